@@ -1,0 +1,35 @@
+# Third-party dependencies: zlib (Debian's mingw package), and OpenSSL and libjpeg built by tools/setup.sh
+# into the machine's dependency cache.
+set(ZELMO_DEPS_CACHE "$ENV{ZELMO_DEPS_CACHE}")
+if(NOT ZELMO_DEPS_CACHE)
+  set(ZELMO_DEPS_CACHE /var/cache/zelmo-deps)
+endif()
+
+if(WIN32)
+  set(ZELMO_OPENSSL_VERSION 3.0.17-1~deb12u2)
+  set(ZELMO_LIBJPEG_VERSION 2.1.5-2)
+  set(ZELMO_OPENSSL_DIR ${ZELMO_DEPS_CACHE}/openssl-${ZELMO_OPENSSL_VERSION}-${ZELMO_TRIPLE})
+  set(ZELMO_LIBJPEG_DIR ${ZELMO_DEPS_CACHE}/libjpeg-${ZELMO_LIBJPEG_VERSION}-${ZELMO_TRIPLE})
+  foreach(dir ${ZELMO_OPENSSL_DIR} ${ZELMO_LIBJPEG_DIR})
+    if(NOT EXISTS ${dir}/.done)
+      message(FATAL_ERROR "${dir} is missing: run tools/setup.sh first")
+    endif()
+  endforeach()
+  file(GLOB ZELMO_OPENSSL_DLLS ${ZELMO_OPENSSL_DIR}/bin/*.dll)
+
+  add_library(zelmo_jpeg STATIC IMPORTED GLOBAL)
+  set_target_properties(zelmo_jpeg PROPERTIES
+    IMPORTED_LOCATION ${ZELMO_LIBJPEG_DIR}/lib/libjpeg.a
+    INTERFACE_INCLUDE_DIRECTORIES ${ZELMO_LIBJPEG_DIR}/include)
+  find_package(ZLIB REQUIRED)
+endif()
+
+# Copies the OpenSSL DLLs beside a program, where it loads them at run time by file name.
+function(zelmo_stage_openssl target)
+  if(WIN32)
+    foreach(dll ${ZELMO_OPENSSL_DLLS})
+      add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${dll} $<TARGET_FILE_DIR:${target}>)
+    endforeach()
+  endif()
+endfunction()

@@ -1,0 +1,20 @@
+// Locations of test data, usable from the native and the Windows (Wine) test programs alike.
+#pragma once
+
+#include <cstdlib>
+#include <string>
+
+namespace testsupport {
+
+// Absolute path of a file below the test program's data folder (ZELMO_TEST_DATA), or below the source
+// tree when `fromSourceRoot` is set. Under Wine the Unix path is given its drive (Z: maps to /).
+inline std::string DataPath(const std::string& relative, bool fromSourceRoot = false) {
+  const char* base = std::getenv(fromSourceRoot ? "ZELMO_SOURCE_DIR" : "ZELMO_TEST_DATA");
+  std::string path = std::string(base ? base : ".") + "/" + relative;
+#ifdef _WIN32
+  if (!path.empty() && path[0] == '/') path = "Z:" + path;
+#endif
+  return path;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,51 @@
+// Start-up and shut-down of the system's units in one explicit order, independent of the order in which
+// C++ runs static initialisers.
+#pragma once
+
+#include <span>
+
+namespace tk {
+
+// Every unit that has start-up or shut-down work, in the order of start-up; shut-down runs in reverse.
+// Toolkit units come first, then the libraries in dependency order, then the application.
+enum class TUnitId {
+  Rtl,
+  Classes,
+  Graphics,
+  Controls,
+  Forms,
+  // Libraries register their units here, below the toolkit's.
+  Application,
+};
+
+struct TUnit {
+  TUnitId Id;
+  void (*Initialize)();
+  void (*Finalize)();
+};
+
+// Registers a unit's routines; called by a TUnitRegistration object in the unit's source file.
+void RegisterUnit(const TUnit& unit);
+
+// Defines the registration of a unit at namespace scope. The unit's source file must be linked for other
+// reasons (it is the file of the unit's main routines), so the registration is never dropped.
+struct TUnitRegistration {
+  explicit TUnitRegistration(const TUnit& unit) { RegisterUnit(unit); }
+};
+
+// Runs the Initialize routine of every registered unit in TUnitId order. When one raises, the units
+// started so far are finalized in reverse and the exception propagates.
+void InitializeUnits();
+// Runs the Finalize routines of the started units in reverse order. Idempotent.
+void FinalizeUnits();
+
+// Starts the units for the lifetime of a scope (a program's entry, a test program's main).
+class TUnitScope {
+ public:
+  TUnitScope() { InitializeUnits(); }
+  ~TUnitScope() { FinalizeUnits(); }
+  TUnitScope(const TUnitScope&) = delete;
+  TUnitScope& operator=(const TUnitScope&) = delete;
+};
+
+}  // namespace tk

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Configures (once) and builds the named builds: native, win64, win32. Usage: build.sh [BUILD...] [-- TARGET...]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/tools/build-env.sh"
+
+builds=() targets=()
+while [ $# -gt 0 ]; do
+  case $1 in --) shift; targets=("$@"); break ;; *) builds+=("$1"); shift ;; esac
+done
+
+for b in "${builds[@]}"; do
+  dir=$ZELMO_BUILD/$b
+  case $b in
+    native) args=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug) ;;
+    win64) args=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-x86_64.cmake" -DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
+    win32) args=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-i686.cmake" -DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
+    *) echo "unknown build: $b" >&2; exit 2 ;;
+  esac
+  [ -f "$dir/build.ninja" ] || cmake -S "$root" -B "$dir" -G Ninja "${args[@]}" >/dev/null
+  cmake --build "$dir" -j"$(nproc)" ${targets[@]:+--target "${targets[@]}"}
+done

@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# Installs what the build and the tests need and builds the cross-compiled dependencies once.
+# Idempotent: packages already present are skipped; OpenSSL and libjpeg builds are cached outside
+# the clone, keyed by version and target, so a second run costs seconds.
+set -euo pipefail
+
+CACHE=${ZELMO_DEPS_CACHE:-/var/cache/zelmo-deps}
+# Pinned source packages (version, SHA-256 of the .dsc; apt checks the rest against the .dsc).
+OPENSSL_VERSION=3.0.17-1~deb12u2
+OPENSSL_DSC_SHA256=8eff0f04976f65df9a00507f286c18f42644d73124e3844258f037ff47c4f6cf
+LIBJPEG_VERSION=1:2.1.5-2
+LIBJPEG_DSC_SHA256=d718ead0dfbcbc8523665c02a7f7152e31039ded641d022868722623bb3b486d
+PACKAGES=(
+  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix gcc-mingw-w64-x86-64-posix gcc-mingw-w64-i686-posix
+  binutils-mingw-w64-x86-64 binutils-mingw-w64-i686 libz-mingw-w64-dev
+  wine wine64 xvfb xauth x11-utils imagemagick xdotool
+  cmake ninja-build ccache googletest g++ clang libclang-rt-14-dev
+  dpkg-dev perl make nasm
+)
+
+log() { printf '[setup] %s\n' "$*" >&2; }
+as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
+
+install_packages() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return
+  log "installing: ${missing[*]}"
+  as_root apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+ensure_deb_src() {
+  local list=/etc/apt/sources.list.d/zelmo-deb-src.sources
+  [ -f "$list" ] && return
+  log "adding deb-src entries"
+  printf '%s\n' 'Types: deb-src' 'URIs: http://deb.debian.org/debian' 'Suites: bookworm bookworm-updates' \
+    'Components: main' 'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' '' \
+    'Types: deb-src' 'URIs: http://deb.debian.org/debian-security' 'Suites: bookworm-security' \
+    'Components: main' 'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' | as_root tee "$list" >/dev/null
+  as_root apt-get update -qq
+}
+
+# Downloads a Debian source package once into $CACHE/src/<name>-<version> and unpacks it.
+fetch_source() {
+  local name=$1 version=$2 sha=$3 dir="$CACHE/src/$1-${2#*:}"
+  if [ ! -f "$dir/.done" ]; then
+    ensure_deb_src
+    rm -rf "$dir" && mkdir -p "$dir"
+    (cd "$dir" && apt-get source -qq --download-only "$name=$version" >/dev/null 2>&1)
+    echo "$sha  $(cd "$dir" && ls ./*.dsc)" | (cd "$dir" && sha256sum -c --quiet -) ||
+      { log "checksum mismatch for $name $version"; exit 1; }
+    (cd "$dir" && dpkg-source -x --no-check ./*.dsc tree >/dev/null)
+    touch "$dir/.done"
+  fi
+  echo "$dir/tree"
+}
+
+# OpenSSL 3 DLLs for one mingw target, loaded by the program at run time.
+build_openssl() {
+  local triple=$1 target=$2 out="$CACHE/openssl-${OPENSSL_VERSION}-$1"
+  [ -f "$out/.done" ] && return
+  local src work
+  src=$(fetch_source openssl "$OPENSSL_VERSION" "$OPENSSL_DSC_SHA256")
+  work="$CACHE/work/openssl-$triple" && rm -rf "$work" && cp -a "$src" "$work"
+  log "building OpenSSL for $triple (a few minutes)"
+  (cd "$work" && ./Configure "$target" shared no-tests --cross-compile-prefix="$triple-" >/dev/null &&
+    make -s -j"$(nproc)" build_libs >/dev/null 2>&1)
+  rm -rf "$out" && mkdir -p "$out/bin" "$out/include"
+  cp "$work"/libcrypto-3*.dll "$work"/libssl-3*.dll "$out/bin/"
+  cp -r "$work/include/openssl" "$out/include/"
+  rm -rf "$work"
+  touch "$out/.done"
+}
+
+# Static libjpeg for one mingw target.
+build_libjpeg() {
+  local triple=$1 proc=$2 out="$CACHE/libjpeg-${LIBJPEG_VERSION#*:}-$1"
+  [ -f "$out/.done" ] && return
+  local src work
+  src=$(fetch_source libjpeg-turbo "$LIBJPEG_VERSION" "$LIBJPEG_DSC_SHA256")
+  work="$CACHE/work/libjpeg-$triple" && rm -rf "$work" && mkdir -p "$work"
+  log "building libjpeg for $triple"
+  cmake -S "$src" -B "$work" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_SYSTEM_NAME=Windows \
+    -DCMAKE_SYSTEM_PROCESSOR="$proc" -DCMAKE_C_COMPILER="$triple-gcc-posix" -DCMAKE_RC_COMPILER="$triple-windres" \
+    -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF -DWITH_JPEG8=OFF \
+    -DCMAKE_INSTALL_PREFIX="$out" >/dev/null
+  cmake --build "$work" >/dev/null && cmake --install "$work" >/dev/null
+  rm -rf "$work"
+  touch "$out/.done"
+}
+
+# One setup at a time on this machine: concurrent runs wait for the first.
+as_root mkdir -p "$CACHE" && as_root chown "$(id -u):$(id -g)" "$CACHE" && mkdir -p "$CACHE/src" "$CACHE/work"
+exec 9>"$CACHE/.lock"
+flock 9
+
+install_packages
+fetch_source openssl "$OPENSSL_VERSION" "$OPENSSL_DSC_SHA256" >/dev/null
+fetch_source libjpeg-turbo "$LIBJPEG_VERSION" "$LIBJPEG_DSC_SHA256" >/dev/null
+build_openssl x86_64-w64-mingw32 mingw64 & p64=$!
+build_openssl i686-w64-mingw32 mingw & p32=$!
+wait "$p64"
+wait "$p32"
+build_libjpeg x86_64-w64-mingw32 AMD64
+build_libjpeg i686-w64-mingw32 X86
+log "ready (cache $CACHE)"

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds the three targets and runs every test: the native build under the sanitizers, the x86-64 Windows
+# build under Wine on a private Xvfb display; the i686 Windows build is compiled and linked only.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/tools/setup.sh"
+source "$root/tools/build-env.sh"
+
+"$root/tools/build.sh" native win64 win32
+
+# One CTest run over both test trees, so the output ends with one summary.
+printf 'subdirs("native")\nsubdirs("win64")\n' > "$ZELMO_BUILD/CTestTestfile.cmake"
+
+export WINEPREFIX=$ZELMO_BUILD/wineprefix
+"$root/tools/wine-prefix.sh" "$WINEPREFIX"
+
+fifo=$(mktemp -u) && mkfifo "$fifo"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+xvfb=$!
+read -r display <"$fifo" && rm -f "$fifo"
+cleanup() { /usr/lib/wine/wineserver -k 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true; }
+trap cleanup EXIT
+export DISPLAY=:$display
+
+ctest --test-dir "$ZELMO_BUILD" --output-on-failure -j"$(nproc)" "$@"

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Creates the test run's private Wine prefix: Windows version, theme, fonts' DPI and code page pinned so
+# that version checks and screenshots are the same on every machine. Usage: wine-prefix.sh DIR
+set -euo pipefail
+prefix=$1
+export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+wine=/usr/lib/wine/wine64
+
+rm -rf "$prefix"
+mkdir -p "$prefix"
+"$wine" wineboot -i >/dev/null 2>&1
+reg() { "$wine" reg add "$@" /f >/dev/null 2>&1; }
+reg 'HKCU\Software\Wine' /v Version /d win10
+reg 'HKCU\Software\Microsoft\Windows\CurrentVersion\ThemeManager' /v ThemeActive /d 0
+reg 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96
+reg 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /d N
+/usr/lib/wine/wineserver -w
