@@ -57,7 +57,6 @@
 #undef GetWindowText
 #undef RegisterClipboardFormat
 #undef GetVersionEx
-#undef OSVERSIONINFO
 #undef EnumFonts
 #undef CreateFont
 #undef CreateFontIndirect
