@@ -15,7 +15,7 @@ PACKAGES=(
   binutils-mingw-w64-x86-64 binutils-mingw-w64-i686 libz-mingw-w64-dev
   wine wine64 xvfb xauth x11-utils imagemagick xdotool
   cmake ninja-build ccache googletest g++ clang libclang-rt-14-dev
-  dpkg-dev perl make nasm
+  dpkg-dev perl make locales
 )
 
 log() { printf '[setup] %s\n' "$*" >&2; }
@@ -58,15 +58,25 @@ fetch_source() {
   echo "$dir/tree"
 }
 
-# OpenSSL 3 DLLs for one mingw target, loaded by the program at run time.
+# The tests run with an en_US.UTF-8 environment, from which Wine takes code page 1252 and UTF-8 file names.
+ensure_locale() {
+  locale -a 2>/dev/null | grep -qi '^en_US\.utf-\?8$' && return
+  log "generating the en_US.UTF-8 locale"
+  as_root sed -i 's/^# *\(en_US.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  grep -q '^en_US.UTF-8 UTF-8' /etc/locale.gen || echo 'en_US.UTF-8 UTF-8' | as_root tee -a /etc/locale.gen >/dev/null
+  as_root locale-gen >/dev/null
+}
+
+# OpenSSL 3 DLLs for one mingw target, loaded by the program at run time. Extra arguments go to Configure.
 build_openssl() {
   local triple=$1 target=$2 out="$CACHE/openssl-${OPENSSL_VERSION}-$1"
+  shift 2
   [ -f "$out/.done" ] && return
   local src work
   src=$(fetch_source openssl "$OPENSSL_VERSION" "$OPENSSL_DSC_SHA256")
   work="$CACHE/work/openssl-$triple" && rm -rf "$work" && cp -a "$src" "$work"
   log "building OpenSSL for $triple (a few minutes)"
-  (cd "$work" && ./Configure "$target" shared no-tests --cross-compile-prefix="$triple-" >/dev/null &&
+  (cd "$work" && ./Configure "$target" shared no-tests "$@" --cross-compile-prefix="$triple-" >/dev/null &&
     make -s -j"$(nproc)" build_libs >/dev/null 2>&1)
   rm -rf "$out" && mkdir -p "$out/bin" "$out/include"
   cp "$work"/libcrypto-3*.dll "$work"/libssl-3*.dll "$out/bin/"
@@ -98,10 +108,12 @@ exec 9>"$CACHE/.lock"
 flock 9
 
 install_packages
+ensure_locale
 fetch_source openssl "$OPENSSL_VERSION" "$OPENSSL_DSC_SHA256" >/dev/null
 fetch_source libjpeg-turbo "$LIBJPEG_VERSION" "$LIBJPEG_DSC_SHA256" >/dev/null
 build_openssl x86_64-w64-mingw32 mingw64 & p64=$!
-build_openssl i686-w64-mingw32 mingw & p32=$!
+# The 32-bit assembler sources do not assemble with mingw's binutils; the C code paths serve there.
+build_openssl i686-w64-mingw32 mingw no-asm & p32=$!
 wait "$p64"
 wait "$p32"
 build_libjpeg x86_64-w64-mingw32 AMD64
