@@ -36,8 +36,10 @@ bool GetCodePageInfo(Cardinal codePage, TCodePageInfo& info);
 
 enum class TLocaleKind { User, System };  // LOCALE_USER_DEFAULT, LOCALE_SYSTEM_DEFAULT
 
-// CompareStringA: negative, 0 or positive as `a` sorts before, with or after `b`.
+// CompareStringA/CompareStringW: negative, 0 or positive as `a` sorts before, with or after `b`. The host
+// sorts code page 1252 characters as Windows does for en-US, and others after them by code point.
 int CompareAnsi(TLocaleKind locale, bool ignoreCase, std::string_view a, std::string_view b);
+int CompareWide(TLocaleKind locale, bool ignoreCase, std::u16string_view a, std::u16string_view b);
 
 // CharUpperBuffA/CharLowerBuffA and their UTF-16 forms: each character mapped on its own, so the
 // length never changes.

@@ -49,7 +49,9 @@ TEST(WideConvert, UTF8Decode) {
     WideString strict = u"old";
     EXPECT_EQ(TryUTF8Decode(r.utf8, strict), r.wellFormed);
     EXPECT_EQ(strict, r.wellFormed ? r.wide : WideString());
-    if (r.wellFormed) EXPECT_EQ(UTF8Encode(r.wide), r.utf8);
+    if (r.wellFormed) {
+      EXPECT_EQ(UTF8Encode(r.wide), r.utf8);
+    }
   });
 }
 
@@ -125,6 +127,32 @@ TEST(WideConvert, OtherCodePages) {
   EXPECT_EQ(AnsiToWide("\x01\x80", platform::cpAnsi, true), u"\u0001\u20AC");
   EXPECT_EQ(AnsiToUtf8("caf\xE9 \x80"), "caf\xC3\xA9 \xE2\x82\xAC");
   EXPECT_EQ(Utf8ToAnsi("caf\xC3\xA9 \xD0\x96"), "caf\xE9 ?");
+}
+
+int Sign(int v) { return (v > 0) - (v < 0); }
+
+TEST(WideStrings, CompareInUserLocale) {
+  struct Row {
+    const char* name;
+    WideString a, b;
+    int text, str;
+  };
+  const Row rows[] = {
+      {"region codes", u"zh-CN", u"zh-TW", -1, -1},
+      {"hyphen", u"zh-CN", u"zhCN", 1, 1},
+      {"case only", u"abc", u"ABC", 0, -1},
+      {"accent after the plain letter", u"e", u"\u00E9", -1, -1},
+      {"euro sign as in code page 1252", u"\u20AC", u"a", -1, -1},
+      {"Cyrillic case", u"\u0436", u"\u0416", 0, -1},
+      {"Cyrillic after Latin", u"z", u"\u0430", -1, -1},
+      {"Cyrillic letters in order", u"\u0430\u0431", u"\u0431\u0430", -1, -1},
+  };
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    EXPECT_EQ(Sign(WideCompareText(r.a, r.b)), r.text);
+    EXPECT_EQ(Sign(WideCompareText(r.b, r.a)), -r.text);
+    EXPECT_EQ(Sign(WideCompareStr(r.a, r.b)), r.str);
+    EXPECT_EQ(WideSameText(r.a, r.b), r.text == 0);
+  });
 }
 
 TEST(WideStrings, CaseMappingKeepsLength) {

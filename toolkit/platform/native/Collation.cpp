@@ -3,6 +3,9 @@
 
 #include <cstdint>
 
+#include "toolkit/platform/native/CaseMapping.h"
+#include "toolkit/platform/native/Cp1252.h"
+
 namespace tk::platform::native {
 
 namespace {
@@ -93,48 +96,87 @@ constexpr TWeights kWeights[256] = {
 };
 // clang-format on
 
-void TrimDefaults(std::string& level) {
-  while (!level.empty() && static_cast<std::uint8_t>(level.back()) == kDefaultWeight) level.pop_back();
-}
+constexpr std::uint8_t kOtherScript = 0x20;  // after every script of code page 1252
+constexpr std::uint8_t kUpperCase = 0x12;
+
+// Collects the levels of a key character by character.
+class TKeyBuilder {
+ public:
+  explicit TKeyBuilder(bool ignoreCase) : ignoreCase_(ignoreCase) {}
+
+  void Add(const TWeights& w) {
+    if (w.Special) {
+      const std::uint16_t position = 0xFFFF - primaries_;
+      special_ += static_cast<char>(position >> 8);
+      special_ += static_cast<char>(position & 0xFF);
+      special_ += static_cast<char>(w.Special);
+      special_ += static_cast<char>(kSpecialScript);
+      return;
+    }
+    if (!w.Primary) return;
+    AddPrimary(w.Primary, w.Diacritic, w.Case);
+    if (w.Primary2) AddPrimary(w.Primary2, kDefaultWeight, w.Case);
+  }
+
+  // A character without a table entry, weighed by its upper-case form.
+  void AddOther(char16_t upper, bool isUpper) {
+    primary_ += static_cast<char>(kOtherScript);
+    AddPrimary(upper, kDefaultWeight, isUpper ? kUpperCase : kDefaultWeight);
+  }
+
+  std::string Finish() {
+    TrimDefaults(diacritic_);
+    TrimDefaults(cases_);
+    std::string key = std::move(primary_);
+    key += kLevelSeparator;
+    key += diacritic_;
+    key += kLevelSeparator;
+    key += cases_;
+    key += kLevelSeparator;
+    key += kLevelSeparator;
+    key += special_;
+    key += '\0';
+    return key;
+  }
+
+ private:
+  static void TrimDefaults(std::string& level) {
+    while (!level.empty() && static_cast<std::uint8_t>(level.back()) == kDefaultWeight) level.pop_back();
+  }
+
+  void AddPrimary(std::uint16_t weight, std::uint8_t dia, std::uint8_t cas) {
+    primary_ += static_cast<char>(weight >> 8);
+    primary_ += static_cast<char>(weight & 0xFF);
+    diacritic_ += static_cast<char>(dia);
+    cases_ += static_cast<char>(ignoreCase_ ? cas & ~kUpperCaseBits : cas);
+    if (primaries_ < 0xFFFF) ++primaries_;  // the position of a skipped character
+  }
+
+  bool ignoreCase_;
+  std::string primary_, diacritic_, cases_, special_;
+  std::uint16_t primaries_ = 0;
+};
 
 }  // namespace
 
 std::string SortKey1252(std::string_view text, bool ignoreCase) {
-  std::string primary, diacritic, cases, special;
-  std::uint16_t primaries = 0;  // the position of a skipped character counts the primaries before it
-  auto add = [&](std::uint16_t weight, std::uint8_t dia, std::uint8_t cas) {
-    primary += static_cast<char>(weight >> 8);
-    primary += static_cast<char>(weight & 0xFF);
-    diacritic += static_cast<char>(dia);
-    cases += static_cast<char>(ignoreCase ? cas & ~kUpperCaseBits : cas);
-    if (primaries < 0xFFFF) ++primaries;
-  };
-  for (unsigned char c : text) {
-    const TWeights& w = kWeights[c];
-    if (w.Special) {
-      const std::uint16_t position = 0xFFFF - primaries;
-      special += static_cast<char>(position >> 8);
-      special += static_cast<char>(position & 0xFF);
-      special += static_cast<char>(w.Special);
-      special += static_cast<char>(kSpecialScript);
-      continue;
+  TKeyBuilder key(ignoreCase);
+  for (unsigned char c : text) key.Add(kWeights[c]);
+  return key.Finish();
+}
+
+std::string SortKeyWide(std::u16string_view text, bool ignoreCase) {
+  TKeyBuilder key(ignoreCase);
+  for (char16_t c : text) {
+    const int b = WideToCp1252(c);
+    if (b >= 0) {
+      key.Add(kWeights[b]);
+    } else {
+      const char16_t upper = UpperChar(c);
+      key.AddOther(upper, upper == c && LowerChar(c) != c);
     }
-    if (!w.Primary) continue;
-    add(w.Primary, w.Diacritic, w.Case);
-    if (w.Primary2) add(w.Primary2, kDefaultWeight, w.Case);
   }
-  TrimDefaults(diacritic);
-  TrimDefaults(cases);
-  std::string key = std::move(primary);
-  key += kLevelSeparator;
-  key += diacritic;
-  key += kLevelSeparator;
-  key += cases;
-  key += kLevelSeparator;
-  key += kLevelSeparator;
-  key += special;
-  key += '\0';
-  return key;
+  return key.Finish();
 }
 
 }  // namespace tk::platform::native

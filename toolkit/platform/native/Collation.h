@@ -1,4 +1,5 @@
-// Sort keys of code page 1252 text as the en-US locale builds them, for the host's locale comparison.
+// Sort keys of text as the en-US locale builds them for code page 1252 characters, for the host's
+// locale comparison.
 #pragma once
 
 #include <string>
@@ -11,5 +12,9 @@ namespace tk::platform::native {
 // weights of the characters a word sort skips (hyphen, apostrophe, control characters) with their
 // positions. `ignoreCase` drops the upper-case part of the case weights (NORM_IGNORECASE).
 std::string SortKey1252(std::string_view text, bool ignoreCase);
+// The same for UTF-16 text. Characters outside code page 1252 have no table here: they sort after all
+// others by their upper-case form, with lower case first, which keeps scripts together and case
+// differences secondary, but does not place letters with accents beside their base letters.
+std::string SortKeyWide(std::u16string_view text, bool ignoreCase);
 
 }  // namespace tk::platform::native

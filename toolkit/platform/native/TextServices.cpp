@@ -7,6 +7,7 @@
 
 #include "toolkit/platform/native/CaseMapping.h"
 #include "toolkit/platform/native/Collation.h"
+#include "toolkit/platform/native/Cp1252.h"
 
 namespace tk::platform {
 
@@ -15,27 +16,10 @@ namespace {
 constexpr Cardinal kCp1252 = 1252;
 constexpr char kDefaultChar = '?';
 
-// Bytes 0x80..0x9F of code page 1252. The five bytes the code page leaves undefined map to the C1
-// control characters of the same value, as on Windows, so they survive a round trip.
-constexpr char16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
 bool Is1252(Cardinal codePage) { return codePage == cpAnsi || codePage == kCp1252; }
 
-char16_t ByteToWide(unsigned char b) { return b >= 0x80 && b < 0xA0 ? kCp1252High[b - 0x80] : b; }
-
-// The byte for `c`, or -1 when code page 1252 lacks it.
-int WideToByte(char16_t c) {
-  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return c;
-  for (int i = 0; i < 32; ++i)
-    if (kCp1252High[i] == c) return 0x80 + i;
-  return -1;
-}
-
 unsigned char MapByteCase(unsigned char b, char16_t (*map)(char16_t)) {
-  const int mapped = WideToByte(map(ByteToWide(b)));
+  const int mapped = native::WideToCp1252(map(native::Cp1252ToWide(b)));
   return mapped < 0 ? b : static_cast<unsigned char>(mapped);  // no 1252 form: the byte stays
 }
 
@@ -65,7 +49,7 @@ WideString MultiByteToWide(std::string_view text, Cardinal codePage, bool /*glyp
   WideString out;
   if (!Is1252(codePage)) return out;
   out.reserve(text.size());
-  for (unsigned char b : text) out += ByteToWide(b);
+  for (unsigned char b : text) out += native::Cp1252ToWide(b);
   return out;
 }
 
@@ -75,7 +59,7 @@ AnsiString WideToMultiByte(std::u16string_view text, Cardinal codePage, bool* us
   if (Is1252(codePage)) {
     out.reserve(text.size());
     for (char16_t c : text) {
-      const int b = WideToByte(c);
+      const int b = native::WideToCp1252(c);
       used |= b < 0;
       out += b < 0 ? kDefaultChar : static_cast<char>(b);
     }
@@ -106,9 +90,13 @@ bool GetCodePageInfo(Cardinal codePage, TCodePageInfo& info) {
   return true;
 }
 
+// Both locales are en-US here. std::string compares its bytes as unsigned char.
 int CompareAnsi(TLocaleKind /*locale*/, bool ignoreCase, std::string_view a, std::string_view b) {
-  // Both locales are en-US here. std::string compares its bytes as unsigned char.
   return native::SortKey1252(a, ignoreCase).compare(native::SortKey1252(b, ignoreCase));
+}
+
+int CompareWide(TLocaleKind /*locale*/, bool ignoreCase, std::u16string_view a, std::u16string_view b) {
+  return native::SortKeyWide(a, ignoreCase).compare(native::SortKeyWide(b, ignoreCase));
 }
 
 AnsiString UpperCaseAnsi(std::string_view text) { return MapAnsiCase(text, native::UpperChar); }

@@ -128,6 +128,14 @@ int CompareAnsi(TLocaleKind locale, bool ignoreCase, std::string_view a, std::st
   return r == 0 ? a.compare(b) : r - CSTR_EQUAL;
 }
 
+int CompareWide(TLocaleKind locale, bool ignoreCase, std::u16string_view a, std::u16string_view b) {
+  if (!FitsInt(a.size()) || !FitsInt(b.size())) return a.compare(b);
+  const int r = ::CompareStringW(ToLcid(locale), ignoreCase ? NORM_IGNORECASE : 0,
+                                 reinterpret_cast<LPCWSTR>(a.data()), static_cast<int>(a.size()),
+                                 reinterpret_cast<LPCWSTR>(b.data()), static_cast<int>(b.size()));
+  return r == 0 ? a.compare(b) : r - CSTR_EQUAL;
+}
+
 AnsiString UpperCaseAnsi(std::string_view text) {
   AnsiString out(text);
   if (!out.empty() && FitsInt(out.size())) ::CharUpperBuffA(out.data(), static_cast<DWORD>(out.size()));
