@@ -2,7 +2,6 @@
 // and case-mapped the way Windows does for that locale, so the same tests pass in both builds.
 #include "toolkit/platform/TextServices.h"
 
-#include <algorithm>
 #include <string>
 
 #include "toolkit/platform/native/CaseMapping.h"
