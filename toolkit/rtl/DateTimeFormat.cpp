@@ -1,0 +1,222 @@
+// The date and time pattern formatter, with the calendar arithmetic it needs.
+#include "toolkit/rtl/DateTimeFormat.h"
+
+#include <string>
+
+#include "toolkit/rtl/FormatSettings.h"
+#include "toolkit/rtl/Math.h"
+
+namespace tk {
+
+namespace {
+
+constexpr Int64 kMSecsPerDay = 86400000;
+constexpr Int64 kUnixDateDelta = 25569;  // days from 1899-12-30 to 1970-01-01
+constexpr int kMaxNesting = 2;           // patterns inside patterns (ddddd, t, c), guarding self-reference
+
+struct TDateParts {
+  Int64 Year;
+  int Month, Day, DayOfWeek;  // DayOfWeek: Sunday = 1
+  int Hour, Minute, Second, MSec;
+};
+
+// The date part counts whole days toward zero; the time part is the distance from midnight, so -1.25
+// is 1899-12-29 06:00. Rounding to the millisecond may carry into the next day.
+TDateParts Decode(TDateTime dt) {
+  const Int64 ms = Round(dt * static_cast<double>(kMSecsPerDay));
+  const Int64 days = ms / kMSecsPerDay;
+  Int64 time = ms % kMSecsPerDay;
+  if (time < 0) time = -time;
+  TDateParts p;
+  p.Hour = static_cast<int>(time / 3600000);
+  p.Minute = static_cast<int>(time / 60000 % 60);
+  p.Second = static_cast<int>(time / 1000 % 60);
+  p.MSec = static_cast<int>(time % 1000);
+  p.DayOfWeek = static_cast<int>(((days % 7) + 7 + 6) % 7) + 1;  // day 0 was a Saturday
+  // Civil date from a day count in the proleptic Gregorian calendar, in 400-year eras from 0000-03-01.
+  const Int64 z = days - kUnixDateDelta + 719468;
+  const Int64 era = (z >= 0 ? z : z - 146096) / 146097;
+  const Int64 doe = z - era * 146097;
+  const Int64 yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const Int64 doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const Int64 mp = (5 * doy + 2) / 153;
+  p.Day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  p.Month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  p.Year = yoe + era * 400 + (p.Month <= 2 ? 1 : 0);
+  return p;
+}
+
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool StartsNoCase(std::string_view s, size_t at, std::string_view word) {
+  if (s.size() - at < word.size()) return false;
+  for (size_t i = 0; i < word.size(); ++i)
+    if (Upper(s[at + i]) != word[i]) return false;
+  return true;
+}
+
+class TDateFormatter {
+ public:
+  TDateFormatter(TDateTime dt, const TFormatSettings& settings) : p_(Decode(dt)), s_(settings) {}
+
+  AnsiString Run(std::string_view format) {
+    Append(format.empty() ? std::string_view("c") : format, 0);
+    return std::move(out_);
+  }
+
+ private:
+  void Number(Int64 v, int minDigits) {
+    const std::string digits = std::to_string(v < 0 ? -v : v);
+    if (v < 0) out_ += '-';
+    if (static_cast<int>(digits.size()) < minDigits) out_.append(minDigits - digits.size(), '0');
+    out_ += digits;
+  }
+
+  // Whether an AM/PM marker follows before the next hour, outside quotes: then the hours are 12-hour.
+  static bool TwelveHour(std::string_view f, size_t from) {
+    bool quoted = false;
+    for (size_t i = from; i < f.size(); ++i) {
+      const char c = Upper(f[i]);
+      if (c == '"' || c == '\'') quoted = !quoted;
+      if (quoted) continue;
+      if (c == 'A')
+        return StartsNoCase(f, i, "AM/PM") || StartsNoCase(f, i, "A/P") || StartsNoCase(f, i, "AMPM");
+      if (c == 'H') return false;
+    }
+    return false;
+  }
+
+  void Append(std::string_view f, int depth) {
+    if (depth > kMaxNesting) return;
+    char last = ' ';  // the previous letter token; an "m" right after an hour means minutes
+    size_t i = 0;
+    while (i < f.size()) {
+      const char c = f[i];
+      size_t count = 1;
+      while (i + count < f.size() && f[i + count] == c) ++count;
+      char token = Upper(c);
+      if (token >= 'A' && token <= 'Z') {
+        if (token == 'M' && last == 'H') token = 'N';
+        last = token;
+      }
+      switch (token) {
+        case '"':
+        case '\'': {
+          const size_t end = f.find(c, i + 1);
+          const size_t stop = end == std::string_view::npos ? f.size() : end;
+          out_.append(f.substr(i + 1, stop - i - 1));
+          i = end == std::string_view::npos ? f.size() : end + 1;
+          continue;
+        }
+        case 'Y':
+          if (count <= 2)
+            Number(p_.Year % 100, 2);
+          else
+            Number(p_.Year, 4);
+          break;
+        case 'M':
+          if (count == 1)
+            Number(p_.Month, 1);
+          else if (count == 2)
+            Number(p_.Month, 2);
+          else
+            out_ += count == 3 ? s_.ShortMonthNames[p_.Month] : s_.LongMonthNames[p_.Month];
+          break;
+        case 'D':
+          if (count <= 2)
+            Number(p_.Day, static_cast<int>(count));
+          else if (count == 3)
+            out_ += s_.ShortDayNames[p_.DayOfWeek];
+          else if (count == 4)
+            out_ += s_.LongDayNames[p_.DayOfWeek];
+          else
+            Append(count == 5 ? s_.ShortDateFormat : s_.LongDateFormat, depth + 1);
+          break;
+        case 'H': {
+          int hour = p_.Hour;
+          if (TwelveHour(f, i + count)) {
+            hour %= 12;
+            if (hour == 0) hour = 12;
+          }
+          Number(hour, count == 1 ? 1 : 2);
+          break;
+        }
+        case 'N':
+          Number(p_.Minute, count == 1 ? 1 : 2);
+          break;
+        case 'S':
+          Number(p_.Second, count == 1 ? 1 : 2);
+          break;
+        case 'Z':
+          Number(p_.MSec, count == 1 ? 1 : 3);
+          break;
+        case 'T':
+          Append(count == 1 ? s_.ShortTimeFormat : s_.LongTimeFormat, depth + 1);
+          break;
+        case 'C':
+          Append(s_.ShortDateFormat, depth + 1);
+          if (p_.Hour || p_.Minute || p_.Second) {
+            out_ += ' ';
+            Append(s_.LongTimeFormat, depth + 1);
+          }
+          break;
+        case 'A':
+          count = AmPm(f, i);
+          break;
+        case '/':
+          out_.append(count, s_.DateSeparator);
+          break;
+        case ':':
+          out_.append(count, s_.TimeSeparator);
+          break;
+        default:
+          out_.append(f.substr(i, count));
+          break;
+      }
+      i += count;
+    }
+  }
+
+  // An AM/PM marker at `i`: "am/pm" and "a/p" keep the letters as written; "ampm" uses the settings'
+  // strings. Anything else is a plain "a". Returns the characters used.
+  size_t AmPm(std::string_view f, size_t i) {
+    const bool pm = p_.Hour >= 12;
+    if (StartsNoCase(f, i, "AM/PM")) {
+      out_.append(f.substr(pm ? i + 3 : i, 2));
+      return 5;
+    }
+    if (StartsNoCase(f, i, "A/P")) {
+      out_ += f[pm ? i + 2 : i];
+      return 3;
+    }
+    if (StartsNoCase(f, i, "AMPM")) {
+      out_ += pm ? s_.TimePMString : s_.TimeAMString;
+      return 4;
+    }
+    out_ += f[i];
+    return 1;
+  }
+
+  TDateParts p_;
+  const TFormatSettings& s_;
+  AnsiString out_;
+};
+
+}  // namespace
+
+AnsiString FormatDateTime(std::string_view format, TDateTime dt) {
+  return FormatDateTime(format, dt, FormatSettings());
+}
+
+AnsiString FormatDateTime(std::string_view format, TDateTime dt, const TFormatSettings& settings) {
+  return TDateFormatter(dt, settings).Run(format);
+}
+
+AnsiString DateTimeToStr(TDateTime dt) { return DateTimeToStr(dt, FormatSettings()); }
+
+AnsiString DateTimeToStr(TDateTime dt, const TFormatSettings& settings) {
+  return FormatDateTime(settings.ShortDateFormat, dt, settings) + " " +
+         FormatDateTime(settings.LongTimeFormat, dt, settings);
+}
+
+}  // namespace tk
