@@ -10,6 +10,7 @@
 namespace tk {
 
 class TObject;
+struct TGUID;
 
 // One record per class, built at compile time; the toolkit's own type information, independent of the
 // compiler's RTTI so that names are exact and stable.
@@ -53,6 +54,14 @@ class TObject {
   // Run after the most-derived constructor and before the destructor (see tk::Create and tk::Free).
   virtual void AfterConstruction() {}
   virtual void BeforeDestruction() {}
+
+  // Finds the interface `iid` this object implements and stores a pointer to it, of the interface type
+  // that `iid` names, in *obj (no reference is taken). Classes that implement interfaces override it
+  // with TK_INTERFACES (Interfaces.h); the root implements none.
+  virtual bool GetInterface(const TGUID& iid, void** obj) {
+    *obj = nullptr;
+    return false;
+  }
 };
 
 // Constructs an object and runs its AfterConstruction; what AfterConstruction raises frees the object.
@@ -81,10 +90,15 @@ struct Constructor;
 template <class Self, class Base, class... Args>
 struct Constructor<Self, TMetaClass<Base, Args...>> {
   static Base* Make(Args... args) { return ::tk::Create<Self>(args...); }
-  static constexpr Base* (*value)(Args...) = std::is_abstract_v<Self> ||
-                                                     !std::is_constructible_v<Self, Args...>
-                                                 ? nullptr
-                                                 : &Make;
+  // Make is only instantiated for classes that can be built from Args (a conditional expression would
+  // instantiate it for every class).
+  static constexpr Base* (*Pick())(Args...) {
+    if constexpr (std::is_abstract_v<Self> || !std::is_constructible_v<Self, Args...>)
+      return nullptr;
+    else
+      return &Make;
+  }
+  static constexpr Base* (*value)(Args...) = Pick();
 };
 }  // namespace detail
 
