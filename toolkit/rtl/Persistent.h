@@ -1,0 +1,29 @@
+// TPersistent: objects that can copy their state from one another (Assign) and name their place in an
+// ownership tree.
+#pragma once
+
+#include "toolkit/rtl/Object.h"
+#include "toolkit/rtl/Types.h"
+
+namespace tk {
+
+class TPersistent : public TObject {
+  TK_CLASS(TPersistent)
+
+  // Copies `source` into this object. The default lets the source try (AssignTo); when neither side
+  // knows the other, EConvertError "Cannot assign a <source class> to a <this class>".
+  virtual void Assign(TPersistent* source);
+
+  // The object this one belongs to in the ownership tree, or nil.
+  virtual TPersistent* GetOwner() { return nullptr; }
+  // The dotted path of this object below its owners, as shown in messages; the class name by default.
+  virtual AnsiString GetNamePath();
+
+ protected:
+  // Copies this object into `dest`; the default raises the assignment error.
+  virtual void AssignTo(TPersistent* dest);
+  // Raises EConvertError for assigning `source` (nil allowed) to this object.
+  [[noreturn]] void AssignError(TPersistent* source);
+};
+
+}  // namespace tk
