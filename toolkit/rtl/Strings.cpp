@@ -1,0 +1,480 @@
+// TStrings and TStringList.
+#include "toolkit/rtl/Strings.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "toolkit/rtl/AnsiStrings.h"
+#include "toolkit/rtl/Exceptions.h"
+#include "toolkit/rtl/StrUtils.h"
+
+namespace tk {
+
+namespace {
+const char* const SDuplicateString = "String list does not allow duplicates";
+const char* const SSortedListError = "Operation not allowed on sorted list";
+const char* const SLineBreak = "\r\n";
+
+// Blanks separate items of a delimited text unless the delimiter is strict; NUL counts as one, so that
+// a length-counted text never stalls on it.
+bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+// Where the first separator of a "name=value" string is, never inside a double-byte character.
+std::size_t SeparatorPos(const AnsiString& s, char separator) {
+  int pos = AnsiPos(std::string_view(&separator, 1), s);
+  return pos > 0 ? static_cast<std::size_t>(pos - 1) : AnsiString::npos;
+}
+
+// Runs `body` between BeginUpdate and EndUpdate; EndUpdate also runs when `body` raises.
+template <class Body>
+void InUpdate(TStrings* strings, Body body) {
+  strings->BeginUpdate();
+  try {
+    body();
+  } catch (...) {
+    strings->EndUpdate();
+    throw;
+  }
+  strings->EndUpdate();
+}
+}  // namespace
+
+TK_IMPLEMENT_CLASS(TStrings, TPersistent)
+TK_IMPLEMENT_CLASS(TStringList, TStrings)
+
+// ---- TStrings
+
+TStrings::~TStrings() { TStrings::SetStringsAdapter(nullptr); }
+
+void TStrings::Error(const char* msg, int data) { throw EStringListError(msg, {data}); }
+void TStrings::Error(const char* msg) { throw EStringListError(msg); }
+
+int TStrings::Add(const AnsiString& s) {
+  int index = Count();
+  Insert(index, s);
+  return index;
+}
+
+int TStrings::AddObject(const AnsiString& s, TObject* obj) {
+  int index = Add(s);
+  PutObject(index, obj);
+  return index;
+}
+
+void TStrings::AddStrings(TStrings* strings) {
+  InUpdate(this, [&] {
+    for (int i = 0; i < strings->Count(); ++i) AddObject(strings->Get(i), strings->GetObject(i));
+  });
+}
+
+void TStrings::InsertObject(int index, const AnsiString& s, TObject* obj) {
+  Insert(index, s);
+  PutObject(index, obj);
+}
+
+void TStrings::Put(int index, const AnsiString& s) {
+  InUpdate(this, [&] {
+    TObject* obj = GetObject(index);
+    Delete(index);
+    InsertObject(index, s, obj);
+  });
+}
+
+void TStrings::Exchange(int index1, int index2) {
+  InUpdate(this, [&] {
+    AnsiString s = Get(index1);
+    TObject* obj = GetObject(index1);
+    Put(index1, Get(index2));
+    PutObject(index1, GetObject(index2));
+    Put(index2, s);
+    PutObject(index2, obj);
+  });
+}
+
+void TStrings::Move(int curIndex, int newIndex) {
+  if (curIndex == newIndex) return;
+  InUpdate(this, [&] {
+    AnsiString s = Get(curIndex);
+    TObject* obj = GetObject(curIndex);
+    Delete(curIndex);
+    InsertObject(newIndex, s, obj);
+  });
+}
+
+int TStrings::IndexOf(const AnsiString& s) const {
+  for (int i = 0; i < Count(); ++i)
+    if (CompareStrings(Get(i), s) == 0) return i;
+  return -1;
+}
+
+int TStrings::IndexOfName(const AnsiString& name) const {
+  for (int i = 0; i < Count(); ++i) {
+    AnsiString s = Get(i);
+    std::size_t sep = SeparatorPos(s, FNameValueSeparator);
+    if (sep != AnsiString::npos && CompareStrings(s.substr(0, sep), name) == 0) return i;
+  }
+  return -1;
+}
+
+int TStrings::IndexOfObject(TObject* obj) const {
+  for (int i = 0; i < Count(); ++i)
+    if (GetObject(i) == obj) return i;
+  return -1;
+}
+
+bool TStrings::Equals(const TStrings* other) const {
+  if (Count() != other->Count()) return false;
+  for (int i = 0; i < Count(); ++i)
+    if (Get(i) != other->Get(i)) return false;
+  return true;
+}
+
+AnsiString TStrings::Names(int index) const {
+  AnsiString s = Get(index);
+  std::size_t sep = SeparatorPos(s, FNameValueSeparator);
+  return sep == AnsiString::npos ? AnsiString() : s.substr(0, sep);
+}
+
+// The value is what follows the first separator: the name found by IndexOfName may differ in length
+// from the one asked for, since the comparison follows the locale.
+AnsiString TStrings::Values(const AnsiString& name) const {
+  int index = IndexOfName(name);
+  return index >= 0 ? ValueFromIndex(index) : AnsiString();
+}
+
+void TStrings::SetValues(const AnsiString& name, const AnsiString& value) {
+  int index = IndexOfName(name);
+  if (value.empty()) {
+    if (index >= 0) Delete(index);
+  } else if (index < 0) {
+    Add(name + FNameValueSeparator + value);
+  } else {
+    Put(index, name + FNameValueSeparator + value);
+  }
+}
+
+AnsiString TStrings::ValueFromIndex(int index) const {
+  if (index < 0) return AnsiString();
+  AnsiString s = Get(index);
+  std::size_t sep = SeparatorPos(s, FNameValueSeparator);
+  return sep == AnsiString::npos ? AnsiString() : s.substr(sep + 1);
+}
+
+void TStrings::SetValueFromIndex(int index, const AnsiString& value) {
+  if (value.empty()) {
+    if (index >= 0) Delete(index);
+  } else if (index < 0) {
+    Add(FNameValueSeparator + value);
+  } else {
+    Put(index, Names(index) + FNameValueSeparator + value);
+  }
+}
+
+AnsiString TStrings::GetTextStr() const {
+  AnsiString result;
+  for (int i = 0; i < Count(); ++i) {
+    result += Get(i);
+    result += SLineBreak;
+  }
+  return result;
+}
+
+void TStrings::SetTextStr(const AnsiString& text) {
+  InUpdate(this, [&] {
+    Clear();
+    std::size_t p = 0;
+    while (p < text.size()) {
+      std::size_t end = text.find_first_of("\r\n", p);
+      if (end == AnsiString::npos) end = text.size();
+      Add(text.substr(p, end - p));
+      p = end;
+      if (p < text.size() && text[p] == '\r') ++p;
+      if (p < text.size() && text[p] == '\n') ++p;
+    }
+  });
+}
+
+AnsiString TStrings::CommaText() const { return GetDelimited(',', '"', false); }
+void TStrings::SetCommaText(const AnsiString& text) { SetDelimited(text, ',', '"', false); }
+AnsiString TStrings::DelimitedText() const { return GetDelimited(FDelimiter, FQuoteChar, FStrictDelimiter); }
+void TStrings::SetDelimitedText(const AnsiString& text) {
+  SetDelimited(text, FDelimiter, FQuoteChar, FStrictDelimiter);
+}
+
+// A single empty string is written as two quotes, so that it reads back as one string, not none.
+AnsiString TStrings::GetDelimited(char delimiter, char quote, bool strict) const {
+  int count = Count();
+  if (count == 1 && Get(0).empty()) return AnsiString(2, quote);
+  AnsiString result;
+  for (int i = 0; i < count; ++i) {
+    AnsiString s = Get(i);
+    bool quoted = std::any_of(
+        s.begin(), s.end(), [&](char c) { return c == quote || c == delimiter || (!strict && IsBlank(c)); });
+    if (i > 0) result += delimiter;
+    result += quoted ? AnsiQuotedStr(s, quote) : s;
+  }
+  return result;
+}
+
+// A delimiter at the very end adds a last empty string.
+void TStrings::SetDelimited(const AnsiString& text, char delimiter, char quote, bool strict) {
+  InUpdate(this, [&] {
+    Clear();
+    const std::size_t n = text.size();
+    std::size_t p = 0;
+    auto skipBlanks = [&] {
+      while (!strict && p < n && IsBlank(text[p])) ++p;
+    };
+    skipBlanks();
+    while (p < n) {
+      if (text[p] == quote) {
+        std::string_view rest = std::string_view(text).substr(p);
+        Add(AnsiExtractQuotedStr(rest, quote));
+        p = n - rest.size();
+      } else {
+        std::size_t start = p;
+        while (p < n && text[p] != delimiter && (strict || !IsBlank(text[p]))) ++p;
+        Add(text.substr(start, p - start));
+      }
+      skipBlanks();
+      if (p < n && text[p] == delimiter) {
+        if (p + 1 == n) Add(AnsiString());
+        ++p;
+        skipBlanks();
+      }
+    }
+  });
+}
+
+void TStrings::BeginUpdate() {
+  if (FUpdateCount == 0) SetUpdateState(true);
+  ++FUpdateCount;
+}
+
+void TStrings::EndUpdate() {
+  if (FUpdateCount == 0) return;
+  if (--FUpdateCount == 0) SetUpdateState(false);
+}
+
+// Assigning a list to itself keeps it as it is (clearing first would lose the strings).
+void TStrings::Assign(TPersistent* source) {
+  if (!Is<TStrings>(source)) {
+    TPersistent::Assign(source);
+    return;
+  }
+  auto* src = static_cast<TStrings*>(source);
+  if (src == this) return;
+  InUpdate(this, [&] {
+    Clear();
+    FDelimiter = src->FDelimiter;
+    FQuoteChar = src->FQuoteChar;
+    FNameValueSeparator = src->FNameValueSeparator;
+    FStrictDelimiter = src->FStrictDelimiter;
+    AddStrings(src);
+  });
+}
+
+void TStrings::SetStringsAdapter(const TInterfacePtr<IStringsAdapter>& value) {
+  if (FAdapter == value) return;
+  if (FAdapter) FAdapter->ReleaseStrings();
+  FAdapter = value;
+  if (FAdapter) FAdapter->ReferenceStrings(this);
+}
+
+int TStrings::CompareStrings(const AnsiString& a, const AnsiString& b) const { return AnsiCompareText(a, b); }
+
+// ---- TStringList
+
+// No event fires while the list is torn down.
+TStringList::~TStringList() {
+  OnChange = nullptr;
+  OnChanging = nullptr;
+}
+
+void TStringList::CheckIndex(int index) const {
+  if (index < 0 || index >= Count()) Error(SListIndexError, index);
+}
+
+AnsiString TStringList::Get(int index) const {
+  CheckIndex(index);
+  return FList[index].FString;
+}
+
+TObject* TStringList::GetObject(int index) const {
+  CheckIndex(index);
+  return FList[index].FObject;
+}
+
+int TStringList::Add(const AnsiString& s) { return AddObject(s, nullptr); }
+
+int TStringList::AddObject(const AnsiString& s, TObject* obj) {
+  int index = Count();
+  if (FSorted && Find(s, index)) {
+    if (FDuplicates == dupIgnore) return index;
+    if (FDuplicates == dupError) Error(SDuplicateString);
+  }
+  InsertItem(index, s, obj);
+  return index;
+}
+
+void TStringList::Insert(int index, const AnsiString& s) { InsertObject(index, s, nullptr); }
+
+void TStringList::InsertObject(int index, const AnsiString& s, TObject* obj) {
+  if (FSorted) Error(SSortedListError);
+  if (index < 0 || index > Count()) Error(SListIndexError, index);
+  InsertItem(index, s, obj);
+}
+
+void TStringList::InsertItem(int index, const AnsiString& s, TObject* obj) {
+  Changing();
+  FList.insert(FList.begin() + index, TStringItem{s, obj});
+  Changed();
+}
+
+void TStringList::Put(int index, const AnsiString& s) {
+  if (FSorted) Error(SSortedListError);
+  CheckIndex(index);
+  Changing();
+  FList[index].FString = s;
+  Changed();
+}
+
+void TStringList::PutObject(int index, TObject* obj) {
+  CheckIndex(index);
+  Changing();
+  FList[index].FObject = obj;
+  Changed();
+}
+
+void TStringList::Delete(int index) {
+  CheckIndex(index);
+  Changing();
+  FList.erase(FList.begin() + index);
+  Changed();
+}
+
+void TStringList::Clear() {
+  if (FList.empty()) return;
+  Changing();
+  FList.clear();
+  FList.shrink_to_fit();
+  Changed();
+}
+
+void TStringList::Exchange(int index1, int index2) {
+  CheckIndex(index1);
+  CheckIndex(index2);
+  Changing();
+  std::swap(FList[index1], FList[index2]);
+  Changed();
+}
+
+// Checks come first: a move that fails half-way would lose the string.
+void TStringList::Move(int curIndex, int newIndex) {
+  if (FSorted) Error(SSortedListError);
+  CheckIndex(curIndex);
+  CheckIndex(newIndex);
+  if (curIndex == newIndex) return;
+  Changing();
+  auto at = FList.begin();
+  if (curIndex < newIndex)
+    std::rotate(at + curIndex, at + curIndex + 1, at + newIndex + 1);
+  else
+    std::rotate(at + newIndex, at + curIndex, at + curIndex + 1);
+  Changed();
+}
+
+void TStringList::SetCapacity(int capacity) {
+  if (capacity < Count()) Error(SListCapacityError, capacity);
+  if (capacity > GetCapacity()) {
+    FList.reserve(capacity);
+  } else if (capacity < GetCapacity()) {
+    std::vector<TStringItem> smaller;
+    smaller.reserve(capacity);
+    smaller.assign(FList.begin(), FList.end());
+    FList.swap(smaller);
+  }
+}
+
+bool TStringList::Find(const AnsiString& s, int& index) const {
+  bool found = false;
+  int low = 0, high = Count() - 1;
+  while (low <= high) {
+    int mid = low + (high - low) / 2;
+    int c = CompareStrings(FList[mid].FString, s);
+    if (c < 0) {
+      low = mid + 1;
+    } else {
+      high = mid - 1;
+      if (c == 0) {
+        found = true;
+        if (FDuplicates != dupAccept) low = mid;
+      }
+    }
+  }
+  index = low;
+  return found;
+}
+
+int TStringList::IndexOf(const AnsiString& s) const {
+  if (!FSorted) return TStrings::IndexOf(s);
+  int index;
+  return Find(s, index) ? index : -1;
+}
+
+void TStringList::Sort() {
+  CustomSort([](TStringList* list, int a, int b) {
+    return list->CompareStrings(list->FList[a].FString, list->FList[b].FString);
+  });
+}
+
+// Sorts a permutation of the indices, so that `compare` always sees the list as it was.
+void TStringList::CustomSort(TStringListSortCompare compare) {
+  if (FSorted || Count() < 2) return;
+  Changing();
+  std::vector<int> order(FList.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return compare(this, a, b) < 0; });
+  std::vector<TStringItem> sorted;
+  sorted.reserve(FList.size());
+  for (int i : order) sorted.push_back(std::move(FList[i]));
+  FList.swap(sorted);
+  Changed();
+}
+
+void TStringList::SetSorted(bool value) {
+  if (FSorted == value) return;
+  if (value) Sort();
+  FSorted = value;
+}
+
+void TStringList::SetCaseSensitive(bool value) {
+  if (FCaseSensitive == value) return;
+  FCaseSensitive = value;
+  if (FSorted) {
+    FSorted = false;
+    Sort();
+    FSorted = true;
+  }
+}
+
+void TStringList::Changed() {
+  if (UpdateCount() == 0 && OnChange) OnChange(this);
+}
+
+void TStringList::Changing() {
+  if (UpdateCount() == 0 && OnChanging) OnChanging(this);
+}
+
+void TStringList::SetUpdateState(bool updating) {
+  if (updating)
+    Changing();
+  else
+    Changed();
+}
+
+int TStringList::CompareStrings(const AnsiString& a, const AnsiString& b) const {
+  return FCaseSensitive ? AnsiCompareStr(a, b) : AnsiCompareText(a, b);
+}
+
+}  // namespace tk
