@@ -8,12 +8,17 @@ add_library(zelmo_test_support STATIC ${PROJECT_SOURCE_DIR}/tests/support/TestMa
 target_include_directories(zelmo_test_support PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(zelmo_test_support PUBLIC gtest gmock toolkit)
 
-# Adds the test program of one library: <dir>/*_test.cpp in every build, and <dir>/win32/*_test.cpp in
-# the Windows builds. Test data lives in <dir>/data and is found through the ZELMO_TEST_DATA variable.
+if(WIN32)
+  enable_language(RC)
+endif()
+
+# Adds the test program of one library: <dir>/*_test.cpp in every build, and <dir>/win32/*_test.cpp with
+# the resources of <dir>/win32/*.rc in the Windows builds. Test data lives in <dir>/data and is found
+# through the ZELMO_TEST_DATA variable.
 function(zelmo_add_tests name dir)
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/*_test.cpp)
   if(WIN32)
-    file(GLOB win_sources CONFIGURE_DEPENDS ${dir}/win32/*_test.cpp)
+    file(GLOB win_sources CONFIGURE_DEPENDS ${dir}/win32/*_test.cpp ${dir}/win32/*.rc)
     list(APPEND sources ${win_sources})
   endif()
   if(NOT sources)
