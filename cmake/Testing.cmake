@@ -31,3 +31,32 @@ function(zelmo_add_tests name dir)
     ENVIRONMENT "ZELMO_TEST_DATA=${dir}/data;ZELMO_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
     TIMEOUT 300)
 endfunction()
+
+# Fuzzing (native clang builds): every library is built with coverage instrumentation, and each fuzz target
+# runs under CTest for a bounded time on its seed corpus; a crash, hang or sanitizer report fails it.
+set(ZELMO_FUZZ_SECONDS 30 CACHE STRING "Seconds each fuzz target runs under CTest")
+function(zelmo_add_fuzzer name source corpus)
+  if(WIN32 OR NOT CMAKE_CXX_COMPILER_ID MATCHES Clang OR NOT ZELMO_SANITIZE)
+    return()
+  endif()
+  add_executable(${name}_fuzzer ${source})
+  target_link_libraries(${name}_fuzzer PRIVATE ${ARGN})
+  target_link_options(${name}_fuzzer PRIVATE -fsanitize=fuzzer)
+  set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}_fuzz)
+  file(MAKE_DIRECTORY ${work}/corpus)
+  add_test(NAME ${name}_fuzz
+    COMMAND ${name}_fuzzer -max_total_time=${ZELMO_FUZZ_SECONDS} -timeout=10 -rss_limit_mb=2048
+            -artifact_prefix=${work}/ -print_final_stats=1 ${work}/corpus ${corpus})
+  set_tests_properties(${name}_fuzz PROPERTIES TIMEOUT 300 LABELS fuzz)
+endfunction()
+
+# Benchmarks: built only in the optimised, unsanitised "bench" build (tools/bench.sh), never run as tests.
+option(ZELMO_BENCHMARKS "Build the benchmarks" OFF)
+function(zelmo_add_benchmark name)
+  if(NOT ZELMO_BENCHMARKS)
+    return()
+  endif()
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name}_bench ${B_SOURCES})
+  target_link_libraries(${name}_bench PRIVATE ${B_LIBS} toolkit)
+endfunction()
