@@ -1,0 +1,27 @@
+// Conversions between the platform interface's portable types and Win32's: handles, and wide strings,
+// which are char16_t in portable code and wchar_t (also 16 bits here) in Win32's declarations.
+#pragma once
+
+#include <cwchar>
+#include <string>
+
+#include "toolkit/platform/Handle.h"
+#include "toolkit/platform/win32/Win32.h"
+#include "toolkit/rtl/Types.h"
+
+namespace tk::platform::win32 {
+
+static_assert(sizeof(wchar_t) == sizeof(char16_t), "Win32 wide characters are UTF-16 units");
+
+inline HANDLE ToHandle(THandle handle) { return reinterpret_cast<HANDLE>(handle); }
+inline THandle FromHandle(HANDLE handle) { return reinterpret_cast<THandle>(handle); }
+inline HMODULE ToModule(THandle module) { return reinterpret_cast<HMODULE>(module); }
+inline THandle FromModule(HMODULE module) { return reinterpret_cast<THandle>(module); }
+
+inline LPCWSTR WideArg(const WideString& s) { return reinterpret_cast<LPCWSTR>(s.c_str()); }
+inline WideString ToWide(const wchar_t* s, std::size_t length) {
+  return WideString(reinterpret_cast<const char16_t*>(s), length);
+}
+inline WideString ToWide(const wchar_t* s) { return ToWide(s, std::wcslen(s)); }
+
+}  // namespace tk::platform::win32

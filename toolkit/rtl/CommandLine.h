@@ -1,0 +1,16 @@
+// Splitting a command line into arguments by the rules the program's parameters follow.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "toolkit/rtl/Types.h"
+
+namespace tk {
+
+// Arguments are separated by blanks and control characters; double quotes group blanks into an argument
+// and are removed ('"a b"c' is one argument 'a bc'); an empty pair of quotes between arguments is skipped.
+std::vector<AnsiString> SplitCommandLine(std::string_view line);
+std::vector<WideString> SplitCommandLine(std::u16string_view line);
+
+}  // namespace tk
