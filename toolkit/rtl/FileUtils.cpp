@@ -157,9 +157,9 @@ bool Age(const S& name, TDateTime& age) {
 
 template <class S>
 Int64 SizeByName(const S& name) {
-  TFileHandle file(platform::CreateFile(name, platform::GenericRead,
-                                        platform::FileShareRead | platform::FileShareWrite,
-                                        platform::OpenExisting));
+  TKernelHandle file(platform::CreateFile(name, platform::GenericRead,
+                                          platform::FileShareRead | platform::FileShareWrite,
+                                          platform::OpenExisting));
   Int64 size;
   return file && platform::GetFileSizeEx(file.Get(), size) ? size : -1;
 }

@@ -43,7 +43,7 @@ class TUniqueHandle {
   THandle handle_ = Traits::Empty;
 };
 
-// Files and events: 0 and InvalidHandle both mean "none" (CreateFile fails with the one, CreateEvent with
+// Files and events (CloseHandle): 0 and InvalidHandle both mean "none" (CreateFile fails with the one, CreateEvent with
 // the other).
 struct TKernelHandleTraits {
   static constexpr platform::THandle Empty = 0;
@@ -64,8 +64,6 @@ struct TModuleHandleTraits {
 };
 
 using TKernelHandle = TUniqueHandle<TKernelHandleTraits>;
-using TFileHandle = TKernelHandle;
-using TEventHandle = TKernelHandle;
 using TFindHandle = TUniqueHandle<TFindHandleTraits>;
 using TModuleHandle = TUniqueHandle<TModuleHandleTraits>;
 

@@ -126,7 +126,7 @@ class TEvent : public TSynchroObject {
   platform::THandle Handle() const { return handle_.Get(); }
 
  private:
-  TEventHandle handle_;
+  TKernelHandle handle_;
 };
 
 // A manual-reset event, not signalled at first.

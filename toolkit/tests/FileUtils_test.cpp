@@ -165,7 +165,7 @@ class FileUtilsOnDisk : public ::testing::Test {
 
   WideString CreateFileWith(const WideString& name, std::string_view content) {
     const WideString path = PathOf(name);
-    TFileHandle file(platform::CreateFile(path, platform::GenericWrite, 0, platform::CreateNew));
+    TKernelHandle file(platform::CreateFile(path, platform::GenericWrite, 0, platform::CreateNew));
     EXPECT_TRUE(file) << platform::GetLastError();
     Cardinal written = 0;
     EXPECT_TRUE(
@@ -212,7 +212,7 @@ TEST_F(FileUtilsOnDisk, AnsiNamesAreInTheAnsiCodePage) {
   // "café.txt" in code page 1252; found again under its wide name.
   const AnsiString ansiPath = ansiFolder_ + "\\caf\xE9.txt";
   {
-    TFileHandle file(platform::CreateFile(ansiPath, platform::GenericWrite, 0, platform::CreateNew));
+    TKernelHandle file(platform::CreateFile(ansiPath, platform::GenericWrite, 0, platform::CreateNew));
     ASSERT_TRUE(file);
   }
   const WideString widePath = PathOf(u"café.txt");
@@ -314,10 +314,10 @@ TEST_F(FileUtilsOnDisk, FolderAndDeletionErrorsCarryWin32Codes) {
 TEST_F(FileUtilsOnDisk, HandleOwnersCloseTheirHandles) {
   const WideString path = CreateFileWith(u"handles.txt", "abc");
   {
-    TFileHandle file(
+    TKernelHandle file(
         platform::CreateFile(path, platform::GenericRead, platform::FileShareRead, platform::OpenExisting));
     ASSERT_TRUE(file);
-    TFileHandle moved(std::move(file));
+    TKernelHandle moved(std::move(file));
     EXPECT_FALSE(file);
     Int64 size = 0;
     EXPECT_TRUE(platform::GetFileSizeEx(moved.Get(), size));

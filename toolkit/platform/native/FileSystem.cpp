@@ -182,6 +182,7 @@ THandle FindFirst(std::u16string_view pattern, TWideFindData& data) {
   }
   auto search = std::make_shared<HostSearch>(dir, folder, mask);
   if (!search->Next(data)) {
+    search.reset();  // closes the folder first: closing may touch errno, which holds the last error
     Fail(ErrorFileNotFound);
     return InvalidHandle;
   }

@@ -1,4 +1,4 @@
-// The host build's last error: a thread's own code, set from errno in Win32's numbering.
+// The host build's last error: errno read in Win32's numbering, or a Win32 code set explicitly.
 #include "toolkit/platform/native/HostError.h"
 
 #include <sys/stat.h>
@@ -11,11 +11,21 @@
 namespace tk::platform {
 
 namespace {
-thread_local Cardinal tLastError = ErrorSuccess;
+
+// The last error lives in errno, so that a failed host call anywhere in the program sets it, as a failed
+// Win32 call sets Win32's. A Win32 code without an errno equivalent is kept beside it, marked by an errno
+// value that no host call uses.
+constexpr int kWin32CodeSet = 0x5A3C;
+thread_local Cardinal tWin32Code = ErrorSuccess;
+
 }  // namespace
 
-Cardinal GetLastError() { return tLastError; }
-void SetLastError(Cardinal code) { tLastError = code; }
+Cardinal GetLastError() { return errno == kWin32CodeSet ? tWin32Code : host::ErrorCodeOf(errno); }
+
+void SetLastError(Cardinal code) {
+  tWin32Code = code;
+  errno = kWin32CodeSet;
+}
 
 namespace host {
 

@@ -1,4 +1,4 @@
-// The host build's last-error state: failures of the host's calls reported in Win32's error codes.
+// The host build's last error: failures of the host's calls (errno) reported in Win32's error codes.
 #pragma once
 
 #include <string_view>
