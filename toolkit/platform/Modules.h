@@ -1,13 +1,11 @@
-// Loaded modules: the program's own image, libraries loaded at run time and their exported routines.
+// Libraries loaded at run time, their exported routines and the files of loaded modules. (The program's
+// own module is MainModule in Resources.h; HInstance in rtl/ResourceModule.h.)
 #pragma once
 
 #include "toolkit/platform/Handle.h"
 #include "toolkit/rtl/Types.h"
 
 namespace tk::platform {
-
-// The module handle of the program's executable, which holds its resources.
-THandle MainInstance();
 
 // 0 on failure, with the last error set (ErrorModNotFound when there is no such library).
 THandle LoadLibrary(const AnsiString& name);
@@ -16,7 +14,7 @@ THandle LoadLibrary(const WideString& name);
 void* GetProcAddress(THandle module, const char* name);
 bool FreeLibrary(THandle module);
 
-// Full path of a loaded module; module 0 is the executable. Empty on failure.
+// Full path of a loaded module; module 0 (or MainModule) is the executable. Empty on failure.
 AnsiString ModuleFileName(THandle module);
 WideString WideModuleFileName(THandle module);
 

@@ -5,6 +5,12 @@
 
 namespace tk {
 
+TK_IMPLEMENT_CLASS(TSynchroObject, TObject)
+TK_IMPLEMENT_CLASS(TCriticalSection, TSynchroObject)
+TK_IMPLEMENT_CLASS(TMultiReadExclusiveWriteSynchronizer, TObject)
+TK_IMPLEMENT_CLASS(TEvent, TSynchroObject)
+TK_IMPLEMENT_CLASS(TSimpleEvent, TEvent)
+
 // An EndRead or EndWrite without its Begin is ignored: the guards that pair them run in destructors,
 // which must not raise.
 

@@ -10,18 +10,18 @@
 
 #include "toolkit/platform/Event.h"
 #include "toolkit/rtl/Handles.h"
+#include "toolkit/rtl/Object.h"
 #include "toolkit/rtl/Types.h"
 
 namespace tk {
 
 // What can be acquired and released. Synchronisation objects are neither copied nor moved: threads hold
 // them by address.
-class TSynchroObject {
- public:
+class TSynchroObject : public TObject {
+  TK_CLASS(TSynchroObject)
   TSynchroObject() = default;
   TSynchroObject(const TSynchroObject&) = delete;
   TSynchroObject& operator=(const TSynchroObject&) = delete;
-  virtual ~TSynchroObject() = default;
 
   virtual void Acquire() = 0;
   virtual void Release() = 0;
@@ -30,7 +30,7 @@ class TSynchroObject {
 // A lock that the thread holding it may take again (each Enter needs its Leave), like Win32's critical
 // section.
 class TCriticalSection : public TSynchroObject {
- public:
+  TK_CLASS(TCriticalSection)
   void Acquire() override { mutex_.lock(); }
   void Release() override { mutex_.unlock(); }
   void Enter() { Acquire(); }
@@ -58,8 +58,8 @@ class TLockGuard {
 // Any number of readers or one writer. The writer may take the write lock again and may take read locks
 // while it writes; a reader may nest reads. Waiting writers go before new readers, so readers cannot
 // starve a writer.
-class TMultiReadExclusiveWriteSynchronizer {
- public:
+class TMultiReadExclusiveWriteSynchronizer : public TObject {
+  TK_CLASS(TMultiReadExclusiveWriteSynchronizer)
   TMultiReadExclusiveWriteSynchronizer() = default;
   TMultiReadExclusiveWriteSynchronizer(const TMultiReadExclusiveWriteSynchronizer&) = delete;
   TMultiReadExclusiveWriteSynchronizer& operator=(const TMultiReadExclusiveWriteSynchronizer&) = delete;
@@ -114,7 +114,7 @@ enum TWaitResult { wrSignaled, wrTimeout, wrAbandoned, wrError };
 // An event object. A manual-reset event stays signalled until ResetEvent and releases every waiter; an
 // auto-reset event releases one waiter and resets itself. Creation failure raises EOSError.
 class TEvent : public TSynchroObject {
- public:
+  TK_CLASS(TEvent)
   TEvent(bool manualReset, bool initialState);
   void SetEvent();
   void ResetEvent();
@@ -131,7 +131,7 @@ class TEvent : public TSynchroObject {
 
 // A manual-reset event, not signalled at first.
 class TSimpleEvent : public TEvent {
- public:
+  TK_CLASS(TSimpleEvent)
   TSimpleEvent() : TEvent(true, false) {}
 };
 

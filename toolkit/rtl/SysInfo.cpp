@@ -20,8 +20,6 @@ TOSVersionProvider gProvider;
 
 }  // namespace
 
-platform::THandle HInstance() { return platform::MainInstance(); }
-
 Cardinal MainThreadID() { return platform::MainThreadId(); }
 Cardinal GetCurrentThreadId() { return platform::GetCurrentThreadId(); }
 bool IsMainThread() { return platform::GetCurrentThreadId() == platform::MainThreadId(); }

@@ -1,17 +1,13 @@
-// The running program and its system: module handle, main thread, parameters, and the Windows version
-// with its tests (replaceable by tests through a version provider).
+// The running program and its system: main thread, parameters, and the Windows version with its tests
+// (replaceable by tests through a version provider). The program's module is HInstance (ResourceModule.h).
 #pragma once
 
 #include <functional>
 
-#include "toolkit/platform/Handle.h"
 #include "toolkit/platform/Version.h"
 #include "toolkit/rtl/Types.h"
 
 namespace tk {
-
-// The executable's module handle, which holds the program's resources.
-platform::THandle HInstance();
 
 Cardinal MainThreadID();
 Cardinal GetCurrentThreadId();

@@ -14,6 +14,7 @@
 #include "toolkit/rtl/CommandLine.h"
 #include "toolkit/rtl/FileUtils.h"
 #include "toolkit/rtl/Handles.h"
+#include "toolkit/rtl/ResourceModule.h"
 
 namespace tk {
 namespace {

@@ -13,9 +13,11 @@
 #include <string_view>
 
 #include "toolkit/platform/System.h"
+#include "toolkit/platform/TextServices.h"
+#include "toolkit/platform/native/CaseMapping.h"
 #include "toolkit/platform/native/HostError.h"
 #include "toolkit/platform/native/HostObject.h"
-#include "toolkit/platform/native/HostText.h"
+#include "toolkit/platform/native/HostPath.h"
 
 namespace tk::platform {
 
@@ -27,19 +29,8 @@ using host::FailWithErrnoForPath;
 
 constexpr Int64 kFileTimeUnixDelta = 11644473600;  // seconds from 1601-01-01 to 1970-01-01
 
-// Simple upper-casing for name comparisons: ASCII, Latin-1, Greek and Cyrillic letters. Enough for the
-// names the toolkit compares on the host; Windows itself uses the full Unicode table.
-char16_t FoldCase(char16_t c) {
-  if (c >= u'a' && c <= u'z') return c - 0x20;
-  if (c < 0x80) return c;
-  if ((c >= 0xE0 && c <= 0xFE && c != 0xF7) || (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2) ||
-      (c >= 0x430 && c <= 0x44F)) {
-    return c - 0x20;
-  }
-  if (c == 0xFF) return 0x178;
-  if (c >= 0x450 && c <= 0x45F) return c - 0x50;
-  return c;
-}
+// Names compare as upper case, one UTF-16 unit at a time, as NTFS compares them.
+char16_t FoldCase(char16_t c) { return native::UpperChar(c); }
 
 bool SameFolded(std::u16string_view a, std::u16string_view b) {
   if (a.size() != b.size()) return false;
@@ -138,7 +129,7 @@ bool RemoveDir(const std::string& hostPath) {
   return true;
 }
 
-std::u16string AnsiToWide(std::string_view ansi) { return host::Utf8ToWide(host::AnsiToUtf8(ansi)); }
+std::u16string AnsiToWide(std::string_view ansi) { return MultiByteToWide(ansi); }
 
 class HostSearch : public host::HostObject {
  public:
@@ -149,7 +140,7 @@ class HostSearch : public host::HostObject {
   // The next matching entry; false at the end.
   bool Next(TWideFindData& data) {
     while (const dirent* entry = readdir(dir_)) {
-      const std::u16string name = host::Utf8ToWide(entry->d_name);
+      const std::u16string name = host::HostToWide(entry->d_name);
       if (!MatchesMask(mask_, name)) continue;
       const std::string path = folder_ + "/" + entry->d_name;
       struct stat st;
@@ -194,7 +185,7 @@ bool FindNext(THandle handle, TWideFindData& data) {
   return search && search->Next(data);
 }
 
-TFindData ToAnsi(TWideFindData&& wide) { return {wide.Info, host::Utf8ToAnsi(host::WideToUtf8(wide.Name))}; }
+TFindData ToAnsi(TWideFindData&& wide) { return {wide.Info, WideToMultiByte(wide.Name)}; }
 
 class HostFile : public host::HostObject {
  public:

@@ -7,13 +7,20 @@
 
 #include <string>
 
+#include "toolkit/platform/Resources.h"
 #include "toolkit/platform/System.h"
 #include "toolkit/platform/native/HostError.h"
-#include "toolkit/platform/native/HostText.h"
+#include "toolkit/platform/native/HostPath.h"
 
 namespace tk::platform {
 
 namespace {
+
+// The program's own module stands for the dynamic loader's handle of the program.
+void* HostModule(THandle module) {
+  static void* const self = dlopen(nullptr, RTLD_NOW);
+  return module == MainModule() ? self : reinterpret_cast<void*>(module);
+}
 
 THandle Load(const std::string& hostName) {
   void* module = dlopen(hostName.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -23,7 +30,7 @@ THandle Load(const std::string& hostName) {
 
 // UTF-8 path of a module, the executable for module 0.
 std::string HostModuleFileName(THandle module) {
-  if (module == 0 || module == MainInstance()) {
+  if (module == 0 || module == MainModule()) {
     std::string path(4096, '\0');
     const ssize_t n = readlink("/proc/self/exe", path.data(), path.size());
     if (n <= 0) return {};
@@ -37,21 +44,17 @@ std::string HostModuleFileName(THandle module) {
 
 }  // namespace
 
-THandle MainInstance() {
-  static const THandle self = reinterpret_cast<THandle>(dlopen(nullptr, RTLD_NOW));
-  return self;
-}
-
 THandle LoadLibrary(const AnsiString& name) { return Load(host::HostPath(name)); }
 THandle LoadLibrary(const WideString& name) { return Load(host::HostPath(name)); }
 
 void* GetProcAddress(THandle module, const char* name) {
-  void* proc = module ? dlsym(reinterpret_cast<void*>(module), name) : nullptr;
+  void* proc = module ? dlsym(HostModule(module), name) : nullptr;
   if (!proc) host::Fail(ErrorProcNotFound);
   return proc;
 }
 
 bool FreeLibrary(THandle module) {
+  if (module == MainModule()) return true;
   if (module == 0 || dlclose(reinterpret_cast<void*>(module)) != 0) return host::Fail(ErrorInvalidHandle);
   return true;
 }

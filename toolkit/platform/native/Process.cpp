@@ -9,7 +9,7 @@
 #include <iterator>
 #include <string>
 
-#include "toolkit/platform/native/HostText.h"
+#include "toolkit/platform/native/HostPath.h"
 
 namespace tk::platform {
 
@@ -44,13 +44,13 @@ Cardinal MainThreadId() { return static_cast<Cardinal>(getpid()); }
 
 std::vector<AnsiString> CommandLineArgs() {
   std::vector<AnsiString> args;
-  for (const std::string& arg : HostArgs()) args.push_back(host::Utf8ToAnsi(arg));
+  for (const std::string& arg : HostArgs()) args.push_back(host::HostToAnsi(arg));
   return args;
 }
 
 std::vector<WideString> WideCommandLineArgs() {
   std::vector<WideString> args;
-  for (const std::string& arg : HostArgs()) args.push_back(host::Utf8ToWide(arg));
+  for (const std::string& arg : HostArgs()) args.push_back(host::HostToWide(arg));
   return args;
 }
 

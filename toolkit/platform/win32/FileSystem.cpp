@@ -2,6 +2,7 @@
 // wide names.
 #include "toolkit/platform/FileSystem.h"
 
+#include "toolkit/platform/TextServices.h"
 #include "toolkit/platform/win32/Interop.h"
 
 namespace tk::platform {
@@ -31,14 +32,6 @@ void Fill(const WIN32_FIND_DATAA& d, TFindData& data) {
 void Fill(const WIN32_FIND_DATAW& d, TWideFindData& data) {
   data.Info = InfoOf(d);
   data.Name = win32::ToWide(d.cFileName);
-}
-
-WideString AnsiToWide(const AnsiString& s) {
-  if (s.empty()) return {};
-  const int length = MultiByteToWideChar(CP_ACP, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, s.data(), static_cast<int>(s.size()), wide.data(), length);
-  return win32::ToWide(wide.data(), wide.size());
 }
 
 }  // namespace
@@ -74,7 +67,7 @@ bool DirectoryRemove(const AnsiString& name) { return RemoveDirectoryA(name.c_st
 bool DirectoryRemove(const WideString& name) { return RemoveDirectoryW(WideArg(name)) != FALSE; }
 
 bool SameFileName(const AnsiString& a, const AnsiString& b) {
-  return SameFileName(AnsiToWide(a), AnsiToWide(b));
+  return SameFileName(MultiByteToWide(a), MultiByteToWide(b));
 }
 
 bool SameFileName(const WideString& a, const WideString& b) {

@@ -10,8 +10,6 @@ namespace tk::platform {
 using win32::FromModule;
 using win32::ToModule;
 
-THandle MainInstance() { return FromModule(GetModuleHandleA(nullptr)); }
-
 THandle LoadLibrary(const AnsiString& name) { return FromModule(LoadLibraryA(name.c_str())); }
 THandle LoadLibrary(const WideString& name) { return FromModule(LoadLibraryW(win32::WideArg(name))); }
 

@@ -6,6 +6,7 @@
 #include "toolkit/platform/Time.h"
 #include "toolkit/platform/win32/Win32.h"
 #include "toolkit/rtl/Handles.h"
+#include "toolkit/rtl/ResourceModule.h"
 #include "toolkit/rtl/SyncObjs.h"
 #include "toolkit/rtl/SysInfo.h"
 
