@@ -1,5 +1,12 @@
 # Tests: GoogleTest built from Debian's source with this build's compiler; one test program per library.
 enable_testing()
+# Test names say which build runs them: both test trees run in one CTest run.
+if(WIN32)
+  math(EXPR bits "${CMAKE_SIZEOF_VOID_P} * 8")
+  set(ZELMO_TEST_PREFIX "win${bits}.")
+else()
+  set(ZELMO_TEST_PREFIX "native.")
+endif()
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
@@ -26,8 +33,8 @@ function(zelmo_add_tests name dir)
   endif()
   add_executable(${name}_tests ${sources})
   target_link_libraries(${name}_tests PRIVATE ${ARGN} zelmo_test_support)
-  add_test(NAME ${name} COMMAND ${name}_tests)
-  set_tests_properties(${name} PROPERTIES
+  add_test(NAME ${ZELMO_TEST_PREFIX}${name} COMMAND ${name}_tests)
+  set_tests_properties(${ZELMO_TEST_PREFIX}${name} PROPERTIES
     ENVIRONMENT "ZELMO_TEST_DATA=${dir}/data;ZELMO_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
     TIMEOUT 300)
 endfunction()
@@ -44,10 +51,10 @@ function(zelmo_add_fuzzer name source corpus)
   target_link_options(${name}_fuzzer PRIVATE -fsanitize=fuzzer)
   set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}_fuzz)
   file(MAKE_DIRECTORY ${work}/corpus)
-  add_test(NAME ${name}_fuzz
+  add_test(NAME ${ZELMO_TEST_PREFIX}${name}_fuzz
     COMMAND ${name}_fuzzer -max_total_time=${ZELMO_FUZZ_SECONDS} -timeout=10 -rss_limit_mb=2048
             -artifact_prefix=${work}/ -print_final_stats=1 ${work}/corpus ${corpus})
-  set_tests_properties(${name}_fuzz PROPERTIES TIMEOUT 300 LABELS fuzz)
+  set_tests_properties(${ZELMO_TEST_PREFIX}${name}_fuzz PROPERTIES TIMEOUT 300 LABELS fuzz)
 endfunction()
 
 # Benchmarks: built only in the optimised, unsanitised "bench" build (tools/bench.sh), never run as tests.

@@ -11,6 +11,7 @@ namespace {
 const wchar_t kText[] = L"Zelmo \u00e9 \u0416";
 const wchar_t kLossyText[] = L"Zelmo \u00e9 ?";
 constexpr int kWidth = 360, kHeight = 80;
+int paints = 0;
 
 LRESULT CALLBACK PaintProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg != WM_PAINT) return DefWindowProcW(wnd, msg, wp, lp);
@@ -28,14 +29,16 @@ LRESULT CALLBACK PaintProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
   DrawTextW(dc, title, -1, &r, DT_SINGLELINE | DT_LEFT | DT_TOP);
   DeleteObject(SelectObject(dc, old));
   EndPaint(wnd, &ps);
+  ++paints;
   return 0;
 }
 
-void PumpMessages() {
+// Dispatches messages until the window has painted (or two seconds have passed).
+void PumpUntilPainted() {
   MSG msg;
-  for (int i = 0; i < 50; ++i) {
+  for (int i = 0; i < 200 && paints == 0; ++i) {
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-    Sleep(10);
+    if (paints == 0) Sleep(10);
   }
 }
 
@@ -49,8 +52,10 @@ std::vector<DWORD> Render(const wchar_t* text) {
   HWND wnd = CreateWindowExW(WS_EX_TOPMOST, wc.lpszClassName, text, WS_POPUP | WS_VISIBLE, 10, 10, kWidth,
                              kHeight, nullptr, nullptr, wc.hInstance, nullptr);
   EXPECT_NE(wnd, nullptr);
+  paints = 0;
   UpdateWindow(wnd);
-  PumpMessages();
+  PumpUntilPainted();
+  EXPECT_GT(paints, 0);
 
   std::vector<DWORD> pixels(kWidth * kHeight);
   HDC screen = GetDC(wnd);
@@ -68,7 +73,6 @@ std::vector<DWORD> Render(const wchar_t* text) {
   DeleteDC(mem);
   ReleaseDC(wnd, screen);
   DestroyWindow(wnd);
-  PumpMessages();
   return pixels;
 }
 
