@@ -2,10 +2,11 @@
 #pragma once
 
 #include "toolkit/rtl/Object.h"
-#include "toolkit/rtl/Strings.h"
 #include "toolkit/rtl/Types.h"
 
 namespace tk {
+
+class TStrings;
 
 // An INI file: named sections holding "key=value" lines. Descendants store the values; integers and
 // Booleans are built here on the strings, so both INI files read them by the same rules.
@@ -46,20 +47,6 @@ class TCustomIniFile : public TObject {
   virtual void UpdateFile() = 0;
 
  protected:
-  // Empties `strings` and lets `fill` add the new contents, all inside one update.
-  template <class Fill>
-  static void Refill(TStrings* strings, Fill fill) {
-    strings->BeginUpdate();
-    try {
-      strings->Clear();
-      fill();
-    } catch (...) {
-      strings->EndUpdate();
-      throw;
-    }
-    strings->EndUpdate();
-  }
-
   AnsiString FFileName;
 };
 

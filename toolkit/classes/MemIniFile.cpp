@@ -1,6 +1,7 @@
 // TMemIniFile: parsing INI text into sections of "key=value" lines, lookups and edits, saving.
 #include "toolkit/classes/MemIniFile.h"
 
+#include "toolkit/classes/StringsFill.h"
 #include "toolkit/platform/FileHandles.h"
 #include "toolkit/platform/System.h"
 #include "toolkit/rtl/AnsiStrings.h"
@@ -111,7 +112,7 @@ void TMemIniFile::SetStrings(TStrings* lines) {
 }
 
 void TMemIniFile::GetStrings(TStrings* lines) const {
-  Refill(lines, [&] {
+  RefillStrings(lines, [&] {
     for (const TSection& s : FSections) {
       lines->Add("[" + s.Name + "]");
       for (int i = 0; i < s.Lines->Count(); ++i) lines->Add(s.Lines->Strings(i));
@@ -145,13 +146,13 @@ void TMemIniFile::WriteString(const AnsiString& section, const AnsiString& ident
 }
 
 void TMemIniFile::ReadSections(TStrings* strings) {
-  Refill(strings, [&] {
+  RefillStrings(strings, [&] {
     for (const TSection& s : FSections) strings->Add(s.Name);
   });
 }
 
 void TMemIniFile::ReadSection(const AnsiString& section, TStrings* strings) {
-  Refill(strings, [&] {
+  RefillStrings(strings, [&] {
     const TStringList* lines = FindSection(section);
     for (int i = 0; lines && i < lines->Count(); ++i) {
       if (lines->Strings(i).find(lines->NameValueSeparator()) != AnsiString::npos)
@@ -161,7 +162,7 @@ void TMemIniFile::ReadSection(const AnsiString& section, TStrings* strings) {
 }
 
 void TMemIniFile::ReadSectionValues(const AnsiString& section, TStrings* strings) {
-  Refill(strings, [&] {
+  RefillStrings(strings, [&] {
     if (TStringList* lines = FindSection(section)) strings->AddStrings(lines);
   });
 }

@@ -78,6 +78,8 @@ TK_DECLARE_EXCEPTION(EInvalidGraphic, Exception)
 TK_DECLARE_EXCEPTION(EInvalidGraphicOperation, Exception)
 TK_DECLARE_EXCEPTION(EPropertyError, Exception)
 TK_DECLARE_EXCEPTION(EIniFileException, Exception)
+TK_DECLARE_EXCEPTION(ERegistryException, Exception)
+TK_DECLARE_EXCEPTION(EThread, Exception)
 TK_DECLARE_EXCEPTION(EClipboardException, Exception)
 // Raised to end a paint silently; the default handler shows nothing, like EAbort.
 TK_DECLARE_EXCEPTION(EAbortPaint, Exception)

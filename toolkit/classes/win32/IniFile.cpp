@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "toolkit/classes/StringsFill.h"
 #include "toolkit/platform/win32/Win32.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/Strings.h"
@@ -61,14 +62,14 @@ void TIniFile::WriteString(const AnsiString& section, const AnsiString& ident, c
 
 void TIniFile::ReadSections(TStrings* strings) {
   const auto names = ReadNameList(nullptr, FFileName);
-  Refill(strings, [&] {
+  RefillStrings(strings, [&] {
     for (const AnsiString& name : names) strings->Add(name);
   });
 }
 
 void TIniFile::ReadSection(const AnsiString& section, TStrings* strings) {
   const auto names = ReadNameList(section.c_str(), FFileName);
-  Refill(strings, [&] {
+  RefillStrings(strings, [&] {
     for (const AnsiString& name : names) strings->Add(name);
   });
 }
@@ -76,7 +77,7 @@ void TIniFile::ReadSection(const AnsiString& section, TStrings* strings) {
 void TIniFile::ReadSectionValues(const AnsiString& section, TStrings* strings) {
   TStringList keys;
   ReadSection(section, &keys);
-  Refill(strings, [&] {
+  RefillStrings(strings, [&] {
     for (int i = 0; i < keys.Count(); ++i) strings->Add(keys[i] + "=" + ReadString(section, keys[i], ""));
   });
 }
