@@ -2,10 +2,9 @@
 #include "toolkit/classes/MemIniFile.h"
 
 #include "toolkit/classes/StringsFill.h"
-#include "toolkit/platform/FileHandles.h"
-#include "toolkit/platform/System.h"
 #include "toolkit/rtl/AnsiStrings.h"
 #include "toolkit/rtl/FileStream.h"
+#include "toolkit/rtl/FileUtils.h"
 #include "toolkit/rtl/StrUtils.h"
 #include "toolkit/rtl/Strings.h"
 
@@ -13,21 +12,11 @@ namespace tk {
 
 namespace {
 
-// The system's codes for a file or a folder on its path that does not exist: such a file is an empty
-// INI file, any other failure to open it is an error.
-constexpr Cardinal kFileNotFound = 2;
-constexpr Cardinal kPathNotFound = 3;
-
-// The whole file as text; false when the file does not exist.
+// The whole file as text; false when the file does not exist. One that exists but cannot be read raises
+// EFOpenError.
 bool ReadFileText(const AnsiString& fileName, AnsiString& text) {
-  const platform::TFileHandle probe = platform::FileOpen(fileName, fmOpenRead | fmShareDenyWrite);
-  if (probe == platform::InvalidFileHandle) {
-    const Cardinal error = platform::GetLastError();
-    if (error == kFileNotFound || error == kPathNotFound) return false;
-  } else {
-    platform::FileClose(probe);
-  }
-  TFileStream stream(fileName, fmOpenRead | fmShareDenyWrite);  // raises for what the probe could not open
+  if (!FileExists(fileName)) return false;
+  TFileStream stream(fileName, fmOpenRead | fmShareDenyWrite);
   text.clear();
   char chunk[65536];
   while (const Longint n = stream.Read(chunk, sizeof chunk)) text.append(chunk, static_cast<std::size_t>(n));
