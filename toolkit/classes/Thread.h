@@ -27,8 +27,8 @@ using TThreadMethod = TMethodPtr<void()>;
 //
 // When Execute ends (also by raising, which the thread keeps in FatalException) the thread runs
 // DoTerminate, which calls OnTerminate on the main thread through Synchronize; then it is Finished. A
-// FreeOnTerminate thread then deletes itself, on its own thread. Destroying a thread that has not
-// finished terminates it and waits for it.
+// FreeOnTerminate thread then deletes itself, on its own thread. Freeing (tk::Free) a thread that has not
+// finished terminates it and waits for it while the object is still whole.
 class TThread : public TObject {
   TK_CLASS(TThread)
 
