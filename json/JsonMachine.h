@@ -52,6 +52,9 @@ class TJsonMachine {
   bool Modifying() const { return t_.ParamLevel == 0; }
   bool Writing() const { return Modifying() && (options_ & (jpoPut | jpoCreate)); }
   IJsonObjectPtr NewOfCallKind() const;
+  // False when the outermost path must be the whole text and something other than blanks follows it:
+  // the change at its end is then not made.
+  bool PathEndAccepted() const;
   TAction PathName(WideChar c);
   TAction PathNameEnd(WideChar c);
   TAction PathObjectStep(WideChar c);

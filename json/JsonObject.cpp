@@ -34,6 +34,7 @@ double TextToFloat(const WideString& text) { return InvariantStrToFloat(WideToAn
 }  // namespace
 
 TJsonObject::TJsonObject(JsonKind kind) : kind_(kind) {
+  payload_.integer = 0;  // all eight bytes
   if (kind == jkObject)
     payload_.table = new TJsonTableString();
   else if (kind == jkArray)

@@ -13,9 +13,6 @@ namespace tk {
 
 namespace {
 
-constexpr bool IsBlank(WideChar c) {
-  return c == 0x08 || c == 0x09 || c == 0x0A || c == 0x0C || c == 0x0D || c == 0x20;
-}
 constexpr bool IsDigit(WideChar c) { return c >= u'0' && c <= u'9'; }
 constexpr bool IsNumberChar(WideChar c) {
   return IsDigit(c) || c == u'+' || c == u'-' || c == u'.' || c == u'E' || c == u'e';
@@ -211,9 +208,9 @@ TJsonMachine::TAction TJsonMachine::Step(WideChar c) {
 
 TJsonMachine::TAction TJsonMachine::SkipBlanks(WideChar c) {
   TJsonTokenerSrec& l = Level();
-  if (IsBlank(c)) {
+  if (IsJsonBlank(c)) {
     size_t p = t_.Offset + 1;
-    while (p < end_ && IsBlank(text_[p])) ++p;
+    while (p < end_ && IsJsonBlank(text_[p])) ++p;
     t_.Offset = p;
     return TAction::HandOn;
   }
@@ -464,6 +461,7 @@ IJsonObjectPtr TJsonObject::ParseText(std::u16string_view text, bool strict, IJs
                                       Byte options, const IJsonObjectPtr& put, bool partial, JsonKind kind) {
   return JsonNoThrow(IJsonObjectPtr(), [&]() -> IJsonObjectPtr {
     TJsonTokenizer tokenizer;
+    tokenizer.RequireEnd = !partial;
     ParseBuffer(tokenizer, text, -1, strict, context, options, put, kind);
     if (tokenizer.Error != jeNone) return nullptr;
     if (!partial && tokenizer.Offset < text.size() && text[tokenizer.Offset] != 0) return nullptr;

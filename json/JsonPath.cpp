@@ -30,6 +30,14 @@ Longint ArrayIndex(const IJsonObjectPtr& index) {
 
 IJsonObjectPtr TJsonMachine::NewOfCallKind() const { return MakeJsonValue(kind_); }
 
+bool TJsonMachine::PathEndAccepted() const {
+  if (t_.Depth != 0 || !t_.RequireEnd) return true;
+  // Only blanks may follow (a comment there is refused too: a path has no use for one).
+  for (size_t p = t_.Offset; p < end_ && text_[p] != 0; ++p)
+    if (!IsJsonBlank(text_[p])) return false;
+  return true;
+}
+
 TJsonMachine::TAction TJsonMachine::PathName(WideChar c) {
   TJsonTokenerSrec& l = Level();
   if (c < 0x100 && IsJsonDelimiter(c)) return PathNameEnd(c);
@@ -78,6 +86,7 @@ TJsonMachine::TAction TJsonMachine::PathObjectStep(WideChar c) {
     default:
       break;
   }
+  if (!PathEndAccepted()) return Fail(jeUnexpectedEnd);
   if (Modifying()) {
     bool stored = true;
     if (options_ & jpoPut)
@@ -125,6 +134,7 @@ TJsonMachine::TAction TJsonMachine::PathArrayStep(WideChar c) {
       default:
         break;
     }
+    if (!PathEndAccepted()) return Fail(jeUnexpectedEnd);
     if (put) {
       if (!array->StoreItem(at, put_)) return Fail(jePathIndex);
       l.Current = put_;
@@ -160,6 +170,7 @@ TJsonMachine::TAction TJsonMachine::PathArrayStep(WideChar c) {
     default:
       break;
   }
+  if (!PathEndAccepted()) return Fail(jeUnexpectedEnd);
   if (put) {
     if (array->PushItem(put_) < 0) return Fail(jePathIndex);
     l.Current = put_;
@@ -293,6 +304,7 @@ TJsonMachine::TAction TJsonMachine::PathLeadingIndex(const IJsonObjectPtr& numbe
   // A negative or fractional index never reaches the array.
   const Longint at = ArrayIndex(number);
   if (at < 0) return Fail(jePathIndex);
+  if (!PathEndAccepted()) return Fail(jeUnexpectedEnd);
   IJsonObjectPtr item;
   if (options_ & jpoPut) {
     if (!array->StoreItem(at, put_)) return Fail(jePathIndex);

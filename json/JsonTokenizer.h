@@ -65,6 +65,11 @@ constexpr Byte jePathIndex = 17;        // an index that is not an integer of 0 
 // The outermost value is at level 0; a container at the last level may only be empty.
 constexpr int kJsonMaxDepth = 32;
 
+// The blanks that the parser skips between tokens (0x0B is not one).
+constexpr bool IsJsonBlank(WideChar c) {
+  return c == 0x08 || c == 0x09 || c == 0x0A || c == 0x0C || c == 0x0D || c == 0x20;
+}
+
 // Characters that end an unquoted member name or a path name and cannot start one; from 0x100 every
 // character belongs to a name.
 constexpr bool IsJsonDelimiter(WideChar c) {
@@ -124,8 +129,9 @@ class TJsonTokenizer {
   Byte Error = jeNone;
   WideChar EscapeValue = 0;
   WideChar Quote = 0;
-  int ParamLevel = 0;   // path evaluation: inside an index expression or a parameter list
-  IJsonObjectPtr Last;  // the value of the level that finished last
+  int ParamLevel = 0;       // path evaluation: inside an index expression or a parameter list
+  bool RequireEnd = false;  // path evaluation: the path must be the whole text before anything changes
+  IJsonObjectPtr Last;      // the value of the level that finished last
   std::array<TJsonTokenerSrec, kJsonMaxDepth> Stack;
 };
 
