@@ -111,7 +111,9 @@ TEST(JsonAvlTree, LargeTableIteratesInOrder) {
   int count = 0;
   const TJsonAvlEntry* previous = nullptr;
   for (TJsonAvlIterator it(&table); TJsonAvlEntry* e = it.Current(); it.Advance(), ++count) {
-    if (previous) EXPECT_LT(table.CompareEntries(*previous, *e), 0);
+    if (previous) {
+      EXPECT_LT(table.CompareEntries(*previous, *e), 0);
+    }
     previous = e;
   }
   EXPECT_EQ(count, n);

@@ -49,7 +49,9 @@ TEST(JsonWriter, NumberTexts) {
     // Our parser reads every text back (null aside) as the same number to fifteen digits; "-0.0"
     // becomes the currency 0.
     const double expected = r.value->ToFloat();
-    if (text != u"null") EXPECT_NEAR(Parse(text)->ToFloat(), expected, std::abs(expected) * 1e-14);
+    if (text != u"null") {
+      EXPECT_NEAR(Parse(text)->ToFloat(), expected, std::abs(expected) * 1e-14);
+    }
   });
   // A currency written with a lone point still reads back.
   EXPECT_EQ(Describe(Parse(u"2.")), u"currency:2.0");
