@@ -7,6 +7,7 @@
 #include "json/JsonAvlTree.h"
 #include "json/JsonEnumerator.h"
 #include "json/JsonGuard.h"
+#include "json/JsonText.h"
 #include "toolkit/rtl/Conversions.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/Math.h"
@@ -27,6 +28,17 @@ Int64 CurrencyToInteger(Int64 scaled) {
   const Int64 half = r < 0 ? -r : r;
   if (half > kCurrencyUnit / 2 || (half == kCurrencyUnit / 2 && q % 2 != 0)) q += r < 0 ? -1 : 1;
   return q;
+}
+
+// The double nearest to the currency: the division is exact enough while the payload is one, beyond
+// 2^53 the decimal text is read, so that large values are not rounded twice.
+double CurrencyToFloat(Int64 scaled) {
+  constexpr Int64 kExact = Int64(1) << 53;
+  if (scaled > -kExact && scaled < kExact) return static_cast<double>(scaled) / kCurrencyUnit;
+  char text[24];
+  double value = 0;
+  InvariantFloatPrefix({text, CurrencyToChars(scaled, text)}, value);
+  return value;
 }
 
 double TextToFloat(const WideString& text) { return InvariantStrToFloat(WideToAnsi(text), 0.0); }
@@ -161,7 +173,7 @@ double TJsonObject::ToFloat() {
     case jkDouble:
       return payload_.real;
     case jkCurrency:
-      return static_cast<double>(payload_.integer) / kCurrencyUnit;
+      return CurrencyToFloat(payload_.integer);
     case jkInteger:
       return static_cast<double>(payload_.integer);
     case jkString:

@@ -72,6 +72,9 @@ TEST(JsonObject, Conversions) {
     EXPECT_EQ(r.value->ToCurrency(), r.currency);
     EXPECT_EQ(r.value->ToText(), r.text);
   });
+  // A currency beyond 2^53 ten-thousandths still gives the nearest double.
+  EXPECT_EQ(Parse(u"66642789099569.3")->ToFloat(), 66642789099569.3);
+  EXPECT_EQ(Parse(u"-922337203685477.5808")->ToFloat(), -922337203685477.5808);
 }
 
 TEST(JsonObject, ArrayStorage) {
