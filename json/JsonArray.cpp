@@ -15,11 +15,11 @@ IJsonObjectPtr TJsonArray::ItemAt(Longint index) const {
 bool TJsonArray::Reserve(size_t count) {
   size_t capacity = static_cast<size_t>(capacity_);
   if (count > capacity) capacity = std::max(capacity * 2, count);
-  capacity = std::min(capacity, static_cast<size_t>(kMaxJsonArrayLength));
+  capacity_ = static_cast<Longint>(std::min(capacity, static_cast<size_t>(kMaxJsonArrayLength)));
+  // The storage itself grows as items arrive: most arrays hold a few items, and setting 32 slots aside
+  // for each of them costs more than the growth.
   return JsonNoThrow(false, [&] {
-    // The storage follows the capacity rule, but an empty array does not hold its 32 slots yet.
-    if (items_.capacity() < capacity) items_.reserve(capacity);
-    capacity_ = static_cast<Longint>(capacity);
+    if (items_.capacity() < count) items_.reserve(std::max(count, items_.capacity() * 2));
     return true;
   });
 }

@@ -14,6 +14,7 @@
 
 #include "json/JsonArray.h"
 #include "json/JsonObject.h"
+#include "json/JsonWriter.h"
 #include "toolkit/rtl/WideConvert.h"
 
 using namespace tk;
@@ -98,6 +99,14 @@ int main() {
     refDoc.Accept(writer);
     refBytes = buffer.GetSize();
   });
+  // Writing into a buffer kept from round to round: the page faults of a fresh buffer (which weigh
+  // twice as much for UTF-16 text) out of the measure.
+  rapidjson::StringBuffer refBuffer;
+  const double refWriteReused = Best(rounds, [&] {
+    refBuffer.Clear();
+    rapidjson::Writer<rapidjson::StringBuffer> writer(refBuffer);
+    refDoc.Accept(writer);
+  });
 
   // Ours, as the application uses it: UTF-8 decoded, then parsed; and the parse alone.
   const WideString text = UTF8Decode(utf8);
@@ -107,6 +116,11 @@ int main() {
   IJsonObjectPtr value = ParseJson(text);
   size_t units = 0;
   const double write = Best(rounds, [&] { units = value->ToJsonText(false, false).size(); });
+  TJsonWriterString sink;
+  const double writeReused = Best(rounds, [&] {
+    sink.ResetOutput();
+    value->WriteTo(sink, false, false, 0);
+  });
   const double writeEncode =
       Best(rounds, [&] { units = UTF8Encode(value->ToJsonText(false, false)).size(); });
 
@@ -120,6 +134,8 @@ int main() {
   row("UTF-8 decode + ParseJson", decodeParse, refParse);
   row("ToJsonText", write, refWrite);
   row("ToJsonText + UTF-8 encode", writeEncode, refWrite);
+  std::printf("%-34s %8.1f MB/s\n", "reference write, reused buffer", mb / refWriteReused);
+  row("WriteTo, reused string sink", writeReused, refWriteReused);
   std::printf("(%zu UTF-16 units written)\n", units);
   return 0;
 }
