@@ -1,0 +1,51 @@
+// TJsonArray: the items of a JSON array value, each a counted reference or nil.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "json/JsonObject.h"
+
+namespace tk {
+
+// Indices from the outside are checked: a negative index or one at or beyond this limit reads as nil and
+// changes nothing, so that a stray index cannot ask for gigabytes.
+constexpr Longint kMaxJsonArrayLength = Longint(1) << 26;
+
+class TJsonArray {
+ public:
+  // Length 0, capacity 32.
+  TJsonArray() = default;
+  TJsonArray(const TJsonArray&) = delete;
+  TJsonArray& operator=(const TJsonArray&) = delete;
+
+  Longint Length() const { return static_cast<Longint>(items_.size()); }
+  // Grows by doubling, or to index + 1 when doubling is not enough.
+  Longint Capacity() const { return capacity_; }
+  std::span<const IJsonObjectPtr> Items() const { return items_; }
+
+  // The item, or nil for an index outside 0..length-1.
+  IJsonObjectPtr ItemAt(Longint index) const;
+  // Stores `value` at `index` (releasing the old item); an index at or beyond the length raises the
+  // length to index + 1, the items in between nil. False when the index is out of bounds or memory
+  // runs out.
+  bool StoreItem(Longint index, IJsonObjectPtr value);
+  // Stores at index = length and returns that index; -1 on failure.
+  Longint PushItem(IJsonObjectPtr value);
+  // ToText of the item, the empty text for nil or an index outside the array.
+  WideString ItemText(Longint index) const;
+  // Removes the item and moves the later ones down; nil and no change outside 0..length-1.
+  IJsonObjectPtr TakeItem(Longint index);
+  // Releases every item, clearing each one first (ClearValue(true)) when `all` is set.
+  void RemoveAll(bool all);
+  // Removes the nil items, keeping the order; with `all` packs every remaining item.
+  void Compact(bool all);
+
+ private:
+  bool Reserve(size_t count);
+
+  std::vector<IJsonObjectPtr> items_;
+  Longint capacity_ = 32;
+};
+
+}  // namespace tk

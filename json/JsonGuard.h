@@ -1,0 +1,41 @@
+// The library's no-raise boundary, which turns anything a body raises (chiefly std::bad_alloc) into the
+// operation's failure result, and the busy mark of the walks over values.
+#pragma once
+
+#include <utility>
+
+#include "json/JsonObject.h"
+
+namespace tk {
+
+template <class R, class Body>
+R JsonNoThrow(R failure, Body&& body) noexcept {
+  try {
+    return std::forward<Body>(body)();
+  } catch (...) {
+    return failure;
+  }
+}
+
+template <class Body>
+void JsonNoThrow(Body&& body) noexcept {
+  try {
+    std::forward<Body>(body)();
+  } catch (...) {
+  }
+}
+
+// Marks a value busy for the length of a scope: the walks over values (writing, clearing, packing,
+// copying, merging, validating) do not enter a busy value, so a value that contains itself ends them.
+class TJsonBusyScope {
+ public:
+  explicit TJsonBusyScope(IJsonObject& value) : value_(value) { value_.SetBusy(true); }
+  ~TJsonBusyScope() { value_.SetBusy(false); }
+  TJsonBusyScope(const TJsonBusyScope&) = delete;
+  TJsonBusyScope& operator=(const TJsonBusyScope&) = delete;
+
+ private:
+  IJsonObject& value_;
+};
+
+}  // namespace tk

@@ -1,0 +1,255 @@
+// TJsonObject: construction, reference-count hooks, the conversions between kinds, clearing and packing.
+#include "json/JsonObject.h"
+
+#include <cassert>
+
+#include "json/JsonArray.h"
+#include "json/JsonAvlTree.h"
+#include "json/JsonEnumerator.h"
+#include "json/JsonGuard.h"
+#include "json/JsonText.h"
+#include "toolkit/rtl/Conversions.h"
+#include "toolkit/rtl/Exceptions.h"
+#include "toolkit/rtl/Math.h"
+#include "toolkit/rtl/WideConvert.h"
+
+namespace tk {
+
+TK_IMPLEMENT_CLASS(TJsonObject, TInterfacedObject)
+
+namespace {
+
+constexpr Int64 kCurrencyUnit = 10000;
+
+// The scaled currency to the nearest integer, ties to even, in exact integer arithmetic.
+Int64 CurrencyToInteger(Int64 scaled) {
+  Int64 q = scaled / kCurrencyUnit;
+  const Int64 r = scaled % kCurrencyUnit;  // has the sign of `scaled`
+  const Int64 half = r < 0 ? -r : r;
+  if (half > kCurrencyUnit / 2 || (half == kCurrencyUnit / 2 && q % 2 != 0)) q += r < 0 ? -1 : 1;
+  return q;
+}
+
+// The double nearest to the currency: the division is exact enough while the payload is one, beyond
+// 2^53 the decimal text is read, so that large values are not rounded twice.
+double CurrencyToFloat(Int64 scaled) {
+  constexpr Int64 kExact = Int64(1) << 53;
+  if (scaled > -kExact && scaled < kExact) return static_cast<double>(scaled) / kCurrencyUnit;
+  char text[24];
+  double value = 0;
+  InvariantFloatPrefix({text, CurrencyToChars(scaled, text)}, value);
+  return value;
+}
+
+double TextToFloat(const WideString& text) { return InvariantStrToFloat(WideToAnsi(text), 0.0); }
+
+}  // namespace
+
+TJsonObject::TJsonObject(JsonKind kind) : kind_(kind) {
+  payload_.integer = 0;  // all eight bytes
+  if (kind == jkObject)
+    payload_.table = new TJsonTableString();
+  else if (kind == jkArray)
+    payload_.array = new TJsonArray();
+}
+
+TJsonObject::~TJsonObject() {
+  if (kind_ == jkObject)
+    delete payload_.table;
+  else if (kind_ == jkArray)
+    delete payload_.array;
+}
+
+void TJsonObject::BeforeDestruction() {
+#ifndef NDEBUG
+  try {
+    TInterfacedObject::BeforeDestruction();
+  } catch (const EInvalidPointer&) {
+    assert(!"a JSON value was freed while references to it remain");
+  }
+#endif
+}
+
+IJsonObjectPtr MakeJsonValue(JsonKind kind) { return IJsonObjectPtr(Create<TJsonObject>(kind)); }
+
+IJsonObjectPtr TJsonObject::NewOfKind(JsonKind kind) {
+  return JsonNoThrow(IJsonObjectPtr(), [&] { return MakeJsonValue(kind); });
+}
+
+IJsonObjectPtr TJsonObject::NewBoolean(bool value) {
+  return JsonNoThrow(IJsonObjectPtr(), [&] {
+    TJsonObject* v = Create<TJsonObject>(jkBoolean);
+    v->payload_.boolean = value;
+    return IJsonObjectPtr(v);
+  });
+}
+
+IJsonObjectPtr TJsonObject::NewInteger(Int64 value) {
+  return JsonNoThrow(IJsonObjectPtr(), [&] {
+    TJsonObject* v = Create<TJsonObject>(jkInteger);
+    v->payload_.integer = value;
+    return IJsonObjectPtr(v);
+  });
+}
+
+IJsonObjectPtr TJsonObject::NewDouble(double value) {
+  return JsonNoThrow(IJsonObjectPtr(), [&] {
+    TJsonObject* v = Create<TJsonObject>(jkDouble);
+    v->payload_.real = value;
+    return IJsonObjectPtr(v);
+  });
+}
+
+IJsonObjectPtr TJsonObject::NewCurrency(Int64 scaled) {
+  return JsonNoThrow(IJsonObjectPtr(), [&] {
+    TJsonObject* v = Create<TJsonObject>(jkCurrency);
+    v->payload_.integer = scaled;
+    return IJsonObjectPtr(v);
+  });
+}
+
+IJsonObjectPtr TJsonObject::NewText(WideString value) {
+  return JsonNoThrow(IJsonObjectPtr(), [&] {
+    TJsonObject* v = Create<TJsonObject>(jkString);
+    v->text_ = std::move(value);
+    return IJsonObjectPtr(v);
+  });
+}
+
+IJsonObjectPtr TJsonObject::NewMethod(TJsonMethod method) {
+  return JsonNoThrow(IJsonObjectPtr(), [&] {
+    TJsonObject* v = Create<TJsonObject>(jkMethod);
+    v->payload_.method = method;
+    return IJsonObjectPtr(v);
+  });
+}
+
+std::unique_ptr<TJsonEnumerator> TJsonObject::MakeEnumerator() {
+  return JsonNoThrow(std::unique_ptr<TJsonEnumerator>(),
+                     [&] { return std::make_unique<TJsonEnumerator>(IJsonObjectPtr(this)); });
+}
+
+bool TJsonObject::ToBoolean() {
+  switch (kind_) {
+    case jkBoolean:
+      return payload_.boolean;
+    case jkDouble:
+      return payload_.real != 0;
+    case jkCurrency:
+    case jkInteger:
+      return payload_.integer != 0;
+    case jkObject:
+    case jkArray:
+    case jkMethod:
+      return true;
+    case jkString:
+      return !text_.empty();
+    default:
+      return false;
+  }
+}
+
+Int64 TJsonObject::ToInteger() {
+  switch (kind_) {
+    case jkBoolean:
+      return payload_.boolean ? 1 : 0;
+    case jkDouble:
+      return Round(payload_.real);
+    case jkCurrency:
+      return CurrencyToInteger(payload_.integer);
+    case jkInteger:
+      return payload_.integer;
+    case jkString:
+      return JsonNoThrow(Int64(0), [&] { return StrToInt64Def(WideToAnsi(text_), 0); });
+    default:
+      return 0;
+  }
+}
+
+double TJsonObject::ToFloat() {
+  switch (kind_) {
+    case jkBoolean:
+      return payload_.boolean ? 1 : 0;
+    case jkDouble:
+      return payload_.real;
+    case jkCurrency:
+      return CurrencyToFloat(payload_.integer);
+    case jkInteger:
+      return static_cast<double>(payload_.integer);
+    case jkString:
+      return JsonNoThrow(0.0, [&] { return TextToFloat(text_); });
+    default:
+      return 0;
+  }
+}
+
+Int64 TJsonObject::ToCurrency() {
+  switch (kind_) {
+    case jkBoolean:
+      return payload_.boolean ? kCurrencyUnit : 0;
+    case jkDouble:
+      return Round(payload_.real * kCurrencyUnit);
+    case jkCurrency:
+      return payload_.integer;
+    case jkInteger: {
+      Int64 scaled;
+      if (!__builtin_mul_overflow(payload_.integer, kCurrencyUnit, &scaled)) return scaled;
+      return payload_.integer < 0 ? INT64_MIN : INT64_MAX;
+    }
+    case jkString:
+      return JsonNoThrow(Int64(0), [&] { return Round(TextToFloat(text_) * kCurrencyUnit); });
+    default:
+      return 0;
+  }
+}
+
+WideString TJsonObject::ToText() {
+  if (kind_ == jkString) return JsonNoThrow(WideString(), [&] { return text_; });
+  return ToJsonText(false, false);
+}
+
+void TJsonObject::ClearValue(bool all) {
+  if (busy_) return;
+  TJsonBusyScope busy(*this);
+  switch (kind_) {
+    case jkBoolean:
+      payload_.boolean = false;
+      break;
+    case jkDouble:
+      payload_.real = 0;
+      break;
+    case jkCurrency:
+    case jkInteger:
+      payload_.integer = 0;
+      break;
+    case jkObject:
+      payload_.table->RemoveEntries(all);
+      break;
+    case jkArray:
+      payload_.array->RemoveAll(all);
+      break;
+    case jkString:
+      text_.clear();
+      break;
+    case jkMethod:
+      payload_.method = nullptr;
+      break;
+    default:
+      break;
+  }
+}
+
+void TJsonObject::PackValue(bool all) {
+  if (busy_) return;
+  TJsonBusyScope busy(*this);
+  if (kind_ == jkObject)
+    payload_.table->PackMembers(all);
+  else if (kind_ == jkArray)
+    payload_.array->Compact(all);
+}
+
+bool ValueHasKind(IJsonObject* value, JsonKind kind) { return value ? value->HasKind(kind) : kind == jkNull; }
+
+JsonKind KindOf(IJsonObject* value) { return value ? value->KindCode() : jkNull; }
+
+}  // namespace tk

@@ -1,0 +1,482 @@
+// Parsing: TJsonObject::ParseText and ParseBuffer, ParseJson, and the states of the machine that read
+// JSON text (the lenient forms, comments, escapes, number tokens, arrays and objects).
+#include <algorithm>
+#include <new>
+
+#include "json/JsonArray.h"
+#include "json/JsonAvlTree.h"
+#include "json/JsonGuard.h"
+#include "json/JsonMachine.h"
+#include "json/JsonText.h"
+
+namespace tk {
+
+namespace {
+
+constexpr bool IsDigit(WideChar c) { return c >= u'0' && c <= u'9'; }
+constexpr bool IsNumberChar(WideChar c) {
+  return IsDigit(c) || c == u'+' || c == u'-' || c == u'.' || c == u'E' || c == u'e';
+}
+constexpr bool IsLetter(WideChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+constexpr int HexDigit(WideChar c) {
+  if (IsDigit(c)) return c - u'0';
+  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+  return -1;
+}
+
+// The library's constructors give nil only when memory runs out; inside the machine that aborts the parse.
+IJsonObjectPtr Required(IJsonObjectPtr value) {
+  if (!value) throw std::bad_alloc();
+  return value;
+}
+
+}  // namespace
+
+TJsonMachine::TJsonMachine(TJsonTokenizer& tokenizer, std::u16string_view text, Longint length, bool strict,
+                           IJsonObject* context, Byte options, const IJsonObjectPtr& put, JsonKind kind)
+    : t_(tokenizer),
+      text_(text.data()),
+      size_(text.size()),
+      limit_(length < 0 ? SIZE_MAX : static_cast<size_t>(length)),
+      end_(std::min(size_, limit_)),
+      strict_(strict),
+      context_(context),
+      options_(options),
+      put_(put),
+      kind_(kind) {}
+
+void TJsonMachine::Run() {
+  for (;;) {
+    if (t_.Offset == limit_) {
+      const TJsonTokenerSrec& l = Level();
+      t_.Error = t_.Depth != 0 || l.State != jsSkipBlanks || l.Saved != jsFinish ? jeIncomplete : jeNone;
+      return;
+    }
+    const WideChar c = t_.Offset < size_ ? text_[t_.Offset] : 0;
+    switch (Step(c)) {
+      case TAction::HandOn:
+        continue;
+      case TAction::Stop:
+        return;
+      case TAction::Consume:
+        if (c == 0) {
+          // The end of the text: fine only when the outermost value is complete.
+          const TJsonTokenerSrec& l = Level();
+          if (t_.Depth != 0 || (l.State != jsFinish && l.Saved != jsFinish)) t_.Error = jeUnexpectedEnd;
+          return;
+        }
+        ++t_.Offset;
+        break;
+    }
+  }
+}
+
+bool TJsonMachine::Push() {
+  if (t_.Depth + 1 >= kJsonMaxDepth) {
+    t_.Error = jeTooDeep;
+    return false;
+  }
+  t_.ClearLevel(++t_.Depth);
+  return true;
+}
+
+TJsonMachine::TAction TJsonMachine::Complete(IJsonObjectPtr value) {
+  TJsonTokenerSrec& l = Level();
+  l.Current = std::move(value);
+  l.State = jsSkipBlanks;
+  l.Saved = jsFinish;
+  return TAction::HandOn;
+}
+
+TJsonMachine::TAction TJsonMachine::FinishLevel() {
+  if (t_.Depth == 0) return TAction::Stop;
+  t_.Last = std::move(Level().Current);
+  t_.ClearLevel(t_.Depth--);
+  return TAction::HandOn;
+}
+
+TJsonMachine::TAction TJsonMachine::Step(WideChar c) {
+  TJsonTokenerSrec& l = Level();
+  switch (l.State) {
+    case jsSkipBlanks:
+      return SkipBlanks(c);
+    case jsValueStart:
+      return ValueStart(c);
+    case jsFinish:
+      return FinishLevel();
+    case jsNullWord:
+      return Word(c, u"null");
+    case jsBooleanWord:
+      return Word(c, (t_.Token.Position() ? t_.Token.Text()[0] : c) == u't' ? u"true" : u"false");
+    case jsCommentStart:
+      if (c == u'*')
+        l.State = jsBlockComment;
+      else if (c == u'/')
+        l.State = jsLineComment;
+      else
+        return Fail(jeBadComment);
+      return TAction::Consume;
+    case jsBlockComment:
+      if (c == u'*') l.State = jsBlockCommentStar;
+      return TAction::Consume;
+    case jsBlockCommentStar:
+      // Any other character, another "*" too, goes back into the comment: "**/" does not end it.
+      l.State = c == u'/' ? jsSkipBlanks : jsBlockComment;
+      return TAction::Consume;
+    case jsLineComment:
+      if (c == u'\n') l.State = jsSkipBlanks;
+      return TAction::Consume;
+    case jsString:
+    case jsQuotedName:
+      return QuotedText(c);
+    case jsEscape:
+      return Escape(c);
+    case jsUnicodeEscape:
+      return HexEscape(c, 4);
+    case jsHexEscape:
+      return HexEscape(c, 2);
+    case jsBareWord:
+      return BareWord(c);
+    case jsNumber:
+      return Number(c);
+    case jsArrayValue:
+      if (c == u']') {
+        l.Saved = jsFinish;
+        l.State = jsSkipBlanks;
+        return TAction::Consume;
+      }
+      l.State = jsArrayAdd;
+      return Push() ? TAction::HandOn : TAction::Stop;
+    case jsArrayAdd:
+      if (l.Current->ToArray()->PushItem(std::move(t_.Last)) < 0) throw std::bad_alloc();
+      l.State = jsSkipBlanks;
+      l.Saved = jsArraySeparator;
+      return TAction::HandOn;
+    case jsArraySeparator:
+      if (c == u']')
+        l.Saved = jsFinish;
+      else if (c == u',')
+        l.Saved = jsArrayValue;
+      else
+        return Fail(jeArraySeparator);
+      l.State = jsSkipBlanks;
+      return TAction::Consume;
+    case jsMemberStart:
+      return MemberStart(c);
+    case jsBareName:
+      return BareName(c);
+    case jsNameEnd:
+      if (c != u':') return Fail(jeColon);
+      l.Saved = jsMemberValue;
+      l.State = jsSkipBlanks;
+      return TAction::Consume;
+    case jsMemberValue:
+      l.State = jsMemberAdd;
+      return Push() ? TAction::HandOn : TAction::Stop;
+    case jsMemberAdd:
+      if (!l.Current->ToObjectTable()->StoreMember(std::move(l.Name), std::move(t_.Last)))
+        throw std::bad_alloc();
+      l.Name.clear();
+      l.State = jsSkipBlanks;
+      l.Saved = jsObjectSeparator;
+      return TAction::HandOn;
+    case jsObjectSeparator:
+      if (c == u'}')
+        l.Saved = jsFinish;
+      else if (c == u',')
+        l.Saved = jsMemberStart;
+      else
+        return Fail(jeObjectSeparator);
+      l.State = jsSkipBlanks;
+      return TAction::Consume;
+    case jsPathName:
+      return PathName(c);
+    case jsPathIndex:
+      return PathIndex(c);
+    case jsPathIndexEnd:
+      return PathIndexEnd(c);
+    case jsPathMethod:
+      return PathMethod(c);
+    case jsPathParamAdd:
+      return PathParamAdd(c);
+    case jsPathParamSeparator:
+      return PathParamSeparator(c);
+  }
+  return Fail(jeUnexpectedEnd);
+}
+
+TJsonMachine::TAction TJsonMachine::SkipBlanks(WideChar c) {
+  TJsonTokenerSrec& l = Level();
+  if (IsJsonBlank(c)) {
+    size_t p = t_.Offset + 1;
+    while (p < end_ && IsJsonBlank(text_[p])) ++p;
+    t_.Offset = p;
+    return TAction::HandOn;
+  }
+  if (c == u'/') {
+    l.State = jsCommentStart;
+    return TAction::Consume;
+  }
+  l.State = l.Saved;
+  return TAction::HandOn;
+}
+
+TJsonMachine::TAction TJsonMachine::ValueStart(WideChar c) {
+  TJsonTokenerSrec& l = Level();
+  const bool number = IsDigit(c) || c == u'-';
+  if (context_ && t_.Depth == 0 && !(number && context_->KindCode() == jkArray)) {
+    // A path: everything but an index into an array context starts a member name.
+    t_.Token.ResetOutput();
+    l.State = jsPathName;
+    return TAction::HandOn;
+  }
+  if (number) {
+    t_.Number.clear();
+    t_.Floating = false;
+    l.State = jsNumber;
+    return TAction::HandOn;
+  }
+  switch (c) {
+    case u'"':
+    case u'\'':
+      t_.Quote = c;
+      t_.Token.ResetOutput();
+      l.State = jsString;
+      return TAction::Consume;
+    case u't':
+    case u'T':
+    case u'f':
+    case u'F':
+      t_.Token.ResetOutput();
+      l.State = jsBooleanWord;
+      return TAction::HandOn;
+    case u'n':
+    case u'N':
+      t_.Token.ResetOutput();
+      l.State = jsNullWord;
+      return TAction::HandOn;
+    case u'[':
+      l.Current = MakeJsonValue(jkArray);
+      l.Saved = jsArrayValue;
+      l.State = jsSkipBlanks;
+      return TAction::Consume;
+    case u'{':
+      l.Current = MakeJsonValue(jkObject);
+      l.Saved = jsMemberStart;
+      l.State = jsSkipBlanks;
+      return TAction::Consume;
+    default:
+      // Anything else ("+", "." and "(" too) starts a bare word, or a path name in a path.
+      t_.Token.ResetOutput();
+      l.State = context_ ? jsPathName : jsBareWord;
+      return TAction::HandOn;
+  }
+}
+
+TJsonMachine::TAction TJsonMachine::Word(WideChar c, std::u16string_view word) {
+  const size_t n = t_.Token.Text().size();
+  if (n == word.size()) {
+    // The whole word: a following letter, "." or "_" (or any character from 0x100) makes it a longer
+    // bare word; anything else ends the value.
+    if (!(c >= 0x100 || c == u'.' || c == u'_' || IsLetter(c)))
+      return Complete(word == u"null" ? MakeJsonValue(jkNull)
+                                      : Required(TJsonObject::NewBoolean(word == u"true")));
+  } else if (c == word[n]) {
+    t_.Token.Append(c);
+    return TAction::Consume;
+  }
+  Level().State = context_ ? jsPathName : jsBareWord;
+  return TAction::HandOn;
+}
+
+TJsonMachine::TAction TJsonMachine::Number(WideChar c) {
+  if (IsNumberChar(c)) {
+    size_t p = t_.Offset;
+    for (; p < end_ && IsNumberChar(text_[p]); ++p) {
+      const WideChar d = text_[p];
+      if (d == u'.' || d == u'E' || d == u'e') t_.Floating = true;
+      t_.Number.push_back(static_cast<char>(d));
+    }
+    t_.Offset = p;
+    return TAction::HandOn;
+  }
+  const TJsonNumber n = ReadJsonNumber(t_.Number, t_.Floating);
+  IJsonObjectPtr value = Required(n.Kind == jkInteger    ? TJsonObject::NewInteger(n.Integer)
+                                  : n.Kind == jkCurrency ? TJsonObject::NewCurrency(n.Integer)
+                                                         : TJsonObject::NewDouble(n.Real));
+  if (context_ && t_.Depth == 0) return PathLeadingIndex(value);
+  return Complete(std::move(value));
+}
+
+TJsonMachine::TAction TJsonMachine::QuotedText(WideChar c) {
+  TJsonTokenerSrec& l = Level();
+  if (c == t_.Quote) {
+    if (l.State == jsString) {
+      l.Current = Required(TJsonObject::NewText(t_.Token.Text()));
+      l.Saved = jsFinish;
+    } else {
+      l.Name = t_.Token.Text();
+      l.Saved = jsNameEnd;
+    }
+    l.State = jsSkipBlanks;
+    return TAction::Consume;
+  }
+  if (c == u'\\') {
+    l.Saved = l.State;
+    l.State = jsEscape;
+    return TAction::Consume;
+  }
+  if (c == 0) return TAction::Consume;  // the end of the text inside the quotes
+  size_t p = t_.Offset;
+  const WideChar quote = t_.Quote;
+  while (p < end_ && text_[p] != quote && text_[p] != u'\\' && text_[p] != 0) ++p;
+  t_.Token.Append({text_ + t_.Offset, p - t_.Offset});
+  t_.Offset = p;
+  return TAction::HandOn;
+}
+
+TJsonMachine::TAction TJsonMachine::Escape(WideChar c) {
+  TJsonTokenerSrec& l = Level();
+  switch (c) {
+    case u'b':
+      t_.Token.Append(0x08);
+      break;
+    case u'f':
+      t_.Token.Append(0x0C);
+      break;
+    case u'n':
+      t_.Token.Append(0x0A);
+      break;
+    case u'r':
+      t_.Token.Append(0x0D);
+      break;
+    case u't':
+      t_.Token.Append(0x09);
+      break;
+    case u'u':
+    case u'x':
+      t_.EscapeValue = 0;
+      t_.Position = 0;
+      l.State = c == u'u' ? jsUnicodeEscape : jsHexEscape;
+      return TAction::Consume;
+    default:
+      t_.Token.Append(c);  // \" \/ \\ and any other character stand for themselves
+      break;
+  }
+  l.State = l.Saved;
+  return TAction::Consume;
+}
+
+TJsonMachine::TAction TJsonMachine::HexEscape(WideChar c, int digits) {
+  const int d = HexDigit(c);
+  if (d < 0) return Fail(jeBadEscape);
+  t_.EscapeValue = static_cast<WideChar>(t_.EscapeValue | d << 4 * (digits - 1 - t_.Position));
+  if (++t_.Position == digits) {
+    // Surrogates are taken one unit at a time, paired or not.
+    t_.Token.Append(t_.EscapeValue);
+    Level().State = Level().Saved;
+  }
+  return TAction::Consume;
+}
+
+TJsonMachine::TAction TJsonMachine::BareWord(WideChar c) {
+  TJsonTokenerSrec& l = Level();
+  if (c == u'\\') {
+    l.Saved = jsBareWord;
+    l.State = jsEscape;
+    return TAction::Consume;
+  }
+  // Inside an array or object the word ends at the separator or the closing bracket; at the outermost
+  // level only the end of the text ends it.
+  WideChar close = 0;
+  if (t_.Depth > 0) {
+    const TJsonState parent = t_.Stack[static_cast<size_t>(t_.Depth - 1)].State;
+    close = parent == jsArrayAdd ? u']' : parent == jsMemberAdd ? u'}' : 0;
+  }
+  auto ends = [close](WideChar ch) { return ch == 0 || (close && (ch == u',' || ch == close)); };
+  if (ends(c)) return CompleteWord();
+  size_t p = t_.Offset;
+  while (p < end_ && text_[p] != u'\\' && !ends(text_[p])) ++p;
+  t_.Token.Append({text_ + t_.Offset, p - t_.Offset});
+  t_.Offset = p;
+  return TAction::HandOn;
+}
+
+TJsonMachine::TAction TJsonMachine::CompleteWord() {
+  if (strict_) return Fail(jeBadEscape);
+  WideString& word = t_.Token.Text();
+  // Trailing blanks and line breaks do not belong to the word; tabs do.
+  while (!word.empty() && (word.back() == u' ' || word.back() == u'\r' || word.back() == u'\n'))
+    word.pop_back();
+  return Complete(Required(TJsonObject::NewText(word)));
+}
+
+TJsonMachine::TAction TJsonMachine::MemberStart(WideChar c) {
+  TJsonTokenerSrec& l = Level();
+  if (c == u'}') {
+    l.Saved = jsFinish;
+    l.State = jsSkipBlanks;
+    return TAction::Consume;
+  }
+  if (c == u'"' || c == u'\'') {
+    t_.Quote = c;
+    t_.Token.ResetOutput();
+    l.State = jsQuotedName;
+    return TAction::Consume;
+  }
+  if (c < 0x100 && (strict_ || IsJsonDelimiter(c))) return Fail(jeMemberName);
+  t_.Token.ResetOutput();
+  l.State = jsBareName;
+  return TAction::HandOn;
+}
+
+TJsonMachine::TAction TJsonMachine::BareName(WideChar c) {
+  TJsonTokenerSrec& l = Level();
+  if (c == u':' || c == 0) {
+    // The name keeps its blanks, trailing ones included.
+    l.Name = t_.Token.Text();
+    l.State = jsNameEnd;
+    return TAction::HandOn;
+  }
+  if (c == u'\\') {
+    l.Saved = jsBareName;
+    l.State = jsEscape;
+    return TAction::Consume;
+  }
+  size_t p = t_.Offset;
+  while (p < end_ && text_[p] != u':' && text_[p] != u'\\' && text_[p] != 0) ++p;
+  t_.Token.Append({text_ + t_.Offset, p - t_.Offset});
+  t_.Offset = p;
+  return TAction::HandOn;
+}
+
+void TJsonObject::ParseBuffer(TJsonTokenizer& tokenizer, std::u16string_view text, Longint length,
+                              bool strict, IJsonObject* context, Byte options, const IJsonObjectPtr& put,
+                              JsonKind kind) {
+  TJsonMachine(tokenizer, text, length, strict, context, options, put, kind).Run();
+}
+
+IJsonObjectPtr TJsonObject::ParseText(std::u16string_view text, bool strict, IJsonObject* context,
+                                      Byte options, const IJsonObjectPtr& put, bool partial, JsonKind kind) {
+  return JsonNoThrow(IJsonObjectPtr(), [&]() -> IJsonObjectPtr {
+    TJsonTokenizer tokenizer;
+    tokenizer.RequireEnd = !partial;
+    ParseBuffer(tokenizer, text, -1, strict, context, options, put, kind);
+    if (tokenizer.Error != jeNone) return nullptr;
+    if (!partial && tokenizer.Offset < text.size() && text[tokenizer.Offset] != 0) return nullptr;
+    TJsonTokenerSrec& level = tokenizer.Level();
+    if (context && (options & jpoCall) && level.Current && level.Current->ToMethod()) {
+      IJsonObjectPtr result;
+      level.Current->ToMethod()(level.Parent, put, result);
+      return result;
+    }
+    return std::move(level.Current);
+  });
+}
+
+IJsonObjectPtr ParseJson(std::u16string_view text) {
+  return TJsonObject::ParseText(text, false, nullptr, 0, nullptr, true, jkNull);
+}
+
+}  // namespace tk

@@ -1,0 +1,164 @@
+// Number tokens to values, values to number texts, and string escaping.
+#include "json/JsonText.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "json/JsonWriter.h"
+#include "toolkit/rtl/Conversions.h"
+#include "toolkit/rtl/FloatToText.h"
+
+namespace tk {
+
+namespace {
+
+constexpr Int64 kCurrencyScale[5] = {10000, 1000, 100, 10, 1};
+
+// A whole text of an optional sign and digits as a 64-bit integer; false when it does not fit.
+bool ReadInteger(std::string_view digits, Int64& value) {
+  int code = 0;
+  value = ValInt64(digits, code);
+  return code == 0;
+}
+
+TJsonNumber Integer(Int64 v) { return {jkInteger, v, 0}; }
+TJsonNumber Real(double v) { return {jkDouble, 0, v}; }
+
+}  // namespace
+
+TJsonNumber ReadJsonNumber(std::string_view token, bool floating) {
+  Int64 whole;
+  if (!floating && ReadInteger(token, whole)) return Integer(whole);
+  double real = 0;
+  const size_t length = InvariantFloatPrefix(token, real);
+  const std::string_view prefix = token.substr(0, length);
+  if (length < token.size()) {
+    if (floating) return Real(length ? real : 0.0);
+    // Sign and digits only: what they form before the first stray character.
+    int code = 0;
+    return Integer(ValInt64(token, code));
+  }
+  if (!floating) return Real(real);  // digits beyond 64 bits
+  if (prefix.find_first_of("Ee") != std::string_view::npos) return Real(real);
+  const size_t point = prefix.find('.');
+  const size_t decimals = prefix.size() - point - 1;
+  if (decimals > 4) return Real(real);
+  char digits[64];
+  if (prefix.size() > sizeof digits) return Real(real);  // too many digits for any currency
+  std::memcpy(digits, prefix.data(), point);
+  std::memcpy(digits + point, prefix.data() + point + 1, decimals);
+  Int64 scaled;
+  if (!ReadInteger({digits, prefix.size() - 1}, scaled) ||
+      __builtin_mul_overflow(scaled, kCurrencyScale[decimals], &scaled))
+    return Real(real);
+  return {jkCurrency, scaled, 0};
+}
+
+size_t CurrencyToChars(Int64 scaled, char* out) {
+  if (scaled == 0) {
+    out[0] = '0';
+    return 1;
+  }
+  // The magnitude in unsigned arithmetic, so that the most negative value has one too.
+  std::uint64_t m = scaled < 0 ? ~static_cast<std::uint64_t>(scaled) + 1 : static_cast<std::uint64_t>(scaled);
+  char* p = out;
+  if (scaled < 0) *p++ = '-';
+  const std::uint64_t units = m / 10000;
+  unsigned fraction = static_cast<unsigned>(m % 10000);
+  p = std::to_chars(p, p + 21, units).ptr;
+  *p++ = '.';
+  if (fraction == 0) {
+    *p++ = '0';
+  } else {
+    char f[4] = {char('0' + fraction / 1000), char('0' + fraction / 100 % 10), char('0' + fraction / 10 % 10),
+                 char('0' + fraction % 10)};
+    int n = 4;
+    while (f[n - 1] == '0') --n;
+    std::memcpy(p, f, size_t(n));
+    p += n;
+  }
+  return size_t(p - out);
+}
+
+size_t DoubleToChars(double value, char* out) {
+  if (!std::isfinite(value)) {
+    std::memcpy(out, "null", 4);
+    return 4;
+  }
+  const AnsiString text = FormatFloatG(value, 15);
+  std::memcpy(out, text.data(), text.size());
+  size_t n = text.size();
+  if (text.find_first_of(".e") == AnsiString::npos) {
+    std::memcpy(out + n, ".0", 2);
+    n += 2;
+  }
+  return n;
+}
+
+namespace {
+
+// What each ASCII unit becomes under the escaping modes: 0 unchanged, 'u' the \u00XX form, another
+// character the two-character form with that letter.
+struct TEscapeTable {
+  char minimal[128] = {};
+  char full[128] = {};
+  constexpr TEscapeTable() {
+    minimal[0] = 'u';
+    minimal[int('"')] = '"';
+    minimal[int('/')] = '/';
+    minimal[int('\\')] = '\\';
+    for (int c = 0; c < 0x20; ++c) full[c] = 'u';
+    full[int('\b')] = 'b';
+    full[int('\t')] = 't';
+    full[int('\n')] = 'n';
+    full[int('\f')] = 'f';
+    full[int('\r')] = 'r';
+    full[int('"')] = '"';
+    full[int('/')] = '/';
+    full[int('\\')] = '\\';
+  }
+};
+constexpr TEscapeTable kEscapes;
+
+constexpr char16_t kHex[] = u"0123456789abcdef";
+
+}  // namespace
+
+Longint WriteEscaped(TJsonWriter& writer, std::u16string_view text, TJsonEscape mode) {
+  const char* table = mode == TJsonEscape::Full ? kEscapes.full : kEscapes.minimal;
+  // Units from 0x80 are escaped in every mode but Minimal.
+  const bool highEscaped = mode != TJsonEscape::Minimal;
+  Longint result = 0;
+  size_t run = 0;
+  const size_t n = text.size();
+  for (size_t i = 0; i < n; ++i) {
+    const WideChar c = text[i];
+    char e;
+    if (c < 0x80)
+      e = table[c];
+    else
+      e = highEscaped ? 'u' : 0;
+    if (!e) continue;
+    if (i > run) {
+      result = writer.WriteChars(text.data() + run, static_cast<Longint>(i - run));
+      if (result < 0) return result;
+    }
+    run = i + 1;
+    WideChar buf[6] = {u'\\', WideChar(e)};
+    Longint len = 2;
+    if (e == 'u') {
+      buf[2] = kHex[c >> 12];
+      buf[3] = kHex[(c >> 8) & 15];
+      buf[4] = kHex[(c >> 4) & 15];
+      buf[5] = kHex[c & 15];
+      len = 6;
+    }
+    result = writer.WriteChars(buf, len);
+    if (result < 0) return result;
+  }
+  if (n > run) result = writer.WriteChars(text.data() + run, static_cast<Longint>(n - run));
+  return result;
+}
+
+}  // namespace tk

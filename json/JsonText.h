@@ -1,0 +1,47 @@
+// The text forms that the writer and the parser share: numbers as JSON text and back, and the escaping
+// of strings and member names.
+#pragma once
+
+#include <string_view>
+
+#include "json/JsonObject.h"
+
+namespace tk {
+
+class TJsonWriter;
+
+// A number token read into the kind it becomes.
+struct TJsonNumber {
+  JsonKind Kind = jkInteger;  // jkInteger, jkCurrency or jkDouble
+  Int64 Integer = 0;          // the integer, or the currency times 10000
+  double Real = 0;
+};
+
+// Reads a number token (the characters + - . 0-9 E e in any order). `floating` tells that the token
+// holds ".", "E" or "e". The value comes from the longest prefix that forms a number, read with "."
+// whatever the locale:
+// - a whole token of sign and digits is an integer; one that does not fit 64 bits is read as a double;
+// - a whole token with a point, up to four decimals and no exponent is a currency (a double when it
+//   does not fit); with more decimals or an exponent a double;
+// - a malformed floating token ("1e", "1.2.3") is the double of its longest valid prefix, 0 when none;
+//   a malformed integer token ("1-2") is the integer its sign and leading digits form.
+TJsonNumber ReadJsonNumber(std::string_view token, bool floating);
+
+// "0" for 0; else the digits with up to four decimals, trailing zero decimals dropped, and ".0" when
+// none is left, so that the text reads back as a number with a point ("2.0", "1.5", "-0.0005").
+size_t CurrencyToChars(Int64 scaled, char* out);  // out: at least 24 chars
+// Fifteen significant digits; an integral value gets ".0" ("2.0", "1e+20" stays); NaN and infinities
+// give "null", which JSON has in their place.
+size_t DoubleToChars(double value, char* out);  // out: at least 32 chars
+
+enum class TJsonEscape : Byte {
+  Minimal,   // only the zero unit, the double quote, the slash and the backslash
+  SevenBit,  // Minimal, and every unit from 0x80 as \uXXXX: for sinks that keep one byte per unit
+  Full,      // every control and non-ASCII unit, with the short forms \b \t \n \f \r
+};
+
+// Writes `text` escaped, unchanged runs in one piece; the result of the last write (negative on
+// failure, 0 for the empty text).
+Longint WriteEscaped(TJsonWriter& writer, std::u16string_view text, TJsonEscape mode);
+
+}  // namespace tk

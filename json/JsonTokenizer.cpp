@@ -1,0 +1,26 @@
+// The tokenizer's level resets.
+#include "json/JsonTokenizer.h"
+
+namespace tk {
+
+void TJsonTokenizer::ClearLevel(int level) {
+  TJsonTokenerSrec& l = Stack[static_cast<size_t>(level)];
+  l.State = jsSkipBlanks;
+  l.Saved = jsValueStart;
+  l.Aux.Reset();
+  l.Current.Reset();
+  l.Name.clear();
+  l.Parent.Reset();
+  l.CloseError = jeNone;
+  l.ParamCount = 0;
+}
+
+void TJsonTokenizer::ClearAll() {
+  for (int level = Depth; level >= 0; --level) ClearLevel(level);
+  Depth = 0;
+  Error = jeNone;
+  ParamLevel = 0;
+  Last.Reset();
+}
+
+}  // namespace tk

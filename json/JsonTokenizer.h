@@ -1,0 +1,138 @@
+// The parser's state: the states of its character-driven machine, its error codes, and the tokenizer
+// that holds the token buffer and the explicit stack of levels.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "json/JsonObject.h"
+#include "json/JsonWriter.h"
+
+namespace tk {
+
+enum class TJsonState : Byte {
+  jsSkipBlanks,        // skip blanks and comments, then enter the saved state
+  jsValueStart,        // decide the kind of the next value
+  jsFinish,            // the value of this level is complete
+  jsNullWord,          // reading "null"
+  jsCommentStart,      // after "/"
+  jsBlockComment,      // inside "/*"
+  jsLineComment,       // inside "//"
+  jsBlockCommentStar,  // after "*" in a block comment
+  jsString,            // inside a quoted string
+  jsEscape,            // after a backslash
+  jsBareWord,          // an unquoted word
+  jsUnicodeEscape,     // the four hexadecimal digits of \u
+  jsHexEscape,         // the two hexadecimal digits of \x
+  jsBooleanWord,       // reading "true" or "false"
+  jsNumber,            // a number token
+  jsArrayValue,        // before an item or the closing bracket
+  jsArrayAdd,          // an item has been read
+  jsArraySeparator,    // expects "," or "]"
+  jsMemberStart,       // before a member name or the closing brace
+  jsQuotedName,        // inside a quoted member name
+  jsBareName,          // inside an unquoted member name
+  jsNameEnd,           // expects ":"
+  jsMemberValue,       // before a member's value
+  jsMemberAdd,         // a member's value has been read
+  jsObjectSeparator,   // expects "," or "}"
+  // Path evaluation (a context is given).
+  jsPathName,            // a member name of the path
+  jsPathIndex,           // after "["
+  jsPathIndexEnd,        // the index has been read; expects "]"
+  jsPathMethod,          // after "("
+  jsPathParamAdd,        // a parameter has been read
+  jsPathParamSeparator,  // expects "," or ")"
+};
+using enum TJsonState;
+
+// Error codes; there are no messages, callers get nil.
+constexpr Byte jeNone = 0;
+constexpr Byte jeIncomplete = 1;        // the length limit came before the value was complete
+constexpr Byte jeTooDeep = 2;           // nesting beyond the stack
+constexpr Byte jeUnexpectedEnd = 3;     // the text ended inside a value
+constexpr Byte jeArraySeparator = 8;    // "," or "]" expected
+constexpr Byte jeMemberName = 9;        // a member name cannot start here
+constexpr Byte jeColon = 10;            // ":" expected
+constexpr Byte jeObjectSeparator = 11;  // "," or "}" expected
+constexpr Byte jeBadEscape = 12;        // a bad escape digit, or a bare word in strict mode
+constexpr Byte jeBadComment = 13;       // "/" not followed by "*" or "/"
+constexpr Byte jePathObject = 14;       // "." after something that is not an object
+constexpr Byte jePathArray = 15;        // "[" after something that is not an array, or "]" missing
+constexpr Byte jePathMethod = 16;       // a call of something that is not a method
+constexpr Byte jePathIndex = 17;        // an index that is not an integer of 0 or more
+
+// The outermost value is at level 0; a container at the last level may only be empty.
+constexpr int kJsonMaxDepth = 32;
+
+// The blanks that the parser skips between tokens (0x0B is not one).
+constexpr bool IsJsonBlank(WideChar c) {
+  return c == 0x08 || c == 0x09 || c == 0x0A || c == 0x0C || c == 0x0D || c == 0x20;
+}
+
+// Characters that end an unquoted member name or a path name and cannot start one; from 0x100 every
+// character belongs to a name.
+constexpr bool IsJsonDelimiter(WideChar c) {
+  switch (c) {
+    case 0x00:
+    case 0x08:
+    case 0x09:
+    case 0x0A:
+    case 0x0C:
+    case 0x0D:
+    case u' ':
+    case u'"':
+    case u'(':
+    case u')':
+    case u',':
+    case u'.':
+    case u':':
+    case u'[':
+    case u']':
+    case u'{':
+    case u'}':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// One level of the stack.
+struct TJsonTokenerSrec {
+  TJsonState State = jsSkipBlanks;
+  TJsonState Saved = jsValueStart;  // the state to enter after skipping blanks
+  IJsonObjectPtr Aux;               // a path index, or the parameters of a call
+  IJsonObjectPtr Current;           // the value of this level
+  WideString Name;                  // the member name being read
+  IJsonObjectPtr Parent;            // path evaluation: the value that holds Current
+  Byte CloseError = jeNone;         // path evaluation: after "]" or ")" only a delimiter may follow
+  Longint ParamCount = 0;           // path evaluation: parameters of the call read so far
+};
+
+class TJsonTokenizer {
+ public:
+  TJsonTokenizer() = default;
+  TJsonTokenizer(const TJsonTokenizer&) = delete;
+  TJsonTokenizer& operator=(const TJsonTokenizer&) = delete;
+
+  // Resets every level from the current depth down to 0; depth 0, no error.
+  void ClearAll();
+  void ClearLevel(int level);
+  TJsonTokenerSrec& Level() { return Stack[static_cast<size_t>(Depth)]; }
+
+  TJsonWriterString Token;  // the characters of the current string, word or name
+  std::string Number;       // the characters of the current number
+  int Depth = 0;
+  bool Floating = false;  // the number holds "." or an exponent
+  int Position = 0;       // within a word or an escape
+  size_t Offset = 0;      // the character being processed
+  Byte Error = jeNone;
+  WideChar EscapeValue = 0;
+  WideChar Quote = 0;
+  int ParamLevel = 0;       // path evaluation: inside an index expression or a parameter list
+  bool RequireEnd = false;  // path evaluation: the path must be the whole text before anything changes
+  IJsonObjectPtr Last;      // the value of the level that finished last
+  std::array<TJsonTokenerSrec, kJsonMaxDepth> Stack;
+};
+
+}  // namespace tk

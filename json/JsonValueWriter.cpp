@@ -1,0 +1,162 @@
+// TJsonObject as JSON text: WriteTo over any sink, and the texts, streams, files, connections and
+// counts built on it.
+#include <charconv>
+
+#include "json/JsonArray.h"
+#include "json/JsonAvlTree.h"
+#include "json/JsonGuard.h"
+#include "json/JsonObject.h"
+#include "json/JsonText.h"
+#include "json/JsonWriter.h"
+#include "toolkit/rtl/FileStream.h"
+
+namespace tk {
+
+namespace {
+
+constexpr std::u16string_view kNull = u"null";
+constexpr std::u16string_view kLineBreak = u"\r\n";
+constexpr std::u16string_view kBlanks = u"                                ";
+
+// ASCII number text to the writer.
+Longint WriteAscii(TJsonWriter& writer, const char* text, size_t length) {
+  WideChar wide[40];
+  for (size_t i = 0; i < length; ++i) wide[i] = WideChar(text[i]);
+  return writer.WriteChars(wide, static_cast<Longint>(length));
+}
+
+// A line break and `level` blanks.
+Longint WriteNewLine(TJsonWriter& writer, Longint level) {
+  Longint r = writer.WriteText(kLineBreak);
+  for (Longint left = level; r >= 0 && left > 0; left -= static_cast<Longint>(kBlanks.size()))
+    r = writer.WriteText(
+        kBlanks.substr(0, static_cast<size_t>(std::min<Longint>(left, Longint(kBlanks.size())))));
+  return r;
+}
+
+Longint WriteQuoted(TJsonWriter& writer, std::u16string_view text, TJsonEscape mode) {
+  Longint r = writer.WriteText(u"\"");
+  if (r >= 0) r = WriteEscaped(writer, text, mode);
+  if (r >= 0) r = writer.WriteText(u"\"");
+  return r;
+}
+
+Longint WriteItem(TJsonWriter& writer, IJsonObject* value, bool indent, bool escape, Longint level) {
+  return value ? value->WriteTo(writer, indent, escape, level) : writer.WriteText(kNull);
+}
+
+}  // namespace
+
+Longint TJsonObject::WriteTo(TJsonWriter& writer, bool indent, bool escape, Longint level) {
+  // A value met again inside itself is written as null.
+  if (busy_) return writer.WriteText(kNull);
+  TJsonBusyScope busy(*this);
+  return WriteBody(writer, indent, escape, level);
+}
+
+Longint TJsonObject::WriteBody(TJsonWriter& writer, bool indent, bool escape, Longint level) {
+  const TJsonEscape mode = escape              ? TJsonEscape::Full
+                           : writer.SevenBit() ? TJsonEscape::SevenBit
+                                               : TJsonEscape::Minimal;
+  char number[40];
+  switch (kind_) {
+    case jkNull:
+      return writer.WriteText(kNull);
+    case jkBoolean:
+      return writer.WriteText(payload_.boolean ? u"true" : u"false");
+    case jkDouble:
+      return WriteAscii(writer, number, DoubleToChars(payload_.real, number));
+    case jkCurrency:
+      return WriteAscii(writer, number, CurrencyToChars(payload_.integer, number));
+    case jkInteger:
+      return WriteAscii(writer, number,
+                        size_t(std::to_chars(number, number + 24, payload_.integer).ptr - number));
+    case jkString:
+      return WriteQuoted(writer, text_, mode);
+    case jkMethod:
+      return 0;
+    case jkObject: {
+      if (payload_.table->Count() == 0) return writer.WriteText(u"{}");
+      Longint r = writer.WriteText(u"{");
+      if (indent) ++level;
+      bool first = true;
+      for (TJsonAvlIterator it(payload_.table); TJsonAvlEntry* e = it.Current(); it.Advance()) {
+        if (r < 0) return r;
+        if (e->Value && e->Value->KindCode() == jkMethod) continue;
+        if (!first && (r = writer.WriteText(u",")) < 0) return r;
+        first = false;
+        if (indent && (r = WriteNewLine(writer, level)) < 0) return r;
+        if ((r = WriteQuoted(writer, e->Name, mode)) < 0) return r;
+        if ((r = writer.WriteText(indent ? u": " : u":")) < 0) return r;
+        r = WriteItem(writer, e->Value.Get(), indent, escape, level);
+      }
+      if (r < 0) return r;
+      if (indent && (r = WriteNewLine(writer, level - 1)) < 0) return r;
+      return writer.WriteText(u"}");
+    }
+    case jkArray: {
+      const auto items = payload_.array->Items();
+      if (items.empty()) return writer.WriteText(u"[]");
+      Longint r = writer.WriteText(u"[");
+      if (indent && r >= 0) r = WriteNewLine(writer, level + 1);
+      bool first = true;
+      for (const IJsonObjectPtr& item : items) {
+        if (r < 0) return r;
+        if (item && item->KindCode() == jkMethod) continue;
+        if (!first && (r = writer.WriteText(u",")) < 0) return r;
+        first = false;
+        r = WriteItem(writer, item.Get(), indent, escape, indent ? level + 1 : level);
+      }
+      if (r < 0) return r;
+      return writer.WriteText(u"]");
+    }
+  }
+  return 0;
+}
+
+WideString TJsonObject::ToJsonText(bool indent, bool escape) {
+  return JsonNoThrow(WideString(), [&] {
+    TJsonWriterString writer;
+    if (WriteTo(writer, indent, escape, 0) < 0) return WideString();
+    return std::move(writer.Text());
+  });
+}
+
+Int64 TJsonObject::WriteToStream(TStream* stream, bool indent, bool escape) {
+  if (!stream) return 0;
+  return JsonNoThrow(Int64(0), [&]() -> Int64 {
+    // Escaped text is pure ASCII, so one byte per unit loses nothing; otherwise UTF-16.
+    TJsonAnsiWriterStream ansi(stream);
+    TJsonUnicodeWriterStream unicode(stream);
+    TJsonWriterStream& writer = escape ? static_cast<TJsonWriterStream&>(ansi) : unicode;
+    if (WriteTo(writer, indent, escape, 0) < 0) {
+      writer.ResetOutput();
+      return 0;
+    }
+    return stream->Size();
+  });
+}
+
+Int64 TJsonObject::WriteToFile(const WideString& fileName, bool indent, bool escape) {
+  return JsonNoThrow(Int64(0), [&] {
+    TFileStream file(fileName, fmCreate);
+    return WriteToStream(&file, indent, escape);
+  });
+}
+
+Int64 TJsonObject::WriteToSocket(const TJsonSendFunc& send, bool indent, bool escape) {
+  if (!send) return 0;
+  return JsonNoThrow(Int64(0), [&]() -> Int64 {
+    TJsonWriterSock writer(send);
+    return WriteTo(writer, indent, escape, 0) < 0 ? 0 : writer.Size();
+  });
+}
+
+Int64 TJsonObject::MeasureText(bool indent, bool escape) {
+  return JsonNoThrow(Int64(0), [&]() -> Int64 {
+    TJsonWriterFake writer;
+    return WriteTo(writer, indent, escape, 0) < 0 ? 0 : writer.Size();
+  });
+}
+
+}  // namespace tk

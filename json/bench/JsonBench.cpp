@@ -1,0 +1,141 @@
+// Benchmark: parse and write of a generated ~20 MB document (nested objects and arrays, Unicode
+// strings with escapes, integers, decimals, doubles), as MB/s of its UTF-8 size, beside a well-known
+// fast C++ JSON library measured in the same run.
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <string>
+
+#include "json/JsonArray.h"
+#include "json/JsonObject.h"
+#include "json/JsonWriter.h"
+#include "toolkit/rtl/WideConvert.h"
+
+using namespace tk;
+
+namespace {
+
+// A deterministic document of records like a service would send.
+std::string GenerateDocument(size_t targetBytes) {
+  std::mt19937 rng(20240601);
+  const char* const words[] = {"alpha",
+                               ("Gr\xC3\xBC\xC3\x9F"
+                                "e"),
+                               "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E",
+                               "caf\xC3\xA9",
+                               "\xF0\x9F\x98\x80",
+                               "line\\nbreak",
+                               "quote\\\"d",
+                               "tab\\t",
+                               "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82",
+                               "plain",
+                               "\\u00e9t\\u00e9"};
+  auto word = [&] { return std::string(words[rng() % std::size(words)]); };
+  auto sentence = [&] {
+    std::string s;
+    const int n = int(rng() % 8) + 1;
+    for (int i = 0; i < n; ++i) s += (i ? " " : "") + word();
+    return s;
+  };
+  std::string doc = "[";
+  for (int id = 0; doc.size() < targetBytes; ++id) {
+    if (id) doc += ",";
+    char number[64];
+    doc += "{\"id\":" + std::to_string(id) + ",\"name\":\"" + sentence() + "\"";
+    std::snprintf(number, sizeof number, "%d.%02d", int(rng() % 10000), int(rng() % 100));
+    doc += ",\"price\":" + std::string(number);
+    std::snprintf(number, sizeof number, "%.12g", std::uniform_real_distribution<double>(-1e6, 1e6)(rng));
+    doc += ",\"ratio\":" + std::string(number);
+    doc += ",\"active\":" + std::string(rng() % 2 ? "true" : "false") + ",\"note\":null,\"tags\":[";
+    for (int t = 0, n = int(rng() % 5); t < n; ++t) doc += (t ? ",\"" : "\"") + word() + "\"";
+    doc += "],\"segments\":[";
+    for (int s = 0, n = int(rng() % 4) + 1; s < n; ++s)
+      doc += (s ? ",[\"" : "[\"") + sentence() + "\",\"" + sentence() + "\",null," +
+             std::to_string(rng() % 100) + "]";
+    doc += "],\"meta\":{\"level\":" + std::to_string(rng() % 7) + ",\"path\":{\"a\":[1,2,3],\"b\":{\"c\":\"" +
+           word() + "\"}}}}";
+  }
+  return doc + "]";
+}
+
+// The best of `rounds` timings of `f`, in seconds.
+double Best(int rounds, const std::function<void()>& f) {
+  double best = 1e9;
+  for (int i = 0; i < rounds; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  return best;
+}
+
+}  // namespace
+
+int main() {
+  const std::string utf8 = GenerateDocument(20 << 20);
+  const double mb = double(utf8.size()) / (1 << 20);
+  const int rounds = 5;
+  std::printf("document: %.1f MB UTF-8\n", mb);
+
+  // The reference.
+  size_t refItems = 0;
+  const double refParse = Best(rounds, [&] {
+    rapidjson::Document d;
+    d.Parse(utf8.c_str(), utf8.size());
+    refItems = d.Size();
+  });
+  rapidjson::Document refDoc;
+  refDoc.Parse(utf8.c_str(), utf8.size());
+  size_t refBytes = 0;
+  const double refWrite = Best(rounds, [&] {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    refDoc.Accept(writer);
+    refBytes = buffer.GetSize();
+  });
+  // Writing into a buffer kept from round to round: the page faults of a fresh buffer (which weigh
+  // twice as much for UTF-16 text) out of the measure.
+  rapidjson::StringBuffer refBuffer;
+  const double refWriteReused = Best(rounds, [&] {
+    refBuffer.Clear();
+    rapidjson::Writer<rapidjson::StringBuffer> writer(refBuffer);
+    refDoc.Accept(writer);
+  });
+
+  // Ours, as the application uses it: UTF-8 decoded, then parsed; and the parse alone.
+  const WideString text = UTF8Decode(utf8);
+  Longint items = 0;
+  const double decodeParse = Best(rounds, [&] { items = ParseJson(UTF8Decode(utf8))->ToArray()->Length(); });
+  const double parse = Best(rounds, [&] { items = ParseJson(text)->ToArray()->Length(); });
+  IJsonObjectPtr value = ParseJson(text);
+  size_t units = 0;
+  const double write = Best(rounds, [&] { units = value->ToJsonText(false, false).size(); });
+  TJsonWriterString sink;
+  const double writeReused = Best(rounds, [&] {
+    sink.ResetOutput();
+    value->WriteTo(sink, false, false, 0);
+  });
+  const double writeEncode =
+      Best(rounds, [&] { units = UTF8Encode(value->ToJsonText(false, false)).size(); });
+
+  if (size_t(items) != refItems) std::printf("item counts differ: %d and %zu\n", items, refItems);
+  auto row = [&](const char* what, double seconds, double reference) {
+    std::printf("%-34s %8.1f MB/s   %5.2fx the reference\n", what, mb / seconds, seconds / reference);
+  };
+  std::printf("%-34s %8.1f MB/s\n", "reference parse", mb / refParse);
+  std::printf("%-34s %8.1f MB/s   (%zu bytes)\n", "reference write", mb / refWrite, refBytes);
+  row("ParseJson (UTF-16 text)", parse, refParse);
+  row("UTF-8 decode + ParseJson", decodeParse, refParse);
+  row("ToJsonText", write, refWrite);
+  row("ToJsonText + UTF-8 encode", writeEncode, refWrite);
+  std::printf("%-34s %8.1f MB/s\n", "reference write, reused buffer", mb / refWriteReused);
+  row("WriteTo, reused string sink", writeReused, refWriteReused);
+  std::printf("(%zu UTF-16 units written)\n", units);
+  return 0;
+}

@@ -1,0 +1,131 @@
+// The parser: lenient and strict forms, words, numbers, escapes, comments, nesting depth, partial text.
+#include <gtest/gtest.h>
+
+#include "json/JsonArray.h"
+#include "json/JsonObject.h"
+#include "json/tests/JsonDescribe.h"
+#include "tests/support/Table.h"
+
+namespace tk {
+namespace {
+
+TEST(JsonParser, LenientAndStrictForms) {
+  struct Row {
+    const char* name;
+    std::u16string_view text;
+    std::u16string_view lenient;
+    std::u16string_view strict;
+  };
+  const Row rows[] = {
+      {"empty text", u"", u"string:\"\"", u"nil"},
+      {"blanks", u"  \r\n ", u"string:\"\"", u"nil"},
+      {"bare sentence", u"Read timed out.", u"string:\"Read timed out.\"", u"nil"},
+      {"status line", u"404 Not Found", u"integer:404", u"integer:404"},
+      {"trailing comma", u"[1,2,]", u"array:[1,2]", u"array:[1,2]"},
+      {"leading comma", u"[,1]", u"array:[\"\",1]", u"nil"},
+      {"unquoted name", u"{a:1}", u"object:{\"a\":1}", u"nil"},
+      {"single quotes", u"{'a':1}", u"object:{\"a\":1}", u"object:{\"a\":1}"},
+      {"words in array", u"[abc def , x]", u"array:[\"abc def\",\"x\"]", u"nil"},
+      {"unicode escape", u"\"\\u00e9\"", u"string:\"\u00e9\"", u"string:\"\u00e9\""},
+      {"hex escape", u"\"\\x41\"", u"string:\"A\"", u"string:\"A\""},
+      {"unknown escape", u"\"\\q\"", u"string:\"q\"", u"string:\"q\""},
+      {"bad escape digit", u"\"\\u00g0\"", u"nil", u"nil"},
+      {"nul outermost", u"nul", u"string:\"nul\"", u"nil"},
+      {"nulx outermost", u"nulx", u"string:\"nulx\"", u"nil"},
+      {"nul in array", u"[nul]", u"array:[\"nul\"]", u"nil"},
+      {"null", u"null", u"null:null", u"null:null"},
+      {"Null is a word", u"Null", u"string:\"Null\"", u"nil"},
+      {"nullx is a word", u"[nullx]", u"array:[\"nullx\"]", u"nil"},
+      {"null before bracket", u"[null]", u"array:[null]", u"array:[null]"},
+      {"booleans", u"[true,false]", u"array:[true,false]", u"array:[true,false]"},
+      {"True is a word", u"[True]", u"array:[\"True\"]", u"nil"},
+      {"unclosed comment", u"/* a **/ 1", u"nil", u"nil"},
+      {"comments", u"/* a */ [1, // x\n 2]", u"array:[1,2]", u"array:[1,2]"},
+      {"slash alone", u"/ 1", u"nil", u"nil"},
+      {"repeated member", u"{\"a\":1,\"a\":2}", u"object:{\"a\":2}", u"object:{\"a\":2}"},
+      {"word keeps tabs", u"[a\t ]", u"array:[\"a\t\"]", u"nil"},
+      {"bare name keeps blanks", u"{a b :1}", u"object:{\"a b \":1}", u"nil"},
+      {"unterminated string", u"\"abc", u"nil", u"nil"},
+      {"unterminated array", u"[1,2", u"nil", u"nil"},
+      {"missing colon", u"{\"a\" 1}", u"nil", u"nil"},
+      {"missing separator", u"[1 2]", u"nil", u"nil"},
+      {"control characters kept", u"\"a\tb\"", u"string:\"a\tb\"", u"string:\"a\tb\""},
+      {"other quote inside", u"'say \"hi\"'", u"string:\"say \\\"hi\\\"\"", u"string:\"say \\\"hi\\\"\""},
+      {"non-BMP escapes", u"\"\\uD83D\\uDE00\"", u"string:\"\U0001F600\"", u"string:\"\U0001F600\""},
+      {"lone surrogate", u"\"\\uD800x\"", u"string:\"\xD800x\"", u"string:\"\xD800x\""},
+  };
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    EXPECT_EQ(Describe(Parse(r.text)), r.lenient);
+    EXPECT_EQ(Describe(Parse(r.text, true)), r.strict);
+  });
+}
+
+TEST(JsonParser, PartialText) {
+  // A word runs to the end of the text, so it is whole either way; a number stops at the blank.
+  EXPECT_EQ(Describe(Parse(u"Read timed out.", false, false)), u"string:\"Read timed out.\"");
+  EXPECT_EQ(Describe(Parse(u"404 Not Found", false, false)), u"nil");
+  EXPECT_EQ(Describe(Parse(u"[1] [2]", false, true)), u"array:[1]");
+  EXPECT_EQ(Describe(Parse(u"[1] [2]", false, false)), u"nil");
+  EXPECT_EQ(Describe(Parse(u"[1]  /* c */ ", false, false)), u"array:[1]");
+}
+
+// Number tokens: the kind and value of each, malformed ones from their longest valid prefix.
+TEST(JsonParser, NumberTokens) {
+  struct Row {
+    const char* name;
+    std::u16string_view text;
+    std::u16string_view value;
+  };
+  const Row rows[] = {
+      {"integer", u"10", u"integer:10"},
+      {"negative integer", u"-42", u"integer:-42"},
+      {"int64 max", u"9223372036854775807", u"integer:9223372036854775807"},
+      {"int64 min", u"-9223372036854775808", u"integer:-9223372036854775808"},
+      {"integer overflow reads a double", u"9223372036854775808", u"double:9.22337203685478e+18"},
+      {"negative overflow", u"-99999999999999999999", u"double:-1e+20"},
+      {"currency one decimal", u"1.5", u"currency:1.5"},
+      {"currency four decimals", u"1234.5678", u"currency:1234.5678"},
+      {"currency trailing point", u"1.", u"currency:1.0"},
+      {"currency negative point", u"-.5", u"currency:-0.5"},
+      {"five decimals double", u"1.23456", u"double:1.23456"},
+      {"exponent double", u"1e3", u"double:1000.0"},
+      {"exponent with sign", u"2.5E-3", u"double:0.0025"},
+      {"currency overflow reads a double", u"922337203685477.5808", u"double:922337203685478.0"},
+      {"malformed exponent", u"1e", u"double:1.0"},
+      {"two points", u"1.2.3", u"double:1.2"},
+      {"two points more decimals", u"1.23.4", u"double:1.23"},
+      {"exponent then point", u"1e5.5", u"double:100000.0"},
+      {"minus alone", u"-", u"integer:0"},
+      {"minus point", u"-.", u"double:0.0"},
+      {"inner minus", u"1-2", u"integer:1"},
+      {"inner plus", u"7+1", u"integer:7"},
+      {"huge exponent", u"1e999", u"double:null"},
+      {"tiny exponent", u"1e-999", u"double:0.0"},
+      {"leading zeros", u"007", u"integer:7"},
+  };
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    EXPECT_EQ(Describe(Parse(r.text)), r.value);
+    EXPECT_EQ(Describe(Parse(WideString(u"[") + WideString(r.text) + u"]")),
+              WideString(u"array:[") + WideString(r.value.substr(r.value.find(u':') + 1)) + u"]");
+  });
+}
+
+WideString Nested(int depth, std::u16string_view inner) {
+  return WideString(size_t(depth), u'[') + WideString(inner) + WideString(size_t(depth), u']');
+}
+
+TEST(JsonParser, NestingLimit) {
+  // Thirty-two levels: the innermost container may only be empty.
+  EXPECT_TRUE(Parse(Nested(32, u"")));
+  EXPECT_FALSE(Parse(Nested(32, u"1")));
+  EXPECT_TRUE(Parse(Nested(31, u"1")));
+  EXPECT_FALSE(Parse(Nested(33, u"")));
+  EXPECT_FALSE(Parse(Nested(100000, u"")));
+  WideString objects;
+  for (int i = 0; i < 31; ++i) objects += u"{\"a\":";
+  EXPECT_TRUE(Parse(objects + u"{}" + WideString(31, u'}')));
+  EXPECT_FALSE(Parse(objects + u"{\"b\":1}" + WideString(31, u'}')));
+}
+
+}  // namespace
+}  // namespace tk

@@ -1,0 +1,192 @@
+// The writer: number texts, escaping, indentation, skipped methods, self-containing values, and the
+// sinks (string, 8-bit and UTF-16 streams, counter, connection, file).
+#include "json/JsonWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "json/JsonArray.h"
+#include "json/JsonAvlTree.h"
+#include "json/JsonText.h"
+#include "json/tests/JsonDescribe.h"
+#include "tests/support/Table.h"
+#include "toolkit/rtl/FileStream.h"
+#include "toolkit/rtl/MemoryStream.h"
+
+namespace tk {
+namespace {
+
+TEST(JsonWriter, NumberTexts) {
+  struct Row {
+    const char* name;
+    IJsonObjectPtr value;
+    std::u16string_view text;
+  };
+  const Row rows[] = {
+      {"currency with decimals", TJsonObject::NewCurrency(15000), u"1.5"},
+      {"currency smallest", TJsonObject::NewCurrency(5), u"0.0005"},
+      {"currency four decimals", TJsonObject::NewCurrency(12345678), u"1234.5678"},
+      {"currency whole", TJsonObject::NewCurrency(20000), u"2.0"},
+      {"currency negative whole", TJsonObject::NewCurrency(-10000), u"-1.0"},
+      {"currency zero", TJsonObject::NewCurrency(0), u"0"},
+      {"currency most negative", TJsonObject::NewCurrency(INT64_MIN), u"-922337203685477.5808"},
+      {"integral double", TJsonObject::NewDouble(1000), u"1000.0"},
+      {"double two", TJsonObject::NewDouble(2), u"2.0"},
+      {"double fraction", TJsonObject::NewDouble(0.1), u"0.1"},
+      {"double fifteen digits", TJsonObject::NewDouble(1.0 / 3), u"0.333333333333333"},
+      {"double large", TJsonObject::NewDouble(1e20), u"1e+20"},
+      {"double small", TJsonObject::NewDouble(1.5e-7), u"1.5e-07"},
+      {"negative zero", TJsonObject::NewDouble(-0.0), u"-0.0"},
+      {"infinity", TJsonObject::NewDouble(1.0 / 0.0), u"null"},
+      {"nan", TJsonObject::NewDouble(std::nan("")), u"null"},
+      {"integer min", TJsonObject::NewInteger(INT64_MIN), u"-9223372036854775808"},
+  };
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    const WideString text = r.value->ToJsonText(false, false);
+    EXPECT_EQ(text, r.text);
+    // Our parser reads every text back (null aside) as the same number to fifteen digits; "-0.0"
+    // becomes the currency 0.
+    const double expected = r.value->ToFloat();
+    if (text != u"null") {
+      EXPECT_NEAR(Parse(text)->ToFloat(), expected, std::abs(expected) * 1e-14);
+    }
+  });
+  // A currency written with a lone point still reads back.
+  EXPECT_EQ(Describe(Parse(u"2.")), u"currency:2.0");
+}
+
+TEST(JsonWriter, Escaping) {
+  IJsonObjectPtr s = TJsonObject::NewText(u"\u00e9\u20ac\t/\"\\\x01\x7f\U0001F600");
+  s->ToText();
+  EXPECT_EQ(s->ToJsonText(false, true), u"\"\\u00e9\\u20ac\\t\\/\\\"\\\\\\u0001\x7f\\ud83d\\ude00\"");
+  EXPECT_EQ(s->ToJsonText(false, false), u"\"\u00e9\u20ac\t\\/\\\"\\\\\x01\x7f\U0001F600\"");
+  EXPECT_EQ(TJsonObject::NewText(WideString(u"a\0b", 3))->ToJsonText(false, false), u"\"a\\u0000b\"");
+  // Member names are escaped the same way.
+  IJsonObjectPtr o = Parse(u"{\"\u00e9\":1}");
+  EXPECT_EQ(o->ToJsonText(false, true), u"{\"\\u00e9\":1}");
+}
+
+TEST(JsonWriter, Indentation) {
+  IJsonObjectPtr v = Parse(u"{\"a\":1,\"b\":[true,null]}");
+  const bool bFirst = TJsonAvlEntry::HashName(u"b") > TJsonAvlEntry::HashName(u"a");
+  const WideString a = u"\"a\": 1";
+  const WideString b = u"\"b\": [\r\n  true,null]";
+  EXPECT_EQ(v->ToJsonText(true, false),
+            u"{\r\n " + (bFirst ? b : a) + u",\r\n " + (bFirst ? a : b) + u"\r\n}");
+  EXPECT_EQ(Parse(u"{}")->ToJsonText(true, false), u"{}");
+  EXPECT_EQ(Parse(u"[]")->ToJsonText(true, false), u"[]");
+  EXPECT_EQ(Parse(u"[[1]]")->ToJsonText(true, false), u"[\r\n [\r\n  1]]");
+  EXPECT_EQ(Parse(u"{\"x\":{\"y\":2}}")->ToJsonText(true, false), u"{\r\n \"x\": {\r\n  \"y\": 2\r\n }\r\n}");
+}
+
+void Method(const IJsonObjectPtr&, const IJsonObjectPtr&, IJsonObjectPtr&) {}
+
+TEST(JsonWriter, MethodsAreOmitted) {
+  IJsonObjectPtr o = Parse(u"{\"a\":1}");
+  o->ToObjectTable()->StoreMember(u"m", TJsonObject::NewMethod(&Method));
+  EXPECT_EQ(o->ToText(), u"{\"a\":1}");
+  IJsonObjectPtr a = Parse(u"[1]");
+  a->ToArray()->StoreItem(0, TJsonObject::NewMethod(&Method));
+  a->ToArray()->PushItem(TJsonObject::NewInteger(2));
+  EXPECT_EQ(a->ToText(), u"[2]");
+  EXPECT_EQ(TJsonObject::NewMethod(&Method)->ToText(), u"");
+}
+
+TEST(JsonWriter, SelfContainingValues) {
+  IJsonObjectPtr a = Parse(u"[1]");
+  a->ToArray()->PushItem(a);
+  EXPECT_EQ(a->ToText(), u"[1,null]");
+  IJsonObjectPtr o = Parse(u"{\"x\":1}");
+  o->ToObjectTable()->StoreMember(u"self", o);
+  EXPECT_EQ(o->ValueAt(u"self")->ToText(), o->ToText());
+  EXPECT_NE(o->ToText().find(u"\"self\":null"), WideString::npos);
+  a->ToArray()->RemoveAll(false);  // break the cycles
+  o->ToObjectTable()->RemoveEntries(false);
+}
+
+TEST(JsonWriter, MeasureTextMatchesText) {
+  IJsonObjectPtr v = Parse(u"{\"a\":[1,2.5,\"\u00e9\\n\"],\"b\":{\"c\":null}}");
+  for (bool indent : {false, true})
+    for (bool escape : {false, true})
+      EXPECT_EQ(v->MeasureText(indent, escape), static_cast<Int64>(v->ToJsonText(indent, escape).size()));
+}
+
+TEST(JsonWriter, StreamSinks) {
+  IJsonObjectPtr v = Parse(u"[\"\u00e9\"]");
+  TMemoryStream escaped;
+  EXPECT_EQ(v->WriteToStream(&escaped, false, true), 10);
+  EXPECT_EQ(std::string(static_cast<const char*>(escaped.Memory()), 10), "[\"\\u00e9\"]");
+  TMemoryStream wide;
+  EXPECT_EQ(v->WriteToStream(&wide, false, false), 10);
+  const Byte* p = static_cast<const Byte*>(wide.Memory());
+  EXPECT_EQ(p[0], '[');
+  EXPECT_EQ(p[1], 0);
+  EXPECT_EQ(p[4], 0xE9);
+  EXPECT_EQ(p[5], 0);
+  EXPECT_EQ(v->WriteToStream(nullptr, false, false), 0);
+  // An 8-bit sink never cuts a character to its low byte, even without escaping.
+  TMemoryStream ansi;
+  TJsonAnsiWriterStream writer(&ansi);
+  EXPECT_GE(TJsonObject::NewText(u"\u20ac\u00e9")->WriteTo(writer, false, false, 0), 0);
+  EXPECT_EQ(std::string(static_cast<const char*>(ansi.Memory()), size_t(ansi.Size())), "\"\\u20ac\\u00e9\"");
+}
+
+// A stream that takes only a few bytes: the writer fails and the stream is emptied.
+class TShortStream : public TMemoryStream {
+  TK_CLASS(TShortStream)
+  Longint Write(const void* buffer, Longint count) override {
+    return TMemoryStream::Write(buffer, Size() + count > 6 ? 1 : count);
+  }
+};
+TK_IMPLEMENT_CLASS(TShortStream, TMemoryStream)
+
+TEST(JsonWriter, FailingStreamIsEmptied) {
+  TShortStream stream;
+  EXPECT_EQ(Parse(u"[1,2,3,4,5]")->WriteToStream(&stream, false, false), 0);
+  EXPECT_EQ(stream.Size(), 0);
+}
+
+TEST(JsonWriter, SocketSendsEverything) {
+  // A connection that takes at most three bytes per send.
+  std::string wire;
+  int calls = 0;
+  TJsonSendFunc send = [&](const Byte* data, Longint count) {
+    ++calls;
+    const Longint n = std::min<Longint>(count, 3);
+    wire.append(reinterpret_cast<const char*>(data), size_t(n));
+    return n;
+  };
+  IJsonObjectPtr v = Parse(u"{\"k\":\"\u00e9t\u00e9\"}");
+  EXPECT_EQ(v->WriteToSocket(send, false, false), 21);
+  EXPECT_EQ(wire, "{\"k\":\"\\u00e9t\\u00e9\"}");
+  EXPECT_GT(calls, 5);
+  TJsonSendFunc broken = [](const Byte*, Longint) { return Longint(-1); };
+  EXPECT_EQ(v->WriteToSocket(broken, false, false), 0);
+}
+
+TEST(JsonWriter, FileSink) {
+  const std::string dir = ::testing::TempDir();
+  const WideString name = WideString(dir.begin(), dir.end()) + u"/json_writer_test.json";
+  EXPECT_EQ(Parse(u"{\"a\":[1,2]}")->WriteToFile(name, false, true), 11);
+  TMemoryStream back;
+  back.LoadFromFile(name);
+  EXPECT_EQ(std::string(static_cast<const char*>(back.Memory()), size_t(back.Size())), "{\"a\":[1,2]}");
+  EXPECT_EQ(Parse(u"1")->WriteToFile(u"/no/such/folder/x.json", false, true), 0);
+}
+
+TEST(JsonWriter, StringSinkGrowth) {
+  TJsonWriterString w;
+  EXPECT_EQ(w.WriteChars(u"abc", 0), 0);
+  EXPECT_EQ(w.WriteChars(u"abc", -1), -1);
+  const WideString big(1000, u'x');
+  EXPECT_EQ(w.WriteText(big), 1000);
+  EXPECT_EQ(w.WriteText(u"yz"), 2);
+  EXPECT_EQ(w.Text().size(), 1002u);
+  w.ResetOutput();
+  EXPECT_EQ(w.Position(), 0);
+}
+
+}  // namespace
+}  // namespace tk

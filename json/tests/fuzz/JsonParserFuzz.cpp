@@ -1,0 +1,50 @@
+// Fuzz target: arbitrary bytes as UTF-16 text through the parser, the writer and path evaluation. Any
+// crash, sanitizer report or hang is a finding; results are only checked for consistency.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "json/JsonObject.h"
+
+using namespace tk;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // The first byte picks the mode; the rest is read as little-endian UTF-16 units (an odd byte
+  // widens), so that both ASCII seeds and any unit reach the parser.
+  if (size == 0) return 0;
+  const std::uint8_t mode = data[0];
+  WideString text;
+  for (std::size_t i = 1; i < size; ++i) {
+    if (mode & 1) {
+      text.push_back(static_cast<WideChar>(data[i]));
+    } else if (i + 1 < size) {
+      text.push_back(static_cast<WideChar>(data[i] | data[i + 1] << 8));
+      ++i;
+    }
+  }
+  const bool strict = mode & 2;
+  const bool partial = mode & 4;
+  IJsonObjectPtr v = TJsonObject::ParseText(text, strict, nullptr, 0, nullptr, partial, jkNull);
+  if (!v) return 0;
+  // What the writer produces parses again; after that round the text is stable (the first round may
+  // change kinds: a double 2 is written "2.0", which reads back as a currency).
+  IJsonObjectPtr again = ParseJson(v->ToJsonText(false, true));
+  if (!again) std::abort();
+  const WideString written = again->ToJsonText(false, true);
+  IJsonObjectPtr third = ParseJson(written);
+  if (!third || third->ToJsonText(false, true) != written) std::abort();
+  v->ToJsonText(true, false);
+  if (v->MeasureText(true, true) != static_cast<Int64>(v->ToJsonText(true, true).size())) std::abort();
+  // The text doubles as a path into the value, read and then written.
+  if (mode & 8) {
+    v->ValueAt(text);
+    IJsonObjectPtr copy = v->DeepCopy();
+    if (copy) {
+      copy->StoreAt(text, again);
+      copy->RemoveAt(text);
+      copy->MergeFrom(v, false);
+    }
+  }
+  return 0;
+}
