@@ -1,7 +1,7 @@
 // THandleStream over a file handle, and TFileStream, which opens or creates a named file.
 #pragma once
 
-#include "toolkit/platform/FileHandles.h"
+#include "toolkit/platform/Handle.h"
 #include "toolkit/rtl/Stream.h"
 
 namespace tk {
@@ -22,9 +22,9 @@ constexpr Word fmShareDenyNone = 0x0040;
 class THandleStream : public TStream {
   TK_CLASS(THandleStream)
 
-  explicit THandleStream(platform::TFileHandle handle) : handle_(handle) {}
+  explicit THandleStream(platform::THandle handle) : handle_(handle) {}
 
-  platform::TFileHandle Handle() const { return handle_; }
+  platform::THandle Handle() const { return handle_; }
 
   using TStream::Seek;
   Longint Read(void* buffer, Longint count) override;
@@ -34,7 +34,7 @@ class THandleStream : public TStream {
   void SetSize(Int64 newSize) override;
 
  protected:
-  platform::TFileHandle handle_;
+  platform::THandle handle_;
 };
 
 // A stream over a named file, closed when the stream goes. Failures raise EFCreateError or EFOpenError
