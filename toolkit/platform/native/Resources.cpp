@@ -7,7 +7,8 @@
 #include <mutex>
 #include <tuple>
 
-#include "toolkit/platform/native/HostCodePage.h"
+#include "toolkit/platform/TextServices.h"
+#include "toolkit/rtl/Endian.h"
 
 namespace tk::platform {
 
@@ -41,7 +42,7 @@ Key KeyOf(const TWideResName& n) {
 }
 
 TWideResName Widen(const TResName& n) {
-  return n.IsId() ? TWideResName(n.Id()) : TWideResName(host::Cp1252ToUtf16(n.Name()));
+  return n.IsId() ? TWideResName(n.Id()) : TWideResName(MultiByteToWide(n.Name()));
 }
 
 struct Table {
@@ -60,21 +61,13 @@ const std::vector<Byte>* Entry(HResInfo info) { return reinterpret_cast<const st
 WideString StringEntry(HModule module, Word id) {
   const HResInfo info = FindResourceW(module, static_cast<Word>(id / 16 + 1), rtString);
   if (!info) return {};
-  const std::vector<Byte>& block = *Entry(info);
-  size_t at = 0;
-  auto unit = [&](size_t i) { return static_cast<char16_t>(block[i] | (block[i + 1] << 8)); };
-  for (unsigned entry = 0;; ++entry) {
-    if (block.size() - at < 2) return {};
-    const size_t count = unit(at);
-    at += 2;
-    if ((block.size() - at) / 2 < count) return {};
-    if (entry == id % 16u) {
-      WideString text(count, u'\0');
-      for (size_t i = 0; i < count; ++i) text[i] = unit(at + 2 * i);
-      return text;
-    }
-    at += 2 * count;
-  }
+  TByteReader block(*Entry(info));
+  for (unsigned entry = 0; entry < id % 16u; ++entry) block.Skip(2 * std::size_t{block.U16LE()});
+  const std::size_t count = block.U16LE();
+  if (!block.Has(2 * count)) return {};
+  WideString text(count, u'\0');
+  for (char16_t& c : text) c = block.U16LE();
+  return text;
 }
 
 }  // namespace
@@ -112,7 +105,7 @@ const void* LockResource(HResData data) {
   return bytes.empty() ? static_cast<const void*>(&bytes) : bytes.data();
 }
 
-AnsiString LoadStringA(HModule module, Word id) { return host::Utf16ToCp1252(StringEntry(module, id)); }
+AnsiString LoadStringA(HModule module, Word id) { return WideToMultiByte(StringEntry(module, id)); }
 WideString LoadStringW(HModule module, Word id) { return StringEntry(module, id); }
 
 void RegisterResource(HModule module, const TWideResName& type, const TWideResName& name,
