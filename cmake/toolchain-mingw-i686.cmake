@@ -1,11 +1,4 @@
 # Cross build for 32-bit Windows with mingw-w64: the release target, compiled and linked but not run here.
-set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR X86)
 set(ZELMO_TRIPLE i686-w64-mingw32)
-set(CMAKE_C_COMPILER ${ZELMO_TRIPLE}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${ZELMO_TRIPLE}-g++-posix)
-set(CMAKE_RC_COMPILER ${ZELMO_TRIPLE}-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/${ZELMO_TRIPLE})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+include(${CMAKE_CURRENT_LIST_DIR}/MingwToolchain.cmake)

@@ -1,12 +1,5 @@
-# Cross build for 64-bit Windows with mingw-w64 (posix thread model: std::thread and std::mutex).
-set(CMAKE_SYSTEM_NAME Windows)
+# Cross build for 64-bit Windows with mingw-w64, run under Wine.
 set(CMAKE_SYSTEM_PROCESSOR AMD64)
 set(ZELMO_TRIPLE x86_64-w64-mingw32)
-set(CMAKE_C_COMPILER ${ZELMO_TRIPLE}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${ZELMO_TRIPLE}-g++-posix)
-set(CMAKE_RC_COMPILER ${ZELMO_TRIPLE}-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/${ZELMO_TRIPLE})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+include(${CMAKE_CURRENT_LIST_DIR}/MingwToolchain.cmake)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../tools/wine-run.sh)

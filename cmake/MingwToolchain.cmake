@@ -1,0 +1,10 @@
+# What both mingw-w64 toolchain files share: the posix-thread-model compilers (std::thread and std::mutex)
+# and the search root of ZELMO_TRIPLE, which the including file sets.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_C_COMPILER ${ZELMO_TRIPLE}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${ZELMO_TRIPLE}-g++-posix)
+set(CMAKE_RC_COMPILER ${ZELMO_TRIPLE}-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/${ZELMO_TRIPLE})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
