@@ -123,6 +123,13 @@ int GetAttr(const S& name) {
   return attributes == platform::InvalidFileAttributes ? -1 : static_cast<int>(attributes);
 }
 
+// True when `name` exists and its attribute `bit` is set (or clear, for `set` false).
+template <class S>
+bool ExistsWith(const S& name, int bit, bool set) {
+  const int attributes = GetAttr(name);
+  return attributes >= 0 && ((attributes & bit) != 0) == set;
+}
+
 template <class S>
 int SetAttr(const S& name, int attributes) {
   return platform::FileSetAttributes(name, static_cast<Cardinal>(attributes))
@@ -248,34 +255,16 @@ WideString ExcludeTrailingPathDelimiter(const WideString& name) { return Exclude
 bool SameFileName(const AnsiString& a, const AnsiString& b) { return platform::SameFileName(a, b); }
 bool SameFileName(const WideString& a, const WideString& b) { return platform::SameFileName(a, b); }
 
-bool FileExists(const AnsiString& name) {
-  const int attributes = GetAttr(name);
-  return attributes >= 0 && !(attributes & faDirectory);
-}
-bool FileExists(const WideString& name) {
-  const int attributes = GetAttr(name);
-  return attributes >= 0 && !(attributes & faDirectory);
-}
-bool DirectoryExists(const AnsiString& name) {
-  const int attributes = GetAttr(name);
-  return attributes >= 0 && (attributes & faDirectory);
-}
-bool DirectoryExists(const WideString& name) {
-  const int attributes = GetAttr(name);
-  return attributes >= 0 && (attributes & faDirectory);
-}
+bool FileExists(const AnsiString& name) { return ExistsWith(name, faDirectory, false); }
+bool FileExists(const WideString& name) { return ExistsWith(name, faDirectory, false); }
+bool DirectoryExists(const AnsiString& name) { return ExistsWith(name, faDirectory, true); }
+bool DirectoryExists(const WideString& name) { return ExistsWith(name, faDirectory, true); }
 int FileGetAttr(const AnsiString& name) { return GetAttr(name); }
 int FileGetAttr(const WideString& name) { return GetAttr(name); }
 int FileSetAttr(const AnsiString& name, int attributes) { return SetAttr(name, attributes); }
 int FileSetAttr(const WideString& name, int attributes) { return SetAttr(name, attributes); }
-bool FileIsReadOnly(const AnsiString& name) {
-  const int attributes = GetAttr(name);
-  return attributes >= 0 && (attributes & faReadOnly);
-}
-bool FileIsReadOnly(const WideString& name) {
-  const int attributes = GetAttr(name);
-  return attributes >= 0 && (attributes & faReadOnly);
-}
+bool FileIsReadOnly(const AnsiString& name) { return ExistsWith(name, faReadOnly, true); }
+bool FileIsReadOnly(const WideString& name) { return ExistsWith(name, faReadOnly, true); }
 bool FileSetReadOnly(const AnsiString& name, bool readOnly) { return SetReadOnly(name, readOnly); }
 bool FileSetReadOnly(const WideString& name, bool readOnly) { return SetReadOnly(name, readOnly); }
 bool DeleteFile(const AnsiString& name) { return platform::FileDelete(name); }
