@@ -34,22 +34,10 @@ Longint TCustomMemoryStream::Read(void* buffer, Longint count) {
 }
 
 Int64 TCustomMemoryStream::Seek(Int64 offset, TSeekOrigin origin) {
-  Int64 base;
-  switch (origin) {
-    case soBeginning:
-      base = 0;
-      break;
-    case soCurrent:
-      base = position_;
-      break;
-    case soEnd:
-      base = size_;
-      break;
-    default:
-      return position_;
-  }
+  const std::optional<Int64> base = SeekBase(origin, position_, size_);
+  if (!base) return position_;
   Int64 target;
-  if (__builtin_add_overflow(base, offset, &target) || target < 0) throw EStreamError(SSeekBeforeStart);
+  if (__builtin_add_overflow(*base, offset, &target) || target < 0) throw EStreamError(SSeekBeforeStart);
   position_ = target;
   return position_;
 }

@@ -53,6 +53,18 @@ Int64 TStream::Size() {
   return size;
 }
 
+std::optional<Int64> TStream::SeekBase(TSeekOrigin origin, Int64 position, Int64 size) {
+  switch (origin) {
+    case soBeginning:
+      return 0;
+    case soCurrent:
+      return position;
+    case soEnd:
+      return size;
+  }
+  return std::nullopt;
+}
+
 void TStream::ReadBuffer(void* buffer, Longint count) {
   if (count != 0 && Read(buffer, count) != count) throw EReadError(SReadError);
 }

@@ -1,6 +1,8 @@
 // TStream: the byte-stream protocol every stream of the system follows (read, write, seek, size, copy).
 #pragma once
 
+#include <optional>
+
 #include "toolkit/rtl/Object.h"
 #include "toolkit/rtl/Types.h"
 
@@ -41,6 +43,11 @@ class TStream : public TObject {
   // Copies `count` bytes from the source's position; a count of 0 copies the whole source from its
   // beginning. Returns the number of bytes copied.
   Int64 CopyFrom(TStream* source, Int64 count);
+
+ protected:
+  // Where a seek from `origin` counts from, for a stream of `size` bytes at `position`; none for a value
+  // outside the origins.
+  static std::optional<Int64> SeekBase(TSeekOrigin origin, Int64 position, Int64 size);
 
  private:
   bool forwardingSeek_ = false;  // the default 64-bit Seek is calling the 32-bit one

@@ -34,22 +34,10 @@ Longint TStringStream::Write(const void* buffer, Longint count) {
 
 Int64 TStringStream::Seek(Int64 offset, TSeekOrigin origin) {
   const auto size = static_cast<Int64>(data_.size());
-  Int64 base;
-  switch (origin) {
-    case soBeginning:
-      base = 0;
-      break;
-    case soCurrent:
-      base = static_cast<Int64>(position_);
-      break;
-    case soEnd:
-      base = size;
-      break;
-    default:
-      return static_cast<Int64>(position_);
-  }
+  const std::optional<Int64> base = SeekBase(origin, static_cast<Int64>(position_), size);
+  if (!base) return static_cast<Int64>(position_);
   // Clamped offset first, so the sum cannot overflow.
-  const Int64 target = base + std::clamp(offset, -base, size - base);
+  const Int64 target = *base + std::clamp(offset, -*base, size - *base);
   position_ = static_cast<size_t>(target);
   return target;
 }
