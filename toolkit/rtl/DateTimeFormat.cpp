@@ -5,6 +5,7 @@
 
 #include "toolkit/rtl/FormatSettings.h"
 #include "toolkit/rtl/Math.h"
+#include "toolkit/rtl/StrUtils.h"
 
 namespace tk {
 
@@ -46,13 +47,9 @@ TDateParts Decode(TDateTime dt) {
   return p;
 }
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
+// Whether `word` (in upper case) stands at `at`, in any case.
 bool StartsNoCase(std::string_view s, size_t at, std::string_view word) {
-  if (s.size() - at < word.size()) return false;
-  for (size_t i = 0; i < word.size(); ++i)
-    if (Upper(s[at + i]) != word[i]) return false;
-  return true;
+  return SameText(s.substr(at, word.size()), word);
 }
 
 class TDateFormatter {
@@ -76,7 +73,7 @@ class TDateFormatter {
   static bool TwelveHour(std::string_view f, size_t from) {
     bool quoted = false;
     for (size_t i = from; i < f.size(); ++i) {
-      const char c = Upper(f[i]);
+      const char c = UpCase(f[i]);
       if (c == '"' || c == '\'') quoted = !quoted;
       if (quoted) continue;
       if (c == 'A')
@@ -94,7 +91,7 @@ class TDateFormatter {
       const char c = f[i];
       size_t count = 1;
       while (i + count < f.size() && f[i + count] == c) ++count;
-      char token = Upper(c);
+      char token = UpCase(c);
       if (token >= 'A' && token <= 'Z') {
         if (token == 'M' && last == 'H') token = 'N';
         last = token;

@@ -10,7 +10,6 @@ namespace {
 
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 0x20; }
 
-char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // A 1-based index and count over a text of `length` bytes as a 0-based range, clipped to the text.
@@ -62,9 +61,11 @@ AnsiString TrimRight(std::string_view s) {
   return AnsiString(s.substr(0, n));
 }
 
+char UpCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 AnsiString UpperCase(std::string_view s) {
   AnsiString out(s);
-  std::transform(out.begin(), out.end(), out.begin(), AsciiUpper);
+  std::transform(out.begin(), out.end(), out.begin(), UpCase);
   return out;
 }
 
@@ -77,8 +78,8 @@ AnsiString LowerCase(std::string_view s) {
 int CompareText(std::string_view s1, std::string_view s2) {
   const size_t n = std::min(s1.size(), s2.size());
   for (size_t i = 0; i < n; ++i) {
-    const auto a = static_cast<unsigned char>(AsciiUpper(s1[i]));
-    const auto b = static_cast<unsigned char>(AsciiUpper(s2[i]));
+    const auto a = static_cast<unsigned char>(UpCase(s1[i]));
+    const auto b = static_cast<unsigned char>(UpCase(s2[i]));
     if (a != b) return a < b ? -1 : 1;
   }
   return s1.size() == s2.size() ? 0 : s1.size() < s2.size() ? -1 : 1;

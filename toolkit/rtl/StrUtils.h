@@ -18,6 +18,7 @@ AnsiString TrimLeft(std::string_view s);
 AnsiString TrimRight(std::string_view s);
 
 // ASCII letters only; every other byte stays ("é" is not changed).
+char UpCase(char c);
 AnsiString UpperCase(std::string_view s);
 AnsiString LowerCase(std::string_view s);
 // Byte-wise comparison with ASCII letters folded: negative, 0 or positive.
