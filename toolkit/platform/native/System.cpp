@@ -4,10 +4,10 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
-#include <cctype>
-#include <string>
+#include <string_view>
+
+#include "toolkit/rtl/StrUtils.h"
 
 namespace tk::platform {
 
@@ -58,10 +58,7 @@ AnsiString ComputerName() {
   char name[256] = {};
   if (gethostname(name, sizeof name - 1) != 0) return {};
   // NetBIOS names are upper case and at most 15 characters long.
-  std::string result(name);
-  result.resize(std::min<std::size_t>(result.size(), 15));
-  for (char& c : result) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return result;
+  return UpperCase(std::string_view(name).substr(0, 15));
 }
 
 }  // namespace tk::platform
