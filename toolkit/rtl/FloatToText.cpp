@@ -142,22 +142,26 @@ AnsiString PlaceCurrency(const AnsiString& number, bool negative, const TFormatS
   return out;
 }
 
+// All the digits of a finite, nonzero value, not yet rounded; false, leaving `d` as it is, for zero,
+// infinities and NaN.
+bool ExactDecimal(double value, TFloatDecimal& d) {
+  if (!std::isfinite(value) || value == 0) return false;
+  d.Negative = std::signbit(value);
+  ExactDigits(value, d.Digits, d.Exponent);
+  return true;
+}
+
 }  // namespace
 
 TFloatDecimal FloatToDecimal(double value, int precision) {
   TFloatDecimal d;
-  if (!std::isfinite(value) || value == 0) return d;
-  d.Negative = std::signbit(value);
-  ExactDigits(value, d.Digits, d.Exponent);
-  RoundDigits(d, ClampPrecision(precision));
+  if (ExactDecimal(value, d)) RoundDigits(d, ClampPrecision(precision));
   return d;
 }
 
 TFloatDecimal FloatToDecimal(double value, int precision, int decimals) {
   TFloatDecimal d;
-  if (!std::isfinite(value) || value == 0) return d;
-  d.Negative = std::signbit(value);
-  ExactDigits(value, d.Digits, d.Exponent);
+  if (!ExactDecimal(value, d)) return d;
   // A double has at most 1074 fraction digits; more decimals change nothing (and cannot overflow).
   RoundDigits(d, std::min(ClampPrecision(precision), d.Exponent + std::clamp(decimals, 0, 1100)));
   if (d.Digits.empty()) d.Negative = false;
