@@ -1,18 +1,16 @@
-// The date and time pattern formatter, with the calendar arithmetic it needs.
+// The date and time pattern formatter.
 #include "toolkit/rtl/DateTimeFormat.h"
 
 #include <string>
 
+#include "toolkit/rtl/DateUtils.h"
 #include "toolkit/rtl/FormatSettings.h"
-#include "toolkit/rtl/Math.h"
 #include "toolkit/rtl/StrUtils.h"
 
 namespace tk {
 
 namespace {
 
-constexpr Int64 kMSecsPerDay = 86400000;
-constexpr Int64 kUnixDateDelta = 25569;  // days from 1899-12-30 to 1970-01-01
 constexpr int kMaxNesting = 2;           // patterns inside patterns (ddddd, t, c), guarding self-reference
 
 struct TDateParts {
@@ -21,30 +19,11 @@ struct TDateParts {
   int Hour, Minute, Second, MSec;
 };
 
-// The date part counts whole days toward zero; the time part is the distance from midnight, so -1.25
-// is 1899-12-29 06:00. Rounding to the millisecond may carry into the next day.
+// The calendar work is DateUtils' own, so that formatting and decoding agree on every value.
 TDateParts Decode(TDateTime dt) {
-  const Int64 ms = Round(dt * static_cast<double>(kMSecsPerDay));
-  const Int64 days = ms / kMSecsPerDay;
-  Int64 time = ms % kMSecsPerDay;
-  if (time < 0) time = -time;
-  TDateParts p;
-  p.Hour = static_cast<int>(time / 3600000);
-  p.Minute = static_cast<int>(time / 60000 % 60);
-  p.Second = static_cast<int>(time / 1000 % 60);
-  p.MSec = static_cast<int>(time % 1000);
-  p.DayOfWeek = static_cast<int>(((days % 7) + 7 + 6) % 7) + 1;  // day 0 was a Saturday
-  // Civil date from a day count in the proleptic Gregorian calendar, in 400-year eras from 0000-03-01.
-  const Int64 z = days - kUnixDateDelta + 719468;
-  const Int64 era = (z >= 0 ? z : z - 146096) / 146097;
-  const Int64 doe = z - era * 146097;
-  const Int64 yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const Int64 doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const Int64 mp = (5 * doy + 2) / 153;
-  p.Day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  p.Month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  p.Year = yoe + era * 400 + (p.Month <= 2 ? 1 : 0);
-  return p;
+  Word year, month, day, hour, minute, second, msec;
+  DecodeDateTime(dt, year, month, day, hour, minute, second, msec);
+  return {year, month, day, DayOfWeek(dt), hour, minute, second, msec};
 }
 
 // Whether `word` (in upper case) stands at `at`, in any case.
