@@ -77,6 +77,9 @@ class TGraphic : public TPersistent {
 
   // Draws the image stretched into `r` on `canvas` (through TCanvas::Draw and StretchDraw).
   virtual void Draw(TCanvas* canvas, const TRect& r) = 0;
+  // Lets a graphic draw through another it holds (a decoded bitmap, say) without a second round of the
+  // canvas's change events.
+  static void DrawGraphic(TGraphic* graphic, TCanvas* canvas, const TRect& r) { graphic->Draw(canvas, r); }
 
   virtual bool GetEmpty() const = 0;
   virtual int GetWidth() const = 0;

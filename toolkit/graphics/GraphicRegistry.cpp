@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "toolkit/graphics/Bitmap.h"
+#include "toolkit/graphics/JPEGImage.h"
 #include "toolkit/rtl/StrUtils.h"
 #include "toolkit/rtl/UnitRegistry.h"
 
@@ -37,6 +38,8 @@ void RegisterBuiltInFormats() {
   RegisterFileFormat("bmp", "Bitmaps", &TBitmap::ClassInfo);
   RegisterClipboardFormat(CF_BITMAP, &TBitmap::ClassInfo);
   RegisterClipboardFormat(CF_DIB, &TBitmap::ClassInfo);
+  RegisterFileFormat("jpg", "JPEG Image File", &TJPEGImage::ClassInfo);
+  RegisterFileFormat("jpeg", "JPEG Image File", &TJPEGImage::ClassInfo);
 }
 
 void ClearRegistry() {

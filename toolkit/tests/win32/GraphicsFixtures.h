@@ -2,6 +2,7 @@
 // object counter for leak checks and an event counter.
 #pragma once
 
+#include <cstdlib>
 #include <string>
 
 #include "tests/support/TestData.h"
@@ -29,6 +30,17 @@ inline tk::TColor PatternPixel(int colors, int x, int y) {
 constexpr int kPatternWidth = 7, kPatternHeight = 5;
 
 inline std::string Fixture(const std::string& name) { return testsupport::DataPath("graphics/" + name); }
+
+// Where a test leaves a file for a check on the host side (ZELMO_TEST_OUTPUT, set by CTest); empty when
+// the test program runs without it.
+inline std::string OutputPath(const std::string& name) {
+  const char* dir = std::getenv("ZELMO_TEST_OUTPUT");
+  if (!dir || !*dir) return {};
+  std::string path = dir;
+  if (path[0] == '/') path = "Z:" + path;
+  CreateDirectoryA(path.c_str(), nullptr);
+  return path + "/" + name;
+}
 
 // GDI objects the process holds, for leak checks around a block of work.
 inline DWORD GdiObjectCount() { return GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS); }
