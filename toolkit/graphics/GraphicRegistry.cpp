@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "toolkit/graphics/Bitmap.h"
+#include "toolkit/graphics/Icon.h"
 #include "toolkit/graphics/JPEGImage.h"
 #include "toolkit/rtl/StrUtils.h"
 #include "toolkit/rtl/UnitRegistry.h"
@@ -38,6 +39,7 @@ void RegisterBuiltInFormats() {
   RegisterFileFormat("bmp", "Bitmaps", &TBitmap::ClassInfo);
   RegisterClipboardFormat(CF_BITMAP, &TBitmap::ClassInfo);
   RegisterClipboardFormat(CF_DIB, &TBitmap::ClassInfo);
+  RegisterFileFormat("ico", "Icons", &TIcon::ClassInfo);
   RegisterFileFormat("jpg", "JPEG Image File", &TJPEGImage::ClassInfo);
   RegisterFileFormat("jpeg", "JPEG Image File", &TJPEGImage::ClassInfo);
 }

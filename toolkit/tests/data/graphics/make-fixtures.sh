@@ -28,3 +28,8 @@ convert -size 16x16 xc:'rgb(255,0,0)' xc:'rgb(0,255,0)' +append \
   \( -size 16x16 xc:'rgb(0,0,255)' xc:'rgb(255,255,255)' +append \) -append \
   -quality 95 -sampling-factor 1x1 quadrants.jpg
 convert quadrants.jpg -type grayscale -quality 90 grey.jpg
+# A 32 x 32 icon: red with a blue square (8..23), its top four rows transparent; and one of three sizes.
+convert -size 32x32 xc:red -fill blue -draw 'rectangle 8,8,23,23' \
+  \( -size 32x32 xc:white -fill black -draw 'rectangle 0,0,31,3' \) -alpha off -compose copy_opacity -composite \
+  square.ico
+convert -size 48x48 xc:lime -define icon:auto-resize=16,32,48 sizes.ico
