@@ -7,6 +7,7 @@
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Icon.h"
 #include "toolkit/graphics/JPEGImage.h"
+#include "toolkit/graphics/Metafile.h"
 #include "toolkit/rtl/StrUtils.h"
 #include "toolkit/rtl/UnitRegistry.h"
 
@@ -40,6 +41,10 @@ void RegisterBuiltInFormats() {
   RegisterClipboardFormat(CF_BITMAP, &TBitmap::ClassInfo);
   RegisterClipboardFormat(CF_DIB, &TBitmap::ClassInfo);
   RegisterFileFormat("ico", "Icons", &TIcon::ClassInfo);
+  RegisterFileFormat("emf", "Enhanced Metafiles", &TMetafile::ClassInfo);
+  RegisterFileFormat("wmf", "Metafiles", &TMetafile::ClassInfo);
+  RegisterClipboardFormat(CF_ENHMETAFILE, &TMetafile::ClassInfo);
+  RegisterClipboardFormat(CF_METAFILEPICT, &TMetafile::ClassInfo);
   RegisterFileFormat("jpg", "JPEG Image File", &TJPEGImage::ClassInfo);
   RegisterFileFormat("jpeg", "JPEG Image File", &TJPEGImage::ClassInfo);
 }
