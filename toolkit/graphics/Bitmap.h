@@ -66,6 +66,10 @@ class TBitmap : public TGraphic {
   // device-dependent bitmap becomes a DIB first. Bad rows raise EInvalidGraphicOperation.
   void* ScanLine(int row);
 
+  // Lets go of the canvas's memory DC, so that the handle can be selected into another DC (an image list
+  // copying it, say); the canvas takes a new one when next drawn on.
+  void Dormant() { FreeContext(); }
+
   // Keeps the overlapping part of the image; new area is white.
   void SetSize(int width, int height);
 
