@@ -42,28 +42,33 @@ TEST(Canvas, WithoutADeviceContextDrawingRaises) {
   }
 }
 
+// Black text on white, 40 x 40, 32 pixels high, at (2, 2).
+std::vector<TColor> DrawText(const char16_t* text) {
+  TBitmap bitmap;
+  MakeWhite(bitmap, 40, 40);
+  bitmap.Canvas()->Font()->SetHeight(-32);
+  bitmap.Canvas()->Font()->SetColor(clBlack);
+  bitmap.Canvas()->Brush()->SetStyle(bsClear);
+  bitmap.Canvas()->TextOut(2, 2, WideString(text));
+  return Pixels(bitmap);
+}
+
 TEST(Canvas, NonAsciiTextShowsInThePixels) {
   struct Row {
     const char* name;
     const char16_t* text;
+    const char16_t* other;  // another letter of the same script
   };
-  const Row rows[] = {{"Cyrillic", u"\u0416"}, {"Greek", u"\u03A9"}, {"CJK", u"\u4E2D"}};
-  TBitmap question;
-  MakeWhite(question, 40, 40);
-  question.Canvas()->Font()->SetHeight(-32);
-  question.Canvas()->Brush()->SetStyle(bsClear);
-  question.Canvas()->TextOut(2, 2, WideString(u"?"));
+  const Row rows[] = {
+      {"Cyrillic", u"\u0416", u"\u0414"}, {"Greek", u"\u03A9", u"\u03A3"}, {"CJK", u"\u4E2D", u"\u6587"}};
+  // What an 8-bit conversion would have drawn instead.
+  const auto question = DrawText(u"?");
   testsupport::ForEachRow(rows, [&](const Row& r) {
-    TBitmap bitmap;
-    MakeWhite(bitmap, 40, 40);
-    bitmap.Canvas()->Font()->SetHeight(-32);
-    bitmap.Canvas()->Font()->SetColor(clBlack);
-    bitmap.Canvas()->Brush()->SetStyle(bsClear);
-    bitmap.Canvas()->TextOut(2, 2, WideString(r.text));
-    const auto pixels = Pixels(bitmap);
+    const auto pixels = DrawText(r.text);
     EXPECT_GT(std::count(pixels.begin(), pixels.end(), clBlack), 20);
-    // What an 8-bit conversion would have drawn instead.
-    EXPECT_NE(pixels, Pixels(question));
+    EXPECT_NE(pixels, question);
+    // Real glyphs: two letters differ, where a font without them would draw the same box twice.
+    EXPECT_NE(pixels, DrawText(r.other));
   });
 }
 
