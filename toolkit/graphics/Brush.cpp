@@ -16,8 +16,9 @@ void TBrush::FreeHandle() {
 }
 
 void TBrush::Changed() {
-  FreeHandle();
+  // Listeners (canvases) deselect the old handle first; a selected object cannot be deleted.
   TGraphicsObject::Changed();
+  FreeHandle();
 }
 
 void TBrush::Assign(TPersistent* source) {

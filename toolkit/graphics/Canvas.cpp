@@ -314,10 +314,12 @@ void TCanvas::StretchDraw(const TRect& r, TGraphic* graphic) {
   if (!graphic || graphic->Empty()) return;
   Changing();
   RequiredState(csHandleValid);
-  // Monochrome images take these as their two colours.
-  SetBkColor(handle_, RGB(255, 255, 255));
-  SetTextColor(handle_, RGB(0, 0, 0));
+  // Monochrome images take these as their two colours; the canvas's own come back afterwards.
+  const COLORREF oldBk = SetBkColor(handle_, RGB(255, 255, 255));
+  const COLORREF oldText = SetTextColor(handle_, RGB(0, 0, 0));
   graphic->Draw(this, r);
+  SetBkColor(handle_, oldBk);
+  SetTextColor(handle_, oldText);
   Changed();
 }
 

@@ -26,8 +26,9 @@ void TFont::FreeHandle() {
 }
 
 void TFont::Changed() {
-  FreeHandle();
+  // Listeners (canvases) deselect the old handle first; a selected object cannot be deleted.
   TGraphicsObject::Changed();
+  FreeHandle();
 }
 
 void TFont::Assign(TPersistent* source) {

@@ -23,8 +23,9 @@ void TPen::FreeHandle() {
 }
 
 void TPen::Changed() {
-  FreeHandle();
+  // Listeners (canvases) deselect the old handle first; a selected object cannot be deleted.
   TGraphicsObject::Changed();
+  FreeHandle();
 }
 
 void TPen::Assign(TPersistent* source) {

@@ -84,6 +84,36 @@ TEST(Canvas, AFontChangeIsSelectedWithoutRefresh) {
   EXPECT_GT(canvas->TextHeight("W"), 24);
 }
 
+TEST(Canvas, ChangingSelectedObjectsLeaksNothing) {
+  TBitmap bitmap;
+  MakeWhite(bitmap, 20, 20);
+  TCanvas* canvas = bitmap.Canvas();
+  canvas->TextOut(0, 0, AnsiString("a"));
+  canvas->Rectangle(0, 0, 5, 5);
+  const DWORD before = graphicstest::GdiObjectCount();
+  for (int i = 0; i < 30; ++i) {
+    canvas->Font()->SetSize(8 + i);
+    canvas->Pen()->SetColor(RGBToColor(Byte(i), 0, 0));
+    canvas->Brush()->SetColor(RGBToColor(0, Byte(i), 0));
+    canvas->TextOut(0, 0, AnsiString("a"));
+    canvas->Rectangle(0, 0, 5, 5);
+  }
+  EXPECT_LE(graphicstest::GdiObjectCount(), before + 1);
+}
+
+TEST(Canvas, DrawingAGraphicKeepsTheCanvasColours) {
+  TBitmap bitmap, other;
+  MakeWhite(bitmap, 20, 20);
+  other.SetSize(2, 2);
+  TCanvas* canvas = bitmap.Canvas();
+  canvas->Brush()->SetColor(clYellow);
+  canvas->Font()->SetColor(clBlue);
+  canvas->TextOut(0, 0, AnsiString("x"));
+  canvas->Draw(15, 15, &other);
+  EXPECT_EQ(GetBkColor(canvas->Handle()), static_cast<COLORREF>(clYellow));
+  EXPECT_EQ(GetTextColor(canvas->Handle()), static_cast<COLORREF>(clBlue));
+}
+
 TEST(Canvas, RefreshSelectsAgainAfterRawChanges) {
   TBitmap bitmap;
   MakeWhite(bitmap, 10, 10);
