@@ -11,6 +11,7 @@
 #include "toolkit/graphics/GdiObjects.h"
 #include "toolkit/graphics/Palette.h"
 #include "toolkit/rtl/Exceptions.h"
+#include "toolkit/rtl/ResourceStream.h"
 
 namespace tk {
 
@@ -484,6 +485,16 @@ void TBitmap::AdoptDib(const TDibImage& image) {
 }
 
 void TBitmap::LoadFromStream(TStream* stream) { AdoptDib(ReadBmpFile(stream)); }
+
+void TBitmap::LoadFromResourceName(platform::HModule instance, const platform::TResName& name) {
+  TResourceStream stream(instance, name, platform::TResName(platform::rtBitmap));
+  AdoptDib(ReadPackedDib(
+      std::span(static_cast<const Byte*>(stream.Memory()), static_cast<size_t>(stream.Size()))));
+}
+
+void TBitmap::LoadFromResourceID(platform::HModule instance, Word id) {
+  LoadFromResourceName(instance, platform::TResName(id));
+}
 
 void TBitmap::SaveToStream(TStream* stream) {
   if (Empty() || !handle_) return;

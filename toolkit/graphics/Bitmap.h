@@ -8,6 +8,7 @@
 #include "toolkit/graphics/Canvas.h"
 #include "toolkit/graphics/Color.h"
 #include "toolkit/graphics/Graphic.h"
+#include "toolkit/platform/Resources.h"
 
 namespace tk {
 
@@ -82,6 +83,9 @@ class TBitmap : public TGraphic {
 
   void LoadFromStream(TStream* stream) override;
   void SaveToStream(TStream* stream) override;
+  // A bitmap resource (a DIB without the file header), checked like a file; EResNotFound when missing.
+  void LoadFromResourceName(platform::HModule instance, const platform::TResName& name);
+  void LoadFromResourceID(platform::HModule instance, Word id);
   // CF_BITMAP (with its palette) and CF_DIB; the data is copied, never adopted.
   void LoadFromClipboardFormat(Word format, HANDLE data, HPALETTE palette) override;
   // CF_BITMAP: a device-dependent copy, and a copy of the palette; both belong to the caller.

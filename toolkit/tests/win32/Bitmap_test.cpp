@@ -13,6 +13,7 @@
 #include "toolkit/graphics/Palette.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/MemoryStream.h"
+#include "toolkit/rtl/ResourceModule.h"
 #include "toolkit/tests/win32/GraphicsFixtures.h"
 
 namespace {
@@ -471,6 +472,15 @@ TEST(Bitmap, PackedDibFromTheClipboardIsChecked) {
   HGLOBAL shortened = put(dib);
   EXPECT_THROW(bitmap.LoadFromClipboardFormat(CF_DIB, shortened, nullptr), EInvalidGraphic);
   GlobalFree(shortened);
+}
+
+TEST(Bitmap, LoadsBitmapResources) {
+  TBitmap byName, byId;
+  byName.LoadFromResourceName(HInstance(), "ZELMOPATTERN");
+  ExpectPattern(byName, 24);
+  byId.LoadFromResourceID(HInstance(), 202);
+  ExpectPattern(byId, 8);
+  EXPECT_THROW(byId.LoadFromResourceName(HInstance(), "NOSUCHBITMAP"), EResNotFound);
 }
 
 TEST(Bitmap, NoGdiObjectsLeak) {
