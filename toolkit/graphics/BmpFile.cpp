@@ -6,6 +6,7 @@
 
 #include "toolkit/graphics/Graphic.h"
 #include "toolkit/rtl/Checked.h"
+#include "toolkit/rtl/Endian.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/Stream.h"
 
@@ -19,14 +20,6 @@ constexpr std::size_t kInfoHeaderSize = 40;
 constexpr std::size_t kMaxHeaderSize = 124;  // BITMAPV5HEADER
 
 [[noreturn]] void Invalid() { throw EInvalidGraphic(SInvalidBitmap); }
-
-Word Get16(std::span<const Byte> d, std::size_t at) { return Word(d[at] | d[at + 1] << 8); }
-Cardinal Get32(std::span<const Byte> d, std::size_t at) {
-  return Cardinal(d[at]) | Cardinal(d[at + 1]) << 8 | Cardinal(d[at + 2]) << 16 | Cardinal(d[at + 3]) << 24;
-}
-void Put32(Byte* p, Cardinal v) {
-  for (int i = 0; i < 4; ++i) p[i] = Byte(v >> (8 * i));
-}
 
 bool ValidBitCount(int bits) {
   return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
@@ -99,7 +92,7 @@ TDibImage TakeRows(const TDibLayout& layout, std::span<const Byte> pixels) {
 
 TDibLayout ReadDibLayout(std::span<const Byte> data) {
   if (data.size() < 4) Invalid();
-  const std::size_t headerSize = Get32(data, 0);
+  const std::size_t headerSize = LoadU32LE(data.data() + 0);
   if (headerSize != kCoreHeaderSize && (headerSize < kInfoHeaderSize || headerSize > kMaxHeaderSize))
     Invalid();
   if (data.size() < headerSize) Invalid();
@@ -112,17 +105,17 @@ TDibLayout ReadDibLayout(std::span<const Byte> data) {
   int planes, bits;
   Cardinal compression = BI_RGB, colorsUsed = 0;
   if (headerSize == kCoreHeaderSize) {
-    width = Get16(data, 4);
-    height = Get16(data, 6);
-    planes = Get16(data, 8);
-    bits = Get16(data, 10);
+    width = LoadU16LE(data.data() + 4);
+    height = LoadU16LE(data.data() + 6);
+    planes = LoadU16LE(data.data() + 8);
+    bits = LoadU16LE(data.data() + 10);
   } else {
-    width = static_cast<Longint>(Get32(data, 4));
-    height = static_cast<Longint>(Get32(data, 8));
-    planes = Get16(data, 12);
-    bits = Get16(data, 14);
-    compression = Get32(data, 16);
-    colorsUsed = Get32(data, 32);
+    width = static_cast<Longint>(LoadU32LE(data.data() + 4));
+    height = static_cast<Longint>(LoadU32LE(data.data() + 8));
+    planes = LoadU16LE(data.data() + 12);
+    bits = LoadU16LE(data.data() + 14);
+    compression = LoadU32LE(data.data() + 16);
+    colorsUsed = LoadU32LE(data.data() + 32);
   }
   if (planes != 1 || !ValidBitCount(bits) || width <= 0 || height == 0) Invalid();
   layout.TopDown = height < 0;
@@ -158,7 +151,7 @@ TDibLayout ReadDibLayout(std::span<const Byte> data) {
   layout.ImageSize = layout.Info.ImageSize();
   layout.StoredSize = layout.ImageSize;
   if (layout.Compression == BI_RLE8 || layout.Compression == BI_RLE4) {
-    layout.StoredSize = Get32(data, 20);
+    layout.StoredSize = LoadU32LE(data.data() + 20);
     if (layout.StoredSize == 0) Invalid();
   }
   return layout;
@@ -170,7 +163,7 @@ void ReadTable(TDibLayout& layout, std::span<const Byte> dib) {
   const BITMAPINFOHEADER& h = layout.Info.Header;
   if (h.biCompression == BI_BITFIELDS) {
     if (dib.size() < kInfoHeaderSize + 3 * sizeof(DWORD)) Invalid();
-    for (int i = 0; i < 3; ++i) layout.Info.Masks[i] = Get32(dib, kInfoHeaderSize + 4 * i);
+    for (int i = 0; i < 3; ++i) layout.Info.Masks[i] = LoadU32LE(dib.data() + kInfoHeaderSize + 4 * i);
     if (!layout.Info.Masks[0] || !layout.Info.Masks[1] || !layout.Info.Masks[2]) Invalid();
   } else if (h.biBitCount <= 8) {
     const std::size_t entrySize = layout.HeaderSize == kCoreHeaderSize ? 3 : 4;
@@ -196,7 +189,7 @@ TDibImage ReadBmpFile(std::span<const Byte> data) {
   ReadTable(layout, dib);
   // The file header names where the pixels start; it may leave a gap after the table, never overlap it.
   const std::size_t tableEnd = kFileHeaderSize + layout.HeaderSize + layout.TableSize;
-  std::size_t offset = Get32(data, 10);
+  std::size_t offset = LoadU32LE(data.data() + 10);
   if (offset < tableEnd) offset = tableEnd;
   if (!FitsWithin(offset, layout.StoredSize, data.size())) Invalid();
   return TakeRows(layout, data.subspan(offset, layout.StoredSize));
@@ -214,7 +207,7 @@ TDibImage ReadBmpFile(TStream* stream) {
 
   const TDibLayout layout = ReadDibLayout(std::span<const Byte>(data).subspan(kFileHeaderSize));
   const std::size_t tableEnd = kFileHeaderSize + layout.HeaderSize + layout.TableSize;
-  const std::size_t offset = std::max<std::size_t>(Get32(data, 10), tableEnd);
+  const std::size_t offset = std::max<std::size_t>(LoadU32LE(data.data() + 10), tableEnd);
   Int64 total;
   if (!TryAdd(Int64(offset), Int64(layout.StoredSize), total) || total > available) Invalid();
   if (static_cast<std::size_t>(total) > probe) {
@@ -236,8 +229,8 @@ void WriteBmpFile(TStream* stream, const TDibInfo& info, const void* bits) {
   const std::size_t offset = kFileHeaderSize + kInfoHeaderSize + table;
   const std::size_t total = offset + out.Header.biSizeImage;
   Byte fileHeader[kFileHeaderSize] = {'B', 'M'};
-  Put32(fileHeader + 2, CheckedCast<Cardinal>(total));
-  Put32(fileHeader + 10, static_cast<Cardinal>(offset));
+  StoreU32LE(fileHeader + 2, CheckedCast<Cardinal>(total));
+  StoreU32LE(fileHeader + 10, static_cast<Cardinal>(offset));
   stream->WriteBuffer(fileHeader, kFileHeaderSize);
   stream->WriteBuffer(&out, static_cast<Longint>(kInfoHeaderSize + table));
   stream->WriteBuffer(bits, CheckedCast<Longint>(out.Header.biSizeImage));

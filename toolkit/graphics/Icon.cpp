@@ -8,6 +8,7 @@
 #include "toolkit/graphics/DibSection.h"
 #include "toolkit/graphics/GdiObjects.h"
 #include "toolkit/rtl/Checked.h"
+#include "toolkit/rtl/Endian.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/Stream.h"
 
@@ -28,25 +29,22 @@ const Byte kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 [[noreturn]] void Invalid() { throw EReadError(SInvalidIcon); }
 
-Cardinal Get32(const Byte* p) {
-  return Cardinal(p[0]) | Cardinal(p[1]) << 8 | Cardinal(p[2]) << 16 | Cardinal(p[3]) << 24;
-}
-Word Get16(const Byte* p) { return Word(p[0] | p[1] << 8); }
 void Put16(std::vector<Byte>& out, Word v) {
-  out.push_back(Byte(v));
-  out.push_back(Byte(v >> 8));
+  out.resize(out.size() + 2);
+  StoreU16LE(out.data() + out.size() - 2, v);
 }
 void Put32(std::vector<Byte>& out, Cardinal v) {
-  for (int i = 0; i < 4; ++i) out.push_back(Byte(v >> (8 * i)));
+  out.resize(out.size() + 4);
+  StoreU32LE(out.data() + out.size() - 4, v);
 }
 
 // Checks a DIB icon image: its header, and colour, colour-mask and transparency-mask sizes within `size`.
 void CheckDibImage(const Byte* image, size_t size) {
-  if (size < sizeof(BITMAPINFOHEADER) || Get32(image) != sizeof(BITMAPINFOHEADER)) Invalid();
-  const Longint width = static_cast<Longint>(Get32(image + 4));
-  const Longint doubled = static_cast<Longint>(Get32(image + 8));  // the colour and the mask rows
-  const int bits = Get16(image + 14);
-  const Cardinal used = Get32(image + 32);
+  if (size < sizeof(BITMAPINFOHEADER) || LoadU32LE(image) != sizeof(BITMAPINFOHEADER)) Invalid();
+  const Longint width = static_cast<Longint>(LoadU32LE(image + 4));
+  const Longint doubled = static_cast<Longint>(LoadU32LE(image + 8));  // the colour and the mask rows
+  const int bits = LoadU16LE(image + 14);
+  const Cardinal used = LoadU32LE(image + 32);
   if (width <= 0 || width > kMaxIconSide || doubled <= 0 || doubled > 2 * kMaxIconSide) Invalid();
   if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) Invalid();
   if (bits <= 8 && used > (Cardinal{1} << bits)) Invalid();
@@ -92,13 +90,13 @@ void TIcon::NewImage(HICON handle, std::vector<Byte> data) {
 std::vector<TIcon::Entry> TIcon::ReadDirectory(const std::vector<Byte>& data) {
   if (data.size() < kHeaderSize) Invalid();
   const Byte* p = data.data();
-  const Word count = Get16(p + 4);
-  if (Get16(p) != 0 || Get16(p + 2) != 1 || count == 0 || count > kMaxEntries) Invalid();
+  const Word count = LoadU16LE(p + 4);
+  if (LoadU16LE(p) != 0 || LoadU16LE(p + 2) != 1 || count == 0 || count > kMaxEntries) Invalid();
   if (data.size() < kHeaderSize + count * kEntrySize) Invalid();
   std::vector<Entry> entries;
   for (size_t i = 0; i < count; ++i) {
     const Byte* e = p + kHeaderSize + i * kEntrySize;
-    Entry entry{e[0] ? e[0] : 256, e[1] ? e[1] : 256, Get16(e + 6), Get32(e + 12), Get32(e + 8)};
+    Entry entry{e[0] ? e[0] : 256, e[1] ? e[1] : 256, LoadU16LE(e + 6), LoadU32LE(e + 12), LoadU32LE(e + 8)};
     if (entry.Offset < kHeaderSize + count * kEntrySize || !FitsWithin(entry.Offset, entry.Size, data.size()))
       Invalid();
     const Byte* image = p + entry.Offset;
@@ -106,7 +104,7 @@ std::vector<TIcon::Entry> TIcon::ReadDirectory(const std::vector<Byte>& data) {
       entry.BitCount = 32;
     } else {
       CheckDibImage(image, entry.Size);
-      entry.BitCount = Get16(image + 14);
+      entry.BitCount = LoadU16LE(image + 14);
     }
     entries.push_back(entry);
   }
@@ -171,7 +169,7 @@ void TIcon::LoadFromStream(TStream* stream) {
   std::vector<Byte> data(kHeaderSize);
   if (available < static_cast<Int64>(kHeaderSize)) Invalid();
   stream->ReadBuffer(data.data(), kHeaderSize);
-  const Word count = Get16(data.data() + 4);
+  const Word count = LoadU16LE(data.data() + 4);
   if (count == 0 || count > kMaxEntries || available < static_cast<Int64>(kHeaderSize + count * kEntrySize))
     Invalid();
   data.resize(kHeaderSize + count * kEntrySize);
@@ -180,7 +178,7 @@ void TIcon::LoadFromStream(TStream* stream) {
   Int64 end = static_cast<Int64>(data.size());
   for (size_t i = 0; i < count; ++i) {
     const Byte* e = data.data() + kHeaderSize + i * kEntrySize;
-    end = std::max(end, Int64{Get32(e + 12)} + Int64{Get32(e + 8)});
+    end = std::max(end, Int64{LoadU32LE(e + 12)} + Int64{LoadU32LE(e + 8)});
   }
   if (end > available) Invalid();
   const size_t have = data.size();

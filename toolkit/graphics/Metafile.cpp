@@ -7,6 +7,7 @@
 #include "toolkit/graphics/GdiObjects.h"
 #include "toolkit/graphics/ScreenDevice.h"
 #include "toolkit/rtl/Checked.h"
+#include "toolkit/rtl/Endian.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/Stream.h"
 
@@ -30,11 +31,6 @@ constexpr int kDefaultInch = 1440;
 
 [[noreturn]] void Invalid() { throw EInvalidGraphic(SInvalidMetafile); }
 
-Word Get16(const Byte* p) { return Word(p[0] | p[1] << 8); }
-Cardinal Get32(const Byte* p) {
-  return Cardinal(p[0]) | Cardinal(p[1]) << 8 | Cardinal(p[2]) << 16 | Cardinal(p[3]) << 24;
-}
-
 // Reads `count` more bytes onto `data`; the stream must hold them.
 void ReadMore(TStream* stream, std::vector<Byte>& data, size_t count) {
   const Int64 remaining = stream->Size() - stream->Position();
@@ -46,7 +42,7 @@ void ReadMore(TStream* stream, std::vector<Byte>& data, size_t count) {
 
 Word PlaceableChecksum(const Byte* header) {
   Word sum = 0;
-  for (int i = 0; i < 10; ++i) sum ^= Get16(header + 2 * i);
+  for (int i = 0; i < 10; ++i) sum ^= LoadU16LE(header + 2 * i);
   return sum;
 }
 }  // namespace
@@ -116,23 +112,23 @@ void TMetafile::DoSetHeight(int value) { SetMMHeight(MulDiv(value, 2540, ScreenL
 void TMetafile::LoadFromStream(TStream* stream) {
   std::vector<Byte> data;
   ReadMore(stream, data, 4);
-  if (Get32(data.data()) == kPlaceableKey) {
+  if (LoadU32LE(data.data()) == kPlaceableKey) {
     ReadMore(stream, data, kPlaceableSize - 4 + kWmfHeaderSize);
     const Byte* placeable = data.data();
-    if (PlaceableChecksum(placeable) != Get16(placeable + 20)) Invalid();
+    if (PlaceableChecksum(placeable) != LoadU16LE(placeable + 20)) Invalid();
     const Byte* wmf = placeable + kPlaceableSize;
-    const Word headerWords = Get16(wmf + 2);
-    const Cardinal words = Get32(wmf + 6);  // the whole file, in 16-bit words
-    if (Get16(wmf) > 2 || headerWords != kWmfHeaderSize / 2 || words < headerWords ||
+    const Word headerWords = LoadU16LE(wmf + 2);
+    const Cardinal words = LoadU32LE(wmf + 6);  // the whole file, in 16-bit words
+    if (LoadU16LE(wmf) > 2 || headerWords != kWmfHeaderSize / 2 || words < headerWords ||
         words > kMaxMetafileSize / 2)
       Invalid();
     ReadMore(stream, data, size_t{words} * 2 - kWmfHeaderSize);
 
-    const auto left = static_cast<int16_t>(Get16(placeable + 6)),
-               top = static_cast<int16_t>(Get16(placeable + 8));
-    const auto right = static_cast<int16_t>(Get16(placeable + 10)),
-               bottom = static_cast<int16_t>(Get16(placeable + 12));
-    int inch = Get16(placeable + 14);
+    const auto left = static_cast<int16_t>(LoadU16LE(placeable + 6)),
+               top = static_cast<int16_t>(LoadU16LE(placeable + 8));
+    const auto right = static_cast<int16_t>(LoadU16LE(placeable + 10)),
+               bottom = static_cast<int16_t>(LoadU16LE(placeable + 12));
+    int inch = LoadU16LE(placeable + 14);
     if (inch == 0) inch = kDefaultInch;
     const int mmWidth = MulDiv(right - left, 2540, inch), mmHeight = MulDiv(bottom - top, 2540, inch);
     METAFILEPICT picture{MM_ANISOTROPIC, mmWidth, mmHeight, nullptr};
@@ -148,11 +144,11 @@ void TMetafile::LoadFromStream(TStream* stream) {
     return;
   }
   // An EMF starts with its header record: type 1, the record's size, and the whole file's size.
-  if (Get32(data.data()) != EMR_HEADER) Invalid();
+  if (LoadU32LE(data.data()) != EMR_HEADER) Invalid();
   ReadMore(stream, data, kEmfHeaderMin - 4);
-  const Cardinal recordSize = Get32(data.data() + 4);
-  const Cardinal fileSize = Get32(data.data() + 48);
-  if (Get32(data.data() + 40) != kEmfSignature || recordSize < kEmfHeaderMin || recordSize > fileSize ||
+  const Cardinal recordSize = LoadU32LE(data.data() + 4);
+  const Cardinal fileSize = LoadU32LE(data.data() + 48);
+  if (LoadU32LE(data.data() + 40) != kEmfSignature || recordSize < kEmfHeaderMin || recordSize > fileSize ||
       fileSize > kMaxMetafileSize || fileSize % 4 != 0)
     Invalid();
   ReadMore(stream, data, fileSize - kEmfHeaderMin);

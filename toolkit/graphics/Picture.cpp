@@ -4,6 +4,7 @@
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/GraphicRegistry.h"
 #include "toolkit/rtl/Exceptions.h"
+#include "toolkit/rtl/FileUtils.h"
 #include "toolkit/rtl/Stream.h"
 #include "toolkit/rtl/WideConvert.h"
 
@@ -15,16 +16,6 @@ namespace {
 const char* const SUnknownExtension = "Unknown picture file extension (.%s)";
 const char* const SUnknownClipboardFormat = "Unsupported clipboard format";
 const char* const SInvalidPictureData = "Invalid picture data";
-
-// The extension of a file name, without the dot; empty when the last part has none.
-template <class Char>
-std::basic_string<Char> ExtensionOf(const std::basic_string<Char>& fileName) {
-  const auto dot = fileName.find_last_of(Char('.'));
-  const auto separator = fileName.find_last_of(std::basic_string<Char>{Char('\\'), Char('/'), Char(':')});
-  if (dot == std::basic_string<Char>::npos || (separator != std::basic_string<Char>::npos && separator > dot))
-    return {};
-  return fileName.substr(dot + 1);
-}
 
 TGraphicClass ClassOf(const TGraphic* graphic) { return static_cast<TGraphicClass>(graphic->ClassType()); }
 }  // namespace
@@ -85,7 +76,8 @@ void TPicture::AssignTo(TPersistent* dest) {
 }
 
 template <class Name>
-void TPicture::Load(const Name& fileName, const AnsiString& ext) {
+void TPicture::Load(const Name& fileName, AnsiString ext) {
+  if (!ext.empty() && ext.front() == '.') ext.erase(0, 1);
   TGraphicClass cls = FindGraphicClassByExtension(ext);
   if (!cls) throw EInvalidGraphic(SUnknownExtension, {ext});
   GraphicPtr graphic = NewGraphic(cls);
@@ -93,8 +85,10 @@ void TPicture::Load(const Name& fileName, const AnsiString& ext) {
   Adopt(std::move(graphic));
 }
 
-void TPicture::LoadFromFile(const AnsiString& fileName) { Load(fileName, ExtensionOf(fileName)); }
-void TPicture::LoadFromFile(const WideString& fileName) { Load(fileName, WideToAnsi(ExtensionOf(fileName))); }
+void TPicture::LoadFromFile(const AnsiString& fileName) { Load(fileName, ExtractFileExt(fileName)); }
+void TPicture::LoadFromFile(const WideString& fileName) {
+  Load(fileName, WideToAnsi(ExtractFileExt(fileName)));
+}
 
 void TPicture::SaveToFile(const AnsiString& fileName) {
   if (graphic_) graphic_->SaveToFile(fileName);

@@ -68,7 +68,7 @@ class TPicture : public TPersistent {
   // Takes `graphic` as the picture's, connects its change event and signals the change.
   void Adopt(GraphicPtr graphic);
   template <class Name>
-  void Load(const Name& fileName, const AnsiString& ext);
+  void Load(const Name& fileName, AnsiString ext);  // ext with or without its dot
 
   GraphicPtr graphic_;
 };
