@@ -13,5 +13,8 @@ reg() { "$wine" reg add "$@" /f >/dev/null 2>&1; }
 reg 'HKCU\Software\Wine' /v Version /d win10
 reg 'HKCU\Software\Microsoft\Windows\CurrentVersion\ThemeManager' /v ThemeActive /d 0
 reg 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96
+reg 'HKCU\Control Panel\Desktop' /v FontSmoothing /d 0
+# Tahoma falls back to a CJK font for Chinese and Japanese text, as Windows links its CJK fonts.
+reg 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v Tahoma /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei'
 reg 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /d N
 /usr/lib/wine/wineserver -w

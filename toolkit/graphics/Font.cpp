@@ -1,0 +1,141 @@
+// TFont's properties and its handle.
+#include "toolkit/graphics/Font.h"
+
+#include <algorithm>
+
+#include "toolkit/graphics/ScreenDevice.h"
+
+namespace tk {
+
+TK_IMPLEMENT_CLASS(TFont, TGraphicsObject)
+
+namespace {
+const char* const kDefaultFontName = "Tahoma";
+constexpr int kDefaultFontSize = 8;
+}  // namespace
+
+TFont::TFont() : name_(kDefaultFontName), pixelsPerInch_(ScreenLogPixels()) {
+  height_ = -MulDiv(kDefaultFontSize, pixelsPerInch_, 72);
+}
+
+TFont::~TFont() { FreeHandle(); }
+
+void TFont::FreeHandle() {
+  if (handle_) DeleteObject(handle_);
+  handle_ = nullptr;
+}
+
+void TFont::Changed() {
+  // Listeners (canvases) deselect the old handle first; a selected object cannot be deleted.
+  TGraphicsObject::Changed();
+  FreeHandle();
+}
+
+void TFont::Assign(TPersistent* source) {
+  if (!Is<TFont>(source)) return TGraphicsObject::Assign(source);
+  auto* other = static_cast<TFont*>(source);
+  if (other == this) return;
+  name_ = other->name_;
+  height_ = other->height_;
+  pixelsPerInch_ = other->pixelsPerInch_;
+  style_ = other->style_;
+  color_ = other->color_;
+  charset_ = other->charset_;
+  pitch_ = other->pitch_;
+  Changed();
+}
+
+LOGFONTA TFont::LogFont() const {
+  LOGFONTA lf{};
+  lf.lfHeight = height_;
+  lf.lfWeight = style_.Contains(fsBold) ? FW_BOLD : FW_NORMAL;
+  lf.lfItalic = style_.Contains(fsItalic);
+  lf.lfUnderline = style_.Contains(fsUnderline);
+  lf.lfStrikeOut = style_.Contains(fsStrikeOut);
+  lf.lfCharSet = charset_;
+  lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
+  lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+  lf.lfQuality = DEFAULT_QUALITY;
+  lf.lfPitchAndFamily = pitch_ == fpVariable ? VARIABLE_PITCH
+                        : pitch_ == fpFixed  ? FIXED_PITCH
+                                             : DEFAULT_PITCH;
+  const size_t n = std::min(name_.size(), sizeof(lf.lfFaceName) - 1);
+  name_.copy(lf.lfFaceName, n);
+  return lf;
+}
+
+HFONT TFont::Handle() {
+  if (!handle_) {
+    const LOGFONTA lf = LogFont();
+    handle_ = CreateFontIndirectA(&lf);
+  }
+  return handle_;
+}
+
+void TFont::SetHandle(HFONT handle) {
+  if (handle == handle_) return;
+  LOGFONTA lf{};
+  if (handle && GetObjectA(handle, sizeof(lf), &lf) == sizeof(lf)) {
+    name_ = lf.lfFaceName;
+    height_ = lf.lfHeight;
+    style_ = {};
+    if (lf.lfWeight >= FW_BOLD) style_.Include(fsBold);
+    if (lf.lfItalic) style_.Include(fsItalic);
+    if (lf.lfUnderline) style_.Include(fsUnderline);
+    if (lf.lfStrikeOut) style_.Include(fsStrikeOut);
+    charset_ = lf.lfCharSet;
+    const int pitch = lf.lfPitchAndFamily & 3;
+    pitch_ = pitch == VARIABLE_PITCH ? fpVariable : pitch == FIXED_PITCH ? fpFixed : fpDefault;
+  }
+  // Notify first (which drops the old handle), then keep the adopted one.
+  Changed();
+  handle_ = handle;
+}
+
+void TFont::SetName(const TFontName& value) {
+  if (value.empty() || value == name_) return;
+  name_ = value;
+  Changed();
+}
+
+void TFont::SetHeight(int value) {
+  if (value == height_) return;
+  height_ = value;
+  Changed();
+}
+
+int TFont::Size() const { return -MulDiv(height_, 72, pixelsPerInch_); }
+
+void TFont::SetSize(int value) { SetHeight(-MulDiv(value, pixelsPerInch_, 72)); }
+
+void TFont::SetPixelsPerInch(int value) {
+  if (value <= 0 || value == pixelsPerInch_) return;
+  pixelsPerInch_ = value;
+  Changed();
+}
+
+void TFont::SetStyle(TFontStyles value) {
+  if (value == style_) return;
+  style_ = value;
+  Changed();
+}
+
+void TFont::SetColor(TColor value) {
+  if (value == color_) return;
+  color_ = value;
+  Changed();
+}
+
+void TFont::SetCharset(TFontCharset value) {
+  if (value == charset_) return;
+  charset_ = value;
+  Changed();
+}
+
+void TFont::SetPitch(TFontPitch value) {
+  if (value == pitch_) return;
+  pitch_ = value;
+  Changed();
+}
+
+}  // namespace tk

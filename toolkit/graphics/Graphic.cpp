@@ -1,0 +1,76 @@
+// TGraphic: files, change and progress notification, comparison, and the image size limits.
+#include "toolkit/graphics/Graphic.h"
+
+#include <cstring>
+
+#include "toolkit/rtl/Exceptions.h"
+#include "toolkit/rtl/FileStream.h"
+#include "toolkit/rtl/MemoryStream.h"
+
+namespace tk {
+
+TK_IMPLEMENT_CLASS(TGraphic, TPersistent)
+
+namespace {
+const char* const SImageTooLarge = "Image of %d x %d pixels is too large";
+const char* const SInvalidImageSize = "Invalid image size";
+
+template <class Name>
+void SaveGraphic(TGraphic* graphic, const Name& fileName) {
+  TFileStream stream(fileName, fmCreate);
+  graphic->SaveToStream(&stream);
+}
+
+template <class Name>
+void LoadGraphic(TGraphic* graphic, const Name& fileName) {
+  TFileStream stream(fileName, fmOpenRead | fmShareDenyWrite);
+  graphic->LoadFromStream(&stream);
+}
+}  // namespace
+
+void CheckImageSize(Int64 width, Int64 height) {
+  if (width < 0 || height < 0) throw EInvalidGraphic(SInvalidImageSize);
+  if (width > MaxImageSide || height > MaxImageSide || width * height > MaxImagePixels)
+    throw EInvalidGraphic(SImageTooLarge, {width, height});
+}
+
+bool TGraphic::Equals(TGraphic* graphic) {
+  if (!graphic || graphic->ClassType() != ClassType()) return false;
+  if (graphic == this) return true;
+  if (Empty() || graphic->Empty()) return Empty() && graphic->Empty();
+  TMemoryStream mine, theirs;
+  WriteData(&mine);
+  graphic->WriteData(&theirs);
+  return mine.Size() == theirs.Size() &&
+         std::memcmp(mine.Memory(), theirs.Memory(), static_cast<size_t>(mine.Size())) == 0;
+}
+
+void TGraphic::SetModified(bool value) {
+  if (value)
+    Changed(this);
+  else
+    modified_ = false;
+}
+
+void TGraphic::DoSetTransparent(bool value) {
+  if (value == transparent_) return;
+  transparent_ = value;
+  Changed(this);
+}
+
+void TGraphic::LoadFromFile(const AnsiString& fileName) { LoadGraphic(this, fileName); }
+void TGraphic::LoadFromFile(const WideString& fileName) { LoadGraphic(this, fileName); }
+void TGraphic::SaveToFile(const AnsiString& fileName) { SaveGraphic(this, fileName); }
+void TGraphic::SaveToFile(const WideString& fileName) { SaveGraphic(this, fileName); }
+
+void TGraphic::Changed(TObject*) {
+  modified_ = true;
+  if (OnChange) OnChange(this);
+}
+
+void TGraphic::Progress(TObject* sender, TProgressStage stage, Byte percentDone, bool redrawNow,
+                        const TRect& r, const AnsiString& msg) {
+  if (OnProgress) OnProgress(sender, stage, percentDone, redrawNow, r, msg);
+}
+
+}  // namespace tk

@@ -1,0 +1,220 @@
+// TJPEGImage: decoding, compression and the conversions to and from bitmaps.
+#include "toolkit/graphics/JPEGImage.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <memory>
+
+#include "toolkit/graphics/Bitmap.h"
+#include "toolkit/graphics/JpegShim.h"
+#include "toolkit/graphics/Palette.h"
+#include "toolkit/rtl/Checked.h"
+#include "toolkit/rtl/Exceptions.h"
+#include "toolkit/rtl/Stream.h"
+
+namespace tk {
+
+TK_IMPLEMENT_CLASS(TJPEGImage, TGraphic)
+
+namespace {
+const char* const SJPEGError = "JPEG error: %s";
+const char* const SChangeJPGSize = "Cannot change the size of a JPEG image";
+const char* const SInvalidJPEGData = "Invalid JPEG data";
+
+struct DecoderDeleter {
+  void operator()(zj_decoder* d) const { zj_decoder_destroy(d); }
+};
+struct BufferDeleter {
+  void operator()(unsigned char* p) const { zj_free(p); }
+};
+
+// Reads `count` bytes of a stream, which must hold them.
+std::vector<Byte> ReadBytes(TStream* stream, Int64 count) {
+  const Int64 remaining = stream->Size() - stream->Position();
+  if (!LengthFits(count, remaining) || count > std::numeric_limits<Longint>::max())
+    throw EInvalidGraphic(SInvalidJPEGData);
+  std::vector<Byte> data(static_cast<size_t>(count));
+  if (count) stream->ReadBuffer(data.data(), static_cast<Longint>(count));
+  return data;
+}
+}  // namespace
+
+TJPEGImage::TJPEGImage() = default;
+TJPEGImage::~TJPEGImage() = default;
+
+bool TJPEGImage::GetEmpty() const { return data_.empty() && !bitmap_; }
+
+void TJPEGImage::Decode() {
+  std::unique_ptr<zj_decoder, DecoderDeleter> decoder(zj_decoder_create(data_.data(), data_.size()));
+  if (!decoder) throw EOutOfMemory(SInvalidJPEGData);
+  int width = 0, height = 0, grey = 0;
+  if (zj_decoder_header(decoder.get(), &width, &height, &grey))
+    throw EInvalidGraphic(SJPEGError, {zj_decoder_error(decoder.get())});
+  CheckImageSize(width, height);
+  auto bitmap = std::make_unique<TBitmap>();
+  bitmap->SetPixelFormat(grey ? pf8bit : pf24bit);
+  if (grey) bitmap->SetPalette(CreateGreyPalette());
+  bitmap->SetSize(width, height);
+  auto* first = static_cast<unsigned char*>(bitmap->ScanLine(0));
+  const std::ptrdiff_t stride = height > 1 ? static_cast<Byte*>(bitmap->ScanLine(1)) - first : 0;
+  if (zj_decoder_rows(decoder.get(), first, stride))
+    throw EInvalidGraphic(SJPEGError, {zj_decoder_error(decoder.get())});
+  if (pixelFormat_ == jf8Bit && !grey) bitmap->SetPixelFormat(pf8bit);
+  bitmap_ = std::move(bitmap);
+  width_ = width;
+  height_ = height;
+  grayscale_ = grey != 0;
+}
+
+void TJPEGImage::SetData(std::vector<Byte> data) {
+  std::vector<Byte> old = std::move(data_);
+  data_ = std::move(data);
+  try {
+    Decode();
+  } catch (...) {
+    data_ = std::move(old);
+    throw;
+  }
+  Changed(this);
+}
+
+void TJPEGImage::DIBNeeded() {
+  if (!bitmap_ && !data_.empty()) Decode();
+}
+
+void TJPEGImage::JPEGNeeded() {
+  if (!data_.empty() || !bitmap_ || bitmap_->Empty()) return;
+  TBitmap rgb;
+  rgb.Assign(bitmap_.get());
+  rgb.SetPixelFormat(pf24bit);
+  const auto* first = static_cast<const unsigned char*>(rgb.ScanLine(0));
+  const std::ptrdiff_t stride = rgb.Height() > 1 ? static_cast<const Byte*>(rgb.ScanLine(1)) - first : 0;
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  char error[200] = {};
+  if (zj_encode(first, stride, rgb.Width(), rgb.Height(), quality_, grayscale_, progressive_, &out, &size,
+                error, sizeof error))
+    throw EInvalidGraphic(SJPEGError, {error});
+  std::unique_ptr<unsigned char, BufferDeleter> owned(out);
+  data_.assign(out, out + size);
+}
+
+TBitmap* TJPEGImage::Bitmap() {
+  DIBNeeded();
+  if (!bitmap_) bitmap_ = std::make_unique<TBitmap>();
+  return bitmap_.get();
+}
+
+void TJPEGImage::Assign(TPersistent* source) {
+  if (Is<TJPEGImage>(source)) {
+    auto* other = static_cast<TJPEGImage*>(source);
+    if (other == this) return;
+    quality_ = other->quality_;
+    grayscale_ = other->grayscale_;
+    progressive_ = other->progressive_;
+    pixelFormat_ = other->pixelFormat_;
+    if (!other->data_.empty()) {
+      SetData(other->data_);
+    } else {
+      data_.clear();
+      bitmap_.reset();
+      width_ = height_ = 0;
+      if (other->bitmap_)
+        Assign(other->bitmap_.get());
+      else
+        Changed(this);
+    }
+    return;
+  }
+  if (Is<TBitmap>(source)) {
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->Assign(source);
+    data_.clear();
+    width_ = bitmap->Width();
+    height_ = bitmap->Height();
+    bitmap_ = std::move(bitmap);
+    Changed(this);
+    return;
+  }
+  TGraphic::Assign(source);
+}
+
+void TJPEGImage::AssignTo(TPersistent* dest) {
+  if (Is<TBitmap>(dest)) {
+    dest->Assign(Bitmap());
+    return;
+  }
+  TGraphic::AssignTo(dest);
+}
+
+void TJPEGImage::LoadFromStream(TStream* stream) {
+  SetData(ReadBytes(stream, stream->Size() - stream->Position()));
+}
+
+void TJPEGImage::SaveToStream(TStream* stream) {
+  JPEGNeeded();
+  if (!data_.empty()) stream->WriteBuffer(data_.data(), CheckedCast<Longint>(data_.size()));
+}
+
+void TJPEGImage::ReadData(TStream* stream) {
+  Longint size = 0;
+  stream->ReadBuffer(&size, sizeof size);
+  SetData(ReadBytes(stream, size));
+}
+
+void TJPEGImage::WriteData(TStream* stream) {
+  JPEGNeeded();
+  const Longint size = CheckedCast<Longint>(data_.size());
+  stream->WriteBuffer(&size, sizeof size);
+  if (size) stream->WriteBuffer(data_.data(), size);
+}
+
+void TJPEGImage::LoadFromClipboardFormat(Word format, HANDLE data, HPALETTE palette) {
+  TBitmap bitmap;
+  bitmap.LoadFromClipboardFormat(format, data, palette);
+  Assign(&bitmap);
+}
+
+void TJPEGImage::SaveToClipboardFormat(Word& format, HANDLE& data, HPALETTE& palette) {
+  Bitmap()->SaveToClipboardFormat(format, data, palette);
+}
+
+void TJPEGImage::SetCompressionQuality(int value) {
+  value = std::clamp(value, 1, 100);
+  if (value == quality_) return;
+  quality_ = value;
+}
+
+void TJPEGImage::SetGrayscale(bool value) {
+  if (value == grayscale_) return;
+  grayscale_ = value;
+  Changed(this);
+}
+
+void TJPEGImage::SetPixelFormat(TJPEGPixelFormat value) {
+  if (value == pixelFormat_) return;
+  pixelFormat_ = value;
+  if (bitmap_ && !grayscale_) {
+    if (!data_.empty())
+      Decode();  // from the data again, so that 24 bits come back at full quality
+    else
+      bitmap_->SetPixelFormat(value == jf8Bit ? pf8bit : pf24bit);
+  }
+  Changed(this);
+}
+
+void TJPEGImage::Draw(TCanvas* canvas, const TRect& r) {
+  if (Empty()) return;
+  DrawGraphic(Bitmap(), canvas, r);
+}
+
+void TJPEGImage::DoSetWidth(int) { throw EInvalidGraphicOperation(SChangeJPGSize); }
+void TJPEGImage::DoSetHeight(int) { throw EInvalidGraphicOperation(SChangeJPGSize); }
+
+HPALETTE TJPEGImage::GetPalette() {
+  if (Empty()) return nullptr;
+  return Bitmap()->Palette();
+}
+
+}  // namespace tk

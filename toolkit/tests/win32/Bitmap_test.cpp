@@ -1,0 +1,502 @@
+// TBitmap under Wine: ImageMagick's BMP files load pixel-exact, hostile files are refused, pixel formats
+// convert without losing colours, scan lines run top row first, and transparency keeps the background.
+#include "toolkit/graphics/Bitmap.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "tests/support/Table.h"
+#include "toolkit/graphics/Palette.h"
+#include "toolkit/rtl/Exceptions.h"
+#include "toolkit/rtl/MemoryStream.h"
+#include "toolkit/rtl/ResourceModule.h"
+#include "toolkit/tests/win32/GraphicsFixtures.h"
+
+namespace {
+
+using namespace tk;
+using namespace graphicstest;
+
+std::vector<Byte> ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void LoadBytes(TBitmap& bitmap, const std::vector<Byte>& bytes) {
+  TMemoryStream stream;
+  stream.WriteBuffer(bytes.data(), static_cast<Longint>(bytes.size()));
+  stream.SetPosition(0);
+  bitmap.LoadFromStream(&stream);
+}
+
+void Put32(std::vector<Byte>& bytes, size_t at, Cardinal value) { std::memcpy(&bytes[at], &value, 4); }
+
+void ExpectPattern(TBitmap& bitmap, int colors) {
+  ASSERT_EQ(bitmap.Width(), kPatternWidth);
+  ASSERT_EQ(bitmap.Height(), kPatternHeight);
+  for (int y = 0; y < kPatternHeight; ++y) {
+    for (int x = 0; x < kPatternWidth; ++x) {
+      ASSERT_EQ(bitmap.Canvas()->Pixel(x, y), PatternPixel(colors, x, y)) << "pixel " << x << "," << y;
+    }
+  }
+}
+
+struct FixtureRow {
+  const char* name;
+  const char* file;
+  int colors;
+  TPixelFormat format;
+};
+
+const FixtureRow kFixtures[] = {
+    {"1 bit", "pattern1.bmp", 2, pf1bit},     {"4 bits", "pattern4.bmp", 8, pf4bit},
+    {"8 bits", "pattern8.bmp", 24, pf8bit},   {"8 bits run-length encoded", "pattern8rle.bmp", 24, pf8bit},
+    {"24 bits", "pattern24.bmp", 8, pf24bit}, {"32 bits with alpha", "pattern32.bmp", 8, pf32bit},
+};
+
+TEST(Bitmap, ImageMagickFixturesLoadPixelExact) {
+  testsupport::ForEachRow(kFixtures, [](const FixtureRow& row) {
+    TBitmap bitmap;
+    bitmap.LoadFromFile(Fixture(row.file));
+    EXPECT_EQ(bitmap.PixelFormat(), row.format);
+    EXPECT_EQ(bitmap.HandleType(), bmDIB);
+    ExpectPattern(bitmap, row.colors);
+  });
+}
+
+TEST(Bitmap, AlphaOfA32BitFileSurvivesLoading) {
+  TBitmap bitmap;
+  bitmap.LoadFromFile(Fixture("pattern32.bmp"));
+  const auto* top = static_cast<const Byte*>(bitmap.ScanLine(0));
+  EXPECT_EQ(top[3], 128);      // the top-left pixel is half transparent
+  EXPECT_EQ(top[4 + 3], 255);  // its neighbour opaque
+}
+
+TEST(Bitmap, TopDownFileLoadsTheRightWayUp) {
+  // The 24-bit fixture turned into a top-down file: negative height, rows reversed.
+  std::vector<Byte> bytes = ReadFile(Fixture("pattern24.bmp"));
+  Longint height;
+  std::memcpy(&height, &bytes[22], 4);
+  const Longint negative = -height;
+  std::memcpy(&bytes[22], &negative, 4);
+  Cardinal offset;
+  std::memcpy(&offset, &bytes[10], 4);
+  const size_t stride = (kPatternWidth * 3 + 3) & ~3;
+  std::vector<Byte> rows(bytes.begin() + offset, bytes.end());
+  for (int y = 0; y < height; ++y)
+    std::memcpy(&bytes[offset + y * stride], &rows[(height - 1 - y) * stride], stride);
+
+  TBitmap bitmap;
+  LoadBytes(bitmap, bytes);
+  ExpectPattern(bitmap, 8);
+}
+
+TEST(Bitmap, FourBitRunLengthEncodingDecodes) {
+  // 4 x 2, bottom row first: a run of four pixels alternating 1 and 2; then an absolute run 3, 4, 5 and a
+  // delta that leaves the last pixel at 0.
+  const Byte rle[] = {4, 0x12, 0, 0, 0, 3, 0x34, 0x50, 0, 1};
+  std::vector<Byte> file(14 + 40 + 16 * 4);
+  file[0] = 'B', file[1] = 'M';
+  Put32(file, 10, static_cast<Cardinal>(file.size()));
+  Put32(file, 14, 40);
+  Put32(file, 18, 4);
+  Put32(file, 22, 2);
+  file[26] = 1, file[28] = 4;
+  Put32(file, 30, BI_RLE4);
+  Put32(file, 34, sizeof(rle));
+  for (int i = 0; i < 16; ++i) {
+    const TColor c = PatternColor(i % 8);
+    file[54 + 4 * i] = ColorBlue(c), file[55 + 4 * i] = ColorGreen(c), file[56 + 4 * i] = ColorRed(c);
+  }
+  file.insert(file.end(), std::begin(rle), std::end(rle));
+  TBitmap bitmap;
+  LoadBytes(bitmap, file);
+  const int bottom[] = {1, 2, 1, 2}, top[] = {3, 4, 5, 0};
+  for (int x = 0; x < 4; ++x) {
+    EXPECT_EQ(bitmap.Canvas()->Pixel(x, 1), PatternColor(bottom[x])) << x;
+    EXPECT_EQ(bitmap.Canvas()->Pixel(x, 0), PatternColor(top[x])) << x;
+  }
+}
+
+TEST(Bitmap, SavedFileLoadsBackEqual) {
+  testsupport::ForEachRow(kFixtures, [](const FixtureRow& row) {
+    TBitmap original, copy;
+    original.LoadFromFile(Fixture(row.file));
+    TMemoryStream stream;
+    original.SaveToStream(&stream);
+    stream.SetPosition(0);
+    copy.LoadFromStream(&stream);
+    EXPECT_EQ(copy.PixelFormat(), row.format);
+    ExpectPattern(copy, row.colors);
+    EXPECT_TRUE(copy.Equals(&original));
+  });
+}
+
+TEST(Bitmap, LoadingReadsOnlyItsOwnBytesFromAStream) {
+  const std::vector<Byte> bytes = ReadFile(Fixture("pattern1.bmp"));
+  TMemoryStream stream;
+  stream.WriteBuffer(bytes.data(), static_cast<Longint>(bytes.size()));
+  const char trailer[] = "next";
+  stream.WriteBuffer(trailer, 4);
+  stream.SetPosition(0);
+  TBitmap bitmap;
+  bitmap.LoadFromStream(&stream);
+  EXPECT_EQ(stream.Position(), static_cast<Int64>(bytes.size()));
+}
+
+struct HostileRow {
+  const char* name;
+  void (*mutate)(std::vector<Byte>&);
+};
+
+TEST(Bitmap, HostileFilesAreRefused) {
+  static const HostileRow rows[] = {
+      {"truncated pixel data", [](std::vector<Byte>& b) { b.resize(150); }},
+      {"truncated header", [](std::vector<Byte>& b) { b.resize(30); }},
+      {"huge width", [](std::vector<Byte>& b) { Put32(b, 18, 100000); }},
+      {"huge height", [](std::vector<Byte>& b) { Put32(b, 22, 100000); }},
+      {"within the side limit, beyond the pixel limit",
+       [](std::vector<Byte>& b) {
+         Put32(b, 18, 16000);
+         Put32(b, 22, 16000);
+       }},
+      {"zero width", [](std::vector<Byte>& b) { Put32(b, 18, 0); }},
+      {"zero height", [](std::vector<Byte>& b) { Put32(b, 22, 0); }},
+      {"bad header size", [](std::vector<Byte>& b) { Put32(b, 14, 1000); }},
+      {"two planes", [](std::vector<Byte>& b) { b[26] = 2; }},
+      {"bit count 7", [](std::vector<Byte>& b) { b[28] = 7; }},
+      {"run-length compression", [](std::vector<Byte>& b) { Put32(b, 30, BI_RLE8); }},
+      {"colour table beyond 256 entries", [](std::vector<Byte>& b) { Put32(b, 46, 300); }},
+      {"pixels beyond the end", [](std::vector<Byte>& b) { Put32(b, 10, 0x7FFFFFF0); }},
+      {"not a bitmap", [](std::vector<Byte>& b) { b[0] = 'X'; }},
+  };
+  const std::vector<Byte> good = ReadFile(Fixture("pattern24.bmp"));
+  testsupport::ForEachRow(rows, [&](const HostileRow& row) {
+    std::vector<Byte> bytes = good;
+    row.mutate(bytes);
+    TBitmap bitmap;
+    EXPECT_THROW(LoadBytes(bitmap, bytes), EInvalidGraphic);
+    EXPECT_TRUE(bitmap.Empty());
+  });
+}
+
+TEST(Bitmap, OversizedRequestsRaiseTheGraphicError) {
+  TBitmap bitmap;
+  bitmap.SetPixelFormat(pf24bit);
+  EXPECT_THROW(bitmap.SetSize(MaxImageSide + 1, 1), EInvalidGraphic);
+  EXPECT_THROW(bitmap.SetSize(10000, 10000), EInvalidGraphic);
+  EXPECT_TRUE(bitmap.Empty());
+}
+
+struct ConversionRow {
+  const char* name;
+  const char* file;
+  int colors;
+  TPixelFormat via;
+};
+
+TEST(Bitmap, PixelFormatConversionsKeepColours) {
+  const ConversionRow rows[] = {
+      {"8 to 24", "pattern8.bmp", 24, pf24bit},      {"8 to 32", "pattern8.bmp", 24, pf32bit},
+      {"24 to 8", "pattern24.bmp", 8, pf8bit},       {"24 to 4", "pattern24.bmp", 8, pf4bit},
+      {"24 to 32", "pattern24.bmp", 8, pf32bit},     {"32 to 24", "pattern32.bmp", 8, pf24bit},
+      {"32 to 8", "pattern32.bmp", 8, pf8bit},       {"4 to 24", "pattern4.bmp", 8, pf24bit},
+      {"1 to 8", "pattern1.bmp", 2, pf8bit},         {"24 to 1 with two colours", "pattern1.bmp", 2, pf1bit},
+      {"8 to device", "pattern8.bmp", 24, pfDevice},
+  };
+  testsupport::ForEachRow(rows, [](const ConversionRow& row) {
+    TBitmap bitmap;
+    bitmap.LoadFromFile(Fixture(row.file));
+    bitmap.SetPixelFormat(row.via);
+    EXPECT_EQ(bitmap.PixelFormat(), row.via);
+    ExpectPattern(bitmap, row.colors);
+    // And back to a DIB of plenty of bits.
+    bitmap.SetPixelFormat(pf24bit);
+    ExpectPattern(bitmap, row.colors);
+  });
+}
+
+TEST(Bitmap, TwentyFourToThirtyTwoLeavesAlphaZero) {
+  TBitmap bitmap;
+  bitmap.LoadFromFile(Fixture("pattern24.bmp"));
+  bitmap.SetPixelFormat(pf32bit);
+  for (int y = 0; y < bitmap.Height(); ++y) {
+    const auto* row = static_cast<const Byte*>(bitmap.ScanLine(y));
+    for (int x = 0; x < bitmap.Width(); ++x) ASSERT_EQ(row[4 * x + 3], 0) << x << "," << y;
+  }
+}
+
+TEST(Bitmap, ScanLineZeroIsTheTopRowAndRowsStepBackwards) {
+  TBitmap bitmap;
+  bitmap.SetPixelFormat(pf24bit);
+  bitmap.SetSize(5, 4);
+  bitmap.Canvas()->Brush()->SetColor(clWhite);
+  bitmap.Canvas()->FillRect(Rect(0, 0, 5, 4));
+  bitmap.Canvas()->SetPixel(0, 0, clRed);
+  const auto* top = static_cast<const Byte*>(bitmap.ScanLine(0));
+  EXPECT_EQ(top[0], 0);    // blue
+  EXPECT_EQ(top[2], 255);  // red
+  const auto* second = static_cast<const Byte*>(bitmap.ScanLine(1));
+  const std::ptrdiff_t step = second - top;
+  EXPECT_EQ(step, -16);  // 5 pixels of 3 bytes padded to 16, bottom-up
+
+  // Writing through the scan line shows on the canvas.
+  auto* last = static_cast<Byte*>(bitmap.ScanLine(3));
+  last[0] = 255, last[1] = 0, last[2] = 0;
+  EXPECT_EQ(bitmap.Canvas()->Pixel(0, 3), clBlue);
+}
+
+TEST(Bitmap, ScanLineOutOfRangeRaises) {
+  TBitmap bitmap;
+  bitmap.SetPixelFormat(pf8bit);
+  bitmap.SetSize(3, 3);
+  for (int row : {-1, 3, 1000}) {
+    try {
+      bitmap.ScanLine(row);
+      ADD_FAILURE() << "row " << row;
+    } catch (const EInvalidGraphicOperation& e) {
+      EXPECT_STREQ(e.what(), "Scan line index out of range");
+    }
+  }
+}
+
+TEST(Bitmap, DeviceBitmapBecomesADibForScanLines) {
+  TBitmap bitmap;
+  bitmap.SetSize(4, 2);
+  EXPECT_EQ(bitmap.HandleType(), bmDDB);
+  bitmap.Canvas()->Brush()->SetColor(clLime);
+  bitmap.Canvas()->FillRect(Rect(0, 0, 4, 2));
+  ASSERT_NE(bitmap.ScanLine(0), nullptr);
+  EXPECT_EQ(bitmap.HandleType(), bmDIB);
+  EXPECT_EQ(bitmap.Canvas()->Pixel(3, 1), clLime);
+}
+
+TEST(Bitmap, ResizingKeepsTheOverlapAndWhitensTheRest) {
+  TBitmap bitmap;
+  bitmap.LoadFromFile(Fixture("pattern8.bmp"));
+  bitmap.SetSize(9, 3);
+  EXPECT_EQ(bitmap.PixelFormat(), pf8bit);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < kPatternWidth; ++x) ASSERT_EQ(bitmap.Canvas()->Pixel(x, y), PatternPixel(24, x, y));
+  EXPECT_EQ(bitmap.Canvas()->Pixel(8, 0), clWhite);
+}
+
+TEST(Bitmap, OneCanvasOperationFiresOneChange) {
+  struct Row {
+    const char* name;
+    void (*draw)(TCanvas*, TBitmap*);
+  };
+  static const Row rows[] = {
+      {"FillRect", [](TCanvas* c, TBitmap*) { c->FillRect(Rect(0, 0, 4, 4)); }},
+      {"Rectangle", [](TCanvas* c, TBitmap*) { c->Rectangle(1, 1, 5, 5); }},
+      {"LineTo", [](TCanvas* c, TBitmap*) { c->LineTo(6, 6); }},
+      {"TextOut", [](TCanvas* c, TBitmap*) { c->TextOut(0, 0, AnsiString("Ab")); }},
+      {"wide TextOut", [](TCanvas* c, TBitmap*) { c->TextOut(0, 0, WideString(u"\u0416")); }},
+      {"SetPixel", [](TCanvas* c, TBitmap*) { c->SetPixel(1, 1, clRed); }},
+      {"Polygon",
+       [](TCanvas* c, TBitmap*) {
+         const TPoint p[] = {{0, 0}, {5, 0}, {0, 5}};
+         c->Polygon(p);
+       }},
+      {"Draw of another bitmap",
+       [](TCanvas* c, TBitmap*) {
+         TBitmap other;
+         other.SetSize(2, 2);
+         c->Draw(1, 1, &other);
+       }},
+      {"CopyRect",
+       [](TCanvas* c, TBitmap*) {
+         TBitmap other;
+         other.SetSize(2, 2);
+         c->CopyRect(Rect(0, 0, 2, 2), other.Canvas(), Rect(0, 0, 2, 2));
+       }},
+  };
+  testsupport::ForEachRow(rows, [](const Row& row) {
+    TBitmap bitmap;
+    bitmap.SetSize(8, 8);
+    bitmap.Canvas()->Handle();
+    EventCounter counter;
+    bitmap.OnChange = TNotifyEvent(&counter, &EventCounter::Notify);
+    row.draw(bitmap.Canvas(), &bitmap);
+    EXPECT_EQ(counter.Count, 1);
+    EXPECT_EQ(counter.LastSender, &bitmap);
+  });
+}
+
+// A 4 x 4 bitmap: fuchsia (the key) everywhere except a red 2 x 2 square at the top left.
+void MakeKeyedBitmap(TBitmap& bitmap) {
+  bitmap.SetPixelFormat(pf24bit);
+  bitmap.SetSize(4, 4);
+  bitmap.Canvas()->Brush()->SetColor(clFuchsia);
+  bitmap.Canvas()->FillRect(Rect(0, 0, 4, 4));
+  bitmap.Canvas()->Brush()->SetColor(clRed);
+  bitmap.Canvas()->FillRect(Rect(0, 0, 2, 2));
+}
+
+TEST(Bitmap, TransparentBitmapKeepsTheBackgroundUnderTheKeyColour) {
+  struct Row {
+    const char* name;
+    bool fixed;
+  };
+  const Row rows[] = {{"automatic key (bottom-left pixel)", false}, {"fixed key", true}};
+  testsupport::ForEachRow(rows, [](const Row& row) {
+    TBitmap sprite;
+    MakeKeyedBitmap(sprite);
+    if (row.fixed) sprite.SetTransparentColor(clFuchsia);
+    EXPECT_EQ(sprite.TransparentMode(), row.fixed ? tmFixed : tmAuto);
+    EXPECT_EQ(sprite.TransparentColor(), clFuchsia);
+    sprite.SetTransparent(true);
+
+    TBitmap background;
+    background.SetPixelFormat(pf24bit);
+    background.SetSize(8, 8);
+    background.Canvas()->Brush()->SetColor(clGreen);
+    background.Canvas()->FillRect(Rect(0, 0, 8, 8));
+    background.Canvas()->Draw(2, 2, &sprite);
+
+    EXPECT_EQ(background.Canvas()->Pixel(2, 2), clRed);
+    EXPECT_EQ(background.Canvas()->Pixel(3, 3), clRed);
+    EXPECT_EQ(background.Canvas()->Pixel(4, 4), clGreen);  // under the key colour
+    EXPECT_EQ(background.Canvas()->Pixel(5, 2), clGreen);
+    EXPECT_EQ(background.Canvas()->Pixel(0, 0), clGreen);  // outside
+  });
+}
+
+TEST(Bitmap, OpaqueDrawCopiesTheKeyColourToo) {
+  TBitmap sprite, background;
+  MakeKeyedBitmap(sprite);
+  background.SetPixelFormat(pf24bit);
+  background.SetSize(8, 8);
+  background.Canvas()->Draw(2, 2, &sprite);
+  EXPECT_EQ(background.Canvas()->Pixel(4, 4), clFuchsia);
+}
+
+TEST(Bitmap, MaskIsWhiteWhereTheKeyColourIs) {
+  TBitmap sprite;
+  MakeKeyedBitmap(sprite);
+  TBitmap mask;
+  mask.SetHandle(static_cast<HBITMAP>(CopyImage(sprite.MaskHandle(), IMAGE_BITMAP, 0, 0, 0)));
+  EXPECT_EQ(mask.Canvas()->Pixel(0, 0), clBlack);
+  EXPECT_EQ(mask.Canvas()->Pixel(3, 3), clWhite);
+}
+
+TEST(Bitmap, AssignMakesAnIndependentCopy) {
+  TBitmap original;
+  original.LoadFromFile(Fixture("pattern8.bmp"));
+  original.SetTransparentColor(clRed);
+  original.SetTransparent(true);
+  TBitmap copy;
+  copy.Assign(&original);
+  EXPECT_NE(copy.Handle(), original.Handle());
+  EXPECT_EQ(copy.PixelFormat(), pf8bit);
+  EXPECT_TRUE(copy.Transparent());
+  EXPECT_EQ(copy.TransparentColor(), clRed);
+  EXPECT_NE(copy.Palette(), nullptr);
+  EXPECT_NE(copy.Palette(), original.Palette());
+  ExpectPattern(copy, 24);
+  original.Canvas()->SetPixel(0, 0, clWhite);
+  EXPECT_EQ(copy.Canvas()->Pixel(0, 0), PatternPixel(24, 0, 0));
+
+  copy.Assign(nullptr);
+  EXPECT_TRUE(copy.Empty());
+}
+
+TEST(Bitmap, GreyPaletteBecomesTheColourTable) {
+  TBitmap bitmap;
+  bitmap.SetPixelFormat(pf8bit);
+  bitmap.SetSize(4, 1);
+  bitmap.SetPalette(CreateGreyPalette());
+  auto* row = static_cast<Byte*>(bitmap.ScanLine(0));
+  row[0] = 0, row[1] = 100, row[2] = 255;
+  EXPECT_EQ(bitmap.Canvas()->Pixel(0, 0), RGBToColor(0, 0, 0));
+  EXPECT_EQ(bitmap.Canvas()->Pixel(1, 0), RGBToColor(100, 100, 100));
+  EXPECT_EQ(bitmap.Canvas()->Pixel(2, 0), RGBToColor(255, 255, 255));
+}
+
+TEST(Bitmap, HandleAndPaletteCanBeTakenOutAndPutBack) {
+  TBitmap bitmap;
+  bitmap.LoadFromFile(Fixture("pattern4.bmp"));
+  HPALETTE palette = bitmap.ReleasePalette();
+  HBITMAP handle = bitmap.ReleaseHandle();
+  ASSERT_NE(handle, nullptr);
+  ASSERT_NE(palette, nullptr);
+  EXPECT_TRUE(bitmap.Empty());
+  EXPECT_EQ(bitmap.Palette(), nullptr);
+  bitmap.SetPalette(palette);
+  bitmap.SetHandle(handle);
+  ExpectPattern(bitmap, 8);
+}
+
+TEST(Bitmap, ClipboardRoundTrip) {
+  TBitmap original;
+  original.LoadFromFile(Fixture("pattern8.bmp"));
+  Word format = 0;
+  HANDLE data = nullptr;
+  HPALETTE palette = nullptr;
+  original.SaveToClipboardFormat(format, data, palette);
+  ASSERT_EQ(format, CF_BITMAP);
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  SetClipboardData(CF_BITMAP, data);
+  if (palette) SetClipboardData(CF_PALETTE, palette);
+  CloseClipboard();
+
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  TBitmap pasted;
+  pasted.LoadFromClipboardFormat(CF_BITMAP, GetClipboardData(CF_BITMAP),
+                                 static_cast<HPALETTE>(GetClipboardData(CF_PALETTE)));
+  CloseClipboard();
+  ExpectPattern(pasted, 24);
+}
+
+TEST(Bitmap, PackedDibFromTheClipboardIsChecked) {
+  const std::vector<Byte> file = ReadFile(Fixture("pattern24.bmp"));
+  auto put = [](const std::vector<Byte>& dib) {
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, dib.size());
+    std::memcpy(GlobalLock(memory), dib.data(), dib.size());
+    GlobalUnlock(memory);
+    return memory;
+  };
+  std::vector<Byte> dib(file.begin() + 14, file.end());
+  HGLOBAL good = put(dib);
+  TBitmap bitmap;
+  bitmap.LoadFromClipboardFormat(CF_DIB, good, nullptr);
+  ExpectPattern(bitmap, 8);
+  GlobalFree(good);
+
+  dib.resize(dib.size() - 10);
+  HGLOBAL shortened = put(dib);
+  EXPECT_THROW(bitmap.LoadFromClipboardFormat(CF_DIB, shortened, nullptr), EInvalidGraphic);
+  GlobalFree(shortened);
+}
+
+TEST(Bitmap, LoadsBitmapResources) {
+  TBitmap byName, byId;
+  byName.LoadFromResourceName(HInstance(), "ZELMOPATTERN");
+  ExpectPattern(byName, 24);
+  byId.LoadFromResourceID(HInstance(), 202);
+  ExpectPattern(byId, 8);
+  EXPECT_THROW(byId.LoadFromResourceName(HInstance(), "NOSUCHBITMAP"), EResNotFound);
+}
+
+TEST(Bitmap, NoGdiObjectsLeak) {
+  const DWORD before = GdiObjectCount();
+  for (int i = 0; i < 20; ++i) {
+    TBitmap bitmap, copy;
+    bitmap.LoadFromFile(Fixture("pattern8.bmp"));
+    bitmap.Canvas()->Font()->SetSize(12);
+    bitmap.Canvas()->TextOut(0, 0, AnsiString("x"));
+    bitmap.SetPixelFormat(pf24bit);
+    bitmap.SetTransparent(true);
+    bitmap.MaskHandle();
+    copy.Assign(&bitmap);
+    copy.SetSize(20, 20);
+  }
+  EXPECT_LE(GdiObjectCount(), before + 2);
+}
+
+}  // namespace
