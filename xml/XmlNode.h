@@ -127,6 +127,49 @@ class TXmlNode : public TPersistent {
   // A name beginning with "/" is compared with the full path, any other with the name.
   bool MatchesName(const AnsiString& name) const;
 
+  // ---- Typed values. The readers return the default when the attribute or child is missing or does not
+  // convert; the writers skip a value equal to its default when the document's WriteDefaultValues is off.
+  bool ReadAttributeBool(const AnsiString& name, bool def) const;
+  TDateTime ReadAttributeDateTime(const AnsiString& name, TDateTime def) const;
+  int ReadAttributeInteger(const AnsiString& name, int def) const;
+  Int64 ReadAttributeInt64(const AnsiString& name, Int64 def) const;
+  AnsiString ReadAttributeString(const AnsiString& name, const AnsiString& def) const;
+  bool ReadChildBool(const AnsiString& name, bool def) const;
+  TDateTime ReadChildDateTime(const AnsiString& name, TDateTime def) const;
+  double ReadChildFloat(const AnsiString& name, double def) const;
+  Int64 ReadChildInt64(const AnsiString& name, Int64 def) const;
+  int ReadChildInteger(const AnsiString& name, int def) const;
+  AnsiString ReadChildString(const AnsiString& name, const AnsiString& def) const;
+  WideString ReadChildWideString(const AnsiString& name, const WideString& def) const;
+  // The bool, number and float readers take the stored value as it is (not decoded).
+  bool GetValueAsBool(bool def) const;
+  TDateTime GetValueAsDateTime(TDateTime def) const;
+  double GetValueAsFloat(double def) const;
+  Int64 GetValueAsInt64(Int64 def) const;
+  int GetValueAsInteger(int def) const;
+  void WriteAttributeBool(const AnsiString& name, bool value, bool def = false);
+  void WriteAttributeDateTime(const AnsiString& name, TDateTime value, TDateTime def = 0);
+  void WriteAttributeInteger(const AnsiString& name, int value, int def = 0);
+  void WriteAttributeInt64(const AnsiString& name, Int64 value, Int64 def = 0);
+  void WriteAttributeFloat(const AnsiString& name, double value, double def = 0);
+  void WriteAttributeString(const AnsiString& name, const AnsiString& value, const AnsiString& def = "");
+  void WriteChildBool(const AnsiString& name, bool value, bool def = false);
+  void WriteChildDateTime(const AnsiString& name, TDateTime value, TDateTime def = 0);
+  void WriteChildFloat(const AnsiString& name, double value, double def = 0);
+  // "$" and the value in upper-case hexadecimal, at least `digits` digits.
+  void WriteChildHex(const AnsiString& name, Int64 value, int digits, Int64 def = 0);
+  void WriteChildInt64(const AnsiString& name, Int64 value, Int64 def = 0);
+  void WriteChildInteger(const AnsiString& name, int value, int def = 0);
+  void WriteChildString(const AnsiString& name, const AnsiString& value, const AnsiString& def = "");
+  void WriteChildWideString(const AnsiString& name, const WideString& value, const WideString& def = u"");
+
+  // Binary data as the value, in the document's BinaryCoding (hexadecimal without document), broken
+  // into lines of 76 characters in the readable and line-feed layouts. Reading ignores blanks; too little
+  // data, or a length no encoding can have, raises EFilerError.
+  virtual void WriteBinaryData(const void* buffer, int count);
+  virtual void ReadBinaryData(void* buffer, int count) const;
+  virtual int GetBinaryDataSize() const;
+
   // ---- Parsing and writing
   // Parses one node and its subtree from the stream's position.
   virtual void ParseFromStream(TStream* stream);
@@ -150,6 +193,9 @@ class TXmlNode : public TPersistent {
   void CopyTree(const TXmlNode* source);
   // Replaces the entry at `index`, keeping a sorted list in order.
   void ReplaceAttribute(int index, const AnsiString& entry);
+  bool WritesDefaults() const;
+  void PutAttribute(const AnsiString& name, const AnsiString& text);
+  TXmlBinaryCoding BinaryCoding() const;
 
   std::unique_ptr<TStringList> attributes_;
   TXmlDocument* document_ = nullptr;  // borrowed

@@ -341,7 +341,9 @@ TEST(XmlParser, HostileInputsEndQuickly) {
     TXmlDocument doc;
     doc.InternalUtf8 = r.utf8;
     EXPECT_EQ(LoadError(doc, r.text), r.error);
-    if (!*r.error) EXPECT_EQ(doc.GetRoot()->Value(), r.rootValue);
+    if (!*r.error) {
+      EXPECT_EQ(doc.GetRoot()->Value(), r.rootValue);
+    }
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
   });
 }
