@@ -74,7 +74,9 @@ class TXmlWriter {
     if (shortForm) Put("/");
   }
   // Writes what comes before a node's children; true when children follow.
-  bool Open(TXmlNode* node, int level);
+  // `inLine` is set for a node that continues a line of text (its previous sibling is character data):
+  // it gets no indentation, which would change the text around it.
+  bool Open(TXmlNode* node, int level, bool inLine);
   // Writes what follows a node's children.
   void Close(TXmlNode* node, int level);
   // The line break after child `index` of `parent`.
@@ -87,49 +89,50 @@ class TXmlWriter {
   std::string text_;
 };
 
-bool TXmlWriter::Open(TXmlNode* node, int level) {
+bool TXmlWriter::Open(TXmlNode* node, int level, bool inLine) {
+  const int indent = inLine ? 0 : level;
   const AnsiString& name = node->Name();
   const AnsiString& value = node->Value();
   switch (node->Kind()) {
     case nkElement:
-      Indent(level);
+      Indent(indent);
       Put("<");
       Put(name);
       PutAttributes(node, IsShort(node, level));
       Put(">");
       Put(value);
       if (node->GetChildCount() > 0) {
-        Put(lineBreak_);
+        if (node->GetChild(0)->Kind() != nkCharData) Put(lineBreak_);
         return true;
       }
       return false;
     case nkComment:
-      Indent(level);
+      Indent(indent);
       Put("<!--");
       Put(value);
       Put("-->");
       return false;
     case nkCData:
-      Indent(level);
+      Indent(indent);
       Put("<![CDATA[");
       Put(value);
       Put("]]>");
       return false;
     case nkDeclaration:
       node->DeleteEmptyAttributes();
-      Indent(level);
+      Indent(indent);
       Put("<?xml");
       PutAttributes(node, false);
       Put("?>");
       return false;
     case nkStylesheet:
-      Indent(level);
+      Indent(indent);
       Put("<?xml-stylesheet");
       PutAttributes(node, false);
       Put("?>");
       return false;
     case nkDoctype:
-      Indent(level);
+      Indent(indent);
       Put("<!DOCTYPE ");
       Put(name);
       Put(" ");
@@ -147,7 +150,7 @@ bool TXmlWriter::Open(TXmlNode* node, int level) {
     case nkDtdNotation: {
       static constexpr std::string_view kOpenings[] = {"<!ELEMENT ", "<!ATTLIST ", "<!ENTITY ",
                                                        "<!NOTATION "};
-      Indent(level);
+      Indent(indent);
       Put(kOpenings[node->Kind() - nkDtdElement]);
       Put(name);
       Put(" ");
@@ -156,13 +159,13 @@ bool TXmlWriter::Open(TXmlNode* node, int level) {
       return false;
     }
     case nkExclamation:
-      Indent(level);
+      Indent(indent);
       Put("<!");
       Put(value);
       Put(">");
       return false;
     case nkQuestion:
-      Indent(level);
+      Indent(indent);
       Put("<?");
       Put(value);
       Put("?>");
@@ -171,7 +174,7 @@ bool TXmlWriter::Open(TXmlNode* node, int level) {
       Put(value);
       return false;
     case nkRawTag:
-      Indent(level);
+      Indent(indent);
       Put("<");
       Put(value);
       Put(">");
@@ -182,7 +185,8 @@ bool TXmlWriter::Open(TXmlNode* node, int level) {
 
 void TXmlWriter::Close(TXmlNode* node, int level) {
   if (node->Kind() == nkElement && !IsShort(node, level)) {
-    if (node->GetChildCount() > 0) Indent(level);
+    const int count = node->GetChildCount();
+    if (count > 0 && node->GetChild(count - 1)->Kind() != nkCharData) Indent(level);
     Put("</");
     Put(node->Name());
     Put(">");
@@ -210,7 +214,7 @@ void TXmlWriter::WriteTree(TXmlNode* root, int level) {
     int Next;
   };
   std::vector<TFrame> stack;
-  if (!Open(root, level)) {
+  if (!Open(root, level, false)) {
     Close(root, level);
     return;
   }
@@ -221,7 +225,8 @@ void TXmlWriter::WriteTree(TXmlNode* root, int level) {
     const int childLevel = level + static_cast<int>(stack.size());
     if (index < node->GetChildCount()) {
       TXmlNode* child = node->GetChild(index);
-      if (Open(child, childLevel)) {
+      const bool inLine = index > 0 && node->GetChild(index - 1)->Kind() == nkCharData;
+      if (Open(child, childLevel, inLine)) {
         stack.push_back({child, 0});
         continue;
       }
