@@ -380,3 +380,54 @@ TEST(XmlParser, NodeParsesOneElementFromAString) {
 
 }  // namespace
 }  // namespace tk
+
+namespace tk {
+namespace {
+
+TEST(XmlParser, DeclaredUtf8SwitchesTheRestOfTheInput) {
+  struct Row {
+    const char* name;
+    const char* text;
+    const char* value;  // the root's value, internal UTF-8
+    TXmlTextCoding coding;
+  };
+  const Row rows[] = {
+      {"declared UTF-8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>\xC3\xA9</a>", "\xC3\xA9", tcUtf8},
+      {"declared in small letters", "<?xml version=\"1.0\" encoding=\"utf-8\"?><a>\xC3\xA9</a>", "\xC3\xA9",
+       tcUtf8},
+      {"declared ANSI", "<?xml version=\"1.0\" encoding=\"windows-1252\"?><a>\xC3\xA9</a>",
+       "\xC3\x83\xC2\xA9", tcAnsi},
+      {"no declaration", "<a>\xE9</a>", "\xC3\xA9", tcAnsi},
+  };
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    TXmlDocument doc;
+    doc.InternalUtf8 = true;
+    Load(doc, r.text);
+    EXPECT_EQ(doc.GetRoot()->Value(), r.value);
+    EXPECT_EQ(doc.FileEncoding, r.coding);
+    EXPECT_TRUE(doc.InternalUtf8);
+  });
+}
+
+class LossLog : public TObject {
+ public:
+  void Lost(TObject* sender) { senders.push_back(sender); }
+  std::vector<TObject*> senders;
+};
+
+TEST(XmlParser, CharacterLossIsReportedOncePerLoad) {
+  TXmlDocument doc;
+  LossLog log;
+  doc.OnCharacterLoss = TNotifyEvent(&log, &LossLog::Lost);
+  // UTF-16 with Cyrillic text, into an ANSI (code page 1252) document.
+  const std::u16string text = u"\uFEFF<a>\u0430\u0431 \u20ac</a>";
+  Load(doc, std::string(reinterpret_cast<const char*>(text.data()), text.size() * 2));
+  EXPECT_EQ(doc.GetRoot()->Value(), "?? \x80");
+  ASSERT_EQ(log.senders.size(), 1u);
+  EXPECT_EQ(log.senders[0], &doc);
+  EXPECT_EQ(doc.FileEncoding, tcUtf16LE);
+  EXPECT_FALSE(doc.InternalUtf8);
+}
+
+}  // namespace
+}  // namespace tk
