@@ -93,7 +93,9 @@ TEST(XmlValues, IsoDateTimes) {
   testsupport::ForEachRow(rows, [](const Row& r) {
     TDateTime value = -1;
     EXPECT_EQ(IsoTextToDateTime(r.text, value), r.ok);
-    if (r.ok) EXPECT_DOUBLE_EQ(value, r.value);
+    if (r.ok) {
+      EXPECT_DOUBLE_EQ(value, r.value);
+    }
     EXPECT_DOUBLE_EQ(IsoTextToDateTimeDef(r.text, 42), r.ok ? r.value : 42);
   });
 }
