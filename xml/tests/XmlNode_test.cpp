@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 #include "tests/support/Table.h"
 #include "toolkit/rtl/AnsiStrings.h"
 #include "toolkit/rtl/Exceptions.h"
+#include "toolkit/rtl/MemoryStream.h"
 #include "toolkit/rtl/Strings.h"
 #include "xml/XmlDocument.h"
 
@@ -239,6 +244,42 @@ TEST(XmlNode, BlankAndEmpty) {
   node.SetName("n");
   EXPECT_TRUE(node.IsEmpty());
   EXPECT_FALSE(node.IsBlank());
+}
+
+}  // namespace
+}  // namespace tk
+
+namespace tk {
+namespace {
+
+TEST(XmlNode, ClassReferenceCreatesNodes) {
+  TXmlDocument doc;
+  const TXmlNode::MetaClass* cls = &TXmlNode::ClassInfo;
+  std::unique_ptr<TXmlNode> node(cls->Create(&doc));
+  EXPECT_EQ(node->ClassName(), "TXmlNode");
+  EXPECT_EQ(node->Document(), &doc);
+  EXPECT_TRUE(node->InheritsFrom(&TPersistent::ClassInfo));
+  EXPECT_TRUE(Is<TXmlNode>(node.get()));
+}
+
+class SaveProgress : public TObject {
+ public:
+  void Progress(TObject*, Int64 position) { positions.push_back(position); }
+  std::vector<Int64> positions;
+};
+
+TEST(XmlDocument, SaveReportsProgress) {
+  TXmlDocument doc;
+  doc.ParseFromString("<?xml version=\"1.0\"?><a><b/><c/></a>");
+  SaveProgress progress;
+  doc.OnStreamProgress = TXmlProgressEvent(&progress, &SaveProgress::Progress);
+  doc.FileEncoding = tcUtf8;
+  TMemoryStream out;
+  doc.SaveToStream(&out);
+  ASSERT_GE(progress.positions.size(), 5u);  // start, four nodes, end
+  EXPECT_EQ(progress.positions.front(), 0);
+  EXPECT_TRUE(std::is_sorted(progress.positions.begin(), progress.positions.end()));
+  EXPECT_EQ(progress.positions.back(), out.Size());
 }
 
 }  // namespace
