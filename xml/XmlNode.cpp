@@ -1,0 +1,442 @@
+// TXmlNode: the tree, names and values, attributes and searches.
+#include "xml/XmlNode.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "toolkit/rtl/AnsiStrings.h"
+#include "toolkit/rtl/Exceptions.h"
+#include "toolkit/rtl/Strings.h"
+#include "toolkit/rtl/WideConvert.h"
+#include "xml/XmlDocument.h"
+#include "xml/XmlParser.h"
+#include "xml/XmlStringStream.h"
+#include "xml/XmlText.h"
+#include "xml/XmlWriter.h"
+
+namespace tk {
+
+namespace {
+const char* const SIllegalNodeName = "Illegal character in node name \"%s\"";
+}  // namespace
+
+TK_IMPLEMENT_CLASS(TXmlNode, TPersistent)
+TK_IMPLEMENT_CLASS(TXmlNodeList, TList)
+
+bool XmlSameName(const AnsiString& a, const AnsiString& b) { return a == b || AnsiCompareText(a, b) == 0; }
+
+// ---- Construction
+
+TXmlNode::TXmlNode(TXmlDocument* document) { Init(document); }
+
+TXmlNode::TXmlNode(TXmlDocument* document, const AnsiString& name) {
+  Init(document);
+  SetName(name);
+}
+
+TXmlNode::TXmlNode(TXmlDocument* document, const AnsiString& name, const AnsiString& valueText) {
+  Init(document);
+  SetName(name);
+  SetValueText(valueText);
+}
+
+TXmlNode::TXmlNode(TXmlDocument* document, TXmlNodeKind kind) {
+  Init(document);
+  kind_ = kind;
+}
+
+void TXmlNode::Init(TXmlDocument* document) { document_ = document; }
+
+TXmlNode::~TXmlNode() { FreeChildren(); }
+
+void TXmlNode::Clear() {
+  name_.clear();
+  value_.clear();
+  FreeAttributes();
+  FreeChildren();
+}
+
+// ---- Copying
+
+void TXmlNode::Assign(TPersistent* source) {
+  if (Is<TXmlNode>(source)) {
+    auto* node = static_cast<TXmlNode*>(source);
+    if (node == this) return;
+    bool inside = false;
+    for (const TXmlNode* p = node->parent_; p && !inside; p = p->parent_) inside = p == this;
+    if (!inside) {
+      CopyTree(node);
+      return;
+    }
+    // Clearing this node would free the source: copy it aside first.
+    TXmlNode copy(document_);
+    copy.CopyTree(node);
+    CopyTree(&copy);
+    return;
+  }
+  if (Is<TXmlDocument>(source)) {
+    Assign(static_cast<TXmlDocument*>(source)->TopNodes());
+    return;
+  }
+  TPersistent::Assign(source);
+}
+
+void TXmlNode::CopyTree(const TXmlNode* source) {
+  // Iterative, so that the depth of a tree is no concern of the stack.
+  std::vector<std::pair<TXmlNode*, const TXmlNode*>> work{{this, source}};
+  while (!work.empty()) {
+    auto [dest, src] = work.back();
+    work.pop_back();
+    dest->Clear();
+    dest->kind_ = src->kind_;
+    dest->name_ = src->name_;
+    dest->Tag = src->Tag;
+    dest->value_ = src->value_;
+    if (src->attributes_) {
+      dest->EnsureAttributes();
+      for (int i = 0; i < src->attributes_->Count(); ++i)
+        dest->attributes_->Add(src->attributes_->Strings(i));
+    }
+    for (const auto& child : src->children_) work.emplace_back(dest->AddNewChild(AnsiString()), child.get());
+  }
+}
+
+// ---- Children
+
+TXmlNode* TXmlNode::GetChild(int index) const {
+  if (index < 0 || index >= GetChildCount()) return nullptr;
+  return children_[static_cast<size_t>(index)].get();
+}
+
+void TXmlNode::SetSubtreeDocument(TXmlDocument* document) {
+  std::vector<TXmlNode*> work{this};
+  while (!work.empty()) {
+    TXmlNode* node = work.back();
+    work.pop_back();
+    node->document_ = document;
+    for (const auto& child : node->children_) work.push_back(child.get());
+  }
+}
+
+int TXmlNode::AddChild(TXmlNode* node) {
+  if (!node) return -1;
+  node->parent_ = this;
+  node->SetSubtreeDocument(document_);
+  children_.emplace_back(node);
+  return GetChildCount() - 1;
+}
+
+void TXmlNode::InsertChild(int index, TXmlNode* node) {
+  if (!node || index < 0 || index > GetChildCount()) return;
+  node->parent_ = this;
+  children_.emplace(children_.begin() + index, node);
+}
+
+TXmlNode* TXmlNode::AddNewChild(const AnsiString& name) {
+  auto* node = new TXmlNode(document_, name);
+  AddChild(node);
+  return node;
+}
+
+TXmlNode* TXmlNode::InsertNewChild(int index, const AnsiString& name) {
+  if (index < 0 || index > GetChildCount()) return nullptr;
+  auto* node = new TXmlNode(document_, name);
+  InsertChild(index, node);
+  return node;
+}
+
+void TXmlNode::DeleteChild(int index) {
+  if (index < 0 || index >= GetChildCount()) return;
+  std::unique_ptr<TXmlNode> gone = std::move(children_[static_cast<size_t>(index)]);
+  children_.erase(children_.begin() + index);
+}
+
+int TXmlNode::RemoveChild(TXmlNode* node) {
+  const int index = IndexOfChild(node);
+  if (index >= 0) DeleteChild(index);
+  return index;
+}
+
+TXmlNode* TXmlNode::ExtractChild(TXmlNode* node) {
+  const int index = IndexOfChild(node);
+  if (index < 0) return nullptr;
+  TXmlNode* taken = children_[static_cast<size_t>(index)].release();
+  children_.erase(children_.begin() + index);
+  return taken;
+}
+
+int TXmlNode::IndexOfChild(const TXmlNode* node) const {
+  if (!node) return -1;
+  for (size_t i = 0; i < children_.size(); ++i) {
+    if (children_[i].get() == node) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void TXmlNode::FreeChildren() {
+  // Detaches the whole subtree level by level, so that no destructor recurses into deep trees.
+  std::vector<std::unique_ptr<TXmlNode>> pending = std::move(children_);
+  children_.clear();
+  while (!pending.empty()) {
+    std::unique_ptr<TXmlNode> node = std::move(pending.back());
+    pending.pop_back();
+    for (auto& child : node->children_) pending.push_back(std::move(child));
+    node->children_.clear();
+  }
+}
+
+void TXmlNode::DeleteFromParent() {
+  if (parent_) parent_->RemoveChild(this);
+}
+
+// ---- Names and values
+
+void TXmlNode::SetName(const AnsiString& name) {
+  if (name == name_) return;
+  if (std::any_of(name.begin(), name.end(), IsXmlBlank)) throw Exception(SIllegalNodeName, {name});
+  name_ = name;
+}
+
+AnsiString TXmlNode::DecodeEntities(const AnsiString& text) const {
+  return document_ && document_->InternalUtf8 ? DecodeEntityRefsUtf8(text) : DecodeEntityRefsAnsi(text);
+}
+
+AnsiString TXmlNode::GetValueText() const { return DecodeEntities(value_); }
+void TXmlNode::SetValueText(const AnsiString& text) { value_ = EscapeXmlText(text); }
+WideString TXmlNode::GetValueWide() const { return InternalToWide(GetValueText()); }
+void TXmlNode::SetValueWide(const WideString& text) { SetValueText(WideToInternal(text)); }
+
+WideString TXmlNode::InternalToWide(const AnsiString& text) const {
+  return document_ && document_->InternalUtf8 ? Utf8ToWideText(text) : AnsiToWide(text);
+}
+
+AnsiString TXmlNode::WideToInternal(const WideString& text) const {
+  return document_ && document_->InternalUtf8 ? WideToUtf8Text(text) : WideToAnsi(text);
+}
+
+bool TXmlNode::IsEmpty() const { return value_.empty() && children_.empty() && AttributeCount() == 0; }
+bool TXmlNode::IsBlank() const { return name_.empty() && IsEmpty(); }
+
+int TXmlNode::GetLevel() const {
+  int level = -1;
+  for (const TXmlNode* p = parent_; p; p = p->parent_) ++level;
+  return level;
+}
+
+AnsiString TXmlNode::GetFullPath() const {
+  AnsiString path = "/" + name_;
+  // Every ancestor that has a parent itself stands at level 0 or deeper.
+  for (const TXmlNode* p = parent_; p && p->parent_; p = p->parent_) path = "/" + p->name_ + path;
+  return path;
+}
+
+bool TXmlNode::IsAborted() const { return document_ && document_->AbortParsing; }
+
+// ---- Attributes
+
+void TXmlNode::EnsureAttributes() {
+  if (attributes_) return;
+  attributes_ = std::make_unique<TStringList>();
+  if (document_ && document_->SortedAttributes) {
+    // Attributes of one name may repeat (AddAttribute never looks), so the sorted list accepts duplicates.
+    attributes_->SetDuplicates(dupAccept);
+    attributes_->SetSorted(true);
+  }
+}
+
+void TXmlNode::AddAttribute(const AnsiString& name, const AnsiString& value) {
+  EnsureAttributes();
+  attributes_->Add(name + "=" + QuoteAttrValue(EscapeXmlText(value)));
+}
+
+void TXmlNode::ReplaceAttribute(int index, const AnsiString& entry) {
+  if (attributes_->Sorted()) {
+    // A sorted list refuses to replace in place: the entry moves to where its new text sorts.
+    attributes_->Delete(index);
+    attributes_->Add(entry);
+  } else {
+    attributes_->SetStrings(index, entry);
+  }
+}
+
+void TXmlNode::SetAttributeValue(const AnsiString& name, const AnsiString& value) {
+  EnsureAttributes();
+  const AnsiString entry = name + "=" + QuoteAttrValue(EscapeXmlText(value));
+  const int index = AttributeIndexOf(name);
+  if (index < 0) {
+    attributes_->Add(entry);
+  } else {
+    ReplaceAttribute(index, entry);
+  }
+}
+
+void TXmlNode::SetAttributeValueAt(int index, const AnsiString& value) {
+  if (index < 0 || index >= AttributeCount()) return;
+  ReplaceAttribute(index, AttributeName(index) + "=" + QuoteAttrValue(EscapeXmlText(value)));
+}
+
+AnsiString TXmlNode::GetAttributeValue(const AnsiString& name) const {
+  const int index = AttributeIndexOf(name);
+  return index < 0 ? AnsiString() : AttributeValue(index);
+}
+
+bool TXmlNode::HasAttribute(const AnsiString& name) const { return AttributeIndexOf(name) >= 0; }
+
+int TXmlNode::AttributeIndexOf(const AnsiString& name) const {
+  for (int i = 0; i < AttributeCount(); ++i) {
+    const AnsiString entry = attributes_->Strings(i);
+    const size_t sep = entry.find('=');
+    if (sep != AnsiString::npos && XmlSameName(entry.substr(0, sep), name)) return i;
+  }
+  return -1;
+}
+
+int TXmlNode::AttributeCount() const { return attributes_ ? attributes_->Count() : 0; }
+
+AnsiString TXmlNode::AttributeName(int index) const {
+  if (index < 0 || index >= AttributeCount()) return AnsiString();
+  return attributes_->Names(index);
+}
+
+AnsiString TXmlNode::AttributePair(int index) const {
+  if (index < 0 || index >= AttributeCount()) return AnsiString();
+  return attributes_->Strings(index);
+}
+
+AnsiString TXmlNode::AttributeValue(int index) const {
+  if (index < 0 || index >= AttributeCount()) return AnsiString();
+  const AnsiString entry = attributes_->Strings(index);
+  const size_t sep = entry.find('=');
+  if (sep == AnsiString::npos) return AnsiString();
+  return DecodeEntities(UnquoteAttrValue(std::string_view(entry).substr(sep + 1)));
+}
+
+void TXmlNode::DeleteEmptyAttributes() {
+  for (int i = AttributeCount() - 1; i >= 0; --i) {
+    if (AttributeValue(i).empty()) attributes_->Delete(i);
+  }
+}
+
+void TXmlNode::FreeAttributes() { attributes_.reset(); }
+
+// ---- Search
+
+TXmlNode* TXmlNode::FindChild(const AnsiString& name) const { return GetChild(IndexOfChildName(name)); }
+
+TXmlNode* TXmlNode::FindOrAddChild(const AnsiString& name) {
+  TXmlNode* node = FindChild(name);
+  return node ? node : AddNewChild(name);
+}
+
+int TXmlNode::IndexOfChildName(const AnsiString& name) const { return IndexOfChildNameFrom(name, 0); }
+
+int TXmlNode::IndexOfChildNameFrom(const AnsiString& name, int start) const {
+  for (int i = std::max(start, 0); i < GetChildCount(); ++i) {
+    if (XmlSameName(children_[static_cast<size_t>(i)]->name_, name)) return i;
+  }
+  return -1;
+}
+
+TXmlNode* TXmlNode::FindFirstOfKind(TXmlNodeKind kind) const {
+  for (const auto& child : children_) {
+    if (child->kind_ == kind) return child.get();
+  }
+  return nullptr;
+}
+
+void TXmlNode::FindChildrenByName(const AnsiString& name, TXmlNodeList* list) const {
+  if (!list) return;
+  list->Clear();
+  for (const auto& child : children_) {
+    if (XmlSameName(child->name_, name)) list->Add(child.get());
+  }
+}
+
+TXmlNode* TXmlNode::FindNodeByAttribute(const AnsiString& elementName, const AnsiString& attributeName,
+                                        bool recursive, const AnsiString& value) const {
+  // Depth first, pre-order: a stack of the siblings still to visit, the next one on top.
+  std::vector<TXmlNode*> work;
+  auto pushChildren = [&work](const TXmlNode* node) {
+    for (auto it = node->children_.rbegin(); it != node->children_.rend(); ++it) work.push_back(it->get());
+  };
+  pushChildren(this);
+  while (!work.empty()) {
+    TXmlNode* node = work.back();
+    work.pop_back();
+    if (XmlSameName(node->name_, elementName) && node->HasAttribute(attributeName) &&
+        XmlSameName(node->GetAttributeValue(attributeName), value))
+      return node;
+    if (recursive) pushChildren(node);
+  }
+  return nullptr;
+}
+
+TXmlNode* TXmlNode::FindDescendant(const AnsiString& name) const {
+  std::vector<TXmlNode*> work;
+  auto pushChildren = [&work](const TXmlNode* node) {
+    for (auto it = node->children_.rbegin(); it != node->children_.rend(); ++it) work.push_back(it->get());
+  };
+  pushChildren(this);
+  while (!work.empty()) {
+    TXmlNode* node = work.back();
+    work.pop_back();
+    if (node->MatchesName(name)) return node;
+    pushChildren(node);
+  }
+  return nullptr;
+}
+
+bool TXmlNode::MatchesName(const AnsiString& name) const {
+  return XmlSameName(!name.empty() && name[0] == '/' ? GetFullPath() : name_, name);
+}
+
+// ---- Parsing and writing
+
+void TXmlNode::ParseFromStream(TStream* stream) { XmlParseNode(this, stream); }
+
+void TXmlNode::ParseFromString(const AnsiString& text) {
+  TXmlStringStream stream(text);
+  ParseFromStream(&stream);
+}
+
+void TXmlNode::SerializeToStream(TStream* stream) { XmlWriteNode(this, stream); }
+
+AnsiString TXmlNode::SerializeToString() {
+  TXmlStringStream stream;
+  SerializeToStream(&stream);
+  return stream.GetText();
+}
+
+AnsiString TXmlNode::GetAttributesText() const {
+  AnsiString text;
+  for (int i = 0; i < AttributeCount(); ++i) text += " " + attributes_->Strings(i);
+  if (IsWrittenShort()) text += "/";
+  return text;
+}
+
+AnsiString TXmlNode::GetIndent() const {
+  AnsiString indent;
+  if (document_ && document_->OutputLayout == olReadable) {
+    for (int i = GetLevel(); i > 0; --i) indent += document_->IndentText;
+  }
+  return indent;
+}
+
+AnsiString TXmlNode::GetLineBreak() const {
+  if (!document_) return AnsiString();
+  switch (document_->OutputLayout) {
+    case olReadable:
+      return "\r\n";
+    case olCompact:
+      return AnsiString();
+    default:
+      return "\n";
+  }
+}
+
+bool TXmlNode::IsWrittenShort() const {
+  return kind_ == nkElement && value_.empty() && children_.empty() &&
+         !(document_ && document_->FullEmptyElements) && GetLevel() >= 1;
+}
+
+}  // namespace tk

@@ -1,0 +1,222 @@
+// TXmlNode: one node of an XML document's tree (an element with its name, value, attributes and
+// children, or a comment, declaration, DOCTYPE and the like), and TXmlNodeList, what searches fill.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "toolkit/rtl/List.h"
+#include "toolkit/rtl/Persistent.h"
+#include "toolkit/rtl/Types.h"
+#include "xml/XmlTypes.h"
+
+namespace tk {
+
+class TStream;
+class TStringList;
+class TXmlDocument;
+class TXmlNodeList;
+
+// Names and values are 8-bit text in the document's internal form (UTF-8 when its InternalUtf8 is on,
+// else the ANSI code page). Values and attribute values are stored as written in a document: escaped,
+// attribute values with their quotes; readers decode, writers escape. A node without document uses fixed
+// defaults for every document option. Child operations given nil or a bad index return nil or -1 or do
+// nothing; they never raise.
+class TXmlNode : public TPersistent {
+ public:
+  using MetaClass = TMetaClass<TXmlNode, TXmlDocument*>;
+  TK_CLASS(TXmlNode)
+
+  // An empty element; `document` may be nil.
+  explicit TXmlNode(TXmlDocument* document);
+  TXmlNode(TXmlDocument* document, const AnsiString& name);
+  TXmlNode(TXmlDocument* document, const AnsiString& name, const AnsiString& valueText);
+  TXmlNode(TXmlDocument* document, TXmlNodeKind kind);
+  TXmlNode(const TXmlNode&) = delete;
+  TXmlNode& operator=(const TXmlNode&) = delete;
+  ~TXmlNode() override;
+
+  // From a node: a deep copy of kind, name, Tag, value, attributes and children. From a document: a copy
+  // of its top-level container. The copy's nodes belong to this node's document.
+  void Assign(TPersistent* source) override;
+
+  // ---- Children
+  int GetChildCount() const { return static_cast<int>(children_.size()); }
+  TXmlNode* GetChild(int index) const;
+  // Takes ownership; the node and its subtree join this node's document. Returns the index, -1 for nil.
+  int AddChild(TXmlNode* node);
+  // Takes ownership at an index in 0..count; the node's document stays as it is.
+  void InsertChild(int index, TXmlNode* node);
+  TXmlNode* AddNewChild(const AnsiString& name);
+  TXmlNode* InsertNewChild(int index, const AnsiString& name);
+  void DeleteChild(int index);
+  int RemoveChild(TXmlNode* node);
+  // Gives up ownership of a child, which keeps its parent reference; nil when it is not a child.
+  TXmlNode* ExtractChild(TXmlNode* node);
+  int IndexOfChild(const TXmlNode* node) const;
+  void FreeChildren();
+  // The parent frees this node; nothing happens without a parent.
+  void DeleteFromParent();
+  // Empties name, value, attributes and children; kind, document, parent and Tag stay.
+  virtual void Clear();
+
+  // ---- Names and values
+  const AnsiString& Name() const { return name_; }
+  // Raises Exception "Illegal character in node name "%s"" for a tab, line break or blank.
+  void SetName(const AnsiString& name);
+  // The stored (escaped) value.
+  const AnsiString& Value() const { return value_; }
+  void SetValue(const AnsiString& value) { value_ = value; }
+  // The value decoded, and stored escaped.
+  AnsiString GetValueText() const;
+  void SetValueText(const AnsiString& text);
+  WideString GetValueWide() const;
+  void SetValueWide(const WideString& text);
+  // Internal text and UTF-16 by the document's InternalUtf8.
+  WideString InternalToWide(const AnsiString& text) const;
+  AnsiString WideToInternal(const WideString& text) const;
+  virtual AnsiString DecodeEntities(const AnsiString& text) const;
+
+  TXmlNodeKind Kind() const { return kind_; }
+  void SetKind(TXmlNodeKind kind) { kind_ = kind; }
+  TXmlDocument* Document() const { return document_; }
+  TXmlNode* Parent() const { return parent_; }
+  Longint Tag = 0;
+
+  // No value, children or attributes; IsBlank adds: no name.
+  virtual bool IsEmpty() const;
+  virtual bool IsBlank() const;
+  // -1 without parent, else one more than the parent.
+  int GetLevel() const;
+  // "/" and the name, below the parent's path from level 1 on.
+  AnsiString GetFullPath() const;
+  // The document's AbortParsing.
+  bool IsAborted() const;
+
+  // ---- Attributes (names compare without regard to case in the user's locale)
+  // The list of "name=value" entries, nil until the first attribute.
+  TStringList* Attributes() const { return attributes_.get(); }
+  void EnsureAttributes();
+  // Appends an entry without looking for one of the same name.
+  void AddAttribute(const AnsiString& name, const AnsiString& value);
+  void SetAttributeValue(const AnsiString& name, const AnsiString& value);
+  void SetAttributeValueAt(int index, const AnsiString& value);
+  AnsiString GetAttributeValue(const AnsiString& name) const;
+  virtual bool HasAttribute(const AnsiString& name) const;
+  int AttributeIndexOf(const AnsiString& name) const;
+  int AttributeCount() const;
+  AnsiString AttributeName(int index) const;
+  AnsiString AttributePair(int index) const;
+  AnsiString AttributeValue(int index) const;
+  void DeleteEmptyAttributes();
+  virtual void FreeAttributes();
+
+  // ---- Search (names compare as attribute names do)
+  virtual TXmlNode* FindChild(const AnsiString& name) const;
+  virtual TXmlNode* FindOrAddChild(const AnsiString& name);
+  virtual int IndexOfChildName(const AnsiString& name) const;
+  virtual int IndexOfChildNameFrom(const AnsiString& name, int start) const;
+  TXmlNode* FindFirstOfKind(TXmlNodeKind kind) const;
+  void FindChildrenByName(const AnsiString& name, TXmlNodeList* list) const;
+  // The first child named `elementName` whose attribute `attributeName` has `value` (ignoring case);
+  // with `recursive`, a child's subtree is searched right after the child (depth first).
+  TXmlNode* FindNodeByAttribute(const AnsiString& elementName, const AnsiString& attributeName,
+                                bool recursive, const AnsiString& value) const;
+  // Depth first below this node: the first node MatchesName accepts.
+  TXmlNode* FindDescendant(const AnsiString& name) const;
+  // A name beginning with "/" is compared with the full path, any other with the name.
+  bool MatchesName(const AnsiString& name) const;
+
+  // ---- Typed values. The readers return the default when the attribute or child is missing or does not
+  // convert; the writers skip a value equal to its default when the document's WriteDefaultValues is off.
+  bool ReadAttributeBool(const AnsiString& name, bool def) const;
+  TDateTime ReadAttributeDateTime(const AnsiString& name, TDateTime def) const;
+  int ReadAttributeInteger(const AnsiString& name, int def) const;
+  Int64 ReadAttributeInt64(const AnsiString& name, Int64 def) const;
+  AnsiString ReadAttributeString(const AnsiString& name, const AnsiString& def) const;
+  bool ReadChildBool(const AnsiString& name, bool def) const;
+  TDateTime ReadChildDateTime(const AnsiString& name, TDateTime def) const;
+  double ReadChildFloat(const AnsiString& name, double def) const;
+  Int64 ReadChildInt64(const AnsiString& name, Int64 def) const;
+  int ReadChildInteger(const AnsiString& name, int def) const;
+  AnsiString ReadChildString(const AnsiString& name, const AnsiString& def) const;
+  WideString ReadChildWideString(const AnsiString& name, const WideString& def) const;
+  // The bool, number and float readers take the stored value as it is (not decoded).
+  bool GetValueAsBool(bool def) const;
+  TDateTime GetValueAsDateTime(TDateTime def) const;
+  double GetValueAsFloat(double def) const;
+  Int64 GetValueAsInt64(Int64 def) const;
+  int GetValueAsInteger(int def) const;
+  void WriteAttributeBool(const AnsiString& name, bool value, bool def = false);
+  void WriteAttributeDateTime(const AnsiString& name, TDateTime value, TDateTime def = 0);
+  void WriteAttributeInteger(const AnsiString& name, int value, int def = 0);
+  void WriteAttributeInt64(const AnsiString& name, Int64 value, Int64 def = 0);
+  void WriteAttributeFloat(const AnsiString& name, double value, double def = 0);
+  void WriteAttributeString(const AnsiString& name, const AnsiString& value, const AnsiString& def = "");
+  void WriteChildBool(const AnsiString& name, bool value, bool def = false);
+  void WriteChildDateTime(const AnsiString& name, TDateTime value, TDateTime def = 0);
+  void WriteChildFloat(const AnsiString& name, double value, double def = 0);
+  // "$" and the value in upper-case hexadecimal, at least `digits` digits.
+  void WriteChildHex(const AnsiString& name, Int64 value, int digits, Int64 def = 0);
+  void WriteChildInt64(const AnsiString& name, Int64 value, Int64 def = 0);
+  void WriteChildInteger(const AnsiString& name, int value, int def = 0);
+  void WriteChildString(const AnsiString& name, const AnsiString& value, const AnsiString& def = "");
+  void WriteChildWideString(const AnsiString& name, const WideString& value, const WideString& def = u"");
+
+  // Binary data as the value, in the document's BinaryCoding (hexadecimal without document), broken
+  // into lines of 76 characters in the readable and line-feed layouts. Reading ignores blanks; too little
+  // data, or a length no encoding can have, raises EFilerError.
+  virtual void WriteBinaryData(const void* buffer, int count);
+  virtual void ReadBinaryData(void* buffer, int count) const;
+  virtual int GetBinaryDataSize() const;
+
+  // ---- Parsing and writing
+  // Parses one node and its subtree from the stream's position.
+  virtual void ParseFromStream(TStream* stream);
+  void ParseFromString(const AnsiString& text);
+  virtual void SerializeToStream(TStream* stream);
+  AnsiString SerializeToString();
+  // The attribute part of a start tag: a blank before each entry, then "/" for the short form.
+  virtual AnsiString GetAttributesText() const;
+  AnsiString GetIndent() const;
+  AnsiString GetLineBreak() const;
+  bool IsWrittenShort() const;
+
+ private:
+  friend class TXmlDocument;
+  friend class TXmlParser;
+
+  void Init(TXmlDocument* document);
+  // Sets the document of this node and of every node below it.
+  void SetSubtreeDocument(TXmlDocument* document);
+  // Copies `source`, which lies outside this node's subtree.
+  void CopyTree(const TXmlNode* source);
+  // Replaces the entry at `index`, keeping a sorted list in order.
+  void ReplaceAttribute(int index, const AnsiString& entry);
+  bool WritesDefaults() const;
+  void PutAttribute(const AnsiString& name, const AnsiString& text);
+  TXmlBinaryCoding BinaryCoding() const;
+
+  std::unique_ptr<TStringList> attributes_;
+  TXmlDocument* document_ = nullptr;  // borrowed
+  TXmlNodeKind kind_ = nkElement;
+  AnsiString name_;
+  std::vector<std::unique_ptr<TXmlNode>> children_;
+  TXmlNode* parent_ = nullptr;  // borrowed
+  AnsiString value_;
+};
+
+// A list of nodes found by a search; it never owns them.
+class TXmlNodeList : public TList {
+  TK_CLASS(TXmlNodeList)
+
+  TXmlNodeList() = default;
+  // The node at `index`; EListError for an index out of range.
+  TXmlNode* GetItem(int index) const { return static_cast<TXmlNode*>(Items(index)); }
+};
+
+// Names of nodes and attributes, and attribute values in searches, compare without regard to case in
+// the user's locale; identical bytes are equal without asking the locale.
+bool XmlSameName(const AnsiString& a, const AnsiString& b);
+
+}  // namespace tk

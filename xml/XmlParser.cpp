@@ -1,0 +1,662 @@
+// The XML parser: a character-at-a-time reader over the internal text with an explicit stack of open
+// elements, so that no depth of input reaches the limits of the thread's stack.
+#include "xml/XmlParser.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "toolkit/rtl/Exceptions.h"
+#include "toolkit/rtl/MemoryStream.h"
+#include "toolkit/rtl/StrUtils.h"
+#include "toolkit/rtl/Strings.h"
+#include "xml/XmlCodecStream.h"
+#include "xml/XmlDocument.h"
+#include "xml/XmlNode.h"
+#include "xml/XmlText.h"
+
+namespace tk {
+
+namespace {
+
+const char* const SMissingElementName = "Missing element name";
+const char* const SMissingCloseTag = "Missing close tag in element %s";
+const char* const SMissingDataAfterLt = "Missing data after \"<\" in element %s";
+const char* const SMissingGtInCloseTag = "Missing \">\" in close tag of element %s";
+const char* const SIncorrectCloseTag = "Incorrect close tag in element %s";
+const char* const SNestedTooDeep = "Elements nested deeper than %d levels in element %s";
+const char* const SNoRootElement = "No root element found in xml";
+const char* const SMoreThanOneRoot = "More than one root element found in xml";
+const char* const SMoreThanOneDeclaration = "More than one xml declaration found in xml";
+const char* const SDeclarationNotFirst = "Xml declaration must be first element";
+const char* const SMoreThanOneDoctype = "More than one doctype declaration found in root";
+const char* const SDoctypeAfterRoot = "Doctype declaration found after root element";
+const char* const SCDataInRoot = "No CDATA allowed in root";
+
+struct TTagType {
+  std::string_view Opening;
+  std::string_view Closing;
+  TXmlNodeKind Kind;
+};
+
+// Compared case-sensitively; the longest opening that matches wins.
+constexpr TTagType kTags[] = {
+    {"<![CDATA[", "]]>", nkCData},
+    {"<!DOCTYPE", ">", nkDoctype},
+    {"<!ELEMENT", ">", nkDtdElement},
+    {"<!ATTLIST", ">", nkDtdAttList},
+    {"<!ENTITY", ">", nkDtdEntity},
+    {"<!NOTATION", ">", nkDtdNotation},
+    {"<?xml-stylesheet", "?>", nkStylesheet},
+    {"<?xml", "?>", nkDeclaration},
+    {"<!--", "-->", nkComment},
+    {"<!", ">", nkExclamation},
+    {"<?", "?>", nkQuestion},
+    {"<", ">", nkElement},
+};
+constexpr int kElementTag = 11;
+
+const TTagType& TagOfKind(TXmlNodeKind kind) {
+  for (const TTagType& t : kTags) {
+    if (t.Kind == kind) return t;
+  }
+  return kTags[kElementTag];
+}
+
+// The tokens of a tag's text: blank-separated, quoted parts kept whole, "=" and a quoted value joined to
+// the name before them.
+std::vector<std::string> SplitTagTokens(std::string_view text) {
+  std::vector<std::string> tokens;
+  size_t begin = 0, end = text.size();
+  while (begin < end && IsXmlBlank(text[begin])) ++begin;
+  while (end > begin && IsXmlBlank(text[end - 1])) --end;
+  char quote = 0;
+  size_t start = begin;
+  for (size_t i = begin; i < end; ++i) {
+    const char c = text[i];
+    if (quote) {
+      if (c == quote) quote = 0;
+    } else if (IsXmlQuote(c)) {
+      quote = c;
+    } else if (IsXmlBlank(c)) {
+      if (i > start) tokens.emplace_back(text.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  if (end > start) tokens.emplace_back(text.substr(start, end - start));
+  for (size_t i = tokens.size(); i-- > 1;) {
+    if (tokens[i][0] == '=') {
+      tokens[i - 1] += tokens[i];
+      tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+  }
+  for (size_t i = tokens.size(); i-- > 1;) {
+    if (IsXmlQuote(tokens[i][0]) && tokens[i - 1].find('=') != std::string::npos) {
+      tokens[i - 1] += tokens[i];
+      tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+  }
+  return tokens;
+}
+
+// The characters of the stream, with pushed-back ones read first. A codec stream and a memory stream are
+// read through their own buffers; any other stream one byte per call. A NUL byte reads as the end of
+// the input at that point (and is consumed), as the stream protocol reports it.
+class TXmlCharSource {
+ public:
+  explicit TXmlCharSource(TStream* stream) : stream_(stream) {
+    if (Is<TXmlCodecStream>(stream)) {
+      codec_ = static_cast<TXmlCodecStream*>(stream);
+    } else if (Is<TCustomMemoryStream>(stream)) {
+      memory_ = static_cast<TCustomMemoryStream*>(stream);
+    }
+  }
+  TXmlCharSource(const TXmlCharSource&) = delete;
+  TXmlCharSource& operator=(const TXmlCharSource&) = delete;
+  // Leaves the stream behind the last character read.
+  ~TXmlCharSource() { Commit(); }
+
+  bool Next(char& c) {
+    if (!surplus_.empty()) {
+      c = surplus_.back();
+      surplus_.pop_back();
+      return c != 0;
+    }
+    if (cur_ == end_ && !Refill()) return false;
+    c = *cur_++;
+    return c != 0;
+  }
+
+  bool NextNonBlank(char& c) {
+    while (Next(c)) {
+      if (!IsXmlBlank(c)) return true;
+    }
+    return false;
+  }
+
+  // `text` is read again before anything else, from its first character on.
+  void PushBack(std::string_view text) { surplus_.append(text.rbegin(), text.rend()); }
+
+  // Whether anything is left to read.
+  bool HasMore() { return !surplus_.empty() || cur_ < end_ || Refill(); }
+
+  // Appends characters up to (not including) the next "<" or NUL to `text`, telling whether a carriage
+  // return was among them.
+  void ScanText(std::string& text, bool& cr) {
+    while (surplus_.empty()) {
+      const char* p = cur_;
+      while (p < end_ && *p != '<' && *p != '\0') {
+        cr |= *p == '\r';
+        ++p;
+      }
+      text.append(cur_, p);
+      cur_ = p;
+      if (p < end_ || !Refill()) return;
+    }
+  }
+
+  // The stream's position behind the characters read.
+  Int64 Position() {
+    Commit();
+    return stream_->Position();
+  }
+  Int64 Size() {
+    Commit();
+    return stream_->Size();
+  }
+
+  // Lets the stream know what has been read and forgets the window, after which the stream may change
+  // how it decodes (the codec's encoding switch).
+  void Resync() {
+    Commit();
+    cur_ = end_ = start_ = nullptr;
+  }
+
+ private:
+  bool Refill() {
+    Commit();
+    if (codec_) {
+      if (!codec_->LoadChars()) return false;
+      const std::string_view chars = codec_->PendingChars();
+      SetWindow(chars.data(), chars.size());
+      return true;
+    }
+    if (memory_) {
+      if (memoryRead_) return false;
+      memoryRead_ = true;
+      const Int64 pos = memory_->Position(), size = memory_->Size();
+      if (pos >= size) return false;
+      SetWindow(static_cast<const char*>(memory_->Memory()) + pos, static_cast<size_t>(size - pos));
+      return true;
+    }
+    if (stream_->Read(&byte_, 1) != 1) return false;
+    SetWindow(&byte_, 1);
+    return true;
+  }
+
+  void SetWindow(const char* data, size_t count) {
+    start_ = cur_ = data;
+    end_ = data + count;
+  }
+
+  void Commit() {
+    const auto used = static_cast<size_t>(cur_ - start_);
+    start_ = cur_;
+    if (used == 0) return;
+    if (codec_) {
+      codec_->ConsumeChars(used);
+    } else if (memory_) {
+      memory_->Seek(static_cast<Int64>(used), soCurrent);
+    }
+  }
+
+  TStream* stream_;
+  TXmlCodecStream* codec_ = nullptr;
+  TCustomMemoryStream* memory_ = nullptr;
+  bool memoryRead_ = false;
+  char byte_ = 0;
+  const char* start_ = nullptr;  // the window's part not yet reported to the stream begins here
+  const char* cur_ = nullptr;
+  const char* end_ = nullptr;
+  std::string surplus_;  // pushed-back characters, the next one last
+};
+
+}  // namespace
+
+// Parses nodes with an explicit stack: one frame per open element or DOCTYPE internal subset.
+class TXmlParser {
+ public:
+  TXmlParser(TXmlDocument* document, TStream* stream) : doc_(document), src_(stream) {}
+
+  void ParseDocument();
+  void ParseNode(TXmlNode* node);
+
+ private:
+  struct TFrame {
+    TXmlNode* Node = nullptr;
+    bool Doctype = false;
+    bool HasChildren = false;  // an element child has been read
+    bool HasCR = false;        // a carriage return stood in the text since the last child
+    std::string Text;
+  };
+
+  bool Aborted() const { return doc_ && doc_->AbortParsing; }
+
+  // Parses a node whose "<" has been read; returns when the node and its subtree are complete.
+  void ParseTag(TXmlNode* node);
+  // Reads the tag that begins with the "<" already read. Returns true when the node has content still
+  // to read (a frame has been pushed for it); otherwise the node is complete.
+  bool BeginNode(TXmlNode* node);
+  void Run(size_t base);
+  void ElementStep();
+  void DoctypeStep();
+  void PushFrame(TXmlNode* node, bool doctype);
+  void CompleteElement();
+  void FinishNode(TXmlNode* node);
+  void FlushCharData(TFrame& frame);
+
+  TXmlNodeKind MatchTagOpening();
+  bool ReadToClosing(std::string_view closing, bool quotes, std::string& text);
+  bool ReadToCharQuoted(char stop, std::string& text);
+  bool ReadDoctypeHead(TXmlNode* node);
+  void SkipPast(char stop);
+  void ParseTagText(TXmlNode* node, std::string_view text);
+
+  TXmlDocument* doc_;
+  TXmlCharSource src_;
+  std::vector<TFrame> stack_;
+  std::string scratch_;
+};
+
+void TXmlParser::FinishNode(TXmlNode* node) {
+  if (!doc_ || Aborted()) return;
+  if (doc_->OnStreamProgress) doc_->DoProgress(src_.Position());
+  doc_->DoNodeParsed(node);
+}
+
+void TXmlParser::PushFrame(TXmlNode* node, bool doctype) {
+  if (stack_.size() >= static_cast<size_t>(XmlMaxDepth))
+    throw EFilerError(SNestedTooDeep, {XmlMaxDepth, node->Name()});
+  TFrame& frame = stack_.emplace_back();
+  frame.Node = node;
+  frame.Doctype = doctype;
+}
+
+TXmlNodeKind TXmlParser::MatchTagOpening() {
+  // The "<" is position 1 of every opening; each further character keeps the openings that have it at
+  // its position.
+  unsigned alive = (1u << std::size(kTags)) - 1;
+  int result = kElementTag;
+  std::string read = "<";
+  for (size_t i = 2;; ++i) {
+    char c;
+    if (!src_.Next(c)) break;
+    read += c;
+    bool any = false;
+    for (size_t t = 0; t < std::size(kTags); ++t) {
+      const std::string_view opening = kTags[t].Opening;
+      if (!(alive & (1u << t)) || opening.size() < i) continue;
+      if (opening[i - 1] == c) {
+        any = true;
+        if (opening.size() == i) result = static_cast<int>(t);
+      } else {
+        alive &= ~(1u << t);
+      }
+    }
+    if (!any) break;
+  }
+  src_.PushBack(std::string_view(read).substr(kTags[result].Opening.size()));
+  return kTags[result].Kind;
+}
+
+bool TXmlParser::ReadToClosing(std::string_view closing, bool quotes, std::string& text) {
+  text.clear();
+  if (closing.empty()) return false;
+  const char last = closing.back();
+  char quote = 0;
+  char c;
+  while (src_.Next(c)) {
+    text += c;
+    if (quotes) {
+      if (quote) {
+        if (c == quote) quote = 0;
+        continue;
+      }
+      if (IsXmlQuote(c)) {
+        quote = c;
+        continue;
+      }
+    }
+    if (c == last && text.ends_with(closing)) {
+      text.resize(text.size() - closing.size());
+      return true;
+    }
+  }
+  text.clear();
+  return false;
+}
+
+bool TXmlParser::ReadToCharQuoted(char stop, std::string& text) {
+  text.clear();
+  char quote = 0;
+  char c;
+  while (src_.Next(c)) {
+    if (quote) {
+      if (c == quote) quote = 0;
+    } else if (IsXmlQuote(c)) {
+      quote = c;
+    } else if (c == stop) {
+      return true;
+    }
+    text += c;
+  }
+  text.clear();
+  return false;
+}
+
+void TXmlParser::SkipPast(char stop) {
+  char c;
+  while (src_.Next(c) && c != stop) {
+  }
+}
+
+void TXmlParser::ParseTagText(TXmlNode* node, std::string_view text) {
+  std::vector<std::string> tokens = SplitTagTokens(text);
+  auto first = tokens.begin();
+  if (node->kind_ == nkDeclaration) {
+    node->name_ = "xml";
+  } else if (node->kind_ == nkStylesheet) {
+    node->name_ = "xml-stylesheet";
+    node->value_ = Trim(text);
+  } else {
+    if (tokens.empty()) throw EFilerError(SMissingElementName);
+    node->name_ = std::move(tokens.front());
+    ++first;
+  }
+  if (first == tokens.end()) return;
+  node->EnsureAttributes();
+  for (auto it = first; it != tokens.end(); ++it) node->attributes_->Add(*it);
+}
+
+// DOCTYPE: the name and the external identifier up to ">" or "["; true when an internal subset follows.
+bool TXmlParser::ReadDoctypeHead(TXmlNode* node) {
+  std::string& text = scratch_;
+  text.clear();
+  char c;
+  bool subset = false;
+  for (;;) {
+    if (!src_.Next(c)) return false;
+    if (c == '>' || c == '[') {
+      subset = c == '[';
+      break;
+    }
+    text += c;
+  }
+  std::vector<std::string> tokens = SplitTagTokens(text);
+  if (!tokens.empty()) {
+    node->name_ = tokens[0];
+    std::string value;
+    for (size_t i = 1; i < tokens.size(); ++i) {
+      if (i > 1) value += ' ';
+      value += tokens[i];
+    }
+    std::replace(value.begin(), value.end(), '\r', ' ');
+    std::replace(value.begin(), value.end(), '\n', ' ');
+    node->value_ = Trim(value);
+  }
+  return subset;
+}
+
+bool TXmlParser::BeginNode(TXmlNode* node) {
+  const TXmlNodeKind kind = MatchTagOpening();
+  node->kind_ = kind;
+  try {
+    std::string& text = scratch_;
+    switch (kind) {
+      case nkComment:
+      case nkCData:
+      case nkExclamation:
+      case nkQuestion:
+        node->name_ = kind == nkComment ? "Comment" : kind == nkCData ? "CData" : "Special";
+        if (doc_) doc_->DoNodeCreated(node);
+        if (!Aborted() && ReadToClosing(TagOfKind(kind).Closing, false, text)) node->value_ = text;
+        break;
+      case nkDoctype:
+        node->name_ = "DTD";
+        if (doc_) doc_->DoNodeCreated(node);
+        if (!Aborted() && ReadDoctypeHead(node)) {
+          PushFrame(node, true);
+          return true;
+        }
+        break;
+      case nkDtdElement:
+      case nkDtdAttList:
+      case nkDtdEntity:
+      case nkDtdNotation: {
+        ReadToCharQuoted('>', text);
+        std::vector<std::string> tokens = SplitTagTokens(text);
+        if (!tokens.empty()) {
+          node->name_ = tokens[0];
+          std::string value;
+          for (size_t i = 1; i < tokens.size(); ++i) {
+            if (i > 1) value += "\r\n";
+            value += tokens[i];
+          }
+          node->value_ = Trim(value);
+        }
+        if (doc_) doc_->DoNodeCreated(node);
+        break;
+      }
+      default: {
+        ReadToClosing(TagOfKind(kind).Closing, true, text);
+        bool empty = false;
+        if (kind == nkElement && !text.empty() && text.back() == '/') {
+          empty = true;
+          text.pop_back();
+        }
+        ParseTagText(node, text);
+        if (doc_) doc_->DoNodeCreated(node);
+        if (kind == nkElement && !empty && !Aborted()) {
+          PushFrame(node, false);
+          return true;
+        }
+        break;
+      }
+    }
+  } catch (...) {
+    FinishNode(node);
+    throw;
+  }
+  FinishNode(node);
+  return false;
+}
+
+void TXmlParser::FlushCharData(TFrame& frame) {
+  std::string& text = frame.Text;
+  if (!text.empty() &&
+      std::any_of(text.begin(), text.end(), [](char c) { return static_cast<Byte>(c) > 32; })) {
+    auto* data = new TXmlNode(doc_, nkCharData);
+    data->value_ = text;
+    frame.Node->AddChild(data);
+  }
+  text.clear();
+}
+
+void TXmlParser::CompleteElement() {
+  TFrame& frame = stack_.back();
+  TXmlNode* node = frame.Node;
+  FlushCharData(frame);
+  if (frame.HasChildren && frame.HasCR) {
+    // A line break after the last child element is layout, not text.
+    for (const auto& child : node->children_) {
+      if (child->kind_ != nkCharData) continue;
+      AnsiString& v = child->value_;
+      while (!v.empty() && (v.back() == '\n' || v.back() == '\r' || v.back() == ' ')) v.pop_back();
+    }
+  }
+  if (!node->children_.empty() && node->children_.front()->kind_ == nkCharData) {
+    node->value_ = std::move(node->children_.front()->value_);
+    node->DeleteChild(0);
+  }
+  stack_.pop_back();
+  FinishNode(node);
+}
+
+void TXmlParser::ElementStep() {
+  for (;;) {
+    if (Aborted()) {
+      CompleteElement();
+      return;
+    }
+    TFrame& frame = stack_.back();
+    char c;
+    if (!src_.Next(c)) throw EFilerError(SMissingCloseTag, {frame.Node->Name()});
+    if (c != '<') {
+      frame.Text += c;
+      frame.HasCR |= c == '\r';
+      src_.ScanText(frame.Text, frame.HasCR);
+      continue;
+    }
+    if (!src_.NextNonBlank(c)) throw EFilerError(SMissingDataAfterLt, {frame.Node->Name()});
+    if (c == '/') {
+      std::string& text = scratch_;
+      if (!ReadToCharQuoted('>', text)) throw EFilerError(SMissingGtInCloseTag, {frame.Node->Name()});
+      if (!XmlSameName(Trim(text), frame.Node->Name()))
+        throw EFilerError(SIncorrectCloseTag, {frame.Node->Name()});
+      CompleteElement();
+      return;
+    }
+    FlushCharData(frame);
+    frame.HasChildren = true;
+    frame.HasCR = false;
+    TXmlNode* parent = frame.Node;
+    auto* child = new TXmlNode(doc_);
+    parent->AddChild(child);
+    // The child reads its tag from the "<" on; the character after it is handed back rather than
+    // re-read from the stream.
+    src_.PushBack(std::string_view(&c, 1));
+    if (BeginNode(child)) return;
+    if (child->IsBlank() || (doc_ && doc_->SkipComments && child->kind_ == nkComment))
+      parent->RemoveChild(child);
+  }
+}
+
+void TXmlParser::DoctypeStep() {
+  for (;;) {
+    TXmlNode* node = stack_.back().Node;
+    char c;
+    if (Aborted() || !src_.NextNonBlank(c)) {
+      stack_.pop_back();
+      FinishNode(node);
+      return;
+    }
+    if (c == ']') {
+      SkipPast('>');
+      stack_.pop_back();
+      FinishNode(node);
+      return;
+    }
+    // Declarations, comments and processing instructions become children; any other character gives
+    // one empty child (parameter-entity references are not interpreted).
+    TXmlNode* child = node->AddNewChild(AnsiString());
+    if (c == '<' && BeginNode(child)) return;
+  }
+}
+
+void TXmlParser::Run(size_t base) {
+  try {
+    while (stack_.size() > base) {
+      if (stack_.back().Doctype) {
+        DoctypeStep();
+      } else {
+        ElementStep();
+      }
+    }
+  } catch (...) {
+    // Every node still open ends here; its listeners hear of it, the innermost first.
+    while (stack_.size() > base) {
+      TXmlNode* node = stack_.back().Node;
+      stack_.pop_back();
+      FinishNode(node);
+    }
+    throw;
+  }
+}
+
+void TXmlParser::ParseTag(TXmlNode* node) {
+  const size_t base = stack_.size();
+  if (BeginNode(node)) Run(base);
+}
+
+void TXmlParser::ParseNode(TXmlNode* node) {
+  if (node->IsAborted()) return;
+  node->Clear();
+  char c;
+  if (!src_.NextNonBlank(c) || c != '<') return;
+  ParseTag(node);
+}
+
+void TXmlParser::ParseDocument() {
+  TXmlDocument* doc = doc_;
+  TXmlNode* top = doc->TopNodes();
+  doc->AbortParsing = false;
+  top->Clear();
+  doc->DoProgress(0);
+  while (src_.HasMore()) {
+    // Text between top-level nodes is skipped.
+    char c;
+    if (!src_.NextNonBlank(c) || c != '<') continue;
+    TXmlNode* node = top->AddNewChild(AnsiString());
+    ParseTag(node);
+    if (doc->AbortParsing) return;
+    if (node->kind_ == nkDeclaration) {
+      TXmlCodecStream* codec = doc->CodecStream();
+      // Only 8-bit input can be UTF-8 behind its declaration; the name is compared in any letter case.
+      if (codec && codec->Encoding() == tcAnsi && SameText(node->GetAttributeValue("encoding"), "UTF-8")) {
+        src_.Resync();
+        codec->SetEncoding(tcUtf8);
+      }
+    }
+    if (node->IsBlank()) top->RemoveChild(node);
+  }
+  if (doc->OnStreamProgress) doc->DoProgress(src_.Size());
+
+  int elements = 0, cdata = 0, declarations = 0, doctypes = 0, lastElement = -1, lastDoctype = -1;
+  for (int i = 0; i < top->GetChildCount(); ++i) {
+    switch (top->GetChild(i)->Kind()) {
+      case nkElement:
+        ++elements;
+        lastElement = i;
+        break;
+      case nkCData:
+        ++cdata;
+        break;
+      case nkDeclaration:
+        ++declarations;
+        break;
+      case nkDoctype:
+        ++doctypes;
+        lastDoctype = i;
+        break;
+      default:
+        break;
+    }
+  }
+  if (elements == 0) throw EFilerError(SNoRootElement);
+  if (!doc->StrictProlog) return;
+  if (elements > 1) throw EFilerError(SMoreThanOneRoot);
+  if (declarations > 1) throw EFilerError(SMoreThanOneDeclaration);
+  if (declarations == 1 && top->GetChild(0)->Kind() != nkDeclaration) throw EFilerError(SDeclarationNotFirst);
+  if (doctypes > 1) throw EFilerError(SMoreThanOneDoctype);
+  if (doctypes == 1 && lastElement < lastDoctype) throw EFilerError(SDoctypeAfterRoot);
+  if (cdata > 0) throw EFilerError(SCDataInRoot);
+}
+
+void XmlParseDocument(TXmlDocument* document, TStream* stream) {
+  TXmlParser(document, stream).ParseDocument();
+}
+
+void XmlParseNode(TXmlNode* node, TStream* stream) { TXmlParser(node->Document(), stream).ParseNode(node); }
+
+}  // namespace tk

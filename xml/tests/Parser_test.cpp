@@ -1,0 +1,433 @@
+// The parser: prolog rules, structural errors, character data and white space, tags and attributes,
+// DOCTYPE, events, and the inputs that once looped or overflowed.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "tests/support/Table.h"
+#include "toolkit/rtl/Exceptions.h"
+#include "toolkit/rtl/Strings.h"
+#include "xml/XmlDocument.h"
+#include "xml/XmlNode.h"
+#include "xml/XmlStringStream.h"
+
+namespace tk {
+namespace {
+
+// Loads `text` as a file's bytes (encoding detection and conversion included).
+void Load(TXmlDocument& doc, const std::string& text) {
+  TXmlStringStream stream(text);
+  doc.LoadFromStream(&stream);
+}
+
+// The message of the EFilerError that loading raises, or "" when it loads.
+std::string LoadError(TXmlDocument& doc, const std::string& text) {
+  try {
+    Load(doc, text);
+  } catch (const EFilerError& e) {
+    return e.Message;
+  }
+  return "";
+}
+
+TEST(XmlParser, PrologRules) {
+  struct Row {
+    const char* name;
+    const char* text;
+    bool strict;
+    const char* error;
+  };
+  const Row rows[] = {
+      {"empty input", "", false, "No root element found in xml"},
+      {"only blanks and comments", " \r\n<!-- a --> <!-- b -->\r\n", false, "No root element found in xml"},
+      {"stray text only", "hello", false, "No root element found in xml"},
+      {"two roots, lenient", "<a/><b/>", false, ""},
+      {"two roots, strict", "<a/><b/>", true, "More than one root element found in xml"},
+      {"two declarations", "<?xml version=\"1.0\"?><?xml version=\"1.0\"?><a/>", true,
+       "More than one xml declaration found in xml"},
+      {"comment before the declaration", "<!-- c --><?xml version=\"1.0\"?><a/>", true,
+       "Xml declaration must be first element"},
+      {"two doctypes", "<!DOCTYPE a><!DOCTYPE a><a/>", true,
+       "More than one doctype declaration found in root"},
+      {"doctype after the root", "<a/><!DOCTYPE a>", true, "Doctype declaration found after root element"},
+      {"cdata at the top", "<a/><![CDATA[x]]>", true, "No CDATA allowed in root"},
+      {"comments and instructions anywhere", "<?xml version=\"1.0\"?><!--c--><?pi x?><a/><!--d--><?pj?>",
+       true, ""},
+      {"stray text between top-level nodes", "<?xml version=\"1.0\"?>junk<a/>more", true, ""},
+  };
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    TXmlDocument doc;
+    doc.StrictProlog = r.strict;
+    EXPECT_EQ(LoadError(doc, r.text), r.error);
+  });
+}
+
+TEST(XmlParser, StructuralErrors) {
+  struct Row {
+    const char* name;
+    const char* text;
+    const char* error;
+  };
+  const Row rows[] = {
+      {"no close tag", "<a><b></b>", "Missing close tag in element a"},
+      {"nothing after <", "<a>text<", "Missing data after \"<\" in element a"},
+      {"only blanks after <", "<a>text<  \r\n", "Missing data after \"<\" in element a"},
+      {"close tag without >", "<a></a", "Missing \">\" in close tag of element a"},
+      {"wrong close tag", "<a><b></c></a>", "Incorrect close tag in element b"},
+      {"start tag without >", "<a", "Missing element name"},
+      {"empty tag", "<>", "Missing element name"},
+      {"attribute quote never closed", "<a b='x></a>", "Missing element name"},
+  };
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    TXmlDocument doc;
+    EXPECT_EQ(LoadError(doc, r.text), r.error);
+  });
+}
+
+TEST(XmlParser, CharacterDataAndWhiteSpace) {
+  struct Row {
+    const char* name;
+    const char* text;
+    const char* value;       // the root's stored value
+    const char* childTexts;  // the root's children: element names and character data in brackets
+  };
+  const Row rows[] = {
+      {"text only", "<a>hello</a>", "hello", ""},
+      {"references stay as written", "<a>x &amp; y &lt;</a>", "x &amp; y &lt;", ""},
+      {"white space around text is kept", "<a>  hi  </a>", "  hi  ", ""},
+      {"white space alone is dropped", "<a>  \r\n  </a>", "", ""},
+      {"line breaks without children stay", "<a>one\r\ntwo\r\n</a>", "one\r\ntwo\r\n", ""},
+      {"leading text with a child and a break after it", "<a>lead \r\n<b/>\r\n</a>", "lead", "b"},
+      {"breaks stay without a carriage return after the last child", "<a>lead \n<b/>\n</a>", "lead \n", "b"},
+      {"mixed content", "<a>one<b/>two<c/>three</a>", "one", "b,[two],c,[three]"},
+      {"breaks between children are layout", "<a>\r\n  <b>1</b>\r\n  <c>2</c>\r\n</a>", "", "b,c"},
+      {"close tag in other letter case", "<Item>x</ITEM>", "x", ""},
+      {"close tag with blanks", "<a>x</a  >", "x", ""},
+      {"comment child", "<a><!--c-->x</a>", "", "Comment,[x]"},
+      {"cdata child", "<a><![CDATA[<&>]]></a>", "", "CData"},
+  };
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    TXmlDocument doc;
+    ASSERT_EQ(LoadError(doc, r.text), "");
+    TXmlNode* root = doc.GetRoot();
+    EXPECT_EQ(root->Value(), r.value);
+    std::string children;
+    for (int i = 0; i < root->GetChildCount(); ++i) {
+      if (i) children += ",";
+      const TXmlNode* c = root->GetChild(i);
+      children += c->Kind() == nkCharData ? "[" + c->Value() + "]" : c->Name();
+    }
+    EXPECT_EQ(children, r.childTexts);
+  });
+}
+
+TEST(XmlParser, DecodedValues) {
+  TXmlDocument doc;
+  Load(doc, "<a t=\"&quot;q&quot;\">x &amp; y &#65;&#x42;&#X43; &unknown; &#-1; &#0; & rest</a>");
+  EXPECT_EQ(doc.GetRoot()->GetValueText(), "x & y ABC &unknown; &#-1; &#0; & rest");
+  EXPECT_EQ(doc.GetRoot()->GetAttributeValue("t"), "\"q\"");
+}
+
+TEST(XmlParser, TagsAndAttributes) {
+  struct Row {
+    const char* name;
+    const char* text;
+    const char* rootName;
+    std::vector<std::string> attributes;  // the stored entries
+  };
+  const Row rows[] = {
+      {"plain", "<a x=\"1\" y='2'/>", "a", {"x=\"1\"", "y='2'"}},
+      {"> inside quotes", "<a x=\"1>2\" y='a>b'></a>", "a", {"x=\"1>2\"", "y='a>b'"}},
+      {"blanks around =", "<a x = \"1\"\r\n\ty\t=\t'2' />", "a", {"x=\"1\"", "y='2'"}},
+      {"unquoted value after a blank", "<a x= 1/>", "a", {"x=", "1"}},
+      {"unquoted value", "<a x=1></a>", "a", {"x=1"}},
+      {"blank before the end", "<a  ></a>", "a", {}},
+      {"name with colon and dot", "<ns:a.b xmlns:ns=\"u\"/>", "ns:a.b", {"xmlns:ns=\"u\""}},
+  };
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    TXmlDocument doc;
+    ASSERT_EQ(LoadError(doc, r.text), "");
+    TXmlNode* root = doc.GetRoot();
+    EXPECT_EQ(root->Name(), r.rootName);
+    ASSERT_EQ(root->AttributeCount(), static_cast<int>(r.attributes.size()));
+    for (size_t i = 0; i < r.attributes.size(); ++i)
+      EXPECT_EQ(root->AttributePair(static_cast<int>(i)), r.attributes[i]);
+  });
+}
+
+TEST(XmlParser, TopLevelNodeKinds) {
+  TXmlDocument doc;
+  Load(doc,
+       "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n"
+       "<?xml-stylesheet type=\"text/xsl\" href=\"s.xsl\"?>\r\n"
+       "<!DOCTYPE note SYSTEM \"note.dtd\">\r\n"
+       "<!-- remark -->\r\n"
+       "<?target data?>\r\n"
+       "<!weird thing>\r\n"
+       "<note/>\r\n");
+  struct Expected {
+    TXmlNodeKind kind;
+    const char* name;
+    const char* value;
+  };
+  const Expected expected[] = {
+      {nkDeclaration, "xml", ""},
+      {nkStylesheet, "xml-stylesheet", "type=\"text/xsl\" href=\"s.xsl\""},
+      {nkDoctype, "note", "SYSTEM \"note.dtd\""},
+      {nkComment, "Comment", " remark "},
+      {nkQuestion, "Special", "target data"},
+      {nkExclamation, "Special", "weird thing"},
+      {nkElement, "note", ""},
+  };
+  TXmlNode* top = doc.TopNodes();
+  ASSERT_EQ(top->GetChildCount(), static_cast<int>(std::size(expected)));
+  for (int i = 0; i < top->GetChildCount(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(top->GetChild(i)->Kind(), expected[i].kind);
+    EXPECT_EQ(top->GetChild(i)->Name(), expected[i].name);
+    EXPECT_EQ(top->GetChild(i)->Value(), expected[i].value);
+  }
+  EXPECT_EQ(top->GetChild(0)->GetAttributeValue("encoding"), "windows-1252");
+}
+
+TEST(XmlParser, DoctypeWithInternalSubset) {
+  TXmlDocument doc;
+  Load(doc,
+       "<!DOCTYPE note [\r\n"
+       "  <!ELEMENT note (to,from)>\r\n"
+       "  <!ATTLIST note id CDATA \"a>b\">\r\n"
+       "  <!ENTITY writer \"Someone\">\r\n"
+       "  <!NOTATION gif SYSTEM \"image/gif\">\r\n"
+       "  <!-- inside -->\r\n"
+       "  %param;\r\n"
+       "]>\r\n"
+       "<note/>");
+  TXmlNode* doctype = doc.TopNodes()->GetChild(0);
+  ASSERT_EQ(doctype->Kind(), nkDoctype);
+  EXPECT_EQ(doctype->Name(), "note");
+  struct Expected {
+    TXmlNodeKind kind;
+    const char* name;
+    const char* value;
+  };
+  const Expected expected[] = {
+      {nkDtdElement, "note", "(to,from)"},    {nkDtdAttList, "note", "id\r\nCDATA\r\n\"a>b\""},
+      {nkDtdEntity, "writer", "\"Someone\""}, {nkDtdNotation, "gif", "SYSTEM\r\n\"image/gif\""},
+      {nkComment, "Comment", " inside "},
+  };
+  // Parameter-entity references are not interpreted: each of their characters gives an empty child.
+  ASSERT_EQ(doctype->GetChildCount(), static_cast<int>(std::size(expected) + std::string("%param;").size()));
+  for (int i = static_cast<int>(std::size(expected)); i < doctype->GetChildCount(); ++i)
+    EXPECT_TRUE(doctype->GetChild(i)->IsBlank());
+  for (int i = 0; i < static_cast<int>(std::size(expected)); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(doctype->GetChild(i)->Kind(), expected[i].kind);
+    EXPECT_EQ(doctype->GetChild(i)->Name(), expected[i].name);
+    EXPECT_EQ(doctype->GetChild(i)->Value(), expected[i].value);
+  }
+  EXPECT_EQ(doc.GetRoot()->Name(), "note");
+}
+
+// A DOCTYPE without subset ends at its ">"; an empty subset ends at its "]". Neither takes the root.
+TEST(XmlParser, DoctypeLeavesTheRootAlone) {
+  const char* texts[] = {"<!DOCTYPE html><html><p>x</p></html>", "<!DOCTYPE x []><html><p>x</p></html>",
+                         "<!DOCTYPE x [ ] ><html><p>x</p></html>"};
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    TXmlDocument doc;
+    doc.StrictProlog = true;
+    ASSERT_EQ(LoadError(doc, text), "");
+    EXPECT_EQ(doc.TopNodes()->GetChildCount(), 2);
+    EXPECT_EQ(doc.GetRoot()->Name(), "html");
+    EXPECT_EQ(doc.GetRoot()->GetChildCount(), 1);
+  }
+}
+
+TEST(XmlParser, SkipCommentsDropsOnlyInnerComments) {
+  TXmlDocument doc;
+  doc.SkipComments = true;
+  Load(doc, "<!--top--><a><!--in-->x<b><!--deep--></b></a>");
+  EXPECT_EQ(doc.TopNodes()->GetChild(0)->Kind(), nkComment);
+  EXPECT_EQ(doc.GetRoot()->Value(), "x");
+  ASSERT_EQ(doc.GetRoot()->GetChildCount(), 1);
+  EXPECT_EQ(doc.GetRoot()->GetChild(0)->GetChildCount(), 0);
+}
+
+// The document's events, recorded.
+class EventLog : public TObject {
+ public:
+  void Created(TObject*, TXmlNode* node) { log.push_back("+" + node->Name()); }
+  void Parsed(TObject*, TXmlNode* node) { log.push_back("-" + node->Name()); }
+  void Progress(TObject*, Int64 position) { positions.push_back(position); }
+  void AbortAtFirstElement(TObject* sender, TXmlNode* node) {
+    Created(sender, node);
+    if (node->Kind() == nkElement) static_cast<TXmlDocument*>(sender)->AbortParsing = true;
+  }
+  std::vector<std::string> log;
+  std::vector<Int64> positions;
+};
+
+TEST(XmlParser, EventsInDocumentOrder) {
+  EventLog events;
+  TXmlDocument doc;
+  doc.OnNodeCreated = TXmlNodeEvent(&events, &EventLog::Created);
+  doc.OnNodeParsed = TXmlNodeEvent(&events, &EventLog::Parsed);
+  doc.OnStreamProgress = TXmlProgressEvent(&events, &EventLog::Progress);
+  const std::string text = "<?xml version=\"1.0\"?>\r\n<a><b/>t<c>x</c></a>\r\n";
+  Load(doc, text);
+  EXPECT_EQ(events.log, (std::vector<std::string>{"+xml", "-xml", "+a", "+b", "-b", "+c", "-c", "-a"}));
+  ASSERT_GE(events.positions.size(), 3u);
+  EXPECT_EQ(events.positions.front(), 0);
+  EXPECT_EQ(events.positions.back(), static_cast<Int64>(text.size()));
+  EXPECT_TRUE(std::is_sorted(events.positions.begin(), events.positions.end()));
+}
+
+TEST(XmlParser, AbortInTheFirstElementStopsQuietly) {
+  EventLog events;
+  TXmlDocument doc;
+  doc.OnNodeCreated = TXmlNodeEvent(&events, &EventLog::AbortAtFirstElement);
+  doc.OnNodeParsed = TXmlNodeEvent(&events, &EventLog::Parsed);
+  Load(doc, "<?xml version=\"1.0\"?><a><b/></a><c/>");
+  EXPECT_TRUE(doc.AbortParsing);
+  EXPECT_EQ(events.log, (std::vector<std::string>{"+xml", "-xml", "+a"}));
+  EXPECT_EQ(doc.TopNodes()->GetChildCount(), 2);
+}
+
+TEST(XmlParser, NodeParsedFiresForOpenNodesOnError) {
+  EventLog events;
+  TXmlDocument doc;
+  doc.OnNodeParsed = TXmlNodeEvent(&events, &EventLog::Parsed);
+  EXPECT_EQ(LoadError(doc, "<a><b><c/></b>"), "Missing close tag in element a");
+  EXPECT_EQ(events.log, (std::vector<std::string>{"-c", "-b", "-a"}));
+}
+
+// Inputs that must end, with a value or an EFilerError, and quickly.
+TEST(XmlParser, HostileInputsEndQuickly) {
+  struct Row {
+    const char* name;
+    std::string text;
+    bool utf8;
+    const char* error;
+    const char* rootValue;
+  };
+  const Row rows[] = {
+      {"emoji before a tag", "\xEF\xBB\xBF<a>\xF0\x9F\x98\x80<b/>\xF0\x9F\x98\x80</a>", true, "",
+       "\xF0\x9F\x98\x80"},
+      {"Latin-1 byte in a UTF-8 file", "\xEF\xBB\xBF<a>caf\xE9<b/></a>", true, "", "caf\xE9"},
+      {"truncated sequence before a tag", "\xEF\xBB\xBF<a>\xE2\x82<b/></a>", true, "", "\xE2\x82"},
+      {"emoji in an ANSI document", "<a>\xF0\x9F\x98\x80<b/></a>", false, "", "\xF0\x9F\x98\x80"},
+      {"deep nesting",
+       [] {
+         std::string s;
+         for (int i = 0; i < 10000; ++i) s += "<a>";
+         return s;
+       }(),
+       false, "Elements nested deeper than 4096 levels in element a", ""},
+      {"deep nesting, closed",
+       [] {
+         std::string s;
+         for (int i = 0; i < 10000; ++i) s += "<a>";
+         for (int i = 0; i < 10000; ++i) s += "</a>";
+         return s;
+       }(),
+       true, "Elements nested deeper than 4096 levels in element a", ""},
+      {"many unclosed comments", std::string(20000, '<') + "!--", false, "Missing element name", ""},
+      {"NUL inside", std::string("<a>x\0y</a>", 10), false, "Missing close tag in element a", ""},
+  };
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    const auto start = std::chrono::steady_clock::now();
+    TXmlDocument doc;
+    doc.InternalUtf8 = r.utf8;
+    EXPECT_EQ(LoadError(doc, r.text), r.error);
+    if (!*r.error) {
+      EXPECT_EQ(doc.GetRoot()->Value(), r.rootValue);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  });
+}
+
+// Nesting below the limit parses, and the tree it makes is written and freed without recursion.
+TEST(XmlParser, NestingJustBelowTheLimit) {
+  std::string text;
+  for (int i = 0; i < 4000; ++i) text += "<a>";
+  text += "x";
+  for (int i = 0; i < 4000; ++i) text += "</a>";
+  TXmlDocument doc;
+  Load(doc, text);
+  TXmlNode* node = doc.GetRoot();
+  int depth = 1;
+  while (node->GetChildCount() > 0) {
+    node = node->GetChild(0);
+    ++depth;
+  }
+  EXPECT_EQ(depth, 4000);
+  EXPECT_EQ(node->Value(), "x");
+  EXPECT_EQ(doc.SerializeToString(), text + "\n");
+}
+
+TEST(XmlParser, NodeParsesOneElementFromAString) {
+  TXmlNode node(nullptr);
+  node.ParseFromString("  <item id=\"7\">seven</item><next/>");
+  EXPECT_EQ(node.Name(), "item");
+  EXPECT_EQ(node.GetAttributeValue("id"), "7");
+  EXPECT_EQ(node.GetValueText(), "seven");
+  TXmlNode blank(nullptr);
+  blank.ParseFromString("text");
+  EXPECT_TRUE(blank.IsBlank());
+}
+
+}  // namespace
+}  // namespace tk
+
+namespace tk {
+namespace {
+
+TEST(XmlParser, DeclaredUtf8SwitchesTheRestOfTheInput) {
+  struct Row {
+    const char* name;
+    const char* text;
+    const char* value;  // the root's value, internal UTF-8
+    TXmlTextCoding coding;
+  };
+  const Row rows[] = {
+      {"declared UTF-8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>\xC3\xA9</a>", "\xC3\xA9", tcUtf8},
+      {"declared in small letters", "<?xml version=\"1.0\" encoding=\"utf-8\"?><a>\xC3\xA9</a>", "\xC3\xA9",
+       tcUtf8},
+      {"declared ANSI", "<?xml version=\"1.0\" encoding=\"windows-1252\"?><a>\xC3\xA9</a>",
+       "\xC3\x83\xC2\xA9", tcAnsi},
+      {"no declaration", "<a>\xE9</a>", "\xC3\xA9", tcAnsi},
+  };
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    TXmlDocument doc;
+    doc.InternalUtf8 = true;
+    Load(doc, r.text);
+    EXPECT_EQ(doc.GetRoot()->Value(), r.value);
+    EXPECT_EQ(doc.FileEncoding, r.coding);
+    EXPECT_TRUE(doc.InternalUtf8);
+  });
+}
+
+class LossLog : public TObject {
+ public:
+  void Lost(TObject* sender) { senders.push_back(sender); }
+  std::vector<TObject*> senders;
+};
+
+TEST(XmlParser, CharacterLossIsReportedOncePerLoad) {
+  TXmlDocument doc;
+  LossLog log;
+  doc.OnCharacterLoss = TNotifyEvent(&log, &LossLog::Lost);
+  // UTF-16 with Cyrillic text, into an ANSI (code page 1252) document.
+  const std::u16string text = u"\uFEFF<a>\u0430\u0431 \u20ac</a>";
+  Load(doc, std::string(reinterpret_cast<const char*>(text.data()), text.size() * 2));
+  EXPECT_EQ(doc.GetRoot()->Value(), "?? \x80");
+  ASSERT_EQ(log.senders.size(), 1u);
+  EXPECT_EQ(log.senders[0], &doc);
+  EXPECT_EQ(doc.FileEncoding, tcUtf16LE);
+  EXPECT_FALSE(doc.InternalUtf8);
+}
+
+}  // namespace
+}  // namespace tk

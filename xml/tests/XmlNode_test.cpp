@@ -1,0 +1,286 @@
+// TXmlNode and TXmlDocument: the tree, names and values, attributes, searches and copies.
+#include "xml/XmlNode.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "tests/support/Table.h"
+#include "toolkit/rtl/AnsiStrings.h"
+#include "toolkit/rtl/Exceptions.h"
+#include "toolkit/rtl/MemoryStream.h"
+#include "toolkit/rtl/Strings.h"
+#include "xml/XmlDocument.h"
+
+namespace tk {
+namespace {
+
+// Names of a node's children, comma-separated.
+std::string ChildNames(const TXmlNode* node) {
+  std::string names;
+  for (int i = 0; i < node->GetChildCount(); ++i) names += (i ? "," : "") + node->GetChild(i)->Name();
+  return names;
+}
+
+TEST(XmlDocument, NewDocumentHoldsDeclarationAndUnnamedRoot) {
+  TXmlDocument doc;
+  EXPECT_EQ(doc.SerializeToString(), "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<></>\n");
+  EXPECT_TRUE(doc.IsEmpty());
+  EXPECT_EQ(doc.GetDeclaredEncoding(), "windows-1252");
+  TXmlDocument named("config");
+  EXPECT_EQ(named.GetRoot()->Name(), "config");
+  EXPECT_FALSE(named.IsEmpty());
+  EXPECT_EQ(named.GetRoot()->GetLevel(), 0);
+  EXPECT_EQ(named.TopNodes()->GetLevel(), -1);
+}
+
+TEST(XmlDocument, SetDeclaredEncoding) {
+  TXmlDocument doc;
+  doc.SetDeclaredEncoding("windows-1252");
+  EXPECT_EQ(doc.TopNodes()->GetChild(0)->AttributePair(1), "encoding=\"windows-1252\"");
+  doc.SetDeclaredEncoding("WINDOWS-1252");
+  EXPECT_EQ(doc.GetDeclaredEncoding(), "WINDOWS-1252");
+  EXPECT_EQ(doc.TopNodes()->GetChild(0)->AttributeCount(), 2);
+
+  doc.ParseFromString("<!-- first --><a/>");
+  EXPECT_EQ(doc.GetDeclaredEncoding(), "");
+  doc.SetDeclaredEncoding("UTF-8");
+  ASSERT_EQ(doc.TopNodes()->GetChildCount(), 3);
+  EXPECT_EQ(doc.TopNodes()->GetChild(0)->Kind(), nkDeclaration);
+  EXPECT_EQ(doc.TopNodes()->GetChild(1)->Kind(), nkComment);
+  EXPECT_EQ(doc.GetDeclaredEncoding(), "UTF-8");
+}
+
+TEST(XmlNode, ChildOperations) {
+  TXmlDocument doc("root");
+  TXmlNode* root = doc.GetRoot();
+  root->AddNewChild("b");
+  root->InsertNewChild(0, "a");
+  EXPECT_EQ(root->InsertNewChild(5, "x"), nullptr);
+  root->InsertChild(2, new TXmlNode(nullptr, "c"));
+  root->InsertChild(-1, nullptr);
+  EXPECT_EQ(ChildNames(root), "a,b,c");
+  EXPECT_EQ(root->GetChild(2)->Document(), nullptr);  // InsertChild keeps the node's document
+  EXPECT_EQ(root->GetChild(-1), nullptr);
+  EXPECT_EQ(root->GetChild(3), nullptr);
+  EXPECT_EQ(root->AddChild(nullptr), -1);
+
+  TXmlNode* b = root->GetChild(1);
+  TXmlNode* taken = root->ExtractChild(b);
+  EXPECT_EQ(taken, b);
+  EXPECT_EQ(b->Parent(), root);  // an extracted node keeps its parent reference
+  EXPECT_EQ(root->ExtractChild(b), nullptr);
+  delete taken;
+  EXPECT_EQ(ChildNames(root), "a,c");
+  EXPECT_EQ(root->RemoveChild(root->GetChild(1)), 1);
+  root->DeleteChild(7);
+  root->GetChild(0)->DeleteFromParent();
+  EXPECT_EQ(root->GetChildCount(), 0);
+  doc.TopNodes()->DeleteFromParent();  // the container has no parent: nothing happens
+  EXPECT_EQ(doc.TopNodes()->GetChildCount(), 2);
+}
+
+TEST(XmlNode, AddChildAdoptsTheSubtreeIntoTheDocument) {
+  TXmlDocument doc("root");
+  auto* branch = new TXmlNode(nullptr, "branch");
+  branch->AddNewChild("leaf")->AddNewChild("deeper");
+  doc.GetRoot()->AddChild(branch);
+  EXPECT_EQ(branch->GetChild(0)->GetChild(0)->Document(), &doc);
+  EXPECT_EQ(branch->GetChild(0)->GetChild(0)->GetFullPath(), "/root/branch/leaf/deeper");
+}
+
+TEST(XmlNode, NamesRefuseBlanks) {
+  TXmlNode node(nullptr, "ok");
+  const char* bad[] = {"a b", "a\tb", "a\nb", "a\r"};
+  for (const char* name : bad) {
+    SCOPED_TRACE(name);
+    try {
+      node.SetName(name);
+      ADD_FAILURE() << "no exception";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message, std::string("Illegal character in node name \"") + name + "\"");
+    }
+    EXPECT_EQ(node.Name(), "ok");
+  }
+  node.SetName("x:y-z.1<>");  // nothing else is refused
+  EXPECT_EQ(node.Name(), "x:y-z.1<>");
+}
+
+TEST(XmlNode, ValuesAreStoredEscaped) {
+  TXmlDocument doc("r");
+  TXmlNode* r = doc.GetRoot();
+  r->SetValueText("a < b & 'c'");
+  EXPECT_EQ(r->Value(), "a &lt; b &amp; &apos;c&apos;");
+  EXPECT_EQ(r->GetValueText(), "a < b & 'c'");
+  doc.InternalUtf8 = true;
+  r->SetValueWide(u"\u00e9\U0001F600");
+  EXPECT_EQ(r->Value(), "\xC3\xA9\xF0\x9F\x98\x80");
+  EXPECT_EQ(r->GetValueWide(), u"\u00e9\U0001F600");
+  doc.InternalUtf8 = false;
+  r->SetValueWide(u"\u00e9\u20ac");
+  EXPECT_EQ(r->Value(), "\xE9\x80");  // the ANSI code page (1252)
+  EXPECT_EQ(r->GetValueWide(), u"\u00e9\u20ac");
+}
+
+TEST(XmlNode, Attributes) {
+  TXmlNode node(nullptr, "n");
+  node.AddAttribute("id", "1");
+  node.AddAttribute("ID", "2");
+  EXPECT_EQ(node.AttributeCount(), 2);
+  EXPECT_EQ(node.GetAttributeValue("id"), "1");  // the first of equal names
+  node.SetAttributeValue("Id", "3 & 4");
+  EXPECT_EQ(node.AttributePair(0), "Id=\"3 &amp; 4\"");
+  EXPECT_EQ(node.AttributeValue(0), "3 & 4");
+  node.SetAttributeValueAt(1, "x");
+  node.SetAttributeValueAt(9, "ignored");
+  EXPECT_EQ(node.AttributePair(1), "ID=\"x\"");
+  EXPECT_EQ(node.AttributeName(1), "ID");
+  EXPECT_EQ(node.AttributeName(2), "");
+  EXPECT_TRUE(node.HasAttribute("iD"));
+  EXPECT_FALSE(node.HasAttribute("i"));
+  EXPECT_EQ(node.GetAttributeValue("missing"), "");
+
+  node.ParseFromString("<n a='single' b=\"say \"\"hi\"\"\" c='' d=\"\"/>");
+  EXPECT_EQ(node.GetAttributeValue("a"), "single");
+  EXPECT_EQ(node.GetAttributeValue("b"), "say \"hi\"");
+  node.DeleteEmptyAttributes();
+  EXPECT_EQ(node.AttributeCount(), 2);
+}
+
+TEST(XmlNode, SortedAttributesStaySortedAndKeepDuplicates) {
+  TXmlDocument doc("r");
+  doc.SortedAttributes = true;
+  TXmlNode* node = doc.GetRoot()->AddNewChild("n");
+  node->AddAttribute("m", "1");
+  node->AddAttribute("b", "2");
+  node->AddAttribute("m", "0");
+  node->AddAttribute("x", "3");
+  ASSERT_EQ(node->AttributeCount(), 4);
+  EXPECT_EQ(node->AttributePair(0), "b=\"2\"");
+  node->SetAttributeValue("b", "9");
+  node->SetAttributeValue("x", "0");
+  node->SetAttributeValue("new", "n");
+  for (int i = 1; i < node->AttributeCount(); ++i)
+    EXPECT_LE(AnsiCompareText(node->AttributePair(i - 1), node->AttributePair(i)), 0) << i;
+  EXPECT_EQ(node->AttributeCount(), 5);
+  EXPECT_EQ(node->GetAttributeValue("b"), "9");
+  EXPECT_EQ(node->GetAttributeValue("x"), "0");
+}
+
+TEST(XmlNode, Searches) {
+  TXmlDocument doc;
+  doc.ParseFromString(
+      "<Languages><language id=\"en\"><item id=\"a\"/></language>"
+      "<group><language id=\"de\"><item id=\"b\"/></language></group>"
+      "<LANGUAGE ID=\"FR\"/><interface><item id=\"x\"/></interface></Languages>");
+  TXmlNode* root = doc.GetRoot();
+  EXPECT_EQ(root->FindNodeByAttribute("language", "id", false, "en")->GetAttributeValue("id"), "en");
+  EXPECT_EQ(root->FindNodeByAttribute("language", "id", false, "de"), nullptr);
+  EXPECT_NE(root->FindNodeByAttribute("language", "id", true, "de"), nullptr);
+  EXPECT_EQ(root->FindNodeByAttribute("language", "id", false, "fr")->Name(), "LANGUAGE");
+  EXPECT_EQ(root->FindChild("GROUP")->Name(), "group");
+  EXPECT_EQ(root->IndexOfChildName("language"), 0);
+  EXPECT_EQ(root->IndexOfChildNameFrom("language", 1), 2);
+  EXPECT_EQ(root->IndexOfChildNameFrom("nothing", 0), -1);
+  EXPECT_EQ(root->FindDescendant("item")->GetAttributeValue("id"), "a");
+  EXPECT_EQ(root->FindDescendant("/Languages/interface/item")->GetAttributeValue("id"), "x");
+  EXPECT_EQ(root->FindDescendant("Languages"), nullptr);  // the node itself is not compared
+  EXPECT_EQ(doc.TopNodes()->FindFirstOfKind(nkElement), root);
+
+  TXmlNodeList list;
+  root->FindChildrenByName("language", &list);
+  EXPECT_EQ(list.Count(), 2);
+  EXPECT_EQ(list.GetItem(1)->Name(), "LANGUAGE");
+  EXPECT_THROW(list.GetItem(2), EListError);
+  root->FindChildrenByName("language", nullptr);
+  TXmlNode leaf(nullptr, "leaf");
+  leaf.FindChildrenByName("x", &list);
+  EXPECT_EQ(list.Count(), 0);
+  EXPECT_EQ(root->FindOrAddChild("group"), root->FindChild("group"));
+  EXPECT_EQ(root->FindOrAddChild("added")->Name(), "added");
+}
+
+TEST(XmlNode, AssignCopiesDeeply) {
+  TXmlDocument doc;
+  doc.ParseFromString("<a k=\"v\">text<b>x</b><!--c--><d><e/></d></a>");
+  doc.GetRoot()->Tag = 7;
+  TXmlNode copy(nullptr);
+  copy.Assign(doc.GetRoot());
+  EXPECT_EQ(copy.Tag, 7);
+  EXPECT_EQ(copy.SerializeToString(), doc.GetRoot()->SerializeToString());
+  // Assigning a node's own descendant replaces the node with a copy of it.
+  TXmlNode* a = doc.GetRoot();
+  a->Assign(a->FindChild("d"));
+  EXPECT_EQ(a->Name(), "d");
+  EXPECT_EQ(ChildNames(a), "e");
+
+  TXmlDocument other;
+  other.InternalUtf8 = true;
+  other.OutputLayout = olLinefeed;
+  other.FloatDigits = 3;
+  other.ParseFromString("<x><y/></x>");
+  TXmlDocument target;
+  target.Assign(&other);
+  EXPECT_TRUE(target.InternalUtf8);
+  EXPECT_EQ(target.OutputLayout, olLinefeed);
+  EXPECT_EQ(target.FloatDigits, 6);  // the float options are not copied
+  EXPECT_EQ(target.GetRoot()->GetChild(0)->Document(), &target);
+  target.Assign(other.GetRoot());
+  EXPECT_EQ(target.GetRoot()->Name(), "y");
+
+  TStringList notXml;
+  EXPECT_THROW(target.Assign(&notXml), EConvertError);
+}
+
+TEST(XmlNode, BlankAndEmpty) {
+  TXmlNode node(nullptr);
+  EXPECT_TRUE(node.IsBlank());
+  node.AddAttribute("a", "");
+  EXPECT_FALSE(node.IsEmpty());
+  node.Clear();
+  EXPECT_TRUE(node.IsBlank());
+  node.SetName("n");
+  EXPECT_TRUE(node.IsEmpty());
+  EXPECT_FALSE(node.IsBlank());
+}
+
+}  // namespace
+}  // namespace tk
+
+namespace tk {
+namespace {
+
+TEST(XmlNode, ClassReferenceCreatesNodes) {
+  TXmlDocument doc;
+  const TXmlNode::MetaClass* cls = &TXmlNode::ClassInfo;
+  std::unique_ptr<TXmlNode> node(cls->Create(&doc));
+  EXPECT_EQ(node->ClassName(), "TXmlNode");
+  EXPECT_EQ(node->Document(), &doc);
+  EXPECT_TRUE(node->InheritsFrom(&TPersistent::ClassInfo));
+  EXPECT_TRUE(Is<TXmlNode>(node.get()));
+}
+
+class SaveProgress : public TObject {
+ public:
+  void Progress(TObject*, Int64 position) { positions.push_back(position); }
+  std::vector<Int64> positions;
+};
+
+TEST(XmlDocument, SaveReportsProgress) {
+  TXmlDocument doc;
+  doc.ParseFromString("<?xml version=\"1.0\"?><a><b/><c/></a>");
+  SaveProgress progress;
+  doc.OnStreamProgress = TXmlProgressEvent(&progress, &SaveProgress::Progress);
+  doc.FileEncoding = tcUtf8;
+  TMemoryStream out;
+  doc.SaveToStream(&out);
+  ASSERT_GE(progress.positions.size(), 5u);  // start, four nodes, end
+  EXPECT_EQ(progress.positions.front(), 0);
+  EXPECT_TRUE(std::is_sorted(progress.positions.begin(), progress.positions.end()));
+  EXPECT_EQ(progress.positions.back(), out.Size());
+}
+
+}  // namespace
+}  // namespace tk
