@@ -12,10 +12,17 @@
 
 namespace tk {
 
+class TBrush;
+class TFont;
+class TPen;
 class TStream;
 class TStringList;
 class TXmlDocument;
 class TXmlNodeList;
+
+// 0x00BBGGRR or a system colour; the same alias as the graphics layer's, declared here so that this
+// header stays free of it.
+using TColor = Longint;
 
 // Names and values are 8-bit text in the document's internal form (UTF-8 when its InternalUtf8 is on,
 // else the ANSI code page). Values and attribute values are stored as written in a document: escaped,
@@ -162,6 +169,20 @@ class TXmlNode : public TPersistent {
   void WriteChildInteger(const AnsiString& name, int value, int def = 0);
   void WriteChildString(const AnsiString& name, const AnsiString& value, const AnsiString& def = "");
   void WriteChildWideString(const AnsiString& name, const WideString& value, const WideString& def = u"");
+
+  // Colours, fonts, pens and brushes: defined in the Windows builds only, where the graphics layer is.
+  // A colour is stored as its RGB value (system colours resolved now) in 8 hexadecimal digits, so a
+  // value that resolves to black is skipped with WriteDefaultValues off. Reading a colour that is not a
+  // number raises EConvertError. A font, pen or brush is a child element holding one child per part;
+  // the readers set every part, to its default when the element or the part is missing.
+  TColor ReadChildColor(const AnsiString& name, TColor def) const;
+  void WriteChildColor(const AnsiString& name, TColor value, TColor def = 0);
+  void ReadChildFont(const AnsiString& name, TFont* font) const;
+  void WriteChildFont(const AnsiString& name, const TFont* font);
+  void ReadChildPen(const AnsiString& name, TPen* pen) const;
+  void WriteChildPen(const AnsiString& name, const TPen* pen);
+  void ReadChildBrush(const AnsiString& name, TBrush* brush) const;
+  void WriteChildBrush(const AnsiString& name, const TBrush* brush);
 
   // Binary data as the value, in the document's BinaryCoding (hexadecimal without document), broken
   // into lines of 76 characters in the readable and line-feed layouts. Reading ignores blanks; too little
