@@ -40,8 +40,10 @@ TColor TXmlNode::ReadChildColor(const AnsiString& name, TColor def) const {
 
 void TXmlNode::WriteChildColor(const AnsiString& name, TColor value, TColor def) {
   if (!WritesDefaults() && value == def) return;
-  // The RGB value of what shows now: a system colour means nothing on another machine's scheme.
-  WriteChildHex(name, static_cast<Cardinal>(ColorToRGB(value)), 8, 0);
+  // The RGB value of what shows now: a system colour means nothing on another machine's scheme. The hex
+  // writer's default is this colour's default too, so black is skipped only where black is what a reader
+  // gets back for a missing child.
+  WriteChildHex(name, static_cast<Cardinal>(ColorToRGB(value)), 8, static_cast<Cardinal>(ColorToRGB(def)));
 }
 
 void TXmlNode::ReadChildFont(const AnsiString& name, TFont* font) const {
@@ -90,9 +92,11 @@ void TXmlNode::ReadChildPen(const AnsiString& name, TPen* pen) const {
 void TXmlNode::WriteChildPen(const AnsiString& name, const TPen* pen) {
   TXmlNode* child = FindOrAddChild(name);
   child->WriteChildColor("Color", pen->Color(), clBlack);
-  child->WriteChildInteger("Mode", pen->Mode(), 0);
-  child->WriteChildInteger("Style", pen->Style(), 0);
-  child->WriteChildInteger("Width", pen->Width(), 0);
+  // The defaults are the reader's: a part skipped as default must read back as the same value, or a
+  // black-mode pen, a zero-width pen or a black brush would come back changed.
+  child->WriteChildInteger("Mode", pen->Mode(), pmCopy);
+  child->WriteChildInteger("Style", pen->Style(), psSolid);
+  child->WriteChildInteger("Width", pen->Width(), 1);
 }
 
 void TXmlNode::ReadChildBrush(const AnsiString& name, TBrush* brush) const {
@@ -109,8 +113,8 @@ void TXmlNode::ReadChildBrush(const AnsiString& name, TBrush* brush) const {
 
 void TXmlNode::WriteChildBrush(const AnsiString& name, const TBrush* brush) {
   TXmlNode* child = FindOrAddChild(name);
-  child->WriteChildColor("Color", brush->Color(), clBlack);
-  child->WriteChildInteger("Style", brush->Style(), 0);
+  child->WriteChildColor("Color", brush->Color(), clWhite);
+  child->WriteChildInteger("Style", brush->Style(), bsSolid);
 }
 
 }  // namespace tk

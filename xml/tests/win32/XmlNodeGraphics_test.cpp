@@ -136,6 +136,36 @@ TEST(XmlNodeGraphics, PenRoundTrip) {
   EXPECT_EQ(read.Width(), 3);
 }
 
+// With defaults skipped, every value must still come back: the writer skips only what the reader
+// supplies when the part is missing.
+TEST(XmlNodeGraphics, SkippedDefaultsReadBackUnchanged) {
+  TPen pen;
+  pen.SetMode(pmBlack);
+  pen.SetWidth(0);
+  TBrush brush;
+  brush.SetColor(clBlack);
+  TPen copyPen;
+  copyPen.SetMode(pmCopy);
+  copyPen.SetWidth(1);
+  TXmlDocument doc("root");
+  doc.WriteDefaultValues = false;
+  doc.GetRoot()->WriteChildPen("pen", &pen);
+  doc.GetRoot()->WriteChildPen("copy", &copyPen);
+  doc.GetRoot()->WriteChildBrush("brush", &brush);
+
+  auto reloaded = Reloaded(doc);
+  TPen readPen, readCopy;
+  TBrush readBrush;
+  reloaded->GetRoot()->ReadChildPen("pen", &readPen);
+  reloaded->GetRoot()->ReadChildPen("copy", &readCopy);
+  reloaded->GetRoot()->ReadChildBrush("brush", &readBrush);
+  EXPECT_EQ(readPen.Mode(), pmBlack);
+  EXPECT_EQ(readPen.Width(), 0);
+  EXPECT_EQ(readCopy.Mode(), pmCopy);
+  EXPECT_EQ(readCopy.Width(), 1);
+  EXPECT_EQ(readBrush.Color(), clBlack);
+}
+
 TEST(XmlNodeGraphics, PenPartsMissingOrOutOfRangeReadAsDefaults) {
   TXmlDocument doc;
   doc.ParseFromString("<root><pen><Mode>99</Mode><Style>-1</Style></pen></root>");
