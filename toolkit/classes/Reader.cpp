@@ -8,10 +8,13 @@
 
 #include "toolkit/classes/Extended.h"
 #include "toolkit/classes/PropAccess.h"
+#include "toolkit/rtl/Checked.h"
 #include "toolkit/rtl/Collection.h"
+#include "toolkit/rtl/Endian.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/MemoryStream.h"
 #include "toolkit/rtl/StrUtils.h"
+#include "toolkit/rtl/SyncObjs.h"
 #include "toolkit/rtl/WideConvert.h"
 
 namespace tk {
@@ -128,20 +131,11 @@ void TReader::Skip(Int64 count) {
   SetPosition(Position() + count);
 }
 
-namespace {
-template <int N>
-std::uint64_t LittleEndian(const Byte* p) {
-  std::uint64_t v = 0;
-  for (int i = N - 1; i >= 0; --i) v = (v << 8) | p[i];
-  return v;
-}
-}  // namespace
-
 Longint TReader::ReadLength(int unit) {
   Byte b[4];
   Read(b, 4);
-  const auto length = static_cast<Longint>(LittleEndian<4>(b));
-  if (length < 0 || Int64{length} * unit > Remaining()) ReadError(SReadError);
+  const auto length = static_cast<Longint>(LoadU32LE(b));
+  if (!LengthFits(Int64{length} * unit, Remaining())) ReadError(SReadError);
   return length;
 }
 
@@ -161,10 +155,10 @@ Longint TReader::ReadInteger() {
       return static_cast<std::int8_t>(ReadByte());
     case vaInt16:
       Read(b, 2);
-      return static_cast<std::int16_t>(LittleEndian<2>(b));
+      return static_cast<std::int16_t>(LoadLE<2>(b));
     case vaInt32:
       Read(b, 4);
-      return static_cast<Longint>(LittleEndian<4>(b));
+      return static_cast<Longint>(LoadLE<4>(b));
     default:
       PropValueError();
   }
@@ -175,7 +169,7 @@ Int64 TReader::ReadInt64() {
   ReadValue();
   Byte b[8];
   Read(b, 8);
-  return static_cast<Int64>(LittleEndian<8>(b));
+  return static_cast<Int64>(LoadLE<8>(b));
 }
 
 bool TReader::ReadBoolean() {
@@ -212,15 +206,15 @@ double TReader::ReadFloat() {
     case vaDate:
       ReadValue();
       Read(b, 8);
-      return std::bit_cast<double>(LittleEndian<8>(b));
+      return std::bit_cast<double>(LoadLE<8>(b));
     case vaSingle:
       ReadValue();
       Read(b, 4);
-      return std::bit_cast<float>(static_cast<std::uint32_t>(LittleEndian<4>(b)));
+      return std::bit_cast<float>(static_cast<std::uint32_t>(LoadLE<4>(b)));
     case vaCurrency:
       ReadValue();
       Read(b, 8);
-      return static_cast<double>(static_cast<Int64>(LittleEndian<8>(b))) / 10000.0;
+      return static_cast<double>(static_cast<Int64>(LoadLE<8>(b))) / 10000.0;
     default:
       return static_cast<double>(ReadInt64());
   }
@@ -691,6 +685,8 @@ TComponent* TReader::ReadComponent(TComponent* component) {
 }
 
 TComponent* TReader::ReadRootComponent(TComponent* root) {
+  // Class and component names stay as they are while a definition is read.
+  TWriteLock nameSpace(GlobalNameSpace());
   ReadSignature();
   TFilerFlags flags;
   int childPos;

@@ -9,6 +9,7 @@
 #include "toolkit/classes/Extended.h"
 #include "toolkit/classes/PropAccess.h"
 #include "toolkit/rtl/Collection.h"
+#include "toolkit/rtl/Endian.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/MemoryStream.h"
 #include "toolkit/rtl/StrUtils.h"
@@ -44,7 +45,7 @@ void TWriter::Write(const void* buffer, Longint count) { FStream->WriteBuffer(bu
 template <int N>
 void TWriter::WriteLE(std::uint64_t value) {
   Byte b[N];
-  for (int i = 0; i < N; ++i) b[i] = static_cast<Byte>(value >> (8 * i));
+  StoreLE<N>(b, value);
   Write(b, N);
 }
 

@@ -176,7 +176,7 @@ TEST(PropInfoTest, EveryKindReadsAndWritesByName) {
   EXPECT_EQ(GetFloatProp(&sample, "Ratio"), 2.5);
   // Strings cross widths through the ANSI code page.
   EXPECT_EQ(GetWideStrProp(&sample, "Caption"), u"caf\u00E9");
-  sample.FTitle = u"\u20AC";
+  sample.FTitle = WideString(1, u'\u20AC');
   EXPECT_EQ(GetStrProp(&sample, "Title"), "\x80");
   EXPECT_EQ(GetOrdProp(&sample, "Top"), 7);
 }
