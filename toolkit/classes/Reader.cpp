@@ -243,6 +243,13 @@ AnsiString TReader::ReadStr() {
   return s;
 }
 
+std::vector<Byte> TReader::ReadBinary() {
+  CheckValue(vaBinary);
+  std::vector<Byte> bytes(static_cast<size_t>(ReadLength(1)));
+  Read(bytes.data(), static_cast<Longint>(bytes.size()));
+  return bytes;
+}
+
 AnsiString TReader::ReadString() {
   switch (NextValue()) {
     case vaString:
@@ -371,10 +378,9 @@ void TReader::DefineBinaryProperty(const AnsiString& name, const TStreamProc& re
                                    bool) {
   if (FPropName.empty() || !readData || !SameText(name, FPropName)) return;
   FPropName.clear();
-  CheckValue(vaBinary);
+  const std::vector<Byte> bytes = ReadBinary();
   TMemoryStream data;
-  data.SetSize(ReadLength(1));
-  Read(data.Memory(), static_cast<Longint>(data.Size()));
+  data.WriteBuffer(bytes.data(), static_cast<Longint>(bytes.size()));
   data.SetPosition(0);
   readData(&data);
 }

@@ -65,6 +65,8 @@ class TReader : public TFiler {
   WideString ReadWideString();
   // A short string without value type (names of classes, components and properties).
   AnsiString ReadStr();
+  // A binary value (vaBinary).
+  std::vector<Byte> ReadBinary();
   // Skips one value of any type, nested ones included.
   void SkipValue();
   void ReadSignature();

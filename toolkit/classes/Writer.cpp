@@ -213,17 +213,22 @@ void TWriter::DefineBinaryProperty(const AnsiString& name, const TStreamProc&, c
                                    bool hasData) {
   if (!hasData || !writeData) return;
   WritePropName(name);
-  WriteBinary(writeData);
+  WriteDefinedBinary(writeData);
 }
 
-void TWriter::WriteBinary(const TStreamProc& writeData) {
+void TWriter::WriteDefinedBinary(const TStreamProc& writeData) {
   TMemoryStream data;
   writeData(&data);
-  const Int64 size = data.Size();
-  if (size > std::numeric_limits<Longint>::max()) throw EWriteError(SValueTooLarge);
+  WriteBinary(
+      std::span<const Byte>(static_cast<const Byte*>(data.Memory()), static_cast<size_t>(data.Size())));
+}
+
+void TWriter::WriteBinary(std::span<const Byte> data) {
+  if (data.size() > static_cast<size_t>(std::numeric_limits<Longint>::max()))
+    throw EWriteError(SValueTooLarge);
   WriteValue(vaBinary);
-  WriteLE<4>(static_cast<std::uint64_t>(size));
-  Write(data.Memory(), static_cast<Longint>(size));
+  WriteLE<4>(data.size());
+  Write(data.data(), static_cast<Longint>(data.size()));
 }
 
 void TWriter::WriteProperties(TPersistent* instance) {

@@ -2,6 +2,7 @@
 // from their default or from an ancestor, collections, defined properties and components with children.
 #pragma once
 
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -45,6 +46,8 @@ class TWriter : public TFiler {
   void WriteUTF8String(std::string_view value);
   // A short string without value type (names); more than 255 bytes raise EWriteError.
   void WriteStr(std::string_view value);
+  // A binary value (vaBinary).
+  void WriteBinary(std::span<const Byte> data);
   void Write(const void* buffer, Longint count);
   void WriteSignature();
   void WritePrefix(TFilerFlags flags, int childPos);
@@ -77,7 +80,7 @@ class TWriter : public TFiler {
   void WriteComponentAs(TComponent* component, TComponent* ancestor);
   void WritePropName(std::string_view name);
   void WriteOrdValue(const TTypeInfo* type, Int64 value);
-  void WriteBinary(const TStreamProc& writeData);
+  void WriteDefinedBinary(const TStreamProc& writeData);
   bool CollectionsEqual(TCollection* a, TCollection* b);
   template <int N>
   void WriteLE(std::uint64_t value);

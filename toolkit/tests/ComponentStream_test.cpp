@@ -44,61 +44,10 @@ class ComponentStreamTest : public ::testing::Test {
  protected:
   void SetUp() override { RegisterFixtures(); }
   void TearDown() override { TWidget::LoadedLog = nullptr; }
-
-  // Form1: Timer1 (non-visual), Panel1 with every kind of property, Button1 inside Panel1.
-  static std::unique_ptr<TTestForm, void (*)(TObject*)> BuildForm() {
-    std::unique_ptr<TTestForm, void (*)(TObject*)> form(new TTestForm(nullptr), Free);
-    form->SetName("Form1");
-    form->FCaption = "Main";
-    auto* timer = new TTicker(form.get());
-    timer->SetName("Timer1");
-    timer->FInterval = 250;
-    timer->FOnTimer = TNotifyEvent(form.get(), &TTestForm::ButtonClick);
-
-    auto* panel = new TWidget(form.get());
-    panel->SetName("Panel1");
-    panel->SetParentWidget(form.get());
-    panel->FCount = 300;
-    panel->FShape = shCircle;
-    panel->FFeatures = {feBold, feShadow};
-    panel->FCaption = std::string(300, 'x') + "\r\n'end'";
-    panel->FTitle = u"\u041F\u0440\u0438\u0432\u0435\u0442 \u20AC";
-    panel->FRatio = 3.14159265358979;
-    panel->FScale = 0.5f;
-    panel->FBig = Int64{1} << 40;
-    panel->FKey = 'x';
-    panel->FWideKey = u'\u20AC';
-    panel->FVisible = false;
-    panel->FShade = 0x0000FF;
-    panel->Font()->FName = "Arial";
-    panel->Font()->FSize = 12;
-    panel->Font()->FStyle = {feItalic};
-    auto* first = static_cast<TEntry*>(panel->Entries()->Add());
-    first->FCaption = "first";
-    first->FValue = 7;
-    auto* second = static_cast<TEntry*>(panel->Entries()->Add());
-    second->FData = {0, 1, 2, 0xFF};
-    panel->Lines()->Add("one");
-    panel->Lines()->Add("two");
-    panel->FBlob = {0xDE, 0xAD, 0xBE, 0xEF};
-    panel->FOnClick = TNotifyEvent(form.get(), &TTestForm::ButtonClick);
-    panel->FOnClose = TCloseEvent(form.get(), &TTestForm::FormClose);
-
-    auto* button = new TWidget(form.get());
-    button->SetName("Button1");
-    button->SetParentWidget(panel);
-    button->FCount = -70000;
-    button->SetTag(-98);
-    button->FOnChange = TNotifyEvent(form.get(), &TTestForm::ListChange);
-    // A reference to a component read after the one that refers to it.
-    panel->SetBuddy(button);
-    button->SetBuddy(panel);
-    return form;
-  }
 };
 
 TEST_F(ComponentStreamTest, ATreeWithEveryPropertyKindReadsBackEqual) {
-  auto form = BuildForm();
+  auto form = BuildSampleForm();
   const std::vector<Byte> written = Write(form.get());
 
   std::unique_ptr<TComponent, void (*)(TObject*)> copy(Read(written), Free);
@@ -274,7 +223,7 @@ TEST_F(ComponentStreamTest, ValueFormsOfOtherProgramsRead) {
 }
 
 TEST_F(ComponentStreamTest, ReferencesResolveBeforeLoadedWhichRunsRootFirstInReadingOrder) {
-  auto form = BuildForm();
+  auto form = BuildSampleForm();
   const auto written = Write(form.get());
   std::vector<std::string> log;
   TWidget::LoadedLog = &log;
@@ -288,7 +237,7 @@ TEST_F(ComponentStreamTest, ReferencesResolveBeforeLoadedWhichRunsRootFirstInRea
 }
 
 TEST_F(ComponentStreamTest, ReadingIntoAnExistingRootKeepsItsClassAndSetsItsValues) {
-  auto form = BuildForm();
+  auto form = BuildSampleForm();
   const auto written = Write(form.get());
   TDerivedForm target(nullptr);
   EXPECT_EQ(Read(written, &target), &target);

@@ -153,6 +153,11 @@ class TDerivedForm : public TTestForm {
 // Registers the fixture classes and the shade names (once).
 void RegisterFixtures();
 
+using TFormPtr = std::unique_ptr<TTestForm, void (*)(TObject*)>;
+// Form1: Timer1 (non-visual), Panel1 with a value of every kind of property, Button1 inside Panel1, events
+// bound to Form1's methods and references both ways between Panel1 and Button1.
+TFormPtr BuildSampleForm();
+
 // Builds component streams byte by byte in the classic layout, for streams written by "other programs"
 // and for hostile ones.
 class TStreamBytes {

@@ -140,6 +140,56 @@ void TTestForm::GetChildren(const TGetChildProc& proc, TComponent* root) {
 TK_IMPLEMENT_CLASS(TDerivedForm, TTestForm)
 TK_METHODS(TDerivedForm, TK_METHOD(ExtraClick))
 
+TFormPtr BuildSampleForm() {
+  TFormPtr form(new TTestForm(nullptr), Free);
+  form->SetName("Form1");
+  form->FCaption = "Main";
+  auto* timer = new TTicker(form.get());
+  timer->SetName("Timer1");
+  timer->FInterval = 250;
+  timer->FOnTimer = TNotifyEvent(form.get(), &TTestForm::ButtonClick);
+
+  auto* panel = new TWidget(form.get());
+  panel->SetName("Panel1");
+  panel->SetParentWidget(form.get());
+  panel->FCount = 300;
+  panel->FShape = shCircle;
+  panel->FFeatures = {feBold, feShadow};
+  panel->FCaption = std::string(300, 'x') + "\r\n'end'";
+  panel->FTitle = u"\u041F\u0440\u0438\u0432\u0435\u0442 \u20AC";
+  panel->FRatio = 3.14159265358979;
+  panel->FScale = 0.5f;
+  panel->FBig = Int64{1} << 40;
+  panel->FKey = 'x';
+  panel->FWideKey = u'\u20AC';
+  panel->FVisible = false;
+  panel->FShade = 0x0000FF;
+  panel->Font()->FName = "Arial";
+  panel->Font()->FSize = 12;
+  panel->Font()->FStyle = {feItalic};
+  auto* first = static_cast<TEntry*>(panel->Entries()->Add());
+  first->FCaption = "first";
+  first->FValue = 7;
+  auto* second = static_cast<TEntry*>(panel->Entries()->Add());
+  second->FData = {0, 1, 2, 0xFF};
+  panel->Lines()->Add("one");
+  panel->Lines()->Add("two");
+  panel->FBlob = {0xDE, 0xAD, 0xBE, 0xEF};
+  panel->FOnClick = TNotifyEvent(form.get(), &TTestForm::ButtonClick);
+  panel->FOnClose = TCloseEvent(form.get(), &TTestForm::FormClose);
+
+  auto* button = new TWidget(form.get());
+  button->SetName("Button1");
+  button->SetParentWidget(panel);
+  button->FCount = -70000;
+  button->SetTag(-98);
+  button->FOnChange = TNotifyEvent(form.get(), &TTestForm::ListChange);
+  // A reference to a component read after the one that refers to it.
+  panel->SetBuddy(button);
+  button->SetBuddy(panel);
+  return form;
+}
+
 namespace {
 bool ShadeToInt(std::string_view ident, Longint& value) { return IdentToInt(ident, value, Shades); }
 bool IntToShade(Longint value, AnsiString& ident) { return IntToIdent(value, ident, Shades); }
