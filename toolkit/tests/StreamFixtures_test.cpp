@@ -1,7 +1,6 @@
 // The streaming test components of StreamFixtures.h: their classes, property and method tables.
 #include "toolkit/tests/StreamFixtures.h"
 
-#include "tests/support/Table.h"
 #include "toolkit/classes/Filer.h"
 #include "toolkit/classes/MethodTable.h"
 #include "toolkit/classes/Reader.h"
