@@ -22,6 +22,11 @@ void CheckKind(const TPropInfo* prop, std::initializer_list<TTypeKind> kinds) {
   throw EPropertyError(SInvalidPropertyType, {prop->PropType->Name});
 }
 
+void CheckOrdinal(const TPropInfo* prop) {
+  if (!IsOrdinalKind(prop->PropType->Kind))
+    throw EPropertyError(SInvalidPropertyType, {prop->PropType->Name});
+}
+
 template <class T>
 T Read(TObject* instance, const TPropInfo* prop) {
   T value{};
@@ -69,14 +74,9 @@ bool IsStoredProp(TObject* instance, const TPropInfo* prop) {
 }
 
 bool IsDefaultPropValue(TObject* instance, const TPropInfo* prop) {
+  if (IsOrdinalKind(prop->PropType->Kind))
+    return prop->Default != NoDefault && GetOrdProp(instance, prop) == prop->Default;
   switch (prop->PropType->Kind) {
-    case tkInteger:
-    case tkChar:
-    case tkWChar:
-    case tkEnumeration:
-    case tkSet:
-    case tkInt64:
-      return prop->Default != NoDefault && GetOrdProp(instance, prop) == prop->Default;
     case tkFloat:
       return GetFloatProp(instance, prop) == 0;
     case tkLString:
@@ -93,12 +93,12 @@ bool IsDefaultPropValue(TObject* instance, const TPropInfo* prop) {
 }
 
 Int64 GetOrdProp(TObject* instance, const TPropInfo* prop) {
-  CheckKind(prop, {tkInteger, tkChar, tkWChar, tkEnumeration, tkSet, tkInt64});
+  CheckOrdinal(prop);
   return Read<Int64>(instance, prop);
 }
 
 void SetOrdProp(TObject* instance, const TPropInfo* prop, Int64 value) {
-  CheckKind(prop, {tkInteger, tkChar, tkWChar, tkEnumeration, tkSet, tkInt64});
+  CheckOrdinal(prop);
   if (!OrdValueInRange(prop, value)) throw EPropertyError(SInvalidPropertyValue);
   Write(instance, prop, value);
 }

@@ -46,11 +46,6 @@ const std::vector<const TPropInfo*>& ListLocked(Registry& r, TClass cls) {
   return *r.lists.emplace(cls, std::move(list)).first->second;
 }
 
-bool IsOrdinalKind(TTypeKind kind) {
-  return kind == tkInteger || kind == tkChar || kind == tkWChar || kind == tkEnumeration || kind == tkSet ||
-         kind == tkInt64;
-}
-
 // The start-up check runs with the other units of the toolkit's classes layer.
 TUnitRegistration classesUnit({TUnitId::Classes,
                                [] {

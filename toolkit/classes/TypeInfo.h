@@ -32,6 +32,12 @@ enum TTypeKind {
   tkInt64
 };
 enum TOrdType { otSByte, otUByte, otSWord, otUWord, otSLong, otULong };
+
+// The kinds whose values pass as integers (and may have a declared default).
+constexpr bool IsOrdinalKind(TTypeKind kind) {
+  return kind == tkInteger || kind == tkChar || kind == tkWChar || kind == tkEnumeration || kind == tkSet ||
+         kind == tkInt64;
+}
 enum TFloatType { ftSingle, ftDouble, ftExtended, ftComp, ftCurr };
 
 struct TMethodTypeOps;

@@ -30,10 +30,6 @@ AnsiString ReferenceName(TComponent* c, TComponent* lookupRoot) {
   return {};
 }
 
-bool IsOrdinal(TTypeKind kind) {
-  return kind == tkInteger || kind == tkChar || kind == tkWChar || kind == tkEnumeration || kind == tkSet ||
-         kind == tkInt64;
-}
 }  // namespace
 
 TK_IMPLEMENT_CLASS(TWriter, TFiler)
@@ -242,7 +238,7 @@ void TWriter::WriteProperty(TPersistent* instance, const TPropInfo* prop) {
   // The ancestor's value counts only when the ancestor publishes the same property.
   TPersistent* ancestor = FAncestor && GetPropInfo(FAncestor, prop->Name) == prop ? FAncestor : nullptr;
 
-  if (IsOrdinal(type->Kind)) {
+  if (IsOrdinalKind(type->Kind)) {
     if (!prop->SetProc) return;
     const Int64 value = GetOrdProp(instance, prop);
     if (ancestor ? value == GetOrdProp(ancestor, prop) : prop->Default != NoDefault && value == prop->Default)

@@ -202,6 +202,8 @@ TEST_F(ComponentStreamTest, ValueFormsOfOtherProgramsRead) {
       .End()
       .End();
   s.Object("TWidget", "Panel2").Str("Ratio").U8(16).U64(25000).Str("Shade").Int32(0x123456).End().End();
+  // The design position of a non-visual component.
+  s.Object("TTicker", "Timer1").Str("Left").Int8(8).Str("Top").Int16(300).End().End();
   s.End();
   std::unique_ptr<TComponent, void (*)(TObject*)> root(Read(s.Bytes()), Free);
   auto* form = As<TTestForm>(root.get());
@@ -220,6 +222,7 @@ TEST_F(ComponentStreamTest, ValueFormsOfOtherProgramsRead) {
   auto* panel2 = As<TWidget>(form->FindComponent("Panel2"));
   EXPECT_EQ(panel2->FRatio, 2.5);
   EXPECT_EQ(panel2->FShade, 0x123456);
+  EXPECT_EQ(form->FindComponent("Timer1")->DesignInfo(), (300 << 16) | 8);
 }
 
 TEST_F(ComponentStreamTest, ReferencesResolveBeforeLoadedWhichRunsRootFirstInReadingOrder) {
