@@ -10,10 +10,11 @@ namespace tk {
 
 constinit const TObject::MetaClass TObject::ClassInfo = MakeMetaClass<TObject>("TObject", nullptr);
 
+const char* const SClassNotFound = "Class %s not found";
+
 namespace {
 const char* const SAbstractClass = "Cannot create an object of abstract class %s";
 const char* const SInvalidCast = "Invalid class typecast: %s is not a %s";
-const char* const SClassNotFound = "Class %s not found";
 
 bool SameAsciiText(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;

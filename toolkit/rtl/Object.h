@@ -137,6 +137,7 @@ void RegisterClass(TClass cls);
 void UnregisterClass(TClass cls);
 TClass GetClass(std::string_view name);   // nil when unknown
 TClass FindClass(std::string_view name);  // raises EClassNotFound when unknown
+extern const char* const SClassNotFound;  // "Class %s not found"
 
 }  // namespace tk
 

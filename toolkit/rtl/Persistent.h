@@ -7,6 +7,8 @@
 
 namespace tk {
 
+class TFiler;
+
 class TPersistent : public TObject {
   TK_CLASS(TPersistent)
 
@@ -18,6 +20,10 @@ class TPersistent : public TObject {
   virtual TPersistent* GetOwner() { return nullptr; }
   // The dotted path of this object below its owners, as shown in messages; the class name by default.
   virtual AnsiString GetNamePath();
+
+  // Defines the stream properties that are not published properties (binary data, lists, legacy
+  // names) with the filer's DefineProperty and DefineBinaryProperty; none by default.
+  virtual void DefineProperties(TFiler* filer) {}
 
  protected:
   // Copies this object into `dest`; the default raises the assignment error.

@@ -7,8 +7,9 @@
 
 namespace tk {
 
-namespace {
 const char* const SResNotFound = "Resource %s not found";
+
+namespace {
 const char* const SCantWriteResourceStreamError = "Can't write to a read-only resource stream";
 
 // Names the resource, or gives its number in decimal.

@@ -6,6 +6,8 @@
 
 namespace tk {
 
+extern const char* const SResNotFound;  // "Resource %s not found"
+
 // Reads the bytes of the resource in place; they stay valid while the module stays loaded. A missing
 // resource raises EResNotFound; writing raises EStreamError.
 class TResourceStream : public TCustomMemoryStream {

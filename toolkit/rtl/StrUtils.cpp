@@ -139,6 +139,14 @@ AnsiString AnsiDequotedStr(std::string_view s, char quote) {
   return closed && rest.empty() ? out : AnsiString(s);
 }
 
+bool IsValidIdent(std::string_view s) {
+  auto alpha = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+  if (s.empty() || !alpha(s[0])) return false;
+  for (char c : s.substr(1))
+    if (!alpha(c) && !(c >= '0' && c <= '9')) return false;
+  return true;
+}
+
 AnsiString UIntToHex(std::uint64_t value, int digits) {
   char buf[16];
   const auto r = std::to_chars(buf, buf + sizeof buf, value, 16);

@@ -47,6 +47,9 @@ AnsiString AnsiExtractQuotedStr(std::string_view& src, char quote);
 // The unquoted text when all of `s` is one quoted string; otherwise `s` itself.
 AnsiString AnsiDequotedStr(std::string_view s, char quote);
 
+// True for an identifier: an ASCII letter or "_", then ASCII letters, digits or "_".
+bool IsValidIdent(std::string_view s);
+
 template <class T>
 concept IntegerValue = std::integral<T> && !std::same_as<T, bool> && !std::same_as<T, char> &&
                        !std::same_as<T, char16_t> && !std::same_as<T, char32_t> && !std::same_as<T, wchar_t>;

@@ -12,8 +12,10 @@
 
 namespace tk {
 
+class TReader;
 class TStrings;
 class TStringList;
+class TWriter;
 
 // Lets another list stand behind a TStrings (the Unicode controls' item lists). The list tells its
 // adapter when it attaches (ReferenceStrings) and when it lets go (ReleaseStrings).
@@ -105,6 +107,10 @@ class TStrings : public TPersistent {
   // character, name-value separator and strict flag, and adds the source's strings and objects.
   void Assign(TPersistent* source) override;
 
+  // In component streams the strings are the defined property "Strings", a list of string values,
+  // written when they differ from the ancestor's (or, without one, when there are any).
+  void DefineProperties(TFiler* filer) override;
+
   const TInterfacePtr<IStringsAdapter>& StringsAdapter() const { return FAdapter; }
   // Releases the current adapter, holds `value` and tells it about this list.
   virtual void SetStringsAdapter(const TInterfacePtr<IStringsAdapter>& value);
@@ -132,6 +138,8 @@ class TStrings : public TPersistent {
  private:
   AnsiString GetDelimited(char delimiter, char quote, bool strict) const;
   void SetDelimited(const AnsiString& text, char delimiter, char quote, bool strict);
+  void ReadData(TReader* reader);
+  void WriteData(TWriter* writer);
 
   char FDelimiter = ',';
   char FQuoteChar = '"';

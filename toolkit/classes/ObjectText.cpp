@@ -1,0 +1,397 @@
+// Text form to component stream (through TParser and TWriter) and back (through TReader's value reads).
+#include "toolkit/classes/ObjectText.h"
+
+#include <span>
+
+#include "toolkit/classes/Parser.h"
+#include "toolkit/classes/Reader.h"
+#include "toolkit/classes/Writer.h"
+#include "toolkit/rtl/Conversions.h"
+#include "toolkit/rtl/Exceptions.h"
+#include "toolkit/rtl/FloatToText.h"
+#include "toolkit/rtl/StrUtils.h"
+#include "toolkit/rtl/Stream.h"
+
+namespace tk {
+
+namespace {
+const char* const SInvalidPropertyValueText = "Invalid property value";
+const char* const STooDeep = "Definition nested too deeply";
+const char* const SInvalidChildPosition = "Invalid child position";
+constexpr int MaxTextDepth = 64;
+constexpr size_t StringChunk = 64;
+constexpr size_t BinaryLine = 32;
+
+class TTextToBinary {
+ public:
+  TTextToBinary(TParser& parser, TWriter& writer) : p_(parser), w_(writer) {}
+
+  void ConvertObject() {
+    Nest nest(*this);
+    TFilerFlags flags;
+    if (p_.TokenSymbolIs("inherited"))
+      flags.Include(ffInherited);
+    else if (p_.TokenSymbolIs("inline"))
+      flags.Include(ffInline);
+    else
+      p_.CheckTokenSymbol("object");
+    p_.NextToken();
+    p_.CheckToken(toSymbol);
+    AnsiString name;
+    AnsiString cls = p_.TokenString();
+    if (p_.NextToken() == ':') {
+      p_.NextToken();
+      p_.CheckToken(toSymbol);
+      name = cls;
+      cls = p_.TokenString();
+      p_.NextToken();
+    }
+    int position = 0;
+    if (p_.Token() == '[') {
+      p_.NextToken();
+      p_.CheckToken(toInteger);
+      const Int64 value = p_.TokenInt();
+      if (value < 0 || value > std::numeric_limits<int>::max()) p_.Error(SInvalidChildPosition);
+      position = static_cast<int>(value);
+      flags.Include(ffChildPos);
+      p_.NextToken();
+      p_.CheckToken(']');
+      p_.NextToken();
+    }
+    w_.WritePrefix(flags, position);
+    w_.WriteStr(cls);
+    w_.WriteStr(name);
+    while (!p_.TokenSymbolIs("end") && !IsObjectStart()) ConvertProperty();
+    w_.WriteListEnd();
+    while (!p_.TokenSymbolIs("end")) ConvertObject();
+    w_.WriteListEnd();
+    p_.NextToken();
+  }
+
+ private:
+  // Bounds the recursion of nested records and values.
+  struct Nest {
+    explicit Nest(TTextToBinary& c) : c_(c) {
+      if (++c_.depth_ > MaxTextDepth) c_.p_.Error(STooDeep);
+    }
+    ~Nest() { --c_.depth_; }
+    TTextToBinary& c_;
+  };
+
+  bool IsObjectStart() const {
+    return p_.TokenSymbolIs("object") || p_.TokenSymbolIs("inherited") || p_.TokenSymbolIs("inline");
+  }
+
+  void ConvertProperty() {
+    const AnsiString name = p_.TokenComponentIdent();
+    p_.NextToken();
+    p_.CheckToken('=');
+    p_.NextToken();
+    w_.WriteStr(name);
+    ConvertValue();
+  }
+
+  void ConvertValue() {
+    Nest nest(*this);
+    switch (p_.Token()) {
+      case toString:
+      case toWString: {
+        AnsiString narrow;
+        WideString wide;
+        bool isWide = false;
+        for (;;) {
+          narrow += p_.TokenString();
+          wide += p_.TokenWideString();
+          isWide = isWide || p_.Token() == toWString;
+          if (p_.NextToken() != '+') break;
+          if (p_.NextToken() != toWString) p_.CheckToken(toString);
+        }
+        if (isWide)
+          w_.WriteWideString(wide);
+        else
+          w_.WriteString(narrow);
+        return;
+      }
+      case toInteger:
+        w_.WriteInteger(p_.TokenInt());
+        break;
+      case toFloat:
+        switch (p_.FloatType()) {
+          case 's':
+            w_.WriteSingle(static_cast<float>(p_.TokenFloat()));
+            break;
+          case 'c':
+            w_.WriteCurrency(p_.TokenFloat());
+            break;
+          case 'd':
+            w_.WriteDate(p_.TokenFloat());
+            break;
+          default:
+            w_.WriteFloat(p_.TokenFloat());
+        }
+        break;
+      case toSymbol:
+        w_.WriteIdent(p_.TokenComponentIdent());
+        break;
+      case '[':
+        w_.WriteValue(vaSet);
+        if (p_.NextToken() != ']') {
+          for (;;) {
+            p_.CheckToken(toSymbol);
+            w_.WriteStr(p_.TokenString());
+            if (p_.NextToken() == ']') break;
+            p_.CheckToken(',');
+            p_.NextToken();
+          }
+        }
+        w_.WriteStr("");
+        break;
+      case '(':
+        w_.WriteListBegin();
+        p_.NextToken();
+        while (p_.Token() != ')') ConvertValue();
+        w_.WriteListEnd();
+        break;
+      case '{':
+        w_.WriteBinary(p_.HexToBinary());
+        break;
+      case '<':
+        w_.WriteValue(vaCollection);
+        p_.NextToken();
+        while (p_.Token() != '>') {
+          p_.CheckTokenSymbol("item");
+          p_.NextToken();
+          if (p_.Token() == '[') {
+            p_.NextToken();
+            p_.CheckToken(toInteger);
+            w_.WriteInteger(p_.TokenInt());
+            p_.NextToken();
+            p_.CheckToken(']');
+            p_.NextToken();
+          }
+          w_.WriteListBegin();
+          while (!p_.TokenSymbolIs("end")) ConvertProperty();
+          w_.WriteListEnd();
+          p_.NextToken();
+        }
+        w_.WriteListEnd();
+        break;
+      default:
+        p_.Error(SInvalidPropertyValueText);
+    }
+    p_.NextToken();
+  }
+
+  TParser& p_;
+  TWriter& w_;
+  int depth_ = 0;
+};
+
+// ---- binary to text
+
+// The text of a float that reads back as the same value: the shorter of 15 and 17 digits (7 and 9 for a
+// single), always with a point or an exponent so that it reads as a float.
+AnsiString FloatText(double value, bool single = false) {
+  AnsiString text = FormatFloatG(value, single ? 7 : 15);
+  double back = 0;
+  const bool exact = InvariantFloatPrefix(text, back) == text.size() &&
+                     (single ? static_cast<float>(back) == static_cast<float>(value) : back == value);
+  if (!exact) text = FormatFloatG(value, single ? 9 : 17);
+  if (text.find_first_of(".eEn") == AnsiString::npos) text += ".0";
+  return text;
+}
+
+// A string as 'quoted' runs of printable ASCII and #codes for everything else, in lines of at most 64
+// characters joined with "+". A wide string whose characters all fit in 8 bits starts with a four-digit
+// #$ code, which keeps it wide when it is read back.
+AnsiString QuoteString(std::u16string_view codes, bool wide, const AnsiString& indent) {
+  bool markWide = wide;
+  for (char16_t c : codes)
+    if (c > 255) markWide = false;
+  AnsiString out;
+  const size_t chunks = codes.empty() ? 1 : (codes.size() + StringChunk - 1) / StringChunk;
+  if (chunks > 1) out += "\r\n" + indent;
+  for (size_t chunk = 0; chunk < chunks; ++chunk) {
+    if (chunk > 0) out += " +\r\n" + indent;
+    const std::u16string_view part = codes.substr(chunk * StringChunk, StringChunk);
+    bool quoted = false;
+    for (size_t i = 0; i < part.size(); ++i) {
+      const char16_t c = part[i];
+      const bool printable = c >= 32 && c < 127 && !(markWide && chunk == 0 && i == 0);
+      if (printable) {
+        if (!quoted) out += '\'';
+        quoted = true;
+        out += static_cast<char>(c);
+        if (c == '\'') out += '\'';
+        continue;
+      }
+      if (quoted) out += '\'';
+      quoted = false;
+      out += markWide && chunk == 0 && i == 0 ? "#$" + IntToHex(static_cast<unsigned>(c), 4)
+                                              : "#" + IntToStr(static_cast<unsigned>(c));
+    }
+    if (quoted) out += '\'';
+    if (part.empty()) out += "''";
+  }
+  return out;
+}
+
+class TBinaryToText {
+ public:
+  TBinaryToText(TReader& reader, TStream* output) : r_(reader), out_(output) {}
+
+  void ConvertObject(const AnsiString& indent) {
+    Nest nest(*this);
+    TFilerFlags flags;
+    int position = 0;
+    r_.ReadPrefix(flags, position);
+    const AnsiString cls = r_.ReadStr();
+    const AnsiString name = r_.ReadStr();
+    Write(indent);
+    Write(flags.Contains(ffInherited) ? "inherited " : flags.Contains(ffInline) ? "inline " : "object ");
+    if (!name.empty()) Write(name + ": ");
+    Write(cls);
+    if (flags.Contains(ffChildPos)) Write(" [" + IntToStr(position) + "]");
+    Write("\r\n");
+    while (!r_.EndOfList()) ConvertProperty(indent + "  ");
+    r_.ReadListEnd();
+    while (!r_.EndOfList()) ConvertObject(indent + "  ");
+    r_.ReadListEnd();
+    Write(indent + "end\r\n");
+  }
+
+ private:
+  struct Nest {
+    explicit Nest(TBinaryToText& c) : c_(c) {
+      if (++c_.depth_ > MaxTextDepth) TReader::ReadError(SNestingTooDeep);
+    }
+    ~Nest() { --c_.depth_; }
+    TBinaryToText& c_;
+  };
+
+  void Write(std::string_view text) { out_->WriteBuffer(text.data(), static_cast<Longint>(text.size())); }
+
+  void ConvertProperty(const AnsiString& indent) {
+    Write(indent + r_.ReadStr() + " = ");
+    ConvertValue(indent + "  ");
+    Write("\r\n");
+  }
+
+  void ConvertValue(const AnsiString& indent) {
+    Nest nest(*this);
+    switch (r_.NextValue()) {
+      case vaList:
+        r_.ReadValue();
+        Write("(");
+        if (r_.EndOfList()) {
+          r_.ReadListEnd();
+          Write(")");
+          break;
+        }
+        while (!r_.EndOfList()) {
+          Write("\r\n" + indent);
+          ConvertValue(indent + "  ");
+        }
+        r_.ReadListEnd();
+        Write(")");
+        break;
+      case vaInt8:
+      case vaInt16:
+      case vaInt32:
+      case vaInt64:
+        Write(IntToStr(r_.ReadInt64()));
+        break;
+      case vaExtended:
+      case vaDouble:
+        Write(FloatText(r_.ReadFloat()));
+        break;
+      case vaSingle:
+        Write(FloatText(r_.ReadFloat(), true) + "s");
+        break;
+      case vaCurrency:
+        Write(FloatText(r_.ReadFloat()) + "c");
+        break;
+      case vaDate:
+        Write(FloatText(r_.ReadFloat()) + "d");
+        break;
+      case vaString:
+      case vaLString: {
+        const AnsiString s = r_.ReadString();
+        WideString codes(s.size(), u'\0');
+        for (size_t i = 0; i < s.size(); ++i) codes[i] = static_cast<unsigned char>(s[i]);
+        Write(QuoteString(codes, false, indent));
+        break;
+      }
+      case vaWString:
+      case vaUTF8String:
+        Write(QuoteString(r_.ReadWideString(), true, indent));
+        break;
+      case vaIdent:
+      case vaFalse:
+      case vaTrue:
+      case vaNil:
+      case vaNull:
+        Write(r_.ReadIdent());
+        break;
+      case vaBinary: {
+        const std::vector<Byte> bytes = r_.ReadBinary();
+        Write("{");
+        for (size_t i = 0; i < bytes.size(); i += BinaryLine) {
+          Write("\r\n" + indent);
+          AnsiString line;
+          for (size_t j = i; j < bytes.size() && j < i + BinaryLine; ++j)
+            line += IntToHex(static_cast<unsigned>(bytes[j]), 2);
+          Write(line);
+        }
+        Write("}");
+        break;
+      }
+      case vaSet: {
+        r_.ReadValue();
+        AnsiString names;
+        for (AnsiString name = r_.ReadStr(); !name.empty(); name = r_.ReadStr())
+          names += (names.empty() ? "" : ", ") + name;
+        Write("[" + names + "]");
+        break;
+      }
+      case vaCollection:
+        r_.ReadValue();
+        Write("<");
+        while (!r_.EndOfList()) {
+          Write("\r\n" + indent + "item");
+          if (r_.NextValue() == vaInt8 || r_.NextValue() == vaInt16 || r_.NextValue() == vaInt32)
+            Write(" [" + IntToStr(r_.ReadInteger()) + "]");
+          Write("\r\n");
+          r_.ReadListBegin();
+          while (!r_.EndOfList()) ConvertProperty(indent + "  ");
+          r_.ReadListEnd();
+          Write(indent + "end");
+        }
+        r_.ReadListEnd();
+        Write(">");
+        break;
+      default:
+        TReader::ReadError(SInvalidImage);
+    }
+  }
+
+  TReader& r_;
+  TStream* out_;
+  int depth_ = 0;
+};
+}  // namespace
+
+void ObjectTextToBinary(TStream* input, TStream* output) {
+  TParser parser(input);
+  TWriter writer(output);
+  writer.WriteSignature();
+  TTextToBinary(parser, writer).ConvertObject();
+}
+
+void ObjectBinaryToText(TStream* input, TStream* output) {
+  TReader reader(input);
+  reader.ReadSignature();
+  TBinaryToText(reader, output).ConvertObject("");
+}
+
+}  // namespace tk

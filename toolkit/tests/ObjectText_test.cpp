@@ -1,0 +1,235 @@
+// The text form of definitions: an authored text converts to the bytes the writer writes for the same
+// tree, binary to text and back is exact, the value forms of the text, and the parser's errors.
+#include "toolkit/classes/ObjectText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/Table.h"
+#include "toolkit/classes/Reader.h"
+#include "toolkit/classes/Writer.h"
+#include "toolkit/rtl/Exceptions.h"
+#include "toolkit/rtl/MemoryStream.h"
+#include "toolkit/tests/StreamFixtures.h"
+
+namespace tk {
+namespace {
+
+using namespace fixtures;
+
+std::vector<Byte> Contents(TMemoryStream& stream) {
+  const auto* p = static_cast<const Byte*>(stream.Memory());
+  return std::vector<Byte>(p, p + stream.Size());
+}
+
+std::vector<Byte> TextToBinary(std::string_view text) {
+  TMemoryStream in, out;
+  in.WriteBuffer(text.data(), static_cast<Longint>(text.size()));
+  in.SetPosition(0);
+  ObjectTextToBinary(&in, &out);
+  return Contents(out);
+}
+
+std::string BinaryToText(const std::vector<Byte>& bytes) {
+  TMemoryStream in, out;
+  in.WriteBuffer(bytes.data(), static_cast<Longint>(bytes.size()));
+  in.SetPosition(0);
+  ObjectBinaryToText(&in, &out);
+  return std::string(static_cast<const char*>(out.Memory()), static_cast<size_t>(out.Size()));
+}
+
+std::vector<Byte> Write(TComponent* root) {
+  TMemoryStream stream;
+  WriteComponent(&stream, root);
+  return Contents(stream);
+}
+
+class ObjectTextTest : public ::testing::Test {
+ protected:
+  void SetUp() override { RegisterFixtures(); }
+};
+
+// The definition of BuildSampleForm as an author writes it.
+constexpr std::string_view SampleText = R"(object Form1: TTestForm
+  Caption = 'Main'
+  object Timer1: TTicker
+    Interval = 250
+    OnTimer = ButtonClick
+  end
+  object Panel1: TWidget
+    Count = 300
+    Shape = shCircle
+    Features = [feBold, feShadow]
+    Caption =
+      'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx' +
+      'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx' +
+      'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx' +
+      'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx'#13#10'''end'''
+    Title = #1055#1088#1080#1074#1077#1090' '#8364
+    Ratio = 3.14159265358979
+    Scale = 0.5s
+    Big = 1099511627776
+    Key = 'x'
+    WideKey = #8364
+    Visible = False
+    Shade = shRed
+    Font.Name = 'Arial'
+    Font.Size = 12
+    Font.Style = [feItalic]
+    Entries = <
+      item
+        Caption = 'first'
+        Value = 7
+      end
+      item
+        Data = {
+          000102FF}
+      end>
+    Lines.Strings = (
+      'one'
+      'two')
+    Buddy = Button1
+    OnClick = ButtonClick
+    OnClose = FormClose
+    Blob = {DEADBEEF}
+    object Button1: TWidget
+      Tag = -98
+      Count = -70000
+      Buddy = Panel1
+      OnChange = ListChange
+    end
+  end
+end
+)";
+
+TEST_F(ObjectTextTest, AnAuthoredDefinitionConvertsToTheBytesOfWritingTheTree) {
+  auto form = BuildSampleForm();
+  EXPECT_EQ(TextToBinary(SampleText), Write(form.get()));
+}
+
+TEST_F(ObjectTextTest, BinaryToTextAndBackIsExact) {
+  auto form = BuildSampleForm();
+  const auto bytes = Write(form.get());
+  const std::string text = BinaryToText(bytes);
+  EXPECT_EQ(TextToBinary(text), bytes);
+  // The shapes of the text form.
+  for (const char* piece :
+       {"object Form1: TTestForm\r\n", "    Features = [feBold, feShadow]\r\n",
+        "    Title = #1055#1088#1080#1074#1077#1090' '#8364\r\n", "    WideKey = #8364\r\n",
+        "    Font.Size = 12\r\n", "    Entries = <\r\n      item\r\n        Caption = 'first'\r\n",
+        "        Data = {\r\n          000102FF}\r\n      end>\r\n",
+        "    Lines.Strings = (\r\n      'one'\r\n      'two')\r\n", "    Scale = 0.5s\r\n",
+        "    Shade = shRed\r\n", "    object Button1: TWidget\r\n      Tag = -98\r\n      Count = -70000\r\n",
+        "    end\r\n  end\r\nend\r\n", "#13#10'''end'''\r\n", "' +\r\n      'xxx"})
+    EXPECT_NE(text.find(piece), std::string::npos) << piece;
+}
+
+TEST_F(ObjectTextTest, ValueFormsOfTheText) {
+  struct Row {
+    const char* name;
+    const char* value;
+    std::vector<Byte> bytes;  // the value as written after the property name
+  };
+  const Row rows[] = {
+      {"small integer", "5", {2, 5}},
+      {"negative integer", "-5", {2, 0xFB}},
+      {"hexadecimal", "$FF", {3, 0xFF, 0}},
+      {"32-bit integer", "40000", {4, 0x40, 0x9C, 0, 0}},
+      {"64-bit integer", "5000000000", {19, 0x00, 0xF2, 0x05, 0x2A, 1, 0, 0, 0}},
+      {"extended", "1.0", {5, 0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x3F}},
+      {"exponent", "1e1", {5, 0, 0, 0, 0, 0, 0, 0, 0xA0, 0x02, 0x40}},
+      {"single", "0.25s", {15, 0, 0, 0x80, 0x3E}},
+      {"currency", "2.5c", {16, 0xA8, 0x61, 0, 0, 0, 0, 0, 0}},
+      {"date", "1d", {17, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F}},
+      {"identifier", "clRed", {7, 5, 'c', 'l', 'R', 'e', 'd'}},
+      {"dotted reference",
+       "Form2.Button1",
+       {7, 13, 'F', 'o', 'r', 'm', '2', '.', 'B', 'u', 't', 't', 'o', 'n', '1'}},
+      {"false", "False", {8}},
+      {"true", "true", {9}},
+      {"nil", "nil", {13}},
+      {"empty set", "[]", {11, 0}},
+      {"empty list", "()", {1, 0}},
+      {"empty collection", "<>", {14, 0}},
+      {"empty binary", "{}", {10, 0, 0, 0, 0}},
+      {"quote inside", "'It''s'", {6, 4, 'I', 't', '\'', 's'}},
+      {"control characters", "'a'#13#10'b'", {6, 4, 'a', 13, 10, 'b'}},
+      {"hex character", "#$41", {6, 1, 'A'}},
+      {"8-bit code", "#233", {6, 1, 0xE9}},
+      {"joined lines", "'a' +\r\n 'b'", {6, 2, 'a', 'b'}},
+      {"wide by a code above 255", "'a'#8364", {18, 2, 0, 0, 0, 'a', 0, 0xAC, 0x20}},
+      {"wide by a four-digit hex code", "#$0041", {18, 1, 0, 0, 0, 'A', 0}},
+      {"collection item with its order", "<item [3] A = 1 end>", {14, 2, 3, 1, 1, 'A', 2, 1, 0, 0}},
+  };
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    const std::string text = std::string("object X: TWidget\r\n  P = ") + r.value + "\r\nend\r\n";
+    std::vector<Byte> expected = {'T', 'P', 'F', '0', 7, 'T', 'W', 'i', 'd', 'g', 'e', 't', 1, 'X', 1, 'P'};
+    expected.insert(expected.end(), r.bytes.begin(), r.bytes.end());
+    expected.insert(expected.end(), {0, 0});
+    EXPECT_EQ(TextToBinary(text), expected);
+  });
+}
+
+TEST_F(ObjectTextTest, RecordHeadsCarryTheirFlags) {
+  const auto bytes = TextToBinary(
+      "inherited Form1: TTestForm\r\n  inline Frame1: TWidget [2]\r\n  end\r\n  object TTicker\r\n  "
+      "end\r\nend");
+  const std::vector<Byte> expected = {'T', 'P', 'F', '0', 0xF1, 9,   'T', 'T', 'e',  's', 't', 'F', 'o', 'r',
+                                      'm', 5,   'F', 'o', 'r',  'm', '1', 0,   0xF6, 2,   2,   7,   'T', 'W',
+                                      'i', 'd', 'g', 'e', 't',  6,   'F', 'r', 'a',  'm', 'e', '1', 0,   0,
+                                      7,   'T', 'T', 'i', 'c',  'k', 'e', 'r', 0,    0,   0,   0};
+  EXPECT_EQ(bytes, expected);
+  EXPECT_EQ(BinaryToText(bytes),
+            "inherited Form1: TTestForm\r\n  inline Frame1: TWidget [2]\r\n  end\r\n  object TTicker\r\n  "
+            "end\r\nend\r\n");
+}
+
+TEST_F(ObjectTextTest, UTF8TextMakesWideStrings) {
+  // With a byte order mark, characters beyond ASCII are Unicode and make the string wide.
+  const auto bytes = TextToBinary(
+      "\xEF\xBB\xBF"
+      "object X: TWidget\n  Title = 'caf\xC3\xA9 \xE2\x82\xAC'\n  Caption = 'plain'\nend");
+  TMemoryStream stream;
+  stream.WriteBuffer(bytes.data(), static_cast<Longint>(bytes.size()));
+  stream.SetPosition(0);
+  std::unique_ptr<TComponent, void (*)(TObject*)> root(ReadComponent(&stream, nullptr), Free);
+  EXPECT_EQ(As<TWidget>(root.get())->FTitle, u"caf\u00E9 \u20AC");
+  EXPECT_EQ(As<TWidget>(root.get())->FCaption, "plain");
+}
+
+TEST_F(ObjectTextTest, ErrorsNameTheLine) {
+  struct Row {
+    const char* name;
+    const char* text;
+    const char* message;
+  };
+  const Row rows[] = {
+      {"not an object", "thing X: TWidget\nend", "object expected on line 1"},
+      {"missing class", "object X:\nend", "Identifier expected on line 2"},
+      {"missing equals", "object X: TWidget\n  Count 5\nend", "'=' expected on line 2"},
+      {"not a value", "object X: TWidget\n  Count = ]\nend", "Invalid property value on line 2"},
+      {"unterminated string", "object X: TWidget\n  Caption = 'abc\nend", "Unterminated string on line 2"},
+      {"bad hex", "object X: TWidget\n  Blob = {0G}\nend", "Invalid binary value on line 2"},
+      {"odd hex digits", "object X: TWidget\n  Blob = {ABC}\nend", "Invalid binary value on line 2"},
+      {"code too large", "object X: TWidget\n  Caption = #70000\nend", "Invalid string constant on line 2"},
+      {"set without comma", "object X: TWidget\n  Features = [a b]\nend", "',' expected on line 2"},
+      {"item without end", "object X: TWidget\n  Entries = <item A = 1>\nend",
+       "Identifier expected on line 2"},
+      {"text ends early", "object X: TWidget\n  Count = 1\n", "Identifier expected on line 3"},
+      {"integer too large", "object X: TWidget\n  Count = 99999999999999999999\nend",
+       "'99999999999999999999' is not a valid integer value on line 2"},
+  };
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    try {
+      TextToBinary(r.text);
+      ADD_FAILURE() << "no exception";
+    } catch (const EParserError& e) {
+      EXPECT_EQ(e.Message, r.message);
+    }
+  });
+}
+
+}  // namespace
+}  // namespace tk
