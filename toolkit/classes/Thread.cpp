@@ -250,7 +250,7 @@ void TThread::Synchronize(TThread* thread, TThreadMethod method) {
   }
   if (thread && thread->IsCurrentThread()) thread->WaitWhileSuspended();
   TSyncState& sync = Sync();
-  TSyncRequest request{method};
+  TSyncRequest request{method, nullptr};
   TNotifyEvent hook;
   {
     std::lock_guard<std::mutex> lock(sync.Lock);
