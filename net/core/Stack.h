@@ -1,0 +1,200 @@
+// The socket stack: TNetStack, the library's only door to the platform's sockets, with its one
+// process-wide instance and usage count, the socket error texts, and TNetSocketList for readability waits.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string_view>
+#include <vector>
+
+#include "net/core/Bytes.h"
+#include "toolkit/rtl/Object.h"
+#include "toolkit/rtl/SyncObjs.h"
+#include "toolkit/rtl/Types.h"
+
+namespace tk {
+
+// A platform socket; InvalidNetSocket when there is none.
+using TNetSocket = std::uintptr_t;
+constexpr TNetSocket InvalidNetSocket = ~TNetSocket(0);
+
+enum TNetIPVersion { Net_IPv4, Net_IPv6 };
+
+// Socket levels, options and error codes in the Windows numbering, which every caller of the stack uses;
+// a stack on another platform translates them.
+constexpr int NetSocketLevel = 65535;  // SOL_SOCKET
+constexpr int NetTcpLevel = 6;         // IPPROTO_TCP
+constexpr int NetOptReuseAddr = 4;
+constexpr int NetOptKeepAlive = 8;
+constexpr int NetOptBroadcast = 32;
+constexpr int NetOptError = 4103;  // SO_ERROR
+constexpr int NetOptType = 4104;   // SO_TYPE
+constexpr int NetOptNoDelay = 1;   // TCP_NODELAY
+constexpr int NetSockStream = 1;
+constexpr int NetFamilyIPv4 = 2;
+constexpr int NetFamilyIPv6 = 23;
+
+constexpr int NetErrInterrupted = 10004;
+constexpr int NetErrBadFile = 10009;
+constexpr int NetErrWouldBlock = 10035;
+constexpr int NetErrNotSocket = 10038;
+constexpr int NetErrMessageSize = 10040;
+constexpr int NetErrConnAborted = 10053;
+constexpr int NetErrConnReset = 10054;
+constexpr int NetErrShutdown = 10058;
+constexpr int NetErrTimedOut = 10060;
+constexpr int NetErrConnRefused = 10061;
+constexpr int NetErrHostNotFound = 11001;
+
+extern const char* const SNetSocketError;          // "Socket Error # %d\r\n%s"
+extern const char* const SNetStackAlreadyCreated;  // "Stack already created."
+extern const char* const SNetStackClassUndefined;  // "Stack Class is undefined."
+extern const char* const
+    SNetIPVersionUnsupported;                  // "The requested IPVersion / Address family is not supported."
+extern const char* const SNetIPv6Unavailable;  // "IPv6 unavailable"
+extern const char* const SNetInvalidServiceName;   // "%s is not a valid service."
+extern const char* const SNetSetSizeExceeded;      // "Set Size Exceeded."
+extern const char* const SNetHostNotFound;         // "Host not found."
+extern const char* const SNetStackNotImplemented;  // "This build has no socket stack."
+
+class TNetSocketList;
+
+// The one process-wide socket stack. AcquireStack and ReleaseStack count its holders (every component and
+// every byte buffer holds one for its lifetime); the object exists exactly while a usage is held and is
+// used without a lock, since the platform's socket calls are thread-safe and it keeps no per-call state.
+//
+// The operations the platform implements are virtual; in this class they raise ENetStackError with
+// SNetStackNotImplemented, which is all the host build has (it runs the portable tests, which need only
+// the usage count). The Windows build's stack implements them over Windows Sockets 2.
+class TNetStack : public TObject {
+ public:
+  using MetaClass = TMetaClass<TNetStack>;
+  TK_CLASS(TNetStack)
+  TNetStack() = default;
+  TNetStack(const TNetStack&) = delete;
+  TNetStack& operator=(const TNetStack&) = delete;
+
+  // Take and give back one usage of the global stack (under StackLock). The first usage creates the
+  // stack of StackClass; the release of the last frees it. A release without a usage changes nothing.
+  static void AcquireStack();
+  static void ReleaseStack();
+  static int StackUsageCount();
+  // The class the first usage instantiates: the platform's stack unless a caller set another.
+  static void SetStackClass(const MetaClass* cls);
+  static const MetaClass* StackClass();
+
+  // Name resolution and socket operations (Windows numbering throughout; see the constants above).
+  virtual AnsiString HostToAddress(const AnsiString& host, TNetIPVersion version);
+  virtual AnsiString AddressToHost(const AnsiString& address, TNetIPVersion version);
+  virtual AnsiString LocalHostName();
+  virtual TNetSocket CreateSocket(int type, int protocol, TNetIPVersion version, bool overlapped = false);
+  virtual void BindSocket(TNetSocket s, const AnsiString& address, Word port, TNetIPVersion version);
+  // A blocking connect; failure raises ENetSocketError.
+  virtual void ConnectSocket(TNetSocket s, const AnsiString& address, Word port, TNetIPVersion version);
+  // Starts a connect on a non-blocking socket: true when it completed at once, false while it is in
+  // progress (wait for the socket to become writable, then read NetOptError).
+  virtual bool BeginConnect(TNetSocket s, const AnsiString& address, Word port, TNetIPVersion version);
+  virtual void ListenOn(TNetSocket s, int backlog);
+  // The accepted socket, or InvalidNetSocket (no exception) when none could be accepted.
+  virtual TNetSocket AcceptConnection(TNetSocket s, AnsiString& address, Word& port, TNetIPVersion& version);
+  virtual void PeerAddressOf(TNetSocket s, AnsiString& address, Word& port, TNetIPVersion& version);
+  virtual void LocalAddressOf(TNetSocket s, AnsiString& address, Word& port, TNetIPVersion& version);
+  // Shuts down the sending direction, then closes.
+  virtual void ShutdownAndClose(TNetSocket s);
+  virtual void CloseSocketHandle(TNetSocket s);
+  // The platform's receive and send: the count, or -1 with SocketLastError set (unchecked).
+  virtual int RawReceive(TNetSocket s, void* buffer, int length);
+  virtual int RawSend(TNetSocket s, const void* buffer, int length);
+  virtual void RawShutdown(TNetSocket s, int how);
+  virtual int GetSocketOptionInt(TNetSocket s, int level, int option);
+  virtual void SetSocketOptionInt(TNetSocket s, int level, int option, int value);
+  virtual void SetBlockingMode(TNetSocket s, bool blocking);
+  virtual void ApplyKeepAlive(TNetSocket s, bool enabled, int time, int interval);
+  virtual bool SupportsFamily(TNetIPVersion version);
+  virtual Word PortForService(const AnsiString& service);
+  virtual int SocketLastError();
+  virtual void SetSocketLastError(int code);
+  // Waits until a socket of a list is ready (read, write or error; a missing list is not waited on) and
+  // leaves only the ready sockets in each list. -2 waits without limit, 0 polls. Returns the number of
+  // ready sockets; a platform failure raises.
+  virtual int WaitOnSockets(std::vector<TNetSocket>* read, std::vector<TNetSocket>* write,
+                            std::vector<TNetSocket>* error, int timeout);
+  // "Socket Error # %d\r\n%s" with the library's fixed English text for the code (empty for a code
+  // outside its table), formatted with English settings.
+  virtual AnsiString SocketErrorMessage(int code);
+
+  // Raises ENetSocketError for `code` (ENetNotASocket for 10038), carrying code and message.
+  [[noreturn]] void RaiseForSocketError(int code);
+  [[noreturn]] void RaiseCurrentSocketError() { RaiseForSocketError(SocketLastError()); }
+  [[noreturn]] static void RaiseIPVersionUnsupported();
+  // -1 raises for SocketLastError; any other result is returned.
+  int CheckSocketResult(int result);
+  // -1 returns the last error when it is one of `codes`, and raises otherwise.
+  int CheckSocketResultExcept(int result, std::initializer_list<int> codes);
+  // True for a 10035 failure and for any result other than 0 and -1.
+  bool IsWouldBlock(int result);
+
+  // "LOCALHOST" and IPv4 texts never reach the resolver; IPv6 texts come back canonical.
+  AnsiString ResolveHostName(const AnsiString& host, TNetIPVersion version);
+  static bool IsIPv4Text(std::string_view text);
+  static bool IsIPv4MulticastGroup(std::string_view text);
+  static bool IsIPv6MulticastGroup(std::string_view text);
+  int ReceiveBytes(TNetSocket s, TNetBytes& bytes);
+  int SendBytes(TNetSocket s, const TNetBytes& bytes, int count = -1, int offset = 0);
+
+  static Word HostToNet16(Word v) { return __builtin_bswap16(v); }
+  static Cardinal HostToNet32(Cardinal v) { return __builtin_bswap32(v); }
+  static Int64 HostToNet64(Int64 v) {
+    return static_cast<Int64>(__builtin_bswap64(static_cast<std::uint64_t>(v)));
+  }
+  static Word NetToHost16(Word v) { return __builtin_bswap16(v); }
+  static Cardinal NetToHost32(Cardinal v) { return __builtin_bswap32(v); }
+  static Int64 NetToHost64(Int64 v) { return HostToNet64(v); }
+
+  // Address records' address bytes (4 for IPv4, 16 for IPv6, network order) and their texts: IPv4 as
+  // four decimal numbers, IPv6 as eight hexadecimal words without leading zeros or "::" shortening.
+  static AnsiString AddressToText(const Byte* address, TNetIPVersion version);
+  static void TextToAddress(std::string_view text, Byte* address, TNetIPVersion version);
+
+ private:
+  [[noreturn]] void NotImplemented() const;
+};
+using TNetStackClass = const TNetStack::MetaClass*;
+
+// The global stack while a usage is held; nil otherwise.
+TNetStack* GlobalStack();
+// The platform's stack class (the Windows stack, or the socketless TNetStack on the host).
+TNetStackClass PlatformStackClass();
+
+// A set of at most 64 sockets for readability waits, with its own lock; a wait works on a copy, so other
+// threads may change the list meanwhile.
+class TNetSocketList : public TObject {
+  TK_CLASS(TNetSocketList)
+  static constexpr int MaxSockets = 64;
+  TNetSocketList() = default;
+  TNetSocketList(const TNetSocketList&) = delete;
+  TNetSocketList& operator=(const TNetSocketList&) = delete;
+
+  // A full set or an index out of range raises ENetStackSetSizeExceeded "Set Size Exceeded.".
+  void AddSocket(TNetSocket s);
+  // Moves the last socket into the removed one's place; a socket not in the set changes nothing.
+  void RemoveSocket(TNetSocket s);
+  void ClearSockets();
+  bool HasSocket(TNetSocket s) const;
+  int SocketCount() const;
+  TNetSocket SocketAt(int index) const;
+  std::unique_ptr<TNetSocketList> CopyList() const;
+  // Time-outs in milliseconds; -2 waits without limit.
+  bool WaitForRead(int timeout);
+  // Waits on the given lists (nil: not waited on) and leaves each holding its ready sockets.
+  static bool SelectOn(TNetSocketList* read, TNetSocketList* write, TNetSocketList* error, int timeout);
+
+ private:
+  std::vector<TNetSocket> Snapshot() const;
+  void Replace(std::vector<TNetSocket> sockets);
+  mutable TCriticalSection FLock;
+  std::vector<TNetSocket> FSockets;
+};
+
+}  // namespace tk

@@ -1,0 +1,154 @@
+// Text encodings: the per-class rules, the size helpers, the validating conversions, texts to bytes and
+// back, and the shared instances.
+#include "net/core/TextEncoding.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+#include "net/core/Exceptions.h"
+#include "tests/support/Table.h"
+#include "toolkit/rtl/MemoryStream.h"
+
+namespace tk {
+namespace {
+
+TNetBytes Bytes(std::initializer_list<int> v) {
+  TNetBytes b;
+  for (int x : v) b.push_back(static_cast<Byte>(x));
+  return b;
+}
+
+TEST(NetTextEncoding, TwoThreadsShareOneUTF8Encoding) {
+  // The first test of the program that asks for the shared UTF-8 encoding: the threads race to publish it,
+  // and every one of them must receive the one object that won.
+  const TNetTextEncoding* seen[8] = {};
+  std::vector<std::thread> threads;
+  for (auto& slot : seen) threads.emplace_back([&slot] { slot = GetUTF8Encoding(); });
+  for (auto& t : threads) t.join();
+  EXPECT_NE(seen[0], nullptr);
+  for (auto* s : seen) EXPECT_EQ(s, seen[0]);
+  EXPECT_EQ(SharedEncoding(encUTF8), seen[0]);
+  EXPECT_EQ(SharedEncoding(encLibraryDefault), GetASCIIEncoding());
+  EXPECT_EQ(SharedEncoding(77), GetOSDefaultEncoding());
+}
+
+TEST(NetTextEncoding, EncodesAndDecodesPerClass) {
+  struct Row {
+    const char* name;
+    const TNetTextEncoding* encoding;
+    WideString text;
+    TNetBytes bytes;
+  };
+  const Row rows[] = {
+      {"ASCII replaces above 127", GetASCIIEncoding(), u"a\u00E9", Bytes({'a', '?'})},
+      {"8-bit keeps Latin-1", Get8BitEncoding(), u"\u00E9", Bytes({0xE9})},
+      {"8-bit replaces above 255", Get8BitEncoding(), u"\u0100", Bytes({'?'})},
+      {"UTF-16 LE", GetUTF16LEEncoding(), u"A", Bytes({0x41, 0x00})},
+      {"UTF-16 BE", GetUTF16BEEncoding(), u"A", Bytes({0x00, 0x41})},
+      {"UTF-8", GetUTF8Encoding(), u"\u00FC\u00DF", Bytes({0xC3, 0xBC, 0xC3, 0x9F})},
+      {"OS default is 1252", GetOSDefaultEncoding(), u"\u20AC", Bytes({0x80})},
+  };
+  testsupport::ForEachRow(rows, [](const Row& r) { EXPECT_EQ(r.encoding->EncodeToBytes(r.text), r.bytes); });
+
+  EXPECT_EQ(GetASCIIEncoding()->DecodeToChars(Bytes({0xE9})), u"?");
+  EXPECT_EQ(Get8BitEncoding()->DecodeToChars(Bytes({0xE9})), u"\u00E9");
+  EXPECT_EQ(GetUTF16BEEncoding()->DecodeToChars(Bytes({0x00, 0x41, 0x30, 0x42})), u"A\u3042");
+  EXPECT_EQ(GetUTF16LEEncoding()->DecodeToChars(Bytes({0x41, 0x00, 0x42})), u"A");
+  EXPECT_EQ(GetUTF8Encoding()->DecodeToChars(Bytes({0xC3, 0xBC})), u"\u00FC");
+}
+
+TEST(NetTextEncoding, PreamblesAndSizeHelpers) {
+  EXPECT_EQ(GetUTF16BEEncoding()->BomBytes(), Bytes({0xFE, 0xFF}));
+  EXPECT_EQ(GetUTF16LEEncoding()->BomBytes(), Bytes({0xFF, 0xFE}));
+  EXPECT_EQ(GetUTF8Encoding()->BomBytes(), Bytes({0xEF, 0xBB, 0xBF}));
+  EXPECT_TRUE(GetASCIIEncoding()->BomBytes().empty());
+
+  EXPECT_EQ(GetUTF8Encoding()->MaxBytesFor(0), 3);
+  EXPECT_EQ(GetUTF16LEEncoding()->MaxBytesFor(0), 2);
+  EXPECT_EQ(GetASCIIEncoding()->MaxBytesFor(0), 0);
+  EXPECT_EQ(GetUTF8Encoding()->MaxCharsFor(5), 6);
+  EXPECT_EQ(GetUTF16LEEncoding()->MaxCharsFor(5), 4);
+  EXPECT_EQ(GetUTF8Encoding()->MaxCharWidth(), 4);
+  EXPECT_TRUE(GetOSDefaultEncoding()->SingleByte());
+}
+
+TEST(NetTextEncoding, CodePages) {
+  EXPECT_TRUE(Is<TNetASCIIEncoding>(EncodingForCodePage(20127).get()));
+  EXPECT_TRUE(Is<TNetUTF8Encoding>(EncodingForCodePage(65001).get()));
+  EXPECT_TRUE(Is<TNetUTF16BigEndianEncoding>(EncodingForCodePage(1201).get()));
+  auto cp1252 = EncodingForCodePage(1252);
+  EXPECT_EQ(cp1252->ClassType(), &TNetMBCSEncoding::ClassInfo);
+  try {
+    TNetMBCSEncoding bad(99999);
+    FAIL() << "no exception";
+  } catch (const ENetException& e) {
+    EXPECT_EQ(e.Message, "Invalid codepage (99999)");
+  }
+}
+
+TEST(NetTextEncoding, ValidatingConversionsName) {
+  struct Row {
+    const char* name;
+    void (*call)();
+    const char* message;
+  };
+  const Row rows[] = {
+      {"negative index", [] { GetASCIIEncoding()->ByteCountFor(u"abc", -1, 1); },
+       "Character index out of bounds (-1)"},
+      {"count past the end", [] { GetASCIIEncoding()->ByteCountFor(u"abc", 0, 5); }, "Invalid count (5)"},
+      {"destination too small",
+       [] {
+         TNetBytes two(2);
+         GetASCIIEncoding()->EncodeToBytes(u"abc", 0, 3, two, 0);
+       },
+       "Invalid destination array"},
+      {"destination index",
+       [] {
+         TNetBytes four(4);
+         GetASCIIEncoding()->EncodeToBytes(u"a", 0, 1, four, 5);
+       },
+       "Invalid destination index (5)"},
+      {"empty source", [] { GetASCIIEncoding()->CharCountFor(TNetBytes(), 0, 1); }, "Invalid source array"},
+      {"negative start", [] { GetASCIIEncoding()->CharCountFor(Bytes({1}), -2, 1); },
+       "Start index out of bounds (-2)"},
+  };
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    try {
+      r.call();
+      FAIL() << "no exception";
+    } catch (const ENetException&) {
+      FAIL() << "a library exception; the checks raise the toolkit's base class";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message, r.message);
+    }
+  });
+  TNetBytes room(5, 0);
+  EXPECT_EQ(GetASCIIEncoding()->EncodeToBytes(u"abc", 1, 2, room, 3), 2);
+  EXPECT_EQ(room, Bytes({0, 0, 0, 'b', 'c'}));
+}
+
+TEST(NetTextEncoding, TextsToBytesAndBack) {
+  const AnsiString gruesse =
+      "Gr\xFC\xDF"
+      "e";  // ANSI 1252
+  EXPECT_EQ(TextToByteArray(gruesse), Bytes({'G', 'r', '?', '?', 'e'}));
+  EXPECT_EQ(TextToByteArray(gruesse, -1, 1, GetUTF8Encoding()),
+            Bytes({0x47, 0x72, 0xC3, 0xBC, 0xC3, 0x9F, 0x65}));
+  EXPECT_EQ(TextToByteArray(gruesse, 2, 2), Bytes({'r', '?'}));
+  EXPECT_EQ(ByteArrayToText(Bytes({0xC3, 0xBC}), 0, -1, GetUTF8Encoding(), GetOSDefaultEncoding()), "\xFC");
+  EXPECT_EQ(ByteArrayToText(Bytes({0xC3, 0xBC}), 0, -1, GetUTF8Encoding()), "?");
+  // Two distinct objects of one class still convert (the test is by identity).
+  TNetASCIIEncoding other;
+  EXPECT_EQ(TextToByteArray("a\xE9", -1, 1, &other, GetASCIIEncoding()), Bytes({'a', '?'}));
+
+  TMemoryStream stream;
+  EncodeTextToStream(&stream, gruesse, -1, 1, GetUTF8Encoding());
+  EXPECT_EQ(stream.Size(), 7);
+  stream.SetPosition(0);
+  EXPECT_EQ(ReadTextFromStream(&stream, -1, GetUTF8Encoding(), GetOSDefaultEncoding()), gruesse);
+}
+
+}  // namespace
+}  // namespace tk
