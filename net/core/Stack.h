@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "net/core/Bytes.h"
+#include "toolkit/classes/TypeInfo.h"
 #include "toolkit/rtl/Object.h"
 #include "toolkit/rtl/SyncObjs.h"
 #include "toolkit/rtl/Types.h"
@@ -19,7 +20,7 @@ namespace tk {
 using TNetSocket = std::uintptr_t;
 constexpr TNetSocket InvalidNetSocket = ~TNetSocket(0);
 
-enum TNetIPVersion { Net_IPv4, Net_IPv6 };
+TK_ENUM(TNetIPVersion, Net_IPv4, Net_IPv6)
 
 // Socket levels, options and error codes in the Windows numbering, which every caller of the stack uses;
 // a stack on another platform translates them.
@@ -103,7 +104,8 @@ class TNetStack : public TObject {
   // Shuts down the sending direction, then closes.
   virtual void ShutdownAndClose(TNetSocket s);
   virtual void CloseSocketHandle(TNetSocket s);
-  // The platform's receive and send: the count, or -1 with SocketLastError set (unchecked).
+  // The platform's receive and send: the count, or -1 with SocketLastError set (unchecked; ReceiveBytes
+  // and SendBytes check).
   virtual int RawReceive(TNetSocket s, void* buffer, int length);
   virtual int RawSend(TNetSocket s, const void* buffer, int length);
   virtual void RawShutdown(TNetSocket s, int how);

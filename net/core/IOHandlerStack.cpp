@@ -1,0 +1,96 @@
+// Resolving, connecting and moving bytes for the stack's IO handler.
+#include "net/core/IOHandlerStack.h"
+
+#include <algorithm>
+
+#include "net/core/Exceptions.h"
+#include "net/core/IPText.h"
+
+namespace tk {
+
+const char* const SNetConnectTimedOut = "Connect timed out.";
+
+TK_IMPLEMENT_CLASS(TNetIOHandlerStack, TNetIOHandlerSocket)
+TK_PROPERTIES(TNetIOHandlerStack, TK_PROPERTY(ReadTimeout, ReadTimeout, SetReadTimeout, TK_DEFAULT(-1)))
+
+namespace {
+constexpr int kConnectPollInterval = 125;
+constexpr int kAntiFreezeConnectTimeout = 120000;
+}  // namespace
+
+int TNetIOHandlerStack::TransportRead(TNetBytes& bytes) {
+  NetAssert(FSocketHandle != nullptr, "TransportRead: no socket handle");
+  return GlobalStack()->RawReceive(FSocketHandle->SocketHandleValue(), bytes.data(),
+                                   static_cast<int>(bytes.size()));
+}
+
+int TNetIOHandlerStack::TransportWrite(const TNetBytes& bytes, int offset, int count) {
+  NetAssert(FSocketHandle != nullptr, "TransportWrite: no socket handle");
+  return FSocketHandle->SendRange(bytes, offset, count);
+}
+
+bool TNetIOHandlerStack::WaitReadable(int milliseconds) {
+  // No handle means no socket: the readability check of a released socket is a graceful close.
+  if (!FSocketHandle) throw ENetConnClosedGracefully(SNetConnectionClosedGracefully);
+  return FSocketHandle->WaitReadableHandle(milliseconds);
+}
+
+bool TNetIOHandlerStack::HandlerConnected() {
+  FillInputBuffer(false, 0, false);
+  return TNetIOHandlerSocket::HandlerConnected();
+}
+
+void TNetIOHandlerStack::CheckDisconnect(bool raise, bool ignoreBuffer) {
+  bool disconnected;
+  if (FClosedGracefully) {
+    if (SocketAllocated()) {
+      CloseTransport();
+      ReportStatus(hsDisconnected);
+    }
+    disconnected = true;
+  } else {
+    disconnected = !SocketAllocated();
+  }
+  if (disconnected && raise && (InputIsEmpty() || ignoreBuffer)) RaiseClosedGracefully();
+}
+
+void TNetIOHandlerStack::EstablishConnection() {
+  TNetIOHandlerSocket::EstablishConnection();
+  TNetCustomTransparentProxy* proxy = TransparentProxy();
+  const bool viaProxy = proxy && proxy->IsEnabled();
+  const AnsiString host = viaProxy ? proxy->Host : Host();
+  const TNetIPVersion version = viaProxy ? proxy->IPVersion : IPVersion();
+  const int port = viaProxy ? proxy->Port : Port();
+
+  AnsiString address;
+  const bool literal = version == Net_IPv6 ? !CanonicalIPv6Text(host).empty() : TNetStack::IsIPv4Text(host);
+  if (literal) {
+    address = host;
+  } else {
+    if (OnStatus) ReportStatus(hsResolving, {host});
+    address = GlobalStack()->ResolveHostName(host, version);
+  }
+  FSocketHandle->AssignPeer(address, static_cast<Word>(port), version);
+  if (OnStatus) ReportStatus(hsConnecting, {address});
+
+  if (ConnectTimeout != 0)
+    ConnectWithTimeout(ConnectTimeout);
+  else if (TNetAntiFreezeBase::AntiFreezeInEffect())
+    ConnectWithTimeout(kAntiFreezeConnectTimeout);
+  else
+    FSocketHandle->ConnectToPeer();
+
+  if (viaProxy) proxy->ConnectThrough(this, Host(), static_cast<Word>(Port()), IPVersion());
+}
+
+void TNetIOHandlerStack::ConnectWithTimeout(int timeout) {
+  if (timeout == -1) timeout = -2;
+  int interval = kConnectPollInterval;
+  if (TNetAntiFreezeBase::AntiFreezeInEffect())
+    interval = std::min(interval, TNetAntiFreezeBase::GlobalAntiFreeze()->IdleTimeOut);
+  if (FSocketHandle->ConnectToPeerWithin(timeout, std::max(interval, 1))) return;
+  CloseTransport();
+  throw ENetConnectTimeout(SNetConnectTimedOut);
+}
+
+}  // namespace tk

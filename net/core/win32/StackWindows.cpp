@@ -1,0 +1,347 @@
+// The socket stack over Windows Sockets 2: start-up, name resolution, socket calls and waits.
+#include "net/core/win32/StackWindows.h"
+
+// clang-format off
+#include "toolkit/platform/win32/Win32.h"
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#include <mstcpip.h>
+// clang-format on
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+#include "net/core/EnglishFormat.h"
+#include "net/core/Exceptions.h"
+#include "net/core/TextRoutines.h"
+#include "toolkit/rtl/Exceptions.h"
+#include "toolkit/rtl/Format.h"
+#include "toolkit/rtl/SysInfo.h"
+
+namespace tk {
+
+const char* const SNetWinsockLoadError = "Error on loading Winsock2 library (%s)";
+
+TK_IMPLEMENT_CLASS(TNetStackWindows, TNetStack)
+
+TNetStackClass PlatformStackClass() { return &TNetStackWindows::ClassInfo; }
+
+namespace {
+
+// The socket library, started by the first stack and stopped when the process ends.
+struct TWinsockLibrary {
+  std::mutex Lock;
+  bool Started = false;
+  ~TWinsockLibrary() {
+    if (Started) WSACleanup();
+  }
+};
+
+TWinsockLibrary& Winsock() {
+  static TWinsockLibrary library;
+  return library;
+}
+
+int Family(TNetIPVersion version) {
+  switch (version) {
+    case Net_IPv4:
+      return AF_INET;
+    case Net_IPv6:
+      return AF_INET6;
+  }
+  TNetStack::RaiseIPVersionUnsupported();
+}
+
+// A socket address record for an address text (empty: any address) and a port.
+struct TSockAddr {
+  sockaddr_storage Storage{};
+  int Length = 0;
+  sockaddr* Addr() { return reinterpret_cast<sockaddr*>(&Storage); }
+};
+
+TSockAddr MakeAddress(const AnsiString& address, Word port, TNetIPVersion version) {
+  TSockAddr a;
+  if (version == Net_IPv4) {
+    auto* in = reinterpret_cast<sockaddr_in*>(&a.Storage);
+    in->sin_family = AF_INET;
+    in->sin_port = htons(port);
+    if (!address.empty()) TNetStack::TextToAddress(address, reinterpret_cast<Byte*>(&in->sin_addr), Net_IPv4);
+    a.Length = sizeof(sockaddr_in);
+  } else if (version == Net_IPv6) {
+    auto* in6 = reinterpret_cast<sockaddr_in6*>(&a.Storage);
+    in6->sin6_family = AF_INET6;
+    in6->sin6_port = htons(port);
+    if (!address.empty())
+      TNetStack::TextToAddress(address, reinterpret_cast<Byte*>(&in6->sin6_addr), Net_IPv6);
+    a.Length = sizeof(sockaddr_in6);
+  } else {
+    TNetStack::RaiseIPVersionUnsupported();
+  }
+  return a;
+}
+
+// The text, port and version of a platform address record; another family raises.
+void ReadAddress(const sockaddr_storage& storage, AnsiString& address, Word& port, TNetIPVersion& version) {
+  if (storage.ss_family == AF_INET) {
+    const auto* in = reinterpret_cast<const sockaddr_in*>(&storage);
+    address = TNetStack::AddressToText(reinterpret_cast<const Byte*>(&in->sin_addr), Net_IPv4);
+    port = ntohs(in->sin_port);
+    version = Net_IPv4;
+  } else if (storage.ss_family == AF_INET6) {
+    const auto* in6 = reinterpret_cast<const sockaddr_in6*>(&storage);
+    address = TNetStack::AddressToText(reinterpret_cast<const Byte*>(&in6->sin6_addr), Net_IPv6);
+    port = ntohs(in6->sin6_port);
+    version = Net_IPv6;
+  } else {
+    TNetStack::RaiseIPVersionUnsupported();
+  }
+}
+
+// getaddrinfo's answers in socket error codes (Windows reports those directly; the EAI numbers of other
+// implementations map onto them).
+int MapAddressInfoError(int code) {
+  switch (code) {
+    case 1:
+      return 0;
+    case 2:
+      return 11002;
+    case 3:
+      return 10022;
+    case 4:
+      return 11003;
+    case 5:
+      return 10047;
+    case 6:
+      return 8;
+    case 7:
+      return 11004;
+    case 8:
+      return 11001;
+    case 9:
+      return 10109;
+    case 10:
+      return 10044;
+    case 11:
+      RaiseLastOSError();
+    default:
+      return code;
+  }
+}
+
+SOCKET Sock(TNetSocket s) { return static_cast<SOCKET>(s); }
+
+}  // namespace
+
+TNetStackWindows::TNetStackWindows() {
+  TWinsockLibrary& lib = Winsock();
+  std::lock_guard<std::mutex> guard(lib.Lock);
+  if (lib.Started) return;
+  try {
+    const UINT previous = ::SetErrorMode(SEM_FAILCRITICALERRORS);
+    WSADATA data;
+    const int code = WSAStartup(MAKEWORD(2, 2), &data);
+    ::SetErrorMode(previous);
+    if (code != 0) {
+      AnsiString msg = Format(SNetWinsockLoadError, {"WS2_32.DLL"});
+      msg += ": " + SocketErrorMessage(code);
+      throw ENetException(msg);
+    }
+  } catch (const Exception& e) {
+    throw ENetStackInitializationFailed(e.Message);
+  }
+  lib.Started = true;
+}
+
+AnsiString TNetStackWindows::HostToAddress(const AnsiString& host, TNetIPVersion version) {
+  addrinfo hints{};
+  hints.ai_family = Family(version);
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  const int rc = getaddrinfo(host.c_str(), nullptr, &hints, &found);
+  if (rc != 0) {
+    if (found) freeaddrinfo(found);
+    RaiseForSocketError(MapAddressInfoError(rc));
+  }
+  AnsiString address;
+  try {
+    sockaddr_storage storage{};
+    std::memcpy(&storage, found->ai_addr, std::min<size_t>(found->ai_addrlen, sizeof storage));
+    Word port;
+    TNetIPVersion v;
+    ReadAddress(storage, address, port, v);
+  } catch (...) {
+    freeaddrinfo(found);
+    throw;
+  }
+  freeaddrinfo(found);
+  return address;
+}
+
+AnsiString TNetStackWindows::AddressToHost(const AnsiString& address, TNetIPVersion version) {
+  TSockAddr a = MakeAddress(address, 0, version);
+  char host[1025] = {};
+  const int rc = getnameinfo(a.Addr(), a.Length, host, sizeof host, nullptr, 0, NI_NAMEREQD);
+  if (rc != 0) RaiseForSocketError(MapAddressInfoError(rc));
+  return host;
+}
+
+AnsiString TNetStackWindows::LocalHostName() {
+  char name[251] = {};
+  CheckSocketResult(gethostname(name, 250));
+  return name;
+}
+
+TNetSocket TNetStackWindows::CreateSocket(int type, int protocol, TNetIPVersion version, bool overlapped) {
+  const SOCKET s = overlapped ? WSASocketA(Family(version), type, protocol, nullptr, 0, WSA_FLAG_OVERLAPPED)
+                              : socket(Family(version), type, protocol);
+  if (s == INVALID_SOCKET) RaiseCurrentSocketError();
+  return static_cast<TNetSocket>(s);
+}
+
+void TNetStackWindows::BindSocket(TNetSocket s, const AnsiString& address, Word port, TNetIPVersion version) {
+  TSockAddr a = MakeAddress(address, port, version);
+  CheckSocketResult(bind(Sock(s), a.Addr(), a.Length));
+}
+
+void TNetStackWindows::ConnectSocket(TNetSocket s, const AnsiString& address, Word port,
+                                     TNetIPVersion version) {
+  TSockAddr a = MakeAddress(address, port, version);
+  CheckSocketResult(connect(Sock(s), a.Addr(), a.Length));
+}
+
+bool TNetStackWindows::BeginConnect(TNetSocket s, const AnsiString& address, Word port,
+                                    TNetIPVersion version) {
+  TSockAddr a = MakeAddress(address, port, version);
+  return !IsWouldBlock(connect(Sock(s), a.Addr(), a.Length));
+}
+
+void TNetStackWindows::ListenOn(TNetSocket s, int backlog) { CheckSocketResult(listen(Sock(s), backlog)); }
+
+TNetSocket TNetStackWindows::AcceptConnection(TNetSocket s, AnsiString& address, Word& port,
+                                              TNetIPVersion& version) {
+  sockaddr_storage storage{};
+  int length = sizeof storage;
+  const SOCKET accepted = accept(Sock(s), reinterpret_cast<sockaddr*>(&storage), &length);
+  if (accepted == INVALID_SOCKET) return InvalidNetSocket;
+  try {
+    ReadAddress(storage, address, port, version);
+  } catch (...) {
+    closesocket(accepted);
+    throw;
+  }
+  return static_cast<TNetSocket>(accepted);
+}
+
+void TNetStackWindows::PeerAddressOf(TNetSocket s, AnsiString& address, Word& port, TNetIPVersion& version) {
+  sockaddr_storage storage{};
+  int length = sizeof storage;
+  CheckSocketResult(getpeername(Sock(s), reinterpret_cast<sockaddr*>(&storage), &length));
+  ReadAddress(storage, address, port, version);
+}
+
+void TNetStackWindows::LocalAddressOf(TNetSocket s, AnsiString& address, Word& port, TNetIPVersion& version) {
+  sockaddr_storage storage{};
+  int length = sizeof storage;
+  CheckSocketResult(getsockname(Sock(s), reinterpret_cast<sockaddr*>(&storage), &length));
+  ReadAddress(storage, address, port, version);
+}
+
+void TNetStackWindows::ShutdownAndClose(TNetSocket s) {
+  shutdown(Sock(s), SD_SEND);
+  closesocket(Sock(s));
+}
+
+void TNetStackWindows::CloseSocketHandle(TNetSocket s) { CheckSocketResult(closesocket(Sock(s))); }
+
+int TNetStackWindows::RawReceive(TNetSocket s, void* buffer, int length) {
+  return recv(Sock(s), static_cast<char*>(buffer), length, 0);
+}
+
+int TNetStackWindows::RawSend(TNetSocket s, const void* buffer, int length) {
+  return send(Sock(s), static_cast<const char*>(buffer), length, 0);
+}
+
+void TNetStackWindows::RawShutdown(TNetSocket s, int how) { CheckSocketResult(shutdown(Sock(s), how)); }
+
+int TNetStackWindows::GetSocketOptionInt(TNetSocket s, int level, int option) {
+  int value = 0;
+  int length = sizeof value;
+  CheckSocketResult(getsockopt(Sock(s), level, option, reinterpret_cast<char*>(&value), &length));
+  return value;
+}
+
+void TNetStackWindows::SetSocketOptionInt(TNetSocket s, int level, int option, int value) {
+  CheckSocketResult(setsockopt(Sock(s), level, option, reinterpret_cast<const char*>(&value), sizeof value));
+}
+
+void TNetStackWindows::SetBlockingMode(TNetSocket s, bool blocking) {
+  u_long arg = blocking ? 0 : 1;
+  CheckSocketResult(ioctlsocket(Sock(s), static_cast<long>(FIONBIO), &arg));
+}
+
+void TNetStackWindows::ApplyKeepAlive(TNetSocket s, bool enabled, int time, int interval) {
+  if (enabled && Win32MajorVersion() >= 5) {
+    tcp_keepalive values{1, static_cast<ULONG>(time), static_cast<ULONG>(interval)};
+    DWORD returned = 0;
+    WSAIoctl(Sock(s), SIO_KEEPALIVE_VALS, &values, sizeof values, nullptr, 0, &returned, nullptr, nullptr);
+    return;
+  }
+  SetSocketOptionInt(s, NetSocketLevel, NetOptKeepAlive, enabled ? 1 : 0);
+}
+
+bool TNetStackWindows::SupportsFamily(TNetIPVersion version) {
+  const SOCKET s = socket(Family(version), SOCK_STREAM, 0);
+  if (s == INVALID_SOCKET) return false;
+  closesocket(s);
+  return true;
+}
+
+Word TNetStackWindows::PortForService(const AnsiString& service) {
+  if (const servent* entry = getservbyname(service.c_str(), nullptr)) return ntohs(entry->s_port);
+  try {
+    return static_cast<Word>(TrimStrToInt(service));
+  } catch (const EConvertError&) {
+    throw ENetInvalidServiceName(SNetInvalidServiceName, {service});
+  }
+}
+
+int TNetStackWindows::SocketLastError() { return WSAGetLastError(); }
+void TNetStackWindows::SetSocketLastError(int code) { WSASetLastError(code); }
+
+namespace {
+
+void Fill(fd_set& set, const std::vector<TNetSocket>& sockets) {
+  FD_ZERO(&set);
+  for (TNetSocket s : sockets) FD_SET(Sock(s), &set);
+}
+
+void Keep(std::vector<TNetSocket>& sockets, fd_set& set) {
+  std::erase_if(sockets, [&set](TNetSocket s) { return !FD_ISSET(Sock(s), &set); });
+}
+
+}  // namespace
+
+int TNetStackWindows::WaitOnSockets(std::vector<TNetSocket>* read, std::vector<TNetSocket>* write,
+                                    std::vector<TNetSocket>* error, int timeout) {
+  for (auto* list : {read, write, error})
+    if (list && list->size() > FD_SETSIZE) throw ENetStackSetSizeExceeded(SNetSetSizeExceeded);
+  fd_set r, w, e;
+  if (read) Fill(r, *read);
+  if (write) Fill(w, *write);
+  if (error) Fill(e, *error);
+  timeval tv{timeout / 1000, (timeout % 1000) * 1000};
+  const int n = CheckSocketResult(select(0, read ? &r : nullptr, write ? &w : nullptr, error ? &e : nullptr,
+                                         timeout == -2 ? nullptr : &tv));
+  if (read) Keep(*read, r);
+  if (write) Keep(*write, w);
+  if (error) Keep(*error, e);
+  return n;
+}
+
+AnsiString TNetStackWindows::SocketErrorMessage(int code) {
+  if (code == NetErrHostNotFound) return FormatEnglish(SNetSocketError, {code, SNetHostNotFound});
+  return TNetStack::SocketErrorMessage(code);
+}
+
+}  // namespace tk
