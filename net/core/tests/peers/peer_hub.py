@@ -1,0 +1,188 @@
+#!/usr/bin/env python3
+"""Loopback peers for the network core's tests.
+
+The hub listens on 127.0.0.1 for control connections. A test sends one line, "<scenario> [hex ...]", and
+the hub answers with the port of a fresh listener that plays that scenario for one connection; the
+scenario's sockets go when the control connection closes. Every wait is bounded, and the hub ends by
+itself after a fixed lifetime.
+
+  peer_hub.py start PORTFILE PIDFILE   start in the background; PORTFILE receives the control port
+  peer_hub.py stop PIDFILE             stop a hub started that way
+"""
+import os
+import signal
+import socket
+import sys
+import threading
+import time
+
+LIFETIME = 900  # seconds
+HOLD = 20  # longest a scenario waits for its peer
+
+
+def drain_until_closed(conn, limit=HOLD):
+    conn.settimeout(limit)
+    try:
+        while conn.recv(65536):
+            pass
+    except OSError:
+        pass
+
+
+def accept_one(listener):
+    listener.settimeout(HOLD)
+    conn, _ = listener.accept()
+    return conn
+
+
+def scenario_send(listener, chunks, hold, reset=False):
+    conn = accept_one(listener)
+    try:
+        for i, chunk in enumerate(chunks):
+            if i:
+                time.sleep(0.15)
+            conn.sendall(chunk)
+        if reset:
+            time.sleep(0.2)
+            conn.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, b"\x01\x00\x00\x00\x00\x00\x00\x00")
+            return
+        if not hold:
+            conn.shutdown(socket.SHUT_WR)
+        drain_until_closed(conn)
+    finally:
+        conn.close()
+
+
+def scenario_echo(listener):
+    conn = accept_one(listener)
+    conn.settimeout(HOLD)
+    try:
+        while True:
+            data = conn.recv(65536)
+            if not data:
+                break
+            conn.sendall(data)
+    except OSError:
+        pass
+    finally:
+        conn.close()
+
+
+def scenario_flood(listener, total):
+    conn = accept_one(listener)
+    conn.settimeout(HOLD)
+    block = b"a" * 65536
+    sent = 0
+    try:
+        while sent < total:
+            conn.sendall(block)
+            sent += len(block)
+    except OSError:
+        pass
+    finally:
+        conn.close()
+
+
+def serve_control(ctl):
+    ctl.settimeout(HOLD)
+    keep = []
+    try:
+        line = b""
+        while not line.endswith(b"\n"):
+            part = ctl.recv(4096)
+            if not part:
+                return
+            line += part
+        words = line.decode("ascii").split()
+        name, args = words[0], [bytes.fromhex(w) for w in words[1:]]
+        listener = socket.socket()
+        keep.append(listener)
+        listener.bind(("127.0.0.1", 0))
+        port = listener.getsockname()[1]
+        if name == "refuse":
+            listener.close()
+        elif name == "backlog":
+            # A listener that never accepts, its queue filled by connections of our own, so that one
+            # more connect is left waiting.
+            listener.listen(0)
+            for _ in range(8):
+                c = socket.socket()
+                c.setblocking(False)
+                try:
+                    c.connect(("127.0.0.1", port))
+                except OSError:
+                    pass
+                keep.append(c)
+            time.sleep(0.2)
+        else:
+            listener.listen(1)
+            targets = {
+                "send": lambda: scenario_send(listener, args, hold=False),
+                "sendhold": lambda: scenario_send(listener, args, hold=True),
+                "reset": lambda: scenario_send(listener, args, hold=True, reset=True),
+                "echo": lambda: scenario_echo(listener),
+                "flood": lambda: scenario_flood(listener, 10 * 1024 * 1024 + 65536),
+            }
+            threading.Thread(target=targets[name], daemon=True).start()
+        ctl.sendall(b"%d\n" % port)
+        drain_until_closed(ctl, LIFETIME)
+    except Exception as e:  # a broken request ends only its own control connection
+        sys.stderr.write("peer hub: %r\n" % (e,))
+    finally:
+        for s in keep:
+            s.close()
+        ctl.close()
+
+
+def run(portfile):
+    server = socket.socket()
+    server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    server.bind(("127.0.0.1", 0))
+    server.listen(16)
+    tmp = portfile + ".tmp"
+    with open(tmp, "w") as f:
+        f.write("%d\n" % server.getsockname()[1])
+    os.replace(tmp, portfile)
+    deadline = time.time() + LIFETIME
+    while time.time() < deadline:
+        server.settimeout(max(deadline - time.time(), 0.1))
+        try:
+            ctl, _ = server.accept()
+        except socket.timeout:
+            break
+        threading.Thread(target=serve_control, args=(ctl,), daemon=True).start()
+
+
+def main():
+    if sys.argv[1] == "start":
+        portfile, pidfile = sys.argv[2], sys.argv[3]
+        for f in (portfile, pidfile):
+            if os.path.exists(f):
+                os.remove(f)
+        pid = os.fork()
+        if pid == 0:
+            os.setsid()
+            devnull = os.open(os.devnull, os.O_RDWR)
+            for fd in (0, 1, 2):
+                os.dup2(devnull, fd)
+            run(portfile)
+            os._exit(0)
+        with open(pidfile, "w") as f:
+            f.write("%d\n" % pid)
+        for _ in range(100):
+            if os.path.exists(portfile):
+                return 0
+            time.sleep(0.05)
+        return 1
+    if sys.argv[1] == "stop":
+        try:
+            with open(sys.argv[2]) as f:
+                os.kill(int(f.read()), signal.SIGTERM)
+        except (OSError, ValueError):
+            pass
+        return 0
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main())
