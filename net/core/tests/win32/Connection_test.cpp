@@ -161,6 +161,25 @@ TEST(NetIOHandler, ResetMidLineKeepsWhatArrived) {
   EXPECT_FALSE(client->IsConnected());
 }
 
+TEST(NetIOHandler, LinesAcrossTransportReadsAndTheMaximum) {
+  TPeer peer("sendhold " + Hex("ab") + " " + Hex("c\r\n") + " " + Hex("abcdefgh\nabcdefgh\n"));
+  Client client(peer.Port());
+  client->OpenConnection();
+  EXPECT_EQ(client.io()->ReadLine(), "abc");
+  try {
+    client.io()->ReadLine("\n", -1, 4);
+    FAIL() << "no exception";
+  } catch (const ENetReadLnMaxLineLengthExceeded& e) {
+    EXPECT_EQ(e.Message, "Max line length exceeded.");
+  }
+  client.io()->MaxLineAction = maSplit;
+  EXPECT_EQ(client.io()->ReadLine("\n", -1, 4), "abcd");
+  EXPECT_TRUE(client.io()->LastLineSplit());
+  EXPECT_EQ(client.io()->ReadLine("\n", -1, 4), "efgh");
+  EXPECT_FALSE(client.io()->LastLineSplit());
+  EXPECT_EQ(client.io()->ReadLine(), "abcdefgh");
+}
+
 TEST(NetIOHandler, ReadTimeouts) {
   TPeer peer("sendhold");
   Client client(peer.Port());

@@ -1,0 +1,105 @@
+// The IO handler's own logic over a scripted transport, in both builds: what the transport hands over
+// arrives chunk by chunk, and a transport that stops taking bytes ends the write.
+#include "net/core/IOHandler.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+
+#include "net/core/Exceptions.h"
+#include "toolkit/rtl/MemoryStream.h"
+
+namespace tk {
+namespace {
+
+// Chunks to deliver, then the end of data; writes go to Sent, or take nothing when Stalled.
+class TScriptedHandler : public TNetIOHandler {
+ public:
+  explicit TScriptedHandler(std::initializer_list<std::string> chunks)
+      : TNetIOHandler(nullptr), Chunks(chunks) {
+    OpenTransport();
+  }
+  int TransportRead(TNetBytes& bytes) override {
+    if (Chunks.empty()) return 0;
+    const std::string c = Chunks.front();
+    Chunks.pop_front();
+    const size_t n = std::min(c.size(), bytes.size());
+    std::copy_n(c.begin(), n, bytes.begin());
+    if (n < c.size()) Chunks.push_front(c.substr(n));
+    return static_cast<int>(n);
+  }
+  int TransportWrite(const TNetBytes& bytes, int offset, int count) override {
+    if (Stalled) return 0;
+    const int n = std::min(count, 3);  // a transport that takes a few bytes at a time
+    Sent.append(reinterpret_cast<const char*>(bytes.data()) + offset, static_cast<size_t>(n));
+    return n;
+  }
+  bool TransportAvailable() override { return FIsOpen; }
+  int TransportErrorCode(int result) override { return result; }
+  void RaiseTransportError(int code) override { throw ENetException("transport error"); }
+  bool WaitReadable(int) override { return true; }
+  void CheckDisconnect(bool raise, bool ignoreBuffer) override {
+    if (FClosedGracefully && FIsOpen) CloseTransport();
+    if (!FIsOpen && raise && (InputIsEmpty() || ignoreBuffer)) RaiseClosedGracefully();
+  }
+
+  std::deque<std::string> Chunks;
+  std::string Sent;
+  bool Stalled = false;
+};
+
+TEST(NetIOHandlerLogic, LinesAcrossChunks) {
+  TScriptedHandler h({"ab", "c\r", "\nde", "f\n"});
+  EXPECT_EQ(h.ReadLine(), "abc");
+  EXPECT_EQ(h.ReadLine(), "def");
+  EXPECT_THROW(h.ReadLine(), ENetConnClosedGracefully);
+}
+
+TEST(NetIOHandlerLogic, TheMaximumAppliesBeforeTheTerminatorArrives) {
+  // 40 KB without a line feed: the read fails once the maximum is passed, not after buffering all of it.
+  std::string big(40000, 'x');
+  TScriptedHandler h({big, "\n"});
+  h.RecvBufferSize = 1000;
+  EXPECT_THROW(h.ReadLine("\n", -1, 2500), ENetReadLnMaxLineLengthExceeded);
+  EXPECT_LE(h.ReceiveBuffer()->UnreadCount(), 3000);
+  h.MaxLineAction = maSplit;
+  EXPECT_EQ(h.ReadLine("\n", -1, 2500).size(), 2500u);
+  EXPECT_TRUE(h.LastLineSplit());
+}
+
+TEST(NetIOHandlerLogic, ReadToStreamNeverGrowsAheadOfTheData) {
+  TScriptedHandler h({"hello"});
+  TMemoryStream stream;
+  EXPECT_THROW(h.ReadToStream(&stream, 1000000000000LL), ENetConnClosedGracefully);
+  EXPECT_EQ(stream.Size(), 5);
+  // A count announced on the wire (32 bits, network order) comes first.
+  TScriptedHandler announced({std::string("\0\0\0\3", 4), "abcdef"});
+  TMemoryStream three;
+  announced.ReadToStream(&three);
+  EXPECT_EQ(three.Size(), 3);
+  EXPECT_EQ(announced.TakeBufferedText(), "def");
+}
+
+TEST(NetIOHandlerLogic, AStalledTransportEndsTheWrite) {
+  TScriptedHandler h({});
+  h.WriteText("hello");
+  EXPECT_EQ(h.Sent, "hello");
+  h.Stalled = true;
+  EXPECT_THROW(h.WriteText("more"), ENetConnClosedGracefully);
+  EXPECT_TRUE(h.ClosedGracefully());
+}
+
+TEST(NetIOHandlerLogic, WriteBufferingSendsOnce) {
+  TScriptedHandler h({});
+  h.BeginWriteBuffering();
+  h.WriteLine("a");
+  h.WriteInt32(2);
+  EXPECT_EQ(h.Sent, "");
+  h.EndWriteBuffering();
+  EXPECT_EQ(h.Sent, std::string("a\r\n\0\0\0\2", 7));
+  EXPECT_FALSE(h.IsWriteBuffering());
+}
+
+}  // namespace
+}  // namespace tk
