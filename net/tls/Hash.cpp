@@ -55,6 +55,7 @@ TNetBytes TNetHashIntF::DigestBytes(TStream* stream, Int64 size) {
   TNetDigestContext context = NewDigest();
   try {
     TNetBytes block;
+    // Only an empty read ends the stream early: a pipe or socket stream may deliver less than asked.
     while (size > 0) {
       const Int64 wanted = std::min(size, DigestChunkSize);
       block.clear();
@@ -63,7 +64,6 @@ TNetBytes TNetHashIntF::DigestBytes(TStream* stream, Int64 size) {
       block.resize(size_t(got));
       CryptoHooks.UpdateDigestHook(context, block);
       size -= got;
-      if (got < wanted) break;
     }
   } catch (...) {
     // The context is released by finishing it, so it is finished whatever the read raised.

@@ -244,6 +244,14 @@ TEST_F(NetHashDigestLayer, Md4FallsBackToOwnCodeWhenTheLayerLacksIt) {
   EXPECT_EQ(TNetHashMessageDigest5().HashText("abc"), RawTextToByteArray("abc"));
 }
 
+TEST_F(NetHashDigestLayer, StreamDeliveringInPiecesIsReadToTheSize) {
+  const TNetBytes data = Counting(3000);
+  TPieceStream stream(data, 1000);
+  TNetHashMessageDigest5 md5;
+  EXPECT_EQ(md5.HashStreamRange(&stream), data);
+  EXPECT_EQ(FakeDigestLayer::updates, (std::vector<size_t>{1000, 1000, 1000}));
+}
+
 // A stream that fails on its second read.
 class TFailingStream : public TPieceStream {
  public:
