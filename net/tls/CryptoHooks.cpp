@@ -1,6 +1,8 @@
 // CryptoHooks and its inert defaults.
 #include "net/tls/CryptoHooks.h"
 
+#include "net/tls/OpenSSLExceptions.h"
+
 namespace tk {
 
 namespace {
@@ -26,5 +28,16 @@ TNetCryptoHooks DefaultCryptoHooks() {
 }
 
 TNetCryptoHooks CryptoHooks = DefaultCryptoHooks();
+
+const char* const SFIPSAlgorithmNotAllowed = "Algorithm %s not permitted in FIPS mode";
+
+namespace {
+void CheckAllowed(const char* algorithm) {
+  if (CryptoHooks.GetFipsModeHook()) throw ENetFIPSAlgorithmNotAllowed(SFIPSAlgorithmNotAllowed, {algorithm});
+}
+}  // namespace
+
+void CheckMD4Allowed() { CheckAllowed("MD4"); }
+void CheckMD5Allowed() { CheckAllowed("MD5"); }
 
 }  // namespace tk

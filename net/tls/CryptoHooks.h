@@ -29,6 +29,11 @@ struct TNetCryptoHooks {
 
 extern TNetCryptoHooks CryptoHooks;
 
+// Raise ENetFIPSAlgorithmNotAllowed while FIPS mode is on: callers that need MD4 or MD5 ask first.
+void CheckMD4Allowed();
+void CheckMD5Allowed();
+extern const char* const SFIPSAlgorithmNotAllowed;  // "Algorithm %s not permitted in FIPS mode"
+
 // The inert table, for a binding's shut-down and for tests that replace entries and put them back.
 TNetCryptoHooks DefaultCryptoHooks();
 

@@ -1,0 +1,34 @@
+// The exceptions raised for OpenSSL failures, each carrying the code OpenSSL or the TLS session reported.
+#pragma once
+
+#include "net/core/Exceptions.h"
+
+namespace tk {
+
+class ENetOpenSSLError : public ENetException {
+  TK_EXCEPTION_CLASS(ENetOpenSSLError)
+  using ENetException::ENetException;
+};
+
+// A crypto call failed; OpenSslErrorCode is the code taken from OpenSSL's error queue.
+class ENetOpenSSLAPICryptoError : public ENetOpenSSLError {
+  TK_EXCEPTION_CLASS(ENetOpenSSLAPICryptoError)
+  using ENetOpenSSLError::ENetOpenSSLError;
+  Cardinal OpenSslErrorCode = 0;
+};
+TK_DECLARE_EXCEPTION(ENetOSSLUnderlyingCryptoError, ENetOpenSSLAPICryptoError)
+TK_DECLARE_EXCEPTION(ENetDigestError, ENetOpenSSLAPICryptoError)
+TK_DECLARE_EXCEPTION(ENetDigestInitEx, ENetDigestError)
+TK_DECLARE_EXCEPTION(ENetDigestFinalEx, ENetDigestError)
+
+// A TLS session call failed: TlsErrorCode is the session's error kind, TlsResult what the call returned.
+class ENetOpenSSLAPISSLError : public ENetOpenSSLError {
+  TK_EXCEPTION_CLASS(ENetOpenSSLAPISSLError)
+  using ENetOpenSSLError::ENetOpenSSLError;
+  Longint TlsErrorCode = 0;
+  Longint TlsResult = 0;
+};
+
+TK_DECLARE_EXCEPTION(ENetFIPSAlgorithmNotAllowed, ENetException)
+
+}  // namespace tk
