@@ -1,10 +1,11 @@
-// Fuzz target: URIs, Internet and cookie dates, header lists and HTML meta scanning over arbitrary bytes.
+// Fuzz target: URIs, Internet and cookie dates, header lists, HTML meta scanning and Set-Cookie values.
 // The first byte chooses the reader; the rest is the text.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
+#include "net/http/Cookie.h"
 #include "net/http/HeaderList.h"
 #include "net/http/HtmlMetaHeaders.h"
 #include "net/http/InternetDate.h"
@@ -47,6 +48,18 @@ void FuzzHeaders(const AnsiString& text) {
   }
 }
 
+void FuzzCookie(const AnsiString& text) {
+  TNetCookie cookie;
+  if (cookie.ParseSetCookie(text, TNetURI("http://www.example.com/a/b.html"))) {
+    // An accepted cookie never carries characters that could break the request head.
+    for (const char c : cookie.CookiePairText())
+      if (c == '\r' || c == '\n' || c == '\0') std::abort();
+    (void)cookie.SetCookieText();
+    (void)cookie.MatchesRequest(TNetURI("https://www.example.com/a/"), true);
+  }
+  (void)cookie.ParseCookieHeader(text);
+}
+
 void FuzzHtml(const AnsiString& text) {
   TMemoryStream stream;
   if (!text.empty()) stream.WriteBuffer(text.data(), static_cast<Longint>(text.size()));
@@ -59,7 +72,7 @@ void FuzzHtml(const AnsiString& text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0 || size > 65536) return 0;
   const AnsiString text(reinterpret_cast<const char*>(data) + 1, size - 1);
-  switch (data[0] % 4) {
+  switch (data[0] % 5) {
     case 0:
       FuzzURI(text);
       break;
@@ -69,8 +82,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 2:
       FuzzHeaders(text);
       break;
-    default:
+    case 3:
       FuzzHtml(text);
+      break;
+    default:
+      FuzzCookie(text);
       break;
   }
   return 0;
