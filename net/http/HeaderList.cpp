@@ -1,0 +1,164 @@
+// TNetHeaderList: protocol header lines kept raw, read and written by name, folded and unfolded.
+#include "net/http/HeaderList.h"
+
+#include "net/core/TextRoutines.h"
+#include "toolkit/rtl/StrUtils.h"
+
+namespace tk {
+
+TK_IMPLEMENT_CLASS(TNetHeaderList, TStringList)
+
+TNetHeaderList::TNetHeaderList(HeaderQuoting quoting) : QuotingType(quoting) {}
+
+bool TNetHeaderList::IsContinuation(int index) const {
+  if (index < 0 || index >= Count()) return false;
+  const AnsiString line = Get(index);
+  return !line.empty() && (line[0] == '\t' || line[0] == ' ');
+}
+
+AnsiString TNetHeaderList::HeaderNameAt(int index) const {
+  const AnsiString line = Get(index);
+  const size_t colon = line.find(':');
+  return colon == AnsiString::npos ? AnsiString() : line.substr(0, colon);
+}
+
+int TNetHeaderList::IndexOfHeader(std::string_view name) const {
+  for (int i = 0; i < Count(); ++i)
+    if (SameTextNoCase(HeaderNameAt(i), name)) return i;
+  return -1;
+}
+
+AnsiString TNetHeaderList::ValueFromLine(int& index) const {
+  if (index < 0 || index >= Count()) return {};
+  const AnsiString line = Get(index++);
+  // Reading looks for the separator without its trailing blank, so "Name:value" reads too.
+  const AnsiString separator = TrimRight(HeaderSeparator);
+  const size_t at = separator.empty() ? AnsiString::npos : line.find(separator);
+  AnsiString value = TrimLeft(at == AnsiString::npos ? std::string_view(line)
+                                                     : std::string_view(line).substr(at + separator.size()));
+  if (UnfoldOnRead)
+    while (IsContinuation(index)) value = Trim(value) + " " + Trim(Get(index++));
+  return Trim(value);
+}
+
+void TNetHeaderList::SkipHeaderAt(int& index) const {
+  if (index < 0 || index >= Count()) return;
+  ++index;
+  if (UnfoldOnRead)
+    while (IsContinuation(index)) ++index;
+}
+
+AnsiString TNetHeaderList::GetHeaderValue(std::string_view name) const {
+  int index = IndexOfHeader(name);
+  return index < 0 ? AnsiString() : ValueFromLine(index);
+}
+
+void TNetHeaderList::SetHeaderValue(std::string_view name, std::string_view value) {
+  int index = IndexOfHeader(name);
+  if (!value.empty()) {
+    const AnsiString text = AnsiString(name) + HeaderSeparator + AnsiString(value);
+    if (index < 0) index = Add("");
+    if (FoldOnWrite) {
+      RemoveContinuationLines(index);
+      InsertFolded(text, index);
+    } else {
+      Put(index, text);
+    }
+  } else if (index >= 0) {
+    if (FoldOnWrite) RemoveContinuationLines(index);
+    Delete(index);
+  }
+}
+
+void TNetHeaderList::AddHeader(std::string_view name, std::string_view value) {
+  if (name.empty() || value.empty()) return;
+  Add(AnsiString(name) + HeaderSeparator + AnsiString(value));
+}
+
+void TNetHeaderList::SetHeaderParam(std::string_view header, std::string_view param, std::string_view value) {
+  HeaderQuoting quoting = QuotingType;
+  const bool mimeHeader =
+      SameTextNoCase(header, "Content-Type") || SameTextNoCase(header, "Content-Disposition");
+  if (quoting == hqRFC822 && mimeHeader)
+    quoting = hqMIME;
+  else if (quoting == hqMIME && !mimeHeader)
+    quoting = hqRFC822;
+  SetHeaderValue(header, ReplaceSubItem(GetHeaderValue(header), param, value, quoting));
+}
+
+void TNetHeaderList::CollectValues(std::string_view name, TStrings* dest) const {
+  if (!dest) return;
+  int index = 0;
+  while (index < Count()) {
+    if (SameTextNoCase(HeaderNameAt(index), name))
+      dest->Add(ValueFromLine(index));
+    else
+      ++index;
+  }
+}
+
+void TNetHeaderList::RemoveContinuationLines(int index) {
+  while (IsContinuation(index + 1)) Delete(index + 1);
+}
+
+void TNetHeaderList::FoldToLines(std::string_view text, TStrings* dest) const {
+  const AnsiString wrapped = WrapHeaderText(text, "\r\n ", "\t ,", FoldLength);
+  size_t start = 0;
+  for (;;) {
+    const size_t end = wrapped.find("\r\n", start);
+    dest->Add(TrimRight(
+        std::string_view(wrapped).substr(start, end == AnsiString::npos ? AnsiString::npos : end - start)));
+    if (end == AnsiString::npos) break;
+    start = end + 2;
+  }
+}
+
+void TNetHeaderList::InsertFolded(std::string_view text, int index) {
+  TStringList pieces;
+  FoldToLines(text, &pieces);
+  Put(index, pieces[pieces.Count() - 1]);
+  for (int i = pieces.Count() - 2; i >= 0; --i) Insert(index, pieces[i]);
+}
+
+void TNetHeaderList::AddFromNameValueList(TStrings* source) {
+  for (int i = 0; i < source->Count(); ++i) {
+    const AnsiString line = source->Strings(i);
+    const size_t eq = line.find('=');
+    if (eq != AnsiString::npos)
+      AddHeader(std::string_view(line).substr(0, eq), std::string_view(line).substr(eq + 1));
+  }
+}
+
+void TNetHeaderList::CopyToNameValueList(TStrings* dest) const {
+  dest->BeginUpdate();
+  try {
+    int index = 0;
+    while (index < Count()) {
+      const AnsiString name = HeaderNameAt(index);
+      dest->Add(name + "=" + ValueFromLine(index));
+    }
+  } catch (...) {
+    dest->EndUpdate();
+    throw;
+  }
+  dest->EndUpdate();
+}
+
+void TNetHeaderList::AddStrings(TStrings* strings) {
+  if (Is<TNetHeaderList>(strings))
+    TStringList::AddStrings(strings);
+  else
+    AddFromNameValueList(strings);
+}
+
+void TNetHeaderList::AssignTo(TPersistent* dest) {
+  if (Is<TStrings>(dest) && !Is<TNetHeaderList>(dest)) {
+    auto* list = static_cast<TStrings*>(dest);
+    list->Clear();
+    CopyToNameValueList(list);
+    return;
+  }
+  TStringList::AssignTo(dest);
+}
+
+}  // namespace tk

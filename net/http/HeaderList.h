@@ -1,0 +1,58 @@
+// TNetHeaderList: protocol header lines kept raw, read and written by name, folded and unfolded.
+#pragma once
+
+#include <string_view>
+
+#include "net/http/ProtocolUtils.h"
+#include "toolkit/rtl/Strings.h"
+
+namespace tk {
+
+// An unsorted list of raw lines in arrival order: one header per "Name: value" line, plus continuation
+// lines that begin with TAB or space. A name may occur more than once (Set-Cookie).
+class TNetHeaderList : public TStringList {
+  TK_CLASS(TNetHeaderList)
+
+  explicit TNetHeaderList(HeaderQuoting quoting = hqPlain);
+
+  AnsiString HeaderSeparator = ": ";
+  bool UnfoldOnRead = true;
+  bool FoldOnWrite = true;
+  int FoldLength = 78;
+  HeaderQuoting QuotingType;
+
+  // The text before the first ":" of the line, untrimmed; empty for a line without one.
+  AnsiString HeaderNameAt(int index) const;
+  // The first line whose name equals `name` (ASCII case folded), or -1.
+  int IndexOfHeader(std::string_view name) const;
+  // The value of the header at `index`, unfolded when UnfoldOnRead; `index` ends after the header. An
+  // index outside the list gives an empty value and stays.
+  AnsiString ValueFromLine(int& index) const;
+  void SkipHeaderAt(int& index) const;
+  AnsiString GetHeaderValue(std::string_view name) const;
+  // Replaces the first header of that name in place, appends a new one, or removes it for an empty value.
+  void SetHeaderValue(std::string_view name, std::string_view value);
+  // Appends even when the name exists; nothing for an empty name or value.
+  void AddHeader(std::string_view name, std::string_view value);
+  // Sets one parameter inside the header's value (removed when `value` trims to empty).
+  void SetHeaderParam(std::string_view header, std::string_view param, std::string_view value);
+  void CollectValues(std::string_view name, TStrings* dest) const;
+  void RemoveContinuationLines(int index);
+  // Line `index` becomes the folded header, its continuation lines inserted after it.
+  void InsertFolded(std::string_view text, int index);
+  void FoldToLines(std::string_view text, TStrings* dest) const;
+  void AddFromNameValueList(TStrings* source);
+  void CopyToNameValueList(TStrings* dest) const;
+
+  // Another header list gives its raw lines; any other list is read as name=value lines.
+  void AddStrings(TStrings* strings) override;
+
+ protected:
+  // A plain string list receives name=value lines with unfolded values.
+  void AssignTo(TPersistent* dest) override;
+
+ private:
+  bool IsContinuation(int index) const;
+};
+
+}  // namespace tk

@@ -1,0 +1,196 @@
+// TNetURI: a URI split into its parts and built again, and the UTF-16 routines of form encoding.
+#include "net/http/URI.h"
+
+#include "net/core/TextRoutines.h"
+#include "net/http/ProtocolUtils.h"
+
+namespace tk {
+
+const char* const SNetURIProtocolReqd = "Protocol field is empty";
+const char* const SNetURIHostReqd = "Host field is empty";
+const char* const SNetUTF16IndexOutOfRange = "Character Index %d out of Range, Length = %d";
+const char* const SNetUTF16MissingLowSurrogate = "Missing a Low Surrogate in UTF-16 sequence";
+const char* const SNetUTF16InvalidLowSurrogate = "Character at Index %d is not a valid UTF-16 Low Surrogate";
+const char* const SNetUTF16InvalidHighSurrogate =
+    "Character at Index %d is not a valid UTF-16 High Surrogate";
+
+TK_IMPLEMENT_CLASS(ENetURIException, ENetException)
+TK_IMPLEMENT_CLASS(ENetUTF16Exception, ENetException)
+TK_IMPLEMENT_CLASS(ENetUTF16IndexOutOfRange, ENetUTF16Exception)
+TK_IMPLEMENT_CLASS(ENetUTF16InvalidHighSurrogate, ENetUTF16Exception)
+TK_IMPLEMENT_CLASS(ENetUTF16InvalidLowSurrogate, ENetUTF16Exception)
+TK_IMPLEMENT_CLASS(ENetUTF16MissingLowSurrogate, ENetUTF16Exception)
+TK_IMPLEMENT_CLASS(TNetURI, TObject)
+
+namespace {
+
+// Splits `text` at the first `sep`: returns what precedes it and keeps what follows (all of it, and an
+// empty rest, without one).
+AnsiString TakeBefore(AnsiString& text, std::string_view sep) {
+  const size_t at = text.find(sep);
+  AnsiString head = text.substr(0, at);
+  text = at == AnsiString::npos ? AnsiString() : text.substr(at + sep.size());
+  return head;
+}
+
+}  // namespace
+
+TNetURI::TNetURI(std::string_view uri) {
+  if (!uri.empty()) SetURI(uri);
+}
+
+void TNetURI::NormalizePathSlashes(AnsiString& text) {
+  size_t i = 0;
+  const size_t colon = text.find(':');
+  if (colon != AnsiString::npos) {
+    i = colon + 1;
+    const auto slash = [&](size_t k) { return k < text.size() && (text[k] == '/' || text[k] == '\\'); };
+    if (slash(i) && slash(i + 1)) i += 2;
+  }
+  while (i < text.size()) {
+    const char c = text[i];
+    if (c == '?' || c == '#') break;
+    if (IsLeadByte(static_cast<Byte>(c))) {
+      // The trail byte of a double-byte character may be a backslash's code; it is not one.
+      i += 2;
+      continue;
+    }
+    if (c == '\\') text[i] = '/';
+    ++i;
+  }
+}
+
+void TNetURI::SetURI(std::string_view value) {
+  FURI = AnsiString(value);
+  NormalizePathSlashes(FURI);
+  AnsiString w = FURI;
+  Protocol.clear();
+  Username.clear();
+  Password.clear();
+  Host.clear();
+  Port.clear();
+  Path.clear();
+  Document.clear();
+  Params.clear();
+  Fragment.clear();
+  IPVersion = Net_IPv4;
+
+  const auto splitQuery = [&] {
+    const size_t q = w.find('?');
+    if (q == AnsiString::npos) return;
+    Params = w.substr(q + 1);
+    w.erase(q);
+  };
+  if (w.find("://") == AnsiString::npos) {
+    splitQuery();
+    const size_t slash = w.rfind('/');
+    if (slash != AnsiString::npos) {
+      Path = w.substr(0, slash + 1);
+      w.erase(0, slash + 1);
+    }
+  } else {
+    Protocol = TakeBefore(w, "://");
+    splitQuery();
+    AnsiString authority = TakeBefore(w, "/");
+    if (authority.find('@') != AnsiString::npos) {
+      AnsiString userInfo = TakeBefore(authority, "@");
+      Username = TakeBefore(userInfo, ":");
+      Password = Username.empty() ? AnsiString() : userInfo;
+    }
+    const size_t open = authority.find('['), close = authority.find(']');
+    if (open != AnsiString::npos && close != AnsiString::npos && open < close) {
+      Host = authority.substr(open + 1, close - open - 1);
+      authority.erase(0, close + 1);
+      TakeBefore(authority, ":");
+      IPVersion = Net_IPv6;
+    } else {
+      Host = TakeBefore(authority, ":");
+    }
+    Port = authority;
+    const size_t slash = w.rfind('/');
+    if (slash == AnsiString::npos) {
+      Path = "/";
+    } else {
+      Path = "/" + w.substr(0, slash + 1);
+      w.erase(0, slash + 1);
+    }
+  }
+  Document = TakeBefore(w, "#");
+  Fragment = w;
+}
+
+AnsiString TNetURI::URI() {
+  FURI = BuildURI({uoUserInfo, uoFragment});
+  return BuildURI();
+}
+
+AnsiString TNetURI::BuildURI(URIOptionalFields fields) const {
+  if (Protocol.empty()) throw ENetURIException(SNetURIProtocolReqd);
+  if (Host.empty()) throw ENetURIException(SNetURIHostReqd);
+  AnsiString result = Protocol + "://";
+  if (fields.Contains(uoUserInfo) && !Username.empty()) {
+    result += Username;
+    if (!Password.empty()) result += ":" + Password;
+    result += "@";
+  }
+  result += IPVersion == Net_IPv6 ? "[" + Host + "]" : Host;
+  if (!Port.empty()) {
+    const bool defaultPort = (SameTextNoCase(Protocol, "HTTP") && Port == "80") ||
+                             (SameTextNoCase(Protocol, "HTTPS") && Port == "443") ||
+                             (SameTextNoCase(Protocol, "FTP") && Port == "21");
+    if (!defaultPort) result += ":" + Port;
+  }
+  result += PathAndParams();
+  if (fields.Contains(uoFragment) && !Fragment.empty()) result += "#" + Fragment;
+  return result;
+}
+
+AnsiString TNetURI::PathAndParams() const {
+  AnsiString result = Path + Document;
+  if (!Params.empty()) result += "?" + Params;
+  return result;
+}
+
+namespace {
+
+void CheckUTF16Index(std::u16string_view units, int index) {
+  if (index < 0 || static_cast<size_t>(index) >= units.size())
+    throw ENetUTF16IndexOutOfRange(SNetUTF16IndexOutOfRange, {index, static_cast<int>(units.size())});
+}
+
+// Validates the character at `index` and returns its length in units.
+int UTF16Sequence(std::u16string_view units, int index, Cardinal& codePoint) {
+  CheckUTF16Index(units, index);
+  const unsigned u = units[static_cast<size_t>(index)];
+  if (u < 0xD800 || u > 0xDFFF) {
+    codePoint = u;
+    return 1;
+  }
+  if (u >= 0xDC00) throw ENetUTF16InvalidHighSurrogate(SNetUTF16InvalidHighSurrogate, {index});
+  if (static_cast<size_t>(index) + 1 >= units.size())
+    throw ENetUTF16MissingLowSurrogate(SNetUTF16MissingLowSurrogate);
+  const unsigned low = units[static_cast<size_t>(index) + 1];
+  if (low < 0xDC00 || low > 0xDFFF)
+    throw ENetUTF16InvalidLowSurrogate(SNetUTF16InvalidLowSurrogate, {index + 1});
+  codePoint = (((u - 0xD800u) << 10) | (low - 0xDC00u)) + 0x10000u;
+  return 2;
+}
+
+}  // namespace
+
+int UTF16CharLength(std::u16string_view units, int index) {
+  Cardinal codePoint = 0;
+  return UTF16Sequence(units, index, codePoint);
+}
+
+Cardinal UTF16CodePointAt(std::u16string_view units, int index) {
+  Cardinal codePoint = 0;
+  UTF16Sequence(units, index, codePoint);
+  return codePoint;
+}
+
+bool WideCharInSet(std::u16string_view set, WideChar unit) {
+  return set.find(unit) != std::u16string_view::npos;
+}
+
+}  // namespace tk
