@@ -17,4 +17,6 @@ reg 'HKCU\Control Panel\Desktop' /v FontSmoothing /d 0
 # Tahoma falls back to a CJK font for Chinese and Japanese text, as Windows links its CJK fonts.
 reg 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v Tahoma /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei'
 reg 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /d N
+# The test display runs no window manager: unmanaged windows hide at once instead of waiting for one.
+reg 'HKCU\Software\Wine\X11 Driver' /v Managed /d N
 /usr/lib/wine/wineserver -w

@@ -1,0 +1,112 @@
+// TScreen: the program's view of the screen: its forms in activation order, the active form and
+// control, cursors by identifier and the global cursor, the hint and menu fonts, monitors and their work
+// areas, and the screen-wide suspension of alignment.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "toolkit/classes/Component.h"
+#include "toolkit/controls/ControlTypes.h"
+#include "toolkit/graphics/Font.h"
+
+namespace tk {
+
+class TControl;
+class TCustomForm;
+class TForm;
+class TWinControl;
+
+// One display: its whole area and the part not covered by task bars, in screen coordinates.
+struct TMonitorInfo {
+  HMONITOR Handle = nullptr;
+  TRect BoundsRect;
+  TRect WorkareaRect;
+  bool Primary = false;
+};
+
+class TScreen : public TComponent {
+  TK_CLASS(TScreen)
+
+  explicit TScreen(TComponent* owner);
+  ~TScreen() override;
+
+  // ---- forms, most recently active first
+  int CustomFormCount() const { return static_cast<int>(FCustomForms.size()); }
+  TCustomForm* CustomForms(int index) const;
+  int FormCount() const { return static_cast<int>(FForms.size()); }
+  TForm* Forms(int index) const;
+  TCustomForm* ActiveCustomForm() const { return FActiveCustomForm; }
+  TForm* ActiveForm() const { return FActiveForm; }
+  TWinControl* ActiveControl() const { return FActiveControl; }
+  TCustomForm* FocusedForm() const { return FFocusedForm; }
+
+  // ---- cursors
+  // The cursor of an identifier: the system's for the built-in ones (crArrow, crIBeam, crHandPoint,
+  // ...), one set with SetCursors for the program's own; the arrow for an unknown identifier.
+  HCURSOR Cursors(TCursor id) const;
+  // Gives identifier `id` a cursor (nil takes it away). The screen does not destroy the handle.
+  void SetCursors(TCursor id, HCURSOR cursor);
+  // The cursor every control shows while it is not crDefault (an hourglass during work, say).
+  TCursor Cursor() const { return FCursor; }
+  void SetCursor(TCursor value);
+
+  // ---- fonts
+  TFont* HintFont() const { return FHintFont.get(); }
+  TFont* MenuFont() const { return FMenuFont.get(); }
+  TFont* IconFont() const { return FIconFont.get(); }
+  // Reads the fonts from the system again (on WM_SETTINGCHANGE).
+  void ResetFonts();
+
+  // ---- geometry
+  int Width() const;
+  int Height() const;
+  int PixelsPerInch() const;
+  TRect DesktopRect() const;
+  // The primary monitor's work area.
+  TRect WorkAreaRect() const;
+  std::vector<TMonitorInfo> Monitors() const;
+  // The monitor showing most of `wnd` (the nearest when none), and the one at a screen point.
+  TMonitorInfo MonitorFromWindow(HWND wnd) const;
+  TMonitorInfo MonitorFromPoint(const TPoint& p) const;
+
+  // ---- alignment
+  // While disabled, no control lays out its children; EnableAlign lays out every form again.
+  void DisableAlign() { ++FAlignLevel; }
+  void EnableAlign();
+  bool AligningDisabled() const { return FAlignLevel > 0; }
+
+  // The control under the mouse now, graphic controls included.
+  TControl* ControlAtCursor() const;
+
+  TNotifyEvent OnActiveControlChange;
+  TNotifyEvent OnActiveFormChange;
+
+ private:
+  friend class TCustomForm;
+  void AddForm(TCustomForm* form);
+  void RemoveForm(TCustomForm* form);
+  // The form became the active one: it moves to the front of the lists.
+  void FormActivated(TCustomForm* form, TWinControl* control);
+
+  std::vector<TCustomForm*> FCustomForms;  // borrowed
+  std::vector<TForm*> FForms;              // borrowed
+  TCustomForm* FActiveCustomForm = nullptr;
+  TForm* FActiveForm = nullptr;
+  TWinControl* FActiveControl = nullptr;
+  TCustomForm* FFocusedForm = nullptr;
+  std::vector<TCustomForm*> FSaveFocusedList;
+  std::map<TCursor, HCURSOR> FCursors;
+  TCursor FCursor = crDefault;
+  int FCursorCount = 0;
+  std::unique_ptr<TFont> FHintFont;
+  std::unique_ptr<TFont> FMenuFont;
+  std::unique_ptr<TFont> FIconFont;
+  int FAlignLevel = 0;
+};
+
+// The program's one screen object, made when the forms unit starts; nil before and after.
+extern TScreen* Screen;
+
+}  // namespace tk

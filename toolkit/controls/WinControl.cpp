@@ -1,0 +1,1573 @@
+// TWinControl: the window, its creation and destruction, children and their layout, painting, focus and
+// keyboard, and the window-to-control lookup every toolkit window procedure starts with.
+#include "toolkit/controls/WinControl.h"
+
+#include <algorithm>
+#include <string>
+
+#include "toolkit/classes/BasicAction.h"
+#include "toolkit/classes/Reader.h"
+#include "toolkit/controls/ActionLink.h"
+#include "toolkit/controls/Application.h"
+#include "toolkit/controls/Form.h"
+#include "toolkit/controls/GraphicControl.h"
+#include "toolkit/controls/Screen.h"
+#include "toolkit/graphics/Themes.h"
+#include "toolkit/platform/win32/Interop.h"
+#include "toolkit/rtl/Exceptions.h"
+#include "toolkit/rtl/List.h"
+#include "toolkit/rtl/StrUtils.h"
+#include "toolkit/rtl/UnitRegistry.h"
+#include "toolkit/rtl/WideConvert.h"
+
+namespace tk {
+
+const char* const SParentRequired = "Control '%s' has no parent window";
+
+bool NewStyleControls = true;
+
+namespace {
+
+// The window property naming a window's control. The name carries the process id, so that a window of
+// another process holding a property of the same name is never taken for one of ours.
+ATOM controlAtom = 0;
+
+ATOM ControlAtom() {
+  if (!controlAtom) {
+    const std::wstring name = L"TkControl" + std::to_wstring(GetCurrentProcessId());
+    controlAtom = GlobalAddAtomW(name.c_str());
+    if (!controlAtom) RaiseLastOSError();
+  }
+  return controlAtom;
+}
+
+// The atom as the name argument of the property functions.
+LPCWSTR AtomKey() { return reinterpret_cast<LPCWSTR>(static_cast<ULONG_PTR>(controlAtom)); }
+
+void DeleteControlAtom() {
+  if (controlAtom) GlobalDeleteAtom(controlAtom);
+  controlAtom = 0;
+}
+
+const TUnitRegistration controlsUnit({TUnitId::Controls, [] { ControlAtom(); }, &DeleteControlAtom});
+
+// The control whose window CreateWindowExW makes on this thread: its first message binds them.
+thread_local TWinControl* creationControl = nullptr;
+
+// A graphic control holding the capture through its parent's window.
+TControl* captureControl = nullptr;
+
+class TCreationScope {
+ public:
+  explicit TCreationScope(TWinControl* control) : saved_(creationControl) { creationControl = control; }
+  ~TCreationScope() { creationControl = saved_; }
+  TCreationScope(const TCreationScope&) = delete;
+  TCreationScope& operator=(const TCreationScope&) = delete;
+
+ private:
+  TWinControl* saved_;
+};
+
+bool IsClientMouseMessage(UINT msg) { return msg >= WM_MOUSEMOVE && msg <= WM_MBUTTONDBLCLK; }
+
+}  // namespace
+
+TWinControl* FindControl(HWND wnd) {
+  if (!wnd || !controlAtom) return nullptr;
+  DWORD pid = 0;
+  GetWindowThreadProcessId(wnd, &pid);
+  if (pid != GetCurrentProcessId()) return nullptr;
+  return static_cast<TWinControl*>(GetPropW(wnd, AtomKey()));
+}
+
+TWinControl* CreationControl() { return creationControl; }
+
+TControl* FindDragTarget(const TPoint& pos, bool allowDisabled) {
+  POINT p{pos.X, pos.Y};
+  TWinControl* control = FindControl(WindowFromPoint(p));
+  if (!control) return nullptr;
+  TControl* inner = control->ControlAtPos(control->ScreenToClient(pos), allowDisabled);
+  return inner ? inner : control;
+}
+
+LRESULT CALLBACK ToolkitWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto* control = static_cast<TWinControl*>(GetPropW(wnd, AtomKey()));
+  if (!control) {
+    control = creationControl;
+    if (!control) return DefWindowProcW(wnd, msg, wParam, lParam);
+    // The first message of the window (WM_GETMINMAXINFO or WM_NCCREATE): from here on the control
+    // knows its window, before CreateWindowExW returns.
+    creationControl = nullptr;
+    control->FHandle = wnd;
+    SetPropW(wnd, AtomKey(), control);
+  }
+  TMessage message{msg, wParam, lParam, 0};
+  control->MainWndProc(message);
+  if (msg == WM_NCDESTROY) {
+    RemovePropW(wnd, AtomKey());
+    if (control->FHandle == wnd) {
+      control->FHandle = nullptr;
+      control->FShowing = false;
+    }
+  }
+  return message.Result;
+}
+
+TControl* GetCaptureControl() {
+  TWinControl* control = FindControl(GetCapture());
+  if (control && captureControl && captureControl->Parent() == control) return captureControl;
+  return control;
+}
+
+void SetCaptureControl(TControl* control) {
+  ReleaseCapture();
+  captureControl = nullptr;
+  if (!control) return;
+  if (auto* win = dynamic_cast<TWinControl*>(control)) {
+    SetCapture(win->Handle());
+    return;
+  }
+  if (!control->Parent()) return;
+  captureControl = control;
+  SetCapture(control->Parent()->Handle());
+}
+
+// ---- TWinControl
+
+TK_IMPLEMENT_CLASS(TWinControl, TControl)
+TK_PROPERTIES(TWinControl,
+              TK_PROPERTY(BevelEdges, BevelEdges, SetBevelEdges,
+                          TK_DEFAULT((TBevelEdges{beLeft, beTop, beRight, beBottom}))),
+              TK_PROPERTY(BevelInner, BevelInner, SetBevelInner, TK_DEFAULT(bvRaised)),
+              TK_PROPERTY(BevelOuter, BevelOuter, SetBevelOuter, TK_DEFAULT(bvLowered)),
+              TK_PROPERTY(BevelKind, BevelKind, SetBevelKind, TK_DEFAULT(bkNone)),
+              TK_PROPERTY(BevelWidth, BevelWidth, SetBevelWidth, TK_DEFAULT(1)),
+              TK_PROPERTY(BorderWidth, BorderWidth, SetBorderWidth, TK_DEFAULT(0)),
+              TK_PROPERTY(Ctl3D, Ctl3D, SetCtl3D),
+              TK_PROPERTY(ParentCtl3D, ParentCtl3D, SetParentCtl3D, TK_DEFAULT(true)),
+              TK_PROPERTY(DoubleBuffered, DoubleBuffered, SetDoubleBuffered, TK_DEFAULT(false)),
+              TK_PROPERTY(TabOrder, TabOrder, SetTabOrder, TK_DEFAULT(-1)),
+              TK_PROPERTY(TabStop, TabStop, SetTabStop, TK_DEFAULT(false)),
+              TK_PROPERTY(OnEnter, OnEnter, OnEnter), TK_PROPERTY(OnExit, OnExit, OnExit),
+              TK_PROPERTY(OnKeyDown, OnKeyDown, OnKeyDown), TK_PROPERTY(OnKeyPress, OnKeyPress, OnKeyPress),
+              TK_PROPERTY(OnKeyUp, OnKeyUp, OnKeyUp))
+
+TK_MESSAGES(
+    TWinControl, TK_MESSAGE(WM_PAINT, WMPaint), TK_MESSAGE(WM_ERASEBKGND, WMEraseBkgnd),
+    TK_MESSAGE(WM_COMMAND, WMCommand), TK_MESSAGE(WM_NOTIFY, WMNotify), TK_MESSAGE(WM_DRAWITEM, WMDrawItem),
+    TK_MESSAGE(WM_MEASUREITEM, WMMeasureItem), TK_MESSAGE(WM_DELETEITEM, WMDeleteItem),
+    TK_MESSAGE(WM_COMPAREITEM, WMCompareItem), TK_MESSAGE(WM_HSCROLL, WMScroll),
+    TK_MESSAGE(WM_VSCROLL, WMScroll), TK_MESSAGE(WM_CTLCOLORMSGBOX, WMCtlColor),
+    TK_MESSAGE(WM_CTLCOLOREDIT, WMCtlColor), TK_MESSAGE(WM_CTLCOLORLISTBOX, WMCtlColor),
+    TK_MESSAGE(WM_CTLCOLORBTN, WMCtlColor), TK_MESSAGE(WM_CTLCOLORDLG, WMCtlColor),
+    TK_MESSAGE(WM_CTLCOLORSCROLLBAR, WMCtlColor), TK_MESSAGE(WM_CTLCOLORSTATIC, WMCtlColor),
+    TK_MESSAGE(WM_SIZE, WMSize), TK_MESSAGE(WM_MOVE, WMMove),
+    TK_MESSAGE(WM_WINDOWPOSCHANGING, WMWindowPosChanging),
+    TK_MESSAGE(WM_WINDOWPOSCHANGED, WMWindowPosChanged), TK_MESSAGE(WM_SETFOCUS, WMSetFocus),
+    TK_MESSAGE(WM_KILLFOCUS, WMKillFocus), TK_MESSAGE(WM_KEYDOWN, WMKeyDown), TK_MESSAGE(WM_KEYUP, WMKeyUp),
+    TK_MESSAGE(WM_CHAR, WMChar), TK_MESSAGE(WM_SYSKEYDOWN, WMSysKeyDown), TK_MESSAGE(WM_SYSKEYUP, WMSysKeyUp),
+    TK_MESSAGE(WM_SETCURSOR, WMSetCursor), TK_MESSAGE(WM_CONTEXTMENU, WMContextMenuWin),
+    TK_MESSAGE(WM_MOUSELEAVE, WMMouseLeave), TK_MESSAGE(WM_NCDESTROY, WMNCDestroy),
+    TK_MESSAGE(WM_DESTROY, WMDestroy), TK_MESSAGE(WM_MOUSEWHEEL, WMMouseWheel),
+    TK_MESSAGE(WM_PRINTCLIENT, WMPrintClient), TK_MESSAGE(CN_KEYDOWN, CNKeyDown),
+    TK_MESSAGE(CN_KEYUP, CNKeyUp), TK_MESSAGE(CN_CHAR, CNChar), TK_MESSAGE(CN_SYSKEYDOWN, CNSysKeyDown),
+    TK_MESSAGE(CN_SYSCHAR, CNSysChar), TK_MESSAGE(CN_CTLCOLOREDIT, CNCtlColor),
+    TK_MESSAGE(CN_CTLCOLORSTATIC, CNCtlColor), TK_MESSAGE(CN_CTLCOLORBTN, CNCtlColor),
+    TK_MESSAGE(CN_CTLCOLORLISTBOX, CNCtlColor), TK_MESSAGE(CN_CTLCOLORSCROLLBAR, CNCtlColor),
+    TK_MESSAGE(CM_DIALOGKEY, CMDialogKey), TK_MESSAGE(CM_DIALOGCHAR, CMDialogChar),
+    TK_MESSAGE(CM_ENTER, CMEnter), TK_MESSAGE(CM_EXIT, CMExit), TK_MESSAGE(CM_FOCUSCHANGED, CMFocusChanged),
+    TK_MESSAGE(CM_SHOWINGCHANGED, CMShowingChanged), TK_MESSAGE(CM_VISIBLECHANGED, CMVisibleChangedWin),
+    TK_MESSAGE(CM_ENABLEDCHANGED, CMEnabledChangedWin), TK_MESSAGE(CM_COLORCHANGED, CMColorChangedWin),
+    TK_MESSAGE(CM_FONTCHANGED, CMFontChangedWin), TK_MESSAGE(CM_TEXTCHANGED, CMTextChangedWin),
+    TK_MESSAGE(CM_CTL3DCHANGED, CMCtl3DChanged), TK_MESSAGE(CM_PARENTCTL3DCHANGED, CMParentCtl3DChanged),
+    TK_MESSAGE(CM_RECREATEWND, CMRecreateWnd), TK_MESSAGE(CM_SHOWHINTCHANGED, CMShowHintChanged),
+    TK_MESSAGE(CM_BIDIMODECHANGED, CMBiDiModeChanged), TK_MESSAGE(CM_SYSCOLORCHANGE, CMSysColorChange),
+    TK_MESSAGE(CM_CHILDKEY, CMChildKey), TK_MESSAGE(CM_WANTSPECIALKEY, CMWantSpecialKey))
+
+TWinControl::TWinControl(TComponent* owner) : TControl(owner), FBrush(std::make_unique<TBrush>()) {
+  FBrush->SetColor(Color());
+  FControlStyle.Include(csAcceptsControls);
+}
+
+void TWinControl::BeforeDestruction() {
+  TComponent::BeforeDestruction();
+  if (Application) Application->ControlDestroyed(this);
+  if (FParent) RemoveFocus(true);
+  if (FHandle) DestroyWindowHandle();
+  // Child controls go with their parent, while the parent is still whole.
+  while (!FControls.empty()) Free(FControls.back());
+  SetParent(nullptr);
+}
+
+TWinControl::~TWinControl() {
+  // Deleted without BeforeDestruction: the window goes first, and no message reaches this object any
+  // more once its destructor runs.
+  if (FHandle) {
+    RemovePropW(FHandle, AtomKey());
+    HWND wnd = std::exchange(FHandle, nullptr);
+    DestroyWindow(wnd);
+  }
+  while (!FControls.empty()) Free(FControls.back());
+  if (FParent) FParent->RemoveControl(this);
+}
+
+// ---- the window
+
+HWND TWinControl::Handle() {
+  HandleNeeded();
+  return FHandle;
+}
+
+void TWinControl::HandleNeeded() {
+  if (FHandle) return;
+  if (FParent) FParent->HandleNeeded();
+  CreateHandle();
+}
+
+void TWinControl::CreateParams(TCreateParams& params) {
+  params = TCreateParams{};
+  params.Caption = StoredText();
+  params.Style = WS_CHILD | WS_CLIPSIBLINGS;
+  if (UseRightToLeftAlignment()) params.ExStyle |= WS_EX_RIGHT;
+  if (UseRightToLeftReading()) params.ExStyle |= WS_EX_RTLREADING;
+  if (UseRightToLeftScrollBar()) params.ExStyle |= WS_EX_LEFTSCROLLBAR;
+  if (FControlStyle.Contains(csAcceptsControls)) {
+    params.Style |= WS_CLIPCHILDREN;
+    params.ExStyle |= WS_EX_CONTROLPARENT;
+  }
+  if (!ComponentState().Contains(csDesigning) && !Enabled()) params.Style |= WS_DISABLED;
+  if (FTabStop) params.Style |= WS_TABSTOP;
+  params.X = FLeft;
+  params.Y = FTop;
+  params.Width = FWidth;
+  params.Height = FHeight;
+  params.WndParent = FParent ? FParent->Handle() : FParentWindow;
+  params.WindowClass.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
+  params.WindowClass.lpfnWndProc = &DefWindowProcW;
+  params.WindowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+  params.WindowClass.hInstance = MainInstance();
+  params.WinClassName = AnsiToWide(ClassName());
+}
+
+void TWinControl::CreateSubClass(TCreateParams& params, const wchar_t* className) {
+  WNDCLASSW cls{};
+  if (!GetClassInfoW(nullptr, className, &cls) && !GetClassInfoW(MainInstance(), className, &cls)) return;
+  // The system's procedure becomes the default one; the class record is ours, for our module only.
+  params.WindowClass = cls;
+  params.WindowClass.hInstance = MainInstance();
+  params.WindowClass.style &= ~(CS_OWNDC | CS_CLASSDC | CS_PARENTDC | CS_GLOBALCLASS);
+}
+
+void TWinControl::CreateWnd() {
+  TCreateParams params;
+  CreateParams(params);
+  if ((params.Style & WS_CHILD) && !params.WndParent) throw EInvalidOperation(SParentRequired, {Name()});
+  ControlAtom();
+  FDefWndProc = params.WindowClass.lpfnWndProc;
+  WNDCLASSW cls = params.WindowClass;
+  cls.lpfnWndProc = &ToolkitWndProc;
+  cls.hInstance = MainInstance();
+  cls.lpszClassName = platform::win32::WideArg(params.WinClassName);
+  cls.lpszMenuName = nullptr;
+  RegisterWindowClass(cls);
+  CreateWindowHandle(params);
+  if (!FHandle) RaiseLastOSError();
+  // Child windows are known to their parents by id: a control's id is its handle.
+  if ((GetWindowLongW(FHandle, GWL_STYLE) & WS_CHILD) && GetWindowLongPtrW(FHandle, GWLP_ID) == 0)
+    SetWindowLongPtrW(FHandle, GWLP_ID, reinterpret_cast<LONG_PTR>(FHandle));
+  UpdateBounds();
+  ApplyFont();
+  InitializeWindow();
+  if (AutoSize()) AdjustSize();
+}
+
+void TWinControl::CreateWindowHandle(const TCreateParams& params) {
+  TCreationScope scope(this);
+  HWND wnd =
+      CreateWindowExW(params.ExStyle, platform::win32::WideArg(params.WinClassName),
+                      platform::win32::WideArg(params.Caption), params.Style, params.X, params.Y,
+                      params.Width, params.Height, params.WndParent, nullptr, MainInstance(), params.Param);
+  // Normally set by the first message already; a window that was destroyed again during creation
+  // leaves nothing.
+  FHandle = wnd;
+}
+
+void TWinControl::CreateHandle() {
+  if (FHandle) return;
+  CreateWnd();
+  if (FParent)
+    SetWindowPos(FHandle, FParent->PrecedingWindow(this), 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  for (TControl* c : FControls) c->UpdateAnchorRules();
+}
+
+void TWinControl::DestroyHandle() {
+  if (!FHandle) return;
+  for (TControl* c : FControls)
+    if (auto* win = dynamic_cast<TWinControl*>(c)) win->DestroyHandle();
+  DestroyWnd();
+}
+
+void TWinControl::DestroyWnd() {
+  TControlCanvas::FreeDeviceContextsOf(this);
+  SaveWindowState();
+  SetTextValue(GetText());
+  DestroyWindowHandle();
+}
+
+void TWinControl::DestroyWindowHandle() {
+  FControlState.Include(csDestroyingHandle);
+  struct Clear {
+    TWinControl* c;
+    ~Clear() { c->FControlState.Exclude(csDestroyingHandle); }
+  } clear{this};
+  HWND wnd = FHandle;
+  if (wnd && !DestroyWindow(wnd) && IsWindow(wnd)) RaiseLastOSError();
+  FHandle = nullptr;
+  FShowing = false;
+}
+
+void TWinControl::RecreateWnd() {
+  if (FHandle) Perform(CM_RECREATEWND, 0, 0);
+}
+
+void TWinControl::CMRecreateWnd(TMessage&) {
+  const bool wasFocused = Focused();
+  FRecreating = true;
+  struct Reset {
+    TWinControl* c;
+    ~Reset() { c->FRecreating = false; }
+  } reset{this};
+  DestroyHandle();
+  UpdateControlState();
+  if (wasFocused && FHandle) ::SetFocus(FHandle);
+}
+
+void TWinControl::SetParentWindow(HWND value) {
+  if (FParent || value == FParentWindow) return;
+  if (FHandle && FParentWindow && value) {
+    FParentWindow = value;
+    ::SetParent(FHandle, value);
+  } else {
+    DestroyHandle();
+    FParentWindow = value;
+  }
+  UpdateControlState();
+}
+
+void TWinControl::MainWndProc(TMessage& message) {
+  GuardedCall(this, [&] { WindowProc(message); });
+}
+
+void TWinControl::DefaultHandler(TMessage& message) {
+  if (!FHandle) {
+    TControl::DefaultHandler(message);
+    return;
+  }
+  switch (message.Msg) {
+    case WM_CONTEXTMENU:
+      // The parent's context menu serves children without one of their own.
+      if (FParent) {
+        message.Result = FParent->Perform(message.Msg, message.WParam, message.LParam);
+        if (message.Result) return;
+      }
+      break;
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+      message.Result = SendMessageW(reinterpret_cast<HWND>(message.LParam), CN_BASE + message.Msg,
+                                    message.WParam, message.LParam);
+      return;
+    default:
+      break;
+  }
+  message.Result = CallWindowProcW(FDefWndProc ? FDefWndProc : &DefWindowProcW, FHandle, message.Msg,
+                                   message.WParam, message.LParam);
+}
+
+void TWinControl::WndProc(TMessage& message) {
+  switch (message.Msg) {
+    case WM_SETFOCUS: {
+      TCustomForm* form = GetParentForm();
+      if (form && !form->SetFocusedControl(this)) return;
+      break;
+    }
+    case WM_KILLFOCUS:
+      if (FControlState.Contains(csFocusing)) return;
+      break;
+    case WM_NCHITTEST:
+      TControl::WndProc(message);
+      if (message.Result == HTTRANSPARENT &&
+          ControlAtPos(ScreenToClient(SmallPointToPoint(message.LParam)), false))
+        message.Result = HTCLIENT;
+      return;
+    case WM_CANCELMODE:
+      if (GetCapture() == FHandle && captureControl && captureControl->Parent() == this)
+        captureControl->Perform(WM_CANCELMODE, 0, 0);
+      break;
+    default:
+      if (IsClientMouseMessage(message.Msg)) {
+        if (message.Msg == WM_MOUSEMOVE) TrackMouse();
+        // A graphic child under the mouse (or holding the capture) takes the message, in its own
+        // coordinates.
+        TControl* target = nullptr;
+        if (GetCapture() == FHandle) {
+          if (captureControl && captureControl->Parent() == this) target = captureControl;
+        } else {
+          target = ControlAtPos(SmallPointToPoint(message.LParam), false);
+        }
+        if (target) {
+          TPoint p = SmallPointToPoint(message.LParam);
+          p.X -= target->Left();
+          p.Y -= target->Top();
+          message.Result = target->Perform(message.Msg, message.WParam, PointToLParam(p));
+          if (message.Result == 0 && FHandle)
+            DefWindowProcW(FHandle, message.Msg, message.WParam, message.LParam);
+          return;
+        }
+      } else if (message.Msg >= WM_KEYFIRST && message.Msg <= WM_KEYLAST) {
+        if (Dragging()) return;
+      }
+      break;
+  }
+  TControl::WndProc(message);
+}
+
+void TWinControl::TrackMouse() {
+  if (FTrackingMouse || !FHandle) return;
+  TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE | TME_HOVER, FHandle, HOVER_DEFAULT};
+  FTrackingMouse = TrackMouseEvent(&tme) != FALSE;
+}
+
+void TWinControl::WMMouseLeave(TMessage& message) {
+  FTrackingMouse = false;
+  Inherited(&ClassInfo, message);
+  if (!Application) return;
+  // The mouse went to a child window, a sibling, or out of the program: whatever is under it now is
+  // the control it is in.
+  POINT p;
+  GetCursorPos(&p);
+  Application->SetMouseControl(FindDragTarget({p.x, p.y}, true));
+}
+
+// ---- children
+
+TControl* TWinControl::Controls(int index) const {
+  if (index < 0 || index >= ControlCount()) throw EListError(SListIndexError, {index});
+  return FControls[static_cast<size_t>(index)];
+}
+
+void TWinControl::InsertControl(TControl* control) {
+  Perform(CM_CONTROLLISTCHANGE, reinterpret_cast<WPARAM>(control), TRUE);
+  control->FParent = this;
+  if (auto* win = dynamic_cast<TWinControl*>(control)) {
+    FControls.push_back(control);
+    FTabList.push_back(win);
+  } else {
+    FControls.push_back(control);
+  }
+  if (!control->ComponentState().Contains(csReading)) {
+    control->Perform(CM_PARENTCOLORCHANGED, 0, 0);
+    control->Perform(CM_PARENTFONTCHANGED, 0, 0);
+    control->Perform(CM_PARENTSHOWHINTCHANGED, 0, 0);
+    control->Perform(CM_PARENTBIDIMODECHANGED, 0, 0);
+    if (auto* win = dynamic_cast<TWinControl*>(control)) {
+      win->Perform(CM_PARENTCTL3DCHANGED, 0, 0);
+      win->UpdateControlState();
+    } else if (FHandle) {
+      control->Invalidate();
+    }
+    AlignControl(control);
+  }
+  Perform(CM_CONTROLCHANGE, reinterpret_cast<WPARAM>(control), TRUE);
+}
+
+void TWinControl::RemoveControl(TControl* control) {
+  auto it = std::find(FControls.begin(), FControls.end(), control);
+  if (it == FControls.end()) return;
+  Perform(CM_CONTROLCHANGE, reinterpret_cast<WPARAM>(control), FALSE);
+  if (auto* win = dynamic_cast<TWinControl*>(control)) {
+    win->RemoveFocus(true);
+    win->DestroyHandle();
+  } else if (FHandle) {
+    control->Invalidate();
+  }
+  FControls.erase(std::find(FControls.begin(), FControls.end(), control));
+  std::erase(FTabList, control);
+  if (captureControl == control) captureControl = nullptr;
+  control->FParent = nullptr;
+  Perform(CM_CONTROLLISTCHANGE, reinterpret_cast<WPARAM>(control), FALSE);
+  if (!ComponentState().Contains(csDestroying)) Realign();
+}
+
+bool TWinControl::ContainsControl(TControl* control) const {
+  for (; control; control = control->Parent())
+    if (control == this) return true;
+  return false;
+}
+
+TControl* TWinControl::ControlAtPos(const TPoint& pos, bool allowDisabled, bool allowWinControls) {
+  auto hit = [&](TControl* c) {
+    if (!c->Visible() && !c->ComponentState().Contains(csDesigning)) return false;
+    if (!c->Enabled() && !allowDisabled) return false;
+    if (!PtInRect(c->BoundsRect(), pos)) return false;
+    const TPoint local{pos.X - c->Left(), pos.Y - c->Top()};
+    return c->Perform(CM_HITTEST, 0, PointToLParam(local)) != 0;
+  };
+  if (allowWinControls)
+    for (auto it = FControls.rbegin(); it != FControls.rend(); ++it)
+      if (dynamic_cast<TWinControl*>(*it) && hit(*it)) return *it;
+  for (auto it = FControls.rbegin(); it != FControls.rend(); ++it)
+    if (!dynamic_cast<TWinControl*>(*it) && hit(*it)) return *it;
+  return nullptr;
+}
+
+void TWinControl::Broadcast(TMessage& message) {
+  // By index: a handler may change the list.
+  for (size_t i = 0; i < FControls.size(); ++i) {
+    FControls[i]->WindowProc(message);
+    if (message.Result != 0) return;
+  }
+}
+
+void TWinControl::NotifyControls(UINT msg) {
+  TMessage message{msg, 0, 0, 0};
+  Broadcast(message);
+}
+
+void TWinControl::SetChildOrder(TComponent* child, int order) {
+  auto* control = dynamic_cast<TControl*>(child);
+  if (!control) return;
+  auto it = std::find(FControls.begin(), FControls.end(), control);
+  if (it == FControls.end()) return;
+  FControls.erase(it);
+  order = std::clamp(order, 0, static_cast<int>(FControls.size()));
+  FControls.insert(FControls.begin() + order, control);
+}
+
+void TWinControl::GetChildren(const TGetChildProc& proc, TComponent* root) {
+  for (TControl* c : FControls)
+    if (c->Owner() == root) proc(c);
+}
+
+// ---- layout
+
+void TWinControl::DisableAlign() { ++FAlignLevel; }
+
+void TWinControl::EnableAlign() {
+  if (--FAlignLevel == 0 && FControlState.Contains(csAlignmentNeeded)) Realign();
+}
+
+void TWinControl::Realign() { AlignControl(nullptr); }
+
+void TWinControl::RequestAlign() { TControl::RequestAlign(); }
+
+void TWinControl::AlignControl(TControl* control) {
+  if (!FHandle || ComponentState().Contains(csDestroying)) return;
+  if (FAlignLevel != 0 || (Screen && Screen->AligningDisabled())) {
+    FControlState.Include(csAlignmentNeeded);
+    return;
+  }
+  DisableAlign();
+  struct Enable {
+    TWinControl* c;
+    ~Enable() {
+      c->FControlState.Exclude(csAlignmentNeeded);
+      c->EnableAlign();
+    }
+  } enable{this};
+  TRect rect = GetClientRect();
+  AlignControls(control, rect);
+}
+
+void TWinControl::AdjustClientRect(TRect& rect) { InflateRect(rect, -FBorderWidth, -FBorderWidth); }
+
+namespace {
+// The order of controls aligned to the same side: nearest the side first.
+bool InsertBefore(TControl* a, TControl* b, TAlign align) {
+  switch (align) {
+    case alTop:
+      return a->Top() < b->Top();
+    case alBottom:
+      return a->Top() + a->Height() >= b->Top() + b->Height();
+    case alLeft:
+      return a->Left() < b->Left();
+    case alRight:
+      return a->Left() + a->Width() >= b->Left() + b->Width();
+    default:
+      return false;
+  }
+}
+}  // namespace
+
+void TWinControl::DoAlign(TAlign align, TControl* control, TRect& rect, std::vector<TControl*>& aligned) {
+  aligned.clear();
+  auto counts = [&](TControl* c) {
+    return c->FAlign == align &&
+           (align == alNone || c->Visible() || c->ComponentState().Contains(csDesigning));
+  };
+  if (control && counts(control)) aligned.push_back(control);
+  for (TControl* c : FControls) {
+    if (c == control || !counts(c)) continue;
+    size_t j = 0;
+    while (j < aligned.size() && !InsertBefore(c, aligned[j], align)) ++j;
+    aligned.insert(aligned.begin() + static_cast<std::ptrdiff_t>(j), c);
+  }
+  for (TControl* c : aligned) {
+    if (align == alNone || align == alCustom) continue;
+    int left = c->Left(), top = c->Top(), width = c->Width(), height = c->Height();
+    const int rw = std::max(RectWidth(rect), 0), rh = std::max(RectHeight(rect), 0);
+    switch (align) {
+      case alTop:
+        left = rect.Left, top = rect.Top, width = rw;
+        break;
+      case alBottom:
+        left = rect.Left, top = rect.Bottom - height, width = rw;
+        break;
+      case alLeft:
+        left = rect.Left, top = rect.Top, height = rh;
+        break;
+      case alRight:
+        left = rect.Right - width, top = rect.Top, height = rh;
+        break;
+      case alClient:
+        left = rect.Left, top = rect.Top, width = rw, height = rh;
+        break;
+      default:
+        break;
+    }
+    c->FAnchorMove = true;
+    struct Reset {
+      TControl* c;
+      ~Reset() { c->FAnchorMove = false; }
+    } reset{c};
+    c->SetBounds(left, top, width, height);
+    // Constraints may have kept the control from taking the whole strip: it takes what it took.
+    switch (align) {
+      case alTop:
+        rect.Top += c->Height();
+        break;
+      case alBottom:
+        rect.Bottom -= c->Height();
+        break;
+      case alLeft:
+        rect.Left += c->Width();
+        break;
+      case alRight:
+        rect.Right -= c->Width();
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void TWinControl::AnchorControls(TRect& rect) {
+  const TRect client = GetClientRect();
+  const int parentWidth = RectWidth(client), parentHeight = RectHeight(client);
+  for (TControl* c : FControls) {
+    if (c->FAlign != alNone || c->FAnchors == TAnchors{akLeft, akTop}) continue;
+    const TPoint original = c->FOriginalParentSize;
+    if (original.X == 0 && original.Y == 0) continue;
+    int left = c->Left(), top = c->Top(), width = c->Width(), height = c->Height();
+    const TAnchors a = c->FAnchors;
+    if (a.Contains(akRight)) {
+      if (a.Contains(akLeft))
+        width = parentWidth - (original.X - c->FAnchorOrigin.X);
+      else
+        left = parentWidth - (original.X - c->FAnchorOrigin.X);
+    } else if (!a.Contains(akLeft) && original.X != 0) {
+      left = MulDiv(c->FAnchorOrigin.X, parentWidth, original.X) - width / 2;
+    }
+    if (a.Contains(akBottom)) {
+      if (a.Contains(akTop))
+        height = parentHeight - (original.Y - c->FAnchorOrigin.Y);
+      else
+        top = parentHeight - (original.Y - c->FAnchorOrigin.Y);
+    } else if (!a.Contains(akTop) && original.Y != 0) {
+      top = MulDiv(c->FAnchorOrigin.Y, parentHeight, original.Y) - height / 2;
+    }
+    c->FAnchorMove = true;
+    struct Reset {
+      TControl* c;
+      ~Reset() { c->FAnchorMove = false; }
+    } reset{c};
+    c->SetBounds(left, top, std::max(width, 0), std::max(height, 0));
+  }
+}
+
+void TWinControl::AlignControls(TControl* control, TRect& rect) {
+  AdjustClientRect(rect);
+  std::vector<TControl*> aligned;
+  for (TAlign align : {alTop, alBottom, alLeft, alRight, alClient}) DoAlign(align, control, rect, aligned);
+  AnchorControls(rect);
+}
+
+void TWinControl::ShowControl(TControl* control) {
+  if (FParent) FParent->ShowControl(this);
+}
+
+void TWinControl::SetBounds(int left, int top, int width, int height) {
+  if (left == FLeft && top == FTop && width == FWidth && height == FHeight) return;
+  if (!CheckNewSize(width, height)) return;
+  if (FHandle && !IsIconic(FHandle)) {
+    SetWindowPos(FHandle, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  } else {
+    const bool resized = width != FWidth || height != FHeight;
+    ApplyBounds(left, top, width, height);
+    if (FHandle) {
+      WINDOWPLACEMENT placement{sizeof(placement)};
+      GetWindowPlacement(FHandle, &placement);
+      placement.rcNormalPosition = {left, top, left + width, top + height};
+      SetWindowPlacement(FHandle, &placement);
+    }
+    if (resized && !FHandle && !ComponentState().Contains(csLoading)) Resize();
+  }
+  UpdateAnchorRules();
+  RequestAlign();
+}
+
+TRect TWinControl::GetClientRect() {
+  // A control that cannot have a window yet measures its client area as its whole area.
+  if (!FHandle && !FParent && !FParentWindow && !dynamic_cast<TCustomForm*>(this))
+    return TControl::GetClientRect();
+  RECT r;
+  ::GetClientRect(Handle(), &r);
+  return {r.left, r.top, r.right, r.bottom};
+}
+
+TPoint TWinControl::ClientOrigin() {
+  POINT p{0, 0};
+  ::ClientToScreen(Handle(), &p);
+  return {p.x, p.y};
+}
+
+void TWinControl::SetClientSize(int width, int height) {
+  const TRect client = GetClientRect();
+  SetBounds(FLeft, FTop, FWidth - RectWidth(client) + width, FHeight - RectHeight(client) + height);
+}
+
+void TWinControl::UpdateBounds() {
+  if (!FHandle) return;
+  RECT r;
+  if (IsIconic(FHandle)) {
+    WINDOWPLACEMENT placement{sizeof(placement)};
+    GetWindowPlacement(FHandle, &placement);
+    r = placement.rcNormalPosition;
+  } else {
+    GetWindowRect(FHandle, &r);
+    if (GetWindowLongW(FHandle, GWL_STYLE) & WS_CHILD) {
+      if (HWND parent = GetParent(FHandle)) MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+    }
+  }
+  ApplyBounds(r.left, r.top, r.right - r.left, r.bottom - r.top);
+  UpdateAnchorRules();
+}
+
+HWND TWinControl::PrecedingWindow(TWinControl* control) {
+  auto it = std::find(FControls.begin(), FControls.end(), control);
+  if (it != FControls.end()) {
+    for (++it; it != FControls.end(); ++it)
+      if (auto* win = dynamic_cast<TWinControl*>(*it); win && win->FHandle) return win->FHandle;
+  }
+  return HWND_TOP;
+}
+
+// ---- showing
+
+void TWinControl::UpdateControlState() {
+  TWinControl* control = this;
+  while (control->FParent) {
+    control = control->FParent;
+    if (!control->Showing()) return;
+  }
+  if (dynamic_cast<TCustomForm*>(control) || control->FParentWindow) UpdateShowing();
+}
+
+void TWinControl::UpdateShowing() {
+  const bool show =
+      (Visible() || (ComponentState().Contains(csDesigning) && !FControlStyle.Contains(csNoDesignVisible))) &&
+      !FControlState.Contains(csReadingState);
+  if (show) {
+    if (!FHandle) CreateHandle();
+    // By index: showing a child may run code that changes the list.
+    for (size_t i = 0; i < FControls.size(); ++i)
+      if (auto* win = dynamic_cast<TWinControl*>(FControls[i])) win->UpdateShowing();
+  }
+  if (FHandle && FShowing != show) {
+    FShowing = show;
+    try {
+      Perform(CM_SHOWINGCHANGED, 0, 0);
+    } catch (...) {
+      FShowing = !show;
+      throw;
+    }
+  }
+}
+
+void TWinControl::CMShowingChanged(TMessage&) {
+  SetWindowPos(
+      FHandle, nullptr, 0, 0, 0, 0,
+      SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | (FShowing ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+}
+
+void TWinControl::CMVisibleChangedWin(TMessage& message) {
+  if (!Visible() && FParent) RemoveFocus(false);
+  if (!ComponentState().Contains(csDesigning) || FControlStyle.Contains(csNoDesignVisible))
+    UpdateControlState();
+  Inherited(&ClassInfo, message);
+}
+
+bool TWinControl::IsControlVisible() {
+  if (FHandle) return IsWindowVisible(FHandle) != FALSE;
+  return TControl::IsControlVisible();
+}
+
+// ---- focus and keyboard
+
+void TWinControl::SetTabStop(bool value) {
+  if (value == FTabStop) return;
+  FTabStop = value;
+  if (FHandle) {
+    LONG style = GetWindowLongW(FHandle, GWL_STYLE);
+    SetWindowLongW(FHandle, GWL_STYLE, value ? style | WS_TABSTOP : style & ~WS_TABSTOP);
+  }
+  Perform(CM_TABSTOPCHANGED, 0, 0);
+}
+
+int TWinControl::TabOrder() const {
+  if (!FParent) return -1;
+  auto& list = FParent->FTabList;
+  auto it = std::find(list.begin(), list.end(), this);
+  return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+void TWinControl::SetTabOrder(int value) {
+  // While the definition is read the order is settled once all siblings are there (FixupTabList).
+  if (FControlState.Contains(csReadingState)) {
+    FReadTabOrder = value;
+    return;
+  }
+  UpdateTabOrder(value);
+}
+
+void TWinControl::UpdateTabOrder(int value) {
+  if (!FParent) return;
+  auto& list = FParent->FTabList;
+  auto it = std::find(list.begin(), list.end(), this);
+  if (it == list.end()) return;
+  const int count = static_cast<int>(list.size());
+  if (value < 0 || value >= count) value = count - 1;
+  list.erase(it);
+  list.insert(list.begin() + value, this);
+}
+
+void TWinControl::FixupTabList() {
+  const size_t count = FTabList.size();
+  std::vector<TWinControl*> ordered(count, nullptr);
+  for (TWinControl* c : FTabList) {
+    const int j = c->FReadTabOrder;
+    if (j >= 0 && static_cast<size_t>(j) < count && !ordered[static_cast<size_t>(j)])
+      ordered[static_cast<size_t>(j)] = c;
+  }
+  for (size_t i = 0; i < count; ++i)
+    if (ordered[i]) ordered[i]->UpdateTabOrder(static_cast<int>(i));
+  for (TWinControl* c : FTabList) c->FReadTabOrder = -1;
+}
+
+void TWinControl::GetTabOrderList(std::vector<TWinControl*>& list) {
+  for (size_t i = 0; i < FTabList.size(); ++i) {
+    TWinControl* c = FTabList[i];
+    list.push_back(c);
+    c->GetTabOrderList(list);
+  }
+}
+
+bool TWinControl::CanFocus() {
+  TCustomForm* form = GetParentForm();
+  if (!form) return false;
+  for (TWinControl* c = this; c != form; c = c->FParent)
+    if (!c->Visible() || !c->Enabled()) return false;
+  return true;
+}
+
+void TWinControl::SetFocus() {
+  if (TCustomForm* form = GetParentForm())
+    form->FocusControl(this);
+  else if (FParentWindow)
+    ::SetFocus(Handle());
+  else
+    throw EInvalidOperation(SParentRequired, {Name()});
+}
+
+bool TWinControl::Focused() { return FHandle && GetFocus() == FHandle; }
+
+void TWinControl::SelectFirst() {
+  TCustomForm* form = GetParentForm();
+  if (!form) return;
+  TWinControl* control = FindNextControl(nullptr, true, true, false);
+  if (!control) control = FindNextControl(nullptr, true, false, false);
+  if (control) form->SetActiveControl(control);
+}
+
+void TWinControl::SelectNext(TWinControl* current, bool goForward, bool checkTabStop) {
+  if (TWinControl* next = FindNextControl(current, goForward, checkTabStop, !checkTabStop)) next->SetFocus();
+}
+
+TWinControl* TWinControl::FindNextControl(TWinControl* current, bool goForward, bool checkTabStop,
+                                          bool checkParent) {
+  std::vector<TWinControl*> list;
+  GetTabOrderList(list);
+  if (list.empty()) return nullptr;
+  const int count = static_cast<int>(list.size());
+  int start = static_cast<int>(std::find(list.begin(), list.end(), current) - list.begin());
+  if (start == count) start = goForward ? count - 1 : 0;
+  int i = start;
+  do {
+    i = goForward ? (i + 1) % count : (i + count - 1) % count;
+    TWinControl* c = list[static_cast<size_t>(i)];
+    if (c->CanFocus() && (!checkTabStop || c->TabStop()) && (!checkParent || c->FParent == this)) return c;
+  } while (i != start);
+  return nullptr;
+}
+
+void TWinControl::RemoveFocus(bool removing) {
+  if (TCustomForm* form = GetParentForm()) form->DefocusControl(this, removing);
+}
+
+void TWinControl::KeyDown(Word& key, TShiftState shift) {
+  if (OnKeyDown) OnKeyDown(this, key, shift);
+}
+
+void TWinControl::KeyUp(Word& key, TShiftState shift) {
+  if (OnKeyUp) OnKeyUp(this, key, shift);
+}
+
+void TWinControl::KeyPress(WideChar& key) {
+  if (OnKeyPress) OnKeyPress(this, key);
+}
+
+bool TWinControl::DoKeyDown(TMessage& message) {
+  TCustomForm* form = GetParentForm();
+  if (form && form != this && form->KeyPreview() && form->DoKeyDown(message)) return true;
+  if (FControlStyle.Contains(csNoStdEvents)) return false;
+  Word key = static_cast<Word>(message.WParam);
+  KeyDown(key, KeyDataToShiftState(message.LParam));
+  message.WParam = key;
+  return key == 0;
+}
+
+bool TWinControl::DoKeyUp(TMessage& message) {
+  TCustomForm* form = GetParentForm();
+  if (form && form != this && form->KeyPreview() && form->DoKeyUp(message)) return true;
+  if (FControlStyle.Contains(csNoStdEvents)) return false;
+  Word key = static_cast<Word>(message.WParam);
+  KeyUp(key, KeyDataToShiftState(message.LParam));
+  message.WParam = key;
+  return key == 0;
+}
+
+bool TWinControl::DoKeyPress(TMessage& message) {
+  TCustomForm* form = GetParentForm();
+  if (form && form != this && form->KeyPreview() && form->DoKeyPress(message)) return true;
+  if (FControlStyle.Contains(csNoStdEvents)) return false;
+  WideChar key = static_cast<WideChar>(message.WParam);
+  KeyPress(key);
+  message.WParam = key;
+  return key == 0;
+}
+
+void TWinControl::DoEnter() {
+  if (OnEnter) OnEnter(this);
+}
+
+void TWinControl::DoExit() {
+  if (OnExit) OnExit(this);
+}
+
+bool TWinControl::IsMenuKey(TMessage& message) {
+  if (ComponentState().Contains(csDesigning)) return false;
+  for (TControl* c = this; c; c = c->Parent())
+    if (c->PopupMenu()) {
+      if (auto* menu = dynamic_cast<IControlPopupMenu*>(c->PopupMenu()); menu && menu->IsShortCut(message))
+        return true;
+    }
+  if (TCustomForm* form = GetParentForm(); form && form->IsShortCut(message)) return true;
+  return Application && Application->Perform(CM_APPKEYDOWN, message.WParam, message.LParam) != 0;
+}
+
+void TWinControl::WMKeyDown(TMessage& message) {
+  if (!DoKeyDown(message)) Inherited(&ClassInfo, message);
+}
+
+void TWinControl::WMSysKeyDown(TMessage& message) {
+  if (!DoKeyDown(message)) Inherited(&ClassInfo, message);
+}
+
+void TWinControl::WMKeyUp(TMessage& message) {
+  if (!DoKeyUp(message)) Inherited(&ClassInfo, message);
+}
+
+void TWinControl::WMSysKeyUp(TMessage& message) {
+  if (!DoKeyUp(message)) Inherited(&ClassInfo, message);
+}
+
+void TWinControl::WMChar(TMessage& message) {
+  if (!DoKeyPress(message)) Inherited(&ClassInfo, message);
+}
+
+void TWinControl::CNKeyDown(TMessage& message) {
+  message.Result = 1;
+  if (IsMenuKey(message)) return;
+  if (!ComponentState().Contains(csDesigning)) {
+    if (Perform(CM_CHILDKEY, message.WParam, reinterpret_cast<LPARAM>(this)) != 0) return;
+    LRESULT mask = 0;
+    switch (message.WParam) {
+      case VK_TAB:
+        mask = DLGC_WANTTAB;
+        break;
+      case VK_LEFT:
+      case VK_RIGHT:
+      case VK_UP:
+      case VK_DOWN:
+        mask = DLGC_WANTARROWS;
+        break;
+      case VK_RETURN:
+      case VK_EXECUTE:
+      case VK_ESCAPE:
+      case VK_CANCEL:
+        mask = DLGC_WANTALLKEYS;
+        break;
+      default:
+        break;
+    }
+    if (mask != 0 && Perform(CM_WANTSPECIALKEY, message.WParam, 0) == 0 &&
+        (Perform(WM_GETDLGCODE, 0, 0) & mask) == 0) {
+      if (TCustomForm* form = GetParentForm();
+          form && form->Perform(CM_DIALOGKEY, message.WParam, message.LParam) != 0)
+        return;
+    }
+  }
+  message.Result = 0;
+}
+
+void TWinControl::CNKeyUp(TMessage& message) { message.Result = 0; }
+
+void TWinControl::CNChar(TMessage& message) {
+  if (ComponentState().Contains(csDesigning)) return;
+  message.Result = 1;
+  if ((Perform(WM_GETDLGCODE, 0, 0) & DLGC_WANTCHARS) == 0) {
+    if (TCustomForm* form = GetParentForm();
+        form && form->Perform(CM_DIALOGCHAR, message.WParam, message.LParam) != 0)
+      return;
+  }
+  message.Result = 0;
+}
+
+void TWinControl::CNSysKeyDown(TMessage& message) {
+  message.Result = 1;
+  if (IsMenuKey(message)) return;
+  if (!ComponentState().Contains(csDesigning)) {
+    if (Perform(CM_CHILDKEY, message.WParam, reinterpret_cast<LPARAM>(this)) != 0) return;
+    if (TCustomForm* form = GetParentForm();
+        form && form->Perform(CM_DIALOGKEY, message.WParam, message.LParam) != 0)
+      return;
+  }
+  message.Result = 0;
+}
+
+void TWinControl::CNSysChar(TMessage& message) {
+  if (ComponentState().Contains(csDesigning) || message.WParam == VK_SPACE) return;
+  if (TCustomForm* form = GetParentForm())
+    message.Result = form->Perform(CM_DIALOGCHAR, message.WParam, message.LParam);
+}
+
+void TWinControl::CMDialogKey(TMessage& message) { Broadcast(message); }
+
+void TWinControl::CMDialogChar(TMessage& message) { Broadcast(message); }
+
+void TWinControl::CMEnter(TMessage&) { DoEnter(); }
+
+void TWinControl::CMExit(TMessage&) { DoExit(); }
+
+void TWinControl::CMFocusChanged(TMessage& message) { Broadcast(message); }
+
+void TWinControl::WMSetFocus(TMessage& message) { Inherited(&ClassInfo, message); }
+
+void TWinControl::WMKillFocus(TMessage& message) { Inherited(&ClassInfo, message); }
+
+// ---- appearance
+
+void TWinControl::SetCtl3D(bool value) {
+  if (value == FCtl3D && !FParentCtl3D) return;
+  FCtl3D = value;
+  FParentCtl3D = false;
+  Perform(CM_CTL3DCHANGED, 0, 0);
+}
+
+void TWinControl::SetParentCtl3D(bool value) {
+  if (value == FParentCtl3D) return;
+  FParentCtl3D = value;
+  if (FParent && !ComponentState().Contains(csReading)) Perform(CM_PARENTCTL3DCHANGED, 0, 0);
+}
+
+void TWinControl::CMCtl3DChanged(TMessage&) { NotifyControls(CM_PARENTCTL3DCHANGED); }
+
+void TWinControl::CMParentCtl3DChanged(TMessage&) {
+  if (!FParentCtl3D || !FParent) return;
+  SetCtl3D(FParent->Ctl3D());
+  FParentCtl3D = true;
+}
+
+void TWinControl::SetBevelInner(TBevelCut value) {
+  if (value == FBevelInner) return;
+  FBevelInner = value;
+  Realign();
+  Invalidate();
+}
+
+void TWinControl::SetBevelOuter(TBevelCut value) {
+  if (value == FBevelOuter) return;
+  FBevelOuter = value;
+  Realign();
+  Invalidate();
+}
+
+void TWinControl::SetBevelKind(TBevelKind value) {
+  if (value == FBevelKind) return;
+  FBevelKind = value;
+  RecreateWnd();
+}
+
+void TWinControl::SetBevelWidth(int value) {
+  if (value == FBevelWidth || value < 1) return;
+  FBevelWidth = value;
+  Realign();
+  Invalidate();
+}
+
+void TWinControl::SetBevelEdges(TBevelEdges value) {
+  if (value == FBevelEdges) return;
+  FBevelEdges = value;
+  RecreateWnd();
+}
+
+void TWinControl::SetBorderWidth(int value) {
+  if (value == FBorderWidth || value < 0) return;
+  FBorderWidth = value;
+  Realign();
+  Invalidate();
+}
+
+void TWinControl::ApplyFont() {
+  if (FHandle) SendMessageW(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(Font()->Handle()), FALSE);
+}
+
+void TWinControl::CMColorChangedWin(TMessage& message) {
+  FBrush->SetColor(Color());
+  NotifyControls(CM_PARENTCOLORCHANGED);
+  Inherited(&ClassInfo, message);
+}
+
+void TWinControl::CMFontChangedWin(TMessage& message) {
+  ApplyFont();
+  NotifyControls(CM_PARENTFONTCHANGED);
+  Inherited(&ClassInfo, message);
+}
+
+void TWinControl::CMTextChangedWin(TMessage& message) { Inherited(&ClassInfo, message); }
+
+void TWinControl::CMEnabledChangedWin(TMessage& message) {
+  if (!Enabled() && FParent) RemoveFocus(false);
+  if (FHandle && !ComponentState().Contains(csDesigning)) EnableWindow(FHandle, Enabled());
+  Inherited(&ClassInfo, message);
+}
+
+void TWinControl::CMShowHintChanged(TMessage&) { NotifyControls(CM_PARENTSHOWHINTCHANGED); }
+
+void TWinControl::CMBiDiModeChanged(TMessage&) {
+  // The reading order and scroll bar side are window styles.
+  if (!ComponentState().Contains(csLoading)) RecreateWnd();
+  NotifyControls(CM_PARENTBIDIMODECHANGED);
+}
+
+void TWinControl::CMSysColorChange(TMessage& message) {
+  FBrush->SetColor(Color());
+  Broadcast(message);
+  message.Result = 0;
+}
+
+void TWinControl::Invalidate() {
+  if (FHandle) InvalidateRect(FHandle, nullptr, !FControlStyle.Contains(csOpaque));
+}
+
+void TWinControl::Update() {
+  if (FHandle) UpdateWindow(FHandle);
+}
+
+void TWinControl::Repaint() {
+  Invalidate();
+  Update();
+}
+
+void TWinControl::SetZOrder(bool topMost) {
+  if (FParent) {
+    auto& list = FParent->FControls;
+    auto it = std::find(list.begin(), list.end(), this);
+    if (it != list.end()) {
+      list.erase(it);
+      if (topMost)
+        list.push_back(this);
+      else
+        list.insert(list.begin(), this);
+    }
+  }
+  if (FHandle)
+    SetWindowPos(FHandle, topMost ? HWND_TOP : HWND_BOTTOM, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+// ---- painting
+
+bool TWinControl::HasVisibleGraphicChildren() const {
+  for (TControl* c : FControls)
+    if (!dynamic_cast<TWinControl*>(c)) return true;
+  return false;
+}
+
+void TWinControl::PaintWindow(HDC dc) {
+  TMessage message{WM_PAINT, reinterpret_cast<WPARAM>(dc), 0, 0};
+  DefaultHandler(message);
+}
+
+void TWinControl::PaintControls(HDC dc, TControl* first) {
+  size_t i = 0;
+  if (first) {
+    auto it = std::find(FControls.begin(), FControls.end(), first);
+    if (it != FControls.end()) i = static_cast<size_t>(it - FControls.begin());
+  }
+  for (; i < FControls.size(); ++i) {
+    TControl* c = FControls[i];
+    if (dynamic_cast<TWinControl*>(c)) continue;
+    if (!c->Visible() &&
+        !(c->ComponentState().Contains(csDesigning) && !c->ControlStyle().Contains(csNoDesignVisible)))
+      continue;
+    const TRect bounds = c->BoundsRect();
+    if (!RectVisible(dc, AsRECT(bounds))) continue;
+    if (FControlState.Contains(csPaintCopy)) c->FControlState.Include(csPaintCopy);
+    const int saved = SaveDC(dc);
+    POINT origin;
+    GetViewportOrgEx(dc, &origin);
+    SetViewportOrgEx(dc, origin.x + c->Left(), origin.y + c->Top(), nullptr);
+    IntersectClipRect(dc, 0, 0, c->Width(), c->Height());
+    c->Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+    RestoreDC(dc, saved);
+    c->FControlState.Exclude(csPaintCopy);
+  }
+}
+
+void TWinControl::PaintHandler(TMessage& message) {
+  HDC dc = reinterpret_cast<HDC>(message.WParam);
+  PAINTSTRUCT ps{};
+  if (!dc) dc = BeginPaint(FHandle, &ps);
+  struct End {
+    TWinControl* c;
+    HDC given;
+    PAINTSTRUCT* ps;
+    ~End() {
+      if (!given) EndPaint(c->FHandle, ps);
+    }
+  } end{this, reinterpret_cast<HDC>(message.WParam), &ps};
+  // Opaque graphic children cover their part; the window's own paint need not reach there.
+  const int saved = SaveDC(dc);
+  int clip = SIMPLEREGION;
+  for (TControl* c : FControls) {
+    if (dynamic_cast<TWinControl*>(c) || !c->Visible() || !c->ControlStyle().Contains(csOpaque)) continue;
+    clip = ExcludeClipRect(dc, c->Left(), c->Top(), c->Left() + c->Width(), c->Top() + c->Height());
+    if (clip == NULLREGION) break;
+  }
+  if (clip != NULLREGION) PaintWindow(dc);
+  RestoreDC(dc, saved);
+  PaintControls(dc, nullptr);
+}
+
+void TWinControl::WMPaint(TMessage& message) {
+  const HDC given = reinterpret_cast<HDC>(message.WParam);
+  if (!FDoubleBuffered || given) {
+    if (!FControlState.Contains(csCustomPaint) && !HasVisibleGraphicChildren())
+      Inherited(&ClassInfo, message);
+    else
+      PaintHandler(message);
+    return;
+  }
+  // Double buffered: the whole client area is drawn into a bitmap, then copied in one go.
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(FHandle, &ps);
+  RECT client;
+  ::GetClientRect(FHandle, &client);
+  HDC memDC = CreateCompatibleDC(dc);
+  HBITMAP bitmap =
+      CreateCompatibleBitmap(dc, std::max<LONG>(client.right, 1), std::max<LONG>(client.bottom, 1));
+  HGDIOBJ old = SelectObject(memDC, bitmap);
+  struct Release {
+    HWND wnd;
+    PAINTSTRUCT* ps;
+    HDC memDC;
+    HBITMAP bitmap;
+    HGDIOBJ old;
+    ~Release() {
+      SelectObject(memDC, old);
+      DeleteObject(bitmap);
+      DeleteDC(memDC);
+      EndPaint(wnd, ps);
+    }
+  } release{FHandle, &ps, memDC, bitmap, old};
+  Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(memDC), reinterpret_cast<LPARAM>(memDC));
+  TMessage inner{WM_PAINT, reinterpret_cast<WPARAM>(memDC), 0, 0};
+  WMPaint(inner);
+  BitBlt(dc, 0, 0, client.right, client.bottom, memDC, 0, 0, SRCCOPY);
+}
+
+void TWinControl::WMEraseBkgnd(TMessage& message) {
+  HDC dc = reinterpret_cast<HDC>(message.WParam);
+  if (FParent && FControlStyle.Contains(csParentBackground) && ThemeServices().ThemesEnabled()) {
+    ThemeServices().DrawParentBackground(FHandle, dc);
+    message.Result = 1;
+    return;
+  }
+  RECT client;
+  ::GetClientRect(FHandle, &client);
+  const int saved = SaveDC(dc);
+  for (TControl* c : FControls)
+    if (!dynamic_cast<TWinControl*>(c) && c->Visible() && c->ControlStyle().Contains(csOpaque))
+      ExcludeClipRect(dc, c->Left(), c->Top(), c->Left() + c->Width(), c->Top() + c->Height());
+  FillRect(dc, &client, FBrush->Handle());
+  RestoreDC(dc, saved);
+  message.Result = 1;
+}
+
+void TWinControl::WMPrintClient(TMessage& message) {
+  const int saved = SaveDC(reinterpret_cast<HDC>(message.WParam));
+  TMessage paint{WM_PAINT, message.WParam, 0, 0};
+  WindowProc(paint);
+  RestoreDC(reinterpret_cast<HDC>(message.WParam), saved);
+}
+
+void TWinControl::PaintTo(HDC dc, int x, int y) {
+  FControlState.Include(csPaintCopy);
+  const int saved = SaveDC(dc);
+  POINT origin;
+  GetViewportOrgEx(dc, &origin);
+  SetViewportOrgEx(dc, origin.x + x, origin.y + y, nullptr);
+  IntersectClipRect(dc, 0, 0, FWidth, FHeight);
+  HWND wnd = Handle();
+  UINT edge = 0, flags = 0;
+  if (GetWindowLongW(wnd, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) {
+    edge = EDGE_SUNKEN;
+    flags = BF_RECT | BF_ADJUST;
+  } else if (GetWindowLongW(wnd, GWL_STYLE) & WS_BORDER) {
+    edge = BDR_OUTER;
+    flags = BF_RECT | BF_ADJUST | BF_MONO;
+  }
+  if (flags) {
+    RECT r{0, 0, FWidth, FHeight};
+    DrawEdge(dc, &r, edge, flags);
+    GetViewportOrgEx(dc, &origin);
+    SetViewportOrgEx(dc, origin.x + r.left, origin.y + r.top, nullptr);
+    IntersectClipRect(dc, 0, 0, r.right - r.left, r.bottom - r.top);
+  }
+  Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+  Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+  for (size_t i = 0; i < FControls.size(); ++i)
+    if (auto* win = dynamic_cast<TWinControl*>(FControls[i]); win && win->Visible())
+      win->PaintTo(dc, win->Left(), win->Top());
+  RestoreDC(dc, saved);
+  FControlState.Exclude(csPaintCopy);
+}
+
+// ---- reflected notifications
+
+bool TWinControl::DoControlMsg(HWND child, TMessage& message) {
+  TWinControl* control = FindControl(child);
+  if (!control || control == this) return false;
+  message.Result = control->Perform(message.Msg + CN_BASE, message.WParam, message.LParam);
+  return true;
+}
+
+void TWinControl::WMCommand(TMessage& message) {
+  if (!DoControlMsg(reinterpret_cast<HWND>(message.LParam), message)) Inherited(&ClassInfo, message);
+}
+
+void TWinControl::WMNotify(TMessage& message) {
+  const auto* header = reinterpret_cast<const NMHDR*>(message.LParam);
+  if (!header || !DoControlMsg(header->hwndFrom, message)) Inherited(&ClassInfo, message);
+}
+
+void TWinControl::WMDrawItem(TMessage& message) {
+  const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(message.LParam);
+  if (!item || item->CtlType == ODT_MENU || !DoControlMsg(item->hwndItem, message))
+    Inherited(&ClassInfo, message);
+}
+
+void TWinControl::WMMeasureItem(TMessage& message) {
+  const auto* item = reinterpret_cast<const MEASUREITEMSTRUCT*>(message.LParam);
+  // The measured control has no window handle in the record: it is found by its id, which is its handle.
+  if (item && item->CtlType != ODT_MENU) {
+    for (TControl* c : FControls)
+      if (auto* win = dynamic_cast<TWinControl*>(c);
+          win && win->FHandle &&
+          GetWindowLongPtrW(win->FHandle, GWLP_ID) == static_cast<LONG_PTR>(item->CtlID)) {
+        message.Result = win->Perform(CN_MEASUREITEM, message.WParam, message.LParam);
+        return;
+      }
+  }
+  Inherited(&ClassInfo, message);
+}
+
+void TWinControl::WMDeleteItem(TMessage& message) {
+  const auto* item = reinterpret_cast<const DELETEITEMSTRUCT*>(message.LParam);
+  if (!item || !DoControlMsg(item->hwndItem, message)) Inherited(&ClassInfo, message);
+}
+
+void TWinControl::WMCompareItem(TMessage& message) {
+  const auto* item = reinterpret_cast<const COMPAREITEMSTRUCT*>(message.LParam);
+  if (!item || !DoControlMsg(item->hwndItem, message)) Inherited(&ClassInfo, message);
+}
+
+void TWinControl::WMScroll(TMessage& message) {
+  if (!message.LParam || !DoControlMsg(reinterpret_cast<HWND>(message.LParam), message))
+    Inherited(&ClassInfo, message);
+}
+
+void TWinControl::WMCtlColor(TMessage& message) {
+  if (!DoControlMsg(reinterpret_cast<HWND>(message.LParam), message)) Inherited(&ClassInfo, message);
+}
+
+void TWinControl::CNCtlColor(TMessage& message) {
+  HDC dc = reinterpret_cast<HDC>(message.WParam);
+  SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(Font()->Color())));
+  SetBkColor(dc, static_cast<COLORREF>(ColorToRGB(FBrush->Color())));
+  message.Result = reinterpret_cast<LRESULT>(FBrush->Handle());
+}
+
+// ---- size and position
+
+void TWinControl::WMSize(TMessage& message) {
+  UpdateBounds();
+  Inherited(&ClassInfo, message);
+  Realign();
+  if (!ComponentState().Contains(csLoading)) Resize();
+}
+
+void TWinControl::WMMove(TMessage& message) {
+  Inherited(&ClassInfo, message);
+  if (!FControlState.Contains(csDestroyingHandle)) UpdateBounds();
+}
+
+void TWinControl::WMWindowPosChanging(TMessage& message) {
+  auto* pos = reinterpret_cast<WINDOWPOS*>(message.LParam);
+  const TComponentState state = ComponentState();
+  if (pos && !state.Contains(csReading) && !state.Contains(csDestroying) && !(pos->flags & SWP_NOSIZE)) {
+    int width = pos->cx, height = pos->cy;
+    if (CheckNewSize(width, height)) {
+      pos->cx = width;
+      pos->cy = height;
+    } else {
+      pos->flags |= SWP_NOSIZE;
+    }
+  }
+  Inherited(&ClassInfo, message);
+}
+
+void TWinControl::WMWindowPosChanged(TMessage& message) {
+  if (!FControlState.Contains(csDestroyingHandle)) UpdateBounds();
+  Inherited(&ClassInfo, message);
+}
+
+// ---- other messages
+
+void TWinControl::WMSetCursor(TMessage& message) {
+  if (reinterpret_cast<HWND>(message.WParam) == FHandle &&
+      static_cast<short>(LOWORD(message.LParam)) == HTCLIENT && Screen) {
+    TCursor cursor = Screen->Cursor();
+    if (cursor == crDefault) {
+      POINT p;
+      GetCursorPos(&p);
+      if (TControl* c = ControlAtPos(ScreenToClient({p.x, p.y}), false)) cursor = c->Cursor();
+      if (cursor == crDefault) cursor = Cursor();
+    }
+    if (cursor != crDefault) {
+      ::SetCursor(Screen->Cursors(cursor));
+      message.Result = 1;
+      return;
+    }
+  }
+  Inherited(&ClassInfo, message);
+}
+
+void TWinControl::WMContextMenuWin(TMessage& message) {
+  if (message.Result != 0) return;
+  // A graphic child under the point asks for its own menu first.
+  const TPoint screen = SmallPointToPoint(message.LParam);
+  if (!(screen.X == -1 && screen.Y == -1)) {
+    if (TControl* c = ControlAtPos(ScreenToClient(screen), false)) {
+      message.Result = c->Perform(WM_CONTEXTMENU, message.WParam, message.LParam);
+      if (message.Result != 0) return;
+    }
+  }
+  TControl::WMContextMenu(message);
+}
+
+void TWinControl::WMMouseWheel(TMessage& message) {
+  message.Result = Perform(CM_MOUSEWHEEL, message.WParam, message.LParam);
+  if (message.Result == 0) Inherited(&ClassInfo, message);
+}
+
+void TWinControl::WMDestroy(TMessage& message) {
+  if (GetCaptureControl() == this || (captureControl && captureControl->Parent() == this))
+    captureControl = nullptr;
+  Inherited(&ClassInfo, message);
+}
+
+void TWinControl::WMNCDestroy(TMessage& message) {
+  Inherited(&ClassInfo, message);
+  FShowing = false;
+}
+
+// ---- streaming
+
+void TWinControl::ReadState(TReader* reader) {
+  DisableAlign();
+  struct Enable {
+    TWinControl* c;
+    ~Enable() { c->EnableAlign(); }
+  } enable{this};
+  TControl::ReadState(reader);
+  FixupTabList();
+  if (FParent) Perform(CM_PARENTCTL3DCHANGED, 0, 0);
+  UpdateControlState();
+}
+
+void TWinControl::Loaded() {
+  TControl::Loaded();
+  if (FHandle) Realign();
+}
+
+void TWinControl::Notification(TComponent* component, TOperation operation) {
+  TControl::Notification(component, operation);
+}
+
+void TWinControl::ActionChange(TObject* sender, bool checkDefaults) {
+  TControl::ActionChange(sender, checkDefaults);
+  auto* action = dynamic_cast<TBasicAction*>(sender);
+  if (action && ActionHasProp(action, "HelpContext") && (!checkDefaults || HelpContext() == 0))
+    SetHelpContext(static_cast<int>(ActionOrdProp(action, "HelpContext", 0)));
+}
+
+TControlActionLink* TWinControl::CreateActionLink() { return new TWinControlActionLink(this); }
+
+}  // namespace tk

@@ -1,0 +1,132 @@
+// Window-class registration, utility windows and the exception routing of the window layer.
+#include "toolkit/controls/Window.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "toolkit/platform/win32/Interop.h"
+#include "toolkit/rtl/Exceptions.h"
+#include "toolkit/rtl/UnitRegistry.h"
+#include "toolkit/rtl/WideConvert.h"
+
+namespace tk {
+
+const wchar_t* const UtilWindowClassName = L"TPUtilWindow";
+
+namespace {
+
+struct ClassRegistry {
+  std::mutex lock;
+  std::vector<std::wstring> names;
+};
+ClassRegistry& classes() {
+  static ClassRegistry r;
+  return r;
+}
+
+void UnregisterWindowClasses() {
+  auto& r = classes();
+  std::lock_guard guard(r.lock);
+  for (const std::wstring& name : r.names) UnregisterClassW(name.c_str(), MainInstance());
+  r.names.clear();
+}
+
+TExceptionHook exceptionHook = nullptr;
+
+// The utility window keeps its method in GWLP_USERDATA, set once CreateWindowExW has returned: the
+// method's owner learns the handle from AllocateHWnd, so the creation messages get the default treatment.
+LRESULT CALLBACK UtilWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto* method = reinterpret_cast<TWndMethod*>(GetWindowLongPtrW(wnd, GWLP_USERDATA));
+  if (msg == WM_NCDESTROY && method) {
+    SetWindowLongPtrW(wnd, GWLP_USERDATA, 0);
+    delete method;
+    method = nullptr;
+  }
+  if (!method || !*method) return DefWindowProcW(wnd, msg, wParam, lParam);
+  TMessage message{msg, wParam, lParam, 0};
+  bool handled = false;
+  GuardedCall(nullptr, [&] {
+    (*method)(message);
+    handled = true;
+  });
+  return handled ? message.Result : DefWindowProcW(wnd, msg, wParam, lParam);
+}
+
+void RegisterUtilClass() {
+  WNDCLASSW cls{};
+  cls.lpfnWndProc = &UtilWndProc;
+  cls.hInstance = MainInstance();
+  cls.lpszClassName = UtilWindowClassName;
+  RegisterWindowClass(cls);
+}
+
+const TUnitRegistration windowUnit({TUnitId::Controls, nullptr, &UnregisterWindowClasses});
+
+}  // namespace
+
+HINSTANCE MainInstance() { return GetModuleHandleW(nullptr); }
+
+void RegisterWindowClass(const WNDCLASSW& cls) {
+  auto& r = classes();
+  std::lock_guard guard(r.lock);
+  WNDCLASSW existing{};
+  if (GetClassInfoW(cls.hInstance, cls.lpszClassName, &existing)) {
+    if (existing.lpfnWndProc == cls.lpfnWndProc) return;
+    if (!UnregisterClassW(cls.lpszClassName, cls.hInstance)) RaiseLastOSError();
+  }
+  if (!RegisterClassW(&cls)) RaiseLastOSError();
+  const std::wstring name = cls.lpszClassName;
+  for (const std::wstring& n : r.names)
+    if (n == name) return;
+  r.names.push_back(name);
+}
+
+HWND AllocateHWnd(const TWndMethod& method) {
+  RegisterUtilClass();
+  auto owned = std::make_unique<TWndMethod>(method);
+  // WS_EX_TOOLWINDOW keeps the hidden window off the taskbar and out of Alt+Tab.
+  HWND wnd = CreateWindowExW(WS_EX_TOOLWINDOW, UtilWindowClassName, L"", WS_POPUP, 0, 0, 0, 0, nullptr,
+                             nullptr, MainInstance(), nullptr);
+  if (!wnd) RaiseLastOSError();
+  SetWindowLongPtrW(wnd, GWLP_USERDATA,
+                    reinterpret_cast<LONG_PTR>(owned.release()));  // freed on WM_NCDESTROY
+  return wnd;
+}
+
+void DeallocateHWnd(HWND wnd) {
+  if (!wnd) return;
+  // The method may belong to an object that is going: no message reaches it from here on.
+  if (auto* method = reinterpret_cast<TWndMethod*>(GetWindowLongPtrW(wnd, GWLP_USERDATA))) *method = nullptr;
+  DestroyWindow(wnd);
+}
+
+void TWindowHandle::Reset(HWND wnd) {
+  HWND old = std::exchange(wnd_, wnd);
+  if (old) DestroyWindow(old);
+}
+
+TExceptionHook SetWindowExceptionHook(TExceptionHook hook) { return std::exchange(exceptionHook, hook); }
+
+void HandleWindowException(TObject* sender) {
+  if (exceptionHook) {
+    exceptionHook(sender);
+    return;
+  }
+  WideString text;
+  try {
+    throw;
+  } catch (const EAbort&) {
+    return;
+  } catch (const Exception& e) {
+    text = AnsiToWide(e.Message);
+  } catch (const std::exception& e) {
+    text = AnsiToWide(e.what());
+  } catch (...) {
+    text = u"Unknown exception";
+  }
+  MessageBoxW(nullptr, platform::win32::WideArg(text), L"Error", MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+}
+
+}  // namespace tk

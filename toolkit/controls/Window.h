@@ -1,0 +1,82 @@
+// The window layer beneath the controls: registration of the toolkit's window classes, the hidden
+// utility windows of AllocateHWnd, an owner of one window handle, and the routing of exceptions out of
+// window procedures and callbacks.
+#pragma once
+
+#include <utility>
+
+#include "toolkit/controls/Messages.h"
+#include "toolkit/rtl/Events.h"
+#include "toolkit/rtl/Types.h"
+
+namespace tk {
+
+class TObject;
+
+// A window procedure as a method: the toolkit's windows hand every message to one.
+using TWndMethod = TMethodPtr<void(TMessage& Message)>;
+
+// The program's module, the instance every toolkit window class is registered for.
+HINSTANCE MainInstance();
+
+// Registers `cls` (a wide class of the program's module) unless a class of that name with the same
+// procedure is registered already; one of that name with another procedure is replaced. Raises EOSError
+// when the system refuses. Every class registered here is unregistered when the controls unit shuts down.
+void RegisterWindowClass(const WNDCLASSW& cls);
+
+// A hidden top-level window of class "TPUtilWindow" whose messages go to `method`, which answers each
+// (calling DefWindowProcW itself for those it leaves alone). Top-level rather than message-only, so that it
+// can be brought to the foreground (a tray icon does so before showing its menu). The window's procedure
+// never lets an exception through: it goes to the application's handler.
+HWND AllocateHWnd(const TWndMethod& method);
+void DeallocateHWnd(HWND wnd);
+extern const wchar_t* const UtilWindowClassName;  // L"TPUtilWindow"
+
+// Owns one window: destroys it when it goes. Movable, not copyable.
+class TWindowHandle {
+ public:
+  TWindowHandle() = default;
+  explicit TWindowHandle(HWND wnd) : wnd_(wnd) {}
+  TWindowHandle(TWindowHandle&& other) noexcept : wnd_(other.Release()) {}
+  TWindowHandle& operator=(TWindowHandle&& other) noexcept {
+    if (this != &other) Reset(other.Release());
+    return *this;
+  }
+  TWindowHandle(const TWindowHandle&) = delete;
+  TWindowHandle& operator=(const TWindowHandle&) = delete;
+  ~TWindowHandle() { Reset(); }
+
+  HWND Get() const { return wnd_; }
+  explicit operator bool() const { return wnd_ != nullptr; }
+  HWND Release() { return std::exchange(wnd_, nullptr); }
+  void Reset(HWND wnd = nullptr);
+
+ private:
+  HWND wnd_ = nullptr;
+};
+
+// Reports the exception being handled (call it inside a catch block) to the application's exception
+// handler: the way every window procedure, hook and callback of the toolkit ends an exception. Without an
+// application the message is shown in a plain message box; EAbort is silent either way.
+void HandleWindowException(TObject* sender);
+
+// The application object installs its HandleException here; returns the handler it replaces.
+using TExceptionHook = void (*)(TObject* sender);
+TExceptionHook SetWindowExceptionHook(TExceptionHook hook);
+
+// Runs `body` and hands anything it raises to HandleWindowException; for the bodies of window
+// procedures, hooks, timers and enumeration callbacks.
+template <class Body>
+void GuardedCall(TObject* sender, Body&& body) noexcept {
+  try {
+    body();
+  } catch (...) {
+    try {
+      HandleWindowException(sender);
+    } catch (...) {
+      // The handler itself failed; nothing may leave a window procedure.
+    }
+  }
+}
+
+}  // namespace tk

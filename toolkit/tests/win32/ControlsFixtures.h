@@ -1,0 +1,142 @@
+// Helpers of the control tests: message pumping, pixel probes, input injection through the message
+// loop, a watcher that answers message boxes, and form definitions given as text.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "toolkit/controls/Application.h"
+#include "toolkit/controls/Form.h"
+#include "toolkit/graphics/Color.h"
+#include "toolkit/platform/win32/Win32.h"
+
+namespace controlstest {
+
+// Runs the application's message loop until `done` holds or `timeoutMs` passed; true when it held.
+inline bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 3000) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    tk::Application->ProcessMessages();
+    Sleep(5);
+  }
+  return true;
+}
+
+// Handles messages for `ms` milliseconds.
+inline void Pump(int ms) {
+  PumpUntil([] { return false; }, ms);
+}
+
+// The colour (0x00BBGGRR) of client pixel (x, y) of `wnd` as the window shows it.
+inline tk::TColor ClientPixel(HWND wnd, int x, int y) {
+  HDC dc = GetDC(wnd);
+  const COLORREF c = GetPixel(dc, x, y);
+  ReleaseDC(wnd, dc);
+  return static_cast<tk::TColor>(c);
+}
+
+// Posts a click at client point (x, y) of `wnd` and handles it.
+inline void Click(HWND wnd, int x, int y) {
+  const LPARAM pos = MAKELPARAM(x, y);
+  PostMessageW(wnd, WM_MOUSEMOVE, 0, pos);
+  PostMessageW(wnd, WM_LBUTTONDOWN, MK_LBUTTON, pos);
+  PostMessageW(wnd, WM_LBUTTONUP, 0, pos);
+  tk::Application->ProcessMessages();
+}
+
+// Posts a key press (down, the character it makes, up) to `wnd` and handles it through the loop, so
+// that the toolkit's key routing (shortcuts, dialog keys, accelerators) sees it.
+inline void PressKey(HWND wnd, WPARAM key, wchar_t ch = 0, bool alt = false) {
+  const UINT down = alt ? WM_SYSKEYDOWN : WM_KEYDOWN;
+  const UINT up = alt ? WM_SYSKEYUP : WM_KEYUP;
+  const LPARAM altBit = alt ? 0x20000000 : 0;
+  PostMessageW(wnd, down, key, 1 | altBit);
+  if (ch) PostMessageW(wnd, alt ? WM_SYSCHAR : WM_CHAR, ch, 1 | altBit);
+  PostMessageW(wnd, up, key, static_cast<LPARAM>(0xC0000001) | altBit);
+  tk::Application->ProcessMessages();
+}
+
+// Answers the next message boxes of this thread: presses `button` in each and keeps their texts.
+class TMessageBoxWatcher {
+ public:
+  explicit TMessageBoxWatcher(int button = IDOK) : button_(button) {
+    current_ = this;
+    timer_ = SetTimer(nullptr, 0, 50, &Tick);
+  }
+  ~TMessageBoxWatcher() {
+    KillTimer(nullptr, timer_);
+    current_ = nullptr;
+  }
+  TMessageBoxWatcher(const TMessageBoxWatcher&) = delete;
+  TMessageBoxWatcher& operator=(const TMessageBoxWatcher&) = delete;
+
+  std::vector<std::wstring> Texts;
+  std::vector<std::wstring> Captions;
+
+ private:
+  static BOOL CALLBACK Find(HWND wnd, LPARAM) {
+    wchar_t cls[32];
+    GetClassNameW(wnd, cls, 32);
+    if (std::wstring(cls) != L"#32770" || !IsWindowVisible(wnd)) return TRUE;
+    wchar_t text[1024] = {};
+    GetDlgItemTextW(wnd, 0xFFFF, text, 1024);
+    wchar_t caption[256] = {};
+    GetWindowTextW(wnd, caption, 256);
+    current_->Texts.push_back(text);
+    current_->Captions.push_back(caption);
+    PostMessageW(wnd, WM_COMMAND, MAKEWPARAM(current_->button_, BN_CLICKED), 0);
+    return TRUE;
+  }
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    if (current_) EnumThreadWindows(GetCurrentThreadId(), &Find, 0);
+  }
+
+  int button_;
+  UINT_PTR timer_ = 0;
+  static inline TMessageBoxWatcher* current_ = nullptr;
+};
+
+// Form definitions the tests give as text, found by class name while the scope lives.
+class TDefinitions {
+ public:
+  TDefinitions() {
+    current_ = this;
+    tk::SetDefinitionFinder(&Find);
+  }
+  ~TDefinitions() {
+    tk::SetDefinitionFinder(nullptr);
+    current_ = nullptr;
+  }
+  TDefinitions(const TDefinitions&) = delete;
+  TDefinitions& operator=(const TDefinitions&) = delete;
+
+  void Add(const std::string& className, const std::string& text) { texts_[className] = text; }
+
+ private:
+  static bool Find(std::string_view className, tk::AnsiString& definition) {
+    if (!current_) return false;
+    auto found = current_->texts_.find(std::string(className));
+    if (found == current_->texts_.end()) return false;
+    definition = found->second;
+    return true;
+  }
+
+  std::map<std::string, std::string> texts_;
+  static inline TDefinitions* current_ = nullptr;
+};
+
+// Frees a control or form at the end of a test.
+struct TFreeControl {
+  void operator()(tk::TObject* obj) const { tk::Free(obj); }
+};
+template <class T>
+using TOwned = std::unique_ptr<T, TFreeControl>;
+
+}  // namespace controlstest

@@ -1,0 +1,252 @@
+// The window layer under real windows: wide windows bound to their controls from the first message,
+// the lookup by handle, utility windows, the WindowProc chain, and exceptions kept inside window
+// procedures.
+#include <gtest/gtest.h>
+
+#include "toolkit/controls/Application.h"
+#include "toolkit/controls/Form.h"
+#include "toolkit/controls/GraphicControl.h"
+#include "toolkit/tests/win32/ControlsFixtures.h"
+
+namespace tk {
+namespace {
+
+using controlstest::TOwned;
+
+// A control that records what it saw of its window while it was being made.
+class TProbeControl : public TCustomControl {
+  TK_CLASS(TProbeControl)
+  TK_MESSAGE_MAP
+
+  explicit TProbeControl(TComponent* owner) : TCustomControl(owner) {}
+
+  HWND HandleAtNCCreate = nullptr;
+  bool FoundAtNCCreate = false;
+  bool FoundAtCreate = false;
+  int Paints = 0;
+  TColor PaintColor = clRed;
+  bool ThrowOnClick = false;
+
+ protected:
+  void WndProc(TMessage& message) override {
+    if (message.Msg == WM_NCCREATE) {
+      HandleAtNCCreate = FHandle;
+      FoundAtNCCreate = FindControl(FHandle) == this;
+    }
+    TCustomControl::WndProc(message);
+  }
+  void Paint() override {
+    ++Paints;
+    Canvas()->Brush()->SetColor(PaintColor);
+    Canvas()->FillRect(ClientRect());
+  }
+  void Click() override {
+    if (ThrowOnClick) throw EConvertError("Bad value");
+    TCustomControl::Click();
+  }
+  void WMCreate(TMessage& message) {
+    FoundAtCreate = FindControl(FHandle) == this;
+    Inherited(&ClassInfo, message);
+  }
+};
+
+TK_IMPLEMENT_CLASS(TProbeControl, TCustomControl)
+TK_MESSAGES(TProbeControl, TK_MESSAGE(WM_CREATE, WMCreate))
+
+TOwned<TForm> MakeForm() {
+  TOwned<TForm> form(Create<TForm>(nullptr, CreateNew));
+  form->SetBounds(100, 100, 300, 200);
+  form->SetBorderStyle(bsNone);
+  return form;
+}
+
+TEST(WindowLayer, ControlKnowsItsWindowFromTheFirstMessage) {
+  auto form = MakeForm();
+  auto* probe = new TProbeControl(form.get());
+  probe->SetParent(form.get());
+  probe->SetBounds(10, 10, 50, 40);
+  HWND wnd = probe->Handle();
+  ASSERT_NE(wnd, nullptr);
+  EXPECT_EQ(probe->HandleAtNCCreate, wnd);
+  EXPECT_TRUE(probe->FoundAtNCCreate);
+  EXPECT_TRUE(probe->FoundAtCreate);
+  EXPECT_EQ(FindControl(wnd), probe);
+  EXPECT_EQ(CreationControl(), nullptr);
+  EXPECT_TRUE(IsWindowUnicode(wnd));
+  wchar_t cls[64];
+  GetClassNameW(wnd, cls, 64);
+  EXPECT_STREQ(cls, L"TProbeControl");
+  // The parent's window came first, on demand.
+  EXPECT_TRUE(form->HandleAllocated());
+  EXPECT_EQ(GetParent(wnd), form->Handle());
+}
+
+TEST(WindowLayer, LookupForgetsDestroyedWindowsAndForeignOnes) {
+  auto form = MakeForm();
+  HWND wnd = form->Handle();
+  EXPECT_EQ(FindControl(wnd), form.get());
+  EXPECT_EQ(FindControl(GetDesktopWindow()), nullptr);
+  EXPECT_EQ(FindControl(nullptr), nullptr);
+  form.reset();
+  EXPECT_FALSE(IsWindow(wnd));
+  EXPECT_EQ(FindControl(wnd), nullptr);
+}
+
+TEST(WindowLayer, TextIsWideAndEightBitThroughTheAnsiCodePage) {
+  auto form = MakeForm();
+  const WideString text = u"Zelmo \u00e9 \u0416";
+  form->SetCaption(text);
+  form->HandleNeeded();
+  EXPECT_EQ(form->Caption(), text);
+  wchar_t buffer[64];
+  GetWindowTextW(form->Handle(), buffer, 64);
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(buffer)), text);
+  char ansi[64];
+  EXPECT_EQ(form->GetTextBuf(ansi, 64), 9);
+  EXPECT_STREQ(ansi, "Zelmo \xe9 ?");
+  EXPECT_EQ(form->GetTextLen(), 9);
+  form->SetTextBuf("caf\xe9");
+  EXPECT_EQ(form->Caption(), u"caf\u00e9");
+}
+
+TEST(WindowLayer, TextChangedOnlyWhenTheTextChanges) {
+  auto form = MakeForm();
+  int changes = 0;
+  auto* probe = new TProbeControl(form.get());
+  probe->SetParent(form.get());
+  TWndMethod old = probe->WindowProc;
+  struct Counter {
+    TWndMethod old;
+    int* changes;
+    void Proc(TMessage& m) {
+      if (m.Msg == CM_TEXTCHANGED) ++*changes;
+      old(m);
+    }
+  } counter{old, &changes};
+  probe->WindowProc = TWndMethod(&counter, &Counter::Proc);
+  probe->SetText(u"one");
+  probe->SetText(u"one");
+  probe->HandleNeeded();
+  probe->SetText(u"one");
+  probe->SetText(u"two");
+  EXPECT_EQ(changes, 2);
+  probe->WindowProc = old;
+}
+
+TEST(WindowLayer, PerformGoesThroughTheReplacedWindowProc) {
+  auto form = MakeForm();
+  auto* probe = new TProbeControl(form.get());
+  probe->SetParent(form.get());
+  std::vector<UINT> seen;
+  struct Spy {
+    TWndMethod old;
+    std::vector<UINT>* seen;
+    void Proc(TMessage& m) {
+      seen->push_back(m.Msg);
+      if (m.Msg == WM_USER + 7) {
+        m.Result = 42;
+        return;
+      }
+      old(m);
+    }
+  } spy{probe->WindowProc, &seen};
+  probe->WindowProc = TWndMethod(&spy, &Spy::Proc);
+  EXPECT_EQ(probe->Perform(WM_USER + 7, 0, 0), 42);
+  // Messages of the window itself pass the same chain.
+  EXPECT_EQ(SendMessageW(probe->Handle(), WM_USER + 7, 0, 0), 42);
+  EXPECT_GE(std::count(seen.begin(), seen.end(), WM_USER + 7), 2);
+  probe->WindowProc = spy.old;
+}
+
+TEST(WindowLayer, UtilityWindowIsHiddenTopLevelAndGetsItsMessages) {
+  struct Receiver {
+    int hits = 0;
+    HWND wnd = nullptr;
+    void Proc(TMessage& m) {
+      if (m.Msg == WM_USER + 1) {
+        ++hits;
+        m.Result = 7;
+        return;
+      }
+      m.Result = DefWindowProcW(wnd, m.Msg, m.WParam, m.LParam);
+    }
+  } receiver;
+  HWND wnd = AllocateHWnd(TWndMethod(&receiver, &Receiver::Proc));
+  receiver.wnd = wnd;
+  ASSERT_NE(wnd, nullptr);
+  wchar_t cls[64];
+  GetClassNameW(wnd, cls, 64);
+  EXPECT_STREQ(cls, L"TPUtilWindow");
+  EXPECT_EQ(GetParent(wnd), nullptr);
+  EXPECT_FALSE(IsWindowVisible(wnd));
+  EXPECT_EQ(SendMessageW(wnd, WM_USER + 1, 0, 0), 7);
+  DeallocateHWnd(wnd);
+  EXPECT_FALSE(IsWindow(wnd));
+  EXPECT_EQ(receiver.hits, 1);
+}
+
+TEST(WindowLayer, ExceptionInAHandlerGoesToTheApplicationAndTheWindowStaysUsable) {
+  auto form = MakeForm();
+  auto* probe = new TProbeControl(form.get());
+  probe->SetParent(form.get());
+  probe->SetBounds(0, 0, 100, 100);
+  probe->ThrowOnClick = true;
+  int clicks = 0;
+  struct Clicks {
+    int* n;
+    void Click(TObject*) { ++*n; }
+  } handler{&clicks};
+  probe->OnClick = TNotifyEvent(&handler, &Clicks::Click);
+  form->Show();
+  {
+    controlstest::TMessageBoxWatcher watcher;
+    controlstest::Click(probe->Handle(), 20, 20);
+    ASSERT_TRUE(controlstest::PumpUntil([&] { return !watcher.Texts.empty(); }));
+    EXPECT_EQ(watcher.Texts[0], L"Bad value.");
+    EXPECT_EQ(watcher.Captions[0],
+              std::wstring(reinterpret_cast<const wchar_t*>(Application->WideTitle().c_str())));
+  }
+  EXPECT_EQ(clicks, 0);
+  probe->ThrowOnClick = false;
+  controlstest::Click(probe->Handle(), 20, 20);
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST(WindowLayer, OnExceptionReplacesTheMessageBoxAndAbortIsSilent) {
+  auto form = MakeForm();
+  auto* probe = new TProbeControl(form.get());
+  probe->SetParent(form.get());
+  probe->SetBounds(0, 0, 100, 100);
+  probe->ThrowOnClick = true;
+  std::vector<AnsiString> messages;
+  struct Sink {
+    std::vector<AnsiString>* messages;
+    void OnException(TObject*, Exception* e) { messages->push_back(e->Message); }
+  } sink{&messages};
+  Application->OnException = TExceptionEvent(&sink, &Sink::OnException);
+  form->Show();
+  controlstest::Click(probe->Handle(), 20, 20);
+  // EAbort from a procedure reaches nobody.
+  GuardedCall(nullptr, [] { Abort(); });
+  Application->OnException = nullptr;
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "Bad value");
+}
+
+TEST(WindowLayer, PaintedPixelsShowOnTheScreen) {
+  auto form = MakeForm();
+  form->SetColor(clBlue);
+  auto* probe = new TProbeControl(form.get());
+  probe->SetParent(form.get());
+  probe->SetBounds(20, 20, 60, 40);
+  probe->PaintColor = clLime;
+  form->Show();
+  ASSERT_TRUE(controlstest::PumpUntil([&] { return probe->Paints > 0; }));
+  form->Update();
+  EXPECT_EQ(controlstest::ClientPixel(form->Handle(), 5, 5), clBlue);
+  EXPECT_EQ(controlstest::ClientPixel(form->Handle(), 40, 40), clLime);
+  EXPECT_EQ(controlstest::ClientPixel(probe->Handle(), 0, 0), clLime);
+}
+
+}  // namespace
+}  // namespace tk
