@@ -18,6 +18,21 @@ namespace tk {
 
 const char* const SControlParentSetToSelf = "A control cannot have itself as its parent";
 
+bool IsAccel(WPARAM charCode, const WideString& caption) {
+  WideChar accel = 0;
+  for (size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] != u'&' || i + 1 >= caption.size()) continue;
+    if (caption[i + 1] != u'&') accel = caption[i + 1];
+    ++i;  // "&&" is a plain "&"
+  }
+  if (accel == 0) return false;
+  auto upper = [](WideChar c) {
+    return static_cast<WideChar>(
+        reinterpret_cast<ULONG_PTR>(CharUpperW(reinterpret_cast<LPWSTR>(static_cast<ULONG_PTR>(c)))));
+  };
+  return upper(accel) == upper(static_cast<WideChar>(charCode));
+}
+
 TK_IMPLEMENT_CLASS(TSizeConstraints, TPersistent)
 TK_PROPERTIES(TSizeConstraints, TK_PROPERTY(MaxHeight, MaxHeight, SetMaxHeight, TK_DEFAULT(0)),
               TK_PROPERTY(MaxWidth, MaxWidth, SetMaxWidth, TK_DEFAULT(0)),

@@ -406,6 +406,10 @@ class TControl : public TComponent {
 
 using TControlClass = const TControl::MetaClass*;
 
+// True when `charCode` (a WM_CHAR character) is the accelerator of `caption`: the character after its
+// last "&" that is not part of "&&", compared without regard to case.
+bool IsAccel(WPARAM charCode, const WideString& caption);
+
 extern const char* const SControlParentSetToSelf;  // "A control cannot have itself as its parent"
 
 }  // namespace tk

@@ -1,12 +1,29 @@
 // The control classes definitions may name.
 #include "toolkit/controls/ControlRegistration.h"
 
+#include "toolkit/controls/Bevel.h"
+#include "toolkit/controls/Button.h"
+#include "toolkit/controls/CheckBox.h"
+#include "toolkit/controls/ComboBox.h"
+#include "toolkit/controls/Edit.h"
 #include "toolkit/controls/Form.h"
+#include "toolkit/controls/GroupBox.h"
+#include "toolkit/controls/Image.h"
+#include "toolkit/controls/Label.h"
+#include "toolkit/controls/ListBox.h"
+#include "toolkit/controls/Memo.h"
+#include "toolkit/controls/Panel.h"
+#include "toolkit/controls/ScrollBar.h"
 
 namespace tk {
 
 void RegisterStandardControls() {
-  for (TClass cls : {static_cast<TClass>(&TForm::ClassInfo)}) RegisterClass(cls);
+  const TClass classes[] = {&TForm::ClassInfo,     &TLabel::ClassInfo,    &TEdit::ClassInfo,
+                            &TMemo::ClassInfo,     &TComboBox::ClassInfo, &TListBox::ClassInfo,
+                            &TButton::ClassInfo,   &TCheckBox::ClassInfo, &TRadioButton::ClassInfo,
+                            &TGroupBox::ClassInfo, &TPanel::ClassInfo,    &TBevel::ClassInfo,
+                            &TImage::ClassInfo,    &TScrollBar::ClassInfo};
+  for (TClass cls : classes) RegisterClass(cls);
 }
 
 }  // namespace tk

@@ -56,6 +56,15 @@ TK_ENUM(TControlStateFlag, csLButtonDown, csClicked, csPalette, csReadingState, 
         csCreating, csPaintCopy, csCustomPaint, csDestroyingHandle, csDocking)
 using TControlState = TSet<TControlStateFlag>;
 
+// The state of an owner-drawn item: bit n is the system's ODS_ flag 1 << n (ODS_SELECTED, ODS_GRAYED,
+// ..., ODS_COMBOBOXEDIT 0x1000).
+TK_ENUM(TOwnerDrawStateFlag, odSelected, odGrayed, odDisabled, odChecked, odFocused, odDefault, odHotLight,
+        odInactive, odNoAccel, odNoFocusRect, odReserved1, odReserved2, odComboBoxEdit)
+using TOwnerDrawState = TSet<TOwnerDrawStateFlag>;
+inline TOwnerDrawState OwnerDrawStateOf(UINT itemState) {
+  return TOwnerDrawState::FromBits(itemState & 0x1FFF);
+}
+
 // Cursor identifiers: the built-in ones are negative; applications add their own from 1 up.
 using TCursor = short;
 constexpr TCursor crDefault = 0;

@@ -7,6 +7,7 @@
 #include "toolkit/classes/ObjectText.h"
 #include "toolkit/classes/Reader.h"
 #include "toolkit/controls/Application.h"
+#include "toolkit/controls/FieldTable.h"
 #include "toolkit/controls/Screen.h"
 #include "toolkit/platform/win32/Interop.h"
 #include "toolkit/rtl/MemoryStream.h"
@@ -174,6 +175,7 @@ void TCustomForm::AfterConstruction() {
       ~Clear() { f->FFormState.Exclude(fsCreating); }
     } clear{this};
     if (!InitInheritedComponent()) throw EResNotFound(SResNotFound, {ClassName()});
+    BindFields(this);
   }
   DoCreate();
   if (FFormState.Contains(fsActivated)) {
@@ -291,6 +293,7 @@ void TCustomForm::Notification(TComponent* component, TOperation operation) {
     if (FHandle && !ComponentState().Contains(csDestroying)) ::SetMenu(FHandle, nullptr);
   }
   if (component == FWindowMenu) FWindowMenu = nullptr;
+  if (component) ClearFieldsOf(this, component);
   if (component == FActiveControl) FActiveControl = nullptr;
   if (component == FFocusedControl) FFocusedControl = nullptr;
 }

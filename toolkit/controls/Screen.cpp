@@ -40,7 +40,8 @@ TRect ToRect(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
 
 TMonitorInfo Describe(HMONITOR monitor) {
   TMonitorInfo info;
-  MONITORINFO mi{sizeof(mi)};
+  MONITORINFO mi{};
+  mi.cbSize = sizeof(mi);
   if (!monitor || !GetMonitorInfoW(monitor, &mi)) return info;
   info.Handle = monitor;
   info.BoundsRect = ToRect(mi.rcMonitor);

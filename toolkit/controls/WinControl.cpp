@@ -272,9 +272,6 @@ void TWinControl::CreateWnd() {
   RegisterWindowClass(cls);
   CreateWindowHandle(params);
   if (!FHandle) RaiseLastOSError();
-  // Child windows are known to their parents by id: a control's id is its handle.
-  if ((GetWindowLongW(FHandle, GWL_STYLE) & WS_CHILD) && GetWindowLongPtrW(FHandle, GWLP_ID) == 0)
-    SetWindowLongPtrW(FHandle, GWLP_ID, reinterpret_cast<LONG_PTR>(FHandle));
   UpdateBounds();
   ApplyFont();
   InitializeWindow();
@@ -720,7 +717,8 @@ void TWinControl::SetBounds(int left, int top, int width, int height) {
     const bool resized = width != FWidth || height != FHeight;
     ApplyBounds(left, top, width, height);
     if (FHandle) {
-      WINDOWPLACEMENT placement{sizeof(placement)};
+      WINDOWPLACEMENT placement{};
+      placement.length = sizeof(placement);
       GetWindowPlacement(FHandle, &placement);
       placement.rcNormalPosition = {left, top, left + width, top + height};
       SetWindowPlacement(FHandle, &placement);
@@ -755,7 +753,8 @@ void TWinControl::UpdateBounds() {
   if (!FHandle) return;
   RECT r;
   if (IsIconic(FHandle)) {
-    WINDOWPLACEMENT placement{sizeof(placement)};
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof(placement);
     GetWindowPlacement(FHandle, &placement);
     r = placement.rcNormalPosition;
   } else {
@@ -1415,7 +1414,7 @@ void TWinControl::WMDrawItem(TMessage& message) {
 
 void TWinControl::WMMeasureItem(TMessage& message) {
   const auto* item = reinterpret_cast<const MEASUREITEMSTRUCT*>(message.LParam);
-  // The measured control has no window handle in the record: it is found by its id, which is its handle.
+  // The measured control has no window handle in the record: it is found by its id.
   if (item && item->CtlType != ODT_MENU) {
     for (TControl* c : FControls)
       if (auto* win = dynamic_cast<TWinControl*>(c);

@@ -51,15 +51,16 @@ inline void Click(HWND wnd, int x, int y) {
   tk::Application->ProcessMessages();
 }
 
-// Posts a key press (down, the character it makes, up) to `wnd` and handles it through the loop, so
-// that the toolkit's key routing (shortcuts, dialog keys, accelerators) sees it.
-inline void PressKey(HWND wnd, WPARAM key, wchar_t ch = 0, bool alt = false) {
+// Posts a key press (down and up; the message loop's TranslateMessage makes the character) to `wnd` and
+// handles it through the loop, so that the toolkit's key routing (shortcuts, dialog keys, accelerators)
+// sees it. With `alt` the key comes as a system key, Alt held.
+inline void PressKey(HWND wnd, WPARAM key, bool alt = false) {
   const UINT down = alt ? WM_SYSKEYDOWN : WM_KEYDOWN;
   const UINT up = alt ? WM_SYSKEYUP : WM_KEYUP;
   const LPARAM altBit = alt ? 0x20000000 : 0;
-  PostMessageW(wnd, down, key, 1 | altBit);
-  if (ch) PostMessageW(wnd, alt ? WM_SYSCHAR : WM_CHAR, ch, 1 | altBit);
-  PostMessageW(wnd, up, key, static_cast<LPARAM>(0xC0000001) | altBit);
+  const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyW(static_cast<UINT>(key), MAPVK_VK_TO_VSC)) << 16;
+  PostMessageW(wnd, down, key, 1 | scan | altBit);
+  PostMessageW(wnd, up, key, static_cast<LPARAM>(0xC0000001) | scan | altBit);
   tk::Application->ProcessMessages();
 }
 

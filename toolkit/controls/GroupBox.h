@@ -1,0 +1,30 @@
+// TCustomGroupBox and TGroupBox: a captioned frame around other controls.
+#pragma once
+
+#include "toolkit/controls/GraphicControl.h"
+
+namespace tk {
+
+class TCustomGroupBox : public TCustomControl {
+  TK_CLASS(TCustomGroupBox)
+  TK_PUBLISHED_PROPERTIES
+  TK_MESSAGE_MAP
+
+  explicit TCustomGroupBox(TComponent* owner);
+
+ protected:
+  // The themed group box, or the etched 3-D frame with the caption over its top edge.
+  void Paint() override;
+  void AdjustClientRect(TRect& rect) override;
+  void CMDialogCharGroup(TMessage& message);
+  void CMTextChangedGroup(TMessage& message);
+  void CMCtl3DChangedGroup(TMessage& message);
+};
+
+class TGroupBox : public TCustomGroupBox {
+  TK_CLASS(TGroupBox)
+
+  explicit TGroupBox(TComponent* owner) : TCustomGroupBox(owner) {}
+};
+
+}  // namespace tk
