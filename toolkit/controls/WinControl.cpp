@@ -207,6 +207,7 @@ TWinControl::~TWinControl() {
     HWND wnd = std::exchange(FHandle, nullptr);
     DestroyWindow(wnd);
   }
+  if (FWindowFont) DeleteObject(FWindowFont);
   while (!FControls.empty()) Free(FControls.back());
   if (FParent) FParent->RemoveControl(this);
 }
@@ -322,6 +323,8 @@ void TWinControl::DestroyWindowHandle() {
   if (wnd && !DestroyWindow(wnd) && IsWindow(wnd)) RaiseLastOSError();
   FHandle = nullptr;
   FShowing = false;
+  if (FWindowFont) DeleteObject(FWindowFont);
+  FWindowFont = nullptr;
 }
 
 void TWinControl::RecreateWnd() {
@@ -1163,7 +1166,14 @@ void TWinControl::SetBorderWidth(int value) {
 }
 
 void TWinControl::ApplyFont() {
-  if (FHandle) SendMessageW(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(Font()->Handle()), FALSE);
+  if (!FHandle) return;
+  // The window gets a font of its own: a TFont's handle goes when the font changes, and the change is
+  // announced while the old one is still in place.
+  const LOGFONTA lf = Font()->LogFont();
+  HFONT font = CreateFontIndirectA(&lf);
+  SendMessageW(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  if (FWindowFont) DeleteObject(FWindowFont);
+  FWindowFont = font;
 }
 
 void TWinControl::CMColorChangedWin(TMessage& message) {
@@ -1535,6 +1545,9 @@ void TWinControl::WMDestroy(TMessage& message) {
 void TWinControl::WMNCDestroy(TMessage& message) {
   Inherited(&ClassInfo, message);
   FShowing = false;
+  // A child window goes with its parent's without DestroyWindowHandle.
+  if (FWindowFont) DeleteObject(FWindowFont);
+  FWindowFont = nullptr;
 }
 
 // ---- streaming

@@ -292,7 +292,9 @@ class TWinControl : public TControl {
   TBevelEdges FBevelEdges{beLeft, beTop, beRight, beBottom};
   int FBorderWidth = 0;
   bool FTrackingMouse = false;
-  int FReadTabOrder = -1;  // the TabOrder read from a definition, applied once the siblings are there
+  int FReadTabOrder = -1;
+  HFONT FWindowFont = nullptr;  // the window's font, owned  // the TabOrder read from a definition, applied
+                                // once the siblings are there
   // Where text, children and size went while the window was re-created.
   bool FRecreating = false;
 };

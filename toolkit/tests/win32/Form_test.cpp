@@ -182,6 +182,29 @@ TEST_F(FormTest, EveryControlComesFromTheDefinition) {
   EXPECT_LT(form_->lblName->Width(), 60);
 }
 
+// The font a window draws with, as the window reports it.
+std::pair<std::wstring, LONG> WindowFont(TWinControl* control) {
+  HFONT font = reinterpret_cast<HFONT>(SendMessageW(control->Handle(), WM_GETFONT, 0, 0));
+  LOGFONTW lf{};
+  if (!font || GetObjectW(font, sizeof(lf), &lf) != sizeof(lf)) return {L"(none)", 0};
+  return {lf.lfFaceName, lf.lfHeight};
+}
+
+TEST_F(FormTest, WindowsDrawWithTheirControlsFontsAlsoAfterAChange) {
+  TWinControl* controls[] = {form_->edtName, form_->memNotes, form_->lstItems, form_->cmbLang, form_->btnOK};
+  for (TWinControl* c : controls) {
+    SCOPED_TRACE(c->Name());
+    EXPECT_EQ(WindowFont(c), std::make_pair(std::wstring(L"Tahoma"), LONG{-11}));
+  }
+  // A new font of the form reaches the windows of the controls that follow it.
+  form_->Font()->SetHeight(-15);
+  for (TWinControl* c : controls) {
+    SCOPED_TRACE(c->Name());
+    EXPECT_EQ(WindowFont(c).second, -15);
+  }
+  EXPECT_EQ(form_->pnlTop->Font()->Height(), -11);
+}
+
 TEST_F(FormTest, MainFormIsSetOnlyOnceTheFirstFormIsComplete) {
   // Other tests' forms may have been first; this form's own OnCreate saw no main form of its own.
   EXPECT_NE(form_->MainFormAtCreate, form_);
