@@ -286,6 +286,8 @@ void TApplication::Minimize() {
   if (IsIconic(FHandle)) return;
   SetActiveWindow(FHandle);
   ShowWindow(FHandle, SW_MINIMIZE);
+  // The forms the application window owns go with it, and come back with it on Restore.
+  ShowOwnedPopups(FHandle, FALSE);
   if (OnMinimize) OnMinimize(this);
 }
 
@@ -293,6 +295,7 @@ void TApplication::Restore() {
   if (!IsIconic(FHandle)) return;
   SetActiveWindow(FHandle);
   ShowWindow(FHandle, SW_RESTORE);
+  ShowOwnedPopups(FHandle, TRUE);
   SetWindowPos(FHandle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   if (FMainForm && FMainForm->WindowState() == wsMinimized && !FMainForm->Visible()) {
     FMainForm->SetWindowState(wsNormal);

@@ -84,6 +84,19 @@ const TPropertyTable fontProperties{
 
 }  // namespace
 
+TEXTMETRICW FontMetrics(const TFont* font) {
+  const LOGFONTA lf = font->LogFont();
+  HFONT handle = CreateFontIndirectA(&lf);
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, handle);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  DeleteObject(handle);
+  return metrics;
+}
+
 void RegisterControlIdentifiers() {
   RegisterIntegerConsts(&ColorTypeInfo, &IdentToColor, &ColorToIdent);
   RegisterIntegerConsts(&CursorTypeInfo, &IdentToCursor, &CursorToIdent);

@@ -124,6 +124,10 @@ TK_ENUM_INFO(TFontPitch, fpDefault, fpVariable, fpFixed)
 bool CursorToIdent(Longint cursor, AnsiString& ident);
 bool IdentToCursor(std::string_view ident, Longint& cursor);
 
+// The metrics of `font` on the screen. Made from the font's description, not its handle, so that it
+// also serves inside the font's change notification, while the handle is still the old one.
+TEXTMETRICW FontMetrics(const TFont* font);
+
 // Registers the identifiers of colours, cursors and character sets for streaming, and TFont's published
 // properties; the forms unit calls it when it starts.
 void RegisterControlIdentifiers();

@@ -19,7 +19,7 @@ TK_PROPERTIES(TCustomEdit, TK_PROPERTY(AutoSelect, AutoSelect, SetAutoSelect, TK
 TK_PROPERTIES(TEdit, TK_PROPERTY(Text, Text, SetText))
 TK_MESSAGES(TCustomEdit, TK_MESSAGE(CN_COMMAND, CNCommand), TK_MESSAGE(CM_ENTER, CMEnterEdit),
             TK_MESSAGE(CM_FONTCHANGED, CMFontChangedEdit), TK_MESSAGE(CM_CTL3DCHANGED, CMCtl3DChangedEdit),
-            TK_MESSAGE(WM_SETFONT, WMSetFont))
+            TK_MESSAGE(WM_SETFONT, WMSetFont), TK_MESSAGE(CM_TEXTCHANGED, CMTextChangedEdit))
 
 TCustomEdit::TCustomEdit(TComponent* owner) : TWinControl(owner) {
   FControlStyle = {csClickEvents, csSetCaption, csDoubleClicks, csFixedHeight};
@@ -133,14 +133,8 @@ void TCustomEdit::SetAutoSize(bool value) {
 }
 
 void TCustomEdit::AdjustHeight() {
-  if (!AutoSize() || !FHandle || (GetWindowLongW(FHandle, GWL_STYLE) & ES_MULTILINE)) return;
-  HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, Font()->Handle());
-  TEXTMETRICW metrics;
-  GetTextMetricsW(dc, &metrics);
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
-  int height = metrics.tmHeight;
+  if (!AutoSize() || IsMultiLine() || ComponentState().Contains(csLoading)) return;
+  int height = FontMetrics(Font()).tmHeight;
   if (FBorderStyle == bsSingle) height += (NewStyleControls && Ctl3D()) ? 8 : 6;
   SetHeight(height);
 }
@@ -195,9 +189,19 @@ void TCustomEdit::CNCommand(TMessage& message) {
   if (HIWORD(message.WParam) == EN_CHANGE && !FCreating) Change();
 }
 
+void TCustomEdit::Loaded() {
+  TWinControl::Loaded();
+  AdjustHeight();
+}
+
+void TCustomEdit::CMTextChangedEdit(TMessage& message) {
+  Inherited(&ClassInfo, message);
+  // Without a window nothing reports the change; a multi-line edit does not report text set as a whole.
+  if (!FHandle || IsMultiLine()) Change();
+}
+
 void TCustomEdit::CMEnterEdit(TMessage& message) {
-  if (FAutoSelect && !(GetKeyState(VK_LBUTTON) < 0) && !(GetWindowLongW(Handle(), GWL_STYLE) & ES_MULTILINE))
-    SelectAll();
+  if (FAutoSelect && !(GetKeyState(VK_LBUTTON) < 0) && !IsMultiLine()) SelectAll();
   Inherited(&ClassInfo, message);
 }
 

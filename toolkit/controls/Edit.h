@@ -59,7 +59,10 @@ class TCustomEdit : public TWinControl {
   void CreateWnd() override;
   void InitializeWindow() override;
   void SaveWindowState() override;
+  void Loaded() override;
   virtual void Change();
+  virtual bool IsMultiLine() const { return false; }
+  void CMTextChangedEdit(TMessage& message);
   // Single-line edits keep their height to that of the font (AutoSize).
   void AdjustHeight();
   void CNCommand(TMessage& message);

@@ -205,6 +205,8 @@ bool TCustomForm::InitInheritedComponent() {
 void TCustomForm::BeforeDestruction() {
   DoDestroy();
   if (Screen) Screen->RemoveForm(this);
+  // The taskbar button goes with the last visible form.
+  if (Application && Visible()) Application->UpdateVisible();
   TScrollingWinControl::BeforeDestruction();
 }
 

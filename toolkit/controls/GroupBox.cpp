@@ -19,14 +19,7 @@ TCustomGroupBox::TCustomGroupBox(TComponent* owner) : TCustomControl(owner) {
 
 void TCustomGroupBox::AdjustClientRect(TRect& rect) {
   TCustomControl::AdjustClientRect(rect);
-  Canvas()->SetFont(Font());
-  HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, Font()->Handle());
-  TEXTMETRICW metrics;
-  GetTextMetricsW(dc, &metrics);
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
-  rect.Top += metrics.tmHeight;
+  rect.Top += FontMetrics(Font()).tmHeight;
   InflateRect(rect, -1, -1);
   if (Ctl3D()) InflateRect(rect, -1, -1);
 }
@@ -57,7 +50,7 @@ void TCustomGroupBox::Paint() {
   }
   if (text.empty()) return;
   RECT r{8, 0, 0, textHeight};
-  SelectObject(dc, Font()->Handle());
+  SelectObject(dc, canvas->Font()->Handle());
   const UINT flags = static_cast<UINT>(DrawTextBiDiModeFlags(DT_SINGLELINE));
   DrawTextW(dc, reinterpret_cast<LPCWSTR>(text.c_str()), static_cast<int>(text.size()), &r,
             flags | DT_CALCRECT);

@@ -60,6 +60,7 @@ class TCustomMemo : public TCustomEdit {
 
  protected:
   void CreateParams(TCreateParams& params) override;
+  bool IsMultiLine() const override { return true; }
   void KeyPress(WideChar& key) override;
   void WMGetDlgCode(TMessage& message);
 

@@ -89,7 +89,7 @@ void TCustomPanel::Paint() {
   canvas->SetFont(Font());
   HDC dc = canvas->Handle();
   canvas->Refresh();
-  SelectObject(dc, Font()->Handle());
+  SelectObject(dc, canvas->Font()->Handle());
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(Font()->Color())));
   const int height = canvas->TextHeight("W");

@@ -75,19 +75,25 @@ TCustomForm* TScreen::CustomForms(int index) const {
   return FCustomForms[static_cast<size_t>(index)];
 }
 
-TForm* TScreen::Forms(int index) const {
-  if (index < 0 || index >= FormCount()) throw EListError(SListIndexError, {index});
-  return FForms[static_cast<size_t>(index)];
+// A form registers from its constructor, before it is a TForm: which forms are TForms is asked when
+// the list is read.
+int TScreen::FormCount() const {
+  return static_cast<int>(std::count_if(FCustomForms.begin(), FCustomForms.end(),
+                                        [](TCustomForm* f) { return dynamic_cast<TForm*>(f) != nullptr; }));
 }
 
-void TScreen::AddForm(TCustomForm* form) {
-  FCustomForms.push_back(form);
-  if (auto* f = dynamic_cast<TForm*>(form)) FForms.push_back(f);
+TForm* TScreen::Forms(int index) const {
+  int i = index;
+  if (index >= 0)
+    for (TCustomForm* f : FCustomForms)
+      if (auto* form = dynamic_cast<TForm*>(f); form && i-- == 0) return form;
+  throw EListError(SListIndexError, {index});
 }
+
+void TScreen::AddForm(TCustomForm* form) { FCustomForms.push_back(form); }
 
 void TScreen::RemoveForm(TCustomForm* form) {
   std::erase(FCustomForms, form);
-  std::erase(FForms, static_cast<TForm*>(dynamic_cast<TForm*>(form)));
   std::erase(FSaveFocusedList, form);
   if (FActiveCustomForm == form) FActiveCustomForm = nullptr;
   if (FActiveForm == form) FActiveForm = nullptr;
@@ -102,13 +108,7 @@ void TScreen::FormActivated(TCustomForm* form, TWinControl* control) {
   FActiveCustomForm = form;
   std::erase(FCustomForms, form);
   FCustomForms.insert(FCustomForms.begin(), form);
-  if (auto* f = dynamic_cast<TForm*>(form)) {
-    FActiveForm = f;
-    std::erase(FForms, f);
-    FForms.insert(FForms.begin(), f);
-  } else {
-    FActiveForm = nullptr;
-  }
+  FActiveForm = dynamic_cast<TForm*>(form);
   if (controlChanged && OnActiveControlChange) OnActiveControlChange(this);
   if (formChanged && OnActiveFormChange) OnActiveFormChange(this);
 }

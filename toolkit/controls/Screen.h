@@ -35,7 +35,7 @@ class TScreen : public TComponent {
   // ---- forms, most recently active first
   int CustomFormCount() const { return static_cast<int>(FCustomForms.size()); }
   TCustomForm* CustomForms(int index) const;
-  int FormCount() const { return static_cast<int>(FForms.size()); }
+  int FormCount() const;
   TForm* Forms(int index) const;
   TCustomForm* ActiveCustomForm() const { return FActiveCustomForm; }
   TForm* ActiveForm() const { return FActiveForm; }
@@ -91,7 +91,6 @@ class TScreen : public TComponent {
   void FormActivated(TCustomForm* form, TWinControl* control);
 
   std::vector<TCustomForm*> FCustomForms;  // borrowed
-  std::vector<TForm*> FForms;              // borrowed
   TCustomForm* FActiveCustomForm = nullptr;
   TForm* FActiveForm = nullptr;
   TWinControl* FActiveControl = nullptr;

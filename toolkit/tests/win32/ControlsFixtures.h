@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,13 @@
 #include "toolkit/controls/Form.h"
 #include "toolkit/graphics/Color.h"
 #include "toolkit/platform/win32/Win32.h"
+
+namespace tk {
+// Rectangles in failure messages.
+inline void PrintTo(const TRect& r, std::ostream* os) {
+  *os << "(" << r.Left << ", " << r.Top << ", " << r.Right << ", " << r.Bottom << ")";
+}
+}  // namespace tk
 
 namespace controlstest {
 
