@@ -82,7 +82,7 @@ Int64 ActionOrdProp(TBasicAction* action, std::string_view name, Int64 fallback)
 
 // ---- TControlActionLink
 
-TControlActionLink::TControlActionLink(TControl* client) : TActionLink(client) {}
+TControlActionLink::TControlActionLink(TObject* client) : TActionLink(As<TControl>(client)) {}
 
 TControl* TControlActionLink::Control() const { return static_cast<TControl*>(FClient); }
 
@@ -132,7 +132,7 @@ void TControlActionLink::SetOnExecute(const TNotifyEvent& value) {
 
 // ---- TWinControlActionLink
 
-TWinControlActionLink::TWinControlActionLink(TWinControl* client) : TControlActionLink(client) {}
+TWinControlActionLink::TWinControlActionLink(TObject* client) : TControlActionLink(As<TWinControl>(client)) {}
 
 bool TWinControlActionLink::IsHelpContextLinked() {
   return TControlActionLink::IsHelpContextLinked() && ActionHasProp(Action(), "HelpContext") &&

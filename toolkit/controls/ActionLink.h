@@ -18,6 +18,9 @@ class TControl;
 class TWinControl;
 
 class TActionLink : public TObject {
+ public:
+  // Links are made by class reference for their client (GetActionLinkClass).
+  using MetaClass = TMetaClass<TActionLink, TObject*>;
   TK_CLASS(TActionLink)
 
   // `client` is borrowed: the client owns the link.
@@ -79,7 +82,8 @@ class TActionLink : public TObject {
 class TControlActionLink : public TActionLink {
   TK_CLASS(TControlActionLink)
 
-  explicit TControlActionLink(TControl* client);
+  // `client` is a TControl.
+  explicit TControlActionLink(TObject* client);
 
   bool IsCaptionLinked() override;
   bool IsEnabledLinked() override;
@@ -99,11 +103,14 @@ class TControlActionLink : public TActionLink {
 class TWinControlActionLink : public TControlActionLink {
   TK_CLASS(TWinControlActionLink)
 
-  explicit TWinControlActionLink(TWinControl* client);
+  // `client` is a TWinControl.
+  explicit TWinControlActionLink(TObject* client);
 
   bool IsHelpContextLinked() override;
   void SetHelpContext(int value) override;
 };
+
+using TActionLinkClass = const TActionLink::MetaClass*;
 
 // The published property `name` of `action` as text, integer or boolean; `fallback` when the action's
 // class does not publish it.

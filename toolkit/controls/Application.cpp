@@ -207,14 +207,18 @@ void TApplication::Dispatch(TMessage& message) {
       if (FMainForm) FMainForm->Close();
       break;
     case WM_ACTIVATEAPP:
+      // The events come after the activation has settled, through the application window's own
+      // CM_ACTIVATE and CM_DEACTIVATE, which hooks watch too.
       defaultProc();
       FActive = message.WParam != 0;
-      if (FActive) {
-        if (OnActivate) OnActivate(this);
-      } else {
-        CancelHint();
-        if (OnDeactivate) OnDeactivate(this);
-      }
+      if (!FActive) CancelHint();
+      PostMessageW(FHandle, FActive ? CM_ACTIVATE : CM_DEACTIVATE, 0, 0);
+      break;
+    case CM_ACTIVATE:
+      if (OnActivate) OnActivate(this);
+      break;
+    case CM_DEACTIVATE:
+      if (OnDeactivate) OnDeactivate(this);
       break;
     case WM_QUERYENDSESSION:
       message.Result = 1;

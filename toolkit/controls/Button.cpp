@@ -53,7 +53,7 @@ void TButtonControl::ActionChange(TObject* sender, bool checkDefaults) {
   }
 }
 
-TControlActionLink* TButtonControl::CreateActionLink() { return new TButtonActionLink(this); }
+TActionLinkClass TButtonControl::GetActionLinkClass() { return &TButtonActionLink::ClassInfo; }
 
 bool TButtonActionLink::IsCheckedLinked() {
   return TWinControlActionLink::IsCheckedLinked() && ActionHasProp(Action(), "Checked") &&

@@ -24,7 +24,7 @@ class TButtonControl : public TWinControl {
   bool IsCheckedStored();
   void CreateParams(TCreateParams& params) override;
   void ActionChange(TObject* sender, bool checkDefaults) override;
-  TControlActionLink* CreateActionLink() override;
+  TActionLinkClass GetActionLinkClass() override;
   // While set, a change of Checked from code does not click.
   bool FClicksDisabled = false;
 
@@ -36,7 +36,8 @@ class TButtonControl : public TWinControl {
 class TButtonActionLink : public TWinControlActionLink {
   TK_CLASS(TButtonActionLink)
 
-  explicit TButtonActionLink(TButtonControl* client) : TWinControlActionLink(client) {}
+  // `client` is a TButtonControl.
+  explicit TButtonActionLink(TObject* client) : TWinControlActionLink(As<TButtonControl>(client)) {}
 
   bool IsCheckedLinked() override;
   void SetChecked(bool value) override;

@@ -11,12 +11,14 @@
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/WinControl.h"
 #include "toolkit/rtl/Exceptions.h"
+#include "toolkit/rtl/Format.h"
 #include "toolkit/rtl/List.h"
 #include "toolkit/rtl/WideConvert.h"
 
 namespace tk {
 
 const char* const SControlParentSetToSelf = "A control cannot have itself as its parent";
+const char* const SHintWithShortCut = "%s (%s)";
 
 bool IsAccel(WPARAM charCode, const WideString& caption) {
   WideChar accel = 0;
@@ -603,7 +605,7 @@ bool TControl::IsControlVisible() {
 
 TBasicAction* TControl::Action() const { return FActionLink ? FActionLink->Action() : nullptr; }
 
-TControlActionLink* TControl::CreateActionLink() { return new TControlActionLink(this); }
+TActionLinkClass TControl::GetActionLinkClass() { return &TControlActionLink::ClassInfo; }
 
 void TControl::SetAction(TBasicAction* value) {
   if (value == Action()) return;
@@ -614,7 +616,7 @@ void TControl::SetAction(TBasicAction* value) {
     return;
   }
   if (!FActionLink) {
-    FActionLink.reset(CreateActionLink());
+    FActionLink.reset(As<TControlActionLink>(GetActionLinkClass()->Create(this)));
     FActionLink->OnChange = TNotifyEvent(this, &TControl::DoActionChange);
   } else if (TBasicAction* old = Action()) {
     old->RemoveFreeNotification(this);
@@ -920,7 +922,15 @@ void TControl::CMMouseLeave(TMessage& message) {
   if (FParent) FParent->Perform(CM_MOUSELEAVE, 0, message.LParam);
 }
 
-void TControl::CMHintShow(TMessage&) {}
+void TControl::CMHintShow(TMessage& message) {
+  // A linked action's shortcut follows its hint: "Open (Ctrl+O)".
+  auto* info = reinterpret_cast<THintInfo*>(message.LParam);
+  TBasicAction* action = Action();
+  if (!info || !action || !Application || !Application->HintShortCuts() || info->HintStr.empty()) return;
+  const auto shortCut = static_cast<TShortCut>(ActionOrdProp(action, "ShortCut", scNone));
+  if (shortCut != scNone)
+    info->HintStr = Format(SHintWithShortCut, {info->HintStr, ShortCutToText(shortCut)});
+}
 
 // ---- dragging
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "toolkit/classes/Component.h"
+#include "toolkit/controls/ActionLink.h"
 #include "toolkit/controls/ControlTypes.h"
 #include "toolkit/controls/MessageTable.h"
 #include "toolkit/controls/Window.h"
@@ -309,8 +310,8 @@ class TControl : public TComponent {
   static AnsiString WideToAnsiText(const WideString& s);
 
   virtual void ActionChange(TObject* sender, bool checkDefaults);
-  // Makes the control's action link; descendants with links of their own override it.
-  virtual TControlActionLink* CreateActionLink();
+  // The class of the control's action link; descendants with links of their own override it.
+  virtual TActionLinkClass GetActionLinkClass();
   void DoActionChange(TObject* sender);
   bool IsCaptionStored();
   bool IsEnabledStored();
@@ -411,5 +412,6 @@ using TControlClass = const TControl::MetaClass*;
 bool IsAccel(WPARAM charCode, const WideString& caption);
 
 extern const char* const SControlParentSetToSelf;  // "A control cannot have itself as its parent"
+extern const char* const SHintWithShortCut;        // "%s (%s)"
 
 }  // namespace tk

@@ -1580,6 +1580,6 @@ void TWinControl::ActionChange(TObject* sender, bool checkDefaults) {
     SetHelpContext(static_cast<int>(ActionOrdProp(action, "HelpContext", 0)));
 }
 
-TControlActionLink* TWinControl::CreateActionLink() { return new TWinControlActionLink(this); }
+TActionLinkClass TWinControl::GetActionLinkClass() { return &TWinControlActionLink::ClassInfo; }
 
 }  // namespace tk

@@ -199,7 +199,7 @@ class TWinControl : public TControl {
   void WndProc(TMessage& message) override;
   void DefaultHandler(TMessage& message) override;
   void ActionChange(TObject* sender, bool checkDefaults) override;
-  TControlActionLink* CreateActionLink() override;
+  TActionLinkClass GetActionLinkClass() override;
 
   // The reflected notifications of child windows go to their controls; true when a control took one.
   bool DoControlMsg(HWND child, TMessage& message);

@@ -180,7 +180,7 @@ TEST(Application, HintsComeFromTheControlAfterCMHintShow) {
       }
       old(m);
     }
-  } spy{panel->WindowProc};
+  } spy{panel->WindowProc, {}, false};
   panel->WindowProc = TWndMethod(&spy, &TSpy::Proc);
   const TPoint inside = panel->ClientToScreen({50, 50});
   Application->ActivateHint(inside);
