@@ -11,6 +11,7 @@
 #include "toolkit/controls/Screen.h"
 #include "toolkit/platform/win32/Interop.h"
 #include "toolkit/rtl/MemoryStream.h"
+#include "toolkit/rtl/ResourceStream.h"
 #include "toolkit/rtl/SyncObjs.h"
 #include "toolkit/rtl/WideConvert.h"
 
@@ -19,7 +20,6 @@ namespace tk {
 const char* const SCannotFocus = "Cannot focus a disabled or invisible window";
 const char* const SCannotShowModal = "Cannot make a visible window modal";
 const char* const SVisibleChanged = "Cannot change Visible in OnShow or OnHide";
-const char* const SResNotFound = "Resource %s not found";
 
 namespace {
 

@@ -293,6 +293,5 @@ void EnableTaskWindows(const std::vector<HWND>& windows);
 extern const char* const SCannotFocus;      // "Cannot focus a disabled or invisible window"
 extern const char* const SCannotShowModal;  // "Cannot make a visible window modal"
 extern const char* const SVisibleChanged;   // "Cannot change Visible in OnShow or OnHide"
-extern const char* const SResNotFound;      // "Resource %s not found"
 
 }  // namespace tk
