@@ -64,7 +64,7 @@ class TButton : public TButtonControl {
  protected:
   void CreateParams(TCreateParams& params) override;
   void CreateWnd() override;
-  void SetButtonStyle(bool isDefault);
+  virtual void SetButtonStyle(bool isDefault);
   void CNCommand(TMessage& message);
   void CMDialogKeyButton(TMessage& message);
   void CMDialogCharButton(TMessage& message);

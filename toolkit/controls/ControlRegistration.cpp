@@ -2,6 +2,7 @@
 #include "toolkit/controls/ControlRegistration.h"
 
 #include "toolkit/controls/Bevel.h"
+#include "toolkit/controls/BitBtn.h"
 #include "toolkit/controls/Button.h"
 #include "toolkit/controls/CheckBox.h"
 #include "toolkit/controls/ComboBox.h"
@@ -14,15 +15,16 @@
 #include "toolkit/controls/Memo.h"
 #include "toolkit/controls/Panel.h"
 #include "toolkit/controls/ScrollBar.h"
+#include "toolkit/controls/SpeedButton.h"
 
 namespace tk {
 
 void RegisterStandardControls() {
-  const TClass classes[] = {&TForm::ClassInfo,     &TLabel::ClassInfo,    &TEdit::ClassInfo,
-                            &TMemo::ClassInfo,     &TComboBox::ClassInfo, &TListBox::ClassInfo,
-                            &TButton::ClassInfo,   &TCheckBox::ClassInfo, &TRadioButton::ClassInfo,
-                            &TGroupBox::ClassInfo, &TPanel::ClassInfo,    &TBevel::ClassInfo,
-                            &TImage::ClassInfo,    &TScrollBar::ClassInfo};
+  const TClass classes[] = {
+      &TForm::ClassInfo,        &TLabel::ClassInfo,     &TEdit::ClassInfo,        &TMemo::ClassInfo,
+      &TComboBox::ClassInfo,    &TListBox::ClassInfo,   &TButton::ClassInfo,      &TCheckBox::ClassInfo,
+      &TRadioButton::ClassInfo, &TGroupBox::ClassInfo,  &TPanel::ClassInfo,       &TBevel::ClassInfo,
+      &TImage::ClassInfo,       &TScrollBar::ClassInfo, &TSpeedButton::ClassInfo, &TBitBtn::ClassInfo};
   for (TClass cls : classes) RegisterClass(cls);
 }
 

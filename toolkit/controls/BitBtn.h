@@ -1,0 +1,72 @@
+// TBitBtn: a push button drawn by the toolkit (owner drawn) with a glyph beside its caption, and the
+// standard kinds (OK, Cancel, Yes, ...) with their captions and modal results.
+#pragma once
+
+#include <memory>
+
+#include "toolkit/controls/Button.h"
+#include "toolkit/controls/ButtonGlyph.h"
+#include "toolkit/controls/GraphicControl.h"
+
+namespace tk {
+
+TK_ENUM(TBitBtnKind, bkCustom, bkOK, bkCancel, bkHelp, bkYes, bkNo, bkClose, bkAbort, bkRetry, bkIgnore,
+        bkAll)
+
+class TBitBtn : public TButton {
+  TK_CLASS(TBitBtn)
+  TK_PUBLISHED_PROPERTIES
+  TK_MESSAGE_MAP
+
+  explicit TBitBtn(TComponent* owner);
+  ~TBitBtn() override;
+
+  // A standard kind brings its caption, its modal result and Default or Cancel; bkCustom is the
+  // button's own.
+  TBitBtnKind Kind() const { return FKind; }
+  void SetKind(TBitBtnKind value);
+  TBitmap* Glyph() const { return FGlyph->Glyph(); }
+  void SetGlyph(TBitmap* value) { FGlyph->SetGlyph(value); }
+  int NumGlyphs() const { return FGlyph->NumGlyphs(); }
+  void SetNumGlyphs(int value) { FGlyph->SetNumGlyphs(value); }
+  TButtonLayout Layout() const { return FLayout; }
+  void SetLayout(TButtonLayout value);
+  int Margin() const { return FMargin; }
+  void SetMargin(int value);
+  int Spacing() const { return FSpacing; }
+  void SetSpacing(int value);
+  TButtonGlyph* ButtonGlyph() const { return FGlyph.get(); }
+  TCanvas* Canvas() const { return FCanvas.get(); }
+  // Draws as the focused (or default) button.
+  bool IsFocused() const { return FIsFocused; }
+  void Click() override;
+
+  // The caption of a standard kind ("OK", "Cancel", "&Yes", ...); empty for bkCustom.
+  static WideString KindCaption(TBitBtnKind kind);
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+  void SetButtonStyle(bool isDefault) override;
+  // Frame, focus, glyph and caption into the item's device context.
+  virtual void DrawItem(const DRAWITEMSTRUCT& item);
+  bool IsCaptionStoredForKind();
+  void GlyphChanged(TObject* sender);
+  void CNDrawItem(TMessage& message);
+  void CNMeasureItem(TMessage& message);
+  void WMLButtonDblClkBitBtn(TMessage& message);
+  void CMFontChangedBitBtn(TMessage& message);
+  void CMEnabledChangedBitBtn(TMessage& message);
+  void CMMouseEnterBitBtn(TMessage& message);
+  void CMMouseLeaveBitBtn(TMessage& message);
+
+ private:
+  std::unique_ptr<TButtonGlyph> FGlyph;
+  std::unique_ptr<TControlCanvas> FCanvas;
+  TBitBtnKind FKind = bkCustom;
+  TButtonLayout FLayout = blGlyphLeft;
+  int FMargin = -1;
+  int FSpacing = 4;
+  bool FIsFocused = false;
+};
+
+}  // namespace tk

@@ -1,0 +1,214 @@
+// TButtonGlyph: state images, layout and drawing of buttons with glyphs.
+#include "toolkit/controls/ButtonGlyph.h"
+
+#include <algorithm>
+
+#include "toolkit/graphics/Canvas.h"
+#include "toolkit/graphics/Themes.h"
+
+namespace tk {
+
+TK_IMPLEMENT_CLASS(TButtonGlyph, TObject)
+
+TButtonGlyph::TButtonGlyph() : FOriginal(std::make_unique<TBitmap>()) {
+  FOriginal->OnChange = TNotifyEvent(this, &TButtonGlyph::GlyphChanged);
+}
+
+TButtonGlyph::~TButtonGlyph() { FOriginal->OnChange = nullptr; }
+
+void TButtonGlyph::Invalidate() {
+  std::fill(std::begin(FIndexes), std::end(FIndexes), -1);
+  FGlyphList.reset();
+}
+
+void TButtonGlyph::GlyphChanged(TObject*) {
+  if (FUpdating) return;
+  Invalidate();
+  // A bitmap of square glyphs side by side tells how many it holds.
+  const int w = FOriginal->Width(), h = FOriginal->Height();
+  if (h > 0 && w % h == 0 && w / h >= 1 && w / h <= ButtonStateCount) FNumGlyphs = w / h;
+  if (OnChange) OnChange(this);
+}
+
+void TButtonGlyph::SetGlyph(TBitmap* value) {
+  Invalidate();
+  TBitmap empty;
+  FOriginal->Assign(value ? value : &empty);
+}
+
+void TButtonGlyph::SetNumGlyphs(int value) {
+  value = std::clamp(value, 1, ButtonStateCount);
+  if (value == FNumGlyphs) return;
+  FNumGlyphs = value;
+  Invalidate();
+  if (OnChange) OnChange(this);
+}
+
+TSize TButtonGlyph::GlyphSize() const {
+  if (FOriginal->Empty() || FNumGlyphs <= 0) return {};
+  return {FOriginal->Width() / FNumGlyphs, FOriginal->Height()};
+}
+
+int TButtonGlyph::CreateButtonGlyph(TButtonState state) {
+  if (state == bsDown && FNumGlyphs < 3) state = bsUp;
+  if (FIndexes[state] != -1) return FIndexes[state];
+  const TSize size = GlyphSize();
+  if (size.cx <= 0 || size.cy <= 0) return -1;
+  if (!FGlyphList) FGlyphList = std::make_unique<TImageList>(size.cx, size.cy);
+  const TColor transparent = FOriginal->TransparentColor();
+  std::unique_ptr<TBitmap> image(Create<TBitmap>());
+  image->SetSize(size.cx, size.cy);
+  TCanvas* canvas = image->Canvas();
+  const TRect target = Rect(0, 0, size.cx, size.cy);
+  // The glyph of the state when the bitmap holds one, else the up glyph.
+  const int slot = static_cast<int>(state) < FNumGlyphs ? static_cast<int>(state) : 0;
+  const TRect source = Bounds(slot * size.cx, 0, size.cx, size.cy);
+  if (state == bsDisabled && FNumGlyphs < 2) {
+    // The embossed look: every dark pixel of the up glyph becomes a shadow pixel with a highlight pixel
+    // one down and right of it.
+    std::unique_ptr<TBitmap> up(Create<TBitmap>());
+    up->SetSize(size.cx, size.cy);
+    up->Canvas()->CopyRect(target, FOriginal->Canvas(), source);
+    canvas->Brush()->SetColor(transparent);
+    canvas->FillRect(target);
+    const TColor highlight = ColorToRGB(clBtnHighlight), shadow = ColorToRGB(clBtnShadow);
+    auto dark = [&](int x, int y) {
+      const TColor c = ColorToRGB(up->Canvas()->Pixel(x, y));
+      if (c == ColorToRGB(transparent)) return false;
+      return ColorRed(c) + ColorGreen(c) + ColorBlue(c) < 3 * 0xC0;
+    };
+    for (int y = 0; y < size.cy; ++y)
+      for (int x = 0; x < size.cx; ++x)
+        if (dark(x, y) && x + 1 < size.cx && y + 1 < size.cy) canvas->SetPixel(x + 1, y + 1, highlight);
+    for (int y = 0; y < size.cy; ++y)
+      for (int x = 0; x < size.cx; ++x)
+        if (dark(x, y)) canvas->SetPixel(x, y, shadow);
+  } else {
+    canvas->CopyRect(target, FOriginal->Canvas(), source);
+  }
+  FIndexes[state] = FGlyphList->AddMasked(image.get(), transparent);
+  return FIndexes[state];
+}
+
+void TButtonGlyph::CalcButtonLayout(TCanvas* canvas, const TRect& client, const TPoint& offset,
+                                    const WideString& caption, TButtonLayout layout, int margin, int spacing,
+                                    TPoint& glyphPos, TRect& textBounds, int biDiFlags, bool wordWrap) {
+  if (biDiFlags & DT_RIGHT) {
+    if (layout == blGlyphLeft)
+      layout = blGlyphRight;
+    else if (layout == blGlyphRight)
+      layout = blGlyphLeft;
+  }
+  const TPoint clientSize{RectWidth(client), RectHeight(client)};
+  const TSize glyph = GlyphSize();
+  const TPoint glyphSize{glyph.cx, glyph.cy};
+  TPoint textSize;
+  if (caption.empty()) {
+    textBounds = Rect(0, 0, 0, 0);
+  } else {
+    textBounds = Rect(0, 0, clientSize.X - glyphSize.X - 3, 0);
+    DrawTextW(canvas->Handle(), reinterpret_cast<LPCWSTR>(caption.c_str()), static_cast<int>(caption.size()),
+              AsRECT(textBounds), static_cast<UINT>(DT_CALCRECT | (wordWrap ? DT_WORDBREAK : 0) | biDiFlags));
+    textSize = {textBounds.Right - textBounds.Left, textBounds.Bottom - textBounds.Top};
+  }
+  TPoint textPos;
+  if (layout == blGlyphLeft || layout == blGlyphRight) {
+    glyphPos.Y = (clientSize.Y - glyphSize.Y + 1) / 2;
+    textPos.Y = (clientSize.Y - textSize.Y + 1) / 2;
+  } else {
+    glyphPos.X = (clientSize.X - glyphSize.X + 1) / 2;
+    textPos.X = (clientSize.X - textSize.X + 1) / 2;
+  }
+  if (textSize.X == 0 || glyphSize.X == 0) spacing = 0;
+  const bool horizontal = layout == blGlyphLeft || layout == blGlyphRight;
+  const int clientAxis = horizontal ? clientSize.X : clientSize.Y;
+  const int glyphAxis = horizontal ? glyphSize.X : glyphSize.Y;
+  const int textAxis = horizontal ? textSize.X : textSize.Y;
+  if (margin == -1) {
+    if (spacing == -1) {
+      const int total = glyphAxis + textAxis;
+      margin = (clientAxis - total) / 3;
+      spacing = margin;
+    } else {
+      const int total = glyphAxis + spacing + textAxis;
+      margin = (clientAxis - total + 1) / 2;
+    }
+  } else if (spacing == -1) {
+    const int total = clientAxis - (margin + glyphAxis);
+    spacing = (total - textAxis) / 2;
+  }
+  switch (layout) {
+    case blGlyphLeft:
+      glyphPos.X = margin;
+      textPos.X = glyphPos.X + glyphSize.X + spacing;
+      break;
+    case blGlyphRight:
+      glyphPos.X = clientSize.X - margin - glyphSize.X;
+      textPos.X = glyphPos.X - spacing - textSize.X;
+      break;
+    case blGlyphTop:
+      glyphPos.Y = margin;
+      textPos.Y = glyphPos.Y + glyphSize.Y + spacing;
+      break;
+    case blGlyphBottom:
+      glyphPos.Y = clientSize.Y - margin - glyphSize.Y;
+      textPos.Y = glyphPos.Y - spacing - textSize.Y;
+      break;
+  }
+  glyphPos.X += client.Left + offset.X;
+  glyphPos.Y += client.Top + offset.Y;
+  OffsetRect(textBounds, textPos.X + client.Left, textPos.Y + client.Top);
+  if (!ThemeServices().ThemesEnabled()) OffsetRect(textBounds, offset.X, offset.Y);
+}
+
+void TButtonGlyph::DrawButtonGlyph(TCanvas* canvas, const TPoint& pos, TButtonState state, bool transparent) {
+  const TSize size = GlyphSize();
+  if (size.cx <= 0 || size.cy <= 0) return;
+  const int index = CreateButtonGlyph(state);
+  if (index < 0) return;
+  const bool clear = transparent || state == bsExclusive;
+  ImageList_DrawEx(FGlyphList->Handle(), index, canvas->Handle(), pos.X, pos.Y, 0, 0,
+                   clear ? CLR_NONE : static_cast<COLORREF>(ColorToRGB(clBtnFace)), CLR_NONE,
+                   clear ? ILD_TRANSPARENT : ILD_NORMAL);
+}
+
+void TButtonGlyph::DrawButtonText(TCanvas* canvas, const WideString& caption, TRect textBounds,
+                                  TButtonState state, int biDiFlags, bool wordWrap) {
+  HDC dc = canvas->Handle();
+  canvas->Brush()->SetStyle(bsClear);
+  canvas->Refresh();
+  SelectObject(dc, canvas->Font()->Handle());
+  SetBkMode(dc, TRANSPARENT);
+  const UINT flags =
+      static_cast<UINT>((wordWrap ? DT_CENTER | DT_WORDBREAK : DT_CENTER | DT_VCENTER) | biDiFlags);
+  auto draw = [&](const TRect& r, TColor color) {
+    SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(color)));
+    TRect copy = r;
+    DrawTextW(dc, reinterpret_cast<LPCWSTR>(caption.c_str()), static_cast<int>(caption.size()), AsRECT(copy),
+              flags);
+  };
+  if (state == bsDisabled) {
+    TRect shifted = textBounds;
+    OffsetRect(shifted, 1, 1);
+    draw(shifted, clBtnHighlight);
+    draw(textBounds, clBtnShadow);
+  } else {
+    draw(textBounds, canvas->Font()->Color());
+  }
+}
+
+TRect TButtonGlyph::Draw(TCanvas* canvas, const TRect& client, const TPoint& offset,
+                         const WideString& caption, TButtonLayout layout, int margin, int spacing,
+                         TButtonState state, bool transparent, int biDiFlags, bool wordWrap) {
+  TPoint glyphPos;
+  TRect textBounds;
+  canvas->Refresh();
+  SelectObject(canvas->Handle(), canvas->Font()->Handle());
+  CalcButtonLayout(canvas, client, offset, caption, layout, margin, spacing, glyphPos, textBounds, biDiFlags,
+                   wordWrap);
+  DrawButtonGlyph(canvas, glyphPos, state, transparent);
+  DrawButtonText(canvas, caption, textBounds, state, biDiFlags, wordWrap);
+  return textBounds;
+}
+
+}  // namespace tk

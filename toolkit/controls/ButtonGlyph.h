@@ -1,0 +1,77 @@
+// TButtonGlyph: the picture of a speed button or bitmap button: the source bitmap with up to four
+// glyphs side by side, the image list made from it one state at a time (with the disabled look made when
+// the bitmap has none), and the layout and drawing of glyph and caption. Kept public, so that buttons of
+// other libraries can draw with it.
+#pragma once
+
+#include <memory>
+
+#include "toolkit/controls/ControlTypes.h"
+#include "toolkit/graphics/Bitmap.h"
+#include "toolkit/graphics/ImageList.h"
+
+namespace tk {
+
+class TCanvas;
+
+TK_ENUM(TButtonLayout, blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom)
+// The state a button is drawn in; the order is that of the glyphs in the source bitmap.
+enum TButtonState { bsUp, bsDisabled, bsDown, bsExclusive };
+constexpr int ButtonStateCount = 4;
+
+class TButtonGlyph : public TObject {
+  TK_CLASS(TButtonGlyph)
+
+  TButtonGlyph();
+  ~TButtonGlyph() override;
+  TButtonGlyph(const TButtonGlyph&) = delete;
+  TButtonGlyph& operator=(const TButtonGlyph&) = delete;
+
+  // The source bitmap, owned; an empty one means no glyph.
+  TBitmap* Glyph() const { return FOriginal.get(); }
+  void SetGlyph(TBitmap* value);
+  // How many glyphs the source holds side by side (1 to 4): up, disabled, down, exclusive.
+  int NumGlyphs() const { return FNumGlyphs; }
+  void SetNumGlyphs(int value);
+  // The size of one glyph; (0, 0) without one.
+  TSize GlyphSize() const;
+  // The images made so far, one per state (nil until the first is made).
+  TCustomImageList* GlyphList() const { return FGlyphList.get(); }
+  // The image of `state` in GlyphList; -1 until made.
+  int ImageIndex(TButtonState state) const { return FIndexes[state]; }
+  // Makes the image of `state` when it is missing and returns its index (-1 without a glyph). A down
+  // state without a glyph of its own (fewer than 3) shares the up image; the disabled image without a
+  // glyph of its own is an embossed copy of the up glyph in the highlight and shadow colours.
+  int CreateButtonGlyph(TButtonState state);
+  // Forgets the images made (the source changed).
+  void Invalidate();
+
+  // Where glyph and caption go in `client` moved by `offset`: the glyph's top left, and the caption's
+  // rectangle. Margin -1 centres; spacing -1 spreads the free room evenly.
+  void CalcButtonLayout(TCanvas* canvas, const TRect& client, const TPoint& offset, const WideString& caption,
+                        TButtonLayout layout, int margin, int spacing, TPoint& glyphPos, TRect& textBounds,
+                        int biDiFlags, bool wordWrap);
+  void DrawButtonGlyph(TCanvas* canvas, const TPoint& pos, TButtonState state, bool transparent);
+  // A disabled caption is drawn twice: one pixel down and right in the highlight colour, then in the
+  // shadow colour.
+  void DrawButtonText(TCanvas* canvas, const WideString& caption, TRect textBounds, TButtonState state,
+                      int biDiFlags, bool wordWrap);
+  // Layout, glyph and caption; returns the caption's rectangle.
+  TRect Draw(TCanvas* canvas, const TRect& client, const TPoint& offset, const WideString& caption,
+             TButtonLayout layout, int margin, int spacing, TButtonState state, bool transparent,
+             int biDiFlags, bool wordWrap);
+
+  // The glyph changed (the button repaints).
+  TNotifyEvent OnChange;
+
+ private:
+  void GlyphChanged(TObject* sender);
+
+  std::unique_ptr<TBitmap> FOriginal;
+  std::unique_ptr<TCustomImageList> FGlyphList;
+  int FIndexes[ButtonStateCount] = {-1, -1, -1, -1};
+  int FNumGlyphs = 1;
+  bool FUpdating = false;
+};
+
+}  // namespace tk

@@ -1,0 +1,84 @@
+// TSpeedButton: a button without a window, drawn on its parent with a glyph and a caption; flat or
+// framed, alone or one of a group of which one stays down.
+#pragma once
+
+#include <memory>
+
+#include "toolkit/controls/ButtonGlyph.h"
+#include "toolkit/controls/GraphicControl.h"
+
+namespace tk {
+
+class TSpeedButton : public TGraphicControl {
+  TK_CLASS(TSpeedButton)
+  TK_PUBLISHED_PROPERTIES
+  TK_MESSAGE_MAP
+
+  explicit TSpeedButton(TComponent* owner);
+  ~TSpeedButton() override;
+
+  // The up button of a group may be pushed up again by itself.
+  bool AllowAllUp() const { return FAllowAllUp; }
+  void SetAllowAllUp(bool value);
+  // Buttons of the same GroupIndex (not 0) in one parent: pushing one down lets the others up.
+  int GroupIndex() const { return FGroupIndex; }
+  void SetGroupIndex(int value);
+  bool Down() const { return FDown; }
+  void SetDown(bool value);
+  // No frame until the mouse is over it.
+  bool Flat() const { return FFlat; }
+  void SetFlat(bool value);
+  TBitmap* Glyph() const { return FGlyph->Glyph(); }
+  void SetGlyph(TBitmap* value) { FGlyph->SetGlyph(value); }
+  int NumGlyphs() const { return FGlyph->NumGlyphs(); }
+  void SetNumGlyphs(int value) { FGlyph->SetNumGlyphs(value); }
+  TButtonLayout Layout() const { return FLayout; }
+  void SetLayout(TButtonLayout value);
+  // -1 centres glyph and caption.
+  int Margin() const { return FMargin; }
+  void SetMargin(int value);
+  // -1 spreads the room evenly.
+  int Spacing() const { return FSpacing; }
+  void SetSpacing(int value);
+  bool Transparent() const { return FTransparent; }
+  void SetTransparent(bool value);
+  // The state the button is drawn in: up, disabled, down or exclusive (down in a group).
+  TButtonState State() const { return FState; }
+  // The mouse is pressed on the button and has not been let go.
+  bool IsDragging() const { return FDragging; }
+  TButtonGlyph* ButtonGlyph() const { return FGlyph.get(); }
+  void Click() override;
+
+ protected:
+  void Paint() override;
+  void Loaded() override;
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  void ActionChange(TObject* sender, bool checkDefaults) override;
+  // Tells the buttons of the group that this one went down.
+  void UpdateExclusive();
+  void GlyphChanged(TObject* sender);
+  void CMButtonPressed(TMessage& message);
+  void CMDialogCharSpeed(TMessage& message);
+  void CMEnabledChangedSpeed(TMessage& message);
+  void CMMouseEnterSpeed(TMessage& message);
+  void CMMouseLeaveSpeed(TMessage& message);
+  void CMTextChangedSpeed(TMessage& message);
+  void CMFontChangedSpeed(TMessage& message);
+
+ private:
+  std::unique_ptr<TButtonGlyph> FGlyph;
+  bool FAllowAllUp = false;
+  int FGroupIndex = 0;
+  bool FDown = false;
+  bool FFlat = false;
+  TButtonLayout FLayout = blGlyphLeft;
+  int FMargin = -1;
+  int FSpacing = 4;
+  bool FTransparent = true;
+  TButtonState FState = bsUp;
+  bool FDragging = false;
+};
+
+}  // namespace tk

@@ -1,0 +1,224 @@
+// Buttons with glyphs: the glyph object's layout and state images, speed buttons in groups and under
+// the mouse, and bitmap buttons with their kinds and owner drawing.
+#include <gtest/gtest.h>
+
+#include "tests/support/Table.h"
+#include "toolkit/controls/BitBtn.h"
+#include "toolkit/controls/SpeedButton.h"
+#include "toolkit/tests/win32/ControlsFixtures.h"
+
+namespace tk {
+namespace {
+
+using controlstest::TOwned;
+
+// A 16 x 16 glyph: a black square on a magenta ground (the ground is the transparent colour).
+TOwned<TBitmap> MakeGlyph(int glyphs = 1) {
+  TOwned<TBitmap> bitmap(Create<TBitmap>());
+  bitmap->SetSize(16 * glyphs, 16);
+  bitmap->Canvas()->Brush()->SetColor(clFuchsia);
+  bitmap->Canvas()->FillRect(Rect(0, 0, 16 * glyphs, 16));
+  bitmap->Canvas()->Brush()->SetColor(clBlack);
+  for (int i = 0; i < glyphs; ++i) bitmap->Canvas()->FillRect(Rect(16 * i + 4, 4, 16 * i + 12, 12));
+  return bitmap;
+}
+
+TEST(ButtonGlyph, LayoutSpreadsOrCentresGlyphAndCaption) {
+  TButtonGlyph glyph;
+  auto source = MakeGlyph();
+  glyph.SetGlyph(source.get());
+  TOwned<TBitmap> surface(Create<TBitmap>());
+  surface->SetSize(10, 10);
+  TCanvas* canvas = surface->Canvas();
+  SelectObject(canvas->Handle(), GetStockObject(DEFAULT_GUI_FONT));
+  SIZE text{};
+  GetTextExtentPoint32W(canvas->Handle(), L"Go", 2, &text);
+  const TRect client = Rect(0, 0, 160, 30);
+  TPoint glyphPos;
+  TRect textBounds;
+  // Margin and spacing -1: the room before the glyph equals the gap after it, a third of the free width.
+  glyph.CalcButtonLayout(canvas, client, {0, 0}, u"Go", blGlyphLeft, -1, -1, glyphPos, textBounds, 0, false);
+  const int free = 160 - 16 - text.cx;
+  EXPECT_EQ(glyphPos.X, free / 3);
+  EXPECT_EQ(textBounds.Left - (glyphPos.X + 16), free / 3);
+  EXPECT_EQ(glyphPos.Y, (30 - 16 + 1) / 2);
+  // No caption: the glyph is centred.
+  glyph.CalcButtonLayout(canvas, client, {0, 0}, u"", blGlyphLeft, -1, 4, glyphPos, textBounds, 0, false);
+  EXPECT_EQ(glyphPos.X, (160 - 16 + 1) / 2);
+  // Glyph on top, a fixed margin.
+  glyph.CalcButtonLayout(canvas, Rect(0, 0, 60, 60), {0, 0}, u"Go", blGlyphTop, 5, 2, glyphPos, textBounds, 0,
+                         false);
+  EXPECT_EQ(glyphPos, (TPoint{22, 5}));
+  EXPECT_EQ(textBounds.Top, 5 + 16 + 2);
+  // Right to left turns the left layout round.
+  glyph.CalcButtonLayout(canvas, client, {0, 0}, u"Go", blGlyphLeft, 3, 4, glyphPos, textBounds, DT_RIGHT,
+                         false);
+  EXPECT_EQ(glyphPos.X, 160 - 3 - 16);
+  // Without a glyph the caption is centred.
+  TButtonGlyph empty;
+  empty.CalcButtonLayout(canvas, client, {0, 0}, u"Go", blGlyphLeft, -1, 4, glyphPos, textBounds, 0, false);
+  EXPECT_EQ(textBounds.Left, (160 - text.cx + 1) / 2);
+}
+
+TEST(ButtonGlyph, StateImagesAreMadeOnDemandWithAnEmbossedDisabledLook) {
+  TButtonGlyph glyph;
+  auto source = MakeGlyph();
+  glyph.SetGlyph(source.get());
+  EXPECT_EQ(glyph.NumGlyphs(), 1);
+  EXPECT_EQ(glyph.ImageIndex(bsDisabled), -1);
+  EXPECT_EQ(glyph.GlyphList(), nullptr);
+  const int disabled = glyph.CreateButtonGlyph(bsDisabled);
+  ASSERT_GE(disabled, 0);
+  EXPECT_EQ(glyph.ImageIndex(bsDisabled), disabled);
+  // The down state of a single glyph shares the up image.
+  EXPECT_EQ(glyph.CreateButtonGlyph(bsDown), glyph.CreateButtonGlyph(bsUp));
+  TOwned<TBitmap> image(Create<TBitmap>());
+  glyph.GlyphList()->GetBitmap(disabled, image.get());
+  EXPECT_EQ(ColorToRGB(image->Canvas()->Pixel(6, 6)), ColorToRGB(clBtnShadow));
+  EXPECT_EQ(ColorToRGB(image->Canvas()->Pixel(12, 12)), ColorToRGB(clBtnHighlight));
+  // A new source forgets the images; a bitmap of square glyphs side by side counts them.
+  auto four = MakeGlyph(4);
+  glyph.SetGlyph(four.get());
+  EXPECT_EQ(glyph.NumGlyphs(), 4);
+  EXPECT_EQ(glyph.ImageIndex(bsDisabled), -1);
+  EXPECT_EQ(glyph.GlyphSize().cx, 16);
+}
+
+class Buttons : public testing::Test {
+ protected:
+  void SetUp() override {
+    form_.reset(Create<TForm>(nullptr, CreateNew));
+    form_->SetBorderStyle(bsNone);
+    form_->SetBounds(80, 80, 300, 200);
+  }
+  template <class T>
+  T* Add(const TRect& bounds) {
+    auto* control = new T(form_.get());
+    control->SetParent(form_.get());
+    control->SetBoundsRect(bounds);
+    return control;
+  }
+  TOwned<TForm> form_;
+};
+
+TEST_F(Buttons, SpeedButtonsOfAGroupKeepOneDown) {
+  auto* first = Add<TSpeedButton>(Rect(0, 0, 25, 25));
+  auto* second = Add<TSpeedButton>(Rect(30, 0, 55, 25));
+  auto* other = Add<TSpeedButton>(Rect(60, 0, 85, 25));
+  first->SetGroupIndex(1);
+  second->SetGroupIndex(1);
+  other->SetGroupIndex(2);
+  other->SetDown(true);
+  first->SetDown(true);
+  EXPECT_EQ(first->State(), bsExclusive);
+  second->SetDown(true);
+  EXPECT_FALSE(first->Down());
+  EXPECT_EQ(first->State(), bsUp);
+  EXPECT_TRUE(other->Down());
+  // The last one down stays down unless the group allows all up.
+  second->SetDown(false);
+  EXPECT_TRUE(second->Down());
+  second->SetAllowAllUp(true);
+  second->SetDown(false);
+  EXPECT_FALSE(second->Down());
+  // A button of no group never stays down.
+  auto* plain = Add<TSpeedButton>(Rect(90, 0, 115, 25));
+  plain->SetDown(true);
+  EXPECT_FALSE(plain->Down());
+}
+
+TEST_F(Buttons, SpeedButtonClicksWhenTheMouseIsLetGoOverIt) {
+  auto* button = Add<TSpeedButton>(Rect(10, 10, 40, 40));
+  button->SetGroupIndex(3);
+  button->SetAllowAllUp(true);
+  int clicks = 0;
+  struct TCounter {
+    int* n;
+    void Click(TObject*) { ++*n; }
+  } counter{&clicks};
+  button->OnClick = TNotifyEvent(&counter, &TCounter::Click);
+  form_->Show();
+  controlstest::Click(form_->Handle(), 20, 20);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(button->Down());
+  // Pressed, then let go outside: no click, and the button is as it was.
+  PostMessageW(form_->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
+  PostMessageW(form_->Handle(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(120, 120));
+  PostMessageW(form_->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(120, 120));
+  Application->ProcessMessages();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(button->Down());
+  EXPECT_EQ(button->State(), bsExclusive);
+  // Alt plus its accelerator clicks it too.
+  button->SetCaption(u"&Zoom");
+  form_->SetFocus();
+  controlstest::PressKey(GetFocus(), 'Z', true);
+  EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(Buttons, BitBtnKindsBringCaptionResultAndDefault) {
+  const struct {
+    const char* name;
+    TBitBtnKind kind;
+    const char16_t* caption;
+    TModalResult result;
+    bool isDefault;
+    bool cancel;
+  } rows[] = {
+      {"ok", bkOK, u"OK", mrOk, true, false},
+      {"cancel", bkCancel, u"Cancel", mrCancel, false, true},
+      {"yes", bkYes, u"&Yes", mrYes, true, false},
+      {"no", bkNo, u"&No", mrNo, false, true},
+      {"retry", bkRetry, u"&Retry", mrRetry, false, false},
+  };
+  testsupport::ForEachRow(rows, [&](const auto& row) {
+    auto* button = Add<TBitBtn>(Rect(0, 0, 75, 25));
+    button->SetKind(row.kind);
+    EXPECT_EQ(button->Caption(), row.caption);
+    EXPECT_EQ(button->ModalResult(), row.result);
+    EXPECT_EQ(button->Default(), row.isDefault);
+    EXPECT_EQ(button->Cancel(), row.cancel);
+    // The kind's own caption is not stored; another one is.
+    const TPropInfo* caption = GetPropInfo(button, "Caption");
+    EXPECT_FALSE(caption->StoredProc(button));
+    button->SetCaption(u"Other");
+    EXPECT_TRUE(caption->StoredProc(button));
+  });
+}
+
+TEST_F(Buttons, BitBtnIsOwnerDrawnWithItsGlyphAndADisabledCaptionTwice) {
+  form_->SetColor(clWhite);
+  auto* button = Add<TBitBtn>(Rect(10, 10, 150, 50));
+  auto glyph = MakeGlyph();
+  button->SetGlyph(glyph.get());
+  button->SetCaption(u"Translate");
+  button->Font()->SetHeight(-16);
+  button->Font()->SetStyle({fsBold});
+  button->SetEnabled(false);
+  form_->Show();
+  button->Update();
+  controlstest::Pump(30);
+  EXPECT_EQ(GetWindowLongW(button->Handle(), GWL_STYLE) & 0xF, BS_OWNERDRAW);
+  int shadow = 0, highlight = 0;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 30; x < 140; ++x) {
+      const TColor c = controlstest::ClientPixel(button->Handle(), x, y);
+      shadow += c == ColorToRGB(clBtnShadow);
+      highlight += c == ColorToRGB(clBtnHighlight);
+    }
+  EXPECT_GT(shadow, 30);
+  EXPECT_GT(highlight, 30);
+  // The disabled glyph image was made for the paint.
+  EXPECT_GE(button->ButtonGlyph()->ImageIndex(bsDisabled), 0);
+}
+
+TEST_F(Buttons, CloseKindClosesItsForm) {
+  auto* button = Add<TBitBtn>(Rect(10, 10, 85, 35));
+  button->SetKind(bkClose);
+  form_->Show();
+  controlstest::Click(button->Handle(), 5, 5);
+  EXPECT_FALSE(form_->Visible());
+}
+
+}  // namespace
+}  // namespace tk
