@@ -13,9 +13,12 @@
 #include "toolkit/controls/Label.h"
 #include "toolkit/controls/ListBox.h"
 #include "toolkit/controls/Memo.h"
+#include "toolkit/controls/PageControl.h"
 #include "toolkit/controls/Panel.h"
 #include "toolkit/controls/ScrollBar.h"
 #include "toolkit/controls/SpeedButton.h"
+#include "toolkit/controls/StatusBar.h"
+#include "toolkit/controls/TrackBar.h"
 
 namespace tk {
 
@@ -24,7 +27,8 @@ void RegisterStandardControls() {
       &TForm::ClassInfo,        &TLabel::ClassInfo,     &TEdit::ClassInfo,        &TMemo::ClassInfo,
       &TComboBox::ClassInfo,    &TListBox::ClassInfo,   &TButton::ClassInfo,      &TCheckBox::ClassInfo,
       &TRadioButton::ClassInfo, &TGroupBox::ClassInfo,  &TPanel::ClassInfo,       &TBevel::ClassInfo,
-      &TImage::ClassInfo,       &TScrollBar::ClassInfo, &TSpeedButton::ClassInfo, &TBitBtn::ClassInfo};
+      &TImage::ClassInfo,       &TScrollBar::ClassInfo, &TSpeedButton::ClassInfo, &TBitBtn::ClassInfo,
+      &TPageControl::ClassInfo, &TTabSheet::ClassInfo,  &TTrackBar::ClassInfo,    &TStatusBar::ClassInfo};
   for (TClass cls : classes) RegisterClass(cls);
 }
 
