@@ -84,6 +84,8 @@ TK_DECLARE_EXCEPTION(EIniFileException, Exception)
 TK_DECLARE_EXCEPTION(ERegistryException, Exception)
 TK_DECLARE_EXCEPTION(EThread, Exception)
 TK_DECLARE_EXCEPTION(EClipboardException, Exception)
+TK_DECLARE_EXCEPTION(EMenuError, Exception)
+TK_DECLARE_EXCEPTION(EPrinter, Exception)
 // Raised to end a paint silently; the default handler shows nothing, like EAbort.
 TK_DECLARE_EXCEPTION(EAbortPaint, Exception)
 

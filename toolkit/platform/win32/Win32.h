@@ -34,6 +34,7 @@
 #undef MessageBox
 #undef PostMessage
 #undef RegisterClass
+#undef UnregisterClass
 #undef SendMessage
 #undef TextOut
 #undef CopyFile
