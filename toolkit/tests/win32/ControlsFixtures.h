@@ -1,5 +1,6 @@
 // Helpers of the control tests: message pumping, pixel probes, input injection through the message
-// loop, a watcher that answers message boxes, and form definitions given as text.
+// loop, a watcher that answers message boxes, form definitions given as text, a recorder of the exceptions
+// the application handles, and an event counter.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -140,6 +141,46 @@ class TDefinitions {
   std::map<std::string, std::string> texts_;
   static inline TDefinitions* current_ = nullptr;
 };
+
+// Takes the application's exceptions for a scope (its OnException) and keeps what arrives.
+class TExceptionRecorder {
+ public:
+  TExceptionRecorder() : saved_(tk::Application->OnException) {
+    tk::Application->OnException = tk::TExceptionEvent(this, &TExceptionRecorder::Handle);
+  }
+  ~TExceptionRecorder() { tk::Application->OnException = saved_; }
+  TExceptionRecorder(const TExceptionRecorder&) = delete;
+  TExceptionRecorder& operator=(const TExceptionRecorder&) = delete;
+
+  int Count = 0;
+  tk::TObject* LastSender = nullptr;
+  std::string LastMessage;
+
+ private:
+  void Handle(tk::TObject* sender, tk::Exception* e) {
+    ++Count;
+    LastSender = sender;
+    LastMessage = e->Message;
+  }
+  tk::TExceptionEvent saved_;
+};
+
+// Counts the notifications it receives.
+struct TEventCounter {
+  int Count = 0;
+  tk::TObject* LastSender = nullptr;
+  void Notify(tk::TObject* sender) {
+    ++Count;
+    LastSender = sender;
+  }
+};
+
+// The class name of a window.
+inline std::wstring ClassNameOf(HWND wnd) {
+  wchar_t name[256] = {};
+  GetClassNameW(wnd, name, 256);
+  return name;
+}
 
 // Frees a control or form at the end of a test.
 struct TFreeControl {
