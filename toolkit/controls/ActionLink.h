@@ -12,6 +12,8 @@
 
 namespace tk {
 
+using THelpContext = int;
+
 class TBasicAction;
 class TComponent;
 class TControl;
@@ -48,6 +50,8 @@ class TActionLink : public TObject {
   virtual bool IsShortCutLinked() { return FAction != nullptr; }
   virtual bool IsVisibleLinked() { return FAction != nullptr; }
   virtual bool IsOnExecuteLinked() { return FAction != nullptr; }
+  virtual bool IsGroupIndexLinked() { return FAction != nullptr; }
+  virtual bool IsAutoCheckLinked() { return FAction != nullptr; }
 
   // The action's new values, each applied to the client when linked. The actions unit calls them on
   // every link of an action (LinksOf) when one of its properties changes.
@@ -60,6 +64,8 @@ class TActionLink : public TObject {
   virtual void SetShortCut(TShortCut value) {}
   virtual void SetVisible(bool value) {}
   virtual void SetOnExecute(const TNotifyEvent& value) {}
+  virtual void SetGroupIndex(int value) {}
+  virtual void SetAutoCheck(bool value) {}
 
   // The action changed as a whole (its Change); the client takes over all its linked properties.
   TNotifyEvent OnChange;
