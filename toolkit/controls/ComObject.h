@@ -1,0 +1,133 @@
+// TComObject: the base of the toolkit's COM objects (drop targets and sources, data objects, format
+// enumerators): reference counting and QueryInterface for the system's interfaces it implements, and
+// TComPtr, a reference that holds one count. COM methods never let a C++ exception out: ComGuard turns
+// one into an error code.
+#pragma once
+
+#include <atomic>
+#include <new>
+#include <utility>
+
+#include "toolkit/controls/Window.h"
+#include "toolkit/platform/win32/Win32.h"
+#include "toolkit/rtl/Object.h"
+
+// The OLE interfaces need windows.h first.
+// clang-format off
+#include <ole2.h>
+// clang-format on
+
+namespace tk {
+
+// Implements IUnknown for the interfaces Is... (each with a __uuidof). The count starts at 0: the
+// creator takes the first reference (TComPtr does), and the last Release frees the object.
+template <class... Is>
+class TComObject : public TObject, public Is... {
+ public:
+  TComObject() = default;
+  TComObject(const TComObject&) = delete;
+  TComObject& operator=(const TComObject&) = delete;
+
+  STDMETHODIMP QueryInterface(REFIID iid, void** obj) noexcept override {
+    if (!obj) return E_POINTER;
+    *obj = nullptr;
+    if (iid == IID_IUnknown)
+      *obj = static_cast<IUnknown*>(static_cast<First*>(this));
+    else
+      (void)((iid == __uuidof(Is) && (*obj = static_cast<Is*>(this), true)) || ...);
+    if (!*obj) return E_NOINTERFACE;
+    AddRef();
+    return S_OK;
+  }
+  STDMETHODIMP_(ULONG) AddRef() noexcept override { return ++refCount_; }
+  STDMETHODIMP_(ULONG) Release() noexcept override {
+    const ULONG count = --refCount_;
+    if (count == 0) delete this;
+    return count;
+  }
+  ULONG RefCount() const { return refCount_; }
+
+ protected:
+  ~TComObject() override = default;
+
+ private:
+  template <class F, class...>
+  struct FirstOf {
+    using Type = F;
+  };
+  using First = typename FirstOf<Is...>::Type;
+  std::atomic<ULONG> refCount_{0};
+};
+
+// Runs the body of a COM method: what it raises becomes an error code (E_OUTOFMEMORY for a failed
+// allocation; any other exception goes to the application's handler and answers E_UNEXPECTED).
+template <class Body>
+HRESULT ComGuard(TObject* sender, Body body) noexcept {
+  try {
+    return body();
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  } catch (...) {
+    try {
+      HandleWindowException(sender);
+    } catch (...) {
+      // The handler itself failed; nothing may leave a COM method.
+    }
+    return E_UNEXPECTED;
+  }
+}
+
+// A reference to a COM interface: holds one count while it points there.
+template <class I>
+class TComPtr {
+ public:
+  TComPtr() = default;
+  TComPtr(I* p) : p_(p) {
+    if (p_) p_->AddRef();
+  }
+  TComPtr(const TComPtr& other) : TComPtr(other.p_) {}
+  TComPtr(TComPtr&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
+  ~TComPtr() {
+    if (p_) p_->Release();
+  }
+  TComPtr& operator=(TComPtr other) noexcept {
+    std::swap(p_, other.p_);
+    return *this;
+  }
+
+  // Takes over a pointer that already holds a reference (an out parameter's).
+  static TComPtr Adopt(I* p) {
+    TComPtr r;
+    r.p_ = p;
+    return r;
+  }
+  I* Get() const { return p_; }
+  I* operator->() const { return p_; }
+  explicit operator bool() const { return p_ != nullptr; }
+  // The address of an empty pointer, for out parameters.
+  I** Receive() {
+    *this = TComPtr();
+    return &p_;
+  }
+
+ private:
+  I* p_ = nullptr;
+};
+
+// Holds the thread's OLE initialisation for its lifetime. OleInitialize counts per call, so each user
+// pairs its own; a thread already in another apartment model gets none (Initialized is false).
+class TOleInitializer {
+ public:
+  TOleInitializer() : initialized_(SUCCEEDED(OleInitialize(nullptr))) {}
+  ~TOleInitializer() {
+    if (initialized_) OleUninitialize();
+  }
+  TOleInitializer(const TOleInitializer&) = delete;
+  TOleInitializer& operator=(const TOleInitializer&) = delete;
+  bool Initialized() const { return initialized_; }
+
+ private:
+  bool initialized_;
+};
+
+}  // namespace tk
