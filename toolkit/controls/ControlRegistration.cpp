@@ -18,6 +18,7 @@
 #include "toolkit/controls/ScrollBar.h"
 #include "toolkit/controls/SpeedButton.h"
 #include "toolkit/controls/StatusBar.h"
+#include "toolkit/controls/ToolBar.h"
 #include "toolkit/controls/TrackBar.h"
 
 namespace tk {

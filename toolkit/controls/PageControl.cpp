@@ -185,13 +185,6 @@ void TCustomTabControl::UpdateTabImages() {
   }
 }
 
-void TCustomTabControl::Notification(TComponent* component, TOperation operation) {
-  TWinControl::Notification(component, operation);
-  if (operation == opRemove && component &&
-      static_cast<TObject*>(component) == static_cast<TObject*>(FImages))
-    SetImages(nullptr);
-}
-
 TRect TCustomTabControl::DisplayRect() {
   TRect r = ClientRect();
   SendMessageW(Handle(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(AsRECT(r)));

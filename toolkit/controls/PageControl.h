@@ -57,7 +57,7 @@ class TCustomTabControl : public TWinControl {
   // The tabs are drawn by DrawTab (OnDrawTab).
   bool OwnerDraw() const { return FOwnerDraw; }
   void SetOwnerDraw(bool value);
-  // Borrowed; the tabs show its images (the page's ImageIndex).
+  // Borrowed (it must outlive the control); the tabs show its images (the page's ImageIndex).
   TCustomImageList* Images() const { return FImages; }
   void SetImages(TCustomImageList* value);
   TCanvas* Canvas() const { return FCanvas.get(); }
@@ -65,7 +65,6 @@ class TCustomTabControl : public TWinControl {
   TRect DisplayRect();
   // The tab's rectangle in client coordinates.
   TRect TabRect(int index);
-  void Notification(TComponent* component, TOperation operation) override;
 
   TNotifyEvent OnChange;
   TTabChangingEvent OnChanging;
