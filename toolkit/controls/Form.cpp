@@ -166,7 +166,7 @@ TCustomForm::~TCustomForm() {
 
 void TCustomForm::AfterConstruction() {
   TScrollingWinControl::AfterConstruction();
-  if (!FCreatedNew && ClassType() != &TForm::ClassInfo && !ComponentState().Contains(csDesigning)) {
+  if (!FCreatedNew && ClassType() != DefinitionRoot() && !ComponentState().Contains(csDesigning)) {
     // Class and component names stay put while the definitions of every level are read.
     TWriteLock nameSpace(GlobalNameSpace());
     FFormState.Include(fsCreating);
@@ -184,10 +184,12 @@ void TCustomForm::AfterConstruction() {
   }
 }
 
+TClass TCustomForm::DefinitionRoot() const { return &TForm::ClassInfo; }
+
 bool TCustomForm::InitInheritedComponent() {
   std::vector<TClass> levels;
-  for (TClass cls = ClassType(); cls && cls != &TForm::ClassInfo && cls != &TCustomForm::ClassInfo;
-       cls = cls->Parent)
+  const TClass root = DefinitionRoot();
+  for (TClass cls = ClassType(); cls && cls != root && cls != &TCustomForm::ClassInfo; cls = cls->Parent)
     levels.push_back(cls);
   std::reverse(levels.begin(), levels.end());
   TGlobalLoading loading;

@@ -60,8 +60,8 @@ class TCustomForm : public TScrollingWinControl {
   TK_PUBLISHED_PROPERTIES
   TK_MESSAGE_MAP
 
-  // A form of a class below TForm reads its definitions (the definition of every class from TForm down,
-  // inherited ones first) when it is made through tk::Create, a class reference or
+  // A form of a class below DefinitionRoot (TForm) reads its definitions (the definition of every class
+  // from there down, inherited ones first) when it is made through tk::Create, a class reference or
   // Application->CreateForm: after all constructors have run.
   explicit TCustomForm(TComponent* owner);
   TCustomForm(TComponent* owner, TCreateNew);
@@ -204,8 +204,12 @@ class TCustomForm : public TScrollingWinControl {
   void CloseModal();
   void SetActive(bool value);
   void SetWindowFocus();
-  // Reads the definitions of every class from TForm down to this one's; false when there was none.
+  // Reads the definitions of every class below DefinitionRoot down to this one's; false when there was
+  // none.
   bool InitInheritedComponent();
+  // The class whose forms (and whose ancestors' forms) have no definitions: TForm. A base form class of
+  // another library that has none of its own names itself.
+  virtual TClass DefinitionRoot() const;
 
   void WMClose(TMessage& message);
   void WMActivate(TMessage& message);

@@ -57,17 +57,6 @@ thread_local TWinControl* creationControl = nullptr;
 // A graphic control holding the capture through its parent's window.
 TControl* captureControl = nullptr;
 
-class TCreationScope {
- public:
-  explicit TCreationScope(TWinControl* control) : saved_(creationControl) { creationControl = control; }
-  ~TCreationScope() { creationControl = saved_; }
-  TCreationScope(const TCreationScope&) = delete;
-  TCreationScope& operator=(const TCreationScope&) = delete;
-
- private:
-  TWinControl* saved_;
-};
-
 bool IsClientMouseMessage(UINT msg) { return msg >= WM_MOUSEMOVE && msg <= WM_MBUTTONDBLCLK; }
 
 }  // namespace
@@ -81,6 +70,10 @@ TWinControl* FindControl(HWND wnd) {
 }
 
 TWinControl* CreationControl() { return creationControl; }
+
+TCreationScope::TCreationScope(TWinControl* control) : saved_(creationControl) { creationControl = control; }
+
+TCreationScope::~TCreationScope() { creationControl = saved_; }
 
 TControl* FindDragTarget(const TPoint& pos, bool allowDisabled) {
   POINT p{pos.X, pos.Y};

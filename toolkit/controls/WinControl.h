@@ -306,6 +306,20 @@ inline bool IsToolkitWindow(HWND wnd) { return FindControl(wnd) != nullptr; }
 // The control whose window CreateWindowExW is making on this thread right now (for creation hooks);
 // nil outside that time.
 TWinControl* CreationControl();
+// Names the control whose window the next CreateWindowExW of this thread makes, for the scope's
+// lifetime: the window's first message binds window and control. CreateWindowHandle uses it; an override
+// that makes the window itself does the same.
+class TCreationScope {
+ public:
+  explicit TCreationScope(TWinControl* control);
+  ~TCreationScope();
+  TCreationScope(const TCreationScope&) = delete;
+  TCreationScope& operator=(const TCreationScope&) = delete;
+
+ private:
+  TWinControl* saved_;
+};
+
 // The control under the screen point `pos`, graphic controls included; nil when none.
 TControl* FindDragTarget(const TPoint& pos, bool allowDisabled);
 // The procedure of every toolkit window class.
