@@ -12,6 +12,7 @@
 #include "toolkit/controls/Image.h"
 #include "toolkit/controls/Label.h"
 #include "toolkit/controls/ListBox.h"
+#include "toolkit/controls/ListView.h"
 #include "toolkit/controls/Memo.h"
 #include "toolkit/controls/PageControl.h"
 #include "toolkit/controls/Panel.h"
@@ -20,6 +21,7 @@
 #include "toolkit/controls/StatusBar.h"
 #include "toolkit/controls/ToolBar.h"
 #include "toolkit/controls/TrackBar.h"
+#include "toolkit/controls/TreeView.h"
 
 namespace tk {
 
