@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "toolkit/controls/GraphicControl.h"
 #include "toolkit/graphics/Canvas.h"
 #include "toolkit/graphics/Themes.h"
 
@@ -176,8 +177,7 @@ void TButtonGlyph::DrawButtonText(TCanvas* canvas, const WideString& caption, TR
                                   TButtonState state, int biDiFlags, bool wordWrap) {
   HDC dc = canvas->Handle();
   canvas->Brush()->SetStyle(bsClear);
-  canvas->Refresh();
-  SelectObject(dc, canvas->Font()->Handle());
+  TCanvasFontSelection font(canvas);
   SetBkMode(dc, TRANSPARENT);
   const UINT flags =
       static_cast<UINT>((wordWrap ? DT_CENTER | DT_WORDBREAK : DT_CENTER | DT_VCENTER) | biDiFlags);
@@ -202,8 +202,7 @@ TRect TButtonGlyph::Draw(TCanvas* canvas, const TRect& client, const TPoint& off
                          TButtonState state, bool transparent, int biDiFlags, bool wordWrap) {
   TPoint glyphPos;
   TRect textBounds;
-  canvas->Refresh();
-  SelectObject(canvas->Handle(), canvas->Font()->Handle());
+  TCanvasFontSelection font(canvas);
   CalcButtonLayout(canvas, client, offset, caption, layout, margin, spacing, glyphPos, textBounds, biDiFlags,
                    wordWrap);
   DrawButtonGlyph(canvas, glyphPos, state, transparent);

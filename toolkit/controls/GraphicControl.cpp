@@ -81,6 +81,16 @@ void TControlCanvas::FreeDeviceContextsOf(TControl* control) {
     if (c->FControl == control || (c->FControl && c->FControl->Parent() == control)) c->FreeHandle();
 }
 
+// ---- TCanvasFontSelection
+
+TCanvasFontSelection::TCanvasFontSelection(TCanvas* canvas) : dc_(canvas->Handle()) {
+  // The canvas selects its own objects anew after what is done here.
+  canvas->Refresh();
+  old_ = SelectObject(dc_, canvas->Font()->Handle());
+}
+
+TCanvasFontSelection::~TCanvasFontSelection() { SelectObject(dc_, old_); }
+
 // ---- TGraphicControl
 
 TK_IMPLEMENT_CLASS(TGraphicControl, TControl)

@@ -41,6 +41,21 @@ class TControlCanvas : public TCanvas {
   HWND FWindow = nullptr;        // the window the context belongs to
 };
 
+// Selects a canvas's font into its device context for a scope (for the system's text calls the canvas
+// does not wrap, DrawTextW), and puts back what was there: a device context that outlives the scope
+// (the screen's, a cached one) keeps no font that may go.
+class TCanvasFontSelection {
+ public:
+  explicit TCanvasFontSelection(TCanvas* canvas);
+  ~TCanvasFontSelection();
+  TCanvasFontSelection(const TCanvasFontSelection&) = delete;
+  TCanvasFontSelection& operator=(const TCanvasFontSelection&) = delete;
+
+ private:
+  HDC dc_;
+  HGDIOBJ old_;
+};
+
 class TGraphicControl : public TControl {
   TK_CLASS(TGraphicControl)
   TK_MESSAGE_MAP

@@ -50,7 +50,7 @@ void TCustomGroupBox::Paint() {
   }
   if (text.empty()) return;
   RECT r{8, 0, 0, textHeight};
-  SelectObject(dc, canvas->Font()->Handle());
+  TCanvasFontSelection font(canvas);
   const UINT flags = static_cast<UINT>(DrawTextBiDiModeFlags(DT_SINGLELINE));
   DrawTextW(dc, reinterpret_cast<LPCWSTR>(text.c_str()), static_cast<int>(text.size()), &r,
             flags | DT_CALCRECT);

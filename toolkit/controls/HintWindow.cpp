@@ -48,8 +48,7 @@ void THintWindow::Paint() {
   InflateRect(&r, -2, -2);
   HDC dc = Canvas()->Handle();
   if (Screen) Canvas()->SetFont(Screen->HintFont());
-  Canvas()->Refresh();
-  SelectObject(dc, Canvas()->Font()->Handle());
+  TCanvasFontSelection font(Canvas());
   SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(Screen ? Screen->HintFont()->Color() : clInfoText)));
   SetBkMode(dc, TRANSPARENT);
   DrawTextW(dc, reinterpret_cast<LPCWSTR>(FHintText.c_str()), static_cast<int>(FHintText.size()), &r,

@@ -87,8 +87,7 @@ void TCustomLabel::DoDrawText(TRect& rect, int flags) {
   TCanvas* canvas = Canvas();
   canvas->SetFont(Font());
   HDC dc = canvas->Handle();
-  canvas->Refresh();
-  SelectObject(dc, canvas->Font()->Handle());
+  TCanvasFontSelection font(canvas);
   SetBkMode(dc, TRANSPARENT);
   auto draw = [&](TRect& r, TColor color) {
     SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(color)));
@@ -131,11 +130,12 @@ void TCustomLabel::Paint() {
 void TCustomLabel::AdjustBounds() {
   if (ComponentState().Contains(csReading) || ComponentState().Contains(csLoading) || !AutoSize()) return;
   TRect r = ClientRect();
-  HDC dc = GetDC(nullptr);
+  // Measured on a device context of its own: the screen's is shared, and keeps what is selected into it.
+  HDC dc = CreateCompatibleDC(nullptr);
   Canvas()->SetHandle(dc);
   DoDrawText(r, DT_EXPANDTABS | DT_CALCRECT | (FWordWrap ? DT_WORDBREAK : 0));
   Canvas()->SetHandle(nullptr);
-  ReleaseDC(nullptr, dc);
+  DeleteDC(dc);
   int x = Left();
   TAlignment alignment = FAlignment;
   if (UseRightToLeftAlignment() && alignment != taCenter)

@@ -88,8 +88,7 @@ void TCustomPanel::Paint() {
   canvas->Brush()->SetStyle(bsClear);
   canvas->SetFont(Font());
   HDC dc = canvas->Handle();
-  canvas->Refresh();
-  SelectObject(dc, canvas->Font()->Handle());
+  TCanvasFontSelection font(canvas);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(Font()->Color())));
   const int height = canvas->TextHeight("W");

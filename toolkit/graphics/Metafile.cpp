@@ -123,6 +123,8 @@ void TMetafile::LoadFromStream(TStream* stream) {
         words > kMaxMetafileSize / 2)
       Invalid();
     ReadMore(stream, data, size_t{words} * 2 - kWmfHeaderSize);
+    // Reading on may have moved the bytes.
+    placeable = data.data();
 
     const auto left = static_cast<int16_t>(LoadU16LE(placeable + 6)),
                top = static_cast<int16_t>(LoadU16LE(placeable + 8));
