@@ -382,8 +382,8 @@ void TCustomForm::ApplyLayeredAttributes() {
     DWORD flags = 0;
     if (FAlphaBlend) flags |= LWA_ALPHA;
     if (FTransparentColor) flags |= LWA_COLORKEY;
-    SetLayeredWindowAttributes(FHandle, static_cast<COLORREF>(ColorToRGB(FTransparentColorValue)),
-                               FAlphaBlendValue, flags);
+    CallSetLayeredWindowAttributes(FHandle, static_cast<COLORREF>(ColorToRGB(FTransparentColorValue)),
+                                   FAlphaBlendValue, flags);
   } else if (ex & WS_EX_LAYERED) {
     SetWindowLongW(FHandle, GWL_EXSTYLE, ex & ~WS_EX_LAYERED);
     RedrawWindow(FHandle, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);

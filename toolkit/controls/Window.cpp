@@ -109,6 +109,19 @@ void TWindowHandle::Reset(HWND wnd) {
 
 TExceptionHook SetWindowExceptionHook(TExceptionHook hook) { return std::exchange(exceptionHook, hook); }
 
+namespace {
+TSetLayeredWindowAttributes layeredBinding = nullptr;
+}
+
+TSetLayeredWindowAttributes SetLayeredWindowBinding(TSetLayeredWindowAttributes binding) {
+  return std::exchange(layeredBinding, binding);
+}
+
+BOOL CallSetLayeredWindowAttributes(HWND wnd, COLORREF key, BYTE alpha, DWORD flags) {
+  return layeredBinding ? layeredBinding(wnd, key, alpha, flags)
+                        : SetLayeredWindowAttributes(wnd, key, alpha, flags);
+}
+
 void HandleWindowException(TObject* sender) {
   if (exceptionHook) {
     exceptionHook(sender);

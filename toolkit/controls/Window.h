@@ -79,4 +79,11 @@ void GuardedCall(TObject* sender, Body&& body) noexcept {
   }
 }
 
+// The layered-window call through which forms give their opacity and transparent colour
+// (SetLayeredWindowAttributes by default): tests replace it to record what the system is handed. Returns
+// the binding it replaces; nullptr puts the system's call back.
+using TSetLayeredWindowAttributes = BOOL(WINAPI*)(HWND wnd, COLORREF key, BYTE alpha, DWORD flags);
+TSetLayeredWindowAttributes SetLayeredWindowBinding(TSetLayeredWindowAttributes binding);
+BOOL CallSetLayeredWindowAttributes(HWND wnd, COLORREF key, BYTE alpha, DWORD flags);
+
 }  // namespace tk

@@ -3,6 +3,8 @@
 // procedures.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/GraphicControl.h"
@@ -246,6 +248,58 @@ TEST(WindowLayer, PaintedPixelsShowOnTheScreen) {
   EXPECT_EQ(controlstest::ClientPixel(form->Handle(), 5, 5), clBlue);
   EXPECT_EQ(controlstest::ClientPixel(form->Handle(), 40, 40), clLime);
   EXPECT_EQ(controlstest::ClientPixel(probe->Handle(), 0, 0), clLime);
+}
+
+// What the forms hand to the layered-window call, recorded through its binding.
+struct LayeredCall {
+  HWND Wnd;
+  COLORREF Key;
+  BYTE Alpha;
+  DWORD Flags;
+};
+std::vector<LayeredCall> layeredCalls;
+
+BOOL WINAPI RecordLayered(HWND wnd, COLORREF key, BYTE alpha, DWORD flags) {
+  layeredCalls.push_back({wnd, key, alpha, flags});
+  return TRUE;
+}
+
+TEST(WindowLayer, LayeredAttributesGoThroughTheirBindingAlsoToANewWindow) {
+  layeredCalls.clear();
+  TSetLayeredWindowAttributes previous = SetLayeredWindowBinding(&RecordLayered);
+  struct Restore {
+    TSetLayeredWindowAttributes p;
+    ~Restore() { SetLayeredWindowBinding(p); }
+  } restore{previous};
+  auto form = MakeForm();
+  form->SetAlphaBlendValue(128);
+  form->SetAlphaBlend(true);
+  EXPECT_TRUE(layeredCalls.empty());  // no window yet: nothing to hand over
+  form->HandleNeeded();
+  ASSERT_EQ(layeredCalls.size(), 1u);
+  EXPECT_EQ(layeredCalls[0].Wnd, form->Handle());
+  EXPECT_EQ(layeredCalls[0].Alpha, 128);
+  EXPECT_EQ(layeredCalls[0].Flags, DWORD{LWA_ALPHA});
+  EXPECT_TRUE(GetWindowLongW(form->Handle(), GWL_EXSTYLE) & WS_EX_LAYERED);
+
+  form->SetTransparentColorValue(clFuchsia);
+  form->SetTransparentColor(true);
+  ASSERT_EQ(layeredCalls.size(), 3u);
+  EXPECT_EQ(layeredCalls.back().Key, RGB(255, 0, 255));
+  EXPECT_EQ(layeredCalls.back().Flags, DWORD{LWA_ALPHA | LWA_COLORKEY});
+
+  // A new window has lost the attributes; they are given to it again.
+  layeredCalls.clear();
+  form->RecreateWnd();
+  form->HandleNeeded();  // a hidden form makes its new window when it is needed
+  ASSERT_FALSE(layeredCalls.empty());
+  EXPECT_EQ(layeredCalls.back().Wnd, form->Handle());
+  EXPECT_EQ(layeredCalls.back().Alpha, 128);
+  EXPECT_EQ(layeredCalls.back().Flags, DWORD{LWA_ALPHA | LWA_COLORKEY});
+
+  form->SetAlphaBlend(false);
+  form->SetTransparentColor(false);
+  EXPECT_FALSE(GetWindowLongW(form->Handle(), GWL_EXSTYLE) & WS_EX_LAYERED);
 }
 
 }  // namespace
