@@ -646,12 +646,10 @@ TComponent* TReader::ReadComponent(TComponent* component) {
   const AnsiString name = ReadStr();
   TComponent* result = component;
   bool created = false;
-  bool found = false;
   if (!result) {
     if (flags.Contains(ffInherited)) {
       result = FOwner ? FOwner->FindComponent(name) : nullptr;
       if (!result) throw EReadError(SAncestorNotFound, {name});
-      found = true;
     } else {
       TComponentClass cls = FindComponentClass(className);
       if (!name.empty() && !IsValidIdent(name)) throw EReadError(SInvalidName, {name});
@@ -674,8 +672,9 @@ TComponent* TReader::ReadComponent(TComponent* component) {
     if (created) result->SetName(name);
     if (flags.Contains(ffInline)) result->SetInline(true);
     // A component found again by name (an inherited record) is told Loaded once; one read into
-    // explicitly is told once per read.
-    if (!found || FLoaded->IndexOf(result) < 0) FLoaded->Add(result);
+    // explicitly is told once per read; so is one that read a definition of its own while it was made
+    // (a frame the definition places inline), which joined the list then.
+    if (FLoaded->IndexOf(result) < 0) FLoaded->Add(result);
     result->ReadState(this);
     result->FComponentState.Exclude(csReading);
     if (flags.Contains(ffChildPos) && FParent) FParent->SetChildOrder(result, childPos);

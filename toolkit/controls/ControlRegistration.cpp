@@ -8,6 +8,7 @@
 #include "toolkit/controls/ComboBox.h"
 #include "toolkit/controls/Edit.h"
 #include "toolkit/controls/Form.h"
+#include "toolkit/controls/Frame.h"
 #include "toolkit/controls/GroupBox.h"
 #include "toolkit/controls/Image.h"
 #include "toolkit/controls/Label.h"
@@ -27,11 +28,13 @@ namespace tk {
 
 void RegisterStandardControls() {
   const TClass classes[] = {
-      &TForm::ClassInfo,        &TLabel::ClassInfo,     &TEdit::ClassInfo,        &TMemo::ClassInfo,
-      &TComboBox::ClassInfo,    &TListBox::ClassInfo,   &TButton::ClassInfo,      &TCheckBox::ClassInfo,
-      &TRadioButton::ClassInfo, &TGroupBox::ClassInfo,  &TPanel::ClassInfo,       &TBevel::ClassInfo,
-      &TImage::ClassInfo,       &TScrollBar::ClassInfo, &TSpeedButton::ClassInfo, &TBitBtn::ClassInfo,
-      &TPageControl::ClassInfo, &TTabSheet::ClassInfo,  &TTrackBar::ClassInfo,    &TStatusBar::ClassInfo};
+      &TForm::ClassInfo,        &TLabel::ClassInfo,      &TEdit::ClassInfo,        &TMemo::ClassInfo,
+      &TComboBox::ClassInfo,    &TListBox::ClassInfo,    &TButton::ClassInfo,      &TCheckBox::ClassInfo,
+      &TRadioButton::ClassInfo, &TGroupBox::ClassInfo,   &TPanel::ClassInfo,       &TBevel::ClassInfo,
+      &TImage::ClassInfo,       &TScrollBar::ClassInfo,  &TSpeedButton::ClassInfo, &TBitBtn::ClassInfo,
+      &TPageControl::ClassInfo, &TTabSheet::ClassInfo,   &TTrackBar::ClassInfo,    &TStatusBar::ClassInfo,
+      &TToolBar::ClassInfo,     &TToolButton::ClassInfo, &TListView::ClassInfo,    &TTreeView::ClassInfo,
+      &TFrame::ClassInfo};
   for (TClass cls : classes) RegisterClass(cls);
 }
 

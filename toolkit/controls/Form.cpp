@@ -75,6 +75,23 @@ void ReadComponentDefinition(const AnsiString& definition, TComponent* instance)
   reader.ReadRootComponent(instance);
 }
 
+bool ReadInheritedDefinitions(TComponent* instance, TClass root, TClass base) {
+  std::vector<TClass> levels;
+  for (TClass cls = instance->ClassType(); cls && cls != root && cls != base; cls = cls->Parent)
+    levels.push_back(cls);
+  std::reverse(levels.begin(), levels.end());
+  TGlobalLoading loading;
+  bool found = false;
+  for (TClass cls : levels) {
+    AnsiString definition;
+    if (!FindDefinition(cls->Name, definition)) continue;
+    ReadComponentDefinition(definition, instance);
+    found = true;
+  }
+  loading.Finish();
+  return found;
+}
+
 TCustomForm* ValidParentForm(TControl* control) {
   TCustomForm* form = control->GetParentForm();
   if (!form) throw EInvalidOperation(SParentRequired, {control->Name()});
@@ -187,21 +204,7 @@ void TCustomForm::AfterConstruction() {
 TClass TCustomForm::DefinitionRoot() const { return &TForm::ClassInfo; }
 
 bool TCustomForm::InitInheritedComponent() {
-  std::vector<TClass> levels;
-  const TClass root = DefinitionRoot();
-  for (TClass cls = ClassType(); cls && cls != root && cls != &TCustomForm::ClassInfo; cls = cls->Parent)
-    levels.push_back(cls);
-  std::reverse(levels.begin(), levels.end());
-  TGlobalLoading loading;
-  bool found = false;
-  for (TClass cls : levels) {
-    AnsiString definition;
-    if (!FindDefinition(cls->Name, definition)) continue;
-    ReadComponentDefinition(definition, this);
-    found = true;
-  }
-  loading.Finish();
-  return found;
+  return ReadInheritedDefinitions(this, DefinitionRoot(), &TCustomForm::ClassInfo);
 }
 
 void TCustomForm::BeforeDestruction() {

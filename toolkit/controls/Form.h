@@ -285,6 +285,10 @@ using TDefinitionFinder = bool (*)(std::string_view className, AnsiString& defin
 void SetDefinitionFinder(TDefinitionFinder finder);
 // Reads a definition (binary stream or text form) into `instance`: its properties and its components.
 void ReadComponentDefinition(const AnsiString& definition, TComponent* instance);
+// Reads into `instance` the definition of every class from its own up to (not including) `root` or
+// `base`, the ancestors' first, so that each level changes what the levels above made; the components read
+// are told Loaded together at the end (or at the end of an enclosing read). False when no level had one.
+bool ReadInheritedDefinitions(TComponent* instance, TClass root, TClass base);
 
 // The form of a control; EInvalidOperation "Control '%s' has no parent window" when it is on none.
 TCustomForm* ValidParentForm(TControl* control);

@@ -126,6 +126,7 @@ void TToolButton::Click() { TGraphicControl::Click(); }
 TK_IMPLEMENT_CLASS(TToolBar, TWinControl)
 TK_PROPERTIES(TToolBar, TK_PROPERTY(ButtonHeight, ButtonHeight, SetButtonHeight, TK_DEFAULT(22)),
               TK_PROPERTY(ButtonWidth, ButtonWidth, SetButtonWidth, TK_DEFAULT(23)),
+              TK_PROPERTY(Caption, Caption, SetCaption, TK_STORED(IsCaptionStored)),
               TK_PROPERTY(DisabledImages, DisabledImages, SetDisabledImages),
               TK_PROPERTY(Flat, Flat, SetFlat, TK_DEFAULT(false)),
               TK_PROPERTY(HotImages, HotImages, SetHotImages), TK_PROPERTY(Images, Images, SetImages),
