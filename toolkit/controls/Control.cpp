@@ -298,7 +298,10 @@ void TControl::SetAlign(TAlign value) {
 void TControl::SetAnchors(TAnchors value) {
   if (value == FAnchors) return;
   FAnchors = value;
-  if (!ComponentState().Contains(csLoading)) UpdateAnchorRules();
+  if (ComponentState().Contains(csLoading)) return;
+  UpdateAnchorRules();
+  // What counts towards a scrolling parent's range may have changed.
+  RequestAlign();
 }
 
 void TControl::SetAutoSize(bool value) {

@@ -781,7 +781,7 @@ bool TCustomForm::SetFocusedControl(TWinControl* control) {
       if (!send(step->Handle(), CM_ENTER)) return false;
     }
     for (TWinControl* p = control->Parent(); p; p = p->Parent())
-      if (auto* scrolling = dynamic_cast<TScrollingWinControl*>(p)) scrolling->ScrollInView(control);
+      if (auto* scrolling = dynamic_cast<TScrollingWinControl*>(p)) scrolling->AutoScrollInView(control);
     Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(control));
   }
   return true;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/Table.h"
+#include "toolkit/controls/Edit.h"
 #include "toolkit/controls/Panel.h"
 #include "toolkit/controls/Screen.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
@@ -159,6 +160,109 @@ TEST(Layout, ClientSizeOfABorderedPanel) {
   inner->SetParent(panel);
   inner->SetAlign(alClient);
   EXPECT_EQ(inner->BoundsRect(), Rect(6, 6, 194, 44));
+}
+
+bool HasBar(TWinControl* control, LONG bar) {
+  return (GetWindowLongW(control->Handle(), GWL_STYLE) & bar) != 0;
+}
+
+TEST(Layout, ScrollBarsFollowChildrenBeyondTheClientArea) {
+  auto form = MakeForm(300, 200);
+  EXPECT_TRUE(form->AutoScroll());
+  TPanel* top = AddPanel(form.get(), alTop, Rect(0, 0, 10, 30));
+  TPanel* away = AddPanel(form.get(), alNone, Rect(250, 150, 350, 250));
+  // Both ranges reach the far panel: both bars show, and the aligned panel spans the whole width.
+  EXPECT_EQ(form->HorzScrollBar()->Range(), 350);
+  EXPECT_EQ(form->VertScrollBar()->Range(), 250);
+  EXPECT_TRUE(HasBar(form.get(), WS_HSCROLL));
+  EXPECT_TRUE(HasBar(form.get(), WS_VSCROLL));
+  EXPECT_TRUE(form->VertScrollBar()->IsScrollBarVisible());
+  EXPECT_EQ(top->Width(), 350);
+  // A control anchored to the right follows the client area and widens nothing.
+  away->SetAnchors(TAnchors{akTop, akRight});
+  EXPECT_FALSE(HasBar(form.get(), WS_HSCROLL));
+  EXPECT_TRUE(HasBar(form.get(), WS_VSCROLL));
+  // Back inside: no bars.
+  away->SetAnchors(TAnchors{akLeft, akTop});
+  away->SetBounds(100, 50, 100, 100);
+  EXPECT_FALSE(HasBar(form.get(), WS_HSCROLL));
+  EXPECT_FALSE(HasBar(form.get(), WS_VSCROLL));
+  EXPECT_EQ(form->ClientWidth(), 300);
+  EXPECT_EQ(top->Width(), 300);
+}
+
+TEST(Layout, ScrollingMovesTheContentsTogether) {
+  auto form = MakeForm(300, 200);
+  TPanel* top = AddPanel(form.get(), alTop, Rect(0, 0, 10, 30));
+  TPanel* low = AddPanel(form.get(), alNone, Rect(20, 600, 120, 640));
+  ASSERT_TRUE(HasBar(form.get(), WS_VSCROLL));
+  EXPECT_EQ(form->VertScrollBar()->Range(), 640);
+  // The arrow moves by the increment; the page by the client height; the end shows the last pixels.
+  SendMessageW(form->Handle(), WM_VSCROLL, SB_LINEDOWN, 0);
+  EXPECT_EQ(form->VertScrollBar()->Position(), 8);
+  EXPECT_EQ(low->Top(), 592);
+  EXPECT_EQ(top->Top(), -8);
+  EXPECT_EQ(GetScrollPos(form->Handle(), SB_VERT), 8);
+  SendMessageW(form->Handle(), WM_VSCROLL, SB_BOTTOM, 0);
+  EXPECT_EQ(form->VertScrollBar()->Position(), 640 - form->ClientHeight());
+  EXPECT_EQ(low->Top() + low->Height(), form->ClientHeight());
+  EXPECT_EQ(top->Top(), -form->VertScrollBar()->Position());
+  // The range is measured on the unscrolled contents, however far they are scrolled.
+  EXPECT_EQ(form->VertScrollBar()->Range(), 640);
+  SendMessageW(form->Handle(), WM_VSCROLL, SB_PAGEUP, 0);
+  EXPECT_EQ(form->VertScrollBar()->Position(), 640 - 2 * form->ClientHeight());
+  SendMessageW(form->Handle(), WM_VSCROLL, SB_TOP, 0);
+  EXPECT_EQ(low->Top(), 600);
+  EXPECT_EQ(top->Top(), 0);
+  // When the bar goes, the contents go back to the start.
+  form->VertScrollBar()->SetPosition(50);
+  EXPECT_EQ(low->Top(), 550);
+  low->SetTop(50);  // now at 100 of the contents
+  EXPECT_FALSE(HasBar(form.get(), WS_VSCROLL));
+  EXPECT_EQ(form->VertScrollBar()->Position(), 0);
+  EXPECT_EQ(low->Top(), 100);
+  EXPECT_EQ(top->Top(), 0);
+}
+
+TEST(Layout, AFocusedControlIsScrolledIntoView) {
+  auto form = MakeForm(300, 200);
+  auto* edit = new TEdit(form.get());
+  edit->SetParent(form.get());
+  edit->SetBounds(20, 400, 100, 21);
+  form->Show();
+  edit->SetFocus();
+  EXPECT_TRUE(edit->Focused());
+  EXPECT_GT(form->VertScrollBar()->Position(), 0);
+  EXPECT_GE(edit->Top(), 0);
+  EXPECT_LE(edit->Top() + edit->Height(), form->ClientHeight());
+  // Without AutoScroll the bars go and nothing scrolls by itself; a range given by hand brings a bar back.
+  form->SetAutoScroll(false);
+  EXPECT_FALSE(HasBar(form.get(), WS_VSCROLL));
+  EXPECT_EQ(edit->Top(), 400);
+  form->VertScrollBar()->SetRange(600);
+  EXPECT_TRUE(HasBar(form.get(), WS_VSCROLL));
+  form->SetAutoScroll(true);
+  EXPECT_EQ(form->VertScrollBar()->Range(), 421);
+}
+
+TEST(Layout, ScrollBarsComeFromDefinitions) {
+  TOwned<TForm> form(Create<TForm>(nullptr, CreateNew));
+  ReadComponentDefinition(
+      "object Scrolled: TForm\r\n  AutoScroll = False\r\n  HorzScrollBar.Visible = False\r\n"
+      "  VertScrollBar.Increment = 20\r\n  VertScrollBar.Range = 500\r\n  VertScrollBar.Tracking = "
+      "True\r\nend\r\n",
+      form.get());
+  EXPECT_FALSE(form->AutoScroll());
+  EXPECT_FALSE(form->HorzScrollBar()->Visible());
+  EXPECT_EQ(form->VertScrollBar()->Range(), 500);
+  EXPECT_EQ(form->VertScrollBar()->Increment(), 20);
+  EXPECT_TRUE(form->VertScrollBar()->Tracking());
+  form->SetBorderStyle(bsNone);
+  form->SetBounds(0, 0, 200, 100);
+  form->HandleNeeded();
+  EXPECT_TRUE(HasBar(form.get(), WS_VSCROLL));
+  SendMessageW(form->Handle(), WM_VSCROLL, SB_LINEDOWN, 0);
+  EXPECT_EQ(form->VertScrollBar()->Position(), 20);
 }
 
 }  // namespace
