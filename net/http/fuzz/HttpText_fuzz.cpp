@@ -1,11 +1,14 @@
-// Fuzz target: URIs, Internet and cookie dates, header lists, HTML meta scanning and Set-Cookie values.
+// Fuzz target: URIs, Internet and cookie dates, header lists, HTML meta scanning, Set-Cookie values and
+// response heads read into a header set.
 // The first byte chooses the reader; the rest is the text.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
+#include "net/core/Exceptions.h"
 #include "net/http/Cookie.h"
+#include "net/http/HeaderInfo.h"
 #include "net/http/HeaderList.h"
 #include "net/http/HtmlMetaHeaders.h"
 #include "net/http/InternetDate.h"
@@ -67,12 +70,39 @@ void FuzzHtml(const AnsiString& text) {
   ScanHtmlMetaHeaders(&stream, &lines);
 }
 
+void FuzzResponseHead(const AnsiString& text) {
+  TNetResponseHeaderInfo response;
+  response.RawHeaderList()->SetText(text);
+  response.ParseRawHeaders();
+  if (response.ContentLengthKnown() != (response.ContentLength() >= 0)) std::abort();
+  if (response.ContentLength() < -1 || response.ContentRangeStart < -1 || response.ContentRangeEnd < -1 ||
+      response.ContentRangeInstanceLength < -1)
+    std::abort();
+  response.BuildRawHeaders();
+
+  // The values a response carries, sent back in a request, never break the request head: the head is
+  // refused, or every line is free of line breaks and NUL.
+  TNetRequestHeaderInfo request;
+  request.Referer = response.Location;
+  request.SetContentType(response.ContentType());
+  request.CustomHeaders()->SetText(text.substr(0, 400));
+  request.UserAgent = text.substr(0, 200);
+  try {
+    request.BuildRawHeaders();
+  } catch (const ENetException&) {
+    return;
+  }
+  const TNetHeaderList* raw = request.RawHeaderList();
+  for (int i = 0; i < raw->Count(); ++i)
+    if (raw->Strings(i).find_first_of(std::string_view("\r\n\0", 3)) != AnsiString::npos) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0 || size > 65536) return 0;
   const AnsiString text(reinterpret_cast<const char*>(data) + 1, size - 1);
-  switch (data[0] % 5) {
+  switch (data[0] % 6) {
     case 0:
       FuzzURI(text);
       break;
@@ -84,6 +114,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     case 3:
       FuzzHtml(text);
+      break;
+    case 5:
+      FuzzResponseHead(text);
       break;
     default:
       FuzzCookie(text);

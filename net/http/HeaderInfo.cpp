@@ -1,0 +1,452 @@
+// The HTTP header sets: entity, request and response headers, and the meta-tag header set.
+#include "net/http/HeaderInfo.h"
+
+#include <algorithm>
+
+#include "net/core/EnglishFormat.h"
+#include "net/core/Exceptions.h"
+#include "net/core/TextRoutines.h"
+#include "net/http/Authentication.h"
+#include "net/http/Cookie.h"
+#include "net/http/EntityRange.h"
+#include "net/http/HeaderList.h"
+#include "net/http/HtmlMetaHeaders.h"
+#include "net/http/InternetDate.h"
+#include "net/http/ProtocolUtils.h"
+#include "toolkit/classes/Component.h"
+#include "toolkit/rtl/DateUtils.h"
+#include "toolkit/rtl/StrUtils.h"
+
+namespace tk {
+
+TK_IMPLEMENT_CLASS(TNetEntityHeaderInfo, TPersistent)
+TK_IMPLEMENT_CLASS(TNetRequestHeaderInfo, TNetEntityHeaderInfo)
+TK_IMPLEMENT_CLASS(TNetResponseHeaderInfo, TNetEntityHeaderInfo)
+TK_IMPLEMENT_CLASS(TNetMetaHTTPEquiv, TNetEntityHeaderInfo)
+
+TK_PROPERTIES(TNetEntityHeaderInfo, TK_PROPERTY(CacheControl, CacheControl, CacheControl),
+              TK_PROPERTY(CharSet, CharSet, CharSet), TK_PROPERTY(Connection, Connection, Connection),
+              TK_PROPERTY(ContentDisposition, ContentDisposition, ContentDisposition),
+              TK_PROPERTY(ContentEncoding, ContentEncoding, ContentEncoding),
+              TK_PROPERTY(ContentLanguage, ContentLanguage, ContentLanguage),
+              TK_PROPERTY(ContentLength, ContentLength, SetContentLength, TK_DEFAULT(-1)),
+              TK_PROPERTY(ContentRangeEnd, ContentRangeEnd, ContentRangeEnd, TK_DEFAULT(-1)),
+              TK_PROPERTY(ContentRangeStart, ContentRangeStart, ContentRangeStart, TK_DEFAULT(-1)),
+              TK_PROPERTY(ContentRangeInstanceLength, ContentRangeInstanceLength, ContentRangeInstanceLength,
+                          TK_DEFAULT(-1)),
+              TK_PROPERTY(ContentRangeUnits, ContentRangeUnits, ContentRangeUnits),
+              TK_PROPERTY(ContentType, ContentType, SetContentType),
+              TK_PROPERTY(ContentVersion, ContentVersion, ContentVersion),
+              TK_PROPERTY(CustomHeaders, CustomHeaders, SetCustomHeaders), TK_PROPERTY(Date, Date, Date),
+              TK_PROPERTY(ETag, ETag, ETag), TK_PROPERTY(Expires, Expires, Expires),
+              TK_PROPERTY(LastModified, LastModified, LastModified), TK_PROPERTY(Pragma, Pragma, Pragma),
+              TK_PROPERTY(TransferEncoding, TransferEncoding, TransferEncoding))
+
+TK_PROPERTIES(TNetRequestHeaderInfo, TK_PROPERTY(Accept, Accept, Accept),
+              TK_PROPERTY(AcceptCharSet, AcceptCharSet, AcceptCharSet),
+              TK_PROPERTY(AcceptEncoding, AcceptEncoding, AcceptEncoding),
+              TK_PROPERTY(AcceptLanguage, AcceptLanguage, AcceptLanguage),
+              TK_PROPERTY(BasicAuthentication, BasicAuthentication, BasicAuthentication, TK_DEFAULT(false)),
+              TK_PROPERTY(Host, Host, Host), TK_PROPERTY(From, From, From),
+              TK_PROPERTY(Password, Password, Password), TK_PROPERTY(Referer, Referer, Referer),
+              TK_PROPERTY(UserAgent, UserAgent, UserAgent), TK_PROPERTY(Username, Username, Username),
+              TK_PROPERTY(ProxyConnection, ProxyConnection, ProxyConnection),
+              TK_PROPERTY(Range, Range, SetRange), TK_PROPERTY(Ranges, Ranges, SetRanges),
+              TK_PROPERTY(MethodOverride, MethodOverride, MethodOverride))
+
+TK_PROPERTIES(TNetResponseHeaderInfo, TK_PROPERTY(AcceptRanges, AcceptRanges, AcceptRanges),
+              TK_PROPERTY(Location, Location, Location),
+              TK_PROPERTY(ProxyConnection, ProxyConnection, ProxyConnection),
+              TK_PROPERTY(ProxyAuthenticate, ProxyAuthenticate, SetProxyAuthenticate),
+              TK_PROPERTY(WWWAuthenticate, WWWAuthenticate, SetWWWAuthenticate),
+              TK_PROPERTY(Server, Server, Server))
+
+const char* const SNetRequestHeadInjection = "Request head holds a CR, LF or NUL character";
+
+namespace {
+
+const char* const DefaultAccept = "text/html, */*";
+const char* const DefaultUserAgent = "Mozilla/3.0 (compatible; Net Client Library)";
+const char* const DefaultResponseContentType = "text/html";
+const char* const DefaultResponseCharSet = "ISO-8859-1";
+
+// A date header in local time; 0 for a text that is no date, and when the local zone cannot be read.
+TDateTime HeaderDateToLocal(std::string_view value) {
+  try {
+    return InternetDateToLocal(value);
+  } catch (const ENetException&) {
+    return 0;
+  }
+}
+
+// An Expires value: a number of seconds from now, or a date.
+TDateTime ExpiresToLocal(const AnsiString& value) {
+  const bool negative = !value.empty() && value[0] == '-';
+  const std::string_view digits = std::string_view(value).substr(negative ? 1 : 0);
+  if (!digits.empty() &&
+      std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    if (negative) return 0;
+    // Beyond what a date can hold, the latest date stands in.
+    const Int64 seconds = HeaderNumber(digits);
+    const TDateTime now = Now();
+    const TDateTime latest = MaxCookieExpiry();
+    if (seconds < 0) return latest;
+    const double days = static_cast<double>(seconds) / 86400.0;
+    return days >= latest - now ? latest : now + days;
+  }
+  if (value.empty()) return 0;
+  try {
+    return InternetDateToLocal(value);
+  } catch (const ENetException&) {
+    // The local zone cannot be read: count the entity as already expired.
+    return IncSecond(Now(), -1);
+  }
+}
+
+void SetIfNotEmpty(TNetHeaderList* headers, std::string_view name, const AnsiString& value) {
+  if (!value.empty()) headers->SetHeaderValue(name, value);
+}
+
+AnsiString Int64Text(Int64 value) { return AnsiString(std::to_string(value)); }
+
+}  // namespace
+
+void CheckRequestHeadText(std::string_view text) {
+  if (text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos)
+    throw ENetException(SNetRequestHeadInjection);
+}
+
+// ---- TNetEntityHeaderInfo
+
+TNetEntityHeaderInfo::TNetEntityHeaderInfo(TPersistent* owner)
+    : FOwner(owner),
+      FRawHeaders(std::make_unique<TNetHeaderList>(hqHTTP)),
+      FCustomHeaders(std::make_unique<TNetHeaderList>(hqHTTP)) {
+  FRawHeaders->FoldLength = 1024;
+  // Folded header lines are obsolete in HTTP and many servers refuse them: what is built goes out whole.
+  FRawHeaders->FoldOnWrite = false;
+  FCustomHeaders->FoldLength = 78;
+  ResetEntityFields();
+}
+
+TNetEntityHeaderInfo::~TNetEntityHeaderInfo() = default;
+
+TComponent* TNetEntityHeaderInfo::OwningComponent() const {
+  for (TPersistent* p = FOwner; p; p = p->GetOwner())
+    if (Is<TComponent>(p)) return static_cast<TComponent*>(p);
+  return nullptr;
+}
+
+void TNetEntityHeaderInfo::SetCustomHeaders(TNetHeaderList* value) {
+  if (value)
+    FCustomHeaders->Assign(value);
+  else
+    FCustomHeaders->Clear();
+}
+
+void TNetEntityHeaderInfo::SetContentLength(Int64 value) {
+  FContentLength = value;
+  FContentLengthKnown = value >= 0;
+}
+
+void TNetEntityHeaderInfo::SetContentType(const AnsiString& value) {
+  if (value.empty()) {
+    FContentType.clear();
+    CharSet.clear();
+    return;
+  }
+  AnsiString charset;
+  FContentType = ReplaceSubItem(value, "charset", "", hqHTTP, charset);
+  // A definition being read sets both fields itself, in either order.
+  const TComponent* component = OwningComponent();
+  if (component && component->ComponentState().Contains(csLoading)) return;
+  if (charset.empty() && MediaTypeIs(HeaderMainValue(FContentType), "text")) {
+    const AnsiString subtype = HeaderMediaSubtype(FContentType);
+    const bool xml = SameTextNoCase(subtype, "xml") ||
+                     SameTextNoCase(subtype, "xml-external-parsed-entity") || EndsWithNoCase(subtype, "+xml");
+    charset = xml ? "us-ascii" : "ISO-8859-1";
+  }
+  if (!charset.empty()) CharSet = charset;
+}
+
+void TNetEntityHeaderInfo::ResetEntityFields() {
+  FRawHeaders->Clear();
+  CacheControl.clear();
+  CharSet.clear();
+  Connection.clear();
+  ContentDisposition.clear();
+  ContentEncoding.clear();
+  ContentLanguage.clear();
+  FContentLength = -1;
+  ContentRangeStart = ContentRangeEnd = ContentRangeInstanceLength = -1;
+  ContentRangeUnits.clear();
+  FContentType.clear();
+  ContentVersion.clear();
+  Date = 0;
+  ETag.clear();
+  Expires = 0;
+  LastModified = 0;
+}
+
+void TNetEntityHeaderInfo::ResetFields() { ResetEntityFields(); }
+
+void TNetEntityHeaderInfo::ParseRawHeaders() {
+  const TNetHeaderList* raw = FRawHeaders.get();
+  CacheControl = raw->GetHeaderValue("Cache-control");
+  Connection = raw->GetHeaderValue("Connection");
+  ContentVersion = raw->GetHeaderValue("Content-Version");
+  ContentDisposition = raw->GetHeaderValue("Content-Disposition");
+  ContentEncoding = raw->GetHeaderValue("Content-Encoding");
+  ContentLanguage = raw->GetHeaderValue("Content-Language");
+  SetContentType(raw->GetHeaderValue("Content-Type"));
+  SetContentLength(HeaderNumber(raw->GetHeaderValue("Content-Length")));
+
+  ContentRangeStart = ContentRangeEnd = ContentRangeInstanceLength = -1;
+  ContentRangeUnits.clear();
+  if (raw->IndexOfHeader("Content-Range") >= 0) {
+    AnsiString rest = raw->GetHeaderValue("Content-Range");
+    ContentRangeUnits = ExtractToken(rest, " ");
+    AnsiString span = ExtractToken(rest, "/");
+    ContentRangeInstanceLength = HeaderNumber(ExtractToken(rest, " "));
+    ContentRangeStart = HeaderNumber(ExtractToken(span, "-"));
+    ContentRangeEnd = HeaderNumber(span);
+  }
+
+  Date = raw->IndexOfHeader("Date") >= 0 ? HeaderDateToLocal(raw->GetHeaderValue("Date")) : Now();
+  LastModified = HeaderDateToLocal(raw->GetHeaderValue("Last-Modified"));
+  Expires = ExpiresToLocal(raw->GetHeaderValue("Expires"));
+  ETag = raw->GetHeaderValue("ETag");
+  Pragma = raw->GetHeaderValue("Pragma");
+  TransferEncoding = raw->GetHeaderValue("Transfer-Encoding");
+}
+
+void TNetEntityHeaderInfo::BuildRawHeaders() {
+  TNetHeaderList* raw = FRawHeaders.get();
+  raw->Clear();
+  SetIfNotEmpty(raw, "Connection", Connection);
+  SetIfNotEmpty(raw, "Content-Version", ContentVersion);
+  SetIfNotEmpty(raw, "Content-Disposition", ContentDisposition);
+  SetIfNotEmpty(raw, "Content-Encoding", ContentEncoding);
+  SetIfNotEmpty(raw, "Content-Language", ContentLanguage);
+  if (!FContentType.empty()) {
+    raw->SetHeaderValue("Content-Type", FContentType);
+    raw->SetHeaderParam("Content-Type", "charset", CharSet);
+  }
+  if (FContentLength >= 0) raw->SetHeaderValue("Content-Length", Int64Text(FContentLength));
+  SetIfNotEmpty(raw, "Cache-control", CacheControl);
+  if (Date > 0) raw->SetHeaderValue("Date", FormatLocalHttpDate(Date));
+  SetIfNotEmpty(raw, "ETag", ETag);
+  if (Expires > 0) raw->SetHeaderValue("Expires", FormatLocalHttpDate(Expires));
+  SetIfNotEmpty(raw, "Pragma", Pragma);
+  SetIfNotEmpty(raw, "Transfer-Encoding", TransferEncoding);
+
+  // Custom headers follow as written, except that a folded header is joined into one line and blank
+  // lines (which would end the head early) are left out.
+  int last = -1;
+  for (int i = 0; i < FCustomHeaders->Count(); ++i) {
+    const AnsiString line = FCustomHeaders->Strings(i);
+    if (Trim(line).empty()) continue;
+    if (line[0] == ' ' || line[0] == '\t') {
+      if (last >= 0) raw->SetStrings(last, TrimRight(raw->Strings(last)) + " " + Trim(line));
+      continue;
+    }
+    last = raw->Add(line);
+  }
+}
+
+void TNetEntityHeaderInfo::AssignTo(TPersistent* dest) {
+  auto* other = Is<TNetEntityHeaderInfo>(dest) ? static_cast<TNetEntityHeaderInfo*>(dest) : nullptr;
+  if (!other) {
+    TPersistent::AssignTo(dest);
+    return;
+  }
+  other->FRawHeaders->Assign(FRawHeaders.get());
+  other->CacheControl = CacheControl;
+  other->CharSet = CharSet;
+  other->ContentDisposition = ContentDisposition;
+  other->ContentEncoding = ContentEncoding;
+  other->ContentLanguage = ContentLanguage;
+  other->FContentType = FContentType;
+  other->ContentVersion = ContentVersion;
+  other->FContentLength = FContentLength;
+  other->ContentRangeStart = ContentRangeStart;
+  other->ContentRangeEnd = ContentRangeEnd;
+  other->ContentRangeInstanceLength = ContentRangeInstanceLength;
+  other->ContentRangeUnits = ContentRangeUnits;
+  other->Date = Date;
+  other->ETag = ETag;
+  other->Expires = Expires;
+  other->LastModified = LastModified;
+}
+
+// ---- TNetRequestHeaderInfo
+
+TNetRequestHeaderInfo::TNetRequestHeaderInfo(TPersistent* owner)
+    : TNetEntityHeaderInfo(owner), FRanges(std::make_unique<TNetEntityRanges>(this)) {
+  FRanges->SetPropName("Ranges");
+  ResetRequestFields();
+}
+
+TNetRequestHeaderInfo::~TNetRequestHeaderInfo() = default;
+
+void TNetRequestHeaderInfo::SetRanges(TNetEntityRanges* value) { FRanges->Assign(value); }
+
+AnsiString TNetRequestHeaderInfo::Range() const { return FRanges->Text(); }
+
+void TNetRequestHeaderInfo::SetRange(const AnsiString& value) { FRanges->SetText(value); }
+
+void TNetRequestHeaderInfo::SetAuthObject(std::unique_ptr<TNetAuthentication> value) {
+  FAuthObject = std::move(value);
+}
+
+void TNetRequestHeaderInfo::ResetRequestFields() {
+  Accept = DefaultAccept;
+  AcceptCharSet.clear();
+  UserAgent = DefaultUserAgent;
+  BasicAuthentication = false;
+  FRanges->Clear();
+  MethodOverride.clear();
+}
+
+void TNetRequestHeaderInfo::ResetFields() {
+  ResetRequestFields();
+  TNetEntityHeaderInfo::ResetFields();
+}
+
+void TNetRequestHeaderInfo::ParseRawHeaders() {
+  TNetEntityHeaderInfo::ParseRawHeaders();
+  const TNetHeaderList* raw = RawHeaderList();
+  Accept = raw->GetHeaderValue("Accept");
+  AcceptCharSet = raw->GetHeaderValue("Accept-Charset");
+  AcceptEncoding = raw->GetHeaderValue("Accept-Encoding");
+  AcceptLanguage = raw->GetHeaderValue("Accept-Language");
+  Host = raw->GetHeaderValue("Host");
+  From = raw->GetHeaderValue("From");
+  Referer = raw->GetHeaderValue("Referer");
+  UserAgent = raw->GetHeaderValue("User-Agent");
+  SetRange(raw->GetHeaderValue("Range"));
+  MethodOverride = raw->GetHeaderValue("X-HTTP-Method-Override");
+}
+
+void TNetRequestHeaderInfo::BuildRawHeaders() {
+  TNetEntityHeaderInfo::BuildRawHeaders();
+  TNetHeaderList* raw = RawHeaderList();
+  SetIfNotEmpty(raw, "Proxy-Connection", ProxyConnection);
+  SetIfNotEmpty(raw, "Host", Host);
+  SetIfNotEmpty(raw, "Accept", Accept);
+  SetIfNotEmpty(raw, "Accept-Charset", AcceptCharSet);
+  SetIfNotEmpty(raw, "Accept-Encoding", AcceptEncoding);
+  SetIfNotEmpty(raw, "Accept-Language", AcceptLanguage);
+  SetIfNotEmpty(raw, "From", From);
+  SetIfNotEmpty(raw, "Referer", Referer);
+  SetIfNotEmpty(raw, "User-Agent", UserAgent);
+  SetIfNotEmpty(raw, "Range", Range());
+  if (LastModified > 0) raw->SetHeaderValue("If-Modified-Since", FormatLocalHttpDate(LastModified));
+  if (!FAuthObject && BasicAuthentication) {
+    // Kept for later requests and freed with the set.
+    FAuthObject = std::make_unique<TNetBasicAuthentication>();
+    FAuthObject->SetUsername(Username);
+    FAuthObject->SetPassword(Password);
+  }
+  if (FAuthObject) SetIfNotEmpty(raw, "Authorization", FAuthObject->AuthorizationText());
+  SetIfNotEmpty(raw, "X-HTTP-Method-Override", MethodOverride);
+  for (int i = 0; i < raw->Count(); ++i) CheckRequestHeadText(raw->Strings(i));
+}
+
+void TNetRequestHeaderInfo::AssignTo(TPersistent* dest) {
+  auto* other = Is<TNetRequestHeaderInfo>(dest) ? static_cast<TNetRequestHeaderInfo*>(dest) : nullptr;
+  if (!other) {
+    TNetEntityHeaderInfo::AssignTo(dest);
+    return;
+  }
+  other->Accept = Accept;
+  other->AcceptCharSet = AcceptCharSet;
+  other->AcceptEncoding = AcceptEncoding;
+  other->AcceptLanguage = AcceptLanguage;
+  other->From = From;
+  other->Username = Username;
+  other->Password = Password;
+  other->Referer = Referer;
+  other->UserAgent = UserAgent;
+  other->BasicAuthentication = BasicAuthentication;
+  other->FRanges->Assign(FRanges.get());
+  other->MethodOverride = MethodOverride;
+}
+
+// ---- TNetResponseHeaderInfo
+
+TNetResponseHeaderInfo::TNetResponseHeaderInfo(TPersistent* owner)
+    : TNetEntityHeaderInfo(owner),
+      FProxyAuthenticate(std::make_unique<TNetHeaderList>(hqHTTP)),
+      FWWWAuthenticate(std::make_unique<TNetHeaderList>(hqHTTP)) {
+  ResetResponseFields();
+}
+
+TNetResponseHeaderInfo::~TNetResponseHeaderInfo() = default;
+
+void TNetResponseHeaderInfo::SetProxyAuthenticate(TNetHeaderList* value) {
+  if (value)
+    FProxyAuthenticate->Assign(value);
+  else
+    FProxyAuthenticate->Clear();
+}
+
+void TNetResponseHeaderInfo::SetWWWAuthenticate(TNetHeaderList* value) {
+  if (value)
+    FWWWAuthenticate->Assign(value);
+  else
+    FWWWAuthenticate->Clear();
+}
+
+void TNetResponseHeaderInfo::ResetResponseFields() {
+  SetContentType(DefaultResponseContentType);
+  CharSet = DefaultResponseCharSet;
+  Location.clear();
+  Server.clear();
+  AcceptRanges.clear();
+  FProxyAuthenticate->Clear();
+  FWWWAuthenticate->Clear();
+}
+
+void TNetResponseHeaderInfo::ResetFields() {
+  TNetEntityHeaderInfo::ResetFields();
+  ResetResponseFields();
+}
+
+void TNetResponseHeaderInfo::ParseRawHeaders() {
+  TNetEntityHeaderInfo::ParseRawHeaders();
+  const TNetHeaderList* raw = RawHeaderList();
+  Location = raw->GetHeaderValue("Location");
+  Server = raw->GetHeaderValue("Server");
+  ProxyConnection = raw->GetHeaderValue("Proxy-Connection");
+  FWWWAuthenticate->Clear();
+  FProxyAuthenticate->Clear();
+  raw->CollectValues("WWW-Authenticate", FWWWAuthenticate.get());
+  raw->CollectValues("Proxy-Authenticate", FProxyAuthenticate.get());
+  AcceptRanges = raw->GetHeaderValue("Accept-Ranges");
+}
+
+void TNetResponseHeaderInfo::BuildRawHeaders() {
+  TNetEntityHeaderInfo::BuildRawHeaders();
+  TNetHeaderList* raw = RawHeaderList();
+  if (ContentRangeKnown() || ContentRangeLengthKnown()) {
+    const AnsiString units = ContentRangeUnits.empty() ? AnsiString("bytes") : ContentRangeUnits;
+    const AnsiString span = ContentRangeKnown()
+                                ? Int64Text(ContentRangeStart) + "-" + Int64Text(ContentRangeEnd)
+                                : AnsiString("*");
+    const AnsiString length =
+        ContentRangeLengthKnown() ? Int64Text(ContentRangeInstanceLength) : AnsiString("*");
+    raw->SetHeaderValue("Content-Range", units + " " + span + "/" + length);
+  }
+  SetIfNotEmpty(raw, "Accept-Ranges", AcceptRanges);
+  if (LastModified > 0) raw->SetHeaderValue("Last-Modified", FormatLocalHttpDate(LastModified));
+}
+
+// ---- TNetMetaHTTPEquiv
+
+void TNetMetaHTTPEquiv::ReadMetaHeaders(TStream* stream) {
+  ScanHtmlMetaHeaders(stream, RawHeaderList());
+  if (RawHeaderList()->Count() > 0) ParseRawHeaders();
+}
+
+}  // namespace tk
