@@ -134,6 +134,7 @@ TK_PROPERTIES(TCustomForm, TK_PROPERTY(ActiveControl, ActiveControl, SetActiveCo
               TK_PROPERTY(TransparentColor, TransparentColor, SetTransparentColor, TK_DEFAULT(false)),
               TK_PROPERTY(TransparentColorValue, TransparentColorValue, SetTransparentColorValue,
                           TK_DEFAULT(0), TK_TYPE(&ColorTypeInfo)),
+              TK_PROPERTY(WindowMenu, WindowMenu, SetWindowMenu),
               TK_PROPERTY(WindowState, WindowState, SetWindowState, TK_DEFAULT(wsNormal)),
               TK_PROPERTY(OnActivate, OnActivate, OnActivate), TK_PROPERTY(OnClose, OnClose, OnClose),
               TK_PROPERTY(OnCloseQuery, OnCloseQuery, OnCloseQuery),
@@ -155,7 +156,8 @@ TK_MESSAGES(TCustomForm, TK_MESSAGE(WM_CLOSE, WMClose), TK_MESSAGE(WM_ACTIVATE, 
             TK_MESSAGE(CM_VISIBLECHANGED, CMVisibleChangedForm),
             TK_MESSAGE(CM_TEXTCHANGED, CMTextChangedForm), TK_MESSAGE(CM_MENUCHANGED, CMMenuChanged),
             TK_MESSAGE(CM_RELEASE, CMRelease), TK_MESSAGE(CM_ACTIONEXECUTE, CMActionExecute),
-            TK_MESSAGE(CM_ACTIONUPDATE, CMActionUpdate), TK_MESSAGE(CM_ICONCHANGED, CMIconChanged))
+            TK_MESSAGE(CM_ACTIONUPDATE, CMActionUpdate), TK_MESSAGE(CM_ICONCHANGED, CMIconChanged),
+            TK_MESSAGE(WM_MDIACTIVATE, WMMDIActivate))
 
 TCustomForm::TCustomForm(TComponent* owner) : TScrollingWinControl(owner) { Init(); }
 
@@ -199,6 +201,8 @@ void TCustomForm::AfterConstruction() {
     FFormState.Exclude(fsActivated);
     Activate();
   }
+  // An MDI child shows as soon as it is complete: the client window lists only what it shows.
+  if (FFormStyle == fsMDIChild && !ComponentState().Contains(csDesigning)) Show();
 }
 
 TClass TCustomForm::DefinitionRoot() const { return &TForm::ClassInfo; }
@@ -209,6 +213,7 @@ bool TCustomForm::InitInheritedComponent() {
 
 void TCustomForm::BeforeDestruction() {
   DoDestroy();
+  MergeMenu(false);
   if (Screen) Screen->RemoveForm(this);
   // The taskbar button goes with the last visible form.
   if (Application && Visible()) Application->UpdateVisible();
@@ -299,7 +304,10 @@ void TCustomForm::Notification(TComponent* component, TOperation operation) {
     FMenu = nullptr;
     if (FHandle && !ComponentState().Contains(csDestroying)) ::SetMenu(FHandle, nullptr);
   }
-  if (component == FWindowMenu) FWindowMenu = nullptr;
+  if (component == FWindowMenu) {
+    FWindowMenu = nullptr;
+    if (FClientHandle && !ComponentState().Contains(csDestroying)) ApplyMenuBar();
+  }
   if (component) ClearFieldsOf(this, component);
   if (component == FActiveControl) FActiveControl = nullptr;
   if (component == FFocusedControl) FFocusedControl = nullptr;
@@ -355,11 +363,13 @@ void TCustomForm::CreateParams(TCreateParams& params) {
   if (icons.Contains(biSystemMenu)) params.Style |= WS_SYSMENU;
   if (icons.Contains(biHelp)) params.ExStyle |= WS_EX_CONTEXTHELP;
   if (FFormStyle == fsStayOnTop) params.ExStyle |= WS_EX_TOPMOST;
+  MDICreateParams(params);
 }
 
 void TCustomForm::CreateWnd() {
   TScrollingWinControl::CreateWnd();
-  if (auto* menu = dynamic_cast<IFormMenu*>(FMenu)) ::SetMenu(FHandle, menu->MenuHandle());
+  if (FFormStyle == fsMDIForm && !ComponentState().Contains(csDesigning)) CreateClientWindow();
+  ApplyMenuBar();
   HICON icon = FIcon ? FIcon : (Application ? Application->Icon() : nullptr);
   if (icon) {
     SendMessageW(FHandle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
@@ -371,8 +381,20 @@ void TCustomForm::CreateWnd() {
 
 void TCustomForm::DestroyWindowHandle() {
   // The menu belongs to the menu component; the window must not take it along.
-  if (FHandle && FMenu) ::SetMenu(FHandle, nullptr);
+  if (FHandle && FMenu && FFormStyle != fsMDIChild) ::SetMenu(FHandle, nullptr);
+  if (FHandle && FFormState.Contains(fsCreatedMDIChild)) {
+    // The client window keeps the list of its children: it destroys the child itself.
+    FControlState.Include(csDestroyingHandle);
+    struct Clear {
+      TCustomForm* f;
+      ~Clear() { f->FControlState.Exclude(csDestroyingHandle); }
+    } clear{this};
+    SendMessageW(GetParent(FHandle), WM_MDIDESTROY, reinterpret_cast<WPARAM>(FHandle), 0);
+  }
+  FFormState.Exclude(fsCreatedMDIChild);
   TScrollingWinControl::DestroyWindowHandle();
+  // The client window went with the frame's.
+  FClientHandle = nullptr;
 }
 
 void TCustomForm::DefaultHandler(TMessage& message) { TScrollingWinControl::DefaultHandler(message); }
@@ -468,17 +490,18 @@ void TCustomForm::CMIconChanged(TMessage&) {
 void TCustomForm::SetMenu(TComponent* value) {
   if (value == FMenu) return;
   if (value && !dynamic_cast<IFormMenu*>(value)) RaiseInvalidCast(value, &TComponent::ClassInfo);
+  // The old menu leaves the bar it was merged into.
+  MergeMenu(false);
   if (FMenu) FMenu->RemoveFreeNotification(this);
   FMenu = value;
   if (value) value->FreeNotification(this);
   MenuChanged();
+  if (FActive) MergeMenu(true);
 }
 
 void TCustomForm::MenuChanged() {
   if (!FHandle || ComponentState().Contains(csLoading)) return;
-  auto* menu = dynamic_cast<IFormMenu*>(FMenu);
-  ::SetMenu(FHandle, menu ? menu->MenuHandle() : nullptr);
-  DrawMenuBar(FHandle);
+  ApplyMenuBar();
 }
 
 void TCustomForm::CMMenuChanged(TMessage&) { MenuChanged(); }
@@ -515,6 +538,8 @@ void TCustomForm::Show() {
 }
 
 void TCustomForm::VisibleChanging() {
+  if (FFormStyle == fsMDIChild && Visible() && !ComponentState().Contains(csDesigning))
+    throw EInvalidOperation(SMDIChildNotVisible);
   if (FFormState.Contains(fsShowing)) throw EInvalidOperation(SVisibleChanged);
 }
 
@@ -589,6 +614,7 @@ void TCustomForm::CMShowingChangedForm(TMessage&) {
     } catch (...) {
       if (Application) Application->HandleException(this);
     }
+    MergeMenu(false);
     if (FFormState.Contains(fsModal))
       SetWindowPos(FHandle, nullptr, 0, 0, 0, 0,
                    SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -609,7 +635,9 @@ void TCustomForm::Close() {
     return;
   }
   if (!CloseQuery()) return;
+  // An MDI child cannot hide: it goes to an icon in its frame when it can.
   TCloseAction action = caHide;
+  if (FFormStyle == fsMDIChild) action = FBorderIcons.Contains(biMinimize) ? caMinimize : caNone;
   DoClose(action);
   if (action == caNone) return;
   if (Application && static_cast<TCustomForm*>(Application->MainForm()) == this)
@@ -738,6 +766,7 @@ void TCustomForm::SetFocus() {
 void TCustomForm::SetActive(bool value) {
   FActive = value;
   if (!value) return;
+  MergeMenu(true);
   if (!FActiveControl && !ComponentState().Contains(csDesigning))
     FActiveControl = FindNextControl(nullptr, true, true, false);
   SetWindowFocus();
@@ -898,7 +927,12 @@ void TCustomForm::WMSizeForm(TMessage& message) {
   Inherited(&ClassInfo, message);
 }
 
-void TCustomForm::CMTextChangedForm(TMessage& message) { Inherited(&ClassInfo, message); }
+void TCustomForm::CMTextChangedForm(TMessage& message) {
+  Inherited(&ClassInfo, message);
+  // The frame's window menu lists the child by its caption; not every system renews the entry itself.
+  if (FHandle && FFormState.Contains(fsCreatedMDIChild))
+    SendMessageW(GetParent(FHandle), WM_MDIREFRESHMENU, 0, 0);
+}
 
 // ---- menus
 

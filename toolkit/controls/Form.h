@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "toolkit/controls/GraphicControl.h"
 #include "toolkit/controls/ScrollingWinControl.h"
@@ -36,6 +37,12 @@ class IFormMenu {
   virtual bool IsShortCut(TMessage& message) = 0;
   // Lets the items update themselves from their actions (the idle processing).
   virtual void UpdateItems() = 0;
+  // The menu shows in the bar of the main form (an MDI child's in its frame's) while its form is active,
+  // not in a bar of its own form.
+  virtual bool IsAutoMerge() = 0;
+  // Shows the items of `menu` in this bar in place of the own items of the same GroupIndex, or (with
+  // `merge` false) takes them out again when they are the ones shown.
+  virtual void MergeMenu(IFormMenu* menu, bool merge) = 0;
 
  protected:
   ~IFormMenu() = default;
@@ -148,14 +155,27 @@ class TCustomForm : public TScrollingWinControl {
   void SetMenu(TComponent* value);
   // The menu changed its Windows menu (CM_MENUCHANGED): the menu bar shows the new one.
   void MenuChanged();
+  // The menu item (of the Menu) under which an MDI frame lists its child forms; nil, or a TMenuItem
+  // (EInvalidCast for anything else).
   TComponent* WindowMenu() const { return FWindowMenu; }
-  void SetWindowMenu(TComponent* value) { FWindowMenu = value; }
+  void SetWindowMenu(TComponent* value);
+  // Shows the Menu in the bar of the main form, or of the frame for an MDI child, or takes it out again.
+  // An MDI child's menu always merges (its window has no bar); another form's only with AutoMerge.
+  void MergeMenu(bool mergeState);
 
-  // ---- MDI (frames only; this program's forms are plain)
-  int MDIChildCount() const { return 0; }
-  TCustomForm* MDIChildren(int) const { return nullptr; }
-  TCustomForm* ActiveMDIChild() const { return nullptr; }
+  // ---- MDI: a frame (fsMDIForm) holds its child forms (fsMDIChild) in a client window
+  // The client window of a frame; nil for other forms.
   HWND ClientHandle() const { return FClientHandle; }
+  // The child forms of a frame, the active one first; none for other forms. MDIChildren raises
+  // EListError outside 0..MDIChildCount-1.
+  int MDIChildCount() const;
+  TCustomForm* MDIChildren(int index) const;
+  TCustomForm* ActiveMDIChild() const;
+  void Cascade();
+  void Tile();
+  void ArrangeIcons();
+  void Next();
+  void Previous();
 
   // The idle processing: the form's and its visible controls' actions update themselves.
   virtual void UpdateActions();
@@ -183,7 +203,11 @@ class TCustomForm : public TScrollingWinControl {
 
   void CreateParams(TCreateParams& params) override;
   void CreateWnd() override;
+  // An MDI child's window is made by its frame's client window.
+  void CreateWindowHandle(const TCreateParams& params) override;
   void DestroyWindowHandle() override;
+  // A frame's client window takes what its aligned controls leave.
+  void AlignControls(TControl* control, TRect& rect) override;
   void ReadState(TReader* reader) override;
   void Loaded() override;
   void Notification(TComponent* component, TOperation operation) override;
@@ -234,11 +258,25 @@ class TCustomForm : public TScrollingWinControl {
   void CMActionExecute(TMessage& message);
   void CMActionUpdate(TMessage& message);
   void CMIconChanged(TMessage& message);
+  void WMMDIActivate(TMessage& message);
+
+  // Descendants that make their MDI child windows themselves keep fsCreatedMDIChild up to date.
+  TFormState FFormState;
 
  private:
   void Init();
   void ApplyLayeredAttributes();
   void ApplyPosition();
+  // The default procedure of a frame (DefFrameProcW) or an MDI child (DefMDIChildProcW).
+  void MDICreateParams(TCreateParams& params);
+  void CreateClientWindow();
+  // The bar the window shows: nil for an MDI child, or when the menu merges into another form's bar.
+  HMENU OwnMenuBar();
+  // Gives the window its bar, and a frame's client window the bar and the window menu.
+  void ApplyMenuBar();
+  // The form whose menu bar this form's menu merges into; nil for none.
+  TCustomForm* MergeHost();
+  std::vector<TCustomForm*> MDIChildList() const;
 
   TWinControl* FActiveControl = nullptr;   // borrowed
   TWinControl* FFocusedControl = nullptr;  // borrowed
@@ -246,7 +284,6 @@ class TCustomForm : public TScrollingWinControl {
   bool FKeyPreview = false;
   bool FCreatedNew = false;
   bool FOldCreateOrder = false;
-  TFormState FFormState;
   TModalResult FModalResult = mrNone;
   TFormBorderStyle FBorderStyle = bsSizeable;
   TBorderIcons FBorderIcons{biSystemMenu, biMinimize, biMaximize};
@@ -298,8 +335,10 @@ TCustomForm* ValidParentForm(TControl* control);
 std::vector<HWND> DisableTaskWindows(HWND activeWindow);
 void EnableTaskWindows(const std::vector<HWND>& windows);
 
-extern const char* const SCannotFocus;      // "Cannot focus a disabled or invisible window"
-extern const char* const SCannotShowModal;  // "Cannot make a visible window modal"
-extern const char* const SVisibleChanged;   // "Cannot change Visible in OnShow or OnHide"
+extern const char* const SCannotFocus;         // "Cannot focus a disabled or invisible window"
+extern const char* const SCannotShowModal;     // "Cannot make a visible window modal"
+extern const char* const SVisibleChanged;      // "Cannot change Visible in OnShow or OnHide"
+extern const char* const SNoMDIForm;           // "Cannot create form. No MDI forms are currently active"
+extern const char* const SMDIChildNotVisible;  // "Cannot hide an MDI Child Form"
 
 }  // namespace tk

@@ -15,7 +15,8 @@ namespace tk {
 
 TK_IMPLEMENT_CLASS(TMenu, TComponent)
 TK_IMPLEMENT_CLASS(TMainMenu, TMenu)
-TK_PROPERTIES(TMainMenu, TK_PROPERTY(BiDiMode, BiDiMode, SetBiDiMode, TK_STORED(IsBiDiModeStored)),
+TK_PROPERTIES(TMainMenu, TK_PROPERTY(AutoMerge, AutoMerge, SetAutoMerge, TK_DEFAULT(false)),
+              TK_PROPERTY(BiDiMode, BiDiMode, SetBiDiMode, TK_STORED(IsBiDiModeStored)),
               TK_PROPERTY(OwnerDraw, OwnerDraw, SetOwnerDraw, TK_DEFAULT(false)),
               TK_PROPERTY(ParentBiDiMode, ParentBiDiMode, SetParentBiDiMode, TK_DEFAULT(true)),
               TK_PROPERTY(OnChange, OnChange, OnChange))
@@ -35,11 +36,15 @@ const TUnitRegistration kMenusUnit({TUnitId::Controls,
 
 namespace {
 
-// Calls `visit` on `item` and every item below it until it answers true; that item, or nil.
+// Calls `visit` on `item` and every item below it, the items of a menu merged into it included, until it
+// answers true; that item, or nil.
 TMenuItem* FindInTree(TMenuItem* item, const std::function<bool(TMenuItem*)>& visit) {
   if (visit(item)) return item;
   for (int i = 0; i < item->Count(); ++i)
     if (TMenuItem* found = FindInTree(item->Items(i), visit)) return found;
+  if (TMenuItem* merged = item->Merged())
+    for (int i = 0; i < merged->Count(); ++i)
+      if (TMenuItem* found = FindInTree(merged->Items(i), visit)) return found;
   return nullptr;
 }
 
@@ -104,6 +109,13 @@ void TMenu::SetOwnerDraw(bool value) {
 }
 
 void TMenu::SetWindowHandle(HWND value) { FWindowHandle = value; }
+
+void TMenu::SetAutoMerge(bool value) {
+  if (value == FAutoMerge) return;
+  FAutoMerge = value;
+  // The form shows the bar itself, or no longer does.
+  MenuChanged(this, nullptr, false);
+}
 
 TBiDiMode TMenu::BiDiMode() const {
   if (!FParentBiDiMode) return FBiDiMode;
@@ -173,9 +185,10 @@ bool TMenu::DispatchPopup(HMENU menu) {
 bool TMenu::IsShortCut(TShortCut shortCut) {
   TMenuItem* item = FindItem(shortCut, fkShortCut);
   if (!item) return false;
-  // Every menu on the way must be enabled; their actions decide that, so they are updated first.
+  // Every menu on the way must be enabled; their actions decide that, so they are updated first. The way
+  // ends at a root: this menu's, or that of a menu merged into it.
   std::vector<TMenuItem*> path;
-  for (TMenuItem* p = item; p && p != FItems.get(); p = p->Parent()) path.insert(path.begin(), p);
+  for (TMenuItem* p = item; p && p->Parent(); p = p->Parent()) path.insert(path.begin(), p);
   for (TMenuItem* p : path) {
     p->InitiateAction();
     if (!p->Enabled()) return false;
@@ -302,6 +315,20 @@ void TMenu::DoChange(TMenuItem* source, bool rebuild) {
 }
 
 // ---- TMainMenu
+
+void TMainMenu::Merge(TMainMenu* menu) { Items()->MergeWith(menu ? menu->Items() : nullptr); }
+
+void TMainMenu::Unmerge(TMainMenu* menu) {
+  if (menu && Items()->Merged() == menu->Items()) Items()->MergeWith(nullptr);
+}
+
+void TMainMenu::MergeMenu(IFormMenu* menu, bool merge) {
+  auto* other = dynamic_cast<TMainMenu*>(menu);
+  if (merge)
+    Merge(other);
+  else
+    Unmerge(other);
+}
 
 void TMainMenu::SetWindowHandle(HWND value) {
   TMenu::SetWindowHandle(value);

@@ -30,11 +30,16 @@ class TMenu : public TComponent {
   bool OwnerDraw() const { return FOwnerDraw; }
   void SetOwnerDraw(bool value);
   bool IsOwnerDraw() const { return FOwnerDraw || Images() != nullptr; }
+  // A main menu of a form other than the main form shows in the main form's bar while its form is active
+  // (an MDI child's shows in its frame's in any case).
+  bool AutoMerge() const { return FAutoMerge; }
+  void SetAutoMerge(bool value);
   // The window the menu belongs to (the form of a menu bar); told of changes.
   HWND WindowHandle() const { return FWindowHandle; }
   virtual void SetWindowHandle(HWND value);
 
-  // The item with this command id, submenu handle or shortcut; nil when none.
+  // The item with this command id, submenu handle or shortcut, among the items of a merged menu too; nil
+  // when none.
   TMenuItem* FindItem(UINT_PTR value, TFindItemKind kind) const;
   // WM_COMMAND: clicks the item of that command id; true when the menu has it.
   bool DispatchCommand(Word command);
@@ -99,6 +104,7 @@ class TMenu : public TComponent {
   std::unique_ptr<TMenuItem, void (*)(TObject*)> FItems;
   std::unique_ptr<TChangeLink> FImageChangeLink;
   bool FOwnerDraw = false;
+  bool FAutoMerge = false;
   TBiDiMode FBiDiMode = bdLeftToRight;
   bool FParentBiDiMode = true;
   HWND FWindowHandle = nullptr;
@@ -116,11 +122,19 @@ class TMainMenu : public TMenu, public IFormMenu {
   // CM_MENUCHANGED.
   void SetWindowHandle(HWND value) override;
 
+  // Shows the items of `menu` in this bar in place of the own items of the same GroupIndex, the groups in
+  // GroupIndex order; replaces the menu merged before. Nil takes the merged menu out.
+  void Merge(TMainMenu* menu);
+  // Takes `menu` out again when it is the one merged.
+  void Unmerge(TMainMenu* menu);
+
   HMENU MenuHandle() override { return Handle(); }
   bool MenuMessage(TMessage& message) override { return TMenu::MenuMessage(message); }
   bool IsShortCut(TMessage& message) override { return TMenu::IsShortCut(message); }
   using TMenu::IsShortCut;
   void UpdateItems() override { TMenu::UpdateItems(); }
+  bool IsAutoMerge() override { return AutoMerge(); }
+  void MergeMenu(IFormMenu* menu, bool merge) override;
 
  protected:
   // Tells the form that shows the bar (or the window of SetWindowHandle) with CM_MENUCHANGED.

@@ -49,7 +49,7 @@ class TCommandPool {
     std::lock_guard lock(mutex_);
     auto it = std::find(used_.begin() + 1, used_.end(), false);
     if (it == used_.end()) {
-      if (used_.size() > 0xFFFF) throw EMenuError(SMenuIndexError);
+      if (used_.size() >= cFirstMDIChildCommand) throw EMenuError(SMenuIndexError);
       used_.push_back(true);
       return static_cast<Word>(used_.size() - 1);
     }
@@ -71,12 +71,35 @@ TCommandPool& Commands() {
   return pool;
 }
 
+// The entries of a menu merged with another: group by group in GroupIndex order, the merged menu's run
+// of a group in place of the own run of that group.
+std::vector<TMenuItem*> MergeByGroup(const std::vector<TMenuItem*>& own,
+                                     const std::vector<TMenuItem*>& merged) {
+  std::vector<TMenuItem*> result;
+  size_t i = 0, j = 0;
+  while (i < own.size() || j < merged.size()) {
+    const int ownGroup = i < own.size() ? own[i]->GroupIndex() : 256;
+    const int mergedGroup = j < merged.size() ? merged[j]->GroupIndex() : 256;
+    const int group = std::min(ownGroup, mergedGroup);
+    const bool fromMerged = mergedGroup == group;
+    const std::vector<TMenuItem*>& from = fromMerged ? merged : own;
+    for (size_t k = fromMerged ? j : i; k < from.size() && from[k]->GroupIndex() <= group; ++k)
+      result.push_back(from[k]);
+    while (i < own.size() && own[i]->GroupIndex() <= group) ++i;
+    while (j < merged.size() && merged[j]->GroupIndex() <= group) ++j;
+  }
+  return result;
+}
+
 }  // namespace
 
 TMenuItem::TMenuItem(TComponent* owner)
     : TComponent(owner), FCommand(Commands().Acquire()), FBitmap(nullptr, Free), FActionLink(nullptr, Free) {}
 
 TMenuItem::~TMenuItem() {
+  // A merged menu leaves the bar it shows in while its own menus still exist.
+  if (FMergedWith) FMergedWith->MergeWith(nullptr);
+  if (FMerged) FMerged->FMergedWith = nullptr;
   if (FParent) FParent->Remove(this);
   // Detach the sub-items' menus first, so that destroying this one does not destroy theirs twice.
   if (FHandle)
@@ -236,7 +259,7 @@ void TMenuItem::AppendTo(HMENU menu) {
 }
 
 void TMenuItem::PopulateMenu() {
-  for (TMenuItem* item : FItems)
+  for (TMenuItem* item : FMerged ? MergeByGroup(FItems, FMerged->FItems) : FItems)
     if (item->FVisible) item->AppendTo(FHandle);
 }
 
@@ -248,18 +271,33 @@ void TMenuItem::RebuildHandle() {
 
 void TMenuItem::MenuChanged(bool rebuild) {
   TMenuItem* source = !FParent && FMenu ? nullptr : this;
-  if (FParent)
+  if (FParent) {
     FParent->SubItemChanged(this, source, rebuild);
-  else if (FMenu)
-    FMenu->MenuChanged(this, source, rebuild);
+    return;
+  }
+  if (FMenu) FMenu->MenuChanged(this, source, rebuild);
+  // The root's items are entries of the bar it is merged into.
+  if (FMergedWith) FMergedWith->SubItemChanged(this, source, true);
 }
 
 void TMenuItem::SubItemChanged(TMenuItem* sender, TMenuItem* source, bool rebuild) {
   if (rebuild && FHandle) RebuildHandle();
-  if (FParent)
+  if (FParent) {
     FParent->SubItemChanged(this, source, false);
-  else if (FMenu)
-    FMenu->MenuChanged(this, source, rebuild);
+    return;
+  }
+  if (FMenu) FMenu->MenuChanged(this, source, rebuild);
+  if (FMergedWith) FMergedWith->SubItemChanged(this, source, rebuild);
+}
+
+void TMenuItem::MergeWith(TMenuItem* menu) {
+  if (menu == FMerged || menu == this) return;
+  if (menu && menu->FMergedWith) menu->FMergedWith->MergeWith(nullptr);
+  if (FMerged) FMerged->FMergedWith = nullptr;
+  FMerged = menu;
+  if (menu) menu->FMergedWith = this;
+  if (FHandle) RebuildHandle();
+  MenuChanged(true);
 }
 
 // ---- properties

@@ -30,6 +30,9 @@ extern const char* const SMenuIndexError;  // "Menu index out of range"
 extern const char* const SMenuReinserted;  // "Menu inserted twice"
 extern const char* const SMenuNotFound;    // "Sub-menu is not in menu"
 extern const char* const cLineCaption;     // "-": the caption of a separator
+// The first command id an MDI frame's client window gives the entries of its window list; menu items get
+// theirs below it.
+inline constexpr Word cFirstMDIChildCommand = 0xFF00;
 
 TK_ENUM(TMenuBreak, mbNone, mbBreak, mbBarBreak)
 
@@ -75,6 +78,16 @@ class TMenuItem : public TComponent {
   // The image list images come from: the nearest parent's SubMenuImages, else the menu's Images.
   TCustomImageList* GetImageList() const;
   bool IsLine() const { return FCaption == cLineCaption; }
+
+  // ---- merging (root items of menu bars)
+  // Shows the sub-items of `menu` (the root item of another menu) among this item's in GroupIndex order:
+  // a group of `menu` replaces the own items of the same GroupIndex. Nil ends the merge; a menu merged
+  // elsewhere leaves that menu first. The Windows menu is rebuilt.
+  void MergeWith(TMenuItem* menu);
+  // The root item whose sub-items show among this one's; nil when none.
+  TMenuItem* Merged() const { return FMerged; }
+  // The root item this one's sub-items show in; nil when none.
+  TMenuItem* MergedWith() const { return FMergedWith; }
 
   // Runs the item: toggles AutoCheck, then its own OnClick when that differs from its action's
   // OnExecute, else the action, else OnClick. Nothing for a disabled item.
@@ -198,7 +211,9 @@ class TMenuItem : public TComponent {
 
   std::vector<TMenuItem*> FItems;  // owned
   TMenuItem* FParent = nullptr;
-  TMenu* FMenu = nullptr;  // set on a menu's root item only
+  TMenu* FMenu = nullptr;        // set on a menu's root item only
+  TMenuItem* FMerged = nullptr;  // borrowed; root items only, both ways
+  TMenuItem* FMergedWith = nullptr;
   HMENU FHandle = nullptr;
   Word FCommand = 0;
 
