@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 
 #include "toolkit/classes/BasicAction.h"
 #include "toolkit/classes/Thread.h"
+#include "toolkit/controls/ComObject.h"
 #include "toolkit/controls/ControlRegistration.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/Screen.h"
@@ -36,7 +38,12 @@ void ApplicationExceptionHook(TObject* sender) {
   if (Application) Application->HandleException(sender);
 }
 
+// The main thread's OLE, from the start-up of the forms unit to its shut-down: windows register their
+// drop targets, and drags start, without each taking care of it.
+std::unique_ptr<TOleInitializer> mainThreadOle;
+
 void StartForms() {
+  mainThreadOle = std::make_unique<TOleInitializer>();
   RegisterControlIdentifiers();
   RegisterStandardControls();
   INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
@@ -51,6 +58,7 @@ void StopForms() {
   Application = nullptr;
   Free(Screen);
   Screen = nullptr;
+  mainThreadOle.reset();
 }
 
 const TUnitRegistration formsUnit({TUnitId::Forms, &StartForms, &StopForms});

@@ -74,6 +74,8 @@ class TApplication : public TComponent {
   void SetDialogHandle(HWND value) { FDialogHandle = value; }
 
   // ---- life cycle
+  // Nothing left to do: the forms unit's start-up made the application window and initialised OLE for the
+  // main thread.
   void Initialize() {}
   // Makes a form owned by the application; `reference` is set before the form's definition is read
   // and its OnCreate runs. The first form made becomes MainForm once it is complete.

@@ -1,6 +1,6 @@
 // TDropTarget: the IDropTarget of a window that accepts OLE drops, passing the drag on to its owner's
-// handlers; RegisterDropTarget and RevokeDropTarget, which a window calls when its handle is made and
-// destroyed (and again after it is made anew).
+// handlers; RegisterDropTarget and RevokeDropTarget, which a control's window calls when it is made and
+// destroyed (TWinControl::SetDropTarget).
 #pragma once
 
 #include "toolkit/controls/ComObject.h"
@@ -41,7 +41,7 @@ class TDropTarget : public TComObject<IDropTarget> {
 };
 
 // RegisterDragDrop of `target` for `wnd` (the thread must have OLE initialised); the result code.
-HRESULT RegisterDropTarget(HWND wnd, TDropTarget* target);
+HRESULT RegisterDropTarget(HWND wnd, IDropTarget* target);
 // RevokeDragDrop; before the window is destroyed.
 HRESULT RevokeDropTarget(HWND wnd);
 

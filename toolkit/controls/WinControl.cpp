@@ -9,6 +9,7 @@
 #include "toolkit/classes/Reader.h"
 #include "toolkit/controls/ActionLink.h"
 #include "toolkit/controls/Application.h"
+#include "toolkit/controls/DropTarget.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/GraphicControl.h"
 #include "toolkit/controls/Screen.h"
@@ -198,8 +199,10 @@ TWinControl::~TWinControl() {
   if (FHandle) {
     RemovePropW(FHandle, AtomKey());
     HWND wnd = std::exchange(FHandle, nullptr);
+    RevokeWindowDropTarget(wnd);
     DestroyWindow(wnd);
   }
+  if (FDropTarget) FDropTarget->Release();
   if (FWindowFont) DeleteObject(FWindowFont);
   while (!FControls.empty()) Free(FControls.back());
   if (FParent) FParent->RemoveControl(this);
@@ -266,6 +269,7 @@ void TWinControl::CreateWnd() {
   RegisterWindowClass(cls);
   CreateWindowHandle(params);
   if (!FHandle) RaiseLastOSError();
+  RegisterWindowDropTarget();
   UpdateBounds();
   ApplyFont();
   InitializeWindow();
@@ -1259,6 +1263,8 @@ void TWinControl::WMMouseWheel(TMessage& message) {
 void TWinControl::WMDestroy(TMessage& message) {
   if (GetCaptureControl() == this || (captureControl && captureControl->Parent() == this))
     captureControl = nullptr;
+  // Also for a child window going with its parent's.
+  RevokeWindowDropTarget(FHandle);
   Inherited(&ClassInfo, message);
 }
 
@@ -1268,6 +1274,26 @@ void TWinControl::WMNCDestroy(TMessage& message) {
   // A child window goes with its parent's without DestroyWindowHandle.
   if (FWindowFont) DeleteObject(FWindowFont);
   FWindowFont = nullptr;
+}
+
+// ---- OLE drops
+
+void TWinControl::SetDropTarget(IDropTarget* value) {
+  if (value == FDropTarget) return;
+  if (value) value->AddRef();
+  if (FHandle) RevokeWindowDropTarget(FHandle);
+  if (IDropTarget* old = std::exchange(FDropTarget, value)) old->Release();
+  if (FHandle) RegisterWindowDropTarget();
+}
+
+void TWinControl::RegisterWindowDropTarget() {
+  // Without OLE on this thread the registration fails and the window takes no drops; nothing else
+  // depends on it.
+  if (FDropTarget && !ComponentState().Contains(csDesigning)) RegisterDropTarget(FHandle, FDropTarget);
+}
+
+void TWinControl::RevokeWindowDropTarget(HWND wnd) {
+  if (FDropTarget && wnd && !ComponentState().Contains(csDesigning)) RevokeDropTarget(wnd);
 }
 
 // ---- streaming

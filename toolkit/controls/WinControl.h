@@ -10,6 +10,8 @@
 #include "toolkit/controls/Control.h"
 #include "toolkit/graphics/Brush.h"
 
+struct IDropTarget;
+
 namespace tk {
 
 // What CreateWnd hands to CreateWindowExW; CreateParams fills it in.
@@ -144,6 +146,13 @@ class TWinControl : public TControl {
   void SetZOrder(bool topMost) override;
   bool IsControlVisible() override;
 
+  // ---- OLE drops
+  // The object that takes OLE drops on the window: registered whenever the window is made (again after
+  // RecreateWnd), revoked before it is destroyed; never at design time. The control holds a reference
+  // while it is set; nil revokes it.
+  IDropTarget* DropTarget() const { return FDropTarget; }
+  void SetDropTarget(IDropTarget* value);
+
   TNotifyEvent OnEnter;
   TNotifyEvent OnExit;
   TKeyEvent OnKeyDown;
@@ -275,6 +284,8 @@ class TWinControl : public TControl {
   void RemoveFocus(bool removing);
   void ApplyFont();
   void TrackMouse();
+  void RegisterWindowDropTarget();
+  void RevokeWindowDropTarget(HWND wnd);
 
   std::vector<TControl*> FControls;    // every child, in z order (back first); borrowed
   std::vector<TWinControl*> FTabList;  // windowed children in tab order; borrowed
@@ -292,6 +303,7 @@ class TWinControl : public TControl {
   TBevelEdges FBevelEdges{beLeft, beTop, beRight, beBottom};
   int FBorderWidth = 0;
   bool FTrackingMouse = false;
+  IDropTarget* FDropTarget = nullptr;  // one reference held
   int FReadTabOrder = -1;
   HFONT FWindowFont = nullptr;  // the window's font, owned  // the TabOrder read from a definition, applied
                                 // once the siblings are there

@@ -16,6 +16,7 @@
 #include "toolkit/controls/DropSource.h"
 #include "toolkit/controls/DropTarget.h"
 #include "toolkit/controls/EnumFormatEtc.h"
+#include "toolkit/controls/Panel.h"
 #include "toolkit/rtl/WideConvert.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
 
@@ -347,6 +348,38 @@ TEST(OleObjects, AWindowRegistersItsDropTargetOnce) {
   EXPECT_EQ(target->RefCount(), 1u);
   EXPECT_EQ(RevokeDropTarget(wnd), DRAGDROP_E_NOTREGISTERED);
   DestroyWindow(wnd);
+}
+
+TEST(OleObjects, AControlRegistersItsDropTargetWithEachOfItsWindows) {
+  // The start-up initialised OLE for the main thread already.
+  EXPECT_EQ(OleInitialize(nullptr), S_FALSE);
+  OleUninitialize();
+  TOwned<TForm> form(Create<TForm>(nullptr, CreateNew));
+  auto* panel = new TPanel(form.get());
+  panel->SetParent(form.get());
+  TComPtr<TDropTarget> target(new TDropTarget);
+  TComPtr<TDropTarget> probe(new TDropTarget);
+  // Set before the window exists, registered when it is made.
+  panel->SetDropTarget(target.Get());
+  EXPECT_EQ(panel->DropTarget(), target.Get());
+  EXPECT_EQ(RegisterDropTarget(panel->Handle(), probe.Get()), DRAGDROP_E_ALREADYREGISTERED);
+  const ULONG registered = target->RefCount();
+
+  // The old window revoked it; the new one has it.
+  panel->RecreateWnd();
+  EXPECT_EQ(RegisterDropTarget(panel->Handle(), probe.Get()), DRAGDROP_E_ALREADYREGISTERED);
+  EXPECT_EQ(target->RefCount(), registered);
+
+  panel->SetDropTarget(nullptr);
+  EXPECT_EQ(target->RefCount(), 1u);
+  EXPECT_EQ(RegisterDropTarget(panel->Handle(), probe.Get()), S_OK);
+  EXPECT_EQ(RevokeDropTarget(panel->Handle()), S_OK);
+
+  // Set while the window exists; revoked and released when the control goes with its form.
+  panel->SetDropTarget(target.Get());
+  EXPECT_EQ(RegisterDropTarget(panel->Handle(), probe.Get()), DRAGDROP_E_ALREADYREGISTERED);
+  form.reset();
+  EXPECT_EQ(target->RefCount(), 1u);
 }
 
 // ---- shell formats
