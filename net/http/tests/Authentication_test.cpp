@@ -6,8 +6,10 @@
 #include <memory>
 
 #include "net/core/Bytes.h"
+#include "net/http/AuthenticationManager.h"
 #include "net/http/CoderMIME.h"
 #include "net/http/HeaderList.h"
+#include "net/http/URI.h"
 #include "tests/support/Table.h"
 
 namespace tk {
@@ -136,6 +138,23 @@ TEST(NetAuthentication, AskingAgainWithUnchangedCredentialsFails) {
   EXPECT_EQ(auth->NextStep(), ansAskProgram);
   EXPECT_EQ(auth->NextStep(), ansFail);
   EXPECT_EQ(auth->NextStep(), ansAskProgram);
+}
+
+TEST(NetAuthentication, ManagerRemembersParametersUnderTheBareURI) {
+  TNetAuthenticationManager manager;
+  auto auth = Basic("Basic realm=\"r\"");
+  auth->SetUsername("u");
+  auth->SetPassword("p");
+  auth->NextStep();
+  manager.RememberAuthentication(*auth, TNetURI("http://user:pw@h:8080/a/b.html#top"));
+  auth->SetPassword("changed");
+
+  ASSERT_EQ(manager.Authentications()->Count(), 1);
+  const TNetAuthenticationEntry* entry = manager.Entry(0);
+  EXPECT_EQ(entry->URI()->StoredURI(), "http://h:8080/a/b.html");
+  EXPECT_EQ(entry->Params()->GetHeaderValue("Username"), "u");
+  EXPECT_EQ(entry->Params()->GetHeaderValue("Password"), "p");
+  EXPECT_EQ(entry->Params()->GetHeaderValue("realm"), "\"r\"");
 }
 
 }  // namespace
