@@ -23,9 +23,11 @@ TDateTime MaxCookieExpiry() {
 
 namespace {
 
-// Now plus `seconds`, clamped to the latest expiry; a negative count means already expired.
+// Now plus `seconds`, clamped to the latest expiry. Zero or less means already expired: "now" would
+// only pass for expired once the clock has moved on, so a Max-Age=0 meant to delete a cookie would
+// still store it.
 TDateTime ExpiryAfterSeconds(Int64 seconds) {
-  if (seconds < 0) return EncodeDate(1, 1, 1);
+  if (seconds <= 0) return EncodeDate(1, 1, 1);
   const TDateTime max = MaxCookieExpiry();
   const TDateTime now = Now();
   const double days = static_cast<double>(seconds) / 86400.0;

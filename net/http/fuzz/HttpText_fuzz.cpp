@@ -8,6 +8,7 @@
 
 #include "net/core/Exceptions.h"
 #include "net/http/Cookie.h"
+#include "net/http/CookieManager.h"
 #include "net/http/HeaderInfo.h"
 #include "net/http/HeaderList.h"
 #include "net/http/HtmlMetaHeaders.h"
@@ -61,6 +62,17 @@ void FuzzCookie(const AnsiString& text) {
     (void)cookie.MatchesRequest(TNetURI("https://www.example.com/a/"), true);
   }
   (void)cookie.ParseCookieHeader(text);
+
+  // Through the store: whatever was accepted goes out on one clean Cookie line.
+  TNetCookieManager manager;
+  const TNetURI uri("http://www.example.com/a/b.html");
+  manager.AcceptSetCookie(text, uri);
+  manager.AcceptSetCookie(text.substr(0, text.size() / 2), uri);
+  TNetHeaderList headers(hqHTTP);
+  manager.AddCookieHeader(uri, true, &headers);
+  if (headers.Count() > 1) std::abort();
+  for (int i = 0; i < headers.Count(); ++i)
+    if (headers.Strings(i).find_first_of(std::string_view("\r\n\0", 3)) != AnsiString::npos) std::abort();
 }
 
 void FuzzHtml(const AnsiString& text) {

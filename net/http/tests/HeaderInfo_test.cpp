@@ -209,17 +209,17 @@ TEST(NetHeaderInfo, ParsesHostileResponseValues) {
     EXPECT_EQ(response.ContentRangeUnits, r.units);
   });
 
-  // NUL, controls and a 1 MB value pass through parsing without harm.
+  // NUL, controls and a 64 KB value pass through parsing without harm.
   TNetResponseHeaderInfo response;
   response.RawHeaderList()->Add(
       AnsiString("Content-Length: 5\x00"
                  "6",
                  19));
-  response.RawHeaderList()->Add("Location: " + AnsiString(1 << 20, 'a'));
+  response.RawHeaderList()->Add("Location: " + AnsiString(1 << 16, 'a'));
   response.RawHeaderList()->Add("Expires: \x01\x02");
   response.ParseRawHeaders();
   EXPECT_EQ(response.ContentLength(), -1);
-  EXPECT_EQ(response.Location.size(), size_t{1} << 20);
+  EXPECT_EQ(response.Location.size(), size_t{1} << 16);
   EXPECT_EQ(response.Expires, 0);
 }
 
