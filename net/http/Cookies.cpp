@@ -138,8 +138,13 @@ void TNetCookies::PurgeExpired() {
 AnsiString TNetCookies::CookieHeaderFor(const TNetURI& uri, bool secure) {
   TCookieLock lock(*this, skRead);
   std::vector<TNetCookie*> chosen;
-  for (TNetCookie* cookie : lock.List())
+  for (TNetCookie* cookie : lock.List()) {
+    // Parsing refuses such cookies, but a program may set a cookie's fields itself: a line break would
+    // end the Cookie header and start a header of the cookie's choosing.
+    const AnsiString pair = cookie->CookiePairText();
+    if (pair.find_first_of(std::string_view("\r\n\0", 3)) != AnsiString::npos) continue;
     if (cookie->MatchesRequest(uri, secure)) chosen.push_back(cookie);
+  }
   std::stable_sort(chosen.begin(), chosen.end(), [](const TNetCookie* a, const TNetCookie* b) {
     return CompareCookiesForSending(a, b) < 0;
   });

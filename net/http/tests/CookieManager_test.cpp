@@ -136,6 +136,13 @@ TEST_F(CookieManagerTest, HttpOnlyCookieIsKeptFromOtherSchemes) {
   EXPECT_EQ(Sent("http://h/"), "s=1");
 }
 
+TEST_F(CookieManagerTest, CookiesWithLineBreaksAreNeverSent) {
+  Receive("http://h/", {"a=1", "b=2", "c=3"});
+  AcceptedAt(0)->Value = "1\r\nX-Injected: 1";
+  AcceptedAt(1)->Name = AnsiString("b\0", 2);
+  EXPECT_EQ(Sent("http://h/"), "c=3");
+}
+
 TEST_F(CookieManagerTest, ExpiredCookiesArePurged) {
   Receive("http://h/", {"old=1; Max-Age=100", "new=2"});
   AcceptedAt(0)->ExpiryTime = IncSecond(Now(), -1);
