@@ -390,7 +390,7 @@ bool TApplication::ProcessMessage(MSG& msg) {
   bool handled = false;
   if (OnMessage) OnMessage(msg, handled);
   if (FHintWindow && FHintActive && FHintWindow->IsHintMsg(msg)) CancelHint();
-  if (!handled && !IsKeyMsg(msg) && !IsDlgMsg(msg)) {
+  if (!handled && !IsMDIMsg(msg) && !IsKeyMsg(msg) && !IsDlgMsg(msg)) {
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
@@ -421,6 +421,15 @@ bool TApplication::IsKeyMsg(MSG& msg) {
     return false;
   }
   return SendMessageW(wnd, CN_BASE + msg.message, msg.wParam, msg.lParam) != 0;
+}
+
+// Ctrl+F4, Ctrl+F6 and the child's system menu keys go to the frame's client window while a child of an
+// MDI main form is the active form.
+bool TApplication::IsMDIMsg(MSG& msg) {
+  if (!FMainForm || FMainForm->FormStyle() != fsMDIForm || !FMainForm->ClientHandle()) return false;
+  TCustomForm* active = Screen ? Screen->ActiveCustomForm() : nullptr;
+  if (!active || active->FormStyle() != fsMDIChild) return false;
+  return TranslateMDISysAccel(FMainForm->ClientHandle(), &msg) != 0;
 }
 
 bool TApplication::IsDlgMsg(MSG& msg) { return FDialogHandle && IsDialogMessageW(FDialogHandle, &msg); }

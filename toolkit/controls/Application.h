@@ -160,6 +160,7 @@ class TApplication : public TComponent {
   void Dispatch(TMessage& message);
   bool ProcessMessage(MSG& msg);
   void Idle();
+  bool IsMDIMsg(MSG& msg);
   bool IsKeyMsg(MSG& msg);
   bool IsDlgMsg(MSG& msg);
   void HintTimerExpired();

@@ -271,6 +271,26 @@ TEST_F(MDIFormTest, TheActiveChildsMenuShowsInTheFramesBar) {
   EXPECT_EQ(Bar(), own);
 }
 
+TEST_F(MDIFormTest, CtrlF6FromTheMessageLoopActivatesTheNextChild) {
+  a_ = NewChild(u"Alpha");
+  b_ = NewChild(u"Beta");
+  ASSERT_EQ(frame_->ActiveMDIChild(), b_);
+  SetForegroundWindow(frame_->Handle());
+  Application->ProcessMessages();
+
+  BYTE keys[256];
+  GetKeyboardState(keys);
+  const BYTE control = keys[VK_CONTROL];
+  keys[VK_CONTROL] = 0x80;
+  SetKeyboardState(keys);
+  PostMessageW(b_->Handle(), WM_KEYDOWN, VK_F6, 1);
+  Application->ProcessMessages();
+  keys[VK_CONTROL] = control;
+  SetKeyboardState(keys);
+
+  EXPECT_EQ(frame_->ActiveMDIChild(), a_);
+}
+
 TEST_F(MDIFormTest, ClosingAChild) {
   const struct {
     const char* name;
