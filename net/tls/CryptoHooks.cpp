@@ -11,6 +11,9 @@ bool NoFipsMode(bool) { return false; }
 TNetDigestContext NoContext() { return nullptr; }
 void NoUpdate(TNetDigestContext, const TNetBytes&) {}
 TNetBytes NoDigest(TNetDigestContext) { return {}; }
+TNetHmacContext NoHmac(const TNetBytes&) { return nullptr; }
+void NoHmacUpdate(TNetHmacContext, const TNetBytes&) {}
+TNetBytes NoHmacDigest(TNetHmacContext) { return {}; }
 }  // namespace
 
 TNetCryptoHooks DefaultCryptoHooks() {
@@ -21,9 +24,14 @@ TNetCryptoHooks DefaultCryptoHooks() {
   for (int i = 0; i < NetDigestAlgorithmCount; ++i) {
     hooks.DigestAvailableHook[i] = &NotAvailable;
     hooks.NewDigestHook[i] = &NoContext;
+    hooks.HmacAvailableHook[i] = &NotAvailable;
+    hooks.NewHmacHook[i] = &NoHmac;
   }
   hooks.UpdateDigestHook = &NoUpdate;
   hooks.FinishDigestHook = &NoDigest;
+  hooks.HmacLayerAvailableHook = &NotAvailable;
+  hooks.UpdateHmacHook = &NoHmacUpdate;
+  hooks.FinishHmacHook = &NoHmacDigest;
   return hooks;
 }
 

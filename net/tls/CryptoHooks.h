@@ -1,4 +1,5 @@
-// CryptoHooks: the replaceable routines through which the hash classes reach OpenSSL's digest layer.
+// CryptoHooks: the replaceable routines through which the hash classes reach OpenSSL's digest and HMAC
+// layers.
 #pragma once
 
 #include "net/core/Bytes.h"
@@ -8,6 +9,10 @@ namespace tk {
 // An opaque digest context made by a NewDigestHook and ended by FinishDigestHook.
 struct TNetDigestContextRec;
 using TNetDigestContext = TNetDigestContextRec*;
+
+// An opaque HMAC context made by a NewHmacHook and ended by FinishHmacHook.
+struct TNetHmacContextRec;
+using TNetHmacContext = TNetHmacContextRec*;
 
 enum class TNetDigestAlgorithm { MD2, MD4, MD5, SHA1, SHA224, SHA256, SHA384, SHA512 };
 constexpr int NetDigestAlgorithmCount = 8;
@@ -22,9 +27,18 @@ struct TNetCryptoHooks {
   TNetDigestContext (*NewDigestHook[NetDigestAlgorithmCount])();
   void (*UpdateDigestHook)(TNetDigestContext context, const TNetBytes& bytes);
   TNetBytes (*FinishDigestHook)(TNetDigestContext context);
+  bool (*HmacLayerAvailableHook)();
+  bool (*HmacAvailableHook[NetDigestAlgorithmCount])();
+  TNetHmacContext (*NewHmacHook[NetDigestAlgorithmCount])(const TNetBytes& key);
+  void (*UpdateHmacHook)(TNetHmacContext context, const TNetBytes& bytes);
+  TNetBytes (*FinishHmacHook)(TNetHmacContext context);
 
   bool DigestAvailable(TNetDigestAlgorithm a) const { return DigestAvailableHook[int(a)](); }
   TNetDigestContext NewDigest(TNetDigestAlgorithm a) const { return NewDigestHook[int(a)](); }
+  bool HmacAvailable(TNetDigestAlgorithm a) const { return HmacAvailableHook[int(a)](); }
+  TNetHmacContext NewHmac(TNetDigestAlgorithm a, const TNetBytes& key) const {
+    return NewHmacHook[int(a)](key);
+  }
 };
 
 extern TNetCryptoHooks CryptoHooks;

@@ -31,4 +31,19 @@ class ENetOpenSSLAPISSLError : public ENetOpenSSLError {
 
 TK_DECLARE_EXCEPTION(ENetFIPSAlgorithmNotAllowed, ENetException)
 
+// The TLS layer's failures: setting up the library and a context carry a message only; loading
+// certificates and keys carry OpenSSL's queued error; the session's own steps carry the session's error.
+TK_DECLARE_EXCEPTION(ENetOSSLCouldNotLoadSSLLibrary, ENetOpenSSLError)
+TK_DECLARE_EXCEPTION(ENetOSSLModeNotSet, ENetOpenSSLError)
+TK_DECLARE_EXCEPTION(ENetOSSLGetMethodError, ENetOpenSSLError)
+TK_DECLARE_EXCEPTION(ENetOSSLCreatingContextError, ENetOpenSSLError)
+TK_DECLARE_EXCEPTION(ENetOSSLLoadingRootCertError, ENetOpenSSLAPICryptoError)
+TK_DECLARE_EXCEPTION(ENetOSSLLoadingCertError, ENetOpenSSLAPICryptoError)
+TK_DECLARE_EXCEPTION(ENetOSSLLoadingKeyError, ENetOpenSSLAPICryptoError)
+TK_DECLARE_EXCEPTION(ENetOSSLCreatingSessionError, ENetOpenSSLAPISSLError)
+TK_DECLARE_EXCEPTION(ENetOSSLDataBindingError, ENetOpenSSLAPISSLError)
+TK_DECLARE_EXCEPTION(ENetOSSLFDSetError, ENetOpenSSLAPISSLError)
+TK_DECLARE_EXCEPTION(ENetOSSLConnectError, ENetOpenSSLAPISSLError)
+TK_DECLARE_EXCEPTION(ENetOSSLAcceptError, ENetOpenSSLAPISSLError)
+
 }  // namespace tk

@@ -18,8 +18,12 @@ TEST(NetCryptoHooks, DefaultsAreInert) {
   for (int i = 0; i < NetDigestAlgorithmCount; ++i) {
     EXPECT_FALSE(hooks.DigestAvailableHook[i]());
     EXPECT_EQ(hooks.NewDigestHook[i](), nullptr);
+    EXPECT_FALSE(hooks.HmacAvailableHook[i]());
+    EXPECT_EQ(hooks.NewHmacHook[i]({1, 2}), nullptr);
   }
   EXPECT_TRUE(hooks.FinishDigestHook(nullptr).empty());
+  EXPECT_FALSE(hooks.HmacLayerAvailableHook());
+  EXPECT_TRUE(hooks.FinishHmacHook(nullptr).empty());
 }
 
 class NetCryptoHooksFips : public ::testing::Test {

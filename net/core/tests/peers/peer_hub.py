@@ -19,6 +19,12 @@ import time
 LIFETIME = 900  # seconds
 HOLD = 20  # longest a scenario waits for its peer
 
+# Scenarios that other test suites add (see net/tls/tests/peers/tls_peers.py): name -> function of the
+# listener, the decoded arguments and the control connection, run on a thread of its own. Such a function
+# may use the listener itself or close it and serve the port another way; it may also write result lines
+# to the control connection after the port line.
+SCENARIOS = {}
+
 
 def drain_until_closed(conn, limit=HOLD):
     conn.settimeout(limit)
@@ -114,6 +120,10 @@ def serve_control(ctl):
                     pass
                 keep.append(c)
             time.sleep(0.2)
+        elif name in SCENARIOS:
+            ready = threading.Event()
+            threading.Thread(target=SCENARIOS[name], args=(listener, args, ctl, ready), daemon=True).start()
+            ready.wait(HOLD)
         else:
             listener.listen(1)
             targets = {

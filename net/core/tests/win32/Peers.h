@@ -60,6 +60,15 @@ class TPeer {
   TPeer(const TPeer&) = delete;
   TPeer& operator=(const TPeer&) = delete;
 
+  // A line the scenario writes after the port (a result it reports), without its line break; empty when
+  // the hub closed the connection first.
+  std::string ReadLine() {
+    std::string line;
+    char c;
+    while (recv(control_, &c, 1, 0) == 1 && c != '\n') line += c;
+    return line;
+  }
+
   // 0 when the hub could not be reached (the test then fails on it).
   unsigned short Port() const { return static_cast<unsigned short>(port_); }
 

@@ -3,17 +3,13 @@
 
 #include <string>
 
+#include "net/tls/OpenSSLLibrary.h"
 #include "toolkit/platform/win32/Win32.h"
 
 namespace {
 
-#ifdef _WIN64
-const char kCrypto[] = "libcrypto-3-x64.dll";
-const char kSsl[] = "libssl-3-x64.dll";
-#else
-const char kCrypto[] = "libcrypto-3.dll";
-const char kSsl[] = "libssl-3.dll";
-#endif
+const char* const kCrypto = tk::OpenSslLibraryFiles[tk::oslCrypto];
+const char* const kSsl = tk::OpenSslLibraryFiles[tk::oslTls];
 
 TEST(OpenSslRuntime, LibrariesLoadAndReportVersion3) {
   HMODULE crypto = LoadLibraryA(kCrypto);
@@ -23,8 +19,10 @@ TEST(OpenSslRuntime, LibrariesLoadAndReportVersion3) {
 
   using VersionNum = unsigned long (*)();
   using VersionText = const char* (*)(int);
-  auto num = reinterpret_cast<VersionNum>(GetProcAddress(crypto, "OpenSSL_version_num"));
-  auto text = reinterpret_cast<VersionText>(GetProcAddress(crypto, "OpenSSL_version"));
+  auto num =
+      reinterpret_cast<VersionNum>(reinterpret_cast<void*>(GetProcAddress(crypto, "OpenSSL_version_num")));
+  auto text =
+      reinterpret_cast<VersionText>(reinterpret_cast<void*>(GetProcAddress(crypto, "OpenSSL_version")));
   ASSERT_NE(num, nullptr);
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(num() >> 28, 3u);

@@ -1,0 +1,274 @@
+// The TLS client IO handler over OpenSSL: connecting, the handshake, reads and writes with their time-outs
+// and failures, and its registration in the TLS registry.
+#include "net/tls/SSLIOHandlerSocketOpenSSL.h"
+
+#include "net/core/Exceptions.h"
+#include "net/core/IPText.h"
+#include "net/core/SSLRegistry.h"
+#include "net/http/URI.h"
+#include "net/tls/OpenSSLErrors.h"
+#include "net/tls/ServerIOHandlerSSLOpenSSL.h"
+#include "toolkit/classes/PropInfo.h"
+
+namespace tk {
+
+TK_IMPLEMENT_CLASS(TNetSSLIOHandlerSocketOpenSSL, TNetSSLIOHandlerSocketBase)
+TK_PROPERTIES(TNetSSLIOHandlerSocketOpenSSL, TK_PROPERTY(SSLOptions, SSLOptions, SetSSLOptions),
+              TK_PROPERTY(OnStatusInfo, OnStatusInfo, OnStatusInfo),
+              TK_PROPERTY(OnStatusInfoEx, OnStatusInfoEx, OnStatusInfoEx),
+              TK_PROPERTY(OnGetPassword, OnGetPassword, OnGetPassword),
+              TK_PROPERTY(OnGetPasswordEx, OnGetPasswordEx, OnGetPasswordEx),
+              TK_PROPERTY(OnVerifyPeer, OnVerifyPeer, OnVerifyPeer))
+
+namespace {
+
+// Socket options in the stack's numbering (SO_SNDTIMEO, SO_RCVTIMEO).
+constexpr int kOptSendTimeout = 0x1005;
+constexpr int kOptReceiveTimeout = 0x1006;
+constexpr int kDefaultSocketTimeout = 30000;
+
+// The registration runs while the program starts, whenever this handler is linked in.
+[[maybe_unused]] const TNetSSLRegEntry* const OpenSslRegistration = RegisterTlsImplementation(
+    "OpenSSL", "The OpenSSL Project", "", "TLS over the OpenSSL 3 libraries, loaded at run time.",
+    "https://www.openssl.org/", &TNetSSLIOHandlerSocketOpenSSL::ClassInfo,
+    &TNetServerIOHandlerSSLOpenSSL::ClassInfo);
+
+}  // namespace
+
+TNetSSLIOHandlerSocketOpenSSL::TNetSSLIOHandlerSocketOpenSSL(TComponent* owner)
+    : TNetSSLIOHandlerSocketBase(owner), FSSLOptions(new TNetSSLOptions) {}
+
+TNetSSLIOHandlerSocketOpenSSL::~TNetSSLIOHandlerSocketOpenSSL() {
+  // The session must end while its socket is still there.
+  FTlsSocket.reset();
+  ReleaseContext();
+  if (FOwnsOptions) Free(FSSLOptions);
+  if (FSessionSource) FSessionSource->RemoveFreeNotification(this);
+}
+
+void TNetSSLIOHandlerSocketOpenSSL::ReleaseContext() {
+  if (FOwnsContext) Free(FContext);
+  FContext = nullptr;
+  FOwnsContext = false;
+}
+
+// --- connecting and the handshake -------------------------------------------------------------------------
+
+void TNetSSLIOHandlerSocketOpenSSL::NotifySocketAllocated() {
+  FAppliedTimeout = -1;
+  ApplySocketTimeouts();
+  TNetSSLIOHandlerSocketBase::NotifySocketAllocated();
+}
+
+int TNetSSLIOHandlerSocketOpenSSL::SocketTimeout() const {
+  return ReadTimeout() > 0 ? ReadTimeout() : kDefaultSocketTimeout;
+}
+
+void TNetSSLIOHandlerSocketOpenSSL::ApplySocketTimeouts() {
+  const int timeout = SocketTimeout();
+  if (!SocketAllocated() || timeout == FAppliedTimeout) return;
+  FSocketHandle->SetOption(NetSocketLevel, kOptReceiveTimeout, timeout);
+  FSocketHandle->SetOption(NetSocketLevel, kOptSendTimeout, timeout);
+  FAppliedTimeout = timeout;
+}
+
+void TNetSSLIOHandlerSocketOpenSSL::EstablishConnection() {
+  const bool plain = PlainTransfer();
+  TNetSSLIOHandlerSocketBase::SetPlainTransfer(true);
+  try {
+    TNetSSLIOHandlerSocketBase::EstablishConnection();
+  } catch (...) {
+    TNetSSLIOHandlerSocketBase::SetPlainTransfer(plain);
+    throw;
+  }
+  TNetSSLIOHandlerSocketBase::SetPlainTransfer(plain);
+  NotifyBeforeHandshake();
+  StartTls();
+}
+
+void TNetSSLIOHandlerSocketOpenSSL::PrepareContext() {
+  if (FContext) return;
+  auto context = std::make_unique<TNetSSLContext>(this);
+  context->TakeOptions(*FSSLOptions);
+  context->PeerVerificationWanted = bool(OnVerifyPeer);
+  context->StatusInfoWanted = bool(OnStatusInfo) || bool(OnStatusInfoEx);
+  context->BuildContext(ServerPeer() ? TNetTlsRole::Server : TNetTlsRole::Client);
+  FContext = context.release();
+  FOwnsContext = true;
+}
+
+void TNetSSLIOHandlerSocketOpenSSL::StartTls() {
+  try {
+    PrepareContext();
+  } catch (const ENetOSSLCouldNotLoadSSLLibrary&) {
+    // A plain connection (to a proxy, for one) works without the library; TLS will ask for it again.
+    if (!PlainTransfer()) throw;
+  }
+  if (!PlainTransfer()) OpenTlsSession();
+}
+
+AnsiString TNetSSLIOHandlerSocketOpenSSL::PeerName(bool& isAddress) const {
+  AnsiString name = Host();
+  if (!CheckedUri().empty()) {
+    const TNetURI uri(CheckedUri());
+    if (!uri.Host.empty()) name = uri.Host;
+  }
+  if (name.size() > 2 && name.front() == '[' && name.back() == ']') name = name.substr(1, name.size() - 2);
+  isAddress = TNetStack::IsIPv4Text(name) || !CanonicalIPv6Text(name).empty();
+  return name;
+}
+
+void TNetSSLIOHandlerSocketOpenSSL::OpenTlsSession() {
+  NetAssert(FContext != nullptr, "OpenTlsSession: no context");
+  NetAssert(SocketAllocated(), "OpenTlsSession: no socket");
+  if (!FTlsSocket)
+    FTlsSocket = std::make_unique<TNetSSLSocket>(FSocketEvents ? FSocketEvents : this, FContext);
+  ApplySocketTimeouts();
+  const TNetSocket socket = FSocketHandle->SocketHandleValue();
+  if (ServerPeer()) {
+    FTlsSocket->HandshakeAsServer(socket);
+  } else {
+    bool isAddress = false;
+    const AnsiString name = PeerName(isAddress);
+    FTlsSocket->HandshakeAsClient(socket, name, isAddress,
+                                  FSessionSource ? FSessionSource->SSLSocket() : nullptr);
+  }
+  TNetSSLIOHandlerSocketBase::SetPlainTransfer(false);
+}
+
+void TNetSSLIOHandlerSocketOpenSSL::SetPlainTransfer(bool value) {
+  if (value == PlainTransfer()) return;
+  if (!value && SocketAllocated()) {
+    PrepareContext();
+    OpenTlsSession();
+    return;
+  }
+  TNetSSLIOHandlerSocketBase::SetPlainTransfer(value);
+}
+
+void TNetSSLIOHandlerSocketOpenSSL::AcceptedHook() {
+  TNetSSLIOHandlerSocketBase::AcceptedHook();
+  try {
+    StartTls();
+  } catch (...) {
+    CloseTransport();
+    throw;
+  }
+}
+
+void TNetSSLIOHandlerSocketOpenSSL::CloseTransport() {
+  FTlsSocket.reset();
+  ReleaseContext();
+  TNetSSLIOHandlerSocketBase::CloseTransport();
+}
+
+// --- reading and writing --------------------------------------------------------------------------------
+
+int TNetSSLIOHandlerSocketOpenSSL::ReceiveEncrypted(TNetBytes& bytes) {
+  NetAssert(FTlsSocket != nullptr, "ReceiveEncrypted: no TLS session");
+  return FTlsSocket->ReceiveInto(bytes);
+}
+
+int TNetSSLIOHandlerSocketOpenSSL::SendEncrypted(const TNetBytes& bytes, int offset, int count) {
+  NetAssert(FTlsSocket != nullptr, "SendEncrypted: no TLS session");
+  return FTlsSocket->SendFrom(bytes, offset, count);
+}
+
+bool TNetSSLIOHandlerSocketOpenSSL::WaitReadable(int milliseconds) {
+  // Without a socket the inherited wait reports the graceful close.
+  if (!SocketAllocated()) return TNetSSLIOHandlerSocketBase::WaitReadable(milliseconds);
+  if (TlsActive() && FTlsSocket->HasPending()) return true;
+  ApplySocketTimeouts();
+  if (milliseconds < 0 || milliseconds >= FAppliedTimeout) return true;
+  return TNetSSLIOHandlerSocketBase::WaitReadable(milliseconds);
+}
+
+int TNetSSLIOHandlerSocketOpenSSL::TransportErrorCode(int result) {
+  FPendingFailure.reset();
+  if (!TlsActive()) return TNetSSLIOHandlerSocketBase::TransportErrorCode(result);
+  const int kind = FTlsSocket->LastErrorKind();
+  if (kind == openssl::SSL_ERROR_NONE) return 0;
+  // A failure of the socket itself follows the socket handler's rule: a reset or abort ends the
+  // connection, anything else (a time-out) raises the socket error.
+  if (kind == openssl::SSL_ERROR_SYSCALL && FTlsSocket->LastSocketError() != 0) {
+    GlobalStack()->SetSocketLastError(FTlsSocket->LastSocketError());
+    return TNetSSLIOHandlerSocketBase::TransportErrorCode(-1);
+  }
+  // The session's failure is composed now, while OpenSSL's queue still holds its cause: the connection
+  // closes before RaiseTransportError runs.
+  try {
+    RaiseSessionErrorCode(&ENetOpenSSLAPISSLError::ClassInfo, kind, FTlsSocket->LastResult(), "");
+  } catch (const Exception& e) {
+    FPendingFailure = e.Clone();
+  }
+  return -1;
+}
+
+void TNetSSLIOHandlerSocketOpenSSL::RaiseTransportError(int code) {
+  if (FPendingFailure) {
+    const std::unique_ptr<Exception> failure = std::move(FPendingFailure);
+    failure->Rethrow();
+  }
+  TNetSSLIOHandlerSocketBase::RaiseTransportError(code);
+}
+
+// --- cloning and server peers ---------------------------------------------------------------------------
+
+TNetSSLIOHandlerSocketBase* TNetSSLIOHandlerSocketOpenSSL::CloneHandler() {
+  auto* clone = new TNetSSLIOHandlerSocketOpenSSL(nullptr);
+  clone->FSSLOptions->Assign(FSSLOptions);
+  clone->OnStatusInfo = TCallbackEvent(this, &TNetSSLIOHandlerSocketOpenSSL::ReportTlsStatus);
+  clone->OnGetPassword = TPasswordEvent(this, &TNetSSLIOHandlerSocketOpenSSL::AskPassword);
+  clone->OnVerifyPeer = TVerifyPeerEvent(this, &TNetSSLIOHandlerSocketOpenSSL::ConfirmPeer);
+  clone->FSessionSource = this;
+  FreeNotification(clone);
+  return clone;
+}
+
+void TNetSSLIOHandlerSocketOpenSSL::BecomeServerPeer(TNetSSLOptions* sharedOptions,
+                                                     TNetSSLContext* sharedContext,
+                                                     TNetSSLEventSink* events) {
+  if (FOwnsOptions) Free(FSSLOptions);
+  FSSLOptions = sharedOptions;
+  FOwnsOptions = false;
+  SetServerPeer(true);
+  ShareContext(sharedContext);
+  FSocketEvents = events;
+}
+
+void TNetSSLIOHandlerSocketOpenSSL::ShareContext(TNetSSLContext* context) {
+  FTlsSocket.reset();
+  ReleaseContext();
+  FContext = context;
+  FOwnsContext = false;
+}
+
+void TNetSSLIOHandlerSocketOpenSSL::Notification(TComponent* component, TOperation operation) {
+  TNetSSLIOHandlerSocketBase::Notification(component, operation);
+  if (operation == opRemove && component == FSessionSource) FSessionSource = nullptr;
+}
+
+// --- events ---------------------------------------------------------------------------------------------
+
+void TNetSSLIOHandlerSocketOpenSSL::ReportTlsStatus(const AnsiString& message) {
+  if (OnStatusInfo) OnStatusInfo(message);
+}
+
+void TNetSSLIOHandlerSocketOpenSSL::ReportTlsStatusEx(const openssl::SSL* session, int where, int ret,
+                                                      const AnsiString& type, const AnsiString& message) {
+  if (OnStatusInfoEx) OnStatusInfoEx(this, session, where, ret, type, message);
+}
+
+void TNetSSLIOHandlerSocketOpenSSL::AskPassword(AnsiString& password) {
+  if (OnGetPassword) OnGetPassword(password);
+}
+
+void TNetSSLIOHandlerSocketOpenSSL::AskPasswordEx(AnsiString& password, bool isWrite) {
+  if (OnGetPasswordEx) OnGetPasswordEx(this, password, isWrite);
+}
+
+bool TNetSSLIOHandlerSocketOpenSSL::ConfirmPeer(TNetX509* certificate, bool ok, int depth, int error) {
+  return OnVerifyPeer ? OnVerifyPeer(certificate, ok, depth, error) : ok;
+}
+
+}  // namespace tk

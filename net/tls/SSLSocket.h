@@ -1,0 +1,114 @@
+// TNetSSLSocket: one TLS session over a connected socket, with its cipher (TNetSSLCipher) and the peer's
+// certificates as the verification sees them (TNetX509).
+#pragma once
+
+#include <memory>
+
+#include "net/core/Bytes.h"
+#include "net/core/Stack.h"
+#include "net/tls/OpenSSLLibrary.h"
+#include "toolkit/rtl/Object.h"
+
+namespace tk {
+
+class TNetSSLContext;
+class TNetSSLEventSink;
+class TNetSSLSocket;
+
+extern const char* const SNetOSSLCreatingSessionError;  // "Error creating SSL session."
+extern const char* const SNetOSSLDataBindingError;      // "Error binding data to SSL socket."
+extern const char* const SNetOSSLFDSetError;            // "Error setting File Descriptor for SSL"
+extern const char* const SNetOSSLConnectError;          // "Error connecting with SSL."
+extern const char* const SNetOSSLAcceptError;           // "Error accepting connection with SSL."
+
+// A certificate handle, freed with the object only when `canFree` (the verification lends its handles).
+class TNetX509 : public TObject {
+  TK_CLASS(TNetX509)
+  TNetX509(openssl::X509* handle, bool canFree);
+  ~TNetX509() override;
+  TNetX509(const TNetX509&) = delete;
+  TNetX509& operator=(const TNetX509&) = delete;
+
+  openssl::X509* Handle() const { return FHandle; }
+  // One-line forms of the distinguished names ("/CN=localhost").
+  AnsiString SubjectText() const;
+  AnsiString IssuerText() const;
+
+ private:
+  openssl::X509* FHandle;
+  bool FCanFree;
+};
+
+// The cipher the session negotiated; empty texts before the handshake.
+class TNetSSLCipher : public TObject {
+  TK_CLASS(TNetSSLCipher)
+  explicit TNetSSLCipher(const TNetSSLSocket* socket) : FSocket(socket) {}
+
+  AnsiString Name() const;
+  AnsiString Description() const;
+  int Bits() const;
+  AnsiString Version() const;
+
+ private:
+  const openssl::SSL_CIPHER* Current() const;
+  const TNetSSLSocket* FSocket;  // borrowed: the socket that owns this object
+};
+
+class TNetSSLSocket : public TObject {
+  TK_CLASS(TNetSSLSocket)
+  // `owner` answers the callbacks of this session; `context` is the context the session is made from.
+  // Both are borrowed.
+  TNetSSLSocket(TNetSSLEventSink* owner, TNetSSLContext* context);
+  // Sends the closing alert when the handshake was done, then frees the session.
+  ~TNetSSLSocket() override;
+  TNetSSLSocket(const TNetSSLSocket&) = delete;
+  TNetSSLSocket& operator=(const TNetSSLSocket&) = delete;
+
+  // The client handshake on a connected socket. A host name is checked against the certificate and sent
+  // as the server name; an IP literal is checked as an address. `reuse`, when given and established,
+  // offers its session for resumption. Failures raise "Error connecting with SSL." with OpenSSL's reason
+  // and, when the certificate was refused, the verification's.
+  void HandshakeAsClient(TNetSocket socket, const AnsiString& peerName, bool peerIsAddress,
+                         const TNetSSLSocket* reuse = nullptr);
+  void HandshakeAsServer(TNetSocket socket);
+
+  // Decrypted bytes into the whole of `bytes`: the count, 0 when the peer closed the session (its closing
+  // alert, or the connection's end), -1 on failure (LastErrorKind, LastResult and LastSocketError say
+  // what happened).
+  int ReceiveInto(TNetBytes& bytes);
+  // All `count` bytes from `offset`: the count, 0 when the peer closed the session, -1 on failure.
+  int SendFrom(const TNetBytes& bytes, int offset, int count);
+  // Decrypted bytes are waiting inside the session, so a read will not block.
+  bool HasPending() const;
+
+  int LastErrorKind() const { return FLastErrorKind; }
+  int LastResult() const { return FLastResult; }
+  int LastSocketError() const { return FLastSocketError; }
+
+  // "TLSv1.3", "TLSv1.2", ...
+  AnsiString ProtocolVersion() const;
+  TNetSSLCipher* Cipher();
+  // The peer's certificate after the handshake, nil when it sent none.
+  TNetX509* PeerCertificate();
+
+  openssl::SSL* Handle() const { return FHandle; }
+  TNetSSLEventSink* Owner() const { return FOwner; }
+  TNetSSLContext* Context() const { return FContext; }
+  bool HandshakeDone() const { return FHandshakeDone; }
+
+ private:
+  void CreateSession(TNetSocket socket);
+  void NoteFailure(int result);
+
+  TNetSSLEventSink* FOwner;
+  TNetSSLContext* FContext;
+  openssl::SSL* FHandle = nullptr;
+  bool FHandshakeDone = false;
+  std::unique_ptr<TNetSSLCipher> FCipher;
+  std::unique_ptr<TNetX509> FPeerCertificate;
+  int FLastErrorKind = openssl::SSL_ERROR_NONE;
+  int FLastResult = 0;
+  int FLastSocketError = 0;
+};
+
+}  // namespace tk

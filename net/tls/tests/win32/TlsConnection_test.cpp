@@ -1,0 +1,255 @@
+// The TLS client handler against real TLS servers on loopback (openssl s_server and Python's ssl module,
+// with certificates of a test CA): handshakes, refusals, the server name, verification failures, the
+// ends of a connection, time-outs and a missing library.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "net/core/Exceptions.h"
+#include "net/core/TCPClient.h"
+#include "net/core/tests/win32/Peers.h"
+#include "net/tls/OpenSSLExceptions.h"
+#include "net/tls/SSLIOHandlerSocketOpenSSL.h"
+#include "net/tls/tests/TlsLibraryFixture.h"
+#include "net/tls/tests/TlsTestFiles.h"
+#include "tests/support/Table.h"
+#include "toolkit/rtl/StrUtils.h"
+
+namespace tk {
+namespace {
+
+using nettest::Hex;
+using nettest::TPeer;
+using tlstest::CertPath;
+
+// A peer of the TLS hub: "<scenario> <hex of OPTIONS>".
+std::string Scenario(const std::string& name, const std::string& options) {
+  return name + " " + Hex(options);
+}
+
+// A TCP client with a TLS handler carrying the application's streamed options (SSL 3.0 named, no mode, no
+// verification flags), trusting the test CA.
+struct TlsClient {
+  TNetTCPClient* client = new TNetTCPClient(nullptr);
+  TNetSSLIOHandlerSocketOpenSSL* io = new TNetSSLIOHandlerSocketOpenSSL(client);
+  explicit TlsClient(Word port, const AnsiString& host = "127.0.0.1") {
+    client->SetIOHandler(io);
+    client->SetHost(host);
+    client->SetPort(port);
+    TNetSSLOptions* o = io->SSLOptions();
+    o->SetMethod(sslvSSLv3);
+    o->SetSSLVersions({sslvSSLv3});
+    o->Mode = sslmUnassigned;
+    o->VerifyMode = {};
+    o->VerifyDepth = 0;
+    o->RootCertFile = CertPath("ca.pem");
+  }
+  ~TlsClient() { Free(client); }
+  TlsClient(const TlsClient&) = delete;
+  TlsClient& operator=(const TlsClient&) = delete;
+};
+
+// The message of what connecting raised; empty when it connected.
+AnsiString ConnectFailure(TlsClient& c) {
+  try {
+    c.client->OpenConnection();
+  } catch (const ENetException& e) {
+    return e.Message;
+  }
+  return {};
+}
+
+// Lines until the peer ends the connection, and the message that ended the reading.
+std::vector<AnsiString> LinesUntilClosed(TNetIOHandler* io, AnsiString& ending) {
+  std::vector<AnsiString> lines;
+  try {
+    for (;;) lines.push_back(io->ReadLine());
+  } catch (const ENetConnClosedGracefully& e) {
+    ending = e.Message;
+  }
+  return lines;
+}
+
+bool StartsWith(const AnsiString& text, const AnsiString& prefix) { return text.rfind(prefix, 0) == 0; }
+bool EndsWith(const AnsiString& text, const AnsiString& suffix) {
+  return text.size() >= suffix.size() &&
+         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+class NetTlsClient : public tlstest::TlsLibraryTest {};
+
+TEST_F(NetTlsClient, HandshakesWithTheApplicationsOptions) {
+  struct Row {
+    const char* name;
+    std::string serverArgs;
+    const char* protocol;
+  } rows[] = {{"TLS 1.2", "-tls1_2", "TLSv1.2"}, {"TLS 1.3", "-tls1_3", "TLSv1.3"}};
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    TPeer peer(Scenario("s_server", "args=" + r.serverArgs));
+    TlsClient c(peer.Port(), "localhost");
+    std::vector<AnsiString> status;
+    struct Recorder : TObject {
+      std::vector<AnsiString>* lines;
+      void Status(const AnsiString& m) { lines->push_back(m); }
+    } recorder;
+    recorder.lines = &status;
+    c.io->OnStatusInfo = TCallbackEvent(&recorder, &Recorder::Status);
+    ASSERT_EQ(ConnectFailure(c), "");
+    EXPECT_EQ(c.io->SSLSocket()->ProtocolVersion(), r.protocol);
+    ASSERT_FALSE(status.empty());
+    EXPECT_TRUE(StartsWith(status.front(), "SSL status: \"")) << status.front();
+    EXPECT_TRUE(StartsWith(status.back(), "Cipher: name = ")) << status.back();
+
+    c.io->WriteText("GET / HTTP/1.0\r\n\r\n");
+    AnsiString ending;
+    const std::vector<AnsiString> page = LinesUntilClosed(c.io, ending);
+    bool named = false;
+    for (const AnsiString& line : page) named = named || line.find(r.protocol) != AnsiString::npos;
+    EXPECT_TRUE(named) << "the server's page names the protocol";
+    EXPECT_EQ(ending, "Connection Closed Gracefully.");
+  });
+}
+
+TEST_F(NetTlsClient, RefusedHandshakesSayWhy) {
+  struct Row {
+    const char* name;
+    std::string peer;
+    AnsiString host;
+    AnsiString checkedUri;
+    AnsiString ending;  // the end of the message: OpenSSL's reason, or the verification's verdict
+  } rows[] = {
+      {"a TLS 1.1 server", Scenario("s_server", "args=-tls1_1 -cipher DEFAULT@SECLEVEL=0"), "127.0.0.1", "",
+       "protocol version"},
+      {"a server name the server does not serve",
+       Scenario("s_server", "args=-servername other.test -servername_fatal"), "localhost", "",
+       "unrecognized name"},
+      {"a certificate of an unknown CA", Scenario("tls", "cert=other;end=stall"), "127.0.0.1", "",
+       "\r\nunable to get local issuer certificate"},
+      {"another host name in the URI", Scenario("tls", "end=stall"), "127.0.0.1", "https://wrong.test:1/x",
+       "\r\nhostname mismatch"},
+      {"another address in the URI", Scenario("tls", "end=stall"), "127.0.0.1", "https://127.0.0.2/",
+       "\r\nIP address mismatch"},
+  };
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    TPeer peer(r.peer);
+    TlsClient c(peer.Port(), r.host);
+    c.io->SetCheckedUri(r.checkedUri);
+    const AnsiString message = ConnectFailure(c);
+    EXPECT_TRUE(StartsWith(message, "Error connecting with SSL.\r\nerror:")) << message;
+    EXPECT_TRUE(EndsWith(message, r.ending)) << message;
+    EXPECT_FALSE(c.client->IsConnected());
+  });
+}
+
+TEST_F(NetTlsClient, TheServerNameIsSent) {
+  TPeer peer(Scenario("s_server", "args=-servername localhost -servername_fatal"));
+  TlsClient c(peer.Port(), "localhost");
+  EXPECT_EQ(ConnectFailure(c), "");
+}
+
+TEST_F(NetTlsClient, ClosingAlertAndBareCloseBothEndGracefully) {
+  struct Row {
+    const char* name;
+    const char* end;
+  } rows[] = {{"closing alert", "notify"}, {"bare close", "abrupt"}};
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    TPeer peer(Scenario("tls", std::string("reply=first\nsecond\n;end=") + r.end));
+    TlsClient c(peer.Port());
+    ASSERT_EQ(ConnectFailure(c), "");
+    c.io->WriteLine("request");
+    AnsiString ending;
+    EXPECT_EQ(LinesUntilClosed(c.io, ending), (std::vector<AnsiString>{"first", "second"}));
+    EXPECT_EQ(ending, "Connection Closed Gracefully.");
+  });
+}
+
+TEST_F(NetTlsClient, AStalledServerEndsWithTheSocketTimeOut) {
+  TPeer peer(Scenario("tls", "end=stall"));
+  TlsClient c(peer.Port());
+  c.client->SetReadTimeout(1500);
+  ASSERT_EQ(ConnectFailure(c), "");
+  c.io->WriteLine("request");
+  try {
+    c.io->ReadLine();
+    FAIL() << "no exception";
+  } catch (const ENetSocketError& e) {
+    EXPECT_EQ(e.Message, "Socket Error # 10060\r\nConnection timed out.");
+    EXPECT_EQ(e.SocketErrorCode, 10060);
+  }
+}
+
+TEST_F(NetTlsClient, APlainLegKeepsItsTimeOutAndSwitchesToTlsOnTheOpenSocket) {
+  {
+    TPeer peer("sendhold");  // a plain peer that says nothing
+    TlsClient c(peer.Port());
+    c.io->SetPlainTransfer(true);
+    c.client->SetReadTimeout(1000);
+    ASSERT_EQ(ConnectFailure(c), "");
+    EXPECT_EQ(c.io->SSLSocket(), nullptr);  // no handshake
+    try {
+      c.io->ReadLine();
+      FAIL() << "no exception";
+    } catch (const ENetSocketError& e) {
+      EXPECT_EQ(e.Message, "Socket Error # 10060\r\nConnection timed out.");
+    }
+  }
+  TPeer peer(Scenario("tls", "end=echo"));
+  TlsClient c(peer.Port());
+  c.io->SetPlainTransfer(true);
+  ASSERT_EQ(ConnectFailure(c), "");
+  c.io->SetPlainTransfer(false);
+  ASSERT_NE(c.io->SSLSocket(), nullptr);
+  const AnsiString big(100000, 'x');  // many records each way
+  c.io->WriteLine(big);
+  c.io->WriteLine("end");
+  EXPECT_EQ(c.io->ReadLine("\n", -1, 200000), big);
+  EXPECT_EQ(c.io->ReadLine(), "end");
+}
+
+TEST_F(NetTlsClient, EveryCertificateOfTheChainIsOffered) {
+  TPeer peer(Scenario("tls", "reply=ok\n"));
+  TlsClient c(peer.Port());
+  struct Verifier : TObject {
+    std::vector<AnsiString> seen;
+    bool answer = true;
+    bool Verify(TNetX509* certificate, bool ok, Longint depth, Longint error) {
+      seen.push_back(IntToStr(depth) + (ok ? " ok " : " refused ") + certificate->SubjectText());
+      return answer;
+    }
+  } verifier;
+  c.io->OnVerifyPeer = TVerifyPeerEvent(&verifier, &Verifier::Verify);
+  ASSERT_EQ(ConnectFailure(c), "");
+  EXPECT_EQ(verifier.seen, (std::vector<AnsiString>{"1 ok /CN=Zelmo Test CA", "0 ok /CN=localhost"}));
+
+  TPeer second(Scenario("tls", "reply=ok\n"));
+  TlsClient refused(second.Port());
+  verifier.answer = false;
+  refused.io->OnVerifyPeer = TVerifyPeerEvent(&verifier, &Verifier::Verify);
+  EXPECT_TRUE(StartsWith(ConnectFailure(refused), "Error connecting with SSL.\r\nerror:"));
+}
+
+TEST_F(NetTlsClient, AMissingLibraryFailsOnlyTheTlsConnect) {
+  UnloadTlsLibrary();
+  SetOpenSslFolder("Z:\\zelmo-no-such-folder");
+  {
+    TPeer peer(Scenario("tls", "end=stall"));
+    TlsClient c(peer.Port());
+    try {
+      c.client->OpenConnection();
+      FAIL() << "no exception";
+    } catch (const ENetOSSLCouldNotLoadSSLLibrary& e) {
+      EXPECT_EQ(e.Message, "Could not load SSL library.");
+    }
+    EXPECT_GE(LoadFailures().IndexOf("SSL_connect"), 0);
+  }
+  TPeer plain("echo");
+  TlsClient c(plain.Port());
+  c.io->SetPlainTransfer(true);
+  ASSERT_EQ(ConnectFailure(c), "");
+  c.io->WriteLine("plain");
+  EXPECT_EQ(c.io->ReadLine(), "plain");
+}
+
+}  // namespace
+}  // namespace tk
