@@ -173,6 +173,7 @@ constexpr int SSL_CB_ALERT = 0x4000;
   X(oslTls, true, int, SSL_connect, (openssl::SSL * ssl))                                                    \
   X(oslTls, true, int, SSL_accept, (openssl::SSL * ssl))                                                     \
   X(oslTls, true, int, SSL_read, (openssl::SSL * ssl, void* buf, int num))                                   \
+  X(oslTls, true, int, SSL_peek, (openssl::SSL * ssl, void* buf, int num))                                   \
   X(oslTls, true, int, SSL_write, (openssl::SSL * ssl, const void* buf, int num))                            \
   X(oslTls, true, int, SSL_shutdown, (openssl::SSL * ssl))                                                   \
   X(oslTls, true, int, SSL_get_error, (const openssl::SSL* ssl, int ret))                                    \

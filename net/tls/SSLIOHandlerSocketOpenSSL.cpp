@@ -5,6 +5,7 @@
 #include "net/core/Exceptions.h"
 #include "net/core/IPText.h"
 #include "net/core/SSLRegistry.h"
+#include "net/core/Ticks.h"
 #include "net/http/URI.h"
 #include "net/tls/OpenSSLErrors.h"
 #include "net/tls/ServerIOHandlerSSLOpenSSL.h"
@@ -180,7 +181,17 @@ bool TNetSSLIOHandlerSocketOpenSSL::WaitReadable(int milliseconds) {
   if (TlsActive() && FTlsSocket->HasPending()) return true;
   ApplySocketTimeouts();
   if (milliseconds < 0 || milliseconds >= FAppliedTimeout) return true;
-  return TNetSSLIOHandlerSocketBase::WaitReadable(milliseconds);
+  if (!TlsActive()) return TNetSSLIOHandlerSocketBase::WaitReadable(milliseconds);
+  // Bytes that carry only the protocol's own messages make the socket readable without making a read
+  // return; the wait goes on for what is left of its time.
+  const Cardinal start = CurrentTicks();
+  for (;;) {
+    const Cardinal spent = TicksElapsed(start, CurrentTicks());
+    const int left = spent >= Cardinal(milliseconds) ? 0 : milliseconds - int(spent);
+    if (!TNetSSLIOHandlerSocketBase::WaitReadable(left)) return false;
+    if (FTlsSocket->ReadyAfterArrival()) return true;
+    if (left == 0) return false;
+  }
 }
 
 int TNetSSLIOHandlerSocketOpenSSL::TransportErrorCode(int result) {

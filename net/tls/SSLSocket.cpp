@@ -118,6 +118,7 @@ void TNetSSLSocket::CreateSession(TNetSocket socket) {
   if (r <= 0) RaiseSessionError(&ENetOSSLDataBindingError::ClassInfo, FHandle, r, SNetOSSLDataBindingError);
   // OpenSSL keeps Windows socket handles in an int; their values fit, as Windows promises.
   r = OpenSsl.SSL_set_fd(FHandle, static_cast<int>(socket));
+  FSocket = socket;
   if (r <= 0) RaiseSessionError(&ENetOSSLFDSetError::ClassInfo, FHandle, r, SNetOSSLFDSetError);
 }
 
@@ -214,6 +215,20 @@ int TNetSSLSocket::SendFrom(const TNetBytes& bytes, int offset, int count) {
     }
   }
   return total;
+}
+
+bool TNetSSLSocket::ReadyAfterArrival() {
+  if (!FHandle) return true;
+  TNetStack* stack = GlobalStack();
+  ClearOpenSslErrors();
+  stack->SetBlockingMode(FSocket, false);
+  Byte b = 0;
+  const int r = OpenSsl.SSL_peek(FHandle, &b, 1);
+  const int kind = r > 0 ? openssl::SSL_ERROR_NONE : OpenSsl.SSL_get_error(FHandle, r);
+  stack->SetBlockingMode(FSocket, true);
+  // A failure is left for the read to meet again and report.
+  ClearOpenSslErrors();
+  return kind != openssl::SSL_ERROR_WANT_READ && kind != openssl::SSL_ERROR_WANT_WRITE;
 }
 
 bool TNetSSLSocket::HasPending() const { return FHandle && OpenSsl.SSL_pending(FHandle) > 0; }

@@ -80,6 +80,11 @@ class TNetSSLSocket : public TObject {
   int SendFrom(const TNetBytes& bytes, int offset, int count);
   // Decrypted bytes are waiting inside the session, so a read will not block.
   bool HasPending() const;
+  // After the socket became readable: whether a read would now find application data, the session's
+  // end or a failure. The bytes that arrived may carry only messages of the protocol itself (the
+  // session tickets a TLS 1.3 server sends after the handshake); the session takes them in without
+  // waiting for more, and then nothing is ready.
+  bool ReadyAfterArrival();
 
   int LastErrorKind() const { return FLastErrorKind; }
   int LastResult() const { return FLastResult; }
@@ -103,6 +108,7 @@ class TNetSSLSocket : public TObject {
   TNetSSLEventSink* FOwner;
   TNetSSLContext* FContext;
   openssl::SSL* FHandle = nullptr;
+  TNetSocket FSocket = InvalidNetSocket;
   bool FHandshakeDone = false;
   std::unique_ptr<TNetSSLCipher> FCipher;
   std::unique_ptr<TNetX509> FPeerCertificate;

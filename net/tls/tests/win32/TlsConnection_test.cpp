@@ -179,6 +179,18 @@ TEST_F(NetTlsClient, AStalledServerEndsWithTheSocketTimeOut) {
   }
 }
 
+// A TLS 1.3 server sends its session tickets after the handshake: they make the socket readable, yet a
+// short wait for data must end empty-handed instead of blocking in the read until the socket time-out.
+TEST_F(NetTlsClient, ShortWaitsSeeOnlyApplicationData) {
+  TPeer peer(Scenario("tls", "version=1.3;reply=pong\n;end=notify"));
+  TlsClient c(peer.Port());
+  ASSERT_EQ(ConnectFailure(c), "");
+  EXPECT_EQ(c.io->ReadLine("\n", 300), "");
+  EXPECT_TRUE(c.io->LastLineTimedOut());
+  c.io->WriteLine("ping");
+  EXPECT_EQ(c.io->ReadLine(), "pong");
+}
+
 TEST_F(NetTlsClient, APlainLegKeepsItsTimeOutAndSwitchesToTlsOnTheOpenSocket) {
   {
     TPeer peer("sendhold");  // a plain peer that says nothing
