@@ -6,8 +6,10 @@
 
 #include <vector>
 
+#include "net/core/SSLRegistry.h"
 #include "net/tls/OpenSSLExceptions.h"
 #include "net/tls/SSLIOHandlerSocketOpenSSL.h"
+#include "net/tls/ServerIOHandlerSSLOpenSSL.h"
 #include "net/tls/tests/TlsLibraryFixture.h"
 #include "net/tls/tests/TlsTestFiles.h"
 #include "tests/support/Table.h"
@@ -80,6 +82,15 @@ TEST(NetSSLContext, KeyPasswordsFitTheBufferAndCountWhatWasCopied) {
   EXPECT_EQ(CopyKeyPassword("abc", buffer, 8), 3);
   EXPECT_EQ(std::string(buffer, 8), std::string("abc\0\0\0\0\0", 8));
   EXPECT_EQ(CopyKeyPassword("abc", buffer, 0), 0);
+}
+
+TEST(NetSSLIOHandlerSocketOpenSSL, IsRegisteredAsTheOpenSSLImplementation) {
+  const TNetSSLRegEntry* found = nullptr;
+  for (int i = 0; i < TlsRegistry().Count(); ++i)
+    if (TlsRegistry().Entries(i)->ProductName == "OpenSSL") found = TlsRegistry().Entries(i);
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(found->ClientHandlerClass, &TNetSSLIOHandlerSocketOpenSSL::ClassInfo);
+  EXPECT_EQ(found->ServerHandlerClass, &TNetServerIOHandlerSSLOpenSSL::ClassInfo);
 }
 
 TEST(NetSSLIOHandlerSocketOpenSSL, ClonesCarryTheOptionsAndReportToTheirSource) {
