@@ -16,7 +16,7 @@ PACKAGES=(
   wine wine64 xvfb xauth x11-utils imagemagick xdotool
   cmake ninja-build ccache googletest g++ clang libclang-rt-14-dev
   dpkg-dev perl make locales python3 rapidjson-dev openssl
-  fonts-liberation fonts-wqy-microhei libxml2-dev
+  fonts-liberation fonts-wqy-microhei libxml2-dev nginx-light tinyproxy
 )
 
 log() { printf '[setup] %s\n' "$*" >&2; }

@@ -163,9 +163,11 @@ def run(portfile):
         threading.Thread(target=serve_control, args=(ctl,), daemon=True).start()
 
 
-def main():
-    if sys.argv[1] == "start":
-        portfile, pidfile = sys.argv[2], sys.argv[3]
+def daemon_main(argv, serve):
+    """start PORTFILE PIDFILE [ARGS...] runs serve(PORTFILE, ARGS...) in a detached child that writes
+    PORTFILE when ready; stop PIDFILE ends it. Shared with the sibling peer scripts."""
+    if argv[1] == "start":
+        portfile, pidfile = argv[2], argv[3]
         for f in (portfile, pidfile):
             if os.path.exists(f):
                 os.remove(f)
@@ -175,8 +177,10 @@ def main():
             devnull = os.open(os.devnull, os.O_RDWR)
             for fd in (0, 1, 2):
                 os.dup2(devnull, fd)
-            run(portfile)
-            os._exit(0)
+            try:
+                serve(portfile, *argv[4:])
+            finally:
+                os._exit(0)
         with open(pidfile, "w") as f:
             f.write("%d\n" % pid)
         for _ in range(100):
@@ -184,9 +188,9 @@ def main():
                 return 0
             time.sleep(0.05)
         return 1
-    if sys.argv[1] == "stop":
+    if argv[1] == "stop":
         try:
-            with open(sys.argv[2]) as f:
+            with open(argv[2]) as f:
                 os.kill(int(f.read()), signal.SIGTERM)
         except (OSError, ValueError):
             pass
@@ -195,4 +199,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(daemon_main(sys.argv, run))

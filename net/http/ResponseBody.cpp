@@ -1,0 +1,130 @@
+// The framings of a response body over an IO handler, and the capped stream that holds error bodies.
+#include "net/http/ResponseBody.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <limits>
+
+#include "net/core/Exceptions.h"
+#include "net/core/TextRoutines.h"
+#include "toolkit/rtl/StrUtils.h"
+
+namespace tk {
+
+const char* const SNetHTTPChunkStarted = "Chunk Started";
+const char* const SNetHTTPInvalidChunkSize = "Invalid chunk size in HTTP response.";
+
+TK_IMPLEMENT_CLASS(TNetCappedMemoryStream, TMemoryStream)
+
+TNetBodyFraming TNetBodyFrame::Framing() const {
+  if (LowerCase(TransferEncoding).find("chunked") != AnsiString::npos) return bfChunked;
+  if (ContentLength > 0) return bfCounted;
+  if (!ContentLengthKnown) return bfUntilClose;
+  return bfNone;
+}
+
+AnsiString ReadHeaderLine(TNetIOHandler* io) {
+  AnsiString line = io->ReadLine();
+  if (io->LastLineTimedOut()) throw ENetReadTimeout(SNetReadTimedOut);
+  return line;
+}
+
+int ReadChunkLength(TNetIOHandler* io) {
+  AnsiString line = ReadHeaderLine(io);
+  const size_t extension = line.find(';');
+  if (extension != AnsiString::npos) line.erase(extension);
+  line = Trim(line);
+  // Leading zeros aside, more than eight digits exceed 2^31 anyway and would overflow the conversion.
+  const size_t first = line.find_first_not_of('0');
+  const std::string_view digits =
+      first == AnsiString::npos ? std::string_view("0") : std::string_view(line).substr(first);
+  if (line.empty() || !AllHexChars(line) || digits.size() > 8) throw ENetException(SNetHTTPInvalidChunkSize);
+  std::uint32_t size = 0;
+  std::from_chars(digits.data(), digits.data() + digits.size(), size, 16);
+  if (size > static_cast<std::uint32_t>(std::numeric_limits<Longint>::max()))
+    throw ENetException(SNetHTTPInvalidChunkSize);
+  return static_cast<int>(size);
+}
+
+bool WaitForPendingData(TNetIOHandler* io, int milliseconds) {
+  if (io->InputIsEmpty()) io->PollForData(milliseconds);
+  return !io->InputIsEmpty();
+}
+
+bool ExpectsResponseBody(TNetIOHandler* io, const TNetBodyFrame& frame) {
+  if (frame.Framing() == bfNone) return false;
+  const int code = frame.StatusCode;
+  if (frame.HeadRequest || (code >= 100 && code < 200) || code == 204 || code == 304)
+    return frame.WaitForUnexpectedData && WaitForPendingData(io, 100);
+  if (code >= 300 && code < 400) return WaitForPendingData(io, 5000);
+  return true;
+}
+
+namespace {
+
+void ReadChunked(TNetIOHandler* io, TStream* target, TStrings* trailers, int trailerLimit,
+                 TNetComponent* reporter) {
+  if (reporter) {
+    reporter->ReportStatus(hsStatusText, {SNetHTTPChunkStarted});
+    reporter->WorkBegin(wmRead);
+  }
+  struct TEndWork {
+    TNetComponent* reporter;
+    ~TEndWork() {
+      if (reporter) reporter->WorkEnd(wmRead);
+    }
+  } endWork{reporter};
+  for (int size = ReadChunkLength(io); size != 0; size = ReadChunkLength(io)) {
+    if (target)
+      io->ReadToStream(target, size);
+    else
+      io->DiscardInput(size);
+    ReadHeaderLine(io);  // the line end after the chunk's data
+  }
+  int added = 0;
+  for (AnsiString line = ReadHeaderLine(io); !line.empty(); line = ReadHeaderLine(io)) {
+    if (trailers && (trailerLimit <= 0 || added < trailerLimit)) {
+      trailers->Add(line);
+      ++added;
+    }
+  }
+}
+
+}  // namespace
+
+void ReadFramedBody(TNetIOHandler* io, const TNetBodyFrame& frame, TStream* target, TStrings* trailers,
+                    int trailerLimit, TNetComponent* reporter) {
+  switch (frame.Framing()) {
+    case bfChunked:
+      ReadChunked(io, target, trailers, trailerLimit, reporter);
+      break;
+    case bfCounted:
+      // A peer that closes early leaves a short body: what came is kept and the close is reported, so a
+      // truncated reply is never taken for a whole one.
+      if (target)
+        io->ReadToStream(target, frame.ContentLength);
+      else
+        io->DiscardInput(frame.ContentLength);
+      break;
+    case bfUntilClose:
+      if (target)
+        io->ReadToStream(target, -1, true);
+      else
+        io->DrainInput();
+      break;
+    case bfNone:
+      break;
+  }
+}
+
+Longint TNetCappedMemoryStream::Write(const void* buffer, Longint count) {
+  if (count <= 0) return 0;
+  const Int64 room = std::max<Int64>(FLimit - Position(), 0);
+  const Longint kept = static_cast<Longint>(std::min<Int64>(count, room));
+  if (kept > 0) TMemoryStream::Write(buffer, kept);
+  FDropped += count - kept;
+  return count;
+}
+
+}  // namespace tk
