@@ -1,0 +1,631 @@
+// The HTTP client: URL resolution, routes and proxy tunnels, the request loop with redirects and
+// challenges, cookies, and the body of a response.
+#include "net/http/HTTP.h"
+
+#include <charconv>
+
+#include "net/core/Exceptions.h"
+#include "net/core/SSLIOHandlerSocketBase.h"
+#include "net/core/TextEncoding.h"
+#include "net/core/TextRoutines.h"
+#include "net/core/ZLibCompressorBase.h"
+#include "net/http/AuthenticationManager.h"
+#include "net/http/CookieManager.h"
+#include "net/http/FormEncoding.h"
+#include "net/http/HeaderList.h"
+#include "net/http/ProtocolUtils.h"
+#include "net/http/ProxyConnectionInfo.h"
+#include "net/http/ResponseBody.h"
+#include "net/http/URI.h"
+#include "toolkit/rtl/MemoryStream.h"
+#include "toolkit/rtl/StrUtils.h"
+#include "toolkit/rtl/Strings.h"
+
+namespace tk {
+
+const char* const SNetIOHandlerPropInvalid = "IOHandler value is not valid";
+const char* const SNetHTTPInvalidPort = "Port number out of range (1 to 65535).";
+
+TK_IMPLEMENT_CLASS(TNetCustomHTTP, TNetTCPClientCustom)
+TK_IMPLEMENT_CLASS(TNetHTTP, TNetCustomHTTP)
+TK_PROPERTIES(
+    TNetHTTP, TK_PROPERTY(AllowCookies, AllowCookies, AllowCookies, TK_DEFAULT(true)),
+    TK_PROPERTY(CookieManager, CookieManager, SetCookieManager),
+    TK_PROPERTY(Compressor, Compressor, SetCompressor),
+    TK_PROPERTY(HandleRedirects, HandleRedirects, HandleRedirects, TK_DEFAULT(false)),
+    TK_PROPERTY(HTTPOptions, HTTPOptions, HTTPOptions, TK_DEFAULT(TNetHTTPOptions{hoForceEncodeParams})),
+    TK_PROPERTY(MaxAuthRetries, MaxAuthRetries, MaxAuthRetries, TK_DEFAULT(3)),
+    TK_PROPERTY(ProtocolVersion, ProtocolVersion, ProtocolVersion, TK_DEFAULT(pv1_1)),
+    TK_PROPERTY(ProxyParams, ProxyParams, SetProxyParams),
+    TK_PROPERTY(RedirectMaximum, RedirectMaximum, RedirectMaximum, TK_DEFAULT(15)),
+    TK_PROPERTY(Request, Request, SetRequest),
+    TK_PROPERTY(OnHeadersAvailable, OnHeadersAvailable, OnHeadersAvailable),
+    TK_PROPERTY(OnRedirect, OnRedirect, OnRedirect),
+    TK_PROPERTY(OnSelectAuthorization, OnSelectAuthorization, OnSelectAuthorization),
+    TK_PROPERTY(OnSelectProxyAuthorization, OnSelectProxyAuthorization, OnSelectProxyAuthorization),
+    TK_PROPERTY(OnAuthorization, OnAuthorization, OnAuthorization),
+    TK_PROPERTY(OnProxyAuthorization, OnProxyAuthorization, OnProxyAuthorization),
+    TK_PROPERTY(BoundIP, BoundIP, SetBoundIP), TK_PROPERTY(BoundPort, BoundPort, SetBoundPort, TK_DEFAULT(0)),
+    TK_PROPERTY(ConnectTimeout, ConnectTimeout, SetConnectTimeout, TK_DEFAULT(0)),
+    TK_PROPERTY(Host, Host, SetHost), TK_PROPERTY(IPVersion, IPVersion, SetIPVersion, TK_DEFAULT(Net_IPv4)),
+    TK_PROPERTY(Port, Port, SetPort, TK_DEFAULT(0)),
+    TK_PROPERTY(ReadTimeout, ReadTimeout, SetReadTimeout, TK_DEFAULT(-1)),
+    TK_PROPERTY(ReuseSocket, ReuseSocket, SetReuseSocket, TK_DEFAULT(rsOSDependent)),
+    TK_PROPERTY(UseNagle, UseNagle, SetUseNagle, TK_DEFAULT(true)),
+    TK_PROPERTY(OnBeforeBind, OnBeforeBind, OnBeforeBind), TK_PROPERTY(OnAfterBind, OnAfterBind, OnAfterBind),
+    TK_PROPERTY(OnSocketAllocated, OnSocketAllocated, OnSocketAllocated))
+
+namespace {
+
+// A port of a URL or of the proxy settings; anything outside 1..65535 cannot be connected to.
+Word CheckedPort(std::string_view text) {
+  int port = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), port);
+  if (error != std::errc() || end != text.data() + text.size() || port < 1 || port > 65535)
+    throw ENetException(SNetHTTPInvalidPort);
+  return static_cast<Word>(port);
+}
+
+bool IsHttps(std::string_view scheme) { return SameTextNoCase(scheme, "https"); }
+
+bool NeedsHTTP11(std::string_view method) {
+  return IndexInStringArray(method, {"TRACE", "PUT", "OPTIONS", "DELETE"}, false) >= 0;
+}
+
+// Appends `name` to a comma-separated list value unless the value holds it already.
+void AppendListValue(AnsiString& value, std::string_view name) {
+  if (value.find(name) != AnsiString::npos) return;
+  value += value.empty() ? AnsiString(name) : ", " + AnsiString(name);
+}
+
+// An IPv6 address needs its brackets wherever a port may follow it.
+AnsiString HostText(const TNetURI& uri) {
+  return uri.IPVersion == Net_IPv6 ? "[" + uri.Host + "]" : uri.Host;
+}
+
+}  // namespace
+
+TNetCustomHTTP::TNetCustomHTTP(TComponent* owner)
+    : TNetTCPClientCustom(owner),
+      FTargetUri(std::make_unique<TNetURI>()),
+      FProxyParams(std::make_unique<TNetProxyConnectionInfo>()) {
+  FProtocol = MakeProtocolObject();
+}
+
+TNetCustomHTTP::~TNetCustomHTTP() {
+  SetCookieManager(nullptr);
+  SetCompressor(nullptr);
+  SetAuthManager(nullptr);
+}
+
+std::unique_ptr<TNetHTTPProtocol> TNetCustomHTTP::MakeProtocolObject() {
+  return std::make_unique<TNetHTTPProtocol>(this);
+}
+
+// --- state ---------------------------------------------------------------------------------------------
+
+TNetHTTPRequest* TNetCustomHTTP::Request() const { return FProtocol->Request(); }
+
+void TNetCustomHTTP::SetRequest(TNetHTTPRequest* value) { FProtocol->Request()->Assign(value); }
+
+TNetHTTPResponse* TNetCustomHTTP::CurrentResponse() const { return FProtocol->Response(); }
+
+AnsiString TNetCustomHTTP::StatusLineText() const { return FProtocol->Response()->StatusLine(); }
+
+TNetMetaHTTPEquiv* TNetCustomHTTP::CurrentMetaHeaders() const { return FProtocol->Response()->MetaHeaders(); }
+
+void TNetCustomHTTP::SetProxyParams(TNetProxyConnectionInfo* value) { FProxyParams->Assign(value); }
+
+void TNetCustomHTTP::SetCookieManager(TNetCookieManager* value) {
+  if (value == FCookieManager) return;
+  if (TNetCookieManager* old = FCookieManager) {
+    FCookieManager = nullptr;
+    if (FOwnsCookieManager)
+      Free(old);
+    else
+      old->RemoveFreeNotification(this);
+  }
+  FCookieManager = value;
+  FOwnsCookieManager = false;
+  if (value) value->FreeNotification(this);
+}
+
+void TNetCustomHTTP::SetCompressor(TNetZLibCompressorBase* value) {
+  if (value == FCompressor) return;
+  if (FCompressor) FCompressor->RemoveFreeNotification(this);
+  FCompressor = value;
+  if (value) value->FreeNotification(this);
+}
+
+void TNetCustomHTTP::SetAuthManager(TNetAuthenticationManager* value) {
+  if (value == FAuthManager) return;
+  if (FAuthManager) FAuthManager->RemoveFreeNotification(this);
+  FAuthManager = value;
+  if (value) value->FreeNotification(this);
+}
+
+void TNetCustomHTTP::Notification(TComponent* component, TOperation operation) {
+  TNetTCPClientCustom::Notification(component, operation);
+  if (operation != opRemove) return;
+  if (component == FCookieManager) {
+    FCookieManager = nullptr;
+    FOwnsCookieManager = false;
+  }
+  if (component == FCompressor) FCompressor = nullptr;
+  if (component == FAuthManager) FAuthManager = nullptr;
+}
+
+void TNetCustomHTTP::NotifyDisconnected() {
+  TNetTCPClientCustom::NotifyDisconnected();
+  FTunnelTarget.clear();
+  FBodyLeftUnread = false;
+  TNetHTTPRequest* request = Request();
+  // A finished handshake belongs to its connection; a scheme that answers every request (Basic) never
+  // finishes, so its credentials go out with the next request too.
+  if (TNetAuthentication* auth = request->AuthObject(); auth && auth->StepCount() == auth->StepIndex) {
+    if (FAuthManager) FAuthManager->RememberAuthentication(*auth, *FTargetUri);
+    request->SetAuthObject(nullptr);
+  }
+  if (TNetAuthentication* auth = FProxyParams->AuthObject(); auth && auth->StepCount() == auth->StepIndex)
+    auth->ResetSteps();
+}
+
+void TNetCustomHTTP::CloseQuietly() {
+  try {
+    CloseConnection();
+  } catch (const Exception&) {
+    // Closing after a failure: the failure is what the caller hears about.
+  }
+}
+
+TNetSSLIOHandlerSocketBase* TNetCustomHTTP::TlsHandler() const {
+  return Is<TNetSSLIOHandlerSocketBase>(IOHandler()) ? static_cast<TNetSSLIOHandlerSocketBase*>(IOHandler())
+                                                     : nullptr;
+}
+
+// --- requests ------------------------------------------------------------------------------------------
+
+void TNetCustomHTTP::GetUrl(const AnsiString& url, TStream* response) { GetUrlIgnoring(url, response, {}); }
+
+void TNetCustomHTTP::GetUrlIgnoring(const AnsiString& url, TStream* response,
+                                    const std::vector<short>& ignore) {
+  PerformRequest("GET", url, nullptr, response, ignore);
+}
+
+void TNetCustomHTTP::PostUrl(const AnsiString& url, TStream* body, TStream* response) {
+  const TNetHTTPProtocolVersion previous = ProtocolVersion;
+  if (!HTTPOptions.Contains(hoKeepOrigProtocol)) {
+    CloseConnection();
+    ProtocolVersion = pv1_0;
+  }
+  struct TRestore {
+    TNetCustomHTTP* self;
+    TNetHTTPProtocolVersion version;
+    ~TRestore() { self->ProtocolVersion = version; }
+  } restore{this, previous};
+  PerformRequest("POST", url, body, response, {});
+}
+
+AnsiString TNetCustomHTTP::EncodeFormFields(TStrings* lines, const TNetTextEncoding* byteEncoding,
+                                            const TNetTextEncoding* sourceEncoding) {
+  return tk::EncodeFormFields(lines, HTTPOptions.Contains(hoForceEncodeParams), byteEncoding, sourceEncoding);
+}
+
+void TNetCustomHTTP::PostForm(const AnsiString& url, TStrings* lines, TStream* response,
+                              const TNetTextEncoding* byteEncoding, const TNetTextEncoding* sourceEncoding) {
+  TNetHTTPRequest* request = Request();
+  if (request->ContentType().empty() || IsHtmlContentType(request))
+    request->SetContentType("application/x-www-form-urlencoded");
+  if (!lines) {
+    PostUrl(url, nullptr, response);
+    return;
+  }
+  TMemoryStream body;
+  EncodeTextToStream(&body, EncodeFormFields(lines, byteEncoding, sourceEncoding), -1, 1,
+                     byteEncoding ? byteEncoding : SharedEncoding(encLibraryDefault), sourceEncoding);
+  body.SetPosition(0);
+  PostUrl(url, &body, response);
+}
+
+void TNetCustomHTTP::PerformRequest(const AnsiString& method, const AnsiString& url, TStream* body,
+                                    TStream* response, const std::vector<short>& ignore) {
+  FRedirectsFollowed = 0;
+  FServerAuthTries = 0;
+  FProxyAuthTries = 0;
+  const Int64 start = response ? response->Position() : 0;
+  TNetHTTPRequest* request = Request();
+  TNetHTTPResponse* current = CurrentResponse();
+  request->RequestUrl = url;
+  request->RequestMethod = method;
+  request->BodySource = body;
+  current->BodyStream = response;
+  try {
+    while (true) {
+      ResolveRequestUrl(request);
+      if (TNetSSLIOHandlerSocketBase* tls = TlsHandler()) tls->SetCheckedUri(FTargetUri->URI());
+      // A kept-alive connection may have been closed by its server just as the request went out; with no
+      // reply yet, the request goes once more on a new connection.
+      for (int attempt = 0;; ++attempt) {
+        try {
+          OpenAndSendRequest(request, current);
+          current->SetStatusLine(ReadHeaderLine(IOHandler()));
+          break;
+        } catch (const ENetConnClosedGracefully&) {
+          if (!FConnectionReused || attempt > 0) throw;
+          CloseQuietly();
+        }
+      }
+      ReadResponseHead(FProtocol.get(), true);
+      const TNetHTTPNextStep step = FProtocol->EvaluateResponse(ignore);
+      if (step == nsFinish) break;
+      if (step == nsFollowLocation) {
+        if (response) {
+          response->SetPosition(start);
+          response->SetSize(start);
+        }
+        FServerAuthTries = 0;
+        FProxyAuthTries = 0;
+      } else {
+        request->RequestUrl = url;
+      }
+    }
+  } catch (const ENetHTTPProtocolException&) {
+    // Its body was read whole, so the connection is in step and may serve the next request.
+    if (!current->KeepConnection()) CloseQuietly();
+    throw;
+  } catch (...) {
+    // Anything else leaves the connection in an unknown place of the exchange.
+    CloseQuietly();
+    throw;
+  }
+  if (!current->KeepConnection()) CloseConnection();
+}
+
+void TNetCustomHTTP::ResolveRequestUrl(TNetHTTPRequest* request) {
+  const TNetURI uri(request->RequestUrl);
+  if (!uri.Username.empty()) {
+    request->Username = uri.Username;
+    request->Password = uri.Password;
+  }
+  TNetURI& target = *FTargetUri;
+  target.Username = request->Username;
+  target.Password = request->Password;
+  target.Path = ResolveRelativePath(target.Path, uri.Path);
+  target.Document = uri.Document;
+  target.Params = uri.Params;
+  if (!uri.Host.empty()) {
+    target.Host = uri.Host;
+    target.IPVersion = uri.IPVersion;
+  }
+  if (!uri.Protocol.empty())
+    target.Protocol = uri.Protocol;
+  else
+    target.Protocol = IsHttps(target.Protocol) ? "https" : "http";
+  if (!uri.Port.empty())
+    target.Port = uri.Port;
+  else if (SameTextNoCase(uri.Protocol, "http"))
+    target.Port = "80";
+  else if (IsHttps(uri.Protocol))
+    target.Port = "443";
+  else if (target.Port.empty())
+    throw ENetUnknownProtocol(SNetUnknownProtocol);
+  // Only HTTP is spoken here, in plain text or over TLS.
+  if (!SameTextNoCase(target.Protocol, "http") && !IsHttps(target.Protocol))
+    throw ENetUnknownProtocol(SNetUnknownProtocol);
+
+  const AnsiString& method = request->RequestMethod;
+  const AnsiString& override = request->MethodOverride;
+  request->RequestUrl = target.PathAndParams();
+  // Refused here already, before anything connects; the request head is checked again as it goes out.
+  CheckRequestHeadText(request->RequestUrl);
+  if ((SameTextNoCase(method, "OPTIONS") || SameTextNoCase(override, "OPTIONS")) && uri.Document == "*")
+    request->RequestUrl = "*";
+  request->RequestIPVersion = target.IPVersion;
+  if (ProtocolVersion != pv1_1 && (NeedsHTTP11(method) || NeedsHTTP11(override)))
+    throw ENetException(SNetRequestMethodRequiresHTTP11);
+  request->SetContentLength(request->BodySource ? request->BodySource->Size() : -1);
+  const bool defaultPort = (SameTextNoCase(target.Protocol, "http") && target.Port == "80") ||
+                           (IsHttps(target.Protocol) && target.Port == "443");
+  request->Host = defaultPort ? HostText(target) : HostText(target) + ":" + target.Port;
+}
+
+TNetHTTPRoute TNetCustomHTTP::ChooseRoute() {
+  const TNetURI& target = *FTargetUri;
+  const bool https = IsHttps(target.Protocol);
+  const bool direct = FProxyParams->ProxyServer().empty();
+  const TNetHTTPRoute route = direct ? (https ? hrTls : hrDirect) : (https ? hrTlsProxy : hrProxy);
+  TNetSSLIOHandlerSocketBase* tls = TlsHandler();
+  if (https && !tls) throw ENetIOHandlerPropInvalid(SNetIOHandlerPropInvalid);
+  const AnsiString host = direct ? target.Host : FProxyParams->ProxyServer();
+  const Word port = direct ? CheckedPort(target.Port) : CheckedPort(IntToStr(FProxyParams->ProxyPort()));
+
+  if (IsConnected()) {
+    // The open connection serves the request only when it leads to the same peer in the same way: the
+    // same tunnel (or a plain proxy connection a tunnel can start on), and TLS on exactly when wanted.
+    const bool tunnel =
+        route == hrTlsProxy || (route == hrProxy && HTTPOptions.Contains(hoNonSSLProxyUseConnectVerb));
+    const bool tlsOn = tls && !tls->PlainTransfer();
+    bool keep = SameTextNoCase(host, Host()) && port == Port();
+    if (direct && SocketHandler() && SocketHandler()->IPVersion() != target.IPVersion) keep = false;
+    if (keep) {
+      const AnsiString wantedTunnel = tunnel ? HostText(target) + ":" + target.Port : AnsiString();
+      const bool same = FTunnelTarget == wantedTunnel && tlsOn == (route == hrTls || route == hrTlsProxy);
+      const bool tunnelCanStart = tunnel && FTunnelTarget.empty() && !tlsOn;
+      keep = same || tunnelCanStart;
+    }
+    if (!keep) CloseConnection();
+  }
+  SetHost(host);
+  SetPort(port);
+  return route;
+}
+
+void TNetCustomHTTP::EnsureConnected(TNetHTTPResponse* response) {
+  FConnectionReused = true;
+  if (!response->KeepConnection()) CloseConnection();
+  if (IOHandler()) IOHandler()->ReceiveBuffer()->ResetBuffer();
+  CheckPeerClosed(false);
+  if (IsConnected()) return;
+  FConnectionReused = false;
+  FTunnelTarget.clear();
+  // A new connection starts in plain text unless it goes straight to a TLS server.
+  if (TNetSSLIOHandlerSocketBase* tls = TlsHandler()) tls->SetPlainTransfer(Request()->Route != hrTls);
+  SetIPVersion(FTargetUri->IPVersion);
+  try {
+    OpenConnection();
+  } catch (const ENetSSLProtocolReplyError&) {
+    CloseQuietly();
+    throw;
+  }
+}
+
+void TNetCustomHTTP::OpenAndSendRequest(TNetHTTPRequest* request, TNetHTTPResponse* response) {
+  const TNetHTTPRoute route = ChooseRoute();
+  request->Route = route;
+  if (route == hrProxy) request->RequestUrl = FTargetUri->URI();
+  bool tunnel = false;
+  switch (route) {
+    case hrDirect:
+      if (ProtocolVersion == pv1_0 && request->Connection.empty()) request->Connection = "keep-alive";
+      break;
+    case hrProxy:
+      if (ProtocolVersion == pv1_0 && request->Connection.empty()) request->ProxyConnection = "keep-alive";
+      tunnel = HTTPOptions.Contains(hoNonSSLProxyUseConnectVerb);
+      break;
+    case hrTls:
+    case hrTlsProxy:
+      request->Connection.clear();
+      tunnel = route == hrTlsProxy;
+      break;
+  }
+  if (FCompressor && FCompressor->IsReady()) {
+    AppendListValue(request->AcceptEncoding, "deflate");
+    AppendListValue(request->AcceptEncoding, "gzip");
+  }
+  AppendListValue(request->AcceptEncoding, "identity");
+
+  if (tunnel) {
+    const AnsiString target = HostText(*FTargetUri) + ":" + FTargetUri->Port;
+    if (IsConnected() && FTunnelTarget == target)
+      FConnectionReused = true;  // the tunnel of an earlier request, already past CONNECT (and TLS)
+    else
+      OpenTunnel(request, route, target);
+  } else {
+    EnsureConnected(response);
+  }
+  FProtocol->SendRequestHead(FTargetUri.get());
+  if (request->BodySource) IOHandler()->WriteStream(request->BodySource, 0, false);
+}
+
+void TNetCustomHTTP::OpenTunnel(TNetHTTPRequest* request, TNetHTTPRoute route, const AnsiString& target) {
+  std::unique_ptr<TNetHTTPProtocol> tunnel = MakeProtocolObject();
+  TNetHTTPRequest* connect = tunnel->Request();
+  TNetHTTPResponse* answer = tunnel->Response();
+  connect->UserAgent = request->UserAgent;
+  connect->Host = request->Host;
+  connect->Pragma = "no-cache";
+  connect->RequestUrl = target;
+  connect->RequestMethod = "CONNECT";
+  connect->ProxyConnection = "keep-alive";
+  connect->Route = route;
+  TMemoryStream body;
+  answer->BodyStream = &body;
+  try {
+    while (true) {
+      EnsureConnected(answer);
+      tunnel->SendRequestHead(nullptr);
+      const AnsiString status = ReadHeaderLine(IOHandler());
+      if (status.empty()) {
+        answer->SetStatusLine("HTTP/1.0 200 OK");
+        answer->Connection = "close";
+      } else {
+        answer->SetStatusLine(status);
+        // A proxy has no say in the cookies of the sites behind it: nothing of its answer is stored.
+        ReadResponseHead(tunnel.get(), false);
+      }
+      const int code = answer->StatusCode();
+      if (code >= 200 && code < 300) break;
+      const int triesBefore = FProxyAuthTries;
+      tunnel->EvaluateResponse({});
+      // Only an answered proxy challenge sends CONNECT again; anything else ends here.
+      if (code != 407 || FProxyAuthTries == triesBefore)
+        throw ENetHTTPProtocolException(code, answer->StatusLine(), AnsiString());
+    }
+  } catch (...) {
+    CloseQuietly();
+    throw;
+  }
+  FTunnelTarget = target;
+  if (route == hrTlsProxy)
+    if (TNetSSLIOHandlerSocketBase* tls = TlsHandler()) tls->SetPlainTransfer(false);
+}
+
+void TNetCustomHTTP::ReadResponseHead(TNetHTTPProtocol* protocol, bool storeCookies) {
+  TNetHTTPResponse* response = protocol->Response();
+  for (int interim = 0;; ++interim) {
+    protocol->ReadResponseHeaderLines(HeaderLineLimit);
+    if (storeCookies) StoreResponseCookies(protocol->Request(), response);
+    // Interim answers (100 Continue, 102, 103) precede the real one; 101 switches protocols, which this
+    // client does not ask for, so it is the answer.
+    const int code = response->StatusCode();
+    if (code < 100 || code >= 200 || code == 101 || interim >= MaxInterimResponses) return;
+    response->SetStatusLine(ReadHeaderLine(IOHandler()));
+  }
+}
+
+bool TNetCustomHTTP::HeadersMayContinue(TNetHTTPResponse* response) {
+  bool proceed = true;
+  if (OnHeadersAvailable) OnHeadersAvailable(this, response->RawHeaderList(), proceed);
+  return proceed;
+}
+
+bool TNetCustomHTTP::ConfirmRedirect(AnsiString& location, AnsiString& method, int redirectCount) {
+  bool handled = HandleRedirects;
+  if (OnRedirect) OnRedirect(this, location, redirectCount, handled, method);
+  return handled;
+}
+
+// --- challenges ----------------------------------------------------------------------------------------
+
+bool TNetCustomHTTP::AnswerServerChallenge(TNetHTTPRequest* request, TNetHTTPResponse* response) {
+  return AnswerChallenge(false, request, response);
+}
+
+bool TNetCustomHTTP::AnswerProxyChallenge(TNetHTTPRequest* request, TNetHTTPResponse* response) {
+  return AnswerChallenge(true, request, response);
+}
+
+bool TNetCustomHTTP::AnswerChallenge(bool proxy, TNetHTTPRequest* request, TNetHTTPResponse* response) {
+  ++(proxy ? FProxyAuthTries : FServerAuthTries);
+  TNetHeaderList* challenges = proxy ? response->ProxyAuthenticate() : response->WWWAuthenticate();
+  TNetAuthentication* auth = proxy ? FProxyParams->AuthObject() : request->AuthObject();
+  if (!auth) {
+    TNetAuthenticationClass cls = nullptr;
+    for (int i = 0; i < challenges->Count() && !cls; ++i) {
+      const AnsiString line = challenges->Strings(i);
+      cls = FindAuthScheme(std::string_view(line).substr(0, line.find(' ')));
+    }
+    if (TNetOnSelectAuthorization& select = proxy ? OnSelectProxyAuthorization : OnSelectAuthorization)
+      select(this, cls, challenges);
+    if (!cls) return false;
+    std::unique_ptr<TNetAuthentication> made(cls->Create());
+    auth = made.get();
+    if (proxy)
+      FProxyParams->SetAuthObject(std::move(made));
+    else
+      request->SetAuthObject(std::move(made));
+  }
+  AnsiString& username = proxy ? FProxyParams->ProxyUsername : request->Username;
+  AnsiString& password = proxy ? FProxyParams->ProxyPassword : request->Password;
+  const TNetOnAuthorization& ask = proxy ? OnProxyAuthorization : OnAuthorization;
+  // Credentials in the settings answer a challenge just as the event would; the proxy's user name alone
+  // is enough, as a proxy may take an empty password.
+  const bool haveCredentials = !Trim(password).empty() || (proxy && !Trim(username).empty());
+  if (!ask && !haveCredentials) return false;
+  auth->SetUsername(username);
+  auth->SetPassword(password);
+  if (!proxy) auth->ParamList()->SetHeaderValue("Authorization", auth->AuthorizationText());
+  auth->SetChallengeLines(challenges);
+  // A handler that keeps supplying new credentials to a scheme that keeps asking is stopped here.
+  for (int asked = 0; asked <= MaxAuthRetries; ++asked) {
+    switch (auth->NextStep()) {
+      case ansDoRequest:
+        return true;
+      case ansFail:
+        return false;
+      case ansAskProgram: {
+        if (!ask) return false;
+        auth->SetUsername(username);
+        auth->SetPassword(password);
+        bool handled = false;
+        ask(this, auth, handled);
+        if (!handled) return false;
+        if (!proxy) request->BasicAuthentication = true;
+        username = auth->Username();
+        password = auth->Password();
+        break;
+      }
+    }
+  }
+  return false;
+}
+
+// --- cookies -------------------------------------------------------------------------------------------
+
+void TNetCustomHTTP::AddRequestCookies(const TNetURI& uri, TNetHTTPRequest* request) {
+  if (FCookieManager && AllowCookies)
+    FCookieManager->AddCookieHeader(uri, IsHttps(uri.Protocol), request->RawHeaderList());
+}
+
+void TNetCustomHTTP::StoreResponseCookies(TNetHTTPRequest* request, TNetHTTPResponse* response) {
+  if (!FCookieManager && AllowCookies) {
+    SetCookieManager(new TNetCookieManager(this));
+    FOwnsCookieManager = true;
+  }
+  if (!FCookieManager || !AllowCookies) return;
+  TStringList values;
+  response->RawHeaderList()->CollectValues("Set-Cookie", &values);
+  response->MetaHeaders()->RawHeaderList()->CollectValues("Set-Cookie", &values);
+  if (values.Count() > 0) FCookieManager->AcceptSetCookies(&values, *FTargetUri);
+}
+
+// --- the body ------------------------------------------------------------------------------------------
+
+void TNetCustomHTTP::ReceiveResponseBody(TNetHTTPRequest* request, TNetHTTPResponse* response) {
+  TNetIOHandler* io = IOHandler();
+  TNetBodyFrame frame;
+  frame.TransferEncoding = response->TransferEncoding;
+  frame.ContentLength = response->ContentLength();
+  frame.ContentLengthKnown = response->ContentLengthKnown();
+  frame.StatusCode = response->StatusCode();
+  frame.HeadRequest =
+      SameTextNoCase(request->RequestMethod, "HEAD") || SameTextNoCase(request->MethodOverride, "HEAD");
+  frame.WaitForUnexpectedData = HTTPOptions.Contains(hoWaitForUnexpectedData);
+  if (!io || !ExpectsResponseBody(io, frame)) return;
+
+  // The meta tags of an HTML body are read from memory: a body bound for another stream is gathered in
+  // a copy first and handed on afterwards, also when the reading fails half-way.
+  const bool meta =
+      response->BodyStream && IsHtmlContentType(response) && !HTTPOptions.Contains(hoNoParseMetaHTTPEquiv);
+  TStream* callers = response->BodyStream;
+  std::unique_ptr<TMemoryStream> copy;
+  if (meta && !Is<TMemoryStream>(callers)) {
+    copy = std::make_unique<TMemoryStream>();
+    response->BodyStream = copy.get();
+  }
+  const auto handOn = [&] {
+    response->BodyStream = callers;
+    callers->Seek(Int64{0}, soEnd);
+    copy->SetPosition(0);
+    callers->CopyFrom(copy.get(), copy->Size());
+  };
+  try {
+    int method = -1;
+    if (response->BodyStream && FCompressor && FCompressor->IsReady())
+      method = IndexInStringArray(response->ContentEncoding, {"deflate", "gzip"}, false);
+    std::unique_ptr<TMemoryStream> encoded;
+    if (method >= 0) encoded = std::make_unique<TMemoryStream>();
+    ReadFramedBody(io, frame, encoded ? encoded.get() : response->BodyStream, response->RawHeaderList(),
+                   HeaderLineLimit, this);
+    if (encoded) {
+      encoded->SetPosition(0);
+      if (method == 0)
+        FCompressor->DecompressDeflate(encoded.get(), response->BodyStream);
+      else
+        FCompressor->DecompressGzip(encoded.get(), response->BodyStream);
+    }
+    if (meta) response->MetaHeaders()->ReadMetaHeaders(response->BodyStream);
+  } catch (...) {
+    if (copy) {
+      try {
+        handOn();
+      } catch (const Exception&) {
+        // The failure that ended the body is the one the caller hears about.
+      }
+    }
+    throw;
+  }
+  if (copy) handOn();
+}
+
+}  // namespace tk

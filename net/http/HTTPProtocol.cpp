@@ -1,0 +1,241 @@
+// The request and response objects of the HTTP client, and the protocol object's steps: sending a request
+// head, reading a response head, and judging a response.
+#include "net/http/HTTPProtocol.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "net/core/TextRoutines.h"
+#include "net/http/Authentication.h"
+#include "net/http/BodyCharset.h"
+#include "net/http/Charsets.h"
+#include "net/http/HTTP.h"
+#include "net/http/HeaderList.h"
+#include "net/http/ProxyConnectionInfo.h"
+#include "net/http/ResponseBody.h"
+#include "toolkit/rtl/StrUtils.h"
+
+namespace tk {
+
+const char* const SNetUnknownProtocol = "Unknown Protocol";
+const char* const SNetRequestMethodRequiresHTTP11 = "Request method requires HTTP version 1.1";
+
+TK_IMPLEMENT_CLASS(ENetHTTPProtocolException, ENetReplyRFCError)
+TK_IMPLEMENT_CLASS(ENetUnknownProtocol, ENetException)
+TK_IMPLEMENT_CLASS(TNetHTTPRequest, TNetRequestHeaderInfo)
+TK_IMPLEMENT_CLASS(TNetHTTPResponse, TNetResponseHeaderInfo)
+TK_IMPLEMENT_CLASS(TNetHTTPProtocol, TObject)
+
+AnsiString ProtocolVersionText(TNetHTTPProtocolVersion version) { return version == pv1_0 ? "1.0" : "1.1"; }
+
+bool IsHtmlContentType(const TNetEntityHeaderInfo* headers) {
+  return IsHtmlMediaType(headers->ContentType());
+}
+
+bool IsXmlContentType(const TNetEntityHeaderInfo* headers) { return IsXmlMediaType(headers->ContentType()); }
+
+AnsiString ResponseCharsetName(TNetHTTPResponse* response) {
+  if (IsXmlContentType(response)) return SniffXmlCharset(response->BodyStream);
+  if (!response->CharSet.empty()) return response->CharSet;
+  return response->MetaHeaders()->CharSet;
+}
+
+// --- request and response ------------------------------------------------------------------------------
+
+TNetHTTPRequest::TNetHTTPRequest(TNetCustomHTTP* http) : TNetRequestHeaderInfo(http), FHTTP(http) {}
+
+TNetHTTPResponse::TNetHTTPResponse(TNetCustomHTTP* http)
+    : TNetResponseHeaderInfo(http), FHTTP(http), FMetaHeaders(std::make_unique<TNetMetaHTTPEquiv>(http)) {}
+
+TNetHTTPResponse::~TNetHTTPResponse() = default;
+
+void TNetHTTPResponse::SetStatusLine(const AnsiString& value) {
+  FStatusLine = value;
+  FStatusCode = -1;
+  FStatusVersion = pv1_0;
+  // "HTTP/1.1 200 OK": the version stands from the sixth character on.
+  const std::string_view version =
+      value.size() > 5 ? std::string_view(value).substr(5, 3) : std::string_view();
+  if (SameTextNoCase(version, ProtocolVersionText(pv1_1))) FStatusVersion = pv1_1;
+}
+
+int TNetHTTPResponse::StatusCode() {
+  if (FStatusCode != -1) return FStatusCode;
+  const size_t space = FStatusLine.find(' ');
+  if (space == AnsiString::npos) return -1;
+  const AnsiString rest = Trim(std::string_view(FStatusLine).substr(space + 1));
+  const std::string_view word = std::string_view(rest).substr(0, rest.find(' '));
+  int code = -1;
+  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), code);
+  FStatusCode = (error == std::errc() && end == word.data() + word.size() && !word.empty()) ? code : -1;
+  return FStatusCode;
+}
+
+bool TNetHTTPResponse::KeepConnection() {
+  if (FHTTP->FBodyLeftUnread) return false;
+  if (FHTTP->IsConnected()) FHTTP->IOHandler()->CheckDisconnect(false, false);
+  if (!FHTTP->IsConnected()) return false;
+  const auto says = [&](std::string_view word) {
+    return SameTextNoCase(Trim(Connection), word) || SameTextNoCase(Trim(ProxyConnection), word);
+  };
+  // A 1.0 peer closes after its answer unless it says otherwise, whatever version was asked for.
+  const bool oldVersion =
+      FHTTP->ProtocolVersion == pv1_0 || (!FStatusLine.empty() && FStatusVersion == pv1_0);
+  return oldVersion ? says("KEEP-ALIVE") : !says("CLOSE");
+}
+
+// --- the protocol object -------------------------------------------------------------------------------
+
+TNetHTTPProtocol::TNetHTTPProtocol(TNetCustomHTTP* http)
+    : FHTTP(http),
+      FRequest(std::make_unique<TNetHTTPRequest>(http)),
+      FResponse(std::make_unique<TNetHTTPResponse>(http)) {}
+
+TNetHTTPProtocol::~TNetHTTPProtocol() = default;
+
+void TNetHTTPProtocol::SendRequestHead(const TNetURI* uri) {
+  TNetHTTPRequest* request = FRequest.get();
+  if (TNetAuthentication* auth = request->AuthObject())
+    auth->SetRequestInfo(request->RequestMethod, request->RequestUrl);
+  request->BuildRawHeaders();
+  // Proxy credentials go only to the proxy: never to an origin server, and never into a tunnel.
+  const bool toProxy =
+      SameTextNoCase(request->RequestMethod, "CONNECT") ||
+      (request->Route == hrProxy && !FHTTP->HTTPOptions.Contains(hoNonSSLProxyUseConnectVerb));
+  if (toProxy) FHTTP->ProxyParams()->AddAuthorizationHeader(request->RawHeaderList());
+  if (uri) FHTTP->AddRequestCookies(*uri, request);
+  CheckRequestHeadText(request->RequestMethod);
+  CheckRequestHeadText(request->RequestUrl);
+
+  TNetIOHandler* io = FHTTP->IOHandler();
+  const bool buffering = !io->IsWriteBuffering();
+  if (buffering) io->BeginWriteBuffering();
+  try {
+    io->WriteLine(request->RequestMethod + " " + request->RequestUrl + " HTTP/" +
+                  ProtocolVersionText(FHTTP->ProtocolVersion));
+    TNetHeaderList* headers = request->RawHeaderList();
+    for (int i = 0; i < headers->Count(); ++i) {
+      const AnsiString line = headers->Strings(i);
+      if (!line.empty()) io->WriteLine(line);
+    }
+    io->WriteLine();
+  } catch (...) {
+    if (buffering) io->CancelWriteBuffering();
+    throw;
+  }
+  if (buffering) io->EndWriteBuffering();
+}
+
+void TNetHTTPProtocol::ReadResponseHeaderLines(int limit) {
+  TNetHTTPResponse* response = FResponse.get();
+  TNetHeaderList* headers = response->RawHeaderList();
+  headers->Clear();
+  response->MetaHeaders()->ResetFields();
+  try {
+    int added = 0;
+    for (AnsiString line = ReadHeaderLine(FHTTP->IOHandler()); !line.empty();
+         line = ReadHeaderLine(FHTTP->IOHandler())) {
+      if (limit <= 0 || added < limit) {
+        headers->Add(line);
+        ++added;
+      }
+    }
+  } catch (const ENetConnClosedGracefully&) {
+    // The lines read so far are the head; the peer is gone.
+    FHTTP->CloseConnection();
+  }
+  response->ParseRawHeaders();
+}
+
+TNetHTTPNextStep TNetHTTPProtocol::EvaluateResponse(const std::vector<short>& exempt) {
+  TNetHTTPRequest* request = FRequest.get();
+  TNetHTTPResponse* response = FResponse.get();
+  if (!FHTTP->HeadersMayContinue(response)) {
+    FHTTP->FBodyLeftUnread = true;
+    return nsFinish;
+  }
+  const int code = response->StatusCode();
+  bool answered = false;
+  if (code >= 300 && code < 400 && code != 304) {
+    if (response->Location.empty()) {
+      RaiseStatusError(code, exempt);
+      return nsFinish;
+    }
+    ++FHTTP->FRedirectsFollowed;
+    AnsiString location = response->Location;
+    AnsiString method = request->RequestMethod;
+    if (!FHTTP->ConfirmRedirect(location, method, FHTTP->FRedirectsFollowed)) {
+      RaiseStatusError(code, exempt);
+      return nsFinish;
+    }
+    TNetHTTPNextStep step = nsFinish;
+    // RedirectMaximum redirects are followed; the one after them ends the request.
+    if (FHTTP->HandleRedirects && FHTTP->FRedirectsFollowed <= FHTTP->RedirectMaximum) {
+      request->RequestUrl = location;
+      request->RequestMethod = method;
+      request->MethodOverride.clear();
+      step = nsFollowLocation;
+    } else {
+      response->Location = location;
+    }
+    if (FHTTP->IsConnected()) DiscardResponseBody();
+    return step;
+  }
+  if (code == 401 || code == 407) {
+    const bool proxy = code == 407;
+    const int tries = proxy ? FHTTP->FProxyAuthTries : FHTTP->FServerAuthTries;
+    if (tries >= FHTTP->MaxAuthRetries || !(proxy ? FHTTP->AnswerProxyChallenge(request, response)
+                                                  : FHTTP->AnswerServerChallenge(request, response))) {
+      TNetAuthentication* auth = proxy ? FHTTP->ProxyParams()->AuthObject() : request->AuthObject();
+      if (auth) auth->ResetSteps();
+      RaiseStatusError(code, exempt);
+      return nsFinish;
+    }
+    answered = true;
+  } else if (code < 200 || code >= 300) {
+    RaiseStatusError(code, exempt);
+    return nsFinish;
+  }
+  if (answered && FHTTP->HTTPOptions.Contains(hoInProcessAuth)) {
+    DiscardResponseBody();
+    return nsAuthenticate;
+  }
+  if (SameTextNoCase(request->RequestMethod, "HEAD") || SameTextNoCase(request->MethodOverride, "HEAD") ||
+      code == 204)
+    DiscardResponseBody();
+  else
+    FHTTP->ReceiveResponseBody(request, response);
+  return nsFinish;
+}
+
+void TNetHTTPProtocol::RaiseStatusError(int code, const std::vector<short>& exempt) {
+  TNetHTTPResponse* response = FResponse.get();
+  TNetCappedMemoryStream body(TNetCustomHTTP::MaxErrorBody);
+  TStream* callers = response->BodyStream;
+  response->BodyStream = &body;
+  struct TPutBack {
+    TNetHTTPResponse* response;
+    TStream* stream;
+    ~TPutBack() { response->BodyStream = stream; }
+  } putBack{response, callers};
+  FHTTP->ReceiveResponseBody(FRequest.get(), response);
+  if (std::find(exempt.begin(), exempt.end(), code) != exempt.end()) return;
+  body.SetPosition(0);
+  const AnsiString charset = ResponseCharsetName(response);
+  const AnsiString text = ReadTextInCharset(&body, charset);
+  throw ENetHTTPProtocolException(code, response->StatusLine(), text);
+}
+
+void TNetHTTPProtocol::DiscardResponseBody() {
+  TNetHTTPResponse* response = FResponse.get();
+  TStream* callers = response->BodyStream;
+  response->BodyStream = nullptr;
+  struct TPutBack {
+    TNetHTTPResponse* response;
+    TStream* stream;
+    ~TPutBack() { response->BodyStream = stream; }
+  } putBack{response, callers};
+  FHTTP->ReceiveResponseBody(FRequest.get(), response);
+}
+
+}  // namespace tk

@@ -1,0 +1,399 @@
+// The HTTP client against real loopback peers: a scripted server that records the raw bytes of each
+// request, nginx, and tinyproxy with and without Basic credentials.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "net/core/Exceptions.h"
+#include "net/http/HTTP.h"
+#include "net/http/HeaderList.h"
+#include "net/http/ProxyConnectionInfo.h"
+#include "net/http/tests/win32/HttpPeers.h"
+#include "tests/support/Table.h"
+#include "toolkit/rtl/MemoryStream.h"
+#include "toolkit/rtl/Strings.h"
+
+namespace tk {
+namespace {
+
+using nettest::HttpPeerPort;
+using nettest::Reply;
+using nettest::Step;
+using nettest::TScriptPeer;
+
+struct Client {
+  TNetHTTP* http = new TNetHTTP(nullptr);
+  Client() { http->SetReadTimeout(10000); }
+  ~Client() { Free(http); }
+  TNetHTTP* operator->() const { return http; }
+};
+
+std::string Contents(TMemoryStream& s) {
+  return std::string(static_cast<const char*>(s.Memory()), static_cast<size_t>(s.Size()));
+}
+
+std::string Get(TNetHTTP* http, const std::string& url) {
+  TMemoryStream out;
+  http->GetUrl(url, &out);
+  return Contents(out);
+}
+
+std::vector<int> Connections(TScriptPeer& peer) {
+  std::vector<int> numbers;
+  for (const auto& entry : peer.Log()) numbers.push_back(entry.first);
+  return numbers;
+}
+
+const char* const kUserAgent =
+    "Mozilla/5.0 (Windows; U; Windows NT 6.1; en-US) AppleWebKit/534.13 (KHTML, like Gecko) "
+    "Chrome/9.0.597.67 Safari/534";
+
+// The request settings the translator makes before each request.
+void PrepareLikeTheTranslator(TNetHTTP* http, const std::string& base) {
+  TNetHTTPRequest* r = http->Request();
+  r->ResetFields();
+  r->Connection = "keep-alive";
+  r->RawHeaderList()->SetHeaderValue("Keep-Alive", "300");
+  r->Host = base;
+  r->CacheControl = "no-cache";
+  r->Pragma = "no-cache";
+  r->Accept = "*/*";
+  r->UserAgent = kUserAgent;
+  r->Referer = base;
+  r->AcceptLanguage = "en";
+  r->SetContentType("application/x-www-form-urlencoded");
+  http->HTTPOptions = {hoKeepOrigProtocol};
+  http->ProtocolVersion = pv1_1;
+}
+
+TEST(NetHTTPExchange, TheTranslatorsGetAndPostGoOutByteForByte) {
+  TScriptPeer peer({Step("keep", Reply("200 OK", "[1]")), Step("keep", Reply("200 OK", "[2]"))});
+  ASSERT_NE(peer.Port(), 0);
+  Client c;
+  const std::string base = "http://127.0.0.1:" + std::to_string(peer.Port());
+  const std::string hostHeader = "127.0.0.1:" + std::to_string(peer.Port());
+  const std::string head =
+      "Connection: keep-alive\r\n"
+      "Content-Type: application/x-www-form-urlencoded\r\n";
+  const std::string tail =
+      "Cache-control: no-cache\r\n"
+      "Pragma: no-cache\r\n"
+      "Host: " +
+      hostHeader +
+      "\r\n"
+      "Accept: */*\r\n"
+      "Accept-Encoding: identity\r\n"
+      "Accept-Language: en\r\n"
+      "Referer: " +
+      base +
+      "\r\n"
+      "User-Agent: " +
+      kUserAgent + "\r\n\r\n";
+
+  // 1959 encoded characters go as a GET.
+  const std::string shortText(1959, 'a');
+  PrepareLikeTheTranslator(c.http, base);
+  const std::string getUrl = base + "/translate_a/single?client=gtx&sl=en&tl=de&dt=t&q=" + shortText;
+  EXPECT_EQ(Get(c.http, getUrl), "[1]");
+  EXPECT_EQ(peer.Request(0), "GET /translate_a/single?client=gtx&sl=en&tl=de&dt=t&q=" + shortText +
+                                 " HTTP/1.1\r\n" + head + tail);
+
+  // 1960 go as a form post, joined as they are.
+  const std::string longText(1960, 'b');
+  PrepareLikeTheTranslator(c.http, base);
+  TStringList lines;
+  for (const std::string& line : {std::string("client=gtx"), std::string("dt=t"), "q=" + longText,
+                                  std::string("sl=en"), std::string("tl=de")})
+    lines.Add(line);
+  TMemoryStream out;
+  c->PostForm(base + "/translate_a/single", &lines, &out);
+  EXPECT_EQ(Contents(out), "[2]");
+  const std::string body = "client=gtx&dt=t&q=" + longText + "&sl=en&tl=de";
+  EXPECT_EQ(peer.Request(1), "POST /translate_a/single HTTP/1.1\r\n" + head +
+                                 "Content-Length: " + std::to_string(body.size()) + "\r\n" + tail + body);
+  EXPECT_EQ(Connections(peer), (std::vector<int>{0, 0}));
+}
+
+TEST(NetHTTPExchange, AnErrorStatusRaisesWithItsStatusLineAndKeepsTheConnectionInStep) {
+  TScriptPeer peer(
+      {Step("keep", Reply("403 Forbidden", "nope!", "Content-Type: text/plain; charset=ISO-8859-1\r\n")),
+       Step("keep", Reply("404 Not Found", "missing")), Step("keep", Reply("200 OK", "fine"))});
+  Client c;
+  TMemoryStream out;
+  try {
+    c->GetUrl(peer.Url("/a"), &out);
+    FAIL() << "no exception";
+  } catch (const ENetHTTPProtocolException& e) {
+    EXPECT_EQ(e.Message, "HTTP/1.1 403 Forbidden");
+    EXPECT_EQ(e.ReplyCode, 403);
+    EXPECT_EQ(e.ErrorBody, "nope!");
+  }
+  EXPECT_EQ(out.Size(), 0);
+  // An exempt status returns, its body kept out of the caller's stream.
+  c->GetUrlIgnoring(peer.Url("/b"), &out, {404});
+  EXPECT_EQ(out.Size(), 0);
+  EXPECT_EQ(c->CurrentResponse()->StatusCode(), 404);
+  EXPECT_EQ(Get(c.http, peer.Url("/c")), "fine");
+  EXPECT_EQ(Connections(peer), (std::vector<int>{0, 0, 0}));
+}
+
+TEST(NetHTTPExchange, ConnectionsAreKeptOrReplacedAsTheServerSays) {
+  TScriptPeer peer({Step("keep", Reply("200 OK", "a")), Step("keep", Reply("200 OK", "b")),
+                    Step("close", Reply("200 OK", "c", "Connection: close\r\n")),
+                    Step("close", Reply("200 OK", "d")),  // closes without saying so: an idle close
+                    Step("keep", Reply("200 OK", "e"))});
+  Client c;
+  std::string bodies;
+  for (int i = 0; i < 4; ++i) bodies += Get(c.http, peer.Url("/" + std::to_string(i)));
+  ASSERT_TRUE(peer.WaitClosed(1));
+  bodies += Get(c.http, peer.Url("/4"));
+  EXPECT_EQ(bodies, "abcde");
+  EXPECT_EQ(Connections(peer), (std::vector<int>{0, 0, 0, 1, 2}));
+}
+
+TEST(NetHTTPExchange, AFailureMidBodyClosesTheConnectionAndTheNextRequestSucceeds) {
+  TScriptPeer peer({Step("close", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n" + std::string(60, 'x')),
+                    Step("stall", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc"),
+                    Step("keep", Reply("200 OK", "ok"))});
+  Client c;
+  TMemoryStream out;
+  try {
+    c->GetUrl(peer.Url("/short"), &out);
+    FAIL() << "a short body passed for a whole one";
+  } catch (const ENetConnClosedGracefully& e) {
+    EXPECT_EQ(e.Message, "Connection Closed Gracefully.");
+  }
+  EXPECT_EQ(out.Size(), 60);
+  c->SetReadTimeout(500);
+  TMemoryStream stalled;
+  EXPECT_THROW(c->GetUrl(peer.Url("/stall"), &stalled), ENetReadTimeout);
+  EXPECT_FALSE(c->IsConnected());
+  EXPECT_EQ(Get(c.http, peer.Url("/next")), "ok");
+  EXPECT_EQ(Connections(peer), (std::vector<int>{0, 1, 2}));
+}
+
+TEST(NetHTTPExchange, BodiesInEveryFraming) {
+  TScriptPeer peer(
+      {Step("keep",
+            "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5;x=1\r\nhello\r\n6\r\n, wrld\r\n0\r\nX-T: "
+            "1\r\n\r\n"),
+       Step("keep", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 103 Early Hints\r\nLink: </a>\r\n\r\n" +
+                        Reply("200 OK", "final")),
+       Step("keep", "HTTP/1.1 204 No Content\r\n\r\n"),
+       Step("close", "HTTP/1.1 200 OK\r\n\r\nuntil the end")});
+  Client c;
+  EXPECT_EQ(Get(c.http, peer.Url("/chunked")), "hello, wrld");
+  EXPECT_EQ(c->CurrentResponse()->RawHeaderList()->GetHeaderValue("X-T"), "1");
+  EXPECT_EQ(Get(c.http, peer.Url("/interim")), "final");
+  EXPECT_EQ(c->StatusLineText(), "HTTP/1.1 200 OK");
+  EXPECT_EQ(Get(c.http, peer.Url("/none")), "");
+  EXPECT_EQ(Get(c.http, peer.Url("/rest")), "until the end");
+  EXPECT_FALSE(c->IsConnected());
+  EXPECT_EQ(Connections(peer), (std::vector<int>{0, 0, 0, 0}));
+}
+
+TEST(NetHTTPExchange, CookiesComeBack) {
+  TScriptPeer peer(
+      {Step("keep", Reply("200 OK", "1", "Set-Cookie: SID=abc; Path=/\r\nSet-Cookie: lang=de\r\n")),
+       Step("keep", Reply("200 OK", "2"))});
+  Client c;
+  Get(c.http, peer.Url("/set"));
+  Get(c.http, peer.Url("/again"));
+  EXPECT_NE(peer.Request(1).find("\r\nCookie: SID=abc; lang=de\r\n"), std::string::npos) << peer.Request(1);
+  EXPECT_EQ(peer.Request(0).find("Cookie:"), std::string::npos);
+}
+
+TEST(NetHTTPExchange, Redirects) {
+  TScriptPeer peer({Step("keep", Reply("302 Found", "moved", "Location: /b\r\n")),
+                    Step("keep", Reply("302 Found", "moved", "Location: /b\r\n")),
+                    Step("keep", Reply("200 OK", "there")),
+                    Step("keep", Reply("301 Moved Permanently", "no location"))});
+  Client c;
+  TMemoryStream out;
+  try {
+    c->GetUrl(peer.Url("/a"), &out);
+    FAIL() << "no exception";
+  } catch (const ENetHTTPProtocolException& e) {
+    EXPECT_EQ(e.Message, "HTTP/1.1 302 Found");
+  }
+  c->HandleRedirects = true;
+  EXPECT_EQ(Get(c.http, peer.Url("/a")), "there");
+  EXPECT_EQ(c->RedirectsFollowed(), 1);
+  EXPECT_EQ(peer.Request(2).substr(0, 17), "GET /b HTTP/1.1\r\n");
+  EXPECT_THROW(Get(c.http, peer.Url("/c")), ENetHTTPProtocolException);
+  EXPECT_EQ(Connections(peer), (std::vector<int>{0, 0, 0, 0}));
+}
+
+TEST(NetHTTPExchange, AServerChallengeIsAnsweredWithTheRequestsCredentials) {
+  const std::string challenge =
+      Reply("401 Unauthorized", "who?", "WWW-Authenticate: Basic realm=\"zelmo\"\r\n");
+  TScriptPeer peer(
+      {Step("keep", challenge), Step("keep", Reply("200 OK", "welcome")), Step("keep", challenge)});
+  Client c;
+  c->HTTPOptions = {hoInProcessAuth};
+  c->Request()->Username = "user";
+  c->Request()->Password = "pass";
+  EXPECT_EQ(Get(c.http, peer.Url("/private")), "welcome");
+  EXPECT_EQ(peer.Request(0).find("Authorization:"), std::string::npos);
+  EXPECT_NE(peer.Request(1).find("\r\nAuthorization: Basic dXNlcjpwYXNz\r\n"), std::string::npos);
+  // Without a password the challenge is not answered.
+  Client anonymous;
+  TScriptPeer again({Step("keep", challenge)});
+  EXPECT_THROW(Get(anonymous.http, again.Url("/private")), ENetHTTPProtocolException);
+}
+
+TEST(NetHTTPExchange, ThroughAProxy) {
+  TScriptPeer proxy({Step("keep", Reply("407 Proxy Authentication Required", "",
+                                        "Proxy-Authenticate: Basic realm=\"p\"\r\n")),
+                     Step("keep", Reply("200 OK", "via proxy"))});
+  Client c;
+  c->HTTPOptions = {hoInProcessAuth};
+  c->ProxyParams()->SetProxyServer("127.0.0.1");
+  c->ProxyParams()->SetProxyPort(proxy.Port());
+  c->ProxyParams()->ProxyUsername = "zelmo";
+  c->ProxyParams()->ProxyPassword = "s3cret";
+  EXPECT_EQ(Get(c.http, "http://origin.test:8080/x?y=1"), "via proxy");
+  const std::string first = proxy.Request(0);
+  EXPECT_EQ(first.substr(0, first.find("\r\n")), "GET http://origin.test:8080/x?y=1 HTTP/1.1");
+  EXPECT_NE(first.find("\r\nHost: origin.test:8080\r\n"), std::string::npos);
+  EXPECT_EQ(first.find("Proxy-Authorization"), std::string::npos);
+  EXPECT_NE(proxy.Request(1).find("\r\nProxy-Authorization: Basic emVsbW86czNjcmV0\r\n"), std::string::npos);
+}
+
+TEST(NetHTTPExchange, ThroughAProxyTunnel) {
+  const std::string established = "HTTP/1.1 200 Connection established\r\n\r\n";
+  TScriptPeer proxy(
+      {Step("keep", Reply("407 Proxy Authentication Required", "",
+                          "Proxy-Authenticate: Basic realm=\"p\"\r\nSet-Cookie: planted=1\r\n")),
+       Step("keep", established), Step("keep", Reply("200 OK", "inside")),
+       Step("keep", Reply("200 OK", "again"))});
+  Client c;
+  c->HTTPOptions = {hoNonSSLProxyUseConnectVerb};
+  c->ProxyParams()->SetProxyServer("127.0.0.1");
+  c->ProxyParams()->SetProxyPort(proxy.Port());
+  c->ProxyParams()->ProxyUsername = "zelmo";
+  c->ProxyParams()->ProxyPassword = "s3cret";
+  EXPECT_EQ(Get(c.http, "http://origin.test:8080/x"), "inside");
+  EXPECT_EQ(Get(c.http, "http://origin.test:8080/y"), "again");
+  const auto log = proxy.Log();
+  ASSERT_EQ(log.size(), 4u);
+  EXPECT_EQ(log[0].second.substr(0, log[0].second.find("\r\n")), "CONNECT origin.test:8080 HTTP/1.1");
+  EXPECT_EQ(log[1].second.substr(0, log[1].second.find("\r\n")), "CONNECT origin.test:8080 HTTP/1.1");
+  EXPECT_NE(log[1].second.find("\r\nProxy-Authorization: Basic emVsbW86czNjcmV0\r\n"), std::string::npos);
+  // Inside the tunnel: the requests of the site, without the proxy's credentials or its cookies, and the
+  // tunnel is used again rather than opened twice.
+  for (int i : {2, 3}) {
+    EXPECT_EQ(log[i].second.find("Proxy-Authorization"), std::string::npos) << log[i].second;
+    EXPECT_EQ(log[i].second.find("planted"), std::string::npos) << log[i].second;
+  }
+  EXPECT_EQ(log[3].second.substr(0, log[3].second.find("\r\n")), "GET http://origin.test:8080/y HTTP/1.1");
+  EXPECT_EQ(Connections(proxy), (std::vector<int>{0, 0, 0, 0}));
+
+  // A refused tunnel raises with the proxy's status line.
+  TScriptPeer refusing({Step("keep", Reply("403 Forbidden", "no"))});
+  Client d;
+  d->HTTPOptions = {hoNonSSLProxyUseConnectVerb};
+  d->ProxyParams()->SetProxyServer("127.0.0.1");
+  d->ProxyParams()->SetProxyPort(refusing.Port());
+  try {
+    Get(d.http, "http://origin.test:8080/x");
+    FAIL() << "no exception";
+  } catch (const ENetHTTPProtocolException& e) {
+    EXPECT_EQ(e.Message, "HTTP/1.1 403 Forbidden");
+  }
+  EXPECT_FALSE(d->IsConnected());
+}
+
+TEST(NetHTTPExchange, HostilePeersEndWithAClearErrorAndBoundedMemory) {
+  TScriptPeer peer(
+      {Step("repeat", "HTTP/1.1 200 OK\r\nX-Big: ", std::string(65536, 'a')),
+       Step("repeat", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n", "zz\r\n"),
+       Step("close", "HTTP/1.1 200 OK\r\nContent-Length: 1000000000000\r\n\r\n" + std::string(1000, 'x')),
+       Step("stall", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n")});
+  Client c;
+  TMemoryStream out;
+  EXPECT_THROW(c->GetUrl(peer.Url("/long-line"), &out), ENetReadLnMaxLineLengthExceeded);
+  try {
+    c->GetUrl(peer.Url("/bad-chunks"), &out);
+    FAIL() << "no exception";
+  } catch (const ENetException& e) {
+    EXPECT_EQ(e.Message, "Invalid chunk size in HTTP response.");
+  }
+  EXPECT_THROW(c->GetUrl(peer.Url("/huge"), &out), ENetConnClosedGracefully);
+  EXPECT_EQ(out.Size(), 1000);
+  c->SetReadTimeout(500);
+  EXPECT_THROW(c->GetUrl(peer.Url("/stall"), &out), ENetReadTimeout);
+  EXPECT_EQ(Connections(peer), (std::vector<int>{0, 1, 2, 3}));
+}
+
+TEST(NetHTTPExchange, ARealServer) {
+  const unsigned short nginx = HttpPeerPort("nginx");
+  ASSERT_NE(nginx, 0) << "nginx did not start";
+  const std::string base = "http://127.0.0.1:" + std::to_string(nginx);
+  std::string expected;
+  for (int i = 0; i < 10240; ++i) expected += static_cast<char>(i % 251);
+  Client c;
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Get(c.http, base + "/10k.bin"), expected);
+  try {
+    Get(c.http, base + "/forbidden");
+    FAIL() << "no exception";
+  } catch (const ENetHTTPProtocolException& e) {
+    EXPECT_EQ(e.Message, "HTTP/1.1 403 Forbidden");
+  }
+  c->HandleRedirects = true;
+  EXPECT_EQ(Get(c.http, base + "/moved"), "hello from nginx\n");
+  TStringList form;
+  form.Add("a=1");
+  form.Add("b=x y");
+  TMemoryStream out;
+  c->PostForm(base + "/form", &form, &out);
+  EXPECT_EQ(Contents(out), "posted\n");
+}
+
+TEST(NetHTTPExchange, RealProxies) {
+  const unsigned short nginx = HttpPeerPort("nginx");
+  const unsigned short plain = HttpPeerPort("proxy");
+  const unsigned short guarded = HttpPeerPort("authproxy");
+  ASSERT_TRUE(nginx && plain && guarded) << "a peer did not start";
+  const std::string url = "http://127.0.0.1:" + std::to_string(nginx) + "/hello.txt";
+  struct Row {
+    const char* name;
+    unsigned short proxy;
+    const char* user;
+    TNetHTTPOptions options;
+    bool passes;
+  };
+  const Row rows[] = {
+      {"plain proxy", plain, "", {}, true},
+      {"plain proxy, tunnel", plain, "", {hoNonSSLProxyUseConnectVerb}, true},
+      {"guarded proxy without credentials", guarded, "", {hoInProcessAuth}, false},
+      {"guarded proxy answered in the same call", guarded, "zelmo", {hoInProcessAuth}, true},
+      {"guarded proxy tunnel", guarded, "zelmo", {hoNonSSLProxyUseConnectVerb}, true},
+  };
+  testsupport::ForEachRow(rows, [&](const Row& r) {
+    Client c;
+    c->HTTPOptions = r.options;
+    c->ProxyParams()->SetProxyServer("127.0.0.1");
+    c->ProxyParams()->SetProxyPort(r.proxy);
+    if (*r.user) {
+      c->ProxyParams()->ProxyUsername = r.user;
+      c->ProxyParams()->ProxyPassword = "s3cret";
+    }
+    if (r.passes) {
+      EXPECT_EQ(Get(c.http, url), "hello from nginx\n");
+      EXPECT_EQ(Get(c.http, url), "hello from nginx\n");
+    } else {
+      try {
+        Get(c.http, url);
+        FAIL() << "no exception";
+      } catch (const ENetHTTPProtocolException& e) {
+        EXPECT_EQ(e.ReplyCode, 407);
+        EXPECT_EQ(e.Message, "HTTP/1.0 407 Proxy Authentication Required");
+      }
+    }
+  });
+}
+
+}  // namespace
+}  // namespace tk
