@@ -170,6 +170,11 @@ void TNetCustomHTTP::NotifyDisconnected() {
     auth->ResetSteps();
 }
 
+void TNetCustomHTTP::CloseConnection(bool notifyPeer) {
+  TNetTCPClientCustom::CloseConnection(notifyPeer);
+  if (IOHandler()) IOHandler()->ReceiveBuffer()->ResetBuffer();
+}
+
 void TNetCustomHTTP::CloseQuietly() {
   try {
     CloseConnection();

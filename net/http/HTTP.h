@@ -115,6 +115,8 @@ class TNetCustomHTTP : public TNetTCPClientCustom {
   // The most of an error body kept for ENetHTTPProtocolException; the rest is read and dropped.
   static constexpr Int64 MaxErrorBody = 1 << 20;
 
+  // Whatever input was left unread belongs to an exchange that is over: it goes with the connection.
+  void CloseConnection(bool notifyPeer = true) override;
   void Notification(TComponent* component, TOperation operation) override;
 
  protected:

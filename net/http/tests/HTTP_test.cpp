@@ -115,5 +115,39 @@ TEST(NetHTTPClient, DefaultsAndOwnership) {
   EXPECT_EQ(c->Request()->UserAgent, "Test/1.0");
 }
 
+TEST(NetHTTPClient, TheCharsetOfAnErrorBody) {
+  struct Row {
+    const char* name;
+    const char* contentType;
+    const char* body;
+    const char* meta;  // a charset from the document's meta tags
+    const char* charset;
+  };
+  const Row rows[] = {
+      {"XML names its own, over the header", "application/xml; charset=UTF-8",
+       "<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?><e/>", "", "ISO-8859-2"},
+      {"XML without a declaration names none", "application/xml; charset=UTF-8", "<e/>", "", ""},
+      {"text/xml takes the header's", "text/xml; charset=windows-1250", "<?xml encoding=\"UTF-8\"?>", "",
+       "windows-1250"},
+      {"text/xml without one is us-ascii", "text/xml", "<e/>", "", "us-ascii"},
+      {"plain text", "text/plain; charset=KOI8-R", "x", "", "KOI8-R"},
+      {"meta tags when the header has none", "application/octet-stream", "x", "Shift_JIS", "Shift_JIS"},
+  };
+  Client c;
+  testsupport::ForEachRow(rows, [&](const Row& r) {
+    TNetHTTPResponse* response = c->CurrentResponse();
+    response->ResetFields();
+    response->CharSet.clear();
+    response->SetContentType(r.contentType);
+    response->MetaHeaders()->ResetFields();
+    response->MetaHeaders()->CharSet = r.meta;
+    TMemoryStream body;
+    body.WriteBuffer(r.body, static_cast<Longint>(std::string(r.body).size()));
+    response->BodyStream = &body;
+    EXPECT_EQ(ResponseCharsetName(response), r.charset);
+    response->BodyStream = nullptr;
+  });
+}
+
 }  // namespace
 }  // namespace tk

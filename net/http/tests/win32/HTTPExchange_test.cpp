@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "net/core/Exceptions.h"
+#include "net/core/SSLIOHandlerSocketBase.h"
 #include "net/http/HTTP.h"
 #include "net/http/HeaderList.h"
 #include "net/http/ProxyConnectionInfo.h"
@@ -44,6 +45,44 @@ std::vector<int> Connections(TScriptPeer& peer) {
   for (const auto& entry : peer.Log()) numbers.push_back(entry.first);
   return numbers;
 }
+
+// A stand-in for a TLS session that swaps the case of ASCII letters both ways: what went through the
+// session is told apart from what went in plain text, and line ends pass unchanged.
+std::string Flip(std::string text) {
+  for (char& ch : text)
+    if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z')) ch ^= 0x20;
+  return text;
+}
+
+class TLetterCaseSession : public TNetSSLIOHandlerSocketBase {
+ public:
+  explicit TLetterCaseSession(TComponent* owner) : TNetSSLIOHandlerSocketBase(owner) {}
+  TNetSSLIOHandlerSocketBase* CloneHandler() override { return nullptr; }
+  void StartTls() override {}
+
+ protected:
+  int ReceiveEncrypted(TNetBytes& bytes) override {
+    const int n = TNetIOHandlerStack::TransportRead(bytes);
+    for (int i = 0; i < n; ++i)
+      bytes[static_cast<size_t>(i)] =
+          static_cast<Byte>(Flip(std::string(1, static_cast<char>(bytes[static_cast<size_t>(i)])))[0]);
+    return n;
+  }
+  int SendEncrypted(const TNetBytes& bytes, int offset, int count) override {
+    const std::string plain(reinterpret_cast<const char*>(bytes.data()) + offset, static_cast<size_t>(count));
+    return TNetIOHandlerStack::TransportWrite(RawTextToByteArray(Flip(plain)), 0, count);
+  }
+};
+
+// Handlers of the client's events.
+struct TEvents : TObject {
+  bool ContinueAfterHeaders = true;
+  int HeadersSeen = 0;
+  void HeadersAvailable(TObject*, TNetHeaderList*, bool& proceed) {
+    ++HeadersSeen;
+    proceed = ContinueAfterHeaders;
+  }
+};
 
 const char* const kUserAgent =
     "Mozilla/5.0 (Windows; U; Windows NT 6.1; en-US) AppleWebKit/534.13 (KHTML, like Gecko) "
@@ -393,6 +432,66 @@ TEST(NetHTTPExchange, RealProxies) {
       }
     }
   });
+}
+
+TEST(NetHTTPExchange, TlsRoutesUseTheHandlersSession) {
+  const std::string established = "HTTP/1.1 200 Connection established\r\n\r\n";
+  TScriptPeer proxy({Step("keep", established), Step("keep", Flip(Reply("200 OK", "secret one"))),
+                     Step("keep", Flip(Reply("200 OK", "secret two")))});
+  Client c;
+  auto* tls = new TLetterCaseSession(c.http);
+  c->SetIOHandler(tls);
+  c->ProxyParams()->SetProxyServer("127.0.0.1");
+  c->ProxyParams()->SetProxyPort(proxy.Port());
+  EXPECT_EQ(Get(c.http, "https://origin.test/p?q=1"), "secret one");
+  EXPECT_EQ(Get(c.http, "https://origin.test/again"), "secret two");
+  EXPECT_EQ(tls->CheckedUri(), "https://origin.test/again");
+  const auto log = proxy.Log();
+  ASSERT_EQ(log.size(), 3u);
+  // CONNECT in plain text, then the site's requests inside the session; the tunnel serves both.
+  EXPECT_EQ(log[0].second.substr(0, log[0].second.find("\r\n")), "CONNECT origin.test:443 HTTP/1.1");
+  const std::string first = Flip(log[1].second);
+  EXPECT_EQ(first.substr(0, first.find("\r\n")), "GET /p?q=1 HTTP/1.1");
+  EXPECT_NE(first.find("\r\nHost: origin.test\r\n"), std::string::npos) << first;
+  EXPECT_EQ(Flip(log[2].second).substr(0, 21), "GET /again HTTP/1.1\r\n");
+  EXPECT_EQ(Connections(proxy), (std::vector<int>{0, 0, 0}));
+
+  // Straight to a TLS server: the session from the first byte, and a port other than 443 in Host.
+  TScriptPeer server({Step("keep", Flip(Reply("200 OK", "direct")))});
+  Client d;
+  d->SetIOHandler(new TLetterCaseSession(d.http));
+  EXPECT_EQ(Get(d.http, "https://127.0.0.1:" + std::to_string(server.Port()) + "/x"), "direct");
+  const std::string request = Flip(server.Request(0));
+  EXPECT_EQ(request.substr(0, request.find("\r\n")), "GET /x HTTP/1.1");
+  EXPECT_NE(request.find("\r\nHost: 127.0.0.1:" + std::to_string(server.Port()) + "\r\n"), std::string::npos);
+}
+
+TEST(NetHTTPExchange, DeclinedHeadersLeaveTheBodyAndTheConnection) {
+  TScriptPeer peer({Step("keep", Reply("200 OK", "not wanted")), Step("keep", Reply("200 OK", "wanted"))});
+  Client c;
+  TEvents events;
+  c->OnHeadersAvailable = TNetHTTPOnHeadersAvailable(&events, &TEvents::HeadersAvailable);
+  events.ContinueAfterHeaders = false;
+  EXPECT_EQ(Get(c.http, peer.Url("/a")), "");
+  EXPECT_FALSE(c->IsConnected());
+  events.ContinueAfterHeaders = true;
+  EXPECT_EQ(Get(c.http, peer.Url("/b")), "wanted");
+  EXPECT_EQ(events.HeadersSeen, 2);
+  EXPECT_EQ(Connections(peer), (std::vector<int>{0, 1}));
+}
+
+TEST(NetHTTPExchange, AChallengeAnsweredOutsideTheCallGoesWithTheNextRequest) {
+  TScriptPeer peer(
+      {Step("keep", Reply("401 Unauthorized", "who?", "WWW-Authenticate: Basic realm=\"z\"\r\n")),
+       Step("keep", Reply("200 OK", "welcome"))});
+  Client c;
+  c->HTTPOptions = {};
+  c->Request()->Username = "user";
+  c->Request()->Password = "pass";
+  EXPECT_EQ(Get(c.http, peer.Url("/private")), "who?");
+  EXPECT_EQ(c->CurrentResponse()->StatusCode(), 401);
+  EXPECT_EQ(Get(c.http, peer.Url("/private")), "welcome");
+  EXPECT_NE(peer.Request(1).find("\r\nAuthorization: Basic dXNlcjpwYXNz\r\n"), std::string::npos);
 }
 
 }  // namespace
