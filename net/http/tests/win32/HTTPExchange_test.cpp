@@ -7,12 +7,14 @@
 
 #include "net/core/Exceptions.h"
 #include "net/core/SSLIOHandlerSocketBase.h"
+#include "net/core/ZLibCompressorBase.h"
 #include "net/http/HTTP.h"
 #include "net/http/HeaderList.h"
 #include "net/http/ProxyConnectionInfo.h"
 #include "net/http/tests/win32/HttpPeers.h"
 #include "tests/support/Table.h"
 #include "toolkit/rtl/MemoryStream.h"
+#include "toolkit/rtl/StringStream.h"
 #include "toolkit/rtl/Strings.h"
 
 namespace tk {
@@ -492,6 +494,50 @@ TEST(NetHTTPExchange, AChallengeAnsweredOutsideTheCallGoesWithTheNextRequest) {
   EXPECT_EQ(c->CurrentResponse()->StatusCode(), 401);
   EXPECT_EQ(Get(c.http, peer.Url("/private")), "welcome");
   EXPECT_NE(peer.Request(1).find("\r\nAuthorization: Basic dXNlcjpwYXNz\r\n"), std::string::npos);
+}
+
+// Inflates nothing: it hands on what it is given, so the test sees what the client passed to it.
+class TPassingCompressor : public TNetZLibCompressorBase {
+ public:
+  using TNetZLibCompressorBase::TNetZLibCompressorBase;
+  void InflateStream(TStream* input, TStream* output) override {
+    output->CopyFrom(input, input->Size() - input->Position());
+  }
+};
+
+TEST(NetHTTPExchange, CodedBodiesGoThroughTheCompressor) {
+  const std::string gzipHeader("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10);
+  const std::string trailer(8, '\x07');
+  TScriptPeer peer(
+      {Step("keep", Reply("200 OK", "deflated", "Content-Encoding: deflate\r\n")),
+       Step("keep", Reply("200 OK", gzipHeader + "data" + trailer, "Content-Encoding: GZIP\r\n")),
+       Step("keep", Reply("200 OK", "plain", "Content-Encoding: br\r\n"))});
+  Client c;
+  auto* compressor = new TPassingCompressor(c.http);
+  c->SetCompressor(compressor);
+  EXPECT_EQ(Get(c.http, peer.Url("/d")), "deflated");
+  // The gzip header's last two bytes become a zlib header and the trailer is cut off.
+  EXPECT_EQ(Get(c.http, peer.Url("/g")),
+            "\x78\x9c"
+            "data");
+  EXPECT_EQ(Get(c.http, peer.Url("/b")), "plain");
+  EXPECT_NE(peer.Request(0).find("\r\nAccept-Encoding: deflate, gzip, identity\r\n"), std::string::npos);
+  Free(compressor);
+  EXPECT_EQ(c->Compressor(), nullptr);
+}
+
+TEST(NetHTTPExchange, HtmlBodiesAreReadForTheirMetaTags) {
+  const std::string page =
+      "<html><head><meta http-equiv=\"Content-Language\" content=\"de\"><meta charset=\"KOI8-R\">"
+      "</head><body>Hallo</body></html>";
+  TScriptPeer peer({Step("keep", Reply("200 OK", page, "Content-Type: text/html\r\n"))});
+  Client c;
+  TStringStream out("before:");
+  out.Seek(Int64{0}, soEnd);
+  c->GetUrl(peer.Url("/page"), &out);
+  EXPECT_EQ(out.DataString(), "before:" + page);
+  EXPECT_EQ(c->CurrentMetaHeaders()->ContentLanguage, "de");
+  EXPECT_EQ(c->CurrentMetaHeaders()->CharSet, "KOI8-R");
 }
 
 }  // namespace
