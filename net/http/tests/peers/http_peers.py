@@ -226,27 +226,35 @@ def parse_steps(words):
     return steps
 
 
-def read_line(ctl):
-    line = b""
-    while not line.endswith(b"\n"):
-        part = ctl.recv(1)
-        if not part:
-            return None
-        line += part
-    return line.decode("ascii").strip()
+class LineReader:
+    """Lines of a control connection; a script line may carry megabytes of reply bytes."""
+
+    def __init__(self, sock):
+        self.sock = sock
+        self.buffer = b""
+
+    def read_line(self):
+        while b"\n" not in self.buffer:
+            part = self.sock.recv(1 << 20)
+            if not part:
+                return None
+            self.buffer += part
+        line, _, self.buffer = self.buffer.partition(b"\n")
+        return line.decode("ascii").strip()
 
 
 def serve_control(ctl):
     ctl.settimeout(LIFETIME)
+    lines = LineReader(ctl)
     scenario = None
     try:
-        words = (read_line(ctl) or "").split()
+        words = (lines.read_line() or "").split()
         if not words or words[0] != "script":
             return
         scenario = Scenario(parse_steps(words[1:]))
         ctl.sendall(b"%d\n" % scenario.port)
         while True:
-            line = read_line(ctl)
+            line = lines.read_line()
             if line is None:
                 break
             words = line.split()

@@ -159,7 +159,9 @@ TEST(NetHTTPExchange, TheTranslatorsGetAndPostGoOutByteForByte) {
 TEST(NetHTTPExchange, AnErrorStatusRaisesWithItsStatusLineAndKeepsTheConnectionInStep) {
   TScriptPeer peer(
       {Step("keep", Reply("403 Forbidden", "nope!", "Content-Type: text/plain; charset=ISO-8859-1\r\n")),
-       Step("keep", Reply("404 Not Found", "missing")), Step("keep", Reply("200 OK", "fine"))});
+       Step("keep", Reply("404 Not Found", "missing")),
+       Step("keep", Reply("500 Internal Server Error", std::string(1536 * 1024, 'e'))),
+       Step("keep", Reply("200 OK", "fine"))});
   Client c;
   TMemoryStream out;
   try {
@@ -175,8 +177,16 @@ TEST(NetHTTPExchange, AnErrorStatusRaisesWithItsStatusLineAndKeepsTheConnectionI
   c->GetUrlIgnoring(peer.Url("/b"), &out, {404});
   EXPECT_EQ(out.Size(), 0);
   EXPECT_EQ(c->CurrentResponse()->StatusCode(), 404);
+  // A large error body is read whole, and only its first MiB kept for the message.
+  try {
+    c->GetUrl(peer.Url("/big"), &out);
+    FAIL() << "no exception";
+  } catch (const ENetHTTPProtocolException& e) {
+    EXPECT_EQ(e.Message, "HTTP/1.1 500 Internal Server Error");
+    EXPECT_EQ(e.ErrorBody.size(), 1024u * 1024u);
+  }
   EXPECT_EQ(Get(c.http, peer.Url("/c")), "fine");
-  EXPECT_EQ(Connections(peer), (std::vector<int>{0, 0, 0}));
+  EXPECT_EQ(Connections(peer), (std::vector<int>{0, 0, 0, 0}));
 }
 
 TEST(NetHTTPExchange, ConnectionsAreKeptOrReplacedAsTheServerSays) {

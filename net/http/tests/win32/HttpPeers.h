@@ -112,7 +112,11 @@ class TScriptPeer {
  private:
   void Send(const std::string& line) {
     const std::string text = line + "\n";
-    send(control_, text.data(), static_cast<int>(text.size()), 0);
+    for (size_t sent = 0; sent < text.size();) {
+      const int n = send(control_, text.data() + sent, static_cast<int>(text.size() - sent), 0);
+      if (n <= 0) return;
+      sent += static_cast<size_t>(n);
+    }
   }
   std::string ReadLine() {
     std::string line;
