@@ -9,6 +9,7 @@
 #include "net/http/HeaderList.h"
 #include "net/http/ProxyConnectionInfo.h"
 #include "tests/support/Table.h"
+#include "toolkit/classes/PropInfo.h"
 #include "toolkit/rtl/MemoryStream.h"
 
 namespace tk {
@@ -106,6 +107,30 @@ TEST(NetHTTPClient, DefaultsAndOwnership) {
   EXPECT_EQ(c->ProtocolVersion, pv1_1);
   EXPECT_EQ(c->CurrentResponse()->StatusCode(), -1);
   EXPECT_EQ(c->Request()->Route, hrDirect);
+  // The published properties a window definition sets, with their defaults.
+  EXPECT_NO_THROW(CheckPropertyTables());
+  for (const char* name : {"AllowCookies",
+                           "CookieManager",
+                           "Compressor",
+                           "HandleRedirects",
+                           "HTTPOptions",
+                           "MaxAuthRetries",
+                           "ProtocolVersion",
+                           "ProxyParams",
+                           "RedirectMaximum",
+                           "Request",
+                           "OnHeadersAvailable",
+                           "OnRedirect",
+                           "OnSelectAuthorization",
+                           "OnSelectProxyAuthorization",
+                           "OnAuthorization",
+                           "OnProxyAuthorization",
+                           "Host",
+                           "Port",
+                           "ReadTimeout",
+                           "IOHandler"})
+    EXPECT_NE(GetPropInfo(&TNetHTTP::ClassInfo, name), nullptr) << name;
+  EXPECT_EQ(GetPropInfo(&TNetHTTP::ClassInfo, "HTTPOptions")->Default, 1 << hoForceEncodeParams);
   // Request settings copy in; the client's own object stays.
   TNetHTTPRequest settings(nullptr);
   settings.UserAgent = "Test/1.0";
