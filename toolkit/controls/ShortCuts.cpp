@@ -81,6 +81,8 @@ TShortCut TextToShortCut(std::string_view text) {
     if (TakePrefix(text, "Shift+")) shift |= scShift, more = true;
     if (TakePrefix(text, "Ctrl+")) shift |= scCtrl, more = true;
     if (TakePrefix(text, "Alt+")) shift |= scAlt, more = true;
+    // The classic form of Ctrl: "^C". A lone "^" is the key of that name.
+    if (text.size() > 1 && TakePrefix(text, "^")) shift |= scCtrl, more = true;
   }
   if (text.empty()) return scNone;
   for (Word key = 1; key <= 0xFF; ++key) {

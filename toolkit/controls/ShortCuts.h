@@ -23,7 +23,8 @@ void ShortCutToKey(TShortCut shortCut, Word& key, TShiftState& shift);
 // "Shift+", "Ctrl+" and "Alt+" in that order, then the key's name ("A", "F5", "Down", "Del", ...); empty
 // for 0 or a key without a name.
 AnsiString ShortCutToText(TShortCut shortCut);
-// The reverse, without regard to case; 0 for a text that names no shortcut.
+// The reverse, without regard to case; "^" before a key stands for "Ctrl+" ("^C"). 0 for a text that
+// names no shortcut.
 TShortCut TextToShortCut(std::string_view text);
 
 // The shortcut a WM_KEYDOWN or WM_SYSKEYDOWN message stands for, with the keyboard's Shift and Ctrl.

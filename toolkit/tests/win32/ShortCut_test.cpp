@@ -54,6 +54,11 @@ TEST(ShortCut, ShortCutsOfTexts) {
       {"function key", "Alt+F4", scAlt | VK_F4},
       {"plain key", "Del", VK_DELETE},
       {"unknown key", "Ctrl+Nothing", scNone},
+      {"caret for Ctrl", "^C", scCtrl | 'C'},
+      {"caret with other modifiers", "Shift+^F2", scShift | scCtrl | VK_F2},
+      {"caret before a named key", "^del", scCtrl | VK_DELETE},
+      {"caret alone", "^", scNone},
+      {"caret before an unknown key", "^Nothing", scNone},
       {"modifiers only", "Ctrl+", scNone},
       {"empty", "", scNone},
   };
