@@ -42,66 +42,24 @@ LRESULT CALLBACK ComboChildProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam
 
 // ---- TComboBoxStrings
 
-TK_IMPLEMENT_CLASS(TComboBoxStrings, TStrings)
+namespace {
+const TItemMessages kComboBoxMessages = {CB_GETCOUNT,     CB_GETLBTEXT,      CB_GETLBTEXTLEN, CB_GETITEMDATA,
+                                         CB_SETITEMDATA,  CB_ADDSTRING,      CB_INSERTSTRING, CB_DELETESTRING,
+                                         CB_RESETCONTENT, CB_FINDSTRINGEXACT};
+}  // namespace
 
-HWND TComboBoxStrings::Window() const { return FComboBox->Handle(); }
+TK_IMPLEMENT_CLASS(TComboBoxStrings, TWindowStrings)
 
-int TComboBoxStrings::GetCount() const { return static_cast<int>(SendMessageW(Window(), CB_GETCOUNT, 0, 0)); }
+TComboBoxStrings::TComboBoxStrings(TCustomComboBox* comboBox) : TWindowStrings(comboBox, kComboBoxMessages) {}
 
-AnsiString TComboBoxStrings::Get(int index) const {
-  HWND wnd = Window();
-  const LRESULT length = SendMessageW(wnd, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
-  if (length == CB_ERR) Error(SListIndexError, index);
-  std::u16string text(static_cast<size_t>(length) + 1, u'\0');
-  const LRESULT copied =
-      SendMessageW(wnd, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
-  text.resize(static_cast<size_t>(std::clamp<LRESULT>(copied, 0, length)));
-  return WideToAnsi(text);
-}
-
-TObject* TComboBoxStrings::GetObject(int index) const {
-  const LRESULT data = SendMessageW(Window(), CB_GETITEMDATA, static_cast<WPARAM>(index), 0);
-  if (data == CB_ERR && (index < 0 || index >= GetCount())) Error(SListIndexError, index);
-  return reinterpret_cast<TObject*>(data);
-}
-
-void TComboBoxStrings::PutObject(int index, TObject* obj) {
-  if (index < 0 || index >= GetCount()) Error(SListIndexError, index);
-  SendMessageW(Window(), CB_SETITEMDATA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(obj));
-}
-
-int TComboBoxStrings::Add(const AnsiString& s) {
-  const LRESULT result = SendMessageW(Window(), CB_ADDSTRING, 0, WideParam(AnsiToWide(s)));
-  if (result < 0) throw EOutOfResources(SInsertItemError);
-  return static_cast<int>(result);
-}
-
-void TComboBoxStrings::Insert(int index, const AnsiString& s) {
-  if (SendMessageW(Window(), CB_INSERTSTRING, static_cast<WPARAM>(index), WideParam(AnsiToWide(s))) < 0)
-    throw EOutOfResources(SInsertItemError);
-}
-
-void TComboBoxStrings::Delete(int index) {
-  if (SendMessageW(Window(), CB_DELETESTRING, static_cast<WPARAM>(index), 0) == CB_ERR)
-    Error(SListIndexError, index);
-}
+TCustomComboBox* TComboBoxStrings::ComboBox() const { return static_cast<TCustomComboBox*>(Control()); }
 
 void TComboBoxStrings::Clear() {
-  const WideString text = FComboBox->Text();
-  SendMessageW(Window(), CB_RESETCONTENT, 0, 0);
-  FComboBox->SetText(text);
-  FComboBox->Update();
-}
-
-int TComboBoxStrings::IndexOf(const AnsiString& s) const {
-  const LRESULT found =
-      SendMessageW(Window(), CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), WideParam(AnsiToWide(s)));
-  return found == CB_ERR ? -1 : static_cast<int>(found);
-}
-
-void TComboBoxStrings::SetUpdateState(bool updating) {
-  SendMessageW(Window(), WM_SETREDRAW, !updating, 0);
-  if (!updating) FComboBox->Refresh();
+  TCustomComboBox* combo = ComboBox();
+  const WideString text = combo->Text();
+  TWindowStrings::Clear();
+  combo->SetText(text);
+  combo->Update();
 }
 
 // ---- TCustomComboBox

@@ -8,6 +8,7 @@
 #include "toolkit/controls/Edit.h"
 #include "toolkit/controls/GraphicControl.h"
 #include "toolkit/controls/ListBox.h"
+#include "toolkit/controls/WindowStrings.h"
 #include "toolkit/rtl/Strings.h"
 
 namespace tk {
@@ -16,29 +17,16 @@ class TCustomComboBox;
 
 TK_ENUM(TComboBoxStyle, csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable)
 
-class TComboBoxStrings : public TStrings {
+class TComboBoxStrings : public TWindowStrings {
   TK_CLASS(TComboBoxStrings)
 
-  explicit TComboBoxStrings(TCustomComboBox* comboBox) : FComboBox(comboBox) {}
+  explicit TComboBoxStrings(TCustomComboBox* comboBox);
 
-  int Add(const AnsiString& s) override;
-  void Insert(int index, const AnsiString& s) override;
-  void Delete(int index) override;
   // Empties the list; the text in the edit part stays.
   void Clear() override;
-  int IndexOf(const AnsiString& s) const override;
 
  protected:
-  AnsiString Get(int index) const override;
-  int GetCount() const override;
-  TObject* GetObject(int index) const override;
-  void PutObject(int index, TObject* obj) override;
-  void SetUpdateState(bool updating) override;
-  TCustomComboBox* ComboBox() const { return FComboBox; }
-  HWND Window() const;
-
- private:
-  TCustomComboBox* FComboBox;  // borrowed: the combo box owns its items
+  TCustomComboBox* ComboBox() const;
 };
 
 class TCustomComboBox : public TWinControl {
@@ -102,7 +90,6 @@ class TCustomComboBox : public TWinControl {
   TMeasureItemEvent OnMeasureItem;
 
  protected:
-  friend class TComboBoxStrings;
   friend LRESULT CALLBACK ComboChildProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
   virtual TStrings* CreateItems() { return new TComboBoxStrings(this); }

@@ -1,78 +1,23 @@
 // TCustomListBox over the system's "LISTBOX" class, and its items.
 #include "toolkit/controls/ListBox.h"
 
-#include <algorithm>
-
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/List.h"
 #include "toolkit/rtl/WideConvert.h"
 
 namespace tk {
 
-const char* const SInsertItemError = "Unable to insert an item";
-
 namespace {
-LPARAM WideParam(const WideString& s) { return reinterpret_cast<LPARAM>(s.c_str()); }
+const TItemMessages kListBoxMessages = {LB_GETCOUNT,     LB_GETTEXT,        LB_GETTEXTLEN,   LB_GETITEMDATA,
+                                        LB_SETITEMDATA,  LB_ADDSTRING,      LB_INSERTSTRING, LB_DELETESTRING,
+                                        LB_RESETCONTENT, LB_FINDSTRINGEXACT};
 }  // namespace
 
 // ---- TListBoxStrings
 
-TK_IMPLEMENT_CLASS(TListBoxStrings, TStrings)
+TK_IMPLEMENT_CLASS(TListBoxStrings, TWindowStrings)
 
-HWND TListBoxStrings::Window() const { return FListBox->Handle(); }
-
-int TListBoxStrings::GetCount() const { return static_cast<int>(SendMessageW(Window(), LB_GETCOUNT, 0, 0)); }
-
-AnsiString TListBoxStrings::Get(int index) const {
-  HWND wnd = Window();
-  const LRESULT length = SendMessageW(wnd, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
-  if (length == LB_ERR) Error(SListIndexError, index);
-  std::u16string text(static_cast<size_t>(length) + 1, u'\0');
-  const LRESULT copied =
-      SendMessageW(wnd, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
-  text.resize(static_cast<size_t>(std::clamp<LRESULT>(copied, 0, length)));
-  return WideToAnsi(text);
-}
-
-TObject* TListBoxStrings::GetObject(int index) const {
-  const LRESULT data = SendMessageW(Window(), LB_GETITEMDATA, static_cast<WPARAM>(index), 0);
-  if (data == LB_ERR && (index < 0 || index >= GetCount())) Error(SListIndexError, index);
-  return reinterpret_cast<TObject*>(data);
-}
-
-void TListBoxStrings::PutObject(int index, TObject* obj) {
-  if (index < 0 || index >= GetCount()) Error(SListIndexError, index);
-  SendMessageW(Window(), LB_SETITEMDATA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(obj));
-}
-
-int TListBoxStrings::Add(const AnsiString& s) {
-  const LRESULT result = SendMessageW(Window(), LB_ADDSTRING, 0, WideParam(AnsiToWide(s)));
-  if (result < 0) throw EOutOfResources(SInsertItemError);
-  return static_cast<int>(result);
-}
-
-void TListBoxStrings::Insert(int index, const AnsiString& s) {
-  if (SendMessageW(Window(), LB_INSERTSTRING, static_cast<WPARAM>(index), WideParam(AnsiToWide(s))) < 0)
-    throw EOutOfResources(SInsertItemError);
-}
-
-void TListBoxStrings::Delete(int index) {
-  if (SendMessageW(Window(), LB_DELETESTRING, static_cast<WPARAM>(index), 0) == LB_ERR)
-    Error(SListIndexError, index);
-}
-
-void TListBoxStrings::Clear() { SendMessageW(Window(), LB_RESETCONTENT, 0, 0); }
-
-int TListBoxStrings::IndexOf(const AnsiString& s) const {
-  const LRESULT found =
-      SendMessageW(Window(), LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), WideParam(AnsiToWide(s)));
-  return found == LB_ERR ? -1 : static_cast<int>(found);
-}
-
-void TListBoxStrings::SetUpdateState(bool updating) {
-  SendMessageW(Window(), WM_SETREDRAW, !updating, 0);
-  if (!updating) FListBox->Refresh();
-}
+TListBoxStrings::TListBoxStrings(TCustomListBox* listBox) : TWindowStrings(listBox, kListBoxMessages) {}
 
 // ---- TCustomListBox
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "toolkit/controls/GraphicControl.h"
+#include "toolkit/controls/WindowStrings.h"
 #include "toolkit/rtl/Strings.h"
 
 namespace tk {
@@ -18,27 +19,10 @@ using TDrawItemEvent =
     TMethodPtr<void(TWinControl* Control, int Index, const TRect& Rect, TOwnerDrawState State)>;
 using TMeasureItemEvent = TMethodPtr<void(TWinControl* Control, int Index, int& Height)>;
 
-class TListBoxStrings : public TStrings {
+class TListBoxStrings : public TWindowStrings {
   TK_CLASS(TListBoxStrings)
 
-  explicit TListBoxStrings(TCustomListBox* listBox) : FListBox(listBox) {}
-
-  int Add(const AnsiString& s) override;
-  void Insert(int index, const AnsiString& s) override;
-  void Delete(int index) override;
-  void Clear() override;
-  int IndexOf(const AnsiString& s) const override;
-
- protected:
-  AnsiString Get(int index) const override;
-  int GetCount() const override;
-  TObject* GetObject(int index) const override;
-  void PutObject(int index, TObject* obj) override;
-  void SetUpdateState(bool updating) override;
-
- private:
-  HWND Window() const;
-  TCustomListBox* FListBox;  // borrowed: the list box owns its items
+  explicit TListBoxStrings(TCustomListBox* listBox);
 };
 
 class TCustomListBox : public TWinControl {
@@ -86,7 +70,6 @@ class TCustomListBox : public TWinControl {
   TMeasureItemEvent OnMeasureItem;
 
  protected:
-  friend class TListBoxStrings;
   void CreateParams(TCreateParams& params) override;
   void InitializeWindow() override;
   void SaveWindowState() override;
@@ -118,7 +101,5 @@ class TListBox : public TCustomListBox {
 
   explicit TListBox(TComponent* owner) : TCustomListBox(owner) {}
 };
-
-extern const char* const SInsertItemError;  // "Unable to insert an item"
 
 }  // namespace tk
