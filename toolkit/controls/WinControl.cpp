@@ -203,7 +203,6 @@ TWinControl::~TWinControl() {
     DestroyWindow(wnd);
   }
   if (FDropTarget) FDropTarget->Release();
-  if (FWindowFont) DeleteObject(FWindowFont);
   while (!FControls.empty()) Free(FControls.back());
   if (FParent) FParent->RemoveControl(this);
 }
@@ -320,8 +319,6 @@ void TWinControl::DestroyWindowHandle() {
   if (wnd && !DestroyWindow(wnd) && IsWindow(wnd)) RaiseLastOSError();
   FHandle = nullptr;
   FShowing = false;
-  if (FWindowFont) DeleteObject(FWindowFont);
-  FWindowFont = nullptr;
 }
 
 void TWinControl::RecreateWnd() {
@@ -890,14 +887,8 @@ void TWinControl::SetBorderWidth(int value) {
 }
 
 void TWinControl::ApplyFont() {
-  if (!FHandle) return;
-  // The window gets a font of its own: a TFont's handle goes when the font changes, and the change is
-  // announced while the old one is still in place.
-  const LOGFONTA lf = Font()->LogFont();
-  HFONT font = CreateFontIndirectA(&lf);
-  SendMessageW(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-  if (FWindowFont) DeleteObject(FWindowFont);
-  FWindowFont = font;
+  // The font's handle stays valid until the font changes, and the change reaches CMFontChangedWin.
+  if (FHandle) SendMessageW(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(Font()->Handle()), FALSE);
 }
 
 void TWinControl::CMColorChangedWin(TMessage& message) {
@@ -1270,10 +1261,8 @@ void TWinControl::WMDestroy(TMessage& message) {
 
 void TWinControl::WMNCDestroy(TMessage& message) {
   Inherited(&ClassInfo, message);
-  FShowing = false;
   // A child window goes with its parent's without DestroyWindowHandle.
-  if (FWindowFont) DeleteObject(FWindowFont);
-  FWindowFont = nullptr;
+  FShowing = false;
 }
 
 // ---- OLE drops

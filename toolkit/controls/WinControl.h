@@ -304,9 +304,7 @@ class TWinControl : public TControl {
   int FBorderWidth = 0;
   bool FTrackingMouse = false;
   IDropTarget* FDropTarget = nullptr;  // one reference held
-  int FReadTabOrder = -1;
-  HFONT FWindowFont = nullptr;  // the window's font, owned  // the TabOrder read from a definition, applied
-                                // once the siblings are there
+  int FReadTabOrder = -1;  // the TabOrder read from a definition, applied once the siblings are there
   // Where text, children and size went while the window was re-created.
   bool FRecreating = false;
 };

@@ -2,6 +2,7 @@
 #include "toolkit/graphics/Font.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "toolkit/graphics/ScreenDevice.h"
 
@@ -25,10 +26,15 @@ void TFont::FreeHandle() {
   handle_ = nullptr;
 }
 
-void TFont::Changed() {
-  // Listeners (canvases) deselect the old handle first; a selected object cannot be deleted.
+void TFont::Changed() { ReplaceHandle(nullptr); }
+
+void TFont::ReplaceHandle(HFONT value) {
+  // The listeners hear of the change with the new handle in place (or made on demand), so a window
+  // given the font's handle meanwhile gets the new font. The old handle lives until they have all heard:
+  // a canvas lets go of it then, and a selected object cannot be deleted.
+  HFONT old = std::exchange(handle_, value);
   TGraphicsObject::Changed();
-  FreeHandle();
+  if (old && old != handle_) DeleteObject(old);
 }
 
 void TFont::Assign(TPersistent* source) {
@@ -87,9 +93,7 @@ void TFont::SetHandle(HFONT handle) {
     const int pitch = lf.lfPitchAndFamily & 3;
     pitch_ = pitch == VARIABLE_PITCH ? fpVariable : pitch == FIXED_PITCH ? fpFixed : fpDefault;
   }
-  // Notify first (which drops the old handle), then keep the adopted one.
-  Changed();
-  handle_ = handle;
+  ReplaceHandle(handle);
 }
 
 void TFont::SetName(const TFontName& value) {

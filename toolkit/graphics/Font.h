@@ -88,11 +88,13 @@ class TFont : public TGraphicsObject {
   LOGFONTA LogFont() const;
 
  protected:
-  // Drops the handle (made again from the properties when next asked for) and fires OnChange.
+  // Drops the handle (made again from the properties when next asked for), then fires OnChange.
   void Changed() override;
 
  private:
   void FreeHandle();
+  // Puts `value` in place of the handle, fires OnChange, then deletes the old handle.
+  void ReplaceHandle(HFONT value);
 
   HFONT handle_ = nullptr;
   TFontName name_;

@@ -94,6 +94,48 @@ TEST(Font, HandleIsMadeFromTheProperties) {
   EXPECT_EQ(lf.lfHeight, -12);
 }
 
+// A listener hears of a change with the new handle in place, while the old one still lives (a canvas or
+// a window may hold it); the old one goes once every listener has heard.
+TEST(Font, ListenersHearOfAChangeWithTheNewHandleInPlace) {
+  struct Listener {
+    TFont* font;
+    HFONT old;
+    LONG heightSeen = 0;
+    bool oldAliveWhileHeard = false;
+    void Heard(TObject*) {
+      LOGFONTA lf{};
+      GetObjectA(font->Handle(), sizeof(lf), &lf);
+      heightSeen = lf.lfHeight;
+      oldAliveWhileHeard = GetObjectType(old) == OBJ_FONT;
+    }
+  };
+  struct Row {
+    const char* name;
+    void (*change)(TFont& font, HFONT& expected);
+  };
+  const Row rows[] = {
+      {"a property", [](TFont& font, HFONT&) { font.SetHeight(-21); }},
+      {"an adopted handle",
+       [](TFont& font, HFONT& expected) {
+         LOGFONTA lf = font.LogFont();
+         lf.lfHeight = -21;
+         expected = CreateFontIndirectA(&lf);
+         font.SetHandle(expected);
+       }},
+  };
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    TFont font;
+    Listener listener{&font, font.Handle()};
+    font.OnChange = TNotifyEvent(&listener, &Listener::Heard);
+    HFONT expected = nullptr;
+    r.change(font, expected);
+    EXPECT_EQ(listener.heightSeen, -21);
+    EXPECT_TRUE(listener.oldAliveWhileHeard);
+    EXPECT_EQ(GetObjectType(listener.old), 0u);
+    if (expected) EXPECT_EQ(font.Handle(), expected);
+  });
+}
+
 TEST(Font, AdoptedHandleGivesItsProperties) {
   LOGFONTA lf{};
   lf.lfHeight = -16;

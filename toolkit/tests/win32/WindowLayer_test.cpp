@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "toolkit/controls/Application.h"
+#include "toolkit/controls/Edit.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/GraphicControl.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
@@ -133,6 +134,26 @@ TEST(WindowLayer, TextChangedOnlyWhenTheTextChanges) {
   probe->SetText(u"two");
   EXPECT_EQ(changes, 2);
   probe->WindowProc = old;
+}
+
+// The font a window draws with is its control's: after every change (of its own font, of the parent's
+// font it follows, of its window) the window holds a live handle of the current height.
+TEST(WindowLayer, WindowsHoldTheirFontsCurrentHandle) {
+  TOwned<TForm> form = MakeForm();
+  auto* edit = new TEdit(form.get());
+  edit->SetParent(form.get());
+  auto windowFontHeight = [&] {
+    auto font = reinterpret_cast<HFONT>(SendMessageW(edit->Handle(), WM_GETFONT, 0, 0));
+    LOGFONTA lf{};
+    return GetObjectA(font, sizeof(lf), &lf) == sizeof(lf) ? lf.lfHeight : 0;
+  };
+  form->Font()->SetHeight(-17);
+  EXPECT_EQ(windowFontHeight(), -17);
+  edit->Font()->SetHeight(-23);
+  EXPECT_EQ(windowFontHeight(), -23);
+  EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(edit->Handle(), WM_GETFONT, 0, 0)), edit->Font()->Handle());
+  edit->SetBorderStyle(bsNone);  // a new window
+  EXPECT_EQ(windowFontHeight(), -23);
 }
 
 TEST(WindowLayer, PerformGoesThroughTheReplacedWindowProc) {
