@@ -10,7 +10,10 @@
 #include "toolkit/graphics/DibSection.h"
 #include "toolkit/graphics/GdiObjects.h"
 #include "toolkit/graphics/Palette.h"
+#include "toolkit/rtl/Checked.h"
+#include "toolkit/rtl/Endian.h"
 #include "toolkit/rtl/Exceptions.h"
+#include "toolkit/rtl/MemoryStream.h"
 #include "toolkit/rtl/ResourceStream.h"
 
 namespace tk {
@@ -22,6 +25,7 @@ const char* const SScanLine = "Scan line index out of range";
 const char* const SInvalidPixelFormat = "Invalid pixel format";
 const char* const SUnknownClipboardFormat = "Unsupported clipboard format";
 const char* const SOutOfResources = "Out of system resources";
+const char* const SInvalidBitmapData = "Stored bitmap data is not valid";
 
 int BitsOf(TPixelFormat format) {
   switch (format) {
@@ -485,6 +489,31 @@ void TBitmap::AdoptDib(const TDibImage& image) {
 }
 
 void TBitmap::LoadFromStream(TStream* stream) { AdoptDib(ReadBmpFile(stream)); }
+
+void TBitmap::ReadData(TStream* stream) {
+  const Int64 remaining = stream->Size() - stream->Position();
+  Byte prefix[4];
+  if (remaining < Int64{sizeof prefix}) throw EInvalidGraphic(SInvalidBitmapData);
+  stream->ReadBuffer(prefix, sizeof prefix);
+  const Cardinal size = LoadU32LE(prefix);
+  if (size > remaining - Int64{sizeof prefix}) throw EInvalidGraphic(SInvalidBitmapData);
+  if (size == 0) {
+    Assign(nullptr);
+    return;
+  }
+  std::vector<Byte> file(size);
+  stream->ReadBuffer(file.data(), static_cast<Longint>(size));
+  AdoptDib(ReadBmpFile(std::span<const Byte>(file)));
+}
+
+void TBitmap::WriteData(TStream* stream) {
+  TMemoryStream file;
+  SaveToStream(&file);
+  Byte prefix[4];
+  StoreU32LE(prefix, CheckedCast<Cardinal>(file.Size()));
+  stream->WriteBuffer(prefix, sizeof prefix);
+  if (file.Size() > 0) stream->WriteBuffer(file.Memory(), CheckedCast<Longint>(file.Size()));
+}
 
 void TBitmap::LoadFromResourceName(platform::HModule instance, const platform::TResName& name) {
   TResourceStream stream(instance, name, platform::TResName(platform::rtBitmap));

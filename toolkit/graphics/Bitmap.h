@@ -83,6 +83,9 @@ class TBitmap : public TGraphic {
 
   void LoadFromStream(TStream* stream) override;
   void SaveToStream(TStream* stream) override;
+  // The stored form: the BMP file's size (4 bytes, little-endian; 0 for an empty bitmap), then the file.
+  void ReadData(TStream* stream) override;
+  void WriteData(TStream* stream) override;
   // A bitmap resource (a DIB without the file header), checked like a file; EResNotFound when missing.
   void LoadFromResourceName(platform::HModule instance, const platform::TResName& name);
   void LoadFromResourceID(platform::HModule instance, Word id);

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "toolkit/classes/Filer.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/FileStream.h"
 #include "toolkit/rtl/MemoryStream.h"
@@ -43,6 +44,13 @@ bool TGraphic::Equals(TGraphic* graphic) {
   graphic->WriteData(&theirs);
   return mine.Size() == theirs.Size() &&
          std::memcmp(mine.Memory(), theirs.Memory(), static_cast<size_t>(mine.Size())) == 0;
+}
+
+void TGraphic::DefineProperties(TFiler* filer) {
+  TPersistent* ancestor = filer->Ancestor();
+  const bool hasData = Is<TGraphic>(ancestor) ? !Equals(static_cast<TGraphic*>(ancestor)) : !Empty();
+  filer->DefineBinaryProperty("Data", TStreamProc(this, &TGraphic::ReadData),
+                              TStreamProc(this, &TGraphic::WriteData), hasData);
 }
 
 void TGraphic::SetModified(bool value) {

@@ -62,6 +62,9 @@ class TGraphic : public TPersistent {
   // The stored form inside documents; by default the stream form.
   virtual void ReadData(TStream* stream) { LoadFromStream(stream); }
   virtual void WriteData(TStream* stream) { SaveToStream(stream); }
+  // A graphic that is a property of its own (a button's glyph) streams its stored form as the binary
+  // property "Data": when it holds an image, or when it differs from the ancestor's.
+  void DefineProperties(TFiler* filer) override;
 
   TNotifyEvent OnChange;
   TProgressEvent OnProgress;

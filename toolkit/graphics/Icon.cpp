@@ -188,6 +188,13 @@ void TIcon::LoadFromStream(TStream* stream) {
   NewImage(nullptr, std::move(data));
 }
 
+void TIcon::ReadData(TStream* stream) {
+  if (stream->Position() >= stream->Size())
+    Assign(nullptr);
+  else
+    LoadFromStream(stream);
+}
+
 void TIcon::SaveToStream(TStream* stream) {
   if (!data_.empty()) {
     stream->WriteBuffer(data_.data(), CheckedCast<Longint>(data_.size()));

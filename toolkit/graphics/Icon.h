@@ -34,6 +34,8 @@ class TIcon : public TGraphic {
   void LoadFromStream(TStream* stream) override;
   // The ICO data loaded, or one 32-bit image made from the handle.
   void SaveToStream(TStream* stream) override;
+  // The stored form is the ICO file; no bytes at all stand for an empty icon.
+  void ReadData(TStream* stream) override;
   // Icons do not go through the clipboard: EInvalidGraphic.
   void LoadFromClipboardFormat(Word format, HANDLE data, HPALETTE palette) override;
   void SaveToClipboardFormat(Word& format, HANDLE& data, HPALETTE& palette) override;

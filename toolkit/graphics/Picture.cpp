@@ -1,6 +1,7 @@
 // TPicture: graphic copies by class, events, files, clipboard and the stored form.
 #include "toolkit/graphics/Picture.h"
 
+#include "toolkit/classes/Filer.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/GraphicRegistry.h"
 #include "toolkit/rtl/Exceptions.h"
@@ -145,6 +146,16 @@ void TPicture::WriteData(TStream* stream) {
   stream->WriteBuffer(&length, 1);
   stream->WriteBuffer(name.data(), length);
   graphic_->WriteData(stream);
+}
+
+void TPicture::DefineProperties(TFiler* filer) {
+  bool hasData = graphic_ != nullptr;
+  if (TPersistent* ancestor = filer->Ancestor(); Is<TPicture>(ancestor)) {
+    TGraphic* theirs = static_cast<TPicture*>(ancestor)->Graphic();
+    hasData = graphic_ ? !graphic_->Equals(theirs) : theirs != nullptr;
+  }
+  filer->DefineBinaryProperty("Data", TStreamProc(this, &TPicture::ReadData),
+                              TStreamProc(this, &TPicture::WriteData), hasData);
 }
 
 void TPicture::Changed(TObject*) {

@@ -47,6 +47,9 @@ class TPicture : public TPersistent {
   // skipped and leaves the picture empty.
   void ReadData(TStream* stream);
   void WriteData(TStream* stream);
+  // The stored form as the binary property "Data": when the picture holds a graphic, or when it differs
+  // from the ancestor's (an empty "Data" then clears it).
+  void DefineProperties(TFiler* filer) override;
 
   TNotifyEvent OnChange;
   TProgressEvent OnProgress;
