@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "toolkit/classes/Reader.h"
+#include "toolkit/classes/Writer.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/List.h"
 #include "toolkit/rtl/WideConvert.h"
@@ -147,6 +149,59 @@ void TListItems::EndUpdate() {
   }
 }
 
+bool TListItems::Equals(const TListItems* other) const {
+  if (other->Count() != Count()) return false;
+  for (size_t i = 0; i < FItems.size(); ++i) {
+    const TListItem& a = *FItems[i];
+    const TListItem& b = *other->FItems[i];
+    if (a.FCaption != b.FCaption || a.FImageIndex != b.FImageIndex || !a.FSubItems->Equals(b.FSubItems.get()))
+      return false;
+  }
+  return true;
+}
+
+void TListItems::DefineProperties(TFiler* filer) {
+  bool hasData = Count() > 0;
+  if (TPersistent* ancestor = filer->Ancestor(); Is<TListItems>(ancestor))
+    hasData = !Equals(static_cast<TListItems*>(ancestor));
+  filer->DefineProperty("Data", TReaderProc(this, &TListItems::ReadData),
+                        TWriterProc(this, &TListItems::WriteData), hasData);
+}
+
+void TListItems::ReadData(TReader* reader) {
+  BeginUpdate();
+  struct End {
+    TListItems* items;
+    ~End() { items->EndUpdate(); }
+  } end{this};
+  Clear();
+  reader->ReadListBegin();
+  TStringList subItems;
+  while (!reader->EndOfList()) {
+    reader->ReadListBegin();
+    TListItem* item = Add();
+    item->SetCaption(reader->ReadString());
+    item->SetImageIndex(reader->ReadInteger());
+    subItems.Clear();
+    while (!reader->EndOfList()) subItems.Add(reader->ReadString());
+    if (subItems.Count() > 0) item->SubItems()->Assign(&subItems);
+    reader->ReadListEnd();
+  }
+  reader->ReadListEnd();
+}
+
+void TListItems::WriteData(TWriter* writer) {
+  writer->WriteListBegin();
+  for (const auto& item : FItems) {
+    writer->WriteListBegin();
+    writer->WriteString(item->FCaption);
+    writer->WriteInteger(item->FImageIndex);
+    for (int i = 0; i < item->FSubItems->Count(); ++i) writer->WriteString(item->FSubItems->Strings(i));
+    writer->WriteListEnd();
+  }
+  writer->WriteListEnd();
+}
+
 // ---- TCustomListView
 
 TK_IMPLEMENT_CLASS(TCustomListView, TWinControl)
@@ -154,7 +209,7 @@ TK_IMPLEMENT_CLASS(TListView, TCustomListView)
 TK_PROPERTIES(TCustomListView, TK_READONLY_PROPERTY(Columns, Columns),
               TK_PROPERTY(GridLines, GridLines, SetGridLines, TK_DEFAULT(false)),
               TK_PROPERTY(HideSelection, HideSelection, SetHideSelection, TK_DEFAULT(true)),
-              TK_PROPERTY(LargeImages, LargeImages, SetLargeImages),
+              TK_READONLY_PROPERTY(Items, Items), TK_PROPERTY(LargeImages, LargeImages, SetLargeImages),
               TK_PROPERTY(MultiSelect, MultiSelect, SetMultiSelect, TK_DEFAULT(false)),
               TK_PROPERTY(ReadOnly, ReadOnly, SetReadOnly, TK_DEFAULT(false)),
               TK_PROPERTY(RowSelect, RowSelect, SetRowSelect, TK_DEFAULT(false)),
@@ -369,7 +424,8 @@ int TCustomListView::SelCount() {
 }
 
 void TCustomListView::Change(TListItem* item, TItemChange change) {
-  if (OnChange) OnChange(this, item, change);
+  // Items read from a definition are no changes of the user's.
+  if (OnChange && !ComponentState().Contains(csLoading)) OnChange(this, item, change);
 }
 
 void TCustomListView::DoSelectItem(TListItem* item, bool selected) {

@@ -89,6 +89,8 @@ class TListItem : public TPersistent {
   bool FSelected = false;  // kept while there is no window
 };
 
+// In definitions the items are the defined property "Data": a list with a list per item of its caption,
+// image index and sub-items ("Items.Data = (('Name' 0 'Size') ...)").
 class TListItems : public TPersistent {
   TK_CLASS(TListItems)
 
@@ -106,10 +108,16 @@ class TListItems : public TPersistent {
   int IndexOf(const TListItem* item) const;
   void BeginUpdate();
   void EndUpdate();
+  // The same captions, images and sub-items in the same order.
+  bool Equals(const TListItems* other) const;
+  void DefineProperties(TFiler* filer) override;
 
  private:
   friend class TListItem;
   friend class TCustomListView;
+  void ReadData(TReader* reader);
+  void WriteData(TWriter* writer);
+
   TCustomListView* FOwner;  // borrowed: the list view owns its items
   std::vector<std::unique_ptr<TListItem>> FItems;
 };

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <functional>
 
+#include "toolkit/classes/Reader.h"
+#include "toolkit/classes/Writer.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/List.h"
 #include "toolkit/rtl/WideConvert.h"
@@ -146,12 +148,75 @@ void TTreeNodes::Clear() {
   FRoots.clear();
 }
 
+namespace {
+using TNodeList = std::vector<std::unique_ptr<TTreeNode>>;
+
+bool SameNodes(const TNodeList& a, const TNodeList& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i]->Text() != b[i]->Text() || a[i]->ImageIndex() != b[i]->ImageIndex() ||
+        a[i]->SelectedIndex() != b[i]->SelectedIndex() || a[i]->Count() != b[i]->Count())
+      return false;
+  return true;
+}
+}  // namespace
+
+bool TTreeNodes::Equals(const TTreeNodes* other) const {
+  std::function<bool(const TNodeList&, const TNodeList&)> same = [&](const TNodeList& a, const TNodeList& b) {
+    if (!SameNodes(a, b)) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+      if (!same(a[i]->FChildren, b[i]->FChildren)) return false;
+    return true;
+  };
+  return same(FRoots, other->FRoots);
+}
+
+void TTreeNodes::DefineProperties(TFiler* filer) {
+  bool hasData = !FRoots.empty();
+  if (TPersistent* ancestor = filer->Ancestor(); Is<TTreeNodes>(ancestor))
+    hasData = !Equals(static_cast<TTreeNodes*>(ancestor));
+  filer->DefineProperty("Data", TReaderProc(this, &TTreeNodes::ReadData),
+                        TWriterProc(this, &TTreeNodes::WriteData), hasData);
+}
+
+void TTreeNodes::ReadData(TReader* reader) {
+  Clear();
+  reader->ReadListBegin();
+  while (!reader->EndOfList()) ReadNode(reader, nullptr, 1);
+  reader->ReadListEnd();
+}
+
+void TTreeNodes::ReadNode(TReader* reader, TTreeNode* parent, int depth) {
+  // Levels nest like the reader's own values, and are bounded the same way.
+  if (depth > reader->MaxDepth) TReader::ReadError(SNestingTooDeep);
+  reader->ReadListBegin();
+  TTreeNode* node = AddChild(parent, reader->ReadString());
+  node->SetImageIndex(reader->ReadInteger());
+  node->SetSelectedIndex(reader->ReadInteger());
+  while (!reader->EndOfList()) ReadNode(reader, node, depth + 1);
+  reader->ReadListEnd();
+}
+
+void TTreeNodes::WriteData(TWriter* writer) {
+  std::function<void(const TTreeNode&)> write = [&](const TTreeNode& node) {
+    writer->WriteListBegin();
+    writer->WriteString(node.FText);
+    writer->WriteInteger(node.FImageIndex);
+    writer->WriteInteger(node.FSelectedIndex);
+    for (const auto& child : node.FChildren) write(*child);
+    writer->WriteListEnd();
+  };
+  writer->WriteListBegin();
+  for (const auto& root : FRoots) write(*root);
+  writer->WriteListEnd();
+}
+
 // ---- TCustomTreeView
 
 TK_IMPLEMENT_CLASS(TCustomTreeView, TWinControl)
 TK_IMPLEMENT_CLASS(TTreeView, TCustomTreeView)
 TK_PROPERTIES(TCustomTreeView, TK_PROPERTY(HideSelection, HideSelection, SetHideSelection, TK_DEFAULT(true)),
-              TK_PROPERTY(Images, Images, SetImages),
+              TK_PROPERTY(Images, Images, SetImages), TK_READONLY_PROPERTY(Items, Items),
               TK_PROPERTY(ReadOnly, ReadOnly, SetReadOnly, TK_DEFAULT(false)),
               TK_PROPERTY(ShowButtons, ShowButtons, SetShowButtons, TK_DEFAULT(true)),
               TK_PROPERTY(ShowLines, ShowLines, SetShowLines, TK_DEFAULT(true)),

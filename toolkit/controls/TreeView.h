@@ -60,6 +60,9 @@ class TTreeNode : public TPersistent {
   HTREEITEM FItemId = nullptr;
 };
 
+// In definitions the nodes are the defined property "Data": a list with a list per top node of its text,
+// image index, selected image index and its children's lists in turn
+// ("Items.Data = (('Root' 0 1 ('Child' 2 2)))").
 class TTreeNodes : public TPersistent {
   TK_CLASS(TTreeNodes)
 
@@ -77,10 +80,16 @@ class TTreeNodes : public TPersistent {
   TTreeNode* AddChild(TTreeNode* parent, const AnsiString& text);
   void Delete(TTreeNode* node);
   void Clear();
+  // The same texts and images in the same shape.
+  bool Equals(const TTreeNodes* other) const;
+  void DefineProperties(TFiler* filer) override;
 
  private:
   friend class TTreeNode;
   friend class TCustomTreeView;
+  void ReadData(TReader* reader);
+  void WriteData(TWriter* writer);
+  void ReadNode(TReader* reader, TTreeNode* parent, int depth);
   TCustomTreeView* FOwner;  // borrowed: the tree view owns its nodes
   std::vector<std::unique_ptr<TTreeNode>> FRoots;
 };
