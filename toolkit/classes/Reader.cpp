@@ -505,7 +505,7 @@ void TReader::ReadPropValue(TPersistent* instance, const TPropInfo* prop) {
         }
         case vaIdent:
           if (!prop->SetProc) ReadError(SReadOnlyProperty);
-          FFixups.push_back({instance, prop, ReadIdent()});
+          FFixups.push_back({instance, prop, ReadIdent(), FLookupRoot});
           if (!FFixupsActive) ResolveFixups();
           break;
         default:
@@ -519,7 +519,9 @@ void TReader::ReadPropValue(TPersistent* instance, const TPropInfo* prop) {
         break;
       }
       const AnsiString name = ReadIdent();
-      const TMethod method = FRoot ? MethodAddress(FRoot, name) : TMethod();
+      // Inside an inline record the inline component's own methods come first, then the root's.
+      TMethod method = FLookupRoot && FLookupRoot != FRoot ? MethodAddress(FLookupRoot, name) : TMethod();
+      if (!method.Assigned() && FRoot) method = MethodAddress(FRoot, name);
       if (!method.Assigned() || method.Type() != type) PropValueError();
       SetMethodProp(instance, prop, method);
       break;
@@ -559,12 +561,18 @@ TComponentClass TReader::FindComponentClass(const AnsiString& name) {
   throw EReadError(SClassNotFound, {name});
 }
 
-TComponent* TReader::ResolveReference(const AnsiString& name) {
+TComponent* TReader::ResolveReference(const AnsiString& name, TComponent* lookupRoot) {
   std::string_view rest = name;
   const size_t dot = rest.find('.');
   const std::string_view first = rest.substr(0, dot);
-  TComponent* c = FLookupRoot ? FLookupRoot->FindComponent(first) : nullptr;
-  if (!c && FLookupRoot && !first.empty() && SameText(first, FLookupRoot->Name())) c = FLookupRoot;
+  // Among the lookup root's components, then (inside an inline record) the root's, then other roots.
+  auto find = [&](TComponent* root) -> TComponent* {
+    if (!root || first.empty()) return nullptr;
+    if (TComponent* c = root->FindComponent(first)) return c;
+    return SameText(first, root->Name()) ? root : nullptr;
+  };
+  TComponent* c = find(lookupRoot);
+  if (!c && FRoot != lookupRoot) c = find(FRoot);
   if (!c) c = FindGlobalComponent(AnsiString(first));
   if (dot == std::string_view::npos) return c;
   rest.remove_prefix(dot + 1);
@@ -580,7 +588,7 @@ void TReader::ResolveFixups() {
   std::vector<TFixup> fixups;
   fixups.swap(FFixups);
   for (const TFixup& f : fixups) {
-    TComponent* c = ResolveReference(f.Name);
+    TComponent* c = ResolveReference(f.Name, f.LookupRoot);
     if (!c) throw EReadError(SUnresolvedReference, {f.Name});
     if (!c->InheritsFrom(f.Prop->PropType->ClassType)) PropValueError();
     SetObjectProp(f.Instance, f.Prop, c);
@@ -675,7 +683,16 @@ TComponent* TReader::ReadComponent(TComponent* component) {
     // explicitly is told once per read; so is one that read a definition of its own while it was made
     // (a frame the definition places inline), which joined the list then.
     if (FLoaded->IndexOf(result) < 0) FLoaded->Add(result);
-    result->ReadState(this);
+    {
+      // An inline record names the inline component's own components (it owns them).
+      struct Restore {
+        TReader* r;
+        TComponent* lookupRoot;
+        ~Restore() { r->FLookupRoot = lookupRoot; }
+      } restore{this, FLookupRoot};
+      if (flags.Contains(ffInline)) FLookupRoot = result;
+      result->ReadState(this);
+    }
     result->FComponentState.Exclude(csReading);
     if (flags.Contains(ffChildPos) && FParent) FParent->SetChildOrder(result, childPos);
     if (ownLoaded) NotifyLoaded(*ownLoaded);

@@ -123,6 +123,7 @@ class TReader : public TFiler {
     TPersistent* Instance;
     const TPropInfo* Prop;
     AnsiString Name;
+    TComponent* LookupRoot;  // where the name was read
   };
 
   Byte ReadByte();
@@ -133,7 +134,7 @@ class TReader : public TFiler {
   void ReadPropValue(TPersistent* instance, const TPropInfo* prop);
   Cardinal ReadSet(const TTypeInfo* setType);
   TComponentClass FindComponentClass(const AnsiString& name);
-  TComponent* ResolveReference(const AnsiString& name);
+  TComponent* ResolveReference(const AnsiString& name, TComponent* lookupRoot);
   void ResolveFixups();
   bool HandleError(const AnsiString& message);
 

@@ -288,8 +288,10 @@ void TWriter::WriteProperty(TPersistent* instance, const TPropInfo* prop) {
         }
         return;
       }
-      // Only methods the root publishes can be named; handlers set in code stay out of the stream.
-      const AnsiString name = FLookupRoot ? MethodName(FLookupRoot, value) : AnsiString();
+      // Only methods the root publishes (or, inside an inline record, the inline component) can be named;
+      // handlers set in code stay out of the stream.
+      AnsiString name = FLookupRoot ? MethodName(FLookupRoot, value) : AnsiString();
+      if (name.empty() && FRoot && FRoot != FLookupRoot) name = MethodName(FRoot, value);
       if (name.empty() || (ancestorValue.Assigned() && SameText(name, ancestorName))) return;
       WritePropName(prop->Name);
       WriteIdent(name);
@@ -416,12 +418,41 @@ void TWriter::WriteComponentAs(TComponent* component, TComponent* ancestor) {
 
 void TWriter::WriteData(TComponent* instance) {
   auto* ancestor = Is<TComponent>(FAncestor) ? static_cast<TComponent*>(FAncestor) : nullptr;
+  const bool isInline = instance->ComponentState().Contains(csInline);
   TFilerFlags flags;
   if (ancestor) flags.Include(ffInherited);
-  if (instance->ComponentState().Contains(csInline)) flags.Include(ffInline);
+  if (isInline) flags.Include(ffInline);
   WritePrefix(flags, 0);
   WriteStr(instance->ClassName());
   WriteStr(instance->Name());
+
+  // A component placed inline (a frame) makes its own components from a definition of its own when it is
+  // made, and the reader makes it that way: its record keeps only what differs from that, so one of the
+  // class is made to compare with unless an ancestor form has one already. Inside the record the inline
+  // component is the root its components and references are named from.
+  struct Restore {
+    TWriter* w;
+    TComponent* lookupRoot;
+    TComponent* rootAncestor;
+    TPersistent* ancestor;
+    TComponent* made = nullptr;
+    ~Restore() {
+      w->FLookupRoot = lookupRoot;
+      w->FRootAncestor = rootAncestor;
+      w->FAncestor = ancestor;
+      if (made) Free(made);
+    }
+  } restore{this, FLookupRoot, FRootAncestor, FAncestor};
+  if (isInline) {
+    if (!ancestor) {
+      restore.made = static_cast<TComponentClass>(instance->ClassType())->Create(nullptr);
+      ancestor = restore.made;
+    }
+    FLookupRoot = instance;
+    FRootAncestor = ancestor;
+    FAncestor = ancestor;
+  }
+
   FPropPath.clear();
   WriteProperties(instance);
   WriteListEnd();
@@ -431,7 +462,7 @@ void TWriter::WriteData(TComponent* instance) {
     try {
       if (ancestor)
         ancestor->GetChildren([this](TComponent* c) { FAncestorList.push_back(c); }, FRootAncestor);
-      instance->GetChildren([this](TComponent* c) { WriteComponent(c); }, FRoot);
+      instance->GetChildren([this](TComponent* c) { WriteComponent(c); }, FLookupRoot);
     } catch (...) {
       FAncestorList.swap(oldList);
       throw;

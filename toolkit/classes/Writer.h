@@ -60,7 +60,8 @@ class TWriter : public TFiler {
   void WriteDescendent(TComponent* root, TComponent* ancestor);
   // A child record (nested in its parent's record, or from a defined property's writer).
   void WriteComponent(TComponent* component);
-  // The record of `instance`: prefix, class, name, properties, children (TComponent::WriteState).
+  // The record of `instance`: prefix, class, name, properties, children (TComponent::WriteState). An
+  // inline component's record holds only what differs from a new one of its class (or the ancestor's).
   void WriteData(TComponent* instance);
   // The stored properties of `instance` that differ from Ancestor (or from their defaults), then its
   // defined properties.

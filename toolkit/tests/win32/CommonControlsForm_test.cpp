@@ -10,6 +10,8 @@
 
 #include "tests/support/Table.h"
 #include "tests/support/TestData.h"
+#include "toolkit/classes/ObjectText.h"
+#include "toolkit/classes/Writer.h"
 #include "toolkit/controls/BitBtn.h"
 #include "toolkit/controls/Edit.h"
 #include "toolkit/controls/FieldTable.h"
@@ -17,12 +19,15 @@
 #include "toolkit/controls/Label.h"
 #include "toolkit/controls/ListView.h"
 #include "toolkit/controls/PageControl.h"
+#include "toolkit/controls/PopupMenu.h"
 #include "toolkit/controls/SpeedButton.h"
 #include "toolkit/controls/StatusBar.h"
 #include "toolkit/controls/ToolBar.h"
 #include "toolkit/controls/TrackBar.h"
 #include "toolkit/controls/TreeView.h"
 #include "toolkit/rtl/Exceptions.h"
+#include "toolkit/rtl/MemoryStream.h"
+#include "toolkit/rtl/StringStream.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
 
 namespace tk {
@@ -195,6 +200,91 @@ TEST_F(CommonControlsFormTest, FramesOwnTheirControlsAndTakeTheFormsChanges) {
   // A field follows its component when the component goes.
   Free(second->lblEntry);
   EXPECT_EQ(second->lblEntry, nullptr);
+}
+
+// The record a form writes for an inline frame is what differs from a new frame of the class: changed
+// properties of the frame and of its controls (in "inherited" records), references named from the
+// frame; reading it back gives the same frames.
+TEST_F(CommonControlsFormTest, WrittenFormsKeepOnlyWhatTheyChangedInTheirFrames) {
+  TEntryFrame* first = form_->fraFirst;
+  TEntryFrame* second = form_->fraSecond;
+  first->edtEntry->SetText(u"changed");
+  first->lblEntry->SetFocusControl(first->edtEntry);
+  second->lblEntry->SetCaption(u"Second");
+  second->lblEntry->SetFocusControl(form_->trkLevel);
+  // A component without a parent the frame owns goes into its record too.
+  auto* menu = new TPopupMenu(second);
+  menu->SetName("pmEntry");
+  second->edtEntry->SetPopupMenu(menu);
+
+  TMemoryStream binary;
+  WriteComponent(&binary, form_.get());
+  binary.SetPosition(0);
+  TStringStream textStream;
+  ObjectBinaryToText(&binary, &textStream);
+  const AnsiString text = textStream.DataString();
+  const size_t inlineFirst = text.find("  inline fraFirst: TEntryFrame\r\n");
+  const size_t inlineSecond = text.find("  inline fraSecond: TEntryFrame\r\n");
+  ASSERT_NE(inlineFirst, AnsiString::npos);
+  ASSERT_NE(inlineSecond, AnsiString::npos);
+  const AnsiString firstRecord = text.substr(inlineFirst, inlineSecond - inlineFirst);
+  EXPECT_EQ(firstRecord,
+            "  inline fraFirst: TEntryFrame\r\n"
+            "    Left = 266\r\n"
+            "    Top = 200\r\n"
+            "    TabOrder = 5\r\n"
+            "    inherited lblEntry: TLabel\r\n"
+            "      FocusControl = edtEntry\r\n"
+            "    end\r\n"
+            "    inherited edtEntry: TEdit\r\n"
+            "      Text = #$0063'hanged'\r\n"  // a wide string, marked as one
+            "    end\r\n"
+            "  end\r\n");
+  EXPECT_NE(text.find("FocusControl = CommonControlsForm.trkLevel", inlineSecond), AnsiString::npos);
+  EXPECT_NE(text.find("Caption = #$0053'econd'", inlineSecond), AnsiString::npos);
+
+  definitions_.Add("TCommonControlsForm", text);
+  TOwned<TCommonControlsForm> back(Create<TCommonControlsForm>(nullptr));
+  EXPECT_EQ(back->fraFirst->edtEntry->Text(), u"changed");
+  EXPECT_EQ(back->fraFirst->lblEntry->FocusControl(), back->fraFirst->edtEntry);
+  EXPECT_EQ(back->fraSecond->lblEntry->FocusControl(), back->trkLevel);
+  EXPECT_EQ(back->fraSecond->lblEntry->Caption(), u"Second");
+  EXPECT_EQ(back->fraSecond->edtEntry->Text(), u"from the frame");
+  TComponent* backMenu = back->fraSecond->FindComponent("pmEntry");
+  EXPECT_TRUE(Is<TPopupMenu>(backMenu));
+  EXPECT_EQ(back->fraSecond->edtEntry->PopupMenu(), backMenu);
+  EXPECT_EQ(back->fraFirst->BoundsRect(), first->BoundsRect());
+  EXPECT_EQ(back->fraFirst->Color(), clTeal);
+  EXPECT_EQ(back->fraFirst->LoadedCalls, 1);
+  EXPECT_EQ(back->fraFirst->ComponentCount(), 2);
+}
+
+// Against an ancestor form the frames compare with the ancestor's frames.
+TEST_F(CommonControlsFormTest, DescendantsWriteTheChangesOfTheAncestorsFrames) {
+  TOwned<TCommonControlsForm> ancestor(Create<TCommonControlsForm>(nullptr));
+  form_->fraSecond->edtEntry->SetText(u"descendant");
+  TMemoryStream binary;
+  WriteDescendent(&binary, form_.get(), ancestor.get());
+  binary.SetPosition(0);
+  TStringStream textStream;
+  ObjectBinaryToText(&binary, &textStream);
+  const AnsiString text = textStream.DataString();
+  const size_t second = text.find("  inherited fraSecond: TEntryFrame\r\n");
+  ASSERT_NE(second, AnsiString::npos);
+  EXPECT_EQ(text.substr(second, text.find("\r\n  end\r\n", second) - second),
+            "  inherited fraSecond: TEntryFrame\r\n"
+            "    inherited lblEntry: TLabel\r\n"
+            "    end\r\n"
+            "    inherited edtEntry: TEdit\r\n"
+            "      Text = #$0064'escendant'\r\n"
+            "    end");
+  EXPECT_EQ(text.find("Text = #$0066'irst'"), AnsiString::npos);  // the ancestor's own change stays out
+
+  TOwned<TCommonControlsForm> changed(Create<TCommonControlsForm>(nullptr));
+  ReadComponentDefinition(text, changed.get());
+  EXPECT_EQ(changed->fraSecond->edtEntry->Text(), u"descendant");
+  EXPECT_EQ(changed->fraFirst->edtEntry->Text(), u"first");
+  EXPECT_EQ(changed->fraSecond->ComponentCount(), 2);
 }
 
 TEST_F(CommonControlsFormTest, ShowsItsControlsAndTheirPixels) {
