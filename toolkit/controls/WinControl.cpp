@@ -176,7 +176,8 @@ TK_MESSAGES(
     TK_MESSAGE(CM_CTL3DCHANGED, CMCtl3DChanged), TK_MESSAGE(CM_PARENTCTL3DCHANGED, CMParentCtl3DChanged),
     TK_MESSAGE(CM_RECREATEWND, CMRecreateWnd), TK_MESSAGE(CM_SHOWHINTCHANGED, CMShowHintChanged),
     TK_MESSAGE(CM_BIDIMODECHANGED, CMBiDiModeChanged), TK_MESSAGE(CM_SYSCOLORCHANGE, CMSysColorChange),
-    TK_MESSAGE(CM_CHILDKEY, CMChildKey), TK_MESSAGE(CM_WANTSPECIALKEY, CMWantSpecialKey))
+    TK_MESSAGE(CM_CHILDKEY, CMChildKey), TK_MESSAGE(CM_WANTSPECIALKEY, CMWantSpecialKey),
+    TK_MESSAGE(WM_NCCALCSIZE, WMNCCalcSize), TK_MESSAGE(WM_NCPAINT, WMNCPaint))
 
 TWinControl::TWinControl(TComponent* owner) : TControl(owner), FBrush(std::make_unique<TBrush>()) {
   FBrush->SetColor(Color());
@@ -844,39 +845,6 @@ void TWinControl::CMParentCtl3DChanged(TMessage&) {
   if (!FParentCtl3D || !FParent) return;
   SetCtl3D(FParent->Ctl3D());
   FParentCtl3D = true;
-}
-
-void TWinControl::SetBevelInner(TBevelCut value) {
-  if (value == FBevelInner) return;
-  FBevelInner = value;
-  Realign();
-  Invalidate();
-}
-
-void TWinControl::SetBevelOuter(TBevelCut value) {
-  if (value == FBevelOuter) return;
-  FBevelOuter = value;
-  Realign();
-  Invalidate();
-}
-
-void TWinControl::SetBevelKind(TBevelKind value) {
-  if (value == FBevelKind) return;
-  FBevelKind = value;
-  RecreateWnd();
-}
-
-void TWinControl::SetBevelWidth(int value) {
-  if (value == FBevelWidth || value < 1) return;
-  FBevelWidth = value;
-  Realign();
-  Invalidate();
-}
-
-void TWinControl::SetBevelEdges(TBevelEdges value) {
-  if (value == FBevelEdges) return;
-  FBevelEdges = value;
-  RecreateWnd();
 }
 
 void TWinControl::SetBorderWidth(int value) {

@@ -135,6 +135,8 @@ class TWinControl : public TControl {
   void SetBevelWidth(int value);
   TBevelEdges BevelEdges() const { return FBevelEdges; }
   void SetBevelEdges(TBevelEdges value);
+  // With a BevelKind, the bevels take that much room of the window's frame at each of BevelEdges.
+  int BevelEdgeSize() const;
   int BorderWidth() const { return FBorderWidth; }
   void SetBorderWidth(int value);
   // Draws the control and its children into `dc` at (x, y) as they would show (WM_PRINT and the paint
@@ -241,6 +243,8 @@ class TWinControl : public TControl {
   void WMDestroy(TMessage& message);
   void WMMouseWheel(TMessage& message);
   void WMPrintClient(TMessage& message);
+  void WMNCCalcSize(TMessage& message);
+  void WMNCPaint(TMessage& message);
   void CNKeyDown(TMessage& message);
   void CNKeyUp(TMessage& message);
   void CNChar(TMessage& message);
@@ -283,6 +287,8 @@ class TWinControl : public TControl {
   void FixupTabList();
   void RemoveFocus(bool removing);
   void ApplyFont();
+  // The window measures and draws its frame again after a bevel changed.
+  void BevelChanged();
   void TrackMouse();
   void RegisterWindowDropTarget();
   void RevokeWindowDropTarget(HWND wnd);
