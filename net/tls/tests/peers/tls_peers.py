@@ -210,8 +210,7 @@ def main():
     if sys.argv[1] == "start":
         CERTS = os.path.abspath(sys.argv[4])
         make_certs(CERTS)
-        sys.argv = sys.argv[:4]
-    return peer_hub.main()
+    return peer_hub.daemon_main(sys.argv[:4], peer_hub.run)
 
 
 if __name__ == "__main__":
