@@ -78,6 +78,10 @@ void AppendListValue(AnsiString& value, std::string_view name) {
   value += value.empty() ? AnsiString(name) : ", " + AnsiString(name);
 }
 
+// A fragment belongs to the reader of a document, never to its server: the request target ends before
+// the first "#", wherever the URI's split left it (inside Params when it follows a "?").
+AnsiString WithoutFragment(const AnsiString& target) { return target.substr(0, target.find('#')); }
+
 // An IPv6 address needs its brackets wherever a port may follow it.
 AnsiString HostText(const TNetURI& uri) {
   return uri.IPVersion == Net_IPv6 ? "[" + uri.Host + "]" : uri.Host;
@@ -320,7 +324,7 @@ void TNetCustomHTTP::ResolveRequestUrl(TNetHTTPRequest* request) {
 
   const AnsiString& method = request->RequestMethod;
   const AnsiString& override = request->MethodOverride;
-  request->RequestUrl = target.PathAndParams();
+  request->RequestUrl = WithoutFragment(target.PathAndParams());
   // Refused here already, before anything connects; the request head is checked again as it goes out.
   CheckRequestHeadText(request->RequestUrl);
   if ((SameTextNoCase(method, "OPTIONS") || SameTextNoCase(override, "OPTIONS")) && uri.Document == "*")
@@ -387,7 +391,7 @@ void TNetCustomHTTP::EnsureConnected(TNetHTTPResponse* response) {
 void TNetCustomHTTP::OpenAndSendRequest(TNetHTTPRequest* request, TNetHTTPResponse* response) {
   const TNetHTTPRoute route = ChooseRoute();
   request->Route = route;
-  if (route == hrProxy) request->RequestUrl = FTargetUri->URI();
+  if (route == hrProxy) request->RequestUrl = WithoutFragment(FTargetUri->URI());
   bool tunnel = false;
   switch (route) {
     case hrDirect:

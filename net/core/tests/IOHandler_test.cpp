@@ -4,50 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <string>
 
 #include "net/core/Exceptions.h"
+#include "net/core/tests/ScriptedHandler.h"
 #include "toolkit/rtl/MemoryStream.h"
 
 namespace tk {
 namespace {
 
-// Chunks to deliver, then the end of data; writes go to Sent, or take nothing when Stalled.
-class TScriptedHandler : public TNetIOHandler {
- public:
-  explicit TScriptedHandler(std::initializer_list<std::string> chunks)
-      : TNetIOHandler(nullptr), Chunks(chunks) {
-    OpenTransport();
-  }
-  int TransportRead(TNetBytes& bytes) override {
-    if (Chunks.empty()) return 0;
-    const std::string c = Chunks.front();
-    Chunks.pop_front();
-    const size_t n = std::min(c.size(), bytes.size());
-    std::copy_n(c.begin(), n, bytes.begin());
-    if (n < c.size()) Chunks.push_front(c.substr(n));
-    return static_cast<int>(n);
-  }
-  int TransportWrite(const TNetBytes& bytes, int offset, int count) override {
-    if (Stalled) return 0;
-    const int n = std::min(count, 3);  // a transport that takes a few bytes at a time
-    Sent.append(reinterpret_cast<const char*>(bytes.data()) + offset, static_cast<size_t>(n));
-    return n;
-  }
-  bool TransportAvailable() override { return FIsOpen; }
-  int TransportErrorCode(int result) override { return result; }
-  void RaiseTransportError(int code) override { throw ENetException("transport error"); }
-  bool WaitReadable(int) override { return true; }
-  void CheckDisconnect(bool raise, bool ignoreBuffer) override {
-    if (FClosedGracefully && FIsOpen) CloseTransport();
-    if (!FIsOpen && raise && (InputIsEmpty() || ignoreBuffer)) RaiseClosedGracefully();
-  }
-
-  std::deque<std::string> Chunks;
-  std::string Sent;
-  bool Stalled = false;
-};
+using nettest::TScriptedHandler;
 
 TEST(NetIOHandlerLogic, LinesAcrossChunks) {
   TScriptedHandler h({"ab", "c\r", "\nde", "f\n"});
@@ -82,7 +48,8 @@ TEST(NetIOHandlerLogic, ReadToStreamNeverGrowsAheadOfTheData) {
 }
 
 TEST(NetIOHandlerLogic, AStalledTransportEndsTheWrite) {
-  TScriptedHandler h({});
+  TScriptedHandler h;
+  h.WriteStep = 3;  // a transport that takes a few bytes at a time
   h.WriteText("hello");
   EXPECT_EQ(h.Sent, "hello");
   h.Stalled = true;
@@ -91,7 +58,8 @@ TEST(NetIOHandlerLogic, AStalledTransportEndsTheWrite) {
 }
 
 TEST(NetIOHandlerLogic, WriteBufferingSendsOnce) {
-  TScriptedHandler h({});
+  TScriptedHandler h;
+  h.WriteStep = 3;
   h.BeginWriteBuffering();
   h.WriteLine("a");
   h.WriteInt32(2);

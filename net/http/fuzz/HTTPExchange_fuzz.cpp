@@ -10,7 +10,7 @@
 #include "net/http/HTTP.h"
 #include "net/http/ProxyConnectionInfo.h"
 #include "net/http/ResponseBody.h"
-#include "net/http/tests/ScriptedHandler.h"
+#include "net/core/tests/ScriptedHandler.h"
 #include "toolkit/rtl/MemoryStream.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

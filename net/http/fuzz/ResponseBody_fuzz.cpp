@@ -10,7 +10,7 @@
 #include "net/core/Exceptions.h"
 #include "net/http/BodyCharset.h"
 #include "net/http/ResponseBody.h"
-#include "net/http/tests/ScriptedHandler.h"
+#include "net/core/tests/ScriptedHandler.h"
 #include "toolkit/rtl/MemoryStream.h"
 #include "toolkit/rtl/Strings.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "net/core/Exceptions.h"
-#include "net/http/tests/ScriptedHandler.h"
+#include "net/core/tests/ScriptedHandler.h"
 #include "tests/support/Table.h"
 #include "toolkit/rtl/MemoryStream.h"
 #include "toolkit/rtl/Strings.h"

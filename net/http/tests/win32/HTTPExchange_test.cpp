@@ -478,6 +478,34 @@ TEST(NetHTTPExchange, TlsRoutesUseTheHandlersSession) {
   EXPECT_NE(request.find("\r\nHost: 127.0.0.1:" + std::to_string(server.Port()) + "\r\n"), std::string::npos);
 }
 
+// The first line of a request as the server received it.
+std::string RequestLine(const std::string& request) { return request.substr(0, request.find("\r\n")); }
+
+TEST(NetHTTPExchange, AFragmentIsNeverSent) {
+  struct Row {
+    const char* name;
+    std::string path;  // after "http://127.0.0.1:PORT", or the whole URL through the proxy
+    bool viaProxy;
+    std::string requestLine;
+  } rows[] = {
+      {"after a query", "/a?q=1&r=2#frag", false, "GET /a?q=1&r=2 HTTP/1.1"},
+      {"after a document", "/dir/doc.html#top", false, "GET /dir/doc.html HTTP/1.1"},
+      {"empty fragment", "/x?y#", false, "GET /x?y HTTP/1.1"},
+      {"through a proxy", "http://origin.test:8080/a?q=1#frag", true,
+       "GET http://origin.test:8080/a?q=1 HTTP/1.1"},
+  };
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    TScriptPeer peer({Step("keep", Reply("200 OK", "ok"))});
+    Client c;
+    if (r.viaProxy) {
+      c->ProxyParams()->SetProxyServer("127.0.0.1");
+      c->ProxyParams()->SetProxyPort(peer.Port());
+    }
+    EXPECT_EQ(Get(c.http, r.viaProxy ? r.path : peer.Url(r.path)), "ok");
+    EXPECT_EQ(RequestLine(peer.Request(0)), r.requestLine);
+  });
+}
+
 TEST(NetHTTPExchange, DeclinedHeadersLeaveTheBodyAndTheConnection) {
   TScriptPeer peer({Step("keep", Reply("200 OK", "not wanted")), Step("keep", Reply("200 OK", "wanted"))});
   Client c;

@@ -1,6 +1,7 @@
-// An IO handler over a script of incoming chunks, for the portable tests and the fuzz target: it hands
-// over one chunk per transport read, then either ends the data (the peer closed) or, when held, stays
-// silent so that every wait for input times out at once.
+// An IO handler over a script of incoming chunks, for the portable tests and the fuzz targets of the network
+// library: it hands over one chunk per transport read, then either ends the data (the peer closed) or, when
+// held, stays silent so that every wait for input times out at once. Writes go to Sent, a few bytes at a
+// time when WriteStep says so, or nowhere while Stalled.
 #pragma once
 
 #include <algorithm>
@@ -29,8 +30,10 @@ class TScriptedHandler : public tk::TNetIOHandler {
     return static_cast<int>(n);
   }
   int TransportWrite(const tk::TNetBytes& bytes, int offset, int count) override {
-    Sent.append(reinterpret_cast<const char*>(bytes.data()) + offset, static_cast<size_t>(count));
-    return count;
+    if (Stalled) return 0;
+    const int n = WriteStep > 0 ? std::min(count, WriteStep) : count;
+    Sent.append(reinterpret_cast<const char*>(bytes.data()) + offset, static_cast<size_t>(n));
+    return n;
   }
   bool TransportAvailable() override { return FIsOpen; }
   int TransportErrorCode(int result) override { return result; }
@@ -44,6 +47,8 @@ class TScriptedHandler : public tk::TNetIOHandler {
   std::deque<std::string> Chunks;
   std::string Sent;
   bool Hold;
+  int WriteStep = 0;  // the most bytes one transport write takes; 0: all it is given
+  bool Stalled = false;
 };
 
 }  // namespace nettest
