@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """Loopback HTTP peers for the HTTP client's tests: a scripted server, nginx and two tinyproxy instances.
 
-  http_peers.py start PORTFILE PIDFILE WORKDIR   start in the background (see peer_hub.py)
-  http_peers.py stop PIDFILE                     stop them all
+  http_peers.py start PORTFILE PIDFILE WORKDIR [CERTDIR]   start in the background (see peer_hub.py)
+  http_peers.py stop PIDFILE                               stop them all
+
+With CERTDIR (the test CA's folder made by the TLS peers) the scripted server and nginx speak HTTPS with
+its certificate "server"; a script may name another certificate of the folder with a word "cert=NAME".
 
 PORTFILE receives "name=port" lines: "script" (the control port of the scripted server), "nginx" (serving
 WORKDIR/www), "proxy" (tinyproxy) and "authproxy" (tinyproxy asking for Basic credentials, user
@@ -30,6 +33,7 @@ import os
 import shutil
 import signal
 import socket
+import ssl
 import subprocess
 import sys
 import threading
@@ -49,8 +53,9 @@ PROXY_USER, PROXY_PASSWORD = "zelmo", "s3cret"
 
 
 class Scenario:
-    def __init__(self, steps):
+    def __init__(self, steps, tls=None):
         self.steps = steps
+        self.tls = tls  # an ssl.SSLContext for HTTPS, or None
         self.lock = threading.Lock()
         self.log = []  # (connection number, raw request bytes)
         self.closed = {}  # connection number -> threading.Event
@@ -86,6 +91,10 @@ class Scenario:
         conn.settimeout(HOLD)
         pending = b""
         try:
+            if self.tls:
+                conn = self.tls.wrap_socket(conn, server_side=True)
+                with self.lock:
+                    self.sockets.append(conn)
             while not self.ended.is_set():
                 request, pending = read_request(conn, pending)
                 if request is None:
@@ -243,7 +252,13 @@ class LineReader:
         return line.decode("ascii").strip()
 
 
-def serve_control(ctl):
+def tls_context(certs, name):
+    ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    ctx.load_cert_chain(os.path.join(certs, name + ".pem"), os.path.join(certs, name + ".key"))
+    return ctx
+
+
+def serve_control(ctl, certs):
     ctl.settimeout(LIFETIME)
     lines = LineReader(ctl)
     scenario = None
@@ -251,7 +266,11 @@ def serve_control(ctl):
         words = (lines.read_line() or "").split()
         if not words or words[0] != "script":
             return
-        scenario = Scenario(parse_steps(words[1:]))
+        cert = "server"
+        for word in [w for w in words[1:] if w.startswith("cert=")]:
+            cert = word[len("cert="):]
+            words.remove(word)
+        scenario = Scenario(parse_steps(words[1:]), tls_context(certs, cert) if certs else None)
         ctl.sendall(b"%d\n" % scenario.port)
         while True:
             line = lines.read_line()
@@ -324,7 +343,7 @@ def start_server(name, make_command, children):
     return 0
 
 
-def nginx_command(workdir):
+def nginx_command(workdir, certs):
     www = os.path.join(workdir, "www")
     temp = os.path.join(workdir, "nginx-temp")
     os.makedirs(www, exist_ok=True)
@@ -335,6 +354,10 @@ def nginx_command(workdir):
     with open(os.path.join(www, "hello.txt"), "wb") as f:
         f.write(b"hello from nginx\n")
     user = "user root root;\n" if os.geteuid() == 0 else ""
+    tls = ""
+    if certs:
+        tls = " ssl;\n    ssl_certificate %s;\n    ssl_certificate_key %s" % (
+            os.path.join(certs, "server.pem"), os.path.join(certs, "server.key"))
 
     def make(port):
         conf = os.path.join(workdir, "nginx.conf")
@@ -347,11 +370,11 @@ def nginx_command(workdir):
                 "  keepalive_requests 100000;\n  keepalive_timeout 60;\n"
                 "  client_body_temp_path %s/body;\n  proxy_temp_path %s/proxy;\n"
                 "  fastcgi_temp_path %s/fastcgi;\n  uwsgi_temp_path %s/uwsgi;\n  scgi_temp_path %s/scgi;\n"
-                "  server {\n    listen 127.0.0.1:%d;\n    root %s;\n"
+                "  server {\n    listen 127.0.0.1:%d%s;\n    root %s;\n"
                 "    location = /form { return 200 \"posted\\n\"; }\n"
                 "    location = /forbidden { return 403; }\n"
                 "    location = /moved { return 302 /hello.txt; }\n  }\n}\n"
-                % (user, workdir, workdir, temp, temp, temp, temp, temp, port, www))
+                % (user, workdir, workdir, temp, temp, temp, temp, temp, port, tls, www))
         return ["nginx", "-e", os.path.join(workdir, "nginx-error.log"), "-p", workdir, "-c", conf]
 
     return make
@@ -373,8 +396,9 @@ def tinyproxy_command(workdir, name, auth):
 # --- the daemon ------------------------------------------------------------------------------------------
 
 
-def run(portfile, workdir):
+def run(portfile, workdir, certs=None):
     workdir = os.path.abspath(workdir)
+    certs = os.path.abspath(certs) if certs else None
     os.makedirs(workdir, exist_ok=True)
     children = []
 
@@ -395,7 +419,7 @@ def run(portfile, workdir):
     server.listen(16)
     ports = {
         "script": server.getsockname()[1],
-        "nginx": start_server("nginx", nginx_command(workdir), children),
+        "nginx": start_server("nginx", nginx_command(workdir, certs), children),
         "proxy": start_server("tinyproxy", tinyproxy_command(workdir, "proxy", False), children),
         "authproxy": start_server("tinyproxy", tinyproxy_command(workdir, "authproxy", True), children),
     }
@@ -410,7 +434,7 @@ def run(portfile, workdir):
             ctl, _ = server.accept()
         except socket.timeout:
             break
-        threading.Thread(target=serve_control, args=(ctl,), daemon=True).start()
+        threading.Thread(target=serve_control, args=(ctl, certs), daemon=True).start()
     stop()
 
 

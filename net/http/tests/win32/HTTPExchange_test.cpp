@@ -11,6 +11,7 @@
 #include "net/http/HTTP.h"
 #include "net/http/HeaderList.h"
 #include "net/http/ProxyConnectionInfo.h"
+#include "net/http/tests/TranslatorRequest.h"
 #include "net/http/tests/win32/HttpPeers.h"
 #include "tests/support/Table.h"
 #include "toolkit/rtl/MemoryStream.h"
@@ -20,9 +21,16 @@
 namespace tk {
 namespace {
 
+using nettest::EncodedQueryText;
 using nettest::HttpPeerPort;
+using nettest::kTranslatePath;
+using nettest::PrepareLikeTheTranslator;
 using nettest::Reply;
 using nettest::Step;
+using nettest::TranslatorFormBody;
+using nettest::TranslatorFormLines;
+using nettest::TranslatorGetUrl;
+using nettest::TranslatorRequestBytes;
 using nettest::TScriptPeer;
 
 struct Client {
@@ -86,73 +94,30 @@ struct TEvents : TObject {
   }
 };
 
-const char* const kUserAgent =
-    "Mozilla/5.0 (Windows; U; Windows NT 6.1; en-US) AppleWebKit/534.13 (KHTML, like Gecko) "
-    "Chrome/9.0.597.67 Safari/534";
-
-// The request settings the translator makes before each request.
-void PrepareLikeTheTranslator(TNetHTTP* http, const std::string& base) {
-  TNetHTTPRequest* r = http->Request();
-  r->ResetFields();
-  r->Connection = "keep-alive";
-  r->RawHeaderList()->SetHeaderValue("Keep-Alive", "300");
-  r->Host = base;
-  r->CacheControl = "no-cache";
-  r->Pragma = "no-cache";
-  r->Accept = "*/*";
-  r->UserAgent = kUserAgent;
-  r->Referer = base;
-  r->AcceptLanguage = "en";
-  r->SetContentType("application/x-www-form-urlencoded");
-  http->HTTPOptions = {hoKeepOrigProtocol};
-  http->ProtocolVersion = pv1_1;
-}
-
 TEST(NetHTTPExchange, TheTranslatorsGetAndPostGoOutByteForByte) {
   TScriptPeer peer({Step("keep", Reply("200 OK", "[1]")), Step("keep", Reply("200 OK", "[2]"))});
   ASSERT_NE(peer.Port(), 0);
   Client c;
   const std::string base = "http://127.0.0.1:" + std::to_string(peer.Port());
   const std::string hostHeader = "127.0.0.1:" + std::to_string(peer.Port());
-  const std::string head =
-      "Connection: keep-alive\r\n"
-      "Content-Type: application/x-www-form-urlencoded\r\n";
-  const std::string tail =
-      "Cache-control: no-cache\r\n"
-      "Pragma: no-cache\r\n"
-      "Host: " +
-      hostHeader +
-      "\r\n"
-      "Accept: */*\r\n"
-      "Accept-Encoding: identity\r\n"
-      "Accept-Language: en\r\n"
-      "Referer: " +
-      base +
-      "\r\n"
-      "User-Agent: " +
-      kUserAgent + "\r\n\r\n";
 
   // 1959 encoded characters go as a GET.
-  const std::string shortText(1959, 'a');
+  const std::string shortText = EncodedQueryText(1959);
   PrepareLikeTheTranslator(c.http, base);
-  const std::string getUrl = base + "/translate_a/single?client=gtx&sl=en&tl=de&dt=t&q=" + shortText;
-  EXPECT_EQ(Get(c.http, getUrl), "[1]");
-  EXPECT_EQ(peer.Request(0), "GET /translate_a/single?client=gtx&sl=en&tl=de&dt=t&q=" + shortText +
-                                 " HTTP/1.1\r\n" + head + tail);
+  EXPECT_EQ(Get(c.http, TranslatorGetUrl(base, shortText)), "[1]");
+  const std::string getUrl = TranslatorGetUrl("", shortText);
+  EXPECT_EQ(peer.Request(0), TranslatorRequestBytes("GET", getUrl, hostHeader, base, "", false));
 
   // 1960 go as a form post, joined as they are.
-  const std::string longText(1960, 'b');
+  const std::string longText = EncodedQueryText(1960);
   PrepareLikeTheTranslator(c.http, base);
   TStringList lines;
-  for (const std::string& line : {std::string("client=gtx"), std::string("dt=t"), "q=" + longText,
-                                  std::string("sl=en"), std::string("tl=de")})
-    lines.Add(line);
+  TranslatorFormLines(longText, &lines);
   TMemoryStream out;
-  c->PostForm(base + "/translate_a/single", &lines, &out);
+  c->PostForm(base + kTranslatePath, &lines, &out);
   EXPECT_EQ(Contents(out), "[2]");
-  const std::string body = "client=gtx&dt=t&q=" + longText + "&sl=en&tl=de";
-  EXPECT_EQ(peer.Request(1), "POST /translate_a/single HTTP/1.1\r\n" + head +
-                                 "Content-Length: " + std::to_string(body.size()) + "\r\n" + tail + body);
+  EXPECT_EQ(peer.Request(1), TranslatorRequestBytes("POST", kTranslatePath, hostHeader, base,
+                                                    TranslatorFormBody(longText), false));
   EXPECT_EQ(Connections(peer), (std::vector<int>{0, 0}));
 }
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """TLS peers for the TLS layer's tests, on top of the network core's peer hub (peer_hub.py).
 
-The certificates come from a test CA made here (EC P-256, SAN DNS:localhost and IP:127.0.0.1), and a
-second CA that no test trusts. Scenarios, each asked for as "<name> <hex of OPTIONS>", OPTIONS being
+The certificates come from a test CA made here (EC P-256, SAN DNS:localhost and IP:127.0.0.1; "nameonly"
+with DNS:localhost alone), and a second CA that no test trusts. Scenarios, each asked for as "<name> <hex of OPTIONS>", OPTIONS being
 "key=value;key=value":
 
   tls        a Python ssl server: version=1.2|1.3|any, cert=server|other, end=echo|notify|abrupt|stall,
@@ -42,7 +42,7 @@ def openssl(*args):
 
 def make_certs(folder):
     os.makedirs(folder, exist_ok=True)
-    done = os.path.join(folder, ".done")
+    done = os.path.join(folder, ".done-2")
     if os.path.exists(done):
         return
     p = lambda name: os.path.join(folder, name)
@@ -50,9 +50,10 @@ def make_certs(folder):
     for ca, cn in (("ca", "Zelmo Test CA"), ("other-ca", "Untrusted Test CA")):
         openssl("req", "-x509", *ec, "-keyout", p(ca + ".key"), "-out", p(ca + ".pem"), "-days", "3650",
                 "-subj", "/CN=" + cn)
-    for name, ca in (("server", "ca"), ("other", "other-ca")):
+    for name, ca, names in (("server", "ca", "DNS:localhost,IP:127.0.0.1"),
+                            ("other", "other-ca", "DNS:localhost,IP:127.0.0.1"), ("nameonly", "ca", "DNS:localhost")):
         openssl("req", "-new", *ec, "-keyout", p(name + ".key"), "-out", p(name + ".csr"), "-subj",
-                "/CN=localhost", "-addext", "subjectAltName=DNS:localhost,IP:127.0.0.1")
+                "/CN=localhost", "-addext", "subjectAltName=" + names)
         openssl("x509", "-req", "-in", p(name + ".csr"), "-CA", p(ca + ".pem"), "-CAkey", p(ca + ".key"),
                 "-CAcreateserial", "-days", "3650", "-copy_extensions", "copy", "-out", p(name + ".pem"))
     # The server key again, encrypted, for the key-password tests.

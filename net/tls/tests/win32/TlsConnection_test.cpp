@@ -11,6 +11,7 @@
 #include "net/core/tests/win32/Peers.h"
 #include "net/tls/OpenSSLExceptions.h"
 #include "net/tls/SSLIOHandlerSocketOpenSSL.h"
+#include "net/tls/tests/ApplicationTlsOptions.h"
 #include "net/tls/tests/TlsLibraryFixture.h"
 #include "net/tls/tests/TlsTestFiles.h"
 #include "tests/support/Table.h"
@@ -21,7 +22,6 @@ namespace {
 
 using nettest::Hex;
 using nettest::TPeer;
-using tlstest::CertPath;
 
 // A peer of the TLS hub: "<scenario> <hex of OPTIONS>".
 std::string Scenario(const std::string& name, const std::string& options) {
@@ -37,13 +37,7 @@ struct TlsClient {
     client->SetIOHandler(io);
     client->SetHost(host);
     client->SetPort(port);
-    TNetSSLOptions* o = io->SSLOptions();
-    o->SetMethod(sslvSSLv3);
-    o->SetSSLVersions({sslvSSLv3});
-    o->Mode = sslmUnassigned;
-    o->VerifyMode = {};
-    o->VerifyDepth = 0;
-    o->RootCertFile = CertPath("ca.pem");
+    tlstest::ApplyApplicationsTlsOptions(io->SSLOptions());
   }
   ~TlsClient() { Free(client); }
   TlsClient(const TlsClient&) = delete;
