@@ -189,12 +189,11 @@ TEST_F(NetHttpsRoad, TheServicesNameIsCheckedNotTheProxys) {
     const char* name;
     const char* serviceHost;
     const char* proxyAddress;
-    std::string outcome;
+    std::string begins, ends;  // of the outcome: OpenSSL's reason stands between them
   } rows[] = {
-      {"service by name, proxy by address", "localhost", "127.0.0.1", "body:ok"},
+      {"service by name, proxy by address", "localhost", "127.0.0.1", "body:ok", "body:ok"},
       {"service by address, proxy by name", "127.0.0.1", "localhost",
-       "Error connecting with SSL.\r\nerror:0A000086:SSL routines::certificate verify failed\r\nIP address "
-       "mismatch"},
+       "Error connecting with SSL.\r\nerror:", "\r\nIP address mismatch"},
   };
   testsupport::ForEachRow(rows, [](const Row& r) {
     // A certificate for the name "localhost" alone.
@@ -203,7 +202,11 @@ TEST_F(NetHttpsRoad, TheServicesNameIsCheckedNotTheProxys) {
     t.UseProxy(HttpPeerPort("proxy"), "", "", r.proxyAddress);
     const std::string url =
         "https://" + std::string(r.serviceHost) + ":" + std::to_string(service.Port()) + "/x";
-    EXPECT_EQ(Outcome(t.http, url), r.outcome);
+    const std::string outcome = Outcome(t.http, url);
+    EXPECT_EQ(outcome.substr(0, r.begins.size()), r.begins) << outcome;
+    EXPECT_TRUE(outcome.size() >= r.ends.size() &&
+                outcome.compare(outcome.size() - r.ends.size(), r.ends.size(), r.ends) == 0)
+        << outcome;
   });
 }
 
