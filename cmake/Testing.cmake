@@ -57,8 +57,13 @@ function(zelmo_add_fuzzer name source corpus)
   set_tests_properties(${ZELMO_TEST_PREFIX}${name}_fuzz PROPERTIES TIMEOUT 300 LABELS fuzz)
 endfunction()
 
-# Benchmarks: built only in the optimised, unsanitised "bench" build (tools/bench.sh), never run as tests.
+# Benchmarks: built only in the optimised, unsanitised benchmark builds (tools/bench.sh: "bench" natively,
+# "bench-win64" for the programs that run under Wine), never run as tests. The "benchmarks" target builds
+# them all and nothing else.
 option(ZELMO_BENCHMARKS "Build the benchmarks" OFF)
+if(ZELMO_BENCHMARKS)
+  add_custom_target(benchmarks)
+endif()
 function(zelmo_add_benchmark name)
   if(NOT ZELMO_BENCHMARKS)
     return()
@@ -66,4 +71,5 @@ function(zelmo_add_benchmark name)
   cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name}_bench ${B_SOURCES})
   target_link_libraries(${name}_bench PRIVATE ${B_LIBS} toolkit)
+  add_dependencies(benchmarks ${name}_bench)
 endfunction()

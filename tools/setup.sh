@@ -15,7 +15,7 @@ PACKAGES=(
   binutils-mingw-w64-x86-64 binutils-mingw-w64-i686 libz-mingw-w64-dev
   wine wine64 xvfb xauth x11-utils imagemagick xdotool
   cmake ninja-build ccache googletest g++ clang libclang-rt-14-dev
-  dpkg-dev perl make locales python3 rapidjson-dev openssl
+  dpkg-dev perl make locales python3 rapidjson-dev openssl curl
   fonts-liberation fonts-wqy-microhei libxml2-dev nginx-light tinyproxy
 )
 
