@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "net/core/Stack.h"
 #include "net/core/ThreadSafe.h"
@@ -50,6 +51,27 @@ TCriticalSection& PasswordCallbackLock() {
 TCriticalSection& VerifyCallbackLock() {
   static TCriticalSection lock;
   return lock;
+}
+
+// The system's root certificates, decoded once per load of the library: decoding them all takes tens of
+// milliseconds, and every client context (one per connection) trusts them. Each store takes a reference.
+struct TDecodedRoots {
+  TCriticalSection lock;
+  bool decoded = false;
+  std::vector<openssl::X509*> certificates;
+};
+TDecodedRoots& DecodedRoots() {
+  static TDecodedRoots roots;
+  return roots;
+}
+
+// Before the library goes: its objects go with it.
+void ReleaseDecodedRoots() {
+  TDecodedRoots& roots = DecodedRoots();
+  TLockGuard guard(roots.lock);
+  for (openssl::X509* x : roots.certificates) OpenSsl.X509_free(x);
+  roots.certificates.clear();
+  roots.decoded = false;
 }
 
 // The code that called into OpenSSL reads the thread's last socket error after the call; the events
@@ -210,6 +232,7 @@ void UnloadTlsLibrary() {
     ~TUnlock() { flag.Unlock(); }
   } unlock{loaded};
   if (!loaded.Value()) return;
+  ReleaseDecodedRoots();
   UnloadOpenSslLibrary();
   loaded.SetValue(false);
 }
@@ -313,13 +336,16 @@ void TNetSSLContext::ApplyVerifyMode(int flags, bool withCallback) {
 
 void TNetSSLContext::ImportSystemRoots() {
   openssl::X509_STORE* store = OpenSsl.SSL_CTX_get_cert_store(FHandle);
-  for (const TNetBytes& der : SystemRootCertificates()) {
-    const unsigned char* p = der.data();
-    if (openssl::X509* x = OpenSsl.d2i_X509(nullptr, &p, long(der.size()))) {
-      OpenSsl.X509_STORE_add_cert(store, x);
-      OpenSsl.X509_free(x);
+  TDecodedRoots& roots = DecodedRoots();
+  TLockGuard guard(roots.lock);
+  if (!roots.decoded) {
+    for (const TNetBytes& der : SystemRootCertificates()) {
+      const unsigned char* p = der.data();
+      if (openssl::X509* x = OpenSsl.d2i_X509(nullptr, &p, long(der.size()))) roots.certificates.push_back(x);
     }
+    roots.decoded = true;
   }
+  for (openssl::X509* x : roots.certificates) OpenSsl.X509_STORE_add_cert(store, x);
   // A certificate the store refuses or cannot read is no one's failure.
   ClearOpenSslErrors();
 }

@@ -2,6 +2,7 @@
 // TNetHTTP beside the host's curl doing the same in the same run.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "net/http/HTTP.h"
 #include "net/http/bench/NetBench.h"
@@ -13,12 +14,49 @@ using namespace tk;
 namespace {
 
 constexpr int kRequests = 1000;
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 constexpr double kGoal = 1.3;
 constexpr Int64 kBodySize = 10240;
 
 int gConnects = 0;
 void CountConnect(TObject*) { ++gConnects; }
+
+// The same GETs in the fewest Windows Sockets calls (one send, then receives until the counted body is
+// in): what any client pays under this system's socket layer, so the distance to curl splits into the
+// layer's and ours. Zero seconds when the exchange fails.
+netbench::TRun PlainSockets(unsigned short port, const std::string& path) {
+  netbench::TRun run;
+  WSADATA data;
+  WSAStartup(MAKEWORD(2, 2), &data);
+  SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(port);
+  addr.sin_addr.s_addr = htonl(0x7F000001);
+  bool ok = true;
+  std::vector<char> buffer(65536);
+  run.seconds = netbench::Seconds([&] {
+    ok = connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    for (int i = 1; ok && i <= kRequests; ++i) {
+      const std::string request = "GET " + path + std::to_string(i) +
+                                  " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\n\r\n";
+      ok = send(s, request.data(), int(request.size()), 0) == int(request.size());
+      std::string reply;
+      size_t end = std::string::npos;
+      while (ok && (end == std::string::npos || reply.size() < end + kBodySize)) {
+        const int n = recv(s, buffer.data(), int(buffer.size()), 0);
+        ok = n > 0;
+        if (ok) reply.append(buffer.data(), size_t(n));
+        if (end == std::string::npos && (end = reply.find("\r\n\r\n")) != std::string::npos) end += 4;
+      }
+    }
+  });
+  closesocket(s);
+  WSACleanup();
+  run.connects = 1;
+  if (!ok) run.seconds = 0;
+  return run;
+}
 
 }  // namespace
 
@@ -29,7 +67,8 @@ int main() {
     return 1;
   }
   // The query keeps every request apart, as curl's numbered URLs do.
-  const std::string base = "http://127.0.0.1:" + std::to_string(port) + "/10k.bin?";
+  const std::string path = "/10k.bin?";
+  const std::string base = "http://127.0.0.1:" + std::to_string(port) + path;
 
   TNetHTTP* http = new TNetHTTP(nullptr);
   http->OnConnected = CountConnect;
@@ -63,6 +102,13 @@ int main() {
       status = 1;
     } else {
       netbench::Report("TNetHTTP", kRequests, bestCurl, bestOurs, kGoal);
+      netbench::TRun floor;
+      floor.seconds = 1e300;
+      for (int i = 0; i < kRounds; ++i) {
+        const netbench::TRun r = PlainSockets(port, path);
+        if (r.seconds > 0 && r.seconds < floor.seconds) floor = r;
+      }
+      netbench::ReportFloor("sockets", kRequests, floor, bestCurl, bestOurs);
     }
   } catch (const Exception& e) {
     std::printf("TNetHTTP failed: %s\n", e.Message.c_str());

@@ -70,6 +70,18 @@ inline double Seconds(const std::function<void()>& f) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Prints the line of a floor measured beside the two: the least any client pays on this system.
+inline void ReportFloor(const char* what, int requests, const TRun& floor, const TRun& curl,
+                        const TRun& mine) {
+  if (floor.seconds >= 1e300) {
+    std::printf("  %-10s failed\n", what);
+    return;
+  }
+  std::printf("  %-10s %9.1f ms %9.3f ms/request %5d connection(s)   %.2fx curl; TNetHTTP is %.2fx this\n",
+              what, floor.seconds * 1e3, floor.seconds * 1e3 / requests, floor.connects,
+              floor.seconds / curl.seconds, mine.seconds / floor.seconds);
+}
+
 // Prints curl's line and ours with the ratio and whether it meets `goal`; true when it does.
 inline bool Report(const char* ours, int requests, const TRun& curl, const TRun& mine, double goal) {
   auto row = [&](const char* who, const TRun& r) {

@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kKeptAlive = 200;
 constexpr int kHandshakes = 50;
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 constexpr double kGoal = 1.3;
 constexpr Int64 kBodySize = 10240;
 
