@@ -108,7 +108,7 @@ int main() {
         const netbench::TRun r = PlainSockets(port, path);
         if (r.seconds > 0 && r.seconds < floor.seconds) floor = r;
       }
-      netbench::ReportFloor("sockets", kRequests, floor, bestCurl, bestOurs);
+      netbench::ReportFloor("Winsock", kRequests, floor, bestCurl, bestOurs);
     }
   } catch (const Exception& e) {
     std::printf("TNetHTTP failed: %s\n", e.Message.c_str());
