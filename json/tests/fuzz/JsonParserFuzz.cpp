@@ -9,6 +9,15 @@
 
 using namespace tk;
 
+static bool HasLongNumber(const WideString& text) {
+  int run = 0;
+  for (WideChar c : text) {
+    run = (c >= u'0' && c <= u'9') ? run + 1 : 0;
+    if (run > 4) return true;
+  }
+  return false;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // The first byte picks the mode; the rest is read as little-endian UTF-16 units (an odd byte
   // widens), so that both ASCII seeds and any unit reach the parser.
@@ -36,11 +45,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!third || third->ToJsonText(false, true) != written) std::abort();
   v->ToJsonText(true, false);
   if (v->MeasureText(true, true) != static_cast<Int64>(v->ToJsonText(true, true).size())) std::abort();
-  // The text doubles as a path into the value, read and then written.
+  // The text doubles as a path into the value, read and then written. A stored index may legitimately
+  // grow an array to the length limit, which costs seconds under the sanitizers; the unit tests cover
+  // that bound, so writes here keep to indices of at most four digits.
   if (mode & 8) {
     v->ValueAt(text);
     IJsonObjectPtr copy = v->DeepCopy();
-    if (copy) {
+    if (copy && !HasLongNumber(text)) {
       copy->StoreAt(text, again);
       copy->RemoveAt(text);
       copy->MergeFrom(v, false);
