@@ -19,6 +19,7 @@ with DNS:localhost alone), and a second CA that no test trusts. Scenarios, each 
   tls_peers.py stop PIDFILE                stop it
 """
 import os
+import signal
 import socket
 import ssl
 import subprocess
@@ -139,8 +140,9 @@ def scenario_tls(listener, args, ctl, ready):
 
 def run_bounded(command, ctl, ready, accept_text=None):
     """Runs an openssl command until the test ends; with accept_text, ready is set when it prints that."""
+    # A session of its own, so that ending the group ends openssl too and not only its time-out wrapper.
     proc = subprocess.Popen(["timeout", "120", *command], env=OPENSSL_ENV, stdin=subprocess.PIPE,
-                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, start_new_session=True)
     try:
         if accept_text:
             deadline = time.time() + peer_hub.HOLD
@@ -151,7 +153,10 @@ def run_bounded(command, ctl, ready, accept_text=None):
         ready.set()
         wait_for_control(ctl)
     finally:
-        proc.kill()
+        try:
+            os.killpg(proc.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
         proc.wait()
 
 
