@@ -63,6 +63,16 @@ void TMenuItem::DrawDefault(TCanvas* canvas, TRect rect, TOwnerDrawState state, 
   const bool selected = state.Contains(odSelected);
   TCustomImageList* images = GetImageList();
   if (!selected) canvas->FillRect(rect);
+  // The layout below runs from the left; a right-to-left menu shows it mirrored within the item, so that
+  // the glyph box leads on the right and the caption follows it towards the left.
+  const TRect item = rect;
+  TMenu* menu = GetParentMenu();
+  const bool mirrored = menu && menu->IsRightToLeft();
+  const auto place = [&](const TRect& r) {
+    return mirrored
+               ? TRect{item.Left + item.Right - r.Right, r.Top, item.Left + item.Right - r.Left, r.Bottom}
+               : r;
+  };
 
   TRect glyph{rect.Left + 1, rect.Top + 1, rect.Left + 1, rect.Top + 1};
   bool drawGlyph = false;
@@ -87,16 +97,16 @@ void TMenuItem::DrawDefault(TCanvas* canvas, TRect rect, TOwnerDrawState state, 
           canvas->Brush()->SetColor(clBtnFace);
         else
           canvas->Brush()->SetBitmap(AllocPatternBitmap(clBtnFace, clBtnHighlight));
-        canvas->FillRect(glyph);
+        canvas->FillRect(place(glyph));
         canvas->Brush()->SetBitmap(nullptr);
         canvas->Brush()->SetColor(oldColor);
         ++glyph.Left;
         ++glyph.Top;
       }
       if (hasImage) {
-        images->Draw(canvas, glyph.Left, glyph.Top, FImageIndex, FEnabled);
+        images->Draw(canvas, place(glyph).Left, glyph.Top, FImageIndex, FEnabled);
       } else if (checkMark) {
-        DrawCheckMark(canvas, glyph);
+        DrawCheckMark(canvas, place(glyph));
       } else {
         TRect box = glyph;
         if (FBitmap->Width() < RectWidth(box)) {
@@ -107,7 +117,7 @@ void TMenuItem::DrawDefault(TCanvas* canvas, TRect rect, TOwnerDrawState state, 
           box.Top += (RectHeight(box) - FBitmap->Height()) / 2 + 1;
           box.Bottom = box.Top + FBitmap->Height();
         }
-        canvas->StretchDraw(box, FBitmap.get());
+        canvas->StretchDraw(place(box), FBitmap.get());
       }
       if (FChecked) {
         --glyph.Right;
@@ -126,27 +136,30 @@ void TMenuItem::DrawDefault(TCanvas* canvas, TRect rect, TOwnerDrawState state, 
 
   HDC dc = canvas->Handle();
   if (FChecked || (selected && drawGlyph)) {
+    TRect edge = place(glyph);
     canvas->Changing();
-    DrawEdge(dc, reinterpret_cast<RECT*>(&glyph), FChecked ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
+    DrawEdge(dc, reinterpret_cast<RECT*>(&edge), FChecked ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
     canvas->Changed();
   }
   if (selected) {
     if (drawGlyph) rect.Left = glyph.Right + 1;
     if (!topLevel) canvas->Brush()->SetColor(clHighlight);
-    canvas->FillRect(rect);
+    canvas->FillRect(place(rect));
   }
   if (topLevel) {
+    TRect edge = place(rect);
     canvas->Changing();
     if (selected)
-      DrawEdge(dc, reinterpret_cast<RECT*>(&rect), BDR_SUNKENOUTER, BF_RECT);
+      DrawEdge(dc, reinterpret_cast<RECT*>(&edge), BDR_SUNKENOUTER, BF_RECT);
     else if (state.Contains(odHotLight))
-      DrawEdge(dc, reinterpret_cast<RECT*>(&rect), BDR_RAISEDINNER, BF_RECT);
+      DrawEdge(dc, reinterpret_cast<RECT*>(&edge), BDR_RAISEDINNER, BF_RECT);
     canvas->Changed();
     if (!selected) OffsetRect(rect, 0, -1);
   }
   if (!(selected && drawGlyph)) rect.Left = glyph.Right + 1;
   rect.Left += 2;
   rect.Right -= 1;
+  rect = place(rect);
 
   UINT style = DT_EXPANDTABS | DT_SINGLELINE | TextAlignment();
   // Without keyboard cues the hot key is not underlined: the caption goes without its prefixes (not
@@ -164,11 +177,11 @@ void TMenuItem::DrawDefault(TCanvas* canvas, TRect rect, TOwnerDrawState state, 
   DoDrawText(canvas, caption, measured, selected, style | DT_CALCRECT | DT_NOCLIP);
   rect.Top = full.Top + (RectHeight(full) - RectHeight(measured)) / 2;
   rect.Bottom = rect.Top + RectHeight(measured);
-  if (topLevel && selected) OffsetRect(rect, 1, 0);
+  if (topLevel && selected) OffsetRect(rect, mirrored ? -1 : 1, 0);
   DoDrawText(canvas, caption, rect, selected, style);
   if (FShortCut != scNone && !topLevel) {
     TRect keys = rect;
-    if (TMenu* menu = GetParentMenu(); menu && menu->IsRightToLeft())
+    if (mirrored)
       keys.Left = full.Left + kShortCutRightGap;
     else
       keys.Right = full.Right - kShortCutRightGap;

@@ -191,6 +191,26 @@ TEST_F(MenuDrawTest, ARightToLeftMenuRunsItsEntriesAndTextsFromTheRight) {
   EXPECT_FALSE(info.fType & MFT_RIGHTORDER);
 }
 
+// Mirrored, the glyph box leads on the right: the image, a check mark and the highlight beside them.
+TEST_F(MenuDrawTest, ARightToLeftMenuShowsItsGlyphsOnTheRight) {
+  menu_->SetBiDiMode(bdRightToLeft);
+  const TRect mirroredGlyph{kItemWidth - kGlyph.Right, kGlyph.Top, kItemWidth - kGlyph.Left, kGlyph.Bottom};
+  const TRect glyphColumn{kItemWidth - 18, 0, kItemWidth, kItemHeight};
+  TMenuItem* image = Item("Open");
+  image->SetImageIndex(0);
+  BitmapPtr selected = Draw(image, ODS_SELECTED);
+  EXPECT_EQ(CountColor(selected.get(), mirroredGlyph, clRed), 16 * 16);
+  EXPECT_EQ(CountColor(selected.get(), Rect(0, 0, kItemWidth - 18, kItemHeight), clRed), 0);
+  EXPECT_EQ(selected->Canvas()->Pixel(1, kItemHeight / 2), ColorToRGB(clHighlight));
+  EXPECT_EQ(CountColor(selected.get(), glyphColumn, clHighlight), 0);
+
+  TMenuItem* checked = Item("Wrap");
+  checked->SetChecked(true);
+  BitmapPtr mark = Draw(checked, ODS_CHECKED);
+  EXPECT_GT(CountColor(mark.get(), glyphColumn, clMenuText), 10);
+  EXPECT_EQ(CountColor(mark.get(), Rect(0, 0, 18, kItemHeight), clMenuText), 0);
+}
+
 struct DrawLog {
   int plain = 0;
   int advanced = 0;
