@@ -17,7 +17,8 @@ namespace tk {
 TK_IMPLEMENT_CLASS(TContainedAction, TBasicAction)
 TK_IMPLEMENT_CLASS(TCustomActionList, TComponent)
 TK_IMPLEMENT_CLASS(TActionList, TCustomActionList)
-TK_PROPERTIES(TActionList, TK_PROPERTY(State, State, SetState, TK_DEFAULT(asNormal)),
+TK_PROPERTIES(TActionList, TK_PROPERTY(Images, Images, SetImages),
+              TK_PROPERTY(State, State, SetState, TK_DEFAULT(asNormal)),
               TK_PROPERTY(OnChange, OnChange, OnChange), TK_PROPERTY(OnExecute, OnExecute, OnExecute),
               TK_PROPERTY(OnUpdate, OnUpdate, OnUpdate))
 

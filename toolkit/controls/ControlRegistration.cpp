@@ -23,6 +23,7 @@
 #include "toolkit/controls/ToolBar.h"
 #include "toolkit/controls/TrackBar.h"
 #include "toolkit/controls/TreeView.h"
+#include "toolkit/graphics/ImageList.h"
 
 namespace tk {
 
@@ -34,7 +35,7 @@ void RegisterStandardControls() {
       &TImage::ClassInfo,       &TScrollBar::ClassInfo,  &TSpeedButton::ClassInfo, &TBitBtn::ClassInfo,
       &TPageControl::ClassInfo, &TTabSheet::ClassInfo,   &TTrackBar::ClassInfo,    &TStatusBar::ClassInfo,
       &TToolBar::ClassInfo,     &TToolButton::ClassInfo, &TListView::ClassInfo,    &TTreeView::ClassInfo,
-      &TFrame::ClassInfo};
+      &TFrame::ClassInfo,       &TImageList::ClassInfo};
   for (TClass cls : classes) RegisterClass(cls);
 }
 

@@ -1,8 +1,10 @@
-// Cursor identifiers, the identifier tables of colours, cursors and character sets, and the published
-// properties of TFont, which control definitions stream as "Font.Name", "Font.Style" and so on.
+// Cursor identifiers, the identifier tables of colours, cursors and character sets, the published
+// properties of TFont, which control definitions stream as "Font.Name", "Font.Style" and so on, and those
+// of image lists.
 #include "toolkit/controls/ControlTypes.h"
 
 #include "toolkit/classes/PropInfo.h"
+#include "toolkit/graphics/ImageList.h"
 
 namespace tk {
 
@@ -80,6 +82,33 @@ const TPropertyTable fontProperties{
         detail::MakeProperty<TFont, &TFont::Pitch, &TFont::SetPitch>("Pitch", TK_DEFAULT(fpDefault)),
         detail::MakeProperty<TFont, &TFont::Size, &TFont::SetSize>("Size", TK_NOT_STORED),
         detail::MakeProperty<TFont, &GetFontStyle, &SetFontStyle>("Style"),
+    }};
+
+// Image lists live in the graphics unit, below the colours' identifiers; their table is declared here.
+const TPropertyTable imageListProperties{
+    &TCustomImageList::ClassInfo,
+    {
+        detail::MakeProperty<TCustomImageList, &TCustomImageList::AllocBy, &TCustomImageList::SetAllocBy>(
+            "AllocBy", TK_DEFAULT(4)),
+        detail::MakeProperty<TCustomImageList, &TCustomImageList::BlendColor,
+                             &TCustomImageList::SetBlendColor>("BlendColor", TK_DEFAULT(clNone),
+                                                               TK_TYPE(&ColorTypeInfo)),
+        detail::MakeProperty<TCustomImageList, &TCustomImageList::BkColor, &TCustomImageList::SetBkColor>(
+            "BkColor", TK_DEFAULT(clNone), TK_TYPE(&ColorTypeInfo)),
+        detail::MakeProperty<TCustomImageList, &TCustomImageList::DrawingStyle,
+                             &TCustomImageList::SetDrawingStyle>("DrawingStyle", TK_DEFAULT(dsNormal)),
+        detail::MakeProperty<TCustomImageList, &TCustomImageList::Height, &TCustomImageList::SetHeight>(
+            "Height", TK_DEFAULT(16)),
+        detail::MakeProperty<TCustomImageList, &TCustomImageList::ImageType, &TCustomImageList::SetImageType>(
+            "ImageType", TK_DEFAULT(itImage)),
+        detail::MakeProperty<TCustomImageList, &TCustomImageList::Masked, &TCustomImageList::SetMasked>(
+            "Masked", TK_DEFAULT(true)),
+        detail::MakeProperty<TCustomImageList, &TCustomImageList::ShareImages,
+                             &TCustomImageList::SetShareImages>("ShareImages", TK_DEFAULT(false)),
+        detail::MakeProperty<TCustomImageList, &TCustomImageList::Width, &TCustomImageList::SetWidth>(
+            "Width", TK_DEFAULT(16)),
+        detail::MakeProperty<TCustomImageList, &TCustomImageList::OnChange, &TCustomImageList::OnChange>(
+            "OnChange"),
     }};
 
 }  // namespace

@@ -17,6 +17,7 @@ TK_IMPLEMENT_CLASS(TMenu, TComponent)
 TK_IMPLEMENT_CLASS(TMainMenu, TMenu)
 TK_PROPERTIES(TMainMenu, TK_PROPERTY(AutoMerge, AutoMerge, SetAutoMerge, TK_DEFAULT(false)),
               TK_PROPERTY(BiDiMode, BiDiMode, SetBiDiMode, TK_STORED(IsBiDiModeStored)),
+              TK_PROPERTY(Images, Images, SetImages),
               TK_PROPERTY(OwnerDraw, OwnerDraw, SetOwnerDraw, TK_DEFAULT(false)),
               TK_PROPERTY(ParentBiDiMode, ParentBiDiMode, SetParentBiDiMode, TK_DEFAULT(true)),
               TK_PROPERTY(OnChange, OnChange, OnChange))

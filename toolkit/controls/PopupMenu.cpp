@@ -6,6 +6,7 @@
 
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/Window.h"
+#include "toolkit/graphics/ImageList.h"
 #include "toolkit/rtl/UnitRegistry.h"
 
 namespace tk {
@@ -16,6 +17,7 @@ TK_PROPERTIES(TPopupMenu, TK_PROPERTY(Alignment, Alignment, SetAlignment, TK_DEF
               TK_PROPERTY(AutoPopup, AutoPopup, SetAutoPopup, TK_DEFAULT(true)),
               TK_PROPERTY(BiDiMode, BiDiMode, SetBiDiMode, TK_STORED(IsBiDiModeStored)),
               TK_PROPERTY(HelpContext, HelpContext, SetHelpContext, TK_DEFAULT(0)),
+              TK_PROPERTY(Images, Images, SetImages),
               TK_PROPERTY(MenuAnimation, MenuAnimation, SetMenuAnimation, TK_DEFAULT(TMenuAnimation{})),
               TK_PROPERTY(OwnerDraw, OwnerDraw, SetOwnerDraw, TK_DEFAULT(false)),
               TK_PROPERTY(ParentBiDiMode, ParentBiDiMode, SetParentBiDiMode, TK_DEFAULT(true)),

@@ -2,17 +2,20 @@
 #include "toolkit/graphics/ImageList.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "toolkit/classes/Filer.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Canvas.h"
 #include "toolkit/graphics/Icon.h"
 #include "toolkit/rtl/Exceptions.h"
+#include "toolkit/rtl/MemoryStream.h"
 #include "toolkit/rtl/Stream.h"
 
 namespace tk {
 
 TK_IMPLEMENT_CLASS(TChangeLink, TObject)
-TK_IMPLEMENT_CLASS(TCustomImageList, TPersistent)
+TK_IMPLEMENT_CLASS(TCustomImageList, TComponent)
 TK_IMPLEMENT_CLASS(TImageList, TCustomImageList)
 
 namespace {
@@ -29,9 +32,10 @@ void TChangeLink::Change() {
   if (OnChange) OnChange(Sender);
 }
 
-TCustomImageList::TCustomImageList() = default;
+TCustomImageList::TCustomImageList(TComponent* owner) : TComponent(owner) {}
 
-TCustomImageList::TCustomImageList(int width, int height) : width_(width), height_(height) {}
+TCustomImageList::TCustomImageList(int width, int height)
+    : TComponent(nullptr), width_(width), height_(height) {}
 
 TCustomImageList::~TCustomImageList() {
   for (TChangeLink* link : links_) link->Sender = nullptr;
@@ -308,6 +312,21 @@ void TCustomImageList::ReadData(TStream* stream) {
     throw;
   }
   EndItemsUpdate(true);
+}
+
+void TCustomImageList::DefineProperties(TFiler* filer) {
+  TComponent::DefineProperties(filer);
+  bool hasData = Count() > 0;
+  if (auto* ancestor = dynamic_cast<TCustomImageList*>(filer->Ancestor())) {
+    TMemoryStream mine, theirs;
+    WriteData(&mine);
+    ancestor->WriteData(&theirs);
+    const auto* a = static_cast<const Byte*>(std::as_const(mine).Memory());
+    const auto* b = static_cast<const Byte*>(std::as_const(theirs).Memory());
+    hasData = mine.Size() != theirs.Size() || !std::equal(a, a + mine.Size(), b);
+  }
+  filer->DefineBinaryProperty("Bitmap", TStreamProc(this, &TCustomImageList::ReadData),
+                              TStreamProc(this, &TCustomImageList::WriteData), hasData);
 }
 
 }  // namespace tk

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "toolkit/classes/Component.h"
 #include "toolkit/graphics/Color.h"
 #include "toolkit/graphics/Graphic.h"
 #include "toolkit/platform/win32/Win32.h"
@@ -20,8 +21,8 @@ class TCanvas;
 class TCustomImageList;
 class TIcon;
 
-enum TDrawingStyle { dsFocus, dsSelected, dsNormal, dsTransparent };
-enum TImageType { itImage, itMask };
+TK_ENUM(TDrawingStyle, dsFocus, dsSelected, dsNormal, dsTransparent)
+TK_ENUM(TImageType, itImage, itMask)
 
 // What a control registers with an image list to hear of its changes. A link unregisters itself when it
 // goes; a list that goes first leaves its links with no sender.
@@ -40,10 +41,13 @@ class TChangeLink : public TObject {
   TNotifyEvent OnChange;
 };
 
-class TCustomImageList : public TPersistent {
+// A component, so that forms keep their image lists in their definitions and menus, tool bars and views
+// name them there (the controls unit publishes its properties, with the colours' identifiers).
+class TCustomImageList : public TComponent {
   TK_CLASS(TCustomImageList)
 
-  TCustomImageList();
+  explicit TCustomImageList(TComponent* owner = nullptr);
+  // A list of `width` by `height` images without owner.
   TCustomImageList(int width, int height);
   ~TCustomImageList() override;
   TCustomImageList(const TCustomImageList&) = delete;
@@ -79,7 +83,6 @@ class TCustomImageList : public TPersistent {
   void SetBlendColor(TColor value);
   int AllocBy() const { return allocBy_; }
   void SetAllocBy(int value) { allocBy_ = value; }
-  int Tag = 0;
 
   // Adding and replacing return the new image's index (-1 on failure).
   int Add(TBitmap* image, TBitmap* mask);
@@ -104,9 +107,11 @@ class TCustomImageList : public TPersistent {
   void UnRegisterChanges(TChangeLink* link);
   TNotifyEvent OnChange;
 
-  // The stored form of the images ("ImgData"): the image and mask strips as BMP files.
+  // The stored form of the images: the image and mask strips as BMP files. Definitions keep it as the
+  // binary "Bitmap", written when the list has images (against an ancestor: other images).
   virtual void ReadData(TStream* stream);
   virtual void WriteData(TStream* stream);
+  void DefineProperties(TFiler* filer) override;
 
  protected:
   virtual void CreateImageListHandle();

@@ -148,7 +148,7 @@ TEST(ImageList, CopiesAndStoredFormKeepTheImages) {
   blue.SetSize(20, 12);
   list.Add(&red, nullptr);
   list.AddMasked(&blue, clRed);
-  list.Tag = 7;
+  list.SetTag(7);
 
   TImageList copy;
   copy.Assign(&list);
