@@ -125,6 +125,8 @@ class TWinControl : public TControl {
   void SetCtl3D(bool value);
   bool ParentCtl3D() const { return FParentCtl3D; }
   void SetParentCtl3D(bool value);
+  // Ctl3D is written only when it is the control's own: read back, it clears ParentCtl3D.
+  bool IsCtl3DStored() const { return !FParentCtl3D; }
   TBevelCut BevelInner() const { return FBevelInner; }
   void SetBevelInner(TBevelCut value);
   TBevelCut BevelOuter() const { return FBevelOuter; }
