@@ -28,13 +28,6 @@ void TCustomFrame::AfterConstruction() {
   BindFields(this);
 }
 
-void TCustomFrame::GetChildren(const TGetChildProc& proc, TComponent* root) {
-  if (root == this)
-    for (int i = 0; i < ComponentCount(); ++i)
-      if (!Components(i)->HasParent()) proc(Components(i));
-  TScrollingWinControl::GetChildren(proc, root);
-}
-
 TClass TCustomFrame::DefinitionRoot() const { return &TFrame::ClassInfo; }
 
 void TCustomFrame::Notification(TComponent* component, TOperation operation) {

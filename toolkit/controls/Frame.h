@@ -19,9 +19,6 @@ class TCustomFrame : public TScrollingWinControl {
 
   // The components of the frame's records in a form's definition are the frame's own.
   TComponent* GetChildOwner() override { return this; }
-  // Written as the root of its records (its own definition, or inline on a form), the frame writes its
-  // components without a parent (menus, image lists) before its controls.
-  void GetChildren(const TGetChildProc& proc, TComponent* root) override;
 
  protected:
   // The class whose descendants have definitions; a library's base frame returns its own class.

@@ -245,6 +245,13 @@ void TScrollingWinControl::ScrollBy(int deltaX, int deltaY) {
   }
 }
 
+void TScrollingWinControl::GetChildren(const TGetChildProc& proc, TComponent* root) {
+  if (root == this)
+    for (int i = 0; i < ComponentCount(); ++i)
+      if (!Components(i)->HasParent()) proc(Components(i));
+  TWinControl::GetChildren(proc, root);
+}
+
 void TScrollingWinControl::AlignControls(TControl* control, TRect& rect) {
   UpdateScrollBars();
   TWinControl::AlignControls(control, rect);

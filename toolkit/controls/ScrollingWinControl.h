@@ -110,6 +110,11 @@ class TScrollingWinControl : public TWinControl {
   // Recomputes the ranges from the children and shows or hides the bars.
   void UpdateScrollBars();
 
+  // Written as the root of a definition (a form's or a frame's, also a frame inline on a form), the
+  // control writes the components it owns without a parent (menus, image lists, action lists, timers)
+  // before its controls, so that the controls' references to them read back.
+  void GetChildren(const TGetChildProc& proc, TComponent* root) override;
+
  protected:
   void CreateWnd() override;
   void AlignControls(TControl* control, TRect& rect) override;

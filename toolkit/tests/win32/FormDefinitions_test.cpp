@@ -1,11 +1,25 @@
 // Form definitions: read from the program's resources by class name, one per class level (inherited
-// definitions change what their ancestors' made), bound to the form's fields, and refused when missing.
+// definitions change what their ancestors' made), bound to the form's fields, refused when missing, and
+// written back whole, components without a parent (menus, image lists, actions, timers) included.
 #include <gtest/gtest.h>
 
+#include "toolkit/classes/ObjectText.h"
+#include "toolkit/classes/Writer.h"
+#include "toolkit/controls/Action.h"
+#include "toolkit/controls/ActionList.h"
 #include "toolkit/controls/Button.h"
 #include "toolkit/controls/FieldTable.h"
 #include "toolkit/controls/Label.h"
+#include "toolkit/controls/Menu.h"
+#include "toolkit/controls/MenuItem.h"
+#include "toolkit/controls/PopupMenu.h"
+#include "toolkit/controls/Timer.h"
+#include "toolkit/graphics/Bitmap.h"
+#include "toolkit/graphics/Canvas.h"
+#include "toolkit/graphics/ImageList.h"
+#include "toolkit/rtl/MemoryStream.h"
 #include "toolkit/rtl/ResourceStream.h"
+#include "toolkit/rtl/StringStream.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
 
 namespace tk {
@@ -66,6 +80,78 @@ class TWrongFieldForm : public TForm {
 TK_IMPLEMENT_CLASS(TWrongFieldForm, TForm)
 TK_FIELDS(TWrongFieldForm, TK_FIELD(btnA))
 
+// A form with a component of each non-visual kind, referred to by the form and its controls.
+class TPartsForm : public TForm {
+  TK_CLASS(TPartsForm)
+  TK_PUBLISHED_FIELDS
+  explicit TPartsForm(TComponent* owner) : TForm(owner) {}
+  TButton* btnOpen = nullptr;
+  TMainMenu* mnuMain = nullptr;
+  TMenuItem* miOpen = nullptr;
+  TPopupMenu* pmEdit = nullptr;
+  TMenuItem* miCopy = nullptr;
+  TImageList* ilIcons = nullptr;
+  TActionList* alMain = nullptr;
+  TAction* actOpen = nullptr;
+  TTimer* tmrPoll = nullptr;
+};
+TK_IMPLEMENT_CLASS(TPartsForm, TForm)
+TK_FIELDS(TPartsForm, TK_FIELD(btnOpen), TK_FIELD(mnuMain), TK_FIELD(miOpen), TK_FIELD(pmEdit),
+          TK_FIELD(miCopy), TK_FIELD(ilIcons), TK_FIELD(alMain), TK_FIELD(actOpen), TK_FIELD(tmrPoll))
+
+const char kParts[] =
+    "object PartsForm: TPartsForm\r\n"
+    "  Caption = 'Parts'\r\n"
+    "  Menu = mnuMain\r\n"
+    "  PopupMenu = pmEdit\r\n"
+    "  object btnOpen: TButton\r\n"
+    "    Action = actOpen\r\n"
+    "    PopupMenu = pmEdit\r\n"
+    "  end\r\n"
+    "  object mnuMain: TMainMenu\r\n"
+    "    Images = ilIcons\r\n"
+    "    object miFile: TMenuItem\r\n"
+    "      Caption = '&File'\r\n"
+    "      object miOpen: TMenuItem\r\n"
+    "        Action = actOpen\r\n"
+    "      end\r\n"
+    "    end\r\n"
+    "  end\r\n"
+    "  object pmEdit: TPopupMenu\r\n"
+    "    object miCopy: TMenuItem\r\n"
+    "      Caption = 'Copy'\r\n"
+    "      ImageIndex = 0\r\n"
+    "      SubMenuImages = ilIcons\r\n"
+    "    end\r\n"
+    "  end\r\n"
+    "  object ilIcons: TImageList\r\n"
+    "    Height = 8\r\n"
+    "    Width = 8\r\n"
+    "  end\r\n"
+    "  object alMain: TActionList\r\n"
+    "    Images = ilIcons\r\n"
+    "    object actOpen: TAction\r\n"
+    "      Caption = 'Open'\r\n"
+    "      ImageIndex = 0\r\n"
+    "      ShortCut = 16463\r\n"
+    "    end\r\n"
+    "  end\r\n"
+    "  object tmrPoll: TTimer\r\n"
+    "    Enabled = False\r\n"
+    "    Interval = 250\r\n"
+    "  end\r\n"
+    "end\r\n";
+
+// The whole definition of `form` as text.
+AnsiString WrittenText(TComponent* form) {
+  TMemoryStream binary;
+  WriteComponent(&binary, form);
+  binary.SetPosition(0);
+  TStringStream text;
+  ObjectBinaryToText(&binary, &text);
+  return text.DataString();
+}
+
 const char kLevel1[] =
     "object Level1Form: TLevel1Form\r\n  Caption = 'One'\r\n"
     "  object btnA: TButton\r\n    Caption = 'A'\r\n  end\r\nend\r\n";
@@ -125,6 +211,59 @@ TEST(FormDefinitions, AFieldOfTheWrongClassIsReported) {
   } catch (const EComponentError& e) {
     EXPECT_EQ(e.Message, "Field TWrongFieldForm.btnA does not match the class of component TButton");
   }
+}
+
+// A written form keeps its menus, image list (with its images), action list and timer ahead of its
+// controls, so that the references of the form and of its controls read back to the same components.
+TEST(FormDefinitions, WrittenFormsKeepTheirComponentsWithoutParent) {
+  controlstest::TDefinitions definitions;
+  definitions.Add("TPartsForm", kParts);
+  TOwned<TPartsForm> form(Create<TPartsForm>(nullptr));
+  TBitmap red;
+  red.SetPixelFormat(pf24bit);
+  red.SetSize(8, 8);
+  red.Canvas()->Brush()->SetColor(clRed);
+  red.Canvas()->FillRect(Rect(0, 0, 8, 8));
+  form->ilIcons->Add(&red, nullptr);
+
+  const AnsiString text = WrittenText(form.get());
+  const size_t controls = text.find("  object btnOpen: TButton");
+  ASSERT_NE(controls, AnsiString::npos);
+  for (const char* record :
+       {"  object mnuMain: TMainMenu", "  object pmEdit: TPopupMenu", "  object ilIcons: TImageList",
+        "  object alMain: TActionList", "  object tmrPoll: TTimer"})
+    EXPECT_LT(text.find(record), controls) << record;
+  EXPECT_NE(text.find("    Bitmap = {"), AnsiString::npos);
+
+  definitions.Add("TPartsForm", text);
+  TOwned<TPartsForm> back(Create<TPartsForm>(nullptr));
+  ASSERT_EQ(back->ComponentCount(), form->ComponentCount());
+  for (int i = 0; i < form->ComponentCount(); ++i) {
+    TComponent* mine = form->Components(i);
+    TComponent* found = back->FindComponent(mine->Name());
+    ASSERT_NE(found, nullptr) << mine->Name();
+    EXPECT_EQ(found->ClassType(), mine->ClassType()) << mine->Name();
+  }
+  EXPECT_EQ(back->Menu(), back->mnuMain);
+  EXPECT_EQ(back->PopupMenu(), back->pmEdit);
+  EXPECT_EQ(back->btnOpen->PopupMenu(), back->pmEdit);
+  EXPECT_EQ(back->btnOpen->Action(), back->actOpen);
+  EXPECT_EQ(back->btnOpen->Caption(), u"Open");
+  EXPECT_EQ(back->miOpen->Action(), back->actOpen);
+  EXPECT_EQ(back->mnuMain->Images(), back->ilIcons);
+  EXPECT_EQ(back->miCopy->SubMenuImages(), back->ilIcons);
+  EXPECT_EQ(back->alMain->Images(), back->ilIcons);
+  EXPECT_EQ(back->actOpen->ActionList(), back->alMain);
+  EXPECT_EQ(back->actOpen->ShortCut(), 16463);
+  EXPECT_FALSE(back->tmrPoll->Enabled());
+  EXPECT_EQ(back->tmrPoll->Interval(), 250);
+  ASSERT_EQ(back->ilIcons->Width(), 8);
+  ASSERT_EQ(back->ilIcons->Count(), 1);
+  TBitmap drawn;
+  back->ilIcons->GetBitmap(0, &drawn);
+  EXPECT_EQ(drawn.Canvas()->Pixel(4, 4), ColorToRGB(clRed));
+  // Written again, the form read back gives the same definition.
+  EXPECT_EQ(WrittenText(back.get()), text);
 }
 
 }  // namespace
