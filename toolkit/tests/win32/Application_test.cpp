@@ -1,9 +1,11 @@
 // The application object: its hidden window and title, window hooks, message boxes and the exception
-// box, the main form's minimise, synchronised calls served by the loop, hints, the mouse's control, and
-// the screen's cursors and forms.
+// box, the main form's minimise, synchronised calls served by the loop, the end of the session, hints,
+// the mouse's control, and the screen's cursors and forms.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <string>
 
 #include "tests/support/Table.h"
 #include "toolkit/classes/Thread.h"
@@ -11,6 +13,7 @@
 #include "toolkit/controls/Panel.h"
 #include "toolkit/controls/Screen.h"
 #include "toolkit/controls/ShortCuts.h"
+#include "toolkit/rtl/SysInfo.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
 
 namespace tk {
@@ -293,6 +296,50 @@ TEST(ShortCuts, TextFormBothWays) {
   EXPECT_EQ(key, VK_DOWN);
   EXPECT_EQ(shift, (TShiftState{ssShift, ssCtrl}));
   EXPECT_EQ(ShortCut(VK_DOWN, {ssShift, ssCtrl, ssLeft}), 24616);
+}
+
+// Run only as the child of the test below, since the end of the session terminates the application for
+// good. The system asks every top-level window, the hidden ones too: a form answers through its
+// CloseQuery; when the session does end, the main form closes the normal way and the application ends.
+TEST(SessionEnd, DISABLED_ChildEndsItsSession) {
+  ASSERT_EQ(Application->MainForm(), nullptr);
+  TForm* form = nullptr;
+  Application->CreateForm(form);
+  ASSERT_EQ(Application->MainForm(), form);
+  struct Queries {
+    int asked = 0;
+    bool allow = false;
+    void CloseQuery(TObject*, bool& canClose) {
+      ++asked;
+      canClose = allow;
+    }
+  } queries;
+  form->OnCloseQuery = TCloseQueryEvent(&queries, &Queries::CloseQuery);
+  form->Show();
+  EXPECT_EQ(SendMessageW(form->Handle(), WM_QUERYENDSESSION, 0, 0), 0);
+  EXPECT_EQ(queries.asked, 1);
+  queries.allow = true;
+  EXPECT_EQ(SendMessageW(form->Handle(), WM_QUERYENDSESSION, 0, 0), 1);
+  EXPECT_EQ(SendMessageW(Application->Handle(), WM_QUERYENDSESSION, 0, 0), 1);
+
+  // Another program refused: the session goes on.
+  SendMessageW(Application->Handle(), WM_ENDSESSION, FALSE, 0);
+  EXPECT_FALSE(Application->Terminated());
+  EXPECT_EQ(queries.asked, 2);
+  EXPECT_TRUE(IsWindowVisible(form->Handle()));
+
+  SendMessageW(Application->Handle(), WM_ENDSESSION, TRUE, 0);
+  EXPECT_EQ(queries.asked, 3);
+  EXPECT_TRUE(Application->Terminated());
+  MSG msg;
+  EXPECT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));
+}
+
+TEST(SessionEnd, EndingTheSessionClosesTheMainFormAndTerminates) {
+  const std::string command = "\"" + ParamStr(0) +
+                              "\" --gtest_also_run_disabled_tests "
+                              "--gtest_filter=SessionEnd.DISABLED_ChildEndsItsSession";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
 }
 
 }  // namespace
