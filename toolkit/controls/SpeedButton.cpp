@@ -8,6 +8,7 @@
 namespace tk {
 
 TK_IMPLEMENT_CLASS(TSpeedButton, TGraphicControl)
+TK_IMPLEMENT_CLASS(TSpeedButtonActionLink, TControlActionLink)
 TK_PROPERTIES(TSpeedButton, TK_PROPERTY(AllowAllUp, AllowAllUp, SetAllowAllUp, TK_DEFAULT(false)),
               TK_PROPERTY(Caption, Caption, SetCaption, TK_STORED(IsCaptionStored)),
               TK_PROPERTY(Down, Down, SetDown, TK_DEFAULT(false)),
@@ -167,8 +168,31 @@ void TSpeedButton::Click() { TGraphicControl::Click(); }
 void TSpeedButton::ActionChange(TObject* sender, bool checkDefaults) {
   TGraphicControl::ActionChange(sender, checkDefaults);
   auto* action = dynamic_cast<TBasicAction*>(sender);
+  // The group first: a button outside any group stays up.
+  if (action && ActionHasProp(action, "GroupIndex") && (!checkDefaults || FGroupIndex == 0))
+    SetGroupIndex(static_cast<int>(ActionOrdProp(action, "GroupIndex", 0)));
   if (action && ActionHasProp(action, "Checked") && (!checkDefaults || !FDown))
     SetDown(ActionOrdProp(action, "Checked", 0) != 0);
+}
+
+TActionLinkClass TSpeedButton::GetActionLinkClass() { return &TSpeedButtonActionLink::ClassInfo; }
+
+bool TSpeedButtonActionLink::IsCheckedLinked() {
+  return TControlActionLink::IsCheckedLinked() && ActionHasProp(Action(), "Checked") &&
+         Button()->Down() == (ActionOrdProp(Action(), "Checked", 0) != 0);
+}
+
+bool TSpeedButtonActionLink::IsGroupIndexLinked() {
+  return TControlActionLink::IsGroupIndexLinked() && ActionHasProp(Action(), "GroupIndex") &&
+         Button()->GroupIndex() == ActionOrdProp(Action(), "GroupIndex", 0);
+}
+
+void TSpeedButtonActionLink::SetChecked(bool value) {
+  if (IsCheckedLinked()) Button()->SetDown(value);
+}
+
+void TSpeedButtonActionLink::SetGroupIndex(int value) {
+  if (IsGroupIndexLinked()) Button()->SetGroupIndex(value);
 }
 
 void TSpeedButton::CMDialogCharSpeed(TMessage& message) {

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "toolkit/controls/ActionLink.h"
 #include "toolkit/controls/ButtonGlyph.h"
 #include "toolkit/controls/GraphicControl.h"
 
@@ -56,6 +57,7 @@ class TSpeedButton : public TGraphicControl {
   void MouseMove(TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
   void ActionChange(TObject* sender, bool checkDefaults) override;
+  TActionLinkClass GetActionLinkClass() override;
   // Tells the buttons of the group that this one went down.
   void UpdateExclusive();
   void GlyphChanged(TObject* sender);
@@ -79,6 +81,22 @@ class TSpeedButton : public TGraphicControl {
   bool FTransparent = true;
   TButtonState FState = bsUp;
   bool FDragging = false;
+};
+
+// A speed button's link: it also takes the action's Checked (as Down) and GroupIndex while they match.
+class TSpeedButtonActionLink : public TControlActionLink {
+  TK_CLASS(TSpeedButtonActionLink)
+
+  // `client` is a TSpeedButton.
+  explicit TSpeedButtonActionLink(TObject* client) : TControlActionLink(As<TSpeedButton>(client)) {}
+
+  bool IsCheckedLinked() override;
+  bool IsGroupIndexLinked() override;
+  void SetChecked(bool value) override;
+  void SetGroupIndex(int value) override;
+
+ private:
+  TSpeedButton* Button() const { return static_cast<TSpeedButton*>(FClient); }
 };
 
 }  // namespace tk

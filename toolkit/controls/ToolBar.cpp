@@ -19,6 +19,7 @@ constexpr WPARAM kFirstCommand = 1;
 // ---- TToolButton
 
 TK_IMPLEMENT_CLASS(TToolButton, TGraphicControl)
+TK_IMPLEMENT_CLASS(TToolButtonActionLink, TControlActionLink)
 TK_PROPERTIES(TToolButton, TK_PROPERTY(AllowAllUp, AllowAllUp, SetAllowAllUp, TK_DEFAULT(false)),
               TK_PROPERTY(Caption, Caption, SetCaption, TK_STORED(IsCaptionStored)),
               TK_PROPERTY(Down, Down, SetDown, TK_DEFAULT(false)),
@@ -60,6 +61,36 @@ void TToolButton::SetStyle(TToolButtonStyle value) {
   if (value == FStyle) return;
   FStyle = value;
   if (FToolBar) FToolBar->RecreateButtons();
+}
+
+void TToolButton::ActionChange(TObject* sender, bool checkDefaults) {
+  TGraphicControl::ActionChange(sender, checkDefaults);
+  auto* action = dynamic_cast<TBasicAction*>(sender);
+  if (!action) return;
+  if (ActionHasProp(action, "ImageIndex") && (!checkDefaults || FImageIndex == -1))
+    SetImageIndex(static_cast<int>(ActionOrdProp(action, "ImageIndex", -1)));
+  if (ActionHasProp(action, "Checked") && (!checkDefaults || !FDown))
+    SetDown(ActionOrdProp(action, "Checked", 0) != 0);
+}
+
+TActionLinkClass TToolButton::GetActionLinkClass() { return &TToolButtonActionLink::ClassInfo; }
+
+bool TToolButtonActionLink::IsCheckedLinked() {
+  return TControlActionLink::IsCheckedLinked() && ActionHasProp(Action(), "Checked") &&
+         Button()->Down() == (ActionOrdProp(Action(), "Checked", 0) != 0);
+}
+
+bool TToolButtonActionLink::IsImageIndexLinked() {
+  return TControlActionLink::IsImageIndexLinked() && ActionHasProp(Action(), "ImageIndex") &&
+         Button()->ImageIndex() == ActionOrdProp(Action(), "ImageIndex", -1);
+}
+
+void TToolButtonActionLink::SetChecked(bool value) {
+  if (IsCheckedLinked()) Button()->SetDown(value);
+}
+
+void TToolButtonActionLink::SetImageIndex(int value) {
+  if (IsImageIndexLinked()) Button()->SetImageIndex(value);
 }
 
 void TToolButton::SetImageIndex(int value) {

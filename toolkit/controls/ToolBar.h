@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "toolkit/controls/ActionLink.h"
 #include "toolkit/controls/GraphicControl.h"
 #include "toolkit/graphics/ImageList.h"
 
@@ -60,6 +61,9 @@ class TToolButton : public TGraphicControl {
   void CMHitTest(TMessage& message) { message.Result = HTNOWHERE; }
   void CMChangedButton(TMessage& message);
   void UpdateButton();
+  // A linked action brings its image and, for a check button, its Checked as Down.
+  void ActionChange(TObject* sender, bool checkDefaults) override;
+  TActionLinkClass GetActionLinkClass() override;
 
  private:
   TToolBar* FToolBar = nullptr;  // borrowed: its parent
@@ -72,6 +76,22 @@ class TToolButton : public TGraphicControl {
   bool FIndeterminate = false;
   bool FWrap = false;
   TComponent* FDropdownMenu = nullptr;  // borrowed, free notification
+};
+
+// A tool button's link: it also takes the action's Checked (as Down) and ImageIndex while they match.
+class TToolButtonActionLink : public TControlActionLink {
+  TK_CLASS(TToolButtonActionLink)
+
+  // `client` is a TToolButton.
+  explicit TToolButtonActionLink(TObject* client) : TControlActionLink(As<TToolButton>(client)) {}
+
+  bool IsCheckedLinked() override;
+  bool IsImageIndexLinked() override;
+  void SetChecked(bool value) override;
+  void SetImageIndex(int value) override;
+
+ private:
+  TToolButton* Button() const { return static_cast<TToolButton*>(FClient); }
 };
 
 using TToolBarCustomDrawEvent = TMethodPtr<void(TToolBar* Sender, const TRect& ARect, bool& DefaultDraw)>;

@@ -1,10 +1,11 @@
 // Actions: the order an action is offered in, suspension, handler-less actions, check groups and auto
-// check, shortcuts, links that follow only what the client still shows, and links that outlive neither
-// side.
+// check, shortcuts, links that follow only what the client still shows (menu items, speed and tool
+// buttons), and links that outlive neither side.
 #include "toolkit/controls/Action.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "tests/support/Table.h"
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/MenuItem.h"
+#include "toolkit/controls/SpeedButton.h"
+#include "toolkit/controls/ToolBar.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
 
 namespace tk {
@@ -258,6 +261,53 @@ TEST_F(ActionTest, AnActionsCaptionReachesItsMenuItemWhileTheItemStillShowsIt) {
   EXPECT_FALSE(item->Enabled());
   open->SetVisible(false);
   EXPECT_FALSE(item->Visible());
+}
+
+// Speed and tool buttons show an action's Checked as Down (a speed button takes the action's group for
+// it, a tool button the image), and follow the action's later changes.
+TEST_F(ActionTest, SpeedAndToolButtonsFollowTheActionsCheckedStateWhileTheyShowIt) {
+  TOwned<TForm> form(Create<TForm>(nullptr, CreateNew));
+  auto* bar = new TToolBar(form.get());
+  bar->SetParent(form.get());
+  struct Row {
+    const char* name;
+    TControl* button;
+    std::function<bool()> down;
+  };
+  auto* speed = new TSpeedButton(form.get());
+  speed->SetParent(form.get());
+  speed->SetAllowAllUp(true);  // the only button of its group may go up
+  auto* tool = new TToolButton(form.get());
+  tool->SetStyle(tbsCheck);
+  tool->SetParent(bar);
+  const std::vector<Row> rows = {
+      {"speed button", speed, [=] { return speed->Down(); }},
+      {"tool button", tool, [=] { return tool->Down(); }},
+  };
+  testsupport::ForEachRow(rows, [&](const Row& row) {
+    TAction* action = NewAction("Bold");
+    action->SetGroupIndex(3);
+    action->SetChecked(true);
+    action->SetImageIndex(2);
+    row.button->SetAction(action);
+    EXPECT_TRUE(row.down());
+    action->SetChecked(false);
+    EXPECT_FALSE(row.down());
+    action->SetChecked(true);
+    EXPECT_TRUE(row.down());
+    row.button->SetAction(nullptr);
+  });
+  speed->SetAction(NewAction());
+  TAction* grouped = static_cast<TAction*>(speed->Action());
+  EXPECT_EQ(speed->GroupIndex(), 0);
+  grouped->SetGroupIndex(4);
+  EXPECT_EQ(speed->GroupIndex(), 4);
+  TAction* imaged = NewAction();
+  imaged->SetImageIndex(1);
+  tool->SetAction(imaged);
+  EXPECT_EQ(tool->ImageIndex(), 1);
+  imaged->SetImageIndex(5);
+  EXPECT_EQ(tool->ImageIndex(), 5);
 }
 
 TEST_F(ActionTest, LinkingOutsideLoadingTakesEveryValueOfTheAction) {
