@@ -32,27 +32,6 @@ CURL_LIMIT = 300  # seconds one curl run may take
 WRITE_OUT = "%{time_total} %{num_connects} %{http_code} %{size_download}\n"
 
 
-def tls_nginx_command(workdir, certs):
-    """The tests' nginx, listening with TLS: the same configuration with the listen line made secure."""
-    plain = http_peers.nginx_command(workdir)
-
-    def make(port):
-        command = plain(port)
-        conf = command[command.index("-c") + 1]
-        with open(conf) as f:
-            text = f.read()
-        listen = "listen 127.0.0.1:%d;" % port
-        if listen not in text:
-            raise RuntimeError("the nginx configuration has no line " + listen)
-        secure = ("listen 127.0.0.1:%d ssl;\n    ssl_certificate %s;\n    ssl_certificate_key %s;"
-                  % (port, os.path.join(certs, "server.pem"), os.path.join(certs, "server.key")))
-        with open(conf, "w") as f:
-            f.write(text.replace(listen, secure))
-        return command
-
-    return make
-
-
 def scenario_curl(listener, args, ctl, ready):
     listener.close()
     ready.set()
@@ -86,9 +65,9 @@ def run(portfile, workdir):
     tls_peers.make_certs(certs)
     children = []
     ports = {
-        "nginx": http_peers.start_server("nginx", http_peers.nginx_command(os.path.join(workdir, "plain")),
+        "nginx": http_peers.start_server("nginx", http_peers.nginx_command(os.path.join(workdir, "plain"), None),
                                          children),
-        "nginx-tls": http_peers.start_server("nginx", tls_nginx_command(os.path.join(workdir, "tls"), certs),
+        "nginx-tls": http_peers.start_server("nginx", http_peers.nginx_command(os.path.join(workdir, "tls"), certs),
                                              children),
     }
     with open(os.path.join(workdir, "nginx.ports"), "w") as f:
