@@ -82,7 +82,9 @@ void TNetIOHandler::CloseTransport() {
   if (FIntercept) FIntercept->DetachConnection();
 }
 
-bool TNetIOHandler::HandlerConnected() {
+bool TNetIOHandler::HandlerConnected() { return KnownConnected(); }
+
+bool TNetIOHandler::KnownConnected() {
   CheckDisconnect(false, false);
   return FIsOpen && ((!FClosedGracefully && FReceiveBuffer) || !InputIsEmpty());
 }

@@ -58,7 +58,12 @@ class TNetIOHandler : public TNetComponent {
   // --- state ---
   virtual void OpenTransport();
   virtual void CloseTransport();
+  // Whether the connection is open; a handler over a transport first takes in what arrived, so that a
+  // peer's close is noticed.
   virtual bool HandlerConnected();
+  // Whether the connection is open as far as the handler has seen, without asking the transport: a close
+  // by the peer that has not been read yet goes unnoticed.
+  virtual bool KnownConnected();
   virtual bool PollForData(int timeout);
   virtual void FlagClosedGracefully() { FClosedGracefully = true; }
   bool InputIsEmpty() const { return FReceiveBuffer->UnreadCount() == 0; }

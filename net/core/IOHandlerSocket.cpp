@@ -48,8 +48,8 @@ void TNetIOHandlerSocket::CloseTransport() {
   TNetIOHandler::CloseTransport();
 }
 
-bool TNetIOHandlerSocket::HandlerConnected() {
-  return (SocketAllocated() && TNetIOHandler::HandlerConnected()) || !InputIsEmpty();
+bool TNetIOHandlerSocket::KnownConnected() {
+  return (SocketAllocated() && TNetIOHandler::KnownConnected()) || !InputIsEmpty();
 }
 
 int TNetIOHandlerSocket::TransportErrorCode(int result) {

@@ -22,7 +22,7 @@ class TNetIOHandlerSocket : public TNetIOHandler {
   virtual void EstablishConnection();
   void OpenTransport() override;
   void CloseTransport() override;
-  bool HandlerConnected() override;
+  bool KnownConnected() override;
   bool TransportAvailable() override { return SocketAllocated(); }
   // 10058, 10053 and 10054 end the connection gracefully; any other error raises here.
   int TransportErrorCode(int result) override;

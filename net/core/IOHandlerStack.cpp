@@ -36,8 +36,9 @@ bool TNetIOHandlerStack::WaitReadable(int milliseconds) {
 }
 
 bool TNetIOHandlerStack::HandlerConnected() {
-  FillInputBuffer(false, 0, false);
-  return TNetIOHandlerSocket::HandlerConnected();
+  // Each look at the socket costs a system call; bytes waiting in the buffer answer the question already.
+  if (InputIsEmpty()) FillInputBuffer(false, 0, false);
+  return KnownConnected();
 }
 
 void TNetIOHandlerStack::CheckDisconnect(bool raise, bool ignoreBuffer) {

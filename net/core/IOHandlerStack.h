@@ -17,7 +17,8 @@ class TNetIOHandlerStack : public TNetIOHandlerSocket {
   int TransportRead(TNetBytes& bytes) override;
   int TransportWrite(const TNetBytes& bytes, int offset, int count) override;
   bool WaitReadable(int milliseconds) override;
-  // Moves pending bytes in and notices a closed peer first.
+  // Moves pending bytes in and notices a closed peer first, unless unread input already shows the
+  // connection open.
   bool HandlerConnected() override;
   void CheckDisconnect(bool raise, bool ignoreBuffer) override;
   void EstablishConnection() override;

@@ -236,8 +236,26 @@ void TNetCustomHTTP::PostForm(const AnsiString& url, TStrings* lines, TStream* r
   PostUrl(url, &body, response);
 }
 
+bool TNetCustomHTTP::IsConnected() {
+  if (FPeerChecked && IOHandler()) return IOHandler()->KnownConnected();
+  const bool connected = TNetTCPClientCustom::IsConnected();
+  FPeerChecked = FInExchange;
+  return connected;
+}
+
 void TNetCustomHTTP::PerformRequest(const AnsiString& method, const AnsiString& url, TStream* body,
                                     TStream* response, const std::vector<short>& ignore) {
+  // Outside a request every look at the connection asks the transport again.
+  struct TExchange {
+    TNetCustomHTTP* self;
+    bool outer;
+    ~TExchange() {
+      self->FInExchange = outer;
+      self->FPeerChecked = false;
+    }
+  } exchange{this, FInExchange};
+  FInExchange = true;
+  FPeerChecked = false;
   FRedirectsFollowed = 0;
   FServerAuthTries = 0;
   FProxyAuthTries = 0;
@@ -389,6 +407,9 @@ void TNetCustomHTTP::EnsureConnected(TNetHTTPResponse* response) {
 }
 
 void TNetCustomHTTP::OpenAndSendRequest(TNetHTTPRequest* request, TNetHTTPResponse* response) {
+  // The peer may have closed a kept connection since its last answer: each request asks once (in
+  // ChooseRoute) before it goes out.
+  FPeerChecked = false;
   const TNetHTTPRoute route = ChooseRoute();
   request->Route = route;
   if (route == hrProxy) request->RequestUrl = WithoutFragment(FTargetUri->URI());
@@ -441,6 +462,8 @@ void TNetCustomHTTP::OpenTunnel(TNetHTTPRequest* request, TNetHTTPRoute route, c
   answer->BodyStream = &body;
   try {
     while (true) {
+      // A proxy may close after refusing a CONNECT: each CONNECT asks about the connection afresh.
+      FPeerChecked = false;
       EnsureConnected(answer);
       tunnel->SendRequestHead(nullptr);
       const AnsiString status = ReadHeaderLine(IOHandler());

@@ -117,6 +117,9 @@ class TNetCustomHTTP : public TNetTCPClientCustom {
 
   // Whatever input was left unread belongs to an exchange that is over: it goes with the connection.
   void CloseConnection(bool notifyPeer = true) override;
+  // Asks the transport whether a kept connection is still open once per request sent; the other looks
+  // within the same exchange go by what the handler has seen since.
+  bool IsConnected() override;
   void Notification(TComponent* component, TOperation operation) override;
 
  protected:
@@ -157,6 +160,9 @@ class TNetCustomHTTP : public TNetTCPClientCustom {
   bool FConnectionReused = false;
   // The response's body was left unread: the connection cannot carry another request.
   bool FBodyLeftUnread = false;
+  // A request is under way (PerformRequest), and the connection was asked about its peer for it.
+  bool FInExchange = false;
+  bool FPeerChecked = false;
 };
 
 class TNetHTTP : public TNetCustomHTTP {
