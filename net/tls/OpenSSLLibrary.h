@@ -64,6 +64,7 @@ constexpr int SSL_ERROR_SYSCALL = 5;
 constexpr int SSL_ERROR_ZERO_RETURN = 6;
 
 constexpr int SSL_CTRL_MODE = 33;
+constexpr int SSL_CTRL_SET_READ_AHEAD = 41;
 constexpr int SSL_CTRL_SET_TLSEXT_HOSTNAME = 55;
 constexpr int SSL_CTRL_SET_MIN_PROTO_VERSION = 123;
 constexpr long SSL_MODE_AUTO_RETRY = 4;
@@ -178,6 +179,7 @@ constexpr int SSL_CB_ALERT = 0x4000;
   X(oslTls, true, int, SSL_shutdown, (openssl::SSL * ssl))                                                   \
   X(oslTls, true, int, SSL_get_error, (const openssl::SSL* ssl, int ret))                                    \
   X(oslTls, true, int, SSL_pending, (const openssl::SSL* ssl))                                               \
+  X(oslTls, true, int, SSL_has_pending, (const openssl::SSL* ssl))                                           \
   X(oslTls, true, long, SSL_ctrl, (openssl::SSL * ssl, int cmd, long larg, void* parg))                      \
   X(oslTls, true, openssl::X509_VERIFY_PARAM*, SSL_get0_param, (openssl::SSL * ssl))                         \
   X(oslTls, true, long, SSL_get_verify_result, (const openssl::SSL* ssl))                                    \

@@ -293,7 +293,13 @@ void TNetSSLContext::BuildContext(TNetTlsRole role) {
   OpenSsl.SSL_CTX_set_default_passwd_cb(FHandle, &KeyPasswordCallback);
   OpenSsl.SSL_CTX_set_default_passwd_cb_userdata(FHandle, this);
 
-  if (role == TNetTlsRole::Client) ImportSystemRoots();
+  if (role == TNetTlsRole::Client) {
+    // A record's header and body then come in one receive, and often the next records with them: each
+    // receive is a round trip through the system's socket layer. What is taken in ahead stays inside the
+    // session (the handler's readiness checks look there first).
+    OpenSsl.SSL_CTX_ctrl(FHandle, openssl::SSL_CTRL_SET_READ_AHEAD, 1, nullptr);
+    ImportSystemRoots();
+  }
   if (!RootCertFile.empty() || !VerifyDirs.empty()) {
     if (OpenSsl.SSL_CTX_load_verify_locations(FHandle, RootCertFile.empty() ? nullptr : RootCertFile.c_str(),
                                               VerifyDirs.empty() ? nullptr : VerifyDirs.c_str()) <= 0)

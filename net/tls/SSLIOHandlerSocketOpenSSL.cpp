@@ -182,6 +182,9 @@ bool TNetSSLIOHandlerSocketOpenSSL::WaitReadable(int milliseconds) {
   ApplySocketTimeouts();
   if (milliseconds < 0 || milliseconds >= FAppliedTimeout) return true;
   if (!TlsActive()) return TNetSSLIOHandlerSocketBase::WaitReadable(milliseconds);
+  // Records the session took in ahead are gone from the socket: waiting on it would miss them. They may
+  // hold data, the peer's closing alert, or only part of a record (then the socket has to bring the rest).
+  if (FTlsSocket->HasBufferedInput() && FTlsSocket->ReadyAfterArrival()) return true;
   // Bytes that carry only the protocol's own messages make the socket readable without making a read
   // return; the wait goes on for what is left of its time.
   const Cardinal start = CurrentTicks();

@@ -233,6 +233,8 @@ bool TNetSSLSocket::ReadyAfterArrival() {
 
 bool TNetSSLSocket::HasPending() const { return FHandle && OpenSsl.SSL_pending(FHandle) > 0; }
 
+bool TNetSSLSocket::HasBufferedInput() const { return FHandle && OpenSsl.SSL_has_pending(FHandle) == 1; }
+
 AnsiString TNetSSLSocket::ProtocolVersion() const {
   return FHandle ? Text(OpenSsl.SSL_get_version(FHandle)) : AnsiString();
 }

@@ -80,10 +80,13 @@ class TNetSSLSocket : public TObject {
   int SendFrom(const TNetBytes& bytes, int offset, int count);
   // Decrypted bytes are waiting inside the session, so a read will not block.
   bool HasPending() const;
-  // After the socket became readable: whether a read would now find application data, the session's
-  // end or a failure. The bytes that arrived may carry only messages of the protocol itself (the
-  // session tickets a TLS 1.3 server sends after the handshake); the session takes them in without
-  // waiting for more, and then nothing is ready.
+  // Bytes taken from the socket are waiting inside the session, decrypted or not (reading ahead takes in
+  // more than one record): the socket no longer shows them as readable.
+  bool HasBufferedInput() const;
+  // After the socket became readable (or with input waiting in the session): whether a read would now
+  // find application data, the session's end or a failure. The bytes that arrived may carry only
+  // messages of the protocol itself (the session tickets a TLS 1.3 server sends after the handshake), or
+  // part of a record; the session takes them in without waiting for more, and then nothing is ready.
   bool ReadyAfterArrival();
 
   int LastErrorKind() const { return FLastErrorKind; }

@@ -6,8 +6,10 @@ with DNS:localhost alone), and a second CA that no test trusts. Scenarios, each 
 "key=value;key=value":
 
   tls        a Python ssl server: version=1.2|1.3|any, cert=server|other, end=echo|notify|abrupt|stall,
-             reply=TEXT. It reads one line, answers with the reply (or echoes lines for end=echo) and ends
-             with a closing alert (notify), a bare close (abrupt), or nothing until the test is done.
+             reply=TEXT, records=lines. It reads one line, answers with the reply (or echoes lines for
+             end=echo) and ends with a closing alert (notify), a bare close (abrupt), or nothing until the
+             test is done. With records=lines each line of the reply is a record of its own, all of them in
+             one TCP segment.
   s_server   `openssl s_server -www` with ARGS appended (args=...), serving the server certificate.
   client     a Python ssl client to the test's own server on port=N (checking the test CA and the name
              localhost): sends "hello", reads one line, reports "ok LINE" or "error TEXT" on the control
@@ -126,7 +128,15 @@ def scenario_tls(listener, args, ctl, ready):
                 conn.sendall(line)
             return
         read_line(conn)
-        conn.sendall(opts.get("reply", "").encode("utf-8"))
+        reply = opts.get("reply", "").encode("utf-8")
+        if opts.get("records") == "lines":
+            # Corked, the records leave together and the client's first receive can take them all.
+            conn.setsockopt(socket.IPPROTO_TCP, socket.TCP_CORK, 1)
+            for line in reply.splitlines(keepends=True):
+                conn.sendall(line)
+            conn.setsockopt(socket.IPPROTO_TCP, socket.TCP_CORK, 0)
+        else:
+            conn.sendall(reply)
         if end == "notify":
             raw = conn.unwrap()
         elif end == "stall":

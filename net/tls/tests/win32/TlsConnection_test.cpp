@@ -185,6 +185,20 @@ TEST_F(NetTlsClient, ShortWaitsSeeOnlyApplicationData) {
   EXPECT_EQ(c.io->ReadLine(), "pong");
 }
 
+// The first receive takes in all three records; the later ones wait inside the session while the socket
+// stays quiet until the test ends: a look at the socket alone would find nothing and a wait would run out.
+TEST_F(NetTlsClient, RecordsTakenInAheadAreSeenWithoutTheSocket) {
+  TPeer peer(Scenario("tls", "reply=first\nsecond\nthird\n;records=lines;end=stall"));
+  TlsClient c(peer.Port());
+  ASSERT_EQ(ConnectFailure(c), "");
+  c.io->WriteLine("request");
+  EXPECT_EQ(c.io->ReadLine(), "first");
+  EXPECT_TRUE(c.io->PollForData(0));
+  EXPECT_EQ(c.io->ReadLine("\n", 0), "second");
+  EXPECT_EQ(c.io->ReadLine("\n", 5000), "third");
+  EXPECT_FALSE(c.io->LastLineTimedOut());
+}
+
 TEST_F(NetTlsClient, APlainLegKeepsItsTimeOutAndSwitchesToTlsOnTheOpenSocket) {
   {
     TPeer peer("sendhold");  // a plain peer that says nothing
