@@ -212,15 +212,36 @@ void TToolBar::InitializeWindow() {
 
 void TToolBar::SetImageList(TCustomImageList*& field, TCustomImageList* value) {
   if (value == field) return;
-  if (field && field != FImages && field != FHotImages && field != FDisabledImages)
-    field->UnRegisterChanges(FImageChangeLink.get());
   TCustomImageList* old = field;
   field = value;
-  if (old && old != FImages && old != FHotImages && old != FDisabledImages)
+  // One list may serve in several roles; the bar lets go of it once it serves in none.
+  if (old && old != FImages && old != FHotImages && old != FDisabledImages) {
     old->UnRegisterChanges(FImageChangeLink.get());
-  if (value) value->RegisterChanges(FImageChangeLink.get());
+    old->RemoveFreeNotification(this);
+  }
+  if (value) {
+    value->RegisterChanges(FImageChangeLink.get());
+    value->FreeNotification(this);
+  }
   UpdateImages();
   RecreateButtons();
+}
+
+// A freed list is already past its own destructor here: the bar only forgets it.
+void TToolBar::Notification(TComponent* component, TOperation operation) {
+  TWinControl::Notification(component, operation);
+  if (operation != opRemove) return;
+  bool forgot = false;
+  for (TCustomImageList** field : {&FImages, &FHotImages, &FDisabledImages}) {
+    if (*field && static_cast<TComponent*>(*field) == component) {
+      *field = nullptr;
+      forgot = true;
+    }
+  }
+  if (forgot) {
+    UpdateImages();
+    RecreateButtons();
+  }
 }
 
 void TToolBar::SetImages(TCustomImageList* value) { SetImageList(FImages, value); }

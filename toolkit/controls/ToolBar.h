@@ -105,6 +105,7 @@ class TToolBar : public TWinControl {
 
   explicit TToolBar(TComponent* owner);
   ~TToolBar() override;
+  void Notification(TComponent* component, TOperation operation) override;
 
   int ButtonCount() const { return static_cast<int>(FButtons.size()); }
   TToolButton* Buttons(int index) const;

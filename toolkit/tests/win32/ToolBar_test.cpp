@@ -83,6 +83,18 @@ TEST_F(ToolBars, SystemButtonsFollowTheToolButtons) {
   EXPECT_EQ(bar_->Width(), 300);
 }
 
+TEST_F(ToolBars, AFreedImageListLeavesEveryRoleItServed) {
+  bar_->SetHotImages(images_);
+  ShowAndPaint();
+  delete images_;
+  images_ = nullptr;
+  EXPECT_EQ(bar_->Images(), nullptr);
+  EXPECT_EQ(bar_->HotImages(), nullptr);
+  EXPECT_EQ(SendMessageW(bar_->Handle(), TB_GETIMAGELIST, 0, 0), 0);
+  EXPECT_EQ(SendMessageW(bar_->Handle(), TB_GETHOTIMAGELIST, 0, 0), 0);
+  ShowAndPaint();  // draws without the list
+}
+
 TEST_F(ToolBars, ClicksReachTheToolButtons) {
   std::vector<TObject*> clicked;
   struct TSink {
