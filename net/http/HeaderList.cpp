@@ -12,19 +12,22 @@ TNetHeaderList::TNetHeaderList(HeaderQuoting quoting) : QuotingType(quoting) {}
 
 bool TNetHeaderList::IsContinuation(int index) const {
   if (index < 0 || index >= Count()) return false;
-  const AnsiString line = Get(index);
+  const AnsiString& line = StringAt(index);
   return !line.empty() && (line[0] == '\t' || line[0] == ' ');
 }
 
-AnsiString TNetHeaderList::HeaderNameAt(int index) const {
-  const AnsiString line = Get(index);
+// Lookups scan every line; they read the names in place, since a hostile peer's lines can be long.
+std::string_view TNetHeaderList::NameViewAt(int index) const {
+  const std::string_view line = StringAt(index);
   const size_t colon = line.find(':');
-  return colon == AnsiString::npos ? AnsiString() : line.substr(0, colon);
+  return colon == std::string_view::npos ? std::string_view() : line.substr(0, colon);
 }
+
+AnsiString TNetHeaderList::HeaderNameAt(int index) const { return AnsiString(NameViewAt(index)); }
 
 int TNetHeaderList::IndexOfHeader(std::string_view name) const {
   for (int i = 0; i < Count(); ++i)
-    if (SameTextNoCase(HeaderNameAt(i), name)) return i;
+    if (SameTextNoCase(NameViewAt(i), name)) return i;
   return -1;
 }
 
@@ -90,7 +93,7 @@ void TNetHeaderList::CollectValues(std::string_view name, TStrings* dest) const 
   if (!dest) return;
   int index = 0;
   while (index < Count()) {
-    if (SameTextNoCase(HeaderNameAt(index), name))
+    if (SameTextNoCase(NameViewAt(index), name))
       dest->Add(ValueFromLine(index));
     else
       ++index;

@@ -53,6 +53,7 @@ class TNetHeaderList : public TStringList {
 
  private:
   bool IsContinuation(int index) const;
+  std::string_view NameViewAt(int index) const;
 };
 
 }  // namespace tk

@@ -295,7 +295,9 @@ void TStringList::CheckIndex(int index) const {
   if (index < 0 || index >= Count()) Error(SListIndexError, index);
 }
 
-AnsiString TStringList::Get(int index) const {
+AnsiString TStringList::Get(int index) const { return StringAt(index); }
+
+const AnsiString& TStringList::StringAt(int index) const {
   CheckIndex(index);
   return FList[index].FString;
 }

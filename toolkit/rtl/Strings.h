@@ -202,6 +202,8 @@ class TStringList : public TStrings {
   virtual void InsertItem(int index, const AnsiString& s, TObject* obj);
 
   AnsiString Get(int index) const override;
+  // The stored string itself, for descendants that scan many lines without copying each.
+  const AnsiString& StringAt(int index) const;
   int GetCount() const override { return static_cast<int>(FList.size()); }
   TObject* GetObject(int index) const override;
   // On a sorted list EStringListError "Operation not allowed on sorted list".
