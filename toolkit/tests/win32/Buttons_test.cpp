@@ -84,21 +84,9 @@ TEST(ButtonGlyph, StateImagesAreMadeOnDemandWithAnEmbossedDisabledLook) {
   EXPECT_EQ(glyph.GlyphSize().cx, 16);
 }
 
-class Buttons : public testing::Test {
+class Buttons : public controlstest::TFormTest {
  protected:
-  void SetUp() override {
-    form_.reset(Create<TForm>(nullptr, CreateNew));
-    form_->SetBorderStyle(bsNone);
-    form_->SetBounds(80, 80, 300, 200);
-  }
-  template <class T>
-  T* Add(const TRect& bounds) {
-    auto* control = new T(form_.get());
-    control->SetParent(form_.get());
-    control->SetBoundsRect(bounds);
-    return control;
-  }
-  TOwned<TForm> form_;
+  Buttons() : TFormTest(tk::Rect(80, 80, 380, 280)) {}
 };
 
 TEST_F(Buttons, SpeedButtonsOfAGroupKeepOneDown) {

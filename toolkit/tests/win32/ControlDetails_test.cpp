@@ -19,29 +19,9 @@ namespace {
 
 using controlstest::TOwned;
 
-class ControlDetails : public testing::Test {
+class ControlDetails : public controlstest::TFormTest {
  protected:
-  void SetUp() override {
-    form_.reset(Create<TForm>(nullptr, CreateNew));
-    form_->SetBorderStyle(bsNone);
-    form_->SetBounds(60, 60, 400, 300);
-  }
-
-  template <class T>
-  T* Add(const TRect& bounds) {
-    auto* control = new T(form_.get());
-    control->SetParent(form_.get());
-    control->SetBoundsRect(bounds);
-    return control;
-  }
-
-  void ShowAndPaint() {
-    form_->Show();
-    form_->Update();
-    controlstest::Pump(30);
-  }
-
-  TOwned<TForm> form_;
+  ControlDetails() : TFormTest(tk::Rect(60, 60, 460, 360)) {}
 };
 
 TEST_F(ControlDetails, AMemoAtItsLengthLimitRefusesToInsertALine) {

@@ -1,6 +1,6 @@
 // Helpers of the control tests: message pumping, pixel probes, input injection through the message
 // loop, a watcher that answers message boxes, form definitions given as text, a recorder of the exceptions
-// the application handles, and an event counter.
+// the application handles, an event counter, and a fixture of a form that tests add controls onto.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -188,5 +188,36 @@ struct TFreeControl {
 };
 template <class T>
 using TOwned = std::unique_ptr<T, TFreeControl>;
+
+// A borderless form of each test's own, at the fixture's place, with controls added onto it.
+class TFormTest : public testing::Test {
+ protected:
+  explicit TFormTest(const tk::TRect& formBounds) : formBounds_(formBounds) {}
+
+  void SetUp() override {
+    form_.reset(tk::Create<tk::TForm>(nullptr, tk::CreateNew));
+    form_->SetBorderStyle(tk::bsNone);
+    form_->SetBoundsRect(formBounds_);
+  }
+
+  template <class T>
+  T* Add(const tk::TRect& bounds) {
+    auto* control = new T(form_.get());
+    control->SetParent(form_.get());
+    control->SetBoundsRect(bounds);
+    return control;
+  }
+
+  void ShowAndPaint() {
+    form_->Show();
+    form_->Update();
+    Pump(30);
+  }
+
+  TOwned<tk::TForm> form_;
+
+ private:
+  tk::TRect formBounds_;
+};
 
 }  // namespace controlstest

@@ -11,21 +11,9 @@ namespace {
 
 using controlstest::TOwned;
 
-class ItemViews : public testing::Test {
+class ItemViews : public controlstest::TFormTest {
  protected:
-  void SetUp() override {
-    form_.reset(Create<TForm>(nullptr, CreateNew));
-    form_->SetBorderStyle(bsNone);
-    form_->SetBounds(150, 150, 400, 300);
-  }
-  template <class T>
-  T* Add(const TRect& bounds) {
-    auto* control = new T(form_.get());
-    control->SetParent(form_.get());
-    control->SetBoundsRect(bounds);
-    return control;
-  }
-  TOwned<TForm> form_;
+  ItemViews() : TFormTest(tk::Rect(150, 150, 550, 450)) {}
 };
 
 std::u16string ListItemText(HWND wnd, int item, int subItem) {
