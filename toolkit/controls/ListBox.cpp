@@ -1,6 +1,7 @@
 // TCustomListBox over the system's "LISTBOX" class, and its items.
 #include "toolkit/controls/ListBox.h"
 
+#include "toolkit/controls/OwnerDrawnItem.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/List.h"
 #include "toolkit/rtl/WideConvert.h"
@@ -234,26 +235,9 @@ void TCustomListBox::CNCommand(TMessage& message) {
 }
 
 void TCustomListBox::CNDrawItem(TMessage& message) {
-  const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(message.LParam);
-  TOwnerDrawState state = OwnerDrawStateOf(item->itemState);
-  TCanvasLock lock(*FCanvas);
-  FCanvas->SetHandle(item->hDC);
-  struct Release {
-    TControlCanvas* c;
-    ~Release() { c->SetHandle(nullptr); }
-  } release{FCanvas.get()};
-  FCanvas->SetFont(Font());
-  FCanvas->Brush()->SetColor(Color());
-  if (state.Contains(odSelected)) {
-    FCanvas->Brush()->SetColor(clHighlight);
-    FCanvas->Font()->SetColor(clHighlightText);
-  }
-  const TRect r{item->rcItem.left, item->rcItem.top, item->rcItem.right, item->rcItem.bottom};
-  if (static_cast<int>(item->itemID) >= 0)
-    DrawItem(static_cast<int>(item->itemID), r, state);
-  else
-    FCanvas->FillRect(r);
-  if (state.Contains(odFocused)) DrawFocusRect(item->hDC, &item->rcItem);
+  PaintOwnerDrawnItem(
+      *FCanvas, *reinterpret_cast<const DRAWITEMSTRUCT*>(message.LParam), Font(), Color(),
+      [this](int index, const TRect& rect, TOwnerDrawState state) { DrawItem(index, rect, state); });
   message.Result = TRUE;
 }
 
