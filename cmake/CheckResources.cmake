@@ -50,5 +50,6 @@ foreach(entry IN LISTS ENTRIES)
 endforeach()
 if(missing)
   list(JOIN missing "," missing)
-  message(FATAL_ERROR "${FILE} lacks the resources ${missing}")
+  # The list on an indented line of its own: CMake wraps message text at a width that depends on the path.
+  message(FATAL_ERROR "${FILE} lacks the resources:\n  ${missing}")
 endif()
