@@ -4,19 +4,19 @@
 # the clone, keyed by version and target, so a second run costs seconds.
 set -euo pipefail
 
+here=$(cd "$(dirname "$0")" && pwd)
 CACHE=${ZELMO_DEPS_CACHE:-/var/cache/zelmo-deps}
-# Pinned source packages (version, SHA-256 of the .dsc; apt checks the rest against the .dsc).
-OPENSSL_VERSION=3.0.17-1~deb12u2
-OPENSSL_DSC_SHA256=8eff0f04976f65df9a00507f286c18f42644d73124e3844258f037ff47c4f6cf
-LIBJPEG_VERSION=1:2.1.5-2
-LIBJPEG_DSC_SHA256=d718ead0dfbcbc8523665c02a7f7152e31039ded641d022868722623bb3b486d
+# Pinned source package versions, shared with cmake/Deps.cmake.
+while IFS='=' read -r key value; do
+  case $key in [A-Z]*) printf -v "$key" '%s' "$value" ;; esac
+done <"$here/dependencies.txt"
 PACKAGES=(
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix gcc-mingw-w64-x86-64-posix gcc-mingw-w64-i686-posix
   binutils-mingw-w64-x86-64 binutils-mingw-w64-i686 libz-mingw-w64-dev
   wine wine64 xvfb xauth x11-utils imagemagick xdotool
   cmake ninja-build ccache googletest g++ clang libclang-rt-14-dev
   dpkg-dev perl make locales python3 rapidjson-dev openssl curl
-  fonts-liberation fonts-wqy-microhei libxml2-dev nginx-light tinyproxy
+  fonts-liberation fonts-wqy-microhei fonts-wine libxml2-dev nginx-light tinyproxy
 )
 
 log() { printf '[setup] %s\n' "$*" >&2; }
@@ -33,15 +33,23 @@ install_packages() {
   DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# deb-src entries for the archives the machine already uses, derived from its deb entries (both apt
+# forms); rewritten when the configuration changes.
 ensure_deb_src() {
-  local list=/etc/apt/sources.list.d/zelmo-deb-src.sources
-  [ -f "$list" ] && return
-  log "adding deb-src entries"
-  printf '%s\n' 'Types: deb-src' 'URIs: http://deb.debian.org/debian' 'Suites: bookworm bookworm-updates' \
-    'Components: main' 'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' '' \
-    'Types: deb-src' 'URIs: http://deb.debian.org/debian-security' 'Suites: bookworm-security' \
-    'Components: main' 'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' | as_root tee "$list" >/dev/null
-  as_root apt-get update -qq
+  local form changed=0
+  for form in sources list; do
+    local file=/etc/apt/sources.list.d/zelmo-deb-src.$form entries
+    entries=$("$here/deb-src.sh" "$form")
+    if [ -z "$entries" ]; then
+      [ -f "$file" ] && as_root rm -f "$file" && changed=1
+    elif [ "$entries" != "$(cat "$file" 2>/dev/null)" ]; then
+      printf '%s\n' "$entries" | as_root tee "$file" >/dev/null && changed=1
+    fi
+  done
+  [ $changed = 1 ] || return 0
+  log "deb-src entries updated"
+  # An archive without sources (a third party's) makes update complain; apt-get source says what is missing.
+  as_root apt-get update -qq || log "apt-get update reported errors"
 }
 
 # Downloads a Debian source package once into $CACHE/src/<name>-<version> and unpacks it.
@@ -59,12 +67,20 @@ fetch_source() {
   echo "$dir/tree"
 }
 
-# The tests run with an en_US.UTF-8 environment, from which Wine takes code page 1252 and UTF-8 file names.
-ensure_locale() {
-  locale -a 2>/dev/null | grep -qi '^en_US\.utf-\?8$' && return
-  log "generating the en_US.UTF-8 locale"
-  as_root sed -i 's/^# *\(en_US.UTF-8 UTF-8\)/\1/' /etc/locale.gen
-  grep -q '^en_US.UTF-8 UTF-8' /etc/locale.gen || echo 'en_US.UTF-8 UTF-8' | as_root tee -a /etc/locale.gen >/dev/null
+# The tests run with an en_US.UTF-8 environment, from which Wine takes code page 1252 and UTF-8 file names;
+# the code-page tests run again under Russian (1251) and Japanese (932) locales.
+LOCALES=(en_US.UTF-8 ru_RU.UTF-8 ja_JP.UTF-8)
+ensure_locales() {
+  local missing=() l
+  for l in "${LOCALES[@]}"; do
+    locale -a 2>/dev/null | grep -qix "${l%.UTF-8}.utf-\?8" || missing+=("$l")
+  done
+  [ ${#missing[@]} -eq 0 ] && return
+  log "generating the locales ${missing[*]}"
+  for l in "${missing[@]}"; do
+    as_root sed -i "s/^# *\($l UTF-8\)/\1/" /etc/locale.gen
+    grep -q "^$l UTF-8" /etc/locale.gen || echo "$l UTF-8" | as_root tee -a /etc/locale.gen >/dev/null
+  done
   as_root locale-gen >/dev/null
 }
 
@@ -109,7 +125,7 @@ exec 9>"$CACHE/.lock"
 flock 9
 
 install_packages
-ensure_locale
+ensure_locales
 fetch_source openssl "$OPENSSL_VERSION" "$OPENSSL_DSC_SHA256" >/dev/null
 fetch_source libjpeg-turbo "$LIBJPEG_VERSION" "$LIBJPEG_DSC_SHA256" >/dev/null
 build_openssl x86_64-w64-mingw32 mingw64 & p64=$!
