@@ -39,6 +39,21 @@ function(zelmo_add_tests name dir)
     TIMEOUT 300)
 endfunction()
 
+# Runs the code-page-sensitive tests of a library's test program (a GoogleTest filter) again under Wine
+# prefixes whose system locale has another ANSI code page (tools/wine-locale.sh): 1251 and 932, the
+# double-byte one. Only the x86-64 build runs its tests.
+function(zelmo_add_code_page_tests name filter)
+  if(NOT WIN32 OR NOT CMAKE_CROSSCOMPILING_EMULATOR OR NOT TARGET ${name}_tests)
+    return()
+  endif()
+  foreach(cp 1251 932)
+    set(test ${ZELMO_TEST_PREFIX}${name}_cp${cp})
+    add_test(NAME ${test} COMMAND ${name}_tests --gtest_filter=${filter})
+    get_test_property(${ZELMO_TEST_PREFIX}${name} ENVIRONMENT env)
+    set_tests_properties(${test} PROPERTIES ENVIRONMENT "${env};ZELMO_CODE_PAGE=${cp}" TIMEOUT 300)
+  endforeach()
+endfunction()
+
 # Fuzzing (native clang builds): every library is built with coverage instrumentation, and each fuzz target
 # runs under CTest for a bounded time on its seed corpus; a crash, hang or sanitizer report fails it.
 set(ZELMO_FUZZ_SECONDS 30 CACHE STRING "Seconds each fuzz target runs under CTest")

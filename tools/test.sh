@@ -12,13 +12,24 @@ source "$root/tools/build-env.sh"
 printf 'subdirs("native")\nsubdirs("win64")\n' > "$ZELMO_BUILD/CTestTestfile.cmake"
 
 export WINEPREFIX=$ZELMO_BUILD/wineprefix
-"$root/tools/wine-prefix.sh" "$WINEPREFIX"
+source "$root/tools/wine-locale.sh"
+# The main prefix and one per code page of the code-page tests, made side by side.
+pids=()
+for cp in "" "${WINE_TEST_CODE_PAGES[@]}"; do
+  "$root/tools/wine-prefix.sh" "$WINEPREFIX" $cp & pids+=($!)
+done
+for p in "${pids[@]}"; do wait "$p"; done
 
 fifo=$(mktemp -u) && mkfifo "$fifo"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
 xvfb=$!
 read -r display <"$fifo" && rm -f "$fifo"
-cleanup() { /usr/lib/wine/wineserver -k 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true; }
+cleanup() {
+  for prefix in "$WINEPREFIX" "${WINE_TEST_CODE_PAGES[@]/#/$WINEPREFIX-cp}"; do
+    WINEPREFIX=$prefix /usr/lib/wine/wineserver -k 2>/dev/null || true
+  done
+  kill "$xvfb" 2>/dev/null || true
+}
 trap cleanup EXIT
 export DISPLAY=:$display
 

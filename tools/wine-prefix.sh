@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Creates the test run's private Wine prefix: Windows version, theme, fonts' DPI and code page pinned so
-# that version checks and screenshots are the same on every machine. Usage: wine-prefix.sh DIR
+# that version checks and screenshots are the same on every machine. With CODEPAGE, the prefix of that code
+# page's locale beside DIR (wine-locale.sh). Usage: wine-prefix.sh DIR [CODEPAGE]
 set -euo pipefail
-prefix=$1
-export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX=$1
+source "$(dirname "$0")/wine-locale.sh"
+wine_use_code_page "${2:-}"
+prefix=$WINEPREFIX
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 wine=/usr/lib/wine/wine64
 
 rm -rf "$prefix"
