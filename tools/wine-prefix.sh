@@ -13,6 +13,9 @@ wine=/usr/lib/wine/wine64
 rm -rf "$prefix"
 mkdir -p "$prefix"
 "$wine" wineboot -i >/dev/null 2>&1
+# Wine's own fonts (Marlett for caption buttons and check marks, Tahoma, the MS Sans Serif bitmaps) are
+# looked for in a folder that Debian's Wine computes wrongly; the Windows font folder is always searched.
+ln -sf /usr/share/wine/fonts/* "$prefix/drive_c/windows/Fonts/"
 reg() { "$wine" reg add "$@" /f >/dev/null 2>&1; }
 reg 'HKCU\Software\Wine' /v Version /d win10
 reg 'HKCU\Software\Microsoft\Windows\CurrentVersion\ThemeManager' /v ThemeActive /d 0

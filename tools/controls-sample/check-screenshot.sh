@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the controls sample under Wine on the test display: a screenshot of the display (ImageMagick)
 # shows its form with the colours of its controls, and keys typed with xdotool reach the focused edit,
-# the default button (Enter) and the cancel button (Escape), which closes the program.
+# the default button (Enter) and the cancel button (Escape), which closes the program. The screenshot stays
+# in the current folder (the test's build folder) as controls-sample.png, to be looked at.
 # Usage: check-screenshot.sh EMULATOR PROGRAM
 set -euo pipefail
 emulator=$1 program=$2
@@ -14,6 +15,7 @@ for _ in $(seq 1 300); do [ -s "$ready" ] && break; sleep 0.1; done
 [ -s "$ready" ] || { echo "FAIL: the sample never showed its form"; exit 1; }
 sleep 0.5
 import -window root "$out/screen.png"
+cp "$out/screen.png" controls-sample.png
 
 rect() { awk -v n="$1" '$1 == n { print $2, $3, $4, $5 }' "$ready"; }
 check() {  # name x y r g b: pixel (x, y) of the screenshot, within a small tolerance
