@@ -6,6 +6,10 @@ if(CCACHE_PROGRAM)
 endif()
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+if(CMAKE_CXX_COMPILER_ID MATCHES Clang)
+  # Precompiled headers without a time stamp, so that the compiler cache can reuse what includes them.
+  add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
+endif()
 
 if(WIN32)
   # One static image per program: no compiler runtime DLLs beside the executables.
@@ -21,8 +25,9 @@ else()
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined)
     if(CMAKE_CXX_COMPILER_ID MATCHES Clang)
-      # Coverage feedback for the fuzz targets (zelmo_add_fuzzer).
-      add_compile_options(-fsanitize=fuzzer-no-link)
+      # Coverage feedback for the fuzz targets (zelmo_add_fuzzer), which matters only in the libraries they
+      # link: test programs and the test framework (ZELMO_TEST_CODE) compile without it.
+      add_compile_options("$<$<AND:$<STREQUAL:$<TARGET_PROPERTY:TYPE>,STATIC_LIBRARY>,$<NOT:$<BOOL:$<TARGET_PROPERTY:ZELMO_TEST_CODE>>>>:-fsanitize=fuzzer-no-link>")
     endif()
   endif()
 endif()

@@ -11,9 +11,20 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
+# The test programs are built by default; the i686 build leaves them out (ZELMO_TEST_PROGRAMS=OFF): it is
+# the release target, and no 32-bit Wine runs here.
+option(ZELMO_TEST_PROGRAMS "Build the test programs with the default target" ON)
+
 add_library(zelmo_test_support STATIC ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
 target_include_directories(zelmo_test_support PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(zelmo_test_support PUBLIC gtest gmock toolkit)
+# GoogleTest and GoogleMock's headers are about half of a test file's compile time: one precompiled header
+# of them, built with the test support library, serves every test program of the build.
+target_precompile_headers(zelmo_test_support PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+set_target_properties(zelmo_test_support gtest gmock PROPERTIES ZELMO_TEST_CODE ON)
+if(NOT ZELMO_TEST_PROGRAMS)
+  set_target_properties(zelmo_test_support PROPERTIES EXCLUDE_FROM_ALL ON)
+endif()
 
 if(WIN32)
   enable_language(RC)
@@ -33,6 +44,11 @@ function(zelmo_add_tests name dir)
   endif()
   add_executable(${name}_tests ${sources})
   target_link_libraries(${name}_tests PRIVATE ${ARGN} zelmo_test_support)
+  target_precompile_headers(${name}_tests REUSE_FROM zelmo_test_support)
+  set_target_properties(${name}_tests PROPERTIES ZELMO_TEST_CODE ON)
+  if(NOT ZELMO_TEST_PROGRAMS)
+    set_target_properties(${name}_tests PROPERTIES EXCLUDE_FROM_ALL ON)
+  endif()
   add_test(NAME ${ZELMO_TEST_PREFIX}${name} COMMAND ${name}_tests)
   set_tests_properties(${ZELMO_TEST_PREFIX}${name} PROPERTIES
     ENVIRONMENT "ZELMO_TEST_DATA=${dir}/data;ZELMO_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
