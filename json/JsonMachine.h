@@ -25,7 +25,7 @@ class TJsonMachine {
   };
 
   TJsonTokenerSrec& Level() { return t_.Level(); }
-  TAction Fail(Byte error) {
+  TAction Fail(TJsonError error) {
     t_.Error = error;
     return TAction::Stop;
   }

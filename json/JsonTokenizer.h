@@ -46,21 +46,24 @@ enum class TJsonState : Byte {
 };
 using enum TJsonState;
 
-// Error codes; there are no messages, callers get nil.
-constexpr Byte jeNone = 0;
-constexpr Byte jeIncomplete = 1;        // the length limit came before the value was complete
-constexpr Byte jeTooDeep = 2;           // nesting beyond the stack
-constexpr Byte jeUnexpectedEnd = 3;     // the text ended inside a value
-constexpr Byte jeArraySeparator = 8;    // "," or "]" expected
-constexpr Byte jeMemberName = 9;        // a member name cannot start here
-constexpr Byte jeColon = 10;            // ":" expected
-constexpr Byte jeObjectSeparator = 11;  // "," or "}" expected
-constexpr Byte jeBadEscape = 12;        // a bad escape digit, or a bare word in strict mode
-constexpr Byte jeBadComment = 13;       // "/" not followed by "*" or "/"
-constexpr Byte jePathObject = 14;       // "." after something that is not an object
-constexpr Byte jePathArray = 15;        // "[" after something that is not an array, or "]" missing
-constexpr Byte jePathMethod = 16;       // a call of something that is not a method
-constexpr Byte jePathIndex = 17;        // an index that is not an integer of 0 or more
+// Why the machine stopped; there are no messages, callers get nil.
+enum class TJsonError : Byte {
+  jeNone = 0,              // no error
+  jeIncomplete = 1,        // the length limit came before the value was complete
+  jeTooDeep = 2,           // nesting beyond the stack
+  jeUnexpectedEnd = 3,     // the text ended inside a value
+  jeArraySeparator = 8,    // "," or "]" expected
+  jeMemberName = 9,        // a member name cannot start here
+  jeColon = 10,            // ":" expected
+  jeObjectSeparator = 11,  // "," or "}" expected
+  jeBadEscape = 12,        // a bad escape digit, or a bare word in strict mode
+  jeBadComment = 13,       // "/" not followed by "*" or "/"
+  jePathObject = 14,       // "." after something that is not an object
+  jePathArray = 15,        // "[" after something that is not an array, or "]" missing
+  jePathMethod = 16,       // a call of something that is not a method
+  jePathIndex = 17,        // an index that is not an integer of 0 or more
+};
+using enum TJsonError;
 
 // The outermost value is at level 0; a container at the last level may only be empty.
 constexpr int kJsonMaxDepth = 32;
@@ -105,7 +108,7 @@ struct TJsonTokenerSrec {
   IJsonObjectPtr Current;           // the value of this level
   WideString Name;                  // the member name being read
   IJsonObjectPtr Parent;            // path evaluation: the value that holds Current
-  Byte CloseError = jeNone;         // path evaluation: after "]" or ")" only a delimiter may follow
+  TJsonError CloseError = jeNone;   // path evaluation: after "]" or ")" only a delimiter may follow
   Longint ParamCount = 0;           // path evaluation: parameters of the call read so far
 };
 
@@ -126,7 +129,7 @@ class TJsonTokenizer {
   bool Floating = false;  // the number holds "." or an exponent
   int Position = 0;       // within a word or an escape
   size_t Offset = 0;      // the character being processed
-  Byte Error = jeNone;
+  TJsonError Error = jeNone;
   WideChar EscapeValue = 0;
   WideChar Quote = 0;
   int ParamLevel = 0;       // path evaluation: inside an index expression or a parameter list

@@ -14,6 +14,7 @@
 #include "xml/XmlCodecStream.h"
 #include "xml/XmlDocument.h"
 #include "xml/XmlNode.h"
+#include "xml/XmlTags.h"
 #include "xml/XmlText.h"
 
 namespace tk {
@@ -33,36 +34,6 @@ const char* const SDeclarationNotFirst = "Xml declaration must be first element"
 const char* const SMoreThanOneDoctype = "More than one doctype declaration found in root";
 const char* const SDoctypeAfterRoot = "Doctype declaration found after root element";
 const char* const SCDataInRoot = "No CDATA allowed in root";
-
-struct TTagType {
-  std::string_view Opening;
-  std::string_view Closing;
-  TXmlNodeKind Kind;
-};
-
-// Compared case-sensitively; the longest opening that matches wins.
-constexpr TTagType kTags[] = {
-    {"<![CDATA[", "]]>", nkCData},
-    {"<!DOCTYPE", ">", nkDoctype},
-    {"<!ELEMENT", ">", nkDtdElement},
-    {"<!ATTLIST", ">", nkDtdAttList},
-    {"<!ENTITY", ">", nkDtdEntity},
-    {"<!NOTATION", ">", nkDtdNotation},
-    {"<?xml-stylesheet", "?>", nkStylesheet},
-    {"<?xml", "?>", nkDeclaration},
-    {"<!--", "-->", nkComment},
-    {"<!", ">", nkExclamation},
-    {"<?", "?>", nkQuestion},
-    {"<", ">", nkElement},
-};
-constexpr int kElementTag = 11;
-
-const TTagType& TagOfKind(TXmlNodeKind kind) {
-  for (const TTagType& t : kTags) {
-    if (t.Kind == kind) return t;
-  }
-  return kTags[kElementTag];
-}
 
 // The tokens of a tag's text: blank-separated, quoted parts kept whole, "=" and a quoted value joined to
 // the name before them.
@@ -286,28 +257,28 @@ void TXmlParser::PushFrame(TXmlNode* node, bool doctype) {
 TXmlNodeKind TXmlParser::MatchTagOpening() {
   // The "<" is position 1 of every opening; each further character keeps the openings that have it at
   // its position.
-  unsigned alive = (1u << std::size(kTags)) - 1;
-  int result = kElementTag;
+  unsigned alive = (1u << std::size(XmlTags)) - 1;
+  size_t result = XmlElementTag;
   std::string read = "<";
   for (size_t i = 2;; ++i) {
     char c;
     if (!src_.Next(c)) break;
     read += c;
     bool any = false;
-    for (size_t t = 0; t < std::size(kTags); ++t) {
-      const std::string_view opening = kTags[t].Opening;
+    for (size_t t = 0; t < std::size(XmlTags); ++t) {
+      const std::string_view opening = XmlTags[t].Opening;
       if (!(alive & (1u << t)) || opening.size() < i) continue;
       if (opening[i - 1] == c) {
         any = true;
-        if (opening.size() == i) result = static_cast<int>(t);
+        if (opening.size() == i) result = t;
       } else {
         alive &= ~(1u << t);
       }
     }
     if (!any) break;
   }
-  src_.PushBack(std::string_view(read).substr(kTags[result].Opening.size()));
-  return kTags[result].Kind;
+  src_.PushBack(std::string_view(read).substr(XmlTags[result].Opening.size()));
+  return XmlTags[result].Kind;
 }
 
 bool TXmlParser::ReadToClosing(std::string_view closing, bool quotes, std::string& text) {
@@ -387,8 +358,8 @@ bool TXmlParser::ReadDoctypeHead(TXmlNode* node) {
   bool subset = false;
   for (;;) {
     if (!src_.Next(c)) return false;
-    if (c == '>' || c == '[') {
-      subset = c == '[';
+    if (c == '>' || c == XmlSubsetOpening) {
+      subset = c == XmlSubsetOpening;
       break;
     }
     text += c;
@@ -420,7 +391,7 @@ bool TXmlParser::BeginNode(TXmlNode* node) {
       case nkQuestion:
         node->name_ = kind == nkComment ? "Comment" : kind == nkCData ? "CData" : "Special";
         if (doc_) doc_->DoNodeCreated(node);
-        if (!Aborted() && ReadToClosing(TagOfKind(kind).Closing, false, text)) node->value_ = text;
+        if (!Aborted() && ReadToClosing(XmlTagOf(kind).Closing, false, text)) node->value_ = text;
         break;
       case nkDoctype:
         node->name_ = "DTD";
@@ -449,7 +420,7 @@ bool TXmlParser::BeginNode(TXmlNode* node) {
         break;
       }
       default: {
-        ReadToClosing(TagOfKind(kind).Closing, true, text);
+        ReadToClosing(XmlTagOf(kind).Closing, true, text);
         bool empty = false;
         if (kind == nkElement && !text.empty() && text.back() == '/') {
           empty = true;
@@ -551,7 +522,7 @@ void TXmlParser::DoctypeStep() {
       FinishNode(node);
       return;
     }
-    if (c == ']') {
+    if (c == XmlSubsetClosing) {
       SkipPast('>');
       stack_.pop_back();
       FinishNode(node);

@@ -10,6 +10,7 @@
 #include "toolkit/rtl/Stream.h"
 #include "xml/XmlDocument.h"
 #include "xml/XmlNode.h"
+#include "xml/XmlTags.h"
 
 namespace tk {
 
@@ -42,6 +43,7 @@ class TXmlWriter {
     text_.append(s);
     if (text_.size() >= kBlockSize) Flush();
   }
+  void Put(char c) { Put(std::string_view(&c, 1)); }
   void Flush() {
     for (size_t done = 0; done < text_.size();) {
       const size_t n = std::min<size_t>(text_.size() - done, 0x40000000);
@@ -93,13 +95,15 @@ bool TXmlWriter::Open(TXmlNode* node, int level, bool inLine) {
   const int indent = inLine ? 0 : level;
   const AnsiString& name = node->Name();
   const AnsiString& value = node->Value();
-  switch (node->Kind()) {
+  const TXmlNodeKind kind = node->Kind();
+  const TXmlTag& tag = XmlTagOf(kind);
+  switch (kind) {
     case nkElement:
       Indent(indent);
-      Put("<");
+      Put(tag.Opening);
       Put(name);
       PutAttributes(node, IsShort(node, level));
-      Put(">");
+      Put(tag.Closing);
       Put(value);
       if (node->GetChildCount() > 0) {
         if (node->GetChild(0)->Kind() != nkCharData) Put(lineBreak_);
@@ -107,77 +111,45 @@ bool TXmlWriter::Open(TXmlNode* node, int level, bool inLine) {
       }
       return false;
     case nkComment:
-      Indent(indent);
-      Put("<!--");
-      Put(value);
-      Put("-->");
-      return false;
     case nkCData:
+    case nkExclamation:
+    case nkQuestion:
+    case nkRawTag:
       Indent(indent);
-      Put("<![CDATA[");
+      Put(tag.Opening);
       Put(value);
-      Put("]]>");
+      Put(tag.Closing);
       return false;
     case nkDeclaration:
       node->DeleteEmptyAttributes();
-      Indent(indent);
-      Put("<?xml");
-      PutAttributes(node, false);
-      Put("?>");
-      return false;
+      [[fallthrough]];
     case nkStylesheet:
       Indent(indent);
-      Put("<?xml-stylesheet");
+      Put(tag.Opening);
       PutAttributes(node, false);
-      Put("?>");
+      Put(tag.Closing);
       return false;
     case nkDoctype:
-      Indent(indent);
-      Put("<!DOCTYPE ");
-      Put(name);
-      Put(" ");
-      Put(value);
-      if (node->GetChildCount() == 0) {
-        Put(">");
-        return false;
-      }
-      Put(" [");
-      Put(lineBreak_);
-      return true;
     case nkDtdElement:
     case nkDtdAttList:
     case nkDtdEntity:
-    case nkDtdNotation: {
-      static constexpr std::string_view kOpenings[] = {"<!ELEMENT ", "<!ATTLIST ", "<!ENTITY ",
-                                                       "<!NOTATION "};
+    case nkDtdNotation:
       Indent(indent);
-      Put(kOpenings[node->Kind() - nkDtdElement]);
+      Put(tag.Opening);
+      Put(" ");
       Put(name);
       Put(" ");
       Put(value);
-      Put(">");
-      return false;
-    }
-    case nkExclamation:
-      Indent(indent);
-      Put("<!");
-      Put(value);
-      Put(">");
-      return false;
-    case nkQuestion:
-      Indent(indent);
-      Put("<?");
-      Put(value);
-      Put("?>");
+      if (kind == nkDoctype && node->GetChildCount() > 0) {
+        Put(" ");
+        Put(XmlSubsetOpening);
+        Put(lineBreak_);
+        return true;
+      }
+      Put(tag.Closing);
       return false;
     case nkCharData:
       Put(value);
-      return false;
-    case nkRawTag:
-      Indent(indent);
-      Put("<");
-      Put(value);
-      Put(">");
       return false;
   }
   throw EFilerError(SIllegalElementType);
@@ -187,11 +159,12 @@ void TXmlWriter::Close(TXmlNode* node, int level) {
   if (node->Kind() == nkElement && !IsShort(node, level)) {
     const int count = node->GetChildCount();
     if (count > 0 && node->GetChild(count - 1)->Kind() != nkCharData) Indent(level);
-    Put("</");
+    Put(XmlEndTagOpening);
     Put(node->Name());
-    Put(">");
+    Put(XmlTagOf(nkElement).Closing);
   } else if (node->Kind() == nkDoctype && node->GetChildCount() > 0) {
-    Put("]>");
+    Put(XmlSubsetClosing);
+    Put(XmlTagOf(nkDoctype).Closing);
   }
   Progress();
 }

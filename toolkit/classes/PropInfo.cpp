@@ -3,11 +3,9 @@
 #include "toolkit/classes/PropInfo.h"
 
 #include <algorithm>
-#include <memory>
-#include <mutex>
-#include <unordered_map>
 
 #include "toolkit/classes/MethodTable.h"
+#include "toolkit/rtl/ClassRegistry.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/StrUtils.h"
 #include "toolkit/rtl/UnitRegistry.h"
@@ -17,33 +15,23 @@ namespace tk {
 namespace {
 const char* const SBadPublishedProperty = "Published property %s.%s: %s";
 
-struct Registry {
-  std::mutex lock;
-  std::unordered_map<TClass, const TPropertyTable*> tables;
-  // Built on first use; never changed afterwards, so the spans handed out stay valid.
-  std::unordered_map<TClass, std::unique_ptr<std::vector<const TPropInfo*>>> lists;
-};
-Registry& registry() {
-  static Registry r;
-  return r;
+using TPropVector = std::vector<const TPropInfo*>;
+
+// A class's own properties over its ancestors' list: one declared again keeps the ancestor's place.
+void MergeProperties(TPropVector& list, const TPropertyTable& own) {
+  for (const TPropInfo& p : own.Properties()) {
+    auto same =
+        std::find_if(list.begin(), list.end(), [&](const TPropInfo* q) { return SameText(q->Name, p.Name); });
+    if (same != list.end())
+      *same = &p;
+    else
+      list.push_back(&p);
+  }
 }
 
-const std::vector<const TPropInfo*>& ListLocked(Registry& r, TClass cls) {
-  auto found = r.lists.find(cls);
-  if (found != r.lists.end()) return *found->second;
-  auto list = std::make_unique<std::vector<const TPropInfo*>>();
-  if (cls->Parent) *list = ListLocked(r, cls->Parent);
-  if (auto table = r.tables.find(cls); table != r.tables.end()) {
-    for (const TPropInfo& p : table->second->Properties()) {
-      auto same = std::find_if(list->begin(), list->end(),
-                               [&](const TPropInfo* q) { return SameText(q->Name, p.Name); });
-      if (same != list->end())
-        *same = &p;
-      else
-        list->push_back(&p);
-    }
-  }
-  return *r.lists.emplace(cls, std::move(list)).first->second;
+TClassViewRegistry<TPropertyTable, TPropVector>& registry() {
+  static TClassViewRegistry<TPropertyTable, TPropVector> r(&MergeProperties);
+  return r;
 }
 
 // The start-up check runs with the other units of the toolkit's classes layer.
@@ -58,17 +46,10 @@ TUnitRegistration classesUnit({TUnitId::Classes,
 TPropertyTable::TPropertyTable(TClass cls, std::vector<TPropInfo> props)
     : cls_(cls), props_(std::move(props)) {
   for (TPropInfo& p : props_) p.Owner = cls;
-  auto& r = registry();
-  std::lock_guard guard(r.lock);
-  r.tables[cls] = this;
-  r.lists.clear();
+  registry().Register(cls, this);
 }
 
-TPropList GetPropList(TClass cls) {
-  auto& r = registry();
-  std::lock_guard guard(r.lock);
-  return ListLocked(r, cls);
-}
+TPropList GetPropList(TClass cls) { return registry().ViewOf(cls); }
 
 const TPropInfo* GetPropInfo(TClass cls, std::string_view name) {
   for (const TPropInfo* p : GetPropList(cls))
@@ -104,13 +85,8 @@ void CheckPropertyTable(TClass cls, std::span<const TPropInfo> props) {
 }
 
 void CheckPropertyTables() {
-  std::vector<const TPropertyTable*> tables;
-  {
-    auto& r = registry();
-    std::lock_guard guard(r.lock);
-    for (auto& [cls, table] : r.tables) tables.push_back(table);
-  }
-  for (const TPropertyTable* t : tables) CheckPropertyTable(t->Class(), t->Properties());
+  registry().ForEach(
+      [](TClass cls, const TPropertyTable& table) { CheckPropertyTable(cls, table.Properties()); });
 }
 
 }  // namespace tk

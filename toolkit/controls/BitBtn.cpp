@@ -32,13 +32,12 @@ TK_MESSAGES(TBitBtn, TK_MESSAGE(CN_DRAWITEM, CNDrawItem), TK_MESSAGE(CN_MEASUREI
             TK_MESSAGE(CM_MOUSEENTER, CMMouseEnterBitBtn), TK_MESSAGE(CM_MOUSELEAVE, CMMouseLeaveBitBtn))
 
 TBitBtn::TBitBtn(TComponent* owner)
-    : TButton(owner), FGlyph(std::make_unique<TButtonGlyph>()), FCanvas(std::make_unique<TControlCanvas>()) {
+    : TButton(owner),
+      TGlyphButtonProperties(TNotifyEvent(this, &TBitBtn::GlyphChanged)),
+      FCanvas(std::make_unique<TControlCanvas>()) {
   FCanvas->SetControl(this);
-  FGlyph->OnChange = TNotifyEvent(this, &TBitBtn::GlyphChanged);
   FControlStyle.Include(csReflector);
 }
-
-TBitBtn::~TBitBtn() { FGlyph->OnChange = nullptr; }
 
 WideString TBitBtn::KindCaption(TBitBtnKind kind) { return kKinds[kind].Caption; }
 
@@ -57,24 +56,6 @@ void TBitBtn::SetKind(TBitBtnKind value) {
     SetModalResult(kKinds[value].Result);
   }
   FKind = value;
-  Invalidate();
-}
-
-void TBitBtn::SetLayout(TButtonLayout value) {
-  if (value == FLayout) return;
-  FLayout = value;
-  Invalidate();
-}
-
-void TBitBtn::SetMargin(int value) {
-  if (value == FMargin || value < -1) return;
-  FMargin = value;
-  Invalidate();
-}
-
-void TBitBtn::SetSpacing(int value) {
-  if (value == FSpacing) return;
-  FSpacing = value;
   Invalidate();
 }
 
@@ -142,7 +123,7 @@ void TBitBtn::DrawItem(const DRAWITEMSTRUCT& item) {
     themes.DrawElement(dc, details, r);
     r = themes.ContentRect(dc, details, r);
     if (pressed) offset = {1, 0};
-    FGlyph->Draw(FCanvas.get(), r, offset, Caption(), FLayout, FMargin, FSpacing, state, false,
+    FGlyph->Draw(FCanvas.get(), r, offset, Caption(), Layout(), Margin(), Spacing(), state, false,
                  DrawTextBiDiModeFlags(0), WordWrap());
     if (FIsFocused && focusDrawn) {
       FCanvas->Pen()->SetColor(clWindowFrame);
@@ -179,7 +160,7 @@ void TBitBtn::DrawItem(const DRAWITEMSTRUCT& item) {
   }
   FCanvas->SetFont(Font());
   if (pressed) OffsetRect(r, 1, 1);
-  FGlyph->Draw(FCanvas.get(), r, offset, Caption(), FLayout, FMargin, FSpacing, state, false,
+  FGlyph->Draw(FCanvas.get(), r, offset, Caption(), Layout(), Margin(), Spacing(), state, false,
                DrawTextBiDiModeFlags(0), WordWrap());
   if (FIsFocused && focusDrawn) {
     TRect focus = ClientRect();

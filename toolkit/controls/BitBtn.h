@@ -13,29 +13,17 @@ namespace tk {
 TK_ENUM(TBitBtnKind, bkCustom, bkOK, bkCancel, bkHelp, bkYes, bkNo, bkClose, bkAbort, bkRetry, bkIgnore,
         bkAll)
 
-class TBitBtn : public TButton {
+class TBitBtn : public TButton, public TGlyphButtonProperties {
   TK_CLASS(TBitBtn)
   TK_PUBLISHED_PROPERTIES
   TK_MESSAGE_MAP
 
   explicit TBitBtn(TComponent* owner);
-  ~TBitBtn() override;
 
   // A standard kind brings its caption, its modal result and Default or Cancel; bkCustom is the
   // button's own.
   TBitBtnKind Kind() const { return FKind; }
   void SetKind(TBitBtnKind value);
-  TBitmap* Glyph() const { return FGlyph->Glyph(); }
-  void SetGlyph(TBitmap* value) { FGlyph->SetGlyph(value); }
-  int NumGlyphs() const { return FGlyph->NumGlyphs(); }
-  void SetNumGlyphs(int value) { FGlyph->SetNumGlyphs(value); }
-  TButtonLayout Layout() const { return FLayout; }
-  void SetLayout(TButtonLayout value);
-  int Margin() const { return FMargin; }
-  void SetMargin(int value);
-  int Spacing() const { return FSpacing; }
-  void SetSpacing(int value);
-  TButtonGlyph* ButtonGlyph() const { return FGlyph.get(); }
   TCanvas* Canvas() const { return FCanvas.get(); }
   // Draws as the focused (or default) button.
   bool IsFocused() const { return FIsFocused; }
@@ -60,12 +48,8 @@ class TBitBtn : public TButton {
   void CMMouseLeaveBitBtn(TMessage& message);
 
  private:
-  std::unique_ptr<TButtonGlyph> FGlyph;
   std::unique_ptr<TControlCanvas> FCanvas;
   TBitBtnKind FKind = bkCustom;
-  TButtonLayout FLayout = blGlyphLeft;
-  int FMargin = -1;
-  int FSpacing = 4;
   bool FIsFocused = false;
 };
 

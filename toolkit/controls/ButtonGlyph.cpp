@@ -28,6 +28,10 @@ void TButtonGlyph::GlyphChanged(TObject*) {
   // A bitmap of square glyphs side by side tells how many it holds.
   const int w = FOriginal->Width(), h = FOriginal->Height();
   if (h > 0 && w % h == 0 && w / h >= 1 && w / h <= ButtonStateCount) FNumGlyphs = w / h;
+  Changed();
+}
+
+void TButtonGlyph::Changed() {
   if (OnChange) OnChange(this);
 }
 
@@ -42,7 +46,25 @@ void TButtonGlyph::SetNumGlyphs(int value) {
   if (value == FNumGlyphs) return;
   FNumGlyphs = value;
   Invalidate();
-  if (OnChange) OnChange(this);
+  Changed();
+}
+
+void TButtonGlyph::SetLayout(TButtonLayout value) {
+  if (value == FLayout) return;
+  FLayout = value;
+  Changed();
+}
+
+void TButtonGlyph::SetMargin(int value) {
+  if (value == FMargin || value < -1) return;
+  FMargin = value;
+  Changed();
+}
+
+void TButtonGlyph::SetSpacing(int value) {
+  if (value == FSpacing) return;
+  FSpacing = value;
+  Changed();
 }
 
 TSize TButtonGlyph::GlyphSize() const {
@@ -209,5 +231,12 @@ TRect TButtonGlyph::Draw(TCanvas* canvas, const TRect& client, const TPoint& off
   DrawButtonText(canvas, caption, textBounds, state, biDiFlags, wordWrap);
   return textBounds;
 }
+
+TGlyphButtonProperties::TGlyphButtonProperties(TNotifyEvent onChange)
+    : FGlyph(std::make_unique<TButtonGlyph>()) {
+  FGlyph->OnChange = onChange;
+}
+
+TGlyphButtonProperties::~TGlyphButtonProperties() { FGlyph->OnChange = nullptr; }
 
 }  // namespace tk

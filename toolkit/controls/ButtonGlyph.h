@@ -1,7 +1,7 @@
 // TButtonGlyph: the picture of a speed button or bitmap button: the source bitmap with up to four
 // glyphs side by side, the image list made from it one state at a time (with the disabled look made when
-// the bitmap has none), and the layout and drawing of glyph and caption. Kept public, so that buttons of
-// other libraries can draw with it.
+// the bitmap has none), the placement both buttons publish (layout, margin, spacing), and the layout and
+// drawing of glyph and caption. Kept public, so that buttons of other libraries can draw with it.
 #pragma once
 
 #include <memory>
@@ -33,6 +33,15 @@ class TButtonGlyph : public TObject {
   // How many glyphs the source holds side by side (1 to 4): up, disabled, down, exclusive.
   int NumGlyphs() const { return FNumGlyphs; }
   void SetNumGlyphs(int value);
+  // Where the glyph stands beside the caption.
+  TButtonLayout Layout() const { return FLayout; }
+  void SetLayout(TButtonLayout value);
+  // From the edge to the glyph; -1 centres glyph and caption (less is refused).
+  int Margin() const { return FMargin; }
+  void SetMargin(int value);
+  // Between glyph and caption; -1 spreads the free room evenly.
+  int Spacing() const { return FSpacing; }
+  void SetSpacing(int value);
   // The size of one glyph; (0, 0) without one.
   TSize GlyphSize() const;
   // The images made so far, one per state (nil until the first is made).
@@ -61,17 +70,49 @@ class TButtonGlyph : public TObject {
              TButtonLayout layout, int margin, int spacing, TButtonState state, bool transparent,
              int biDiFlags, bool wordWrap);
 
-  // The glyph changed (the button repaints).
+  // The glyph or its placement changed (the button repaints).
   TNotifyEvent OnChange;
 
  private:
   void GlyphChanged(TObject* sender);
+  void Changed();
 
   std::unique_ptr<TBitmap> FOriginal;
   std::unique_ptr<TCustomImageList> FGlyphList;
   int FIndexes[ButtonStateCount] = {-1, -1, -1, -1};
   int FNumGlyphs = 1;
+  TButtonLayout FLayout = blGlyphLeft;
+  int FMargin = -1;
+  int FSpacing = 4;
   bool FUpdating = false;
+};
+
+// The glyph properties a button publishes (picture, count, layout, margin, spacing), held by its
+// TButtonGlyph: a base of the speed button and the bitmap button beside their control class.
+class TGlyphButtonProperties {
+ public:
+  TGlyphButtonProperties(const TGlyphButtonProperties&) = delete;
+  TGlyphButtonProperties& operator=(const TGlyphButtonProperties&) = delete;
+
+  TBitmap* Glyph() const { return FGlyph->Glyph(); }
+  void SetGlyph(TBitmap* value) { FGlyph->SetGlyph(value); }
+  int NumGlyphs() const { return FGlyph->NumGlyphs(); }
+  void SetNumGlyphs(int value) { FGlyph->SetNumGlyphs(value); }
+  TButtonLayout Layout() const { return FGlyph->Layout(); }
+  void SetLayout(TButtonLayout value) { FGlyph->SetLayout(value); }
+  int Margin() const { return FGlyph->Margin(); }
+  void SetMargin(int value) { FGlyph->SetMargin(value); }
+  int Spacing() const { return FGlyph->Spacing(); }
+  void SetSpacing(int value) { FGlyph->SetSpacing(value); }
+  TButtonGlyph* ButtonGlyph() const { return FGlyph.get(); }
+
+ protected:
+  // `onChange` hears of every change of the glyph or its placement (the button repaints) until the
+  // button goes.
+  explicit TGlyphButtonProperties(TNotifyEvent onChange);
+  ~TGlyphButtonProperties();
+
+  std::unique_ptr<TButtonGlyph> FGlyph;
 };
 
 }  // namespace tk

@@ -26,14 +26,11 @@ TK_MESSAGES(TSpeedButton, TK_MESSAGE(CM_BUTTONPRESSED, CMButtonPressed),
             TK_MESSAGE(CM_TEXTCHANGED, CMTextChangedSpeed), TK_MESSAGE(CM_FONTCHANGED, CMFontChangedSpeed))
 
 TSpeedButton::TSpeedButton(TComponent* owner)
-    : TGraphicControl(owner), FGlyph(std::make_unique<TButtonGlyph>()) {
-  FGlyph->OnChange = TNotifyEvent(this, &TSpeedButton::GlyphChanged);
+    : TGraphicControl(owner), TGlyphButtonProperties(TNotifyEvent(this, &TSpeedButton::GlyphChanged)) {
   FControlStyle = {csCaptureMouse, csDoubleClicks};
   SetBounds(0, 0, 23, 22);
   SetParentFont(true);
 }
-
-TSpeedButton::~TSpeedButton() { FGlyph->OnChange = nullptr; }
 
 void TSpeedButton::GlyphChanged(TObject*) { Invalidate(); }
 
@@ -68,24 +65,6 @@ void TSpeedButton::SetDown(bool value) {
 void TSpeedButton::SetFlat(bool value) {
   if (value == FFlat) return;
   FFlat = value;
-  Invalidate();
-}
-
-void TSpeedButton::SetLayout(TButtonLayout value) {
-  if (value == FLayout) return;
-  FLayout = value;
-  Invalidate();
-}
-
-void TSpeedButton::SetMargin(int value) {
-  if (value == FMargin || value < -1) return;
-  FMargin = value;
-  Invalidate();
-}
-
-void TSpeedButton::SetSpacing(int value) {
-  if (value == FSpacing) return;
-  FSpacing = value;
   Invalidate();
 }
 
@@ -292,7 +271,7 @@ void TSpeedButton::Paint() {
       }
     }
   }
-  FGlyph->Draw(canvas, r, offset, Caption(), FLayout, FMargin, FSpacing, FState, FTransparent,
+  FGlyph->Draw(canvas, r, offset, Caption(), Layout(), Margin(), Spacing(), FState, FTransparent,
                DrawTextBiDiModeFlags(0), false);
 }
 

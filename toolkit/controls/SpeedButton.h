@@ -10,13 +10,12 @@
 
 namespace tk {
 
-class TSpeedButton : public TGraphicControl {
+class TSpeedButton : public TGraphicControl, public TGlyphButtonProperties {
   TK_CLASS(TSpeedButton)
   TK_PUBLISHED_PROPERTIES
   TK_MESSAGE_MAP
 
   explicit TSpeedButton(TComponent* owner);
-  ~TSpeedButton() override;
 
   // The up button of a group may be pushed up again by itself.
   bool AllowAllUp() const { return FAllowAllUp; }
@@ -29,25 +28,12 @@ class TSpeedButton : public TGraphicControl {
   // No frame until the mouse is over it.
   bool Flat() const { return FFlat; }
   void SetFlat(bool value);
-  TBitmap* Glyph() const { return FGlyph->Glyph(); }
-  void SetGlyph(TBitmap* value) { FGlyph->SetGlyph(value); }
-  int NumGlyphs() const { return FGlyph->NumGlyphs(); }
-  void SetNumGlyphs(int value) { FGlyph->SetNumGlyphs(value); }
-  TButtonLayout Layout() const { return FLayout; }
-  void SetLayout(TButtonLayout value);
-  // -1 centres glyph and caption.
-  int Margin() const { return FMargin; }
-  void SetMargin(int value);
-  // -1 spreads the room evenly.
-  int Spacing() const { return FSpacing; }
-  void SetSpacing(int value);
   bool Transparent() const { return FTransparent; }
   void SetTransparent(bool value);
   // The state the button is drawn in: up, disabled, down or exclusive (down in a group).
   TButtonState State() const { return FState; }
   // The mouse is pressed on the button and has not been let go.
   bool IsDragging() const { return FDragging; }
-  TButtonGlyph* ButtonGlyph() const { return FGlyph.get(); }
   void Click() override;
 
  protected:
@@ -70,14 +56,10 @@ class TSpeedButton : public TGraphicControl {
   void CMFontChangedSpeed(TMessage& message);
 
  private:
-  std::unique_ptr<TButtonGlyph> FGlyph;
   bool FAllowAllUp = false;
   int FGroupIndex = 0;
   bool FDown = false;
   bool FFlat = false;
-  TButtonLayout FLayout = blGlyphLeft;
-  int FMargin = -1;
-  int FSpacing = 4;
   bool FTransparent = true;
   TButtonState FState = bsUp;
   bool FDragging = false;

@@ -328,11 +328,6 @@ void TWinControl::RecreateWnd() {
 
 void TWinControl::CMRecreateWnd(TMessage&) {
   const bool wasFocused = Focused();
-  FRecreating = true;
-  struct Reset {
-    TWinControl* c;
-    ~Reset() { c->FRecreating = false; }
-  } reset{this};
   DestroyHandle();
   UpdateControlState();
   if (wasFocused && FHandle) ::SetFocus(FHandle);

@@ -313,8 +313,6 @@ class TWinControl : public TControl {
   bool FTrackingMouse = false;
   IDropTarget* FDropTarget = nullptr;  // one reference held
   int FReadTabOrder = -1;  // the TabOrder read from a definition, applied once the siblings are there
-  // Where text, children and size went while the window was re-created.
-  bool FRecreating = false;
 };
 
 // The toolkit control that owns `wnd` (a window of this process); nil for any other window.

@@ -1,8 +1,9 @@
-// Buttons with glyphs: the glyph object's layout and state images, speed buttons in groups and under
-// the mouse, and bitmap buttons with their kinds and owner drawing.
+// Buttons with glyphs: the glyph object's placement, layout and state images, speed buttons in groups and
+// under the mouse, and bitmap buttons with their kinds and owner drawing.
 #include <gtest/gtest.h>
 
 #include "tests/support/Table.h"
+#include "toolkit/classes/PropAccess.h"
 #include "toolkit/controls/BitBtn.h"
 #include "toolkit/controls/SpeedButton.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
@@ -84,10 +85,49 @@ TEST(ButtonGlyph, StateImagesAreMadeOnDemandWithAnEmbossedDisabledLook) {
   EXPECT_EQ(glyph.GlyphSize().cx, 16);
 }
 
+TEST(ButtonGlyph, PlacementChangesAreAnnouncedOnce) {
+  TButtonGlyph glyph;
+  controlstest::TEventCounter changes;
+  glyph.OnChange = TNotifyEvent(&changes, &controlstest::TEventCounter::Notify);
+  glyph.SetLayout(blGlyphTop);
+  glyph.SetLayout(blGlyphTop);
+  glyph.SetMargin(2);
+  glyph.SetMargin(2);
+  glyph.SetMargin(-2);  // refused: -1 is the least margin
+  glyph.SetSpacing(-1);
+  glyph.SetSpacing(-1);
+  EXPECT_EQ(changes.Count, 3);
+  EXPECT_EQ(glyph.Layout(), blGlyphTop);
+  EXPECT_EQ(glyph.Margin(), 2);
+  EXPECT_EQ(glyph.Spacing(), -1);
+}
+
 class Buttons : public controlstest::TFormTest {
  protected:
   Buttons() : TFormTest(tk::Rect(80, 80, 380, 280)) {}
 };
+
+// Both buttons publish their glyph's placement: its defaults are the published ones, and a value set by
+// name is the one the glyph draws with.
+TEST_F(Buttons, PublishedPlacementIsTheGlyphs) {
+  auto* speed = Add<TSpeedButton>(Rect(0, 0, 25, 25));
+  auto* bit = Add<TBitBtn>(Rect(30, 0, 105, 25));
+  const struct {
+    const char* name;
+    TObject* button;
+    TButtonGlyph* glyph;
+  } rows[] = {{"speed button", speed, speed->ButtonGlyph()}, {"bitmap button", bit, bit->ButtonGlyph()}};
+  testsupport::ForEachRow(rows, [](const auto& row) {
+    for (const char* prop : {"Layout", "Margin", "Spacing"})
+      EXPECT_TRUE(IsDefaultPropValue(row.button, FindPropInfo(row.button, prop))) << prop;
+    SetEnumProp(row.button, "Layout", "blGlyphBottom");
+    SetOrdProp(row.button, "Margin", 3);
+    SetOrdProp(row.button, "Spacing", -1);
+    EXPECT_EQ(row.glyph->Layout(), blGlyphBottom);
+    EXPECT_EQ(row.glyph->Margin(), 3);
+    EXPECT_EQ(row.glyph->Spacing(), -1);
+  });
+}
 
 TEST_F(Buttons, SpeedButtonsOfAGroupKeepOneDown) {
   auto* first = Add<TSpeedButton>(Rect(0, 0, 25, 25));
