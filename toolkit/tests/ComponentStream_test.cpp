@@ -1,6 +1,6 @@
 // Component streams: a tree with every property kind written and read back equal, the classic byte
-// layout, value forms written by other programs, references and Loaded, and the errors of malformed,
-// truncated and hostile streams.
+// layout, value forms written by other programs, references and Loaded, a descendant clearing what its
+// ancestor set, and the errors of malformed, truncated and hostile streams.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/support/Table.h"
+#include "toolkit/classes/ObjectText.h"
 #include "toolkit/classes/PropAccess.h"
 #include "toolkit/classes/Reader.h"
 #include "toolkit/classes/Writer.h"
@@ -30,6 +31,14 @@ std::vector<Byte> Write(TComponent* root) {
   TMemoryStream stream;
   WriteComponent(&stream, root);
   return Bytes(stream);
+}
+
+std::string AsText(const std::vector<Byte>& bytes) {
+  TMemoryStream binary, text;
+  binary.WriteBuffer(bytes.data(), static_cast<Longint>(bytes.size()));
+  binary.SetPosition(0);
+  ObjectBinaryToText(&binary, &text);
+  return std::string(static_cast<const char*>(text.Memory()), static_cast<size_t>(text.Size()));
 }
 
 // Reads a whole stream into `root`, or into a new root when nil.
@@ -248,6 +257,37 @@ TEST_F(ComponentStreamTest, ReadingIntoAnExistingRootKeepsItsClassAndSetsItsValu
   EXPECT_EQ(target.ComponentCount(), 3);
   EXPECT_EQ(As<TWidget>(target.FindComponent("Panel1"))->FOnClick,
             TNotifyEvent(&target, &TTestForm::ButtonClick));
+}
+
+TEST_F(ComponentStreamTest, ADescendantWritesNilWhereItClearedItsAncestorsHandlerOrReference) {
+  auto ancestor = BuildSampleForm();
+  auto descendant = BuildSampleForm();
+  auto* panel = As<TWidget>(descendant->FindComponent("Panel1"));
+  panel->FOnClick = TNotifyEvent();
+  panel->SetBuddy(nullptr);
+  // Cleared where the ancestor has none either: nothing to write.
+  As<TWidget>(ancestor->FindComponent("Button1"))->SetBuddy(nullptr);
+  As<TWidget>(descendant->FindComponent("Button1"))->SetBuddy(nullptr);
+  TMemoryStream stream;
+  WriteDescendent(&stream, descendant.get(), ancestor.get());
+  const auto written = Bytes(stream);
+  EXPECT_EQ(AsText(written),
+            "inherited Form1: TTestForm\r\n"
+            "  inherited Timer1: TTicker\r\n"
+            "  end\r\n"
+            "  inherited Panel1: TWidget\r\n"
+            "    Buddy = nil\r\n"
+            "    OnClick = nil\r\n"
+            "    inherited Button1: TWidget\r\n"
+            "    end\r\n"
+            "  end\r\n"
+            "end\r\n");
+
+  auto rebuilt = BuildSampleForm();
+  Read(written, rebuilt.get());
+  auto* rebuiltPanel = As<TWidget>(rebuilt->FindComponent("Panel1"));
+  EXPECT_FALSE(rebuiltPanel->FOnClick);
+  EXPECT_EQ(rebuiltPanel->Buddy(), nullptr);
 }
 
 struct BadStream {
