@@ -1,6 +1,7 @@
 // Component streams: a tree with every property kind written and read back equal, the classic byte
 // layout, value forms written by other programs, references and Loaded, a descendant clearing what its
-// ancestor set, and the errors of malformed, truncated and hostile streams.
+// ancestor set, the methods events name inside an inline record, and the errors of malformed, truncated and
+// hostile streams.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -39,6 +40,14 @@ std::string AsText(const std::vector<Byte>& bytes) {
   binary.SetPosition(0);
   ObjectBinaryToText(&binary, &text);
   return std::string(static_cast<const char*>(text.Memory()), static_cast<size_t>(text.Size()));
+}
+
+std::vector<Byte> FromText(std::string_view text) {
+  TMemoryStream input, binary;
+  input.WriteBuffer(text.data(), static_cast<Longint>(text.size()));
+  input.SetPosition(0);
+  ObjectTextToBinary(&input, &binary);
+  return Bytes(binary);
 }
 
 // Reads a whole stream into `root`, or into a new root when nil.
@@ -288,6 +297,22 @@ TEST_F(ComponentStreamTest, ADescendantWritesNilWhereItClearedItsAncestorsHandle
   auto* rebuiltPanel = As<TWidget>(rebuilt->FindComponent("Panel1"));
   EXPECT_FALSE(rebuiltPanel->FOnClick);
   EXPECT_EQ(rebuiltPanel->Buddy(), nullptr);
+}
+
+TEST_F(ComponentStreamTest, EventsInAnInlineRecordNameTheInlineComponentsMethodsBeforeTheRoots) {
+  const std::string text =
+      "object Form1: TDerivedForm\r\n"
+      "  inline Frame1: TTestForm\r\n"
+      "    OnClick = ButtonClick\r\n"
+      "    OnChange = ExtraClick\r\n"
+      "  end\r\n"
+      "end\r\n";
+  std::unique_ptr<TDerivedForm, void (*)(TObject*)> form(As<TDerivedForm>(Read(FromText(text))), Free);
+  auto* frame = As<TTestForm>(form->FindComponent("Frame1"));
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->FOnClick, TNotifyEvent(frame, &TTestForm::ButtonClick));
+  EXPECT_EQ(frame->FOnChange, TNotifyEvent(form.get(), &TDerivedForm::ExtraClick));
+  EXPECT_EQ(AsText(Write(form.get())), text);
 }
 
 struct BadStream {
