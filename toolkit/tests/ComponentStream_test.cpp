@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "tests/support/Table.h"
-#include "toolkit/classes/ObjectText.h"
 #include "toolkit/classes/PropAccess.h"
 #include "toolkit/classes/Reader.h"
 #include "toolkit/classes/Writer.h"
@@ -32,22 +31,6 @@ std::vector<Byte> Write(TComponent* root) {
   TMemoryStream stream;
   WriteComponent(&stream, root);
   return Bytes(stream);
-}
-
-std::string AsText(const std::vector<Byte>& bytes) {
-  TMemoryStream binary, text;
-  binary.WriteBuffer(bytes.data(), static_cast<Longint>(bytes.size()));
-  binary.SetPosition(0);
-  ObjectBinaryToText(&binary, &text);
-  return std::string(static_cast<const char*>(text.Memory()), static_cast<size_t>(text.Size()));
-}
-
-std::vector<Byte> FromText(std::string_view text) {
-  TMemoryStream input, binary;
-  input.WriteBuffer(text.data(), static_cast<Longint>(text.size()));
-  input.SetPosition(0);
-  ObjectTextToBinary(&input, &binary);
-  return Bytes(binary);
 }
 
 // Reads a whole stream into `root`, or into a new root when nil.
@@ -280,7 +263,7 @@ TEST_F(ComponentStreamTest, ADescendantWritesNilWhereItClearedItsAncestorsHandle
   TMemoryStream stream;
   WriteDescendent(&stream, descendant.get(), ancestor.get());
   const auto written = Bytes(stream);
-  EXPECT_EQ(AsText(written),
+  EXPECT_EQ(BinaryToText(written),
             "inherited Form1: TTestForm\r\n"
             "  inherited Timer1: TTicker\r\n"
             "  end\r\n"
@@ -307,12 +290,12 @@ TEST_F(ComponentStreamTest, EventsInAnInlineRecordNameTheInlineComponentsMethods
       "    OnChange = ExtraClick\r\n"
       "  end\r\n"
       "end\r\n";
-  std::unique_ptr<TDerivedForm, void (*)(TObject*)> form(As<TDerivedForm>(Read(FromText(text))), Free);
+  std::unique_ptr<TDerivedForm, void (*)(TObject*)> form(As<TDerivedForm>(Read(TextToBinary(text))), Free);
   auto* frame = As<TTestForm>(form->FindComponent("Frame1"));
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(frame->FOnClick, TNotifyEvent(frame, &TTestForm::ButtonClick));
   EXPECT_EQ(frame->FOnChange, TNotifyEvent(form.get(), &TDerivedForm::ExtraClick));
-  EXPECT_EQ(AsText(Write(form.get())), text);
+  EXPECT_EQ(BinaryToText(Write(form.get())), text);
 }
 
 struct BadStream {
