@@ -2,6 +2,8 @@
 // format: signature, value types and record flags.
 #pragma once
 
+#include <array>
+
 #include "toolkit/classes/Set.h"
 #include "toolkit/rtl/Events.h"
 #include "toolkit/rtl/Object.h"
@@ -79,6 +81,13 @@ class TFiler : public TObject {
   bool IgnoreChildren = false;
 
  protected:
+  // The components whose published methods events are named from, in the order they are looked in: the
+  // lookup root (inside an inline record, the inline component), then the root; nil where there is none
+  // or it is the lookup root again.
+  std::array<TComponent*, 2> MethodRoots() const {
+    return {FLookupRoot, FRoot != FLookupRoot ? FRoot : nullptr};
+  }
+
   TStream* FStream;  // borrowed
   TComponent* FRoot = nullptr;
   TComponent* FLookupRoot = nullptr;

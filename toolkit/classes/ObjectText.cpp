@@ -9,6 +9,7 @@
 #include "toolkit/rtl/Conversions.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/FloatToText.h"
+#include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/StrUtils.h"
 #include "toolkit/rtl/Stream.h"
 
@@ -22,12 +23,47 @@ constexpr int MaxTextDepth = 64;
 constexpr size_t StringChunk = 64;
 constexpr size_t BinaryLine = 32;
 
+struct TLeaveLevel {
+  int& depth;
+  void operator()() const { --depth; }
+};
+using TNestGuard = ScopeGuard<TLeaveLevel>;
+
+// Counts one more level of nesting for the length of a scope, bounding the recursion of nested records
+// and values; `tooDeep` raises past MaxTextDepth.
+template <class TooDeep>
+TNestGuard Nest(int& depth, TooDeep tooDeep) {
+  if (++depth > MaxTextDepth) tooDeep();
+  return TNestGuard(TLeaveLevel{depth});
+}
+
+// The suffix of a float in the text tells its value type: s single, c currency, d date; a float without
+// one is extended.
+struct TFloatSuffix {
+  char Suffix;
+  TValueType Type;
+};
+constexpr TFloatSuffix kFloatSuffixes[] = {{'s', vaSingle}, {'c', vaCurrency}, {'d', vaDate}};
+
+TValueType FloatValueType(char suffix) {
+  for (const TFloatSuffix& f : kFloatSuffixes)
+    if (f.Suffix == suffix) return f.Type;
+  return vaExtended;
+}
+
+// Empty for the types without suffix (extended and double).
+AnsiString FloatSuffix(TValueType type) {
+  for (const TFloatSuffix& f : kFloatSuffixes)
+    if (f.Type == type) return AnsiString(1, f.Suffix);
+  return {};
+}
+
 class TTextToBinary {
  public:
   TTextToBinary(TParser& parser, TWriter& writer) : p_(parser), w_(writer) {}
 
   void ConvertObject() {
-    Nest nest(*this);
+    const auto nest = Nested();
     TFilerFlags flags;
     if (p_.TokenSymbolIs("inherited"))
       flags.Include(ffInherited);
@@ -69,14 +105,10 @@ class TTextToBinary {
   }
 
  private:
-  // Bounds the recursion of nested records and values.
-  struct Nest {
-    explicit Nest(TTextToBinary& c) : c_(c) {
-      if (++c_.depth_ > MaxTextDepth) c_.p_.Error(STooDeep);
-    }
-    ~Nest() { --c_.depth_; }
-    TTextToBinary& c_;
-  };
+  // One level deeper for the length of the caller's scope.
+  TNestGuard Nested() {
+    return Nest(depth_, [this] { p_.Error(STooDeep); });
+  }
 
   bool IsObjectStart() const {
     return p_.TokenSymbolIs("object") || p_.TokenSymbolIs("inherited") || p_.TokenSymbolIs("inline");
@@ -91,95 +123,119 @@ class TTextToBinary {
     ConvertValue();
   }
 
+  // One value, leaving the parser at the token after it.
   void ConvertValue() {
-    Nest nest(*this);
+    const auto nest = Nested();
     switch (p_.Token()) {
       case toString:
-      case toWString: {
-        AnsiString narrow;
-        WideString wide;
-        bool isWide = false;
-        for (;;) {
-          narrow += p_.TokenString();
-          wide += p_.TokenWideString();
-          isWide = isWide || p_.Token() == toWString;
-          if (p_.NextToken() != '+') break;
-          if (p_.NextToken() != toWString) p_.CheckToken(toString);
-        }
-        if (isWide)
-          w_.WriteWideString(wide);
-        else
-          w_.WriteString(narrow);
-        return;
-      }
+      case toWString:
+        return ConvertString();
       case toInteger:
         w_.WriteInteger(p_.TokenInt());
         break;
       case toFloat:
-        switch (p_.FloatType()) {
-          case 's':
-            w_.WriteSingle(static_cast<float>(p_.TokenFloat()));
-            break;
-          case 'c':
-            w_.WriteCurrency(p_.TokenFloat());
-            break;
-          case 'd':
-            w_.WriteDate(p_.TokenFloat());
-            break;
-          default:
-            w_.WriteFloat(p_.TokenFloat());
-        }
+        ConvertFloat();
         break;
       case toSymbol:
         w_.WriteIdent(p_.TokenComponentIdent());
         break;
       case '[':
-        w_.WriteValue(vaSet);
-        if (p_.NextToken() != ']') {
-          for (;;) {
-            p_.CheckToken(toSymbol);
-            w_.WriteStr(p_.TokenString());
-            if (p_.NextToken() == ']') break;
-            p_.CheckToken(',');
-            p_.NextToken();
-          }
-        }
-        w_.WriteStr("");
+        ConvertSet();
         break;
       case '(':
-        w_.WriteListBegin();
-        p_.NextToken();
-        while (p_.Token() != ')') ConvertValue();
-        w_.WriteListEnd();
+        ConvertList();
         break;
       case '{':
         w_.WriteBinary(p_.HexToBinary());
         break;
       case '<':
-        w_.WriteValue(vaCollection);
-        p_.NextToken();
-        while (p_.Token() != '>') {
-          p_.CheckTokenSymbol("item");
-          p_.NextToken();
-          if (p_.Token() == '[') {
-            p_.NextToken();
-            p_.CheckToken(toInteger);
-            w_.WriteInteger(p_.TokenInt());
-            p_.NextToken();
-            p_.CheckToken(']');
-            p_.NextToken();
-          }
-          w_.WriteListBegin();
-          while (!p_.TokenSymbolIs("end")) ConvertProperty();
-          w_.WriteListEnd();
-          p_.NextToken();
-        }
-        w_.WriteListEnd();
+        ConvertCollection();
         break;
       default:
         p_.Error(SInvalidPropertyValueText);
     }
+    // Past the value's last token: the number, the symbol or the closing bracket.
     p_.NextToken();
+  }
+
+  // Strings joined with "+"; wide when any part is. Reads on to the token after the last part.
+  void ConvertString() {
+    AnsiString narrow;
+    WideString wide;
+    bool isWide = false;
+    for (;;) {
+      narrow += p_.TokenString();
+      wide += p_.TokenWideString();
+      isWide = isWide || p_.Token() == toWString;
+      if (p_.NextToken() != '+') break;
+      if (p_.NextToken() != toWString) p_.CheckToken(toString);
+    }
+    if (isWide)
+      w_.WriteWideString(wide);
+    else
+      w_.WriteString(narrow);
+  }
+
+  void ConvertFloat() {
+    switch (FloatValueType(p_.FloatType())) {
+      case vaSingle:
+        w_.WriteSingle(static_cast<float>(p_.TokenFloat()));
+        break;
+      case vaCurrency:
+        w_.WriteCurrency(p_.TokenFloat());
+        break;
+      case vaDate:
+        w_.WriteDate(p_.TokenFloat());
+        break;
+      default:
+        w_.WriteFloat(p_.TokenFloat());
+    }
+  }
+
+  // [a, b]: the element names, an empty name ending them.
+  void ConvertSet() {
+    w_.WriteValue(vaSet);
+    if (p_.NextToken() != ']') {
+      for (;;) {
+        p_.CheckToken(toSymbol);
+        w_.WriteStr(p_.TokenString());
+        if (p_.NextToken() == ']') break;
+        p_.CheckToken(',');
+        p_.NextToken();
+      }
+    }
+    w_.WriteStr("");
+  }
+
+  // (a b c): values of any type.
+  void ConvertList() {
+    w_.WriteListBegin();
+    p_.NextToken();
+    while (p_.Token() != ')') ConvertValue();
+    w_.WriteListEnd();
+  }
+
+  // <item [order] properties end ...>: each item's properties in a list of its own.
+  void ConvertCollection() {
+    w_.WriteValue(vaCollection);
+    p_.NextToken();
+    while (p_.Token() != '>') {
+      p_.CheckTokenSymbol("item");
+      p_.NextToken();
+      if (p_.Token() == '[') {
+        p_.NextToken();
+        p_.CheckToken(toInteger);
+        w_.WriteInteger(p_.TokenInt());
+        p_.NextToken();
+        p_.CheckToken(']');
+        p_.NextToken();
+      }
+      w_.WriteListBegin();
+      while (!p_.TokenSymbolIs("end")) ConvertProperty();
+      w_.WriteListEnd();
+      p_.NextToken();
+    }
+    w_.WriteListEnd();
   }
 
   TParser& p_;
@@ -236,12 +292,20 @@ AnsiString QuoteString(std::u16string_view codes, bool wide, const AnsiString& i
   return out;
 }
 
+// The bytes of an 8-bit string as character codes, as they are: the text shows bytes, not characters of
+// a code page.
+WideString ByteCodes(const AnsiString& s) {
+  WideString codes(s.size(), u'\0');
+  for (size_t i = 0; i < s.size(); ++i) codes[i] = static_cast<unsigned char>(s[i]);
+  return codes;
+}
+
 class TBinaryToText {
  public:
   TBinaryToText(TReader& reader, TStream* output) : r_(reader), out_(output) {}
 
   void ConvertObject(const AnsiString& indent) {
-    Nest nest(*this);
+    const auto nest = Nested();
     TFilerFlags flags;
     int position = 0;
     r_.ReadPrefix(flags, position);
@@ -261,13 +325,10 @@ class TBinaryToText {
   }
 
  private:
-  struct Nest {
-    explicit Nest(TBinaryToText& c) : c_(c) {
-      if (++c_.depth_ > MaxTextDepth) TReader::ReadError(SNestingTooDeep);
-    }
-    ~Nest() { --c_.depth_; }
-    TBinaryToText& c_;
-  };
+  // One level deeper for the length of the caller's scope.
+  TNestGuard Nested() {
+    return Nest(depth_, [] { TReader::ReadError(SNestingTooDeep); });
+  }
 
   void Write(std::string_view text) { out_->WriteBuffer(text.data(), static_cast<Longint>(text.size())); }
 
@@ -277,102 +338,100 @@ class TBinaryToText {
     Write("\r\n");
   }
 
+  // One value; `indent` starts the lines of a value that takes several.
   void ConvertValue(const AnsiString& indent) {
-    Nest nest(*this);
+    const auto nest = Nested();
     switch (r_.NextValue()) {
       case vaList:
-        r_.ReadValue();
-        Write("(");
-        if (r_.EndOfList()) {
-          r_.ReadListEnd();
-          Write(")");
-          break;
-        }
-        while (!r_.EndOfList()) {
-          Write("\r\n" + indent);
-          ConvertValue(indent + "  ");
-        }
-        r_.ReadListEnd();
-        Write(")");
-        break;
+        return ConvertList(indent);
       case vaInt8:
       case vaInt16:
       case vaInt32:
       case vaInt64:
-        Write(IntToStr(r_.ReadInt64()));
-        break;
+        return Write(IntToStr(r_.ReadInt64()));
       case vaExtended:
       case vaDouble:
-        Write(FloatText(r_.ReadFloat()));
-        break;
       case vaSingle:
-        Write(FloatText(r_.ReadFloat(), true) + "s");
-        break;
       case vaCurrency:
-        Write(FloatText(r_.ReadFloat()) + "c");
-        break;
       case vaDate:
-        Write(FloatText(r_.ReadFloat()) + "d");
-        break;
+        return ConvertFloat();
       case vaString:
-      case vaLString: {
-        const AnsiString s = r_.ReadString();
-        WideString codes(s.size(), u'\0');
-        for (size_t i = 0; i < s.size(); ++i) codes[i] = static_cast<unsigned char>(s[i]);
-        Write(QuoteString(codes, false, indent));
-        break;
-      }
+      case vaLString:
+        return Write(QuoteString(ByteCodes(r_.ReadString()), false, indent));
       case vaWString:
       case vaUTF8String:
-        Write(QuoteString(r_.ReadWideString(), true, indent));
-        break;
+        return Write(QuoteString(r_.ReadWideString(), true, indent));
       case vaIdent:
       case vaFalse:
       case vaTrue:
       case vaNil:
       case vaNull:
-        Write(r_.ReadIdent());
-        break;
-      case vaBinary: {
-        const std::vector<Byte> bytes = r_.ReadBinary();
-        Write("{");
-        for (size_t i = 0; i < bytes.size(); i += BinaryLine) {
-          Write("\r\n" + indent);
-          AnsiString line;
-          for (size_t j = i; j < bytes.size() && j < i + BinaryLine; ++j)
-            line += IntToHex(static_cast<unsigned>(bytes[j]), 2);
-          Write(line);
-        }
-        Write("}");
-        break;
-      }
-      case vaSet: {
-        r_.ReadValue();
-        AnsiString names;
-        for (AnsiString name = r_.ReadStr(); !name.empty(); name = r_.ReadStr())
-          names += (names.empty() ? "" : ", ") + name;
-        Write("[" + names + "]");
-        break;
-      }
+        return Write(r_.ReadIdent());
+      case vaBinary:
+        return ConvertBinary(indent);
+      case vaSet:
+        return ConvertSet();
       case vaCollection:
-        r_.ReadValue();
-        Write("<");
-        while (!r_.EndOfList()) {
-          Write("\r\n" + indent + "item");
-          if (r_.NextValue() == vaInt8 || r_.NextValue() == vaInt16 || r_.NextValue() == vaInt32)
-            Write(" [" + IntToStr(r_.ReadInteger()) + "]");
-          Write("\r\n");
-          r_.ReadListBegin();
-          while (!r_.EndOfList()) ConvertProperty(indent + "  ");
-          r_.ReadListEnd();
-          Write(indent + "end");
-        }
-        r_.ReadListEnd();
-        Write(">");
-        break;
+        return ConvertCollection(indent);
       default:
         TReader::ReadError(SInvalidImage);
     }
+  }
+
+  // One value per line; "()" when empty.
+  void ConvertList(const AnsiString& indent) {
+    r_.ReadValue();
+    Write("(");
+    while (!r_.EndOfList()) {
+      Write("\r\n" + indent);
+      ConvertValue(indent + "  ");
+    }
+    r_.ReadListEnd();
+    Write(")");
+  }
+
+  void ConvertFloat() {
+    const TValueType type = r_.NextValue();
+    Write(FloatText(r_.ReadFloat(), type == vaSingle) + FloatSuffix(type));
+  }
+
+  // {hex}: BinaryLine bytes a line.
+  void ConvertBinary(const AnsiString& indent) {
+    const std::vector<Byte> bytes = r_.ReadBinary();
+    Write("{");
+    for (size_t i = 0; i < bytes.size(); i += BinaryLine) {
+      Write("\r\n" + indent);
+      AnsiString line;
+      for (size_t j = i; j < bytes.size() && j < i + BinaryLine; ++j)
+        line += IntToHex(static_cast<unsigned>(bytes[j]), 2);
+      Write(line);
+    }
+    Write("}");
+  }
+
+  void ConvertSet() {
+    r_.ReadValue();
+    AnsiString names;
+    for (AnsiString name = r_.ReadStr(); !name.empty(); name = r_.ReadStr())
+      names += (names.empty() ? "" : ", ") + name;
+    Write("[" + names + "]");
+  }
+
+  void ConvertCollection(const AnsiString& indent) {
+    r_.ReadValue();
+    Write("<");
+    while (!r_.EndOfList()) {
+      Write("\r\n" + indent + "item");
+      if (r_.NextValue() == vaInt8 || r_.NextValue() == vaInt16 || r_.NextValue() == vaInt32)
+        Write(" [" + IntToStr(r_.ReadInteger()) + "]");
+      Write("\r\n");
+      r_.ReadListBegin();
+      while (!r_.EndOfList()) ConvertProperty(indent + "  ");
+      r_.ReadListEnd();
+      Write(indent + "end");
+    }
+    r_.ReadListEnd();
+    Write(">");
   }
 
   TReader& r_;

@@ -439,96 +439,115 @@ Cardinal TReader::ReadSet(const TTypeInfo* setType) {
 }
 
 void TReader::ReadPropValue(TPersistent* instance, const TPropInfo* prop) {
-  const TTypeInfo* type = prop->PropType;
-  if (!prop->SetProc && type->Kind != tkClass) ReadError(SReadOnlyProperty);
-  auto setOrd = [&](Int64 value) {
-    if (!OrdValueInRange(prop, value)) PropValueError();
-    SetOrdProp(instance, prop, value);
-  };
-  switch (type->Kind) {
-    case tkInteger: {
-      Int64 value;
-      if (NextValue() == vaIdent) {
-        const AnsiString ident = ReadIdent();
-        Longint v = 0;
-        const TIdentToInt toInt = FindIdentToInt(type);
-        if (!toInt || !toInt(ident, v)) PropValueError();
-        value = v;
-      } else {
-        value = ReadInteger();
-      }
-      // Unsigned 32-bit values are stored with their bit pattern.
-      if (type->OrdType == otULong) value = static_cast<Cardinal>(value);
-      setOrd(value);
-      break;
-    }
-    case tkChar:
-      setOrd(static_cast<unsigned char>(ReadChar()));
-      break;
-    case tkWChar:
-      setOrd(ReadWideChar());
-      break;
-    case tkEnumeration: {
-      const int value = GetEnumValue(type, ReadIdent());
-      if (value < 0) PropValueError();
-      setOrd(value);
-      break;
-    }
-    case tkSet:
-      setOrd(ReadSet(type));
-      break;
-    case tkInt64:
-      setOrd(ReadInt64());
-      break;
+  const TTypeKind kind = prop->PropType->Kind;
+  // An object's own properties, or its items, are read into it even without a setter.
+  if (!prop->SetProc && kind != tkClass) ReadError(SReadOnlyProperty);
+  if (IsOrdinalKind(kind)) return ReadOrdProp(instance, prop);
+  switch (kind) {
     case tkFloat:
-      SetFloatProp(instance, prop, ReadFloat());
-      break;
+      return SetFloatProp(instance, prop, ReadFloat());
     case tkLString:
-      SetStrProp(instance, prop, ReadString());
-      break;
+      return SetStrProp(instance, prop, ReadString());
     case tkWString:
-      SetWideStrProp(instance, prop, ReadWideString());
-      break;
+      return SetWideStrProp(instance, prop, ReadWideString());
+    case tkMethod:
+      return ReadMethodProp(instance, prop);
     case tkClass:
-      switch (NextValue()) {
-        case vaNil:
-          ReadValue();
-          if (!prop->SetProc) ReadError(SReadOnlyProperty);
-          SetObjectProp(instance, prop, nullptr);
-          break;
-        case vaCollection: {
-          ReadValue();
-          TObject* value = GetObjectProp(instance, prop);
-          if (!Is<TCollection>(value)) PropValueError();
-          ReadCollection(static_cast<TCollection*>(value));
-          break;
-        }
-        case vaIdent:
-          if (!prop->SetProc) ReadError(SReadOnlyProperty);
-          FFixups.push_back({instance, prop, ReadIdent(), FLookupRoot});
-          if (!FFixupsActive) ResolveFixups();
-          break;
-        default:
-          PropValueError();
-      }
-      break;
-    case tkMethod: {
-      if (NextValue() == vaNil) {
-        ReadValue();
-        SetMethodProp(instance, prop, TMethod());
-        break;
-      }
-      const AnsiString name = ReadIdent();
-      // Inside an inline record the inline component's own methods come first, then the root's.
-      TMethod method = FLookupRoot && FLookupRoot != FRoot ? MethodAddress(FLookupRoot, name) : TMethod();
-      if (!method.Assigned() && FRoot) method = MethodAddress(FRoot, name);
-      if (!method.Assigned() || method.Type() != type) PropValueError();
-      SetMethodProp(instance, prop, method);
-      break;
-    }
+      return ReadObjectProp(instance, prop);
     default:
       PropValueError();
   }
+}
+
+void TReader::ReadOrdProp(TPersistent* instance, const TPropInfo* prop) {
+  const Int64 value = ReadOrdValue(prop->PropType);
+  if (!OrdValueInRange(prop, value)) PropValueError();
+  SetOrdProp(instance, prop, value);
+}
+
+Int64 TReader::ReadOrdValue(const TTypeInfo* type) {
+  switch (type->Kind) {
+    case tkInteger:
+      return ReadIntegerValue(type);
+    case tkChar:
+      return static_cast<unsigned char>(ReadChar());
+    case tkWChar:
+      return ReadWideChar();
+    case tkEnumeration: {
+      const int value = GetEnumValue(type, ReadIdent());
+      if (value < 0) PropValueError();
+      return value;
+    }
+    case tkSet:
+      return ReadSet(type);
+    case tkInt64:
+      return ReadInt64();
+    default:
+      PropValueError();
+  }
+}
+
+Int64 TReader::ReadIntegerValue(const TTypeInfo* type) {
+  Int64 value;
+  if (NextValue() == vaIdent) {
+    const AnsiString ident = ReadIdent();
+    Longint v = 0;
+    const TIdentToInt toInt = FindIdentToInt(type);
+    if (!toInt || !toInt(ident, v)) PropValueError();
+    value = v;
+  } else {
+    value = ReadInteger();
+  }
+  // Unsigned 32-bit values are stored with their bit pattern.
+  if (type->OrdType == otULong) value = static_cast<Cardinal>(value);
+  return value;
+}
+
+void TReader::ReadMethodProp(TPersistent* instance, const TPropInfo* prop) {
+  if (NextValue() == vaNil) {
+    ReadValue();
+    SetMethodProp(instance, prop, TMethod());
+    return;
+  }
+  const TMethod method = FindMethod(ReadIdent());
+  if (!method.Assigned() || method.Type() != prop->PropType) PropValueError();
+  SetMethodProp(instance, prop, method);
+}
+
+TMethod TReader::FindMethod(const AnsiString& name) {
+  for (TComponent* root : MethodRoots())
+    if (const TMethod method = root ? MethodAddress(root, name) : TMethod(); method.Assigned()) return method;
+  return {};
+}
+
+void TReader::ReadObjectProp(TPersistent* instance, const TPropInfo* prop) {
+  switch (NextValue()) {
+    case vaNil:
+      ReadValue();
+      if (!prop->SetProc) ReadError(SReadOnlyProperty);
+      SetObjectProp(instance, prop, nullptr);
+      break;
+    case vaCollection: {
+      ReadValue();
+      TObject* value = GetObjectProp(instance, prop);
+      if (!Is<TCollection>(value)) PropValueError();
+      ReadCollection(static_cast<TCollection*>(value));
+      break;
+    }
+    case vaIdent:
+      if (!prop->SetProc) ReadError(SReadOnlyProperty);
+      ReadReferenceProp(instance, prop);
+      break;
+    default:
+      PropValueError();
+  }
+}
+
+void TReader::ReadReferenceProp(TPersistent* instance, const TPropInfo* prop) {
+  // The component may come later in the stream: the reference is resolved at the end of the outermost
+  // ReadData, or at once outside one.
+  FFixups.push_back({instance, prop, ReadIdent(), FLookupRoot});
+  if (!FFixupsActive) ResolveFixups();
 }
 
 void TReader::ReadCollection(TCollection* collection) {

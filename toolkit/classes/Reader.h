@@ -132,7 +132,17 @@ class TReader : public TFiler {
   // Reads a 4-byte length and checks that `unit` bytes of each fit in the rest of the stream.
   Longint ReadLength(int unit);
   void ReadPropValue(TPersistent* instance, const TPropInfo* prop);
+  void ReadOrdProp(TPersistent* instance, const TPropInfo* prop);
+  Int64 ReadOrdValue(const TTypeInfo* type);
+  // A number, or an identifier the type has for one (a colour name).
+  Int64 ReadIntegerValue(const TTypeInfo* type);
   Cardinal ReadSet(const TTypeInfo* setType);
+  void ReadMethodProp(TPersistent* instance, const TPropInfo* prop);
+  // The method an event names, from the roots that publish handlers; unassigned when none has it.
+  TMethod FindMethod(const AnsiString& name);
+  // Nil, a collection's items, or a component reference by name.
+  void ReadObjectProp(TPersistent* instance, const TPropInfo* prop);
+  void ReadReferenceProp(TPersistent* instance, const TPropInfo* prop);
   TComponentClass FindComponentClass(const AnsiString& name);
   TComponent* ResolveReference(const AnsiString& name, TComponent* lookupRoot);
   void ResolveFixups();

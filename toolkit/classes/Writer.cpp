@@ -4,7 +4,10 @@
 
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <optional>
+#include <type_traits>
 
 #include "toolkit/classes/Extended.h"
 #include "toolkit/classes/PropAccess.h"
@@ -12,6 +15,7 @@
 #include "toolkit/rtl/Endian.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/MemoryStream.h"
+#include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/StrUtils.h"
 
 namespace tk {
@@ -29,6 +33,26 @@ AnsiString ReferenceName(TComponent* c, TComponent* lookupRoot) {
   if (c->Owner() && !c->Owner()->Name().empty()) return c->Owner()->Name() + "." + c->Name();
   return {};
 }
+
+// Whether a property can stay out of the stream because a reader ends with the same value without it:
+// the ancestor's value where the ancestor has the property (`ancestorValue` reads it), else the value the
+// property starts with (`initial`; none for a property that declares no default). `same` compares two
+// values as the stream shows them.
+template <class T, class AncestorValue, class Same = std::equal_to<>>
+bool IsDefaultValue(const T& value, TPersistent* ancestor, AncestorValue ancestorValue,
+                    const std::type_identity_t<std::optional<T>>& initial, Same same = {}) {
+  if (ancestor) return same(value, ancestorValue(ancestor));
+  return initial && same(value, *initial);
+}
+
+// The object as a T; nil when it is nil or of another class.
+template <class T>
+T* AsOrNil(TObject* obj) {
+  return Is<T>(obj) ? static_cast<T*>(obj) : nullptr;
+}
+
+// Names of methods and components compare as identifiers do, ASCII case ignored.
+bool SameName(const AnsiString& a, const AnsiString& b) { return SameText(a, b); }
 
 }  // namespace
 
@@ -163,16 +187,9 @@ void TWriter::WritePrefix(TFilerFlags flags, int childPos) {
 
 void TWriter::WriteOrdValue(const TTypeInfo* type, Int64 value) {
   switch (type->Kind) {
-    case tkInteger: {
-      // Unsigned 32-bit values keep their bit pattern in a 32-bit integer.
-      const auto v = static_cast<Longint>(static_cast<Cardinal>(value));
-      AnsiString ident;
-      if (TIntToIdent toIdent = FindIntToIdent(type); toIdent && toIdent(v, ident))
-        WriteIdent(ident);
-      else
-        WriteInteger(v);
+    case tkInteger:
+      WriteIntegerValue(type, value);
       break;
-    }
     case tkChar:
       WriteChar(static_cast<char>(value));
       break;
@@ -183,15 +200,29 @@ void TWriter::WriteOrdValue(const TTypeInfo* type, Int64 value) {
       WriteIdent(GetEnumName(type, value));
       break;
     case tkSet:
-      WriteValue(vaSet);
-      for (int i = 0; i < 32; ++i)
-        if (value & (Int64{1} << i)) WriteStr(GetEnumName(type->CompType, i));
-      WriteStr("");
+      WriteSet(type, value);
       break;
     default:
       WriteInteger(value);
       break;
   }
+}
+
+void TWriter::WriteIntegerValue(const TTypeInfo* type, Int64 value) {
+  // Unsigned 32-bit values keep their bit pattern in a 32-bit integer.
+  const auto v = static_cast<Longint>(static_cast<Cardinal>(value));
+  AnsiString ident;
+  if (TIntToIdent toIdent = FindIntToIdent(type); toIdent && toIdent(v, ident))
+    WriteIdent(ident);
+  else
+    WriteInteger(v);
+}
+
+void TWriter::WriteSet(const TTypeInfo* setType, Int64 value) {
+  WriteValue(vaSet);
+  for (int i = 0; i < 32; ++i)
+    if (value & (Int64{1} << i)) WriteStr(GetEnumName(setType->CompType, i));
+  WriteStr("");
 }
 
 // ---- properties
@@ -234,118 +265,141 @@ void TWriter::WriteProperties(TPersistent* instance) {
 }
 
 void TWriter::WriteProperty(TPersistent* instance, const TPropInfo* prop) {
-  const TTypeInfo* type = prop->PropType;
+  const TTypeKind kind = prop->PropType->Kind;
+  // Only an object's own properties, or its items, can be written without a setter to read them back.
+  if (!prop->SetProc && kind != tkClass) return;
   // The ancestor's value counts only when the ancestor publishes the same property.
   TPersistent* ancestor = FAncestor && GetPropInfo(FAncestor, prop->Name) == prop ? FAncestor : nullptr;
-
-  if (IsOrdinalKind(type->Kind)) {
-    if (!prop->SetProc) return;
-    const Int64 value = GetOrdProp(instance, prop);
-    if (ancestor ? value == GetOrdProp(ancestor, prop) : prop->Default != NoDefault && value == prop->Default)
-      return;
-    WritePropName(prop->Name);
-    WriteOrdValue(type, value);
-    return;
-  }
-
-  switch (type->Kind) {
-    case tkFloat: {
-      if (!prop->SetProc) return;
-      const double value = GetFloatProp(instance, prop);
-      if (value == (ancestor ? GetFloatProp(ancestor, prop) : 0.0)) return;
-      WritePropName(prop->Name);
-      if (type->FloatType == ftSingle)
-        WriteSingle(static_cast<float>(value));
-      else
-        WriteFloat(value);
-      return;
-    }
-    case tkLString: {
-      if (!prop->SetProc) return;
-      const AnsiString value = GetStrProp(instance, prop);
-      if (ancestor ? value == GetStrProp(ancestor, prop) : value.empty()) return;
-      WritePropName(prop->Name);
-      WriteString(value);
-      return;
-    }
-    case tkWString: {
-      if (!prop->SetProc) return;
-      const WideString value = GetWideStrProp(instance, prop);
-      if (ancestor ? value == GetWideStrProp(ancestor, prop) : value.empty()) return;
-      WritePropName(prop->Name);
-      WriteWideString(value);
-      return;
-    }
-    case tkMethod: {
-      if (!prop->SetProc) return;
-      const TMethod value = GetMethodProp(instance, prop);
-      const TMethod ancestorValue = ancestor ? GetMethodProp(ancestor, prop) : TMethod();
-      const AnsiString ancestorName = FRootAncestor ? MethodName(FRootAncestor, ancestorValue) : AnsiString();
-      if (!value.Assigned()) {
-        if (ancestorValue.Assigned()) {
-          WritePropName(prop->Name);
-          WriteValue(vaNil);
-        }
-        return;
-      }
-      // Only methods the root publishes (or, inside an inline record, the inline component) can be named;
-      // handlers set in code stay out of the stream.
-      AnsiString name = FLookupRoot ? MethodName(FLookupRoot, value) : AnsiString();
-      if (name.empty() && FRoot && FRoot != FLookupRoot) name = MethodName(FRoot, value);
-      if (name.empty() || (ancestorValue.Assigned() && SameText(name, ancestorName))) return;
-      WritePropName(prop->Name);
-      WriteIdent(name);
-      return;
-    }
-    case tkClass: {
-      TObject* value = GetObjectProp(instance, prop);
-      TObject* ancestorValue = ancestor ? GetObjectProp(ancestor, prop) : nullptr;
-      if (!value) {
-        if (ancestorValue && prop->SetProc) {
-          WritePropName(prop->Name);
-          WriteValue(vaNil);
-        }
-        return;
-      }
-      auto* component = Is<TComponent>(value) ? static_cast<TComponent*>(value) : nullptr;
-      if (component && !component->ComponentStyle().Contains(csSubComponent)) {
-        if (!prop->SetProc) return;
-        const AnsiString name = ReferenceName(component, FLookupRoot);
-        if (name.empty()) return;
-        if (Is<TComponent>(ancestorValue) &&
-            SameText(name, ReferenceName(static_cast<TComponent*>(ancestorValue), FRootAncestor)))
-          return;
-        WritePropName(prop->Name);
-        WriteIdent(name);
-      } else if (Is<TCollection>(value)) {
-        auto* collection = static_cast<TCollection*>(value);
-        if (Is<TCollection>(ancestorValue)
-                ? CollectionsEqual(collection, static_cast<TCollection*>(ancestorValue))
-                : collection->Count() == 0)
-          return;
-        WritePropName(prop->Name);
-        WriteCollection(collection);
-      } else if (Is<TPersistent>(value)) {
-        // A nested object: its properties under "Name." against the ancestor's nested object.
-        const AnsiString oldPath = FPropPath;
-        TPersistent* const oldAncestor = FAncestor;
-        FPropPath += AnsiString(prop->Name) + ".";
-        FAncestor = Is<TPersistent>(ancestorValue) ? static_cast<TPersistent*>(ancestorValue) : nullptr;
-        try {
-          WriteProperties(static_cast<TPersistent*>(value));
-        } catch (...) {
-          FPropPath = oldPath;
-          FAncestor = oldAncestor;
-          throw;
-        }
-        FPropPath = oldPath;
-        FAncestor = oldAncestor;
-      }
-      return;
-    }
+  if (IsOrdinalKind(kind)) return WriteOrdProp(instance, ancestor, prop);
+  switch (kind) {
+    case tkFloat:
+      return WriteFloatProp(instance, ancestor, prop);
+    case tkLString:
+      return WriteStrProp(instance, ancestor, prop);
+    case tkWString:
+      return WriteWideStrProp(instance, ancestor, prop);
+    case tkMethod:
+      return WriteMethodProp(instance, ancestor, prop);
+    case tkClass:
+      return WriteObjectProp(instance, ancestor, prop);
     default:
       return;
   }
+}
+
+void TWriter::WriteOrdProp(TPersistent* instance, TPersistent* ancestor, const TPropInfo* prop) {
+  const Int64 value = GetOrdProp(instance, prop);
+  const auto declared = prop->Default != NoDefault ? std::optional<Int64>(prop->Default) : std::nullopt;
+  const auto ancestorValue = [&](TPersistent* a) { return GetOrdProp(a, prop); };
+  if (IsDefaultValue(value, ancestor, ancestorValue, declared)) return;
+  WritePropName(prop->Name);
+  WriteOrdValue(prop->PropType, value);
+}
+
+void TWriter::WriteFloatProp(TPersistent* instance, TPersistent* ancestor, const TPropInfo* prop) {
+  const double value = GetFloatProp(instance, prop);
+  const auto ancestorValue = [&](TPersistent* a) { return GetFloatProp(a, prop); };
+  if (IsDefaultValue(value, ancestor, ancestorValue, 0.0)) return;
+  WritePropName(prop->Name);
+  if (prop->PropType->FloatType == ftSingle)
+    WriteSingle(static_cast<float>(value));
+  else
+    WriteFloat(value);
+}
+
+void TWriter::WriteStrProp(TPersistent* instance, TPersistent* ancestor, const TPropInfo* prop) {
+  const AnsiString value = GetStrProp(instance, prop);
+  const auto ancestorValue = [&](TPersistent* a) { return GetStrProp(a, prop); };
+  if (IsDefaultValue(value, ancestor, ancestorValue, AnsiString())) return;
+  WritePropName(prop->Name);
+  WriteString(value);
+}
+
+void TWriter::WriteWideStrProp(TPersistent* instance, TPersistent* ancestor, const TPropInfo* prop) {
+  const WideString value = GetWideStrProp(instance, prop);
+  const auto ancestorValue = [&](TPersistent* a) { return GetWideStrProp(a, prop); };
+  if (IsDefaultValue(value, ancestor, ancestorValue, WideString())) return;
+  WritePropName(prop->Name);
+  WriteWideString(value);
+}
+
+void TWriter::WriteMethodProp(TPersistent* instance, TPersistent* ancestor, const TPropInfo* prop) {
+  const TMethod value = GetMethodProp(instance, prop);
+  if (!value.Assigned()) {
+    const auto ancestorAssigned = [&](TPersistent* a) { return GetMethodProp(a, prop).Assigned(); };
+    if (!IsDefaultValue(false, ancestor, ancestorAssigned, false)) WriteNil(prop);
+    return;
+  }
+  // Only methods the root publishes (or, inside an inline record, the inline component) can be named;
+  // handlers set in code stay out of the stream.
+  const AnsiString name = PublishedMethodName(value);
+  if (name.empty()) return;
+  // The ancestor's handler is named from the ancestor's root.
+  const auto ancestorName = [&](TPersistent* a) {
+    const TMethod m = GetMethodProp(a, prop);
+    return m.Assigned() && FRootAncestor ? MethodName(FRootAncestor, m) : AnsiString();
+  };
+  if (IsDefaultValue(name, ancestor, ancestorName, std::nullopt, SameName)) return;
+  WritePropName(prop->Name);
+  WriteIdent(name);
+}
+
+AnsiString TWriter::PublishedMethodName(const TMethod& method) {
+  for (TComponent* root : MethodRoots())
+    if (AnsiString name = root ? MethodName(root, method) : AnsiString(); !name.empty()) return name;
+  return {};
+}
+
+void TWriter::WriteObjectProp(TPersistent* instance, TPersistent* ancestor, const TPropInfo* prop) {
+  TObject* value = GetObjectProp(instance, prop);
+  auto* component = AsOrNil<TComponent>(value);
+  if (!value) {
+    const auto ancestorValue = [&](TPersistent* a) { return GetObjectProp(a, prop); };
+    if (prop->SetProc && !IsDefaultValue<TObject*>(nullptr, ancestor, ancestorValue, nullptr)) WriteNil(prop);
+  } else if (component && !component->ComponentStyle().Contains(csSubComponent)) {
+    if (prop->SetProc) WriteReferenceProp(component, ancestor, prop);
+  } else if (auto* collection = AsOrNil<TCollection>(value)) {
+    WriteCollectionProp(collection, ancestor, prop);
+  } else if (auto* nested = AsOrNil<TPersistent>(value)) {
+    WriteNestedProperties(nested, ancestor, prop);
+  }
+}
+
+void TWriter::WriteReferenceProp(TComponent* value, TPersistent* ancestor, const TPropInfo* prop) {
+  const AnsiString name = ReferenceName(value, FLookupRoot);
+  if (name.empty()) return;
+  // The ancestor's reference is named from the ancestor's root.
+  const auto ancestorName = [&](TPersistent* a) {
+    return ReferenceName(AsOrNil<TComponent>(GetObjectProp(a, prop)), FRootAncestor);
+  };
+  if (IsDefaultValue(name, ancestor, ancestorName, std::nullopt, SameName)) return;
+  WritePropName(prop->Name);
+  WriteIdent(name);
+}
+
+void TWriter::WriteCollectionProp(TCollection* value, TPersistent* ancestor, const TPropInfo* prop) {
+  // Nil stands for an empty collection: the one a property without ancestor starts with.
+  const auto ancestorValue = [&](TPersistent* a) { return AsOrNil<TCollection>(GetObjectProp(a, prop)); };
+  const auto same = [&](TCollection* c, TCollection* other) {
+    return other ? CollectionsEqual(c, other) : c->Count() == 0;
+  };
+  if (IsDefaultValue(value, ancestor, ancestorValue, nullptr, same)) return;
+  WritePropName(prop->Name);
+  WriteCollection(value);
+}
+
+void TWriter::WriteNestedProperties(TPersistent* value, TPersistent* ancestor, const TPropInfo* prop) {
+  // A nested object: its properties under "Name." against the ancestor's nested object.
+  TPersistent* const nestedAncestor =
+      ancestor ? AsOrNil<TPersistent>(GetObjectProp(ancestor, prop)) : nullptr;
+  const TemporaryChange<AnsiString> path(FPropPath, FPropPath + AnsiString(prop->Name) + ".");
+  const TemporaryChange<TPersistent*> ancestorChange(FAncestor, nestedAncestor);
+  WriteProperties(value);
+}
+
+void TWriter::WriteNil(const TPropInfo* prop) {
+  WritePropName(prop->Name);
+  WriteValue(vaNil);
 }
 
 void TWriter::WriteCollection(TCollection* collection) {

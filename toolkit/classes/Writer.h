@@ -81,6 +81,25 @@ class TWriter : public TFiler {
   void WriteComponentAs(TComponent* component, TComponent* ancestor);
   void WritePropName(std::string_view name);
   void WriteOrdValue(const TTypeInfo* type, Int64 value);
+  // A number, or the identifier the type has for it (a colour name).
+  void WriteIntegerValue(const TTypeInfo* type, Int64 value);
+  // The names of the elements (bit n = element n).
+  void WriteSet(const TTypeInfo* setType, Int64 value);
+  // The property when it differs from the ancestor's (or, without ancestor, from its default); `ancestor`
+  // is nil when it does not publish the property.
+  void WriteOrdProp(TPersistent* instance, TPersistent* ancestor, const TPropInfo* prop);
+  void WriteFloatProp(TPersistent* instance, TPersistent* ancestor, const TPropInfo* prop);
+  void WriteStrProp(TPersistent* instance, TPersistent* ancestor, const TPropInfo* prop);
+  void WriteWideStrProp(TPersistent* instance, TPersistent* ancestor, const TPropInfo* prop);
+  void WriteMethodProp(TPersistent* instance, TPersistent* ancestor, const TPropInfo* prop);
+  // A component reference by name, a collection, or the properties of a nested object.
+  void WriteObjectProp(TPersistent* instance, TPersistent* ancestor, const TPropInfo* prop);
+  void WriteReferenceProp(TComponent* value, TPersistent* ancestor, const TPropInfo* prop);
+  void WriteCollectionProp(TCollection* value, TPersistent* ancestor, const TPropInfo* prop);
+  void WriteNestedProperties(TPersistent* value, TPersistent* ancestor, const TPropInfo* prop);
+  void WriteNil(const TPropInfo* prop);
+  // The name an event's handler is written with; empty for a method no root publishes.
+  AnsiString PublishedMethodName(const TMethod& method);
   void WriteDefinedBinary(const TStreamProc& writeData);
   bool CollectionsEqual(TCollection* a, TCollection* b);
   template <int N>

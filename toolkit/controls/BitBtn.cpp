@@ -3,6 +3,7 @@
 
 #include "toolkit/controls/Form.h"
 #include "toolkit/graphics/Themes.h"
+#include "toolkit/rtl/ScopeGuard.h"
 
 namespace tk {
 
@@ -16,6 +17,31 @@ constexpr TKindInfo kKinds[] = {
     {u"&Yes", mrYes},     {u"&No", mrNo},         {u"&Close", mrNone},   {u"Abort", mrAbort},
     {u"&Retry", mrRetry}, {u"&Ignore", mrIgnore}, {u"&All", mrAll},
 };
+
+// The default button's black frame on the edge of `r`, which shrinks to inside it.
+void DrawDefaultFrame(TCanvas* canvas, TRect& r) {
+  canvas->Pen()->SetColor(clWindowFrame);
+  canvas->Pen()->SetWidth(1);
+  canvas->Brush()->SetStyle(bsClear);
+  canvas->Rectangle(r);
+  InflateRect(r, -1, -1);
+}
+
+// A pressed classic face: flat, in a shadow line on the edge of `r`, which shrinks to inside it.
+void DrawPressedFace(TCanvas* canvas, TRect& r) {
+  canvas->Pen()->SetColor(clBtnShadow);
+  canvas->Pen()->SetWidth(1);
+  canvas->Brush()->SetStyle(bsSolid);
+  canvas->Brush()->SetColor(clBtnFace);
+  canvas->Rectangle(r);
+  InflateRect(r, -1, -1);
+}
+
+// `r` shrunk by `by` on every side.
+TRect Inset(TRect r, int by) {
+  InflateRect(r, -by, -by);
+  return r;
+}
 }  // namespace
 
 TK_IMPLEMENT_CLASS(TBitBtn, TButton)
@@ -99,76 +125,56 @@ void TBitBtn::CNDrawItem(TMessage& message) {
 void TBitBtn::DrawItem(const DRAWITEMSTRUCT& item) {
   TCanvasLock lock(*FCanvas);
   FCanvas->SetHandle(item.hDC);
-  struct Release {
-    TControlCanvas* c;
-    ~Release() { c->SetHandle(nullptr); }
-  } release{FCanvas.get()};
+  const ScopeGuard release([&] { FCanvas->SetHandle(nullptr); });
   const bool pressed = (item.itemState & ODS_SELECTED) != 0;
   const bool focusDrawn = (item.itemState & ODS_FOCUS) != 0;
   const bool disabled = (item.itemState & ODS_DISABLED) != 0;
+  const bool themed = ThemeServices().ThemesEnabled();
+  FCanvas->SetFont(Font());
+  const TRect content = themed ? DrawThemedFace(item.hDC, pressed, focusDrawn)
+                               : DrawClassicFace(item.hDC, pressed, disabled, FIsFocused || focusDrawn);
+  // Pressed, the glyph and caption move a pixel: right on a themed face, down and right on a classic one.
   const TButtonState state = !Enabled() ? bsDisabled : pressed ? bsDown : bsUp;
-  TRect r = ClientRect();
-  TPoint offset{0, 0};
-  HDC dc = item.hDC;
+  DrawGlyphAndCaption(content, themed && pressed ? TPoint{1, 0} : TPoint{0, 0}, state);
+  if (FIsFocused && focusDrawn) DrawFocus(item.hDC, themed ? content : Inset(ClientRect(), 4));
+}
+
+TRect TBitBtn::DrawThemedFace(HDC dc, bool pressed, bool focusDrawn) {
   TThemeServices& themes = ThemeServices();
-  FCanvas->SetFont(Font());
-  if (themes.ThemesEnabled()) {
-    const TThemedButton look = !Enabled()                   ? tbPushButtonDisabled
-                               : pressed                    ? tbPushButtonPressed
-                               : MouseInControl()           ? tbPushButtonHot
-                               : (FIsFocused || focusDrawn) ? tbPushButtonDefaulted
-                                                            : tbPushButtonNormal;
-    const TThemedElementDetails details = TThemeServices::GetElementDetails(look);
-    themes.DrawParentBackground(FHandle, dc, &r);
-    themes.DrawElement(dc, details, r);
-    r = themes.ContentRect(dc, details, r);
-    if (pressed) offset = {1, 0};
-    FGlyph->Draw(FCanvas.get(), r, offset, Caption(), Layout(), Margin(), Spacing(), state, false,
-                 DrawTextBiDiModeFlags(0), WordWrap());
-    if (FIsFocused && focusDrawn) {
-      FCanvas->Pen()->SetColor(clWindowFrame);
-      FCanvas->Brush()->SetColor(clBtnFace);
-      DrawFocusRect(dc, AsRECT(r));
-    }
-    return;
-  }
-  UINT flags = DFCS_BUTTONPUSH | DFCS_ADJUSTRECT;
-  if (pressed) flags |= DFCS_PUSHED;
-  if (disabled) flags |= DFCS_INACTIVE;
-  const bool focused = FIsFocused || focusDrawn;
-  if (focused) {
-    // The default button's black frame.
-    FCanvas->Pen()->SetColor(clWindowFrame);
-    FCanvas->Pen()->SetWidth(1);
-    FCanvas->Brush()->SetStyle(bsClear);
-    FCanvas->Rectangle(r);
-    InflateRect(r, -1, -1);
-  }
-  if (pressed) {
-    FCanvas->Pen()->SetColor(clBtnShadow);
-    FCanvas->Pen()->SetWidth(1);
-    FCanvas->Brush()->SetStyle(bsSolid);
-    FCanvas->Brush()->SetColor(clBtnFace);
-    FCanvas->Rectangle(r);
-    InflateRect(r, -1, -1);
-  } else {
-    DrawFrameControl(dc, AsRECT(r), DFC_BUTTON, flags);
-  }
-  if (focused) {
-    r = ClientRect();
-    InflateRect(r, -1, -1);
-  }
-  FCanvas->SetFont(Font());
+  const TThemedButton look = !Enabled()                   ? tbPushButtonDisabled
+                             : pressed                    ? tbPushButtonPressed
+                             : MouseInControl()           ? tbPushButtonHot
+                             : (FIsFocused || focusDrawn) ? tbPushButtonDefaulted
+                                                          : tbPushButtonNormal;
+  const TThemedElementDetails details = TThemeServices::GetElementDetails(look);
+  TRect r = ClientRect();
+  themes.DrawParentBackground(FHandle, dc, &r);
+  themes.DrawElement(dc, details, r);
+  return themes.ContentRect(dc, details, r);
+}
+
+TRect TBitBtn::DrawClassicFace(HDC dc, bool pressed, bool disabled, bool focused) {
+  TRect r = ClientRect();
+  if (focused) DrawDefaultFrame(FCanvas.get(), r);
+  if (pressed)
+    DrawPressedFace(FCanvas.get(), r);
+  else
+    DrawFrameControl(dc, AsRECT(r), DFC_BUTTON,
+                     DFCS_BUTTONPUSH | DFCS_ADJUSTRECT | (disabled ? DFCS_INACTIVE : 0));
+  if (focused) r = Inset(ClientRect(), 1);
   if (pressed) OffsetRect(r, 1, 1);
+  return r;
+}
+
+void TBitBtn::DrawGlyphAndCaption(const TRect& r, TPoint offset, TButtonState state) {
   FGlyph->Draw(FCanvas.get(), r, offset, Caption(), Layout(), Margin(), Spacing(), state, false,
                DrawTextBiDiModeFlags(0), WordWrap());
-  if (FIsFocused && focusDrawn) {
-    TRect focus = ClientRect();
-    InflateRect(focus, -4, -4);
-    FCanvas->Pen()->SetColor(clWindowFrame);
-    FCanvas->Brush()->SetColor(clBtnFace);
-    DrawFocusRect(dc, AsRECT(focus));
-  }
+}
+
+void TBitBtn::DrawFocus(HDC dc, const TRect& r) {
+  FCanvas->Pen()->SetColor(clWindowFrame);
+  FCanvas->Brush()->SetColor(clBtnFace);
+  DrawFocusRect(dc, AsRECT(r));
 }
 
 void TBitBtn::WMLButtonDblClkBitBtn(TMessage& message) {

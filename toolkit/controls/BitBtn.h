@@ -48,6 +48,14 @@ class TBitBtn : public TButton, public TGlyphButtonProperties {
   void CMMouseLeaveBitBtn(TMessage& message);
 
  private:
+  // The steps of DrawItem. The faces return where the glyph and caption go.
+  TRect DrawThemedFace(HDC dc, bool pressed, bool focusDrawn);
+  // The default button's frame, then the raised face, or a flat one when pressed; the content sits
+  // inside the frame and moves down and right a pixel when pressed.
+  TRect DrawClassicFace(HDC dc, bool pressed, bool disabled, bool focused);
+  void DrawGlyphAndCaption(const TRect& r, TPoint offset, TButtonState state);
+  void DrawFocus(HDC dc, const TRect& r);
+
   std::unique_ptr<TControlCanvas> FCanvas;
   TBitBtnKind FKind = bkCustom;
   bool FIsFocused = false;

@@ -204,7 +204,28 @@ class TMenuItem : public TComponent {
   void RebuildHandle();
   // Forgets the Windows menus of the item and its sub-items (the menu that held them was destroyed).
   void DestroyHandles();
+  // The toolkit's own look (AdvancedDrawItem), in the steps below.
   void DrawDefault(TCanvas* canvas, TRect rect, TOwnerDrawState state, bool topLevel);
+  struct TDefaultLook;
+  enum class TGlyphKind {
+    none,       // no glyph
+    image,      // the item's image from the image list
+    checkMark,  // a checked item without image or bitmap
+    bitmap,     // the item's Bitmap
+  };
+  TGlyphKind GlyphKind(TCustomImageList* images) const;
+  // The glyph and its pressed background when checked; returns the box the glyph column takes (also for
+  // an item without glyph), `hasGlyph` whether one was drawn.
+  TRect DrawGlyphColumn(const TDefaultLook& look, bool& hasGlyph);
+  void DrawGlyph(const TDefaultLook& look, TGlyphKind kind, TCustomImageList* images, const TRect& box);
+  // The highlight of a selected item, beside its glyph; the edge of a menu bar item.
+  void DrawSelection(const TDefaultLook& look, const TRect& glyph, bool hasGlyph);
+  // The space of the caption and shortcut, beside the glyph column.
+  static TRect TextRect(const TDefaultLook& look, const TRect& glyph);
+  // The caption centred vertically in `text`; returns the line it takes.
+  TRect DrawCaption(const TDefaultLook& look, const TRect& text);
+  // The shortcut on the caption's line, at the far end of `text`.
+  void DrawShortCut(const TDefaultLook& look, const TRect& line, const TRect& text);
   // Unchecks the other radio items of the group among the siblings.
   void TurnSiblingsOff();
   UINT TextAlignment() const;

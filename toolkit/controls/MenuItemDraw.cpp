@@ -39,6 +39,41 @@ void DrawCheckMark(TCanvas* canvas, const TRect& box) {
   }
 }
 
+// DrawEdge on the canvas's device context, with the canvas's change events.
+void CanvasDrawEdge(TCanvas* canvas, TRect rect, UINT edge) {
+  HDC dc = canvas->Handle();
+  canvas->Changing();
+  DrawEdge(dc, reinterpret_cast<RECT*>(&rect), edge, BF_RECT);
+  canvas->Changed();
+}
+
+// The pressed background of a checked glyph: the button face when the item is selected, else the
+// face dithered with the highlight; the brush is left as it was.
+void FillPressed(TCanvas* canvas, const TRect& rect, bool selected) {
+  const TColor oldColor = canvas->Brush()->Color();
+  if (selected)
+    canvas->Brush()->SetColor(clBtnFace);
+  else
+    canvas->Brush()->SetBitmap(AllocPatternBitmap(clBtnFace, clBtnHighlight));
+  canvas->FillRect(rect);
+  canvas->Brush()->SetBitmap(nullptr);
+  canvas->Brush()->SetColor(oldColor);
+}
+
+// Where a bitmap of this size goes in the glyph box: centred where it is the smaller (a pixel past the
+// middle), stretched to the box where it is not.
+TRect CentredBitmapBox(TRect box, int width, int height) {
+  if (width < RectWidth(box)) {
+    box.Left += (RectWidth(box) - width) / 2 + 1;
+    box.Right = box.Left + width;
+  }
+  if (height < RectHeight(box)) {
+    box.Top += (RectHeight(box) - height) / 2 + 1;
+    box.Bottom = box.Top + height;
+  }
+  return box;
+}
+
 }  // namespace
 
 UINT TMenuItem::TextAlignment() const {
@@ -59,134 +94,161 @@ void TMenuItem::AdvancedDrawItem(TCanvas* canvas, const TRect& rect, TOwnerDrawS
   }
 }
 
-void TMenuItem::DrawDefault(TCanvas* canvas, TRect rect, TOwnerDrawState state, bool topLevel) {
-  const bool selected = state.Contains(odSelected);
-  TCustomImageList* images = GetImageList();
-  if (!selected) canvas->FillRect(rect);
-  // The layout below runs from the left; a right-to-left menu shows it mirrored within the item, so that
-  // the glyph box leads on the right and the caption follows it towards the left.
-  const TRect item = rect;
-  TMenu* menu = GetParentMenu();
-  const bool mirrored = menu && menu->IsRightToLeft();
-  const auto place = [&](const TRect& r) {
+// What the steps of DrawDefault share: the canvas, the whole item and its state. The steps lay the item
+// out from the left; a right-to-left menu shows it mirrored within the item, so that the glyph box leads on
+// the right and the caption follows it towards the left.
+struct TMenuItem::TDefaultLook {
+  TCanvas* canvas;
+  TRect item;
+  TOwnerDrawState state;
+  bool topLevel;
+  bool mirrored;
+
+  bool Selected() const { return state.Contains(odSelected); }
+  // `r`, laid out from the left, where it shows.
+  TRect Place(const TRect& r) const {
     return mirrored
                ? TRect{item.Left + item.Right - r.Right, r.Top, item.Left + item.Right - r.Left, r.Bottom}
                : r;
-  };
+  }
+};
 
+void TMenuItem::DrawDefault(TCanvas* canvas, TRect rect, TOwnerDrawState state, bool topLevel) {
+  TMenu* menu = GetParentMenu();
+  const TDefaultLook look{canvas, rect, state, topLevel, menu && menu->IsRightToLeft()};
+  if (!look.Selected()) canvas->FillRect(rect);
+  bool hasGlyph = false;
+  const TRect glyph = DrawGlyphColumn(look, hasGlyph);
+  // A checked item's glyph box shows pressed, a selected item's glyph raised.
+  if (FChecked || (look.Selected() && hasGlyph))
+    CanvasDrawEdge(canvas, look.Place(glyph), FChecked ? BDR_SUNKENOUTER : BDR_RAISEDINNER);
+  DrawSelection(look, glyph, hasGlyph);
+  const TRect text = TextRect(look, glyph);
+  const TRect line = DrawCaption(look, text);
+  if (FShortCut != scNone && !topLevel) DrawShortCut(look, line, text);
+}
+
+TMenuItem::TGlyphKind TMenuItem::GlyphKind(TCustomImageList* images) const {
+  if (images && FImageIndex >= 0 && FImageIndex < images->Count()) return TGlyphKind::image;
+  if (HasBitmap()) return TGlyphKind::bitmap;
+  if (images && FChecked) return TGlyphKind::checkMark;
+  return TGlyphKind::none;
+}
+
+TRect TMenuItem::DrawGlyphColumn(const TDefaultLook& look, bool& hasGlyph) {
+  const TRect& rect = look.item;
+  TCustomImageList* images = GetImageList();
   TRect glyph{rect.Left + 1, rect.Top + 1, rect.Left + 1, rect.Top + 1};
-  bool drawGlyph = false;
   if (IsLine()) {
-    canvas->FillRect(rect);
+    look.canvas->FillRect(rect);
     glyph.Left = 0;
     glyph.Right = -4;
-  } else {
-    const bool hasImage = images && FImageIndex >= 0 && FImageIndex < images->Count();
-    const bool checkMark = images && FChecked && !hasImage && !HasBitmap();
-    if (hasImage || checkMark || HasBitmap()) {
-      drawGlyph = true;
-      const bool fromList = hasImage || checkMark;
-      glyph.Right = glyph.Left + (fromList ? images->Width() : kBitmapGlyphSize);
-      glyph.Bottom = glyph.Top + (fromList ? images->Height() : kBitmapGlyphSize);
-      if (FChecked) {
-        // A checked glyph sits one pixel larger on a pressed background.
-        ++glyph.Right;
-        ++glyph.Bottom;
-        const TColor oldColor = canvas->Brush()->Color();
-        if (selected)
-          canvas->Brush()->SetColor(clBtnFace);
-        else
-          canvas->Brush()->SetBitmap(AllocPatternBitmap(clBtnFace, clBtnHighlight));
-        canvas->FillRect(place(glyph));
-        canvas->Brush()->SetBitmap(nullptr);
-        canvas->Brush()->SetColor(oldColor);
-        ++glyph.Left;
-        ++glyph.Top;
-      }
-      if (hasImage) {
-        images->Draw(canvas, place(glyph).Left, glyph.Top, FImageIndex, FEnabled);
-      } else if (checkMark) {
-        DrawCheckMark(canvas, place(glyph));
-      } else {
-        TRect box = glyph;
-        if (FBitmap->Width() < RectWidth(box)) {
-          box.Left += (RectWidth(box) - FBitmap->Width()) / 2 + 1;
-          box.Right = box.Left + FBitmap->Width();
-        }
-        if (FBitmap->Height() < RectHeight(box)) {
-          box.Top += (RectHeight(box) - FBitmap->Height()) / 2 + 1;
-          box.Bottom = box.Top + FBitmap->Height();
-        }
-        canvas->StretchDraw(place(box), FBitmap.get());
-      }
-      if (FChecked) {
-        --glyph.Right;
-        --glyph.Bottom;
-      }
-    } else if (images && !topLevel) {
-      // Items without a glyph keep the image column so that captions line up.
-      glyph.Right = glyph.Left + images->Width();
-      glyph.Bottom = glyph.Top + images->Height();
+  } else if (const TGlyphKind kind = GlyphKind(images); kind != TGlyphKind::none) {
+    hasGlyph = true;
+    const bool fromList = kind != TGlyphKind::bitmap;
+    glyph.Right = glyph.Left + (fromList ? images->Width() : kBitmapGlyphSize);
+    glyph.Bottom = glyph.Top + (fromList ? images->Height() : kBitmapGlyphSize);
+    if (FChecked) {
+      // A checked glyph sits one pixel larger on a pressed background.
+      ++glyph.Right;
+      ++glyph.Bottom;
+      FillPressed(look.canvas, look.Place(glyph), look.Selected());
+      ++glyph.Left;
+      ++glyph.Top;
     }
+    DrawGlyph(look, kind, images, glyph);
+    if (FChecked) {
+      --glyph.Right;
+      --glyph.Bottom;
+    }
+  } else if (images && !look.topLevel) {
+    // Items without a glyph keep the image column so that captions line up.
+    glyph.Right = glyph.Left + images->Width();
+    glyph.Bottom = glyph.Top + images->Height();
   }
   glyph.Left -= 1;
   glyph.Top -= 1;
   glyph.Right += 2;
   glyph.Bottom += 2;
+  return glyph;
+}
 
-  HDC dc = canvas->Handle();
-  if (FChecked || (selected && drawGlyph)) {
-    TRect edge = place(glyph);
-    canvas->Changing();
-    DrawEdge(dc, reinterpret_cast<RECT*>(&edge), FChecked ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
-    canvas->Changed();
+void TMenuItem::DrawGlyph(const TDefaultLook& look, TGlyphKind kind, TCustomImageList* images,
+                          const TRect& box) {
+  switch (kind) {
+    case TGlyphKind::image:
+      images->Draw(look.canvas, look.Place(box).Left, box.Top, FImageIndex, FEnabled);
+      break;
+    case TGlyphKind::checkMark:
+      DrawCheckMark(look.canvas, look.Place(box));
+      break;
+    case TGlyphKind::bitmap:
+      look.canvas->StretchDraw(look.Place(CentredBitmapBox(box, FBitmap->Width(), FBitmap->Height())),
+                               FBitmap.get());
+      break;
+    case TGlyphKind::none:
+      break;
   }
+}
+
+void TMenuItem::DrawSelection(const TDefaultLook& look, const TRect& glyph, bool hasGlyph) {
+  const bool selected = look.Selected();
+  TRect back = look.item;
+  // A selected glyph keeps its own box; the highlight starts beside it.
+  if (selected && hasGlyph) back.Left = glyph.Right + 1;
   if (selected) {
-    if (drawGlyph) rect.Left = glyph.Right + 1;
-    if (!topLevel) canvas->Brush()->SetColor(clHighlight);
-    canvas->FillRect(place(rect));
+    if (!look.topLevel) look.canvas->Brush()->SetColor(clHighlight);
+    look.canvas->FillRect(look.Place(back));
   }
-  if (topLevel) {
-    TRect edge = place(rect);
-    canvas->Changing();
+  if (look.topLevel) {
+    // A menu bar item shows pressed when selected, raised under the mouse.
     if (selected)
-      DrawEdge(dc, reinterpret_cast<RECT*>(&edge), BDR_SUNKENOUTER, BF_RECT);
-    else if (state.Contains(odHotLight))
-      DrawEdge(dc, reinterpret_cast<RECT*>(&edge), BDR_RAISEDINNER, BF_RECT);
-    canvas->Changed();
-    if (!selected) OffsetRect(rect, 0, -1);
+      CanvasDrawEdge(look.canvas, look.Place(back), BDR_SUNKENOUTER);
+    else if (look.state.Contains(odHotLight))
+      CanvasDrawEdge(look.canvas, look.Place(back), BDR_RAISEDINNER);
   }
-  if (!(selected && drawGlyph)) rect.Left = glyph.Right + 1;
-  rect.Left += 2;
-  rect.Right -= 1;
-  rect = place(rect);
+}
 
+TRect TMenuItem::TextRect(const TDefaultLook& look, const TRect& glyph) {
+  TRect text = look.item;
+  // A menu bar item's caption sits a pixel higher unless pressed.
+  if (look.topLevel && !look.Selected()) OffsetRect(text, 0, -1);
+  text.Left = glyph.Right + 3;
+  text.Right -= 1;
+  return look.Place(text);
+}
+
+TRect TMenuItem::DrawCaption(const TDefaultLook& look, const TRect& text) {
+  TCanvas* canvas = look.canvas;
+  const bool selected = look.Selected();
   UINT style = DT_EXPANDTABS | DT_SINGLELINE | TextAlignment();
   // Without keyboard cues the hot key is not underlined: the caption goes without its prefixes (not
   // every system honours DT_HIDEPREFIX).
   AnsiString caption = FCaption;
-  if (state.Contains(odNoAccel) && !IsLine()) {
+  if (look.state.Contains(odNoAccel) && !IsLine()) {
     caption = StripHotkey(FCaption);
     style |= DT_NOPREFIX;
   }
-  const TRect full = rect;
-  if (state.Contains(odDefault)) canvas->Font()->SetStyle(TFontStyles{fsBold});
+  if (look.state.Contains(odDefault)) canvas->Font()->SetStyle(TFontStyles{fsBold});
   // The caption is measured for its height only and centred vertically in the full width, so that any
   // alignment (and a mirrored one) has the whole line.
-  TRect measured = rect;
+  TRect measured = text;
   DoDrawText(canvas, caption, measured, selected, style | DT_CALCRECT | DT_NOCLIP);
-  rect.Top = full.Top + (RectHeight(full) - RectHeight(measured)) / 2;
-  rect.Bottom = rect.Top + RectHeight(measured);
-  if (topLevel && selected) OffsetRect(rect, mirrored ? -1 : 1, 0);
-  DoDrawText(canvas, caption, rect, selected, style);
-  if (FShortCut != scNone && !topLevel) {
-    TRect keys = rect;
-    if (mirrored)
-      keys.Left = full.Left + kShortCutRightGap;
-    else
-      keys.Right = full.Right - kShortCutRightGap;
-    DoDrawText(canvas, ShortCutToText(FShortCut), keys, selected, DT_RIGHT | DT_SINGLELINE);
-  }
+  TRect line = text;
+  line.Top = text.Top + (RectHeight(text) - RectHeight(measured)) / 2;
+  line.Bottom = line.Top + RectHeight(measured);
+  if (look.topLevel && selected) OffsetRect(line, look.mirrored ? -1 : 1, 0);
+  DoDrawText(canvas, caption, line, selected, style);
+  return line;
+}
+
+void TMenuItem::DrawShortCut(const TDefaultLook& look, const TRect& line, const TRect& text) {
+  TRect keys = line;
+  if (look.mirrored)
+    keys.Left = text.Left + kShortCutRightGap;
+  else
+    keys.Right = text.Right - kShortCutRightGap;
+  DoDrawText(look.canvas, ShortCutToText(FShortCut), keys, look.Selected(), DT_RIGHT | DT_SINGLELINE);
 }
 
 void TMenuItem::DoDrawText(TCanvas* canvas, const AnsiString& text, TRect& rect, bool selected, UINT flags) {

@@ -12,6 +12,7 @@
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Icon.h"
 #include "toolkit/platform/win32/Interop.h"
+#include "toolkit/rtl/Owned.h"
 #include "toolkit/rtl/UnitRegistry.h"
 #include "toolkit/rtl/WideConvert.h"
 
@@ -102,6 +103,92 @@ int SystemMessageBox(const AnsiString& msg, TMsgDlgType type, TMsgDlgButtons but
                      kind | kBoxIcons[type] | MB_TASKMODAL);
 }
 
+// The kind's name; the application's title for mtCustom.
+WideString DialogCaption(TMsgDlgType type) {
+  if (type != mtCustom) return AnsiToWide(kCaptions[type]);
+  return Application ? Application->WideTitle() : WideString();
+}
+
+// Where the text goes: wrapped at half the screen's width, beside the icon of a kind that has one.
+TRect LayOutMessage(const TTextMeasure& measure, const WideString& text, TMsgDlgType type, TPoint origin) {
+  const int screenWidth = Screen ? Screen->Width() : GetSystemMetrics(SM_CXSCREEN);
+  const TSize size = measure.Text(text, screenWidth / 2, DT_EXPANDTABS | DT_WORDBREAK | DT_NOPREFIX);
+  const int left = type != mtCustom ? origin.X + kIconSize + measure.X(kHorzSpacing) : origin.X;
+  return {left, origin.Y, left + size.cx, origin.Y + size.cy};
+}
+
+// The system's icon of the kind, at `origin`.
+void AddIcon(TMessageForm* form, TMsgDlgType type, TPoint origin) {
+  auto* image = new TImage(form);
+  image->SetName("Image");
+  image->SetParent(form);
+  auto icon = Own(Create<TIcon>());
+  // A copy, so that the dialog's icon is its own to destroy.
+  icon->SetHandle(CopyIcon(LoadIconW(nullptr, MAKEINTRESOURCEW(kIcons[type]))));
+  image->Picture()->SetGraphic(icon.get());
+  image->SetBounds(origin.X, origin.Y, kIconSize, kIconSize);
+}
+
+void AddMessage(TMessageForm* form, const WideString& text, const TRect& bounds) {
+  auto* label = new TLabel(form);
+  label->SetName("Message");
+  label->SetParent(form);
+  label->SetWordWrap(true);
+  label->SetShowAccelChar(false);
+  label->SetCaption(text);
+  label->SetBounds(bounds.Left, bounds.Top, RectWidth(bounds), RectHeight(bounds));
+}
+
+// The buttons of a dialog in the order of TMsgDlgBtn, all of one size: as wide as the widest caption
+// needs, at least the standard width.
+struct TButtonRow {
+  std::vector<TMsgDlgBtn> kinds;
+  int width;
+  int height;
+  int spacing;  // between two buttons
+
+  int Width() const {
+    const int count = static_cast<int>(kinds.size());
+    return count * width + (count - 1) * spacing;
+  }
+};
+
+// The row of `buttons`; OK alone when there are none.
+TButtonRow MeasureButtons(const TTextMeasure& measure, TMsgDlgButtons buttons) {
+  TButtonRow row{{}, measure.X(kButtonWidth), measure.Y(kButtonHeight), measure.X(kButtonSpacing)};
+  for (int b = mbYes; b <= mbHelp; ++b)
+    if (buttons.Contains(static_cast<TMsgDlgBtn>(b))) row.kinds.push_back(static_cast<TMsgDlgBtn>(b));
+  if (row.kinds.empty()) row.kinds.push_back(mbOK);
+  for (TMsgDlgBtn kind : row.kinds)
+    row.width =
+        std::max(row.width, measure.Text(AnsiToWide(kButtons[kind].Caption), 0, DT_SINGLELINE).cx + 8);
+  return row;
+}
+
+// The row from `topLeft`. OK, else Yes, else the first button is the default and has the focus; Cancel,
+// else No, else OK answers Escape.
+void AddButtons(TMessageForm* form, const TButtonRow& row, TMsgDlgButtons buttons, TPoint topLeft) {
+  const TMsgDlgBtn defaultKind = buttons.Contains(mbOK)    ? mbOK
+                                 : buttons.Contains(mbYes) ? mbYes
+                                                           : row.kinds.front();
+  const TMsgDlgBtn cancelKind = buttons.Contains(mbCancel) ? mbCancel : buttons.Contains(mbNo) ? mbNo : mbOK;
+  int x = topLeft.X;
+  for (TMsgDlgBtn kind : row.kinds) {
+    auto* button = new TButton(form);
+    button->SetName(kButtons[kind].Name);
+    button->SetParent(form);
+    button->SetCaption(AnsiToWide(kButtons[kind].Caption));
+    button->SetModalResult(kButtons[kind].Result);
+    button->SetBounds(x, topLeft.Y, row.width, row.height);
+    if (kind == defaultKind) {
+      button->SetDefault(true);
+      form->SetActiveControl(button);
+    }
+    if (kind == cancelKind) button->SetCancel(true);
+    x += row.width + row.spacing;
+  }
+}
+
 const TUnitRegistration kMessageDialogUnit({TUnitId::Controls,
                                             [] { RegisterClass(&TMessageForm::ClassInfo); },
                                             [] { UnregisterClass(&TMessageForm::ClassInfo); }});
@@ -109,86 +196,27 @@ const TUnitRegistration kMessageDialogUnit({TUnitId::Controls,
 }  // namespace
 
 TMessageForm* CreateMessageDialog(const AnsiString& msg, TMsgDlgType type, TMsgDlgButtons buttons) {
-  auto* form = new TMessageForm(Application);
-  try {
-    form->SetBorderStyle(bsDialog);
-    form->SetPosition(poScreenCenter);
-    if (type == mtCustom)
-      form->SetCaption(Application ? Application->WideTitle() : WideString());
-    else
-      form->SetCaption(AnsiToWide(kCaptions[type]));
+  auto form = Own(new TMessageForm(Application));
+  form->SetBorderStyle(bsDialog);
+  form->SetPosition(poScreenCenter);
+  form->SetCaption(DialogCaption(type));
 
-    const TTextMeasure measure(form->Font());
-    const int screenWidth = Screen ? Screen->Width() : GetSystemMetrics(SM_CXSCREEN);
-    const WideString text = AnsiToWide(msg);
-    const TSize textSize = measure.Text(text, screenWidth / 2, DT_EXPANDTABS | DT_WORDBREAK | DT_NOPREFIX);
+  const TTextMeasure measure(form->Font());
+  const WideString text = AnsiToWide(msg);
+  const TPoint origin{measure.X(kHorzMargin), measure.Y(kVertMargin)};
+  const TRect message = LayOutMessage(measure, text, type, origin);
+  if (type != mtCustom) AddIcon(form.get(), type, origin);
+  AddMessage(form.get(), text, message);
 
-    int left = measure.X(kHorzMargin);
-    const int top = measure.Y(kVertMargin);
-    if (type != mtCustom) {
-      auto* image = new TImage(form);
-      image->SetName("Image");
-      image->SetParent(form);
-      std::unique_ptr<TIcon, void (*)(TObject*)> icon(Create<TIcon>(), Free);
-      // A copy, so that the dialog's icon is its own to destroy.
-      icon->SetHandle(CopyIcon(LoadIconW(nullptr, MAKEINTRESOURCEW(kIcons[type]))));
-      image->Picture()->SetGraphic(icon.get());
-      image->SetBounds(left, top, kIconSize, kIconSize);
-      left += kIconSize + measure.X(kHorzSpacing);
-    }
-    auto* label = new TLabel(form);
-    label->SetName("Message");
-    label->SetParent(form);
-    label->SetWordWrap(true);
-    label->SetShowAccelChar(false);
-    label->SetCaption(text);
-    label->SetBounds(left, top, textSize.cx, textSize.cy);
-
-    std::vector<TMsgDlgBtn> kinds;
-    for (int b = mbYes; b <= mbHelp; ++b)
-      if (buttons.Contains(static_cast<TMsgDlgBtn>(b))) kinds.push_back(static_cast<TMsgDlgBtn>(b));
-    if (kinds.empty()) kinds.push_back(mbOK);
-    int buttonWidth = measure.X(kButtonWidth);
-    for (TMsgDlgBtn kind : kinds)
-      buttonWidth =
-          std::max(buttonWidth, measure.Text(AnsiToWide(kButtons[kind].Caption), 0, DT_SINGLELINE).cx + 8);
-    const int buttonHeight = measure.Y(kButtonHeight);
-    const int spacing = measure.X(kButtonSpacing);
-    const int rowWidth =
-        static_cast<int>(kinds.size()) * buttonWidth + (static_cast<int>(kinds.size()) - 1) * spacing;
-
-    const int margin = measure.X(kHorzMargin);
-    const int contentBottom = top + std::max(textSize.cy, type != mtCustom ? kIconSize : 0);
-    const int buttonTop = contentBottom + measure.Y(kVertSpacing);
-    form->SetClientSize(std::max(left + textSize.cx + margin, rowWidth + 2 * margin),
-                        buttonTop + buttonHeight + measure.Y(kVertMargin));
-
-    const TMsgDlgBtn defaultKind = buttons.Contains(mbOK)    ? mbOK
-                                   : buttons.Contains(mbYes) ? mbYes
-                                                             : kinds.front();
-    const TMsgDlgBtn cancelKind = buttons.Contains(mbCancel) ? mbCancel
-                                  : buttons.Contains(mbNo)   ? mbNo
-                                                             : mbOK;
-    int x = (form->ClientWidth() - rowWidth) / 2;
-    for (TMsgDlgBtn kind : kinds) {
-      auto* button = new TButton(form);
-      button->SetName(kButtons[kind].Name);
-      button->SetParent(form);
-      button->SetCaption(AnsiToWide(kButtons[kind].Caption));
-      button->SetModalResult(kButtons[kind].Result);
-      button->SetBounds(x, buttonTop, buttonWidth, buttonHeight);
-      if (kind == defaultKind) {
-        button->SetDefault(true);
-        form->SetActiveControl(button);
-      }
-      if (kind == cancelKind) button->SetCancel(true);
-      x += buttonWidth + spacing;
-    }
-  } catch (...) {
-    Free(form);
-    throw;
-  }
-  return form;
+  // The buttons go centred below the text and the icon.
+  const TButtonRow row = MeasureButtons(measure, buttons);
+  const int contentBottom = origin.Y + std::max(RectHeight(message), type != mtCustom ? kIconSize : 0);
+  const int buttonTop = contentBottom + measure.Y(kVertSpacing);
+  const int margin = measure.X(kHorzMargin);
+  form->SetClientSize(std::max(message.Right + margin, row.Width() + 2 * margin),
+                      buttonTop + row.height + measure.Y(kVertMargin));
+  AddButtons(form.get(), row, buttons, {(form->ClientWidth() - row.Width()) / 2, buttonTop});
+  return form.release();
 }
 
 int MessageDlg(const AnsiString& msg, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext) {

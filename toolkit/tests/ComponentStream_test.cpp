@@ -1,6 +1,7 @@
 // Component streams: a tree with every property kind written and read back equal, the classic byte
-// layout, value forms written by other programs, references and Loaded, and the errors of malformed,
-// truncated and hostile streams.
+// layout, value forms written by other programs, references and Loaded, a descendant clearing what its
+// ancestor set, the methods events name inside an inline record, and the errors of malformed, truncated and
+// hostile streams.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -248,6 +249,53 @@ TEST_F(ComponentStreamTest, ReadingIntoAnExistingRootKeepsItsClassAndSetsItsValu
   EXPECT_EQ(target.ComponentCount(), 3);
   EXPECT_EQ(As<TWidget>(target.FindComponent("Panel1"))->FOnClick,
             TNotifyEvent(&target, &TTestForm::ButtonClick));
+}
+
+TEST_F(ComponentStreamTest, ADescendantWritesNilWhereItClearedItsAncestorsHandlerOrReference) {
+  auto ancestor = BuildSampleForm();
+  auto descendant = BuildSampleForm();
+  auto* panel = As<TWidget>(descendant->FindComponent("Panel1"));
+  panel->FOnClick = TNotifyEvent();
+  panel->SetBuddy(nullptr);
+  // Cleared where the ancestor has none either: nothing to write.
+  As<TWidget>(ancestor->FindComponent("Button1"))->SetBuddy(nullptr);
+  As<TWidget>(descendant->FindComponent("Button1"))->SetBuddy(nullptr);
+  TMemoryStream stream;
+  WriteDescendent(&stream, descendant.get(), ancestor.get());
+  const auto written = Bytes(stream);
+  EXPECT_EQ(BinaryToText(written),
+            "inherited Form1: TTestForm\r\n"
+            "  inherited Timer1: TTicker\r\n"
+            "  end\r\n"
+            "  inherited Panel1: TWidget\r\n"
+            "    Buddy = nil\r\n"
+            "    OnClick = nil\r\n"
+            "    inherited Button1: TWidget\r\n"
+            "    end\r\n"
+            "  end\r\n"
+            "end\r\n");
+
+  auto rebuilt = BuildSampleForm();
+  Read(written, rebuilt.get());
+  auto* rebuiltPanel = As<TWidget>(rebuilt->FindComponent("Panel1"));
+  EXPECT_FALSE(rebuiltPanel->FOnClick);
+  EXPECT_EQ(rebuiltPanel->Buddy(), nullptr);
+}
+
+TEST_F(ComponentStreamTest, EventsInAnInlineRecordNameTheInlineComponentsMethodsBeforeTheRoots) {
+  const std::string text =
+      "object Form1: TDerivedForm\r\n"
+      "  inline Frame1: TTestForm\r\n"
+      "    OnClick = ButtonClick\r\n"
+      "    OnChange = ExtraClick\r\n"
+      "  end\r\n"
+      "end\r\n";
+  std::unique_ptr<TDerivedForm, void (*)(TObject*)> form(As<TDerivedForm>(Read(TextToBinary(text))), Free);
+  auto* frame = As<TTestForm>(form->FindComponent("Frame1"));
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->FOnClick, TNotifyEvent(frame, &TTestForm::ButtonClick));
+  EXPECT_EQ(frame->FOnChange, TNotifyEvent(form.get(), &TDerivedForm::ExtraClick));
+  EXPECT_EQ(BinaryToText(Write(form.get())), text);
 }
 
 struct BadStream {

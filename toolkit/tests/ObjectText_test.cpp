@@ -24,22 +24,6 @@ std::vector<Byte> Contents(TMemoryStream& stream) {
   return std::vector<Byte>(p, p + stream.Size());
 }
 
-std::vector<Byte> TextToBinary(std::string_view text) {
-  TMemoryStream in, out;
-  in.WriteBuffer(text.data(), static_cast<Longint>(text.size()));
-  in.SetPosition(0);
-  ObjectTextToBinary(&in, &out);
-  return Contents(out);
-}
-
-std::string BinaryToText(const std::vector<Byte>& bytes) {
-  TMemoryStream in, out;
-  in.WriteBuffer(bytes.data(), static_cast<Longint>(bytes.size()));
-  in.SetPosition(0);
-  ObjectBinaryToText(&in, &out);
-  return std::string(static_cast<const char*>(out.Memory()), static_cast<size_t>(out.Size()));
-}
-
 std::vector<Byte> Write(TComponent* root) {
   TMemoryStream stream;
   WriteComponent(&stream, root);
@@ -168,7 +152,10 @@ TEST_F(ObjectTextTest, ValueFormsOfTheText) {
     std::vector<Byte> expected = {'T', 'P', 'F', '0', 7, 'T', 'W', 'i', 'd', 'g', 'e', 't', 1, 'X', 1, 'P'};
     expected.insert(expected.end(), r.bytes.begin(), r.bytes.end());
     expected.insert(expected.end(), {0, 0});
-    EXPECT_EQ(TextToBinary(text), expected);
+    const std::vector<Byte> bytes = TextToBinary(text);
+    EXPECT_EQ(bytes, expected);
+    // And each converts back to a text of the same bytes.
+    EXPECT_EQ(TextToBinary(BinaryToText(bytes)), bytes);
   });
 }
 

@@ -1,6 +1,7 @@
 // Components for the streaming tests: a widget with a published property of every kind, a nested
 // persistent, a collection with binary item data, child widgets with parents, and a form whose published
-// methods events bind to. Defined in StreamFixtures_test.cpp.
+// methods events bind to; conversions of definitions between text and stream. Defined in
+// StreamFixtures_test.cpp.
 #pragma once
 
 #include <memory>
@@ -152,6 +153,10 @@ class TDerivedForm : public TTestForm {
 
 // Registers the fixture classes and the shade names (once).
 void RegisterFixtures();
+
+// A definition's text form converted to a whole component stream, and back.
+std::vector<Byte> TextToBinary(std::string_view text);
+std::string BinaryToText(const std::vector<Byte>& bytes);
 
 using TFormPtr = std::unique_ptr<TTestForm, void (*)(TObject*)>;
 // Form1: Timer1 (non-visual), Panel1 with a value of every kind of property, Button1 inside Panel1, events

@@ -1,9 +1,12 @@
-// The streaming test components of StreamFixtures.h: their classes, property and method tables.
+// The streaming test components of StreamFixtures.h: their classes, property and method tables; the text
+// conversions.
 #include "toolkit/tests/StreamFixtures.h"
 
 #include "toolkit/classes/Filer.h"
 #include "toolkit/classes/MethodTable.h"
+#include "toolkit/classes/ObjectText.h"
 #include "toolkit/classes/Reader.h"
+#include "toolkit/rtl/MemoryStream.h"
 #include "toolkit/rtl/Stream.h"
 
 namespace tk::fixtures {
@@ -199,6 +202,23 @@ void RegisterFixtures() {
        {&TWidget::ClassInfo, &TTicker::ClassInfo, &TTestForm::ClassInfo, &TDerivedForm::ClassInfo})
     RegisterClass(cls);
   RegisterIntegerConsts(&ShadeType, ShadeToInt, IntToShade);
+}
+
+std::vector<Byte> TextToBinary(std::string_view text) {
+  TMemoryStream in, out;
+  in.WriteBuffer(text.data(), static_cast<Longint>(text.size()));
+  in.SetPosition(0);
+  ObjectTextToBinary(&in, &out);
+  const auto* p = static_cast<const Byte*>(out.Memory());
+  return std::vector<Byte>(p, p + out.Size());
+}
+
+std::string BinaryToText(const std::vector<Byte>& bytes) {
+  TMemoryStream in, out;
+  in.WriteBuffer(bytes.data(), static_cast<Longint>(bytes.size()));
+  in.SetPosition(0);
+  ObjectBinaryToText(&in, &out);
+  return std::string(static_cast<const char*>(out.Memory()), static_cast<size_t>(out.Size()));
 }
 
 }  // namespace tk::fixtures

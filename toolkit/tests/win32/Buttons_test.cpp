@@ -6,6 +6,7 @@
 #include "toolkit/classes/PropAccess.h"
 #include "toolkit/controls/BitBtn.h"
 #include "toolkit/controls/SpeedButton.h"
+#include "toolkit/graphics/Themes.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
 
 namespace tk {
@@ -238,6 +239,47 @@ TEST_F(Buttons, BitBtnIsOwnerDrawnWithItsGlyphAndADisabledCaptionTwice) {
   EXPECT_GT(highlight, 30);
   // The disabled glyph image was made for the paint.
   EXPECT_GE(button->ButtonGlyph()->ImageIndex(bsDisabled), 0);
+}
+
+TEST_F(Buttons, ADefaultBitBtnDrawsItsFramePressedFaceAndFocusRectangle) {
+  auto* button = Add<TBitBtn>(Rect(10, 10, 90, 40));
+  button->SetDefault(true);
+  form_->Show();
+  controlstest::Pump(30);
+  ASSERT_TRUE(button->IsFocused());
+  // The item drawn into a bitmap of its own, in the state of `itemState`.
+  const auto draw = [&](UINT itemState) {
+    TOwned<TBitmap> surface(Create<TBitmap>());
+    surface->SetSize(80, 30);
+    DRAWITEMSTRUCT item{};
+    item.CtlType = ODT_BUTTON;
+    item.itemState = itemState;
+    item.hDC = surface->Canvas()->Handle();
+    item.rcItem = {0, 0, 80, 30};
+    button->Perform(CN_DRAWITEM, 0, reinterpret_cast<LPARAM>(&item));
+    return surface;
+  };
+  if (ThemeServices().ThemesEnabled()) GTEST_SKIP() << "the classic look only";
+  struct Row {
+    const char* name;
+    UINT itemState;
+    TPoint at;
+    TColor color;
+  };
+  const Row rows[] = {
+      {"the default button's frame", 0, {0, 0}, clWindowFrame},
+      {"pressed, a shadow line inside the frame", ODS_SELECTED, {1, 1}, clBtnShadow},
+      {"pressed, a flat face inside the line", ODS_SELECTED, {2, 2}, clBtnFace},
+  };
+  testsupport::ForEachRow(rows, [&](const Row& r) {
+    EXPECT_EQ(draw(r.itemState)->Canvas()->Pixel(r.at.X, r.at.Y), ColorToRGB(r.color));
+  });
+  // The focus rectangle runs four pixels inside the edge.
+  const auto plain = draw(0);
+  const auto focused = draw(ODS_FOCUS);
+  int changed = 0;
+  for (int y = 4; y < 26; ++y) changed += plain->Canvas()->Pixel(4, y) != focused->Canvas()->Pixel(4, y);
+  EXPECT_GT(changed, 5);
 }
 
 TEST_F(Buttons, CloseKindClosesItsForm) {
