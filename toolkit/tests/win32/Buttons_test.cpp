@@ -5,12 +5,11 @@
 #include "tests/support/Table.h"
 #include "toolkit/controls/BitBtn.h"
 #include "toolkit/controls/SpeedButton.h"
+#include "toolkit/rtl/Owned.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
 
 namespace tk {
 namespace {
-
-using controlstest::TOwned;
 
 // A 16 x 16 glyph: a black square on a magenta ground (the ground is the transparent colour).
 TOwned<TBitmap> MakeGlyph(int glyphs = 1) {
