@@ -3,6 +3,7 @@
 
 #include "toolkit/controls/Form.h"
 #include "toolkit/graphics/Themes.h"
+#include "toolkit/rtl/ScopeGuard.h"
 
 namespace tk {
 
@@ -118,10 +119,7 @@ void TBitBtn::CNDrawItem(TMessage& message) {
 void TBitBtn::DrawItem(const DRAWITEMSTRUCT& item) {
   TCanvasLock lock(*FCanvas);
   FCanvas->SetHandle(item.hDC);
-  struct Release {
-    TControlCanvas* c;
-    ~Release() { c->SetHandle(nullptr); }
-  } release{FCanvas.get()};
+  ScopeGuard release([&] { FCanvas->SetHandle(nullptr); });
   const bool pressed = (item.itemState & ODS_SELECTED) != 0;
   const bool focusDrawn = (item.itemState & ODS_FOCUS) != 0;
   const bool disabled = (item.itemState & ODS_DISABLED) != 0;

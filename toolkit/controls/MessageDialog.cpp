@@ -12,6 +12,7 @@
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Icon.h"
 #include "toolkit/platform/win32/Interop.h"
+#include "toolkit/rtl/Owned.h"
 #include "toolkit/rtl/UnitRegistry.h"
 #include "toolkit/rtl/WideConvert.h"
 
@@ -61,7 +62,7 @@ constexpr int kIconSize = 32;
 // Measures text in a font: the average character size, and the size of wrapped text.
 class TTextMeasure {
  public:
-  explicit TTextMeasure(TFont* font) : bitmap_(Create<TBitmap>(), Free) {
+  explicit TTextMeasure(TFont* font) : bitmap_(Create<TBitmap>()) {
     bitmap_->Canvas()->SetFont(font);
     const TSize alphabet =
         bitmap_->Canvas()->TextExtent("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
@@ -78,7 +79,7 @@ class TTextMeasure {
   }
 
  private:
-  std::unique_ptr<TBitmap, void (*)(TObject*)> bitmap_;
+  TOwned<TBitmap> bitmap_;
   TSize average_;
 };
 
@@ -109,91 +110,84 @@ const TUnitRegistration kMessageDialogUnit({TUnitId::Controls,
 }  // namespace
 
 TMessageForm* CreateMessageDialog(const AnsiString& msg, TMsgDlgType type, TMsgDlgButtons buttons) {
-  auto* form = new TMessageForm(Application);
-  try {
-    form->SetBorderStyle(bsDialog);
-    form->SetPosition(poScreenCenter);
-    if (type == mtCustom)
-      form->SetCaption(Application ? Application->WideTitle() : WideString());
-    else
-      form->SetCaption(AnsiToWide(kCaptions[type]));
+  TOwned<TMessageForm> form(new TMessageForm(Application));
+  form->SetBorderStyle(bsDialog);
+  form->SetPosition(poScreenCenter);
+  if (type == mtCustom)
+    form->SetCaption(Application ? Application->WideTitle() : WideString());
+  else
+    form->SetCaption(AnsiToWide(kCaptions[type]));
 
-    const TTextMeasure measure(form->Font());
-    const int screenWidth = Screen ? Screen->Width() : GetSystemMetrics(SM_CXSCREEN);
-    const WideString text = AnsiToWide(msg);
-    const TSize textSize = measure.Text(text, screenWidth / 2, DT_EXPANDTABS | DT_WORDBREAK | DT_NOPREFIX);
+  const TTextMeasure measure(form->Font());
+  const int screenWidth = Screen ? Screen->Width() : GetSystemMetrics(SM_CXSCREEN);
+  const WideString text = AnsiToWide(msg);
+  const TSize textSize = measure.Text(text, screenWidth / 2, DT_EXPANDTABS | DT_WORDBREAK | DT_NOPREFIX);
 
-    int left = measure.X(kHorzMargin);
-    const int top = measure.Y(kVertMargin);
-    if (type != mtCustom) {
-      auto* image = new TImage(form);
-      image->SetName("Image");
-      image->SetParent(form);
-      std::unique_ptr<TIcon, void (*)(TObject*)> icon(Create<TIcon>(), Free);
-      // A copy, so that the dialog's icon is its own to destroy.
-      icon->SetHandle(CopyIcon(LoadIconW(nullptr, MAKEINTRESOURCEW(kIcons[type]))));
-      image->Picture()->SetGraphic(icon.get());
-      image->SetBounds(left, top, kIconSize, kIconSize);
-      left += kIconSize + measure.X(kHorzSpacing);
-    }
-    auto* label = new TLabel(form);
-    label->SetName("Message");
-    label->SetParent(form);
-    label->SetWordWrap(true);
-    label->SetShowAccelChar(false);
-    label->SetCaption(text);
-    label->SetBounds(left, top, textSize.cx, textSize.cy);
-
-    std::vector<TMsgDlgBtn> kinds;
-    for (int b = mbYes; b <= mbHelp; ++b)
-      if (buttons.Contains(static_cast<TMsgDlgBtn>(b))) kinds.push_back(static_cast<TMsgDlgBtn>(b));
-    if (kinds.empty()) kinds.push_back(mbOK);
-    int buttonWidth = measure.X(kButtonWidth);
-    for (TMsgDlgBtn kind : kinds)
-      buttonWidth =
-          std::max(buttonWidth, measure.Text(AnsiToWide(kButtons[kind].Caption), 0, DT_SINGLELINE).cx + 8);
-    const int buttonHeight = measure.Y(kButtonHeight);
-    const int spacing = measure.X(kButtonSpacing);
-    const int rowWidth =
-        static_cast<int>(kinds.size()) * buttonWidth + (static_cast<int>(kinds.size()) - 1) * spacing;
-
-    const int margin = measure.X(kHorzMargin);
-    const int contentBottom = top + std::max(textSize.cy, type != mtCustom ? kIconSize : 0);
-    const int buttonTop = contentBottom + measure.Y(kVertSpacing);
-    form->SetClientSize(std::max(left + textSize.cx + margin, rowWidth + 2 * margin),
-                        buttonTop + buttonHeight + measure.Y(kVertMargin));
-
-    const TMsgDlgBtn defaultKind = buttons.Contains(mbOK)    ? mbOK
-                                   : buttons.Contains(mbYes) ? mbYes
-                                                             : kinds.front();
-    const TMsgDlgBtn cancelKind = buttons.Contains(mbCancel) ? mbCancel
-                                  : buttons.Contains(mbNo)   ? mbNo
-                                                             : mbOK;
-    int x = (form->ClientWidth() - rowWidth) / 2;
-    for (TMsgDlgBtn kind : kinds) {
-      auto* button = new TButton(form);
-      button->SetName(kButtons[kind].Name);
-      button->SetParent(form);
-      button->SetCaption(AnsiToWide(kButtons[kind].Caption));
-      button->SetModalResult(kButtons[kind].Result);
-      button->SetBounds(x, buttonTop, buttonWidth, buttonHeight);
-      if (kind == defaultKind) {
-        button->SetDefault(true);
-        form->SetActiveControl(button);
-      }
-      if (kind == cancelKind) button->SetCancel(true);
-      x += buttonWidth + spacing;
-    }
-  } catch (...) {
-    Free(form);
-    throw;
+  int left = measure.X(kHorzMargin);
+  const int top = measure.Y(kVertMargin);
+  if (type != mtCustom) {
+    auto* image = new TImage(form.get());
+    image->SetName("Image");
+    image->SetParent(form.get());
+    auto icon = Own(Create<TIcon>());
+    // A copy, so that the dialog's icon is its own to destroy.
+    icon->SetHandle(CopyIcon(LoadIconW(nullptr, MAKEINTRESOURCEW(kIcons[type]))));
+    image->Picture()->SetGraphic(icon.get());
+    image->SetBounds(left, top, kIconSize, kIconSize);
+    left += kIconSize + measure.X(kHorzSpacing);
   }
-  return form;
+  auto* label = new TLabel(form.get());
+  label->SetName("Message");
+  label->SetParent(form.get());
+  label->SetWordWrap(true);
+  label->SetShowAccelChar(false);
+  label->SetCaption(text);
+  label->SetBounds(left, top, textSize.cx, textSize.cy);
+
+  std::vector<TMsgDlgBtn> kinds;
+  for (int b = mbYes; b <= mbHelp; ++b)
+    if (buttons.Contains(static_cast<TMsgDlgBtn>(b))) kinds.push_back(static_cast<TMsgDlgBtn>(b));
+  if (kinds.empty()) kinds.push_back(mbOK);
+  int buttonWidth = measure.X(kButtonWidth);
+  for (TMsgDlgBtn kind : kinds)
+    buttonWidth =
+        std::max(buttonWidth, measure.Text(AnsiToWide(kButtons[kind].Caption), 0, DT_SINGLELINE).cx + 8);
+  const int buttonHeight = measure.Y(kButtonHeight);
+  const int spacing = measure.X(kButtonSpacing);
+  const int rowWidth =
+      static_cast<int>(kinds.size()) * buttonWidth + (static_cast<int>(kinds.size()) - 1) * spacing;
+
+  const int margin = measure.X(kHorzMargin);
+  const int contentBottom = top + std::max(textSize.cy, type != mtCustom ? kIconSize : 0);
+  const int buttonTop = contentBottom + measure.Y(kVertSpacing);
+  form->SetClientSize(std::max(left + textSize.cx + margin, rowWidth + 2 * margin),
+                      buttonTop + buttonHeight + measure.Y(kVertMargin));
+
+  const TMsgDlgBtn defaultKind = buttons.Contains(mbOK)    ? mbOK
+                                 : buttons.Contains(mbYes) ? mbYes
+                                                           : kinds.front();
+  const TMsgDlgBtn cancelKind = buttons.Contains(mbCancel) ? mbCancel : buttons.Contains(mbNo) ? mbNo : mbOK;
+  int x = (form->ClientWidth() - rowWidth) / 2;
+  for (TMsgDlgBtn kind : kinds) {
+    auto* button = new TButton(form.get());
+    button->SetName(kButtons[kind].Name);
+    button->SetParent(form.get());
+    button->SetCaption(AnsiToWide(kButtons[kind].Caption));
+    button->SetModalResult(kButtons[kind].Result);
+    button->SetBounds(x, buttonTop, buttonWidth, buttonHeight);
+    if (kind == defaultKind) {
+      button->SetDefault(true);
+      form->SetActiveControl(button);
+    }
+    if (kind == cancelKind) button->SetCancel(true);
+    x += buttonWidth + spacing;
+  }
+  return form.release();
 }
 
 int MessageDlg(const AnsiString& msg, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext) {
   if (!Application) return SystemMessageBox(msg, type, buttons);
-  std::unique_ptr<TMessageForm, void (*)(TObject*)> form(CreateMessageDialog(msg, type, buttons), Free);
+  TOwned<TMessageForm> form(CreateMessageDialog(msg, type, buttons));
   form->SetHelpContext(helpContext);
   return form->ShowModal();
 }
