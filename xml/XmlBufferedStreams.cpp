@@ -24,11 +24,12 @@ TK_IMPLEMENT_CLASS(TXmlBufferedWriteStream, TStream)
 // ---- TXmlBufferedReadStream
 
 TXmlBufferedReadStream::TXmlBufferedReadStream(TStream* stream, bool owned)
-    : stream_(stream), owned_(owned), page_(XmlStreamPageSize), position_(stream ? stream->Position() : 0) {}
+    : own_(owned ? stream : nullptr),
+      stream_(stream),
+      page_(XmlStreamPageSize),
+      position_(stream ? stream->Position() : 0) {}
 
-TXmlBufferedReadStream::~TXmlBufferedReadStream() {
-  if (owned_) Free(stream_);
-}
+TXmlBufferedReadStream::~TXmlBufferedReadStream() = default;
 
 void TXmlBufferedReadStream::LoadPage() {
   const Int64 pageNo = position_ / XmlStreamPageSize;
@@ -93,14 +94,13 @@ Int64 TXmlBufferedReadStream::Seek(Int64 offset, TSeekOrigin origin) {
 // ---- TXmlBufferedWriteStream
 
 TXmlBufferedWriteStream::TXmlBufferedWriteStream(TStream* stream, bool owned)
-    : stream_(stream), owned_(owned), buffer_(XmlStreamPageSize) {}
+    : own_(owned ? stream : nullptr), stream_(stream), buffer_(XmlStreamPageSize) {}
 
 TXmlBufferedWriteStream::~TXmlBufferedWriteStream() {
   try {
     Flush();
   } catch (...) {
   }
-  if (owned_) Free(stream_);
 }
 
 Longint TXmlBufferedWriteStream::Read(void*, Longint) { throw EStreamError(SXmlReadFromWritingStream); }

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "toolkit/rtl/Owned.h"
 #include "toolkit/rtl/Stream.h"
 
 namespace tk {
@@ -30,8 +31,8 @@ class TXmlBufferedReadStream : public TStream {
  private:
   void LoadPage();
 
-  TStream* stream_;
-  bool owned_;
+  TOwned<TStream> own_;  // the stream when it was given owned
+  TStream* stream_;      // borrowed unless own_ holds it
   std::vector<Byte> page_;
   Int64 pageNo_ = -1;
   Longint pagePos_ = 0;
@@ -63,8 +64,8 @@ class TXmlBufferedWriteStream : public TStream {
   void Flush();
 
  private:
-  TStream* stream_;
-  bool owned_;
+  TOwned<TStream> own_;  // the stream when it was given owned
+  TStream* stream_;      // borrowed unless own_ holds it
   std::vector<Byte> buffer_;
   size_t count_ = 0;
   Int64 position_ = 0;

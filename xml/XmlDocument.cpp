@@ -6,6 +6,7 @@
 
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/FileStream.h"
+#include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/StrUtils.h"
 #include "xml/XmlBufferedStreams.h"
 #include "xml/XmlCodecStream.h"
@@ -17,22 +18,6 @@
 namespace tk {
 
 TK_IMPLEMENT_CLASS(TXmlDocument, TPersistent)
-
-namespace {
-
-// The document's codec for the length of one load or save.
-class TCodecInUse {
- public:
-  TCodecInUse(TXmlCodecStream*& slot, TXmlCodecStream* codec) : slot_(slot) { slot_ = codec; }
-  ~TCodecInUse() { slot_ = nullptr; }
-  TCodecInUse(const TCodecInUse&) = delete;
-  TCodecInUse& operator=(const TCodecInUse&) = delete;
-
- private:
-  TXmlCodecStream*& slot_;
-};
-
-}  // namespace
 
 TXmlDocument::TXmlDocument() : topNodes_(std::make_unique<TXmlNode>(this)) { Clear(); }
 
@@ -147,7 +132,7 @@ void TXmlDocument::LoadFromStream(TStream* stream) {
     codec = std::make_unique<TXmlAnsiStream>(&buffer);
   }
   codec->OnCharacterLoss = TNotifyEvent(this, &TXmlDocument::CodecCharacterLoss);
-  TCodecInUse inUse(codecStream_, codec.get());
+  TemporaryChange inUse(codecStream_, codec.get());
   ParseFromStream(codec.get());
   FileEncoding = codec->Encoding();
   if (FileEncoding == tcUtf8 || SameText(GetDeclaredEncoding(), "UTF-8")) InternalUtf8 = true;
@@ -183,7 +168,7 @@ void TXmlDocument::SaveToStream(TStream* stream) {
     }
     codec->SetEncoding(FileEncoding);
     codec->OnCharacterLoss = TNotifyEvent(this, &TXmlDocument::CodecCharacterLoss);
-    TCodecInUse inUse(codecStream_, codec.get());
+    TemporaryChange inUse(codecStream_, codec.get());
     SerializeToStream(codec.get());
   }
   // Flushed here rather than by the destructor, so that a failing destination is reported.

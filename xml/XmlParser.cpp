@@ -9,6 +9,7 @@
 
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/MemoryStream.h"
+#include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/StrUtils.h"
 #include "toolkit/rtl/Strings.h"
 #include "xml/XmlCodecStream.h"
@@ -382,64 +383,62 @@ bool TXmlParser::ReadDoctypeHead(TXmlNode* node) {
 bool TXmlParser::BeginNode(TXmlNode* node) {
   const TXmlNodeKind kind = MatchTagOpening();
   node->kind_ = kind;
-  try {
-    std::string& text = scratch_;
-    switch (kind) {
-      case nkComment:
-      case nkCData:
-      case nkExclamation:
-      case nkQuestion:
-        node->name_ = kind == nkComment ? "Comment" : kind == nkCData ? "CData" : "Special";
-        if (doc_) doc_->DoNodeCreated(node);
-        if (!Aborted() && ReadToClosing(XmlTagOf(kind).Closing, false, text)) node->value_ = text;
-        break;
-      case nkDoctype:
-        node->name_ = "DTD";
-        if (doc_) doc_->DoNodeCreated(node);
-        if (!Aborted() && ReadDoctypeHead(node)) {
-          PushFrame(node, true);
-          return true;
-        }
-        break;
-      case nkDtdElement:
-      case nkDtdAttList:
-      case nkDtdEntity:
-      case nkDtdNotation: {
-        ReadToCharQuoted('>', text);
-        std::vector<std::string> tokens = SplitTagTokens(text);
-        if (!tokens.empty()) {
-          node->name_ = tokens[0];
-          std::string value;
-          for (size_t i = 1; i < tokens.size(); ++i) {
-            if (i > 1) value += "\r\n";
-            value += tokens[i];
-          }
-          node->value_ = Trim(value);
-        }
-        if (doc_) doc_->DoNodeCreated(node);
-        break;
+  // The node ends here, also when reading it fails, unless it opened a frame of its own.
+  ScopeGuard finish([&] { FinishNode(node); });
+  std::string& text = scratch_;
+  switch (kind) {
+    case nkComment:
+    case nkCData:
+    case nkExclamation:
+    case nkQuestion:
+      node->name_ = kind == nkComment ? "Comment" : kind == nkCData ? "CData" : "Special";
+      if (doc_) doc_->DoNodeCreated(node);
+      if (!Aborted() && ReadToClosing(XmlTagOf(kind).Closing, false, text)) node->value_ = text;
+      break;
+    case nkDoctype:
+      node->name_ = "DTD";
+      if (doc_) doc_->DoNodeCreated(node);
+      if (!Aborted() && ReadDoctypeHead(node)) {
+        PushFrame(node, true);
+        finish.Dismiss();
+        return true;
       }
-      default: {
-        ReadToClosing(XmlTagOf(kind).Closing, true, text);
-        bool empty = false;
-        if (kind == nkElement && !text.empty() && text.back() == '/') {
-          empty = true;
-          text.pop_back();
+      break;
+    case nkDtdElement:
+    case nkDtdAttList:
+    case nkDtdEntity:
+    case nkDtdNotation: {
+      ReadToCharQuoted('>', text);
+      std::vector<std::string> tokens = SplitTagTokens(text);
+      if (!tokens.empty()) {
+        node->name_ = tokens[0];
+        std::string value;
+        for (size_t i = 1; i < tokens.size(); ++i) {
+          if (i > 1) value += "\r\n";
+          value += tokens[i];
         }
-        ParseTagText(node, text);
-        if (doc_) doc_->DoNodeCreated(node);
-        if (kind == nkElement && !empty && !Aborted()) {
-          PushFrame(node, false);
-          return true;
-        }
-        break;
+        node->value_ = Trim(value);
       }
+      if (doc_) doc_->DoNodeCreated(node);
+      break;
     }
-  } catch (...) {
-    FinishNode(node);
-    throw;
+    default: {
+      ReadToClosing(XmlTagOf(kind).Closing, true, text);
+      bool empty = false;
+      if (kind == nkElement && !text.empty() && text.back() == '/') {
+        empty = true;
+        text.pop_back();
+      }
+      ParseTagText(node, text);
+      if (doc_) doc_->DoNodeCreated(node);
+      if (kind == nkElement && !empty && !Aborted()) {
+        PushFrame(node, false);
+        finish.Dismiss();
+        return true;
+      }
+      break;
+    }
   }
-  FinishNode(node);
   return false;
 }
 
@@ -536,23 +535,22 @@ void TXmlParser::DoctypeStep() {
 }
 
 void TXmlParser::Run(size_t base) {
-  try {
-    while (stack_.size() > base) {
-      if (stack_.back().Doctype) {
-        DoctypeStep();
-      } else {
-        ElementStep();
-      }
-    }
-  } catch (...) {
-    // Every node still open ends here; its listeners hear of it, the innermost first.
+  // On a failure every node still open ends here; its listeners hear of it, the innermost first.
+  ScopeGuard finishOpen([&] {
     while (stack_.size() > base) {
       TXmlNode* node = stack_.back().Node;
       stack_.pop_back();
       FinishNode(node);
     }
-    throw;
+  });
+  while (stack_.size() > base) {
+    if (stack_.back().Doctype) {
+      DoctypeStep();
+    } else {
+      ElementStep();
+    }
   }
+  finishOpen.Dismiss();
 }
 
 void TXmlParser::ParseTag(TXmlNode* node) {

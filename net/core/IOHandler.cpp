@@ -12,6 +12,7 @@
 #include "net/core/Ticks.h"
 #include "toolkit/platform/System.h"
 #include "toolkit/rtl/FileUtils.h"
+#include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/StrUtils.h"
 
 namespace tk {
@@ -72,13 +73,10 @@ void TNetIOHandler::OpenTransport() {
 }
 
 void TNetIOHandler::CloseTransport() {
-  struct TCloseAnyway {
-    TNetIOHandler* self;
-    ~TCloseAnyway() {
-      self->FIsOpen = false;
-      self->ClearWriteBuffer();
-    }
-  } closeAnyway{this};
+  ScopeGuard closeAnyway([&] {
+    FIsOpen = false;
+    ClearWriteBuffer();
+  });
   if (FIntercept) FIntercept->DetachConnection();
 }
 
@@ -292,10 +290,7 @@ void TNetIOHandler::ReadToStream(TStream* stream, Int64 count, bool untilDisconn
     untilDisconnect = true;
   }
   WorkBegin(wmRead, untilDisconnect ? 0 : count);
-  struct TEndWork {
-    TNetIOHandler* self;
-    ~TEndWork() { self->WorkEnd(wmRead); }
-  } endWork{this};
+  ScopeGuard endWork([&] { WorkEnd(wmRead); });
 
   const int buffered = FReceiveBuffer->UnreadCount();
   const int first = untilDisconnect ? buffered : static_cast<int>(std::min<Int64>(buffered, count));
@@ -347,10 +342,7 @@ void TNetIOHandler::CaptureLines(TObject* dest, int& lineCount, std::string_view
   auto* stream = Is<TStream>(dest) ? static_cast<TStream*>(dest) : nullptr;
   if (!list && !stream) throw ENetObjectTypeNotSupported(SNetObjectTypeNotSupported);
   WorkBegin(wmRead);
-  struct TEndWork {
-    TNetIOHandler* self;
-    ~TEndWork() { self->WorkEnd(wmRead); }
-  } endWork{this};
+  ScopeGuard endWork([&] { WorkEnd(wmRead); });
   while (true) {
     AnsiString line = ReadLine("\n", -1, -1, byteEncoding, textEncoding);
     if (line == delimiter) break;
@@ -409,10 +401,7 @@ void TNetIOHandler::DiscardInput(Int64 count) {
   NetAssert(count >= 0, "DiscardInput: negative count");
   if (count == 0) return;
   WorkBegin(wmRead, count);
-  struct TEndWork {
-    TNetIOHandler* self;
-    ~TEndWork() { self->WorkEnd(wmRead); }
-  } endWork{this};
+  ScopeGuard endWork([&] { WorkEnd(wmRead); });
   while (count > 0) {
     if (!InputIsEmpty()) {
       const int n = static_cast<int>(std::min<Int64>(count, FReceiveBuffer->UnreadCount()));
@@ -426,10 +415,7 @@ void TNetIOHandler::DiscardInput(Int64 count) {
 
 void TNetIOHandler::DrainInput() {
   WorkBegin(wmRead);
-  struct TEndWork {
-    TNetIOHandler* self;
-    ~TEndWork() { self->WorkEnd(wmRead); }
-  } endWork{this};
+  ScopeGuard endWork([&] { WorkEnd(wmRead); });
   FReceiveBuffer->DiscardBytes(FReceiveBuffer->UnreadCount());
   try {
     while (true) {
@@ -517,13 +503,12 @@ void TNetIOHandler::WriteLines(TStrings* lines, bool writeCount, const TNetTextE
                                const TNetTextEncoding* textEncoding) {
   const bool buffering = !IsWriteBuffering();
   if (buffering) BeginWriteBuffering(-1);
-  try {
-    if (writeCount) WriteInt32(lines->Count());
-    for (int i = 0; i < lines->Count(); ++i) WriteLine(lines->Strings(i), byteEncoding, textEncoding);
-  } catch (...) {
+  ScopeGuard cancel([&] {
     if (buffering) CancelWriteBuffering();
-    throw;
-  }
+  });
+  if (writeCount) WriteInt32(lines->Count());
+  for (int i = 0; i < lines->Count(); ++i) WriteLine(lines->Strings(i), byteEncoding, textEncoding);
+  cancel.Dismiss();
   if (buffering) EndWriteBuffering();
 }
 
@@ -559,10 +544,7 @@ void TNetIOHandler::WriteStream(TStream* stream, Int64 size, bool writeSize) {
     }
   }
   WorkBegin(wmWrite, size);
-  struct TEndWork {
-    TNetIOHandler* self;
-    ~TEndWork() { self->WorkEnd(wmWrite); }
-  } endWork{this};
+  ScopeGuard endWork([&] { WorkEnd(wmWrite); });
   const int chunkSize = std::max(SendBufferSize, 1);
   TNetBytes chunk;
   while (size > 0) {
@@ -575,10 +557,7 @@ void TNetIOHandler::WriteStream(TStream* stream, Int64 size, bool writeSize) {
 
 Int64 TNetIOHandler::WriteFileContents(const AnsiString& fileName, bool) {
   const Cardinal previous = platform::SetErrorMode(platform::SemFailCriticalErrors);
-  struct TRestore {
-    Cardinal mode;
-    ~TRestore() { platform::SetErrorMode(mode); }
-  } restore{previous};
+  ScopeGuard restore([&] { platform::SetErrorMode(previous); });
   if (!FileExists(fileName)) throw ENetFileNotFound(SNetFileNotFound, {fileName});
   TNetReadFileExclusiveStream file(fileName);
   const Int64 size = file.Size();
@@ -597,10 +576,7 @@ void TNetIOHandler::BeginWriteBuffering(int threshold) {
 }
 
 void TNetIOHandler::EndWriteBuffering() {
-  struct TDrop {
-    TNetIOHandler* self;
-    ~TDrop() { self->FPendingWrites.reset(); }
-  } drop{this};
+  ScopeGuard drop([&] { FPendingWrites.reset(); });
   FlushWriteBuffer(-1);
 }
 

@@ -5,6 +5,7 @@
 #include "net/core/TextRoutines.h"
 #include "toolkit/platform/System.h"
 #include "toolkit/rtl/FileUtils.h"
+#include "toolkit/rtl/Owned.h"
 #include "toolkit/rtl/StrUtils.h"
 
 namespace tk {
@@ -28,8 +29,6 @@ TNetIOHandlerSocket::~TNetIOHandlerSocket() {
     TNetIOHandlerSocket::CloseTransport();
   } catch (...) {
   }
-  if (FTransparentProxy && !FTransparentProxy->Owner()) Free(FTransparentProxy);
-  FTransparentProxy = nullptr;
 }
 
 void TNetIOHandlerSocket::OpenTransport() {
@@ -94,11 +93,9 @@ void TNetIOHandlerSocket::SetUseNagle(bool value) {
 }
 
 void TNetIOHandlerSocket::LetProxyGo() {
-  if (!FTransparentProxy) return;
-  if (FTransparentProxy->Owner())
+  if (FTransparentProxy && FTransparentProxy != FOwnProxy.get())
     FTransparentProxy->RemoveFreeNotification(this);
-  else
-    Free(FTransparentProxy);
+  FOwnProxy.reset();
   FTransparentProxy = nullptr;
 }
 
@@ -111,12 +108,12 @@ void TNetIOHandlerSocket::SetTransparentProxy(TNetCustomTransparentProxy* value)
     return;
   }
   // A settings object without owner: this handler keeps its own copy.
-  if (FTransparentProxy &&
-      (FTransparentProxy->Owner() || FTransparentProxy->ClassType() != value->ClassType()))
+  if (!FOwnProxy || FOwnProxy->ClassType() != value->ClassType()) {
     LetProxyGo();
-  if (!FTransparentProxy)
-    FTransparentProxy = As<TNetCustomTransparentProxy>(
-        static_cast<const TComponent::MetaClass*>(value->ClassType())->Create(nullptr));
+    FOwnProxy = Own(As<TNetCustomTransparentProxy>(
+        static_cast<const TComponent::MetaClass*>(value->ClassType())->Create(nullptr)));
+    FTransparentProxy = FOwnProxy.get();
+  }
   FTransparentProxy->Assign(value);
 }
 

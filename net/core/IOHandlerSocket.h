@@ -7,6 +7,7 @@
 #include "net/core/IOHandler.h"
 #include "net/core/SocketHandle.h"
 #include "net/core/TransparentProxy.h"
+#include "toolkit/rtl/Owned.h"
 
 namespace tk {
 
@@ -74,7 +75,8 @@ class TNetIOHandlerSocket : public TNetIOHandler {
   void LetProxyGo();
   bool FUseNagle = true;
   TNetIPVersion FIPVersion = Net_IPv4;
-  TNetCustomTransparentProxy* FTransparentProxy = nullptr;  // owned when it has no owner
+  TOwned<TNetCustomTransparentProxy> FOwnProxy;             // the copy of settings given without an owner
+  TNetCustomTransparentProxy* FTransparentProxy = nullptr;  // FOwnProxy, or a component (borrowed, watched)
 };
 
 }  // namespace tk

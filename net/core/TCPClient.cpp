@@ -3,6 +3,7 @@
 
 #include "net/core/Exceptions.h"
 #include "net/core/IOHandlerStack.h"
+#include "toolkit/rtl/ScopeGuard.h"
 
 namespace tk {
 
@@ -66,35 +67,28 @@ void TNetTCPClientCustom::OpenConnection() {
     handler->OnStatus = OnStatus;
     SetManagedHandler(true);
   }
-  try {
-    CopySettingsTo(IOHandler());
-    IOHandler()->OpenTransport();
-    if (TNetConnectionIntercept* intercept = IOHandler()->Intercept()) intercept->AttachConnection(this);
-  } catch (...) {
-    if (TNetIOHandler* handler = IOHandler()) {
-      try {
-        handler->CloseTransport();
-      } catch (...) {
-      }
-      if (ManagedHandler()) SetIOHandler(nullptr);
+  // A connection that fails to open leaves no transport behind, nor a handler the client made for it.
+  ScopeGuard undo([&] {
+    TNetIOHandler* handler = IOHandler();
+    if (!handler) return;
+    try {
+      handler->CloseTransport();
+    } catch (...) {
     }
-    throw;
-  }
+    if (ManagedHandler()) SetIOHandler(nullptr);
+  });
+  CopySettingsTo(IOHandler());
+  IOHandler()->OpenTransport();
+  if (TNetConnectionIntercept* intercept = IOHandler()->Intercept()) intercept->AttachConnection(this);
+  undo.Dismiss();
   ReportStatus(hsConnected, {FHost});
   NotifyConnected();
 }
 
 AnsiString TNetTCPClientCustom::ConnectAndReadAll() {
   OpenConnection();
-  AnsiString text;
-  try {
-    text = IOHandler()->ReadAllText();
-  } catch (...) {
-    CloseConnection();
-    throw;
-  }
-  CloseConnection();
-  return text;
+  ScopeGuard close([&] { CloseConnection(); });
+  return IOHandler()->ReadAllText();
 }
 
 void TNetTCPClientCustom::SetHost(const AnsiString& value) {

@@ -2,6 +2,7 @@
 #include "net/http/CoderMIME.h"
 
 #include "toolkit/rtl/MemoryStream.h"
+#include "toolkit/rtl/ScopeGuard.h"
 
 namespace tk {
 
@@ -53,13 +54,8 @@ TNetDecoderMIME::TNetDecoderMIME(TComponent* owner) : TNetDecoder4to3(owner) {
 void TNetDecoderMIME::DecodeToStream(const AnsiString& text, TStream* dest) {
   TNetDecoderMIME decoder;
   decoder.BeginDecode(dest);
-  try {
-    decoder.DecodeText(text);
-  } catch (...) {
-    decoder.EndDecode();
-    throw;
-  }
-  decoder.EndDecode();
+  ScopeGuard end([&] { decoder.EndDecode(); });
+  decoder.DecodeText(text);
 }
 
 TNetBytes TNetDecoderMIME::DecodeToBytes(const AnsiString& text) {

@@ -4,6 +4,7 @@
 #include "net/http/Cookie.h"
 #include "net/http/Cookies.h"
 #include "net/http/HeaderList.h"
+#include "toolkit/rtl/Owned.h"
 #include "toolkit/rtl/Strings.h"
 
 namespace tk {
@@ -43,16 +44,11 @@ bool TNetCookieManager::NotifyNewCookie(TNetCookie* cookie) {
 }
 
 void TNetCookieManager::AcceptSetCookie(std::string_view value, const TNetURI& uri) {
-  TNetCookie* cookie = FCookieStore->NewCookie();
-  try {
-    if (cookie->ParseSetCookie(value, uri) && NotifyNewCookie(cookie) &&
-        FCookieStore->StoreCookie(cookie, &uri, true))
-      return;
-  } catch (...) {
-    Free(cookie);
-    throw;
-  }
-  Free(cookie);
+  // The store keeps a cookie it takes; any other goes here.
+  TOwned<TNetCookie> cookie(FCookieStore->NewCookie());
+  if (cookie->ParseSetCookie(value, uri) && NotifyNewCookie(cookie.get()) &&
+      FCookieStore->StoreCookie(cookie.get(), &uri, true))
+    cookie.release();
 }
 
 void TNetCookieManager::AcceptSetCookies(TStrings* values, const TNetURI& uri) {

@@ -7,6 +7,7 @@
 #include "net/core/TextRoutines.h"
 #include "net/http/URI.h"
 #include "toolkit/rtl/DateUtils.h"
+#include "toolkit/rtl/Owned.h"
 
 namespace tk {
 
@@ -91,15 +92,13 @@ void TNetCookies::CopyCookies(TNetCookies* other) {
   for (TNetCookie* from : source.List()) {
     // A copy of the cookie's own class, so a store of cookies of a derived kind stays of that kind.
     const auto cls = static_cast<TCollectionItemClass>(from->ClassType());
-    auto* copy = static_cast<TNetCookie*>(cls->Create(this));
-    try {
+    TOwned<TNetCookie> copy(static_cast<TNetCookie*>(cls->Create(this)));
+    {
       std::lock_guard times(other->FAccessTimeLock);
       copy->Assign(from);
-    } catch (...) {
-      Free(copy);
-      throw;
     }
-    dest.List().push_back(copy);
+    dest.List().push_back(copy.get());
+    copy.release();
   }
 }
 

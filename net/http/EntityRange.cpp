@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "net/core/TextRoutines.h"
+#include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/StrUtils.h"
 
 namespace tk {
@@ -95,18 +96,13 @@ AnsiString TNetEntityRanges::Text() const {
 void TNetEntityRanges::SetText(const AnsiString& value) {
   AnsiString text = Trim(value);
   BeginUpdate();
-  try {
-    Clear();
-    if (text.find('=') != AnsiString::npos) SetUnits(ExtractToken(text, "="));
-    while (!text.empty()) {
-      const AnsiString piece = Trim(ExtractToken(text, ","));
-      if (!piece.empty()) AddRange()->SetText(piece);
-    }
-  } catch (...) {
-    EndUpdate();
-    throw;
+  ScopeGuard end([&] { EndUpdate(); });
+  Clear();
+  if (text.find('=') != AnsiString::npos) SetUnits(ExtractToken(text, "="));
+  while (!text.empty()) {
+    const AnsiString piece = Trim(ExtractToken(text, ","));
+    if (!piece.empty()) AddRange()->SetText(piece);
   }
-  EndUpdate();
 }
 
 }  // namespace tk

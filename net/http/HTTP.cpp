@@ -18,6 +18,7 @@
 #include "net/http/ResponseBody.h"
 #include "net/http/URI.h"
 #include "toolkit/rtl/MemoryStream.h"
+#include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/StrUtils.h"
 #include "toolkit/rtl/Strings.h"
 
@@ -207,11 +208,7 @@ void TNetCustomHTTP::PostUrl(const AnsiString& url, TStream* body, TStream* resp
     CloseConnection();
     ProtocolVersion = pv1_0;
   }
-  struct TRestore {
-    TNetCustomHTTP* self;
-    TNetHTTPProtocolVersion version;
-    ~TRestore() { self->ProtocolVersion = version; }
-  } restore{this, previous};
+  ScopeGuard restore([&] { ProtocolVersion = previous; });
   PerformRequest("POST", url, body, response, {});
 }
 
@@ -246,14 +243,10 @@ bool TNetCustomHTTP::IsConnected() {
 void TNetCustomHTTP::PerformRequest(const AnsiString& method, const AnsiString& url, TStream* body,
                                     TStream* response, const std::vector<short>& ignore) {
   // Outside a request every look at the connection asks the transport again.
-  struct TExchange {
-    TNetCustomHTTP* self;
-    bool outer;
-    ~TExchange() {
-      self->FInExchange = outer;
-      self->FPeerChecked = false;
-    }
-  } exchange{this, FInExchange};
+  ScopeGuard exchange([this, outer = FInExchange] {
+    FInExchange = outer;
+    FPeerChecked = false;
+  });
   FInExchange = true;
   FPeerChecked = false;
   FRedirectsFollowed = 0;
@@ -460,33 +453,30 @@ void TNetCustomHTTP::OpenTunnel(TNetHTTPRequest* request, TNetHTTPRoute route, c
   connect->Route = route;
   TMemoryStream body;
   answer->BodyStream = &body;
-  try {
-    while (true) {
-      // A proxy may close after refusing a CONNECT: each CONNECT asks about the connection afresh.
-      FPeerChecked = false;
-      EnsureConnected(answer);
-      tunnel->SendRequestHead(nullptr);
-      const AnsiString status = ReadHeaderLine(IOHandler());
-      if (status.empty()) {
-        answer->SetStatusLine("HTTP/1.0 200 OK");
-        answer->Connection = "close";
-      } else {
-        answer->SetStatusLine(status);
-        // A proxy has no say in the cookies of the sites behind it: nothing of its answer is stored.
-        ReadResponseHead(tunnel.get(), false);
-      }
-      const int code = answer->StatusCode();
-      if (code >= 200 && code < 300) break;
-      const int triesBefore = FProxyAuthTries;
-      tunnel->EvaluateResponse({});
-      // Only an answered proxy challenge sends CONNECT again; anything else ends here.
-      if (code != 407 || FProxyAuthTries == triesBefore)
-        throw ENetHTTPProtocolException(code, answer->StatusLine(), AnsiString());
+  ScopeGuard closeOnFailure([&] { CloseQuietly(); });
+  while (true) {
+    // A proxy may close after refusing a CONNECT: each CONNECT asks about the connection afresh.
+    FPeerChecked = false;
+    EnsureConnected(answer);
+    tunnel->SendRequestHead(nullptr);
+    const AnsiString status = ReadHeaderLine(IOHandler());
+    if (status.empty()) {
+      answer->SetStatusLine("HTTP/1.0 200 OK");
+      answer->Connection = "close";
+    } else {
+      answer->SetStatusLine(status);
+      // A proxy has no say in the cookies of the sites behind it: nothing of its answer is stored.
+      ReadResponseHead(tunnel.get(), false);
     }
-  } catch (...) {
-    CloseQuietly();
-    throw;
+    const int code = answer->StatusCode();
+    if (code >= 200 && code < 300) break;
+    const int triesBefore = FProxyAuthTries;
+    tunnel->EvaluateResponse({});
+    // Only an answered proxy challenge sends CONNECT again; anything else ends here.
+    if (code != 407 || FProxyAuthTries == triesBefore)
+      throw ENetHTTPProtocolException(code, answer->StatusLine(), AnsiString());
   }
+  closeOnFailure.Dismiss();
   FTunnelTarget = target;
   if (route == hrTlsProxy)
     if (TNetSSLIOHandlerSocketBase* tls = TlsHandler()) tls->SetPlainTransfer(false);
@@ -616,7 +606,8 @@ void TNetCustomHTTP::ReceiveResponseBody(TNetHTTPRequest* request, TNetHTTPRespo
   if (!io || !ExpectsResponseBody(io, frame)) return;
 
   // The meta tags of an HTML body are read from memory: a body bound for another stream is gathered in
-  // a copy first and handed on afterwards, also when the reading fails half-way.
+  // a copy first and handed on afterwards, also when the reading fails half-way (then the failure that
+  // ended the body is the one the caller hears about, not one of the handing on).
   const bool meta =
       response->BodyStream && IsHtmlContentType(response) && !HTTPOptions.Contains(hoNoParseMetaHTTPEquiv);
   TStream* callers = response->BodyStream;
@@ -625,39 +616,28 @@ void TNetCustomHTTP::ReceiveResponseBody(TNetHTTPRequest* request, TNetHTTPRespo
     copy = std::make_unique<TMemoryStream>();
     response->BodyStream = copy.get();
   }
-  const auto handOn = [&] {
+  ScopeGuard handOn([&] {
+    if (!copy) return;
     response->BodyStream = callers;
     callers->Seek(Int64{0}, soEnd);
     copy->SetPosition(0);
     callers->CopyFrom(copy.get(), copy->Size());
-  };
-  try {
-    int method = -1;
-    if (response->BodyStream && FCompressor && FCompressor->IsReady())
-      method = IndexInStringArray(response->ContentEncoding, {"deflate", "gzip"}, false);
-    std::unique_ptr<TMemoryStream> encoded;
-    if (method >= 0) encoded = std::make_unique<TMemoryStream>();
-    ReadFramedBody(io, frame, encoded ? encoded.get() : response->BodyStream, response->RawHeaderList(),
-                   HeaderLineLimit, this);
-    if (encoded) {
-      encoded->SetPosition(0);
-      if (method == 0)
-        FCompressor->DecompressDeflate(encoded.get(), response->BodyStream);
-      else
-        FCompressor->DecompressGzip(encoded.get(), response->BodyStream);
-    }
-    if (meta) response->MetaHeaders()->ReadMetaHeaders(response->BodyStream);
-  } catch (...) {
-    if (copy) {
-      try {
-        handOn();
-      } catch (const Exception&) {
-        // The failure that ended the body is the one the caller hears about.
-      }
-    }
-    throw;
+  });
+  int method = -1;
+  if (response->BodyStream && FCompressor && FCompressor->IsReady())
+    method = IndexInStringArray(response->ContentEncoding, {"deflate", "gzip"}, false);
+  std::unique_ptr<TMemoryStream> encoded;
+  if (method >= 0) encoded = std::make_unique<TMemoryStream>();
+  ReadFramedBody(io, frame, encoded ? encoded.get() : response->BodyStream, response->RawHeaderList(),
+                 HeaderLineLimit, this);
+  if (encoded) {
+    encoded->SetPosition(0);
+    if (method == 0)
+      FCompressor->DecompressDeflate(encoded.get(), response->BodyStream);
+    else
+      FCompressor->DecompressGzip(encoded.get(), response->BodyStream);
   }
-  if (copy) handOn();
+  if (meta) response->MetaHeaders()->ReadMetaHeaders(response->BodyStream);
 }
 
 }  // namespace tk

@@ -13,6 +13,7 @@
 #include "net/http/HeaderList.h"
 #include "net/http/ProxyConnectionInfo.h"
 #include "net/http/ResponseBody.h"
+#include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/StrUtils.h"
 
 namespace tk {
@@ -110,19 +111,18 @@ void TNetHTTPProtocol::SendRequestHead(const TNetURI* uri) {
   TNetIOHandler* io = FHTTP->IOHandler();
   const bool buffering = !io->IsWriteBuffering();
   if (buffering) io->BeginWriteBuffering();
-  try {
-    io->WriteLine(request->RequestMethod + " " + request->RequestUrl + " HTTP/" +
-                  ProtocolVersionText(FHTTP->ProtocolVersion));
-    TNetHeaderList* headers = request->RawHeaderList();
-    for (int i = 0; i < headers->Count(); ++i) {
-      const AnsiString line = headers->Strings(i);
-      if (!line.empty()) io->WriteLine(line);
-    }
-    io->WriteLine();
-  } catch (...) {
+  ScopeGuard cancel([&] {
     if (buffering) io->CancelWriteBuffering();
-    throw;
+  });
+  io->WriteLine(request->RequestMethod + " " + request->RequestUrl + " HTTP/" +
+                ProtocolVersionText(FHTTP->ProtocolVersion));
+  TNetHeaderList* headers = request->RawHeaderList();
+  for (int i = 0; i < headers->Count(); ++i) {
+    const AnsiString line = headers->Strings(i);
+    if (!line.empty()) io->WriteLine(line);
   }
+  io->WriteLine();
+  cancel.Dismiss();
   if (buffering) io->EndWriteBuffering();
 }
 
@@ -211,13 +211,7 @@ TNetHTTPNextStep TNetHTTPProtocol::EvaluateResponse(const std::vector<short>& ex
 void TNetHTTPProtocol::RaiseStatusError(int code, const std::vector<short>& exempt) {
   TNetHTTPResponse* response = FResponse.get();
   TNetCappedMemoryStream body(TNetCustomHTTP::MaxErrorBody);
-  TStream* callers = response->BodyStream;
-  response->BodyStream = &body;
-  struct TPutBack {
-    TNetHTTPResponse* response;
-    TStream* stream;
-    ~TPutBack() { response->BodyStream = stream; }
-  } putBack{response, callers};
+  TemporaryChange<TStream*> putBack(response->BodyStream, &body);
   FHTTP->ReceiveResponseBody(FRequest.get(), response);
   if (std::find(exempt.begin(), exempt.end(), code) != exempt.end()) return;
   body.SetPosition(0);
@@ -228,13 +222,7 @@ void TNetHTTPProtocol::RaiseStatusError(int code, const std::vector<short>& exem
 
 void TNetHTTPProtocol::DiscardResponseBody() {
   TNetHTTPResponse* response = FResponse.get();
-  TStream* callers = response->BodyStream;
-  response->BodyStream = nullptr;
-  struct TPutBack {
-    TNetHTTPResponse* response;
-    TStream* stream;
-    ~TPutBack() { response->BodyStream = stream; }
-  } putBack{response, callers};
+  TemporaryChange<TStream*> putBack(response->BodyStream, nullptr);
   FHTTP->ReceiveResponseBody(FRequest.get(), response);
 }
 

@@ -2,6 +2,7 @@
 #include "net/http/HeaderList.h"
 
 #include "net/core/TextRoutines.h"
+#include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/StrUtils.h"
 
 namespace tk {
@@ -134,17 +135,12 @@ void TNetHeaderList::AddFromNameValueList(TStrings* source) {
 
 void TNetHeaderList::CopyToNameValueList(TStrings* dest) const {
   dest->BeginUpdate();
-  try {
-    int index = 0;
-    while (index < Count()) {
-      const AnsiString name = HeaderNameAt(index);
-      dest->Add(name + "=" + ValueFromLine(index));
-    }
-  } catch (...) {
-    dest->EndUpdate();
-    throw;
+  ScopeGuard end([&] { dest->EndUpdate(); });
+  int index = 0;
+  while (index < Count()) {
+    const AnsiString name = HeaderNameAt(index);
+    dest->Add(name + "=" + ValueFromLine(index));
   }
-  dest->EndUpdate();
 }
 
 void TNetHeaderList::AddStrings(TStrings* strings) {

@@ -8,6 +8,7 @@
 
 #include "net/core/Exceptions.h"
 #include "net/core/TextRoutines.h"
+#include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/StrUtils.h"
 
 namespace tk {
@@ -69,12 +70,9 @@ void ReadChunked(TNetIOHandler* io, TStream* target, TStrings* trailers, int tra
     reporter->ReportStatus(hsStatusText, {SNetHTTPChunkStarted});
     reporter->WorkBegin(wmRead);
   }
-  struct TEndWork {
-    TNetComponent* reporter;
-    ~TEndWork() {
-      if (reporter) reporter->WorkEnd(wmRead);
-    }
-  } endWork{reporter};
+  ScopeGuard endWork([&] {
+    if (reporter) reporter->WorkEnd(wmRead);
+  });
   for (int size = ReadChunkLength(io); size != 0; size = ReadChunkLength(io)) {
     if (target)
       io->ReadToStream(target, size);

@@ -5,6 +5,7 @@
 
 #include "net/core/TextEncoding.h"
 #include "toolkit/rtl/MemoryStream.h"
+#include "toolkit/rtl/ScopeGuard.h"
 
 namespace tk {
 
@@ -53,23 +54,20 @@ bool TNetHashIntF::IsDigestLayerAvailable() { return CryptoHooks.DigestLayerAvai
 
 TNetBytes TNetHashIntF::DigestBytes(TStream* stream, Int64 size) {
   TNetDigestContext context = NewDigest();
-  try {
-    TNetBytes block;
-    // Only an empty read ends the stream early: a pipe or socket stream may deliver less than asked.
-    while (size > 0) {
-      const Int64 wanted = std::min(size, DigestChunkSize);
-      block.clear();
-      const Int64 got = TNetStreamHelperTk::StreamReadInto(stream, block, wanted);
-      if (got <= 0) break;
-      block.resize(size_t(got));
-      CryptoHooks.UpdateDigestHook(context, block);
-      size -= got;
-    }
-  } catch (...) {
-    // The context is released by finishing it, so it is finished whatever the read raised.
-    CryptoHooks.FinishDigestHook(context);
-    throw;
+  // The context is released by finishing it, so it is finished whatever the read raises.
+  ScopeGuard finish([&] { CryptoHooks.FinishDigestHook(context); });
+  TNetBytes block;
+  // Only an empty read ends the stream early: a pipe or socket stream may deliver less than asked.
+  while (size > 0) {
+    const Int64 wanted = std::min(size, DigestChunkSize);
+    block.clear();
+    const Int64 got = TNetStreamHelperTk::StreamReadInto(stream, block, wanted);
+    if (got <= 0) break;
+    block.resize(size_t(got));
+    CryptoHooks.UpdateDigestHook(context, block);
+    size -= got;
   }
+  finish.Dismiss();
   return CryptoHooks.FinishDigestHook(context);
 }
 

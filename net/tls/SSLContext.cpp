@@ -12,6 +12,7 @@
 #include "net/tls/RootCertificates.h"
 #include "net/tls/SSLSocket.h"
 #include "toolkit/rtl/Format.h"
+#include "toolkit/rtl/ScopeGuard.h"
 
 namespace tk {
 
@@ -214,10 +215,7 @@ int CopyKeyPassword(const AnsiString& password, char* buffer, int size) {
 bool LoadTlsLibrary() {
   TNetThreadSafeBoolean& loaded = TlsLibraryLoaded();
   loaded.Lock();
-  struct TUnlock {
-    TNetThreadSafeBoolean& flag;
-    ~TUnlock() { flag.Unlock(); }
-  } unlock{loaded};
+  ScopeGuard unlock([&] { loaded.Unlock(); });
   if (loaded.Value()) return true;
   if (!LoadOpenSslLibrary()) return false;
   loaded.SetValue(true);
@@ -227,10 +225,7 @@ bool LoadTlsLibrary() {
 void UnloadTlsLibrary() {
   TNetThreadSafeBoolean& loaded = TlsLibraryLoaded();
   loaded.Lock();
-  struct TUnlock {
-    TNetThreadSafeBoolean& flag;
-    ~TUnlock() { flag.Unlock(); }
-  } unlock{loaded};
+  ScopeGuard unlock([&] { loaded.Unlock(); });
   if (!loaded.Value()) return;
   ReleaseDecodedRoots();
   UnloadOpenSslLibrary();

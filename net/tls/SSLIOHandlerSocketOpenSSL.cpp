@@ -10,6 +10,8 @@
 #include "net/tls/OpenSSLErrors.h"
 #include "net/tls/ServerIOHandlerSSLOpenSSL.h"
 #include "toolkit/classes/PropInfo.h"
+#include "toolkit/rtl/Owned.h"
+#include "toolkit/rtl/ScopeGuard.h"
 
 namespace tk {
 
@@ -37,20 +39,18 @@ constexpr int kDefaultSocketTimeout = 30000;
 }  // namespace
 
 TNetSSLIOHandlerSocketOpenSSL::TNetSSLIOHandlerSocketOpenSSL(TComponent* owner)
-    : TNetSSLIOHandlerSocketBase(owner), FSSLOptions(new TNetSSLOptions) {}
+    : TNetSSLIOHandlerSocketBase(owner), FOwnOptions(new TNetSSLOptions), FSSLOptions(FOwnOptions.get()) {}
 
 TNetSSLIOHandlerSocketOpenSSL::~TNetSSLIOHandlerSocketOpenSSL() {
   // The session must end while its socket is still there.
   FTlsSocket.reset();
   ReleaseContext();
-  if (FOwnsOptions) Free(FSSLOptions);
   if (FSessionSource) FSessionSource->RemoveFreeNotification(this);
 }
 
 void TNetSSLIOHandlerSocketOpenSSL::ReleaseContext() {
-  if (FOwnsContext) Free(FContext);
+  FOwnContext.reset();
   FContext = nullptr;
-  FOwnsContext = false;
 }
 
 // --- connecting and the handshake -------------------------------------------------------------------------
@@ -74,15 +74,13 @@ void TNetSSLIOHandlerSocketOpenSSL::ApplySocketTimeouts() {
 }
 
 void TNetSSLIOHandlerSocketOpenSSL::EstablishConnection() {
-  const bool plain = PlainTransfer();
-  TNetSSLIOHandlerSocketBase::SetPlainTransfer(true);
-  try {
+  {
+    // The transport connects in the clear; TLS starts on it afterwards.
+    const bool plain = PlainTransfer();
+    TNetSSLIOHandlerSocketBase::SetPlainTransfer(true);
+    ScopeGuard restore([&] { TNetSSLIOHandlerSocketBase::SetPlainTransfer(plain); });
     TNetSSLIOHandlerSocketBase::EstablishConnection();
-  } catch (...) {
-    TNetSSLIOHandlerSocketBase::SetPlainTransfer(plain);
-    throw;
   }
-  TNetSSLIOHandlerSocketBase::SetPlainTransfer(plain);
   NotifyBeforeHandshake();
   StartTls();
 }
@@ -94,8 +92,8 @@ void TNetSSLIOHandlerSocketOpenSSL::PrepareContext() {
   context->PeerVerificationWanted = bool(OnVerifyPeer);
   context->StatusInfoWanted = bool(OnStatusInfo) || bool(OnStatusInfoEx);
   context->BuildContext(ServerPeer() ? TNetTlsRole::Server : TNetTlsRole::Client);
-  FContext = context.release();
-  FOwnsContext = true;
+  FOwnContext.reset(context.release());
+  FContext = FOwnContext.get();
 }
 
 void TNetSSLIOHandlerSocketOpenSSL::StartTls() {
@@ -149,12 +147,9 @@ void TNetSSLIOHandlerSocketOpenSSL::SetPlainTransfer(bool value) {
 
 void TNetSSLIOHandlerSocketOpenSSL::AcceptedHook() {
   TNetSSLIOHandlerSocketBase::AcceptedHook();
-  try {
-    StartTls();
-  } catch (...) {
-    CloseTransport();
-    throw;
-  }
+  ScopeGuard close([&] { CloseTransport(); });
+  StartTls();
+  close.Dismiss();
 }
 
 void TNetSSLIOHandlerSocketOpenSSL::CloseTransport() {
@@ -229,22 +224,21 @@ void TNetSSLIOHandlerSocketOpenSSL::RaiseTransportError(int code) {
 // --- cloning and server peers ---------------------------------------------------------------------------
 
 TNetSSLIOHandlerSocketBase* TNetSSLIOHandlerSocketOpenSSL::CloneHandler() {
-  auto* clone = new TNetSSLIOHandlerSocketOpenSSL(nullptr);
+  TOwned<TNetSSLIOHandlerSocketOpenSSL> clone(new TNetSSLIOHandlerSocketOpenSSL(nullptr));
   clone->FSSLOptions->Assign(FSSLOptions);
   clone->OnStatusInfo = TCallbackEvent(this, &TNetSSLIOHandlerSocketOpenSSL::ReportTlsStatus);
   clone->OnGetPassword = TPasswordEvent(this, &TNetSSLIOHandlerSocketOpenSSL::AskPassword);
   clone->OnVerifyPeer = TVerifyPeerEvent(this, &TNetSSLIOHandlerSocketOpenSSL::ConfirmPeer);
   clone->FSessionSource = this;
-  FreeNotification(clone);
-  return clone;
+  FreeNotification(clone.get());
+  return clone.release();
 }
 
 void TNetSSLIOHandlerSocketOpenSSL::BecomeServerPeer(TNetSSLOptions* sharedOptions,
                                                      TNetSSLContext* sharedContext,
                                                      TNetSSLEventSink* events) {
-  if (FOwnsOptions) Free(FSSLOptions);
+  FOwnOptions.reset();
   FSSLOptions = sharedOptions;
-  FOwnsOptions = false;
   SetServerPeer(true);
   ShareContext(sharedContext);
   FSocketEvents = events;
@@ -254,7 +248,6 @@ void TNetSSLIOHandlerSocketOpenSSL::ShareContext(TNetSSLContext* context) {
   FTlsSocket.reset();
   ReleaseContext();
   FContext = context;
-  FOwnsContext = false;
 }
 
 void TNetSSLIOHandlerSocketOpenSSL::Notification(TComponent* component, TOperation operation) {

@@ -8,6 +8,7 @@
 #include "net/tls/SSLContext.h"
 #include "net/tls/SSLSocket.h"
 #include "toolkit/rtl/Exceptions.h"
+#include "toolkit/rtl/Owned.h"
 
 namespace tk {
 
@@ -100,10 +101,10 @@ class TNetSSLIOHandlerSocketOpenSSL : public TNetSSLIOHandlerSocketBase, public 
   // The name the certificate must carry: the host of CheckedUri, or the connection's host without one.
   AnsiString PeerName(bool& isAddress) const;
 
-  TNetSSLOptions* FSSLOptions;  // owned unless FOwnsOptions is false
-  bool FOwnsOptions = true;
-  TNetSSLContext* FContext = nullptr;  // owned unless FOwnsContext is false
-  bool FOwnsContext = false;
+  TOwned<TNetSSLOptions> FOwnOptions;  // the handler's own options; none once it shares a server's
+  TNetSSLOptions* FSSLOptions;         // FOwnOptions, or the server's shared options (borrowed)
+  TOwned<TNetSSLContext> FOwnContext;  // the context PrepareContext made
+  TNetSSLContext* FContext = nullptr;  // FOwnContext, or the server's shared context (borrowed)
   std::unique_ptr<TNetSSLSocket> FTlsSocket;
   TNetSSLEventSink* FSocketEvents = nullptr;                // borrowed; nil: this handler
   TNetSSLIOHandlerSocketOpenSSL* FSessionSource = nullptr;  // borrowed, watched for destruction

@@ -3,6 +3,7 @@
 
 #include "net/core/SocketHandle.h"
 #include "toolkit/classes/PropInfo.h"
+#include "toolkit/rtl/Owned.h"
 
 namespace tk {
 
@@ -37,34 +38,21 @@ void TNetServerIOHandlerSSLOpenSSL::ShutdownServerHandler() {
 TNetIOHandler* TNetServerIOHandlerSSLOpenSSL::AcceptClient(TNetSocketHandle* listening, TObject*, TObject*) {
   NetAssert(listening != nullptr && listening->HandleAllocated(), "AcceptClient: no listening socket");
   NetAssert(FContext != nullptr, "AcceptClient: PrepareServerHandler has not run");
-  auto* handler = new TNetSSLIOHandlerSocketOpenSSL(nullptr);
-  try {
-    handler->SetPlainTransfer(true);
-    handler->OpenTransport();
-    if (!handler->SocketHandle()->AcceptFrom(listening->SocketHandleValue())) {
-      Free(handler);
-      return nullptr;
-    }
-    handler->BecomeServerPeer(FSSLOptions.get(), FContext.get(), this);
-    return handler;
-  } catch (...) {
-    Free(handler);
-    throw;
-  }
+  TOwned<TNetSSLIOHandlerSocketOpenSSL> handler(new TNetSSLIOHandlerSocketOpenSSL(nullptr));
+  handler->SetPlainTransfer(true);
+  handler->OpenTransport();
+  if (!handler->SocketHandle()->AcceptFrom(listening->SocketHandleValue())) return nullptr;
+  handler->BecomeServerPeer(FSSLOptions.get(), FContext.get(), this);
+  return handler.release();
 }
 
 TNetSSLIOHandlerSocketOpenSSL* TNetServerIOHandlerSSLOpenSSL::NewHandler() {
-  auto* handler = new TNetSSLIOHandlerSocketOpenSSL(nullptr);
-  try {
-    handler->SetPlainTransfer(true);
-    handler->SSLOptions()->Assign(FSSLOptions.get());
-    handler->OnGetPassword = TPasswordEvent(this, &TNetServerIOHandlerSSLOpenSSL::AskPassword);
-    handler->OnGetPasswordEx = OnGetPasswordEx;
-  } catch (...) {
-    Free(handler);
-    throw;
-  }
-  return handler;
+  TOwned<TNetSSLIOHandlerSocketOpenSSL> handler(new TNetSSLIOHandlerSocketOpenSSL(nullptr));
+  handler->SetPlainTransfer(true);
+  handler->SSLOptions()->Assign(FSSLOptions.get());
+  handler->OnGetPassword = TPasswordEvent(this, &TNetServerIOHandlerSSLOpenSSL::AskPassword);
+  handler->OnGetPasswordEx = OnGetPasswordEx;
+  return handler.release();
 }
 
 TNetSSLIOHandlerSocketBase* TNetServerIOHandlerSSLOpenSSL::MakeTlsClientHandler() { return NewHandler(); }

@@ -13,6 +13,7 @@
 #include "toolkit/rtl/Endian.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/MemoryStream.h"
+#include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/StrUtils.h"
 #include "toolkit/rtl/SyncObjs.h"
 #include "toolkit/rtl/WideConvert.h"
@@ -553,10 +554,7 @@ void TReader::ReadReferenceProp(TPersistent* instance, const TPropInfo* prop) {
 void TReader::ReadCollection(TCollection* collection) {
   TDepthGuard depth(*this);
   collection->BeginUpdate();
-  struct EndUpdate {
-    TCollection* c;
-    ~EndUpdate() { c->EndUpdate(); }
-  } endUpdate{collection};
+  ScopeGuard end([&] { collection->EndUpdate(); });
   if (!EndOfList()) collection->Clear();
   while (!EndOfList()) {
     // An item may start with its order, which the items' own sequence already gives.
@@ -617,32 +615,17 @@ void TReader::ResolveFixups() {
 void TReader::ReadData(TComponent* instance) {
   const bool outermost = !FFixupsActive;
   FFixupsActive = true;
-  struct Reset {
-    TReader* r;
-    bool outermost;
-    ~Reset() {
-      if (!outermost) return;
-      r->FFixupsActive = false;
-      r->FFixups.clear();
-    }
-  } reset{this, outermost};
+  ScopeGuard reset([&] {
+    if (!outermost) return;
+    FFixupsActive = false;
+    FFixups.clear();
+  });
 
   while (!EndOfList()) ReadProperty(instance);
   ReadListEnd();
 
-  TComponent* const oldOwner = FOwner;
-  TComponent* const oldParent = FParent;
-  struct Restore {
-    TReader* r;
-    TComponent* owner;
-    TComponent* parent;
-    ~Restore() {
-      r->FOwner = owner;
-      r->FParent = parent;
-    }
-  } restore{this, oldOwner, oldParent};
-  FParent = instance->GetChildParent();
-  FOwner = instance->GetChildOwner();
+  TemporaryChange parent(FParent, instance->GetChildParent());
+  TemporaryChange owner(FOwner, instance->GetChildOwner());
   if (!FOwner) FOwner = FRoot;
   while (!EndOfList()) ReadComponent(nullptr);
   ReadListEnd();
@@ -658,13 +641,9 @@ TComponent* TReader::ReadComponent(TComponent* component) {
     ownLoaded = std::make_unique<TComponentList>(false);
     FLoaded = ownLoaded.get();
   }
-  struct Release {
-    TReader* r;
-    bool own;
-    ~Release() {
-      if (own) r->FLoaded = nullptr;
-    }
-  } release{this, ownLoaded != nullptr};
+  ScopeGuard release([&] {
+    if (ownLoaded) FLoaded = nullptr;
+  });
 
   TFilerFlags flags;
   int childPos;
@@ -682,46 +661,37 @@ TComponent* TReader::ReadComponent(TComponent* component) {
       if (!name.empty() && !IsValidIdent(name)) throw EReadError(SInvalidName, {name});
       if (FOwner && FOwner->FindComponent(name)) throw EReadError(SDuplicateName, {name});
       TComponent::ConstructNextForReading();
-      try {
-        result = cls->Create(FOwner);
-      } catch (...) {
-        TComponent::ConstructNextForReading(false);
-        throw;
-      }
+      ScopeGuard unmark([] { TComponent::ConstructNextForReading(false); });
+      result = cls->Create(FOwner);
+      unmark.Dismiss();
       created = true;
       FCreated.Add(result);
     }
   }
   if (!FRoot) SetRoot(FOwner ? FOwner : result);
 
-  try {
-    result->FComponentState.Include(csLoading).Include(csReading);
-    if (created) result->SetName(name);
-    if (flags.Contains(ffInline)) result->SetInline(true);
-    // A component found again by name (an inherited record) is told Loaded once; one read into
-    // explicitly is told once per read; so is one that read a definition of its own while it was made
-    // (a frame the definition places inline), which joined the list then.
-    if (FLoaded->IndexOf(result) < 0) FLoaded->Add(result);
-    {
-      // An inline record names the inline component's own components (it owns them).
-      struct Restore {
-        TReader* r;
-        TComponent* lookupRoot;
-        ~Restore() { r->FLookupRoot = lookupRoot; }
-      } restore{this, FLookupRoot};
-      if (flags.Contains(ffInline)) FLookupRoot = result;
-      result->ReadState(this);
-    }
-    result->FComponentState.Exclude(csReading);
-    if (flags.Contains(ffChildPos) && FParent) FParent->SetChildOrder(result, childPos);
-    if (ownLoaded) NotifyLoaded(*ownLoaded);
-  } catch (...) {
+  ScopeGuard undo([&] {
     if (created)
       Free(result);
     else
       result->FComponentState -= TComponentState{csLoading, csReading};
-    throw;
+  });
+  result->FComponentState.Include(csLoading).Include(csReading);
+  if (created) result->SetName(name);
+  if (flags.Contains(ffInline)) result->SetInline(true);
+  // A component found again by name (an inherited record) is told Loaded once; one read into
+  // explicitly is told once per read; so is one that read a definition of its own while it was made
+  // (a frame the definition places inline), which joined the list then.
+  if (FLoaded->IndexOf(result) < 0) FLoaded->Add(result);
+  {
+    // An inline record names the inline component's own components (it owns them).
+    TemporaryChange lookupRoot(FLookupRoot, flags.Contains(ffInline) ? result : FLookupRoot);
+    result->ReadState(this);
   }
+  result->FComponentState.Exclude(csReading);
+  if (flags.Contains(ffChildPos) && FParent) FParent->SetChildOrder(result, childPos);
+  if (ownLoaded) NotifyLoaded(*ownLoaded);
+  undo.Dismiss();
   return result;
 }
 
@@ -740,54 +710,51 @@ TComponent* TReader::ReadRootComponent(TComponent* root) {
   if (!result) {
     TComponentClass cls = FindComponentClass(className);
     TComponent::ConstructNextForReading();
-    try {
-      result = cls->Create(nullptr);
-    } catch (...) {
-      TComponent::ConstructNextForReading(false);
-      throw;
-    }
+    ScopeGuard unmark([] { TComponent::ConstructNextForReading(false); });
+    result = cls->Create(nullptr);
+    unmark.Dismiss();
   }
 
-  try {
-    result->FComponentState.Include(csLoading).Include(csReading);
-    if (!root) {
-      result->SetName(name);
-    } else if (!result->FComponentState.Contains(csDesigning)) {
-      // A second instance of a form keeps its owner's names apart: "frmMain_1".
-      AnsiString unique = name;
-      TComponent* owner = result->Owner();
-      for (int i = 1; owner && !unique.empty(); ++i) {
-        TComponent* other = owner->FindComponent(unique);
-        if (!other || other == result) break;
-        unique = name + "_" + IntToStr(i);
-      }
-      result->SetName(unique);
-    }
-    SetRoot(result);
-    FOwner = result;
-    FParent = nullptr;
-    if (globalLoaded) {
-      FLoaded = globalLoaded;
-    } else {
-      FOwnLoaded = std::make_unique<TComponentList>(false);
-      FLoaded = FOwnLoaded.get();
-    }
-    if (FLoaded->IndexOf(result) < 0) FLoaded->Add(result);
-    result->ReadState(this);
-    result->FComponentState.Exclude(csReading);
-    if (FOwnLoaded) NotifyLoaded(*FOwnLoaded);
-  } catch (...) {
-    FLoaded = nullptr;
-    FOwnLoaded.reset();
+  // A failed read frees what it made; the list of components to tell Loaded goes either way.
+  ScopeGuard undo([&] {
     FreeAll(FCreated);
     if (!root)
       Free(result);
     else
       result->FComponentState -= TComponentState{csLoading, csReading};
-    throw;
+  });
+  ScopeGuard forgetLoaded([&] {
+    FLoaded = nullptr;
+    FOwnLoaded.reset();
+  });
+  result->FComponentState.Include(csLoading).Include(csReading);
+  if (!root) {
+    result->SetName(name);
+  } else if (!result->FComponentState.Contains(csDesigning)) {
+    // A second instance of a form keeps its owner's names apart: "frmMain_1".
+    AnsiString unique = name;
+    TComponent* owner = result->Owner();
+    for (int i = 1; owner && !unique.empty(); ++i) {
+      TComponent* other = owner->FindComponent(unique);
+      if (!other || other == result) break;
+      unique = name + "_" + IntToStr(i);
+    }
+    result->SetName(unique);
   }
-  FLoaded = nullptr;
-  FOwnLoaded.reset();
+  SetRoot(result);
+  FOwner = result;
+  FParent = nullptr;
+  if (globalLoaded) {
+    FLoaded = globalLoaded;
+  } else {
+    FOwnLoaded = std::make_unique<TComponentList>(false);
+    FLoaded = FOwnLoaded.get();
+  }
+  if (FLoaded->IndexOf(result) < 0) FLoaded->Add(result);
+  result->ReadState(this);
+  result->FComponentState.Exclude(csReading);
+  if (FOwnLoaded) NotifyLoaded(*FOwnLoaded);
+  undo.Dismiss();
   // What was created now belongs to its owners.
   FCreated.Clear();
   return result;

@@ -1,6 +1,7 @@
 // Replacing the contents of a string list inside one update, also when filling it raises.
 #pragma once
 
+#include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/Strings.h"
 
 namespace tk {
@@ -9,14 +10,9 @@ namespace tk {
 template <class Fill>
 void RefillStrings(TStrings* strings, Fill fill) {
   strings->BeginUpdate();
-  try {
-    strings->Clear();
-    fill();
-  } catch (...) {
-    strings->EndUpdate();
-    throw;
-  }
-  strings->EndUpdate();
+  ScopeGuard end([&] { strings->EndUpdate(); });
+  strings->Clear();
+  fill();
 }
 
 }  // namespace tk

@@ -2,6 +2,7 @@
 // the reader and writer, so that the RTL's string lists need nothing of the streaming layer.
 #include "toolkit/classes/Reader.h"
 #include "toolkit/classes/Writer.h"
+#include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/Strings.h"
 
 namespace tk {
@@ -16,15 +17,12 @@ void TStrings::DefineProperties(TFiler* filer) {
 
 void TStrings::ReadData(TReader* reader) {
   reader->ReadListBegin();
-  BeginUpdate();
-  try {
+  {
+    BeginUpdate();
+    ScopeGuard end([&] { EndUpdate(); });
     Clear();
     while (!reader->EndOfList()) Add(reader->ReadString());
-  } catch (...) {
-    EndUpdate();
-    throw;
   }
-  EndUpdate();
   reader->ReadListEnd();
 }
 

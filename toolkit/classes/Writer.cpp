@@ -15,6 +15,7 @@
 #include "toolkit/rtl/Endian.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/MemoryStream.h"
+#include "toolkit/rtl/Owned.h"
 #include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/StrUtils.h"
 
@@ -403,25 +404,15 @@ void TWriter::WriteNil(const TPropInfo* prop) {
 }
 
 void TWriter::WriteCollection(TCollection* collection) {
-  const AnsiString oldPath = FPropPath;
-  TPersistent* const oldAncestor = FAncestor;
-  FPropPath.clear();
-  FAncestor = nullptr;
-  try {
-    WriteValue(vaCollection);
-    for (int i = 0; i < collection->Count(); ++i) {
-      WriteListBegin();
-      WriteProperties(collection->Items(i));
-      WriteListEnd();
-    }
+  TemporaryChange path(FPropPath, AnsiString());
+  TemporaryChange<TPersistent*> ancestor(FAncestor, nullptr);
+  WriteValue(vaCollection);
+  for (int i = 0; i < collection->Count(); ++i) {
+    WriteListBegin();
+    WriteProperties(collection->Items(i));
     WriteListEnd();
-  } catch (...) {
-    FPropPath = oldPath;
-    FAncestor = oldAncestor;
-    throw;
   }
-  FPropPath = oldPath;
-  FAncestor = oldAncestor;
+  WriteListEnd();
 }
 
 // Equal when both write the same bytes, each seen from its own root.
@@ -456,18 +447,10 @@ void TWriter::WriteComponent(TComponent* component) {
 }
 
 void TWriter::WriteComponentAs(TComponent* component, TComponent* ancestor) {
-  TPersistent* const oldAncestor = FAncestor;
-  FAncestor = ancestor;
+  TemporaryChange<TPersistent*> withAncestor(FAncestor, ancestor);
   component->FComponentState.Include(csWriting);
-  try {
-    component->WriteState(this);
-  } catch (...) {
-    component->FComponentState.Exclude(csWriting);
-    FAncestor = oldAncestor;
-    throw;
-  }
-  component->FComponentState.Exclude(csWriting);
-  FAncestor = oldAncestor;
+  ScopeGuard written([&] { component->FComponentState.Exclude(csWriting); });
+  component->WriteState(this);
 }
 
 void TWriter::WriteData(TComponent* instance) {
@@ -484,23 +467,16 @@ void TWriter::WriteData(TComponent* instance) {
   // made, and the reader makes it that way: its record keeps only what differs from that, so one of the
   // class is made to compare with unless an ancestor form has one already. Inside the record the inline
   // component is the root its components and references are named from.
-  struct Restore {
-    TWriter* w;
-    TComponent* lookupRoot;
-    TComponent* rootAncestor;
-    TPersistent* ancestor;
-    TComponent* made = nullptr;
-    ~Restore() {
-      w->FLookupRoot = lookupRoot;
-      w->FRootAncestor = rootAncestor;
-      w->FAncestor = ancestor;
-      if (made) Free(made);
-    }
-  } restore{this, FLookupRoot, FRootAncestor, FAncestor};
+  TOwned<TComponent> made;
+  ScopeGuard restore([this, lookupRoot = FLookupRoot, rootAncestor = FRootAncestor, outer = FAncestor] {
+    FLookupRoot = lookupRoot;
+    FRootAncestor = rootAncestor;
+    FAncestor = outer;
+  });
   if (isInline) {
     if (!ancestor) {
-      restore.made = static_cast<TComponentClass>(instance->ClassType())->Create(nullptr);
-      ancestor = restore.made;
+      made = Own(static_cast<TComponentClass>(instance->ClassType())->Create(nullptr));
+      ancestor = made.get();
     }
     FLookupRoot = instance;
     FRootAncestor = ancestor;
@@ -511,17 +487,9 @@ void TWriter::WriteData(TComponent* instance) {
   WriteProperties(instance);
   WriteListEnd();
   if (!IgnoreChildren) {
-    std::vector<TComponent*> oldList;
-    oldList.swap(FAncestorList);
-    try {
-      if (ancestor)
-        ancestor->GetChildren([this](TComponent* c) { FAncestorList.push_back(c); }, FRootAncestor);
-      instance->GetChildren([this](TComponent* c) { WriteComponent(c); }, FLookupRoot);
-    } catch (...) {
-      FAncestorList.swap(oldList);
-      throw;
-    }
-    FAncestorList.swap(oldList);
+    TemporaryChange ancestors(FAncestorList, std::vector<TComponent*>());
+    if (ancestor) ancestor->GetChildren([this](TComponent* c) { FAncestorList.push_back(c); }, FRootAncestor);
+    instance->GetChildren([this](TComponent* c) { WriteComponent(c); }, FLookupRoot);
   }
   WriteListEnd();
 }

@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "toolkit/controls/Application.h"
+#include "toolkit/rtl/Owned.h"
+#include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/UnitRegistry.h"
 
 namespace tk {
@@ -31,7 +33,7 @@ namespace {
 
 // The application's new hint, carried by a hint action to whoever shows hints.
 void ExecuteHintAction(const AnsiString& hint) {
-  std::unique_ptr<THintAction, void (*)(TObject*)> action(Create<THintAction>(nullptr), Free);
+  TOwned<THintAction> action(Create<THintAction>(nullptr));
   action->SetHint(hint);
   action->Execute();
 }
@@ -114,24 +116,18 @@ void TCustomAction::SetCaption(const AnsiString& value) {
 
 void TCustomAction::SetChecked(bool value) {
   if (value == FChecked || FChecking) return;
-  FChecking = true;
-  try {
-    ForEachLink([&](TActionLink* link) { link->SetChecked(value); });
-    FChecked = value;
-    if (value && FGroupIndex > 0 && ActionList()) {
-      for (int i = 0; i < ActionList()->ActionCount(); ++i) {
-        TContainedAction* other = ActionList()->Actions(i);
-        if (other != this && Is<TCustomAction>(other) &&
-            static_cast<TCustomAction*>(other)->FGroupIndex == FGroupIndex)
-          static_cast<TCustomAction*>(other)->SetChecked(false);
-      }
+  TemporaryChange checking(FChecking, true);
+  ForEachLink([&](TActionLink* link) { link->SetChecked(value); });
+  FChecked = value;
+  if (value && FGroupIndex > 0 && ActionList()) {
+    for (int i = 0; i < ActionList()->ActionCount(); ++i) {
+      TContainedAction* other = ActionList()->Actions(i);
+      if (other != this && Is<TCustomAction>(other) &&
+          static_cast<TCustomAction*>(other)->FGroupIndex == FGroupIndex)
+        static_cast<TCustomAction*>(other)->SetChecked(false);
     }
-    Change();
-  } catch (...) {
-    FChecking = false;
-    throw;
   }
-  FChecking = false;
+  Change();
 }
 
 void TCustomAction::SetEnabled(bool value) {

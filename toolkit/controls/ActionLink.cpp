@@ -8,6 +8,7 @@
 #include "toolkit/classes/PropAccess.h"
 #include "toolkit/controls/Control.h"
 #include "toolkit/controls/WinControl.h"
+#include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/WideConvert.h"
 
 namespace tk {
@@ -43,10 +44,7 @@ void TActionLink::SetAction(TBasicAction* value) {
 bool TActionLink::Execute(TComponent* component) {
   if (!FAction) return false;
   FAction->SetActionComponent(component);
-  struct Reset {
-    TBasicAction* action;
-    ~Reset() { action->SetActionComponent(nullptr); }
-  } reset{FAction};
+  ScopeGuard reset([action = FAction] { action->SetActionComponent(nullptr); });
   return FAction->Execute();
 }
 

@@ -15,6 +15,7 @@
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/Screen.h"
 #include "toolkit/platform/win32/Interop.h"
+#include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/StrUtils.h"
 #include "toolkit/rtl/UnitRegistry.h"
 #include "toolkit/rtl/WideConvert.h"
@@ -355,10 +356,7 @@ AnsiString TApplication::ExeName() const {
 
 void TApplication::Run() {
   FRunning = true;
-  struct Reset {
-    TApplication* a;
-    ~Reset() { a->FRunning = false; }
-  } reset{this};
+  ScopeGuard reset([&] { FRunning = false; });
   if (!FMainForm) return;
   if (FShowMainForm) {
     if (FMainForm->WindowState() == wsMinimized)

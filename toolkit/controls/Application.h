@@ -9,6 +9,8 @@
 #include "toolkit/controls/Messages.h"
 #include "toolkit/controls/Window.h"
 #include "toolkit/rtl/Exceptions.h"
+#include "toolkit/rtl/Owned.h"
+#include "toolkit/rtl/ScopeGuard.h"
 
 namespace tk {
 
@@ -216,16 +218,12 @@ int ShowMessageBox(const AnsiString& text, const AnsiString& caption, UINT flags
 
 template <class T>
 void TApplication::CreateForm(T*& reference) {
-  T* form = new T(this);
-  reference = form;
-  try {
-    form->AfterConstruction();
-  } catch (...) {
-    reference = nullptr;
-    Free(form);
-    throw;
-  }
-  detail::RegisterCreatedForm(this, form);
+  TOwned<T> form(new T(this));
+  reference = form.get();
+  ScopeGuard unset([&] { reference = nullptr; });
+  form->AfterConstruction();
+  unset.Dismiss();
+  detail::RegisterCreatedForm(this, form.release());
 }
 
 }  // namespace tk

@@ -3,6 +3,7 @@
 
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/rtl/Exceptions.h"
+#include "toolkit/rtl/Owned.h"
 
 namespace tk {
 
@@ -81,7 +82,7 @@ void TBitmapPrinterOutput::EndPage() {
   FCalls.push_back("EndPage");
   if (!FPage) return;
   SelectObject(FDC, FOldBitmap);
-  std::unique_ptr<TBitmap, void (*)(TObject*)> page(Create<TBitmap>(), Free);
+  TOwned<TBitmap> page(Create<TBitmap>());
   page->SetHandle(FPage);
   FPage = nullptr;
   FPages.push_back(std::move(page));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "toolkit/controls/Printer.h"
+#include "toolkit/rtl/Owned.h"
 
 namespace tk {
 
@@ -52,7 +53,7 @@ class TBitmapPrinterOutput : public TPrinterOutput {
   HDC FDC = nullptr;        // owned; the page bitmap is selected into it
   HBITMAP FPage = nullptr;  // the page being drawn, owned until it is finished
   HGDIOBJ FOldBitmap = nullptr;
-  std::vector<std::unique_ptr<TBitmap, void (*)(TObject*)>> FPages;
+  std::vector<TOwned<TBitmap>> FPages;
   std::vector<AnsiString> FCalls;
   TPrinterCapabilities FCapabilities;
   int FCopies = 1;

@@ -3,6 +3,7 @@
 
 #include "toolkit/classes/BasicAction.h"
 #include "toolkit/controls/Form.h"
+#include "toolkit/rtl/ScopeGuard.h"
 
 namespace tk {
 
@@ -45,10 +46,7 @@ void TButtonControl::ActionChange(TObject* sender, bool checkDefaults) {
   if (!action || !ActionHasProp(action, "Checked")) return;
   if (!checkDefaults || !Checked()) {
     FClicksDisabled = true;
-    struct Enable {
-      TButtonControl* c;
-      ~Enable() { c->FClicksDisabled = false; }
-    } enable{this};
+    ScopeGuard enable([&] { FClicksDisabled = false; });
     SetChecked(ActionOrdProp(action, "Checked", 0) != 0);
   }
 }

@@ -8,6 +8,8 @@
 #include "toolkit/graphics/GraphicRegistry.h"
 #include "toolkit/graphics/Picture.h"
 #include "toolkit/rtl/Exceptions.h"
+#include "toolkit/rtl/Owned.h"
+#include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/UnitRegistry.h"
 #include "toolkit/rtl/WideConvert.h"
 
@@ -71,8 +73,8 @@ class TOpenBracket {
   TClipboard& clipboard_;
 };
 
-std::unique_ptr<TClipboard, void (*)(TObject*)>& TheClipboard() {
-  static std::unique_ptr<TClipboard, void (*)(TObject*)> clipboard(nullptr, Free);
+TOwned<TClipboard>& TheClipboard() {
+  static TOwned<TClipboard> clipboard;
   return clipboard;
 }
 
@@ -153,24 +155,15 @@ void TClipboard::SetBuffer(Word format, const void* buffer, size_t size) {
   TOpenBracket open(*this);
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, size);
   if (!block) RaiseLastOSError();
+  // Ours to free until the clipboard takes it.
+  ScopeGuard release([&] { GlobalFree(block); });
   void* data = GlobalLock(block);
-  if (!data) {
-    GlobalFree(block);
-    RaiseLastOSError();
-  }
+  if (!data) RaiseLastOSError();
   if (size) std::memcpy(data, buffer, size);
   GlobalUnlock(block);
-  try {
-    Adding();
-  } catch (...) {
-    GlobalFree(block);
-    throw;
-  }
-  if (!SetClipboardData(format, block)) {
-    const DWORD error = GetLastError();
-    GlobalFree(block);
-    RaiseOSError(error);
-  }
+  Adding();
+  if (!SetClipboardData(format, block)) RaiseLastOSError();
+  release.Dismiss();
 }
 
 std::vector<Byte> TClipboard::GetBuffer(Word format) {

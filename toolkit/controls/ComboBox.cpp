@@ -8,6 +8,7 @@
 #include "toolkit/controls/OwnerDrawnItem.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/List.h"
+#include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/WideConvert.h"
 
 namespace tk {
@@ -394,10 +395,7 @@ void TCustomComboBox::CloseUp() {
 void TCustomComboBox::AdjustDropDown() {
   const int count = std::clamp(Items()->Count(), 1, std::max(FDropDownCount, 1));
   FDroppingDown = true;
-  struct Reset {
-    bool& flag;
-    ~Reset() { flag = false; }
-  } reset{FDroppingDown};
+  ScopeGuard reset([&] { FDroppingDown = false; });
   SetWindowPos(FHandle, nullptr, 0, 0, FWidth, ItemHeight() * count + FHeight + 2,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
 }

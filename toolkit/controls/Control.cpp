@@ -13,6 +13,7 @@
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/Format.h"
 #include "toolkit/rtl/List.h"
+#include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/WideConvert.h"
 
 namespace tk {
@@ -659,10 +660,7 @@ bool TControl::UpdateAction(TBasicAction* action) { return TComponent::UpdateAct
 
 void TControl::ReadState(TReader* reader) {
   FControlState.Include(csReadingState);
-  struct Clear {
-    TControl* c;
-    ~Clear() { c->FControlState.Exclude(csReadingState); }
-  } clear{this};
+  ScopeGuard clear([&] { FControlState.Exclude(csReadingState); });
   if (auto* parent = dynamic_cast<TWinControl*>(reader->Parent())) SetParent(parent);
   TComponent::ReadState(reader);
   FControlState.Exclude(csReadingState);

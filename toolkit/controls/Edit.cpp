@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "toolkit/rtl/ScopeGuard.h"
+
 namespace tk {
 
 TK_IMPLEMENT_CLASS(TCustomEdit, TWinControl)
@@ -50,10 +52,7 @@ void TCustomEdit::CreateParams(TCreateParams& params) {
 
 void TCustomEdit::CreateWnd() {
   FCreating = true;
-  struct Reset {
-    TCustomEdit* e;
-    ~Reset() { e->FCreating = false; }
-  } reset{this};
+  ScopeGuard reset([&] { FCreating = false; });
   TWinControl::CreateWnd();
 }
 

@@ -12,6 +12,7 @@
 #include "toolkit/platform/win32/Interop.h"
 #include "toolkit/rtl/MemoryStream.h"
 #include "toolkit/rtl/ResourceStream.h"
+#include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/SyncObjs.h"
 #include "toolkit/rtl/WideConvert.h"
 
@@ -189,10 +190,7 @@ void TCustomForm::AfterConstruction() {
     // Class and component names stay put while the definitions of every level are read.
     TWriteLock nameSpace(GlobalNameSpace());
     FFormState.Include(fsCreating);
-    struct Clear {
-      TCustomForm* f;
-      ~Clear() { f->FFormState.Exclude(fsCreating); }
-    } clear{this};
+    ScopeGuard clear([&] { FFormState.Exclude(fsCreating); });
     if (!InitInheritedComponent()) throw EResNotFound(SResNotFound, {ClassName()});
     BindFields(this);
   }
@@ -261,10 +259,7 @@ void TCustomForm::Paint() {
 
 void TCustomForm::ReadState(TReader* reader) {
   DisableAlign();
-  struct Enable {
-    TCustomForm* f;
-    ~Enable() { f->EnableAlign(); }
-  } enable{this};
+  ScopeGuard enable([&] { EnableAlign(); });
   FClientWidth = FClientHeight = 0;
   TScrollingWinControl::ReadState(reader);
   if (FClientWidth > 0 || FClientHeight > 0) {
@@ -385,10 +380,7 @@ void TCustomForm::DestroyWindowHandle() {
   if (FHandle && FFormState.Contains(fsCreatedMDIChild)) {
     // The client window keeps the list of its children: it destroys the child itself.
     FControlState.Include(csDestroyingHandle);
-    struct Clear {
-      TCustomForm* f;
-      ~Clear() { f->FControlState.Exclude(csDestroyingHandle); }
-    } clear{this};
+    ScopeGuard clear([&] { FControlState.Exclude(csDestroyingHandle); });
     SendMessageW(GetParent(FHandle), WM_MDIDESTROY, reinterpret_cast<WPARAM>(FHandle), 0);
   }
   FFormState.Exclude(fsCreatedMDIChild);
@@ -510,10 +502,7 @@ void TCustomForm::PaintWindow(HDC dc) {
   TCanvasLock lock(*FCanvas);
   FCanvas->FreeHandle();
   FCanvas->SetHandle(dc);
-  struct Release {
-    TControlCanvas* c;
-    ~Release() { c->SetHandle(nullptr); }
-  } release{FCanvas.get()};
+  ScopeGuard release([&] { FCanvas->SetHandle(nullptr); });
   Paint();
 }
 
@@ -523,10 +512,7 @@ void TCustomForm::WMPaintForm(TMessage& message) {
     return;
   }
   FControlState.Include(csCustomPaint);
-  struct Clear {
-    TCustomForm* f;
-    ~Clear() { f->FControlState.Exclude(csCustomPaint); }
-  } clear{this};
+  ScopeGuard clear([&] { FControlState.Exclude(csCustomPaint); });
   Inherited(&ClassInfo, message);
 }
 
@@ -594,10 +580,7 @@ void TCustomForm::CMShowingChangedForm(TMessage&) {
   if (FFormState.Contains(fsShowing)) throw EInvalidOperation(SVisibleChanged);
   if (Application) Application->UpdateVisible();
   FFormState.Include(fsShowing);
-  struct Clear {
-    TCustomForm* f;
-    ~Clear() { f->FFormState.Exclude(fsShowing); }
-  } clear{this};
+  ScopeGuard clear([&] { FFormState.Exclude(fsShowing); });
   if (Showing()) {
     try {
       DoShow();
@@ -681,45 +664,34 @@ int TCustomForm::ShowModal() {
   if (HWND capture = GetCapture()) SendMessageW(capture, WM_CANCELMODE, 0, 0);
   ReleaseCapture();
   if (Application) Application->ModalStarted();
-  struct Finished {
-    ~Finished() {
-      if (Application) Application->ModalFinished();
-    }
-  } finished;
+  ScopeGuard finished([] {
+    if (Application) Application->ModalFinished();
+  });
   FFormState.Include(fsModal);
   HWND activeWindow = GetActiveWindow();
-  TCursor savedCursor = Screen ? Screen->Cursor() : crDefault;
+  const TCursor savedCursor = Screen ? Screen->Cursor() : crDefault;
   if (Screen) {
     Screen->FSaveFocusedList.insert(Screen->FSaveFocusedList.begin(), Screen->FFocusedForm);
     Screen->FFocusedForm = this;
     Screen->SetCursor(crDefault);
   }
   const std::vector<HWND> disabled = DisableTaskWindows(nullptr);
-  struct Restore {
-    TCustomForm* f;
-    const std::vector<HWND>& disabled;
-    HWND& activeWindow;
-    TCursor cursor;
-    ~Restore() {
-      if (Screen) {
-        Screen->SetCursor(cursor);
-        if (!Screen->FSaveFocusedList.empty()) {
-          Screen->FFocusedForm = Screen->FSaveFocusedList.front();
-          Screen->FSaveFocusedList.erase(Screen->FSaveFocusedList.begin());
-        } else {
-          Screen->FFocusedForm = nullptr;
-        }
+  ScopeGuard restore([&] {
+    if (Screen) {
+      Screen->SetCursor(savedCursor);
+      if (!Screen->FSaveFocusedList.empty()) {
+        Screen->FFocusedForm = Screen->FSaveFocusedList.front();
+        Screen->FSaveFocusedList.erase(Screen->FSaveFocusedList.begin());
+      } else {
+        Screen->FFocusedForm = nullptr;
       }
-      EnableTaskWindows(disabled);
-      if (activeWindow) SetActiveWindow(activeWindow);
-      f->FFormState.Exclude(fsModal);
     }
-  } restore{this, disabled, activeWindow, savedCursor};
+    EnableTaskWindows(disabled);
+    if (activeWindow) SetActiveWindow(activeWindow);
+    FFormState.Exclude(fsModal);
+  });
   Show();
-  struct HideAgain {
-    TCustomForm* f;
-    ~HideAgain() { f->Hide(); }
-  } hideAgain{this};
+  ScopeGuard hideAgain([&] { Hide(); });
   SendMessageW(Handle(), CM_ACTIVATE, 0, 0);
   FModalResult = mrNone;
   do {
@@ -779,10 +751,7 @@ bool TCustomForm::SetFocusedControl(TWinControl* control) {
   Screen->FormActivated(this, control);
   if (control->ControlState().Contains(csFocusing)) return false;
   control->FControlState.Include(csFocusing);
-  struct Clear {
-    TWinControl* c;
-    ~Clear() { c->FControlState.Exclude(csFocusing); }
-  } clear{control};
+  ScopeGuard clear([control] { control->FControlState.Exclude(csFocusing); });
   auto send = [this](HWND wnd, UINT msg) {
     const int count = focusCount;
     SendMessageW(wnd, msg, 0, 0);

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "toolkit/rtl/ScopeGuard.h"
+
 namespace tk {
 
 namespace {
@@ -109,10 +111,7 @@ void TGraphicControl::WMPaint(TMessage& message) {
   TCanvasLock lock(*FCanvas);
   FCanvas->FreeHandle();
   FCanvas->SetHandle(dc);
-  struct Release {
-    TControlCanvas* c;
-    ~Release() { c->SetHandle(nullptr); }
-  } release{FCanvas.get()};
+  ScopeGuard release([&] { FCanvas->SetHandle(nullptr); });
   FCanvas->UpdateTextFlags();
   Paint();
 }
@@ -131,10 +130,7 @@ TCustomControl::~TCustomControl() = default;
 
 void TCustomControl::WMPaint(TMessage& message) {
   FControlState.Include(csCustomPaint);
-  struct Clear {
-    TCustomControl* c;
-    ~Clear() { c->FControlState.Exclude(csCustomPaint); }
-  } clear{this};
+  ScopeGuard clear([&] { FControlState.Exclude(csCustomPaint); });
   Inherited(&ClassInfo, message);
 }
 
@@ -142,10 +138,7 @@ void TCustomControl::PaintWindow(HDC dc) {
   TCanvasLock lock(*FCanvas);
   FCanvas->FreeHandle();
   FCanvas->SetHandle(dc);
-  struct Release {
-    TControlCanvas* c;
-    ~Release() { c->SetHandle(nullptr); }
-  } release{FCanvas.get()};
+  ScopeGuard release([&] { FCanvas->SetHandle(nullptr); });
   FCanvas->UpdateTextFlags();
   Paint();
 }

@@ -2,6 +2,7 @@
 #include "toolkit/controls/Image.h"
 
 #include "toolkit/graphics/Graphic.h"
+#include "toolkit/rtl/ScopeGuard.h"
 
 namespace tk {
 
@@ -89,13 +90,7 @@ TRect TImage::DestRect() {
 void TImage::Paint() {
   TGraphic* graphic = FPicture->Graphic();
   if (!graphic) return;
-  const bool saved = FDrawing;
-  FDrawing = true;
-  struct Restore {
-    bool& flag;
-    bool value;
-    ~Restore() { flag = value; }
-  } restore{FDrawing, saved};
+  TemporaryChange drawing(FDrawing, true);
   Canvas()->StretchDraw(DestRect(), graphic);
 }
 

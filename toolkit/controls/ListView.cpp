@@ -7,6 +7,7 @@
 #include "toolkit/classes/Writer.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/List.h"
+#include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/WideConvert.h"
 
 namespace tk {
@@ -170,10 +171,7 @@ void TListItems::DefineProperties(TFiler* filer) {
 
 void TListItems::ReadData(TReader* reader) {
   BeginUpdate();
-  struct End {
-    TListItems* items;
-    ~End() { items->EndUpdate(); }
-  } end{this};
+  ScopeGuard end([&] { EndUpdate(); });
   Clear();
   reader->ReadListBegin();
   TStringList subItems;

@@ -75,8 +75,7 @@ class TMenuCanvas {
 
 }  // namespace
 
-TMenu::TMenu(TComponent* owner)
-    : TComponent(owner), FItems(nullptr, Free), FImageChangeLink(std::make_unique<TChangeLink>()) {
+TMenu::TMenu(TComponent* owner) : TComponent(owner), FImageChangeLink(std::make_unique<TChangeLink>()) {
   FItems.reset(Create<TMenuItem>(nullptr));
   FItems->FMenu = this;
   FImageChangeLink->OnChange = TNotifyEvent(this, &TMenu::ImageListChange);

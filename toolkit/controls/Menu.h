@@ -6,6 +6,7 @@
 
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/MenuItem.h"
+#include "toolkit/rtl/Owned.h"
 
 namespace tk {
 
@@ -101,7 +102,7 @@ class TMenu : public TComponent {
  private:
   void ImageListChange(TObject* sender);
 
-  std::unique_ptr<TMenuItem, void (*)(TObject*)> FItems;
+  TOwned<TMenuItem> FItems;
   std::unique_ptr<TChangeLink> FImageChangeLink;
   bool FOwnerDraw = false;
   bool FAutoMerge = false;

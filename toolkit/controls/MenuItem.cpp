@@ -94,8 +94,7 @@ std::vector<TMenuItem*> MergeByGroup(const std::vector<TMenuItem*>& own,
 
 }  // namespace
 
-TMenuItem::TMenuItem(TComponent* owner)
-    : TComponent(owner), FCommand(Commands().Acquire()), FBitmap(nullptr, Free), FActionLink(nullptr, Free) {}
+TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner), FCommand(Commands().Acquire()) {}
 
 TMenuItem::~TMenuItem() {
   // A merged menu leaves the bar it shows in while its own menus still exist.

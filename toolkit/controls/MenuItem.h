@@ -12,6 +12,7 @@
 #include "toolkit/controls/HotKey.h"
 #include "toolkit/controls/ShortCuts.h"
 #include "toolkit/platform/win32/Win32.h"
+#include "toolkit/rtl/Owned.h"
 #include "toolkit/rtl/Rect.h"
 
 namespace tk {
@@ -248,12 +249,12 @@ class TMenuItem : public TComponent {
   Byte FGroupIndex = 0;
   int FImageIndex = -1;
   TMenuBreak FBreak = mbNone;
-  std::unique_ptr<TBitmap, void (*)(TObject*)> FBitmap;
+  TOwned<TBitmap> FBitmap;
   THelpContext FHelpContext = 0;
   AnsiString FHint;
   TShortCut FShortCut = scNone;
   std::unique_ptr<TChangeLink> FSubMenuImagesLink;  // made when SubMenuImages is first set
-  std::unique_ptr<TMenuActionLink, void (*)(TObject*)> FActionLink;
+  TOwned<TMenuActionLink> FActionLink;
 };
 
 // The link of a menu item to its action: a property is linked while the item still shows the action's

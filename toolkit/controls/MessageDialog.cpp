@@ -62,7 +62,7 @@ constexpr int kIconSize = 32;
 // Measures text in a font: the average character size, and the size of wrapped text.
 class TTextMeasure {
  public:
-  explicit TTextMeasure(TFont* font) : bitmap_(Create<TBitmap>(), Free) {
+  explicit TTextMeasure(TFont* font) : bitmap_(Create<TBitmap>()) {
     bitmap_->Canvas()->SetFont(font);
     const TSize alphabet =
         bitmap_->Canvas()->TextExtent("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
@@ -79,7 +79,7 @@ class TTextMeasure {
   }
 
  private:
-  std::unique_ptr<TBitmap, void (*)(TObject*)> bitmap_;
+  TOwned<TBitmap> bitmap_;
   TSize average_;
 };
 
@@ -221,7 +221,7 @@ TMessageForm* CreateMessageDialog(const AnsiString& msg, TMsgDlgType type, TMsgD
 
 int MessageDlg(const AnsiString& msg, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext) {
   if (!Application) return SystemMessageBox(msg, type, buttons);
-  std::unique_ptr<TMessageForm, void (*)(TObject*)> form(CreateMessageDialog(msg, type, buttons), Free);
+  TOwned<TMessageForm> form(CreateMessageDialog(msg, type, buttons));
   form->SetHelpContext(helpContext);
   return form->ShowModal();
 }

@@ -1,6 +1,8 @@
 // The painting of one item of an owner-drawn list box or combo box.
 #include "toolkit/controls/OwnerDrawnItem.h"
 
+#include "toolkit/rtl/ScopeGuard.h"
+
 namespace tk {
 
 void PaintOwnerDrawnItem(TControlCanvas& canvas, const DRAWITEMSTRUCT& item, TFont* font, TColor color,
@@ -8,10 +10,7 @@ void PaintOwnerDrawnItem(TControlCanvas& canvas, const DRAWITEMSTRUCT& item, TFo
   const TOwnerDrawState state = OwnerDrawStateOf(item.itemState);
   TCanvasLock lock(canvas);
   canvas.SetHandle(item.hDC);
-  struct Release {
-    TControlCanvas& c;
-    ~Release() { c.SetHandle(nullptr); }
-  } release{canvas};
+  ScopeGuard release([&] { canvas.SetHandle(nullptr); });
   canvas.SetFont(font);
   // A handler may have changed the brush on the last item; each item starts from the control's look.
   canvas.Brush()->SetStyle(bsSolid);

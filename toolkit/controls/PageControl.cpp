@@ -7,6 +7,7 @@
 #include "toolkit/controls/Form.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/List.h"
+#include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/WideConvert.h"
 
 namespace tk {
@@ -245,10 +246,7 @@ void TCustomTabControl::CNDrawItem(TMessage& message) {
   const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(message.LParam);
   TCanvasLock lock(*FCanvas);
   FCanvas->SetHandle(item->hDC);
-  struct Release {
-    TControlCanvas* c;
-    ~Release() { c->SetHandle(nullptr); }
-  } release{FCanvas.get()};
+  ScopeGuard release([&] { FCanvas->SetHandle(nullptr); });
   FCanvas->SetFont(Font());
   FCanvas->Brush()->SetColor(Color());
   const TRect r{item->rcItem.left, item->rcItem.top, item->rcItem.right, item->rcItem.bottom};
@@ -410,10 +408,7 @@ void TPageControl::UpdateTabs() {
   if (!FHandle && !Parent() && !ParentWindow()) return;
   TStrings* tabs = Tabs();
   tabs->BeginUpdate();
-  struct End {
-    TStrings* t;
-    ~End() { t->EndUpdate(); }
-  } end{tabs};
+  ScopeGuard end([&] { tabs->EndUpdate(); });
   tabs->Clear();
   for (TTabSheet* page : FPages) {
     page->FTabShowing = page->FTabVisible || ComponentState().Contains(csDesigning);

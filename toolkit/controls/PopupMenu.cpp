@@ -7,6 +7,7 @@
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/Window.h"
 #include "toolkit/graphics/ImageList.h"
+#include "toolkit/rtl/Owned.h"
 #include "toolkit/rtl/UnitRegistry.h"
 
 namespace tk {
@@ -31,8 +32,8 @@ TPopupList*& CurrentPopupList() {
   return current;
 }
 
-std::unique_ptr<TPopupList, void (*)(TObject*)>& OwnPopupList() {
-  static std::unique_ptr<TPopupList, void (*)(TObject*)> own(nullptr, Free);
+TOwned<TPopupList>& OwnPopupList() {
+  static TOwned<TPopupList> own;
   return own;
 }
 

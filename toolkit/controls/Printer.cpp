@@ -3,6 +3,8 @@
 
 #include "toolkit/controls/SystemPrinterOutput.h"
 #include "toolkit/rtl/Exceptions.h"
+#include "toolkit/rtl/Owned.h"
+#include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/UnitRegistry.h"
 
 namespace tk {
@@ -72,14 +74,13 @@ void TPrinter::BeginDoc() {
   FPrinting = true;
   FAborted = false;
   FPageNumber = 1;
-  try {
-    FOutput->StartPage();
-  } catch (...) {
+  ScopeGuard abandon([&] {
     FOutput->AbortDoc();
     FPrinting = false;
     FPageNumber = 0;
-    throw;
-  }
+  });
+  FOutput->StartPage();
+  abandon.Dismiss();
   UpdateCanvas();
 }
 
@@ -94,15 +95,12 @@ void TPrinter::NewPage() {
 void TPrinter::EndDoc() {
   CheckPrinting(true);
   // Whatever the calls raise, the job is over for this object.
-  struct Reset {
-    TPrinter* p;
-    ~Reset() {
-      p->FPrinting = false;
-      p->FAborted = false;
-      p->FPageNumber = 0;
-      p->FCanvas->SetHandle(nullptr);
-    }
-  } reset{this};
+  ScopeGuard reset([&] {
+    FPrinting = false;
+    FAborted = false;
+    FPageNumber = 0;
+    FCanvas->SetHandle(nullptr);
+  });
   if (FAborted) return;
   FOutput->EndPage();
   FOutput->EndDoc();
@@ -162,8 +160,8 @@ void TPrintJob::Finish() {
 // ---- the process's printer
 
 namespace {
-std::unique_ptr<TPrinter, void (*)(TObject*)>& ThePrinter() {
-  static std::unique_ptr<TPrinter, void (*)(TObject*)> printer(nullptr, Free);
+TOwned<TPrinter>& ThePrinter() {
+  static TOwned<TPrinter> printer;
   return printer;
 }
 

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "toolkit/rtl/ScopeGuard.h"
+
 namespace tk {
 
 // ---- TControlScrollBar
@@ -179,11 +181,7 @@ void TScrollingWinControl::UpdateScrollBars() {
   if (!HandleAllocated() || FUpdatingScrollBars || ComponentState().Contains(csLoading) ||
       ComponentState().Contains(csDestroying))
     return;
-  FUpdatingScrollBars = true;
-  struct Reset {
-    TScrollingWinControl* c;
-    ~Reset() { c->FUpdatingScrollBars = false; }
-  } reset{this};
+  TemporaryChange updating(FUpdatingScrollBars, true);
   CalcAutoRange();
   TControlScrollBar& horz = *FHorzScrollBar;
   TControlScrollBar& vert = *FVertScrollBar;
@@ -235,10 +233,7 @@ void TScrollingWinControl::UpdateScrollBars() {
 void TScrollingWinControl::ScrollBy(int deltaX, int deltaY) {
   if (deltaX == 0 && deltaY == 0) return;
   DisableAlign();
-  struct Enable {
-    TScrollingWinControl* c;
-    ~Enable() { c->EnableAlign(); }
-  } enable{this};
+  ScopeGuard enable([&] { EnableAlign(); });
   for (int i = 0; i < ControlCount(); ++i) {
     TControl* c = Controls(i);
     c->SetBounds(c->Left() + deltaX, c->Top() + deltaY, c->Width(), c->Height());

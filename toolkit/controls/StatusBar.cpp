@@ -8,6 +8,7 @@
 #include "toolkit/classes/BasicAction.h"
 #include "toolkit/controls/ActionLink.h"
 #include "toolkit/controls/Form.h"
+#include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/WideConvert.h"
 
 namespace tk {
@@ -249,10 +250,7 @@ void TCustomStatusBar::CNDrawItem(TMessage& message) {
   const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(message.LParam);
   TCanvasLock lock(*FCanvas);
   FCanvas->SetHandle(item->hDC);
-  struct Release {
-    TControlCanvas* c;
-    ~Release() { c->SetHandle(nullptr); }
-  } release{FCanvas.get()};
+  ScopeGuard release([&] { FCanvas->SetHandle(nullptr); });
   FCanvas->SetFont(Font());
   FCanvas->Brush()->SetColor(clBtnFace);
   FCanvas->Brush()->SetStyle(bsSolid);

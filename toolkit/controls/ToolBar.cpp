@@ -8,6 +8,7 @@
 #include "toolkit/classes/BasicAction.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/List.h"
+#include "toolkit/rtl/ScopeGuard.h"
 
 namespace tk {
 
@@ -381,11 +382,7 @@ void TToolBar::UpdateButton(TToolButton* button) {
 
 void TToolBar::UpdateButtonBounds() {
   if (!FHandle || FUpdatingBounds) return;
-  FUpdatingBounds = true;
-  struct Reset {
-    bool& flag;
-    ~Reset() { flag = false; }
-  } reset{FUpdatingBounds};
+  TemporaryChange updating(FUpdatingBounds, true);
   for (size_t i = 0; i < FButtons.size(); ++i) {
     RECT r{};
     if (SendMessageW(FHandle, TB_GETITEMRECT, i, reinterpret_cast<LPARAM>(&r)))
@@ -436,10 +433,7 @@ void TToolBar::CNNotify(TMessage& message) {
       message.Result = CDRF_DODEFAULT;
       TCanvasLock lock(*FCanvas);
       FCanvas->SetHandle(draw->nmcd.hdc);
-      struct Release {
-        TControlCanvas* c;
-        ~Release() { c->SetHandle(nullptr); }
-      } release{FCanvas.get()};
+      ScopeGuard release([&] { FCanvas->SetHandle(nullptr); });
       FCanvas->SetFont(Font());
       FCanvas->Brush()->SetColor(Color());
       const RECT& rc = draw->nmcd.rc;

@@ -17,6 +17,7 @@
 #include "toolkit/platform/win32/Interop.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/List.h"
+#include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/StrUtils.h"
 #include "toolkit/rtl/UnitRegistry.h"
 #include "toolkit/rtl/WideConvert.h"
@@ -312,10 +313,7 @@ void TWinControl::DestroyWnd() {
 
 void TWinControl::DestroyWindowHandle() {
   FControlState.Include(csDestroyingHandle);
-  struct Clear {
-    TWinControl* c;
-    ~Clear() { c->FControlState.Exclude(csDestroyingHandle); }
-  } clear{this};
+  ScopeGuard clear([&] { FControlState.Exclude(csDestroyingHandle); });
   HWND wnd = FHandle;
   if (wnd && !DestroyWindow(wnd) && IsWindow(wnd)) RaiseLastOSError();
   FHandle = nullptr;
@@ -563,13 +561,10 @@ void TWinControl::AlignControl(TControl* control) {
     return;
   }
   DisableAlign();
-  struct Enable {
-    TWinControl* c;
-    ~Enable() {
-      c->FControlState.Exclude(csAlignmentNeeded);
-      c->EnableAlign();
-    }
-  } enable{this};
+  ScopeGuard enable([&] {
+    FControlState.Exclude(csAlignmentNeeded);
+    EnableAlign();
+  });
   TRect rect = GetClientRect();
   AlignControls(control, rect);
 }
@@ -631,10 +626,7 @@ void TWinControl::DoAlign(TAlign align, TControl* control, TRect& rect, std::vec
         break;
     }
     c->FAnchorMove = true;
-    struct Reset {
-      TControl* c;
-      ~Reset() { c->FAnchorMove = false; }
-    } reset{c};
+    ScopeGuard reset([c] { c->FAnchorMove = false; });
     c->SetBounds(left, top, width, height);
     // Constraints may have kept the control from taking the whole strip: it takes what it took.
     switch (align) {
@@ -682,10 +674,7 @@ void TWinControl::AnchorControls(TRect& rect) {
       top = MulDiv(c->FAnchorOrigin.Y, parentHeight, original.Y) - height / 2;
     }
     c->FAnchorMove = true;
-    struct Reset {
-      TControl* c;
-      ~Reset() { c->FAnchorMove = false; }
-    } reset{c};
+    ScopeGuard reset([c] { c->FAnchorMove = false; });
     c->SetBounds(left, top, std::max(width, 0), std::max(height, 0));
   }
 }
@@ -792,12 +781,9 @@ void TWinControl::UpdateShowing() {
   }
   if (FHandle && FShowing != show) {
     FShowing = show;
-    try {
-      Perform(CM_SHOWINGCHANGED, 0, 0);
-    } catch (...) {
-      FShowing = !show;
-      throw;
-    }
+    ScopeGuard undo([&] { FShowing = !show; });
+    Perform(CM_SHOWINGCHANGED, 0, 0);
+    undo.Dismiss();
   }
 }
 
@@ -958,17 +944,12 @@ void TWinControl::PaintControls(HDC dc, TControl* first) {
 }
 
 void TWinControl::PaintHandler(TMessage& message) {
-  HDC dc = reinterpret_cast<HDC>(message.WParam);
+  const HDC given = reinterpret_cast<HDC>(message.WParam);
   PAINTSTRUCT ps{};
-  if (!dc) dc = BeginPaint(FHandle, &ps);
-  struct End {
-    TWinControl* c;
-    HDC given;
-    PAINTSTRUCT* ps;
-    ~End() {
-      if (!given) EndPaint(c->FHandle, ps);
-    }
-  } end{this, reinterpret_cast<HDC>(message.WParam), &ps};
+  const HDC dc = given ? given : BeginPaint(FHandle, &ps);
+  ScopeGuard end([&] {
+    if (!given) EndPaint(FHandle, &ps);
+  });
   // Opaque graphic children cover their part; the window's own paint need not reach there.
   const int saved = SaveDC(dc);
   int clip = SIMPLEREGION;
@@ -1000,19 +981,12 @@ void TWinControl::WMPaint(TMessage& message) {
   HBITMAP bitmap =
       CreateCompatibleBitmap(dc, std::max<LONG>(client.right, 1), std::max<LONG>(client.bottom, 1));
   HGDIOBJ old = SelectObject(memDC, bitmap);
-  struct Release {
-    HWND wnd;
-    PAINTSTRUCT* ps;
-    HDC memDC;
-    HBITMAP bitmap;
-    HGDIOBJ old;
-    ~Release() {
-      SelectObject(memDC, old);
-      DeleteObject(bitmap);
-      DeleteDC(memDC);
-      EndPaint(wnd, ps);
-    }
-  } release{FHandle, &ps, memDC, bitmap, old};
+  ScopeGuard release([&, wnd = FHandle] {
+    SelectObject(memDC, old);
+    DeleteObject(bitmap);
+    DeleteDC(memDC);
+    EndPaint(wnd, &ps);
+  });
   Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(memDC), reinterpret_cast<LPARAM>(memDC));
   TMessage inner{WM_PAINT, reinterpret_cast<WPARAM>(memDC), 0, 0};
   WMPaint(inner);
@@ -1252,10 +1226,7 @@ void TWinControl::RevokeWindowDropTarget(HWND wnd) {
 
 void TWinControl::ReadState(TReader* reader) {
   DisableAlign();
-  struct Enable {
-    TWinControl* c;
-    ~Enable() { c->EnableAlign(); }
-  } enable{this};
+  ScopeGuard enable([&] { EnableAlign(); });
   TControl::ReadState(reader);
   FixupTabList();
   if (FParent) Perform(CM_PARENTCTL3DCHANGED, 0, 0);

@@ -15,6 +15,7 @@
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/MemoryStream.h"
 #include "toolkit/rtl/ResourceStream.h"
+#include "toolkit/rtl/ScopeGuard.h"
 
 namespace tk {
 
@@ -547,14 +548,11 @@ void TBitmap::LoadFromClipboardFormat(Word format, HANDLE data, HPALETTE palette
     const SIZE_T size = GlobalSize(data);
     const void* memory = GlobalLock(data);
     if (!memory) throw EInvalidGraphic(SUnknownClipboardFormat);
-    try {
-      const TDibImage image = ReadPackedDib(std::span(static_cast<const Byte*>(memory), size));
-      GlobalUnlock(data);
-      AdoptDib(image);
-    } catch (...) {
-      GlobalUnlock(data);
-      throw;
-    }
+    const TDibImage image = [&] {
+      ScopeGuard unlock([&] { GlobalUnlock(data); });
+      return ReadPackedDib(std::span(static_cast<const Byte*>(memory), size));
+    }();
+    AdoptDib(image);
     return;
   }
   if (format != CF_BITMAP) throw EInvalidGraphic(SUnknownClipboardFormat);

@@ -10,6 +10,7 @@
 #include "toolkit/graphics/Icon.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/MemoryStream.h"
+#include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/Stream.h"
 
 namespace tk {
@@ -138,22 +139,19 @@ void TCustomImageList::Assign(TPersistent* source) {
   auto* other = static_cast<TCustomImageList*>(source);
   if (other == this) return;
   BeginItemsUpdate();
-  try {
-    width_ = other->width_;
-    height_ = other->height_;
-    masked_ = other->masked_;
-    imageType_ = other->imageType_;
-    drawingStyle_ = other->drawingStyle_;
-    bkColor_ = other->bkColor_;
-    blendColor_ = other->blendColor_;
-    allocBy_ = other->allocBy_;
-    ReleaseImageListHandle();
-    shareImages_ = false;
-    handle_ = other->handle_ ? ImageList_Duplicate(other->handle_) : nullptr;
-  } catch (...) {
-    EndItemsUpdate(false);
-    throw;
-  }
+  ScopeGuard abandon([&] { EndItemsUpdate(false); });
+  width_ = other->width_;
+  height_ = other->height_;
+  masked_ = other->masked_;
+  imageType_ = other->imageType_;
+  drawingStyle_ = other->drawingStyle_;
+  bkColor_ = other->bkColor_;
+  blendColor_ = other->blendColor_;
+  allocBy_ = other->allocBy_;
+  ReleaseImageListHandle();
+  shareImages_ = false;
+  handle_ = other->handle_ ? ImageList_Duplicate(other->handle_) : nullptr;
+  abandon.Dismiss();
   EndItemsUpdate(true);
 }
 
@@ -294,23 +292,20 @@ void TCustomImageList::ReadData(TStream* stream) {
       header[0] > 256 || header[1] > 256 || header[2] > MaxImageSide)
     throw EReadError(SInvalidImageListData);
   BeginItemsUpdate();
-  try {
-    width_ = header[0];
-    height_ = header[1];
-    ReleaseImageListHandle();
-    CreateImageListHandle();
-    if (header[2] > 0) {
-      TBitmap images, masks;
-      images.LoadFromStream(stream);
-      masks.LoadFromStream(stream);
-      if (images.Width() != width_ * header[2] || images.Height() != height_)
-        throw EReadError(SInvalidImageListData);
-      Add(&images, masked_ ? &masks : nullptr);
-    }
-  } catch (...) {
-    EndItemsUpdate(false);
-    throw;
+  ScopeGuard abandon([&] { EndItemsUpdate(false); });
+  width_ = header[0];
+  height_ = header[1];
+  ReleaseImageListHandle();
+  CreateImageListHandle();
+  if (header[2] > 0) {
+    TBitmap images, masks;
+    images.LoadFromStream(stream);
+    masks.LoadFromStream(stream);
+    if (images.Width() != width_ * header[2] || images.Height() != height_)
+      throw EReadError(SInvalidImageListData);
+    Add(&images, masked_ ? &masks : nullptr);
   }
+  abandon.Dismiss();
   EndItemsUpdate(true);
 }
 

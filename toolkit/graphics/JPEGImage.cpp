@@ -5,12 +5,14 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <utility>
 
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/JpegShim.h"
 #include "toolkit/graphics/Palette.h"
 #include "toolkit/rtl/Checked.h"
 #include "toolkit/rtl/Exceptions.h"
+#include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/Stream.h"
 
 namespace tk {
@@ -68,14 +70,10 @@ void TJPEGImage::Decode() {
 }
 
 void TJPEGImage::SetData(std::vector<Byte> data) {
-  std::vector<Byte> old = std::move(data_);
-  data_ = std::move(data);
-  try {
-    Decode();
-  } catch (...) {
-    data_ = std::move(old);
-    throw;
-  }
+  std::vector<Byte> old = std::exchange(data_, std::move(data));
+  ScopeGuard keepOld([&] { data_ = std::move(old); });
+  Decode();
+  keepOld.Dismiss();
   Changed(this);
 }
 

@@ -21,8 +21,6 @@ const char* const SInvalidPictureData = "Invalid picture data";
 TGraphicClass ClassOf(const TGraphic* graphic) { return static_cast<TGraphicClass>(graphic->ClassType()); }
 }  // namespace
 
-void TPicture::FreeGraphic::operator()(TGraphic* graphic) const { Free(graphic); }
-
 TPicture::~TPicture() = default;
 
 TPicture::GraphicPtr TPicture::NewGraphic(TGraphicClass cls) {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "toolkit/graphics/Graphic.h"
+#include "toolkit/rtl/Owned.h"
 
 namespace tk {
 
@@ -61,10 +62,7 @@ class TPicture : public TPersistent {
                         const TRect& r, const AnsiString& msg);
 
  private:
-  struct FreeGraphic {
-    void operator()(TGraphic* graphic) const;
-  };
-  using GraphicPtr = std::unique_ptr<TGraphic, FreeGraphic>;
+  using GraphicPtr = TOwned<TGraphic>;
 
   // Makes an empty graphic of `cls`, its progress connected.
   GraphicPtr NewGraphic(TGraphicClass cls);

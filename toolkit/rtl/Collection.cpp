@@ -3,6 +3,7 @@
 
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/Format.h"
+#include "toolkit/rtl/ScopeGuard.h"
 
 namespace tk {
 
@@ -97,13 +98,8 @@ void TCollection::Delete(int index) {
 void TCollection::Clear() {
   if (Count() == 0) return;
   BeginUpdate();
-  try {
-    while (Count() > 0) Free(Items(Count() - 1));
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  ScopeGuard end([&] { EndUpdate(); });
+  while (Count() > 0) Free(Items(Count() - 1));
 }
 
 TCollectionItem* TCollection::FindItemID(int id) const {
@@ -135,14 +131,9 @@ void TCollection::Assign(TPersistent* source) {
   }
   if (src == this) return;
   BeginUpdate();
-  try {
-    Clear();
-    for (int i = 0; i < src->Count(); ++i) Add()->Assign(src->Items(i));
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  ScopeGuard end([&] { EndUpdate(); });
+  Clear();
+  for (int i = 0; i < src->Count(); ++i) Add()->Assign(src->Items(i));
 }
 
 AnsiString TCollection::GetNamePath() {

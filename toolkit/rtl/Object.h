@@ -2,6 +2,7 @@
 // class registry by name, and the checked type tests (Is/As).
 #pragma once
 
+#include <memory>
 #include <string_view>
 #include <utility>
 
@@ -67,14 +68,10 @@ class TObject {
 // Constructs an object and runs its AfterConstruction; what AfterConstruction raises frees the object.
 template <class T, class... Args>
 T* Create(Args&&... args) {
-  T* obj = new T(std::forward<Args>(args)...);
-  try {
-    obj->AfterConstruction();
-  } catch (...) {
-    delete obj;
-    throw;
-  }
-  return obj;
+  // Not Free: an object whose construction failed gets no BeforeDestruction.
+  std::unique_ptr<T> obj(new T(std::forward<Args>(args)...));
+  obj->AfterConstruction();
+  return obj.release();
 }
 
 // Runs BeforeDestruction and deletes; nil is ignored.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "toolkit/rtl/Exceptions.h"
+#include "toolkit/rtl/ScopeGuard.h"
 
 namespace tk {
 
@@ -31,11 +32,7 @@ Int64 TStream::Seek(Int64 offset, TSeekOrigin origin) {
   // The default serves descendants that implement the 32-bit form; the flag lets the default 32-bit form
   // tell when neither is implemented.
   if (!Fits32(offset)) throw ERangeError(SSeekOutOfRange);
-  struct Forwarding {
-    bool& flag;
-    bool saved;
-    ~Forwarding() { flag = saved; }
-  } forwarding{forwardingSeek_, std::exchange(forwardingSeek_, true)};
+  TemporaryChange forwarding(forwardingSeek_, true);
   return Seek(static_cast<Longint>(offset), static_cast<Word>(origin));
 }
 

@@ -6,6 +6,7 @@
 
 #include "toolkit/rtl/AnsiStrings.h"
 #include "toolkit/rtl/Exceptions.h"
+#include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/StrUtils.h"
 
 namespace tk {
@@ -29,13 +30,8 @@ std::size_t SeparatorPos(const AnsiString& s, char separator) {
 template <class Body>
 void InUpdate(TStrings* strings, Body body) {
   strings->BeginUpdate();
-  try {
-    body();
-  } catch (...) {
-    strings->EndUpdate();
-    throw;
-  }
-  strings->EndUpdate();
+  ScopeGuard end([&] { strings->EndUpdate(); });
+  body();
 }
 }  // namespace
 

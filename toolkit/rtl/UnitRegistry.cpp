@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "toolkit/rtl/ScopeGuard.h"
+
 namespace tk {
 
 namespace {
@@ -23,15 +25,13 @@ void InitializeUnits() {
   auto& u = units();
   std::vector<TUnit> order = u.registered;
   std::stable_sort(order.begin(), order.end(), [](const TUnit& a, const TUnit& b) { return a.Id < b.Id; });
-  try {
-    for (const TUnit& unit : order) {
-      if (unit.Initialize) unit.Initialize();
-      u.started.push_back(unit);
-    }
-  } catch (...) {
-    FinalizeUnits();
-    throw;
+  // A unit that fails to start finalizes those started before it.
+  ScopeGuard undo([] { FinalizeUnits(); });
+  for (const TUnit& unit : order) {
+    if (unit.Initialize) unit.Initialize();
+    u.started.push_back(unit);
   }
+  undo.Dismiss();
 }
 
 void FinalizeUnits() {

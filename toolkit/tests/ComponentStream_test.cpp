@@ -15,6 +15,7 @@
 #include "toolkit/classes/Writer.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/MemoryStream.h"
+#include "toolkit/rtl/Owned.h"
 #include "toolkit/tests/StreamFixtures.h"
 
 namespace tk {
@@ -51,7 +52,7 @@ TEST_F(ComponentStreamTest, ATreeWithEveryPropertyKindReadsBackEqual) {
   auto form = BuildSampleForm();
   const std::vector<Byte> written = Write(form.get());
 
-  std::unique_ptr<TComponent, void (*)(TObject*)> copy(Read(written), Free);
+  TOwned<TComponent> copy(Read(written));
   ASSERT_TRUE(Is<TTestForm>(copy.get()));
   auto* read = static_cast<TTestForm*>(copy.get());
   EXPECT_EQ(read->Name(), "Form1");
@@ -206,7 +207,7 @@ TEST_F(ComponentStreamTest, ValueFormsOfOtherProgramsRead) {
   // The design position of a non-visual component.
   s.Object("TTicker", "Timer1").Str("Left").Int8(8).Str("Top").Int16(300).End().End();
   s.End();
-  std::unique_ptr<TComponent, void (*)(TObject*)> root(Read(s.Bytes()), Free);
+  TOwned<TComponent> root(Read(s.Bytes()));
   auto* form = As<TTestForm>(root.get());
   EXPECT_EQ(form->FCaption, "caf\xE9");
   auto* panel = As<TWidget>(form->FindComponent("Panel1"));
@@ -231,7 +232,7 @@ TEST_F(ComponentStreamTest, ReferencesResolveBeforeLoadedWhichRunsRootFirstInRea
   const auto written = Write(form.get());
   std::vector<std::string> log;
   TWidget::LoadedLog = &log;
-  std::unique_ptr<TComponent, void (*)(TObject*)> copy(Read(written), Free);
+  TOwned<TComponent> copy(Read(written));
   EXPECT_EQ(log, (std::vector<std::string>{"Form1>", "Panel1>Button1", "Button1>Panel1"}));
   auto* panel = As<TWidget>(copy->FindComponent("Panel1"));
   EXPECT_TRUE(panel->LoadingAtConstruction);
@@ -368,8 +369,7 @@ TEST_F(ComponentStreamTest, MalformedStreamsRaiseTheReadErrorsAndLeaveNothingBeh
     r.body(s);
     // A new root is freed with everything made for it (the leak checker of the native build watches).
     try {
-      TComponent* root = Read(s.Bytes());
-      Free(root);
+      TOwned<TComponent> root(Read(s.Bytes()));
       ADD_FAILURE() << "no exception";
     } catch (const EReadError& e) {
       EXPECT_EQ(e.Message, r.message);

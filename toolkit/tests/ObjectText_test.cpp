@@ -12,6 +12,7 @@
 #include "toolkit/classes/Writer.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/MemoryStream.h"
+#include "toolkit/rtl/Owned.h"
 #include "toolkit/tests/StreamFixtures.h"
 
 namespace tk {
@@ -181,7 +182,7 @@ TEST_F(ObjectTextTest, UTF8TextMakesWideStrings) {
   TMemoryStream stream;
   stream.WriteBuffer(bytes.data(), static_cast<Longint>(bytes.size()));
   stream.SetPosition(0);
-  std::unique_ptr<TComponent, void (*)(TObject*)> root(ReadComponent(&stream, nullptr), Free);
+  TOwned<TComponent> root(ReadComponent(&stream, nullptr));
   EXPECT_EQ(As<TWidget>(root.get())->FTitle, u"caf\u00E9 \u20AC");
   EXPECT_EQ(As<TWidget>(root.get())->FCaption, "plain");
 }

@@ -26,6 +26,18 @@ TEST(ScopeGuard, RunsOnThrowAndNotWhenDismissed) {
   EXPECT_EQ(runs, 1);
 }
 
+// A clean-up that fails on a normal exit raises; while a failure unwinds, that first failure is reported.
+TEST(ScopeGuard, FailingCleanUpRaisesUnlessAFailureIsUnwinding) {
+  const auto failing = [] { throw std::logic_error("clean-up"); };
+  EXPECT_THROW({ ScopeGuard guard(failing); }, std::logic_error);
+  EXPECT_THROW(
+      {
+        ScopeGuard guard(failing);
+        throw std::runtime_error("work");
+      },
+      std::runtime_error);
+}
+
 TEST(ScopeGuard, TemporaryChangeRestoresOnThrow) {
   bool updating = false;
   try {

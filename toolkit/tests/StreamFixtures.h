@@ -14,6 +14,7 @@
 #include "toolkit/classes/TypeInfo.h"
 #include "toolkit/rtl/Collection.h"
 #include "toolkit/rtl/Events.h"
+#include "toolkit/rtl/Owned.h"
 #include "toolkit/rtl/Stream.h"
 #include "toolkit/rtl/Strings.h"
 
@@ -158,7 +159,7 @@ void RegisterFixtures();
 std::vector<Byte> TextToBinary(std::string_view text);
 std::string BinaryToText(const std::vector<Byte>& bytes);
 
-using TFormPtr = std::unique_ptr<TTestForm, void (*)(TObject*)>;
+using TFormPtr = TOwned<TTestForm>;
 // Form1: Timer1 (non-visual), Panel1 with a value of every kind of property, Button1 inside Panel1, events
 // bound to Form1's methods and references both ways between Panel1 and Button1.
 TFormPtr BuildSampleForm();

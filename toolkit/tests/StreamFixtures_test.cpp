@@ -143,7 +143,7 @@ TK_IMPLEMENT_CLASS(TDerivedForm, TTestForm)
 TK_METHODS(TDerivedForm, TK_METHOD(ExtraClick))
 
 TFormPtr BuildSampleForm() {
-  TFormPtr form(new TTestForm(nullptr), Free);
+  TFormPtr form(new TTestForm(nullptr));
   form->SetName("Form1");
   form->FCaption = "Main";
   auto* timer = new TTicker(form.get());

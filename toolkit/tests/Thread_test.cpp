@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "toolkit/rtl/Exceptions.h"
+#include "toolkit/rtl/Owned.h"
 #include "toolkit/rtl/SysInfo.h"
 
 namespace tk {
@@ -82,10 +83,10 @@ TEST(Thread, StartAtOnceBeginsAfterTheWholeConstruction) {
 
 TEST(Thread, CreatedSuspendedRunsOnStart) {
   std::atomic<bool> ran{false};
-  auto* thread = Create<TFnThread>(true, [&](TFnThread& t) {
+  auto thread = Own(Create<TFnThread>(true, [&](TFnThread& t) {
     ran = true;
     t.SetReturnValue(7);
-  });
+  }));
   EXPECT_TRUE(thread->Suspended());
   std::this_thread::sleep_for(50ms);
   EXPECT_FALSE(ran);
@@ -98,7 +99,7 @@ TEST(Thread, CreatedSuspendedRunsOnStart) {
   } catch (const EThread& e) {
     EXPECT_EQ(e.Message, "Cannot call Start on a running or suspended thread");
   }
-  Free(thread);
+  thread.reset();
 
   // A thread that never started goes without running Execute.
   ran = false;

@@ -17,6 +17,7 @@
 #include "net/core/TextRoutines.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/Format.h"
+#include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/SysInfo.h"
 
 namespace tk {
@@ -159,22 +160,16 @@ AnsiString TNetStackWindows::HostToAddress(const AnsiString& host, TNetIPVersion
   hints.ai_socktype = SOCK_STREAM;
   addrinfo* found = nullptr;
   const int rc = getaddrinfo(host.c_str(), nullptr, &hints, &found);
-  if (rc != 0) {
+  ScopeGuard release([&] {
     if (found) freeaddrinfo(found);
-    RaiseForSocketError(MapAddressInfoError(rc));
-  }
+  });
+  if (rc != 0) RaiseForSocketError(MapAddressInfoError(rc));
+  sockaddr_storage storage{};
+  std::memcpy(&storage, found->ai_addr, std::min<size_t>(found->ai_addrlen, sizeof storage));
   AnsiString address;
-  try {
-    sockaddr_storage storage{};
-    std::memcpy(&storage, found->ai_addr, std::min<size_t>(found->ai_addrlen, sizeof storage));
-    Word port;
-    TNetIPVersion v;
-    ReadAddress(storage, address, port, v);
-  } catch (...) {
-    freeaddrinfo(found);
-    throw;
-  }
-  freeaddrinfo(found);
+  Word port;
+  TNetIPVersion v;
+  ReadAddress(storage, address, port, v);
   return address;
 }
 
@@ -224,12 +219,9 @@ TNetSocket TNetStackWindows::AcceptConnection(TNetSocket s, AnsiString& address,
   int length = sizeof storage;
   const SOCKET accepted = accept(Sock(s), reinterpret_cast<sockaddr*>(&storage), &length);
   if (accepted == INVALID_SOCKET) return InvalidNetSocket;
-  try {
-    ReadAddress(storage, address, port, version);
-  } catch (...) {
-    closesocket(accepted);
-    throw;
-  }
+  ScopeGuard close([&] { closesocket(accepted); });
+  ReadAddress(storage, address, port, version);
+  close.Dismiss();
   return static_cast<TNetSocket>(accepted);
 }
 

@@ -8,6 +8,7 @@
 #include "net/http/bench/NetBench.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/MemoryStream.h"
+#include "toolkit/rtl/Owned.h"
 
 using namespace tk;
 
@@ -70,7 +71,7 @@ int main() {
   const std::string path = "/10k.bin?";
   const std::string base = "http://127.0.0.1:" + std::to_string(port) + path;
 
-  TNetHTTP* http = new TNetHTTP(nullptr);
+  TOwned<TNetHTTP> http(new TNetHTTP(nullptr));
   http->OnConnected = CountConnect;
   TMemoryStream body;
   bool wrongBody = false;
@@ -114,6 +115,5 @@ int main() {
     std::printf("TNetHTTP failed: %s\n", e.Message.c_str());
     status = 1;
   }
-  Free(http);
   return status;
 }

@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "net/core/Exceptions.h"
+#include "net/core/tests/ScriptedHandler.h"
 #include "net/http/HTTP.h"
 #include "net/http/ProxyConnectionInfo.h"
 #include "net/http/ResponseBody.h"
-#include "net/core/tests/ScriptedHandler.h"
 #include "toolkit/rtl/MemoryStream.h"
+#include "toolkit/rtl/Owned.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace tk;
@@ -22,10 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::string> pieces;
   for (size_t i = 0; i < input.size(); i += piece) pieces.push_back(input.substr(i, piece));
 
-  auto* http = new TNetHTTP(nullptr);
-  auto* io = new nettest::TScriptedHandler(pieces);
+  // The client goes before its handler.
+  TOwned<nettest::TScriptedHandler> io(new nettest::TScriptedHandler(pieces));
+  TOwned<TNetHTTP> http(new TNetHTTP(nullptr));
   io->MaxLineLength = 512;
-  http->SetIOHandler(io);
+  http->SetIOHandler(io.get());
   http->HandleRedirects = (choice & 1) != 0;
   if (choice & 2) {
     http->HTTPOptions = {hoInProcessAuth};
@@ -46,7 +48,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Statuses, bad framing, closes and over-long lines end an exchange with an exception; any other
     // escapes and fails the run.
   }
-  Free(http);
-  Free(io);
   return 0;
 }

@@ -11,6 +11,7 @@
 #include "net/tls/tests/TlsTestFiles.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/MemoryStream.h"
+#include "toolkit/rtl/Owned.h"
 
 using namespace tk;
 
@@ -41,8 +42,8 @@ int main() {
   }
   const std::string base = "https://127.0.0.1:" + std::to_string(port) + "/10k.bin?";
 
-  TNetHTTP* http = new TNetHTTP(nullptr);
-  auto* tls = new TNetSSLIOHandlerSocketOpenSSL(http);
+  TOwned<TNetHTTP> http(new TNetHTTP(nullptr));
+  auto* tls = new TNetSSLIOHandlerSocketOpenSSL(http.get());
   tls->SSLOptions()->RootCertFile = tlstest::CertPath("ca.pem");
   http->SetIOHandler(tls);
   http->OnConnected = CountConnect;
@@ -102,6 +103,5 @@ int main() {
     std::printf("TNetHTTP failed: %s\n", e.Message.c_str());
     status = 1;
   }
-  Free(http);
   return status;
 }

@@ -15,6 +15,7 @@
 #include "toolkit/classes/ObjectText.h"
 #include "toolkit/classes/Reader.h"
 #include "toolkit/rtl/MemoryStream.h"
+#include "toolkit/rtl/Owned.h"
 
 namespace tk {
 namespace {
@@ -47,13 +48,13 @@ constexpr std::string_view kDefinition = R"(object frmMain: TComponent
 end
 )";
 
-std::unique_ptr<TComponent, void (*)(TObject*)> ReadDefinition(std::string_view text) {
+TOwned<TComponent> ReadDefinition(std::string_view text) {
   TMemoryStream source, binary;
   source.WriteBuffer(text.data(), static_cast<Longint>(text.size()));
   source.SetPosition(0);
   ObjectTextToBinary(&source, &binary);
   binary.SetPosition(0);
-  std::unique_ptr<TComponent, void (*)(TObject*)> root(new TComponent(nullptr), Free);
+  TOwned<TComponent> root(new TComponent(nullptr));
   ReadComponent(&binary, root.get());
   return root;
 }

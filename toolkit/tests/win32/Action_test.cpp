@@ -15,6 +15,7 @@
 #include "toolkit/controls/MenuItem.h"
 #include "toolkit/controls/SpeedButton.h"
 #include "toolkit/controls/ToolBar.h"
+#include "toolkit/rtl/Owned.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
 
 namespace tk {

@@ -13,6 +13,7 @@
 #include "toolkit/controls/Panel.h"
 #include "toolkit/controls/Screen.h"
 #include "toolkit/controls/ShortCuts.h"
+#include "toolkit/rtl/Owned.h"
 #include "toolkit/rtl/SysInfo.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
 
@@ -20,7 +21,6 @@ namespace tk {
 namespace {
 
 using controlstest::PumpUntil;
-using controlstest::TOwned;
 
 TEST(Application, WindowIsAHiddenOwnerNamedTApplicationWithTheTitle) {
   HWND wnd = Application->Handle();

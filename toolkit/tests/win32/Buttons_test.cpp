@@ -7,12 +7,11 @@
 #include "toolkit/controls/BitBtn.h"
 #include "toolkit/controls/SpeedButton.h"
 #include "toolkit/graphics/Themes.h"
+#include "toolkit/rtl/Owned.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
 
 namespace tk {
 namespace {
-
-using controlstest::TOwned;
 
 // A 16 x 16 glyph: a black square on a magenta ground (the ground is the transparent colour).
 TOwned<TBitmap> MakeGlyph(int glyphs = 1) {

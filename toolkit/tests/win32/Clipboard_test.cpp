@@ -12,6 +12,7 @@
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Picture.h"
 #include "toolkit/rtl/Exceptions.h"
+#include "toolkit/rtl/Owned.h"
 #include "toolkit/rtl/WideConvert.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
 
@@ -157,7 +158,7 @@ TEST_F(ClipboardTest, TextBlocksWithoutAnEndAreReadWithinTheirSize) {
 }
 
 TEST_F(ClipboardTest, ABitmapGoesOnAndComesBackIntoAPicture) {
-  std::unique_ptr<TBitmap, void (*)(TObject*)> bitmap(Create<TBitmap>(), Free);
+  TOwned<TBitmap> bitmap(Create<TBitmap>());
   bitmap->SetPixelFormat(pf24bit);
   bitmap->SetWidth(5);
   bitmap->SetHeight(4);
@@ -167,7 +168,7 @@ TEST_F(ClipboardTest, ABitmapGoesOnAndComesBackIntoAPicture) {
   Clipboard()->Assign(bitmap.get());
   EXPECT_TRUE(Clipboard()->HasFormat(CF_BITMAP) || Clipboard()->HasFormat(CF_DIB));
 
-  std::unique_ptr<TPicture, void (*)(TObject*)> picture(Create<TPicture>(), Free);
+  TOwned<TPicture> picture(Create<TPicture>());
   picture->Assign(Clipboard());
   ASSERT_TRUE(Is<TBitmap>(picture->Graphic()));
   auto* back = static_cast<TBitmap*>(picture->Graphic());
@@ -176,14 +177,14 @@ TEST_F(ClipboardTest, ABitmapGoesOnAndComesBackIntoAPicture) {
   EXPECT_EQ(back->Canvas()->Pixel(0, 0), clRed);
   EXPECT_EQ(back->Canvas()->Pixel(2, 1), clBlue);
 
-  std::unique_ptr<TBitmap, void (*)(TObject*)> direct(Create<TBitmap>(), Free);
+  TOwned<TBitmap> direct(Create<TBitmap>());
   direct->Assign(Clipboard());
   EXPECT_EQ(direct->Canvas()->Pixel(2, 1), clBlue);
 }
 
 TEST_F(ClipboardTest, APictureFromAClipboardWithoutPicturesFails) {
   Clipboard()->SetAsText("no picture here");
-  std::unique_ptr<TPicture, void (*)(TObject*)> picture(Create<TPicture>(), Free);
+  TOwned<TPicture> picture(Create<TPicture>());
   try {
     picture->Assign(Clipboard());
     ADD_FAILURE() << "no exception";

@@ -27,13 +27,12 @@
 #include "toolkit/controls/TreeView.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/MemoryStream.h"
+#include "toolkit/rtl/Owned.h"
 #include "toolkit/rtl/StringStream.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
 
 namespace tk {
 namespace {
-
-using controlstest::TOwned;
 
 class TEntryFrame : public TFrame {
   TK_CLASS(TEntryFrame)

@@ -9,12 +9,11 @@
 #include "toolkit/controls/PageControl.h"
 #include "toolkit/controls/StatusBar.h"
 #include "toolkit/controls/TrackBar.h"
+#include "toolkit/rtl/Owned.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
 
 namespace tk {
 namespace {
-
-using controlstest::TOwned;
 
 const char kOptionsDefinition[] = R"(object OptionsForm: TOptionsForm
   Left = 100

@@ -11,13 +11,12 @@
 #include "toolkit/controls/Memo.h"
 #include "toolkit/controls/PageControl.h"
 #include "toolkit/controls/PopupMenu.h"
+#include "toolkit/rtl/Owned.h"
 #include "toolkit/rtl/WideConvert.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
 
 namespace tk {
 namespace {
-
-using controlstest::TOwned;
 
 class ControlDetails : public controlstest::TFormTest {
  protected:

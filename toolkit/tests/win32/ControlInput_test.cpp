@@ -11,12 +11,11 @@
 #include "toolkit/controls/GraphicControl.h"
 #include "toolkit/controls/Panel.h"
 #include "toolkit/controls/PopupMenu.h"
+#include "toolkit/rtl/Owned.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
 
 namespace tk {
 namespace {
-
-using controlstest::TOwned;
 
 class TInputGraphic : public TGraphicControl {
   TK_CLASS(TInputGraphic)

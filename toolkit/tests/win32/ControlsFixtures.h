@@ -17,6 +17,7 @@
 #include "toolkit/controls/Form.h"
 #include "toolkit/graphics/Color.h"
 #include "toolkit/platform/win32/Win32.h"
+#include "toolkit/rtl/Owned.h"
 
 namespace tk {
 // Rectangles in failure messages.
@@ -182,13 +183,6 @@ inline std::wstring ClassNameOf(HWND wnd) {
   return name;
 }
 
-// Frees a control or form at the end of a test.
-struct TFreeControl {
-  void operator()(tk::TObject* obj) const { tk::Free(obj); }
-};
-template <class T>
-using TOwned = std::unique_ptr<T, TFreeControl>;
-
 // A borderless form of each test's own, at the fixture's place, with controls added onto it.
 class TFormTest : public testing::Test {
  protected:
@@ -214,7 +208,7 @@ class TFormTest : public testing::Test {
     Pump(30);
   }
 
-  TOwned<tk::TForm> form_;
+  tk::TOwned<tk::TForm> form_;
 
  private:
   tk::TRect formBounds_;

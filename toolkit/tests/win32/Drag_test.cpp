@@ -4,12 +4,11 @@
 
 #include "toolkit/controls/DragObject.h"
 #include "toolkit/controls/Panel.h"
+#include "toolkit/rtl/Owned.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
 
 namespace tk {
 namespace {
-
-using controlstest::TOwned;
 
 struct TDragLog {
   std::vector<TDragState> states;

@@ -18,14 +18,13 @@
 #include "toolkit/graphics/Canvas.h"
 #include "toolkit/graphics/ImageList.h"
 #include "toolkit/rtl/MemoryStream.h"
+#include "toolkit/rtl/Owned.h"
 #include "toolkit/rtl/ResourceStream.h"
 #include "toolkit/rtl/StringStream.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
 
 namespace tk {
 namespace {
-
-using controlstest::TOwned;
 
 class TResourceForm : public TForm {
   TK_CLASS(TResourceForm)

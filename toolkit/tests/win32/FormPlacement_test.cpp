@@ -9,13 +9,12 @@
 #include "tests/support/Table.h"
 #include "toolkit/controls/HintWindow.h"
 #include "toolkit/controls/Screen.h"
+#include "toolkit/rtl/Owned.h"
 #include "toolkit/rtl/WideConvert.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
 
 namespace tk {
 namespace {
-
-using controlstest::TOwned;
 
 TOwned<TForm> MakeForm(const TRect& bounds) {
   TOwned<TForm> form(Create<TForm>(nullptr, CreateNew));

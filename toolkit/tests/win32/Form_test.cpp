@@ -23,6 +23,7 @@
 #include "toolkit/controls/Screen.h"
 #include "toolkit/controls/ScrollBar.h"
 #include "toolkit/graphics/Bitmap.h"
+#include "toolkit/rtl/Owned.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
 
 namespace tk {
@@ -461,7 +462,7 @@ TEST_F(FormTest, ResizingKeepsAnchoredControlsAtTheRightEdge) {
 }
 
 TEST_F(FormTest, ImagePaintsItsPictureStretched) {
-  controlstest::TOwned<TBitmap> bitmap(Create<TBitmap>());
+  TOwned<TBitmap> bitmap(Create<TBitmap>());
   bitmap->SetWidth(4);
   bitmap->SetHeight(4);
   bitmap->Canvas()->Brush()->SetColor(clRed);

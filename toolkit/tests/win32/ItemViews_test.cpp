@@ -9,8 +9,6 @@
 namespace tk {
 namespace {
 
-using controlstest::TOwned;
-
 class ItemViews : public controlstest::TFormTest {
  protected:
   ItemViews() : TFormTest(tk::Rect(150, 150, 550, 450)) {}

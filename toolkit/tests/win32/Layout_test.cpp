@@ -6,12 +6,11 @@
 #include "toolkit/controls/Edit.h"
 #include "toolkit/controls/Panel.h"
 #include "toolkit/controls/Screen.h"
+#include "toolkit/rtl/Owned.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
 
 namespace tk {
 namespace {
-
-using controlstest::TOwned;
 
 TOwned<TForm> MakeForm(int clientWidth = 400, int clientHeight = 300) {
   TOwned<TForm> form(Create<TForm>(nullptr, CreateNew));

@@ -13,6 +13,7 @@
 #include "toolkit/controls/FieldTable.h"
 #include "toolkit/controls/Menu.h"
 #include "toolkit/controls/Panel.h"
+#include "toolkit/rtl/Owned.h"
 #include "toolkit/rtl/WideConvert.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
 
@@ -366,10 +367,7 @@ TEST(MenuMergeForm, AnAutoMergeMenuShowsInTheMainFormsBarWhileItsFormIsShown) {
   TForm* main = nullptr;
   Application->CreateForm(main);
   ASSERT_EQ(Application->MainForm(), main);
-  struct FreeMain {
-    TForm* f;
-    ~FreeMain() { Free(f); }
-  } freeMain{main};
+  TOwned<TForm> freeMain(main);
   main->SetBounds(80, 80, 400, 300);
   AddMenu(main, {{"&File", 0}, {"&Edit", 1}, {"&Help", 9}});
   main->Show();

@@ -10,19 +10,20 @@
 #include "toolkit/controls/PopupMenu.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/ImageList.h"
+#include "toolkit/rtl/Owned.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
 
 namespace tk {
 namespace {
 
 using namespace controlstest;
-using BitmapPtr = std::unique_ptr<TBitmap, void (*)(TObject*)>;
+using BitmapPtr = TOwned<TBitmap>;
 
 constexpr int kItemWidth = 160;
 constexpr int kItemHeight = 22;
 
 BitmapPtr NewBitmap(int width, int height, TColor color) {
-  BitmapPtr bitmap(Create<TBitmap>(), Free);
+  BitmapPtr bitmap(Create<TBitmap>());
   bitmap->SetPixelFormat(pf24bit);
   bitmap->SetWidth(width);
   bitmap->SetHeight(height);
@@ -101,7 +102,7 @@ class MenuDrawTest : public ::testing::Test {
   }
 
   std::unique_ptr<TComponent> root_;
-  std::unique_ptr<TImageList, void (*)(TObject*)> images_{nullptr, Free};
+  TOwned<TImageList> images_;
   TPopupMenu* menu_ = nullptr;
 };
 

@@ -8,6 +8,7 @@
 
 #include "tests/support/Table.h"
 #include "toolkit/controls/Menu.h"
+#include "toolkit/rtl/Owned.h"
 #include "toolkit/rtl/WideConvert.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
 

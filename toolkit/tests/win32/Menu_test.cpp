@@ -16,6 +16,7 @@
 #include "toolkit/graphics/ImageList.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/MemoryStream.h"
+#include "toolkit/rtl/Owned.h"
 #include "toolkit/rtl/StringStream.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
 
@@ -268,7 +269,7 @@ TEST_F(MenuTest, FreeingAnItemTakesItOutAndFreeingTheMenuFreesItsItems) {
 }
 
 TEST_F(MenuTest, ImagesOrOwnerDrawMakeItemsOwnerDrawnButNotAMenuBarsOwn) {
-  std::unique_ptr<TImageList, void (*)(TObject*)> images(Create<TImageList>(), Free);
+  TOwned<TImageList> images(Create<TImageList>());
   auto* bar = new TMainMenu(root_.get());
   TMenuItem* file = Item(bar->Items(), "File");
   Item(file, "Open");
@@ -364,7 +365,7 @@ TEST(MenuDefinition, AFormDefinitionBuildsMenusAndLinksTheirActions) {
   TMemoryStream binary;
   ObjectTextToBinary(&source, &binary);
   binary.SetPosition(0);
-  std::unique_ptr<TMenuTestForm, void (*)(TObject*)> form(Create<TMenuTestForm>(nullptr), Free);
+  TOwned<TMenuTestForm> form(Create<TMenuTestForm>(nullptr));
   ReadComponent(&binary, form.get());
 
   auto* bar = As<TMainMenu>(form->FindComponent("MainMenu1"));

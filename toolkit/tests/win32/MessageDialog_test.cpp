@@ -11,6 +11,7 @@
 #include "toolkit/controls/Button.h"
 #include "toolkit/controls/Image.h"
 #include "toolkit/controls/Label.h"
+#include "toolkit/rtl/Owned.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
 
 namespace tk {
@@ -113,9 +114,8 @@ TEST(MessageDialog, ShowMessageIsAPlainDialogWithTheApplicationsTitle) {
 }
 
 TEST(MessageDialog, ALongTextWrapsAndTheButtonsStayBelowItInsideTheForm) {
-  std::unique_ptr<TMessageForm, void (*)(TObject*)> form(
-      CreateMessageDialog(std::string(400, 'w').insert(200, " "), mtError, {mbAbort, mbRetry, mbIgnore}),
-      Free);
+  TOwned<TMessageForm> form(
+      CreateMessageDialog(std::string(400, 'w').insert(200, " "), mtError, {mbAbort, mbRetry, mbIgnore}));
   auto* label = As<TLabel>(form->FindComponent("Message"));
   EXPECT_GT(label->Height(), 2 * form->Canvas()->TextHeight("W") - 2);
   const TRect client = form->ClientRect();

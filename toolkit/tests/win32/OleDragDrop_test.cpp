@@ -17,6 +17,7 @@
 #include "toolkit/controls/DropTarget.h"
 #include "toolkit/controls/EnumFormatEtc.h"
 #include "toolkit/controls/Panel.h"
+#include "toolkit/rtl/Owned.h"
 #include "toolkit/rtl/WideConvert.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
 

@@ -12,6 +12,7 @@
 #include "toolkit/controls/SystemPrinterOutput.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/rtl/Exceptions.h"
+#include "toolkit/rtl/Owned.h"
 
 namespace tk {
 namespace {
@@ -31,7 +32,7 @@ class PrinterTest : public ::testing::Test {
 
   TColor PagePixel(int page, int x, int y) { return output_->Pages(page)->Canvas()->Pixel(x, y); }
 
-  std::unique_ptr<TPrinter, void (*)(TObject*)> printer_{nullptr, Free};
+  TOwned<TPrinter> printer_;
   TBitmapPrinterOutput* output_ = nullptr;  // the printer's
 };
 
@@ -200,7 +201,7 @@ TEST(SystemPrinter, WithoutAPrinterNothingPrintsAndNothingBreaks) {
   output->GetPrinter(device, driver, port, mode);
   EXPECT_TRUE(device.empty());
 
-  std::unique_ptr<TPrinter, void (*)(TObject*)> printer(Create<TPrinter>(std::move(output)), Free);
+  TOwned<TPrinter> printer(Create<TPrinter>(std::move(output)));
   EXPECT_EQ(printer->CreateDeviceContext(), nullptr);
   EXPECT_EQ(printer->PageWidth(), 0);
   try {

@@ -17,12 +17,11 @@
 #include "toolkit/controls/Panel.h"
 #include "toolkit/controls/ScrollBar.h"
 #include "toolkit/graphics/Bitmap.h"
+#include "toolkit/rtl/Owned.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
 
 namespace tk {
 namespace {
-
-using controlstest::TOwned;
 
 class StandardControls : public controlstest::TFormTest {
  protected:

@@ -22,6 +22,7 @@
 #include "toolkit/graphics/JPEGImage.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/MemoryStream.h"
+#include "toolkit/rtl/Owned.h"
 #include "toolkit/rtl/StringStream.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
 #include "toolkit/tests/win32/GraphicsFixtures.h"
@@ -29,7 +30,6 @@
 namespace tk {
 namespace {
 
-using controlstest::TOwned;
 using graphicstest::Fixture;
 using graphicstest::kPatternHeight;
 using graphicstest::kPatternWidth;

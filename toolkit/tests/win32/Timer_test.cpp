@@ -7,15 +7,16 @@
 #include <memory>
 
 #include "tests/support/Table.h"
+#include "toolkit/rtl/Owned.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
 
 namespace tk {
 namespace {
 
 using namespace controlstest;
-using TimerPtr = std::unique_ptr<TTimer, void (*)(TObject*)>;
+using TimerPtr = TOwned<TTimer>;
 
-TimerPtr NewTimer() { return TimerPtr(Create<TTimer>(nullptr), Free); }
+TimerPtr NewTimer() { return TimerPtr(Create<TTimer>(nullptr)); }
 
 TEST(Timer, FiresRepeatedlyWithItselfAsSender) {
   auto timer = NewTimer();
@@ -126,7 +127,7 @@ class TFrameTimer : public TTimer {
 };
 
 TEST(Timer, ADescendantSeesEveryTick) {
-  std::unique_ptr<TFrameTimer, void (*)(TObject*)> timer(Create<TFrameTimer>(nullptr), Free);
+  TOwned<TFrameTimer> timer(Create<TFrameTimer>(nullptr));
   TEventCounter ticks;
   timer->SetInterval(10);
   timer->SetOnTimer(TNotifyEvent(&ticks, &TEventCounter::Notify));

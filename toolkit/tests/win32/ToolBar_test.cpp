@@ -5,12 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "toolkit/graphics/Bitmap.h"
+#include "toolkit/rtl/Owned.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
 
 namespace tk {
 namespace {
-
-using controlstest::TOwned;
 
 class ToolBars : public testing::Test {
  protected:

@@ -4,12 +4,11 @@
 
 #include "tests/support/Table.h"
 #include "toolkit/controls/GraphicControl.h"
+#include "toolkit/rtl/Owned.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
 
 namespace tk {
 namespace {
-
-using controlstest::TOwned;
 
 // Paints its client area white, so the frame's pixels stand apart.
 class TBevelled : public TCustomControl {

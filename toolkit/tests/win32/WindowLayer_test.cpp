@@ -9,12 +9,12 @@
 #include "toolkit/controls/Edit.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/GraphicControl.h"
+#include "toolkit/rtl/Owned.h"
+#include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
 
 namespace tk {
 namespace {
-
-using controlstest::TOwned;
 
 // A control that records what it saw of its window while it was being made.
 class TProbeControl : public TCustomControl {
@@ -288,10 +288,7 @@ BOOL WINAPI RecordLayered(HWND wnd, COLORREF key, BYTE alpha, DWORD flags) {
 TEST(WindowLayer, LayeredAttributesGoThroughTheirBindingAlsoToANewWindow) {
   layeredCalls.clear();
   TSetLayeredWindowAttributes previous = SetLayeredWindowBinding(&RecordLayered);
-  struct Restore {
-    TSetLayeredWindowAttributes p;
-    ~Restore() { SetLayeredWindowBinding(p); }
-  } restore{previous};
+  ScopeGuard restore([&] { SetLayeredWindowBinding(previous); });
   auto form = MakeForm();
   form->SetAlphaBlendValue(128);
   form->SetAlphaBlend(true);

@@ -8,12 +8,11 @@
 #include "toolkit/controls/ComboBox.h"
 #include "toolkit/controls/ListBox.h"
 #include "toolkit/rtl/Exceptions.h"
+#include "toolkit/rtl/Owned.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
 
 namespace tk {
 namespace {
-
-using controlstest::TOwned;
 
 class WindowStrings : public testing::Test {
  public:

@@ -12,6 +12,7 @@
 #include "net/tls/tests/TlsLibraryFixture.h"
 #include "net/tls/tests/TlsTestFiles.h"
 #include "tests/support/Table.h"
+#include "toolkit/rtl/Owned.h"
 #include "toolkit/rtl/StrUtils.h"
 
 namespace tk {
@@ -20,13 +21,6 @@ namespace {
 using nettest::Hex;
 using nettest::TPeer;
 using tlstest::CertPath;
-
-// Toolkit objects go through Free, which runs BeforeDestruction first.
-struct TFreeObject {
-  void operator()(TObject* o) const { Free(o); }
-};
-template <class T>
-using TFreed = std::unique_ptr<T, TFreeObject>;
 
 class NetTlsServer : public tlstest::TlsLibraryTest {
  protected:
@@ -51,8 +45,8 @@ class NetTlsServer : public tlstest::TlsLibraryTest {
   }
 
   // The server holds the stack that the listening socket uses, so it goes last.
-  TFreed<TNetServerIOHandlerSSLOpenSSL> Server;
-  TFreed<TNetSocketHandle> Listening;
+  TOwned<TNetServerIOHandlerSSLOpenSSL> Server;
+  TOwned<TNetSocketHandle> Listening;
 };
 
 TEST_F(NetTlsServer, AcceptedConnectionsShareTheServersContext) {
@@ -63,7 +57,7 @@ TEST_F(NetTlsServer, AcceptedConnectionsShareTheServersContext) {
   } rows[] = {{"Python's ssl client", "client"}, {"openssl s_client", "s_client"}};
   testsupport::ForEachRow(rows, [&](const Row& r) {
     TPeer peer(ClientRequest(r.client));
-    TFreed<TNetIOHandler> accepted(Server->AcceptClient(Listening.get(), nullptr, nullptr));
+    TOwned<TNetIOHandler> accepted(Server->AcceptClient(Listening.get(), nullptr, nullptr));
     ASSERT_NE(accepted, nullptr);
     auto* io = As<TNetSSLIOHandlerSocketOpenSSL>(accepted.get());
     EXPECT_TRUE(io->ServerPeer());
@@ -90,9 +84,9 @@ TEST_F(NetTlsServer, AcceptingNeedsThePreparedContext) {
 TEST_F(NetTlsServer, PeerAndClientHandlersTakeTheServersSettings) {
   Server->SSLOptions()->CipherList = "HIGH";
   Server->PrepareServerHandler();
-  TFreed<TNetSSLIOHandlerSocketBase> shared(Server->MakeSharedTlsPeerHandler());
-  TFreed<TNetSSLIOHandlerSocketBase> own(Server->MakeTlsPeerHandler());
-  TFreed<TNetIOHandler> client(Server->MakeClientHandler(nullptr));
+  TOwned<TNetSSLIOHandlerSocketBase> shared(Server->MakeSharedTlsPeerHandler());
+  TOwned<TNetSSLIOHandlerSocketBase> own(Server->MakeTlsPeerHandler());
+  TOwned<TNetIOHandler> client(Server->MakeClientHandler(nullptr));
   struct Row {
     const char* name;
     TNetIOHandler* handler;
