@@ -2,10 +2,10 @@
 // format: signature, value types and record flags.
 #pragma once
 
+#include "toolkit/base/Types.h"
 #include "toolkit/classes/Set.h"
 #include "toolkit/rtl/Events.h"
 #include "toolkit/rtl/Object.h"
-#include "toolkit/rtl/Types.h"
 
 namespace tk {
 

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <limits>
 
+#include "toolkit/base/Endian.h"
 #include "toolkit/classes/Extended.h"
 #include "toolkit/classes/PropAccess.h"
 #include "toolkit/rtl/Collection.h"
-#include "toolkit/rtl/Endian.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/MemoryStream.h"
 #include "toolkit/rtl/StrUtils.h"

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "toolkit/rtl/Types.h"
+#include "toolkit/base/Types.h"
 
 namespace tk::platform {
 

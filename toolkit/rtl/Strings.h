@@ -4,11 +4,11 @@
 
 #include <vector>
 
+#include "toolkit/base/Types.h"
 #include "toolkit/rtl/Events.h"
 #include "toolkit/rtl/Interfaces.h"
 #include "toolkit/rtl/List.h"
 #include "toolkit/rtl/Persistent.h"
-#include "toolkit/rtl/Types.h"
 
 namespace tk {
 

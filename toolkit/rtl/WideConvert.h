@@ -3,8 +3,8 @@
 
 #include <string_view>
 
+#include "toolkit/base/Types.h"
 #include "toolkit/platform/TextServices.h"
-#include "toolkit/rtl/Types.h"
 
 namespace tk {
 
