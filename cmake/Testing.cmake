@@ -13,7 +13,7 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 
 add_library(zelmo_test_support STATIC ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
 target_include_directories(zelmo_test_support PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(zelmo_test_support PUBLIC gtest gmock toolkit)
+target_link_libraries(zelmo_test_support PUBLIC gtest gmock toolkit_rtl)
 
 if(WIN32)
   enable_language(RC)
@@ -70,6 +70,6 @@ function(zelmo_add_benchmark name)
   endif()
   cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name}_bench ${B_SOURCES})
-  target_link_libraries(${name}_bench PRIVATE ${B_LIBS} toolkit)
+  target_link_libraries(${name}_bench PRIVATE ${B_LIBS})
   add_dependencies(benchmarks ${name}_bench)
 endfunction()
