@@ -1,9 +1,10 @@
-# One-way layers: a library of a layer links only the layers below it, but the include path (the source
-# root) finds every header, so a header of a higher layer would still compile into a lower one. This check
-# closes that hole: it reads the #include lines of a layer's sources and headers and fails the build on
-# one that names a header of a layer above. It runs as a build step that depends on those files, so it
-# runs again whenever one of them changes (a check at configure time would miss an edited file), and it
-# is cheap beside a compile. It sees direct includes only, which suffices: every layer is checked.
+# One-way layers (the toolkit's, the network library's): a layer's library links only the layers below it, but
+# the include path (the source root) finds every header, so a header of a higher layer would still compile
+# into a lower one. This check closes that hole: it reads the #include lines of a layer's sources and headers
+# and fails the build on one that names a header of a layer above. It runs as a build step that depends on
+# those files, so it runs again whenever one of them changes (a check at configure time would miss an edited
+# file), and it is cheap beside a compile. It sees direct includes only, which suffices: every layer is
+# checked.
 set(ZELMO_CHECK_INCLUDES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/CheckIncludes.cmake)
 
 # zelmo_check_includes(<target> DIRS <dir>... FORBID <prefix>...): every build of <target> (and, for an
