@@ -17,7 +17,7 @@ option(ZELMO_TEST_PROGRAMS "Build the test programs with the default target" ON)
 
 add_library(zelmo_test_support STATIC ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
 target_include_directories(zelmo_test_support PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(zelmo_test_support PUBLIC gtest gmock toolkit)
+target_link_libraries(zelmo_test_support PUBLIC gtest gmock toolkit_rtl)
 # GoogleTest and GoogleMock's headers are about half of a test file's compile time: one precompiled header
 # of them, built with the test support library, serves every test program of the build.
 target_precompile_headers(zelmo_test_support PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
@@ -101,6 +101,6 @@ function(zelmo_add_benchmark name)
   endif()
   cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name}_bench ${B_SOURCES})
-  target_link_libraries(${name}_bench PRIVATE ${B_LIBS} toolkit)
+  target_link_libraries(${name}_bench PRIVATE ${B_LIBS})
   add_dependencies(benchmarks ${name}_bench)
 endfunction()

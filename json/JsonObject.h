@@ -6,8 +6,8 @@
 #include <memory>
 #include <string_view>
 
+#include "toolkit/base/Types.h"
 #include "toolkit/rtl/Interfaces.h"
-#include "toolkit/rtl/Types.h"
 
 namespace tk {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "toolkit/rtl/Types.h"
+#include "toolkit/base/Types.h"
 
 namespace tk {
 

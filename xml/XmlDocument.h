@@ -4,9 +4,9 @@
 
 #include <memory>
 
+#include "toolkit/base/Types.h"
 #include "toolkit/rtl/Events.h"
 #include "toolkit/rtl/Persistent.h"
-#include "toolkit/rtl/Types.h"
 #include "xml/XmlTypes.h"
 
 namespace tk {

@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include "toolkit/base/Types.h"
 #include "toolkit/rtl/List.h"
 #include "toolkit/rtl/Persistent.h"
-#include "toolkit/rtl/Types.h"
 #include "xml/XmlTypes.h"
 
 namespace tk {

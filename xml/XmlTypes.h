@@ -1,8 +1,8 @@
 // The XML library's shared enumerations, event types and limits.
 #pragma once
 
+#include "toolkit/base/Types.h"
 #include "toolkit/rtl/Events.h"
-#include "toolkit/rtl/Types.h"
 
 namespace tk {
 

@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "toolkit/rtl/Types.h"
+#include "toolkit/base/Types.h"
 
 namespace tk::xmlutf8 {
 

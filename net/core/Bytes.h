@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "toolkit/base/Types.h"
 #include "toolkit/rtl/FileStream.h"
 #include "toolkit/rtl/Stream.h"
-#include "toolkit/rtl/Types.h"
 
 namespace tk {
 

@@ -6,8 +6,8 @@
 #include <span>
 #include <string_view>
 
+#include "toolkit/base/Types.h"
 #include "toolkit/rtl/FormatSettings.h"
-#include "toolkit/rtl/Types.h"
 #include "toolkit/rtl/VarRec.h"
 
 namespace tk {

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "net/core/Bytes.h"
-#include "toolkit/rtl/Types.h"
+#include "toolkit/base/Types.h"
 
 namespace tk {
 

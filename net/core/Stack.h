@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "net/core/Bytes.h"
+#include "toolkit/base/Types.h"
 #include "toolkit/classes/TypeInfo.h"
 #include "toolkit/rtl/Object.h"
 #include "toolkit/rtl/SyncObjs.h"
-#include "toolkit/rtl/Types.h"
 
 namespace tk {
 

@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "net/core/Bytes.h"
+#include "toolkit/base/Types.h"
 #include "toolkit/rtl/Object.h"
 #include "toolkit/rtl/Stream.h"
-#include "toolkit/rtl/Types.h"
 
 namespace tk {
 

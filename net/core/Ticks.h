@@ -1,7 +1,7 @@
 // Millisecond tick counts and their wrap-around, and the thread sleep the library's waits use.
 #pragma once
 
-#include "toolkit/rtl/Types.h"
+#include "toolkit/base/Types.h"
 
 namespace tk {
 

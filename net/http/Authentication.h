@@ -5,8 +5,8 @@
 #include <memory>
 #include <string_view>
 
+#include "toolkit/base/Types.h"
 #include "toolkit/rtl/Persistent.h"
-#include "toolkit/rtl/Types.h"
 
 namespace tk {
 

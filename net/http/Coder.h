@@ -3,7 +3,7 @@
 
 #include "net/core/Bytes.h"
 #include "net/core/Component.h"
-#include "toolkit/rtl/Types.h"
+#include "toolkit/base/Types.h"
 
 namespace tk {
 

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "toolkit/base/Types.h"
 #include "toolkit/rtl/Collection.h"
-#include "toolkit/rtl/Types.h"
 
 namespace tk {
 

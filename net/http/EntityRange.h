@@ -3,9 +3,9 @@
 
 #include <string_view>
 
+#include "toolkit/base/Types.h"
 #include "toolkit/classes/PropInfo.h"
 #include "toolkit/rtl/Collection.h"
-#include "toolkit/rtl/Types.h"
 
 namespace tk {
 

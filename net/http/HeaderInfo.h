@@ -5,9 +5,9 @@
 #include <memory>
 #include <string_view>
 
+#include "toolkit/base/Types.h"
 #include "toolkit/classes/PropInfo.h"
 #include "toolkit/rtl/Persistent.h"
-#include "toolkit/rtl/Types.h"
 
 namespace tk {
 

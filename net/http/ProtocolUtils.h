@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "toolkit/rtl/Types.h"
+#include "toolkit/base/Types.h"
 
 namespace tk {
 

@@ -4,9 +4,9 @@
 
 #include <memory>
 
+#include "toolkit/base/Types.h"
 #include "toolkit/classes/PropInfo.h"
 #include "toolkit/rtl/Persistent.h"
-#include "toolkit/rtl/Types.h"
 
 namespace tk {
 

@@ -5,9 +5,9 @@
 
 #include "net/core/Exceptions.h"
 #include "net/core/Stack.h"
+#include "toolkit/base/Types.h"
 #include "toolkit/classes/Set.h"
 #include "toolkit/rtl/Object.h"
-#include "toolkit/rtl/Types.h"
 
 namespace tk {
 

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "toolkit/base/Types.h"
 #include "toolkit/rtl/Strings.h"
-#include "toolkit/rtl/Types.h"
 
 // OpenSSL's exports use the C calling convention; on 32-bit x86 that must be said, since it is not the
 // only one there.

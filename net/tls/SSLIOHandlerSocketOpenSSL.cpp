@@ -2,11 +2,12 @@
 // and failures, and its registration in the TLS registry.
 #include "net/tls/SSLIOHandlerSocketOpenSSL.h"
 
+#include <string_view>
+
 #include "net/core/Exceptions.h"
 #include "net/core/IPText.h"
 #include "net/core/SSLRegistry.h"
 #include "net/core/Ticks.h"
-#include "net/http/URI.h"
 #include "net/tls/OpenSSLErrors.h"
 #include "net/tls/ServerIOHandlerSSLOpenSSL.h"
 #include "toolkit/classes/PropInfo.h"
@@ -35,6 +36,20 @@ constexpr int kDefaultSocketTimeout = 30000;
     "OpenSSL", "The OpenSSL Project", "", "TLS over the OpenSSL 3 libraries, loaded at run time.",
     "https://www.openssl.org/", &TNetSSLIOHandlerSocketOpenSSL::ClassInfo,
     &TNetServerIOHandlerSSLOpenSSL::ClassInfo);
+
+// The host of `uri`: the part after "://" up to the path, query or fragment, without user info and port;
+// an IPv6 address without its brackets. Empty for a text without "://". A backslash ends it as a slash
+// does, as the HTTP client reads one.
+std::string_view UriHost(std::string_view uri) {
+  const size_t scheme = uri.find("://");
+  if (scheme == std::string_view::npos) return {};
+  std::string_view authority = uri.substr(scheme + 3);
+  authority = authority.substr(0, authority.find_first_of("/\\?#"));
+  if (const size_t at = authority.find('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
+  if (const size_t close = authority.find(']'); authority.starts_with('[') && close != std::string_view::npos)
+    return authority.substr(1, close - 1);
+  return authority.substr(0, authority.find(':'));
+}
 
 }  // namespace
 
@@ -108,10 +123,7 @@ void TNetSSLIOHandlerSocketOpenSSL::StartTls() {
 
 AnsiString TNetSSLIOHandlerSocketOpenSSL::PeerName(bool& isAddress) const {
   AnsiString name = Host();
-  if (!CheckedUri().empty()) {
-    const TNetURI uri(CheckedUri());
-    if (!uri.Host.empty()) name = uri.Host;
-  }
+  if (const std::string_view host = UriHost(CheckedUri()); !host.empty()) name = host;
   if (name.size() > 2 && name.front() == '[' && name.back() == ']') name = name.substr(1, name.size() - 2);
   isAddress = TNetStack::IsIPv4Text(name) || !CanonicalIPv6Text(name).empty();
   return name;

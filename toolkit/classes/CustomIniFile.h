@@ -1,8 +1,8 @@
 // TCustomIniFile: the section/key interface shared by the profile-file and the in-memory INI files.
 #pragma once
 
+#include "toolkit/base/Types.h"
 #include "toolkit/rtl/Object.h"
-#include "toolkit/rtl/Types.h"
 
 namespace tk {
 

@@ -3,7 +3,7 @@
 // target reads and writes the same bytes.
 #pragma once
 
-#include "toolkit/rtl/Types.h"
+#include "toolkit/base/Types.h"
 
 namespace tk {
 

@@ -4,10 +4,10 @@
 
 #include <array>
 
+#include "toolkit/base/Types.h"
 #include "toolkit/classes/Set.h"
 #include "toolkit/rtl/Events.h"
 #include "toolkit/rtl/Object.h"
-#include "toolkit/rtl/Types.h"
 
 namespace tk {
 

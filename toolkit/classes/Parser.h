@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/base/Types.h"
 #include "toolkit/rtl/Object.h"
-#include "toolkit/rtl/Types.h"
 
 namespace tk {
 

@@ -6,11 +6,11 @@
 #include <bit>
 #include <cstring>
 
+#include "toolkit/base/Endian.h"
 #include "toolkit/classes/Extended.h"
 #include "toolkit/classes/PropAccess.h"
 #include "toolkit/rtl/Checked.h"
 #include "toolkit/rtl/Collection.h"
-#include "toolkit/rtl/Endian.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/MemoryStream.h"
 #include "toolkit/rtl/ScopeGuard.h"

@@ -1,5 +1,6 @@
 // String lists in component streams: the lines as the defined property "Strings". Defined here, beside
-// the reader and writer, so that the RTL's string lists need nothing of the streaming layer.
+// the reader and writer, so that the RTL's string lists need nothing of the streaming layer; the filer
+// enables it (Filer.cpp).
 #include "toolkit/classes/Reader.h"
 #include "toolkit/classes/Writer.h"
 #include "toolkit/rtl/ScopeGuard.h"
@@ -7,7 +8,9 @@
 
 namespace tk {
 
-void TStrings::DefineProperties(TFiler* filer) {
+void TStrings::EnableStreaming() { FDefineLines = &TStrings::DefineLines; }
+
+void TStrings::DefineLines(TFiler* filer) {
   bool hasData = Count() > 0;
   if (TPersistent* ancestor = filer->Ancestor(); Is<TStrings>(ancestor))
     hasData = !Equals(static_cast<TStrings*>(ancestor));

@@ -10,10 +10,10 @@
 #include <string_view>
 #include <type_traits>
 
+#include "toolkit/base/Types.h"
 #include "toolkit/classes/Set.h"
 #include "toolkit/rtl/Events.h"
 #include "toolkit/rtl/Object.h"
-#include "toolkit/rtl/Types.h"
 
 namespace tk {
 

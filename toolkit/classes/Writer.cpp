@@ -9,10 +9,10 @@
 #include <optional>
 #include <type_traits>
 
+#include "toolkit/base/Endian.h"
 #include "toolkit/classes/Extended.h"
 #include "toolkit/classes/PropAccess.h"
 #include "toolkit/rtl/Collection.h"
-#include "toolkit/rtl/Endian.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/MemoryStream.h"
 #include "toolkit/rtl/Owned.h"

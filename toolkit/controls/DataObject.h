@@ -5,8 +5,8 @@
 
 #include <vector>
 
+#include "toolkit/base/Types.h"
 #include "toolkit/controls/ComObject.h"
-#include "toolkit/rtl/Types.h"
 
 namespace tk {
 

@@ -5,8 +5,8 @@
 
 #include <vector>
 
+#include "toolkit/base/Types.h"
 #include "toolkit/platform/win32/Win32.h"
-#include "toolkit/rtl/Types.h"
 
 namespace tk {
 

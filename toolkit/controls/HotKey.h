@@ -2,7 +2,7 @@
 // to; "&&" is a literal "&".
 #pragma once
 
-#include "toolkit/rtl/Types.h"
+#include "toolkit/base/Types.h"
 
 namespace tk {
 

@@ -3,11 +3,11 @@
 // helpers that take key and mouse messages apart.
 #pragma once
 
+#include "toolkit/base/Types.h"
 #include "toolkit/classes/Set.h"
 #include "toolkit/classes/TypeInfo.h"
 #include "toolkit/platform/win32/Win32.h"
 #include "toolkit/rtl/Rect.h"
-#include "toolkit/rtl/Types.h"
 
 namespace tk {
 

@@ -5,9 +5,9 @@
 
 #include <utility>
 
+#include "toolkit/base/Types.h"
 #include "toolkit/controls/Messages.h"
 #include "toolkit/rtl/Events.h"
-#include "toolkit/rtl/Types.h"
 
 namespace tk {
 

@@ -6,12 +6,12 @@
 #include <unordered_set>
 #include <vector>
 
+#include "toolkit/base/Endian.h"
 #include "toolkit/graphics/BmpFile.h"
 #include "toolkit/graphics/DibSection.h"
 #include "toolkit/graphics/GdiObjects.h"
 #include "toolkit/graphics/Palette.h"
 #include "toolkit/rtl/Checked.h"
-#include "toolkit/rtl/Endian.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/MemoryStream.h"
 #include "toolkit/rtl/ResourceStream.h"

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "toolkit/base/Endian.h"
 #include "toolkit/graphics/Graphic.h"
 #include "toolkit/rtl/Checked.h"
-#include "toolkit/rtl/Endian.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/Stream.h"
 

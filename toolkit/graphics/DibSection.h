@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <span>
 
+#include "toolkit/base/Types.h"
 #include "toolkit/platform/win32/Win32.h"
-#include "toolkit/rtl/Types.h"
 
 namespace tk {
 

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "toolkit/base/Endian.h"
 #include "toolkit/graphics/Canvas.h"
 #include "toolkit/graphics/DibSection.h"
 #include "toolkit/graphics/GdiObjects.h"
 #include "toolkit/rtl/Checked.h"
-#include "toolkit/rtl/Endian.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/Stream.h"
 

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <vector>
 
+#include "toolkit/base/Endian.h"
 #include "toolkit/graphics/GdiObjects.h"
 #include "toolkit/graphics/ScreenDevice.h"
 #include "toolkit/rtl/Checked.h"
-#include "toolkit/rtl/Endian.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/Stream.h"
 

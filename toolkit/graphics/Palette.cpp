@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
+#include "toolkit/base/Types.h"
 #include "toolkit/graphics/GdiObjects.h"
-#include "toolkit/rtl/Types.h"
 
 namespace tk {
 

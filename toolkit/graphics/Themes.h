@@ -8,9 +8,9 @@
 #include <mutex>
 #include <string>
 
+#include "toolkit/base/Types.h"
 #include "toolkit/platform/win32/Win32.h"
 #include "toolkit/rtl/Rect.h"
-#include "toolkit/rtl/Types.h"
 
 namespace tk {
 

@@ -1,8 +1,8 @@
 // Event objects: a thread waits until another signals, with a timeout.
 #pragma once
 
+#include "toolkit/base/Types.h"
 #include "toolkit/platform/Handle.h"
-#include "toolkit/rtl/Types.h"
 
 namespace tk::platform {
 

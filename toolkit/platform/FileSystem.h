@@ -7,8 +7,8 @@
 // portable path routines and their tests behave the same on Windows and on the host.
 #pragma once
 
+#include "toolkit/base/Types.h"
 #include "toolkit/platform/Handle.h"
-#include "toolkit/rtl/Types.h"
 
 namespace tk::platform {
 

@@ -2,8 +2,8 @@
 // own module is MainModule in Resources.h; HInstance in rtl/ResourceModule.h.)
 #pragma once
 
+#include "toolkit/base/Types.h"
 #include "toolkit/platform/Handle.h"
-#include "toolkit/rtl/Types.h"
 
 namespace tk::platform {
 

@@ -4,7 +4,7 @@
 // own beside it.
 #pragma once
 
-#include "toolkit/rtl/Types.h"
+#include "toolkit/base/Types.h"
 
 namespace tk::platform {
 

@@ -2,8 +2,8 @@
 // wake-up that lets other threads have it run their calls.
 #pragma once
 
+#include "toolkit/base/Types.h"
 #include "toolkit/platform/Handle.h"
-#include "toolkit/rtl/Types.h"
 
 namespace tk::platform {
 

@@ -1,7 +1,7 @@
 // Clocks, ticks, waits and the time zone of the platform.
 #pragma once
 
-#include "toolkit/rtl/Types.h"
+#include "toolkit/base/Types.h"
 
 namespace tk::platform {
 

@@ -1,7 +1,7 @@
 // The operating system's version as the system reports it to this program.
 #pragma once
 
-#include "toolkit/rtl/Types.h"
+#include "toolkit/base/Types.h"
 
 namespace tk::platform {
 

@@ -2,9 +2,9 @@
 // through a class reference; TOwnedCollection belongs to an owner object.
 #pragma once
 
+#include "toolkit/base/Types.h"
 #include "toolkit/rtl/List.h"
 #include "toolkit/rtl/Persistent.h"
-#include "toolkit/rtl/Types.h"
 
 namespace tk {
 

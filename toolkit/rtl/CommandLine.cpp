@@ -1,5 +1,7 @@
-// Splitting a command line into arguments.
+// Splitting a command line into arguments, and the program's own.
 #include "toolkit/rtl/CommandLine.h"
+
+#include "toolkit/platform/Process.h"
 
 namespace tk {
 
@@ -33,9 +35,19 @@ std::vector<std::basic_string<Char>> Split(std::basic_string_view<Char> line) {
   }
 }
 
+// The arguments of the command line the system gives: split here when it keeps one line.
+template <class String>
+std::vector<String> Arguments(platform::TCommandLine<String> line) {
+  if (auto* args = std::get_if<std::vector<String>>(&line)) return std::move(*args);
+  return SplitCommandLine(std::get<String>(line));
+}
+
 }  // namespace
 
 std::vector<AnsiString> SplitCommandLine(std::string_view line) { return Split(line); }
 std::vector<WideString> SplitCommandLine(std::u16string_view line) { return Split(line); }
+
+std::vector<AnsiString> CommandLineArgs() { return Arguments(platform::CommandLine()); }
+std::vector<WideString> WideCommandLineArgs() { return Arguments(platform::WideCommandLine()); }
 
 }  // namespace tk

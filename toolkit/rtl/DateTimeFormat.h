@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "toolkit/rtl/Types.h"
+#include "toolkit/base/Types.h"
 
 namespace tk {
 

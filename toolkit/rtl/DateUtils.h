@@ -4,8 +4,8 @@
 
 #include <optional>
 
+#include "toolkit/base/Types.h"
 #include "toolkit/platform/Time.h"
-#include "toolkit/rtl/Types.h"
 
 namespace tk {
 

@@ -7,7 +7,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "toolkit/rtl/Types.h"
+#include "toolkit/base/Types.h"
 
 namespace tk {
 

@@ -7,8 +7,8 @@
 #include <span>
 #include <string_view>
 
+#include "toolkit/base/Types.h"
 #include "toolkit/rtl/Object.h"
-#include "toolkit/rtl/Types.h"
 #include "toolkit/rtl/VarRec.h"
 
 namespace tk {

@@ -2,8 +2,8 @@
 // write, seek, set the end, close. ANSI and wide names.
 #pragma once
 
+#include "toolkit/base/Types.h"
 #include "toolkit/platform/Handle.h"
-#include "toolkit/rtl/Types.h"
 
 namespace tk {
 

@@ -4,8 +4,8 @@
 // the ANSI code page work end to end.
 #pragma once
 
+#include "toolkit/base/Types.h"
 #include "toolkit/platform/Handle.h"
-#include "toolkit/rtl/Types.h"
 
 namespace tk {
 

@@ -8,8 +8,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "toolkit/base/Types.h"
 #include "toolkit/rtl/Object.h"
-#include "toolkit/rtl/Types.h"
 
 namespace tk {
 

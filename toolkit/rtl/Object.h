@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "toolkit/rtl/Types.h"
+#include "toolkit/base/Types.h"
 
 namespace tk {
 

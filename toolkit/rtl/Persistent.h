@@ -2,8 +2,8 @@
 // ownership tree.
 #pragma once
 
+#include "toolkit/base/Types.h"
 #include "toolkit/rtl/Object.h"
-#include "toolkit/rtl/Types.h"
 
 namespace tk {
 

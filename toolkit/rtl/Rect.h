@@ -5,7 +5,7 @@
 
 #include <type_traits>
 
-#include "toolkit/rtl/Types.h"
+#include "toolkit/base/Types.h"
 
 namespace tk {
 

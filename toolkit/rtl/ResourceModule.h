@@ -1,8 +1,8 @@
 // Modules as holders of resources: the program's own (HInstance) and files loaded for their resources.
 #pragma once
 
+#include "toolkit/base/Types.h"
 #include "toolkit/platform/Resources.h"
-#include "toolkit/rtl/Types.h"
 
 namespace tk {
 

@@ -1,8 +1,8 @@
 // Resource strings: entries of a module's string tables, and records that name one (or hold the text).
 #pragma once
 
+#include "toolkit/base/Types.h"
 #include "toolkit/rtl/ResourceModule.h"
-#include "toolkit/rtl/Types.h"
 
 namespace tk {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "toolkit/rtl/Types.h"
+#include "toolkit/base/Types.h"
 
 namespace tk {
 

@@ -3,8 +3,8 @@
 
 #include <optional>
 
+#include "toolkit/base/Types.h"
 #include "toolkit/rtl/Object.h"
-#include "toolkit/rtl/Types.h"
 
 namespace tk {
 

@@ -270,6 +270,10 @@ void TStrings::Assign(TPersistent* source) {
   });
 }
 
+void TStrings::DefineProperties(TFiler* filer) {
+  if (FDefineLines) (this->*FDefineLines)(filer);
+}
+
 void TStrings::SetStringsAdapter(const TInterfacePtr<IStringsAdapter>& value) {
   if (FAdapter == value) return;
   if (FAdapter) FAdapter->ReleaseStrings();

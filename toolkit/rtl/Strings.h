@@ -4,11 +4,11 @@
 
 #include <vector>
 
+#include "toolkit/base/Types.h"
 #include "toolkit/rtl/Events.h"
 #include "toolkit/rtl/Interfaces.h"
 #include "toolkit/rtl/List.h"
 #include "toolkit/rtl/Persistent.h"
-#include "toolkit/rtl/Types.h"
 
 namespace tk {
 
@@ -110,6 +110,9 @@ class TStrings : public TPersistent {
   // In component streams the strings are the defined property "Strings", a list of string values,
   // written when they differ from the ancestor's (or, without one, when there are any).
   void DefineProperties(TFiler* filer) override;
+  // Filers belong to the streaming layer above, which defines that property (classes/StringsStreaming.cpp)
+  // and enables it wherever a filer can be made; the RTL does not link to it.
+  static void EnableStreaming();
 
   const TInterfacePtr<IStringsAdapter>& StringsAdapter() const { return FAdapter; }
   // Releases the current adapter, holds `value` and tells it about this list.
@@ -138,8 +141,10 @@ class TStrings : public TPersistent {
  private:
   AnsiString GetDelimited(char delimiter, char quote, bool strict) const;
   void SetDelimited(const AnsiString& text, char delimiter, char quote, bool strict);
+  void DefineLines(TFiler* filer);
   void ReadData(TReader* reader);
   void WriteData(TWriter* writer);
+  static inline void (TStrings::*FDefineLines)(TFiler* filer) = nullptr;
 
   char FDelimiter = ',';
   char FQuoteChar = '"';

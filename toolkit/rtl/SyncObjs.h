@@ -8,10 +8,10 @@
 #include <thread>
 #include <unordered_map>
 
+#include "toolkit/base/Types.h"
 #include "toolkit/platform/Event.h"
 #include "toolkit/rtl/Handles.h"
 #include "toolkit/rtl/Object.h"
-#include "toolkit/rtl/Types.h"
 
 namespace tk {
 

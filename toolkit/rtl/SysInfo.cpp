@@ -5,6 +5,7 @@
 
 #include "toolkit/platform/Modules.h"
 #include "toolkit/platform/Process.h"
+#include "toolkit/rtl/CommandLine.h"
 
 namespace tk {
 
@@ -25,19 +26,19 @@ Cardinal GetCurrentThreadId() { return platform::GetCurrentThreadId(); }
 bool IsMainThread() { return platform::GetCurrentThreadId() == platform::MainThreadId(); }
 
 int ParamCount() {
-  const auto args = platform::CommandLineArgs();
+  const auto args = CommandLineArgs();
   return args.empty() ? 0 : static_cast<int>(args.size() - 1);
 }
 
 AnsiString ParamStr(int index) {
   if (index == 0) return platform::ModuleFileName(0);
-  const auto args = platform::CommandLineArgs();
+  const auto args = CommandLineArgs();
   return index > 0 && static_cast<std::size_t>(index) < args.size() ? args[index] : AnsiString();
 }
 
 WideString WideParamStr(int index) {
   if (index == 0) return platform::WideModuleFileName(0);
-  const auto args = platform::WideCommandLineArgs();
+  const auto args = WideCommandLineArgs();
   return index > 0 && static_cast<std::size_t>(index) < args.size() ? args[index] : WideString();
 }
 

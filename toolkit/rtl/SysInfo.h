@@ -4,8 +4,8 @@
 
 #include <functional>
 
+#include "toolkit/base/Types.h"
 #include "toolkit/platform/Version.h"
-#include "toolkit/rtl/Types.h"
 
 namespace tk {
 

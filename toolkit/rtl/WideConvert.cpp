@@ -1,117 +1,7 @@
-// UTF-8 coding, and code-page conversion through the platform's text services.
+// Code-page conversion through the platform's text services and UTF-8 coding.
 #include "toolkit/rtl/WideConvert.h"
 
 namespace tk {
-
-namespace {
-
-constexpr char16_t kReplacement = 0xFFFD;
-
-bool IsHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
-void AppendUtf8(UTF8String& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-// Encodes `s`; `lost` tells whether a lone surrogate was replaced.
-UTF8String EncodeUtf8(std::u16string_view s, bool& lost) {
-  UTF8String out;
-  out.reserve(s.size());
-  lost = false;
-  for (size_t i = 0; i < s.size(); ++i) {
-    char32_t c = s[i];
-    if (IsHighSurrogate(c) && i + 1 < s.size() && IsLowSurrogate(s[i + 1])) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
-      ++i;
-    } else if (IsHighSurrogate(c) || IsLowSurrogate(c)) {
-      c = kReplacement;
-      lost = true;
-    }
-    AppendUtf8(out, c);
-  }
-  return out;
-}
-
-// The allowed range of the second byte after lead byte `b`, and the sequence length; 0 for a byte that
-// cannot start a sequence. The narrowed ranges after E0, ED, F0 and F4 exclude overlong forms,
-// surrogates and values above U+10FFFF.
-struct TLead {
-  int length;
-  unsigned char low, high;
-};
-TLead LeadOf(unsigned char b) {
-  if (b >= 0xC2 && b <= 0xDF) return {2, 0x80, 0xBF};
-  if (b == 0xE0) return {3, 0xA0, 0xBF};
-  if (b == 0xED) return {3, 0x80, 0x9F};
-  if (b >= 0xE1 && b <= 0xEF) return {3, 0x80, 0xBF};
-  if (b == 0xF0) return {4, 0x90, 0xBF};
-  if (b >= 0xF1 && b <= 0xF3) return {4, 0x80, 0xBF};
-  if (b == 0xF4) return {4, 0x80, 0x8F};
-  return {0, 0, 0};
-}
-
-// Decodes `s`; returns false at the first malformed part when `strict`, else replaces each one.
-bool DecodeUtf8(std::string_view s, WideString& out, bool strict) {
-  out.clear();
-  out.reserve(s.size());
-  size_t i = 0;
-  while (i < s.size()) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    if (b < 0x80) {
-      out += static_cast<char16_t>(b);
-      ++i;
-      continue;
-    }
-    const TLead lead = LeadOf(b);
-    char32_t c = b & (0x7F >> lead.length);
-    size_t n = 1;  // bytes of the sequence accepted so far
-    bool complete = lead.length > 0;
-    for (; complete && n < static_cast<size_t>(lead.length); ++n) {
-      if (i + n >= s.size()) {
-        complete = false;
-        break;
-      }
-      const auto t = static_cast<unsigned char>(s[i + n]);
-      const unsigned char low = n == 1 ? lead.low : 0x80, high = n == 1 ? lead.high : 0xBF;
-      if (t < low || t > high) {
-        complete = false;
-        break;
-      }
-      c = (c << 6) | (t & 0x3F);
-    }
-    i += n;
-    if (!complete) {
-      if (strict) {
-        out.clear();
-        return false;
-      }
-      out += kReplacement;
-    } else if (c >= 0x10000) {
-      out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-      out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-    } else {
-      out += static_cast<char16_t>(c);
-    }
-  }
-  return true;
-}
-
-}  // namespace
 
 WideString AnsiToWide(std::string_view s, Cardinal codePage, bool glyphChars) {
   if (codePage == platform::cpUtf8) return UTF8Decode(s);
@@ -119,27 +9,9 @@ WideString AnsiToWide(std::string_view s, Cardinal codePage, bool glyphChars) {
 }
 
 AnsiString WideToAnsi(std::u16string_view s, Cardinal codePage, bool* usedDefault) {
-  if (codePage == platform::cpUtf8) {
-    bool lost;
-    UTF8String out = EncodeUtf8(s, lost);
-    if (usedDefault) *usedDefault = lost;
-    return out;
-  }
+  if (codePage == platform::cpUtf8) return UTF8Encode(s, usedDefault);
   return platform::WideToMultiByte(s, codePage, usedDefault);
 }
-
-UTF8String UTF8Encode(std::u16string_view s) {
-  bool lost;
-  return EncodeUtf8(s, lost);
-}
-
-WideString UTF8Decode(std::string_view s) {
-  WideString out;
-  DecodeUtf8(s, out, false);
-  return out;
-}
-
-bool TryUTF8Decode(std::string_view s, WideString& out) { return DecodeUtf8(s, out, true); }
 
 UTF8String AnsiToUtf8(std::string_view s) { return UTF8Encode(AnsiToWide(s)); }
 AnsiString Utf8ToAnsi(std::string_view s) { return WideToAnsi(UTF8Decode(s)); }

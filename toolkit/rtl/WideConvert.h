@@ -3,8 +3,9 @@
 
 #include <string_view>
 
+#include "toolkit/base/Types.h"
 #include "toolkit/platform/TextServices.h"
-#include "toolkit/rtl/Types.h"
+#include "toolkit/platform/Utf8.h"
 
 namespace tk {
 
@@ -18,15 +19,10 @@ WideString AnsiToWide(std::string_view s, Cardinal codePage = platform::cpAnsi, 
 AnsiString WideToAnsi(std::u16string_view s, Cardinal codePage = platform::cpAnsi,
                       bool* usedDefault = nullptr);
 
-// Standard UTF-8: a surrogate pair becomes one 4-byte sequence (never two 3-byte ones); a lone
-// surrogate becomes U+FFFD.
-UTF8String UTF8Encode(std::u16string_view s);
-// Decodes UTF-8. Malformed input does not fail: each maximal ill-formed part (a stray continuation
-// byte, a sequence cut short, an overlong form, an encoded surrogate, a value above U+10FFFF) becomes one
-// U+FFFD, and decoding resumes at the next byte that can start a sequence. A byte order mark is kept.
-WideString UTF8Decode(std::string_view s);
-// Strict form: false for any malformed input, and `out` is then left empty.
-bool TryUTF8Decode(std::string_view s, WideString& out);
+// UTF-8 coding is the platform's, which needs it below the RTL.
+using platform::TryUTF8Decode;
+using platform::UTF8Decode;
+using platform::UTF8Encode;
 
 // ANSI text to UTF-8 and back, through UTF-16.
 UTF8String AnsiToUtf8(std::string_view s);

@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "tests/support/Table.h"
-#include "toolkit/rtl/Endian.h"
+#include "toolkit/base/Endian.h"
 #include "toolkit/rtl/Exceptions.h"
 
 namespace tk {

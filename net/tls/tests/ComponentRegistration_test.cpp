@@ -8,6 +8,7 @@
 #include <memory>
 #include <string_view>
 
+#include "net/http/ComponentRegistration.h"
 #include "net/http/CookieManager.h"
 #include "net/http/HTTP.h"
 #include "net/http/ProxyConnectionInfo.h"
@@ -60,8 +61,10 @@ TOwned<TComponent> ReadDefinition(std::string_view text) {
 }
 
 TEST(NetComponentRegistration, TheMainWindowsNetworkComponentsReadBack) {
-  RegisterNetComponents();
-  RegisterNetComponents();  // once more changes nothing
+  for (int pass = 0; pass < 2; ++pass) {  // registering again changes nothing
+    RegisterNetHttpComponents();
+    RegisterNetTlsComponents();
+  }
   const auto root = ReadDefinition(kDefinition);
   auto* http = As<TNetHTTP>(root->FindComponent("HTTP"));
   auto* io = As<TNetSSLIOHandlerSocketOpenSSL>(root->FindComponent("NetSSLIOHandlerSocketOpenSSL1"));

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "toolkit/rtl/Types.h"
+#include "toolkit/base/Types.h"
 
 namespace tk::tlstest {
 

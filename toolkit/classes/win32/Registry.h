@@ -1,9 +1,9 @@
 // TRegistry: keys and values of the system registry, opened below a root key.
 #pragma once
 
+#include "toolkit/base/Types.h"
 #include "toolkit/platform/win32/Win32.h"
 #include "toolkit/rtl/Object.h"
-#include "toolkit/rtl/Types.h"
 
 namespace tk {
 

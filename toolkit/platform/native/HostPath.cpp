@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "toolkit/platform/TextServices.h"
-#include "toolkit/rtl/WideConvert.h"
+#include "toolkit/platform/Utf8.h"
 
 namespace tk::platform::host {
 

@@ -42,13 +42,13 @@ Cardinal GetCurrentThreadId() { return static_cast<Cardinal>(gettid()); }
 // On Linux the id of a process's first thread is the process id.
 Cardinal MainThreadId() { return static_cast<Cardinal>(getpid()); }
 
-std::vector<AnsiString> CommandLineArgs() {
+TCommandLine<AnsiString> CommandLine() {
   std::vector<AnsiString> args;
   for (const std::string& arg : HostArgs()) args.push_back(host::HostToAnsi(arg));
   return args;
 }
 
-std::vector<WideString> WideCommandLineArgs() {
+TCommandLine<WideString> WideCommandLine() {
   std::vector<WideString> args;
   for (const std::string& arg : HostArgs()) args.push_back(host::HostToWide(arg));
   return args;

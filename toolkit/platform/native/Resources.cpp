@@ -7,8 +7,8 @@
 #include <mutex>
 #include <tuple>
 
+#include "toolkit/base/Endian.h"
 #include "toolkit/platform/TextServices.h"
-#include "toolkit/rtl/Endian.h"
 
 namespace tk::platform {
 

@@ -7,7 +7,7 @@
 #include <atomic>
 #include <string_view>
 
-#include "toolkit/rtl/StrUtils.h"
+#include "toolkit/platform/TextServices.h"
 
 namespace tk::platform {
 
@@ -58,7 +58,7 @@ AnsiString ComputerName() {
   char name[256] = {};
   if (gethostname(name, sizeof name - 1) != 0) return {};
   // NetBIOS names are upper case and at most 15 characters long.
-  return UpperCase(std::string_view(name).substr(0, 15));
+  return UpperCaseAnsi(std::string_view(name).substr(0, 15));
 }
 
 }  // namespace tk::platform

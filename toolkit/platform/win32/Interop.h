@@ -5,9 +5,9 @@
 #include <cwchar>
 #include <string>
 
+#include "toolkit/base/Types.h"
 #include "toolkit/platform/Handle.h"
 #include "toolkit/platform/win32/Win32.h"
-#include "toolkit/rtl/Types.h"
 
 namespace tk::platform::win32 {
 

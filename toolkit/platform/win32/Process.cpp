@@ -2,7 +2,6 @@
 #include "toolkit/platform/Process.h"
 
 #include "toolkit/platform/win32/Interop.h"
-#include "toolkit/rtl/CommandLine.h"
 
 namespace tk::platform {
 
@@ -16,8 +15,8 @@ const DWORD gMainThreadId = ::GetCurrentThreadId();
 Cardinal GetCurrentThreadId() { return ::GetCurrentThreadId(); }
 Cardinal MainThreadId() { return gMainThreadId; }
 
-std::vector<AnsiString> CommandLineArgs() { return SplitCommandLine(GetCommandLineA()); }
-std::vector<WideString> WideCommandLineArgs() { return SplitCommandLine(win32::ToWide(GetCommandLineW())); }
+TCommandLine<AnsiString> CommandLine() { return AnsiString(GetCommandLineA()); }
+TCommandLine<WideString> WideCommandLine() { return win32::ToWide(GetCommandLineW()); }
 
 AnsiString TempPath() {
   char buffer[MAX_PATH + 1];

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "toolkit/rtl/Types.h"
+#include "toolkit/base/Types.h"
 
 namespace tk {
 

@@ -1,0 +1,21 @@
+// UTF-8 coding of UTF-16 text: one implementation for every build, below the RTL because the host's
+// platform code speaks UTF-8 to the system (rtl/WideConvert.h gives it to the rest of the toolkit).
+#pragma once
+
+#include <string_view>
+
+#include "toolkit/base/Types.h"
+
+namespace tk::platform {
+
+// Standard UTF-8: a surrogate pair becomes one 4-byte sequence (never two 3-byte ones); a lone
+// surrogate becomes U+FFFD, and `lost`, when given, tells whether that happened.
+UTF8String UTF8Encode(std::u16string_view s, bool* lost = nullptr);
+// Decodes UTF-8. Malformed input does not fail: each maximal ill-formed part (a stray continuation
+// byte, a sequence cut short, an overlong form, an encoded surrogate, a value above U+10FFFF) becomes one
+// U+FFFD, and decoding resumes at the next byte that can start a sequence. A byte order mark is kept.
+WideString UTF8Decode(std::string_view s);
+// Strict form: false for any malformed input, and `out` is then left empty.
+bool TryUTF8Decode(std::string_view s, WideString& out);
+
+}  // namespace tk::platform
