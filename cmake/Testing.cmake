@@ -39,18 +39,23 @@ function(zelmo_add_tests name dir)
     TIMEOUT 300)
 endfunction()
 
-# Runs the code-page-sensitive tests of a library's test program (a GoogleTest filter) again under Wine
-# prefixes whose system locale has another ANSI code page (tools/wine-locale.sh): 1251 and 932, the
-# double-byte one. Only the x86-64 build runs its tests.
+# Runs the code-page-sensitive tests of a library's test program (GoogleTest patterns, joined with ':')
+# again under Wine prefixes whose system locale has another ANSI code page (tools/wine-locale.sh): 1251
+# and 932, the double-byte one. Only the x86-64 build runs its tests. The runs share the display with the
+# program's main run (its clipboard, focus and mouse), so they take turns with it.
 function(zelmo_add_code_page_tests name filter)
   if(NOT WIN32 OR NOT CMAKE_CROSSCOMPILING_EMULATOR OR NOT TARGET ${name}_tests)
     return()
   endif()
+  string(JOIN ":" filter ${filter} ${ARGN})
+  set(lock ${ZELMO_TEST_PREFIX}${name}.display)
+  set_tests_properties(${ZELMO_TEST_PREFIX}${name} PROPERTIES RESOURCE_LOCK ${lock})
   foreach(cp 1251 932)
     set(test ${ZELMO_TEST_PREFIX}${name}_cp${cp})
     add_test(NAME ${test} COMMAND ${name}_tests --gtest_filter=${filter})
     get_test_property(${ZELMO_TEST_PREFIX}${name} ENVIRONMENT env)
-    set_tests_properties(${test} PROPERTIES ENVIRONMENT "${env};ZELMO_CODE_PAGE=${cp}" TIMEOUT 300)
+    set_tests_properties(${test} PROPERTIES ENVIRONMENT "${env};ZELMO_CODE_PAGE=${cp}" TIMEOUT 300
+                                            RESOURCE_LOCK ${lock})
   endforeach()
 endfunction()
 
