@@ -51,4 +51,15 @@ inline const TCodePageText& AnsiWord() {
   return words.Current();
 }
 
+// A word and a sign beyond ASCII that the ANSI code page holds: "café €" (the euro sign at 0x80), "кофе €"
+// (at 0x88) or "カフェ Ａ" (a full-width letter whose trail byte is "`").
+inline const TCodePageText& AnsiText() {
+  static const PerCodePage<TCodePageText> texts = {
+      {"caf\xE9 \x80", u"caf\u00E9 \u20AC"},
+      {"\xEA\xEE\xF4\xE5 \x88", u"\u043A\u043E\u0444\u0435 \u20AC"},
+      {"\x83\x4A\x83\x74\x83\x46 \x82\x60", u"\u30AB\u30D5\u30A7 \uFF21"},
+  };
+  return texts.Current();
+}
+
 }  // namespace testsupport
