@@ -55,18 +55,29 @@ function(zelmo_add_tests name dir)
     TIMEOUT 300)
 endfunction()
 
-# Runs the code-page-sensitive tests of a library's test program (a GoogleTest filter) again under Wine
-# prefixes whose system locale has another ANSI code page (tools/wine-locale.sh): 1251 and 932, the
-# double-byte one. Only the x86-64 build runs its tests.
+# Runs the code-page-sensitive tests of a library's test program (GoogleTest patterns, joined with ':')
+# again under Wine prefixes whose system locale has another ANSI code page (tools/wine-locale.sh): 1251
+# and 932, the double-byte one. Only the x86-64 build runs its tests. The runs get the main run's
+# environment and fixtures as they stand at the call; they share the display with it (its clipboard, focus
+# and mouse), so they take turns with it.
 function(zelmo_add_code_page_tests name filter)
   if(NOT WIN32 OR NOT CMAKE_CROSSCOMPILING_EMULATOR OR NOT TARGET ${name}_tests)
     return()
   endif()
+  string(JOIN ":" filter ${filter} ${ARGN})
+  set(main ${ZELMO_TEST_PREFIX}${name})
+  set(lock ${main}.display)
+  set_tests_properties(${main} PROPERTIES RESOURCE_LOCK ${lock})
+  get_test_property(${main} ENVIRONMENT env)
+  get_test_property(${main} FIXTURES_REQUIRED fixtures)
   foreach(cp 1251 932)
-    set(test ${ZELMO_TEST_PREFIX}${name}_cp${cp})
+    set(test ${main}_cp${cp})
     add_test(NAME ${test} COMMAND ${name}_tests --gtest_filter=${filter})
-    get_test_property(${ZELMO_TEST_PREFIX}${name} ENVIRONMENT env)
-    set_tests_properties(${test} PROPERTIES ENVIRONMENT "${env};ZELMO_CODE_PAGE=${cp}" TIMEOUT 300)
+    set_tests_properties(${test} PROPERTIES ENVIRONMENT "${env};ZELMO_CODE_PAGE=${cp}" TIMEOUT 300
+                                            RESOURCE_LOCK ${lock})
+    if(fixtures)
+      set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED "${fixtures}")
+    endif()
   endforeach()
 endfunction()
 

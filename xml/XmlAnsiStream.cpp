@@ -59,14 +59,21 @@ void TXmlAnsiStream::WriteInternalBlock(const Byte* buffer, Longint offset, Long
   const TXmlAnsiTables& t = XmlAnsiTables();
   std::string out;
   out.reserve(static_cast<size_t>(count) * 2);
+  const auto single = [&](Byte b) {
+    if (wide) {
+      WriteUnit(out, t.Wide[b]);
+    } else {
+      out += t.Utf8[b];
+    }
+  };
   for (Longint i = 0; i < count; ++i) {
     const Byte b = p[i];
+    if (pendingLead_ >= 0 && !XmlIsTrailByte(b)) {
+      single(static_cast<Byte>(pendingLead_));  // its character was cut off
+      pendingLead_ = -1;
+    }
     if (pendingLead_ < 0 && !t.Lead[b]) {
-      if (wide) {
-        WriteUnit(out, t.Wide[b]);
-      } else {
-        out += t.Utf8[b];
-      }
+      single(b);
       continue;
     }
     if (pendingLead_ < 0) {

@@ -43,7 +43,8 @@ AnsiString XmlWideCharToAnsi(std::u16string_view ch, bool& lost) {
     lost = b < 0;
     return AnsiString(1, lost ? '?' : static_cast<char>(b));
   }
-  return WideToAnsi(ch, platform::cpAnsi, &lost);
+  const AnsiString a = WideToAnsi(ch, platform::cpAnsi, &lost);
+  return lost ? AnsiString("?") : a;  // one "?" for the character, though it is a surrogate pair
 }
 
 WideString XmlAnsiCharToWide(std::string_view ch) {

@@ -22,6 +22,11 @@ struct TXmlAnsiTables {
 };
 const TXmlAnsiTables& XmlAnsiTables();
 
+// Whether `b` may follow a lead byte as its trail byte. The trail bytes of every double-byte code page lie
+// at 0x40 and above, where no markup character is: a lead byte before "<" is a cut-off character of its
+// own and leaves the "<" alone.
+constexpr bool XmlIsTrailByte(Byte b) { return b >= 0x40; }
+
 // One character (one code unit or a surrogate pair) in the ANSI code page; `lost` is set when the code
 // page does not hold it and "?" stands in its place.
 AnsiString XmlWideCharToAnsi(std::u16string_view ch, bool& lost);

@@ -33,7 +33,7 @@ void TXmlUtf8Stream::DecodeChars() {
       while (BatchSize() < kBatchSize && RawAvailable(2) > 0) {
         const Int64 start = RawPosition();
         const Byte b = *RawData();
-        if (t.Lead[b] && RawAvailable(2) >= 2) {
+        if (t.Lead[b] && RawAvailable(2) >= 2 && XmlIsTrailByte(RawData()[1])) {
           const std::string_view pair(reinterpret_cast<const char*>(RawData()), 2);
           AppendChar(UTF8Encode(XmlAnsiCharToWide(pair)), start);
           RawSkip(2);

@@ -65,7 +65,8 @@ Cardinal SizeofResource(HModule module, HResInfo info);
 const void* LockResource(HResData data);
 
 // An entry of the module's string tables (RT_STRING blocks of 16 entries); empty when there is none.
-// The ANSI form converts to the ANSI code page.
+// The ANSI form converts to the ANSI code page as WideToMultiByte does: a character the code page lacks
+// becomes "?".
 AnsiString LoadStringA(HModule module, Word id);
 WideString LoadStringW(HModule module, Word id);
 

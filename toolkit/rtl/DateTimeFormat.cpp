@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "toolkit/rtl/AnsiStrings.h"
 #include "toolkit/rtl/DateUtils.h"
 #include "toolkit/rtl/FormatSettings.h"
 #include "toolkit/rtl/StrUtils.h"
@@ -11,7 +12,7 @@ namespace tk {
 
 namespace {
 
-constexpr int kMaxNesting = 2;           // patterns inside patterns (ddddd, t, c), guarding self-reference
+constexpr int kMaxNesting = 2;  // patterns inside patterns (ddddd, t, c), guarding self-reference
 
 struct TDateParts {
   Int64 Year;
@@ -52,6 +53,10 @@ class TDateFormatter {
   static bool TwelveHour(std::string_view f, size_t from) {
     bool quoted = false;
     for (size_t i = from; i < f.size(); ++i) {
+      if (IsDBCSLeadByte(static_cast<Byte>(f[i]))) {
+        ++i;  // the trail byte may be a letter
+        continue;
+      }
       const char c = UpCase(f[i]);
       if (c == '"' || c == '\'') quoted = !quoted;
       if (quoted) continue;
@@ -68,6 +73,13 @@ class TDateFormatter {
     size_t i = 0;
     while (i < f.size()) {
       const char c = f[i];
+      // A double-byte character is text, though its trail byte may be a pattern letter ("N" in the
+      // year mark of Japanese dates).
+      if (IsDBCSLeadByte(static_cast<Byte>(c))) {
+        out_.append(f.substr(i, 2));
+        i += 2;
+        continue;
+      }
       size_t count = 1;
       while (i + count < f.size() && f[i + count] == c) ++count;
       char token = UpCase(c);

@@ -14,7 +14,8 @@ struct TFormatSettings;
 // minutes right after an hour), yy yyyy, h hh, n nn, s ss, z zzz (milliseconds), t tt (short and long
 // time format), am/pm a/p (as written) and ampm (the settings' strings, which also make the hours
 // 12-hour), "/" and ":" (the settings' separators), text in double or single quotes as it is. Other
-// characters are copied. An empty pattern means "c".
+// characters, and the double-byte characters of the ANSI code page whole, are copied. An empty pattern
+// means "c".
 AnsiString FormatDateTime(std::string_view format, TDateTime dt);
 AnsiString FormatDateTime(std::string_view format, TDateTime dt, const TFormatSettings& settings);
 

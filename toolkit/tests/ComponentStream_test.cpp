@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/CodePages.h"
 #include "tests/support/Table.h"
 #include "toolkit/classes/PropAccess.h"
 #include "toolkit/classes/Reader.h"
@@ -16,6 +17,7 @@
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/MemoryStream.h"
 #include "toolkit/rtl/Owned.h"
+#include "toolkit/rtl/WideConvert.h"
 #include "toolkit/tests/StreamFixtures.h"
 
 namespace tk {
@@ -169,15 +171,17 @@ TEST_F(ComponentStreamTest, TheBytesFollowTheClassicLayout) {
 TEST_F(ComponentStreamTest, ValueFormsOfOtherProgramsRead) {
   // Long and UTF-8 strings, a double, a single, a currency, 64-bit integers, strings of the other width,
   // a collection item with its order, a child position prefix and a legacy property name.
+  // The strings of the other width convert through the ANSI code page.
+  const testsupport::TCodePageText& word = testsupport::AnsiWord();
   TStreamBytes s;
-  s.Sig().Object("TTestForm", "Form1").Str("Caption").Utf8String("caf\xC3\xA9").End();
+  s.Sig().Object("TTestForm", "Form1").Str("Caption").Utf8String(UTF8Encode(word.wide)).End();
   s.U8(0xF2)
       .Int8(0)
       .Object("TWidget", "Panel1")
       .Str("Title")
       .String("plain")
       .Str("Caption")
-      .WString(u"wide \u00E9")
+      .WString(u"wide " + word.wide)
       .Str("Ratio")
       .U8(21)
       .U64(0x3FF8000000000000ULL)
@@ -209,11 +213,11 @@ TEST_F(ComponentStreamTest, ValueFormsOfOtherProgramsRead) {
   s.End();
   TOwned<TComponent> root(Read(s.Bytes()));
   auto* form = As<TTestForm>(root.get());
-  EXPECT_EQ(form->FCaption, "caf\xE9");
+  EXPECT_EQ(form->FCaption, word.ansi);
   auto* panel = As<TWidget>(form->FindComponent("Panel1"));
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->FTitle, u"plain");
-  EXPECT_EQ(panel->FCaption, "wide \xE9");
+  EXPECT_EQ(panel->FCaption, "wide " + word.ansi);
   EXPECT_EQ(panel->FRatio, 1.5);
   EXPECT_EQ(panel->FScale, 0.25f);
   EXPECT_EQ(panel->FBig, -5);

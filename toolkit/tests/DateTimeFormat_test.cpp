@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "tests/support/CodePages.h"
 #include "tests/support/Table.h"
 #include "toolkit/rtl/FormatSettings.h"
 
@@ -65,27 +68,53 @@ TEST(DateTimeFormat, SettingsChangeNamesAndSeparators) {
   EXPECT_EQ(FormatDateTime("ddddd", kLeapDay, de), "");
 }
 
-TEST(FormatSettings, LocaleDefaultsForEnglishUnitedStates) {
+// The test runs pair each ANSI code page with a user locale: 1252 en-US, 1251 ru-RU, 932 ja-JP. Texts
+// are in the ANSI code page; the Russian locale's narrow no-break space and ruble sign are not in 1251.
+TEST(FormatSettings, LocaleDefaultsFollowTheUserLocale) {
   const TFormatSettings s = GetLocaleFormatSettings();
-  EXPECT_EQ(s.ShortDateFormat, "M/d/yyyy");
-  EXPECT_EQ(s.LongDateFormat, "dddd, MMMM d, yyyy");
-  EXPECT_EQ(s.ShortTimeFormat, "h:mm AMPM");
-  EXPECT_EQ(s.LongTimeFormat, "h:mm:ss AMPM");
-  EXPECT_EQ(s.DecimalSeparator, '.');
-  EXPECT_EQ(s.ThousandSeparator, ',');
-  EXPECT_EQ(s.DateSeparator, '/');
-  EXPECT_EQ(s.TimeSeparator, ':');
-  EXPECT_EQ(s.ListSeparator, ',');
-  EXPECT_EQ(s.CurrencyString, "$");
-  EXPECT_EQ(s.CurrencyFormat, 0);
-  EXPECT_EQ(s.NegCurrFormat, 0);
-  EXPECT_EQ(s.CurrencyDecimals, 2);
-  EXPECT_EQ(s.TimeAMString, "AM");
-  EXPECT_EQ(s.ShortMonthNames[1], "Jan");
-  EXPECT_EQ(s.LongMonthNames[12], "December");
-  EXPECT_EQ(s.ShortDayNames[1], "Sun");
-  EXPECT_EQ(s.LongDayNames[7], "Saturday");
-  EXPECT_EQ(DateTimeToStr(kLeapDay), "2/29/2024 1:05:09 PM");
+  const auto chr = [](char c) { return std::string(1, c); };
+  const auto num = [](int v) { return std::to_string(v); };
+  struct Row {
+    const char* name;
+    std::string value;
+    testsupport::PerCodePage<std::string> expected;
+  };
+  const Row rows[] = {
+      {"short date", s.ShortDateFormat, {"M/d/yyyy", "dd.MM.yyyy", "yyyy/M/d"}},
+      {"long date",
+       s.LongDateFormat,
+       {"dddd, MMMM d, yyyy", "dddd, d MMMM yyyy?'\xE3'.",
+        "yyyy\x94NM\x8C\x8E"
+        "d\x93\xFA"
+        "dddd"}},
+      {"short time", s.ShortTimeFormat, {"h:mm AMPM", "hh:mm", "h:mm"}},
+      {"long time", s.LongTimeFormat, {"h:mm:ss AMPM", "hh:mm:ss", "h:mm:ss"}},
+      {"decimal separator", chr(s.DecimalSeparator), {".", ",", "."}},
+      {"thousand separator", chr(s.ThousandSeparator), {",", "\xA0", ","}},
+      {"date separator", chr(s.DateSeparator), {"/", ".", "/"}},
+      {"time separator", chr(s.TimeSeparator), {":", ":", ":"}},
+      {"list separator", chr(s.ListSeparator), {",", ";", ","}},
+      {"currency", s.CurrencyString, {"$", "?", "\x81\x8F"}},
+      {"currency format", num(s.CurrencyFormat), {"0", "3", "0"}},
+      {"negative currency format", num(s.NegCurrFormat), {"0", "8", "0"}},
+      {"currency decimals", num(s.CurrencyDecimals), {"2", "2", "0"}},
+      {"AM", s.TimeAMString, {"AM", "AM", "\x8C\xDF\x91O"}},
+      {"January", s.ShortMonthNames[1], {"Jan", "\xFF\xED\xE2.", "1\x8C\x8E"}},
+      {"December", s.LongMonthNames[12], {"December", "\xE4\xE5\xEA\xE0\xE1\xF0\xFC", "12\x8C\x8E"}},
+      {"Sunday", s.ShortDayNames[1], {"Sun", "\xE2\xF1", "\x93\xFA"}},
+      {"Saturday", s.LongDayNames[7], {"Saturday", "\xF1\xF3\xE1\xE1\xEE\xF2\xE0", "\x93y\x97j\x93\xFA"}},
+      {"date and time by the process default",
+       DateTimeToStr(kLeapDay),
+       {"2/29/2024 1:05:09 PM", "29.02.2024 13:05:09", "2024/2/29 13:05:09"}},
+      // The trail byte of the Japanese year mark 0x94 0x4E is "N", which is no minutes here.
+      {"long date by the process default",
+       FormatDateTime("dddddd", kLeapDay),
+       {"Thursday, February 29, 2024",
+        "\xF7\xE5\xF2\xE2\xE5\xF0\xE3, 29 \xF4\xE5\xE2\xF0\xE0\xEB\xFC 2024?\xE3.",
+        "2024\x94N2\x8C\x8E"
+        "29\x93\xFA\x96\xD8\x97j\x93\xFA"}},
+  };
+  testsupport::ForEachRow(rows, [](const Row& r) { EXPECT_EQ(r.value, r.expected.Current()); });
 }
 
 }  // namespace

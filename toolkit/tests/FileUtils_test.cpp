@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "tests/support/CodePages.h"
 #include "tests/support/Table.h"
 #include "toolkit/platform/FileSystem.h"
 #include "toolkit/platform/Process.h"
@@ -135,7 +137,11 @@ TEST(FileUtils, ExtractRelativePath) {
   EXPECT_EQ(
       ExtractRelativePath(WideString(u"C:\\Zelmo é\\Ж\\x.htm"), WideString(u"C:\\ZELMO É\\ж\\img\\p.png")),
       u"img\\p.png");
-  EXPECT_EQ(ExtractRelativePath(AnsiString("C:\\caf\xE9\\x.htm"), AnsiString("C:\\CAF\xC9\\p.png")), "p.png");
+  // And in 8-bit names, in the ANSI code page: "café", "кофе" and a full-width "ａ" against their capitals.
+  const testsupport::PerCodePage<std::pair<AnsiString, AnsiString>> folders = {
+      {"caf\xE9", "CAF\xC9"}, {"\xEA\xEE\xF4\xE5", "\xCA\xCE\xD4\xC5"}, {"\x82\x81", "\x82\x60"}};
+  const auto& [lower, upper] = folders.Current();
+  EXPECT_EQ(ExtractRelativePath("C:\\" + lower + "\\x.htm", "C:\\" + upper + "\\p.png"), "p.png");
 }
 
 // A fresh folder below the temporary folder, removed with everything in it after the test.
@@ -209,13 +215,14 @@ TEST_F(FileUtilsOnDisk, WideNamesOutsideTheCodePageWorkEndToEnd) {
 }
 
 TEST_F(FileUtilsOnDisk, AnsiNamesAreInTheAnsiCodePage) {
-  // "café.txt" in code page 1252; found again under its wide name.
-  const AnsiString ansiPath = ansiFolder_ + "\\caf\xE9.txt";
+  // "café.txt", "кофе.txt" or "カフェ.txt" in the ANSI code page, found again under its wide name.
+  const testsupport::TCodePageText& word = testsupport::AnsiWord();
+  const AnsiString ansiPath = ansiFolder_ + "\\" + word.ansi + ".txt";
   {
     TKernelHandle file(platform::CreateFile(ansiPath, platform::GenericWrite, 0, platform::CreateNew));
     ASSERT_TRUE(file);
   }
-  const WideString widePath = PathOf(u"café.txt");
+  const WideString widePath = PathOf(word.wide + u".txt");
   EXPECT_TRUE(FileExists(widePath));
   EXPECT_TRUE(FileExists(ansiPath));
   EXPECT_TRUE(DeleteFile(ansiPath));

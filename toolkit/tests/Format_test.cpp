@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/CodePages.h"
 #include "tests/support/Table.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/FormatSettings.h"
@@ -57,6 +58,9 @@ TEST(Format, Integers) {
 }
 
 TEST(Format, StringsCharsAndPointers) {
+  // Wide arguments go through the ANSI code page: "café Ж" and "€".
+  const testsupport::PerCodePage<std::string> wideString = {"caf\xE9 ?", "caf? \xC6", "caf? \x84\x47"};
+  const testsupport::PerCodePage<std::string> wideChar = {"\x80", "\x88", "?"};
   const Row rows[] = {
       {"string", "%s=%s", {"key", "value"}, "key=value"},
       {"percent sign", "100%% %s", {"sure"}, "100% sure"},
@@ -65,9 +69,9 @@ TEST(Format, StringsCharsAndPointers) {
       {"width", "[%5s]", {"ab"}, "[   ab]"},
       {"left-justified", "[%-5s]", {"ab"}, "[ab   ]"},
       {"precision truncates", "%.3s", {"abcdef"}, "abc"},
-      {"wide string in the ANSI code page", "%s", {u"caf\u00E9 \u0416"}, "caf\xE9 ?"},
+      {"wide string in the ANSI code page", "%s", {u"caf\u00E9 \u0416"}, wideString.Current()},
       {"char", "%s%c", {'a', 'b'}, "ab"},
-      {"wide char", "%c", {u'\u20AC'}, "\x80"},
+      {"wide char", "%c", {u'\u20AC'}, wideChar.Current()},
       {"string with NUL", "[%s]", {std::string_view("a\0b", 3)}, std::string("[a\0b]", 5)},
       {"no specifiers", "plain", {}, "plain"},
       {"empty", "", {}, ""},
@@ -102,8 +106,9 @@ TEST(Format, FloatsUseTheGivenSettings) {
   const TFormatSettings saved = FormatSettings();
   FormatSettings().DecimalSeparator = ',';
   EXPECT_EQ(Format("%.1f", {1.5}), "1,5");
-  FormatSettings() = saved;
+  FormatSettings().DecimalSeparator = '.';
   EXPECT_EQ(Format("%.1f", {1.5}), "1.5");
+  FormatSettings() = saved;
 }
 
 TEST(Format, BadPatternsAndArgumentsRaise) {

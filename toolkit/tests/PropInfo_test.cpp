@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/CodePages.h"
 #include "tests/support/Table.h"
 #include "toolkit/classes/MethodTable.h"
 #include "toolkit/classes/PropAccess.h"
@@ -152,7 +153,7 @@ TEST(PropInfoTest, EveryKindReadsAndWritesByName) {
   SetOrdProp(&sample, "WideKey", 0x20AC);
   SetFloatProp(&sample, "Ratio", 2.5);
   SetFloatProp(&sample, "Scale", 0.25);
-  SetStrProp(&sample, "Caption", "caf\xE9");
+  SetStrProp(&sample, "Caption", testsupport::AnsiWord().ansi);
   SetOrdProp(&sample, "Visible", 0);
   SetOrdProp(&sample, "Top", 7);
 
@@ -174,10 +175,11 @@ TEST(PropInfoTest, EveryKindReadsAndWritesByName) {
   EXPECT_EQ(GetSetProp(&sample, "Styles", true), "[tsItalic,tsUnderline]");
   EXPECT_EQ(GetOrdProp(&sample, "Mask"), 0xFFFFFFFFLL);
   EXPECT_EQ(GetFloatProp(&sample, "Ratio"), 2.5);
-  // Strings cross widths through the ANSI code page.
-  EXPECT_EQ(GetWideStrProp(&sample, "Caption"), u"caf\u00E9");
+  // Strings cross widths through the ANSI code page, which may lack "€".
+  EXPECT_EQ(GetWideStrProp(&sample, "Caption"), testsupport::AnsiWord().wide);
   sample.FTitle = WideString(1, u'\u20AC');
-  EXPECT_EQ(GetStrProp(&sample, "Title"), "\x80");
+  const testsupport::PerCodePage<AnsiString> euro = {"\x80", "\x88", "?"};
+  EXPECT_EQ(GetStrProp(&sample, "Title"), euro.Current());
   EXPECT_EQ(GetOrdProp(&sample, "Top"), 7);
 }
 

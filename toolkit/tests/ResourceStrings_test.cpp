@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/CodePages.h"
 #include "tests/support/Table.h"
 #include "toolkit/tests/TestResources.h"
 
@@ -22,13 +23,15 @@ TEST_F(ResourceStrings, LoadStrGivesTheEntryOrEmpty) {
   };
   const Row rows[] = {
       {"entry", 58910, "Create"},
-      {"entry in the ANSI code page", 58911, "Caf\xe9 \x80"},
       {"entry of the next block", 58913, "Invalid date"},
       {"absent entry of an existing block", 58912, ""},
       {"entry of a missing block", 1, ""},
       {"id beyond 16 bits", 0x1E41E, ""},  // 58910 + 0x10000 must not alias entry 58910
   };
   testsupport::ForEachRow(rows, [](const Row& r) { EXPECT_EQ(LoadStr(r.id), r.text); });
+  // "Café €" in the ANSI code page; a character the code page lacks becomes "?", never a look-alike.
+  const testsupport::PerCodePage<AnsiString> cafe = {"Caf\xE9 \x80", "Caf? \x88", "Caf? ?"};
+  EXPECT_EQ(LoadStr(58911), cafe.Current());
 }
 
 TEST_F(ResourceStrings, RecordsLoadFromTheirModuleOrHoldALiteral) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/CodePages.h"
 #include "tests/support/Table.h"
 #include "toolkit/rtl/WideStrings.h"
 
@@ -75,47 +76,81 @@ TEST(WideConvert, UTF8EncodeReplacesLoneSurrogates) {
   });
 }
 
+// Each row runs through its code page by number where the platform converts that code page, and through
+// the ANSI code page when that is the row's.
 TEST(WideConvert, AnsiCodePage) {
   struct Row {
     const char* name;
+    Cardinal codePage;
     AnsiString ansi;
     WideString wide;
   };
   const Row rows[] = {
-      {"ASCII", "Zelmo", u"Zelmo"},
-      {"Latin-1 range", "\xE9\xFF", u"\u00E9\u00FF"},
-      {"euro and quotes in 0x80-0x9F", "\x80\x93\x94", u"\u20AC\u201C\u201D"},
-      {"letters in 0x80-0x9F", "\x8A\x9F", u"\u0160\u0178"},
-      {"undefined bytes keep their value", "\x81\x8D\x8F\x90\x9D", u"\u0081\u008D\u008F\u0090\u009D"},
+      {"ASCII", 1252, "Zelmo", u"Zelmo"},
+      {"Latin-1 range", 1252, "\xE9\xFF", u"\u00E9\u00FF"},
+      {"euro and quotes in 0x80-0x9F", 1252, "\x80\x93\x94", u"\u20AC\u201C\u201D"},
+      {"letters in 0x80-0x9F", 1252, "\x8A\x9F", u"\u0160\u0178"},
+      {"undefined bytes keep their value", 1252, "\x81\x8D\x8F\x90\x9D", u"\u0081\u008D\u008F\u0090\u009D"},
+      {"Cyrillic alphabet", 1251, "\xC0\xDF\xE0\xFF", u"\u0410\u042F\u0430\u044F"},
+      {"letters and euro below 0xC0", 1251, "\x80\x88\xA8\xB8", u"\u0402\u20AC\u0401\u0451"},
+      {"undefined byte keeps its value", 1251, "\x98", u"\u0098"},
+      {"ASCII with backslash", 932, "C:\\Zelmo", u"C:\\Zelmo"},
+      {"double-byte katakana and kanji", 932, "\x83\x41\x93\xFA\x96\x7B", u"\u30A2\u65E5\u672C"},
+      {"trail byte of a backslash", 932, "\x83\x5C", u"\u30BD"},
+      {"single-byte half-width katakana", 932, "\xB1\xDD", u"\uFF71\uFF9D"},
   };
   testsupport::ForEachRow(rows, [](const Row& r) {
-    EXPECT_EQ(AnsiToWide(r.ansi), r.wide);
-    bool used = true;
-    EXPECT_EQ(WideToAnsi(r.wide, platform::cpAnsi, &used), r.ansi);
-    EXPECT_FALSE(used);
+    if (testsupport::ConvertsCodePage(r.codePage)) {
+      EXPECT_EQ(AnsiToWide(r.ansi, r.codePage), r.wide);
+      bool used = true;
+      EXPECT_EQ(WideToAnsi(r.wide, r.codePage, &used), r.ansi);
+      EXPECT_FALSE(used);
+    }
+    if (r.codePage == platform::GetAnsiCodePage()) {
+      EXPECT_EQ(AnsiToWide(r.ansi), r.wide);
+      bool used = true;
+      EXPECT_EQ(WideToAnsi(r.wide, platform::cpAnsi, &used), r.ansi);
+      EXPECT_FALSE(used);
+    }
   });
 }
 
 TEST(WideConvert, UnmappableCharactersBecomeQuestionMarks) {
   struct Row {
     const char* name;
+    Cardinal codePage;
     WideString wide;
     AnsiString ansi;
   };
-  // Never a look-alike: a best-fit "A" or "a" would hide the loss (and a full-width digit could pass
-  // for an ASCII one).
+  // Never a look-alike: a best-fit "A", "a" or "e" would hide the loss (and a full-width digit could
+  // pass for an ASCII one).
   const Row rows[] = {
-      {"A with macron", u"A\u0100", "A?"},
-      {"Greek alpha", u"\u03B1", "?"},
-      {"full-width letter and digit", u"\uFF21\uFF11", "??"},
-      {"Cyrillic", u"\u0416", "?"},
-      {"lone surrogate", u"\xD800", "?"},
+      {"A with macron", 1252, u"A\u0100", "A?"},
+      {"Greek alpha", 1252, u"\u03B1", "?"},
+      {"full-width letter and digit", 1252, u"\uFF21\uFF11", "??"},
+      {"Cyrillic", 1252, u"\u0416", "?"},
+      {"lone surrogate", 1252, u"\xD800", "?"},
+      {"e with acute", 1251, u"caf\u00E9", "caf?"},
+      {"A with macron", 1251, u"A\u0100", "A?"},
+      {"full-width letter and digit", 1251, u"\uFF21\uFF11", "??"},
+      {"lone surrogate", 1251, u"\xD800", "?"},
+      {"e with acute", 932, u"caf\u00E9", "caf?"},
+      {"euro sign", 932, u"\u20AC", "?"},
+      {"Hangul syllable", 932, u"\uAC00", "?"},
+      {"lone surrogate", 932, u"\xD800", "?"},
   };
   testsupport::ForEachRow(rows, [](const Row& r) {
-    bool used = false;
-    EXPECT_EQ(WideToAnsi(r.wide, platform::cpAnsi, &used), r.ansi);
-    EXPECT_TRUE(used);
-    EXPECT_EQ(WideToAnsi(r.wide), r.ansi);
+    if (testsupport::ConvertsCodePage(r.codePage)) {
+      bool used = false;
+      EXPECT_EQ(WideToAnsi(r.wide, r.codePage, &used), r.ansi);
+      EXPECT_TRUE(used);
+    }
+    if (r.codePage == platform::GetAnsiCodePage()) {
+      bool used = false;
+      EXPECT_EQ(WideToAnsi(r.wide, platform::cpAnsi, &used), r.ansi);
+      EXPECT_TRUE(used);
+      EXPECT_EQ(WideToAnsi(r.wide), r.ansi);
+    }
   });
 }
 
@@ -124,9 +159,25 @@ TEST(WideConvert, OtherCodePages) {
   EXPECT_EQ(AnsiToWide("\x80", 1252), u"\u20AC");
   EXPECT_EQ(AnsiToWide("abc", 12345), u"");
   EXPECT_EQ(WideToAnsi(u"abc", 12345), "");
-  EXPECT_EQ(AnsiToWide("\x01\x80", platform::cpAnsi, true), u"\u0001\u20AC");
-  EXPECT_EQ(AnsiToUtf8("caf\xE9 \x80"), "caf\xC3\xA9 \xE2\x82\xAC");
-  EXPECT_EQ(Utf8ToAnsi("caf\xC3\xA9 \xD0\x96"), "caf\xE9 ?");
+  // Glyphs for control characters belong to OEM code pages only.
+  EXPECT_EQ(AnsiToWide("\x01\x80", 1252, true), u"\u0001\u20AC");
+}
+
+TEST(WideConvert, AnsiTextToUtf8AndBack) {
+  struct Texts {
+    AnsiString ansi;
+    UTF8String utf8;
+    AnsiString lossy;  // Utf8ToAnsi of "café Ж"
+  };
+  const testsupport::PerCodePage<Texts> texts = {
+      {"caf\xE9 \x80", "café €", "caf\xE9 ?"},
+      {"\xEA\xEE\xF4\xE5 \x88", "кофе €", "caf? \xC6"},
+      {"\x83\x4A\x83\x74\x83\x46 \x82\x60", "カフェ Ａ", "caf? \x84\x47"},
+  };
+  const Texts& t = texts.Current();
+  EXPECT_EQ(AnsiToUtf8(t.ansi), t.utf8);
+  EXPECT_EQ(Utf8ToAnsi(t.utf8), t.ansi);
+  EXPECT_EQ(Utf8ToAnsi("café Ж"), t.lossy);
 }
 
 int Sign(int v) { return (v > 0) - (v < 0); }

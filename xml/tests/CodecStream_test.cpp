@@ -5,7 +5,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "tests/support/CodePages.h"
 #include "tests/support/Table.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/MemoryStream.h"
@@ -59,18 +61,12 @@ TEST(XmlCodecStream, DetectsAndConverts) {
       {"UTF-8 mark, ANSI codec passes bytes", "\xEF\xBB\xBF<a>\xC3\xA9", false, tcUtf8, true, "<a>\xC3\xA9",
        0},
       {"<?xml in ANSI from the first byte", "<?xml?>\xE9\x80", false, tcAnsi, false, "<?xml?>\xE9\x80", 0},
-      {"ANSI to UTF-8 through code page 1252", "<?xml?>\xE9\x80", true, tcAnsi, false,
-       "<?xml?>\xC3\xA9\xE2\x82\xAC", 0},
       {"UTF-16LE mark", std::string("\xFF\xFE<\0\xE9\0\xAC\x20", 8), true, tcUtf16LE, true,
        "<\xC3\xA9\xE2\x82\xAC", 0},
-      {"UTF-16BE mark", std::string("\xFE\xFF\0<\0\xE9", 6), false, tcUtf16BE, true, "<\xE9", 0},
       {"UTF-16LE without mark", std::string("<\0?\0x\0", 6), false, tcUtf16LE, false, "<?x", 0},
       {"UTF-16BE without mark", std::string("\0<\0?\0x", 6), true, tcUtf16BE, false, "<?x", 0},
       {"surrogate pair to UTF-8", std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6), true, tcUtf16LE, true,
        "\xF0\x9F\x98\x80", 0},
-      {"euro sign to ANSI is no loss", std::string("\xFF\xFE\xAC\x20", 4), false, tcUtf16LE, true, "\x80", 0},
-      {"two characters the code page lacks", std::string("\xFF\xFE\x30\x04\x31\x04", 6), false, tcUtf16LE,
-       true, "??", 1},
       {"surrogate pair to ANSI is one loss", std::string("\xFF\xFE\x3D\xD8\x00\xDE<\0", 8), false, tcUtf16LE,
        true, "?<", 1},
       {"lone surrogate to UTF-8", std::string("\xFF\xFE\x00\xDC", 4), true, tcUtf16LE, true, "\xEF\xBF\xBD",
@@ -80,7 +76,7 @@ TEST(XmlCodecStream, DetectsAndConverts) {
       {"one byte", "<", false, tcAnsi, false, "<", 0},
       {"empty", "", true, tcAnsi, false, "", 0},
   };
-  testsupport::ForEachRow(rows, [](const Row& r) {
+  const auto check = [](const Row& r) {
     TXmlStringStream source(r.input);
     auto codec = MakeCodec(r.utf8, &source);
     LossCounter losses;
@@ -89,7 +85,41 @@ TEST(XmlCodecStream, DetectsAndConverts) {
     EXPECT_EQ(codec->Encoding(), r.coding);
     EXPECT_EQ(codec->HasBom(), r.bom);
     EXPECT_EQ(losses.count, r.losses);
-  });
+  };
+  testsupport::ForEachRow(rows, check);
+  // Conversions through the ANSI code page.
+  const testsupport::PerCodePage<std::vector<Row>> ansi = {
+      {
+          {"ANSI to UTF-8 through the code page", "<?xml?>\xE9\x80", true, tcAnsi, false,
+           "<?xml?>\xC3\xA9\xE2\x82\xAC", 0},
+          {"UTF-16BE mark", std::string("\xFE\xFF\0<\0\xE9", 6), false, tcUtf16BE, true, "<\xE9", 0},
+          {"euro sign to ANSI is no loss", std::string("\xFF\xFE\xAC\x20", 4), false, tcUtf16LE, true, "\x80",
+           0},
+          {"two characters the code page lacks", std::string("\xFF\xFE\x30\x04\x31\x04", 6), false, tcUtf16LE,
+           true, "??", 1},
+      },
+      {
+          {"ANSI to UTF-8 through the code page", "<?xml?>\xE0\x88", true, tcAnsi, false,
+           "<?xml?>\xD0\xB0\xE2\x82\xAC", 0},
+          {"UTF-16BE mark", std::string("\xFE\xFF\0<\x04\x30", 6), false, tcUtf16BE, true, "<\xE0", 0},
+          {"euro sign to ANSI is no loss", std::string("\xFF\xFE\xAC\x20", 4), false, tcUtf16LE, true, "\x88",
+           0},
+          {"two characters the code page lacks", std::string("\xFF\xFE\xE9\x00\x01\x01", 6), false, tcUtf16LE,
+           true, "??", 1},
+      },
+      {
+          {"ANSI to UTF-8 through the code page", "<?xml?>\x83\x4A\xB1", true, tcAnsi, false,
+           "<?xml?>\xE3\x82\xAB\xEF\xBD\xB1", 0},
+          {"a cut-off double-byte character leaves the markup after it", "<a>\xE9</a>", true, tcAnsi, false,
+           "<a>\xEF\xBF\xBD</a>", 0},
+          {"UTF-16BE mark", std::string("\xFE\xFF\0<\x30\xAB", 6), false, tcUtf16BE, true, "<\x83\x4A", 0},
+          {"a character the code page lacks", std::string("\xFF\xFE\xAC\x20", 4), false, tcUtf16LE, true, "?",
+           1},
+          {"two characters the code page lacks", std::string("\xFF\xFE\xE9\x00\x01\x01", 6), false, tcUtf16LE,
+           true, "??", 1},
+      },
+  };
+  testsupport::ForEachRow(ansi.Current(), check);
 }
 
 TEST(XmlCodecStream, UnsupportedInputs) {
@@ -187,14 +217,11 @@ TEST(XmlCodecStream, Writing) {
   const Row rows[] = {
       {"UTF-8 to UTF-16BE", true, tcUtf16BE, "a\xC3\xA9\xF0\x9F\x98\x80",
        std::string("\xFE\xFF\0a\0\xE9\xD8\x3D\xDE\x00", 10), 0},
-      {"UTF-8 to ANSI", true, tcAnsi, "\xC3\xA9\xE2\x82\xAC\xD0\xB0", "\xE9\x80?", 1},
       {"UTF-8 malformed to UTF-16LE", true, tcUtf16LE, "\xE2\x82x", std::string("\xFF\xFE\xFD\xFFx\0", 6), 0},
       {"UTF-8 passes to UTF-8", true, tcUtf8, "\xE2\x82x", "\xEF\xBB\xBF\xE2\x82x", 0},
-      {"ANSI to UTF-8", false, tcUtf8, "\xE9\x80", "\xEF\xBB\xBF\xC3\xA9\xE2\x82\xAC", 0},
-      {"ANSI to UTF-16LE", false, tcUtf16LE, "\x80", std::string("\xFF\xFE\xAC\x20", 4), 0},
       {"ANSI to UCS-2BE", false, tcUcs2BE, "a", std::string("\0a", 2), 0},
   };
-  testsupport::ForEachRow(rows, [](const Row& r) {
+  const auto check = [](const Row& r) {
     TMemoryStream sink;
     {
       TXmlBufferedWriteStream buffer(&sink, false);
@@ -209,7 +236,29 @@ TEST(XmlCodecStream, Writing) {
     }
     EXPECT_EQ(std::string(static_cast<const char*>(sink.Memory()), static_cast<size_t>(sink.Size())),
               r.external);
-  });
+  };
+  testsupport::ForEachRow(rows, check);
+  // Conversions through the ANSI code page; "é€а" into it.
+  const testsupport::PerCodePage<std::vector<Row>> ansi = {
+      {
+          {"UTF-8 to ANSI", true, tcAnsi, "\xC3\xA9\xE2\x82\xAC\xD0\xB0", "\xE9\x80?", 1},
+          {"ANSI to UTF-8", false, tcUtf8, "\xE9\x80", "\xEF\xBB\xBF\xC3\xA9\xE2\x82\xAC", 0},
+          {"ANSI to UTF-16LE", false, tcUtf16LE, "\x80", std::string("\xFF\xFE\xAC\x20", 4), 0},
+      },
+      {
+          {"UTF-8 to ANSI", true, tcAnsi, "\xC3\xA9\xE2\x82\xAC\xD0\xB0", "?\x88\xE0", 1},
+          {"ANSI to UTF-8", false, tcUtf8, "\xE0\x88", "\xEF\xBB\xBF\xD0\xB0\xE2\x82\xAC", 0},
+          {"ANSI to UTF-16LE", false, tcUtf16LE, "\x88", std::string("\xFF\xFE\xAC\x20", 4), 0},
+      },
+      {
+          {"UTF-8 to ANSI", true, tcAnsi, "\xC3\xA9\xE2\x82\xAC\xD0\xB0", "??\x84\x70", 1},
+          {"ANSI to UTF-8", false, tcUtf8, "\x83\x4A\xB1", "\xEF\xBB\xBF\xE3\x82\xAB\xEF\xBD\xB1", 0},
+          {"ANSI to UTF-16LE", false, tcUtf16LE, "\x83\x4A", std::string("\xFF\xFE\xAB\x30", 4), 0},
+          {"a cut-off double-byte character leaves the markup after it", false, tcUtf8, "<a>\xE9</a>",
+           "\xEF\xBB\xBF<a>\xEF\xBF\xBD</a>", 0},
+      },
+  };
+  testsupport::ForEachRow(ansi.Current(), check);
 }
 
 TEST(XmlBufferedReadStream, PagesAndSeeks) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/CodePages.h"
 #include "tests/support/Table.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/Strings.h"
@@ -391,22 +392,40 @@ TEST(XmlParser, DeclaredUtf8SwitchesTheRestOfTheInput) {
     const char* value;  // the root's value, internal UTF-8
     TXmlTextCoding coding;
   };
-  const Row rows[] = {
-      {"declared UTF-8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>\xC3\xA9</a>", "\xC3\xA9", tcUtf8},
-      {"declared in small letters", "<?xml version=\"1.0\" encoding=\"utf-8\"?><a>\xC3\xA9</a>", "\xC3\xA9",
-       tcUtf8},
-      {"declared ANSI", "<?xml version=\"1.0\" encoding=\"windows-1252\"?><a>\xC3\xA9</a>",
-       "\xC3\x83\xC2\xA9", tcAnsi},
-      {"no declaration", "<a>\xE9</a>", "\xC3\xA9", tcAnsi},
-  };
-  testsupport::ForEachRow(rows, [](const Row& r) {
+  const auto check = [](const Row& r) {
     TXmlDocument doc;
     doc.InternalUtf8 = true;
     Load(doc, r.text);
     EXPECT_EQ(doc.GetRoot()->Value(), r.value);
     EXPECT_EQ(doc.FileEncoding, r.coding);
     EXPECT_TRUE(doc.InternalUtf8);
-  });
+  };
+  const Row rows[] = {
+      {"declared UTF-8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>\xC3\xA9</a>", "\xC3\xA9", tcUtf8},
+      {"declared in small letters", "<?xml version=\"1.0\" encoding=\"utf-8\"?><a>\xC3\xA9</a>", "\xC3\xA9",
+       tcUtf8},
+  };
+  testsupport::ForEachRow(rows, check);
+  // Any other input is in the ANSI code page: the UTF-8 bytes of "é" are two characters of it.
+  const testsupport::PerCodePage<std::vector<Row>> ansi = {
+      {
+          {"declared ANSI", "<?xml version=\"1.0\" encoding=\"windows-1252\"?><a>\xC3\xA9</a>",
+           "\xC3\x83\xC2\xA9", tcAnsi},
+          {"no declaration", "<a>\xE9</a>", "\xC3\xA9", tcAnsi},
+      },
+      {
+          {"declared ANSI", "<?xml version=\"1.0\" encoding=\"windows-1251\"?><a>\xC3\xA9</a>",
+           "\xD0\x93\xC2\xA9", tcAnsi},
+          {"no declaration", "<a>\xE9</a>", "\xD0\xB9", tcAnsi},
+      },
+      {
+          {"declared ANSI", "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><a>\xC3\xA9</a>",
+           "\xEF\xBE\x83\xEF\xBD\xA9", tcAnsi},
+          {"no declaration", "<a>\x83\x4A</a>", "\xE3\x82\xAB", tcAnsi},
+          {"cut-off double-byte character", "<a>\xE9</a>", "\xEF\xBF\xBD", tcAnsi},
+      },
+  };
+  testsupport::ForEachRow(ansi.Current(), check);
 }
 
 class LossLog : public TObject {
@@ -419,10 +438,10 @@ TEST(XmlParser, CharacterLossIsReportedOncePerLoad) {
   TXmlDocument doc;
   LossLog log;
   doc.OnCharacterLoss = TNotifyEvent(&log, &LossLog::Lost);
-  // UTF-16 with Cyrillic text, into an ANSI (code page 1252) document.
-  const std::u16string text = u"\uFEFF<a>\u0430\u0431 \u20ac</a>";
+  // UTF-16 with Korean text, which no ANSI code page of the tests holds, into an ANSI document.
+  const std::u16string text = u"\uFEFF<a>\uAC00\uB098 " + testsupport::AnsiText().wide + u"</a>";
   Load(doc, std::string(reinterpret_cast<const char*>(text.data()), text.size() * 2));
-  EXPECT_EQ(doc.GetRoot()->Value(), "?? \x80");
+  EXPECT_EQ(doc.GetRoot()->Value(), "?? " + testsupport::AnsiText().ansi);
   ASSERT_EQ(log.senders.size(), 1u);
   EXPECT_EQ(log.senders[0], &doc);
   EXPECT_EQ(doc.FileEncoding, tcUtf16LE);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "tests/support/CodePages.h"
 #include "tests/support/Table.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/MemoryStream.h"
@@ -29,7 +30,7 @@ void BuildSample(TXmlDocument& doc) {
   TXmlNode* book = root->AddNewChild("book");
   book->AddAttribute("id", "b1");
   book->AddNewChild("name")->SetValueText("A < B && C > D");
-  book->AddNewChild("note")->SetValueText("caf\xE9 \x80");
+  book->AddNewChild("note")->SetValueText(testsupport::AnsiText().ansi);
   book->AddNewChild("empty");
   TXmlNode* comment = book->AddNewChild("Comment");
   comment->SetKind(nkComment);
@@ -218,7 +219,7 @@ TEST(XmlWriter, RoundTripsInEveryLayoutAndEncoding) {
     doc.OutputLayout = r.layout;
     doc.InternalUtf8 = r.utf8;
     doc.FileEncoding = r.coding;
-    if (r.utf8) doc.GetRoot()->FindDescendant("note")->SetValueWide(u"caf\u00e9 \u20ac");
+    if (r.utf8) doc.GetRoot()->FindDescendant("note")->SetValueWide(testsupport::AnsiText().wide);
     TMemoryStream out;
     doc.SaveToStream(&out);
     TXmlDocument back;
@@ -228,7 +229,7 @@ TEST(XmlWriter, RoundTripsInEveryLayoutAndEncoding) {
     EXPECT_EQ(back.FileEncoding,
               r.coding == tcUtf8 || r.coding == tcUtf16LE || r.coding == tcUtf16BE ? r.coding : tcAnsi);
     EXPECT_EQ(testsupport::Dump(back.TopNodes()), testsupport::Dump(doc.TopNodes()));
-    EXPECT_EQ(back.GetRoot()->FindDescendant("note")->GetValueWide(), u"caf\u00e9 \u20ac");
+    EXPECT_EQ(back.GetRoot()->FindDescendant("note")->GetValueWide(), testsupport::AnsiText().wide);
   });
 }
 
@@ -242,7 +243,7 @@ TEST(XmlWriter, FilesRoundTrip) {
   back.LoadFromFile(folder.WidePath(u"sample.xml"));
   EXPECT_TRUE(back.InternalUtf8);
   EXPECT_EQ(back.GetRoot()->FindDescendant("name")->GetValueText(), "A < B && C > D");
-  EXPECT_EQ(back.GetRoot()->FindDescendant("note")->GetValueWide(), u"caf\u00e9 \u20ac");
+  EXPECT_EQ(back.GetRoot()->FindDescendant("note")->GetValueWide(), testsupport::AnsiText().wide);
 }
 
 #ifdef ZELMO_HAVE_LIBXML2

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "tests/support/CodePages.h"
 #include "tests/support/Table.h"
 #include "toolkit/rtl/AnsiStrings.h"
 #include "toolkit/rtl/Exceptions.h"
@@ -119,9 +120,9 @@ TEST(XmlNode, ValuesAreStoredEscaped) {
   EXPECT_EQ(r->Value(), "\xC3\xA9\xF0\x9F\x98\x80");
   EXPECT_EQ(r->GetValueWide(), u"\u00e9\U0001F600");
   doc.InternalUtf8 = false;
-  r->SetValueWide(u"\u00e9\u20ac");
-  EXPECT_EQ(r->Value(), "\xE9\x80");  // the ANSI code page (1252)
-  EXPECT_EQ(r->GetValueWide(), u"\u00e9\u20ac");
+  r->SetValueWide(testsupport::AnsiText().wide);
+  EXPECT_EQ(r->Value(), testsupport::AnsiText().ansi);  // the ANSI code page
+  EXPECT_EQ(r->GetValueWide(), testsupport::AnsiText().wide);
 }
 
 TEST(XmlNode, Attributes) {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "tests/support/CodePages.h"
 #include "tests/support/Table.h"
 
 namespace tk {
@@ -30,21 +33,40 @@ TEST(XmlText, DecodeEntities) {
       {"unreadable number", "&#abc;&#;", "&#abc;&#;", "&#abc;&#;"},
       {"zero never becomes NUL", "&#0;&#x0;", "&#0;&#x0;", "&#0;&#x0;"},
       {"no semicolon after &", "a & b &amp", "a & b &amp", "a & b &amp"},
-      {"e acute", "&#233;", "\xC3\xA9", "\xE9"},
-      {"255", "&#255;", "\xC3\xBF", "\xFF"},
-      {"euro through the code page", "&#8364;", "\xE2\x82\xAC", "\x80"},
-      {"a character the code page lacks", "&#1072;", "\xD0\xB0", "&#1072;"},
-      {"C1 control that round-trips the code page", "&#129;", "\xC2\x81", "\x81"},
       {"supplementary character", "&#x1F600;", "\xF0\x9F\x98\x80", "&#x1F600;"},
       {"highest scalar value", "&#x10FFFF;", "\xF4\x8F\xBF\xBF", "&#x10FFFF;"},
       {"beyond Unicode", "&#x110000;", "&#x110000;", "&#x110000;"},
       {"surrogate code point", "&#xD800;", "&#xD800;", "&#xD800;"},
       {"text around references", "x&amp;y&#65;z", "x&yAz", "x&yAz"},
   };
-  testsupport::ForEachRow(rows, [](const Row& r) {
+  const auto check = [](const Row& r) {
     EXPECT_EQ(DecodeEntityRefsUtf8(r.text), r.utf8);
     EXPECT_EQ(DecodeEntityRefsAnsi(r.text), r.ansi);
-  });
+  };
+  testsupport::ForEachRow(rows, check);
+  // In ANSI text a reference becomes its character where the ANSI code page holds it.
+  const testsupport::PerCodePage<std::vector<Row>> beyondAscii = {
+      {
+          {"e acute", "&#233;", "\xC3\xA9", "\xE9"},
+          {"255", "&#255;", "\xC3\xBF", "\xFF"},
+          {"euro through the code page", "&#8364;", "\xE2\x82\xAC", "\x80"},
+          {"a character the code page lacks", "&#1072;", "\xD0\xB0", "&#1072;"},
+          {"C1 control that round-trips the code page", "&#129;", "\xC2\x81", "\x81"},
+      },
+      {
+          {"Cyrillic", "&#1072;", "\xD0\xB0", "\xE0"},
+          {"euro through the code page", "&#8364;", "\xE2\x82\xAC", "\x88"},
+          {"a character the code page lacks", "&#233;", "\xC3\xA9", "&#233;"},
+          {"C1 control that round-trips the code page", "&#152;", "\xC2\x98", "\x98"},
+      },
+      {
+          {"katakana", "&#12459;", "\xE3\x82\xAB", "\x83\x4A"},
+          {"Cyrillic", "&#1072;", "\xD0\xB0", "\x84\x70"},
+          {"half-width katakana", "&#xFF71;", "\xEF\xBD\xB1", "\xB1"},
+          {"characters the code page lacks", "&#233;&#8364;", "\xC3\xA9\xE2\x82\xAC", "&#233;&#8364;"},
+      },
+  };
+  testsupport::ForEachRow(beyondAscii.Current(), check);
 }
 
 TEST(XmlText, Quoting) {
@@ -74,8 +96,18 @@ TEST(XmlText, Utf8AndWide) {
                            "cd"),
             u"ab\uFFFDcd");
   EXPECT_EQ(Utf8ToWideText("ab\xE2\x82"), u"ab\uFFFD");
-  EXPECT_EQ(AnsiToUtf8Text("\xE9\x80"), "\xC3\xA9\xE2\x82\xAC");
-  EXPECT_EQ(Utf8ToAnsiText("\xC3\xA9\xE2\x82\xAC\xD0\xB0"), "\xE9\x80?");
+  // ANSI text in the code page in force; "é€а" back into it.
+  struct Texts {
+    const char *ansi, *utf8, *lossy;
+  };
+  const testsupport::PerCodePage<Texts> texts = {
+      {"\xE9\x80", "\xC3\xA9\xE2\x82\xAC", "\xE9\x80?"},
+      {"\xE0\x88", "\xD0\xB0\xE2\x82\xAC", "?\x88\xE0"},
+      {"\x84\x70\x83\x4A", "\xD0\xB0\xE3\x82\xAB", "??\x84\x70"},
+  };
+  const Texts& t = texts.Current();
+  EXPECT_EQ(AnsiToUtf8Text(t.ansi), t.utf8);
+  EXPECT_EQ(Utf8ToAnsiText("\xC3\xA9\xE2\x82\xAC\xD0\xB0"), t.lossy);
 }
 
 TEST(XmlText, BufferForms) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "tests/support/CodePages.h"
 #include "tests/support/Table.h"
 #include "toolkit/rtl/DateUtils.h"
 #include "toolkit/rtl/Exceptions.h"
@@ -181,7 +182,7 @@ TEST(XmlNodeValues, AttributesAndChildren) {
   r->WriteChildInt64("cl", -3);
   r->WriteChildFloat("cf", 1234567);
   r->WriteChildString("cs", "<x>");
-  r->WriteChildWideString("cw", u"\u00e9");
+  r->WriteChildWideString("cw", testsupport::AnsiWord().wide);  // kept by the ANSI document
   r->WriteChildHex("ch", 255, 4);
   r->WriteChildDateTime("cd", EncodeDateTime(2020, 1, 2, 3, 4, 5, 6));
   EXPECT_FALSE(r->ReadChildBool("cb", true));
@@ -190,7 +191,7 @@ TEST(XmlNodeValues, AttributesAndChildren) {
   EXPECT_DOUBLE_EQ(r->ReadChildFloat("cf", 0), 1234570);
   EXPECT_EQ(r->ReadChildString("cs", ""), "<x>");
   EXPECT_EQ(r->FindChild("cs")->Value(), "&lt;x&gt;");
-  EXPECT_EQ(r->ReadChildWideString("cw", u""), u"\u00e9");
+  EXPECT_EQ(r->ReadChildWideString("cw", u""), testsupport::AnsiWord().wide);
   EXPECT_EQ(r->FindChild("ch")->Value(), "$00FF");
   EXPECT_EQ(r->ReadChildInteger("ch", 0), 255);
   EXPECT_DOUBLE_EQ(r->ReadChildDateTime("cd", 0), EncodeDateTime(2020, 1, 2, 3, 4, 5, 6));

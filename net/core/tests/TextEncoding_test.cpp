@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "net/core/Exceptions.h"
+#include "tests/support/CodePages.h"
 #include "tests/support/Table.h"
 #include "toolkit/rtl/MemoryStream.h"
 
@@ -35,6 +36,7 @@ TEST(NetTextEncoding, TwoThreadsShareOneUTF8Encoding) {
 }
 
 TEST(NetTextEncoding, EncodesAndDecodesPerClass) {
+  const testsupport::TCodePageText& word = testsupport::AnsiWord();
   struct Row {
     const char* name;
     const TNetTextEncoding* encoding;
@@ -48,7 +50,8 @@ TEST(NetTextEncoding, EncodesAndDecodesPerClass) {
       {"UTF-16 LE", GetUTF16LEEncoding(), u"A", Bytes({0x41, 0x00})},
       {"UTF-16 BE", GetUTF16BEEncoding(), u"A", Bytes({0x00, 0x41})},
       {"UTF-8", GetUTF8Encoding(), u"\u00FC\u00DF", Bytes({0xC3, 0xBC, 0xC3, 0x9F})},
-      {"OS default is 1252", GetOSDefaultEncoding(), u"\u20AC", Bytes({0x80})},
+      {"OS default is the ANSI code page", GetOSDefaultEncoding(), word.wide,
+       TNetBytes(word.ansi.begin(), word.ansi.end())},
   };
   testsupport::ForEachRow(rows, [](const Row& r) { EXPECT_EQ(r.encoding->EncodeToBytes(r.text), r.bytes); });
 
@@ -71,7 +74,8 @@ TEST(NetTextEncoding, PreamblesAndSizeHelpers) {
   EXPECT_EQ(GetUTF8Encoding()->MaxCharsFor(5), 6);
   EXPECT_EQ(GetUTF16LEEncoding()->MaxCharsFor(5), 4);
   EXPECT_EQ(GetUTF8Encoding()->MaxCharWidth(), 4);
-  EXPECT_TRUE(GetOSDefaultEncoding()->SingleByte());
+  const testsupport::PerCodePage<bool> singleByte = {true, true, false};
+  EXPECT_EQ(GetOSDefaultEncoding()->SingleByte(), singleByte.Current());
 }
 
 TEST(NetTextEncoding, CodePages) {
@@ -130,24 +134,38 @@ TEST(NetTextEncoding, ValidatingConversionsName) {
 }
 
 TEST(NetTextEncoding, TextsToBytesAndBack) {
-  const AnsiString gruesse =
-      "Gr\xFC\xDF"
-      "e";  // ANSI 1252
-  EXPECT_EQ(TextToByteArray(gruesse), Bytes({'G', 'r', '?', '?', 'e'}));
-  EXPECT_EQ(TextToByteArray(gruesse, -1, 1, GetUTF8Encoding()),
-            Bytes({0x47, 0x72, 0xC3, 0xBC, 0xC3, 0x9F, 0x65}));
-  EXPECT_EQ(TextToByteArray(gruesse, 2, 2), Bytes({'r', '?'}));
-  EXPECT_EQ(ByteArrayToText(Bytes({0xC3, 0xBC}), 0, -1, GetUTF8Encoding(), GetOSDefaultEncoding()), "\xFC");
-  EXPECT_EQ(ByteArrayToText(Bytes({0xC3, 0xBC}), 0, -1, GetUTF8Encoding()), "?");
+  // "Grüße", "Привет" or "カフェ" in the ANSI code page; the library default, ASCII, has a "?" for each
+  // character beyond it, however many bytes the character takes.
+  struct Texts {
+    AnsiString ansi;
+    TNetBytes ascii, utf8;
+    TNetBytes units3And4;  // the text's code units 3 and 4 in ASCII
+  };
+  const testsupport::PerCodePage<Texts> texts = {
+      {"Gr\xFC\xDF"
+       "e",
+       Bytes({'G', 'r', '?', '?', 'e'}), Bytes({0x47, 0x72, 0xC3, 0xBC, 0xC3, 0x9F, 0x65}),
+       Bytes({'?', '?'})},
+      {"\xCF\xF0\xE8\xE2\xE5\xF2", Bytes({'?', '?', '?', '?', '?', '?'}),
+       Bytes({0xD0, 0x9F, 0xD1, 0x80, 0xD0, 0xB8, 0xD0, 0xB2, 0xD0, 0xB5, 0xD1, 0x82}), Bytes({'?', '?'})},
+      {"\x83\x4A\x83\x74\x83\x46", Bytes({'?', '?', '?'}),
+       Bytes({0xE3, 0x82, 0xAB, 0xE3, 0x83, 0x95, 0xE3, 0x82, 0xA7}), Bytes({'?'})},
+  };
+  const Texts& t = texts.Current();
+  EXPECT_EQ(TextToByteArray(t.ansi), t.ascii);
+  EXPECT_EQ(TextToByteArray(t.ansi, -1, 1, GetUTF8Encoding()), t.utf8);
+  EXPECT_EQ(TextToByteArray(t.ansi, 2, 3), t.units3And4);
+  EXPECT_EQ(ByteArrayToText(t.utf8, 0, -1, GetUTF8Encoding(), GetOSDefaultEncoding()), t.ansi);
+  EXPECT_EQ(ByteArrayToText(t.utf8, 0, -1, GetUTF8Encoding()), AnsiString(t.ascii.begin(), t.ascii.end()));
   // Two distinct objects of one class still convert (the test is by identity).
   TNetASCIIEncoding other;
   EXPECT_EQ(TextToByteArray("a\xE9", -1, 1, &other, GetASCIIEncoding()), Bytes({'a', '?'}));
 
   TMemoryStream stream;
-  EncodeTextToStream(&stream, gruesse, -1, 1, GetUTF8Encoding());
-  EXPECT_EQ(stream.Size(), 7);
+  EncodeTextToStream(&stream, t.ansi, -1, 1, GetUTF8Encoding());
+  EXPECT_EQ(stream.Size(), static_cast<Int64>(t.utf8.size()));
   stream.SetPosition(0);
-  EXPECT_EQ(ReadTextFromStream(&stream, -1, GetUTF8Encoding(), GetOSDefaultEncoding()), gruesse);
+  EXPECT_EQ(ReadTextFromStream(&stream, -1, GetUTF8Encoding(), GetOSDefaultEncoding()), t.ansi);
 }
 
 }  // namespace

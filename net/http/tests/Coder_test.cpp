@@ -3,6 +3,7 @@
 
 #include "net/core/TextEncoding.h"
 #include "net/http/CoderMIME.h"
+#include "tests/support/CodePages.h"
 #include "tests/support/Table.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/MemoryStream.h"
@@ -69,9 +70,14 @@ TEST(NetBase64, LenientDecoding) {
 
 TEST(NetBase64, EncodesTextInAGivenEncodingAndStreamRanges) {
   TNetEncoderMIME encoder;
-  // "é" in the ANSI code page becomes two UTF-8 bytes before encoding.
-  EXPECT_EQ(encoder.EncodeText("\xE9", GetUTF8Encoding()), "w6k=");
-  EXPECT_EQ(encoder.EncodeText("\xE9"), "6Q==");
+  // "café", "кофе" or "カフェ" in the ANSI code page, encoded as UTF-8 and as it is.
+  struct Codes {
+    const char *utf8, *ansi;
+  };
+  const testsupport::PerCodePage<Codes> codes = {
+      {"Y2Fmw6k=", "Y2Fm6Q=="}, {"0LrQvtGE0LU=", "6u705Q=="}, {"44Kr44OV44Kn", "g0qDdING"}};
+  EXPECT_EQ(encoder.EncodeText(testsupport::AnsiWord().ansi, GetUTF8Encoding()), codes.Current().utf8);
+  EXPECT_EQ(encoder.EncodeText(testsupport::AnsiWord().ansi), codes.Current().ansi);
 
   TMemoryStream source;
   source.WriteBuffer("xxabcdef", 8);

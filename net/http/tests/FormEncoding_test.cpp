@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "net/core/TextEncoding.h"
+#include "tests/support/CodePages.h"
 #include "tests/support/Table.h"
 #include "toolkit/rtl/Strings.h"
 
@@ -15,21 +18,37 @@ TEST(NetFormEncoding, Fields) {
   const TNetTextEncoding* ascii = GetASCIIEncoding();
   struct Row {
     const char* name;
-    const char* text;  // ANSI code page 1252 in the tests
+    const char* text;  // in the ANSI code page
     const TNetTextEncoding* bytes;
     const char* encoded;
   };
+  const auto check = [](const Row& r) { EXPECT_EQ(EncodeFormField(r.text, r.bytes), r.encoded); };
   const Row rows[] = {
       {"safe characters stay", "AZaz09*-._", utf8, "AZaz09*-._"},
       {"space is plus", "a b", utf8, "a+b"},
       {"reserved characters", "x=a&b?/+", utf8, "x%3Da%26b%3F%2F%2B"},
-      {"e acute in UTF-8", "\xE9", utf8, "%C3%A9"},
       {"question mark in ASCII", "?", ascii, "%3F"},
-      {"e acute without an ASCII byte", "\xE9", ascii, "&#233;"},
-      {"euro sign from code page 1252", "\x80", utf8, "%E2%82%AC"},
       {"empty", "", utf8, ""},
   };
-  testsupport::ForEachRow(rows, [](const Row& r) { EXPECT_EQ(EncodeFormField(r.text, r.bytes), r.encoded); });
+  testsupport::ForEachRow(rows, check);
+  const testsupport::PerCodePage<std::vector<Row>> beyondAscii = {
+      {
+          {"e acute in UTF-8", "\xE9", utf8, "%C3%A9"},
+          {"e acute without an ASCII byte", "\xE9", ascii, "&#233;"},
+          {"euro sign in 0x80-0x9F", "\x80", utf8, "%E2%82%AC"},
+      },
+      {
+          {"Cyrillic in UTF-8", "\xEA\xEE", utf8, "%D0%BA%D0%BE"},
+          {"Cyrillic without an ASCII byte", "\xEA\xEE", ascii, "&#1082;&#1086;"},
+          {"euro sign in 0x80-0x9F", "\x88", utf8, "%E2%82%AC"},
+      },
+      {
+          {"katakana in UTF-8", "\x83\x4A", utf8, "%E3%82%AB"},
+          {"katakana without an ASCII byte", "\x83\x4A", ascii, "&#12459;"},
+          {"single-byte half-width katakana", "\xB1", utf8, "%EF%BD%B1"},
+      },
+  };
+  testsupport::ForEachRow(beyondAscii.Current(), check);
 }
 
 TEST(NetFormEncoding, ASurrogatePairIsOneCharacter) {

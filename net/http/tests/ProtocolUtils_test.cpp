@@ -5,9 +5,11 @@
 
 #include "net/core/TextEncoding.h"
 #include "net/http/Charsets.h"
+#include "tests/support/CodePages.h"
 #include "tests/support/Table.h"
 #include "toolkit/rtl/MemoryStream.h"
 #include "toolkit/rtl/Strings.h"
+#include "toolkit/rtl/WideConvert.h"
 
 namespace tk {
 namespace {
@@ -196,11 +198,13 @@ TEST(NetCharsets, EncodingForCharset) {
 }
 
 TEST(NetCharsets, ReadTextInCharsetDecodesTheRest) {
+  // Into the ANSI code page.
+  const testsupport::TCodePageText& word = testsupport::AnsiWord();
   TMemoryStream stream;
-  const char bytes[] = "ab\xC3\xA9";
-  stream.Write(bytes, 4);
+  const std::string bytes = "ab" + UTF8Encode(word.wide);
+  stream.Write(bytes.data(), static_cast<Longint>(bytes.size()));
   stream.SetPosition(1);
-  EXPECT_EQ(ReadTextInCharset(&stream, "utf-8"), "b\xE9");
+  EXPECT_EQ(ReadTextInCharset(&stream, "utf-8"), "b" + word.ansi);
 }
 
 }  // namespace

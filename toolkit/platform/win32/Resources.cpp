@@ -1,6 +1,7 @@
 // Win32 implementation of module resources: FindResourceA/W, LoadResource, LoadStringA/W.
 #include "toolkit/platform/Resources.h"
 
+#include "toolkit/platform/TextServices.h"
 #include "toolkit/platform/win32/Win32.h"
 
 namespace tk::platform {
@@ -45,19 +46,9 @@ Cardinal SizeofResource(HModule module, HResInfo info) {
 
 const void* LockResource(HResData data) { return ::LockResource(reinterpret_cast<HGLOBAL>(data)); }
 
-AnsiString LoadStringA(HModule module, Word id) {
-  // LoadStringA cuts the text to the buffer: grow it until the text fits with room to spare. An entry
-  // holds at most 65535 UTF-16 characters, each at most two ANSI bytes.
-  for (int size = 1024;; size *= 2) {
-    AnsiString buffer(static_cast<size_t>(size), '\0');
-    const int n = ::LoadStringA(ToModule(module), id, buffer.data(), size);
-    if (n <= 0) return {};
-    if (n < size - 2 || size >= 0x40000) {
-      buffer.resize(static_cast<size_t>(n));
-      return buffer;
-    }
-  }
-}
+// Converted here rather than by LoadStringA, whose best-fit look-alikes ("e" for "é") would hide what the
+// ANSI code page lacks: the text converts as every other in the toolkit, to "?".
+AnsiString LoadStringA(HModule module, Word id) { return WideToMultiByte(LoadStringW(module, id)); }
 
 WideString LoadStringW(HModule module, Word id) {
   // With a zero length LoadStringW hands out the entry in place, without a copy or a limit.

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/support/CodePages.h"
 #include "tests/support/Table.h"
 #include "toolkit/classes/Thread.h"
 #include "toolkit/controls/HintWindow.h"
@@ -33,7 +34,9 @@ TEST(Application, WindowIsAHiddenOwnerNamedTApplicationWithTheTitle) {
   wchar_t text[64];
   GetWindowTextW(wnd, text, 64);
   EXPECT_STREQ(text, L"Zelmo \u0416");
-  EXPECT_EQ(Application->Title(), "Zelmo ?");
+  // The 8-bit title keeps what the ANSI code page has.
+  const testsupport::PerCodePage<AnsiString> title = {"Zelmo ?", "Zelmo \xC6", "Zelmo \x84\x47"};
+  EXPECT_EQ(Application->Title(), title.Current());
   Application->SetWideTitle(saved);
   // Forms are owned by it, so they have no taskbar buttons of their own.
   TOwned<TForm> form(Create<TForm>(nullptr, CreateNew));

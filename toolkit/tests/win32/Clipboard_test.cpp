@@ -8,6 +8,7 @@
 #include <cstring>
 #include <thread>
 
+#include "tests/support/CodePages.h"
 #include "tests/support/Table.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Picture.h"
@@ -30,21 +31,32 @@ class ClipboardTest : public ::testing::Test {
 };
 
 TEST_F(ClipboardTest, EightBitTextRoundTripsAndReadsWide) {
-  const AnsiString text =
-      "Gr\xFC\xDF"
-      "e \x80 5";  // "Grüße € 5" in code page 1252
-  Clipboard()->SetAsText(text);
+  // "Grüße € 5", "Привет € 5" or "カフェ Ａ 5" in the ANSI code page.
+  const testsupport::PerCodePage<testsupport::TCodePageText> texts = {
+      {"Gr\xFC\xDF"
+       "e \x80 5",
+       u"Gr\u00FC\u00DFe \u20AC 5"},
+      {"\xCF\xF0\xE8\xE2\xE5\xF2 \x88 5", u"\u041F\u0440\u0438\u0432\u0435\u0442 \u20AC 5"},
+      {"\x83\x4A\x83\x74\x83\x46 \x82\x60 5", u"\u30AB\u30D5\u30A7 \uFF21 5"},
+  };
+  const testsupport::TCodePageText& text = texts.Current();
+  Clipboard()->SetAsText(text.ansi);
   EXPECT_TRUE(Clipboard()->HasFormat(CF_TEXT));
-  EXPECT_EQ(Clipboard()->AsText(), text);
-  EXPECT_EQ(Clipboard()->AsWideText(), u"Gr\u00FC\u00DFe \u20AC 5");
+  EXPECT_EQ(Clipboard()->AsText(), text.ansi);
+  EXPECT_EQ(Clipboard()->AsWideText(), text.wide);
 }
 
 TEST_F(ClipboardTest, UnicodeTextRoundTripsAndGoesOnInBothFormatsAtOnce) {
   const WideString text = u"\u041F\u0440\u0438\u0432\u0435\u0442 \u20AC \u4E2D";
   Clipboard()->SetAsWideText(text);
   EXPECT_EQ(Clipboard()->AsWideText(), text);
-  // The 8-bit form keeps what code page 1252 has.
-  EXPECT_EQ(Clipboard()->AsText(), "?????? \x80 ?");
+  // The 8-bit form keeps what the ANSI code page has.
+  const testsupport::PerCodePage<AnsiString> ansi = {
+      "?????? \x80 ?",
+      "\xCF\xF0\xE8\xE2\xE5\xF2 \x88 ?",
+      "\x84\x50\x84\x82\x84\x79\x84\x72\x84\x75\x84\x84 ? \x92\x86",
+  };
+  EXPECT_EQ(Clipboard()->AsText(), ansi.Current());
   const std::vector<Word> formats = Clipboard()->Formats();
   EXPECT_TRUE(Holds(formats, CF_TEXT));
   EXPECT_TRUE(Holds(formats, CF_UNICODETEXT));

@@ -17,6 +17,7 @@
 #include "toolkit/rtl/MemoryStream.h"
 #include "toolkit/rtl/Owned.h"
 #include "toolkit/rtl/StringStream.h"
+#include "toolkit/rtl/WideConvert.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
 
 namespace tk {
@@ -99,10 +100,10 @@ TEST_F(ItemViewsDefinitions, ItemsAndNodesComeFromTheDefinition) {
   EXPECT_EQ(french->ImageIndex(), 4);
   EXPECT_EQ(nodes->Item(1)->SelectedIndex(), 3);
 
-  // The windows show them.
+  // The windows show them; the definition's #233 is a byte of the ANSI code page.
   HWND list = form->lvwFiles->Handle();
   EXPECT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 3);
-  EXPECT_EQ(ListItemText(list, 1, 0), u"caf\u00E9.png");
+  EXPECT_EQ(ListItemText(list, 1, 0), AnsiToWide("caf\xE9.png"));
   EXPECT_EQ(ListItemText(list, 0, 2), u"Text");
   EXPECT_EQ(SendMessageW(form->tvwTree->Handle(), TVM_GETCOUNT, 0, 0), 6);
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/CodePages.h"
 #include "tests/support/Table.h"
 #include "toolkit/controls/Clipboard.h"
 #include "toolkit/controls/DataObject.h"
@@ -418,9 +419,10 @@ TEST(DragFormats, FileListsFromOtherProgramsAreReadWithinTheirBlocks) {
     std::string tail;
     std::vector<WideString> expected;
   };
-  const std::string twoNames("one\0tw\xF6\0\0", 10);
+  const testsupport::TCodePageText& word = testsupport::AnsiWord();
+  const std::string twoNames = std::string("one\0", 4) + word.ansi + std::string("\0\0", 2);
   const Row rows[] = {
-      {"8-bit names in the code page", sizeof(DROPFILES), FALSE, twoNames, {u"one", u"tw\u00F6"}},
+      {"8-bit names in the code page", sizeof(DROPFILES), FALSE, twoNames, {u"one", word.wide}},
       {"offset past the block", 5000, FALSE, twoNames, {}},
       {"offset inside the header", 4, FALSE, std::string("\0\0", 2), {}},
       {"unterminated last name", sizeof(DROPFILES), FALSE, std::string("one\0two", 7), {u"one"}},

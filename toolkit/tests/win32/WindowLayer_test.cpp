@@ -3,8 +3,10 @@
 // procedures.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "tests/support/CodePages.h"
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/Edit.h"
 #include "toolkit/controls/Form.h"
@@ -104,12 +106,15 @@ TEST(WindowLayer, TextIsWideAndEightBitThroughTheAnsiCodePage) {
   wchar_t buffer[64];
   GetWindowTextW(form->Handle(), buffer, 64);
   EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(buffer)), text);
+  // The 8-bit text keeps what the ANSI code page has.
+  const testsupport::PerCodePage<std::string> lossy = {"Zelmo \xE9 ?", "Zelmo ? \xC6", "Zelmo ? \x84\x47"};
+  const std::string& expected = lossy.Current();
   char ansi[64];
-  EXPECT_EQ(form->GetTextBuf(ansi, 64), 9);
-  EXPECT_STREQ(ansi, "Zelmo \xe9 ?");
-  EXPECT_EQ(form->GetTextLen(), 9);
-  form->SetTextBuf("caf\xe9");
-  EXPECT_EQ(form->Caption(), u"caf\u00e9");
+  EXPECT_EQ(form->GetTextBuf(ansi, 64), static_cast<int>(expected.size()));
+  EXPECT_EQ(std::string(ansi), expected);
+  EXPECT_EQ(form->GetTextLen(), static_cast<int>(expected.size()));
+  form->SetTextBuf(testsupport::AnsiWord().ansi.c_str());
+  EXPECT_EQ(form->Caption(), testsupport::AnsiWord().wide);
 }
 
 TEST(WindowLayer, TextChangedOnlyWhenTheTextChanges) {

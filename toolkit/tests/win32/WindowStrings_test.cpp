@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "tests/support/CodePages.h"
 #include "tests/support/Table.h"
 #include "toolkit/controls/ComboBox.h"
 #include "toolkit/controls/ListBox.h"
@@ -62,8 +63,8 @@ TEST_F(WindowStrings, ListAndComboItemsBehaveAlike) {
     EXPECT_EQ(items->Strings(0), "beta");
     EXPECT_EQ(items->Objects(0), form_.get());
     // Text beyond ASCII keeps its ANSI characters.
-    items->Add("caf\xE9");
-    EXPECT_EQ(items->Strings(3), "caf\xE9");
+    items->Add(testsupport::AnsiWord().ansi);
+    EXPECT_EQ(items->Strings(3), testsupport::AnsiWord().ansi);
     for (int bad : {-1, 4}) {
       EXPECT_THROW(items->Strings(bad), EStringListError) << bad;
       EXPECT_THROW(items->Objects(bad), EStringListError) << bad;

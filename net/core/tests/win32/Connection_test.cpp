@@ -11,6 +11,7 @@
 #include "net/core/Stack.h"
 #include "net/core/TCPClient.h"
 #include "net/core/tests/win32/Peers.h"
+#include "tests/support/CodePages.h"
 #include "tests/support/Table.h"
 #include "toolkit/rtl/Format.h"
 #include "toolkit/rtl/MemoryStream.h"
@@ -311,17 +312,14 @@ TEST(NetIOHandler, WritesThroughEncodingsAndBuffering) {
   EXPECT_EQ(ByteRangeToHex(echoed),
             "000000026"
             "10D0A620D0A");
-  client.io()->WriteLine(
-      "Gr\xFC\xDF"
-      "e");
-  EXPECT_EQ(client.io()->ReadLine(), "Gr??e");
-  client.io()->WriteLine(
-      "Gr\xFC\xDF"
-      "e",
-      GetUTF8Encoding());
-  EXPECT_EQ(client.io()->ReadLine("\n", -1, -1, GetUTF8Encoding()),
-            "Gr\xFC\xDF"
-            "e");
+  // Text in the ANSI code page goes out in ASCII, a "?" for each other character, unless an encoding
+  // that holds it is named.
+  const testsupport::TCodePageText& word = testsupport::AnsiWord();
+  const testsupport::PerCodePage<AnsiString> ascii = {"caf?", "????", "???"};
+  client.io()->WriteLine(word.ansi);
+  EXPECT_EQ(client.io()->ReadLine(), ascii.Current());
+  client.io()->WriteLine(word.ansi, GetUTF8Encoding());
+  EXPECT_EQ(client.io()->ReadLine("\n", -1, -1, GetUTF8Encoding()), word.ansi);
   client.io()->WriteLineDotStuffed(".x");
   EXPECT_EQ(client.io()->ReadLine(), "..x");
 }
