@@ -15,6 +15,10 @@ if(WIN32)
   # One static image per program: no compiler runtime DLLs beside the executables.
   add_link_options(-static -static-libgcc -static-libstdc++)
   add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX STRICT _WIN32_WINNT=0x0601)
+  # Test code (ZELMO_TEST_CODE: the test programs and the test framework) is compiled with less
+  # optimisation: the libraries under test keep the release level, and the framework's macros cost
+  # about a third more to compile at -O2.
+  add_compile_options($<$<BOOL:$<TARGET_PROPERTY:ZELMO_TEST_CODE>>:-O1>)
   if(CMAKE_SIZEOF_VOID_P EQUAL 4)
     # Identical floating point results on both Windows targets.
     add_compile_options(-msse2 -mfpmath=sse)
