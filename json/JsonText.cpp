@@ -1,6 +1,7 @@
 // Number tokens to values, values to number texts, and string escaping.
 #include "json/JsonText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -86,7 +87,20 @@ size_t DoubleToChars(double value, char* out) {
     std::memcpy(out, "null", 4);
     return 4;
   }
-  const AnsiString text = FormatFloatG(value, 15);
+  // Fifteen significant digits, as texts have always been written, when they read back as the same
+  // double; else as many digits as the shortest text that does (16 or 17), laid out the same way.
+  AnsiString text = FormatFloatG(value, 15);
+  double back = 0;
+  const auto read = std::from_chars(text.data(), text.data() + text.size(), back);
+  if (read.ec != std::errc() || back != value) {
+    char shortest[32];
+    const char* end =
+        std::to_chars(shortest, shortest + sizeof shortest, value, std::chars_format::scientific).ptr;
+    const char* mantissaEnd = std::find(static_cast<const char*>(shortest), end, 'e');
+    const auto digits = std::count_if(static_cast<const char*>(shortest), mantissaEnd,
+                                      [](char c) { return c >= '0' && c <= '9'; });
+    text = FormatFloatG(value, static_cast<int>(digits));
+  }
   std::memcpy(out, text.data(), text.size());
   size_t n = text.size();
   if (text.find_first_of(".e") == AnsiString::npos) {
