@@ -20,9 +20,10 @@
 
 namespace tk {
 
+const char* const SMissingElementName = "Missing element name";
+
 namespace {
 
-const char* const SMissingElementName = "Missing element name";
 const char* const SMissingCloseTag = "Missing close tag in element %s";
 const char* const SMissingDataAfterLt = "Missing data after \"<\" in element %s";
 const char* const SMissingGtInCloseTag = "Missing \">\" in close tag of element %s";
@@ -194,6 +195,14 @@ class TXmlCharSource {
   std::string surplus_;  // pushed-back characters, the next one last
 };
 
+// Whether `text` starts, after blanks, with the XML declaration's opening and a blank or its closing.
+bool StartsWithDeclaration(std::string_view text) {
+  while (!text.empty() && IsXmlBlank(text.front())) text.remove_prefix(1);
+  const std::string_view opening = XmlTagOf(nkDeclaration).Opening;
+  return text.size() > opening.size() && text.starts_with(opening) &&
+         (IsXmlBlank(text[opening.size()]) || text[opening.size()] == '?');
+}
+
 }  // namespace
 
 // Parses nodes with an explicit stack: one frame per open element or DOCTYPE internal subset.
@@ -277,6 +286,15 @@ TXmlNodeKind TXmlParser::MatchTagOpening() {
       }
     }
     if (!any) break;
+  }
+  // "<?xml" and "<?xml-stylesheet" name processing-instruction targets: only the whole target is one of
+  // them ("<?xml-foo?>" and "<?xmla?>" are other instructions).
+  const TXmlNodeKind matched = XmlTags[result].Kind;
+  const size_t after = XmlTags[result].Opening.size();
+  if ((matched == nkDeclaration || matched == nkStylesheet) && read.size() > after &&
+      !IsXmlBlank(read[after]) && read[after] != '?') {
+    for (size_t t = 0; t < std::size(XmlTags); ++t)
+      if (XmlTags[t].Kind == nkQuestion) result = t;
   }
   src_.PushBack(std::string_view(read).substr(XmlTags[result].Opening.size()));
   return XmlTags[result].Kind;
@@ -527,10 +545,21 @@ void TXmlParser::DoctypeStep() {
       FinishNode(node);
       return;
     }
-    // Declarations, comments and processing instructions become children; any other character gives
-    // one empty child (parameter-entity references are not interpreted).
+    // Declarations, comments and processing instructions become children. Text between them
+    // (parameter-entity references, which are not interpreted) is kept as it stands, as character data
+    // that is written back the same way.
+    if (c != '<') {
+      std::string& text = scratch_;
+      text.assign(1, c);
+      while (src_.Next(c) && c != '<' && c != XmlSubsetClosing) text += c;
+      if (c == '<' || c == XmlSubsetClosing) src_.PushBack(std::string_view(&c, 1));
+      auto* data = new TXmlNode(doc_, nkCharData);
+      data->value_ = Trim(text);
+      node->AddChild(data);
+      continue;
+    }
     TXmlNode* child = node->AddNewChild(AnsiString());
-    if (c == '<' && BeginNode(child)) return;
+    if (BeginNode(child)) return;
   }
 }
 
@@ -572,6 +601,21 @@ void TXmlParser::ParseDocument() {
   doc->AbortParsing = false;
   top->Clear();
   doc->DoProgress(0);
+  // 8-bit input without a byte order mark is UTF-8 unless its declaration names another encoding: when
+  // it is well-formed UTF-8 it is read as such; anything else keeps the ANSI reading of old, so files
+  // written in the ANSI code page without a declaration load as before. A declaration (ASCII in either
+  // reading) decides once it is read.
+  TXmlCodecStream* codec = doc->CodecStream();
+  bool utf8Unless = false;
+  if (codec && src_.HasMore() && codec->Encoding() == tcAnsi && !codec->HasBom()) {
+    src_.Resync();
+    if (codec->RestIsUtf8()) {
+      if (StartsWithDeclaration(codec->PendingChars()))
+        utf8Unless = true;
+      else
+        codec->SetEncoding(tcUtf8);
+    }
+  }
   while (src_.HasMore()) {
     // Text between top-level nodes is skipped.
     char c;
@@ -580,9 +624,10 @@ void TXmlParser::ParseDocument() {
     ParseTag(node);
     if (doc->AbortParsing) return;
     if (node->kind_ == nkDeclaration) {
-      TXmlCodecStream* codec = doc->CodecStream();
       // Only 8-bit input can be UTF-8 behind its declaration; the name is compared in any letter case.
-      if (codec && codec->Encoding() == tcAnsi && SameText(node->GetAttributeValue("encoding"), "UTF-8")) {
+      const AnsiString encoding = node->GetAttributeValue("encoding");
+      if (codec && codec->Encoding() == tcAnsi &&
+          (SameText(encoding, "UTF-8") || (utf8Unless && encoding.empty()))) {
         src_.Resync();
         codec->SetEncoding(tcUtf8);
       }
