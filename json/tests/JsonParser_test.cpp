@@ -3,6 +3,7 @@
 
 #include "json/JsonArray.h"
 #include "json/JsonObject.h"
+#include "json/JsonTokenizer.h"
 #include "json/tests/JsonDescribe.h"
 #include "tests/support/Table.h"
 
@@ -112,6 +113,32 @@ TEST(JsonParser, NumberTokens) {
 
 WideString Nested(int depth, std::u16string_view inner) {
   return WideString(size_t(depth), u'[') + WideString(inner) + WideString(size_t(depth), u']');
+}
+
+TEST(JsonParser, TheTokenizerCountsLinesAndColumns) {
+  struct Row {
+    const char* name;
+    std::u16string_view text;
+    Longint line;
+    Longint column;
+  };
+  const Row rows[] = {
+      {"nothing read", u"", 1, 0},
+      {"one line", u"[1, 2]", 1, 6},
+      {"a line feed starts a line", u"{\n  \"a\": 1\n}", 3, 1},
+      {"a tab counts four", u"\t[\ttrue]", 1, 14},
+      {"a carriage return counts one", u"[1,\r\n2]", 2, 2},
+      {"strings and comments count too", u"/* x\n */ [\"a\\nb\", // c\n 3]", 3, 3},
+      {"an error stops the count", u"[1,\n  2 x 5", 2, 4},
+  };
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    TJsonTokenizer tokenizer;
+    EXPECT_EQ(tokenizer.Line, 1);
+    EXPECT_EQ(tokenizer.Column, 0);
+    TJsonObject::ParseBuffer(tokenizer, r.text, -1, false, nullptr, 0, nullptr, jkNull);
+    EXPECT_EQ(tokenizer.Line, r.line);
+    EXPECT_EQ(tokenizer.Column, r.column);
+  });
 }
 
 TEST(JsonParser, NestingLimit) {
