@@ -39,11 +39,16 @@ const char* const SCDataInRoot = "No CDATA allowed in root";
 
 // The tokens of a tag's text: blank-separated, quoted parts kept whole, "=" and a quoted value joined to
 // the name before them.
+// Narrows [begin, end) of `text` past its leading and trailing blanks.
+void TrimRange(std::string_view text, size_t& begin, size_t& end) {
+  while (begin < end && IsXmlBlank(text[begin])) ++begin;
+  while (end > begin && IsXmlBlank(text[end - 1])) --end;
+}
+
 std::vector<std::string> SplitTagTokens(std::string_view text) {
   std::vector<std::string> tokens;
   size_t begin = 0, end = text.size();
-  while (begin < end && IsXmlBlank(text[begin])) ++begin;
-  while (end > begin && IsXmlBlank(text[end - 1])) --end;
+  TrimRange(text, begin, end);
   char quote = 0;
   size_t start = begin;
   for (size_t i = begin; i < end; ++i) {
@@ -76,21 +81,21 @@ std::vector<std::string> SplitTagTokens(std::string_view text) {
 // The characters of the stream, with pushed-back ones read first. A codec stream and a memory stream are
 // read through their own buffers; any other stream one byte per call. A NUL byte reads as the end of
 // the input at that point (and is consumed), as the stream protocol reports it.
-class TXmlCharSource {
+class TXmlSurplusReader {
  public:
-  explicit TXmlCharSource(TStream* stream) : stream_(stream) {
+  explicit TXmlSurplusReader(TStream* stream) : stream_(stream) {
     if (Is<TXmlCodecStream>(stream)) {
       codec_ = static_cast<TXmlCodecStream*>(stream);
     } else if (Is<TCustomMemoryStream>(stream)) {
       memory_ = static_cast<TCustomMemoryStream*>(stream);
     }
   }
-  TXmlCharSource(const TXmlCharSource&) = delete;
-  TXmlCharSource& operator=(const TXmlCharSource&) = delete;
+  TXmlSurplusReader(const TXmlSurplusReader&) = delete;
+  TXmlSurplusReader& operator=(const TXmlSurplusReader&) = delete;
   // Leaves the stream behind the last character read.
-  ~TXmlCharSource() { Commit(); }
+  ~TXmlSurplusReader() { Commit(); }
 
-  bool Next(char& c) {
+  bool ReadChar(char& c) {
     if (!surplus_.empty()) {
       c = surplus_.back();
       surplus_.pop_back();
@@ -101,8 +106,8 @@ class TXmlCharSource {
     return c != 0;
   }
 
-  bool NextNonBlank(char& c) {
-    while (Next(c)) {
+  bool ReadNonBlank(char& c) {
+    while (ReadChar(c)) {
       if (!IsXmlBlank(c)) return true;
     }
     return false;
@@ -231,7 +236,7 @@ class TXmlParser {
   bool BeginNode(TXmlNode* node);
   void Run(size_t base);
   void ElementStep();
-  void DoctypeStep();
+  void ParseDoctypeSubset();
   void PushFrame(TXmlNode* node, bool doctype);
   void CompleteElement();
   void FinishNode(TXmlNode* node);
@@ -245,7 +250,7 @@ class TXmlParser {
   void ParseTagText(TXmlNode* node, std::string_view text);
 
   TXmlDocument* doc_;
-  TXmlCharSource src_;
+  TXmlSurplusReader src_;
   std::vector<TFrame> stack_;
   std::string scratch_;
 };
@@ -272,7 +277,7 @@ TXmlNodeKind TXmlParser::MatchTagOpening() {
   std::string read = "<";
   for (size_t i = 2;; ++i) {
     char c;
-    if (!src_.Next(c)) break;
+    if (!src_.ReadChar(c)) break;
     read += c;
     bool any = false;
     for (size_t t = 0; t < std::size(XmlTags); ++t) {
@@ -306,7 +311,7 @@ bool TXmlParser::ReadToClosing(std::string_view closing, bool quotes, std::strin
   const char last = closing.back();
   char quote = 0;
   char c;
-  while (src_.Next(c)) {
+  while (src_.ReadChar(c)) {
     text += c;
     if (quotes) {
       if (quote) {
@@ -331,7 +336,7 @@ bool TXmlParser::ReadToCharQuoted(char stop, std::string& text) {
   text.clear();
   char quote = 0;
   char c;
-  while (src_.Next(c)) {
+  while (src_.ReadChar(c)) {
     if (quote) {
       if (c == quote) quote = 0;
     } else if (IsXmlQuote(c)) {
@@ -347,7 +352,7 @@ bool TXmlParser::ReadToCharQuoted(char stop, std::string& text) {
 
 void TXmlParser::SkipPast(char stop) {
   char c;
-  while (src_.Next(c) && c != stop) {
+  while (src_.ReadChar(c) && c != stop) {
   }
 }
 
@@ -376,7 +381,7 @@ bool TXmlParser::ReadDoctypeHead(TXmlNode* node) {
   char c;
   bool subset = false;
   for (;;) {
-    if (!src_.Next(c)) return false;
+    if (!src_.ReadChar(c)) return false;
     if (c == '>' || c == XmlSubsetOpening) {
       subset = c == XmlSubsetOpening;
       break;
@@ -499,14 +504,14 @@ void TXmlParser::ElementStep() {
     }
     TFrame& frame = stack_.back();
     char c;
-    if (!src_.Next(c)) throw EFilerError(SMissingCloseTag, {frame.Node->Name()});
+    if (!src_.ReadChar(c)) throw EFilerError(SMissingCloseTag, {frame.Node->Name()});
     if (c != '<') {
       frame.Text += c;
       frame.HasCR |= c == '\r';
       src_.ScanText(frame.Text, frame.HasCR);
       continue;
     }
-    if (!src_.NextNonBlank(c)) throw EFilerError(SMissingDataAfterLt, {frame.Node->Name()});
+    if (!src_.ReadNonBlank(c)) throw EFilerError(SMissingDataAfterLt, {frame.Node->Name()});
     if (c == '/') {
       std::string& text = scratch_;
       if (!ReadToCharQuoted('>', text)) throw EFilerError(SMissingGtInCloseTag, {frame.Node->Name()});
@@ -530,11 +535,11 @@ void TXmlParser::ElementStep() {
   }
 }
 
-void TXmlParser::DoctypeStep() {
+void TXmlParser::ParseDoctypeSubset() {
   for (;;) {
     TXmlNode* node = stack_.back().Node;
     char c;
-    if (Aborted() || !src_.NextNonBlank(c)) {
+    if (Aborted() || !src_.ReadNonBlank(c)) {
       stack_.pop_back();
       FinishNode(node);
       return;
@@ -551,7 +556,7 @@ void TXmlParser::DoctypeStep() {
     if (c != '<') {
       std::string& text = scratch_;
       text.assign(1, c);
-      while (src_.Next(c) && c != '<' && c != XmlSubsetClosing) text += c;
+      while (src_.ReadChar(c) && c != '<' && c != XmlSubsetClosing) text += c;
       if (c == '<' || c == XmlSubsetClosing) src_.PushBack(std::string_view(&c, 1));
       auto* data = new TXmlNode(doc_, nkCharData);
       data->value_ = Trim(text);
@@ -574,7 +579,7 @@ void TXmlParser::Run(size_t base) {
   });
   while (stack_.size() > base) {
     if (stack_.back().Doctype) {
-      DoctypeStep();
+      ParseDoctypeSubset();
     } else {
       ElementStep();
     }
@@ -591,7 +596,7 @@ void TXmlParser::ParseNode(TXmlNode* node) {
   if (node->IsAborted()) return;
   node->Clear();
   char c;
-  if (!src_.NextNonBlank(c) || c != '<') return;
+  if (!src_.ReadNonBlank(c) || c != '<') return;
   ParseTag(node);
 }
 
@@ -619,7 +624,7 @@ void TXmlParser::ParseDocument() {
   while (src_.HasMore()) {
     // Text between top-level nodes is skipped.
     char c;
-    if (!src_.NextNonBlank(c) || c != '<') continue;
+    if (!src_.ReadNonBlank(c) || c != '<') continue;
     TXmlNode* node = top->AddNewChild(AnsiString());
     ParseTag(node);
     if (doc->AbortParsing) return;
