@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <random>
 #include <string>
 
 #include "json/JsonArray.h"
@@ -15,6 +17,7 @@
 #include "json/tests/JsonDescribe.h"
 #include "tests/support/Table.h"
 #include "toolkit/rtl/FileStream.h"
+#include "toolkit/rtl/FloatToText.h"
 #include "toolkit/rtl/MemoryStream.h"
 
 namespace tk {
@@ -96,6 +99,18 @@ TEST(JsonWriter, DoublesReadBackAsTheSameDouble) {
     ++checked;
   }
   EXPECT_GT(checked, 19000);
+  // Numbers of at most fifteen digits are written as the fifteen-digit general form always wrote them.
+  std::mt19937_64 rng(15);
+  for (int i = 0; i < 20000; ++i) {
+    const std::string text =
+        std::to_string(rng() % 1000000000000000ull) + "e" + std::to_string(int(rng() % 60) - 30);
+    double d = 0;
+    std::from_chars(text.data(), text.data() + text.size(), d);
+    AnsiString old = FormatFloatG(d, 15);
+    if (old.find_first_of(".e") == AnsiString::npos) old += ".0";
+    const WideString written = TJsonObject::NewDouble(d)->ToJsonText(false, false);
+    ASSERT_EQ(std::string(written.begin(), written.end()), old) << text;
+  }
 }
 
 TEST(JsonWriter, Escaping) {
