@@ -12,6 +12,7 @@
 #include "net/http/HTTP.h"
 #include "net/http/HeaderList.h"
 #include "net/http/ProxyConnectionInfo.h"
+#include "net/http/URI.h"
 #include "net/http/tests/TranslatorRequest.h"
 #include "net/http/tests/win32/HttpPeers.h"
 #include "tests/support/Table.h"
@@ -322,7 +323,8 @@ TEST(NetHTTPExchange, RedirectTargetsAreResolvedAndEncoded) {
   // A target with characters a request line cannot hold goes out percent-encoded.
   EXPECT_EQ(Get(c.http, peer.Url("/b")), "encoded");
   EXPECT_EQ(RequestLine(peer.Request(2)), "GET /ok%20x%22y HTTP/1.1");
-  EXPECT_EQ(Connections(peer), (std::vector<int>{0, 0, 0}));
+  // The visit to the other server ended the first connection.
+  EXPECT_EQ(Connections(peer), (std::vector<int>{0, 1, 1}));
 }
 
 TEST(NetHTTPExchange, RedirectAndChallengeLimits) {
