@@ -8,6 +8,7 @@
 #include "json/JsonGuard.h"
 #include "json/JsonMachine.h"
 #include "json/JsonText.h"
+#include "toolkit/rtl/ScopeGuard.h"
 
 namespace tk {
 
@@ -47,6 +48,13 @@ TJsonMachine::TJsonMachine(TJsonTokenizer& tokenizer, std::u16string_view text, 
       kind_(kind) {}
 
 void TJsonMachine::Run() {
+  // The states skip through runs of characters at once; the position counters follow in one pass at the
+  // end over what was processed.
+  const size_t start = t_.Offset;
+  ScopeGuard count([&] {
+    const size_t end = std::min(t_.Offset, size_);
+    if (end > start) t_.CountPosition({text_ + start, end - start});
+  });
   for (;;) {
     if (t_.Offset == limit_) {
       const TJsonTokenerSrec& l = Level();

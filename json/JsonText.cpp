@@ -1,9 +1,11 @@
 // Number tokens to values, values to number texts, and string escaping.
 #include "json/JsonText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "json/JsonWriter.h"
 #include "toolkit/rtl/Conversions.h"
@@ -81,19 +83,76 @@ size_t CurrencyToChars(Int64 scaled, char* out) {
   return size_t(p - out);
 }
 
+namespace {
+
+// Subnormal numbers have fewer digits of precision, so a shorter text than fifteen digits may read back
+// as the same number: the fifteen-digit form stays whenever it reads back exactly.
+size_t SubnormalToChars(double value, char* out) {
+  AnsiString text = FormatFloatG(value, 15);
+  double back = 0;
+  if (std::from_chars(text.data(), text.data() + text.size(), back).ec != std::errc() || back != value)
+    text = FormatFloatG(value, 17);
+  std::memcpy(out, text.data(), text.size());
+  return text.size();
+}
+
+}  // namespace
+
 size_t DoubleToChars(double value, char* out) {
   if (!std::isfinite(value)) {
     std::memcpy(out, "null", 4);
     return 4;
   }
-  const AnsiString text = FormatFloatG(value, 15);
-  std::memcpy(out, text.data(), text.size());
-  size_t n = text.size();
-  if (text.find_first_of(".e") == AnsiString::npos) {
-    std::memcpy(out + n, ".0", 2);
-    n += 2;
+  if (value != 0 && std::fabs(value) < std::numeric_limits<double>::min())
+    return SubnormalToChars(value, out);
+  // The shortest digits that read back as the same double. Up to fifteen of them are exactly what the
+  // fifteen-digit general form has always written (no other fifteen-digit number lies as close), so texts
+  // that it represented do not change; more take 16 or 17 digits in the same layout.
+  char sci[32];
+  const char* sciEnd = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific).ptr;
+  const char* p = sci;
+  char* o = out;
+  if (*p == '-') *o++ = *p++;
+  char digits[20];
+  int count = 0;
+  for (; p < sciEnd && *p != 'e'; ++p)
+    if (*p != '.') digits[count++] = *p;
+  int exponent = 0;
+  std::from_chars(p + 1 + (p[1] == '+'), sciEnd, exponent);
+  const int precision = std::max(count, 15);
+  if (exponent < -4 || exponent >= precision) {
+    // d.ddde+XX, at least two exponent digits.
+    *o++ = digits[0];
+    if (count > 1) {
+      *o++ = '.';
+      std::memcpy(o, digits + 1, size_t(count - 1));
+      o += count - 1;
+    }
+    *o++ = 'e';
+    *o++ = exponent < 0 ? '-' : '+';
+    const int magnitude = exponent < 0 ? -exponent : exponent;
+    if (magnitude < 10) *o++ = '0';
+    o = std::to_chars(o, o + 4, magnitude).ptr;
+  } else if (exponent < 0) {
+    // 0.000ddd
+    *o++ = '0';
+    *o++ = '.';
+    for (int i = 0; i < -exponent - 1; ++i) *o++ = '0';
+    std::memcpy(o, digits, size_t(count));
+    o += count;
+  } else {
+    // ddd.ddd, the whole part padded with zeros; a number without a fraction gets ".0".
+    const int whole = exponent + 1;
+    for (int i = 0; i < whole; ++i) *o++ = i < count ? digits[i] : '0';
+    *o++ = '.';
+    if (count > whole) {
+      std::memcpy(o, digits + whole, size_t(count - whole));
+      o += count - whole;
+    } else {
+      *o++ = '0';
+    }
   }
-  return n;
+  return size_t(o - out);
 }
 
 namespace {

@@ -1,4 +1,4 @@
-// The tokenizer's level resets.
+// The tokenizer's level resets and position counters.
 #include "json/JsonTokenizer.h"
 
 namespace tk {
@@ -21,6 +21,17 @@ void TJsonTokenizer::ClearAll() {
   Error = jeNone;
   ParamLevel = 0;
   Last.Reset();
+}
+
+void TJsonTokenizer::CountPosition(std::u16string_view processed) {
+  for (const WideChar c : processed) {
+    if (c == u'\n') {
+      ++Line;
+      Column = 0;
+    } else {
+      Column += c == u'\t' ? 4 : 1;
+    }
+  }
 }
 
 }  // namespace tk

@@ -121,6 +121,8 @@ class TJsonTokenizer {
   // Resets every level from the current depth down to 0; depth 0, no error.
   void ClearAll();
   void ClearLevel(int level);
+  // Moves the line and column over `processed`.
+  void CountPosition(std::u16string_view processed);
   TJsonTokenerSrec& Level() { return Stack[static_cast<size_t>(Depth)]; }
 
   TJsonWriterString Token;  // the characters of the current string, word or name
@@ -135,6 +137,10 @@ class TJsonTokenizer {
   int ParamLevel = 0;       // path evaluation: inside an index expression or a parameter list
   bool RequireEnd = false;  // path evaluation: the path must be the whole text before anything changes
   IJsonObjectPtr Last;      // the value of the level that finished last
+  // Where the characters processed so far end, for a caller that reports positions: the line from 1 and
+  // the column from 0; a tab counts 4 columns and a line feed starts the next line.
+  Longint Line = 1;
+  Longint Column = 0;
   std::array<TJsonTokenerSrec, kJsonMaxDepth> Stack;
 };
 

@@ -259,6 +259,43 @@ Int64 TXmlCodecStream::LogicalPosition() const {
   return batchEnd_;
 }
 
+bool TXmlCodecStream::RestIsUtf8() {
+  if (mode_ != mdReading) return false;
+  const Int64 saved = stream_->Position();
+  stream_->Seek(LogicalPosition(), soBeginning);
+  std::vector<Byte> block(kRawSize + 4);
+  size_t carried = 0;  // the start of a character cut by the block's end, moved to the front
+  bool valid = true, wide = false;
+  for (;;) {
+    const Longint n = stream_->Read(block.data() + carried, static_cast<Longint>(kRawSize));
+    const size_t count = carried + static_cast<size_t>(std::max<Longint>(n, 0));
+    const bool last = n <= 0;
+    size_t i = 0;
+    while (i < count) {
+      if (block[i] < 0x80) {
+        ++i;
+        continue;
+      }
+      const size_t length = xmlutf8::WellFormedLengthAt(block.data() + i, count - i);
+      if (length == 0) {
+        // Possibly a character the block's end cut: only the last block has none.
+        if (last || count - i >= 4) valid = false;
+        break;
+      }
+      wide = true;
+      i += length;
+    }
+    if (!valid || last) {
+      valid = valid && i == count;
+      break;
+    }
+    carried = count - i;
+    std::memmove(block.data(), block.data() + i, carried);
+  }
+  stream_->Seek(saved, soBeginning);
+  return valid && wide;
+}
+
 void TXmlCodecStream::RestartAt(Int64 position) {
   stream_->Seek(position, soBeginning);
   rawStart_ = position;

@@ -52,6 +52,10 @@ class TXmlCodecStream : public TStream {
   void SetEncoding(TXmlTextCoding value);
   // Whether the input started with a byte order mark, or the output did.
   bool HasBom() const { return bom_; }
+  // While reading: whether the input from the current position to its end is well-formed UTF-8 with at
+  // least one character outside ASCII. Reads ahead through the underlying stream and returns to where it
+  // stood.
+  bool RestIsUtf8();
   TStream* Stream() const { return stream_; }
 
   // Fired once in the stream's life, at the first character the conversion cannot represent.

@@ -20,9 +20,10 @@
 
 namespace tk {
 
+const char* const SMissingElementName = "Missing element name";
+
 namespace {
 
-const char* const SMissingElementName = "Missing element name";
 const char* const SMissingCloseTag = "Missing close tag in element %s";
 const char* const SMissingDataAfterLt = "Missing data after \"<\" in element %s";
 const char* const SMissingGtInCloseTag = "Missing \">\" in close tag of element %s";
@@ -38,11 +39,16 @@ const char* const SCDataInRoot = "No CDATA allowed in root";
 
 // The tokens of a tag's text: blank-separated, quoted parts kept whole, "=" and a quoted value joined to
 // the name before them.
+// Narrows [begin, end) of `text` past its leading and trailing blanks.
+void TrimRange(std::string_view text, size_t& begin, size_t& end) {
+  while (begin < end && IsXmlBlank(text[begin])) ++begin;
+  while (end > begin && IsXmlBlank(text[end - 1])) --end;
+}
+
 std::vector<std::string> SplitTagTokens(std::string_view text) {
   std::vector<std::string> tokens;
   size_t begin = 0, end = text.size();
-  while (begin < end && IsXmlBlank(text[begin])) ++begin;
-  while (end > begin && IsXmlBlank(text[end - 1])) --end;
+  TrimRange(text, begin, end);
   char quote = 0;
   size_t start = begin;
   for (size_t i = begin; i < end; ++i) {
@@ -75,21 +81,21 @@ std::vector<std::string> SplitTagTokens(std::string_view text) {
 // The characters of the stream, with pushed-back ones read first. A codec stream and a memory stream are
 // read through their own buffers; any other stream one byte per call. A NUL byte reads as the end of
 // the input at that point (and is consumed), as the stream protocol reports it.
-class TXmlCharSource {
+class TXmlSurplusReader {
  public:
-  explicit TXmlCharSource(TStream* stream) : stream_(stream) {
+  explicit TXmlSurplusReader(TStream* stream) : stream_(stream) {
     if (Is<TXmlCodecStream>(stream)) {
       codec_ = static_cast<TXmlCodecStream*>(stream);
     } else if (Is<TCustomMemoryStream>(stream)) {
       memory_ = static_cast<TCustomMemoryStream*>(stream);
     }
   }
-  TXmlCharSource(const TXmlCharSource&) = delete;
-  TXmlCharSource& operator=(const TXmlCharSource&) = delete;
+  TXmlSurplusReader(const TXmlSurplusReader&) = delete;
+  TXmlSurplusReader& operator=(const TXmlSurplusReader&) = delete;
   // Leaves the stream behind the last character read.
-  ~TXmlCharSource() { Commit(); }
+  ~TXmlSurplusReader() { Commit(); }
 
-  bool Next(char& c) {
+  bool ReadChar(char& c) {
     if (!surplus_.empty()) {
       c = surplus_.back();
       surplus_.pop_back();
@@ -100,8 +106,8 @@ class TXmlCharSource {
     return c != 0;
   }
 
-  bool NextNonBlank(char& c) {
-    while (Next(c)) {
+  bool ReadNonBlank(char& c) {
+    while (ReadChar(c)) {
       if (!IsXmlBlank(c)) return true;
     }
     return false;
@@ -194,6 +200,14 @@ class TXmlCharSource {
   std::string surplus_;  // pushed-back characters, the next one last
 };
 
+// Whether `text` starts, after blanks, with the XML declaration's opening and a blank or its closing.
+bool StartsWithDeclaration(std::string_view text) {
+  while (!text.empty() && IsXmlBlank(text.front())) text.remove_prefix(1);
+  const std::string_view opening = XmlTagOf(nkDeclaration).Opening;
+  return text.size() > opening.size() && text.starts_with(opening) &&
+         (IsXmlBlank(text[opening.size()]) || text[opening.size()] == '?');
+}
+
 }  // namespace
 
 // Parses nodes with an explicit stack: one frame per open element or DOCTYPE internal subset.
@@ -222,7 +236,7 @@ class TXmlParser {
   bool BeginNode(TXmlNode* node);
   void Run(size_t base);
   void ElementStep();
-  void DoctypeStep();
+  void ParseDoctypeSubset();
   void PushFrame(TXmlNode* node, bool doctype);
   void CompleteElement();
   void FinishNode(TXmlNode* node);
@@ -236,7 +250,7 @@ class TXmlParser {
   void ParseTagText(TXmlNode* node, std::string_view text);
 
   TXmlDocument* doc_;
-  TXmlCharSource src_;
+  TXmlSurplusReader src_;
   std::vector<TFrame> stack_;
   std::string scratch_;
 };
@@ -263,7 +277,7 @@ TXmlNodeKind TXmlParser::MatchTagOpening() {
   std::string read = "<";
   for (size_t i = 2;; ++i) {
     char c;
-    if (!src_.Next(c)) break;
+    if (!src_.ReadChar(c)) break;
     read += c;
     bool any = false;
     for (size_t t = 0; t < std::size(XmlTags); ++t) {
@@ -278,6 +292,15 @@ TXmlNodeKind TXmlParser::MatchTagOpening() {
     }
     if (!any) break;
   }
+  // "<?xml" and "<?xml-stylesheet" name processing-instruction targets: only the whole target is one of
+  // them ("<?xml-foo?>" and "<?xmla?>" are other instructions).
+  const TXmlNodeKind matched = XmlTags[result].Kind;
+  const size_t after = XmlTags[result].Opening.size();
+  if ((matched == nkDeclaration || matched == nkStylesheet) && read.size() > after &&
+      !IsXmlBlank(read[after]) && read[after] != '?') {
+    for (size_t t = 0; t < std::size(XmlTags); ++t)
+      if (XmlTags[t].Kind == nkQuestion) result = t;
+  }
   src_.PushBack(std::string_view(read).substr(XmlTags[result].Opening.size()));
   return XmlTags[result].Kind;
 }
@@ -288,7 +311,7 @@ bool TXmlParser::ReadToClosing(std::string_view closing, bool quotes, std::strin
   const char last = closing.back();
   char quote = 0;
   char c;
-  while (src_.Next(c)) {
+  while (src_.ReadChar(c)) {
     text += c;
     if (quotes) {
       if (quote) {
@@ -313,7 +336,7 @@ bool TXmlParser::ReadToCharQuoted(char stop, std::string& text) {
   text.clear();
   char quote = 0;
   char c;
-  while (src_.Next(c)) {
+  while (src_.ReadChar(c)) {
     if (quote) {
       if (c == quote) quote = 0;
     } else if (IsXmlQuote(c)) {
@@ -329,7 +352,7 @@ bool TXmlParser::ReadToCharQuoted(char stop, std::string& text) {
 
 void TXmlParser::SkipPast(char stop) {
   char c;
-  while (src_.Next(c) && c != stop) {
+  while (src_.ReadChar(c) && c != stop) {
   }
 }
 
@@ -358,7 +381,7 @@ bool TXmlParser::ReadDoctypeHead(TXmlNode* node) {
   char c;
   bool subset = false;
   for (;;) {
-    if (!src_.Next(c)) return false;
+    if (!src_.ReadChar(c)) return false;
     if (c == '>' || c == XmlSubsetOpening) {
       subset = c == XmlSubsetOpening;
       break;
@@ -481,14 +504,14 @@ void TXmlParser::ElementStep() {
     }
     TFrame& frame = stack_.back();
     char c;
-    if (!src_.Next(c)) throw EFilerError(SMissingCloseTag, {frame.Node->Name()});
+    if (!src_.ReadChar(c)) throw EFilerError(SMissingCloseTag, {frame.Node->Name()});
     if (c != '<') {
       frame.Text += c;
       frame.HasCR |= c == '\r';
       src_.ScanText(frame.Text, frame.HasCR);
       continue;
     }
-    if (!src_.NextNonBlank(c)) throw EFilerError(SMissingDataAfterLt, {frame.Node->Name()});
+    if (!src_.ReadNonBlank(c)) throw EFilerError(SMissingDataAfterLt, {frame.Node->Name()});
     if (c == '/') {
       std::string& text = scratch_;
       if (!ReadToCharQuoted('>', text)) throw EFilerError(SMissingGtInCloseTag, {frame.Node->Name()});
@@ -512,11 +535,11 @@ void TXmlParser::ElementStep() {
   }
 }
 
-void TXmlParser::DoctypeStep() {
+void TXmlParser::ParseDoctypeSubset() {
   for (;;) {
     TXmlNode* node = stack_.back().Node;
     char c;
-    if (Aborted() || !src_.NextNonBlank(c)) {
+    if (Aborted() || !src_.ReadNonBlank(c)) {
       stack_.pop_back();
       FinishNode(node);
       return;
@@ -527,10 +550,21 @@ void TXmlParser::DoctypeStep() {
       FinishNode(node);
       return;
     }
-    // Declarations, comments and processing instructions become children; any other character gives
-    // one empty child (parameter-entity references are not interpreted).
+    // Declarations, comments and processing instructions become children. Text between them
+    // (parameter-entity references, which are not interpreted) is kept as it stands, as character data
+    // that is written back the same way.
+    if (c != '<') {
+      std::string& text = scratch_;
+      text.assign(1, c);
+      while (src_.ReadChar(c) && c != '<' && c != XmlSubsetClosing) text += c;
+      if (c == '<' || c == XmlSubsetClosing) src_.PushBack(std::string_view(&c, 1));
+      auto* data = new TXmlNode(doc_, nkCharData);
+      data->value_ = Trim(text);
+      node->AddChild(data);
+      continue;
+    }
     TXmlNode* child = node->AddNewChild(AnsiString());
-    if (c == '<' && BeginNode(child)) return;
+    if (BeginNode(child)) return;
   }
 }
 
@@ -545,7 +579,7 @@ void TXmlParser::Run(size_t base) {
   });
   while (stack_.size() > base) {
     if (stack_.back().Doctype) {
-      DoctypeStep();
+      ParseDoctypeSubset();
     } else {
       ElementStep();
     }
@@ -562,7 +596,7 @@ void TXmlParser::ParseNode(TXmlNode* node) {
   if (node->IsAborted()) return;
   node->Clear();
   char c;
-  if (!src_.NextNonBlank(c) || c != '<') return;
+  if (!src_.ReadNonBlank(c) || c != '<') return;
   ParseTag(node);
 }
 
@@ -572,17 +606,33 @@ void TXmlParser::ParseDocument() {
   doc->AbortParsing = false;
   top->Clear();
   doc->DoProgress(0);
+  // 8-bit input without a byte order mark is UTF-8 unless its declaration names another encoding: when
+  // it is well-formed UTF-8 it is read as such; anything else keeps the ANSI reading of old, so files
+  // written in the ANSI code page without a declaration load as before. A declaration (ASCII in either
+  // reading) decides once it is read.
+  TXmlCodecStream* codec = doc->CodecStream();
+  bool utf8Unless = false;
+  if (codec && src_.HasMore() && codec->Encoding() == tcAnsi && !codec->HasBom()) {
+    src_.Resync();
+    if (codec->RestIsUtf8()) {
+      if (StartsWithDeclaration(codec->PendingChars()))
+        utf8Unless = true;
+      else
+        codec->SetEncoding(tcUtf8);
+    }
+  }
   while (src_.HasMore()) {
     // Text between top-level nodes is skipped.
     char c;
-    if (!src_.NextNonBlank(c) || c != '<') continue;
+    if (!src_.ReadNonBlank(c) || c != '<') continue;
     TXmlNode* node = top->AddNewChild(AnsiString());
     ParseTag(node);
     if (doc->AbortParsing) return;
     if (node->kind_ == nkDeclaration) {
-      TXmlCodecStream* codec = doc->CodecStream();
       // Only 8-bit input can be UTF-8 behind its declaration; the name is compared in any letter case.
-      if (codec && codec->Encoding() == tcAnsi && SameText(node->GetAttributeValue("encoding"), "UTF-8")) {
+      const AnsiString encoding = node->GetAttributeValue("encoding");
+      if (codec && codec->Encoding() == tcAnsi &&
+          (SameText(encoding, "UTF-8") || (utf8Unless && encoding.empty()))) {
         src_.Resync();
         codec->SetEncoding(tcUtf8);
       }

@@ -8,6 +8,8 @@ class TStream;
 class TXmlDocument;
 class TXmlNode;
 
+extern const char* const SMissingElementName;  // "Missing element name"
+
 // Replaces the document's top-level nodes with those read from the stream up to its end.
 void XmlParseDocument(TXmlDocument* document, TStream* stream);
 // Parses one node and its subtree from the stream's position into `node`.

@@ -10,6 +10,7 @@
 #include "toolkit/rtl/Stream.h"
 #include "xml/XmlDocument.h"
 #include "xml/XmlNode.h"
+#include "xml/XmlParser.h"
 #include "xml/XmlTags.h"
 
 namespace tk {
@@ -99,6 +100,8 @@ bool TXmlWriter::Open(TXmlNode* node, int level, bool inLine) {
   const TXmlTag& tag = XmlTagOf(kind);
   switch (kind) {
     case nkElement:
+      // "<>" and "</>" would make a text that no reader (this one included) takes back.
+      if (name.empty()) throw EFilerError(SMissingElementName);
       Indent(indent);
       Put(tag.Opening);
       Put(name);

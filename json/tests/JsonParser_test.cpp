@@ -3,6 +3,7 @@
 
 #include "json/JsonArray.h"
 #include "json/JsonObject.h"
+#include "json/JsonTokenizer.h"
 #include "json/tests/JsonDescribe.h"
 #include "tests/support/Table.h"
 
@@ -81,7 +82,7 @@ TEST(JsonParser, NumberTokens) {
       {"negative integer", u"-42", u"integer:-42"},
       {"int64 max", u"9223372036854775807", u"integer:9223372036854775807"},
       {"int64 min", u"-9223372036854775808", u"integer:-9223372036854775808"},
-      {"integer overflow reads a double", u"9223372036854775808", u"double:9.22337203685478e+18"},
+      {"integer overflow reads a double", u"9223372036854775808", u"double:9.223372036854776e+18"},
       {"negative overflow", u"-99999999999999999999", u"double:-1e+20"},
       {"currency one decimal", u"1.5", u"currency:1.5"},
       {"currency four decimals", u"1234.5678", u"currency:1234.5678"},
@@ -90,7 +91,7 @@ TEST(JsonParser, NumberTokens) {
       {"five decimals double", u"1.23456", u"double:1.23456"},
       {"exponent double", u"1e3", u"double:1000.0"},
       {"exponent with sign", u"2.5E-3", u"double:0.0025"},
-      {"currency overflow reads a double", u"922337203685477.5808", u"double:922337203685478.0"},
+      {"currency overflow reads a double", u"922337203685477.5808", u"double:922337203685477.6"},
       {"malformed exponent", u"1e", u"double:1.0"},
       {"two points", u"1.2.3", u"double:1.2"},
       {"two points more decimals", u"1.23.4", u"double:1.23"},
@@ -112,6 +113,32 @@ TEST(JsonParser, NumberTokens) {
 
 WideString Nested(int depth, std::u16string_view inner) {
   return WideString(size_t(depth), u'[') + WideString(inner) + WideString(size_t(depth), u']');
+}
+
+TEST(JsonParser, TheTokenizerCountsLinesAndColumns) {
+  struct Row {
+    const char* name;
+    std::u16string_view text;
+    Longint line;
+    Longint column;
+  };
+  const Row rows[] = {
+      {"nothing read", u"", 1, 0},
+      {"one line", u"[1, 2]", 1, 6},
+      {"a line feed starts a line", u"{\n  \"a\": 1\n}", 3, 1},
+      {"a tab counts four", u"\t[\ttrue]", 1, 14},
+      {"a carriage return counts one", u"[1,\r\n2]", 2, 2},
+      {"strings and comments count too", u"/* x\n */ [\"a\\nb\", // c\n 3]", 3, 3},
+      {"an error stops the count", u"[1,\n  2 x 5", 2, 4},
+  };
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    TJsonTokenizer tokenizer;
+    EXPECT_EQ(tokenizer.Line, 1);
+    EXPECT_EQ(tokenizer.Column, 0);
+    TJsonObject::ParseBuffer(tokenizer, r.text, -1, false, nullptr, 0, nullptr, jkNull);
+    EXPECT_EQ(tokenizer.Line, r.line);
+    EXPECT_EQ(tokenizer.Column, r.column);
+  });
 }
 
 TEST(JsonParser, NestingLimit) {

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
 #include <string>
 
 #include "json/JsonArray.h"
@@ -13,6 +17,7 @@
 #include "json/tests/JsonDescribe.h"
 #include "tests/support/Table.h"
 #include "toolkit/rtl/FileStream.h"
+#include "toolkit/rtl/FloatToText.h"
 #include "toolkit/rtl/MemoryStream.h"
 
 namespace tk {
@@ -35,7 +40,8 @@ TEST(JsonWriter, NumberTexts) {
       {"integral double", TJsonObject::NewDouble(1000), u"1000.0"},
       {"double two", TJsonObject::NewDouble(2), u"2.0"},
       {"double fraction", TJsonObject::NewDouble(0.1), u"0.1"},
-      {"double fifteen digits", TJsonObject::NewDouble(1.0 / 3), u"0.333333333333333"},
+      {"double sixteen digits", TJsonObject::NewDouble(1.0 / 3), u"0.3333333333333333"},
+      {"double fifteen digits", TJsonObject::NewDouble(0.333333333333333), u"0.333333333333333"},
       {"double large", TJsonObject::NewDouble(1e20), u"1e+20"},
       {"double small", TJsonObject::NewDouble(1.5e-7), u"1.5e-07"},
       {"negative zero", TJsonObject::NewDouble(-0.0), u"-0.0"},
@@ -55,6 +61,56 @@ TEST(JsonWriter, NumberTexts) {
   });
   // A currency written with a lone point still reads back.
   EXPECT_EQ(Describe(Parse(u"2.")), u"currency:2.0");
+}
+
+TEST(JsonWriter, DoublesReadBackAsTheSameDouble) {
+  struct Row {
+    const char* name;
+    double value;
+    std::u16string_view text;
+  };
+  // Numbers that need more than fifteen digits get the fewest that read back exactly.
+  const Row rows[] = {
+      {"a coordinate", -178.77102297059344, u"-178.77102297059344"},
+      {"a sum", 0.1 + 0.2, u"0.30000000000000004"},
+      {"sixteen digits", 0.1 + 0.7, u"0.7999999999999999"},
+      {"largest", 1.7976931348623157e308, u"1.7976931348623157e+308"},
+      {"fifteen digits suffice", 5e-324, u"4.94065645841247e-324"},
+      {"large integral", 123456789012345680.0, u"1.2345678901234568e+17"},
+      {"2^53 + 2", 9007199254740994.0, u"9007199254740994.0"},
+  };
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    const WideString text = TJsonObject::NewDouble(r.value)->ToJsonText(false, false);
+    EXPECT_EQ(text, r.text);
+    EXPECT_EQ(Parse(text)->ToFloat(), r.value);
+  });
+  // Spread over the whole range: every finite double written reads back exactly.
+  std::uint64_t bits = 0x9E3779B97F4A7C15ull;
+  int checked = 0;
+  for (int i = 0; i < 20000; ++i) {
+    bits ^= bits << 13;
+    bits ^= bits >> 7;
+    bits ^= bits << 17;
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    if (!std::isfinite(d)) continue;
+    const WideString text = TJsonObject::NewDouble(d)->ToJsonText(false, false);
+    ASSERT_EQ(Parse(text)->ToFloat(), d) << std::string(text.begin(), text.end());
+    ++checked;
+  }
+  EXPECT_GT(checked, 19000);
+  // Numbers of at most fifteen digits are written as the fifteen-digit general form always wrote them.
+  std::mt19937_64 rng(15);
+  for (int i = 0; i < 20000; ++i) {
+    const std::string text =
+        std::to_string(rng() % 1000000000000000ull) + "e" + std::to_string(int(rng() % 60) - 30);
+    double d = 0;
+    std::from_chars(text.data(), text.data() + text.size(), d);
+    AnsiString old = FormatFloatG(d, 15);
+    if (old.find_first_of(".e") == AnsiString::npos) old += ".0";
+    const WideString written = TJsonObject::NewDouble(d)->ToJsonText(false, false);
+    ASSERT_EQ(std::string(written.begin(), written.end()), old) << text;
+  }
 }
 
 TEST(JsonWriter, Escaping) {

@@ -16,6 +16,7 @@ const char* const SNetCannotChangeIPVersion = "Cannot change IPVersion when conn
 const char* const SNetConnectionClosedGracefully = "Connection Closed Gracefully.";
 
 TK_IMPLEMENT_CLASS(TNetSocketHandle, TCollectionItem)
+TK_IMPLEMENT_CLASS(TNetSocketHandles, TCollection)
 TK_IMPLEMENT_CLASS(TNetIPAddress, TObject)
 TK_PROPERTIES(TNetSocketHandle, TK_PROPERTY(ClientPortMin, ClientPortMin, SetClientPortMin, TK_DEFAULT(0)),
               TK_PROPERTY(ClientPortMax, ClientPortMax, SetClientPortMax, TK_DEFAULT(0)),
@@ -28,7 +29,10 @@ TK_PROPERTIES(TNetSocketHandle, TK_PROPERTY(ClientPortMin, ClientPortMin, SetCli
 TNetSocketHandle::TNetSocketHandle(TCollection* collection)
     : TCollectionItem(collection), FReadSet(std::make_unique<TNetSocketList>()) {
   ClearBinding(true);
+  if (Is<TNetSocketHandles>(collection)) FPort = static_cast<TNetSocketHandles*>(collection)->DefaultPort;
 }
+
+TNetSocketHandles::TNetSocketHandles() : TCollection(&TNetSocketHandle::ClassInfo) {}
 
 TNetSocketHandle::~TNetSocketHandle() { ReleaseHandle(); }
 

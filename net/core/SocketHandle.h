@@ -99,6 +99,14 @@ class TNetSocketHandle : public TCollectionItem {
 };
 
 // A parsed address: an IPv4 number or eight IPv6 words, in host order.
+// A collection of socket handles (a server's bindings, say): a handle made in it starts on DefaultPort.
+class TNetSocketHandles : public TCollection {
+  TK_CLASS(TNetSocketHandles)
+  TNetSocketHandles();
+  TNetSocketHandle* Add() { return static_cast<TNetSocketHandle*>(TCollection::Add()); }
+  Word DefaultPort = 0;
+};
+
 class TNetIPAddress : public TObject {
   TK_CLASS(TNetIPAddress)
   // Nil when the text is neither an IPv6 nor an IPv4 address.

@@ -8,7 +8,9 @@ namespace tk {
 
 class TStream;
 
-extern const char* const SNetGzipTruncated;  // "The gzip body ends inside its header or trailer."
+extern const char* const SNetGzipTruncated;   // "The gzip body ends inside its header or trailer."
+extern const char* const SNetGzipBadTrailer;  // "The gzip body's checksum or length does not match its data."
+extern const char* const SNetGzipTrailingData;  // "The gzip body holds data after its last member."
 
 class TNetZLibCompressorBase : public TNetBaseComponent {
   TK_CLASS(TNetZLibCompressorBase)
@@ -17,16 +19,19 @@ class TNetZLibCompressorBase : public TNetBaseComponent {
   // Clients decode and advertise gzip and deflate only while this is true.
   virtual bool IsReady() { return true; }
   // Inflates `input` from its position into `output`. The input starts with a two-byte zlib header; the
-  // inflation ends with the deflate data's last block, so whatever follows (the zlib checksum of a
-  // deflate body, nothing at all on the gzip path) is not read.
+  // inflation ends with the deflate data's last block and leaves the input's position just after it, so
+  // whatever follows (the zlib checksum of a deflate body, the trailer of a gzip member) is not read.
   virtual void InflateStream(TStream* input, TStream* output) = 0;
   // A body with content coding deflate is a zlib stream (header, deflate data, checksum): it goes to
   // InflateStream from its current position as it arrived.
   virtual void DecompressDeflate(TStream* input, TStream* output);
-  // A gzip member from the current position: its header is passed within the stream's end, its last two
-  // bytes become a zlib header, the 8-byte trailer is cut off the stream, and the rest is inflated. The
-  // input is changed in place. A body that ends inside its header or before its trailer raises
-  // ENetException (SNetGzipTruncated) before anything is changed.
+  // The gzip members from the current position to the end, their data written to `output` (may be null)
+  // in order. Of each member the header is passed within the stream's end, its last two bytes become a
+  // zlib header (the input is changed in place), the data is inflated and checked against the 8-byte
+  // trailer. A body that ends inside a header or before a trailer raises ENetException
+  // (SNetGzipTruncated) before that member is changed; a trailer whose CRC-32 or length differs from the
+  // data raises SNetGzipBadTrailer; bytes after a member that do not start another raise
+  // SNetGzipTrailingData.
   virtual void DecompressGzip(TStream* input, TStream* output);
 };
 

@@ -83,6 +83,26 @@ void AppendListValue(AnsiString& value, std::string_view name) {
 // the first "#", wherever the URI's split left it (inside Params when it follows a "?").
 AnsiString WithoutFragment(const AnsiString& target) { return target.substr(0, target.find('#')); }
 
+// Bytes that may not stand in a request target (controls, space, non-ASCII and the characters RFC 3986
+// never allows) go out percent-encoded; a "%" stays, as the caller's or server's text may be encoded
+// already. The line-breaking characters were refused before this.
+AnsiString EncodeRequestTarget(std::string_view target) {
+  static const char hex[] = "0123456789ABCDEF";
+  AnsiString result;
+  result.reserve(target.size());
+  for (const char ch : target) {
+    const auto b = static_cast<unsigned char>(ch);
+    if (b <= 0x20 || b >= 0x7F || std::string_view("\"<>\\^`{|}").find(ch) != std::string_view::npos) {
+      result += '%';
+      result += hex[b >> 4];
+      result += hex[b & 15];
+    } else {
+      result += ch;
+    }
+  }
+  return result;
+}
+
 // An IPv6 address needs its brackets wherever a port may follow it.
 AnsiString HostText(const TNetURI& uri) {
   return uri.IPVersion == Net_IPv6 ? "[" + uri.Host + "]" : uri.Host;
@@ -302,7 +322,11 @@ void TNetCustomHTTP::PerformRequest(const AnsiString& method, const AnsiString& 
 }
 
 void TNetCustomHTTP::ResolveRequestUrl(TNetHTTPRequest* request) {
-  const TNetURI uri(request->RequestUrl);
+  // "//host:port/path" (a network-path reference, as a Location may give) names another server under
+  // the scheme in use.
+  const AnsiString& url = request->RequestUrl;
+  const bool networkPath = url.size() > 2 && url[0] == '/' && url[1] == '/';
+  const TNetURI uri(networkPath ? (IsHttps(FTargetUri->Protocol) ? "https:" : "http:") + url : url);
   if (!uri.Username.empty()) {
     request->Username = uri.Username;
     request->Password = uri.Password;
@@ -338,6 +362,7 @@ void TNetCustomHTTP::ResolveRequestUrl(TNetHTTPRequest* request) {
   request->RequestUrl = WithoutFragment(target.PathAndParams());
   // Refused here already, before anything connects; the request head is checked again as it goes out.
   CheckRequestHeadText(request->RequestUrl);
+  request->RequestUrl = EncodeRequestTarget(request->RequestUrl);
   if ((SameTextNoCase(method, "OPTIONS") || SameTextNoCase(override, "OPTIONS")) && uri.Document == "*")
     request->RequestUrl = "*";
   request->RequestIPVersion = target.IPVersion;
@@ -405,7 +430,7 @@ void TNetCustomHTTP::OpenAndSendRequest(TNetHTTPRequest* request, TNetHTTPRespon
   FPeerChecked = false;
   const TNetHTTPRoute route = ChooseRoute();
   request->Route = route;
-  if (route == hrProxy) request->RequestUrl = WithoutFragment(FTargetUri->URI());
+  if (route == hrProxy) request->RequestUrl = EncodeRequestTarget(WithoutFragment(FTargetUri->URI()));
   bool tunnel = false;
   switch (route) {
     case hrDirect:
@@ -597,8 +622,10 @@ void TNetCustomHTTP::ReceiveResponseBody(TNetHTTPRequest* request, TNetHTTPRespo
   TNetIOHandler* io = IOHandler();
   TNetBodyFrame frame;
   frame.TransferEncoding = response->TransferEncoding;
-  frame.ContentLength = response->ContentLength();
-  frame.ContentLengthKnown = response->ContentLengthKnown();
+  TStringList lengths;
+  response->RawHeaderList()->CollectValues("Content-Length", &lengths);
+  frame.ContentLength = AgreedContentLength(lengths, frame.ContentLengthInvalid);
+  frame.ContentLengthKnown = frame.ContentLength >= 0;
   frame.StatusCode = response->StatusCode();
   frame.HeadRequest =
       SameTextNoCase(request->RequestMethod, "HEAD") || SameTextNoCase(request->MethodOverride, "HEAD");

@@ -98,7 +98,8 @@ class TNetCustomHTTP : public TNetTCPClientCustom {
   bool HandleRedirects = false;
   TNetHTTPOptions HTTPOptions{hoForceEncodeParams};
   int MaxAuthRetries = 3;
-  // Most response header lines kept per response (and trailer lines per body); 0 or less: no limit.
+  // Most response header lines per response (and trailer lines per body): one more raises, as the lines
+  // left out may frame the body; 0 or less: no limit.
   int HeaderLineLimit = 255;
   TNetHTTPProtocolVersion ProtocolVersion = pv1_1;
   int RedirectMaximum = 15;

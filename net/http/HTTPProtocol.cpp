@@ -131,18 +131,15 @@ void TNetHTTPProtocol::ReadResponseHeaderLines(int limit) {
   TNetHeaderList* headers = response->RawHeaderList();
   headers->Clear();
   response->MetaHeaders()->ResetFields();
-  try {
-    int added = 0;
-    for (AnsiString line = ReadHeaderLine(FHTTP->IOHandler()); !line.empty();
-         line = ReadHeaderLine(FHTTP->IOHandler())) {
-      if (limit <= 0 || added < limit) {
-        headers->Add(line);
-        ++added;
-      }
-    }
-  } catch (const ENetConnClosedGracefully&) {
-    // The lines read so far are the head; the peer is gone.
-    FHTTP->CloseConnection();
+  // A head ends with its blank line: a peer that closes before it sent no complete response, and one
+  // that sends more lines than the limit may have its framing headers among those left out. Both raise
+  // (the client closes the connection) rather than guess where the body ends.
+  int added = 0;
+  for (AnsiString line = ReadHeaderLine(FHTTP->IOHandler()); !line.empty();
+       line = ReadHeaderLine(FHTTP->IOHandler())) {
+    if (limit > 0 && added >= limit) throw ENetException(SNetHTTPTooManyHeaderLines);
+    headers->Add(line);
+    ++added;
   }
   response->ParseRawHeaders();
 }

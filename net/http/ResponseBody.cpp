@@ -15,6 +15,8 @@ namespace tk {
 
 const char* const SNetHTTPChunkStarted = "Chunk Started";
 const char* const SNetHTTPInvalidChunkSize = "Invalid chunk size in HTTP response.";
+const char* const SNetHTTPInvalidContentLength = "Invalid Content-Length in HTTP response.";
+const char* const SNetHTTPTooManyHeaderLines = "Too many header lines in HTTP response.";
 
 TK_IMPLEMENT_CLASS(TNetCappedMemoryStream, TMemoryStream)
 
@@ -23,6 +25,28 @@ TNetBodyFraming TNetBodyFrame::Framing() const {
   if (ContentLength > 0) return bfCounted;
   if (!ContentLengthKnown) return bfUntilClose;
   return bfNone;
+}
+
+Int64 AgreedContentLength(const TStrings& values, bool& invalid) {
+  invalid = false;
+  Int64 agreed = -1;
+  for (int i = 0; i < values.Count(); ++i) {
+    AnsiString rest = values.Strings(i);
+    do {
+      const AnsiString item = Trim(ExtractToken(rest, ","));
+      Int64 length = -1;
+      const char* end = item.data() + item.size();
+      // from_chars takes a sign, which no length has; an overflow leaves its error.
+      const auto [last, error] = std::from_chars(item.data(), end, length);
+      if (item.empty() || item[0] == '-' || error != std::errc() || last != end ||
+          (agreed >= 0 && length != agreed)) {
+        invalid = true;
+        return -1;
+      }
+      agreed = length;
+    } while (!rest.empty());
+  }
+  return agreed;
 }
 
 AnsiString ReadHeaderLine(TNetIOHandler* io) {
@@ -78,14 +102,14 @@ void ReadChunked(TNetIOHandler* io, TStream* target, TStrings* trailers, int tra
       io->ReadToStream(target, size);
     else
       io->DiscardInput(size);
-    ReadHeaderLine(io);  // the line end after the chunk's data
+    // Anything between the data and its line end means the size lied: the framing is lost.
+    if (!ReadHeaderLine(io).empty()) throw ENetException(SNetHTTPInvalidChunkSize);
   }
   int added = 0;
   for (AnsiString line = ReadHeaderLine(io); !line.empty(); line = ReadHeaderLine(io)) {
-    if (trailers && (trailerLimit <= 0 || added < trailerLimit)) {
-      trailers->Add(line);
-      ++added;
-    }
+    if (trailerLimit > 0 && added >= trailerLimit) throw ENetException(SNetHTTPTooManyHeaderLines);
+    if (trailers) trailers->Add(line);
+    ++added;
   }
 }
 
@@ -93,7 +117,9 @@ void ReadChunked(TNetIOHandler* io, TStream* target, TStrings* trailers, int tra
 
 void ReadFramedBody(TNetIOHandler* io, const TNetBodyFrame& frame, TStream* target, TStrings* trailers,
                     int trailerLimit, TNetComponent* reporter) {
-  switch (frame.Framing()) {
+  const TNetBodyFraming framing = frame.Framing();
+  if (frame.ContentLengthInvalid && framing != bfChunked) throw ENetException(SNetHTTPInvalidContentLength);
+  switch (framing) {
     case bfChunked:
       ReadChunked(io, target, trailers, trailerLimit, reporter);
       break;

@@ -7,8 +7,10 @@
 
 namespace tk {
 
-extern const char* const SNetHTTPChunkStarted;      // "Chunk Started"
-extern const char* const SNetHTTPInvalidChunkSize;  // "Invalid chunk size in HTTP response."
+extern const char* const SNetHTTPChunkStarted;          // "Chunk Started"
+extern const char* const SNetHTTPInvalidChunkSize;      // "Invalid chunk size in HTTP response."
+extern const char* const SNetHTTPInvalidContentLength;  // "Invalid Content-Length in HTTP response."
+extern const char* const SNetHTTPTooManyHeaderLines;    // "Too many header lines in HTTP response."
 
 enum TNetBodyFraming { bfNone, bfChunked, bfCounted, bfUntilClose };
 
@@ -17,6 +19,9 @@ struct TNetBodyFrame {
   AnsiString TransferEncoding;
   Int64 ContentLength = -1;
   bool ContentLengthKnown = false;  // a Content-Length header with a number of 0 or more came
+  // Content-Length headers came that give no one length (negative, too large, not a number, or two that
+  // differ): a body framed by them cannot be found, so reading it raises.
+  bool ContentLengthInvalid = false;
   int StatusCode = 200;
   bool HeadRequest = false;  // the method (or its override) was HEAD
   bool WaitForUnexpectedData = false;
@@ -25,6 +30,10 @@ struct TNetBodyFrame {
   // Content-Length; else none.
   TNetBodyFraming Framing() const;
 };
+
+// The length the Content-Length values of a response agree on (each may be a comma-separated list of
+// the same number); -1 without any. `invalid` becomes true when they give no one length of 0 or more.
+Int64 AgreedContentLength(const TStrings& values, bool& invalid);
 
 // A header line: LF ends it and a CR before it goes; a line that timed out raises "Read timed out.".
 AnsiString ReadHeaderLine(TNetIOHandler* io);
@@ -38,9 +47,10 @@ bool WaitForPendingData(TNetIOHandler* io, int milliseconds);
 bool ExpectsResponseBody(TNetIOHandler* io, const TNetBodyFrame& frame);
 
 // Reads the body in its framing into `target` (null: read and drop). Trailer lines of a chunked body go
-// to `trailers`, at most `trailerLimit` of them when that is above 0 (further ones are read and dropped).
-// A body cut short keeps what arrived and raises "Connection Closed Gracefully."; `reporter` (may be null)
-// receives the status and work notifications.
+// to `trailers`, at most `trailerLimit` of them when that is above 0 (one more raises
+// SNetHTTPTooManyHeaderLines). A chunk whose data is not followed by its line end, and a body framed by
+// an invalid Content-Length, raise ENetException. A body cut short keeps what arrived and raises
+// "Connection Closed Gracefully."; `reporter` (may be null) receives the status and work notifications.
 void ReadFramedBody(TNetIOHandler* io, const TNetBodyFrame& frame, TStream* target, TStrings* trailers,
                     int trailerLimit, TNetComponent* reporter);
 

@@ -1,7 +1,10 @@
 // Text form to component stream (through TParser and TWriter) and back (through TReader's value reads).
 #include "toolkit/classes/ObjectText.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <span>
+#include <string>
 
 #include "toolkit/classes/Parser.h"
 #include "toolkit/classes/Reader.h"
@@ -56,6 +59,48 @@ AnsiString FloatSuffix(TValueType type) {
   for (const TFloatSuffix& f : kFloatSuffixes)
     if (f.Type == type) return AnsiString(1, f.Suffix);
   return {};
+}
+
+// A currency text of sign, digits and at most four decimals as its count of ten-thousandths; false for
+// any other form (an exponent, more decimals) or a value beyond the 64-bit count.
+bool ScaledCurrency(std::string_view text, Int64& scaled) {
+  const bool negative = !text.empty() && text[0] == '-';
+  if (!text.empty() && (text[0] == '-' || text[0] == '+')) text.remove_prefix(1);
+  const size_t point = text.find('.');
+  const std::string_view units = text.substr(0, point);
+  const std::string_view decimals =
+      point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+  const auto digits = [](std::string_view d) {
+    return std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (units.empty() || decimals.size() > 4 || !digits(units) || !digits(decimals)) return false;
+  // The magnitude in unsigned arithmetic, so that -2^63 has one too.
+  std::uint64_t magnitude = 0;
+  for (const char c : units) {
+    if (__builtin_mul_overflow(magnitude, 10u, &magnitude) ||
+        __builtin_add_overflow(magnitude, static_cast<unsigned>(c - '0'), &magnitude))
+      return false;
+  }
+  for (size_t i = 0; i < 4; ++i) {
+    const unsigned digit = i < decimals.size() ? static_cast<unsigned>(decimals[i] - '0') : 0;
+    if (__builtin_mul_overflow(magnitude, 10u, &magnitude) ||
+        __builtin_add_overflow(magnitude, digit, &magnitude))
+      return false;
+  }
+  const std::uint64_t limit = negative ? std::uint64_t{1} << 63 : (std::uint64_t{1} << 63) - 1;
+  if (magnitude > limit) return false;
+  scaled = negative ? static_cast<Int64>(~magnitude + 1) : static_cast<Int64>(magnitude);
+  return true;
+}
+
+// A count of ten-thousandths as units and decimals, trailing zeros of the decimals dropped ("2.5",
+// "-3.0", "900719925474.0993").
+AnsiString CurrencyText(Int64 scaled) {
+  const std::uint64_t magnitude =
+      scaled < 0 ? ~static_cast<std::uint64_t>(scaled) + 1 : static_cast<std::uint64_t>(scaled);
+  AnsiString decimals = std::to_string(magnitude % 10000 + 10000).substr(1);
+  while (decimals.size() > 1 && decimals.back() == '0') decimals.pop_back();
+  return (scaled < 0 ? "-" : "") + std::to_string(magnitude / 10000) + "." + decimals;
 }
 
 class TTextToBinary {
@@ -181,9 +226,16 @@ class TTextToBinary {
       case vaSingle:
         w_.WriteSingle(static_cast<float>(p_.TokenFloat()));
         break;
-      case vaCurrency:
-        w_.WriteCurrency(p_.TokenFloat());
+      case vaCurrency: {
+        // Read exactly where the text allows: a double holds only 15 or 16 digits of the 19 a
+        // currency has.
+        Int64 scaled = 0;
+        if (ScaledCurrency(p_.TokenString(), scaled))
+          w_.WriteCurrencyScaled(scaled);
+        else
+          w_.WriteCurrency(p_.TokenFloat());
         break;
+      }
       case vaDate:
         w_.WriteDate(p_.TokenFloat());
         break;
@@ -392,7 +444,10 @@ class TBinaryToText {
 
   void ConvertFloat() {
     const TValueType type = r_.NextValue();
-    Write(FloatText(r_.ReadFloat(), type == vaSingle) + FloatSuffix(type));
+    if (type == vaCurrency)
+      Write(CurrencyText(r_.ReadCurrencyScaled()) + FloatSuffix(type));
+    else
+      Write(FloatText(r_.ReadFloat(), type == vaSingle) + FloatSuffix(type));
   }
 
   // {hex}: BinaryLine bytes a line.

@@ -221,6 +221,14 @@ double TReader::ReadFloat() {
   }
 }
 
+Int64 TReader::ReadCurrencyScaled() {
+  if (NextValue() != vaCurrency) ReadError(SInvalidImage);
+  ReadValue();
+  Byte b[8];
+  Read(b, 8);
+  return static_cast<Int64>(LoadLE<8>(b));
+}
+
 AnsiString TReader::ReadIdent() {
   switch (ReadValue()) {
     case vaIdent:

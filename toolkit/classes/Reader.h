@@ -57,6 +57,8 @@ class TReader : public TFiler {
   float ReadSingle() { return static_cast<float>(ReadFloat()); }
   double ReadDate() { return ReadFloat(); }
   double ReadCurrency() { return ReadFloat(); }
+  // A vaCurrency value as stored: its count of ten-thousandths, without going through a double.
+  Int64 ReadCurrencyScaled();
   // An identifier; vaFalse, vaTrue, vaNil and vaNull read as "False", "True", "nil" and "Null".
   AnsiString ReadIdent();
   // 8-bit strings (short or long); wide and UTF-8 ones converted to the ANSI code page.

@@ -113,9 +113,15 @@ void TWriter::WriteDouble(double value) {
 
 void TWriter::WriteCurrency(double value) {
   const double scaled = std::round(value * 10000.0);
-  if (!(std::fabs(scaled) < 9.2e18)) throw EWriteError(SValueTooLarge);
+  // -2^63 and everything below 2^63 fit the 64-bit count.
+  if (!(scaled >= -9223372036854775808.0 && scaled < 9223372036854775808.0))
+    throw EWriteError(SValueTooLarge);
+  WriteCurrencyScaled(static_cast<Int64>(scaled));
+}
+
+void TWriter::WriteCurrencyScaled(Int64 scaled) {
   WriteValue(vaCurrency);
-  WriteLE<8>(static_cast<std::uint64_t>(static_cast<Int64>(scaled)));
+  WriteLE<8>(static_cast<std::uint64_t>(scaled));
 }
 
 void TWriter::WriteDate(TDateTime value) {

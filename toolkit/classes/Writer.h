@@ -37,6 +37,8 @@ class TWriter : public TFiler {
   void WriteDouble(double value);
   // vaCurrency: the value in ten-thousandths, rounded.
   void WriteCurrency(double value);
+  // vaCurrency from its count of ten-thousandths, exactly.
+  void WriteCurrencyScaled(Int64 scaled);
   void WriteDate(TDateTime value);
   // "False", "True", "nil" and "Null" (ASCII case ignored) as their own value types.
   void WriteIdent(std::string_view ident);

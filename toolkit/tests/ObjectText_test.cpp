@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,42 @@ TEST_F(ObjectTextTest, ValueFormsOfTheText) {
     // And each converts back to a text of the same bytes.
     EXPECT_EQ(TextToBinary(BinaryToText(bytes)), bytes);
   });
+}
+
+TEST_F(ObjectTextTest, CurrencyValuesConvertExactly) {
+  struct Row {
+    const char* name;
+    Int64 scaled;      // the stored count of ten-thousandths
+    const char* text;  // as the text form writes it
+  };
+  const Row rows[] = {
+      {"above 2^53 ten-thousandths", 9007199254740993LL, "900719925474.0993c"},
+      {"largest", INT64_MAX, "922337203685477.5807c"},
+      {"smallest", INT64_MIN, "-922337203685477.5808c"},
+      {"whole", 30000, "3.0c"},
+      {"negative fraction", -5, "-0.0005c"},
+      {"zero", 0, "0.0c"},
+  };
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    std::vector<Byte> value = {16};
+    for (int i = 0; i < 8; ++i)
+      value.push_back(static_cast<Byte>(static_cast<std::uint64_t>(r.scaled) >> (8 * i)));
+    std::vector<Byte> bytes = {'T', 'P', 'F', '0', 7, 'T', 'W', 'i', 'd', 'g', 'e', 't', 1, 'X', 1, 'P'};
+    bytes.insert(bytes.end(), value.begin(), value.end());
+    bytes.insert(bytes.end(), {0, 0});
+    const std::string text = BinaryToText(bytes);
+    EXPECT_NE(text.find(std::string("P = ") + r.text + "\r\n"), std::string::npos) << text;
+    EXPECT_EQ(TextToBinary(text), bytes);
+  });
+  // A text with more decimals than a currency holds is rounded as before; one beyond the range raises.
+  const auto stored = [](const char* value) {
+    const auto bytes = TextToBinary(std::string("object X: TWidget\r\n  P = ") + value + "\r\nend\r\n");
+    std::uint64_t scaled = 0;
+    for (int i = 0; i < 8; ++i) scaled |= std::uint64_t{bytes[17 + i]} << (8 * i);
+    return static_cast<Int64>(scaled);
+  };
+  EXPECT_EQ(stored("1.23456c"), 12346);
+  EXPECT_THROW(stored("922337203685477.5808c"), Exception);
 }
 
 TEST_F(ObjectTextTest, RecordHeadsCarryTheirFlags) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/MemoryStream.h"
@@ -14,7 +15,41 @@ namespace {
 
 using namespace tk;
 
-// Reads every name, value and attribute as the application does.
+// The typed readers of an attribute and a child of that name: they return their default for anything
+// that does not convert, never raise.
+void ReadTyped(TXmlNode* n, const AnsiString& name) {
+  (void)n->ReadAttributeBool(name, false);
+  (void)n->ReadAttributeDateTime(name, 0);
+  (void)n->ReadAttributeInteger(name, 0);
+  (void)n->ReadAttributeInt64(name, 0);
+  (void)n->ReadAttributeString(name, "");
+  (void)n->ReadChildBool(name, false);
+  (void)n->ReadChildDateTime(name, 0);
+  (void)n->ReadChildFloat(name, 0);
+  (void)n->ReadChildInt64(name, 0);
+  (void)n->ReadChildInteger(name, 0);
+  (void)n->ReadChildString(name, "");
+  (void)n->ReadChildWideString(name, u"");
+}
+
+// The node's value read as each type, and as binary data, which raises EFilerError on a bad length.
+void ReadValues(TXmlNode* n) {
+  (void)n->GetValueAsBool(false);
+  (void)n->GetValueAsDateTime(0);
+  (void)n->GetValueAsFloat(0);
+  (void)n->GetValueAsInt64(0);
+  (void)n->GetValueAsInteger(0);
+  try {
+    const int size = n->GetBinaryDataSize();
+    if (size >= 0 && size <= (1 << 20)) {
+      std::vector<char> buffer(static_cast<size_t>(size) + 1);
+      n->ReadBinaryData(buffer.data(), size);
+    }
+  } catch (const EFilerError&) {
+  }
+}
+
+// Reads every name, value and attribute as the application does, and through every typed reader.
 void Walk(TXmlNode* node) {
   std::vector<TXmlNode*> work{node};
   while (!work.empty()) {
@@ -22,8 +57,15 @@ void Walk(TXmlNode* node) {
     work.pop_back();
     (void)n->GetValueWide();
     (void)n->GetFullPath();
-    for (int i = 0; i < n->AttributeCount(); ++i) (void)n->InternalToWide(n->AttributeValue(i));
-    for (int i = 0; i < n->GetChildCount(); ++i) work.push_back(n->GetChild(i));
+    for (int i = 0; i < n->AttributeCount(); ++i) {
+      (void)n->InternalToWide(n->AttributeValue(i));
+      ReadTyped(n, n->AttributeName(i));
+    }
+    ReadValues(n);
+    for (int i = 0; i < n->GetChildCount(); ++i) {
+      work.push_back(n->GetChild(i));
+      ReadTyped(n, n->GetChild(i)->Name());
+    }
   }
 }
 

@@ -33,6 +33,68 @@ std::string LoadError(TXmlDocument& doc, const std::string& text) {
   return "";
 }
 
+TEST(XmlParser, EightBitInputIsUtf8UnlessDeclaredOtherwise) {
+  const std::string cafe = "caf\xC3\xA9";  // "café" in UTF-8
+  struct Row {
+    const char* name;
+    std::string text;
+    TXmlTextCoding encoding;  // what the document reads the file as
+    std::string value;        // the root's value in the document's internal text
+  };
+  const Row rows[] = {
+      {"no declaration", "<a>" + cafe + "</a>", tcUtf8, cafe},
+      {"a declaration without an encoding", "<?xml version=\"1.0\"?>\r\n<a>" + cafe + "</a>", tcUtf8, cafe},
+      {"UTF-8 declared", "<?xml version=\"1.0\" encoding=\"utf-8\"?><a>" + cafe + "</a>", tcUtf8, cafe},
+      {"another encoding declared", "<?xml version=\"1.0\" encoding=\"windows-1252\"?><a>" + cafe + "</a>",
+       tcAnsi, cafe},
+      {"not UTF-8: read as ANSI", "<a>caf\xE9</a>", tcAnsi, "caf\xE9"},
+      {"UTF-8 cut at the end: read as ANSI", "<a>" + cafe + "</a>\xC3", tcAnsi, cafe},
+      {"an overlong form: read as ANSI", "<a>\xC0\xAF" + cafe + "</a>", tcAnsi, "\xC0\xAF" + cafe},
+      {"ASCII only stays ANSI", "<a>cafe</a>", tcAnsi, "cafe"},
+      {"a stylesheet first", "<?xml-stylesheet href=\"s\"?><a>" + cafe + "</a>", tcUtf8, cafe},
+  };
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    TXmlDocument doc;
+    Load(doc, r.text);
+    EXPECT_EQ(doc.FileEncoding, r.encoding);
+    EXPECT_EQ(doc.GetRoot()->Value(), r.value);
+    if (r.encoding == tcUtf8) {
+      EXPECT_TRUE(doc.InternalUtf8);
+      EXPECT_EQ(doc.GetRoot()->GetValueWide(), u"caf\u00e9");
+    }
+  });
+  // A document larger than one read block, with a character across the blocks' border.
+  std::string big = "<a>" + std::string(32767 - 3, 'x') + cafe + "</a>";
+  TXmlDocument doc;
+  Load(doc, big);
+  EXPECT_EQ(doc.FileEncoding, tcUtf8);
+  EXPECT_EQ(doc.GetRoot()->Value().substr(32764), cafe);
+}
+
+TEST(XmlParser, OnlyTheWholeTargetXmlIsTheDeclaration) {
+  struct Row {
+    const char* name;
+    const char* text;
+    TXmlNodeKind kind;
+  };
+  const Row rows[] = {
+      {"the declaration", "<?xml version=\"1.0\"?><a/>", nkDeclaration},
+      {"an empty declaration", "<?xml?><a/>", nkDeclaration},
+      {"a target beginning with xml-", "<?xml-foo bar?><a/>", nkQuestion},
+      {"a target beginning with xml", "<?xmla?><a/>", nkQuestion},
+      {"the stylesheet", "<?xml-stylesheet href=\"s\"?><a/>", nkStylesheet},
+      {"a longer target than the stylesheet", "<?xml-stylesheets x?><a/>", nkQuestion},
+  };
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    TXmlDocument doc;
+    doc.ParseFromString(r.text);
+    EXPECT_EQ(doc.TopNodes()->GetChild(0)->Kind(), r.kind);
+    // Written back as read.
+    const std::string instruction(r.text, std::string_view(r.text).find("<a/>"));
+    EXPECT_EQ(doc.SerializeToString().substr(0, instruction.size()), instruction);
+  });
+}
+
 TEST(XmlParser, PrologRules) {
   struct Row {
     const char* name;
@@ -193,6 +255,26 @@ TEST(XmlParser, TopLevelNodeKinds) {
   EXPECT_EQ(top->GetChild(0)->GetAttributeValue("encoding"), "windows-1252");
 }
 
+TEST(XmlParser, AParameterEntityReferenceInTheSubsetIsWrittenBackAsRead) {
+  const char* text =
+      "<!DOCTYPE r [\n"
+      "<!ENTITY % e \"<!ELEMENT r ANY>\">\n"
+      "%e;\n"
+      "<!ENTITY x \"y\">\n"
+      "]>\n"
+      "<r>text</r>\n";
+  TXmlDocument doc;
+  doc.ParseFromString(text);
+  const AnsiString saved = doc.SerializeToString();
+  EXPECT_NE(saved.find(">%e;<"), AnsiString::npos) << saved;
+  EXPECT_EQ(saved.find("</>"), AnsiString::npos) << saved;
+  // What was saved loads again into the same document.
+  TXmlDocument again;
+  again.ParseFromString(saved);
+  EXPECT_EQ(again.SerializeToString(), saved);
+  EXPECT_EQ(again.GetRoot()->Value(), "text");
+}
+
 TEST(XmlParser, DoctypeWithInternalSubset) {
   TXmlDocument doc;
   Load(doc,
@@ -218,10 +300,10 @@ TEST(XmlParser, DoctypeWithInternalSubset) {
       {nkDtdEntity, "writer", "\"Someone\""}, {nkDtdNotation, "gif", "SYSTEM\r\n\"image/gif\""},
       {nkComment, "Comment", " inside "},
   };
-  // Parameter-entity references are not interpreted: each of their characters gives an empty child.
-  ASSERT_EQ(doctype->GetChildCount(), static_cast<int>(std::size(expected) + std::string("%param;").size()));
-  for (int i = static_cast<int>(std::size(expected)); i < doctype->GetChildCount(); ++i)
-    EXPECT_TRUE(doctype->GetChild(i)->IsBlank());
+  // Parameter-entity references are not interpreted: their text is kept as character data.
+  ASSERT_EQ(doctype->GetChildCount(), static_cast<int>(std::size(expected)) + 1);
+  EXPECT_EQ(doctype->GetChild(5)->Kind(), nkCharData);
+  EXPECT_EQ(doctype->GetChild(5)->Value(), "%param;");
   for (int i = 0; i < static_cast<int>(std::size(expected)); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(doctype->GetChild(i)->Kind(), expected[i].kind);

@@ -27,7 +27,11 @@ std::string ChildNames(const TXmlNode* node) {
 
 TEST(XmlDocument, NewDocumentHoldsDeclarationAndUnnamedRoot) {
   TXmlDocument doc;
-  EXPECT_EQ(doc.SerializeToString(), "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<></>\n");
+  // Its root has no name until one is given: "<></>" would be a text no reader takes back.
+  EXPECT_THROW(doc.SerializeToString(), EFilerError);
+  doc.GetRoot()->SetName("r");
+  EXPECT_EQ(doc.SerializeToString(), "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<r></r>\n");
+  doc.GetRoot()->SetName("");
   EXPECT_TRUE(doc.IsEmpty());
   EXPECT_EQ(doc.GetDeclaredEncoding(), "windows-1252");
   TXmlDocument named("config");

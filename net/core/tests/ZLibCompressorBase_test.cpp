@@ -1,5 +1,6 @@
-// The content-coding base: what a gzip or deflate body looks like when it reaches InflateStream, and gzip
-// bodies that end inside their header or trailer.
+// The content-coding base: gzip members with every optional header field, several members in one body,
+// trailers that do not match, and bodies that end inside a header or trailer; a real inflater (zlib)
+// does the inflation and zlib writes the members.
 #include "net/core/ZLibCompressorBase.h"
 
 #include <gtest/gtest.h>
@@ -8,26 +9,15 @@
 #include <vector>
 
 #include "net/core/Exceptions.h"
+#include "net/core/tests/ZLibInflater.h"
 #include "tests/support/Table.h"
 #include "toolkit/rtl/MemoryStream.h"
 
 namespace tk {
 namespace {
 
-// Records where the input stood and what was left to read when inflation was asked for.
-class TRecordingCompressor : public TNetZLibCompressorBase {
- public:
-  TRecordingCompressor() : TNetZLibCompressorBase(nullptr) {}
-  void InflateStream(TStream* input, TStream*) override {
-    Position = input->Position();
-    Size = input->Size();
-    Rest.resize(size_t(Size - Position));
-    input->ReadBuffer(Rest.data(), Longint(Rest.size()));
-  }
-  Int64 Position = -1;
-  Int64 Size = -1;
-  std::string Rest;
-};
+using nettest::GzipMember;
+using nettest::TZLibInflater;
 
 std::string Header(Byte flags, char id1 = '\x1f', char id2 = '\x8b') {
   return std::string{id1, id2, 8, char(flags), 1, 2, 3, 4, 0, 3};
@@ -38,35 +28,65 @@ void Load(TMemoryStream& s, const std::string& bytes, Int64 position = 0) {
   s.SetPosition(position);
 }
 
-TEST(NetZLibCompressorBase, GzipHeadersBecomeAZlibHeaderInPlace) {
-  const std::string data(82, 'D');
-  const std::string trailer = "CRC4LEN4";
+std::string Contents(TMemoryStream& s) {
+  return std::string(static_cast<const char*>(s.Memory()), static_cast<size_t>(s.Size()));
+}
+
+std::string Gunzip(const std::string& body, Int64 start = 0) {
+  TMemoryStream in, out;
+  Load(in, body, start);
+  TZLibInflater c(nullptr);
+  c.DecompressGzip(&in, &out);
+  return Contents(out);
+}
+
+TEST(NetZLibCompressorBase, GzipMembersDecodeWithEveryHeaderField) {
+  const std::string text = "The quick brown fox jumps over the lazy dog. " + std::string(300, 'z');
+  const std::string member = GzipMember(text);
+  // zlib's member with its plain header replaced by one with optional fields.
+  const std::string rest = member.substr(10);
   struct Row {
     const char* name;
     std::string body;
-    Int64 start;      // where the member begins in the stream
-    Int64 inflateAt;  // where InflateStream finds the zlib header
+    Int64 start;
   } rows[] = {
-      // A 100-byte member: the zlib header replaces the extra-flags and OS bytes.
-      {"no optional fields", Header(0) + data + trailer, 0, 8},
+      {"as zlib wrote it", member, 0},
       {"extra, name, comment, checksum in order",
        Header(4 | 8 | 16 | 2) + std::string("\x03\x00xyz", 5) + std::string("a.txt\0", 6) +
-           std::string("c\0", 2) + "HC" + data + trailer,
-       0, 23},
-      {"an extra length of 65535 moves forward",
-       Header(4) + "\xff\xff" + std::string(65535, 'E') + data + trailer, 0, 10 + 2 + 65535 - 2},
-      {"no gzip identification is still read as gzip", Header(0, 'P', 'K') + data + trailer, 0, 8},
-      {"moves count from the current position", "skip!" + Header(8) + std::string("n\0", 2) + data + trailer,
-       5, 5 + 12 - 2},
+           std::string("c\0", 2) + "HC" + rest,
+       0},
+      {"an extra length of 65535", Header(4) + "\xff\xff" + std::string(65535, 'E') + rest, 0},
+      {"no gzip identification is still read as gzip", Header(0, 'P', 'K') + rest, 0},
+      {"from the current position", "skip!" + Header(8) + std::string("n\0", 2) + rest, 5},
+  };
+  testsupport::ForEachRow(rows, [&](const Row& r) { EXPECT_EQ(Gunzip(r.body, r.start), text); });
+}
+
+TEST(NetZLibCompressorBase, EveryMemberIsDecodedAndChecked) {
+  EXPECT_EQ(Gunzip(GzipMember("first, ") + GzipMember("") + GzipMember("third")), "first, third");
+  const std::string good = GzipMember("checked data");
+  const size_t crcAt = good.size() - 8, lengthAt = good.size() - 4;
+  struct Row {
+    const char* name;
+    std::string body;
+    const char* message;
+  } rows[] = {
+      {"a wrong CRC-32", good.substr(0, crcAt) + char(good[crcAt] ^ 1) + good.substr(crcAt + 1),
+       SNetGzipBadTrailer},
+      {"a wrong length", good.substr(0, lengthAt) + char(good[lengthAt] + 1) + good.substr(lengthAt + 1),
+       SNetGzipBadTrailer},
+      {"a wrong trailer in the second member", good + good.substr(0, crcAt) + "XXXXXXXX", SNetGzipBadTrailer},
+      {"a trailer cut short", good.substr(0, good.size() - 3), SNetGzipTruncated},
+      {"a second member cut in its header", good + good.substr(0, 6), SNetGzipTruncated},
+      {"bytes after the last member", good + "garbage!!", SNetGzipTrailingData},
   };
   testsupport::ForEachRow(rows, [&](const Row& r) {
-    TMemoryStream in;
-    Load(in, r.body, r.start);
-    TRecordingCompressor c;
-    c.DecompressGzip(&in, nullptr);
-    EXPECT_EQ(c.Position, r.inflateAt);
-    EXPECT_EQ(c.Size, Int64(r.body.size()) - 8);
-    EXPECT_EQ(c.Rest, "\x78\x9c" + data);
+    try {
+      Gunzip(r.body);
+      FAIL() << "no exception";
+    } catch (const ENetException& e) {
+      EXPECT_EQ(e.Message, r.message);
+    }
   });
 }
 
@@ -86,29 +106,29 @@ TEST(NetZLibCompressorBase, GzipBodiesEndingEarlyRaiseBeforeAnythingChanges) {
   testsupport::ForEachRow(rows, [&](const Row& r) {
     TMemoryStream in;
     Load(in, r.body);
-    TRecordingCompressor c;
+    TZLibInflater c(nullptr);
     try {
       c.DecompressGzip(&in, nullptr);
       FAIL() << "no exception";
     } catch (const ENetException& e) {
       EXPECT_EQ(e.Message, SNetGzipTruncated);
     }
-    EXPECT_EQ(c.Position, -1);  // never inflated
-    EXPECT_EQ(in.Size(), Int64(r.body.size()));
-    EXPECT_EQ(std::string(static_cast<const char*>(in.Memory()), r.body.size()), r.body);
+    EXPECT_EQ(Contents(in), r.body);
   });
-  TRecordingCompressor c;
+  TZLibInflater c(nullptr);
   EXPECT_THROW(c.DecompressGzip(nullptr, nullptr), EAssertionFailed);
 }
 
 TEST(NetZLibCompressorBase, DeflateBodiesGoToInflationAsTheyArrived) {
-  TMemoryStream in;
-  Load(in, std::string("\x78\x9c") + "deflate-data" + "ADLR");
-  TRecordingCompressor c;
+  const std::string member = GzipMember("deflate-data");
+  // The same deflate data behind a zlib header, with an Adler-32 that the inflation leaves unread.
+  TMemoryStream in, out;
+  Load(in, std::string("\x78\x9c") + member.substr(10, member.size() - 18) + "ADLR");
+  TZLibInflater c(nullptr);
   EXPECT_TRUE(c.IsReady());
-  c.DecompressDeflate(&in, nullptr);
-  EXPECT_EQ(c.Position, 0);
-  EXPECT_EQ(c.Rest, std::string("\x78\x9c") + "deflate-data" + "ADLR");
+  c.DecompressDeflate(&in, &out);
+  EXPECT_EQ(Contents(out), "deflate-data");
+  EXPECT_EQ(in.Position(), in.Size() - 4);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// Fuzz target: response bodies in every framing over a transport that delivers the input in pieces, and
-// the XML charset detection over the same bytes. The first byte chooses the framing and the piece size.
+// Fuzz target: response bodies in every framing over a transport that delivers the input in pieces, kept
+// and dropped, the input's lines as Content-Length values, and the XML charset detection over the same
+// bytes. The first byte chooses the framing and the piece size.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -8,9 +9,9 @@
 #include <vector>
 
 #include "net/core/Exceptions.h"
+#include "net/core/tests/ScriptedHandler.h"
 #include "net/http/BodyCharset.h"
 #include "net/http/ResponseBody.h"
-#include "net/core/tests/ScriptedHandler.h"
 #include "toolkit/rtl/MemoryStream.h"
 #include "toolkit/rtl/Strings.h"
 
@@ -49,6 +50,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   // Nothing invents bytes, and trailers stay within their limit.
   if (body.Size() + body.Dropped() > static_cast<Int64>(input.size()) || trailers.Count() > 8) std::abort();
+
+  // The same body dropped (as for HEAD, 204, redirects and declined headers), trailers too.
+  nettest::TScriptedHandler dropped(pieces);
+  dropped.MaxLineLength = 256;
+  try {
+    ReadFramedBody(&dropped, frame, nullptr, nullptr, 8, nullptr);
+  } catch (const ENetException&) {
+  }
+
+  // The input's lines as Content-Length values.
+  TStringList lengths;
+  lengths.SetText(input);
+  bool invalid = false;
+  const Int64 agreed = AgreedContentLength(lengths, invalid);
+  if (invalid ? agreed != -1 : agreed < -1) std::abort();
 
   TMemoryStream raw;
   if (!input.empty()) raw.WriteBuffer(input.data(), static_cast<Longint>(input.size()));

@@ -142,8 +142,8 @@ TEST(NetResponseBody, HostileBodiesEndWithAClearErrorAndBoundedMemory) {
   EXPECT_EQ(body.Size(), 4096);
 
   // Chunk sizes that are not numbers, or do not fit, end the body at once.
-  for (const char* input :
-       {"zz\r\n", "80000000\r\n", "-1\r\n", "\r\n", "5 5\r\n", "0x10\r\n", "5\r\nhelloGARBAGE\r\nqq\r\n"}) {
+  for (const char* input : {"zz\r\n", "80000000\r\n", "-1\r\n", "\r\n", "5 5\r\n", "0x10\r\n",
+                            "5\r\nhelloGARBAGE\r\n0\r\n\r\n"}) {
     SCOPED_TRACE(input);
     TScriptedHandler io({input, std::string(100000, 'q')});
     TMemoryStream sink;
@@ -167,12 +167,63 @@ TEST(NetResponseBody, HostileBodiesEndWithAClearErrorAndBoundedMemory) {
   EXPECT_THROW(ReadFramedBody(&cut, Chunked(), nullptr, nullptr, 0, nullptr), ENetConnClosedGracefully);
 }
 
-TEST(NetResponseBody, TrailersAreCappedAtTheHeaderLineLimit) {
-  TScriptedHandler io({"0\r\nA: 1\r\nB: 2\r\nC: 3\r\n\r\nNEXT"});
+TEST(NetResponseBody, TrailersBeyondTheHeaderLineLimitRaise) {
+  TScriptedHandler io({"0\r\nA: 1\r\nB: 2\r\n\r\nNEXT"});
   TStringList trailers;
   ReadFramedBody(&io, Chunked(), nullptr, &trailers, 2, nullptr);
   EXPECT_EQ(trailers.Text(), "A: 1\r\nB: 2\r\n");
   EXPECT_EQ(io.TakeBufferedText(), "NEXT");
+  TScriptedHandler over({"0\r\nA: 1\r\nB: 2\r\nC: 3\r\n\r\nNEXT"});
+  try {
+    ReadFramedBody(&over, Chunked(), nullptr, nullptr, 2, nullptr);
+    FAIL() << "no exception";
+  } catch (const ENetException& e) {
+    EXPECT_EQ(e.Message, "Too many header lines in HTTP response.");
+  }
+}
+
+TEST(NetResponseBody, ContentLengthsMustGiveOneLength) {
+  struct Row {
+    const char* name;
+    std::vector<std::string> values;
+    Int64 length;  // -1 with `invalid` false: no header
+    bool invalid;
+  };
+  const Row rows[] = {
+      {"none", {}, -1, false},
+      {"one", {"42"}, 42, false},
+      {"blanks around", {" 7 "}, 7, false},
+      {"zero", {"0"}, 0, false},
+      {"twice the same", {"5", "5"}, 5, false},
+      {"a list of the same", {"5, 5"}, 5, false},
+      {"largest", {"9223372036854775807"}, 9223372036854775807LL, false},
+      {"negative", {"-5"}, -1, true},
+      {"plus sign", {"+5"}, -1, true},
+      {"overflow", {"9223372036854775808"}, -1, true},
+      {"far too large", {"99999999999999999999999"}, -1, true},
+      {"two that differ", {"5", "6"}, -1, true},
+      {"a list that differs", {"5, 6"}, -1, true},
+      {"not a number", {"five"}, -1, true},
+      {"empty", {""}, -1, true},
+  };
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    TStringList values;
+    for (const auto& v : r.values) values.Add(v);
+    bool invalid = false;
+    EXPECT_EQ(AgreedContentLength(values, invalid), r.length);
+    EXPECT_EQ(invalid, r.invalid);
+  });
+  // A body framed by an invalid length is not read at all; a chunked one does not need the length.
+  TNetBodyFrame frame;
+  frame.ContentLengthInvalid = true;
+  TScriptedHandler io({"hello"});
+  EXPECT_THROW(ReadFramedBody(&io, frame, nullptr, nullptr, 0, nullptr), ENetException);
+  EXPECT_EQ(io.TakeBufferedText() + io.Chunks.front(), "hello");
+  frame.TransferEncoding = "chunked";
+  TScriptedHandler chunked({"5\r\nhello\r\n0\r\n\r\n"});
+  TMemoryStream body;
+  ReadFramedBody(&chunked, frame, &body, nullptr, 0, nullptr);
+  EXPECT_EQ(Contents(body), "hello");
 }
 
 TEST(NetResponseBody, ChunkSizes) {

@@ -8,9 +8,11 @@
 #include "net/core/Exceptions.h"
 #include "net/core/SSLIOHandlerSocketBase.h"
 #include "net/core/ZLibCompressorBase.h"
+#include "net/core/tests/ZLibInflater.h"
 #include "net/http/HTTP.h"
 #include "net/http/HeaderList.h"
 #include "net/http/ProxyConnectionInfo.h"
+#include "net/http/URI.h"
 #include "net/http/tests/TranslatorRequest.h"
 #include "net/http/tests/win32/HttpPeers.h"
 #include "tests/support/Table.h"
@@ -22,6 +24,7 @@ namespace tk {
 namespace {
 
 using nettest::EncodedQueryText;
+using nettest::GzipMember;
 using nettest::HttpPeerPort;
 using nettest::kTranslatePath;
 using nettest::PrepareLikeTheTranslator;
@@ -32,6 +35,7 @@ using nettest::TranslatorFormLines;
 using nettest::TranslatorGetUrl;
 using nettest::TranslatorRequestBytes;
 using nettest::TScriptPeer;
+using nettest::TZLibInflater;
 
 struct Client {
   TNetHTTP* http = new TNetHTTP(nullptr);
@@ -49,6 +53,9 @@ std::string Get(TNetHTTP* http, const std::string& url) {
   http->GetUrl(url, &out);
   return Contents(out);
 }
+
+// The first line of a request as the server received it.
+std::string RequestLine(const std::string& request) { return request.substr(0, request.find("\r\n")); }
 
 std::vector<int> Connections(TScriptPeer& peer) {
   std::vector<int> numbers;
@@ -209,6 +216,65 @@ TEST(NetHTTPExchange, BodiesInEveryFraming) {
   EXPECT_EQ(Connections(peer), (std::vector<int>{0, 0, 0, 0}));
 }
 
+TEST(NetHTTPExchange, ABrokenHeadOrFramingRaisesAndTheConnectionGoes) {
+  std::string manyLines;
+  for (int i = 0; i < 300; ++i) manyLines += "X-Line-" + std::to_string(i) + ": v\r\n";
+  const std::string chunkedHello = "Transfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n";
+  struct Row {
+    const char* name;
+    const char* action;  // after the reply: "close", or "keep" (the client must not read on)
+    std::string reply;
+    const char* className;
+    const char* message;
+  };
+  const Row rows[] = {
+      {"the status line alone", "close", "HTTP/1.1 200 OK\r\n", "ENetConnClosedGracefully",
+       "Connection Closed Gracefully."},
+      {"a head without its blank line", "close", "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n",
+       "ENetConnClosedGracefully", "Connection Closed Gracefully."},
+      {"a chunked body after 300 header lines", "keep", "HTTP/1.1 200 OK\r\n" + manyLines + chunkedHello,
+       "ENetException", "Too many header lines in HTTP response."},
+      {"a negative length", "keep", "HTTP/1.1 200 OK\r\nContent-Length: -5\r\n\r\nhello", "ENetException",
+       "Invalid Content-Length in HTTP response."},
+      {"a length that overflows", "keep",
+       "HTTP/1.1 200 OK\r\nContent-Length: 99999999999999999999\r\n\r\nhello", "ENetException",
+       "Invalid Content-Length in HTTP response."},
+      {"two lengths that differ", "keep",
+       "HTTP/1.1 200 OK\r\nContent-Length: 5\r\nContent-Length: 6\r\n\r\nhello!", "ENetException",
+       "Invalid Content-Length in HTTP response."},
+      {"garbage after a chunk's data", "keep",
+       "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhelloGARBAGE\r\n0\r\n\r\n", "ENetException",
+       "Invalid chunk size in HTTP response."},
+      {"an error status with a negative length", "keep",
+       "HTTP/1.1 404 Not Found\r\nContent-Length: -1\r\n\r\nx", "ENetException",
+       "Invalid Content-Length in HTTP response."},
+  };
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    TScriptPeer peer({Step(r.action, r.reply), Step("keep", Reply("200 OK", "next"))});
+    Client c;
+    TMemoryStream out;
+    try {
+      c->GetUrl(peer.Url("/a"), &out);
+      FAIL() << "no exception";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.ClassName(), r.className);
+      EXPECT_EQ(e.Message, r.message);
+    }
+    EXPECT_FALSE(c->IsConnected());
+    EXPECT_EQ(Get(c.http, peer.Url("/b")), "next");
+    EXPECT_EQ(Connections(peer), (std::vector<int>{0, 1}));
+  });
+  // The same length twice, or a head of exactly the limit, is read as usual.
+  std::string limitLines;
+  for (int i = 0; i < 254; ++i) limitLines += "X-Line-" + std::to_string(i) + ": v\r\n";
+  TScriptPeer peer({Step("keep", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\nContent-Length: 5\r\n\r\nhello"),
+                    Step("keep", "HTTP/1.1 200 OK\r\n" + limitLines + chunkedHello)});
+  Client c;
+  EXPECT_EQ(Get(c.http, peer.Url("/same")), "hello");
+  EXPECT_EQ(Get(c.http, peer.Url("/limit")), "hello");
+  EXPECT_EQ(Connections(peer), (std::vector<int>{0, 0}));
+}
+
 TEST(NetHTTPExchange, CookiesComeBack) {
   TScriptPeer peer(
       {Step("keep", Reply("200 OK", "1", "Set-Cookie: SID=abc; Path=/\r\nSet-Cookie: lang=de\r\n")),
@@ -239,6 +305,71 @@ TEST(NetHTTPExchange, Redirects) {
   EXPECT_EQ(peer.Request(2).substr(0, 17), "GET /b HTTP/1.1\r\n");
   EXPECT_THROW(Get(c.http, peer.Url("/c")), ENetHTTPProtocolException);
   EXPECT_EQ(Connections(peer), (std::vector<int>{0, 0, 0, 0}));
+}
+
+TEST(NetHTTPExchange, RedirectTargetsAreResolvedAndEncoded) {
+  TScriptPeer other({Step("keep", Reply("200 OK", "elsewhere"))});
+  const std::string otherHost = "127.0.0.1:" + std::to_string(other.Port());
+  TScriptPeer peer({Step("keep", Reply("302 Found", "", "Location: //" + otherHost + "/there?a=1\r\n")),
+                    Step("keep", Reply("302 Found", "", "Location: /ok x\"y\r\n")),
+                    Step("keep", Reply("200 OK", "encoded"))});
+  Client c;
+  c->HandleRedirects = true;
+  // A network-path reference: the same scheme on another server.
+  EXPECT_EQ(Get(c.http, peer.Url("/a")), "elsewhere");
+  EXPECT_EQ(RequestLine(other.Request(0)), "GET /there?a=1 HTTP/1.1");
+  EXPECT_NE(other.Request(0).find("\r\nHost: " + otherHost + "\r\n"), std::string::npos);
+  EXPECT_EQ(c->TargetUri()->Protocol, "http");
+  // A target with characters a request line cannot hold goes out percent-encoded.
+  EXPECT_EQ(Get(c.http, peer.Url("/b")), "encoded");
+  EXPECT_EQ(RequestLine(peer.Request(2)), "GET /ok%20x%22y HTTP/1.1");
+  // The visit to the other server ended the first connection.
+  EXPECT_EQ(Connections(peer), (std::vector<int>{0, 1, 1}));
+}
+
+TEST(NetHTTPExchange, RedirectAndChallengeLimits) {
+  // RedirectMaximum (15) redirects are followed; the 16th ends the call with its Location and no error.
+  std::vector<std::string> steps;
+  for (int i = 1; i <= 16; ++i)
+    steps.push_back(Step("keep", Reply("302 Found", "r", "Location: /r" + std::to_string(i) + "\r\n")));
+  TScriptPeer redirecting(steps);
+  Client c;
+  c->HandleRedirects = true;
+  EXPECT_EQ(Get(c.http, redirecting.Url("/r0")), "");
+  EXPECT_EQ(c->RedirectsFollowed(), 16);
+  EXPECT_EQ(c->CurrentResponse()->StatusCode(), 302);
+  EXPECT_EQ(c->CurrentResponse()->Location, "/r16");
+  EXPECT_EQ(redirecting.Log().size(), 16u);
+  EXPECT_EQ(RequestLine(redirecting.Request(15)), "GET /r15 HTTP/1.1");
+
+  // A 304 raises like any status that is not accepted.
+  TScriptPeer notModified({Step("keep", "HTTP/1.1 304 Not Modified\r\n\r\n")});
+  try {
+    Get(c.http, notModified.Url("/cached"));
+    FAIL() << "no exception";
+  } catch (const ENetHTTPProtocolException& e) {
+    EXPECT_EQ(e.Message, "HTTP/1.1 304 Not Modified");
+    EXPECT_EQ(e.ReplyCode, 304);
+  }
+
+  // Basic credentials answered in the same call: sent three times more, and the fourth 401 raises.
+  const std::string challenge = Reply("401 Unauthorized", "no", "WWW-Authenticate: Basic realm=\"z\"\r\n");
+  TScriptPeer refusing({Step("keep", challenge), Step("keep", challenge), Step("keep", challenge),
+                        Step("keep", challenge), Step("keep", Reply("200 OK", "never"))});
+  Client d;
+  d->HTTPOptions = {hoInProcessAuth};
+  d->Request()->Username = "user";
+  d->Request()->Password = "wrong";
+  try {
+    Get(d.http, refusing.Url("/private"));
+    FAIL() << "no exception";
+  } catch (const ENetHTTPProtocolException& e) {
+    EXPECT_EQ(e.ReplyCode, 401);
+  }
+  const auto log = refusing.Log();
+  ASSERT_EQ(log.size(), 4u);
+  for (size_t i = 1; i < 4; ++i)
+    EXPECT_NE(log[i].second.find("\r\nAuthorization: Basic dXNlcjp3cm9uZw==\r\n"), std::string::npos);
 }
 
 TEST(NetHTTPExchange, AServerChallengeIsAnsweredWithTheRequestsCredentials) {
@@ -434,17 +565,20 @@ TEST(NetHTTPExchange, TlsRoutesUseTheHandlersSession) {
   EXPECT_EQ(Connections(proxy), (std::vector<int>{0, 0, 0}));
 
   // Straight to a TLS server: the session from the first byte, and a port other than 443 in Host.
-  TScriptPeer server({Step("keep", Flip(Reply("200 OK", "direct")))});
+  TScriptPeer server(
+      {Step("keep", Flip(Reply("200 OK", "direct"))), Step("keep", Flip(Reply("200 OK", "direct again")))});
   Client d;
   d->SetIOHandler(new TLetterCaseSession(d.http));
   EXPECT_EQ(Get(d.http, "https://127.0.0.1:" + std::to_string(server.Port()) + "/x"), "direct");
   const std::string request = Flip(server.Request(0));
   EXPECT_EQ(request.substr(0, request.find("\r\n")), "GET /x HTTP/1.1");
   EXPECT_NE(request.find("\r\nHost: 127.0.0.1:" + std::to_string(server.Port()) + "\r\n"), std::string::npos);
+  // A relative URL after an https one keeps the scheme, host and port: the same session serves it.
+  EXPECT_EQ(Get(d.http, "/y"), "direct again");
+  EXPECT_EQ(d->TargetUri()->Protocol, "https");
+  EXPECT_EQ(RequestLine(Flip(server.Request(1))), "GET /y HTTP/1.1");
+  EXPECT_EQ(Connections(server), (std::vector<int>{0, 0}));
 }
-
-// The first line of a request as the server received it.
-std::string RequestLine(const std::string& request) { return request.substr(0, request.find("\r\n")); }
 
 TEST(NetHTTPExchange, AFragmentIsNeverSent) {
   struct Row {
@@ -499,30 +633,27 @@ TEST(NetHTTPExchange, AChallengeAnsweredOutsideTheCallGoesWithTheNextRequest) {
   EXPECT_NE(peer.Request(1).find("\r\nAuthorization: Basic dXNlcjpwYXNz\r\n"), std::string::npos);
 }
 
-// Inflates nothing: it hands on what it is given, so the test sees what the client passed to it.
-class TPassingCompressor : public TNetZLibCompressorBase {
- public:
-  using TNetZLibCompressorBase::TNetZLibCompressorBase;
-  void InflateStream(TStream* input, TStream* output) override {
-    output->CopyFrom(input, input->Size() - input->Position());
-  }
-};
-
 TEST(NetHTTPExchange, CodedBodiesGoThroughTheCompressor) {
-  const std::string gzipHeader("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10);
-  const std::string trailer(8, '\x07');
+  const std::string member = GzipMember("first part, ");
+  const std::string zlibBody = std::string("\x78\x9c") + member.substr(10, member.size() - 18) + "ADLR";
+  const std::string badTrailer = member.substr(0, member.size() - 8) + "XXXXXXXX";
   TScriptPeer peer(
-      {Step("keep", Reply("200 OK", "deflated", "Content-Encoding: deflate\r\n")),
-       Step("keep", Reply("200 OK", gzipHeader + "data" + trailer, "Content-Encoding: GZIP\r\n")),
+      {Step("keep", Reply("200 OK", zlibBody, "Content-Encoding: deflate\r\n")),
+       Step("keep", Reply("200 OK", member + GzipMember("second part"), "Content-Encoding: GZIP\r\n")),
+       Step("keep", Reply("200 OK", badTrailer, "Content-Encoding: gzip\r\n")),
        Step("keep", Reply("200 OK", "plain", "Content-Encoding: br\r\n"))});
   Client c;
-  auto* compressor = new TPassingCompressor(c.http);
+  auto* compressor = new TZLibInflater(c.http);
   c->SetCompressor(compressor);
-  EXPECT_EQ(Get(c.http, peer.Url("/d")), "deflated");
-  // The gzip header's last two bytes become a zlib header and the trailer is cut off.
-  EXPECT_EQ(Get(c.http, peer.Url("/g")),
-            "\x78\x9c"
-            "data");
+  EXPECT_EQ(Get(c.http, peer.Url("/d")), "first part, ");
+  // Both members of a gzip body, each checked against its trailer.
+  EXPECT_EQ(Get(c.http, peer.Url("/g")), "first part, second part");
+  try {
+    Get(c.http, peer.Url("/bad"));
+    FAIL() << "a wrong trailer passed";
+  } catch (const ENetException& e) {
+    EXPECT_EQ(e.Message, SNetGzipBadTrailer);
+  }
   EXPECT_EQ(Get(c.http, peer.Url("/b")), "plain");
   EXPECT_NE(peer.Request(0).find("\r\nAccept-Encoding: deflate, gzip, identity\r\n"), std::string::npos);
   Free(compressor);
