@@ -83,6 +83,7 @@ const char* ZlibErrorText(int code) {
 void RaisePngError(ExceptClass cls, const AnsiString& message) {
   std::unique_ptr<Exception> e(cls->Create(message));
   e->Rethrow();
+  __builtin_unreachable();  // Rethrow raises; the compiler cannot see it through the virtual call
 }
 
 void RaisePngZlibError(int code) { throw EPNGZLIBError(AnsiString(EPNGZLIBErrorText) + ZlibErrorText(code)); }

@@ -182,12 +182,12 @@ void TPngReader::LoadFromStream(TStream* stream) {
   ScopeGuard end([&] {
     chunkBuffer_.clear();
     chunkBuffer_.shrink_to_fit();
-    target_.Progress(TPngProgress::Ending, 0, progressArea_, "");
+    target_.ReportProgress(TPngProgress::Ending, 0, progressArea_, "");
   });
   if (!ReadImageInfo(stream)) RaiseInvalidGraphicFmt(SInvalidFormat, {"PNG"});
   stream->SetPosition(streamStart_ + 8);
   progressArea_ = TRect{0, 0, Longint(std::min<Cardinal>(info_.Width, 0x7FFFFFFF)), 1};
-  target_.Progress(TPngProgress::Starting, 0, progressArea_, "Preparing...");
+  target_.ReportProgress(TPngProgress::Starting, 0, progressArea_, "Preparing...");
   // Nothing of an earlier image carries over: gamma, options and the transparent colour start afresh.
   converter_.SetOutOptions(0);
   converter_.SetInOptions(coByteSwapped16);
@@ -211,7 +211,7 @@ void TPngReader::LoadFromStream(TStream* stream) {
   ReadChunkHead();
   for (;;) {
     if (ChunkIs("IDAT") && !imageDataRead_) {
-      target_.Progress(TPngProgress::Ending, 0, progressArea_, "");
+      target_.ReportProgress(TPngProgress::Ending, 0, progressArea_, "");
       ReadImageData();  // leaves the head of the chunk after the image data read
       imageDataRead_ = true;
       continue;
@@ -273,32 +273,32 @@ int TPngReader::ConfigureColorDepth(Byte colorType, Byte bitDepth) {
       converter_.SetInScheme(TColorScheme::Gray), converter_.SetInSamples(1);
       converter_.SetOutScheme(TColorScheme::Gray), converter_.SetOutSamples(1);
       converter_.SetOutBits(bitDepth == 2 ? 4 : bitDepth == 16 ? 8 : bitDepth);
-      target_.SetPixelBits(converter_.ToolkitPixelFormat(true));
-      target_.SetPalette(converter_.MakeGrayPalette(false));
+      target_.SetTargetPixelBits(converter_.ToolkitPixelFormat(true));
+      target_.SetTargetPalette(converter_.MakeGrayPalette(false));
       return (bitDepth + 7) / 8;
     case 2:
       if (!valid({8, 16})) break;
       converter_.SetInScheme(TColorScheme::RGB), converter_.SetInSamples(3);
       converter_.SetOutScheme(TColorScheme::BGR), converter_.SetOutSamples(3), converter_.SetOutBits(8);
-      target_.SetPixelBits(24);
+      target_.SetTargetPixelBits(24);
       return bitDepth * 3 / 8;
     case 3:
       if (!valid({1, 2, 4, 8})) break;
       converter_.SetInScheme(TColorScheme::Indexed), converter_.SetInSamples(1);
       converter_.SetOutScheme(TColorScheme::Indexed), converter_.SetOutSamples(1);
       converter_.SetOutBits(bitDepth == 2 ? 4 : bitDepth);
-      target_.SetPixelBits(converter_.ToolkitPixelFormat(true));
+      target_.SetTargetPixelBits(converter_.ToolkitPixelFormat(true));
       return 1;
     case 4:
       // Grey with alpha keeps its alpha in a 32-bit bitmap (the skins draw with it); rows are expanded here.
       if (!valid({8, 16})) break;
-      target_.SetPixelBits(32);
+      target_.SetTargetPixelBits(32);
       return bitDepth * 2 / 8;
     case 6:
       if (!valid({8, 16})) break;
       converter_.SetInScheme(TColorScheme::RGBA), converter_.SetInSamples(4);
       converter_.SetOutScheme(TColorScheme::BGRA), converter_.SetOutSamples(4), converter_.SetOutBits(8);
-      target_.SetPixelBits(32);
+      target_.SetTargetPixelBits(32);
       return bitDepth * 4 / 8;
     default:
       break;
@@ -307,10 +307,10 @@ int TPngReader::ConfigureColorDepth(Byte colorType, Byte bitDepth) {
 }
 
 void TPngReader::ReadImageData() {
-  target_.Progress(TPngProgress::Starting, 0, progressArea_, "Transfering...");
+  target_.ReportProgress(TPngProgress::Starting, 0, progressArea_, "Transfering...");
   const Byte colorType = info_.ColorType;
   if (colorType == 3 && !hasPalette_) RaiseInvalidGraphicFmt(SInvalidPalette, {"PNG"});
-  if (target_.PixelBits() == 0 || colorType != 3)
+  if (target_.TargetPixelBits() == 0 || colorType != 3)
     bytesPerPixel_ = ConfigureColorDepth(colorType, bitDepth_);
   else
     bytesPerPixel_ = 1;
@@ -320,14 +320,14 @@ void TPngReader::ReadImageData() {
   expandToAlpha_ = colorType == 4 || (colorType == 3 && hasPaletteAlphas_);
   if (colorType == 3) {
     if (expandToAlpha_)
-      target_.SetPixelBits(32);
+      target_.SetTargetPixelBits(32);
     else
-      target_.SetPalette(bitmapPalette_);
+      target_.SetTargetPalette(bitmapPalette_);
   }
   const int width = int(info_.Width), height = int(info_.Height);
-  target_.SetSize(width, height);
-  target_.Fill(fillColor_);
-  if (pendingTransparentColor_ != 0x1FFFFFFF) target_.SetTransparentColor(pendingTransparentColor_);
+  target_.SetTargetSize(width, height);
+  target_.FillTarget(fillColor_);
+  if (pendingTransparentColor_ != 0x1FFFFFFF) target_.SetTargetTransparentColor(pendingTransparentColor_);
   const std::size_t samples = bitDepth_ == 16 ? std::size_t(bytesPerPixel_) / 2 : std::size_t(bytesPerPixel_);
   auto rowBytes = [&](std::size_t n) { return (n * bitDepth_ + 7) / 8 * samples; };
   std::vector<Byte> current(rowBytes(std::size_t(width)) + 1), previous(current.size(), 0);
@@ -395,7 +395,7 @@ bool TPngReader::DecodeRow(Byte* buffer, std::size_t count) {
 }
 
 void TPngReader::ConvertRow(const Byte* row, int y, Byte mask) {
-  Byte* line = target_.ScanLine(y);
+  Byte* line = target_.TargetRow(y);
   const std::size_t width = info_.Width;
   if (!expandToAlpha_) {
     const void* sources[] = {row};

@@ -76,18 +76,18 @@ class TPngBitmapTarget {
  public:
   virtual ~TPngBitmapTarget() = default;
   // Bits per pixel of the bitmap's form (1, 4, 8, 24 or 32), 0 while it has the device's form.
-  virtual TColorPixelBits PixelBits() = 0;
-  virtual void SetPixelBits(TColorPixelBits bits) = 0;
-  virtual void SetPalette(const std::vector<TColorEntry>& entries) = 0;
-  virtual void SetSize(int width, int height) = 0;
+  virtual TColorPixelBits TargetPixelBits() = 0;
+  virtual void SetTargetPixelBits(TColorPixelBits bits) = 0;
+  virtual void SetTargetPalette(const std::vector<TColorEntry>& entries) = 0;
+  virtual void SetTargetSize(int width, int height) = 0;
   // Fills the whole bitmap with an RGB colour (red in the low byte).
-  virtual void Fill(Cardinal rgb) = 0;
+  virtual void FillTarget(Cardinal rgb) = 0;
   // Makes the bitmap transparent with that key colour.
-  virtual void SetTransparentColor(Cardinal rgb) = 0;
+  virtual void SetTargetTransparentColor(Cardinal rgb) = 0;
   // Row `row`, 0 at the top.
-  virtual Byte* ScanLine(int row) = 0;
-  virtual void Progress(TPngProgress, Byte /*percent*/, const TRect& /*area*/,
-                        const AnsiString& /*message*/) {}
+  virtual Byte* TargetRow(int row) = 0;
+  virtual void ReportProgress(TPngProgress, Byte /*percent*/, const TRect& /*area*/,
+                              const AnsiString& /*message*/) {}
 };
 
 // The facts of the file read before decoding.

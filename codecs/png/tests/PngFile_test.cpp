@@ -55,8 +55,9 @@ void ExpectMatchesImageMagick(const TPngFile& png, const png_test::MatrixEntry& 
       const Cardinal expected =
           e.Sample(x, y, 0) >> 8 | (e.Sample(x, y, 1) >> 8) << 8 | (e.Sample(x, y, 2) >> 8) << 16;
       ASSERT_EQ(c, expected) << "pixel " << x << "," << y;
-      if (e.ColorType == 4 || e.ColorType == 6)
+      if (e.ColorType == 4 || e.ColorType == 6) {
         ASSERT_EQ(b.AlphaAt(x, y), e.Sample(x, y, 3) >> 8) << x << "," << y;
+      }
     }
 }
 
@@ -91,7 +92,9 @@ TEST(PngMatrix, SavedFilesDecodeToTheSamePixels) {
     const Outcome o = Load(again, saved);
     ASSERT_EQ(o.Raised, nullptr) << o.Message;
     ExpectMatchesImageMagick(again, e);
-    if (e.Depth == 2) EXPECT_EQ(again.HeaderChunk()->BitDepth, 4);
+    if (e.Depth == 2) {
+      EXPECT_EQ(again.HeaderChunk()->BitDepth, 4);
+    }
   }
 }
 
@@ -148,7 +151,9 @@ TEST(PngCrafted, EachCaseEndsWithItsErrorOrLoads) {
     TPngFile png;
     const Outcome o = Load(png, bytes);
     EXPECT_EQ(o.Raised, c.Raised) << o.Message;
-    if (c.Raised && c.Message) EXPECT_EQ(o.Message, c.Message);
+    if (c.Raised && c.Message) {
+      EXPECT_EQ(o.Message, c.Message);
+    }
   }
 }
 

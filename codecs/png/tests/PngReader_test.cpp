@@ -26,16 +26,16 @@ struct TestBitmap : TPngBitmapTarget {
   std::vector<std::vector<Byte>> Rows;
   std::optional<Cardinal> Transparent;
 
-  TColorPixelBits PixelBits() override { return Bits; }
-  void SetPixelBits(TColorPixelBits bits) override { Bits = bits; }
-  void SetPalette(const std::vector<TColorEntry>& entries) override { Palette = entries; }
-  void SetSize(int width, int height) override {
+  TColorPixelBits TargetPixelBits() override { return Bits; }
+  void SetTargetPixelBits(TColorPixelBits bits) override { Bits = bits; }
+  void SetTargetPalette(const std::vector<TColorEntry>& entries) override { Palette = entries; }
+  void SetTargetSize(int width, int height) override {
     Width = width, Height = height;
     Rows.assign(std::size_t(height),
                 std::vector<Byte>((std::size_t(width) * std::size_t(Bits) + 31) / 32 * 4));
   }
   // Indexed forms take the nearest palette entry, as a canvas fill would.
-  void Fill(Cardinal rgb) override {
+  void FillTarget(Cardinal rgb) override {
     const int r = int(rgb & 255), g = int(rgb >> 8 & 255), b = int(rgb >> 16 & 255);
     int index = 0, best = 1 << 30;
     for (std::size_t i = 0; i < Palette.size(); ++i) {
@@ -56,8 +56,8 @@ struct TestBitmap : TPngBitmapTarget {
         }
       }
   }
-  void SetTransparentColor(Cardinal rgb) override { Transparent = rgb; }
-  Byte* ScanLine(int row) override { return Rows.at(std::size_t(row)).data(); }
+  void SetTargetTransparentColor(Cardinal rgb) override { Transparent = rgb; }
+  Byte* TargetRow(int row) override { return Rows.at(std::size_t(row)).data(); }
 
   // Red, green, blue and alpha (255 below 32 bits) of a pixel.
   std::array<int, 4> Pixel(int x, int y) const {
@@ -108,7 +108,9 @@ TEST(PngReaderMatrix, EveryColourTypeDepthAndInterlacingDecodesInTheReadersPixel
         const auto p = bitmap.Pixel(x, y);
         for (int c = 0; c < 3; ++c)
           ASSERT_EQ(p[c], level(e.Sample(x, y, c))) << x << "," << y << " channel " << c;
-        if (e.ColorType == 4 || e.ColorType == 6) ASSERT_EQ(p[3], level(e.Sample(x, y, 3))) << x << "," << y;
+        if (e.ColorType == 4 || e.ColorType == 6) {
+          ASSERT_EQ(p[3], level(e.Sample(x, y, 3))) << x << "," << y;
+        }
       }
   }
 }
@@ -170,7 +172,9 @@ TEST(PngReaderCrafted, EachCaseEndsWithItsErrorOrLoads) {
     TestBitmap bitmap;
     const Outcome o = Load(converter, bitmap, bytes);
     EXPECT_EQ(o.Raised, c.Raised) << o.Message;
-    if (c.Raised) EXPECT_EQ(o.Message, c.Message);
+    if (c.Raised) {
+      EXPECT_EQ(o.Message, c.Message);
+    }
   }
 }
 

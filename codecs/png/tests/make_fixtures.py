@@ -88,6 +88,9 @@ def crafted():
         "no_iend": SIG + ihdr(8, 4, 8, 0) + chunk(b"IDAT", z),
         "zlib_ends_early": SIG + ihdr(8, 4, 8, 0) + chunk(b"IDAT", zlib.compress(g[:18])) + iend,
         "zlib_trailing_bytes": SIG + ihdr(8, 4, 8, 0) + chunk(b"IDAT", z + b"trailing") + iend,
+        # 4 x 2 RGB; its first pixel's colour is the transparent key.
+        "rgb_key": SIG + ihdr(4, 2, 8, 2) + chunk(b"tRNS", bytes(6)) +
+        chunk(b"IDAT", zlib.compress(rgb_rows(4, 2))) + iend,
         "gama_grey": simple_grey(chunk(b"gAMA", struct.pack(">I", 100000))),
         # 2-bit grey, background level 2 (170 as shown); the zlib stream ends after the first two rows.
         "background_ends_early": SIG + ihdr(8, 4, 2, 0) + chunk(b"bKGD", b"\x00\x02") +

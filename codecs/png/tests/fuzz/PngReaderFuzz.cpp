@@ -15,16 +15,16 @@ namespace {
 struct FuzzBitmap : TPngBitmapTarget {
   TColorPixelBits Bits = 0;
   std::vector<std::vector<Byte>> Rows;
-  TColorPixelBits PixelBits() override { return Bits; }
-  void SetPixelBits(TColorPixelBits bits) override { Bits = bits; }
-  void SetPalette(const std::vector<TColorEntry>&) override {}
-  void SetSize(int width, int height) override {
+  TColorPixelBits TargetPixelBits() override { return Bits; }
+  void SetTargetPixelBits(TColorPixelBits bits) override { Bits = bits; }
+  void SetTargetPalette(const std::vector<TColorEntry>&) override {}
+  void SetTargetSize(int width, int height) override {
     Rows.assign(std::size_t(height),
                 std::vector<Byte>((std::size_t(width) * std::size_t(Bits) + 31) / 32 * 4));
   }
-  void Fill(Cardinal) override {}
-  void SetTransparentColor(Cardinal) override {}
-  Byte* ScanLine(int row) override { return Rows.at(std::size_t(row)).data(); }
+  void FillTarget(Cardinal) override {}
+  void SetTargetTransparentColor(Cardinal) override {}
+  Byte* TargetRow(int row) override { return Rows.at(std::size_t(row)).data(); }
 };
 
 }  // namespace
