@@ -179,6 +179,10 @@ void TColorManager::ConvertIndexed8(Src s, Byte* t, std::size_t n, Byte mask) {
     std::memcpy(t, src, (n * inBits_ + 7) / 8);
     return;
   }
+  if (inBits_ == 2 && outBits_ == 4 && mask == 0xFF) {
+    SpreadRow2To4(src, t, n, 5);  // v x 15 div 3
+    return;
+  }
   const unsigned inMax = (1u << inBits_) - 1, outMax = (1u << outBits_) - 1;
   ForMasked(n, mask, [&](std::size_t ti, std::size_t si) {
     unsigned v = inBits_ >= 8 ? src[si] : ReadPackedSample(src, si, inBits_);

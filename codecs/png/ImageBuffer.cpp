@@ -3,6 +3,22 @@
 
 namespace tk {
 
+void SpreadRow2To4(const Byte* source, Byte* target, std::size_t count, int factor) {
+  struct Tables {
+    Word Table[2][256];
+    Tables() {
+      for (int b = 0; b < 256; ++b)
+        Table[0][b] = Spread2To4(Byte(b), 1), Table[1][b] = Spread2To4(Byte(b), 5);
+    }
+  };
+  static const Tables tables;
+  const Word* table = tables.Table[factor == 5 ? 1 : 0];
+  for (std::size_t i = 0; i < (count + 3) / 4; ++i) {
+    const Word w = table[source[i]];
+    target[2 * i] = Byte(w), target[2 * i + 1] = Byte(w >> 8);
+  }
+}
+
 Byte TPngImageBuffer::IndexAt(int x, int y) const {
   const Byte* row = RowAddress(y);
   switch (BitsPerPixel) {

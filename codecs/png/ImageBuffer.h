@@ -24,6 +24,16 @@ inline void WritePackedSample(Byte* row, std::size_t i, int depth, Byte v) {
   row[bit >> 3] = Byte((row[bit >> 3] & ~mask) | ((v << shift) & mask));
 }
 
+// Four 2-bit samples (one byte) as four 4-bit ones (two bytes, first in the low byte), each sample v
+// becoming v x `factor` (5 repeats the two bits, 1 keeps an index).
+inline Word Spread2To4(Byte packed, int factor) {
+  const int v0 = packed >> 6, v1 = (packed >> 4) & 3, v2 = (packed >> 2) & 3, v3 = packed & 3;
+  return Word(((v0 * factor) << 4 | v1 * factor) | ((v2 * factor) << 4 | v3 * factor) << 8);
+}
+// Spreads a row of `count` 2-bit samples to 4 bits a byte at a time; the last byte written may reach past
+// the samples into the row's padding, which rows padded to 32 bits always have.
+void SpreadRow2To4(const Byte* source, Byte* target, std::size_t count, int factor);
+
 // A colour-table entry as a bitmap holds it.
 struct TPngQuad {
   Byte Blue = 0;

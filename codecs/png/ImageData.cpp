@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "codecs/png/PngCrc.h"
 #include "codecs/png/PngErrors.h"
@@ -65,7 +66,8 @@ Byte Paeth(int a, int b, int c) {
 }  // namespace
 
 void UnfilterRow(Byte filter, Byte* row, const Byte* prev, std::size_t length, int bpp) {
-  const std::size_t s = std::size_t(bpp);
+  // The first pixel has nothing to its left: its loops run apart, so that the inner loops need no test.
+  const std::size_t s = std::min(std::size_t(bpp), length);
   switch (filter) {
     case 1:
       for (std::size_t i = s; i < length; ++i) row[i] = Byte(row[i] + row[i - s]);
@@ -74,12 +76,16 @@ void UnfilterRow(Byte filter, Byte* row, const Byte* prev, std::size_t length, i
       for (std::size_t i = 0; i < length; ++i) row[i] = Byte(row[i] + prev[i]);
       break;
     case 3:
-      for (std::size_t i = 0; i < length; ++i)
-        row[i] = Byte(row[i] + (((i >= s ? row[i - s] : 0) + prev[i]) >> 1));
+      for (std::size_t i = 0; i < s; ++i) row[i] = Byte(row[i] + (prev[i] >> 1));
+      for (std::size_t i = s; i < length; ++i) row[i] = Byte(row[i] + ((row[i - s] + prev[i]) >> 1));
       break;
     case 4:
-      for (std::size_t i = 0; i < length; ++i)
-        row[i] = Byte(row[i] + Paeth(i >= s ? row[i - s] : 0, prev[i], i >= s ? prev[i - s] : 0));
+      for (std::size_t i = 0; i < s; ++i) row[i] = Byte(row[i] + prev[i]);
+      for (std::size_t i = s; i < length; ++i) {
+        const int a = row[i - s], b = prev[i], c = prev[i - s];
+        const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+        row[i] = Byte(row[i] + (pa <= pb && pa <= pc ? a : pb <= pc ? b : c));
+      }
       break;
     default:
       break;
@@ -92,7 +98,10 @@ namespace {
 class ImageDecoder {
  public:
   ImageDecoder(TChunkIHDR* header, TStream* stream, Cardinal length)
-      : header_(header), owner_(header->OwnerImage()), stream_(stream), input_(65535) {
+      : header_(header),
+        owner_(header->OwnerImage()),
+        stream_(stream),
+        input_(std::make_unique_for_overwrite<Byte[]>(kInputBlock)) {
     CheckChunkLength(stream, length);
     static const Byte idat[4] = {'I', 'D', 'A', 'T'};
     crc_ = PngCrcUpdate(0xFFFFFFFFu, idat, 4);
@@ -123,11 +132,11 @@ class ImageDecoder {
           NextChunk();
           continue;
         }
-        const Longint n = Longint(std::min<Cardinal>(left_, Cardinal(input_.size())));
-        stream_->ReadBuffer(input_.data(), n);
-        crc_ = PngCrcUpdate(crc_, input_.data(), std::size_t(n));
+        const Longint n = Longint(std::min<Cardinal>(left_, kInputBlock));
+        stream_->ReadBuffer(input_.get(), n);
+        crc_ = PngCrcUpdate(crc_, input_.get(), std::size_t(n));
         left_ -= Cardinal(n);
-        z_.next_in = input_.data();
+        z_.next_in = input_.get();
         z_.avail_in = uInt(n);
       }
       const int result = inflate(&z_, Z_NO_FLUSH);
@@ -163,9 +172,9 @@ class ImageDecoder {
   // Whatever the image did not need of the current payload is passed (and checked) before its CRC.
   void FinishChunk() {
     while (left_ > 0) {
-      const Longint n = Longint(std::min<Cardinal>(left_, Cardinal(input_.size())));
-      stream_->ReadBuffer(input_.data(), n);
-      crc_ = PngCrcUpdate(crc_, input_.data(), std::size_t(n));
+      const Longint n = Longint(std::min<Cardinal>(left_, kInputBlock));
+      stream_->ReadBuffer(input_.get(), n);
+      crc_ = PngCrcUpdate(crc_, input_.get(), std::size_t(n));
       left_ -= Cardinal(n);
     }
     CheckCrc();
@@ -205,6 +214,8 @@ class ImageDecoder {
           for (std::size_t i = 0; i < count; ++i) dst[col0 + i * colStep] = src[i * 2];
         } else if (depth == 8) {
           for (std::size_t i = 0; i < count; ++i) dst[col0 + i * colStep] = src[i];
+        } else if (depth == 2 && colStep == 1) {
+          SpreadRow2To4(src, dst, count, header_->ColorType == 0 ? 5 : 1);
         } else if (depth == 2) {
           // Held at 4 bits: grey levels become 5 v (the 16-level table gives 0, 85, 170, 255), indices stay.
           const bool grey = header_->ColorType == 0;
@@ -248,7 +259,9 @@ class ImageDecoder {
   TChunkIHDR* header_;
   TPngFile* owner_;
   TStream* stream_;
-  std::vector<Byte> input_;
+  // Compressed data is read in blocks of at most this size; the block is not cleared before use.
+  static constexpr Cardinal kInputBlock = 65535;
+  std::unique_ptr<Byte[]> input_;
   z_stream z_{};
   Cardinal crc_ = 0;
   Cardinal left_ = 0;  // payload bytes of the current chunk not yet read

@@ -1,34 +1,24 @@
-// The CRC-32 of PNG chunks.
+// The CRC-32 of PNG chunks, zlib's: the same polynomial, register and inversion.
 #include "codecs/png/PngCrc.h"
 
-#include <array>
+#include <zlib.h>
+
+#include <algorithm>
 
 namespace tk {
 
-namespace {
+void BuildPngCrcTable() { get_crc_table(); }
 
-const std::array<Cardinal, 256>& CrcTable() {
-  static const std::array<Cardinal, 256> table = [] {
-    std::array<Cardinal, 256> t{};
-    for (Cardinal n = 0; n < 256; ++n) {
-      Cardinal c = n;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[n] = c;
-    }
-    return t;
-  }();
-  return table;
-}
-
-}  // namespace
-
-void BuildPngCrcTable() { CrcTable(); }
-
+// zlib inverts on the way in and out; the chunk readers keep the register uninverted between calls.
 Cardinal PngCrcUpdate(Cardinal crc, const void* data, std::size_t size) {
-  const auto& table = CrcTable();
   auto p = static_cast<const Byte*>(data);
-  for (std::size_t i = 0; i < size; ++i) crc = table[(crc ^ p[i]) & 0xFF] ^ (crc >> 8);
-  return crc;
+  crc = ~crc;
+  while (size > 0) {
+    const uInt n = uInt(std::min<std::size_t>(size, 1u << 30));
+    crc = Cardinal(crc32(crc, p, n));
+    p += n, size -= n;
+  }
+  return ~crc;
 }
 
 Cardinal PngChunkCrc(const Byte* type, const void* payload, std::size_t size) {
