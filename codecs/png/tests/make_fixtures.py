@@ -91,6 +91,11 @@ def crafted():
         # 4 x 2 RGB; its first pixel's colour is the transparent key.
         "rgb_key": SIG + ihdr(4, 2, 8, 2) + chunk(b"tRNS", bytes(6)) +
         chunk(b"IDAT", zlib.compress(rgb_rows(4, 2))) + iend,
+        # 6 x 1 palette image of indices 0 1 2 0 1 2: one index transparent (a key), or two not opaque.
+        "palette_key": SIG + ihdr(6, 1, 8, 3) + chunk(b"PLTE", bytes([200, 0, 0, 0, 200, 0, 0, 0, 200])) +
+        chunk(b"tRNS", bytes([255, 0, 255])) + chunk(b"IDAT", zlib.compress(bytes([0, 0, 1, 2, 0, 1, 2]))) + iend,
+        "palette_alpha": SIG + ihdr(6, 1, 8, 3) + chunk(b"PLTE", bytes([200, 0, 0, 0, 200, 0, 0, 0, 200])) +
+        chunk(b"tRNS", bytes([255, 0, 128])) + chunk(b"IDAT", zlib.compress(bytes([0, 0, 1, 2, 0, 1, 2]))) + iend,
         "gama_grey": simple_grey(chunk(b"gAMA", struct.pack(">I", 100000))),
         # 2-bit grey, background level 2 (170 as shown); the zlib stream ends after the first two rows.
         "background_ends_early": SIG + ihdr(8, 4, 2, 0) + chunk(b"bKGD", b"\x00\x02") +

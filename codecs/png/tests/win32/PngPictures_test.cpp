@@ -89,11 +89,45 @@ TEST(PNGObjectDraw, KeyColourShowsTheCanvasAndOpaqueImagesCoverIt) {
   EXPECT_EQ(canvas->Canvas()->Pixel(0, 0), kBack);            // the key colour
   EXPECT_EQ(canvas->Canvas()->Pixel(1, 0), TColor(19));       // red 19
   EXPECT_EQ(canvas->Canvas()->Pixel(0, 1), TColor(23 << 8));  // green 23
-  auto plain = LoadPicture<TPNGObject>(Entry(png_test::LoadMatrix(), "ct2_d8_i0_13x11").Png);
+  const auto matrix = png_test::LoadMatrix();                 // the entries refer into it
+  auto plain = LoadPicture<TPNGObject>(Entry(matrix, "ct2_d8_i0_13x11").Png);
   EXPECT_FALSE(plain->Transparent());
   auto covered = Background(13, 11, kBack);
   covered->Canvas()->Draw(0, 0, plain.get());
   EXPECT_EQ(covered->Canvas()->Pixel(5, 5), TColor(plain->GetPixelColor(5, 5)));
+}
+
+TEST(PNGObjectDraw, PaletteTransparencyIsAKeyOrAnAlphaByItsValues) {
+  SKIP_WITHOUT_PNG_FIXTURES();
+  auto keyed = LoadPicture<TPNGObject>(Crafted("palette_key"));
+  EXPECT_EQ(keyed->TransparencyKind(), TPNGTransparencyMode::KeyColorTransparency);
+  auto canvas = Background(6, 1, kBack);
+  canvas->Canvas()->Draw(0, 0, keyed.get());
+  EXPECT_EQ(canvas->Canvas()->Pixel(0, 0), TColor(200));
+  EXPECT_EQ(canvas->Canvas()->Pixel(1, 0), kBack);
+  EXPECT_EQ(canvas->Canvas()->Pixel(2, 0), TColor(200 << 16));
+  auto blended = LoadPicture<TPNGObject>(Crafted("palette_alpha"));
+  EXPECT_EQ(blended->TransparencyKind(), TPNGTransparencyMode::AlphaTransparency);
+  auto other = Background(6, 1, kBack);
+  other->Canvas()->Draw(0, 0, blended.get());
+  EXPECT_EQ(other->Canvas()->Pixel(1, 0), kBack);
+  const TColor half = other->Canvas()->Pixel(2, 0);
+  EXPECT_EQ(Blue(half), (128 * 200 + 127 * Blue(kBack) + 255) >> 8);
+  EXPECT_EQ(Red(half), (127 * Red(kBack) + 255) >> 8);
+}
+
+TEST(PNGObjectDraw, AlphaRectanglesAreNormalisedAndEmptyOnesDrawNothing) {
+  SKIP_WITHOUT_PNG_FIXTURES();
+  auto png = LoadPicture<TPNGObject>(Crafted("palette_alpha"));
+  auto forwards = Background(6, 1, kBack), backwards = Background(6, 1, kBack),
+       empty = Background(6, 1, kBack);
+  forwards->Canvas()->StretchDraw(TRect{0, 0, 6, 1}, png.get());
+  backwards->Canvas()->StretchDraw(TRect{6, 1, 0, 0}, png.get());
+  empty->Canvas()->StretchDraw(TRect{3, 0, 3, 1}, png.get());
+  for (int x = 0; x < 6; ++x) {
+    EXPECT_EQ(backwards->Canvas()->Pixel(x, 0), forwards->Canvas()->Pixel(x, 0)) << x;
+    EXPECT_EQ(empty->Canvas()->Pixel(x, 0), kBack) << x;
+  }
 }
 
 TEST(PNGObjectConversion, BitmapsBecomeRgbOrPaletteImagesWithTheirKey) {
@@ -135,7 +169,8 @@ TEST(PngRegistry, FilesWithThePngExtensionOpenInTheSecondReader) {
   SKIP_WITHOUT_PNG_FIXTURES();
   EXPECT_EQ(FindGraphicClassByExtension("png"), &TPNGGraphic::ClassInfo);
   EXPECT_EQ(FindGraphicClassByName("TPNGObject"), &TPNGObject::ClassInfo);
-  const auto& e = Entry(png_test::LoadMatrix(), "ct6_d8_i1_13x11");
+  const auto matrix = png_test::LoadMatrix();  // the entries refer into it
+  const auto& e = Entry(matrix, "ct6_d8_i1_13x11");
   const std::string folder = png_test::FixtureFolder() + "/registry";
   std::filesystem::create_directories(folder);
   for (const char* name : {"a.PNG", "b.png"}) {
@@ -153,7 +188,8 @@ TEST(PngRegistry, FilesWithThePngExtensionOpenInTheSecondReader) {
 // A picture stored in a window definition names its class: the chunk codec reads it.
 TEST(PngRegistry, StoredPicturesOfTheChunkCodecLoad) {
   SKIP_WITHOUT_PNG_FIXTURES();
-  const auto& e = Entry(png_test::LoadMatrix(), "ct3_d4_i0_13x11");
+  const auto matrix = png_test::LoadMatrix();  // the entries refer into it
+  const auto& e = Entry(matrix, "ct3_d4_i0_13x11");
   TMemoryStream stored;
   const std::string name = "TPNGObject";
   const Byte length = Byte(name.size());
@@ -194,7 +230,8 @@ TEST(PNGGraphic, LoadsEveryColourTypeInItsPixelFormat) {
 
 TEST(PNGGraphic, ThirtyTwoBitPicturesBlendOverTheCanvas) {
   SKIP_WITHOUT_PNG_FIXTURES();
-  const auto& e = Entry(png_test::LoadMatrix(), "ct6_d8_i0_13x11");
+  const auto matrix = png_test::LoadMatrix();  // the entries refer into it
+  const auto& e = Entry(matrix, "ct6_d8_i0_13x11");
   auto png = LoadPicture<TPNGGraphic>(e.Png);
   for (int scale : {1, 2}) {
     auto canvas = Background(13 * scale, 11 * scale, kBack);
