@@ -165,6 +165,26 @@ TEST(PNGObjectConversion, BitmapsBecomeRgbOrPaletteImagesWithTheirKey) {
   EXPECT_THROW(again->SetWidth(3), EPngError);
 }
 
+// The clipboard form is a bitmap of the drawn picture; taken back it is an RGB image of the same pixels.
+TEST(PNGObjectConversion, ClipboardFormRoundTrip) {
+  SKIP_WITHOUT_PNG_FIXTURES();
+  const auto matrix = png_test::LoadMatrix();  // the entries refer into it
+  auto png = LoadPicture<TPNGObject>(Entry(matrix, "ct2_d8_i1_13x11").Png);
+  Word format = 0;
+  HANDLE data = nullptr;
+  HPALETTE palette = nullptr;
+  png->SaveToClipboardFormat(format, data, palette);
+  ASSERT_EQ(format, CF_BITMAP);
+  auto back = Own(Create<TPNGObject>());
+  back->LoadFromClipboardFormat(format, data, palette);
+  DeleteObject(data);
+  if (palette) DeleteObject(palette);
+  ASSERT_EQ(back->Width(), 13);
+  for (int y = 0; y < 11; ++y)
+    for (int x = 0; x < 13; ++x)
+      ASSERT_EQ(back->GetPixelColor(x, y), png->GetPixelColor(x, y)) << x << "," << y;
+}
+
 TEST(PngRegistry, FilesWithThePngExtensionOpenInTheSecondReader) {
   SKIP_WITHOUT_PNG_FIXTURES();
   EXPECT_EQ(FindGraphicClassByExtension("png"), &TPNGGraphic::ClassInfo);
