@@ -310,10 +310,8 @@ void TPngReader::ReadImageData() {
   target_.ReportProgress(TPngProgress::Starting, 0, progressArea_, "Transfering...");
   const Byte colorType = info_.ColorType;
   if (colorType == 3 && !hasPalette_) RaiseInvalidGraphicFmt(SInvalidPalette, {"PNG"});
-  if (target_.TargetPixelBits() == 0 || colorType != 3)
-    bytesPerPixel_ = ConfigureColorDepth(colorType, bitDepth_);
-  else
-    bytesPerPixel_ = 1;
+  // A palette image was set up by its PLTE chunk.
+  bytesPerPixel_ = colorType == 3 ? 1 : ConfigureColorDepth(colorType, bitDepth_);
   if (info_.Width > Cardinal(PngReaderMaxSide) || info_.Height > Cardinal(PngReaderMaxSide) ||
       Int64(info_.Width) * Int64(info_.Height) > PngReaderMaxPixels)
     RaiseInvalidGraphicFmt(SImageTooLarge, {"PNG"});
