@@ -267,6 +267,32 @@ TEST(PNGGraphic, ThirtyTwoBitPicturesBlendOverTheCanvas) {
   }
 }
 
+TEST(PNGGraphic, AssignCopiesTheImageFactsAndReflectionDrawsBelow) {
+  SKIP_WITHOUT_PNG_FIXTURES();
+  const auto matrix = png_test::LoadMatrix();  // the entries refer into it
+  auto png = LoadPicture<TPNGGraphic>(Entry(matrix, "ct6_d16_i1_13x11").Png);
+  EXPECT_TRUE(png->ImageInfo().Interlaced);
+  EXPECT_EQ(png->ImageInfo().BitsPerSample, 16);
+  auto copy = Own(Create<TPNGGraphic>());
+  copy->Assign(png.get());
+  EXPECT_TRUE(copy->ImageInfo().Interlaced);
+  EXPECT_EQ(copy->ImageInfo().Width, 13u);
+  EXPECT_EQ(copy->PixelFormat(), pf32bit);
+  EXPECT_FALSE(copy->DrawReflection);
+  // Opaque white over black: the mirror image below fades.
+  auto white = Own(Create<TPNGGraphic>());
+  white->SetPixelFormat(pf32bit);
+  white->SetSize(4, 4);
+  for (int y = 0; y < 4; ++y) std::fill_n(static_cast<Cardinal*>(white->ScanLine(y)), 4, 0xFFFFFFFFu);
+  white->DrawReflection = true;
+  auto canvas = Background(4, 8, clBlack);
+  canvas->Canvas()->Draw(0, 0, white.get());
+  EXPECT_EQ(canvas->Canvas()->Pixel(1, 3), TColor(0xFEFEFE));  // (s - d) x 255 + d x 256 >> 8
+  const int first = Red(canvas->Canvas()->Pixel(1, 5)), second = Red(canvas->Canvas()->Pixel(1, 6));
+  EXPECT_GT(first, 0);
+  EXPECT_LT(second, first);
+}
+
 TEST(PNGGraphic, KeyColourOfRgbImagesBecomesTheBitmapsTransparentColour) {
   SKIP_WITHOUT_PNG_FIXTURES();
   auto png = LoadPicture<TPNGGraphic>(Crafted("rgb_key"));
