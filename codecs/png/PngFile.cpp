@@ -127,8 +127,8 @@ void TPngFile::SetPixelColor(int x, int y, Cardinal rgb) {
     p[0] = Byte(bl), p[1] = Byte(g), p[2] = Byte(r);
     return;
   }
-  if (header->ColorType != 0 && header->ColorType != 3) return;
-  // The nearest colour-table entry, first one on ties, limited to the pixel's bits.
+  // Grey, grey with alpha (its grey levels) and palette images take the nearest colour-table entry, first
+  // one on ties, limited to the pixel's bits.
   int best = 0, bestDistance = 1 << 30;
   for (int i = 0; i < 256; ++i) {
     const TPngQuad& q = b.ColorTable[i];

@@ -55,7 +55,8 @@ class TPngFile {
   Byte* RowAddress(int row) const;
   // RGB (red in the low byte) of the pixel; 0 outside the image.
   Cardinal GetPixelColor(int x, int y) const;
-  // Ignored outside the image. Grey and palette images store the nearest colour-table entry.
+  // Ignored outside the image. Grey (with or without alpha) and palette images store the nearest
+  // colour-table entry.
   void SetPixelColor(int x, int y, Cardinal rgb);
   // Copies the settings and a copy of every chunk of `source` (the gamma tables become the identity).
   void CopyPngFrom(const TPngFile& source);

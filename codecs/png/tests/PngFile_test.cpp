@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -317,6 +318,18 @@ TEST(PngChunks, PixelAccessOfAOneBitImage) {
   EXPECT_EQ(png.GetPixelColor(0, 0), 0u);
   EXPECT_EQ(png.GetPixelColor(1, 0), 0xFFFFFFu);
   EXPECT_EQ(png.RowAddress(0)[0] & 0xC0, 0x40);  // exactly that pixel's bit
+}
+
+TEST(PngChunks, GreyWithAlphaTakesTheNearestGreyLevel) {
+  SKIP_WITHOUT_PNG_FIXTURES();
+  const auto matrix = png_test::LoadMatrix();
+  const auto entry =
+      std::find_if(matrix.begin(), matrix.end(), [](const auto& e) { return e.Name == "ct4_d8_i0_13x11"; });
+  ASSERT_NE(entry, matrix.end());
+  TPngFile png;
+  ASSERT_EQ(Load(png, entry->Png).Raised, nullptr);
+  png.SetPixelColor(2, 3, 0x102030);  // red 48, green 32, blue 16: grey 32 is nearest
+  EXPECT_EQ(png.GetPixelColor(2, 3), 0x202020u);
 }
 
 TEST(PngChunks, TimeIsWrittenAndReadBack) {
