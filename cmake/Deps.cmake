@@ -1,4 +1,4 @@
-# Third-party dependencies: zlib (Debian's mingw package), and OpenSSL and libjpeg built by tools/setup.sh
+# Third-party dependencies: zlib (Debian's mingw package, the host's natively), and OpenSSL and libjpeg built by tools/setup.sh
 # into the machine's dependency cache.
 set(ZELMO_DEPS_CACHE "$ENV{ZELMO_DEPS_CACHE}")
 if(NOT ZELMO_DEPS_CACHE)
@@ -28,8 +28,9 @@ if(WIN32)
   set_target_properties(zelmo_jpeg PROPERTIES
     IMPORTED_LOCATION ${ZELMO_LIBJPEG_DIR}/lib/libjpeg.a
     INTERFACE_INCLUDE_DIRECTORIES ${ZELMO_LIBJPEG_DIR}/include)
-  find_package(ZLIB REQUIRED)
 endif()
+# zlib: Debian's mingw package in the Windows builds, the host's zlib natively.
+find_package(ZLIB REQUIRED)
 
 # Copies the OpenSSL DLLs beside a program, where it loads them at run time by file name.
 function(zelmo_stage_openssl target)

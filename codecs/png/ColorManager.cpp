@@ -1,0 +1,472 @@
+// The colour manager's settings, converter choice, row converters and palettes.
+#include "codecs/png/ColorManager.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "codecs/png/ImageBuffer.h"
+
+namespace tk {
+
+TK_IMPLEMENT_CLASS(EColorConversionError, Exception)
+
+const char* const SColorDepthInvalid = "Color depth is invalid. Bits per sample must be 1, 2, 4, 8 or 16.";
+const char* const SSampleCountInvalid =
+    "Sample count per pixel does not correspond to the given color scheme.";
+const char* const SIndexedConversion =
+    "Conversion between indexed and non-indexed pixel formats is not supported.";
+const char* const SNoConversionMethod = "Color conversion failed. Could not find a proper method.";
+
+namespace {
+
+bool HasAlpha(TColorScheme s) {
+  return s == TColorScheme::GrayAlpha || s == TColorScheme::RGBA || s == TColorScheme::BGRA;
+}
+bool IsIndexedSource(TColorScheme s) {
+  return s == TColorScheme::Indexed || s == TColorScheme::Gray || s == TColorScheme::GrayAlpha;
+}
+bool IsIndexedTarget(TColorScheme s) { return s == TColorScheme::Indexed || s == TColorScheme::Gray; }
+bool IsRgbTarget(TColorScheme s) { return s == TColorScheme::RGB || s == TColorScheme::RGBA; }
+bool IsBgrTarget(TColorScheme s) { return s == TColorScheme::BGR || s == TColorScheme::BGRA; }
+
+// Calls f(target pixel, source pixel) for every target pixel whose mask bit is set (bit 7 first, rotating).
+template <class F>
+void ForMasked(std::size_t count, Byte mask, F f) {
+  std::size_t source = 0;
+  for (std::size_t t = 0; t < count; ++t)
+    if (mask & (0x80 >> (t & 7))) f(t, source++);
+}
+
+}  // namespace
+
+TColorManager::TColorManager() { SetGammaPair(1, 2.2); }
+
+void TColorManager::FailConversion(const char* message) { throw EColorConversionError(message); }
+
+void TColorManager::SetInBits(Byte bits) {
+  if (bits == 0 || bits > 16) FailConversion(SColorDepthInvalid);
+  if (bits != inBits_) inBits_ = bits, needsSetup_ = true;
+}
+void TColorManager::SetOutBits(Byte bits) {
+  if (bits == 0 || bits > 16) FailConversion(SColorDepthInvalid);
+  if (bits != outBits_) outBits_ = bits, needsSetup_ = true;
+}
+void TColorManager::SetInSamples(Byte count) {
+  if (count == 0 || count > 4) FailConversion(SSampleCountInvalid);
+  if (count != inSamples_) inSamples_ = count, needsSetup_ = true;
+}
+void TColorManager::SetOutSamples(Byte count) {
+  if (count == 0 || count > 4) FailConversion(SSampleCountInvalid);
+  if (count != outSamples_) outSamples_ = count, needsSetup_ = true;
+}
+void TColorManager::SetInScheme(TColorScheme scheme) {
+  if (scheme != inScheme_) inScheme_ = scheme, needsSetup_ = true;
+}
+void TColorManager::SetOutScheme(TColorScheme scheme) {
+  if (scheme != outScheme_) outScheme_ = scheme, needsSetup_ = true;
+}
+void TColorManager::SetInOptions(Byte options) {
+  if (options != inOptions_) inOptions_ = options, needsSetup_ = true;
+}
+void TColorManager::SetOutOptions(Byte options) {
+  if (options != outOptions_) outOptions_ = options, needsSetup_ = true;
+}
+
+void TColorManager::SetGammaPair(double image, double screen) {
+  imageGamma_ = image > 0 ? image : 1;
+  screenGamma_ = screen > 0 ? screen : 2.2;
+  const int top = inBits_ >= 8 ? 255 : (1 << outBits_) - 1;
+  const int scale = outBits_ >= 8 ? 255 : (1 << outBits_) - 1;
+  const double exponent = 1 / (imageGamma_ * screenGamma_);
+  for (int i = 0; i <= top && i < 256; ++i)
+    gammaLut_[i] = ClampToByte(int(std::nearbyint(std::pow(double(i) / top, exponent) * scale)));
+}
+
+TColorPixelBits TColorManager::ToolkitPixelFormat(bool target) const {
+  const int samples = target ? outSamples_ : inSamples_, bits = target ? outBits_ : inBits_;
+  if (samples == 1) {
+    if (bits == 1) return 1;
+    if (bits >= 2 && bits <= 4) return 4;
+    if (bits >= 8) return 8;
+    return 0;
+  }
+  if (samples == 3) return bits <= 5 ? 15 : 24;
+  if (samples == 4 && bits > 7) return 32;
+  return 0;
+}
+
+void TColorManager::ConvertPixelRow(Src sources, void* target, std::size_t count, Byte mask) {
+  if (needsSetup_) SelectRowConverter();
+  if (!rowConverter_) FailConversion(SNoConversionMethod);
+  (this->*rowConverter_)(sources, static_cast<Byte*>(target), count, mask);
+}
+
+void TColorManager::SelectRowConverter() {
+  rowConverter_ = nullptr;
+  if (IsIndexedSource(inScheme_) != IsIndexedTarget(outScheme_)) FailConversion(SIndexedConversion);
+  inOptions_ = Byte(HasAlpha(inScheme_) ? inOptions_ | coAlphaSample : inOptions_ & ~coAlphaSample);
+  outOptions_ = Byte(HasAlpha(outScheme_) ? outOptions_ | coAlphaSample : outOptions_ & ~coAlphaSample);
+  const bool in16 = inBits_ == 16, out16 = outBits_ == 16;
+  const bool rgb = IsRgbTarget(outScheme_), bgr = IsBgrTarget(outScheme_);
+  auto pick = [&](Converter toRgb, Converter toBgr) { rowConverter_ = rgb ? toRgb : bgr ? toBgr : nullptr; };
+  switch (inScheme_) {
+    case TColorScheme::Indexed:
+      rowConverter_ = in16 && out16 ? &TColorManager::ConvertIndexed16To16
+                      : in16        ? &TColorManager::ConvertIndexed16To8
+                      : out16       ? &TColorManager::ConvertIndexed8To16
+                                    : &TColorManager::ConvertIndexed8;
+      break;
+    case TColorScheme::Gray:
+      if (!in16 && !out16)
+        rowConverter_ = &TColorManager::ConvertIndexed8;
+      else if (inBits_ >= 8 && outBits_ >= 8)
+        rowConverter_ = &TColorManager::ConvertGray;
+      break;
+    case TColorScheme::GrayAlpha:
+      if ((inBits_ == 8 || in16) && (outBits_ == 8 || out16)) rowConverter_ = &TColorManager::ConvertGray;
+      break;
+    case TColorScheme::RGB:
+    case TColorScheme::RGBA:
+      pick(&TColorManager::ConvertRGBToRGB, &TColorManager::ConvertRGBToBGR);
+      break;
+    case TColorScheme::BGR:
+    case TColorScheme::BGRA:
+      pick(&TColorManager::ConvertBGRToRGB, &TColorManager::ConvertBGRToBGR);
+      break;
+    case TColorScheme::CMYK:
+      pick(&TColorManager::ConvertCMYKToRGB, &TColorManager::ConvertCMYKToBGR);
+      break;
+    case TColorScheme::CIELab:
+      pick(&TColorManager::ConvertLabToRGB, &TColorManager::ConvertLabToBGR);
+      break;
+    case TColorScheme::YCbCr:
+      BuildYCbCrTables();
+      pick(&TColorManager::ConvertYCbCrToRGB, &TColorManager::ConvertYCbCrToBGR);
+      break;
+    case TColorScheme::PhotoYCC:
+      BuildYCbCrTables();
+      pick(&TColorManager::ConvertPhotoYCCToRGB, &TColorManager::ConvertPhotoYCCToBGR);
+      break;
+    default:
+      break;
+  }
+  needsSetup_ = false;
+}
+
+void TColorManager::BuildYCbCrTables() {
+  const double r = lumaWeights_[0], g = lumaWeights_[1], b = lumaWeights_[2];
+  const double kr = 2 - 2 * r, kb = 2 - 2 * b;
+  const bool photo = inScheme_ == TColorScheme::PhotoYCC;
+  const int crOffset = photo ? 137 : 128, cbOffset = photo ? 156 : 128;
+  for (int i = 0; i < 256; ++i) {
+    crToRed_[i] = int(std::nearbyint(kr * (i - crOffset)));
+    cbToBlue_[i] = int(std::nearbyint(kb * (i - cbOffset)));
+    crToGreen_[i] = -int(std::nearbyint(r * kr / g * (i - crOffset)));
+    cbToGreen_[i] = -int(std::nearbyint(b * kb / g * (i - cbOffset)));
+  }
+}
+
+void TColorManager::WriteWord(Byte* p, Word v) const {
+  if (inOptions_ & coByteSwapped16) v = SwapWord(v);
+  std::memcpy(p, &v, 2);
+}
+
+// ---- indexed and grey
+
+void TColorManager::ConvertIndexed8(Src s, Byte* t, std::size_t n, Byte mask) {
+  auto src = static_cast<const Byte*>(s[0]);
+  if (inBits_ == outBits_ && mask == 0xFF) {
+    std::memcpy(t, src, (n * inBits_ + 7) / 8);
+    return;
+  }
+  if (inBits_ == 2 && outBits_ == 4 && mask == 0xFF) {
+    SpreadRow2To4(src, t, n, 5);  // v x 15 div 3
+    return;
+  }
+  const unsigned inMax = (1u << inBits_) - 1, outMax = (1u << outBits_) - 1;
+  ForMasked(n, mask, [&](std::size_t ti, std::size_t si) {
+    unsigned v = inBits_ >= 8 ? src[si] : ReadPackedSample(src, si, inBits_);
+    if (inBits_ != outBits_) v = v * outMax / inMax;
+    if (outBits_ >= 8)
+      t[ti] = Byte(v);
+    else
+      WritePackedSample(t, ti, outBits_, Byte(v));
+  });
+}
+
+void TColorManager::ConvertIndexed16To16(Src s, Byte* t, std::size_t n, Byte mask) {
+  auto src = static_cast<const Byte*>(s[0]);
+  if (mask == 0xFF && !(inOptions_ & coByteSwapped16)) {
+    std::memcpy(t, src, n * 2);
+    return;
+  }
+  ForMasked(n, mask, [&](std::size_t ti, std::size_t si) {
+    const Word v = ReadWord(src + si * 2);
+    std::memcpy(t + ti * 2, &v, 2);
+  });
+}
+
+void TColorManager::ConvertIndexed16To8(Src s, Byte* t, std::size_t n, Byte mask) {
+  auto src = static_cast<const Byte*>(s[0]);
+  const unsigned outMax = (1u << outBits_) - 1;
+  ForMasked(n, mask, [&](std::size_t ti, std::size_t si) {
+    const Byte v = Byte(unsigned(ReadWord(src + si * 2)) * outMax / 65535);
+    if (outBits_ >= 8)
+      t[ti] = v;
+    else
+      WritePackedSample(t, ti, outBits_, v);
+  });
+}
+
+void TColorManager::ConvertIndexed8To16(Src s, Byte* t, std::size_t n, Byte mask) {
+  auto src = static_cast<const Byte*>(s[0]);
+  const unsigned inMax = (1u << inBits_) - 1;
+  ForMasked(n, mask, [&](std::size_t ti, std::size_t si) {
+    const unsigned v = inBits_ >= 8 ? src[si] : ReadPackedSample(src, si, inBits_);
+    WriteWord(t + ti * 2, Word(v * 65535 / inMax));
+  });
+}
+
+void TColorManager::ConvertGray(Src s, Byte* t, std::size_t n, Byte mask) {
+  auto src = static_cast<const Byte*>(s[0]);
+  const std::size_t inBytes = inBits_ == 16 ? 2 : 1, outBytes = outBits_ == 16 ? 2 : 1;
+  const std::size_t inStep = inBytes * ((inOptions_ & coAlphaSample) ? 2 : 1);
+  const std::size_t outStep = outBytes * ((outOptions_ & coAlphaSample) ? 2 : 1);
+  ForMasked(n, mask, [&](std::size_t ti, std::size_t si) {
+    const Byte* p = src + si * inStep;
+    Byte* q = t + ti * outStep;
+    if (inBytes == 1 && outBytes == 1)
+      *q = *p;
+    else if (inBytes == 1)
+      WriteWord(q, Word(*p * 257));
+    else if (outBytes == 1)
+      *q = ScaleWordToByte(ReadWord(p));
+    else {
+      const Word v = ReadWord(p);
+      std::memcpy(q, &v, 2);
+    }
+  });
+}
+
+// ---- the RGB/BGR family
+
+unsigned TColorManager::ColorSample(const Byte* p) const {
+  const bool gamma = outOptions_ & coGammaCorrect;
+  if (inBits_ == 16) {
+    const Byte v = ScaleWordToByte(ReadWord(p));
+    return outBits_ == 16 ? ReadWord(p) : gamma ? GammaByte(v) : v;
+  }
+  const Byte v = gamma ? GammaByte(*p) : *p;
+  return outBits_ == 16 ? unsigned(v) * 257 : v;
+}
+
+unsigned TColorManager::AlphaSample(const Byte* p) const {
+  if (inBits_ == 16) return outBits_ == 16 ? ReadWord(p) : ScaleWordToByte(ReadWord(p));
+  return outBits_ == 16 ? unsigned(*p) * 257 : *p;
+}
+
+void TColorManager::ConvertColorOrder(Src s, Byte* t, std::size_t n, Byte mask, bool reverse) {
+  const std::size_t inBytes = inBits_ == 16 ? 2 : 1, outBytes = outBits_ == 16 ? 2 : 1;
+  const bool inAlpha = inOptions_ & coAlphaSample, outAlpha = outOptions_ & coAlphaSample;
+  const bool planar = s.size() > 1;
+  const std::size_t inStep = inBytes * (inAlpha ? 4 : 3), outStep = outBytes * (outAlpha ? 4 : 3);
+  auto sample = [&](std::size_t si, std::size_t k) {
+    return planar ? static_cast<const Byte*>(s[k]) + si * inBytes
+                  : static_cast<const Byte*>(s[0]) + si * inStep + k * inBytes;
+  };
+  auto put = [&](Byte* q, unsigned v) {
+    if (outBytes == 1)
+      *q = Byte(v);
+    else
+      WriteWord(q, Word(v));
+  };
+  ForMasked(n, mask, [&](std::size_t ti, std::size_t si) {
+    Byte* q = t + ti * outStep;
+    for (std::size_t k = 0; k < 3; ++k) put(q + (reverse ? 2 - k : k) * outBytes, ColorSample(sample(si, k)));
+    if (inAlpha && outAlpha && (!planar || s.size() > 3)) put(q + 3 * outBytes, AlphaSample(sample(si, 3)));
+  });
+}
+
+void TColorManager::ConvertRGBToRGB(Src s, Byte* t, std::size_t n, Byte m) {
+  ConvertColorOrder(s, t, n, m, false);
+}
+void TColorManager::ConvertRGBToBGR(Src s, Byte* t, std::size_t n, Byte m) {
+  ConvertColorOrder(s, t, n, m, true);
+}
+void TColorManager::ConvertBGRToRGB(Src s, Byte* t, std::size_t n, Byte m) {
+  ConvertColorOrder(s, t, n, m, true);
+}
+void TColorManager::ConvertBGRToBGR(Src s, Byte* t, std::size_t n, Byte m) {
+  ConvertColorOrder(s, t, n, m, false);
+}
+
+// ---- the other colour spaces, through 8-bit red, green and blue
+
+template <class ToRgb>
+void TColorManager::ConvertThroughRgb(Src s, Byte* t, std::size_t n, Byte mask, bool bgr, ToRgb toRgb) {
+  const std::size_t inBytes = inBits_ == 16 ? 2 : 1, outBytes = outBits_ == 16 ? 2 : 1;
+  const bool planar = s.size() > 1;
+  const std::size_t inStep = inBytes * inSamples_,
+                    outStep = outBytes * ((outOptions_ & coAlphaSample) ? 4 : 3);
+  ForMasked(n, mask, [&](std::size_t ti, std::size_t si) {
+    unsigned in[4] = {0, 0, 0, 0};
+    for (std::size_t k = 0; k < std::min<std::size_t>(inSamples_, planar ? s.size() : 4); ++k) {
+      const Byte* p = planar ? static_cast<const Byte*>(s[k]) + si * inBytes
+                             : static_cast<const Byte*>(s[0]) + si * inStep + k * inBytes;
+      in[k] = inBytes == 2 ? ReadWord(p) : *p;
+    }
+    int rgb[3];
+    toRgb(in, rgb);
+    Byte* q = t + ti * outStep;
+    for (int k = 0; k < 3; ++k) {
+      const unsigned v = rgb[bgr ? 2 - k : k];
+      if (outBytes == 1)
+        q[k] = Byte(v);
+      else
+        WriteWord(q + k * 2, Word(v * 257));
+    }
+  });
+}
+
+void TColorManager::ConvertCMYKToRGB(Src s, Byte* t, std::size_t n, Byte m) {
+  const bool wide = inBits_ == 16;
+  ConvertThroughRgb(s, t, n, m, false, [wide](const unsigned* in, int* rgb) {
+    for (int k = 0; k < 3; ++k) {
+      const int x = int(wide ? in[k] >> 8 : in[k]), black = int(wide ? in[3] >> 8 : in[3]);
+      rgb[k] = ClampToByte(x * black / 255 - x - black + 255);
+    }
+  });
+}
+void TColorManager::ConvertCMYKToBGR(Src s, Byte* t, std::size_t n, Byte m) {
+  const bool wide = inBits_ == 16;
+  ConvertThroughRgb(s, t, n, m, true, [wide](const unsigned* in, int* rgb) {
+    for (int k = 0; k < 3; ++k) {
+      const int x = int(wide ? in[k] >> 8 : in[k]), black = int(wide ? in[3] >> 8 : in[3]);
+      rgb[k] = ClampToByte(x * black / 255 - x - black + 255);
+    }
+  });
+}
+
+namespace {
+
+void LabToRgb(double L, double a, double b, int* rgb) {
+  double x, y, z;
+  if (L < 7.9996) {
+    y = L / 903.3;
+    x = y + a / 3893.5;
+    z = y - b / 1557.4;
+  } else {
+    const double f = (L + 16) / 116;
+    y = f * f * f;
+    x = std::pow(f + a / 500, 3);
+    z = std::pow(f - b / 200, 3);
+  }
+  rgb[2] = ClampToByte(int(std::nearbyint(255 * (0.099 * x - 0.198 * y + 1.099 * z))));
+  rgb[1] = ClampToByte(int(std::nearbyint(255 * (-0.952 * x + 1.893 * y + 0.059 * z))));
+  rgb[0] = ClampToByte(int(std::nearbyint(255 * (2.998 * x - 1.458 * y - 0.541 * z))));
+}
+
+}  // namespace
+
+void TColorManager::ConvertLabToRGB(Src s, Byte* t, std::size_t n, Byte m) {
+  const Byte options = inOptions_;
+  const bool wide = inBits_ == 16;
+  auto convert = [options, wide](const unsigned* in, int* rgb) {
+    const unsigned l = wide ? in[0] >> 8 : in[0], a = wide ? in[1] >> 8 : in[1],
+                   b = wide ? in[2] >> 8 : in[2];
+    const double L = (options & coLabByteRange) ? l / 2.55 : l;
+    const double A = (options & coLabChromaOffset) ? int(a) - 128 : double(static_cast<signed char>(a));
+    const double B = (options & coLabChromaOffset) ? int(b) - 128 : double(static_cast<signed char>(b));
+    LabToRgb(L, A, B, rgb);
+  };
+  ConvertThroughRgb(s, t, n, m, false, convert);
+}
+void TColorManager::ConvertLabToBGR(Src s, Byte* t, std::size_t n, Byte m) {
+  const Byte options = inOptions_;
+  const bool wide = inBits_ == 16;
+  auto convert = [options, wide](const unsigned* in, int* rgb) {
+    const unsigned l = wide ? in[0] >> 8 : in[0], a = wide ? in[1] >> 8 : in[1],
+                   b = wide ? in[2] >> 8 : in[2];
+    const double L = (options & coLabByteRange) ? l / 2.55 : l;
+    const double A = (options & coLabChromaOffset) ? int(a) - 128 : double(static_cast<signed char>(a));
+    const double B = (options & coLabChromaOffset) ? int(b) - 128 : double(static_cast<signed char>(b));
+    LabToRgb(L, A, B, rgb);
+  };
+  ConvertThroughRgb(s, t, n, m, true, convert);
+}
+
+void TColorManager::ConvertYCbCrToRGB(Src s, Byte* t, std::size_t n, Byte m) {
+  ConvertThroughRgb(s, t, n, m, false, [this](const unsigned* in, int* rgb) {
+    const int shift = inBits_ == 16 ? 8 : 0;
+    const int y = int(in[0] >> shift), cb = int(in[1] >> shift), cr = int(in[2] >> shift);
+    rgb[0] = ClampToByte(y + crToRed_[cr]);
+    rgb[1] = ClampToByte(y + cbToGreen_[cb] + crToGreen_[cr]);
+    rgb[2] = ClampToByte(y + cbToBlue_[cb]);
+  });
+}
+void TColorManager::ConvertYCbCrToBGR(Src s, Byte* t, std::size_t n, Byte m) {
+  ConvertThroughRgb(s, t, n, m, true, [this](const unsigned* in, int* rgb) {
+    const int shift = inBits_ == 16 ? 8 : 0;
+    const int y = int(in[0] >> shift), cb = int(in[1] >> shift), cr = int(in[2] >> shift);
+    rgb[0] = ClampToByte(y + crToRed_[cr]);
+    rgb[1] = ClampToByte(y + cbToGreen_[cb] + crToGreen_[cr]);
+    rgb[2] = ClampToByte(y + cbToBlue_[cb]);
+  });
+}
+// PhotoYCC takes the YCbCr tables built with its own offsets.
+void TColorManager::ConvertPhotoYCCToRGB(Src s, Byte* t, std::size_t n, Byte m) {
+  ConvertYCbCrToRGB(s, t, n, m);
+}
+void TColorManager::ConvertPhotoYCCToBGR(Src s, Byte* t, std::size_t n, Byte m) {
+  ConvertYCbCrToBGR(s, t, n, m);
+}
+
+// ---- palettes
+
+std::vector<TColorEntry> TColorManager::MakeColorPalette(Src sources, int format, std::size_t colorCount,
+                                                         bool swapOrder) {
+  const std::size_t count = std::min<std::size_t>(colorCount, 256);
+  const bool gamma = outOptions_ & coGammaCorrect;
+  const bool wide = format >= 4;
+  const bool planar = format == 2 || format == 3 || format == 6 || format == 7;
+  const std::size_t step = (format == 1 || format == 5) ? 4 : 3, bytes = wide ? 2 : 1;
+  auto component = [&](std::size_t i, std::size_t k) -> Byte {
+    const Byte* p = planar ? static_cast<const Byte*>(sources[k]) + i * bytes
+                           : static_cast<const Byte*>(sources[0]) + (i * step + k) * bytes;
+    const Byte v = wide ? ScaleWordToByte(ReadWord(p)) : *p;
+    return gamma ? GammaByte(v) : v;
+  };
+  std::vector<TColorEntry> entries(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    // 8-bit interleaved colours are red first unless swapped, 16-bit ones blue first unless swapped.
+    const bool blueFirst = !planar && (wide ? !swapOrder : swapOrder);
+    const Byte c0 = component(i, 0), c1 = component(i, 1), c2 = component(i, 2);
+    entries[i] = blueFirst ? TColorEntry{c2, c1, c0} : TColorEntry{c0, c1, c2};
+  }
+  const unsigned s = (1u << inBits_) - 1, tMax = (1u << outBits_) - 1;
+  if (outBits_ <= 8 && s != tMax && inBits_ <= 8) {
+    std::vector<TColorEntry> spread(tMax + 1);
+    for (unsigned j = 0; j <= tMax; ++j) {
+      const std::size_t from = j * s / tMax;
+      if (from < entries.size()) spread[j] = entries[from];
+    }
+    entries = std::move(spread);
+  }
+  return entries;
+}
+
+std::vector<TColorEntry> TColorManager::MakeGrayPalette(bool minimumIsWhite) {
+  const int bits = std::min(outBits_ * outSamples_, 8);
+  const std::size_t n = std::size_t(1) << bits;
+  const unsigned step = 255 / unsigned(n - 1);
+  const bool gamma = outOptions_ & coGammaCorrect;
+  std::vector<TColorEntry> entries(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    Byte v = Byte(step * i);
+    if (gamma) v = GammaByte(v);
+    entries[minimumIsWhite ? n - 1 - i : i] = {v, v, v};
+  }
+  return entries;
+}
+
+}  // namespace tk

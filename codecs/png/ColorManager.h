@@ -1,0 +1,153 @@
+// TColorManager: converts rows of image samples from one pixel layout (colour scheme, bits per sample,
+// samples per pixel, alpha, byte order, gamma) to another, makes palettes and names the bitmap pixel format
+// that fits a layout. The second PNG reader converts every row it decodes through one. Portable.
+#pragma once
+
+#include <array>
+#include <span>
+#include <vector>
+
+#include "toolkit/base/Types.h"
+#include "toolkit/rtl/Exceptions.h"
+
+namespace tk {
+
+TK_DECLARE_EXCEPTION(EColorConversionError, Exception)
+
+extern const char* const SColorDepthInvalid;   // "Color depth is invalid. ..."
+extern const char* const SSampleCountInvalid;  // "Sample count per pixel does not correspond ..."
+extern const char* const SIndexedConversion;   // "Conversion between indexed and non-indexed ..."
+extern const char* const SNoConversionMethod;  // "Color conversion failed. Could not find a proper method."
+
+enum class TColorScheme : Byte {
+  None,
+  Indexed,    // palette indices, 1 sample
+  Gray,       // 1 sample
+  GrayAlpha,  // 2 samples
+  RGB,
+  RGBA,
+  BGR,
+  BGRA,
+  Reserved8,  // no converter exists for it
+  CMYK,
+  CIELab,
+  YCbCr,
+  PhotoYCC,
+};
+
+// Option bits of a layout.
+enum TColorOption : Byte {
+  coAlphaSample = 1,      // the layout carries an alpha sample (set from the scheme)
+  coGammaCorrect = 2,     // target: colour samples go through the gamma table
+  coByteSwapped16 = 4,    // source: 16-bit samples are big-endian
+  coLabByteRange = 8,     // source: CIELab L is stored 0..255
+  coLabChromaOffset = 16  // source: CIELab a and b carry an offset of 128
+};
+
+// A palette entry made by the manager.
+struct TColorEntry {
+  Byte Red = 0, Green = 0, Blue = 0;
+  friend bool operator==(const TColorEntry&, const TColorEntry&) = default;
+};
+
+// Bits per pixel of the bitmap that fits a layout: 1, 4, 8, 15, 24 or 32; 0 for none (the custom format).
+using TColorPixelBits = int;
+
+class TColorManager {
+ public:
+  TColorManager();
+
+  Byte InBits() const { return inBits_; }
+  Byte OutBits() const { return outBits_; }
+  void SetInBits(Byte bits);
+  void SetOutBits(Byte bits);
+  Byte InSamples() const { return inSamples_; }
+  Byte OutSamples() const { return outSamples_; }
+  void SetInSamples(Byte count);
+  void SetOutSamples(Byte count);
+  TColorScheme InScheme() const { return inScheme_; }
+  TColorScheme OutScheme() const { return outScheme_; }
+  void SetInScheme(TColorScheme scheme);
+  void SetOutScheme(TColorScheme scheme);
+  Byte InOptions() const { return inOptions_; }
+  Byte OutOptions() const { return outOptions_; }
+  void SetInOptions(Byte options);
+  void SetOutOptions(Byte options);
+  // Image and screen gamma (values not above 0 give 1 and 2.2); rebuilds the gamma table for the bit
+  // settings in force now.
+  void SetGammaPair(double image, double screen);
+  const std::array<Byte, 256>& GammaLut() const { return gammaLut_; }
+
+  TColorPixelBits ToolkitPixelFormat(bool target) const;
+
+  // Converts `count` target pixels. `sources` holds one pointer for interleaved samples or one per plane;
+  // the mask's set bits (bit 7 first, rotating) say which target pixels are written, each from the next
+  // source pixel.
+  void ConvertPixelRow(std::span<const void* const> sources, void* target, std::size_t count, Byte mask);
+
+  // A palette of min(colorCount, 256) raw colours (formats 0..7: 8-bit triples, quads, planes; 16-bit
+  // triples, quads, planes), respread to 2^OutBits entries when the bit counts differ.
+  std::vector<TColorEntry> MakeColorPalette(std::span<const void* const> sources, int format,
+                                            std::size_t colorCount, bool swapOrder);
+  // A grey ramp of 2^min(OutBits x OutSamples, 8) entries, white first when asked.
+  std::vector<TColorEntry> MakeGrayPalette(bool minimumIsWhite);
+
+  [[noreturn]] static void FailConversion(const char* message);
+
+ private:
+  using Src = std::span<const void* const>;
+  using Converter = void (TColorManager::*)(Src, Byte*, std::size_t, Byte);
+  void SelectRowConverter();
+  void BuildYCbCrTables();
+
+  Byte GammaByte(Byte v) const { return gammaLut_[v]; }
+  static Byte ScaleWordToByte(Word v) { return Byte(unsigned(v) * 255 / 65535); }
+  static Word SwapWord(Word v) { return Word(v << 8 | v >> 8); }
+  // A 16-bit source sample in machine order (big-endian when coByteSwapped16 is set).
+  Word ReadWord(const Byte* p) const {
+    return (inOptions_ & coByteSwapped16) ? Word(p[0] << 8 | p[1]) : Word(p[0] | p[1] << 8);
+  }
+  void WriteWord(Byte* p, Word v) const;
+  // A colour sample of the source brought to the target's bits, gamma-corrected as the options say.
+  unsigned ColorSample(const Byte* p) const;
+  unsigned AlphaSample(const Byte* p) const;
+
+  void ConvertIndexed8(Src s, Byte* t, std::size_t n, Byte mask);
+  void ConvertIndexed16To16(Src s, Byte* t, std::size_t n, Byte mask);
+  void ConvertIndexed16To8(Src s, Byte* t, std::size_t n, Byte mask);
+  void ConvertIndexed8To16(Src s, Byte* t, std::size_t n, Byte mask);
+  void ConvertGray(Src s, Byte* t, std::size_t n, Byte mask);
+  void ConvertRGBToRGB(Src s, Byte* t, std::size_t n, Byte mask);
+  void ConvertRGBToBGR(Src s, Byte* t, std::size_t n, Byte mask);
+  void ConvertBGRToRGB(Src s, Byte* t, std::size_t n, Byte mask);
+  void ConvertBGRToBGR(Src s, Byte* t, std::size_t n, Byte mask);
+  // The RGB/BGR family: `reverse` exchanges the first and third colour samples.
+  void ConvertColorOrder(Src s, Byte* t, std::size_t n, Byte mask, bool reverse);
+  void ConvertCMYKToRGB(Src s, Byte* t, std::size_t n, Byte mask);
+  void ConvertCMYKToBGR(Src s, Byte* t, std::size_t n, Byte mask);
+  void ConvertLabToRGB(Src s, Byte* t, std::size_t n, Byte mask);
+  void ConvertLabToBGR(Src s, Byte* t, std::size_t n, Byte mask);
+  void ConvertYCbCrToRGB(Src s, Byte* t, std::size_t n, Byte mask);
+  void ConvertYCbCrToBGR(Src s, Byte* t, std::size_t n, Byte mask);
+  void ConvertPhotoYCCToRGB(Src s, Byte* t, std::size_t n, Byte mask);
+  void ConvertPhotoYCCToBGR(Src s, Byte* t, std::size_t n, Byte mask);
+  // Every converter from three (or four) samples to red, green, blue of 8 bits, written in either order.
+  template <class ToRgb>
+  void ConvertThroughRgb(Src s, Byte* t, std::size_t n, Byte mask, bool bgr, ToRgb toRgb);
+
+  bool needsSetup_ = true;
+  Byte inBits_ = 8, outBits_ = 8;
+  Byte inSamples_ = 3, outSamples_ = 3;
+  double imageGamma_ = 1, screenGamma_ = 2.2;
+  std::array<Byte, 256> gammaLut_{};
+  const std::array<double, 3> lumaWeights_{0.299, 0.587, 0.114};
+  std::array<int, 256> crToRed_{}, cbToBlue_{}, crToGreen_{}, cbToGreen_{};
+  TColorScheme inScheme_ = TColorScheme::RGB, outScheme_ = TColorScheme::BGR;
+  Converter rowConverter_ = nullptr;
+  Byte inOptions_ = 0, outOptions_ = 0;
+};
+
+// 0 for negative values, 255 above 255.
+constexpr Byte ClampToByte(int v) { return Byte(v < 0 ? 0 : v > 255 ? 255 : v); }
+
+}  // namespace tk

@@ -1,0 +1,210 @@
+// Benchmark: decoding of PNG images of every colour type and depth (plain and interlaced, 8- and 16-bit)
+// by the chunk codec and by the second reader, beside libpng in the same run, as milliseconds per image
+// and ratios; and encoding by the chunk codec beside libpng at the same compression level and filter.
+// The images are photo-like (gradients with noise), 1024 x 768, written by libpng.
+#include <png.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <vector>
+
+#include "codecs/png/PngFile.h"
+#include "codecs/png/PngReader.h"
+#include "toolkit/rtl/MemoryStream.h"
+
+using namespace tk;
+
+namespace {
+
+constexpr int W = 1024, H = 768;
+
+struct Case {
+  const char* Name;
+  int ColorType, Depth;
+  bool Interlaced;
+};
+
+// Raw rows of the asked form: smooth gradients with a little noise, as photographs compress.
+std::vector<std::vector<Byte>> MakeRows(const Case& c) {
+  std::mt19937 rng(12345);
+  const int channels = c.ColorType == 2 ? 3 : c.ColorType == 4 ? 2 : c.ColorType == 6 ? 4 : 1;
+  const std::size_t rowBytes = (std::size_t(W) * channels * c.Depth + 7) / 8;
+  std::vector<std::vector<Byte>> rows(H, std::vector<Byte>(rowBytes));
+  const int maxValue = (1 << std::min(c.Depth, 16)) - 1;
+  for (int y = 0; y < H; ++y) {
+    for (int x = 0; x < W; ++x)
+      for (int k = 0; k < channels; ++k) {
+        const double base = (x * (k + 1) + y * (3 - k)) / double(W + H) / 2;
+        int v = int(base * maxValue) + int(rng() % 5) - 2;
+        v = std::clamp(v, 0, maxValue);
+        const std::size_t sample = std::size_t(x) * channels + k;
+        if (c.Depth == 16) {
+          rows[y][sample * 2] = Byte(v >> 8), rows[y][sample * 2 + 1] = Byte(v);
+        } else if (c.Depth == 8) {
+          rows[y][sample] = Byte(v);
+        } else {
+          const std::size_t bit = sample * c.Depth;
+          rows[y][bit / 8] |= Byte(v << (8 - c.Depth - bit % 8));
+        }
+      }
+  }
+  return rows;
+}
+
+void WriteToVector(png_structp png, png_bytep data, png_size_t size) {
+  auto* out = static_cast<std::vector<Byte>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + size);
+}
+void FlushNothing(png_structp) {}
+
+std::vector<Byte> LibpngEncode(const Case& c, const std::vector<std::vector<Byte>>& rows, int level,
+                               int filters) {
+  std::vector<Byte> out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_set_write_fn(png, &out, WriteToVector, FlushNothing);
+  png_set_compression_level(png, level);
+  png_set_filter(png, 0, filters);
+  png_set_IHDR(png, info, W, H, c.Depth, c.ColorType, c.Interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (c.ColorType == 3) {
+    png_color palette[256];
+    for (int i = 0; i < 256; ++i) palette[i] = {Byte(i), Byte(255 - i), Byte(i * 7)};
+    png_set_PLTE(png, info, palette, 1 << c.Depth);
+  }
+  png_write_info(png, info);
+  std::vector<png_bytep> pointers;
+  for (auto& r : rows) pointers.push_back(const_cast<png_bytep>(r.data()));
+  png_write_image(png, pointers.data());
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+struct Reader {
+  const std::vector<Byte>* Data;
+  std::size_t Position = 0;
+};
+void ReadFromVector(png_structp png, png_bytep data, png_size_t size) {
+  auto* r = static_cast<Reader*>(png_get_io_ptr(png));
+  std::memcpy(data, r->Data->data() + r->Position, size);
+  r->Position += size;
+}
+
+// libpng's decoding to raw rows, as the file holds them.
+void LibpngDecode(const std::vector<Byte>& file, std::vector<Byte>& pixels) {
+  Reader reader{&file};
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_set_read_fn(png, &reader, ReadFromVector);
+  png_read_info(png, info);
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  const std::size_t rowBytes = png_get_rowbytes(png, info);
+  const png_uint_32 height = png_get_image_height(png, info);
+  pixels.resize(rowBytes * height);
+  std::vector<png_bytep> rows(height);
+  for (png_uint_32 y = 0; y < height; ++y) rows[y] = pixels.data() + y * rowBytes;
+  png_read_image(png, rows.data());
+  png_read_end(png, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+}
+
+struct MemoryBitmap : TPngBitmapTarget {
+  TColorPixelBits Bits = 0;
+  int Stride = 0;
+  std::vector<Byte> Pixels;
+  TColorPixelBits TargetPixelBits() override { return Bits; }
+  void SetTargetPixelBits(TColorPixelBits bits) override { Bits = bits; }
+  void SetTargetPalette(const std::vector<TColorEntry>&) override {}
+  void SetTargetSize(int width, int height) override {
+    Stride = (width * Bits + 31) / 32 * 4;
+    Pixels.assign(std::size_t(Stride) * height, 0);
+  }
+  void FillTarget(Cardinal) override {}
+  void SetTargetTransparentColor(Cardinal) override {}
+  Byte* TargetRow(int row) override { return Pixels.data() + std::size_t(row) * Stride; }
+};
+
+// Milliseconds per run: repeated until half a second has passed, the best of three rounds.
+double Time(const std::function<void()>& run) {
+  using clock = std::chrono::steady_clock;
+  double best = 1e30;
+  for (int round = 0; round < 3; ++round) {
+    int count = 0;
+    const auto start = clock::now();
+    double elapsed = 0;
+    do {
+      run();
+      ++count;
+      elapsed = std::chrono::duration<double, std::milli>(clock::now() - start).count();
+    } while (elapsed < 500 / 3.0);
+    best = std::min(best, elapsed / count);
+  }
+  return best;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  RegisterStandardChunkClasses();
+  // "decode" skips the encoding half; a second argument picks the images whose name it equals.
+  const bool decodeOnly = argc > 1 && std::strcmp(argv[1], "decode") == 0;
+  const char* only = argc > 2 ? argv[2] : nullptr;
+  const Case cases[] = {
+      {"grey 1", 0, 1, false},         {"grey 2", 0, 2, false},         {"grey 4", 0, 4, false},
+      {"grey 8", 0, 8, false},         {"grey 16", 0, 16, false},       {"grey 8 Adam7", 0, 8, true},
+      {"rgb 8", 2, 8, false},          {"rgb 16", 2, 16, false},        {"rgb 8 Adam7", 2, 8, true},
+      {"palette 1", 3, 1, false},      {"palette 2", 3, 2, false},      {"palette 4", 3, 4, false},
+      {"palette 8", 3, 8, false},      {"palette 4 Adam7", 3, 4, true}, {"grey+alpha 8", 4, 8, false},
+      {"grey+alpha 16", 4, 16, false}, {"rgba 8", 6, 8, false},         {"rgba 16", 6, 16, false},
+      {"rgba 16 Adam7", 6, 16, true}};
+  std::printf("Decoding %d x %d images, ms per image (ratio to libpng)\n", W, H);
+  std::printf("%-18s %9s %18s %18s\n", "image", "libpng", "chunk codec", "second reader");
+  for (const Case& c : cases) {
+    if (only && std::strcmp(only, c.Name) != 0) continue;
+    const auto rows = MakeRows(c);
+    const std::vector<Byte> file = LibpngEncode(c, rows, 6, PNG_ALL_FILTERS);
+    std::vector<Byte> pixels;
+    const double peer = Time([&] { LibpngDecode(file, pixels); });
+    TMemoryStream stream;
+    stream.Write(file.data(), Longint(file.size()));
+    const double chunk = Time([&] {
+      stream.SetPosition(0);
+      TPngFile png;
+      png.ReadPng(&stream);
+    });
+    const double reader = Time([&] {
+      stream.SetPosition(0);
+      TColorManager converter;
+      MemoryBitmap bitmap;
+      TPngReader(converter, bitmap).LoadFromStream(&stream);
+    });
+    std::printf("%-18s %9.2f %9.2f (%4.2fx) %9.2f (%4.2fx)\n", c.Name, peer, chunk, chunk / peer, reader,
+                reader / peer);
+  }
+  if (decodeOnly) return 0;
+  std::printf("\nEncoding (level 7, Sub filter), ms per image (ratio to libpng)\n");
+  std::printf("%-18s %9s %18s\n", "image", "libpng", "chunk codec");
+  for (const Case& c : cases) {
+    if (c.Depth == 2) continue;  // the chunk codec writes 2-bit images at 4 bits
+    const auto rows = MakeRows(c);
+    const std::vector<Byte> file = LibpngEncode(c, rows, 7, PNG_FILTER_SUB);
+    const double peer = Time([&] { LibpngEncode(c, rows, 7, PNG_FILTER_SUB); });
+    TMemoryStream in;
+    in.Write(file.data(), Longint(file.size()));
+    in.SetPosition(0);
+    TPngFile png;
+    png.ReadPng(&in);
+    const double ours = Time([&] {
+      TMemoryStream out;
+      png.WritePng(&out);
+    });
+    std::printf("%-18s %9.2f %9.2f (%4.2fx)\n", c.Name, peer, ours, ours / peer);
+  }
+  return 0;
+}

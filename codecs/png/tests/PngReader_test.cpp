@@ -1,0 +1,237 @@
+// The second PNG reader's decoding on the host, into a plain bitmap: every colour type, depth and interlacing
+// against ImageMagick's decoding in the reader's pixel formats, the crafted table, and the state a load
+// must not inherit from the one before.
+#include "codecs/png/PngReader.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "codecs/png/ImageBuffer.h"
+#include "codecs/png/tests/PngFixtures.h"
+#include "toolkit/classes/Reader.h"
+#include "toolkit/rtl/Format.h"
+#include "toolkit/rtl/MemoryStream.h"
+
+namespace tk {
+namespace {
+
+using png_test::Crafted;
+
+// A bitmap in memory with the forms the reader asks for.
+struct TestBitmap : TPngBitmapTarget {
+  TColorPixelBits Bits = 0;
+  int Width = 0, Height = 0;
+  std::vector<TColorEntry> Palette;
+  std::vector<std::vector<Byte>> Rows;
+  std::optional<Cardinal> Transparent;
+
+  TColorPixelBits TargetPixelBits() override { return Bits; }
+  void SetTargetPixelBits(TColorPixelBits bits) override { Bits = bits; }
+  void SetTargetPalette(const std::vector<TColorEntry>& entries) override { Palette = entries; }
+  void SetTargetSize(int width, int height) override {
+    Width = width, Height = height;
+    Rows.assign(std::size_t(height),
+                std::vector<Byte>((std::size_t(width) * std::size_t(Bits) + 31) / 32 * 4));
+  }
+  // Indexed forms take the nearest palette entry, as a canvas fill would.
+  void FillTarget(Cardinal rgb) override {
+    const int r = int(rgb & 255), g = int(rgb >> 8 & 255), b = int(rgb >> 16 & 255);
+    int index = 0, best = 1 << 30;
+    for (std::size_t i = 0; i < Palette.size(); ++i) {
+      const auto& e = Palette[i];
+      const int d = (e.Red - r) * (e.Red - r) + (e.Green - g) * (e.Green - g) + (e.Blue - b) * (e.Blue - b);
+      if (d < best) best = d, index = int(i);
+    }
+    for (int y = 0; y < Height; ++y)
+      for (int x = 0; x < Width; ++x) {
+        Byte* row = Rows[std::size_t(y)].data();
+        if (Bits >= 24) {
+          Byte* p = row + std::size_t(x) * std::size_t(Bits / 8);
+          p[0] = Byte(b), p[1] = Byte(g), p[2] = Byte(r);
+        } else if (Bits == 8) {
+          row[x] = Byte(index);
+        } else {
+          WritePackedSample(row, std::size_t(x), Bits, Byte(index));
+        }
+      }
+  }
+  void SetTargetTransparentColor(Cardinal rgb) override { Transparent = rgb; }
+  Byte* TargetRow(int row) override { return Rows.at(std::size_t(row)).data(); }
+
+  // Red, green, blue and alpha (255 below 32 bits) of a pixel.
+  std::array<int, 4> Pixel(int x, int y) const {
+    const Byte* row = Rows[std::size_t(y)].data();
+    if (Bits >= 24) {
+      const Byte* p = row + std::size_t(x) * std::size_t(Bits / 8);
+      return {p[2], p[1], p[0], Bits == 32 ? p[3] : 255};
+    }
+    const Byte index = Bits == 8 ? row[x] : ReadPackedSample(row, std::size_t(x), Bits);
+    const TColorEntry e = index < Palette.size() ? Palette[index] : TColorEntry{};
+    return {e.Red, e.Green, e.Blue, 255};
+  }
+};
+
+struct Outcome {
+  TClass Raised = nullptr;
+  AnsiString Message;
+};
+Outcome Load(TColorManager& converter, TestBitmap& bitmap, const std::vector<Byte>& bytes) {
+  TMemoryStream stream;
+  png_test::FillStream(stream, bytes);
+  TPngReader reader(converter, bitmap);
+  try {
+    reader.LoadFromStream(&stream);
+  } catch (const Exception& e) {
+    return {e.ClassType(), e.Message};
+  }
+  return {};
+}
+
+TEST(PngReaderMatrix, EveryColourTypeDepthAndInterlacingDecodesInTheReadersPixelFormats) {
+  SKIP_WITHOUT_PNG_FIXTURES();
+  const auto matrix = png_test::LoadMatrix();
+  ASSERT_EQ(matrix.size(), 60u);
+  for (const auto& e : matrix) {
+    SCOPED_TRACE(e.Name);
+    TColorManager converter;
+    TestBitmap bitmap;
+    const Outcome o = Load(converter, bitmap, e.Png);
+    ASSERT_EQ(o.Raised, nullptr) << o.Message;
+    const int bits[] = {0, 0, 24, 0, 32, 0, 32};  // by colour type; grey and palette by depth
+    const int expectedBits = bits[e.ColorType] ? bits[e.ColorType] : e.Depth == 1 ? 1 : e.Depth <= 4 ? 4 : 8;
+    ASSERT_EQ(bitmap.Bits, expectedBits);
+    // 16-bit samples are scaled (v x 255 div 65535); smaller ones are exact levels.
+    auto level = [&](unsigned sample) { return int(e.Depth == 16 ? sample * 255 / 65535 : sample >> 8); };
+    for (int y = 0; y < e.Height; ++y)
+      for (int x = 0; x < e.Width; ++x) {
+        const auto p = bitmap.Pixel(x, y);
+        for (int c = 0; c < 3; ++c)
+          ASSERT_EQ(p[c], level(e.Sample(x, y, c))) << x << "," << y << " channel " << c;
+        if (e.ColorType == 4 || e.ColorType == 6) {
+          ASSERT_EQ(p[3], level(e.Sample(x, y, 3))) << x << "," << y;
+        }
+      }
+  }
+}
+
+struct CraftedCase {
+  const char* Name;
+  TClass Raised;  // nil: loads
+  const char* Message;
+};
+
+TEST(PngReaderCrafted, EachCaseEndsWithItsErrorOrLoads) {
+  SKIP_WITHOUT_PNG_FIXTURES();
+  const AnsiString invalid = Format(SInvalidFormat, {"PNG"}), crc = Format(SCrcError, {"PNG"});
+  const AnsiString palette = Format(SInvalidPalette, {"PNG"}), colour = Format(SInvalidColorFormat, {"PNG"});
+  const AnsiString large = Format(SImageTooLarge, {"PNG"}), compression = Format(SCompressionError, {"PNG"});
+  const CraftedCase cases[] = {
+      {"bad_signature", &EInvalidGraphic::ClassInfo, invalid.c_str()},
+      {"ihdr_not_first", &EInvalidGraphic::ClassInfo, invalid.c_str()},
+      {"short_ihdr", &EInvalidGraphic::ClassInfo, invalid.c_str()},
+      {"width_zero", &EInvalidGraphic::ClassInfo, invalid.c_str()},
+      {"width_65536", &EInvalidGraphic::ClassInfo, large.c_str()},
+      {"width_65535", &EInvalidGraphic::ClassInfo, large.c_str()},
+      {"huge_dimensions", &EInvalidGraphic::ClassInfo, large.c_str()},
+      {"rgb_depth_4", &EInvalidGraphic::ClassInfo, colour.c_str()},
+      {"colour_type_5", &EInvalidGraphic::ClassInfo, colour.c_str()},
+      {"duplicate_ihdr", &EInvalidGraphic::ClassInfo, SCriticalChunk},
+      {"bad_ihdr_crc", &EInvalidGraphic::ClassInfo, crc.c_str()},
+      {"unknown_critical", &EInvalidGraphic::ClassInfo, SCriticalChunk},
+      {"unknown_ancillary", nullptr, ""},
+      {"chrm", nullptr, ""},
+      {"text_between_idats", nullptr, ""},
+      {"one_byte_idats", nullptr, ""},
+      {"empty_idat_between", nullptr, ""},
+      {"second_idat_run", nullptr, ""},
+      {"no_idat", nullptr, ""},
+      {"short_plte", &EInvalidGraphic::ClassInfo, palette.c_str()},
+      {"plte_257", &EInvalidGraphic::ClassInfo, palette.c_str()},
+      {"palette_without_plte", &EInvalidGraphic::ClassInfo, palette.c_str()},
+      {"palette_index_out_of_range", nullptr, ""},
+      {"trns_257", nullptr, ""},
+      {"short_trns_rgb", nullptr, ""},
+      {"short_gama", nullptr, ""},
+      {"ztxt", nullptr, ""},
+      {"ztxt_no_separator", nullptr, ""},
+      {"text_no_separator", nullptr, ""},
+      {"length_ffffffff", &EReadError::ClassInfo, SReadError},
+      {"truncated_in_payload", &EReadError::ClassInfo, SReadError},
+      {"truncated_length", &EReadError::ClassInfo, SReadError},
+      {"no_iend", &EReadError::ClassInfo, SReadError},
+      {"zlib_ends_early", nullptr, ""},
+      {"zlib_trailing_bytes", nullptr, ""},
+      {"zlib_corrupt", &EInvalidGraphic::ClassInfo, compression.c_str()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::vector<Byte> bytes = Crafted(c.Name);
+    ASSERT_FALSE(bytes.empty());
+    TColorManager converter;
+    TestBitmap bitmap;
+    const Outcome o = Load(converter, bitmap, bytes);
+    EXPECT_EQ(o.Raised, c.Raised) << o.Message;
+    if (c.Raised) {
+      EXPECT_EQ(o.Message, c.Message);
+    }
+  }
+}
+
+// Rows the image data never reached keep the background, scaled from the 2-bit sample to the level shown.
+TEST(PngReaderCrafted, RowsWithoutDataKeepTheBackgroundAsShown) {
+  SKIP_WITHOUT_PNG_FIXTURES();
+  TColorManager converter;
+  TestBitmap bitmap;
+  ASSERT_EQ(Load(converter, bitmap, Crafted("background_ends_early")).Raised, nullptr);
+  ASSERT_EQ(bitmap.Bits, 4);
+  EXPECT_EQ(bitmap.Pixel(0, 0)[0], 0);
+  EXPECT_EQ(bitmap.Pixel(1, 0)[0], 85);
+  EXPECT_EQ(bitmap.Pixel(0, 1)[0], 255);
+  for (int x = 0; x < 8; ++x) EXPECT_EQ(bitmap.Pixel(x, 3)[0], 170);
+}
+
+TEST(PngReaderCrafted, ALoadDoesNotInheritTheGammaOfTheOneBefore) {
+  SKIP_WITHOUT_PNG_FIXTURES();
+  TColorManager converter;
+  TestBitmap plain, gamma, again;
+  ASSERT_EQ(Load(converter, plain, Crafted("unknown_ancillary")).Raised, nullptr);
+  ASSERT_EQ(Load(converter, gamma, Crafted("gama_grey")).Raised, nullptr);
+  ASSERT_EQ(Load(converter, again, Crafted("unknown_ancillary")).Raised, nullptr);
+  EXPECT_NE(gamma.Palette, plain.Palette);  // gamma 1 on a 2.2 display brightens the grey ramp
+  EXPECT_EQ(again.Palette, plain.Palette);
+  EXPECT_EQ(again.Rows, plain.Rows);
+}
+
+TEST(PngReaderCrafted, KeyColoursAndPaletteAlphas) {
+  SKIP_WITHOUT_PNG_FIXTURES();
+  TColorManager converter;
+  TestBitmap rgb;
+  ASSERT_EQ(Load(converter, rgb, Crafted("short_trns_rgb")).Raised, nullptr);
+  EXPECT_FALSE(rgb.Transparent.has_value());  // too short to name a colour
+  TestBitmap palette;
+  ASSERT_EQ(Load(converter, palette, Crafted("trns_257")).Raised, nullptr);
+  EXPECT_EQ(palette.Bits, 32);  // a palette with transparency keeps its alpha
+  EXPECT_EQ(palette.Pixel(0, 0)[3], 0);
+  TestBitmap out;
+  ASSERT_EQ(Load(converter, out, Crafted("palette_index_out_of_range")).Raised, nullptr);
+  EXPECT_EQ(out.Pixel(0, 0), (std::array<int, 4>{255, 0, 0, 255}));
+  EXPECT_EQ(out.Pixel(5, 0), (std::array<int, 4>{0, 0, 0, 255}));  // index 85 of two entries
+}
+
+TEST(PngReaderRoutines, CrcSwapAndScale) {
+  EXPECT_EQ(ReaderCrc32(0, "IEND", 4), 0xAE426082u);
+  EXPECT_EQ(ReaderCrc32(ReaderCrc32(0, "IE", 2), "ND", 2), 0xAE426082u);
+  EXPECT_EQ(ReaderCrc32(5, nullptr, 0), 0u);
+  Cardinal values[2] = {0x01020304u, 0xA0B0C0D0u};
+  SwapLongs(values, 2);
+  EXPECT_EQ(values[0], 0x04030201u);
+  EXPECT_EQ(values[1], 0xD0C0B0A0u);
+  EXPECT_EQ(ScaleWord(0xFF00, 255, 65535), 254);
+  EXPECT_EQ(ScaleWord(3, 15, 3), 15);
+  EXPECT_EQ(ClampToByte(-4), 0);
+  EXPECT_EQ(ClampToByte(300), 255);
+}
+
+}  // namespace
+}  // namespace tk
