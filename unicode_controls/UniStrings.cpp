@@ -1,11 +1,15 @@
 // TUniStrings, DetectBomCharSet and the 8-bit adapter.
 #include "unicode_controls/UniStrings.h"
 
+#include "toolkit/classes/Component.h"
+#include "toolkit/classes/Reader.h"
 #include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/Stream.h"
 #include "unicode_controls/UniFileStream.h"
 #include "unicode_controls/Utf16Stream.h"
+#include "unicode_controls/Utf7.h"
 #include "unicode_controls/WideCodecs.h"
+#include "unicode_controls/WideStreamProps.h"
 
 namespace tk {
 
@@ -49,6 +53,44 @@ void TUniStrings::LoadFromFile(const WideString& fileName) {
 void TUniStrings::LoadFromStream(TStream* stream) { LoadFromStreamWithBom(stream, true); }
 
 void TUniStrings::SaveToStream(TStream* stream) { SaveToStreamWithBom(stream, true); }
+
+void TUniStrings::DefineProperties(TFiler* filer) {
+  TWideStrings::DefineProperties(filer);
+  filer->DefineProperty("WideStrings", TReaderProc(this, &TUniStrings::ReadStrings), nullptr, false);
+  filer->DefineProperty("WideStringsW", TReaderProc(this, &TUniStrings::ReadWideStringsUTF8), nullptr, false);
+  filer->DefineProperty("WideStrings_UTF7", TReaderProc(this, &TUniStrings::ReadWideStringsUTF7), nullptr,
+                        false);
+}
+
+namespace {
+bool Designing(TReader* reader) {
+  return reader->Owner() && reader->Owner()->ComponentState().Contains(csDesigning);
+}
+WideString DecodeUtf7(std::string_view s) { return Utf7Decode(s); }
+WideString DecodeUtf8(std::string_view s) { return Utf8DecodeText(s); }
+}  // namespace
+
+void TUniStrings::ReadWideStringsUTF8(TReader* reader) {
+  ReadEncodedList(reader, (WideStreamPropsEnabled || Count() == 0) && !Designing(reader), &DecodeUtf8);
+}
+
+void TUniStrings::ReadWideStringsUTF7(TReader* reader) {
+  ReadEncodedList(reader, WideStreamPropsEnabled && !Designing(reader), &DecodeUtf7);
+}
+
+void TUniStrings::ReadEncodedList(TReader* reader, bool apply, WideString (*decode)(std::string_view)) {
+  reader->ReadListBegin();
+  {
+    BeginUpdate();
+    ScopeGuard guard([&] { EndUpdate(); });
+    if (apply) Clear();
+    while (!reader->EndOfList()) {
+      const AnsiString text = reader->ReadString();
+      if (apply) Add(decode(text));
+    }
+  }
+  reader->ReadListEnd();
+}
 
 void TUniStrings::LoadFromStreamWithBom(TStream* stream, bool detect) {
   BeginUpdate();

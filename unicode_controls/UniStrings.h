@@ -49,11 +49,21 @@ class TUniStrings : public TWideStrings {
   // Files are saved as UTF-16 little-endian with the mark FF FE, whatever they were loaded from.
   void SaveToStream(TStream* stream) override;
 
+  // Besides "Strings", three forms written by older tools are read (never written): "WideStrings" (like
+  // "Strings"), "WideStringsW" (a list of UTF-8 texts) and "WideStrings_UTF7" (a list of UTF-7 texts). The
+  // last two take effect only with WideStreamPropsEnabled (or, for "WideStringsW", while the list is
+  // still empty) and outside design; otherwise they are read and dropped.
+  void DefineProperties(TFiler* filer) override;
+
   // With `detect`, reads the byte order mark and decodes by it; otherwise reads UTF-16 little-endian.
   virtual void LoadFromStreamWithBom(TStream* stream, bool detect);
   virtual void SaveToStreamWithBom(TStream* stream, bool writeBom);
 
  private:
+  void ReadWideStringsUTF8(TReader* reader);
+  void ReadWideStringsUTF7(TReader* reader);
+  void ReadEncodedList(TReader* reader, bool apply, WideString (*decode)(std::string_view));
+
   TOwned<TAnsiStringsForWideStringsAdapter> FAnsiStrings;
   TTextFileCharSet FLoadedFileCharSet = fcsUtf16LE;
 };

@@ -1,6 +1,8 @@
 // TWideStrings.
 #include "unicode_controls/UniWideStrings.h"
 
+#include "toolkit/classes/Reader.h"
+#include "toolkit/classes/Writer.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/FileStream.h"
 #include "toolkit/rtl/Owned.h"
@@ -123,6 +125,41 @@ void TWideStrings::AssignTo(TPersistent* dest) {
     return;
   }
   TPersistent::AssignTo(dest);
+}
+
+void TWideStrings::DefineProperties(TFiler* filer) {
+  bool hasData = Count() > 0;
+  if (TPersistent* ancestor = filer->Ancestor())
+    hasData = !Is<TWideStrings>(ancestor) || !Equals(static_cast<TWideStrings*>(ancestor));
+  filer->DefineProperty("Strings", TReaderProc(this, &TWideStrings::ReadStrings),
+                        TWriterProc(this, &TWideStrings::WriteStrings), hasData);
+}
+
+void TWideStrings::ReadStrings(TReader* reader) {
+  switch (reader->NextValue()) {
+    case vaString:
+    case vaLString:
+    case vaWString:
+    case vaUTF8String:
+      SetTextStr(reader->ReadWideString());
+      return;
+    default:
+      break;
+  }
+  reader->ReadListBegin();
+  {
+    BeginUpdate();
+    ScopeGuard guard([&] { EndUpdate(); });
+    Clear();
+    while (!reader->EndOfList()) Add(reader->ReadWideString());
+  }
+  reader->ReadListEnd();
+}
+
+void TWideStrings::WriteStrings(TWriter* writer) {
+  writer->WriteListBegin();
+  for (int i = 0; i < Count(); ++i) writer->WriteWideString(Get(i));
+  writer->WriteListEnd();
 }
 
 void TWideStrings::BeginUpdate() {

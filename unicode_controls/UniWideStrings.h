@@ -9,8 +9,11 @@
 
 namespace tk {
 
+class TFiler;
+class TReader;
 class TStream;
 class TStrings;
+class TWriter;
 
 // Indexed from 0. Descendants store the strings (Get, GetCount, Insert, Delete, Clear); everything else
 // is built on those here. Text splits at CR LF, a lone CR, a lone LF and U+2028; files and streams hold
@@ -75,6 +78,11 @@ class TWideStrings : public TPersistent {
   // From another wide list or a toolkit TStrings (with their separator, quote and delimiter).
   void Assign(TPersistent* source) override;
 
+  // In window definitions the strings are the property "Strings", written as a list of wide strings when
+  // they differ from the ancestor's (or, without one, when there are any). Read: one string value taken
+  // as a whole text, or a list of 8-bit or wide strings.
+  void DefineProperties(TFiler* filer) override;
+
  protected:
   void AssignTo(TPersistent* dest) override;
 
@@ -92,6 +100,8 @@ class TWideStrings : public TPersistent {
   // The wide locale comparison, ignoring case.
   virtual int CompareStrings(const WideString& a, const WideString& b) const;
   int UpdateCount() const { return FUpdateCount; }
+  // Reads the forms "Strings" accepts into the list.
+  void ReadStrings(TReader* reader);
 
   // EStringListError with `msg` formatted with `data`.
   [[noreturn]] static void Error(const char* msg, int data);
@@ -100,6 +110,7 @@ class TWideStrings : public TPersistent {
   friend class TAnsiStringsForWideStringsAdapter;  // passes its update state on to the wide list
 
   enum TDefined : Byte { sdDelimiter = 1, sdQuoteChar = 2, sdNameValueSeparator = 4 };
+  void WriteStrings(TWriter* writer);
   WideChar Defined(TDefined flag, WideChar& value, WideChar def);
   void SetDefined(TDefined flag, WideChar& value, WideChar newValue);
 
