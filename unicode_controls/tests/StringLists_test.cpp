@@ -145,7 +145,9 @@ TEST(UniStringList, SortedWithAndWithoutDuplicates) {
     const int index = list.Add(u"banana");  // equal to "Banana", ignoring case
     EXPECT_EQ(list.Count(), r.countAfter);
     EXPECT_EQ(index, 1);
-    if (r.duplicates == dupIgnore) EXPECT_EQ(list.Strings(1), u"Banana");
+    if (r.duplicates == dupIgnore) {
+      EXPECT_EQ(list.Strings(1), u"Banana");
+    }
     EXPECT_EQ(list.IndexOf(u"CHERRY"), r.countAfter - 1);
     EXPECT_EQ(list.IndexOf(u"date"), -1);
   });

@@ -85,22 +85,29 @@ TEST(WideCalls, FileOpening) {
     const char* name;
     bool unicode;
     WideString file;
-    bool opens;
   };
   const Row rows[] = {
-      {"wide path, non-ANSI name", true, u"\u65E5\u672C.txt", true},
-      {"8-bit path, ANSI name", false, u"caf\u00E9.txt", true},
-      {"8-bit path, non-ANSI name is sent with the default character", false, u"\u65E5\u672C.txt", false},
+      {"wide path, non-ANSI name", true, u"\u65E5\u672C.txt"},
+      {"8-bit path, ANSI name", false, u"caf\u00E9.txt"},
+      {"8-bit path, non-ANSI name is sent with the default character", false, u"\u4E2D\u6587.txt"},
   };
   testsupport::ForEachRow(rows, [&](const Row& r) {
     TemporaryChange<bool> flag(UnicodePlatform, r.unicode);
     const WideString path = folder.WidePath(r.file);
+    const WideString sent = r.unicode ? path : ThroughAnsi(path);
     HANDLE h = WideCreateFile(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                               nullptr);
-    EXPECT_EQ(h != INVALID_HANDLE_VALUE, r.opens);
-    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
-    // The file has the name as sent: the real file exists under it.
-    EXPECT_EQ(GetFileAttributesW(W(path)) != INVALID_FILE_ATTRIBUTES, r.opens);
+    // As the real call with the name as sent: both open a file of that name, or both fail.
+    if (h != INVALID_HANDLE_VALUE) {
+      CloseHandle(h);
+      EXPECT_NE(GetFileAttributesW(W(sent)), INVALID_FILE_ATTRIBUTES);
+    } else {
+      HANDLE real =
+          CreateFileW(W(sent), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+      EXPECT_EQ(real, INVALID_HANDLE_VALUE);
+      if (real != INVALID_HANDLE_VALUE) CloseHandle(real);
+    }
+    EXPECT_EQ(GetFileAttributesW(W(path)) != INVALID_FILE_ATTRIBUTES, sent == path);
   });
 }
 
@@ -127,12 +134,13 @@ TEST(WideCalls, ResourceStrings) {
     const char* name;
     Cardinal id;
     WideString text;
+    bool inTable;  // a missing block leaves the buffer alone on the 8-bit path
   };
   const Row rows[] = {
-      {"entry", 1600, u"Hello"},
-      {"empty entry", 1601, u""},
-      {"wide entry", 1602, u"\u263A smile"},
-      {"missing block", 4000, u""},
+      {"entry", 1600, u"Hello", true},
+      {"empty entry", 1601, u"", true},
+      {"wide entry", 1602, u"\u263A smile", true},
+      {"missing block", 4000, u"", false},
   };
   testsupport::ForEachRow(kPaths, [&](const PathCase& p) {
     TemporaryChange<bool> flag(UnicodePlatform, p.unicode);
@@ -141,7 +149,9 @@ TEST(WideCalls, ResourceStrings) {
       buffer[0] = u'#';
       const int n = WideLoadString(0, r.id, buffer, 64);
       EXPECT_EQ(n, static_cast<int>(r.text.size()));
-      EXPECT_EQ(WideString(buffer, r.text.size() + 1), r.text + WideString(1, 0));
+      if (p.unicode || r.inTable) {
+        EXPECT_EQ(WideString(buffer, r.text.size() + 1), r.text + WideString(1, 0));
+      }
       wchar_t real[64];
       EXPECT_EQ(LoadStringW(GetModuleHandleW(nullptr), r.id, real, 64), n);
       // A short buffer holds what fits and a NUL; no buffer asks for the length.
