@@ -305,6 +305,14 @@ TSize TCanvas::TextExtent(const AnsiString& text) {
   return {size.cx, size.cy};
 }
 
+TSize TCanvas::TextExtent(const WideString& text) {
+  RequiredState(csHandleValid | csFontValid);
+  SIZE size{};
+  GetTextExtentPoint32W(handle_, reinterpret_cast<const wchar_t*>(text.data()), CheckedCast<int>(text.size()),
+                        &size);
+  return {size.cx, size.cy};
+}
+
 void TCanvas::Draw(int x, int y, TGraphic* graphic) {
   if (!graphic || graphic->Empty()) return;
   StretchDraw(Bounds(x, y, graphic->Width(), graphic->Height()), graphic);

@@ -93,6 +93,7 @@ class TCanvas : public TPersistent {
   void TextRect(const TRect& r, int x, int y, const AnsiString& text);
   void TextRect(const TRect& r, int x, int y, const WideString& text);
   TSize TextExtent(const AnsiString& text);
+  TSize TextExtent(const WideString& text);
   int TextWidth(const AnsiString& text) { return TextExtent(text).cx; }
   int TextHeight(const AnsiString& text) { return TextExtent(text).cy; }
 

@@ -86,6 +86,11 @@ constexpr Cardinal FileBegin = 0;
 constexpr Cardinal FileCurrent = 1;
 constexpr Cardinal FileEnd = 2;
 
+// The full path of a name (GetFullPathName): a relative name is taken from the current folder, and "."
+// and ".." parts are resolved; the file need not exist. Any length; empty on failure.
+AnsiString GetFullPathName(const AnsiString& name);
+WideString GetFullPathName(const WideString& name);
+
 // Opens or creates a file; InvalidHandle on failure. Close with CloseHandle.
 THandle CreateFile(const AnsiString& name, Cardinal access, Cardinal share, Cardinal disposition);
 THandle CreateFile(const WideString& name, Cardinal access, Cardinal share, Cardinal disposition);

@@ -35,10 +35,10 @@ struct TLead {
   int length;
   unsigned char low, high;
 };
-TLead LeadOf(unsigned char b) {
+TLead LeadOf(unsigned char b, bool surrogates) {
   if (b >= 0xC2 && b <= 0xDF) return {2, 0x80, 0xBF};
   if (b == 0xE0) return {3, 0xA0, 0xBF};
-  if (b == 0xED) return {3, 0x80, 0x9F};
+  if (b == 0xED) return {3, 0x80, static_cast<unsigned char>(surrogates ? 0xBF : 0x9F)};
   if (b >= 0xE1 && b <= 0xEF) return {3, 0x80, 0xBF};
   if (b == 0xF0) return {4, 0x90, 0xBF};
   if (b >= 0xF1 && b <= 0xF3) return {4, 0x80, 0xBF};
@@ -47,7 +47,8 @@ TLead LeadOf(unsigned char b) {
 }
 
 // Decodes `s`; returns false at the first malformed part when `strict`, else replaces each one.
-bool DecodeUtf8(std::string_view s, WideString& out, bool strict) {
+// `surrogates` accepts lone surrogates in their 3-byte form (never two that make a pair).
+bool DecodeUtf8(std::string_view s, WideString& out, bool strict, bool surrogates = false) {
   out.clear();
   out.reserve(s.size());
   size_t i = 0;
@@ -58,7 +59,7 @@ bool DecodeUtf8(std::string_view s, WideString& out, bool strict) {
       ++i;
       continue;
     }
-    const TLead lead = LeadOf(b);
+    const TLead lead = LeadOf(b, surrogates);
     char32_t c = b & (0x7F >> lead.length);
     size_t n = 1;  // bytes of the sequence accepted so far
     bool complete = lead.length > 0;
@@ -76,6 +77,8 @@ bool DecodeUtf8(std::string_view s, WideString& out, bool strict) {
       c = (c << 6) | (t & 0x3F);
     }
     i += n;
+    // A low half right after a lone high half: together they are a pair, whose form is 4 bytes.
+    if (complete && IsLowSurrogate(c) && !out.empty() && IsHighSurrogate(out.back())) complete = false;
     if (!complete) {
       if (strict) {
         out.clear();
@@ -92,10 +95,8 @@ bool DecodeUtf8(std::string_view s, WideString& out, bool strict) {
   return true;
 }
 
-}  // namespace
-
-UTF8String UTF8Encode(std::u16string_view s, bool* lost) {
-  UTF8String out;
+// A lone surrogate becomes U+FFFD, or its own 3-byte form when `keep`; returns whether one was met.
+bool EncodeUtf8(std::u16string_view s, UTF8String& out, bool keep) {
   out.reserve(s.size());
   bool replaced = false;
   for (size_t i = 0; i < s.size(); ++i) {
@@ -104,13 +105,30 @@ UTF8String UTF8Encode(std::u16string_view s, bool* lost) {
       c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
       ++i;
     } else if (IsHighSurrogate(c) || IsLowSurrogate(c)) {
-      c = kReplacement;
+      if (!keep) c = kReplacement;
       replaced = true;
     }
     AppendUtf8(out, c);
   }
+  return replaced;
+}
+}  // namespace
+
+UTF8String UTF8Encode(std::u16string_view s, bool* lost) {
+  UTF8String out;
+  const bool replaced = EncodeUtf8(s, out, false);
   if (lost) *lost = replaced;
   return out;
+}
+
+UTF8String UTF8EncodeKeepingSurrogates(std::u16string_view s) {
+  UTF8String out;
+  EncodeUtf8(s, out, true);
+  return out;
+}
+
+bool TryUTF8DecodeKeepingSurrogates(std::string_view s, WideString& out) {
+  return DecodeUtf8(s, out, true, true);
 }
 
 WideString UTF8Decode(std::string_view s) {

@@ -18,4 +18,11 @@ WideString UTF8Decode(std::string_view s);
 // Strict form: false for any malformed input, and `out` is then left empty.
 bool TryUTF8Decode(std::string_view s, WideString& out);
 
+// The forms for text that may hold lone surrogates and must come back unchanged (a trimmed text cut
+// between the halves of a pair): a lone surrogate is written as its own 3-byte sequence, and the strict
+// decoder takes such a sequence back. A pair is still one 4-byte sequence, and the decoder refuses two
+// 3-byte halves that would form a pair, so every text has exactly one encoding.
+UTF8String UTF8EncodeKeepingSurrogates(std::u16string_view s);
+bool TryUTF8DecodeKeepingSurrogates(std::string_view s, WideString& out);
+
 }  // namespace tk::platform

@@ -21,8 +21,10 @@ AnsiString WideToAnsi(std::u16string_view s, Cardinal codePage = platform::cpAns
 
 // UTF-8 coding is the platform's, which needs it below the RTL.
 using platform::TryUTF8Decode;
+using platform::TryUTF8DecodeKeepingSurrogates;
 using platform::UTF8Decode;
 using platform::UTF8Encode;
+using platform::UTF8EncodeKeepingSurrogates;
 
 // ANSI text to UTF-8 and back, through UTF-16.
 UTF8String AnsiToUtf8(std::string_view s);

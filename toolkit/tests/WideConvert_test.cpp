@@ -76,6 +76,33 @@ TEST(WideConvert, UTF8EncodeReplacesLoneSurrogates) {
   });
 }
 
+TEST(WideConvert, UTF8KeepingSurrogates) {
+  struct Row {
+    const char* name;
+    WideString wide;
+    std::string utf8;
+  };
+  const Row rows[] = {
+      {"lone high surrogate at the end", u"a\xD800", "a\xED\xA0\x80"},
+      {"lone low surrogate", u"\xDC00z", "\xED\xB0\x80z"},
+      {"pair in the wrong order", u"\xDC00\xD800", "\xED\xB0\x80\xED\xA0\x80"},
+      {"a pair stays one 4-byte sequence", u"\xD83D\xDE00", "\xF0\x9F\x98\x80"},
+      {"a lone high half before a pair", u"\xD800\xD83D\xDE00", "\xED\xA0\x80\xF0\x9F\x98\x80"},
+  };
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    EXPECT_EQ(UTF8EncodeKeepingSurrogates(r.wide), r.utf8);
+    WideString back;
+    EXPECT_TRUE(TryUTF8DecodeKeepingSurrogates(r.utf8, back));
+    EXPECT_EQ(back, r.wide);
+  });
+  // Two 3-byte halves that form a pair have the 4-byte form only; overlong forms stay refused.
+  for (std::string bad : {"\xED\xA0\xBD\xED\xB8\x80", "\xC0\xAF", "\xE0\x80\xAF", "\xF0\x80\x80\xAF"}) {
+    WideString back = u"old";
+    EXPECT_FALSE(TryUTF8DecodeKeepingSurrogates(bad, back));
+    EXPECT_TRUE(back.empty());
+  }
+}
+
 // Each row runs through its code page by number where the platform converts that code page, and through
 // the ANSI code page when that is the row's.
 TEST(WideConvert, AnsiCodePage) {

@@ -8,9 +8,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "toolkit/platform/System.h"
 #include "toolkit/platform/TextServices.h"
@@ -283,6 +285,49 @@ bool FindNextFile(THandle search, TWideFindData& data) { return FindNext(search,
 bool FindClose(THandle search) {
   if (!host::FindObjectOf<HostSearch>(search)) return false;
   return host::RemoveObject(search);
+}
+
+WideString GetFullPathName(const WideString& name) {
+  if (name.empty()) {
+    SetLastError(ErrorInvalidParameter);
+    return {};
+  }
+  WideString path = name;
+  std::replace(path.begin(), path.end(), u'/', u'\\');
+  const bool drive = path.size() >= 2 && path[1] == u':';
+  if (path[0] != u'\\' && !drive) {
+    std::string cwd(4096, '\0');
+    if (!getcwd(cwd.data(), cwd.size())) {
+      host::FailWithErrno();
+      return {};
+    }
+    cwd.resize(cwd.find('\0'));
+    path = host::WideToolkitPath(cwd) + u"\\" + path;
+  }
+  // The root ("\\" or "C:\\") stays; "." parts go and ".." takes the part before it away.
+  const size_t rootLength = drive ? 2 : 0;
+  WideString out = path.substr(0, rootLength);
+  std::vector<WideString> parts;
+  size_t i = rootLength;
+  while (i <= path.size()) {
+    size_t end = path.find(u'\\', i);
+    if (end == WideString::npos) end = path.size();
+    const WideString part = path.substr(i, end - i);
+    if (part == u"..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != u".") {
+      parts.push_back(part);
+    }
+    i = end + 1;
+  }
+  for (const WideString& part : parts) out += u"\\" + part;
+  if (parts.empty() || path.back() == u'\\') out += u"\\";
+  return out;
+}
+
+AnsiString GetFullPathName(const AnsiString& name) {
+  const WideString path = GetFullPathName(MultiByteToWide(name));
+  return path.empty() ? AnsiString() : WideToMultiByte(path);
 }
 
 THandle CreateFile(const AnsiString& name, Cardinal access, Cardinal share, Cardinal disposition) {

@@ -115,6 +115,37 @@ THandle CreateFile(const WideString& name, Cardinal access, Cardinal share, Card
       CreateFileW(WideArg(name), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
+namespace {
+// Asks for the size first, then fills; grows and asks again while the name's path changes under it.
+template <class String, class Call>
+String FullPathOf(Call call) {
+  String path;
+  DWORD size = call(0, nullptr);
+  while (size != 0) {
+    path.assign(size, 0);
+    const DWORD n = call(size, path.data());
+    if (n < size) {
+      path.resize(n);
+      return path;
+    }
+    size = n;
+  }
+  return String();
+}
+}  // namespace
+
+WideString GetFullPathName(const WideString& name) {
+  return FullPathOf<WideString>([&](DWORD size, char16_t* buffer) {
+    return ::GetFullPathNameW(WideArg(name), size, reinterpret_cast<wchar_t*>(buffer), nullptr);
+  });
+}
+
+// Through the wide call: the ANSI one takes names of at most MAX_PATH characters.
+AnsiString GetFullPathName(const AnsiString& name) {
+  const WideString path = GetFullPathName(MultiByteToWide(name));
+  return path.empty() ? AnsiString() : WideToMultiByte(path);
+}
+
 bool ReadFile(THandle file, void* buffer, Cardinal count, Cardinal& done) {
   DWORD n = 0;
   const bool ok = ::ReadFile(ToHandle(file), buffer, count, &n, nullptr) != FALSE;

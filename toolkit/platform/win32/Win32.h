@@ -22,6 +22,7 @@
 #undef DrawTextEx
 #undef FindResource
 #undef GetClassName
+#undef GetFullPathName
 #undef GetMessage
 #undef GetObject
 #undef GetUserName

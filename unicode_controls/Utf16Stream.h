@@ -1,0 +1,18 @@
+// Reading the rest of a stream as bytes or as UTF-16 little-endian text, and writing such text.
+#pragma once
+
+#include <string_view>
+
+#include "toolkit/base/Types.h"
+
+namespace tk {
+
+class TStream;
+
+// The bytes from the stream's position to its end.
+std::string ReadStreamRest(TStream* stream);
+// The rest of the stream as UTF-16 little-endian text; an odd last byte is ignored.
+WideString ReadUtf16LE(TStream* stream);
+void WriteUtf16LE(TStream* stream, std::u16string_view text);
+
+}  // namespace tk
