@@ -1,0 +1,66 @@
+// TGIFPictureCore: the portable part of a GIF picture: the object tree of one GIF file (header, frames),
+// its loading and saving, the warning event and the picture-wide settings the tree consults. The
+// Windows picture class (TGIFImage) adds drawing, palettes, the clipboard and the painters on top.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "codecs/gif/GIFHeader.h"
+#include "codecs/gif/GIFSubImage.h"
+#include "codecs/gif/GIFTypes.h"
+
+namespace tk {
+
+class TStream;
+
+enum class TGIFProgressStage : Byte { Starting, Running, Ending };
+
+class TGIFPictureCore {
+ public:
+  TGIFPictureCore();
+  virtual ~TGIFPictureCore();
+  TGIFPictureCore(const TGIFPictureCore&) = delete;
+  TGIFPictureCore& operator=(const TGIFPictureCore&) = delete;
+
+  // Every warning of the codec comes here, with severity 1; calls OnWarning when it is set.
+  virtual void ReportWarning(TObject* sender, int severity, const AnsiString& message);
+  // Progress of long operations; the picture class forwards it to the graphic's progress event.
+  virtual void ReportProgress(TGIFProgressStage, Byte /*percent*/, bool /*redrawNow*/,
+                              std::string_view /*msg*/) {}
+  // The global colour table changed: a cached palette is stale.
+  virtual void PaletteChanged() {}
+  // A frame has just been read (the picture may render it at once).
+  virtual void FrameLoaded(TGIFSubImage*) {}
+
+  // Reads a whole GIF stream into the cleared tree: header, frames, screen fitting and trailer. On
+  // failure the stream goes back to where it started and the error passes on.
+  void ReadStream(TStream* stream);
+  // Writes header, frames and trailer.
+  void WriteStream(TStream* stream);
+  // Removes every frame and the global table; the screen becomes 0 x 0.
+  void ClearTree();
+
+  // The highest version any frame needs; vnUnknown without frames.
+  TGIFVersion Version() const;
+  int ColorResolution() const;
+  int BitsPerPixel() const;  // the largest IndexBits of the header and every frame
+  // Grows the logical screen to contain every frame.
+  void FitScreenToFrames();
+  Longint ScreenWidth() const { return HeaderItem->ScreenDescriptor.ScreenWidth; }
+  Longint ScreenHeight() const { return HeaderItem->ScreenDescriptor.ScreenHeight; }
+  TGIFGlobalColorMap* GlobalColorTable() const { return HeaderItem->ColorTable.get(); }
+  bool IsEmpty() const { return Frames->Count() == 0; }
+
+  std::unique_ptr<TGIFImageList> Frames;
+  std::unique_ptr<TGIFHeader> HeaderItem;
+  TGIFEncoding FrameEncoding = ecLZW;
+  TGIFWarning OnWarning;
+  // Pixels allocated by the frames of this picture, against MaxPicturePixels.
+  Int64 AllocatedPixels = 0;
+
+  // Codec-wide: render every frame as soon as it is read.
+  static inline bool RenderOnLoad = false;
+};
+
+}  // namespace tk
