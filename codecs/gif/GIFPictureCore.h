@@ -3,16 +3,22 @@
 // Windows picture class (TGIFImage) adds drawing, palettes, the clipboard and the painters on top.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string_view>
 
 #include "codecs/gif/GIFHeader.h"
 #include "codecs/gif/GIFSubImage.h"
 #include "codecs/gif/GIFTypes.h"
+#include "toolkit/classes/Thread.h"
+#include "toolkit/rtl/List.h"
 
 namespace tk {
 
 class TStream;
+class TGIFPainter;
+class TGIFPaintSink;
+class TGIFPainterClock;
 
 enum class TGIFProgressStage : Byte { Starting, Running, Ending };
 
@@ -32,6 +38,18 @@ class TGIFPictureCore {
   virtual void PaletteChanged() {}
   // A frame has just been read (the picture may render it at once).
   virtual void FrameLoaded(TGIFSubImage*) {}
+  // What is drawn is stale: the picture's own painter is asked to stop and its bitmap goes.
+  virtual void DropBitmap();
+
+  // Makes a painter of this picture for one target (`sink`) and lists it; it names itself in `slot`.
+  // With one frame the painter neither animates nor gets a thread. A threaded painter is returned for the
+  // caller to Launch; one without a thread runs to its end here, and none is returned.
+  TGIFPainter* StartPainter(TGIFPainter** slot, std::unique_ptr<TGIFPaintSink> sink, Word options);
+  // Asks every painter to stop and waits until the threaded ones have left the list, serving their
+  // synchronised calls meanwhile when called on the main thread; then DropBitmap.
+  void StopAllPainters();
+  // The same for OwnPainter alone.
+  void StopOwnPainter();
 
   // Reads a whole GIF stream into the cleared tree: header, frames, screen fitting and trailer. On
   // failure the stream goes back to where it started and the error passes on.
@@ -51,6 +69,17 @@ class TGIFPictureCore {
   Longint ScreenHeight() const { return HeaderItem->ScreenDescriptor.ScreenHeight; }
   TGIFGlobalColorMap* GlobalColorTable() const { return HeaderItem->ColorTable.get(); }
   bool IsEmpty() const { return Frames->Count() == 0; }
+
+  // The painters of this picture, each removing itself when it ends; the lock between the picture and
+  // its painters.
+  TThreadList PainterList;
+  TGIFPainter* OwnPainter = nullptr;
+  Word DrawOptions = DefaultDrawOptions;
+  Longint SpeedPercent = 100;  // 0 pauses a threaded animation, negative plays without waits
+  TThreadPriority PainterPriority = tpNormal;
+  TNotifyEvent OnAnimationStart, OnFramePaint, OnFramePainted, OnAnimationLoop, OnAnimationEnd;
+  // Makes each new painter's clock; the system's when not set.
+  std::function<std::unique_ptr<TGIFPainterClock>()> ClockFactory;
 
   std::unique_ptr<TGIFImageList> Frames;
   std::unique_ptr<TGIFHeader> HeaderItem;

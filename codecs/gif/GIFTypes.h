@@ -38,6 +38,20 @@ constexpr Byte dpKeep = 1;
 constexpr Byte dpRestoreBackground = 2;
 constexpr Byte dpRestorePrevious = 3;
 
+// Paint options of a picture and its painters.
+constexpr Word poThreaded = 0x0001;       // animations run in a painter thread
+constexpr Word poTransparent = 0x0002;    // transparent frames are drawn through their masks
+constexpr Word poAnimate = 0x0004;        // multi-frame pictures animate
+constexpr Word poLoop = 0x0008;           // repeat as the loop count says; without it play once
+constexpr Word poLoopForever = 0x0010;    // repeat forever whatever the loop count
+constexpr Word poCheckCanvas = 0x0020;    // stop when the target's device context goes
+constexpr Word poDirect = 0x0040;         // paint on the target instead of the picture's bitmap
+constexpr Word poRestoreAtLoop = 0x0080;  // restore the background before each pass
+constexpr Word poTile = 0x0100;           // tile instead of stretching
+constexpr Word poDither = 0x0200;         // render dithered to the 216-colour palette
+constexpr Word poAutoDither = 0x0400;     // with poDither, only on palette displays
+constexpr Word DefaultDrawOptions = 0x068F;
+
 // A frame's pixels are one byte each. A frame may claim up to 65535 x 65535 in the file; what is
 // allocated is capped per frame and per picture, so that a few bytes of header cannot cost gigabytes.
 constexpr Int64 MaxFramePixels = Int64{64} * 1024 * 1024;
