@@ -15,6 +15,7 @@ enum class TUnitId {
   Controls,
   Forms,
   // Libraries register their units here, below the toolkit's.
+  GIFImage,  // the GIF codec: its picture format and clipboard format
   Application,
 };
 
