@@ -18,10 +18,10 @@ std::array<TGIFColor, 256> FrameColors(const TGIFSubImage* frame) {
 namespace {
 
 // Draws the frame's opaque pixels onto `out` at (left, top), clipped to it.
-void DrawFrameOnto(const TGIFSubImage* frame, TImageBuffer& out, int left, int top) {
+void DrawFrameOnto(const TGIFSubImage* frame, TImageBuffer& out, int left, int top, bool withMask = true) {
   if (frame->IsEmpty()) return;
   const auto colors = FrameColors(frame);
-  const bool transparent = frame->HasTransparency && frame->GraphicControlExtension;
+  const bool transparent = withMask && frame->HasTransparency && frame->GraphicControlExtension;
   const int key = transparent ? frame->GraphicControlExtension->TransparentIndex() : -1;
   const int x0 = std::max(0, -left), y0 = std::max(0, -top);
   const int x1 = std::min(frame->Width(), out.Width - left), y1 = std::min(frame->Height(), out.Height - top);
@@ -48,9 +48,9 @@ void ClearRect(TImageBuffer& out, const TRect& r) {
 
 }  // namespace
 
-void RenderFrame(const TGIFSubImage* frame, TImageBuffer& out) {
+void RenderFrame(const TGIFSubImage* frame, TImageBuffer& out, bool transparent) {
   out.SetSize(frame->Width(), frame->Height());
-  DrawFrameOnto(frame, out, 0, 0);
+  DrawFrameOnto(frame, out, 0, 0, transparent);
 }
 
 TGIFComposer::TGIFComposer(TGIFPictureCore* picture) : picture_(picture) {
@@ -66,7 +66,7 @@ void TGIFComposer::Restart() {
 }
 
 const TImageBuffer& TGIFComposer::ComposeNext() {
-  if (next_ >= picture_->Frames->Count()) return screen_;
+  if (next_ < 0 || next_ >= picture_->Frames->Count()) return screen_;
   if (pendingDisposal_ == dpRestoreBackground)
     ClearRect(screen_, pendingRect_);
   else if (pendingDisposal_ == dpRestorePrevious && saved_.Width == screen_.Width &&

@@ -17,8 +17,9 @@ class TGIFSubImage;
 // colour table.
 std::array<TGIFColor, 256> FrameColors(const TGIFSubImage* frame);
 
-// The frame alone, at its own size: transparent pixels get alpha 0.
-void RenderFrame(const TGIFSubImage* frame, TImageBuffer& out);
+// The frame alone, at its own size; with `transparent` its transparent pixels get alpha 0, without it
+// every pixel shows its colour.
+void RenderFrame(const TGIFSubImage* frame, TImageBuffer& out, bool transparent = true);
 
 // Composes the frames in order on a transparent logical screen: before a frame is drawn, the previous
 // one's disposal is applied (2: its area back to transparent, 3: the screen as it was before it).
@@ -32,6 +33,8 @@ class TGIFComposer {
   int NextFrame() const { return next_; }
   // Starts again from frame 0 on a clear screen.
   void Restart();
+  // Makes `index` the next frame, on the screen as it stands (an animation pass that starts later).
+  void SeekTo(int index) { next_ = index; }
 
  private:
   TGIFPictureCore* picture_;  // borrowed

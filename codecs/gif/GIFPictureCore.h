@@ -7,6 +7,7 @@
 #include <memory>
 #include <string_view>
 
+#include "codecs/gif/ColorReduction.h"
 #include "codecs/gif/GIFHeader.h"
 #include "codecs/gif/GIFSubImage.h"
 #include "codecs/gif/GIFTypes.h"
@@ -21,6 +22,18 @@ class TGIFPaintSink;
 class TGIFPainterClock;
 
 enum class TGIFProgressStage : Byte { Starting, Running, Ending };
+
+// Optimisation steps.
+constexpr Byte opCrop = 0x01;          // transparent borders are cut off
+constexpr Byte opMergeFrames = 0x02;   // pixels that repeat the previous frame become transparent
+constexpr Byte opCleanup = 0x04;       // needless extensions and empty frames go
+constexpr Byte opSortColors = 0x08;    // colour tables are sorted by use
+constexpr Byte opReduceColors = 0x10;  // (no reduction is made here)
+
+// Cuts a transparent frame down to its opaque pixels; one without any becomes empty.
+void CropTransparent(TGIFSubImage* frame);
+// Makes the pixels of `frame` that show what `previous` shows beneath them transparent.
+void MergeWithPrevious(TGIFSubImage* frame, TGIFSubImage* previous);
 
 class TGIFPictureCore {
  public:
@@ -58,6 +71,10 @@ class TGIFPictureCore {
   void WriteStream(TStream* stream);
   // Removes every frame and the global table; the screen becomes 0 x 0.
   void ClearTree();
+
+  // Shrinks and simplifies a multi-frame picture (opCrop, opMergeFrames, opCleanup, opSortColors; colours
+  // are not reduced here).
+  void OptimizeFrames(Byte options, TReductionMethod reductionMethod);
 
   // The highest version any frame needs; vnUnknown without frames.
   TGIFVersion Version() const;

@@ -238,6 +238,8 @@ TEST(GIFPainter, StoppingALongWaitWithTheSystemClockReturnsAtOnce) {
     else
       picture.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3)) << speed;
-    if (picture) EXPECT_EQ(picture->OwnPainter, nullptr);
+    if (picture) {
+      EXPECT_EQ(picture->OwnPainter, nullptr);
+    }
   }
 }

@@ -122,7 +122,9 @@ TEST(GIFStructure, BlockWalkWarningsAndErrors) {
   for (const Case& c : cases) {
     Loaded l(c.bytes);
     EXPECT_EQ(l.error, c.error) << c.name;
-    if (c.error.empty()) EXPECT_EQ(l.picture.Frames->Count(), c.frames) << c.name;
+    if (c.error.empty()) {
+      EXPECT_EQ(l.picture.Frames->Count(), c.frames) << c.name;
+    }
     EXPECT_EQ(l.warnings.texts, c.warnings) << c.name;
   }
 }
