@@ -182,6 +182,12 @@ void TGIFImage::SaveToStream(TStream* stream) {
   failed = false;
 }
 
+void TGIFImage::WriteData(TStream* stream) {
+  if (OptimizeOnWriteData)
+    OptimizeFrames(opCrop | opMergeFrames | opCleanup | opSortColors | opReduceColors, rdNone);
+  TGraphic::WriteData(stream);
+}
+
 void TGIFImage::DoSetWidth(int value) {
   for (int i = 0; i < Frames->Count(); ++i)
     if (Frames->Frame(i)->Left() + Frames->Frame(i)->Width() > value) RaiseGIF(sWidthTooSmall);

@@ -25,6 +25,8 @@ class TGIFImage : public TGraphic, public TGIFPictureCore {
   bool Equals(TGraphic* graphic) override { return graphic == this; }
   void LoadFromStream(TStream* stream) override;
   void SaveToStream(TStream* stream) override;
+  // The stored form inside window definitions; optimised first when OptimizeOnWriteData is set.
+  void WriteData(TStream* stream) override;
   void LoadFromClipboardFormat(Word format, HANDLE data, HPALETTE palette) override;
   void SaveToClipboardFormat(Word& format, HANDLE& data, HPALETTE& palette) override;
 
@@ -48,6 +50,8 @@ class TGIFImage : public TGraphic, public TGIFPictureCore {
   TColor BackgroundFill = clNone;  // restores the background during animation; clNone: the GIF's
   TOwned<TBitmap> CachedBitmap;
 
+  // Codec-wide: pictures stored in window definitions are optimised first.
+  static inline bool OptimizeOnWriteData = false;
   // The registered "GIF Image" clipboard format.
   static Word ClipboardFormat();
 
