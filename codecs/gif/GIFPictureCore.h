@@ -102,8 +102,10 @@ class TGIFPictureCore {
   std::unique_ptr<TGIFHeader> HeaderItem;
   TGIFEncoding FrameEncoding = ecLZW;
   TGIFWarning OnWarning;
-  // Pixels allocated by the frames of this picture, against MaxPicturePixels.
+  // Pixels allocated by the frames of this picture, against PixelBudget (MaxPicturePixels unless a
+  // caller that expects small pictures sets less).
   Int64 AllocatedPixels = 0;
+  Int64 PixelBudget = MaxPicturePixels;
 
   // Codec-wide: render every frame as soon as it is read.
   static inline bool RenderOnLoad = false;

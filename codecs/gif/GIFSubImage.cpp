@@ -41,7 +41,7 @@ TGIFColorMap* TGIFSubImage::EffectiveColorTable() const {
 void TGIFSubImage::AllocatePixels() {
   ReleasePixels();
   const Int64 count = Int64{Width()} * Height();
-  if (count > MaxFramePixels || (Picture && Picture->AllocatedPixels + count > MaxPicturePixels))
+  if (count > MaxFramePixels || (Picture && Picture->AllocatedPixels + count > Picture->PixelBudget))
     RaiseGIF(sImageTooLarge);
   PixelData.assign(static_cast<size_t>(count), 0);
   PixelCount = count;
