@@ -1,6 +1,7 @@
 // The GIF LZW decoder: variable-width codes, least significant bit first, read from data sub-blocks.
 #include "codecs/gif/GIFDecoder.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -29,6 +30,21 @@ class TLZWDecoder {
 
   // The next pixel; negative at the end of the data (-2: the end code).
   int ReadPixel() { return stackTop_ > 0 ? stack_[--stackTop_] : NextPixel(); }
+  // Up to `n` pixels into `out`, whole strings at a time; fewer at the end of the data.
+  int ReadPixels(Byte* out, int n) {
+    int done = 0;
+    while (done < n) {
+      if (stackTop_ == 0) {
+        const int p = NextPixel();
+        if (p < 0) return done;
+        out[done++] = static_cast<Byte>(p);
+        continue;
+      }
+      const int take = std::min(stackTop_, n - done);
+      for (int k = 0; k < take; ++k) out[done++] = stack_[static_cast<size_t>(--stackTop_)];
+    }
+    return done;
+  }
   bool EndCodeSeen() const { return endCodeSeen_; }
   // Skips what is left of the image data, up to its terminator.
   void SkipRest() {
@@ -165,18 +181,16 @@ void DecodeFrame(TGIFSubImage* frame, TStream* stream) {
   TLZWDecoder decoder(frame, stream, minCodeSize);
   const int width = frame->Width(), height = frame->Height();
   Byte* pixels = frame->PixelData.data();
-  auto readRow = [&](int row) {
-    Byte* out = pixels + Int64{row} * width;
-    for (int x = 0; x < width; ++x) {
-      const int p = decoder.ReadPixel();
-      if (p < 0) return false;
-      out[x] = static_cast<Byte>(p);
-    }
-    return true;
-  };
+  auto readRow = [&](int row) { return decoder.ReadPixels(pixels + Int64{row} * width, width) == width; };
   bool complete = true;
   if (!frame->IsInterlaced()) {
-    for (int y = 0; y < height && complete; ++y) complete = readRow(y);
+    // Rows follow each other in memory: one run over the whole frame.
+    const Int64 count = Int64{width} * height;
+    for (Int64 at = 0; at < count && complete;) {
+      const int n = static_cast<int>(std::min<Int64>(count - at, 1 << 30));
+      complete = decoder.ReadPixels(pixels + at, n) == n;
+      at += n;
+    }
   } else {
     static constexpr int start[4] = {0, 4, 2, 1}, step[4] = {8, 8, 4, 2};
     for (int pass = 0; pass < 4 && complete; ++pass)

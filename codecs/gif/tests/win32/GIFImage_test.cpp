@@ -23,12 +23,14 @@ using namespace gif_test;
 
 namespace {
 
-// Frames of w x h in one colour each, from a global table of red, lime, blue and white, with `delay`.
-Bytes Solid(std::initializer_list<int> colors, int w, int h, int delay) {
+// Frames of w x h in one colour each, from a global table of red, lime, blue and white, with `delay`;
+// with `endless` a loop extension that repeats them forever.
+Bytes Solid(std::initializer_list<int> colors, int w, int h, int delay, bool endless = false) {
   TBytes t;
   t << "GIF89a";
   t.Word(w).Word(h) << 0x81 << 0 << 0;
   t << 255 << 0 << 0 << 0 << 255 << 0 << 0 << 0 << 255 << 255 << 255 << 255;
+  if (endless) t << 0x21 << 0xFF << 11 << "NETSCAPE2.0" << 3 << 1 << 0 << 0 << 0;
   for (int c : colors) {
     t << 0x21 << 0xF9 << 4 << 0 << (delay & 0xFF) << (delay >> 8) << 0 << 0;
     t.Add(Descriptor(0, 0, w, h).b);
@@ -152,16 +154,17 @@ TEST(GIFImageRegistration, StillPictureDrawsItsPixels) {
 }
 
 TEST_F(GIFImageTest, AnimationInAnImageControlChangesItsPixelsAndStopsWithoutAThreadLeft) {
-  const int threadsBefore = ThreadCount();
   auto* image = Add<TImage>({10, 10, 30, 30});
+  ShowAndPaint();
+  const int threadsBefore = ThreadCount();
   {
-    auto gif = LoadGif(Solid({0, 2}, 20, 20, 5));
+    auto gif = LoadGif(Solid({0, 2}, 20, 20, 5, true));
     image->Picture()->Assign(gif.get());
   }
   auto* copy = dynamic_cast<TGIFImage*>(image->Picture()->Graphic());
   ASSERT_NE(copy, nullptr);
   copy->SetAnimate(true);
-  ShowAndPaint();
+  image->Invalidate();
   bool sawRed = false, sawBlue = false;
   controlstest::PumpUntil(
       [&] {
@@ -173,10 +176,11 @@ TEST_F(GIFImageTest, AnimationInAnImageControlChangesItsPixelsAndStopsWithoutATh
       5000);
   EXPECT_TRUE(sawRed);
   EXPECT_TRUE(sawBlue);
+  // The loop extension keeps it playing until the picture goes.
   EXPECT_NE(copy->OwnPainter, nullptr);
+  EXPECT_EQ(ThreadCount(), threadsBefore + 1);
   image->Picture()->SetGraphic(nullptr);
-  controlstest::Pump(50);
-  EXPECT_EQ(ThreadCount(), threadsBefore);
+  EXPECT_TRUE(controlstest::PumpUntil([&] { return ThreadCount() == threadsBefore; }, 2000));
 }
 
 TEST(GIFImagePainter, StopsAtOnceDuringALongDelayOrAnEndlessPause) {
