@@ -36,7 +36,11 @@ Longint TGIFWriter::Write(const void* buffer, Longint count) {
   return count;
 }
 
-void TGIFWriter::PutByte(Byte value) { Write(&value, 1); }
+void TGIFWriter::PutByte(Byte value) {
+  Pending = true;
+  BlockBytes[static_cast<size_t>(FillCount++)] = value;
+  if (FillCount == 256) EmitBlock();
+}
 
 void TGIFWriter::EmitBlock() {
   BlockBytes[0] = static_cast<Byte>(FillCount - 1);
