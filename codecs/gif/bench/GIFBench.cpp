@@ -18,22 +18,22 @@ using namespace tk;
 
 namespace {
 
-struct TFrameSpec {
+struct TFrameData {
   int width, height;
   std::vector<Byte> pixels;
 };
 
-std::vector<TFrameSpec> Noise() {
+std::vector<TFrameData> Noise() {
   std::mt19937 rng(7);
-  TFrameSpec f{1000, 1000, std::vector<Byte>(1000000)};
+  TFrameData f{1000, 1000, std::vector<Byte>(1000000)};
   for (Byte& p : f.pixels) p = static_cast<Byte>(rng());
   return {f};
 }
 
-std::vector<TFrameSpec> SmallAnimation() {
-  std::vector<TFrameSpec> frames;
+std::vector<TFrameData> SmallAnimation() {
+  std::vector<TFrameData> frames;
   for (int i = 0; i < 300; ++i) {
-    TFrameSpec f{64, 64, std::vector<Byte>(64 * 64)};
+    TFrameData f{64, 64, std::vector<Byte>(64 * 64)};
     for (int y = 0; y < 64; ++y)
       for (int x = 0; x < 64; ++x)
         f.pixels[static_cast<size_t>(y * 64 + x)] = static_cast<Byte>((x + y + i) / 4 % 64);
@@ -43,17 +43,17 @@ std::vector<TFrameSpec> SmallAnimation() {
 }
 
 // Builds the picture in our tree: a 256-entry global table and the frames.
-void Fill(TGIFPictureCore& picture, const std::vector<TFrameSpec>& frames) {
+void Fill(TGIFPictureCore& picture, const std::vector<TFrameData>& frames) {
   for (int i = 0; i < 256; ++i) picture.GlobalColorTable()->Add(static_cast<Cardinal>(i * 0x010101));
-  for (const TFrameSpec& spec : frames) {
+  for (const TFrameData& source : frames) {
     auto* frame = Create<TGIFSubImage>(&picture);
     picture.Frames->Add(frame);
-    frame->SetFrameBounds(0, 0, spec.width, spec.height);
-    frame->PixelData = spec.pixels;
+    frame->SetFrameBounds(0, 0, source.width, source.height);
+    frame->PixelData = source.pixels;
   }
 }
 
-std::vector<Byte> OurEncode(const std::vector<TFrameSpec>& frames) {
+std::vector<Byte> OurEncode(const std::vector<TFrameData>& frames) {
   TGIFPictureCore picture;
   Fill(picture, frames);
   TMemoryStream s;
@@ -97,7 +97,7 @@ void TheirDecode(const std::vector<Byte>& bytes) {
   DGifCloseFile(gif, &error);
 }
 
-std::vector<Byte> TheirEncode(const std::vector<TFrameSpec>& frames) {
+std::vector<Byte> TheirEncode(const std::vector<TFrameData>& frames) {
   std::vector<Byte> out;
   int error = 0;
   GifFileType* gif = EGifOpen(&out, WriteMemory, &error);
@@ -106,7 +106,7 @@ std::vector<Byte> TheirEncode(const std::vector<TFrameSpec>& frames) {
     colors[static_cast<size_t>(i)] = {GifByteType(i), GifByteType(i), GifByteType(i)};
   ColorMapObject* map = GifMakeMapObject(256, colors.data());
   EGifPutScreenDesc(gif, frames[0].width, frames[0].height, 8, 0, map);
-  for (const TFrameSpec& f : frames) {
+  for (const TFrameData& f : frames) {
     EGifPutImageDesc(gif, 0, 0, f.width, f.height, false, nullptr);
     for (int y = 0; y < f.height; ++y)
       EGifPutLine(gif, const_cast<GifPixelType*>(f.pixels.data() + static_cast<size_t>(y) * f.width),
@@ -138,7 +138,7 @@ void Report(const char* what, double ours, double theirs) {
 int main() {
   struct Set {
     const char* name;
-    std::vector<TFrameSpec> frames;
+    std::vector<TFrameData> frames;
   };
   Set sets[] = {{"noise 1000x1000", Noise()}, {"300 frames of 64x64", SmallAnimation()}};
   for (Set& set : sets) {
