@@ -1,0 +1,84 @@
+// Frame rendering into image buffers and the composition of animation frames.
+#include "codecs/gif/GIFComposer.h"
+
+#include <algorithm>
+
+#include "codecs/gif/GIFPictureCore.h"
+#include "codecs/gif/GIFSubImage.h"
+
+namespace tk {
+
+std::array<TGIFColor, 256> FrameColors(const TGIFSubImage* frame) {
+  std::array<TGIFColor, 256> colors{};
+  const TGIFColorMap* table = frame->EffectiveColorTable();
+  for (int i = 0; i < std::min(table->Count, 256); ++i) colors[static_cast<size_t>(i)] = table->Entry(i);
+  return colors;
+}
+
+namespace {
+
+// Draws the frame's opaque pixels onto `out` at (left, top), clipped to it.
+void DrawFrameOnto(const TGIFSubImage* frame, TImageBuffer& out, int left, int top, bool withMask = true) {
+  if (frame->IsEmpty()) return;
+  const auto colors = FrameColors(frame);
+  const bool transparent = withMask && frame->HasTransparency && frame->GraphicControlExtension;
+  const int key = transparent ? frame->GraphicControlExtension->TransparentIndex() : -1;
+  const int x0 = std::max(0, -left), y0 = std::max(0, -top);
+  const int x1 = std::min(frame->Width(), out.Width - left), y1 = std::min(frame->Height(), out.Height - top);
+  for (int y = y0; y < y1; ++y) {
+    const Byte* src = frame->PixelData.data() + Int64{y} * frame->Width();
+    for (int x = x0; x < x1; ++x) {
+      if (src[x] == key) continue;
+      const TGIFColor& c = colors[src[x]];
+      Byte* p = out.Pixel(left + x, top + y);
+      p[0] = c.Red;
+      p[1] = c.Green;
+      p[2] = c.Blue;
+      p[3] = 255;
+    }
+  }
+}
+
+void ClearRect(TImageBuffer& out, const TRect& r) {
+  const int x0 = std::max(0, r.Left), x1 = std::min(out.Width, r.Right);
+  const int y0 = std::max(0, r.Top), y1 = std::min(out.Height, r.Bottom);
+  for (int y = y0; y < y1; ++y)
+    if (x1 > x0) std::fill(out.Pixel(x0, y), out.Pixel(x0, y) + (x1 - x0) * 4, Byte{0});
+}
+
+}  // namespace
+
+void RenderFrame(const TGIFSubImage* frame, TImageBuffer& out, bool transparent) {
+  out.SetSize(frame->Width(), frame->Height());
+  DrawFrameOnto(frame, out, 0, 0, transparent);
+}
+
+TGIFComposer::TGIFComposer(TGIFPictureCore* picture) : picture_(picture) {
+  if (Int64{picture->ScreenWidth()} * picture->ScreenHeight() > MaxFramePixels) RaiseGIF(sImageTooLarge);
+  Restart();
+}
+
+void TGIFComposer::Restart() {
+  screen_.SetSize(picture_->ScreenWidth(), picture_->ScreenHeight());
+  saved_ = {};
+  next_ = 0;
+  pendingDisposal_ = dpUnspecified;
+}
+
+const TImageBuffer& TGIFComposer::ComposeNext() {
+  if (next_ < 0 || next_ >= picture_->Frames->Count()) return screen_;
+  if (pendingDisposal_ == dpRestoreBackground)
+    ClearRect(screen_, pendingRect_);
+  else if (pendingDisposal_ == dpRestorePrevious && saved_.Width == screen_.Width &&
+           saved_.Height == screen_.Height)
+    screen_.Pixels = saved_.Pixels;
+  const TGIFSubImage* frame = picture_->Frames->Frame(next_++);
+  pendingDisposal_ =
+      frame->GraphicControlExtension ? frame->GraphicControlExtension->DisposalMethod() : dpUnspecified;
+  pendingRect_ = frame->FrameRect();
+  if (pendingDisposal_ == dpRestorePrevious) saved_ = screen_;
+  DrawFrameOnto(frame, screen_, frame->Left(), frame->Top());
+  return screen_;
+}
+
+}  // namespace tk

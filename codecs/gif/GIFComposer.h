@@ -1,0 +1,47 @@
+// Frame rendering into image buffers: one frame on its own, and the animation's frames composed on the
+// logical screen one after the other as the disposal methods say.
+#pragma once
+
+#include <array>
+
+#include "codecs/gif/GIFColorMap.h"
+#include "codecs/gif/ImageBuffer.h"
+#include "toolkit/rtl/Rect.h"
+
+namespace tk {
+
+class TGIFPictureCore;
+class TGIFSubImage;
+
+// The frame's active colour table as 256 entries; entries the table lacks are black, as in a DIB's
+// colour table.
+std::array<TGIFColor, 256> FrameColors(const TGIFSubImage* frame);
+
+// The frame alone, at its own size; with `transparent` its transparent pixels get alpha 0, without it
+// every pixel shows its colour.
+void RenderFrame(const TGIFSubImage* frame, TImageBuffer& out, bool transparent = true);
+
+// Composes the frames in order on a transparent logical screen: before a frame is drawn, the previous
+// one's disposal is applied (2: its area back to transparent, 3: the screen as it was before it).
+class TGIFComposer {
+ public:
+  // GIFException "Image is too large" when the logical screen exceeds the frame pixel cap.
+  explicit TGIFComposer(TGIFPictureCore* picture);
+
+  // Draws the next frame and returns the screen; frames without pixels leave it as it is.
+  const TImageBuffer& ComposeNext();
+  int NextFrame() const { return next_; }
+  // Starts again from frame 0 on a clear screen.
+  void Restart();
+  // Makes `index` the next frame, on the screen as it stands (an animation pass that starts later).
+  void SeekTo(int index) { next_ = index; }
+
+ private:
+  TGIFPictureCore* picture_;  // borrowed
+  TImageBuffer screen_, saved_;
+  int next_ = 0;
+  Byte pendingDisposal_ = 0;
+  TRect pendingRect_;
+};
+
+}  // namespace tk

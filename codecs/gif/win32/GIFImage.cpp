@@ -1,0 +1,514 @@
+// TGIFImage, its painters' canvas targets and its registration.
+#include "codecs/gif/win32/GIFImage.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+
+#include "codecs/gif/GIFComposer.h"
+#include "codecs/gif/GIFPainter.h"
+#include "codecs/gif/win32/GIFDrawing.h"
+#include "toolkit/graphics/GraphicRegistry.h"
+#include "toolkit/rtl/MemoryStream.h"
+#include "toolkit/rtl/ScopeGuard.h"
+#include "toolkit/rtl/UnitRegistry.h"
+
+namespace tk {
+
+TK_IMPLEMENT_CLASS(TGIFImage, TGraphic)
+
+namespace {
+
+constexpr std::string_view sObjectNotSupported = "Object type not supported for operation";
+constexpr std::string_view sNoColorTable = "No global or local color table defined";
+constexpr std::string_view sUnsupportedClipboard = "Unsupported clipboard format";
+constexpr std::string_view sClipboardFailed = "Failed to store GIF on clipboard";
+constexpr std::string_view sCopying = "Copying...";
+constexpr std::string_view sConverting = "Converting...";
+
+// What lies on a canvas under `r`, as an image buffer.
+TImageBuffer CaptureCanvas(TCanvas* canvas, const TRect& r) {
+  TImageBuffer image;
+  const int w = r.Right - r.Left, h = r.Bottom - r.Top;
+  if (w <= 0 || h <= 0 || Int64{w} * h > MaxFramePixels) return image;
+  image.SetSize(w, h);
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!dib) return image;
+  ScopeGuard freeDib([&] { DeleteObject(dib); });
+  HDC memory = CreateCompatibleDC(canvas->Handle());
+  ScopeGuard freeDc([&] { DeleteDC(memory); });
+  HGDIOBJ old = SelectObject(memory, dib);
+  BitBlt(memory, 0, 0, w, h, canvas->Handle(), r.Left, r.Top, SRCCOPY);
+  SelectObject(memory, old);
+  GdiFlush();
+  const auto* in = static_cast<const Byte*>(bits);
+  for (size_t i = 0; i < static_cast<size_t>(w) * static_cast<size_t>(h); ++i) {
+    image.Pixels[4 * i] = in[4 * i + 2];
+    image.Pixels[4 * i + 1] = in[4 * i + 1];
+    image.Pixels[4 * i + 2] = in[4 * i];
+    image.Pixels[4 * i + 3] = 255;
+  }
+  return image;
+}
+
+// A painter's target: the animation is composed in memory as the disposal methods say and each frame's
+// screen drawn over the background (what lay under the target, or the background colour).
+class TGIFCanvasSink : public TGIFPaintSink {
+ public:
+  TGIFCanvasSink(TGIFImage* picture, TCanvas* canvas, const TRect& r, Word options, TColor background)
+      : Canvas(canvas),
+        Rect(r),
+        picture_(picture),
+        options_(options),
+        color_(background),
+        composer_(picture) {
+    if (options & poTransparent) background_ = CaptureCanvas(canvas, r);
+  }
+
+  void PaintFrame(TGIFPainter* painter) override {
+    if (painter->Terminated()) return;
+    const int index = painter->ActiveFrame;
+    if (index == 0 && (composer_.NextFrame() != 0 || (options_ & poRestoreAtLoop)))
+      composer_.Restart();
+    else if (composer_.NextFrame() != index)
+      composer_.SeekTo(index);
+    const TImageBuffer& screen = composer_.ComposeNext();
+    if (options_ & poTransparent) {
+      DrawImageBuffer(Canvas, Rect, background_, false);
+    } else {
+      Canvas->Brush()->SetColor(color_);
+      Canvas->FillRect(Rect);
+    }
+    if (options_ & poTile)
+      ForEachTile(Rect, Rect.Left, Rect.Top, screen.Width, screen.Height, [&](int x, int y) {
+        DrawImageBuffer(Canvas, {x, y, x + screen.Width, y + screen.Height}, screen, true);
+      });
+    else
+      DrawImageBuffer(Canvas, Rect, screen, true);
+  }
+
+  void HandleMessages(TGIFPainter* painter) override {
+    MSG msg;
+    while (!painter->Terminated() && !painter->RestartRequested &&
+           PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) {
+        PostQuitMessage(static_cast<int>(msg.wParam));
+        painter->Terminate();
+        return;
+      }
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+
+  TCanvas* Canvas;  // borrowed: the canvas drawn on
+  TRect Rect;
+
+ private:
+  TGIFImage* picture_;
+  Word options_;
+  TColor color_;
+  TGIFComposer composer_;
+  TImageBuffer background_;
+};
+
+}  // namespace
+
+Word TGIFImage::ClipboardFormat() {
+  static const Word format = static_cast<Word>(RegisterClipboardFormatA("GIF Image"));
+  return format;
+}
+
+TGIFImage::TGIFImage() { Clear(); }
+
+TGIFImage::~TGIFImage() {
+  StopAllPainters();
+  {
+    TThreadListLock list(PainterList);
+    for (int i = 0; i < list->Count(); ++i) static_cast<TGIFPainter*>(list->Items(i))->Picture = nullptr;
+  }
+  CachedBitmap.reset();
+  if (paletteCache_) DeleteObject(paletteCache_);
+}
+
+void TGIFImage::ReportProgress(TGIFProgressStage stage, Byte percent, bool redrawNow, std::string_view msg) {
+  static constexpr TProgressStage stages[] = {psStarting, psRunning, psEnding};
+  Progress(this, stages[static_cast<int>(stage)], percent, redrawNow, TRect{}, AnsiString(msg));
+}
+
+void TGIFImage::DropBitmap() {
+  TGIFPictureCore::DropBitmap();
+  CachedBitmap.reset();
+}
+
+void TGIFImage::Clear() {
+  StopAllPainters();
+  DropBitmap();
+  ClearTree();
+  SetPalette(nullptr);
+}
+
+void TGIFImage::SetDrawOptions(Word value) {
+  if (value == DrawOptions) return;
+  if (OwnPainter) OwnPainter->RequestStop();
+  DrawOptions = value;
+  DropBitmap();
+  SetPalette(nullptr);
+  for (int i = 0; i < Frames->Count(); ++i) Frames->Frame(i)->DropRenderedBitmap();
+  Changed(this);
+}
+
+void TGIFImage::SetAnimate(bool value) {
+  SetDrawOptions(value ? Word(DrawOptions | poAnimate) : Word(DrawOptions & ~poAnimate));
+}
+
+void TGIFImage::LoadFromStream(TStream* stream) {
+  ReportProgress(TGIFProgressStage::Starting, 0, false, sLoading);
+  bool failed = true;
+  ScopeGuard ending([&] { ReportProgress(TGIFProgressStage::Ending, failed ? 0 : 100, true, sLoading); });
+  Clear();
+  ReadStream(stream);
+  failed = false;
+}
+
+void TGIFImage::SaveToStream(TStream* stream) {
+  ReportProgress(TGIFProgressStage::Starting, 0, false, sSaving);
+  bool failed = true;
+  ScopeGuard ending([&] { ReportProgress(TGIFProgressStage::Ending, failed ? 0 : 100, true, sSaving); });
+  WriteStream(stream);
+  failed = false;
+}
+
+void TGIFImage::WriteData(TStream* stream) {
+  if (OptimizeOnWriteData)
+    OptimizeFrames(opCrop | opMergeFrames | opCleanup | opSortColors | opReduceColors, rdNone);
+  TGraphic::WriteData(stream);
+}
+
+void TGIFImage::DoSetWidth(int value) {
+  for (int i = 0; i < Frames->Count(); ++i)
+    if (Frames->Frame(i)->Left() + Frames->Frame(i)->Width() > value) RaiseGIF(sWidthTooSmall);
+  if (value == ScreenWidth()) return;
+  HeaderItem->ScreenDescriptor.ScreenWidth = value;
+  DropBitmap();
+  Changed(this);
+}
+
+void TGIFImage::DoSetHeight(int value) {
+  for (int i = 0; i < Frames->Count(); ++i)
+    if (Frames->Frame(i)->Top() + Frames->Frame(i)->Height() > value) RaiseGIF(sHeightTooSmall);
+  if (value == ScreenHeight()) return;
+  HeaderItem->ScreenDescriptor.ScreenHeight = value;
+  DropBitmap();
+  Changed(this);
+}
+
+namespace {
+HPALETTE MakePalette(const TGIFColorMap* map) {
+  if (map->Count == 0) return nullptr;
+  std::vector<Byte> block(sizeof(LOGPALETTE) + sizeof(PALETTEENTRY) * 256);
+  auto* palette = reinterpret_cast<LOGPALETTE*>(block.data());
+  palette->palVersion = 0x300;
+  palette->palNumEntries = static_cast<WORD>(map->Count);
+  for (int i = 0; i < map->Count; ++i)
+    palette->palPalEntry[i] = {map->Entry(i).Red, map->Entry(i).Green, map->Entry(i).Blue, PC_NOCOLLAPSE};
+  return CreatePalette(palette);
+}
+}  // namespace
+
+HPALETTE TGIFImage::GetPalette() {
+  if (inGetPalette_) RaiseGIF(sNoColorTable);
+  TemporaryChange<bool> busy(inGetPalette_, true);
+  if (CachedBitmap && CachedBitmap->Palette()) return CachedBitmap->Palette();
+  if (paletteCache_) return paletteCache_;
+  if (GlobalColorTable()->Count > 0)
+    paletteCache_ = MakePalette(GlobalColorTable());
+  else if (!IsEmpty())
+    paletteCache_ = MakePalette(Frames->Frame(0)->ColorTable.get());
+  return paletteCache_;
+}
+
+void TGIFImage::DoSetPalette(HPALETTE value) {
+  if (value == paletteCache_) return;
+  if (paletteCache_) DeleteObject(paletteCache_);
+  paletteCache_ = value;
+  if (CachedBitmap && CachedBitmap->Palette() != value) {
+    DropBitmap();
+    SetPaletteModified(true);
+    Changed(this);
+  }
+}
+
+TColor TGIFImage::AnimationBackground() {
+  if (BackgroundFill != clNone) return BackgroundFill;
+  if (GlobalColorTable()->Count == 0) return clWindow;
+  return static_cast<TColor>(HeaderItem->ScreenBackground());
+}
+
+void TGIFImage::EnsureBitmap() {
+  if (CachedBitmap) return;
+  CachedBitmap = Own(Create<TBitmap>());
+  CachedBitmap->SetPixelFormat(pf24bit);
+  CachedBitmap->SetSize(ScreenWidth(), ScreenHeight());
+  CachedBitmap->OnChange = TNotifyEvent(this, &TGIFImage::BitmapChanged);
+}
+
+TBitmap* TGIFImage::PictureBitmap() {
+  if (IsEmpty()) return nullptr;
+  if (CachedBitmap) return CachedBitmap.get();
+  EnsureBitmap();
+  TRect all{0, 0, ScreenWidth(), ScreenHeight()};
+  CachedBitmap->Canvas()->Brush()->SetColor(AnimationBackground());
+  CachedBitmap->Canvas()->FillRect(all);
+  DrawFrame(Frames->Frame(0), CachedBitmap->Canvas(), all, false, false);
+  return CachedBitmap.get();
+}
+
+void TGIFImage::DrawTiled(TCanvas* canvas, const TRect& r, TBitmap* bitmap) {
+  if (!bitmap) return;
+  if (!(DrawOptions & poTile)) {
+    canvas->StretchDraw(r, bitmap);
+    return;
+  }
+  ForEachTile(r, r.Left, r.Top, ScreenWidth(), ScreenHeight(),
+              [&](int x, int y) { canvas->Draw(x, y, bitmap); });
+}
+
+void TGIFImage::Draw(TCanvas* canvas, const TRect& r) {
+  if (inDraw_ || IsEmpty()) return;
+  TemporaryChange<bool> drawing(inDraw_, true);
+  if (Frames->Count() == 1 || !(DrawOptions & poAnimate)) {
+    const int index = FixedFrame >= 0 && FixedFrame < Frames->Count() ? FixedFrame : 0;
+    DrawFrame(Frames->Frame(index), canvas, r, DrawOptions & poTransparent, DrawOptions & poTile);
+    return;
+  }
+  if (CachedBitmap && !(DrawOptions & poDirect)) {
+    DrawTiled(canvas, r, PictureBitmap());
+    return;
+  }
+  TThreadListLock list(PainterList);
+  if (OwnPainter) {
+    auto* sink = dynamic_cast<TGIFCanvasSink*>(OwnPainter->Sink.get());
+    if (sink && sink->Canvas == canvas && sink->Rect == r) return;
+  }
+  StopOwnPainter();
+  TCanvas* target = canvas;
+  TRect targetRect = r;
+  if (!(DrawOptions & poDirect)) {
+    EnsureBitmap();
+    target = CachedBitmap->Canvas();
+    targetRect = {0, 0, ScreenWidth(), ScreenHeight()};
+    target->CopyRect(targetRect, canvas, r);
+  }
+  if (targetRect.Right <= targetRect.Left || targetRect.Bottom <= targetRect.Top) return;
+  TGIFPainter* painter = StartPainter(
+      &OwnPainter,
+      std::make_unique<TGIFCanvasSink>(this, target, targetRect, DrawOptions, AnimationBackground()),
+      DrawOptions);
+  if (!painter) {
+    if (!(DrawOptions & poDirect)) DrawTiled(canvas, r, PictureBitmap());
+    return;
+  }
+  painter->Launch();
+  if (DrawOptions & poDirect) return;
+  while (OwnPainter && !OwnPainter->HasPainted && !OwnPainter->Terminated())
+    if (!CheckSynchronize(0)) Sleep(0);
+  DrawTiled(canvas, r, PictureBitmap());
+}
+
+int TGIFImage::Add(TPersistent* source) {
+  TGIFSubImage* frame = nullptr;
+  if (auto* given = dynamic_cast<TGIFSubImage*>(source)) {
+    frame = given;
+  } else if (Is<TGraphic>(source)) {
+    auto made = Own(Create<TGIFSubImage>(static_cast<TGIFPictureCore*>(this)));
+    auto bitmap = Own(Create<TBitmap>());
+    bitmap->Assign(source);
+    AssignBitmapToFrame(made.get(), bitmap.get());
+    frame = made.release();
+  } else {
+    RaiseGIF(sObjectNotSupported);
+  }
+  const int index = Frames->Add(frame);
+  DropBitmap();
+  Changed(this);
+  return index;
+}
+
+void TGIFImage::AssignBitmapToFrame(TGIFSubImage* frame, TBitmap* source) {
+  frame->Clear();
+  if (source->Empty()) return;
+  ReportProgress(TGIFProgressStage::Starting, 0, false, sConverting);
+  bool failed = true;
+  ScopeGuard ending(
+      [&] { ReportProgress(TGIFProgressStage::Ending, failed ? 0 : 100, PaletteModified(), sConverting); });
+  auto bitmap = Own(Create<TBitmap>());
+  bitmap->Assign(source);
+  bitmap->SetPixelFormat(pf24bit);
+  const int w = bitmap->Width(), h = bitmap->Height();
+  if (Int64{w} * h > MaxFramePixels) RaiseGIF(sImageTooLarge);
+  frame->SetFrameBounds(0, 0, w, h);
+  TGIFColorMap* table = frame->ColorTable.get();
+  if (ReductionMethod == rdNone) {
+    // Exact colours; past 256 the table raises "Color table overflow".
+    std::unordered_map<Cardinal, int> seen;
+    for (int y = 0; y < h; ++y) {
+      const auto* row = static_cast<const Byte*>(bitmap->ScanLine(y));
+      Byte* out = frame->PixelRow(y);
+      for (int x = 0; x < w; ++x) {
+        const Cardinal color = row[3 * x + 2] | (row[3 * x + 1] << 8) | (Cardinal{row[3 * x]} << 16);
+        auto it = seen.find(color);
+        out[x] =
+            static_cast<Byte>(it != seen.end() ? it->second : (seen[color] = table->AddIfMissing(color)));
+      }
+      if (y % 32 == 0)
+        ReportProgress(TGIFProgressStage::Running, static_cast<Byte>(Int64{y} * 100 / h), false, sConverting);
+    }
+    failed = false;
+    return;
+  }
+  TImageBuffer image;
+  image.SetSize(w, h);
+  for (int y = 0; y < h; ++y) {
+    const auto* row = static_cast<const Byte*>(bitmap->ScanLine(y));
+    for (int x = 0; x < w; ++x) {
+      Byte* p = image.Pixel(x, y);
+      p[0] = row[3 * x + 2], p[1] = row[3 * x + 1], p[2] = row[3 * x], p[3] = 255;
+    }
+  }
+  std::vector<TGIFColor> given, palette;
+  if (ReductionMethod == rdWindowsHalftone) {
+    HDC screen = GetDC(nullptr);
+    HPALETTE halftone = CreateHalftonePalette(screen);
+    ReleaseDC(nullptr, screen);
+    if (halftone) {
+      PALETTEENTRY entries[256];
+      const UINT n = GetPaletteEntries(halftone, 0, 256, entries);
+      for (UINT i = 0; i < n; ++i) given.push_back({entries[i].peRed, entries[i].peGreen, entries[i].peBlue});
+      DeleteObject(halftone);
+    }
+  }
+  std::vector<Byte> indices;
+  if (!ReduceToIndices(image, ReductionMethod, DitherMethod, QuantizeBits, given, palette, indices)) {
+    frame->Clear();
+    failed = false;
+    return;
+  }
+  for (const TGIFColor& c : palette) table->Add(GIFColorValue(c));
+  std::copy(indices.begin(), indices.end(), frame->PixelData.begin());
+  failed = false;
+}
+
+void TGIFImage::Assign(TPersistent* source) {
+  if (source == this) return;
+  if (!source) {
+    Clear();
+    return;
+  }
+  if (auto* gif = dynamic_cast<TGIFImage*>(source)) {
+    Clear();
+    OnProgress = gif->OnProgress;
+    OnWarning = gif->OnWarning;
+    ScopeGuard detach([&] {
+      OnProgress = nullptr;
+      OnWarning = nullptr;
+    });
+    ReportProgress(TGIFProgressStage::Starting, 0, false, sCopying);
+    bool failed = true;
+    ScopeGuard ending([&] { ReportProgress(TGIFProgressStage::Ending, failed ? 0 : 100, true, sCopying); });
+    HeaderItem->Assign(gif->HeaderItem.get());
+    PainterPriority = gif->PainterPriority;
+    BackgroundFill = gif->BackgroundFill;
+    DrawOptions = gif->DrawOptions;
+    ReductionMethod = gif->ReductionMethod;
+    DitherMethod = gif->DitherMethod;
+    FixedFrame = gif->FixedFrame;
+    OnAnimationStart = gif->OnAnimationStart;
+    OnFramePaint = gif->OnFramePaint;
+    OnFramePainted = gif->OnFramePainted;
+    OnAnimationLoop = gif->OnAnimationLoop;
+    OnAnimationEnd = gif->OnAnimationEnd;
+    for (int i = 0; i < gif->Frames->Count(); ++i) {
+      auto frame = Own(Create<TGIFSubImage>(static_cast<TGIFPictureCore*>(this)));
+      frame->Assign(gif->Frames->Frame(i));
+      Frames->Add(frame.release());
+      ReportProgress(TGIFProgressStage::Running, static_cast<Byte>(Int64{i + 1} * 100 / gif->Frames->Count()),
+                     false, sCopying);
+    }
+    FitScreenToFrames();
+    failed = false;
+    Changed(this);
+    return;
+  }
+  if (Is<TGraphic>(source)) {
+    Clear();
+    Add(source);
+    FitScreenToFrames();
+    return;
+  }
+  TGraphic::Assign(source);
+}
+
+void TGIFImage::AssignTo(TPersistent* dest) {
+  if (auto* bitmap = dynamic_cast<TBitmap*>(dest)) {
+    bitmap->Assign(PictureBitmap());
+    return;
+  }
+  TGraphic::AssignTo(dest);
+}
+
+void TGIFImage::LoadFromClipboardFormat(Word format, HANDLE data, HPALETTE palette) {
+  if (!data) data = GetClipboardData(format);
+  if (data && format == ClipboardFormat()) {
+    const SIZE_T size = GlobalSize(data);
+    const void* bytes = GlobalLock(data);
+    if (!bytes) RaiseGIF(sUnsupportedClipboard);
+    auto stream = Own(Create<TMemoryStream>());
+    {
+      ScopeGuard unlock([&] { GlobalUnlock(data); });
+      stream->WriteBuffer(bytes, static_cast<Longint>(size));
+    }
+    stream->SetPosition(0);
+    LoadFromStream(stream.get());
+    return;
+  }
+  if (data && format == CF_BITMAP) {
+    auto bitmap = Own(Create<TBitmap>());
+    bitmap->LoadFromClipboardFormat(format, data, palette);
+    Assign(bitmap.get());
+    return;
+  }
+  RaiseGIF(sUnsupportedClipboard);
+}
+
+void TGIFImage::SaveToClipboardFormat(Word& format, HANDLE& data, HPALETTE& palette) {
+  if (IsEmpty()) return;
+  PictureBitmap()->SaveToClipboardFormat(format, data, palette);
+  auto stream = Own(Create<TMemoryStream>());
+  SaveToStream(stream.get());
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, static_cast<SIZE_T>(stream->Size()));
+  if (!block) RaiseGIF(sClipboardFailed);
+  if (void* p = GlobalLock(block)) {
+    std::memcpy(p, stream->Memory(), static_cast<size_t>(stream->Size()));
+    GlobalUnlock(block);
+  }
+  if (!SetClipboardData(ClipboardFormat(), block)) {
+    GlobalFree(block);
+    RaiseGIF(sClipboardFailed);
+  }
+}
+
+namespace {
+const TUnitRegistration kGIFUnit({TUnitId::GIFImage,
+                                  [] {
+                                    RegisterFileFormat("gif", "GIF Image", &TGIFImage::ClassInfo);
+                                    RegisterClipboardFormat(TGIFImage::ClipboardFormat(),
+                                                            &TGIFImage::ClassInfo);
+                                  },
+                                  [] { UnregisterGraphicClass(&TGIFImage::ClassInfo); }});
+}  // namespace
+
+}  // namespace tk
