@@ -1,0 +1,179 @@
+// Text styles: TCustomRPInfo (the base of every style), TCustomRPFontInfo and TFontInfo (font, colours,
+// hypertext, protection) and their collection TFontInfos with its placeholder for bad style numbers.
+#pragma once
+
+#include <memory>
+
+#include "toolkit/base/ColorValues.h"
+#include "toolkit/base/FontStyles.h"
+#include "toolkit/classes/Set.h"
+#include "toolkit/rtl/Collection.h"
+#include "toolkit/rtl/Owned.h"
+
+namespace tk {
+
+class TRPStyle;
+class TRPIntegerList;
+
+using TCursor = short;  // the same type as the controls' cursor numbers
+using TRPStyleTemplateId = Longint;
+constexpr TCursor crJump = 101;  // registered by the style sheet
+
+enum TRPBiDiMode : Byte { rpbdUnspecified, rpbdLeftToRight, rpbdRightToLeft };
+enum TRPFontStyleEx { rpfsOverline, rpfsAllCaps };
+using TRPFontStyles = TSet<TRPFontStyleEx>;
+enum TRPProtectOption {
+  rpprStyleProtect,
+  rpprModifyProtect,
+  rpprDeleteProtect,
+  rpprConcateProtect,
+  rpprRPFInsertProtect,
+  rpprDoNotAutoSwitch,
+  rpprParaStartProtect,
+  rpprSticking,
+  rpprStickToTop,
+  rpprStickToBottom,
+};
+using TRPProtectOptions = TSet<TRPProtectOption>;
+enum TRPTextOption { rpteoHTMLCode, rpteoRTFCode };
+using TRPTextOptions = TSet<TRPTextOption>;
+
+// Font property identifiers for ignore lists, masks and modified sets.
+enum TRPFontInfoProperty {
+  rpfiFontName,
+  rpfiSize,
+  rpfiCharset,
+  rpfiUnicode,
+  rpfiBold,
+  rpfiItalic,
+  rpfiUnderline,
+  rpfiStrikeout,
+  rpfiOverline,
+  rpfiAllCaps,
+  rpfiVShift,
+  rpfiColor,
+  rpfiBackColor,
+  rpfiJump,
+  rpfiHoverBackColor,
+  rpfiHoverColor,
+  rpfiJumpCursor,
+  rpfiNextStyleNo,
+  rpfiProtection,
+  rpfiCharScale,
+  rpfiBaseStyleNo,
+  rpfiBiDiMode,
+  rpfiCharSpacing,
+  rpfiHTMLCode,
+  rpfiRTFCode,
+  rpfiCustom,
+};
+using TRPFontInfoProperties = TSet<TRPFontInfoProperty>;
+constexpr TRPFontInfoProperties RPAllFontInfoProperties = TRPFontInfoProperties::FromBits(0x3FFFFFF);
+
+// Process-wide switches of the style classes.
+extern bool CompareStyleNames;     // equality also needs equal StyleName
+extern bool ResetStandardOnMerge;  // styles appended by merging lose Standard
+
+// The base of text, paragraph and list styles.
+class TCustomRPInfo : public TCollectionItem {
+  TK_CLASS(TCustomRPInfo)
+
+  explicit TCustomRPInfo(TCollection* collection);
+
+  Longint BaseStyleNo = -1;
+  AnsiString StyleName;
+  bool Standard = true;
+  TRPStyleTemplateId StyleTemplateId = -1;
+
+  virtual bool IsSimpleEqual(TCustomRPInfo* value, bool ignoreReferences) { return false; }
+  virtual bool IsSimpleEqualEx(TCustomRPInfo* value, TRPIntegerList* mapping) { return false; }
+  virtual Longint SimilarityValue(TCustomRPInfo* value) { return 0; }
+  void Assign(TPersistent* source) override;
+
+ protected:
+  AnsiString GetDisplayName() override { return StyleName; }
+};
+
+class TCustomRPFontInfo : public TCustomRPInfo {
+  TK_CLASS(TCustomRPFontInfo)
+
+  explicit TCustomRPFontInfo(TCollection* collection);
+
+  TRPBiDiMode BiDiMode = rpbdUnspecified;
+  bool Jump = false;
+  TCursor JumpCursor = crJump;
+  AnsiString FontName = "Arial";
+  Longint Size = 10;
+  TColor Color = clWindowText;
+  TColor BackColor = clNone;
+  TColor HoverColor = clNone;
+  TColor HoverBackColor = clNone;
+  TFontStyles Style;
+  TRPFontStyles StyleEx;
+  Longint VShift = 0;
+  Byte Charset = 1;  // DEFAULT_CHARSET
+  TRPProtectOptions Protection;
+  TRPTextOptions Options;
+  Longint CharScale = 100;
+  Longint CharSpacing = 0;
+
+  void Assign(TPersistent* source) override;
+  void AssignSelectedProperties(TCustomRPFontInfo* source, TRPFontInfoProperties props);
+  bool IsSimpleEqual(TCustomRPInfo* value, bool ignoreReferences) override;
+  Longint SimilarityValue(TCustomRPInfo* value) override;
+  virtual bool IsEqual(TCustomRPFontInfo* value, TRPFontInfoProperties ignoreList);
+};
+
+// The class the style sheet creates by default.
+class TFontInfo : public TCustomRPFontInfo {
+  TK_CLASS(TFontInfo)
+
+  explicit TFontInfo(TCollection* collection) : TCustomRPFontInfo(collection) {}
+
+  bool Unicode = false;
+  Longint NextStyleNo = -1;
+  TRPFontInfoProperties ModifiedProperties;
+
+  void Assign(TPersistent* source) override;
+  bool IsSimpleEqual(TCustomRPInfo* value, bool ignoreReferences) override;
+  bool IsSimpleEqualEx(TCustomRPInfo* value, TRPIntegerList* mapping) override;
+  bool IsEqual(TCustomRPFontInfo* value, TRPFontInfoProperties ignoreList) override;
+};
+
+// The base of the style sheet's three style collections; the sheet is the owner.
+class TCustomRPInfos : public TOwnedCollection {
+  TK_CLASS(TCustomRPInfos)
+
+  TCustomRPInfos(TRPStyle* owner, TCollectionItemClass itemClass);
+  TRPStyle* Style() const { return FStyle; }
+
+  // Merges another collection of the same kind (mode 0 equal styles, 1 closest, 2 append); Mapping gets
+  // this collection's index of every source style.
+  void MergeWith(TCustomRPInfos* source, int mode, TRPIntegerList* mapping, TRPIntegerList* textMapping);
+
+ protected:
+  TRPStyle* FStyle;
+};
+
+class TFontInfos : public TCustomRPInfos {
+  TK_CLASS(TFontInfos)
+
+  TFontInfos(TRPStyle* owner, TCollectionItemClass itemClass);
+  ~TFontInfos() override;
+
+  TFontInfo* Add() { return static_cast<TFontInfo*>(TCollection::Add()); }
+  // The style at index, or the placeholder (white on red) for an index outside the collection.
+  TFontInfo* GetItem(int index);
+  TFontInfo* operator[](int index) { return GetItem(index); }
+  TFontInfo* GetInvalidItem();
+  int FindEqualStyle(int baseStyle, TFontInfo* style, TRPFontInfoProperties mask);
+  int FindStyleWithCharset(int baseStyle, Byte charset);
+
+  // Font resolution for Apply when a caller allows a custom one; 0 uses the canvas's.
+  Longint PixelsPerInch = 0;
+
+ private:
+  TOwned<TFontInfo> FInvalidItem;
+};
+
+}  // namespace tk
