@@ -43,6 +43,8 @@ class TCustomRPParaInfo : public TCustomRPInfo {
   Longint SimilarityValue(TCustomRPInfo* value) override;
   virtual bool IsEqual(TCustomRPParaInfo* value, TRPParaInfoProperties ignoreList);
   bool ExtraLineSpacing() const;
+  void SaveCSSToStream(TStream* stream, TCustomRPParaInfo* baseStyle, bool multiline,
+                       bool ignoreLeftAlignment, bool ignoreLeftIndents);
 };
 
 class TParaInfo : public TCustomRPParaInfo {

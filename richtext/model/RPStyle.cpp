@@ -1,6 +1,12 @@
 // The style sheet: defaults, the default styles and the hover test.
 #include "richtext/model/RPStyle.h"
 
+#include <algorithm>
+#include <climits>
+
+#include "richtext/model/ScreenAndDevice.h"
+#include "richtext/model/SharedRoutines.h"
+
 namespace tk {
 
 TK_IMPLEMENT_CLASS(TRPStyle, TComponent)
@@ -54,6 +60,49 @@ void TRPStyle::ResetParaStyles() {
 bool TRPStyle::IsStyleHoverSensitive(Longint styleNo) {
   TFontInfo* s = FTextStyles->GetItem(styleNo);
   return !(GetHoverColor(s->HoverColor) == clNone && s->HoverBackColor == s->BackColor);
+}
+
+void TRPStyle::GetNextTab(Longint paraNo, Longint x, const TRPScreenAndDevice& res, Longint& pos,
+                          AnsiString& leader, TRPTabAlign& align, TRPBiDiMode bidiMode, Longint leftIndent,
+                          Longint rightIndent) {
+  TParaInfo* para = FParaStyles->GetItem(paraNo);
+  if (bidiMode == rpbdUnspecified) bidiMode = para->BiDiMode;
+  const bool rtl = bidiMode == rpbdRightToLeft;
+  const Int64 m = res.LeftMargin;
+  Int64 px = Int64{x} - m;
+  Int64 limit = leftIndent;
+  if (rtl) {
+    px += Int64{rightIndent} - leftIndent;
+    limit = rightIndent;
+  }
+  Int64 result = 0;
+  bool found = false;
+  leader.clear();
+  align = rptaLeft;
+  for (int i = 0; i < para->Tabs.Count() && !found; ++i) {
+    const TRPTabInfo* tab = para->Tabs.GetItem(i);
+    const Int64 t = ScreenToDeviceX(tab->Position(), res);
+    if (limit > px && t > limit) {
+      result = limit + m, found = true;
+    } else if (t > px) {
+      result = t + m, found = true;
+      align = tab->Align;
+      leader = tab->Leader;
+    }
+  }
+  if (!found) {
+    const int count = para->Tabs.Count();
+    if (limit > px &&
+        (count == 0 || limit > ScreenToDeviceX(para->Tabs.GetItem(count - 1)->Position(), res))) {
+      result = limit + m;
+    } else {
+      Int64 w = ScreenToDeviceX(DefTabWidth, res);
+      if (w <= 0) w = 1;
+      result = w * ((px + w) / w) + m;
+    }
+  }
+  if (rtl) result += Int64{leftIndent} - rightIndent;
+  pos = static_cast<Longint>(std::clamp<Int64>(result, INT32_MIN, INT32_MAX));
 }
 
 }  // namespace tk

@@ -8,9 +8,17 @@
 
 namespace tk {
 
+struct TRPScreenAndDevice;
+
 enum TRPSelectionMode : Byte { rpsmChar, rpsmWord, rpsmParagraph };
 enum TRPSelectionStyle : Byte { rpssItems, rpssLines };
 using TRPCodePage = Cardinal;
+
+// Options of the sheet's CSS.
+constexpr Word CssUseBaseStyles = 1;
+constexpr Word CssIgnoreLeftAlignment = 2;
+constexpr Word CssNoDefaultStyles = 4;
+constexpr Word CssUTF8 = 8;
 
 class TRPStyle : public TComponent {
   TK_CLASS(TRPStyle)
@@ -55,6 +63,11 @@ class TRPStyle : public TComponent {
   // False only when the style has no hover colour and its hover background equals its background.
   bool IsStyleHoverSensitive(Longint styleNo);
   TColor GetHoverColor(TColor color) const { return color == clNone ? HoverColor : color; }
+  // The whole sheet as CSS for HTML export.
+  void SaveCSSToStream(TStream* stream, Word options);
+  // The next tab position after X (device pixels) in paragraph ParaNo, with its alignment and leader.
+  void GetNextTab(Longint paraNo, Longint x, const TRPScreenAndDevice& res, Longint& pos, AnsiString& leader,
+                  TRPTabAlign& align, TRPBiDiMode bidiMode, Longint leftIndent, Longint rightIndent);
 
  private:
   TOwned<TFontInfos> FTextStyles;

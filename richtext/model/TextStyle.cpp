@@ -7,6 +7,7 @@
 #include "richtext/model/RPLists.h"
 #include "richtext/model/RPStyle.h"
 #include "toolkit/rtl/AnsiStrings.h"
+#include "toolkit/rtl/Math.h"
 
 namespace tk {
 
@@ -183,6 +184,21 @@ Longint TCustomRPFontInfo::SimilarityValue(TCustomRPInfo* value) {
   else if (Charset == 1 || v->Charset == 1)
     r += 12500;
   return static_cast<Longint>(std::clamp<Int64>(r, INT32_MIN, INT32_MAX));
+}
+
+void TCustomRPFontInfo::FillLogFont(TRPLogFont& lf, Longint canvasPPI, bool canUseCustomPPI) {
+  lf = TRPLogFont();
+  auto* owner = dynamic_cast<TFontInfos*>(Collection());
+  const Longint ppi =
+      (canUseCustomPPI && owner && owner->PixelsPerInch != 0) ? owner->PixelsPerInch : canvasPPI;
+  lf.Height = -MulDiv(Size, ppi, 72);
+  lf.Weight = Style.Contains(fsBold) ? 700 : 400;
+  lf.Italic = Style.Contains(fsItalic);
+  lf.Underline = Style.Contains(fsUnderline);
+  lf.StrikeOut = Style.Contains(fsStrikeOut);
+  lf.CharSet = Charset;
+  const size_t n = std::min(FontName.size(), sizeof lf.FaceName - 1);
+  std::copy_n(FontName.data(), n, lf.FaceName);
 }
 
 void TFontInfo::Assign(TPersistent* source) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "toolkit/base/ColorValues.h"
 #include "toolkit/base/FontStyles.h"
@@ -13,6 +14,7 @@
 namespace tk {
 
 class TRPStyle;
+class TStream;
 class TRPIntegerList;
 
 using TCursor = short;  // the same type as the controls' cursor numbers
@@ -70,6 +72,20 @@ enum TRPFontInfoProperty {
 using TRPFontInfoProperties = TSet<TRPFontInfoProperty>;
 constexpr TRPFontInfoProperties RPAllFontInfoProperties = TRPFontInfoProperties::FromBits(0x3FFFFFF);
 
+// HTML and CSS output shared by the style classes and the HTML writer: the bytes of s, with CR LF after
+// them (WriteHtmlLine), or only when multiline (WriteCssLine).
+void WriteHtmlText(TStream* stream, std::string_view s);
+void WriteHtmlLine(TStream* stream, std::string_view s);
+void WriteCssLine(TStream* stream, std::string_view s, bool multiline);
+
+// The fields of a Windows LOGFONTA, so portable code can describe a font that the drawing code creates.
+struct TRPLogFont {
+  Longint Height = 0, Width = 0, Escapement = 0, Orientation = 0, Weight = 0;
+  Byte Italic = 0, Underline = 0, StrikeOut = 0, CharSet = 0;
+  Byte OutPrecision = 0, ClipPrecision = 0, Quality = 0, PitchAndFamily = 0;
+  char FaceName[32] = {};
+};
+
 // Process-wide switches of the style classes.
 extern bool CompareStyleNames;     // equality also needs equal StyleName
 extern bool ResetStandardOnMerge;  // styles appended by merging lose Standard
@@ -122,6 +138,11 @@ class TCustomRPFontInfo : public TCustomRPInfo {
   bool IsSimpleEqual(TCustomRPInfo* value, bool ignoreReferences) override;
   Longint SimilarityValue(TCustomRPInfo* value) override;
   virtual bool IsEqual(TCustomRPFontInfo* value, TRPFontInfoProperties ignoreList);
+  // The logical font of the style: height -MulDiv(Size, ppi, 72), where ppi is the collection's
+  // PixelsPerInch when a custom resolution is allowed and set, else the canvas's (canvasPPI).
+  void FillLogFont(TRPLogFont& logFont, Longint canvasPPI, bool canUseCustomPPI);
+  // The style's CSS declarations (against BaseStyle when given), each followed by CR LF when Multiline.
+  void SaveCSSToStream(TStream* stream, TCustomRPFontInfo* baseStyle, bool multiline, bool utf8);
 };
 
 // The class the style sheet creates by default.
