@@ -9,6 +9,8 @@
 
 namespace tk {
 
+class TCustomIniFile;
+
 struct TRPScreenAndDevice;
 
 // Paragraph property identifiers (ignore lists, masks, modified sets).
@@ -79,6 +81,9 @@ constexpr TRPParaInfoProperties RPAllParaInfoProperties = TRPParaInfoProperties:
 class TRPRect : public TPersistent {
   TK_CLASS(TRPRect)
 
+  void SaveToINI(TCustomIniFile* ini, const AnsiString& section, const AnsiString& keyFormat);
+  void LoadFromINI(TCustomIniFile* ini, const AnsiString& section, const AnsiString& keyFormat);
+
   Longint Top = 0, Left = 0, Right = 0, Bottom = 0;
 
   void Assign(TPersistent* source) override;
@@ -91,6 +96,9 @@ class TRPRect : public TPersistent {
 
 class TRPBooleanRect : public TPersistent {
   TK_CLASS(TRPBooleanRect)
+
+  void SaveToINI(TCustomIniFile* ini, const AnsiString& section, const AnsiString& keyFormat);
+  void LoadFromINI(TCustomIniFile* ini, const AnsiString& section, const AnsiString& keyFormat);
 
   explicit TRPBooleanRect(bool value = true) { SetAll(value); }
   bool Top = true, Left = true, Right = true, Bottom = true;
@@ -110,6 +118,9 @@ enum TRPBorderStyle : Byte { rpbNone, rpbSingle, rpbDouble, rpbTriple, rpbThickI
 class TRPBorder : public TPersistent {
   TK_CLASS(TRPBorder)
 
+  void SaveToINI(TCustomIniFile* ini, const AnsiString& section, const AnsiString& keyFormat);
+  void LoadFromINI(TCustomIniFile* ini, const AnsiString& section, const AnsiString& keyFormat);
+
   TColor Color = clWindowText;
   TRPBorderStyle Style = rpbNone;
   Longint Width = 1;
@@ -127,6 +138,9 @@ class TRPBorder : public TPersistent {
 
 class TRPBackgroundRect : public TPersistent {
   TK_CLASS(TRPBackgroundRect)
+
+  void SaveToINI(TCustomIniFile* ini, const AnsiString& section, const AnsiString& keyFormat);
+  void LoadFromINI(TCustomIniFile* ini, const AnsiString& section, const AnsiString& keyFormat);
 
   TRPRect BorderOffsets;
   TColor Color = clNone;
@@ -163,6 +177,9 @@ class TRPTabInfo : public TCollectionItem {
 
 class TRPTabInfos : public TOwnedCollection {
   TK_CLASS(TRPTabInfos)
+
+  void SaveToINI(TCustomIniFile* ini, const AnsiString& section, const AnsiString& keyFormat);
+  void LoadFromINI(TCustomIniFile* ini, const AnsiString& section, const AnsiString& keyFormat);
 
   explicit TRPTabInfos(TPersistent* owner) : TOwnedCollection(owner, &TRPTabInfo::ClassInfo) {}
   TRPTabInfo* Add() { return static_cast<TRPTabInfo*>(TCollection::Add()); }

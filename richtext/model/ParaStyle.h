@@ -22,6 +22,9 @@ using TRPParaOptions = TSet<TRPParaOption>;
 class TCustomRPParaInfo : public TCustomRPInfo {
   TK_CLASS(TCustomRPParaInfo)
 
+  virtual void SaveToINI(TCustomIniFile* ini, const AnsiString& section, const AnsiString& keyFormat);
+  virtual void LoadFromINI(TCustomIniFile* ini, const AnsiString& section, const AnsiString& keyFormat);
+
   explicit TCustomRPParaInfo(TCollection* collection);
 
   Longint FirstIndent = 0;
@@ -49,6 +52,9 @@ class TCustomRPParaInfo : public TCustomRPInfo {
 
 class TParaInfo : public TCustomRPParaInfo {
   TK_CLASS(TParaInfo)
+
+  void SaveToINI(TCustomIniFile* ini, const AnsiString& section, const AnsiString& keyFormat) override;
+  void LoadFromINI(TCustomIniFile* ini, const AnsiString& section, const AnsiString& keyFormat) override;
 
   explicit TParaInfo(TCollection* collection) : TCustomRPParaInfo(collection) {}
 

@@ -14,6 +14,7 @@
 namespace tk {
 
 class TRPStyle;
+class TCustomIniFile;
 class TStream;
 class TRPIntegerList;
 
@@ -113,6 +114,11 @@ class TCustomRPInfo : public TCollectionItem {
 class TCustomRPFontInfo : public TCustomRPInfo {
   TK_CLASS(TCustomRPFontInfo)
 
+  virtual void SaveToINI(TCustomIniFile* ini, const AnsiString& section, const AnsiString& keyFormat);
+  // A section without "Jump" takes Jump and JumpCursor from the caller.
+  virtual void LoadFromINI(TCustomIniFile* ini, const AnsiString& section, const AnsiString& keyFormat,
+                           bool jumpByDefault, TCursor defJumpCursor);
+
   explicit TCustomRPFontInfo(TCollection* collection);
 
   TRPBiDiMode BiDiMode = rpbdUnspecified;
@@ -148,6 +154,10 @@ class TCustomRPFontInfo : public TCustomRPInfo {
 // The class the style sheet creates by default.
 class TFontInfo : public TCustomRPFontInfo {
   TK_CLASS(TFontInfo)
+
+  void SaveToINI(TCustomIniFile* ini, const AnsiString& section, const AnsiString& keyFormat) override;
+  void LoadFromINI(TCustomIniFile* ini, const AnsiString& section, const AnsiString& keyFormat,
+                   bool jumpByDefault, TCursor defJumpCursor) override;
 
   explicit TFontInfo(TCollection* collection) : TCustomRPFontInfo(collection) {}
 
