@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "richtext/model/RPLists.h"
+#include "richtext/model/ScreenAndDevice.h"
 
 namespace tk {
 
@@ -35,6 +36,26 @@ bool TRPRect::IsEqualEx(const TRPRect& v, bool il, bool it, bool ir, bool ib) co
 Longint TRPRect::SimilarityValue(const TRPRect& v, Longint weight) const {
   return WeightedIntSimilarity(Left, v.Left, weight) + WeightedIntSimilarity(Top, v.Top, weight) +
          WeightedIntSimilarity(Right, v.Right, weight) + WeightedIntSimilarity(Bottom, v.Bottom, weight);
+}
+
+void TRPRect::InflateRect(TRect& r) const {
+  r.Left -= Left;
+  r.Top -= Top;
+  r.Right += Right;
+  r.Bottom += Bottom;
+}
+
+void TRPRect::InflateRectScaled(TRect& r, const TRPScreenAndDevice& res) const {
+  r.Left -= ScreenToDeviceX(Left, res);
+  r.Top -= ScreenToDeviceY(Top, res);
+  r.Right += ScreenToDeviceX(Right, res);
+  r.Bottom += ScreenToDeviceY(Bottom, res);
+}
+
+void TRPBackgroundRect::PrepareDraw(TRect& rect) const { BorderOffsets.InflateRect(rect); }
+
+void TRPBackgroundRect::PrepareDrawScaled(TRect& rect, const TRPScreenAndDevice& res) const {
+  BorderOffsets.InflateRectScaled(rect, res);
 }
 
 void TRPBooleanRect::Assign(TPersistent* source) {

@@ -2,13 +2,16 @@
 // tab stops kept sorted by position.
 #pragma once
 
+#include "richtext/model/SharedRoutines.h"
 #include "toolkit/base/ColorValues.h"
 #include "toolkit/classes/Set.h"
 #include "toolkit/rtl/Collection.h"
 #include "toolkit/rtl/Persistent.h"
+#include "toolkit/rtl/Rect.h"
 
 namespace tk {
 
+class TCanvas;
 class TCustomIniFile;
 
 struct TRPScreenAndDevice;
@@ -92,6 +95,9 @@ class TRPRect : public TPersistent {
   bool IsEqualEx(const TRPRect& value, bool ignoreLeft, bool ignoreTop, bool ignoreRight,
                  bool ignoreBottom) const;
   Longint SimilarityValue(const TRPRect& value, Longint weight) const;
+  // R.Left -= Left, R.Top -= Top, R.Right += Right, R.Bottom += Bottom (scaled to the device).
+  void InflateRect(TRect& r) const;
+  void InflateRectScaled(TRect& r, const TRPScreenAndDevice& res) const;
 };
 
 class TRPBooleanRect : public TPersistent {
@@ -130,6 +136,11 @@ class TRPBorder : public TPersistent {
 
   void Assign(TPersistent* source) override;
   Longint GetTotalWidth() const;
+  // Draws the border around Rect grown by the offsets; nothing for rpbNone.
+  void Draw(const TRect& rect, TCanvas* canvas);
+  // The same on a device: offsets and line widths scaled, the rectangle already in device pixels.
+  void DrawScaled(const TRect& rect, TCanvas* canvas, const TRPScreenAndDevice& res, TRPColorMode colorMode);
+  void DoDraw(TRect rect, TCanvas* canvas, Longint w, Longint iw, Longint one, TRPColorMode colorMode);
   bool IsEqual(const TRPBorder& value) const;
   bool IsEqualEx(const TRPBorder& value, TRPParaInfoProperties ignoreList) const;
   void AssignSelectedProperties(const TRPBorder& source, TRPParaInfoProperties props);
@@ -144,6 +155,10 @@ class TRPBackgroundRect : public TPersistent {
 
   TRPRect BorderOffsets;
   TColor Color = clNone;
+
+  void PrepareDraw(TRect& rect) const;
+  void PrepareDrawScaled(TRect& rect, const TRPScreenAndDevice& res) const;
+  void Draw(const TRect& rect, TCanvas* canvas, bool printing, TRPColorMode colorMode);
 
   void Assign(TPersistent* source) override;
   bool IsEqual(const TRPBackgroundRect& value) const;

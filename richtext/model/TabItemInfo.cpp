@@ -39,7 +39,7 @@ void TRPTabItemInfo::AssignItem(const TCustomRPItemInfo* source) {
 
 void TRPTabItemInfo::AsText(Longint, TCustomRPData*, const AnsiString&, const WideString&, bool, bool,
                             AnsiString& text) {
-  text = "\t";
+  text.assign(1, '\t');  // assign(1, c): GCC 12 warns wrongly about text = "\t"
 }
 
 bool TRPBreakItemInfo::GetBoolProperty(TRPItemBoolProperty prop) const {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string_view>
 
+#include "richtext/model/SharedRoutines.h"
 #include "toolkit/base/ColorValues.h"
 #include "toolkit/base/FontStyles.h"
 #include "toolkit/classes/Set.h"
@@ -14,7 +15,9 @@
 namespace tk {
 
 class TRPStyle;
+class TCustomRPFontInfo;
 class TCustomIniFile;
+class TCanvas;
 class TStream;
 class TRPIntegerList;
 
@@ -40,6 +43,18 @@ enum TRPProtectOption {
 using TRPProtectOptions = TSet<TRPProtectOption>;
 enum TRPTextOption { rpteoHTMLCode, rpteoRTFCode };
 using TRPTextOptions = TSet<TRPTextOption>;
+// How a piece of text is being drawn.
+enum TRPTextDrawState {
+  rptsSelected,
+  rptsHover,
+  rptsItemStart,
+  rptsItemEnd,
+  rptsDrawItemStart,
+  rptsDrawItemEnd,
+  rptsControlFocused,
+  rptsSpecialCharacters,
+};
+using TRPTextDrawStates = TSet<TRPTextDrawState>;
 
 // Font property identifiers for ignore lists, masks and modified sets.
 enum TRPFontInfoProperty {
@@ -78,6 +93,13 @@ constexpr TRPFontInfoProperties RPAllFontInfoProperties = TRPFontInfoProperties:
 void WriteHtmlText(TStream* stream, std::string_view s);
 void WriteHtmlLine(TStream* stream, std::string_view s);
 void WriteCssLine(TStream* stream, std::string_view s, bool multiline);
+
+// Tag-based HTML of a text style: <font> with the size, colour and face that differ from the paragraph's
+// default style (all of them without OnlyDifferences), the style tags, and <sub>/<sup>; and their closing.
+AnsiString MakeHtmlFontOpenTags(const TCustomRPFontInfo& style, const TCustomRPFontInfo* baseStyle,
+                                bool onlyDifferences, Word options);
+AnsiString MakeHtmlFontCloseTags(const TCustomRPFontInfo& style, const TCustomRPFontInfo* baseStyle,
+                                 bool onlyDifferences);
 
 // The fields of a Windows LOGFONTA, so portable code can describe a font that the drawing code creates.
 struct TRPLogFont {
@@ -149,6 +171,12 @@ class TCustomRPFontInfo : public TCustomRPInfo {
   void FillLogFont(TRPLogFont& logFont, Longint canvasPPI, bool canUseCustomPPI);
   // The style's CSS declarations (against BaseStyle when given), each followed by CR LF when Multiline.
   void SaveCSSToStream(TStream* stream, TCustomRPFontInfo* baseStyle, bool multiline, bool utf8);
+
+  // Selecting the style into a canvas (the Windows build's drawing).
+  void Apply(TCanvas* canvas, TRPBiDiMode defBiDiMode, bool canUseCustomPPI);
+  void ApplyBiDiMode(TCanvas* canvas, TRPBiDiMode defBiDiMode);
+  void ApplyColor(TCanvas* canvas, TRPStyle* rpStyle, TRPTextDrawStates drawState, bool printing,
+                  TRPColorMode colorMode);
 };
 
 // The class the style sheet creates by default.

@@ -198,3 +198,24 @@ TEST(StyleSheet, NextTabWithoutStops) {
 
 }  // namespace
 }  // namespace tk
+
+namespace tk {
+namespace {
+
+TEST(HtmlFontTags, AgainstParagraphStyle) {
+  auto sheet = NewSheet();
+  TFontInfo* normal = sheet->TextStyles()->GetItem(0);
+  TFontInfo* heading = sheet->TextStyles()->GetItem(1);  // bold, blue
+  heading->VShift = -30;
+  EXPECT_EQ(MakeHtmlFontOpenTags(*heading, normal, true, 0), "<font color=\"#0000ff\"><b><sub>");
+  EXPECT_EQ(MakeHtmlFontCloseTags(*heading, normal, true), "</sub></b></font>");
+  EXPECT_EQ(MakeHtmlFontOpenTags(*normal, heading, true, rphsoXhtml), "<font color=\"#000000\"></b>");
+  EXPECT_EQ(MakeHtmlFontCloseTags(*normal, heading, true), "<b></font>");
+  EXPECT_EQ(MakeHtmlFontOpenTags(*normal, normal, true, 0), "");
+  EXPECT_EQ(MakeHtmlFontCloseTags(*normal, normal, true), "");
+  EXPECT_EQ(MakeHtmlFontOpenTags(*heading, nullptr, false, rphsoXhtml),
+            "<font size=\"2\" color=\"#0000ff\" face=\"Arial\"><b><sub>");
+}
+
+}  // namespace
+}  // namespace tk
