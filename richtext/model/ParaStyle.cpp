@@ -68,6 +68,35 @@ bool TCustomRPParaInfo::IsEqual(TCustomRPParaInfo* v, TRPParaInfoProperties ig) 
          Border.IsEqualEx(v->Border, ig) && (!CompareStyleNames || StyleName == v->StyleName);
 }
 
+void TCustomRPParaInfo::AssignSelectedProperties(TCustomRPParaInfo* s, TRPParaInfoProperties p) {
+  if (p.Contains(rppiFirstIndent)) FirstIndent = s->FirstIndent;
+  if (p.Contains(rppiLeftIndent)) LeftIndent = s->LeftIndent;
+  if (p.Contains(rppiRightIndent)) RightIndent = s->RightIndent;
+  if (p.Contains(rppiSpaceBefore)) SpaceBefore = s->SpaceBefore;
+  if (p.Contains(rppiSpaceAfter)) SpaceAfter = s->SpaceAfter;
+  if (p.Contains(rppiAlignment)) Alignment = s->Alignment;
+  if (p.Contains(rppiLineSpacing)) LineSpacing = s->LineSpacing;
+  if (p.Contains(rppiLineSpacingType)) LineSpacingType = s->LineSpacingType;
+  Background.AssignSelectedProperties(s->Background, p);
+  Border.AssignSelectedProperties(s->Border, p);
+  static constexpr std::pair<TRPParaInfoProperty, TRPParaOption> kOptions[] = {
+      {rppiNoWrap, rppaoNoWrap},
+      {rppiReadOnly, rppaoReadOnly},
+      {rppiStyleProtect, rppaoStyleProtect},
+      {rppiDoNotWantReturns, rppaoDoNotWantReturns},
+      {rppiKeepLinesTogether, rppaoKeepLinesTogether},
+      {rppiKeepWithNext, rppaoKeepWithNext}};
+  for (const auto& [id, o] : kOptions) {
+    if (!p.Contains(id)) continue;
+    if (s->Options.Contains(o))
+      Options.Include(o);
+    else
+      Options.Exclude(o);
+  }
+  if (p.Contains(rppiTabs)) Tabs.Assign(&s->Tabs);
+  if (p.Contains(rppiBiDiMode)) BiDiMode = s->BiDiMode;
+}
+
 bool TCustomRPParaInfo::ExtraLineSpacing() const {
   return LineSpacingType == rplsPercent ? LineSpacing != 100 : LineSpacing > 0;
 }

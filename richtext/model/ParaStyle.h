@@ -46,6 +46,8 @@ class TCustomRPParaInfo : public TCustomRPInfo {
   Longint SimilarityValue(TCustomRPInfo* value) override;
   virtual bool IsEqual(TCustomRPParaInfo* value, TRPParaInfoProperties ignoreList);
   bool ExtraLineSpacing() const;
+  // Copies the properties whose identifiers are in Props (NextParaNo, DefStyleNo and Custom copy nothing).
+  void AssignSelectedProperties(TCustomRPParaInfo* source, TRPParaInfoProperties props);
   void SaveCSSToStream(TStream* stream, TCustomRPParaInfo* baseStyle, bool multiline,
                        bool ignoreLeftAlignment, bool ignoreLeftIndents);
 };

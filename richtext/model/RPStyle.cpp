@@ -59,7 +59,9 @@ void TRPStyle::ResetParaStyles() {
 
 bool TRPStyle::IsStyleHoverSensitive(Longint styleNo) {
   TFontInfo* s = FTextStyles->GetItem(styleNo);
-  return !(GetHoverColor(s->HoverColor) == clNone && s->HoverBackColor == s->BackColor);
+  bool sensitive = !(GetHoverColor(s->HoverColor) == clNone && s->HoverBackColor == s->BackColor);
+  if (OnStyleHoverSensitive) OnStyleHoverSensitive(this, styleNo, sensitive);
+  return sensitive;
 }
 
 void TRPStyle::GetNextTab(Longint paraNo, Longint x, const TRPScreenAndDevice& res, Longint& pos,

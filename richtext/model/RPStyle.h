@@ -5,6 +5,8 @@
 #include "richtext/model/ParaStyle.h"
 #include "richtext/model/TextStyle.h"
 #include "toolkit/classes/Component.h"
+#include "toolkit/rtl/Events.h"
+#include "toolkit/rtl/Rect.h"
 
 namespace tk {
 
@@ -13,6 +15,31 @@ struct TRPScreenAndDevice;
 enum TRPSelectionMode : Byte { rpsmChar, rpsmWord, rpsmParagraph };
 enum TRPSelectionStyle : Byte { rpssItems, rpssLines };
 using TRPCodePage = Cardinal;
+class TCanvas;
+class TCustomRPData;
+class TRPStyle;
+enum TRPPageBreakType : Byte { rppbPageBreak, rppbSoftPageBreak };
+
+// The sheet's drawing events; clearing DoDefault suppresses the default drawing.
+using TRPApplyStyleEvent =
+    TMethodPtr<void(TRPStyle* sender, TCanvas* canvas, Longint styleNo, bool& doDefault)>;
+using TRPApplyStyleColorEvent = TMethodPtr<void(TRPStyle* sender, TCanvas* canvas, Longint styleNo,
+                                                TRPTextDrawStates drawState, bool& doDefault)>;
+using TRPDrawStyleTextEvent = TMethodPtr<void(
+    TRPStyle* sender, const AnsiString& s, TCanvas* canvas, Longint styleNo, Longint spaceBefore,
+    Longint left, Longint top, Longint width, Longint height, TRPTextDrawStates drawState, bool& doDefault)>;
+using TRPStyleHoverSensitiveEvent = TMethodPtr<void(TRPStyle* sender, Longint styleNo, bool& sensitive)>;
+using TRPDrawTextBackEvent =
+    TMethodPtr<void(TRPStyle* sender, TCanvas* canvas, Longint styleNo, Longint left, Longint top,
+                    Longint width, Longint height, TRPTextDrawStates drawState, bool& doDefault)>;
+using TRPDrawCheckpointEvent =
+    TMethodPtr<void(TRPStyle* sender, TCanvas* canvas, Longint x, Longint y, int itemNo, Longint xShift,
+                    bool raiseEvent, TObject* control, bool& doDefault)>;
+using TRPDrawPageBreakEvent =
+    TMethodPtr<void(TRPStyle* sender, TCanvas* canvas, Longint y, Longint xShift,
+                    TRPPageBreakType pageBreakType, TObject* control, bool& doDefault)>;
+using TRPDrawParaBackEvent =
+    TMethodPtr<void(TRPStyle* sender, TCanvas* canvas, Longint paraNo, const TRect& rect, bool& doDefault)>;
 
 // Options of the sheet's CSS.
 constexpr Word CssUseBaseStyles = 1;
@@ -68,6 +95,38 @@ class TRPStyle : public TComponent {
   // The next tab position after X (device pixels) in paragraph ParaNo, with its alignment and leader.
   void GetNextTab(Longint paraNo, Longint x, const TRPScreenAndDevice& res, Longint& pos, AnsiString& leader,
                   TRPTabAlign& align, TRPBiDiMode bidiMode, Longint leftIndent, Longint rightIndent);
+
+  // Drawing hooks: each fires its event, then (unless the handler said no) draws the default way.
+  void ApplyStyle(TCanvas* canvas, Longint styleNo, TRPBiDiMode defBiDiMode, bool canUseCustomPPI);
+  void ApplyStyleColor(TCanvas* canvas, Longint styleNo, TRPTextDrawStates drawState, bool printing,
+                       TRPColorMode colorMode);
+  void DrawStyleText(const AnsiString& s, TCanvas* canvas, int itemNo, Longint offsetInItem, Longint styleNo,
+                     TCustomRPData* rpData, Longint spaceBefore, Longint left, Longint top, Longint width,
+                     Longint height, TRPTextDrawStates drawState, bool printing, bool previewCorrection,
+                     TRPColorMode colorMode, TRPBiDiMode defBiDiMode);
+  void DrawTextBack(TCanvas* canvas, int itemNo, Longint styleNo, TCustomRPData* rpData, Longint left,
+                    Longint top, Longint width, Longint height, TRPTextDrawStates drawState);
+  void DrawCheckpoint(TCanvas* canvas, Longint x, Longint y, Longint left, Longint width,
+                      TCustomRPData* rpData, int itemNo, Longint xShift, bool raiseEvent, TObject* control);
+  // W is the control's client width.
+  void DrawPageBreak(TCanvas* canvas, Longint y, Longint xShift, TRPPageBreakType pageBreakType,
+                     Longint clientWidth, TObject* control);
+  void DrawParaBack(TCanvas* canvas, Longint paraNo, const TRect& rect, bool printing,
+                    TRPColorMode colorMode);
+
+  TRPApplyStyleEvent OnApplyStyle;
+  TRPApplyStyleColorEvent OnApplyStyleColor;
+  TRPDrawStyleTextEvent OnDrawStyleText;
+  TRPStyleHoverSensitiveEvent OnStyleHoverSensitive;
+  TRPDrawTextBackEvent OnDrawTextBack;
+  TRPDrawCheckpointEvent OnDrawCheckpoint;
+  TRPDrawPageBreakEvent OnDrawPageBreak;
+  TRPDrawParaBackEvent OnDrawParaBack;
+
+  // What handlers of the drawing events read: the document, item and offset being drawn.
+  TCustomRPData* DrawRPData = nullptr;
+  int DrawItemNo = -1;
+  Longint DrawOffsetInItem = 0;
 
  private:
   TOwned<TFontInfos> FTextStyles;

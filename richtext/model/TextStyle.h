@@ -177,6 +177,11 @@ class TCustomRPFontInfo : public TCustomRPInfo {
   void ApplyBiDiMode(TCanvas* canvas, TRPBiDiMode defBiDiMode);
   void ApplyColor(TCanvas* canvas, TRPStyle* rpStyle, TRPTextDrawStates drawState, bool printing,
                   TRPColorMode colorMode);
+  // Paints one piece of an item's text (8-bit, or UTF-16 bytes for Unicode styles) whose font and colours are
+  // selected already.
+  void Draw(const AnsiString& text, TCanvas* canvas, Longint styleNo, Longint spaceBefore, Longint left,
+            Longint top, Longint width, Longint height, TRPStyle* rpStyle, TRPTextDrawStates drawState,
+            bool printing, bool previewCorrection, TRPColorMode colorMode, TRPBiDiMode defBiDiMode);
 };
 
 // The class the style sheet creates by default.

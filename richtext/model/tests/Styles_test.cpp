@@ -134,3 +134,25 @@ TEST(Tabs, KeptSortedByPosition) {
 
 }  // namespace
 }  // namespace tk
+
+namespace tk {
+namespace {
+
+TEST(ParaStyles, AssignSelectedProperties) {
+  auto sheet = Own(Create<TRPStyle>(nullptr));
+  TParaInfo* src = sheet->ParaStyles()->GetItem(1);  // centered
+  src->LeftIndent = 30;
+  src->Options.Include(rppaoNoWrap);
+  src->Border.Color = clRed;
+  src->DefStyleNo = 4;
+  TParaInfo* dst = sheet->ParaStyles()->Add();
+  dst->AssignSelectedProperties(src, {rppiAlignment, rppiNoWrap, rppiBorder_Color, rppiDefStyleNo});
+  EXPECT_EQ(dst->Alignment, rpaCenter);
+  EXPECT_TRUE(dst->Options.Contains(rppaoNoWrap));
+  EXPECT_EQ(dst->Border.Color, clRed);
+  EXPECT_EQ(dst->LeftIndent, 0);
+  EXPECT_EQ(dst->DefStyleNo, -1);  // references are not copied
+}
+
+}  // namespace
+}  // namespace tk

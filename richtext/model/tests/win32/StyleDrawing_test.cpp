@@ -96,3 +96,63 @@ TEST(StyleDrawing, ApplySelectsTheFont) {
 
 }  // namespace
 }  // namespace tk
+
+namespace tk {
+namespace {
+
+// Records the drawing events of a sheet.
+struct TEventProbe {
+  int ItemNo = -2;
+  Longint Offset = -2;
+  bool Suppress = false;
+  void DrawStyleText(TRPStyle* sender, const AnsiString&, TCanvas*, Longint, Longint, Longint, Longint,
+                     Longint, Longint, TRPTextDrawStates, bool& doDefault) {
+    ItemNo = sender->DrawItemNo;
+    Offset = sender->DrawOffsetInItem;
+    doDefault = !Suppress;
+  }
+};
+
+bool AnyDark(TBitmap* bmp, int w, int h) {
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (bmp->Canvas()->Pixel(x, y) != clWhite) return true;
+  return false;
+}
+
+TEST(StyleSheetDrawing, DrawStyleTextEventAndDefault) {
+  auto sheet = Own(Create<TRPStyle>(nullptr));
+  TEventProbe probe;
+  static TEventProbe* current = nullptr;
+  current = &probe;
+  sheet->OnDrawStyleText = +[](TRPStyle* s, const AnsiString& t, TCanvas* c, Longint n, Longint sb, Longint l,
+                              Longint tp, Longint w, Longint h, TRPTextDrawStates st,
+                              bool& d) { current->DrawStyleText(s, t, c, n, sb, l, tp, w, h, st, d); };
+  auto bmp = WhiteBitmap(60, 30);
+  sheet->ApplyStyle(bmp->Canvas(), 0, rpbdUnspecified, false);
+  sheet->ApplyStyleColor(bmp->Canvas(), 0, {}, false, rpcmColor);
+  probe.Suppress = true;
+  sheet->DrawStyleText("Wm", bmp->Canvas(), 3, 7, 0, nullptr, 0, 2, 2, 50, 20, {}, false, false, rpcmColor,
+                       rpbdUnspecified);
+  EXPECT_EQ(probe.ItemNo, 3);
+  EXPECT_EQ(probe.Offset, 7);
+  EXPECT_FALSE(AnyDark(bmp.get(), 60, 30));  // the handler said no
+  probe.Suppress = false;
+  sheet->DrawStyleText("Wm", bmp->Canvas(), 3, 7, 0, nullptr, 0, 2, 2, 50, 20, {}, false, false, rpcmColor,
+                       rpbdUnspecified);
+  EXPECT_TRUE(AnyDark(bmp.get(), 60, 30));
+  current = nullptr;
+}
+
+TEST(StyleSheetDrawing, ParaBackgroundOfPlaceholderNumber) {
+  auto sheet = Own(Create<TRPStyle>(nullptr));
+  sheet->ParaStyles()->GetItem(1)->Background.Color = clRed;
+  auto bmp = WhiteBitmap(10, 10);
+  sheet->DrawParaBack(bmp->Canvas(), 1, TRect{0, 0, 4, 4}, false, rpcmColor);
+  EXPECT_EQ(bmp->Canvas()->Pixel(2, 2), clRed);
+  sheet->DrawParaBack(bmp->Canvas(), 50, TRect{5, 5, 8, 8}, false, rpcmColor);  // never raises
+  EXPECT_EQ(bmp->Canvas()->Pixel(6, 6), clWhite);
+}
+
+}  // namespace
+}  // namespace tk
