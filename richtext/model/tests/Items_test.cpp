@@ -331,7 +331,7 @@ TEST(WordPainters, InsertAfterMarkedWord) {
   TDocFixture f;
   TRPTextItemInfo item(f.Doc.get());
   item.AddMisspelling(1, 4);  // "abcd" at 1..4
-  EXPECT_FALSE(item.AdjustWordPaintersOnInsert(5, 'x', f.Doc.get()) == false);
+  EXPECT_TRUE(item.AdjustWordPaintersOnInsert(5, 'x', f.Doc.get()));
   EXPECT_TRUE(item.WordPaintList.empty());  // a letter right after the word removes the mark
   item.AddMisspelling(1, 4);
   item.AdjustWordPaintersOnInsert(5, ' ', f.Doc.get());
