@@ -60,7 +60,9 @@ TEST(CodePages, SingleBytePagesByteByByte) {
     const int page = std::stoi(row[1]);
     ASSERT_EQ(row.size(), 258u);
     const std::set<int>& undefined = kUndefined.at(page);
-    for (int b = 0x20; b < 256; ++b) {  // control characters may come back as glyphs
+    for (int b = 0x20; b < 256; ++b) {
+      // Control characters (0x00-0x1F, 0x7F) come back as glyphs: the conversion asks for glyph characters.
+      if (b == 0x7F) continue;
       const std::string& want = row[static_cast<size_t>(b) + 2];
       EXPECT_EQ(want == "-", undefined.count(b) == 1) << page << " " << b;
       if (want == "-") continue;
