@@ -73,7 +73,7 @@ enum class TRPItemStyledBoolProperty : int {
 // What the document reports to its control about an item (DoItemAction).
 enum class TRPItemAction { rpiaInserting, rpiaInserted, rpiaDestroying, rpiaMovingToUndoList };
 
-// A mark painted over part of an item's text (misspellings, Part of the viewer's painting).
+// A mark painted over part of an item's text (misspelling marks, which the viewer paints).
 class TRPWordPainter {
  public:
   TRPWordPainter(Longint startOffs, Longint length) : StartOffs(startOffs), Length(length) {}
