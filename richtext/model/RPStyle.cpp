@@ -18,11 +18,17 @@ void TRPStyle::AfterConstruction() {
   // Here, not in the constructor: a descendant's style classes are known only once it is built.
   FTextStyles.reset(Create<TFontInfos>(this, GetTextStyleClass()));
   FParaStyles.reset(Create<TParaInfos>(this, GetParaStyleClass()));
+  FStyleTemplates.reset(Create<TRPStyleTemplateCollection>(this));
   ResetParaStyles();
   ResetTextStyles();
 }
 
 TRPStyle::~TRPStyle() = default;
+
+void TRPStyle::Loaded() {
+  TComponent::Loaded();
+  FStyleTemplates->UpdateParentReferences();
+}
 
 TCollectionItemClass TRPStyle::GetTextStyleClass() const { return &TFontInfo::ClassInfo; }
 TCollectionItemClass TRPStyle::GetParaStyleClass() const { return &TParaInfo::ClassInfo; }

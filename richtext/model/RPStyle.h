@@ -3,6 +3,7 @@
 #pragma once
 
 #include "richtext/model/ParaStyle.h"
+#include "richtext/model/StyleTemplates.h"
 #include "richtext/model/TextStyle.h"
 #include "toolkit/classes/Component.h"
 #include "toolkit/rtl/Events.h"
@@ -60,6 +61,9 @@ class TRPStyle : public TComponent {
 
   TFontInfos* TextStyles() const { return FTextStyles.get(); }
   TParaInfos* ParaStyles() const { return FParaStyles.get(); }
+  TRPStyleTemplateCollection* StyleTemplates() const { return FStyleTemplates.get(); }
+  // After reading from a stream: the templates link to their parents.
+  void Loaded() override;
 
   Longint SpacesInTab = 0;
   Longint DefTabWidth = 48;
@@ -131,6 +135,7 @@ class TRPStyle : public TComponent {
  private:
   TOwned<TFontInfos> FTextStyles;
   TOwned<TParaInfos> FParaStyles;
+  TOwned<TRPStyleTemplateCollection> FStyleTemplates;
 };
 
 }  // namespace tk
