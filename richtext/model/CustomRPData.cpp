@@ -362,6 +362,10 @@ void TCustomRPData::MoveItemsFrom(TCustomRPData* source) {
   source->Clear();
 }
 
+void TCustomRPData::NotifyItemsInserting(TCustomRPData* target) {
+  for (TRPItemEntry& e : *FItems) e.Item->Inserting(target, e.Text, false);
+}
+
 // ---------------------------------------------------------------------------------------------- checkpoints
 
 int TCustomRPData::AddNamedCheckpoint(const AnsiString& name, bool raiseEvent, TRPTag tag) {
@@ -591,6 +595,12 @@ Cardinal TCustomRPData::GetStyleCodePage(Longint styleNo) {
 Cardinal TCustomRPData::GetDefaultCodePage() {
   TRPStyle* style = GetRPStyle();
   return style ? style->DefCodePage : 0;
+}
+
+Cardinal TCustomRPData::GetTextStyleLocale(Longint styleNo) {
+  TRPStyle* style = GetRPStyle();
+  if (!style || styleNo < 0) return LanguageToLocale(0);
+  return LanguageToLocale(CharsetToLanguageId(style->TextStyles()->GetItem(styleNo)->Charset));
 }
 
 bool TCustomRPData::IsDelimiterA(char ch) { return GetDelimiters().find(ch) != AnsiString::npos; }

@@ -177,6 +177,9 @@ class TCustomRPData : public TPersistent {
   AnsiString ExpandTabs(std::string_view text, Longint styleNo, bool unicodeWithoutStyles);
   void SetAllowNewParagraphs(bool value) { AllowNewParagraphs = value; }
   void MoveItemsFrom(TCustomRPData* source);
+  // Tells every item that it enters Target (a table with its cells entering a document); an item may
+  // change its stored text.
+  void NotifyItemsInserting(TCustomRPData* target);
 
   // Checkpoints.
   int AddNamedCheckpoint(const AnsiString& name, bool raiseEvent, TRPTag tag);
@@ -222,6 +225,8 @@ class TCustomRPData : public TPersistent {
   AnsiString GetItemTextA(int itemNo);
   Cardinal GetStyleCodePage(Longint styleNo);
   Cardinal GetDefaultCodePage();
+  // The locale of a text style's charset (the default locale without a style sheet or for StyleNo < 0).
+  Cardinal GetTextStyleLocale(Longint styleNo);
   bool IsDelimiterA(char ch);
   bool IsDelimiterW(WideChar ch);
   bool IsDelimiter(std::string_view text, int pos, Byte options);

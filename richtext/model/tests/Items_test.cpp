@@ -368,3 +368,20 @@ TEST(ItemText, OddUnicodeLengthRaises) {
 
 }  // namespace
 }  // namespace tk
+
+namespace tk {
+namespace {
+
+TEST(ItemText, StyleLocaleAndInsertingNotice) {
+  test::TDocFixture f;
+  f.Style->TextStyles()->GetItem(1)->Charset = 134;  // GB2312
+  EXPECT_EQ(f.Doc->GetTextStyleLocale(1), 3076u);
+  EXPECT_EQ(f.Doc->GetTextStyleLocale(-1), 1024u);
+  f.Doc->AddText("a", 0, 0);
+  auto target = Own(test::TDocFixture::MakeDoc(f.Style.get()));
+  f.Doc->NotifyItemsInserting(target.get());  // the base items keep their texts
+  EXPECT_EQ(f.Doc->GetItemText(0), "a");
+}
+
+}  // namespace
+}  // namespace tk
