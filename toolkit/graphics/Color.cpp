@@ -77,11 +77,6 @@ constexpr std::array kColorIdents{
 
 }  // namespace
 
-TColor ColorToRGB(TColor color) {
-  if (!IsSystemColor(color)) return color;
-  return static_cast<TColor>(GetSysColor(color & 0xFF));
-}
-
 TColor ImageListColorToColor(Cardinal color) {
   if (color == clrImageListNone) return clNone;
   if (color == clrImageListDefault) return clDefault;

@@ -1,0 +1,289 @@
+// TCustomRPData, the document: a flat list of items (a stored text and an item object each) with
+// paragraphs and lines given by the items' option bits, the chain of checkpoints, the rules for appending,
+// plain-text load and save, and the operations that a control-bound root document answers for the rest.
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "richtext/model/CustomRPItemInfo.h"
+#include "richtext/model/RPTag.h"
+#include "richtext/model/TextStyle.h"
+#include "toolkit/classes/Set.h"
+#include "toolkit/rtl/Persistent.h"
+
+namespace tk {
+
+class TRPStyle;
+class TStream;
+class TStrings;
+
+// The control's options (bit 0 first).
+enum TRPOption {
+  rpoAllowSelection,
+  rpoSingleClick,
+  rpoScrollToEnd,
+  rpoClientTextWidth,
+  rpoShowCheckpoints,
+  rpoShowPageBreaks,
+  rpoShowSpecialCharacters,
+  rpoTagsArePChars,
+  rpoAutoCopyText,
+  rpoAutoCopyUnicodeText,
+  rpoAutoCopyRPF,
+  rpoAutoCopyImage,
+  rpoAutoCopyRTF,
+  rpoFormatInvalidate,
+  rpoDblClickSelectsWord,
+  rpoRClickDeselects,
+  rpoDisallowDrag,
+  rpoShowItemHints,
+  rpoFastFormatting,
+};
+using TRPOptions = TSet<TRPOption>;
+
+// What a hosted control is told (NotifyControlAction).
+enum class TRPControlAction {
+  rpcaRemove,
+  rpcaAfterRPFLoad,
+  rpcaDestroy,
+  rpcaDestroyInUndoList,
+  rpcaBeforeRPFSave,
+  rpcaAfterRPFSave
+};
+// Formats in which items are saved (the item-saving event).
+enum class TRPSaveFormat { rpsfText, rpsfHTML, rpsfRTF, rpsfRPF };
+
+// Document state bits of the base class.
+constexpr Cardinal rpstClearing = 0x80;
+constexpr Cardinal rpstLayoutFlags = 0x200000 | 0x400000;
+
+// The delimiters of words that a control answers unless its owner changes them.
+extern const char* const RPDefaultDelimiters;
+
+// Plain-text saving writes a form feed before an item with a page break when set (off at start-up).
+extern bool SavePageBreaksAsFormFeed;
+
+// A checkpoint attached to an item.
+class TRPCPInfo : public TObject {
+  TK_CLASS(TRPCPInfo)
+
+  AnsiString Name;
+  TRPCPInfo* Next = nullptr;
+  TRPCPInfo* Prev = nullptr;
+  bool RaiseEvent = false;
+  bool Persistent = false;
+  TCustomRPItemInfo* ItemInfo = nullptr;
+  Longint ItemNo = -1;
+  TRPTag Tag;
+
+  // Copies Name, RaiseEvent, Persistent and the tag; never the links.
+  void Assign(const TRPCPInfo& source, bool tagsArePChars);
+  TRPCPInfo* CreateCopy(bool tagsArePChars) const;
+};
+
+// One entry of the item list.
+struct TRPItemEntry {
+  AnsiString Text;
+  TCustomRPItemInfo* Item = nullptr;  // owned by the document (freed through FreeItem)
+};
+using TRPItemList = std::vector<TRPItemEntry>;
+
+class TCustomRPData : public TPersistent {
+  TK_CLASS(TCustomRPData)
+
+  TCustomRPData();
+  ~TCustomRPData() override;
+  TCustomRPData(const TCustomRPData&) = delete;
+  TCustomRPData& operator=(const TCustomRPData&) = delete;
+  void AfterConstruction() override;
+  void BeforeDestruction() override;
+
+  Longint FirstJumpNo = 0;
+  bool AllowNewParagraphs = true;
+  TRPCPInfo* FirstCP = nullptr;
+  TRPCPInfo* LastCP = nullptr;
+  TRPCPInfo* NotAddedCP = nullptr;  // pending: attached to the next appended item
+  Longint CPCount = 0;
+  Cardinal State = 0;
+
+  // What the control that shows the document answers. The base versions forward to the root document
+  // (GetRootData), whose control-bound class answers from its control; a root without a control answers
+  // the defaults given here.
+  virtual TRPOptions GetOptions();
+  virtual void SetOptions(TRPOptions value);
+  virtual void FreeItem(TCustomRPItemInfo* item, bool clearing);
+  virtual Word GetFlags() = 0;
+  virtual void SetFlags(Word value) = 0;
+  virtual TCustomRPData* GetContentData() { return this; }
+  virtual TCustomRPData* GetSourceData() { return this; }
+  virtual TRPStyle* GetRPStyle();
+  virtual TCustomRPData* GetParentData() { return nullptr; }
+  virtual TCustomRPData* GetRootData() { return this; }
+  virtual TCustomRPData* GetAbsoluteParentData() { return nullptr; }
+  virtual TCustomRPData* GetAbsoluteRootData() { return this; }
+  virtual bool GetDoInPaletteMode();
+  virtual TRPBiDiMode GetBiDiMode();
+  // The control's item-saving event: true when it supplied `text` itself.
+  virtual bool DoSaveItemToFile(const WideString& path, TCustomRPData* rpData, int itemNo, AnsiString& text,
+                                bool unicode, TRPSaveFormat format);
+  virtual void DoItemAction(TRPItemAction action, TCustomRPItemInfo* item, AnsiString& text,
+                            TCustomRPData* rpData) {}
+
+  virtual bool ShareItems() const { return false; }
+  virtual bool IsMainControlData() const { return false; }
+  virtual AnsiString GetDelimiters();
+  virtual void GetSaveRange(int scope, int& startItemNo, int& endItemNo, int& startOffs, int& endOffs);
+  virtual bool PageBreaksAllowed() { return true; }
+  virtual TObject* GetParentControl();
+  virtual int GetParentInfo(TRPStoreSubRPData*& location) {
+    location = nullptr;
+    return -1;
+  }
+  virtual void Clear();
+  virtual void DeleteItems(int startNo, int count);
+  virtual void DoControlAction(TRPControlAction action, int itemNo, TObject* control);
+  virtual TStrings* GetDocProperties() { return nullptr; }
+  virtual TCustomRPData* Edit() { return this; }
+  // Filled by the formats: RTF, HTML and RPF writing of the whole document.
+  virtual bool WriteRTF(TStream* stream, bool selectionOnly) { return false; }
+  virtual bool WriteHTML(TStream* stream, const AnsiString& path, const AnsiString& title, Word options) {
+    return false;
+  }
+  virtual bool WriteHTMLWithCSS(TStream* stream, const AnsiString& path, const AnsiString& title,
+                                Word options) {
+    return false;
+  }
+
+  // Shared item lists (print copies).
+  void SetSharedItems(TCustomRPData* source);
+  void ResetSharedItems(TCustomRPData* source);
+
+  // Appending.
+  void AddItem(AnsiString text, TCustomRPItemInfo* item);
+  void AddItemAsIs(AnsiString text, TCustomRPItemInfo* item);
+  void AddTextItem(AnsiString text, Longint styleNo, Longint paraNo, TRPTag tag);
+  void AddTextItemTag(AnsiString text, Longint styleNo, Longint paraNo, TRPTag tag);
+  void AddText(AnsiString text, Longint styleNo, Longint paraNo);
+  void AddTextATag(AnsiString text, Longint styleNo, Longint paraNo, TRPTag tag);
+  void AddTextAItem(AnsiString text, Longint styleNo, Longint paraNo, TRPTag tag);
+  void AddTextRawWTag(AnsiString text, Longint styleNo, Longint paraNo, TRPTag tag);
+  void AddTextWTag(std::u16string_view text, Longint styleNo, Longint paraNo, TRPTag tag);
+  bool AddTextBlock(std::string_view text, Longint styleNo, Longint firstParaNo, Longint otherParaNo,
+                    TRPTag tag);
+  bool AddTextLines(std::string_view text, Longint styleNo, Longint firstParaNo, Longint otherParaNo,
+                    bool singleParagraph, bool textIsAnsi, TRPTag tag);
+  AnsiString ExpandTabs(std::string_view text, Longint styleNo, bool unicodeWithoutStyles);
+  void SetAllowNewParagraphs(bool value) { AllowNewParagraphs = value; }
+  void MoveItemsFrom(TCustomRPData* source);
+  // Tells every item that it enters Target (a table with its cells entering a document); an item may
+  // change its stored text.
+  void NotifyItemsInserting(TCustomRPData* target);
+
+  // Checkpoints.
+  int AddNamedCheckpoint(const AnsiString& name, bool raiseEvent, TRPTag tag);
+  void LinkCheckpoint(TCustomRPItemInfo* item, TRPCPInfo*& after, TRPCPInfo*& pending);
+  void UnlinkCheckpoint(TRPCPInfo* cp, bool decrementCount);
+  void FreeCheckpoint(TRPCPInfo*& cp, bool unlink, bool decrementCount);
+  void UpdateCheckpointItemNos();
+  void InsertCheckpointByItemNo(TRPCPInfo* cp, int itemNo);
+  TRPCPInfo* FindCheckpointBefore(int itemNo);
+  TRPCPInfo* GetItemCheckpoint(int itemNo) const { return GetItem(itemNo)->Checkpoint; }
+
+  // Deleting.
+  void FreeItemAt(int itemNo, bool clearing);
+
+  // Item access (0-based item numbers; the caller checks the range unless said otherwise).
+  int GetItemCount() const { return static_cast<int>(FItems->size()); }
+  TCustomRPItemInfo* GetItem(int itemNo) const { return (*FItems)[static_cast<size_t>(itemNo)].Item; }
+  const AnsiString& GetItemText(int itemNo) const { return (*FItems)[static_cast<size_t>(itemNo)].Text; }
+  void SetItemText(int itemNo, AnsiString text) {
+    (*FItems)[static_cast<size_t>(itemNo)].Text = std::move(text);
+  }
+  int FindItemNo(const TCustomRPItemInfo* item) const;
+  void ClampItemNo(int& itemNo) const;
+  Longint GetItemStyle(int itemNo);
+  Longint GetActualStyleNo(const TCustomRPItemInfo* item);
+  Longint GetActualStyleNoFor(Longint styleNo, Longint paraNo);
+  Longint GetItemPara(int itemNo) const { return GetItem(itemNo)->ParaNo; }
+  const TRPTag& GetItemTag(int itemNo) const { return GetItem(itemNo)->Tag; }
+  Byte GetItemOptions(int itemNo) const { return GetItem(itemNo)->ItemOptions; }
+  bool IsFromNewLine(int itemNo) const { return !(GetItemOptions(itemNo) & rpioJoinsPrevious); }
+  bool IsParaStart(int itemNo) const { return GetItem(itemNo)->StartsParagraph(); }
+  bool GetPageBreakBefore(int itemNo) const;
+  void SetPageBreakBefore(int itemNo, bool value);
+  int GetItemLength(int itemNo) const;
+  int GetOffsBeforeItem(int itemNo) const;
+  int GetOffsAfterItem(int itemNo) const;
+  bool CheckItemClass(int itemNo, TClass cls) const;
+  int FindControlItemNo(TObject* control) const;
+  bool GetItemIntProperty(int itemNo, int propId, Longint& value) const;
+  WideString GetItemTextW(int itemNo);
+  void SetItemTextW(int itemNo, std::u16string_view text);
+  AnsiString WideToItemText(int itemNo, std::u16string_view text);
+  AnsiString GetItemTextA(int itemNo);
+  Cardinal GetStyleCodePage(Longint styleNo);
+  Cardinal GetDefaultCodePage();
+  // The locale of a text style's charset (the default locale without a style sheet or for StyleNo < 0).
+  Cardinal GetTextStyleLocale(Longint styleNo);
+  bool IsDelimiterA(char ch);
+  bool IsDelimiterW(WideChar ch);
+  bool IsDelimiter(std::string_view text, int pos, Byte options);
+  // The 1-based offset of the next (previous) character boundary; Unicode items step over surrogate pairs
+  // and combining marks as one character.
+  int NextCharOffset(std::string_view text, int itemNo, int offs) const;
+  int PrevCharOffset(std::string_view text, int itemNo, int offs) const;
+  TRPBiDiMode GetItemBiDiMode(int itemNo);
+  TRPBiDiMode GetParaBiDiMode(Longint paraNo);
+  static void ReplaceNulChars(AnsiString& s);
+  bool TagsArePChars() { return GetOptions().Contains(rpoTagsArePChars); }
+  void NotifyControlAction(TRPControlAction action, int itemNo, TCustomRPItemInfo* item);
+  bool IsTextItem(int itemNo) const { return GetItem(itemNo)->StyleNo >= 0; }
+
+  // Paragraph structure.
+  int GetParaStart(int itemNo) const;
+  int GetParaSectionStart(int itemNo) const;
+  void ExpandToPara(int startNo, int endNo, int& newStart, int& newEnd) const;
+  void ExpandToParaSection(int startNo, int endNo, int& newStart, int& newEnd) const;
+  void SyncParaNoInParagraph(int itemNo);
+
+  // Save range and plain text.
+  static int GetSaveScope(bool selectionOnly) { return selectionOnly ? 1 : 0; }
+  bool ShouldSaveTextToHTML(Longint styleNo);
+  bool LoadText(const WideString& fileName, Longint styleNo, Longint paraNo, bool asSingleParagraph);
+  bool LoadTextFromStream(TStream* stream, Longint styleNo, Longint paraNo, bool asSingleParagraph);
+  bool SaveText(const WideString& fileName, Longint lineWidth, bool unicode);
+  bool SaveTextToStream(const WideString& path, TStream* stream, Longint lineWidth, bool selectionOnly,
+                        bool textOnly, bool unicode, bool writeSignature);
+
+ protected:
+  // The root, or nil when this document is its own root (and so answers the defaults itself).
+  TCustomRPData* ForwardRoot() {
+    TCustomRPData* root = GetRootData();
+    return root == this ? nullptr : root;
+  }
+  TCustomRPData* ForwardAbsoluteRoot() {
+    TCustomRPData* root = GetAbsoluteRootData();
+    return root == this ? nullptr : root;
+  }
+
+ private:
+  // Resolves ParaNo -1 (the last item's paragraph, 0 when empty) and the default style for a style lookup.
+  Longint LookupStyleNo(Longint styleNo, Longint paraNo);
+  bool IsUnicodeStyle(Longint styleNo);
+  // How AddTextLines hands each line on: ANSI text, text in the stored form, or UTF-16 from a file.
+  enum class TLineForm { Ansi, Stored, Wide };
+  template <class Unit>
+  bool AddLines(std::basic_string_view<Unit> text, Longint styleNo, Longint firstParaNo, Longint otherParaNo,
+                bool singleParagraph, TLineForm form, const TRPTag& tag);
+  void AppendLine(std::string_view line, Longint styleNo, Longint paraNo, TLineForm form, bool tabsAsItems,
+                  const TRPTag& tag);
+  void WriteItemPart(TStream* stream, const WideString& path, int itemNo, int startOffs, int endOffs,
+                     Longint lineWidth, bool textOnly, bool unicode);
+
+  TRPItemList* FItems;
+  std::unique_ptr<TRPItemList> FOwnItems;
+};
+
+}  // namespace tk

@@ -1,0 +1,234 @@
+// TCustomRPItemInfo, the base of every document item: style number, paragraph, option bits, tag,
+// checkpoint, hint and spelling marks, and the operations through which layout, painting, printing,
+// editing and the file formats reach an item without knowing its class.
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "richtext/model/RPTag.h"
+#include "toolkit/rtl/Persistent.h"
+
+namespace tk {
+
+class TCanvas;
+class TCustomRPData;
+class TRPCPInfo;
+class TRPDrawLineInfo;
+class TRPStyle;
+class TRPStyleUsageData;
+class TRPStoreSubRPData;
+class TStream;
+struct TRPScreenAndDevice;
+
+// The option byte of an item.
+enum TRPItemOptionBits : Byte {
+  rpioJoinsPrevious = 0x01,  // continues the line of the previous item
+  rpioPageBreakBefore = 0x02,
+  rpioLineBreakBefore = 0x04,  // a new line inside the same paragraph
+  rpioUnicode = 0x08,          // the stored text is UTF-16LE bytes
+};
+
+// Item kinds: a StyleNo of 0 or more is text in that text style; these negative values are the others.
+constexpr Longint rpsnBreak = -1;
+constexpr Longint rpsnPicture = -3;
+constexpr Longint rpsnHotspot = -4;
+constexpr Longint rpsnComponent = -5;
+constexpr Longint rpsnBullet = -6;
+constexpr Longint rpsnHotPicture = -10;
+constexpr Longint rpsnListMarker = -11;
+constexpr Longint rpsnTab = -12;
+// The paragraph's default text style (MaxInt).
+constexpr Longint rpsnDefaultStyle = 2147483647;
+
+// Capabilities asked by number (GetBoolProperty).
+enum class TRPItemBoolProperty : int {
+  ibpFullLine = 0,          // occupies a whole line
+  ibpHasContent = 1,        // its picture, control or image list exists
+  ibpHasNameLine = 2,       // its RPF record has the item-text line
+  ibpCurrentItemFrame = 3,  // the editor frames it as the current item
+  ibpChangesFont = 4,       // painting or measuring it changes the canvas font
+  ibpUnicodeText = 5,       // AsText answers UTF-16
+  ibpTextInTextOnly = 6,    // written by plain-text saving of text only
+  ibpHostsControl = 7,      // hosts a focusable control
+  ibpResizable = 8,         // the item resizer may resize it
+  ibpLiveResize = 9,        // resized live
+  ibpHitFlag = 10,          // the point lies on the item itself, not in a sub-document
+  ibpSelectOnClick = 11,    // selected as a whole when clicked
+  ibpHTMLDivPara = 12,      // its paragraph opens as a div in HTML
+  ibpStyledLikeText = 13,   // with an associated text style, treated as text of that style
+};
+
+// Capabilities that depend on the style sheet (GetStyledBoolProperty).
+enum class TRPItemStyledBoolProperty : int {
+  isbPrintAsBitmap = 0,
+  isbJump = 1,
+  isbFocusable = 2,
+  isbHoverSensitive = 3,
+  isbFocusRect = 4,
+  isbWidthDependent = 5,
+};
+
+// What the document reports to its control about an item (DoItemAction).
+enum class TRPItemAction { rpiaInserting, rpiaInserted, rpiaDestroying, rpiaMovingToUndoList };
+
+// A mark painted over part of an item's text (misspelling marks, which the viewer paints).
+class TRPWordPainter {
+ public:
+  TRPWordPainter(Longint startOffs, Longint length) : StartOffs(startOffs), Length(length) {}
+  virtual ~TRPWordPainter() = default;
+  Longint StartOffs;  // 1-based character offset
+  Longint Length;
+};
+class TRPWordMisspellPainter : public TRPWordPainter {
+ public:
+  using TRPWordPainter::TRPWordPainter;
+};
+
+class TCustomRPItemInfo : public TPersistent {
+ public:
+  // The virtual constructor takes the document the item is made for.
+  using MetaClass = TMetaClass<TCustomRPItemInfo, TCustomRPData*>;
+  TK_CLASS(TCustomRPItemInfo)
+
+  explicit TCustomRPItemInfo(TCustomRPData* rpData);
+  ~TCustomRPItemInfo() override;
+
+  Longint StyleNo = 0;
+  Longint ParaNo = 0;
+  Byte ItemOptions = 0;
+  Byte ItemState = 0;  // bit 0: checked by live spelling
+  // Misspelling marks and other word painters; empty when none.
+  std::vector<std::unique_ptr<TRPWordPainter>> WordPaintList;
+  TRPCPInfo* Checkpoint = nullptr;  // owned by the document, not the item
+  Longint JumpID = 0;
+  TRPTag Tag;
+  Longint DrawItemNo = -1;
+  AnsiString Hint;
+
+  // Text style the item is drawn or measured with; -1 for none.
+  virtual Longint GetAssociatedTextStyleNo() const { return -1; }
+  virtual void SetAssociatedTextStyleNo(Longint) {}
+  // Smallest width on a line: 20 pixels, scaled to the device when a resolution record is given.
+  virtual Longint GetMinWidth(const TRPScreenAndDevice* res, TCanvas* canvas, TCustomRPData* rpData);
+  virtual bool GetBoolProperty(TRPItemBoolProperty prop) const;
+  virtual bool GetStyledBoolProperty(TRPItemStyledBoolProperty prop, TRPStyle* rpStyle) const;
+  virtual Longint GetImageWidth(TRPStyle*) const { return 0; }
+  virtual Longint GetImageHeight(TRPStyle*) const { return 0; }
+  virtual Longint GetBorderWidth() const { return 0; }
+  virtual Longint GetBorderHeight() const { return 0; }
+
+  // Entering a document: Inserting may change the stored text; Inserted follows the append.
+  virtual void Inserting(TCustomRPData* rpData, AnsiString& text, bool safe);
+  virtual void Inserted(TCustomRPData* rpData, int itemNo);
+  // Palette changes and animation; the picture kinds override them.
+  virtual void UpdatePaletteInfo(int paletteAction, bool forceRecreateCopy) {}
+  virtual void UpdateAnimator(TCustomRPData*) {}
+
+  // Layout, painting and printing: filled by the item kinds that draw something of their own.
+  virtual void Paint(Longint x, Longint y, TCanvas* canvas, TRPStyle* style, TRPDrawLineInfo* drawItem) {}
+  virtual void PaintFullWidth(Longint left, Longint right, Longint top, TCanvas* canvas, TRPStyle* style) {}
+  virtual void UpdateForDocWidth(Longint docWidth, TRPDrawLineInfo* drawItem, bool printing, TCanvas* canvas,
+                                 TCustomRPData* rpData, const TRPScreenAndDevice* res, Longint& extra,
+                                 Longint& descent);
+
+  // Plain text of a non-text item (Unicode: UTF-16 bytes when ibpUnicodeText).
+  virtual void AsText(Longint lineWidth, TCustomRPData* rpData, const AnsiString& itemText,
+                      const WideString& path, bool textOnly, bool unicode, AnsiString& text);
+  // The writers of the file formats fill these for the item kinds that write themselves.
+  virtual void SaveRPF(TStream* stream, TCustomRPData* rpData, int itemNo, Longint paraNo,
+                       const AnsiString& name, int part, bool forceSameAsPrev) {}
+  virtual void SaveRTF(TStream* stream, TCustomRPData* rpData, const AnsiString& itemText,
+                       double twipsPerPixel) {}
+  virtual void SaveToHTML(TStream* stream, TCustomRPData* rpData, int itemNo, const AnsiString& itemText,
+                          const AnsiString& path, Word options, bool useCSS) {}
+
+  // Extra properties: the number and the lines written in RPF.
+  virtual int GetExtraPropertyCount() const { return Hint.empty() ? 0 : 1; }
+  virtual void SaveExtraProperties(TStream* stream);
+  // Copies StyleNo, ParaNo, ItemOptions and Hint (not the tag, checkpoint or jump).
+  virtual void AssignItem(const TCustomRPItemInfo* source);
+  virtual bool SetIntProperty(int propId, Longint value) { return false; }
+  virtual bool GetIntProperty(int propId, Longint& value) const { return false; }
+  virtual bool SetStrProperty(int propId, const AnsiString& value);
+  virtual bool GetStrProperty(int propId, AnsiString& value) const;
+  virtual bool SetCustomProperty(const AnsiString& name, const AnsiString& value) { return false; }
+  virtual bool ReadRPFExtraHeader(std::string_view& rest, TCustomRPData* rpData) { return true; }
+  // A property line "name=value" of an RPF record.
+  void ReadPropertyLine(std::string_view line);
+
+  virtual void MovingToUndoList(int itemNo, TCustomRPData* rpData);
+  virtual void MovingFromUndoList(int itemNo, TCustomRPData* rpData) {}
+  virtual void ExecuteJump(TCustomRPData* rpData) {}
+  virtual bool OwnsControl(TObject* control) const { return false; }
+  virtual void MarkStylesInUse(TRPStyleUsageData* usage) {}
+  virtual void UpdateStyles(TRPStyleUsageData* usage) {}
+  virtual TCustomRPData* GetSubDocument(TRPStoreSubRPData*& store, int position) {
+    store = nullptr;
+    return nullptr;
+  }
+  virtual Longint GetSoftPageBreakOffset(Longint n) const { return n; }
+
+  // Option bits.
+  bool GetJoinsPrevious() const { return ItemOptions & rpioJoinsPrevious; }
+  void SetJoinsPrevious(bool value);
+  bool GetLineBreakBefore() const { return ItemOptions & rpioLineBreakBefore; }
+  void SetLineBreakBefore(bool value);
+  bool GetPageBreakBefore() const { return ItemOptions & rpioPageBreakBefore; }
+  void SetPageBreakBefore(bool value);
+  bool StartsParagraph() const { return (ItemOptions & (rpioJoinsPrevious | rpioLineBreakBefore)) == 0; }
+  bool IsUnicode() const { return ItemOptions & rpioUnicode; }
+  // StyleNo with the paragraph's default style resolved through the style sheet.
+  Longint GetActualStyleNo(TRPStyle* rpStyle) const;
+
+  // Word painters (misspelling marks).
+  void AddMisspelling(Longint startOffs, Longint length);
+  void ClearMisspellings();
+  void ClearWordPainters(Longint offs);
+  bool AdjustWordPaintersOnInsert(Longint offs, char ch, TCustomRPData* rpData);
+  bool AdjustWordPaintersOnDelete(Longint offs, Longint count);
+  bool GetMisspellingAt(Longint offs, Longint& startOffs, Longint& length) const;
+  bool IsMisspelledAt(Longint offs) const;
+};
+using TCustomRPItemInfoClass = const TCustomRPItemInfo::MetaClass*;
+
+// Text items.
+class TRPTextItemInfo : public TCustomRPItemInfo {
+  TK_CLASS(TRPTextItemInfo)
+  using TCustomRPItemInfo::TCustomRPItemInfo;
+
+  bool GetStyledBoolProperty(TRPItemStyledBoolProperty prop, TRPStyle* rpStyle) const override;
+  bool ReadRPFExtraHeader(std::string_view& rest, TCustomRPData* rpData) override;
+};
+
+// Every item that is not text.
+class TRPNonTextItemInfo : public TCustomRPItemInfo {
+  TK_CLASS(TRPNonTextItemInfo)
+  using TCustomRPItemInfo::TCustomRPItemInfo;
+};
+
+// Items that take a whole line (horizontal lines, tables).
+class TRPFullLineItemInfo : public TRPNonTextItemInfo {
+  TK_CLASS(TRPFullLineItemInfo)
+  using TRPNonTextItemInfo::TRPNonTextItemInfo;
+
+  bool GetBoolProperty(TRPItemBoolProperty prop) const override;
+};
+
+// Items with a rectangle of their own (pictures, controls, image-list images, tabs, markers).
+class TRPRectItemInfo : public TRPNonTextItemInfo {
+  TK_CLASS(TRPRectItemInfo)
+  using TRPNonTextItemInfo::TRPNonTextItemInfo;
+};
+
+// Extra item properties kept in RPF as "name=value" lines.
+int FindItemIntPropertyId(std::string_view name);  // 0 when unknown
+int FindItemStrPropertyId(std::string_view name);  // 0 when unknown
+void WriteItemIntProperty(TStream* stream, int id, Longint value);
+void WriteItemStrProperty(TStream* stream, int id, const AnsiString& value);
+
+// The global text item class (TRPTextItemInfo at start-up).
+extern TCustomRPItemInfoClass TextItemClass;
+
+}  // namespace tk

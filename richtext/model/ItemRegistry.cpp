@@ -1,0 +1,74 @@
+// The item kinds and their registry.
+#include "richtext/model/ItemRegistry.h"
+
+#include <map>
+
+#include "richtext/model/CustomRPData.h"
+#include "richtext/model/RichPaneError.h"
+#include "richtext/model/TabItemInfo.h"
+
+namespace tk {
+
+namespace {
+
+const char* const SAlreadyRegistered =
+    "Can't register RichPane item type - this StyleNo is already registered";
+
+std::map<Longint, TCustomRPItemInfoClass>& BuiltInKinds() {
+  static std::map<Longint, TCustomRPItemInfoClass> kinds = {
+      {rpsnBreak, &TRPBreakItemInfo::ClassInfo},
+      {rpsnTab, &TRPTabItemInfo::ClassInfo},
+  };
+  return kinds;
+}
+
+std::map<Longint, TCustomRPItemInfoClass>& RegisteredKinds() {
+  static std::map<Longint, TCustomRPItemInfoClass> kinds;
+  return kinds;
+}
+
+}  // namespace
+
+TCustomRPItemInfo* CreateItemByStyleNo(Longint styleNo, TCustomRPData* rpData) {
+  TCustomRPItemInfoClass cls = nullptr;
+  if (styleNo >= 0) {
+    cls = TextItemClass;
+  } else if (auto it = BuiltInKinds().find(styleNo); it != BuiltInKinds().end()) {
+    cls = it->second;
+  } else if (auto reg = RegisteredKinds().find(styleNo); styleNo < -9 && reg != RegisteredKinds().end()) {
+    cls = reg->second;
+  }
+  if (!cls) return nullptr;
+  TCustomRPItemInfo* item = cls->Create(rpData);
+  item->StyleNo = styleNo;
+  return item;
+}
+
+void RegisterItemType(Longint styleNo, TCustomRPItemInfoClass itemClass) {
+  auto& kinds = RegisteredKinds();
+  const auto it = kinds.find(styleNo);
+  if (it != kinds.end() && it->second == itemClass) return;
+  if (styleNo >= -9 || it != kinds.end() || BuiltInKinds().count(styleNo))
+    throw ERichPaneError(SAlreadyRegistered);
+  kinds.emplace(styleNo, itemClass);
+}
+
+void RegisterBuiltInItemType(Longint styleNo, TCustomRPItemInfoClass itemClass) {
+  BuiltInKinds()[styleNo] = itemClass;
+}
+
+void UnregisterItemTypes() { RegisteredKinds().clear(); }
+
+TCustomRPItemInfo* DuplicateItem(const TCustomRPItemInfo* source, TCustomRPData* rpData,
+                                 bool copyCheckpoint) {
+  auto cls = static_cast<TCustomRPItemInfoClass>(source->ClassType());
+  TCustomRPItemInfo* item = cls->Create(rpData);
+  item->StyleNo = source->StyleNo;
+  item->AssignItem(source);
+  const bool pchars = rpData && rpData->TagsArePChars();
+  if (copyCheckpoint && source->Checkpoint) item->Checkpoint = source->Checkpoint->CreateCopy(pchars);
+  item->Tag = CopyTag(source->Tag, pchars);
+  return item;
+}
+
+}  // namespace tk

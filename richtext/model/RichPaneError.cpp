@@ -1,0 +1,8 @@
+// ERichPaneError's class record.
+#include "richtext/model/RichPaneError.h"
+
+namespace tk {
+
+TK_IMPLEMENT_CLASS(ERichPaneError, Exception)
+
+}  // namespace tk

@@ -1,0 +1,74 @@
+// Routines every part of the rich-text component shares: string tools, the pieces of HTML and RTF output
+// that several writers use, recognition of link-like text, scaling between screen and device, and colour
+// conversion for the printing colour modes.
+#pragma once
+
+#include <string_view>
+
+#include "toolkit/base/ColorValues.h"
+#include "toolkit/base/Types.h"
+
+namespace tk {
+
+class TStream;
+struct TRPScreenAndDevice;
+
+enum TRPColorMode : Byte { rpcmColor, rpcmPrinterColor, rpcmGrayScale, rpcmBlackAndWhite, rpcmBlackOnWhite };
+
+// HTML save options this unit tests.
+constexpr Word rphsoXhtml = 0x2000;
+constexpr Word rphsoUtf8 = 0x4000;
+
+// When above 0, replaces the screen's vertical resolution (GetScreenPixelsPerInch, the RTF writer).
+extern Longint ScreenPixelsPerInchOverride;
+
+AnsiString ReplaceTabsWithSpaces(std::string_view text, int n);
+AnsiString ReplaceTabsWithSpacesRaw(std::string_view text, int n);
+// Position (from 1) of the first byte equal to ch among the first count bytes; 0 when absent.
+int FindCharInBuffer(const char* buffer, char ch, int count);
+// Replaces the first occurrence of `from` until none is left (the search restarts at the beginning).
+void ReplaceAllStr(AnsiString& s, std::string_view from, std::string_view to);
+// Replaces every occurrence, each search starting after the text just inserted.
+void ReplaceAllStrForward(AnsiString& s, std::string_view from, std::string_view to);
+void AppendWithSpace(AnsiString& s, std::string_view add);
+AnsiString DecodeUrlEscapes(std::string_view text);
+
+AnsiString ColorToHtml(TColor color, bool quoted = false);
+AnsiString ColorToCssValue(TColor color);
+AnsiString FileNameToHtmlPath(std::string_view path, Word options, Cardinal codePage);
+int GetHtmlFontSize(int pointSize);
+AnsiString SymbolTextToHtmlEntities(std::string_view text);
+AnsiString SymbolUnicodeToHtmlEntities(std::string_view rawUnicode);
+AnsiString EscapeHtmlText(std::string_view text, bool isHtmlCode);
+AnsiString GetHtmlCharsetName(Byte charset);
+AnsiString GetXhtmlTagCloser(Word options);
+AnsiString MakeHtmlBoolAttribute(std::string_view name, Word options);
+AnsiString MakeHtmlNumber(int n, Word options);
+AnsiString MakeHtmlValue(std::string_view value, Word options);
+AnsiString MakeHintAttribute(int kind, std::string_view hint);
+
+AnsiString MakeRtfText(std::string_view text, bool isRtfCode, bool useNamedChars);
+AnsiString MakeRtfFieldArgument(std::string_view text);
+AnsiString MakeRtfQuotedText(std::string_view text);
+AnsiString MakeRtfBookmarkName(std::string_view name);
+// Each code unit of raw Unicode text as RTF: ASCII escaped, named characters as keywords, the rest as
+// \u with an optional ANSI duplicate.
+void WriteRtfUnicodeText(TStream* stream, std::string_view rawUnicode, Cardinal codePage, bool duplicateAnsi,
+                         bool isRtfCode);
+
+bool LooksLikeUrl(std::string_view text);
+bool LooksLikeEmail(std::string_view text);
+
+Longint ScreenToDeviceX(Longint n, const TRPScreenAndDevice& res);
+Longint ScreenToDeviceY(Longint n, const TRPScreenAndDevice& res);
+Longint DeviceToScreenX(Longint n, const TRPScreenAndDevice& res);
+Longint DeviceToScreenY(Longint n, const TRPScreenAndDevice& res);
+bool PtInBounds(Longint x, Longint y, Longint left, Longint top, Longint width, Longint height);
+
+int ColorToGrayLevel(TColor color);
+TColor ColorToGray(TColor color);
+TColor ResolveSystemColor(TColor color);
+TColor ApplyColorModeToText(TColor color, TRPColorMode mode);
+TColor ApplyColorModeToBack(TColor color, TRPColorMode mode);
+
+}  // namespace tk

@@ -1,0 +1,37 @@
+// A root document for tests: it answers the control's options, style sheet and page-break rule itself.
+#pragma once
+
+#include "richtext/model/CustomRPData.h"
+#include "richtext/model/RPStyle.h"
+#include "toolkit/rtl/Owned.h"
+
+namespace tk::test {
+
+class TTestRPData : public TCustomRPData {
+ public:
+  TRPOptions Options;
+  TRPStyle* Style = nullptr;  // borrowed
+  bool PageBreaks = true;
+  Word Flags = 0;
+
+  TRPOptions GetOptions() override { return Options; }
+  void SetOptions(TRPOptions value) override { Options = value; }
+  TRPStyle* GetRPStyle() override { return Style; }
+  bool PageBreaksAllowed() override { return PageBreaks; }
+  Word GetFlags() override { return Flags; }
+  void SetFlags(Word value) override { Flags = value; }
+};
+
+// A style sheet and a document that uses it.
+struct TDocFixture {
+  TOwned<TRPStyle> Style{Create<TRPStyle>(nullptr)};
+  TOwned<TTestRPData> Doc{MakeDoc(Style.get())};
+
+  static TTestRPData* MakeDoc(TRPStyle* style) {
+    auto* d = Create<TTestRPData>();
+    d->Style = style;
+    return d;
+  }
+};
+
+}  // namespace tk::test

@@ -1,0 +1,142 @@
+// The shared routines: string tools, HTML and RTF escaping, colours, link recognition, scaling.
+#include "richtext/model/SharedRoutines.h"
+
+#include <gtest/gtest.h>
+
+#include "richtext/model/ScreenAndDevice.h"
+#include "richtext/model/UnicodeText.h"
+#include "toolkit/rtl/StringStream.h"
+
+namespace tk {
+namespace {
+
+struct TextCase {
+  const char* Name;
+  AnsiString Got, Want;
+};
+
+void ExpectAll(std::initializer_list<TextCase> cases) {
+  for (const TextCase& c : cases) EXPECT_EQ(c.Got, c.Want) << c.Name;
+}
+
+TEST(SharedRoutines, HtmlEscaping) {
+  ExpectAll({
+      {"ThreeBlanks", EscapeHtmlText("a   b", false), "a&nbsp;&nbsp; b"},
+      {"AmpersandOnce", EscapeHtmlText("a&b", false), "a&amp;b"},
+      {"AngleBrackets", EscapeHtmlText("<p>", false), "&lt;p&gt;"},
+      {"HtmlCodeUnchanged", EscapeHtmlText("<b> &", true), "<b> &"},
+      {"SymbolAlpha", SymbolTextToHtmlEntities("a"), "&alpha;"},
+      {"SymbolLess", SymbolTextToHtmlEntities("<"), "<"},
+      {"SymbolEmpty", SymbolTextToHtmlEntities("\x80"), ""},
+      {"SymbolPrivateUse", SymbolUnicodeToHtmlEntities(WideToRawUnicode(u"\xF061")), "&alpha;"},
+      {"XhtmlBool", MakeHtmlBoolAttribute("noshade", rphsoXhtml), "noshade=\"noshade\""},
+      {"HtmlBool", MakeHtmlBoolAttribute("noshade", 0), "noshade"},
+      {"XhtmlNumber", MakeHtmlNumber(3, rphsoXhtml), "\"3\""},
+      {"XhtmlValueQuotedOnce", MakeHtmlValue("\"x\"", rphsoXhtml), "\"x\""},
+      {"HintHtml", MakeHintAttribute(1, "say \"hi\""), "title=\"say 'hi'\""},
+      {"HintRtf", MakeHintAttribute(2, "a{b}"), "\\o \"a_b_\""},
+      {"HintEmpty", MakeHintAttribute(1, ""), ""},
+      {"CharsetName", GetHtmlCharsetName(204), "Windows-1251"},
+      {"CharsetNameDefault", GetHtmlCharsetName(1), ""},
+      {"HtmlPath", FileNameToHtmlPath("a\\b\\c.png", 0, 0), "a/b/c.png"},
+  });
+  const int sizes[][2] = {{8, 1}, {10, 2}, {12, 3}, {14, 4}, {18, 5}, {24, 6}, {25, 7}};
+  for (const auto& s : sizes) EXPECT_EQ(GetHtmlFontSize(s[0]), s[1]) << s[0];
+}
+
+TEST(SharedRoutines, RtfEscaping) {
+  ExpectAll({
+      {"BraceAndBackslash", MakeRtfText("{a\\b}", false, false), "\\{a\\\\b\\}"},
+      {"EightBit", MakeRtfText("\xE9", false, false), "\\'e9"},
+      {"NamedBullet", MakeRtfText("\x95", false, true), "\\bullet "},
+      {"NamedNbsp", MakeRtfText("\xA0", false, true), "\\~"},
+      {"UnnamedBullet", MakeRtfText("\x95", false, false), "\\'95"},
+      {"RtfCodeKeepsBraces", MakeRtfText("{\\b}\t", true, false), "{\\b}\\'09"},
+      {"FieldArgumentBackslash", MakeRtfFieldArgument("\\"), "\\\\\\\\"},
+      {"FieldArgumentBrace", MakeRtfFieldArgument("{"), "\\\\{"},
+      {"Quoted", MakeRtfQuotedText("a\\{b}"), "a__b_"},
+      {"Bookmark", MakeRtfBookmarkName("a b-c1"), "a_b_c1"},
+  });
+}
+
+TEST(SharedRoutines, RtfUnicodeText) {
+  auto write = [](std::u16string_view text, Cardinal cp, bool duplicate) {
+    TStringStream out("");
+    WriteRtfUnicodeText(&out, WideToRawUnicode(text), cp, duplicate, false);
+    return out.DataString();
+  };
+  EXPECT_EQ(write(u"a{\u2014\uFFFD", 1252, false), "a\\{\\emdash \\u-3 ");
+  EXPECT_EQ(write(u"\u00E9", 1252, true), "\\u233 \\'e9");
+}
+
+TEST(SharedRoutines, Strings) {
+  EXPECT_EQ(ReplaceTabsWithSpaces("a\tb\t", 2), "a  b  ");
+  EXPECT_EQ(ReplaceTabsWithSpaces("a\tb", 0), "ab");
+  EXPECT_EQ(ReplaceTabsWithSpacesRaw(WideToRawUnicode(u"a\tb"), 1), WideToRawUnicode(u"a b"));
+  // A tab byte at an odd offset is half of another character.
+  EXPECT_EQ(ReplaceTabsWithSpacesRaw(WideToRawUnicode(u"\u0900"), 3), WideToRawUnicode(u"\u0900"));
+  EXPECT_EQ(FindCharInBuffer("abc", 'c', 3), 3);
+  EXPECT_EQ(FindCharInBuffer("abc", 'c', 2), 0);
+  EXPECT_EQ(FindCharInBuffer(nullptr, 'c', 2), 0);
+  AnsiString s = "aaa";
+  ReplaceAllStrForward(s, "a", "aa");
+  EXPECT_EQ(s, "aaaaaa");
+  s = "a  b";
+  ReplaceAllStr(s, "  ", " ");
+  EXPECT_EQ(s, "a b");
+  s.clear();
+  AppendWithSpace(s, "x");
+  AppendWithSpace(s, "");
+  AppendWithSpace(s, "y");
+  EXPECT_EQ(s, "x y");
+  EXPECT_EQ(DecodeUrlEscapes("%41%4a%zz%4"), "AJ%zz%4");
+}
+
+TEST(SharedRoutines, Links) {
+  struct Case {
+    const char* Text;
+    bool Url, Email;
+  };
+  const Case cases[] = {
+      {"www.example.com", true, false}, {"www.", false, false},      {"HTTP://x", true, false},
+      {"mailto:a", true, false},        {"news:", false, false},     {"x.y@host.org", false, true},
+      {"a.b@host", false, false},       {"user@host", false, false}, {"ftp.site", true, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(LooksLikeUrl(c.Text), c.Url) << c.Text;
+    EXPECT_EQ(LooksLikeEmail(c.Text), c.Email) << c.Text;
+  }
+}
+
+TEST(SharedRoutines, Colours) {
+  ExpectAll({
+      {"Red", ColorToHtml(clRed), "#ff0000"},
+      {"WindowTextIsBlack", ColorToHtml(clWindowText), "#000000"},
+      {"None", ColorToHtml(clNone), ""},
+      {"Quoted", ColorToHtml(RGBToColor(1, 2, 3), true), "\"#010203\""},
+      {"CssNone", ColorToCssValue(clNone), "transparent"},
+  });
+  EXPECT_EQ(ColorToGrayLevel(clWhite), 255);
+  EXPECT_EQ(ColorToGrayLevel(clRed), 76);  // 0.3 * 255 = 76.5, halves to even
+  EXPECT_EQ(ColorToGray(clNone), clNone);
+  EXPECT_EQ(ResolveSystemColor(clBtnFace), RGBToColor(192, 192, 192));
+  EXPECT_EQ(ApplyColorModeToText(clWhite, rpcmBlackAndWhite), clWhite);
+  EXPECT_EQ(ApplyColorModeToText(clWindow, rpcmBlackAndWhite), clBlack);  // the stored value decides
+  EXPECT_EQ(ApplyColorModeToBack(clRed, rpcmBlackAndWhite), clWhite);
+  EXPECT_EQ(ApplyColorModeToBack(clNone, rpcmBlackAndWhite), clNone);
+  EXPECT_EQ(ApplyColorModeToText(clWindowText, rpcmGrayScale), clBlack);
+}
+
+TEST(SharedRoutines, Scaling) {
+  TRPScreenAndDevice res{96, 96, 600, 300};
+  EXPECT_EQ(ScreenToDeviceX(96, res), 600);
+  EXPECT_EQ(ScreenToDeviceY(96, res), 300);
+  EXPECT_EQ(DeviceToScreenX(600, res), 96);
+  EXPECT_EQ(DeviceToScreenY(301, res), 96);
+  EXPECT_FALSE(PtInBounds(10, 0, 0, 0, 10, 10));
+  EXPECT_TRUE(PtInBounds(9, 9, 0, 0, 10, 10));
+  EXPECT_TRUE(PtInBounds(0x7FFFFFFF, 0, 0x7FFFFFF0, 0, 100, 10));  // no overflow at the edge
+}
+
+}  // namespace
+}  // namespace tk
