@@ -224,7 +224,7 @@ class TTextToBinary {
   void ConvertFloat() {
     switch (FloatValueType(p_.FloatType())) {
       case vaSingle:
-        w_.WriteSingle(static_cast<float>(p_.TokenFloat()));
+        w_.WriteSingle(p_.TokenSingle());
         break;
       case vaCurrency: {
         // Read exactly where the text allows: a double holds only 15 or 16 digits of the 19 a

@@ -1,6 +1,7 @@
 // TParser: scanning the text form of definitions, with line numbers for its errors.
 #include "toolkit/classes/Parser.h"
 
+#include <cmath>
 #include <limits>
 
 #include "toolkit/rtl/Conversions.h"
@@ -202,10 +203,20 @@ Int64 TParser::TokenInt() const {
   return value;
 }
 
+constexpr const char* sInvalidFloat = "'%s' is not a valid floating point value";
+
 double TParser::TokenFloat() const {
   double value = 0;
-  if (InvariantFloatPrefix(FTokenString, value) != FTokenString.size() || FTokenString.empty())
-    Error(Format("'%s' is not a valid floating point value", {FTokenString}));
+  // A number beyond a double's range is no value: it would come back as "inf", which reads as a name.
+  if (InvariantFloatPrefix(FTokenString, value) != FTokenString.size() || FTokenString.empty() ||
+      !std::isfinite(value))
+    Error(Format(sInvalidFloat, {FTokenString}));
+  return value;
+}
+
+float TParser::TokenSingle() const {
+  const float value = static_cast<float>(TokenFloat());
+  if (!std::isfinite(value)) Error(Format(sInvalidFloat, {FTokenString}));
   return value;
 }
 

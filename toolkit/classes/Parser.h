@@ -41,6 +41,8 @@ class TParser : public TObject {
   const WideString& TokenWideString() const { return FTokenWide; }
   Int64 TokenInt() const;
   double TokenFloat() const;
+  // The token as a single; one beyond a single's range is refused as an invalid float.
+  float TokenSingle() const;
   // The suffix of a float: 's' (single), 'c' (currency), 'd' (date) or 0 (extended).
   char FloatType() const { return FFloatType; }
   // Compares an identifier without regard to ASCII case.

@@ -245,6 +245,11 @@ TEST_F(ObjectTextTest, ErrorsNameTheLine) {
       {"text ends early", "object X: TWidget\n  Count = 1\n", "Identifier expected on line 3"},
       {"integer too large", "object X: TWidget\n  Count = 99999999999999999999\nend",
        "'99999999999999999999' is not a valid integer value on line 2"},
+      // Written back, an infinite value would read as the name "inf".
+      {"float too large", "object X: TWidget\n  Ratio = 17e0490\nend",
+       "'17e0490' is not a valid floating point value on line 2"},
+      {"single too large", "object X: TWidget\n  Ratio = 1e300s\nend",
+       "'1e300' is not a valid floating point value on line 2"},
   };
   testsupport::ForEachRow(rows, [](const Row& r) {
     try {
