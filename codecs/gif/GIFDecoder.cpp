@@ -172,7 +172,7 @@ int TLZWDecoder::NextPixel() {
 
 void DecodeFrame(TGIFSubImage* frame, TStream* stream) {
   frame->AllocatePixels();
-  if (frame->HasTransparency && frame->GraphicControlExtension)
+  if (frame->HasTransparency && frame->GraphicControlExtension && !frame->PixelData.empty())
     std::memset(frame->PixelData.data(), frame->GraphicControlExtension->TransparentIndex(),
                 frame->PixelData.size());
   Byte minCodeSize = 0;
