@@ -3,8 +3,9 @@
 The Digest server (RFC 2617, MD5, qop "auth,auth-int") takes the user "zelmo" with the password "s3cret"
 on every path. A request whose answer checks out gets 200 with the body
 "ok METHOD URI nc=NC qop=QOP body=BODY"; any other gets 401 with a fresh challenge. A nonce count that
-does not grow for its nonce is refused, as a replay. On the path "/stale", a nonce that has served once is
-declared stale (401 with stale=TRUE and a new nonce), so the client must start counting again.
+does not grow for its nonce is refused, as a replay. On the path "/stale", a correct answer is declared
+stale (401 with stale=TRUE and a new nonce) unless its nonce came with such a stale challenge, so the
+client must answer again under the new nonce, counting from 1.
 """
 import hashlib
 import http.server
@@ -32,7 +33,7 @@ class DigestState:
     def __init__(self):
         self.lock = threading.Lock()
         self.counts = {}  # nonce -> highest nonce count seen
-        self.stale = set()
+        self.stale = set()  # nonces sent with stale=TRUE
 
     def new_nonce(self):
         nonce = os.urandom(12).hex()
@@ -58,10 +59,13 @@ class DigestHandler(http.server.BaseHTTPRequestHandler):
         self.wfile.write(data)
 
     def challenge(self, why, stale=False):
+        nonce = self.state.new_nonce()
         value = 'Digest realm="%s", qop="auth,auth-int", nonce="%s", opaque="0pa9ue", algorithm=MD5' % (
-            DIGEST_REALM, self.state.new_nonce())
+            DIGEST_REALM, nonce)
         if stale:
             value += ", stale=TRUE"
+            with self.state.lock:
+                self.state.stale.add(nonce)
         self.reply(401, why, [("WWW-Authenticate", value)])
 
     def check(self, body):
@@ -93,8 +97,7 @@ class DigestHandler(http.server.BaseHTTPRequestHandler):
             return self.challenge("wrong response")
         with self.state.lock:
             self.state.counts[nonce] = nc
-            stale = self.path == "/stale" and nonce in self.state.stale
-            self.state.stale.add(nonce)
+            stale = self.path == "/stale" and nonce not in self.state.stale
         if stale:
             return self.challenge("stale nonce", stale=True)
         self.reply(200, "ok %s %s nc=%s qop=%s body=%s" % (

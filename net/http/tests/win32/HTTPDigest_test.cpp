@@ -46,8 +46,9 @@ TEST(NetHTTPDigest, APostIsAnsweredAndAccepted) {
 
 TEST(NetHTTPDigest, AStaleNonceRestartsTheCount) {
   DigestClient c;
-  // The first answer is taken; the second, to the same nonce, is declared stale and answered again under
-  // the new nonce, counting from 1.
+  // The server takes the answer to its first nonce as stale and sends another: the client answers again
+  // within the same request, counting from 1 under the new nonce. The server closes after every 401 (it
+  // does not keep a 1.0 connection alive), so the answer also survives that.
   EXPECT_EQ(Post(c.http, Url("/stale"), "one"), "ok POST /stale nc=00000001 qop=auth body=one");
   EXPECT_EQ(Post(c.http, Url("/stale"), "two"), "ok POST /stale nc=00000001 qop=auth body=two");
 }
