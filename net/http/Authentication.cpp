@@ -8,6 +8,7 @@
 #include "net/core/Bytes.h"
 #include "net/core/TextRoutines.h"
 #include "net/http/AuthenticationDigest.h"
+#include "net/http/AuthenticationNTLM.h"
 #include "net/http/CoderMIME.h"
 #include "net/http/HeaderList.h"
 #include "toolkit/rtl/StrUtils.h"
@@ -26,6 +27,7 @@ constexpr std::string_view PasswordParam = "Password";
 struct TAuthSchemeRegistry {
   TAuthSchemeRegistry() {
     Schemes.emplace_back("Basic", &TNetBasicAuthentication::ClassInfo);
+    Schemes.emplace_back("NTLM", &TNetNTLMAuthentication::ClassInfo);
     Schemes.emplace_back("Digest", &TNetDigestAuthentication::ClassInfo);
   }
   std::mutex Lock;
