@@ -9,7 +9,8 @@ its certificate "server"; a script may name another certificate of the folder wi
 
 PORTFILE receives "name=port" lines: "script" (the control port of the scripted server), "nginx" (serving
 WORKDIR/www), "proxy" (tinyproxy), "authproxy" (tinyproxy asking for Basic credentials, user
-"zelmo", password "s3cret") and "digest" (plain HTTP asking for Digest credentials, see auth_peers.py).
+"zelmo", password "s3cret") and "digest" and "ntlm" (plain HTTP asking for Digest or NTLM
+credentials, see auth_peers.py).
 A server that could not start gets port 0.
 
 The scripted server: a test connects to the control port and sends one line,
@@ -427,6 +428,7 @@ def run(portfile, workdir, certs=None):
         "proxy": start_server("tinyproxy", tinyproxy_command(workdir, "proxy", False), children),
         "authproxy": start_server("tinyproxy", tinyproxy_command(workdir, "authproxy", True), children),
         "digest": auth_peers.start_digest(),
+        "ntlm": auth_peers.start_ntlm(),
     }
     tmp = portfile + ".tmp"
     with open(tmp, "w") as f:
