@@ -7,6 +7,8 @@
 
 #include "net/core/Bytes.h"
 #include "net/core/TextRoutines.h"
+#include "net/http/AuthenticationDigest.h"
+#include "net/http/AuthenticationNTLM.h"
 #include "net/http/CoderMIME.h"
 #include "net/http/HeaderList.h"
 #include "toolkit/rtl/StrUtils.h"
@@ -21,9 +23,13 @@ namespace {
 constexpr std::string_view UsernameParam = "Username";
 constexpr std::string_view PasswordParam = "Password";
 
-// Made on first use, so the built-in scheme is registered before anyone can look it up.
+// Made on first use, so the built-in schemes are registered before anyone can look them up.
 struct TAuthSchemeRegistry {
-  TAuthSchemeRegistry() { Schemes.emplace_back("Basic", &TNetBasicAuthentication::ClassInfo); }
+  TAuthSchemeRegistry() {
+    Schemes.emplace_back("Basic", &TNetBasicAuthentication::ClassInfo);
+    Schemes.emplace_back("NTLM", &TNetNTLMAuthentication::ClassInfo);
+    Schemes.emplace_back("Digest", &TNetDigestAuthentication::ClassInfo);
+  }
   std::mutex Lock;
   std::vector<std::pair<AnsiString, TNetAuthenticationClass>> Schemes;
 };

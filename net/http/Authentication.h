@@ -80,8 +80,8 @@ class TNetBasicAuthentication : public TNetAuthentication {
   AnsiString Realm;
 };
 
-// The scheme registry. Names compare with ASCII case folding; "Basic" is there from the first use on.
-// Registering a name again replaces its class.
+// The scheme registry. Names compare with ASCII case folding; "Basic", "NTLM" and
+// "Digest" are there from the first use on, in that order. Registering a name again replaces its class.
 void RegisterAuthScheme(std::string_view name, TNetAuthenticationClass cls);
 void UnregisterAuthScheme(std::string_view name);
 // The class registered for `name`, or nil.

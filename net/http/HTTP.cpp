@@ -186,8 +186,11 @@ void TNetCustomHTTP::NotifyDisconnected() {
   FBodyLeftUnread = false;
   TNetHTTPRequest* request = Request();
   // A finished handshake belongs to its connection; a scheme that answers every request (Basic) never
-  // finishes, so its credentials go out with the next request too.
-  if (TNetAuthentication* auth = request->AuthObject(); auth && auth->StepCount() == auth->StepIndex) {
+  // finishes, so its credentials go out with the next request too. A scheme not bound to a connection
+  // (Digest) reaches its last step on reading the challenge, before its answer is sent: a server that
+  // closes after the 401 must not take that answer with it.
+  if (TNetAuthentication* auth = request->AuthObject();
+      auth && auth->NeedsKeepAlive() && auth->StepCount() == auth->StepIndex) {
     if (FAuthManager) FAuthManager->RememberAuthentication(*auth, *FTargetUri);
     request->SetAuthObject(nullptr);
   }

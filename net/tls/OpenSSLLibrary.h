@@ -44,6 +44,11 @@ struct X509_STORE;
 struct X509_STORE_CTX;
 struct X509_VERIFY_PARAM;
 struct EVP_MD;
+// The key schedule of the single-DES functions: sixteen round keys of two 32-bit words.
+struct DES_key_schedule {
+  unsigned int Words[32];
+};
+constexpr int DES_ENCRYPT = 1;
 struct EVP_MD_CTX;
 struct HMAC_CTX;
 struct ENGINE;
@@ -96,8 +101,8 @@ constexpr int SSL_CB_ALERT = 0x4000;
 }  // namespace openssl
 
 // X(library, mandatory, result, name, parameters). A missing mandatory function fails the load; the
-// optional ones (the digest and HMAC layers, FIPS mode) are used only when present. The functions that
-// OpenSSL 3 introduced are mandatory, so an older library never passes for this one.
+// optional ones (the digest and HMAC layers, FIPS mode, the DES of NTLM) are used only when present. The
+// functions that OpenSSL 3 introduced are mandatory, so an older library never passes for this one.
 #define TK_OPENSSL_FUNCTIONS(X)                                                                              \
   X(oslCrypto, true, unsigned long, OpenSSL_version_num, ())                                                 \
   X(oslCrypto, true, unsigned long, ERR_get_error, ())                                                       \
@@ -138,6 +143,10 @@ constexpr int SSL_CB_ALERT = 0x4000;
   X(oslCrypto, false, int, HMAC_Final, (openssl::HMAC_CTX * ctx, unsigned char* md, unsigned* n))            \
   X(oslCrypto, false, int, EVP_default_properties_is_fips_enabled, (openssl::OSSL_LIB_CTX * ctx))            \
   X(oslCrypto, false, int, EVP_default_properties_enable_fips, (openssl::OSSL_LIB_CTX * ctx, int enable))    \
+  X(oslCrypto, false, void, DES_set_odd_parity, (unsigned char(*key)[8]))                                    \
+  X(oslCrypto, false, int, DES_set_key, (const unsigned char(*key)[8], openssl::DES_key_schedule* schedule)) \
+  X(oslCrypto, false, void, DES_ecb_encrypt,                                                                 \
+    (const unsigned char(*in)[8], unsigned char(*out)[8], openssl::DES_key_schedule* schedule, int enc))     \
   X(oslTls, true, int, OPENSSL_init_ssl, (std::uint64_t options, const openssl::OPENSSL_INIT_SETTINGS* s))   \
   X(oslTls, true, const openssl::SSL_METHOD*, TLS_method, ())                                                \
   X(oslTls, true, const openssl::SSL_METHOD*, TLS_client_method, ())                                         \

@@ -8,8 +8,10 @@ With CERTDIR (the test CA's folder made by the TLS peers) the scripted server an
 its certificate "server"; a script may name another certificate of the folder with a word "cert=NAME".
 
 PORTFILE receives "name=port" lines: "script" (the control port of the scripted server), "nginx" (serving
-WORKDIR/www), "proxy" (tinyproxy) and "authproxy" (tinyproxy asking for Basic credentials, user
-"zelmo", password "s3cret"). A server that could not start gets port 0.
+WORKDIR/www), "proxy" (tinyproxy), "authproxy" (tinyproxy asking for Basic credentials, user
+"zelmo", password "s3cret") and "digest" and "ntlm" (plain HTTP asking for Digest or NTLM
+credentials, see auth_peers.py).
+A server that could not start gets port 0.
 
 The scripted server: a test connects to the control port and sends one line,
 "script STEP STEP ...", and receives the port of a fresh listener. Every request that arrives there, on
@@ -41,6 +43,9 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../core/tests/peers"))
 import peer_hub  # noqa: E402
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import auth_peers  # noqa: E402
 
 LIFETIME = peer_hub.LIFETIME
 HOLD = peer_hub.HOLD
@@ -422,6 +427,8 @@ def run(portfile, workdir, certs=None):
         "nginx": start_server("nginx", nginx_command(workdir, certs), children),
         "proxy": start_server("tinyproxy", tinyproxy_command(workdir, "proxy", False), children),
         "authproxy": start_server("tinyproxy", tinyproxy_command(workdir, "authproxy", True), children),
+        "digest": auth_peers.start_digest(),
+        "ntlm": auth_peers.start_ntlm(),
     }
     tmp = portfile + ".tmp"
     with open(tmp, "w") as f:
