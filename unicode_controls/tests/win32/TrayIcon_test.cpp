@@ -204,6 +204,97 @@ TEST(TrayIcon, ADoubleClickClicksTheFirstDefaultItem) {
   });
 }
 
+// Records the mouse events as text: "down right", "up middle", "move", "enter", "exit".
+struct TMouseLog {
+  std::vector<std::string> Events;
+  TShiftState LastShift;
+  static const char* Name(TMouseButton b) { return b == mbLeft ? "left" : b == mbRight ? "right" : "middle"; }
+  void Down(TObject*, TMouseButton b, TShiftState shift, int, int) {
+    Events.push_back(std::string("down ") + Name(b));
+    LastShift = shift;
+  }
+  void Up(TObject*, TMouseButton b, TShiftState shift, int, int) {
+    Events.push_back(std::string("up ") + Name(b));
+    LastShift = shift;
+  }
+  void Move(TObject*, TShiftState, int, int) { Events.push_back("move"); }
+  void Enter(TObject*) { Events.push_back("enter"); }
+  void Exit(TObject*) { Events.push_back("exit"); }
+  void Attach(TTrayIcon* tray) {
+    tray->OnMouseDown = TMouseEvent(this, &TMouseLog::Down);
+    tray->OnMouseUp = TMouseEvent(this, &TMouseLog::Up);
+    tray->OnMouseMove = TMouseMoveEvent(this, &TMouseLog::Move);
+    tray->OnMouseEnter = TNotifyEvent(this, &TMouseLog::Enter);
+    tray->OnMouseExit = TNotifyEvent(this, &TMouseLog::Exit);
+  }
+};
+
+TEST(TrayIcon, MouseNotificationsUnderBothBehaviours) {
+  struct Row {
+    const char* name;
+    Byte behaviour;
+    UINT notification;
+    std::vector<std::string> events;
+  };
+  const Row rows[] = {
+      {"right press", 0, WM_RBUTTONDOWN, {"down right"}},
+      {"right release, classic", 0, WM_RBUTTONUP, {"up right"}},
+      {"right release, version 3", 1, WM_RBUTTONUP, {}},
+      {"context menu, classic", 0, WM_CONTEXTMENU, {}},
+      {"context menu, version 3", 1, WM_CONTEXTMENU, {"up right"}},
+      {"key select, version 3", 1, WM_USER + 1, {"up right"}},
+      {"middle press", 0, WM_MBUTTONDOWN, {"down middle"}},
+      {"middle release", 0, WM_MBUTTONUP, {"up middle"}},
+      {"move", 0, WM_MOUSEMOVE, {"move"}},
+      {"unknown notification", 0, WM_USER + 77, {}},
+  };
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    TShellRecorder shell;
+    auto tray = NewTray();
+    tray->SetNotifyBehaviour(r.behaviour);
+    const TShellCall* version = shell.Last(NIM_SETVERSION);
+    ASSERT_NE(version, nullptr);
+    EXPECT_EQ(version->Data.uVersion, r.behaviour == 1 ? UINT(NOTIFYICON_VERSION) : 0u);
+    TMouseLog log;
+    log.Attach(tray.get());
+    Shell(tray.get(), r.notification);
+    EXPECT_EQ(log.Events, r.events);
+    if (r.notification == WM_RBUTTONDOWN) {
+      EXPECT_TRUE(log.LastShift.Contains(ssRight));
+    }
+  });
+}
+
+TEST(TrayIcon, ThePointerLeavingTheIconIsReportedOnce) {
+  TShellRecorder shell;
+  auto tray = NewTray();
+  TMouseLog log;
+  log.Attach(tray.get());
+  tray->SetWantEnterExitEvents(true);
+  SetCursorPos(100, 100);
+  Shell(tray.get(), WM_MOUSEMOVE);
+  Shell(tray.get(), WM_MOUSEMOVE);
+  Pump(100);  // resting still: no exit
+  EXPECT_EQ(log.Events, (std::vector<std::string>{"enter", "move", "move"}));
+  SetCursorPos(300, 200);
+  ASSERT_TRUE(PumpUntil([&] { return log.Events.size() == 4; }));
+  EXPECT_EQ(log.Events.back(), "exit");
+  Pump(60);
+  EXPECT_EQ(log.Events.size(), 4u);
+  Shell(tray.get(), WM_MOUSEMOVE);
+  EXPECT_EQ(log.Events[4], "enter");
+}
+
+// Against the system's own notification area, when the desktop has one.
+TEST(TrayIcon, TheRealNotificationAreaTakesTheIcon) {
+  if (!FindWindowW(L"Shell_TrayWnd", nullptr)) GTEST_SKIP() << "no notification area on this desktop";
+  auto tray = NewTray();
+  tray->SetHint("Zelmo \xE9");
+  EXPECT_TRUE(tray->ShowIcon());
+  EXPECT_TRUE(tray->ModifyIcon());
+  EXPECT_TRUE(tray->HideIcon());
+}
+
 TEST(TrayIcon, DisabledIgnoresTheMouseButNotBalloons) {
   TShellRecorder shell;
   auto tray = NewTray();
