@@ -15,7 +15,6 @@
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/WideConvert.h"
-#include "unicode_controls/win32/SimpleTimer.h"
 
 namespace tk {
 
@@ -147,11 +146,11 @@ TTrayIcon::TTrayIcon(TComponent* owner) : TComponent(owner) {
   FIconData.hWnd = handler->Handle();
   FIconData.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
   FIconData.uCallbackMessage = WM_TRAYNOTIFY;
-  FIcon = Create<TIcon>();
+  FIcon.reset(Create<TIcon>());
   FIcon->OnChange = TNotifyEvent(this, &TTrayIcon::IconChanged);
-  FCycleTimer = new TSimpleTimer(1000, TNotifyEvent(this, &TTrayIcon::CycleStep));
-  FClickTimer = new TSimpleTimer(1000, TNotifyEvent(this, &TTrayIcon::ClickStep));
-  FExitTimer = new TSimpleTimer(20, TNotifyEvent(this, &TTrayIcon::ExitPoll));
+  FCycleTimer = std::make_unique<TSimpleTimer>(1000, TNotifyEvent(this, &TTrayIcon::CycleStep));
+  FClickTimer = std::make_unique<TSimpleTimer>(1000, TNotifyEvent(this, &TTrayIcon::ClickStep));
+  FExitTimer = std::make_unique<TSimpleTimer>(20, TNotifyEvent(this, &TTrayIcon::ExitPoll));
   SetDesignPreview(FDesignPreview);
   if (!Designing()) {
     if (Application) {
@@ -163,6 +162,7 @@ TTrayIcon::TTrayIcon(TComponent* owner) : TComponent(owner) {
 }
 
 TTrayIcon::~TTrayIcon() {
+  *FAlive = false;
   ScopeGuard release([&] {
     if (FAppHooked && Application)
       Application->UnhookMainWindow(TWindowHook(this, &TTrayIcon::ApplicationWindowHook));
@@ -171,11 +171,11 @@ TTrayIcon::~TTrayIcon() {
   });
   SetIconVisible(false);
   SetDesignPreview(false);
-  delete FCycleTimer;
-  delete FClickTimer;
-  delete FExitTimer;
+  FCycleTimer.reset();
+  FClickTimer.reset();
+  FExitTimer.reset();
   try {
-    delete FIcon;
+    FIcon.reset();
   } catch (const Exception&) {
     // A broken icon must not keep the rest of the icon from going.
   }
@@ -307,7 +307,7 @@ void TTrayIcon::SetIconIndex(int value) {
     if (FIconIndex >= 0) {
       TNotifyEvent saved = std::exchange(FIcon->OnChange, TNotifyEvent());
       ScopeGuard reattach([&] { FIcon->OnChange = saved; });
-      FIconList->GetIcon(FIconIndex, FIcon);
+      FIconList->GetIcon(FIconIndex, FIcon.get());
     }
   } else {
     FIconIndex = 0;
@@ -411,46 +411,49 @@ void TTrayIcon::Notify(UINT notification) {
     return;
   }
   if (!FEnabled) return;
+  const std::shared_ptr<bool> alive = FAlive;
   const TShiftState shift = KeyboardShift();
   POINT pt{};
   GetCursorPos(&pt);
   switch (notification) {
     case WM_MOUSEMOVE:
       if (FWantEnterExitEvents && FExited) {
-        MouseEnter();
         FExited = false;
+        MouseEnter();
+        if (!*alive) return;
       }
-      MouseMove(shift, pt.x, pt.y);
       FLastMove = TPoint{pt.x, pt.y};
+      MouseMove(shift, pt.x, pt.y);
       break;
     case WM_LBUTTONDOWN:
       if (OnDblClick) {
         FClickTimer->SetInterval(GetDoubleClickTime());
         FClickTimer->SetEnabled(true);
       }
-      MouseDown(mbLeft, With(shift, ssLeft), pt.x, pt.y);
       FClickPending = true;
+      MouseDown(mbLeft, With(shift, ssLeft), pt.x, pt.y);
+      if (!*alive) return;
       if (FLeftPopup && FPopupMenu && FPopupMenu->AutoPopup()) {
         SetForegroundWindow(handler->Handle());
         ShowMenuAtCursor();
       }
       break;
     case WM_LBUTTONUP:
-      if (FClickPending) {
+      if (std::exchange(FClickPending, false)) {
         FClickReady = true;
         if (!FClickTimer->Enabled()) {
-          FClickPending = false;
           FClickReady = false;
           Click();
+          if (!*alive) return;
         }
       }
-      FClickPending = false;
       MouseUp(mbLeft, With(shift, ssLeft), pt.x, pt.y);
       break;
     case WM_LBUTTONDBLCLK:
       FClickReady = false;
       FDoubleClicked = true;
       DblClick();
+      if (!*alive) return;
       if (FPopupMenu && FPopupMenu->AutoPopup() && !FLeftPopup) {
         TMenuItem* items = FPopupMenu->Items();
         for (int i = 0; i < items->Count(); ++i) {
@@ -463,6 +466,7 @@ void TTrayIcon::Notify(UINT notification) {
       break;
     case WM_RBUTTONDOWN:
       MouseDown(mbRight, With(shift, ssRight), pt.x, pt.y);
+      if (!*alive) return;
       if (FPopupMenu && FPopupMenu->AutoPopup()) {
         SetForegroundWindow(handler->Handle());
         ShowMenuAtCursor();
@@ -487,11 +491,10 @@ void TTrayIcon::Notify(UINT notification) {
 
 void TTrayIcon::ClickStep(TObject*) {
   FClickTimer->SetEnabled(false);
-  if (!FDoubleClicked && FClickReady) {
-    FClickReady = false;
-    Click();
-  }
+  const bool click = !FDoubleClicked && FClickReady;
+  if (click) FClickReady = false;
   FDoubleClicked = false;
+  if (click) Click();  // last: its handler may free the icon
 }
 
 void TTrayIcon::ExitPoll(TObject*) {
@@ -509,10 +512,11 @@ void TTrayIcon::CycleStep(TObject*) {
   {
     TNotifyEvent saved = std::exchange(FIcon->OnChange, TNotifyEvent());
     ScopeGuard reattach([&] { FIcon->OnChange = saved; });
-    if (FIconIndex >= 0) FIconList->GetIcon(FIconIndex, FIcon);
+    if (FIconIndex >= 0) FIconList->GetIcon(FIconIndex, FIcon.get());
   }
+  const std::shared_ptr<bool> alive = FAlive;
   Cycle();
-  SetIconIndex(NextIndex());
+  if (*alive) SetIconIndex(NextIndex());
 }
 
 // ---- menu
@@ -524,11 +528,14 @@ void TTrayIcon::ShowMenuAtCursor() {
 
 void TTrayIcon::ShowMenuAt(int x, int y) {
   if (!FPopupMenu) return;
+  const std::shared_ptr<bool> alive = FAlive;
   SetForegroundWindow(FIconData.hWnd);
   if (Application) Application->ProcessMessages();
-  if (!FPopupMenu) return;  // freed while the messages ran
+  if (!*alive || !FPopupMenu) return;  // freed while the messages ran
   FPopupMenu->SetPopupComponent(this);
   FPopupMenu->Popup(x, y);
+  if (!*alive) return;  // the chosen command freed the icon
+  // The menu's window loses the foreground properly only after a message reaches the owner.
   if (TWinControl* owner = OwnerControl()) PostMessageW(owner->Handle(), WM_NULL, 0, 0);
 }
 

@@ -4,12 +4,15 @@
 #pragma once
 
 #include <map>
+#include <memory>
 
 #include "toolkit/classes/Component.h"
 #include "toolkit/controls/ControlTypes.h"
 #include "toolkit/controls/Messages.h"
 #include "toolkit/controls/Window.h"
 #include "toolkit/platform/win32/Win32.h"
+#include "toolkit/rtl/Owned.h"
+#include "unicode_controls/win32/SimpleTimer.h"
 // After the Windows header it needs.
 #include <shellapi.h>
 
@@ -18,7 +21,6 @@ namespace tk {
 class TCustomImageList;
 class TIcon;
 class TPopupMenu;
-class TSimpleTimer;
 class TWinControl;
 
 using TCycleEvent = TMethodPtr<void(TObject* Sender, int NextIndex)>;
@@ -87,7 +89,7 @@ class TTrayIcon : public TComponent {
   void SetHint(const AnsiString& value);
   bool ShowHint() const { return FShowHint; }
   void SetShowHint(bool value);
-  TIcon* Icon() const { return FIcon; }
+  TIcon* Icon() const { return FIcon.get(); }
   void SetIcon(TIcon* value);
   bool IconVisible() const { return FIconVisible; }
   void SetIconVisible(bool value);
@@ -172,7 +174,7 @@ class TTrayIcon : public TComponent {
   TWinControl* OwnerControl() const;
 
   bool FEnabled = true;
-  TIcon* FIcon = nullptr;  // owned
+  TOwned<TIcon> FIcon;
   bool FIconVisible = false;
   AnsiString FHint;
   bool FShowHint = true;
@@ -181,9 +183,9 @@ class TTrayIcon : public TComponent {
   bool FMinimizeToTray = false;
   bool FClickPending = false;
   bool FClickReady = false;
-  TSimpleTimer* FCycleTimer = nullptr;  // owned
-  TSimpleTimer* FClickTimer = nullptr;  // owned
-  TSimpleTimer* FExitTimer = nullptr;   // owned
+  std::unique_ptr<TSimpleTimer> FCycleTimer;
+  std::unique_ptr<TSimpleTimer> FClickTimer;
+  std::unique_ptr<TSimpleTimer> FExitTimer;
   TPoint FLastMove{};
   bool FExited = true;
   bool FWantEnterExitEvents = false;
@@ -201,6 +203,9 @@ class TTrayIcon : public TComponent {
   bool FOwnerHooked = false;
   bool FAppHooked = false;
   NOTIFYICONDATAW FIconData{};
+  // False once the icon is destroyed: an event handler may free the icon (a Close command frees the
+  // form that owns it), and the code that raised the event must not touch it afterwards.
+  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
 
 }  // namespace tk

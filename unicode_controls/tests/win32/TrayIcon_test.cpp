@@ -295,6 +295,42 @@ TEST(TrayIcon, TheRealNotificationAreaTakesTheIcon) {
   EXPECT_TRUE(tray->HideIcon());
 }
 
+// Frees its tray icon when clicked, as a Close command frees the form that owns the icon.
+struct TClosingClick {
+  TrayPtr Tray;
+  int Clicks = 0;
+  void Click(TObject*) {
+    ++Clicks;
+    Tray.reset();
+  }
+};
+
+TEST(TrayIcon, AClickHandlerMayFreeTheIcon) {
+  struct Row {
+    const char* name;
+    bool dblHandler;  // the click comes from the click timer rather than the release
+  };
+  const Row rows[] = {{"click on release", false}, {"click after the double-click time", true}};
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    TShellRecorder shell;
+    auto keeper = NewTray();
+    TClosingClick closing;
+    closing.Tray.reset(Create<TTrayIcon>(nullptr));
+    closing.Tray->OnClick = TNotifyEvent(&closing, &TClosingClick::Click);
+    TClickLog log;
+    if (r.dblHandler) closing.Tray->OnDblClick = TNotifyEvent(&log, &TClickLog::DblClick);
+    TMouseLog mouse;
+    closing.Tray->OnMouseUp = TMouseEvent(&mouse, &TMouseLog::Up);
+    Shell(closing.Tray.get(), WM_LBUTTONDOWN);
+    Shell(closing.Tray.get(), WM_LBUTTONUP);
+    ASSERT_TRUE(PumpUntil([&] { return closing.Clicks == 1; }));
+    EXPECT_EQ(closing.Tray, nullptr);
+    EXPECT_EQ(mouse.Events.size(), r.dblHandler ? 1u : 0u);  // no mouse-up from a freed icon
+    Pump(50);
+    EXPECT_EQ(closing.Clicks, 1);
+  });
+}
+
 TEST(TrayIcon, DisabledIgnoresTheMouseButNotBalloons) {
   TShellRecorder shell;
   auto tray = NewTray();
