@@ -15,6 +15,7 @@ enum class TUnitId {
   Controls,
   Forms,
   // Libraries register their units here, below the toolkit's.
+  UniControls,  // the Unicode controls' component classes and registered messages
   PngChunks,  // the chunk classes of the first PNG codec
   PngImage,   // its picture format
   SkinPng,    // the second PNG reader's picture format, registered after the first for the png extension
