@@ -14,6 +14,7 @@
 #include "toolkit/graphics/ImageList.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/ScopeGuard.h"
+#include "toolkit/rtl/UnitRegistry.h"
 #include "toolkit/rtl/WideConvert.h"
 
 namespace tk {
@@ -76,6 +77,15 @@ TShiftState With(TShiftState shift, TShiftStateFlag button) {
   return shift;
 }
 
+// The class is registered for the form reader; the taskbar's message is registered once, before any
+// icon exists, so that every icon's application hook knows it.
+const TUnitRegistration kTrayIconUnit({TUnitId::UniControls,
+                                       [] {
+                                         RegisterClass(&TTrayIcon::ClassInfo);
+                                         taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
+                                       },
+                                       [] { UnregisterClass(&TTrayIcon::ClassInfo); }});
+
 }  // namespace
 
 TShellNotifyIcon SetShellNotifyIconBinding(TShellNotifyIcon binding) {
@@ -88,10 +98,7 @@ TTrayIconHandler* TrayIconHandler() { return handler; }
 
 // ---- TTrayIconHandler
 
-TTrayIconHandler::TTrayIconHandler() {
-  FHandle = AllocateHWnd(TWndMethod(this, &TTrayIconHandler::WndProc));
-  if (!taskbarCreated) taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
-}
+TTrayIconHandler::TTrayIconHandler() { FHandle = AllocateHWnd(TWndMethod(this, &TTrayIconHandler::WndProc)); }
 
 TTrayIconHandler::~TTrayIconHandler() { DeallocateHWnd(FHandle); }
 

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "tests/support/Table.h"
+#include "toolkit/classes/MethodTable.h"
 #include "toolkit/controls/Application.h"
+#include "toolkit/controls/FieldTable.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/MenuItem.h"
 #include "toolkit/controls/PopupMenu.h"
@@ -476,6 +478,55 @@ TEST(TrayIcon, StartingHiddenLeavesNoWindowAndNoTaskbarButton) {
     EXPECT_EQ(IsWindowVisible(form->Handle()) != FALSE, r.show);
     EXPECT_EQ(IsWindowVisible(Application->Handle()) != FALSE, r.show);
     form->SetVisible(false);
+    Application->SetShowMainForm(true);
+  });
+}
+
+// The main window of the program as its definition makes it: a tray icon decides at start-up whether the
+// window shows.
+class TTrayTestForm : public TForm {
+  TK_CLASS(TTrayTestForm)
+  TK_PUBLISHED_FIELDS
+  TK_PUBLISHED_METHODS
+  explicit TTrayTestForm(TComponent* owner) : TForm(owner) {}
+  TTrayIcon* TrayIcon1 = nullptr;
+  static inline bool StartShown = true;
+  std::vector<std::string> Steps;
+  void TrayIcon1Startup(TObject*, bool& show) {
+    Steps.push_back("startup");
+    show = StartShown;
+  }
+  void FormCreate(TObject*) { Steps.push_back("create"); }
+};
+TK_IMPLEMENT_CLASS(TTrayTestForm, TForm)
+TK_FIELDS(TTrayTestForm, TK_FIELD(TrayIcon1))
+TK_METHODS(TTrayTestForm, TK_METHOD(TrayIcon1Startup), TK_METHOD(FormCreate))
+
+TEST(TrayIcon, TheDefinitionsStartupEventDecidesBeforeTheFormsCreateEvent) {
+  struct Row {
+    const char* name;
+    bool show;
+  };
+  const Row rows[] = {{"shown at start", true}, {"started in the tray", false}};
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    TShellRecorder shell;
+    TForm* main = MainForm();
+    main->SetVisible(true);
+    Application->UpdateVisible();
+    Application->SetShowMainForm(true);
+    TTrayTestForm::StartShown = r.show;
+    TOwned<TTrayTestForm> form(Create<TTrayTestForm>(nullptr));
+    ASSERT_NE(form->TrayIcon1, nullptr);
+    EXPECT_EQ(form->Steps, (std::vector<std::string>{"startup", "create"}));
+    EXPECT_EQ(Application->ShowMainForm(), r.show);
+    EXPECT_EQ(IsWindowVisible(main->Handle()) != FALSE, r.show);
+    EXPECT_EQ(IsWindowVisible(Application->Handle()) != FALSE, r.show);
+    // The streamed settings: the icon went into the tray with its tip.
+    EXPECT_TRUE(form->TrayIcon1->MinimizeToTray());
+    const TShellCall* add = shell.Last(NIM_ADD);
+    ASSERT_NE(add, nullptr);
+    EXPECT_EQ(std::wstring(add->Data.szTip), L"Zelmo Translator");
+    main->SetVisible(false);
     Application->SetShowMainForm(true);
   });
 }
