@@ -15,10 +15,11 @@ enum class TUnitId {
   Controls,
   Forms,
   // Libraries register their units here, below the toolkit's.
-  GIFImage,   // the GIF codec: its picture format and clipboard format
-  PngChunks,  // the chunk classes of the first PNG codec
-  PngImage,   // its picture format
-  SkinPng,    // the second PNG reader's picture format, registered after the first for the png extension
+  UniControls,  // the Unicode controls' component classes and registered messages
+  GIFImage,     // the GIF codec: its picture format and clipboard format
+  PngChunks,    // the chunk classes of the first PNG codec
+  PngImage,     // its picture format
+  SkinPng,      // the second PNG reader's picture format, registered after the first for the png extension
   Application,
 };
 
