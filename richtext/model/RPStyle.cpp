@@ -18,6 +18,7 @@ void TRPStyle::AfterConstruction() {
   // Here, not in the constructor: a descendant's style classes are known only once it is built.
   FTextStyles.reset(Create<TFontInfos>(this, GetTextStyleClass()));
   FParaStyles.reset(Create<TParaInfos>(this, GetParaStyleClass()));
+  FListStyles.reset(Create<TRPListInfos>(this, GetListStyleClass()));
   FStyleTemplates.reset(Create<TRPStyleTemplateCollection>(this));
   ResetParaStyles();
   ResetTextStyles();
@@ -32,6 +33,7 @@ void TRPStyle::Loaded() {
 
 TCollectionItemClass TRPStyle::GetTextStyleClass() const { return &TFontInfo::ClassInfo; }
 TCollectionItemClass TRPStyle::GetParaStyleClass() const { return &TParaInfo::ClassInfo; }
+TCollectionItemClass TRPStyle::GetListStyleClass() const { return &TRPListInfo::ClassInfo; }
 
 void TRPStyle::ResetTextStyles() {
   FTextStyles->Clear();

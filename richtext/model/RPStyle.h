@@ -1,7 +1,8 @@
-// TRPStyle, the style sheet that a set of rich-text panes shares: text and paragraph styles, the viewer's
-// colours and cursors, tab positions, and the defaults every document falls back on.
+// TRPStyle, the style sheet that a set of rich-text panes shares: text, paragraph and list styles, the
+// viewer's colours and cursors, tab positions, and the defaults every document falls back on.
 #pragma once
 
+#include "richtext/model/ListStyle.h"
 #include "richtext/model/ParaStyle.h"
 #include "richtext/model/StyleTemplates.h"
 #include "richtext/model/TextStyle.h"
@@ -58,9 +59,11 @@ class TRPStyle : public TComponent {
   // The classes the collections create; a descendant returns its own.
   virtual TCollectionItemClass GetTextStyleClass() const;
   virtual TCollectionItemClass GetParaStyleClass() const;
+  virtual TCollectionItemClass GetListStyleClass() const;
 
   TFontInfos* TextStyles() const { return FTextStyles.get(); }
   TParaInfos* ParaStyles() const { return FParaStyles.get(); }
+  TRPListInfos* ListStyles() const { return FListStyles.get(); }
   TRPStyleTemplateCollection* StyleTemplates() const { return FStyleTemplates.get(); }
   // After reading from a stream: the templates link to their parents.
   void Loaded() override;
@@ -135,6 +138,7 @@ class TRPStyle : public TComponent {
  private:
   TOwned<TFontInfos> FTextStyles;
   TOwned<TParaInfos> FParaStyles;
+  TOwned<TRPListInfos> FListStyles;
   TOwned<TRPStyleTemplateCollection> FStyleTemplates;
 };
 
