@@ -6,6 +6,7 @@
 #include <functional>
 #include <iterator>
 
+#include "richtext/model/RPLists.h"
 #include "richtext/model/RPStyle.h"
 #include "toolkit/rtl/MemoryStream.h"
 #include "toolkit/rtl/Owned.h"
@@ -221,6 +222,24 @@ TEST_F(ListFixture, OutOfRangeNumbersGiveThePlaceholder) {
   ASSERT_EQ(bad->Levels.Count(), 1);
   EXPECT_EQ(bad->Levels[0]->ListType, rplstBullet);
   EXPECT_EQ(lists->Count(), 1);
+}
+
+TEST_F(ListFixture, MergingMapsEqualListsWhateverTheirIdentifiers) {
+  TRPListInfo* mine = NewList(1);
+  auto other = Own(Create<TRPStyle>(nullptr));
+  TRPListInfo* same = other->ListStyles()->Add();
+  same->Levels.Add();
+  same->SetListID(mine->GetListID() == 1 ? 2 : 1);
+  TRPListInfo* numbered = other->ListStyles()->Add();
+  numbered->Levels.Add()->ListType = rplstDecimal;
+  auto mapping = Own(Create<TRPIntegerList>());
+  lists->MergeWith(other->ListStyles(), 0, mapping.get(), nullptr);
+  ASSERT_EQ(mapping->Count(), 2);
+  EXPECT_EQ(mapping->GetItem(0), 0);
+  EXPECT_EQ(mapping->GetItem(1), 1);
+  ASSERT_EQ(lists->Count(), 2);
+  EXPECT_EQ(lists->GetItem(1)->Levels[0]->ListType, rplstDecimal);
+  EXPECT_FALSE(lists->GetItem(1)->Standard);
 }
 
 TEST_F(ListFixture, RemovingAnImageListClearsItsReferences) {
