@@ -15,8 +15,15 @@ export WINEPREFIX=$ZELMO_BUILD/wineprefix
 source "$root/tools/wine-locale.sh"
 # The main prefix and one per code page of the code-page tests, made side by side.
 pids=()
+# A prefix that fails to come up is made once more from scratch, and the failure is said: runs on a loaded
+# machine have rarely ended before their tests (exit code 53) at a step their output did not name.
+make_prefix() {
+  "$root/tools/wine-prefix.sh" "$@" && return
+  echo "test.sh: making the Wine prefix ${*} failed with exit code $?; trying once more" >&2
+  "$root/tools/wine-prefix.sh" "$@"
+}
 for cp in "" "${WINE_TEST_CODE_PAGES[@]}"; do
-  "$root/tools/wine-prefix.sh" "$WINEPREFIX" $cp & pids+=($!)
+  make_prefix "$WINEPREFIX" $cp & pids+=($!)
 done
 for p in "${pids[@]}"; do wait "$p"; done
 
