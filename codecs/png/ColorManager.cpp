@@ -328,24 +328,19 @@ void TColorManager::ConvertThroughRgb(Src s, Byte* t, std::size_t n, Byte mask, 
   });
 }
 
+void TColorManager::ConvertCMYK(Src s, Byte* t, std::size_t n, Byte m, bool bgr) {
+  const bool wide = inBits_ == 16;
+  ConvertThroughRgb(s, t, n, m, bgr, [wide](const unsigned* in, int* rgb) {
+    for (int k = 0; k < 3; ++k) {
+      const int x = int(wide ? in[k] >> 8 : in[k]), black = int(wide ? in[3] >> 8 : in[3]);
+      rgb[k] = ClampToByte(x * black / 255 - x - black + 255);
+    }
+  });
+}
 void TColorManager::ConvertCMYKToRGB(Src s, Byte* t, std::size_t n, Byte m) {
-  const bool wide = inBits_ == 16;
-  ConvertThroughRgb(s, t, n, m, false, [wide](const unsigned* in, int* rgb) {
-    for (int k = 0; k < 3; ++k) {
-      const int x = int(wide ? in[k] >> 8 : in[k]), black = int(wide ? in[3] >> 8 : in[3]);
-      rgb[k] = ClampToByte(x * black / 255 - x - black + 255);
-    }
-  });
+  ConvertCMYK(s, t, n, m, false);
 }
-void TColorManager::ConvertCMYKToBGR(Src s, Byte* t, std::size_t n, Byte m) {
-  const bool wide = inBits_ == 16;
-  ConvertThroughRgb(s, t, n, m, true, [wide](const unsigned* in, int* rgb) {
-    for (int k = 0; k < 3; ++k) {
-      const int x = int(wide ? in[k] >> 8 : in[k]), black = int(wide ? in[3] >> 8 : in[3]);
-      rgb[k] = ClampToByte(x * black / 255 - x - black + 255);
-    }
-  });
-}
+void TColorManager::ConvertCMYKToBGR(Src s, Byte* t, std::size_t n, Byte m) { ConvertCMYK(s, t, n, m, true); }
 
 namespace {
 
@@ -368,50 +363,35 @@ void LabToRgb(double L, double a, double b, int* rgb) {
 
 }  // namespace
 
-void TColorManager::ConvertLabToRGB(Src s, Byte* t, std::size_t n, Byte m) {
+void TColorManager::ConvertLab(Src s, Byte* t, std::size_t n, Byte m, bool bgr) {
   const Byte options = inOptions_;
   const bool wide = inBits_ == 16;
-  auto convert = [options, wide](const unsigned* in, int* rgb) {
+  ConvertThroughRgb(s, t, n, m, bgr, [options, wide](const unsigned* in, int* rgb) {
     const unsigned l = wide ? in[0] >> 8 : in[0], a = wide ? in[1] >> 8 : in[1],
                    b = wide ? in[2] >> 8 : in[2];
     const double L = (options & coLabByteRange) ? l / 2.55 : l;
     const double A = (options & coLabChromaOffset) ? int(a) - 128 : double(static_cast<signed char>(a));
     const double B = (options & coLabChromaOffset) ? int(b) - 128 : double(static_cast<signed char>(b));
     LabToRgb(L, A, B, rgb);
-  };
-  ConvertThroughRgb(s, t, n, m, false, convert);
+  });
 }
-void TColorManager::ConvertLabToBGR(Src s, Byte* t, std::size_t n, Byte m) {
-  const Byte options = inOptions_;
-  const bool wide = inBits_ == 16;
-  auto convert = [options, wide](const unsigned* in, int* rgb) {
-    const unsigned l = wide ? in[0] >> 8 : in[0], a = wide ? in[1] >> 8 : in[1],
-                   b = wide ? in[2] >> 8 : in[2];
-    const double L = (options & coLabByteRange) ? l / 2.55 : l;
-    const double A = (options & coLabChromaOffset) ? int(a) - 128 : double(static_cast<signed char>(a));
-    const double B = (options & coLabChromaOffset) ? int(b) - 128 : double(static_cast<signed char>(b));
-    LabToRgb(L, A, B, rgb);
-  };
-  ConvertThroughRgb(s, t, n, m, true, convert);
-}
+void TColorManager::ConvertLabToRGB(Src s, Byte* t, std::size_t n, Byte m) { ConvertLab(s, t, n, m, false); }
+void TColorManager::ConvertLabToBGR(Src s, Byte* t, std::size_t n, Byte m) { ConvertLab(s, t, n, m, true); }
 
-void TColorManager::ConvertYCbCrToRGB(Src s, Byte* t, std::size_t n, Byte m) {
-  ConvertThroughRgb(s, t, n, m, false, [this](const unsigned* in, int* rgb) {
+void TColorManager::ConvertYCbCr(Src s, Byte* t, std::size_t n, Byte m, bool bgr) {
+  ConvertThroughRgb(s, t, n, m, bgr, [this](const unsigned* in, int* rgb) {
     const int shift = inBits_ == 16 ? 8 : 0;
     const int y = int(in[0] >> shift), cb = int(in[1] >> shift), cr = int(in[2] >> shift);
     rgb[0] = ClampToByte(y + crToRed_[cr]);
     rgb[1] = ClampToByte(y + cbToGreen_[cb] + crToGreen_[cr]);
     rgb[2] = ClampToByte(y + cbToBlue_[cb]);
   });
+}
+void TColorManager::ConvertYCbCrToRGB(Src s, Byte* t, std::size_t n, Byte m) {
+  ConvertYCbCr(s, t, n, m, false);
 }
 void TColorManager::ConvertYCbCrToBGR(Src s, Byte* t, std::size_t n, Byte m) {
-  ConvertThroughRgb(s, t, n, m, true, [this](const unsigned* in, int* rgb) {
-    const int shift = inBits_ == 16 ? 8 : 0;
-    const int y = int(in[0] >> shift), cb = int(in[1] >> shift), cr = int(in[2] >> shift);
-    rgb[0] = ClampToByte(y + crToRed_[cr]);
-    rgb[1] = ClampToByte(y + cbToGreen_[cb] + crToGreen_[cr]);
-    rgb[2] = ClampToByte(y + cbToBlue_[cb]);
-  });
+  ConvertYCbCr(s, t, n, m, true);
 }
 // PhotoYCC takes the YCbCr tables built with its own offsets.
 void TColorManager::ConvertPhotoYCCToRGB(Src s, Byte* t, std::size_t n, Byte m) {

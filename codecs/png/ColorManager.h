@@ -131,6 +131,10 @@ class TColorManager {
   void ConvertYCbCrToBGR(Src s, Byte* t, std::size_t n, Byte mask);
   void ConvertPhotoYCCToRGB(Src s, Byte* t, std::size_t n, Byte mask);
   void ConvertPhotoYCCToBGR(Src s, Byte* t, std::size_t n, Byte mask);
+  // The colour-space families, written as red, green, blue or (with `bgr`) blue, green, red.
+  void ConvertCMYK(Src s, Byte* t, std::size_t n, Byte mask, bool bgr);
+  void ConvertLab(Src s, Byte* t, std::size_t n, Byte mask, bool bgr);
+  void ConvertYCbCr(Src s, Byte* t, std::size_t n, Byte mask, bool bgr);
   // Every converter from three (or four) samples to red, green, blue of 8 bits, written in either order.
   template <class ToRgb>
   void ConvertThroughRgb(Src s, Byte* t, std::size_t n, Byte mask, bool bgr, ToRgb toRgb);
