@@ -166,7 +166,8 @@ void TRPScroller::MoveControls(int dx, int dy) {
   }
 }
 
-void TRPScroller::SetVSmallStep(int value) { FVSmallStep = value; }
+// Every page and wheel computation divides by the step: a step below 1 would divide by zero.
+void TRPScroller::SetVSmallStep(int value) { FVSmallStep = std::max(value, 1); }
 
 void TRPScroller::DoVScrolled() {
   if (OnVScrolled) OnVScrolled(this);
