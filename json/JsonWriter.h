@@ -8,6 +8,8 @@
 
 namespace tk {
 
+class TJsonWriterString;
+
 class TJsonWriter {
  public:
   TJsonWriter() = default;
@@ -25,17 +27,26 @@ class TJsonWriter {
   // True for sinks that keep one byte per unit: the value writer then escapes every unit from 0x80, so
   // that nothing is cut to its low byte.
   virtual bool SevenBit() const { return false; }
+  // The string sink, to which the value writer appends directly rather than through a call per piece;
+  // nil for every other sink.
+  TJsonWriterString* StringSink() const { return stringSink_; }
+
+ protected:
+  TJsonWriterString* stringSink_ = nullptr;
 };
 
 class TJsonWriterString final : public TJsonWriter {
  public:
-  TJsonWriterString() { buffer_.reserve(capacity_); }
+  TJsonWriterString() {
+    stringSink_ = this;
+    buffer_.reserve(capacity_);
+  }
 
   // Appends and returns `count`; a count of 0 or less writes nothing and is returned.
   Longint WriteChars(const WideChar* chars, Longint count) override;
   void ResetOutput() override { buffer_.clear(); }
 
-  // The parser's token operations.
+  // The parser's token operations, and the value writer's appends (its caller catches a failed allocation).
   void Append(WideChar c) { buffer_.push_back(c); }
   void Append(std::u16string_view s) { buffer_.append(s); }
   void RemoveLast() { buffer_.pop_back(); }
