@@ -58,12 +58,20 @@ Longint TJsonObject::WriteTo(TJsonWriter& writer, bool indent, bool escape, Long
 }
 
 Longint TJsonObject::WriteBody(TJsonWriter& writer, bool indent, bool escape, Longint level) {
-  if (TJsonWriterString* text = writer.StringSink())
-    return JsonNoThrow(Longint(-1), [&] { return WriteBodyTo(*text, indent, escape, level); });
+  switch (writer.Direct()) {
+    case TJsonWriter::TDirect::String:
+      return JsonNoThrow(Longint(-1), [&] {
+        return WriteBodyTo(static_cast<TJsonWriterString&>(writer), indent, escape, level);
+      });
+    case TJsonWriter::TDirect::Counter:
+      return WriteBodyTo(static_cast<TJsonWriterFake&>(writer), indent, escape, level);
+    case TJsonWriter::TDirect::None:
+      break;
+  }
   return WriteBodyTo(writer, indent, escape, level);
 }
 
-// Made for any sink, and for the string sink without a call per piece of text.
+// Made for any sink, and for the sinks written to directly without a call per piece of text.
 template <class Sink>
 Longint TJsonObject::WriteBodyTo(Sink& writer, bool indent, bool escape, Longint level) {
   const TJsonEscape mode = escape              ? TJsonEscape::Full
@@ -127,7 +135,12 @@ Longint TJsonObject::WriteBodyTo(Sink& writer, bool indent, bool escape, Longint
 
 WideString TJsonObject::ToJsonText(bool indent, bool escape) {
   return JsonNoThrow(WideString(), [&] {
+    // Counted first, so that the text is written into storage of its final size: a growing string
+    // would copy it and fault in fresh pages at every step.
+    TJsonWriterFake counter;
+    if (WriteTo(counter, indent, escape, 0) < 0) return WideString();
     TJsonWriterString writer;
+    writer.Reserve(static_cast<size_t>(counter.Size()));
     if (WriteTo(writer, indent, escape, 0) < 0) return WideString();
     return std::move(writer.Text());
   });

@@ -2,13 +2,12 @@
 // streams, a character counter and a connection.
 #pragma once
 
+#include <algorithm>
 #include <string_view>
 
 #include "json/JsonObject.h"
 
 namespace tk {
-
-class TJsonWriterString;
 
 class TJsonWriter {
  public:
@@ -27,18 +26,19 @@ class TJsonWriter {
   // True for sinks that keep one byte per unit: the value writer then escapes every unit from 0x80, so
   // that nothing is cut to its low byte.
   virtual bool SevenBit() const { return false; }
-  // The string sink, to which the value writer appends directly rather than through a call per piece;
-  // nil for every other sink.
-  TJsonWriterString* StringSink() const { return stringSink_; }
+  // The sinks of this file that the value writer writes to directly, rather than through a call per
+  // piece of text.
+  enum class TDirect : Byte { None, String, Counter };
+  TDirect Direct() const { return direct_; }
 
  protected:
-  TJsonWriterString* stringSink_ = nullptr;
+  TDirect direct_ = TDirect::None;
 };
 
 class TJsonWriterString final : public TJsonWriter {
  public:
   TJsonWriterString() {
-    stringSink_ = this;
+    direct_ = TDirect::String;
     buffer_.reserve(capacity_);
   }
 
@@ -49,6 +49,7 @@ class TJsonWriterString final : public TJsonWriter {
   // The parser's token operations, and the value writer's appends (its caller catches a failed allocation).
   void Append(WideChar c) { buffer_.push_back(c); }
   void Append(std::u16string_view s) { buffer_.append(s); }
+  void Reserve(size_t units) { buffer_.reserve(units); }
   void RemoveLast() { buffer_.pop_back(); }
 
   Longint Position() const { return static_cast<Longint>(buffer_.size()); }
@@ -89,7 +90,13 @@ class TJsonUnicodeWriterStream final : public TJsonWriterStream {
 // Counts the units that would be written.
 class TJsonWriterFake final : public TJsonWriter {
  public:
-  Longint WriteChars(const WideChar* chars, Longint count) override;
+  TJsonWriterFake() { direct_ = TDirect::Counter; }
+  // The count so far, at most 0x7FFFFFFF.
+  Longint WriteChars(const WideChar* chars, Longint count) override { return Add(count); }
+  Longint Add(Longint count) {
+    if (count > 0) size_ += count;
+    return static_cast<Longint>(std::min<Int64>(size_, 0x7FFFFFFF));
+  }
   void ResetOutput() override { size_ = 0; }
   Int64 Size() const { return size_; }
 

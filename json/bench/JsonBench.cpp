@@ -1,17 +1,14 @@
 // Benchmark: parse and write of generated documents of about 20 MB each, as MB/s of their UTF-8 size
-// and the memory their values take, beside a well-known fast C++ JSON library measured in the same run.
-// The documents are like those services send and programs keep: an array of records (Unicode strings
-// with escapes, integers, decimals, doubles), an indented configuration of nested named settings, and a
-// document of numbers.
-#include <malloc.h>
+// (what each contender makes is freed outside the measured time) and the memory their values take, beside a
+// well-known fast C++ JSON library measured in the same run. The documents are like those services send and
+// programs keep: an array of records (Unicode strings with escapes, integers, decimals, doubles), an indented
+// configuration of nested named settings, and a document of numbers.
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -20,9 +17,12 @@
 #include "json/JsonAvlTree.h"
 #include "json/JsonObject.h"
 #include "json/JsonWriter.h"
+#include "tests/support/Bench.h"
 #include "toolkit/rtl/WideConvert.h"
 
 using namespace tk;
+using testsupport::BestSeconds;
+using testsupport::HeapBytesKeptBy;
 
 namespace {
 
@@ -128,33 +128,6 @@ std::string GenerateNumbers(size_t targetBytes) {
   return doc + "]";
 }
 
-// The best of `rounds` timings of `f`, in seconds.
-double Best(int rounds, const std::function<void()>& f) {
-  double best = 1e9;
-  for (int i = 0; i < rounds; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    f();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  return best;
-}
-
-// Bytes the allocator has handed out and not taken back.
-size_t BytesInUse() {
-  const struct mallinfo2 info = mallinfo2();
-  return info.uordblks + info.hblkhd;
-}
-
-// Runs `make` and returns the bytes of memory that what it made still holds.
-template <class F>
-size_t MemoryOf(F make) {
-  malloc_trim(0);
-  const size_t before = BytesInUse();
-  auto kept = make();
-  const size_t after = BytesInUse();
-  return after > before ? after - before : 0;
-}
-
 void Measure(const char* name, const std::string& utf8) {
   const double mb = double(utf8.size()) / (1 << 20);
   const int rounds = 5;
@@ -162,24 +135,26 @@ void Measure(const char* name, const std::string& utf8) {
 
   // The reference.
   size_t refItems = 0;
-  const double refParse = Best(rounds, [&] {
-    rapidjson::Document d;
-    d.Parse(utf8.c_str(), utf8.size());
-    refItems = d.IsArray() ? d.Size() : d.MemberCount();
+  const double refParse = BestSeconds(rounds, [&] {
+    auto d = std::make_unique<rapidjson::Document>();
+    d->Parse(utf8.c_str(), utf8.size());
+    refItems = d->IsArray() ? d->Size() : d->MemberCount();
+    return d;
   });
   rapidjson::Document refDoc;
   refDoc.Parse(utf8.c_str(), utf8.size());
   size_t refBytes = 0;
-  const double refWrite = Best(rounds, [&] {
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+  const double refWrite = BestSeconds(rounds, [&] {
+    auto buffer = std::make_unique<rapidjson::StringBuffer>();
+    rapidjson::Writer<rapidjson::StringBuffer> writer(*buffer);
     refDoc.Accept(writer);
-    refBytes = buffer.GetSize();
+    refBytes = buffer->GetSize();
+    return buffer;
   });
   // Writing into a buffer kept from round to round: the page faults of a fresh buffer (which weigh
   // twice as much for UTF-16 text) out of the measure.
   rapidjson::StringBuffer refBuffer;
-  const double refWriteReused = Best(rounds, [&] {
+  const double refWriteReused = BestSeconds(rounds, [&] {
     refBuffer.Clear();
     rapidjson::Writer<rapidjson::StringBuffer> writer(refBuffer);
     refDoc.Accept(writer);
@@ -191,18 +166,29 @@ void Measure(const char* name, const std::string& utf8) {
   auto count = [](const IJsonObjectPtr& v) {
     return v->KindCode() == jkArray ? v->ToArray()->Length() : Longint(v->ToObjectTable()->Count());
   };
-  const double decodeParse = Best(rounds, [&] { items = count(ParseJson(UTF8Decode(utf8))); });
-  const double parse = Best(rounds, [&] { items = count(ParseJson(text)); });
+  const double decodeParse = BestSeconds(rounds, [&] {
+    IJsonObjectPtr v = ParseJson(UTF8Decode(utf8));
+    items = count(v);
+    return v;
+  });
+  const double parse = BestSeconds(rounds, [&] {
+    IJsonObjectPtr v = ParseJson(text);
+    items = count(v);
+    return v;
+  });
   IJsonObjectPtr value = ParseJson(text);
   size_t units = 0;
-  const double write = Best(rounds, [&] { units = value->ToJsonText(false, false).size(); });
+  const double write = BestSeconds(rounds, [&] {
+    WideString written = value->ToJsonText(false, false);
+    units = written.size();
+    return written;
+  });
   TJsonWriterString sink;
-  const double writeReused = Best(rounds, [&] {
+  const double writeReused = BestSeconds(rounds, [&] {
     sink.ResetOutput();
     value->WriteTo(sink, false, false, 0);
   });
-  const double writeEncode =
-      Best(rounds, [&] { units = UTF8Encode(value->ToJsonText(false, false)).size(); });
+  const double writeEncode = BestSeconds(rounds, [&] { return UTF8Encode(value->ToJsonText(false, false)); });
 
   if (size_t(items) != refItems) std::printf("item counts differ: %d and %zu\n", items, refItems);
   auto row = [&](const char* what, double seconds, double reference) {
@@ -218,12 +204,12 @@ void Measure(const char* name, const std::string& utf8) {
   row("WriteTo, reused string sink", writeReused, refWriteReused);
   std::printf("(%zu UTF-16 units written)\n", units);
 
-  const size_t refMemory = MemoryOf([&] {
+  const size_t refMemory = HeapBytesKeptBy([&] {
     auto d = std::make_unique<rapidjson::Document>();
     d->Parse(utf8.c_str(), utf8.size());
     return d;
   });
-  const size_t memory = MemoryOf([&] { return ParseJson(text); });
+  const size_t memory = HeapBytesKeptBy([&] { return ParseJson(text); });
   std::printf("%-34s %8.1f MB\n", "reference document memory", double(refMemory) / (1 << 20));
   std::printf("%-34s %8.1f MB   %5.2fx the reference\n", "parsed value memory", double(memory) / (1 << 20),
               double(memory) / double(refMemory));
