@@ -20,9 +20,16 @@ std::array<TGIFColor, 256> FrameColors(const TGIFSubImage* frame);
 // The frame alone, at its own size; with `transparent` its transparent pixels get alpha 0, without it
 // every pixel shows its colour.
 void RenderFrame(const TGIFSubImage* frame, TImageBuffer& out, bool transparent = true);
+// The same dithered to the 216-colour cube (Floyd-Steinberg, rows walked alternately from each side).
+// Transparent pixels do not take part in the dithering; they hold the cube's fill colour for the
+// transparent colour, with alpha 0 when `transparent` is set.
+void RenderFrameDithered(const TGIFSubImage* frame, TImageBuffer& out, bool transparent = true);
+// What a picture draws of the frame: dithered when the picture dithers, else plain.
+void RenderFrameForPicture(const TGIFSubImage* frame, TImageBuffer& out, bool transparent);
 
 // Composes the frames in order on a transparent logical screen: before a frame is drawn, the previous
-// one's disposal is applied (2: its area back to transparent, 3: the screen as it was before it).
+// one's disposal is applied (2: its area back to transparent, 3: the screen as it was before it). Frames
+// are drawn dithered when the picture dithers.
 class TGIFComposer {
  public:
   // GIFException "Image is too large" when the logical screen exceeds the frame pixel cap.
@@ -38,7 +45,7 @@ class TGIFComposer {
 
  private:
   TGIFPictureCore* picture_;  // borrowed
-  TImageBuffer screen_, saved_;
+  TImageBuffer screen_, saved_, dithered_;
   int next_ = 0;
   Byte pendingDisposal_ = 0;
   TRect pendingRect_;

@@ -34,6 +34,11 @@ constexpr Byte opReduceColors = 0x10;  // (no reduction is made here)
 void CropTransparent(TGIFSubImage* frame);
 // Makes the pixels of `frame` that show what `previous` shows beneath them transparent.
 void MergeWithPrevious(TGIFSubImage* frame, TGIFSubImage* previous);
+// Makes the pixels whose mask byte is not 0 transparent (`maskRow` gives the frame's rows of one byte a
+// pixel, top row first) through a new black entry of the local table, after sorting it by use. A table
+// that is empty or full has no room and the frame stays as it is; without any such pixel the entry goes
+// again.
+void ApplyMaskRows(TGIFSubImage* frame, const std::function<const Byte*(int row)>& maskRow);
 
 class TGIFPictureCore {
  public:
@@ -80,6 +85,11 @@ class TGIFPictureCore {
   TGIFVersion Version() const;
   int ColorResolution() const;
   int BitsPerPixel() const;  // the largest IndexBits of the header and every frame
+  // Frames are rendered dithered to the 216-colour cube: poDither, and on a palette display only when
+  // poAutoDither is set too.
+  bool DoDither() const {
+    return (DrawOptions & poDither) && (!(DrawOptions & poAutoDither) || PaletteDisplay);
+  }
   // Grows the logical screen to contain every frame.
   void FitScreenToFrames();
   Longint ScreenWidth() const { return HeaderItem->ScreenDescriptor.ScreenWidth; }
@@ -109,6 +119,8 @@ class TGIFPictureCore {
 
   // Codec-wide: render every frame as soon as it is read.
   static inline bool RenderOnLoad = false;
+  // Codec-wide: the screen shows at most 256 colours through a palette (set once at start-up).
+  static inline bool PaletteDisplay = false;
 };
 
 }  // namespace tk

@@ -29,7 +29,7 @@ const TImageBuffer& Rendered(TGIFSubImage* frame, bool transparent) {
   TImageBuffer& image = transparent ? cache->Masked : cache->Opaque;
   bool& has = transparent ? cache->HasMasked : cache->HasOpaque;
   if (!has) {
-    RenderFrame(frame, image, transparent);
+    RenderFrameForPicture(frame, image, transparent);
     has = true;
   }
   return image;

@@ -70,6 +70,9 @@ class TGIFImage : public TGraphic, public TGIFPictureCore {
   void EnsureBitmap();
   void BitmapChanged(TObject*) { Changed(this); }
   void DrawTiled(TCanvas* canvas, const TRect& r, TBitmap* bitmap);
+  // Makes a frame of a toolkit graphic: its pixels, and its transparency (a transparent bitmap's key
+  // colour, an icon's mask, what a metafile leaves uncovered) as the frame's transparent colour.
+  void AssignGraphicToFrame(TGIFSubImage* frame, TGraphic* graphic);
   // Makes a frame of a toolkit bitmap's pixels.
   void AssignBitmapToFrame(TGIFSubImage* frame, TBitmap* bitmap);
   TColor AnimationBackground();
