@@ -14,7 +14,7 @@ namespace tk {
 HPALETTE MakePaletteHandle(std::span<const TGIFColor> colors, BYTE flags);
 // The table's `Count` entries with PC_NOCOLLAPSE; none for an empty table.
 HPALETTE MakePalette(const TGIFColorMap& map);
-// The table becomes up to 256 entries of the palette (their flags dropped).
+// The table becomes up to 256 entries of the palette (their flags dropped); empty for none.
 void LoadFromPalette(TGIFColorMap& map, HPALETTE palette);
 // The table becomes the colour table of the DIB selected into `dc` (up to 256 entries); empty when the
 // context holds no DIB with a colour table.

@@ -28,6 +28,16 @@ TOwned<TBitmap> DrawnOverBlue(TGraphic* graphic, int w, int h) {
   return target;
 }
 
+// `graphic` converted into a GIF picture, which must be one frame with a transparent colour, and drawn
+// over blue at w x h.
+TOwned<TBitmap> ConvertedOverBlue(TGraphic* graphic, int w, int h) {
+  auto gif = Own(Create<TGIFImage>());
+  gif->Assign(graphic);
+  EXPECT_EQ(gif->Frames->Count(), 1);
+  EXPECT_TRUE(gif->Frames->Count() > 0 && gif->Frames->Frame(0)->HasTransparency);
+  return DrawnOverBlue(gif.get(), w, h);
+}
+
 void Fill(TCanvas* canvas, const TRect& r, TColor color) {
   canvas->Brush()->SetColor(color);
   canvas->FillRect(r);
@@ -43,16 +53,13 @@ TEST(GIFConversion, ATransparentBitmapsKeyColourBecomesTransparent) {
   Fill(bitmap.Canvas(), {2, 1, 5, 4}, kLime);
   bitmap.SetTransparentColor(kLime);
   bitmap.SetTransparent(true);
-  auto gif = Own(Create<TGIFImage>());
-  gif->Assign(&bitmap);
-  ASSERT_EQ(gif->Frames->Count(), 1);
-  EXPECT_TRUE(gif->Frames->Frame(0)->HasTransparency);
-  auto drawn = DrawnOverBlue(gif.get(), 8, 6);
+  auto drawn = ConvertedOverBlue(&bitmap, 8, 6);
   EXPECT_EQ(drawn->Canvas()->Pixel(3, 2), kBlue);
   EXPECT_EQ(drawn->Canvas()->Pixel(0, 0), kRed);
   EXPECT_EQ(drawn->Canvas()->Pixel(5, 4), kRed);
   // The same bitmap without its transparency converts opaque.
   bitmap.SetTransparent(false);
+  auto gif = Own(Create<TGIFImage>());
   gif->Assign(&bitmap);
   EXPECT_FALSE(gif->Frames->Frame(0)->HasTransparency);
   EXPECT_EQ(DrawnOverBlue(gif.get(), 8, 6)->Canvas()->Pixel(3, 2), kLime);
@@ -71,11 +78,7 @@ TEST(GIFConversion, AnIconsMaskBecomesTransparent) {
   ICONINFO info{TRUE, 0, 0, mask.Get(), color.Handle()};
   TIcon icon;
   icon.SetHandle(CreateIconIndirect(&info));
-  auto gif = Own(Create<TGIFImage>());
-  gif->Assign(&icon);
-  ASSERT_EQ(gif->Frames->Count(), 1);
-  EXPECT_TRUE(gif->Frames->Frame(0)->HasTransparency);
-  auto drawn = DrawnOverBlue(gif.get(), 16, 16);
+  auto drawn = ConvertedOverBlue(&icon, 16, 16);
   EXPECT_EQ(drawn->Canvas()->Pixel(4, 3), kBlue);
   EXPECT_EQ(drawn->Canvas()->Pixel(12, 7), kBlue);
   EXPECT_EQ(drawn->Canvas()->Pixel(4, 12), kRed);
@@ -90,11 +93,7 @@ TEST(GIFConversion, WhatAMetafileLeavesUncoveredBecomesTransparent) {
     const int side = MulDiv(1000, GetDeviceCaps(canvas.Handle(), LOGPIXELSX), 2540);
     Fill(&canvas, {0, 0, side / 2, side}, kRed);
   }
-  auto gif = Own(Create<TGIFImage>());
-  gif->Assign(&metafile);
-  ASSERT_EQ(gif->Frames->Count(), 1);
-  EXPECT_TRUE(gif->Frames->Frame(0)->HasTransparency);
-  auto drawn = DrawnOverBlue(gif.get(), 40, 40);
+  auto drawn = ConvertedOverBlue(&metafile, 40, 40);
   EXPECT_EQ(drawn->Canvas()->Pixel(8, 20), kRed);
   EXPECT_EQ(drawn->Canvas()->Pixel(32, 20), kBlue);
 }
