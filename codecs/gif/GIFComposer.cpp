@@ -6,6 +6,7 @@
 #include "codecs/gif/ColorReduction.h"
 #include "codecs/gif/GIFPictureCore.h"
 #include "codecs/gif/GIFSubImage.h"
+#include "toolkit/rtl/ScopeGuard.h"
 
 namespace tk {
 
@@ -18,8 +19,12 @@ std::array<TGIFColor, 256> FrameColors(const TGIFSubImage* frame) {
 
 namespace {
 
-// Draws the frame's opaque pixels onto `out` at (left, top), clipped to it.
-void DrawFrameOnto(const TGIFSubImage* frame, TImageBuffer& out, int left, int top, bool withMask = true) {
+constexpr std::string_view sRendering = "Rendering...";
+
+// Draws the frame's opaque pixels onto `out` at (left, top), clipped to it; `onRow` (when set) hears of
+// each row before it is drawn.
+void DrawFrameOnto(const TGIFSubImage* frame, TImageBuffer& out, int left, int top, bool withMask = true,
+                   const TRenderRowEvent& onRow = {}) {
   if (frame->IsEmpty()) return;
   const auto colors = FrameColors(frame);
   const bool transparent = withMask && frame->HasTransparency && frame->GraphicControlExtension;
@@ -27,6 +32,7 @@ void DrawFrameOnto(const TGIFSubImage* frame, TImageBuffer& out, int left, int t
   const int x0 = std::max(0, -left), y0 = std::max(0, -top);
   const int x1 = std::min(frame->Width(), out.Width - left), y1 = std::min(frame->Height(), out.Height - top);
   for (int y = y0; y < y1; ++y) {
+    if (onRow) onRow(y);
     const Byte* src = frame->PixelData.data() + Int64{y} * frame->Width();
     for (int x = x0; x < x1; ++x) {
       if (src[x] == key) continue;
@@ -58,12 +64,14 @@ void ClearRect(TImageBuffer& out, const TRect& r) {
 
 }  // namespace
 
-void RenderFrame(const TGIFSubImage* frame, TImageBuffer& out, bool transparent) {
+void RenderFrame(const TGIFSubImage* frame, TImageBuffer& out, bool transparent,
+                 const TRenderRowEvent& onRow) {
   out.SetSize(frame->Width(), frame->Height());
-  DrawFrameOnto(frame, out, 0, 0, transparent);
+  DrawFrameOnto(frame, out, 0, 0, transparent, onRow);
 }
 
-void RenderFrameDithered(const TGIFSubImage* frame, TImageBuffer& out, bool transparent) {
+void RenderFrameDithered(const TGIFSubImage* frame, TImageBuffer& out, bool transparent,
+                         const TRenderRowEvent& onRow) {
   out.SetSize(frame->Width(), frame->Height());
   if (frame->IsEmpty()) return;
   const auto colors = FrameColors(frame);
@@ -77,6 +85,7 @@ void RenderFrameDithered(const TGIFSubImage* frame, TImageBuffer& out, bool tran
   TFloydSteinbergDitherer ditherer(frame->Width(), &lookup);
   TGIFColor chosen;
   for (int y = 0; y < frame->Height(); ++y) {
+    if (onRow) onRow(y);
     const Byte* src = frame->PixelData.data() + Int64{y} * frame->Width();
     for (int n = 0; n < frame->Width(); ++n) {
       const int x = ditherer.Position;
@@ -95,11 +104,32 @@ void RenderFrameDithered(const TGIFSubImage* frame, TImageBuffer& out, bool tran
   }
 }
 
-void RenderFrameForPicture(const TGIFSubImage* frame, TImageBuffer& out, bool transparent) {
-  if (frame->Picture && frame->Picture->DoDither())
-    RenderFrameDithered(frame, out, transparent);
-  else
+bool RenderFrameForPicture(TGIFSubImage* frame, TImageBuffer& out, bool transparent) {
+  TGIFPictureCore* picture = frame->Picture;
+  if (!picture || frame->IsEmpty()) {
     RenderFrame(frame, out, transparent);
+    return true;
+  }
+  picture->ReportProgress(TGIFProgressStage::Starting, 0, false, sRendering);
+  bool failed = true;
+  ScopeGuard ending([&] { picture->RenderingEnded(frame, failed, sRendering); });
+  const TRenderRowEvent onRow = [&](int y) {
+    if (y % 32 == 0)
+      picture->ReportProgress(TGIFProgressStage::Running, static_cast<Byte>(Int64{y} * 100 / frame->Height()),
+                              false, sRendering);
+  };
+  try {
+    if (picture->DoDither())
+      RenderFrameDithered(frame, out, transparent, onRow);
+    else
+      RenderFrame(frame, out, transparent, onRow);
+  } catch (const EAbort&) {
+    // A progress handler cancelled the rendering: nothing is drawn, and the next draw tries again.
+    out = {};
+    return false;
+  }
+  failed = false;
+  return true;
 }
 
 TGIFComposer::TGIFComposer(TGIFPictureCore* picture) : picture_(picture) {

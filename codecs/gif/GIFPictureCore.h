@@ -52,6 +52,10 @@ class TGIFPictureCore {
   // Progress of long operations; the picture class forwards it to the graphic's progress event.
   virtual void ReportProgress(TGIFProgressStage, Byte /*percent*/, bool /*redrawNow*/,
                               std::string_view /*msg*/) {}
+  // The end of a frame's rendering (`failed` when an error is passing), reported as progress.
+  virtual void RenderingEnded(TGIFSubImage*, bool failed, std::string_view msg) {
+    ReportProgress(TGIFProgressStage::Ending, failed ? 0 : 100, false, msg);
+  }
   // The global colour table changed: a cached palette is stale.
   virtual void PaletteChanged() {}
   // A frame has just been read (the picture may render it at once).

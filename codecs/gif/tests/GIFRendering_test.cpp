@@ -205,3 +205,41 @@ TEST(GIFMask, MaskedPixelsBecomeANewTransparentEntry) {
     EXPECT_EQ(out.Pixel(2, 1)[3], 255);
   }
 }
+
+namespace {
+
+// Records the progress of rendering, and aborts it at a chosen report.
+class TProgressPicture : public TGIFPictureCore {
+ public:
+  void ReportProgress(TGIFProgressStage stage, Byte percent, bool, std::string_view msg) override {
+    reports.push_back({stage, percent});
+    EXPECT_EQ(msg, "Rendering...");
+    if (static_cast<int>(reports.size()) == abortAt) throw EAbort("stop");
+  }
+  std::vector<std::pair<TGIFProgressStage, int>> reports;
+  int abortAt = -1;
+};
+
+}  // namespace
+
+TEST(GIFRenderingProgress, EveryThirtySecondRowIsReportedAndAnAbortLeavesNothingRendered) {
+  using enum TGIFProgressStage;
+  for (const Word options : {Word(0), poDither}) {
+    TProgressPicture picture;
+    picture.DrawOptions = options;
+    TGIFSubImage* frame = AddFrame(picture, 3, 70, {0x336699}, 0);
+    TImageBuffer out;
+    EXPECT_TRUE(RenderFrameForPicture(frame, out, true));
+    EXPECT_EQ(picture.reports, (std::vector<std::pair<TGIFProgressStage, int>>{
+                                   {Starting, 0}, {Running, 0}, {Running, 45}, {Running, 91}, {Ending, 100}}))
+        << options;
+    EXPECT_EQ(out.Height, 70);
+
+    // Aborted at the second row report: nothing, the end reported as a failure, and no error passed on.
+    picture.reports.clear();
+    picture.abortAt = 3;
+    EXPECT_FALSE(RenderFrameForPicture(frame, out, true));
+    EXPECT_EQ(out.Width, 0);
+    EXPECT_EQ(picture.reports.back(), std::make_pair(Ending, 0)) << options;
+  }
+}

@@ -150,6 +150,11 @@ void TGIFImage::ReportProgress(TGIFProgressStage stage, Byte percent, bool redra
   Progress(this, stages[static_cast<int>(stage)], percent, redrawNow, TRect{}, AnsiString(msg));
 }
 
+void TGIFImage::RenderingEnded(TGIFSubImage* frame, bool failed, std::string_view msg) {
+  ReportProgress(TGIFProgressStage::Ending, failed ? 0 : 100, PaletteModified(), msg);
+  if (PaletteModified()) Changed(frame);
+}
+
 void TGIFImage::DropBitmap() {
   TGIFPictureCore::DropBitmap();
   CachedBitmap.reset();

@@ -31,6 +31,8 @@ class TGIFImage : public TGraphic, public TGIFPictureCore {
   void SaveToClipboardFormat(Word& format, HANDLE& data, HPALETTE& palette) override;
 
   void ReportProgress(TGIFProgressStage stage, Byte percent, bool redrawNow, std::string_view msg) override;
+  // A picture whose palette was replaced asks to be redrawn with the newly rendered frame.
+  void RenderingEnded(TGIFSubImage* frame, bool failed, std::string_view msg) override;
   void PaletteChanged() override { SetPalette(nullptr); }
   void DropBitmap() override;
 
