@@ -559,13 +559,15 @@ void TGIFImage::SaveToClipboardFormat(Word& format, HANDLE& data, HPALETTE& pale
 }
 
 namespace {
+// The screen shows colours through a palette when it has at most 8 bits a pixel.
+bool ScreenUsesPalette() {
+  TWindowDC screen;
+  return screen.Get() && GetDeviceCaps(screen.Get(), BITSPIXEL) * GetDeviceCaps(screen.Get(), PLANES) < 9;
+}
+
 const TUnitRegistration kGIFUnit({TUnitId::GIFImage,
                                   [] {
-                                    TWindowDC screen;
-                                    TGIFPictureCore::PaletteDisplay =
-                                        screen.Get() && GetDeviceCaps(screen.Get(), BITSPIXEL) *
-                                                                GetDeviceCaps(screen.Get(), PLANES) <
-                                                            9;
+                                    TGIFPictureCore::PaletteDisplay = ScreenUsesPalette();
                                     RegisterFileFormat("gif", "GIF Image", &TGIFImage::ClassInfo);
                                     RegisterClipboardFormat(TGIFImage::ClipboardFormat(),
                                                             &TGIFImage::ClassInfo);
