@@ -126,3 +126,26 @@ TEST(GIFColorMapWin32, LoadsFromPalettesAndDeviceContexts) {
   LoadFromDC(map, plain.Get());
   EXPECT_EQ(map.Count, 0);
 }
+
+TEST(GIFConversion, PalettedBitmapsKeepTheirColoursWhileTrueColourOnesAreReduced) {
+  struct Case {
+    TPixelFormat Format;
+    TColor Expected;  // what 0x563412 (red 18, green 52, blue 86) becomes
+  };
+  // The default reduction maps true colour onto the 216-colour cube, each value v to level (v + 3) div 51:
+  // 18, 52, 86 become 0, 51, 51.
+  const Case cases[] = {{pf8bit, 0x563412}, {pf4bit, 0x563412}, {pf24bit, 0x333300}};
+  for (const Case& c : cases) {
+    TBitmap bitmap;
+    bitmap.SetPixelFormat(pf24bit);
+    bitmap.SetSize(6, 4);
+    Fill(bitmap.Canvas(), {0, 0, 6, 4}, 0x563412);
+    Fill(bitmap.Canvas(), {0, 0, 3, 4}, clWhite);
+    bitmap.SetPixelFormat(c.Format);
+    auto gif = Own(Create<TGIFImage>());
+    gif->Assign(&bitmap);
+    auto drawn = DrawnOverBlue(gif.get(), 6, 4);
+    EXPECT_EQ(drawn->Canvas()->Pixel(4, 2), c.Expected) << c.Format;
+    EXPECT_EQ(drawn->Canvas()->Pixel(1, 2), clWhite) << c.Format;
+  }
+}
