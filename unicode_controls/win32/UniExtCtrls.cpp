@@ -1,4 +1,4 @@
-// TUniHintAction.
+// The Unicode panel, image and bevel, and TUniHintAction.
 #include "unicode_controls/win32/UniExtCtrls.h"
 
 #include "toolkit/rtl/UnitRegistry.h"
@@ -8,9 +8,45 @@ namespace tk {
 
 namespace {
 const TUnitRegistration kUniExtCtrlsUnit({TUnitId::UniControls,
-                                          [] { RegisterClass(&TUniHintAction::ClassInfo); },
-                                          [] { UnregisterClass(&TUniHintAction::ClassInfo); }});
+                                          [] {
+                                            for (TClass c :
+                                                 {&TUniPanel::ClassInfo, &TUniImage::ClassInfo,
+                                                  &TUniBevel::ClassInfo, &TUniHintAction::ClassInfo})
+                                              RegisterClass(c);
+                                          },
+                                          [] {
+                                            for (TClass c :
+                                                 {&TUniPanel::ClassInfo, &TUniImage::ClassInfo,
+                                                  &TUniBevel::ClassInfo, &TUniHintAction::ClassInfo})
+                                              UnregisterClass(c);
+                                          }});
 }  // namespace
+
+// ---- TUniCustomPanel
+
+TK_IMPLEMENT_CLASS(TUniCustomPanel, TCustomPanel)
+TK_IMPLEMENT_CLASS(TUniPanel, TUniCustomPanel)
+TK_PROPERTIES(TUniCustomPanel, TK_PROPERTY(Hint, Hint, SetHint, TK_STORED(IsHintStored)))
+TK_MESSAGES(TUniCustomPanel, TK_MESSAGE(CM_HINTSHOW, CMHintShowUni))
+
+void TUniCustomPanel::CreateWindowHandle(const TCreateParams& params) {
+  CreateUnicodeHandle(this, params, nullptr);
+}
+
+// ---- TUniImage
+
+TK_IMPLEMENT_CLASS(TUniImage, TImage)
+TK_PROPERTIES(TUniImage, TK_PROPERTY(Picture, Picture, SetPicture),
+              TK_PROPERTY(Hint, Hint, SetHint, TK_STORED(IsHintStored)))
+TK_MESSAGES(TUniImage, TK_MESSAGE(CM_HINTSHOW, CMHintShowUni))
+
+TUniImage::TUniImage(TComponent* owner) : TImage(owner) { ReplacePicture(std::make_unique<TUniPicture>()); }
+
+// ---- TUniBevel
+
+TK_IMPLEMENT_CLASS(TUniBevel, TBevel)
+TK_PROPERTIES(TUniBevel, TK_PROPERTY(Hint, Hint, SetHint, TK_STORED(IsHintStored)))
+TK_MESSAGES(TUniBevel, TK_MESSAGE(CM_HINTSHOW, CMHintShowUni))
 
 // ---- TUniHintAction
 

@@ -2,9 +2,54 @@
 #pragma once
 
 #include "toolkit/controls/Action.h"
+#include "toolkit/controls/Bevel.h"
+#include "toolkit/controls/Image.h"
+#include "toolkit/controls/Panel.h"
 #include "unicode_controls/win32/UniControlHelpers.h"
+#include "unicode_controls/win32/WideCanvas.h"
 
 namespace tk {
+
+// A panel with a Unicode window and a wide caption, drawn wide.
+class TUniCustomPanel : public TCustomPanel {
+  TK_CLASS(TUniCustomPanel)
+  TK_PUBLISHED_PROPERTIES
+  TK_MESSAGE_MAP
+  UNI_CONTROL_MEMBERS(TCustomPanel)
+
+  explicit TUniCustomPanel(TComponent* owner) : TCustomPanel(owner) {}
+
+ protected:
+  void CreateWindowHandle(const TCreateParams& params) override;
+};
+
+class TUniPanel : public TUniCustomPanel {
+  TK_CLASS(TUniPanel)
+  explicit TUniPanel(TComponent* owner) : TUniCustomPanel(owner) {}
+};
+
+// An image whose picture is a TUniPicture, with a wide hint.
+class TUniImage : public TImage {
+  TK_CLASS(TUniImage)
+  TK_PUBLISHED_PROPERTIES
+  TK_MESSAGE_MAP
+  UNI_CONTROL_MEMBERS(TImage)
+
+  explicit TUniImage(TComponent* owner);
+
+  TUniPicture* Picture() const { return static_cast<TUniPicture*>(TImage::Picture()); }
+  void SetPicture(TPicture* value) { TImage::SetPicture(value); }
+};
+
+// A bevel with a wide hint.
+class TUniBevel : public TBevel {
+  TK_CLASS(TUniBevel)
+  TK_PUBLISHED_PROPERTIES
+  TK_MESSAGE_MAP
+  UNI_CONTROL_MEMBERS(TBevel)
+
+  explicit TUniBevel(TComponent* owner) : TBevel(owner) {}
+};
 
 // The hint action the Unicode application object runs for a wide application hint: status bars that know
 // it take its wide Hint.
