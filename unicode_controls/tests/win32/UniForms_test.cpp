@@ -87,6 +87,17 @@ TEST(UniForm, DefinitionGivesAUnicodeWindowWithWideTexts) {
   EXPECT_EQ(hint->PropType->Kind, tkWString);
 }
 
+TEST(UniForm, ChildWithoutFrameIsRefused) {
+  TOwned<TUniForm> form(Create<TUniForm>(nullptr, CreateNew));
+  form->SetFormStyle(fsMDIChild);
+  try {
+    form->HandleNeeded();
+    FAIL() << "no exception";
+  } catch (const EInvalidOperation& e) {
+    EXPECT_EQ(e.Message, "Cannot create form. No MDI forms are currently active");
+  }
+}
+
 // Records what forms hand the layered-window call.
 struct TLayeredCall {
   HWND Wnd;
