@@ -1,10 +1,12 @@
 // Wide action texts and TUniAction.
 #include "unicode_controls/win32/UniActions.h"
 
+#include "toolkit/controls/Control.h"
 #include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/UnitRegistry.h"
 #include "unicode_controls/WideCodecs.h"
 #include "unicode_controls/WideStreamProps.h"
+#include "unicode_controls/win32/UniControlHelpers.h"
 
 namespace tk {
 
@@ -120,6 +122,9 @@ void AssignWideActionTexts(TCustomAction* action, TPersistent* source) {
   if (auto* from = dynamic_cast<TCustomAction*>(source)) {
     SetWideActionCaption(action, GetWideActionCaption(from));
     SetWideActionHint(action, GetWideActionHint(from));
+  } else if (auto* control = dynamic_cast<TControl*>(source)) {
+    SetWideActionCaption(action, GetWideControlText(control));
+    SetWideActionHint(action, GetWideControlHint(control));
   }
 }
 
