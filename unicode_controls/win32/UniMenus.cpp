@@ -15,6 +15,7 @@
 #include "unicode_controls/WideCodecs.h"
 #include "unicode_controls/WideStreamProps.h"
 #include "unicode_controls/win32/UniActions.h"
+#include "unicode_controls/win32/UniControlHelpers.h"
 #include "unicode_controls/win32/WideCanvas.h"
 #include "unicode_controls/win32/WideShortCuts.h"
 
@@ -34,12 +35,6 @@ constexpr int kShortCutRightGap = 10;
 
 AnsiString Narrow(const WideString& s) { return WideToCodePage(s, DefaultAnsiCodePage); }
 WideString Widen(const AnsiString& s) { return CodePageToWide(s, DefaultAnsiCodePage); }
-
-// The part of a hint after the first "|"; the whole hint without one.
-WideString LongHintOf(const WideString& hint) {
-  const size_t bar = hint.find(u'|');
-  return bar == WideString::npos ? hint : hint.substr(bar + 1);
-}
 
 void SetApplicationWideHint(const WideString& hint) {
   if (Application) Application->SetHint(Narrow(hint));
@@ -78,8 +73,9 @@ bool IsReadingOrDestroying(TComponent* c) {
 
 WideString TUniMenuItem::Caption() {
   const AnsiString& current = TMenuItem::Caption();
-  if (Narrow(FWideCaption) != current && WideSameCaptionStr(FWideCaption, Widen(current)))
-    SyncHotKeyPosition(Widen(current), FWideCaption);
+  // The toolkit may have moved the hot key of its 8-bit copy (SyncHotKeyPosition leaves the caption
+  // alone when the two differ in more than that).
+  if (Narrow(FWideCaption) != current) SyncHotKeyPosition(Widen(current), FWideCaption);
   return GetSyncedWideString(FWideCaption, current);
 }
 
@@ -355,7 +351,7 @@ void TUniPopupList::WndProc(TMessage& message) {
         }
       }
       if (item) {
-        SetApplicationWideHint(LongHintOf(GetMenuItemHint(item)));
+        SetApplicationWideHint(WideLongHint(GetMenuItemHint(item)));
         message.Result = 0;
         return;
       }

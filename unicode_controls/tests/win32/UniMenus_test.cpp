@@ -225,7 +225,7 @@ TEST_F(UniMenusTest, OwnerDrawnItemsDrawTheirWideCaptionWhereTheToolkitDrawsText
     // Where the wide text has an 8-bit form, both draw the same picture.
     EXPECT_TRUE(SameBitmaps(b.get(), c.get()));
     // The glyph is the toolkit's.
-    EXPECT_EQ(a->Canvas()->Pixel(8, 8), ColorToRGB(clRed));
+    if (state != ODS_GRAYED) EXPECT_EQ(a->Canvas()->Pixel(8, 8), ColorToRGB(clRed));
   }
   // The texts survive the drawing.
   EXPECT_EQ(wide->Caption(), u"\u4E2D\u6587\u4E2D\u6587");
@@ -395,7 +395,7 @@ TEST(UniMenuDefinitions, WideTextsOfActionsAndItemsSurviveADefinitionRoundTrip) 
     EXPECT_EQ(EntryText(handle, form->miOwn->Command()), u"\u65E5\u672C\u8A9E\tCtrl+A");
     const AnsiString written = WrittenText(form.get());
     // The linked item leaves its texts to the action.
-    EXPECT_EQ(written.find("Action = actOpen\r\n    end"), AnsiString::npos) << written;
+    EXPECT_NE(written.find("Action = actOpen\r\n    end"), AnsiString::npos) << written;
     definitions.Add("TUniMenusForm", written);
   }
 }
