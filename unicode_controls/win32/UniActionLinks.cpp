@@ -63,14 +63,19 @@ TActionLinkClass GetWideActionLinkClass(TControl* control, TActionLinkClass inhe
   return chosen;
 }
 
-void WideControlActionChange(TControl* control, TObject* sender, bool checkDefaults) {
+void WideControlActionChange(TControl* control, TObject* sender, bool checkDefaults,
+                             const std::function<void()>& inherited) {
   auto* action = dynamic_cast<TCustomAction*>(sender);
-  if (!action || !Supports(action, IWideCaptionAction::IID)) return;
+  if (!action || !Supports(action, IWideCaptionAction::IID)) {
+    inherited();
+    return;
+  }
   const WideString text = GetWideControlText(control);
-  if (!checkDefaults || text.empty() || text == AnsiToWide(control->Name()))
-    SetWideControlText(control, GetWideActionCaption(action));
-  if (!checkDefaults || GetWideControlHint(control).empty())
-    SetWideControlHint(control, GetWideActionHint(action));
+  const bool takeCaption = !checkDefaults || text.empty() || text == AnsiToWide(control->Name());
+  const bool takeHint = !checkDefaults || GetWideControlHint(control).empty();
+  inherited();
+  if (takeCaption) SetWideControlText(control, GetWideActionCaption(action));
+  if (takeHint) SetWideControlHint(control, GetWideActionHint(action));
 }
 
 }  // namespace tk

@@ -3,6 +3,8 @@
 // and to take an action's wide texts.
 #pragma once
 
+#include <functional>
+
 #include "toolkit/controls/ActionLink.h"
 #include "toolkit/controls/Button.h"
 #include "toolkit/controls/SpeedButton.h"
@@ -38,8 +40,10 @@ TK_UNI_ACTION_LINK(TUniToolButtonActionLink, TToolButtonActionLink)
 TActionLinkClass GetWideActionLinkClass(TControl* control, TActionLinkClass inherited);
 // For an action with wide texts: the control takes its wide caption unless `checkDefaults` is on and the
 // control has a caption of its own (one that is neither empty nor its name), and its wide hint unless
-// `checkDefaults` is on and the control has a hint. Other actions: nothing. The Unicode controls call it
-// before the toolkit's ActionChange.
-void WideControlActionChange(TControl* control, TObject* action, bool checkDefaults);
+// `checkDefaults` is on and the control has a hint. Decided first, applied after `inherited` (the
+// toolkit's ActionChange, which gives the control the action's 8-bit texts widened). Other actions: only
+// `inherited`.
+void WideControlActionChange(TControl* control, TObject* action, bool checkDefaults,
+                             const std::function<void()>& inherited);
 
 }  // namespace tk
