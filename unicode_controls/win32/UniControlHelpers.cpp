@@ -168,7 +168,7 @@ bool IsWideHintStored(TControl* control) {
 
 bool IsWideCharAccel(WPARAM charCode, const WideString& caption) {
   const Word code = static_cast<Word>(charCode);
-  return IsAccel(code >= 256 ? code : KeyCharToWide(code), caption);
+  return IsAccel(UnicodePlatform || code >= 256 ? code : KeyCharToWide(code), caption);
 }
 
 void AddWideListItem(TControl* listControl, const WideString& item, TObject* object) {

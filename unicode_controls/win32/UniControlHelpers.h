@@ -5,6 +5,7 @@
 #include "toolkit/base/Types.h"
 #include "toolkit/controls/Messages.h"
 #include "unicode_controls/WideComponentHelper.h"
+#include "unicode_controls/WideStreamProps.h"
 
 namespace tk {
 
@@ -61,8 +62,8 @@ WideString WideLongHint(const WideString& hint);
 bool IsWideCaptionStored(TControl* control);
 bool IsWideHintStored(TControl* control);
 
-// True when the character of a CM_DIALOGCHAR (codes below 256 are in the keyboard's code page) is the
-// accelerator of `caption` (the character after its last "&" that is not part of "&&"), ignoring case.
+// True when the character of a CM_DIALOGCHAR is the accelerator of `caption` (the character after its last
+// "&" that is not part of "&&"), ignoring case.
 bool IsWideCharAccel(WPARAM charCode, const WideString& caption);
 
 // A list control that takes wide items with objects (the Unicode combo box).
@@ -90,5 +91,26 @@ Word RestoreCharMessage(TMessage& message);
 WideChar WideCharOfCharMessage(const TMessage& message);
 // Gives the message `ch`, made safe for 8-bit code.
 void PrepareCharMessage(TMessage& message, WideChar ch);
+
+// What every Unicode control class declares: its wide Hint in place of the toolkit's 8-bit one, the
+// companion properties of its wide texts in definitions, and the wide hint of CM_HINTSHOW. `Base` is the
+// class it derives from; its source lists TK_PROPERTY(Hint, Hint, SetHint, TK_STORED(IsHintStored)) and
+// TK_MESSAGE(CM_HINTSHOW, CMHintShowUni).
+#define UNI_CONTROL_MEMBERS(Base)                                                        \
+ public:                                                                                 \
+  ::tk::WideString Hint() { return ::tk::GetWideControlHint(this); }                     \
+  void SetHint(const ::tk::WideString& value) { ::tk::SetWideControlHint(this, value); } \
+  void DefineProperties(::tk::TFiler* filer) override {                                  \
+    Base::DefineProperties(filer);                                                       \
+    ::tk::DefineWideStreamProperties(filer, this);                                       \
+  }                                                                                      \
+                                                                                         \
+ protected:                                                                              \
+  void CMHintShowUni(::tk::TMessage& message) {                                          \
+    ::tk::PrepareWideHintInfo(reinterpret_cast<::tk::THintInfo*>(message.LParam));       \
+    Inherited(&ClassInfo, message);                                                      \
+  }                                                                                      \
+                                                                                         \
+ public:
 
 }  // namespace tk
