@@ -5,7 +5,6 @@
 
 #include "toolkit/rtl/UnitRegistry.h"
 #include "unicode_controls/UniExceptions.h"
-#include "unicode_controls/WideStreamProps.h"
 #include "unicode_controls/win32/UniActionLinks.h"
 #include "unicode_controls/win32/UniControlHelpers.h"
 
@@ -15,7 +14,8 @@ TK_IMPLEMENT_CLASS(TUniSpeedButton, TSpeedButton)
 TK_IMPLEMENT_CLASS(TUniBitBtn, TBitBtn)
 TK_PROPERTIES(TUniSpeedButton, TK_PROPERTY(Hint, Hint, SetHint, TK_STORED(IsHintStored)))
 TK_PROPERTIES(TUniBitBtn, TK_PROPERTY(Hint, Hint, SetHint, TK_STORED(IsHintStored)))
-TK_MESSAGES(TUniBitBtn, TK_MESSAGE(CM_HINTSHOW, CMHintShowBitBtn))
+TK_MESSAGES(TUniSpeedButton, TK_MESSAGE(CM_HINTSHOW, CMHintShowUni))
+TK_MESSAGES(TUniBitBtn, TK_MESSAGE(CM_HINTSHOW, CMHintShowUni))
 
 namespace {
 
@@ -71,15 +71,6 @@ TRect DrawButton(TControl* control, TCanvas* canvas, const TRect& client, const 
 
 // ---- TUniSpeedButton
 
-WideString TUniSpeedButton::Hint() { return GetWideControlHint(this); }
-void TUniSpeedButton::SetHint(const WideString& value) { SetWideControlHint(this, value); }
-bool TUniSpeedButton::IsHintStored() { return IsWideHintStored(this); }
-
-void TUniSpeedButton::DefineProperties(TFiler* filer) {
-  TSpeedButton::DefineProperties(filer);
-  DefineWideStreamProperties(filer, this);
-}
-
 void TUniSpeedButton::ActionChange(TObject* sender, bool checkDefaults) {
   WideControlActionChange(this, sender, checkDefaults,
                           [&] { TSpeedButton::ActionChange(sender, checkDefaults); });
@@ -91,17 +82,8 @@ TActionLinkClass TUniSpeedButton::GetActionLinkClass() {
 
 // ---- TUniBitBtn
 
-WideString TUniBitBtn::Hint() { return GetWideControlHint(this); }
-void TUniBitBtn::SetHint(const WideString& value) { SetWideControlHint(this, value); }
-bool TUniBitBtn::IsHintStored() { return IsWideHintStored(this); }
-
 void TUniBitBtn::CreateWindowHandle(const TCreateParams& params) {
   CreateUnicodeHandle(this, params, L"BUTTON");
-}
-
-void TUniBitBtn::DefineProperties(TFiler* filer) {
-  TBitBtn::DefineProperties(filer);
-  DefineWideStreamProperties(filer, this);
 }
 
 void TUniBitBtn::ActionChange(TObject* sender, bool checkDefaults) {
@@ -110,11 +92,6 @@ void TUniBitBtn::ActionChange(TObject* sender, bool checkDefaults) {
 
 TActionLinkClass TUniBitBtn::GetActionLinkClass() {
   return GetWideActionLinkClass(this, TBitBtn::GetActionLinkClass());
-}
-
-void TUniBitBtn::CMHintShowBitBtn(TMessage& message) {
-  PrepareWideHintInfo(reinterpret_cast<THintInfo*>(message.LParam));
-  Inherited(&ClassInfo, message);
 }
 
 }  // namespace tk

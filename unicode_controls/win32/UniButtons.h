@@ -5,6 +5,7 @@
 
 #include "toolkit/controls/BitBtn.h"
 #include "toolkit/controls/SpeedButton.h"
+#include "unicode_controls/win32/UniControlHelpers.h"
 
 namespace tk {
 
@@ -46,16 +47,14 @@ TRect DrawButton(TControl* control, TCanvas* canvas, const TRect& client, const 
 class TUniSpeedButton : public TSpeedButton, public IUniGlyphButton {
   TK_CLASS(TUniSpeedButton)
   TK_PUBLISHED_PROPERTIES
+  TK_MESSAGE_MAP
 
   explicit TUniSpeedButton(TComponent* owner) : TSpeedButton(owner) {}
 
-  WideString Hint();
-  void SetHint(const WideString& value);
-  bool IsHintStored();
+  UNI_CONTROL_MEMBERS(TSpeedButton)
   TButtonGlyph* GetGlyphObject() override { return ButtonGlyph(); }
 
  protected:
-  void DefineProperties(TFiler* filer) override;
   void ActionChange(TObject* sender, bool checkDefaults) override;
   TActionLinkClass GetActionLinkClass() override;
 };
@@ -67,18 +66,14 @@ class TUniBitBtn : public TBitBtn, public IUniGlyphButton {
 
   explicit TUniBitBtn(TComponent* owner) : TBitBtn(owner) {}
 
-  WideString Hint();
-  void SetHint(const WideString& value);
-  bool IsHintStored();
+  UNI_CONTROL_MEMBERS(TBitBtn)
   TButtonGlyph* GetGlyphObject() override { return ButtonGlyph(); }
 
  protected:
   // A Unicode window of the system's button class.
   void CreateWindowHandle(const TCreateParams& params) override;
-  void DefineProperties(TFiler* filer) override;
   void ActionChange(TObject* sender, bool checkDefaults) override;
   TActionLinkClass GetActionLinkClass() override;
-  void CMHintShowBitBtn(TMessage& message);
 };
 
 }  // namespace tk

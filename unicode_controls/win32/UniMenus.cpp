@@ -16,6 +16,7 @@
 #include "unicode_controls/WideStreamProps.h"
 #include "unicode_controls/win32/UniActions.h"
 #include "unicode_controls/win32/UniControlHelpers.h"
+#include "unicode_controls/win32/UniForms.h"
 #include "unicode_controls/win32/WideCanvas.h"
 #include "unicode_controls/win32/WideShortCuts.h"
 
@@ -37,7 +38,7 @@ AnsiString Narrow(const WideString& s) { return WideToCodePage(s, DefaultAnsiCod
 WideString Widen(const AnsiString& s) { return CodePageToWide(s, DefaultAnsiCodePage); }
 
 void SetApplicationWideHint(const WideString& hint) {
-  if (Application) Application->SetHint(Narrow(hint));
+  if (TUniApplication* app = UniApplication()) app->SetHint(hint);
 }
 
 TOwned<TUniPopupList>& OwnUniPopupList() {

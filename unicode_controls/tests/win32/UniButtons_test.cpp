@@ -260,7 +260,7 @@ TEST_F(UniButtonsTest, AnActionsWideCaptionAndHintReachItsButtonsAndMenuItem) {
   EXPECT_EQ(speed->Hint(), u"\u65B0");
   EXPECT_EQ(item->Hint(), u"\u65B0");
   // Linked texts are the action's to write.
-  EXPECT_FALSE(bitBtn->IsHintStored());
+  EXPECT_FALSE(IsWideHintStored(bitBtn));
   EXPECT_FALSE(IsWideCaptionStored(bitBtn));
 }
 

@@ -25,6 +25,7 @@
 #include "unicode_controls/UniSystem.h"
 #include "unicode_controls/WideCodecs.h"
 #include "unicode_controls/win32/UniActions.h"
+#include "unicode_controls/win32/UniForms.h"
 #include "unicode_controls/win32/WideShortCuts.h"
 
 namespace tk {
@@ -148,17 +149,17 @@ TEST_F(UniMenusTest, SelectingAPopupItemPutsItsWideLongHintIntoTheApplication) {
   HMENU handle = menu_->Handle();
   HWND window = UniPopupList()->Window();
   SendMessageW(window, WM_MENUSELECT, MAKEWPARAM(item->Command(), 0), reinterpret_cast<LPARAM>(handle));
-  EXPECT_EQ(Application->Hint(),
-            WideToCodePage(u"\u0414\u043B\u0438\u043D\u043D\u0430\u044F " + kWide, DefaultAnsiCodePage));
+  ASSERT_NE(UniApplication(), nullptr);
+  EXPECT_EQ(UniApplication()->Hint(), u"\u0414\u043B\u0438\u043D\u043D\u0430\u044F " + kWide);
   // A submenu is found by its handle in the menu that holds it.
   SendMessageW(window, WM_MENUSELECT, MAKEWPARAM(1, MF_POPUP), reinterpret_cast<LPARAM>(handle));
-  EXPECT_EQ(Application->Hint(), WideToCodePage(u"\u4E2D\u6587", DefaultAnsiCodePage));
+  EXPECT_EQ(UniApplication()->Hint(), u"\u4E2D\u6587");
   // The menu closing clears it; so does a submenu without its menu.
   SendMessageW(window, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
-  EXPECT_EQ(Application->Hint(), "");
+  EXPECT_EQ(UniApplication()->Hint(), u"");
   SendMessageW(window, WM_MENUSELECT, MAKEWPARAM(item->Command(), 0), reinterpret_cast<LPARAM>(handle));
   SendMessageW(window, WM_MENUSELECT, MAKEWPARAM(1, MF_POPUP), 0);
-  EXPECT_EQ(Application->Hint(), "");
+  EXPECT_EQ(UniApplication()->Hint(), u"");
 }
 
 // ---- owner drawing
