@@ -46,6 +46,7 @@ class TUniCustomComboBox : public TCustomComboBox, public IWideListControl {
   TK_PUBLISHED_PROPERTIES
   TK_MESSAGE_MAP
   UNI_CONTROL_MEMBERS(TCustomComboBox)
+  UNI_ACTION_MEMBERS(TCustomComboBox)
 
   explicit TUniCustomComboBox(TComponent* owner);
   ~TUniCustomComboBox() override;

@@ -6,6 +6,7 @@
 #include "toolkit/controls/Messages.h"
 #include "unicode_controls/WideComponentHelper.h"
 #include "unicode_controls/WideStreamProps.h"
+#include "unicode_controls/win32/UniActionLinks.h"
 
 namespace tk {
 
@@ -111,6 +112,20 @@ void PrepareCharMessage(TMessage& message, WideChar ch);
     Inherited(&ClassInfo, message);                                                      \
   }                                                                                      \
                                                                                          \
+ public:
+
+// The action plumbing of a Unicode control class: the wide texts of its action applied after the
+// toolkit's, and the Unicode link class. `Base` is the class it derives from.
+#define UNI_ACTION_MEMBERS(Base)                                                       \
+ protected:                                                                            \
+  void ActionChange(::tk::TObject* sender, bool checkDefaults) override {              \
+    ::tk::WideControlActionChange(this, sender, checkDefaults,                         \
+                                  [&] { Base::ActionChange(sender, checkDefaults); }); \
+  }                                                                                    \
+  ::tk::TActionLinkClass GetActionLinkClass() override {                               \
+    return ::tk::GetWideActionLinkClass(this, Base::GetActionLinkClass());             \
+  }                                                                                    \
+                                                                                       \
  public:
 
 }  // namespace tk

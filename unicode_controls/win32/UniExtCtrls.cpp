@@ -53,16 +53,9 @@ TK_MESSAGES(TUniBevel, TK_MESSAGE(CM_HINTSHOW, CMHintShowUni))
 TK_IMPLEMENT_CLASS(TUniHintAction, THintAction)
 TK_PROPERTIES(TUniHintAction, TK_PROPERTY(Hint, Hint, SetHint))
 
-WideString TUniHintAction::Hint() { return GetSyncedWideString(FWideHint, THintAction::Hint()); }
-
-void TUniHintAction::SetHint(const WideString& value) {
-  SetSyncedWideString(value, FWideHint, THintAction::Hint(),
-                      [this](const AnsiString& hint) { THintAction::SetHint(hint); });
-}
-
 void TUniHintAction::Assign(TPersistent* source) {
   THintAction::Assign(source);
-  if (auto* wide = dynamic_cast<TUniHintAction*>(source)) SetHint(wide->Hint());
+  AssignWideActionTexts(this, source);
 }
 
 void TUniHintAction::DefineProperties(TFiler* filer) {

@@ -5,6 +5,7 @@
 #include "toolkit/controls/Bevel.h"
 #include "toolkit/controls/Image.h"
 #include "toolkit/controls/Panel.h"
+#include "unicode_controls/win32/UniActions.h"
 #include "unicode_controls/win32/UniControlHelpers.h"
 #include "unicode_controls/win32/WideCanvas.h"
 
@@ -16,6 +17,7 @@ class TUniCustomPanel : public TCustomPanel {
   TK_PUBLISHED_PROPERTIES
   TK_MESSAGE_MAP
   UNI_CONTROL_MEMBERS(TCustomPanel)
+  UNI_ACTION_MEMBERS(TCustomPanel)
 
   explicit TUniCustomPanel(TComponent* owner) : TCustomPanel(owner) {}
 
@@ -34,6 +36,7 @@ class TUniImage : public TImage {
   TK_PUBLISHED_PROPERTIES
   TK_MESSAGE_MAP
   UNI_CONTROL_MEMBERS(TImage)
+  UNI_ACTION_MEMBERS(TImage)
 
   explicit TUniImage(TComponent* owner);
 
@@ -47,26 +50,26 @@ class TUniBevel : public TBevel {
   TK_PUBLISHED_PROPERTIES
   TK_MESSAGE_MAP
   UNI_CONTROL_MEMBERS(TBevel)
+  UNI_ACTION_MEMBERS(TBevel)
 
   explicit TUniBevel(TComponent* owner) : TBevel(owner) {}
 };
 
 // The hint action the Unicode application object runs for a wide application hint: status bars that know
-// it take its wide Hint.
-class TUniHintAction : public THintAction {
+// it take its wide Hint. Its wide texts are kept as every wide action keeps them.
+class TUniHintAction : public THintAction, public IWideCaptionAction {
   TK_CLASS(TUniHintAction)
   TK_PUBLISHED_PROPERTIES
+  TK_INTERFACES(THintAction, IWideCaptionAction)
 
   explicit TUniHintAction(TComponent* owner) : THintAction(owner) {}
 
   // Wide beside the 8-bit hint of the action, which follows it.
-  WideString Hint();
-  void SetHint(const WideString& value);
+  WideString Hint() { return GetWideActionHint(this); }
+  void SetHint(const WideString& value) { SetWideActionHint(this, value); }
+  // The toolkit's assignment, then the wide texts.
   void Assign(TPersistent* source) override;
   void DefineProperties(TFiler* filer) override;
-
- private:
-  WideString FWideHint;
 };
 
 }  // namespace tk

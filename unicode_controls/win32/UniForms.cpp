@@ -1,7 +1,6 @@
 // TUniForm and TUniApplication.
 #include "unicode_controls/win32/UniForms.h"
 
-#include "toolkit/classes/PropAccess.h"
 #include "toolkit/controls/Menu.h"
 #include "toolkit/controls/MenuItem.h"
 #include "toolkit/rtl/Owned.h"
@@ -10,6 +9,7 @@
 #include "unicode_controls/UniSystem.h"
 #include "unicode_controls/WideStreamProps.h"
 #include "unicode_controls/win32/UniExtCtrls.h"
+#include "unicode_controls/win32/UniMenus.h"
 
 namespace tk {
 
@@ -33,17 +33,13 @@ const TUnitRegistration kUniFormsUnit({TUnitId::UniControls,
 
 TUniApplication* UniApplication() { return uniApplication; }
 
-WideString MenuItemWideHint(TMenuItem* item) {
-  const TPropInfo* prop = GetPropInfo(item, "Hint");
-  if (prop && prop->PropType && prop->PropType->Kind == tkWString) return GetWideStrProp(item, prop);
-  return AnsiToWide(item->Hint());
-}
-
 // ---- TUniForm
 
 TK_IMPLEMENT_CLASS(TUniForm, TForm)
 TK_PROPERTIES(TUniForm, TK_PROPERTY(Hint, Hint, SetHint, TK_STORED(IsHintStored)))
-TK_MESSAGES(TUniForm, TK_MESSAGE(CM_HINTSHOW, CMHintShowUni), TK_MESSAGE(WM_MENUSELECT, WMMenuSelectUni))
+TK_MESSAGES(TUniForm, TK_MESSAGE(CM_HINTSHOW, CMHintShowUni), TK_MESSAGE(WM_MENUSELECT, WMMenuSelectUni),
+            TK_MESSAGE(CM_BIDIMODECHANGED, CMBiDiModeChangedUni),
+            TK_MESSAGE(WM_WINDOWPOSCHANGING, WMWindowPosChangingUni))
 
 void TUniForm::CreateWindowHandle(const TCreateParams& params) {
   if (!UnicodePlatform) {
@@ -86,7 +82,18 @@ void TUniForm::WMMenuSelectUni(TMessage& message) {
     id = handle ? reinterpret_cast<UINT_PTR>(GetSubMenu(handle, static_cast<int>(id))) : 0;
   }
   TMenuItem* item = menu->FindItem(id, kind);
-  UniApplication()->SetHint(item ? WideLongHint(MenuItemWideHint(item)) : WideString());
+  UniApplication()->SetHint(item ? WideLongHint(GetMenuItemHint(item)) : WideString());
+}
+
+void TUniForm::CMBiDiModeChangedUni(TMessage& message) {
+  Inherited(&ClassInfo, message);
+  for (int i = 0; i < ComponentCount(); ++i)
+    if (auto* menu = dynamic_cast<TMenu*>(Components(i))) RefreshFirstVisibleItem(menu);
+}
+
+void TUniForm::WMWindowPosChangingUni(TMessage& message) {
+  Inherited(&ClassInfo, message);
+  RefreshFirstVisibleItem(dynamic_cast<TMenu*>(Menu()));
 }
 
 // ---- TUniApplication

@@ -8,8 +8,6 @@
 
 namespace tk {
 
-class TMenuItem;
-
 // A form of a class below TUniForm reads the definitions of its classes from TUniForm down; a class
 // without any raises EResNotFound "Resource <class name> not found".
 class TUniForm : public TForm {
@@ -17,6 +15,7 @@ class TUniForm : public TForm {
   TK_PUBLISHED_PROPERTIES
   TK_MESSAGE_MAP
   UNI_CONTROL_MEMBERS(TForm)
+  UNI_ACTION_MEMBERS(TForm)
 
   explicit TUniForm(TComponent* owner) : TForm(owner) {}
   TUniForm(TComponent* owner, TCreateNew) : TForm(owner, CreateNew) {}
@@ -31,11 +30,11 @@ class TUniForm : public TForm {
   // A menu item under the mouse puts its wide long hint into the application's wide hint; leaving the menu
   // clears it.
   void WMMenuSelectUni(TMessage& message);
+  // The system may show the first entry of a menu in 8-bit text after a change of layout or of the
+  // window: its wide text is written again.
+  void CMBiDiModeChangedUni(TMessage& message);
+  void WMWindowPosChangingUni(TMessage& message);
 };
-
-// The wide hint of a menu item: its published wide Hint when it has one (the Unicode menu items), else its
-// 8-bit hint widened.
-WideString MenuItemWideHint(TMenuItem* item);
 
 // The wide title and hint of the application object, one process-wide instance (UniApplication()).
 class TUniApplication : public TComponent {

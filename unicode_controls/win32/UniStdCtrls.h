@@ -53,6 +53,7 @@ class TUniCustomMemo : public TCustomMemo {
   TK_PUBLISHED_PROPERTIES
   TK_MESSAGE_MAP
   UNI_CONTROL_MEMBERS(TCustomMemo)
+  UNI_ACTION_MEMBERS(TCustomMemo)
 
   explicit TUniCustomMemo(TComponent* owner);
   ~TUniCustomMemo() override;
@@ -83,6 +84,7 @@ class TUniCustomLabel : public TCustomLabel {
   TK_PUBLISHED_PROPERTIES
   TK_MESSAGE_MAP
   UNI_CONTROL_MEMBERS(TCustomLabel)
+  UNI_ACTION_MEMBERS(TCustomLabel)
 
   explicit TUniCustomLabel(TComponent* owner) : TCustomLabel(owner) {}
 
@@ -102,6 +104,7 @@ class TUniButton : public TButton {
   TK_PUBLISHED_PROPERTIES
   TK_MESSAGE_MAP
   UNI_CONTROL_MEMBERS(TButton)
+  UNI_ACTION_MEMBERS(TButton)
 
   explicit TUniButton(TComponent* owner) : TButton(owner) {}
 
@@ -114,6 +117,7 @@ class TUniCustomCheckBox : public TCustomCheckBox {
   TK_PUBLISHED_PROPERTIES
   TK_MESSAGE_MAP
   UNI_CONTROL_MEMBERS(TCustomCheckBox)
+  UNI_ACTION_MEMBERS(TCustomCheckBox)
 
   explicit TUniCustomCheckBox(TComponent* owner) : TCustomCheckBox(owner) {}
 
@@ -131,6 +135,7 @@ class TUniRadioButton : public TRadioButton {
   TK_PUBLISHED_PROPERTIES
   TK_MESSAGE_MAP
   UNI_CONTROL_MEMBERS(TRadioButton)
+  UNI_ACTION_MEMBERS(TRadioButton)
 
   explicit TUniRadioButton(TComponent* owner) : TRadioButton(owner) {}
 
@@ -143,6 +148,7 @@ class TUniCustomGroupBox : public TCustomGroupBox {
   TK_PUBLISHED_PROPERTIES
   TK_MESSAGE_MAP
   UNI_CONTROL_MEMBERS(TCustomGroupBox)
+  UNI_ACTION_MEMBERS(TCustomGroupBox)
 
   explicit TUniCustomGroupBox(TComponent* owner) : TCustomGroupBox(owner) {}
 

@@ -153,25 +153,6 @@ TEST(UniForm, MenuSelectionSetsAndClearsTheWideHint) {
   EXPECT_EQ(Application->Hint(), "");
 }
 
-// A menu item with a wide hint, as the Unicode menus have it.
-class TWideHintItem : public TMenuItem {
-  TK_CLASS(TWideHintItem)
-  TK_PUBLISHED_PROPERTIES
-  explicit TWideHintItem(TComponent* owner) : TMenuItem(owner) {}
-  WideString FWideHint;
-};
-TK_IMPLEMENT_CLASS(TWideHintItem, TMenuItem)
-TK_PROPERTIES(TWideHintItem, TK_PROPERTY(Hint, FWideHint, FWideHint))
-
-TEST(UniForm, MenuItemsWithWideHints) {
-  TOwned<TMenuItem> plain(Create<TMenuItem>(nullptr));
-  plain->SetHint("a|b");
-  EXPECT_EQ(MenuItemWideHint(plain.get()), u"a|b");
-  TOwned<TWideHintItem> wide(Create<TWideHintItem>(nullptr));
-  wide->FWideHint = kMixed;
-  EXPECT_EQ(MenuItemWideHint(wide.get()), kMixed);
-}
-
 // Keeps the actions the application is offered.
 struct TActionRecorder {
   std::vector<WideString> WideHints;
