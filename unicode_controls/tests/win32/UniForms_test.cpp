@@ -15,6 +15,8 @@
 #include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/WideConvert.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
+#include "toolkit/controls/Screen.h"
+#include "unicode_controls/win32/UniComCtrls.h"
 #include "unicode_controls/win32/UniExtCtrls.h"
 
 namespace tk {
@@ -183,6 +185,21 @@ TEST(UniApplication, WideHintReachesHintActionsWide) {
   // Somebody sets the 8-bit hint: the wide one follows it.
   Application->SetHint("plain");
   EXPECT_EQ(UniApplication()->Hint(), u"plain");
+}
+
+TEST(UniApplication, WideHintReachesTheStatusBarOfTheActiveForm) {
+  TOwned<TUniForm> form(Create<TUniForm>(nullptr, CreateNew));
+  form->SetBounds(50, 50, 300, 150);
+  auto* bar = new TUniStatusBar(form.get());
+  bar->SetParent(form.get());
+  bar->SetAutoHint(true);
+  bar->SetSimplePanel(true);
+  form->Show();
+  SetForegroundWindow(form->Handle());
+  ASSERT_TRUE(PumpUntil([&] { return Screen->ActiveCustomForm() == form.get(); }));
+  ScopeGuard clear([] { UniApplication()->SetHint(WideString()); });
+  UniApplication()->SetHint(kMixed);
+  EXPECT_EQ(bar->SimpleText(), kMixed);
 }
 
 TEST(UniApplication, TitleGivenBeforeTheWindowIsAppliedToIt) {

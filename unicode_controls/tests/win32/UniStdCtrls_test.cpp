@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "tests/support/Table.h"
 #include "toolkit/rtl/ScopeGuard.h"
+#include "unicode_controls/win32/UniActions.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
 
 namespace tk {
@@ -130,6 +133,25 @@ TEST_F(UniStdCtrls, WideAcceleratorsFocusAndToggle) {
   EXPECT_EQ(form_->Perform(CM_DIALOGCHAR, 0x0436, 0), 1);  // lower-case zhe
   EXPECT_TRUE(check->Checked());
   EXPECT_EQ(form_->Perform(CM_DIALOGCHAR, 'x', 0), 0);
+}
+
+TEST_F(UniStdCtrls, LinkedActionGivesItsWideTexts) {
+  TOwned<TUniAction> action(Create<TUniAction>(nullptr));
+  action->SetCaption(u"&\u041F\u0435\u0440\u0435\u0432\u043E\u0434 \u7FFB\u8BD1");
+  action->SetHint(u"\u4E2D|\u6587 \u0416");
+  std::vector<TControl*> controls{Add<TUniButton>(Bounds(0, 0, 100, 25)), Add<TUniCheckBox>(Bounds(0, 30, 100, 20)),
+                                  Add<TUniLabel>(Bounds(0, 60, 100, 20)), Add<TUniRadioButton>(Bounds(0, 90, 100, 20))};
+  for (TControl* c : controls) {
+    c->SetAction(action.get());
+    EXPECT_EQ(GetWideControlText(c), action->Caption()) << c->ClassName();
+    EXPECT_EQ(GetWideControlHint(c), action->Hint()) << c->ClassName();
+    // Supplied by the action: not written to a definition.
+    EXPECT_FALSE(IsWideCaptionStored(c));
+    EXPECT_FALSE(IsWideHintStored(c));
+  }
+  action->SetCaption(u"\u0416");
+  for (TControl* c : controls) EXPECT_EQ(GetWideControlText(c), u"\u0416") << c->ClassName();
+  for (TControl* c : controls) c->SetAction(nullptr);
 }
 
 TEST_F(UniStdCtrls, DisabledLabelDrawsItsCaptionTwiceOffset) {
