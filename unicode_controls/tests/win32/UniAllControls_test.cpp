@@ -9,14 +9,21 @@
 #include "tests/support/Table.h"
 #include "toolkit/classes/Writer.h"
 #include "toolkit/controls/FieldTable.h"
+#include "toolkit/controls/Menu.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/rtl/MemoryStream.h"
+#include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/WideConvert.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
+#include "unicode_controls/win32/UniButtons.h"
+#include "unicode_controls/win32/UniComCtrls.h"
 #include "unicode_controls/win32/UniComboBox.h"
 #include "unicode_controls/win32/UniExtCtrls.h"
 #include "unicode_controls/win32/UniForms.h"
+#include "unicode_controls/win32/UniMenus.h"
 #include "unicode_controls/win32/UniStdCtrls.h"
+// After the Windows header it needs.
+#include <commctrl.h>
 
 namespace tk {
 namespace {
@@ -38,11 +45,26 @@ class TfrmUniAllControls : public TUniForm {
   TUniRadioButton* rbFirst = nullptr;
   TUniRadioButton* rbSecond = nullptr;
   TUniButton* btnGo = nullptr;
+  TUniSpeedButton* sbtZoom = nullptr;
+  TUniBitBtn* bbtSwap = nullptr;
+  TUniPageControl* pgcPages = nullptr;
+  TUniTabSheet* tshFirst = nullptr;
+  TUniTabSheet* tshSecond = nullptr;
+  TUniTrackBar* trkLevel = nullptr;
+  TUniStatusBar* stbMain = nullptr;
+  TMainMenu* mnuMain = nullptr;
+  TUniMenuItem* miFile = nullptr;
+  TUniMenuItem* miOpen = nullptr;
+  TUniMenuItem* miHelp = nullptr;
+  TUniPopupMenu* pmContext = nullptr;
+  TUniMenuItem* miCopy = nullptr;
 };
 TK_IMPLEMENT_CLASS(TfrmUniAllControls, TUniForm)
 TK_FIELDS(TfrmUniAllControls, TK_FIELD(pnlTop), TK_FIELD(bvlLine), TK_FIELD(lblName), TK_FIELD(cmbLang),
           TK_FIELD(memNotes), TK_FIELD(imgLogo), TK_FIELD(grpOptions), TK_FIELD(chkAuto), TK_FIELD(rbFirst),
-          TK_FIELD(rbSecond), TK_FIELD(btnGo))
+          TK_FIELD(rbSecond), TK_FIELD(btnGo), TK_FIELD(sbtZoom), TK_FIELD(bbtSwap), TK_FIELD(pgcPages),
+          TK_FIELD(tshFirst), TK_FIELD(tshSecond), TK_FIELD(trkLevel), TK_FIELD(stbMain), TK_FIELD(mnuMain),
+          TK_FIELD(miFile), TK_FIELD(miOpen), TK_FIELD(miHelp), TK_FIELD(pmContext), TK_FIELD(miCopy))
 
 WideString WindowText(HWND wnd) {
   const int length = GetWindowTextLengthW(wnd);
@@ -76,6 +98,11 @@ TEST_F(UniAllControls, EveryWindowIsUnicodeWithTheDefinitionsText) {
       {"radio button", f->rbFirst, u"\u041F\u0435\u0440\u0432\u044B\u0439 \u7B2C\u4E00"},
       {"second radio button", f->rbSecond, u"\u0412\u0442\u043E\u0440\u043E\u0439 \u7B2C\u4E8C \U0001D11E"},
       {"button", f->btnGo, u"\u041F\u0435\u0440\u0435\u0432\u043E\u0434 \u7FFB\u8BD1"},
+      {"bitmap button", f->bbtSwap, u"\u041E\u0431\u043C\u0435\u043D \u4EA4\u6362 \u20AC"},
+      {"first sheet", f->tshFirst, u"\u041F\u0435\u0440\u0432\u0430\u044F \u7B2C\u4E00\u9875"},
+      {"second sheet", f->tshSecond, u"\u0412\u0442\u043E\u0440\u0430\u044F \u7B2C\u4E8C\u9875 \U0001D11E"},
+      {"page control", f->pgcPages, u""},
+      {"track bar", f->trkLevel, u""},
   };
   testsupport::ForEachRow(rows, [](const Row& r) {
     ASSERT_NE(r.control, nullptr);
@@ -97,6 +124,44 @@ TEST_F(UniAllControls, EveryWindowIsUnicodeWithTheDefinitionsText) {
   EXPECT_EQ(f->bvlLine->Hint(), u"\u041B\u0438\u043D\u0438\u044F|\u7EBF");
   EXPECT_EQ(f->imgLogo->Hint(), u"\u041A\u0430\u0440\u0442\u0438\u043D\u043A\u0430");
   EXPECT_EQ(WideShortHint(GetWideHintFromParents(f->rbFirst)), u"\u0413\u0440\u0443\u043F\u043F\u0430");
+  EXPECT_EQ(GetWideControlText(f->sbtZoom), u"\u041B\u0443\u043F\u0430 \u653E\u5927");
+  EXPECT_EQ(f->trkLevel->Hint(), u"\u0423\u0440\u043E\u0432\u0435\u043D\u044C");
+}
+
+// The texts of the windows the system draws from items: tabs, status bar parts and menu entries.
+TEST_F(UniAllControls, ItemsOfTabsStatusBarAndMenusAreWide) {
+  TfrmUniAllControls* f = form_.get();
+  wchar_t text[128] = {};
+  TCITEMW tab{};
+  tab.mask = TCIF_TEXT;
+  tab.pszText = text;
+  tab.cchTextMax = 128;
+  ASSERT_TRUE(SendMessageW(f->pgcPages->Handle(), TCM_GETITEMW, 1, reinterpret_cast<LPARAM>(&tab)));
+  EXPECT_EQ(WideString(reinterpret_cast<const char16_t*>(text)),
+            u"\u0412\u0442\u043E\u0440\u0430\u044F \u7B2C\u4E8C\u9875 \U0001D11E");
+
+  SendMessageW(f->stbMain->Handle(), SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(text));
+  EXPECT_EQ(WideString(reinterpret_cast<const char16_t*>(text)),
+            u"\u0413\u043E\u0442\u043E\u0432\u043E \u5C31\u7EEA");
+  SendMessageW(f->stbMain->Handle(), SB_GETTEXTW, 1, reinterpret_cast<LPARAM>(text));
+  EXPECT_EQ(WideString(reinterpret_cast<const char16_t*>(text)), u"\u4E2D\u6587 \u20AC");
+
+  HMENU bar = GetMenu(f->Handle());
+  ASSERT_NE(bar, nullptr);
+  GetMenuStringW(bar, 0, text, 128, MF_BYPOSITION);
+  EXPECT_EQ(WideString(reinterpret_cast<const char16_t*>(text)), u"&\u0424\u0430\u0439\u043B \u6587\u4EF6");
+  GetMenuStringW(bar, 1, text, 128, MF_BYPOSITION);
+  EXPECT_EQ(WideString(reinterpret_cast<const char16_t*>(text)),
+            u"&\u0421\u043F\u0440\u0430\u0432\u043A\u0430 \u5E2E\u52A9");
+  GetMenuStringW(f->pmContext->Handle(), 0, text, 128, MF_BYPOSITION);
+  EXPECT_EQ(WideString(reinterpret_cast<const char16_t*>(text)),
+            u"\u041A\u043E\u043F\u0438\u0440\u043E\u0432\u0430\u0442\u044C \u590D\u5236");
+
+  // The menu's wide hints reach the application through the form.
+  ScopeGuard clear([] { UniApplication()->SetHint(WideString()); });
+  SendMessageW(f->Handle(), WM_MENUSELECT, MAKEWPARAM(f->miOpen->Command(), MF_HILITE),
+               reinterpret_cast<LPARAM>(f->miFile->Handle()));
+  EXPECT_EQ(UniApplication()->Hint(), u"\u6253\u5F00\u6587\u4EF6");
 }
 
 // The wide texts of a form's controls, in the order of its components.
@@ -130,13 +195,14 @@ TEST_F(UniAllControls, ScreenshotShowsTheGlyphs) {
   form_->Update();
   Pump(100);
   HWND wnd = form_->Handle();
+  // The whole window, with its menu bar.
   RECT r;
-  GetClientRect(wnd, &r);
+  GetWindowRect(wnd, &r);
   TOwned<TBitmap> shot(Create<TBitmap>());
   shot->SetPixelFormat(pf24bit);
-  shot->SetSize(r.right, r.bottom);
-  HDC dc = GetDC(wnd);
-  BitBlt(shot->Canvas()->Handle(), 0, 0, r.right, r.bottom, dc, 0, 0, SRCCOPY);
+  shot->SetSize(r.right - r.left, r.bottom - r.top);
+  HDC dc = GetWindowDC(wnd);
+  BitBlt(shot->Canvas()->Handle(), 0, 0, r.right - r.left, r.bottom - r.top, dc, 0, 0, SRCCOPY);
   ReleaseDC(wnd, dc);
   // Kept beside the test program for a look; the label's caption must have drawn something dark.
   shot->SaveToFile(AnsiString("UniAllControls.bmp"));
@@ -144,6 +210,13 @@ TEST_F(UniAllControls, ScreenshotShowsTheGlyphs) {
   int dark = 0;
   for (int y = label.Top; y < label.Bottom; ++y)
     for (int x = label.Left; x < label.Right; ++x) dark += (ClientPixel(wnd, x, y) & 0xFFFFFF) < 0x404040;
+  EXPECT_GT(dark, 20);
+  // The speed button, a graphic control, draws its wide caption too.
+  const TRect speed = form_->sbtZoom->BoundsRect();
+  dark = 0;
+  for (int y = speed.Top + 4; y < speed.Bottom - 4; ++y)
+    for (int x = speed.Left + 4; x < speed.Right - 4; ++x)
+      dark += (ClientPixel(wnd, x, y) & 0xFFFFFF) < 0x404040;
   EXPECT_GT(dark, 20);
 }
 

@@ -12,10 +12,10 @@
 #include "toolkit/controls/FieldTable.h"
 #include "toolkit/controls/Menu.h"
 #include "toolkit/controls/MenuItem.h"
+#include "toolkit/controls/Screen.h"
 #include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/WideConvert.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
-#include "toolkit/controls/Screen.h"
 #include "unicode_controls/win32/UniComCtrls.h"
 #include "unicode_controls/win32/UniExtCtrls.h"
 

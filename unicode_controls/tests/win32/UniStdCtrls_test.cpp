@@ -8,8 +8,8 @@
 
 #include "tests/support/Table.h"
 #include "toolkit/rtl/ScopeGuard.h"
-#include "unicode_controls/win32/UniActions.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
+#include "unicode_controls/win32/UniActions.h"
 
 namespace tk {
 namespace {
@@ -139,8 +139,9 @@ TEST_F(UniStdCtrls, LinkedActionGivesItsWideTexts) {
   TOwned<TUniAction> action(Create<TUniAction>(nullptr));
   action->SetCaption(u"&\u041F\u0435\u0440\u0435\u0432\u043E\u0434 \u7FFB\u8BD1");
   action->SetHint(u"\u4E2D|\u6587 \u0416");
-  std::vector<TControl*> controls{Add<TUniButton>(Bounds(0, 0, 100, 25)), Add<TUniCheckBox>(Bounds(0, 30, 100, 20)),
-                                  Add<TUniLabel>(Bounds(0, 60, 100, 20)), Add<TUniRadioButton>(Bounds(0, 90, 100, 20))};
+  std::vector<TControl*> controls{
+      Add<TUniButton>(Bounds(0, 0, 100, 25)), Add<TUniCheckBox>(Bounds(0, 30, 100, 20)),
+      Add<TUniLabel>(Bounds(0, 60, 100, 20)), Add<TUniRadioButton>(Bounds(0, 90, 100, 20))};
   for (TControl* c : controls) {
     c->SetAction(action.get());
     EXPECT_EQ(GetWideControlText(c), action->Caption()) << c->ClassName();
