@@ -41,9 +41,13 @@ TWideComponentHelper::TWideComponentHelper(TServing, TComponent* component)
 
 TWideComponentHelper* TWideComponentHelper::CreateFor(TComponent* component, TComponentList* list) {
   auto* helper = Create<TWideComponentHelper>(TServing{}, component);
-  list->Insert(HelperIndex(list, component), helper);  // the list owns it from here
-  component->FreeNotification(helper);
+  Adopt(helper, list);
   return helper;
+}
+
+void TWideComponentHelper::Adopt(TWideComponentHelper* helper, TComponentList* list) {
+  list->Insert(HelperIndex(list, helper->FComponent), helper);  // the list owns it from here
+  helper->FComponent->FreeNotification(helper);
 }
 
 void TWideComponentHelper::Notification(TComponent* component, TOperation operation) {

@@ -20,8 +20,10 @@ class TWideComponentHelper : public TComponent {
   TComponent* Component() const { return FComponent; }
 
  protected:
-  // Only CreateFor can name the tag, so only it makes helpers.
+  // Only CreateFor (and the CreateFor of a descendant) can name the tag, so only they make helpers.
   struct TServing {};
+  // Inserts a new helper into `list` (which owns it from then on) at its place, and watches its component.
+  static void Adopt(TWideComponentHelper* helper, TComponentList* list);
 
  public:
   TWideComponentHelper(TServing, TComponent* component);

@@ -62,9 +62,9 @@ class TButtonGlyph : public TObject {
                         int biDiFlags, bool wordWrap);
   void DrawButtonGlyph(TCanvas* canvas, const TPoint& pos, TButtonState state, bool transparent);
   // A disabled caption is drawn twice: one pixel down and right in the highlight colour, then in the
-  // shadow colour.
-  void DrawButtonText(TCanvas* canvas, const WideString& caption, TRect textBounds, TButtonState state,
-                      int biDiFlags, bool wordWrap);
+  // shadow colour. Needs no glyph.
+  static void DrawButtonText(TCanvas* canvas, const WideString& caption, TRect textBounds, TButtonState state,
+                             int biDiFlags, bool wordWrap);
   // Layout, glyph and caption; returns the caption's rectangle.
   TRect Draw(TCanvas* canvas, const TRect& client, const TPoint& offset, const WideString& caption,
              TButtonLayout layout, int margin, int spacing, TButtonState state, bool transparent,

@@ -82,6 +82,14 @@ void THintWindow::ActivateHint(TRect rect, const AnsiString& hint) {
   UpdateWindow(Handle());
 }
 
+void THintWindow::SetHintText(const WideString& text) {
+  FHintText = text;
+  SetTextValue(text);
+  if (!HandleAllocated()) return;
+  SetWindowTextW(Handle(), reinterpret_cast<LPCWSTR>(text.c_str()));
+  InvalidateRect(Handle(), nullptr, TRUE);
+}
+
 void THintWindow::ActivateHintData(TRect rect, const AnsiString& hint, void*) { ActivateHint(rect, hint); }
 
 bool THintWindow::IsHintMsg(const MSG& msg) const {

@@ -44,6 +44,9 @@ class THintWindow : public TCustomControl {
 
  protected:
   void CreateParams(TCreateParams& params) override;
+  // Replaces the text shown (and the window's text) and paints it again; for descendants that show a
+  // text of their own in place of the 8-bit hint they were given.
+  void SetHintText(const WideString& text);
   void Paint() override;
   void WMNCHitTest(TMessage& message);
   void WMNCPaint(TMessage& message);

@@ -1,6 +1,8 @@
 // TImage.
 #include "toolkit/controls/Image.h"
 
+#include <utility>
+
 #include "toolkit/graphics/Graphic.h"
 #include "toolkit/rtl/ScopeGuard.h"
 
@@ -25,6 +27,12 @@ TImage::TImage(TComponent* owner) : TGraphicControl(owner), FPicture(std::make_u
 TImage::~TImage() {
   FPicture->OnChange = nullptr;
   FPicture->OnProgress = nullptr;
+}
+
+void TImage::ReplacePicture(std::unique_ptr<TPicture> picture) {
+  picture->OnChange = std::exchange(FPicture->OnChange, nullptr);
+  picture->OnProgress = std::exchange(FPicture->OnProgress, nullptr);
+  FPicture = std::move(picture);
 }
 
 void TImage::SetCenter(bool value) {

@@ -37,6 +37,9 @@ class TImage : public TGraphicControl {
   // Draws with Canvas.StretchDraw; a change the drawing itself causes (an animation's first frame)
   // repaints nothing.
   void Paint() override;
+  // Puts a picture of a descendant's own class in place of the image's, with the image's change and
+  // progress handlers; the old picture goes.
+  void ReplacePicture(std::unique_ptr<TPicture> picture);
   void PictureChanged(TObject* sender);
   void PictureProgress(TObject* sender, TProgressStage stage, Byte percentDone, bool redrawNow,
                        const TRect& r, const AnsiString& msg);

@@ -10,6 +10,7 @@
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/ImageList.h"
 #include "toolkit/rtl/Exceptions.h"
+#include "toolkit/rtl/WideConvert.h"
 
 namespace tk {
 
@@ -234,10 +235,15 @@ bool TMenuItem::IsOwnerDraw() const {
   return HasBitmap();
 }
 
+WideString TMenuItem::EntryText() {
+  AnsiString text = FCaption;
+  if (FItems.empty() && FShortCut != scNone && !IsTopLevel()) text += "\t" + ShortCutToText(FShortCut);
+  return AnsiToWide(text);
+}
+
 void TMenuItem::AppendTo(HMENU menu) {
-  AnsiString caption = FCaption;
-  if (FItems.empty() && FShortCut != scNone && !IsTopLevel()) caption += "\t" + ShortCutToText(FShortCut);
-  MENUITEMINFOA info{};
+  WideString text = EntryText();
+  MENUITEMINFOW info{};
   info.cbSize = sizeof(info);
   info.fMask = MIIM_CHECKMARKS | MIIM_DATA | MIIM_ID | MIIM_STATE | MIIM_SUBMENU | MIIM_FTYPE;
   static constexpr UINT kBreaks[] = {0, MFT_MENUBREAK, MFT_MENUBARBREAK};
@@ -248,14 +254,14 @@ void TMenuItem::AppendTo(HMENU menu) {
     info.fType |= MFT_SEPARATOR;
   } else {
     info.fMask |= MIIM_STRING;
-    info.dwTypeData = caption.data();
+    info.dwTypeData = reinterpret_cast<wchar_t*>(text.data());
   }
   info.fState =
       (FChecked ? MFS_CHECKED : 0) | (FEnabled ? MFS_ENABLED : MFS_GRAYED) | (FDefault ? MFS_DEFAULT : 0);
   info.wID = FCommand;
   info.hSubMenu = FItems.empty() ? nullptr : Handle();
   info.dwItemData = reinterpret_cast<ULONG_PTR>(this);
-  if (!InsertMenuItemA(menu, static_cast<UINT>(-1), TRUE, &info)) RaiseLastOSError();
+  if (!InsertMenuItemW(menu, static_cast<UINT>(-1), TRUE, &info)) RaiseLastOSError();
 }
 
 void TMenuItem::PopulateMenu() {

@@ -189,6 +189,12 @@ class TMenuItem : public TComponent {
   virtual void ActionChange(TObject* sender, bool checkDefaults);
   // The class of the item's link to its action: TMenuActionLink, or a descendant of it.
   virtual TActionLinkClass GetActionLinkClass();
+  // The text of the item's Windows entry: the caption and, for an item without sub-items that is not on
+  // a menu bar, a tab and the shortcut's text.
+  virtual WideString EntryText();
+  // Where the toolkit's own look (DrawDefault) puts the caption and the shortcut of the item drawn in
+  // `rect`: beside the glyph column, mirrored in a right-to-left menu.
+  TRect DefaultTextRect(const TRect& rect, TOwnerDrawState state, bool topLevel) const;
   // OnDrawItem.
   virtual void DrawItem(TCanvas* canvas, const TRect& rect, bool selected);
   // The caption (or any text) in the item's colours: embossed when disabled, bold for the default item.
@@ -215,6 +221,9 @@ class TMenuItem : public TComponent {
     bitmap,     // the item's Bitmap
   };
   TGlyphKind GlyphKind(TCustomImageList* images) const;
+  // The size of the glyph column's picture: the image list's, or a bitmap's, for an item with a glyph;
+  // the image list's for an item without one in a submenu with images (captions line up); else (0, 0).
+  TSize GlyphSize(TCustomImageList* images, TGlyphKind kind, bool topLevel) const;
   // The glyph and its pressed background when checked; returns the box the glyph column takes (also for
   // an item without glyph), `hasGlyph` whether one was drawn.
   TRect DrawGlyphColumn(const TDefaultLook& look, bool& hasGlyph);

@@ -135,6 +135,23 @@ TMenuItem::TGlyphKind TMenuItem::GlyphKind(TCustomImageList* images) const {
   return TGlyphKind::none;
 }
 
+TSize TMenuItem::GlyphSize(TCustomImageList* images, TGlyphKind kind, bool topLevel) const {
+  if (kind == TGlyphKind::bitmap) return {kBitmapGlyphSize, kBitmapGlyphSize};
+  // Items without a glyph keep the image column so that captions line up.
+  if (images && (kind != TGlyphKind::none || !topLevel)) return {images->Width(), images->Height()};
+  return {0, 0};
+}
+
+TRect TMenuItem::DefaultTextRect(const TRect& rect, TOwnerDrawState state, bool topLevel) const {
+  TMenu* menu = GetParentMenu();
+  const TDefaultLook look{nullptr, rect, state, topLevel, menu && menu->IsRightToLeft()};
+  TCustomImageList* images = GetImageList();
+  const TSize size = GlyphSize(images, IsLine() ? TGlyphKind::none : GlyphKind(images), topLevel);
+  // The glyph column as DrawGlyphColumn leaves it: a pixel before the glyph, two after.
+  const TRect glyph{rect.Left, rect.Top, rect.Left + 3 + size.cx, rect.Top + 3 + size.cy};
+  return TextRect(look, glyph);
+}
+
 TRect TMenuItem::DrawGlyphColumn(const TDefaultLook& look, bool& hasGlyph) {
   const TRect& rect = look.item;
   TCustomImageList* images = GetImageList();
@@ -145,9 +162,9 @@ TRect TMenuItem::DrawGlyphColumn(const TDefaultLook& look, bool& hasGlyph) {
     glyph.Right = -4;
   } else if (const TGlyphKind kind = GlyphKind(images); kind != TGlyphKind::none) {
     hasGlyph = true;
-    const bool fromList = kind != TGlyphKind::bitmap;
-    glyph.Right = glyph.Left + (fromList ? images->Width() : kBitmapGlyphSize);
-    glyph.Bottom = glyph.Top + (fromList ? images->Height() : kBitmapGlyphSize);
+    const TSize size = GlyphSize(images, kind, look.topLevel);
+    glyph.Right = glyph.Left + size.cx;
+    glyph.Bottom = glyph.Top + size.cy;
     if (FChecked) {
       // A checked glyph sits one pixel larger on a pressed background.
       ++glyph.Right;
@@ -161,10 +178,10 @@ TRect TMenuItem::DrawGlyphColumn(const TDefaultLook& look, bool& hasGlyph) {
       --glyph.Right;
       --glyph.Bottom;
     }
-  } else if (images && !look.topLevel) {
-    // Items without a glyph keep the image column so that captions line up.
-    glyph.Right = glyph.Left + images->Width();
-    glyph.Bottom = glyph.Top + images->Height();
+  } else {
+    const TSize size = GlyphSize(images, TGlyphKind::none, look.topLevel);
+    glyph.Right = glyph.Left + size.cx;
+    glyph.Bottom = glyph.Top + size.cy;
   }
   glyph.Left -= 1;
   glyph.Top -= 1;

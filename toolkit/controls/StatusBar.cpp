@@ -132,9 +132,13 @@ TCustomStatusBar::TCustomStatusBar(TComponent* owner)
 
 TCustomStatusBar::~TCustomStatusBar() = default;
 
+std::unique_ptr<TStatusPanels> TCustomStatusBar::CreatePanels() {
+  return std::make_unique<TStatusPanels>(this, GetPanelClass());
+}
+
 TStatusPanels* TCustomStatusBar::Panels() {
   if (!FPanels) {
-    FPanels = std::make_unique<TStatusPanels>(this, GetPanelClass());
+    FPanels = CreatePanels();
     FPanels->SetPropName("Panels");
   }
   return FPanels.get();

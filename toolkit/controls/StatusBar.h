@@ -97,6 +97,8 @@ class TCustomStatusBar : public TWinControl {
  protected:
   friend class TStatusPanels;
   virtual TStatusPanelClass GetPanelClass() { return &TStatusPanel::ClassInfo; }
+  // The panel collection Panels makes; a descendant may give a collection class of its own.
+  virtual std::unique_ptr<TStatusPanels> CreatePanels();
   // OnHint; true when it ran.
   virtual bool DoHint();
   virtual void DrawPanel(TStatusPanel* panel, const TRect& rect);

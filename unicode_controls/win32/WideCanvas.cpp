@@ -2,6 +2,7 @@
 #include "unicode_controls/win32/WideCanvas.h"
 
 #include "toolkit/graphics/Canvas.h"
+#include "unicode_controls/win32/WideCalls.h"
 
 namespace tk {
 
@@ -17,6 +18,17 @@ int WideCanvasTextWidth(TCanvas* canvas, const WideString& text) {
 
 int WideCanvasTextHeight(TCanvas* canvas, const WideString& text) {
   return WideCanvasTextExtent(canvas, text).cy;
+}
+
+int WideCanvasDrawText(TCanvas* canvas, const WideString& text, TRect& rect, UINT flags) {
+  canvas->Changing();
+  canvas->TextExtent(WideString());  // selects the font and its colour
+  HDC dc = canvas->Handle();
+  const int oldMode = SetBkMode(dc, TRANSPARENT);
+  const int height = WideDrawText(dc, text.c_str(), -1, reinterpret_cast<RECT*>(&rect), flags);
+  SetBkMode(dc, oldMode);
+  canvas->Changed();
+  return height;
 }
 
 }  // namespace tk
