@@ -40,16 +40,6 @@ WideString WindowText(HWND wnd) {
   return WideString(reinterpret_cast<const char16_t*>(text));
 }
 
-// The whole definition of `form` as text.
-AnsiString WrittenText(TComponent* form) {
-  TMemoryStream binary;
-  WriteComponent(&binary, form);
-  binary.SetPosition(0);
-  TStringStream text;
-  ObjectBinaryToText(&binary, &text);
-  return text.DataString();
-}
-
 TEST(UniButtons, CalcButtonLayout) {
   TOwned<TUniSpeedButton> withGlyph(Create<TUniSpeedButton>(nullptr));
   TOwned<TBitmap> glyph = MakeGlyph();

@@ -230,6 +230,17 @@ TEST_F(UniMenusTest, OwnerDrawnItemsDrawTheirWideCaptionWhereTheToolkitDrawsText
   }
   // The texts survive the drawing.
   EXPECT_EQ(wide->Caption(), u"\u4E2D\u6587\u4E2D\u6587");
+  // Measured with the wide caption: the ideographs take more room than the question marks.
+  auto measure = [&](TMenuItem* item) {
+    MEASUREITEMSTRUCT m{};
+    m.CtlType = ODT_MENU;
+    m.itemID = item->Command();
+    m.itemData = reinterpret_cast<ULONG_PTR>(item);
+    EXPECT_TRUE(menu_->DispatchMeasureItem(m));
+    return static_cast<int>(m.itemWidth);
+  };
+  EXPECT_GT(measure(wide), measure(plain));
+  EXPECT_EQ(measure(same), measure(plain));
 }
 
 // Drives a real popup: once it shows, saves it as a picture (when asked), then closes it.
@@ -367,16 +378,6 @@ const char kMenusForm[] =
     "    end\r\n"
     "  end\r\n"
     "end\r\n";
-
-// The whole definition of `form` as text.
-AnsiString WrittenText(TComponent* form) {
-  TMemoryStream binary;
-  WriteComponent(&binary, form);
-  binary.SetPosition(0);
-  TStringStream text;
-  ObjectBinaryToText(&binary, &text);
-  return text.DataString();
-}
 
 TEST(UniMenuDefinitions, WideTextsOfActionsAndItemsSurviveADefinitionRoundTrip) {
   RegisterClass(&TUniMenusForm::ClassInfo);
