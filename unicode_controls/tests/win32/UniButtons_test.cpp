@@ -134,7 +134,9 @@ TEST(UniButtons, CalcButtonLayout) {
     CalcButtonLayout(r.button, canvas, Rect(0, 0, 200, 30), {0, 0}, r.caption, r.layout, r.margin, r.spacing,
                      false, r.biDi, glyphPos, textBounds);
     EXPECT_EQ(glyphPos, r.glyph);
-    if (!r.caption.empty()) EXPECT_EQ(textBounds.Left, r.textLeft);
+    if (!r.caption.empty()) {
+      EXPECT_EQ(textBounds.Left, r.textLeft);
+    }
   });
   // A glyph on top: the vertical axis.
   TPoint glyphPos;

@@ -59,10 +59,13 @@ TEST(UniMenus, ShortCutTexts) {
       {"no key at all", scCtrl, u""},
   };
   testsupport::ForEachRow(rows, [](const Row& r) { EXPECT_EQ(ShortCutToWideText(r.shortCut), r.text); });
-  // Keys named by the layout: the layout's name, after the modifiers.
-  const WideString comma = ShortCutToWideText(scCtrl | VK_OEM_COMMA);
-  EXPECT_EQ(comma.substr(0, 5), u"Ctrl+");
-  EXPECT_GT(comma.size(), 5u);
+  // Keys named by the layout: the layout's name, after the modifiers; a keypad digit the layout types
+  // nothing with keeps its name.
+  for (Word key : {Word(VK_OEM_COMMA), Word(VK_NUMPAD3)}) {
+    const WideString text = ShortCutToWideText(scCtrl | key);
+    EXPECT_EQ(text.substr(0, 5), u"Ctrl+") << key;
+    EXPECT_GT(text.size(), 5u) << key;
+  }
   // Without the wide calls: the toolkit's text.
   TemporaryChange<bool> narrow(UnicodePlatform, false);
   EXPECT_EQ(ShortCutToWideText(scCtrl | VK_NUMPAD3), u"Ctrl+Num 3");
