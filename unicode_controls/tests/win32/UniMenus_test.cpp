@@ -229,7 +229,9 @@ TEST_F(UniMenusTest, OwnerDrawnItemsDrawTheirWideCaptionWhereTheToolkitDrawsText
     // Where the wide text has an 8-bit form, both draw the same picture.
     EXPECT_TRUE(SameBitmaps(b.get(), c.get()));
     // The glyph is the toolkit's.
-    if (state != ODS_GRAYED) EXPECT_EQ(a->Canvas()->Pixel(8, 8), ColorToRGB(clRed));
+    if (state != ODS_GRAYED) {
+      EXPECT_EQ(a->Canvas()->Pixel(8, 8), ColorToRGB(clRed));
+    }
   }
   // The texts survive the drawing.
   EXPECT_EQ(wide->Caption(), u"\u4E2D\u6587\u4E2D\u6587");
