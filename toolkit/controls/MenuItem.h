@@ -199,6 +199,8 @@ class TMenuItem : public TComponent {
   virtual void DrawItem(TCanvas* canvas, const TRect& rect, bool selected);
   // The caption (or any text) in the item's colours: embossed when disabled, bold for the default item.
   virtual void DoDrawText(TCanvas* canvas, const AnsiString& text, TRect& rect, bool selected, UINT flags);
+  // DoDrawText's drawing, for wide text.
+  void DrawMenuText(TCanvas* canvas, const WideString& text, TRect& rect, bool selected, UINT flags);
   void Notification(TComponent* component, TOperation operation) override;
 
  private:

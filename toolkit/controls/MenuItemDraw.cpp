@@ -6,6 +6,7 @@
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Canvas.h"
 #include "toolkit/graphics/ImageList.h"
+#include "toolkit/rtl/WideConvert.h"
 
 namespace tk {
 
@@ -18,12 +19,13 @@ constexpr int kShortCutRightGap = 10;
 
 // DrawText on the canvas's device context with the canvas's font, text colour and change events; the
 // background stays (callers clear the brush).
-void CanvasDrawText(TCanvas* canvas, const AnsiString& text, TRect& rect, UINT flags) {
+void CanvasDrawText(TCanvas* canvas, const WideString& text, TRect& rect, UINT flags) {
   canvas->Changing();
-  canvas->TextExtent(AnsiString());  // selects the font and its colour
+  canvas->TextExtent(WideString());  // selects the font and its colour
   HDC dc = canvas->Handle();
   const int oldMode = SetBkMode(dc, TRANSPARENT);
-  DrawTextA(dc, text.data(), static_cast<int>(text.size()), reinterpret_cast<RECT*>(&rect), flags);
+  DrawTextW(dc, reinterpret_cast<LPCWSTR>(text.c_str()), static_cast<int>(text.size()),
+            reinterpret_cast<RECT*>(&rect), flags);
   SetBkMode(dc, oldMode);
   canvas->Changed();
 }
@@ -269,15 +271,20 @@ void TMenuItem::DrawShortCut(const TDefaultLook& look, const TRect& line, const 
 }
 
 void TMenuItem::DoDrawText(TCanvas* canvas, const AnsiString& text, TRect& rect, bool selected, UINT flags) {
+  DrawMenuText(canvas, AnsiToWide(text), rect, selected, flags);
+}
+
+void TMenuItem::DrawMenuText(TCanvas* canvas, const WideString& text, TRect& rect, bool selected,
+                             UINT flags) {
   // A right-to-left menu mirrors its texts: left and right alignment swap, and the reading order turns.
   if (TMenu* menu = GetParentMenu(); menu && menu->IsRightToLeft()) {
     if (!(flags & DT_CENTER)) flags ^= DT_RIGHT;
     flags |= DT_RTLREADING;
   }
-  AnsiString shown = text;
+  WideString shown = text;
   // An empty text, or a lone hot-key prefix, measures as a blank so that the line gets its height.
-  if ((flags & DT_CALCRECT) && (shown.empty() || shown == "&")) shown += ' ';
-  if (shown == cLineCaption) {
+  if ((flags & DT_CALCRECT) && (shown.empty() || shown == u"&")) shown += u' ';
+  if (shown == u"-") {
     if (!(flags & DT_CALCRECT)) {
       TRect line = rect;
       line.Top += 4;

@@ -193,25 +193,10 @@ void TUniMenuItem::DrawWideMenuItemText(TCanvas* canvas, const TRect& rect, TOwn
 
 void TUniMenuItem::DrawWideMenuText(TCanvas* canvas, const WideString& text, TRect& rect, bool selected,
                                     UINT flags) {
-  if (TMenu* menu = GetParentMenu(); menu && menu->IsRightToLeft()) flags |= DT_RIGHT | DT_RTLREADING;
-  WideString shown = text;
-  // An empty text, or a lone hot-key prefix, measures as a blank so that the line gets its height.
-  if ((flags & DT_CALCRECT) && (shown.empty() || shown == u"&")) shown += u' ';
-  canvas->Brush()->SetStyle(bsClear);
-  if (Default()) canvas->Font()->SetStyle(canvas->Font()->Style().Include(fsBold));
-  if (!Enabled()) {
-    if (!selected) {
-      OffsetRect(rect, 1, 1);
-      canvas->Font()->SetColor(clBtnHighlight);
-      WideCanvasDrawText(canvas, shown, rect, flags);
-      OffsetRect(rect, -1, -1);
-    }
-    if (selected && ColorToRGB(clHighlight) == ColorToRGB(clBtnShadow))
-      canvas->Font()->SetColor(clBtnHighlight);
-    else
-      canvas->Font()->SetColor(clBtnShadow);
-  }
-  WideCanvasDrawText(canvas, shown, rect, flags);
+  if (!UnicodePlatform || IsLine())
+    DoDrawText(canvas, Narrow(text), rect, selected, flags);
+  else
+    DrawMenuText(canvas, text, rect, selected, flags);
 }
 
 void TUniMenuItem::MeasureItem(TCanvas* canvas, int& width, int& height) {
@@ -318,9 +303,11 @@ TUniPopupMenu::TUniPopupMenu(TComponent* owner) : TPopupMenu(owner) {
 }
 
 TUniPopupMenu::~TUniPopupMenu() {
-  TUniPopupList* uni = UniPopupList();
-  uni->Remove(this);
-  uni->SavedPopupList()->Add(this);
+  // After the Unicode controls have shut down there is no list to leave.
+  if (TUniPopupList* uni = OwnUniPopupList().get()) {
+    uni->Remove(this);
+    uni->SavedPopupList()->Add(this);
+  }
 }
 
 void TUniPopupMenu::Popup(int x, int y) {

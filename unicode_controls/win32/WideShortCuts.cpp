@@ -65,8 +65,11 @@ WideString ShortCutToWideText(TShortCut shortCut) {
     return CodePageToWide(ShortCutToText(shortCut), DefaultAnsiCodePage);
   const bool typed =
       (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z') || (key >= VK_NUMPAD0 && key <= VK_NUMPAD9);
-  const WideString name = typed ? KeyCharText(key) : KeyNameText(key);
-  if (name.empty()) return {};
+  // A layout that types nothing with the key (some give no character for the keypad) leaves its name,
+  // and a key the layout has no name for the toolkit's name (empty too for a key without any).
+  WideString name = typed ? KeyCharText(key) : WideString();
+  if (name.empty()) name = KeyNameText(key);
+  if (name.empty()) return CodePageToWide(ShortCutToText(shortCut), DefaultAnsiCodePage);
   WideString result;
   if (shortCut & scShift) result += u"Shift+";
   if (shortCut & scCtrl) result += u"Ctrl+";

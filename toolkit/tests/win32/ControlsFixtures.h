@@ -13,11 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/classes/ObjectText.h"
+#include "toolkit/classes/Writer.h"
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/graphics/Color.h"
 #include "toolkit/platform/win32/Win32.h"
+#include "toolkit/rtl/MemoryStream.h"
 #include "toolkit/rtl/Owned.h"
+#include "toolkit/rtl/StringStream.h"
 
 namespace tk {
 // Rectangles in failure messages.
@@ -165,6 +169,16 @@ class TExceptionRecorder {
   }
   tk::TExceptionEvent saved_;
 };
+
+// The definition of `root` as text; written as a descendant of `ancestor` when one is given.
+inline tk::AnsiString WrittenText(tk::TComponent* root, tk::TComponent* ancestor = nullptr) {
+  tk::TMemoryStream binary;
+  tk::WriteDescendent(&binary, root, ancestor);
+  binary.SetPosition(0);
+  tk::TStringStream text;
+  tk::ObjectBinaryToText(&binary, &text);
+  return text.DataString();
+}
 
 // Counts the notifications it receives.
 struct TEventCounter {

@@ -26,6 +26,8 @@
 namespace tk {
 namespace {
 
+using controlstest::WrittenText;
+
 class TResourceForm : public TForm {
   TK_CLASS(TResourceForm)
   TK_PUBLISHED_FIELDS
@@ -140,16 +142,6 @@ const char kParts[] =
     "    Interval = 250\r\n"
     "  end\r\n"
     "end\r\n";
-
-// The whole definition of `form` as text.
-AnsiString WrittenText(TComponent* form) {
-  TMemoryStream binary;
-  WriteComponent(&binary, form);
-  binary.SetPosition(0);
-  TStringStream text;
-  ObjectBinaryToText(&binary, &text);
-  return text.DataString();
-}
 
 const char kLevel1[] =
     "object Level1Form: TLevel1Form\r\n  Caption = 'One'\r\n"

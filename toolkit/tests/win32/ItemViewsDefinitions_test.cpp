@@ -23,6 +23,8 @@
 namespace tk {
 namespace {
 
+using controlstest::WrittenText;
+
 class TItemViewsForm : public TForm {
   TK_CLASS(TItemViewsForm)
   TK_PUBLISHED_FIELDS
@@ -40,15 +42,6 @@ std::string ReadText(const std::string& name) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
-}
-
-AnsiString WrittenText(TComponent* form, TComponent* ancestor = nullptr) {
-  TMemoryStream binary;
-  WriteDescendent(&binary, form, ancestor);
-  binary.SetPosition(0);
-  TStringStream text;
-  ObjectBinaryToText(&binary, &text);
-  return text.DataString();
 }
 
 std::u16string ListItemText(HWND wnd, int item, int subItem) {

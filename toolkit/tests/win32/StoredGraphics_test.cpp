@@ -30,6 +30,8 @@
 namespace tk {
 namespace {
 
+using controlstest::WrittenText;
+
 using graphicstest::Fixture;
 using graphicstest::kPatternHeight;
 using graphicstest::kPatternWidth;
@@ -63,13 +65,6 @@ AnsiString BinaryToText(TMemoryStream& binary) {
   TStringStream text;
   ObjectBinaryToText(&binary, &text);
   return text.DataString();
-}
-
-// The whole definition of `form`, as text.
-AnsiString WrittenText(TComponent* form, TComponent* ancestor = nullptr) {
-  TMemoryStream binary;
-  WriteDescendent(&binary, form, ancestor);
-  return BinaryToText(binary);
 }
 
 void ExpectPattern(TBitmap* bitmap, int colors) {

@@ -40,16 +40,6 @@ WideString WindowText(HWND wnd) {
   return WideString(reinterpret_cast<const char16_t*>(text));
 }
 
-// The whole definition of `form` as text.
-AnsiString WrittenText(TComponent* form) {
-  TMemoryStream binary;
-  WriteComponent(&binary, form);
-  binary.SetPosition(0);
-  TStringStream text;
-  ObjectBinaryToText(&binary, &text);
-  return text.DataString();
-}
-
 TEST(UniButtons, CalcButtonLayout) {
   TOwned<TUniSpeedButton> withGlyph(Create<TUniSpeedButton>(nullptr));
   TOwned<TBitmap> glyph = MakeGlyph();
@@ -144,7 +134,9 @@ TEST(UniButtons, CalcButtonLayout) {
     CalcButtonLayout(r.button, canvas, Rect(0, 0, 200, 30), {0, 0}, r.caption, r.layout, r.margin, r.spacing,
                      false, r.biDi, glyphPos, textBounds);
     EXPECT_EQ(glyphPos, r.glyph);
-    if (!r.caption.empty()) EXPECT_EQ(textBounds.Left, r.textLeft);
+    if (!r.caption.empty()) {
+      EXPECT_EQ(textBounds.Left, r.textLeft);
+    }
   });
   // A glyph on top: the vertical axis.
   TPoint glyphPos;

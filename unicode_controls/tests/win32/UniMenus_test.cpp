@@ -59,10 +59,13 @@ TEST(UniMenus, ShortCutTexts) {
       {"no key at all", scCtrl, u""},
   };
   testsupport::ForEachRow(rows, [](const Row& r) { EXPECT_EQ(ShortCutToWideText(r.shortCut), r.text); });
-  // Keys named by the layout: the layout's name, after the modifiers.
-  const WideString comma = ShortCutToWideText(scCtrl | VK_OEM_COMMA);
-  EXPECT_EQ(comma.substr(0, 5), u"Ctrl+");
-  EXPECT_GT(comma.size(), 5u);
+  // Keys named by the layout: the layout's name, after the modifiers; a keypad digit the layout types
+  // nothing with keeps its name.
+  for (Word key : {Word(VK_OEM_COMMA), Word(VK_NUMPAD3)}) {
+    const WideString text = ShortCutToWideText(scCtrl | key);
+    EXPECT_EQ(text.substr(0, 5), u"Ctrl+") << key;
+    EXPECT_GT(text.size(), 5u) << key;
+  }
   // Without the wide calls: the toolkit's text.
   TemporaryChange<bool> narrow(UnicodePlatform, false);
   EXPECT_EQ(ShortCutToWideText(scCtrl | VK_NUMPAD3), u"Ctrl+Num 3");
@@ -226,10 +229,23 @@ TEST_F(UniMenusTest, OwnerDrawnItemsDrawTheirWideCaptionWhereTheToolkitDrawsText
     // Where the wide text has an 8-bit form, both draw the same picture.
     EXPECT_TRUE(SameBitmaps(b.get(), c.get()));
     // The glyph is the toolkit's.
-    if (state != ODS_GRAYED) EXPECT_EQ(a->Canvas()->Pixel(8, 8), ColorToRGB(clRed));
+    if (state != ODS_GRAYED) {
+      EXPECT_EQ(a->Canvas()->Pixel(8, 8), ColorToRGB(clRed));
+    }
   }
   // The texts survive the drawing.
   EXPECT_EQ(wide->Caption(), u"\u4E2D\u6587\u4E2D\u6587");
+  // Measured with the wide caption: the ideographs take more room than the question marks.
+  auto measure = [&](TMenuItem* item) {
+    MEASUREITEMSTRUCT m{};
+    m.CtlType = ODT_MENU;
+    m.itemID = item->Command();
+    m.itemData = reinterpret_cast<ULONG_PTR>(item);
+    EXPECT_TRUE(menu_->DispatchMeasureItem(m));
+    return static_cast<int>(m.itemWidth);
+  };
+  EXPECT_GT(measure(wide), measure(plain));
+  EXPECT_EQ(measure(same), measure(plain));
 }
 
 // Drives a real popup: once it shows, saves it as a picture (when asked), then closes it.
@@ -367,16 +383,6 @@ const char kMenusForm[] =
     "    end\r\n"
     "  end\r\n"
     "end\r\n";
-
-// The whole definition of `form` as text.
-AnsiString WrittenText(TComponent* form) {
-  TMemoryStream binary;
-  WriteComponent(&binary, form);
-  binary.SetPosition(0);
-  TStringStream text;
-  ObjectBinaryToText(&binary, &text);
-  return text.DataString();
-}
 
 TEST(UniMenuDefinitions, WideTextsOfActionsAndItemsSurviveADefinitionRoundTrip) {
   RegisterClass(&TUniMenusForm::ClassInfo);
