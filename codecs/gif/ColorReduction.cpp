@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "codecs/gif/GIFPainterClock.h"
+#include "toolkit/rtl/Math.h"
 
 namespace tk {
 

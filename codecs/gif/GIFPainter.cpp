@@ -5,6 +5,7 @@
 
 #include "codecs/gif/GIFPictureCore.h"
 #include "toolkit/rtl/List.h"
+#include "toolkit/rtl/Math.h"
 
 namespace tk {
 

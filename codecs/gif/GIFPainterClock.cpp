@@ -30,13 +30,4 @@ void TSystemPainterClock::Sleep(Cardinal milliseconds) { platform::Sleep(millise
 
 void TSystemPainterClock::YieldNow() { platform::Sleep(0); }
 
-Longint MulDiv(Longint a, Longint b, Longint c) {
-  if (c == 0) return -1;
-  Int64 product = Int64{a} * b;
-  const bool negative = (product < 0) != (c < 0);
-  const Int64 n = product < 0 ? -product : product, d = c < 0 ? -Int64{c} : Int64{c};
-  const Int64 q = (n + d / 2) / d;
-  return static_cast<Longint>(negative ? -q : q);
-}
-
 }  // namespace tk

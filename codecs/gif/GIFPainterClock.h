@@ -42,7 +42,4 @@ class TSystemPainterClock : public TGIFPainterClock {
   platform::THandle wakeEvent_;
 };
 
-// Win32's MulDiv: a x b / c in 64 bits, rounded half away from zero; -1 when c is 0.
-Longint MulDiv(Longint a, Longint b, Longint c);
-
 }  // namespace tk
