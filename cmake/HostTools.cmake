@@ -12,7 +12,7 @@
 include(ExternalProject)
 
 # Every tool, as name=folder (relative to the source tree).
-set(ZELMO_HOST_TOOLS zelmo_formconv=toolkit/formconv)
+set(ZELMO_HOST_TOOLS zelmo_formconv=toolkit/formconv zelmo_busy_animation=app/busy-animation)
 
 function(zelmo_host_tool name var dep)
   set(folder)
