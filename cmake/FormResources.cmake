@@ -6,41 +6,8 @@
 # The class name is read from the first record line ("object frmMain: TfrmMain" gives TfrmMain). The
 # Windows builds compile the converted definitions into the program's resources; the native build
 # registers them in the host's resource table when the program starts, so that the same code reads them.
-include(ExternalProject)
-
-# Sets <var> to the converter's path and <dep> to the target that builds it.
-function(_zelmo_formconv_tool var dep)
-  if(NOT CMAKE_CROSSCOMPILING)
-    if(NOT TARGET zelmo_formconv)
-      add_subdirectory(${PROJECT_SOURCE_DIR}/toolkit/formconv ${CMAKE_BINARY_DIR}/formconv)
-    endif()
-    set(${var} $<TARGET_FILE:zelmo_formconv> PARENT_SCOPE)
-    set(${dep} zelmo_formconv PARENT_SCOPE)
-    return()
-  endif()
-  set(dir ${CMAKE_BINARY_DIR}/formconv-host)
-  set(tool ${dir}/build/zelmo_formconv${CMAKE_HOST_EXECUTABLE_SUFFIX})
-  if(NOT TARGET zelmo_formconv_host)
-    find_program(ZELMO_HOST_CXX NAMES clang++ c++ g++ REQUIRED)
-    set(args -DCMAKE_CXX_COMPILER=${ZELMO_HOST_CXX} -DCMAKE_BUILD_TYPE=Release)
-    if(CCACHE_PROGRAM)
-      list(APPEND args -DCMAKE_CXX_COMPILER_LAUNCHER=${CCACHE_PROGRAM})
-    endif()
-    ExternalProject_Add(zelmo_formconv_host
-      SOURCE_DIR ${PROJECT_SOURCE_DIR}/toolkit/formconv
-      BINARY_DIR ${dir}/build
-      PREFIX ${dir}
-      CMAKE_ARGS ${args}
-      BUILD_ALWAYS ON
-      BUILD_BYPRODUCTS ${tool}
-      INSTALL_COMMAND "")
-  endif()
-  set(${var} ${tool} PARENT_SCOPE)
-  set(${dep} zelmo_formconv_host PARENT_SCOPE)
-endfunction()
-
 function(zelmo_add_form_resources target)
-  _zelmo_formconv_tool(tool tool_dep)
+  zelmo_host_tool(zelmo_formconv tool tool_dep)
   set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_forms)
   file(MAKE_DIRECTORY ${out})
   set(names)

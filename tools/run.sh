@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the x86-64 program and starts it under Wine on the current display, in a Wine prefix of its own
-# (made on the first run, kept in the build folder).
+# Builds the x86-64 program with the files it needs beside it (the build's output folder holds them all)
+# and starts it from that folder under Wine on the current display, in a Wine prefix of its own (made on
+# the first run, kept in the build folder).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/setup.sh"
@@ -10,4 +11,5 @@ source "$root/tools/build-env.sh"
 export WINEPREFIX=$ZELMO_BUILD/run-wineprefix
 [ -f "$WINEPREFIX/system.reg" ] || "$root/tools/wine-prefix.sh" "$WINEPREFIX"
 : "${DISPLAY:?no display: run this from a desktop session (or under xvfb-run)}"
-exec /usr/lib/wine/wine64 "$ZELMO_BUILD/win64/app/ZelmoTranslatorPro.exe"
+cd "$ZELMO_BUILD/win64/app"
+exec /usr/lib/wine/wine64 ./ZelmoTranslatorPro.exe
