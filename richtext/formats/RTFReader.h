@@ -63,10 +63,11 @@ using TRPRTFProgressEvent =
 constexpr int kRTFMaxGroupDepth = 1000;
 // Entries a stream's style sheet, list table or override table may declare, levels per list or override,
 // and tab stops per paragraph; beyond them groups are skipped (tabs: the last one moves), so that a stream
-// of tiny groups cannot make records without end.
+// of tiny groups cannot make records without end. Every group copies the tab stops, so their number also
+// bounds the cost of each "{".
 constexpr int kRTFMaxTableEntries = 32768;
 constexpr int kRTFMaxListLevels = 9;
-constexpr int kRTFMaxTabs = 1024;
+constexpr int kRTFMaxTabs = 128;
 // Tables nested in tables ("itap"): the events of one level each are bounded.
 constexpr int kRTFMaxTableDepth = 64;
 

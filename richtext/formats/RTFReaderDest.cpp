@@ -301,7 +301,7 @@ void TRPRTFReader::EndPicture() {
   });
   DeliverPending(Request::Flush, true, false);
   if (st.PictureIncluded) return;
-  if (!picture->Complete(PixelsPerInch)) throw Stop{TRPRTFResult::BadPicture};
+  if (!picture->Complete(PixelsPerInch, ExtractMetafileBitmaps)) throw Stop{TRPRTFResult::BadPicture};
   st.ParaProps.Complete();
   picture->Data->SetPosition(0);
   bool inserted;

@@ -67,9 +67,9 @@ struct TRPRTFCellProperties {
 };
 using TRPRTFCellPropsList = std::vector<TRPRTFCellProperties>;
 
-// Cells a row keeps; "cellx" beyond it moves the last boundary instead of adding cells, so that a
-// stream of boundaries cannot make records without end.
-constexpr int kRTFMaxCells = 1024;
+// Cells a row keeps (twice what word processors allow); "cellx" beyond it moves the last boundary
+// instead of adding cells. Every group copies the row, so its size bounds the cost of each "{".
+constexpr int kRTFMaxCells = 128;
 
 class TRPRTFRowProperties {
  public:

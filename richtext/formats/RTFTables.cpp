@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "richtext/formats/RTFMetafile.h"
 #include "toolkit/base/Endian.h"
 #include "toolkit/rtl/Checked.h"
 
@@ -112,9 +113,10 @@ Int64 CheckDib(const Byte* p, Int64 size, Longint& width, Longint& height) {
   return kBitmapFileHeaderSize + headerSize + palette;
 }
 
-Longint GoalToPixels(Longint goal, Longint pixelsPerInch) {
-  const Int64 twips = goal;
-  const Int64 pixels = (twips * pixelsPerInch + (twips >= 0 ? 720 : -720)) / 1440;
+// value × pixelsPerInch / unitsPerInch, rounded, kept to a size a picture can have.
+Longint ToPixels(Longint value, Longint pixelsPerInch, Int64 unitsPerInch) {
+  const Int64 scaled = Int64{value} * pixelsPerInch;
+  const Int64 pixels = (scaled + (scaled >= 0 ? unitsPerInch / 2 : -unitsPerInch / 2)) / unitsPerInch;
   return static_cast<Longint>(std::clamp<Int64>(pixels, 1, kMaxPictureSide));
 }
 
@@ -132,8 +134,30 @@ void TRPRTFPicture::ReserveFileHeader() {
   Data->SetPosition(Data->Size());
 }
 
-bool TRPRTFPicture::Complete(Longint pixelsPerInch) {
+bool TRPRTFPicture::Complete(Longint pixelsPerInch, bool extractMetafileBitmaps) {
   Longint w = 0, h = 0;
+  if (PicType == TRPRTFPictureType::Wmf) {
+    // Hundredths of millimetres, for the mapping modes whose extents are given.
+    if (PicW > 0 && PicH > 0 && (MetaMapMode == 7 || MetaMapMode == 8)) {
+      w = ToPixels(PicW, pixelsPerInch, 2540);
+      h = ToPixels(PicH, pixelsPerInch, 2540);
+    }
+    if (extractMetafileBitmaps) {
+      const std::string_view dib = FindRTFMetafileBitmap(
+          std::string_view(static_cast<const char*>(Data->Memory()), static_cast<size_t>(Data->Size())));
+      Longint dw, dh;
+      if (!dib.empty() &&
+          CheckDib(reinterpret_cast<const Byte*>(dib.data()), static_cast<Int64>(dib.size()), dw, dh)) {
+        // The bitmap replaces the metafile that only drew it.
+        const AnsiString bits(dib);
+        Data->Clear();
+        FHeaderReserved = false;
+        ReserveFileHeader();
+        Data->Write(bits.data(), static_cast<Longint>(bits.size()));
+        PicType = TRPRTFPictureType::DiBitmap;
+      }
+    }
+  }
   if (PicType == TRPRTFPictureType::DiBitmap) {
     if (!FHeaderReserved) ReserveFileHeader();
     Byte* p = static_cast<Byte*>(Data->Memory());
@@ -158,8 +182,8 @@ bool TRPRTFPicture::Complete(Longint pixelsPerInch) {
     h = PicH;
   }
   if (PicWGoal != 0 && PicHGoal != 0) {
-    SuggestedWidth = GoalToPixels(PicWGoal, pixelsPerInch);
-    SuggestedHeight = GoalToPixels(PicHGoal, pixelsPerInch);
+    SuggestedWidth = ToPixels(PicWGoal, pixelsPerInch, 1440);
+    SuggestedHeight = ToPixels(PicHGoal, pixelsPerInch, 1440);
   } else if (w > 0) {
     SuggestedWidth = w;
     SuggestedHeight = h;

@@ -74,10 +74,11 @@ class TRPRTFPicture {
 
   // "dibitmap": room for the 14-byte file header the data lacks, filled in by Complete.
   void ReserveFileHeader();
-  // At the end of the group: checks the data of the device-independent and device-dependent bitmap
-  // types against the sizes they declare (and writes the file header of the first) and works out the
-  // display size from the goal sizes. False when the data cannot be a picture of its type.
-  bool Complete(Longint pixelsPerInch);
+  // At the end of the group: a Windows metafile that only draws one bitmap becomes that bitmap (when
+  // asked); the data of the device-independent and device-dependent bitmap types is checked against the
+  // sizes it declares (and the first gets its file header); the display size comes from the goal sizes
+  // or the picture's own. False when the data cannot be a picture of its type.
+  bool Complete(Longint pixelsPerInch, bool extractMetafileBitmaps);
 
  private:
   bool FHeaderReserved = false;

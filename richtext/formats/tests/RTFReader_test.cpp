@@ -348,6 +348,58 @@ INSTANTIATE_TEST_SUITE_P(Table, RTFDibPictures,
                                            DibCase{"HeaderOnly", std::string(20, '\0'), false}),
                          [](const auto& info) { return info.param.name; });
 
+std::string Le(std::uint32_t v, int bytes) {
+  std::string out;
+  for (int i = 0; i < bytes; ++i) out += static_cast<char>(v >> (8 * i));
+  return out;
+}
+
+// A metafile: the 18-byte header, then records of (size in words, function, parameters).
+std::string Metafile(const std::vector<std::pair<int, std::string>>& records) {
+  std::string body;
+  for (const auto& [function, params] : records)
+    body += Le(static_cast<std::uint32_t>((6 + params.size()) / 2), 4) + Le(function, 2) + params;
+  return Le(1, 2) + Le(9, 2) + Le(0x300, 2) + Le(static_cast<std::uint32_t>((18 + body.size()) / 2), 4) +
+         Le(0, 2) + Le(0, 4) + Le(0, 2) + body;
+}
+
+TEST(RTFReader, MetafileThatOnlyDrawsABitmapBecomesTheBitmap) {
+  const std::string dib = Dib(2, 2, 24, 0, 0, 16);
+  const std::string stretch = Le(0xCC0020, 4) + Le(0, 2) + std::string(16, '\0') + dib;
+  struct Case {
+    const char* name;
+    std::string metafile;
+    int type;
+  };
+  const Case cases[] = {
+      {"OneBitmap", Metafile({{0x0103, Le(8, 2)}, {0x0F43, stretch}, {0, ""}}), 6},
+      {"DrawsALineToo", Metafile({{0x0F43, stretch}, {0x0213, Le(0, 4)}, {0, ""}}), 5},
+      {"TwoBitmaps", Metafile({{0x0F43, stretch}, {0x0F43, stretch}, {0, ""}}), 5},
+      {"RecordSizeBeyondTheData", Metafile({{0x0F43, stretch}}) + Le(0x7FFFFFFF, 4) + Le(0x0103, 2), 5},
+      {"RecordTooSmall", Metafile({}) + Le(1, 4) + Le(0x0103, 2), 5},
+  };
+  for (const Case& c : cases) {
+    RTFRecorder rec(false, true);
+    ASSERT_EQ(rec.Read("{\\rtf1{\\pict\\wmetafile8\\picw2540\\pich1270 " + Hex(c.metafile) + "}}"),
+              TRPRTFResult::Ok)
+        << c.name;
+    ASSERT_EQ(rec.pictures.size(), 1u) << c.name;
+    EXPECT_EQ(static_cast<int>(rec.pictures[0].PicType), c.type) << c.name;
+    if (c.type == 6) {
+      EXPECT_EQ(rec.pictureData[0].substr(14), dib);
+      EXPECT_EQ(rec.pictures[0].SuggestedWidth, 2);
+    } else {
+      EXPECT_EQ(rec.pictureData[0], c.metafile) << c.name;
+      EXPECT_EQ(rec.pictures[0].SuggestedWidth, 96) << c.name;  // 2540 hundredths of a millimetre
+      EXPECT_EQ(rec.pictures[0].SuggestedHeight, 48) << c.name;
+    }
+  }
+  RTFRecorder kept(false, true);
+  kept.reader.ExtractMetafileBitmaps = false;
+  ASSERT_EQ(kept.Read("{\\rtf1{\\pict\\wmetafile8 " + Hex(cases[0].metafile) + "}}"), TRPRTFResult::Ok);
+  EXPECT_EQ(static_cast<int>(kept.pictures[0].PicType), 5);
+}
+
 TEST(RTFReader, DeviceDependentBitmapNeedsWholeRows) {
   // 9 pixels at 1 bit: 2 bytes a row (word-aligned), 3 rows: 6 bytes.
   const std::string head = "{\\rtf1{\\pict\\wbitmap0\\picw9\\pich3\\wbmbitspixel1\\wbmplanes1 ";
