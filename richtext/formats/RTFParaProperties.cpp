@@ -22,17 +22,10 @@ void TRPRTFCharProperties::Assign(const TRPRTFCharProperties& source) {
   FontNameOverride = std::move(override);
 }
 
-TRPRTFParaBorder& TRPRTFParaBorder::operator=(const TRPRTFParaBorder& source) {
-  if (this == &source) return *this;
-  for (int i = 0; i < 4; ++i)
-    FSides[i] = source.FSides[i] ? std::make_unique<TRPRTFBorderSide>(*source.FSides[i]) : nullptr;
-  return *this;
-}
-
 TRPRTFBorderSide& TRPRTFParaBorder::Side(int side) {
-  auto& p = FSides[side & 3];
-  if (!p) p = std::make_unique<TRPRTFBorderSide>();
-  return *p;
+  auto& s = FSides[side & 3];
+  if (!s) s.emplace();
+  return *s;
 }
 
 void TRPRTFParaBorder::Reset() {
@@ -87,14 +80,19 @@ void TRPRTFParaProperties::Assign(const TRPRTFParaProperties& source) {
   KeepWithNext = source.KeepWithNext;
   NoOverlap = source.NoOverlap;
   TabsComplete = source.TabsComplete;
-  FBorder = source.FBorder ? std::make_unique<TRPRTFParaBorder>(*source.FBorder) : nullptr;
-  if (source.FMarker) {
-    FMarker = std::make_unique<TRPRTFMarkerProperties>();
-    FMarker->Assign(*source.FMarker);
-  } else {
+  // Records are copied into those already there: a group's state is copied at every "{".
+  if (!source.FBorder)
+    FBorder.reset();
+  else
+    Border() = *source.FBorder;
+  if (!source.FMarker)
     FMarker.reset();
-  }
-  FTabs = source.FTabs ? std::make_unique<TRPRTFTabList>(*source.FTabs) : nullptr;
+  else
+    Marker().Assign(*source.FMarker);
+  if (!source.FTabs)
+    FTabs.reset();
+  else
+    Tabs() = *source.FTabs;
 }
 
 void TRPRTFParaProperties::Complete() {

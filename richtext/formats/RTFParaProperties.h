@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "toolkit/base/ColorValues.h"
@@ -56,20 +57,19 @@ struct TRPRTFBorderSide {
 
 class TRPRTFParaBorder {
  public:
-  TRPRTFParaBorder() = default;
-  TRPRTFParaBorder(const TRPRTFParaBorder& source) { *this = source; }
-  TRPRTFParaBorder& operator=(const TRPRTFParaBorder& source);
-
   // Side 0 left, 1 top, 2 right, 3 bottom, made on first use.
   TRPRTFBorderSide& Side(int side);
   // Nil while the side has not been used.
-  const TRPRTFBorderSide* FindSide(int side) const { return FSides[side & 3].get(); }
+  const TRPRTFBorderSide* FindSide(int side) const {
+    const auto& s = FSides[side & 3];
+    return s ? &*s : nullptr;
+  }
   void Reset();
   // True when any existing side has a type.
   bool HasLines() const;
 
  private:
-  std::unique_ptr<TRPRTFBorderSide> FSides[4];
+  std::optional<TRPRTFBorderSide> FSides[4];
 };
 
 class TRPRTFParaProperties {
@@ -80,6 +80,8 @@ class TRPRTFParaProperties {
     Assign(source);
     return *this;
   }
+  TRPRTFParaProperties(TRPRTFParaProperties&&) noexcept = default;
+  TRPRTFParaProperties& operator=(TRPRTFParaProperties&&) noexcept = default;
   ~TRPRTFParaProperties();
 
   Longint LeftIndent = 0, RightIndent = 0, FirstIndent = 0;

@@ -274,9 +274,9 @@ void TRPRTFReader::Dispatch(const TRPRTFKeyword& kw, bool hasParam, Longint para
 
 void TRPRTFReader::OpenGroup() {
   if (FDepth >= kRTFMaxGroupDepth) throw Stop{TRPRTFResult::StateNotCreated};
-  auto saved = std::make_unique<TRPRTFReaderState>();
-  saved->Assign(*FState);
-  FSaved.push_back(std::move(saved));
+  // Saved states are kept for the next group at the same depth, with the buffers of their records.
+  if (FSaved.size() <= static_cast<size_t>(FDepth)) FSaved.push_back(std::make_unique<TRPRTFReaderState>());
+  FSaved[FDepth]->Assign(*FState);
   FState->InputMode = TRPRTFInputMode::Normal;
   ++FDepth;
   if (FState->Destination == TRPRTFDestination::StyleSheet) {
@@ -293,12 +293,12 @@ void TRPRTFReader::OpenGroup() {
 }
 
 void TRPRTFReader::CloseGroup() {
-  if (FSaved.empty()) {
+  if (FDepth <= 0) {
     FDepth = -1;
     throw Stop{TRPRTFResult::UnmatchedClose};
   }
-  TRPRTFReaderState& saved = *FSaved.back();
-  if (FSaved.size() == 1) {
+  TRPRTFReaderState& saved = *FSaved[FDepth - 1];
+  if (FDepth == 1) {
     UpdateMarker();
     if (Assigned(OnEndParsing)) OnEndParsing(this);
   }
@@ -315,13 +315,12 @@ void TRPRTFReader::CloseGroup() {
     bool supported = false;
     OnHeaderFooter(this, FState->HFType, false, supported);
   }
-  FState->Assign(saved);
+  FState->Restore(saved);
   if (dest == TRPRTFDestination::OldNumbering && FState->Destination != TRPRTFDestination::OldNumbering &&
       FMarker) {
     FState->ParaProps.Marker().Assign(*FMarker);
     FMarker.reset();
   }
-  FSaved.pop_back();
   --FDepth;
 }
 

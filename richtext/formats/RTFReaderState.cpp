@@ -10,7 +10,15 @@ TRPRTFReaderState::TRPRTFReaderState() = default;
 TRPRTFReaderState::~TRPRTFReaderState() { ReleaseRTFGraphic(InvalidFieldPicture); }
 
 TRPRTFRowProperties& TRPRTFReaderState::RowProps() {
-  if (!FRowProps) FRowProps = std::make_unique<TRPRTFRowProperties>();
+  if (!FRowProps) {
+    FRowProps = std::make_shared<TRPRTFRowProperties>();
+  } else if (FRowProps.use_count() > 1) {
+    // Copy on write; the copy takes the flags a plain row copy leaves alone.
+    auto copy = std::make_shared<TRPRTFRowProperties>(*FRowProps);
+    copy->WidthInPercent = FRowProps->WidthInPercent;
+    copy->HeadingRow = FRowProps->HeadingRow;
+    FRowProps = std::move(copy);
+  }
   return *FRowProps;
 }
 
@@ -39,15 +47,35 @@ void TRPRTFReaderState::Assign(const TRPRTFReaderState& source) {
   CharProps.Assign(source.CharProps);
   SectProps.Assign(source.SectProps);
   DocProps = source.DocProps;
-  if (source.FRowProps)
-    RowProps().Assign(*source.FRowProps);
-  else
-    FRowProps.reset();
+  // Shared, flags and all: a saved state's row flags are never read, Restore keeps the current ones.
+  FRowProps = source.FRowProps;
   DefLanguage = source.DefLanguage;
   Destination = source.Destination;
   InputMode = source.InputMode;
   BorderTarget = source.BorderTarget;
   HFType = source.HFType;
+}
+
+void TRPRTFReaderState::Restore(TRPRTFReaderState& saved) {
+  // The paragraph properties are all taken: swapped, so that the saved state keeps buffers for its next
+  // use instead of copies being made.
+  std::swap(ParaProps, saved.ParaProps);
+  CharProps.Assign(saved.CharProps);
+  SectProps.Assign(saved.SectProps);
+  DocProps = saved.DocProps;
+  // The row's percent and heading flags run on through group ends.
+  const bool percent = FRowProps && FRowProps->WidthInPercent, heading = FRowProps && FRowProps->HeadingRow;
+  FRowProps = std::move(saved.FRowProps);
+  if (FRowProps && (FRowProps->WidthInPercent != percent || FRowProps->HeadingRow != heading)) {
+    FRowProps = std::make_shared<TRPRTFRowProperties>(*FRowProps);
+    FRowProps->WidthInPercent = percent;
+    FRowProps->HeadingRow = heading;
+  }
+  DefLanguage = saved.DefLanguage;
+  Destination = saved.Destination;
+  InputMode = saved.InputMode;
+  BorderTarget = saved.BorderTarget;
+  HFType = saved.HFType;
 }
 
 }  // namespace tk

@@ -76,18 +76,23 @@ class TRPRTFReaderState {
 
   // The row being defined, made on first use; nil before.
   TRPRTFRowProperties& RowProps();
-  TRPRTFRowProperties* FindRowProps() const { return FRowProps.get(); }
+  const TRPRTFRowProperties* FindRowProps() const { return FRowProps.get(); }
 
   // At the start of a parse.
   void Reset();
-  // At "{" and "}": the properties, destination, input mode, border target and header/footer kind.
-  // The field instruction, the picture flags, the default font and (inside the property records) the
-  // language, header and footer distances and a row's percent and heading flags are not copied, so
-  // they run on through group ends.
+  // At "{", into the state saved: the properties, destination, input mode, border target and
+  // header/footer kind.
   void Assign(const TRPRTFReaderState& source);
+  // At "}": the same taken back from the saved state, which is dropped after it and may be emptied. The
+  // field instruction, the picture flags, the default font and (inside the property records) the
+  // language, header and footer distances, numbering levels and a row's percent and heading flags are
+  // not taken, so they run on through group ends.
+  void Restore(TRPRTFReaderState& saved);
 
  private:
-  std::unique_ptr<TRPRTFRowProperties> FRowProps;
+  // Shared with the saved states until one of them changes it: every "{" copies the state, and a row
+  // with many cells would make each copy costly.
+  std::shared_ptr<TRPRTFRowProperties> FRowProps;
 };
 
 }  // namespace tk
