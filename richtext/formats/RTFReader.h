@@ -61,10 +61,10 @@ using TRPRTFProgressEvent =
 // Open groups a stream may nest: each group saves a copy of the state, so depth costs memory; deeper
 // input ends with StateNotCreated.
 constexpr int kRTFMaxGroupDepth = 1000;
-// Entries a stream's style sheet, list table or override table may declare, levels per list or override,
-// and tab stops per paragraph; beyond them groups are skipped (tabs: the last one moves), so that a stream
-// of tiny groups cannot make records without end. Every group copies the tab stops, so their number also
-// bounds the cost of each "{".
+// Entries a stream's font table, style sheet, list table or override table may declare, levels per list or
+// override, and tab stops per paragraph; beyond them groups are skipped (tabs: the last one moves), so that a
+// stream of tiny groups cannot make records without end. Every group copies the tab stops, so their number
+// also bounds the cost of each "{".
 constexpr int kRTFMaxTableEntries = 32768;
 constexpr int kRTFMaxListLevels = 9;
 constexpr int kRTFMaxTabs = 128;

@@ -764,8 +764,8 @@ void TRPRTFReader::ApplyGeneralProperty(TRPRTFProperty p, Longint value) {
       return;
     case P::f:
       if (fontTable) {
-        FFontTable.Items.emplace_back();
-        FFontTable.Items.back().Number = value;
+        if (FFontTable.Items.size() < kRTFMaxTableEntries) FFontTable.Items.emplace_back();
+        if (!FFontTable.Items.empty()) FFontTable.Items.back().Number = value;
       } else if (st.Destination == Dest::StyleSheet) {
         if (!FStyleSheet.Items.empty())
           FStyleSheet.Items.back()->CharProps.FontIndex = FFontTable.IndexOfNumber(value, st.DefFontNumber);

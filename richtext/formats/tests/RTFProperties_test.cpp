@@ -173,6 +173,31 @@ INSTANTIATE_TEST_SUITE_P(Table, RTFRowWidths,
                                            RowCase{"OwnWidth", "\\richpanetbw300", 300}),
                          [](const auto& info) { return info.param.name; });
 
+TEST(RTFGroups, RestoreWhatTheyChangedButLetSomeSettingsRunOn) {
+  RTFRecorder rec;
+  const TRPRTFRowProperties* row = nullptr;
+  Longint width = 0;
+  size_t cells = 0;
+  bool heading = false;
+  rec.onText = [&](TRPRTFReader& r) {
+    row = r.State().FindRowProps();
+    width = row->BestWidth;
+    cells = row->Cells.size();
+    heading = row->HeadingRow;
+  };
+  // The percent and heading flags set inside a group stay; the cells and widths it added go.
+  ASSERT_EQ(rec.Read("{\\rtf1\\trowd\\cellx100{\\trftsWidth2\\trhdr\\cellx200\\trwWidth10}\\trwWidth50 x}"),
+            TRPRTFResult::Ok);
+  EXPECT_EQ(width, -50);
+  EXPECT_EQ(cells, 2u);
+  EXPECT_TRUE(heading);
+  // A row changed inside a group does not change the row saved outside it.
+  ASSERT_EQ(rec.Read("{\\rtf1\\trowd\\cellx100{{\\trowd\\cellx1\\cellx2\\cellx3}}{\\trleft5 y}x}"),
+            TRPRTFResult::Ok);
+  EXPECT_EQ(cells, 2u);
+  EXPECT_EQ(rec.reader.State().FindRowProps(), nullptr);
+}
+
 TEST(RTFTables, FontTableWithCharsetSuffixes) {
   RTFRecorder rec;
   ASSERT_EQ(
