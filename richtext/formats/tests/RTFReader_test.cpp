@@ -88,6 +88,60 @@ TEST(RTFReader, HiddenFlagFollowsTheRuns) {
   EXPECT_FALSE(rec.runs[3].chars.Hidden);
 }
 
+struct EventLog : TObject {
+  Events* events;
+  bool supported = false;
+  void Page(TObject*) { events->push_back("page"); }
+  void HeaderFooter(TRPRTFReader*, TRPRTFHeaderFooterType kind, bool starting, bool& answer) {
+    events->push_back("hf:" + std::to_string(kind) + (starting ? ":start" : ":end"));
+    answer = supported;
+  }
+  void Marker(TObject* sender) {
+    const TRPRTFMarkerProperties* m = static_cast<TRPRTFReader*>(sender)->State().ParaProps.FindMarker();
+    if (m) events->push_back("marker:" + std::to_string(m->FontSize) + ":" + std::to_string(m->FontStyles));
+  }
+};
+
+TEST(RTFReader, PageBreaksOnlyWithAHandler) {
+  RTFRecorder with;
+  EventLog log;
+  log.events = &with.events;
+  with.reader.OnRequiredPageBreak = {&log, &EventLog::Page};
+  ASSERT_EQ(with.Read("{\\rtf1 a\\page b}"), TRPRTFResult::Ok);
+  EXPECT_EQ(with.events, (Events{"a/2", "page", "b/0"}));
+  RTFRecorder without;
+  ASSERT_EQ(without.Read("{\\rtf1 a\\page b}"), TRPRTFResult::Ok);
+  EXPECT_EQ(without.events, (Events{"ab/2"}));
+}
+
+TEST(RTFReader, HeadersAreReadOnlyWhenTheHandlerSupportsThem) {
+  const char* rtf = "{\\rtf1 a\\par{\\header h\\par}{\\footer f}b}";
+  for (const bool supported : {false, true}) {
+    RTFRecorder rec;
+    EventLog log;
+    log.events = &rec.events;
+    log.supported = supported;
+    rec.reader.OnHeaderFooter = {&log, &EventLog::HeaderFooter};
+    ASSERT_EQ(rec.Read(rtf), TRPRTFResult::Ok);
+    if (supported)
+      EXPECT_EQ(rec.events,
+                (Events{"a/2", "hf:1:start", "h/2", "hf:1:end", "hf:2:start", "f/2", "hf:2:end", "b/0"}));
+    else
+      EXPECT_EQ(rec.events, (Events{"a/2", "hf:1:start", "hf:1:end", "hf:2:start", "hf:2:end", "b/2"}));
+  }
+}
+
+TEST(RTFReader, MarkerTakesTheTextFormattingItDoesNotFix) {
+  RTFRecorder rec;
+  EventLog log;
+  log.events = &rec.events;
+  rec.reader.OnUpdateMarker = {&log, &EventLog::Marker};
+  ASSERT_EQ(rec.Read("{\\rtf1{\\pn\\pnlvlbody\\pndec\\pni}\\fs40\\b\\ul a\\par}"), TRPRTFResult::Ok);
+  // Size and bold come from the text; italic is the record's own; underline is left alone.
+  const std::string marker = "marker:20:" + std::to_string(rtfBold | rtfItalic);
+  EXPECT_EQ(rec.events, (Events{marker, "a/2", marker, marker}));
+}
+
 // Result codes: the parse stops at the first error and reports it.
 struct ResultCase {
   const char* name;
