@@ -1,0 +1,60 @@
+// Fuzz target: arbitrary bytes through the RTF reader with every handler assigned. Any crash, sanitizer
+// report or hang is a finding; the events are only checked for consistency.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "richtext/formats/RTFReader.h"
+#include "toolkit/rtl/MemoryStream.h"
+
+using namespace tk;
+
+namespace {
+
+struct Sink : TObject {
+  int tableDepth = 0;
+  void Text(TRPRTFReader*, const AnsiString&, TRPRTFPosition) {}
+  void Unicode(TRPRTFReader*, const WideString& text, TRPRTFPosition) {
+    if (text.empty()) std::abort();  // an empty Unicode run is never delivered
+  }
+  void Picture(TRPRTFReader*, TRPRTFPicture* pic, TGraphic*, TRPRTFPosition, const AnsiString&,
+               bool& inserted) {
+    if (pic && pic->Data->Position() != 0) std::abort();
+    inserted = true;
+  }
+  void Object(TRPRTFReader*, TRPRTFObject*, TRPRTFPosition, bool& inserted) { inserted = true; }
+  void Table(TRPRTFReader* r, TRPRTFTableEventKind kind) {
+    if (kind == rpf_tbl_TableStart) ++tableDepth;
+    if (kind == rpf_tbl_TableEnd) --tableDepth;
+    if (tableDepth != r->TableDepth() || tableDepth < 0 || tableDepth > kRTFMaxTableDepth) std::abort();
+  }
+  void HeaderFooter(TRPRTFReader*, TRPRTFHeaderFooterType, bool, bool& supported) { supported = true; }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  // The first byte picks which handlers are assigned; the rest is the stream.
+  const std::uint8_t mode = data[0];
+  TMemoryStream stream;
+  stream.Write(data + 1, static_cast<Longint>(size - 1));
+  stream.SetPosition(0);
+  Sink sink;
+  TRPRTFReader reader(nullptr);
+  reader.OnNewText = {&sink, &Sink::Text};
+  if (mode & 1) reader.OnNewUnicodeText = {&sink, &Sink::Unicode};
+  if (mode & 2) reader.OnNewPicture = {&sink, &Sink::Picture};
+  if (mode & 4) reader.OnNewObject = {&sink, &Sink::Object};
+  if (mode & 8) reader.OnHeaderFooter = {&sink, &Sink::HeaderFooter};
+  reader.OnTable = {&sink, &Sink::Table};
+  reader.TabsApart = mode & 16;
+  reader.ConvertHighlight = static_cast<TRPRTFHighlightConvert>((mode >> 5) % 3);
+  const TRPRTFResult result = reader.ReadFromStream(&stream);
+  if (result == TRPRTFResult::Ok && sink.tableDepth != 0) std::abort();  // every table is closed
+  // The reader reads again from a clean state.
+  stream.SetPosition(0);
+  sink.tableDepth = 0;
+  if (reader.ReadFromStream(&stream) != result) std::abort();
+  return 0;
+}
