@@ -198,6 +198,10 @@ void TUniCustomStatusBar::WndProc(TMessage& message) {
     message.Result = changed.Result;
     return;
   }
+  if (UnicodePlatform && message.Msg == WM_GETTEXTLENGTH) {
+    message.Result = static_cast<LRESULT>(SimpleText().size());
+    return;
+  }
   TCustomStatusBar::WndProc(message);
 }
 

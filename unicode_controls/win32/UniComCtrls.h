@@ -102,7 +102,8 @@ class TUniCustomStatusBar : public TCustomStatusBar {
   TStatusPanelClass GetPanelClass() override { return &TUniStatusPanel::ClassInfo; }
   std::unique_ptr<TStatusPanels> CreatePanels() override;
   void CreateWindowHandle(const TCreateParams& params) override;
-  // The texts the toolkit gives the bar's parts are replaced by the wide ones.
+  // The texts the toolkit gives the bar's parts are replaced by the wide ones; the window's text length is
+  // the wide simple text's.
   void WndProc(TMessage& message) override;
 
  private:

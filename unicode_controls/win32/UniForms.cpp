@@ -8,6 +8,7 @@
 #include "toolkit/rtl/WideConvert.h"
 #include "unicode_controls/UniSystem.h"
 #include "unicode_controls/WideStreamProps.h"
+#include "unicode_controls/win32/UniActions.h"
 #include "unicode_controls/win32/UniExtCtrls.h"
 #include "unicode_controls/win32/UniMenus.h"
 
@@ -102,7 +103,19 @@ TK_IMPLEMENT_CLASS(TUniApplication, TComponent)
 
 TUniApplication::TUniApplication(TComponent* owner) : TComponent(owner) {}
 
-TUniApplication::~TUniApplication() { Attach(nullptr); }
+TUniApplication::~TUniApplication() {
+  if (FIdleEventControl) Free(FIdleEventControl);
+  Attach(nullptr);
+}
+
+void TUniApplication::NoteMainForm() {
+  if (FMainFormSeen || !FApplication || !FApplication->MainForm()) return;
+  FMainFormSeen = true;
+  TForm* form = FApplication->MainForm();
+  if (Is<TUniForm>(form)) return;
+  auto* control = Create<TUniAppIdleEventControl>(form);
+  control->SetParent(form);
+}
 
 void TUniApplication::Attach(TApplication* app) {
   if (app == FApplication) return;
@@ -115,6 +128,7 @@ void TUniApplication::Attach(TApplication* app) {
 }
 
 bool TUniApplication::AppWindowHook(TMessage& message) {
+  NoteMainForm();
   switch (message.Msg) {
     case WM_CREATE:
       if (!FWideTitlePending.empty()) SetTitle(FWideTitlePending);
@@ -135,6 +149,28 @@ bool TUniApplication::AppWindowHook(TMessage& message) {
     default:
       return false;
   }
+}
+
+// ---- TUniAppIdleEventControl
+
+TK_IMPLEMENT_CLASS(TUniAppIdleEventControl, TControl)
+
+TUniAppIdleEventControl::TUniAppIdleEventControl(TComponent* owner) : TControl(owner) {
+  SetParentFont(false);
+  auto* action = Create<TUniAction>(this);
+  action->OnExecute = TNotifyEvent(this, &TUniAppIdleEventControl::RefreshHint);
+  action->OnUpdate = TNotifyEvent(this, &TUniAppIdleEventControl::RefreshHint);
+  SetAction(action);
+  if (UniApplication()) UniApplication()->FIdleEventControl = this;
+}
+
+TUniAppIdleEventControl::~TUniAppIdleEventControl() {
+  if (UniApplication() && UniApplication()->FIdleEventControl == this)
+    UniApplication()->FIdleEventControl = nullptr;
+}
+
+void TUniAppIdleEventControl::RefreshHint(TObject*) {
+  if (UniApplication()) UniApplication()->RefreshWideHint();
 }
 
 WideString TUniApplication::MouseControlHint() const {

@@ -36,6 +36,8 @@ class TUniForm : public TForm {
   void WMWindowPosChangingUni(TMessage& message);
 };
 
+class TUniAppIdleEventControl;
+
 // The wide title and hint of the application object, one process-wide instance (UniApplication()).
 class TUniApplication : public TComponent {
   TK_CLASS(TUniApplication)
@@ -63,10 +65,27 @@ class TUniApplication : public TComponent {
  private:
   bool AppWindowHook(TMessage& message);
   WideString MouseControlHint() const;
+  // The first time the application has a main form that is not a TUniForm, puts an idle-event control on
+  // it, so that the wide hint follows the mouse there too.
+  void NoteMainForm();
 
+  friend class TUniAppIdleEventControl;
   TApplication* FApplication = nullptr;  // borrowed: the application hooked
+  bool FMainFormSeen = false;
   WideString FWideHint;
+  TUniAppIdleEventControl* FIdleEventControl = nullptr;  // owned by the main form; freed here if still there
   WideString FWideTitlePending;
+};
+
+// Placed on a main form that is not a TUniForm: the toolkit's idle processing updates the action of every
+// visible control, and this one's action refreshes the application's wide hint. It paints nothing.
+class TUniAppIdleEventControl : public TControl {
+  TK_CLASS(TUniAppIdleEventControl)
+  explicit TUniAppIdleEventControl(TComponent* owner);
+  ~TUniAppIdleEventControl() override;
+
+ private:
+  void RefreshHint(TObject* sender);
 };
 
 // The process's one TUniApplication, made when the Unicode controls start.

@@ -132,7 +132,10 @@ TEST_F(UniComCtrlsTest, StatusPanelsAndTheSimpleTextAreWide) {
   bar->SetSimpleText(u"\u7C21\u5358 " + kWide);
   // In simple mode the one part is read as part 0.
   EXPECT_EQ(PartText(bar->Handle(), 0), u"\u7C21\u5358 " + kWide);
-  EXPECT_EQ(bar->SimpleText(), u"\u7C21\u5358 " + kWide);
+  EXPECT_EQ(
+      bar->SimpleText(),
+      u"\u7C21\u5358 " + kWide);  // The window's text length is the wide simple text's, in UTF-16 units.
+  EXPECT_EQ(SendMessageW(bar->Handle(), WM_GETTEXTLENGTH, 0, 0), LRESULT(bar->SimpleText().size()));
 }
 
 TEST_F(UniComCtrlsTest, AStatusBarWithAutoHintShowsAWideHint) {

@@ -13,9 +13,11 @@
 #include "toolkit/controls/Menu.h"
 #include "toolkit/controls/MenuItem.h"
 #include "toolkit/controls/Screen.h"
+#include "toolkit/rtl/Owned.h"
 #include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/WideConvert.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
+#include "unicode_controls/win32/UniActions.h"
 #include "unicode_controls/win32/UniComCtrls.h"
 #include "unicode_controls/win32/UniExtCtrls.h"
 
@@ -156,6 +158,20 @@ TEST(UniForm, MenuSelectionSetsAndClearsTheWideHint) {
 }
 
 // Keeps the actions the application is offered.
+// On a form that is not a TUniForm, the idle-event control is what the toolkit's idle updates reach: a
+// visible action client whose Unicode action refreshes the wide hint when updated or executed.
+TEST(UniApplication, IdleEventControlIsAnActionClientOfItsForm) {
+  TOwned<TForm> form(Create<TForm>(nullptr, CreateNew));
+  auto* idle = Create<TUniAppIdleEventControl>(form.get());
+  idle->SetParent(form.get());
+  auto* action = dynamic_cast<TUniAction*>(idle->Action());
+  ASSERT_NE(action, nullptr);
+  EXPECT_TRUE(idle->Visible());
+  EXPECT_TRUE(idle->ControlStyle().Contains(csActionClient));
+  EXPECT_TRUE(action->OnUpdate && action->OnExecute);
+  EXPECT_TRUE(action->Update());
+}
+
 struct TActionRecorder {
   std::vector<WideString> WideHints;
   std::vector<TClass> Classes;
