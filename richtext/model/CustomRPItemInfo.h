@@ -206,6 +206,13 @@ class TRPTextItemInfo : public TCustomRPItemInfo {
 class TRPNonTextItemInfo : public TCustomRPItemInfo {
   TK_CLASS(TRPNonTextItemInfo)
   using TCustomRPItemInfo::TCustomRPItemInfo;
+
+  // The item's size in screen pixels and the gap before its content; the kinds with content answer them.
+  virtual Longint GetHeight() const { return 0; }
+  virtual Longint GetWidth() const { return 0; }
+  virtual Longint GetLeftOffset() const { return 0; }
+  // Shows a hosted control at (x, y) of the host's client area.
+  virtual void PlaceAt(Longint x, Longint y, bool applyTop) {}
 };
 
 // Items that take a whole line (horizontal lines, tables).
@@ -220,6 +227,13 @@ class TRPFullLineItemInfo : public TRPNonTextItemInfo {
 class TRPRectItemInfo : public TRPNonTextItemInfo {
   TK_CLASS(TRPRectItemInfo)
   using TRPNonTextItemInfo::TRPNonTextItemInfo;
+
+  Byte VAlign = 0;         // 0 on the baseline with the descent below it, 1 centred on the baseline
+  Longint VShift = 0;      // percent of the height, or pixels when VShiftAbs
+  bool VShiftAbs = false;  // VShift is in pixels
+
+  // The part of the item below the text baseline (screen pixels).
+  virtual Longint GetDescent() const { return 0; }
 };
 
 // Extra item properties kept in RPF as "name=value" lines.
