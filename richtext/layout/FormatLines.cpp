@@ -394,7 +394,8 @@ void TCustomRPFormattedData::FormatItemRun(const AnsiString& displayText, const 
   const TFontInfo* textStyle = state.Font->TextStyle;
   const bool jumps = textStyle->Jump && (flags & rpdfJumps);
 
-  auto placeRun = [&](int charOffset, int length, Longint width, Longint height, bool startsLine) {
+  auto placeRun = [&](int charOffset, int length, Longint width, Longint height, bool startsLine,
+                      bool firstOfItem) {
     auto* d = Create<TRPDrawLineInfo>();
     Longint top;
     if (startsLine) {
@@ -412,7 +413,7 @@ void TCustomRPFormattedData::FormatItemRun(const AnsiString& displayText, const 
     d->SetSize(width, height);
     d->CharOffset = charOffset;
     d->Length = length;
-    InsertDrawItem(d, itemNo, from == 0 && charOffset == from + 1, state);
+    InsertDrawItem(d, itemNo, from == 0 && firstOfItem, state);
     state.LineX = Clamp32(Int64{state.LineX} + width);
     state.NewPara = false;
   };
@@ -420,7 +421,7 @@ void TCustomRPFormattedData::FormatItemRun(const AnsiString& displayText, const 
   if (count == 0) {
     const bool joins = item->GetJoinsPrevious() && state.DrawCount > 0;
     if (!joins) StartNewLine(itemNo, false, state);
-    placeRun(from + 1, 0, 0, state.Font->HyphenSize.cy, !joins);
+    placeRun(from + 1, 0, 0, state.Font->HyphenSize.cy, !joins, true);
     if (jumps) AddJump(state.DrawCount - 1, -3, textStyle->JumpCursor);
     return;
   }
@@ -503,7 +504,7 @@ void TCustomRPFormattedData::FormatItemRun(const AnsiString& displayText, const 
       state.SpaceEaten = remaining == 0;
     }
     const Longint width = text.Measure(measurer, charOffset - 1, piece);
-    placeRun(charOffset, piece, width, state.Font->Metrics.Height, pieceStartsLine);
+    placeRun(charOffset, piece, width, state.Font->Metrics.Height, pieceStartsLine, firstPiece);
     if (jumps) AddJump(state.DrawCount - 1, from > 0 ? NextJumpId - 1 : NextJumpId, textStyle->JumpCursor);
     firstPiece = false;
     pieceStartsLine = true;

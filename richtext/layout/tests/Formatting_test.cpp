@@ -2,8 +2,6 @@
 // spacing, justification, tabs, full-line items and append formatting.
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include "richtext/layout/tests/TestFormattedData.h"
 #include "richtext/model/TabItemInfo.h"
 #include "richtext/model/UnicodeText.h"
@@ -13,25 +11,8 @@ namespace {
 
 using test::TFormatFixture;
 
-// What a test compares of a draw item.
-struct DrawRun {
-  Longint ItemNo, CharOffset, Length, Left, Top, Width;
-  bool StartsLine;
-  friend bool operator==(const DrawRun&, const DrawRun&) = default;
-  friend std::ostream& operator<<(std::ostream& os, const DrawRun& r) {
-    return os << "{item " << r.ItemNo << ", chars " << r.CharOffset << "+" << r.Length << ", x " << r.Left
-              << ", y " << r.Top << ", w " << r.Width << (r.StartsLine ? ", line" : "") << "}";
-  }
-};
-
-std::vector<DrawRun> Runs(const TCustomRPFormattedData& d) {
-  std::vector<DrawRun> r;
-  for (int i = 0; i < d.DrawItems.Count(); ++i) {
-    const TRPDrawLineInfo* x = d.DrawItems[i];
-    r.push_back({x->ItemNo, x->CharOffset, x->Length, x->Left, x->Top, x->Width, x->StartsLine != 0});
-  }
-  return r;
-}
+using test::DrawRun;
+using test::Runs;
 
 struct FormatDoc : TFormatFixture {
   TParaInfo* Para(int n) {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <map>
+#include <ostream>
+#include <vector>
 
 #include "richtext/layout/FormattedData.h"
 #include "richtext/model/RPStyle.h"
@@ -44,6 +46,26 @@ class TTestFormattedData : public TCustomRPFormattedData {
   }
   void InvalidateRect(const TRect& rect, bool) override { Invalidated.push_back(rect); }
 };
+
+// What a test compares of a draw item.
+struct DrawRun {
+  Longint ItemNo, CharOffset, Length, Left, Top, Width;
+  bool StartsLine;
+  friend bool operator==(const DrawRun&, const DrawRun&) = default;
+  friend std::ostream& operator<<(std::ostream& os, const DrawRun& r) {
+    return os << "{item " << r.ItemNo << ", chars " << r.CharOffset << "+" << r.Length << ", x " << r.Left
+              << ", y " << r.Top << ", w " << r.Width << (r.StartsLine ? ", line" : "") << "}";
+  }
+};
+
+inline std::vector<DrawRun> Runs(const TCustomRPFormattedData& d) {
+  std::vector<DrawRun> r;
+  for (int i = 0; i < d.DrawItems.Count(); ++i) {
+    const TRPDrawLineInfo* x = d.DrawItems[i];
+    r.push_back({x->ItemNo, x->CharOffset, x->Length, x->Left, x->Top, x->Width, x->StartsLine != 0});
+  }
+  return r;
+}
 
 // A style sheet with one text style (10 pixels a character, ascent 12, descent 4) and one paragraph
 // style, and a document of the given width.
