@@ -125,6 +125,8 @@ class TCustomRPItemInfo : public TPersistent {
   // Palette changes and animation; the picture kinds override them.
   virtual void UpdatePaletteInfo(int paletteAction, bool forceRecreateCopy) {}
   virtual void UpdateAnimator(TCustomRPData*) {}
+  // The item loses the keyboard focus mark (items that host focusable controls or sub-documents).
+  virtual void ClearFocus() {}
 
   // Layout, painting and printing: filled by the item kinds that draw something of their own.
   virtual void Paint(Longint x, Longint y, TCanvas* canvas, TRPStyle* style, TRPDrawLineInfo* drawItem) {}
