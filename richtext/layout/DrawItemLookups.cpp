@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "richtext/layout/FormattedData.h"
+#include "richtext/layout/LayoutMath.h"
 #include "richtext/model/Graphemes.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/SharedRoutines.h"
@@ -16,7 +17,18 @@ namespace tk {
 
 namespace {
 
-Longint Clamp32(Int64 v) { return static_cast<Longint>(std::clamp<Int64>(v, INT32_MIN, INT32_MAX)); }
+// The last draw item whose top is at or above y (draw items come line by line in top order).
+int LastDrawItemAtOrAbove(const TRPDrawLines& items, Longint y) {
+  int lo = 0, hi = items.Count();
+  while (lo + 1 < hi) {
+    const int mid = lo + (hi - lo) / 2;
+    if (items[mid]->Top <= y)
+      lo = mid;
+    else
+      hi = mid;
+  }
+  return lo;
+}
 
 }  // namespace
 
@@ -253,16 +265,7 @@ void TCustomRPFormattedData::FindDrawItemAtPoint(Longint x, Longint y, bool exac
   if (y < DrawItems[0]->Bottom()) {
     GetLineDrawItems(0, first, last);
   } else {
-    // The last draw item whose top is at or above y.
-    int lo = 0, hi = count;
-    while (lo + 1 < hi) {
-      const int mid = lo + (hi - lo) / 2;
-      if (DrawItems[mid]->Top <= y)
-        lo = mid;
-      else
-        hi = mid;
-    }
-    GetLineDrawItems(lo, first, last);
+    GetLineDrawItems(LastDrawItemAtOrAbove(DrawItems, y), first, last);
     while (last + 1 < count) {
       int nextFirst, nextLast;
       GetLineDrawItems(last + 1, nextFirst, nextLast);
@@ -307,14 +310,7 @@ int TCustomRPFormattedData::GetDrawItemAtPoint(Longint x, Longint y) const {
   };
   if (count == 0) return -1;
   if (inside(0)) return 0;
-  int lo = 0, hi = count;
-  while (lo + 1 < hi) {
-    const int mid = lo + (hi - lo) / 2;
-    if (DrawItems[mid]->Top <= y)
-      lo = mid;
-    else
-      hi = mid;
-  }
+  const int lo = LastDrawItemAtOrAbove(DrawItems, y);
   // Back over earlier draw items that still reach y, then at most two lines forward.
   int start = lo;
   while (start > 0 && DrawItems[start - 1]->Bottom() > y) --start;

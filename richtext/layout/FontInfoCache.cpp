@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "richtext/layout/LayoutMath.h"
 #include "richtext/model/RPStyle.h"
 
 namespace tk {
@@ -67,8 +68,7 @@ TRPFontInfoCacheItem* TRPFixedFontInfoCache::GetItem(Longint styleNo) {
     item->TextStyle = style;
     item->BiDiMode = CurrentBiDiMode;
     item->Metrics = {font.Ascent + font.Descent, font.Ascent, font.Descent, 0, font.ExternalLeading};
-    item->VerticalShift = static_cast<Longint>(
-        std::clamp<Int64>(Int64{item->Metrics.Height} * style->VShift / 100, INT32_MIN, INT32_MAX));
+    item->VerticalShift = Clamp32(Int64{item->Metrics.Height} * style->VShift / 100);
     item->HyphenSize = item->Measurer().ExtentA("-");
     slot = std::move(item);
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "richtext/layout/FormattedData.h"
+#include "richtext/layout/LayoutMath.h"
 #include "richtext/model/Graphemes.h"
 #include "richtext/model/LineBreak.h"
 #include "richtext/model/RPStyle.h"
@@ -14,10 +15,6 @@ namespace tk {
 namespace {
 
 constexpr WideChar kSoftHyphen = 0xAD;
-
-Longint Clamp32(Int64 v) { return static_cast<Longint>(std::clamp<Int64>(v, INT32_MIN, INT32_MAX)); }
-// Positions accumulate down a document: sums saturate instead of wrapping.
-Longint Sum(Longint a, Int64 b) { return Clamp32(a + b); }
 
 // The text of the item being placed, in the forms the fitting needs: the display text (what is measured)
 // and the stored one (where breaks are looked for), as code units.
@@ -329,9 +326,38 @@ namespace {
 
 // How many leading characters of text[pos, pos + count) fit within avail: an interpolation search over
 // measured widths. Widths times character counts are computed in 64 bits.
+// A count inside a character sequence (a surrogate pair, a base and its combining marks) moved forward to
+// the sequence's end.
+int ToCharacterEnd(const TRunText& t, int pos, int count, int fit) {
+  if (!t.Unicode || !IsWinNT) return fit;
+  const auto run =
+      std::u16string_view(t.WideStored).substr(static_cast<size_t>(pos), static_cast<size_t>(count));
+  if (IsGraphemeBoundary(run, static_cast<size_t>(fit))) return fit;
+  return static_cast<int>(NextGraphemeBoundary(run, static_cast<size_t>(fit)));
+}
+
+// The device's own count of the characters within avail (GetTextExtentExPoint), used when laying out for
+// printing: there the device measures a run as it prints it.
+int FitByExtent(const TRunText& t, int pos, int count, Longint avail, Longint hyphenWidth,
+                IRPTextMeasurer& m) {
+  TRPTextSize size;
+  if (!t.Unicode)
+    return m.FitA(t.AnsiDisplay.substr(static_cast<size_t>(pos), static_cast<size_t>(count)), avail, nullptr,
+                  size);
+  const auto w =
+      std::u16string_view(t.WideDisplay).substr(static_cast<size_t>(pos), static_cast<size_t>(count));
+  int fit = MeasureTextFit(m, WideToRawUnicode(w), size, rpUnicodeOption, nullptr, avail);
+  // A soft hyphen that ends the line shows as "-", which must fit too.
+  if (fit > 0 && IsHiddenSoftHyphen(t, pos + fit - 1) && Int64{t.Measure(m, pos, fit)} + hyphenWidth > avail)
+    --fit;
+  if (fit > 0 && fit < count && t.StoredAt(pos + fit) == kSoftHyphen) --fit;
+  return ToCharacterEnd(t, pos, count, fit);
+}
+
 int FitRun(const TRunText& t, int pos, int count, Longint avail, Longint hyphenWidth, bool noWrap,
-           IRPTextMeasurer& m) {
+           bool byExtent, IRPTextMeasurer& m) {
   if (noWrap) return count;
+  if (byExtent) return FitByExtent(t, pos, count, avail, hyphenWidth, m);
   const Longint whole = t.Measure(m, pos, count);
   if (whole <= avail && whole >= 0) return count;
   int low = 0, high = count;
@@ -358,18 +384,11 @@ int FitRun(const TRunText& t, int pos, int count, Longint avail, Longint hyphenW
   if (!t.Unicode) return low;
   // A line does not end right before a soft hyphen.
   if (low > 0 && low < count && t.StoredAt(pos + low) == kSoftHyphen) --low;
-  if (IsWinNT) {
-    const std::u16string_view run =
-        std::u16string_view(t.WideStored).substr(static_cast<size_t>(pos), static_cast<size_t>(count));
-    if (!IsGraphemeBoundary(run, static_cast<size_t>(low))) {
-      const int next = static_cast<int>(NextGraphemeBoundary(run, static_cast<size_t>(low)));
-      if (t.Measure(m, pos, next) <= avail)
-        low = next;
-      else
-        low = static_cast<int>(PrevGraphemeBoundary(run, static_cast<size_t>(low)));
-    }
-  }
-  return low;
+  const int next = ToCharacterEnd(t, pos, count, low);
+  if (next == low || t.Measure(m, pos, next) <= avail) return next;
+  const auto run =
+      std::u16string_view(t.WideStored).substr(static_cast<size_t>(pos), static_cast<size_t>(count));
+  return static_cast<int>(PrevGraphemeBoundary(run, static_cast<size_t>(low)));
 }
 
 }  // namespace
@@ -430,6 +449,7 @@ void TCustomRPFormattedData::FormatItemRun(const AnsiString& displayText, const 
   IRPTextMeasurer& measurer = state.Font->Measurer();
   const bool trim = flags & rpdfTrimSpaces;
   const bool noWrap = GetItemParaStyle(itemNo)->Options.Contains(rppaoNoWrap);
+  const bool byExtent = (flags & rpdfPrinting) && (text.Unicode || !IsWinNT);
   const bool afterMarker =
       itemNo > 0 && item->GetJoinsPrevious() && GetItem(itemNo - 1)->StyleNo == rpsnListMarker;
   const bool nextJoins = itemNo + 1 < GetItemCount() && GetItem(itemNo + 1)->GetJoinsPrevious();
@@ -449,7 +469,7 @@ void TCustomRPFormattedData::FormatItemRun(const AnsiString& displayText, const 
     }
     const Longint avail = std::max<Longint>(0, Clamp32(Int64{state.LineWidth} - state.LineX));
     const bool mayCut = pieceStartsLine || (firstPiece && afterMarker);
-    int fitted = FitRun(text, pos, remaining, avail, state.Font->HyphenSize.cx, noWrap, measurer);
+    int fitted = FitRun(text, pos, remaining, avail, state.Font->HyphenSize.cx, noWrap, byExtent, measurer);
     if (fitted == 0) {
       if (!mayCut) {
         pieceStartsLine = true;

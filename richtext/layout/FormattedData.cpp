@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "richtext/layout/DeviceInfo.h"
+#include "richtext/layout/LayoutMath.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/SharedRoutines.h"
 #include "richtext/model/UnicodeText.h"
@@ -13,12 +14,6 @@
 namespace tk {
 
 TK_IMPLEMENT_CLASS(TCustomRPFormattedData, TCustomRPData)
-
-namespace {
-
-Longint Clamp32(Int64 v) { return static_cast<Longint>(std::clamp<Int64>(v, INT32_MIN, INT32_MAX)); }
-
-}  // namespace
 
 TCustomRPFormattedData::TCustomRPFormattedData() = default;
 TCustomRPFormattedData::~TCustomRPFormattedData() = default;

@@ -3,17 +3,12 @@
 #include <algorithm>
 
 #include "richtext/layout/FormattedData.h"
+#include "richtext/layout/LayoutMath.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/SharedRoutines.h"
 #include "toolkit/rtl/ScopeGuard.h"
 
 namespace tk {
-
-namespace {
-
-Longint Clamp32(Int64 v) { return static_cast<Longint>(std::clamp<Int64>(v, INT32_MIN, INT32_MAX)); }
-
-}  // namespace
 
 void TCustomRPFormattedData::ExpandToParagraphs(int firstDrawItem, int lastDrawItem, int& newFirst,
                                                 int& newLast) const {

@@ -143,6 +143,25 @@ TEST(ViewerDocument, FormatsThroughTheControl) {
   EXPECT_EQ(f.Host.Jumps, 1);
 }
 
+TEST(ViewerDocument, WidthChangeKeepsTheFirstVisibleItemInPlace) {
+  ViewerFixture f;
+  for (int i = 0; i < 40; ++i)
+    f.Doc->AddText("word word word word word word word " + std::to_string(i), 0, 0);
+  f.Doc->Format(false, true, false, 0, nullptr, false, true, false);
+  f.Host.VPos = 25;  // 250 pixels down, inside some item's lines
+  const int item = f.Doc->GetFirstVisibleItemNo();
+  const Longint distance = f.Doc->GetVOffs() - f.Doc->DrawItems[f.Doc->GetItemFirstDrawItem(item)]->Top;
+  // The same width does not lay out again; another one does and scrolls to the same item.
+  TRPDrawLineInfo* kept = f.Doc->DrawItems[0];
+  f.Doc->Format(true, false, false, 0, nullptr, false, false, false);
+  EXPECT_EQ(f.Doc->DrawItems[0], kept);
+  f.Host.ClientWidth = 120;
+  f.Doc->Format(true, false, false, 0, nullptr, false, false, false);
+  const Longint top = f.Doc->DrawItems[f.Doc->GetItemFirstDrawItem(item)]->Top;
+  EXPECT_EQ(f.Host.VPos, (top + distance) / 10);
+  EXPECT_NE(top, 250 - distance);  // the item did move in the document
+}
+
 // A sub-document (a table cell) that formats inside its root's pass.
 class TCellData : public TCustomRPFormattedData {
  public:

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "richtext/layout/tests/TestFormattedData.h"
+#include "richtext/model/Graphemes.h"
 #include "richtext/model/TabItemInfo.h"
 #include "richtext/model/UnicodeText.h"
 
@@ -98,6 +99,35 @@ TEST(Formatting, SoftHyphenIsShownWhereTheLineWraps) {
   f.Format();
   // "abc" and the hidden hyphen, which shows as "-" (10 pixels) at the wrap.
   EXPECT_EQ(Runs(*f.Doc), (std::vector<DrawRun>{{0, 1, 4, 0, 0, 40, true}, {0, 5, 5, 0, 16, 50, true}}));
+}
+
+TEST(Formatting, RunsNeverSplitACharacter) {
+  // A surrogate pair and a letter with two combining marks, wrapped at every width, on screen and when
+  // laid out for printing (where the device's own fit count is used).
+  const std::u16string text = u"ab\U0001F600cd e\u0301\u0302fg \u4E2D\u6587\u00ADxyz";
+  for (Word flags : {Word{0}, rpdfPrinting, Word(rpdfPrinting | rpdfTrimSpaces)})
+    for (Longint width = 15; width <= 70; width += 5) {
+      FormatDoc f;
+      f.UnicodeStyle();
+      f.Doc->AreaWidth = width;
+      f.Doc->Flags = flags;
+      f.Doc->AddTextWTag(text, 1, 0, {});
+      f.Format();
+      const WideString stored = RawUnicodeToWide(f.Doc->GetItemText(0));
+      Longint covered = 0;
+      for (const DrawRun& r : Runs(*f.Doc)) {
+        const size_t start = static_cast<size_t>(r.CharOffset - 1),
+                     end = start + static_cast<size_t>(r.Length);
+        EXPECT_TRUE(start == 0 || NextGraphemeBoundary(stored, PrevGraphemeBoundary(stored, start)) == start)
+            << "width " << width << ", flags " << flags << ", run at " << r.CharOffset;
+        EXPECT_TRUE(end == stored.size() ||
+                    NextGraphemeBoundary(stored, PrevGraphemeBoundary(stored, end)) == end)
+            << "width " << width << ", flags " << flags << ", run at " << r.CharOffset;
+        covered += r.Length;
+      }
+      EXPECT_GE(covered, static_cast<Longint>(stored.size()) - 3)
+          << "width " << width;  // at most the eaten spaces
+    }
 }
 
 TEST(Formatting, OverLongLinesAligned) {

@@ -1,6 +1,7 @@
 // The device-context font caches and the choice between them.
 #include "richtext/layout/win32/FontInfoCacheGdi.h"
 
+#include "richtext/layout/LayoutMath.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/win32/GdiTextMeasurer.h"
 #include "toolkit/graphics/Canvas.h"
@@ -29,7 +30,7 @@ class TGdiItem : public TRPFontInfoCacheItem {
     TEXTMETRICA tm{};
     GetTextMetricsA(Canvas->Handle(), &tm);
     Metrics = {tm.tmHeight, tm.tmAscent, tm.tmDescent, tm.tmInternalLeading, tm.tmExternalLeading};
-    VerticalShift = static_cast<Longint>(Int64{tm.tmHeight} * TextStyle->VShift / 100);
+    VerticalShift = Clamp32(Int64{tm.tmHeight} * TextStyle->VShift / 100);
   }
 
  private:
