@@ -4,6 +4,7 @@
 
 #include "richtext/layout/tests/TestFormattedData.h"
 #include "richtext/model/Graphemes.h"
+#include "richtext/model/RichPaneError.h"
 #include "richtext/model/TabItemInfo.h"
 #include "richtext/model/UnicodeText.h"
 
@@ -324,6 +325,70 @@ TEST(Formatting, TallerRunRaisesTheLine) {
   EXPECT_EQ(f.Doc->DrawItems[0]->Top, 12);
   EXPECT_EQ(f.Doc->DrawItems[1]->Top, 0);
   EXPECT_EQ(f.Doc->DocumentHeight, 30);
+}
+
+// A picture-like item: 30 × 20 pixels with a descent of 4; it records where it is shown, and can fail.
+class TBoxItem : public TRPRectItemInfo {
+ public:
+  explicit TBoxItem(TCustomRPData* d) : TRPRectItemInfo(d) { StyleNo = -30; }
+  bool Fail = false;
+  std::vector<TPoint> Placed;
+  Longint GetWidth() const override { return 30; }
+  Longint GetHeight() const override { return 20; }
+  void UpdateForDocWidth(Longint, TRPDrawLineInfo*, bool, TCanvas*, TCustomRPData*, const TRPScreenAndDevice*,
+                         Longint& extra, Longint& descent) override {
+    if (Fail) throw ERichPaneError("layout failed");
+    extra = 0;
+    descent = 4;
+  }
+  void PlaceAt(Longint x, Longint y, bool) override { Placed.push_back({x, y}); }
+};
+
+class TRangeRecorder : public test::TTestFormattedData {
+ public:
+  std::vector<std::pair<int, int>> Ranges;
+  void AfterFormatRange(int first, int last, bool) override { Ranges.push_back({first, last}); }
+};
+
+TEST(Formatting, InlineItemsSitOnTheBaselineAndWrapWhole) {
+  FormatDoc f;
+  f.Doc->AreaWidth = 70;
+  f.Doc->VOffs = 5;
+  f.Doc->AddText("ab", 0, 0);
+  auto* box = Create<TBoxItem>(f.Doc.get());
+  box->ParaNo = -1;
+  f.Doc->AddItem("", box);
+  auto* wrapped = Create<TBoxItem>(f.Doc.get());
+  wrapped->ParaNo = -1;
+  f.Doc->AddItem("", wrapped);
+  f.Format();
+  // The box rises 16 pixels above the baseline, 4 more than the text: the text moves down.
+  EXPECT_EQ(Runs(*f.Doc),
+            (std::vector<DrawRun>{
+                {0, 1, 2, 0, 4, 20, true}, {1, 0, 0, 20, 0, 30, false}, {2, 0, 0, 0, 20, 30, true}}));
+  EXPECT_EQ(f.Doc->DocumentHeight, 40);
+  // Hosted items are shown where their draw items are, less the scroll offsets.
+  EXPECT_EQ(box->Placed, (std::vector<TPoint>{{20, -5}}));
+  EXPECT_EQ(wrapped->Placed, (std::vector<TPoint>{{0, 15}}));
+}
+
+TEST(Formatting, ExceptionLeavesTheDocumentUsable) {
+  TOwned<TRPStyle> style(Create<TRPStyle>(nullptr));
+  TOwned<TRangeRecorder> doc(Create<TRangeRecorder>());
+  doc->Style = style.get();
+  doc->AddText("ab", 0, 0);
+  auto* box = Create<TBoxItem>(doc.get());
+  box->Fail = true;
+  doc->AddItem("", box);
+  doc->AddText("cd", 0, 0);
+  EXPECT_THROW(doc->Format(false, true, false, 0, nullptr, false, true, false), ERichPaneError);
+  EXPECT_FALSE(doc->State & rpstFormatting);
+  EXPECT_EQ(doc->LastFormattedItem, 2);
+  EXPECT_EQ(doc->Ranges, (std::vector<std::pair<int, int>>{{0, 2}}));
+  EXPECT_EQ(doc->DrawItems.Count(), 1);  // what was made before stays
+  box->Fail = false;
+  doc->Format(false, true, false, 0, nullptr, false, true, false);
+  EXPECT_EQ(doc->DrawItems.Count(), 3);
 }
 
 TEST(Formatting, AppendFormattingEqualsFullFormatting) {
