@@ -441,7 +441,8 @@ void TCustomRPFormattedData::FormatItemRun(const AnsiString& displayText, const 
     const bool joins = item->GetJoinsPrevious() && state.DrawCount > 0;
     if (!joins) StartNewLine(itemNo, false, state);
     placeRun(from + 1, 0, 0, state.Font->HyphenSize.cy, !joins, true);
-    if (jumps) AddJump(state.DrawCount - 1, -3, textStyle->JumpCursor);
+    // Nothing to click on: an empty hypertext item gets no jump area and the id of none.
+    if (textStyle->Jump) item->JumpID = -3;
     return;
   }
 

@@ -391,6 +391,30 @@ TEST(Formatting, ExceptionLeavesTheDocumentUsable) {
   EXPECT_EQ(doc->DrawItems.Count(), 3);
 }
 
+TEST(Formatting, JumpAreasOfHypertextRuns) {
+  FormatDoc f;
+  f.Doc->AreaWidth = 60;
+  f.Doc->Flags = rpdfJumps;
+  f.Doc->AddText("see ", 0, 0);
+  f.Doc->AddText("the link", 4, -1);  // style 4 is a jump style: moves to the next line, wraps in two
+  f.Doc->AddText("", 4, 0);           // an empty one
+  f.Doc->AddText("next", 5, 0);
+  f.Format();
+  // Id, draw item, x, y and width of each area.
+  std::vector<std::vector<Longint>> areas;
+  for (const auto& j : f.Doc->Jumps) areas.push_back({j->Id, j->DrawItemNo, j->X, j->Y, j->W});
+  EXPECT_EQ(areas,
+            (std::vector<std::vector<Longint>>{{0, 1, 0, 16, 40}, {0, 2, 0, 32, 40}, {1, 4, 0, 64, 40}}));
+  EXPECT_EQ(f.Doc->GetItem(1)->JumpID, 0);
+  EXPECT_EQ(f.Doc->GetItem(2)->JumpID, -3);
+  EXPECT_EQ(f.Doc->GetItem(3)->JumpID, 1);
+  EXPECT_EQ(f.Doc->NextJumpId, 2);
+  f.Doc->Flags = 0;  // jumps not live: no areas, ids still given
+  f.Format();
+  EXPECT_TRUE(f.Doc->Jumps.empty());
+  EXPECT_EQ(f.Doc->GetItem(3)->JumpID, 1);
+}
+
 TEST(Formatting, AppendFormattingEqualsFullFormatting) {
   auto fill = [](TCustomRPData& d, int from, int to) {
     for (int i = from; i < to; ++i)
