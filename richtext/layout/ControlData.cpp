@@ -148,14 +148,12 @@ void TRichPaneRPData::InvalidateRect(const TRect& rect, bool updateNow) {
 void TRichPaneRPData::CreateFontInfoCache(TCanvas* canvas) {
   if (FFontInfoCache) Free(FFontInfoCache);
   FFontInfoCache = nullptr;
-  FFontInfoCache = CreateDefaultFontInfoCache(this, GetRPStyle(), canvas, GetFlags() & rpdfStylePPI,
-                                              GetOptions().Contains(rpoFastFormatting) && IsWinNT);
+  FFontInfoCache = MakeFontInfoCache(this, canvas);
 }
 
 TRPFontInfoCache* TRichPaneRPData::GetFontInfoCache(TCanvas* canvas, TCustomRPFormattedData* requester) {
   if (FFontInfoCache) return FFontInfoCache;
-  return CreateDefaultFontInfoCache(requester, GetRPStyle(), canvas, GetFlags() & rpdfStylePPI,
-                                    GetOptions().Contains(rpoFastFormatting) && IsWinNT);
+  return MakeFontInfoCache(requester, canvas);
 }
 
 void TRichPaneRPData::FreeFontInfoCache(TRPFontInfoCache* cache) {

@@ -47,7 +47,11 @@ TRPFontInfoCache* TCustomRPFormattedData::GetFontInfoCache(TCanvas* canvas,
                                                            TCustomRPFormattedData* requester) {
   auto* root = dynamic_cast<TCustomRPFormattedData*>(GetRootData());
   if (root && root != this) return root->GetFontInfoCache(canvas, requester);
-  return CreateDefaultFontInfoCache(requester, GetRPStyle(), canvas, GetFlags() & rpdfStylePPI,
+  return MakeFontInfoCache(requester, canvas);
+}
+
+TRPFontInfoCache* TCustomRPFormattedData::MakeFontInfoCache(TCustomRPFormattedData* owner, TCanvas* canvas) {
+  return CreateDefaultFontInfoCache(owner, GetRPStyle(), canvas, GetFlags() & rpdfStylePPI,
                                     GetOptions().Contains(rpoFastFormatting) && IsWinNT);
 }
 
@@ -103,7 +107,10 @@ void TCustomRPFormattedData::Format(bool keepSelection, bool force, bool noScrol
     if (!noScrollRestore && DrawItems.Count() > 0) {
       const int n = std::min(FindDrawItemAtY(GetVOffs(), 1), DrawItems.Count() - 1);
       keptItem = DrawItems[n]->ItemNo;
-      keptDelta = GetVOffs() - DrawItems[n]->Top;
+      // Measured from the item's first draw item, where the view is put back: a later line of the item
+      // would shift the view by the lines before it.
+      const int first = GetItemFirstDrawItem(keptItem);
+      keptDelta = Clamp32(Int64{GetVOffs()} - DrawItems[first >= 0 ? first : n]->Top);
     }
   }
   if (append) keptScroll = GetVOffs();

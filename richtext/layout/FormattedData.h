@@ -141,6 +141,8 @@ class TCustomRPFormattedData : public TCustomRPData {
   virtual void CreateFontInfoCache(TCanvas* canvas) {}
   virtual TRPFontInfoCache* GetFontInfoCache(TCanvas* canvas, TCustomRPFormattedData* requester);
   virtual void FreeFontInfoCache(TRPFontInfoCache* cache);
+  // A new cache for the canvas, owned by owner, of the strategy the options and the platform ask for.
+  virtual TRPFontInfoCache* MakeFontInfoCache(TCustomRPFormattedData* owner, TCanvas* canvas);
   virtual void AfterFormatRange(int firstItem, int lastItem, bool partial) {}
   // Invalidates a client rectangle of the host (without erasing) and, with updateNow, repaints it at once.
   virtual void InvalidateRect(const TRect& rect, bool updateNow) {}

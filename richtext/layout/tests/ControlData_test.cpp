@@ -66,13 +66,22 @@ class TFakeHost : public IRPViewerHost {
   void DoSelect() override {}
 };
 
+// Measures with the fixed-width fonts, so layouts are the same in every build.
+class TFixedViewerData : public TRichPaneRPData {
+ public:
+  using TRichPaneRPData::TRichPaneRPData;
+  TRPFontInfoCache* MakeFontInfoCache(TCustomRPFormattedData* owner, TCanvas*) override {
+    return Create<TRPFixedFontInfoCache>(owner, GetRPStyle(), nullptr);
+  }
+};
+
 struct ViewerFixture {
   TOwned<TRPStyle> Style{Create<TRPStyle>(nullptr)};
   TFakeHost Host;
   TOwned<TRichPaneRPData> Doc;
   ViewerFixture() {
     Host.Style = Style.get();
-    Doc.reset(Create<TRichPaneRPData>(&Host));
+    Doc.reset(Create<TFixedViewerData>(&Host));
   }
 };
 
@@ -144,22 +153,23 @@ TEST(ViewerDocument, FormatsThroughTheControl) {
 }
 
 TEST(ViewerDocument, WidthChangeKeepsTheFirstVisibleItemInPlace) {
-  ViewerFixture f;
-  for (int i = 0; i < 40; ++i)
-    f.Doc->AddText("word word word word word word word " + std::to_string(i), 0, 0);
-  f.Doc->Format(false, true, false, 0, nullptr, false, true, false);
-  f.Host.VPos = 25;  // 250 pixels down, inside some item's lines
-  const int item = f.Doc->GetFirstVisibleItemNo();
-  const Longint distance = f.Doc->GetVOffs() - f.Doc->DrawItems[f.Doc->GetItemFirstDrawItem(item)]->Top;
-  // The same width does not lay out again; another one does and scrolls to the same item.
-  TRPDrawLineInfo* kept = f.Doc->DrawItems[0];
-  f.Doc->Format(true, false, false, 0, nullptr, false, false, false);
-  EXPECT_EQ(f.Doc->DrawItems[0], kept);
-  f.Host.ClientWidth = 120;
-  f.Doc->Format(true, false, false, 0, nullptr, false, false, false);
-  const Longint top = f.Doc->DrawItems[f.Doc->GetItemFirstDrawItem(item)]->Top;
-  EXPECT_EQ(f.Host.VPos, (top + distance) / 10);
-  EXPECT_NE(top, 250 - distance);  // the item did move in the document
+  // Every item wraps into two lines, so the view starts on first and on later lines of items.
+  for (Longint pos = 10; pos <= 40; pos += 3) {
+    ViewerFixture f;
+    for (int i = 0; i < 40; ++i) f.Doc->AddText("word word word word word word word " + std::to_string(i), 0, 0);
+    f.Doc->Format(false, true, false, 0, nullptr, false, true, false);
+    f.Host.VPos = pos;
+    const int item = f.Doc->GetFirstVisibleItemNo();
+    const Longint distance = f.Doc->GetVOffs() - f.Doc->DrawItems[f.Doc->GetItemFirstDrawItem(item)]->Top;
+    // The same width does not lay out again; another one does and scrolls to the same item.
+    TRPDrawLineInfo* kept = f.Doc->DrawItems[0];
+    f.Doc->Format(true, false, false, 0, nullptr, false, false, false);
+    EXPECT_EQ(f.Doc->DrawItems[0], kept);
+    f.Host.ClientWidth = 120;
+    f.Doc->Format(true, false, false, 0, nullptr, false, false, false);
+    const Longint top = f.Doc->DrawItems[f.Doc->GetItemFirstDrawItem(item)]->Top;
+    EXPECT_EQ(f.Host.VPos, (top + distance) / 10) << "position " << pos;
+  }
 }
 
 // A sub-document (a table cell) that formats inside its root's pass.

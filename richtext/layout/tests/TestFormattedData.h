@@ -41,8 +41,8 @@ class TTestFormattedData : public TCustomRPFormattedData {
   Longint GetVOffs() override { return VOffs; }
   void SetDocumentAreaSize(Longint, Longint, bool) override { ++SizeReports; }
   TCanvas* GetCanvas() override { return nullptr; }
-  TRPFontInfoCache* GetFontInfoCache(TCanvas*, TCustomRPFormattedData* requester) override {
-    return Create<TRPFixedFontInfoCache>(requester, Style, &Fonts);
+  TRPFontInfoCache* MakeFontInfoCache(TCustomRPFormattedData* owner, TCanvas*) override {
+    return Create<TRPFixedFontInfoCache>(owner, Style, &Fonts);
   }
   void InvalidateRect(const TRect& rect, bool) override { Invalidated.push_back(rect); }
 };

@@ -19,8 +19,8 @@ class TGdiDocument : public test::TTestFormattedData {
  public:
   TCanvas* Canvas = nullptr;
   TCanvas* GetCanvas() override { return Canvas; }
-  TRPFontInfoCache* GetFontInfoCache(TCanvas* canvas, TCustomRPFormattedData* requester) override {
-    return TCustomRPFormattedData::GetFontInfoCache(canvas, requester);
+  TRPFontInfoCache* MakeFontInfoCache(TCustomRPFormattedData* owner, TCanvas* canvas) override {
+    return TCustomRPFormattedData::MakeFontInfoCache(owner, canvas);
   }
 };
 
