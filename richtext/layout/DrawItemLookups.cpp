@@ -147,16 +147,19 @@ void TCustomRPFormattedData::Deselect(TCustomRPItemInfo*, bool notify) {
   State &= ~rpstMouseSelecting;
   SelStartDrawItem = SelEndDrawItem = -1;
   SelStartOffs = SelEndOffs = 0;
+  if (FocusedItemNo >= 0 && FocusedItemNo < GetItemCount()) GetItem(FocusedItemNo)->ClearFocus();
   FocusedItemNo = -1;
   if (notify) DoSelect();
 }
 
 void TCustomRPFormattedData::SelectAll() {
   if (GetItemCount() == 0 || DrawItems.Count() == 0) return;
+  NotifyCaretLeaving();
   SelStartDrawItem = 0;
   SelStartOffs = GetOffsBeforeDrawItem(0);
   SelEndDrawItem = DrawItems.Count() - 1;
   SelEndOffs = GetOffsAfterDrawItem(SelEndDrawItem);
+  AfterSelectionChange(false);
   DoSelect();
 }
 

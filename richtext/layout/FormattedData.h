@@ -167,6 +167,9 @@ class TCustomRPFormattedData : public TCustomRPData {
   }
   virtual TColor GetColor();
   virtual void BeforeInvalidateDrawItem(int drawItemNo) {}
+  // Selection hooks that the mouse handling and the editor fill.
+  virtual void NotifyCaretLeaving() {}
+  virtual void AfterSelectionChange(bool notify) {}
   virtual void AfterPositionControls(TCustomRPFormattedData* rpData) {}
 
   // ----------------------------------------------------------------------- lookups and hit testing
