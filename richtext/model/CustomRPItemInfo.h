@@ -134,6 +134,14 @@ class TCustomRPItemInfo : public TPersistent {
   virtual void UpdateForDocWidth(Longint docWidth, TRPDrawLineInfo* drawItem, bool printing, TCanvas* canvas,
                                  TCustomRPData* rpData, const TRPScreenAndDevice* res, Longint& extra,
                                  Longint& descent);
+  // The draw item a print layout gives the item (one that can be split over pages), or nil for a plain one.
+  virtual TRPDrawLineInfo* CreatePrintingDrawItem(TCustomRPData* rpData, const TRPScreenAndDevice& res) {
+    return nullptr;
+  }
+  // Adds the jump areas of what the item holds (sub-documents) at (left, top) of rpData's document.
+  virtual void BuildJumps(Longint left, Longint top, Longint& nextJumpId, TCustomRPData* rpData) {}
+  // The mouse cursor over the item when it is a hypertext item: the style sheet's JumpCursor.
+  virtual short GetHypertextCursor(TRPStyle* rpStyle) const;
 
   // Plain text of a non-text item (Unicode: UTF-16 bytes when ibpUnicodeText).
   virtual void AsText(Longint lineWidth, TCustomRPData* rpData, const AnsiString& itemText,
