@@ -1,6 +1,7 @@
 // The formatter's line-level work: placing text runs, non-text items and tabs on lines, wrapping at break
 // opportunities, indents, alignment, justification and line spacing.
 #include <algorithm>
+#include <typeinfo>
 
 #include "richtext/layout/FormattedData.h"
 #include "richtext/layout/LayoutMath.h"
@@ -542,6 +543,12 @@ void TCustomRPFormattedData::FormatNonTextItem(int itemNo, TRPFormattingState& s
     FormatFullLineItem(itemNo, state);
 }
 
+TRPDrawLineInfo* TCustomRPFormattedData::NewDrawItem(TCustomRPItemInfo* item) {
+  if (GetFlags() & rpdfPrintDrawItems)
+    if (TRPDrawLineInfo* d = item->CreatePrintingDrawItem(this, FRes)) return d;
+  return Create<TRPDrawLineInfo>();
+}
+
 void TCustomRPFormattedData::FormatFullLineItem(int itemNo, TRPFormattingState& state) {
   auto* item = static_cast<TRPNonTextItemInfo*>(GetItem(itemNo));
   FinishTab(state);
@@ -549,7 +556,8 @@ void TCustomRPFormattedData::FormatFullLineItem(int itemNo, TRPFormattingState& 
   const TParaInfo* para = GetItemParaStyle(itemNo);
   Int64 gap = ScreenToDeviceY(para->SpaceBefore, FRes);
   if (itemNo > 0) gap += ScreenToDeviceY(GetItemParaStyle(itemNo - 1)->SpaceAfter, FRes);
-  auto* d = Create<TRPDrawLineInfo>();
+  TOwned<TRPDrawLineInfo> owned(item->StyleNo == rpsnBreak ? Create<TRPDrawLineInfo>() : NewDrawItem(item));
+  TRPDrawLineInfo* d = owned.get();
   if (item->StyleNo == rpsnBreak) {
     gap += ScreenToDeviceY(GetRPStyle()->ParaStyles()->GetItem(0)->SpaceBefore, FRes);
     state.Descent = Clamp32(state.Descent + gap);
@@ -579,7 +587,8 @@ void TCustomRPFormattedData::FormatFullLineItem(int itemNo, TRPFormattingState& 
     state.Ascent = h;
     state.Descent = 0;
   }
-  InsertDrawItem(d, itemNo, true, state);
+  InsertDrawItem(owned.release(), itemNo, true, state);
+  if (GetFlags() & rpdfJumps) item->BuildJumps(d->Left, d->Top, NextJumpId, this);
   state.NewPara = true;
 }
 
@@ -588,8 +597,10 @@ void TCustomRPFormattedData::FormatRectItem(int itemNo, TRPFormattingState& stat
   TRPStyle* style = GetRPStyle();
   const TParaInfo* para = GetItemParaStyle(itemNo);
   const bool isTab = item->StyleNo == rpsnTab;
-  auto* d = Create<TRPDrawLineInfo>();
-  TOwned<TRPDrawLineInfo> owned(d);
+  TOwned<TRPDrawLineInfo> owned(NewDrawItem(item));
+  TRPDrawLineInfo* d = owned.get();
+  // A draw item that a print layout splits over pages takes a line of its own.
+  const bool multiPart = typeid(*d) != typeid(TRPDrawLineInfo);
   Longint extra = 0, descent = 1, w = 0, h = 0;
   if (isTab) {
     // A tab is as high as its text style's font; its width comes from the tab stops.
@@ -641,7 +652,7 @@ void TCustomRPFormattedData::FormatRectItem(int itemNo, TRPFormattingState& stat
   const Longint above = Clamp32((item->VAlign == 1 ? h / 2 : Int64{h} - descent) + shift);
 
   const bool stays =
-      item->GetJoinsPrevious() && state.DrawCount > 0 &&
+      item->GetJoinsPrevious() && state.DrawCount > 0 && !multiPart &&
       (Int64{state.LineWidth} >= Int64{state.LineX} + w || para->Options.Contains(rppaoNoWrap) ||
        (itemNo > 0 && GetItem(itemNo - 1)->StyleNo == rpsnListMarker));
   Longint top;
@@ -674,8 +685,9 @@ void TCustomRPFormattedData::FormatRectItem(int itemNo, TRPFormattingState& stat
   state.LineX = Clamp32(Int64{state.LineX} + w + extra);
   InsertDrawItem(owned.release(), itemNo, true, state);
   state.NewPara = false;
+  if (GetFlags() & rpdfJumps) item->BuildJumps(d->Left, d->Top, NextJumpId, this);
   if (item->GetStyledBoolProperty(TRPItemStyledBoolProperty::isbJump, style)) {
-    if (GetFlags() & rpdfJumps) AddJump(state.DrawCount - 1, NextJumpId, style->JumpCursor);
+    if (GetFlags() & rpdfJumps) AddJump(state.DrawCount - 1, NextJumpId, item->GetHypertextCursor(style));
     item->JumpID = NextJumpId++;
   }
 }

@@ -229,6 +229,8 @@ class TCustomRPFormattedData : public TCustomRPData {
   void FormatNonTextItem(int itemNo, TRPFormattingState& state);
   void FormatFullLineItem(int itemNo, TRPFormattingState& state);
   void FormatRectItem(int itemNo, TRPFormattingState& state);
+  // A plain draw item, or the item's own when the document lays out for paginated printing.
+  TRPDrawLineInfo* NewDrawItem(TCustomRPItemInfo* item);
   void StartNewLine(int itemNo, bool softWrap, TRPFormattingState& state);
   void EndLine(bool isLastLineOfPara, TRPFormattingState& state);
   void RaiseLine(Longint ascent, TRPFormattingState& state);

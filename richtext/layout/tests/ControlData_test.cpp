@@ -156,7 +156,8 @@ TEST(ViewerDocument, WidthChangeKeepsTheFirstVisibleItemInPlace) {
   // Every item wraps into two lines, so the view starts on first and on later lines of items.
   for (Longint pos = 10; pos <= 40; pos += 3) {
     ViewerFixture f;
-    for (int i = 0; i < 40; ++i) f.Doc->AddText("word word word word word word word " + std::to_string(i), 0, 0);
+    for (int i = 0; i < 40; ++i)
+      f.Doc->AddText("word word word word word word word " + std::to_string(i), 0, 0);
     f.Doc->Format(false, true, false, 0, nullptr, false, true, false);
     f.Host.VPos = pos;
     const int item = f.Doc->GetFirstVisibleItemNo();

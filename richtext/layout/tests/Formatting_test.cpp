@@ -372,6 +372,41 @@ TEST(Formatting, InlineItemsSitOnTheBaselineAndWrapWhole) {
   EXPECT_EQ(wrapped->Placed, (std::vector<TPoint>{{0, 15}}));
 }
 
+// A draw item that a print layout could split over pages.
+class TSplitDrawItem : public TRPDrawLineInfo {};
+
+class TPrintBox : public TBoxItem {
+ public:
+  using TBoxItem::TBoxItem;
+  std::vector<TPoint> JumpsAt;
+  TRPDrawLineInfo* CreatePrintingDrawItem(TCustomRPData*, const TRPScreenAndDevice&) override {
+    return new TSplitDrawItem;
+  }
+  void BuildJumps(Longint left, Longint top, Longint& nextJumpId, TCustomRPData*) override {
+    JumpsAt.push_back({left, top});
+    ++nextJumpId;
+  }
+};
+
+TEST(Formatting, PrintDrawItemsTakeALineOfTheirOwnAndItemsBuildTheirJumps) {
+  for (Word flags : {Word{0}, Word(rpdfPrintDrawItems | rpdfJumps)}) {
+    FormatDoc f;
+    f.Doc->AreaWidth = 200;
+    f.Doc->Flags = flags;
+    f.Doc->AddText("ab", 0, 0);
+    auto* box = Create<TPrintBox>(f.Doc.get());
+    box->ParaNo = -1;
+    f.Doc->AddItem("", box);
+    f.Format();
+    const bool print = flags & rpdfPrintDrawItems;
+    EXPECT_EQ(dynamic_cast<TSplitDrawItem*>(f.Doc->DrawItems[1]) != nullptr, print);
+    EXPECT_EQ(f.Doc->DrawItems[1]->StartsLine != 0, print);
+    EXPECT_EQ(box->JumpsAt.size(), print ? 1u : 0u);
+    if (print) EXPECT_EQ(box->JumpsAt[0], (TPoint{0, f.Doc->DrawItems[1]->Top}));
+    EXPECT_EQ(f.Doc->NextJumpId, print ? 1 : 0);
+  }
+}
+
 TEST(Formatting, ExceptionLeavesTheDocumentUsable) {
   TOwned<TRPStyle> style(Create<TRPStyle>(nullptr));
   TOwned<TRangeRecorder> doc(Create<TRangeRecorder>());
