@@ -79,7 +79,4 @@ class TRichPaneRPData : public TRPControlData {
   TRPFontInfoCache* FFontInfoCache = nullptr;  // kept during formatting, owned by this document
 };
 
-// Document state bit: scrolling requests are ignored.
-constexpr Cardinal rpstNoScrolling = 0x4000;
-
 }  // namespace tk

@@ -39,6 +39,7 @@ constexpr Cardinal rpstJumpHovered = 0x0004;
 constexpr Cardinal rpstFormatting = 0x0008;
 constexpr Cardinal rpstControlsHidden = 0x0100;
 constexpr Cardinal rpstDeselecting = 0x1000;
+constexpr Cardinal rpstNoScrolling = 0x4000;  // scrolling requests are ignored
 constexpr Cardinal rpstFirstParaContinuesList = 0x200000;
 constexpr Cardinal rpstLastParaContinues = 0x400000;
 
