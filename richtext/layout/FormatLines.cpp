@@ -23,16 +23,16 @@ struct TRunText {
   bool Unicode = false;
   std::string_view AnsiDisplay;
   std::string_view AnsiStored;
-  WideString WideDisplay;
-  WideString WideStored;
+  std::u16string_view WideDisplay;
+  std::u16string_view WideStored;
 
-  TRunText(const AnsiString& display, const AnsiString& stored, bool unicode)
-      : Unicode(unicode), AnsiDisplay(display), AnsiStored(stored) {
-    if (unicode) {
-      WideDisplay = RawUnicodeToWide(display);
-      WideStored = RawUnicodeToWide(stored);
-    }
-  }
+  TRunText(const AnsiString& display, const AnsiString& stored, bool unicode, const WideString& wideDisplay,
+           const WideString& wideStored)
+      : Unicode(unicode),
+        AnsiDisplay(display),
+        AnsiStored(stored),
+        WideDisplay(wideDisplay),
+        WideStored(wideStored) {}
   WideChar StoredAt(int i) const {
     return Unicode ? WideStored[static_cast<size_t>(i)]
                    : static_cast<Byte>(AnsiStored[static_cast<size_t>(i)]);
@@ -43,7 +43,7 @@ struct TRunText {
   }
   Longint Measure(IRPTextMeasurer& m, int pos, int count) const {
     if (count <= 0) return 0;
-    if (Unicode) return GetUnicodeTextExtent(m, std::u16string_view(WideDisplay).substr(pos, count)).cx;
+    if (Unicode) return GetUnicodeTextExtent(m, WideDisplay.substr(pos, count)).cx;
     return m.ExtentA(AnsiDisplay.substr(static_cast<size_t>(pos), static_cast<size_t>(count))).cx;
   }
 };
@@ -67,6 +67,7 @@ void TCustomRPFormattedData::FormatItems(int firstItem, int lastItem, TRPFormatt
   const bool showSpecial = GetOptions().Contains(rpoShowSpecialCharacters);
   for (int i = firstItem; i <= lastItem; ++i) {
     TCustomRPItemInfo* item = GetItem(i);
+    state.WideItemNo = -1;
     if (item->StartsParagraph()) state.ParaStartNo = i;
     if (item->StyleNo < 0) {
       FormatItemRun({}, {}, 0, 0, i, state);
@@ -88,6 +89,7 @@ void TCustomRPFormattedData::FormatItemByWords(int itemNo, TRPFormattingState& s
   const AnsiString display = PrepareItemTextForDisplay(
       stored, *textStyle, false, GetOptions().Contains(rpoShowSpecialCharacters), false);
   const int length = GetItemTextLength(stored, item->ItemOptions);
+  state.WideItemNo = -1;
   if (length == 0) {
     FormatItemRun(display, stored, 0, 0, itemNo, state);
     return;
@@ -331,8 +333,7 @@ namespace {
 // the sequence's end.
 int ToCharacterEnd(const TRunText& t, int pos, int count, int fit) {
   if (!t.Unicode || !IsWinNT) return fit;
-  const auto run =
-      std::u16string_view(t.WideStored).substr(static_cast<size_t>(pos), static_cast<size_t>(count));
+  const auto run = t.WideStored.substr(static_cast<size_t>(pos), static_cast<size_t>(count));
   if (IsGraphemeBoundary(run, static_cast<size_t>(fit))) return fit;
   return static_cast<int>(NextGraphemeBoundary(run, static_cast<size_t>(fit)));
 }
@@ -345,8 +346,7 @@ int FitByExtent(const TRunText& t, int pos, int count, Longint avail, Longint hy
   if (!t.Unicode)
     return m.FitA(t.AnsiDisplay.substr(static_cast<size_t>(pos), static_cast<size_t>(count)), avail, nullptr,
                   size);
-  const auto w =
-      std::u16string_view(t.WideDisplay).substr(static_cast<size_t>(pos), static_cast<size_t>(count));
+  const auto w = t.WideDisplay.substr(static_cast<size_t>(pos), static_cast<size_t>(count));
   int fit = MeasureTextFit(m, WideToRawUnicode(w), size, rpUnicodeOption, nullptr, avail);
   // A soft hyphen that ends the line shows as "-", which must fit too.
   if (fit > 0 && IsHiddenSoftHyphen(t, pos + fit - 1) && Int64{t.Measure(m, pos, fit)} + hyphenWidth > avail)
@@ -387,8 +387,7 @@ int FitRun(const TRunText& t, int pos, int count, Longint avail, Longint hyphenW
   if (low > 0 && low < count && t.StoredAt(pos + low) == kSoftHyphen) --low;
   const int next = ToCharacterEnd(t, pos, count, low);
   if (next == low || t.Measure(m, pos, next) <= avail) return next;
-  const auto run =
-      std::u16string_view(t.WideStored).substr(static_cast<size_t>(pos), static_cast<size_t>(count));
+  const auto run = t.WideStored.substr(static_cast<size_t>(pos), static_cast<size_t>(count));
   return static_cast<int>(PrevGraphemeBoundary(run, static_cast<size_t>(low)));
 }
 
@@ -447,7 +446,14 @@ void TCustomRPFormattedData::FormatItemRun(const AnsiString& displayText, const 
     return;
   }
 
-  const TRunText text(displayText, storedText, item->IsUnicode());
+  // The UTF-16 forms once per item, not once per chunk of a justified item.
+  if (item->IsUnicode() &&
+      (state.WideItemNo != itemNo || state.WideDisplay.size() * 2 != displayText.size())) {
+    state.WideItemNo = itemNo;
+    state.WideDisplay = RawUnicodeToWide(displayText);
+    state.WideStored = RawUnicodeToWide(storedText);
+  }
+  const TRunText text(displayText, storedText, item->IsUnicode(), state.WideDisplay, state.WideStored);
   IRPTextMeasurer& measurer = state.Font->Measurer();
   const bool trim = flags & rpdfTrimSpaces;
   const bool noWrap = GetItemParaStyle(itemNo)->Options.Contains(rppaoNoWrap);
@@ -480,19 +486,17 @@ void TCustomRPFormattedData::FormatItemRun(const AnsiString& displayText, const 
       }
       fitted = 1;
       if (text.Unicode && IsWinNT)
-        fitted = static_cast<int>(
-            NextGraphemeBoundary(std::u16string_view(text.WideStored)
-                                     .substr(static_cast<size_t>(pos), static_cast<size_t>(remaining)),
-                                 0));
+        fitted = static_cast<int>(NextGraphemeBoundary(
+            text.WideStored.substr(static_cast<size_t>(pos), static_cast<size_t>(remaining)), 0));
     }
     int piece = fitted;
     bool eat = false;
     if (fitted < remaining) {
       int k = -1;
       if (text.Unicode) {
-        k = FindUnicodeLineBreak(std::u16string_view(text.WideStored)
-                                     .substr(static_cast<size_t>(pos), static_cast<size_t>(remaining)),
-                                 fitted, fitted + 1 == remaining);
+        k = FindUnicodeLineBreak(
+            text.WideStored.substr(static_cast<size_t>(pos), static_cast<size_t>(remaining)), fitted,
+            fitted + 1 == remaining);
       } else {
         const int limit = fitted + 1 == remaining ? fitted : fitted + 1;
         for (int i = limit - 1; i >= 0; --i)

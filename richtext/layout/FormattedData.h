@@ -69,6 +69,10 @@ struct TRPFormattingState {
   TRPFontInfoCacheItem* Font = nullptr;  // of CurStyleNo
   TCanvas* Canvas = nullptr;
   TRPFontMetrics Metrics;
+  // The UTF-16 forms of the Unicode text item being placed (display and stored), kept across its chunks.
+  int WideItemNo = -1;
+  WideString WideDisplay;
+  WideString WideStored;
 };
 
 class TCustomRPFormattedData : public TCustomRPData {

@@ -131,6 +131,25 @@ TEST(Formatting, RunsNeverSplitACharacter) {
     }
 }
 
+TEST(Formatting, UnicodeAndAnsiItemsOfTheSameTextLayOutAlike) {
+  const char* text = "justified words of several lengths wrap over quite a few lines here";
+  for (TRPAlignment align : {rpaLeft, rpaJustify, rpaCenter}) {
+    FormatDoc ansi, wide;
+    for (FormatDoc* f : {&ansi, &wide}) {
+      f->Doc->AreaWidth = 110;
+      f->Doc->Flags = rpdfTrimSpaces;
+      f->Para(0)->Alignment = align;
+    }
+    ansi.Doc->AddText(text, 1, 0);
+    wide.UnicodeStyle();
+    wide.Doc->AddTextWTag(RawUnicodeToWide(AnsiToRawUnicode(text, 1252)), 1, 0, {});
+    ansi.Format();
+    wide.Format();
+    EXPECT_GT(ansi.Doc->DrawItems.Count(), 5);
+    EXPECT_EQ(Runs(*wide.Doc), Runs(*ansi.Doc)) << int(align);
+  }
+}
+
 TEST(Formatting, OverLongLinesAligned) {
   struct Case {
     const char* Name;
