@@ -90,7 +90,7 @@ class TCustomRPFormattedData : public TCustomRPData {
   Longint TextWidth = -1;      // where ordinary paragraphs wrap
   bool SizingGuard = false;    // set while the size goes to the host
 
-  // Selection as draw item bounds (8.107); the end may lie before the start.
+  // The selection as draw item bounds; the end may lie before the start.
   Longint SelStartDrawItem = -1;
   Longint SelEndDrawItem = -1;
   Longint SelStartOffs = 0;
