@@ -86,7 +86,7 @@ class TJsonAvlIterator {
 
   const TJsonAvlTree* tree_;
   int depth_ = -1;
-  std::array<TJsonAvlEntry*, 64> path_{};
+  std::array<TJsonAvlEntry*, 64> path_;  // entries 0..depth_ only
 };
 
 // Member name to value; holds one reference per value (a value may be nil).

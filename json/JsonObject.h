@@ -242,6 +242,8 @@ class TJsonObject : public TInterfacedObject, public IJsonObject {
 
  private:
   Longint WriteBody(TJsonWriter& writer, bool indent, bool escape, Longint level);
+  template <class Sink>
+  Longint WriteBodyTo(Sink& writer, bool indent, bool escape, Longint level);
 
   bool busy_ = false;
   JsonKind kind_;

@@ -184,7 +184,8 @@ constexpr char16_t kHex[] = u"0123456789abcdef";
 
 }  // namespace
 
-Longint WriteEscaped(TJsonWriter& writer, std::u16string_view text, TJsonEscape mode) {
+template <class Sink>
+Longint WriteEscaped(Sink& writer, std::u16string_view text, TJsonEscape mode) {
   const char* table = mode == TJsonEscape::Full ? kEscapes.full : kEscapes.minimal;
   // Units from 0x80 are escaped in every mode but Minimal.
   const bool highEscaped = mode != TJsonEscape::Minimal;
@@ -200,7 +201,7 @@ Longint WriteEscaped(TJsonWriter& writer, std::u16string_view text, TJsonEscape 
       e = highEscaped ? 'u' : 0;
     if (!e) continue;
     if (i > run) {
-      result = writer.WriteChars(text.data() + run, static_cast<Longint>(i - run));
+      result = WritePiece(writer, text.substr(run, i - run));
       if (result < 0) return result;
     }
     run = i + 1;
@@ -213,11 +214,15 @@ Longint WriteEscaped(TJsonWriter& writer, std::u16string_view text, TJsonEscape 
       buf[5] = kHex[c & 15];
       len = 6;
     }
-    result = writer.WriteChars(buf, len);
+    result = WritePiece(writer, {buf, size_t(len)});
     if (result < 0) return result;
   }
-  if (n > run) result = writer.WriteChars(text.data() + run, static_cast<Longint>(n - run));
+  if (n > run) result = WritePiece(writer, text.substr(run));
   return result;
 }
+
+template Longint WriteEscaped(TJsonWriter&, std::u16string_view, TJsonEscape);
+template Longint WriteEscaped(TJsonWriterString&, std::u16string_view, TJsonEscape);
+template Longint WriteEscaped(TJsonWriterFake&, std::u16string_view, TJsonEscape);
 
 }  // namespace tk

@@ -5,10 +5,9 @@
 #include <string_view>
 
 #include "json/JsonObject.h"
+#include "json/JsonWriter.h"
 
 namespace tk {
-
-class TJsonWriter;
 
 // A number token read into the kind it becomes.
 struct TJsonNumber {
@@ -40,8 +39,25 @@ enum class TJsonEscape : Byte {
   Full,      // every control and non-ASCII unit, with the short forms \b \t \n \f \r
 };
 
+// A piece of text to a sink: the result of the write (negative on failure). The string sink is
+// is appended to directly (the caller catches a failed allocation); the counter counts.
+inline Longint WritePiece(TJsonWriter& writer, std::u16string_view text) { return writer.WriteText(text); }
+inline Longint WritePiece(TJsonWriterString& writer, std::u16string_view text) {
+  writer.Append(text);
+  return static_cast<Longint>(text.size());
+}
+
+inline Longint WritePiece(TJsonWriterFake& counter, std::u16string_view text) {
+  return counter.Add(static_cast<Longint>(text.size()));
+}
+
 // Writes `text` escaped, unchanged runs in one piece; the result of the last write (negative on
-// failure, 0 for the empty text).
-Longint WriteEscaped(TJsonWriter& writer, std::u16string_view text, TJsonEscape mode);
+// failure, 0 for the empty text). Made for any sink and, without a call per piece, for the sinks
+// written to directly.
+template <class Sink>
+Longint WriteEscaped(Sink& writer, std::u16string_view text, TJsonEscape mode);
+extern template Longint WriteEscaped(TJsonWriter&, std::u16string_view, TJsonEscape);
+extern template Longint WriteEscaped(TJsonWriterString&, std::u16string_view, TJsonEscape);
+extern template Longint WriteEscaped(TJsonWriterFake&, std::u16string_view, TJsonEscape);
 
 }  // namespace tk

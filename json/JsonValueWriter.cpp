@@ -19,25 +19,28 @@ constexpr std::u16string_view kLineBreak = u"\r\n";
 constexpr std::u16string_view kBlanks = u"                                ";
 
 // ASCII number text to the writer.
-Longint WriteAscii(TJsonWriter& writer, const char* text, size_t length) {
+template <class Sink>
+Longint WriteAscii(Sink& writer, const char* text, size_t length) {
   WideChar wide[40];
   for (size_t i = 0; i < length; ++i) wide[i] = WideChar(text[i]);
-  return writer.WriteChars(wide, static_cast<Longint>(length));
+  return WritePiece(writer, {wide, length});
 }
 
 // A line break and `level` blanks.
-Longint WriteNewLine(TJsonWriter& writer, Longint level) {
-  Longint r = writer.WriteText(kLineBreak);
+template <class Sink>
+Longint WriteNewLine(Sink& writer, Longint level) {
+  Longint r = WritePiece(writer, kLineBreak);
   for (Longint left = level; r >= 0 && left > 0; left -= static_cast<Longint>(kBlanks.size()))
-    r = writer.WriteText(
-        kBlanks.substr(0, static_cast<size_t>(std::min<Longint>(left, Longint(kBlanks.size())))));
+    r = WritePiece(writer,
+                   kBlanks.substr(0, static_cast<size_t>(std::min<Longint>(left, Longint(kBlanks.size())))));
   return r;
 }
 
-Longint WriteQuoted(TJsonWriter& writer, std::u16string_view text, TJsonEscape mode) {
-  Longint r = writer.WriteText(u"\"");
+template <class Sink>
+Longint WriteQuoted(Sink& writer, std::u16string_view text, TJsonEscape mode) {
+  Longint r = WritePiece(writer, u"\"");
   if (r >= 0) r = WriteEscaped(writer, text, mode);
-  if (r >= 0) r = writer.WriteText(u"\"");
+  if (r >= 0) r = WritePiece(writer, u"\"");
   return r;
 }
 
@@ -55,15 +58,31 @@ Longint TJsonObject::WriteTo(TJsonWriter& writer, bool indent, bool escape, Long
 }
 
 Longint TJsonObject::WriteBody(TJsonWriter& writer, bool indent, bool escape, Longint level) {
+  switch (writer.Direct()) {
+    case TJsonWriter::TDirect::String:
+      return JsonNoThrow(Longint(-1), [&] {
+        return WriteBodyTo(static_cast<TJsonWriterString&>(writer), indent, escape, level);
+      });
+    case TJsonWriter::TDirect::Counter:
+      return WriteBodyTo(static_cast<TJsonWriterFake&>(writer), indent, escape, level);
+    case TJsonWriter::TDirect::None:
+      break;
+  }
+  return WriteBodyTo(writer, indent, escape, level);
+}
+
+// Made for any sink, and for the sinks written to directly without a call per piece of text.
+template <class Sink>
+Longint TJsonObject::WriteBodyTo(Sink& writer, bool indent, bool escape, Longint level) {
   const TJsonEscape mode = escape              ? TJsonEscape::Full
                            : writer.SevenBit() ? TJsonEscape::SevenBit
                                                : TJsonEscape::Minimal;
   char number[40];
   switch (kind_) {
     case jkNull:
-      return writer.WriteText(kNull);
+      return WritePiece(writer, kNull);
     case jkBoolean:
-      return writer.WriteText(payload_.boolean ? u"true" : u"false");
+      return WritePiece(writer, payload_.boolean ? u"true" : u"false");
     case jkDouble:
       return WriteAscii(writer, number, DoubleToChars(payload_.real, number));
     case jkCurrency:
@@ -76,39 +95,39 @@ Longint TJsonObject::WriteBody(TJsonWriter& writer, bool indent, bool escape, Lo
     case jkMethod:
       return 0;
     case jkObject: {
-      if (payload_.table->Count() == 0) return writer.WriteText(u"{}");
-      Longint r = writer.WriteText(u"{");
+      if (payload_.table->Count() == 0) return WritePiece(writer, u"{}");
+      Longint r = WritePiece(writer, u"{");
       if (indent) ++level;
       bool first = true;
       for (TJsonAvlIterator it(payload_.table); TJsonAvlEntry* e = it.Current(); it.Advance()) {
         if (r < 0) return r;
         if (e->Value && e->Value->KindCode() == jkMethod) continue;
-        if (!first && (r = writer.WriteText(u",")) < 0) return r;
+        if (!first && (r = WritePiece(writer, u",")) < 0) return r;
         first = false;
         if (indent && (r = WriteNewLine(writer, level)) < 0) return r;
         if ((r = WriteQuoted(writer, e->Name, mode)) < 0) return r;
-        if ((r = writer.WriteText(indent ? u": " : u":")) < 0) return r;
+        if ((r = WritePiece(writer, indent ? u": " : u":")) < 0) return r;
         r = WriteItem(writer, e->Value.Get(), indent, escape, level);
       }
       if (r < 0) return r;
       if (indent && (r = WriteNewLine(writer, level - 1)) < 0) return r;
-      return writer.WriteText(u"}");
+      return WritePiece(writer, u"}");
     }
     case jkArray: {
       const auto items = payload_.array->Items();
-      if (items.empty()) return writer.WriteText(u"[]");
-      Longint r = writer.WriteText(u"[");
+      if (items.empty()) return WritePiece(writer, u"[]");
+      Longint r = WritePiece(writer, u"[");
       if (indent && r >= 0) r = WriteNewLine(writer, level + 1);
       bool first = true;
       for (const IJsonObjectPtr& item : items) {
         if (r < 0) return r;
         if (item && item->KindCode() == jkMethod) continue;
-        if (!first && (r = writer.WriteText(u",")) < 0) return r;
+        if (!first && (r = WritePiece(writer, u",")) < 0) return r;
         first = false;
         r = WriteItem(writer, item.Get(), indent, escape, indent ? level + 1 : level);
       }
       if (r < 0) return r;
-      return writer.WriteText(u"]");
+      return WritePiece(writer, u"]");
     }
   }
   return 0;
@@ -116,7 +135,12 @@ Longint TJsonObject::WriteBody(TJsonWriter& writer, bool indent, bool escape, Lo
 
 WideString TJsonObject::ToJsonText(bool indent, bool escape) {
   return JsonNoThrow(WideString(), [&] {
+    // Counted first, so that the text is written into storage of its final size: a growing string
+    // would copy it and fault in fresh pages at every step.
+    TJsonWriterFake counter;
+    if (WriteTo(counter, indent, escape, 0) < 0) return WideString();
     TJsonWriterString writer;
+    writer.Reserve(static_cast<size_t>(counter.Size()));
     if (WriteTo(writer, indent, escape, 0) < 0) return WideString();
     return std::move(writer.Text());
   });

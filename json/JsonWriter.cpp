@@ -65,11 +65,6 @@ Longint TJsonUnicodeWriterStream::WriteChars(const WideChar* chars, Longint coun
   return 2 * written;
 }
 
-Longint TJsonWriterFake::WriteChars(const WideChar* chars, Longint count) {
-  if (count > 0) size_ += count;
-  return static_cast<Longint>(std::min<Int64>(size_, 0x7FFFFFFF));
-}
-
 Longint TJsonWriterSock::WriteChars(const WideChar* chars, Longint count) {
   std::array<Byte, kChunkUnits> bytes;
   Longint written = 0;

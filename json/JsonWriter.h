@@ -2,6 +2,7 @@
 // streams, a character counter and a connection.
 #pragma once
 
+#include <algorithm>
 #include <string_view>
 
 #include "json/JsonObject.h"
@@ -25,19 +26,30 @@ class TJsonWriter {
   // True for sinks that keep one byte per unit: the value writer then escapes every unit from 0x80, so
   // that nothing is cut to its low byte.
   virtual bool SevenBit() const { return false; }
+  // The sinks of this file that the value writer writes to directly, rather than through a call per
+  // piece of text.
+  enum class TDirect : Byte { None, String, Counter };
+  TDirect Direct() const { return direct_; }
+
+ protected:
+  TDirect direct_ = TDirect::None;
 };
 
 class TJsonWriterString final : public TJsonWriter {
  public:
-  TJsonWriterString() { buffer_.reserve(capacity_); }
+  TJsonWriterString() {
+    direct_ = TDirect::String;
+    buffer_.reserve(capacity_);
+  }
 
   // Appends and returns `count`; a count of 0 or less writes nothing and is returned.
   Longint WriteChars(const WideChar* chars, Longint count) override;
   void ResetOutput() override { buffer_.clear(); }
 
-  // The parser's token operations.
+  // The parser's token operations, and the value writer's appends (its caller catches a failed allocation).
   void Append(WideChar c) { buffer_.push_back(c); }
   void Append(std::u16string_view s) { buffer_.append(s); }
+  void Reserve(size_t units) { buffer_.reserve(units); }
   void RemoveLast() { buffer_.pop_back(); }
 
   Longint Position() const { return static_cast<Longint>(buffer_.size()); }
@@ -78,7 +90,13 @@ class TJsonUnicodeWriterStream final : public TJsonWriterStream {
 // Counts the units that would be written.
 class TJsonWriterFake final : public TJsonWriter {
  public:
-  Longint WriteChars(const WideChar* chars, Longint count) override;
+  TJsonWriterFake() { direct_ = TDirect::Counter; }
+  // The count so far, at most 0x7FFFFFFF.
+  Longint WriteChars(const WideChar* chars, Longint count) override { return Add(count); }
+  Longint Add(Longint count) {
+    if (count > 0) size_ += count;
+    return static_cast<Longint>(std::min<Int64>(size_, 0x7FFFFFFF));
+  }
   void ResetOutput() override { size_ = 0; }
   Int64 Size() const { return size_; }
 

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 
+#include "codecs/gif/ColorReduction.h"
 #include "codecs/gif/GIFPictureCore.h"
 #include "codecs/gif/GIFSubImage.h"
+#include "toolkit/rtl/ScopeGuard.h"
 
 namespace tk {
 
@@ -17,8 +19,12 @@ std::array<TGIFColor, 256> FrameColors(const TGIFSubImage* frame) {
 
 namespace {
 
-// Draws the frame's opaque pixels onto `out` at (left, top), clipped to it.
-void DrawFrameOnto(const TGIFSubImage* frame, TImageBuffer& out, int left, int top, bool withMask = true) {
+constexpr std::string_view sRendering = "Rendering...";
+
+// Draws the frame's opaque pixels onto `out` at (left, top), clipped to it; `onRow` (when set) hears of
+// each row before it is drawn.
+void DrawFrameOnto(const TGIFSubImage* frame, TImageBuffer& out, int left, int top, bool withMask = true,
+                   const TRenderRowEvent& onRow = {}) {
   if (frame->IsEmpty()) return;
   const auto colors = FrameColors(frame);
   const bool transparent = withMask && frame->HasTransparency && frame->GraphicControlExtension;
@@ -26,6 +32,7 @@ void DrawFrameOnto(const TGIFSubImage* frame, TImageBuffer& out, int left, int t
   const int x0 = std::max(0, -left), y0 = std::max(0, -top);
   const int x1 = std::min(frame->Width(), out.Width - left), y1 = std::min(frame->Height(), out.Height - top);
   for (int y = y0; y < y1; ++y) {
+    if (onRow) onRow(y);
     const Byte* src = frame->PixelData.data() + Int64{y} * frame->Width();
     for (int x = x0; x < x1; ++x) {
       if (src[x] == key) continue;
@@ -39,6 +46,15 @@ void DrawFrameOnto(const TGIFSubImage* frame, TImageBuffer& out, int left, int t
   }
 }
 
+// Draws the opaque pixels of a rendered frame onto `out` at (left, top), clipped to it.
+void DrawRenderedOnto(const TImageBuffer& image, TImageBuffer& out, int left, int top) {
+  const int x0 = std::max(0, -left), y0 = std::max(0, -top);
+  const int x1 = std::min(image.Width, out.Width - left), y1 = std::min(image.Height, out.Height - top);
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x)
+      if (const Byte* p = image.Pixel(x, y); p[3] != 0) std::copy_n(p, 4, out.Pixel(left + x, top + y));
+}
+
 void ClearRect(TImageBuffer& out, const TRect& r) {
   const int x0 = std::max(0, r.Left), x1 = std::min(out.Width, r.Right);
   const int y0 = std::max(0, r.Top), y1 = std::min(out.Height, r.Bottom);
@@ -48,9 +64,72 @@ void ClearRect(TImageBuffer& out, const TRect& r) {
 
 }  // namespace
 
-void RenderFrame(const TGIFSubImage* frame, TImageBuffer& out, bool transparent) {
+void RenderFrame(const TGIFSubImage* frame, TImageBuffer& out, bool transparent,
+                 const TRenderRowEvent& onRow) {
   out.SetSize(frame->Width(), frame->Height());
-  DrawFrameOnto(frame, out, 0, 0, transparent);
+  DrawFrameOnto(frame, out, 0, 0, transparent, onRow);
+}
+
+void RenderFrameDithered(const TGIFSubImage* frame, TImageBuffer& out, bool transparent,
+                         const TRenderRowEvent& onRow) {
+  out.SetSize(frame->Width(), frame->Height());
+  if (frame->IsEmpty()) return;
+  const auto colors = FrameColors(frame);
+  const bool masked = frame->HasTransparency && frame->GraphicControlExtension;
+  const int key = masked ? frame->GraphicControlExtension->TransparentIndex() : -1;
+  // Under transparent pixels: the cube's entry for the transparent colour, shown when drawn opaque.
+  const TGIFColor fill =
+      masked ? NetscapePalette()[DitherFillIndex(colors[static_cast<size_t>(key)])] : TGIFColor{};
+  const Byte fillAlpha = transparent ? 0 : 255;
+  TNetscapeColorLookup lookup;
+  TFloydSteinbergDitherer ditherer(frame->Width(), &lookup);
+  TGIFColor chosen;
+  for (int y = 0; y < frame->Height(); ++y) {
+    if (onRow) onRow(y);
+    const Byte* src = frame->PixelData.data() + Int64{y} * frame->Width();
+    for (int n = 0; n < frame->Width(); ++n) {
+      const int x = ditherer.Position;
+      Byte* p = out.Pixel(x, y);
+      if (src[x] == key) {
+        // Transparent pixels take no part in the error diffusion: the ditherer only moves on.
+        ditherer.Position += ditherer.Step;
+        p[0] = fill.Red, p[1] = fill.Green, p[2] = fill.Blue, p[3] = fillAlpha;
+        continue;
+      }
+      const TGIFColor& c = colors[src[x]];
+      ditherer.DitherPixel(c.Red, c.Green, c.Blue, chosen);
+      p[0] = chosen.Red, p[1] = chosen.Green, p[2] = chosen.Blue, p[3] = 255;
+    }
+    ditherer.NextRow();
+  }
+}
+
+bool RenderFrameForPicture(TGIFSubImage* frame, TImageBuffer& out, bool transparent) {
+  TGIFPictureCore* picture = frame->Picture;
+  if (!picture || frame->IsEmpty()) {
+    RenderFrame(frame, out, transparent);
+    return true;
+  }
+  picture->ReportProgress(TGIFProgressStage::Starting, 0, false, sRendering);
+  bool failed = true;
+  ScopeGuard ending([&] { picture->RenderingEnded(frame, failed, sRendering); });
+  const TRenderRowEvent onRow = [&](int y) {
+    if (y % 32 == 0)
+      picture->ReportProgress(TGIFProgressStage::Running, static_cast<Byte>(Int64{y} * 100 / frame->Height()),
+                              false, sRendering);
+  };
+  try {
+    if (picture->DoDither())
+      RenderFrameDithered(frame, out, transparent, onRow);
+    else
+      RenderFrame(frame, out, transparent, onRow);
+  } catch (const EAbort&) {
+    // A progress handler cancelled the rendering: nothing is drawn, and the next draw tries again.
+    out = {};
+    return false;
+  }
+  failed = false;
+  return true;
 }
 
 TGIFComposer::TGIFComposer(TGIFPictureCore* picture) : picture_(picture) {
@@ -77,7 +156,12 @@ const TImageBuffer& TGIFComposer::ComposeNext() {
       frame->GraphicControlExtension ? frame->GraphicControlExtension->DisposalMethod() : dpUnspecified;
   pendingRect_ = frame->FrameRect();
   if (pendingDisposal_ == dpRestorePrevious) saved_ = screen_;
-  DrawFrameOnto(frame, screen_, frame->Left(), frame->Top());
+  if (picture_->DoDither()) {
+    RenderFrameDithered(frame, dithered_);
+    DrawRenderedOnto(dithered_, screen_, frame->Left(), frame->Top());
+  } else {
+    DrawFrameOnto(frame, screen_, frame->Left(), frame->Top());
+  }
   return screen_;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 
 #include "codecs/gif/GIFColorMap.h"
 #include "codecs/gif/ImageBuffer.h"
@@ -17,12 +18,26 @@ class TGIFSubImage;
 // colour table.
 std::array<TGIFColor, 256> FrameColors(const TGIFSubImage* frame);
 
+// Called with each row's number before the row is rendered.
+using TRenderRowEvent = std::function<void(int row)>;
+
 // The frame alone, at its own size; with `transparent` its transparent pixels get alpha 0, without it
 // every pixel shows its colour.
-void RenderFrame(const TGIFSubImage* frame, TImageBuffer& out, bool transparent = true);
+void RenderFrame(const TGIFSubImage* frame, TImageBuffer& out, bool transparent = true,
+                 const TRenderRowEvent& onRow = {});
+// The same dithered to the 216-colour cube (Floyd-Steinberg, rows walked alternately from each side).
+// Transparent pixels do not take part in the dithering; they hold the cube's fill colour for the
+// transparent colour, with alpha 0 when `transparent` is set.
+void RenderFrameDithered(const TGIFSubImage* frame, TImageBuffer& out, bool transparent = true,
+                         const TRenderRowEvent& onRow = {});
+// What a picture draws of the frame: dithered when the picture dithers, else plain, with the progress of
+// "Rendering..." reported through the picture (every 32nd row). An abort (EAbort) raised by a progress
+// handler ends it with `out` empty and false; other errors pass on.
+bool RenderFrameForPicture(TGIFSubImage* frame, TImageBuffer& out, bool transparent);
 
 // Composes the frames in order on a transparent logical screen: before a frame is drawn, the previous
-// one's disposal is applied (2: its area back to transparent, 3: the screen as it was before it).
+// one's disposal is applied (2: its area back to transparent, 3: the screen as it was before it). Frames
+// are drawn dithered when the picture dithers.
 class TGIFComposer {
  public:
   // GIFException "Image is too large" when the logical screen exceeds the frame pixel cap.
@@ -38,7 +53,7 @@ class TGIFComposer {
 
  private:
   TGIFPictureCore* picture_;  // borrowed
-  TImageBuffer screen_, saved_;
+  TImageBuffer screen_, saved_, dithered_;
   int next_ = 0;
   Byte pendingDisposal_ = 0;
   TRect pendingRect_;

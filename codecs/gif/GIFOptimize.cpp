@@ -129,6 +129,31 @@ void MergeWithPrevious(TGIFSubImage* frame, TGIFSubImage* previous) {
   frame->DropRenderedBitmap();
 }
 
+void ApplyMaskRows(TGIFSubImage* frame, const std::function<const Byte*(int row)>& maskRow) {
+  frame->ColorTable->SortColors();
+  TGIFColorMap* table = frame->ColorTable.get();
+  if (table->Count == 0 || table->Count >= 256 || frame->IsEmpty()) return;
+  const int t = table->Add(0);
+  bool changed = false;
+  for (int y = 0; y < frame->Height(); ++y) {
+    const Byte* mask = maskRow(y);
+    Byte* row = frame->PixelRow(y);
+    for (int x = 0; x < frame->Width(); ++x)
+      if (mask[x] != 0) {
+        row[x] = static_cast<Byte>(t);
+        changed = true;
+      }
+  }
+  if (!changed) {
+    table->Delete(t);
+    return;
+  }
+  TGIFGraphicControlExtension* gce = EnsureGraphicControl(frame);
+  gce->SetTransparent(true);
+  gce->GCExtension.TransparentColorIndex = static_cast<Byte>(t);
+  frame->DropRenderedBitmap();
+}
+
 void TGIFPictureCore::OptimizeFrames(Byte options, TReductionMethod reductionMethod) {
   if (IsEmpty()) return;
   StopAllPainters();

@@ -177,7 +177,8 @@ void TGIFPainter::DoCallEvent() {
 
 void TGIFPainter::DoPaint() {
   Sink->PaintFrame(this);
-  HasPainted = true;
+  // A sink that found its target gone terminated the painter instead of painting.
+  if (!Terminated()) HasPainted = true;
 }
 
 void TGIFPainter::EndHandler(TObject*) {

@@ -34,6 +34,11 @@ constexpr Byte opReduceColors = 0x10;  // (no reduction is made here)
 void CropTransparent(TGIFSubImage* frame);
 // Makes the pixels of `frame` that show what `previous` shows beneath them transparent.
 void MergeWithPrevious(TGIFSubImage* frame, TGIFSubImage* previous);
+// Makes the pixels whose mask byte is not 0 transparent (`maskRow` gives the frame's rows of one byte a
+// pixel, top row first) through a new black entry of the local table, after sorting it by use. A table
+// that is empty or full has no room and the frame stays as it is; without any such pixel the entry goes
+// again.
+void ApplyMaskRows(TGIFSubImage* frame, const std::function<const Byte*(int row)>& maskRow);
 
 class TGIFPictureCore {
  public:
@@ -47,6 +52,10 @@ class TGIFPictureCore {
   // Progress of long operations; the picture class forwards it to the graphic's progress event.
   virtual void ReportProgress(TGIFProgressStage, Byte /*percent*/, bool /*redrawNow*/,
                               std::string_view /*msg*/) {}
+  // The end of a frame's rendering (`failed` when an error is passing), reported as progress.
+  virtual void RenderingEnded(TGIFSubImage*, bool failed, std::string_view msg) {
+    ReportProgress(TGIFProgressStage::Ending, failed ? 0 : 100, false, msg);
+  }
   // The global colour table changed: a cached palette is stale.
   virtual void PaletteChanged() {}
   // A frame has just been read (the picture may render it at once).
@@ -80,6 +89,11 @@ class TGIFPictureCore {
   TGIFVersion Version() const;
   int ColorResolution() const;
   int BitsPerPixel() const;  // the largest IndexBits of the header and every frame
+  // Frames are rendered dithered to the 216-colour cube: poDither, and on a palette display only when
+  // poAutoDither is set too.
+  bool DoDither() const {
+    return (DrawOptions & poDither) && (!(DrawOptions & poAutoDither) || PaletteDisplay);
+  }
   // Grows the logical screen to contain every frame.
   void FitScreenToFrames();
   Longint ScreenWidth() const { return HeaderItem->ScreenDescriptor.ScreenWidth; }
@@ -109,6 +123,8 @@ class TGIFPictureCore {
 
   // Codec-wide: render every frame as soon as it is read.
   static inline bool RenderOnLoad = false;
+  // Codec-wide: the screen shows at most 256 colours through a palette (set once at start-up).
+  static inline bool PaletteDisplay = false;
 };
 
 }  // namespace tk

@@ -1,6 +1,7 @@
 // The colour manager's settings, converter choice, row converters and palettes.
 #include "codecs/png/ColorManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -303,7 +304,8 @@ void TColorManager::ConvertBGRToBGR(Src s, Byte* t, std::size_t n, Byte m) {
 // ---- the other colour spaces, through 8-bit red, green and blue
 
 template <class ToRgb>
-void TColorManager::ConvertThroughRgb(Src s, Byte* t, std::size_t n, Byte mask, bool bgr, ToRgb toRgb) {
+void TColorManager::ConvertThroughRgb(Src s, Byte* t, std::size_t n, Byte mask, bool bgr, ToRgb toRgb,
+                                      bool wideResult) {
   const std::size_t inBytes = inBits_ == 16 ? 2 : 1, outBytes = outBits_ == 16 ? 2 : 1;
   const bool planar = s.size() > 1;
   const std::size_t inStep = inBytes * inSamples_,
@@ -323,7 +325,7 @@ void TColorManager::ConvertThroughRgb(Src s, Byte* t, std::size_t n, Byte mask, 
       if (outBytes == 1)
         q[k] = Byte(v);
       else
-        WriteWord(q + k * 2, Word(v * 257));
+        WriteWord(q + k * 2, Word(wideResult ? v : v * 257));
     }
   });
 }
@@ -393,12 +395,29 @@ void TColorManager::ConvertYCbCrToRGB(Src s, Byte* t, std::size_t n, Byte m) {
 void TColorManager::ConvertYCbCrToBGR(Src s, Byte* t, std::size_t n, Byte m) {
   ConvertYCbCr(s, t, n, m, true);
 }
-// PhotoYCC takes the YCbCr tables built with its own offsets.
+void TColorManager::ConvertPhotoYCC(Src s, Byte* t, std::size_t n, Byte m, bool bgr) {
+  if (inBits_ != 16 || outBits_ != 16) {
+    // The YCbCr tables, built with the PhotoYCC offsets.
+    ConvertYCbCr(s, t, n, m, bgr);
+    return;
+  }
+  ConvertThroughRgb(
+      s, t, n, m, bgr,
+      [](const unsigned* in, int* rgb) {
+        const double y = 1.3584 * in[0], c1 = double(in[1]) - 40092, c2 = double(in[2]) - 35209;
+        // Samples far from the neutral chroma overshoot the range: they are held at its ends.
+        auto wide = [](double v) { return int(std::clamp(std::nearbyint(v), 0.0, 65535.0)); };
+        rgb[0] = wide(y + 1.8215 * c2);
+        rgb[1] = wide(y - 0.9271435 * c2 - 0.4302726 * c1);
+        rgb[2] = wide(y + 2.2179 * c1);
+      },
+      true);
+}
 void TColorManager::ConvertPhotoYCCToRGB(Src s, Byte* t, std::size_t n, Byte m) {
-  ConvertYCbCrToRGB(s, t, n, m);
+  ConvertPhotoYCC(s, t, n, m, false);
 }
 void TColorManager::ConvertPhotoYCCToBGR(Src s, Byte* t, std::size_t n, Byte m) {
-  ConvertYCbCrToBGR(s, t, n, m);
+  ConvertPhotoYCC(s, t, n, m, true);
 }
 
 // ---- palettes

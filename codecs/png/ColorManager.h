@@ -135,9 +135,13 @@ class TColorManager {
   void ConvertCMYK(Src s, Byte* t, std::size_t n, Byte mask, bool bgr);
   void ConvertLab(Src s, Byte* t, std::size_t n, Byte mask, bool bgr);
   void ConvertYCbCr(Src s, Byte* t, std::size_t n, Byte mask, bool bgr);
-  // Every converter from three (or four) samples to red, green, blue of 8 bits, written in either order.
+  // 8-bit samples through the PhotoYCC tables; 16 to 16 bits by the PhotoYCC formula at full precision.
+  void ConvertPhotoYCC(Src s, Byte* t, std::size_t n, Byte mask, bool bgr);
+  // Every converter from three (or four) samples to red, green, blue, written in either order: of 8 bits
+  // (widened for 16-bit targets), or with `wideResult` of 16 bits as they are.
   template <class ToRgb>
-  void ConvertThroughRgb(Src s, Byte* t, std::size_t n, Byte mask, bool bgr, ToRgb toRgb);
+  void ConvertThroughRgb(Src s, Byte* t, std::size_t n, Byte mask, bool bgr, ToRgb toRgb,
+                         bool wideResult = false);
 
   bool needsSetup_ = true;
   Byte inBits_ = 8, outBits_ = 8;

@@ -1,28 +1,33 @@
-// Benchmark: parse and write of a generated ~20 MB document (nested objects and arrays, Unicode
-// strings with escapes, integers, decimals, doubles), as MB/s of its UTF-8 size, beside a well-known
-// fast C++ JSON library measured in the same run.
+// Benchmark: parse and write of generated documents of about 20 MB each, as MB/s of their UTF-8 size
+// (what each contender makes is freed outside the measured time) and the memory their values take, beside a
+// well-known fast C++ JSON library measured in the same run. The documents are like those services send and
+// programs keep: an array of records (Unicode strings with escapes, integers, decimals, doubles), an indented
+// configuration of nested named settings, and a document of numbers.
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <functional>
+#include <memory>
 #include <random>
 #include <string>
 
 #include "json/JsonArray.h"
+#include "json/JsonAvlTree.h"
 #include "json/JsonObject.h"
 #include "json/JsonWriter.h"
+#include "tests/support/Bench.h"
 #include "toolkit/rtl/WideConvert.h"
 
 using namespace tk;
+using testsupport::BestSeconds;
+using testsupport::HeapBytesKeptBy;
 
 namespace {
 
-// A deterministic document of records like a service would send.
-std::string GenerateDocument(size_t targetBytes) {
+// A deterministic array of records like a service would send.
+std::string GenerateRecords(size_t targetBytes) {
   std::mt19937 rng(20240601);
   const char* const words[] = {"alpha",
                                ("Gr\xC3\xBC\xC3\x9F"
@@ -64,45 +69,92 @@ std::string GenerateDocument(size_t targetBytes) {
   return doc + "]";
 }
 
-// The best of `rounds` timings of `f`, in seconds.
-double Best(int rounds, const std::function<void()>& f) {
-  double best = 1e9;
-  for (int i = 0; i < rounds; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    f();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+// An indented configuration: sections of named settings, nested a few levels, mostly short strings.
+std::string GenerateConfig(size_t targetBytes) {
+  std::mt19937 rng(20240602);
+  const char* const values[] = {"enabled",
+                                "C:\\\\Program Files\\\\Zelmo",
+                                "https://example.test/api/v2",
+                                "\xC3\xA9t\xC3\xA9",
+                                "\xE4\xB8\xAD\xE6\x96\x87",
+                                "utf-8",
+                                "0.0.0.0"};
+  std::string doc = "{\n";
+  for (int section = 0; doc.size() < targetBytes; ++section) {
+    doc += (section ? ",\n" : "") + std::string("  \"section") + std::to_string(section) + "\": {\n";
+    const int settings = int(rng() % 12) + 4;
+    for (int i = 0; i < settings; ++i) {
+      doc += "    \"setting_" + std::to_string(i) + "\": ";
+      switch (rng() % 4) {
+        case 0:
+          doc += std::to_string(rng() % 65536);
+          break;
+        case 1:
+          doc += rng() % 2 ? "true" : "false";
+          break;
+        case 2:
+          doc += "{\n      \"name\": \"" + std::string(values[rng() % std::size(values)]) +
+                 "\",\n      \"retries\": " + std::to_string(rng() % 10) + "\n    }";
+          break;
+        default:
+          doc += "\"" + std::string(values[rng() % std::size(values)]) + "\"";
+          break;
+      }
+      doc += i + 1 < settings ? ",\n" : "\n";
+    }
+    doc += "  }";
   }
-  return best;
+  return doc + "\n}";
 }
 
-}  // namespace
+// Numbers: rows of integers, decimals and doubles, as measurements or coordinates come.
+std::string GenerateNumbers(size_t targetBytes) {
+  std::mt19937 rng(20240603);
+  std::string doc = "[";
+  char number[64];
+  for (int row = 0; doc.size() < targetBytes; ++row) {
+    doc += row ? ",[" : "[";
+    for (int i = 0; i < 8; ++i) {
+      if (i % 3 == 0)
+        std::snprintf(number, sizeof number, "%d", int(rng() % 2000000) - 1000000);
+      else if (i % 3 == 1)
+        std::snprintf(number, sizeof number, "%d.%02d", int(rng() % 100000), int(rng() % 100));
+      else
+        std::snprintf(number, sizeof number, "%.15g", std::uniform_real_distribution<double>(-1e3, 1e3)(rng));
+      doc += (i ? "," : "") + std::string(number);
+    }
+    doc += "]";
+  }
+  return doc + "]";
+}
 
-int main() {
-  const std::string utf8 = GenerateDocument(20 << 20);
+void Measure(const char* name, const std::string& utf8) {
   const double mb = double(utf8.size()) / (1 << 20);
   const int rounds = 5;
-  std::printf("document: %.1f MB UTF-8\n", mb);
+  std::printf("-- %s: %.1f MB UTF-8\n", name, mb);
 
   // The reference.
   size_t refItems = 0;
-  const double refParse = Best(rounds, [&] {
-    rapidjson::Document d;
-    d.Parse(utf8.c_str(), utf8.size());
-    refItems = d.Size();
+  const double refParse = BestSeconds(rounds, [&] {
+    auto d = std::make_unique<rapidjson::Document>();
+    d->Parse(utf8.c_str(), utf8.size());
+    refItems = d->IsArray() ? d->Size() : d->MemberCount();
+    return d;
   });
   rapidjson::Document refDoc;
   refDoc.Parse(utf8.c_str(), utf8.size());
   size_t refBytes = 0;
-  const double refWrite = Best(rounds, [&] {
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+  const double refWrite = BestSeconds(rounds, [&] {
+    auto buffer = std::make_unique<rapidjson::StringBuffer>();
+    rapidjson::Writer<rapidjson::StringBuffer> writer(*buffer);
     refDoc.Accept(writer);
-    refBytes = buffer.GetSize();
+    refBytes = buffer->GetSize();
+    return buffer;
   });
   // Writing into a buffer kept from round to round: the page faults of a fresh buffer (which weigh
   // twice as much for UTF-16 text) out of the measure.
   rapidjson::StringBuffer refBuffer;
-  const double refWriteReused = Best(rounds, [&] {
+  const double refWriteReused = BestSeconds(rounds, [&] {
     refBuffer.Clear();
     rapidjson::Writer<rapidjson::StringBuffer> writer(refBuffer);
     refDoc.Accept(writer);
@@ -111,18 +163,32 @@ int main() {
   // Ours, as the application uses it: UTF-8 decoded, then parsed; and the parse alone.
   const WideString text = UTF8Decode(utf8);
   Longint items = 0;
-  const double decodeParse = Best(rounds, [&] { items = ParseJson(UTF8Decode(utf8))->ToArray()->Length(); });
-  const double parse = Best(rounds, [&] { items = ParseJson(text)->ToArray()->Length(); });
+  auto count = [](const IJsonObjectPtr& v) {
+    return v->KindCode() == jkArray ? v->ToArray()->Length() : Longint(v->ToObjectTable()->Count());
+  };
+  const double decodeParse = BestSeconds(rounds, [&] {
+    IJsonObjectPtr v = ParseJson(UTF8Decode(utf8));
+    items = count(v);
+    return v;
+  });
+  const double parse = BestSeconds(rounds, [&] {
+    IJsonObjectPtr v = ParseJson(text);
+    items = count(v);
+    return v;
+  });
   IJsonObjectPtr value = ParseJson(text);
   size_t units = 0;
-  const double write = Best(rounds, [&] { units = value->ToJsonText(false, false).size(); });
+  const double write = BestSeconds(rounds, [&] {
+    WideString written = value->ToJsonText(false, false);
+    units = written.size();
+    return written;
+  });
   TJsonWriterString sink;
-  const double writeReused = Best(rounds, [&] {
+  const double writeReused = BestSeconds(rounds, [&] {
     sink.ResetOutput();
     value->WriteTo(sink, false, false, 0);
   });
-  const double writeEncode =
-      Best(rounds, [&] { units = UTF8Encode(value->ToJsonText(false, false)).size(); });
+  const double writeEncode = BestSeconds(rounds, [&] { return UTF8Encode(value->ToJsonText(false, false)); });
 
   if (size_t(items) != refItems) std::printf("item counts differ: %d and %zu\n", items, refItems);
   auto row = [&](const char* what, double seconds, double reference) {
@@ -137,5 +203,23 @@ int main() {
   std::printf("%-34s %8.1f MB/s\n", "reference write, reused buffer", mb / refWriteReused);
   row("WriteTo, reused string sink", writeReused, refWriteReused);
   std::printf("(%zu UTF-16 units written)\n", units);
+
+  const size_t refMemory = HeapBytesKeptBy([&] {
+    auto d = std::make_unique<rapidjson::Document>();
+    d->Parse(utf8.c_str(), utf8.size());
+    return d;
+  });
+  const size_t memory = HeapBytesKeptBy([&] { return ParseJson(text); });
+  std::printf("%-34s %8.1f MB\n", "reference document memory", double(refMemory) / (1 << 20));
+  std::printf("%-34s %8.1f MB   %5.2fx the reference\n", "parsed value memory", double(memory) / (1 << 20),
+              double(memory) / double(refMemory));
+}
+
+}  // namespace
+
+int main() {
+  Measure("records", GenerateRecords(20 << 20));
+  Measure("configuration", GenerateConfig(20 << 20));
+  Measure("numbers", GenerateNumbers(20 << 20));
   return 0;
 }

@@ -46,7 +46,7 @@ void TNetSocketHandle::ShutdownAndCloseHandle() { GlobalStack()->ShutdownAndClos
 void TNetSocketHandle::ReleaseHandle() {
   if (!FHandleAllocated) return;
   TLockGuard guard(FHandleLock);
-  FHandleAllocated = false;
+  if (!FHandleAllocated.exchange(false)) return;  // another thread released it first
   ShutdownAndCloseHandle();
   AdoptHandle(InvalidNetSocket);
 }
@@ -140,13 +140,21 @@ int TNetSocketHandle::GetOption(int level, int option) {
 
 bool TNetSocketHandle::CheckReadable(int milliseconds) {
   if (!FHandleAllocated) throw ENetConnClosedGracefully(SNetConnectionClosedGracefully);
-  return PollReadable(milliseconds);
+  const bool readable = PollReadable(milliseconds);
+  // A socket closed by another thread during the wait reads as readable on some stacks: that is the
+  // release, not data.
+  if (readable && !FHandleAllocated) throw ENetConnClosedGracefully(SNetConnectionClosedGracefully);
+  return readable;
 }
 
 bool TNetSocketHandle::WaitReadableHandle(int milliseconds) {
   if (milliseconds == -1) milliseconds = -2;
-  if (!TNetAntiFreezeBase::AntiFreezeInEffect()) return CheckReadable(milliseconds);
-  const int slice = TNetAntiFreezeBase::GlobalAntiFreeze()->IdleTimeOut;
+  // The wait goes in slices, so that a socket another thread releases meanwhile is noticed at the next
+  // check rather than never: the anti-freeze's idle time-out when one is in effect (it pumps between
+  // them), else a short interval.
+  const int slice = std::max(1, TNetAntiFreezeBase::AntiFreezeInEffect()
+                                    ? TNetAntiFreezeBase::GlobalAntiFreeze()->IdleTimeOut
+                                    : kReleaseCheckInterval);
   if (milliseconds == -2) {
     while (!CheckReadable(slice)) {
     }

@@ -2,6 +2,7 @@
 // readability wait where read time-outs end.
 #pragma once
 
+#include <atomic>
 #include <memory>
 
 #include "net/core/Stack.h"
@@ -42,8 +43,10 @@ class TNetSocketHandle : public TCollectionItem {
   int SendRange(const TNetBytes& bytes, int offset, int count);
   void SetOption(int level, int option, int value);
   int GetOption(int level, int option);
-  // -1 waits without limit; with an anti-freeze in effect the wait goes in slices of its IdleTimeOut.
+  // -1 waits without limit. The wait goes in slices (of the anti-freeze's IdleTimeOut when one is in
+  // effect), each checking first that the socket is still held.
   bool WaitReadableHandle(int milliseconds);
+  static constexpr int kReleaseCheckInterval = 250;  // ms
   bool PollReadable(int milliseconds);
   void ClearBinding(bool includeLocal);
   void AssignPeer(const AnsiString& address, Word port, TNetIPVersion version);
@@ -85,7 +88,7 @@ class TNetSocketHandle : public TCollectionItem {
   Word FClientPortMin = 0;
   Word FClientPortMax = 0;
   TNetSocket FSocket = InvalidNetSocket;
-  bool FHandleAllocated = false;
+  std::atomic<bool> FHandleAllocated{false};  // read by a waiting thread while another may release
   AnsiString FIP;
   AnsiString FPeerIP;
   Word FPort = 0;

@@ -172,6 +172,8 @@ class TCustomRPItemInfo : public TPersistent {
   virtual void MovingFromUndoList(int itemNo, TCustomRPData* rpData) {}
   virtual void ExecuteJump(TCustomRPData* rpData) {}
   virtual bool OwnsControl(TObject* control) const { return false; }
+  // The mouse left the item, or its in-place editing ended (a table drops its hover state).
+  virtual void MouseLeave() {}
   virtual void MarkStylesInUse(TRPStyleUsageData* usage) {}
   virtual void UpdateStyles(TRPStyleUsageData* usage) {}
   virtual TCustomRPData* GetSubDocument(TRPStoreSubRPData*& store, int position) {

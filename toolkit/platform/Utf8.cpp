@@ -1,6 +1,9 @@
 // UTF-8 coding of UTF-16 text.
 #include "toolkit/platform/Utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace tk::platform {
 
 namespace {
@@ -10,23 +13,30 @@ constexpr char16_t kReplacement = 0xFFFD;
 bool IsHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
-void AppendUtf8(UTF8String& out, char32_t c) {
+// Writes the UTF-8 form of `c` at `p` and returns the position after it.
+char* PutUtf8(char* p, char32_t c) {
   if (c < 0x80) {
-    out += static_cast<char>(c);
+    *p++ = static_cast<char>(c);
   } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
+    *p++ = static_cast<char>(0xC0 | (c >> 6));
+    *p++ = static_cast<char>(0x80 | (c & 0x3F));
   } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
+    *p++ = static_cast<char>(0xE0 | (c >> 12));
+    *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *p++ = static_cast<char>(0x80 | (c & 0x3F));
   } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
+    *p++ = static_cast<char>(0xF0 | (c >> 18));
+    *p++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *p++ = static_cast<char>(0x80 | (c & 0x3F));
   }
+  return p;
 }
+
+// Runs of ASCII are the common case in every text this program codes: they are tested and copied
+// eight bytes (or four units) at a time.
+constexpr std::uint64_t kHighBits8 = 0x8080808080808080u;
+constexpr std::uint64_t kNonAscii16 = 0xFF80FF80FF80FF80u;
 
 // The allowed range of the second byte after lead byte `b`, and the sequence length; 0 for a byte that
 // cannot start a sequence. The narrowed ranges after E0, ED, F0 and F4 exclude overlong forms,
@@ -49,13 +59,27 @@ TLead LeadOf(unsigned char b, bool surrogates) {
 // Decodes `s`; returns false at the first malformed part when `strict`, else replaces each one.
 // `surrogates` accepts lone surrogates in their 3-byte form (never two that make a pair).
 bool DecodeUtf8(std::string_view s, WideString& out, bool strict, bool surrogates = false) {
-  out.clear();
-  out.reserve(s.size());
+  // Never more units than bytes: decode into a buffer of that size and cut it to what was written.
+  out.assign(s.size(), u'\0');
+  char16_t* const first = out.data();
+  char16_t* o = first;
+  const auto* in = reinterpret_cast<const unsigned char*>(s.data());
+  const size_t size = s.size();
   size_t i = 0;
-  while (i < s.size()) {
-    const auto b = static_cast<unsigned char>(s[i]);
+  while (i < size) {
+    if (i + 8 <= size) {
+      std::uint64_t block;
+      std::memcpy(&block, in + i, 8);
+      if ((block & kHighBits8) == 0) {
+        for (int k = 0; k < 8; ++k) o[k] = in[i + k];
+        o += 8;
+        i += 8;
+        continue;
+      }
+    }
+    const unsigned char b = in[i];
     if (b < 0x80) {
-      out += static_cast<char16_t>(b);
+      *o++ = b;
       ++i;
       continue;
     }
@@ -64,11 +88,11 @@ bool DecodeUtf8(std::string_view s, WideString& out, bool strict, bool surrogate
     size_t n = 1;  // bytes of the sequence accepted so far
     bool complete = lead.length > 0;
     for (; complete && n < static_cast<size_t>(lead.length); ++n) {
-      if (i + n >= s.size()) {
+      if (i + n >= size) {
         complete = false;
         break;
       }
-      const auto t = static_cast<unsigned char>(s[i + n]);
+      const unsigned char t = in[i + n];
       const unsigned char low = n == 1 ? lead.low : 0x80, high = n == 1 ? lead.high : 0xBF;
       if (t < low || t > high) {
         complete = false;
@@ -78,37 +102,71 @@ bool DecodeUtf8(std::string_view s, WideString& out, bool strict, bool surrogate
     }
     i += n;
     // A low half right after a lone high half: together they are a pair, whose form is 4 bytes.
-    if (complete && IsLowSurrogate(c) && !out.empty() && IsHighSurrogate(out.back())) complete = false;
+    if (complete && IsLowSurrogate(c) && o > first && IsHighSurrogate(o[-1])) complete = false;
     if (!complete) {
       if (strict) {
         out.clear();
         return false;
       }
-      out += kReplacement;
+      *o++ = kReplacement;
     } else if (c >= 0x10000) {
-      out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-      out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+      *o++ = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+      *o++ = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
     } else {
-      out += static_cast<char16_t>(c);
+      *o++ = static_cast<char16_t>(c);
     }
   }
+  out.resize(static_cast<size_t>(o - first));
   return true;
 }
 
 // A lone surrogate becomes U+FFFD, or its own 3-byte form when `keep`; returns whether one was met.
+// The length of the UTF-8 form of `s`: a pair takes 4 bytes, a lone surrogate 3 (its own form or U+FFFD).
+size_t Utf8Length(std::u16string_view s) {
+  size_t length = 0;
+  const size_t n = s.size();
+  for (size_t i = 0; i < n; ++i) {
+    const char16_t c = s[i];
+    if (c < 0x80) {
+      length += 1;
+    } else if (c < 0x800) {
+      length += 2;
+    } else if (IsHighSurrogate(c) && i + 1 < n && IsLowSurrogate(s[i + 1])) {
+      length += 4;
+      ++i;
+    } else {
+      length += 3;
+    }
+  }
+  return length;
+}
+
 bool EncodeUtf8(std::u16string_view s, UTF8String& out, bool keep) {
-  out.reserve(s.size());
+  out.assign(Utf8Length(s), '\0');
+  char* o = out.data();
+  const char16_t* in = s.data();
+  const size_t n = s.size();
   bool replaced = false;
-  for (size_t i = 0; i < s.size(); ++i) {
-    char32_t c = s[i];
-    if (IsHighSurrogate(c) && i + 1 < s.size() && IsLowSurrogate(s[i + 1])) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+  for (size_t i = 0; i < n;) {
+    if (i + 4 <= n) {
+      std::uint64_t block;
+      std::memcpy(&block, in + i, 8);
+      if ((block & kNonAscii16) == 0) {
+        for (int k = 0; k < 4; ++k) o[k] = static_cast<char>(in[i + k]);
+        o += 4;
+        i += 4;
+        continue;
+      }
+    }
+    char32_t c = in[i++];
+    if (IsHighSurrogate(c) && i < n && IsLowSurrogate(in[i])) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (in[i] - 0xDC00);
       ++i;
     } else if (IsHighSurrogate(c) || IsLowSurrogate(c)) {
       if (!keep) c = kReplacement;
       replaced = true;
     }
-    AppendUtf8(out, c);
+    o = PutUtf8(o, c);
   }
   return replaced;
 }

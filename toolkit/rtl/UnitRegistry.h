@@ -20,6 +20,7 @@ enum class TUnitId {
   PngChunks,    // the chunk classes of the first PNG codec
   PngImage,     // its picture format
   SkinPng,      // the second PNG reader's picture format, registered after the first for the png extension
+  RichText,     // the rich-text component: its theme binding and clipboard formats
   Application,
 };
 

@@ -45,13 +45,21 @@ TEST(WideConvert, UTF8Decode) {
        "a",
        u"\uFFFDa", false},
   };
+  // ASCII runs are coded in blocks: each case again between runs of every length around a block.
   testsupport::ForEachRow(rows, [](const Row& r) {
-    EXPECT_EQ(UTF8Decode(r.utf8), r.wide);
-    WideString strict = u"old";
-    EXPECT_EQ(TryUTF8Decode(r.utf8, strict), r.wellFormed);
-    EXPECT_EQ(strict, r.wellFormed ? r.wide : WideString());
-    if (r.wellFormed) {
-      EXPECT_EQ(UTF8Encode(r.wide), r.utf8);
+    for (size_t before = 0; before <= 9; ++before) {
+      for (size_t after : {size_t(0), size_t(3), size_t(8), size_t(11)}) {
+        SCOPED_TRACE(testing::Message() << before << " ASCII before, " << after << " after");
+        const std::string utf8 = std::string(before, 'x') + r.utf8 + std::string(after, 'y');
+        const WideString wide = WideString(before, u'x') + r.wide + WideString(after, u'y');
+        EXPECT_EQ(UTF8Decode(utf8), wide);
+        WideString strict = u"old";
+        EXPECT_EQ(TryUTF8Decode(utf8, strict), r.wellFormed);
+        EXPECT_EQ(strict, r.wellFormed ? wide : WideString());
+        if (r.wellFormed) {
+          EXPECT_EQ(UTF8Encode(wide), utf8);
+        }
+      }
     }
   });
 }
@@ -70,6 +78,7 @@ TEST(WideConvert, UTF8EncodeReplacesLoneSurrogates) {
   };
   testsupport::ForEachRow(rows, [](const Row& r) {
     EXPECT_EQ(UTF8Encode(r.wide), r.utf8);
+    EXPECT_EQ(UTF8Encode(u"abcdefg" + r.wide + u"hijk"), "abcdefg" + r.utf8 + "hijk");
     bool lost = false;
     EXPECT_EQ(WideToAnsi(r.wide, platform::cpUtf8, &lost), r.utf8);
     EXPECT_TRUE(lost);

@@ -1,13 +1,16 @@
-// Benchmark: loading and saving a document of about 20 MB, in MB/s, beside libxml2 in the same run.
+// Benchmark: loading and saving a document of about 20 MB, in MB/s, and the memory a loaded document
+// takes, beside libxml2 and pugixml in the same run. What each contender made is freed outside the
+// measured time, so that every one starts each run with the same allocator state.
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <functional>
+#include <memory>
+#include <pugixml.hpp>
+#include <sstream>
 #include <string>
 
+#include "tests/support/Bench.h"
 #include "toolkit/rtl/MemoryStream.h"
 #include "xml/XmlDocument.h"
 #include "xml/XmlNode.h"
@@ -37,61 +40,86 @@ std::string MakeDocument(size_t target) {
   return s;
 }
 
-// The best of several runs, in seconds.
-double Best(int runs, const std::function<void()>& work) {
-  double best = 1e9;
-  for (int i = 0; i < runs; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  return best;
-}
+struct TContender {
+  const char* name;
+  double load, save;  // seconds
+  size_t memory;      // bytes a loaded document keeps
+};
 
-void Report(const char* what, size_t bytes, double ours, double theirs) {
-  const double mb = static_cast<double>(bytes) / 1e6;
-  std::printf("%-6s  ours %8.1f MB/s   libxml2 %8.1f MB/s   libxml2 is %.2fx as fast\n", what, mb / ours,
-              mb / theirs, ours / theirs);
+void Report(const std::string& text, const TContender& ours, const TContender& peer) {
+  const double mb = static_cast<double>(text.size()) / 1e6;
+  std::printf("%-8s load %7.1f MB/s (%.2fx ours)  save %7.1f MB/s (%.2fx ours)  memory %5.1fx the file\n",
+              peer.name, mb / peer.load, ours.load / peer.load, mb / peer.save, ours.save / peer.save,
+              double(peer.memory) / double(text.size()));
 }
 
 }  // namespace
 
 int main() {
+  using testsupport::BestSeconds;
+  using testsupport::HeapBytesKeptBy;
   const std::string text = MakeDocument(20'000'000);
   const int runs = 5;
 
-  TXmlDocument doc;
-  const double load = Best(runs, [&] {
-    doc.InternalUtf8 = true;
+  auto loadOurs = [&] {
+    auto doc = std::make_unique<TXmlDocument>();
+    doc->InternalUtf8 = true;
     TXmlStringStream in(text);
-    doc.LoadFromStream(&in);
-  });
+    doc->LoadFromStream(&in);
+    return doc;
+  };
+  const auto doc = loadOurs();
   size_t saved = 0;
-  const double save = Best(runs, [&] {
-    doc.FileEncoding = tcUtf8;
-    TMemoryStream out;
-    doc.SaveToStream(&out);
-    saved = static_cast<size_t>(out.Size());
-  });
+  TContender ours{"ours", BestSeconds(runs, loadOurs),
+                  BestSeconds(runs,
+                              [&] {
+                                doc->FileEncoding = tcUtf8;
+                                auto out = std::make_unique<TMemoryStream>();
+                                doc->SaveToStream(out.get());
+                                saved = static_cast<size_t>(out->Size());
+                                return out;
+                              }),
+                  HeapBytesKeptBy(loadOurs)};
 
-  xmlDocPtr parsed = nullptr;
-  const double xmlLoad = Best(runs, [&] {
-    if (parsed) xmlFreeDoc(parsed);
-    parsed = xmlReadMemory(text.data(), static_cast<int>(text.size()), "bench.xml", nullptr, XML_PARSE_NONET);
-  });
+  auto loadLibxml2 = [&] {
+    return std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)>(
+        xmlReadMemory(text.data(), static_cast<int>(text.size()), "bench.xml", nullptr, XML_PARSE_NONET),
+        xmlFreeDoc);
+  };
+  const auto parsed = loadLibxml2();
   size_t xmlSaved = 0;
-  const double xmlSave = Best(runs, [&] {
-    xmlChar* out = nullptr;
-    int size = 0;
-    xmlDocDumpMemoryEnc(parsed, &out, &size, "UTF-8");
-    xmlSaved = static_cast<size_t>(size);
-    xmlFree(out);
-  });
-  xmlFreeDoc(parsed);
+  TContender libxml2{"libxml2", BestSeconds(runs, loadLibxml2),
+                     BestSeconds(runs,
+                                 [&] {
+                                   xmlChar* out = nullptr;
+                                   int size = 0;
+                                   xmlDocDumpMemoryEnc(parsed.get(), &out, &size, "UTF-8");
+                                   xmlSaved = static_cast<size_t>(size);
+                                   return std::unique_ptr<xmlChar, void (*)(void*)>(out, xmlFree);
+                                 }),
+                     HeapBytesKeptBy(loadLibxml2)};
 
+  auto loadPugixml = [&] {
+    auto d = std::make_unique<pugi::xml_document>();
+    d->load_buffer(text.data(), text.size());
+    return d;
+  };
+  const auto pugiDoc = loadPugixml();
+  TContender pugixml{"pugixml", BestSeconds(runs, loadPugixml),
+                     BestSeconds(runs,
+                                 [&] {
+                                   auto out = std::make_unique<std::ostringstream>();
+                                   pugiDoc->save(*out, "\t", pugi::format_raw);
+                                   return out;
+                                 }),
+                     HeapBytesKeptBy(loadPugixml)};
+
+  const double mb = static_cast<double>(text.size()) / 1e6;
   std::printf("document: %zu bytes, %d records; written: ours %zu bytes, libxml2 %zu bytes\n", text.size(),
-              doc.GetRoot()->GetChildCount(), saved, xmlSaved);
-  Report("load", text.size(), load, xmlLoad);
-  Report("save", text.size(), save, xmlSave);
+              doc->GetRoot()->GetChildCount(), saved, xmlSaved);
+  std::printf("%-8s load %7.1f MB/s               save %7.1f MB/s               memory %5.1fx the file\n",
+              ours.name, mb / ours.load, mb / ours.save, double(ours.memory) / double(text.size()));
+  Report(text, ours, libxml2);
+  Report(text, ours, pugixml);
   return 0;
 }

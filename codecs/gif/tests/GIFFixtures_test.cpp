@@ -17,22 +17,6 @@ using namespace gif_test;
 
 namespace {
 
-std::string FixturePath(const std::string& name) {
-  const char* base = std::getenv("ZELMO_GIF_FIXTURES");
-  std::string path = std::string(base ? base : ".") + "/" + name;
-#ifdef _WIN32
-  if (!path.empty() && path[0] == '/') path = "Z:" + path;
-#endif
-  return path;
-}
-
-Bytes ReadFile(const std::string& path) {
-  TMemoryStream s;
-  s.LoadFromFile(path);
-  const auto* p = static_cast<const unsigned char*>(s.Memory());
-  return Bytes(p, p + s.Size());
-}
-
 // Compares the composed frames with ImageMagick's: alpha everywhere, colour where a pixel is opaque.
 void ExpectFramesEqual(TGIFPictureCore& picture, const Bytes& expected, const std::string& name) {
   TGIFComposer composer(&picture);
@@ -66,7 +50,7 @@ void ExpectFramesEqual(TGIFPictureCore& picture, const Bytes& expected, const st
 
 const char* const kFixtures[] = {"colors2",   "colors16",   "colors256",   "single",
                                  "noise1000", "interlaced", "interlaced3", "transparent",
-                                 "disposals", "previous",   "loop7"};
+                                 "disposals", "previous",   "loop7",       "gradient"};
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // Helpers of the GIF tests: byte builders for hand-made GIF streams and loading from bytes.
 #pragma once
 
+#include <cstdlib>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -75,6 +76,23 @@ inline Bytes CodeStream(int minCodeSize, std::initializer_list<std::pair<int, in
   }
   if (terminator) out.push_back(0);
   return out;
+}
+
+// A fixture made by make-fixtures.sh (in ZELMO_GIF_FIXTURES), as the Windows build reaches it under Wine.
+inline std::string FixturePath(const std::string& name) {
+  const char* base = std::getenv("ZELMO_GIF_FIXTURES");
+  std::string path = std::string(base ? base : ".") + "/" + name;
+#ifdef _WIN32
+  if (!path.empty() && path[0] == '/') path = "Z:" + path;
+#endif
+  return path;
+}
+
+inline Bytes ReadFile(const std::string& path) {
+  tk::TMemoryStream s;
+  s.LoadFromFile(path);
+  const auto* p = static_cast<const unsigned char*>(s.Memory());
+  return Bytes(p, p + s.Size());
 }
 
 inline void LoadBytes(tk::TGIFPictureCore& picture, const Bytes& bytes) {

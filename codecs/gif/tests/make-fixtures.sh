@@ -18,6 +18,7 @@ convert \
   \( -size 1000x1000 -seed 3 xc: +noise Random -colors 256 -write noise1000.gif \) +delete \
   \( -size 61x47 -seed 5 plasma:fractal -colors 64 -interlace GIF -write interlaced.gif \) +delete \
   \( -size 7x3 -seed 5 plasma:fractal -colors 4 -interlace GIF -write interlaced3.gif \) +delete \
+  \( -size 96x24 gradient:orange-navy -colors 200 -write gradient.gif \) +delete \
   -size 30x20 -seed 9 plasma:fractal -colors 8 -alpha set -channel A -fx "i<10&&j<8?0:1" +channel transparent.gif
 
 # Animations: every disposal method over a partly transparent first frame, frames placed inside the

@@ -28,10 +28,7 @@ const TImageBuffer& Rendered(TGIFSubImage* frame, bool transparent) {
   }
   TImageBuffer& image = transparent ? cache->Masked : cache->Opaque;
   bool& has = transparent ? cache->HasMasked : cache->HasOpaque;
-  if (!has) {
-    RenderFrame(frame, image, transparent);
-    has = true;
-  }
+  if (!has) has = RenderFrameForPicture(frame, image, transparent);
   return image;
 }
 

@@ -8,7 +8,11 @@
 #include "codecs/gif/GIFComposer.h"
 #include "codecs/gif/GIFPainter.h"
 #include "codecs/gif/win32/GIFDrawing.h"
+#include "codecs/gif/win32/GIFMasks.h"
+#include "codecs/gif/win32/GIFPalettes.h"
 #include "toolkit/graphics/GraphicRegistry.h"
+#include "toolkit/graphics/Icon.h"
+#include "toolkit/graphics/Metafile.h"
 #include "toolkit/rtl/MemoryStream.h"
 #include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/UnitRegistry.h"
@@ -66,10 +70,16 @@ class TGIFCanvasSink : public TGIFPaintSink {
         color_(background),
         composer_(picture) {
     if (options & poTransparent) background_ = CaptureCanvas(canvas, r);
+    if (options & poCheckCanvas) watchedDC_ = canvas->Handle();
   }
 
   void PaintFrame(TGIFPainter* painter) override {
     if (painter->Terminated()) return;
+    // The target's device context went away (its window or bitmap was freed): nothing to paint on.
+    if (watchedDC_ && GetObjectType(watchedDC_) == 0) {
+      painter->Terminate();
+      return;
+    }
     const int index = painter->ActiveFrame;
     if (index == 0 && (composer_.NextFrame() != 0 || (options_ & poRestoreAtLoop)))
       composer_.Restart();
@@ -113,6 +123,7 @@ class TGIFCanvasSink : public TGIFPaintSink {
   TColor color_;
   TGIFComposer composer_;
   TImageBuffer background_;
+  HDC watchedDC_ = nullptr;  // with poCheckCanvas: the context the target had when painting began
 };
 
 }  // namespace
@@ -137,6 +148,11 @@ TGIFImage::~TGIFImage() {
 void TGIFImage::ReportProgress(TGIFProgressStage stage, Byte percent, bool redrawNow, std::string_view msg) {
   static constexpr TProgressStage stages[] = {psStarting, psRunning, psEnding};
   Progress(this, stages[static_cast<int>(stage)], percent, redrawNow, TRect{}, AnsiString(msg));
+}
+
+void TGIFImage::RenderingEnded(TGIFSubImage* frame, bool failed, std::string_view msg) {
+  ReportProgress(TGIFProgressStage::Ending, failed ? 0 : 100, PaletteModified(), msg);
+  if (PaletteModified()) Changed(frame);
 }
 
 void TGIFImage::DropBitmap() {
@@ -206,28 +222,17 @@ void TGIFImage::DoSetHeight(int value) {
   Changed(this);
 }
 
-namespace {
-HPALETTE MakePalette(const TGIFColorMap* map) {
-  if (map->Count == 0) return nullptr;
-  std::vector<Byte> block(sizeof(LOGPALETTE) + sizeof(PALETTEENTRY) * 256);
-  auto* palette = reinterpret_cast<LOGPALETTE*>(block.data());
-  palette->palVersion = 0x300;
-  palette->palNumEntries = static_cast<WORD>(map->Count);
-  for (int i = 0; i < map->Count; ++i)
-    palette->palPalEntry[i] = {map->Entry(i).Red, map->Entry(i).Green, map->Entry(i).Blue, PC_NOCOLLAPSE};
-  return CreatePalette(palette);
-}
-}  // namespace
-
 HPALETTE TGIFImage::GetPalette() {
   if (inGetPalette_) RaiseGIF(sNoColorTable);
   TemporaryChange<bool> busy(inGetPalette_, true);
   if (CachedBitmap && CachedBitmap->Palette()) return CachedBitmap->Palette();
   if (paletteCache_) return paletteCache_;
-  if (GlobalColorTable()->Count > 0)
-    paletteCache_ = MakePalette(GlobalColorTable());
+  if (DoDither())
+    paletteCache_ = MakePaletteHandle(NetscapePalette(), 0);
+  else if (GlobalColorTable()->Count > 0)
+    paletteCache_ = MakePalette(*GlobalColorTable());
   else if (!IsEmpty())
-    paletteCache_ = MakePalette(Frames->Frame(0)->ColorTable.get());
+    paletteCache_ = MakePalette(*Frames->Frame(0)->ColorTable);
   return paletteCache_;
 }
 
@@ -323,11 +328,9 @@ int TGIFImage::Add(TPersistent* source) {
   TGIFSubImage* frame = nullptr;
   if (auto* given = dynamic_cast<TGIFSubImage*>(source)) {
     frame = given;
-  } else if (Is<TGraphic>(source)) {
+  } else if (auto* graphic = dynamic_cast<TGraphic*>(source)) {
     auto made = Own(Create<TGIFSubImage>(static_cast<TGIFPictureCore*>(this)));
-    auto bitmap = Own(Create<TBitmap>());
-    bitmap->Assign(source);
-    AssignBitmapToFrame(made.get(), bitmap.get());
+    AssignGraphicToFrame(made.get(), graphic);
     frame = made.release();
   } else {
     RaiseGIF(sObjectNotSupported);
@@ -336,6 +339,57 @@ int TGIFImage::Add(TPersistent* source) {
   DropBitmap();
   Changed(this);
   return index;
+}
+
+namespace {
+
+// The graphic drawn at its size on a 24-bit bitmap.
+void DrawIntoBitmap(TBitmap* bitmap, TGraphic* graphic) {
+  bitmap->SetPixelFormat(pf24bit);
+  bitmap->SetSize(graphic->Width(), graphic->Height());
+  bitmap->Canvas()->Draw(0, 0, graphic);
+}
+
+// Icons and metafiles are drawn, other graphics converted by the bitmap; each way is the other's
+// fallback.
+void GraphicToBitmap(TBitmap* bitmap, TGraphic* graphic) {
+  const bool drawFirst = Is<TIcon>(graphic) || Is<TMetafile>(graphic);
+  try {
+    if (drawFirst)
+      DrawIntoBitmap(bitmap, graphic);
+    else
+      bitmap->Assign(graphic);
+  } catch (const Exception&) {
+    if (drawFirst)
+      bitmap->Assign(graphic);
+    else
+      DrawIntoBitmap(bitmap, graphic);
+  }
+}
+
+}  // namespace
+
+void TGIFImage::AssignGraphicToFrame(TGIFSubImage* frame, TGraphic* graphic) {
+  if (auto* source = dynamic_cast<TBitmap*>(graphic)) {
+    AssignBitmapToFrame(frame, source);
+    if (source->Transparent() && !frame->IsEmpty()) ApplyMaskBitmap(frame, source->MaskHandle());
+    return;
+  }
+  frame->Clear();
+  if (graphic->Empty()) return;
+  auto bitmap = Own(Create<TBitmap>());
+  GraphicToBitmap(bitmap.get(), graphic);
+  AssignBitmapToFrame(frame, bitmap.get());
+  if (frame->IsEmpty()) return;
+  if (auto* icon = dynamic_cast<TIcon*>(graphic)) {
+    ICONINFO info{};
+    if (GetIconInfo(icon->Handle(), &info)) {
+      TBitmapHandle mask(info.hbmMask), color(info.hbmColor);
+      ApplyMaskBitmap(frame, mask.Get());
+    }
+  } else if (auto* metafile = dynamic_cast<TMetafile*>(graphic)) {
+    ApplyMetafileMask(frame, metafile);
+  }
 }
 
 void TGIFImage::AssignBitmapToFrame(TGIFSubImage* frame, TBitmap* source) {
@@ -347,12 +401,15 @@ void TGIFImage::AssignBitmapToFrame(TGIFSubImage* frame, TBitmap* source) {
       [&] { ReportProgress(TGIFProgressStage::Ending, failed ? 0 : 100, PaletteModified(), sConverting); });
   auto bitmap = Own(Create<TBitmap>());
   bitmap->Assign(source);
+  const TPixelFormat format = bitmap->PixelFormat();
+  // Up to 8 bits a pixel the colours fit a GIF table as they are.
+  const bool exact = ReductionMethod == rdNone || format == pf1bit || format == pf4bit || format == pf8bit;
   bitmap->SetPixelFormat(pf24bit);
   const int w = bitmap->Width(), h = bitmap->Height();
   if (Int64{w} * h > MaxFramePixels) RaiseGIF(sImageTooLarge);
   frame->SetFrameBounds(0, 0, w, h);
   TGIFColorMap* table = frame->ColorTable.get();
-  if (ReductionMethod == rdNone) {
+  if (exact) {
     // Exact colours; past 256 the table raises "Color table overflow".
     std::unordered_map<Cardinal, int> seen;
     for (int y = 0; y < h; ++y) {
@@ -502,8 +559,15 @@ void TGIFImage::SaveToClipboardFormat(Word& format, HANDLE& data, HPALETTE& pale
 }
 
 namespace {
+// The screen shows colours through a palette when it has at most 8 bits a pixel.
+bool ScreenUsesPalette() {
+  TWindowDC screen;
+  return screen.Get() && GetDeviceCaps(screen.Get(), BITSPIXEL) * GetDeviceCaps(screen.Get(), PLANES) < 9;
+}
+
 const TUnitRegistration kGIFUnit({TUnitId::GIFImage,
                                   [] {
+                                    TGIFPictureCore::PaletteDisplay = ScreenUsesPalette();
                                     RegisterFileFormat("gif", "GIF Image", &TGIFImage::ClassInfo);
                                     RegisterClipboardFormat(TGIFImage::ClipboardFormat(),
                                                             &TGIFImage::ClassInfo);

@@ -31,6 +31,8 @@ class TGIFImage : public TGraphic, public TGIFPictureCore {
   void SaveToClipboardFormat(Word& format, HANDLE& data, HPALETTE& palette) override;
 
   void ReportProgress(TGIFProgressStage stage, Byte percent, bool redrawNow, std::string_view msg) override;
+  // A picture whose palette was replaced asks to be redrawn with the newly rendered frame.
+  void RenderingEnded(TGIFSubImage* frame, bool failed, std::string_view msg) override;
   void PaletteChanged() override { SetPalette(nullptr); }
   void DropBitmap() override;
 
@@ -70,6 +72,9 @@ class TGIFImage : public TGraphic, public TGIFPictureCore {
   void EnsureBitmap();
   void BitmapChanged(TObject*) { Changed(this); }
   void DrawTiled(TCanvas* canvas, const TRect& r, TBitmap* bitmap);
+  // Makes a frame of a toolkit graphic: its pixels, and its transparency (a transparent bitmap's key
+  // colour, an icon's mask, what a metafile leaves uncovered) as the frame's transparent colour.
+  void AssignGraphicToFrame(TGIFSubImage* frame, TGraphic* graphic);
   // Makes a frame of a toolkit bitmap's pixels.
   void AssignBitmapToFrame(TGIFSubImage* frame, TBitmap* bitmap);
   TColor AnimationBackground();

@@ -153,5 +153,36 @@ TEST(ColorManager, OtherColourSpacesReachRgb) {
   EXPECT_EQ(std::vector<Byte>(out, out + 3), (std::vector<Byte>{100, 100, 100}));
 }
 
+TEST(ColorManager, SixteenBitPhotoYCCKeepsItsPrecision) {
+  struct Case {
+    const char* Name;
+    Word Y, C1, C2;
+    Word Red, Green, Blue;
+  };
+  const Case cases[] = {{"neutral chroma scales the luma", 30000, 40092, 35209, 40752, 40752, 40752},
+                        {"both chroma offsets apply", 10000, 45000, 30000, 4096, 16302, 24469},
+                        {"overshoot is held at the range's ends", 60000, 0, 35209, 65535, 65535, 0}};
+  for (const Case& c : cases) {
+    for (const bool bgr : {false, true}) {
+      TColorManager m =
+          Layout(TColorScheme::PhotoYCC, 16, 3, bgr ? TColorScheme::BGR : TColorScheme::RGB, 16, 3);
+      const Word source[] = {c.Y, c.C1, c.C2};
+      Word target[3] = {};
+      const void* sources[] = {source};
+      m.ConvertPixelRow(sources, target, 1, 0xFF);
+      const std::vector<Word> want =
+          bgr ? std::vector<Word>{c.Blue, c.Green, c.Red} : std::vector<Word>{c.Red, c.Green, c.Blue};
+      EXPECT_EQ(std::vector<Word>(target, target + 3), want) << c.Name << (bgr ? " (BGR)" : "");
+    }
+  }
+  // 8-bit samples take the YCbCr tables built with the PhotoYCC offsets (137 for Cr, 156 for Cb).
+  TColorManager eight = Layout(TColorScheme::PhotoYCC, 8, 3, TColorScheme::RGB, 8, 3);
+  const Byte grey[] = {100, 156, 137};
+  Byte out[3] = {};
+  const void* g[] = {grey};
+  eight.ConvertPixelRow(g, out, 1, 0xFF);
+  EXPECT_EQ(std::vector<Byte>(out, out + 3), (std::vector<Byte>{100, 100, 100}));
+}
+
 }  // namespace
 }  // namespace tk

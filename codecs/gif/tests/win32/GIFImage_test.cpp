@@ -204,3 +204,85 @@ TEST(GIFImagePainter, StopsAtOnceDuringALongDelayOrAnEndlessPause) {
     }
   }
 }
+
+namespace {
+
+// A canvas on a memory device context of its own, which the test deletes to make the target go away.
+struct TVanishingTarget {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateBitmap(8, 8, 1, 32, nullptr);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  TOwned<TCanvas> canvas = Own(Create<TCanvas>());
+  int painted = 0;
+
+  TVanishingTarget() { canvas->SetHandle(dc); }
+  ~TVanishingTarget() {
+    if (dc) DeleteDC(dc);
+    DeleteObject(bitmap);
+  }
+  // After the first frame the device context is deleted, as when a window is destroyed under the painter.
+  void FramePainted(TObject*) {
+    if (++painted == 1) {
+      SelectObject(dc, old);
+      DeleteDC(dc);
+      dc = nullptr;
+    }
+  }
+};
+
+}  // namespace
+
+TEST(GIFImagePainter, StopsWhenTheTargetsDeviceContextGoes) {
+  for (Word threaded : {Word(0), poThreaded}) {
+    auto gif = LoadGif(Solid({0, 2}, 4, 4, 1));
+    TVanishingTarget target;
+    gif->OnFramePainted = TNotifyEvent(&target, &TVanishingTarget::FramePainted);
+    gif->SetDrawOptions(threaded | poAnimate | poLoop | poLoopForever | poDirect | poCheckCanvas);
+    // Without a thread the painter runs inside Draw: it returns only because the painter ended.
+    target.canvas->StretchDraw({0, 0, 8, 8}, gif.get());
+    EXPECT_TRUE(controlstest::PumpUntil([&] { return gif->OwnPainter == nullptr; }, 2000)) << threaded;
+    EXPECT_EQ(target.painted, 1) << threaded;
+    target.canvas->SetHandle(nullptr);
+  }
+}
+
+TEST(GIFImageDrawing, DitheredFramesShowCubeColoursThatAverageToTheirOwn) {
+  TBitmap grey;
+  grey.SetPixelFormat(pf24bit);
+  grey.SetSize(20, 20);
+  grey.Canvas()->Brush()->SetColor(0x646464);
+  grey.Canvas()->FillRect({0, 0, 20, 20});
+  auto gif = Own(Create<TGIFImage>());
+  gif->ReductionMethod = rdNone;
+  gif->Assign(&grey);
+  ASSERT_EQ(gif->Frames->Count(), 1);
+  struct Case {
+    Word Options;
+    bool Dithered;
+  };
+  for (const Case& c : {Case{poDither, true}, Case{0, false}}) {
+    gif->SetDrawOptions(c.Options);
+    TBitmap target;
+    target.SetPixelFormat(pf24bit);
+    target.SetSize(20, 20);
+    target.Canvas()->Draw(0, 0, gif.get());
+    int sum = 0;
+    bool onlyNeighbours = true;
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 20; ++x) {
+        const TColor color = target.Canvas()->Pixel(x, y);
+        const int r = color & 0xFF;
+        sum += r;
+        onlyNeighbours = onlyNeighbours &&
+                         (c.Dithered ? (r == 51 || r == 102) && color == r * 0x010101 : color == 0x646464);
+      }
+    EXPECT_TRUE(onlyNeighbours) << c.Options;
+    EXPECT_NEAR(sum / 400.0, 100, 1.5) << c.Options;
+    // A dithering picture's palette is the 216-colour cube.
+    const UINT entries = GetPaletteEntries(gif->Palette(), 0, 0, nullptr);
+    if (c.Dithered)
+      EXPECT_EQ(entries, 216u);
+    else
+      EXPECT_EQ(entries, 1u);
+  }
+}

@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "net/core/Exceptions.h"
+#include "net/core/IOHandlerSocket.h"
 #include "net/core/IOHandlerStack.h"
 #include "net/core/SocketHandle.h"
 #include "net/core/Stack.h"
@@ -194,6 +197,37 @@ TEST(NetIOHandler, ReadTimeouts) {
   }
   EXPECT_EQ(client.io()->ReadLine("\n", 100), "");
   EXPECT_TRUE(client.io()->LastLineTimedOut());
+}
+
+// A thread waiting without limit on a silent connection learns that another thread released the socket
+// at its next check, instead of waiting for ever.
+TEST(NetSocketHandle, AnEndlessWaitEndsWhenAnotherThreadReleasesTheSocket) {
+  TPeer peer("sendhold");
+  Client client(peer.Port());
+  client->OpenConnection();
+  auto* handler = static_cast<TNetIOHandlerSocket*>(client.io());
+  TNetSocketHandle* handle = handler->SocketHandle();
+  auto outcome = std::make_shared<std::promise<std::string>>();
+  std::thread waiter([handle, outcome] {
+    try {
+      handle->WaitReadableHandle(-1);
+      outcome->set_value("readable");
+    } catch (const ENetConnClosedGracefully& e) {
+      outcome->set_value(e.Message);
+    } catch (...) {
+      outcome->set_value("another exception");
+    }
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  handle->ReleaseHandle();
+  std::future<std::string> result = outcome->get_future();
+  const bool ended = result.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+  if (!ended) {
+    waiter.detach();  // still blocked: the process ends it
+    FAIL() << "the wait did not end";
+  }
+  waiter.join();
+  EXPECT_EQ(result.get(), "Connection Closed Gracefully.");
 }
 
 TEST(NetTCPClient, ConnectTimeoutAgainstAFullBacklog) {

@@ -1,0 +1,56 @@
+// The interface-language document: one block per interface language with the names of the translation
+// languages and the interface texts, and the list of the interface languages themselves.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "toolkit/base/Types.h"
+
+namespace tk {
+
+class TStream;
+class TXmlDocument;
+
+// The interface texts that are not window captions: the Options dialog's texts and the wait text.
+struct TUiStrings {
+  WideString Pleasewait, Options, Preferences, AutoRun, Minimize, AutoPaste, AutoCopy, InterfaceLanguage,
+      SelectLanguage, FontSize, Default, Connection, ProxySettings, NoProxy, ManuallyProxy, Address, Port,
+      Username, Password;
+};
+extern TUiStrings UiStrings;
+
+// A language as a list shows it: its name and the code its entry carries.
+struct TLanguageEntry {
+  WideString Name;
+  AnsiString Code;
+};
+
+// One interface text of a block: its id (one of the document's fixed ids) and its text.
+struct TInterfaceText {
+  AnsiString Id;
+  WideString Text;
+};
+
+// What one block holds, in document order: the language entries ("auto" among them) and the interface
+// texts.
+struct TLanguageBlock {
+  std::vector<TLanguageEntry> Languages;
+  std::vector<TInterfaceText> Texts;
+};
+
+// A document read the way the program reads its resource: UTF-8, CR LF line breaks.
+std::unique_ptr<TXmlDocument> LoadLanguageDocument(TStream* stream);
+
+// True for the ids of interface texts; every other id names a translation language.
+bool IsInterfaceTextId(const AnsiString& id);
+// Where `UiStrings` keeps the text of `id`; nil for the ids that are window captions.
+WideString* UiStringFor(TUiStrings& strings, const AnsiString& id);
+
+// The block of interface language `code`. A code that names no block (an edited settings file) gives the
+// English block, so that the window stays usable; `found` tells which happened.
+TLanguageBlock ReadLanguageBlock(const TXmlDocument& document, const AnsiString& code, bool* found = nullptr);
+// The interface languages the Options dialog offers: "English name : own name" with the code.
+std::vector<TLanguageEntry> ReadInterfaceLanguages(const TXmlDocument& document);
+
+}  // namespace tk

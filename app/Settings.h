@@ -1,0 +1,30 @@
+// The program's settings: one record, filled from the INI file beside the executable.
+#pragma once
+
+#include "toolkit/base/Types.h"
+
+namespace tk {
+
+struct TParams {
+  AnsiString FromLang;  // source language code, or "auto"
+  AnsiString ToLang;
+  Byte AutoRun = 0;
+  Byte Minimize = 0;
+  Byte AutoPaste = 0;
+  Byte AutoCopy = 0;
+  AnsiString DisplayLanguageCode;  // interface language
+  Longint FontSize = 0;            // of the panes' text style 0
+  Byte NoProxy = 0;
+  AnsiString Address;
+  AnsiString Port;  // as text: it is checked only when applied to the HTTP client
+  AnsiString UserName;
+  AnsiString Password;
+};
+
+extern TParams AppParams;
+// The executable's folder followed by the file name below.
+extern AnsiString IniPath;
+inline constexpr char kIniFileName[] = "ZelmoTranslatorPro.ini";
+inline constexpr Longint kDefaultFontSize = 14;
+
+}  // namespace tk

@@ -1,0 +1,33 @@
+// What a translation request sends: the service's origin and path, the query encoding of the text, and
+// the choice between a GET with the text in the URL and a form POST for long texts.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "toolkit/base/Types.h"
+
+namespace tk {
+
+// The translation service's https origin: scheme and host, no trailing slash.
+extern const AnsiString BaseURL;
+inline constexpr std::string_view kTranslatePath = "/translate_a/single";
+// Encoded texts of this many characters or more are posted as a form; shorter ones go in the URL.
+inline constexpr size_t kPostThreshold = 1960;
+
+// The query encoding of UTF-8 bytes (the input ends at its first zero byte): letters, digits and
+// * @ . _ - $ ! ' ( ) pass, a blank becomes "+", every other byte "%XX" with upper-case hex digits.
+AnsiString EncodeQueryText(std::string_view bytes);
+
+struct TTranslationRequest {
+  bool Post = false;
+  AnsiString Url;                  // the whole URL of a GET; the origin and path of a POST
+  std::vector<AnsiString> Fields;  // the form fields of a POST, already encoded, in their order
+};
+
+// The request for `text` from language `sourceCode` ("auto" for detection) to `targetCode`, sent to
+// `origin`. The text is encoded as UTF-8, its surrogate pairs as one four-byte sequence each.
+TTranslationRequest BuildTranslationRequest(const AnsiString& origin, const WideString& text,
+                                            const AnsiString& sourceCode, const AnsiString& targetCode);
+
+}  // namespace tk

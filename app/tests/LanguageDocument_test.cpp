@@ -1,0 +1,100 @@
+// The interface-language document as the build writes it, read the way the program reads it.
+#include "app/LanguageDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "toolkit/rtl/FileStream.h"
+#include "xml/XmlDocument.h"
+
+namespace tk {
+namespace {
+
+class LanguageDocumentTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    TFileStream file(AnsiString(ZELMO_LANGUAGE_DOCUMENT), fmOpenRead);
+    document_ = LoadLanguageDocument(&file).release();
+  }
+  static void TearDownTestSuite() { delete document_; }
+  static TXmlDocument* document_;
+};
+TXmlDocument* LanguageDocumentTest::document_ = nullptr;
+
+TEST_F(LanguageDocumentTest, EveryInterfaceLanguageHasAWholeBlock) {
+  const std::vector<TLanguageEntry> languages = ReadInterfaceLanguages(*document_);
+  ASSERT_EQ(languages.size(), 69u);
+  EXPECT_EQ(languages[0].Code, "en");
+  EXPECT_EQ(languages[0].Name, u"English : English");
+  EXPECT_EQ(languages[68].Code, "yi");
+  for (const TLanguageEntry& interface : languages) {
+    SCOPED_TRACE(interface.Code);
+    bool found = false;
+    const TLanguageBlock block = ReadLanguageBlock(*document_, interface.Code, &found);
+    EXPECT_TRUE(found);
+    ASSERT_FALSE(block.Languages.empty());
+    EXPECT_EQ(block.Languages[0].Code, "auto");
+    std::set<AnsiString> codes;
+    for (const TLanguageEntry& e : block.Languages) codes.insert(e.Code);
+    EXPECT_EQ(codes.size(), 73u);  // "auto" and the 72 translation languages
+    EXPECT_EQ(block.Texts.size(), 28u);
+  }
+}
+
+TEST_F(LanguageDocumentTest, TheEnglishBlock) {
+  const TLanguageBlock block = ReadLanguageBlock(*document_, "en");
+  ASSERT_EQ(block.Languages.size(), 73u);
+  EXPECT_EQ(block.Languages[0].Name, u"Detect language");
+  EXPECT_EQ(block.Languages[1].Code, "af");
+  EXPECT_EQ(block.Languages[13].Name, u"Chinese (Simplified)");
+  EXPECT_EQ(block.Languages[72].Code, "yi");
+  TUiStrings strings;
+  for (const TInterfaceText& t : block.Texts)
+    if (WideString* s = UiStringFor(strings, t.Id)) *s = t.Text;
+  EXPECT_EQ(strings.Pleasewait, u"Translation, please wait ...");
+  EXPECT_EQ(strings.NoProxy, u"No Proxy(direct connection)");
+  EXPECT_EQ(strings.Password, u"Password:");
+}
+
+TEST_F(LanguageDocumentTest, TheGermanBlockListsADuplicatedCode) {
+  const TLanguageBlock block = ReadLanguageBlock(*document_, "de");
+  ASSERT_EQ(block.Languages.size(), 74u);
+  EXPECT_EQ(block.Languages[0].Name, u"Sprache erkennen");
+  EXPECT_EQ(block.Languages[1].Code, "en");
+  EXPECT_EQ(block.Languages[1].Name, u"Englisch");
+  int english = 0;
+  for (const TLanguageEntry& e : block.Languages) english += e.Code == "en";
+  EXPECT_EQ(english, 2);
+  EXPECT_EQ(block.Texts[2].Id, "Trans");
+  EXPECT_EQ(block.Texts[2].Text, u"Übersetzen");
+}
+
+TEST_F(LanguageDocumentTest, EntitiesAreDecoded) {
+  const TLanguageBlock block = ReadLanguageBlock(*document_, "fr");
+  bool seen = false;
+  for (const TInterfaceText& t : block.Texts)
+    if (t.Id == "InterfaceLanguage") {
+      EXPECT_EQ(t.Text, u"Langue de l'interface");
+      seen = true;
+    }
+  EXPECT_TRUE(seen);
+}
+
+TEST_F(LanguageDocumentTest, AnUnknownCodeFallsBackToEnglish) {
+  bool found = true;
+  const TLanguageBlock block = ReadLanguageBlock(*document_, "xx", &found);
+  EXPECT_FALSE(found);
+  ASSERT_EQ(block.Languages.size(), 73u);
+  EXPECT_EQ(block.Languages[0].Name, u"Detect language");
+}
+
+TEST_F(LanguageDocumentTest, CodesCompareWithoutRegardToCase) {
+  bool found = false;
+  const TLanguageBlock block = ReadLanguageBlock(*document_, "ZH-cn", &found);
+  EXPECT_TRUE(found);
+  EXPECT_EQ(block.Languages[0].Name, u"检测语言");
+}
+
+}  // namespace
+}  // namespace tk

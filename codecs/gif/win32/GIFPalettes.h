@@ -1,0 +1,23 @@
+// Colour tables and system palettes: a GIF colour table made into a logical palette and loaded from
+// one, or from the colour table of the DIB a device context holds.
+#pragma once
+
+#include <span>
+
+#include "codecs/gif/GIFColorMap.h"
+#include "toolkit/graphics/GdiObjects.h"
+
+namespace tk {
+
+// A logical palette (version 0x300) of the colours with the given entry flags; the caller owns it.
+// None for no colours.
+HPALETTE MakePaletteHandle(std::span<const TGIFColor> colors, BYTE flags);
+// The table's `Count` entries with PC_NOCOLLAPSE; none for an empty table.
+HPALETTE MakePalette(const TGIFColorMap& map);
+// The table becomes up to 256 entries of the palette (their flags dropped); empty for none.
+void LoadFromPalette(TGIFColorMap& map, HPALETTE palette);
+// The table becomes the colour table of the DIB selected into `dc` (up to 256 entries); empty when the
+// context holds no DIB with a colour table.
+void LoadFromDC(TGIFColorMap& map, HDC dc);
+
+}  // namespace tk
