@@ -99,16 +99,17 @@ void TCustomRPFormattedData::ReformatDrawRange(int firstDrawItem, int lastDrawIt
   state.Canvas = canvas;
   ComputeWidths(canvas);
   DrawItems.MarkFreed(first, last);
-  CreateFontInfoCache(canvas);
-  state.FontCache = GetFontInfoCache(canvas, this);
   {
+    // Slots left empty go on every path: an exception must not leave holes in the list.
+    ScopeGuard removeFreed([&] { DrawItems.RemoveFreed(); });
+    CreateFontInfoCache(canvas);
+    state.FontCache = GetFontInfoCache(canvas, this);
     ScopeGuard freeCache([&] { FreeFontInfoCache(state.FontCache); });
     FormatItems(firstItem, lastItem, state);
     FinishTab(state);
     state.BaseY = Clamp32(Int64{state.BaseY} + FinishLine(Clamp32(Int64{state.LineLeft} + state.LineWidth),
                                                           state.DrawCount, true, state.SkipFinish));
   }
-  DrawItems.RemoveFreed();
 
   // Paragraph spacing below the range, as the formatter adds it before the next line.
   Int64 descent = state.Descent;

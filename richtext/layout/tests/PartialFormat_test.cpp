@@ -5,6 +5,7 @@
 #include <random>
 
 #include "richtext/layout/tests/TestFormattedData.h"
+#include "toolkit/rtl/Exceptions.h"
 
 namespace tk {
 namespace {
@@ -151,6 +152,39 @@ TEST(PartialFormatting, OnlyTheTouchedLinesAreRebuilt) {
   EXPECT_EQ(f.Doc->DocumentHeight, height + 16);
   ASSERT_FALSE(f.Doc->Invalidated.empty());
   EXPECT_EQ(f.Doc->Invalidated.back().Bottom, f.Doc->AreaHeight);  // to the bottom of the view
+}
+
+// An item whose layout fails once asked to.
+class TFailingItem : public TRPRectItemInfo {
+ public:
+  explicit TFailingItem(TCustomRPData* d) : TRPRectItemInfo(d) { StyleNo = -30; }
+  bool Fail = false;
+  Longint GetWidth() const override { return 10; }
+  Longint GetHeight() const override { return 10; }
+  void UpdateForDocWidth(Longint, TRPDrawLineInfo*, bool, TCanvas*, TCustomRPData*, const TRPScreenAndDevice*,
+                         Longint& extra, Longint& descent) override {
+    if (Fail) throw Exception("layout failed");
+    extra = 0;
+    descent = 0;
+  }
+};
+
+TEST(PartialFormatting, AFailedRebuildLeavesNoEmptySlots) {
+  TFormatFixture f;
+  f.Doc->AreaWidth = 100;
+  f.Doc->AddText("before", 0, 0);
+  auto* item = Create<TFailingItem>(f.Doc.get());
+  f.Doc->AddItem("", item);
+  f.Doc->AddText("after", 0, -1);
+  f.Doc->AddText("last", 0, 0);
+  f.Format();
+  item->Fail = true;
+  EXPECT_THROW(f.Doc->FormatPartial(1, 2, 0), Exception);
+  EXPECT_EQ(f.Doc->DrawItems.FreedCount, 0);
+  for (int i = 0; i < f.Doc->DrawItems.Count(); ++i) EXPECT_NE(f.Doc->DrawItems[i], nullptr);
+  item->Fail = false;
+  f.Format();
+  EXPECT_EQ(f.Doc->DrawItems.Count(), 4);
 }
 
 TEST(PartialFormatting, ParagraphBounds) {
