@@ -95,6 +95,8 @@ void TCustomRPItemInfo::UpdateForDocWidth(Longint, TRPDrawLineInfo*, bool, TCanv
   descent = 1;
 }
 
+short TCustomRPItemInfo::GetHypertextCursor(TRPStyle* rpStyle) const { return rpStyle->JumpCursor; }
+
 void TCustomRPItemInfo::AsText(Longint, TCustomRPData*, const AnsiString&, const WideString&, bool, bool,
                                AnsiString& text) {
   text.clear();

@@ -125,6 +125,8 @@ class TCustomRPItemInfo : public TPersistent {
   // Palette changes and animation; the picture kinds override them.
   virtual void UpdatePaletteInfo(int paletteAction, bool forceRecreateCopy) {}
   virtual void UpdateAnimator(TCustomRPData*) {}
+  // The item loses the keyboard focus mark (items that host focusable controls or sub-documents).
+  virtual void ClearFocus() {}
 
   // Layout, painting and printing: filled by the item kinds that draw something of their own.
   virtual void Paint(Longint x, Longint y, TCanvas* canvas, TRPStyle* style, TRPDrawLineInfo* drawItem) {}
@@ -132,6 +134,14 @@ class TCustomRPItemInfo : public TPersistent {
   virtual void UpdateForDocWidth(Longint docWidth, TRPDrawLineInfo* drawItem, bool printing, TCanvas* canvas,
                                  TCustomRPData* rpData, const TRPScreenAndDevice* res, Longint& extra,
                                  Longint& descent);
+  // The draw item a print layout gives the item (one that can be split over pages), or nil for a plain one.
+  virtual TRPDrawLineInfo* CreatePrintingDrawItem(TCustomRPData* rpData, const TRPScreenAndDevice& res) {
+    return nullptr;
+  }
+  // Adds the jump areas of what the item holds (sub-documents) at (left, top) of rpData's document.
+  virtual void BuildJumps(Longint left, Longint top, Longint& nextJumpId, TCustomRPData* rpData) {}
+  // The mouse cursor over the item when it is a hypertext item: the style sheet's JumpCursor.
+  virtual short GetHypertextCursor(TRPStyle* rpStyle) const;
 
   // Plain text of a non-text item (Unicode: UTF-16 bytes when ibpUnicodeText).
   virtual void AsText(Longint lineWidth, TCustomRPData* rpData, const AnsiString& itemText,
@@ -208,6 +218,13 @@ class TRPTextItemInfo : public TCustomRPItemInfo {
 class TRPNonTextItemInfo : public TCustomRPItemInfo {
   TK_CLASS(TRPNonTextItemInfo)
   using TCustomRPItemInfo::TCustomRPItemInfo;
+
+  // The item's size in screen pixels and the gap before its content; the kinds with content answer them.
+  virtual Longint GetHeight() const { return 0; }
+  virtual Longint GetWidth() const { return 0; }
+  virtual Longint GetLeftOffset() const { return 0; }
+  // Shows a hosted control at (x, y) of the host's client area.
+  virtual void PlaceAt(Longint x, Longint y, bool applyTop) {}
 };
 
 // Items that take a whole line (horizontal lines, tables).
@@ -222,6 +239,13 @@ class TRPFullLineItemInfo : public TRPNonTextItemInfo {
 class TRPRectItemInfo : public TRPNonTextItemInfo {
   TK_CLASS(TRPRectItemInfo)
   using TRPNonTextItemInfo::TRPNonTextItemInfo;
+
+  Byte VAlign = 0;         // 0 on the baseline with the descent below it, 1 centred on the baseline
+  Longint VShift = 0;      // percent of the height, or pixels when VShiftAbs
+  bool VShiftAbs = false;  // VShift is in pixels
+
+  // The part of the item below the text baseline (screen pixels).
+  virtual Longint GetDescent() const { return 0; }
 };
 
 // Extra item properties kept in RPF as "name=value" lines.

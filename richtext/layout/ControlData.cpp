@@ -1,0 +1,173 @@
+// The control-bound document classes.
+#include "richtext/layout/ControlData.h"
+
+#include <algorithm>
+
+#include "richtext/layout/ViewerHost.h"
+#include "richtext/model/RPStyle.h"
+#include "richtext/model/UnicodeText.h"
+
+namespace tk {
+
+TK_IMPLEMENT_CLASS(TRPControlData, TCustomRPFormattedData)
+TK_IMPLEMENT_CLASS(TRichPaneRPData, TRPControlData)
+
+namespace {
+
+// Vertical scroll ranges stay within this many units.
+constexpr Int64 kMaxVUnits = 32000;
+constexpr Longint kDefaultVSmallStep = 10;
+
+}  // namespace
+
+// ------------------------------------------------------------------------------------- TRPControlData
+
+void TRPControlData::SetFocusedItemNo(TCustomRPFormattedData* rpData, int itemNo) {
+  if (FocusData && FocusItemNo >= 0 && FocusItemNo < FocusData->GetItemCount())
+    FocusData->GetItem(FocusItemNo)->ClearFocus();
+  FocusData = rpData;
+  FocusItemNo = itemNo;
+}
+
+void TRPControlData::Deselect(TCustomRPItemInfo* exceptItem, bool notify) {
+  if (!(State & rpstDeselecting) && FocusItemNo >= 0) {
+    // The focus mark goes with the selection.
+    if (GetParentControl()) InvalidateRect({0, 0, GetAreaWidth(), GetAreaHeight()}, false);
+    FocusItemNo = -1;
+    FocusData = nullptr;
+  }
+  TCustomRPFormattedData::Deselect(exceptItem, notify);
+}
+
+void TRPControlData::ResetFormatting() {
+  if (DrawItems.Count() > 0) {
+    FocusItemNo = -1;
+    FocusData = nullptr;
+  }
+  TCustomRPFormattedData::ResetFormatting();
+}
+
+void TRPControlData::ExecuteFocusedJump() {
+  if (FocusData && FocusItemNo >= 0 && FocusItemNo < FocusData->GetItemCount())
+    FocusData->GetItem(FocusItemNo)->ExecuteJump(FocusData);
+}
+
+// ------------------------------------------------------------------------------------ TRichPaneRPData
+
+TRichPaneRPData::TRichPaneRPData(IRPViewerHost* host) : FHost(host) {}
+
+TRichPaneRPData::~TRichPaneRPData() {
+  if (FFontInfoCache) Free(FFontInfoCache);
+}
+
+TRPOptions TRichPaneRPData::GetOptions() { return FHost->GetOptions(); }
+void TRichPaneRPData::SetOptions(TRPOptions value) { FHost->SetOptions(value); }
+Word TRichPaneRPData::GetFlags() { return FHost->GetDocFlags(); }
+void TRichPaneRPData::SetFlags(Word value) { FHost->SetDocFlags(value); }
+TRPStyle* TRichPaneRPData::GetRPStyle() { return FHost->GetStyle(); }
+TRPBiDiMode TRichPaneRPData::GetBiDiMode() { return FHost->GetBiDiMode(); }
+TObject* TRichPaneRPData::GetParentControl() { return FHost->GetControl(); }
+AnsiString TRichPaneRPData::GetDelimiters() { return FHost->GetDelimiters(); }
+
+Longint TRichPaneRPData::GetLeftMargin() { return FHost->GetLeftMargin(); }
+Longint TRichPaneRPData::GetRightMargin() { return FHost->GetRightMargin(); }
+Longint TRichPaneRPData::GetTopMargin() { return FHost->GetTopMargin(); }
+Longint TRichPaneRPData::GetBottomMargin() { return FHost->GetBottomMargin(); }
+Longint TRichPaneRPData::GetMinTextWidth() { return FHost->GetMinTextWidth(); }
+Longint TRichPaneRPData::GetMaxTextWidth() { return FHost->GetMaxTextWidth(); }
+Longint TRichPaneRPData::GetAreaWidth() { return FHost->GetClientWidth(); }
+Longint TRichPaneRPData::GetAreaHeight() { return FHost->GetClientHeight(); }
+Longint TRichPaneRPData::GetScrollRangeWidth() { return FHost->GetScrollRangeWidth(); }
+Longint TRichPaneRPData::GetHOffs() { return FHost->GetHScrollPos(); }
+Longint TRichPaneRPData::GetVSmallStep() { return FHost->GetVSmallStep(); }
+TCanvas* TRichPaneRPData::GetCanvas() { return FHost->GetCanvas(); }
+
+Longint TRichPaneRPData::GetVOffs() {
+  const Int64 offs = Int64{FHost->GetVScrollPos()} * FHost->GetVSmallStep() - GetVAlignOffset();
+  return static_cast<Longint>(std::clamp<Int64>(offs, INT32_MIN, INT32_MAX));
+}
+
+Longint TRichPaneRPData::GetVAlignOffset() {
+  const Int64 free = Int64{FHost->GetClientHeight()} - DocumentHeight;
+  Int64 offs = 0;
+  switch (FHost->GetVAlign()) {
+    case TRPVAlign::Center:
+      offs = free / 2;
+      break;
+    case TRPVAlign::Bottom:
+      offs = free;
+      break;
+    case TRPVAlign::Top:
+      break;
+  }
+  return static_cast<Longint>(std::clamp<Int64>(offs, 0, INT32_MAX));
+}
+
+TColor TRichPaneRPData::GetColor() {
+  const TColor color = FHost->GetColor();
+  if (color != clNone) return color;
+  TRPStyle* style = GetRPStyle();
+  return style ? style->Color : clWindow;
+}
+
+void TRichPaneRPData::SetDocumentAreaSize(Longint width, Longint height, bool updateBars) {
+  const Int64 unit = std::max<Longint>(FHost->GetVSmallStep(), 1);
+  const Int64 units = (Int64{height} + unit - 1) / unit;
+  FHost->SetScrollRange(width, static_cast<Longint>(std::clamp<Int64>(units, 0, INT32_MAX)), updateBars,
+                        true);
+}
+
+void TRichPaneRPData::AdjustVScrollUnit() {
+  const Int64 height = DocumentHeight;
+  const Longint unit = FHost->GetVSmallStep();
+  if (FHost->GetVScrollVisible() && unit > 0 && height / unit > kMaxVUnits) {
+    Int64 u = height / kMaxVUnits;
+    if (height / u > kMaxVUnits) ++u;
+    FHost->SetVSmallStep(static_cast<Longint>(u));
+  } else if (unit > kDefaultVSmallStep && height / kDefaultVSmallStep <= kMaxVUnits) {
+    FHost->SetVSmallStep(kDefaultVSmallStep);
+  }
+}
+
+void TRichPaneRPData::ScrollToY(Longint y, bool redraw) {
+  if (State & rpstNoScrolling) return;
+  const Longint unit = std::max<Longint>(FHost->GetVSmallStep(), 1);
+  FHost->ScrollTo(y / unit, redraw);
+}
+
+void TRichPaneRPData::HScrollToX(Longint x) {
+  if (State & rpstNoScrolling) return;
+  FHost->HScrollTo(x);
+}
+
+void TRichPaneRPData::InvalidateRect(const TRect& rect, bool updateNow) {
+  FHost->InvalidateRect(rect);
+  if (updateNow) FHost->Update();
+}
+
+void TRichPaneRPData::CreateFontInfoCache(TCanvas* canvas) {
+  if (FFontInfoCache) Free(FFontInfoCache);
+  FFontInfoCache = nullptr;
+  FFontInfoCache = MakeFontInfoCache(this, canvas);
+}
+
+TRPFontInfoCache* TRichPaneRPData::GetFontInfoCache(TCanvas* canvas, TCustomRPFormattedData* requester) {
+  if (FFontInfoCache) return FFontInfoCache;
+  return MakeFontInfoCache(requester, canvas);
+}
+
+void TRichPaneRPData::FreeFontInfoCache(TRPFontInfoCache* cache) {
+  if (cache == FFontInfoCache) FFontInfoCache = nullptr;
+  TRPControlData::FreeFontInfoCache(cache);
+}
+
+bool TRichPaneRPData::HasOnJump() { return FHost->HasOnJump(); }
+void TRichPaneRPData::DoJump(Longint id) { FHost->DoJump(id); }
+bool TRichPaneRPData::HasOnRPMouseMove() { return FHost->HasOnRPMouseMove(); }
+void TRichPaneRPData::DoRPMouseMove(Longint id) { FHost->DoRPMouseMove(id); }
+
+void TRichPaneRPData::DoSelect() {
+  if (FHost->CanNotify()) FHost->DoSelect();
+}
+
+}  // namespace tk

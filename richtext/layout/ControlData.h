@@ -1,0 +1,82 @@
+// The documents bound to a control: TRPControlData adds keyboard focus over focusable items to the
+// formatted document, and TRichPaneRPData answers every host question from its viewer control and keeps
+// the control's font cache for the length of a formatting pass.
+#pragma once
+
+#include "richtext/layout/FormattedData.h"
+
+namespace tk {
+
+class IRPViewerHost;
+
+class TRPControlData : public TCustomRPFormattedData {
+  TK_CLASS(TRPControlData)
+
+  Longint FocusItemNo = -1;                     // the item that shows the focus mark
+  TCustomRPFormattedData* FocusData = nullptr;  // the document that holds it (this or a sub-document)
+
+  void SetFocusedItemNo(TCustomRPFormattedData* rpData, int itemNo);
+  void Deselect(TCustomRPItemInfo* exceptItem, bool notify) override;
+  void ResetFormatting() override;
+  // Lets the focused item perform its jump.
+  void ExecuteFocusedJump();
+  // Filled by painting: the control's paint message and the XOR focus rectangles.
+  virtual void Paint() {}
+  virtual void DrawFocusMark(TCanvas* canvas) {}
+};
+
+class TRichPaneRPData : public TRPControlData {
+  TK_CLASS(TRichPaneRPData)
+
+  explicit TRichPaneRPData(IRPViewerHost* host);  // host is borrowed: the control owns this document
+  ~TRichPaneRPData() override;
+
+  IRPViewerHost* Host() const { return FHost; }
+
+  TRPOptions GetOptions() override;
+  void SetOptions(TRPOptions value) override;
+  Word GetFlags() override;
+  void SetFlags(Word value) override;
+  TRPStyle* GetRPStyle() override;
+  TRPBiDiMode GetBiDiMode() override;
+  TObject* GetParentControl() override;
+  bool IsMainControlData() const override { return true; }
+  AnsiString GetDelimiters() override;
+
+  Longint GetLeftMargin() override;
+  Longint GetRightMargin() override;
+  Longint GetTopMargin() override;
+  Longint GetBottomMargin() override;
+  Longint GetMinTextWidth() override;
+  Longint GetMaxTextWidth() override;
+  Longint GetAreaWidth() override;
+  Longint GetAreaHeight() override;
+  Longint GetScrollRangeWidth() override;
+  Longint GetHOffs() override;
+  Longint GetVOffs() override;
+  Longint GetVSmallStep() override;
+  Longint GetVAlignOffset() override;
+  TColor GetColor() override;
+  TCanvas* GetCanvas() override;
+  void SetDocumentAreaSize(Longint width, Longint height, bool updateBars) override;
+  void AdjustVScrollUnit() override;
+  void ScrollToY(Longint y, bool redraw) override;
+  void HScrollToX(Longint x) override;
+  void InvalidateRect(const TRect& rect, bool updateNow) override;
+
+  void CreateFontInfoCache(TCanvas* canvas) override;
+  TRPFontInfoCache* GetFontInfoCache(TCanvas* canvas, TCustomRPFormattedData* requester) override;
+  void FreeFontInfoCache(TRPFontInfoCache* cache) override;
+
+  bool HasOnJump() override;
+  void DoJump(Longint id) override;
+  bool HasOnRPMouseMove() override;
+  void DoRPMouseMove(Longint id) override;
+  void DoSelect() override;
+
+ private:
+  IRPViewerHost* FHost;
+  TRPFontInfoCache* FFontInfoCache = nullptr;  // kept during formatting, owned by this document
+};
+
+}  // namespace tk
