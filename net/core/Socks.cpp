@@ -124,7 +124,8 @@ TNetBytes BuildSocks4Request(Byte command, const AnsiString& address, const Ansi
   TNetBytes bytes{4, command};
   AppendPort(bytes, port);
   if (address.empty()) {
-    bytes.insert(bytes.end(), {0, 0, 0, 1});
+    // 0.0.0.1: the server resolves the name that follows the user name.
+    for (Byte b : {0, 0, 0, 1}) bytes.push_back(b);
   } else {
     bool failed = false;
     const Cardinal value = IPv4TextToNumber(address, failed);

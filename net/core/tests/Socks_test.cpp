@@ -117,14 +117,15 @@ TEST(NetSocksWire, DatagramsShorterThanTheirHeaderAreDropped) {
     TNetIPVersion version;
     int offset;
   } rows[] = {
-      {"empty", "", false},
-      {"four bytes", "\x00\x00\x00\x01"s, false},
-      {"IPv4 without its port", "\x00\x00\x00\x01\x7f\x00\x00\x01\x00"s, false},
+      {"empty", "", false, "", 0, Net_IPv4, 0},
+      {"four bytes", "\x00\x00\x00\x01"s, false, "", 0, Net_IPv4, 0},
+      {"IPv4 without its port", "\x00\x00\x00\x01\x7f\x00\x00\x01\x00"s, false, "", 0, Net_IPv4, 0},
       {"IPv4, no data", "\x00\x00\x00\x01\x7f\x00\x00\x01\x00\x07"s, true, "127.0.0.1", 7, Net_IPv4, 10},
-      {"name cut short", "\x00\x00\x00\x03\x05"s + "abcde\x00"s, false},
+      {"name cut short", "\x00\x00\x00\x03\x05"s + "abcde\x00"s, false, "", 0, Net_IPv4, 0},
       {"name, one data byte", "\x00\x00\x00\x03\x05"s + "abcde\x01\x00X"s, true, "abcde", 256, Net_IPv4, 12},
-      {"name longer than the datagram", "\x00\x00\x00\x03\xff"s + std::string(20, 'a'), false},
-      {"IPv6 cut short", "\x00\x00\x00\x04"s + std::string(17, '\0'), false},
+      {"name longer than the datagram", "\x00\x00\x00\x03\xff"s + std::string(20, 'a'), false, "", 0,
+       Net_IPv4, 0},
+      {"IPv6 cut short", "\x00\x00\x00\x04"s + std::string(17, '\0'), false, "", 0, Net_IPv4, 0},
       {"IPv6", "\x00\x00\x00\x04"s + std::string(15, '\0') + "\x01\x00\x35"s, true, "0:0:0:0:0:0:0:1", 53,
        Net_IPv6, 22},
   };
