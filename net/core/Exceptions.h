@@ -95,6 +95,7 @@ class ENetReplyRFCError : public ENetReplyError {
   X(ENetInterceptCircularLink, ENetException)                   \
   X(ENetTransparentProxyCircularLink, ENetException)            \
   X(ENetTransparentProxyUDPNotSupported, ENetException)         \
+  X(ENetSocksUDPNotSupportedBySOCKSVersion, ENetException)      \
   X(ENetIOHandlerRequiresLargeStream, ENetException)            \
   X(ENetIOHandlerStreamDataTooLarge, ENetException)
 

@@ -2,6 +2,7 @@
 #include "net/core/IOHandlerSocket.h"
 
 #include "net/core/Exceptions.h"
+#include "net/core/Socks.h"
 #include "net/core/TextRoutines.h"
 #include "toolkit/platform/System.h"
 #include "toolkit/rtl/FileUtils.h"
@@ -97,6 +98,14 @@ void TNetIOHandlerSocket::LetProxyGo() {
     FTransparentProxy->RemoveFreeNotification(this);
   FOwnProxy.reset();
   FTransparentProxy = nullptr;
+}
+
+TNetCustomTransparentProxy* TNetIOHandlerSocket::TransparentProxy() const {
+  if (!FTransparentProxy) {
+    FOwnProxy = Own<TNetCustomTransparentProxy>(Create<TNetSocksInfo>(nullptr));
+    FTransparentProxy = FOwnProxy.get();
+  }
+  return FTransparentProxy;
 }
 
 void TNetIOHandlerSocket::SetTransparentProxy(TNetCustomTransparentProxy* value) {

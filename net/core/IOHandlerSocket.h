@@ -41,10 +41,10 @@ class TNetIOHandlerSocket : public TNetIOHandler {
   void SetUseNagle(bool value);
   TNetIPVersion IPVersion() const { return FIPVersion; }
   void SetIPVersion(TNetIPVersion value) { FIPVersion = value; }
-  // The proxy in use, or nil (the SOCKS settings object that stands in for none comes with the SOCKS
-  // client). A proxy with an owner is used as it is; one without is copied into a proxy of this handler.
-  TNetCustomTransparentProxy* TransparentProxy() const { return FTransparentProxy; }
-  void SetTransparentProxy(TNetCustomTransparentProxy* value);
+  // The proxy in use; without one, a SOCKS object with SOCKS off is made and kept, so this is never nil.
+  virtual TNetCustomTransparentProxy* TransparentProxy() const;
+  // A proxy with an owner is used as it is; one without is copied into a proxy of this handler.
+  virtual void SetTransparentProxy(TNetCustomTransparentProxy* value);
 
   AnsiString BoundIP;
   Word BoundPort = 0;
@@ -75,8 +75,9 @@ class TNetIOHandlerSocket : public TNetIOHandler {
   void LetProxyGo();
   bool FUseNagle = true;
   TNetIPVersion FIPVersion = Net_IPv4;
-  TOwned<TNetCustomTransparentProxy> FOwnProxy;             // the copy of settings given without an owner
-  TNetCustomTransparentProxy* FTransparentProxy = nullptr;  // FOwnProxy, or a component (borrowed, watched)
+  // The copy of settings given without an owner, or the SOCKS object the getter made.
+  mutable TOwned<TNetCustomTransparentProxy> FOwnProxy;
+  mutable TNetCustomTransparentProxy* FTransparentProxy = nullptr;  // FOwnProxy, or a component (watched)
 };
 
 }  // namespace tk

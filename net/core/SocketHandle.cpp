@@ -130,6 +130,11 @@ int TNetSocketHandle::SendRange(const TNetBytes& bytes, int offset, int count) {
   return GlobalStack()->SendBytes(FSocket, bytes, count, offset);
 }
 
+int TNetSocketHandle::ReceiveFromPeer(TNetBytes& bytes, AnsiString& address, Word& port,
+                                      TNetIPVersion& version) {
+  return GlobalStack()->ReceiveDatagram(FSocket, bytes, address, port, version);
+}
+
 void TNetSocketHandle::SetOption(int level, int option, int value) {
   GlobalStack()->SetSocketOptionInt(FSocket, level, option, value);
 }

@@ -41,6 +41,8 @@ class TNetSocketHandle : public TCollectionItem {
   bool AcceptFrom(TNetSocket listening);
   int HandleReceive(TNetBytes& bytes);
   int SendRange(const TNetBytes& bytes, int offset, int count);
+  // One datagram (at most the array's length) and its sender.
+  int ReceiveFromPeer(TNetBytes& bytes, AnsiString& address, Word& port, TNetIPVersion& version);
   void SetOption(int level, int option, int value);
   int GetOption(int level, int option);
   // -1 waits without limit. The wait goes in slices (of the anti-freeze's IdleTimeOut when one is in

@@ -152,6 +152,9 @@ void TNetStack::CloseSocketHandle(TNetSocket) { NotImplemented(); }
 int TNetStack::RawReceive(TNetSocket, void*, int) { NotImplemented(); }
 int TNetStack::RawSend(TNetSocket, const void*, int) { NotImplemented(); }
 void TNetStack::RawShutdown(TNetSocket, int) { NotImplemented(); }
+int TNetStack::ReceiveDatagram(TNetSocket, TNetBytes&, AnsiString&, Word&, TNetIPVersion&) {
+  NotImplemented();
+}
 int TNetStack::GetSocketOptionInt(TNetSocket, int, int) { NotImplemented(); }
 void TNetStack::SetSocketOptionInt(TNetSocket, int, int, int) { NotImplemented(); }
 void TNetStack::SetBlockingMode(TNetSocket, bool) { NotImplemented(); }

@@ -33,6 +33,8 @@ constexpr int NetOptError = 4103;  // SO_ERROR
 constexpr int NetOptType = 4104;   // SO_TYPE
 constexpr int NetOptNoDelay = 1;   // TCP_NODELAY
 constexpr int NetSockStream = 1;
+constexpr int NetSockDatagram = 2;
+constexpr int NetProtoUdp = 17;
 constexpr int NetFamilyIPv4 = 2;
 constexpr int NetFamilyIPv6 = 23;
 
@@ -109,6 +111,10 @@ class TNetStack : public TObject {
   virtual int RawReceive(TNetSocket s, void* buffer, int length);
   virtual int RawSend(TNetSocket s, const void* buffer, int length);
   virtual void RawShutdown(TNetSocket s, int how);
+  // One datagram into `bytes` (its length is the room; a longer datagram is cut to it) with its sender:
+  // the count received; failure raises ENetSocketError.
+  virtual int ReceiveDatagram(TNetSocket s, TNetBytes& bytes, AnsiString& address, Word& port,
+                              TNetIPVersion& version);
   virtual int GetSocketOptionInt(TNetSocket s, int level, int option);
   virtual void SetSocketOptionInt(TNetSocket s, int level, int option, int value);
   virtual void SetBlockingMode(TNetSocket s, bool blocking);

@@ -53,34 +53,58 @@ bool CodePageFacts(int codePage, Cardinal& maxCharSize) {
 
 // --- validating conversions -------------------------------------------------------------------------
 
-int TNetTextEncoding::ByteCountFor(std::u16string_view chars) const {
-  return ByteCountFor(chars, 0, Length(chars.size()));
+int TNetTextEncoding::CountBytes(const WideChar* chars, int length, int index, int base, int count) const {
+  if (index < base) throw Exception(SNetCharIndexOutOfBounds, {index});
+  if (count < 0 || length - (index - base) < count) throw Exception(SNetInvalidCount, {count});
+  return count == 0 ? 0 : MeasureBytes(chars + (index - base), count);
 }
 
-int TNetTextEncoding::ByteCountFor(std::u16string_view chars, int index, int count) const {
-  if (index < 0) throw Exception(SNetCharIndexOutOfBounds, {index});
-  if (count < 0 || Length(chars.size()) - index < count) throw Exception(SNetInvalidCount, {count});
-  return count == 0 ? 0 : MeasureBytes(chars.data() + index, count);
-}
-
-TNetBytes TNetTextEncoding::EncodeToBytes(std::u16string_view chars) const {
-  TNetBytes bytes(static_cast<size_t>(ByteCountFor(chars)));
-  if (!bytes.empty()) EncodeChars(chars.data(), Length(chars.size()), bytes.data(), Length(bytes.size()));
+TNetBytes TNetTextEncoding::EncodeAll(const WideChar* chars, int length) const {
+  TNetBytes bytes(static_cast<size_t>(CountBytes(chars, length, 0, 0, length)));
+  if (!bytes.empty()) EncodeChars(chars, length, bytes.data(), Length(bytes.size()));
   return bytes;
 }
 
-int TNetTextEncoding::EncodeToBytes(std::u16string_view chars, int index, int count, TNetBytes& bytes,
-                                    int byteIndex) const {
-  if (chars.empty() && count != 0) throw Exception(SNetInvalidSourceArray);
+int TNetTextEncoding::EncodeRange(const WideChar* chars, int length, int index, int base, int count,
+                                  TNetBytes& bytes, int byteIndex) const {
+  if (length == 0 && count != 0) throw Exception(SNetInvalidSourceArray);
   if (bytes.empty() && count != 0) throw Exception(SNetInvalidDestinationArray);
-  if (index < 0) throw Exception(SNetCharIndexOutOfBounds, {index});
-  if (count < 0 || Length(chars.size()) - index < count) throw Exception(SNetInvalidCount, {count});
+  if (index < base) throw Exception(SNetCharIndexOutOfBounds, {index});
+  if (count < 0 || length - (index - base) < count) throw Exception(SNetInvalidCount, {count});
   if (byteIndex < 0 || byteIndex > Length(bytes.size()))
     throw Exception(SNetInvalidDestinationIndex, {byteIndex});
   const int room = Length(bytes.size()) - byteIndex;
-  if (room < ByteCountFor(chars, index, count)) throw Exception(SNetInvalidDestinationArray);
+  if (room < CountBytes(chars, length, index, base, count)) throw Exception(SNetInvalidDestinationArray);
   if (count < 1 || room < 1) return 0;
-  return EncodeChars(chars.data() + index, count, bytes.data() + byteIndex, room);
+  return EncodeChars(chars + (index - base), count, bytes.data() + byteIndex, room);
+}
+
+int TNetTextEncoding::ByteCountFor(const TNetWideChars& chars) const {
+  return CountBytes(chars.data(), Length(chars.size()), 0, 0, Length(chars.size()));
+}
+int TNetTextEncoding::ByteCountFor(const TNetWideChars& chars, int index, int count) const {
+  return CountBytes(chars.data(), Length(chars.size()), index, 0, count);
+}
+int TNetTextEncoding::ByteCountFor(std::u16string_view text) const {
+  return CountBytes(text.data(), Length(text.size()), 1, 1, Length(text.size()));
+}
+int TNetTextEncoding::ByteCountFor(std::u16string_view text, int index, int count) const {
+  return CountBytes(text.data(), Length(text.size()), index, 1, count);
+}
+
+TNetBytes TNetTextEncoding::EncodeToBytes(const TNetWideChars& chars) const {
+  return EncodeAll(chars.data(), Length(chars.size()));
+}
+int TNetTextEncoding::EncodeToBytes(const TNetWideChars& chars, int index, int count, TNetBytes& bytes,
+                                    int byteIndex) const {
+  return EncodeRange(chars.data(), Length(chars.size()), index, 0, count, bytes, byteIndex);
+}
+TNetBytes TNetTextEncoding::EncodeToBytes(std::u16string_view text) const {
+  return EncodeAll(text.data(), Length(text.size()));
+}
+int TNetTextEncoding::EncodeToBytes(std::u16string_view text, int index, int count, TNetBytes& bytes,
+                                    int byteIndex) const {
+  return EncodeRange(text.data(), Length(text.size()), index, 1, count, bytes, byteIndex);
 }
 
 int TNetTextEncoding::CharCountFor(const TNetBytes& bytes, int index, int count) const {
@@ -143,15 +167,15 @@ constexpr Cardinal kUseGlyphChars = 0x4;
 
 int TNetMBCSEncoding::MeasureBytes(const WideChar* chars, int count) const {
   if (count <= 0) return 0;
-  return Length(
-      WideToAnsi(std::u16string_view(chars, static_cast<size_t>(count)), static_cast<Cardinal>(FCodePage))
-          .size());
+  return Length(WideToAnsi(std::u16string_view(chars, static_cast<size_t>(count)),
+                           static_cast<Cardinal>(FCodePage), nullptr, FEncodeFlags)
+                    .size());
 }
 
 int TNetMBCSEncoding::EncodeChars(const WideChar* chars, int count, Byte* bytes, int room) const {
   if (count <= 0 || room <= 0) return 0;
-  const AnsiString out =
-      WideToAnsi(std::u16string_view(chars, static_cast<size_t>(count)), static_cast<Cardinal>(FCodePage));
+  const AnsiString out = WideToAnsi(std::u16string_view(chars, static_cast<size_t>(count)),
+                                    static_cast<Cardinal>(FCodePage), nullptr, FEncodeFlags);
   const int n = std::min(Length(out.size()), room);
   std::memcpy(bytes, out.data(), static_cast<size_t>(n));
   return n;
@@ -310,6 +334,23 @@ const TNetTextEncoding* Publish(std::atomic<const TNetTextEncoding*>& ref) {
 const TNetTextEncoding* GetASCIIEncoding() { return Publish<TNetASCIIEncoding>(Shared().Ascii); }
 const TNetTextEncoding* Get8BitEncoding() { return Publish<TNet8BitEncoding>(Shared().EightBit); }
 const TNetTextEncoding* GetUTF8Encoding() { return Publish<TNetUTF8Encoding>(Shared().Utf8); }
+namespace {
+template <class T>
+TNetEncodingPtr SharedOrNew(bool shared, const TNetTextEncoding* (*sharedGetter)()) {
+  if (shared) return TNetEncodingPtr(sharedGetter(), TNetEncodingRelease{false});
+  return TNetEncodingPtr(new T(), TNetEncodingRelease{true});
+}
+}  // namespace
+
+TNetEncodingPtr GetASCIIEncoding(bool shared) {
+  return SharedOrNew<TNetASCIIEncoding>(shared, GetASCIIEncoding);
+}
+TNetEncodingPtr Get8BitEncoding(bool shared) {
+  return SharedOrNew<TNet8BitEncoding>(shared, Get8BitEncoding);
+}
+TNetEncodingPtr GetUTF8Encoding(bool shared) {
+  return SharedOrNew<TNetUTF8Encoding>(shared, GetUTF8Encoding);
+}
 const TNetTextEncoding* GetUTF7Encoding() { return Publish<TNetUTF7Encoding>(Shared().Utf7); }
 const TNetTextEncoding* GetUTF16LEEncoding() {
   return Publish<TNetUTF16LittleEndianEncoding>(Shared().Utf16LE);

@@ -41,11 +41,16 @@ class TNetTextEncoding : public TObject {
   int MaxCharWidth() const { return FMaxCharWidth; }
 
   // Validating conversions; a failed check raises the toolkit's Exception with the messages above and
-  // converts nothing. Characters are indexed from 0.
-  int ByteCountFor(std::u16string_view chars) const;
-  int ByteCountFor(std::u16string_view chars, int index, int count) const;
-  TNetBytes EncodeToBytes(std::u16string_view chars) const;
-  int EncodeToBytes(std::u16string_view chars, int index, int count, TNetBytes& bytes, int byteIndex) const;
+  // converts nothing. Character arrays are indexed from 0, wide texts from 1 (as texts are everywhere in
+  // the library); byte arrays from 0.
+  int ByteCountFor(const TNetWideChars& chars) const;
+  int ByteCountFor(const TNetWideChars& chars, int index, int count) const;
+  int ByteCountFor(std::u16string_view text) const;
+  int ByteCountFor(std::u16string_view text, int index, int count) const;
+  TNetBytes EncodeToBytes(const TNetWideChars& chars) const;
+  int EncodeToBytes(const TNetWideChars& chars, int index, int count, TNetBytes& bytes, int byteIndex) const;
+  TNetBytes EncodeToBytes(std::u16string_view text) const;
+  int EncodeToBytes(std::u16string_view text, int index, int count, TNetBytes& bytes, int byteIndex) const;
   int CharCountFor(const TNetBytes& bytes, int index, int count) const;
   WideString DecodeToChars(const TNetBytes& bytes) const;
   WideString DecodeToChars(const TNetBytes& bytes, int index, int count) const;
@@ -55,6 +60,14 @@ class TNetTextEncoding : public TObject {
  protected:
   bool FSingleByte = false;
   int FMaxCharWidth = 1;
+
+ private:
+  // The checks and conversions of both forms over `length` characters; `base` is where the caller's
+  // indexes start (0 or 1), and messages name the index as the caller gave it.
+  int CountBytes(const WideChar* chars, int length, int index, int base, int count) const;
+  TNetBytes EncodeAll(const WideChar* chars, int length) const;
+  int EncodeRange(const WideChar* chars, int length, int index, int base, int count, TNetBytes& bytes,
+                  int byteIndex) const;
 };
 
 // A platform code page (0: the ANSI code page). UTF-8 converts with the toolkit's own UTF-8 routines in
@@ -170,6 +183,18 @@ const TNetTextEncoding* GetUTF7Encoding();
 const TNetTextEncoding* GetUTF16LEEncoding();
 const TNetTextEncoding* GetUTF16BEEncoding();
 const TNetTextEncoding* GetOSDefaultEncoding();
+// The forms with the shared flag: the shared object (never freed) when it is set, otherwise a new
+// encoding that the returned pointer owns.
+struct TNetEncodingRelease {
+  bool Owned = false;
+  void operator()(const TNetTextEncoding* encoding) const {
+    if (Owned) delete encoding;
+  }
+};
+using TNetEncodingPtr = std::unique_ptr<const TNetTextEncoding, TNetEncodingRelease>;
+TNetEncodingPtr GetASCIIEncoding(bool shared);
+TNetEncodingPtr Get8BitEncoding(bool shared);
+TNetEncodingPtr GetUTF8Encoding(bool shared);
 const TNetTextEncoding* SharedEncoding(int kind);
 // Leaves a set reference alone; an empty one receives the shared encoding of `kind`.
 void ResolveEncoding(const TNetTextEncoding*& encoding, int kind);

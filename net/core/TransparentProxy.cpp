@@ -18,7 +18,7 @@ void TNetCustomTransparentProxy::UdpRelease() {
   throw ENetTransparentProxyUDPNotSupported(SNetProxyUdpNotSupported);
 }
 int TNetCustomTransparentProxy::UdpReceiveFrom(TNetSocketHandle*, TNetBytes&, AnsiString&, Word&,
-                                               TNetIPVersion&) {
+                                               TNetIPVersion&, int) {
   throw ENetTransparentProxyUDPNotSupported(SNetProxyUdpNotSupported);
 }
 void TNetCustomTransparentProxy::UdpSendTo(TNetSocketHandle*, const AnsiString&, Word, TNetIPVersion,

@@ -26,8 +26,9 @@ class TNetCustomTransparentProxy : public TNetComponent {
   virtual void UdpAssociate(TNetSocketHandle* handle, const AnsiString& host, Word port,
                             TNetIPVersion version);
   virtual void UdpRelease();
+  // Waits at most `timeout` ms for one datagram; its data goes to the start of `bytes`.
   virtual int UdpReceiveFrom(TNetSocketHandle* handle, TNetBytes& bytes, AnsiString& address, Word& port,
-                             TNetIPVersion& version);
+                             TNetIPVersion& version, int timeout);
   virtual void UdpSendTo(TNetSocketHandle* handle, const AnsiString& address, Word port,
                          TNetIPVersion version, const TNetBytes& bytes);
   virtual void BindThrough(TNetIOHandler* handler, const AnsiString& host, Word port, TNetIPVersion version);

@@ -11,6 +11,7 @@
 #include "net/http/AuthenticationNTLM.h"
 #include "net/http/CoderMIME.h"
 #include "net/http/HeaderList.h"
+#include "net/http/SystemAuthentication.h"
 #include "toolkit/rtl/StrUtils.h"
 
 namespace tk {
@@ -25,9 +26,17 @@ constexpr std::string_view PasswordParam = "Password";
 
 // Made on first use, so the built-in schemes are registered before anyone can look them up.
 struct TAuthSchemeRegistry {
-  TAuthSchemeRegistry() {
+  TAuthSchemeRegistry() { RegisterBuiltIn(); }
+  // The start-up order: Basic, the library's NTLM (replaced, with Negotiate after it, by the system's
+  // where it has one), Digest.
+  void RegisterBuiltIn() {
+    Schemes.clear();
     Schemes.emplace_back("Basic", &TNetBasicAuthentication::ClassInfo);
     Schemes.emplace_back("NTLM", &TNetNTLMAuthentication::ClassInfo);
+    if (TNetAuthenticationClass system = SystemNTLMAuthenticationClass()) {
+      Schemes.back().second = system;
+      Schemes.emplace_back("Negotiate", system);
+    }
     Schemes.emplace_back("Digest", &TNetDigestAuthentication::ClassInfo);
   }
   std::mutex Lock;
@@ -56,6 +65,20 @@ void UnregisterAuthScheme(std::string_view name) {
   TAuthSchemeRegistry& r = Registry();
   std::lock_guard lock(r.Lock);
   std::erase_if(r.Schemes, [&](const auto& entry) { return SameTextNoCase(entry.first, name); });
+}
+
+void RestoreAuthSchemes() {
+  TAuthSchemeRegistry& r = Registry();
+  std::lock_guard lock(r.Lock);
+  r.RegisterBuiltIn();
+}
+
+std::vector<AnsiString> AuthSchemeNames() {
+  TAuthSchemeRegistry& r = Registry();
+  std::lock_guard lock(r.Lock);
+  std::vector<AnsiString> names;
+  for (const auto& entry : r.Schemes) names.push_back(entry.first);
+  return names;
 }
 
 TNetAuthenticationClass FindAuthScheme(std::string_view name) {

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "toolkit/base/Types.h"
 #include "toolkit/rtl/Persistent.h"
@@ -80,10 +81,15 @@ class TNetBasicAuthentication : public TNetAuthentication {
   AnsiString Realm;
 };
 
-// The scheme registry. Names compare with ASCII case folding; "Basic", "NTLM" and
-// "Digest" are there from the first use on, in that order. Registering a name again replaces its class.
+// The scheme registry. Names compare with ASCII case folding; "Basic", "NTLM" and "Digest" are there from
+// the first use on, in that order, with "NTLM" answered by the system and "Negotiate" after it where the
+// system offers NTLM (SystemAuthentication.h). Registering a name again replaces its class.
 void RegisterAuthScheme(std::string_view name, TNetAuthenticationClass cls);
 void UnregisterAuthScheme(std::string_view name);
+// The registrations of the first use again, in their order, whatever was registered since.
+void RestoreAuthSchemes();
+// The registered names in registration order.
+std::vector<AnsiString> AuthSchemeNames();
 // The class registered for `name`, or nil.
 TNetAuthenticationClass FindAuthScheme(std::string_view name);
 

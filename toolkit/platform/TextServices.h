@@ -21,10 +21,20 @@ bool IsValidCodePage(Cardinal codePage);
 // characters (MB_PRECOMPOSED | MB_USEGLYPHCHARS), which only OEM code pages distinguish. An invalid code
 // page gives an empty result.
 WideString MultiByteToWide(std::string_view text, Cardinal codePage = cpAnsi, bool glyphChars = false);
+// Flags a caller may add to the wide-to-8-bit conversion (WideCharToMultiByte's): with wcCompositeCheck a
+// base character and a combining mark become the code page's precomposed character where it has one, and
+// one of the other three says what happens to a mark it cannot combine.
+constexpr Cardinal wcDiscardNonSpacing = 0x10;
+constexpr Cardinal wcSepChars = 0x20;
+constexpr Cardinal wcDefaultChar = 0x40;
+constexpr Cardinal wcCompositeCheck = 0x200;
+
 // UTF-16 to 8-bit text without best-fit substitutes: a character the code page lacks, and a lone
 // surrogate, becomes the code page's default character "?"; `usedDefault` (optional) tells whether that
-// happened. An invalid code page gives an empty result.
-AnsiString WideToMultiByte(std::u16string_view text, Cardinal codePage = cpAnsi, bool* usedDefault = nullptr);
+// happened. An invalid code page gives an empty result. `flags` are the caller's flags above (others are
+// ignored, and UTF-7 and UTF-8 take none); the host implementation honours none of them.
+AnsiString WideToMultiByte(std::u16string_view text, Cardinal codePage = cpAnsi, bool* usedDefault = nullptr,
+                           Cardinal flags = 0);
 
 struct TCodePageInfo {
   Cardinal MaxCharSize = 1;

@@ -8,9 +8,9 @@ WideString AnsiToWide(std::string_view s, Cardinal codePage, bool glyphChars) {
   return platform::MultiByteToWide(s, codePage, glyphChars);
 }
 
-AnsiString WideToAnsi(std::u16string_view s, Cardinal codePage, bool* usedDefault) {
+AnsiString WideToAnsi(std::u16string_view s, Cardinal codePage, bool* usedDefault, Cardinal flags) {
   if (codePage == platform::cpUtf8) return UTF8Encode(s, usedDefault);
-  return platform::WideToMultiByte(s, codePage, usedDefault);
+  return platform::WideToMultiByte(s, codePage, usedDefault, flags);
 }
 
 UTF8String AnsiToUtf8(std::string_view s) { return UTF8Encode(AnsiToWide(s)); }

@@ -15,9 +15,9 @@ namespace tk {
 WideString AnsiToWide(std::string_view s, Cardinal codePage = platform::cpAnsi, bool glyphChars = false);
 // UTF-16 to 8-bit text in `codePage`. Characters the code page lacks become "?" (never a look-alike);
 // `usedDefault`, when given, tells whether any did. UTF-8 goes through UTF8Encode, where only a lone
-// surrogate is lost.
+// surrogate is lost. `flags`: the platform conversion's caller flags (platform::wcCompositeCheck...).
 AnsiString WideToAnsi(std::u16string_view s, Cardinal codePage = platform::cpAnsi,
-                      bool* usedDefault = nullptr);
+                      bool* usedDefault = nullptr, Cardinal flags = 0);
 
 // UTF-8 coding is the platform's, which needs it below the RTL.
 using platform::TryUTF8Decode;

@@ -21,6 +21,8 @@ TNetBytes Bytes(std::initializer_list<int> v) {
   return b;
 }
 
+TNetWideChars Chars(std::u16string_view text) { return TNetWideChars(text.begin(), text.end()); }
+
 TEST(NetTextEncoding, TwoThreadsShareOneUTF8Encoding) {
   // The first test of the program that asks for the shared UTF-8 encoding: the threads race to publish it,
   // and every one of them must receive the one object that won.
@@ -33,6 +35,26 @@ TEST(NetTextEncoding, TwoThreadsShareOneUTF8Encoding) {
   EXPECT_EQ(SharedEncoding(encUTF8), seen[0]);
   EXPECT_EQ(SharedEncoding(encLibraryDefault), GetASCIIEncoding());
   EXPECT_EQ(SharedEncoding(77), GetOSDefaultEncoding());
+}
+
+TEST(NetTextEncoding, GettersGiveTheSharedObjectOrANewOne) {
+  struct Row {
+    const char* name;
+    TNetEncodingPtr (*get)(bool);
+    const TNetTextEncoding* shared;
+    TClass cls;
+  } rows[] = {
+      {"ASCII", GetASCIIEncoding, GetASCIIEncoding(), &TNetASCIIEncoding::ClassInfo},
+      {"8-bit", Get8BitEncoding, Get8BitEncoding(), &TNet8BitEncoding::ClassInfo},
+      {"UTF-8", GetUTF8Encoding, GetUTF8Encoding(), &TNetUTF8Encoding::ClassInfo},
+  };
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    EXPECT_EQ(r.get(true).get(), r.shared);
+    TNetEncodingPtr own = r.get(false);
+    ASSERT_NE(own.get(), r.shared);
+    EXPECT_EQ(own->ClassType(), r.cls);
+    EXPECT_EQ(own->EncodeToBytes(u"A"), Bytes({'A'}));
+  });
 }
 
 TEST(NetTextEncoding, EncodesAndDecodesPerClass) {
@@ -101,17 +123,34 @@ TEST(NetTextEncoding, ValidatingConversionsName) {
   const Row rows[] = {
       {"negative index", [] { GetASCIIEncoding()->ByteCountFor(u"abc", -1, 1); },
        "Character index out of bounds (-1)"},
-      {"count past the end", [] { GetASCIIEncoding()->ByteCountFor(u"abc", 0, 5); }, "Invalid count (5)"},
+      {"count past the end", [] { GetASCIIEncoding()->ByteCountFor(Chars(u"abc"), 0, 5); },
+       "Invalid count (5)"},
+      {"text index 0", [] { GetASCIIEncoding()->ByteCountFor(u"abc", 0, 1); },
+       "Character index out of bounds (0)"},
+      {"text count past the end", [] { GetASCIIEncoding()->ByteCountFor(u"abc", 2, 3); },
+       "Invalid count (3)"},
+      {"empty text",
+       [] {
+         TNetBytes four(4);
+         GetASCIIEncoding()->EncodeToBytes(u"", 1, 1, four, 0);
+       },
+       "Invalid source array"},
+      {"text into nothing",
+       [] {
+         TNetBytes none;
+         GetASCIIEncoding()->EncodeToBytes(u"abc", 1, 1, none, 0);
+       },
+       "Invalid destination array"},
       {"destination too small",
        [] {
          TNetBytes two(2);
-         GetASCIIEncoding()->EncodeToBytes(u"abc", 0, 3, two, 0);
+         GetASCIIEncoding()->EncodeToBytes(Chars(u"abc"), 0, 3, two, 0);
        },
        "Invalid destination array"},
       {"destination index",
        [] {
          TNetBytes four(4);
-         GetASCIIEncoding()->EncodeToBytes(u"a", 0, 1, four, 5);
+         GetASCIIEncoding()->EncodeToBytes(Chars(u"a"), 0, 1, four, 5);
        },
        "Invalid destination index (5)"},
       {"empty source", [] { GetASCIIEncoding()->CharCountFor(TNetBytes(), 0, 1); }, "Invalid source array"},
@@ -128,9 +167,15 @@ TEST(NetTextEncoding, ValidatingConversionsName) {
       EXPECT_EQ(e.Message, r.message);
     }
   });
+  // The same range from an array (from 0) and from a text (from 1).
   TNetBytes room(5, 0);
-  EXPECT_EQ(GetASCIIEncoding()->EncodeToBytes(u"abc", 1, 2, room, 3), 2);
+  EXPECT_EQ(GetASCIIEncoding()->EncodeToBytes(Chars(u"abc"), 1, 2, room, 3), 2);
   EXPECT_EQ(room, Bytes({0, 0, 0, 'b', 'c'}));
+  TNetBytes textRoom(5, 0);
+  EXPECT_EQ(GetASCIIEncoding()->EncodeToBytes(u"abc", 2, 2, textRoom, 3), 2);
+  EXPECT_EQ(textRoom, room);
+  EXPECT_EQ(GetUTF8Encoding()->ByteCountFor(u"aé€", 2, 2), 5);
+  EXPECT_EQ(GetUTF8Encoding()->ByteCountFor(Chars(u"aé€"), 1, 2), 5);
 }
 
 TEST(NetTextEncoding, TextsToBytesAndBack) {

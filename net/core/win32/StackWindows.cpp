@@ -254,6 +254,21 @@ int TNetStackWindows::RawSend(TNetSocket s, const void* buffer, int length) {
   return send(Sock(s), static_cast<const char*>(buffer), length, 0);
 }
 
+int TNetStackWindows::ReceiveDatagram(TNetSocket s, TNetBytes& bytes, AnsiString& address, Word& port,
+                                      TNetIPVersion& version) {
+  sockaddr_storage storage{};
+  int length = sizeof storage;
+  int received = recvfrom(Sock(s), reinterpret_cast<char*>(bytes.data()), static_cast<int>(bytes.size()), 0,
+                          reinterpret_cast<sockaddr*>(&storage), &length);
+  // A datagram longer than the room arrives cut, which the caller asked for by its room.
+  if (received == SOCKET_ERROR && WSAGetLastError() == WSAEMSGSIZE)
+    received = static_cast<int>(bytes.size());
+  else
+    CheckSocketResult(received);
+  ReadAddress(storage, address, port, version);
+  return received;
+}
+
 void TNetStackWindows::RawShutdown(TNetSocket s, int how) { CheckSocketResult(shutdown(Sock(s), how)); }
 
 int TNetStackWindows::GetSocketOptionInt(TNetSocket s, int level, int option) {

@@ -29,6 +29,8 @@ class TNetStackWindows : public TNetStack {
   int RawReceive(TNetSocket s, void* buffer, int length) override;
   int RawSend(TNetSocket s, const void* buffer, int length) override;
   void RawShutdown(TNetSocket s, int how) override;
+  int ReceiveDatagram(TNetSocket s, TNetBytes& bytes, AnsiString& address, Word& port,
+                      TNetIPVersion& version) override;
   int GetSocketOptionInt(TNetSocket s, int level, int option) override;
   void SetSocketOptionInt(TNetSocket s, int level, int option, int value) override;
   void SetBlockingMode(TNetSocket s, bool blocking) override;

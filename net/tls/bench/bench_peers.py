@@ -65,15 +65,15 @@ def run(portfile, workdir):
     tls_peers.make_certs(certs)
     children = []
     ports = {
-        "nginx": http_peers.start_server("nginx", http_peers.nginx_command(os.path.join(workdir, "plain"), None),
+        "nginx": peer_hub.start_server("nginx", http_peers.nginx_command(os.path.join(workdir, "plain"), None),
                                          children),
-        "nginx-tls": http_peers.start_server("nginx", http_peers.nginx_command(os.path.join(workdir, "tls"), certs),
+        "nginx-tls": peer_hub.start_server("nginx", http_peers.nginx_command(os.path.join(workdir, "tls"), certs),
                                              children),
     }
     with open(os.path.join(workdir, "nginx.ports"), "w") as f:
         f.write("".join("%s=%d\n" % item for item in ports.items()))
     try:
-        peer_hub.run(portfile)  # the servers end with this process (see http_peers.die_with_parent)
+        peer_hub.run(portfile)  # the servers end with this process (see peer_hub.die_with_parent)
     finally:
         for p in children:
             p.terminate()

@@ -52,7 +52,7 @@ WideString MultiByteToWide(std::string_view text, Cardinal codePage, bool /*glyp
   return out;
 }
 
-AnsiString WideToMultiByte(std::u16string_view text, Cardinal codePage, bool* usedDefault) {
+AnsiString WideToMultiByte(std::u16string_view text, Cardinal codePage, bool* usedDefault, Cardinal) {
   AnsiString out;
   bool used = false;
   if (Is1252(codePage)) {

@@ -85,7 +85,8 @@ WideString MultiByteToWide(std::string_view text, Cardinal codePage, bool glyphC
   return out;
 }
 
-AnsiString WideToMultiByte(std::u16string_view text, Cardinal codePage, bool* usedDefault) {
+AnsiString WideToMultiByte(std::u16string_view text, Cardinal codePage, bool* usedDefault,
+                           Cardinal callerFlags) {
   AnsiString out;
   if (usedDefault) *usedDefault = false;
   if (text.empty() || !FitsInt(text.size())) return out;
@@ -93,12 +94,14 @@ AnsiString WideToMultiByte(std::u16string_view text, Cardinal codePage, bool* us
   const int n = static_cast<int>(text.size());
   // UTF-7 and UTF-8 take neither flags nor a default character.
   const bool utf = codePage == CP_UTF7 || codePage == CP_UTF8;
-  DWORD flags = utf ? 0 : WC_NO_BEST_FIT_CHARS;
+  constexpr Cardinal kCallerFlags = wcDiscardNonSpacing | wcSepChars | wcDefaultChar | wcCompositeCheck;
+  DWORD flags = utf ? 0 : WC_NO_BEST_FIT_CHARS | (callerFlags & kCallerFlags);
   BOOL used = FALSE;
   BOOL* usedPtr = utf ? nullptr : &used;
   int len = ::WideCharToMultiByte(codePage, flags, src, n, nullptr, 0, nullptr, usedPtr);
   if (len <= 0 && flags && ::GetLastError() == ERROR_INVALID_FLAGS) {
-    // A few code pages refuse WC_NO_BEST_FIT_CHARS; they convert with their own rules.
+    // A few code pages refuse WC_NO_BEST_FIT_CHARS (and the caller's flags); they convert with their own
+    // rules.
     flags = 0;
     len = ::WideCharToMultiByte(codePage, flags, src, n, nullptr, 0, nullptr, usedPtr);
   }

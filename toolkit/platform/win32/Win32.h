@@ -58,6 +58,9 @@
 #undef SetWindowText
 #undef GetWindowText
 #undef RegisterClipboardFormat
+// Intrinsic macros of winnt.h that would rename the library's own routines.
+#undef RotateLeft32
+#undef RotateRight32
 #undef GetVersionEx
 #undef EnumFonts
 #undef CreateFont

@@ -9,9 +9,12 @@ itself after a fixed lifetime.
   peer_hub.py start PORTFILE PIDFILE   start in the background; PORTFILE receives the control port
   peer_hub.py stop PIDFILE             stop a hub started that way
 """
+import ctypes
 import os
+import shutil
 import signal
 import socket
+import subprocess
 import sys
 import threading
 import time
@@ -22,7 +25,8 @@ HOLD = 20  # longest a scenario waits for its peer
 # Scenarios that other test suites add (see net/tls/tests/peers/tls_peers.py): name -> function of the
 # listener, the decoded arguments and the control connection, run on a thread of its own. Such a function
 # may use the listener itself or close it and serve the port another way; it may also write result lines
-# to the control connection after the port line.
+# to the control connection after the port line. One that serves on another port sets `ready.port` before
+# `ready.set()`.
 SCENARIOS = {}
 
 
@@ -89,6 +93,71 @@ def scenario_flood(listener, total):
         conn.close()
 
 
+# --- servers of the system that the peer scripts start -------------------------------------------------
+
+
+def free_port():
+    s = socket.socket()
+    s.bind(("127.0.0.1", 0))
+    port = s.getsockname()[1]
+    s.close()
+    return port
+
+
+def die_with_parent():
+    # The servers go when this script goes, however it ends.
+    try:
+        ctypes.CDLL("libc.so.6").prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
+    except OSError:
+        pass
+
+
+def wait_listening(port, process, seconds=5.0):
+    deadline = time.time() + seconds
+    while time.time() < deadline and process.poll() is None:
+        try:
+            socket.create_connection(("127.0.0.1", port), timeout=0.5).close()
+            return True
+        except OSError:
+            time.sleep(0.05)
+    return False
+
+
+def start_server(name, make_command, children):
+    """Starts a server on a free port (three tries): its port, or 0 when it could not start."""
+    for _ in range(3):
+        port = free_port()
+        command = make_command(port)
+        if command is None or shutil.which(command[0]) is None:
+            return 0
+        log = open(os.devnull, "wb")
+        process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=log, stderr=log,
+                                   preexec_fn=die_with_parent)
+        if wait_listening(port, process):
+            children.append(process)
+            return port
+        process.kill()
+        process.wait()
+    sys.stderr.write("peers: %s did not start\n" % name)
+    return 0
+
+
+def stop_children_on_term(children):
+    """A SIGTERM ends the servers in `children` (waiting for them), then this process."""
+    def stop(*_):
+        for p in children:
+            p.terminate()
+        for p in children:
+            try:
+                p.wait(2)
+            except subprocess.TimeoutExpired:
+                p.kill()
+        os._exit(0)
+
+    signal.signal(signal.SIGTERM, stop)
+    return stop
+
+
 def serve_control(ctl):
     ctl.settimeout(HOLD)
     keep = []
@@ -124,6 +193,7 @@ def serve_control(ctl):
             ready = threading.Event()
             threading.Thread(target=SCENARIOS[name], args=(listener, args, ctl, ready), daemon=True).start()
             ready.wait(HOLD)
+            port = getattr(ready, "port", port)  # a scenario that serves elsewhere names its port
         else:
             listener.listen(1)
             targets = {

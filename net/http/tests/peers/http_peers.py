@@ -9,8 +9,9 @@ its certificate "server"; a script may name another certificate of the folder wi
 
 PORTFILE receives "name=port" lines: "script" (the control port of the scripted server), "nginx" (serving
 WORKDIR/www), "proxy" (tinyproxy), "authproxy" (tinyproxy asking for Basic credentials, user
-"zelmo", password "s3cret") and "digest" and "ntlm" (plain HTTP asking for Digest or NTLM
-credentials, see auth_peers.py).
+"zelmo", password "s3cret"), "digest" and "ntlm" (plain HTTP asking for Digest or NTLM
+credentials, see auth_peers.py), and "socks" and "dante" (microsocks and dante's server, SOCKS 5 without
+authentication, see socks_peers.py).
 A server that could not start gets port 0.
 
 The scripted server: a test connects to the control port and sends one line,
@@ -30,19 +31,16 @@ the test may then send:
 Closing the control connection ends the scenario and all of its connections. Every wait is bounded, and
 everything ends by itself after a fixed lifetime.
 """
-import ctypes
 import os
-import shutil
-import signal
 import socket
 import ssl
-import subprocess
 import sys
 import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../core/tests/peers"))
 import peer_hub  # noqa: E402
+import socks_peers  # noqa: E402
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import auth_peers  # noqa: E402
@@ -302,52 +300,6 @@ def serve_control(ctl, certs):
 # --- nginx and tinyproxy ---------------------------------------------------------------------------------
 
 
-def free_port():
-    s = socket.socket()
-    s.bind(("127.0.0.1", 0))
-    port = s.getsockname()[1]
-    s.close()
-    return port
-
-
-def die_with_parent():
-    # The servers go when this script goes, however it ends.
-    try:
-        ctypes.CDLL("libc.so.6").prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
-    except OSError:
-        pass
-
-
-def wait_listening(port, process, seconds=5.0):
-    deadline = time.time() + seconds
-    while time.time() < deadline and process.poll() is None:
-        try:
-            socket.create_connection(("127.0.0.1", port), timeout=0.5).close()
-            return True
-        except OSError:
-            time.sleep(0.05)
-    return False
-
-
-def start_server(name, make_command, children):
-    """Starts a server on a free port (three tries): its port, or 0 when it could not start."""
-    for _ in range(3):
-        port = free_port()
-        command = make_command(port)
-        if command is None or shutil.which(command[0]) is None:
-            return 0
-        log = open(os.devnull, "wb")
-        process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=log, stderr=log,
-                                   preexec_fn=die_with_parent)
-        if wait_listening(port, process):
-            children.append(process)
-            return port
-        process.kill()
-        process.wait()
-    sys.stderr.write("http peers: %s did not start\n" % name)
-    return 0
-
-
 def nginx_command(workdir, certs):
     www = os.path.join(workdir, "www")
     temp = os.path.join(workdir, "nginx-temp")
@@ -406,29 +358,20 @@ def run(portfile, workdir, certs=None):
     certs = os.path.abspath(certs) if certs else None
     os.makedirs(workdir, exist_ok=True)
     children = []
-
-    def stop(*_):
-        for p in children:
-            p.terminate()
-        for p in children:
-            try:
-                p.wait(2)
-            except subprocess.TimeoutExpired:
-                p.kill()
-        os._exit(0)
-
-    signal.signal(signal.SIGTERM, stop)
+    stop = peer_hub.stop_children_on_term(children)
     server = socket.socket()
     server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
     server.bind(("127.0.0.1", 0))
     server.listen(16)
     ports = {
         "script": server.getsockname()[1],
-        "nginx": start_server("nginx", nginx_command(workdir, certs), children),
-        "proxy": start_server("tinyproxy", tinyproxy_command(workdir, "proxy", False), children),
-        "authproxy": start_server("tinyproxy", tinyproxy_command(workdir, "authproxy", True), children),
+        "nginx": peer_hub.start_server("nginx", nginx_command(workdir, certs), children),
+        "proxy": peer_hub.start_server("tinyproxy", tinyproxy_command(workdir, "proxy", False), children),
+        "authproxy": peer_hub.start_server("tinyproxy", tinyproxy_command(workdir, "authproxy", True), children),
         "digest": auth_peers.start_digest(),
         "ntlm": auth_peers.start_ntlm(),
+        "socks": peer_hub.start_server("microsocks", socks_peers.microsocks_command(False), children),
+        "dante": peer_hub.start_server("danted", socks_peers.dante_command(workdir), children),
     }
     tmp = portfile + ".tmp"
     with open(tmp, "w") as f:
