@@ -101,6 +101,11 @@ TObject* TCustomRPData::GetParentControl() {
   return root ? root->GetParentControl() : nullptr;
 }
 
+TCustomImageList* TCustomRPData::DoRPFImageListNeeded(Longint tag) {
+  TCustomRPData* root = ForwardRoot();
+  return root ? root->DoRPFImageListNeeded(tag) : nullptr;
+}
+
 void TCustomRPData::DoControlAction(TRPControlAction action, int itemNo, TObject* control) {
   if (TCustomRPData* root = ForwardRoot()) root->DoControlAction(action, itemNo, control);
 }

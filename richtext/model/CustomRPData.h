@@ -15,6 +15,7 @@
 
 namespace tk {
 
+class TCustomImageList;
 class TRPStyle;
 class TStream;
 class TStrings;
@@ -137,6 +138,8 @@ class TCustomRPData : public TPersistent {
   virtual void GetSaveRange(int scope, int& startItemNo, int& endItemNo, int& startOffs, int& endOffs);
   virtual bool PageBreaksAllowed() { return true; }
   virtual TObject* GetParentControl();
+  // While RPF data is read: the image list whose Tag is `tag`, asked of the control's event; nil when none.
+  virtual TCustomImageList* DoRPFImageListNeeded(Longint tag);
   virtual int GetParentInfo(TRPStoreSubRPData*& location) {
     location = nullptr;
     return -1;

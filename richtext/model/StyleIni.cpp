@@ -32,30 +32,25 @@ bool IniReadBoolean(TCustomIniFile* ini, const AnsiString& section, const AnsiSt
   return AnsiUpperCase(ini->ReadString(section, key, def ? "Yes" : "No")) == "YES";
 }
 
-namespace {
+void IniWriteLongString(TCustomIniFile* ini, const AnsiString& section, const AnsiString& key,
+                        std::string_view value) {
+  constexpr size_t kChunk = 500;
+  for (size_t i = 0, n = 0; i < value.size(); i += kChunk, ++n)
+    ini->WriteString(section, key + "_" + std::to_string(n), AnsiString(value.substr(i, kChunk)));
+}
 
-// One INI key family: the section, the pattern and the file.
-struct TIniKeys {
-  TCustomIniFile* Ini;
-  const AnsiString& Section;
-  std::string_view Format;
+AnsiString IniReadLongString(TCustomIniFile* ini, const AnsiString& section, const AnsiString& key) {
+  AnsiString r;
+  for (size_t n = 0;; ++n) {
+    const AnsiString chunk = ini->ReadString(section, key + "_" + std::to_string(n), "");
+    if (chunk.empty()) return r;
+    r += chunk;
+  }
+}
 
-  AnsiString Key(std::string_view word) const { return IniKey(Format, word); }
-  void Int(std::string_view word, Longint v, Longint def) const {
-    IniWriteIntegerIfChanged(Ini, Section, Key(word), v, def);
-  }
-  void Bool(std::string_view word, bool v, bool def) const {
-    IniWriteBooleanIfChanged(Ini, Section, Key(word), v, def);
-  }
-  Longint ReadInt(std::string_view word, Longint def) const {
-    return Ini->ReadInteger(Section, Key(word), def);
-  }
-  bool ReadBool(std::string_view word, bool def) const {
-    return IniReadBoolean(Ini, Section, Key(word), def);
-  }
-  // The pattern of a nested object: this pattern formatted with the nested one ("Border%s").
-  AnsiString Nested(std::string_view nested) const { return IniKey(Format, nested); }
-};
+Longint TIniKeys::ReadInt(std::string_view word, Longint def) const {
+  return Ini->ReadInteger(Section, Key(word), def);
+}
 
 void SaveBaseKeys(const TIniKeys& k, const TCustomRPInfo& s) {
   k.Ini->WriteString(k.Section, k.Key("StyleName"), s.StyleName);
@@ -68,16 +63,6 @@ void LoadBaseKeys(const TIniKeys& k, TCustomRPInfo& s, const char* defaultName) 
   s.BaseStyleNo = k.ReadInt("BaseStyleNo", -1);
   s.Standard = k.ReadInt("Standard", 1) != 0;
 }
-
-template <class E>
-void SetBit(TSet<E>& set, E e, bool on) {
-  if (on)
-    set.Include(e);
-  else
-    set.Exclude(e);
-}
-
-}  // namespace
 
 void TCustomRPFontInfo::SaveToINI(TCustomIniFile* ini, const AnsiString& section,
                                   const AnsiString& keyFormat) {
