@@ -96,9 +96,9 @@ void TRPListLevel::LoadFromINI(TCustomIniFile* ini, const AnsiString& section, c
       static_cast<TRPListType>(k.ReadClamped("ListType", rplstBullet, rplstBullet, rplstUnicodeBullet));
   ImageIndex = k.ReadInt("ImageIndex", 0);
   FormatString = ini->ReadString(section, k.Key("FormatString"), "");
-  LeftIndent = k.ReadClamped("LeftIndent", 0, rpIndentRange.Lo, rpIndentRange.Hi);
-  FirstIndent = k.ReadClamped("FirstIndent", 10, rpIndentRange.Lo, rpIndentRange.Hi);
-  MarkerIndent = k.ReadClamped("MarkerIndent", 0, rpIndentRange.Lo, rpIndentRange.Hi);
+  LeftIndent = k.ReadClamped("LeftIndent", 0, rpIndentRange);
+  FirstIndent = k.ReadClamped("FirstIndent", 10, rpIndentRange);
+  MarkerIndent = k.ReadClamped("MarkerIndent", 0, rpIndentRange);
   MarkerAlignment =
       static_cast<TRPMarkerAlignment>(k.ReadClamped("MarkerAlignment", rpmaLeft, rpmaLeft, rpmaCenter));
   LoadPictureFromINI(ini, section, keyFormat);

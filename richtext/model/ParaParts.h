@@ -201,6 +201,8 @@ class TRPTabInfo : public TCollectionItem {
   AnsiString GetDisplayName() override;
 
  private:
+  // The streamed form of Position, kept within the layout's range.
+  void SetStreamedPosition(Longint value);
   Longint FPosition = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "richtext/model/StyleLimits.h"
 #include "toolkit/base/Types.h"
 #include "toolkit/classes/Set.h"
 
@@ -43,6 +44,9 @@ struct TIniKeys {
   // A value that layout computes with, kept within [lo, hi].
   Longint ReadClamped(std::string_view word, Longint def, Longint lo, Longint hi) const {
     return std::clamp(ReadInt(word, def), lo, hi);
+  }
+  Longint ReadClamped(std::string_view word, Longint def, const TRPValueRange& range) const {
+    return range(ReadInt(word, def));
   }
   bool ReadBool(std::string_view word, bool def) const {
     return IniReadBoolean(Ini, Section, Key(word), def);

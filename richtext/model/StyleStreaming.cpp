@@ -69,7 +69,7 @@ TK_PROPERTIES(TRPBackgroundRect, TK_PROPERTY(BorderOffsets, GetBorderOffsets, Se
               TK_PROPERTY(Color, Color, Color, TK_DEFAULT(clNone), TK_TYPE(&ColorTypeInfo)))
 
 TK_PROPERTIES(TRPTabInfo, TK_PROPERTY(Align, Align, Align, TK_DEFAULT(rptaLeft)),
-              TK_PROPERTY(Position, Position, SetPosition), TK_PROPERTY(Leader, Leader, Leader))
+              TK_PROPERTY(Position, Position, SetStreamedPosition), TK_PROPERTY(Leader, Leader, Leader))
 
 TK_PROPERTIES(TCustomRPParaInfo, RP_CLAMPED_PROPERTY(FirstIndent, rpIndentRange, TK_DEFAULT(0)),
               RP_CLAMPED_PROPERTY(LeftIndent, rpIndentRange, TK_DEFAULT(0)),
@@ -89,6 +89,8 @@ TK_PROPERTIES(TParaInfo, TK_PROPERTY(NextParaNo, NextParaNo, NextParaNo, TK_DEFA
               TK_PROPERTY(DefStyleNo, DefStyleNo, DefStyleNo, TK_DEFAULT(-1)),
               TK_PROPERTY(ModifiedProperties1, GetModifiedProperties1, SetModifiedProperties1, TK_DEFAULT(0)),
               TK_PROPERTY(ModifiedProperties2, GetModifiedProperties2, SetModifiedProperties2, TK_DEFAULT(0)))
+
+void TRPTabInfo::SetStreamedPosition(Longint value) { SetPosition(rpTabPositionRange(value)); }
 
 void TParaInfo::SetModifiedProperties1(Longint value) {
   const std::uint64_t high = ModifiedProperties.Bits() & ~std::uint64_t{0x7FFFFFF};

@@ -110,14 +110,18 @@ TEST(StyleSheetResources, JumpCursorAndInvalidPicture) {
   ASSERT_NE(Screen, nullptr);
   EXPECT_EQ(Screen->Cursors(crJump), LoadCursorW(nullptr, MAKEINTRESOURCEW(32649)));
 
+  // The component's own line-selection cursor, linked into the program with the component.
+  EXPECT_NE(Screen->Cursors(106), Screen->Cursors(12345));
+
   TPicture* bad = sheet->GetInvalidPicture();
   ASSERT_NE(bad, nullptr);
+  EXPECT_EQ(bad->Width(), 16);                 // the bitmap resource "RP_BAD_PICTURE"
   EXPECT_EQ(sheet->GetInvalidPicture(), bad);  // made once
   auto mine = RedSquare(8);
   sheet->SetInvalidPicture(mine.get());
   EXPECT_EQ(sheet->GetInvalidPicture()->Width(), 8);
   sheet->SetInvalidPicture(nullptr);
-  EXPECT_NE(sheet->GetInvalidPicture()->Width(), 8);  // the default again
+  EXPECT_EQ(sheet->GetInvalidPicture()->Width(), 16);  // the default again
 }
 
 TEST(GraphicRoutines, TransparencyAndPrintingScale) {
