@@ -136,7 +136,8 @@ TEST(GraphicRoutines, TransparencyAndPrintingScale) {
   EXPECT_EQ(Own(CreateGraphicOfClass(&TBitmap::ClassInfo))->ClassType(), &TBitmap::ClassInfo);
 
   // A 10 x 10 picture printed at twice the screen's resolution covers 20 x 20 device pixels, also when it
-  // goes through the device-independent copy.
+  // goes through the device-independent copy. (Opaque: a transparent all-red square would show nothing.)
+  bitmap->SetTransparent(false);
   for (bool stretch : {true, false}) {
     auto target = Own(Create<TBitmap>());
     target->SetPixelFormat(pf24bit);
