@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "richtext/model/RPStyle.h"
+#include "richtext/model/StyleLimits.h"
 #include "toolkit/rtl/AnsiStrings.h"
 #include "toolkit/rtl/Math.h"
 
@@ -21,7 +22,9 @@ bool OmitListIdInStreams = false;
 Longint TRPMarkerFont::Height() const { return -MulDiv(Size, PixelsPerInch, 72); }
 
 void TRPMarkerFont::SetHeight(Longint value) {
-  Size = PixelsPerInch > 0 ? -MulDiv(value, 72, PixelsPerInch) : 8;
+  // Heights come from streams and settings: the size stays within what fonts can be made of.
+  const Int64 size = PixelsPerInch > 0 ? -Int64{MulDiv(value, 72, PixelsPerInch)} : 8;
+  Size = static_cast<Longint>(std::clamp<Int64>(size, -rpFontSizeRange.Hi, rpFontSizeRange.Hi));
 }
 
 void TRPMarkerFont::Assign(TPersistent* source) {
