@@ -101,6 +101,15 @@ TObject* TCustomRPData::GetParentControl() {
   return root ? root->GetParentControl() : nullptr;
 }
 
+TRPMarkerList* TCustomRPData::GetMarkers(bool allowCreate) {
+  TCustomRPData* root = ForwardAbsoluteRoot();
+  return root ? root->GetMarkers(allowCreate) : nullptr;
+}
+
+void TCustomRPData::DestroyMarkers() {
+  if (TCustomRPData* root = ForwardAbsoluteRoot()) root->DestroyMarkers();
+}
+
 TCustomImageList* TCustomRPData::DoRPFImageListNeeded(Longint tag) {
   TCustomRPData* root = ForwardRoot();
   return root ? root->DoRPFImageListNeeded(tag) : nullptr;

@@ -19,6 +19,7 @@ namespace tk {
 class TCustomImageList;
 class TRPColorList;
 class TRPIntegerList;
+class TRPMarkerList;
 class TRPStyle;
 class TRPStyleUsageData;
 class TStream;
@@ -158,6 +159,11 @@ class TCustomRPData : public TPersistent {
   virtual void DoControlAction(TRPControlAction action, int itemNo, TObject* control);
   virtual TStrings* GetDocProperties() { return nullptr; }
   virtual TCustomRPData* Edit() { return this; }
+  // The list markers of the document family, kept by the absolute root (made on demand when allowCreate);
+  // the list-marker kind fills them in. Nil, and nothing to destroy, until it does.
+  virtual TRPMarkerList* GetMarkers(bool allowCreate);
+  virtual TRPMarkerList* GetPrevMarkers() { return nullptr; }
+  virtual void DestroyMarkers();
   // Marks the styles the document uses (step 1 sets the record up unless it is initialized).
   virtual void MarkStylesInUse(TRPStyleUsageData* usage);
   // Filled by the formats: RTF, HTML and RPF writing of the whole document.
