@@ -49,6 +49,42 @@ bool GetCharPositions(IRPCharPlacer& placer, std::string_view text, std::vector<
   return true;
 }
 
+std::vector<TRPSpecialCharSign> PlaceSpecialCharSigns(std::string_view text, Byte options,
+                                                      const TRPCharPlacement& placed, Longint x,
+                                                      Longint charExtra, Byte visible, Longint dotWidth,
+                                                      Longint degreeWidth) {
+  std::vector<TRPSpecialCharSign> signs;
+  const int length = GetItemTextLength(text, options);
+  if (static_cast<int>(placed.Order.size()) < length || static_cast<int>(placed.Dx.size()) < length)
+    return signs;
+  std::vector<int> logical(static_cast<size_t>(length), -1);
+  for (int l = 0; l < length; ++l) {
+    const int v = placed.Order[static_cast<size_t>(l)];
+    if (v >= 0 && v < length) logical[static_cast<size_t>(v)] = l;
+  }
+  Int64 pos = x;
+  for (int v = 0; v < length; ++v) {
+    const Longint cell = placed.Dx[static_cast<size_t>(v)];
+    const int l = logical[static_cast<size_t>(v)];
+    const WideChar ch = l < 0 ? 0 : GetItemChar(text, l + 1, options);
+    Longint width = -1;
+    WideChar sign = 0;
+    if (ch == u' ' && (visible & 1)) {
+      sign = u'\u00B7', width = dotWidth;
+    } else if (ch == u'\u00A0' && (visible & 2)) {
+      sign = u'\u00B0', width = degreeWidth;
+    }
+    if (sign) {
+      const Int64 diff = Int64{cell} - width;
+      // Half the difference, rounded half away from zero.
+      const Int64 offset = (diff >= 0 ? diff + 1 : diff - 1) / 2;
+      signs.push_back({static_cast<Longint>(pos + offset), sign});
+    }
+    pos += Int64{charExtra} + cell;
+  }
+  return signs;
+}
+
 bool GetCharRangeBounds(IRPCharPlacer& placer, std::string_view text, int from, int count, Byte options,
                         Longint expectedWidth, Longint& left, Longint& right) {
   std::vector<Longint> positions;

@@ -33,6 +33,20 @@ class IRPCharPlacer {
 // False (positions untouched) when the placement does not reproduce expectedWidth within one pixel.
 bool GetCharPositions(IRPCharPlacer& placer, std::string_view text, std::vector<Longint>& positions,
                       Byte options, Longint expectedWidth);
+// A sign shown over a special character: a middle dot over a space, a degree sign over a non-breaking space.
+struct TRPSpecialCharSign {
+  Longint X;
+  WideChar Sign;
+  friend bool operator==(const TRPSpecialCharSign&, const TRPSpecialCharSign&) = default;
+};
+// The signs of a placed text (visible: flag 1 spaces, 2 non-breaking spaces), walking its glyphs in visual
+// order from x, each advance widened by charExtra; each sign is centred in the cell of its character (half
+// the width difference, rounded), signWidth giving the width of U+00B7 and U+00B0.
+std::vector<TRPSpecialCharSign> PlaceSpecialCharSigns(std::string_view text, Byte options,
+                                                      const TRPCharPlacement& placed, Longint x,
+                                                      Longint charExtra, Byte visible, Longint dotWidth,
+                                                      Longint degreeWidth);
+
 bool GetCharRangeBounds(IRPCharPlacer& placer, std::string_view text, int from, int count, Byte options,
                         Longint expectedWidth, Longint& left, Longint& right);
 

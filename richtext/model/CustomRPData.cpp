@@ -101,6 +101,20 @@ TObject* TCustomRPData::GetParentControl() {
   return root ? root->GetParentControl() : nullptr;
 }
 
+TRPMarkerList* TCustomRPData::GetMarkers(bool allowCreate) {
+  TCustomRPData* root = ForwardAbsoluteRoot();
+  return root ? root->GetMarkers(allowCreate) : nullptr;
+}
+
+void TCustomRPData::DestroyMarkers() {
+  if (TCustomRPData* root = ForwardAbsoluteRoot()) root->DestroyMarkers();
+}
+
+TCustomImageList* TCustomRPData::DoRPFImageListNeeded(Longint tag) {
+  TCustomRPData* root = ForwardRoot();
+  return root ? root->DoRPFImageListNeeded(tag) : nullptr;
+}
+
 void TCustomRPData::DoControlAction(TRPControlAction action, int itemNo, TObject* control) {
   if (TCustomRPData* root = ForwardRoot()) root->DoControlAction(action, itemNo, control);
 }

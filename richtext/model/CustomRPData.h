@@ -11,11 +11,17 @@
 #include "richtext/model/RPTag.h"
 #include "richtext/model/TextStyle.h"
 #include "toolkit/classes/Set.h"
+#include "toolkit/rtl/Events.h"
 #include "toolkit/rtl/Persistent.h"
 
 namespace tk {
 
+class TCustomImageList;
+class TRPColorList;
+class TRPIntegerList;
+class TRPMarkerList;
 class TRPStyle;
+class TRPStyleUsageData;
 class TStream;
 class TStrings;
 
@@ -64,6 +70,11 @@ extern const char* const RPDefaultDelimiters;
 
 // Plain-text saving writes a form feed before an item with a page break when set (off at start-up).
 extern bool SavePageBreaksAsFormFeed;
+
+class TCustomRPData;
+// The callback of EnumItems: called for every item, sub-documents included; clearing continueEnum stops.
+using TRPEnumItemsProc = TMethodPtr<void(TCustomRPData* rpData, int itemNo, int& userData1,
+                                         const AnsiString& userData2, bool& continueEnum)>;
 
 // A checkpoint attached to an item.
 class TRPCPInfo : public TObject {
@@ -137,6 +148,8 @@ class TCustomRPData : public TPersistent {
   virtual void GetSaveRange(int scope, int& startItemNo, int& endItemNo, int& startOffs, int& endOffs);
   virtual bool PageBreaksAllowed() { return true; }
   virtual TObject* GetParentControl();
+  // While RPF data is read: the image list whose Tag is `tag`, asked of the control's event; nil when none.
+  virtual TCustomImageList* DoRPFImageListNeeded(Longint tag);
   virtual int GetParentInfo(TRPStoreSubRPData*& location) {
     location = nullptr;
     return -1;
@@ -146,6 +159,13 @@ class TCustomRPData : public TPersistent {
   virtual void DoControlAction(TRPControlAction action, int itemNo, TObject* control);
   virtual TStrings* GetDocProperties() { return nullptr; }
   virtual TCustomRPData* Edit() { return this; }
+  // The list markers of the document family, kept by the absolute root (made on demand when allowCreate);
+  // the list-marker kind fills them in. Nil, and nothing to destroy, until it does.
+  virtual TRPMarkerList* GetMarkers(bool allowCreate);
+  virtual TRPMarkerList* GetPrevMarkers() { return nullptr; }
+  virtual void DestroyMarkers();
+  // Marks the styles the document uses (step 1 sets the record up unless it is initialized).
+  virtual void MarkStylesInUse(TRPStyleUsageData* usage);
   // Filled by the formats: RTF, HTML and RPF writing of the whole document.
   virtual bool WriteRTF(TStream* stream, bool selectionOnly) { return false; }
   virtual bool WriteHTML(TStream* stream, const AnsiString& path, const AnsiString& title, Word options) {
@@ -193,6 +213,36 @@ class TCustomRPData : public TPersistent {
 
   // Deleting.
   void FreeItemAt(int itemNo, bool clearing);
+
+  // Merging neighbour text items. Two non-empty items merge when they are one run (same style, encoding,
+  // hint and tag, no checkpoint on the second, not protected against concatenation). With an empty one,
+  // the other survives and takes over what the empty one carried (its line and paragraph state, page
+  // break, checkpoint, tag, hint); they do not merge when both carry a checkpoint, or tags or hints that
+  // differ, so that a merge loses nothing.
+  bool CanMergeTextItems(int itemNo, TCustomRPItemInfo* item1, TCustomRPItemInfo* item2,
+                         bool ignoreParaStart);
+  void MergeWithNextItem(int itemNo, TCustomRPItemInfo* item2);
+  void NormalizeItems(int startNo, int endNo);
+  void NormalizeSubDocuments(int itemNo);
+
+  // Positions across nested documents: negative, zero or positive as (this, itemNo1) comes before, at or
+  // after (data2, itemNo2). ERichPaneError "Error when comparing positions in the document" when the two
+  // documents have no common ancestor.
+  int ComparePositions(int itemNo1, TCustomRPData* data2, int itemNo2);
+  // Every item in order, those of sub-documents after their item; false when the callback stopped.
+  bool EnumItems(const TRPEnumItemsProc& proc, int& userData1, const AnsiString& userData2);
+  // The first index from startNo whose item is `item` or holds it in a sub-document at any depth; -1.
+  int FindItemOrContainer(int startNo, const TCustomRPItemInfo* item);
+  // The nearest list marker at or before itemNo, searching sub-documents and then the enclosing
+  // documents backwards; nil at the top.
+  TCustomRPItemInfo* FindPreviousMarker(int itemNo);
+
+  // Styles in use: every item's marks, and every item renumbered after unused styles were deleted.
+  void MarkStylesInUseByItems(TRPStyleUsageData* usage);
+  void UpdateStyles(TRPStyleUsageData* usage);
+  // The RTF colour table (17 fixed colours, then the styles' colours) and list overrides (one per list
+  // style) when fill; then every non-text item's own entries.
+  void MakeRTFTables(TRPColorList* colorList, TRPIntegerList* listOverrideList, bool fill);
 
   // Item access (0-based item numbers; the caller checks the range unless said otherwise).
   int GetItemCount() const { return static_cast<int>(FItems->size()); }

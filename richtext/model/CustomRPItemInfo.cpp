@@ -8,6 +8,7 @@
 #include "richtext/model/CustomRPData.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/ScreenAndDevice.h"
+#include "richtext/model/StyleUsage.h"
 #include "toolkit/rtl/Math.h"
 #include "toolkit/rtl/Stream.h"
 
@@ -247,6 +248,24 @@ bool TCustomRPItemInfo::IsMisspelledAt(Longint offs) const {
   return std::any_of(WordPaintList.begin(), WordPaintList.end(), [offs](const auto& p) {
     return p->StartOffs <= offs && offs < Int64{p->StartOffs} + p->Length;
   });
+}
+
+void TCustomRPItemInfo::MarkStylesInUse(TRPStyleUsageData* usage) {
+  TRPStyleUsageData::Mark(usage->UsedParaStyles, ParaNo);
+}
+
+void TCustomRPItemInfo::UpdateStyles(TRPStyleUsageData* usage) {
+  ParaNo = TRPStyleUsageData::Renumbered(usage->UsedParaStyles, ParaNo);
+}
+
+void TRPTextItemInfo::MarkStylesInUse(TRPStyleUsageData* usage) {
+  TCustomRPItemInfo::MarkStylesInUse(usage);
+  if (StyleNo != rpsnDefaultStyle) TRPStyleUsageData::Mark(usage->UsedTextStyles, StyleNo);
+}
+
+void TRPTextItemInfo::UpdateStyles(TRPStyleUsageData* usage) {
+  TCustomRPItemInfo::UpdateStyles(usage);
+  if (StyleNo != rpsnDefaultStyle) StyleNo = TRPStyleUsageData::Renumbered(usage->UsedTextStyles, StyleNo);
 }
 
 bool TRPTextItemInfo::GetStyledBoolProperty(TRPItemStyledBoolProperty prop, TRPStyle* rpStyle) const {

@@ -15,6 +15,8 @@ namespace tk {
 class TCanvas;
 class TCustomRPData;
 class TRPCPInfo;
+class TRPColorList;
+class TRPIntegerList;
 class TRPDrawLineInfo;
 class TRPStyle;
 class TRPStyleUsageData;
@@ -174,8 +176,12 @@ class TCustomRPItemInfo : public TPersistent {
   virtual bool OwnsControl(TObject* control) const { return false; }
   // The mouse left the item, or its in-place editing ended (a table drops its hover state).
   virtual void MouseLeave() {}
-  virtual void MarkStylesInUse(TRPStyleUsageData* usage) {}
-  virtual void UpdateStyles(TRPStyleUsageData* usage) {}
+  // Marks ParaNo in the usage record; UpdateStyles renumbers it afterwards.
+  virtual void MarkStylesInUse(TRPStyleUsageData* usage);
+  virtual void UpdateStyles(TRPStyleUsageData* usage);
+  // The colours and list overrides the item adds to the RTF tables.
+  virtual void CollectRTFTableEntries(TRPColorList* colors, TRPIntegerList* listOverrides,
+                                      TCustomRPData* rpData) {}
   virtual TCustomRPData* GetSubDocument(TRPStoreSubRPData*& store, int position) {
     store = nullptr;
     return nullptr;
@@ -212,6 +218,9 @@ class TRPTextItemInfo : public TCustomRPItemInfo {
 
   bool GetStyledBoolProperty(TRPItemStyledBoolProperty prop, TRPStyle* rpStyle) const override;
   bool ReadRPFExtraHeader(std::string_view& rest, TCustomRPData* rpData) override;
+  // The base's marks, and StyleNo unless it is the paragraph's default style.
+  void MarkStylesInUse(TRPStyleUsageData* usage) override;
+  void UpdateStyles(TRPStyleUsageData* usage) override;
 };
 
 // Every item that is not text.

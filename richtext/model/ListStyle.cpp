@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "richtext/model/RPStyle.h"
+#include "richtext/model/StyleLimits.h"
 #include "toolkit/rtl/AnsiStrings.h"
 #include "toolkit/rtl/Math.h"
 
@@ -18,6 +19,14 @@ TK_IMPLEMENT_CLASS(TRPListInfos, TCustomRPInfos)
 
 bool OmitListIdInStreams = false;
 
+Longint TRPMarkerFont::Height() const { return -MulDiv(Size, PixelsPerInch, 72); }
+
+void TRPMarkerFont::SetHeight(Longint value) {
+  // Heights come from streams and settings: the size stays within what fonts can be made of.
+  const Int64 size = PixelsPerInch > 0 ? -Int64{MulDiv(value, 72, PixelsPerInch)} : 8;
+  Size = static_cast<Longint>(std::clamp<Int64>(size, -rpFontSizeRange.Hi, rpFontSizeRange.Hi));
+}
+
 void TRPMarkerFont::Assign(TPersistent* source) {
   auto* s = dynamic_cast<TRPMarkerFont*>(source);
   if (!s) return TPersistent::Assign(source);
@@ -26,6 +35,7 @@ void TRPMarkerFont::Assign(TPersistent* source) {
   Style = s->Style;
   Color = s->Color;
   Charset = s->Charset;
+  Pitch = s->Pitch;
 }
 
 bool IsDefaultMarkerFont(const TRPMarkerFont& f) {
@@ -39,6 +49,14 @@ bool MarkerFontsEqual(const TRPMarkerFont& a, const TRPMarkerFont& b) {
 }
 
 TRPListLevel::TRPListLevel(TCollection* collection) : TCollectionItem(collection) {}
+TRPListLevel::~TRPListLevel() = default;
+
+TCustomRPData* TRPListLevel::LoadingRPData() const {
+  auto* levels = dynamic_cast<TRPListLevelCollection*>(Collection());
+  auto* list = levels ? dynamic_cast<TRPListInfo*>(levels->Owner()) : nullptr;
+  auto* lists = list ? dynamic_cast<TRPListInfos*>(list->Collection()) : nullptr;
+  return lists ? lists->LoadingRPData : nullptr;
+}
 
 TRPMarkerFont* TRPListLevel::Font() {
   if (!FFont) FFont.reset(Create<TRPMarkerFont>());
@@ -66,6 +84,7 @@ void TRPListLevel::Assign(TPersistent* source) {
   MarkerIndent = s->MarkerIndent;
   MarkerAlignment = s->MarkerAlignment;
   SetFont(s->FFont.get());
+  AssignPicture(*s);
   Options = s->Options;
   StartFrom = s->StartFrom;
 }
@@ -96,7 +115,7 @@ bool TRPListLevel::IsSimpleEqual(TRPListLevel* v) {
          ImageIndex == v->ImageIndex && FormatString == v->FormatString &&
          FormatStringW == v->FormatStringW && LeftIndent == v->LeftIndent && FirstIndent == v->FirstIndent &&
          MarkerIndent == v->MarkerIndent && MarkerAlignment == v->MarkerAlignment && Options == v->Options &&
-         FontsEqual(v);
+         FontsEqual(v) && PicturesEqual(*v);
 }
 
 Longint TRPListLevel::SimilarityValue(TRPListLevel* v) {
@@ -110,7 +129,8 @@ Longint TRPListLevel::SimilarityValue(TRPListLevel* v) {
                        MarkerIndent == v->MarkerIndent,
                        MarkerAlignment == v->MarkerAlignment,
                        Options == v->Options,
-                       FontsEqual(v)};
+                       FontsEqual(v),
+                       PicturesEqual(*v)};
   for (bool b : same)
     if (b) r += 100;
   if (FirstIndent == v->FirstIndent) r += 200;
@@ -249,11 +269,11 @@ TRPListInfo* TRPListInfos::GetInvalidItem() {
   return FInvalidItem.get();
 }
 
-void TRPListInfos::RemoveImageListReferences(const TCustomImageList* imageList) {
+void TRPListInfos::RemoveImageListReferences(const TComponent* component) {
   for (int i = 0; i < Count(); ++i) {
     TRPListLevelCollection& levels = GetItem(i)->Levels;
     for (int j = 0; j < levels.Count(); ++j)
-      if (levels[j]->ImageList == imageList) levels[j]->ImageList = nullptr;
+      if (levels[j]->RefersToImageList(component)) levels[j]->ImageList = nullptr;
   }
 }
 

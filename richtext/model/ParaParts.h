@@ -4,6 +4,7 @@
 
 #include "richtext/model/SharedRoutines.h"
 #include "toolkit/base/ColorValues.h"
+#include "toolkit/classes/PropInfo.h"
 #include "toolkit/classes/Set.h"
 #include "toolkit/rtl/Collection.h"
 #include "toolkit/rtl/Persistent.h"
@@ -83,6 +84,7 @@ constexpr TRPParaInfoProperties RPAllParaInfoProperties = TRPParaInfoProperties:
 
 class TRPRect : public TPersistent {
   TK_CLASS(TRPRect)
+  TK_PUBLISHED_PROPERTIES
 
   void SaveToINI(TCustomIniFile* ini, const AnsiString& section, const AnsiString& keyFormat);
   void LoadFromINI(TCustomIniFile* ini, const AnsiString& section, const AnsiString& keyFormat);
@@ -102,6 +104,7 @@ class TRPRect : public TPersistent {
 
 class TRPBooleanRect : public TPersistent {
   TK_CLASS(TRPBooleanRect)
+  TK_PUBLISHED_PROPERTIES
 
   void SaveToINI(TCustomIniFile* ini, const AnsiString& section, const AnsiString& keyFormat);
   void LoadFromINI(TCustomIniFile* ini, const AnsiString& section, const AnsiString& keyFormat);
@@ -120,9 +123,11 @@ class TRPBooleanRect : public TPersistent {
 };
 
 enum TRPBorderStyle : Byte { rpbNone, rpbSingle, rpbDouble, rpbTriple, rpbThickInside, rpbThickOutside };
+TK_ENUM_INFO(TRPBorderStyle, rpbNone, rpbSingle, rpbDouble, rpbTriple, rpbThickInside, rpbThickOutside)
 
 class TRPBorder : public TPersistent {
   TK_CLASS(TRPBorder)
+  TK_PUBLISHED_PROPERTIES
 
   void SaveToINI(TCustomIniFile* ini, const AnsiString& section, const AnsiString& keyFormat);
   void LoadFromINI(TCustomIniFile* ini, const AnsiString& section, const AnsiString& keyFormat);
@@ -133,6 +138,10 @@ class TRPBorder : public TPersistent {
   Longint InternalWidth = 1;
   TRPBooleanRect VisibleBorders;
   TRPRect BorderOffsets;
+  TRPBooleanRect* GetVisibleBorders() { return &VisibleBorders; }
+  void SetVisibleBorders(TRPBooleanRect* value) { VisibleBorders.Assign(value); }
+  TRPRect* GetBorderOffsets() { return &BorderOffsets; }
+  void SetBorderOffsets(TRPRect* value) { BorderOffsets.Assign(value); }
 
   void Assign(TPersistent* source) override;
   Longint GetTotalWidth() const;
@@ -149,12 +158,15 @@ class TRPBorder : public TPersistent {
 
 class TRPBackgroundRect : public TPersistent {
   TK_CLASS(TRPBackgroundRect)
+  TK_PUBLISHED_PROPERTIES
 
   void SaveToINI(TCustomIniFile* ini, const AnsiString& section, const AnsiString& keyFormat);
   void LoadFromINI(TCustomIniFile* ini, const AnsiString& section, const AnsiString& keyFormat);
 
   TRPRect BorderOffsets;
   TColor Color = clNone;
+  TRPRect* GetBorderOffsets() { return &BorderOffsets; }
+  void SetBorderOffsets(TRPRect* value) { BorderOffsets.Assign(value); }
 
   void PrepareDraw(TRect& rect) const;
   void PrepareDrawScaled(TRect& rect, const TRPScreenAndDevice& res) const;
@@ -168,9 +180,11 @@ class TRPBackgroundRect : public TPersistent {
 };
 
 enum TRPTabAlign : Byte { rptaLeft, rptaRight, rptaCenter };
+TK_ENUM_INFO(TRPTabAlign, rptaLeft, rptaRight, rptaCenter)
 
 class TRPTabInfo : public TCollectionItem {
   TK_CLASS(TRPTabInfo)
+  TK_PUBLISHED_PROPERTIES
   using TCollectionItem::TCollectionItem;
 
   Longint Position() const { return FPosition; }
@@ -187,6 +201,8 @@ class TRPTabInfo : public TCollectionItem {
   AnsiString GetDisplayName() override;
 
  private:
+  // The streamed form of Position, kept within the layout's range.
+  void SetStreamedPosition(Longint value);
   Longint FPosition = 0;
 };
 

@@ -8,7 +8,9 @@
 namespace tk {
 
 enum TRPLineSpacingType : Byte { rplsPercent, rplsSpaceBetween };
+TK_ENUM_INFO(TRPLineSpacingType, rplsPercent, rplsSpaceBetween)
 enum TRPAlignment : Byte { rpaLeft, rpaRight, rpaCenter, rpaJustify };
+TK_ENUM_INFO(TRPAlignment, rpaLeft, rpaRight, rpaCenter, rpaJustify)
 enum TRPParaOption {
   rppaoNoWrap,
   rppaoReadOnly,
@@ -17,10 +19,13 @@ enum TRPParaOption {
   rppaoKeepLinesTogether,
   rppaoKeepWithNext,
 };
+TK_ENUM_INFO(TRPParaOption, rppaoNoWrap, rppaoReadOnly, rppaoStyleProtect, rppaoDoNotWantReturns,
+             rppaoKeepLinesTogether, rppaoKeepWithNext)
 using TRPParaOptions = TSet<TRPParaOption>;
 
 class TCustomRPParaInfo : public TCustomRPInfo {
   TK_CLASS(TCustomRPParaInfo)
+  TK_PUBLISHED_PROPERTIES
 
   virtual void SaveToINI(TCustomIniFile* ini, const AnsiString& section, const AnsiString& keyFormat);
   virtual void LoadFromINI(TCustomIniFile* ini, const AnsiString& section, const AnsiString& keyFormat);
@@ -50,10 +55,20 @@ class TCustomRPParaInfo : public TCustomRPInfo {
   void AssignSelectedProperties(TCustomRPParaInfo* source, TRPParaInfoProperties props);
   void SaveCSSToStream(TStream* stream, TCustomRPParaInfo* baseStyle, bool multiline,
                        bool ignoreLeftAlignment, bool ignoreLeftIndents);
+
+ private:
+  // The published forms of the owned parts: setting one assigns.
+  TRPBorder* GetBorder() { return &Border; }
+  void SetBorder(TRPBorder* value) { Border.Assign(value); }
+  TRPBackgroundRect* GetBackground() { return &Background; }
+  void SetBackground(TRPBackgroundRect* value) { Background.Assign(value); }
+  TRPTabInfos* GetTabs() { return &Tabs; }
+  void SetTabs(TRPTabInfos* value) { Tabs.Assign(value); }
 };
 
 class TParaInfo : public TCustomRPParaInfo {
   TK_CLASS(TParaInfo)
+  TK_PUBLISHED_PROPERTIES
 
   void SaveToINI(TCustomIniFile* ini, const AnsiString& section, const AnsiString& keyFormat) override;
   void LoadFromINI(TCustomIniFile* ini, const AnsiString& section, const AnsiString& keyFormat) override;
@@ -63,6 +78,13 @@ class TParaInfo : public TCustomRPParaInfo {
   Longint NextParaNo = -1;
   Longint DefStyleNo = -1;
   TRPParaInfoProperties ModifiedProperties;  // both modified sets of the stored form in one
+  // The stored halves: properties 0..26 and 27..35 (bit 0 = property 27).
+  Longint GetModifiedProperties1() const {
+    return static_cast<Longint>(ModifiedProperties.Bits() & 0x7FFFFFF);
+  }
+  void SetModifiedProperties1(Longint value);
+  Longint GetModifiedProperties2() const { return static_cast<Longint>(ModifiedProperties.Bits() >> 27); }
+  void SetModifiedProperties2(Longint value);
 
   void Assign(TPersistent* source) override;
   bool IsSimpleEqual(TCustomRPInfo* value, bool ignoreReferences) override;

@@ -1,4 +1,4 @@
-// The style sheet: defaults, the default styles and the hover test.
+// The style sheet: its published properties, defaults, the default styles, the hover test and tab positions.
 #include "richtext/model/RPStyle.h"
 
 #include <algorithm>
@@ -6,12 +6,62 @@
 
 #include "richtext/model/ScreenAndDevice.h"
 #include "richtext/model/SharedRoutines.h"
+#include "richtext/model/StyleLimits.h"
+#include "toolkit/classes/GraphicsTypeInfo.h"
 
 namespace tk {
 
 TK_IMPLEMENT_CLASS(TRPStyle, TComponent)
 
-TRPStyle::TRPStyle(TComponent* owner) : TComponent(owner) {}
+// Here, beside the constructor, so that linking the sheet links its table.
+TK_PROPERTIES(TRPStyle, TK_PROPERTY(TextStyles, TextStyles, SetTextStyles),
+              TK_PROPERTY(ParaStyles, ParaStyles, SetParaStyles),
+              TK_PROPERTY(ListStyles, ListStyles, SetListStyles),
+              TK_PROPERTY(StyleTemplates, StyleTemplates, SetStyleTemplates),
+              TK_PROPERTY(SpacesInTab, SpacesInTab, SpacesInTab, TK_DEFAULT(0)),
+              RP_CLAMPED_PROPERTY(DefTabWidth, rpTabWidthRange, TK_DEFAULT(48)),
+              TK_PROPERTY(JumpCursor, JumpCursor, JumpCursor, TK_DEFAULT(crJump), TK_TYPE(&CursorTypeInfo)),
+              TK_PROPERTY(LineSelectCursor, LineSelectCursor, LineSelectCursor, TK_DEFAULT(106),
+                          TK_TYPE(&CursorTypeInfo)),
+              TK_PROPERTY(FullRedraw, FullRedraw, FullRedraw, TK_DEFAULT(false)),
+              TK_PROPERTY(UseSound, UseSound, UseSound, TK_DEFAULT(true)),
+              TK_PROPERTY(Color, Color, Color, TK_DEFAULT(clWindow), TK_TYPE(&ColorTypeInfo)),
+              TK_PROPERTY(HoverColor, HoverColor, HoverColor, TK_DEFAULT(clNone), TK_TYPE(&ColorTypeInfo)),
+              TK_PROPERTY(CurrentItemColor, CurrentItemColor, CurrentItemColor, TK_DEFAULT(clNone),
+                          TK_TYPE(&ColorTypeInfo)),
+              TK_PROPERTY(SelColor, SelColor, SelColor, TK_DEFAULT(clHighlight), TK_TYPE(&ColorTypeInfo)),
+              TK_PROPERTY(SelTextColor, SelTextColor, SelTextColor, TK_DEFAULT(clHighlightText),
+                          TK_TYPE(&ColorTypeInfo)),
+              TK_PROPERTY(InactiveSelColor, InactiveSelColor, InactiveSelColor, TK_DEFAULT(clHighlight),
+                          TK_TYPE(&ColorTypeInfo)),
+              TK_PROPERTY(InactiveSelTextColor, InactiveSelTextColor, InactiveSelTextColor,
+                          TK_DEFAULT(clHighlightText), TK_TYPE(&ColorTypeInfo)),
+              TK_PROPERTY(CheckpointColor, CheckpointColor, CheckpointColor, TK_DEFAULT(clGreen),
+                          TK_TYPE(&ColorTypeInfo)),
+              TK_PROPERTY(CheckpointEvColor, CheckpointEvColor, CheckpointEvColor, TK_DEFAULT(clLime),
+                          TK_TYPE(&ColorTypeInfo)),
+              TK_PROPERTY(PageBreakColor, PageBreakColor, PageBreakColor, TK_DEFAULT(clBtnShadow),
+                          TK_TYPE(&ColorTypeInfo)),
+              TK_PROPERTY(SoftPageBreakColor, SoftPageBreakColor, SoftPageBreakColor, TK_DEFAULT(clBtnFace),
+                          TK_TYPE(&ColorTypeInfo)),
+              TK_PROPERTY(LiveSpellingColor, LiveSpellingColor, LiveSpellingColor, TK_DEFAULT(clRed),
+                          TK_TYPE(&ColorTypeInfo)),
+              TK_PROPERTY(SelectionMode, SelectionMode, SelectionMode, TK_DEFAULT(rpsmWord)),
+              TK_PROPERTY(SelectionStyle, SelectionStyle, SelectionStyle, TK_DEFAULT(rpssItems)),
+              TK_PROPERTY(DefUnicodeStyle, DefUnicodeStyle, DefUnicodeStyle, TK_DEFAULT(-1)),
+              TK_PROPERTY(DefCodePage, DefCodePage, DefCodePage, TK_DEFAULT(0)),
+              TK_PROPERTY(InvalidPicture, GetInvalidPictureObject, SetInvalidPictureObject,
+                          TK_STORED(IsInvalidPictureStored)),
+              TK_PROPERTY(OnApplyStyle, OnApplyStyle, OnApplyStyle),
+              TK_PROPERTY(OnApplyStyleColor, OnApplyStyleColor, OnApplyStyleColor),
+              TK_PROPERTY(OnDrawStyleText, OnDrawStyleText, OnDrawStyleText),
+              TK_PROPERTY(OnStyleHoverSensitive, OnStyleHoverSensitive, OnStyleHoverSensitive),
+              TK_PROPERTY(OnDrawTextBack, OnDrawTextBack, OnDrawTextBack),
+              TK_PROPERTY(OnDrawCheckpoint, OnDrawCheckpoint, OnDrawCheckpoint),
+              TK_PROPERTY(OnDrawPageBreak, OnDrawPageBreak, OnDrawPageBreak),
+              TK_PROPERTY(OnDrawParaBack, OnDrawParaBack, OnDrawParaBack))
+
+TRPStyle::TRPStyle(TComponent* owner) : TComponent(owner) { RegisterCursors(); }
 
 void TRPStyle::AfterConstruction() {
   TComponent::AfterConstruction();
@@ -29,6 +79,11 @@ TRPStyle::~TRPStyle() = default;
 void TRPStyle::Loaded() {
   TComponent::Loaded();
   FStyleTemplates->UpdateParentReferences();
+}
+
+void TRPStyle::Notification(TComponent* component, TOperation operation) {
+  TComponent::Notification(component, operation);
+  if (operation == opRemove && FListStyles) FListStyles->RemoveImageListReferences(component);
 }
 
 TCollectionItemClass TRPStyle::GetTextStyleClass() const { return &TFontInfo::ClassInfo; }

@@ -15,9 +15,12 @@ namespace tk {
 struct TRPScreenAndDevice;
 
 enum TRPSelectionMode : Byte { rpsmChar, rpsmWord, rpsmParagraph };
+TK_ENUM_INFO(TRPSelectionMode, rpsmChar, rpsmWord, rpsmParagraph)
 enum TRPSelectionStyle : Byte { rpssItems, rpssLines };
+TK_ENUM_INFO(TRPSelectionStyle, rpssItems, rpssLines)
 using TRPCodePage = Cardinal;
 class TCanvas;
+class TPicture;
 class TCustomRPData;
 class TRPStyle;
 enum TRPPageBreakType : Byte { rppbPageBreak, rppbSoftPageBreak };
@@ -51,6 +54,7 @@ constexpr Word CssUTF8 = 8;
 
 class TRPStyle : public TComponent {
   TK_CLASS(TRPStyle)
+  TK_PUBLISHED_PROPERTIES
 
   explicit TRPStyle(TComponent* owner);
   ~TRPStyle() override;
@@ -65,8 +69,21 @@ class TRPStyle : public TComponent {
   TParaInfos* ParaStyles() const { return FParaStyles.get(); }
   TRPListInfos* ListStyles() const { return FListStyles.get(); }
   TRPStyleTemplateCollection* StyleTemplates() const { return FStyleTemplates.get(); }
+  // Setting a collection assigns into the sheet's own.
+  void SetTextStyles(TFontInfos* value) { FTextStyles->Assign(value); }
+  void SetParaStyles(TParaInfos* value) { FParaStyles->Assign(value); }
+  void SetListStyles(TRPListInfos* value) { FListStyles->Assign(value); }
+  void SetStyleTemplates(TRPStyleTemplateCollection* value) { FStyleTemplates->Assign(value); }
   // After reading from a stream: the templates link to their parents.
   void Loaded() override;
+  // An image list going away: list levels forget it.
+  void Notification(TComponent* component, TOperation operation) override;
+
+  // The picture shown for pictures that cannot be loaded (Windows build): made on first use from the
+  // bitmap resource "RP_BAD_PICTURE"; nil frees it (the next read makes the default again), another
+  // picture is copied.
+  TPicture* GetInvalidPicture();
+  void SetInvalidPicture(TPicture* value);
 
   Longint SpacesInTab = 0;
   Longint DefTabWidth = 48;
@@ -136,6 +153,14 @@ class TRPStyle : public TComponent {
   Longint DrawOffsetInItem = 0;
 
  private:
+  // The published form of InvalidPicture; stored only once it was made or set.
+  TPersistent* GetInvalidPictureObject();
+  void SetInvalidPictureObject(TPersistent* value);
+  bool IsInvalidPictureStored() const { return FInvalidPicture != nullptr; }
+  // The jump and line-selection cursors in the screen's table (Windows build).
+  static void RegisterCursors();
+
+  TOwned<TPersistent> FInvalidPicture;  // a TPicture, made only by the Windows build
   TOwned<TFontInfos> FTextStyles;
   TOwned<TParaInfos> FParaStyles;
   TOwned<TRPListInfos> FListStyles;

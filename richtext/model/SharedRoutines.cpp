@@ -10,6 +10,7 @@
 #include "richtext/model/UnicodeText.h"
 #include "toolkit/platform/SystemColors.h"
 #include "toolkit/rtl/Math.h"
+#include "toolkit/rtl/Rect.h"
 #include "toolkit/rtl/Stream.h"
 
 namespace tk {
@@ -412,6 +413,13 @@ bool LooksLikeEmail(std::string_view text) {
 Longint ScreenToDeviceX(Longint n, const TRPScreenAndDevice& r) {
   return MulDiv(n, r.ppixDevice, r.ppixScreen);
 }
+void DeviceRectToScreen(TRect& r, const TRPScreenAndDevice& res) {
+  r.Left = DeviceToScreenX(r.Left, res);
+  r.Right = DeviceToScreenX(r.Right, res);
+  r.Top = DeviceToScreenY(r.Top, res);
+  r.Bottom = DeviceToScreenY(r.Bottom, res);
+}
+
 Longint ScreenToDeviceY(Longint n, const TRPScreenAndDevice& r) {
   return MulDiv(n, r.ppiyDevice, r.ppiyScreen);
 }

@@ -11,6 +11,7 @@
 namespace tk {
 
 class TStream;
+struct TRect;
 struct TRPScreenAndDevice;
 
 enum TRPColorMode : Byte { rpcmColor, rpcmPrinterColor, rpcmGrayScale, rpcmBlackAndWhite, rpcmBlackOnWhite };
@@ -59,10 +60,14 @@ void WriteRtfUnicodeText(TStream* stream, std::string_view rawUnicode, Cardinal 
 bool LooksLikeUrl(std::string_view text);
 bool LooksLikeEmail(std::string_view text);
 
+// ScreenPixelsPerInchOverride when above 0, else the screen's vertical pixels per inch.
+Longint GetScreenPixelsPerInch();
 Longint ScreenToDeviceX(Longint n, const TRPScreenAndDevice& res);
 Longint ScreenToDeviceY(Longint n, const TRPScreenAndDevice& res);
 Longint DeviceToScreenX(Longint n, const TRPScreenAndDevice& res);
 Longint DeviceToScreenY(Longint n, const TRPScreenAndDevice& res);
+// Left and Right by DeviceToScreenX, Top and Bottom by DeviceToScreenY.
+void DeviceRectToScreen(TRect& rect, const TRPScreenAndDevice& res);
 bool PtInBounds(Longint x, Longint y, Longint left, Longint top, Longint width, Longint height);
 
 int ColorToGrayLevel(TColor color);

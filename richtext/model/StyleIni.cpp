@@ -32,30 +32,25 @@ bool IniReadBoolean(TCustomIniFile* ini, const AnsiString& section, const AnsiSt
   return AnsiUpperCase(ini->ReadString(section, key, def ? "Yes" : "No")) == "YES";
 }
 
-namespace {
+void IniWriteLongString(TCustomIniFile* ini, const AnsiString& section, const AnsiString& key,
+                        std::string_view value) {
+  constexpr size_t kChunk = 500;
+  for (size_t i = 0, n = 0; i < value.size(); i += kChunk, ++n)
+    ini->WriteString(section, key + "_" + std::to_string(n), AnsiString(value.substr(i, kChunk)));
+}
 
-// One INI key family: the section, the pattern and the file.
-struct TIniKeys {
-  TCustomIniFile* Ini;
-  const AnsiString& Section;
-  std::string_view Format;
+AnsiString IniReadLongString(TCustomIniFile* ini, const AnsiString& section, const AnsiString& key) {
+  AnsiString r;
+  for (size_t n = 0;; ++n) {
+    const AnsiString chunk = ini->ReadString(section, key + "_" + std::to_string(n), "");
+    if (chunk.empty()) return r;
+    r += chunk;
+  }
+}
 
-  AnsiString Key(std::string_view word) const { return IniKey(Format, word); }
-  void Int(std::string_view word, Longint v, Longint def) const {
-    IniWriteIntegerIfChanged(Ini, Section, Key(word), v, def);
-  }
-  void Bool(std::string_view word, bool v, bool def) const {
-    IniWriteBooleanIfChanged(Ini, Section, Key(word), v, def);
-  }
-  Longint ReadInt(std::string_view word, Longint def) const {
-    return Ini->ReadInteger(Section, Key(word), def);
-  }
-  bool ReadBool(std::string_view word, bool def) const {
-    return IniReadBoolean(Ini, Section, Key(word), def);
-  }
-  // The pattern of a nested object: this pattern formatted with the nested one ("Border%s").
-  AnsiString Nested(std::string_view nested) const { return IniKey(Format, nested); }
-};
+Longint TIniKeys::ReadInt(std::string_view word, Longint def) const {
+  return Ini->ReadInteger(Section, Key(word), def);
+}
 
 void SaveBaseKeys(const TIniKeys& k, const TCustomRPInfo& s) {
   k.Ini->WriteString(k.Section, k.Key("StyleName"), s.StyleName);
@@ -68,16 +63,6 @@ void LoadBaseKeys(const TIniKeys& k, TCustomRPInfo& s, const char* defaultName) 
   s.BaseStyleNo = k.ReadInt("BaseStyleNo", -1);
   s.Standard = k.ReadInt("Standard", 1) != 0;
 }
-
-template <class E>
-void SetBit(TSet<E>& set, E e, bool on) {
-  if (on)
-    set.Include(e);
-  else
-    set.Exclude(e);
-}
-
-}  // namespace
 
 void TCustomRPFontInfo::SaveToINI(TCustomIniFile* ini, const AnsiString& section,
                                   const AnsiString& keyFormat) {
@@ -120,14 +105,14 @@ void TCustomRPFontInfo::LoadFromINI(TCustomIniFile* ini, const AnsiString& secti
     Jump = AnsiUpperCase(jump) == "YES";
     JumpCursor = static_cast<TCursor>(k.ReadInt("JumpCursor", crJump));
   }
-  Size = k.ReadInt("Size", 10);
+  Size = k.ReadClamped("Size", 10, rpFontSizeRange);
   Color = k.ReadInt("Color", clWindowText);
   BackColor = k.ReadInt("BackColor", clNone);
   HoverBackColor = k.ReadInt("HoverBackColor", clNone);
   HoverColor = k.ReadInt("HoverColor", clNone);
   Charset = static_cast<Byte>(k.ReadInt("Charset", 1));
-  CharScale = k.ReadInt("CharScale", 100);
-  CharSpacing = k.ReadInt("CharSpacing", 0);
+  CharScale = k.ReadClamped("CharScale", 100, rpCharScaleRange);
+  CharSpacing = k.ReadClamped("CharSpacing", 0, rpCharSpacingRange);
   BiDiMode = static_cast<TRPBiDiMode>(std::clamp<Longint>(k.ReadInt("BiDiMode", 0), 0, 2));
   Style = {};
   StyleEx = {};
@@ -145,7 +130,7 @@ void TCustomRPFontInfo::LoadFromINI(TCustomIniFile* ini, const AnsiString& secti
     Protection.Include(rpprStyleProtect);
     Protection.Include(rpprDoNotAutoSwitch);
   }
-  VShift = k.ReadInt("VShift", 0);
+  VShift = k.ReadClamped("VShift", 0, rpVShiftRange);
 }
 
 void TFontInfo::SaveToINI(TCustomIniFile* ini, const AnsiString& section, const AnsiString& keyFormat) {
@@ -173,10 +158,10 @@ void TRPRect::SaveToINI(TCustomIniFile* ini, const AnsiString& section, const An
 
 void TRPRect::LoadFromINI(TCustomIniFile* ini, const AnsiString& section, const AnsiString& keyFormat) {
   const TIniKeys k{ini, section, keyFormat};
-  Left = k.ReadInt("Left", 0);
-  Right = k.ReadInt("Right", 0);
-  Top = k.ReadInt("Top", 0);
-  Bottom = k.ReadInt("Bottom", 0);
+  Left = k.ReadClamped("Left", 0, rpIndentRange);
+  Right = k.ReadClamped("Right", 0, rpIndentRange);
+  Top = k.ReadClamped("Top", 0, rpIndentRange);
+  Bottom = k.ReadClamped("Bottom", 0, rpIndentRange);
 }
 
 void TRPBooleanRect::SaveToINI(TCustomIniFile* ini, const AnsiString& section, const AnsiString& keyFormat) {
@@ -208,10 +193,10 @@ void TRPBorder::SaveToINI(TCustomIniFile* ini, const AnsiString& section, const 
 
 void TRPBorder::LoadFromINI(TCustomIniFile* ini, const AnsiString& section, const AnsiString& keyFormat) {
   const TIniKeys k{ini, section, keyFormat};
-  Width = k.ReadInt("Width", 1);
+  Width = k.ReadClamped("Width", 1, rpBorderWidthRange);
   Style = static_cast<TRPBorderStyle>(std::clamp<Longint>(k.ReadInt("Style", 0), 0, rpbThickOutside));
   Color = k.ReadInt("Color", clWindowText);
-  InternalWidth = k.ReadInt("InternalWidth", 1);
+  InternalWidth = k.ReadClamped("InternalWidth", 1, rpBorderWidthRange);
   BorderOffsets.LoadFromINI(ini, section, k.Nested("Offsets%s"));
   VisibleBorders.LoadFromINI(ini, section, k.Nested("Visible%s"));
 }
@@ -252,7 +237,7 @@ void TRPTabInfos::LoadFromINI(TCustomIniFile* ini, const AnsiString& section, co
     const AnsiString pattern = IniKey(keyFormat, "") + "Tab%s" + std::to_string(i);
     const TIniKeys t{ini, section, pattern};
     TRPTabInfo* tab = Add();
-    tab->SetPosition(t.ReadInt("Pos", 0));
+    tab->SetPosition(t.ReadClamped("Pos", 0, rpTabPositionRange));
     tab->Align = static_cast<TRPTabAlign>(std::clamp<Longint>(t.ReadInt("Align", 0), 0, rptaCenter));
     tab->Leader = ini->ReadString(section, t.Key("Leader"), "");
   }
@@ -286,12 +271,12 @@ void TCustomRPParaInfo::LoadFromINI(TCustomIniFile* ini, const AnsiString& secti
                                     const AnsiString& keyFormat) {
   const TIniKeys k{ini, section, keyFormat};
   LoadBaseKeys(k, *this, "Paragraph Style");
-  SpaceBefore = k.ReadInt("SpaceBefore", 0);
-  SpaceAfter = k.ReadInt("SpaceAfter", 0);
-  LeftIndent = k.ReadInt("LeftIndent", 0);
-  RightIndent = k.ReadInt("RightIndent", 0);
-  FirstIndent = k.ReadInt("FirstIndent", 0);
-  LineSpacing = k.ReadInt("LineSpacing", 100);
+  SpaceBefore = k.ReadClamped("SpaceBefore", 0, rpIndentRange);
+  SpaceAfter = k.ReadClamped("SpaceAfter", 0, rpIndentRange);
+  LeftIndent = k.ReadClamped("LeftIndent", 0, rpIndentRange);
+  RightIndent = k.ReadClamped("RightIndent", 0, rpIndentRange);
+  FirstIndent = k.ReadClamped("FirstIndent", 0, rpIndentRange);
+  LineSpacing = k.ReadClamped("LineSpacing", 100, rpLineSpacingRange);
   LineSpacingType = static_cast<TRPLineSpacingType>(std::clamp<Longint>(k.ReadInt("LSType", 0), 0, 1));
   Alignment = static_cast<TRPAlignment>(std::clamp<Longint>(k.ReadInt("Alignment", 0), 0, rpaJustify));
   BiDiMode = static_cast<TRPBiDiMode>(std::clamp<Longint>(k.ReadInt("BiDiMode", 0), 0, 2));

@@ -6,18 +6,58 @@
 
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/RichPaneError.h"
+#include "toolkit/classes/Filer.h"
+#include "toolkit/classes/Reader.h"
+#include "toolkit/classes/Writer.h"
 #include "toolkit/rtl/Math.h"
 
 namespace tk {
 
 TK_IMPLEMENT_CLASS(TRPSTFontInfo, TCustomRPFontInfo)
 TK_IMPLEMENT_CLASS(TRPSTParaInfo, TCustomRPParaInfo)
+TK_IMPLEMENT_CLASS(TRPSTListInfo, TRPListInfo)
 TK_IMPLEMENT_CLASS(TRPStyleTemplate, TCollectionItem)
 TK_IMPLEMENT_CLASS(TRPStyleTemplateCollection, TOwnedCollection)
 
 namespace {
 
 const char* const SCircularReference = "Circular references are not allowed";
+const char* const SNotValidHere = "This property is not valid here";
+
+// The setter of a sheet-bound property redeclared on a template part.
+template <class C, class V>
+void RefuseOnPart(C*, V) {
+  throw ERichPaneError(SNotValidHere);
+}
+
+}  // namespace
+
+// The parts redeclare the sheet-bound properties: never stored, refused when set.
+#define RP_TEMPLATE_PART_PROPERTIES(Part)                                                                    \
+  TK_PROPERTIES(Part,                                                                                        \
+                ::tk::detail::MakeProperty<Part, &Part::StyleTemplateId, &RefuseOnPart<Part, Longint>>(      \
+                    "StyleTemplateId", TK_NOT_STORED),                                                       \
+                ::tk::detail::MakeProperty<Part, &Part::StyleName, &RefuseOnPart<Part, AnsiString>>(         \
+                    "StyleName", TK_NOT_STORED),                                                             \
+                ::tk::detail::MakeProperty<Part, &Part::Standard, &RefuseOnPart<Part, bool>>("Standard",     \
+                                                                                             TK_NOT_STORED), \
+                ::tk::detail::MakeProperty<Part, &Part::BaseStyleNo, &RefuseOnPart<Part, Longint>>(          \
+                    "BaseStyleNo", TK_NOT_STORED))
+RP_TEMPLATE_PART_PROPERTIES(TRPSTFontInfo)
+RP_TEMPLATE_PART_PROPERTIES(TRPSTParaInfo)
+RP_TEMPLATE_PART_PROPERTIES(TRPSTListInfo)
+#undef RP_TEMPLATE_PART_PROPERTIES
+
+TK_PROPERTIES(
+    TRPStyleTemplate, TK_PROPERTY(Name, Name, SetName),
+    TK_PROPERTY(ParentId, ParentId, SetParentId, TK_DEFAULT(-1)),
+    TK_PROPERTY(TextStyle, GetTextStyle, SetTextStyle), TK_PROPERTY(ParaStyle, GetParaStyle, SetParaStyle),
+    TK_PROPERTY(ValidTextProperties, ValidTextProperties, ValidTextProperties,
+                TK_DEFAULT(TRPFontInfoProperties{})),
+    TK_PROPERTY(ValidParaProperties1, GetValidParaProperties1, SetValidParaProperties1, TK_DEFAULT(0)),
+    TK_PROPERTY(ValidParaProperties2, GetValidParaProperties2, SetValidParaProperties2, TK_DEFAULT(0)))
+
+namespace {
 
 // The templates of a chain: the template, its parent, and so on, stopping at a repetition.
 std::vector<TRPStyleTemplate*> Chain(TRPStyleTemplate* t) {
@@ -123,6 +163,26 @@ void TRPStyleTemplate::SetParentId(TRPStyleTemplateId value) {
   FParent = parent;
   parent->FChildren.push_back(this);
 }
+
+void TRPStyleTemplate::SetValidParaProperties1(Longint value) {
+  const std::uint64_t high = ValidParaProperties.Bits() & ~std::uint64_t{0x7FFFFFF};
+  ValidParaProperties = TRPParaInfoProperties::FromBits(high | (static_cast<Cardinal>(value) & 0x7FFFFFF));
+}
+
+void TRPStyleTemplate::SetValidParaProperties2(Longint value) {
+  const std::uint64_t low = ValidParaProperties.Bits() & 0x7FFFFFF;
+  ValidParaProperties =
+      TRPParaInfoProperties::FromBits(low | (std::uint64_t{static_cast<Cardinal>(value) & 0x1FF} << 27));
+}
+
+void TRPStyleTemplate::DefineProperties(TFiler* filer) {
+  TCollectionItem::DefineProperties(filer);
+  filer->DefineProperty("IDProp", TReaderProc(this, &TRPStyleTemplate::ReadId),
+                        TWriterProc(this, &TRPStyleTemplate::WriteId), true);
+}
+
+void TRPStyleTemplate::ReadId(TReader* reader) { FId = reader->ReadInteger(); }
+void TRPStyleTemplate::WriteId(TWriter* writer) { writer->WriteInteger(GetId()); }
 
 void TRPStyleTemplate::Assign(TPersistent* source) {
   auto* s = dynamic_cast<TRPStyleTemplate*>(source);

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "richtext/model/ListStyle.h"
 #include "richtext/model/ParaStyle.h"
 #include "richtext/model/TextStyle.h"
 
@@ -11,18 +12,28 @@ namespace tk {
 
 class TRPStyleTemplateCollection;
 
-// The text and paragraph parts of a template: styles outside any collection, owned by their template.
+// The text, paragraph and list parts of a template: styles outside any collection, owned by their template.
+// The properties that tie a style into a sheet (StyleTemplateId, StyleName, Standard, BaseStyleNo) are not
+// streamed for them, and setting one by name raises ERichPaneError "This property is not valid here".
 class TRPSTFontInfo : public TCustomRPFontInfo {
   TK_CLASS(TRPSTFontInfo)
+  TK_PUBLISHED_PROPERTIES
   TRPSTFontInfo() : TCustomRPFontInfo(nullptr) {}
 };
 class TRPSTParaInfo : public TCustomRPParaInfo {
   TK_CLASS(TRPSTParaInfo)
+  TK_PUBLISHED_PROPERTIES
   TRPSTParaInfo() : TCustomRPParaInfo(nullptr) {}
+};
+class TRPSTListInfo : public TRPListInfo {
+  TK_CLASS(TRPSTListInfo)
+  TK_PUBLISHED_PROPERTIES
+  TRPSTListInfo() : TRPListInfo(nullptr) {}
 };
 
 class TRPStyleTemplate : public TCollectionItem {
   TK_CLASS(TRPStyleTemplate)
+  TK_PUBLISHED_PROPERTIES
 
   explicit TRPStyleTemplate(TCollection* collection);
   ~TRPStyleTemplate() override;
@@ -39,8 +50,18 @@ class TRPStyleTemplate : public TCollectionItem {
 
   TRPSTFontInfo TextStyle;
   TRPSTParaInfo ParaStyle;
+  TRPSTListInfo ListStyle;  // the list values (not published)
   TRPFontInfoProperties ValidTextProperties;
   TRPParaInfoProperties ValidParaProperties;
+  // The stored halves of ValidParaProperties: properties 0..26 and 27..35 (bit 0 = property 27).
+  Longint GetValidParaProperties1() const {
+    return static_cast<Longint>(ValidParaProperties.Bits() & 0x7FFFFFF);
+  }
+  void SetValidParaProperties1(Longint value);
+  Longint GetValidParaProperties2() const { return static_cast<Longint>(ValidParaProperties.Bits() >> 27); }
+  void SetValidParaProperties2(Longint value);
+  // The stream extra "IDProp": the id, always written.
+  void DefineProperties(TFiler* filer) override;
 
   void Assign(TPersistent* source) override;
   // Copies the chain's valid properties into the style, keeping what the user modified (unless
@@ -53,6 +74,12 @@ class TRPStyleTemplate : public TCollectionItem {
 
  private:
   friend class TRPStyleTemplateCollection;
+  TRPSTFontInfo* GetTextStyle() { return &TextStyle; }
+  void SetTextStyle(TRPSTFontInfo* value) { TextStyle.Assign(value); }
+  TRPSTParaInfo* GetParaStyle() { return &ParaStyle; }
+  void SetParaStyle(TRPSTParaInfo* value) { ParaStyle.Assign(value); }
+  void ReadId(TReader* reader);
+  void WriteId(TWriter* writer);
   TRPStyleTemplateCollection* Templates() const;
   bool LinksMaintained() const;
   void Unlink();

@@ -8,6 +8,7 @@
 #include "richtext/model/RPStyle.h"
 #include "toolkit/rtl/AnsiStrings.h"
 #include "toolkit/rtl/Math.h"
+#include "toolkit/rtl/Strings.h"
 
 namespace tk {
 
@@ -44,6 +45,7 @@ TCustomRPFontInfo::TCustomRPFontInfo(TCollection* collection) : TCustomRPInfo(co
 }
 
 void TCustomRPFontInfo::Assign(TPersistent* source) {
+  if (AssignFromFont(source)) return;
   if (auto* s = dynamic_cast<TCustomRPFontInfo*>(source)) {
     BiDiMode = s->BiDiMode;
     Jump = s->Jump;
@@ -64,6 +66,10 @@ void TCustomRPFontInfo::Assign(TPersistent* source) {
     CharSpacing = s->CharSpacing;
   }
   TCustomRPInfo::Assign(source);
+}
+
+void TCustomRPFontInfo::AssignTo(TPersistent* dest) {
+  if (!AssignToFont(dest)) TCustomRPInfo::AssignTo(dest);
 }
 
 void TCustomRPFontInfo::AssignSelectedProperties(TCustomRPFontInfo* s, TRPFontInfoProperties p) {
@@ -240,6 +246,13 @@ bool TFontInfo::IsEqual(TCustomRPFontInfo* value, TRPFontInfoProperties ig) {
 
 TCustomRPInfos::TCustomRPInfos(TRPStyle* owner, TCollectionItemClass itemClass)
     : TOwnedCollection(owner, itemClass), FStyle(owner) {}
+
+void TCustomRPInfos::AssignTo(TPersistent* dest) {
+  auto* strings = dynamic_cast<TStrings*>(dest);
+  if (!strings) return TOwnedCollection::AssignTo(dest);
+  strings->Clear();
+  for (int i = 0; i < Count(); ++i) strings->Add(static_cast<TCustomRPInfo*>(Items(i))->StyleName);
+}
 
 TFontInfos::TFontInfos(TRPStyle* owner, TCollectionItemClass itemClass) : TCustomRPInfos(owner, itemClass) {}
 TFontInfos::~TFontInfos() = default;

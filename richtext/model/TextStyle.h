@@ -8,6 +8,7 @@
 #include "richtext/model/SharedRoutines.h"
 #include "toolkit/base/ColorValues.h"
 #include "toolkit/base/FontStyles.h"
+#include "toolkit/classes/PropInfo.h"
 #include "toolkit/classes/Set.h"
 #include "toolkit/rtl/Collection.h"
 #include "toolkit/rtl/Owned.h"
@@ -18,6 +19,8 @@ class TRPStyle;
 class TCustomRPFontInfo;
 class TCustomIniFile;
 class TCanvas;
+class TFiler;
+class TReader;
 class TStream;
 class TRPIntegerList;
 
@@ -26,7 +29,9 @@ using TRPStyleTemplateId = Longint;
 constexpr TCursor crJump = 101;  // registered by the style sheet
 
 enum TRPBiDiMode : Byte { rpbdUnspecified, rpbdLeftToRight, rpbdRightToLeft };
+TK_ENUM_INFO(TRPBiDiMode, rpbdUnspecified, rpbdLeftToRight, rpbdRightToLeft)
 enum TRPFontStyleEx { rpfsOverline, rpfsAllCaps };
+TK_ENUM_INFO(TRPFontStyleEx, rpfsOverline, rpfsAllCaps)
 using TRPFontStyles = TSet<TRPFontStyleEx>;
 enum TRPProtectOption {
   rpprStyleProtect,
@@ -40,8 +45,12 @@ enum TRPProtectOption {
   rpprStickToTop,
   rpprStickToBottom,
 };
+TK_ENUM_INFO(TRPProtectOption, rpprStyleProtect, rpprModifyProtect, rpprDeleteProtect, rpprConcateProtect,
+             rpprRPFInsertProtect, rpprDoNotAutoSwitch, rpprParaStartProtect, rpprSticking, rpprStickToTop,
+             rpprStickToBottom)
 using TRPProtectOptions = TSet<TRPProtectOption>;
 enum TRPTextOption { rpteoHTMLCode, rpteoRTFCode };
+TK_ENUM_INFO(TRPTextOption, rpteoHTMLCode, rpteoRTFCode)
 using TRPTextOptions = TSet<TRPTextOption>;
 // How a piece of text is being drawn.
 enum TRPTextDrawState {
@@ -85,6 +94,11 @@ enum TRPFontInfoProperty {
   rpfiRTFCode,
   rpfiCustom,
 };
+TK_ENUM_INFO(TRPFontInfoProperty, rpfiFontName, rpfiSize, rpfiCharset, rpfiUnicode, rpfiBold, rpfiItalic,
+             rpfiUnderline, rpfiStrikeout, rpfiOverline, rpfiAllCaps, rpfiVShift, rpfiColor, rpfiBackColor,
+             rpfiJump, rpfiHoverBackColor, rpfiHoverColor, rpfiJumpCursor, rpfiNextStyleNo, rpfiProtection,
+             rpfiCharScale, rpfiBaseStyleNo, rpfiBiDiMode, rpfiCharSpacing, rpfiHTMLCode, rpfiRTFCode,
+             rpfiCustom)
 using TRPFontInfoProperties = TSet<TRPFontInfoProperty>;
 constexpr TRPFontInfoProperties RPAllFontInfoProperties = TRPFontInfoProperties::FromBits(0x3FFFFFF);
 
@@ -116,6 +130,7 @@ extern bool ResetStandardOnMerge;  // styles appended by merging lose Standard
 // The base of text, paragraph and list styles.
 class TCustomRPInfo : public TCollectionItem {
   TK_CLASS(TCustomRPInfo)
+  TK_PUBLISHED_PROPERTIES
 
   explicit TCustomRPInfo(TCollection* collection);
 
@@ -135,6 +150,7 @@ class TCustomRPInfo : public TCollectionItem {
 
 class TCustomRPFontInfo : public TCustomRPInfo {
   TK_CLASS(TCustomRPFontInfo)
+  TK_PUBLISHED_PROPERTIES
 
   virtual void SaveToINI(TCustomIniFile* ini, const AnsiString& section, const AnsiString& keyFormat);
   // A section without "Jump" takes Jump and JumpCursor from the caller.
@@ -161,7 +177,10 @@ class TCustomRPFontInfo : public TCustomRPInfo {
   Longint CharScale = 100;
   Longint CharSpacing = 0;
 
+  // From a style: everything; from a toolkit font (Windows build): name, size, colour, style and charset.
   void Assign(TPersistent* source) override;
+  // The legacy streamed Boolean "SingleSymbols", read only: True protects the style.
+  void DefineProperties(TFiler* filer) override;
   void AssignSelectedProperties(TCustomRPFontInfo* source, TRPFontInfoProperties props);
   bool IsSimpleEqual(TCustomRPInfo* value, bool ignoreReferences) override;
   Longint SimilarityValue(TCustomRPInfo* value) override;
@@ -182,11 +201,24 @@ class TCustomRPFontInfo : public TCustomRPInfo {
   void Draw(const AnsiString& text, TCanvas* canvas, Longint styleNo, Longint spaceBefore, Longint left,
             Longint top, Longint width, Longint height, TRPStyle* rpStyle, TRPTextDrawStates drawState,
             bool printing, bool previewCorrection, TRPColorMode colorMode, TRPBiDiMode defBiDiMode);
+
+ protected:
+  // To a toolkit font: name, size, colour, style and charset; anything else cannot be assigned.
+  void AssignTo(TPersistent* dest) override;
+
+ private:
+  // The toolkit's fonts exist in the Windows build only: false there for anything else, always elsewhere.
+  bool AssignFromFont(TPersistent* source);
+  bool AssignToFont(TPersistent* dest);
+  TSet<TFontStyle> StyleSet() const { return TSet<TFontStyle>::FromBits(Style.Bits()); }
+  void SetStyleSet(TSet<TFontStyle> value) { Style = TFontStyles::FromBits(static_cast<Byte>(value.Bits())); }
+  void ReadSingleSymbols(TReader* reader);
 };
 
 // The class the style sheet creates by default.
 class TFontInfo : public TCustomRPFontInfo {
   TK_CLASS(TFontInfo)
+  TK_PUBLISHED_PROPERTIES
 
   void SaveToINI(TCustomIniFile* ini, const AnsiString& section, const AnsiString& keyFormat) override;
   void LoadFromINI(TCustomIniFile* ini, const AnsiString& section, const AnsiString& keyFormat,
@@ -216,6 +248,8 @@ class TCustomRPInfos : public TOwnedCollection {
   void MergeWith(TCustomRPInfos* source, int mode, TRPIntegerList* mapping, TRPIntegerList* textMapping);
 
  protected:
+  // To a string list: the styles' names in order.
+  void AssignTo(TPersistent* dest) override;
   TRPStyle* FStyle;
 };
 

@@ -2,6 +2,7 @@
 // type information of colours, cursors and font properties.
 #pragma once
 
+#include "toolkit/classes/GraphicsTypeInfo.h"
 #include "toolkit/classes/Set.h"
 #include "toolkit/classes/TypeInfo.h"
 #include "toolkit/controls/Messages.h"
@@ -108,17 +109,6 @@ using TEndDragEvent = TMethodPtr<void(TObject* Sender, TObject* Target, int X, i
 using TStartDragEvent = TMethodPtr<void(TObject* Sender, TDragObject*& DragObject)>;
 using TConstrainedResizeEvent =
     TMethodPtr<void(TObject* Sender, int& MinWidth, int& MinHeight, int& MaxWidth, int& MaxHeight)>;
-
-// Integer types whose values stream as identifiers ("clBtnFace", "crHandPoint", "DEFAULT_CHARSET"); the
-// controls unit registers the identifiers when it starts.
-inline constexpr TTypeInfo ColorTypeInfo = IntegerTypeInfo("TColor");
-inline constexpr TTypeInfo CursorTypeInfo =
-    detail::MakeOrdinalType(tkInteger, "TCursor", otSWord, -32768, 32767);
-inline constexpr TTypeInfo FontCharsetTypeInfo =
-    detail::MakeOrdinalType(tkInteger, "TFontCharset", otUByte, 0, 255);
-
-TK_ENUM_INFO(TFontStyle, fsBold, fsItalic, fsUnderline, fsStrikeOut)
-TK_ENUM_INFO(TFontPitch, fpDefault, fpVariable, fpFixed)
 
 // The cursor's identifier ("crHandPoint") when it has one, and back.
 bool CursorToIdent(Longint cursor, AnsiString& ident);

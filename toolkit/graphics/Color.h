@@ -1,10 +1,9 @@
-// TColor: the named and system colours, their conversion to RGB, and their names for streaming.
+// TColor: the named and system colours, their conversion to RGB, and (through ColorNames.h) their names.
 #pragma once
-
-#include <string_view>
 
 #include "toolkit/base/ColorValues.h"
 #include "toolkit/platform/SystemColors.h"
+#include "toolkit/rtl/ColorNames.h"
 
 namespace tk {
 
@@ -19,14 +18,5 @@ constexpr Cardinal clrImageListDefault = 0xFF000000u;
 TColor ImageListColorToColor(Cardinal color);
 // The reverse, for handing a colour to the image-list API (system colours resolved).
 Cardinal ColorToImageListColor(TColor color);
-
-// The colour's identifier ("clRed", "clBtnFace", ...) when it has one.
-bool ColorToIdent(TColor color, AnsiString& ident);
-// The colour an identifier names, without regard to ASCII case.
-bool IdentToColor(std::string_view ident, TColor& color);
-// The identifier, or "$00BBGGRR" for a colour without one.
-AnsiString ColorToString(TColor color);
-// An identifier or an integer in any form StrToInt reads; EConvertError otherwise.
-TColor StringToColor(std::string_view s);
 
 }  // namespace tk

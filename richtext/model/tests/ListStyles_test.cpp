@@ -242,17 +242,5 @@ TEST_F(ListFixture, MergingMapsEqualListsWhateverTheirIdentifiers) {
   EXPECT_FALSE(lists->GetItem(1)->Standard);
 }
 
-TEST_F(ListFixture, RemovingAnImageListClearsItsReferences) {
-  TRPListInfo* list = NewList(2);
-  // Only the address matters here; no image list is made in portable code.
-  int storage = 0;
-  auto* imageList = reinterpret_cast<TCustomImageList*>(&storage);
-  list->Levels[0]->ImageList = imageList;
-  list->Levels[1]->ImageList = reinterpret_cast<TCustomImageList*>(&storage + 1);
-  lists->RemoveImageListReferences(imageList);
-  EXPECT_EQ(list->Levels[0]->ImageList, nullptr);
-  EXPECT_NE(list->Levels[1]->ImageList, nullptr);
-}
-
 }  // namespace
 }  // namespace tk

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "richtext/model/ListStyle.h"
 #include "richtext/model/ScreenAndDevice.h"
 #include "richtext/model/UnicodeText.h"
+#include "toolkit/rtl/Rect.h"
 #include "toolkit/rtl/StringStream.h"
 
 namespace tk {
@@ -136,6 +138,42 @@ TEST(SharedRoutines, Scaling) {
   EXPECT_FALSE(PtInBounds(10, 0, 0, 0, 10, 10));
   EXPECT_TRUE(PtInBounds(9, 9, 0, 0, 10, 10));
   EXPECT_TRUE(PtInBounds(0x7FFFFFFF, 0, 0x7FFFFFF0, 0, 100, 10));  // no overflow at the edge
+  TRect r{600, 300, 1200, 603};
+  DeviceRectToScreen(r, res);
+  EXPECT_EQ(r, (TRect{96, 96, 192, 193}));
+  EXPECT_EQ(GetScreenPixelsPerInch(), 96);
+  ScreenPixelsPerInchOverride = 120;
+  EXPECT_EQ(GetScreenPixelsPerInch(), 120);
+  ScreenPixelsPerInchOverride = 0;
+}
+
+TEST(SharedRoutines, MarkerFontHtmlAndCss) {
+  TFontInfo text(nullptr);  // Arial 10, window text
+  text.Style = {fsBold};
+  TRPMarkerFont marker;  // Arial 8
+  marker.Style = {fsItalic, fsUnderline};
+  marker.Color = clRed;
+  EXPECT_EQ(MakeMarkerFontOpenTags(marker, text, true, 0), "<font size=1 color=\"#ff0000\"></b><i><u>");
+  EXPECT_EQ(MakeMarkerFontCloseTags(marker, text, true), "</u></i><b></font>");
+  marker.Size = 10;
+  marker.Color = text.Color;
+  marker.Name = "Wingdings";
+  marker.Style = text.Style;
+  // The face makes the font element only when it counts.
+  EXPECT_EQ(MakeMarkerFontOpenTags(marker, text, false, 0), "");
+  EXPECT_EQ(MakeMarkerFontCloseTags(marker, text, false), "");
+  EXPECT_EQ(MakeMarkerFontOpenTags(marker, text, true, 0), "<font face=\"Wingdings\">");
+  EXPECT_EQ(MakeMarkerFontCloseTags(marker, text, true), "</font>");
+
+  EXPECT_EQ(MarkerFontToCss(marker, true),
+            "font-weight: bold; font-size: 10pt; font-family: 'Arial Unicode MS', 'Lucida Sans Unicode', "
+            "'Arial'; color: #000000;");
+  marker.Name = "Tahoma";
+  marker.Style = {fsUnderline, fsStrikeOut};
+  marker.Size = 0;
+  EXPECT_EQ(MarkerFontToCss(marker, false),
+            "font-size: 0px; text-decoration: underline line-through; color: #000000;");
+  EXPECT_EQ(MarkerFontToCss(TRPMarkerFont(), true), "font-size: 8pt; font-family: 'Arial'; color: #000000;");
 }
 
 }  // namespace

@@ -70,5 +70,31 @@ TEST(StyleIni, TextStyleJumpDefaultsAndLegacyKeys) {
   EXPECT_TRUE(back->IsSimpleEqual(link, false));
 }
 
+TEST(StyleIni, ValuesLayoutComputesWithAreClamped) {
+  TMemIniFile ini("");
+  const struct {
+    const char* Key;
+    const char* Value;
+  } damaged[] = {{"Size", "2147483647"},        {"CharScale", "-7"},          {"CharSpacing", "99999"},
+                 {"VShift", "-2147483648"},     {"LeftIndent", "2000000000"}, {"SpaceAfter", "-2000000000"},
+                 {"LineSpacing", "2147483647"}, {"BorderWidth", "-3"},        {"TabTabCount", "1"},
+                 {"TabTabPos0", "-50"}};
+  for (const auto& d : damaged) ini.WriteString("S", d.Key, d.Value);
+  auto sheet = Own(Create<TRPStyle>(nullptr));
+  TFontInfo* text = sheet->TextStyles()->GetItem(0);
+  text->LoadFromINI(&ini, "S", "%s", false, crJump);
+  EXPECT_EQ(text->Size, 1638);
+  EXPECT_EQ(text->CharScale, 1);
+  EXPECT_EQ(text->CharSpacing, 1000);
+  EXPECT_EQ(text->VShift, -1000);
+  TParaInfo* para = sheet->ParaStyles()->GetItem(0);
+  para->LoadFromINI(&ini, "S", "%s");
+  EXPECT_EQ(para->LeftIndent, 1000000);
+  EXPECT_EQ(para->SpaceAfter, -1000000);
+  EXPECT_EQ(para->LineSpacing, 1000000);
+  EXPECT_EQ(para->Border.Width, 0);
+  EXPECT_EQ(para->Tabs.GetItem(0)->Position(), 0);
+}
+
 }  // namespace
 }  // namespace tk

@@ -3,6 +3,8 @@
 
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/RichPaneError.h"
+#include "richtext/model/tests/StreamText.h"
+#include "toolkit/classes/PropAccess.h"
 #include "toolkit/rtl/Owned.h"
 
 namespace tk {
@@ -94,6 +96,45 @@ TEST(StyleTemplates, AssignKeepsIdsOrRelinksByPosition) {
   auto third = Own(Create<TRPStyle>(nullptr));
   third->StyleTemplates()->AssignStyleTemplates(sheet->StyleTemplates(), false);
   EXPECT_EQ(third->StyleTemplates()->GetItem(1)->Parent(), third->StyleTemplates()->GetItem(0));
+}
+
+TEST(StyleTemplates, StreamedWithIdsAndRelinkedAfterLoading) {
+  auto sheet = Own(Create<TRPStyle>(nullptr));
+  TRPStyleTemplateCollection& t = *sheet->StyleTemplates();
+  TRPStyleTemplate* parent = t.Add();
+  parent->SetName("Normal");
+  parent->TextStyle.Size = 14;
+  parent->ValidTextProperties = {rpfiSize};
+  parent->ValidParaProperties = TRPParaInfoProperties::FromBits((1ull << 1) | (1ull << 30));
+  TRPStyleTemplate* child = t.Add();
+  child->SetParentId(parent->GetId());
+  const AnsiString text = test::ComponentToText(sheet.get());
+  EXPECT_NE(text.find("IDProp = " + std::to_string(parent->GetId())), AnsiString::npos) << text;
+  // The parts' sheet-bound properties are not streamed.
+  EXPECT_EQ(text.find("TextStyle.StyleName"), AnsiString::npos) << text;
+
+  auto copy = Own(Create<TRPStyle>(nullptr));
+  test::ComponentFromText(text, copy.get());
+  TRPStyleTemplateCollection& c = *copy->StyleTemplates();
+  ASSERT_EQ(c.Count(), 2);
+  EXPECT_EQ(c.GetItem(0)->GetId(), parent->GetId());
+  EXPECT_EQ(c.GetItem(0)->Name(), "Normal");
+  EXPECT_EQ(c.NormalTemplate(), c.GetItem(0));
+  EXPECT_EQ(c.GetItem(0)->TextStyle.Size, 14);
+  EXPECT_EQ(c.GetItem(0)->ValidParaProperties, parent->ValidParaProperties);
+  EXPECT_EQ(c.GetItem(1)->Parent(), c.GetItem(0));  // linked by the sheet's Loaded
+  EXPECT_EQ(c.GetItem(1)->Name(), child->Name());
+
+  for (TPersistent* part :
+       {static_cast<TPersistent*>(&child->TextStyle), static_cast<TPersistent*>(&child->ParaStyle),
+        static_cast<TPersistent*>(&child->ListStyle)}) {
+    try {
+      SetStrProp(part, "StyleName", "x");
+      FAIL();
+    } catch (const ERichPaneError& e) {
+      EXPECT_EQ(e.Message, "This property is not valid here");
+    }
+  }
 }
 
 }  // namespace

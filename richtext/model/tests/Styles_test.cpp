@@ -3,6 +3,7 @@
 
 #include "richtext/model/RPStyle.h"
 #include "toolkit/rtl/Owned.h"
+#include "toolkit/rtl/Strings.h"
 
 namespace tk {
 namespace {
@@ -90,6 +91,22 @@ TEST(TextStyles, SimilarityOfEqualStylesIsTheMaximum) {
   // face) + 6 * 50000 + 50000 (styles) + 2 * 50000 (options) + 50000 (charset).
   EXPECT_EQ(self, 12300 + 83000 + 20000 + 350000 + 100000 + 50000);
   EXPECT_LT(a->SimilarityValue(b), self);
+}
+
+TEST(StyleCollections, AssignToStringListGivesTheNames) {
+  auto sheet = Own(Create<TRPStyle>(nullptr));
+  TStringList names;
+  names.Add("old");
+  names.Assign(sheet->TextStyles());
+  ASSERT_EQ(names.Count(), 6);
+  EXPECT_EQ(names.Strings(0), "Normal text");
+  EXPECT_EQ(names.Strings(5), "Jump 2");
+  names.Assign(sheet->ParaStyles());
+  ASSERT_EQ(names.Count(), 2);
+  EXPECT_EQ(names.Strings(1), "Centered");
+  TStringList other;
+  EXPECT_ANY_THROW(sheet->TextStyles()->Assign(&other));
+  EXPECT_ANY_THROW(sheet->TextStyles()->GetItem(0)->Assign(&other));
 }
 
 TEST(ParaStyles, Defaults) {

@@ -161,6 +161,36 @@ TEST(CharPlacement, PositionsOfMixedRun) {
   EXPECT_FALSE(GetCharPositions(p, "xabc", pos, 0, 40));
 }
 
+TEST(CharPlacement, SpecialCharacterSignsInVisualOrder) {
+  // Logical "a", space, "b", no-break space; shown reversed: NBSP b space a, cells 9, 8, 6, 7 wide.
+  TRPCharPlacement placed;
+  placed.Order = {3, 2, 1, 0};
+  placed.Dx = {9, 8, 6, 7};
+  const AnsiString text = "a b\xA0";
+  using S = TRPSpecialCharSign;
+  const struct {
+    const char* Name;
+    Byte Visible;
+    Longint Extra;
+    std::vector<S> Want;
+  } cases[] = {
+      // Dot 3 wide centred in the 6-pixel space cell at 100+9+8: 117 + 2 (1.5 rounded up); degree 4 wide in
+      // the 9-pixel cell at 100: 100 + 3 (2.5 rounded up).
+      {"both", 1 | 2, 0, {S{103, u'\u00B0'}, S{119, u'\u00B7'}}},
+      {"spaces only", 1, 0, {S{119, u'\u00B7'}}},
+      {"no-break spaces only", 2, 0, {S{103, u'\u00B0'}}},
+      {"character extra widens each cell's step", 1 | 2, 2, {S{103, u'\u00B0'}, S{123, u'\u00B7'}}},
+      {"none", 4 | 8, 0, {}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(PlaceSpecialCharSigns(text, 0, placed, 100, c.Extra, c.Visible, 3, 4), c.Want) << c.Name;
+  // The same text stored as UTF-16.
+  const AnsiString raw("a\0 \0b\0\xA0\0", 8);
+  EXPECT_EQ(PlaceSpecialCharSigns(raw, rpUnicodeOption, placed, 100, 0, 3, 3, 4).size(), 2u);
+  placed.Dx.pop_back();  // a placement shorter than the text shows nothing
+  EXPECT_TRUE(PlaceSpecialCharSigns(text, 0, placed, 100, 0, 3, 3, 4).empty());
+}
+
 TEST(Graphemes, PairsAndMarksAreOneStep) {
   const std::u16string s = u"a\u0301b\U0001F600\u200Dc";
   EXPECT_EQ(NextGraphemeBoundary(s, 0), 2u);

@@ -39,6 +39,34 @@ void OutputWithAdvances(HDC dc, Longint x, Longint y, const AnsiString& text, bo
   }
 }
 
+// Signs over spaces and non-breaking spaces, placed in visual order by the system's character placement;
+// where that cannot be used, middle dots at the start of each space's cell.
+void DrawSpecialCharSigns(TCanvas* canvas, const AnsiString& text, Byte options, Longint x, Longint top) {
+  HDC dc = canvas->Handle();
+  const bool unicode = options & rpUnicodeOption;
+  TRPCharPlacement placed;
+  std::vector<TRPSpecialCharSign> signs;
+  TRPGdiCharPlacer placer(dc);
+  if ((!unicode || IsWinNT) && placer.Place(text, unicode, false, placed)) {
+    TRPGdiTextMeasurer measurer(dc);
+    signs =
+        PlaceSpecialCharSigns(text, options, placed, x, GetTextCharacterExtra(dc), VisibleSpecialCharacters,
+                              measurer.ExtentW(u"\u00B7").cx, measurer.ExtentW(u"\u00B0").cx);
+  } else {
+    std::vector<INT> dx = Advances(dc, text, options);
+    Longint at = x;
+    for (int i = 0; i < static_cast<int>(dx.size()); ++i) {
+      if ((VisibleSpecialCharacters & 1) && GetItemChar(text, i + 1, options) == u' ')
+        signs.push_back({at, u'\u00B7'});
+      at += dx[static_cast<size_t>(i)];
+    }
+  }
+  const TBrushStyle saved = canvas->Brush()->Style();
+  canvas->Brush()->SetStyle(bsClear);
+  for (const TRPSpecialCharSign& sign : signs) canvas->TextOut(sign.X, top, WideString(1, sign.Sign));
+  canvas->Brush()->SetStyle(saved);
+}
+
 }  // namespace
 
 void TCustomRPFontInfo::Draw(const AnsiString& text, TCanvas* canvas, Longint, Longint spaceBefore,
@@ -88,18 +116,8 @@ void TCustomRPFontInfo::Draw(const AnsiString& text, TCanvas* canvas, Longint, L
       canvas->TextOut(left + spaceBefore, top, RawUnicodeToWide(text));
     else
       canvas->TextOut(left + spaceBefore, top, text);
-    if (drawState.Contains(rptsSpecialCharacters) && (VisibleSpecialCharacters & 1) && count > 0) {
-      // Middle dots at the start of each space's cell.
-      std::vector<INT> dx = Advances(dc, text, options);
-      Longint x = left + spaceBefore;
-      const TBrushStyle saved = canvas->Brush()->Style();
-      canvas->Brush()->SetStyle(bsClear);
-      for (int i = 0; i < count; ++i) {
-        if (GetItemChar(text, i + 1, options) == u' ') canvas->TextOut(x, top, WideString(1, u'\u00B7'));
-        x += dx[static_cast<size_t>(i)];
-      }
-      canvas->Brush()->SetStyle(saved);
-    }
+    if (drawState.Contains(rptsSpecialCharacters) && (VisibleSpecialCharacters & 3) && count > 0)
+      DrawSpecialCharSigns(canvas, text, options, left + spaceBefore, top);
   }
   if (spaceBefore != 0 && !printing) {
     if (drawState.Contains(rptsSelected) && text.empty()) {

@@ -4,6 +4,7 @@
 #include "richtext/model/RPStyle.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Canvas.h"
+#include "toolkit/graphics/Font.h"
 #include "toolkit/rtl/Owned.h"
 
 namespace tk {
@@ -120,14 +121,42 @@ bool AnyDark(TBitmap* bmp, int w, int h) {
   return false;
 }
 
+TEST(StyleDrawing, FontsAssignBothWays) {
+  auto sheet = Own(Create<TRPStyle>(nullptr));
+  TFontInfo* style = sheet->TextStyles()->GetItem(0);
+  style->Jump = true;
+  TFont font;
+  font.SetName("Courier New");
+  font.SetSize(15);
+  font.SetColor(clMaroon);
+  font.SetStyle({fsItalic});
+  font.SetCharset(204);
+  style->Assign(&font);
+  EXPECT_EQ(style->FontName, "Courier New");
+  EXPECT_EQ(style->Size, 15);
+  EXPECT_EQ(style->Color, clMaroon);
+  EXPECT_EQ(style->Style, (TFontStyles{fsItalic}));
+  EXPECT_EQ(style->Charset, 204);
+  EXPECT_TRUE(style->Jump);  // only the five font properties
+  EXPECT_EQ(style->StyleName, "Normal text");
+
+  TFont out;
+  out.Assign(sheet->TextStyles()->GetItem(1));
+  EXPECT_EQ(out.Name(), "Arial");
+  EXPECT_EQ(out.Size(), 10);
+  EXPECT_EQ(out.Color(), clBlue);
+  EXPECT_EQ(out.Style(), (TFontStyles{fsBold}));
+  EXPECT_EQ(out.Charset(), 1);
+}
+
 TEST(StyleSheetDrawing, DrawStyleTextEventAndDefault) {
   auto sheet = Own(Create<TRPStyle>(nullptr));
   TEventProbe probe;
   static TEventProbe* current = nullptr;
   current = &probe;
   sheet->OnDrawStyleText = +[](TRPStyle* s, const AnsiString& t, TCanvas* c, Longint n, Longint sb, Longint l,
-                              Longint tp, Longint w, Longint h, TRPTextDrawStates st,
-                              bool& d) { current->DrawStyleText(s, t, c, n, sb, l, tp, w, h, st, d); };
+                               Longint tp, Longint w, Longint h, TRPTextDrawStates st,
+                               bool& d) { current->DrawStyleText(s, t, c, n, sb, l, tp, w, h, st, d); };
   auto bmp = WhiteBitmap(60, 30);
   sheet->ApplyStyle(bmp->Canvas(), 0, rpbdUnspecified, false);
   sheet->ApplyStyleColor(bmp->Canvas(), 0, {}, false, rpcmColor);
