@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "richtext/layout/DeviceInfo.h"
 #include "richtext/layout/LayoutMath.h"
 #include "richtext/model/RPStyle.h"
+#include "richtext/model/ScreenAndDevice.h"
 #include "richtext/model/SharedRoutines.h"
 #include "richtext/model/UnicodeText.h"
 #include "toolkit/rtl/ScopeGuard.h"
@@ -39,7 +39,7 @@ void TCustomRPFormattedData::Clear() {
 }
 
 void TCustomRPFormattedData::GetDeviceInfo(TCanvas* canvas, TRPScreenAndDevice& res) {
-  FillScreenAndDeviceRes(canvas, res);
+  FillScreenAndDeviceRes(res, canvas);
   if (ScreenPixelsPerInchOverride > 0) res.ppixScreen = res.ppiyScreen = ScreenPixelsPerInchOverride;
 }
 

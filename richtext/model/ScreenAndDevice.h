@@ -15,4 +15,11 @@ struct TRPScreenAndDevice {
   Longint RightMargin = 0;
 };
 
+class TCanvas;
+
+// The device's resolution from the canvas, the screen's from a memory context compatible with it. Without
+// a canvas, or for a device that answers nothing, the device takes the screen's; 96 where there is no
+// screen to ask (the portable build).
+void FillScreenAndDeviceRes(TRPScreenAndDevice& res, TCanvas* canvas);
+
 }  // namespace tk

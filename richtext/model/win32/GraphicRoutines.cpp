@@ -38,12 +38,19 @@ void SetGraphicPalette(TGraphic* graphic, const LOGPALETTE* logPalette) {
 }
 
 void FillScreenAndDeviceRes(TRPScreenAndDevice& res, TCanvas* canvas) {
-  res.ppixDevice = GetDeviceCaps(canvas->Handle(), LOGPIXELSX);
-  res.ppiyDevice = GetDeviceCaps(canvas->Handle(), LOGPIXELSY);
+  res = TRPScreenAndDevice{};
   HDC screen = CreateCompatibleDC(nullptr);
   ScopeGuard guard([&] { DeleteDC(screen); });
   res.ppixScreen = GetDeviceCaps(screen, LOGPIXELSX);
   res.ppiyScreen = GetDeviceCaps(screen, LOGPIXELSY);
+  // A screen or device that answers nothing is taken at 96, or at the screen's, rather than dividing by 0.
+  if (res.ppixScreen <= 0) res.ppixScreen = 96;
+  if (res.ppiyScreen <= 0) res.ppiyScreen = 96;
+  HDC dc = canvas ? canvas->Handle() : nullptr;
+  res.ppixDevice = dc ? GetDeviceCaps(dc, LOGPIXELSX) : 0;
+  res.ppiyDevice = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 0;
+  if (res.ppixDevice <= 0) res.ppixDevice = res.ppixScreen;
+  if (res.ppiyDevice <= 0) res.ppiyDevice = res.ppiyScreen;
 }
 
 Longint GetScreenPixelsPerInch() {

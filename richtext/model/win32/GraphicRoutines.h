@@ -24,8 +24,6 @@ bool IsGraphicTransparent(TGraphic* graphic);
 // Gives the graphic a palette made from logPalette (nothing for nil); a JPEG image is switched to 8-bit
 // pixels first.
 void SetGraphicPalette(TGraphic* graphic, const LOGPALETTE* logPalette);
-// The device's resolution from the canvas, the screen's from a memory context compatible with it.
-void FillScreenAndDeviceRes(TRPScreenAndDevice& res, TCanvas* canvas);
 // The bitmap stretched into (x, y, width, height) through a device-independent copy of its bits, which
 // printers accept where they do not take a blit: 24 bits, or 8 with the system palette on a palette screen.
 void DrawBitmapDIB(HDC dc, int x, int y, TBitmap* bitmap, int height, int width);

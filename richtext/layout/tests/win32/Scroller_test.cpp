@@ -429,6 +429,8 @@ TEST_F(InplaceEditingTest, AnotherDocumentEndsTheEditingOfTheFirst) {
 
 TEST_F(InplaceEditingTest, FocusGoesToTheEditorAndCountsInTheChain) {
   form_->Show();
+  // Focus goes only to the active window: other test programs on the display may hold it.
+  SetForegroundWindow(form_->Handle());
   TPanel* editor = scroller_->NewEditor(a_.get(), 0);
   editor->SetTabStop(true);
   scroller_->SetInplaceEditing(a_.get(), &itemA_);
