@@ -104,10 +104,10 @@ void RenderFrameDithered(const TGIFSubImage* frame, TImageBuffer& out, bool tran
   }
 }
 
-bool RenderFrameForPicture(TGIFSubImage* frame, TImageBuffer& out, bool transparent) {
+bool RenderWithProgress(TGIFSubImage* frame, const std::function<void(const TRenderRowEvent&)>& render) {
   TGIFPictureCore* picture = frame->Picture;
   if (!picture || frame->IsEmpty()) {
-    RenderFrame(frame, out, transparent);
+    render({});
     return true;
   }
   picture->ReportProgress(TGIFProgressStage::Starting, 0, false, sRendering);
@@ -119,17 +119,25 @@ bool RenderFrameForPicture(TGIFSubImage* frame, TImageBuffer& out, bool transpar
                               false, sRendering);
   };
   try {
-    if (picture->DoDither())
-      RenderFrameDithered(frame, out, transparent, onRow);
-    else
-      RenderFrame(frame, out, transparent, onRow);
+    render(onRow);
   } catch (const EAbort&) {
     // A progress handler cancelled the rendering: nothing is drawn, and the next draw tries again.
-    out = {};
     return false;
   }
   failed = false;
   return true;
+}
+
+bool RenderFrameForPicture(TGIFSubImage* frame, TImageBuffer& out, bool transparent) {
+  const bool dither = frame->Picture && frame->Picture->DoDither();
+  const bool done = RenderWithProgress(frame, [&](const TRenderRowEvent& onRow) {
+    if (dither)
+      RenderFrameDithered(frame, out, transparent, onRow);
+    else
+      RenderFrame(frame, out, transparent, onRow);
+  });
+  if (!done) out = {};
+  return done;
 }
 
 TGIFComposer::TGIFComposer(TGIFPictureCore* picture) : picture_(picture) {

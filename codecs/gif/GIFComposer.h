@@ -30,9 +30,12 @@ void RenderFrame(const TGIFSubImage* frame, TImageBuffer& out, bool transparent 
 // transparent colour, with alpha 0 when `transparent` is set.
 void RenderFrameDithered(const TGIFSubImage* frame, TImageBuffer& out, bool transparent = true,
                          const TRenderRowEvent& onRow = {});
-// What a picture draws of the frame: dithered when the picture dithers, else plain, with the progress of
-// "Rendering..." reported through the picture (every 32nd row). An abort (EAbort) raised by a progress
-// handler ends it with `out` empty and false; other errors pass on.
+// Runs `render` (given the row event to call) with the progress of "Rendering..." reported through the
+// frame's picture: starting, every 32nd row, and ending (asking for a redraw when the picture's palette
+// was replaced). An abort (EAbort) raised by a progress handler ends it with false; other errors pass on.
+bool RenderWithProgress(TGIFSubImage* frame, const std::function<void(const TRenderRowEvent&)>& render);
+// What a picture draws of the frame: dithered when the picture dithers, else plain, rendered with
+// progress as above; an abort leaves `out` empty and gives false.
 bool RenderFrameForPicture(TGIFSubImage* frame, TImageBuffer& out, bool transparent);
 
 // Composes the frames in order on a transparent logical screen: before a frame is drawn, the previous

@@ -79,6 +79,10 @@ T CheckGraphicsCall(T value) {
   return value;
 }
 
+// A bitmap that a DIB of more pixels than this will replace starts at 1 bit a pixel, so that it holds
+// little meanwhile.
+constexpr Int64 SmallStartPixels = 500000;
+
 inline TPixelFormat GetBitmapFormat(TBitmap* bitmap) { return bitmap->PixelFormat(); }
 inline void SetBitmapFormat(TBitmap* bitmap, TPixelFormat format) { bitmap->SetPixelFormat(format); }
 

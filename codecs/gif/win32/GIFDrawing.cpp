@@ -1,38 +1,13 @@
 // Drawing image buffers and GIF frames on toolkit canvases.
 #include "codecs/gif/win32/GIFDrawing.h"
 
-#include <memory>
-
-#include "codecs/gif/GIFComposer.h"
 #include "codecs/gif/GIFPainterClock.h"
 #include "codecs/gif/GIFPictureCore.h"
 #include "codecs/gif/GIFSubImage.h"
+#include "codecs/gif/win32/GIFFrameBitmap.h"
 #include "toolkit/rtl/ScopeGuard.h"
 
 namespace tk {
-
-namespace {
-
-// A frame's renderings, kept until its pixels change.
-class TRenderedFrame : public TGIFFrameCache {
- public:
-  TImageBuffer Masked, Opaque;
-  bool HasMasked = false, HasOpaque = false;
-};
-
-const TImageBuffer& Rendered(TGIFSubImage* frame, bool transparent) {
-  auto* cache = dynamic_cast<TRenderedFrame*>(frame->RenderCache.get());
-  if (!cache) {
-    frame->RenderCache = std::make_unique<TRenderedFrame>();
-    cache = static_cast<TRenderedFrame*>(frame->RenderCache.get());
-  }
-  TImageBuffer& image = transparent ? cache->Masked : cache->Opaque;
-  bool& has = transparent ? cache->HasMasked : cache->HasOpaque;
-  if (!has) has = RenderFrameForPicture(frame, image, transparent);
-  return image;
-}
-
-}  // namespace
 
 void DrawImageBuffer(TCanvas* canvas, const TRect& dest, const TImageBuffer& image, bool transparent) {
   if (image.Width <= 0 || image.Height <= 0 || dest.Right <= dest.Left || dest.Bottom <= dest.Top) return;
@@ -89,17 +64,7 @@ TRect ScaleFrameRect(const TGIFSubImage* frame, const TRect& r) {
 
 void DrawFrame(TGIFSubImage* frame, TCanvas* canvas, const TRect& r, bool transparent, bool tile) {
   if (frame->IsEmpty()) return;
-  transparent = transparent && frame->HasTransparency;
-  const TImageBuffer& image = Rendered(frame, transparent);
-  if (!tile) {
-    DrawImageBuffer(canvas, ScaleFrameRect(frame, r), image, transparent);
-    return;
-  }
-  const int stepX = frame->Picture ? frame->Picture->ScreenWidth() : 0;
-  const int stepY = frame->Picture ? frame->Picture->ScreenHeight() : 0;
-  ForEachTile(r, r.Left + frame->Left(), r.Top + frame->Top(), stepX, stepY, [&](int x, int y) {
-    DrawImageBuffer(canvas, {x, y, x + frame->Width(), y + frame->Height()}, image, transparent);
-  });
+  StretchDrawFrame(frame, canvas, tile ? r : ScaleFrameRect(frame, r), transparent, tile);
 }
 
 }  // namespace tk

@@ -10,6 +10,7 @@
 #include "codecs/gif/win32/GIFDrawing.h"
 #include "codecs/gif/win32/GIFMasks.h"
 #include "codecs/gif/win32/GIFPalettes.h"
+#include "codecs/gif/win32/GIFReduction.h"
 #include "toolkit/graphics/GraphicRegistry.h"
 #include "toolkit/graphics/Icon.h"
 #include "toolkit/graphics/Metafile.h"
@@ -58,8 +59,22 @@ TImageBuffer CaptureCanvas(TCanvas* canvas, const TRect& r) {
   return image;
 }
 
-// A painter's target: the animation is composed in memory as the disposal methods say and each frame's
-// screen drawn over the background (what lay under the target, or the background colour).
+// Whether a painter with these options needs the animation composed in memory: some frame is disposed
+// of (its area restored to the background or to what lay under it), or the background comes back at
+// every pass. Otherwise each frame is simply drawn over the last.
+bool NeedsBuffers(const TGIFPictureCore* picture, Word options) {
+  if (options & poRestoreAtLoop) return true;
+  for (int i = 0; i < picture->Frames->Count(); ++i)
+    if (const auto* control = picture->Frames->Frame(i)->GraphicControlExtension) {
+      const Byte method = control->DisposalMethod();
+      if (method == dpRestoreBackground || method == dpRestorePrevious) return true;
+    }
+  return false;
+}
+
+// A painter's target. Frames are drawn straight onto it, or, when frames are disposed of, the animation
+// is composed in memory as the disposal methods say and each frame's screen drawn over the background
+// (what lay under the target, or the background colour).
 class TGIFCanvasSink : public TGIFPaintSink {
  public:
   TGIFCanvasSink(TGIFImage* picture, TCanvas* canvas, const TRect& r, Word options, TColor background)
@@ -68,36 +83,61 @@ class TGIFCanvasSink : public TGIFPaintSink {
         picture_(picture),
         options_(options),
         color_(background),
-        composer_(picture) {
-    if (options & poTransparent) background_ = CaptureCanvas(canvas, r);
+        buffered_(NeedsBuffers(picture, options)) {
+    if (buffered_) composer_ = std::make_unique<TGIFComposer>(picture);
+    if (buffered_ && (options & poTransparent)) background_ = CaptureCanvas(canvas, r);
     if (options & poCheckCanvas) watchedDC_ = canvas->Handle();
   }
 
   void PaintFrame(TGIFPainter* painter) override {
     if (painter->Terminated()) return;
-    // The target's device context went away (its window or bitmap was freed): nothing to paint on.
+    // The target's device context went away (its window or bitmap was freed): nothing to paint on. Direct
+    // painting checks too, or an endless animation would go on drawing on nothing.
     if (watchedDC_ && GetObjectType(watchedDC_) == 0) {
       painter->Terminate();
       return;
     }
+    if (buffered_)
+      PaintBuffered(painter);
+    else
+      PaintDirect(painter);
+  }
+
+  // The active frame drawn over what the target shows.
+  void PaintDirect(TGIFPainter* painter) {
     const int index = painter->ActiveFrame;
-    if (index == 0 && (composer_.NextFrame() != 0 || (options_ & poRestoreAtLoop)))
-      composer_.Restart();
-    else if (composer_.NextFrame() != index)
-      composer_.SeekTo(index);
-    const TImageBuffer& screen = composer_.ComposeNext();
-    if (options_ & poTransparent) {
-      DrawImageBuffer(Canvas, Rect, background_, false);
-    } else {
-      Canvas->Brush()->SetColor(color_);
-      Canvas->FillRect(Rect);
-    }
+    if (index < 0 || index >= picture_->Frames->Count()) return;
+    DrawFrame(picture_->Frames->Frame(index), Canvas, Rect, options_ & poTransparent, options_ & poTile);
+    painter->HasPainted = true;
+  }
+
+  // The screen composed up to the active frame, drawn over the restored background.
+  void PaintBuffered(TGIFPainter* painter) {
+    const int index = painter->ActiveFrame;
+    if (index == 0 && (composer_->NextFrame() != 0 || (options_ & poRestoreAtLoop)))
+      composer_->Restart();
+    else if (composer_->NextFrame() != index)
+      composer_->SeekTo(index);
+    const TImageBuffer& screen = composer_->ComposeNext();
+    RestoreBackground();
     if (options_ & poTile)
       ForEachTile(Rect, Rect.Left, Rect.Top, screen.Width, screen.Height, [&](int x, int y) {
         DrawImageBuffer(Canvas, {x, y, x + screen.Width, y + screen.Height}, screen, true);
       });
     else
       DrawImageBuffer(Canvas, Rect, screen, true);
+    painter->HasPainted = true;
+  }
+
+  // The target's area goes back to its background: what lay under it when the painter began with
+  // poTransparent, else the background colour.
+  void RestoreBackground() {
+    if (options_ & poTransparent) {
+      DrawImageBuffer(Canvas, Rect, background_, false);
+    } else {
+      Canvas->Brush()->SetColor(color_);
+      Canvas->FillRect(Rect);
+    }
   }
 
   void HandleMessages(TGIFPainter* painter) override {
@@ -121,7 +161,8 @@ class TGIFCanvasSink : public TGIFPaintSink {
   TGIFImage* picture_;
   Word options_;
   TColor color_;
-  TGIFComposer composer_;
+  bool buffered_;
+  std::unique_ptr<TGIFComposer> composer_;  // with buffered_ only
   TImageBuffer background_;
   HDC watchedDC_ = nullptr;  // with poCheckCanvas: the context the target had when painting began
 };
@@ -171,10 +212,22 @@ void TGIFImage::SetDrawOptions(Word value) {
   if (value == DrawOptions) return;
   if (OwnPainter) OwnPainter->RequestStop();
   DrawOptions = value;
+  ResetDrawingCaches();
+  Changed(this);
+}
+
+void TGIFImage::ResetDrawingCaches() {
   DropBitmap();
   SetPalette(nullptr);
-  for (int i = 0; i < Frames->Count(); ++i) Frames->Frame(i)->DropRenderedBitmap();
-  Changed(this);
+  for (int i = 0; i < Frames->Count(); ++i) {
+    Frames->Frame(i)->DropRenderedBitmap();
+    SetFramePalette(Frames->Frame(i), nullptr);
+  }
+  if (GlobalColorTable()->Count == 0 && Frames->Count() == 1) {
+    TGIFLocalColorMap* local = Frames->Frame(0)->ColorTable.get();
+    GlobalColorTable()->Assign(local);
+    local->Clear();
+  }
 }
 
 void TGIFImage::SetAnimate(bool value) {
@@ -231,8 +284,9 @@ HPALETTE TGIFImage::GetPalette() {
     paletteCache_ = MakePaletteHandle(NetscapePalette(), 0);
   else if (GlobalColorTable()->Count > 0)
     paletteCache_ = MakePalette(*GlobalColorTable());
-  else if (!IsEmpty())
-    paletteCache_ = MakePalette(*Frames->Frame(0)->ColorTable);
+  // Frame 0 keeps the palette of its own table; a frame without one would ask this picture again.
+  else if (!IsEmpty() && Frames->Frame(0)->ColorTable->Count > 0)
+    return GetFramePalette(Frames->Frame(0));
   return paletteCache_;
 }
 
@@ -427,26 +481,11 @@ void TGIFImage::AssignBitmapToFrame(TGIFSubImage* frame, TBitmap* source) {
     failed = false;
     return;
   }
-  TImageBuffer image;
-  image.SetSize(w, h);
-  for (int y = 0; y < h; ++y) {
-    const auto* row = static_cast<const Byte*>(bitmap->ScanLine(y));
-    for (int x = 0; x < w; ++x) {
-      Byte* p = image.Pixel(x, y);
-      p[0] = row[3 * x + 2], p[1] = row[3 * x + 1], p[2] = row[3 * x], p[3] = 255;
-    }
-  }
+  const TImageBuffer image = ReadImage24(bitmap.get());
   std::vector<TGIFColor> given, palette;
   if (ReductionMethod == rdWindowsHalftone) {
-    HDC screen = GetDC(nullptr);
-    HPALETTE halftone = CreateHalftonePalette(screen);
-    ReleaseDC(nullptr, screen);
-    if (halftone) {
-      PALETTEENTRY entries[256];
-      const UINT n = GetPaletteEntries(halftone, 0, 256, entries);
-      for (UINT i = 0; i < n; ++i) given.push_back({entries[i].peRed, entries[i].peGreen, entries[i].peBlue});
-      DeleteObject(halftone);
-    }
+    TPaletteHandle halftone(SystemHalftonePalette());
+    given = PaletteGIFColors(halftone.Get());
   }
   std::vector<Byte> indices;
   if (!ReduceToIndices(image, ReductionMethod, DitherMethod, QuantizeBits, given, palette, indices)) {

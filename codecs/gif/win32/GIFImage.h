@@ -42,6 +42,9 @@ class TGIFImage : public TGraphic, public TGIFPictureCore {
   bool Animate() const { return DrawOptions & poAnimate; }
   void SetAnimate(bool value);
   void SetDrawOptions(Word value);
+  // Drops everything drawn or made for drawing: the picture's bitmap and palette, each frame's rendered
+  // bitmap and palette. A lone frame's own colour table becomes the global one when there is none.
+  void ResetDrawingCaches();
   // The picture as one bitmap of the logical screen's size (the animation's back buffer), or none.
   TBitmap* PictureBitmap();
 

@@ -1,0 +1,207 @@
+// What a GIF picture keeps for drawing (its frames' palettes and renderings, reset in one place), how its
+// painters restore the background, and true-colour bitmaps reduced to palettes.
+#include <gtest/gtest.h>
+
+#include "codecs/gif/tests/GIFTestSupport.h"
+#include "codecs/gif/win32/GIFFrameBitmap.h"
+#include "codecs/gif/win32/GIFImage.h"
+#include "codecs/gif/win32/GIFPalettes.h"
+#include "codecs/gif/win32/GIFReduction.h"
+#include "toolkit/graphics/Palette.h"
+
+using namespace tk;
+using namespace gif_test;
+
+namespace {
+
+constexpr TColor kBlue = 0xFF0000, kYellow = 0x00FFFF;
+
+TOwned<TGIFImage> Load(const Bytes& bytes) {
+  auto gif = Own(Create<TGIFImage>());
+  TMemoryStream s;
+  s.WriteBuffer(bytes.data(), static_cast<Longint>(bytes.size()));
+  s.SetPosition(0);
+  gif->LoadFromStream(&s);
+  return gif;
+}
+
+// One 2 x 1 frame of red then lime in a local table, and no global table.
+Bytes LocalTableOnly() {
+  TBytes t = Header(2, 1, 0);
+  t.Add(Descriptor(0, 0, 2, 1, 0x80).b);
+  t << 255 << 0 << 0 << 0 << 255 << 0;
+  t.Add(CodeStream(2, {{4, 3}, {0, 3}, {1, 3}, {5, 3}}));
+  t << 0x3B;
+  return t.b;
+}
+
+// A 4 x 4 screen with a global table of black and grey 1, and 1 x 1 frames of index 1 at (0, 0) and
+// (1, 1).
+Bytes TwoDots() {
+  TBytes t = Header(4, 4, 1);
+  for (int at : {0, 1}) {
+    t.Add(Descriptor(at, at, 1, 1).b);
+    t.Add(CodeStream(2, {{4, 3}, {1, 3}, {5, 3}}));
+  }
+  t << 0x3B;
+  return t.b;
+}
+
+TOwned<TBitmap> Bitmap24(int w, int h, TColor fill) {
+  auto bitmap = Own(Create<TBitmap>());
+  bitmap->SetPixelFormat(pf24bit);
+  bitmap->SetSize(w, h);
+  bitmap->Canvas()->Brush()->SetColor(fill);
+  bitmap->Canvas()->FillRect({0, 0, w, h});
+  return bitmap;
+}
+
+struct TChangeCount {
+  int count = 0;
+  void Changed(TObject*) { ++count; }
+};
+
+}  // namespace
+
+TEST(GIFPictureCaches, ResetMovesALoneFramesTableToTheGlobalOneAndDropsRenderings) {
+  auto gif = Load(LocalTableOnly());
+  TGIFSubImage* frame = gif->Frames->Frame(0);
+  ASSERT_NE(FrameBitmap(frame), nullptr);
+  ASSERT_NE(GetFramePalette(frame), nullptr);
+  gif->ResetDrawingCaches();
+  EXPECT_FALSE(HasRenderedBitmap(frame));
+  EXPECT_EQ(frame->ColorTable->Count, 0);
+  ASSERT_EQ(gif->GlobalColorTable()->Count, 2);
+  EXPECT_EQ(gif->GlobalColorTable()->ColorAt(1), 0x00FF00u);
+  // The frame shows the same colours through the global table.
+  auto target = Bitmap24(2, 1, kBlue);
+  target->Canvas()->StretchDraw({0, 0, 2, 1}, gif.get());
+  EXPECT_EQ(target->Canvas()->Pixel(0, 0), 0x0000FF);
+  EXPECT_EQ(target->Canvas()->Pixel(1, 0), 0x00FF00);
+  // With a global table, or more than one frame, the tables stay where they are.
+  auto two = Load(TwoDots());
+  two->ResetDrawingCaches();
+  EXPECT_EQ(two->GlobalColorTable()->Count, 2);
+}
+
+TEST(GIFPictureCaches, FramePalettesAreKeptAndReplacingOneDropsTheRendering) {
+  auto gif = Load(LocalTableOnly());
+  gif->SetDrawOptions(poTransparent);  // no dithering
+  TGIFSubImage* frame = gif->Frames->Frame(0);
+  HPALETTE palette = GetFramePalette(frame);
+  EXPECT_EQ(GetFramePalette(frame), palette);
+  const auto colors = PaletteColors(palette);
+  ASSERT_EQ(colors.size(), 2u);
+  EXPECT_EQ(colors[0].rgbRed, 255);
+  EXPECT_EQ(colors[1].rgbGreen, 255);
+
+  ASSERT_NE(FrameBitmap(frame), nullptr);
+  TChangeCount changes;
+  gif->OnChange = TNotifyEvent(&changes, &TChangeCount::Changed);
+  gif->SetPaletteModified(false);
+  HPALETTE grey = CreateGreyPalette();
+  SetFramePalette(frame, grey);
+  EXPECT_FALSE(HasRenderedBitmap(frame));
+  EXPECT_TRUE(gif->PaletteModified());
+  EXPECT_EQ(changes.count, 1);
+  EXPECT_EQ(GetFramePalette(frame), grey);
+  SetFramePalette(frame, grey);  // the same palette: nothing happens
+  EXPECT_EQ(changes.count, 1);
+  SetFramePalette(frame, nullptr);
+  gif->OnChange = nullptr;
+
+  // A dithering picture's frames take the 216-colour cube; a frame without a table the picture's palette.
+  gif->SetDrawOptions(poTransparent | poDither);
+  EXPECT_EQ(PaletteColors(GetFramePalette(gif->Frames->Frame(0))).size(), 216u);
+  auto two = Load(TwoDots());
+  two->SetDrawOptions(poTransparent);
+  EXPECT_EQ(GetFramePalette(two->Frames->Frame(1)), two->Palette());
+}
+
+TEST(GIFPicturePainting, DirectFramesKeepTheCanvasWhileRestoringOnesPutTheBackgroundBack) {
+  struct TCase {
+    Word options;
+    TColor outside;  // a pixel no frame covers, after the animation
+  } cases[] = {
+      {poAnimate | poDirect, kBlue},                                    // frames drawn over the canvas
+      {poAnimate | poDirect | poRestoreAtLoop, kYellow},                // the background colour
+      {poAnimate | poDirect | poRestoreAtLoop | poTransparent, kBlue},  // what lay under the target
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.options);
+    auto gif = Load(TwoDots());
+    gif->BackgroundFill = kYellow;
+    gif->SetDrawOptions(c.options);
+    auto target = Bitmap24(4, 4, kBlue);
+    // Without poThreaded the painter plays both frames inside Draw.
+    target->Canvas()->StretchDraw({0, 0, 4, 4}, gif.get());
+    EXPECT_EQ(target->Canvas()->Pixel(3, 3), c.outside);
+    EXPECT_EQ(target->Canvas()->Pixel(1, 1), 0x010101);
+  }
+}
+
+TEST(GIFReduceToPalette, EachMethodGivesItsPaletteOrNothing) {
+  auto source = Bitmap24(4, 2, RGB(24, 100, 255));
+  source->Canvas()->SetPixel(1, 0, RGB(200, 200, 200));
+  HPALETTE none = nullptr;
+  struct TCase {
+    TReductionMethod method;
+    TDitherMethod dither;
+    TPixelFormat format;  // pfDevice: empty
+    TColor first;         // pixel (0, 0) after the reduction
+  } cases[] = {
+      {rdNone, dtNearest, pf24bit, RGB(24, 100, 255)},
+      {rdNetscape, dtNearest, pf8bit, RGB(0, 102, 255)},
+      {rdMonochrome, dtNearest, pf8bit, RGB(0, 0, 0)},
+      {rdGrayScale, dtFloydSteinberg, pf8bit, RGB(94, 94, 94)},
+      {rdPalette, dtNearest, pfDevice, 0},                       // no palette given
+      {rdNetscape, static_cast<TDitherMethod>(7), pfDevice, 0},  // no such ditherer
+      {static_cast<TReductionMethod>(10), dtNearest, pfDevice, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.method) << "/" << int(c.dither));
+    auto result = ReduceToPalette(source.get(), c.method, c.dither, 8, none);
+    if (c.format == pfDevice) {
+      EXPECT_TRUE(result->Empty());
+      continue;
+    }
+    ASSERT_EQ(result->Width(), 4);
+    EXPECT_EQ(result->PixelFormat(), c.format);
+    EXPECT_EQ(result->Canvas()->Pixel(0, 0), c.first);
+  }
+  // The halftone palette's colours, and an 8-colour picture quantized keeps its colours exactly.
+  TPaletteHandle halftone(SystemHalftonePalette());
+  const auto halftoneColors = PaletteColors(halftone.Get());
+  ASSERT_GT(halftoneColors.size(), 16u);
+  auto reduced = ReduceToPalette(source.get(), rdWindowsHalftone, dtNearest, 8, nullptr);
+  const TColor shown = reduced->Canvas()->Pixel(2, 1);
+  bool inPalette = false;
+  for (const RGBQUAD& q : halftoneColors)
+    inPalette = inPalette || RGB(q.rgbRed, q.rgbGreen, q.rgbBlue) == shown;
+  EXPECT_TRUE(inPalette);
+  auto quantized = ReduceToPalette(source.get(), rdQuantize, dtNearest, 8, nullptr);
+  EXPECT_EQ(quantized->Canvas()->Pixel(0, 0), RGB(24, 100, 255));
+  EXPECT_EQ(quantized->Canvas()->Pixel(1, 0), RGB(200, 200, 200));
+}
+
+TEST(GIFReduceToPalette, QuantizedPalettesOfBitmapsHoldTheirColoursAndTheSystemOnes) {
+  auto source = Bitmap24(3, 1, RGB(10, 20, 30));
+  source->Canvas()->SetPixel(1, 0, RGB(250, 0, 0));
+  TPaletteHandle plain(QuantizedPaletteOf(source.get(), 16, 8, false));
+  const auto colors = PaletteColors(plain.Get());
+  ASSERT_EQ(colors.size(), 16u);
+  int found = 0;
+  for (const RGBQUAD& q : colors)
+    found += (q.rgbRed == 10 && q.rgbGreen == 20 && q.rgbBlue == 30) ||
+             (q.rgbRed == 250 && q.rgbGreen == 0 && q.rgbBlue == 0);
+  EXPECT_EQ(found, 2);
+  TPaletteHandle withSystem(QuantizedPaletteOf(source.get(), 256, 8, true));
+  const auto all = PaletteColors(withSystem.Get());
+  ASSERT_EQ(all.size(), 256u);
+  const auto system = PaletteColors(static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)));
+  ASSERT_EQ(system.size(), 20u);
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_EQ(all[i].rgbRed, system[i].rgbRed) << i;
+    EXPECT_EQ(all[246 + i].rgbBlue, system[10 + i].rgbBlue) << i;
+  }
+}
