@@ -429,13 +429,16 @@ TEST_F(InplaceEditingTest, AnotherDocumentEndsTheEditingOfTheFirst) {
 
 TEST_F(InplaceEditingTest, FocusGoesToTheEditorAndCountsInTheChain) {
   form_->Show();
-  // Focus goes only to the active window: other test programs on the display may hold it.
-  SetForegroundWindow(form_->Handle());
+  // Focus goes only to the active window, and other test programs on the display may hold it.
+  ASSERT_TRUE(controlstest::PumpUntil([&] {
+    SetForegroundWindow(form_->Handle());
+    return GetForegroundWindow() == form_->Handle();
+  }));
   TPanel* editor = scroller_->NewEditor(a_.get(), 0);
   editor->SetTabStop(true);
   scroller_->SetInplaceEditing(a_.get(), &itemA_);
   scroller_->SetFocus();
-  Pump(20);
+  controlstest::PumpUntil([&] { return GetFocus() == editor->Handle(); });
   EXPECT_EQ(GetFocus(), editor->Handle());
   EXPECT_TRUE(scroller_->IsFocusedInChain());
   scroller_->AssignInplaceDocument(nullptr);
