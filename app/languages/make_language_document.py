@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the interface-language document that the program embeds: UTF-8 with a byte order mark, one
 block per interface language with the names of the translation languages and the interface texts, then
-the list of interface languages. Usage: make_language_document.py OUTPUT"""
+the list of interface languages. The XML library's tests read the same document (xml/tests/data/lang.xml,
+written by this script). Usage: make_language_document.py OUTPUT"""
 import sys
 from xml.sax.saxutils import escape
 
@@ -95,14 +96,28 @@ GERMAN_TEXTS = {
     "NoProxy": "Kein Proxy (direkte Verbindung)", "ManuallyProxy": "Proxy-Einstellungen manuell eingeben",
     "Address": "IP-Adresse:", "Port": "Port:", "Username": "Benutzername:", "Password": "Kennwort:",
 }
-# A few blocks carry their own main captions, so that right-to-left and CJK windows can be looked at.
+# A few blocks carry their own names and texts (the rest English), so that right-to-left and CJK windows can
+# be looked at; "auto" is the name of automatic detection.
 OWN_TEXTS = {
-    "fr": {"auto": "Détecter la langue", "Source": "De :", "Target": "Vers :", "Trans": "Traduire",
-           "Help": "Aide", "InterfaceLanguage": "Langue de l'interface"},
-    "ja": {"auto": "言語を検出", "Source": "翻訳元:", "Target": "翻訳先:", "Trans": "翻訳", "Help": "ヘルプ",
-           "Pleasewait": "翻訳中です。お待ちください ..."},
-    "ar": {"auto": "اكتشاف اللغة", "Source": "من:", "Target": "إلى:", "Trans": "ترجمة", "Help": "مساعدة"},
-    "zh-CN": {"auto": "检测语言", "Source": "从:", "Target": "到:", "Trans": "翻译", "Help": "帮助"},
+    "fr": {"auto": "Détecter la langue", "en": "Anglais", "fr": "Français", "de": "Allemand",
+           "zh-CN": "Chinois (simplifié)", "zh-TW": "Chinois (traditionnel)", "ja": "Japonais", "ga": "Irlandais",
+           "ht": "Créole haïtien", "Source": "De :", "Target": "Vers :", "Trans": "Traduire",
+           "Pleasewait": "Traduction en cours, veuillez patienter ...", "Help": "Aide", "About": "À propos",
+           "Close": "Fermer", "Open": "Ouvrir", "Preferences": "Préférences", "AutoRun": "Démarrer avec Windows",
+           "InterfaceLanguage": "Langue de l'interface", "Username": "Nom d'utilisateur :", "Default": "Par défaut"},
+    "zh-CN": {"auto": "检测语言", "en": "英语", "fr": "法语", "de": "德语", "zh-CN": "中文(简体)", "zh-TW": "中文(繁体)",
+              "ja": "日语", "ru": "俄语", "Source": "源语言：", "Target": "目标语言：", "Trans": "翻译",
+              "Pleasewait": "正在翻译，请稍候……", "Help": "帮助", "Options": "选项", "Close": "关闭"},
+    "zh-TW": {"auto": "偵測語言", "en": "英文", "fr": "法文", "de": "德文", "zh-CN": "中文(簡體)", "zh-TW": "中文(繁體)",
+              "ja": "日文", "ru": "俄文", "Source": "來源語言：", "Target": "目標語言：", "Trans": "翻譯",
+              "Pleasewait": "正在翻譯，請稍候……", "Options": "選項", "Close": "關閉"},
+    "ja": {"auto": "言語を検出", "en": "英語", "ja": "日本語", "zh-CN": "中国語(簡体)", "Source": "翻訳元:",
+           "Target": "翻訳先:", "Trans": "翻訳", "Help": "ヘルプ", "Pleasewait": "翻訳中です。お待ちください ...",
+           "Close": "閉じる"},
+    "ru": {"auto": "Определить язык", "en": "Английский", "ru": "Русский", "de": "Немецкий", "Trans": "Перевести",
+           "Close": "Закрыть", "Options": "Параметры"},
+    "ar": {"auto": "اكتشاف اللغة", "en": "الإنجليزية", "ar": "العربية", "Source": "من:", "Target": "إلى:",
+           "Trans": "ترجمة", "Help": "مساعدة", "Close": "إغلاق"},
 }
 
 
@@ -129,7 +144,7 @@ def block(code, own_name):
         texts = dict(ENGLISH_TEXTS, **own)
         lines.append(item("auto", own.get("auto", "Detect language")))
         for lang, english in TRANSLATION:
-            lines.append(item(lang, own_name if lang == code else english))
+            lines.append(item(lang, own.get(lang, own_name if lang == code else english)))
     for key, english in ENGLISH_TEXTS:
         lines.append(item(key, texts.get(key, english)))
     lines.append("  </language>")
