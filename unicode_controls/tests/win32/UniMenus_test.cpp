@@ -248,7 +248,8 @@ TEST_F(UniMenusTest, OwnerDrawnItemsDrawTheirWideCaptionWhereTheToolkitDrawsText
   EXPECT_EQ(measure(same), measure(plain));
 }
 
-// Drives a real popup: once it shows, saves it as a picture (when asked), then closes it.
+// Drives a real popup: once it shows and has been painted (on a loaded machine that can take a while),
+// saves it as a picture (when asked), then closes it.
 struct TPopupShot {
   int ticks = 0;
   bool seen = false;
@@ -265,7 +266,6 @@ struct TPopupShot {
       return;
     }
     if (self->ticks < 5) return;
-    self->seen = true;
     RECT r;
     GetClientRect(menu, &r);
     TOwned<TBitmap> shot = NewBitmap(r.right, r.bottom, clWhite);
@@ -275,8 +275,11 @@ struct TPopupShot {
     shot->Canvas()->Changed();
     ReleaseDC(menu, dc);
     const TColor back = shot->Canvas()->Pixel(r.right - 3, 3);
+    self->inkPixels = 0;
     for (int y = 0; y < r.bottom; ++y)
       for (int x = 24; x < r.right; ++x) self->inkPixels += shot->Canvas()->Pixel(x, y) != back;
+    if (self->inkPixels == 0 && self->ticks <= 200) return;  // not painted yet: look again next tick
+    self->seen = true;
     if (const char* folder = std::getenv("ZELMO_SCREENSHOTS"))
       shot->SaveToFile(AnsiString(folder) + "\\uni_popup_menu.bmp");
     EndMenu();
