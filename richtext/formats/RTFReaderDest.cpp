@@ -180,6 +180,11 @@ void TRPRTFReader::EnterDestination(TRPRTFDestinationWord word, Longint) {
       return;
     case W::ListLevel:
       if (needParent(Dest::List, Dest::ListLevel)) {
+        // A list table opened inside the list emptied the table the level would belong to.
+        if (FListTable.Items.empty()) {
+          st.Destination = Dest::Skip;
+          return;
+        }
         auto& levels = FListTable.Items.back()->Levels;
         if (levels.size() < kRTFMaxListLevels)
           levels.push_back(std::make_unique<TRPRTFListLevel97>());
@@ -207,6 +212,10 @@ void TRPRTFReader::EnterDestination(TRPRTFDestinationWord word, Longint) {
       return;
     case W::OverrideLevel:
       if (needParent(Dest::Override, Dest::OverrideLevel)) {
+        if (FListOverrideTable.Items.empty()) {
+          st.Destination = Dest::Skip;
+          return;
+        }
         auto& levels = FListOverrideTable.Items.back()->Levels;
         if (levels.size() < kRTFMaxListLevels)
           levels.push_back(std::make_unique<TRPRTFListOverrideLevel97>());

@@ -291,6 +291,18 @@ TEST(RTFReader, CellWordsAfterACompletedRowStartAFreshCell) {
   EXPECT_EQ(rec.events, (Events{"tbl:row", "x/2"}));
 }
 
+// A list table opened inside a list or an override empties the tables the next level would belong to.
+TEST(RTFReader, LevelsAfterATableEmptiedInsideTheirListAreSkipped) {
+  for (const char* body : {"{\\*\\listtable{\\list{\\*\\listtable}{\\listlevel\\levelstartat2}}}",
+                           "{\\*\\listoverridetable{\\listoverride{\\*\\listoverridetable}"
+                           "{\\lfolevel\\listoverridestartat}}}"}) {
+    SCOPED_TRACE(body);
+    RTFRecorder rec;
+    ASSERT_EQ(rec.Read("{\\rtf1" + std::string(body) + "x}"), TRPRTFResult::Ok);
+    EXPECT_EQ(rec.events, (Events{"x/2"}));
+  }
+}
+
 // Pictures: the data as hex pairs or raw bytes, checked against the sizes they declare.
 TEST(RTFReader, HexPictureWithGoalSizes) {
   RTFRecorder rec(false, true);
