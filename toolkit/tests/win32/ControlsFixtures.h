@@ -48,6 +48,15 @@ inline void Pump(int ms) {
   PumpUntil([] { return false; }, ms);
 }
 
+// Makes `window` the foreground window, on top of the windows other test programs show on the same
+// display (focus and what lies under a point depend on it); true once it is.
+inline bool BringToForeground(HWND window) {
+  return PumpUntil([window] {
+    SetForegroundWindow(window);
+    return GetForegroundWindow() == window;
+  });
+}
+
 // The colour (0x00BBGGRR) of client pixel (x, y) of `wnd` as the window shows it.
 inline tk::TColor ClientPixel(HWND wnd, int x, int y) {
   HDC dc = GetDC(wnd);

@@ -157,6 +157,7 @@ TEST_F(UniControlHelpers, HintWindowShowsTheWideHint) {
   SetWideControlHint(control, u"\u4E2D\u6587 \u0416|long part");
   control->SetShowHint(true);
   ShowAndPaint();
+  ASSERT_TRUE(BringToForeground(form_->Handle()));  // the hint's control is found under a point
   Application->CancelHint();
   const TPoint p = control->ClientToScreen({20, 20});
   Application->ActivateHint(p);

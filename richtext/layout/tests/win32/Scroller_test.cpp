@@ -430,10 +430,7 @@ TEST_F(InplaceEditingTest, AnotherDocumentEndsTheEditingOfTheFirst) {
 TEST_F(InplaceEditingTest, FocusGoesToTheEditorAndCountsInTheChain) {
   form_->Show();
   // Focus goes only to the active window, and other test programs on the display may hold it.
-  ASSERT_TRUE(controlstest::PumpUntil([&] {
-    SetForegroundWindow(form_->Handle());
-    return GetForegroundWindow() == form_->Handle();
-  }));
+  ASSERT_TRUE(controlstest::BringToForeground(form_->Handle()));
   TPanel* editor = scroller_->NewEditor(a_.get(), 0);
   editor->SetTabStop(true);
   scroller_->SetInplaceEditing(a_.get(), &itemA_);
