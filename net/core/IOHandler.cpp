@@ -128,15 +128,15 @@ int TNetIOHandler::FillInputBuffer(bool raiseIfDisconnected, int timeout, bool r
     }
     if (FIsOpen) {
       if (TransportAvailable()) {
-        TNetBytes chunk(static_cast<size_t>(std::max(RecvBufferSize, 1)));
-        count = TransportRead(chunk);
-        if (count > 0) {
-          chunk.resize(static_cast<size_t>(count));
-          if (FIntercept) {
-            FIntercept->FilterReceived(chunk);
-            count = static_cast<int>(chunk.size());
-          }
+        FReadChunk.resize(static_cast<size_t>(std::max(RecvBufferSize, 1)));
+        count = TransportRead(FReadChunk);
+        if (count > 0 && FIntercept) {
+          TNetBytes chunk(FReadChunk.begin(), FReadChunk.begin() + count);
+          FIntercept->FilterReceived(chunk);
+          count = static_cast<int>(chunk.size());
           FReceiveBuffer->AppendToBuffer(chunk);
+        } else if (count > 0) {
+          FReceiveBuffer->AppendToBuffer(FReadChunk, count);
         }
       } else if (raiseIfDisconnected) {
         throw ENetClosedSocket(SNetDisconnected);

@@ -188,6 +188,8 @@ class TNetIOHandler : public TNetComponent {
   int FPort = 0;
   std::unique_ptr<TNetBuffer> FReceiveBuffer;
   std::unique_ptr<TNetBuffer> FPendingWrites;
+  // The room each transport read fills, kept between reads so that none allocates and clears it again.
+  TNetBytes FReadChunk;
   TNetConnectionIntercept* FIntercept = nullptr;  // borrowed, watched for destruction
   bool FLastLineSplit = false;
   bool FLastLineTimedOut = false;

@@ -32,6 +32,10 @@ int TNetIOHandlerStack::TransportWrite(const TNetBytes& bytes, int offset, int c
 bool TNetIOHandlerStack::WaitReadable(int milliseconds) {
   // No handle means no socket: the readability check of a released socket is a graceful close.
   if (!FSocketHandle) throw ENetConnClosedGracefully(SNetConnectionClosedGracefully);
+  // An endless wait needs no readiness check: the blocking receive that always follows waits itself (one
+  // system call per read instead of two), and a release of the socket by another thread ends it with an
+  // error. An anti-freeze needs the wait in slices, to pump between them.
+  if (milliseconds < 0 && !TNetAntiFreezeBase::AntiFreezeInEffect()) return true;
   return FSocketHandle->WaitReadableHandle(milliseconds);
 }
 

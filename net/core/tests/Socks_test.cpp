@@ -331,7 +331,8 @@ TEST(NetSocksProxy, TheHandlerAlwaysHasAProxy) {
   Free(owner);
   TNetCustomTransparentProxy* again = handler->TransparentProxy();
   ASSERT_NE(again, nullptr);
-  EXPECT_NE(again, placed);
+  // The handler's own object has no owner (it may take the freed one's address).
+  EXPECT_EQ(again->Owner(), nullptr);
   EXPECT_TRUE(Is<TNetSocksInfo>(again));
 
   // Settings without an owner are copied into the handler's own object.

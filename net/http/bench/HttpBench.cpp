@@ -1,11 +1,13 @@
 // Benchmark: 1,000 sequential GETs of a 10 KB body over one kept-alive connection to nginx on loopback,
-// TNetHTTP beside the host's curl doing the same in the same run.
+// TNetHTTP beside the host's curl and beside a plain Winsock loop doing the same in the same run, with the
+// socket calls each of ours makes per request.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "net/http/HTTP.h"
 #include "net/http/bench/NetBench.h"
+#include "net/http/bench/SocketCallCounter.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/MemoryStream.h"
 #include "toolkit/rtl/Owned.h"
@@ -27,41 +29,26 @@ void CountConnect(TObject*) { ++gConnects; }
 // layer's and ours. Zero seconds when the exchange fails.
 netbench::TRun PlainSockets(unsigned short port, const std::string& path) {
   netbench::TRun run;
-  WSADATA data;
-  WSAStartup(MAKEWORD(2, 2), &data);
-  SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_port = htons(port);
-  addr.sin_addr.s_addr = htonl(0x7F000001);
-  bool ok = true;
-  std::vector<char> buffer(65536);
-  run.seconds = netbench::Seconds([&] {
-    ok = connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-    for (int i = 1; ok && i <= kRequests; ++i) {
-      const std::string request = "GET " + path + std::to_string(i) +
-                                  " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\n\r\n";
-      ok = send(s, request.data(), int(request.size()), 0) == int(request.size());
-      std::string reply;
-      size_t end = std::string::npos;
-      while (ok && (end == std::string::npos || reply.size() < end + kBodySize)) {
-        const int n = recv(s, buffer.data(), int(buffer.size()), 0);
-        ok = n > 0;
-        if (ok) reply.append(buffer.data(), size_t(n));
-        if (end == std::string::npos && (end = reply.find("\r\n\r\n")) != std::string::npos) end += 4;
-      }
-    }
-  });
-  closesocket(s);
+  const SOCKET s = netbench::ConnectLoopback(port);
+  const auto calls = netbench::gSocketCalls;
+  if (s != INVALID_SOCKET)
+    run.seconds = netbench::PlainGets(
+        kRequests, path, port, kBodySize,
+        [&](const std::string& request) {
+          return send(s, request.data(), int(request.size()), 0) == int(request.size());
+        },
+        [&](char* buffer, int size) { return recv(s, buffer, size, 0); });
+  run.socketCalls = netbench::SocketCallsPerRequest(calls, kRequests);
+  if (s != INVALID_SOCKET) closesocket(s);
   WSACleanup();
   run.connects = 1;
-  if (!ok) run.seconds = 0;
   return run;
 }
 
 }  // namespace
 
 int main() {
+  netbench::CountSocketCalls();
   const unsigned short port = nettest::HttpPeerPort("nginx");
   if (port == 0) {
     std::printf("nginx is not running (start the benchmarks with tools/bench.sh)\n");
@@ -78,6 +65,7 @@ int main() {
   auto ours = [&] {
     netbench::TRun run;
     gConnects = 0;
+    const auto calls = netbench::gSocketCalls;
     run.seconds = netbench::Seconds([&] {
       for (int i = 1; i <= kRequests; ++i) {
         body.Clear();
@@ -85,6 +73,7 @@ int main() {
         wrongBody |= body.Size() != kBodySize;
       }
     });
+    run.socketCalls = netbench::SocketCallsPerRequest(calls, kRequests);
     run.connects = gConnects;
     http->CloseConnection();
     return run;
@@ -102,14 +91,14 @@ int main() {
       std::printf("TNetHTTP received a body that is not 10 KB\n");
       status = 1;
     } else {
-      netbench::Report("TNetHTTP", kRequests, bestCurl, bestOurs, kGoal);
+      netbench::Report("TNetHTTP", kRequests, bestCurl, bestOurs);
       netbench::TRun floor;
       floor.seconds = 1e300;
       for (int i = 0; i < kRounds; ++i) {
         const netbench::TRun r = PlainSockets(port, path);
         if (r.seconds > 0 && r.seconds < floor.seconds) floor = r;
       }
-      netbench::ReportFloor("Winsock", kRequests, floor, bestCurl, bestOurs);
+      netbench::ReportFloor("Winsock", kRequests, floor, bestCurl, bestOurs, kGoal);
     }
   } catch (const Exception& e) {
     std::printf("TNetHTTP failed: %s\n", e.Message.c_str());

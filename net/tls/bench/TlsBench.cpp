@@ -1,11 +1,15 @@
 // Benchmark: HTTPS GETs of a 10 KB body from nginx on loopback with TNetHTTP and the OpenSSL handler, beside
 // the host's curl doing the same in the same run: 200 over one kept-alive connection, and 50 with a full
-// handshake each (the connection closed between requests; curl keeps no session to resume either).
+// handshake each (the connection closed between requests; curl keeps no session to resume either). The
+// kept-alive GETs are also set beside a plain loop of Winsock and OpenSSL calls, with the socket calls
+// per request of each.
 #include <cstdio>
 #include <string>
 
 #include "net/http/HTTP.h"
 #include "net/http/bench/NetBench.h"
+#include "net/http/bench/SocketCallCounter.h"
+#include "net/tls/OpenSSLLibrary.h"
 #include "net/tls/SSLIOHandlerSocketOpenSSL.h"
 #include "net/tls/SSLOptions.h"
 #include "net/tls/tests/TlsTestFiles.h"
@@ -32,6 +36,33 @@ std::string HostCaFile() {
   return path.rfind("Z:", 0) == 0 ? path.substr(2) : path;
 }
 
+// The kept-alive GETs in the fewest calls: one SSL_write per request, then SSL_read until the counted
+// body is in, over a socket connected once (no certificate check; ours checks one per connection).
+// Zero seconds when the exchange fails.
+netbench::TRun PlainTls(unsigned short port, int requests) {
+  netbench::TRun run;
+  const SOCKET s = netbench::ConnectLoopback(port);
+  openssl::SSL_CTX* context = OpenSsl.SSL_CTX_new(OpenSsl.TLS_client_method());
+  openssl::SSL* ssl = OpenSsl.SSL_new(context);
+  const bool connected =
+      s != INVALID_SOCKET && OpenSsl.SSL_set_fd(ssl, int(s)) == 1 && OpenSsl.SSL_connect(ssl) == 1;
+  const auto calls = netbench::gSocketCalls;
+  if (connected)
+    run.seconds = netbench::PlainGets(
+        requests, "/10k.bin?", port, kBodySize,
+        [&](const std::string& request) {
+          return OpenSsl.SSL_write(ssl, request.data(), int(request.size())) == int(request.size());
+        },
+        [&](char* buffer, int size) { return OpenSsl.SSL_read(ssl, buffer, size); });
+  run.socketCalls = netbench::SocketCallsPerRequest(calls, requests);
+  OpenSsl.SSL_free(ssl);
+  OpenSsl.SSL_CTX_free(context);
+  if (s != INVALID_SOCKET) closesocket(s);
+  WSACleanup();
+  run.connects = 1;
+  return run;
+}
+
 }  // namespace
 
 int main() {
@@ -53,6 +84,7 @@ int main() {
   auto ours = [&](int count, bool closeEach) {
     netbench::TRun run;
     gConnects = 0;
+    const auto calls = netbench::gSocketCalls;
     run.seconds = netbench::Seconds([&] {
       for (int i = 1; i <= count; ++i) {
         body.Clear();
@@ -61,6 +93,7 @@ int main() {
         if (closeEach) http->CloseConnection();
       }
     });
+    run.socketCalls = netbench::SocketCallsPerRequest(calls, count);
     run.connects = gConnects;
     http->CloseConnection();
     return run;
@@ -76,6 +109,7 @@ int main() {
   try {
     // The library's loading and first context out of the measure, as curl's start is.
     ours(1, true);
+    netbench::CountSocketCalls({OpenSslLibraryFiles[0], OpenSslLibraryFiles[1]});
     const struct {
       const char* title;
       int count;
@@ -97,7 +131,15 @@ int main() {
         status = 1;
         break;
       }
-      netbench::Report("TNetHTTP", c.count, bestCurl, bestOurs, kGoal);
+      netbench::Report("TNetHTTP", c.count, bestCurl, bestOurs);
+      if (c.closeEach) continue;
+      netbench::TRun floor;
+      floor.seconds = 1e300;
+      for (int i = 0; i < kRounds; ++i) {
+        const netbench::TRun r = PlainTls(port, c.count);
+        if (r.seconds > 0 && r.seconds < floor.seconds) floor = r;
+      }
+      netbench::ReportFloor("plain TLS", c.count, floor, bestCurl, bestOurs, kGoal);
     }
   } catch (const Exception& e) {
     std::printf("TNetHTTP failed: %s\n", e.Message.c_str());

@@ -230,6 +230,38 @@ TEST(NetSocketHandle, AnEndlessWaitEndsWhenAnotherThreadReleasesTheSocket) {
   EXPECT_EQ(result.get(), "Connection Closed Gracefully.");
 }
 
+// A read without time-out blocks in the receive itself (no readiness check before it); a release of the
+// socket by another thread still ends it.
+TEST(NetIOHandler, AnEndlessReadEndsWhenAnotherThreadReleasesTheSocket) {
+  TPeer peer("sendhold");
+  Client client(peer.Port());
+  client->OpenConnection();
+  TNetIOHandler* io = client.io();
+  TNetSocketHandle* handle = static_cast<TNetIOHandlerSocket*>(io)->SocketHandle();
+  auto outcome = std::make_shared<std::promise<std::string>>();
+  std::thread reader([io, outcome] {
+    try {
+      io->ReadLine();
+      outcome->set_value("a line");
+    } catch (const Exception&) {
+      outcome->set_value("raised");
+    }
+  });
+  std::future<std::string> result = outcome->get_future();
+  if (result.wait_for(std::chrono::milliseconds(300)) == std::future_status::ready) {
+    reader.join();  // the handle may be gone with the connection
+    FAIL() << "the read ended before the release: " << result.get();
+  }
+  handle->ReleaseHandle();
+  const bool ended = result.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+  if (!ended) {
+    reader.detach();  // still blocked: the process ends it
+    FAIL() << "the read did not end";
+  }
+  reader.join();
+  EXPECT_EQ(result.get(), "raised");
+}
+
 TEST(NetTCPClient, ConnectTimeoutAgainstAFullBacklog) {
   TPeer peer("backlog");
   Client client(peer.Port());
