@@ -62,6 +62,7 @@ TTranslationSession::TTranslationSession() : FHttp(Create<TNetHTTP>(nullptr)) {
   tls->VerifyMode = {};
   tls->VerifyDepth = 0;
   FTls->MaxLineAction = maException;
+  FHttp->OnSocketAllocated = TNotifyEvent(this, &TTranslationSession::SocketAllocated);
   SetReadTimeout(kReadTimeout);
 }
 
@@ -130,10 +131,12 @@ void TTranslationSession::UseProxy(const TProxySettings& proxy) {
   p->ProxyPassword = proxy.Password;
 }
 
+void TTranslationSession::SocketAllocated(TObject*) { FSocketHandleMade = true; }
+
 void TTranslationSession::InterruptWorker() {
-  // The handler keeps its socket handle from the first connection on; the handle may be released from
-  // another thread while its owner waits on it.
-  if (TNetSocketHandle* socket = FTls->SocketHandle()) socket->ReleaseHandle();
+  // The handler keeps its socket handle from the first connection on (the flag says when it exists);
+  // the handle may be released from another thread while its owner waits on it.
+  if (FSocketHandleMade) FTls->SocketHandle()->ReleaseHandle();
 }
 
 }  // namespace tk

@@ -3,6 +3,7 @@
 // settings that wait while a worker uses the client.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -73,6 +74,8 @@ class TTranslationSession {
 
  private:
   void UseProxy(const TProxySettings& proxy);
+  // On the worker thread, once the TLS handler has its socket handle (made at its first connection).
+  void SocketAllocated(TObject* sender);
   // Closes the worker's connection under it, so that its wait for the network ends.
   void InterruptWorker();
 
@@ -82,6 +85,7 @@ class TTranslationSession {
   std::unique_ptr<TStringStream> FResultStream;
   bool FPending = false;
   std::optional<TProxySettings> FWaitingProxy;
+  std::atomic<bool> FSocketHandleMade{false};
 };
 
 }  // namespace tk
