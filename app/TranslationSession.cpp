@@ -92,6 +92,7 @@ void TTranslationSession::Send(std::shared_ptr<ITranslationTarget> target, const
                                const WideString& text, const AnsiString& sourceLang,
                                const AnsiString& targetLang) {
   FPending = true;
+  FWorker.reset();  // a worker before that was never taken ends before its stream goes
   PrepareRequestHeaders(FHttp.get(), origin);
   FResultStream = std::make_unique<TStringStream>();
   FWorker.reset(Create<TMyThread>(std::move(target), FHttp.get(), origin, text, sourceLang, targetLang,

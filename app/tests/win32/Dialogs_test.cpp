@@ -96,6 +96,23 @@ TEST(RootForm, OnlyPanelsWithAColourOfTheirOwnLoseTheParentBackground) {
   EXPECT_FALSE(coloured->ParentBackground());
 }
 
+// What the message box test saw of the box, and the button it presses there.
+int boxAnswer;
+bool sawIcon, sawCaption;
+
+// The box runs its own loop: a timer of this thread finds it and presses the button.
+void CALLBACK AnswerMessageBox(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND box = FindWindowW(L"#32770", nullptr);
+  if (!box || GetWindowThreadProcessId(box, nullptr) != GetCurrentThreadId()) return;
+  KillTimer(nullptr, id);
+  sawCaption = WindowText(box) == u"Zelmo Translator Pro";
+  for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+    if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON && IsWindowVisible(child) &&
+        SendMessageW(child, STM_GETICON, 0, 0))
+      sawIcon = true;
+  PostMessageW(box, WM_COMMAND, boxAnswer, 0);
+}
+
 TEST(MessageBoxes, EachKindHasItsIconAndButtons) {
   struct Row {
     const char* name;
@@ -111,22 +128,9 @@ TEST(MessageBoxes, EachKindHasItsIconAndButtons) {
                       {"any other kind", 7, IDOK, false}};
   Application->SetTitle("Zelmo Translator Pro");
   testsupport::ForEachRow(rows, [](const Row& r) {
-    static const Row* row;
-    static bool sawIcon, sawCaption;
-    row = &r;
+    boxAnswer = r.press;
     sawIcon = sawCaption = false;
-    // The box runs its own loop: a timer of this thread finds it and presses the button.
-    const UINT_PTR timer = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
-      HWND box = FindWindowW(L"#32770", nullptr);
-      if (!box || GetWindowThreadProcessId(box, nullptr) != GetCurrentThreadId()) return;
-      KillTimer(nullptr, id);
-      sawCaption = WindowText(box) == u"Zelmo Translator Pro";
-      for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-        if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON && IsWindowVisible(child) &&
-            SendMessageW(child, STM_GETICON, 0, 0))
-          sawIcon = true;
-      PostMessageW(box, WM_COMMAND, row->press, 0);
-    });
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, AnswerMessageBox);
     EXPECT_EQ(ShowMessageBox("The program has been running.", static_cast<TMessageBoxKind>(r.kind)), r.press);
     KillTimer(nullptr, timer);
     EXPECT_TRUE(sawCaption);

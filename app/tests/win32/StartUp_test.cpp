@@ -40,6 +40,18 @@ std::wstring TextOf(HWND wnd) {
   return text;
 }
 
+// A visible message box of the process `param` points at.
+BOOL CALLBACK FindMessageBox(HWND wnd, LPARAM param) {
+  auto* f = reinterpret_cast<TFind*>(param);
+  DWORD process = 0;
+  GetWindowThreadProcessId(wnd, &process);
+  wchar_t cls[64] = {};
+  GetClassNameW(wnd, cls, 64);
+  if (process != f->Process || !IsWindowVisible(wnd) || std::wstring(cls) != L"#32770") return TRUE;
+  f->Box = wnd;
+  return FALSE;
+}
+
 // Runs the program at `exe` until it ends (20 seconds at most), answering its message boxes.
 TProgramRun RunProgram(const AnsiString& exe) {
   TProgramRun run;
@@ -59,18 +71,7 @@ TProgramRun RunProgram(const AnsiString& exe) {
       break;
     }
     TFind find{pi.dwProcessId};
-    EnumWindows(
-        [](HWND wnd, LPARAM param) -> BOOL {
-          auto* f = reinterpret_cast<TFind*>(param);
-          DWORD process = 0;
-          GetWindowThreadProcessId(wnd, &process);
-          wchar_t cls[64] = {};
-          GetClassNameW(wnd, cls, 64);
-          if (process != f->Process || !IsWindowVisible(wnd) || std::wstring(cls) != L"#32770") return TRUE;
-          f->Box = wnd;
-          return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&find));
+    EnumWindows(FindMessageBox, reinterpret_cast<LPARAM>(&find));
     if (!find.Box) continue;
     ++run.Boxes;
     run.Caption = TextOf(find.Box);
