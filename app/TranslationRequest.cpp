@@ -2,14 +2,19 @@
 #include "app/TranslationRequest.h"
 
 #include <array>
+#include <cstdlib>
 
 #include "toolkit/rtl/WideConvert.h"
 
 namespace tk {
 
-const AnsiString BaseURL = "https://translate.googleapis.com";
-
 namespace {
+
+// Read once, when the program starts.
+AnsiString ServiceOrigin() {
+  const char* origin = std::getenv(kServiceOriginVariable);
+  return origin && *origin ? AnsiString(origin) : AnsiString("https://translate.googleapis.com");
+}
 
 constexpr std::array<bool, 256> MakeUnreserved() {
   std::array<bool, 256> passes{};
@@ -22,6 +27,8 @@ constexpr std::array<bool, 256> MakeUnreserved() {
 constexpr std::array<bool, 256> kUnreserved = MakeUnreserved();
 
 }  // namespace
+
+const AnsiString BaseURL = ServiceOrigin();
 
 AnsiString EncodeQueryText(std::string_view bytes) {
   static constexpr char kHex[] = "0123456789ABCDEF";

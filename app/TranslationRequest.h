@@ -9,8 +9,11 @@
 
 namespace tk {
 
-// The translation service's https origin: scheme and host, no trailing slash.
+// The translation service's https origin: scheme and host, no trailing slash. It is the public service's,
+// unless the environment variable below names another one when the program starts: the tests' stand-in
+// of the service is reached that way, since the settings file offers no such setting.
 extern const AnsiString BaseURL;
+inline constexpr char kServiceOriginVariable[] = "ZELMO_TRANSLATOR_SERVICE_ORIGIN";
 inline constexpr std::string_view kTranslatePath = "/translate_a/single";
 // Encoded texts of this many characters or more are posted as a form; shorter ones go in the URL.
 inline constexpr size_t kPostThreshold = 1960;

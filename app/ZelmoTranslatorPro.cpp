@@ -1,8 +1,13 @@
-// The program's entry: starts the system's units, and stops them again at exit.
+// The program's entry: starts the system's units, runs the start-up checks and the application's message
+// loop, and stops the units again at exit.
+#include "app/win32/StartUp.h"
+#include "toolkit/controls/Application.h"
 #include "toolkit/platform/win32/Win32.h"
 #include "toolkit/rtl/UnitRegistry.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   tk::TUnitScope units;
+  if (!tk::PassStartUpChecks()) return 0;
+  tk::Application->Run();
   return 0;
 }

@@ -1,0 +1,339 @@
+// The base form, the About dialog, the program's message boxes and the Options dialog, built from their
+// window definitions: texts, the settings shown and saved on every way of closing, Default, the font size
+// sample, the proxy rules and the Run value.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "app/Settings.h"
+#include "app/win32/AboutForm.h"
+#include "app/win32/LanguageLists.h"
+#include "app/win32/OptionsForm.h"
+#include "app/win32/SettingsFile.h"
+#include "tests/support/Table.h"
+#include "toolkit/classes/win32/Registry.h"
+#include "toolkit/controls/Application.h"
+#include "toolkit/controls/Edit.h"
+#include "toolkit/controls/Panel.h"
+#include "toolkit/controls/Screen.h"
+#include "toolkit/graphics/Font.h"
+#include "toolkit/platform/Modules.h"
+#include "toolkit/rtl/Owned.h"
+#include "toolkit/tests/TempFolder.h"
+#include "unicode_controls/win32/IniHelpers.h"
+#include "unicode_controls/win32/UniComCtrls.h"
+#include "unicode_controls/win32/UniComboBox.h"
+#include "unicode_controls/win32/UniExtCtrls.h"
+#include "unicode_controls/win32/UniStdCtrls.h"
+#include "xml/XmlDocument.h"
+
+namespace tk {
+namespace {
+
+// Runs `step` from the modal loop's idle time until it returns true.
+class TWhileModal {
+ public:
+  explicit TWhileModal(std::function<bool()> step) : FStep(std::move(step)) {
+    Application->OnIdle = TIdleEvent(this, &TWhileModal::Idle);
+  }
+  ~TWhileModal() { Application->OnIdle = nullptr; }
+  TWhileModal(const TWhileModal&) = delete;
+  TWhileModal& operator=(const TWhileModal&) = delete;
+
+ private:
+  void Idle(TObject*, bool& done) {
+    if (!FDone) FDone = FStep();
+    done = false;
+  }
+  std::function<bool()> FStep;
+  bool FDone = false;
+};
+
+// The modal form of class T, when one is shown.
+template <class T>
+T* ShownForm() {
+  for (int i = 0; i < Screen->FormCount(); ++i)
+    if (auto* form = dynamic_cast<T*>(Screen->Forms(i)); form && form->Visible()) return form;
+  return nullptr;
+}
+
+WideString WindowText(HWND wnd) {
+  const int length = GetWindowTextLengthW(wnd);
+  std::u16string text(static_cast<size_t>(length) + 1, u'\0');
+  GetWindowTextW(wnd, reinterpret_cast<LPWSTR>(text.data()), length + 1);
+  text.resize(static_cast<size_t>(length));
+  return text;
+}
+
+TEST(AboutDialog, ShowsTheVersionWhateverItsDefinitionSays) {
+  WideString version, product, caption;
+  TWhileModal step([&] {
+    TfrmAbout* about = ShownForm<TfrmAbout>();
+    if (!about) return false;
+    version = about->labVer->Caption();
+    product = about->labProduct->Caption();
+    caption = WindowText(about->Handle());
+    EXPECT_EQ(about->ClientWidth(), 359);
+    EXPECT_EQ(about->ClientHeight(), 192);
+    PostMessageW(about->btnOk->Handle(), BM_CLICK, 0, 0);
+    return true;
+  });
+  ShowAboutDialog();
+  EXPECT_EQ(version, u"Ver 5.1.0");
+  EXPECT_EQ(product, u"Zelmo Translator Pro");
+  EXPECT_EQ(caption, u"About");
+  EXPECT_EQ(ShownForm<TfrmAbout>(), nullptr);
+}
+
+TEST(RootForm, OnlyPanelsWithAColourOfTheirOwnLoseTheParentBackground) {
+  TOwned<TfrmAbout> about(Create<TfrmAbout>(nullptr));
+  auto* plain = new TPanel(about.get());
+  auto* coloured = new TPanel(about.get());
+  coloured->SetColor(clRed);
+  for (TPanel* p : {plain, coloured}) p->SetParentBackground(true);
+  about->FixPanelBackgrounds();
+  EXPECT_TRUE(plain->ParentBackground());
+  EXPECT_FALSE(coloured->ParentBackground());
+}
+
+// What the message box test saw of the box, and the button it presses there.
+int boxAnswer;
+bool sawIcon, sawCaption;
+
+// The box runs its own loop: a timer of this thread finds it and presses the button.
+void CALLBACK AnswerMessageBox(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND box = FindWindowW(L"#32770", nullptr);
+  if (!box || GetWindowThreadProcessId(box, nullptr) != GetCurrentThreadId()) return;
+  KillTimer(nullptr, id);
+  sawCaption = WindowText(box) == u"Zelmo Translator Pro";
+  for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+    if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON && IsWindowVisible(child) &&
+        SendMessageW(child, STM_GETICON, 0, 0))
+      sawIcon = true;
+  PostMessageW(box, WM_COMMAND, boxAnswer, 0);
+}
+
+TEST(MessageBoxes, EachKindHasItsIconAndButtons) {
+  struct Row {
+    const char* name;
+    int kind;
+    int press;  // the button pressed
+    bool icon;
+  };
+  const Row rows[] = {{"warning", 0, IDOK, true},
+                      {"error", 1, IDOK, true},
+                      {"information", 2, IDOK, true},
+                      {"question, OK", 3, IDOK, true},
+                      {"question, Cancel", 3, IDCANCEL, true},
+                      {"any other kind", 7, IDOK, false}};
+  Application->SetTitle("Zelmo Translator Pro");
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    boxAnswer = r.press;
+    sawIcon = sawCaption = false;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, AnswerMessageBox);
+    EXPECT_EQ(ShowMessageBox("The program has been running.", static_cast<TMessageBoxKind>(r.kind)), r.press);
+    KillTimer(nullptr, timer);
+    EXPECT_TRUE(sawCaption);
+    EXPECT_EQ(sawIcon, r.icon);
+  });
+}
+
+class OptionsDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    savedIniPath = IniPath;
+    IniPath = folder.Path(kIniFileName);
+    const TLanguageBlock english = ReadLanguageBlock(*LoadLanguageResource(), "en");
+    for (const TInterfaceText& t : english.Texts)
+      if (WideString* s = UiStringFor(UiStrings, t.Id)) *s = t.Text;
+    AppParams = TParams{};
+    AppParams.FromLang = "auto";
+    AppParams.ToLang = "de";
+    AppParams.DisplayLanguageCode = "de";
+    AppParams.FontSize = 20;
+    AppParams.AutoCopy = 1;
+    AppParams.NoProxy = 0;
+    AppParams.Address = "proxy.example";
+    AppParams.Port = "8080";
+    AppParams.UserName = "ann";
+    AppParams.Password = "secret";
+    run.OpenKey(kRunKey, true);
+    if (run.ValueExists(kRunValueName)) run.DeleteValue(kRunValueName);
+  }
+  void TearDown() override {
+    if (run.ValueExists(kRunValueName)) run.DeleteValue(kRunValueName);
+    IniPath = savedIniPath;
+    AppParams = TParams{};
+  }
+  // Shows the dialog the way the Options command does; `act` runs once it is shown, and again (with
+  // `second`) when the first close was refused.
+  int Show(const std::function<void(TfrmOptions*)>& act) {
+    int reloads = 0;
+    TWhileModal step([&] {
+      TfrmOptions* dialog = ShownForm<TfrmOptions>();
+      if (!dialog) return false;
+      act(dialog);
+      return true;
+    });
+    ShowOptionsDialog([&] { ++reloads; });
+    return reloads;
+  }
+  AnsiString Key(const char* section, const char* key) { return ReadIniString(IniPath, section, key); }
+
+  testsupport::TempFolder folder;
+  AnsiString savedIniPath;
+  TRegistry run;
+};
+
+TEST_F(OptionsDialogTest, EveryWayOfClosingSavesEverySetting) {
+  struct Row {
+    const char* name;
+    std::function<void(TfrmOptions*)> close;
+  };
+  const Row rows[] = {
+      {"the OK button", [](TfrmOptions* d) { PostMessageW(d->btnOk->Handle(), BM_CLICK, 0, 0); }},
+      {"the close box", [](TfrmOptions* d) { PostMessageW(d->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
+      {"a close message", [](TfrmOptions* d) { PostMessageW(d->Handle(), WM_CLOSE, 0, 0); }},
+  };
+  testsupport::ForEachRow(rows, [&](const Row& r) {
+    DeleteFileA(IniPath.c_str());
+    EXPECT_EQ(Show(r.close), 1) << "the main window reloads after the dialog";
+    EXPECT_EQ(ShownForm<TfrmOptions>(), nullptr);
+    EXPECT_EQ(Key("General", "Translator"), "0");
+    EXPECT_EQ(Key("General", "AutoRun"), "0");
+    EXPECT_EQ(Key("General", "Minimize"), "0");
+    EXPECT_EQ(Key("General", "AutoPaste"), "0");
+    EXPECT_EQ(Key("General", "AutoCopy"), "1");
+    EXPECT_EQ(Key("General", "DisplayLanguageCode"), "de");
+    EXPECT_EQ(Key("General", "FontSize"), "20");
+    EXPECT_EQ(Key("Connection", "NoProxy"), "0");
+    EXPECT_EQ(Key("Connection", "Address"), "proxy.example");
+    EXPECT_EQ(Key("Connection", "Port"), "8080");
+    EXPECT_EQ(Key("Connection", "UserName"), "ann");
+    EXPECT_EQ(Key("Connection", "Password"), "secret");
+  });
+}
+
+TEST_F(OptionsDialogTest, WithoutAnInterfaceLanguageSelectedTheStoredOneStays) {
+  WriteIniString(IniPath, "General", "DisplayLanguageCode", "xx");
+  AppParams.DisplayLanguageCode = "xx";  // an edited settings file: no such block
+  int selected = 0;
+  Show([&](TfrmOptions* d) {
+    selected = d->cmbLang->ItemIndex();
+    PostMessageW(d->btnOk->Handle(), BM_CLICK, 0, 0);
+  });
+  EXPECT_EQ(selected, -1);
+  EXPECT_EQ(ShownForm<TfrmOptions>(), nullptr) << "the dialog closed";
+  EXPECT_EQ(Key("General", "DisplayLanguageCode"), "xx");
+  EXPECT_EQ(Key("General", "FontSize"), "20");
+  EXPECT_EQ(Key("Connection", "Password"), "secret") << "the keys after it were written too";
+}
+
+TEST_F(OptionsDialogTest, AManualProxyNeedsAddressAndPort) {
+  struct Row {
+    const char* name;
+    const char16_t* address;
+    const char16_t* port;
+    bool closes;
+    const char* focused;  // the edit that gets the focus when the dialog stays
+  };
+  const Row rows[] = {{"no address", u"", u"8080", false, "edtAddress"},
+                      {"no port", u"proxy.example", u"", false, "edtPort"},
+                      {"blanks count as a value", u" ", u" ", true, ""}};
+  testsupport::ForEachRow(rows, [&](const Row& r) {
+    DeleteFileA(IniPath.c_str());
+    bool stayed = false;
+    AnsiString focused;
+    int steps = 0;
+    TWhileModal step([&] {
+      TfrmOptions* d = ShownForm<TfrmOptions>();
+      if (!d) return false;
+      if (steps++ == 0) {
+        d->edtAddress->SetText(r.address);
+        d->edtPort->SetText(r.port);
+        PostMessageW(d->Handle(), WM_CLOSE, 0, 0);
+        return false;
+      }
+      // Still shown once the close has been handled.
+      stayed = true;
+      EXPECT_EQ(d->PageControl1->ActivePage(), d->tsConnection);
+      if (Screen->ActiveControl()) focused = AnsiString(Screen->ActiveControl()->Name());
+      d->rbNoProxy->SetChecked(true);  // now it may close
+      PostMessageW(d->Handle(), WM_CLOSE, 0, 0);
+      return true;
+    });
+    ShowOptionsDialog(nullptr);
+    EXPECT_EQ(stayed, !r.closes);
+    EXPECT_EQ(focused, r.focused);
+  });
+}
+
+TEST_F(OptionsDialogTest, DefaultRestoresTheUsualValuesAndKeepsTheRest) {
+  AppParams.AutoRun = 1;
+  AppParams.Minimize = 1;
+  AppParams.AutoPaste = 1;
+  Show([&](TfrmOptions* d) {
+    d->btnDefault->Click();
+    EXPECT_TRUE(d->edtAddress->ReadOnly());
+    EXPECT_EQ(d->edtAddress->Color(), clBtnFace);
+    PostMessageW(d->btnOk->Handle(), BM_CLICK, 0, 0);
+  });
+  EXPECT_EQ(Key("General", "DisplayLanguageCode"), "en");
+  EXPECT_EQ(Key("General", "FontSize"), "14");
+  EXPECT_EQ(Key("General", "AutoPaste"), "0");
+  EXPECT_EQ(Key("General", "AutoCopy"), "0");
+  EXPECT_EQ(Key("Connection", "NoProxy"), "1");
+  EXPECT_EQ(Key("General", "AutoRun"), "1");
+  EXPECT_EQ(Key("General", "Minimize"), "1");
+  EXPECT_EQ(Key("Connection", "Address"), "proxy.example") << "the edits keep their texts";
+}
+
+TEST_F(OptionsDialogTest, TheSettingsShownAndTheControlsRules) {
+  Show([&](TfrmOptions* d) {
+    EXPECT_EQ(WindowText(d->Handle()), u"Options");
+    EXPECT_EQ(d->ClientWidth(), 458);
+    EXPECT_EQ(d->ClientHeight(), 321);
+    EXPECT_EQ(SelectedLanguageCode(d->cmbLang), "de");
+    EXPECT_EQ(d->cmbLang->Items()->Count(), 69);
+    EXPECT_EQ(d->cmbLang->Items()->Strings(0), u"English : English");
+    EXPECT_TRUE(d->chkAutoCopy->Checked());
+    EXPECT_FALSE(d->chkAutoPaste->Checked());
+    EXPECT_EQ(d->tbFont->Position(), 20);
+    EXPECT_EQ(WindowText(d->rgFont->Handle()), u"Font Size (20px)");
+    EXPECT_EQ(d->pnlTest->Font()->Size(), 20);
+    EXPECT_TRUE(d->rbManuallyProxy->Checked());
+    EXPECT_FALSE(d->edtPort->ReadOnly());
+    EXPECT_EQ(d->edtPort->Color(), clWindow);
+    EXPECT_EQ(d->edtPassword->AnsiText(), "secret");
+    EXPECT_EQ(d->edtPassword->PasswordChar(), u'*');
+
+    d->tbFont->SetPosition(40);  // the track bar keeps to 12 .. 28
+    EXPECT_EQ(WindowText(d->rgFont->Handle()), u"Font Size (28px)");
+    d->rbNoProxy->SetChecked(true);
+    EXPECT_TRUE(d->edtPort->ReadOnly());
+    EXPECT_EQ(d->edtPort->Color(), clBtnFace);
+    PostMessageW(d->btnOk->Handle(), BM_CLICK, 0, 0);
+  });
+  EXPECT_EQ(Key("General", "FontSize"), "28");
+  EXPECT_EQ(Key("Connection", "NoProxy"), "1");
+}
+
+TEST_F(OptionsDialogTest, TheAutoRunBoxWritesTheRunValueAtOnce) {
+  const AnsiString exe = platform::ModuleFileName(0);
+  Show([&](TfrmOptions* d) {
+    d->chkAutoRun->SetChecked(true);
+    EXPECT_EQ(AppParams.AutoRun, 1);
+    EXPECT_EQ(run.ReadString(kRunValueName), "\"" + exe + "\"");
+    EXPECT_EQ(Key("General", "AutoRun"), "") << "the settings file only on close";
+    d->chkAutoRun->SetChecked(false);
+    EXPECT_EQ(AppParams.AutoRun, 0);
+    EXPECT_FALSE(run.ValueExists(kRunValueName));
+    d->chkAutoRun->SetChecked(true);
+    PostMessageW(d->Handle(), WM_CLOSE, 0, 0);
+  });
+  EXPECT_TRUE(run.ValueExists(kRunValueName));
+  EXPECT_EQ(Key("General", "AutoRun"), "1");
+}
+
+}  // namespace
+}  // namespace tk

@@ -1,0 +1,55 @@
+// Language list entries with their codes.
+#include "app/win32/LanguageLists.h"
+
+#include "toolkit/platform/Resources.h"
+#include "toolkit/rtl/ResourceStream.h"
+#include "unicode_controls/win32/UniComboBox.h"
+#include "xml/XmlDocument.h"
+
+namespace tk {
+
+TK_IMPLEMENT_CLASS(TLanguageCode, TObject)
+
+std::unique_ptr<TXmlDocument> LoadLanguageResource() {
+  TResourceStream stream(platform::MainModule(), kLanguageResourceName, kLanguageResourceType);
+  return LoadLanguageDocument(&stream);
+}
+
+void ClearLanguageList(TUniComboBox* list) {
+  TUniStrings* items = list->Items();
+  for (int i = 0; i < items->Count(); ++i) {
+    TObject* code = items->Objects(i);
+    items->SetObjects(i, nullptr);
+    Free(code);
+  }
+  items->Clear();
+}
+
+void FillLanguageList(TUniComboBox* list, const std::vector<TLanguageEntry>& entries) {
+  ClearLanguageList(list);
+  for (const TLanguageEntry& e : entries) {
+    auto code = std::make_unique<TLanguageCode>(e.Code);
+    list->Items()->AddObject(e.Name, code.get());
+    code.release();  // the list's entry carries it now
+  }
+}
+
+int SelectLanguage(TUniComboBox* list, const AnsiString& code) {
+  TUniStrings* items = list->Items();
+  int found = -1;
+  for (int i = 0; i < items->Count() && found < 0; ++i) {
+    const auto* entry = As<TLanguageCode>(items->Objects(i));
+    if (entry && entry->Code == code) found = i;
+  }
+  list->SetItemIndex(found);
+  return found;
+}
+
+AnsiString SelectedLanguageCode(TUniComboBox* list) {
+  const int index = list->ItemIndex();
+  if (index < 0) return {};
+  const auto* entry = As<TLanguageCode>(list->Items()->Objects(index));
+  return entry ? entry->Code : AnsiString();
+}
+
+}  // namespace tk

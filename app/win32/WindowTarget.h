@@ -1,0 +1,22 @@
+// The main window as the place where a translation worker's outcome goes: one posted message per request.
+#pragma once
+
+#include "app/MyThread.h"
+#include "toolkit/platform/win32/Win32.h"
+
+namespace tk {
+
+inline constexpr UINT WM_TRANSLATE_DONE = 0x1401;
+inline constexpr UINT WM_TRANSLATE_FAILED = 0x1402;
+
+class TWindowTarget : public ITranslationTarget {
+ public:
+  explicit TWindowTarget(HWND window) : FWindow(window) {}
+  // A refused post is tried again while the window exists; a destroyed window takes nothing more.
+  TDelivery Deliver(TTranslateMessage message) override;
+
+ private:
+  HWND FWindow;
+};
+
+}  // namespace tk
