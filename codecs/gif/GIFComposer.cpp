@@ -70,38 +70,53 @@ void RenderFrame(const TGIFSubImage* frame, TImageBuffer& out, bool transparent,
   DrawFrameOnto(frame, out, 0, 0, transparent, onRow);
 }
 
-void RenderFrameDithered(const TGIFSubImage* frame, TImageBuffer& out, bool transparent,
-                         const TRenderRowEvent& onRow) {
-  out.SetSize(frame->Width(), frame->Height());
+void DitherFrameIndices(const TGIFSubImage* frame, std::vector<Byte>& out, const TRenderRowEvent& onRow) {
+  out.assign(frame->PixelData.size(), 0);
   if (frame->IsEmpty()) return;
   const auto colors = FrameColors(frame);
   const bool masked = frame->HasTransparency && frame->GraphicControlExtension;
   const int key = masked ? frame->GraphicControlExtension->TransparentIndex() : -1;
   // Under transparent pixels: the cube's entry for the transparent colour, shown when drawn opaque.
-  const TGIFColor fill =
-      masked ? NetscapePalette()[DitherFillIndex(colors[static_cast<size_t>(key)])] : TGIFColor{};
-  const Byte fillAlpha = transparent ? 0 : 255;
+  const Byte fill = masked ? DitherFillIndex(colors[static_cast<size_t>(key)]) : 0;
   TNetscapeColorLookup lookup;
   TFloydSteinbergDitherer ditherer(frame->Width(), &lookup);
   TGIFColor chosen;
+  const size_t w = static_cast<size_t>(frame->Width());
   for (int y = 0; y < frame->Height(); ++y) {
     if (onRow) onRow(y);
-    const Byte* src = frame->PixelData.data() + Int64{y} * frame->Width();
-    for (int n = 0; n < frame->Width(); ++n) {
+    const Byte* src = frame->PixelData.data() + w * static_cast<size_t>(y);
+    Byte* row = out.data() + w * static_cast<size_t>(y);
+    for (size_t n = 0; n < w; ++n) {
       const int x = ditherer.Position;
-      Byte* p = out.Pixel(x, y);
       if (src[x] == key) {
         // Transparent pixels take no part in the error diffusion: the ditherer only moves on.
         ditherer.Position += ditherer.Step;
-        p[0] = fill.Red, p[1] = fill.Green, p[2] = fill.Blue, p[3] = fillAlpha;
+        row[x] = fill;
         continue;
       }
       const TGIFColor& c = colors[src[x]];
-      ditherer.DitherPixel(c.Red, c.Green, c.Blue, chosen);
-      p[0] = chosen.Red, p[1] = chosen.Green, p[2] = chosen.Blue, p[3] = 255;
+      row[x] = ditherer.DitherPixel(c.Red, c.Green, c.Blue, chosen);
     }
     ditherer.NextRow();
   }
+}
+
+void RenderFrameDithered(const TGIFSubImage* frame, TImageBuffer& out, bool transparent,
+                         const TRenderRowEvent& onRow) {
+  out.SetSize(frame->Width(), frame->Height());
+  if (frame->IsEmpty()) return;
+  std::vector<Byte> indices;
+  DitherFrameIndices(frame, indices, onRow);
+  const std::vector<TGIFColor> cube = NetscapePalette();
+  const bool masked = transparent && frame->HasTransparency && frame->GraphicControlExtension;
+  const int key = masked ? frame->GraphicControlExtension->TransparentIndex() : -1;
+  for (int y = 0; y < frame->Height(); ++y)
+    for (int x = 0; x < frame->Width(); ++x) {
+      const size_t i = static_cast<size_t>(y) * static_cast<size_t>(frame->Width()) + static_cast<size_t>(x);
+      const TGIFColor& c = cube[indices[i]];
+      Byte* p = out.Pixel(x, y);
+      p[0] = c.Red, p[1] = c.Green, p[2] = c.Blue, p[3] = frame->PixelData[i] == key ? 0 : 255;
+    }
 }
 
 bool RenderWithProgress(TGIFSubImage* frame, const std::function<void(const TRenderRowEvent&)>& render) {
@@ -140,7 +155,7 @@ bool RenderFrameForPicture(TGIFSubImage* frame, TImageBuffer& out, bool transpar
   return done;
 }
 
-TGIFComposer::TGIFComposer(TGIFPictureCore* picture) : picture_(picture) {
+TGIFComposer::TGIFComposer(TGIFPictureCore* picture) : picture_(picture), dither_(picture->DoDither()) {
   if (Int64{picture->ScreenWidth()} * picture->ScreenHeight() > MaxFramePixels) RaiseGIF(sImageTooLarge);
   Restart();
 }
@@ -164,7 +179,7 @@ const TImageBuffer& TGIFComposer::ComposeNext() {
       frame->GraphicControlExtension ? frame->GraphicControlExtension->DisposalMethod() : dpUnspecified;
   pendingRect_ = frame->FrameRect();
   if (pendingDisposal_ == dpRestorePrevious) saved_ = screen_;
-  if (picture_->DoDither()) {
+  if (dither_) {
     RenderFrameDithered(frame, dithered_);
     DrawRenderedOnto(dithered_, screen_, frame->Left(), frame->Top());
   } else {

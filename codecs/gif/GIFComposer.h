@@ -4,6 +4,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 #include "codecs/gif/GIFColorMap.h"
 #include "codecs/gif/ImageBuffer.h"
@@ -25,6 +26,10 @@ using TRenderRowEvent = std::function<void(int row)>;
 // every pixel shows its colour.
 void RenderFrame(const TGIFSubImage* frame, TImageBuffer& out, bool transparent = true,
                  const TRenderRowEvent& onRow = {});
+// The frame dithered to the 216-colour cube (Floyd-Steinberg, rows walked alternately from each side) as
+// indices into NetscapePalette, top row first. Transparent pixels do not take part in the dithering;
+// they hold the cube's fill index for the transparent colour.
+void DitherFrameIndices(const TGIFSubImage* frame, std::vector<Byte>& out, const TRenderRowEvent& onRow = {});
 // The same dithered to the 216-colour cube (Floyd-Steinberg, rows walked alternately from each side).
 // Transparent pixels do not take part in the dithering; they hold the cube's fill colour for the
 // transparent colour, with alpha 0 when `transparent` is set.
@@ -40,7 +45,8 @@ bool RenderFrameForPicture(TGIFSubImage* frame, TImageBuffer& out, bool transpar
 
 // Composes the frames in order on a transparent logical screen: before a frame is drawn, the previous
 // one's disposal is applied (2: its area back to transparent, 3: the screen as it was before it). Frames
-// are drawn dithered when the picture dithers.
+// are drawn dithered when the picture dithers as the composer is made: a painter's thread composes while
+// the main thread may change the picture's options (and then stops the painter).
 class TGIFComposer {
  public:
   // GIFException "Image is too large" when the logical screen exceeds the frame pixel cap.
@@ -48,6 +54,8 @@ class TGIFComposer {
 
   // Draws the next frame and returns the screen; frames without pixels leave it as it is.
   const TImageBuffer& ComposeNext();
+  // The screen as the last ComposeNext left it.
+  const TImageBuffer& Screen() const { return screen_; }
   int NextFrame() const { return next_; }
   // Starts again from frame 0 on a clear screen.
   void Restart();
@@ -56,6 +64,7 @@ class TGIFComposer {
 
  private:
   TGIFPictureCore* picture_;  // borrowed
+  bool dither_;
   TImageBuffer screen_, saved_, dithered_;
   int next_ = 0;
   Byte pendingDisposal_ = 0;

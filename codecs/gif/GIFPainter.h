@@ -25,7 +25,8 @@ constexpr int LongestDelay = 1000;  // the longest of a painter without a thread
 class TGIFPaintSink {
  public:
   virtual ~TGIFPaintSink() = default;
-  // On the painter's own thread before it waits: the frame can be made ready (rendered) there.
+  // On the painter's own thread before it waits: the frame can be made ready (rendered) there, from the
+  // frames' data alone; canvases, system objects and the frames' caches are the main thread's.
   virtual void PrepareFrame(TGIFPainter*, int /*frame*/) {}
   // On the main thread: paints the painter's ActiveFrame with its CurrentDisposal.
   virtual void PaintFrame(TGIFPainter* painter) = 0;

@@ -6,6 +6,7 @@
 #include "toolkit/controls/Button.h"
 #include "toolkit/controls/CheckBox.h"
 #include "toolkit/controls/ComboBox.h"
+#include "toolkit/controls/ComboBoxEx.h"
 #include "toolkit/controls/Edit.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/Frame.h"
@@ -35,7 +36,7 @@ void RegisterStandardControls() {
       &TImage::ClassInfo,       &TScrollBar::ClassInfo,  &TSpeedButton::ClassInfo, &TBitBtn::ClassInfo,
       &TPageControl::ClassInfo, &TTabSheet::ClassInfo,   &TTrackBar::ClassInfo,    &TStatusBar::ClassInfo,
       &TToolBar::ClassInfo,     &TToolButton::ClassInfo, &TListView::ClassInfo,    &TTreeView::ClassInfo,
-      &TFrame::ClassInfo,       &TImageList::ClassInfo};
+      &TFrame::ClassInfo,       &TImageList::ClassInfo,  &TComboBoxEx::ClassInfo};
   for (TClass cls : classes) RegisterClass(cls);
 }
 

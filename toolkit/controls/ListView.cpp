@@ -1,4 +1,4 @@
-// The list view, its columns and its items.
+// The list view, its columns, its items and its action link.
 #include "toolkit/controls/ListView.h"
 
 #include <algorithm>
@@ -204,6 +204,7 @@ void TListItems::WriteData(TWriter* writer) {
 
 TK_IMPLEMENT_CLASS(TCustomListView, TWinControl)
 TK_IMPLEMENT_CLASS(TListView, TCustomListView)
+TK_IMPLEMENT_CLASS(TListViewActionLink, TWinControlActionLink)
 TK_PROPERTIES(TCustomListView, TK_READONLY_PROPERTY(Columns, Columns),
               TK_PROPERTY(GridLines, GridLines, SetGridLines, TK_DEFAULT(false)),
               TK_PROPERTY(HideSelection, HideSelection, SetHideSelection, TK_DEFAULT(true)),
@@ -266,6 +267,8 @@ void TCustomListView::InitializeWindow() {
 void TCustomListView::SaveWindowState() {
   for (int i = 0; i < FItems->Count(); ++i) FItems->Item(i)->FSelected = FItems->Item(i)->Selected();
 }
+
+TActionLinkClass TCustomListView::GetActionLinkClass() { return &TListViewActionLink::ClassInfo; }
 
 void TCustomListView::UpdateColumns() {
   if (!FHandle) return;

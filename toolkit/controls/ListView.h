@@ -1,11 +1,12 @@
 // TCustomListView and TListView: the system's list view ("SysListView32") showing items kept by the
 // control (so a new window shows them again), with columns for the report style, image lists and
-// selection events.
+// selection events; and its action link.
 #pragma once
 
 #include <memory>
 #include <vector>
 
+#include "toolkit/controls/ActionLink.h"
 #include "toolkit/controls/WinControl.h"
 #include "toolkit/graphics/ImageList.h"
 #include "toolkit/rtl/Collection.h"
@@ -171,6 +172,7 @@ class TCustomListView : public TWinControl {
   void CreateParams(TCreateParams& params) override;
   void InitializeWindow() override;
   void SaveWindowState() override;
+  TActionLinkClass GetActionLinkClass() override;
   void UpdateColumns();
   void InsertWindowItem(int index);
   void UpdateWindowItem(int index);
@@ -200,6 +202,14 @@ class TListView : public TCustomListView {
   TK_CLASS(TListView)
 
   explicit TListView(TComponent* owner) : TCustomListView(owner) {}
+};
+
+// The list view's link: the action's texts reach the control as any windowed control's do.
+class TListViewActionLink : public TWinControlActionLink {
+  TK_CLASS(TListViewActionLink)
+
+  // `client` is a TCustomListView.
+  explicit TListViewActionLink(TObject* client) : TWinControlActionLink(As<TCustomListView>(client)) {}
 };
 
 }  // namespace tk

@@ -42,6 +42,8 @@ bool WideHintLinked(TActionLink* link, TControl* control) {
 TK_UNI_ACTION_LINK_BODY(TUniControlActionLink, TControlActionLink)
 TK_UNI_ACTION_LINK_BODY(TUniWinControlActionLink, TWinControlActionLink)
 TK_UNI_ACTION_LINK_BODY(TUniButtonActionLink, TButtonActionLink)
+TK_UNI_ACTION_LINK_BODY(TUniListViewActionLink, TListViewActionLink)
+TK_UNI_ACTION_LINK_BODY(TUniComboBoxExActionLink, TComboBoxExActionLink)
 TK_UNI_ACTION_LINK_BODY(TUniSpeedButtonActionLink, TSpeedButtonActionLink)
 TK_UNI_ACTION_LINK_BODY(TUniToolButtonActionLink, TToolButtonActionLink)
 
@@ -49,7 +51,11 @@ TK_UNI_ACTION_LINK_BODY(TUniToolButtonActionLink, TToolButtonActionLink)
 
 TActionLinkClass GetWideActionLinkClass(TControl* control, TActionLinkClass inherited) {
   TActionLinkClass chosen;
-  if (Is<TSpeedButton>(control))
+  if (Is<TCustomListView>(control))
+    chosen = &TUniListViewActionLink::ClassInfo;
+  else if (Is<TCustomComboBoxEx>(control))
+    chosen = &TUniComboBoxExActionLink::ClassInfo;
+  else if (Is<TSpeedButton>(control))
     chosen = &TUniSpeedButtonActionLink::ClassInfo;
   else if (Is<TToolButton>(control))
     chosen = &TUniToolButtonActionLink::ClassInfo;

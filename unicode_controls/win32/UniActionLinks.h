@@ -7,6 +7,8 @@
 
 #include "toolkit/controls/ActionLink.h"
 #include "toolkit/controls/Button.h"
+#include "toolkit/controls/ComboBoxEx.h"
+#include "toolkit/controls/ListView.h"
 #include "toolkit/controls/SpeedButton.h"
 #include "toolkit/controls/ToolBar.h"
 
@@ -29,14 +31,16 @@ class TControl;
 TK_UNI_ACTION_LINK(TUniControlActionLink, TControlActionLink)
 TK_UNI_ACTION_LINK(TUniWinControlActionLink, TWinControlActionLink)
 TK_UNI_ACTION_LINK(TUniButtonActionLink, TButtonActionLink)
+TK_UNI_ACTION_LINK(TUniListViewActionLink, TListViewActionLink)
+TK_UNI_ACTION_LINK(TUniComboBoxExActionLink, TComboBoxExActionLink)
 TK_UNI_ACTION_LINK(TUniSpeedButtonActionLink, TSpeedButtonActionLink)
 TK_UNI_ACTION_LINK(TUniToolButtonActionLink, TToolButtonActionLink)
 
 #undef TK_UNI_ACTION_LINK
 
-// The Unicode link class for `control`: speed button, tool button, button control, windowed control or
-// any control, the first that fits. Asserts that it derives straight from `inherited`, the class the
-// toolkit's control would use.
+// The Unicode link class for `control`: list view, extended combo box, speed button, tool button, button
+// control, windowed control or any control, the first that fits. Asserts that it derives straight from
+// `inherited`, the class the toolkit's control would use.
 TActionLinkClass GetWideActionLinkClass(TControl* control, TActionLinkClass inherited);
 // For an action with wide texts: the control takes its wide caption unless `checkDefaults` is on and the
 // control has a caption of its own (one that is neither empty nor its name), and its wide hint unless

@@ -1,6 +1,7 @@
-// GIF frames rendered into toolkit bitmaps with monochrome masks, and drawn through them.
+// GIF frames rendered into 8-bit toolkit bitmaps with monochrome masks, and drawn through them.
 #include "codecs/gif/win32/GIFFrameBitmap.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "codecs/gif/GIFPictureCore.h"
@@ -29,43 +30,6 @@ TOwned<TBitmap> NewFrameBitmap(const TGIFSubImage* frame) {
   return bitmap;
 }
 
-// Builds the cached mask when it is wanted: the first rendering of a transparent frame.
-void BuildPendingMask(TGIFSubImage* frame) {
-  const bool wanted = frame->MaskPending && frame->HasTransparency;
-  frame->MaskPending = false;
-  if (!wanted) return;
-  TGIFFrameBitmaps& cache = EnsureCache(frame);
-  if (!cache.Mask) cache.Mask = MaskBitmap(frame);
-}
-
-// `render` fills an image buffer of the frame's size; its colours become a 24-bit bitmap written row by
-// row through a DIB.
-template <class F>
-TOwned<TBitmap> RenderInto(TGIFSubImage* frame, F&& render) {
-  auto bitmap = NewFrameBitmap(frame);
-  if (frame->IsEmpty()) {
-    bitmap->SetSize(frame->Width(), frame->Height());
-    if (HPALETTE palette = GetFramePalette(frame)) bitmap->SetPalette(CopyPalette(palette));
-    return bitmap;
-  }
-  TImageBuffer image;
-  render(image);
-  BuildPendingMask(frame);
-  {
-    TDIBWriter writer(bitmap.get(), nullptr, image.Height, image.Width, pf24bit);
-    for (int y = 0; y < image.Height; ++y) {
-      auto* row = static_cast<Byte*>(writer.RowPointer(y));
-      for (int x = 0; x < image.Width; ++x) {
-        const Byte* p = image.Pixel(x, y);
-        row[3 * x] = p[2], row[3 * x + 1] = p[1], row[3 * x + 2] = p[0];
-      }
-    }
-    writer.HandOver();
-  }
-  if (HPALETTE palette = GetFramePalette(frame)) bitmap->SetPalette(CopyPalette(palette));
-  return bitmap;
-}
-
 }  // namespace
 
 bool HasRenderedBitmap(const TGIFSubImage* frame) {
@@ -89,11 +53,15 @@ void DropMask(TGIFSubImage* frame) {
   frame->MaskPending = true;
 }
 
-TBitmapHandle MaskBitmap(const TGIFSubImage* frame) {
+namespace {
+
+// Monochrome rows of the frame's size, 16-bit aligned with the leftmost pixel in the top bit of the first
+// byte, 1 where a pixel holds the transparent colour index; empty when the frame has no transparent
+// colour or no pixel holds it.
+std::vector<Byte> MaskRows(const TGIFSubImage* frame) {
   if (frame->IsEmpty() || !frame->HasTransparency || !frame->GraphicControlExtension) return {};
   const Byte key = frame->GraphicControlExtension->TransparentIndex();
   const int w = frame->Width(), h = frame->Height();
-  // Monochrome bitmap rows are 16-bit aligned, the leftmost pixel in the top bit of the first byte.
   const size_t stride = (static_cast<size_t>(w) + 15) / 16 * 2;
   std::vector<Byte> bits(stride * static_cast<size_t>(h));
   bool any = false;
@@ -106,30 +74,79 @@ TBitmapHandle MaskBitmap(const TGIFSubImage* frame) {
         any = true;
       }
   }
-  if (!any) return {};
-  return TBitmapHandle(CheckGraphicsCall(CreateBitmap(w, h, 1, 1, bits.data())));
+  if (!any) bits.clear();
+  return bits;
 }
 
-TOwned<TBitmap> RenderPlain(TGIFSubImage* frame, const TRenderRowEvent& onRow) {
-  return RenderInto(frame, [&](TImageBuffer& image) { RenderFrame(frame, image, false, onRow); });
+TBitmapHandle MaskFromRows(const TGIFSubImage* frame, const std::vector<Byte>& rows) {
+  if (rows.empty()) return {};
+  return TBitmapHandle(CheckGraphicsCall(CreateBitmap(frame->Width(), frame->Height(), 1, 1, rows.data())));
 }
 
-TOwned<TBitmap> RenderDithered(TGIFSubImage* frame, const TRenderRowEvent& onRow) {
-  return RenderInto(frame, [&](TImageBuffer& image) { RenderFrameDithered(frame, image, false, onRow); });
+}  // namespace
+
+TBitmapHandle MaskBitmap(const TGIFSubImage* frame) { return MaskFromRows(frame, MaskRows(frame)); }
+
+TFrameRendering RenderFrameIndices(const TGIFSubImage* frame, bool dither, const TRenderRowEvent& onRow) {
+  TFrameRendering rendering;
+  rendering.Dithered = dither;
+  if (frame->IsEmpty()) return rendering;
+  if (dither) {
+    DitherFrameIndices(frame, rendering.Indices, onRow);
+  } else {
+    if (onRow)
+      for (int y = 0; y < frame->Height(); ++y) onRow(y);
+    rendering.Indices = frame->PixelData;
+  }
+  rendering.MaskBits = MaskRows(frame);
+  return rendering;
+}
+
+TBitmap* InstallRendering(TGIFSubImage* frame, TFrameRendering rendering) {
+  if (frame->IsEmpty() || rendering.Indices.size() != frame->PixelData.size()) return nullptr;
+  const int w = frame->Width(), h = frame->Height();
+  // The palette the indices were made for: the cube's when dithering, else the frame's colour table's.
+  HPALETTE palette = GetFramePalette(frame);
+  auto bitmap = NewFrameBitmap(frame);
+  {
+    TDIBWriter writer(bitmap.get(), palette, h, w, pf8bit);
+    for (int y = 0; y < h; ++y)
+      std::copy_n(rendering.Indices.data() + Int64{y} * w, w, static_cast<Byte*>(writer.RowPointer(y)));
+    writer.HandOver();
+  }
+  // The DIB's table is padded to 256 entries; the bitmap's palette is the frame's own.
+  if (palette) bitmap->SetPalette(CopyPalette(palette));
+  // The mask is built once, at the first rendering of a transparent frame.
+  const bool maskWanted = frame->MaskPending && frame->HasTransparency;
+  frame->MaskPending = false;
+  TGIFFrameBitmaps& cache = EnsureCache(frame);
+  if (maskWanted && !cache.Mask) cache.Mask = MaskFromRows(frame, rendering.MaskBits);
+  cache.RenderedBitmap = std::move(bitmap);
+  return cache.RenderedBitmap.get();
 }
 
 TBitmap* FrameBitmap(TGIFSubImage* frame) {
   if (HasRenderedBitmap(frame)) return Cache(frame)->RenderedBitmap.get();
   if (frame->IsEmpty()) return nullptr;
   const bool dither = frame->Picture && frame->Picture->DoDither();
-  TOwned<TBitmap> rendered;
-  RenderWithProgress(frame, [&](const TRenderRowEvent& onRow) {
-    rendered = dither ? RenderDithered(frame, onRow) : RenderPlain(frame, onRow);
-  });
-  if (!rendered) return nullptr;
-  TGIFFrameBitmaps& cache = EnsureCache(frame);
-  cache.RenderedBitmap = std::move(rendered);
-  return cache.RenderedBitmap.get();
+  TFrameRendering rendering;
+  if (!RenderWithProgress(
+          frame, [&](const TRenderRowEvent& onRow) { rendering = RenderFrameIndices(frame, dither, onRow); }))
+    return nullptr;
+  return InstallRendering(frame, std::move(rendering));
+}
+
+bool InstallPreparedRendering(TGIFSubImage* frame, TFrameRendering& rendering) {
+  const bool dither = frame->Picture && frame->Picture->DoDither();
+  if (HasRenderedBitmap(frame) || rendering.Dithered != dither ||
+      rendering.Indices.size() != frame->PixelData.size())
+    return false;
+  // The rows were made on the painter's thread; the reports are those of a rendering made here.
+  return RenderWithProgress(frame,
+                            [&](const TRenderRowEvent& onRow) {
+                              for (int y = 0; y < frame->Height(); ++y) onRow(y);
+                            }) &&
+         InstallRendering(frame, std::move(rendering)) != nullptr;
 }
 
 bool EnsureMask(TGIFSubImage* frame) {

@@ -3,6 +3,8 @@
 // the frame's render cache until its pixels change; and drawing a frame through its mask.
 #pragma once
 
+#include <vector>
+
 #include "codecs/gif/GIFComposer.h"
 #include "codecs/gif/GIFSubImage.h"
 #include "toolkit/graphics/Bitmap.h"
@@ -31,12 +33,23 @@ void DropMask(TGIFSubImage* frame);
 // none when the frame has no transparent colour or no pixel holds it.
 TBitmapHandle MaskBitmap(const TGIFSubImage* frame);
 
-// The frame rendered without its transparency into a new 24-bit bitmap: the frame's colours, and under
-// transparent pixels the transparent entry's colour. Builds the cached mask when it is still pending.
-TOwned<TBitmap> RenderPlain(TGIFSubImage* frame, const TRenderRowEvent& onRow = {});
-// The same dithered to the 216-colour cube; transparent pixels take no part in the dithering and show
-// the cube's entry nearest the transparent colour.
-TOwned<TBitmap> RenderDithered(TGIFSubImage* frame, const TRenderRowEvent& onRow = {});
+// A frame's rendering before it is a bitmap: the 8-bit rows, and the rows of its mask. Made from the
+// frame's data alone (no system object, no cache of the frame), so that a painter's thread can make it
+// ahead of the frame's turn while the main thread goes on.
+struct TFrameRendering {
+  std::vector<Byte> Indices;   // width x height, top row first: the frame's own or the cube's indices
+  std::vector<Byte> MaskBits;  // monochrome rows as for CreateBitmap; empty: no transparent pixel
+  bool Dithered = false;
+};
+// The frame's indices as they are, or dithered to the 216-colour cube; transparent pixels of a dithered
+// frame take no part in the dithering and hold the cube's entry for the transparent colour.
+TFrameRendering RenderFrameIndices(const TGIFSubImage* frame, bool dither, const TRenderRowEvent& onRow = {});
+// Main thread: the rendering becomes the frame's cached bitmap, an 8-bit DIB with the frame's palette (the
+// cube's when dithered), and, at the frame's first rendering, its cached mask. None for an empty frame.
+TBitmap* InstallRendering(TGIFSubImage* frame, TFrameRendering rendering);
+// Main thread: a rendering made ahead is installed when the frame still has none and the picture still
+// renders that way (dithered or not); false when it is not used.
+bool InstallPreparedRendering(TGIFSubImage* frame, TFrameRendering& rendering);
 
 // The cached rendering, made first when missing (dithered when the picture dithers) with the progress of
 // "Rendering..."; none for an empty frame or when a progress handler aborted.

@@ -3,17 +3,22 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <set>
 #include <unordered_map>
 
 #include "codecs/gif/GIFComposer.h"
 #include "codecs/gif/GIFPainter.h"
+#include "codecs/gif/win32/DIB.h"
 #include "codecs/gif/win32/GIFDrawing.h"
+#include "codecs/gif/win32/GIFFrameBitmap.h"
 #include "codecs/gif/win32/GIFMasks.h"
 #include "codecs/gif/win32/GIFPalettes.h"
 #include "codecs/gif/win32/GIFReduction.h"
 #include "toolkit/graphics/GraphicRegistry.h"
 #include "toolkit/graphics/Icon.h"
 #include "toolkit/graphics/Metafile.h"
+#include "toolkit/graphics/Palette.h"
 #include "toolkit/rtl/MemoryStream.h"
 #include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/UnitRegistry.h"
@@ -83,10 +88,27 @@ class TGIFCanvasSink : public TGIFPaintSink {
         picture_(picture),
         options_(options),
         color_(background),
-        buffered_(NeedsBuffers(picture, options)) {
+        buffered_(NeedsBuffers(picture, options)),
+        dither_(picture->DoDither()) {
     if (buffered_) composer_ = std::make_unique<TGIFComposer>(picture);
     if (buffered_ && (options & poTransparent)) background_ = CaptureCanvas(canvas, r);
     if (options & poCheckCanvas) watchedDC_ = canvas->Handle();
+  }
+
+  // On the painter's thread, before it waits for the frame's turn: what the frame needs short of drawing
+  // is made there (the screen composed up to it, or its rows rendered), so that the main thread only
+  // draws. Only the sink's own state and the frames' data are read here; the frames' caches and every
+  // system object stay the main thread's. The main thread does it all itself when nothing was prepared.
+  void PrepareFrame(TGIFPainter*, int index) override {
+    prepared_ = -1;
+    if (index < 0 || index >= picture_->Frames->Count()) return;
+    if (buffered_)
+      ComposeUpTo(index);
+    else if (installed_.contains(index))
+      return;  // the frame's cache has its bitmap from an earlier pass
+    else
+      rendering_ = RenderFrameIndices(picture_->Frames->Frame(index), dither_);
+    prepared_ = index;
   }
 
   void PaintFrame(TGIFPainter* painter) override {
@@ -107,18 +129,30 @@ class TGIFCanvasSink : public TGIFPaintSink {
   void PaintDirect(TGIFPainter* painter) {
     const int index = painter->ActiveFrame;
     if (index < 0 || index >= picture_->Frames->Count()) return;
-    DrawFrame(picture_->Frames->Frame(index), Canvas, Rect, options_ & poTransparent, options_ & poTile);
+    TGIFSubImage* frame = picture_->Frames->Frame(index);
+    if (prepared_ == index) InstallPreparedRendering(frame, rendering_);
+    prepared_ = -1;
+    rendering_ = {};
+    DrawFrame(frame, Canvas, Rect, options_ & poTransparent, options_ & poTile);
+    installed_.insert(index);
     painter->HasPainted = true;
+  }
+
+  // The screen with the frames up to `index` composed: from a clear screen at frame 0 when the composer
+  // is past it or each pass starts on the background, else from where the composer stands.
+  const TImageBuffer& ComposeUpTo(int index) {
+    if (index == 0 && (composer_->NextFrame() != 0 || (options_ & poRestoreAtLoop)))
+      composer_->Restart();
+    else if (composer_->NextFrame() != index)
+      composer_->SeekTo(index);
+    return composer_->ComposeNext();
   }
 
   // The screen composed up to the active frame, drawn over the restored background.
   void PaintBuffered(TGIFPainter* painter) {
     const int index = painter->ActiveFrame;
-    if (index == 0 && (composer_->NextFrame() != 0 || (options_ & poRestoreAtLoop)))
-      composer_->Restart();
-    else if (composer_->NextFrame() != index)
-      composer_->SeekTo(index);
-    const TImageBuffer& screen = composer_->ComposeNext();
+    const TImageBuffer& screen = prepared_ == index ? composer_->Screen() : ComposeUpTo(index);
+    prepared_ = -1;
     RestoreBackground();
     if (options_ & poTile)
       ForEachTile(Rect, Rect.Left, Rect.Top, screen.Width, screen.Height, [&](int x, int y) {
@@ -162,7 +196,13 @@ class TGIFCanvasSink : public TGIFPaintSink {
   Word options_;
   TColor color_;
   bool buffered_;
+  bool dither_;
   std::unique_ptr<TGIFComposer> composer_;  // with buffered_ only
+  // The frame PrepareFrame made ready (-1: none) and, painting directly, its rendering; the frames
+  // whose bitmaps were made, which later passes need not render again.
+  int prepared_ = -1;
+  TFrameRendering rendering_;
+  std::set<int> installed_;
   TImageBuffer background_;
   HDC watchedDC_ = nullptr;  // with poCheckCanvas: the context the target had when painting began
 };
@@ -318,11 +358,22 @@ void TGIFImage::EnsureBitmap() {
 TBitmap* TGIFImage::PictureBitmap() {
   if (IsEmpty()) return nullptr;
   if (CachedBitmap) return CachedBitmap.get();
+  TGIFSubImage* first = Frames->Frame(0);
+  if (first->Width() == ScreenWidth() && first->Height() == ScreenHeight()) {
+    // Frame 0 covers the screen: its rendering is the picture, with the frame's own palette.
+    if (TBitmap* rendered = FrameBitmap(first)) {
+      CachedBitmap = Own(Create<TBitmap>());
+      CachedBitmap->Assign(rendered);
+      CachedBitmap->OnChange = TNotifyEvent(this, &TGIFImage::BitmapChanged);
+      return CachedBitmap.get();
+    }
+  }
   EnsureBitmap();
+  if (HPALETTE palette = GetPalette()) CachedBitmap->SetPalette(CopyPalette(palette));
   TRect all{0, 0, ScreenWidth(), ScreenHeight()};
   CachedBitmap->Canvas()->Brush()->SetColor(AnimationBackground());
   CachedBitmap->Canvas()->FillRect(all);
-  DrawFrame(Frames->Frame(0), CachedBitmap->Canvas(), all, false, false);
+  DrawFrame(first, CachedBitmap->Canvas(), all, false, false);
   return CachedBitmap.get();
 }
 
@@ -446,28 +497,81 @@ void TGIFImage::AssignGraphicToFrame(TGIFSubImage* frame, TGraphic* graphic) {
   }
 }
 
+namespace {
+
+// The colour indices of a bitmap of 1, 4 or 8 bits a pixel (`bits`), top row first; `onRow` hears of
+// each row before it is read.
+void ReadIndexRows(TBitmap* bitmap, int bits, TGIFSubImage* frame, const std::function<void(int)>& onRow) {
+  TDIBReader reader(bitmap, bits == 1 ? pf1bit : bits == 4 ? pf4bit : pf8bit);
+  const int w = frame->Width();
+  for (int y = 0; y < frame->Height(); ++y) {
+    onRow(y);
+    const auto* row = static_cast<const Byte*>(reader.RowPointer(y));
+    Byte* out = frame->PixelRow(y);
+    for (int x = 0; x < w; ++x) {
+      if (bits == 1)
+        out[x] = (row[x / 8] >> (7 - x % 8)) & 1;
+      else if (bits == 4)
+        out[x] = (row[x / 2] >> (x % 2 ? 0 : 4)) & 0x0F;
+      else
+        out[x] = row[x];
+    }
+  }
+}
+
+// The table is cut to the entries the pixels use, or grown with black to them: a DIB's table is padded
+// to its full size, and an index past a short palette still needs an entry.
+void FitTableToPixels(TGIFColorMap* table, const TGIFSubImage* frame) {
+  const Byte highest = *std::max_element(frame->PixelData.begin(), frame->PixelData.end());
+  while (table->Count > highest + 1) table->Delete(table->Count - 1);
+  while (table->Count <= highest) table->Add(0);
+}
+
+}  // namespace
+
 void TGIFImage::AssignBitmapToFrame(TGIFSubImage* frame, TBitmap* source) {
   frame->Clear();
   if (source->Empty()) return;
+  if (Int64{source->Width()} * source->Height() > MaxFramePixels) RaiseGIF(sImageTooLarge);
+  // Up to 8 bits a pixel the colours fit a GIF table as they are; deeper bitmaps are reduced to at most
+  // 256 colours first (rdNone keeps them, and past 256 the table overflows). A copy is reduced: the
+  // reduction converts its bitmap to 24 bits.
+  const TPixelFormat given = source->PixelFormat();
+  auto rendered = Own(Create<TBitmap>());
+  if (given == pf1bit || given == pf4bit || given == pf8bit) {
+    rendered->Assign(source);
+  } else {
+    auto copy = Own(Create<TBitmap>());
+    copy->Assign(source);
+    rendered = ReduceToPalette(copy.get(), ReductionMethod, DitherMethod, QuantizeBits, nullptr);
+    if (rendered->Empty()) return;  // no such reduction or ditherer
+  }
+  const int w = rendered->Width(), h = rendered->Height();
+  frame->SetFrameBounds(0, 0, w, h);
   ReportProgress(TGIFProgressStage::Starting, 0, false, sConverting);
   bool failed = true;
   ScopeGuard ending(
       [&] { ReportProgress(TGIFProgressStage::Ending, failed ? 0 : 100, PaletteModified(), sConverting); });
-  auto bitmap = Own(Create<TBitmap>());
-  bitmap->Assign(source);
-  const TPixelFormat format = bitmap->PixelFormat();
-  // Up to 8 bits a pixel the colours fit a GIF table as they are.
-  const bool exact = ReductionMethod == rdNone || format == pf1bit || format == pf4bit || format == pf8bit;
-  bitmap->SetPixelFormat(pf24bit);
-  const int w = bitmap->Width(), h = bitmap->Height();
-  if (Int64{w} * h > MaxFramePixels) RaiseGIF(sImageTooLarge);
-  frame->SetFrameBounds(0, 0, w, h);
   TGIFColorMap* table = frame->ColorTable.get();
-  if (exact) {
+  const TPixelFormat format = rendered->PixelFormat();
+  const int bits = format == pf1bit ? 1 : format == pf4bit ? 4 : format == pf8bit ? 8 : 24;
+  auto onRow = [&](int y) {
+    if (y % 32 == 0)
+      ReportProgress(TGIFProgressStage::Running, static_cast<Byte>(Int64{y} * 100 / h), false, sConverting);
+  };
+  if (bits <= 8) {
+    // The colour table of the DIB the bitmap holds, else its palette.
+    LoadFromDC(*table, rendered->Canvas()->Handle());
+    if (table->Count == 0) LoadFromPalette(*table, rendered->Palette());
+    ReadIndexRows(rendered.get(), bits, frame, onRow);
+    FitTableToPixels(table, frame);
+  } else {
     // Exact colours; past 256 the table raises "Color table overflow".
+    TDIBReader reader(rendered.get(), pf24bit);
     std::unordered_map<Cardinal, int> seen;
     for (int y = 0; y < h; ++y) {
-      const auto* row = static_cast<const Byte*>(bitmap->ScanLine(y));
+      onRow(y);
+      const auto* row = static_cast<const Byte*>(reader.RowPointer(y));
       Byte* out = frame->PixelRow(y);
       for (int x = 0; x < w; ++x) {
         const Cardinal color = row[3 * x + 2] | (row[3 * x + 1] << 8) | (Cardinal{row[3 * x]} << 16);
@@ -475,26 +579,10 @@ void TGIFImage::AssignBitmapToFrame(TGIFSubImage* frame, TBitmap* source) {
         out[x] =
             static_cast<Byte>(it != seen.end() ? it->second : (seen[color] = table->AddIfMissing(color)));
       }
-      if (y % 32 == 0)
-        ReportProgress(TGIFProgressStage::Running, static_cast<Byte>(Int64{y} * 100 / h), false, sConverting);
     }
-    failed = false;
-    return;
   }
-  const TImageBuffer image = ReadImage24(bitmap.get());
-  std::vector<TGIFColor> given, palette;
-  if (ReductionMethod == rdWindowsHalftone) {
-    TPaletteHandle halftone(SystemHalftonePalette());
-    given = PaletteGIFColors(halftone.Get());
-  }
-  std::vector<Byte> indices;
-  if (!ReduceToIndices(image, ReductionMethod, DitherMethod, QuantizeBits, given, palette, indices)) {
-    frame->Clear();
-    failed = false;
-    return;
-  }
-  for (const TGIFColor& c : palette) table->Add(GIFColorValue(c));
-  std::copy(indices.begin(), indices.end(), frame->PixelData.begin());
+  // The bitmap the frame was made of is its rendering.
+  NewRenderedBitmap(frame)->Assign(rendered.get());
   failed = false;
 }
 

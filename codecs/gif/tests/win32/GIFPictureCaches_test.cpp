@@ -1,6 +1,12 @@
 // What a GIF picture keeps for drawing (its frames' palettes and renderings, reset in one place), how its
-// painters restore the background, and true-colour bitmaps reduced to palettes.
+// painters restore the background, and true-colour bitmaps reduced to palettes. Frames render to 8-bit
+// bitmaps with their palette, reused as the picture's bitmap when the frame covers the screen and made
+// from rows a painter's thread rendered ahead; bitmaps converted into frames go through the reduction and
+// are the frames' renderings.
 #include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
 
 #include "codecs/gif/tests/GIFTestSupport.h"
 #include "codecs/gif/win32/GIFFrameBitmap.h"
@@ -8,13 +14,15 @@
 #include "codecs/gif/win32/GIFPalettes.h"
 #include "codecs/gif/win32/GIFReduction.h"
 #include "toolkit/graphics/Palette.h"
+#include "toolkit/tests/win32/ControlsFixtures.h"
 
 using namespace tk;
 using namespace gif_test;
+using controlstest::PumpUntil;
 
 namespace {
 
-constexpr TColor kBlue = 0xFF0000, kYellow = 0x00FFFF;
+constexpr TColor kBlue = 0xFF0000, kYellow = 0x00FFFF, kRed = 0x0000FF, kLime = 0x00FF00;
 
 TOwned<TGIFImage> Load(const Bytes& bytes) {
   auto gif = Own(Create<TGIFImage>());
@@ -55,6 +63,27 @@ TOwned<TBitmap> Bitmap24(int w, int h, TColor fill) {
   bitmap->Canvas()->FillRect({0, 0, w, h});
   return bitmap;
 }
+
+// The "Rendering..." reports a picture makes and the frames its painters paint, with the threads they
+// come on.
+struct TRenderReports {
+  int renderings = 0;
+  std::vector<DWORD> threads;
+  void Progress(TObject*, TProgressStage stage, Byte, bool, const TRect&, const AnsiString& msg) {
+    if (msg != "Rendering...") return;
+    renderings += stage == psStarting;
+    threads.push_back(GetCurrentThreadId());
+  }
+  void FramePainted(TObject*) { threads.push_back(GetCurrentThreadId()); }
+};
+
+PALETTEENTRY PaletteEntry(HPALETTE palette, int index) {
+  PALETTEENTRY entry{};
+  GetPaletteEntries(palette, static_cast<UINT>(index), 1, &entry);
+  return entry;
+}
+
+TColor EntryColor(const PALETTEENTRY& e) { return static_cast<TColor>(RGB(e.peRed, e.peGreen, e.peBlue)); }
 
 struct TChangeCount {
   int count = 0;
@@ -204,4 +233,164 @@ TEST(GIFReduceToPalette, QuantizedPalettesOfBitmapsHoldTheirColoursAndTheSystemO
     EXPECT_EQ(all[i].rgbRed, system[i].rgbRed) << i;
     EXPECT_EQ(all[246 + i].rgbBlue, system[10 + i].rgbBlue) << i;
   }
+}
+
+TEST(GIFRenderedBitmaps, FramesRenderToEightBitsWithTheirPalette) {
+  struct TCase {
+    const char* name;
+    Word options;
+    TColor entry0, entry1;  // the bitmap's first palette entries
+  } cases[] = {
+      {"plain: the frame's table", poTransparent, kRed, kLime},
+      // Cube entry (r x 6 + g) x 6 + b is (51r, 51g, 51b): entry 0 black, entry 1 a dark blue.
+      {"dithered: the 216-colour cube", poTransparent | poDither, 0, RGB(0, 0, 51)},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto gif = Load(LocalTableOnly());
+    gif->SetDrawOptions(c.options);
+    TBitmap* bitmap = FrameBitmap(gif->Frames->Frame(0));
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(bitmap->PixelFormat(), pf8bit);
+    ASSERT_NE(bitmap->Palette(), nullptr);
+    EXPECT_EQ(EntryColor(PaletteEntry(bitmap->Palette(), 0)), c.entry0);
+    EXPECT_EQ(EntryColor(PaletteEntry(bitmap->Palette(), 1)), c.entry1);
+    // Pure red and lime are in both palettes.
+    EXPECT_EQ(bitmap->Canvas()->Pixel(0, 0), kRed);
+    EXPECT_EQ(bitmap->Canvas()->Pixel(1, 0), kLime);
+  }
+}
+
+TEST(GIFRenderedBitmaps, ThePictureBitmapOfAFrameCoveringTheScreenIsItsRendering) {
+  auto gif = Load(LocalTableOnly());
+  gif->SetDrawOptions(poTransparent);
+  TRenderReports reports;
+  gif->OnProgress = TProgressEvent(&reports, &TRenderReports::Progress);
+  TBitmap* rendered = FrameBitmap(gif->Frames->Frame(0));
+  ASSERT_NE(rendered, nullptr);
+  ASSERT_EQ(reports.renderings, 1);
+  TBitmap* picture = gif->PictureBitmap();
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(reports.renderings, 1);  // not rendered again
+  EXPECT_NE(picture, rendered);      // a copy: the picture's bitmap is also the animation's buffer
+  EXPECT_EQ(picture->PixelFormat(), pf8bit);
+  EXPECT_EQ(picture->Width(), 2);
+  EXPECT_EQ(picture->Canvas()->Pixel(0, 0), kRed);
+  EXPECT_EQ(picture->Canvas()->Pixel(1, 0), kLime);
+  // A picture copied into a bitmap is the same.
+  TBitmap copy;
+  copy.Assign(gif.get());
+  EXPECT_EQ(copy.Canvas()->Pixel(1, 0), kLime);
+  gif->OnProgress = nullptr;
+}
+
+TEST(GIFRenderedBitmaps, RowsRenderedOnAnotherThreadAreInstalledOnTheMainOne) {
+  for (const bool dither : {false, true}) {
+    SCOPED_TRACE(dither);
+    auto gif = Load(LocalTableOnly());
+    gif->SetDrawOptions(dither ? Word(poTransparent | poDither) : Word(poTransparent));
+    TGIFSubImage* frame = gif->Frames->Frame(0);
+    TRenderReports reports;
+    gif->OnProgress = TProgressEvent(&reports, &TRenderReports::Progress);
+    TFrameRendering made, wrongKind;
+    std::thread painter([&] {
+      made = RenderFrameIndices(frame, dither);
+      wrongKind = RenderFrameIndices(frame, !dither);
+    });
+    painter.join();
+    EXPECT_FALSE(HasRenderedBitmap(frame));
+    // Rows made for the other way of rendering are not taken.
+    EXPECT_FALSE(InstallPreparedRendering(frame, wrongKind));
+    EXPECT_FALSE(HasRenderedBitmap(frame));
+    ASSERT_TRUE(InstallPreparedRendering(frame, made));
+    ASSERT_TRUE(HasRenderedBitmap(frame));
+    TBitmap* bitmap = FrameBitmap(frame);
+    EXPECT_EQ(bitmap->PixelFormat(), pf8bit);
+    EXPECT_EQ(bitmap->Canvas()->Pixel(0, 0), kRed);
+    EXPECT_EQ(bitmap->Canvas()->Pixel(1, 0), kLime);
+    // The picture heard of the rendering once, on this thread.
+    EXPECT_EQ(reports.renderings, 1);
+    for (DWORD thread : reports.threads) EXPECT_EQ(thread, GetCurrentThreadId());
+    gif->OnProgress = nullptr;
+  }
+}
+
+TEST(GIFRenderedBitmaps, AnEightBitBitmapKeepsItsPaletteAndIsTheFramesRendering) {
+  const std::vector<TGIFColor> colors{{10, 20, 30}, {200, 0, 0}, {0, 0, 200}, {90, 90, 90}};
+  TBitmap bitmap;
+  bitmap.SetPixelFormat(pf8bit);
+  bitmap.SetSize(4, 2);
+  bitmap.SetPalette(MakePaletteHandle(colors, 0));
+  for (int x = 0; x < 4; ++x) {
+    static_cast<Byte*>(bitmap.ScanLine(0))[x] = static_cast<Byte>(x);
+    static_cast<Byte*>(bitmap.ScanLine(1))[x] = static_cast<Byte>(3 - x);
+  }
+  bitmap.Changed(&bitmap);
+  auto gif = Own(Create<TGIFImage>());
+  TRenderReports reports;
+  gif->OnProgress = TProgressEvent(&reports, &TRenderReports::Progress);
+  gif->Assign(&bitmap);
+  ASSERT_EQ(gif->Frames->Count(), 1);
+  TGIFSubImage* frame = gif->Frames->Frame(0);
+  // The table is the palette, cut to the entries in use; the indices are the bitmap's.
+  const TGIFColorMap* table = frame->ColorTable.get();
+  ASSERT_EQ(table->Count, 4);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(table->Entry(i), colors[size_t(i)]) << i;
+  EXPECT_EQ(frame->PixelData, (Bytes{0, 1, 2, 3, 3, 2, 1, 0}));
+  // What was converted is the frame's rendering: drawing renders nothing.
+  EXPECT_TRUE(HasRenderedBitmap(frame));
+  TBitmap* shown = FrameBitmap(frame);
+  EXPECT_EQ(reports.renderings, 0);
+  EXPECT_EQ(shown->Canvas()->Pixel(1, 0), RGB(200, 0, 0));
+  gif->OnProgress = nullptr;
+}
+
+TEST(GIFRenderedBitmaps, TrueColourBitmapsGoThroughTheReduction) {
+  // 16 x 17 distinct colours: 272 are past a GIF table without a reduction, none with the cube.
+  TBitmap bitmap;
+  bitmap.SetPixelFormat(pf24bit);
+  bitmap.SetSize(16, 17);
+  for (int y = 0; y < 17; ++y)
+    for (int x = 0; x < 16; ++x) bitmap.Canvas()->SetPixel(x, y, RGB(x * 16, y * 15, 7));
+  auto exact = Own(Create<TGIFImage>());
+  exact->ReductionMethod = rdNone;
+  try {
+    exact->Assign(&bitmap);
+    ADD_FAILURE() << "no overflow";
+  } catch (const GIFException& e) {
+    EXPECT_EQ(e.Message, "Color table overflow");
+  }
+  auto reduced = Own(Create<TGIFImage>());
+  reduced->Assign(&bitmap);
+  ASSERT_EQ(reduced->Frames->Count(), 1);
+  TGIFSubImage* frame = reduced->Frames->Frame(0);
+  EXPECT_LE(frame->ColorTable->Count, 216);
+  ASSERT_TRUE(HasRenderedBitmap(frame));
+  EXPECT_EQ(FrameBitmap(frame)->PixelFormat(), pf8bit);
+  // Every pixel shows a cube colour, the one its table entry holds.
+  for (int y = 0; y < 17; y += 4)
+    for (int x = 0; x < 16; x += 3) {
+      const TGIFColor c = frame->ColorTable->Entry(frame->PixelData[size_t(y * 16 + x)]);
+      EXPECT_EQ(c.Red % 51 + c.Green % 51 + c.Blue % 51, 0) << x << "," << y;
+      EXPECT_EQ(FrameBitmap(frame)->Canvas()->Pixel(x, y), static_cast<TColor>(GIFColorValue(c)));
+    }
+}
+
+TEST(GIFRenderedBitmaps, AThreadedPainterRendersAheadButReportsAndPaintsOnTheMainThread) {
+  auto gif = Load(TwoDots());
+  TRenderReports seen;
+  gif->OnProgress = TProgressEvent(&seen, &TRenderReports::Progress);
+  gif->OnFramePainted = TNotifyEvent(&seen, &TRenderReports::FramePainted);
+  gif->SetDrawOptions(poThreaded | poAnimate | poDirect | poTransparent);
+  auto target = Bitmap24(4, 4, kBlue);
+  target->Canvas()->StretchDraw({0, 0, 4, 4}, gif.get());
+  // Without a loop extension the frames play once; painted directly, both dots stay.
+  ASSERT_TRUE(PumpUntil([&] { return gif->OwnPainter == nullptr; }, 3000));
+  EXPECT_EQ(target->Canvas()->Pixel(0, 0), 0x010101);
+  EXPECT_EQ(target->Canvas()->Pixel(1, 1), 0x010101);
+  EXPECT_EQ(seen.renderings, 2);
+  for (int i = 0; i < 2; ++i) EXPECT_TRUE(HasRenderedBitmap(gif->Frames->Frame(i))) << i;
+  EXPECT_GE(seen.threads.size(), 2u * 2 + 2);  // each rendering's start and end, each frame painted
+  for (DWORD thread : seen.threads) EXPECT_EQ(thread, GetCurrentThreadId());
+  gif->OnProgress = nullptr;
 }
