@@ -326,3 +326,37 @@ TEST(MouseSelection, DrawItemPredicates) {
 
 }  // namespace
 }  // namespace tk
+
+namespace tk {
+namespace {
+
+TEST(SelectionQueries, PointsSearchStartsAndSelectingInOneItem) {
+  TwoParagraphs f(rpsmChar);
+  f.Doc->SelectInItem(0, 7, 5, true);  // "world", made backwards
+  EXPECT_EQ(SelText(*f.Doc), "world");
+  int s, e;
+  Longint so, eo;
+  f.Doc->GetSelBounds(s, so, e, eo, false);
+  EXPECT_EQ((std::vector<Longint>{s, so, e, eo}), (std::vector<Longint>{0, 12, 0, 7}));
+  struct Case {
+    Longint DrawOffs;
+    bool Inside;
+  };
+  for (const Case& c : {Case{6, false}, {7, true}, {12, true}, {9, true}})
+    EXPECT_EQ(f.Doc->IsPointInSelection(0, c.DrawOffs), c.Inside) << c.DrawOffs;
+  EXPECT_FALSE(f.Doc->SelectionSpansParagraphs());
+  // The search goes on from the stored end, which is not the later bound here.
+  int item;
+  Longint offs;
+  f.Doc->GetSearchStart(true, item, offs);
+  EXPECT_EQ(item, 0);
+  EXPECT_EQ(offs, 7);
+  f.Doc->Deselect(nullptr, false);
+  f.Doc->GetSearchStart(true, item, offs);
+  EXPECT_EQ((std::vector<Longint>{item, offs}), (std::vector<Longint>{0, 1}));
+  f.Doc->GetSearchStart(false, item, offs);
+  EXPECT_EQ((std::vector<Longint>{item, offs}), (std::vector<Longint>{1, 13}));
+}
+
+}  // namespace
+}  // namespace tk
