@@ -170,4 +170,42 @@ void TRichPaneRPData::DoSelect() {
   if (FHost->CanNotify()) FHost->DoSelect();
 }
 
+void TRichPaneRPData::UpdateHost() { FHost->Update(); }
+TCPEventKind TRichPaneRPData::GetCPEventKind() { return FHost->GetCPEventKind(); }
+TRPTabNavigationType TRichPaneRPData::GetTabNavigation() { return FHost->GetTabNavigation(); }
+bool TRichPaneRPData::HasOnRPDblClick() { return FHost->HasOnRPDblClick(); }
+void TRichPaneRPData::DoRPDblClick(const AnsiString& word, Longint styleNo) {
+  FHost->DoRPDblClick(word, styleNo);
+}
+bool TRichPaneRPData::HasOnRPRightClick() { return FHost->HasOnRPRightClick(); }
+void TRichPaneRPData::DoRPRightClick(const AnsiString& word, Longint styleNo, Longint screenX,
+                                     Longint screenY) {
+  FHost->DoRPRightClick(word, styleNo, screenX, screenY);
+}
+bool TRichPaneRPData::HasOnRPMouseDown() { return FHost->HasOnRPMouseDown(); }
+void TRichPaneRPData::DoRPMouseDown(TRPMouseButton button, Word shift, int itemNo, Longint x, Longint y) {
+  FHost->DoRPMouseDown(button, shift, itemNo, x, y);
+}
+bool TRichPaneRPData::HasOnRPMouseUp() { return FHost->HasOnRPMouseUp(); }
+void TRichPaneRPData::DoRPMouseUp(TRPMouseButton button, Word shift, int itemNo, Longint x, Longint y) {
+  FHost->DoRPMouseUp(button, shift, itemNo, x, y);
+}
+bool TRichPaneRPData::HasOnCheckpointVisible() { return FHost->HasOnCheckpointVisible(); }
+void TRichPaneRPData::DoCheckpointVisible(TRPCPInfo* checkpoint) { FHost->DoCheckpointVisible(checkpoint); }
+bool TRichPaneRPData::HasOnCopy() { return FHost->HasOnCopy(); }
+void TRichPaneRPData::DoCopy() { FHost->DoCopy(); }
+AnsiString TRichPaneRPData::DoItemHint(TCustomRPFormattedData* rpData, int itemNo, const AnsiString& hint) {
+  return FHost->GetItemHint(rpData, itemNo, hint);
+}
+void TRichPaneRPData::ShowItemHint(const AnsiString& hint) { FHost->ShowItemHint(hint); }
+TCursor TRichPaneRPData::GetNormalCursor() { return FHost->GetHostCursor(); }
+void TRichPaneRPData::SetControlCursor(TCursor cursor) { FHost->SetHostCursor(cursor); }
+bool TRichPaneRPData::CanStartDrag() { return !GetOptions().Contains(rpoDisallowDrag); }
+void TRichPaneRPData::PostDragStart() { FHost->PostDragStart(); }
+void TRichPaneRPData::FocusHost() { FHost->FocusHost(); }
+void TRichPaneRPData::Beep() { FHost->HostBeep(); }
+void TRichPaneRPData::ClientToScreenPoint(TPoint p, TPoint& result) { FHost->HostClientToScreen(p, result); }
+void TRichPaneRPData::ScreenToClientPoint(TPoint p, TPoint& result) { FHost->HostScreenToClient(p, result); }
+bool TRichPaneRPData::GetCursorScreenPos(TPoint& p) { return FHost->GetMouseScreenPos(p); }
+
 }  // namespace tk

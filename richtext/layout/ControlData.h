@@ -15,6 +15,7 @@ class TRPControlData : public TCustomRPFormattedData {
   Longint FocusItemNo = -1;                     // the item that shows the focus mark
   TCustomRPFormattedData* FocusData = nullptr;  // the document that holds it (this or a sub-document)
 
+  using TCustomRPFormattedData::SetFocusedItemNo;
   void SetFocusedItemNo(TCustomRPFormattedData* rpData, int itemNo);
   void Deselect(TCustomRPItemInfo* exceptItem, bool notify) override;
   void ResetFormatting() override;
@@ -73,6 +74,37 @@ class TRichPaneRPData : public TRPControlData {
   bool HasOnRPMouseMove() override;
   void DoRPMouseMove(Longint id) override;
   void DoSelect() override;
+
+  // Mouse, selection and copying: answered from the control.
+  void UpdateHost() override;
+  TCPEventKind GetCPEventKind() override;
+  TRPTabNavigationType GetTabNavigation() override;
+  bool HasOnRPDblClick() override;
+  void DoRPDblClick(const AnsiString& word, Longint styleNo) override;
+  bool HasOnRPRightClick() override;
+  void DoRPRightClick(const AnsiString& word, Longint styleNo, Longint screenX, Longint screenY) override;
+  bool HasOnRPMouseDown() override;
+  void DoRPMouseDown(TRPMouseButton button, Word shift, int itemNo, Longint x, Longint y) override;
+  bool HasOnRPMouseUp() override;
+  void DoRPMouseUp(TRPMouseButton button, Word shift, int itemNo, Longint x, Longint y) override;
+  bool HasOnCheckpointVisible() override;
+  void DoCheckpointVisible(TRPCPInfo* checkpoint) override;
+  bool HasOnCopy() override;
+  void DoCopy() override;
+  AnsiString DoItemHint(TCustomRPFormattedData* rpData, int itemNo, const AnsiString& hint) override;
+  void ShowItemHint(const AnsiString& hint) override;
+  TCursor GetNormalCursor() override;
+  void SetControlCursor(TCursor cursor) override;
+  // No drag source exists until one is made for a drag, so a drag can start unless the options forbid it.
+  bool CanStartDrag() override;
+  bool IsDragging() override { return false; }
+  Cardinal PerformDragDrop() override { return 0; }
+  void PostDragStart() override;
+  void FocusHost() override;
+  void Beep() override;
+  void ClientToScreenPoint(TPoint p, TPoint& result) override;
+  void ScreenToClientPoint(TPoint p, TPoint& result) override;
+  bool GetCursorScreenPos(TPoint& p) override;
 
  private:
   IRPViewerHost* FHost;

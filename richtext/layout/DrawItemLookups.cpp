@@ -140,7 +140,7 @@ void TCustomRPFormattedData::StoreSelectionBounds(int startItemNo, int endItemNo
   SelEndOffs = e < 0 ? 0 : eo;
 }
 
-void TCustomRPFormattedData::Deselect(TCustomRPItemInfo*, bool notify) {
+void TCustomRPFormattedData::Deselect(TCustomRPItemInfo* exceptItem, bool notify) {
   if (State & rpstDeselecting) return;
   State |= rpstDeselecting;
   ScopeGuard clear([&] { State &= ~rpstDeselecting; });
@@ -149,6 +149,7 @@ void TCustomRPFormattedData::Deselect(TCustomRPItemInfo*, bool notify) {
   SelStartOffs = SelEndOffs = 0;
   if (FocusedItemNo >= 0 && FocusedItemNo < GetItemCount()) GetItem(FocusedItemNo)->ClearFocus();
   FocusedItemNo = -1;
+  if (PartialSelectedItem != exceptItem) UnselectPartialItem(exceptItem);
   if (notify) DoSelect();
 }
 
@@ -218,9 +219,8 @@ void TCustomRPFormattedData::InvalidateDrawItem(int n, Longint margin) {
 
 // ------------------------------------------------------------------------------------ hit testing
 
-Longint TCustomRPFormattedData::FindOffsetInTextDrawItem(int n, Longint x) {
+void TCustomRPFormattedData::MeasureDrawItemChars(int n, std::vector<Longint>& positions) {
   const TRPDrawLineInfo* d = DrawItems[n];
-  if (d->Length == 0) return 1;
   TCustomRPItemInfo* item = GetItem(d->ItemNo);
   const Byte options = item->ItemOptions;
   const AnsiString& stored = GetItemText(d->ItemNo);
@@ -234,9 +234,18 @@ Longint TCustomRPFormattedData::FindOffsetInTextDrawItem(int n, Longint x) {
   const AnsiString display =
       PrepareItemTextForDisplay(CopyItemText(stored, d->CharOffset, d->Length, options), *font->TextStyle,
                                 endsWrappedLine, GetOptions().Contains(rpoShowSpecialCharacters), false);
-  std::vector<Longint> positions(static_cast<size_t>(d->Length) + 1);
+  positions.assign(static_cast<size_t>(d->Length) + 1, 0);
   MeasureItemTextFit(font->Measurer(), display, std::numeric_limits<Longint>::max(), options,
                      positions.data());
+}
+
+Longint TCustomRPFormattedData::FindOffsetInTextDrawItem(int n, Longint x) {
+  const TRPDrawLineInfo* d = DrawItems[n];
+  if (d->Length == 0) return 1;
+  const Byte options = GetItem(d->ItemNo)->ItemOptions;
+  const AnsiString& stored = GetItemText(d->ItemNo);
+  std::vector<Longint> positions;
+  MeasureDrawItemChars(n, positions);
   const Int64 origin = Int64{d->Left} + d->JustifyExtra;
   // The nearest boundary; of two equally near ones, the one at or left of x.
   Longint best = 1;

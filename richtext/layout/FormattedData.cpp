@@ -22,6 +22,10 @@ void TCustomRPFormattedData::ResetFormatting() {
   DrawItems.Clear();
   ClearJumps();
   SelectingInfo.reset();
+  // Draw item numbers of the old layout mean nothing in the next one.
+  SelStartDrawItem = SelEndDrawItem = -1;
+  SelStartOffs = SelEndOffs = 0;
+  DrawItemUnderPointer = PressedDrawItem = PressedJump = -1;
   FocusedItemNo = -1;
   NextJumpId = 0;
   LastFormattedItem = -1;
@@ -35,6 +39,7 @@ void TCustomRPFormattedData::Clear() {
   ScopeGuard restore([&] { State = (State & ~rpstClearing) | was; });
   Deselect(nullptr, true);
   ResetFormatting();
+  LastVisibleCP = nullptr;
   TCustomRPData::Clear();
 }
 

@@ -10,9 +10,11 @@
 #include "richtext/layout/DrawLines.h"
 #include "richtext/layout/FontInfoCache.h"
 #include "richtext/layout/JumpInfo.h"
+#include "richtext/layout/ViewerTypes.h"
 #include "richtext/model/CustomRPData.h"
 #include "richtext/model/ParaStyle.h"
 #include "richtext/model/ScreenAndDevice.h"
+#include "toolkit/rtl/Events.h"
 #include "toolkit/rtl/Owned.h"
 #include "toolkit/rtl/Rect.h"
 
@@ -42,6 +44,24 @@ constexpr Cardinal rpstDeselecting = 0x1000;
 constexpr Cardinal rpstNoScrolling = 0x4000;  // scrolling requests are ignored
 constexpr Cardinal rpstFirstParaContinuesList = 0x200000;
 constexpr Cardinal rpstLastParaContinues = 0x400000;
+
+// Mouse selection, hover and drag state (bits 0 and 1 are rpstMouseSelecting together).
+constexpr Cardinal rpstSelecting = 0x0001;        // a mouse selection is in progress
+constexpr Cardinal rpstLineSelecting = 0x0002;    // it runs line by line (started in the left margin)
+constexpr Cardinal rpstDblClickHandled = 0x0010;  // the next release neither extends nor ends a selection
+constexpr Cardinal rpstInplaceClosing = 0x0200;
+constexpr Cardinal rpstFocusByMouse = 0x0800;
+constexpr Cardinal rpstDragPending = 0x2000000;        // root: a drag starts from the posted message
+constexpr Cardinal rpstDragMayDelete = 0x4000000;      // root: a drag runs; moved data may be deleted
+constexpr Cardinal rpstDragButtonNotSeen = 0x8000000;  // root: a drag runs; the button was not seen held
+
+class TRPBackground;
+class TRPCPInfo;
+class TStream;
+class TCustomRPFormattedData;
+// Draws (and, drawn again, erases) the tracking line of a dragged table border at a client point.
+using TRPXorDrawProc =
+    TMethodPtr<void(TCustomRPItemInfo* owner, TCustomRPFormattedData* rpData, Longint x, Longint y)>;
 
 // The state of one formatting pass (or one partial reformat).
 struct TRPFormattingState {
@@ -152,12 +172,12 @@ class TCustomRPFormattedData : public TCustomRPData {
   // Invalidates a client rectangle of the host (without erasing) and, with updateNow, repaints it at once.
   virtual void InvalidateRect(const TRect& rect, bool updateNow) {}
 
-  // Events of the host; the base has none.
-  virtual void DoSelect() {}
-  virtual void DoRPMouseMove(Longint id) {}
-  virtual void DoJump(Longint id) {}
-  virtual bool HasOnJump() { return false; }
-  virtual bool HasOnRPMouseMove() { return false; }
+  // Events of the host, fired through the root document; a root without a control has none.
+  virtual void DoSelect();
+  virtual void DoRPMouseMove(Longint id);
+  virtual void DoJump(Longint id);
+  virtual bool HasOnJump();
+  virtual bool HasOnRPMouseMove();
 
   // Filled by painting and printing.
   virtual void PaintTo(TCanvas* canvas, const TRect& rect) {}
@@ -202,6 +222,8 @@ class TCustomRPFormattedData : public TCustomRPData {
   int GetDrawItemAtPoint(Longint x, Longint y) const;
   // The 1-based caret boundary of text draw item n nearest to x (document coordinates).
   Longint FindOffsetInTextDrawItem(int n, Longint x);
+  // The right edge of every character of text draw item n, from the start of its text.
+  void MeasureDrawItemChars(int n, std::vector<Longint>& positions);
 
   // Minimal widths (device pixels of res when given).
   Longint CalcDocumentMinWidth(const TRPScreenAndDevice* res, TCanvas* canvas);
@@ -223,6 +245,172 @@ class TCustomRPFormattedData : public TCustomRPData {
   TParaInfo* GetItemParaStyle(int itemNo);
   bool IsJumpItem(int itemNo);
 
+  // ------------------------------------------------------------------- mouse, selection and jumps
+  TCustomRPItemInfo* PartialSelectedItem = nullptr;  // an item whose inner selection belongs to ours
+  Longint DrawItemUnderPointer = -1;                 // cached between mouse calls
+  Longint PressedDrawItem = -1;
+  Longint PressedJump = -1;                  // the jump id of the last left press
+  TRPCPInfo* LastVisibleCP = nullptr;        // the checkpoint last reported as visible
+  TCustomRPItemInfo* CaptureItem = nullptr;  // takes all mouse input while set
+  TRPXorDrawProc XorDrawer;
+  TCustomRPItemInfo* XorOwner = nullptr;
+  TPoint XorPoint{};
+  bool XorVisible = false;
+
+  // Mouse entry points of the host control: client coordinates, the viewer's button and shift bits.
+  virtual void MouseDown(TRPMouseButton button, Word shift, Longint x, Longint y);
+  virtual void MouseMove(Word shift, Longint x, Longint y);
+  virtual void MouseUp(TRPMouseButton button, Word shift, Longint x, Longint y);
+  virtual void DblClick();
+  virtual void MouseLeave();
+  void UpdateDrawItemUnderPointer(Longint x, Longint y);
+  // The word (stored form) or non-text item under a client point, in this or a sub-document.
+  bool GetWordAt(Longint x, Longint y, AnsiString& word, TCustomRPFormattedData*& rpData, Longint& offs,
+                 int& itemNo, Longint& styleNo);
+
+  // Selection.
+  void SetSelectionBounds(int startItemNo, Longint startItemOffs, int endItemNo, Longint endItemOffs);
+  void SetSelectionBoundsCore(int startItemNo, Longint startItemOffs, int endItemNo, Longint endItemOffs);
+  virtual void SelectInItem(int itemNo, Longint offs, Longint length, bool backward);
+  bool SelectionExists(bool normalize, bool countPartial);
+  virtual void GetSelectionStart(int& drawItemNo, Longint& offs);
+  virtual void GetSelBounds(int& startItemNo, Longint& startItemOffs, int& endItemNo, Longint& endItemOffs,
+                            bool normalize);
+  void GetSelBoundsInItems(int& startItemNo, Longint& startItemOffs, int& endItemNo, Longint& endItemOffs,
+                           bool normalize) {
+    GetSelBounds(startItemNo, startItemOffs, endItemNo, endItemOffs, normalize);
+  }
+  virtual void GetSearchStart(bool down, int& itemNo, Longint& offs);
+  bool IsPointInSelection(int drawItemNo, Longint offs);
+  bool IsInSelection(int itemNo, Longint offs);
+  bool ExtendSelectionToPoint(Longint x, Longint y);
+  bool ExtendLineSelectionToPoint(Longint x, Longint y);
+  void ExpandSelectionToLines(bool collapseFirst);
+  bool ExpandSelectionToParagraphs(bool onlyWhenSpanning);
+  bool SelectionSpansParagraphs();
+  bool IsInsideWord(int drawItemNo, Longint offs);
+  void GetWordBounds(int drawItemNo, Longint offs, Longint& wordStart, Longint& wordEnd);
+  void ClampSelectionOffsets();
+  virtual void SetPartialSelectedItem(TCustomRPItemInfo* item);
+  virtual void UnselectPartialItem(TCustomRPItemInfo* keep);
+  void GetSaveRange(int scope, int& startItemNo, int& endItemNo, int& startOffs, int& endOffs) override;
+  // The selection as plain text (CR LF between paragraphs): ANSI, or UTF-16 bytes when unicode.
+  void GetSelText(bool unicode, AnsiString& text);
+
+  // Draw item predicates.
+  bool DrawItemStartsParagraph(int n) const;
+  bool DrawItemStartsItem(int n) const;
+  bool DrawItemStartsNewLine(int n) const;
+  bool DrawItemEndsParagraph(int n) const;
+  bool DrawItemStartsLine(int n) const;
+  bool DrawItemEndsWrappedLine(int n) const;
+  Longint GetDrawItemStyle(int n) const;
+  bool DrawItemSkipsChars(int n) const;
+
+  // Jumps, checkpoints, focus and geometry.
+  int GetJumpPointItemNo(Longint jumpNo);
+  void CollectJumps(Longint& nextId, std::vector<TOwned<TRPJumpInfo>>* list);
+  void InvalidateJump(Longint id);
+  void CheckCheckpointsVisibility();
+  int FindFocusableItem(int startItemNo, bool forward, TCustomRPFormattedData*& rpData, int& itemNo);
+  virtual void SetFocusedItemNo(int itemNo) { FocusedItemNo = itemNo; }
+  void RefreshFocusedItem();
+  virtual void ScrollToShowRect(Longint x, Longint y, Longint height, Longint width);
+  bool GetItemPosition(int itemNo, Longint& left, Longint& top);
+  bool GetItemClientPosition(int itemNo, Longint& left, Longint& top);
+  void InvalidateHost() { InvalidateRect({0, 0, GetAreaWidth(), GetAreaHeight()}, false); }
+  void RefreshHost() { InvalidateRect({0, 0, GetAreaWidth(), GetAreaHeight()}, true); }
+  virtual void UpdateHost() {}
+  void InvalidateClientRect(const TRect& rect) { InvalidateRect(rect, false); }
+
+  // Tracking line and mouse capture.
+  void RegisterXorDrawer(const TRPXorDrawProc& proc, TCustomRPItemInfo* owner);
+  void UnregisterXorDrawer(const TRPXorDrawProc& proc, TCustomRPItemInfo* owner);
+  bool IsXorDrawer(const TRPXorDrawProc& proc, TCustomRPItemInfo* owner) const;
+  virtual void DrawXorLine();
+  void MoveXorLine(Longint x, Longint y);
+  bool HideXorLine();
+  void SetCaptureItem(TCustomRPItemInfo* item, Longint& left, Longint& top);
+  void ReleaseCaptureItem(TCustomRPItemInfo* item);
+
+  // Protection and paragraph queries.
+  bool ItemHasProtection(int itemNo, TRPProtectOption option);
+  bool ParaHasOption(Longint paraNo, TRPParaOption option);
+  bool IsItemParaReadOnly(int itemNo) { return ParaHasOption(GetItemPara(itemNo), rppaoReadOnly); }
+  bool IsBoundarySticking(int itemNo, bool silent);
+  bool CanInsertAt(int itemNo, Longint offs);
+
+  // Copying: the selection's formats as the options ask for them (the clipboard of the platform).
+  bool CopyToClipboard(TColor color, TRPBackground* background);
+  void CopyRPF(TColor color, TRPBackground* background);
+  void CopyRTF(TColor color, TRPBackground* background);
+  void CopyTextA();
+  void CopyTextW();
+  void CopyImage();
+  TPicture* GetSelectedImage();
+  // The RPF and RTF of the selection, written by the document-format writers; false while none is
+  // available (then the format is left out of the copy).
+  virtual bool WriteSelectionRPF(TStream* stream, TColor color, TRPBackground* background) { return false; }
+  virtual bool WriteSelectionRTF(TStream* stream, TColor color, TRPBackground* background) {
+    return WriteRTF(stream, true);
+  }
+
+  // The in-place editor of a table cell (the viewer's scroller keeps one); none in the base.
+  virtual TCustomRPFormattedData* GetActiveInplaceData() { return nullptr; }
+  virtual TCustomRPItemInfo* GetInplaceItem() { return nullptr; }
+  virtual void DestroyInplaceEditor() {}
+  virtual void ClearInplaceEditing(TCustomRPItemInfo* item) { State |= rpstInplaceClosing; }
+  virtual void AfterMouseSelection() {}  // the editor selects a clicked resizable item
+
+  // What the root document answers from its control; a root without a control answers these defaults.
+  virtual TCPEventKind GetCPEventKind();
+  virtual TRPTabNavigationType GetTabNavigation();
+  virtual bool HasOnRPDblClick();
+  virtual void DoRPDblClick(const AnsiString& word, Longint styleNo);
+  virtual bool HasOnRPRightClick();
+  virtual void DoRPRightClick(const AnsiString& word, Longint styleNo, Longint screenX, Longint screenY);
+  virtual bool HasOnRPMouseDown();
+  virtual void DoRPMouseDown(TRPMouseButton button, Word shift, int itemNo, Longint x, Longint y);
+  virtual bool HasOnRPMouseUp();
+  virtual void DoRPMouseUp(TRPMouseButton button, Word shift, int itemNo, Longint x, Longint y);
+  virtual bool HasOnCheckpointVisible();
+  virtual void DoCheckpointVisible(TRPCPInfo* checkpoint);
+  virtual bool HasOnCopy();
+  virtual void DoCopy();
+  virtual AnsiString DoItemHint(TCustomRPFormattedData* rpData, int itemNo, const AnsiString& hint);
+  virtual void ShowItemHint(const AnsiString& hint);
+  virtual TCursor GetNormalCursor();
+  virtual void SetControlCursor(TCursor cursor);
+  virtual bool CanStartDrag();
+  virtual bool IsDragging();
+  virtual void PostDragStart();  // posts the drag-start message to the host window
+  virtual void FocusHost();
+  virtual void Beep();
+  virtual void ClientToScreenPoint(TPoint p, TPoint& result);
+  virtual void ScreenToClientPoint(TPoint p, TPoint& result);
+  virtual bool GetCursorScreenPos(TPoint& p);
+  // The formatted root that answers the above (this document when it is its own root).
+  TCustomRPFormattedData* GetFormattedRoot();
+
+  // Starting a drag (the host's handler of the posted drag-start message) and what lies under a point
+  // through sub-documents.
+  void DoDragDrop();
+  void FindItemAtPoint(Longint x, Longint y, bool strict, Longint& offs, int& itemNo,
+                       TCustomRPFormattedData*& rpData, bool& tableLike);
+  // Runs the system's drag and drop of the selection and answers the drop effect (0: nothing dropped);
+  // the root's drop source does it, and without one nothing is dragged.
+  virtual Cardinal PerformDragDrop();
+  void FreeItem(TCustomRPItemInfo* item, bool clearing) override;
+
+ private:
+  TRPJumpInfo* FindJumpAtClient(Longint x, Longint y, bool inclusive, Longint id);
+  void ClientToDoc(Longint x, Longint y, Longint& dx, Longint& dy);
+  void ExtendMouseSelection(Longint x, Longint y, bool& changed);
+  void EndJumpHover();
+  bool HoverJumpAt(Word shift, Longint x, Longint y);
+  void MouseMoveOverItems(Word shift, Longint x, Longint y);
+
+ public:
  protected:
   // Pass-wide values of the current formatting pass.
   TRPScreenAndDevice FRes;

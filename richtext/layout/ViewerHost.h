@@ -2,6 +2,7 @@
 // document answers its host questions (margins, area, scrolling, canvas, options, events) through it.
 #pragma once
 
+#include "richtext/layout/ViewerTypes.h"
 #include "richtext/model/CustomRPData.h"
 #include "toolkit/base/ColorValues.h"
 #include "toolkit/rtl/Rect.h"
@@ -9,6 +10,7 @@
 namespace tk {
 
 class TCanvas;
+class TRPCPInfo;
 class TRPStyle;
 
 // Vertical placement of a document shorter than the view.
@@ -63,6 +65,35 @@ class IRPViewerHost {
   virtual bool HasOnRPMouseMove() = 0;
   virtual void DoRPMouseMove(Longint id) = 0;
   virtual void DoSelect() = 0;
+
+  // Mouse, selection, jumps and copying. The defaults are those of a control without handlers or window.
+  virtual TCPEventKind GetCPEventKind() { return cpeNone; }
+  virtual TRPTabNavigationType GetTabNavigation() { return rptnTab; }
+  virtual bool HasOnRPDblClick() { return false; }
+  virtual void DoRPDblClick(const AnsiString& word, Longint styleNo) {}
+  virtual bool HasOnRPRightClick() { return false; }
+  virtual void DoRPRightClick(const AnsiString& word, Longint styleNo, Longint screenX, Longint screenY) {}
+  virtual bool HasOnRPMouseDown() { return false; }
+  virtual void DoRPMouseDown(TRPMouseButton button, Word shift, int itemNo, Longint x, Longint y) {}
+  virtual bool HasOnRPMouseUp() { return false; }
+  virtual void DoRPMouseUp(TRPMouseButton button, Word shift, int itemNo, Longint x, Longint y) {}
+  virtual bool HasOnCheckpointVisible() { return false; }
+  virtual void DoCheckpointVisible(TRPCPInfo* checkpoint) {}
+  virtual bool HasOnCopy() { return false; }
+  virtual void DoCopy() {}
+  // OnItemHint: the hint to show for an item (-1: none under the pointer), given the item's own.
+  virtual AnsiString GetItemHint(TCustomRPData* rpData, int itemNo, const AnsiString& hint) { return hint; }
+  // Makes the hint the control's Hint: an empty one cancels the hint window, a changed one shows it.
+  virtual void ShowItemHint(const AnsiString& hint) {}
+  virtual TCursor GetHostCursor() { return 0; }
+  virtual void SetHostCursor(TCursor cursor) {}
+  // Posts the drag-start message (WM_USER + 16) that comes back as TCustomRPFormattedData::DoDragDrop.
+  virtual void PostDragStart() {}
+  virtual void FocusHost() {}
+  virtual void HostBeep() {}
+  virtual void HostClientToScreen(TPoint p, TPoint& result) { result = p; }
+  virtual void HostScreenToClient(TPoint p, TPoint& result) { result = p; }
+  virtual bool GetMouseScreenPos(TPoint& p) { return false; }
 };
 
 }  // namespace tk

@@ -14,6 +14,7 @@ namespace tk {
 
 class TCanvas;
 class TCustomRPData;
+class TPicture;
 class TRPCPInfo;
 class TRPColorList;
 class TRPIntegerList;
@@ -187,6 +188,30 @@ class TCustomRPItemInfo : public TPersistent {
     return nullptr;
   }
   virtual Longint GetSoftPageBreakOffset(Longint n) const { return n; }
+
+  // Mouse, focus and selection inside an item (tables, hosted controls, pictures fill them). Points are
+  // relative to the item's draw item; the shift bits are the viewer's (TRPMouseShift).
+  virtual void MouseDown(Byte button, Word shift, TCustomRPData* rpData, int itemNo, Longint x, Longint y) {}
+  // True when the item took care of the cursor itself.
+  virtual bool MouseMove(Word shift, Longint x, Longint y, int itemNo, TCustomRPData* rpData) {
+    return false;
+  }
+  virtual void MouseUp(Byte button, Word shift, TCustomRPData* rpData, int itemNo, Longint x, Longint y) {}
+  // The sub-document (a table cell) under a point relative to the item, with its origin inside the item.
+  virtual TCustomRPData* GetSubDocumentAt(Longint x, Longint y, Longint& originX, Longint& originY) {
+    return nullptr;
+  }
+  // Moves the keyboard focus to the next focusable item inside the item; false when there is none.
+  virtual bool MoveFocusInside(bool forward, TCustomRPData*& rpData, int& itemNo) { return false; }
+  // An item that holds a selection of its own (a table with selected cells).
+  virtual bool HasInnerSelection() const { return false; }
+  virtual void DeselectPartial() {}
+  // The picture of a picture item (none for other kinds).
+  virtual TPicture* GetPicture() const { return nullptr; }
+  // The item itself is protected against deletion (independent of its text style).
+  virtual bool IsDeleteProtected() const { return false; }
+  // Gives the keyboard focus to the control the item hosts.
+  virtual void FocusControl() {}
 
   // Option bits.
   bool GetJoinsPrevious() const { return ItemOptions & rpioJoinsPrevious; }
