@@ -9,6 +9,7 @@
 namespace tk {
 
 class TCanvas;
+class TRPBackground;
 class TRPStyle;
 
 // Vertical placement of a document shorter than the view.
@@ -38,6 +39,7 @@ class IRPViewerHost {
   virtual Longint GetClientHeight() = 0;
   virtual TRPVAlign GetVAlign() = 0;
   virtual TColor GetColor() = 0;
+  virtual TRPBackground* GetBackground() = 0;  // borrowed; nil when none
   virtual TCanvas* GetCanvas() = 0;
 
   // The scroller: the document width in pixels, its height in vertical units of VSmallStep pixels.
