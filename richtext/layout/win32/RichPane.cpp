@@ -8,6 +8,7 @@
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Canvas.h"
 #include "toolkit/rtl/Format.h"
+#include "toolkit/rtl/UnitRegistry.h"
 
 namespace tk {
 
@@ -28,6 +29,10 @@ const AnsiString kDefaultDelimiters = " .;,:(){}\"/\\<>!?[]\x91\x92\x93\x94-+*=\
 
 const char* const kStyleMissingText = "Style is not defined";
 const char* const kStyleMissingHint = "Create a TRPStyle object and assign it to %s.Style";
+
+// Forms name the control by its class.
+const TUnitRegistration kRichPaneUnit({TUnitId::RichText, [] { RegisterClass(&TRichPane::ClassInfo); },
+                                       [] { UnregisterClass(&TRichPane::ClassInfo); }});
 
 // Documents taller than this many scroll units need a larger unit.
 constexpr Int64 kMaxVUnits = 32000;

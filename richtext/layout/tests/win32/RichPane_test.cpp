@@ -12,10 +12,13 @@
 #include "richtext/layout/ControlData.h"
 #include "richtext/model/CustomRPItemInfo.h"
 #include "richtext/model/RPStyle.h"
+#include "toolkit/classes/Reader.h"
+#include "toolkit/classes/Writer.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Canvas.h"
 #include "toolkit/graphics/Color.h"
 #include "toolkit/rtl/Exceptions.h"
+#include "toolkit/rtl/MemoryStream.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
 #include "toolkit/tests/win32/GraphicsFixtures.h"
 
@@ -139,6 +142,32 @@ TEST_F(RichPaneTest, ANewPaneHasTheDocumentedDefaults) {
   EXPECT_EQ(fresh->GetEffectiveColor(), kPaper) << "the style sheet's colour";
 }
 
+TEST_F(RichPaneTest, PublishedPropertiesSurviveStreaming) {
+  TOwned<TRichPane> source(Create<TRichPane>(nullptr));
+  TRPOptions options = source->Options();
+  options.Include(rpoShowSpecialCharacters);
+  options.Exclude(rpoAutoCopyRTF);
+  source->SetOptions(options);
+  source->SetLeftMargin(12);
+  source->SetMaxTextWidth(300);
+  source->SetDelimiters(" ,");
+  source->SetBackgroundStyle(bsCentered);
+  source->SetFirstJumpNo(10);
+  TMemoryStream stream;
+  WriteComponent(&stream, source.get());
+  stream.SetPosition(0);
+  TOwned<TRichPane> copy(Create<TRichPane>(nullptr));
+  ReadComponent(&stream, copy.get());
+  EXPECT_EQ(copy->Options().Bits(), options.Bits());
+  EXPECT_EQ(copy->LeftMargin(), 12);
+  EXPECT_EQ(copy->RightMargin(), 5);
+  EXPECT_EQ(copy->MaxTextWidth(), 300);
+  EXPECT_EQ(copy->Delimiters(), AnsiString(" ,"));
+  EXPECT_EQ(copy->BackgroundStyle(), bsCentered);
+  EXPECT_EQ(copy->GetFirstJumpNo(), 10);
+  EXPECT_TRUE(copy->AllowSelection());
+}
+
 TEST_F(RichPaneTest, TheApplicationsCallSequenceRoundTripsItsTexts) {
   const std::vector<std::u16string> lines = {
       u"Plain ASCII text of the first line",
@@ -252,6 +281,19 @@ TEST_F(RichPaneTest, PartlySelectedRunIsRepaintedOnlyOverTheSelection) {
   EXPECT_EQ(rowCount(run.Left + 15 * charWidth + 1, run.Right, kSelection), 0) << "after the selection";
   EXPECT_GT(DarkPixels({run.Left, run.Top, run.Left + 5 * charWidth - 1, run.Bottom}), 20)
       << "the unselected characters in their own colour";
+}
+
+TEST_F(RichPaneTest, SpecialCharactersShowAMarkAfterEachParagraph) {
+  FillAsTheApplication({u"ab", u"cd"});
+  Paint();
+  const TRect after{DrawItemRect(0).Right, DrawItemRect(0).Top, DrawItemRect(0).Right + 20,
+                    DrawItemRect(0).Bottom};
+  EXPECT_EQ(DarkPixels(after), 0) << "no mark without the option";
+  pane_->SetOptions(pane_->Options() + TRPOptions{rpoShowSpecialCharacters});
+  pane_->Format();
+  Paint();
+  EXPECT_GT(DarkPixels(after), 5) << "the paragraph mark";
+  pane_->SetOptions(pane_->Options() - TRPOptions{rpoShowSpecialCharacters});
 }
 
 TEST_F(RichPaneTest, AFailingDrawingEventShowsTheErrorText) {
