@@ -128,6 +128,7 @@ class TPainter {
   void PaintDrawItem(int n) {
     TRPDrawLineInfo* d = d_.DrawItems[n];
     TCustomRPItemInfo* item = d_.GetItem(d->ItemNo);
+    if (d->StartsLine) StartLineBand(n, item);
     const bool firstOfItem = n == 0 || d_.DrawItems[n - 1]->ItemNo != d->ItemNo;
     if (firstOfItem && item->GetPageBreakBefore() && options_.Contains(rpoShowPageBreaks)) {
       style_->DrawPageBreak(canvas_, Clamp32(Int64{LineTop(n)} - 1 - vo_), ho_, rppbPageBreak,
@@ -147,6 +148,28 @@ class TPainter {
     if (special_ && (VisibleSpecialCharacters & 4)) PaintLineMark(n, d);
   }
 
+  // In line selection mode a selected line is filled over its whole height, the paragraph's spacing
+  // above its first line and below its last one included.
+  void StartLineBand(int n, TCustomRPItemInfo* item) {
+    lineBand_ = style_->SelectionStyle == rpssLines && sel_.Exists() &&
+                d_.GetParaBiDiMode(item->ParaNo) == rpbdUnspecified;
+    if (!lineBand_) return;
+    int first, last;
+    d_.GetLineDrawItems(n, first, last);
+    Int64 top = d_.DrawItems[first]->Top, bottom = top;
+    for (int i = first; i <= last; ++i) {
+      const TRPDrawLineInfo* d = d_.DrawItems[i];
+      top = std::min<Int64>(top, d->Top);
+      bottom = std::max<Int64>(bottom, Int64{d->Top} + d->Height + d->LineGap);
+    }
+    const TParaInfo* para = d_.GetItemParaStyle(d_.DrawItems[n]->ItemNo);
+    if (n == 0 || (item->StartsParagraph() && d_.DrawItems[n - 1]->ItemNo != d_.DrawItems[n]->ItemNo))
+      top -= para->SpaceBefore;
+    if (LineMarkAfter(d_, last) == TRPLineMark::Paragraph) bottom += para->SpaceAfter;
+    bandTop_ = Clamp32(top - vo_);
+    bandBottom_ = Clamp32(bottom - vo_);
+  }
+
   Longint LineTop(int n) const {
     int first, last;
     d_.GetLineDrawItems(n, first, last);
@@ -163,6 +186,14 @@ class TPainter {
       if (d_.GetMaxTextWidth() > 0 && max < width) width = max;
       item->PaintFullWidth(p.X, Clamp32(width - d_.GetRightMargin() - ho_), p.Y, canvas_, style_);
     } else {
+      if (lineBand_ && item->StyleNo != rpsnListMarker && IsNonTextSelected(sel_, n)) {
+        const TColor color = focused_ ? style_->SelColor : style_->InactiveSelColor;
+        if (color != clNone) {
+          canvas_->Brush()->SetStyle(bsSolid);
+          canvas_->Brush()->SetColor(color);
+          canvas_->FillRect({p.X, bandTop_, Clamp32(Int64{p.X} + d->Width), bandBottom_});
+        }
+      }
       item->Paint(p.X, p.Y, canvas_, style_, d);
     }
     if (item->GetBoolProperty(TRPItemBoolProperty::ibpChangesFont)) lastStyle_ = -1;
@@ -234,7 +265,10 @@ class TPainter {
     else
       x = Clamp32(Int64{x} + d->JustifyExtra);
     if (special_) state.Include(rptsSpecialCharacters);
-    const Longint width = style_->OnDrawStyleText ? TextWidthOf(canvas_, piece, options) + spaceBefore : 0;
+    const bool band = selected && lineBand_;
+    const Longint width =
+        style_->OnDrawStyleText || band ? TextWidthOf(canvas_, piece, options) + spaceBefore : 0;
+    if (band) canvas_->FillRect({x - 1, bandTop_, Clamp32(Int64{x} + width + 1), bandBottom_});
     style_->DrawStyleText(piece, canvas_, d->ItemNo, d->CharOffset + from - 1, styleNo, &d_, spaceBefore, x,
                           y, width, d->Height, state, false, false, rpcmColor,
                           d_.GetParaBiDiMode(item->ParaNo));
@@ -309,6 +343,8 @@ class TPainter {
   bool canUseCustomPPI_ = false;
   int first_ = 0, last_ = -1;
   Longint lastStyle_ = -1;
+  bool lineBand_ = false;  // the current line gets the line selection band
+  Longint bandTop_ = 0, bandBottom_ = 0;
 };
 
 }  // namespace

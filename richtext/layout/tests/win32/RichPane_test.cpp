@@ -283,6 +283,33 @@ TEST_F(RichPaneTest, PartlySelectedRunIsRepaintedOnlyOverTheSelection) {
       << "the unselected characters in their own colour";
 }
 
+TEST_F(RichPaneTest, LineSelectionFillsTheLineWithItsParagraphSpacing) {
+  TParaInfo* spaced = style_->ParaStyles()->Add();
+  spaced->SpaceBefore = 8;
+  const int paraNo = style_->ParaStyles()->Count() - 1;
+  pane_->Clear();
+  pane_->AddTextWTag(u"first", 0, 0, TRPTag(Longint{0}));
+  pane_->AddTextWTag(u"spaced out", 0, paraNo, TRPTag(Longint{0}));
+  pane_->Format();
+  TRichPaneRPData* data = pane_->RPData();
+  ASSERT_EQ(data->DrawItems.Count(), 2);
+  data->SelStartDrawItem = data->SelEndDrawItem = 1;
+  data->SelStartOffs = 1;
+  data->SelEndOffs = 11;
+  const TRect run = DrawItemRect(1);
+  const int x = (run.Left + run.Right) / 2;
+  pane_->Invalidate();
+  Paint();
+  EXPECT_NE(ClientPixel(Wnd(), x, run.Top - 4), kSelection) << "items mode: the spacing stays unselected";
+  style_->SelectionStyle = rpssLines;
+  pane_->Invalidate();
+  Paint();
+  style_->SelectionStyle = rpssItems;
+  EXPECT_EQ(ClientPixel(Wnd(), x, run.Top - 4), kSelection) << "lines mode: the band covers the space before";
+  EXPECT_EQ(ClientPixel(Wnd(), run.Right, (run.Top + run.Bottom) / 2), kSelection)
+      << "one pixel past the run";
+}
+
 TEST_F(RichPaneTest, SpecialCharactersShowAMarkAfterEachParagraph) {
   FillAsTheApplication({u"ab", u"cd"});
   Paint();
