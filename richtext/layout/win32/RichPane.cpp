@@ -82,6 +82,10 @@ TCustomRichPane::~TCustomRichPane() {
   FRPData.reset();
 }
 
+TRichPane::TRichPane(TComponent* owner) : TCustomRichPane(owner) {}
+
+TRichPane::~TRichPane() = default;
+
 TRichPaneRPData* TCustomRichPane::CreateRPData() { return Create<TRichPaneRPData>(this); }
 
 TRichPaneRPData* TCustomRichPane::RPData() {

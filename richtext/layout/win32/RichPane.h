@@ -186,7 +186,9 @@ class TCustomRichPane : public TRPScroller, public IRPViewerHost {
 class TRichPane : public TCustomRichPane {
   TK_CLASS(TRichPane)
 
-  explicit TRichPane(TComponent* owner) : TCustomRichPane(owner) {}
+  // Both defined with the control, so that its tables are made once, where the control is compiled.
+  explicit TRichPane(TComponent* owner);
+  ~TRichPane() override;
 };
 
 }  // namespace tk
