@@ -110,6 +110,8 @@ TColor TRichPaneRPData::GetColor() {
   return style ? style->Color : clWindow;
 }
 
+TRPBackground* TRichPaneRPData::GetBackground() { return FHost->GetBackground(); }
+
 void TRichPaneRPData::SetDocumentAreaSize(Longint width, Longint height, bool updateBars) {
   const Int64 unit = std::max<Longint>(FHost->GetVSmallStep(), 1);
   const Int64 units = (Int64{height} + unit - 1) / unit;

@@ -21,8 +21,10 @@ class TRPControlData : public TCustomRPFormattedData {
   void ResetFormatting() override;
   // Lets the focused item perform its jump.
   void ExecuteFocusedJump();
-  // Filled by painting: the control's paint message and the XOR focus rectangles.
-  virtual void Paint() {}
+  // The control's paint message: the background and the document painted off-screen into a bitmap of the
+  // clip rectangle, copied to the control in one operation; a failure shows "Error:" and its message.
+  virtual void Paint();
+  // The XOR focus rectangles.
   virtual void DrawFocusMark(TCanvas* canvas) {}
 };
 
@@ -58,6 +60,7 @@ class TRichPaneRPData : public TRPControlData {
   Longint GetVSmallStep() override;
   Longint GetVAlignOffset() override;
   TColor GetColor() override;
+  TRPBackground* GetBackground() override;
   TCanvas* GetCanvas() override;
   void SetDocumentAreaSize(Longint width, Longint height, bool updateBars) override;
   void AdjustVScrollUnit() override;

@@ -22,6 +22,7 @@ namespace tk {
 
 class TCanvas;
 class TParaInfo;
+class TRPBackground;
 class TRPFontInfoCacheItem;
 
 // The document flags (GetFlags): how a document lays itself out.
@@ -179,9 +180,13 @@ class TCustomRPFormattedData : public TCustomRPData {
   virtual bool HasOnJump();
   virtual bool HasOnRPMouseMove();
 
-  // Filled by painting and printing.
-  virtual void PaintTo(TCanvas* canvas, const TRect& rect) {}
-  virtual void PaintBackground(TCanvas* canvas, const TRect& rect) {}
+  // Painting (Windows build; nothing in the host build). PaintTo paints what the client rectangle rect
+  // shows into a canvas whose origin is rect's top-left corner; PaintBackground fills that canvas with the
+  // view's background, or its colour when there is none.
+  virtual void PaintTo(TCanvas* canvas, const TRect& rect);
+  virtual void PaintBackground(TCanvas* canvas, const TRect& rect);
+  // The view's background (borrowed); nil when the host has none.
+  virtual TRPBackground* GetBackground() { return nullptr; }
   virtual void PaintOverlay(TCanvas* canvas, Longint hOffset, Longint vOffset, int firstDrawItem,
                             int lastDrawItem) {}
   virtual void DrawDropCaret(TCanvas* canvas, Longint hOffset, Longint vOffset) {}

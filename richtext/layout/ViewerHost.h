@@ -10,6 +10,7 @@
 namespace tk {
 
 class TCanvas;
+class TRPBackground;
 class TRPCPInfo;
 class TRPStyle;
 
@@ -40,6 +41,7 @@ class IRPViewerHost {
   virtual Longint GetClientHeight() = 0;
   virtual TRPVAlign GetVAlign() = 0;
   virtual TColor GetColor() = 0;
+  virtual TRPBackground* GetBackground() = 0;  // borrowed; nil when none
   virtual TCanvas* GetCanvas() = 0;
 
   // The scroller: the document width in pixels, its height in vertical units of VSmallStep pixels.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "toolkit/base/Types.h"
+#include "toolkit/classes/TypeInfo.h"
 #include "toolkit/rtl/Rect.h"
 
 namespace tk {
@@ -18,6 +19,8 @@ enum TBackgroundStyle : Byte {
   bsBottomLeft,
   bsBottomRight,
 };
+TK_ENUM_INFO(TBackgroundStyle, bsNoBitmap, bsStretched, bsTiled, bsTiledAndScrolled, bsCentered, bsTopLeft,
+             bsTopRight, bsBottomLeft, bsBottomRight)
 
 // The reduced style of table and cell backgrounds.
 enum TRPItemBackgroundStyle : Byte { rpbsColor, rpbsStretched, rpbsTiled, rpbsCentered };

@@ -47,6 +47,11 @@ enum TRPOption {
   rpoShowItemHints,
   rpoFastFormatting,
 };
+TK_ENUM_INFO(TRPOption, rpoAllowSelection, rpoSingleClick, rpoScrollToEnd, rpoClientTextWidth,
+             rpoShowCheckpoints, rpoShowPageBreaks, rpoShowSpecialCharacters, rpoTagsArePChars,
+             rpoAutoCopyText, rpoAutoCopyUnicodeText, rpoAutoCopyRPF, rpoAutoCopyImage, rpoAutoCopyRTF,
+             rpoFormatInvalidate, rpoDblClickSelectsWord, rpoRClickDeselects, rpoDisallowDrag,
+             rpoShowItemHints, rpoFastFormatting)
 using TRPOptions = TSet<TRPOption>;
 
 // What a hosted control is told (NotifyControlAction).

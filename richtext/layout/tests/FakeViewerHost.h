@@ -63,6 +63,7 @@ class TFakeHost : public IRPViewerHost {
   Longint GetClientHeight() override { return ClientHeight; }
   TRPVAlign GetVAlign() override { return VAlign; }
   TColor GetColor() override { return Color; }
+  TRPBackground* GetBackground() override { return nullptr; }
   TCanvas* GetCanvas() override { return nullptr; }
   Longint GetScrollRangeWidth() override { return RangeWidth; }
   Longint GetScrollRangeHeight() override { return RangeUnits; }

@@ -1,6 +1,9 @@
 // Document backgrounds: their picture, palette copies and screen painting.
 #include "richtext/model/win32/Background.h"
 
+#include "richtext/model/ScreenAndDevice.h"
+#include "richtext/model/SharedRoutines.h"
+#include "richtext/model/win32/GraphicRoutines.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Canvas.h"
 #include "toolkit/graphics/Color.h"
@@ -22,16 +25,6 @@ TOwned<TGraphic> CopyOf(TGraphic* graphic, TGraphicClass cls) {
 }
 
 bool HasPicture(const TGraphic* graphic) { return graphic && !graphic->Empty(); }
-
-// Gives the graphic a palette made from the entries; JPEG images take one only with 8-bit pixels.
-void SetGraphicPalette(TGraphic* graphic, const LOGPALETTE* logPalette) {
-  if (!logPalette) return;
-  if (auto* jpeg = dynamic_cast<TJPEGImage*>(graphic)) jpeg->SetPixelFormat(jf8Bit);
-  HPALETTE palette = CreatePalette(logPalette);
-  graphic->SetPalette(palette);
-  // A graphic that keeps a copy of the palette leaves ours to us.
-  if (graphic->Palette() != palette) DeleteObject(palette);
-}
 
 }  // namespace
 
@@ -130,6 +123,71 @@ void TRPBackground::Draw(TCanvas* canvas, const TRect& r, int hScroll, int vScro
         canvas->StretchDraw(c, g);
       else
         canvas->Draw(c.Left, c.Top, g);
+    }
+}
+
+void TRPBackground::Print(TCanvas* canvas, const TRect& r, const TRect& fullRect,
+                          IRPBackgroundUnderlay* underlay, const LOGPALETTE* logPalette, bool canStretch,
+                          TColor color, const TRPScreenAndDevice& res) {
+  HDC dc = canvas->Handle();
+  const int saved = SaveDC(dc);
+  ScopeGuard restore([&] { RestoreDC(dc, saved); });
+  const int x0 = r.Left - fullRect.Left, y0 = r.Top - fullRect.Top;
+  IntersectClipRect(dc, r.Left, r.Top, r.Right, r.Bottom);
+  OffsetViewportOrgEx(dc, r.Left, r.Top, nullptr);
+  const TRect part{0, 0, r.Right - r.Left, r.Bottom - r.Top};
+  TGraphic* g = Shown();
+  const bool picture = HasPicture(g);
+  if (color != clNone && (!picture || Style == bsNoBitmap || IsPlacedStyle(Style))) {
+    HBRUSH brush = CreateSolidBrush(ColorToRGB(color));
+    ScopeGuard freeBrush([&] { DeleteObject(brush); });
+    const RECT fill{part.Left, part.Top, part.Right, part.Bottom};
+    FillRect(dc, &fill, brush);
+  }
+  if (!picture || Style == bsNoBitmap) return;
+
+  // The picture on its colour (or alone), at its screen size, is what each copy prints.
+  TOwned<TBitmap> work(Create<TBitmap>());
+  work->SetSize(g->Width(), g->Height());
+  if (logPalette) SetGraphicPalette(work.get(), logPalette);
+  const bool underContent = g->Transparent() && color == clNone;
+  if (color != clNone) {
+    work->Canvas()->Brush()->SetColor(color);
+    work->Canvas()->FillRect({0, 0, work->Width(), work->Height()});
+  }
+  if (!g->Transparent() || color != clNone) work->Canvas()->Draw(0, 0, g);
+  const int fullWidth = fullRect.Right - fullRect.Left, fullHeight = fullRect.Bottom - fullRect.Top;
+  if (Style == bsStretched) {
+    const int w = DeviceToScreenX(fullWidth, res), h = DeviceToScreenY(fullHeight, res);
+    if (underContent) {
+      work->SetSize(w, h);
+      // The whole area at once: the content from the area's own corner.
+      if (underlay) underlay->DrawItemPartToBitmap(0, 0, work.get());
+      work->Canvas()->StretchDraw({0, 0, w, h}, g);
+    }
+    PrintGraphic(canvas, -x0, -y0, canStretch, work.get(), res, h, w);
+    return;
+  }
+  // Copies laid out in fullRect's coordinates, placed relative to r's corner (the drawing origin).
+  const TRPBackgroundRepaint repaint{Style == bsTiledAndScrolled ? bsTiled : Style,
+                                     {x0, y0, x0 + part.Right, y0 + part.Bottom},
+                                     ScreenToDeviceX(g->Width(), res),
+                                     ScreenToDeviceY(g->Height(), res),
+                                     fullWidth,
+                                     fullHeight,
+                                     0,
+                                     0};
+  const TRPBackgroundCopies copies = BackgroundCopies(repaint);
+  for (int row = 0; row < copies.Rows; ++row)
+    for (int col = 0; col < copies.Columns; ++col) {
+      const TRect c = copies.At(col, row);
+      if (underContent) {
+        if (underlay)
+          underlay->DrawItemPartToBitmap(DeviceToScreenX(c.Left + x0, res), DeviceToScreenY(c.Top + y0, res),
+                                         work.get());
+        work->Canvas()->Draw(0, 0, g);
+      }
+      PrintGraphic(canvas, c.Left, c.Top, canStretch, work.get(), res, work->Height(), work->Width());
     }
 }
 

@@ -11,8 +11,19 @@
 
 namespace tk {
 
+class TBitmap;
 class TCanvas;
 class TGraphic;
+struct TRPScreenAndDevice;
+
+// What renders the document content that lies under a transparent background picture when printing (the
+// print data), so that the picture can be printed over it in one piece.
+class IRPBackgroundUnderlay {
+ public:
+  virtual ~IRPBackgroundUnderlay() = default;
+  // Renders the content at screen position (x, y) of the document into the bitmap, at the bitmap's size.
+  virtual void DrawItemPartToBitmap(int x, int y, TBitmap* bitmap) = 0;
+};
 
 class TRPBackground : public TObject {
   TK_CLASS(TRPBackground)
@@ -54,6 +65,12 @@ class TRPBackground : public TObject {
   // r's size).
   void Draw(TCanvas* canvas, const TRect& r, int hScroll, int vScroll, int originX, int originY,
             int fullWidth, int fullHeight, TColor color, bool clip);
+  // Prints part `r` of the background covering `fullRect` (both in the printer canvas's device pixels);
+  // the picture's screen size is scaled by res. Tiles and placed copies are laid out in fullRect, so a
+  // part anywhere inside it prints the same pixels as the whole would there. underlay (may be nil)
+  // renders the content under a transparent picture printed without a colour.
+  void Print(TCanvas* canvas, const TRect& r, const TRect& fullRect, IRPBackgroundUnderlay* underlay,
+             const LOGPALETTE* logPalette, bool canStretch, TColor color, const TRPScreenAndDevice& res);
 
  private:
   TGraphic* Shown() const { return ImageCopy ? ImageCopy.get() : Image.get(); }

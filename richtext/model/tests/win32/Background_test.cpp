@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "richtext/model/ScreenAndDevice.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Canvas.h"
 
@@ -207,6 +208,59 @@ TEST(Background, PaletteCopies) {
   back.UpdatePaletted(rppaAssignPalette, log);
   EXPECT_EQ(back.GetImageCopy(), nullptr);
   EXPECT_NE(back.GetImage()->Palette(), nullptr);
+}
+
+// Printing at twice the screen's resolution: the copies are scaled, laid out in the full area and cut to
+// the printed part; the content under a transparent picture comes from the underlay.
+TEST(Background, PrintScalesCopiesToTheDeviceAndLaysThemOutInTheFullArea) {
+  TRPScreenAndDevice res;
+  res.ppixDevice = res.ppiyDevice = 192;
+  TRPBackground back;
+  back.AssignImage(MarkedPicture(16, 8).get(), rppaDoNothing, nullptr, true);
+  back.Style = bsTiled;
+  auto target = Filled(200, 100, kBefore);
+  back.Print(target->Canvas(), {40, 20, 140, 80}, {8, 4, 200, 100}, nullptr, nullptr, true, clNone, res);
+  // Tiles of 32 x 16 device pixels from the full area's corner (8, 4): columns at 40, 72, 104, 136 and
+  // rows at 20, 36, 52, 68 meet the part.
+  for (int x : {40, 72, 104, 136})
+    for (int y : {20, 36, 52, 68}) {
+      EXPECT_EQ(target->Canvas()->Pixel(x, y), kMark) << x << "," << y;
+      EXPECT_EQ(target->Canvas()->Pixel(x + 1, y + 1), kMark) << "the mark pixel doubled";
+    }
+  EXPECT_EQ(target->Canvas()->Pixel(43, 20), kTile);
+  EXPECT_EQ(target->Canvas()->Pixel(39, 20), kBefore) << "left of the part";
+  EXPECT_EQ(target->Canvas()->Pixel(140, 79), kBefore) << "right of the part";
+  EXPECT_EQ(target->Canvas()->Pixel(8, 4), kBefore) << "above the part";
+
+  back.Style = bsBottomRight;
+  auto placed = Filled(100, 60, kBefore);
+  back.Print(placed->Canvas(), {0, 0, 100, 60}, {0, 0, 100, 60}, nullptr, nullptr, true, kFill, res);
+  EXPECT_EQ(placed->Canvas()->Pixel(100 - 32, 60 - 16), kMark);
+  EXPECT_EQ(placed->Canvas()->Pixel(10, 10), kFill) << "the colour around a placed picture";
+
+  struct Underlay : IRPBackgroundUnderlay {
+    std::vector<TPoint> Asked;
+    void DrawItemPartToBitmap(int x, int y, TBitmap* bitmap) override {
+      Asked.push_back({x, y});
+      bitmap->Canvas()->Brush()->SetColor(kFill);
+      bitmap->Canvas()->FillRect({0, 0, bitmap->Width(), bitmap->Height()});
+    }
+  } underlay;
+  auto transparent = MarkedPicture(16, 8);
+  transparent->SetTransparentColor(kTile);
+  transparent->SetTransparent(true);
+  back.AssignImage(transparent.get(), rppaDoNothing, nullptr, true);
+  back.Style = bsTiled;
+  auto under = Filled(64, 32, kBefore);
+  back.Print(under->Canvas(), {0, 0, 64, 32}, {0, 0, 64, 32}, &underlay, nullptr, true, clNone, res);
+  // Rows and columns up to the part's right and bottom edges divided by the tile size, the last ones
+  // clipped away entirely.
+  EXPECT_EQ(
+      underlay.Asked,
+      (std::vector<TPoint>{{0, 0}, {16, 0}, {32, 0}, {0, 8}, {16, 8}, {32, 8}, {0, 16}, {16, 16}, {32, 16}}))
+      << "screen positions";
+  EXPECT_EQ(under->Canvas()->Pixel(2, 2), kFill) << "the content shows through the transparent part";
+  EXPECT_EQ(under->Canvas()->Pixel(32, 16), kMark);
 }
 
 }  // namespace

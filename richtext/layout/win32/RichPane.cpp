@@ -1,0 +1,343 @@
+// The viewer control: its document façade, formatting entry, painting and background.
+#include "richtext/layout/win32/RichPane.h"
+
+#include "richtext/layout/ControlData.h"
+#include "richtext/model/RPStyle.h"
+#include "richtext/model/win32/Background.h"
+#include "toolkit/classes/GraphicsTypeInfo.h"
+#include "toolkit/graphics/Bitmap.h"
+#include "toolkit/graphics/Canvas.h"
+#include "toolkit/rtl/Format.h"
+#include "toolkit/rtl/UnitRegistry.h"
+
+namespace tk {
+
+TK_IMPLEMENT_CLASS(TCustomRichPane, TRPScroller)
+TK_IMPLEMENT_CLASS(TRichPane, TCustomRichPane)
+TK_MESSAGES(TCustomRichPane, TK_MESSAGE(WM_SIZE, WMSizeRichPane),
+            TK_MESSAGE(WM_ERASEBKGND, WMEraseBkgndRichPane))
+
+namespace {
+
+constexpr TRPOptions kDefaultOptions{rpoAllowSelection,  rpoScrollToEnd,      rpoShowPageBreaks,
+                                     rpoAutoCopyText,    rpoAutoCopyRPF,      rpoAutoCopyImage,
+                                     rpoAutoCopyRTF,     rpoFormatInvalidate, rpoDblClickSelectsWord,
+                                     rpoRClickDeselects, rpoFastFormatting};
+
+// Word delimiters: punctuation, brackets, the typographic quotes of code page 1252 and the no-break space.
+const AnsiString kDefaultDelimiters = " .;,:(){}\"/\\<>!?[]\x91\x92\x93\x94-+*=\xA0";
+
+const char* const kStyleMissingText = "Style is not defined";
+const char* const kStyleMissingHint = "Create a TRPStyle object and assign it to %s.Style";
+
+// Forms name the control by its class.
+const TUnitRegistration kRichPaneUnit({TUnitId::RichText, [] { RegisterClass(&TRichPane::ClassInfo); },
+                                       [] { UnregisterClass(&TRichPane::ClassInfo); }});
+
+// Documents taller than this many scroll units need a larger unit.
+constexpr Int64 kMaxVUnits = 32000;
+
+}  // namespace
+
+TK_PROPERTIES(TCustomRichPane, TK_PROPERTY(Style, Style, SetStyle),
+              TK_PROPERTY(Options, Options, SetOptions, TK_DEFAULT(kDefaultOptions)),
+              TK_PROPERTY(AllowSelection, AllowSelection, SetAllowSelection, TK_NOT_STORED),
+              TK_PROPERTY(SingleClick, SingleClick, SetSingleClick, TK_NOT_STORED),
+              TK_PROPERTY(LeftMargin, LeftMargin, SetLeftMargin, TK_DEFAULT(5)),
+              TK_PROPERTY(RightMargin, RightMargin, SetRightMargin, TK_DEFAULT(5)),
+              TK_PROPERTY(TopMargin, TopMargin, SetTopMargin, TK_DEFAULT(5)),
+              TK_PROPERTY(BottomMargin, BottomMargin, SetBottomMargin, TK_DEFAULT(5)),
+              TK_PROPERTY(MinTextWidth, MinTextWidth, SetMinTextWidth, TK_DEFAULT(0)),
+              TK_PROPERTY(MaxTextWidth, MaxTextWidth, SetMaxTextWidth, TK_DEFAULT(0)),
+              TK_PROPERTY(Delimiters, Delimiters, SetDelimiters, TK_STORED(IsDelimitersStored)),
+              TK_PROPERTY(BackgroundStyle, BackgroundStyle, SetBackgroundStyle, TK_DEFAULT(bsNoBitmap)),
+              TK_PROPERTY(BiDiMode, BiDiMode, SetBiDiMode, TK_DEFAULT(rpbdUnspecified)),
+              TK_PROPERTY(FirstJumpNo, GetFirstJumpNo, SetFirstJumpNo, TK_DEFAULT(0)),
+              TK_PROPERTY(HScrollVisible, HScrollVisible, SetHScrollVisible, TK_DEFAULT(true)),
+              TK_PROPERTY(VScrollVisible, VScrollVisible, SetVScrollVisible, TK_DEFAULT(true)),
+              TK_PROPERTY(Tracking, Tracking, SetTracking, TK_DEFAULT(true)),
+              TK_PROPERTY(UseXPThemes, UseXPThemes, SetUseXPThemes, TK_DEFAULT(true)),
+              TK_PROPERTY(WheelStep, WheelStep, SetWheelStep, TK_DEFAULT(2)),
+              TK_PROPERTY(OnJump, OnJump, OnJump), TK_PROPERTY(OnRPMouseMove, OnRPMouseMove, OnRPMouseMove),
+              TK_PROPERTY(OnSelect, OnSelect, OnSelect), TK_PROPERTY(OnPaint, OnPaint, OnPaint),
+              TK_PROPERTY(OnHScrolled, OnHScrolled, OnHScrolled),
+              TK_PROPERTY(OnVScrolled, OnVScrolled, OnVScrolled))
+
+TCustomRichPane::TCustomRichPane(TComponent* owner)
+    : TRPScroller(owner),
+      FOptions(kDefaultOptions),
+      FDelimiters(kDefaultDelimiters),
+      FBackground(Create<TRPBackground>(true)) {
+  SetBorderStyle(bsSingle);
+  SetColor(clNone);
+  SetWidth(100);
+  SetHeight(40);
+  if (auto* bitmap = dynamic_cast<TBitmap*>(FBackground->GetImage()))
+    bitmap->OnChange = TNotifyEvent(this, &TCustomRichPane::BackgroundChanged);
+}
+
+TCustomRichPane::~TCustomRichPane() {
+  FBackground.reset();
+  if (FRPData) Clear();
+  FRPData.reset();
+}
+
+TRichPane::TRichPane(TComponent* owner) : TCustomRichPane(owner) {}
+
+TRichPane::~TRichPane() = default;
+
+TRichPaneRPData* TCustomRichPane::CreateRPData() { return Create<TRichPaneRPData>(this); }
+
+TRichPaneRPData* TCustomRichPane::RPData() {
+  if (!FRPData) FRPData.reset(CreateRPData());
+  return FRPData.get();
+}
+
+bool TCustomRichPane::HasItems() { return RPData()->GetItemCount() > 0; }
+
+// ------------------------------------------------------------------------------------ façade
+
+void TCustomRichPane::Clear() {
+  ResetFormatting();
+  RPData()->Clear();
+}
+
+void TCustomRichPane::ResetFormatting() { RPData()->ResetFormatting(); }
+
+void TCustomRichPane::DoFormat(bool keepSelection, bool force, bool layoutOption1, bool layoutOption2) {
+  if (ComponentState().Contains(csDesigning) || VSmallStep() == 0) return;
+  // Formatting measures on the window's device context; window creation formats what was added before.
+  if (!HandleAllocated()) return;
+  RPData()->Format(keepSelection, force, false, 0, Canvas(), false, layoutOption2, layoutOption1);
+}
+
+void TCustomRichPane::Format() {
+  DoFormat(false, true, false, true);
+  if (FOptions.Contains(rpoFormatInvalidate)) Invalidate();
+}
+
+void TCustomRichPane::Reformat() {
+  DoFormat(true, true, true, true);
+  if (FOptions.Contains(rpoFormatInvalidate)) Invalidate();
+}
+
+void TCustomRichPane::AddText(const AnsiString& text, Longint styleNo, Longint paraNo) {
+  RPData()->AddText(text, styleNo, paraNo);
+}
+
+void TCustomRichPane::AddTextToParagraph(const AnsiString& text, Longint styleNo) {
+  RPData()->AddTextItemTag(text, styleNo, -1, TRPTag{});
+}
+
+void TCustomRichPane::AddTextWTag(std::u16string_view text, Longint styleNo, Longint paraNo,
+                                  const TRPTag& tag) {
+  RPData()->AddTextWTag(text, styleNo, paraNo, tag);
+}
+
+bool TCustomRichPane::AddTextBlock(const AnsiString& text, Longint styleNo, Longint firstParaNo,
+                                   Longint otherParaNo) {
+  return RPData()->AddTextBlock(text, styleNo, firstParaNo, otherParaNo, TRPTag{});
+}
+
+int TCustomRichPane::GetItemCount() { return RPData()->GetItemCount(); }
+TCustomRPItemInfo* TCustomRichPane::GetItem(int itemNo) { return RPData()->GetItem(itemNo); }
+Longint TCustomRichPane::GetItemStyle(int itemNo) { return RPData()->GetItemStyle(itemNo); }
+AnsiString TCustomRichPane::GetItemText(int itemNo) { return RPData()->GetItemText(itemNo); }
+WideString TCustomRichPane::GetItemTextW(int itemNo) { return RPData()->GetItemTextW(itemNo); }
+void TCustomRichPane::SetItemTextW(int itemNo, std::u16string_view text) {
+  RPData()->SetItemTextW(itemNo, text);
+}
+
+bool TCustomRichPane::GetItemIntProperty(int itemNo, int propId, Longint& value) {
+  return RPData()->GetItemIntProperty(itemNo, propId, value);
+}
+
+bool TCustomRichPane::IsFromNewLine(int itemNo) { return RPData()->IsFromNewLine(itemNo); }
+Longint TCustomRichPane::GetOffsBeforeItem(int itemNo) { return RPData()->GetOffsBeforeItem(itemNo); }
+Longint TCustomRichPane::GetOffsAfterItem(int itemNo) { return RPData()->GetOffsAfterItem(itemNo); }
+Longint TCustomRichPane::GetFirstJumpNo() { return RPData()->FirstJumpNo; }
+void TCustomRichPane::SetFirstJumpNo(Longint value) { RPData()->FirstJumpNo = value; }
+
+Longint TCustomRichPane::GetDocumentHeight() {
+  // An unformatted document is its margins only.
+  if (RPData()->DrawItems.Count() == 0) return FTopMargin + FBottomMargin;
+  return RPData()->DocumentHeight;
+}
+
+bool TCustomRichPane::LoadText(const WideString& fileName, Longint styleNo, Longint paraNo,
+                               bool asSingleParagraph) {
+  return RPData()->LoadText(fileName, styleNo, paraNo, asSingleParagraph);
+}
+
+bool TCustomRichPane::SaveText(const WideString& fileName, Longint lineWidth) {
+  return RPData()->SaveText(fileName, lineWidth, true);
+}
+
+TColor TCustomRichPane::GetEffectiveColor() {
+  if (Color() != clNone) return Color();
+  return FStyle ? FStyle->Color : clWindow;
+}
+
+// ------------------------------------------------------------------------------------ properties
+
+void TCustomRichPane::SetStyle(TRPStyle* value) {
+  if (value == FStyle) return;
+  if (FStyle) FStyle->RemoveFreeNotification(this);
+  FStyle = value;
+  if (FStyle) FStyle->FreeNotification(this);
+  if (ComponentState().Contains(csDesigning) || FOptions.Contains(rpoFormatInvalidate)) Invalidate();
+}
+
+void TCustomRichPane::SetAllowSelection(bool value) {
+  if (value)
+    FOptions.Include(rpoAllowSelection);
+  else
+    FOptions.Exclude(rpoAllowSelection);
+}
+
+void TCustomRichPane::SetSingleClick(bool value) {
+  if (value)
+    FOptions.Include(rpoSingleClick);
+  else
+    FOptions.Exclude(rpoSingleClick);
+}
+
+bool TCustomRichPane::IsDelimitersStored() const { return FDelimiters != kDefaultDelimiters; }
+
+void TCustomRichPane::SetVAlign(TRPVAlign value) {
+  if (value == FVAlign) return;
+  FVAlign = value;
+  Invalidate();
+}
+
+TBitmap* TCustomRichPane::BackgroundBitmap() { return dynamic_cast<TBitmap*>(FBackground->GetImage()); }
+
+void TCustomRichPane::SetBackgroundBitmap(TBitmap* value) {
+  if (TBitmap* bitmap = BackgroundBitmap()) bitmap->Assign(value);
+}
+
+TBackgroundStyle TCustomRichPane::BackgroundStyle() const { return FBackground->Style; }
+
+void TCustomRichPane::SetBackgroundStyle(TBackgroundStyle value) {
+  if (value == FBackground->Style) return;
+  FBackground->Style = value;
+  BackgroundChanged(this);
+}
+
+void TCustomRichPane::BackgroundChanged(TObject*) {
+  // A picture fixed to the window cannot be scrolled as pixels.
+  SetFullRedraw(FBackground->ScrollRequiresFullRedraw());
+  FBackground->UpdatePaletted(DoInPaletteMode(), GetLogPalette());
+  if (FOptions.Contains(rpoFormatInvalidate)) Invalidate();
+}
+
+void TCustomRichPane::SetBiDiMode(TRPBiDiMode value) {
+  if (value == BiDiMode()) return;
+  TRPScroller::SetBiDiMode(value);
+  RPData()->Deselect(nullptr, true);
+  Format();
+}
+
+void TCustomRichPane::SetVSmallStep(int value) {
+  if (value <= 0) return;
+  if (VScrollVisible() && FRPData && Int64{FRPData->DocumentHeight} / value > kMaxVUnits) return;
+  TRPScroller::SetVSmallStep(value);
+}
+
+// ------------------------------------------------------------------------------------ host
+
+void TCustomRichPane::InvalidateRect(const TRect& rect) {
+  if (!HandleAllocated()) return;
+  const RECT r{rect.Left, rect.Top, rect.Right, rect.Bottom};
+  ::InvalidateRect(Handle(), &r, FALSE);
+}
+
+bool TCustomRichPane::CanNotify() { return HandleAllocated() && !ComponentState().Contains(csDestroying); }
+
+void TCustomRichPane::DoJump(Longint id) {
+  if (OnJump) OnJump(this, id);
+}
+
+void TCustomRichPane::DoRPMouseMove(Longint id) {
+  if (OnRPMouseMove) OnRPMouseMove(this, id);
+}
+
+void TCustomRichPane::DoSelect() {
+  if (OnSelect) OnSelect(this);
+}
+
+// ------------------------------------------------------------------------------------ window
+
+void TCustomRichPane::Paint() {
+  if (!FStyle) {
+    PaintStyleMissing();
+    return;
+  }
+  RPData()->Paint();
+  if (OnPaint) OnPaint(this, Canvas(), false);
+}
+
+void TCustomRichPane::PaintStyleMissing() {
+  TCanvas* canvas = Canvas();
+  TRect r = GetClientRect();
+  canvas->Brush()->SetStyle(bsSolid);
+  canvas->Brush()->SetColor(GetEffectiveColor());
+  canvas->FillRect(r);
+  canvas->Font()->SetName("MS Sans Serif");
+  canvas->Font()->SetSize(8);
+  canvas->Font()->SetStyle({});
+  canvas->Font()->SetColor(clWindowText);
+  const AnsiString text = AnsiString(kStyleMissingText) + "\r" + tk::Format(kStyleMissingHint, {Name()});
+  canvas->Brush()->SetStyle(bsClear);
+  RECT rect{r.Left, r.Top, r.Right, r.Bottom};
+  DrawTextA(canvas->Handle(), text.c_str(), static_cast<int>(text.size()), &rect, DT_WORDBREAK);
+  if (!Ctl3D()) {
+    canvas->Brush()->SetColor(clWindowText);
+    canvas->FrameRect(r);
+  }
+}
+
+void TCustomRichPane::Loaded() {
+  TRPScroller::Loaded();
+  UpdatePaletteInfo();
+  Format();
+}
+
+void TCustomRichPane::Notification(TComponent* component, TOperation operation) {
+  TRPScroller::Notification(component, operation);
+  if (operation == opRemove && component == FStyle) {
+    FStyle = nullptr;
+    if (HandleAllocated()) Invalidate();
+  }
+}
+
+void TCustomRichPane::ResetScrollPositions() {
+  // A recreated window keeps showing the part of the document it showed.
+  if (!HasItems()) TRPScroller::ResetScrollPositions();
+}
+
+void TCustomRichPane::UpdateScrollBarsToClient() {
+  if (HasItems())
+    DoFormat(true, false, false, false);
+  else
+    TRPScroller::UpdateScrollBarsToClient();
+}
+
+void TCustomRichPane::UpdatePaletteInfo() {
+  TRPScroller::UpdatePaletteInfo();
+  FBackground->UpdatePaletted(DoInPaletteMode(), GetLogPalette());
+  if (HandleAllocated()) Invalidate();
+}
+
+void TCustomRichPane::WMSizeRichPane(TMessage& message) {
+  // Nothing happens when the text width stays the same.
+  DoFormat(true, false, false, false);
+  Inherited(&ClassInfo, message);
+}
+
+void TCustomRichPane::WMEraseBkgndRichPane(TMessage& message) {
+  // Painting covers the whole area.
+  message.Result = 1;
+}
+
+}  // namespace tk

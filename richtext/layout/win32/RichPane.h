@@ -1,0 +1,194 @@
+// TCustomRichPane, the scrolling window that shows one rich-text document, and TRichPane, the same
+// control as forms use it. The control owns the document data and is its host: the document asks it for
+// margins, sizes, scroll positions, options and events; the control adds the window's side (formatting
+// when the width changes, off-screen painting, the background picture, scroll bars) to a façade that
+// forwards to the document.
+#pragma once
+
+#include "richtext/layout/ViewerHost.h"
+#include "richtext/layout/win32/Scroller.h"
+#include "richtext/model/BackgroundLayout.h"
+#include "toolkit/rtl/Owned.h"
+
+namespace tk {
+
+class TBitmap;
+class TCustomRPItemInfo;
+class TRichPaneRPData;
+class TRPBackground;
+class TRPStyle;
+
+// OnJump and OnRPMouseMove: the jump's id (FirstJumpNo counted in); -1 when the pointer left all jumps.
+using TRPJumpEvent = TMethodPtr<void(TObject* sender, Longint id)>;
+// OnPaint: after the document was painted (prepaint False).
+using TRPPaintEvent = TMethodPtr<void(TCustomControl* sender, TCanvas* canvas, bool prepaint)>;
+
+class TCustomRichPane : public TRPScroller, public IRPViewerHost {
+  TK_CLASS(TCustomRichPane)
+  TK_MESSAGE_MAP
+  TK_PUBLISHED_PROPERTIES
+
+  explicit TCustomRichPane(TComponent* owner);
+  ~TCustomRichPane() override;
+
+  // The document data, made on first use (CreateRPData).
+  TRichPaneRPData* RPData();
+
+  // ---- the document façade
+  // Drops formatting and all items; the window shows the change after the next Format.
+  void Clear();
+  // Formats the whole document for the client width, dropping the selection and the scrolled position.
+  void Format();
+  // Formats the whole document again, keeping the selection and the scrolled position.
+  void Reformat();
+  void AddText(const AnsiString& text, Longint styleNo, Longint paraNo);
+  void AddTextToParagraph(const AnsiString& text, Longint styleNo);
+  void AddTextWTag(std::u16string_view text, Longint styleNo, Longint paraNo, const TRPTag& tag);
+  bool AddTextBlock(const AnsiString& text, Longint styleNo, Longint firstParaNo, Longint otherParaNo);
+  int GetItemCount();
+  TCustomRPItemInfo* GetItem(int itemNo);
+  Longint GetItemStyle(int itemNo);
+  // As stored: UTF-16 bytes for a Unicode item.
+  AnsiString GetItemText(int itemNo);
+  WideString GetItemTextW(int itemNo);
+  void SetItemTextW(int itemNo, std::u16string_view text);
+  bool GetItemIntProperty(int itemNo, int propId, Longint& value);
+  bool IsFromNewLine(int itemNo);
+  Longint GetOffsBeforeItem(int itemNo);
+  Longint GetOffsAfterItem(int itemNo);
+  Longint GetFirstJumpNo();
+  void SetFirstJumpNo(Longint value);
+  Longint GetDocumentHeight();
+  // Appends the lines of a plain-text file; False on any failure.
+  bool LoadText(const WideString& fileName, Longint styleNo, Longint paraNo, bool asSingleParagraph);
+  // Writes the document as UTF-16 text with a byte-order mark; False on any failure.
+  bool SaveText(const WideString& fileName, Longint lineWidth);
+
+  // Color, else the style sheet's, else clWindow.
+  TColor GetEffectiveColor();
+
+  // ---- properties
+  TRPStyle* Style() const { return FStyle; }
+  void SetStyle(TRPStyle* value);
+  TRPOptions Options() const { return FOptions; }
+  void SetOptions(TRPOptions value) override { FOptions = value; }
+  bool AllowSelection() const { return FOptions.Contains(rpoAllowSelection); }
+  void SetAllowSelection(bool value);
+  bool SingleClick() const { return FOptions.Contains(rpoSingleClick); }
+  void SetSingleClick(bool value);
+  Longint LeftMargin() const { return FLeftMargin; }
+  void SetLeftMargin(Longint value) { FLeftMargin = value; }
+  Longint RightMargin() const { return FRightMargin; }
+  void SetRightMargin(Longint value) { FRightMargin = value; }
+  Longint TopMargin() const { return FTopMargin; }
+  void SetTopMargin(Longint value) { FTopMargin = value; }
+  Longint BottomMargin() const { return FBottomMargin; }
+  void SetBottomMargin(Longint value) { FBottomMargin = value; }
+  Longint MinTextWidth() const { return FMinTextWidth; }
+  void SetMinTextWidth(Longint value) { FMinTextWidth = value; }
+  Longint MaxTextWidth() const { return FMaxTextWidth; }
+  void SetMaxTextWidth(Longint value) { FMaxTextWidth = value; }
+  const AnsiString& Delimiters() const { return FDelimiters; }
+  void SetDelimiters(const AnsiString& value) { FDelimiters = value; }
+  TRPVAlign VAlign() const { return FVAlign; }
+  void SetVAlign(TRPVAlign value);
+  // The background picture: loading into it, or assigning one, repaints with it.
+  TBitmap* BackgroundBitmap();
+  void SetBackgroundBitmap(TBitmap* value);
+  TBackgroundStyle BackgroundStyle() const;
+  void SetBackgroundStyle(TBackgroundStyle value);
+  void SetBiDiMode(TRPBiDiMode value) override;
+  // Only steps above 0, and with the vertical bar shown only steps that keep the document within 32000
+  // units (both the scroller's and the document's request).
+  void SetVSmallStep(int value) override;
+
+  TRPJumpEvent OnJump;
+  TRPJumpEvent OnRPMouseMove;
+  TNotifyEvent OnSelect;
+  TRPPaintEvent OnPaint;
+
+  // ---- what the document asks of its control
+  TRPOptions GetOptions() override { return FOptions; }
+  Word GetDocFlags() override { return FFlags; }
+  void SetDocFlags(Word value) override { FFlags = value; }
+  TRPStyle* GetStyle() override { return FStyle; }
+  TRPBiDiMode GetBiDiMode() override { return BiDiMode(); }
+  AnsiString GetDelimiters() override { return FDelimiters; }
+  TObject* GetControl() override { return this; }
+  Longint GetLeftMargin() override { return FLeftMargin; }
+  Longint GetRightMargin() override { return FRightMargin; }
+  Longint GetTopMargin() override { return FTopMargin; }
+  Longint GetBottomMargin() override { return FBottomMargin; }
+  Longint GetMinTextWidth() override { return FMinTextWidth; }
+  Longint GetMaxTextWidth() override { return FMaxTextWidth; }
+  Longint GetClientWidth() override { return ClientWidth(); }
+  Longint GetClientHeight() override { return ClientHeight(); }
+  TRPVAlign GetVAlign() override { return FVAlign; }
+  TColor GetColor() override { return Color(); }
+  TRPBackground* GetBackground() override { return FBackground.get(); }
+  TCanvas* GetCanvas() override { return Canvas(); }
+  Longint GetScrollRangeWidth() override { return DocumentWidth(); }
+  Longint GetScrollRangeHeight() override { return DocumentHeight(); }
+  Longint GetHScrollPos() override { return HScrollPos(); }
+  Longint GetVScrollPos() override { return VScrollPos(); }
+  Longint GetVSmallStep() override { return VSmallStep(); }
+  bool GetVScrollVisible() override { return VScrollVisible(); }
+  void SetScrollRange(Longint width, Longint heightUnits, bool updateHorizontal, bool keepDisabled) override {
+    TRPScroller::SetScrollRange(width, heightUnits, updateHorizontal, keepDisabled);
+  }
+  void ScrollTo(Longint y, bool redraw) override { SetVScrollPos(y, redraw); }
+  void HScrollTo(Longint x) override { SetHScrollPos(x); }
+  void InvalidateRect(const TRect& rect) override;
+  void Update() override { TRPScroller::Update(); }
+  bool CanNotify() override;
+  bool HasOnJump() override { return static_cast<bool>(OnJump); }
+  void DoJump(Longint id) override;
+  bool HasOnRPMouseMove() override { return static_cast<bool>(OnRPMouseMove); }
+  void DoRPMouseMove(Longint id) override;
+  void DoSelect() override;
+
+ protected:
+  // The document class of this control (a print control answers its printable data).
+  virtual TRichPaneRPData* CreateRPData();
+  virtual void ResetFormatting();
+  // The one formatting entry of Format, Reformat, resizing and window creation.
+  void DoFormat(bool keepSelection, bool force, bool layoutOption1, bool layoutOption2);
+  // Repaints for a new background picture or style.
+  void BackgroundChanged(TObject* sender);
+
+  void Paint() override;
+  void Loaded() override;
+  void Notification(TComponent* component, TOperation operation) override;
+  void ResetScrollPositions() override;
+  void UpdateScrollBarsToClient() override;
+  void UpdatePaletteInfo() override;
+
+  void WMSizeRichPane(TMessage& message);
+  void WMEraseBkgndRichPane(TMessage& message);
+
+ private:
+  bool HasItems();
+  bool IsDelimitersStored() const;
+  // Paints the text that tells the developer to give the control a style sheet.
+  void PaintStyleMissing();
+
+  TOwned<TRichPaneRPData> FRPData;
+  TRPStyle* FStyle = nullptr;  // borrowed: a component of the form, shared with other panes
+  TRPOptions FOptions;
+  Longint FLeftMargin = 5, FRightMargin = 5, FTopMargin = 5, FBottomMargin = 5;
+  Longint FMinTextWidth = 0, FMaxTextWidth = 0;
+  AnsiString FDelimiters;
+  TOwned<TRPBackground> FBackground;
+  Word FFlags = 0x0D03;
+  TRPVAlign FVAlign = TRPVAlign::Top;
+};
+
+class TRichPane : public TCustomRichPane {
+  TK_CLASS(TRichPane)
+
+  // Both defined with the control, so that its tables are made once, where the control is compiled.
+  explicit TRichPane(TComponent* owner);
+  ~TRichPane() override;
+};
+
+}  // namespace tk
