@@ -15,7 +15,10 @@ namespace tk {
 TK_IMPLEMENT_CLASS(TCustomRichPane, TRPScroller)
 TK_IMPLEMENT_CLASS(TRichPane, TCustomRichPane)
 TK_MESSAGES(TCustomRichPane, TK_MESSAGE(WM_SIZE, WMSizeRichPane),
-            TK_MESSAGE(WM_ERASEBKGND, WMEraseBkgndRichPane))
+            TK_MESSAGE(WM_ERASEBKGND, WMEraseBkgndRichPane), TK_MESSAGE(WM_TIMER, WMTimerRichPane),
+            TK_MESSAGE(WM_DESTROY, WMDestroyRichPane), TK_MESSAGE(WM_COPY, WMCopyRichPane),
+            TK_MESSAGE(kRPDragStartMessage, WMDragStartRichPane),
+            TK_MESSAGE(CM_MOUSELEAVE, CMMouseLeaveRichPane))
 
 namespace {
 

@@ -18,8 +18,19 @@ class TRichPaneRPData;
 class TRPBackground;
 class TRPStyle;
 
+// Posted by the document on a press inside the selection; its handling starts the drag.
+constexpr unsigned kRPDragStartMessage = WM_USER + 16;
+
 // OnJump and OnRPMouseMove: the jump's id (FirstJumpNo counted in); -1 when the pointer left all jumps.
 using TRPJumpEvent = TMethodPtr<void(TObject* sender, Longint id)>;
+// OnRPMouseDown and OnRPMouseUp: the item under the pointer (-1 none) and the client point.
+using TRPMouseEvent = TMethodPtr<void(TObject* sender, TMouseButton button, TShiftState shift, int itemNo,
+                                      Longint x, Longint y)>;
+// OnRPDblClick: the word double-clicked and its text style.
+using TRPDblClickEvent = TMethodPtr<void(TObject* sender, const AnsiString& word, Longint styleNo)>;
+// OnRPRightClick: the word under a right click, its style and the screen point.
+using TRPRightClickEvent =
+    TMethodPtr<void(TObject* sender, const AnsiString& word, Longint styleNo, Longint x, Longint y)>;
 // OnPaint: after the document was painted (prepaint False).
 using TRPPaintEvent = TMethodPtr<void(TCustomControl* sender, TCanvas* canvas, bool prepaint)>;
 
@@ -66,6 +77,27 @@ class TCustomRichPane : public TRPScroller, public IRPViewerHost {
 
   // Color, else the style sheet's, else clWindow.
   TColor GetEffectiveColor();
+  // The item number of the jump with this id (FirstJumpNo counted in); -1 when there is none.
+  int GetJumpItemNo(Longint id);
+
+  // ---- selection and copying
+  void Deselect();
+  void SelectAll();
+  void SetSelectionBounds(int startItemNo, Longint startItemOffs, int endItemNo, Longint endItemOffs);
+  bool SelectionExists();
+  TPicture* GetSelectedImage();
+  // Copies the selection in the formats the options ask for; True when they or OnCopy ask for copying.
+  bool CopyToClipboard();
+  // Ctrl+C or Ctrl+Insert; Ctrl+X or Shift+Delete; Ctrl+V or Shift+Insert (never with Alt).
+  static bool IsCopyShortcut(Word key, TShiftState shift);
+  static bool IsCutShortcut(Word key, TShiftState shift);
+  static bool IsPasteShortcut(Word key, TShiftState shift);
+  // Runs MouseMove at the cursor when it rests inside the client area (after scrolling).
+  void SimulateMouseMove();
+  // Auto-scroll while a selection is dragged beyond the window: 300 ms ticks for a drag over the editor
+  // (`first`), 100 ms otherwise.
+  void StartAutoScrollTimer(bool first);
+  void StopAutoScrollTimer();
 
   // ---- properties
   TRPStyle* Style() const { return FStyle; }
@@ -104,6 +136,11 @@ class TCustomRichPane : public TRPScroller, public IRPViewerHost {
 
   TRPJumpEvent OnJump;
   TRPJumpEvent OnRPMouseMove;
+  TRPMouseEvent OnRPMouseDown;
+  TRPMouseEvent OnRPMouseUp;
+  TRPDblClickEvent OnRPDblClick;
+  TRPRightClickEvent OnRPRightClick;
+  TNotifyEvent OnCopy;
   TNotifyEvent OnSelect;
   TRPPaintEvent OnPaint;
 
@@ -146,6 +183,24 @@ class TCustomRichPane : public TRPScroller, public IRPViewerHost {
   bool HasOnRPMouseMove() override { return static_cast<bool>(OnRPMouseMove); }
   void DoRPMouseMove(Longint id) override;
   void DoSelect() override;
+  bool HasOnRPDblClick() override { return static_cast<bool>(OnRPDblClick); }
+  void DoRPDblClick(const AnsiString& word, Longint styleNo) override;
+  bool HasOnRPRightClick() override { return static_cast<bool>(OnRPRightClick); }
+  void DoRPRightClick(const AnsiString& word, Longint styleNo, Longint screenX, Longint screenY) override;
+  bool HasOnRPMouseDown() override { return static_cast<bool>(OnRPMouseDown); }
+  void DoRPMouseDown(TRPMouseButton button, Word shift, int itemNo, Longint x, Longint y) override;
+  bool HasOnRPMouseUp() override { return static_cast<bool>(OnRPMouseUp); }
+  void DoRPMouseUp(TRPMouseButton button, Word shift, int itemNo, Longint x, Longint y) override;
+  bool HasOnCopy() override { return static_cast<bool>(OnCopy); }
+  void DoCopy() override;
+  TCursor GetHostCursor() override { return Cursor(); }
+  void SetHostCursor(TCursor cursor) override { SetCursor(cursor); }
+  void PostDragStart() override;
+  void FocusHost() override;
+  void HostBeep() override;
+  void HostClientToScreen(TPoint p, TPoint& result) override { result = ClientToScreen(p); }
+  void HostScreenToClient(TPoint p, TPoint& result) override { result = ScreenToClient(p); }
+  bool GetMouseScreenPos(TPoint& p) override;
 
  protected:
   // The document class of this control (a print control answers its printable data).
@@ -165,6 +220,17 @@ class TCustomRichPane : public TRPScroller, public IRPViewerHost {
 
   void WMSizeRichPane(TMessage& message);
   void WMEraseBkgndRichPane(TMessage& message);
+  // Mouse input goes to the document (selection, jumps, hover); the toolkit's handling runs beside it.
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  void DblClick() override;
+  void KeyDown(Word& key, TShiftState shift) override;
+  void WMTimerRichPane(TMessage& message);
+  void WMDestroyRichPane(TMessage& message);
+  void WMCopyRichPane(TMessage& message);
+  void WMDragStartRichPane(TMessage& message);
+  void CMMouseLeaveRichPane(TMessage& message);
 
  private:
   bool HasItems();
@@ -180,6 +246,8 @@ class TCustomRichPane : public TRPScroller, public IRPViewerHost {
   AnsiString FDelimiters;
   TOwned<TRPBackground> FBackground;
   Word FFlags = 0x0D03;
+  Longint FAutoScrollV = 0, FAutoScrollH = 0;  // steps per tick of timer 1
+  bool FAutoScrollRunning = false;
   TRPVAlign FVAlign = TRPVAlign::Top;
 };
 

@@ -408,3 +408,89 @@ TEST_F(RichPaneTest, ScreenshotOfAStyledDocument) {
 
 }  // namespace
 }  // namespace tk
+
+namespace tk {
+namespace {
+
+// Mouse messages posted to the window, as the system would send them: the control passes them to its
+// document, which selects, and fires jumps through the control's events.
+class RichPaneMouseTest : public RichPaneTest {
+ protected:
+  void Send(UINT message, WPARAM keys, int x, int y) {
+    SendMessageW(Wnd(), message, keys, MAKELPARAM(x, y));
+    Pump(5);
+  }
+  void Drag(int x1, int y1, int x2, int y2) {
+    Send(WM_MOUSEMOVE, 0, x1, y1);
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, x1, y1);
+    Send(WM_MOUSEMOVE, MK_LBUTTON, (x1 + x2) / 2, (y1 + y2) / 2);
+    Send(WM_MOUSEMOVE, MK_LBUTTON, x2, y2);
+    Send(WM_LBUTTONUP, 0, x2, y2);
+  }
+  AnsiString SelectedText() {
+    AnsiString text;
+    pane_->RPData()->GetSelText(false, text);
+    return text;
+  }
+};
+
+TEST_F(RichPaneMouseTest, DraggingSelectsAndTheCopyMessagePutsTheSelectionOnTheClipboard) {
+  FillAsTheApplication({u"alpha beta", u"gamma delta"});
+  ASSERT_EQ(pane_->RPData()->DrawItems.Count(), 2);
+  const TRect first = DrawItemRect(0), second = DrawItemRect(1);
+  // From the start of the first line to the middle of the second's first word.
+  Drag(first.Left + 1, (first.Top + first.Bottom) / 2, second.Left + (second.Right - second.Left) / 4,
+       (second.Top + second.Bottom) / 2);
+  EXPECT_TRUE(pane_->SelectionExists());
+  const AnsiString selected = SelectedText();
+  EXPECT_EQ(selected.rfind("alpha beta\r\nga", 0), 0u) << selected;
+
+  pane_->SetOptions(pane_->Options() + TRPOptions{rpoAutoCopyUnicodeText});
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  CloseClipboard();
+  SendMessageW(Wnd(), WM_COPY, 0, 0);
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  HANDLE data = GetClipboardData(CF_UNICODETEXT);
+  std::u16string copied = data ? std::u16string(static_cast<const char16_t*>(GlobalLock(data))) : u"";
+  if (data) GlobalUnlock(data);
+  CloseClipboard();
+  EXPECT_EQ(copied.rfind(u"alpha beta\r\nga", 0), 0u);
+
+  // A click without moving collapses the selection.
+  Drag(first.Left + 3, (first.Top + first.Bottom) / 2, first.Left + 3, (first.Top + first.Bottom) / 2);
+  EXPECT_FALSE(pane_->SelectionExists());
+}
+
+TEST_F(RichPaneMouseTest, ClickingALinkFiresOnJumpWithItsItem) {
+  style_->TextStyles()->GetItem(2)->Jump = true;
+  struct Log : TObject {
+    std::vector<Longint> jumps, hovers;
+    void Jump(TObject*, Longint id) { jumps.push_back(id); }
+    void Hover(TObject*, Longint id) { hovers.push_back(id); }
+  } log;
+  pane_->OnJump = TRPJumpEvent(&log, &Log::Jump);
+  pane_->OnRPMouseMove = TRPJumpEvent(&log, &Log::Hover);
+  pane_->Clear();
+  pane_->AddTextWTag(u"see ", 0, 0, TRPTag(Longint{0}));
+  pane_->AddTextWTag(u"the link", 2, -1, TRPTag(Longint{0}));
+  pane_->Format();
+  Paint();
+  ASSERT_EQ(pane_->RPData()->DrawItems.Count(), 2);
+  const TRect link = DrawItemRect(1);
+  const int x = (link.Left + link.Right) / 2, y = (link.Top + link.Bottom) / 2;
+  Send(WM_MOUSEMOVE, 0, x, y);
+  Send(WM_LBUTTONDOWN, MK_LBUTTON, x, y);
+  Send(WM_LBUTTONUP, 0, x, y);
+  ASSERT_EQ(log.jumps.size(), 1u);
+  EXPECT_EQ(log.jumps[0], 0);
+  EXPECT_EQ(pane_->GetJumpItemNo(log.jumps[0]), 1);
+  ASSERT_FALSE(log.hovers.empty());
+  EXPECT_EQ(log.hovers.front(), 0);
+  // Moving off the link reports that no jump is under the pointer.
+  Send(WM_MOUSEMOVE, 0, DrawItemRect(0).Left + 2, y);
+  EXPECT_EQ(log.hovers.back(), -1);
+}
+
+}  // namespace
+}  // namespace tk
