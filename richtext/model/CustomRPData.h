@@ -214,6 +214,11 @@ class TCustomRPData : public TPersistent {
   // Deleting.
   void FreeItemAt(int itemNo, bool clearing);
 
+  // The raw list operations under the editor's primitives: an entry placed at (0..count) or taken out
+  // without telling the item anything; the caller owns a removed item.
+  void InsertItemEntry(int itemNo, AnsiString text, TCustomRPItemInfo* item);
+  TCustomRPItemInfo* RemoveItemEntry(int itemNo);
+
   // Merging neighbour text items. Two non-empty items merge when they are one run (same style, encoding,
   // hint and tag, no checkpoint on the second, not protected against concatenation). With an empty one,
   // the other survives and takes over what the empty one carried (its line and paragraph state, page
