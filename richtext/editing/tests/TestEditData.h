@@ -42,6 +42,7 @@ class TFakeEditorHost : public TFakeHostOf<IRPEditorHost> {
 
 class TFixedEditData : public TRPEditRPData {
  public:
+  using TRPEditRPData::SetCaretPosition;
   using TRPEditRPData::TRPEditRPData;
   TRPFontInfoCache* MakeFontInfoCache(TCustomRPFormattedData* owner, TCanvas*) override {
     return Create<TRPFixedFontInfoCache>(owner, GetRPStyle(), nullptr);
@@ -53,7 +54,7 @@ class TFixedEditData : public TRPEditRPData {
 struct TEditFixture {
   TOwned<TRPStyle> Style{Create<TRPStyle>(nullptr)};
   TFakeEditorHost Host;
-  TOwned<TRPEditRPData> Doc;
+  TOwned<TFixedEditData> Doc;
 
   TEditFixture() {
     while (Style->TextStyles()->Count() < 3) Style->TextStyles()->Add();
