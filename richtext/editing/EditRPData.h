@@ -12,6 +12,7 @@ namespace tk {
 
 class IRPEditorHost;
 class TRPUndoInsertItemsInfo;
+class TRPUndoModifyItemProps;
 class TStringList;
 
 // Document state bits of the editor.
@@ -74,6 +75,7 @@ class TRPEditRPData : public TRichPaneRPData {
   void SetUndoGroupMode(bool on);
   void FinishInnerEditing();
   void AddReformatRangeRecord(int first, int last, bool fullDoc);
+  void AddModifyItemTerminator(int itemNo, bool opening);
 
   // ---------------------------------------------------------------------- caret queries
   int GetCaretItemNo();
@@ -106,6 +108,17 @@ class TRPEditRPData : public TRichPaneRPData {
   void MoveCheckpointUndoable(int fromItemNo, int toItemNo);
   void SetExtraIntPropertyUndoable(int itemNo, int propId, Longint value);
   void ConcateItemsUndoable(int itemNo);
+  // Published integer properties of the item, or of subObject (a part of it) when given; the record is
+  // of recordClass (a TRPUndoModifyItemIntProperty or TRPUndoModifyItemIntProperties). Nil when nothing
+  // changed or nothing was recorded.
+  TRPUndoModifyItemProps* ModifyItemIntPropertyUndoable(int itemNo, TObject* subObject,
+                                                        TRPUndoInfoClass recordClass, bool affectsSize,
+                                                        bool affectsDocWidth, Longint value,
+                                                        const AnsiString& propName);
+  // names: property names with the new values as objects (IntToListObject).
+  TRPUndoModifyItemProps* ModifyItemIntPropertiesUndoable(int itemNo, TObject* subObject,
+                                                          TRPUndoInfoClass recordClass, bool affectsSize,
+                                                          bool affectsDocWidth, TStringList* names);
 
   // ---------------------------------------------------------------------- supporting operations
   int GetParaEndItemNo(int itemNo) const;

@@ -44,6 +44,8 @@ bool TRPUndoInfos::IsExhausted() const {
   const TRPUndoInfo* first = Records(0);
   if (auto* t = dynamic_cast<const TRPUndoTypingInfo*>(first)) return t->Length == 0;
   if (auto* t = dynamic_cast<const TRPRedoTypingInfo*>(first)) return t->Text.empty();
+  if (auto* c = dynamic_cast<const TRPCompositeUndo*>(first))
+    return !c->UndoList || c->UndoList->Count() == 0;
   return true;
 }
 
@@ -87,12 +89,23 @@ void TRPUndoInfos::Perform(TRPEditRPData* rpData, bool reformat) {
     rpData->ExpandToParagraphs(firstDraw, lastDraw, firstDraw, lastDraw);
   }
 
+  // Records between a pair of modify-item terminators add no width tests of their own: the pair measures
+  // the paragraph once before and once after all of them.
   bool fullReformat = false;
+  int depth = 0;
+  Longint pairWidth = 0;
   for (int i = Count() - 1; i >= 0; --i) {
     TRPUndoInfo* r = Records(i);
-    fullReformat = needFormat && (fullReformat || r->NeedsFullReformatBefore(rpData));
+    if (depth == 0) fullReformat = needFormat && (fullReformat || r->NeedsFullReformatBefore(rpData));
+    if (auto* t = dynamic_cast<TRPUndoModifyItemTerminator*>(r)) {
+      if (!t->Opening) {
+        if (depth++ == 0) pairWidth = t->OldWidth;
+      } else if (depth > 0 && --depth == 0) {
+        t->OldWidth = pairWidth;
+      }
+    }
     r->Perform(rpData);
-    fullReformat = needFormat && (fullReformat || r->NeedsFullReformatAfter(rpData));
+    if (depth == 0) fullReformat = needFormat && (fullReformat || r->NeedsFullReformatAfter(rpData));
   }
 
   const int count = rpData->GetItemCount();

@@ -244,3 +244,50 @@ void TRPUndoDeleteCPInfo::Perform(TRPEditRPData* rpData) {
 }
 
 }  // namespace tk
+
+namespace tk {
+
+TK_IMPLEMENT_CLASS(TRPUndoModifyItemProps, TRPUndoItemNoInfo)
+TK_IMPLEMENT_CLASS(TRPUndoModifyItemTerminator, TRPUndoModifyItemProps)
+TK_IMPLEMENT_CLASS(TRPUndoModifyItemIntProperty, TRPUndoModifyItemProps)
+TK_IMPLEMENT_CLASS(TRPUndoModifyItemIntProperties, TRPUndoModifyItemProps)
+TK_IMPLEMENT_CLASS(TRPCompositeUndo, TRPUndoInfo)
+
+bool TRPUndoModifyItemProps::NeedsFullReformatBefore(TCustomRPFormattedData* rpData) {
+  if (!AffectsSize || !AffectsDocWidth) return false;
+  OldWidth = rpData->CalcParaMinWidth(ItemNo);
+  return OldWidth >= rpData->DocumentWidth;
+}
+
+bool TRPUndoModifyItemProps::NeedsFullReformatAfter(TCustomRPFormattedData* rpData) {
+  if (!AffectsSize || !AffectsDocWidth) return false;
+  const Longint width = rpData->CalcParaMinWidth(ItemNo);
+  return width != OldWidth && width > rpData->DocumentWidth;
+}
+
+void TRPUndoModifyItemTerminator::Perform(TRPEditRPData* rpData) {
+  rpData->AddModifyItemTerminator(ItemNo, !Opening);
+}
+
+void TRPUndoModifyItemIntProperty::Perform(TRPEditRPData* rpData) {
+  if (TRPUndoModifyItemProps* inverse = rpData->ModifyItemIntPropertyUndoable(
+          ItemNo, SubObject, GetInverseClass(), AffectsSize, AffectsDocWidth, OldValue, PropertyName))
+    InitInverse(inverse);
+}
+
+TRPUndoModifyItemIntProperties::TRPUndoModifyItemIntProperties() : PropList(Create<TStringList>()) {}
+TRPUndoModifyItemIntProperties::~TRPUndoModifyItemIntProperties() { Free(PropList); }
+
+void TRPUndoModifyItemIntProperties::Perform(TRPEditRPData* rpData) {
+  if (TRPUndoModifyItemProps* inverse = rpData->ModifyItemIntPropertiesUndoable(
+          ItemNo, SubObject, GetInverseClass(), AffectsSize, AffectsDocWidth, PropList))
+    InitInverse(inverse);
+}
+
+TRPCompositeUndo::~TRPCompositeUndo() { Free(UndoList); }
+
+void TRPCompositeUndo::Perform(TRPEditRPData* rpData) {
+  if (UndoList && UndoList->Count() > 0) UndoList->Undo(rpData);
+}
+
+}  // namespace tk

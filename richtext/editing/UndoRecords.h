@@ -333,3 +333,81 @@ class TRPUndoDeleteCPInfo : public TRPUndoItemNoInfo {
 };
 
 }  // namespace tk
+
+namespace tk {
+
+// A change of published integer properties of an item or of a part of it (a table cell). Records
+// between an opening and a closing terminator are measured once, by the pair.
+class TRPUndoModifyItemProps : public TRPUndoItemNoInfo {
+  TK_CLASS(TRPUndoModifyItemProps)
+  TRPUndoModifyItemProps() { Kind = TRPUndoKind::rpukModifyItem; }
+
+  Longint OldWidth = 0;
+  bool AffectsDocWidth = false;
+  bool AffectsSize = false;
+  TObject* SubObject = nullptr;  // the item itself or a part of it; borrowed
+
+  bool NeedsFormat() override { return AffectsSize; }
+  bool NeedsFullReformatBefore(TCustomRPFormattedData* rpData) override;
+  bool NeedsFullReformatAfter(TCustomRPFormattedData* rpData) override;
+  // The class of the record that undoes this one, and its set-up.
+  virtual TRPUndoInfoClass GetInverseClass() const { return static_cast<TRPUndoInfoClass>(ClassType()); }
+  virtual void InitInverse(TRPUndoModifyItemProps* inverse) {}
+};
+
+class TRPUndoModifyItemTerminator : public TRPUndoModifyItemProps {
+  TK_CLASS(TRPUndoModifyItemTerminator)
+  TRPUndoModifyItemTerminator() {
+    AffectsDocWidth = true;
+    AffectsSize = true;
+  }
+
+  bool Opening = false;
+
+  void Perform(TRPEditRPData* rpData) override;
+};
+
+class TRPUndoModifyItemIntProperty : public TRPUndoModifyItemProps {
+  TK_CLASS(TRPUndoModifyItemIntProperty)
+
+  AnsiString PropertyName;
+  Longint OldValue = 0;
+
+  void Perform(TRPEditRPData* rpData) override;
+};
+
+class TRPUndoModifyItemIntProperties : public TRPUndoModifyItemProps {
+  TK_CLASS(TRPUndoModifyItemIntProperties)
+  TRPUndoModifyItemIntProperties();
+  ~TRPUndoModifyItemIntProperties() override;
+
+  TStringList* PropList;  // owned: names, with the old values as objects (IntToListObject)
+
+  void Perform(TRPEditRPData* rpData) override;
+};
+
+// An integer kept in the object slot of a string list.
+inline TObject* IntToListObject(Longint value) {
+  return reinterpret_cast<TObject*>(static_cast<intptr_t>(value));
+}
+inline Longint ListObjectToInt(TObject* obj) { return static_cast<Longint>(reinterpret_cast<intptr_t>(obj)); }
+
+// Groups of an inner document's own undo list, undone one per Perform (the table's cell editors).
+class TRPCompositeUndo : public TRPUndoInfo {
+  TK_CLASS(TRPCompositeUndo)
+  TRPCompositeUndo() = default;
+  ~TRPCompositeUndo() override;
+
+  Longint ItemNo = -1;
+  bool IsRedo = false;
+  TRPUndoList* UndoList = nullptr;  // owned
+
+  void Perform(TRPEditRPData* rpData) override;
+  bool NeedsFormat() override { return false; }
+  bool GetAffectedItems(int& first, int& last, TCustomRPFormattedData*) override {
+    first = last = ItemNo;
+    return true;
+  }
+};
+
+}  // namespace tk

@@ -36,6 +36,33 @@ class TShiftItem : public TRPRectItemInfo {
   }
 };
 
+// An item with published sizes that are also its "width" and "height" extra properties, and that counts
+// the announcements of its property changes.
+class TSizedItem : public TRPRectItemInfo {
+  TK_CLASS(TSizedItem)
+  TK_PUBLISHED_PROPERTIES
+  using TRPRectItemInfo::TRPRectItemInfo;
+
+  Longint Width = 20, Height = 10;
+  int Before = 0, After = 0;
+
+  bool GetIntProperty(int id, Longint& value) const override {
+    if (id != 3 && id != 4) return false;
+    value = id == 3 ? Width : Height;
+    return true;
+  }
+  void BeforePropertyChange() override { ++Before; }
+  void AfterPropertyChange() override { ++After; }
+};
+TK_IMPLEMENT_CLASS(TSizedItem, TRPRectItemInfo)
+TK_PROPERTIES(TSizedItem, TK_PROPERTY(Width, Width, Width), TK_PROPERTY(Height, Height, Height))
+
+void AddSizedItem(TRPEditRPData& d) {
+  auto* item = Create<TSizedItem>(&d);
+  item->StyleNo = rpsnPicture;
+  d.AddItem("", item);
+}
+
 TRPCPInfo* NewCheckpoint(const char* name, bool persistent = false) {
   auto* cp = Create<TRPCPInfo>();
   cp->Name = name;
@@ -150,6 +177,23 @@ TEST(Primitives, EachIsUndoneAndRedoneExactly) {
          item->StyleNo = rpsnPicture;
          d.AddItem("", item);
        }},
+      {"change a published property",
+       [](TRPEditRPData& d) {
+         d.ModifyItemIntPropertyUndoable(8, nullptr, &TRPUndoModifyItemIntProperty::ClassInfo, true, true, 50,
+                                         "Width");
+       },
+       AddSizedItem},
+      {"change published properties between terminators",
+       [](TRPEditRPData& d) {
+         TOwned<TStringList> names(Create<TStringList>());
+         names->AddObject("Width", IntToListObject(40));
+         names->AddObject("Height", IntToListObject(30));
+         d.AddModifyItemTerminator(8, true);
+         d.ModifyItemIntPropertiesUndoable(8, nullptr, &TRPUndoModifyItemIntProperties::ClassInfo, true, true,
+                                           names.get());
+         d.AddModifyItemTerminator(8, false);
+       },
+       AddSizedItem},
       {"merge two items", [](TRPEditRPData& d) { d.ConcateItemsUndoable(0); }},
       {"merge an empty item into the next", [](TRPEditRPData& d) { d.ConcateItemsUndoable(7); },
        [](TRPEditRPData& d) {
@@ -204,6 +248,29 @@ std::vector<int> RecordKinds(const TRPEditRPData& d) {
   const TRPUndoInfos* g = d.UndoList->LastGroup();
   for (int i = 0; g && i < g->Count(); ++i) kinds.push_back(static_cast<int>(g->Records(i)->Kind));
   return kinds;
+}
+
+TEST(Primitives, PropertyChangesAreAnnouncedAndEqualValuesRecordNothing) {
+  TEditFixture f;
+  AddSizedItem(*f.Doc);
+  auto* item = static_cast<TSizedItem*>(f.Doc->GetItem(0));
+  f.Doc->BeginUndoGroup(TRPUndoType::rputModifyItem, false);
+  EXPECT_EQ(f.Doc->ModifyItemIntPropertyUndoable(0, nullptr, &TRPUndoModifyItemIntProperty::ClassInfo, true,
+                                                 true, 20, "Width"),
+            nullptr);
+  EXPECT_EQ(item->Before, 0);
+  TOwned<TStringList> names(Create<TStringList>());
+  names->AddObject("Height", IntToListObject(10));
+  EXPECT_EQ(f.Doc->ModifyItemIntPropertiesUndoable(0, nullptr, &TRPUndoModifyItemIntProperties::ClassInfo,
+                                                   true, true, names.get()),
+            nullptr);
+  EXPECT_EQ(item->Before, 1);
+  EXPECT_EQ(item->After, 1);
+  EXPECT_EQ(f.Doc->UndoList->LastGroup()->Count(), 0);
+  // An unknown property is an error of the caller, and nothing is recorded for it.
+  EXPECT_THROW(f.Doc->ModifyItemIntPropertyUndoable(0, nullptr, &TRPUndoModifyItemIntProperty::ClassInfo,
+                                                    true, true, 1, "Depth"),
+               Exception);
 }
 
 TEST(Primitives, DeletingARangeKeepsItsItemsInReverseOrderAndPutsThemBackInOrder) {

@@ -188,6 +188,35 @@ TEST(UndoList, ANewActionClearsRedoAndAnUndoKeepsIt) {
   EXPECT_EQ(f.Text(1), "casecond");
 }
 
+TEST(UndoList, ACompositeGroupIsUndoneOneInnerGroupAtATime) {
+  UndoFixture f;
+  auto* inner = Create<TRPUndoList>(f.Doc.get());
+  for (const char* text : {"x", "y"}) {
+    f.Doc->SetItemText(1, text + f.Text(1));
+    inner->BeginGroup(TRPUndoType::rputInsert, "", 1, 1);
+    auto* r = Create<TRPUndoInsertSubstringInfo>();
+    r->ItemNo = 1;
+    r->Position = 1;
+    r->Length = 1;
+    inner->AppendRecord(r);
+  }
+  f.Format();
+  f.Doc->BeginUndoGroup(TRPUndoType::rputModifyItem, false);
+  auto* composite = Create<TRPCompositeUndo>();
+  composite->ItemNo = 1;
+  composite->UndoList = inner;
+  f.Doc->UndoList->AppendRecord(composite);
+  const Longint caret = f.Doc->UndoList->LastGroup()->CaretOffs;
+
+  f.Undo();
+  EXPECT_EQ(f.Text(1), "xsecond");
+  ASSERT_EQ(f.Doc->UndoList->Count(), 1);  // stays until its inner list is used up
+  EXPECT_EQ(f.Doc->UndoList->LastGroup()->CaretOffs, caret + 1);
+  f.Undo();
+  EXPECT_EQ(f.Text(1), "second");
+  EXPECT_EQ(f.Doc->UndoList->Count(), 0);
+}
+
 TEST(UndoList, MisuseIsReportedWithItsMessage) {
   struct Case {
     const char* Name;
