@@ -107,6 +107,25 @@ void TRPEditRPData::MarkStylesInUse(TRPStyleUsageData* usage) {
   if (CurParaStyleNo != -1) TRPStyleUsageData::Mark(usage->UsedParaStyles, CurParaStyleNo);
 }
 
+void TRPEditRPData::AdjustToRenumberedStyles(TRPStyleUsageData* usage) {
+  // Records name styles by their old numbers.
+  FEditorHost->ClearUndo();
+  CurTextStyleNo = TRPStyleUsageData::Renumbered(usage->UsedTextStyles, CurTextStyleNo);
+  CurParaStyleNo = TRPStyleUsageData::Renumbered(usage->UsedParaStyles, CurParaStyleNo);
+  // The current styles are kept by marking; the last automatic one may have gone with the unused styles.
+  const Longint last = TRPStyleUsageData::Renumbered(usage->UsedTextStyles, LastAutoSwitchTextStyleNo);
+  TRPStyle* style = GetRPStyle();
+  LastAutoSwitchTextStyleNo = style && last >= 0 && last < style->TextStyles()->Count() ? last : 0;
+  if (!GetActiveInplaceItemInfo()) {
+    // Set again through the editor, so that its events fire.
+    State |= rpstResettingCurStyles;
+    SetCurTextStyleNo(CurTextStyleNo);
+    State |= rpstResettingCurStyles;
+    SetCurParaStyleNo(CurParaStyleNo);
+  }
+  TRichPaneRPData::AdjustToRenumberedStyles(usage);
+}
+
 // ------------------------------------------------------------------------------------ undo groups
 
 TRPUndoList* TRPEditRPData::GetUndoDestList() {

@@ -66,6 +66,7 @@ class TRPEditRPData : public TRichPaneRPData {
   void TakeCaretItemTag();
   Longint GetActualCurTextStyleNo();
   void MarkStylesInUse(TRPStyleUsageData* usage) override;
+  void AdjustToRenumberedStyles(TRPStyleUsageData* usage) override;
 
   // ---------------------------------------------------------------------- undo destination and groups
   TRPUndoList* GetUndoDestList();

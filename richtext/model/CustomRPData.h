@@ -166,6 +166,8 @@ class TCustomRPData : public TPersistent {
   virtual void DestroyMarkers();
   // Marks the styles the document uses (step 1 sets the record up unless it is initialized).
   virtual void MarkStylesInUse(TRPStyleUsageData* usage);
+  // After unused styles were deleted: what the document keeps besides its items follows the new numbers.
+  virtual void AdjustToRenumberedStyles(TRPStyleUsageData* usage) {}
   // Filled by the formats: RTF, HTML and RPF writing of the whole document.
   virtual bool WriteRTF(TStream* stream, bool selectionOnly) { return false; }
   virtual bool WriteHTML(TStream* stream, const AnsiString& path, const AnsiString& title, Word options) {

@@ -9,6 +9,7 @@
 #include "richtext/editing/tests/TestEditData.h"
 #include "richtext/layout/tests/TestFormattedData.h"
 #include "richtext/model/RichPaneError.h"
+#include "richtext/model/StyleUsage.h"
 #include "richtext/model/TabItemInfo.h"
 #include "richtext/model/UnicodeText.h"
 #include "toolkit/rtl/Strings.h"
@@ -445,6 +446,28 @@ TEST(EditDocument, ClearingForgetsUndoAndTheCurrentStyles) {
   EXPECT_TRUE(f.Doc->State & rpstJustCleared);
   f.Format();
   EXPECT_FALSE(f.Doc->State & rpstJustCleared);
+}
+
+TEST(EditDocument, RenumberedStylesMoveTheCurrentStylesAndForgetUndo) {
+  TEditFixture f;
+  BuildDocument(*f.Doc);
+  f.Format();
+  bool full = false;
+  f.Doc->BeginUndoGroup(TRPUndoType::rputDelete, false);
+  f.Doc->DeleteItemUndoable(0, full);
+  f.Doc->CurTextStyleNo = 2;
+  f.Doc->CurParaStyleNo = 1;
+  f.Doc->LastAutoSwitchTextStyleNo = 2;
+  // Text style 1 and paragraph style 0 were deleted: 2 becomes 1, paragraph 1 becomes 0.
+  TRPStyleUsageData usage;
+  for (Longint v : {1, 1, 2}) usage.UsedTextStyles.Add(v);
+  for (Longint v : {1, 2, 2}) usage.UsedParaStyles.Add(v);
+  f.Doc->AdjustToRenumberedStyles(&usage);
+  EXPECT_EQ(f.Doc->CurTextStyleNo, 1);
+  EXPECT_EQ(f.Doc->CurParaStyleNo, 0);
+  EXPECT_EQ(f.Doc->LastAutoSwitchTextStyleNo, 1);
+  EXPECT_EQ(f.Doc->UndoList->Count(), 0);
+  EXPECT_TRUE(f.Doc->State & rpstResettingCurStyles);
 }
 
 TEST(EditDocument, AChangeDropsThePendingTagUnlessAskedToKeepIt) {
