@@ -13,13 +13,6 @@ namespace {
 
 const char* const SCheckpointError = "Checkpoint error";
 
-template <class T>
-T* NewRecord(TRPUndoList* dest) {
-  auto* r = Create<T>();
-  dest->AppendRecord(r);
-  return r;
-}
-
 bool IsUnicodeTextStyle(TRPStyle* style, Longint styleNo) {
   return style && style->TextStyles()->GetItem(styleNo)->Unicode;
 }
@@ -58,7 +51,7 @@ void TRPEditRPData::ChangeParaNoRangeUndoable(int first, int last, bool& fullRef
   if (last < first) return;
   last = std::min(last, GetItemCount() - 1);
   if (TRPUndoList* dest = GetUndoDestList()) {
-    auto* r = NewRecord<TRPUndoParaListInfo>(dest);
+    auto* r = dest->AddRecord<TRPUndoParaListInfo>();
     r->StartItemNo = first;
     for (int i = first; i <= last; ++i) r->List->Add(GetItem(i)->ParaNo);
   }
@@ -84,7 +77,7 @@ bool TRPEditRPData::SetParaNoListUndoable(int first, const TRPIntegerList& list,
   const int last = first + count - 1;
   if (TRPUndoList* dest = GetUndoDestList()) {
     if (OneParaStyleRestores(first, list, count)) {
-      auto* r = NewRecord<TRPUndoParaInfo>(dest);
+      auto* r = dest->AddRecord<TRPUndoParaInfo>();
       r->ItemNo = first;
       r->Count = count;
       r->ParaNo = GetItem(first)->ParaNo;
@@ -96,7 +89,7 @@ bool TRPEditRPData::SetParaNoListUndoable(int first, const TRPIntegerList& list,
     } else {
       // Styles that one style cannot bring back (mixed ones, or ones the protection would keep) are
       // kept one by one.
-      auto* r = NewRecord<TRPUndoParaListInfo>(dest);
+      auto* r = dest->AddRecord<TRPUndoParaListInfo>();
       r->StartItemNo = first;
       for (int i = first; i <= last; ++i) r->List->Add(GetItem(i)->ParaNo);
     }
@@ -122,7 +115,7 @@ void TRPEditRPData::ChangeStyleNoUndoable(int itemNo, Longint styleNo) {
   TCustomRPItemInfo* item = GetItem(itemNo);
   if (item->StyleNo < 0 || item->StyleNo == styleNo) return;
   if (TRPUndoList* dest = GetUndoDestList()) {
-    auto* r = NewRecord<TRPUndoStyleNoInfo>(dest);
+    auto* r = dest->AddRecord<TRPUndoStyleNoInfo>();
     r->ItemNo = itemNo;
     r->WasStyleNo = item->StyleNo;
   }
@@ -138,7 +131,7 @@ void TRPEditRPData::ChangeAssociatedStyleNoUndoable(int itemNo, Longint styleNo)
   TCustomRPItemInfo* item = GetItem(itemNo);
   if (item->GetAssociatedTextStyleNo() == styleNo) return;
   if (TRPUndoList* dest = GetUndoDestList()) {
-    auto* r = NewRecord<TRPUndoAssociatedTextStyleNoInfo>(dest);
+    auto* r = dest->AddRecord<TRPUndoAssociatedTextStyleNoInfo>();
     r->ItemNo = itemNo;
     r->WasStyleNo = item->GetAssociatedTextStyleNo();
   }
@@ -150,7 +143,7 @@ void TRPEditRPData::SetTagUndoable(int itemNo, const TRPTag& tag, bool assignAsI
   if (item->Tag == tag) return;
   const bool pchars = TagsArePChars();
   if (TRPUndoList* dest = GetUndoDestList()) {
-    auto* r = NewRecord<TRPUndoTagInfo>(dest);
+    auto* r = dest->AddRecord<TRPUndoTagInfo>();
     r->ItemNo = itemNo;
     r->WasTag = CopyTag(item->Tag, pchars);
     r->TagsArePChars = pchars;
@@ -164,7 +157,7 @@ void TRPEditRPData::AddCheckpointUndoable(int itemNo, TRPCPInfo* cp) {
   TRPCPInfo*& slot = itemNo == -1 ? NotAddedCP : GetItem(itemNo)->Checkpoint;
   if (slot) throw ERichPaneError(SCheckpointError);
   if (!cp) return;
-  if (TRPUndoList* dest = GetUndoDestList()) NewRecord<TRPUndoAddCPInfo>(dest)->ItemNo = itemNo;
+  if (TRPUndoList* dest = GetUndoDestList()) dest->AddRecord<TRPUndoAddCPInfo>()->ItemNo = itemNo;
   slot = cp;
   cp->ItemInfo = itemNo == -1 ? nullptr : GetItem(itemNo);
   cp->Next = cp->Prev = nullptr;
@@ -177,7 +170,7 @@ void TRPEditRPData::DeleteCheckpointUndoable(int itemNo) {
   if (!slot) throw ERichPaneError(SCheckpointError);
   TRPCPInfo* cp = slot;
   if (TRPUndoList* dest = GetUndoDestList()) {
-    auto* r = NewRecord<TRPUndoDeleteCPInfo>(dest);
+    auto* r = dest->AddRecord<TRPUndoDeleteCPInfo>();
     r->ItemNo = itemNo;
     r->TagsArePChars = TagsArePChars();
     UnlinkCheckpoint(cp, true);
@@ -232,7 +225,7 @@ void TRPEditRPData::SetExtraIntPropertyUndoable(int itemNo, int propId, Longint 
   Longint old = 0;
   if (!item->GetIntProperty(propId, old) || old == value) return;
   if (TRPUndoList* dest = GetUndoDestList()) {
-    auto* r = NewRecord<TRPUndoExtraIntProperty>(dest);
+    auto* r = dest->AddRecord<TRPUndoExtraIntProperty>();
     r->ItemNo = itemNo;
     r->OldValue = old;
     r->PropId = static_cast<Byte>(propId);

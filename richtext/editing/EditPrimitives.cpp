@@ -15,14 +15,6 @@ namespace {
 
 const char* const SUndoError = "Undo error";
 
-// A new record of class T in dest's open group (AppendRecord frees it when it refuses it).
-template <class T>
-T* NewRecord(TRPUndoList* dest) {
-  auto* r = Create<T>();
-  dest->AppendRecord(r);
-  return r;
-}
-
 }  // namespace
 
 // ------------------------------------------------------------------------------------ items
@@ -31,7 +23,7 @@ void TRPEditRPData::DeleteItemUndoable(int itemNo, bool& fullReformat) {
   fullReformat = CalcParaMinWidth(itemNo) == DocumentWidth;
   if (GetItem(itemNo)->Checkpoint) DeleteCheckpointUndoable(itemNo);
   if (TRPUndoList* dest = GetUndoDestList()) {
-    auto* r = NewRecord<TRPUndoDeleteItemInfo>(dest);
+    auto* r = dest->AddRecord<TRPUndoDeleteItemInfo>();
     r->ItemNo = itemNo;
     r->Text = GetItemText(itemNo);
     GetItem(itemNo)->MovingToUndoList(itemNo, this);
@@ -49,7 +41,7 @@ void TRPEditRPData::DeleteItemsUndoable(int first, int last, bool& fullReformat)
   for (int i = last; i >= first; --i)
     if (GetItem(i)->Checkpoint) DeleteCheckpointUndoable(i);
   if (TRPUndoList* dest = GetUndoDestList()) {
-    auto* r = NewRecord<TRPUndoDeleteItemsInfo>(dest);
+    auto* r = dest->AddRecord<TRPUndoDeleteItemsInfo>();
     r->StartItemNo = first;
     for (int i = last; i >= first; --i) {
       r->List->AddObject(GetItemText(i), GetItem(i));
@@ -71,7 +63,7 @@ void TRPEditRPData::InsertItemUndoable(int itemNo, AnsiString& text, bool& fullR
   if (item->StartsParagraph() && itemNo < GetItemCount() && !IsParaStart(itemNo))
     lastAffected = GetParaEndItemNo(itemNo);
   if (TRPUndoList* dest = GetUndoDestList()) {
-    auto* r = NewRecord<TRPUndoInsertItemInfo>(dest);
+    auto* r = dest->AddRecord<TRPUndoInsertItemInfo>();
     r->ItemNo = itemNo;
     r->LastAffectedItemNo = lastAffected;
   }
@@ -91,7 +83,7 @@ void TRPEditRPData::InsertItemUndoable(int itemNo, AnsiString& text, bool& fullR
 TRPUndoInsertItemsInfo* TRPEditRPData::AddInsertItemsRecord(int first, int count) {
   TRPUndoList* dest = GetUndoDestList();
   if (count == 0 || !dest) return nullptr;
-  auto* r = NewRecord<TRPUndoInsertItemsInfo>(dest);
+  auto* r = dest->AddRecord<TRPUndoInsertItemsInfo>();
   r->ItemNo = first;
   r->Count = count;
   return r;
@@ -144,7 +136,7 @@ void TRPEditRPData::DeleteSubstringUndoable(int itemNo, Longint position, Longin
   if (count == -1) count = GetItemTextLength(text, item->ItemOptions) - position + 1;
   if (count <= 0) return;
   if (TRPUndoList* dest = GetUndoDestList()) {
-    auto* r = NewRecord<TRPUndoDeleteSubstringInfo>(dest);
+    auto* r = dest->AddRecord<TRPUndoDeleteSubstringInfo>();
     r->ItemNo = itemNo;
     r->Position = position;
     r->Text = CopyItemText(text, position, count, item->ItemOptions);
@@ -159,7 +151,7 @@ void TRPEditRPData::InsertSubstringUndoable(int itemNo, Longint position, const 
   if (itemNo < 0 || itemNo >= GetItemCount() || !IsTextItem(itemNo)) throw Exception(SUndoError);
   TCustomRPItemInfo* item = GetItem(itemNo);
   if (TRPUndoList* dest = GetUndoDestList()) {
-    auto* r = NewRecord<TRPUndoInsertSubstringInfo>(dest);
+    auto* r = dest->AddRecord<TRPUndoInsertSubstringInfo>();
     r->ItemNo = itemNo;
     r->Position = position;
     r->Length = GetItemTextLength(text, item->ItemOptions);
@@ -173,7 +165,7 @@ void TRPEditRPData::InsertSubstringUndoable(int itemNo, Longint position, const 
 void TRPEditRPData::ChangeTextUndoable(int itemNo, const AnsiString& text) {
   if (GetItemText(itemNo) == text) return;
   if (TRPUndoList* dest = GetUndoDestList()) {
-    auto* r = NewRecord<TRPUndoChangeTextInfo>(dest);
+    auto* r = dest->AddRecord<TRPUndoChangeTextInfo>();
     r->ItemNo = itemNo;
     r->Text = GetItemText(itemNo);
   }
@@ -231,7 +223,7 @@ void TRPEditRPData::SetJoinsPreviousUndoable(int itemNo, bool value, bool& fullR
   const int lastAffected =
       itemNo == GetItemCount() - 1 || IsParaStart(itemNo + 1) ? -1 : GetParaEndItemNo(itemNo + 1);
   if (TRPUndoList* dest = GetUndoDestList()) {
-    auto* r = NewRecord<TRPUndoNewLineInfo>(dest);
+    auto* r = dest->AddRecord<TRPUndoNewLineInfo>();
     r->ItemNo = itemNo;
     r->LastAffectedItemNo = lastAffected;
     r->WasJoinsPrevious = item->GetJoinsPrevious();
@@ -251,7 +243,7 @@ void TRPEditRPData::SetLineBreakUndoable(int itemNo, bool value, bool& fullRefor
   if ((item->GetJoinsPrevious() || item->GetLineBreakBefore()) == value) return;
   const Longint oldWidth = CalcParaMinWidth(itemNo);
   if (TRPUndoList* dest = GetUndoDestList()) {
-    auto* r = NewRecord<TRPUndoBRInfo>(dest);
+    auto* r = dest->AddRecord<TRPUndoBRInfo>();
     r->ItemNo = itemNo;
     r->WasLineBreak = item->GetLineBreakBefore();
   }
@@ -266,7 +258,7 @@ void TRPEditRPData::SetPageBreakUndoable(int itemNo, bool value) {
   TCustomRPItemInfo* item = GetItem(itemNo);
   if ((item->GetJoinsPrevious() || item->GetPageBreakBefore()) == value) return;
   if (TRPUndoList* dest = GetUndoDestList()) {
-    auto* r = NewRecord<TRPUndoPageBreakInfo>(dest);
+    auto* r = dest->AddRecord<TRPUndoPageBreakInfo>();
     r->ItemNo = itemNo;
     r->WasPageBreak = item->GetPageBreakBefore();
   }

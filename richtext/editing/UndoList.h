@@ -106,6 +106,13 @@ class TRPUndoList : public TRPList {
   void AddTyping(int itemNo, Longint position, bool unicode);
   void AddUntyping(const AnsiString& text, int itemNo, Longint position);
   void AppendRecord(TRPUndoInfo* record);
+  // A new record of class T appended to the open group.
+  template <class T>
+  T* AddRecord() {
+    auto* r = Create<T>();
+    AppendRecord(r);  // frees the record when it refuses it
+    return r;
+  }
   void AppendGroup(TRPUndoInfos* group);
   void DropEmptyLastGroup();
   void Undo(TRPEditRPData* rpData);

@@ -100,7 +100,6 @@ void TRPUndoTypingInfo::Perform(TRPEditRPData* rpData) {
   DeleteItemChars(text, at, 1, options);
   --Length;
   rpData->SetItemText(ItemNo, text);
-  rpData->AfterTextChange(ItemNo, at, true);
   rpData->RedoList->AddUntyping(cut, ItemNo, Position + Length + 1);
 }
 
@@ -114,7 +113,6 @@ void TRPRedoTypingInfo::Perform(TRPEditRPData* rpData) {
   AnsiString text = rpData->GetItemText(ItemNo);
   InsertItemChars(ch, text, Position - n, options);
   rpData->SetItemText(ItemNo, text);
-  rpData->AfterTextChange(ItemNo, Position - n, true);
   rpData->UndoList->AddTyping(ItemNo, Position - n, Unicode);
 }
 

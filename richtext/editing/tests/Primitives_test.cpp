@@ -349,13 +349,23 @@ TEST(Primitives, ParagraphStylesSkipProtectedParagraphsUnlessTheyContinueTheStyl
   EXPECT_EQ(f.Doc->GetItemPara(3), 0);
 }
 
-TEST(Primitives, PageBreakOfANewParagraphIsStoredOnItsFirstItem) {
+TEST(Primitives, PageBreaksGoOnParagraphStartsAndOnListMarkers) {
   TEditFixture f;
   BuildDocument(*f.Doc);
+  // A list marker in front of "zeta"'s paragraph (the marker kind stands in for itself here).
+  auto* marker = Create<TRPRectItemInfo>(f.Doc.get());
+  marker->StyleNo = rpsnListMarker;
+  AnsiString text;
+  f.Doc->InsertItemEntry(6, text, marker);
+  f.Doc->GetItem(7)->ItemOptions = rpioJoinsPrevious;
   f.Doc->BeginUndoGroup(TRPUndoType::rputInsert, false);
   f.Doc->SetPageBreakUndoable(1, true);  // continues the line: no break inside a line
   EXPECT_FALSE(f.Doc->GetItem(1)->GetPageBreakBefore());
   EXPECT_EQ(RecordKinds(*f.Doc), std::vector<int>{});
+  f.Doc->SetPageBreakUndoable(7, true);
+  EXPECT_TRUE(f.Doc->GetItem(6)->GetPageBreakBefore());
+  EXPECT_FALSE(f.Doc->GetItem(7)->GetPageBreakBefore());
+  EXPECT_EQ(RecordKinds(*f.Doc), std::vector<int>{10});
 }
 
 TEST(Primitives, MergingAnEmptyAnsiItemWithAUnicodeItemGivesItTheLineStart) {
@@ -446,6 +456,63 @@ TEST(EditDocument, ClearingForgetsUndoAndTheCurrentStyles) {
   EXPECT_TRUE(f.Doc->State & rpstJustCleared);
   f.Format();
   EXPECT_FALSE(f.Doc->State & rpstJustCleared);
+}
+
+// An item that edits inside itself, and so finishes that editing before the document records anything.
+class TInnerEditingItem : public TRPRectItemInfo {
+ public:
+  using TRPRectItemInfo::TRPRectItemInfo;
+  int Finished = 0;
+  void FinishInnerEditing(TCustomRPData* rpData) override {
+    ++Finished;
+    // Its own changes start no second round.
+    static_cast<TRPEditRPData*>(rpData)->FinishInnerEditing();
+  }
+};
+
+TEST(EditDocument, AnItemSelectedInsideIsTheCaretItemAndFinishesItsEditingFirst) {
+  TEditFixture f;
+  BuildDocument(*f.Doc);
+  auto* item = Create<TInnerEditingItem>(f.Doc.get());
+  item->StyleNo = rpsnPicture;
+  f.Doc->AddItem("", item);
+  f.Format();
+  f.Doc->PartialItemNo = 8;
+  EXPECT_EQ(f.Doc->GetCaretItemNo(), 8);
+  EXPECT_EQ(f.Doc->GetCaretOffs(), 1);
+  f.Doc->BeginUndoGroup(TRPUndoType::rputInsert, false);
+  EXPECT_EQ(item->Finished, 0);
+  f.Doc->BeginUndoGroup(TRPUndoType::rputInsert, true);
+  EXPECT_EQ(item->Finished, 1);
+  EXPECT_FALSE(f.Doc->State & rpstFinishingInner);
+}
+
+TEST(EditDocument, ReformattingAfterOneItemChangedKeepsTheCaret) {
+  struct Case {
+    const char* Name;
+    const char* Text;  // the new text of item 0
+  };
+  const Case cases[] = {
+      {"a shorter paragraph: its lines only", "al"},
+      {"a paragraph that now wraps", "alpha alpha alpha alpha alpha"},
+      {"a word wider than the page: the whole document", "alphaalphaalphaalphaalpha"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TEditFixture f;
+    BuildDocument(*f.Doc);
+    f.Format();
+    f.Doc->SetCaretPosition(6, 3);
+    Longint width = 0;
+    f.Doc->SaveItemParaWidth(0, width);
+    f.Doc->SetItemText(0, c.Text);
+    f.Doc->ReformatIfParaWidthChanged(0, width);
+    const auto runs = Runs(*f.Doc);
+    EXPECT_EQ(f.Doc->GetCaretItemNo(), 6);
+    EXPECT_EQ(f.Doc->GetCaretOffs(), 3);
+    f.Format();
+    EXPECT_EQ(Runs(*f.Doc), runs);
+  }
 }
 
 TEST(EditDocument, RenumberedStylesMoveTheCurrentStylesAndForgetUndo) {

@@ -43,6 +43,9 @@ class TFakeEditorHost : public TFakeHostOf<IRPEditorHost> {
 class TFixedEditData : public TRPEditRPData {
  public:
   using TRPEditRPData::SetCaretPosition;
+
+  int PartialItemNo = -1;  // an item selected inside, as the selection code reports it
+  int GetPartialSelectedItemNo() override { return PartialItemNo; }
   using TRPEditRPData::TRPEditRPData;
   TRPFontInfoCache* MakeFontInfoCache(TCustomRPFormattedData* owner, TCanvas*) override {
     return Create<TRPFixedFontInfoCache>(owner, GetRPStyle(), nullptr);
