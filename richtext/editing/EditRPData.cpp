@@ -251,7 +251,7 @@ void TRPEditRPData::RecheckSpellingFrom(int itemNo, Longint offs) {
 
 void TRPEditRPData::Format(bool keepSelection, bool force, bool noScrollRestore, int depth, TCanvas* canvas,
                            bool append, bool layoutOption2, bool layoutOption1) {
-  if (State & rpstCaretLocked) return;
+  if (State & rpstFormatting) return;
   EnsureNotEmpty();
   if (SizingGuard) {
     SizingGuard = false;

@@ -15,8 +15,7 @@ class TRPUndoInsertItemsInfo;
 class TRPUndoModifyItemProps;
 class TStringList;
 
-// Document state bits of the editor.
-constexpr Cardinal rpstCaretLocked = 0x8;  // the formatting bit: caret updates and Format wait
+// Document state bits of the editor (rpstFormatting also holds caret updates and Format back).
 constexpr Cardinal rpstCaretHidden = 0x40;
 constexpr Cardinal rpstResettingCurStyles = 0x200;  // current styles set again after renumbering
 constexpr Cardinal rpstFinishingInner = 0x8000;     // an inner editing is being finished
