@@ -491,6 +491,18 @@ void TCustomRPData::FreeItemAt(int itemNo, bool clearing) {
   FreeItem(item, clearing);
 }
 
+void TCustomRPData::InsertItemEntry(int itemNo, AnsiString text, TCustomRPItemInfo* item) {
+  if (itemNo < 0 || itemNo > GetItemCount()) throw ERichPaneError(SItemOutOfBounds);
+  FItems->insert(FItems->begin() + itemNo, {std::move(text), item});
+}
+
+TCustomRPItemInfo* TCustomRPData::RemoveItemEntry(int itemNo) {
+  if (itemNo < 0 || itemNo >= GetItemCount()) throw ERichPaneError(SItemOutOfBounds);
+  TCustomRPItemInfo* item = GetItem(itemNo);
+  FItems->erase(FItems->begin() + itemNo);
+  return item;
+}
+
 void TCustomRPData::DeleteItems(int startNo, int count) {
   if (ShareItems() || startNo < 0 || startNo >= GetItemCount() || count <= 0) return;
   count = std::min(count, GetItemCount() - startNo);

@@ -171,6 +171,8 @@ class TCustomRPData : public TPersistent {
   virtual void DestroyMarkers();
   // Marks the styles the document uses (step 1 sets the record up unless it is initialized).
   virtual void MarkStylesInUse(TRPStyleUsageData* usage);
+  // After unused styles were deleted: what the document keeps besides its items follows the new numbers.
+  virtual void AdjustToRenumberedStyles(TRPStyleUsageData* usage) {}
   // Filled by the formats: RTF, HTML and RPF writing of the whole document.
   virtual bool WriteRTF(TStream* stream, bool selectionOnly) { return false; }
   virtual bool WriteHTML(TStream* stream, const AnsiString& path, const AnsiString& title, Word options) {
@@ -218,6 +220,11 @@ class TCustomRPData : public TPersistent {
 
   // Deleting.
   void FreeItemAt(int itemNo, bool clearing);
+
+  // The raw list operations under the editor's primitives: an entry placed at (0..count) or taken out
+  // without telling the item anything; the caller owns a removed item.
+  void InsertItemEntry(int itemNo, AnsiString text, TCustomRPItemInfo* item);
+  TCustomRPItemInfo* RemoveItemEntry(int itemNo);
 
   // Merging neighbour text items. Two non-empty items merge when they are one run (same style, encoding,
   // hint and tag, no checkpoint on the second, not protected against concatenation). With an empty one,

@@ -74,7 +74,13 @@ enum class TRPItemStyledBoolProperty : int {
 };
 
 // What the document reports to its control about an item (DoItemAction).
-enum class TRPItemAction { rpiaInserting, rpiaInserted, rpiaDestroying, rpiaMovingToUndoList };
+enum class TRPItemAction {
+  rpiaInserting,
+  rpiaInserted,
+  rpiaDestroying,
+  rpiaMovingToUndoList,
+  rpiaTextModifying,  // an edit changed the item's text (the handler may change it again)
+};
 
 // A mark painted over part of an item's text (misspelling marks, which the viewer paints).
 class TRPWordPainter {
@@ -173,6 +179,12 @@ class TCustomRPItemInfo : public TPersistent {
 
   virtual void MovingToUndoList(int itemNo, TCustomRPData* rpData);
   virtual void MovingFromUndoList(int itemNo, TCustomRPData* rpData) {}
+  // An item that edits inside itself (a table's cell editor) ends that editing before the document
+  // records a new change; rpData is the document that holds the item.
+  virtual void FinishInnerEditing(TCustomRPData* rpData) {}
+  // Around a change of one of the item's published properties by the editor.
+  virtual void BeforePropertyChange() {}
+  virtual void AfterPropertyChange() {}
   virtual void ExecuteJump(TCustomRPData* rpData) {}
   virtual bool OwnsControl(TObject* control) const { return false; }
   // The mouse left the item, or its in-place editing ended (a table drops its hover state).

@@ -12,7 +12,9 @@
 
 namespace tk::test {
 
-class TFakeHost : public IRPViewerHost {
+// Base is the host interface answered (an editor's host extends the viewer's).
+template <class Base = IRPViewerHost>
+class TFakeHostOf : public Base {
  public:
   TRPOptions Options;
   Word Flags = 0;
@@ -129,6 +131,8 @@ class TFakeHost : public IRPViewerHost {
            "/" + std::to_string(y);
   }
 };
+
+using TFakeHost = TFakeHostOf<>;
 
 // Measures with the fixed-width fonts, so layouts are the same in every build.
 class TFixedViewerData : public TRichPaneRPData {

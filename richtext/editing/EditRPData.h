@@ -1,0 +1,180 @@
+// TRPEditRPData, the document of an editor: the viewer document plus the caret and its stops, the
+// current styles, the pending tag for new text, the undo and redo lists, and the undoable primitives
+// through which every edit changes the item list (each records what puts its change back).
+#pragma once
+
+#include "richtext/editing/CharPos.h"
+#include "richtext/editing/UndoList.h"
+#include "richtext/layout/ControlData.h"
+#include "toolkit/rtl/Owned.h"
+
+namespace tk {
+
+class IRPEditorHost;
+class TRPUndoInsertItemsInfo;
+class TRPUndoModifyItemProps;
+class TStringList;
+
+// Document state bits of the editor (rpstFormatting also holds caret updates and Format back).
+constexpr Cardinal rpstCaretHidden = 0x40;
+constexpr Cardinal rpstResettingCurStyles = 0x200;  // current styles set again after renumbering
+constexpr Cardinal rpstFinishingInner = 0x8000;     // an inner editing is being finished
+constexpr Cardinal rpstJustCleared = 0x80000;       // the next Format takes the caret item's paragraph style
+constexpr Cardinal rpstApplyingStyles = 0x800000;
+constexpr Cardinal rpstKeepPendingTag = 0x1000000;
+constexpr Cardinal rpstAskingBackspace = 0x10000000;
+
+// Which list receives the records of the primitives.
+enum class TRPUndoDest : Byte { rpudNone = 0, rpudUndo = 1, rpudRedo = 2 };
+
+class TRPEditRPData : public TRichPaneRPData {
+  TK_CLASS(TRPEditRPData)
+
+  explicit TRPEditRPData(IRPEditorHost* host);  // host is borrowed: the editor owns this document
+  ~TRPEditRPData() override;
+  void AfterConstruction() override;
+  void BeforeDestruction() override;
+
+  Longint LastAutoSwitchTextStyleNo = 0;
+  TRPTag PendingTag;                   // nil for none
+  TObject* ResizingControl = nullptr;  // a control whose bounds the engine itself is changing
+  bool InsertedLoadedItem = false;
+  Longint CaretHeight = 0;
+  TOwned<TRPCharPosCollection> CharEnds;  // the caret stops of the caret's line
+  Longint CurTextStyleNo = 0;
+  Longint CurParaStyleNo = 0;
+  TOwned<TRPUndoList> UndoList;
+  TOwned<TRPUndoList> RedoList;
+  TRPUndoDest UndoDest = TRPUndoDest::rpudNone;
+  Longint CaretDrawItemNo = -1;
+  Longint CaretStop = -1;  // index into CharEnds
+
+  IRPEditorHost* EditorHost() const { return FEditorHost; }
+
+  // ---------------------------------------------------------------------- life cycle and notifications
+  void ResetFormatting() override;
+  void Clear() override;
+  void Format(bool keepSelection, bool force, bool noScrollRestore, int depth, TCanvas* canvas, bool append,
+              bool layoutOption2, bool layoutOption1) override;
+  void EnsureNotEmpty();
+  void NotifyChanged(bool clearRedo);
+  void Change() { NotifyChanged(true); }
+  void SetCurParaStyleNo(Longint value);
+  void SetCurTextStyleNo(Longint value);
+  void DropPendingTag();
+  void TakeCaretItemTag();
+  Longint GetActualCurTextStyleNo();
+  void MarkStylesInUse(TRPStyleUsageData* usage) override;
+  void AdjustToRenumberedStyles(TRPStyleUsageData* usage) override;
+
+  // ---------------------------------------------------------------------- undo destination and groups
+  TRPUndoList* GetUndoDestList();
+  bool BeginUndoGroup(TRPUndoType undoType, bool finishInner);
+  bool BeginNamedUndoGroup(TRPUndoType undoType, const AnsiString& caption, bool finishInner);
+  bool BeginRedoGroup(TRPUndoType undoType, const AnsiString& caption);
+  void SetUndoGroupMode(bool on);
+  void FinishInnerEditing();
+  void AddReformatRangeRecord(int first, int last, bool fullDoc);
+  void AddModifyItemTerminator(int itemNo, bool opening);
+
+  // ---------------------------------------------------------------------- caret queries
+  int GetCaretItemNo();
+  Longint GetCaretOffs();
+  bool IsNotFormatted() const { return DrawItems.Count() == 0; }
+
+  // ---------------------------------------------------------------------- undoable primitives
+  void DeleteItemUndoable(int itemNo, bool& fullReformat);
+  void DeleteItemsUndoable(int first, int last, bool& fullReformat);
+  void DeleteSubstringUndoable(int itemNo, Longint position, Longint count);
+  void InsertItemUndoable(int itemNo, AnsiString& text, bool& fullReformat, bool fromUndo,
+                          TCustomRPItemInfo* item);
+  TRPUndoInsertItemsInfo* AddInsertItemsRecord(int first, int count);
+  void FinishInsertItems(int first, int count, bool& fullReformat, TRPUndoInsertItemsInfo* record);
+  // `list` holds texts with items as objects, in reverse document order; the items go to the document.
+  void InsertItemsUndoable(int itemNo, TStringList* list, bool& fullReformat, bool fromUndo);
+  void InsertSubstringUndoable(int itemNo, Longint position, const AnsiString& text);
+  void ChangeTextUndoable(int itemNo, const AnsiString& text);
+  void SetJoinsPreviousUndoable(int itemNo, bool value, bool& fullReformat, Longint newParaNo);
+  void SetLineBreakUndoable(int itemNo, bool value, bool& fullReformat);
+  void ChangeParaNoRangeUndoable(int first, int last, bool& fullReformat, Longint paraNo);
+  bool SetParaNoListUndoable(int first, const TRPIntegerList& list, bool& fullReformat);
+  void SetPageBreakUndoable(int itemNo, bool value);
+  void SetTagUndoable(int itemNo, const TRPTag& tag, bool assignAsIs);
+  void ChangeStyleNoUndoable(int itemNo, Longint styleNo);
+  void ChangeAssociatedStyleNoUndoable(int itemNo, Longint styleNo);
+  // The checkpoint goes to the document (item -1: the pending checkpoint).
+  void AddCheckpointUndoable(int itemNo, TRPCPInfo* cp);
+  void DeleteCheckpointUndoable(int itemNo);
+  void MoveCheckpointUndoable(int fromItemNo, int toItemNo);
+  void SetExtraIntPropertyUndoable(int itemNo, int propId, Longint value);
+  void ConcateItemsUndoable(int itemNo);
+  // Published integer properties of the item, or of subObject (a part of it) when given; the record is
+  // of recordClass (a TRPUndoModifyItemIntProperty or TRPUndoModifyItemIntProperties). Nil when nothing
+  // changed or nothing was recorded.
+  TRPUndoModifyItemProps* ModifyItemIntPropertyUndoable(int itemNo, TObject* subObject,
+                                                        TRPUndoInfoClass recordClass, bool affectsSize,
+                                                        bool affectsDocWidth, Longint value,
+                                                        const AnsiString& propName);
+  // names: property names with the new values as objects (IntToListObject).
+  TRPUndoModifyItemProps* ModifyItemIntPropertiesUndoable(int itemNo, TObject* subObject,
+                                                          TRPUndoInfoClass recordClass, bool affectsSize,
+                                                          bool affectsDocWidth, TStringList* names);
+
+  // ---------------------------------------------------------------------- supporting operations
+  int GetParaEndItemNo(int itemNo) const;
+  bool ChangeParaNoRange(int first, int last, bool& fullReformat, Longint paraNo);
+  TCustomRPItemInfo* NewTextItemLike(const TCustomRPItemInfo* source);
+  TCustomRPItemInfo* NewTextItem(TRPTag tag, Longint paraNo, bool lineBreak, bool joinsPrevious,
+                                 Longint styleNo);
+  TCustomRPItemInfo* NewTextItemFrom(TRPTag tag, const TCustomRPItemInfo* source, bool lineBreak,
+                                     bool joinsPrevious);
+  TCustomRPItemInfo* InsertNewTextItemUndoable(AnsiString text, int itemNo, bool& fullReformat,
+                                               bool lineBreak, bool joinsPrevious, Longint styleNo,
+                                               Longint paraNo, TRPTag tag);
+  TCustomRPItemInfo* InsertTextItemFromUndoable(AnsiString text, int itemNo, bool& fullReformat,
+                                                bool lineBreak, bool joinsPrevious,
+                                                const TCustomRPItemInfo* source, TRPTag tag);
+  TCustomRPItemInfo* InsertEmptyTextItemUndoable(int itemNo, TRPTag tag, bool lineBreak, bool joinsPrevious,
+                                                 Longint styleNo, Longint paraNo);
+  void AfterTextChange(int itemNo, Longint offs, bool clearPainters);
+  bool HasPersistentCheckpoint(int itemNo) const;
+  bool ParaHasPersistentCheckpoint(int itemNo) const;
+  bool MovePersistentCheckpointAway(int itemNo, bool notForward);
+
+  // ---------------------------------------------------------------------- services
+  void SaveItemParaWidth(int itemNo, Longint& width) { width = CalcParaMinWidth(itemNo); }
+  void ReformatIfParaWidthChanged(int itemNo, Longint oldWidth);
+  void ReformatAfterItemChange(bool fullReformat, bool formatOption, bool updateCaret, int itemNo,
+                               bool secondFormatOption);
+
+  // Helpers of the undo records.
+  void InvalidateHost() { InvalidateRect({0, 0, GetAreaWidth(), GetAreaHeight()}, false); }
+  void RecheckSpellingFrom(int itemNo, Longint offs);
+  // The end of performing an undo group: the caret goes where the group began, unless an in-place
+  // editor is active.
+  void PlaceCaretAfterUndo(int itemNo, Longint offs);
+
+ protected:
+  // Where the selection and caret work of the viewer and of the editor's caret code meet this engine.
+  // The partially selected item (an item selected inside, such as a table), -1 when none.
+  virtual int GetPartialSelectedItemNo() { return -1; }
+  // The item whose in-place editor is active, nil when none.
+  virtual TCustomRPItemInfo* GetActiveInplaceItemInfo() { return nullptr; }
+  // Puts the caret at (itemNo, offs), collapsing the selection there, and rebuilds the caret stops.
+  virtual void SetCaretPosition(int itemNo, Longint offs);
+  // Rebuilds the caret stops of the caret's line around draw offset drawOffs of the caret draw item.
+  virtual void RebuildCaretStops(Longint drawOffs);
+  // Shows the caret where the caret stop says; scrolls to it when asked.
+  virtual void UpdateCaret(bool scroll, bool keepStyles) {}
+  // Rebuilds the item resizer of a selected resizable item.
+  virtual void UpdateResizer() {}
+
+ private:
+  // Whether changing paragraph styles back to the run's one present style would restore it exactly.
+  bool OneParaStyleRestores(int first, const TRPIntegerList& list, int count);
+
+  IRPEditorHost* FEditorHost;
+  bool FDestroying = false;
+};
+
+}  // namespace tk
