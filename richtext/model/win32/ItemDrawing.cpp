@@ -63,6 +63,7 @@ void TRPTabItemInfo::DrawTab(TCanvas* canvas, Longint x, Longint y, Longint widt
     canvas->FillRect({x, y, x + width, y + height});
   TFont* font = canvas->Font();
   if (font->Style().Contains(fsUnderline)) {
+    canvas->TextWidth(" ");  // selects the font into the device context
     OUTLINETEXTMETRICW otm{};
     otm.otmSize = sizeof(otm);
     if (GetOutlineTextMetricsW(canvas->Handle(), sizeof(otm), &otm)) {

@@ -49,14 +49,10 @@ TRPTextSize MeasureMarkerText(TCanvas* canvas, const TRPMarkerFont& font, Longin
     canvas = scratch->Canvas();
   }
   ApplyMarkerFont(canvas, font, stylePPI);
-  HDC dc = canvas->Handle();
-  SIZE size{};
-  if (wide)
-    GetTextExtentPoint32W(dc, reinterpret_cast<LPCWSTR>(wide->data()), static_cast<int>(wide->size()), &size);
-  else
-    GetTextExtentPoint32A(dc, ansi.data(), static_cast<int>(ansi.size()), &size);
+  // The canvas's own extent calls select the font first.
+  const TSize size = wide ? canvas->TextExtent(*wide) : canvas->TextExtent(AnsiString(ansi));
   TEXTMETRICW tm{};
-  GetTextMetricsW(dc, &tm);
+  GetTextMetricsW(canvas->Handle(), &tm);
   descent = tm.tmDescent;
   return {size.cx, size.cy};
 }

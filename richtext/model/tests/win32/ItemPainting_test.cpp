@@ -90,11 +90,18 @@ TEST(ItemPainting, NumberedMarkerTextIsMeasuredAndDrawn) {
   EXPECT_EQ(s.At(g.Width + 5, 5), RGB(255, 255, 255));
 }
 
+// A document whose control knows one image list, by the tag 5.
+class TImageDoc : public test::TTestRPData {
+ public:
+  TCustomImageList* Images = nullptr;
+  TCustomImageList* DoRPFImageListNeeded(Longint tag) override { return tag == 5 ? Images : nullptr; }
+};
+
 TEST(ItemPainting, ImageListItemsSizeAndDraw) {
   TDocFixture f;
-  auto images = Own(Create<TCustomImageList>(12, 10));
-  images->Add(Square(12, clGreen).get(), nullptr);
-  images->Add(Square(12, clRed).get(), nullptr);
+  auto images = Own(Create<TCustomImageList>(12, 12));
+  images->AddMasked(Square(12, clGreen).get(), clWhite);
+  images->AddMasked(Square(12, clRed).get(), clWhite);
   auto* hot = Create<TRPHotspotItemInfo>(f.Doc.get());
   hot->ImageList = images.get();
   hot->ImageIndex = 0;
@@ -103,10 +110,21 @@ TEST(ItemPainting, ImageListItemsSizeAndDraw) {
   f.Doc->AddItem("", hot);
   EXPECT_EQ(hot->GetImageWidth(nullptr), 12);
   EXPECT_EQ(hot->GetWidth(), 16);
-  EXPECT_EQ(hot->GetHeight(), 14);
+  EXPECT_EQ(hot->GetHeight(), 16);
   EXPECT_TRUE(hot->GetBoolProperty(TRPItemBoolProperty::ibpHasContent));
-  std::string_view rest = "0 2";  // beyond the list
-  EXPECT_FALSE(hot->ReadRPFExtraHeader(rest, f.Doc.get()));
+  // Reading an RPF header finds the list by its tag; an index beyond it fails the record.
+  auto doc = Own(Create<TImageDoc>());
+  doc->Images = images.get();
+  images->SetTag(5);
+  TRPHotspotItemInfo read(doc.get());
+  std::string_view rest = "5 1 0";
+  EXPECT_TRUE(read.ReadRPFExtraHeader(rest, doc.get()));
+  EXPECT_EQ(read.ImageList, images.get());
+  EXPECT_EQ(read.GetRPFExtraHeader(), "5 1 0");
+  rest = "5 2";
+  EXPECT_FALSE(read.ReadRPFExtraHeader(rest, doc.get()));
+  rest = "5 0 7";
+  EXPECT_FALSE(read.ReadRPFExtraHeader(rest, doc.get()));
   Surface s;
   hot->Paint(10, 10, s.Canvas(), 0, f.Style.get(), nullptr);
   EXPECT_EQ(s.At(15, 15), RGB(0, 128, 0));
