@@ -31,7 +31,7 @@ constexpr std::array<std::string_view, 14> kIntPropertyNames = {
 constexpr std::array<std::string_view, 3> kStrPropertyNames = {"hint", "alt", "filename"};
 
 // Ids of the extra integer properties the base classes keep.
-constexpr int kVShiftProperty = 1, kVShiftAbsProperty = 2, kSpacingProperty = 9;
+constexpr int kVShiftProperty = 1, kVShiftAbsProperty = 2, kSpacingProperty = 9, kUnremovableProperty = 11;
 
 template <size_t N>
 int FindName(const std::array<std::string_view, N>& names, std::string_view name) {
@@ -307,6 +307,32 @@ bool TRPTextItemInfo::ReadRPFExtraHeader(std::string_view& rest, TCustomRPData*)
   Hint = hint;
   rest.remove_prefix(i);
   return true;
+}
+
+void TRPNonTextItemInfo::AssignItem(const TCustomRPItemInfo* source) {
+  if (auto* n = dynamic_cast<const TRPNonTextItemInfo*>(source)) DeleteProtect = n->DeleteProtect;
+  TCustomRPItemInfo::AssignItem(source);
+}
+
+bool TRPNonTextItemInfo::SetIntProperty(int propId, Longint value) {
+  if (propId != kUnremovableProperty) return TCustomRPItemInfo::SetIntProperty(propId, value);
+  DeleteProtect = value != 0;
+  return true;
+}
+
+bool TRPNonTextItemInfo::GetIntProperty(int propId, Longint& value) const {
+  if (propId != kUnremovableProperty) return TCustomRPItemInfo::GetIntProperty(propId, value);
+  value = DeleteProtect ? 1 : 0;
+  return true;
+}
+
+int TRPNonTextItemInfo::GetExtraPropertyCount() const {
+  return TCustomRPItemInfo::GetExtraPropertyCount() + (DeleteProtect ? 1 : 0);
+}
+
+void TRPNonTextItemInfo::SaveExtraProperties(TStream* stream) {
+  TCustomRPItemInfo::SaveExtraProperties(stream);
+  if (DeleteProtect) WriteItemIntProperty(stream, kUnremovableProperty, 1);
 }
 
 void TRPRectItemInfo::AssignItem(const TCustomRPItemInfo* source) {

@@ -240,6 +240,14 @@ class TRPNonTextItemInfo : public TCustomRPItemInfo {
   TK_CLASS(TRPNonTextItemInfo)
   using TCustomRPItemInfo::TCustomRPItemInfo;
 
+  bool DeleteProtect = false;  // "unremovable": the editor refuses to delete the item
+
+  void AssignItem(const TCustomRPItemInfo* source) override;
+  bool SetIntProperty(int propId, Longint value) override;
+  bool GetIntProperty(int propId, Longint& value) const override;
+  int GetExtraPropertyCount() const override;
+  void SaveExtraProperties(TStream* stream) override;
+
   // The item's size in screen pixels and the gap before its content; the kinds with content answer them.
   virtual Longint GetHeight() const { return 0; }
   virtual Longint GetWidth() const { return 0; }

@@ -126,16 +126,20 @@ TEST(ImageListItems, FactoryPropertiesAndHeaders) {
   hot->ReadPropertyLine("spacing=-4");
   EXPECT_EQ(hot->Spacing, 0);
   hot->ReadPropertyLine("spacing=3");
+  hot->ReadPropertyLine("unremovable=1");
+  hot->Hint = "tip";
   TStringStream lines("");
   hot->SaveExtraProperties(&lines);
-  EXPECT_EQ(hot->GetExtraPropertyCount(), 3);
-  EXPECT_EQ(lines.DataString(), "spacing=3\r\nnohtmlsize=1\r\nalt=a picture\r\n");
+  EXPECT_EQ(hot->GetExtraPropertyCount(), 5);
+  EXPECT_EQ(lines.DataString(),
+            "hint=tip\r\nunremovable=1\r\nspacing=3\r\nnohtmlsize=1\r\nalt=a picture\r\n");
   TOwned<TCustomRPItemInfo> copy(DuplicateItem(hot, f.Doc.get(), false));
   auto* c = static_cast<TRPHotspotItemInfo*>(copy.get());
   EXPECT_EQ(c->HotImageIndex, 4);
   EXPECT_EQ(c->Spacing, 3);
   EXPECT_TRUE(c->NoHTMLImageSize);
   EXPECT_EQ(c->Alt, "a picture");
+  EXPECT_TRUE(c->DeleteProtect);
   // Without an image list the item measures only its spacing.
   EXPECT_EQ(c->GetWidth(), 6);
   EXPECT_EQ(c->GetHeight(), 6);
