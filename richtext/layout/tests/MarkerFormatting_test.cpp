@@ -1,5 +1,8 @@
 // List markers laid out: the marker box from its level's indents and alignment, the text after it, and
-// the indents of the lines of a list paragraph.
+// the indents of the lines of a list paragraph. Host build only: there marker fonts measure with fixed
+// widths like the text; the Windows build measures them with GDI (tests/win32 of the model).
+#ifndef _WIN32
+
 #include <gtest/gtest.h>
 
 #include "richtext/layout/tests/TestFormattedData.h"
@@ -118,3 +121,5 @@ TEST(MarkerLayout, RightToLeftMarkerLeavesRoomBeforeItsContent) {
 
 }  // namespace
 }  // namespace tk
+
+#endif  // _WIN32
