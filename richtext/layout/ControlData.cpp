@@ -67,6 +67,20 @@ void TRichPaneRPData::SetFlags(Word value) { FHost->SetDocFlags(value); }
 TRPStyle* TRichPaneRPData::GetRPStyle() { return FHost->GetStyle(); }
 TRPBiDiMode TRichPaneRPData::GetBiDiMode() { return FHost->GetBiDiMode(); }
 TObject* TRichPaneRPData::GetParentControl() { return FHost->GetControl(); }
+
+TRPMarkerList* TRichPaneRPData::GetMarkers(bool allowCreate) {
+  if (!(GetFlags() & rpdfRootData)) return TRPControlData::GetMarkers(allowCreate);
+  if (!FMarkers && allowCreate) {
+    FMarkers.reset(Create<TRPMarkerList>());
+    FMarkers->PrevMarkerList = GetPrevMarkers();
+  }
+  return FMarkers.get();
+}
+
+void TRichPaneRPData::DestroyMarkers() {
+  if (!(GetFlags() & rpdfRootData)) return TRPControlData::DestroyMarkers();
+  FMarkers.reset();
+}
 AnsiString TRichPaneRPData::GetDelimiters() { return FHost->GetDelimiters(); }
 
 Longint TRichPaneRPData::GetLeftMargin() { return FHost->GetLeftMargin(); }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "richtext/layout/FormattedData.h"
+#include "richtext/model/MarkerList.h"
 
 namespace tk {
 
@@ -44,6 +45,9 @@ class TRichPaneRPData : public TRPControlData {
   TRPBiDiMode GetBiDiMode() override;
   TObject* GetParentControl() override;
   bool IsMainControlData() const override { return true; }
+  // The control's root document keeps the marker list of the document family.
+  TRPMarkerList* GetMarkers(bool allowCreate) override;
+  void DestroyMarkers() override;
   AnsiString GetDelimiters() override;
 
   Longint GetLeftMargin() override;
@@ -112,6 +116,7 @@ class TRichPaneRPData : public TRPControlData {
  private:
   IRPViewerHost* FHost;
   TRPFontInfoCache* FFontInfoCache = nullptr;  // kept during formatting, owned by this document
+  TOwned<TRPMarkerList> FMarkers;
 };
 
 }  // namespace tk

@@ -7,8 +7,10 @@
 #include "richtext/layout/LayoutMath.h"
 #include "richtext/model/Graphemes.h"
 #include "richtext/model/LineBreak.h"
+#include "richtext/model/MarkerItemInfo.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/SharedRoutines.h"
+#include "richtext/model/TabItemInfo.h"
 #include "richtext/model/UnicodeText.h"
 
 namespace tk {
@@ -160,6 +162,17 @@ void TCustomRPFormattedData::GetLineIndents(int itemNo, bool newPara, Longint& l
                                             Longint& paraLeftIndent, Longint& paraRightIndent) {
   const TParaInfo* para = GetItemParaStyle(itemNo);
   const TCustomRPItemInfo* item = GetItem(itemNo);
+  // Lines of a list paragraph are indented by the marker's level: the marker's own line from the marker
+  // indent, the others (wrapped lines, lines after a line break) from the level's left indent.
+  const int paraStart = GetParaStart(itemNo);
+  if (auto* marker = dynamic_cast<const TRPMarkerItemInfo*>(GetItem(paraStart)))
+    if (const TRPListLevel* level = marker->GetLevelInfo(GetRPStyle())) {
+      const Longint listIndent = paraStart == itemNo && newPara ? level->MarkerIndent : level->LeftIndent;
+      const bool rtl = GetParaBiDiMode(GetItemPara(itemNo)) == rpbdRightToLeft;
+      lineIndent = paraLeftIndent = ScreenToDeviceX(rtl ? para->LeftIndent : listIndent, FRes);
+      paraRightIndent = ScreenToDeviceX(rtl ? listIndent : para->RightIndent, FRes);
+      return;
+    }
   Int64 indent = para->LeftIndent;
   if (newPara && !item->GetLineBreakBefore() && !item->GetBoolProperty(TRPItemBoolProperty::ibpFullLine))
     indent += para->FirstIndent;
@@ -243,6 +256,8 @@ void TCustomRPFormattedData::FinishTab(TRPFormattingState& state) {
     shift = (2 * Int64{stop} - tab->Left - tab->Width - last->Left - last->Width) / 2;
   const Longint s = Clamp32(std::max<Int64>(shift, 0));
   tab->Width += s;
+  if (auto* item = dynamic_cast<TRPTabItemInfo*>(GetItem(tab->ItemNo)); item && !(GetFlags() & rpdfPrinting))
+    item->LastWidth = tab->Width;
   for (int i = state.TabDrawItem + 1; i < state.DrawCount; ++i) DrawItems[i]->Left += s;
   state.LineX += s;
   state.TabDrawItem = -1;
@@ -620,7 +635,10 @@ void TCustomRPFormattedData::FormatRectItem(int itemNo, TRPFormattingState& stat
     item->UpdateForDocWidth(Clamp32(width), d, GetFlags() & rpdfPrinting, state.Canvas, this, &FRes, extra,
                             descent);
     if (item->GetBoolProperty(TRPItemBoolProperty::ibpChangesFont)) state.CurStyleNo = -1;
-    if (item->GetStyledBoolProperty(TRPItemStyledBoolProperty::isbWidthDependent, style)) {
+    Longint spaceBefore = 0;
+    if (item->GetLayoutBox(w, h, spaceBefore)) {
+      d->JustifyExtra = spaceBefore;
+    } else if (item->GetStyledBoolProperty(TRPItemStyledBoolProperty::isbWidthDependent, style)) {
       w = d->Width;
       h = d->Height;
     } else {
@@ -676,6 +694,13 @@ void TCustomRPFormattedData::FormatRectItem(int itemNo, TRPFormattingState& stat
   const Longint left = Clamp32(Int64{state.LineX} + state.LineLeft + extra);
   if (isTab) {
     w = tabWidth(left, false);
+    if (auto* tab = dynamic_cast<TRPTabItemInfo*>(item)) {
+      tab->Leader = leader;
+      if (!(GetFlags() & rpdfPrinting)) {
+        tab->LastWidth = w;
+        tab->LastHeight = h;
+      }
+    }
     if (align != rptaLeft) {
       state.TabDrawItem = state.DrawCount;
       state.TabAlign = align;

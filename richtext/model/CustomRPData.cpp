@@ -473,9 +473,9 @@ TRPCPInfo* TCustomRPData::FindCheckpointBefore(int itemNo) {
 
 // ---------------------------------------------------------------------------------------------- deleting
 
-void TCustomRPData::FreeItem(TCustomRPItemInfo* item, bool) {
+void TCustomRPData::FreeItem(TCustomRPItemInfo* item, bool clearing) {
   if (!item) return;
-  // List markers leave the marker list here once they exist.
+  RemoveMarkerFromList(item, clearing);
   if (item->Checkpoint) {
     TRPCPInfo* cp = item->Checkpoint;
     FreeCheckpoint(cp, true, true);

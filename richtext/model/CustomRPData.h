@@ -248,6 +248,13 @@ class TCustomRPData : public TPersistent {
   // The nearest list marker at or before itemNo, searching sub-documents and then the enclosing
   // documents backwards; nil at the top.
   TCustomRPItemInfo* FindPreviousMarker(int itemNo);
+  // The marker list kept in step with the items: a marker joins after the marker before it, leaves when
+  // freed or moved to the undo list, and every change renumbers its list from there on.
+  void AddMarkerToList(int itemNo);
+  void RemoveMarkerFromList(TCustomRPItemInfo* item, bool clearing);
+  void RecalcMarkerCounters(int itemNo, bool allowCreate);
+  // The index in the marker list of the last marker after position index whose ListNo is in listNos; -1.
+  int FindLastMarkerOfLists(int index, const TRPIntegerList* listNos);
 
   // Styles in use: every item's marks, and every item renumbered after unused styles were deleted.
   void MarkStylesInUseByItems(TRPStyleUsageData* usage);

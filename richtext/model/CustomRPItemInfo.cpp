@@ -30,6 +30,9 @@ constexpr std::array<std::string_view, 14> kIntPropertyNames = {
     "minheightonpage", "spacing",   "resizable", "unremovable", "nohtmlsize",  "ainterval", "visible"};
 constexpr std::array<std::string_view, 3> kStrPropertyNames = {"hint", "alt", "filename"};
 
+// Ids of the extra integer properties the base classes keep.
+constexpr int kVShiftProperty = 1, kVShiftAbsProperty = 2, kSpacingProperty = 9, kUnremovableProperty = 11;
+
 template <size_t N>
 int FindName(const std::array<std::string_view, N>& names, std::string_view name) {
   for (size_t i = 0; i < N; ++i)
@@ -303,6 +306,112 @@ bool TRPTextItemInfo::ReadRPFExtraHeader(std::string_view& rest, TCustomRPData*)
   }
   Hint = hint;
   rest.remove_prefix(i);
+  return true;
+}
+
+void TRPNonTextItemInfo::AssignItem(const TCustomRPItemInfo* source) {
+  if (auto* n = dynamic_cast<const TRPNonTextItemInfo*>(source)) DeleteProtect = n->DeleteProtect;
+  TCustomRPItemInfo::AssignItem(source);
+}
+
+bool TRPNonTextItemInfo::SetIntProperty(int propId, Longint value) {
+  if (propId != kUnremovableProperty) return TCustomRPItemInfo::SetIntProperty(propId, value);
+  DeleteProtect = value != 0;
+  return true;
+}
+
+bool TRPNonTextItemInfo::GetIntProperty(int propId, Longint& value) const {
+  if (propId != kUnremovableProperty) return TCustomRPItemInfo::GetIntProperty(propId, value);
+  value = DeleteProtect ? 1 : 0;
+  return true;
+}
+
+int TRPNonTextItemInfo::GetExtraPropertyCount() const {
+  return TCustomRPItemInfo::GetExtraPropertyCount() + (DeleteProtect ? 1 : 0);
+}
+
+void TRPNonTextItemInfo::SaveExtraProperties(TStream* stream) {
+  TCustomRPItemInfo::SaveExtraProperties(stream);
+  if (DeleteProtect) WriteItemIntProperty(stream, kUnremovableProperty, 1);
+}
+
+void TRPRectItemInfo::AssignItem(const TCustomRPItemInfo* source) {
+  if (auto* r = dynamic_cast<const TRPRectItemInfo*>(source)) {
+    VAlign = r->VAlign;
+    VShift = r->VShift;
+    VShiftAbs = r->VShiftAbs;
+    Spacing = r->Spacing;
+  }
+  TRPNonTextItemInfo::AssignItem(source);
+}
+
+bool TRPRectItemInfo::SetIntProperty(int propId, Longint value) {
+  switch (propId) {
+    case kVShiftProperty:
+      VShift = value;
+      return true;
+    case kVShiftAbsProperty:
+      VShiftAbs = value != 0;
+      return true;
+    case kSpacingProperty:
+      Spacing = std::max<Longint>(value, 0);
+      return true;
+    default:
+      return TRPNonTextItemInfo::SetIntProperty(propId, value);
+  }
+}
+
+bool TRPRectItemInfo::GetIntProperty(int propId, Longint& value) const {
+  switch (propId) {
+    case kVShiftProperty:
+      value = VShift;
+      return true;
+    case kVShiftAbsProperty:
+      value = VShiftAbs ? 1 : 0;
+      return true;
+    case kSpacingProperty:
+      value = Spacing;
+      return true;
+    default:
+      return TRPNonTextItemInfo::GetIntProperty(propId, value);
+  }
+}
+
+int TRPRectItemInfo::GetExtraPropertyCount() const {
+  return TRPNonTextItemInfo::GetExtraPropertyCount() + (VShift != 0 ? 1 : 0) + (VShiftAbs ? 1 : 0) +
+         (Spacing != 1 ? 1 : 0);
+}
+
+void TRPRectItemInfo::SaveExtraProperties(TStream* stream) {
+  TRPNonTextItemInfo::SaveExtraProperties(stream);
+  if (VShift != 0) WriteItemIntProperty(stream, kVShiftProperty, VShift);
+  if (VShiftAbs) WriteItemIntProperty(stream, kVShiftAbsProperty, 1);
+  if (Spacing != 1) WriteItemIntProperty(stream, kSpacingProperty, Spacing);
+}
+
+bool TRPRectItemInfo::ReadRPFExtraHeader(std::string_view& rest, TCustomRPData*) {
+  if (rest.find_first_not_of(' ') == std::string_view::npos) {
+    VAlign = 0;
+    return true;
+  }
+  Longint v = 0;
+  if (!ReadItemHeaderInteger(rest, v)) return false;
+  VAlign = static_cast<Byte>(v);
+  return true;
+}
+
+bool ReadItemHeaderInteger(std::string_view& rest, Longint& value) {
+  const size_t start = rest.find_first_not_of(' ');
+  if (start == std::string_view::npos) return false;
+  size_t end = rest.find(' ', start);
+  if (end == std::string_view::npos) end = rest.size();
+  const char* first = rest.data() + start;
+  const char* last = rest.data() + end;
+  Longint v = 0;
+  const auto [p, ec] = std::from_chars(first, last, v);
+  if (ec != std::errc() || p != last) return false;
+  value = v;
+  rest.remove_prefix(std::min(end + 1, rest.size()));
   return true;
 }
 

@@ -73,6 +73,16 @@ enum class TRPItemStyledBoolProperty : int {
   isbWidthDependent = 5,
 };
 
+// How an item is being painted (Paint, PaintFullWidth): a 16-bit set of these bits.
+using TRPItemDrawStates = Word;
+constexpr TRPItemDrawStates rpidsSelected = 0x0001;
+constexpr TRPItemDrawStates rpidsCurrent = 0x0002;  // the document's partially selected item
+constexpr TRPItemDrawStates rpidsHover = 0x0004;    // the hovered hypertext item
+constexpr TRPItemDrawStates rpidsControlFocused = 0x0040;
+constexpr TRPItemDrawStates rpidsStylePPI = 0x0080;  // fonts are sized from the style sheet's resolution
+constexpr TRPItemDrawStates rpidsRightToLeft = 0x0100;
+constexpr TRPItemDrawStates rpidsShowSpecialCharacters = 0x0200;
+
 // What the document reports to its control about an item (DoItemAction).
 enum class TRPItemAction {
   rpiaInserting,
@@ -138,8 +148,10 @@ class TCustomRPItemInfo : public TPersistent {
   virtual void ClearFocus() {}
 
   // Layout, painting and printing: filled by the item kinds that draw something of their own.
-  virtual void Paint(Longint x, Longint y, TCanvas* canvas, TRPStyle* style, TRPDrawLineInfo* drawItem) {}
-  virtual void PaintFullWidth(Longint left, Longint right, Longint top, TCanvas* canvas, TRPStyle* style) {}
+  virtual void Paint(Longint x, Longint y, TCanvas* canvas, TRPItemDrawStates state, TRPStyle* style,
+                     TRPDrawLineInfo* drawItem) {}
+  virtual void PaintFullWidth(Longint left, Longint right, Longint top, TCanvas* canvas,
+                              TRPItemDrawStates state, TRPStyle* style) {}
   virtual void UpdateForDocWidth(Longint docWidth, TRPDrawLineInfo* drawItem, bool printing, TCanvas* canvas,
                                  TCustomRPData* rpData, const TRPScreenAndDevice* res, Longint& extra,
                                  Longint& descent);
@@ -265,6 +277,14 @@ class TRPNonTextItemInfo : public TCustomRPItemInfo {
   TK_CLASS(TRPNonTextItemInfo)
   using TCustomRPItemInfo::TCustomRPItemInfo;
 
+  bool DeleteProtect = false;  // "unremovable": the editor refuses to delete the item
+
+  void AssignItem(const TCustomRPItemInfo* source) override;
+  bool SetIntProperty(int propId, Longint value) override;
+  bool GetIntProperty(int propId, Longint& value) const override;
+  int GetExtraPropertyCount() const override;
+  void SaveExtraProperties(TStream* stream) override;
+
   // The item's size in screen pixels and the gap before its content; the kinds with content answer them.
   virtual Longint GetHeight() const { return 0; }
   virtual Longint GetWidth() const { return 0; }
@@ -289,10 +309,28 @@ class TRPRectItemInfo : public TRPNonTextItemInfo {
   Byte VAlign = 0;         // 0 on the baseline with the descent below it, 1 centred on the baseline
   Longint VShift = 0;      // percent of the height, or pixels when VShiftAbs
   bool VShiftAbs = false;  // VShift is in pixels
+  Longint Spacing = 1;     // empty border around the content on every side; never negative
 
   // The part of the item below the text baseline (screen pixels).
   virtual Longint GetDescent() const { return 0; }
+  // The box the last UpdateForDocWidth laid out for the item's draw item (device pixels), for the items
+  // whose box depends on the layout (list markers): width, height and the room before the content inside
+  // it. False for the others, whose box is their width and height.
+  virtual bool GetLayoutBox(Longint& width, Longint& height, Longint& spaceBefore) const { return false; }
+
+  // Spacing and the vertical shift as extra properties ("vshift", "vshiftabs", "spacing").
+  void AssignItem(const TCustomRPItemInfo* source) override;
+  bool SetIntProperty(int propId, Longint value) override;
+  bool GetIntProperty(int propId, Longint& value) const override;
+  int GetExtraPropertyCount() const override;
+  void SaveExtraProperties(TStream* stream) override;
+  // The decimal VAlign at the end of the RPF header line; an empty rest reads as 0.
+  bool ReadRPFExtraHeader(std::string_view& rest, TCustomRPData* rpData) override;
 };
+
+// Reads a decimal integer (an optional "-" and digits up to a blank or the end) from an RPF header's rest,
+// skipping blanks before it and consuming one after it; false when there is none or it is out of range.
+bool ReadItemHeaderInteger(std::string_view& rest, Longint& value);
 
 // Extra item properties kept in RPF as "name=value" lines.
 int FindItemIntPropertyId(std::string_view name);  // 0 when unknown

@@ -3,7 +3,9 @@
 
 #include <map>
 
+#include "richtext/model/BulletItemInfo.h"
 #include "richtext/model/CustomRPData.h"
+#include "richtext/model/MarkerItemInfo.h"
 #include "richtext/model/RichPaneError.h"
 #include "richtext/model/TabItemInfo.h"
 
@@ -16,8 +18,9 @@ const char* const SAlreadyRegistered =
 
 std::map<Longint, TCustomRPItemInfoClass>& BuiltInKinds() {
   static std::map<Longint, TCustomRPItemInfoClass> kinds = {
-      {rpsnBreak, &TRPBreakItemInfo::ClassInfo},
-      {rpsnTab, &TRPTabItemInfo::ClassInfo},
+      {rpsnBreak, &TRPBreakItemInfo::ClassInfo},       {rpsnTab, &TRPTabItemInfo::ClassInfo},
+      {rpsnListMarker, &TRPMarkerItemInfo::ClassInfo}, {rpsnBullet, &TRPBulletItemInfo::ClassInfo},
+      {rpsnHotspot, &TRPHotspotItemInfo::ClassInfo},
   };
   return kinds;
 }

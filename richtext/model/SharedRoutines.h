@@ -16,7 +16,9 @@ struct TRPScreenAndDevice;
 
 enum TRPColorMode : Byte { rpcmColor, rpcmPrinterColor, rpcmGrayScale, rpcmBlackAndWhite, rpcmBlackOnWhite };
 
-// HTML save options this unit tests.
+// HTML save options this unit tests, and those items read.
+constexpr Word rphsoPageBreaks = 0x0080;     // horizontal lines are written with CSS colours
+constexpr Word rphsoMarkersAsText = 0x0200;  // list markers are written inline instead of list elements
 constexpr Word rphsoXhtml = 0x2000;
 constexpr Word rphsoUtf8 = 0x4000;
 

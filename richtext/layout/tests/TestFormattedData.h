@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "richtext/layout/FormattedData.h"
+#include "richtext/model/MarkerList.h"
 #include "richtext/model/RPStyle.h"
 #include "toolkit/rtl/Owned.h"
 
@@ -26,6 +27,13 @@ class TTestFormattedData : public TCustomRPFormattedData {
   std::vector<TRect> Invalidated;
 
   TRPOptions GetOptions() override { return Options; }
+  // The document keeps its own marker list, as a control's root document does.
+  TOwned<TRPMarkerList> Markers;
+  TRPMarkerList* GetMarkers(bool allowCreate) override {
+    if (!Markers && allowCreate) Markers.reset(Create<TRPMarkerList>());
+    return Markers.get();
+  }
+  void DestroyMarkers() override { Markers.reset(); }
   void SetOptions(TRPOptions value) override { Options = value; }
   TRPStyle* GetRPStyle() override { return Style; }
   Word GetFlags() override { return Flags; }

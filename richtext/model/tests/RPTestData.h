@@ -2,6 +2,7 @@
 #pragma once
 
 #include "richtext/model/CustomRPData.h"
+#include "richtext/model/MarkerList.h"
 #include "richtext/model/RPStyle.h"
 #include "toolkit/rtl/Owned.h"
 
@@ -15,6 +16,13 @@ class TTestRPData : public TCustomRPData {
   Word Flags = 0;
 
   TRPOptions GetOptions() override { return Options; }
+  // The document keeps its own marker list, as a control's root document does.
+  TOwned<TRPMarkerList> Markers;
+  TRPMarkerList* GetMarkers(bool allowCreate) override {
+    if (!Markers && allowCreate) Markers.reset(Create<TRPMarkerList>());
+    return Markers.get();
+  }
+  void DestroyMarkers() override { Markers.reset(); }
   void SetOptions(TRPOptions value) override { Options = value; }
   TRPStyle* GetRPStyle() override { return Style; }
   bool PageBreaksAllowed() override { return PageBreaks; }

@@ -1,0 +1,156 @@
+// Painting of image-list items, tabs and horizontal lines on a canvas.
+#include <algorithm>
+#include <array>
+
+#include "richtext/model/BulletItemInfo.h"
+#include "richtext/model/ItemGraphics.h"
+#include "richtext/model/RPStyle.h"
+#include "richtext/model/TabItemInfo.h"
+#include "toolkit/graphics/Canvas.h"
+#include "toolkit/graphics/ImageList.h"
+
+namespace tk {
+
+namespace {
+
+// The selection colour for the state, clNone when the item is not selected.
+TColor SelectionColor(TRPStyle* style, TRPItemDrawStates state) {
+  if (!(state & rpidsSelected) || !style) return clNone;
+  return (state & rpidsControlFocused) ? style->SelColor : style->InactiveSelColor;
+}
+
+void Line(TCanvas* canvas, Longint x1, Longint y1, Longint x2, Longint y2) {
+  canvas->MoveTo(x1, y1);
+  canvas->LineTo(x2, y2);
+}
+
+}  // namespace
+
+void TRPBulletItemInfo::Paint(Longint x, Longint y, TCanvas* canvas, TRPItemDrawStates state, TRPStyle* style,
+                              TRPDrawLineInfo*) {
+  if (!ImageList || !canvas) return;
+  const Longint index = GetImageIndex(state & rpidsHover);
+  const TColor sel = SelectionColor(style, state);
+  COLORREF fg = CLR_NONE;
+  UINT mode = ILD_TRANSPARENT;
+  if (sel != clNone) {
+    fg = ColorToRGB(sel);
+    mode = ILD_TRANSPARENT | ILD_BLEND50;
+  }
+  ImageList_DrawEx(ImageList->Handle(), index, canvas->Handle(), x + Spacing, y + Spacing, ImageList->Width(),
+                   ImageList->Height(), CLR_NONE, fg, mode);
+  if ((state & rpidsCurrent) && style && style->CurrentItemColor != clNone) {
+    canvas->Pen()->SetColor(style->CurrentItemColor);
+    canvas->Pen()->SetWidth(1);
+    canvas->Pen()->SetStyle(psSolid);
+    canvas->Brush()->SetStyle(bsClear);
+    canvas->Rectangle(x, y, x + ImageList->Width() + 2 * Spacing, y + ImageList->Height() + 2 * Spacing);
+  }
+}
+
+void TRPTabItemInfo::DrawTab(TCanvas* canvas, Longint x, Longint y, Longint width, Longint height,
+                             TRPStyle* style, TRPItemDrawStates state, bool printing,
+                             TRPColorMode colorMode) {
+  if (!canvas || !style) return;
+  TRPTextDrawStates textState;
+  if (state & rpidsSelected) textState.Include(rptsSelected);
+  if (state & rpidsHover) textState.Include(rptsHover);
+  if (state & rpidsControlFocused) textState.Include(rptsControlFocused);
+  style->ApplyStyleColor(canvas, TextStyleNo, textState, printing, colorMode);
+  style->ApplyStyle(canvas, TextStyleNo, (state & rpidsRightToLeft) ? rpbdRightToLeft : rpbdUnspecified,
+                    state & rpidsStylePPI);
+  if (canvas->Brush()->Style() != bsClear && canvas->Brush()->Color() != clNone)
+    canvas->FillRect({x, y, x + width, y + height});
+  TFont* font = canvas->Font();
+  if (font->Style().Contains(fsUnderline)) {
+    canvas->TextWidth(" ");  // selects the font into the device context
+    OUTLINETEXTMETRICW otm{};
+    otm.otmSize = sizeof(otm);
+    if (GetOutlineTextMetricsW(canvas->Handle(), sizeof(otm), &otm)) {
+      const Longint uy = y + otm.otmTextMetrics.tmAscent - otm.otmsUnderscorePosition;
+      canvas->Pen()->SetColor(font->Color());
+      canvas->Pen()->SetStyle(psSolid);
+      canvas->Pen()->SetWidth(std::max<int>(1, static_cast<int>(otm.otmsUnderscoreSize)));
+      Line(canvas, x - 1, uy, x + width + 1, uy);
+      canvas->Pen()->SetWidth(1);
+    }
+  }
+  if (state & rpidsShowSpecialCharacters) {
+    // A small arrow in the middle of the box, pointing the way the paragraph runs.
+    const Longint len = std::clamp<Longint>(width, 5, 10);
+    const Longint cx = x + width / 2, cy = y + height / 2;
+    const Longint from = cx - len / 2, to = from + len - 1;
+    const bool rtl = state & rpidsRightToLeft;
+    const Longint head = rtl ? from : to, dir = rtl ? 1 : -1;
+    canvas->Pen()->SetColor(font->Color());
+    canvas->Pen()->SetStyle(psSolid);
+    Line(canvas, from, cy, to + 1, cy);
+    Line(canvas, head + 2 * dir, cy - 2, head + 2 * dir, cy + 3);
+    Line(canvas, head + dir, cy - 1, head + dir, cy + 2);
+  }
+  if (!Leader.empty()) {
+    const Longint w = canvas->TextWidth(Leader);
+    if (w > 0) {
+      const int oldMode = SetBkMode(canvas->Handle(), TRANSPARENT);
+      for (Int64 lx = Int64{x} + w; lx + w <= Int64{x} + width - w; lx += w)
+        canvas->TextOut(static_cast<int>(lx), y, Leader);
+      SetBkMode(canvas->Handle(), oldMode);
+    }
+  }
+}
+
+void DrawBevelFrame(TCanvas* canvas, Longint left, Longint top, Longint right, Longint bottom, TColor color1,
+                    TColor color2, int count) {
+  count = std::max(count, 1);
+  const bool highEnough = bottom - top >= count;  // decided once, before the first frame
+  for (int i = 0; i < count; ++i) {
+    canvas->Pen()->SetColor(color1);
+    Line(canvas, left, bottom, left, top);
+    canvas->LineTo(right, top);
+    if (highEnough) {
+      canvas->Pen()->SetColor(color2);
+      canvas->LineTo(right, bottom);
+      canvas->LineTo(left, bottom);
+      ++left;
+      --right;
+    }
+    ++top;
+    --bottom;
+  }
+}
+
+void TRPBreakItemInfo::PaintFullWidth(Longint left, Longint right, Longint top, TCanvas* canvas,
+                                      TRPItemDrawStates state, TRPStyle* style) {
+  if (!canvas) return;
+  const TColor color = Color != clNone || !style ? Color : style->TextStyles()->GetItem(0)->Color;
+  TPen* pen = canvas->Pen();
+  pen->SetColor(color);
+  pen->SetStyle(psInsideFrame);
+  const Longint x1 = left + 5, x2 = right - 5, y = top + 5;
+  switch (Style) {
+    case 1:
+      pen->SetWidth(1);
+      canvas->Brush()->SetStyle(bsClear);
+      canvas->Rectangle(x1, y - LineWidth / 2, x2, y + LineWidth - LineWidth / 2);
+      break;
+    case 2:
+      pen->SetWidth(1);
+      DrawBevelFrame(canvas, x1, y - LineWidth / 2, right - 6, top + LineWidth - LineWidth / 2 + 4,
+                     clBtnShadow, clBtnFace, 1);
+      break;
+    default:
+      pen->SetWidth(LineWidth);
+      Line(canvas, x1, y, x2, y);
+      break;
+  }
+  const TColor sel = SelectionColor(style, state);
+  if (sel != clNone) {
+    pen->SetColor(sel);
+    pen->SetWidth(LineWidth);
+    Line(canvas, x1, y, x2, y);
+  }
+  pen->SetWidth(1);
+  pen->SetStyle(psSolid);
+}
+
+}  // namespace tk
