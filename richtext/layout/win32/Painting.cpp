@@ -178,13 +178,25 @@ class TPainter {
     return top;
   }
 
+  // What an item's own painting needs to know of how it is shown.
+  TRPItemDrawStates ItemDrawState(int n, TCustomRPItemInfo* item) const {
+    TRPItemDrawStates state = 0;
+    if (IsNonTextSelected(sel_, n)) state |= rpidsSelected;
+    if (focused_) state |= rpidsControlFocused;
+    if (canUseCustomPPI_) state |= rpidsStylePPI;
+    if (d_.GetParaBiDiMode(item->ParaNo) == rpbdRightToLeft) state |= rpidsRightToLeft;
+    if (options_.Contains(rpoShowSpecialCharacters)) state |= rpidsShowSpecialCharacters;
+    return state;
+  }
+
   void PaintNonText(int n, TRPDrawLineInfo* d, TCustomRPItemInfo* item) {
     const TPoint p = ClientPos(d);
+    const TRPItemDrawStates state = ItemDrawState(n, item);
     if (item->GetBoolProperty(TRPItemBoolProperty::ibpFullLine)) {
       Int64 width = options_.Contains(rpoClientTextWidth) ? d_.GetAreaWidth() : d_.GetScrollRangeWidth();
       const Int64 max = Int64{d_.GetMaxTextWidth()} + d_.GetLeftMargin() + d_.GetRightMargin();
       if (d_.GetMaxTextWidth() > 0 && max < width) width = max;
-      item->PaintFullWidth(p.X, Clamp32(width - d_.GetRightMargin() - ho_), p.Y, canvas_, style_);
+      item->PaintFullWidth(p.X, Clamp32(width - d_.GetRightMargin() - ho_), p.Y, canvas_, state, style_);
     } else {
       if (lineBand_ && item->StyleNo != rpsnListMarker && IsNonTextSelected(sel_, n)) {
         const TColor color = focused_ ? style_->SelColor : style_->InactiveSelColor;
@@ -194,7 +206,7 @@ class TPainter {
           canvas_->FillRect({p.X, bandTop_, Clamp32(Int64{p.X} + d->Width), bandBottom_});
         }
       }
-      item->Paint(p.X, p.Y, canvas_, style_, d);
+      item->Paint(p.X, p.Y, canvas_, state, style_, d);
     }
     if (item->GetBoolProperty(TRPItemBoolProperty::ibpChangesFont)) lastStyle_ = -1;
     canvas_->Brush()->SetStyle(bsClear);
