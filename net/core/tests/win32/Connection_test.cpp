@@ -245,8 +245,40 @@ TEST(NetTCPClient, ConnectTimeoutAgainstAFullBacklog) {
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
   EXPECT_GE(ms, 250);
   EXPECT_LT(ms, 3000);
-  // No thread was involved and the handler the client made is gone with its socket.
+  // The connect thread has ended before the exception left, and the handler the client made is gone with
+  // its socket.
   EXPECT_EQ(client.io(), nullptr);
+}
+
+TEST(NetTCPClient, ConnectsWithATimeOutThroughTheConnectThread) {
+  TPeer echo("echo"), refused("refuse");
+  ASSERT_NE(echo.Port(), 0) << "the peer hub is not running";
+  struct Row {
+    const char* name;
+    Word port;
+    int timeout;
+    int code;  // 0: connects
+    const char* message;
+  };
+  const Row rows[] = {
+      {"connects within the limit", echo.Port(), 5000, 0, ""},
+      {"no limit waits until connected", echo.Port(), -1, 0, ""},
+      {"refused inside the thread carries its code", refused.Port(), 5000, 10061,
+       "Socket Error # 10061\r\nConnection refused."},
+  };
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    Client client(r.port);
+    client->SetConnectTimeout(r.timeout);
+    try {
+      client->OpenConnection();
+      EXPECT_EQ(r.code, 0) << "connected";
+      client.io()->WriteLine("ping");
+      EXPECT_EQ(client.io()->ReadLine(), "ping");
+    } catch (const ENetSocketError& e) {
+      EXPECT_EQ(e.SocketErrorCode, r.code);
+      EXPECT_EQ(e.Message, r.message);
+    }
+  });
 }
 
 TEST(NetSocketHandle, BindsInPortRanges) {
