@@ -49,16 +49,15 @@ TEST_F(NetOpenSSL, LoadsOnceAndFillsTheHooks) {
   EXPECT_FALSE(CryptoHooks.DigestAvailable(TNetDigestAlgorithm::MD5));
 }
 
-// The library of today locks itself and seeds itself: the generation test, the lock list and the lock
-// callback stay idle with it, and the HMAC forms reach HMAC_*.
+// The library of today locks itself: the generation test, the lock list and the lock callback stay idle
+// with it, and the HMAC forms reach HMAC_*.
 TEST_F(NetOpenSSL, OpenSsl3NeedsNoLocksAndIsNotOf1x) {
   EXPECT_FALSE(IsOpenSsl1x());  // nothing loaded
   ASSERT_TRUE(LoadTlsLibrary()) << LoadFailures().Text();
   EXPECT_FALSE(IsOpenSsl1x());
   EXPECT_EQ(OpenSsl.CRYPTO_num_locks, nullptr);
   EXPECT_EQ(OpenSsl.CRYPTO_set_locking_callback, nullptr);
-  EXPECT_EQ(OpenSsl.RAND_screen, nullptr);
-  SeedRandomFromScreen();  // without RAND_screen: nothing to call
+  SeedRandomFromScreen();  // RAND_screen where the library still exports it (OpenSSL 3 on Windows does)
   CreateOpenSslLocks();
   EXPECT_TRUE(OpenSslLockList().Locks.empty());
   OpenSslLockCallback(openssl::CRYPTO_LOCK, 0, __FILE__, __LINE__);  // no lock at that index: nothing

@@ -251,24 +251,25 @@ TEST(NetTCPClient, ConnectTimeoutAgainstAFullBacklog) {
 }
 
 TEST(NetTCPClient, ConnectsWithATimeOutThroughTheConnectThread) {
-  TPeer echo("echo"), refused("refuse");
-  ASSERT_NE(echo.Port(), 0) << "the peer hub is not running";
   struct Row {
     const char* name;
-    Word port;
+    const char* peer;  // a fresh peer per row: an echo serves one connection
     int timeout;
     int code;  // 0: connects
     const char* message;
   };
   const Row rows[] = {
-      {"connects within the limit", echo.Port(), 5000, 0, ""},
-      {"no limit waits until connected", echo.Port(), -1, 0, ""},
-      {"refused inside the thread carries its code", refused.Port(), 5000, 10061,
+      {"connects within the limit", "echo", 5000, 0, ""},
+      {"no limit waits until connected", "echo", -1, 0, ""},
+      {"refused inside the thread carries its code", "refuse", 5000, 10061,
        "Socket Error # 10061\r\nConnection refused."},
   };
   testsupport::ForEachRow(rows, [](const Row& r) {
-    Client client(r.port);
+    TPeer peer(r.peer);
+    ASSERT_NE(peer.Port(), 0) << "the peer hub is not running";
+    Client client(peer.Port());
     client->SetConnectTimeout(r.timeout);
+    client->SetReadTimeout(5000);
     try {
       client->OpenConnection();
       EXPECT_EQ(r.code, 0) << "connected";
