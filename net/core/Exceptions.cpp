@@ -1,6 +1,7 @@
 // The network exception classes' metadata and RaiseNew.
 #include "net/core/Exceptions.h"
 
+#include <cstdlib>
 #include <memory>
 
 namespace tk {
@@ -16,6 +17,10 @@ TK_NET_EXCEPTION_CLASSES(TK_NET_IMPLEMENT_EXCEPTION)
 void ENetException::RaiseNew(ExceptClass cls, const AnsiString& msg) {
   std::unique_ptr<Exception> e(cls->Create(msg));
   e->Rethrow();
+  // Rethrow is virtual, and not every compiler carries its noreturn through the call.
+  std::abort();
 }
+
+void RaiseLastPlatformError() { RaiseLastOSError(); }
 
 }  // namespace tk

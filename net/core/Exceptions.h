@@ -14,6 +14,9 @@ class ENetException : public Exception {
   [[noreturn]] static void RaiseNew(ExceptClass cls, const AnsiString& msg);
 };
 
+// Raises the toolkit's OS-error exception for the calling thread's last platform error code.
+[[noreturn]] void RaiseLastPlatformError();
+
 // A socket call failed: the platform's error code and its fixed English text.
 class ENetSocketError : public ENetException {
   TK_EXCEPTION_CLASS(ENetSocketError)

@@ -280,6 +280,12 @@ AnsiString TNetIOHandler::TakeBufferedText(const TNetTextEncoding* byteEncoding,
 
 // --- streams ------------------------------------------------------------------------------------------
 
+void GrowStreamTo(TStream* stream, Int64 size) {
+  const Int64 position = stream->Position();
+  stream->SetSize(size);
+  stream->SetPosition(position);
+}
+
 void TNetIOHandler::ReadToStream(TStream* stream, Int64 count, bool untilDisconnect) {
   NetAssert(stream != nullptr, "ReadToStream: no stream");
   if (count == -1 && !untilDisconnect) count = LargeStream ? ReadInt64Value() : ReadInt32Value();

@@ -32,6 +32,10 @@ TK_ENUM(TNetMaxLineAction, maException, maSplit)
 class TNetIOHandler;
 using TNetIOHandlerClass = const TComponent::MetaClass*;
 
+// Sets the stream's size and puts its position back where it was. ReadToStream does not call it ahead of
+// the data: a size announced by the peer would otherwise be allocated before a byte of it arrived.
+void GrowStreamTo(TStream* stream, Int64 size);
+
 // One thread at a time uses a handler; nothing in it is locked.
 class TNetIOHandler : public TNetComponent {
   TK_CLASS(TNetIOHandler)

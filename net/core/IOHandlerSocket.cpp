@@ -7,6 +7,7 @@
 #include "toolkit/platform/System.h"
 #include "toolkit/rtl/FileUtils.h"
 #include "toolkit/rtl/Owned.h"
+#include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/StrUtils.h"
 
 namespace tk {
@@ -132,7 +133,14 @@ void TNetIOHandlerSocket::Notification(TComponent* component, TOperation operati
 }
 
 Int64 TNetIOHandlerSocket::WriteFileContents(const AnsiString& fileName, bool allowPlatformTransfer) {
+  const Cardinal previous = platform::SetErrorMode(platform::SemFailCriticalErrors);
+  ScopeGuard restore([&] { platform::SetErrorMode(previous); });
   if (!FileExists(fileName)) return 0;
+  // The system's file transmission writes to the socket itself, past an intercept's changes: only plain
+  // connections may use it.
+  const TNetSendFileRoutine sendFile = NetSendFileRoutine();
+  if (sendFile && allowPlatformTransfer && !IsWriteBuffering() && !Intercept() && SocketAllocated())
+    return sendFile(FSocketHandle->SocketHandleValue(), fileName);
   return TNetIOHandler::WriteFileContents(fileName, allowPlatformTransfer);
 }
 

@@ -5,11 +5,15 @@
 
 #include "net/core/Exceptions.h"
 #include "net/core/IPText.h"
+#include "net/core/Ticks.h"
+#include "toolkit/rtl/Owned.h"
+#include "toolkit/rtl/ScopeGuard.h"
 
 namespace tk {
 
 const char* const SNetConnectTimedOut = "Connect timed out.";
 
+TK_IMPLEMENT_CLASS(TNetConnectThread, TThread)
 TK_IMPLEMENT_CLASS(TNetIOHandlerStack, TNetIOHandlerSocket)
 TK_PROPERTIES(TNetIOHandlerStack, TK_PROPERTY(ReadTimeout, ReadTimeout, SetReadTimeout, TK_DEFAULT(-1)))
 
@@ -88,14 +92,57 @@ void TNetIOHandlerStack::EstablishConnection() {
   if (viaProxy) proxy->ConnectThrough(this, Host(), static_cast<Word>(Port()), IPVersion());
 }
 
+TNetConnectThread::TNetConnectThread(TNetSocketHandle* handle, int interval)
+    : TThread(false), FHandle(handle), FInterval(interval) {}
+
+void TNetConnectThread::Execute() {
+  try {
+    // A connect that looks every interval whether its socket is still there, so that the caller's close
+    // ends it on every platform, not only where closing a socket breaks a blocked connect.
+    FHandle->ConnectToPeerWithin(-2, FInterval);
+  } catch (const ENetSocketError& e) {
+    if (e.SocketErrorCode == NetErrBadFile || e.SocketErrorCode == NetErrNotSocket) return;
+    FailureMessage = e.Message;
+    LastSocketError = e.SocketErrorCode;
+  } catch (const Exception& e) {
+    FailureMessage = e.Message;
+  }
+}
+
+void TNetConnectThread::DoTerminate() {
+  Terminate();
+  TThread::DoTerminate();
+}
+
 void TNetIOHandlerStack::ConnectWithTimeout(int timeout) {
   if (timeout == -1) timeout = -2;
   int interval = kConnectPollInterval;
   if (TNetAntiFreezeBase::AntiFreezeInEffect())
     interval = std::min(interval, TNetAntiFreezeBase::GlobalAntiFreeze()->IdleTimeOut);
-  if (FSocketHandle->ConnectToPeerWithin(timeout, std::max(interval, 1))) return;
-  CloseTransport();
-  throw ENetConnectTimeout(SNetConnectTimedOut);
+  interval = std::max(interval, 1);
+
+  auto thread = Own(Create<TNetConnectThread>(FSocketHandle.get(), interval));
+  // Freeing a thread waits for it, so on every way out its connect must end: closing the socket ends it.
+  ScopeGuard stop([&] {
+    if (!thread->Finished()) CloseTransport();
+  });
+  int remaining = timeout;
+  while (!thread->Terminated() && (timeout == -2 || remaining > 0)) {
+    const int slice = timeout == -2 ? interval : std::min(remaining, interval);
+    SleepMilliseconds(static_cast<Cardinal>(slice));
+    TNetAntiFreezeBase::PumpIfNeeded(true);
+    if (timeout != -2) remaining -= slice;
+  }
+  if (!thread->Terminated()) {
+    thread->Terminate();
+    CloseTransport();
+    thread->WaitFor();
+    throw ENetConnectTimeout(SNetConnectTimedOut);
+  }
+  thread->WaitFor();
+  if (thread->FailureMessage.empty()) return;
+  if (thread->LastSocketError != 0) throw ENetSocketError(thread->LastSocketError, thread->FailureMessage);
+  throw ENetConnectException(thread->FailureMessage);
 }
 
 }  // namespace tk

@@ -15,4 +15,8 @@ int TNetSSLIOHandlerSocketBase::TransportWrite(const TNetBytes& bytes, int offse
   return SendEncrypted(bytes, offset, count);
 }
 
+Int64 TNetSSLIOHandlerSocketBase::WriteFileContents(const AnsiString& fileName, bool allowPlatformTransfer) {
+  return TNetIOHandlerStack::WriteFileContents(fileName, allowPlatformTransfer && PlainTransfer());
+}
+
 }  // namespace tk

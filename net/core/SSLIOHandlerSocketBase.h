@@ -15,6 +15,9 @@ class TNetSSLIOHandlerSocketBase : public TNetIOHandlerStack {
   int TransportRead(TNetBytes& bytes) override;
   int TransportWrite(const TNetBytes& bytes, int offset, int count) override;
 
+  // Encrypted bytes never take the system's file transmission, which would send the file as it is.
+  Int64 WriteFileContents(const AnsiString& fileName, bool allowPlatformTransfer = true) override;
+
   bool PlainTransfer() const { return FPlainTransfer; }
   // Virtual, so that an implementation can start or stop TLS on the open connection when it changes.
   virtual void SetPlainTransfer(bool value) { FPlainTransfer = value; }

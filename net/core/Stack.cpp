@@ -3,6 +3,7 @@
 #include "net/core/Stack.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <map>
 
@@ -11,6 +12,7 @@
 #include "net/core/IPText.h"
 #include "net/core/TextRoutines.h"
 #include "toolkit/rtl/StrUtils.h"
+#include "toolkit/rtl/Strings.h"
 
 namespace tk {
 
@@ -23,6 +25,8 @@ const char* const SNetInvalidServiceName = "%s is not a valid service.";
 const char* const SNetSetSizeExceeded = "Set Size Exceeded.";
 const char* const SNetHostNotFound = "Host not found.";
 const char* const SNetStackNotImplemented = "This build has no socket stack.";
+const char* const SNetPackageSizeTooBig = "Package Size Too Big.";
+const char* const SNetNotAllBytesSent = "Not all bytes sent.";
 
 TK_IMPLEMENT_CLASS(TNetStack, TObject)
 TK_IMPLEMENT_CLASS(TNetSocketList, TObject)
@@ -41,6 +45,9 @@ TStackState& State() {
   static TStackState state;
   return state;
 }
+
+std::atomic<bool> gIPv6FunctionsAvailable{false};
+std::atomic<TNetSendFileRoutine> gSendFileRoutine{nullptr};
 
 const std::map<int, const char*>& SocketErrorTexts() {
   static const std::map<int, const char*> texts = {
@@ -132,6 +139,12 @@ TNetStackClass TNetStack::StackClass() {
 
 TNetStack* GlobalStack() { return State().Stack; }
 
+TNetSendFileRoutine NetSendFileRoutine() { return gSendFileRoutine; }
+void SetNetSendFileRoutine(TNetSendFileRoutine routine) { gSendFileRoutine = routine; }
+
+bool IPv6FunctionsAvailable() { return gIPv6FunctionsAvailable; }
+void SetIPv6FunctionsAvailable(bool value) { gIPv6FunctionsAvailable = value; }
+
 // --- operations the platform supplies ------------------------------------------------------------------
 
 void TNetStack::NotImplemented() const { throw ENetStackError(SNetStackNotImplemented); }
@@ -155,6 +168,35 @@ void TNetStack::RawShutdown(TNetSocket, int) { NotImplemented(); }
 int TNetStack::ReceiveDatagram(TNetSocket, TNetBytes&, AnsiString&, Word&, TNetIPVersion&) {
   NotImplemented();
 }
+int TNetStack::RawReceiveFrom(TNetSocket, void*, int, AnsiString&, Word&, TNetIPVersion&) {
+  NotImplemented();
+}
+int TNetStack::RawSendTo(TNetSocket, const void*, int, const AnsiString&, Word, TNetIPVersion) {
+  NotImplemented();
+}
+int TNetStack::SendDatagram(TNetSocket, const TNetBytes&, int, int, const AnsiString&, Word, TNetIPVersion) {
+  NotImplemented();
+}
+int TNetStack::ReceiveMessage(TNetSocket, TNetBytes&, TNetPacketInfo&) { NotImplemented(); }
+TNetSocket TNetStack::RawSocket(int, int, int, bool) { NotImplemented(); }
+void TNetStack::RawGetOption(TNetSocket, int, int, void*, int&) { NotImplemented(); }
+void TNetStack::RawSetOption(TNetSocket, int, int, const void*, int) { NotImplemented(); }
+int TNetStack::SocketIoControl(TNetSocket, long, Cardinal&) { NotImplemented(); }
+bool TNetStack::HasIPv6Protocol() { return false; }
+void TNetStack::SetMulticastTTL(TNetSocket, int, TNetIPVersion) { NotImplemented(); }
+void TNetStack::SetMulticastLoopback(TNetSocket, bool, TNetIPVersion) { NotImplemented(); }
+bool TNetStack::JoinMulticastGroup(TNetSocket, const AnsiString&, const AnsiString&, TNetIPVersion) {
+  NotImplemented();
+}
+bool TNetStack::LeaveMulticastGroup(TNetSocket, const AnsiString&, const AnsiString&, TNetIPVersion) {
+  NotImplemented();
+}
+void TNetStack::WriteChecksum(TNetSocket, TNetBytes&, TNetIPVersion, Word, const AnsiString&, int) {
+  NotImplemented();
+}
+void TNetStack::ListLocalAddresses(TStrings*) { NotImplemented(); }
+void TNetStack::AddServiceNamesForPort(Word, TStrings*) { NotImplemented(); }
+std::unique_ptr<TStringList> TNetStack::ServiceNamesForPort(Word) { NotImplemented(); }
 int TNetStack::GetSocketOptionInt(TNetSocket, int, int) { NotImplemented(); }
 void TNetStack::SetSocketOptionInt(TNetSocket, int, int, int) { NotImplemented(); }
 void TNetStack::SetBlockingMode(TNetSocket, bool) { NotImplemented(); }
@@ -245,6 +287,21 @@ int TNetStack::SendBytes(TNetSocket s, const TNetBytes& bytes, int count, int of
   return CheckSocketResult(RawSend(s, bytes.data() + offset, n));
 }
 
+TNetIPv6Words TNetStack::HostToNetIPv6(const TNetIPv6Words& words) {
+  TNetIPv6Words out;
+  for (size_t i = 0; i < words.size(); ++i) out[i] = HostToNet16(words[i]);
+  return out;
+}
+
+Word TNetStack::InternetChecksum(const TNetBytes& bytes) {
+  std::uint64_t sum = 0;
+  const size_t n = bytes.size();
+  for (size_t i = 0; i + 1 < n; i += 2) sum += static_cast<std::uint64_t>(bytes[i] | (bytes[i + 1] << 8));
+  if (n % 2) sum += bytes[n - 1];
+  while (sum >> 16) sum = (sum >> 16) + (sum & 0xFFFF);
+  return static_cast<Word>(~sum);
+}
+
 AnsiString TNetStack::AddressToText(const Byte* address, TNetIPVersion version) {
   if (version == Net_IPv4)
     return IntToStr(address[0]) + "." + IntToStr(address[1]) + "." + IntToStr(address[2]) + "." +
@@ -309,8 +366,10 @@ TNetSocket TNetSocketList::SocketAt(int index) const {
   return FSockets[static_cast<size_t>(index)];
 }
 
+std::unique_ptr<TNetSocketList> TNetSocketList::NewSocketList() { return std::make_unique<TNetSocketList>(); }
+
 std::unique_ptr<TNetSocketList> TNetSocketList::CopyList() const {
-  auto copy = std::make_unique<TNetSocketList>();
+  auto copy = NewSocketList();
   copy->Replace(Snapshot());
   return copy;
 }
@@ -329,6 +388,14 @@ bool TNetSocketList::WaitForRead(int timeout) {
   std::vector<TNetSocket> read = Snapshot();
   if (read.empty()) return false;
   return GlobalStack()->WaitOnSockets(&read, nullptr, nullptr, timeout) > 0;
+}
+
+bool TNetSocketList::WaitForReadList(std::unique_ptr<TNetSocketList>& readable, int timeout) {
+  std::vector<TNetSocket> read = Snapshot();
+  if (read.empty() || GlobalStack()->WaitOnSockets(&read, nullptr, nullptr, timeout) == 0) return false;
+  if (!readable) readable = NewSocketList();
+  readable->Replace(std::move(read));
+  return true;
 }
 
 bool TNetSocketList::SelectOn(TNetSocketList* read, TNetSocketList* write, TNetSocketList* error,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "net/core/Bytes.h"
+#include "net/core/IPText.h"
 #include "toolkit/base/Types.h"
 #include "toolkit/classes/TypeInfo.h"
 #include "toolkit/rtl/Object.h"
@@ -37,6 +38,14 @@ constexpr int NetSockDatagram = 2;
 constexpr int NetProtoUdp = 17;
 constexpr int NetFamilyIPv4 = 2;
 constexpr int NetFamilyIPv6 = 23;
+constexpr int NetIPLevel = 0;                // IPPROTO_IP
+constexpr int NetIPv6Level = 41;             // IPPROTO_IPV6
+constexpr int NetOptMulticastTTL = 10;       // IP_MULTICAST_TTL, IPV6_MULTICAST_HOPS
+constexpr int NetOptMulticastLoopback = 11;  // IP_MULTICAST_LOOP, IPV6_MULTICAST_LOOP
+constexpr int NetOptAddMembership = 12;      // IP_ADD_MEMBERSHIP, IPV6_ADD_MEMBERSHIP
+constexpr int NetOptDropMembership = 13;     // IP_DROP_MEMBERSHIP, IPV6_DROP_MEMBERSHIP
+constexpr int NetOptPacketInfo = 19;         // IP_PKTINFO, IPV6_PKTINFO: ReceiveMessage's destination
+constexpr int NetOptHopLimit = 21;           // IPV6_HOPLIMIT: ReceiveMessage's hop limit
 
 constexpr int NetErrInterrupted = 10004;
 constexpr int NetErrBadFile = 10009;
@@ -60,8 +69,33 @@ extern const char* const SNetInvalidServiceName;   // "%s is not a valid service
 extern const char* const SNetSetSizeExceeded;      // "Set Size Exceeded."
 extern const char* const SNetHostNotFound;         // "Host not found."
 extern const char* const SNetStackNotImplemented;  // "This build has no socket stack."
+extern const char* const SNetPackageSizeTooBig;    // "Package Size Too Big."
+extern const char* const SNetNotAllBytesSent;      // "Not all bytes sent."
 
 class TNetSocketList;
+class TStrings;
+class TStringList;
+
+// What ReceiveMessage learns of one datagram: its sender and, from the control data, the address it was
+// sent to, the interface it arrived on and its hop limit (zero where the system gave none).
+struct TNetPacketInfo {
+  AnsiString SourceIP;
+  Word SourcePort = 0;
+  TNetIPVersion SourceIPVersion = Net_IPv4;
+  AnsiString DestIP;
+  Cardinal DestIF = 0;
+  Byte TTL = 0;
+};
+
+// The stack's whole-file send (the Windows stack's SendFileTo, installed at start-up on the NT family):
+// the file's size, or 0 when it could not be sent. Nil where the platform has none.
+using TNetSendFileRoutine = Int64 (*)(TNetSocket s, const AnsiString& fileName);
+TNetSendFileRoutine NetSendFileRoutine();
+void SetNetSendFileRoutine(TNetSendFileRoutine routine);
+
+// The platform's address-information routines were found at start-up (so IPv6 names resolve).
+bool IPv6FunctionsAvailable();
+void SetIPv6FunctionsAvailable(bool value);
 
 // The one process-wide socket stack. AcquireStack and ReleaseStack count its holders (every component and
 // every byte buffer holds one for its lifetime); the object exists exactly while a usage is held and is
@@ -115,11 +149,52 @@ class TNetStack : public TObject {
   // the count received; failure raises ENetSocketError.
   virtual int ReceiveDatagram(TNetSocket s, TNetBytes& bytes, AnsiString& address, Word& port,
                               TNetIPVersion& version);
+  // The datagram calls of the platform: the count, or -1 with SocketLastError set (RawSendTo raises, see
+  // SendDatagram). A datagram longer than the room arrives cut to it.
+  virtual int RawReceiveFrom(TNetSocket s, void* buffer, int length, AnsiString& address, Word& port,
+                             TNetIPVersion& version);
+  virtual int RawSendTo(TNetSocket s, const void* buffer, int length, const AnsiString& address, Word port,
+                        TNetIPVersion version);
+  // Sends the available range of `bytes` as one datagram: 10040 raises ENetPackageSizeTooBig, a short send
+  // ENetNotAllBytesSent, other failures ENetSocketError. Returns the count sent.
+  virtual int SendDatagram(TNetSocket s, const TNetBytes& bytes, int count, int offset,
+                           const AnsiString& address, Word port, TNetIPVersion version);
+  // One datagram into `bytes` with the packet information of its control data (the socket must ask for
+  // NetOptPacketInfo, and NetOptHopLimit for the hop limit): the count; failure raises.
+  virtual int ReceiveMessage(TNetSocket s, TNetBytes& bytes, TNetPacketInfo& info);
+  // A socket of any family (2, 23, or another the platform knows), or InvalidNetSocket (no exception).
+  virtual TNetSocket RawSocket(int family, int type, int protocol, bool overlapped);
+  // Option calls on raw buffers: `length` in and out for RawGetOption; -1 raises.
+  virtual void RawGetOption(TNetSocket s, int level, int option, void* buffer, int& length);
+  virtual void RawSetOption(TNetSocket s, int level, int option, const void* buffer, int length);
+  // The platform's socket control call (ioctlsocket); its result unchecked.
+  virtual int SocketIoControl(TNetSocket s, long command, Cardinal& argument);
   virtual int GetSocketOptionInt(TNetSocket s, int level, int option);
   virtual void SetSocketOptionInt(TNetSocket s, int level, int option, int value);
   virtual void SetBlockingMode(TNetSocket s, bool blocking);
   virtual void ApplyKeepAlive(TNetSocket s, bool enabled, int time, int interval);
   virtual bool SupportsFamily(TNetIPVersion version);
+  // Whether an installed protocol of the system has the IPv6 address family; any failure gives false.
+  virtual bool HasIPv6Protocol();
+  // Multicast: the outgoing TTL (hop limit) and whether the sender hears its own datagrams.
+  virtual void SetMulticastTTL(TNetSocket s, int value, TNetIPVersion version);
+  virtual void SetMulticastLoopback(TNetSocket s, bool value, TNetIPVersion version);
+  // Joins or leaves a group on the interface of `local` (IPv4; empty: any). False without a call when
+  // `group` is no multicast group of the version.
+  virtual bool JoinMulticastGroup(TNetSocket s, const AnsiString& group, const AnsiString& local,
+                                  TNetIPVersion version);
+  virtual bool LeaveMulticastGroup(TNetSocket s, const AnsiString& group, const AnsiString& local,
+                                   TNetIPVersion version);
+  // Stores the checksum of an ICMP `packet` at `offset`: IPv4 over the packet, IPv6 (ICMPv6) over the
+  // pseudo-header of the source the system routes to `destination` and the packet.
+  virtual void WriteChecksum(TNetSocket s, TNetBytes& packet, TNetIPVersion version, Word port,
+                             const AnsiString& destination, int offset);
+  // Adds this machine's IPv4 addresses to `list`.
+  virtual void ListLocalAddresses(TStrings* list);
+  // Adds the service's name and aliases for `port` (between update brackets); an unknown port raises.
+  virtual void AddServiceNamesForPort(Word port, TStrings* list);
+  // A new list filled by AddServiceNamesForPort; the caller owns it.
+  virtual std::unique_ptr<TStringList> ServiceNamesForPort(Word port);
   virtual Word PortForService(const AnsiString& service);
   virtual int SocketLastError();
   virtual void SetSocketLastError(int code);
@@ -159,6 +234,10 @@ class TNetStack : public TObject {
   static Word NetToHost16(Word v) { return __builtin_bswap16(v); }
   static Cardinal NetToHost32(Cardinal v) { return __builtin_bswap32(v); }
   static Int64 NetToHost64(Int64 v) { return HostToNet64(v); }
+  static TNetIPv6Words HostToNetIPv6(const TNetIPv6Words& words);
+  static TNetIPv6Words NetToHostIPv6(const TNetIPv6Words& words) { return HostToNetIPv6(words); }
+  // The Internet checksum (RFC 1071) of `bytes` read as host-order 16-bit words.
+  static Word InternetChecksum(const TNetBytes& bytes);
 
   // Address records' address bytes (4 for IPv4, 16 for IPv6, network order) and their texts: IPv4 as
   // four decimal numbers, IPv6 as eight hexadecimal words without leading zeros or "::" shortening.
@@ -192,9 +271,14 @@ class TNetSocketList : public TObject {
   bool HasSocket(TNetSocket s) const;
   int SocketCount() const;
   TNetSocket SocketAt(int index) const;
+  // A new, empty list of the platform's kind.
+  static std::unique_ptr<TNetSocketList> NewSocketList();
   std::unique_ptr<TNetSocketList> CopyList() const;
   // Time-outs in milliseconds; -2 waits without limit.
   bool WaitForRead(int timeout);
+  // As WaitForRead, and when a socket is readable `readable` (made when the caller passed none) holds the
+  // readable ones; otherwise it is left as it was.
+  bool WaitForReadList(std::unique_ptr<TNetSocketList>& readable, int timeout);
   // Waits on the given lists (nil: not waited on) and leaves each holding its ready sockets.
   static bool SelectOn(TNetSocketList* read, TNetSocketList* write, TNetSocketList* error, int timeout);
 

@@ -2,6 +2,7 @@
 #include "net/core/TCPConnection.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <exception>
 
 #include "net/core/Exceptions.h"
@@ -156,7 +157,10 @@ AnsiString TNetTCPConnection::CheckReplyText(const AnsiString& code, const AnsiS
   return code;
 }
 
-void TNetTCPConnection::RaiseReplyFailure() { FLastReply->RaiseAsError(); }
+void TNetTCPConnection::RaiseReplyFailure() {
+  FLastReply->RaiseAsError();
+  std::abort();  // RaiseAsError is virtual: not every compiler carries its noreturn through the call
+}
 
 void TNetTCPConnection::RaiseReplyFailure(ExceptClass cls) {
   ENetException::RaiseNew(cls, FLastReply->Text()->Text());

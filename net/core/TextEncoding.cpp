@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "net/core/Exceptions.h"
+#include "net/core/Ticks.h"
 #include "toolkit/platform/TextServices.h"
 #include "toolkit/rtl/WideConvert.h"
 
@@ -324,9 +325,10 @@ const TNetTextEncoding* Publish(std::atomic<const TNetTextEncoding*>& ref) {
   const TNetTextEncoding* current = ref.load(std::memory_order_acquire);
   if (current) return current;
   auto made = std::make_unique<T>();
-  const TNetTextEncoding* expected = nullptr;
-  if (ref.compare_exchange_strong(expected, made.get(), std::memory_order_acq_rel)) return made.release();
-  return expected;  // another thread won; ours goes with `made`
+  const TNetTextEncoding* previous =
+      AtomicCompareExchangePtr<const TNetTextEncoding>(ref, made.get(), nullptr);
+  if (!previous) return made.release();
+  return previous;  // another thread won; ours goes with `made`
 }
 
 }  // namespace

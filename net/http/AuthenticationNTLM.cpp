@@ -8,12 +8,12 @@
 #include "net/core/TextEncoding.h"
 #include "net/core/TextRoutines.h"
 #include "net/http/CoderMIME.h"
+#include "net/http/ProtocolUtils.h"
 #include "net/tls/CryptoHooks.h"
 #include "net/tls/HashMessageDigest.h"
 #include "net/tls/OpenSSLExceptions.h"
 #include "net/tls/OpenSSLLibrary.h"
 #include "net/tls/SSLContext.h"
-#include "toolkit/platform/System.h"
 #include "toolkit/rtl/Exceptions.h"
 
 namespace tk {
@@ -202,7 +202,7 @@ AuthNextStep TNetNTLMAuthentication::DecideNextStep() {
 
 AnsiString TNetNTLMAuthentication::AuthorizationText() {
   if (StepIndex == 1) {
-    NtlmWorkstation = platform::ComputerName();
+    NtlmWorkstation = LocalComputerName();
     return "NTLM " + BuildNegotiateMessage(NtlmDomain, NtlmWorkstation);
   }
   if (StepIndex != 2) return {};

@@ -37,7 +37,7 @@ struct TBomRow {
   int Length;
   Byte Bytes[4];
 };
-constexpr TBomRow kBoms[] = {
+constexpr TBomRow XmlBomInfo[] = {
     {"UCS-4BE", 4, {0x00, 0x00, 0xFE, 0xFF}},
     {"", 4, {0x00, 0x00, 0xFF, 0xFE}},
     {"UCS-4LE", 4, {0xFF, 0xFE, 0x00, 0x00}},
@@ -140,7 +140,7 @@ AnsiString Sniff(TStream* stream, Int64& restore) {
   Byte head[4] = {0, 0, 0, 0};
   const Longint got = stream->Read(head, 4);
   if (got < 3) return AnsiString();
-  for (const TBomRow& bom : kBoms) {
+  for (const TBomRow& bom : XmlBomInfo) {
     if (std::memcmp(head, bom.Bytes, static_cast<size_t>(bom.Length)) == 0) {
       restore += bom.Length;
       return AnsiString(bom.Charset);

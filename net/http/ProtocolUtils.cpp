@@ -5,6 +5,8 @@
 
 #include "net/core/IPText.h"
 #include "net/core/TextRoutines.h"
+#include "toolkit/platform/Process.h"
+#include "toolkit/platform/System.h"
 #include "toolkit/rtl/AnsiStrings.h"
 #include "toolkit/rtl/StrUtils.h"
 #include "toolkit/rtl/Strings.h"
@@ -216,6 +218,13 @@ AnsiString HeaderMediaSubtype(std::string_view value) {
   const AnsiString main = HeaderMainValue(value);
   const size_t slash = main.find('/');
   return slash == AnsiString::npos ? AnsiString() : main.substr(slash + 1);
+}
+
+AnsiString LocalComputerName() { return platform::ComputerName(); }
+
+AnsiString TempFolder() {
+  const AnsiString path = platform::TempPath();
+  return path.empty() ? path : WithTrailingPathDelimiter(path);
 }
 
 bool IsIPAddress(std::string_view text) {

@@ -48,6 +48,11 @@ bool HeaderMediaTypeIs(std::string_view value, std::string_view wanted);
 bool HeaderMediaTypeIn(std::string_view value, std::initializer_list<std::string_view> wanted);
 AnsiString HeaderMediaSubtype(std::string_view value);
 
+// The computer name the system reports (at most 15 characters; empty when it reports none).
+AnsiString LocalComputerName();
+// The system's temporary folder with a trailing path delimiter; empty when the system gives none.
+AnsiString TempFolder();
+
 bool IsIPAddress(std::string_view text);
 bool IsHostName(std::string_view text);
 // Joins `path` to `base`, collapsing delimiter runs and resolving "..".

@@ -16,6 +16,25 @@ const char* const SNetHmacInitError = "HMAC_Init_ex error";
 const char* const SNetHmacUpdateError = "HMAC_Update error";
 const char* const SNetHmacFinalError = "HMAC_Final error";
 
+bool IsOpenSsl1x() {
+  if (!OpenSsl.OpenSSL_version_num) return false;
+  const unsigned long v = OpenSsl.OpenSSL_version_num();
+  return v >= 0x10000000UL && v <= 0x1FFFFFFFUL;
+}
+
+int HmacInitCompat(openssl::HMAC_CTX* ctx, const void* key, int length, const openssl::EVP_MD* md,
+                   openssl::ENGINE* engine) {
+  return OpenSsl.HMAC_Init_ex ? OpenSsl.HMAC_Init_ex(ctx, key, length, md, engine) : 0;
+}
+
+int HmacUpdateCompat(openssl::HMAC_CTX* ctx, const unsigned char* data, std::size_t length) {
+  return OpenSsl.HMAC_Update ? OpenSsl.HMAC_Update(ctx, data, length) : 0;
+}
+
+int HmacFinalCompat(openssl::HMAC_CTX* ctx, unsigned char* digest, unsigned* length) {
+  return OpenSsl.HMAC_Final ? OpenSsl.HMAC_Final(ctx, digest, length) : 0;
+}
+
 namespace {
 
 // Provider names in the order of TNetDigestAlgorithm; MD2 has none in OpenSSL 3.
@@ -79,7 +98,7 @@ TNetBytes FinishDigest(TNetDigestContext c) {
 
 TNetHmacContext NewHmacContext(const openssl::EVP_MD* md, const TNetBytes& key) {
   openssl::HMAC_CTX* ctx = OpenSsl.HMAC_CTX_new();
-  if (!ctx || OpenSsl.HMAC_Init_ex(ctx, key.data(), int(key.size()), md, nullptr) != 1) {
+  if (!ctx || HmacInitCompat(ctx, key.data(), int(key.size()), md, nullptr) != 1) {
     OpenSsl.HMAC_CTX_free(ctx);
     RaiseCryptoError(&ENetDigestInitEx::ClassInfo, SNetHmacInitError);
   }
@@ -87,7 +106,7 @@ TNetHmacContext NewHmacContext(const openssl::EVP_MD* md, const TNetBytes& key) 
 }
 
 void UpdateHmac(TNetHmacContext c, const TNetBytes& bytes) {
-  if (OpenSsl.HMAC_Update(AsHmac(c), bytes.data(), bytes.size()) != 1)
+  if (HmacUpdateCompat(AsHmac(c), bytes.data(), bytes.size()) != 1)
     RaiseCryptoError(&ENetDigestInitEx::ClassInfo, SNetHmacUpdateError);
 }
 
@@ -95,7 +114,7 @@ TNetBytes FinishHmac(TNetHmacContext c) {
   if (!c) return {};
   TNetBytes digest(kMaxDigestSize);
   unsigned size = 0;
-  const int ok = OpenSsl.HMAC_Final(AsHmac(c), digest.data(), &size);
+  const int ok = HmacFinalCompat(AsHmac(c), digest.data(), &size);
   OpenSsl.HMAC_CTX_free(AsHmac(c));
   if (ok != 1) RaiseCryptoError(&ENetDigestFinalEx::ClassInfo, SNetHmacFinalError);
   digest.resize(size);

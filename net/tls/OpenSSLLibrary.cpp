@@ -45,7 +45,9 @@ platform::THandle LoadFile(const char* name) {
   return module;
 }
 
-void ReleaseModules() {
+}  // namespace
+
+void ReleaseOpenSsl() {
   // libssl goes first: it imports libcrypto.
   for (int i = int(Modules.size()) - 1; i >= 0; --i) {
     if (Modules[size_t(i)]) platform::FreeLibrary(Modules[size_t(i)]);
@@ -53,8 +55,6 @@ void ReleaseModules() {
   }
   OpenSsl = TOpenSslApi{};
 }
-
-}  // namespace
 
 bool OpenSslLoaded() { return Modules[oslTls] != 0; }
 
@@ -76,7 +76,7 @@ bool LoadOpenSslLibrary() {
   if (Failures().Count() > 0 ||
       OpenSsl.OPENSSL_init_ssl(
           openssl::OPENSSL_INIT_LOAD_SSL_STRINGS | openssl::OPENSSL_INIT_LOAD_CRYPTO_STRINGS, nullptr) <= 0) {
-    ReleaseModules();
+    ReleaseOpenSsl();
     return false;
   }
   InstallOpenSslCryptoHooks();
@@ -86,7 +86,7 @@ bool LoadOpenSslLibrary() {
 void UnloadOpenSslLibrary() {
   if (!OpenSslLoaded()) return;
   RemoveOpenSslCryptoHooks();
-  ReleaseModules();
+  ReleaseOpenSsl();
 }
 
 }  // namespace tk

@@ -58,6 +58,10 @@ struct OPENSSL_INIT_SETTINGS;
 
 using PasswordCallback = int(TK_OPENSSL_CDECL*)(char* buffer, int size, int rwflag, void* userdata);
 using VerifyCallback = int(TK_OPENSSL_CDECL*)(int preverifyOk, X509_STORE_CTX* store);
+// The locking callback of the libraries before 1.1; later ones lock themselves and export neither it
+// nor CRYPTO_num_locks.
+using LockingCallback = void(TK_OPENSSL_CDECL*)(int mode, int index, const char* file, int line);
+constexpr int CRYPTO_LOCK = 1;
 using InfoCallback = void(TK_OPENSSL_CDECL*)(const SSL* ssl, int where, int ret);
 
 // Session error kinds (SSL_get_error).
@@ -141,6 +145,13 @@ constexpr int SSL_CB_ALERT = 0x4000;
     (openssl::HMAC_CTX * ctx, const void* key, int length, const openssl::EVP_MD* md, openssl::ENGINE* e))   \
   X(oslCrypto, false, int, HMAC_Update, (openssl::HMAC_CTX * ctx, const unsigned char* data, std::size_t n)) \
   X(oslCrypto, false, int, HMAC_Final, (openssl::HMAC_CTX * ctx, unsigned char* md, unsigned* n))            \
+  X(oslCrypto, false, int, X509_digest,                                                                      \
+    (const openssl::X509* x, const openssl::EVP_MD* md, unsigned char* out, unsigned* n))                    \
+  X(oslCrypto, false, int, X509_get_signature_nid, (const openssl::X509* x))                                 \
+  X(oslCrypto, false, const char*, OBJ_nid2ln, (int nid))                                                    \
+  X(oslCrypto, false, void, RAND_screen, ())                                                                 \
+  X(oslCrypto, false, int, CRYPTO_num_locks, ())                                                             \
+  X(oslCrypto, false, void, CRYPTO_set_locking_callback, (openssl::LockingCallback callback))                \
   X(oslCrypto, false, int, EVP_default_properties_is_fips_enabled, (openssl::OSSL_LIB_CTX * ctx))            \
   X(oslCrypto, false, int, EVP_default_properties_enable_fips, (openssl::OSSL_LIB_CTX * ctx, int enable))    \
   X(oslCrypto, false, void, DES_set_odd_parity, (unsigned char(*key)[8]))                                    \
@@ -221,6 +232,9 @@ bool LoadOpenSslLibrary();
 // Releases both files and clears every function. OpenSSL keeps its process-wide state, so a later load
 // works again.
 void UnloadOpenSslLibrary();
+// The release step of the unload: both files freed and every function cleared. (The clean-up calls the
+// libraries before 1.1 needed are gone: OpenSSL 3 frees its state when the process ends.)
+void ReleaseOpenSsl();
 bool OpenSslLoaded();
 
 // The mandatory functions the last load did not find, in the order of the binding.

@@ -212,12 +212,45 @@ int CopyKeyPassword(const AnsiString& password, char* buffer, int size) {
   return int(n);
 }
 
+void SeedRandomFromScreen() {
+  if (OpenSsl.RAND_screen) OpenSsl.RAND_screen();
+}
+
+TNetOpenSslLocks& OpenSslLockList() {
+  static TNetOpenSslLocks locks;
+  return locks;
+}
+
+void CreateOpenSslLocks() {
+  const int count = OpenSsl.CRYPTO_num_locks ? OpenSsl.CRYPTO_num_locks() : 0;
+  TNetOpenSslLocks& list = OpenSslLockList();
+  TLockGuard guard(list.ListLock);
+  for (int i = 0; i < count; ++i) list.Locks.push_back(std::make_unique<TCriticalSection>());
+}
+
+void TK_OPENSSL_CDECL OpenSslLockCallback(int mode, int index, const char*, int) {
+  TNetOpenSslLocks& list = OpenSslLockList();
+  TCriticalSection* lock = nullptr;
+  {
+    TLockGuard guard(list.ListLock);
+    if (index >= 0 && size_t(index) < list.Locks.size()) lock = list.Locks[size_t(index)].get();
+  }
+  if (!lock) return;
+  if (mode & openssl::CRYPTO_LOCK)
+    lock->Acquire();
+  else
+    lock->Release();
+}
+
 bool LoadTlsLibrary() {
   TNetThreadSafeBoolean& loaded = TlsLibraryLoaded();
   loaded.Lock();
   ScopeGuard unlock([&] { loaded.Unlock(); });
   if (loaded.Value()) return true;
   if (!LoadOpenSslLibrary()) return false;
+  SeedRandomFromScreen();
+  CreateOpenSslLocks();
+  if (OpenSsl.CRYPTO_set_locking_callback) OpenSsl.CRYPTO_set_locking_callback(&OpenSslLockCallback);
   loaded.SetValue(true);
   return true;
 }
@@ -227,8 +260,14 @@ void UnloadTlsLibrary() {
   loaded.Lock();
   ScopeGuard unlock([&] { loaded.Unlock(); });
   if (!loaded.Value()) return;
+  if (OpenSsl.CRYPTO_set_locking_callback) OpenSsl.CRYPTO_set_locking_callback(nullptr);
   ReleaseDecodedRoots();
   UnloadOpenSslLibrary();
+  {
+    TNetOpenSslLocks& list = OpenSslLockList();
+    TLockGuard guard(list.ListLock);
+    list.Locks.clear();
+  }
   loaded.SetValue(false);
 }
 

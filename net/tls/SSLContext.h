@@ -2,9 +2,13 @@
 // handlers that own contexts and sessions answer for OpenSSL's callbacks.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "net/tls/OpenSSLLibrary.h"
 #include "net/tls/SSLOptions.h"
 #include "toolkit/rtl/Object.h"
+#include "toolkit/rtl/SyncObjs.h"
 
 namespace tk {
 
@@ -90,5 +94,23 @@ int CopyKeyPassword(const AnsiString& password, char* buffer, int size);
 // shut-down. False when the files or a mandatory function are missing (see LoadFailures).
 bool LoadTlsLibrary();
 void UnloadTlsLibrary();
+
+// Seeds OpenSSL's random generator from the screen where the library still offers RAND_screen (the
+// libraries of today seed themselves).
+void SeedRandomFromScreen();
+
+// The lock objects of OpenSSL's locking callback, one per slot that CRYPTO_num_locks reports, in a list
+// with a lock of its own. Only libraries before 1.1 export those two functions; OpenSSL 3 locks itself,
+// so with it the list stays empty and no callback is installed.
+struct TNetOpenSslLocks {
+  TCriticalSection ListLock;
+  std::vector<std::unique_ptr<TCriticalSection>> Locks;
+};
+TNetOpenSslLocks& OpenSslLockList();
+// Adds as many lock objects to the list as CRYPTO_num_locks reports (none where it is missing).
+void CreateOpenSslLocks();
+// Takes (mode bit CRYPTO_LOCK set) or gives back the lock object at `index`; an index outside the list
+// does nothing.
+void TK_OPENSSL_CDECL OpenSslLockCallback(int mode, int index, const char* file, int line);
 
 }  // namespace tk

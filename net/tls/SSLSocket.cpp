@@ -6,6 +6,7 @@
 
 #include "net/tls/OpenSSLErrors.h"
 #include "net/tls/SSLContext.h"
+#include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/StrUtils.h"
 
 namespace tk {
@@ -17,6 +18,9 @@ const char* const SNetOSSLConnectError = "Error connecting with SSL.";
 const char* const SNetOSSLAcceptError = "Error accepting connection with SSL.";
 
 TK_IMPLEMENT_CLASS(TNetX509, TObject)
+TK_IMPLEMENT_CLASS(TNetX509Info, TObject)
+TK_IMPLEMENT_CLASS(TNetX509Fingerprints, TNetX509Info)
+TK_IMPLEMENT_CLASS(TNetX509SigInfo, TNetX509Info)
 TK_IMPLEMENT_CLASS(TNetSSLCipher, TObject)
 TK_IMPLEMENT_CLASS(TNetSSLSocket, TObject)
 
@@ -44,7 +48,11 @@ void RestoreSocketError(int code) {
 
 // --- TNetX509 -------------------------------------------------------------------------------------------
 
-TNetX509::TNetX509(openssl::X509* handle, bool canFree) : FHandle(handle), FCanFree(canFree) {}
+TNetX509::TNetX509(openssl::X509* handle, bool canFree)
+    : FHandle(handle),
+      FCanFree(canFree),
+      FFingerprints(std::make_unique<TNetX509Fingerprints>(handle)),
+      FSigInfo(std::make_unique<TNetX509SigInfo>(handle)) {}
 
 TNetX509::~TNetX509() {
   if (FCanFree && FHandle && OpenSsl.X509_free) OpenSsl.X509_free(FHandle);
@@ -55,6 +63,26 @@ AnsiString TNetX509::SubjectText() const {
 }
 AnsiString TNetX509::IssuerText() const {
   return FHandle ? NameText(OpenSsl.X509_get_issuer_name(FHandle)) : "";
+}
+
+AnsiString TNetX509Fingerprints::DigestText(const char* algorithm) const {
+  if (!FHandle || !OpenSsl.X509_digest) return {};
+  openssl::EVP_MD* md = OpenSsl.EVP_MD_fetch(nullptr, algorithm, nullptr);
+  if (!md) return {};
+  ScopeGuard free([&] { OpenSsl.EVP_MD_free(md); });
+  TNetBytes digest(64);
+  unsigned size = 0;
+  if (OpenSsl.X509_digest(FHandle, md, digest.data(), &size) != 1) return {};
+  return ByteRangeToHex(digest, int(size), 0);
+}
+
+AnsiString TNetX509Fingerprints::MD5AsString() const { return DigestText("MD5"); }
+AnsiString TNetX509Fingerprints::SHA1AsString() const { return DigestText("SHA1"); }
+AnsiString TNetX509Fingerprints::SHA256AsString() const { return DigestText("SHA256"); }
+
+AnsiString TNetX509SigInfo::SigTypeAsString() const {
+  if (!FHandle || !OpenSsl.X509_get_signature_nid || !OpenSsl.OBJ_nid2ln) return {};
+  return Text(OpenSsl.OBJ_nid2ln(OpenSsl.X509_get_signature_nid(FHandle)));
 }
 
 // --- TNetSSLCipher --------------------------------------------------------------------------------------
@@ -150,7 +178,7 @@ void TNetSSLSocket::HandshakeAsClient(TNetSocket socket, const AnsiString& peerN
   }
   FHandshakeDone = true;
   if (FOwner) {
-    TNetSSLCipher* c = Cipher();
+    TNetSSLCipher* c = CurrentCipher();
     FOwner->ReportTlsStatus("Cipher: name = " + c->Name() + "; description = " + c->Description() +
                             "; bits = " + IntToStr(c->Bits()) + "; version = " + c->Version() + "; ");
   }
@@ -239,7 +267,7 @@ AnsiString TNetSSLSocket::ProtocolVersion() const {
   return FHandle ? Text(OpenSsl.SSL_get_version(FHandle)) : AnsiString();
 }
 
-TNetSSLCipher* TNetSSLSocket::Cipher() {
+TNetSSLCipher* TNetSSLSocket::CurrentCipher() {
   if (!FCipher) FCipher = std::make_unique<TNetSSLCipher>(this);
   return FCipher.get();
 }

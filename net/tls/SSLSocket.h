@@ -21,6 +21,35 @@ extern const char* const SNetOSSLFDSetError;            // "Error setting File D
 extern const char* const SNetOSSLConnectError;          // "Error connecting with SSL."
 extern const char* const SNetOSSLAcceptError;           // "Error accepting connection with SSL."
 
+// A view of a certificate handle that the TNetX509 owning the view holds.
+class TNetX509Info : public TObject {
+  TK_CLASS(TNetX509Info)
+  explicit TNetX509Info(openssl::X509* handle) : FHandle(handle) {}
+
+ protected:
+  openssl::X509* FHandle;  // borrowed from the TNetX509
+};
+
+// The certificate's fingerprints: the digest of its DER encoding, as upper-case hexadecimal (empty where
+// the library lacks the digest).
+class TNetX509Fingerprints : public TNetX509Info {
+  TK_CLASS(TNetX509Fingerprints)
+  using TNetX509Info::TNetX509Info;
+  AnsiString MD5AsString() const;
+  AnsiString SHA1AsString() const;
+  AnsiString SHA256AsString() const;
+
+ private:
+  AnsiString DigestText(const char* algorithm) const;
+};
+
+// The certificate's signature algorithm ("sha256WithRSAEncryption").
+class TNetX509SigInfo : public TNetX509Info {
+  TK_CLASS(TNetX509SigInfo)
+  using TNetX509Info::TNetX509Info;
+  AnsiString SigTypeAsString() const;
+};
+
 // A certificate handle, freed with the object only when `canFree` (the verification lends its handles).
 class TNetX509 : public TObject {
   TK_CLASS(TNetX509)
@@ -33,10 +62,14 @@ class TNetX509 : public TObject {
   // One-line forms of the distinguished names ("/CN=localhost").
   AnsiString SubjectText() const;
   AnsiString IssuerText() const;
+  TNetX509Fingerprints* Fingerprints() const { return FFingerprints.get(); }
+  TNetX509SigInfo* SigInfo() const { return FSigInfo.get(); }
 
  private:
   openssl::X509* FHandle;
   bool FCanFree;
+  std::unique_ptr<TNetX509Fingerprints> FFingerprints;
+  std::unique_ptr<TNetX509SigInfo> FSigInfo;
 };
 
 // The cipher the session negotiated; empty texts before the handshake.
@@ -95,7 +128,7 @@ class TNetSSLSocket : public TObject {
 
   // "TLSv1.3", "TLSv1.2", ...
   AnsiString ProtocolVersion() const;
-  TNetSSLCipher* Cipher();
+  TNetSSLCipher* CurrentCipher();
   // The peer's certificate after the handshake, nil when it sent none.
   TNetX509* PeerCertificate();
 

@@ -1,14 +1,17 @@
 // Tokens, IP texts, ticks, split positions, dates and English formatting of the network library.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <vector>
 
 #include "net/core/EnglishFormat.h"
 #include "net/core/Exceptions.h"
 #include "net/core/IPText.h"
+#include "net/core/Stack.h"
 #include "net/core/TextRoutines.h"
 #include "net/core/Ticks.h"
 #include "tests/support/Table.h"
+#include "toolkit/platform/System.h"
 #include "toolkit/rtl/DateUtils.h"
 #include "toolkit/rtl/Format.h"
 
@@ -154,6 +157,54 @@ TEST(NetTicks, ElapsedAcrossTheWrap) {
   EXPECT_EQ(TicksElapsed(0xFFFFFFFFu - 5, 5), 10u);
   EXPECT_EQ(TicksElapsed(5, 10), 5u);
   EXPECT_EQ(TicksElapsed(7, 7), 0u);
+}
+
+TEST(NetStackRoutines, InternetChecksumAndIPv6ByteOrder) {
+  struct Row {
+    const char* name;
+    TNetBytes bytes;
+    Word sum;
+  };
+  // Host-order words: 0x0201 + 0x0403 = 0x0604, complemented.
+  const Row rows[] = {
+      {"empty", {}, 0xFFFF},
+      {"two words", {1, 2, 3, 4}, static_cast<Word>(~0x0604)},
+      {"odd last byte counts as a low byte", {1, 2, 3}, static_cast<Word>(~0x0204)},
+      {"carries fold back in", {0xFF, 0xFF, 0x02, 0x00}, static_cast<Word>(~0x0002)},
+  };
+  for (const Row& r : rows) EXPECT_EQ(TNetStack::InternetChecksum(r.bytes), r.sum) << r.name;
+
+  const TNetIPv6Words host = {0x2001, 0x0DB8, 0, 0, 0, 0, 0, 0x0102};
+  const TNetIPv6Words net = TNetStack::HostToNetIPv6(host);
+  EXPECT_EQ(net[0], 0x0120);
+  EXPECT_EQ(net[7], 0x0201);
+  EXPECT_EQ(TNetStack::NetToHostIPv6(net), host);
+}
+
+TEST(NetPlatformWrappers, InterlockedOperationsReturnThePreviousValue) {
+  std::atomic<Longint> n{3};
+  EXPECT_EQ(AtomicExchangeInt(n, 9), 3);
+  EXPECT_EQ(n.load(), 9);
+
+  int a = 0, b = 0;
+  std::atomic<int*> p{nullptr};
+  EXPECT_EQ(AtomicCompareExchangePtr(p, &a, static_cast<int*>(nullptr)), nullptr);  // matched: stored
+  EXPECT_EQ(p.load(), &a);
+  EXPECT_EQ(AtomicCompareExchangePtr(p, &b, static_cast<int*>(nullptr)), &a);  // not matched: kept
+  EXPECT_EQ(p.load(), &a);
+}
+
+TEST(NetPlatformWrappers, RaiseLastPlatformErrorCarriesTheCode) {
+  platform::SetLastError(5);
+  bool raised = false;
+  try {
+    RaiseLastPlatformError();
+  } catch (const EOSError& e) {
+    raised = true;
+    EXPECT_EQ(e.ErrorCode, 5u);
+    EXPECT_NE(e.Message.find("5"), AnsiString::npos) << e.Message;
+  }
+  EXPECT_TRUE(raised);
 }
 
 TEST(NetEnglishFormat, DatesAreEnglishWhateverTheLocale) {

@@ -47,6 +47,18 @@ TEST(NetIOHandlerLogic, ReadToStreamNeverGrowsAheadOfTheData) {
   EXPECT_EQ(announced.TakeBufferedText(), "def");
 }
 
+TEST(NetIOHandlerLogic, GrowStreamToKeepsThePosition) {
+  TMemoryStream stream;
+  stream.Write("abcdef", 6);
+  stream.SetPosition(2);
+  GrowStreamTo(&stream, 100);
+  EXPECT_EQ(stream.Size(), 100);
+  EXPECT_EQ(stream.Position(), 2);
+  GrowStreamTo(&stream, 4);  // shrinking keeps a position inside the stream
+  EXPECT_EQ(stream.Size(), 4);
+  EXPECT_EQ(stream.Position(), 2);
+}
+
 TEST(NetIOHandlerLogic, AStalledTransportEndsTheWrite) {
   TScriptedHandler h;
   h.WriteStep = 3;  // a transport that takes a few bytes at a time

@@ -6,11 +6,13 @@
 #include <winsock2.h>
 #include <ws2tcpip.h>
 #include <mstcpip.h>
+#include <mswsock.h>
 // clang-format on
 
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 #include "net/core/EnglishFormat.h"
 #include "net/core/Exceptions.h"
@@ -18,13 +20,14 @@
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/Format.h"
 #include "toolkit/rtl/ScopeGuard.h"
+#include "toolkit/rtl/Strings.h"
 #include "toolkit/rtl/SysInfo.h"
 
 namespace tk {
 
 const char* const SNetWinsockLoadError = "Error on loading Winsock2 library (%s)";
 
-TK_IMPLEMENT_CLASS(TNetStackWindows, TNetStack)
+TK_IMPLEMENT_CLASS(TNetStackWindows, TNetStackBSDBase)
 
 TNetStackClass PlatformStackClass() { return &TNetStackWindows::ClassInfo; }
 
@@ -151,6 +154,12 @@ TNetStackWindows::TNetStackWindows() {
   } catch (const Exception& e) {
     throw ENetStackInitializationFailed(e.Message);
   }
+  // Systems before XP keep the address-information routines out of the socket library.
+  if (HMODULE ws2 = ::GetModuleHandleA("ws2_32.dll"))
+    SetIPv6FunctionsAvailable(::GetProcAddress(ws2, "getaddrinfo") && ::GetProcAddress(ws2, "getnameinfo") &&
+                              ::GetProcAddress(ws2, "freeaddrinfo"));
+  // The NT family has the file transmission call; the 95 family does not.
+  if (Win32Platform() == VER_PLATFORM_WIN32_NT) SetNetSendFileRoutine(&SendFileTo);
   lib.Started = true;
 }
 
@@ -185,13 +194,6 @@ AnsiString TNetStackWindows::LocalHostName() {
   char name[251] = {};
   CheckSocketResult(gethostname(name, 250));
   return name;
-}
-
-TNetSocket TNetStackWindows::CreateSocket(int type, int protocol, TNetIPVersion version, bool overlapped) {
-  const SOCKET s = overlapped ? WSASocketA(Family(version), type, protocol, nullptr, 0, WSA_FLAG_OVERLAPPED)
-                              : socket(Family(version), type, protocol);
-  if (s == INVALID_SOCKET) RaiseCurrentSocketError();
-  return static_cast<TNetSocket>(s);
 }
 
 void TNetStackWindows::BindSocket(TNetSocket s, const AnsiString& address, Word port, TNetIPVersion version) {
@@ -254,19 +256,167 @@ int TNetStackWindows::RawSend(TNetSocket s, const void* buffer, int length) {
   return send(Sock(s), static_cast<const char*>(buffer), length, 0);
 }
 
-int TNetStackWindows::ReceiveDatagram(TNetSocket s, TNetBytes& bytes, AnsiString& address, Word& port,
-                                      TNetIPVersion& version) {
+int TNetStackWindows::RawReceiveFrom(TNetSocket s, void* buffer, int length, AnsiString& address, Word& port,
+                                     TNetIPVersion& version) {
   sockaddr_storage storage{};
-  int length = sizeof storage;
-  int received = recvfrom(Sock(s), reinterpret_cast<char*>(bytes.data()), static_cast<int>(bytes.size()), 0,
-                          reinterpret_cast<sockaddr*>(&storage), &length);
+  int size = sizeof storage;
+  int received =
+      recvfrom(Sock(s), static_cast<char*>(buffer), length, 0, reinterpret_cast<sockaddr*>(&storage), &size);
   // A datagram longer than the room arrives cut, which the caller asked for by its room.
-  if (received == SOCKET_ERROR && WSAGetLastError() == WSAEMSGSIZE)
-    received = static_cast<int>(bytes.size());
-  else
-    CheckSocketResult(received);
+  if (received == SOCKET_ERROR && WSAGetLastError() == WSAEMSGSIZE) received = length;
+  if (received == SOCKET_ERROR) return received;
   ReadAddress(storage, address, port, version);
   return received;
+}
+
+int TNetStackWindows::RawSendTo(TNetSocket s, const void* buffer, int length, const AnsiString& address,
+                                Word port, TNetIPVersion version) {
+  TSockAddr a = MakeAddress(address, port, version);
+  const int sent = sendto(Sock(s), static_cast<const char*>(buffer), length, 0, a.Addr(), a.Length);
+  if (sent == SOCKET_ERROR) {
+    if (WSAGetLastError() == WSAEMSGSIZE) throw ENetPackageSizeTooBig(SNetPackageSizeTooBig);
+    RaiseCurrentSocketError();
+  }
+  if (sent < length) throw ENetNotAllBytesSent(SNetNotAllBytesSent);
+  return sent;
+}
+
+namespace {
+
+// WSARecvMsg is reached through the socket's extension table; nil where the system has none.
+LPFN_WSARECVMSG RecvMsgFunction(SOCKET s) {
+  if (!(Win32MajorVersion() > 5 || (Win32MajorVersion() == 5 && Win32MinorVersion() > 0))) return nullptr;
+  GUID id = WSAID_WSARECVMSG;
+  LPFN_WSARECVMSG function = nullptr;
+  DWORD returned = 0;
+  if (WSAIoctl(s, SIO_GET_EXTENSION_FUNCTION_POINTER, &id, sizeof id, &function, sizeof function, &returned,
+               nullptr, nullptr) != 0)
+    return nullptr;
+  return function;
+}
+
+}  // namespace
+
+int TNetStackWindows::ReceiveMessage(TNetSocket s, TNetBytes& bytes, TNetPacketInfo& info) {
+  info = TNetPacketInfo();
+  LPFN_WSARECVMSG recvMsg = RecvMsgFunction(Sock(s));
+  if (!recvMsg) return ReceiveDatagram(s, bytes, info.SourceIP, info.SourcePort, info.SourceIPVersion);
+
+  sockaddr_storage from{};
+  alignas(WSACMSGHDR) char control[256] = {};
+  WSABUF data{static_cast<ULONG>(bytes.size()), reinterpret_cast<char*>(bytes.data())};
+  WSAMSG message{};
+  message.name = reinterpret_cast<sockaddr*>(&from);
+  message.namelen = sizeof from;
+  message.lpBuffers = &data;
+  message.dwBufferCount = 1;
+  message.Control = {sizeof control, control};
+  DWORD received = 0;
+  if (recvMsg(Sock(s), &message, &received, nullptr, nullptr) == SOCKET_ERROR) {
+    if (WSAGetLastError() != WSAEMSGSIZE) RaiseCurrentSocketError();
+    received = static_cast<DWORD>(bytes.size());
+  }
+  ReadAddress(from, info.SourceIP, info.SourcePort, info.SourceIPVersion);
+  for (WSACMSGHDR* c = WSA_CMSG_FIRSTHDR(&message); c; c = WSA_CMSG_NXTHDR(&message, c)) {
+    if (c->cmsg_type == IP_PKTINFO && c->cmsg_level == IPPROTO_IP) {
+      const auto* pi = reinterpret_cast<const IN_PKTINFO*>(WSA_CMSG_DATA(c));
+      info.DestIP = AddressToText(reinterpret_cast<const Byte*>(&pi->ipi_addr), Net_IPv4);
+      info.DestIF = pi->ipi_ifindex;
+    } else if (c->cmsg_type == IPV6_PKTINFO && c->cmsg_level == IPPROTO_IPV6) {
+      const auto* pi = reinterpret_cast<const IN6_PKTINFO*>(WSA_CMSG_DATA(c));
+      info.DestIP = AddressToText(reinterpret_cast<const Byte*>(&pi->ipi6_addr), Net_IPv6);
+      info.DestIF = pi->ipi6_ifindex;
+    } else if (c->cmsg_type == NetOptHopLimit) {
+      info.TTL = static_cast<Byte>(*reinterpret_cast<const int*>(WSA_CMSG_DATA(c)));
+    }
+  }
+  return static_cast<int>(received);
+}
+
+TNetSocket TNetStackWindows::RawSocket(int family, int type, int protocol, bool overlapped) {
+  const SOCKET s = overlapped ? WSASocketA(family, type, protocol, nullptr, 0, WSA_FLAG_OVERLAPPED)
+                              : socket(family, type, protocol);
+  return s == INVALID_SOCKET ? InvalidNetSocket : static_cast<TNetSocket>(s);
+}
+
+void TNetStackWindows::RawGetOption(TNetSocket s, int level, int option, void* buffer, int& length) {
+  CheckSocketResult(getsockopt(Sock(s), level, option, static_cast<char*>(buffer), &length));
+}
+
+void TNetStackWindows::RawSetOption(TNetSocket s, int level, int option, const void* buffer, int length) {
+  CheckSocketResult(setsockopt(Sock(s), level, option, static_cast<const char*>(buffer), length));
+}
+
+int TNetStackWindows::SocketIoControl(TNetSocket s, long command, Cardinal& argument) {
+  u_long arg = argument;
+  const int rc = ioctlsocket(Sock(s), command, &arg);
+  argument = arg;
+  return rc;
+}
+
+bool TNetStackWindows::HasIPv6Protocol() {
+  DWORD size = 0;
+  if (WSAEnumProtocolsA(nullptr, nullptr, &size) != SOCKET_ERROR || WSAGetLastError() != WSAENOBUFS)
+    return false;
+  std::vector<char> buffer(size);
+  auto* protocols = reinterpret_cast<WSAPROTOCOL_INFOA*>(buffer.data());
+  const int count = WSAEnumProtocolsA(nullptr, protocols, &size);
+  if (count == SOCKET_ERROR) return false;
+  for (int i = 0; i < count; ++i)
+    if (protocols[i].iAddressFamily == AF_INET6) return true;
+  return false;
+}
+
+void TNetStackWindows::WriteChecksum(TNetSocket s, TNetBytes& packet, TNetIPVersion version, Word port,
+                                     const AnsiString& destination, int offset) {
+  NetAssert(offset >= 0 && packet.size() >= static_cast<size_t>(offset) + 2, "WriteChecksum: offset");
+  if (version == Net_IPv4) {
+    StoreUInt16At(LittleEndian16(InternetChecksum(packet)), packet, offset);
+    return;
+  }
+  if (version != Net_IPv6) RaiseIPVersionUnsupported();
+  // ICMPv6 sums a pseudo-header: the source the system routes to the destination from, the destination,
+  // the packet's length and the next-header value 58.
+  TSockAddr to = MakeAddress(destination, port, Net_IPv6);
+  sockaddr_storage from{};
+  DWORD returned = 0;
+  if (WSAIoctl(Sock(s), SIO_ROUTING_INTERFACE_QUERY, to.Addr(), static_cast<DWORD>(to.Length), &from,
+               sizeof from, &returned, nullptr, nullptr) == SOCKET_ERROR)
+    RaiseCurrentSocketError();
+  TNetBytes sum(40);
+  std::memcpy(sum.data(), &reinterpret_cast<const sockaddr_in6*>(&from)->sin6_addr, 16);
+  std::memcpy(sum.data() + 16, &reinterpret_cast<const sockaddr_in6*>(to.Addr())->sin6_addr, 16);
+  StoreUInt32At(HostToNet32(static_cast<Cardinal>(packet.size())), sum, 32);
+  sum[39] = 58;
+  packet[2] = packet[3] = 0;
+  sum.insert(sum.end(), packet.begin(), packet.end());
+  StoreUInt16At(LittleEndian16(InternetChecksum(sum)), packet, offset);
+}
+
+void TNetStackWindows::ListLocalAddresses(TStrings* list) {
+  addrinfo hints{};
+  hints.ai_family = AF_INET;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  const AnsiString host = LocalHostName();
+  const int rc = getaddrinfo(host.c_str(), nullptr, &hints, &found);
+  ScopeGuard release([&] {
+    if (found) freeaddrinfo(found);
+  });
+  if (rc != 0) RaiseForSocketError(MapAddressInfoError(rc));
+  for (const addrinfo* a = found; a; a = a->ai_next) {
+    const auto* in = reinterpret_cast<const sockaddr_in*>(a->ai_addr);
+    list->Add(AddressToText(reinterpret_cast<const Byte*>(&in->sin_addr), Net_IPv4));
+  }
+}
+
+void TNetStackWindows::AddServiceNamesForPort(Word port, TStrings* list) {
+  const servent* entry = getservbyport(htons(port), nullptr);
+  if (!entry) RaiseCurrentSocketError();
+  list->BeginUpdate();
+  ScopeGuard end([&] { list->EndUpdate(); });
+  list->Add(entry->s_name);
+  for (char** alias = entry->s_aliases; alias && *alias; ++alias) list->Add(*alias);
 }
 
 void TNetStackWindows::RawShutdown(TNetSocket s, int how) { CheckSocketResult(shutdown(Sock(s), how)); }
@@ -349,6 +499,20 @@ int TNetStackWindows::WaitOnSockets(std::vector<TNetSocket>* read, std::vector<T
 AnsiString TNetStackWindows::SocketErrorMessage(int code) {
   if (code == NetErrHostNotFound) return FormatEnglish(SNetSocketError, {code, SNetHostNotFound});
   return TNetStack::SocketErrorMessage(code);
+}
+
+}  // namespace tk
+
+namespace tk {
+
+Int64 SendFileTo(TNetSocket s, const AnsiString& fileName) {
+  const HANDLE file = ::CreateFileA(fileName.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return 0;
+  ScopeGuard close([&] { ::CloseHandle(file); });
+  if (!::TransmitFile(Sock(s), file, 0, 0, nullptr, nullptr, 0)) return 0;
+  LARGE_INTEGER size{};
+  return ::GetFileSizeEx(file, &size) ? size.QuadPart : 0;
 }
 
 }  // namespace tk

@@ -7,6 +7,8 @@
 #include "net/http/Charsets.h"
 #include "tests/support/CodePages.h"
 #include "tests/support/Table.h"
+#include "toolkit/platform/System.h"
+#include "toolkit/rtl/FileUtils.h"
 #include "toolkit/rtl/MemoryStream.h"
 #include "toolkit/rtl/Strings.h"
 #include "toolkit/rtl/WideConvert.h"
@@ -166,6 +168,17 @@ TEST(NetProtocolUtils, HostTests) {
   EXPECT_TRUE(IsHostName("example.com"));
   EXPECT_FALSE(IsHostName(".example.com"));
   EXPECT_FALSE(IsHostName("10.0.0.1"));
+}
+
+TEST(NetProtocolUtils, ComputerNameAndTempFolderComeFromTheSystem) {
+  EXPECT_EQ(LocalComputerName(), platform::ComputerName());
+  EXPECT_FALSE(LocalComputerName().empty());
+  EXPECT_LE(LocalComputerName().size(), 15u);
+  const AnsiString temp = TempFolder();
+  ASSERT_FALSE(temp.empty());
+  EXPECT_EQ(temp.back(), '\\');
+  EXPECT_EQ(temp.find("\\\\", 1), AnsiString::npos) << "the delimiter is added only when missing: " << temp;
+  EXPECT_TRUE(DirectoryExists(temp)) << temp;
 }
 
 TEST(NetCharsets, LookupsFoldAsciiCase) {

@@ -4,7 +4,7 @@
 #include "net/core/TextRoutines.h"
 #include "net/http/CoderMIME.h"
 #include "net/http/HeaderList.h"
-#include "toolkit/platform/System.h"
+#include "net/http/ProtocolUtils.h"
 
 namespace tk {
 
@@ -40,7 +40,7 @@ bool TNetSSPINTLMClient::BuildReplyToken(const TNetBytes& serverToken, TNetBytes
 }
 
 TNetSSPINTLMAuthentication::TNetSSPINTLMAuthentication() : FClient(Own(Create<TNetSSPINTLMClient>())) {
-  SetDomain(platform::ComputerName());
+  SetDomain(LocalComputerName());
 }
 
 TNetSSPINTLMAuthentication::~TNetSSPINTLMAuthentication() = default;
@@ -76,7 +76,7 @@ AuthNextStep TNetSSPINTLMAuthentication::DecideNextStep() {
       if (Username().empty()) return ansAskProgram;
       SetUsername("");
       SetPassword("");
-      SetDomain(platform::ComputerName());
+      SetDomain(LocalComputerName());
       return ansFail;
     default:
       return ansDoRequest;

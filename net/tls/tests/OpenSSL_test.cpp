@@ -4,6 +4,7 @@
 
 #include "net/tls/CryptoHooks.h"
 #include "net/tls/HashMessageDigest.h"
+#include "net/tls/OpenSSLCryptoHooks.h"
 #include "net/tls/OpenSSLErrors.h"
 #include "net/tls/tests/DigestVectors.h"
 #include "net/tls/tests/TlsLibraryFixture.h"
@@ -46,6 +47,40 @@ TEST_F(NetOpenSSL, LoadsOnceAndFillsTheHooks) {
   UnloadTlsLibrary();
   EXPECT_FALSE(CryptoHooks.DigestLayerAvailableHook());
   EXPECT_FALSE(CryptoHooks.DigestAvailable(TNetDigestAlgorithm::MD5));
+}
+
+// The library of today locks itself: the generation test, the lock list and the lock callback stay idle
+// with it, and the HMAC forms reach HMAC_*.
+TEST_F(NetOpenSSL, OpenSsl3NeedsNoLocksAndIsNotOf1x) {
+  EXPECT_FALSE(IsOpenSsl1x());  // nothing loaded
+  ASSERT_TRUE(LoadTlsLibrary()) << LoadFailures().Text();
+  EXPECT_FALSE(IsOpenSsl1x());
+  EXPECT_EQ(OpenSsl.CRYPTO_num_locks, nullptr);
+  EXPECT_EQ(OpenSsl.CRYPTO_set_locking_callback, nullptr);
+  SeedRandomFromScreen();  // RAND_screen where the library still exports it (OpenSSL 3 on Windows does)
+  CreateOpenSslLocks();
+  EXPECT_TRUE(OpenSslLockList().Locks.empty());
+  OpenSslLockCallback(openssl::CRYPTO_LOCK, 0, __FILE__, __LINE__);  // no lock at that index: nothing
+  OpenSslLockCallback(0, 5, __FILE__, __LINE__);
+
+  // RFC 4231 case 2 through the compatibility forms.
+  openssl::EVP_MD* md = OpenSsl.EVP_MD_fetch(nullptr, "SHA256", nullptr);
+  ASSERT_NE(md, nullptr);
+  openssl::HMAC_CTX* ctx = OpenSsl.HMAC_CTX_new();
+  const std::string key = "Jefe", data = "what do ya want for nothing?";
+  ASSERT_EQ(HmacInitCompat(ctx, key.data(), int(key.size()), md, nullptr), 1);
+  ASSERT_EQ(HmacUpdateCompat(ctx, reinterpret_cast<const unsigned char*>(data.data()), data.size()), 1);
+  TNetBytes digest(32);
+  unsigned size = 0;
+  ASSERT_EQ(HmacFinalCompat(ctx, digest.data(), &size), 1);
+  OpenSsl.HMAC_CTX_free(ctx);
+  OpenSsl.EVP_MD_free(md);
+  EXPECT_EQ(ByteRangeToHex(digest, int(size)),
+            "5BDCC146BF60754E6A042426089575C75A003F089D2739839DEC58B964EC3843");
+
+  UnloadTlsLibrary();
+  EXPECT_EQ(HmacInitCompat(nullptr, nullptr, 0, nullptr, nullptr), 0);  // unloaded: the forms fail
+  EXPECT_EQ(OpenSsl.OpenSSL_version_num, nullptr);
 }
 
 // MD5 goes through OpenSSL once it is loaded; MD4 does too where a provider still has it, and otherwise

@@ -277,8 +277,41 @@ TEST(NetTCPClient, ConnectTimeoutAgainstAFullBacklog) {
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
   EXPECT_GE(ms, 250);
   EXPECT_LT(ms, 3000);
-  // No thread was involved and the handler the client made is gone with its socket.
+  // The connect thread has ended before the exception left, and the handler the client made is gone with
+  // its socket.
   EXPECT_EQ(client.io(), nullptr);
+}
+
+TEST(NetTCPClient, ConnectsWithATimeOutThroughTheConnectThread) {
+  struct Row {
+    const char* name;
+    const char* peer;  // a fresh peer per row: an echo serves one connection
+    int timeout;
+    int code;  // 0: connects
+    const char* message;
+  };
+  const Row rows[] = {
+      {"connects within the limit", "echo", 5000, 0, ""},
+      {"no limit waits until connected", "echo", -1, 0, ""},
+      {"refused inside the thread carries its code", "refuse", 5000, 10061,
+       "Socket Error # 10061\r\nConnection refused."},
+  };
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    TPeer peer(r.peer);
+    ASSERT_NE(peer.Port(), 0) << "the peer hub is not running";
+    Client client(peer.Port());
+    client->SetConnectTimeout(r.timeout);
+    client->SetReadTimeout(5000);
+    try {
+      client->OpenConnection();
+      EXPECT_EQ(r.code, 0) << "connected";
+      client.io()->WriteLine("ping");
+      EXPECT_EQ(client.io()->ReadLine(), "ping");
+    } catch (const ENetSocketError& e) {
+      EXPECT_EQ(e.SocketErrorCode, r.code);
+      EXPECT_EQ(e.Message, r.message);
+    }
+  });
 }
 
 TEST(NetSocketHandle, BindsInPortRanges) {

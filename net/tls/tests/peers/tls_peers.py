@@ -20,6 +20,7 @@ with DNS:localhost alone), and a second CA that no test trusts. Scenarios, each 
   tls_peers.py start PORTFILE PIDFILE DIR  make the certificates, then start the hub with these scenarios
   tls_peers.py stop PIDFILE                stop it
 """
+import hashlib
 import os
 import signal
 import socket
@@ -45,7 +46,7 @@ def openssl(*args):
 
 def make_certs(folder):
     os.makedirs(folder, exist_ok=True)
-    done = os.path.join(folder, ".done-2")
+    done = os.path.join(folder, ".done-3")
     if os.path.exists(done):
         return
     p = lambda name: os.path.join(folder, name)
@@ -62,6 +63,13 @@ def make_certs(folder):
     # The server key again, encrypted, for the key-password tests.
     openssl("pkey", "-in", p("server.key"), "-aes256", "-passout", "pass:zelmo-secret", "-out",
             p("server-encrypted.key"))
+    # The fingerprints of each certificate's DER form, upper-case hexadecimal, one file per digest.
+    for name in ("ca", "server"):
+        with open(p(name + ".pem")) as f:
+            der = ssl.PEM_cert_to_DER_cert(f.read())
+        for digest in ("md5", "sha1", "sha256"):
+            with open(p(name + "." + digest), "w") as f:
+                f.write(hashlib.new(digest, der).hexdigest().upper())
     with open(done, "w"):
         pass
 

@@ -3,18 +3,21 @@
 // ends of a connection, time-outs and a missing library.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "net/core/Exceptions.h"
 #include "net/core/TCPClient.h"
 #include "net/core/tests/win32/Peers.h"
+#include "net/http/ProtocolUtils.h"
 #include "net/tls/OpenSSLExceptions.h"
 #include "net/tls/SSLIOHandlerSocketOpenSSL.h"
 #include "net/tls/tests/ApplicationTlsOptions.h"
 #include "net/tls/tests/TlsLibraryFixture.h"
 #include "net/tls/tests/TlsTestFiles.h"
 #include "tests/support/Table.h"
+#include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/StrUtils.h"
 
 namespace tk {
@@ -247,6 +250,84 @@ TEST_F(NetTlsClient, EveryCertificateOfTheChainIsOffered) {
   verifier.answer = false;
   refused.io->OnVerifyPeer = TVerifyPeerEvent(&verifier, &Verifier::Verify);
   EXPECT_TRUE(StartsWith(ConnectFailure(refused), "Error connecting with SSL.\r\nerror:"));
+}
+
+TEST_F(NetTlsClient, AFileGoesThroughTheSessionNotPastIt) {
+  TPeer peer(Scenario("tls", "end=echo"));
+  TlsClient c(peer.Port());
+  ASSERT_EQ(ConnectFailure(c), "");
+  const AnsiString path = TempFolder() + "zelmo_tls_file_test.txt";
+  std::ofstream(path.c_str(), std::ios::binary) << "alpha\nbeta\nend\n";
+  ScopeGuard remove([&] { std::remove(path.c_str()); });
+  EXPECT_EQ(c.io->WriteFileContents(path), 15);
+  EXPECT_EQ(c.io->ReadLine(), "alpha");
+  EXPECT_EQ(c.io->ReadLine(), "beta");
+  EXPECT_EQ(c.io->ReadLine(), "end");
+}
+
+// The fingerprint the certificate fixture wrote for a certificate and digest ("ca", "sha256").
+AnsiString FixtureFingerprint(const std::string& name, const std::string& digest) {
+  std::ifstream in(tlstest::CertPath(name + "." + digest).c_str());
+  std::string text;
+  in >> text;
+  return text;
+}
+
+TEST_F(NetTlsClient, TheVerificationSeesFingerprintsAndSignatureOfEachCertificate) {
+  TPeer peer(Scenario("tls", "reply=ok\n"));
+  TlsClient c(peer.Port());
+  struct Seen {
+    AnsiString subject, issuer, md5, sha1, sha256, signature;
+  };
+  struct Verifier : TObject {
+    std::vector<Seen> seen;
+    bool Verify(TNetX509* certificate, bool, Longint, Longint) {
+      seen.push_back({certificate->SubjectText(), certificate->IssuerText(),
+                      certificate->Fingerprints()->MD5AsString(), certificate->Fingerprints()->SHA1AsString(),
+                      certificate->Fingerprints()->SHA256AsString(),
+                      certificate->SigInfo()->SigTypeAsString()});
+      return true;
+    }
+  } verifier;
+  c.io->OnVerifyPeer = TVerifyPeerEvent(&verifier, &Verifier::Verify);
+  ASSERT_EQ(ConnectFailure(c), "");
+  ASSERT_EQ(verifier.seen.size(), 2u);
+  struct Row {
+    const char* name;
+    const char* file;
+    const char* subject;
+  } rows[] = {{"the CA at depth 1", "ca", "/CN=Zelmo Test CA"},
+              {"the server at depth 0", "server", "/CN=localhost"}};
+  for (size_t i = 0; i < 2; ++i) {
+    const Row& r = rows[i];
+    const Seen& s = verifier.seen[i];
+    SCOPED_TRACE(r.name);
+    EXPECT_EQ(s.subject, r.subject);
+    EXPECT_EQ(s.issuer, "/CN=Zelmo Test CA");
+    EXPECT_EQ(s.md5, FixtureFingerprint(r.file, "md5"));
+    EXPECT_EQ(s.sha1, FixtureFingerprint(r.file, "sha1"));
+    EXPECT_EQ(s.sha256, FixtureFingerprint(r.file, "sha256"));
+    EXPECT_EQ(s.signature, "ecdsa-with-SHA256");
+  }
+}
+
+TEST_F(NetTlsClient, TheCurrentCipherIsTheOneTheServerChose) {
+  TPeer peer(Scenario("s_server", "args=-tls1_2 -cipher ECDHE-ECDSA-AES128-GCM-SHA256"));
+  TlsClient c(peer.Port(), "localhost");
+  ASSERT_EQ(ConnectFailure(c), "");
+  TNetSSLCipher* cipher = c.io->SSLSocket()->CurrentCipher();
+  ASSERT_NE(cipher, nullptr);
+  EXPECT_EQ(cipher->Name(), "ECDHE-ECDSA-AES128-GCM-SHA256");
+  EXPECT_EQ(cipher->Bits(), 128);
+  EXPECT_EQ(cipher->Version(), "TLSv1.2");
+  EXPECT_TRUE(StartsWith(cipher->Description(), "ECDHE-ECDSA-AES128-GCM-SHA256")) << cipher->Description();
+  // The server's page names the cipher it negotiated.
+  c.io->WriteText("GET / HTTP/1.0\r\n\r\n");
+  AnsiString ending;
+  bool named = false;
+  for (const AnsiString& line : LinesUntilClosed(c.io, ending))
+    named = named || line.find("Cipher is ECDHE-ECDSA-AES128-GCM-SHA256") != AnsiString::npos;
+  EXPECT_TRUE(named);
 }
 
 TEST_F(NetTlsClient, AMissingLibraryFailsOnlyTheTlsConnect) {
