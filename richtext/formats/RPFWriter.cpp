@@ -185,13 +185,20 @@ bool TRPFWriter::Joinable(int runStart, int itemNo) const {
 void TRPFWriter::WriteTextRecord(int first, int last, const AnsiString* cutText, bool asParaStart) {
   const TCustomRPItemInfo* item = FData->GetItem(first);
   if (item->Checkpoint) WriteCheckpoint(item->Checkpoint);
-  const bool unicode = item->IsUnicode();
+  const auto textOf = [&](int i) {
+    return cutText ? std::string_view(*cutText) : std::string_view(FData->GetItemText(i));
+  };
+  bool unicode = item->IsUnicode();
   bool hex = unicode && !FBinary;
-  if (unicode && !hex) {
-    for (int i = first; i <= last && !hex; ++i)
-      hex = NeedsHexLines(cutText ? std::string_view(*cutText) : std::string_view(FData->GetItemText(i)));
-  }
-  Byte options = item->ItemOptions & 15;
+  for (int i = first; i <= last && !hex; ++i)
+    hex = unicode ? NeedsHexLines(textOf(i))
+                  : textOf(i).find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+  // 8-bit text holding a line end or NUL cannot be a line of its own: it travels as UTF-16 hex lines,
+  // which the reader turns back into the style's code page.
+  const bool widened = hex && !unicode;
+  const Cardinal codePage = widened ? FData->GetStyleCodePage(FData->GetActualStyleNo(item)) : 0;
+  unicode = unicode || widened;
+  Byte options = (item->ItemOptions & 15) | (unicode ? rpioUnicode : 0);
   const bool continues = item->GetJoinsPrevious() && !asParaStart;
   if (!continues) options &= static_cast<Byte>(~rpioJoinsPrevious);
   const bool names = FOptions.Contains(rpfoUseStyleNames);
@@ -201,8 +208,12 @@ void TRPFWriter::WriteTextRecord(int first, int last, const AnsiString* cutText,
             TagToRPFString(FStringTags, item->Tag);
   if (!item->Hint.empty()) header += ' ' + MakeRPFQuotedString(item->Hint);
   WriteStreamLine(FStream, header);
-  for (int i = first; i <= last; ++i)
-    WriteRPFTextLine(FStream, cutText ? *cutText : FData->GetItemText(i), unicode, hex);
+  for (int i = first; i <= last; ++i) {
+    if (widened)
+      WriteRPFTextLine(FStream, AnsiToRawUnicode(textOf(i), codePage), true, true);
+    else
+      WriteRPFTextLine(FStream, textOf(i), unicode, hex);
+  }
 }
 
 void TRPFWriter::WriteNonTextItem(int itemNo, bool asParaStart) {

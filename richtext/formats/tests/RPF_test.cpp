@@ -151,6 +151,25 @@ TEST(RPFRoundTrip, DocumentsSurviveBothForms) {
   }
 }
 
+// Such text cannot be a line of its own; it goes as UTF-16 hex lines and comes back as it was.
+TEST(RPFRoundTrip, LineEndsInsideAnsiText) {
+  for (bool binary : {false, true}) {
+    SCOPED_TRACE(binary ? "binary" : "text");
+    TRPFFixture f;
+    f.Doc->AddText("plain", 0, 0);
+    f.Doc->AddItemAsIs("", Create<TRPTextItemInfo>(f.Doc.get()));
+    f.Doc->SetItemText(1, std::string("a\rb\nc\0d", 7));
+    const TRPFOptions o = f.Doc->GetRPFOptions();
+    f.Doc->SetRPFOptions(binary ? o : o - TRPFOptions{rpfoSaveBinary});
+    const std::string rpf = WriteToString(f.Doc.get());
+    EXPECT_NE(rpf.find("0 2 0 8 3 0\r\n70006C00610069006E00\r\n61000D0062000A00630000006400\r\n"),
+              std::string::npos);
+    TRPFFixture g;
+    ASSERT_TRUE(LoadFromString(g.Doc.get(), rpf));
+    EXPECT_EQ(Dump(g.Doc.get()), Dump(f.Doc.get()));
+  }
+}
+
 TEST(RPFRoundTrip, SelectionInsideOneItemAndAcrossItems) {
   struct SelectionDoc : TRPFTestData {
     int From = 0, To = 0, FromOffs = 1, ToOffs = 1;
