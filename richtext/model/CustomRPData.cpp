@@ -143,6 +143,18 @@ void TCustomRPData::SetRPFWarnings(Byte value) {
     FRPFWarnings = value;
 }
 
+TRPRTFOptions TCustomRPData::GetRTFOptions() {
+  TCustomRPData* root = ForwardRoot();
+  return root ? root->GetRTFOptions() : FRTFOptions;
+}
+
+void TCustomRPData::SetRTFOptions(TRPRTFOptions value) {
+  if (TCustomRPData* root = ForwardRoot())
+    root->SetRTFOptions(value);
+  else
+    FRTFOptions = value;
+}
+
 TRPFReaderStyleMode TCustomRPData::GetRPFTextStylesReadMode() {
   TCustomRPData* root = ForwardRoot();
   return root ? root->GetRPFTextStylesReadMode() : rpf_sInsertMerge;

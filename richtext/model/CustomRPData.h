@@ -10,6 +10,7 @@
 #include "richtext/model/CustomRPItemInfo.h"
 #include "richtext/model/RPFFormat.h"
 #include "richtext/model/RPTag.h"
+#include "richtext/model/RTFOptions.h"
 #include "richtext/model/TextStyle.h"
 #include "toolkit/classes/Set.h"
 #include "toolkit/rtl/Events.h"
@@ -20,6 +21,7 @@ namespace tk {
 class TCustomImageList;
 class TRPBackground;
 class TRPLayoutInfo;
+class TRPRTFFontTable;
 class TRPColorList;
 class TRPIntegerList;
 class TRPMarkerList;
@@ -166,6 +168,8 @@ class TCustomRPData : public TPersistent {
   virtual void SetRPFOptions(TRPFOptions value);
   virtual Byte GetRPFWarnings();
   virtual void SetRPFWarnings(Byte value);
+  virtual TRPRTFOptions GetRTFOptions();
+  virtual void SetRTFOptions(TRPRTFOptions value);
   virtual TRPFReaderStyleMode GetRPFTextStylesReadMode();
   virtual TRPFReaderStyleMode GetRPFParaStylesReadMode();
   // The first item an RPF insertion reads goes in here at index, which then points behind it; the editing
@@ -200,6 +204,14 @@ class TCustomRPData : public TPersistent {
   // A table cell's "Data" property: a 32-bit length and the cell document's RPF.
   bool LoadRPFFromBinaryProperty(TStream* stream);
   bool SaveRPFToBinaryProperty(TStream* stream);
+
+  // RTF (richtext/formats defines these). With nestingLevel 0 a whole RTF document with tables of its own;
+  // above 0 (a table cell) only the body, with the tables passed in. False when writing raised.
+  bool WriteRTF(TStream* stream, const WideString& path, double twipsPerPixel, TRPRTFFontTable* fontTable,
+                TRPIntegerList* fontIndices, TRPIntegerList* listBase, TRPIntegerList* listCounter,
+                TRPColorList* colorList, int nestingLevel, TColor backColor, bool selectionOnly);
+  // Text that is HTML code only is not written to RTF.
+  bool ShouldSaveTextToRTF(Longint styleNo);
 
   // Shared item lists (print copies).
   void SetSharedItems(TCustomRPData* source);
@@ -363,6 +375,7 @@ class TCustomRPData : public TPersistent {
   TRPItemList* FItems;
   TRPFOptions FRPFOptions = RPFDefaultOptions;  // kept when the document is its own root
   Byte FRPFWarnings = 0;
+  TRPRTFOptions FRTFOptions = RTFDefaultOptions;
   std::unique_ptr<TRPItemList> FOwnItems;
 };
 
