@@ -14,6 +14,7 @@
 #include "richtext/model/RPLists.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/UnicodeText.h"
+#include "toolkit/base/Endian.h"
 #include "toolkit/classes/Reader.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/MemoryStream.h"
@@ -120,8 +121,7 @@ bool TRPFReader::NextLine(std::string_view& line) {
   switch (FLineMode) {
     case TRPFLineMode::Binary: {
       if (size - FPos < 4) return false;
-      const auto* p = reinterpret_cast<const Byte*>(FBytes.data() + FPos);
-      const Cardinal length = p[0] | Cardinal{p[1]} << 8 | Cardinal{p[2]} << 16 | Cardinal{p[3]} << 24;
+      const Cardinal length = LoadU32LE(reinterpret_cast<const Byte*>(FBytes.data() + FPos));
       FPos += 4;
       if (length > size - FPos) return false;
       line = FBytes.substr(FPos, length);
@@ -595,7 +595,7 @@ bool TCustomRPData::LoadRPFFromBinaryProperty(TStream* stream) {
   try {
     Byte b[4];
     stream->ReadBuffer(b, 4);
-    const Cardinal length = b[0] | Cardinal{b[1]} << 8 | Cardinal{b[2]} << 16 | Cardinal{b[3]} << 24;
+    const Cardinal length = LoadU32LE(b);
     const Int64 available = stream->Size() - stream->Position();
     if (Int64{length} > available) return false;
     TMemoryStream data;

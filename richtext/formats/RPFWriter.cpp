@@ -10,6 +10,7 @@
 #include "richtext/model/RPHex.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/UnicodeText.h"
+#include "toolkit/base/Endian.h"
 #include "toolkit/classes/Writer.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/MemoryStream.h"
@@ -40,11 +41,14 @@ AnsiString Join(std::initializer_list<std::string> fields) {
 
 std::string Int(Longint v) { return std::to_string(v); }
 
-void WriteBinaryBlock(TStream* stream, std::string_view bytes) {
-  const auto n = static_cast<Cardinal>(bytes.size());
-  const Byte len[4] = {static_cast<Byte>(n), static_cast<Byte>(n >> 8), static_cast<Byte>(n >> 16),
-                       static_cast<Byte>(n >> 24)};
+void WriteLength(TStream* stream, Cardinal n) {
+  Byte len[4];
+  StoreU32LE(len, n);
   stream->WriteBuffer(len, 4);
+}
+
+void WriteBinaryBlock(TStream* stream, std::string_view bytes) {
+  WriteLength(stream, static_cast<Cardinal>(bytes.size()));
   WriteStreamString(stream, bytes);
 }
 
@@ -302,18 +306,14 @@ bool TCustomRPData::WriteRPF(TStream* stream, bool selectionOnly, TRPLayoutInfo*
 
 bool TCustomRPData::SaveRPFToBinaryProperty(TStream* stream) {
   const Int64 start = stream->Position();
-  const Byte placeholder[4] = {};
-  stream->WriteBuffer(placeholder, 4);
+  WriteLength(stream, 0);  // a placeholder, patched below
   const TRPFOptions saved = GetRPFOptions();
   SetRPFOptions(saved - TRPFOptions{rpfoSaveBack});
   ScopeGuard restore([&] { SetRPFOptions(saved); });
   const bool ok = WriteRPF(stream, false, nullptr, nullptr, clNone);
   const Int64 end = stream->Position();
-  const auto n = static_cast<Cardinal>(end - start - 4);
-  const Byte len[4] = {static_cast<Byte>(n), static_cast<Byte>(n >> 8), static_cast<Byte>(n >> 16),
-                       static_cast<Byte>(n >> 24)};
   stream->SetPosition(start);
-  stream->WriteBuffer(len, 4);
+  WriteLength(stream, static_cast<Cardinal>(end - start - 4));
   stream->SetPosition(end);
   return ok;
 }

@@ -6,6 +6,7 @@
 #include "richtext/model/RPFFormat.h"
 #include "richtext/model/RPHex.h"
 #include "richtext/model/RichPaneError.h"
+#include "toolkit/base/Endian.h"
 #include "toolkit/rtl/MemoryStream.h"
 
 namespace tk {
@@ -21,8 +22,8 @@ constexpr Longint kPartialLength = 41;  // with the partial-paragraph part
 constexpr Longint kMaxDistance = 1000000;
 
 void WriteInt(TStream* stream, Longint v) {
-  const Byte b[4] = {static_cast<Byte>(v), static_cast<Byte>(v >> 8), static_cast<Byte>(v >> 16),
-                     static_cast<Byte>(v >> 24)};
+  Byte b[4];
+  StoreU32LE(b, static_cast<Cardinal>(v));
   stream->WriteBuffer(b, 4);
 }
 
@@ -32,8 +33,7 @@ struct TRecordReader {
   Longint ReadInt() {
     Byte b[4];
     Stream->ReadBuffer(b, 4);
-    return static_cast<Longint>(static_cast<Cardinal>(b[0]) | static_cast<Cardinal>(b[1]) << 8 |
-                                static_cast<Cardinal>(b[2]) << 16 | static_cast<Cardinal>(b[3]) << 24);
+    return static_cast<Longint>(LoadU32LE(b));
   }
   Byte ReadByte() {
     Byte b;
