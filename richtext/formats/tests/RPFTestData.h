@@ -22,6 +22,16 @@ class TRPFTestData : public TTestRPData {
   TRPFReaderStyleMode GetRPFParaStylesReadMode() override { return ParaMode; }
 };
 
+// A document whose selection (the save range of selection-only writing) the test sets.
+class TSelectionTestData : public TRPFTestData {
+ public:
+  int From = 0, To = 0, FromOffs = 1, ToOffs = 1;
+  void GetSaveRange(int scope, int& s, int& e, int& so, int& eo) override {
+    if (scope == 0) return TRPFTestData::GetSaveRange(scope, s, e, so, eo);
+    s = From, e = To, so = FromOffs, eo = ToOffs;
+  }
+};
+
 // A style sheet and a document that uses it.
 struct TRPFFixture {
   TOwned<TRPStyle> Style{Create<TRPStyle>(nullptr)};

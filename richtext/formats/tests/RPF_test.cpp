@@ -171,15 +171,8 @@ TEST(RPFRoundTrip, LineEndsInsideAnsiText) {
 }
 
 TEST(RPFRoundTrip, SelectionInsideOneItemAndAcrossItems) {
-  struct SelectionDoc : TRPFTestData {
-    int From = 0, To = 0, FromOffs = 1, ToOffs = 1;
-    void GetSaveRange(int scope, int& s, int& e, int& so, int& eo) override {
-      if (scope == 0) return TRPFTestData::GetSaveRange(scope, s, e, so, eo);
-      s = From, e = To, so = FromOffs, eo = ToOffs;
-    }
-  };
   TOwned<TRPStyle> style(Create<TRPStyle>(nullptr));
-  TOwned<SelectionDoc> d(Create<SelectionDoc>());
+  TOwned<TSelectionTestData> d(Create<TSelectionTestData>());
   d->Style = style.get();
   d->AddText("Hello", 0, 0);
   d->AddText("World", 1, -1);

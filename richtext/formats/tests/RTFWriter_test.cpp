@@ -14,9 +14,10 @@
 namespace tk::test {
 namespace {
 
-std::string WriteRTF(TCustomRPData* d) {
+std::string WriteRTF(TCustomRPData* d, bool selectionOnly = false) {
   TMemoryStream s;
-  if (!d->WriteRTF(&s, WideString(), 15, nullptr, nullptr, nullptr, nullptr, nullptr, 0, clWindow, false))
+  if (!d->WriteRTF(&s, WideString(), 15, nullptr, nullptr, nullptr, nullptr, nullptr, 0, clWindow,
+                   selectionOnly))
     return "<failed>";
   return Bytes(s);
 }
@@ -63,6 +64,22 @@ TEST_F(RTFWriterTest, ParagraphsAndLineBreaks) {
   // A final empty paragraph is kept.
   f.Doc->AddText("", 0, 0);
   EXPECT_EQ(Body(WriteRTF(f.Doc.get())).substr(Body(WriteRTF(f.Doc.get())).size() - 5), "\\par}");
+}
+
+TEST_F(RTFWriterTest, Selections) {
+  TOwned<TSelectionTestData> d(Create<TSelectionTestData>());
+  d->Style = f.Style.get();
+  d->AddText("Hello", 0, 0);
+  d->AddText("World", 1, 0);
+  d->From = d->To = 0, d->FromOffs = 2, d->ToOffs = 5;
+  EXPECT_EQ(Body(WriteRTF(d.get(), true)),
+            "\\uc1\r\n\\pard\\fi0\\li0\\ql\\ri0\\sb0\\sa0\\itap0 \\plain \\f0\\fs20 ell}");
+  // Ending at the very start of the second item leaves it out.
+  d->From = 0, d->To = 1, d->FromOffs = 4, d->ToOffs = 1;
+  const std::string body = Body(WriteRTF(d.get(), true));
+  EXPECT_NE(body.find(" lo"), std::string::npos) << body;
+  EXPECT_EQ(body.find("World"), std::string::npos);
+  EXPECT_EQ(body.find("\\par "), std::string::npos);
 }
 
 TEST_F(RTFWriterTest, TextStyleProperties) {
