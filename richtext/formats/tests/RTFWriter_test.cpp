@@ -190,6 +190,7 @@ TEST_F(RTFWriterTest, OurReaderReadsItBack) {
   EXPECT_EQ(rec.runs[3].chars.Size, 14);
 }
 
+#ifndef _WIN32
 std::vector<std::string> NonEmptyLines(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
@@ -197,6 +198,7 @@ std::vector<std::string> NonEmptyLines(const std::string& text) {
     if (!line.empty()) lines.push_back(line);
   return lines;
 }
+#endif
 
 TEST_F(RTFWriterTest, UnrtfReadsTheParagraphs) {
 #ifdef _WIN32
