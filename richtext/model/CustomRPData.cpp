@@ -220,12 +220,20 @@ void TCustomRPData::InsertItemAsIs(int index, AnsiString text, TCustomRPItemInfo
   index = std::clamp(index, 0, GetItemCount());
   item->UpdatePaletteInfo(GetDoInPaletteMode(), false);
   item->Inserting(this, text, false);
+  const bool appending = index == GetItemCount();
   FItems->insert(FItems->begin() + index, {std::move(text), item});
   if (TRPCPInfo* cp = item->Checkpoint) {
-    cp->ItemInfo = item;
-    cp->ItemNo = index;
     ++CPCount;
-    InsertCheckpointByItemNo(cp, index);
+    if (appending) {
+      // At the end the checkpoint follows the last one: no walk over the items, so a stream of many
+      // checkpoints loads in linear time.
+      item->Checkpoint = nullptr;
+      LinkCheckpoint(item, LastCP, cp);
+    } else {
+      cp->ItemInfo = item;
+      cp->ItemNo = index;
+      InsertCheckpointByItemNo(cp, index);
+    }
   }
   item->Inserted(this, index);
 }
