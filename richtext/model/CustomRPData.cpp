@@ -119,6 +119,58 @@ void TCustomRPData::DoControlAction(TRPControlAction action, int itemNo, TObject
   if (TCustomRPData* root = ForwardRoot()) root->DoControlAction(action, itemNo, control);
 }
 
+TRPFOptions TCustomRPData::GetRPFOptions() {
+  TCustomRPData* root = ForwardRoot();
+  return root ? root->GetRPFOptions() : FRPFOptions;
+}
+
+void TCustomRPData::SetRPFOptions(TRPFOptions value) {
+  if (TCustomRPData* root = ForwardRoot())
+    root->SetRPFOptions(value);
+  else
+    FRPFOptions = value;
+}
+
+Byte TCustomRPData::GetRPFWarnings() {
+  TCustomRPData* root = ForwardRoot();
+  return root ? root->GetRPFWarnings() : FRPFWarnings;
+}
+
+void TCustomRPData::SetRPFWarnings(Byte value) {
+  if (TCustomRPData* root = ForwardRoot())
+    root->SetRPFWarnings(value);
+  else
+    FRPFWarnings = value;
+}
+
+TRPRTFOptions TCustomRPData::GetRTFOptions() {
+  TCustomRPData* root = ForwardRoot();
+  return root ? root->GetRTFOptions() : FRTFOptions;
+}
+
+void TCustomRPData::SetRTFOptions(TRPRTFOptions value) {
+  if (TCustomRPData* root = ForwardRoot())
+    root->SetRTFOptions(value);
+  else
+    FRTFOptions = value;
+}
+
+TRPFReaderStyleMode TCustomRPData::GetRPFTextStylesReadMode() {
+  TCustomRPData* root = ForwardRoot();
+  return root ? root->GetRPFTextStylesReadMode() : rpf_sInsertMerge;
+}
+
+TRPFReaderStyleMode TCustomRPData::GetRPFParaStylesReadMode() {
+  TCustomRPData* root = ForwardRoot();
+  return root ? root->GetRPFParaStylesReadMode() : rpf_sInsertMerge;
+}
+
+void TCustomRPData::InsertLoadedRPFItem(int& index, AnsiString text, TCustomRPItemInfo* item, bool& merged) {
+  InsertItemAsIs(index, std::move(text), item);
+  ++index;
+  merged = false;
+}
+
 void TCustomRPData::SetSharedItems(TCustomRPData* source) { FItems = source->FItems; }
 
 void TCustomRPData::ResetSharedItems(TCustomRPData* source) {
@@ -162,6 +214,28 @@ void TCustomRPData::AddItemAsIs(AnsiString text, TCustomRPItemInfo* item) {
   item->Inserting(this, text, false);
   FItems->push_back({std::move(text), item});
   item->Inserted(this, GetItemCount() - 1);
+}
+
+void TCustomRPData::InsertItemAsIs(int index, AnsiString text, TCustomRPItemInfo* item) {
+  index = std::clamp(index, 0, GetItemCount());
+  item->UpdatePaletteInfo(GetDoInPaletteMode(), false);
+  item->Inserting(this, text, false);
+  const bool appending = index == GetItemCount();
+  FItems->insert(FItems->begin() + index, {std::move(text), item});
+  if (TRPCPInfo* cp = item->Checkpoint) {
+    ++CPCount;
+    if (appending) {
+      // At the end the checkpoint follows the last one: no walk over the items, so a stream of many
+      // checkpoints loads in linear time.
+      item->Checkpoint = nullptr;
+      LinkCheckpoint(item, LastCP, cp);
+    } else {
+      cp->ItemInfo = item;
+      cp->ItemNo = index;
+      InsertCheckpointByItemNo(cp, index);
+    }
+  }
+  item->Inserted(this, index);
 }
 
 Longint TCustomRPData::LookupStyleNo(Longint styleNo, Longint paraNo) {

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "richtext/model/CustomRPItemInfo.h"
+#include "richtext/model/RPFFormat.h"
 #include "richtext/model/RPTag.h"
+#include "richtext/model/RTFOptions.h"
 #include "richtext/model/TextStyle.h"
 #include "toolkit/classes/Set.h"
 #include "toolkit/rtl/Events.h"
@@ -17,6 +19,9 @@
 namespace tk {
 
 class TCustomImageList;
+class TRPBackground;
+class TRPLayoutInfo;
+class TRPRTFFontTable;
 class TRPColorList;
 class TRPIntegerList;
 class TRPMarkerList;
@@ -163,6 +168,18 @@ class TCustomRPData : public TPersistent {
   virtual void DeleteItems(int startNo, int count);
   virtual void DoControlAction(TRPControlAction action, int itemNo, TObject* control);
   virtual TStrings* GetDocProperties() { return nullptr; }
+  // The RPF settings and the warnings of the last read: the root's; a root without a control keeps them.
+  virtual TRPFOptions GetRPFOptions();
+  virtual void SetRPFOptions(TRPFOptions value);
+  virtual Byte GetRPFWarnings();
+  virtual void SetRPFWarnings(Byte value);
+  virtual TRPRTFOptions GetRTFOptions();
+  virtual void SetRTFOptions(TRPRTFOptions value);
+  virtual TRPFReaderStyleMode GetRPFTextStylesReadMode();
+  virtual TRPFReaderStyleMode GetRPFParaStylesReadMode();
+  // The first item an RPF insertion reads goes in here at index, which then points behind it; the editing
+  // document merges it with the caret's surroundings instead (merged).
+  virtual void InsertLoadedRPFItem(int& index, AnsiString text, TCustomRPItemInfo* item, bool& merged);
   virtual TCustomRPData* Edit() { return this; }
   // The list markers of the document family, kept by the absolute root (made on demand when allowCreate);
   // the list-marker kind fills them in. Nil, and nothing to destroy, until it does.
@@ -183,6 +200,26 @@ class TCustomRPData : public TPersistent {
     return false;
   }
 
+  // RPF, the component's own format (richtext/formats defines these). Writing answers false only when it
+  // raised; reading answers false for data it cannot take, leaving the items read so far.
+  bool WriteRPF(TStream* stream, bool selectionOnly, TRPLayoutInfo* layout, TRPBackground* background,
+                TColor color);
+  // Clears the document and reads the stream from its position to its end.
+  bool LoadRPFFromStream(TStream* stream, TColor& color, TRPBackground* background, TRPLayoutInfo* layout);
+  // Reads at index (clamped to the item count); index then points behind the inserted items.
+  bool InsertRPFContent(TStream* stream, int& index);
+  // A table cell's "Data" property: a 32-bit length and the cell document's RPF.
+  bool LoadRPFFromBinaryProperty(TStream* stream);
+  bool SaveRPFToBinaryProperty(TStream* stream);
+
+  // RTF (richtext/formats defines these). With nestingLevel 0 a whole RTF document with tables of its own;
+  // above 0 (a table cell) only the body, with the tables passed in. False when writing raised.
+  bool WriteRTF(TStream* stream, const WideString& path, double twipsPerPixel, TRPRTFFontTable* fontTable,
+                TRPIntegerList* fontIndices, TRPIntegerList* listBase, TRPIntegerList* listCounter,
+                TRPColorList* colorList, int nestingLevel, TColor backColor, bool selectionOnly);
+  // Text that is HTML code only is not written to RTF.
+  bool ShouldSaveTextToRTF(Longint styleNo);
+
   // Shared item lists (print copies).
   void SetSharedItems(TCustomRPData* source);
   void ResetSharedItems(TCustomRPData* source);
@@ -190,6 +227,9 @@ class TCustomRPData : public TPersistent {
   // Appending.
   void AddItem(AnsiString text, TCustomRPItemInfo* item);
   void AddItemAsIs(AnsiString text, TCustomRPItemInfo* item);
+  // Inserts the item as it is at index (0..count): it is told it is inserting and inserted, and the
+  // checkpoint it carries (one of no document yet) joins the chain.
+  void InsertItemAsIs(int index, AnsiString text, TCustomRPItemInfo* item);
   void AddTextItem(AnsiString text, Longint styleNo, Longint paraNo, TRPTag tag);
   void AddTextItemTag(AnsiString text, Longint styleNo, Longint paraNo, TRPTag tag);
   void AddText(AnsiString text, Longint styleNo, Longint paraNo);
@@ -352,6 +392,9 @@ class TCustomRPData : public TPersistent {
                      Longint lineWidth, bool textOnly, bool unicode);
 
   TRPItemList* FItems;
+  TRPFOptions FRPFOptions = RPFDefaultOptions;  // kept when the document is its own root
+  Byte FRPFWarnings = 0;
+  TRPRTFOptions FRTFOptions = RTFDefaultOptions;
   std::unique_ptr<TRPItemList> FOwnItems;
 };
 

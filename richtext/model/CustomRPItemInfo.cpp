@@ -6,6 +6,7 @@
 #include <charconv>
 
 #include "richtext/model/CustomRPData.h"
+#include "richtext/model/RPFFormat.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/ScreenAndDevice.h"
 #include "richtext/model/StyleUsage.h"
@@ -143,6 +144,12 @@ void TCustomRPItemInfo::ReadPropertyLine(std::string_view line) {
   } else {
     SetCustomProperty(AnsiString(name), AnsiString(value));
   }
+}
+
+bool TCustomRPItemInfo::ReadRPFLine(std::string_view line, TCustomRPData*, Longint, int, int, AnsiString&,
+                                    TRPFLineMode&, TRPFReaderState&) {
+  ReadPropertyLine(line);
+  return true;
 }
 
 void TCustomRPItemInfo::MovingToUndoList(int itemNo, TCustomRPData* rpData) {

@@ -24,6 +24,8 @@ class TRPStyleUsageData;
 class TRPStoreSubRPData;
 class TStream;
 struct TRPScreenAndDevice;
+enum class TRPFLineMode : Byte;
+enum class TRPFReaderState : Byte;
 
 // The option byte of an item.
 enum TRPItemOptionBits : Byte {
@@ -186,6 +188,11 @@ class TCustomRPItemInfo : public TPersistent {
   virtual bool GetStrProperty(int propId, AnsiString& value) const;
   virtual bool SetCustomProperty(const AnsiString& name, const AnsiString& value) { return false; }
   virtual bool ReadRPFExtraHeader(std::string_view& rest, TCustomRPData* rpData) { return true; }
+  // A data line of the item's RPF record (lineNo of lineCount); an item may supply its text (name) and
+  // change how the next line is read. The base takes the line as an extra property; false fails the read.
+  virtual bool ReadRPFLine(std::string_view line, TCustomRPData* rpData, Longint readMode, int lineNo,
+                           int lineCount, AnsiString& name, TRPFLineMode& lineMode,
+                           TRPFReaderState& readerState);
   // A property line "name=value" of an RPF record.
   void ReadPropertyLine(std::string_view line);
 

@@ -1,0 +1,611 @@
+// Reading RPF into a document: the data is taken line by line (text lines, binary blocks, UTF-16 lines) by a
+// state machine that parses each record header, reads the record's data lines and then inserts the items
+// it made. Every length, count and number comes from the data and is checked before it is used; anything
+// the reader cannot take ends the read with false, keeping the items read so far.
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "richtext/formats/RPFBackground.h"
+#include "richtext/formats/RPLayoutInfo.h"
+#include "richtext/model/CustomRPData.h"
+#include "richtext/model/ItemRegistry.h"
+#include "richtext/model/RPHex.h"
+#include "richtext/model/RPLists.h"
+#include "richtext/model/RPStyle.h"
+#include "richtext/model/UnicodeText.h"
+#include "toolkit/base/Endian.h"
+#include "toolkit/classes/Reader.h"
+#include "toolkit/rtl/Exceptions.h"
+#include "toolkit/rtl/MemoryStream.h"
+#include "toolkit/rtl/Owned.h"
+#include "toolkit/rtl/ScopeGuard.h"
+#include "toolkit/rtl/Strings.h"
+
+namespace tk {
+
+namespace {
+
+constexpr Longint kMaxBackgroundStyle = bsBottomRight;
+
+// What the record being read is.
+enum class TRecordKind { Version, Checkpoint, Background, Section, Text, Item, Unknown };
+
+struct TRecordHeader {
+  Longint StyleNo = 0;
+  Longint LineCount = 0;
+  Longint ParaNo = 0;
+  Byte Options = 0;
+  Longint ReadMode = 0;
+  TRPTag Tag;
+  bool StyleByName = false;
+  bool ParaByName = false;
+  // Tails of the special records.
+  Longint Extra1 = 0, Extra2 = 0;
+};
+
+class TRPFReader : public TObject {
+ public:
+  TRPFReader(TCustomRPData* data, bool loading, int index, TColor* color, TRPBackground* background,
+             TRPLayoutInfo* layout)
+      : FData(data),
+        FLoading(loading),
+        FStyle(data->GetRPStyle()),
+        FOptions(data->GetRPFOptions()),
+        FStringTags(data->TagsArePChars()),
+        FColor(color),
+        FBackground(background),
+        FLayout(layout),
+        FAppending(index >= data->GetItemCount()) {
+    Index = index;
+  }
+
+  bool Read(std::string_view bytes);
+
+  int Index = 0;  // where the next item goes
+
+ private:
+  bool NextLine(std::string_view& line);
+  bool ParseHeader(std::string_view line);
+  bool StartRecord();
+  bool DataLine(std::string_view line);
+  bool FinishRecord();
+  bool SectionLine(std::string_view line);
+  bool LoadCollection(std::string_view bytes);
+  bool InsertItem(TOwned<TCustomRPItemInfo> item, AnsiString text);
+  bool AddTextLine(std::string_view line);
+  // The data of a line that is hex in text records and a binary block otherwise.
+  bool LineBytes(std::string_view line, AnsiString& bytes) const;
+
+  bool MapTextStyle(Longint& styleNo);
+  bool MapParaStyle(Longint& paraNo);
+  void Warn(Byte bit) { FData->SetRPFWarnings(FData->GetRPFWarnings() | bit); }
+  void PropertyError(TReader*, const AnsiString&, bool& handled) {
+    Warn(rpfwInvalidProperty);
+    handled = true;
+  }
+
+  TCustomRPData* FData;
+  bool FLoading;
+  TRPStyle* FStyle;
+  TRPFOptions FOptions;
+  bool FStringTags;
+  TColor* FColor;
+  TRPBackground* FBackground;
+  TRPLayoutInfo* FLayout;
+  bool FAppending;
+
+  std::string_view FBytes;
+  size_t FPos = 0;
+  TRPFLineMode FLineMode = TRPFLineMode::Text;
+  bool FLastEndedWithCRLF = false;
+  TRPFReaderState FState = TRPFReaderState::Header;
+  Longint FMajor = 0, FMinor = 0;
+
+  TRecordHeader FHeader;
+  TRecordKind FKind = TRecordKind::Unknown;
+  int FLineNo = 0;
+  TOwned<TCustomRPItemInfo> FItem;  // the record's item, or the template of a text record
+  AnsiString FItemName;
+  TOwned<TRPCPInfo> FPendingCP;
+  bool FFirstInserted = false;
+  TCustomRPItemInfo* FLastInserted = nullptr;
+
+  std::optional<std::vector<Longint>> FTextMap, FParaMap, FListMap;
+};
+
+// ---------------------------------------------------------------------------------------------- lines
+
+bool TRPFReader::NextLine(std::string_view& line) {
+  const size_t size = FBytes.size();
+  switch (FLineMode) {
+    case TRPFLineMode::Binary: {
+      if (size - FPos < 4) return false;
+      const Cardinal length = LoadU32LE(reinterpret_cast<const Byte*>(FBytes.data() + FPos));
+      FPos += 4;
+      if (length > size - FPos) return false;
+      line = FBytes.substr(FPos, length);
+      FPos += length;
+      FLineMode = TRPFLineMode::Text;
+      FLastEndedWithCRLF = false;
+      return true;
+    }
+    case TRPFLineMode::Unicode: {
+      size_t i = FPos;
+      while (i + 1 < size) {
+        const unsigned unit = static_cast<Byte>(FBytes[i]) | unsigned{static_cast<Byte>(FBytes[i + 1])} << 8;
+        if (unit == 0x2029 || unit == 0) break;
+        i += 2;
+      }
+      line = FBytes.substr(FPos, (i - FPos) & ~size_t{1});
+      FPos = std::min(i + 2, size);  // past the terminator (or a stray odd byte at the end)
+      FLastEndedWithCRLF = false;
+      return true;
+    }
+    default: {
+      const size_t end = std::min(FBytes.find_first_of(std::string_view("\r\n\0", 3), FPos), size);
+      line = FBytes.substr(FPos, end - FPos);
+      FPos = end;
+      if (FPos < size && FBytes[FPos] == '\0') {
+        ++FPos;  // a NUL ends the line and is consumed, so the reader always moves on
+        FLastEndedWithCRLF = false;
+        return true;
+      }
+      const bool cr = FPos < size && FBytes[FPos] == '\r';
+      if (cr) ++FPos;
+      const bool lf = FPos < size && FBytes[FPos] == '\n';
+      if (lf) ++FPos;
+      FLastEndedWithCRLF = cr && lf;
+      return true;
+    }
+  }
+}
+
+bool TRPFReader::LineBytes(std::string_view line, AnsiString& bytes) const {
+  if (FHeader.ReadMode == rpfReadModeBinary) {
+    bytes = AnsiString(line);
+    return true;
+  }
+  if (line.size() % 2 != 0) return false;
+  bytes = HexToString(line);
+  return bytes.size() * 2 == line.size();
+}
+
+// ---------------------------------------------------------------------------------------------- headers
+
+bool TRPFReader::ParseHeader(std::string_view line) {
+  FHeader = TRecordHeader();
+  std::string_view cursor = line;
+  const auto styleByName = [&](Longint& no, bool text) {
+    AnsiString name;
+    if (!ReadRPFQuotedString(cursor, name)) return false;
+    no = 0;
+    if (FStyle) {
+      TCustomRPInfos* infos = text ? static_cast<TCustomRPInfos*>(FStyle->TextStyles())
+                                   : static_cast<TCustomRPInfos*>(FStyle->ParaStyles());
+      for (int i = 0; i < infos->Count(); ++i)
+        if (static_cast<TCustomRPInfo*>(infos->Items(i))->StyleName == name) {
+          no = i;
+          break;
+        }
+    }
+    return true;
+  };
+  if (!cursor.empty() && cursor.front() == '"') {
+    if (!styleByName(FHeader.StyleNo, true)) return false;
+    FHeader.StyleByName = true;
+  } else if (!ScanRPFInteger(cursor, FHeader.StyleNo)) {
+    return false;
+  }
+  if (FHeader.StyleNo == rpfVersionRecord) {
+    FKind = TRecordKind::Version;
+    return ScanRPFInteger(cursor, FMajor) && ScanRPFInteger(cursor, FMinor);
+  }
+  if (!ScanRPFInteger(cursor, FHeader.LineCount) || FHeader.LineCount < 0) return false;
+  if (!cursor.empty() && cursor.front() == '"') {
+    if (!styleByName(FHeader.ParaNo, false)) return false;
+    FHeader.ParaByName = true;
+  } else if (!ScanRPFInteger(cursor, FHeader.ParaNo)) {
+    return false;
+  }
+  if (FMajor > 0 && FMinor > 1) {
+    Longint options = 0;
+    if (!ScanRPFInteger(cursor, options)) return false;
+    FHeader.Options = static_cast<Byte>(options & 0x0F);
+  }
+  if (!ScanRPFInteger(cursor, FHeader.ReadMode)) return false;
+  if (!ReadRPFTag(cursor, FStringTags, FMajor > 1 || FMinor > 2, FHeader.Tag)) return false;
+  const auto optionalInt = [&](Longint& v) { return cursor.empty() || ScanRPFInteger(cursor, v); };
+  switch (FHeader.StyleNo) {
+    case rpfCheckpointRecord:
+      FKind = TRecordKind::Checkpoint;
+      return optionalInt(FHeader.Extra1) && optionalInt(FHeader.Extra2);
+    case rpfBackgroundRecord:
+      FKind = TRecordKind::Background;
+      return ScanRPFInteger(cursor, FHeader.Extra1) && ScanRPFInteger(cursor, FHeader.Extra2);
+    case rpfSectionRecord:
+      FKind = TRecordKind::Section;
+      return ScanRPFInteger(cursor, FHeader.Extra1);
+    default:
+      break;
+  }
+  FKind = FHeader.StyleNo >= 0 ? TRecordKind::Text : TRecordKind::Item;
+  FItem.reset(CreateItemByStyleNo(FHeader.StyleNo, FData));
+  if (!FItem) {
+    FKind = TRecordKind::Unknown;
+    return true;
+  }
+  if (FMajor > 0 && FMinor > 1) FItem->ItemOptions = FHeader.Options;
+  FItem->Tag = CopyTag(FHeader.Tag, FStringTags);
+  if (FKind == TRecordKind::Text && !FHeader.StyleByName && !MapTextStyle(FItem->StyleNo)) return false;
+  Longint paraNo = FHeader.ParaNo;
+  if (paraNo != -1 && !FHeader.ParaByName && !MapParaStyle(paraNo)) return false;
+  FItem->ParaNo = paraNo;
+  return FItem->ReadRPFExtraHeader(cursor, FData);
+}
+
+bool TRPFReader::MapTextStyle(Longint& styleNo) {
+  if (styleNo == rpsnDefaultStyle) return true;
+  const auto unknown = [&] {
+    Warn(rpfwConvUnknownStyles);
+    if (!FOptions.Contains(rpfoConvUnknownStylesToZero)) return false;
+    styleNo = 0;
+    return true;
+  };
+  if (FTextMap) {
+    if (styleNo < 0 || static_cast<size_t>(styleNo) >= FTextMap->size()) {
+      if (!unknown()) return false;
+    } else {
+      styleNo = (*FTextMap)[static_cast<size_t>(styleNo)];
+    }
+  }
+  if (FStyle && (styleNo < 0 || styleNo >= FStyle->TextStyles()->Count())) return unknown();
+  return true;
+}
+
+bool TRPFReader::MapParaStyle(Longint& paraNo) {
+  if (FParaMap) {
+    if (paraNo < 0 || static_cast<size_t>(paraNo) >= FParaMap->size()) {
+      Warn(rpfwConvUnknownStyles);
+      return false;
+    }
+    paraNo = (*FParaMap)[static_cast<size_t>(paraNo)];
+  }
+  if (FStyle && (paraNo < 0 || paraNo >= FStyle->ParaStyles()->Count())) {
+    Warn(rpfwConvUnknownStyles);
+    if (!FOptions.Contains(rpfoConvUnknownStylesToZero)) return false;
+    paraNo = 0;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------- records
+
+bool TRPFReader::StartRecord() {
+  FLineNo = 0;
+  FItemName.clear();
+  switch (FKind) {
+    case TRecordKind::Version:
+      return true;
+    case TRecordKind::Background:
+      if (FOptions.Contains(rpfoLoadBack)) {
+        if (FColor) *FColor = static_cast<TColor>(FHeader.Extra2);
+        const Longint style = FHeader.Extra1;
+        RPFResetBackground(FBackground, style >= 0 && style <= kMaxBackgroundStyle
+                                            ? static_cast<TBackgroundStyle>(style)
+                                            : bsNoBitmap);
+      }
+      break;
+    default:
+      break;
+  }
+  if (FHeader.LineCount == 0) return FinishRecord();
+  const bool reads =
+      FKind == TRecordKind::Checkpoint || FKind == TRecordKind::Background || FKind == TRecordKind::Section ||
+      FKind == TRecordKind::Text ||
+      (FKind == TRecordKind::Item && FItem->GetBoolProperty(TRPItemBoolProperty::ibpHasNameLine));
+  FState = reads ? TRPFReaderState::Data : TRPFReaderState::Skip;
+  if (FKind == TRecordKind::Text && FItem->IsUnicode() && FHeader.ReadMode != rpfReadModeHexUnicode)
+    FLineMode = TRPFLineMode::UnicodeNext;
+  else if (FState == TRPFReaderState::Skip && FHeader.LineCount == 1 && FHeader.ReadMode == rpfReadModeBinary)
+    FLineMode = TRPFLineMode::BinaryNext;
+  return true;
+}
+
+bool TRPFReader::DataLine(std::string_view line) {
+  const int lineNo = FLineNo++;
+  const bool last = FLineNo >= FHeader.LineCount;
+  bool ok = true;
+  if (FState == TRPFReaderState::Skip) {
+    if (FLineNo == FHeader.LineCount - 1 && FHeader.ReadMode == rpfReadModeBinary)
+      FLineMode = TRPFLineMode::BinaryNext;
+  } else {
+    switch (FKind) {
+      case TRecordKind::Text:
+        ok = AddTextLine(line);
+        break;
+      case TRecordKind::Checkpoint:
+        if (!FPendingCP) {
+          FPendingCP = Own(Create<TRPCPInfo>());
+          FPendingCP->Name = AnsiString(line);
+          FPendingCP->Tag = CopyTag(FHeader.Tag, FStringTags);
+          FPendingCP->RaiseEvent = FHeader.Extra1 != 0;
+          FPendingCP->Persistent = FHeader.Extra2 != 0;
+        }
+        break;
+      case TRecordKind::Background:
+        if (lineNo == 0 && FHeader.ReadMode == rpfReadModeBinary) {
+          FLineMode = TRPFLineMode::BinaryNext;
+        } else if (lineNo == 1) {
+          // Background pictures are not loaded yet; a picture line must still be well formed.
+          AnsiString bytes;
+          ok = LineBytes(line, bytes);
+        }
+        break;
+      case TRecordKind::Section:
+        ok = SectionLine(line);
+        break;
+      default: {
+        TRPFReaderState state = FState;
+        ok = FItem->ReadRPFLine(line, FData, FHeader.ReadMode, lineNo, static_cast<int>(FHeader.LineCount),
+                                FItemName, FLineMode, state);
+        if (state == TRPFReaderState::Skip) FState = state;
+        break;
+      }
+    }
+  }
+  if (!ok) return false;
+  return last ? FinishRecord() : true;
+}
+
+bool TRPFReader::SectionLine(std::string_view line) {
+  const Longint kind = FHeader.Extra1;
+  const int lineNo = FLineNo - 1;
+  if (kind == 5) {
+    TStrings* props = FData->GetDocProperties();
+    if (FLoading && props && FOptions.Contains(rpfoLoadDocProperties)) props->Add(UnescapeRPFLine(line));
+    return true;
+  }
+  if (lineNo == 0) {
+    if (FHeader.ReadMode == rpfReadModeBinary) FLineMode = TRPFLineMode::BinaryNext;
+    return true;
+  }
+  if (lineNo != 1) return true;
+  AnsiString bytes;
+  switch (kind) {
+    case 1:
+    case 2:
+    case 4:
+      return LineBytes(line, bytes) && LoadCollection(bytes);
+    case 3:
+      if (!FLoading || !FLayout || !FOptions.Contains(rpfoLoadLayout)) return true;
+      if (FHeader.ReadMode == rpfReadModeBinary)
+        FLayout->LoadFromBinaryString(line);
+      else
+        FLayout->LoadFromHexString(line);
+      if (FListMap && FLayout->FirstMarkerListNo >= 0) {
+        const auto no = static_cast<size_t>(FLayout->FirstMarkerListNo);
+        FLayout->FirstMarkerListNo = no < FListMap->size() ? (*FListMap)[no] : -1;
+      }
+      return true;
+    default:  // the markers before the saved part (section 6) are not taken yet
+      return true;
+  }
+}
+
+bool TRPFReader::LoadCollection(std::string_view bytes) {
+  if (bytes.empty() || static_cast<Byte>(bytes[0]) != vaCollection) return false;
+  if (!FStyle) return true;
+  const Longint kind = FHeader.Extra1;
+  const TRPFReaderStyleMode mode =
+      kind == 1 ? FData->GetRPFTextStylesReadMode() : FData->GetRPFParaStylesReadMode();
+  auto& map = kind == 1 ? FTextMap : kind == 2 ? FParaMap : FListMap;
+  TCustomRPInfos* target = kind == 1   ? static_cast<TCustomRPInfos*>(FStyle->TextStyles())
+                           : kind == 2 ? static_cast<TCustomRPInfos*>(FStyle->ParaStyles())
+                                       : static_cast<TCustomRPInfos*>(FStyle->ListStyles());
+  TOwned<TCustomRPInfos> temp;
+  if (kind == 1) {
+    temp = Own<TCustomRPInfos>(Create<TFontInfos>(FStyle, FStyle->GetTextStyleClass()));
+  } else if (kind == 2) {
+    temp = Own<TCustomRPInfos>(Create<TParaInfos>(FStyle, FStyle->GetParaStyleClass()));
+  } else {
+    auto* lists = Create<TRPListInfos>(FStyle, FStyle->GetListStyleClass());
+    lists->LoadingRPData = FData;  // levels find their image lists through the document
+    temp = Own<TCustomRPInfos>(lists);
+  }
+  TMemoryStream data;
+  data.Write(bytes.data(), static_cast<Longint>(bytes.size()));
+  data.SetPosition(0);
+  {
+    TReader reader(&data);
+    reader.OnError = {this, &TRPFReader::PropertyError};
+    reader.ReadValue();
+    reader.ReadCollection(temp.get());
+  }
+  if (mode == rpf_sIgnore || map) return true;
+  if (FLoading) {
+    target->Assign(temp.get());
+    return true;
+  }
+  TRPIntegerList mapping;
+  TRPIntegerList textMapping;
+  TRPIntegerList* textMap = nullptr;
+  if (kind == 2 && FTextMap) {
+    for (Longint v : *FTextMap) textMapping.Add(v);
+    textMap = &textMapping;
+  }
+  target->MergeWith(temp.get(), mode == rpf_sInsertMerge ? 0 : 1, &mapping, textMap);
+  map.emplace();
+  for (int i = 0; i < mapping.Count(); ++i) map->push_back(mapping.GetItem(i));
+  return true;
+}
+
+bool TRPFReader::AddTextLine(std::string_view line) {
+  AnsiString text;
+  if (FItem->IsUnicode() && FHeader.ReadMode == rpfReadModeHexUnicode) {
+    if (!LineBytes(line, text)) return false;
+  } else {
+    text = AnsiString(line);
+  }
+  auto* item = static_cast<TCustomRPItemInfo*>(TextItemClass->Create(FData));
+  TOwned<TCustomRPItemInfo> owned(item);
+  item->AssignItem(FItem.get());
+  item->Tag = CopyTag(FItem->Tag, FStringTags);
+  return InsertItem(std::move(owned), std::move(text));
+}
+
+bool TRPFReader::FinishRecord() {
+  FState = TRPFReaderState::Header;
+  if (FLineMode == TRPFLineMode::Unicode || FLineMode == TRPFLineMode::UnicodeEnd ||
+      FLineMode == TRPFLineMode::UnicodeNext)
+    FLineMode = TRPFLineMode::Text;
+  if (FKind == TRecordKind::Text) {
+    FItem.reset();
+    return true;
+  }
+  if (FKind != TRecordKind::Item || !FItem) return true;
+  return InsertItem(std::move(FItem), std::move(FItemName));
+}
+
+bool TRPFReader::InsertItem(TOwned<TCustomRPItemInfo> item, AnsiString text) {
+  TCustomRPItemInfo* prev = Index > 0 ? FData->GetItem(Index - 1) : nullptr;
+  if (item->ParaNo == -1 && prev && !prev->GetBoolProperty(TRPItemBoolProperty::ibpFullLine)) {
+    item->SetJoinsPrevious(true);
+    item->ParaNo = prev->ParaNo;
+  } else {
+    item->ItemOptions &= static_cast<Byte>(~rpioJoinsPrevious);
+    if (item->ParaNo == -1) item->ParaNo = 0;
+  }
+  if (item->StyleNo >= 0) {
+    if (item->IsUnicode() && text.size() % 2 != 0) return false;  // UTF-16 comes in whole units
+    if (!FLoading && FStyle &&
+        FStyle->TextStyles()
+            ->GetItem(item->GetActualStyleNo(FStyle))
+            ->Protection.Contains(rpprRPFInsertProtect))
+      return true;
+  } else {
+    Longint styleNo = item->GetAssociatedTextStyleNo();
+    if (styleNo >= 0) {
+      if (!MapTextStyle(styleNo)) return false;
+      item->SetAssociatedTextStyleNo(styleNo);
+    }
+    if (!item->GetBoolProperty(TRPItemBoolProperty::ibpHasContent)) return true;
+  }
+  if (item->StyleNo >= 0 && FStyle) {
+    const Longint styleNo = item->GetActualStyleNo(FStyle);
+    const bool unicodeStyle = FStyle->TextStyles()->GetItem(styleNo)->Unicode;
+    const Cardinal codePage = FData->GetStyleCodePage(styleNo);
+    if (item->IsUnicode() && !unicodeStyle) {
+      text = RawUnicodeToAnsi(text, codePage);
+      item->ItemOptions &= static_cast<Byte>(~rpioUnicode);
+      Warn(rpfwConvFromUnicode);
+    } else if (!item->IsUnicode() && unicodeStyle) {
+      text = AnsiToRawUnicode(text, codePage);
+      item->ItemOptions |= rpioUnicode;
+      Warn(rpfwConvToUnicode);
+    }
+  }
+  item->Checkpoint = FPendingCP.release();
+  TCustomRPItemInfo* raw = item.release();
+  if (!FLoading && !FFirstInserted) {
+    bool merged = false;
+    FData->InsertLoadedRPFItem(Index, std::move(text), raw, merged);
+  } else {
+    FData->InsertItemAsIs(Index, std::move(text), raw);
+    ++Index;
+  }
+  FFirstInserted = true;
+  FLastInserted = raw;
+  if (raw->StyleNo == rpsnComponent) {
+    const int itemNo = FData->FindItemNo(raw);
+    if (itemNo >= 0) FData->NotifyControlAction(TRPControlAction::rpcaAfterRPFLoad, itemNo, raw);
+  }
+  return true;
+}
+
+bool TRPFReader::Read(std::string_view bytes) {
+  FBytes = bytes;
+  while (true) {
+    if (FPos >= FBytes.size()) {
+      if (FState != TRPFReaderState::Header) return false;  // the data ended inside a record
+      break;
+    }
+    std::string_view line;
+    if (!NextLine(line)) return false;
+    const bool ok = FState == TRPFReaderState::Header ? ParseHeader(line) && StartRecord() : DataLine(line);
+    if (!ok) return false;
+    if (FLineMode == TRPFLineMode::BinaryNext || FLineMode == TRPFLineMode::UnicodeNext) {
+      if (!FLastEndedWithCRLF) return false;
+      FLineMode = FLineMode == TRPFLineMode::BinaryNext ? TRPFLineMode::Binary : TRPFLineMode::Unicode;
+    }
+  }
+  // A marker that ends its paragraph gets an empty text item after it.
+  if (FLastInserted && FLastInserted->StyleNo == rpsnListMarker &&
+      (Index >= FData->GetItemCount() || !FData->GetItem(Index)->GetJoinsPrevious())) {
+    auto* text = static_cast<TCustomRPItemInfo*>(TextItemClass->Create(FData));
+    text->StyleNo = 0;
+    text->ParaNo = FLastInserted->ParaNo;
+    text->SetJoinsPrevious(true);
+    FData->InsertItemAsIs(Index++, "", text);
+  }
+  if (FLoading) FData->SyncParaNoInParagraph(0);
+  if (FPendingCP && FAppending && Index >= FData->GetItemCount() && !FData->NotAddedCP) {
+    FData->NotAddedCP = FPendingCP.release();
+    ++FData->CPCount;
+  }
+  return true;
+}
+
+bool ReadRPF(TCustomRPData* data, TStream* stream, bool loading, int& index, TColor* color,
+             TRPBackground* background, TRPLayoutInfo* layout) {
+  data->SetRPFWarnings(0);
+  if (loading)
+    if (TStrings* props = data->GetDocProperties()) props->Clear();
+  index = std::clamp(index, 0, data->GetItemCount());
+  try {
+    const Int64 available = stream->Size() - stream->Position();
+    if (available < 0 || available > Int64{0x7FFFFFFF}) return false;
+    AnsiString bytes(static_cast<size_t>(available), '\0');
+    if (available > 0) stream->ReadBuffer(bytes.data(), static_cast<Longint>(available));
+    TRPFReader reader(data, loading, index, color, background, layout);
+    const bool ok = reader.Read(bytes);
+    index = reader.Index;
+    return ok;
+  } catch (const Exception&) {
+    return false;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+bool TCustomRPData::LoadRPFFromStream(TStream* stream, TColor& color, TRPBackground* background,
+                                      TRPLayoutInfo* layout) {
+  Clear();
+  int index = 0;
+  return ReadRPF(this, stream, true, index, &color, background, layout);
+}
+
+bool TCustomRPData::InsertRPFContent(TStream* stream, int& index) {
+  return ReadRPF(this, stream, false, index, nullptr, nullptr, nullptr);
+}
+
+bool TCustomRPData::LoadRPFFromBinaryProperty(TStream* stream) {
+  try {
+    Byte b[4];
+    stream->ReadBuffer(b, 4);
+    const Cardinal length = LoadU32LE(b);
+    const Int64 available = stream->Size() - stream->Position();
+    if (Int64{length} > available) return false;
+    TMemoryStream data;
+    if (length > 0) data.CopyFrom(stream, length);  // a count of 0 would copy the whole stream
+    data.SetPosition(0);
+    TColor color = clNone;
+    return LoadRPFFromStream(&data, color, nullptr, nullptr);
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
+}  // namespace tk

@@ -1,0 +1,416 @@
+// Writing a document, or its selection, as RTF: the header with the font, colour, style-sheet and list
+// tables, then each paragraph with its properties and each run with its character properties; non-text
+// items write their own RTF.
+#include "richtext/formats/RTFWriter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "richtext/formats/RTFWriterState.h"
+#include "richtext/model/CustomRPData.h"
+#include "richtext/model/RPFFormat.h"
+#include "richtext/model/RPStyle.h"
+#include "richtext/model/SharedRoutines.h"
+#include "richtext/model/UnicodeText.h"
+#include "toolkit/platform/SystemColors.h"
+#include "toolkit/platform/TextServices.h"
+#include "toolkit/rtl/AnsiStrings.h"
+#include "toolkit/rtl/Exceptions.h"
+#include "toolkit/rtl/Format.h"
+#include "toolkit/rtl/Owned.h"
+#include "toolkit/rtl/ScopeGuard.h"
+
+namespace tk {
+
+TK_IMPLEMENT_CLASS(TRPRTFFontTableItem, TObject)
+TK_IMPLEMENT_CLASS(TRPRTFFontTable, TRPList)
+
+int TRPRTFFontTable::IndexOfFont(std::string_view name, Byte charset) const {
+  for (int i = 0; i < Count(); ++i)
+    if (GetItem(i)->Charset == charset && AnsiCompareText(GetItem(i)->FontName, AnsiString(name)) == 0)
+      return i;
+  return -1;
+}
+
+int TRPRTFFontTable::AddFont(std::string_view name, Byte charset) {
+  const int found = IndexOfFont(name, charset);
+  if (found >= 0) return found;
+  auto* item = Create<TRPRTFFontTableItem>();
+  item->FontName = AnsiString(name);
+  item->Charset = charset;
+  return Add(item);
+}
+
+double GetTwipsPerPixel() { return 1440.0 / std::max<Longint>(1, GetScreenPixelsPerInch()); }
+
+Longint PixelsToTwips(Longint pixels, double twipsPerPixel) {
+  const double v = std::nearbyint(pixels * twipsPerPixel);  // the default rounding mode: halves to even
+  return static_cast<Longint>(std::clamp(v, -2147483648.0, 2147483647.0));
+}
+
+AnsiString MakeRtfFontName(std::string_view name) {
+  AnsiString r;
+  for (char c : name) {
+    if (c == ';' || static_cast<Byte>(c) < 0x20) continue;
+    if (c == '\\' || c == '{' || c == '}') r += '\\';
+    r += c;
+  }
+  return r;
+}
+
+int ColorListIndex(const TRPColorList* list, TColor color) {
+  for (int i = 0; i < list->Count(); ++i)
+    if (list->GetItem(i) == static_cast<Longint>(color)) return i;
+  return 0;  // the automatic colour
+}
+
+void WriteRTFFontProps(TStream* stream, const TRPMarkerFont& font, TRPColorList* colorList, TRPStyle* style,
+                       TRPRTFFontTable* fontTable) {
+  AnsiString s;
+  const int index = fontTable->IndexOfFont(font.Name, font.Charset);
+  if (index >= 0) s += Format("\\f%d", {index});
+  if (font.Style.Contains(fsBold)) s += "\\b";
+  if (font.Style.Contains(fsItalic)) s += "\\i";
+  if (font.Style.Contains(fsUnderline)) s += "\\ul";
+  if (font.Style.Contains(fsStrikeOut)) s += "\\strike";
+  s += Format("\\fs%d", {font.Size * 2});
+  const Byte base = style ? style->TextStyles()->GetItem(0)->Charset : 1;
+  if (font.Charset != 1 && font.Charset != base)
+    s += Format("\\lang%d", {static_cast<Longint>(CharsetToLanguageId(font.Charset))});
+  if (font.Color != clWindowText) s += Format("\\cf%d", {ColorListIndex(colorList, font.Color)});
+  WriteStreamString(stream, s);
+}
+
+// ---------------------------------------------------------------------------------------------- properties
+
+void TRPRTFWriter::Write(std::string_view s) { WriteStreamString(Stream, s); }
+
+Longint TRPRTFWriter::Twips(Longint pixels) const { return PixelsToTwips(pixels, TwipsPerPixel); }
+
+int TRPRTFWriter::ColorIndex(TColor color) const { return ColorListIndex(ColorList, color); }
+
+void TRPRTFWriter::WriteParaProps(Longint paraNo, bool inStyleSheet) {
+  TParaInfo* p = Style->ParaStyles()->GetItem(paraNo);
+  if (!inStyleSheet) CurParaNo = paraNo;
+  AnsiString s;
+  if (p->LineSpacingType == rplsPercent && p->LineSpacing > 100)
+    s += Format("\\sl%d\\slmult1", {p->LineSpacing * 240 / 100});
+  if (p->Options.Contains(rppaoKeepLinesTogether)) s += "\\keep";
+  if (p->Options.Contains(rppaoKeepWithNext)) s += "\\keepn";
+  // List markers with their levels are not among the item kinds yet: the paragraph's own indents.
+  s += Format("\\fi%d\\li%d", {Twips(p->FirstIndent), Twips(p->LeftIndent)});
+  const Longint listTextPos = 0;
+  for (int i = 0; i < p->Tabs.Count(); ++i) {
+    TRPTabInfo* tab = p->Tabs.GetItem(i);
+    if (tab->Position() <= listTextPos) continue;
+    if (tab->Align == rptaRight) s += "\\tqr";
+    if (tab->Align == rptaCenter) s += "\\tqc";
+    if (!tab->Leader.empty()) {
+      switch (static_cast<Byte>(tab->Leader[0])) {
+        case '-':
+          s += "\\tlhyph";
+          break;
+        case '=':
+          s += "\\tleq";
+          break;
+        case '_':
+          s += "\\tlul";
+          break;
+        case 0xB7:
+          s += "\\tlmdot";
+          break;
+        default:
+          s += "\\tldot";
+          break;
+      }
+    }
+    s += Format("\\tx%d", {Twips(tab->Position())});
+  }
+  static const char* const kAlign[] = {"l", "r", "c", "j"};
+  s += Format("\\q%s\\ri%d\\sb%d\\sa%d",
+              {kAlign[p->Alignment], Twips(p->RightIndent), Twips(p->SpaceBefore), Twips(p->SpaceAfter)});
+  if (p->BiDiMode == rpbdLeftToRight) s += "\\ltrpar";
+  if (p->BiDiMode == rpbdRightToLeft) s += "\\rtlpar";
+  if (p->Background.Color != clNone) s += Format("\\cbpat%d", {ColorIndex(p->Background.Color)});
+  const TRPBorder& b = p->Border;
+  if (b.Style != rpbNone && b.Color != clNone) {
+    s += "\\brdrbtw";
+    Longint width = b.Width;
+    AnsiString k = "\\brdr", k2;
+    switch (b.Style) {
+      case rpbSingle:
+        k += "s";
+        break;
+      case rpbDouble:
+        k += "db";
+        break;
+      case rpbTriple:
+        k += "triple";
+        break;
+      case rpbThickInside:
+        k += "thtnmg", width *= 2;
+        break;
+      default:
+        k += "tnthmg", width *= 2;
+        break;
+    }
+    k2 = b.Style == rpbThickInside ? "\\brdrtnthmg" : b.Style == rpbThickOutside ? "\\brdrthtnmg" : k;
+    const AnsiString tail = Format("\\brdrcf%d\\brdrw%d", {ColorIndex(b.Color), Twips(width)});
+    k += tail, k2 += tail;
+    if (b.VisibleBorders.Left) s += Format("\\brdrl\\brsp%d", {Twips(b.BorderOffsets.Left)}) + k;
+    if (b.VisibleBorders.Top) s += Format("\\brdrt\\brsp%d", {Twips(b.BorderOffsets.Top)}) + k;
+    if (b.VisibleBorders.Right) s += Format("\\brdrr\\brsp%d", {Twips(b.BorderOffsets.Right)}) + k2;
+    if (b.VisibleBorders.Bottom) s += Format("\\brdrb\\brsp%d", {Twips(b.BorderOffsets.Bottom)}) + k2;
+  }
+  if (!inStyleSheet) {
+    s += Format("\\itap%d", {NestingLevel});
+    if (NestingLevel == 1) s += "\\intbl";
+  }
+  s += ' ';
+  Write(s);
+}
+
+void TRPRTFWriter::WriteTextStyleProps(Longint styleNo, bool inStyleSheet) {
+  if (!inStyleSheet) CurStyleNo = styleNo;
+  TFontInfos* styles = Style->TextStyles();
+  if (styleNo < 0 || styleNo >= styles->Count()) styleNo = 0;
+  TFontInfo* f = styles->GetItem(styleNo);
+  AnsiString s = Format("\\f%d", {FontIndices->GetItem(styleNo)});
+  if (f->Style.Contains(fsBold)) s += "\\b";
+  if (f->Style.Contains(fsItalic)) s += "\\i";
+  if (f->Style.Contains(fsUnderline)) s += "\\ul";
+  if (f->Style.Contains(fsStrikeOut)) s += "\\strike";
+  if (f->VShift < 0) s += "\\sub";
+  if (f->VShift > 0) s += "\\super";
+  if (f->CharScale != 100) s += Format("\\charscalex%d", {f->CharScale});
+  if (f->CharSpacing != 0) s += Format("\\expndtw%d", {Twips(f->CharSpacing)});
+  if (f->StyleEx.Contains(rpfsAllCaps)) s += "\\caps";
+  if (f->BiDiMode == rpbdLeftToRight) s += "\\ltrch";
+  if (f->BiDiMode == rpbdRightToLeft) s += "\\rtlch";
+  const Cardinal lang = CharsetToLanguageId(f->Charset);
+  if (f->Charset != 1 && f->Charset != styles->GetItem(0)->Charset && lang != 0)
+    s += Format("\\lang%d", {static_cast<Longint>(lang)});
+  s += Format("\\fs%d", {f->VShift != 0 ? f->Size * 4 : f->Size * 2});
+  if (f->BackColor != clNone) s += Format("\\chcbpat%d", {ColorIndex(f->BackColor)});
+  if (f->Color != clWindowText) s += Format("\\cf%d", {ColorIndex(f->Color)});
+  s += ' ';
+  Write(s);
+}
+
+// ---------------------------------------------------------------------------------------------- header
+
+void TRPRTFWriter::FillFontTable() {
+  FontTable->Clear();
+  FontIndices->Clear();
+  TFontInfos* styles = Style->TextStyles();
+  for (int i = 0; i < styles->Count(); ++i)
+    FontIndices->Add(FontTable->AddFont(styles->GetItem(i)->FontName, styles->GetItem(i)->Charset));
+  TRPListInfos* lists = Style->ListStyles();
+  for (int i = 0; i < lists->Count(); ++i) {
+    TRPListLevelCollection& levels = lists->GetItem(i)->Levels;
+    for (int j = 0; j < levels.Count(); ++j)
+      if (levels[j]->HasFont()) FontTable->AddFont(levels[j]->Font()->Name, levels[j]->Font()->Charset);
+  }
+}
+
+void TRPRTFWriter::WriteHeader() {
+  const Cardinal lang = CharsetToLanguageId(Style->TextStyles()->GetItem(0)->Charset);
+  Write(Format("{\\rtf1\\ansi\\ansicpg%d\\uc1\\deff0\\deflang%d\\deflangfe%d",
+               {static_cast<Longint>(CodePage), static_cast<Longint>(lang), static_cast<Longint>(lang)}));
+  const TRPBiDiMode bidi = Data->GetBiDiMode();
+  if (bidi == rpbdLeftToRight) Write("\\ltrdoc");
+  if (bidi == rpbdRightToLeft) Write("\\rtldoc");
+  Write("{\\fonttbl");
+  for (int i = 0; i < FontTable->Count(); ++i)
+    Write(Format("{\\f%d\\fnil\\fcharset%d %s;}", {i, static_cast<Longint>(FontTable->GetItem(i)->Charset),
+                                                   MakeRtfFontName(FontTable->GetItem(i)->FontName)}));
+  Write("}");
+  Write("{\\colortbl;");
+  for (int i = 1; i < ColorList->Count(); ++i) {
+    const auto rgb = static_cast<Cardinal>(platform::ColorToRGB(static_cast<TColor>(ColorList->GetItem(i))));
+    Write(Format("\\red%d\\green%d\\blue%d;",
+                 {static_cast<Longint>(rgb & 0xFF), static_cast<Longint>(rgb >> 8 & 0xFF),
+                  static_cast<Longint>(rgb >> 16 & 0xFF)}));
+  }
+  Write("}");
+  if (Options.Contains(rprtfSaveStyleSheet)) {
+    Write("{\\stylesheet");
+    TParaInfos* paras = Style->ParaStyles();
+    for (int i = 0; i < paras->Count(); ++i) {
+      if (!paras->GetItem(i)->Standard) continue;
+      Write(Format("{\\s%d", {i}));
+      WriteParaProps(i, true);
+      Write(MakeRtfQuotedText(paras->GetItem(i)->StyleName));
+      Write(";}");
+    }
+    TFontInfos* texts = Style->TextStyles();
+    for (int i = 0; i < texts->Count(); ++i) {
+      if (!texts->GetItem(i)->Standard) continue;
+      Write(Format("{\\*\\cs%d", {i + paras->Count()}));
+      WriteTextStyleProps(i, true);
+      Write(MakeRtfQuotedText(texts->GetItem(i)->StyleName));
+      Write(";}");
+    }
+    Write("}");
+  }
+  WriteListTables();
+  WriteStreamLine(Stream, "");
+}
+
+// ---------------------------------------------------------------------------------------------- body
+
+void TRPRTFWriter::WriteBookmark(const TRPCPInfo* cp) {
+  AnsiString name = MakeRtfBookmarkName(cp->Name);
+  if (name.empty()) name = "RichPaneCheckpoint" + std::to_string(BookmarkCounter);
+  Write(Format("{\\*\\bkmkstart %s}{\\*\\bkmkend %s}", {name, name}));
+  ++BookmarkCounter;
+}
+
+void TRPRTFWriter::WriteBody(int startNo, int endNo, int startOffs, int endOffs) {
+  for (int i = startNo; i <= endNo; ++i) {
+    TCustomRPItemInfo* item = Data->GetItem(i);
+    const bool text = item->StyleNo >= 0;
+    const AnsiString& stored = Data->GetItemText(i);
+    if (!(startNo == endNo && text)) {
+      if (i == startNo && startOffs >= Data->GetOffsAfterItem(i) && !stored.empty()) continue;
+      if (i == endNo && endOffs <= Data->GetOffsBeforeItem(i) && !stored.empty()) continue;
+    }
+    if (!item->GetJoinsPrevious()) {
+      WriteStreamLine(Stream, "");
+      const bool fullLine = item->GetBoolProperty(TRPItemBoolProperty::ibpFullLine);
+      if (fullLine && item->GetPageBreakBefore()) Write("\\page ");
+      if (item->GetLineBreakBefore()) {
+        Write("\\line ");
+      } else {
+        if (!(Data->State & rpstFirstParaPending)) {
+          if (i > 0 && Data->GetItem(Data->GetParaStart(i - 1))->StyleNo == rpsnListMarker) {
+            Write("\\plain");
+            CurStyleNo = -1;
+          }
+          Write("\\par ");
+        }
+        if (!fullLine && item->GetPageBreakBefore()) Write("\\page ");
+        if (item->ParaNo != CurParaNo || item->StyleNo != rpsnListMarker) {
+          Write("\\pard");
+          if (Options.Contains(rprtfSaveStyleSheet) && Style->ParaStyles()->GetItem(item->ParaNo)->Standard)
+            Write(Format("\\s%d", {item->ParaNo}));
+          WriteParaProps(item->ParaNo, false);
+        }
+      }
+    }
+    Data->State &= ~rpstFirstParaPending;
+    if (item->Checkpoint) WriteBookmark(item->Checkpoint);
+    // Links need the application's hyperlink handler, which documents do not have yet: no field.
+    Longint styleNo = text ? Data->GetActualStyleNo(item) : item->GetAssociatedTextStyleNo();
+    if ((text || styleNo >= 0) && Data->ShouldSaveTextToRTF(styleNo)) {
+      AnsiString content;
+      if (text) {
+        const Byte o = item->ItemOptions;
+        const int len = GetItemTextLength(stored, o);
+        int from = i == startNo ? startOffs : 1;
+        int to = i == endNo ? endOffs : len + 1;
+        from = std::clamp(from, 1, len + 1);
+        to = std::clamp(to, from, len + 1);
+        content = CopyItemText(stored, from, to - from, o);
+      }
+      if (styleNo != CurStyleNo) {
+        Write("\\plain ");
+        TFontInfo* f = Style->TextStyles()->GetItem(styleNo);
+        if (Options.Contains(rprtfSaveStyleSheet) && f->Standard)
+          Write(Format("\\cs%d", {styleNo + Style->ParaStyles()->Count()}));
+        WriteTextStyleProps(styleNo, false);
+      }
+      AnsiString supplied;
+      if (Data->DoSaveItemToFile(Path, Data, i, supplied, false, TRPSaveFormat::rpsfRTF)) {
+        Write(supplied);
+      } else if (!text) {
+        item->SaveRTF(Stream, Data, stored, TwipsPerPixel);
+      } else {
+        const TFontInfo* f = Style->TextStyles()->GetItem(styleNo);
+        const bool rtfCode = f->Options.Contains(rpteoRTFCode);
+        if (item->IsUnicode())
+          WriteRtfUnicodeText(Stream, content, Data->GetStyleCodePage(styleNo),
+                              Options.Contains(rprtfDuplicateUnicode), rtfCode);
+        else
+          Write(MakeRtfText(content, rtfCode, true));
+      }
+    } else {
+      AnsiString supplied;
+      if (Data->DoSaveItemToFile(Path, Data, i, supplied, false, TRPSaveFormat::rpsfRTF))
+        Write(supplied);
+      else
+        item->SaveRTF(Stream, Data, stored, TwipsPerPixel);
+      CurStyleNo = -1;
+    }
+  }
+  if (Data->NotAddedCP) WriteBookmark(Data->NotAddedCP);
+}
+
+}  // namespace tk
+
+namespace tk {
+
+bool TCustomRPData::ShouldSaveTextToRTF(Longint styleNo) {
+  TRPStyle* style = GetRPStyle();
+  if (!style) return true;
+  const TRPTextOptions o = style->TextStyles()->GetItem(styleNo)->Options;
+  return !(o.Contains(rpteoHTMLCode) && !o.Contains(rpteoRTFCode));
+}
+
+bool TCustomRPData::WriteRTF(TStream* stream, const WideString& path, double twipsPerPixel,
+                             TRPRTFFontTable* fontTable, TRPIntegerList* fontIndices,
+                             TRPIntegerList* listBase, TRPIntegerList* listCounter, TRPColorList* colorList,
+                             int nestingLevel, TColor backColor, bool selectionOnly) {
+  int startNo = -1, endNo = -1, startOffs = 0, endOffs = 0;
+  GetSaveRange(GetSaveScope(selectionOnly), startNo, endNo, startOffs, endOffs);
+  if (startNo < 0 || endNo < startNo || endNo >= GetItemCount()) return true;
+  TRPStyle* style = GetRPStyle();
+  if (!style) return false;  // nothing to take the fonts and colours from
+  const Cardinal savedState = State;
+  ScopeGuard restore([&] { State = (State & ~rpstFirstParaPending) | (savedState & rpstFirstParaPending); });
+  try {
+    TRPRTFWriter w;
+    w.Data = this;
+    w.Stream = stream;
+    w.Style = style;
+    w.Path = path;
+    w.Options = GetRTFOptions();
+    w.CodePage = style->DefCodePage ? style->DefCodePage : platform::GetAnsiCodePage();
+    w.NestingLevel = nestingLevel;
+    State |= rpstFirstParaPending;
+    TOwned<TRPRTFFontTable> ownFonts;
+    TOwned<TRPIntegerList> ownIndices, ownBase, ownCounter;
+    TOwned<TRPColorList> ownColors;
+    if (nestingLevel == 0) {
+      ownFonts = Own(Create<TRPRTFFontTable>());
+      ownIndices = Own(Create<TRPIntegerList>());
+      ownBase = Own(Create<TRPIntegerList>());
+      ownCounter = Own(Create<TRPIntegerList>());
+      ownColors = Own(Create<TRPColorList>());
+      fontTable = ownFonts.get(), fontIndices = ownIndices.get(), listBase = ownBase.get();
+      listCounter = ownCounter.get(), colorList = ownColors.get();
+      twipsPerPixel = GetTwipsPerPixel();
+    }
+    w.FontTable = fontTable, w.FontIndices = fontIndices, w.ListBase = listBase;
+    w.ListCounter = listCounter, w.ColorList = colorList, w.TwipsPerPixel = twipsPerPixel;
+    if (nestingLevel == 0) {
+      w.FillFontTable();
+      MakeRTFTables(colorList, listBase, true);
+      if (backColor != clWindow) colorList->AddUniqueColor(backColor);
+      w.WriteHeader();
+      WriteStreamString(stream, w.Options.Contains(rprtfDuplicateUnicode) ? "\\uc1" : "\\uc0");
+    }
+    w.WriteBody(startNo, endNo, startOffs, endOffs);
+    if (nestingLevel == 0) {
+      // A final empty paragraph survives.
+      if (endNo != startNo && IsParaStart(endNo) && IsTextItem(endNo) && GetItemText(endNo).empty())
+        WriteStreamString(stream, "\\par");
+      WriteStreamString(stream, "}");
+    }
+    return true;
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
+}  // namespace tk

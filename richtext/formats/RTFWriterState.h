@@ -1,0 +1,57 @@
+// The RTF writer of one call: the tables it writes with (its own at nesting level 0, a table's for its
+// cells) and the paragraph and text styles in force in the output.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "richtext/formats/RTFWriter.h"
+#include "richtext/model/RTFOptions.h"
+#include "toolkit/base/ColorValues.h"
+
+namespace tk {
+
+class TCustomRPData;
+class TRPCPInfo;
+
+// Document state bit set from the start of the body until the first item is written, so that no \par
+// comes before the first paragraph.
+constexpr Cardinal rpstFirstParaPending = 0x10000;
+
+class TRPRTFWriter {
+ public:
+  TCustomRPData* Data = nullptr;
+  TStream* Stream = nullptr;
+  TRPStyle* Style = nullptr;
+  WideString Path;
+  TRPRTFOptions Options;
+  Cardinal CodePage = 0;
+  double TwipsPerPixel = 15;
+  int NestingLevel = 0;
+  TRPRTFFontTable* FontTable = nullptr;
+  TRPIntegerList* FontIndices = nullptr;
+  TRPIntegerList* ListBase = nullptr;
+  TRPIntegerList* ListCounter = nullptr;
+  TRPColorList* ColorList = nullptr;
+
+  Longint CurParaNo = -1;
+  Longint CurStyleNo = -1;
+  int BookmarkCounter = 0;
+
+  void FillFontTable();
+  void WriteHeader();
+  void WriteBody(int startNo, int endNo, int startOffs, int endOffs);
+  void WriteParaProps(Longint paraNo, bool inStyleSheet);
+  void WriteTextStyleProps(Longint styleNo, bool inStyleSheet);
+
+ private:
+  void Write(std::string_view s);
+  Longint Twips(Longint pixels) const;
+  int ColorIndex(TColor color) const;
+  void WriteBookmark(const TRPCPInfo* cp);
+  // The list table, the list-override table, and the per-list reset counts turned into base numbers.
+  void WriteListTables();
+  void WriteLevel(const class TRPListLevel& level);
+};
+
+}  // namespace tk

@@ -1,0 +1,242 @@
+// The RTF writer: the pieces of small documents, then whole documents read back by our RTF reader and, as
+// a second reader run as its own process, by unrtf.
+#include "richtext/formats/RTFWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+
+#include "richtext/formats/tests/RPFTestData.h"
+#include "richtext/formats/tests/RTFTestReader.h"
+#include "richtext/model/SharedRoutines.h"
+
+namespace tk::test {
+namespace {
+
+std::string WriteRTF(TCustomRPData* d, bool selectionOnly = false) {
+  TMemoryStream s;
+  if (!d->WriteRTF(&s, WideString(), 15, nullptr, nullptr, nullptr, nullptr, nullptr, 0, clWindow,
+                   selectionOnly))
+    return "<failed>";
+  return Bytes(s);
+}
+
+size_t Count(const std::string& s, std::string_view what) {
+  size_t n = 0;
+  for (size_t p = s.find(what); p != std::string::npos; p = s.find(what, p + what.size())) ++n;
+  return n;
+}
+
+// The body: what follows the header's line end.
+std::string Body(const std::string& rtf) { return rtf.substr(rtf.find("\r\n\\uc") + 2); }
+
+struct RTFWriterTest : ::testing::Test {
+  void SetUp() override {
+    saved = ScreenPixelsPerInchOverride;
+    ScreenPixelsPerInchOverride = 96;  // 15 twips per pixel
+  }
+  void TearDown() override { ScreenPixelsPerInchOverride = saved; }
+  Longint saved = 0;
+  TRPFFixture f;
+};
+
+TEST_F(RTFWriterTest, OneParagraph) {
+  f.Doc->AddText("Hi", 0, 0);
+  const std::string rtf = WriteRTF(f.Doc.get());
+  EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0", 0), 0u) << rtf;
+  EXPECT_NE(rtf.find("{\\fonttbl{\\f0\\fnil\\fcharset1 Arial;}}"), std::string::npos);
+  EXPECT_EQ(Body(rtf), "\\uc1\r\n\\pard\\fi0\\li0\\ql\\ri0\\sb0\\sa0\\itap0 \\plain \\f0\\fs20 Hi}");
+}
+
+TEST_F(RTFWriterTest, ParagraphsAndLineBreaks) {
+  f.Doc->AddText("one", 0, 0);
+  f.Doc->AddText("two", 0, 0);
+  f.Doc->AddText("three", 0, 0);
+  f.Doc->GetItem(2)->SetLineBreakBefore(true);
+  f.Doc->AddText("four", 0, 0);
+  f.Doc->SetPageBreakBefore(3, true);
+  const std::string body = Body(WriteRTF(f.Doc.get()));
+  EXPECT_EQ(Count(body, "\\par "), 2u);
+  EXPECT_EQ(Count(body, "\\line "), 1u);
+  EXPECT_EQ(Count(body, "\\page "), 1u);
+  EXPECT_LT(body.find("one"), body.find("\\par "));  // none before the first paragraph
+  // A final empty paragraph is kept.
+  f.Doc->AddText("", 0, 0);
+  EXPECT_EQ(Body(WriteRTF(f.Doc.get())).substr(Body(WriteRTF(f.Doc.get())).size() - 5), "\\par}");
+}
+
+TEST_F(RTFWriterTest, Selections) {
+  TOwned<TSelectionTestData> d(Create<TSelectionTestData>());
+  d->Style = f.Style.get();
+  d->AddText("Hello", 0, 0);
+  d->AddText("World", 1, 0);
+  d->From = d->To = 0, d->FromOffs = 2, d->ToOffs = 5;
+  EXPECT_EQ(Body(WriteRTF(d.get(), true)),
+            "\\uc1\r\n\\pard\\fi0\\li0\\ql\\ri0\\sb0\\sa0\\itap0 \\plain \\f0\\fs20 ell}");
+  // Ending at the very start of the second item leaves it out.
+  d->From = 0, d->To = 1, d->FromOffs = 4, d->ToOffs = 1;
+  const std::string body = Body(WriteRTF(d.get(), true));
+  EXPECT_NE(body.find(" lo"), std::string::npos) << body;
+  EXPECT_EQ(body.find("World"), std::string::npos);
+  EXPECT_EQ(body.find("\\par "), std::string::npos);
+}
+
+TEST_F(RTFWriterTest, TextStyleProperties) {
+  TFontInfo* s = f.Style->TextStyles()->GetItem(1);
+  s->VShift = 30;
+  s->Size = 10;
+  s->CharScale = 150;
+  s->CharSpacing = 2;
+  s->StyleEx.Include(rpfsAllCaps);
+  f.Doc->AddText("x", 1, 0);
+  const std::string body = Body(WriteRTF(f.Doc.get()));
+  EXPECT_NE(body.find("\\plain \\f0\\b\\super\\charscalex150\\expndtw30\\caps\\fs40\\cf"), std::string::npos)
+      << body;
+}
+
+TEST_F(RTFWriterTest, HtmlAndRtfCodeText) {
+  f.Style->TextStyles()->GetItem(1)->Options.Include(rpteoHTMLCode);
+  f.Style->TextStyles()->GetItem(2)->Options.Include(rpteoRTFCode);
+  f.Doc->AddText("<b>html</b>", 1, 0);
+  f.Doc->AddText("{\\i raw}", 2, 0);
+  f.Doc->AddText("{esc}", 0, 0);
+  const std::string body = Body(WriteRTF(f.Doc.get()));
+  EXPECT_EQ(body.find("html"), std::string::npos);
+  EXPECT_NE(body.find("{\\i raw}"), std::string::npos);
+  EXPECT_NE(body.find("\\{esc\\}"), std::string::npos);
+}
+
+TEST_F(RTFWriterTest, CheckpointsBecomeBookmarks) {
+  f.Doc->AddNamedCheckpoint("first", false, TRPTag());
+  f.Doc->AddText("a", 0, 0);
+  f.Doc->AddNamedCheckpoint("", false, TRPTag());
+  f.Doc->AddText("b", 0, 0);
+  f.Doc->AddNamedCheckpoint("", false, TRPTag());
+  f.Doc->AddText("c", 0, 0);
+  const std::string body = Body(WriteRTF(f.Doc.get()));
+  EXPECT_NE(body.find("{\\*\\bkmkstart first}{\\*\\bkmkend first}"), std::string::npos);
+  EXPECT_NE(body.find("{\\*\\bkmkstart RichPaneCheckpoint1}"), std::string::npos);
+  EXPECT_NE(body.find("{\\*\\bkmkstart RichPaneCheckpoint2}{\\*\\bkmkend RichPaneCheckpoint2}"),
+            std::string::npos);
+}
+
+TEST_F(RTFWriterTest, ListTables) {
+  TRPListInfo* three = f.Style->ListStyles()->Add();
+  for (int i = 0; i < 3; ++i) three->Levels.Add()->ListType = rplstDecimal;
+  three->Levels[0]->FormatString = "%0:s.";
+  TRPListInfo* one = f.Style->ListStyles()->Add();
+  one->Levels.Add()->ListType = rplstBullet;
+  f.Doc->AddText("x", 0, 0);
+  const std::string rtf = WriteRTF(f.Doc.get());
+  EXPECT_EQ(Count(rtf, "{\\listlevel"), 10u);
+  EXPECT_EQ(Count(rtf, "\\listsimple1"), 1u);
+  EXPECT_NE(rtf.find("{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("\\listoverridecount0\\ls1}"), std::string::npos);
+  EXPECT_NE(rtf.find("\\listoverridecount0\\ls2}"), std::string::npos);
+  // Levels past the last repeat it.
+  EXPECT_EQ(Count(rtf, "{\\leveltext\\'02\\'00.;}"), 1u);
+  // Levels 1..8 of the first list and the bullet of the second: the default middle dot.
+  EXPECT_EQ(Count(rtf, "{\\leveltext\\'01\\'b7;}"), 9u) << rtf;
+}
+
+TEST_F(RTFWriterTest, HostileNamesCannotBreakTheHeader) {
+  f.Style->TextStyles()->GetItem(0)->FontName = "Evil}{\\b;x";
+  TRPListInfo* list = f.Style->ListStyles()->Add();
+  list->Levels.Add()->ListType = rplstDecimal;
+  list->Levels[0]->FormatString = "{%0:s}\\";
+  f.Doc->AddText("x", 0, 0);
+  const std::string rtf = WriteRTF(f.Doc.get());
+  EXPECT_NE(rtf.find("{\\f0\\fnil\\fcharset1 Evil\\}\\{\\\\bx;}"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("{\\leveltext\\'04\\{\\'00\\}\\\\;}"), std::string::npos) << rtf;
+  RTFRecorder rec;
+  ASSERT_EQ(rec.Read(rtf), TRPRTFResult::Ok);
+  ASSERT_EQ(rec.runs.size(), 1u);
+  EXPECT_EQ(rec.runs[0].text, "x");
+}
+
+// A styled document: bold, italic, a size, a colour, a centred paragraph, a line break, Cyrillic text in a
+// Unicode style, and characters RTF must escape.
+void FillStyledDocument(TRPFFixture& f) {
+  f.Style->TextStyles()->GetItem(2)->Size = 14;
+  f.Style->TextStyles()->GetItem(2)->Style = {fsUnderline};
+  f.Style->TextStyles()->GetItem(4)->Unicode = true;
+  f.Doc->AddText("Plain {text} \\ ", 0, 0);
+  f.Doc->AddText("bold", 1, -1);
+  f.Doc->AddText("italic", 3, 1);
+  f.Doc->AddText("big", 2, 1);
+  f.Doc->GetItem(3)->SetLineBreakBefore(true);
+  f.Doc->AddTextWTag(u"\u041F\u0440\u0438\u0432\u0435\u0442", 4, 0, TRPTag());
+}
+
+TEST_F(RTFWriterTest, OurReaderReadsItBack) {
+  FillStyledDocument(f);
+  RTFRecorder rec(true);
+  ASSERT_EQ(rec.Read(WriteRTF(f.Doc.get())), TRPRTFResult::Ok);
+  std::vector<std::string> texts;
+  for (const auto& r : rec.runs) texts.push_back(r.text + "/" + std::to_string(r.position));
+  EXPECT_EQ(texts, (std::vector<std::string>{"Plain {text} \\ /2", "bold/0", "italic/2", "big/1",
+                                             "U:\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82/2"}));
+  ASSERT_EQ(rec.runs.size(), 5u);
+  EXPECT_EQ(rec.runs[0].chars.Styles, 0);
+  EXPECT_EQ(rec.runs[0].chars.Size, 10);
+  EXPECT_EQ(rec.runs[1].chars.Styles, rtfBold);
+  EXPECT_EQ(rec.runs[1].chars.Color, clBlue);
+  EXPECT_EQ(rec.runs[2].chars.Styles, rtfItalic);
+  EXPECT_EQ(rec.runs[2].chars.Color, clMaroon);
+  EXPECT_EQ(rec.runs[2].para.Alignment, 2);  // centred
+  EXPECT_EQ(rec.runs[0].para.Alignment, 0);
+  EXPECT_EQ(rec.runs[3].chars.Styles, rtfUnderline);
+  EXPECT_EQ(rec.runs[3].chars.Size, 14);
+}
+
+#ifndef _WIN32
+std::vector<std::string> NonEmptyLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+#endif
+
+TEST_F(RTFWriterTest, UnrtfReadsTheParagraphs) {
+#ifdef _WIN32
+  GTEST_SKIP() << "unrtf runs on the host only";
+#else
+  FillStyledDocument(f);
+  const std::string path = ::testing::TempDir() + "rtf_writer_unrtf.rtf";
+  {
+    FILE* out = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    const std::string rtf = WriteRTF(f.Doc.get());
+    std::fwrite(rtf.data(), 1, rtf.size(), out);
+    std::fclose(out);
+  }
+  auto run = [&](const std::string& mode) {
+    FILE* pipe = popen(("unrtf --" + mode + " '" + path + "' 2>/dev/null").c_str(), "r");
+    std::string out;
+    char buffer[4096];
+    for (size_t n; pipe && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    if (pipe) pclose(pipe);
+    return out;
+  };
+  const std::string text = run("text");
+  const size_t dashes = text.find("-----------------\n");
+  ASSERT_NE(dashes, std::string::npos) << text;
+  // Its text output has no Cyrillic (it shows the fallback characters); its HTML has.
+  const std::vector<std::string> lines = NonEmptyLines(text.substr(dashes + 18));
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 3),
+            (std::vector<std::string>{"Plain {text} \\ bold", "italic", "big"}));
+  const std::string html = run("html");
+  for (const char* piece :
+       {"<b><font color=\"#0000ff\">bold", "<i><font color=\"#800000\"><center>italic",
+        "<u><font size=\"4\"><font color=\"#000080\">big", "&#1055;&#1088;&#1080;&#1074;&#1077;&#1090;"})
+    EXPECT_NE(html.find(piece), std::string::npos) << piece << "\n" << html;
+  std::remove(path.c_str());
+#endif
+}
+
+}  // namespace
+}  // namespace tk::test

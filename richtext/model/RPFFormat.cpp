@@ -1,0 +1,151 @@
+// The RPF line and header routines.
+#include "richtext/model/RPFFormat.h"
+
+#include <charconv>
+
+#include "richtext/model/CustomRPData.h"
+#include "richtext/model/RPHex.h"
+#include "richtext/model/RPStyle.h"
+#include "toolkit/rtl/Stream.h"
+
+namespace tk {
+
+namespace {
+
+void ConsumeBlank(std::string_view& cursor) {
+  if (!cursor.empty() && cursor.front() == ' ') cursor.remove_prefix(1);
+}
+
+template <class Infos>
+AnsiString StyleRef(Infos* infos, bool useNames, Longint no) {
+  if (useNames && infos && no >= 0 && no < infos->Count())
+    return MakeRPFQuotedString(infos->GetItem(static_cast<int>(no))->StyleName);
+  return AnsiString(std::to_string(no));
+}
+
+}  // namespace
+
+void WriteStreamString(TStream* stream, std::string_view s) {
+  if (!s.empty()) stream->WriteBuffer(s.data(), static_cast<Longint>(s.size()));
+}
+
+void WriteStreamLine(TStream* stream, std::string_view s) {
+  WriteStreamString(stream, s);
+  WriteStreamString(stream, "\r\n");
+}
+
+void WriteRPFTextLine(TStream* stream, std::string_view text, bool unicode, bool hex) {
+  if (unicode && hex) {
+    WriteStreamLine(stream, StringToHex(text));
+  } else if (unicode) {
+    WriteStreamString(stream, text);
+    WriteStreamString(stream, std::string_view("\x29\x20", 2));  // U+2029, little-endian
+  } else {
+    WriteStreamLine(stream, text);
+  }
+}
+
+AnsiString MakeRPFQuotedString(std::string_view s) {
+  AnsiString r = "\"";
+  for (char c : s) {
+    if (c == '"') r += '"';
+    r += c;
+  }
+  r += '"';
+  return r;
+}
+
+AnsiString TagToRPFString(bool stringTags, const TRPTag& tag) {
+  if (!stringTags) return AnsiString(std::to_string(TagInt(tag)));
+  if (TagText(tag).empty()) return "0";
+  return MakeRPFQuotedString(TagText(tag));
+}
+
+AnsiString TextStyleNoToRPFString(TRPStyle* style, bool useNames, Longint styleNo) {
+  return StyleRef(style ? style->TextStyles() : nullptr, useNames, styleNo);
+}
+
+AnsiString ParaNoToRPFString(TRPStyle* style, bool useNames, Longint paraNo) {
+  return StyleRef(style ? style->ParaStyles() : nullptr, useNames, paraNo);
+}
+
+AnsiString ItemParaNoToRPFString(Longint paraNo, TCustomRPData* rpData, bool continues) {
+  if (continues) return "-1";
+  return ParaNoToRPFString(rpData->GetRPStyle(), rpData->GetRPFOptions().Contains(rpfoUseStyleNames), paraNo);
+}
+
+bool ReadRPFToken(std::string_view& cursor, std::string_view& token) {
+  const size_t end = cursor.find(' ');
+  token = cursor.substr(0, end);
+  cursor.remove_prefix(token.size());
+  ConsumeBlank(cursor);
+  return !token.empty();
+}
+
+bool ScanRPFInteger(std::string_view& cursor, Longint& value) {
+  std::string_view token;
+  if (!ReadRPFToken(cursor, token)) return false;
+  const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), value);
+  return ec == std::errc() && end == token.data() + token.size();
+}
+
+bool ReadRPFQuotedString(std::string_view& cursor, AnsiString& value) {
+  if (cursor.empty() || cursor.front() != '"') return false;
+  value.clear();
+  for (size_t i = 1; i < cursor.size(); ++i) {
+    if (cursor[i] != '"') {
+      value += cursor[i];
+    } else if (i + 1 < cursor.size() && cursor[i + 1] == '"') {  // a doubled quote stands for one
+      value += '"';
+      ++i;
+    } else {
+      cursor.remove_prefix(i + 1);
+      ConsumeBlank(cursor);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ReadRPFTag(std::string_view& cursor, bool stringTags, bool quotedAllowed, TRPTag& tag) {
+  if (!stringTags) {
+    Longint n = 0;
+    if (!ScanRPFInteger(cursor, n)) return false;
+    tag = n;
+    return true;
+  }
+  if (quotedAllowed && !cursor.empty() && cursor.front() == '"') {
+    AnsiString s;
+    if (!ReadRPFQuotedString(cursor, s)) return false;
+    tag = s.empty() ? TRPTag() : StringTag(s);
+    return true;
+  }
+  std::string_view token;
+  if (!ReadRPFToken(cursor, token)) return false;
+  tag = token == "0" ? TRPTag() : StringTag(token);
+  return true;
+}
+
+AnsiString EscapeRPFLine(std::string_view s) {
+  AnsiString r(s);
+  for (char& c : r) {
+    if (c == '\r')
+      c = '\x01';
+    else if (c == '\n')
+      c = '\x02';
+  }
+  return r;
+}
+
+AnsiString UnescapeRPFLine(std::string_view s) {
+  AnsiString r(s);
+  for (char& c : r) {
+    if (c == '\x01')
+      c = '\r';
+    else if (c == '\x02')
+      c = '\n';
+  }
+  return r;
+}
+
+}  // namespace tk

@@ -1,0 +1,106 @@
+// The RPF format's options, reader modes and warnings, and the line and header routines that the
+// document's reader and writer and every item kind that writes its own records share.
+#pragma once
+
+#include <string_view>
+
+#include "richtext/model/RPTag.h"
+#include "toolkit/classes/Set.h"
+
+namespace tk {
+
+class TCustomRPData;
+class TRPStyle;
+class TStream;
+
+enum TRPFOption {
+  rpfoSavePicturesBody,
+  rpfoSaveControlsBody,
+  rpfoIgnoreUnknownPicFmt,
+  rpfoIgnoreUnknownCtrls,
+  rpfoConvUnknownStylesToZero,
+  rpfoConvLargeImageIdxToZero,
+  rpfoSaveBinary,
+  rpfoUseStyleNames,
+  rpfoSaveBack,
+  rpfoLoadBack,
+  rpfoSaveTextStyles,
+  rpfoSaveParaStyles,
+  rpfoSaveLayout,
+  rpfoLoadLayout,
+  rpfoSaveDocProperties,
+  rpfoLoadDocProperties,
+};
+using TRPFOptions = TSet<TRPFOption>;
+inline constexpr TRPFOptions RPFDefaultOptions{rpfoSavePicturesBody, rpfoSaveControlsBody, rpfoSaveBinary,
+                                               rpfoSaveDocProperties, rpfoLoadDocProperties};
+
+// What the reader does with the styles a stream brings.
+enum TRPFReaderStyleMode : Byte { rpf_sIgnore, rpf_sInsertMap, rpf_sInsertMerge };
+
+// Warning bits of a read (GetRPFWarnings).
+constexpr Byte rpfwUnknownPicFmt = 0x01;
+constexpr Byte rpfwUnknownCtrls = 0x02;
+constexpr Byte rpfwConvUnknownStyles = 0x04;
+constexpr Byte rpfwConvLargeImageIdx = 0x08;
+constexpr Byte rpfwConvToUnicode = 0x10;
+constexpr Byte rpfwConvFromUnicode = 0x20;
+constexpr Byte rpfwInvalidPicture = 0x40;
+constexpr Byte rpfwInvalidProperty = 0x80;
+
+// How the reader takes the next line of the data.
+enum class TRPFLineMode : Byte {
+  Text,         // 8-bit lines ending at CR, LF or NUL
+  BinaryNext,   // the line just read must have ended with CR LF; a binary block follows
+  Binary,       // a 32-bit length and that many bytes
+  UnicodeNext,  // the line just read must have ended with CR LF; UTF-16 lines follow
+  Unicode,      // UTF-16LE lines ending at U+2029 or a NUL unit
+  UnicodeEnd,   // the last UTF-16 line of the record has been read
+};
+
+// What the reader expects next.
+enum class TRPFReaderState : Byte { Header, Data, Skip };
+
+// Record header values.
+constexpr Longint rpfVersionRecord = -8;
+constexpr Longint rpfCheckpointRecord = -2;
+constexpr Longint rpfBackgroundRecord = -7;
+constexpr Longint rpfSectionRecord = -9;
+// Data line encodings (the header's ReadMode).
+constexpr Longint rpfReadModeText = 0;
+constexpr Longint rpfReadModeBinary = 2;
+constexpr Longint rpfReadModeHexUnicode = 3;
+
+// The bytes of s, no terminator; s and CR LF.
+void WriteStreamString(TStream* stream, std::string_view s);
+void WriteStreamLine(TStream* stream, std::string_view s);
+// A data line of a text item: Unicode text as hex digits and CR LF (hex) or as raw UTF-16 and U+2029;
+// ANSI text raw with CR LF.
+void WriteRPFTextLine(TStream* stream, std::string_view text, bool unicode, bool hex);
+
+// Header fields.
+AnsiString TagToRPFString(bool stringTags, const TRPTag& tag);
+// Double quotes around s, inner ones doubled.
+AnsiString MakeRPFQuotedString(std::string_view s);
+AnsiString TextStyleNoToRPFString(TRPStyle* style, bool useNames, Longint styleNo);
+AnsiString ParaNoToRPFString(TRPStyle* style, bool useNames, Longint paraNo);
+// -1 when the item continues the paragraph of the item before it.
+AnsiString ItemParaNoToRPFString(Longint paraNo, TCustomRPData* rpData, bool continues);
+
+// Header scanning: each consumes what it read and one following blank.
+// Characters up to a blank or the end; false for an empty token.
+bool ReadRPFToken(std::string_view& cursor, std::string_view& token);
+// An optional "-" and decimal digits up to a blank or the end; false for anything else or a value outside
+// 32 bits.
+bool ScanRPFInteger(std::string_view& cursor, Longint& value);
+// A double-quoted string with inner quotes doubled; false without the closing quote.
+bool ReadRPFQuotedString(std::string_view& cursor, AnsiString& value);
+// With string tags the unquoted token "0" gives no tag, a quoted string (when allowed) or any other token
+// the text; with integer tags the token must be a decimal integer.
+bool ReadRPFTag(std::string_view& cursor, bool stringTags, bool quotedAllowed, TRPTag& tag);
+
+// Document property lines: CR becomes the byte 1 and LF the byte 2, and back.
+AnsiString EscapeRPFLine(std::string_view s);
+AnsiString UnescapeRPFLine(std::string_view s);
+
+}  // namespace tk
