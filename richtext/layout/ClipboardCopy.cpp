@@ -2,6 +2,7 @@
 // picture.
 #include <cstring>
 
+#include "richtext/formats/RTFWriter.h"
 #include "richtext/layout/FormattedData.h"
 #include "richtext/layout/RPClipboard.h"
 #include "richtext/model/UnicodeText.h"
@@ -56,6 +57,15 @@ void TCustomRPFormattedData::CopyRPF(TColor color, TRPBackground* background) {
                           static_cast<Byte>(written >> 16), static_cast<Byte>(written >> 24)};
   std::memcpy(stream.Memory(), prefix, 4);
   clipboard->SetBlock(TRPClipFormat::RPF, BytesOf(stream));
+}
+
+bool TCustomRPFormattedData::WriteSelectionRPF(TStream* stream, TColor color, TRPBackground* background) {
+  return WriteRPF(stream, true, nullptr, background, color);
+}
+
+bool TCustomRPFormattedData::WriteSelectionRTF(TStream* stream, TColor color, TRPBackground*) {
+  return WriteRTF(stream, WideString(), GetTwipsPerPixel(), nullptr, nullptr, nullptr, nullptr, nullptr, 0,
+                  color, true);
 }
 
 void TCustomRPFormattedData::CopyRTF(TColor color, TRPBackground* background) {

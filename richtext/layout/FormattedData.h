@@ -353,12 +353,10 @@ class TCustomRPFormattedData : public TCustomRPData {
   void CopyTextW();
   void CopyImage();
   TPicture* GetSelectedImage();
-  // The RPF and RTF of the selection, written by the document-format writers; false while none is
-  // available (then the format is left out of the copy).
-  virtual bool WriteSelectionRPF(TStream* stream, TColor color, TRPBackground* background) { return false; }
-  virtual bool WriteSelectionRTF(TStream* stream, TColor color, TRPBackground* background) {
-    return WriteRTF(stream, true);
-  }
+  // The RPF and RTF of the selection, written by the document-format writers; false when writing failed
+  // (then the format is left out of the copy).
+  virtual bool WriteSelectionRPF(TStream* stream, TColor color, TRPBackground* background);
+  virtual bool WriteSelectionRTF(TStream* stream, TColor color, TRPBackground* background);
 
   // The in-place editor of a table cell (the viewer's scroller keeps one); none in the base.
   virtual TCustomRPFormattedData* GetActiveInplaceData() { return nullptr; }

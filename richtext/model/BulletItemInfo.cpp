@@ -3,6 +3,7 @@
 
 #include "richtext/model/CustomRPData.h"
 #include "richtext/model/ItemGraphics.h"
+#include "richtext/model/RPFFormat.h"
 #include "richtext/model/ScreenAndDevice.h"
 #include "toolkit/rtl/Math.h"
 
@@ -47,7 +48,7 @@ bool TRPBulletItemInfo::IndexFits(Longint index) const {
 
 bool TRPBulletItemInfo::ReadRPFExtraHeader(std::string_view& rest, TCustomRPData* rpData) {
   Longint tag = 0;
-  if (!ReadItemHeaderInteger(rest, tag) || !ReadItemHeaderInteger(rest, ImageIndex)) return false;
+  if (!ScanRPFInteger(rest, tag) || !ScanRPFInteger(rest, ImageIndex)) return false;
   ImageList = rpData ? rpData->DoRPFImageListNeeded(tag) : nullptr;
   return IndexFits(ImageIndex);
 }
@@ -117,7 +118,7 @@ bool TRPHotspotItemInfo::ReadRPFExtraHeader(std::string_view& rest, TCustomRPDat
   if (!TRPBulletItemInfo::ReadRPFExtraHeader(rest, rpData)) return false;
   HotImageIndex = ImageIndex;
   if (rest.find_first_not_of(' ') == std::string_view::npos) return true;
-  return ReadItemHeaderInteger(rest, HotImageIndex) && IndexFits(HotImageIndex);
+  return ScanRPFInteger(rest, HotImageIndex) && IndexFits(HotImageIndex);
 }
 
 void TRPHotspotItemInfo::AssignItem(const TCustomRPItemInfo* source) {

@@ -402,23 +402,8 @@ bool TRPRectItemInfo::ReadRPFExtraHeader(std::string_view& rest, TCustomRPData*)
     return true;
   }
   Longint v = 0;
-  if (!ReadItemHeaderInteger(rest, v)) return false;
+  if (!ScanRPFInteger(rest, v)) return false;
   VAlign = static_cast<Byte>(v);
-  return true;
-}
-
-bool ReadItemHeaderInteger(std::string_view& rest, Longint& value) {
-  const size_t start = rest.find_first_not_of(' ');
-  if (start == std::string_view::npos) return false;
-  size_t end = rest.find(' ', start);
-  if (end == std::string_view::npos) end = rest.size();
-  const char* first = rest.data() + start;
-  const char* last = rest.data() + end;
-  Longint v = 0;
-  const auto [p, ec] = std::from_chars(first, last, v);
-  if (ec != std::errc() || p != last) return false;
-  value = v;
-  rest.remove_prefix(std::min(end + 1, rest.size()));
   return true;
 }
 

@@ -335,10 +335,6 @@ class TRPRectItemInfo : public TRPNonTextItemInfo {
   bool ReadRPFExtraHeader(std::string_view& rest, TCustomRPData* rpData) override;
 };
 
-// Reads a decimal integer (an optional "-" and digits up to a blank or the end) from an RPF header's rest,
-// skipping blanks before it and consuming one after it; false when there is none or it is out of range.
-bool ReadItemHeaderInteger(std::string_view& rest, Longint& value);
-
 // Extra item properties kept in RPF as "name=value" lines.
 int FindItemIntPropertyId(std::string_view name);  // 0 when unknown
 int FindItemStrPropertyId(std::string_view name);  // 0 when unknown

@@ -7,6 +7,7 @@
 #include "richtext/model/CustomRPData.h"
 #include "richtext/model/ItemGraphics.h"
 #include "richtext/model/MarkerList.h"
+#include "richtext/model/RPFFormat.h"
 #include "richtext/model/RPLists.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/ScreenAndDevice.h"
@@ -305,8 +306,8 @@ AnsiString TRPMarkerItemInfo::GetRPFExtraHeader() const {
 bool TRPMarkerItemInfo::ReadRPFExtraHeader(std::string_view& rest, TCustomRPData*) {
   Reset = false;
   Longint reset = 0;
-  if (!ReadItemHeaderInteger(rest, ListNo) || !ReadItemHeaderInteger(rest, Level) ||
-      !ReadItemHeaderInteger(rest, StartFrom) || !ReadItemHeaderInteger(rest, reset))
+  if (!ScanRPFInteger(rest, ListNo) || !ScanRPFInteger(rest, Level) || !ScanRPFInteger(rest, StartFrom) ||
+      !ScanRPFInteger(rest, reset))
     return false;
   Reset = reset != 0;
   return true;

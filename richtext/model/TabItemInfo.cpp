@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "richtext/model/CustomRPData.h"
+#include "richtext/model/RPFFormat.h"
 #include "richtext/model/RPLists.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/StyleUsage.h"
@@ -79,7 +80,7 @@ void TRPTabItemInfo::UpdateStyles(TRPStyleUsageData* usage) {
 }
 
 bool TRPTabItemInfo::ReadRPFExtraHeader(std::string_view& rest, TCustomRPData*) {
-  return RestIsEmpty(rest) || ReadItemHeaderInteger(rest, TextStyleNo);
+  return RestIsEmpty(rest) || ScanRPFInteger(rest, TextStyleNo);
 }
 
 void TRPTabItemInfo::Paint(Longint x, Longint y, TCanvas* canvas, TRPItemDrawStates state, TRPStyle* style,
@@ -148,8 +149,7 @@ bool TRPBreakItemInfo::ReadRPFExtraHeader(std::string_view& rest, TCustomRPData*
     return true;
   }
   Longint color = 0, style = 0, width = 0;
-  if (!ReadItemHeaderInteger(rest, color) || !ReadItemHeaderInteger(rest, style) ||
-      !ReadItemHeaderInteger(rest, width))
+  if (!ScanRPFInteger(rest, color) || !ScanRPFInteger(rest, style) || !ScanRPFInteger(rest, width))
     return false;
   Color = static_cast<TColor>(color);
   Style = static_cast<Byte>(style);

@@ -28,7 +28,7 @@ class TRecordingClipboard : public IRPClipboard {
   void SetPicture(TPicture*) override { Log.push_back("picture"); }
 };
 
-// A document whose RPF writer exists: it writes a fixed record.
+// A document with an RPF writer of its own: it writes a fixed record.
 class TRPFWritingData : public test::TFixedViewerData {
  public:
   using TFixedViewerData::TFixedViewerData;
@@ -66,16 +66,18 @@ TEST(ClipboardCopy, FormatsFollowTheOptions) {
     std::vector<std::string> Log;
   };
   const Case cases[] = {
-      {"initial options: text (RPF and RTF have no writer yet)",
+      {"initial options: RPF (its length first), text and RTF",
        kInitialOptions,
        true,
        false,
-       {"open", "clear", "text:ello\r\nw", "close"}},
-      {"with an RPF writer: the block starts with the length of what follows",
+       {"open", "clear",
+        std::string("rpf:+\0\0\0", 8) + "-8 1 3\r\n0 1 0 0 0 0\r\nello\r\n0 1 0 0 0 0\r\nw\r\n",
+        "text:ello\r\nw", "rtf", "close"}},
+      {"with another RPF writer: the block starts with the length of what follows",
        kInitialOptions,
        true,
        true,
-       {"open", "clear", std::string("rpf:\x04\0\0\0RPF!", 12), "text:ello\r\nw", "close"}},
+       {"open", "clear", std::string("rpf:\x04\0\0\0RPF!", 12), "text:ello\r\nw", "rtf", "close"}},
       {"Unicode text with one terminating zero; NT makes CF_TEXT from it",
        TRPOptions{rpoAutoCopyText, rpoAutoCopyUnicodeText},
        true,
@@ -96,7 +98,11 @@ TEST(ClipboardCopy, FormatsFollowTheOptions) {
     ScopeGuard restore([&] { IsWinNT = nt; });
     f.Doc->SetSelectionBounds(0, 2, 1, 2);
     EXPECT_EQ(f.Doc->CopyToClipboard(clNone, nullptr), !c.Log.empty()) << c.Name;
-    EXPECT_EQ(f.Clipboard.Log, c.Log) << c.Name;
+    // The RTF writer's own tests check its text: here only that the block is RTF.
+    std::vector<std::string> log = f.Clipboard.Log;
+    for (std::string& entry : log)
+      if (entry.rfind("rtf:{\\rtf1", 0) == 0) entry = "rtf";
+    EXPECT_EQ(log, c.Log) << c.Name;
   }
 }
 
