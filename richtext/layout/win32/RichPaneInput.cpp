@@ -77,24 +77,15 @@ void TCustomRichPane::DblClick() {
 
 void TCustomRichPane::CMMouseLeaveRichPane(TMessage& message) {
   if (message.LParam == reinterpret_cast<LPARAM>(this) && FRPData) FRPData->MouseLeave();
-  TRPScroller::WndProc(message);
+  Inherited(&ClassInfo, message);
 }
 
 void TCustomRichPane::SimulateMouseMove() {
-  if (!HandleAllocated()) return;
-  POINT screen;
-  if (!GetCursorPos(&screen)) return;
-  const TPoint p = ScreenToClient(TPoint{screen.x, screen.y});
+  TPoint screen;
+  if (!HandleAllocated() || !GetMouseScreenPos(screen)) return;
+  const TPoint p = ScreenToClient(screen);
   if (p.X < 0 || p.Y < 0 || p.X >= ClientWidth() || p.Y >= ClientHeight()) return;
-  TShiftState shift;
-  const auto held = [](int key) { return (GetKeyState(key) & 0x8000) != 0; };
-  if (held(VK_SHIFT)) shift.Include(ssShift);
-  if (held(VK_MENU)) shift.Include(ssAlt);
-  if (held(VK_CONTROL)) shift.Include(ssCtrl);
-  if (held(VK_LBUTTON)) shift.Include(ssLeft);
-  if (held(VK_RBUTTON)) shift.Include(ssRight);
-  if (held(VK_MBUTTON)) shift.Include(ssMiddle);
-  MouseMove(shift, p.X, p.Y);
+  MouseMove(KeyboardStateToShiftState(), p.X, p.Y);
 }
 
 void TCustomRichPane::StartAutoScrollTimer(bool first) {
@@ -110,10 +101,7 @@ void TCustomRichPane::StopAutoScrollTimer() {
 }
 
 void TCustomRichPane::WMTimerRichPane(TMessage& message) {
-  if (message.WParam != kAutoScrollTimer) {
-    TRPScroller::WndProc(message);
-    return;
-  }
+  if (message.WParam != kAutoScrollTimer) return Inherited(&ClassInfo, message);
   if (FAutoScrollV != 0) SetVScrollPos(VScrollPos() + FAutoScrollV, true);
   if (FAutoScrollH != 0) SetHScrollPos(HScrollPos() + FAutoScrollH);
   if (FAutoScrollV != 0 || FAutoScrollH != 0) SimulateMouseMove();
@@ -121,7 +109,7 @@ void TCustomRichPane::WMTimerRichPane(TMessage& message) {
 
 void TCustomRichPane::WMDestroyRichPane(TMessage& message) {
   StopAutoScrollTimer();
-  TRPScroller::WndProc(message);
+  Inherited(&ClassInfo, message);
 }
 
 // ------------------------------------------------------------------------- keys, copy and drag

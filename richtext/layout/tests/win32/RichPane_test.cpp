@@ -490,6 +490,15 @@ TEST_F(RichPaneMouseTest, ClickingALinkFiresOnJumpWithItsItem) {
   // Moving off the link reports that no jump is under the pointer.
   Send(WM_MOUSEMOVE, 0, DrawItemRect(0).Left + 2, y);
   EXPECT_EQ(log.hovers.back(), -1);
+
+  // The pointer leaving the window drops the hover; that message, timers other than auto-scroll's and
+  // WM_DESTROY go on to the toolkit's handling (and only once).
+  Send(WM_MOUSEMOVE, 0, x, y);
+  ASSERT_EQ(pane_->RPData()->HoveredJump, 0);
+  pane_->Perform(CM_MOUSELEAVE, 0, reinterpret_cast<LPARAM>(pane_));
+  EXPECT_EQ(pane_->RPData()->HoveredJump, -1);
+  SendMessageW(Wnd(), WM_TIMER, 7, 0);
+  pane_->Perform(WM_DESTROY, 0, 0);
 }
 
 }  // namespace

@@ -66,11 +66,15 @@ TEST(SystemClipboardCopy, RPFBlockCarriesItsLengthAndTextComesAlong) {
   SystemCopyFixture f(true);
   f.Host.Options = TRPOptions{rpoAllowSelection, rpoAutoCopyText, rpoAutoCopyRPF, rpoAutoCopyRTF};
   f.Doc->SetSelectionBounds(0, 1, 0, 6);
-  ASSERT_TRUE(f.Doc->CopyToClipboard(clNone, nullptr));
   RegisterRichPaneFormats();
+  ASSERT_TRUE(f.Doc->CopyToClipboard(clNone, nullptr));
   EXPECT_EQ(RawBlock(CFRP_RPF), std::string("\x05\0\0\0{rpf}", 9));
   EXPECT_EQ(Clipboard()->AsText(), "hello");
-  EXPECT_FALSE(Clipboard()->HasFormat(CFRP_RTF));  // no RTF writer yet
+  // The RTF block is the writer's text alone: no length before it, no zero after it.
+  const std::string rtf = RawBlock(CFRP_RTF);
+  ASSERT_FALSE(rtf.empty());
+  EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0u);
+  EXPECT_EQ(rtf.back(), '}');
 }
 
 TEST(SystemClipboardCopy, CollapsedSelectionLeavesTheClipboardAlone) {
