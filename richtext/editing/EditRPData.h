@@ -154,6 +154,14 @@ class TRPEditRPData : public TRichPaneRPData {
   // editor is active.
   void PlaceCaretAfterUndo(int itemNo, Longint offs);
 
+  // ---------------------------------------------------------------------- deleting and caret stops
+
+  // ---------------------------------------------------------------------- caret and movement
+
+  // ---------------------------------------------------------------------- inserting and styles
+
+  // ---------------------------------------------------------------------- key actions
+
  protected:
   // Where the selection and caret work of the viewer and of the editor's caret code meet this engine.
   // The partially selected item (an item selected inside, such as a table), -1 when none.
