@@ -1,0 +1,91 @@
+// Fuzz target: the image file readers. The input's own signature picks the reader: BMP files (read from
+// bytes and from a stream, which must agree and read no byte past the file), ICO files (directory, and a
+// stream read), metafiles, and otherwise a packed DIB. Readers may refuse the input; they must not
+// read or write outside it, nor allocate beyond the image size limits.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+
+#include "toolkit/imaging/BmpFile.h"
+#include "toolkit/imaging/IconFile.h"
+#include "toolkit/imaging/MetafileFile.h"
+#include "toolkit/rtl/Exceptions.h"
+#include "toolkit/rtl/MemoryStream.h"
+
+using namespace tk;
+
+namespace {
+
+void Fill(TMemoryStream& stream, std::span<const Byte> bytes) {
+  stream.WriteBuffer(bytes.data(), static_cast<Longint>(bytes.size()));
+  stream.SetPosition(0);
+}
+
+void ReadBmp(std::span<const Byte> bytes) {
+  bool fromBytes = true;
+  TDibImage image;
+  try {
+    image = ReadBmpFile(bytes);
+  } catch (const Exception&) {
+    fromBytes = false;
+  }
+  TMemoryStream stream;
+  Fill(stream, bytes);
+  try {
+    const TDibImage streamed = ReadBmpFile(&stream);
+    // The stream read takes a prefix of the bytes: the same image, whatever follows.
+    if (stream.Position() > stream.Size()) std::abort();
+    if (fromBytes && streamed.Bits != image.Bits) std::abort();
+  } catch (const Exception&) {
+  }
+}
+
+void ReadIcon(std::span<const Byte> bytes) {
+  try {
+    for (const TIconDirEntry& entry : ReadIconDirectory(bytes))
+      if (entry.Offset + entry.Size > bytes.size()) std::abort();
+  } catch (const Exception&) {
+  }
+  TMemoryStream stream;
+  Fill(stream, bytes);
+  try {
+    const std::vector<Byte> file = ReadIconFile(&stream);
+    if (static_cast<Int64>(file.size()) != stream.Position()) std::abort();
+  } catch (const Exception&) {
+  }
+}
+
+void ReadMetafile(std::span<const Byte> bytes) {
+  TMemoryStream stream;
+  Fill(stream, bytes);
+  try {
+    const TMetafileFile file = ReadMetafileFile(&stream);
+    if (!file.Enhanced && file.Inch <= 0) std::abort();
+  } catch (const Exception&) {
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::span<const Byte> bytes(data, size);
+  auto startsWith = [&](std::initializer_list<Byte> signature) {
+    return size >= signature.size() && std::equal(signature.begin(), signature.end(), data);
+  };
+  if (startsWith({'B', 'M'})) {
+    ReadBmp(bytes);
+  } else if (startsWith({0, 0, 1, 0})) {
+    ReadIcon(bytes);
+  } else if (startsWith({0xD7, 0xCD, 0xC6, 0x9A}) || startsWith({1, 0, 0, 0})) {
+    ReadMetafile(bytes);
+  } else {
+    try {
+      const TDibImage image = ReadPackedDib(bytes);
+      if (image.Bits.size() != image.Info.ImageSize()) std::abort();
+    } catch (const Exception&) {
+    }
+  }
+  return 0;
+}
