@@ -11,6 +11,7 @@
 #include "toolkit/graphics/GdiObjects.h"
 #include "toolkit/graphics/Palette.h"
 #include "toolkit/imaging/BmpFile.h"
+#include "toolkit/imaging/StoredImage.h"
 #include "toolkit/rtl/Checked.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/MemoryStream.h"
@@ -494,28 +495,18 @@ void TBitmap::AdoptDib(const TDibImage& image) {
 void TBitmap::LoadFromStream(TStream* stream) { AdoptDib(ReadBmpFile(stream)); }
 
 void TBitmap::ReadData(TStream* stream) {
-  const Int64 remaining = stream->Size() - stream->Position();
-  Byte prefix[4];
-  if (remaining < Int64{sizeof prefix}) throw EInvalidGraphic(SInvalidBitmapData);
-  stream->ReadBuffer(prefix, sizeof prefix);
-  const Cardinal size = LoadU32LE(prefix);
-  if (size > remaining - Int64{sizeof prefix}) throw EInvalidGraphic(SInvalidBitmapData);
-  if (size == 0) {
+  const std::vector<Byte> file = ReadSizePrefixedFile(stream, SInvalidBitmapData);
+  if (file.empty()) {
     Assign(nullptr);
     return;
   }
-  std::vector<Byte> file(size);
-  stream->ReadBuffer(file.data(), static_cast<Longint>(size));
   AdoptDib(ReadBmpFile(std::span<const Byte>(file)));
 }
 
 void TBitmap::WriteData(TStream* stream) {
   TMemoryStream file;
   SaveToStream(&file);
-  Byte prefix[4];
-  StoreU32LE(prefix, CheckedCast<Cardinal>(file.Size()));
-  stream->WriteBuffer(prefix, sizeof prefix);
-  if (file.Size() > 0) stream->WriteBuffer(file.Memory(), CheckedCast<Longint>(file.Size()));
+  WriteSizePrefixedFile(stream, file.Memory(), static_cast<std::size_t>(file.Size()));
 }
 
 void TBitmap::LoadFromResourceName(platform::HModule instance, const platform::TResName& name) {

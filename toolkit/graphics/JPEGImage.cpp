@@ -10,6 +10,7 @@
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/JpegShim.h"
 #include "toolkit/graphics/Palette.h"
+#include "toolkit/imaging/StoredImage.h"
 #include "toolkit/rtl/Checked.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/ScopeGuard.h"
@@ -155,17 +156,11 @@ void TJPEGImage::SaveToStream(TStream* stream) {
   if (!data_.empty()) stream->WriteBuffer(data_.data(), CheckedCast<Longint>(data_.size()));
 }
 
-void TJPEGImage::ReadData(TStream* stream) {
-  Longint size = 0;
-  stream->ReadBuffer(&size, sizeof size);
-  SetData(ReadBytes(stream, size));
-}
+void TJPEGImage::ReadData(TStream* stream) { SetData(ReadSizePrefixedFile(stream, SInvalidJPEGData)); }
 
 void TJPEGImage::WriteData(TStream* stream) {
   JPEGNeeded();
-  const Longint size = CheckedCast<Longint>(data_.size());
-  stream->WriteBuffer(&size, sizeof size);
-  if (size) stream->WriteBuffer(data_.data(), size);
+  WriteSizePrefixedFile(stream, data_.data(), data_.size());
 }
 
 void TJPEGImage::LoadFromClipboardFormat(Word format, HANDLE data, HPALETTE palette) {

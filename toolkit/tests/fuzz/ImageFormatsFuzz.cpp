@@ -1,6 +1,7 @@
 // Fuzz target: the image file readers. The input's own signature picks the reader: BMP files (read from
 // bytes and from a stream, which must agree and read no byte past the file), ICO files (directory, and a
-// stream read), metafiles, and otherwise a packed DIB. Readers may refuse the input; they must not
+// stream read), metafiles, a picture's stored data (class name, then that graphic's stored form), and
+// otherwise a packed DIB. Readers may refuse the input; they must not
 // read or write outside it, nor allocate beyond the image size limits.
 #include <algorithm>
 #include <cstddef>
@@ -11,6 +12,7 @@
 #include "toolkit/imaging/BmpFile.h"
 #include "toolkit/imaging/IconFile.h"
 #include "toolkit/imaging/MetafileFile.h"
+#include "toolkit/imaging/StoredImage.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/MemoryStream.h"
 
@@ -67,6 +69,27 @@ void ReadMetafile(std::span<const Byte> bytes) {
   }
 }
 
+// A picture's stored data, read as the picture reads it for the graphic classes of the toolkit.
+void ReadStoredPicture(std::span<const Byte> bytes) {
+  TMemoryStream stream;
+  Fill(stream, bytes);
+  try {
+    const AnsiString name = ReadStoredGraphicClassName(&stream);
+    if (name == "TBitmap") {
+      const std::vector<Byte> file = ReadSizePrefixedFile(&stream, "bad bitmap");
+      if (!file.empty()) ReadBmpFile(std::span<const Byte>(file));
+    } else if (name == "TIcon") {
+      ReadIconFile(&stream);
+    } else if (name == "TMetafile") {
+      ReadMetafileFile(&stream);
+    } else {
+      ReadSizePrefixedFile(&stream, "bad image");
+    }
+  } catch (const Exception&) {
+  }
+  if (stream.Position() > stream.Size()) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -80,6 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ReadIcon(bytes);
   } else if (startsWith({0xD7, 0xCD, 0xC6, 0x9A}) || startsWith({1, 0, 0, 0})) {
     ReadMetafile(bytes);
+  } else if (size > 1 && data[0] > 0 && data[0] < 64 && data[1] == 'T') {
+    ReadStoredPicture(bytes);
   } else {
     try {
       const TDibImage image = ReadPackedDib(bytes);
