@@ -1,8 +1,8 @@
 // Fuzz target: the image file readers. The input's own signature picks the reader: BMP files (read from
 // bytes and from a stream, which must agree and read no byte past the file), ICO files (directory, and a
-// stream read), metafiles, a picture's stored data (class name, then that graphic's stored form), and
-// otherwise a packed DIB. Readers may refuse the input; they must not
-// read or write outside it, nor allocate beyond the image size limits.
+// stream read), metafiles, JPEG files (header, then rows into memory of the size it gives), a picture's
+// stored data (class name, then that graphic's stored form), and otherwise a packed DIB. Readers may refuse
+// the input; they must not read or write outside it, nor allocate beyond the image size limits.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +11,7 @@
 
 #include "toolkit/imaging/BmpFile.h"
 #include "toolkit/imaging/IconFile.h"
+#include "toolkit/imaging/JpegFile.h"
 #include "toolkit/imaging/MetafileFile.h"
 #include "toolkit/imaging/StoredImage.h"
 #include "toolkit/rtl/Exceptions.h"
@@ -69,6 +70,20 @@ void ReadMetafile(std::span<const Byte> bytes) {
   }
 }
 
+void ReadJpeg(std::span<const Byte> bytes) {
+  try {
+    TJpegDecoder decoder(bytes);
+    decoder.ReadHeader();
+    // Within the limits, but large images only slow the search down.
+    if (Int64{decoder.Width()} * decoder.Height() > (Int64{1} << 22)) return;
+    const int bytesPerPixel = decoder.Grey() ? 1 : 3;
+    const std::ptrdiff_t stride = std::ptrdiff_t{decoder.Width()} * bytesPerPixel;
+    std::vector<Byte> pixels(static_cast<std::size_t>(stride) * decoder.Height());
+    decoder.ReadRows(pixels.data(), stride);
+  } catch (const Exception&) {
+  }
+}
+
 // A picture's stored data, read as the picture reads it for the graphic classes of the toolkit.
 void ReadStoredPicture(std::span<const Byte> bytes) {
   TMemoryStream stream;
@@ -99,6 +114,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   };
   if (startsWith({'B', 'M'})) {
     ReadBmp(bytes);
+  } else if (startsWith({0xFF, 0xD8, 0xFF})) {
+    ReadJpeg(bytes);
   } else if (startsWith({0, 0, 1, 0})) {
     ReadIcon(bytes);
   } else if (startsWith({0xD7, 0xCD, 0xC6, 0x9A}) || startsWith({1, 0, 0, 0})) {
