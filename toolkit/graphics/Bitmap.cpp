@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "toolkit/base/Endian.h"
-#include "toolkit/graphics/BmpFile.h"
 #include "toolkit/graphics/DibSection.h"
 #include "toolkit/graphics/GdiObjects.h"
 #include "toolkit/graphics/Palette.h"
+#include "toolkit/imaging/BmpFile.h"
+#include "toolkit/imaging/StoredImage.h"
 #include "toolkit/rtl/Checked.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/MemoryStream.h"
@@ -70,28 +71,29 @@ TPixelFormat ScreenPixelFormat() {
 }
 
 // Every pixel of a bitmap (not selected into a DC) as BGRX, top row first; GetDIBits converts any form.
-std::vector<RGBQUAD> ReadPixels(HBITMAP bitmap, int width, int height) {
+std::vector<TDibColor> ReadPixels(HBITMAP bitmap, int width, int height) {
   TDibInfo info(width, -height, 32);
-  std::vector<RGBQUAD> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+  std::vector<TDibColor> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
   TWindowDC screen;
-  GetDIBits(screen.Get(), bitmap, 0, static_cast<UINT>(height), pixels.data(), info.Info(), DIB_RGB_COLORS);
+  GetDIBits(screen.Get(), bitmap, 0, static_cast<UINT>(height), pixels.data(), BitmapInfoOf(info),
+            DIB_RGB_COLORS);
   return pixels;
 }
 
 // The colour table of a DIB section of up to 8 bits.
-std::vector<RGBQUAD> ReadColorTable(HBITMAP bitmap) {
+std::vector<TDibColor> ReadColorTable(HBITMAP bitmap) {
   TMemoryDC dc;
   TSelectGuard select(dc.Get(), bitmap);
-  RGBQUAD colors[256];
-  const UINT n = GetDIBColorTable(dc.Get(), 0, 256, colors);
+  TDibColor colors[256];
+  const UINT n = GetDIBColorTable(dc.Get(), 0, 256, GdiColors(colors));
   return {colors, colors + n};
 }
 
 // The distinct colours of the pixels, or nothing when there are more than `limit`.
-std::vector<RGBQUAD> DistinctColors(const std::vector<RGBQUAD>& pixels, size_t limit) {
+std::vector<TDibColor> DistinctColors(const std::vector<TDibColor>& pixels, size_t limit) {
   std::unordered_set<Cardinal> seen;
-  std::vector<RGBQUAD> colors;
-  for (const RGBQUAD& p : pixels) {
+  std::vector<TDibColor> colors;
+  for (const TDibColor& p : pixels) {
     const Cardinal key = Cardinal(p.rgbRed) << 16 | Cardinal(p.rgbGreen) << 8 | p.rgbBlue;
     if (!seen.insert(key).second) continue;
     if (colors.size() == limit) return {};
@@ -196,10 +198,10 @@ void TBitmap::NewImage(HBITMAP handle) {
 
 TDibInfo TBitmap::DibInfo() {
   TDibInfo info;
-  info.Header = dib_.dsBmih;
-  info.Header.biSize = sizeof(BITMAPINFOHEADER);
+  info.Header = DibHeaderOf(dib_.dsBmih);
+  info.Header.biSize = sizeof(TDibHeader);
   info.Header.biSizeImage = 0;
-  if (info.Header.biCompression == BI_BITFIELDS) {
+  if (info.Header.biCompression == kDibBitFields) {
     std::copy_n(dib_.dsBitfields, 3, info.Masks);
   } else if (info.Header.biBitCount <= 8) {
     FreeContext();
@@ -224,7 +226,7 @@ void TBitmap::Recreate(TPixelFormat format, int width, int height) {
   HBITMAP old = handle_;
   const TPixelFormat oldFormat = PixelFormat();
   const int bits = BitsOf(format);
-  std::vector<RGBQUAD> colors;
+  std::vector<TDibColor> colors;
   if (bits && bits <= 8) {
     const size_t limit = size_t{1} << bits;
     if (old && isDib_ && dib_.dsBmih.biBitCount <= 8) colors = ReadColorTable(old);
@@ -292,10 +294,10 @@ TPixelFormat TBitmap::PixelFormat() const {
     case 24:
       return pf24bit;
     case 16:
-      if (h.biCompression != BI_BITFIELDS || MasksAre(dib_, 0x7C00, 0x03E0, 0x001F)) return pf15bit;
+      if (h.biCompression != kDibBitFields || MasksAre(dib_, 0x7C00, 0x03E0, 0x001F)) return pf15bit;
       return MasksAre(dib_, 0xF800, 0x07E0, 0x001F) ? pf16bit : pfCustom;
     case 32:
-      if (h.biCompression != BI_BITFIELDS || MasksAre(dib_, 0xFF0000, 0xFF00, 0xFF)) return pf32bit;
+      if (h.biCompression != kDibBitFields || MasksAre(dib_, 0xFF0000, 0xFF00, 0xFF)) return pf32bit;
       return pfCustom;
     default:
       return pfCustom;
@@ -356,7 +358,8 @@ void TBitmap::DoSetPalette(HPALETTE value) {
     const auto colors = PaletteColors(value);
     TMemoryDC dc;
     TSelectGuard select(dc.Get(), handle_);
-    SetDIBColorTable(dc.Get(), 0, static_cast<UINT>(std::min<size_t>(colors.size(), 256)), colors.data());
+    SetDIBColorTable(dc.Get(), 0, static_cast<UINT>(std::min<size_t>(colors.size(), 256)),
+                     GdiColors(colors.data()));
   }
   SetPaletteModified(true);
   Changed(this);
@@ -492,28 +495,18 @@ void TBitmap::AdoptDib(const TDibImage& image) {
 void TBitmap::LoadFromStream(TStream* stream) { AdoptDib(ReadBmpFile(stream)); }
 
 void TBitmap::ReadData(TStream* stream) {
-  const Int64 remaining = stream->Size() - stream->Position();
-  Byte prefix[4];
-  if (remaining < Int64{sizeof prefix}) throw EInvalidGraphic(SInvalidBitmapData);
-  stream->ReadBuffer(prefix, sizeof prefix);
-  const Cardinal size = LoadU32LE(prefix);
-  if (size > remaining - Int64{sizeof prefix}) throw EInvalidGraphic(SInvalidBitmapData);
-  if (size == 0) {
+  const std::vector<Byte> file = ReadSizePrefixedFile(stream, SInvalidBitmapData);
+  if (file.empty()) {
     Assign(nullptr);
     return;
   }
-  std::vector<Byte> file(size);
-  stream->ReadBuffer(file.data(), static_cast<Longint>(size));
   AdoptDib(ReadBmpFile(std::span<const Byte>(file)));
 }
 
 void TBitmap::WriteData(TStream* stream) {
   TMemoryStream file;
   SaveToStream(&file);
-  Byte prefix[4];
-  StoreU32LE(prefix, CheckedCast<Cardinal>(file.Size()));
-  stream->WriteBuffer(prefix, sizeof prefix);
-  if (file.Size() > 0) stream->WriteBuffer(file.Memory(), CheckedCast<Longint>(file.Size()));
+  WriteSizePrefixedFile(stream, file.Memory(), static_cast<std::size_t>(file.Size()));
 }
 
 void TBitmap::LoadFromResourceName(platform::HModule instance, const platform::TResName& name) {
@@ -538,7 +531,8 @@ void TBitmap::SaveToStream(TStream* stream) {
   TDibInfo info(width_, height_, 24);
   std::vector<Byte> bits(info.ImageSize());
   TWindowDC screen;
-  GetDIBits(screen.Get(), handle_, 0, static_cast<UINT>(height_), bits.data(), info.Info(), DIB_RGB_COLORS);
+  GetDIBits(screen.Get(), handle_, 0, static_cast<UINT>(height_), bits.data(), BitmapInfoOf(info),
+            DIB_RGB_COLORS);
   WriteBmpFile(stream, info, bits.data());
 }
 

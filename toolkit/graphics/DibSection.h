@@ -1,43 +1,32 @@
-// Device-independent bitmaps: an explicit BITMAPINFO for 1 to 32 bits per pixel, creation of DIB
+// Device-independent bitmaps in GDI: the stored header handed to GDI as a BITMAPINFO, creation of DIB
 // sections within the image size limits, and row addressing with a signed stride. Shared by TBitmap and
 // the codecs.
 #pragma once
 
 #include <cstddef>
-#include <span>
+#include <cstring>
 
-#include "toolkit/base/Types.h"
+#include "toolkit/imaging/DibFormat.h"
 #include "toolkit/platform/win32/Win32.h"
 
 namespace tk {
 
-// Bytes per row of `width` pixels of `bitCount` bits, padded to `alignBits` (32 for DIBs, 16 for
-// monochrome masks and DDBs). Raises EInvalidGraphic beyond the image size limits.
-int BytesPerScanline(int width, int bitCount, int alignBits);
+// The stored forms are GDI's own.
+static_assert(sizeof(TDibHeader) == sizeof(BITMAPINFOHEADER) && sizeof(TDibColor) == sizeof(RGBQUAD));
+static_assert(kDibRgb == BI_RGB && kDibRle8 == BI_RLE8 && kDibRle4 == BI_RLE4 &&
+              kDibBitFields == BI_BITFIELDS);
 
-// A BITMAPINFO with room for a full colour table or the three masks of BI_BITFIELDS.
-struct TDibInfo {
-  BITMAPINFOHEADER Header{};
-  union {
-    RGBQUAD Colors[256];
-    DWORD Masks[3];
-  };
-
-  TDibInfo() : Colors{} {}
-  // A bottom-up BI_RGB header (BI_BITFIELDS 5-6-5 for 16 bits when `rgb565`) with the colour table, whose
-  // length is 1 << bitCount at most.
-  TDibInfo(int width, int height, int bitCount, std::span<const RGBQUAD> colors = {}, bool rgb565 = false);
-
-  BITMAPINFO* Info() { return reinterpret_cast<BITMAPINFO*>(this); }
-  const BITMAPINFO* Info() const { return reinterpret_cast<const BITMAPINFO*>(this); }
-  // Entries in the colour table (0 above 8 bits per pixel).
-  int ColorCount() const;
-  // Bytes of the colour table or masks after the header.
-  int TableSize() const;
-  int Stride() const { return BytesPerScanline(Header.biWidth, Header.biBitCount, 32); }
-  // The size of the pixel data; checked against the size limits.
-  std::size_t ImageSize() const;
-};
+inline TDibHeader DibHeaderOf(const BITMAPINFOHEADER& header) {
+  TDibHeader result;
+  std::memcpy(&result, &header, sizeof result);
+  return result;
+}
+inline RGBQUAD* GdiColors(TDibColor* colors) { return reinterpret_cast<RGBQUAD*>(colors); }
+inline const RGBQUAD* GdiColors(const TDibColor* colors) { return reinterpret_cast<const RGBQUAD*>(colors); }
+inline BITMAPINFO* BitmapInfoOf(TDibInfo& info) { return reinterpret_cast<BITMAPINFO*>(&info); }
+inline const BITMAPINFO* BitmapInfoOf(const TDibInfo& info) {
+  return reinterpret_cast<const BITMAPINFO*>(&info);
+}
 
 // Creates a DIB section of `info` (size checked), giving the pixel memory in *bits; raises
 // EOutOfResources when the system refuses.

@@ -1,4 +1,4 @@
-// TGraphic: files, change and progress notification, comparison, and the image size limits.
+// TGraphic: files, change and progress notification, and comparison.
 #include "toolkit/graphics/Graphic.h"
 
 #include <cstring>
@@ -13,9 +13,6 @@ namespace tk {
 TK_IMPLEMENT_CLASS(TGraphic, TPersistent)
 
 namespace {
-const char* const SImageTooLarge = "Image of %d x %d pixels is too large";
-const char* const SInvalidImageSize = "Invalid image size";
-
 template <class Name>
 void SaveGraphic(TGraphic* graphic, const Name& fileName) {
   TFileStream stream(fileName, fmCreate);
@@ -28,12 +25,6 @@ void LoadGraphic(TGraphic* graphic, const Name& fileName) {
   graphic->LoadFromStream(&stream);
 }
 }  // namespace
-
-void CheckImageSize(Int64 width, Int64 height) {
-  if (width < 0 || height < 0) throw EInvalidGraphic(SInvalidImageSize);
-  if (width > MaxImageSide || height > MaxImageSide || width * height > MaxImagePixels)
-    throw EInvalidGraphic(SImageTooLarge, {width, height});
-}
 
 bool TGraphic::Equals(TGraphic* graphic) {
   if (!graphic || graphic->ClassType() != ClassType()) return false;

@@ -2,6 +2,7 @@
 // created through class references so that pictures and stored documents can make one by class.
 #pragma once
 
+#include "toolkit/imaging/ImageLimits.h"
 #include "toolkit/platform/win32/Win32.h"
 #include "toolkit/rtl/Events.h"
 #include "toolkit/rtl/Persistent.h"
@@ -15,13 +16,6 @@ class TStream;
 enum TProgressStage { psStarting, psRunning, psEnding };
 using TProgressEvent = TMethodPtr<void(TObject* Sender, TProgressStage Stage, Byte PercentDone,
                                        bool RedrawNow, const TRect& R, const AnsiString& Msg)>;
-
-// Image sizes a loader or a caller may ask for; beyond them EInvalidGraphic, so that no file can ask for
-// an absurd allocation.
-constexpr int MaxImageSide = 16384;
-constexpr Int64 MaxImagePixels = Int64{64} * 1024 * 1024;
-// Raises EInvalidGraphic unless 0 <= width, height <= MaxImageSide and width x height <= MaxImagePixels.
-void CheckImageSize(Int64 width, Int64 height);
 
 class TGraphic : public TPersistent {
  public:

@@ -51,12 +51,6 @@ class TIcon : public TGraphic {
   bool GetTransparent() const override { return true; }
 
  private:
-  struct Entry {
-    int Width, Height, BitCount;
-    size_t Offset, Size;
-  };
-  // Reads and checks the directory of `data`; EReadError when it does not match the data.
-  static std::vector<Entry> ReadDirectory(const std::vector<Byte>& data);
   void FreeHandle();
   void NewImage(HICON handle, std::vector<Byte> data);
 

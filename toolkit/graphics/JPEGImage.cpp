@@ -8,8 +8,9 @@
 #include <utility>
 
 #include "toolkit/graphics/Bitmap.h"
-#include "toolkit/graphics/JpegShim.h"
 #include "toolkit/graphics/Palette.h"
+#include "toolkit/imaging/JpegFile.h"
+#include "toolkit/imaging/StoredImage.h"
 #include "toolkit/rtl/Checked.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/ScopeGuard.h"
@@ -20,16 +21,8 @@ namespace tk {
 TK_IMPLEMENT_CLASS(TJPEGImage, TGraphic)
 
 namespace {
-const char* const SJPEGError = "JPEG error: %s";
 const char* const SChangeJPGSize = "Cannot change the size of a JPEG image";
 const char* const SInvalidJPEGData = "Invalid JPEG data";
-
-struct DecoderDeleter {
-  void operator()(zj_decoder* d) const { zj_decoder_destroy(d); }
-};
-struct BufferDeleter {
-  void operator()(unsigned char* p) const { zj_free(p); }
-};
 
 // Reads `count` bytes of a stream, which must hold them.
 std::vector<Byte> ReadBytes(TStream* stream, Int64 count) {
@@ -48,25 +41,21 @@ TJPEGImage::~TJPEGImage() = default;
 bool TJPEGImage::GetEmpty() const { return data_.empty() && !bitmap_; }
 
 void TJPEGImage::Decode() {
-  std::unique_ptr<zj_decoder, DecoderDeleter> decoder(zj_decoder_create(data_.data(), data_.size()));
-  if (!decoder) throw EOutOfMemory(SInvalidJPEGData);
-  int width = 0, height = 0, grey = 0;
-  if (zj_decoder_header(decoder.get(), &width, &height, &grey))
-    throw EInvalidGraphic(SJPEGError, {zj_decoder_error(decoder.get())});
-  CheckImageSize(width, height);
+  TJpegDecoder decoder(data_);
+  decoder.ReadHeader();
+  const int width = decoder.Width(), height = decoder.Height();
   auto bitmap = std::make_unique<TBitmap>();
-  bitmap->SetPixelFormat(grey ? pf8bit : pf24bit);
-  if (grey) bitmap->SetPalette(CreateGreyPalette());
+  bitmap->SetPixelFormat(decoder.Grey() ? pf8bit : pf24bit);
+  if (decoder.Grey()) bitmap->SetPalette(CreateGreyPalette());
   bitmap->SetSize(width, height);
-  auto* first = static_cast<unsigned char*>(bitmap->ScanLine(0));
+  auto* first = static_cast<Byte*>(bitmap->ScanLine(0));
   const std::ptrdiff_t stride = height > 1 ? static_cast<Byte*>(bitmap->ScanLine(1)) - first : 0;
-  if (zj_decoder_rows(decoder.get(), first, stride))
-    throw EInvalidGraphic(SJPEGError, {zj_decoder_error(decoder.get())});
-  if (pixelFormat_ == jf8Bit && !grey) bitmap->SetPixelFormat(pf8bit);
+  decoder.ReadRows(first, stride);
+  if (pixelFormat_ == jf8Bit && !decoder.Grey()) bitmap->SetPixelFormat(pf8bit);
   bitmap_ = std::move(bitmap);
   width_ = width;
   height_ = height;
-  grayscale_ = grey != 0;
+  grayscale_ = decoder.Grey();
 }
 
 void TJPEGImage::SetData(std::vector<Byte> data) {
@@ -86,16 +75,9 @@ void TJPEGImage::JPEGNeeded() {
   TBitmap rgb;
   rgb.Assign(bitmap_.get());
   rgb.SetPixelFormat(pf24bit);
-  const auto* first = static_cast<const unsigned char*>(rgb.ScanLine(0));
+  const auto* first = static_cast<const Byte*>(rgb.ScanLine(0));
   const std::ptrdiff_t stride = rgb.Height() > 1 ? static_cast<const Byte*>(rgb.ScanLine(1)) - first : 0;
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  char error[200] = {};
-  if (zj_encode(first, stride, rgb.Width(), rgb.Height(), quality_, grayscale_, progressive_, &out, &size,
-                error, sizeof error))
-    throw EInvalidGraphic(SJPEGError, {error});
-  std::unique_ptr<unsigned char, BufferDeleter> owned(out);
-  data_.assign(out, out + size);
+  data_ = EncodeJpeg(first, stride, rgb.Width(), rgb.Height(), quality_, grayscale_, progressive_);
 }
 
 TBitmap* TJPEGImage::Bitmap() {
@@ -155,17 +137,11 @@ void TJPEGImage::SaveToStream(TStream* stream) {
   if (!data_.empty()) stream->WriteBuffer(data_.data(), CheckedCast<Longint>(data_.size()));
 }
 
-void TJPEGImage::ReadData(TStream* stream) {
-  Longint size = 0;
-  stream->ReadBuffer(&size, sizeof size);
-  SetData(ReadBytes(stream, size));
-}
+void TJPEGImage::ReadData(TStream* stream) { SetData(ReadSizePrefixedFile(stream, SInvalidJPEGData)); }
 
 void TJPEGImage::WriteData(TStream* stream) {
   JPEGNeeded();
-  const Longint size = CheckedCast<Longint>(data_.size());
-  stream->WriteBuffer(&size, sizeof size);
-  if (size) stream->WriteBuffer(data_.data(), size);
+  WriteSizePrefixedFile(stream, data_.data(), data_.size());
 }
 
 void TJPEGImage::LoadFromClipboardFormat(Word format, HANDLE data, HPALETTE palette) {

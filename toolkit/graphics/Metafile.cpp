@@ -1,12 +1,11 @@
 // TMetafile: EMF and placeable WMF files, the clipboard, drawing and recording.
 #include "toolkit/graphics/Metafile.h"
 
-#include <cstring>
 #include <vector>
 
-#include "toolkit/base/Endian.h"
 #include "toolkit/graphics/GdiObjects.h"
 #include "toolkit/graphics/ScreenDevice.h"
+#include "toolkit/imaging/MetafileFile.h"
 #include "toolkit/rtl/Checked.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/Stream.h"
@@ -20,31 +19,7 @@ namespace {
 const char* const SInvalidMetafile = "Metafile is not valid";
 const char* const SOutOfResources = "Out of system resources";
 
-constexpr Cardinal kPlaceableKey = 0x9AC6CDD7;
-constexpr size_t kPlaceableSize = 22;
-constexpr size_t kWmfHeaderSize = 18;
-constexpr size_t kEmfHeaderMin = 88;            // ENHMETAHEADER up to nDescription's offset
-constexpr Cardinal kEmfSignature = 0x464D4520;  // " EMF"
-// More than any real document holds; a larger announced size is not to be believed.
-constexpr Cardinal kMaxMetafileSize = 256u * 1024 * 1024;
-constexpr int kDefaultInch = 1440;
-
 [[noreturn]] void Invalid() { throw EInvalidGraphic(SInvalidMetafile); }
-
-// Reads `count` more bytes onto `data`; the stream must hold them.
-void ReadMore(TStream* stream, std::vector<Byte>& data, size_t count) {
-  const Int64 remaining = stream->Size() - stream->Position();
-  if (!LengthFits(Int64(count), remaining) || count > kMaxMetafileSize) Invalid();
-  const size_t have = data.size();
-  data.resize(have + count);
-  if (count) stream->ReadBuffer(data.data() + have, static_cast<Longint>(count));
-}
-
-Word PlaceableChecksum(const Byte* header) {
-  Word sum = 0;
-  for (int i = 0; i < 10; ++i) sum ^= LoadU16LE(header + 2 * i);
-  return sum;
-}
 }  // namespace
 
 TMetafile::~TMetafile() {
@@ -110,55 +85,25 @@ void TMetafile::DoSetWidth(int value) { SetMMWidth(MulDiv(value, 2540, ScreenLog
 void TMetafile::DoSetHeight(int value) { SetMMHeight(MulDiv(value, 2540, ScreenLogPixels())); }
 
 void TMetafile::LoadFromStream(TStream* stream) {
-  std::vector<Byte> data;
-  ReadMore(stream, data, 4);
-  if (LoadU32LE(data.data()) == kPlaceableKey) {
-    ReadMore(stream, data, kPlaceableSize - 4 + kWmfHeaderSize);
-    const Byte* placeable = data.data();
-    if (PlaceableChecksum(placeable) != LoadU16LE(placeable + 20)) Invalid();
-    const Byte* wmf = placeable + kPlaceableSize;
-    const Word headerWords = LoadU16LE(wmf + 2);
-    const Cardinal words = LoadU32LE(wmf + 6);  // the whole file, in 16-bit words
-    if (LoadU16LE(wmf) > 2 || headerWords != kWmfHeaderSize / 2 || words < headerWords ||
-        words > kMaxMetafileSize / 2)
-      Invalid();
-    ReadMore(stream, data, size_t{words} * 2 - kWmfHeaderSize);
-    // Reading on may have moved the bytes.
-    placeable = data.data();
-
-    const auto left = static_cast<int16_t>(LoadU16LE(placeable + 6)),
-               top = static_cast<int16_t>(LoadU16LE(placeable + 8));
-    const auto right = static_cast<int16_t>(LoadU16LE(placeable + 10)),
-               bottom = static_cast<int16_t>(LoadU16LE(placeable + 12));
-    int inch = LoadU16LE(placeable + 14);
-    if (inch == 0) inch = kDefaultInch;
-    const int mmWidth = MulDiv(right - left, 2540, inch), mmHeight = MulDiv(bottom - top, 2540, inch);
-    METAFILEPICT picture{MM_ANISOTROPIC, mmWidth, mmHeight, nullptr};
-    TWindowDC screen;
-    HENHMETAFILE handle = SetWinMetaFileBits(static_cast<UINT>(data.size() - kPlaceableSize),
-                                             data.data() + kPlaceableSize, screen.Get(), &picture);
+  const TMetafileFile file = ReadMetafileFile(stream);
+  if (file.Enhanced) {
+    HENHMETAFILE handle = SetEnhMetaFileBits(static_cast<UINT>(file.Records.size()), file.Records.data());
     if (!handle) Invalid();
-    inch_ = inch;
-    enhanced_ = false;
-    mmWidth_ = mmWidth;
-    mmHeight_ = mmHeight;
-    NewImage(handle);
+    enhanced_ = true;
+    inch_ = 0;
+    SetHandle(handle);
     return;
   }
-  // An EMF starts with its header record: type 1, the record's size, and the whole file's size.
-  if (LoadU32LE(data.data()) != EMR_HEADER) Invalid();
-  ReadMore(stream, data, kEmfHeaderMin - 4);
-  const Cardinal recordSize = LoadU32LE(data.data() + 4);
-  const Cardinal fileSize = LoadU32LE(data.data() + 48);
-  if (LoadU32LE(data.data() + 40) != kEmfSignature || recordSize < kEmfHeaderMin || recordSize > fileSize ||
-      fileSize > kMaxMetafileSize || fileSize % 4 != 0)
-    Invalid();
-  ReadMore(stream, data, fileSize - kEmfHeaderMin);
-  HENHMETAFILE handle = SetEnhMetaFileBits(fileSize, data.data());
+  METAFILEPICT picture{MM_ANISOTROPIC, file.MMWidth, file.MMHeight, nullptr};
+  TWindowDC screen;
+  HENHMETAFILE handle =
+      SetWinMetaFileBits(static_cast<UINT>(file.Records.size()), file.Records.data(), screen.Get(), &picture);
   if (!handle) Invalid();
-  enhanced_ = true;
-  inch_ = 0;
-  SetHandle(handle);
+  inch_ = file.Inch;
+  enhanced_ = false;
+  mmWidth_ = file.MMWidth;
+  mmHeight_ = file.MMHeight;
+  NewImage(handle);
 }
 
 void TMetafile::SaveToStream(TStream* stream) {
@@ -175,19 +120,7 @@ void TMetafile::SaveToStream(TStream* stream) {
   if (!size) throw EOutOfResources(SOutOfResources);
   std::vector<Byte> bits(size);
   GetWinMetaFileBits(handle_, size, bits.data(), MM_ANISOTROPIC, screen.Get());
-  const int inch = inch_ ? inch_ : kDefaultInch;
-  Byte header[kPlaceableSize] = {};
-  auto put16 = [&header](size_t at, int v) {
-    header[at] = Byte(v);
-    header[at + 1] = Byte(v >> 8);
-  };
-  put16(0, kPlaceableKey & 0xFFFF);
-  put16(2, kPlaceableKey >> 16);
-  put16(10, MulDiv(mmWidth_, inch, 2540));
-  put16(12, MulDiv(mmHeight_, inch, 2540));
-  put16(14, inch);
-  put16(20, PlaceableChecksum(header));
-  stream->WriteBuffer(header, kPlaceableSize);
+  WritePlaceableHeader(stream, mmWidth_, mmHeight_, inch_ ? inch_ : kMetafileDefaultInch);
   stream->WriteBuffer(bits.data(), CheckedCast<Longint>(bits.size()));
 }
 

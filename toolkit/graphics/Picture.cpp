@@ -4,6 +4,7 @@
 #include "toolkit/classes/Filer.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/GraphicRegistry.h"
+#include "toolkit/imaging/StoredImage.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/FileUtils.h"
 #include "toolkit/rtl/Stream.h"
@@ -16,7 +17,6 @@ TK_IMPLEMENT_CLASS(TPicture, TPersistent)
 namespace {
 const char* const SUnknownExtension = "Unknown picture file extension (.%s)";
 const char* const SUnknownClipboardFormat = "Unsupported clipboard format";
-const char* const SInvalidPictureData = "Invalid picture data";
 
 TGraphicClass ClassOf(const TGraphic* graphic) { return static_cast<TGraphicClass>(graphic->ClassType()); }
 }  // namespace
@@ -116,16 +116,11 @@ bool TPicture::SupportsClipboardFormat(Word format) {
 }
 
 void TPicture::ReadData(TStream* stream) {
-  const Int64 remaining = stream->Size() - stream->Position();
-  if (remaining <= 0) {
+  const AnsiString name = ReadStoredGraphicClassName(stream);
+  if (name.empty()) {
     SetGraphic(nullptr);
     return;
   }
-  Byte length = 0;
-  stream->ReadBuffer(&length, 1);
-  if (length == 0 || length > remaining - 1) throw EReadError(SInvalidPictureData);
-  AnsiString name(length, '\0');
-  stream->ReadBuffer(name.data(), length);
   TGraphicClass cls = FindGraphicClassByName(name);
   if (!cls) {
     stream->Seek(Int64{0}, soEnd);
@@ -139,10 +134,7 @@ void TPicture::ReadData(TStream* stream) {
 
 void TPicture::WriteData(TStream* stream) {
   if (!graphic_) return;
-  const std::string_view name = graphic_->ClassName();
-  const Byte length = static_cast<Byte>(name.size());
-  stream->WriteBuffer(&length, 1);
-  stream->WriteBuffer(name.data(), length);
+  WriteStoredGraphicClassName(stream, graphic_->ClassName());
   graphic_->WriteData(stream);
 }
 

@@ -11,14 +11,14 @@
 namespace tk {
 
 HPALETTE MakePaletteHandle(std::span<const TGIFColor> colors, BYTE flags) {
-  std::vector<RGBQUAD> table;
+  std::vector<TDibColor> table;
   for (const TGIFColor& c : colors) table.push_back({c.Blue, c.Green, c.Red, 0});
   return CreatePaletteFromColors(table, flags);
 }
 
 std::vector<TGIFColor> PaletteGIFColors(HPALETTE palette) {
   std::vector<TGIFColor> colors;
-  for (const RGBQUAD& q : PaletteColors(palette)) colors.push_back({q.rgbRed, q.rgbGreen, q.rgbBlue});
+  for (const TDibColor& q : PaletteColors(palette)) colors.push_back({q.rgbRed, q.rgbGreen, q.rgbBlue});
   return colors;
 }
 
@@ -27,7 +27,7 @@ HPALETTE MakePalette(const TGIFColorMap& map) {
 }
 
 void LoadFromPalette(TGIFColorMap& map, HPALETTE palette) {
-  const std::vector<RGBQUAD> table = PaletteColors(palette);
+  const std::vector<TDibColor> table = PaletteColors(palette);
   map.LoadFromDIBTable(reinterpret_cast<const Byte*>(table.data()), static_cast<int>(table.size()));
 }
 

@@ -94,7 +94,7 @@ void TPNGObject::Draw(TCanvas* canvas, const TRect& r) {
       const TPngImageBuffer& b = HeaderChunk()->ImageBuffer;
       SetStretchBltMode(dc, COLORONCOLOR);
       StretchDIBits(dc, r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top, 0, 0, b.Width, b.Height,
-                    b.Pixels.data(), info.Info(), DIB_RGB_COLORS, SRCCOPY);
+                    b.Pixels.data(), BitmapInfoOf(info), DIB_RGB_COLORS, SRCCOPY);
       break;
     }
     case TPNGTransparencyMode::KeyColorTransparency:
@@ -114,8 +114,8 @@ void TPNGObject::DrawKeyedBitmap(HDC dc, const TRect& r, Cardinal key) {
   const TDibInfo info = BufferInfo();
   HDC sourceDC = CreateCompatibleDC(dc), maskDC = CreateCompatibleDC(dc), workDC = CreateCompatibleDC(dc),
       imageDC = CreateCompatibleDC(dc);
-  HBITMAP source =
-      CreateDIBitmap(dc, &info.Header, CBM_INIT, buffer.Pixels.data(), info.Info(), DIB_RGB_COLORS);
+  HBITMAP source = CreateDIBitmap(dc, &BitmapInfoOf(info)->bmiHeader, CBM_INIT, buffer.Pixels.data(),
+                                  BitmapInfoOf(info), DIB_RGB_COLORS);
   HBITMAP mask = CreateBitmap(std::abs(a), std::abs(b), 1, 1, nullptr);
   HBITMAP work = CreateCompatibleBitmap(dc, std::abs(a), std::abs(b));
   HBITMAP image = CreateCompatibleBitmap(dc, std::abs(a), std::abs(b));
@@ -217,8 +217,8 @@ void TPNGObject::AssignTo(TPersistent* dest) {
   if (!HasHeader()) return;
   const TDibInfo info = BufferInfo();
   HDC screen = GetDC(nullptr);
-  HBITMAP ddb = CreateDIBitmap(screen, &info.Header, CBM_INIT, HeaderChunk()->ImageBuffer.Pixels.data(),
-                               info.Info(), DIB_RGB_COLORS);
+  HBITMAP ddb = CreateDIBitmap(screen, &BitmapInfoOf(info)->bmiHeader, CBM_INIT,
+                               HeaderChunk()->ImageBuffer.Pixels.data(), BitmapInfoOf(info), DIB_RGB_COLORS);
   ReleaseDC(nullptr, screen);
   if (!ddb) RaisePngError(&EPNGOutMemory::ClassInfo, EPNGOutMemoryText);
   bitmap->SetHandle(ddb);
@@ -246,13 +246,13 @@ void TPNGObject::AdoptBitmapHandle(HBITMAP handle, bool transparent, TColor tran
   header->PrepareImageBuffer();
   TDibInfo info = BufferInfo();
   HDC dc = CreateCompatibleDC(nullptr);
-  GetDIBits(dc, handle, 0, UINT(header->Height), header->ImageBuffer.Pixels.data(), info.Info(),
+  GetDIBits(dc, handle, 0, UINT(header->Height), header->ImageBuffer.Pixels.data(), BitmapInfoOf(info),
             DIB_RGB_COLORS);
   DeleteDC(dc);
   if (palette) {
     palette->EntryCount = 1u << bits;
     for (int i = 0; i < (1 << bits); ++i) {
-      const RGBQUAD& q = info.Colors[i];
+      const TDibColor& q = info.Colors[i];
       header->ImageBuffer.ColorTable[i] = {q.rgbBlue, q.rgbGreen, q.rgbRed, 0};
     }
   }

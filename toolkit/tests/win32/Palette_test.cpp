@@ -14,7 +14,7 @@ namespace {
 
 using namespace tk;
 
-bool SameColors(const std::vector<RGBQUAD>& a, const std::vector<RGBQUAD>& b) {
+bool SameColors(const std::vector<TDibColor>& a, const std::vector<TDibColor>& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
     if (a[i].rgbRed != b[i].rgbRed || a[i].rgbGreen != b[i].rgbGreen || a[i].rgbBlue != b[i].rgbBlue)
@@ -24,7 +24,7 @@ bool SameColors(const std::vector<RGBQUAD>& a, const std::vector<RGBQUAD>& b) {
 }
 
 TEST(Palette, ColourTablesGoInAndComeOut) {
-  const std::vector<RGBQUAD> colors = {{1, 2, 3, 0}, {200, 100, 50, 0}, {255, 255, 255, 0}};
+  const std::vector<TDibColor> colors = {{1, 2, 3, 0}, {200, 100, 50, 0}, {255, 255, 255, 0}};
   TPaletteHandle palette(CreatePaletteFromColors(colors));
   ASSERT_TRUE(palette);
   EXPECT_TRUE(SameColors(PaletteColors(palette.Get()), colors));

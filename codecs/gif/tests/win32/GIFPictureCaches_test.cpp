@@ -205,7 +205,7 @@ TEST(GIFReduceToPalette, EachMethodGivesItsPaletteOrNothing) {
   auto reduced = ReduceToPalette(source.get(), rdWindowsHalftone, dtNearest, 8, nullptr);
   const TColor shown = reduced->Canvas()->Pixel(2, 1);
   bool inPalette = false;
-  for (const RGBQUAD& q : halftoneColors)
+  for (const TDibColor& q : halftoneColors)
     inPalette = inPalette || RGB(q.rgbRed, q.rgbGreen, q.rgbBlue) == shown;
   EXPECT_TRUE(inPalette);
   auto quantized = ReduceToPalette(source.get(), rdQuantize, dtNearest, 8, nullptr);
@@ -220,7 +220,7 @@ TEST(GIFReduceToPalette, QuantizedPalettesOfBitmapsHoldTheirColoursAndTheSystemO
   const auto colors = PaletteColors(plain.Get());
   ASSERT_EQ(colors.size(), 16u);
   int found = 0;
-  for (const RGBQUAD& q : colors)
+  for (const TDibColor& q : colors)
     found += (q.rgbRed == 10 && q.rgbGreen == 20 && q.rgbBlue == 30) ||
              (q.rgbRed == 250 && q.rgbGreen == 0 && q.rgbBlue == 0);
   EXPECT_EQ(found, 2);

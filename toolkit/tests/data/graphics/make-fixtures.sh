@@ -33,3 +33,21 @@ convert -size 32x32 xc:red -fill blue -draw 'rectangle 8,8,23,23' \
   \( -size 32x32 xc:white -fill black -draw 'rectangle 0,0,31,3' \) -alpha off -compose copy_opacity -composite \
   square.ico
 convert -size 48x48 xc:lime -define icon:auto-resize=16,32,48 sizes.ico
+# Seeds of the image-format fuzz target that ImageMagick does not write: a packed DIB (a BMP file
+# without its file header), a placeable Windows metafile and an enhanced metafile, each with no drawing,
+# and the stored data of pictures holding a bitmap and an icon.
+python3 - <<'PY'
+import struct
+with open('pattern8rle.bmp', 'rb') as f: open('pattern8rle.dib', 'wb').write(f.read()[14:])
+records = struct.pack('<HHHIHIH', 1, 9, 0x300, 9 + 3, 0, 3, 0) + struct.pack('<IH', 3, 0)
+header = struct.pack('<IHhhhhHI', 0x9AC6CDD7, 0, 0, 0, 1440, 720, 1440, 0)
+checksum = 0
+for i in range(10): checksum ^= struct.unpack_from('<H', header, 2 * i)[0]
+open('empty.wmf', 'wb').write(header + struct.pack('<H', checksum) + records)
+emf = struct.pack('<II4i4iIIIIHHIIIii ii', 1, 88, 0, 0, 99, 49, 0, 0, 2540, 1270, 0x464D4520, 0x10000,
+                  88 + 20, 2, 1, 0, 0, 0, 0, 1024, 768, 320, 240)
+open('empty.emf', 'wb').write(emf + struct.pack('<IIIII', 14, 20, 0, 16, 20))
+bmp = open('pattern4.bmp', 'rb').read()
+open('stored-bitmap.dat', 'wb').write(b'\x07TBitmap' + struct.pack('<I', len(bmp)) + bmp)
+open('stored-icon.dat', 'wb').write(b'\x05TIcon' + open('square.ico', 'rb').read())
+PY

@@ -1,11 +1,11 @@
 // Reading and writing BMP files and packed DIBs.
-#include "toolkit/graphics/BmpFile.h"
+#include "toolkit/imaging/BmpFile.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "toolkit/base/Endian.h"
-#include "toolkit/graphics/Graphic.h"
+#include "toolkit/imaging/ImageLimits.h"
 #include "toolkit/rtl/Checked.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/Stream.h"
@@ -17,7 +17,7 @@ const char* const SInvalidBitmap = "Bitmap image is not valid";
 constexpr std::size_t kFileHeaderSize = 14;
 constexpr std::size_t kCoreHeaderSize = 12;
 constexpr std::size_t kInfoHeaderSize = 40;
-constexpr std::size_t kMaxHeaderSize = 124;  // BITMAPV5HEADER
+constexpr std::size_t kMaxHeaderSize = 124;  // the version 5 header
 
 [[noreturn]] void Invalid() { throw EInvalidGraphic(SInvalidBitmap); }
 
@@ -28,7 +28,7 @@ bool ValidBitCount(int bits) {
 // Unpacks run-length encoded pixels (bottom row first) into bottom-up rows. Runs past a row's end are
 // clipped and pixels never written stay 0, so no data can write outside the image.
 void DecodeRle(const TDibLayout& layout, std::span<const Byte> data, std::vector<Byte>& out) {
-  const bool four = layout.Compression == BI_RLE4;
+  const bool four = layout.Compression == kDibRle4;
   const int width = layout.Info.Header.biWidth, height = layout.Info.Header.biHeight;
   const std::size_t stride = static_cast<std::size_t>(layout.Info.Stride());
   int x = 0, y = 0;
@@ -76,7 +76,7 @@ void DecodeRle(const TDibLayout& layout, std::span<const Byte> data, std::vector
 // The rows of a checked layout, turned bottom-up.
 TDibImage TakeRows(const TDibLayout& layout, std::span<const Byte> pixels) {
   TDibImage image{layout.Info, std::vector<Byte>(layout.ImageSize)};
-  if (layout.Compression == BI_RLE8 || layout.Compression == BI_RLE4) {
+  if (layout.Compression == kDibRle8 || layout.Compression == kDibRle4) {
     DecodeRle(layout, pixels, image.Bits);
     return image;
   }
@@ -99,11 +99,11 @@ TDibLayout ReadDibLayout(std::span<const Byte> data) {
 
   TDibLayout layout;
   layout.HeaderSize = headerSize;
-  BITMAPINFOHEADER& h = layout.Info.Header;
+  TDibHeader& h = layout.Info.Header;
   h.biSize = kInfoHeaderSize;
   Int64 width, height;
   int planes, bits;
-  Cardinal compression = BI_RGB, colorsUsed = 0;
+  Cardinal compression = kDibRgb, colorsUsed = 0;
   if (headerSize == kCoreHeaderSize) {
     width = LoadU16LE(data.data() + 4);
     height = LoadU16LE(data.data() + 6);
@@ -124,18 +124,18 @@ TDibLayout ReadDibLayout(std::span<const Byte> data) {
   h.biWidth = static_cast<Longint>(width);
   h.biHeight = static_cast<Longint>(height);
   h.biPlanes = 1;
-  h.biBitCount = static_cast<WORD>(bits);
+  h.biBitCount = static_cast<Word>(bits);
   h.biCompression = compression;
 
-  if (compression == BI_BITFIELDS) {
+  if (compression == kDibBitFields) {
     if (bits != 16 && bits != 32) Invalid();
     // A 40-byte header is followed by the three masks; larger ones hold them.
-    if (headerSize == kInfoHeaderSize) layout.TableSize = 3 * sizeof(DWORD);
-  } else if (compression == BI_RLE8 || compression == BI_RLE4) {
+    if (headerSize == kInfoHeaderSize) layout.TableSize = 3 * sizeof(Cardinal);
+  } else if (compression == kDibRle8 || compression == kDibRle4) {
     // Run-length encoding is stored bottom-up only, and its size must be known to bound the read.
-    if (bits != (compression == BI_RLE8 ? 8 : 4) || layout.TopDown) Invalid();
-    h.biCompression = BI_RGB;
-  } else if (compression != BI_RGB) {
+    if (bits != (compression == kDibRle8 ? 8 : 4) || layout.TopDown) Invalid();
+    h.biCompression = kDibRgb;
+  } else if (compression != kDibRgb) {
     Invalid();
   }
   layout.Compression = compression;
@@ -143,14 +143,14 @@ TDibLayout ReadDibLayout(std::span<const Byte> data) {
   if (bits <= 8) {
     if (colorsUsed > (Cardinal{1} << bits)) Invalid();
     entries = colorsUsed ? colorsUsed : std::size_t{1} << bits;
-    h.biClrUsed = static_cast<DWORD>(entries);
+    h.biClrUsed = static_cast<Cardinal>(entries);
   } else if (colorsUsed > 256) {
     Invalid();
   }
   layout.TableSize += entries * (headerSize == kCoreHeaderSize ? 3 : 4);
   layout.ImageSize = layout.Info.ImageSize();
   layout.StoredSize = layout.ImageSize;
-  if (layout.Compression == BI_RLE8 || layout.Compression == BI_RLE4) {
+  if (layout.Compression == kDibRle8 || layout.Compression == kDibRle4) {
     layout.StoredSize = LoadU32LE(data.data() + 20);
     if (layout.StoredSize == 0) Invalid();
   }
@@ -160,9 +160,9 @@ TDibLayout ReadDibLayout(std::span<const Byte> data) {
 // Reads the masks and colour table that follow the header at the start of `dib`.
 void ReadTable(TDibLayout& layout, std::span<const Byte> dib) {
   if (!FitsWithin(layout.HeaderSize, layout.TableSize, dib.size())) Invalid();
-  const BITMAPINFOHEADER& h = layout.Info.Header;
-  if (h.biCompression == BI_BITFIELDS) {
-    if (dib.size() < kInfoHeaderSize + 3 * sizeof(DWORD)) Invalid();
+  const TDibHeader& h = layout.Info.Header;
+  if (h.biCompression == kDibBitFields) {
+    if (dib.size() < kInfoHeaderSize + 3 * sizeof(Cardinal)) Invalid();
     for (int i = 0; i < 3; ++i) layout.Info.Masks[i] = LoadU32LE(dib.data() + kInfoHeaderSize + 4 * i);
     if (!layout.Info.Masks[0] || !layout.Info.Masks[1] || !layout.Info.Masks[2]) Invalid();
   } else if (h.biBitCount <= 8) {
@@ -199,7 +199,7 @@ TDibImage ReadBmpFile(TStream* stream) {
   const Int64 available = stream->Size() - stream->Position();
   // The file header and the largest DIB header with its masks, or the whole stream when shorter.
   const std::size_t probe = static_cast<std::size_t>(
-      std::min<Int64>(available, kFileHeaderSize + kMaxHeaderSize + 3 * sizeof(DWORD)));
+      std::min<Int64>(available, kFileHeaderSize + kMaxHeaderSize + 3 * sizeof(Cardinal)));
   if (probe < kFileHeaderSize + 4) Invalid();
   std::vector<Byte> data(probe);
   stream->ReadBuffer(data.data(), static_cast<Longint>(probe));
@@ -224,7 +224,7 @@ TDibImage ReadBmpFile(TStream* stream) {
 void WriteBmpFile(TStream* stream, const TDibInfo& info, const void* bits) {
   TDibInfo out = info;
   out.Header.biSize = kInfoHeaderSize;
-  out.Header.biSizeImage = static_cast<DWORD>(info.ImageSize());
+  out.Header.biSizeImage = static_cast<Cardinal>(info.ImageSize());
   const std::size_t table = static_cast<std::size_t>(out.TableSize());
   const std::size_t offset = kFileHeaderSize + kInfoHeaderSize + table;
   const std::size_t total = offset + out.Header.biSizeImage;

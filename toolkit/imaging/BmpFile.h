@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "toolkit/graphics/DibSection.h"
+#include "toolkit/imaging/DibFormat.h"
 
 namespace tk {
 
@@ -20,7 +20,7 @@ struct TDibLayout {
   std::size_t TableSize = 0;   // bytes of the stored colour table (and masks) after the header
   std::size_t ImageSize = 0;   // bytes of the pixel rows once unpacked
   std::size_t StoredSize = 0;  // bytes of the stored pixels (run-length encoded ones are shorter)
-  Cardinal Compression = 0;    // the stored compression: BI_RGB, BI_BITFIELDS, BI_RLE8 or BI_RLE4
+  Cardinal Compression = 0;    // the stored compression: kDibRgb, kDibBitFields, kDibRle8 or kDibRle4
 };
 
 // Reads and checks a DIB header (core, info or V4/V5) at the start of `data`: sizes, planes, bit count,

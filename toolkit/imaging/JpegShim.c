@@ -1,6 +1,6 @@
 /* The libjpeg shim: every call into the library runs under its own setjmp, and the error exit longjmps back
    to it, within C frames. */
-#include "toolkit/graphics/JpegShim.h"
+#include "toolkit/imaging/JpegShim.h"
 
 #include <setjmp.h>
 #include <stdio.h>

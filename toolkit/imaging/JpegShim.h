@@ -1,7 +1,7 @@
 /* A C shim around libjpeg: its error exit jumps back (setjmp) inside C frames only, so that no error ever
    unwinds through the library; the C++ side sees return codes and a message. */
-#ifndef ZELMO_TOOLKIT_GRAPHICS_JPEGSHIM_H
-#define ZELMO_TOOLKIT_GRAPHICS_JPEGSHIM_H
+#ifndef ZELMO_TOOLKIT_IMAGING_JPEGSHIM_H
+#define ZELMO_TOOLKIT_IMAGING_JPEGSHIM_H
 
 #include <stddef.h>
 

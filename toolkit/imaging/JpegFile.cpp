@@ -1,0 +1,52 @@
+// JPEG decoding and encoding over the C shim around the codec.
+#include "toolkit/imaging/JpegFile.h"
+
+#include "toolkit/imaging/ImageLimits.h"
+#include "toolkit/imaging/JpegShim.h"
+#include "toolkit/rtl/Exceptions.h"
+
+namespace tk {
+
+namespace {
+const char* const SJPEGError = "JPEG error: %s";
+const char* const SInvalidJPEGData = "Invalid JPEG data";
+
+struct BufferDeleter {
+  void operator()(unsigned char* p) const { zj_free(p); }
+};
+}  // namespace
+
+void TJpegDecoder::Deleter::operator()(zj_decoder* decoder) const { zj_decoder_destroy(decoder); }
+
+TJpegDecoder::TJpegDecoder(std::span<const Byte> data)
+    : decoder_(zj_decoder_create(data.data(), data.size())) {
+  if (!decoder_) throw EOutOfMemory(SInvalidJPEGData);
+}
+
+TJpegDecoder::~TJpegDecoder() = default;
+
+void TJpegDecoder::ReadHeader() {
+  int grey = 0;
+  if (zj_decoder_header(decoder_.get(), &width_, &height_, &grey))
+    throw EInvalidGraphic(SJPEGError, {zj_decoder_error(decoder_.get())});
+  CheckImageSize(width_, height_);
+  grey_ = grey != 0;
+}
+
+void TJpegDecoder::ReadRows(Byte* first, std::ptrdiff_t stride) {
+  if (zj_decoder_rows(decoder_.get(), first, stride))
+    throw EInvalidGraphic(SJPEGError, {zj_decoder_error(decoder_.get())});
+}
+
+std::vector<Byte> EncodeJpeg(const Byte* first, std::ptrdiff_t stride, int width, int height, int quality,
+                             bool grey, bool progressive) {
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  char error[200] = {};
+  if (zj_encode(first, stride, width, height, quality, grey, progressive, &out, &size, error, sizeof error))
+    throw EInvalidGraphic(SJPEGError, {error});
+  std::unique_ptr<unsigned char, BufferDeleter> owned(out);
+  return {out, out + size};
+}
+
+}  // namespace tk

@@ -1,0 +1,45 @@
+// JPEG decoding in two steps, so that the caller checks the size and makes the image between them: the
+// header, then the rows into the caller's memory. Failures of the codec raise EInvalidGraphic with its
+// message; no error unwinds through the codec itself.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "toolkit/base/Types.h"
+
+struct zj_decoder;
+
+namespace tk {
+
+class TJpegDecoder {
+ public:
+  // The data must stay valid while the decoder lives.
+  explicit TJpegDecoder(std::span<const Byte> data);
+  ~TJpegDecoder();
+
+  // Reads the header; the size is checked against the image size limits.
+  void ReadHeader();
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  bool Grey() const { return grey_; }
+  // Decodes every row, top row first, to first + y * stride: 3 bytes BGR a pixel, or 1 byte of grey.
+  void ReadRows(Byte* first, std::ptrdiff_t stride);
+
+ private:
+  struct Deleter {
+    void operator()(zj_decoder* decoder) const;
+  };
+  std::unique_ptr<zj_decoder, Deleter> decoder_;
+  int width_ = 0, height_ = 0;
+  bool grey_ = false;
+};
+
+// Encodes BGR rows (top row at `first`, the next at first + stride) with the quality (1..100), in grey or
+// colour, baseline or progressive.
+std::vector<Byte> EncodeJpeg(const Byte* first, std::ptrdiff_t stride, int width, int height, int quality,
+                             bool grey, bool progressive);
+
+}  // namespace tk
