@@ -298,6 +298,11 @@ bool TCustomRPData::AddTextBlock(std::string_view text, Longint styleNo, Longint
   return AddTextLines(text, styleNo, firstParaNo, otherParaNo, false, true, std::move(tag));
 }
 
+bool TCustomRPData::AddTextBlockW(std::u16string_view text, Longint styleNo, Longint firstParaNo,
+                                  Longint otherParaNo) {
+  return AddLines(text, styleNo, firstParaNo, otherParaNo, false, TLineForm::Wide, TRPTag());
+}
+
 AnsiString TCustomRPData::ExpandTabs(std::string_view text, Longint styleNo, bool unicodeWithoutStyles) {
   if (TRPStyle* style = GetRPStyle()) {
     if (style->TextStyles()->GetItem(styleNo)->Unicode)

@@ -241,6 +241,8 @@ class TCustomRPData : public TPersistent {
                     TRPTag tag);
   bool AddTextLines(std::string_view text, Longint styleNo, Longint firstParaNo, Longint otherParaNo,
                     bool singleParagraph, bool textIsAnsi, TRPTag tag);
+  // AddTextBlock of UTF-16 text.
+  bool AddTextBlockW(std::u16string_view text, Longint styleNo, Longint firstParaNo, Longint otherParaNo);
   AnsiString ExpandTabs(std::string_view text, Longint styleNo, bool unicodeWithoutStyles);
   void SetAllowNewParagraphs(bool value) { AllowNewParagraphs = value; }
   void MoveItemsFrom(TCustomRPData* source);

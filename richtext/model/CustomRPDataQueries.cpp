@@ -9,6 +9,7 @@
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/RichPaneError.h"
 #include "richtext/model/StyleUsage.h"
+#include "richtext/model/SubDocuments.h"
 
 namespace tk {
 
@@ -17,9 +18,6 @@ TK_IMPLEMENT_CLASS(TRPStoreSubRPData, TObject)
 namespace {
 
 const char* const SComparePositions = "Error when comparing positions in the document";
-
-// Sub-document positions of GetSubDocument.
-constexpr int kFirstSub = 0, kLastSub = 1, kNextSub = 4, kPrevSub = 5;
 
 // Whether one item can take over what the other carries when only one of them survives a merge.
 bool CanCarry(const TCustomRPItemInfo& a, const TCustomRPItemInfo& b, bool tagsArePChars) {
@@ -36,21 +34,6 @@ void CarryOver(TCustomRPItemInfo& from, TCustomRPItemInfo& to) {
   }
   if (IsNilTag(to.Tag) && !IsNilTag(from.Tag)) to.Tag = std::exchange(from.Tag, TRPTag(Longint{0}));
   if (to.Hint.empty()) to.Hint = std::move(from.Hint);
-}
-
-// The sub-documents of an item, walked forwards (first, next) or backwards (last, previous).
-template <class F>
-bool ForEachSubDocument(TCustomRPItemInfo* item, bool forwards, F&& f) {
-  TRPStoreSubRPData* raw = nullptr;
-  TCustomRPData* sub = item->GetSubDocument(raw, forwards ? kFirstSub : kLastSub);
-  TRPOwnedStore store(raw);
-  while (sub) {
-    if (!f(sub)) return false;
-    raw = store.get();
-    sub = item->GetSubDocument(raw, forwards ? kNextSub : kPrevSub);
-    if (raw != store.get()) store.reset(raw);
-  }
-  return true;
 }
 
 // The last list marker in a document and its sub-documents, from item `from` backwards.

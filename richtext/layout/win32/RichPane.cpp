@@ -18,7 +18,10 @@ TK_MESSAGES(TCustomRichPane, TK_MESSAGE(WM_SIZE, WMSizeRichPane),
             TK_MESSAGE(WM_ERASEBKGND, WMEraseBkgndRichPane), TK_MESSAGE(WM_TIMER, WMTimerRichPane),
             TK_MESSAGE(WM_DESTROY, WMDestroyRichPane), TK_MESSAGE(WM_COPY, WMCopyRichPane),
             TK_MESSAGE(kRPDragStartMessage, WMDragStartRichPane),
-            TK_MESSAGE(CM_MOUSELEAVE, CMMouseLeaveRichPane))
+            TK_MESSAGE(CM_MOUSELEAVE, CMMouseLeaveRichPane), TK_MESSAGE(WM_GETTEXT, WMGetTextRichPane),
+            TK_MESSAGE(WM_GETTEXTLENGTH, WMGetTextLengthRichPane), TK_MESSAGE(WM_SETTEXT, WMSetTextRichPane),
+            TK_MESSAGE(EM_GETSEL, EMGetSelRichPane), TK_MESSAGE(EM_SETSEL, EMSetSelRichPane),
+            TK_MESSAGE(kRPGetTextRangeMessage, EMGetTextRangeRichPane))
 
 namespace {
 

@@ -20,6 +20,8 @@ class TRPStyle;
 
 // Posted by the document on a press inside the selection; its handling starts the drag.
 constexpr unsigned kRPDragStartMessage = WM_USER + 16;
+// The edit-control message that copies a range of the text (EM_GETTEXTRANGE).
+constexpr unsigned kRPGetTextRangeMessage = WM_USER + 75;
 
 // OnJump and OnRPMouseMove: the jump's id (FirstJumpNo counted in); -1 when the pointer left all jumps.
 using TRPJumpEvent = TMethodPtr<void(TObject* sender, Longint id)>;
@@ -98,6 +100,24 @@ class TCustomRichPane : public TRPScroller, public IRPViewerHost {
   // (`first`), 100 ms otherwise.
   void StartAutoScrollTimer(bool first);
   void StopAutoScrollTimer();
+
+  // ---- linear character positions, as plain edit controls count them (LinearPositions.h)
+  static int GetItemLinearLength(TCustomRPData* document, int itemNo);
+  static int GetDocumentLinearLength(TCustomRPData* document);
+  // The position (the leading break included) of (itemNo, offs) of `target`, searched from `document`.
+  static bool GetLinearPos(TCustomRPData* document, TCustomRPData* target, int& position, Longint offs,
+                           int itemNo);
+  // The caret position of a public position, searched from `document`.
+  static bool FindLinearPos(TCustomRPData* document, int& position, Longint& offs, int& itemNo,
+                            TCustomRPData*& found);
+  // The selection of the innermost document being edited in place; selLength is negative for a
+  // backward selection; both 0 without a selection.
+  void GetLinearSelection(int& selStart, int& selLength);
+  // Selects from selStart to selStart + selLength when both fall into one document.
+  void SetLinearSelection(int selStart, int selLength);
+  // `count` characters from `start` (below 0: to the end).
+  void GetLinearText(int start, int count, WideString& text);
+  int GetLinearTextLength();
 
   // ---- properties
   TRPStyle* Style() const { return FStyle; }
@@ -231,6 +251,13 @@ class TCustomRichPane : public TRPScroller, public IRPViewerHost {
   void WMCopyRichPane(TMessage& message);
   void WMDragStartRichPane(TMessage& message);
   void CMMouseLeaveRichPane(TMessage& message);
+  // Window text and edit-control selection messages in linear character positions.
+  void WMGetTextRichPane(TMessage& message);
+  void WMGetTextLengthRichPane(TMessage& message);
+  void WMSetTextRichPane(TMessage& message);
+  void EMGetSelRichPane(TMessage& message);
+  void EMSetSelRichPane(TMessage& message);
+  void EMGetTextRangeRichPane(TMessage& message);
 
  private:
   bool HasItems();

@@ -1,0 +1,126 @@
+// The viewer's window text and edit-control selection messages under Wine: the document's text and
+// length as one string of linear positions, copies cut to the caller's buffer, selections set and read in
+// positions, ranges of the text, and the text set through the window.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "richtext/layout/ControlData.h"
+#include "richtext/layout/win32/RichPane.h"
+#include "richtext/model/RPStyle.h"
+#include "toolkit/tests/win32/ControlsFixtures.h"
+
+namespace tk {
+namespace {
+
+struct TTextRangeW {
+  Longint Min, Max;
+  WideChar* Text;
+};
+
+class RichPaneTextTest : public controlstest::TFormTest {
+ protected:
+  RichPaneTextTest() : TFormTest({100, 100, 500, 400}) {}
+
+  void SetUp() override {
+    TFormTest::SetUp();
+    style_.reset(Create<TRPStyle>(nullptr));
+    style_->TextStyles()->GetItem(0)->Unicode = true;
+    pane_ = Add<TRichPane>({10, 10, 300, 200});
+    pane_->SetStyle(style_.get());
+    pane_->HandleNeeded();
+    // Two paragraphs: "ab" and "cd".
+    pane_->AddTextWTag(u"ab", 0, 0, TRPTag());
+    pane_->AddTextWTag(u"cd", 0, 0, TRPTag());
+    pane_->Format();
+  }
+
+  void TearDown() override {
+    form_.reset();
+    style_.reset();
+  }
+
+  LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam) {
+    return SendMessageW(pane_->Handle(), message, wParam, lParam);
+  }
+
+  std::u16string WindowText(int bufferSize, LRESULT* result = nullptr) {
+    std::u16string buffer(static_cast<std::size_t>(std::max(bufferSize, 1)), u'#');
+    const LRESULT r =
+        Send(WM_GETTEXT, static_cast<WPARAM>(bufferSize), reinterpret_cast<LPARAM>(buffer.data()));
+    if (result) *result = r;
+    return buffer.substr(0, buffer.find(u'\0'));
+  }
+
+  std::pair<int, int> Selection() {
+    DWORD start = 99, end = 99;
+    Send(EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return {static_cast<int>(start), static_cast<int>(end)};
+  }
+
+  TOwned<TRPStyle> style_;
+  TRichPane* pane_ = nullptr;
+};
+
+TEST_F(RichPaneTextTest, WindowTextIsTheLinearTextCutToTheBuffer) {
+  EXPECT_EQ(Send(WM_GETTEXTLENGTH, 0, 0), 5);
+  LRESULT copied = 0;
+  EXPECT_EQ(WindowText(100, &copied), u"ab\rcd");
+  EXPECT_EQ(copied, 5);
+  EXPECT_EQ(WindowText(5, &copied), u"ab\rc");
+  EXPECT_EQ(copied, 4);
+  std::u16string untouched(u"#");
+  EXPECT_EQ(Send(WM_GETTEXT, 0, reinterpret_cast<LPARAM>(untouched.data())), 0);
+  EXPECT_EQ(untouched, u"#");
+}
+
+TEST_F(RichPaneTextTest, SelectionsInLinearPositions) {
+  Send(EM_SETSEL, 1, 4);
+  EXPECT_EQ(Selection(), std::make_pair(1, 4));
+  // Nil pointers still get the packed answer.
+  EXPECT_EQ(Send(EM_GETSEL, 0, 0), MAKELONG(1, 4));
+  int itemNo1, itemNo2;
+  Longint offs1, offs2;
+  pane_->RPData()->GetSelectionBounds(itemNo1, itemNo2, offs1, offs2, true);
+  EXPECT_EQ(std::make_tuple(itemNo1, offs1, itemNo2, offs2), std::make_tuple(0, Longint{2}, 1, Longint{2}));
+
+  // A backward selection reads back ordered; (0, -1) is no "select all": a caret at the start.
+  Send(EM_SETSEL, 4, 1);
+  EXPECT_EQ(Selection(), std::make_pair(1, 4));
+  Send(EM_SETSEL, 0, static_cast<LPARAM>(-1));
+  EXPECT_EQ(Selection(), std::make_pair(0, 0));
+  // A position past the end changes nothing.
+  Send(EM_SETSEL, 1, 2);
+  Send(EM_SETSEL, 1, 40);
+  EXPECT_EQ(Selection(), std::make_pair(1, 2));
+}
+
+TEST_F(RichPaneTextTest, TextRanges) {
+  std::u16string buffer(16, u'#');
+  TTextRangeW range{1, 4, buffer.data()};
+  EXPECT_EQ(Send(kRPGetTextRangeMessage, 0, reinterpret_cast<LPARAM>(&range)), 3);
+  EXPECT_EQ(buffer.substr(0, 4), std::u16string(u"b\rc\0", 4));
+  range = {2, -1, buffer.data()};
+  EXPECT_EQ(Send(kRPGetTextRangeMessage, 0, reinterpret_cast<LPARAM>(&range)), 3);
+  EXPECT_EQ(buffer.substr(0, 3), u"\rcd");
+  range = {0, 2, nullptr};
+  EXPECT_EQ(Send(kRPGetTextRangeMessage, 0, reinterpret_cast<LPARAM>(&range)), 0);
+}
+
+TEST_F(RichPaneTextTest, SettingTheTextTakesItsLengthFromWParam) {
+  const std::u16string text = u"Язык\r\n语言";
+  EXPECT_EQ(Send(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str())), 0);  // no length: unchanged
+  EXPECT_EQ(WindowText(100), u"ab\rcd");
+  Send(WM_SETTEXT, text.size() + 1, reinterpret_cast<LPARAM>(text.c_str()));
+  EXPECT_EQ(WindowText(100), u"Язык\r语言");
+  EXPECT_EQ(pane_->GetItemCount(), 2);
+}
+
+TEST_F(RichPaneTextTest, WithoutTheWindowTextFlagTheWindowKeepsItsOwnText) {
+  pane_->SetDocFlags(pane_->GetDocFlags() & ~Word{0x0800});
+  SetWindowTextW(pane_->Handle(), L"caption");
+  EXPECT_EQ(WindowText(100), u"caption");
+}
+
+}  // namespace
+}  // namespace tk
