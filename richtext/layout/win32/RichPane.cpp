@@ -2,11 +2,14 @@
 #include "richtext/layout/win32/RichPane.h"
 
 #include "richtext/layout/ControlData.h"
+#include "richtext/layout/win32/SmartPopupProperties.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/win32/Background.h"
 #include "toolkit/classes/GraphicsTypeInfo.h"
+#include "toolkit/controls/PopupMenu.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Canvas.h"
+#include "toolkit/graphics/ImageList.h"
 #include "toolkit/rtl/Format.h"
 #include "toolkit/rtl/UnitRegistry.h"
 
@@ -315,6 +318,28 @@ void TCustomRichPane::Notification(TComponent* component, TOperation operation) 
     FStyle = nullptr;
     if (HandleAllocated()) Invalidate();
   }
+  if (operation == opRemove && FSmartPopupProperties) {
+    if (component == FSmartPopupProperties->ImageList()) FSmartPopupProperties->SetImageList(nullptr);
+    if (component == FSmartPopupProperties->Menu()) FSmartPopupProperties->SetMenu(nullptr);
+  }
+}
+
+TRPSmartPopupProperties* TCustomRichPane::SmartPopupProperties() {
+  if (!FSmartPopupProperties) FSmartPopupProperties = std::make_unique<TRPSmartPopupProperties>(this);
+  return FSmartPopupProperties.get();
+}
+
+void TCustomRichPane::SetSmartPopupProperties(TRPSmartPopupProperties* value) {
+  if (!value) {
+    FSmartPopupProperties.reset();
+    return;
+  }
+  if (value != FSmartPopupProperties.get()) SmartPopupProperties()->Assign(value);
+}
+
+void TCustomRichPane::DestroySmartPopupButton() {
+  // No host of this system shows a button; settings keep none to free.
+  if (FSmartPopupProperties) FSmartPopupProperties->SetButton(nullptr);
 }
 
 void TCustomRichPane::ResetScrollPositions() {

@@ -5,6 +5,8 @@
 // forwards to the document.
 #pragma once
 
+#include <memory>
+
 #include "richtext/layout/ViewerHost.h"
 #include "richtext/layout/win32/Scroller.h"
 #include "richtext/model/BackgroundLayout.h"
@@ -16,7 +18,9 @@ class TBitmap;
 class TCustomRPItemInfo;
 class TRichPaneRPData;
 class TRPBackground;
+class TRPSmartPopupProperties;
 class TRPStyle;
+class TCustomRichPane;
 
 // Posted by the document on a press inside the selection; its handling starts the drag.
 constexpr unsigned kRPDragStartMessage = WM_USER + 16;
@@ -35,6 +39,8 @@ using TRPRightClickEvent =
     TMethodPtr<void(TObject* sender, const AnsiString& word, Longint styleNo, Longint x, Longint y)>;
 // OnPaint: after the document was painted (prepaint False).
 using TRPPaintEvent = TMethodPtr<void(TCustomControl* sender, TCanvas* canvas, bool prepaint)>;
+// OnSmartPopupClick: a click on the smart popup button.
+using TRPSmartPopupClickEvent = TMethodPtr<void(TCustomRichPane* sender, TCustomControl* button)>;
 
 class TCustomRichPane : public TRPScroller, public IRPViewerHost {
   TK_CLASS(TCustomRichPane)
@@ -154,6 +160,17 @@ class TCustomRichPane : public TRPScroller, public IRPViewerHost {
   // units (both the scroller's and the document's request).
   void SetVSmallStep(int value) override;
 
+  // ---- the smart popup button's settings (the editor publishes them)
+  // Made on first use, owned by the control.
+  TRPSmartPopupProperties* SmartPopupProperties();
+  // Nil frees them; other settings are copied into the control's own.
+  void SetSmartPopupProperties(TRPSmartPopupProperties* value);
+  // Frees the smart popup button shown, if any.
+  void DestroySmartPopupButton();
+  // Binds a shown smart popup button to the caret's item (the editor's; nothing in the viewer).
+  virtual void UpdateSmartPopupAtCaret() {}
+  TRPSmartPopupClickEvent OnSmartPopupClick;
+
   TRPJumpEvent OnJump;
   TRPJumpEvent OnRPMouseMove;
   TRPMouseEvent OnRPMouseDown;
@@ -272,6 +289,7 @@ class TCustomRichPane : public TRPScroller, public IRPViewerHost {
   Longint FMinTextWidth = 0, FMaxTextWidth = 0;
   AnsiString FDelimiters;
   TOwned<TRPBackground> FBackground;
+  std::unique_ptr<TRPSmartPopupProperties> FSmartPopupProperties;
   Word FFlags = 0x0D03;
   Longint FAutoScrollV = 0, FAutoScrollH = 0;  // steps per tick of timer 1
   bool FAutoScrollRunning = false;
