@@ -111,6 +111,13 @@ TEST(DeleteSelection, EachShapeLeavesItsItemsAndUndoRedoRestoreThem) {
          f.Doc->AddText("three", 0, 0);
        },
        1, 1, 2, 1, "P0s0'one' P0s0'three'", "1,1"},
+      {"two whole paragraphs leave an empty line",
+       [](TEditFixture& f) {
+         f.Doc->AddText("one", 0, 0);
+         f.Doc->AddText("two", 0, 0);
+         f.Doc->AddText("three", 0, 0);
+       },
+       0, 1, 1, 4, "P0s0'' P0s0'three'", "0,1"},
       {"a whole line takes its line break to the next item",
        [](TEditFixture& f) {
          f.Doc->AddText("one", 0, 0);
@@ -305,6 +312,9 @@ TEST(DeleteSelection, AMarkerLineKeepsItsMarkerAndTheListIsRenumbered) {
   f.Doc->UndoList->Undo(f.Doc.get());
   EXPECT_EQ(Dump(*f.Doc), before);
   EXPECT_EQ(static_cast<TRPMarkerItemInfo*>(f.Doc->GetItem(4))->Counter, 3);
+  const auto undone = Runs(*f.Doc);
+  f.Format();
+  EXPECT_EQ(Runs(*f.Doc), undone);
 }
 
 }  // namespace
