@@ -317,5 +317,34 @@ TEST(DeleteSelection, AMarkerLineKeepsItsMarkerAndTheListIsRenumbered) {
   EXPECT_EQ(Runs(*f.Doc), undone);
 }
 
+TEST(ListNumbering, CollectingFindsTheNumberedListsOfWholeParagraphs) {
+  TEditFixture f;
+  f.Host.Flags = rpdfRootData;
+  AddDecimalList(*f.Style);
+  f.Style->ListStyles()->Add()->Levels.Add()->ListType = rplstBullet;  // list 1: no numbers
+  AddListParagraph(*f.Doc, "one");                                     // items 0, 1
+  f.Doc->AddItem("", TRPMarkerItemInfo::CreateEx(f.Doc.get(), 1, 0, 0, false));
+  f.Doc->AddMarkerToList(2);
+  f.Doc->AddTextItem("bullet", 0, -1, TRPTag());  // items 2, 3
+  AddListParagraph(*f.Doc, "two");                // items 4, 5
+  f.Doc->AddText("plain", 0, 0);                  // item 6
+  f.Format();
+  TOwned<TRPIntegerList> lists;
+  int markerIndex = 0, lastItem = 0;
+  // From inside the first paragraph's text: widened to the marker before it.
+  f.Doc->CollectNumberedLists(1, 5, lists, markerIndex, lastItem, true);
+  ASSERT_TRUE(lists);
+  EXPECT_EQ(lists->Count(), 1);
+  EXPECT_EQ(lists->GetItem(0), 0);
+  EXPECT_EQ(markerIndex, -1);  // before the first numbered marker
+  EXPECT_EQ(lastItem, 5);
+  f.Doc->CollectNumberedLists(3, 6, lists, markerIndex, lastItem, false);
+  ASSERT_TRUE(lists);
+  EXPECT_EQ(markerIndex, 2);  // the last numbered marker
+  EXPECT_EQ(lastItem, 6);
+  f.Doc->CollectNumberedLists(6, 6, lists, markerIndex, lastItem, false);
+  EXPECT_FALSE(lists);
+}
+
 }  // namespace
 }  // namespace tk
