@@ -208,39 +208,11 @@ Longint TRPEditRPData::GetCaretOffs() {
   return d->CharOffset + offs - 1;
 }
 
-void TRPEditRPData::SetCaretPosition(int itemNo, Longint offs) {
-  CharEnds->Clear();
-  CaretDrawItemNo = -1;
-  CaretStop = -1;
-  if (itemNo < 0 || itemNo >= GetItemCount()) return;
-  int drawItemNo;
-  Longint drawOffs;
-  ItemToDrawItem(itemNo, offs, drawItemNo, drawOffs);
-  if (drawItemNo < 0) return;
-  StoreSelectionBounds(itemNo, itemNo, offs, offs);
-  CaretDrawItemNo = drawItemNo;
-  RebuildCaretStops(drawOffs);
-}
-
-void TRPEditRPData::RebuildCaretStops(Longint drawOffs) {
-  CharEnds->Clear();
-  CaretStop = -1;
-  if (CaretDrawItemNo < 0 || CaretDrawItemNo >= DrawItems.Count()) return;
-  const TRPDrawLineInfo* d = DrawItems[CaretDrawItemNo];
-  const Longint first = GetOffsBeforeDrawItem(CaretDrawItemNo);
-  const Longint last = GetOffsAfterDrawItem(CaretDrawItemNo);
-  for (Longint offs = first; offs <= last; ++offs) {
-    auto* stop = static_cast<TRPCharPos*>(CharEnds->Add());
-    stop->X = d->Left;
-    stop->DrawItemNo = CaretDrawItemNo;
-    stop->DrawOffs = offs;
-    if (offs == drawOffs) CaretStop = CharEnds->Count() - 1;
-  }
-  if (CaretStop < 0 && CharEnds->Count() > 0) CaretStop = 0;
-}
-
 void TRPEditRPData::PlaceCaretAfterUndo(int itemNo, Longint offs) {
-  if (!GetActiveInplaceItemInfo()) SetCaretPosition(itemNo, offs);
+  if (GetActiveInplaceItemInfo()) return;
+  Deselect(nullptr, false);
+  SetCaretPosition(itemNo, offs);
+  UpdateCaret(false, true, false, false);
 }
 
 void TRPEditRPData::RecheckSpellingFrom(int itemNo, Longint offs) {
@@ -300,7 +272,7 @@ void TRPEditRPData::ReformatAfterItemChange(bool fullReformat, bool formatOption
     FormatPartial(drawItemNo, drawItemNo, 0);
   }
   if (caretItem >= 0 && caretItem < GetItemCount()) SetCaretPosition(caretItem, caretOffs);
-  UpdateCaret(updateCaret, true);
+  UpdateCaret(false, updateCaret, true, updateCaret);
 }
 
 }  // namespace tk

@@ -155,8 +155,82 @@ class TRPEditRPData : public TRichPaneRPData {
   void PlaceCaretAfterUndo(int itemNo, Longint offs);
 
   // ---------------------------------------------------------------------- deleting and caret stops
+  // Whether the selection (or the part selected inside a partially selected item) may be deleted.
+  bool CanDeleteSelection();
+  // Deletes the selection in an undo group of its own; false (after a beep) when refused.
+  bool DeleteSelectionUndoable();
+  // After a deletion: the whole document when full and its minimal width changed, else the draw range,
+  // whose items shifted by itemCountChange.
+  void ReformatAfterDelete(bool fullReformat, int firstDrawItem, int itemCountChange, int lastDrawItem);
+  // Rebuilds the stops of the caret draw item's line; the stop for wanted (the draw offset minus 2: -1
+  // before the first character) becomes the caret stop.
+  void BuildCaretStops(Longint wanted);
+  // Moves an item position that stands on a list marker to the item before or after it.
+  void MoveOffMarker(int& itemNo, Longint& offs, bool toNext);
+  // Moves a caret draw item that shows a list marker to its neighbour; offs receives the draw offset.
+  void MoveCaretOffMarker(bool forwards, Longint& offs);
+  // The numbered lists whose markers lie in the paragraphs of first..last (nil when none), the marker
+  // index to renumber after, and the range's last item.
+  void CollectNumberedLists(int first, int last, TOwned<TRPIntegerList>& lists, int& markerIndex,
+                            int& lastItemNo, bool before);
+  // Renumbers the markers of the lists (or of listNo) after markerIndex, recording the reformatting.
+  void RenumberListsFrom(int itemNo, int markerIndex, Longint listNo, const TRPIntegerList* lists);
+  void RenumberListsAfter(int first, int last);
+  // The paragraph that holds itemNo takes that item's paragraph style throughout (recorded).
+  void MakeParagraphOneStyle(int itemNo);
 
   // ---------------------------------------------------------------------- caret and movement
+  // Places the system caret at the caret stop, follows it with the current styles, the item frame and the
+  // highlighted jump, scrolls it into view and tells the editor that the caret moved.
+  void UpdateCaret(bool ignored, bool scroll, bool keepStyles, bool refresh);
+  void GetCaretClientPoint(TPoint& point);
+  void StartSelectionAtCaret();
+  void ExtendSelectionToCaret();
+  bool IsCaretAtLineStart();
+  bool IsCaretAtLineEnd();
+  bool IsCaretOnLastLine();
+  bool IsCaretAtFirstStop() { return CaretStop == 0; }
+  bool IsCaretAtLastStop() { return CaretStop == CharEnds->Count() - 1; }
+  // The movements answer true when the caret could not move that way.
+  bool CaretLeft(bool select, bool word);
+  bool CaretRight(bool select, bool word);
+  bool CaretUp(bool select, bool word);
+  bool CaretDown(bool select, bool word);
+  bool CaretHome(bool document);
+  bool CaretEnd(bool document);
+  void CaretPageUp();
+  void CaretPageDown();
+  void CaretToPrevParaStart();
+  void CaretToNextParaEnd();
+  // Helpers of the movements: a caret that stands on one of its stops; the caret to a draw position (off
+  // a marker in the direction given); Up and Down; the start (Prev) or end (Next) of the character
+  // cluster around a text offset.
+  bool HasCaretStop() const;
+  void MoveCaretToDrawItem(int drawItemNo, Longint drawOffs, bool forwards);
+  bool CaretVertically(bool up, bool select, bool word);
+  Longint PrevWholeCharOffs(int itemNo, Longint offs);
+  Longint NextWholeCharOffs(int itemNo, Longint offs);
+  // The item that the caret stands on when it is drawn with a current-item frame (a picture, a control).
+  TCustomRPItemInfo* CaretFrameItem = nullptr;
+  // The current text style after a caret move: the style of the item, unless it does not switch.
+  void FollowCaretTextStyle(const TCustomRPItemInfo* item);
+  // Jump highlighting that follows the caret.
+  void HighlightCaretJump(const TCustomRPItemInfo* item);
+  void RemoveCaretJumpHighlight();
+  // Hypertext jumps in the editor are live only while activated (Ctrl held with rpoCtrlJumps). Activating
+  // answers the number of jump ids.
+  Longint ActivateJumps(bool force);
+  void DeactivateJumps();
+  void GetSelectionStart(int& drawItemNo, Longint& offs) override;
+  void GetSelBounds(int& startItemNo, Longint& startItemOffs, int& endItemNo, Longint& endItemOffs,
+                    bool normalize) override;
+  void GetDrawSelectionBounds(int& startDrawItemNo, int& endDrawItemNo, Longint& startDrawOffs,
+                              Longint& endDrawOffs, bool ordered) const override;
+  void GetSearchStart(bool down, int& itemNo, Longint& offs) override;
+  void AfterSelectionChange(bool scroll) override;
+  void UnselectPartialItem(TCustomRPItemInfo* keep) override;
+  void SetPartialSelectedItem(TCustomRPItemInfo* item) override;
+  void NotifyCaretLeaving() override;
 
   // ---------------------------------------------------------------------- inserting and styles
 
@@ -165,15 +239,15 @@ class TRPEditRPData : public TRichPaneRPData {
  protected:
   // Where the selection and caret work of the viewer and of the editor's caret code meet this engine.
   // The partially selected item (an item selected inside, such as a table), -1 when none.
-  virtual int GetPartialSelectedItemNo() { return -1; }
+  virtual int GetPartialSelectedItemNo();
   // The item whose in-place editor is active, nil when none.
-  virtual TCustomRPItemInfo* GetActiveInplaceItemInfo() { return nullptr; }
+  virtual TCustomRPItemInfo* GetActiveInplaceItemInfo();
   // Puts the caret at (itemNo, offs), collapsing the selection there, and rebuilds the caret stops.
   virtual void SetCaretPosition(int itemNo, Longint offs);
   // Rebuilds the caret stops of the caret's line around draw offset drawOffs of the caret draw item.
   virtual void RebuildCaretStops(Longint drawOffs);
   // Shows the caret where the caret stop says; scrolls to it when asked.
-  virtual void UpdateCaret(bool scroll, bool keepStyles) {}
+  void UpdateCaret(bool scroll, bool keepStyles) { UpdateCaret(false, scroll, keepStyles, false); }
   // Rebuilds the item resizer of a selected resizable item.
   virtual void UpdateResizer() {}
 

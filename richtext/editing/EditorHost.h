@@ -17,6 +17,27 @@ class IRPEditorHost : public IRPViewerHost {
   virtual void ClearUndo() = 0;
   // Live spelling checks the document again from (itemNo, offs) of rpData.
   virtual void LiveSpellingRecheckFrom(TCustomRPData* rpData, int itemNo, Longint offs) = 0;
+
+  // The caret. The defaults are those of an editor without a window or focus.
+  virtual bool HasFocus() { return false; }
+  virtual bool IsReadOnly() { return false; }
+  // EditorOptions: rpoHideReadOnlyCaret and rpoNoCaretHighlightJumps.
+  virtual bool HidesReadOnlyCaret() { return false; }
+  virtual bool NoCaretHighlightJumps() { return false; }
+  // A table cell's editor is open over the document.
+  virtual bool HasActiveInplaceEditor() { return false; }
+  // The system caret of the editor's window, in client pixels.
+  virtual void CreateSystemCaret(Longint width, Longint height) {}
+  virtual void SetSystemCaretPos(Longint x, Longint y) {}
+  virtual void ShowSystemCaret() {}
+  virtual void HideSystemCaret() {}
+  virtual void DestroySystemCaret() {}
+  // OnCaretMove.
+  virtual void FireCaretMove() {}
+  // Before the selection of the document changes.
+  virtual void SelectionChanging() {}
+  // Live spelling checks the item that the caret leaves.
+  virtual void LiveSpellingCheckModified(TCustomRPData* rpData, int itemNo) {}
 };
 
 }  // namespace tk

@@ -237,6 +237,12 @@ class TCustomRPItemInfo : public TPersistent {
   // An item that holds a selection of its own (a table with selected cells).
   virtual bool HasInnerSelection() const { return false; }
   virtual void DeselectPartial() {}
+  // Editing a selection inside the item: whether its inner selection may be deleted, and deleting it.
+  virtual bool CanDeletePartialSelection() { return true; }
+  virtual void DeletePartialSelection() {}
+  // Takes the editor's caret inside (direction 0 from the left, 1 from the right, 2 from the top, 3 from
+  // the bottom; x relative to the item's left edge); false when the item has no inside to enter.
+  virtual bool SelectInside(Byte direction, Longint x) { return false; }
   // The picture of a picture item (none for other kinds).
   virtual TPicture* GetPicture() const { return nullptr; }
   // The item itself is protected against deletion (independent of its text style).
