@@ -292,5 +292,47 @@ TEST_F(RTFImportTest, HostileNumbering) {
   EXPECT_EQ(f.Style->ListStyles()->GetItem(lists)->Levels.GetItem(0)->FormatString, "%%%s;");
 }
 
+// Our own RTF imported back: every paragraph (an empty one too), line break and run with its text, the
+// fonts, sizes, styles and colours of its text style, and the paragraphs' alignment.
+TEST_F(RTFImportTest, OurRTFImportsBack) {
+  f.Style->TextStyles()->GetItem(2)->Size = 14;
+  f.Style->TextStyles()->GetItem(2)->Style = {fsUnderline};
+  f.Style->TextStyles()->GetItem(3)->Color = TColor(0x00336699);
+  f.Doc->AddText("Plain {text} \\ ", 0, 0);
+  f.Doc->AddText("bold", 1, -1);
+  f.Doc->AddText("coloured", 3, 1);
+  f.Doc->AddText("big", 2, 1);
+  f.Doc->GetItem(3)->SetLineBreakBefore(true);
+  f.Doc->AddText("", 0, 0);
+  f.Doc->AddText("last", 0, 0);
+  TMemoryStream rtf;
+  ASSERT_TRUE(f.Doc->WriteRTF(&rtf, WideString(), 15, nullptr, nullptr, nullptr, nullptr, nullptr, 0,
+                              clWindow, false));
+
+  TRPFFixture g;
+  props.TextStyleMode = rprsAddIfNeeded;
+  props.ParaStyleMode = rprsAddIfNeeded;
+  rtf.SetPosition(0);
+  int index = 0;
+  ASSERT_EQ(props.InsertRTFFromStream(&rtf, g.Doc.get(), index), TRPRTFResult::Ok);
+  ASSERT_EQ(g.Doc->GetItemCount(), f.Doc->GetItemCount()) << ImportDump(g.Doc.get());
+  for (int i = 0; i < f.Doc->GetItemCount(); ++i) {
+    SCOPED_TRACE(i);
+    const TCustomRPItemInfo* a = f.Doc->GetItem(i);
+    const TCustomRPItemInfo* b = g.Doc->GetItem(i);
+    EXPECT_EQ(a->StartsParagraph(), b->StartsParagraph());
+    EXPECT_EQ(a->GetLineBreakBefore(), b->GetLineBreakBefore());
+    EXPECT_EQ(f.Doc->GetItemText(i), g.Doc->GetItemText(i));
+    EXPECT_EQ(f.Style->ParaStyles()->GetItem(a->ParaNo)->Alignment,
+              g.Style->ParaStyles()->GetItem(b->ParaNo)->Alignment);
+    TFontInfo* x = f.Style->TextStyles()->GetItem(a->StyleNo);
+    TFontInfo* y = g.Style->TextStyles()->GetItem(b->StyleNo);
+    EXPECT_EQ(x->FontName, y->FontName);
+    EXPECT_EQ(x->Size, y->Size);
+    EXPECT_EQ(x->Style, y->Style);
+    EXPECT_EQ(x->Color, y->Color);
+  }
+}
+
 }  // namespace
 }  // namespace tk::test
