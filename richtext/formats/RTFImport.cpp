@@ -15,6 +15,7 @@
 #include "richtext/model/UnicodeText.h"
 #include "toolkit/rtl/Owned.h"
 #include "toolkit/rtl/ScopeGuard.h"
+#include "toolkit/rtl/StrUtils.h"
 #include "toolkit/rtl/Strings.h"
 
 namespace tk {
@@ -224,13 +225,6 @@ void TRPRTFImport::AddItem(TCustomRPItemInfo* item, AnsiString text, TRPRTFPosit
 
 namespace {
 
-AnsiString UpperAscii(std::string_view s) {
-  AnsiString r(s);
-  for (char& c : r)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return r;
-}
-
 std::string_view TrimmedInstruction(std::string_view s) {
   while (!s.empty() && static_cast<Byte>(s.front()) <= ' ') s.remove_prefix(1);
   while (!s.empty() && static_cast<Byte>(s.back()) <= ' ') s.remove_suffix(1);
@@ -241,12 +235,12 @@ std::string_view TrimmedInstruction(std::string_view s) {
 }  // namespace
 
 bool TRPRTFImport::InHyperlink() {
-  return UpperAscii(FReader.State().FieldInstruction).find("HYPERLINK") != AnsiString::npos;
+  return UpperCase(FReader.State().FieldInstruction).find("HYPERLINK") != AnsiString::npos;
 }
 
 bool TRPRTFImport::IsHyperlinkField() {
   const AnsiString& instr = FReader.State().FieldInstruction;
-  return UpperAscii(TrimmedInstruction(instr)).starts_with("HYPERLINK");
+  return UpperCase(TrimmedInstruction(instr)).starts_with("HYPERLINK");
 }
 
 AnsiString TRPRTFImport::HyperlinkHint() {

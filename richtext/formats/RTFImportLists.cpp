@@ -10,6 +10,7 @@
 #include "richtext/model/MarkerItemInfo.h"
 #include "richtext/model/RPStyle.h"
 #include "toolkit/rtl/Owned.h"
+#include "toolkit/rtl/StrUtils.h"
 
 namespace tk {
 
@@ -17,13 +18,6 @@ namespace {
 
 constexpr int kOldNumberingLevels = 11;
 constexpr int kLastListLevel = 8;
-
-bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-           return lower(x) == lower(y);
-         });
-}
 
 TRPListType ListTypeOf(Byte rtfType) {
   switch (rtfType) {
@@ -79,7 +73,7 @@ bool LevelMatches(TRPListLevel* level, const TLevelSpec& spec) {
     return false;
   TRPMarkerFont* font = level->Font();
   if (font->Style != spec.Styles || font->Color != spec.Color || font->Size != spec.Size ||
-      !SameNameIgnoringCase(font->Name, spec.FontName))
+      !SameText(font->Name, spec.FontName))
     return false;
   if (spec.Type == rplstUnicodeBullet) return level->FormatStringW == spec.FormatW;
   return level->FormatString == spec.Format || level->FormatString == spec.AltFormat;
@@ -137,8 +131,8 @@ TLevelSpec LevelSpec(const TRPRTFListLevel97& rec, const TRPRTFFontList& fonts, 
       // A symbol font's private-use character is its 8-bit code.
       if (spec.FormatW.size() == 1) {
         const unsigned ch = spec.FormatW[0];
-        if ((SameNameIgnoringCase(spec.FontName, "Symbol") && ch > 0xF0A0 && ch <= 0xF0FE) ||
-            (SameNameIgnoringCase(spec.FontName, "Wingdings") && ch > 0xF020 && ch <= 0xF0FF)) {
+        if ((SameText(spec.FontName, "Symbol") && ch > 0xF0A0 && ch <= 0xF0FE) ||
+            (SameText(spec.FontName, "Wingdings") && ch > 0xF020 && ch <= 0xF0FF)) {
           spec.Type = rplstBullet;
           spec.Format = AnsiString(1, static_cast<char>(ch - 0xF000));
           spec.AltFormat = spec.Format;
@@ -272,7 +266,7 @@ Longint TRPRTFImport::OldNumberingListStyle() {
     TRPMarkerFont* font = lv->Font();
     if (lv->ListType == type && lv->MarkerAlignment == alignment && lv->LeftIndent == l &&
         lv->FirstIndent == first && lv->MarkerIndent == markerIndent && font->Size == rec->FontSize &&
-        font->Style == styles && font->Color == rec->Color && SameNameIgnoringCase(font->Name, fontName) &&
+        font->Style == styles && font->Color == rec->Color && SameText(font->Name, fontName) &&
         (lv->FormatString == format || lv->FormatString == altFormat))
       result = n;
   }

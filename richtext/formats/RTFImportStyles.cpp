@@ -9,18 +9,12 @@
 #include "richtext/model/ParaStyle.h"
 #include "richtext/model/RPLists.h"
 #include "richtext/model/RPStyle.h"
+#include "toolkit/rtl/StrUtils.h"
 #include "toolkit/rtl/Strings.h"
 
 namespace tk {
 
 namespace {
-
-bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-           return lower(x) == lower(y);
-         });
-}
 
 // Rounded to the nearest integer (halves to even) and kept within what a style field holds.
 Longint RoundClamped(double v) {
@@ -213,8 +207,7 @@ bool RunFont(TRPRTFReader& r, double f, TRunFont& run) {
   }
   if (!cp.FontNameOverride.empty()) {
     run.Name = cp.FontNameOverride;
-    if (SameNameIgnoringCase(run.Name, "Symbol") || SameNameIgnoringCase(run.Name, "Wingdings"))
-      run.Charset = 2;
+    if (SameText(run.Name, "Symbol") || SameText(run.Name, "Wingdings")) run.Charset = 2;
   }
   run.Script = cp.Script == 1 ? -1 : cp.Script == 2 ? 1 : 0;
   run.Size = run.Script != 0 ? RoundClamped(cp.Size / 2.0) : cp.Size;
@@ -242,7 +235,7 @@ Longint TRPRTFImport::AddOrFindTextStyle(bool unicode) {
   TFontInfos* styles = FStyle->TextStyles();
   for (int i = 0; i < styles->Count(); ++i) {
     TFontInfo* s = styles->GetItem(i);
-    if (SameNameIgnoringCase(s->FontName, run.Name) && s->Size == run.Size && s->Color == run.Color &&
+    if (SameText(s->FontName, run.Name) && s->Size == run.Size && s->Color == run.Color &&
         s->BackColor == run.BackColor && s->Style == run.Styles &&
         (s->Charset == run.Charset || s->Charset == 1) && s->CharScale == run.Scale &&
         s->CharSpacing == run.Spacing && s->StyleEx.Contains(rpfsAllCaps) == run.Caps &&
@@ -277,7 +270,7 @@ Longint TRPRTFImport::ClosestTextStyle(bool unicode) {
     TFontInfo* s = styles->GetItem(i);
     if (s->Unicode != unicode || !(s->Jump == jump || (!jump && FSettings.UseHypertextStyles))) continue;
     Int64 score = 0;
-    if (SameNameIgnoringCase(s->FontName, run.Name)) score += 10000;
+    if (SameText(s->FontName, run.Name)) score += 10000;
     if (s->Charset == run.Charset)
       score += 50000;
     else if (s->Charset == 1 || run.Charset == 1)
