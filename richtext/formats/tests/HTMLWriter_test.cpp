@@ -59,6 +59,22 @@ std::string ParsedBlocks(const std::string& page, const char* flags = "") {
 #endif
 }
 
+// xmllint's verdict on an XHTML page (no network: the DOCTYPE's DTD is not fetched).
+std::string Xmllint(const std::string& page) {
+#ifdef _WIN32
+  return "<skipped>";
+#else
+  const std::string path = ::testing::TempDir() + "html_writer_page.xhtml";
+  std::ofstream(path, std::ios::binary) << page;
+  FILE* pipe = popen(("xmllint --noout --nonet '" + path + "' 2>&1").c_str(), "r");
+  if (!pipe) return "fault: no xmllint";
+  std::string out;
+  char buffer[4096];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  return pclose(pipe) == 0 ? out : "fault: " + out;
+#endif
+}
+
 TEST(HTMLWriter, OneParagraphInTagMode) {
   TRPFFixture f;
   f.Doc->AddText("Hi", 0, 0);
@@ -129,6 +145,7 @@ void FillDocument(TRPFFixture& f) {
 TEST(HTMLWriter, TagModePageParses) {
   TRPFFixture f;
   FillDocument(f);
+  EXPECT_EQ(Xmllint(Html(f.Doc.get(), rphsoXhtml | rphsoUtf8)), "");
   const std::string page = Html(f.Doc.get(), 0, "A <title> & more");
   EXPECT_NE(page.find("<title>A &lt;title&gt; &amp; more</title>"), std::string::npos);
   EXPECT_NE(page.find("Title &lt;&amp;&gt; \"quoted\""), std::string::npos);
@@ -160,6 +177,8 @@ TEST(HTMLWriter, CssModePageParses) {
 
   const std::string inlined = Css(f.Doc.get(), rphsoInlineCSS | rphsoXhtml | rphsoUtf8);
   EXPECT_EQ(inlined.find("rpts"), std::string::npos);
+  EXPECT_EQ(Xmllint(inlined), "");
+  EXPECT_EQ(Xmllint(Css(f.Doc.get(), rphsoXhtml)), "");
   const std::string blocks = ParsedBlocks(inlined, "--xml --utf8");
   EXPECT_EQ(blocks.rfind("T\nTitle", 0), 0u) << blocks;
 }
