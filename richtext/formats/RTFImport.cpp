@@ -4,6 +4,7 @@
 #include "richtext/formats/RTFImport.h"
 
 #include <cmath>
+#include <exception>
 
 #include "richtext/formats/RTFImportSession.h"
 #include "richtext/model/CustomRPData.h"
@@ -14,7 +15,6 @@
 #include "richtext/model/TabItemInfo.h"
 #include "richtext/model/UnicodeText.h"
 #include "toolkit/rtl/Owned.h"
-#include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/StrUtils.h"
 #include "toolkit/rtl/Strings.h"
 
@@ -109,14 +109,14 @@ TRPRTFResult TRPRTFImport::Run(TStream* stream) {
   if (FSettings.UnicodeMode != rpruNoUnicode) r.OnNewUnicodeText = {this, &TRPRTFImport::NewUnicodeText};
   r.OnUpdateMarker = {this, &TRPRTFImport::MarkerUpdate};
   r.OnRequiredPageBreak = {this, &TRPRTFImport::PageBreak};
-  // The marker still waiting for its paragraph's end is finished whatever stopped the parse.
-  ScopeGuard finish([&] {
-    try {
-      FinishMarker();
-    } catch (const Exception&) {
-    }
-  });
-  return r.ReadFromStream(stream);
+  // The reader answers every failure with its result code; the marker still waiting for its paragraph's
+  // end is finished whatever stopped the parse.
+  const TRPRTFResult result = r.ReadFromStream(stream);
+  try {
+    FinishMarker();
+  } catch (const std::exception&) {
+  }
+  return result;
 }
 
 bool TRPRTFImport::IsHidden() { return FSettings.SkipHiddenText && FReader.State().CharProps.Hidden; }
