@@ -21,6 +21,13 @@ namespace {
 
 const TRect kMargins{5, 6, 7, 8};
 
+// The parser and xmllint run on the host only.
+#ifdef _WIN32
+constexpr bool kHostTools = false;
+#else
+constexpr bool kHostTools = true;
+#endif
+
 std::string Html(TCustomRPData* d, Word options, const AnsiString& title = "T") {
   TMemoryStream s;
   if (!d->WriteHTML(&s, "", title, options, clNone, kMargins)) return "<failed>";
@@ -145,7 +152,7 @@ void FillDocument(TRPFFixture& f) {
 TEST(HTMLWriter, TagModePageParses) {
   TRPFFixture f;
   FillDocument(f);
-  EXPECT_EQ(Xmllint(Html(f.Doc.get(), rphsoXhtml | rphsoUtf8)), "");
+  if (kHostTools) EXPECT_EQ(Xmllint(Html(f.Doc.get(), rphsoXhtml | rphsoUtf8)), "");
   const std::string page = Html(f.Doc.get(), 0, "A <title> & more");
   EXPECT_NE(page.find("<title>A &lt;title&gt; &amp; more</title>"), std::string::npos);
   EXPECT_NE(page.find("Title &lt;&amp;&gt; \"quoted\""), std::string::npos);
@@ -154,9 +161,10 @@ TEST(HTMLWriter, TagModePageParses) {
   EXPECT_EQ(Count(page, "<ol"), 2u) << page;
   EXPECT_EQ(Count(page, "</ol>"), 2u);
   EXPECT_LT(page.rfind("</ol>"), page.find("after"));
-  EXPECT_EQ(ParsedBlocks(page),
-            "A <title> & more\nTitle <&> \"quoted\"\nplain key word\nitem0\nitem1\nitem1\n"
-            "item0\nafter\nend\n");
+  if (kHostTools)
+    EXPECT_EQ(ParsedBlocks(page),
+              "A <title> & more\nTitle <&> \"quoted\"\nplain key word\nitem0\nitem1\nitem1\n"
+              "item0\nafter\nend\n");
 }
 
 TEST(HTMLWriter, CssModePageParses) {
@@ -172,11 +180,13 @@ TEST(HTMLWriter, CssModePageParses) {
             std::string::npos)
       << page;
   EXPECT_NE(page.find("class=rpps1"), std::string::npos);
-  EXPECT_EQ(ParsedBlocks(page),
-            "T\nTitle <&> \"quoted\"\nplain key word\nitem0\nitem1\nitem1\nitem0\nafter\nend\n");
+  if (kHostTools)
+    EXPECT_EQ(ParsedBlocks(page),
+              "T\nTitle <&> \"quoted\"\nplain key word\nitem0\nitem1\nitem1\nitem0\nafter\nend\n");
 
   const std::string inlined = Css(f.Doc.get(), rphsoInlineCSS | rphsoXhtml | rphsoUtf8);
   EXPECT_EQ(inlined.find("rpts"), std::string::npos);
+  if (!kHostTools) return;
   EXPECT_EQ(Xmllint(inlined), "");
   EXPECT_EQ(Xmllint(Css(f.Doc.get(), rphsoXhtml)), "");
   const std::string blocks = ParsedBlocks(inlined, "--xml --utf8");
