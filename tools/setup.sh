@@ -17,7 +17,7 @@ PACKAGES=(
   cmake ninja-build ccache googletest g++ clang libclang-rt-14-dev
   dpkg-dev perl make locales python3 rapidjson-dev openssl curl
   fonts-liberation fonts-wqy-microhei fonts-wine libxml2-dev nginx-light tinyproxy zlib1g-dev pngcheck
-  libpng-dev libgif-dev libpugixml-dev unrtf microsocks dante-server libreoffice-writer-nogui
+  libpng-dev libgif-dev libpugixml-dev unrtf microsocks dante-server libreoffice-writer-nogui libxml2-utils
 )
 
 log() { printf '[setup] %s\n' "$*" >&2; }
