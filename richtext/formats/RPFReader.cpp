@@ -475,6 +475,10 @@ bool TRPFReader::InsertItem(TOwned<TCustomRPItemInfo> item, AnsiString text) {
   } else {
     item->ItemOptions &= static_cast<Byte>(~rpioJoinsPrevious);
     if (item->ParaNo == -1) item->ParaNo = 0;
+    // An item after a line break stays in the paragraph before it, so it has that paragraph's style
+    // whatever its header says: otherwise the paragraph would hold two styles, and the first load of
+    // what we write would settle them to one.
+    if (prev && item->GetLineBreakBefore()) item->ParaNo = prev->ParaNo;
   }
   if (item->StyleNo >= 0) {
     if (item->IsUnicode() && text.size() % 2 != 0) return false;  // UTF-16 comes in whole units

@@ -29,6 +29,7 @@ class TRPStyle;
 class TRPStyleUsageData;
 class TStream;
 class TStrings;
+struct TRect;
 
 // The control's options (bit 0 first).
 enum TRPOption {
@@ -217,6 +218,15 @@ class TCustomRPData : public TPersistent {
   bool WriteRTF(TStream* stream, const WideString& path, double twipsPerPixel, TRPRTFFontTable* fontTable,
                 TRPIntegerList* fontIndices, TRPIntegerList* listBase, TRPIntegerList* listCounter,
                 TRPColorList* colorList, int nestingLevel, TColor backColor, bool selectionOnly);
+  // HTML (richtext/formats defines these): a page with formatting tags, or one with CSS (classes of the
+  // style sheet's rules, or inline styles), in the parts the options ask for; pictures are left to their
+  // items. Margins are pixels; color is the page's (clNone: none). False without a style sheet or when
+  // writing raised.
+  bool WriteHTML(TStream* stream, const AnsiString& path, const AnsiString& title, Word options, TColor color,
+                 const TRect& margins);
+  bool WriteHTMLWithCSS(TStream* stream, const AnsiString& path, const AnsiString& title, Word options,
+                        TColor color, const TRect& margins, const AnsiString& externalCSS,
+                        const AnsiString& extraStyles, const AnsiString& checkpointPrefix);
   // Text that is HTML code only is not written to RTF.
   bool ShouldSaveTextToRTF(Longint styleNo);
 

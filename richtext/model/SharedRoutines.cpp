@@ -282,7 +282,13 @@ AnsiString MakeHintAttribute(int kind, std::string_view hint) {
   if (hint.empty()) return {};
   AnsiString h(hint);
   std::replace(h.begin(), h.end(), '"', '\'');
-  if (kind == 1) return "title=\"" + h + "\"";
+  if (kind == 1) {
+    // A hint from an imported file may hold markup characters: inside the value they stay text.
+    ReplaceAllStrForward(h, "&", "&amp;");
+    ReplaceAllStr(h, "<", "&lt;");
+    ReplaceAllStr(h, ">", "&gt;");
+    return "title=\"" + h + "\"";
+  }
   if (kind == 2) return "\\o \"" + MakeRtfQuotedText(h) + "\"";
   return {};
 }

@@ -16,9 +16,20 @@ struct TRPScreenAndDevice;
 
 enum TRPColorMode : Byte { rpcmColor, rpcmPrinterColor, rpcmGrayScale, rpcmBlackAndWhite, rpcmBlackOnWhite };
 
-// HTML save options this unit tests, and those items read.
-constexpr Word rphsoPageBreaks = 0x0080;     // horizontal lines are written with CSS colours
-constexpr Word rphsoMarkersAsText = 0x0200;  // list markers are written inline instead of list elements
+// HTML save options.
+constexpr Word rphsoOverrideImages = 0x0001;      // an existing picture file is overwritten
+constexpr Word rphsoFirstOnly = 0x0002;           // only the head part
+constexpr Word rphsoMiddleOnly = 0x0004;          // only the body content
+constexpr Word rphsoLastOnly = 0x0008;            // only the closing part
+constexpr Word rphsoDefault0Style = 0x0010;       // tag mode: the body is not wrapped in text style 0's tags
+constexpr Word rphsoNoImageBorders = 0x0020;      // pictures carry border=0
+constexpr Word rphsoImageSizes = 0x0040;          // pictures carry their sizes
+constexpr Word rphsoPageBreaks = 0x0080;          // page breaks as styles; horizontal lines with CSS colours
+constexpr Word rphsoUseCheckpointNames = 0x0100;  // anchors take the checkpoints' own names
+constexpr Word rphsoMarkersAsText = 0x0200;       // list markers are written inline instead of list elements
+constexpr Word rphsoInlineCSS = 0x0400;           // CSS mode: style attributes instead of classes
+constexpr Word rphsoNoDefCSSStyle = 0x0800;       // CSS mode: styles 0 get classes too
+constexpr Word rphsoUseItemImageFileNames = 0x1000;  // pictures refer to the files they came from
 constexpr Word rphsoXhtml = 0x2000;
 constexpr Word rphsoUtf8 = 0x4000;
 

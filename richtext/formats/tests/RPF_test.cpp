@@ -253,6 +253,25 @@ TEST(RPFSections, InsertedStylesAreMappedIntoTheSheet) {
   EXPECT_EQ(Dump(h.Doc.get()), "0 p0 o0 t0 |five\n");
 }
 
+// An inserted item after a line break belongs to the paragraph it is inserted into, whatever paragraph
+// style its header names; what the document then writes loads back to the same bytes.
+TEST(RPFReader, InsertedLineBreakTakesTheParagraphsStyle) {
+  TRPFFixture f;
+  f.Doc->AddText("before", 0, 0);
+  f.Doc->AddText("after", 0, 0);
+  TMemoryStream s;
+  SetStream(s, "-8 1 3\r\n1 1 1 5 0 0\r\nTitle\r\n0 1 1 4 0 0\r\nnext\r\n");
+  int index = 1;
+  ASSERT_TRUE(f.Doc->InsertRPFContent(&s, index));
+  EXPECT_EQ(index, 3);
+  EXPECT_EQ(Dump(f.Doc.get()),
+            "0 p0 o0 t0 |before\n1 p0 o4 t0 |Title\n0 p0 o4 t0 |next\n0 p0 o0 t0 |after\n");
+  const std::string written = WriteToString(f.Doc.get());
+  TOwned<TRPFTestData> copy(TRPFFixture::Make(f.Style.get()));
+  ASSERT_TRUE(LoadFromString(copy.get(), written));
+  EXPECT_EQ(WriteToString(copy.get()), written);
+}
+
 TEST(RPFSections, TextConvertedToTheStylesEncoding) {
   TRPFFixture f;
   ASSERT_TRUE(LoadFromString(f.Doc.get(), "-8 1 3\r\n0 1 0 8 3 0\r\n41004200\r\n"));

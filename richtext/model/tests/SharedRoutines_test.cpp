@@ -36,6 +36,7 @@ TEST(SharedRoutines, HtmlEscaping) {
       {"XhtmlNumber", MakeHtmlNumber(3, rphsoXhtml), "\"3\""},
       {"XhtmlValueQuotedOnce", MakeHtmlValue("\"x\"", rphsoXhtml), "\"x\""},
       {"HintHtml", MakeHintAttribute(1, "say \"hi\""), "title=\"say 'hi'\""},
+      {"HintHtmlMarkup", MakeHintAttribute(1, "a<b>&c"), "title=\"a&lt;b&gt;&amp;c\""},
       {"HintRtf", MakeHintAttribute(2, "a{b}"), "\\o \"a_b_\""},
       {"HintEmpty", MakeHintAttribute(1, ""), ""},
       {"CharsetName", GetHtmlCharsetName(204), "Windows-1251"},

@@ -1,6 +1,6 @@
 // Fuzz target: arbitrary bytes through the RPF reader, text and binary forms alike (every record header
 // says how its lines are encoded). Any crash, sanitizer report or hang is a finding. What a read accepted
-// must write, and its copy read back and write again to the same bytes.
+// must write, and what it wrote must read back and write the same bytes, inserted documents included.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -45,18 +45,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (bool binary : {false, true}) {
     f.Doc->SetRPFOptions(binary ? options + TRPFOptions{rpfoSaveBinary}
                                 : options - TRPFOptions{rpfoSaveBinary});
-    // A document inserted into may first settle (its paragraphs' styles are taken as a load takes them):
-    // from the first copy on, what is written must read back to the same bytes.
-    std::string written = WriteToString(f.Doc.get());
-    for (int round = 0; round < 2; ++round) {
-      TOwned<TRPFTestData> copy(TRPFFixture::Make(f.Style.get()));
-      copy->Options = f.Doc->Options;
-      copy->SetRPFOptions(f.Doc->GetRPFOptions());
-      if (!LoadFromString(copy.get(), written)) std::abort();
-      const std::string again = WriteToString(copy.get());
-      if (round == 1 && again != written) std::abort();
-      written = again;
-    }
+    const std::string written = WriteToString(f.Doc.get());
+    TOwned<TRPFTestData> copy(TRPFFixture::Make(f.Style.get()));
+    copy->Options = f.Doc->Options;
+    copy->SetRPFOptions(f.Doc->GetRPFOptions());
+    if (!LoadFromString(copy.get(), written)) std::abort();
+    if (WriteToString(copy.get()) != written) std::abort();
   }
   return 0;
 }

@@ -1,10 +1,15 @@
-// Fuzz target: arbitrary bytes through the RTF reader with every handler assigned. Any crash, sanitizer
-// report or hang is a finding; the events are only checked for consistency.
+// Fuzz target: arbitrary bytes through the RTF reader with every handler assigned, then through the import
+// into a document. Any crash, sanitizer report or hang is a finding; the events and the imported items are
+// checked for consistency.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
+#include "richtext/formats/RTFImport.h"
 #include "richtext/formats/RTFReader.h"
+#include "richtext/formats/tests/RPFTestData.h"
+#include "richtext/model/MarkerItemInfo.h"
+#include "richtext/model/RPStyle.h"
 #include "toolkit/rtl/MemoryStream.h"
 
 using namespace tk;
@@ -56,5 +61,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   stream.SetPosition(0);
   sink.tableDepth = 0;
   if (reader.ReadFromStream(&stream) != result) std::abort();
+
+  // The import, between two items of a document, in the modes the same byte picks.
+  tk::test::TRPFFixture f;
+  f.Doc->AddText("before", 0, 0);
+  f.Doc->AddText("after", 0, 0);
+  f.Style->SpacesInTab = mode & 16 ? 0 : 4;
+  TRPRTFReaderProperties props;
+  props.UnicodeMode = static_cast<TRPReaderUnicode>(mode % 3);
+  props.TextStyleMode = static_cast<TRPReaderStyleMode>((mode >> 2) % 3);
+  props.ParaStyleMode = static_cast<TRPReaderStyleMode>((mode >> 4) % 3);
+  props.SkipHiddenText = mode & 128;
+  props.LineBreaksAsParagraphs = mode & 64;
+  stream.SetPosition(0);
+  int index = 1;
+  props.InsertRTFFromStream(&stream, f.Doc.get(), index);
+  const int count = f.Doc->GetItemCount();
+  if (index != -1 && (index < 1 || index >= count)) std::abort();
+  if (f.Doc->GetItemText(0) != "before" || f.Doc->GetItemText(count - 1) != "after") std::abort();
+  for (int i = 0; i < count; ++i) {
+    const TCustomRPItemInfo* item = f.Doc->GetItem(i);
+    if (item->ParaNo < 0 || item->ParaNo >= f.Style->ParaStyles()->Count()) std::abort();
+    if (item->StyleNo >= f.Style->TextStyles()->Count()) std::abort();
+    if (item->IsUnicode() && f.Doc->GetItemText(i).size() % 2 != 0) std::abort();
+    if (item->StyleNo == rpsnListMarker) {
+      const auto* marker = static_cast<const TRPMarkerItemInfo*>(item);
+      if (marker->ListNo >= f.Style->ListStyles()->Count() || marker->Level > 8) std::abort();
+    }
+  }
   return 0;
 }

@@ -1,0 +1,262 @@
+// RTF import into a document: the settings object, the reader set up for one import, text runs turned
+// into text and tab items, and the placing of every item (line and page breaks, the first item through
+// the document's insertion of loaded items, list markers first in numbered paragraphs).
+#include "richtext/formats/RTFImport.h"
+
+#include <cmath>
+#include <exception>
+
+#include "richtext/formats/RTFImportSession.h"
+#include "richtext/model/CustomRPData.h"
+#include "richtext/model/ItemRegistry.h"
+#include "richtext/model/RPStyle.h"
+#include "richtext/model/RichPaneError.h"
+#include "richtext/model/SharedRoutines.h"
+#include "richtext/model/TabItemInfo.h"
+#include "richtext/model/UnicodeText.h"
+#include "toolkit/rtl/Owned.h"
+#include "toolkit/rtl/StrUtils.h"
+#include "toolkit/rtl/Strings.h"
+
+namespace tk {
+
+TK_IMPLEMENT_CLASS(TRPRTFReaderProperties, TPersistent)
+
+TK_PROPERTIES(
+    TRPRTFReaderProperties, TK_PROPERTY(UnicodeMode, UnicodeMode, UnicodeMode, TK_DEFAULT(rpruNoUnicode)),
+    TK_PROPERTY(TextStyleMode, TextStyleMode, TextStyleMode, TK_DEFAULT(rprsUseClosest)),
+    TK_PROPERTY(ParaStyleMode, ParaStyleMode, ParaStyleMode, TK_DEFAULT(rprsUseClosest)),
+    TK_PROPERTY(IgnorePictures, IgnorePictures, IgnorePictures, TK_DEFAULT(false)),
+    TK_PROPERTY(IgnoreTables, IgnoreTables, IgnoreTables, TK_DEFAULT(false)),
+    TK_PROPERTY(UseHypertextStyles, UseHypertextStyles, UseHypertextStyles, TK_DEFAULT(false)),
+    TK_PROPERTY(TextStyleNo, TextStyleNo, SetTextStyleNo, TK_DEFAULT(0)),
+    TK_PROPERTY(ParaStyleNo, ParaStyleNo, SetParaStyleNo, TK_DEFAULT(0)),
+    TK_PROPERTY(SkipHiddenText, SkipHiddenText, SkipHiddenText, TK_DEFAULT(true)),
+    TK_PROPERTY(AutoHideTableGridLines, AutoHideTableGridLines, AutoHideTableGridLines, TK_DEFAULT(false)),
+    TK_PROPERTY(LineBreaksAsParagraphs, LineBreaksAsParagraphs, LineBreaksAsParagraphs, TK_DEFAULT(false)),
+    TK_PROPERTY(ExtractMetafileBitmaps, ExtractMetafileBitmaps, ExtractMetafileBitmaps, TK_DEFAULT(true)),
+    TK_PROPERTY(ConvertHighlight, ConvertHighlight, ConvertHighlight, TK_DEFAULT(rtfhlColorTable)),
+    TK_PROPERTY(StoreImagesFileNames, StoreImagesFileNames, StoreImagesFileNames, TK_DEFAULT(false)))
+
+namespace {
+constexpr const char* kNegativeValue = "Value must not be negative";
+}  // namespace
+
+void TRPRTFReaderProperties::SetTextStyleNo(Longint value) {
+  if (value < 0) throw ERichPaneError(kNegativeValue);
+  FTextStyleNo = value;
+}
+
+void TRPRTFReaderProperties::SetParaStyleNo(Longint value) {
+  if (value < 0) throw ERichPaneError(kNegativeValue);
+  FParaStyleNo = value;
+}
+
+void TRPRTFReaderProperties::Assign(TPersistent* source) {
+  auto* s = dynamic_cast<TRPRTFReaderProperties*>(source);
+  if (!s) return TPersistent::Assign(source);
+  UnicodeMode = s->UnicodeMode;
+  TextStyleMode = s->TextStyleMode;
+  ParaStyleMode = s->ParaStyleMode;
+  IgnorePictures = s->IgnorePictures;
+  IgnoreTables = s->IgnoreTables;
+  UseHypertextStyles = s->UseHypertextStyles;
+  FTextStyleNo = s->FTextStyleNo;
+  FParaStyleNo = s->FParaStyleNo;
+  SkipHiddenText = s->SkipHiddenText;
+  AutoHideTableGridLines = s->AutoHideTableGridLines;
+  LineBreaksAsParagraphs = s->LineBreaksAsParagraphs;
+  ExtractMetafileBitmaps = s->ExtractMetafileBitmaps;
+  ConvertHighlight = s->ConvertHighlight;
+  StoreImagesFileNames = s->StoreImagesFileNames;
+}
+
+TRPRTFResult TRPRTFReaderProperties::InsertRTFFromStream(TStream* stream, TCustomRPData* document,
+                                                         int& index) {
+  // A copy of the settings: changing them while the import runs does not reach it.
+  TRPRTFReaderProperties settings;
+  settings.Assign(this);
+  settings.Paragraphs = Paragraphs;
+  settings.BasePath = BasePath;
+  TRPRTFImport import(settings, document, index);
+  FLastResult = import.Run(stream);
+  FAborted = import.Aborted;
+  FNonFirstItemCount = import.NonFirstCount;
+  FFullReformat = import.FullReformat;
+  index = import.FirstIndex;
+  return FLastResult;
+}
+
+// ---------------------------------------------------------------------------------------------- import
+
+TRPRTFImport::TRPRTFImport(const TRPRTFReaderProperties& settings, TCustomRPData* target, int index)
+    : FSettings(settings), FTarget(target), FStyle(target->GetRPStyle()) {
+  FIndex = std::clamp(index, 0, target->GetItemCount());
+  FLevelCache.fill(-1);
+}
+
+TRPRTFResult TRPRTFImport::Run(TStream* stream) {
+  TRPRTFReader& r = FReader;
+  const Longint ppi = GetScreenPixelsPerInch();
+  FPixelsPerTwip = ppi / 1440.0;
+  r.PixelsPerInch = ppi;
+  r.ConvertHighlight = static_cast<TRPRTFHighlightConvert>(FSettings.ConvertHighlight);
+  r.ExtractMetafileBitmaps = FSettings.ExtractMetafileBitmaps;
+  r.BasePath = FSettings.BasePath;
+  r.DefCodePage = FTarget->GetDefaultCodePage();
+  r.TabsApart = FStyle && FStyle->SpacesInTab == 0;
+  r.OnNewText = {this, &TRPRTFImport::NewText};
+  if (FSettings.UnicodeMode != rpruNoUnicode) r.OnNewUnicodeText = {this, &TRPRTFImport::NewUnicodeText};
+  r.OnUpdateMarker = {this, &TRPRTFImport::MarkerUpdate};
+  r.OnRequiredPageBreak = {this, &TRPRTFImport::PageBreak};
+  // The reader answers every failure with its result code; the marker still waiting for its paragraph's
+  // end is finished whatever stopped the parse.
+  const TRPRTFResult result = r.ReadFromStream(stream);
+  try {
+    FinishMarker();
+  } catch (const std::exception&) {
+  }
+  return result;
+}
+
+bool TRPRTFImport::IsHidden() { return FSettings.SkipHiddenText && FReader.State().CharProps.Hidden; }
+
+TRPRTFPosition TRPRTFImport::EffectivePosition(TRPRTFPosition position) const {
+  return FSettings.LineBreaksAsParagraphs && position == rtf_ts_NewLine ? rtf_ts_NewPara : position;
+}
+
+void TRPRTFImport::NewText(TRPRTFReader*, const AnsiString& text, TRPRTFPosition position) {
+  if (IsHidden()) return;
+  AddTextRun(text, false, FSettings.UnicodeMode == rpruOnlyUnicode, EffectivePosition(position));
+}
+
+void TRPRTFImport::NewUnicodeText(TRPRTFReader*, const WideString& text, TRPRTFPosition position) {
+  if (IsHidden()) return;
+  AnsiString raw = WideToRawUnicode(text);
+  bool wish = true;
+  if (FSettings.UnicodeMode == rpruMixed) {
+    const Longint font = FReader.State().CharProps.FontIndex;
+    if (font >= 0 && font < FReader.FontTable().Count()) {
+      Cardinal codePage = CharsetToCodePage(FReader.FontTable().Items[static_cast<size_t>(font)].Charset);
+      if (codePage == 0) codePage = FReader.CodePage();
+      if (codePage != 0 && CanConvertRawUnicodeToAnsi(raw, codePage)) {
+        raw = RawUnicodeToAnsi(raw, codePage);
+        return AddTextRun(std::move(raw), false, false, EffectivePosition(position));
+      }
+    }
+  }
+  AddTextRun(std::move(raw), true, wish, EffectivePosition(position));
+}
+
+void TRPRTFImport::AddTextRun(AnsiString text, bool unicodeText, bool wish, TRPRTFPosition position) {
+  // An empty run inside a paragraph (where hidden text began) would only leave an empty item behind.
+  if (text.empty() && position == rtf_ts_ContinuePara) return;
+  const Longint styleNo = ChooseTextStyle(wish);
+  const bool lone_tab = unicodeText ? text == AnsiString("\t\0", 2) : text == "\t";
+  if (FStyle && FStyle->SpacesInTab == 0 && lone_tab) {
+    auto* tab = Create<TRPTabItemInfo>(FTarget);
+    TOwned<TCustomRPItemInfo> owned(tab);
+    tab->TextStyleNo = styleNo;
+    tab->ParaNo = ChooseParaStyle(position);
+    AddItem(owned.release(), {}, position);
+    return;
+  }
+  auto* item = static_cast<TCustomRPItemInfo*>(TextItemClass->Create(FTarget));
+  TOwned<TCustomRPItemInfo> owned(item);
+  const bool unicodeStyle = FStyle && FStyle->TextStyles()->GetItem(styleNo)->Unicode;
+  if (unicodeStyle && !unicodeText) {
+    Cardinal codePage = FReader.CodePage();
+    const Longint font = FReader.State().CharProps.FontIndex;
+    if (font >= 0 && font < FReader.FontTable().Count())
+      if (Cardinal cp = CharsetToCodePage(FReader.FontTable().Items[static_cast<size_t>(font)].Charset))
+        codePage = cp;
+    text = AnsiToRawUnicode(text, codePage);
+  } else if (!unicodeStyle && unicodeText) {
+    text = RawUnicodeToAnsi(text, FReader.CodePage());
+  }
+  if (unicodeStyle) item->ItemOptions |= rpioUnicode;
+  text = FTarget->ExpandTabs(text, styleNo, false);
+  item->StyleNo = styleNo;
+  item->ParaNo = ChooseParaStyle(position);
+  if (IsHyperlinkField()) item->Hint = HyperlinkHint();
+  AddItem(owned.release(), std::move(text), position);
+}
+
+// ---------------------------------------------------------------------------------------------- items
+
+void TRPRTFImport::AddItem(TCustomRPItemInfo* item, AnsiString text, TRPRTFPosition position) {
+  TOwned<TCustomRPItemInfo> owned(item);
+  if (position == rtf_ts_ContinuePara) {
+    item->SetJoinsPrevious(true);
+  } else if (position == rtf_ts_NewLine || !FSettings.Paragraphs) {
+    item->SetLineBreakBefore(true);
+  } else if (item->StyleNo != rpsnListMarker && StartNumberedParagraph(item->ParaNo)) {
+    item->SetJoinsPrevious(true);
+  }
+  if (FPageBreak) {
+    item->SetPageBreakBefore(true);
+    FPageBreak = false;
+  }
+  // Nothing joins a full-line item, nor the start of a document.
+  const bool canJoin =
+      FIndex > 0 && !FTarget->GetItem(FIndex - 1)->GetBoolProperty(TRPItemBoolProperty::ibpFullLine);
+  if (!canJoin) item->ItemOptions &= static_cast<Byte>(~(rpioJoinsPrevious | rpioLineBreakBefore));
+  if (FFirst) {
+    int at = FIndex;
+    bool merged = false;
+    const int countBefore = FTarget->GetItemCount();
+    FTarget->InsertLoadedRPFItem(at, std::move(text), owned.release(), merged);
+    FullReformat = FullReformat || merged;
+    if (FTarget->GetItemCount() == countBefore && at == FIndex)
+      return;  // no item came back: the next is first
+    FFirst = false;
+    FirstIndex = at - 1;
+    if (item->StyleNo == rpsnListMarker) FTarget->AddMarkerToList(FirstIndex);
+    FIndex = at;
+    return;
+  }
+  FTarget->InsertItemAsIs(FIndex, std::move(text), owned.release());
+  if (item->StyleNo == rpsnListMarker) FTarget->AddMarkerToList(FIndex);
+  ++FIndex;
+  ++NonFirstCount;
+}
+
+// ---------------------------------------------------------------------------------------------- links
+
+namespace {
+
+std::string_view TrimmedInstruction(std::string_view s) {
+  while (!s.empty() && static_cast<Byte>(s.front()) <= ' ') s.remove_prefix(1);
+  while (!s.empty() && static_cast<Byte>(s.back()) <= ' ') s.remove_suffix(1);
+  if (!s.empty() && s.front() == '\\') s.remove_prefix(1);
+  return s;
+}
+
+}  // namespace
+
+bool TRPRTFImport::InHyperlink() {
+  return UpperCase(FReader.State().FieldInstruction).find("HYPERLINK") != AnsiString::npos;
+}
+
+bool TRPRTFImport::IsHyperlinkField() {
+  const AnsiString& instr = FReader.State().FieldInstruction;
+  return UpperCase(TrimmedInstruction(instr)).starts_with("HYPERLINK");
+}
+
+AnsiString TRPRTFImport::HyperlinkHint() {
+  const std::string_view instr = FReader.State().FieldInstruction;
+  bool quoted = false;
+  for (size_t i = 0; i + 2 < instr.size(); ++i) {
+    if (instr[i] == '"') quoted = !quoted;
+    if (quoted || instr.substr(i, 3) != "\\o ") continue;
+    std::string_view rest = instr.substr(i + 3);
+    if (!rest.empty() && rest.front() == '"') {
+      rest.remove_prefix(1);
+      return AnsiString(rest.substr(0, rest.find('"')));
+    }
+    return AnsiString(rest.substr(0, rest.find(' ')));
+  }
+  return {};
+}
+
+}  // namespace tk

@@ -1,0 +1,88 @@
+// The working state of one RTF import: the reader's handlers, the choice of text and paragraph styles
+// (RTFImportStyles.cpp) and the list numbering (RTFImportLists.cpp). Internal to the import.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "richtext/formats/RTFImport.h"
+
+namespace tk {
+
+class TCustomRPItemInfo;
+class TRPStyle;
+
+class TRPRTFImport : public TObject {
+ public:
+  TRPRTFImport(const TRPRTFReaderProperties& settings, TCustomRPData* target, int index);
+
+  TRPRTFResult Run(TStream* stream);
+
+  // What the caller reads afterwards.
+  int FirstIndex = -1;
+  int NonFirstCount = 0;
+  bool Aborted = false;
+  bool FullReformat = false;
+
+ private:
+  // The reader's events.
+  void NewText(TRPRTFReader* sender, const AnsiString& text, TRPRTFPosition position);
+  void NewUnicodeText(TRPRTFReader* sender, const WideString& text, TRPRTFPosition position);
+  void MarkerUpdate(TObject* sender) { FinishMarker(); }
+  void PageBreak(TObject* sender) { FPageBreak = true; }
+
+  // Text runs: the item for text already in the chosen style's form, then its place.
+  void AddTextRun(AnsiString text, bool unicodeText, bool wish, TRPRTFPosition position);
+  // Every item goes this way; the import owns the item until the document takes it.
+  void AddItem(TCustomRPItemInfo* item, AnsiString text, TRPRTFPosition position);
+  bool IsHidden();
+  TRPRTFPosition EffectivePosition(TRPRTFPosition position) const;
+
+  // Hyperlinks of the current field.
+  bool InHyperlink();
+  bool IsHyperlinkField();
+  AnsiString HyperlinkHint();
+
+  // Styles (RTFImportStyles.cpp).
+  Longint ChooseTextStyle(bool unicode);
+  Longint AddOrFindTextStyle(bool unicode);
+  Longint ClosestTextStyle(bool unicode);
+  Longint ChooseParaStyle(TRPRTFPosition position);
+  Longint AddOrFindParaStyle();
+  Longint ClosestParaStyle();
+  Longint LastParaNo() const;
+  Longint Pixels(double twips) const;
+
+  // List numbering (RTFImportLists.cpp): before a new paragraph's first item, whether a marker went first;
+  // at every marker update and at the end.
+  bool StartNumberedParagraph(Longint paraNo);
+  void FinishMarker();
+  Longint OldNumberingListStyle();
+  void BuildListMap();
+
+  const TRPRTFReaderProperties& FSettings;
+  TCustomRPData* FTarget;
+  TRPStyle* FStyle;
+  TRPRTFReader FReader{nullptr};
+  int FIndex;
+  bool FFirst = true;
+  bool FPageBreak = false;
+  double FPixelsPerTwip = 1.0 / 15;
+
+  // Numbering: the marker waiting to be finished (its index, -1 when none), where it came from, the
+  // override and level it was made for; the old-numbering level cache; the list-table map.
+  int FMarkerIndex = -1;
+  bool FMarkerFromList = false;
+  int FMarkerOverride = -1;
+  int FMarkerLevel = 0;
+  std::array<Longint, 11> FLevelCache;
+  std::optional<std::vector<Longint>> FListMap;
+  int FListCountBefore = 0;
+  // The (list, level) pairs whose indents a paragraph has already set, and whose marker size it gave.
+  std::set<std::pair<Longint, int>> FIndentsUpdated, FSizeGiven;
+};
+
+}  // namespace tk
