@@ -18,6 +18,7 @@ class TPicture;
 class TRPCPInfo;
 class TRPColorList;
 class TRPIntegerList;
+class TRPRTFItemContext;
 class TRPDrawLineInfo;
 class TRPStyle;
 class TRPStyleUsageData;
@@ -173,7 +174,7 @@ class TCustomRPItemInfo : public TPersistent {
   virtual void SaveRPF(TStream* stream, TCustomRPData* rpData, int itemNo, Longint paraNo,
                        const AnsiString& name, int part, bool forceSameAsPrev) {}
   virtual void SaveRTF(TStream* stream, TCustomRPData* rpData, const AnsiString& itemText,
-                       double twipsPerPixel) {}
+                       TRPRTFItemContext& context) {}
   virtual void SaveToHTML(TStream* stream, TCustomRPData* rpData, int itemNo, const AnsiString& itemText,
                           const AnsiString& path, Word options, bool useCSS) {}
 

@@ -6,6 +6,7 @@
 
 #include <string_view>
 
+#include "richtext/model/RTFOptions.h"
 #include "richtext/model/TextMeasurer.h"
 
 namespace tk {
@@ -14,6 +15,7 @@ class TCanvas;
 class TCustomImageList;
 class TRPListLevel;
 class TRPMarkerFont;
+class TStream;
 
 // The extent of marker text in a marker font on the canvas (wide text when `wide` is set), and the font's
 // descent. stylePPI, when not 0, sizes the font from that resolution instead of the canvas's.
@@ -30,5 +32,10 @@ Longint LevelPictureWidth(TRPListLevel* level);
 Longint LevelPictureHeight(TRPListLevel* level);
 // The level's picture is a metafile (printed directly instead of through a bitmap).
 bool LevelPictureIsMetafile(TRPListLevel* level);
+// The RTF picture group of image imageIndex of the list (nothing for no list or an index outside it), and
+// of a list level's picture at its own size.
+void WriteRTFImageListImage(TStream* stream, TCustomImageList* list, Longint imageIndex,
+                            TRPRTFOptions options);
+void WriteRTFLevelPicture(TStream* stream, TRPListLevel* level, double twipsPerPixel, TRPRTFOptions options);
 
 }  // namespace tk

@@ -74,6 +74,22 @@ AnsiString ItemParaNoToRPFString(Longint paraNo, TCustomRPData* rpData, bool con
   return ParaNoToRPFString(rpData->GetRPStyle(), rpData->GetRPFOptions().Contains(rpfoUseStyleNames), paraNo);
 }
 
+Byte MakeRPFItemOptions(Byte itemOptions, bool forceSameAsPrev) {
+  if (!forceSameAsPrev) return itemOptions;
+  return static_cast<Byte>((itemOptions | rpioJoinsPrevious) & ~(rpioPageBreakBefore | rpioLineBreakBefore));
+}
+
+void WriteRPFItemHeader(TStream* stream, const TCustomRPItemInfo* item, TCustomRPData* rpData, int lineCount,
+                        Longint paraNo, bool forceSameAsPrev, Byte options, Longint readMode,
+                        std::string_view tail) {
+  AnsiString s = std::to_string(item->StyleNo) + " " + std::to_string(lineCount) + " " +
+                 ItemParaNoToRPFString(paraNo, rpData, forceSameAsPrev) + " " + std::to_string(options & 15) +
+                 " " + std::to_string(readMode) + " " + TagToRPFString(rpData->TagsArePChars(), item->Tag);
+  s += ' ';
+  s += tail;
+  WriteStreamLine(stream, s);
+}
+
 bool ReadRPFToken(std::string_view& cursor, std::string_view& token) {
   const size_t end = cursor.find(' ');
   token = cursor.substr(0, end);
