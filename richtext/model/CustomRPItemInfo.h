@@ -314,10 +314,11 @@ class TRPRectItemInfo : public TRPNonTextItemInfo {
   TK_CLASS(TRPRectItemInfo)
   using TRPNonTextItemInfo::TRPNonTextItemInfo;
 
-  Byte VAlign = 0;         // 0 on the baseline with the descent below it, 1 centred on the baseline
-  Longint VShift = 0;      // percent of the height, or pixels when VShiftAbs
-  bool VShiftAbs = false;  // VShift is in pixels
-  Longint Spacing = 1;     // empty border around the content on every side; never negative
+  Longint MinHeightOnPage = 0;  // above 0: may be split over pages, each part at least this high
+  Byte VAlign = 0;              // 0 on the baseline with the descent below it, 1 centred on the baseline
+  Longint VShift = 0;           // percent of the height, or pixels when VShiftAbs
+  bool VShiftAbs = false;       // VShift is in pixels
+  Longint Spacing = 1;          // empty border around the content on every side; never negative
 
   // The part of the item below the text baseline (screen pixels).
   virtual Longint GetDescent() const { return 0; }

@@ -13,6 +13,7 @@ namespace tk {
 
 class TCanvas;
 class TCustomImageList;
+class TGraphic;
 class TRPListLevel;
 class TRPMarkerFont;
 class TStream;
@@ -32,6 +33,10 @@ Longint LevelPictureWidth(TRPListLevel* level);
 Longint LevelPictureHeight(TRPListLevel* level);
 // The level's picture is a metafile (printed directly instead of through a bitmap).
 bool LevelPictureIsMetafile(TRPListLevel* level);
+// The RTF picture group of a picture: nothing for nil; width and height (screen pixels, 0: the picture's
+// own) become \picscalex and \picscaley against the picture's own size.
+void WriteRTFPicture(TStream* stream, TGraphic* graphic, double twipsPerPixel, Longint width, Longint height,
+                     TRPRTFOptions options);
 // The RTF picture group of image imageIndex of the list (nothing for no list or an index outside it), and
 // of a list level's picture at its own size.
 void WriteRTFImageListImage(TStream* stream, TCustomImageList* list, Longint imageIndex,

@@ -6,6 +6,7 @@
 #include "richtext/model/CustomRPData.h"
 #include "richtext/model/RPHex.h"
 #include "richtext/model/RPStyle.h"
+#include "toolkit/base/Endian.h"
 #include "toolkit/rtl/Stream.h"
 
 namespace tk {
@@ -43,6 +44,13 @@ void WriteRPFTextLine(TStream* stream, std::string_view text, bool unicode, bool
   } else {
     WriteStreamLine(stream, text);
   }
+}
+
+void WriteRPFBinaryBlock(TStream* stream, std::string_view bytes) {
+  Byte len[4];
+  StoreU32LE(len, static_cast<Cardinal>(bytes.size()));
+  stream->WriteBuffer(len, 4);
+  WriteStreamString(stream, bytes);
 }
 
 AnsiString MakeRPFQuotedString(std::string_view s) {

@@ -79,6 +79,9 @@ void WriteStreamLine(TStream* stream, std::string_view s);
 // ANSI text raw with CR LF.
 void WriteRPFTextLine(TStream* stream, std::string_view text, bool unicode, bool hex);
 
+// A binary block: its 32-bit little-endian length, then the bytes.
+void WriteRPFBinaryBlock(TStream* stream, std::string_view bytes);
+
 // Header fields.
 AnsiString TagToRPFString(bool stringTags, const TRPTag& tag);
 // Double quotes around s, inner ones doubled.

@@ -1,6 +1,5 @@
-// RTF picture groups of pictures, image-list images and list-level pictures.
-#include "richtext/model/win32/RTFPicture.h"
-
+// RTF picture groups ("{\pict ...}") of pictures, image-list images and list-level pictures: a
+// device-independent bitmap, a metafile or a JPEG image, as the RTF options ask.
 #include <cmath>
 #include <cstdlib>
 
