@@ -116,6 +116,7 @@ Longint GraphicWidth(const TGraphic* graphic);
 Longint GraphicHeight(const TGraphic* graphic);
 bool GraphicIsIcon(const TGraphic* graphic);
 bool GraphicIsMetafile(const TGraphic* graphic);
+bool GraphicIsBitmap(const TGraphic* graphic);
 // The class name a stored picture names its class by.
 AnsiString GraphicClassName(const TGraphic* graphic);
 // A new empty picture of the registered class of that name (through the graphic-creation hook); nil when

@@ -8,6 +8,7 @@ Longint GraphicWidth(const TGraphic*) { return 0; }
 Longint GraphicHeight(const TGraphic*) { return 0; }
 bool GraphicIsIcon(const TGraphic*) { return false; }
 bool GraphicIsMetafile(const TGraphic*) { return false; }
+bool GraphicIsBitmap(const TGraphic*) { return false; }
 AnsiString GraphicClassName(const TGraphic*) { return {}; }
 TGraphic* CreateGraphicByClassName(std::string_view) { return nullptr; }
 TGraphic* CopyGraphic(TGraphic*) { return nullptr; }

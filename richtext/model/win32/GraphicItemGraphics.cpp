@@ -25,6 +25,7 @@ Longint GraphicWidth(const TGraphic* graphic) { return graphic ? graphic->Width(
 Longint GraphicHeight(const TGraphic* graphic) { return graphic ? graphic->Height() : 0; }
 bool GraphicIsIcon(const TGraphic* graphic) { return dynamic_cast<const TIcon*>(graphic) != nullptr; }
 bool GraphicIsMetafile(const TGraphic* graphic) { return dynamic_cast<const TMetafile*>(graphic) != nullptr; }
+bool GraphicIsBitmap(const TGraphic* graphic) { return dynamic_cast<const TBitmap*>(graphic) != nullptr; }
 
 AnsiString GraphicClassName(const TGraphic* graphic) {
   return graphic ? AnsiString(graphic->ClassName()) : AnsiString();

@@ -106,7 +106,9 @@ TEST(Pictures, RPFRecordsWithBodies) {
     const std::string lines[] = {"pic", "TBitmap", "height=7", "alt=red", body};
     for (int i = 0; i < 5; ++i) {
       ASSERT_TRUE(back->ReadRPFLine(lines[i], f.Doc.get(), readMode, i, 5, name, mode, state)) << i;
-      if (i == 3) EXPECT_EQ(mode, binary ? TRPFLineMode::BinaryNext : TRPFLineMode::Text);
+      if (i == 3) {
+        EXPECT_EQ(mode, binary ? TRPFLineMode::BinaryNext : TRPFLineMode::Text);
+      }
     }
     EXPECT_EQ(state, TRPFReaderState::Skip);
     EXPECT_EQ(name, "pic");
