@@ -54,11 +54,10 @@ TEST(Animation, FramesFollowTheirDelays) {
   for (int i = 0; i < 5; ++i) list.Tick();
   // t=30 b1; t=100 a1 b0; t=130 b1; t=200 a2 b0; t=230 b1.
   EXPECT_EQ(log, (std::vector<std::string>{"b1", "a1", "b0", "b1", "a2", "b0", "b1"}));
-  EXPECT_EQ(timer.Starts, (std::vector<Longint>{100, 30, 70, 30, 70, 30}));
-  // The last frame is followed by the first.
+  EXPECT_EQ(timer.Starts, (std::vector<Longint>{100, 30, 70, 30, 70, 30, 70}));
+  // The last frame is followed by the first: t=300 a0 b0.
   list.Tick();
-  list.Tick();
-  EXPECT_EQ(log.back(), "a0");
+  EXPECT_EQ(std::vector<std::string>(log.end() - 2, log.end()), (std::vector<std::string>{"a0", "b0"}));
 }
 
 // An animator that goes (its item deleted) leaves the list; the last one stops the timer.
