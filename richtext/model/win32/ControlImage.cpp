@@ -6,10 +6,29 @@
 #include "toolkit/controls/Panel.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Canvas.h"
+#include "toolkit/graphics/Color.h"
 #include "toolkit/platform/win32/Win32.h"
 #include "toolkit/rtl/Owned.h"
 
 namespace tk {
+
+namespace {
+
+// The control's text in its font and colour over what is drawn already.
+void DrawControlText(TWinControl* control, TCanvas* canvas, RECT& r, UINT format) {
+  const HDC dc = canvas->Handle();
+  const HGDIOBJ oldFont = SelectObject(dc, control->Font()->Handle());
+  const int oldMode = SetBkMode(dc, TRANSPARENT);
+  const COLORREF oldColor = SetTextColor(dc, ColorToRGB(control->Font()->Color()));
+  const AnsiString text = control->AnsiText();
+  DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &r, format);
+  SetTextColor(dc, oldColor);
+  SetBkMode(dc, oldMode);
+  SelectObject(dc, oldFont);
+  canvas->Refresh();  // the canvas selects its own objects again
+}
+
+}  // namespace
 
 void EnsureControlHandles(TWinControl* control) {
   control->HandleNeeded();
@@ -36,6 +55,7 @@ void DrawFramedBox(TCanvas* canvas, TRect& rect, TColor color, bool bordered, bo
     if (ctl3D) {
       RECT r{rect.Left, rect.Top, rect.Right, rect.Bottom};
       DrawEdge(canvas->Handle(), &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+      canvas->Refresh();
       rect = TRect{r.left, r.top, r.right, r.bottom};
     } else {
       canvas->Brush()->SetStyle(bsClear);
@@ -49,23 +69,16 @@ void DrawFramedBox(TCanvas* canvas, TRect& rect, TColor color, bool bordered, bo
 void DrawButtonImage(TWinControl* control, TCanvas* canvas, int x, int y) {
   RECT r{x, y, x + control->Width(), y + control->Height()};
   DrawFrameControl(canvas->Handle(), &r, DFC_BUTTON, DFCS_BUTTONPUSH);
-  canvas->SetFont(control->Font());
-  canvas->Brush()->SetStyle(bsClear);
-  const AnsiString text = control->AnsiText();
-  DrawTextA(canvas->Handle(), text.c_str(), static_cast<int>(text.size()), &r,
-            DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+  canvas->Refresh();
+  DrawControlText(control, canvas, r, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
 }
 
 void DrawEditImage(TWinControl* control, TCanvas* canvas, int x, int y) {
   auto* edit = static_cast<TCustomEdit*>(control);
   TRect rect{x, y, x + control->Width(), y + control->Height()};
   DrawFramedBox(canvas, rect, control->Color(), edit->BorderStyle() == bsSingle, control->Ctl3D());
-  canvas->SetFont(control->Font());
-  canvas->Brush()->SetStyle(bsClear);
   RECT r{rect.Left, rect.Top, rect.Right, rect.Bottom};
-  const AnsiString text = control->AnsiText();
-  DrawTextA(canvas->Handle(), text.c_str(), static_cast<int>(text.size()), &r,
-            DT_EDITCONTROL | DT_SINGLELINE);
+  DrawControlText(control, canvas, r, DT_EDITCONTROL | DT_SINGLELINE);
 }
 
 void DrawPanelImage(TWinControl* control, TCanvas* canvas, int x, int y) {

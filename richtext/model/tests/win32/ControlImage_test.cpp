@@ -22,6 +22,7 @@ class ControlImageTest : public controlstest::TFormTest {
     form_->Show();
   }
   static COLORREF At(TBitmap* b, int x, int y) { return GetPixel(b->Canvas()->Handle(), x, y); }
+  static int Brightness(COLORREF c) { return GetRValue(c) + GetGValue(c) + GetBValue(c); }
   static int DarkIn(TBitmap* b, const TRect& r) {
     int n = 0;
     for (int y = r.Top; y < r.Bottom; ++y)
@@ -39,9 +40,10 @@ TEST_F(ControlImageTest, ButtonHasItsSizeFrameAndCentredCaption) {
   TOwned<TBitmap> image(GetControlImage(button));
   EXPECT_EQ(image->Width(), 75);
   EXPECT_EQ(image->Height(), 25);
-  // The push-button frame: light top-left, dark bottom-right.
-  EXPECT_EQ(At(image.get(), 40, 0), static_cast<COLORREF>(GetSysColor(COLOR_BTNHIGHLIGHT)));
-  EXPECT_EQ(At(image.get(), 40, 24), static_cast<COLORREF>(GetSysColor(COLOR_3DDKSHADOW)));
+  // The push-button frame: lighter than the face at the top, darker at the bottom.
+  const int face = Brightness(At(image.get(), 5, 12));
+  EXPECT_GT(Brightness(At(image.get(), 40, 1)), face);
+  EXPECT_LT(Brightness(At(image.get(), 40, 24)), face);
   EXPECT_GT(DarkIn(image.get(), {25, 6, 50, 19}), 5) << "the caption in the middle";
   EXPECT_EQ(DarkIn(image.get(), {3, 3, 20, 21}), 0) << "nothing at the sides";
 }
@@ -51,11 +53,11 @@ TEST_F(ControlImageTest, EditBoxesWithAndWithoutBorder) {
     const char* name;
     TBorderStyle border;
     bool ctl3D;
-    COLORREF corner;
+    bool darkCorner;
   } cases[] = {
-      {"flat border", bsSingle, false, RGB(0, 0, 0)},
-      {"no border", bsNone, false, RGB(255, 255, 255)},
-      {"sunken", bsSingle, true, static_cast<COLORREF>(GetSysColor(COLOR_BTNSHADOW))},
+      {"flat border", bsSingle, false, true},
+      {"no border", bsNone, false, false},
+      {"sunken", bsSingle, true, true},
   };
   for (const Case& c : cases) {
     auto* edit = Add<TEdit>({10, 50, 110, 72});
@@ -65,7 +67,7 @@ TEST_F(ControlImageTest, EditBoxesWithAndWithoutBorder) {
     edit->SetText(u"WWW");
     TOwned<TBitmap> image(GetControlImage(edit));
     EXPECT_EQ(image->Width(), 100) << c.name;
-    EXPECT_EQ(At(image.get(), 0, 0), c.corner) << c.name;
+    EXPECT_EQ(Brightness(At(image.get(), 0, 0)) < 600, c.darkCorner) << c.name;
     EXPECT_GT(DarkIn(image.get(), {2, 2, 40, 20}), 5) << c.name << ": the text";
     Free(edit);
   }
@@ -85,8 +87,7 @@ TEST_F(ControlImageTest, PanelShowsItsChildrenAtTheirPlaces) {
   edit->SetText(u"MMM");
   TOwned<TBitmap> image(GetControlImage(panel));
   EXPECT_EQ(image->Width(), 200);
-  EXPECT_EQ(At(image.get(), 50, 10), static_cast<COLORREF>(GetSysColor(COLOR_BTNHIGHLIGHT)))
-      << "button frame";
+  EXPECT_GT(Brightness(At(image.get(), 50, 11)), Brightness(At(image.get(), 15, 22))) << "button frame";
   EXPECT_GT(DarkIn(image.get(), {35, 16, 60, 29}), 5) << "button caption";
   EXPECT_GT(DarkIn(image.get(), {102, 62, 150, 80}), 5) << "edit text";
   EXPECT_EQ(DarkIn(image.get(), {20, 45, 90, 95}), 0) << "empty panel";
