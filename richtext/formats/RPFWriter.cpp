@@ -47,10 +47,7 @@ void WriteLength(TStream* stream, Cardinal n) {
   stream->WriteBuffer(len, 4);
 }
 
-void WriteBinaryBlock(TStream* stream, std::string_view bytes) {
-  WriteLength(stream, static_cast<Cardinal>(bytes.size()));
-  WriteStreamString(stream, bytes);
-}
+void WriteBinaryBlock(TStream* stream, std::string_view bytes) { WriteRPFBinaryBlock(stream, bytes); }
 
 std::string_view Bytes(TMemoryStream& data) {
   return {static_cast<const char*>(static_cast<const TMemoryStream&>(data).Memory()),

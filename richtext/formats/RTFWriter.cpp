@@ -324,7 +324,7 @@ void TRPRTFWriter::WriteBody(int startNo, int endNo, int startOffs, int endOffs)
       if (Data->DoSaveItemToFile(Path, Data, i, supplied, false, TRPSaveFormat::rpsfRTF)) {
         Write(supplied);
       } else if (!text) {
-        item->SaveRTF(Stream, Data, stored, TwipsPerPixel);
+        SaveItemRTF(item, stored);
       } else {
         const TFontInfo* f = Style->TextStyles()->GetItem(styleNo);
         const bool rtfCode = f->Options.Contains(rpteoRTFCode);
@@ -339,7 +339,7 @@ void TRPRTFWriter::WriteBody(int startNo, int endNo, int startOffs, int endOffs)
       if (Data->DoSaveItemToFile(Path, Data, i, supplied, false, TRPSaveFormat::rpsfRTF))
         Write(supplied);
       else
-        item->SaveRTF(Stream, Data, stored, TwipsPerPixel);
+        SaveItemRTF(item, stored);
       CurStyleNo = -1;
     }
   }

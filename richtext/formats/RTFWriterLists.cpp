@@ -136,10 +136,12 @@ void TRPRTFWriter::WriteListTables() {
   }
   WriteStreamLine(Stream, "}");
   WriteStreamLine(Stream, "{\\*\\listoverridetable");
-  // List markers, whose restarts add overrides of their own, are not among the item kinds yet.
-  for (int i = 0; i < lists->Count(); ++i)
+  Longint n = 1;
+  for (int i = 0; i < lists->Count(); ++i) {
     WriteStreamLine(Stream,
-                    Format("{\\listoverride\\listid%d\\listoverridecount0\\ls%d}", {listIds[i], i + 1}));
+                    Format("{\\listoverride\\listid%d\\listoverridecount0\\ls%d}", {listIds[i], n++}));
+    n = WriteMarkerOverrides(i, listIds[i], n);
+  }
   WriteStreamLine(Stream, "}");
   // The per-list counts become the numbers of each list's base override.
   Longint base = 1;

@@ -12,6 +12,7 @@
 namespace tk {
 
 class TCustomRPData;
+class TCustomRPItemInfo;
 class TRPCPInfo;
 
 // Document state bit set from the start of the body until the first item is written, so that no \par
@@ -43,6 +44,8 @@ class TRPRTFWriter {
   void WriteBody(int startNo, int endNo, int startOffs, int endOffs);
   void WriteParaProps(Longint paraNo, bool inStyleSheet);
   void WriteTextStyleProps(Longint styleNo, bool inStyleSheet);
+  // A non-text item's own RTF, written with this writer's tables and settings.
+  void SaveItemRTF(TCustomRPItemInfo* item, const AnsiString& itemText);
 
  private:
   void Write(std::string_view s);
@@ -52,6 +55,9 @@ class TRPRTFWriter {
   // The list table, the list-override table, and the per-list reset counts turned into base numbers.
   void WriteListTables();
   void WriteLevel(const class TRPListLevel& level);
+  // The overrides of the markers of list listNo that restart its numbering, numbered from n on, in the
+  // order of the markers; answers the next free number.
+  Longint WriteMarkerOverrides(int listNo, Longint listId, Longint n);
 };
 
 }  // namespace tk

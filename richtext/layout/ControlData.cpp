@@ -54,10 +54,26 @@ void TRPControlData::ExecuteFocusedJump() {
 
 // ------------------------------------------------------------------------------------ TRichPaneRPData
 
-TRichPaneRPData::TRichPaneRPData(IRPViewerHost* host) : FHost(host) {}
+// A viewer animates the pictures it holds: the animator factory is in place before the first item comes.
+TRichPaneRPData::TRichPaneRPData(IRPViewerHost* host) : FHost(host) { RegisterAnimatorFactory(); }
 
 TRichPaneRPData::~TRichPaneRPData() {
   if (FFontInfoCache) Free(FFontInfoCache);
+  // The items, freed after this, still own their animators; the list must not outlive its timer.
+  FAnimators.reset();
+}
+
+void TRichPaneRPData::ResetAnimators() {
+  if (!FAnimators) return;
+  FAnimators->FreeAll();
+  FAnimators.reset();
+}
+
+TRPAnimatorList* TRichPaneRPData::GetAnimatorList() {
+  TRPAnimationTimer* timer = FHost->GetAnimationTimer();
+  if (!timer) return nullptr;
+  if (!FAnimators) FAnimators = std::make_unique<TRPAnimatorList>(timer);
+  return FAnimators.get();
 }
 
 TRPOptions TRichPaneRPData::GetOptions() { return FHost->GetOptions(); }

@@ -3,6 +3,9 @@
 // the control's font cache for the length of a formatting pass.
 #pragma once
 
+#include <memory>
+
+#include "richtext/layout/Animation.h"
 #include "richtext/layout/FormattedData.h"
 #include "richtext/model/MarkerList.h"
 
@@ -112,9 +115,16 @@ class TRichPaneRPData : public TRPControlData {
   void ClientToScreenPoint(TPoint p, TPoint& result) override;
   void ScreenToClientPoint(TPoint p, TPoint& result) override;
   bool GetCursorScreenPos(TPoint& p) override;
+  // The animators of the control's pictures, made on first use; nil while the control does not animate.
+  TRPAnimatorList* GetAnimatorList() override;
+  // Frees the animators and the list (animation switched off); the items keep no animators.
+  void ResetAnimators();
+  // The list as it is, without making one.
+  TRPAnimatorList* AnimatorList() const { return FAnimators.get(); }
 
  private:
   IRPViewerHost* FHost;
+  std::unique_ptr<TRPAnimatorList> FAnimators;
   TRPFontInfoCache* FFontInfoCache = nullptr;  // kept during formatting, owned by this document
   TOwned<TRPMarkerList> FMarkers;
 };

@@ -60,6 +60,8 @@ class TRPBackground;
 class TRPCPInfo;
 class TStream;
 class TCustomRPFormattedData;
+class TRPAnimator;
+class TRPAnimatorList;
 // Draws (and, drawn again, erases) the tracking line of a dragged table border at a client point.
 using TRPXorDrawProc =
     TMethodPtr<void(TCustomRPItemInfo* owner, TCustomRPFormattedData* rpData, Longint x, Longint y)>;
@@ -159,6 +161,11 @@ class TCustomRPFormattedData : public TCustomRPData {
   virtual Longint GetVAlignOffset() { return 0; }
   virtual Longint GetVSmallStep() { return 10; }
   virtual TCanvas* GetCanvas() = 0;
+  // The animators of the viewer that shows the document: the root's list; nil where pictures do not
+  // animate (no viewer, or animation switched off).
+  virtual TRPAnimatorList* GetAnimatorList();
+  // Adds an item's new animator to that list (the list may refuse and free it).
+  void InsertAnimator(TRPAnimator*& animator);
   virtual void GetDeviceInfo(TCanvas* canvas, TRPScreenAndDevice& res);
   virtual void GetContinuedListMarker(int& listNo, int& levelNo, bool& found) {
     listNo = levelNo = -1;

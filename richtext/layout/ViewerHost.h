@@ -10,6 +10,7 @@
 namespace tk {
 
 class TCanvas;
+class TRPAnimationTimer;
 class TRPBackground;
 class TRPCPInfo;
 class TRPStyle;
@@ -96,6 +97,8 @@ class IRPViewerHost {
   virtual void HostClientToScreen(TPoint p, TPoint& result) { result = p; }
   virtual void HostScreenToClient(TPoint p, TPoint& result) { result = p; }
   virtual bool GetMouseScreenPos(TPoint& p) { return false; }
+  // The timer that advances the document's animators; nil while the control does not animate pictures.
+  virtual TRPAnimationTimer* GetAnimationTimer() { return nullptr; }
 };
 
 }  // namespace tk

@@ -23,5 +23,7 @@ constexpr Word rpmsDouble = 0x40;  // the second press of a double click
 enum TCPEventKind : Byte { cpeNone, cpeAsSectionStart, cpeWhenVisible };
 // How Tab moves the keyboard focus between focusable items.
 enum TRPTabNavigationType : Byte { rptnNone, rptnTab, rptnCtrlTab };
+// Whether and when a viewer animates its pictures: never, after StartAnimation, or after each Format.
+enum TRPAnimationMode : Byte { rpaniDisabled, rpaniManualStart, rpaniOnFormat };
 
 }  // namespace tk

@@ -44,6 +44,15 @@ class TRPBulletItemInfo : public TRPRectItemInfo {
   bool SetStrProperty(int propId, const AnsiString& value) override;
   bool GetStrProperty(int propId, AnsiString& value) const override;
   void AssignItem(const TCustomRPItemInfo* source) override;
+  // The image's picture group.
+  void SaveRTF(TStream* stream, TCustomRPData* rpData, const AnsiString& itemText,
+               TRPRTFItemContext& context) override;
+  // The header, the name line and the extra properties.
+  void SaveRPF(TStream* stream, TCustomRPData* rpData, int itemNo, Longint paraNo, const AnsiString& name,
+               int part, bool forceSameAsPrev) override;
+  // Line 0 is the item's name, the others extra properties.
+  bool ReadRPFLine(std::string_view line, TCustomRPData* rpData, Longint readMode, int lineNo, int lineCount,
+                   AnsiString& name, TRPFLineMode& lineMode, TRPFReaderState& readerState) override;
 
  protected:
   // An index read from a document is usable: within the list when the list is known.
@@ -62,6 +71,9 @@ class TRPHotspotItemInfo : public TRPBulletItemInfo {
   // After the bullet's numbers, HotImageIndex; an empty rest gives ImageIndex.
   bool ReadRPFExtraHeader(std::string_view& rest, TCustomRPData* rpData) override;
   void AssignItem(const TCustomRPItemInfo* source) override;
+  // The header and the name line only.
+  void SaveRPF(TStream* stream, TCustomRPData* rpData, int itemNo, Longint paraNo, const AnsiString& name,
+               int part, bool forceSameAsPrev) override;
 };
 
 }  // namespace tk

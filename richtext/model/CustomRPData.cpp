@@ -115,6 +115,11 @@ TCustomImageList* TCustomRPData::DoRPFImageListNeeded(Longint tag) {
   return root ? root->DoRPFImageListNeeded(tag) : nullptr;
 }
 
+TGraphic* TCustomRPData::DoRPFPictureNeeded(const AnsiString& name, const TRPTag& tag) {
+  TCustomRPData* root = ForwardRoot();
+  return root ? root->DoRPFPictureNeeded(name, tag) : nullptr;
+}
+
 void TCustomRPData::DoControlAction(TRPControlAction action, int itemNo, TObject* control) {
   if (TCustomRPData* root = ForwardRoot()) root->DoControlAction(action, itemNo, control);
 }

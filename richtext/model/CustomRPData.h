@@ -19,6 +19,7 @@
 namespace tk {
 
 class TCustomImageList;
+class TGraphic;
 class TRPBackground;
 class TRPLayoutInfo;
 class TRPRTFFontTable;
@@ -161,6 +162,9 @@ class TCustomRPData : public TPersistent {
   virtual TObject* GetParentControl();
   // While RPF data is read: the image list whose Tag is `tag`, asked of the control's event; nil when none.
   virtual TCustomImageList* DoRPFImageListNeeded(Longint tag);
+  // While RPF data without picture bodies is read: the picture named `name` (a new graphic the item takes
+  // over), asked of the control's event; nil when none.
+  virtual TGraphic* DoRPFPictureNeeded(const AnsiString& name, const TRPTag& tag);
   virtual int GetParentInfo(TRPStoreSubRPData*& location) {
     location = nullptr;
     return -1;

@@ -344,6 +344,7 @@ void TRPNonTextItemInfo::SaveExtraProperties(TStream* stream) {
 
 void TRPRectItemInfo::AssignItem(const TCustomRPItemInfo* source) {
   if (auto* r = dynamic_cast<const TRPRectItemInfo*>(source)) {
+    MinHeightOnPage = r->MinHeightOnPage;
     VAlign = r->VAlign;
     VShift = r->VShift;
     VShiftAbs = r->VShiftAbs;

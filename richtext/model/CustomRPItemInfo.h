@@ -18,6 +18,7 @@ class TPicture;
 class TRPCPInfo;
 class TRPColorList;
 class TRPIntegerList;
+class TRPRTFItemContext;
 class TRPDrawLineInfo;
 class TRPStyle;
 class TRPStyleUsageData;
@@ -173,7 +174,7 @@ class TCustomRPItemInfo : public TPersistent {
   virtual void SaveRPF(TStream* stream, TCustomRPData* rpData, int itemNo, Longint paraNo,
                        const AnsiString& name, int part, bool forceSameAsPrev) {}
   virtual void SaveRTF(TStream* stream, TCustomRPData* rpData, const AnsiString& itemText,
-                       double twipsPerPixel) {}
+                       TRPRTFItemContext& context) {}
   virtual void SaveToHTML(TStream* stream, TCustomRPData* rpData, int itemNo, const AnsiString& itemText,
                           const AnsiString& path, Word options, bool useCSS) {}
 
@@ -319,10 +320,11 @@ class TRPRectItemInfo : public TRPNonTextItemInfo {
   TK_CLASS(TRPRectItemInfo)
   using TRPNonTextItemInfo::TRPNonTextItemInfo;
 
-  Byte VAlign = 0;         // 0 on the baseline with the descent below it, 1 centred on the baseline
-  Longint VShift = 0;      // percent of the height, or pixels when VShiftAbs
-  bool VShiftAbs = false;  // VShift is in pixels
-  Longint Spacing = 1;     // empty border around the content on every side; never negative
+  Longint MinHeightOnPage = 0;  // above 0: may be split over pages, each part at least this high
+  Byte VAlign = 0;              // 0 on the baseline with the descent below it, 1 centred on the baseline
+  Longint VShift = 0;           // percent of the height, or pixels when VShiftAbs
+  bool VShiftAbs = false;       // VShift is in pixels
+  Longint Spacing = 1;          // empty border around the content on every side; never negative
 
   // The part of the item below the text baseline (screen pixels).
   virtual Longint GetDescent() const { return 0; }

@@ -6,14 +6,17 @@
 
 #include <string_view>
 
+#include "richtext/model/RTFOptions.h"
 #include "richtext/model/TextMeasurer.h"
 
 namespace tk {
 
 class TCanvas;
 class TCustomImageList;
+class TGraphic;
 class TRPListLevel;
 class TRPMarkerFont;
+class TStream;
 
 // The extent of marker text in a marker font on the canvas (wide text when `wide` is set), and the font's
 // descent. stylePPI, when not 0, sizes the font from that resolution instead of the canvas's.
@@ -30,5 +33,14 @@ Longint LevelPictureWidth(TRPListLevel* level);
 Longint LevelPictureHeight(TRPListLevel* level);
 // The level's picture is a metafile (printed directly instead of through a bitmap).
 bool LevelPictureIsMetafile(TRPListLevel* level);
+// The RTF picture group of a picture: nothing for nil; width and height (screen pixels, 0: the picture's
+// own) become \picscalex and \picscaley against the picture's own size.
+void WriteRTFPicture(TStream* stream, TGraphic* graphic, double twipsPerPixel, Longint width, Longint height,
+                     TRPRTFOptions options);
+// The RTF picture group of image imageIndex of the list (nothing for no list or an index outside it), and
+// of a list level's picture at its own size.
+void WriteRTFImageListImage(TStream* stream, TCustomImageList* list, Longint imageIndex,
+                            TRPRTFOptions options);
+void WriteRTFLevelPicture(TStream* stream, TRPListLevel* level, double twipsPerPixel, TRPRTFOptions options);
 
 }  // namespace tk

@@ -5,6 +5,7 @@
 
 #include "richtext/model/BulletItemInfo.h"
 #include "richtext/model/CustomRPData.h"
+#include "richtext/model/GraphicItemInfo.h"
 #include "richtext/model/MarkerItemInfo.h"
 #include "richtext/model/RichPaneError.h"
 #include "richtext/model/TabItemInfo.h"
@@ -18,9 +19,10 @@ const char* const SAlreadyRegistered =
 
 std::map<Longint, TCustomRPItemInfoClass>& BuiltInKinds() {
   static std::map<Longint, TCustomRPItemInfoClass> kinds = {
-      {rpsnBreak, &TRPBreakItemInfo::ClassInfo},       {rpsnTab, &TRPTabItemInfo::ClassInfo},
-      {rpsnListMarker, &TRPMarkerItemInfo::ClassInfo}, {rpsnBullet, &TRPBulletItemInfo::ClassInfo},
-      {rpsnHotspot, &TRPHotspotItemInfo::ClassInfo},
+      {rpsnBreak, &TRPBreakItemInfo::ClassInfo},           {rpsnTab, &TRPTabItemInfo::ClassInfo},
+      {rpsnListMarker, &TRPMarkerItemInfo::ClassInfo},     {rpsnBullet, &TRPBulletItemInfo::ClassInfo},
+      {rpsnHotspot, &TRPHotspotItemInfo::ClassInfo},       {rpsnPicture, &TRPGraphicItemInfo::ClassInfo},
+      {rpsnHotPicture, &TRPHotGraphicItemInfo::ClassInfo},
   };
   return kinds;
 }

@@ -364,10 +364,14 @@ void TRPMarkerItemInfo::AsText(Longint, TCustomRPData* rpData, const AnsiString&
 
 void TRPMarkerItemInfo::CollectRTFTableEntries(TRPColorList*, TRPIntegerList* listOverrides,
                                                TCustomRPData* rpData) {
-  if (!Reset || ListNo < 0 || Level < 0 || !listOverrides || ListNo >= listOverrides->Count()) return;
-  const TRPListLevel* level = GetLevelInfo(StyleOf(rpData));
-  if (!level || !level->HasNumbering() || level->ListType == rplstImageListCounter) return;
+  if (!listOverrides || ListNo >= listOverrides->Count() || !HasOwnRTFOverride(StyleOf(rpData))) return;
   listOverrides->SetItem(ListNo, listOverrides->GetItem(ListNo) + 1);
+}
+
+bool TRPMarkerItemInfo::HasOwnRTFOverride(TRPStyle* style) const {
+  if (!Reset || ListNo < 0 || Level < 0) return false;
+  const TRPListLevel* level = GetLevelInfo(style);
+  return level && level->HasNumbering() && level->ListType != rplstImageListCounter;
 }
 
 void TRPMarkerItemInfo::MovingToUndoList(int itemNo, TCustomRPData* rpData) {

@@ -75,11 +75,21 @@ class TRPMarkerItemInfo : public TRPRectItemInfo {
   // "ListNo Level StartFrom Reset" at the end of the RPF header line.
   AnsiString GetRPFExtraHeader() const;
   bool ReadRPFExtraHeader(std::string_view& rest, TCustomRPData* rpData) override;
+  // The list-text group (or the picture of a picture or image marker) and the list override and level of
+  // the paragraph.
+  void SaveRTF(TStream* stream, TCustomRPData* rpData, const AnsiString& itemText,
+               TRPRTFItemContext& context) override;
+  // The header and the extra properties; no name line.
+  void SaveRPF(TStream* stream, TCustomRPData* rpData, int itemNo, Longint paraNo, const AnsiString& name,
+               int part, bool forceSameAsPrev) override;
   int GetExtraPropertyCount() const override;
   void SaveExtraProperties(TStream* stream) override;
   void AssignItem(const TCustomRPItemInfo* source) override;
   void AsText(Longint lineWidth, TCustomRPData* rpData, const AnsiString& itemText, const WideString& path,
               bool textOnly, bool unicode, AnsiString& text) override;
+  // A marker that restarts the numbering of a numbered level (not an image counter) has an RTF list
+  // override of its own.
+  bool HasOwnRTFOverride(TRPStyle* style) const;
   // A reset marker of a numbered level counts one more list override of its list.
   void CollectRTFTableEntries(TRPColorList* colors, TRPIntegerList* listOverrides,
                               TCustomRPData* rpData) override;

@@ -6,6 +6,7 @@
 #include "richtext/model/CustomRPData.h"
 #include "richtext/model/RPHex.h"
 #include "richtext/model/RPStyle.h"
+#include "toolkit/base/Endian.h"
 #include "toolkit/rtl/Stream.h"
 
 namespace tk {
@@ -45,6 +46,13 @@ void WriteRPFTextLine(TStream* stream, std::string_view text, bool unicode, bool
   }
 }
 
+void WriteRPFBinaryBlock(TStream* stream, std::string_view bytes) {
+  Byte len[4];
+  StoreU32LE(len, static_cast<Cardinal>(bytes.size()));
+  stream->WriteBuffer(len, 4);
+  WriteStreamString(stream, bytes);
+}
+
 AnsiString MakeRPFQuotedString(std::string_view s) {
   AnsiString r = "\"";
   for (char c : s) {
@@ -72,6 +80,22 @@ AnsiString ParaNoToRPFString(TRPStyle* style, bool useNames, Longint paraNo) {
 AnsiString ItemParaNoToRPFString(Longint paraNo, TCustomRPData* rpData, bool continues) {
   if (continues) return "-1";
   return ParaNoToRPFString(rpData->GetRPStyle(), rpData->GetRPFOptions().Contains(rpfoUseStyleNames), paraNo);
+}
+
+Byte MakeRPFItemOptions(Byte itemOptions, bool forceSameAsPrev) {
+  if (!forceSameAsPrev) return itemOptions;
+  return static_cast<Byte>((itemOptions | rpioJoinsPrevious) & ~(rpioPageBreakBefore | rpioLineBreakBefore));
+}
+
+void WriteRPFItemHeader(TStream* stream, const TCustomRPItemInfo* item, TCustomRPData* rpData, int lineCount,
+                        Longint paraNo, bool forceSameAsPrev, Byte options, Longint readMode,
+                        std::string_view tail) {
+  AnsiString s = std::to_string(item->StyleNo) + " " + std::to_string(lineCount) + " " +
+                 ItemParaNoToRPFString(paraNo, rpData, forceSameAsPrev) + " " + std::to_string(options & 15) +
+                 " " + std::to_string(readMode) + " " + TagToRPFString(rpData->TagsArePChars(), item->Tag);
+  s += ' ';
+  s += tail;
+  WriteStreamLine(stream, s);
 }
 
 bool ReadRPFToken(std::string_view& cursor, std::string_view& token) {

@@ -10,6 +10,7 @@
 namespace tk {
 
 class TCustomRPData;
+class TCustomRPItemInfo;
 class TRPStyle;
 class TStream;
 
@@ -78,6 +79,9 @@ void WriteStreamLine(TStream* stream, std::string_view s);
 // ANSI text raw with CR LF.
 void WriteRPFTextLine(TStream* stream, std::string_view text, bool unicode, bool hex);
 
+// A binary block: its 32-bit little-endian length, then the bytes.
+void WriteRPFBinaryBlock(TStream* stream, std::string_view bytes);
+
 // Header fields.
 AnsiString TagToRPFString(bool stringTags, const TRPTag& tag);
 // Double quotes around s, inner ones doubled.
@@ -86,6 +90,16 @@ AnsiString TextStyleNoToRPFString(TRPStyle* style, bool useNames, Longint styleN
 AnsiString ParaNoToRPFString(TRPStyle* style, bool useNames, Longint paraNo);
 // -1 when the item continues the paragraph of the item before it.
 AnsiString ItemParaNoToRPFString(Longint paraNo, TCustomRPData* rpData, bool continues);
+
+// The option byte of an item record: unchanged, or marked as continuing the previous item's paragraph
+// (and so without its own line or page break) when forceSameAsPrev.
+Byte MakeRPFItemOptions(Byte itemOptions, bool forceSameAsPrev);
+// The header line of a record of a non-text item: StyleNo, lineCount, the paragraph (paraNo, or -1 when
+// forceSameAsPrev), options & 15, readMode, the tag (quoted when the document's tags are strings) and the
+// item's own tail.
+void WriteRPFItemHeader(TStream* stream, const TCustomRPItemInfo* item, TCustomRPData* rpData, int lineCount,
+                        Longint paraNo, bool forceSameAsPrev, Byte options, Longint readMode,
+                        std::string_view tail);
 
 // Header scanning: each consumes what it read and one following blank.
 // Characters up to a blank or the end; false for an empty token.

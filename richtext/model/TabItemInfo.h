@@ -34,6 +34,12 @@ class TRPTabItemInfo : public TRPRectItemInfo {
   // The decimal TextStyleNo; an empty rest keeps it.
   AnsiString GetRPFExtraHeader() const { return std::to_string(TextStyleNo); }
   bool ReadRPFExtraHeader(std::string_view& rest, TCustomRPData* rpData) override;
+  // The header line alone.
+  void SaveRPF(TStream* stream, TCustomRPData* rpData, int itemNo, Longint paraNo, const AnsiString& name,
+               int part, bool forceSameAsPrev) override;
+  // "\tab ".
+  void SaveRTF(TStream* stream, TCustomRPData* rpData, const AnsiString& itemText,
+               TRPRTFItemContext& context) override;
   // DrawTab with the item draw state.
   void Paint(Longint x, Longint y, TCanvas* canvas, TRPItemDrawStates state, TRPStyle* style,
              TRPDrawLineInfo* drawItem) override;
@@ -65,6 +71,13 @@ class TRPBreakItemInfo : public TRPFullLineItemInfo {
   // "Color Style LineWidth"; an empty rest reads as clNone, 0, 1.
   AnsiString GetRPFExtraHeader() const;
   bool ReadRPFExtraHeader(std::string_view& rest, TCustomRPData* rpData) override;
+  // The header line alone.
+  void SaveRPF(TStream* stream, TCustomRPData* rpData, int itemNo, Longint paraNo, const AnsiString& name,
+               int part, bool forceSameAsPrev) override;
+  // An empty paragraph of tiny text with a bottom border LineWidth wide in Color, inside the table cell
+  // the writer is in.
+  void SaveRTF(TStream* stream, TCustomRPData* rpData, const AnsiString& itemText,
+               TRPRTFItemContext& context) override;
   void PaintFullWidth(Longint left, Longint right, Longint top, TCanvas* canvas, TRPItemDrawStates state,
                       TRPStyle* style) override;
 };

@@ -123,6 +123,7 @@ void TCustomRichPane::DoFormat(bool keepSelection, bool force, bool layoutOption
 void TCustomRichPane::Format() {
   DoFormat(false, true, false, true);
   if (FOptions.Contains(rpoFormatInvalidate)) Invalidate();
+  if (FAnimationMode == rpaniOnFormat) StartAnimation();
 }
 
 void TCustomRichPane::Reformat() {

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "richtext/layout/Animation.h"
 #include "richtext/layout/ViewerHost.h"
 #include "richtext/layout/win32/Scroller.h"
 #include "richtext/model/BackgroundLayout.h"
@@ -239,6 +240,22 @@ class TCustomRichPane : public TRPScroller, public IRPViewerHost {
   void HostScreenToClient(TPoint p, TPoint& result) override { result = ScreenToClient(p); }
   bool GetMouseScreenPos(TPoint& p) override;
 
+  // ---- animated pictures (timer 2)
+  TRPAnimationMode AnimationMode() const { return FAnimationMode; }
+  // rpaniDisabled stops the animation and frees the animators.
+  void SetAnimationMode(TRPAnimationMode value);
+  void StartAnimation();
+  void StopAnimation();
+  // Stops the animation and frees the animators; the pictures show their first frames again.
+  void ResetAnimation();
+  // Drives the animation with another timer instead of the window's timer 2 (tests advance it by hand);
+  // nil goes back to timer 2. The timer is borrowed.
+  void SetAnimationTimer(TRPAnimationTimer* timer);
+  bool AnimationRunning() const { return FAnimationRunning; }
+  // One step of the animation, as timer 2 fires it.
+  void AnimationTick();
+  TRPAnimationTimer* GetAnimationTimer() override;
+
  protected:
   // The document class of this control (a print control answers its printable data).
   virtual TRichPaneRPData* CreateRPData();
@@ -282,6 +299,17 @@ class TCustomRichPane : public TRPScroller, public IRPViewerHost {
   // Paints the text that tells the developer to give the control a style sheet.
   void PaintStyleMissing();
 
+  // Between the animator list and the timer: starts the timer only while the animation runs. Declared
+  // before the document, whose animator list stops it while being freed.
+  static constexpr unsigned AnimationTimerId = 2;
+  class TAnimationGate;
+  std::unique_ptr<TAnimationGate> FAnimationGate;
+  TRPAnimationMode FAnimationMode = rpaniManualStart;
+  bool FAnimationRunning = false;
+  TRPAnimationTimer* FAnimationTimer = nullptr;  // borrowed; nil: the window's timer 2
+  void ArmAnimationTimer(Longint interval);
+  void KillAnimationTimer();
+
   TOwned<TRichPaneRPData> FRPData;
   TRPStyle* FStyle = nullptr;  // borrowed: a component of the form, shared with other panes
   TRPOptions FOptions;
@@ -294,6 +322,18 @@ class TCustomRichPane : public TRPScroller, public IRPViewerHost {
   Longint FAutoScrollV = 0, FAutoScrollH = 0;  // steps per tick of timer 1
   bool FAutoScrollRunning = false;
   TRPVAlign FVAlign = TRPVAlign::Top;
+};
+
+class TCustomRichPane::TAnimationGate : public TRPAnimationTimer {
+ public:
+  explicit TAnimationGate(TCustomRichPane& pane) : FPane(pane) {}
+  Longint Pending = 0;  // the interval the list asked for; 0 when it wants no timer
+
+  void Start(Longint interval) override;
+  void Stop() override;
+
+ private:
+  TCustomRichPane& FPane;
 };
 
 class TRichPane : public TCustomRichPane {

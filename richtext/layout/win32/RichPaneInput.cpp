@@ -101,6 +101,7 @@ void TCustomRichPane::StopAutoScrollTimer() {
 }
 
 void TCustomRichPane::WMTimerRichPane(TMessage& message) {
+  if (message.WParam == AnimationTimerId) return AnimationTick();
   if (message.WParam != kAutoScrollTimer) return Inherited(&ClassInfo, message);
   if (FAutoScrollV != 0) SetVScrollPos(VScrollPos() + FAutoScrollV, true);
   if (FAutoScrollH != 0) SetHScrollPos(HScrollPos() + FAutoScrollH);
@@ -109,6 +110,7 @@ void TCustomRichPane::WMTimerRichPane(TMessage& message) {
 
 void TCustomRichPane::WMDestroyRichPane(TMessage& message) {
   StopAutoScrollTimer();
+  if (!FAnimationTimer) ::KillTimer(Handle(), AnimationTimerId);
   Inherited(&ClassInfo, message);
 }
 

@@ -27,6 +27,9 @@ Longint ImageListTag(const TCustomImageList*) { return 0; }
 Longint LevelPictureWidth(TRPListLevel*) { return 0; }
 Longint LevelPictureHeight(TRPListLevel*) { return 0; }
 bool LevelPictureIsMetafile(TRPListLevel*) { return false; }
+void WriteRTFPicture(TStream*, TGraphic*, double, Longint, Longint, TRPRTFOptions) {}
+void WriteRTFImageListImage(TStream*, TCustomImageList*, Longint, TRPRTFOptions) {}
+void WriteRTFLevelPicture(TStream*, TRPListLevel*, double, TRPRTFOptions) {}
 
 // Nothing is drawn without a screen.
 void TRPMarkerItemInfo::DrawMarker(Longint, Longint, TRPColorMode, TRPDrawLineInfo*, TRPStyle*, TCanvas*) {}

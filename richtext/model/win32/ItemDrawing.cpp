@@ -1,13 +1,16 @@
-// Painting of image-list items, tabs and horizontal lines on a canvas.
+// Painting of pictures, image-list items, tabs and horizontal lines on a canvas.
 #include <algorithm>
 #include <array>
 
 #include "richtext/model/BulletItemInfo.h"
+#include "richtext/model/GraphicItemInfo.h"
 #include "richtext/model/ItemGraphics.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/TabItemInfo.h"
 #include "toolkit/graphics/Canvas.h"
 #include "toolkit/graphics/ImageList.h"
+#include "toolkit/graphics/Metafile.h"
+#include "toolkit/rtl/Exceptions.h"
 
 namespace tk {
 
@@ -151,6 +154,52 @@ void TRPBreakItemInfo::PaintFullWidth(Longint left, Longint right, Longint top, 
   }
   pen->SetWidth(1);
   pen->SetStyle(psSolid);
+}
+
+void TRPGraphicItemInfo::DrawImage(TCanvas* canvas, Longint x, Longint y) {
+  TGraphic* shown = ImageCopy ? ImageCopy.get() : Image.get();
+  if (!shown || !canvas) return;
+  const Longint w = GetImageWidth(nullptr), h = GetImageHeight(nullptr);
+  const bool sized = ImageWidth > 0 || ImageHeight > 0;
+  const TRect box{x, y, x + w, y + h};
+  try {
+    if (!GraphicIsMetafile(shown)) {
+      if (sized)
+        canvas->StretchDraw(box, shown);
+      else
+        canvas->Draw(x, y, shown);
+      return;
+    }
+    // A metafile may draw outside its frame.
+    const HDC dc = canvas->Handle();
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, box.Left, box.Top, box.Right, box.Bottom);
+    canvas->StretchDraw(box, shown);
+    RestoreDC(dc, saved);
+  } catch (const Exception&) {
+    // A picture that cannot draw itself leaves its box empty rather than stopping the paint.
+  }
+}
+
+void TRPGraphicItemInfo::Paint(Longint x, Longint y, TCanvas* canvas, TRPItemDrawStates state,
+                               TRPStyle* style, TRPDrawLineInfo*) {
+  if (!canvas) return;
+  const Longint w = GetImageWidth(nullptr) + 2 * Spacing, h = GetImageHeight(nullptr) + 2 * Spacing;
+  if (Animator)
+    Animator->Draw(x + Spacing, y + Spacing, canvas, false);
+  else
+    DrawImage(canvas, x + Spacing, y + Spacing);
+  canvas->Pen()->SetWidth(1);
+  canvas->Pen()->SetStyle(psSolid);
+  canvas->Brush()->SetStyle(bsClear);
+  if ((state & rpidsCurrent) && style && style->CurrentItemColor != clNone) {
+    canvas->Pen()->SetColor(style->CurrentItemColor);
+    canvas->Rectangle(x - 1, y - 1, x + w + 1, y + h + 1);
+  }
+  if (const TColor sel = SelectionColor(style, state); sel != clNone) {
+    canvas->Pen()->SetColor(sel);
+    canvas->Rectangle(x, y, x + w, y + h);
+  }
 }
 
 }  // namespace tk
