@@ -86,6 +86,8 @@ int TCustomMainPtblRPData::FormatPages() {
       PrinterCanvas = nullptr;
     });
     PrepareForPrinter();
+    const std::vector<Longint> saved = SaveItemDrawItemNos();
+    ScopeGuard restore([&] { RestoreItemDrawItemNos(saved); });
     FMaxTextWidth =
         Clamp32(Int64{DeviceToScreenX(FAreaWidth, DeviceRes)} - GetLeftMargin() - GetRightMargin());
     Format(false, true, false, 0, PrinterCanvas, false, false, false);
@@ -276,6 +278,24 @@ void TCustomMainPtblRPData::GetContinuedListMarker(int& listNo, int& levelNo, bo
 TRPMarkerList* TCustomMainPtblRPData::GetPrevMarkers() {
   if (!PrevMarkers) PrevMarkers.reset(Create<TRPMarkerList>());
   return PrevMarkers.get();
+}
+
+std::vector<Longint> TCustomMainPtblRPData::SaveItemDrawItemNos() {
+  std::vector<Longint> saved;
+  saved.reserve(static_cast<size_t>(GetItemCount()));
+  for (int i = 0; i < GetItemCount(); ++i) saved.push_back(GetItem(i)->DrawItemNo);
+  return saved;
+}
+
+void TCustomMainPtblRPData::RestoreItemDrawItemNos(const std::vector<Longint>& saved) {
+  for (int i = 0; i < GetItemCount() && i < static_cast<int>(saved.size()); ++i)
+    GetItem(i)->DrawItemNo = saved[static_cast<size_t>(i)];
+}
+
+void TCustomMainPtblRPData::ResetFormatting() {
+  const std::vector<Longint> saved = SaveItemDrawItemNos();
+  ScopeGuard restore([&] { RestoreItemDrawItemNos(saved); });
+  TRichPaneRPData::ResetFormatting();
 }
 
 void TCustomMainPtblRPData::Clear() {

@@ -9,6 +9,7 @@
 
 #include "richtext/layout/ControlData.h"
 #include "richtext/model/SharedRoutines.h"
+#include "toolkit/classes/TypeInfo.h"
 
 namespace tk {
 
@@ -70,7 +71,7 @@ class TRPPageCollection {
   std::vector<TRPPageInfo> FPages;
 };
 
-enum TRPPrintingStep : Byte { rppsStarting, rppsProceeding, rppsFinished };
+TK_ENUM(TRPPrintingStep, rppsStarting, rppsProceeding, rppsFinished)
 
 // What pagination reads of the printer, in device pixels: the resolution, the unprintable strips and the
 // sheet, and the printable page.
@@ -202,6 +203,7 @@ class TCustomMainPtblRPData : public TCustomPrintableRPData {
   void GetContinuedListMarker(int& listNo, int& levelNo, bool& found) override;
   TRPMarkerList* GetPrevMarkers() override;
   void Clear() override;
+  void ResetFormatting() override;
 
   // The content area (device pixels) and the print control's text width limit (screen pixels).
   Longint GetAreaWidth() override { return FAreaWidth; }
@@ -225,6 +227,10 @@ class TCustomMainPtblRPData : public TCustomPrintableRPData {
     return Pages.Items(pageNo - 1).FirstDrawItemNo == drawItemNo;
   }
   void AddPage(Longint firstDrawItemNo, Longint topY, Longint firstPartNo);
+  // The items are the source viewer's, and their draw item numbers index its layout: laying them out for
+  // the printer leaves those numbers as they were.
+  std::vector<Longint> SaveItemDrawItemNos();
+  void RestoreItemDrawItemNos(const std::vector<Longint>& saved);
 };
 
 class TPrintableRPData : public TCustomMainPtblRPData {

@@ -351,6 +351,21 @@ TEST(Pagination, SourceTopAndBottomMarginsAreReservedOnEveryPage) {
   EXPECT_EQ(f.Print->GetPageTop(2), 80 - 0 - 10);
 }
 
+TEST(Pagination, TheSourceLayoutIsLeftAsItWas) {
+  PrintFixture f;
+  f.Lines(10);
+  f.Source->Format(false, true, false, 0, nullptr, false, true, false);
+  std::vector<Longint> before;
+  for (int i = 0; i < f.Source->GetItemCount(); ++i) before.push_back(f.Source->GetItem(i)->DrawItemNo);
+  f.Print->SourceTopMargin = 40;  // the copy lays out differently from the source
+  f.FormatPages();
+  f.FormatPages();  // assigning again clears the copy
+  std::vector<Longint> after;
+  for (int i = 0; i < f.Source->GetItemCount(); ++i) after.push_back(f.Source->GetItem(i)->DrawItemNo);
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(f.Print->Pages.Count(), 4);  // three lines in the 60 pixels left
+}
+
 TEST(Pagination, CheckPageNoAndClearing) {
   PrintFixture f;
   f.Lines(1);
