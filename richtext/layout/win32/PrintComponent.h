@@ -40,6 +40,7 @@ class TCustomPrintableRP : public TCustomRichPane, public IRPPrintHost {
   void PrintPages(int first, int last, const AnsiString& title, int copies, bool collate);
   void DrawPage(int pageNo, TCanvas* canvas, bool preview, bool correction);
   void DoSendingToPrinter(int pageCompleted, TRPPrintingStep step);
+  using TCustomRichPane::UpdatePaletteInfo;
   // Printed fonts are never sized from the style sheet's own resolution.
   virtual bool CanUseCustomPPI() { return false; }
 
