@@ -3,7 +3,8 @@
 # one PDF queue; the Windows test program prints a two-page document through TRPPrint on Wine's default
 # printer, which Wine takes from the CUPS server named by CUPS_SERVER; the PDF must have two pages and the
 # document's text. The queue's output folder is set by /etc/cups/cups-pdf-ZelmoTestPDF.conf, which the
-# set-up script writes (the PDF backend reads its settings from /etc/cups only).
+# set-up script writes (the PDF backend reads its settings from /etc/cups only, per queue by the name in
+# its device URI).
 # Usage: print_to_pdf.sh EMULATOR TEST_PROGRAM
 set -euo pipefail
 emulator=$1
@@ -25,6 +26,8 @@ cleanup() {
   rm -rf "$dir"
 }
 trap cleanup EXIT
+# ZELMO_KEEP_CUPS_DIR=1 keeps the folder (configuration and logs) for a look after a failure.
+[ -n "${ZELMO_KEEP_CUPS_DIR:-}" ] && trap - EXIT
 mkdir -p "$dir/spool" "$dir/cache" "$dir/state" "$dir/tmp" "$dir/log" "$dir/ppd"
 
 cat >"$dir/cupsd.conf" <<EOF
@@ -66,7 +69,7 @@ for _ in $(seq 100); do
 done
 lpstat -r | grep -q "is running" || { echo "print_to_pdf: cupsd did not start"; cat "$dir/log/error_log" 2>/dev/null; exit 1; }
 
-lpadmin -p "$queue" -E -v cups-pdf:/ -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
+lpadmin -p "$queue" -E -v "cups-pdf:/$queue" -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
 lpadmin -d "$queue"
 
 title=ZelmoPrintTest$$
