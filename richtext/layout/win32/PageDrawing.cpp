@@ -7,6 +7,7 @@
 #include "richtext/model/CustomRPItemInfo.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/RichPaneError.h"
+#include "richtext/model/SharedRoutines.h"
 #include "richtext/model/UnicodeText.h"
 #include "toolkit/graphics/Canvas.h"
 #include "toolkit/rtl/ScopeGuard.h"
@@ -14,21 +15,6 @@
 namespace tk {
 
 namespace {
-
-TColor ColorForMode(TColor color, TRPColorMode mode) {
-  switch (mode) {
-    case rpcmColor:
-      return color;
-    case rpcmPrinterColor:
-      return ResolveSystemColor(color);
-    case rpcmGrayScale:
-      return ColorToGray(ResolveSystemColor(color));
-    case rpcmBlackAndWhite:
-    case rpcmBlackOnWhite:
-      break;
-  }
-  return 0xFFFFFF;
-}
 
 // One DrawPage pass.
 class TPageDrawer {
@@ -61,7 +47,7 @@ class TPageDrawer {
     if (d_.Transparent || color == clNone) return;
     canvas_->Pen()->SetStyle(psClear);
     canvas_->Brush()->SetStyle(bsSolid);
-    canvas_->Brush()->SetColor(ColorForMode(color, mode_));
+    canvas_->Brush()->SetColor(ApplyColorModeToBack(color, mode_));
     const Longint top = d_.GetPageTopOffset();
     canvas_->FillRect({pageLeft_, top, Clamp32(Int64{pageLeft_} + d_.GetAreaWidth() + 1),
                        Clamp32(Int64{top} + d_.GetAreaHeight() + 1)});

@@ -21,13 +21,12 @@ done
 dir=$(mktemp -d /tmp/zelmo-cups.XXXXXX)
 chmod 755 "$dir"
 cupsd_pid=
+# ZELMO_KEEP_CUPS_DIR=1 keeps the folder (configuration and logs) for a look after a failure.
 cleanup() {
-  [ -n "$cupsd_pid" ] && kill "$cupsd_pid" 2>/dev/null && wait "$cupsd_pid" 2>/dev/null
-  rm -rf "$dir"
+  if [ -n "$cupsd_pid" ]; then kill "$cupsd_pid" 2>/dev/null || true; wait "$cupsd_pid" 2>/dev/null || true; fi
+  [ -n "${ZELMO_KEEP_CUPS_DIR:-}" ] || rm -rf "$dir"
 }
 trap cleanup EXIT
-# ZELMO_KEEP_CUPS_DIR=1 keeps the folder (configuration and logs) for a look after a failure.
-[ -n "${ZELMO_KEEP_CUPS_DIR:-}" ] && trap - EXIT
 mkdir -p "$dir/spool" "$dir/cache" "$dir/state" "$dir/tmp" "$dir/log" "$dir/ppd"
 
 cat >"$dir/cupsd.conf" <<EOF
