@@ -221,6 +221,37 @@ TEST_F(PrintingTest, AFailedPageAbortsTheJobAndPutsClipAndCopiesBack) {
   EXPECT_EQ(output_->PageCount(), 2);
 }
 
+TEST_F(PrintingTest, ContentAreaColourFollowsTheColourModeAndTransparency) {
+  constexpr TColor kPaper = 0x0080FFFF;  // yellow
+  struct Case {
+    const char* Name;
+    TRPColorMode Mode;
+    bool Transparent;
+    TColor Inside;
+  };
+  const Case cases[] = {
+      {"in colour the area gets the document colour", rpcmColor, false, kPaper},
+      {"transparent leaves the paper", rpcmColor, true, clWhite},
+      {"black and white fills with white", rpcmBlackAndWhite, false, clWhite},
+  };
+  style_->Color = kPaper;
+  AddLines(2);
+  const int margin = 76;  // 20 mm at 96 dpi
+  for (const Case& c : cases) {
+    UsePrinter(400, 300, 0);
+    print_->SetColorMode(c.Mode);
+    print_->SetTransparentBackground(c.Transparent);
+    ASSERT_EQ(Paginate(), 1);
+    print_->Print("Colour", 1, true);
+    TCanvas* page = output_->Pages(0)->Canvas();
+    EXPECT_EQ(page->Pixel(margin + 1, margin + 1), c.Inside) << c.Name;
+    EXPECT_EQ(page->Pixel(margin - 2, margin - 2), clWhite) << c.Name;
+    EXPECT_EQ(page->Pixel(400 - margin + 2, 150), clWhite) << c.Name;
+    Free(SetPrinter(old_));
+    old_ = nullptr;
+  }
+}
+
 TEST_F(PrintingTest, EmptyDocumentPrintsNothing) {
   UsePrinter(400, 300, 0);
   EXPECT_EQ(Paginate(), 0);
