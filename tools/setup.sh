@@ -18,7 +18,7 @@ PACKAGES=(
   dpkg-dev perl make locales python3 rapidjson-dev openssl curl
   fonts-liberation fonts-wqy-microhei fonts-wine libxml2-dev nginx-light tinyproxy zlib1g-dev pngcheck
   libpng-dev libgif-dev libjpeg62-turbo-dev libpugixml-dev unrtf microsocks dante-server
-  libreoffice-writer-nogui libxml2-utils
+  libreoffice-writer-nogui libxml2-utils cups printer-driver-cups-pdf poppler-utils
 )
 
 log() { printf '[setup] %s\n' "$*" >&2; }
@@ -121,6 +121,19 @@ build_libjpeg() {
   touch "$out/.done"
 }
 
+# The printing test's PDF queue: its private cupsd runs the PDF backend, which reads its settings only from
+# /etc/cups, so the queue's own settings (where its PDF files go) are written here, as root.
+prepare_pdf_queue() {
+  local conf=/etc/cups/cups-pdf-ZelmoTestPDF.conf out=/var/spool/zelmo-cups-pdf
+  local want="Out $out
+AnonDirName $out
+Label 0
+Grp root"
+  [ "$(cat "$conf" 2>/dev/null)" = "$want" ] || printf '%s\n' "$want" | as_root tee "$conf" >/dev/null
+  as_root mkdir -p "$out"
+  as_root chmod 1777 "$out"
+}
+
 # One setup at a time on this machine: concurrent runs wait for the first.
 as_root mkdir -p "$CACHE" && as_root chown "$(id -u):$(id -g)" "$CACHE" && mkdir -p "$CACHE/src" "$CACHE/work"
 exec 9>"$CACHE/.lock"
@@ -128,6 +141,7 @@ flock 9
 
 install_packages
 ensure_locales
+prepare_pdf_queue
 fetch_source openssl "$OPENSSL_VERSION" "$OPENSSL_DSC_SHA256" >/dev/null
 fetch_source libjpeg-turbo "$LIBJPEG_VERSION" "$LIBJPEG_DSC_SHA256" >/dev/null
 build_openssl x86_64-w64-mingw32 mingw64 & p64=$!

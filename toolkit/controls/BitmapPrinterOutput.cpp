@@ -42,6 +42,10 @@ int TBitmapPrinterOutput::DeviceCaps(int index) {
       return FOffsetX;
     case PHYSICALOFFSETY:
       return FOffsetY;
+    case LOGPIXELSX:
+      return FDpiX > 0 ? FDpiX : GetDeviceCaps(FDC, index);
+    case LOGPIXELSY:
+      return FDpiY > 0 ? FDpiY : GetDeviceCaps(FDC, index);
     default:
       return GetDeviceCaps(FDC, index);
   }

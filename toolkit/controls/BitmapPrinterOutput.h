@@ -16,7 +16,8 @@ class TBitmap;
 class TBitmapPrinterOutput : public TPrinterOutput {
  public:
   // A page of `pageWidth` x `pageHeight` printable pixels; the sheet is larger by the unprintable margins
-  // `offsetX` and `offsetY` on every side. The resolution is the screen's (the pages are memory bitmaps).
+  // `offsetX` and `offsetY` on every side. The resolution is the screen's (the pages are memory bitmaps)
+  // unless SetResolution gives another.
   TBitmapPrinterOutput(int pageWidth, int pageHeight, int offsetX = 0, int offsetY = 0);
   ~TBitmapPrinterOutput() override;
   TBitmapPrinterOutput(const TBitmapPrinterOutput&) = delete;
@@ -29,6 +30,12 @@ class TBitmapPrinterOutput : public TPrinterOutput {
   const std::vector<AnsiString>& Calls() const { return FCalls; }
   // What the device can do (nothing by default) and the copies set.
   void SetCapabilities(TPrinterCapabilities value) { FCapabilities = value; }
+  // The resolution the device reports (LOGPIXELSX/Y), for laying pages out as a printer of that resolution
+  // would; 0 (the default) reports the screen's. The bitmaps are drawn at their own size either way.
+  void SetResolution(int dpiX, int dpiY) {
+    FDpiX = dpiX;
+    FDpiY = dpiY;
+  }
 
   HDC DC() override { return FDC; }
   HDC CreateDeviceContext() override;
@@ -57,6 +64,8 @@ class TBitmapPrinterOutput : public TPrinterOutput {
   std::vector<AnsiString> FCalls;
   TPrinterCapabilities FCapabilities;
   int FCopies = 1;
+  int FDpiX = 0;
+  int FDpiY = 0;
 };
 
 }  // namespace tk

@@ -23,7 +23,8 @@ class TPrinter::TPrinterCanvas : public TCanvas {
 
   void Bind(HDC dc) {
     SetHandle(dc);
-    if (dc) Font()->SetPixelsPerInch(GetDeviceCaps(dc, LOGPIXELSY));
+    // The output's answer, not the context's: a stand-in may report a printer's resolution.
+    if (dc) Font()->SetPixelsPerInch(printer_.FOutput->DeviceCaps(LOGPIXELSY));
   }
 
  protected:

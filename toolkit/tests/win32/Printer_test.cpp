@@ -116,6 +116,15 @@ TEST_F(PrinterTest, TheDevicesMeasuresComeFromTheOutput) {
   DeleteDC(dc);
 }
 
+TEST_F(PrinterTest, AnInjectedResolutionIsReportedAndSizesTheCanvasFonts) {
+  output_->SetResolution(600, 300);
+  EXPECT_EQ(printer_->DeviceCaps(LOGPIXELSX), 600);
+  EXPECT_EQ(printer_->DeviceCaps(LOGPIXELSY), 300);
+  printer_->BeginDoc();
+  EXPECT_EQ(printer_->Canvas()->Font()->PixelsPerInch(), 300);
+  printer_->EndDoc();
+}
+
 TEST_F(PrinterTest, CopiesAndCapabilitiesAreTheOutputs) {
   EXPECT_EQ(printer_->Capabilities(), TPrinterCapabilities{});
   output_->SetCapabilities({pcCopies, pcCollation});

@@ -1,0 +1,306 @@
+// The print component under Wine over the recording bitmap printer: pages drawn inside the 20 mm margins
+// at the screen's and at 600 dpi, the order of sheets for copies with and without collation, the printer's
+// own copies, and a page that fails (the job is aborted, the clip region and the copies are put back).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "richtext/layout/win32/PrintComponent.h"
+#include "richtext/model/RPStyle.h"
+#include "toolkit/controls/BitmapPrinterOutput.h"
+#include "toolkit/controls/Printer.h"
+#include "toolkit/graphics/Bitmap.h"
+#include "toolkit/graphics/Canvas.h"
+#include "toolkit/rtl/Exceptions.h"
+#include "toolkit/rtl/Owned.h"
+
+namespace tk {
+namespace {
+
+bool IsInk(TColor c) { return (c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF) < 3 * 160; }
+
+// The bounding box of the ink on a page bitmap (Right and Bottom exclusive); empty when blank.
+TRect InkBox(TBitmap* page, int step = 1) {
+  TRect box{page->Width(), page->Height(), 0, 0};
+  TCanvas* c = page->Canvas();
+  for (int y = 0; y < page->Height(); y += step)
+    for (int x = 0; x < page->Width(); x += step)
+      if (IsInk(c->Pixel(x, y))) {
+        box.Left = std::min<Longint>(box.Left, x);
+        box.Top = std::min<Longint>(box.Top, y);
+        box.Right = std::max<Longint>(box.Right, x + 1);
+        box.Bottom = std::max<Longint>(box.Bottom, y + 1);
+      }
+  return box;
+}
+
+class PrintingTest : public ::testing::Test {
+ public:
+  std::vector<std::string> Events;  // "page/step" of OnSendingToPrinter
+  std::vector<int> CopiesSeen;      // the printer's Copies at each page
+  int FailAtPage = 0;
+  int DrawnTexts = 0;
+
+  void Sending(TCustomRichPane*, int page, TRPPrintingStep step) {
+    static const char* const names[] = {"start", "proceed", "finish"};
+    Events.push_back(std::to_string(page) + "/" + names[step]);
+    if (step == rppsProceeding) CopiesSeen.push_back(Printer()->Copies());
+  }
+  // Fails inside the page's clip region, when the text of page FailAtPage is drawn.
+  void TextBack(TRPStyle*, TCanvas*, Longint, Longint, Longint, Longint, Longint, TRPTextDrawStates, bool&) {
+    ++DrawnTexts;
+    if (FailAtPage > 0 && print_->PrintControl()->PrintData()->CurPageNo == FailAtPage)
+      throw Exception("the page failed");
+  }
+
+ protected:
+  // A page of width x height printable pixels with unprintable strips of offset pixels.
+  void UsePrinter(int width, int height, int offset, int dpi = 0) {
+    auto output = std::make_unique<TBitmapPrinterOutput>(width, height, offset, offset);
+    output_ = output.get();
+    if (dpi > 0) output_->SetResolution(dpi, dpi);
+    old_ = SetPrinter(Create<TPrinter>(std::move(output)));
+  }
+
+  void SetUp() override {
+    style_.reset(Create<TRPStyle>(nullptr));
+    style_->Color = clWhite;
+    TFontInfo* font = style_->TextStyles()->GetItem(0);
+    font->Unicode = true;
+    font->FontName = "Arial";
+    font->Size = 12;
+    font->Color = clBlack;
+    source_.reset(Create<TRichPane>(nullptr));
+    source_->SetStyle(style_.get());
+    print_.reset(Create<TRPPrint>(nullptr));
+    print_->OnSendingToPrinter = TRPPrintingEvent(this, &PrintingTest::Sending);
+  }
+
+  void TearDown() override {
+    print_.reset();
+    source_.reset();
+    if (old_) Free(SetPrinter(old_));
+  }
+
+  void AddLines(int count) {
+    for (int i = 0; i < count; ++i)
+      source_->AddTextWTag(u"Line " + std::u16string(1, u'A' + i % 26), 0, 0, {});
+  }
+
+  int Paginate() {
+    print_->AssignSource(source_.get());
+    return print_->FormatPages();
+  }
+
+  TOwned<TRPStyle> style_;
+  TOwned<TRichPane> source_;
+  TOwned<TRPPrint> print_;
+  TBitmapPrinterOutput* output_ = nullptr;  // the printer's
+  TPrinter* old_ = nullptr;
+};
+
+TEST_F(PrintingTest, PagesAreDrawnInsideTheMarginsAtScreenResolution) {
+  UsePrinter(400, 300, 0);
+  AddLines(12);
+  ASSERT_EQ(Paginate(), 2);
+  print_->Print("Two pages", 1, false);
+  ASSERT_EQ(output_->PageCount(), 2);
+  EXPECT_EQ(output_->Calls().front(), "StartDoc Two pages");
+  // 20 mm at 96 dpi is 76 pixels; the source's 5-pixel margins are inside them.
+  const int margin = MMToDevice(20, output_->DeviceCaps(LOGPIXELSX));
+  for (int page = 0; page < 2; ++page) {
+    const TRect ink = InkBox(output_->Pages(page));
+    ASSERT_LT(ink.Left, ink.Right) << page;
+    EXPECT_GE(ink.Left, margin + 5) << page;
+    EXPECT_LT(ink.Left, margin + 5 + 4) << page;
+    EXPECT_GE(ink.Top, margin + 5) << page;
+    EXPECT_LE(ink.Right, 400 - margin) << page;
+    EXPECT_LE(ink.Bottom, 300 - margin) << page;
+  }
+}
+
+TEST_F(PrintingTest, PagesAreLaidOutAt600DpiWithThePhysicalOffset) {
+  UsePrinter(1200, 1400, 100, 600);
+  AddLines(3);
+  ASSERT_EQ(Paginate(), 1);
+  auto* data = print_->PrintControl()->PrintData();
+  EXPECT_EQ(data->PageLeftMargin, 372);
+  EXPECT_EQ(data->PageTopMargin, 372);
+  print_->Print("600 dpi", 1, true);
+  ASSERT_EQ(output_->PageCount(), 1);
+  // The source's 5-pixel left margin is 31 device pixels; a 12-point line is about 115 pixels high.
+  const TRect ink = InkBox(output_->Pages(0), 1);
+  EXPECT_GE(ink.Left, 372 + 31);
+  EXPECT_LT(ink.Left, 372 + 31 + 25);
+  EXPECT_GE(ink.Top, 372 + 31);
+  EXPECT_GT(ink.Bottom - ink.Top, 2 * 100);
+}
+
+TEST_F(PrintingTest, CopiesAndCollation) {
+  struct Case {
+    const char* Name;
+    int Copies;
+    bool Collate;
+    bool PrinterCopies;  // the printer makes the copies itself
+    std::vector<std::string> Events;
+    std::vector<int> CopiesSeen;
+  };
+  const std::vector<std::string> twice = {"0/start",   "1/proceed", "2/proceed",
+                                          "1/proceed", "2/proceed", "0/finish"};
+  const Case cases[] = {
+      {"collated copies are whole sets", 2, true, false, twice, {1, 1, 1, 1}},
+      {"uncollated copies repeat each page",
+       2,
+       false,
+       false,
+       {"0/start", "1/proceed", "1/proceed", "2/proceed", "2/proceed", "0/finish"},
+       {1, 1, 1, 1}},
+      {"a printer with copies prints each page once",
+       3,
+       false,
+       true,
+       {"0/start", "1/proceed", "2/proceed", "0/finish"},
+       {3, 3}},
+      {"copies below 1 print once",
+       0,
+       true,
+       false,
+       {"0/start", "1/proceed", "2/proceed", "0/finish"},
+       {1, 1}},
+  };
+  for (const Case& c : cases) {
+    UsePrinter(400, 300, 0);
+    if (c.PrinterCopies) output_->SetCapabilities({pcCopies, pcCollation});
+    output_->SetCopies(7);
+    Events.clear();
+    CopiesSeen.clear();
+    if (source_->GetItemCount() == 0) AddLines(12);
+    ASSERT_EQ(Paginate(), 2);
+    print_->Print("Copies", c.Copies, c.Collate);
+    EXPECT_EQ(Events, c.Events) << c.Name;
+    EXPECT_EQ(CopiesSeen, c.CopiesSeen) << c.Name;
+    const int sheets = static_cast<int>(c.Events.size()) - 2;
+    EXPECT_EQ(output_->PageCount(), sheets) << c.Name;
+    // One page per sheet, no page after the last.
+    std::vector<AnsiString> calls{"StartDoc Copies"};
+    for (int i = 0; i < sheets; ++i) calls.insert(calls.end(), {"StartPage", "EndPage"});
+    calls.push_back("EndDoc");
+    EXPECT_EQ(output_->Calls(), calls) << c.Name;
+    EXPECT_EQ(output_->Copies(), 7) << c.Name;
+    Free(SetPrinter(old_));
+    old_ = nullptr;
+  }
+}
+
+TEST_F(PrintingTest, AFailedPageAbortsTheJobAndPutsClipAndCopiesBack) {
+  UsePrinter(400, 300, 0);
+  output_->SetCopies(5);
+  style_->OnDrawTextBack = TRPDrawTextBackEvent(this, &PrintingTest::TextBack);
+  print_->ClipMargins = true;
+  AddLines(12);
+  ASSERT_EQ(Paginate(), 2);
+  FailAtPage = 2;
+  EXPECT_THROW(print_->Print("Fails", 1, true), Exception);
+  EXPECT_FALSE(Printer()->Printing());
+  EXPECT_EQ(output_->Calls().back(), "AbortDoc");
+  EXPECT_EQ(output_->PageCount(), 0);
+  EXPECT_EQ(output_->Copies(), 5);
+  // The finished event is not reported for an aborted job.
+  EXPECT_EQ(Events, (std::vector<std::string>{"0/start", "1/proceed"}));
+  // The device context has no clip region left from the failed page.
+  HRGN rgn = CreateRectRgn(0, 0, 1, 1);
+  EXPECT_EQ(GetClipRgn(output_->DC(), rgn), 0);
+  DeleteObject(rgn);
+  // The printer takes the next job.
+  FailAtPage = 0;
+  print_->Print("Again", 1, true);
+  EXPECT_EQ(output_->PageCount(), 2);
+}
+
+TEST_F(PrintingTest, ContentAreaColourFollowsTheColourModeAndTransparency) {
+  constexpr TColor kPaper = 0x0080FFFF;  // yellow
+  struct Case {
+    const char* Name;
+    TRPColorMode Mode;
+    bool Transparent;
+    TColor Inside;
+  };
+  const Case cases[] = {
+      {"in colour the area gets the document colour", rpcmColor, false, kPaper},
+      {"transparent leaves the paper", rpcmColor, true, clWhite},
+      {"black and white fills with white", rpcmBlackAndWhite, false, clWhite},
+  };
+  style_->Color = kPaper;
+  AddLines(2);
+  const int margin = 76;  // 20 mm at 96 dpi
+  for (const Case& c : cases) {
+    UsePrinter(400, 300, 0);
+    print_->SetColorMode(c.Mode);
+    print_->SetTransparentBackground(c.Transparent);
+    ASSERT_EQ(Paginate(), 1);
+    print_->Print("Colour", 1, true);
+    TCanvas* page = output_->Pages(0)->Canvas();
+    EXPECT_EQ(page->Pixel(margin + 1, margin + 1), c.Inside) << c.Name;
+    EXPECT_EQ(page->Pixel(margin - 2, margin - 2), clWhite) << c.Name;
+    EXPECT_EQ(page->Pixel(400 - margin + 2, 150), clWhite) << c.Name;
+    Free(SetPrinter(old_));
+    old_ = nullptr;
+  }
+}
+
+TEST_F(PrintingTest, EmptyDocumentPrintsNothing) {
+  UsePrinter(400, 300, 0);
+  EXPECT_EQ(Paginate(), 0);
+  EXPECT_EQ(print_->GetPagesCount(), 0);
+  print_->Print("Empty", 1, true);
+  EXPECT_TRUE(Events.empty());
+  EXPECT_TRUE(output_->Calls().empty());
+}
+
+TEST_F(PrintingTest, ComponentDefaults) {
+  EXPECT_EQ(print_->LeftMarginMM(), 20);
+  EXPECT_EQ(print_->RightMarginMM(), 20);
+  EXPECT_EQ(print_->TopMarginMM(), 20);
+  EXPECT_EQ(print_->BottomMarginMM(), 20);
+  EXPECT_EQ(print_->ColorMode(), rpcmPrinterColor);
+  EXPECT_TRUE(print_->PreviewCorrection);
+  EXPECT_EQ(print_->PrintControl()->GetDocFlags(), 0x0166);
+  EXPECT_FALSE(print_->PrintControl()->CanUseCustomPPI());
+}
+
+// The Windows side of print_to_pdf.sh, which names the job's title and the file for the document's text:
+// two pages on the system's default printer (the script's CUPS PDF queue) with 20 mm margins.
+TEST(PrintToPdf, TwoPagesOnTheDefaultPrinter) {
+  const char* title = std::getenv("ZELMO_PDF_TITLE");
+  const char* textOut = std::getenv("ZELMO_PDF_TEXT_OUT");
+  if (!title || !textOut) GTEST_SKIP() << "run by print_to_pdf.sh with a CUPS PDF printer";
+  TOwned<TRPStyle> style(Create<TRPStyle>(nullptr));
+  TFontInfo* font = style->TextStyles()->GetItem(0);
+  font->Unicode = true;
+  font->FontName = "Arial";
+  font->Size = 14;
+  TOwned<TRichPane> source(Create<TRichPane>(nullptr));
+  source->SetStyle(style.get());
+  const std::u16string lines[] = {u"Zelmo prints the first page", u"with a second line",
+                                  u"The second page begins here", u"and ends with this line"};
+  std::string text;
+  for (const std::u16string& line : lines) {
+    source->AddTextWTag(line, 0, 0, {});
+    text += std::string(line.begin(), line.end()) + "\n";
+  }
+  source->GetItem(2)->SetPageBreakBefore(true);
+  TOwned<TRPPrint> print(Create<TRPPrint>(nullptr));
+  print->AssignSource(source.get());
+  ASSERT_EQ(print->FormatPages(), 2);
+  EXPECT_EQ(print->PrintControl()->PrintData()->PageLeftMargin,
+            MMToDevice(20, Printer()->DeviceCaps(LOGPIXELSX)) - Printer()->DeviceCaps(PHYSICALOFFSETX));
+  print->Print(title, 1, false);
+  std::ofstream(textOut, std::ios::binary) << text;
+}
+
+}  // namespace
+}  // namespace tk
