@@ -294,7 +294,7 @@ void TRPEditRPData::RenumberListsFrom(int itemNo, int markerIndex, Longint listN
   const int found = FindItemOrContainer(std::max(itemNo + 1, 0), marker);
   if (found >= 0 && GetItem(found) == marker) {
     // The paragraphs from the edit to that marker show new numbers; undo reformats them as well.
-    const int first = std::min(std::max(itemNo + 1, 0), found);
+    const int first = ParaStartItemNo(*this, std::min(std::max(itemNo + 1, 0), found));
     const int last = GetParaEndItemNo(found);
     AddReformatRangeRecord(first, last, false);
     const int firstDraw = GetItemFirstDrawItem(first);

@@ -204,6 +204,14 @@ class TRPEditRPData : public TRichPaneRPData {
   void CaretPageDown();
   void CaretToPrevParaStart();
   void CaretToNextParaEnd();
+  // Helpers of the movements: a caret that stands on one of its stops; the caret to a draw position (off
+  // a marker in the direction given); Up and Down; the start (Prev) or end (Next) of the character
+  // cluster around a text offset.
+  bool HasCaretStop() const;
+  void MoveCaretToDrawItem(int drawItemNo, Longint drawOffs, bool forwards);
+  bool CaretVertically(bool up, bool select, bool word);
+  Longint PrevWholeCharOffs(int itemNo, Longint offs);
+  Longint NextWholeCharOffs(int itemNo, Longint offs);
   // The item that the caret stands on when it is drawn with a current-item frame (a picture, a control).
   TCustomRPItemInfo* CaretFrameItem = nullptr;
   // The current text style after a caret move: the style of the item, unless it does not switch.
