@@ -199,13 +199,8 @@ void TRPEditRPData::ReformatAfterKey(bool fullReformat, int firstDrawItem, int l
 void TRPEditRPData::PlaceCaretAfterKey(int itemNo, Longint offs, bool forwards, bool applyParaStyle,
                                        bool refresh) {
   itemNo = std::clamp(itemNo, 0, GetItemCount() - 1);
-  int drawItemNo;
-  Longint drawOffs;
-  ItemToDrawItem(itemNo, offs, drawItemNo, drawOffs);
-  if (drawItemNo < 0) return;
-  CaretDrawItemNo = drawItemNo;
-  MoveCaretOffMarker(forwards, drawOffs);
-  BuildCaretStops(drawOffs - 2);
+  MoveOffMarker(itemNo, offs, forwards);
+  SetCaretPosition(itemNo, offs);
   UpdateCaret(false, true, false, refresh);
   if (applyParaStyle) MakeParagraphOneStyle(GetCaretItemNo());
 }
