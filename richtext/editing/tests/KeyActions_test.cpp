@@ -157,6 +157,14 @@ TEST(KeyActions, Delete) {
          Text(f, {"ab", "cd"}, 0, 3);
        },
        [](auto& d) { d.PressDelete(false, false); }, "abcd", 0, 3},
+      {"at a paragraph end before another style: the paragraphs join",
+       [](auto& f) {
+         f.Doc->AddText("ab", 0, 0);
+         f.Doc->AddText("cd", 1, 1);
+         f.Format();
+         f.Caret(0, 3);
+       },
+       [](auto& d) { d.PressDelete(false, false); }, "ab cd{1}", 0, 3},
       {"at a paragraph end before an empty one",
        [](auto& f) {
          Text(f, {"ab", "", "cd"}, 0, 3);
