@@ -221,6 +221,10 @@ class TRPEditRPData : public TRichPaneRPData {
   // Jump highlighting that follows the caret.
   void HighlightCaretJump(const TCustomRPItemInfo* item);
   void RemoveCaretJumpHighlight();
+  // Hypertext jumps in the editor are live only while activated (Ctrl held with rpoCtrlJumps). Activating
+  // answers the number of jump ids.
+  Longint ActivateJumps(bool force);
+  void DeactivateJumps();
   void GetSelectionStart(int& drawItemNo, Longint& offs) override;
   void GetSelBounds(int& startItemNo, Longint& startItemOffs, int& endItemNo, Longint& endItemOffs,
                     bool normalize) override;

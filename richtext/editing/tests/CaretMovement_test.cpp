@@ -225,6 +225,49 @@ TEST(CaretMovement, TheCurrentTextStyleFollowsTheCaretUnlessTheStyleDoesNotSwitc
   EXPECT_EQ(f.Doc->LastAutoSwitchTextStyleNo, 0);
 }
 
+TEST(CaretMovement, ShiftMovesExtendTheSelectionFromTheCaret) {
+  TEditFixture f;
+  BuildDocument(f);
+  f.Doc->SetCaretPosition(0, 5);
+  f.Doc->StartSelectionAtCaret();
+  f.Doc->CaretRight(true, true);
+  f.Doc->ExtendSelectionToCaret();
+  f.Doc->CaretDown(true, false);
+  f.Doc->ExtendSelectionToCaret();
+  int s, e;
+  Longint so, eo;
+  f.Doc->GetSelectionBounds(s, e, so, eo, false);
+  EXPECT_EQ(std::vector<Longint>({s, so, e, eo}), std::vector<Longint>({0, 5, 1, 8}));
+  EXPECT_EQ(Caret(*f.Doc), "1,8");  // x 75: the end of the shorter line
+  EXPECT_GT(f.Host.Selects, 0);
+  // Without a selection the bounds are the caret's.
+  f.Doc->Deselect(nullptr, false);
+  f.Doc->GetSelBounds(s, so, e, eo, true);
+  EXPECT_EQ(std::vector<Longint>({s, so, e, eo}), std::vector<Longint>({1, 8, 1, 8}));
+}
+
+TEST(CaretMovement, ALinkUnderTheCaretIsHighlightedWhenItsStyleReactsToHovering) {
+  TEditFixture f;
+  auto* link = f.Style->TextStyles()->GetItem(1);
+  link->Jump = true;
+  link->HoverColor = clRed;
+  f.Doc->AddText("text ", 0, 0);
+  f.Doc->AddText("link", 1, -1);
+  f.Format();
+  EXPECT_EQ(f.Doc->ActivateJumps(true), 1);
+  EXPECT_TRUE(f.Doc->GetFlags() & rpdfJumps);
+  f.Doc->SetCaretPosition(1, 3);
+  f.Doc->UpdateCaret(false, false, false, false);
+  EXPECT_EQ(f.Doc->HoveredJump, f.Doc->GetItem(1)->JumpID);
+  EXPECT_TRUE(f.Doc->State & rpstJumpHovered);
+  f.Doc->CaretHome(false);
+  EXPECT_EQ(f.Doc->HoveredJump, -1);
+  EXPECT_FALSE(f.Doc->State & rpstJumpHovered);
+  f.Doc->DeactivateJumps();
+  EXPECT_FALSE(f.Doc->GetFlags() & rpdfJumps);
+  EXPECT_TRUE(f.Doc->Jumps.empty());
+}
+
 // An editor that has the focus and records its system caret.
 class TFocusedHost : public test::TFakeEditorHost {
  public:
