@@ -7,6 +7,7 @@
 
 #include "richtext/editing/tests/EditCases.h"
 #include "richtext/model/MarkerItemInfo.h"
+#include "richtext/model/RichPaneError.h"
 #include "richtext/model/TabItemInfo.h"
 #include "richtext/model/UnicodeText.h"
 #include "toolkit/rtl/MemoryStream.h"
@@ -249,6 +250,19 @@ TEST(Inserting, TextFromAStreamOrAFile) {
   EXPECT_TRUE(f.Doc->InsertTextFromStream(stream.get(), false, false));  // at its end: nothing
   EXPECT_FALSE(f.Doc->InsertTextFromFile(u"/nonexistent/dir/file.txt", false, false));
   EXPECT_EQ(Shape(*f.Doc), "ab1?2 | 3");
+}
+
+TEST(Inserting, UTF16TextOfAnOddLengthIsAnError) {
+  TActionFixture f;
+  Text(f, {"ab"}, 0, 3);
+  const std::string before = Dump(*f.Doc);
+  try {
+    f.Doc->InsertTextW(AnsiString("abc"), true, false);
+    ADD_FAILURE() << "an odd byte count was inserted";
+  } catch (const ERichPaneError& e) {
+    EXPECT_EQ(e.Message, "Can't perform Unicode operation");
+  }
+  EXPECT_EQ(Dump(*f.Doc), before);
 }
 
 #ifndef _WIN32  // marker fonts measure with fixed widths in the host build only
