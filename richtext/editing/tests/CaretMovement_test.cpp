@@ -244,6 +244,10 @@ TEST(CaretMovement, ShiftMovesExtendTheSelectionFromTheCaret) {
   f.Doc->Deselect(nullptr, false);
   f.Doc->GetSelBounds(s, so, e, eo, true);
   EXPECT_EQ(std::vector<Longint>({s, so, e, eo}), std::vector<Longint>({1, 8, 1, 8}));
+  // Asking whether something is selected fires no selection event.
+  const int selects = f.Host.Selects;
+  EXPECT_FALSE(f.Doc->SelectionExists(true, false));
+  EXPECT_EQ(f.Host.Selects, selects);
 }
 
 TEST(CaretMovement, ALinkUnderTheCaretIsHighlightedWhenItsStyleReactsToHovering) {
