@@ -364,7 +364,7 @@ class MainWindowRoadTest : public MainWindowTest {
     ini.Write("General", "ToLang", "de");
     ini.Write("General", "AutoCopy", "1");
     Open();
-    window->Session().SetReadTimeout(1500);
+    window->Session().SetReadTimeout(3500);  // the program waits 30 seconds; "slow" answers after 2
   }
   // Translates `text` and waits for the window to be idle again.
   void Translate(const WideString& text) {
