@@ -11,11 +11,17 @@
 //                                               the same for the child of width <width> of the parent of the
 //                                               index-th window of <class> (buttons without windows)
 //   ProgramDriver enabled <class> <text>        1 or 0
+//   ProgramDriver text <class> <index>          the window text of the index-th window of <class>, UTF-8
+//   ProgramDriver rect                          the main window's screen rectangle: left top width height
 //   ProgramDriver clipboard-get                 the clipboard's Unicode text, as UTF-8
 //   ProgramDriver clipboard-set <utf-8 text>
+//   ProgramDriver tray-click                    clicks the program's notification-area icon as the shell
+//                                               reports a click (to the program's hidden windows)
 //   ProgramDriver post <message> <wparam>       sends a message to the main window (16 = WM_CLOSE, 17 =
 //                                               WM_QUERYENDSESSION); prints its result
 #include <windows.h>
+// After the Windows header it needs.
+#include <shellapi.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -97,7 +103,17 @@ int Fail(const char* what) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main() {
+  // The wide command line: the 8-bit one would pass only what the ANSI code page holds.
+  int argc = 0;
+  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &argc);
+  std::vector<std::wstring> args(wide, wide + argc);
+  LocalFree(wide);
+  std::vector<std::string> narrow;
+  for (const std::wstring& a : args) narrow.push_back(Narrow(a));
+  std::vector<const char*> argvList;
+  for (const std::string& a : narrow) argvList.push_back(a.c_str());
+  const char* const* argv = argvList.data();
   if (argc < 2) return Fail("no command");
   const std::string command = argv[1];
   if (command == "wait-main" && argc == 3) {
@@ -145,6 +161,31 @@ int main(int argc, char** argv) {
 
   HWND main = MainWindow();
   if (!main) return Fail("the program has no main window");
+  if (command == "tray-click") {
+    // The shell tells the icon's window (one of the program's hidden utility windows) with the callback
+    // message, the icon's id (the program's only icon is 1) and the mouse message.
+    constexpr UINT kTrayCallback = WM_USER + 1024;
+    DWORD process = 0;
+    GetWindowThreadProcessId(main, &process);
+    struct TUtility {
+      DWORD process;
+      std::vector<HWND> windows;
+    } utility{process, {}};
+    EnumWindows(
+        [](HWND wnd, LPARAM param) -> BOOL {
+          auto* u = reinterpret_cast<TUtility*>(param);
+          DWORD owner = 0;
+          GetWindowThreadProcessId(wnd, &owner);
+          if (owner == u->process && ClassOf(wnd) == L"TPUtilWindow") u->windows.push_back(wnd);
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&utility));
+    for (HWND wnd : utility.windows) {
+      PostMessageW(wnd, kTrayCallback, 1, WM_LBUTTONDOWN);
+      PostMessageW(wnd, kTrayCallback, 1, WM_LBUTTONUP);
+    }
+    return utility.windows.empty() ? Fail("no hidden window") : 0;
+  }
   if (command == "post" && argc == 4) {
     const LRESULT result =
         SendMessageW(main, static_cast<UINT>(std::atoi(argv[2])), static_cast<WPARAM>(std::atoi(argv[3])), 0);
@@ -161,6 +202,20 @@ int main(int argc, char** argv) {
     const std::vector<HWND> found = Descendants(main, Widen(argv[2]), Widen(argv[3]));
     if (found.empty()) return Fail("no such window");
     std::printf("%d\n", IsWindowEnabled(found.front()) ? 1 : 0);
+    return 0;
+  }
+  if (command == "text" && argc == 4) {
+    const std::vector<HWND> found = Descendants(main, Widen(argv[2]), L"*");
+    const size_t index = static_cast<size_t>(std::atoi(argv[3]));
+    if (index >= found.size()) return Fail("no such window");
+    const std::string text = Narrow(TextOf(found[index]));
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return 0;
+  }
+  if (command == "rect") {
+    RECT r;
+    GetWindowRect(main, &r);
+    std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
     return 0;
   }
   if (command == "parent-point" && argc == 7) {

@@ -8,10 +8,14 @@ it. Screenshots of the window go to the output folder for a person to look at.
 
   program_blackbox.py <program folder> <driver.exe> <wine-run.sh> <output folder>
 
+Opened again from the tray after the settings file changed its interface language, the window speaks
+it: German, Japanese and Arabic, each with a screenshot.
+
 The stand-in's folder is ZELMO_SERVICE_STANDIN_DIR, as for the other tests of the program.
 """
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -68,10 +72,13 @@ def main(program_dir, driver, wine_run, out):
         return False
 
     def screenshot(name):
-        ids = subprocess.run(["xdotool", "search", "--name", "^Zelmo Translator Pro$"], capture_output=True,
-                             text=True).stdout.split()
-        target = ids[-1] if ids else "root"
-        subprocess.run(["import", "-window", target, os.path.join(out, name)], timeout=30)
+        crop = []
+        try:
+            left, top, width, height = drive("rect").split()
+            crop = ["-crop", "%sx%s+%s+%s" % (width, height, left, top)]
+        except RuntimeError:
+            pass  # no window: the whole screen shows why
+        subprocess.run(["import", "-window", "root"] + crop + [os.path.join(out, name)], timeout=30)
 
     def requests():
         with open(os.path.join(standin, "requests.log"), encoding="utf-8") as f:
@@ -81,7 +88,11 @@ def main(program_dir, driver, wine_run, out):
     process = subprocess.Popen([wine_run, os.path.join(prog, "ZelmoTranslatorPro.exe")], cwd=prog, env=env,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        drive("wait-main", 60)
+        try:
+            drive("wait-main", 50)
+        except RuntimeError:
+            screenshot("start-failed.png")
+            raise
         time.sleep(1)
         screenshot("main-window-started.png")
 
@@ -116,6 +127,25 @@ def main(program_dir, driver, wine_run, out):
         drive("post", WM_CLOSE, 0)
         check(wait(lambda: drive("visible").strip() == "0", 10), "the close box hid the window")
         check(process.poll() is None, "the program still runs in the tray")
+
+        # Opened from the tray, it reads the settings file again: a new interface language.
+        document = open(os.path.join(program_dir, "Lang.xml"), encoding="utf-8-sig").read()
+        for code in ["de", "ja", "ar"]:
+            block = document.split('<language id="%s">' % code)[1].split("</language>")[0]
+            caption = re.search(r'<item id="Trans">([^<]*)</item>', block).group(1)
+            with open(ini) as f:
+                settings = f.read()
+            with open(ini, "w") as f:
+                f.write(re.sub(r"DisplayLanguageCode=.*", "DisplayLanguageCode=" + code, settings))
+            drive("tray-click")
+            check(wait(lambda: drive("visible").strip() == "1", 10), "a tray click showed the window (%s)" % code)
+            shown = lambda: drive("text", "TUniBitBtn.UnicodeClass", 0)
+            check(wait(lambda: shown() == caption, 10),
+                  "the Translate button says %r (%s): %r" % (caption, code, shown()))
+            time.sleep(0.5)
+            screenshot("main-window-%s.png" % code)
+            drive("post", WM_CLOSE, 0)
+            check(wait(lambda: drive("visible").strip() == "0", 10), "hidden again (%s)" % code)
         # The end of the Windows session closes it.
         check(drive("post", WM_QUERYENDSESSION, 0).strip() == "1", "the session may end")
         drive("post", WM_CLOSE, 0)
