@@ -4,7 +4,9 @@
 // translation road: the wait state with its animation, the outcome shown, AutoCopy.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "app/LanguageDocument.h"
@@ -24,6 +26,7 @@
 #include "toolkit/platform/Modules.h"
 #include "toolkit/rtl/FileUtils.h"
 #include "toolkit/rtl/WideConvert.h"
+#include "toolkit/tests/TempFolder.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
 #include "unicode_controls/win32/IniHelpers.h"
 #include "unicode_controls/win32/TrayIcon.h"
@@ -336,6 +339,52 @@ TEST_F(MainWindowTest, PasteCopySwapAndTheAutomaticPaste) {
   clipboard->SetWideText(u"");
   window->btnPasteClick(window->btnPaste);  // an empty clipboard empties the source pane
   EXPECT_EQ(PaneText(window->E1), u"");
+}
+
+// Answers the next file dialog with a typed name and its OK button, as a user does.
+struct TFileDialogAnswer {
+  std::wstring Name;
+  bool Done = false;
+};
+TFileDialogAnswer* gAnswer = nullptr;
+
+void CALLBACK AnswerFileDialog(HWND, UINT, UINT_PTR, DWORD) {
+  if (!gAnswer || gAnswer->Done) return;
+  HWND dlg = FindWindowW(L"#32770", nullptr);
+  if (!dlg || !IsWindowVisible(dlg)) return;
+  gAnswer->Done = true;
+  // The file name box: an edit (edt1) or a combo box (cmb13), by the system's version of the dialog.
+  if (!SetDlgItemTextW(dlg, 0x480, gAnswer->Name.c_str())) SetDlgItemTextW(dlg, 0x47C, gAnswer->Name.c_str());
+  PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+}
+
+void AnsweringFileDialog(const std::wstring& name, const std::function<void()>& command) {
+  TFileDialogAnswer answer{name};
+  gAnswer = &answer;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 30, &AnswerFileDialog);
+  command();
+  KillTimer(nullptr, timer);
+  gAnswer = nullptr;
+  EXPECT_TRUE(answer.Done) << "no file dialog";
+}
+
+TEST_F(MainWindowTest, OpenReadsWhatSaveWroteUnderANameBeyondTheAnsiCodePage) {
+  Open();
+  testsupport::TempFolder folder;
+  // Cyrillic and Chinese: no ANSI code page holds both.
+  const std::u16string wide = folder.WidePath(u"\u041F\u0435\u0440\u0435\u0432\u043E\u0434-\u7FFB\u8BD1.txt");
+  const std::wstring name(wide.begin(), wide.end());
+  window->SetPaneText(window->E2, u"Hallo Welt\r\n\u00DCbersetzung \u7FFB\u8BD1");
+  AnsweringFileDialog(name, [&] { window->btnSaveClick(window->btnSave2); });
+  AnsweringFileDialog(name, [&] { window->btnOpenClick(window->btnOpen); });
+  EXPECT_EQ(PaneText(window->E1), u"Hallo Welt\r\n\u00DCbersetzung \u7FFB\u8BD1");
+  // Opened again, its text comes twice: Open appends.
+  AnsweringFileDialog(name, [&] { window->btnOpenClick(window->btnOpen); });
+  EXPECT_EQ(window->E1->GetItemCount(), 4);
+  // An empty pane opens no dialog to save.
+  window->btnClearClick(window->btnClear2);
+  window->btnSaveClick(window->btnSave2);
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(wide)));
 }
 
 TEST_F(MainWindowTest, TheWindowKeepsItsSmallestSize) {
