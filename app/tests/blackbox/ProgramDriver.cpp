@@ -65,21 +65,36 @@ std::wstring TextOf(HWND wnd) {
 
 HWND MainWindow() { return FindWindowW(kMainClass, nullptr); }
 
+struct TSearch {
+  std::wstring cls, text;
+  std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectMatching(HWND wnd, LPARAM param) {
+  auto* s = reinterpret_cast<TSearch*>(param);
+  if (ClassOf(wnd) == s->cls && (s->text == L"*" || TextOf(wnd) == s->text)) s->found.push_back(wnd);
+  return TRUE;
+}
+
+// The hidden utility windows of a process.
+struct TUtility {
+  DWORD process;
+  std::vector<HWND> windows;
+};
+
+BOOL CALLBACK CollectUtilityWindows(HWND wnd, LPARAM param) {
+  auto* u = reinterpret_cast<TUtility*>(param);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(wnd, &owner);
+  if (owner == u->process && ClassOf(wnd) == L"TPUtilWindow") u->windows.push_back(wnd);
+  return TRUE;
+}
+
 // Every descendant of `root` of class `cls` (and text `text`, unless it is "*"), top to bottom and left to
 // right on the screen.
 std::vector<HWND> Descendants(HWND root, const std::wstring& cls, const std::wstring& text) {
-  struct TSearch {
-    std::wstring cls, text;
-    std::vector<HWND> found;
-  } search{cls, text, {}};
-  EnumChildWindows(
-      root,
-      [](HWND wnd, LPARAM param) -> BOOL {
-        auto* s = reinterpret_cast<TSearch*>(param);
-        if (ClassOf(wnd) == s->cls && (s->text == L"*" || TextOf(wnd) == s->text)) s->found.push_back(wnd);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  TSearch search{cls, text, {}};
+  EnumChildWindows(root, CollectMatching, reinterpret_cast<LPARAM>(&search));
   auto place = [](HWND wnd) {
     RECT r;
     GetWindowRect(wnd, &r);
@@ -167,19 +182,8 @@ int main() {
     constexpr UINT kTrayCallback = WM_USER + 1024;
     DWORD process = 0;
     GetWindowThreadProcessId(main, &process);
-    struct TUtility {
-      DWORD process;
-      std::vector<HWND> windows;
-    } utility{process, {}};
-    EnumWindows(
-        [](HWND wnd, LPARAM param) -> BOOL {
-          auto* u = reinterpret_cast<TUtility*>(param);
-          DWORD owner = 0;
-          GetWindowThreadProcessId(wnd, &owner);
-          if (owner == u->process && ClassOf(wnd) == L"TPUtilWindow") u->windows.push_back(wnd);
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&utility));
+    TUtility utility{process, {}};
+    EnumWindows(CollectUtilityWindows, reinterpret_cast<LPARAM>(&utility));
     for (HWND wnd : utility.windows) {
       PostMessageW(wnd, kTrayCallback, 1, WM_LBUTTONDOWN);
       PostMessageW(wnd, kTrayCallback, 1, WM_LBUTTONUP);

@@ -19,6 +19,7 @@ import re
 import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 COMPANIONS = ["ZelmoTranslatorPro.exe", "QuillorySys.DLL", "Sound.wav"]
@@ -49,11 +50,19 @@ def main(program_dir, driver, wine_run, out):
         (passed if ok else failures).append(what)
 
     def drive(*args, check_rc=True):
-        r = subprocess.run([wine_run, driver] + [str(a) for a in args], env=env, capture_output=True,
-                           timeout=60)
-        if check_rc and r.returncode != 0:
-            raise RuntimeError("driver %s: %s" % (args, r.stderr.decode(errors="replace")))
-        return r.stdout.decode("utf-8", errors="replace")
+        # Files, not pipes: a Wine server or service that the driver's run starts inherits its standard
+        # handles and would keep a pipe open after the driver has ended.
+        with tempfile.TemporaryFile() as stdout, tempfile.TemporaryFile() as stderr:
+            try:
+                rc = subprocess.run([wine_run, driver] + [str(a) for a in args], env=env, stdout=stdout,
+                                    stderr=stderr, timeout=60).returncode
+            except subprocess.TimeoutExpired:
+                raise RuntimeError("driver %s: no answer" % (args,))
+            stdout.seek(0)
+            stderr.seek(0)
+            if check_rc and rc != 0:
+                raise RuntimeError("driver %s: %s" % (args, stderr.read().decode(errors="replace")))
+            return stdout.read().decode("utf-8", errors="replace")
 
     def xdo(*args):
         subprocess.run(["xdotool"] + [str(a) for a in args], check=True, timeout=30)
@@ -84,9 +93,12 @@ def main(program_dir, driver, wine_run, out):
         with open(os.path.join(standin, "requests.log"), encoding="utf-8") as f:
             return [json.loads(line) for line in f if line.strip()]
 
+    def start():
+        return subprocess.Popen([wine_run, os.path.join(prog, "ZelmoTranslatorPro.exe")], cwd=prog, env=env,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
     logged = len(requests())
-    process = subprocess.Popen([wine_run, os.path.join(prog, "ZelmoTranslatorPro.exe")], cwd=prog, env=env,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    process = start()
     try:
         try:
             drive("wait-main", 50)
