@@ -1,12 +1,18 @@
 // The base form's create step and the program's message boxes.
 #include "app/win32/RootForm.h"
 
+#include "richtext/layout/win32/RichPane.h"
+#include "richtext/model/RPStyle.h"
 #include "toolkit/controls/Edit.h"
+#include "toolkit/controls/OpenDialog.h"
 #include "toolkit/controls/Panel.h"
 #include "toolkit/rtl/UnitRegistry.h"
+#include "unicode_controls/win32/TrayIcon.h"
+#include "unicode_controls/win32/UniButtons.h"
 #include "unicode_controls/win32/UniComCtrls.h"
 #include "unicode_controls/win32/UniComboBox.h"
 #include "unicode_controls/win32/UniExtCtrls.h"
+#include "unicode_controls/win32/UniMenus.h"
 #include "unicode_controls/win32/UniStdCtrls.h"
 
 namespace tk {
@@ -21,7 +27,11 @@ const TClass kDefinitionClasses[] = {
     &TUniPanel::ClassInfo,    &TUniLabel::ClassInfo,       &TUniButton::ClassInfo,
     &TUniCheckBox::ClassInfo, &TUniRadioButton::ClassInfo, &TUniGroupBox::ClassInfo,
     &TUniComboBox::ClassInfo, &TUniPageControl::ClassInfo, &TUniTabSheet::ClassInfo,
-    &TUniTrackBar::ClassInfo, &TEdit::ClassInfo,
+    &TUniTrackBar::ClassInfo, &TEdit::ClassInfo,           &TUniSpeedButton::ClassInfo,
+    &TUniBitBtn::ClassInfo,   &TUniStatusBar::ClassInfo,   &TUniImage::ClassInfo,
+    &TUniBevel::ClassInfo,    &TUniMemo::ClassInfo,        &TUniPopupMenu::ClassInfo,
+    &TUniMenuItem::ClassInfo, &TTrayIcon::ClassInfo,       &TRichPane::ClassInfo,
+    &TRPStyle::ClassInfo,     &TOpenDialog::ClassInfo,     &TSaveDialog::ClassInfo,
 };
 const TUnitRegistration kWindowDefinitionsUnit({TUnitId::Application,
                                                 [] {

@@ -24,14 +24,16 @@ constexpr char kProgramFile[] = "ZelmoTranslatorPro.exe";
 struct TProgramRun {
   bool Ended = false;
   DWORD ExitCode = 0;
-  int Boxes = 0;  // message boxes shown, each answered with OK
+  int Boxes = 0;            // message boxes shown, each answered with OK
+  bool MainWindow = false;  // its main window was shown
   std::wstring Text, Caption;
   bool InformationIcon = false;
 };
 
 struct TFind {
   DWORD Process;
-  HWND Box = nullptr;
+  const wchar_t* Class;
+  HWND Found = nullptr;
 };
 
 std::wstring TextOf(HWND wnd) {
@@ -40,19 +42,26 @@ std::wstring TextOf(HWND wnd) {
   return text;
 }
 
-// A visible message box of the process `param` points at.
-BOOL CALLBACK FindMessageBox(HWND wnd, LPARAM param) {
+// A visible top-level window of the class and process `param` names.
+BOOL CALLBACK FindWindowOf(HWND wnd, LPARAM param) {
   auto* f = reinterpret_cast<TFind*>(param);
   DWORD process = 0;
   GetWindowThreadProcessId(wnd, &process);
   wchar_t cls[64] = {};
   GetClassNameW(wnd, cls, 64);
-  if (process != f->Process || !IsWindowVisible(wnd) || std::wstring(cls) != L"#32770") return TRUE;
-  f->Box = wnd;
+  if (process != f->Process || !IsWindowVisible(wnd) || std::wstring(cls) != f->Class) return TRUE;
+  f->Found = wnd;
   return FALSE;
 }
 
-// Runs the program at `exe` until it ends (20 seconds at most), answering its message boxes.
+HWND VisibleWindowOf(DWORD process, const wchar_t* cls) {
+  TFind find{process, cls};
+  EnumWindows(FindWindowOf, reinterpret_cast<LPARAM>(&find));
+  return find.Found;
+}
+
+// Runs the program at `exe` until it ends (20 seconds at most), answering its message boxes. Once its main
+// window shows, Windows ends the session, which closes it.
 TProgramRun RunProgram(const AnsiString& exe) {
   TProgramRun run;
   STARTUPINFOA si{};
@@ -70,16 +79,19 @@ TProgramRun RunProgram(const AnsiString& exe) {
       run.Ended = true;
       break;
     }
-    TFind find{pi.dwProcessId};
-    EnumWindows(FindMessageBox, reinterpret_cast<LPARAM>(&find));
-    if (!find.Box) continue;
+    if (HWND main = VisibleWindowOf(pi.dwProcessId, L"TfrmMain.UnicodeClass"); main && !run.MainWindow) {
+      run.MainWindow = true;
+      if (SendMessageW(main, WM_QUERYENDSESSION, 0, 0)) PostMessageW(main, WM_CLOSE, 0, 0);
+    }
+    HWND box = VisibleWindowOf(pi.dwProcessId, L"#32770");
+    if (!box) continue;
     ++run.Boxes;
-    run.Caption = TextOf(find.Box);
-    run.Text = TextOf(GetDlgItem(find.Box, 0xFFFF));
-    for (HWND child = GetWindow(find.Box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+    run.Caption = TextOf(box);
+    run.Text = TextOf(GetDlgItem(box, 0xFFFF));
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
       if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON && IsWindowVisible(child))
         run.InformationIcon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0)) != nullptr;
-    SendMessageW(find.Box, WM_COMMAND, IDOK, 0);
+    SendMessageW(box, WM_COMMAND, IDOK, 0);
   }
   if (!run.Ended) TerminateProcess(pi.hProcess, 1);
   GetExitCodeProcess(pi.hProcess, &run.ExitCode);
@@ -121,6 +133,7 @@ TEST(StartUp, EachMissingCompanionFileEndsTheProgramWithItsMessage) {
     EXPECT_EQ(run.Text, L"Unable to load the core files. Please re-install Zelmo Translator Pro.");
     EXPECT_EQ(run.Caption, L"Zelmo Translator Pro");
     EXPECT_TRUE(run.InformationIcon);
+    EXPECT_FALSE(run.MainWindow);
   }
 }
 
@@ -134,11 +147,20 @@ TEST(StartUp, ASecondInstanceSaysSoAndEnds) {
   EXPECT_EQ(second.Text, L"The program has been running.");
   EXPECT_EQ(second.Caption, L"Zelmo Translator Pro");
   EXPECT_TRUE(second.InformationIcon);
+  EXPECT_FALSE(second.MainWindow);
   CloseHandle(first);
 
-  // Alone, with every file in place, it passes its checks without a message.
-  const TProgramRun alone = RunProgram(ProgramFolder() + kProgramFile);
+  // Alone, with every file in place (and a settings file of its own), it passes its checks without a
+  // message and shows its window, which the end of the session closes.
+  testsupport::TempFolder folder;
+  const AnsiString dir = folder.Path("");
+  ASSERT_TRUE(CopyFileA((ProgramFolder() + kProgramFile).c_str(), (dir + kProgramFile).c_str(), FALSE));
+  for (const char* name : CompanionFileNames)
+    ASSERT_TRUE(CopyFileA((ProgramFolder() + name).c_str(), (dir + name).c_str(), FALSE));
+  const TProgramRun alone = RunProgram(dir + kProgramFile);
+  EXPECT_TRUE(alone.MainWindow);
   EXPECT_TRUE(alone.Ended);
+  EXPECT_EQ(alone.ExitCode, 0u);
   EXPECT_EQ(alone.Boxes, 0);
 }
 

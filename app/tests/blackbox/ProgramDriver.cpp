@@ -1,0 +1,239 @@
+// The black-box test's hands inside Windows: finds the running program's windows by class, tells where
+// to click them on the screen (the test clicks with the X pointer, as a person would), and reads and
+// writes the clipboard. One command per run; results go to standard output.
+//   ProgramDriver wait-main <seconds>           the main window's handle once it shows, or exit code 1
+//   ProgramDriver visible                       1 when the main window is visible, 0 when hidden, 2 when gone
+//   ProgramDriver point <class> <text|*> <x> <y> [index]
+//                                               screen point of client point (x, y) of the index-th (first)
+//                                               descendant of the main window with that class (and text),
+//                                               counted top to bottom
+//   ProgramDriver parent-point <class> <index> <width> <x> <y>
+//                                               the same for the child of width <width> of the parent of the
+//                                               index-th window of <class> (buttons without windows)
+//   ProgramDriver enabled <class> <text>        1 or 0
+//   ProgramDriver text <class> <index>          the window text of the index-th window of <class>, UTF-8
+//   ProgramDriver rect                          the main window's screen rectangle: left top width height
+//   ProgramDriver clipboard-get                 the clipboard's Unicode text, as UTF-8
+//   ProgramDriver clipboard-set <utf-8 text>
+//   ProgramDriver tray-click                    clicks the program's notification-area icon as the shell
+//                                               reports a click (to the program's hidden windows)
+//   ProgramDriver post <message> <wparam>       sends a message to the main window (16 = WM_CLOSE, 17 =
+//                                               WM_QUERYENDSESSION); prints its result
+#include <windows.h>
+// After the Windows header it needs.
+#include <shellapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr wchar_t kMainClass[] = L"TfrmMain.UnicodeClass";
+
+std::wstring Widen(const char* s) {
+  const int n = MultiByteToWideChar(CP_UTF8, 0, s, -1, nullptr, 0);
+  std::wstring w(static_cast<size_t>(n > 0 ? n : 1), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, s, -1, w.data(), n);
+  w.resize(wcslen(w.c_str()));
+  return w;
+}
+
+std::string Narrow(const std::wstring& w) {
+  const int n = WideCharToMultiByte(CP_UTF8, 0, w.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  std::string s(static_cast<size_t>(n > 0 ? n : 1), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, w.c_str(), -1, s.data(), n, nullptr, nullptr);
+  s.resize(strlen(s.c_str()));
+  return s;
+}
+
+std::wstring ClassOf(HWND wnd) {
+  wchar_t name[128] = {};
+  GetClassNameW(wnd, name, 128);
+  return name;
+}
+
+std::wstring TextOf(HWND wnd) {
+  wchar_t text[512] = {};
+  GetWindowTextW(wnd, text, 512);
+  return text;
+}
+
+HWND MainWindow() { return FindWindowW(kMainClass, nullptr); }
+
+struct TSearch {
+  std::wstring cls, text;
+  std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectMatching(HWND wnd, LPARAM param) {
+  auto* s = reinterpret_cast<TSearch*>(param);
+  if (ClassOf(wnd) == s->cls && (s->text == L"*" || TextOf(wnd) == s->text)) s->found.push_back(wnd);
+  return TRUE;
+}
+
+// The hidden utility windows of a process.
+struct TUtility {
+  DWORD process;
+  std::vector<HWND> windows;
+};
+
+BOOL CALLBACK CollectUtilityWindows(HWND wnd, LPARAM param) {
+  auto* u = reinterpret_cast<TUtility*>(param);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(wnd, &owner);
+  if (owner == u->process && ClassOf(wnd) == L"TPUtilWindow") u->windows.push_back(wnd);
+  return TRUE;
+}
+
+// Every descendant of `root` of class `cls` (and text `text`, unless it is "*"), top to bottom and left to
+// right on the screen.
+std::vector<HWND> Descendants(HWND root, const std::wstring& cls, const std::wstring& text) {
+  TSearch search{cls, text, {}};
+  EnumChildWindows(root, CollectMatching, reinterpret_cast<LPARAM>(&search));
+  auto place = [](HWND wnd) {
+    RECT r;
+    GetWindowRect(wnd, &r);
+    return std::make_pair(r.top, r.left);
+  };
+  std::sort(search.found.begin(), search.found.end(), [&](HWND a, HWND b) { return place(a) < place(b); });
+  return search.found;
+}
+
+int PrintPoint(HWND wnd, int x, int y) {
+  POINT p{x, y};
+  ClientToScreen(wnd, &p);
+  std::printf("%ld %ld\n", p.x, p.y);
+  return 0;
+}
+
+int Fail(const char* what) {
+  std::fprintf(stderr, "ProgramDriver: %s\n", what);
+  return 1;
+}
+
+}  // namespace
+
+int main() {
+  // The wide command line: the 8-bit one would pass only what the ANSI code page holds.
+  int argc = 0;
+  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &argc);
+  std::vector<std::wstring> args(wide, wide + argc);
+  LocalFree(wide);
+  std::vector<std::string> narrow;
+  for (const std::wstring& a : args) narrow.push_back(Narrow(a));
+  std::vector<const char*> argvList;
+  for (const std::string& a : narrow) argvList.push_back(a.c_str());
+  const char* const* argv = argvList.data();
+  if (argc < 2) return Fail("no command");
+  const std::string command = argv[1];
+  if (command == "wait-main" && argc == 3) {
+    const DWORD end = GetTickCount() + static_cast<DWORD>(std::atoi(argv[2])) * 1000;
+    while (GetTickCount() < end) {
+      HWND main = MainWindow();
+      if (main && IsWindowVisible(main)) {
+        std::printf("%p\n", static_cast<void*>(main));
+        return 0;
+      }
+      Sleep(100);
+    }
+    return Fail("the main window did not show");
+  }
+  if (command == "visible") {
+    HWND main = MainWindow();
+    std::printf("%d\n", !main ? 2 : IsWindowVisible(main) ? 1 : 0);
+    return 0;
+  }
+  if (command == "clipboard-get") {
+    if (!OpenClipboard(nullptr)) return Fail("cannot open the clipboard");
+    std::wstring text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+      if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+        text = chars;
+        GlobalUnlock(data);
+      }
+    }
+    CloseClipboard();
+    std::fwrite(Narrow(text).data(), 1, Narrow(text).size(), stdout);
+    return 0;
+  }
+  if (command == "clipboard-set" && argc == 3) {
+    const std::wstring text = Widen(argv[2]);
+    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    if (!data) return Fail("out of memory");
+    memcpy(GlobalLock(data), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+    GlobalUnlock(data);
+    if (!OpenClipboard(nullptr)) return Fail("cannot open the clipboard");
+    EmptyClipboard();
+    SetClipboardData(CF_UNICODETEXT, data);
+    CloseClipboard();
+    return 0;
+  }
+
+  HWND main = MainWindow();
+  if (!main) return Fail("the program has no main window");
+  if (command == "tray-click") {
+    // The shell tells the icon's window (one of the program's hidden utility windows) with the callback
+    // message, the icon's id (the program's only icon is 1) and the mouse message.
+    constexpr UINT kTrayCallback = WM_USER + 1024;
+    DWORD process = 0;
+    GetWindowThreadProcessId(main, &process);
+    TUtility utility{process, {}};
+    EnumWindows(CollectUtilityWindows, reinterpret_cast<LPARAM>(&utility));
+    for (HWND wnd : utility.windows) {
+      PostMessageW(wnd, kTrayCallback, 1, WM_LBUTTONDOWN);
+      PostMessageW(wnd, kTrayCallback, 1, WM_LBUTTONUP);
+    }
+    return utility.windows.empty() ? Fail("no hidden window") : 0;
+  }
+  if (command == "post" && argc == 4) {
+    const LRESULT result =
+        SendMessageW(main, static_cast<UINT>(std::atoi(argv[2])), static_cast<WPARAM>(std::atoi(argv[3])), 0);
+    std::printf("%lld\n", static_cast<long long>(result));
+    return 0;
+  }
+  if (command == "point" && (argc == 6 || argc == 7)) {
+    const std::vector<HWND> found = Descendants(main, Widen(argv[2]), Widen(argv[3]));
+    const size_t index = argc == 7 ? static_cast<size_t>(std::atoi(argv[6])) : 0;
+    if (index >= found.size()) return Fail("no such window");
+    return PrintPoint(found[index], std::atoi(argv[4]), std::atoi(argv[5]));
+  }
+  if (command == "enabled" && argc == 4) {
+    const std::vector<HWND> found = Descendants(main, Widen(argv[2]), Widen(argv[3]));
+    if (found.empty()) return Fail("no such window");
+    std::printf("%d\n", IsWindowEnabled(found.front()) ? 1 : 0);
+    return 0;
+  }
+  if (command == "text" && argc == 4) {
+    const std::vector<HWND> found = Descendants(main, Widen(argv[2]), L"*");
+    const size_t index = static_cast<size_t>(std::atoi(argv[3]));
+    if (index >= found.size()) return Fail("no such window");
+    const std::string text = Narrow(TextOf(found[index]));
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return 0;
+  }
+  if (command == "rect") {
+    RECT r;
+    GetWindowRect(main, &r);
+    std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
+    return 0;
+  }
+  if (command == "parent-point" && argc == 7) {
+    const std::vector<HWND> found = Descendants(main, Widen(argv[2]), L"*");
+    const size_t index = static_cast<size_t>(std::atoi(argv[3]));
+    if (index >= found.size()) return Fail("no such window");
+    HWND parent = GetParent(found[index]);
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+      RECT r;
+      GetWindowRect(child, &r);
+      if (r.right - r.left == std::atoi(argv[4]))
+        return PrintPoint(child, std::atoi(argv[5]), std::atoi(argv[6]));
+    }
+    return Fail("no child of that width");
+  }
+  return Fail("unknown command or wrong arguments");
+}

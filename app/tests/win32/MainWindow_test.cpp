@@ -1,0 +1,491 @@
+// The main window as the program makes it, from its definition: the settings file it loads and the
+// defaults it writes, the interface language of its captions and lists, its life in the notification
+// area, the pane text rules, and (with the stand-in of the service as the program's origin) the whole
+// translation road: the wait state with its animation, the outcome shown, AutoCopy.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "app/LanguageDocument.h"
+#include "app/Settings.h"
+#include "app/TranslationRequest.h"
+#include "app/TranslationSession.h"
+#include "app/tests/win32/StandIn.h"
+#include "app/win32/LanguageLists.h"
+#include "app/win32/MainForm.h"
+#include "app/win32/SettingsFile.h"
+#include "net/tls/SSLIOHandlerSocketOpenSSL.h"
+#include "richtext/layout/win32/RichPane.h"
+#include "richtext/model/RPStyle.h"
+#include "tests/support/Table.h"
+#include "toolkit/controls/Application.h"
+#include "toolkit/graphics/Picture.h"
+#include "toolkit/platform/Modules.h"
+#include "toolkit/rtl/FileUtils.h"
+#include "toolkit/rtl/WideConvert.h"
+#include "toolkit/tests/TempFolder.h"
+#include "toolkit/tests/win32/ControlsFixtures.h"
+#include "unicode_controls/win32/IniHelpers.h"
+#include "unicode_controls/win32/TrayIcon.h"
+#include "unicode_controls/win32/UniButtons.h"
+#include "unicode_controls/win32/UniClipboard.h"
+#include "unicode_controls/win32/UniComCtrls.h"
+#include "unicode_controls/win32/UniComboBox.h"
+#include "unicode_controls/win32/UniExtCtrls.h"
+#include "unicode_controls/win32/UniMenus.h"
+#include "unicode_controls/win32/UniStdCtrls.h"
+#include "xml/XmlDocument.h"
+
+namespace tk {
+namespace {
+
+using controlstest::PumpUntil;
+
+// The settings file beside the program, which the window always uses: emptied for each test and put
+// back as it was afterwards.
+class TProgramIni {
+ public:
+  TProgramIni() : FPath(ExtractFilePath(platform::ModuleFileName(0)) + kIniFileName) {
+    {
+      std::ifstream in(FPath, std::ios::binary);
+      FHad = static_cast<bool>(in);
+      if (FHad) {
+        std::ostringstream text;
+        text << in.rdbuf();
+        FSaved = text.str();
+      }
+    }  // closed: an open file cannot be deleted
+    Remove();
+  }
+  ~TProgramIni() {
+    Remove();
+    if (FHad) std::ofstream(FPath, std::ios::binary) << FSaved;
+  }
+  TProgramIni(const TProgramIni&) = delete;
+  TProgramIni& operator=(const TProgramIni&) = delete;
+
+  const AnsiString& Path() const { return FPath; }
+  void Remove() { DeleteFileA(FPath.c_str()); }
+  AnsiString Read(const char* section, const char* key) const { return ReadIniString(FPath, section, key); }
+  void Write(const char* section, const char* key, const AnsiString& value) const {
+    WriteIniString(FPath, section, key, value);
+  }
+
+ private:
+  AnsiString FPath;
+  bool FHad = false;
+  std::string FSaved;
+};
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  // An exception that reaches the application fails the test instead of waiting in a message box.
+  void SetUp() override { Application->OnException = TExceptionEvent(this, &MainWindowTest::Unexpected); }
+  void TearDown() override {
+    Close();
+    Application->OnException = nullptr;
+  }
+  void Unexpected(TObject*, Exception* e) {
+    ADD_FAILURE() << "exception reached the application: " << e->Message;
+  }
+
+  // The window as the program's entry makes it, shown unless the settings start it hidden.
+  TfrmMain* Open() {
+    AppParams = TParams{};
+    Application->CreateForm(frmMain);
+    window = frmMain;
+    if (!AppParams.Minimize) window->Show();
+    controlstest::Pump(50);
+    return window;
+  }
+  void Close() {
+    if (!window) return;
+    Free(window);
+    window = nullptr;
+    AppParams = TParams{};
+  }
+  WideString PaneText(TCustomRichPane* pane) { return window->GetPaneText(pane); }
+  std::vector<AnsiString> Codes(TUniComboBox* list) {
+    std::vector<AnsiString> codes;
+    for (int i = 0; i < list->Items()->Count(); ++i)
+      codes.push_back(As<TLanguageCode>(list->Items()->Objects(i))->Code);
+    return codes;
+  }
+
+  TProgramIni ini;
+  TfrmMain* window = nullptr;
+};
+
+TEST_F(MainWindowTest, FirstShowWritesTheLanguageDefaultsAndEachShowReloadsTheFile) {
+  Open();
+  EXPECT_EQ(ini.Read("General", "FromLang"), "auto");
+  EXPECT_EQ(ini.Read("General", "DisplayLanguageCode"), "en");
+  EXPECT_EQ(ini.Read("General", "ToLang"), GetSystemLocaleTag());
+  EXPECT_EQ(AppParams.FontSize, 14);
+  EXPECT_EQ(AppParams.NoProxy, 1);
+  TFontInfo* normal = window->RPStyle1->TextStyles()->GetItem(0);
+  EXPECT_EQ(normal->FontName, "Arial");
+  EXPECT_EQ(normal->Size, 14);
+  EXPECT_EQ(SelectedLanguageCode(window->cmbFromLang), "auto");
+
+  // The file changed by hand (or by Options) while the window sits in the tray: the next showing
+  // reads it again, and the pair the user swapped is replaced by the stored one.
+  ini.Write("General", "FontSize", "40");
+  ini.Write("General", "ToLang", "de");
+  ini.Write("General", "FromLang", "fr");
+  ini.Write("General", "AutoCopy", "1");
+  ini.Write("Connection", "NoProxy", "0");
+  ini.Write("Connection", "Address", "127.0.0.1");
+  ini.Write("Connection", "Port", "3128");
+  window->btnSwapClick(window->btnSwap);
+  window->Hide();
+  window->Show();
+  EXPECT_EQ(AppParams.FontSize, 40);
+  EXPECT_EQ(normal->Size, 40);
+  EXPECT_EQ(AppParams.AutoCopy, 1);
+  EXPECT_EQ(AppParams.NoProxy, 0);
+  EXPECT_EQ(AppParams.Port, "3128");
+  EXPECT_EQ(SelectedLanguageCode(window->cmbFromLang), "fr");
+  EXPECT_EQ(SelectedLanguageCode(window->cmbToLang), "de");
+}
+
+TEST_F(MainWindowTest, CaptionsAndListsFollowEveryInterfaceLanguage) {
+  Open();
+  const auto document = LoadLanguageResource();
+  const std::vector<TLanguageEntry> interfaces = ReadInterfaceLanguages(*document);
+  ASSERT_EQ(interfaces.size(), 69u);
+  for (const TLanguageEntry& language : interfaces) {
+    SCOPED_TRACE(language.Code);
+    AppParams.DisplayLanguageCode = language.Code;
+    AppParams.FromLang = "auto";
+    AppParams.ToLang = "en";
+    window->ApplyInterfaceLanguage();
+    const TLanguageBlock block = ReadLanguageBlock(*document, language.Code);
+    ASSERT_EQ(window->cmbFromLang->Items()->Count(), static_cast<int>(block.Languages.size()));
+    EXPECT_EQ(window->cmbToLang->Items()->Count(), static_cast<int>(block.Languages.size()) - 1);
+    const std::vector<AnsiString> from = Codes(window->cmbFromLang), to = Codes(window->cmbToLang);
+    EXPECT_EQ(from.front(), "auto");
+    EXPECT_EQ(std::count(to.begin(), to.end(), "auto"), 0);
+    // The stored pair is selected again whatever the interface language.
+    EXPECT_EQ(SelectedLanguageCode(window->cmbFromLang), "auto");
+    EXPECT_EQ(SelectedLanguageCode(window->cmbToLang), "en");
+    for (const TInterfaceText& t : block.Texts) {
+      if (t.Id == "Trans") EXPECT_EQ(window->btnTrans->Caption(), t.Text);
+      if (t.Id == "Source") EXPECT_EQ(window->labFrom->Caption(), t.Text);
+      if (t.Id == "Target") EXPECT_EQ(window->labTo->Caption(), t.Text);
+      if (t.Id == "About") EXPECT_EQ(window->miAbout->Caption(), t.Text);
+      if (t.Id == "Close") EXPECT_EQ(window->miClose->Caption(), t.Text);
+      if (t.Id == "Pleasewait") EXPECT_EQ(UiStrings.Pleasewait, t.Text);
+    }
+    // The lists start right of the longer label.
+    EXPECT_GE(window->cmbFromLang->Left(), window->labFrom->Left() + window->labFrom->Width() + 10);
+    EXPECT_GE(window->cmbToLang->Left(), window->labTo->Left() + window->labTo->Width() + 10);
+  }
+
+  // A code that names no block (an edited settings file): English, and the file keeps the code.
+  ini.Write("General", "DisplayLanguageCode", "xx");
+  window->Hide();
+  window->Show();
+  EXPECT_EQ(window->btnTrans->Caption(), u"Translate");
+  EXPECT_GT(window->cmbToLang->Items()->Count(), 70);
+  EXPECT_EQ(ini.Read("General", "DisplayLanguageCode"), "xx");
+}
+
+TEST_F(MainWindowTest, GermanNamesTheLanguagesInGermanAndItsDuplicatedCodeStays) {
+  ini.Write("General", "DisplayLanguageCode", "de");
+  Open();
+  EXPECT_NE(window->btnTrans->Caption(), u"Translate");
+  const std::vector<AnsiString> codes = Codes(window->cmbToLang);
+  bool duplicate = false;
+  for (size_t i = 0; i < codes.size() && !duplicate; ++i)
+    duplicate = std::count(codes.begin(), codes.end(), codes[i]) > 1;
+  EXPECT_TRUE(duplicate) << "the German block lists one code twice";
+}
+
+TEST_F(MainWindowTest, CloseHidesToTheTrayAndOpenBringsTheWindowBack) {
+  Open();
+  EXPECT_TRUE(window->TrayIcon1->IconVisible());
+  EXPECT_EQ(window->CloseToTray, 1);
+  window->Close();
+  controlstest::Pump(50);
+  EXPECT_FALSE(window->Visible());
+  EXPECT_FALSE(IsWindowVisible(window->Handle()));
+  EXPECT_TRUE(window->TrayIcon1->IconVisible());
+
+  // The tray icon's click: shown again, the settings read again.
+  ini.Write("General", "FontSize", "22");
+  window->TrayIcon1Click(window->TrayIcon1);
+  controlstest::Pump(50);
+  EXPECT_TRUE(window->Visible());
+  EXPECT_TRUE(IsWindowVisible(window->Handle()));
+  EXPECT_EQ(AppParams.FontSize, 22);
+
+  // Windows asks whether the session may end: yes, and the close that follows goes through; a cancelled
+  // end puts the close box back to hiding.
+  EXPECT_EQ(SendMessageW(window->Handle(), WM_QUERYENDSESSION, 0, 0), 1);
+  EXPECT_EQ(window->SessionEnding, 1);
+  bool canClose = false;
+  window->FormCloseQuery(window, canClose);
+  EXPECT_TRUE(canClose);
+  SendMessageW(window->Handle(), WM_ENDSESSION, FALSE, 0);
+  EXPECT_EQ(window->SessionEnding, 0);
+  window->FormCloseQuery(window, canClose);
+  EXPECT_FALSE(canClose);
+}
+
+TEST_F(MainWindowTest, MinimizeStartsHiddenAndAPortThatIsNoNumberIsReportedOnceTheLoopRuns) {
+  ini.Write("General", "Minimize", "1");
+  ini.Write("Connection", "NoProxy", "0");
+  ini.Write("Connection", "Address", "127.0.0.1");
+  ini.Write("Connection", "Port", "eighty");
+  std::vector<AnsiString> reported;
+  struct TRecorder {
+    std::vector<AnsiString>* messages;
+    void Handle(TObject*, Exception* e) { messages->push_back(e->Message); }
+  } recorder{&reported};
+  Application->OnException = TExceptionEvent(&recorder, &TRecorder::Handle);
+  Open();
+  EXPECT_FALSE(window->Visible());
+  // The hidden start loaded everything before it failed at the port.
+  EXPECT_GT(window->cmbFromLang->Items()->Count(), 70);
+  EXPECT_TRUE(PumpUntil([&] { return !reported.empty(); }, 2000));
+  // Shown from the tray, the window applies the settings again, with the same failure.
+  ini.Write("Connection", "Port", "8080");
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_NE(reported[0].find("eighty"), AnsiString::npos) << reported[0];
+  // Opened from the tray, it shows.
+  window->miOpenClick(window->miOpen);
+  EXPECT_TRUE(PumpUntil([&] { return window->Visible(); }));
+}
+
+TEST_F(MainWindowTest, PaneTextIsOneLinePerItemAndEveryLineEndSplits) {
+  Open();
+  struct Row {
+    const char* name;
+    WideString text;
+    std::vector<WideString> items;
+    WideString read;
+  };
+  const WideString longLine(40000, u'x');
+  const Row rows[] = {
+      {"empty", u"", {}, u""},
+      {"CR LF", u"a\r\nb", {u"a", u"b"}, u"a\r\nb"},
+      {"lone LF and lone CR", u"a\nb\rc", {u"a", u"b", u"c"}, u"a\r\nb\r\nc"},
+      {"blank lines kept inside, trimmed outside",
+       u"\r\n a\r\n\r\nb \r\n",
+       {u"", u" a", u"", u"b "},
+       u"a\r\n\r\nb"},
+      {"a line longer than a memo takes", longLine, {longLine}, longLine},
+      {"outside the Basic Multilingual Plane",
+       u"\U0001F600 \u4E16",
+       {u"\U0001F600 \u4E16"},
+       u"\U0001F600 \u4E16"},
+  };
+  testsupport::ForEachRow(rows, [&](const Row& r) {
+    window->SetPaneText(window->E2, r.text);
+    ASSERT_EQ(window->E2->GetItemCount(), static_cast<int>(r.items.size()));
+    for (size_t i = 0; i < r.items.size(); ++i)
+      EXPECT_EQ(window->E2->GetItemTextW(static_cast<int>(i)), r.items[i]);
+    EXPECT_EQ(PaneText(window->E2), r.read);
+  });
+}
+
+TEST_F(MainWindowTest, PasteCopySwapAndTheAutomaticPaste) {
+  Open();
+  TUniClipboard* clipboard = GetUniClipboard();
+  clipboard->SetWideText(u"Guten Morgen");
+  window->btnPasteClick(window->btnPaste);
+  EXPECT_EQ(PaneText(window->E1), u"Guten Morgen");
+  EXPECT_EQ(window->SourceText, u"Guten Morgen");
+  // The result pane's Paste remembers the text as the last result; the automatic paste skips it.
+  clipboard->SetWideText(u"Good morning");
+  window->btnPasteClick(window->btnPaste2);
+  EXPECT_EQ(PaneText(window->E2), u"Good morning");
+  EXPECT_EQ(window->LastResult, u"Good morning");
+  window->PasteInto(0, TPasteSource::Automatic);
+  EXPECT_EQ(PaneText(window->E1), u"Guten Morgen");
+  clipboard->SetWideText(u"");
+  window->PasteInto(0, TPasteSource::Automatic);
+  EXPECT_EQ(PaneText(window->E1), u"Guten Morgen");
+  clipboard->SetWideText(u"Neu");
+  window->PasteInto(0, TPasteSource::Automatic);
+  EXPECT_EQ(PaneText(window->E1), u"Neu");
+  // An empty clipboard pasted into the result pane changes nothing; into the source pane it empties it.
+  clipboard->SetWideText(u"");
+  window->btnPasteClick(window->btnPaste2);
+  EXPECT_EQ(PaneText(window->E2), u"Good morning");
+
+  window->btnCopyClick(window->btnCopy2);
+  EXPECT_EQ(clipboard->GetWideText(), u"Good morning");
+
+  // Swap: the panes change places; with "auto" the target list keeps its language.
+  SelectLanguage(window->cmbFromLang, "auto");
+  SelectLanguage(window->cmbToLang, "de");
+  window->btnSwapClick(window->btnSwap);
+  EXPECT_EQ(PaneText(window->E1), u"Good morning");
+  EXPECT_EQ(PaneText(window->E2), u"Neu");
+  EXPECT_EQ(SelectedLanguageCode(window->cmbFromLang), "de");
+  EXPECT_EQ(SelectedLanguageCode(window->cmbToLang), "de");
+  SelectLanguage(window->cmbToLang, "fr");
+  window->btnSwapClick(window->btnSwap);
+  EXPECT_EQ(SelectedLanguageCode(window->cmbFromLang), "fr");
+  EXPECT_EQ(SelectedLanguageCode(window->cmbToLang), "de");
+
+  window->btnClearClick(window->btnClear);
+  EXPECT_EQ(window->E1->GetItemCount(), 0);
+  clipboard->SetWideText(u"");
+  window->btnPasteClick(window->btnPaste);  // an empty clipboard empties the source pane
+  EXPECT_EQ(PaneText(window->E1), u"");
+}
+
+// Answers the next file dialog with a typed name and its OK button, as a user does.
+struct TFileDialogAnswer {
+  std::wstring Name;
+  bool Done = false;
+};
+TFileDialogAnswer* gAnswer = nullptr;
+
+void CALLBACK AnswerFileDialog(HWND, UINT, UINT_PTR, DWORD) {
+  if (!gAnswer || gAnswer->Done) return;
+  HWND dlg = FindWindowW(L"#32770", nullptr);
+  if (!dlg || !IsWindowVisible(dlg)) return;
+  gAnswer->Done = true;
+  // The file name box: an edit (edt1) or a combo box (cmb13), by the system's version of the dialog.
+  if (!SetDlgItemTextW(dlg, 0x480, gAnswer->Name.c_str())) SetDlgItemTextW(dlg, 0x47C, gAnswer->Name.c_str());
+  PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+}
+
+void AnsweringFileDialog(const std::wstring& name, const std::function<void()>& command) {
+  TFileDialogAnswer answer{name};
+  gAnswer = &answer;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 30, &AnswerFileDialog);
+  command();
+  KillTimer(nullptr, timer);
+  gAnswer = nullptr;
+  EXPECT_TRUE(answer.Done) << "no file dialog";
+}
+
+TEST_F(MainWindowTest, OpenReadsWhatSaveWroteUnderANameBeyondTheAnsiCodePage) {
+  Open();
+  testsupport::TempFolder folder;
+  // Cyrillic and Chinese: no ANSI code page holds both.
+  const std::u16string wide = folder.WidePath(u"\u041F\u0435\u0440\u0435\u0432\u043E\u0434-\u7FFB\u8BD1.txt");
+  const std::wstring name(wide.begin(), wide.end());
+  window->SetPaneText(window->E2, u"Hallo Welt\r\n\u00DCbersetzung \u7FFB\u8BD1");
+  AnsweringFileDialog(name, [&] { window->btnSaveClick(window->btnSave2); });
+  AnsweringFileDialog(name, [&] { window->btnOpenClick(window->btnOpen); });
+  EXPECT_EQ(PaneText(window->E1), u"Hallo Welt\r\n\u00DCbersetzung \u7FFB\u8BD1");
+  // Opened again, its text comes twice: Open appends.
+  AnsweringFileDialog(name, [&] { window->btnOpenClick(window->btnOpen); });
+  EXPECT_EQ(window->E1->GetItemCount(), 4);
+  // An empty pane opens no dialog to save.
+  window->btnClearClick(window->btnClear2);
+  window->btnSaveClick(window->btnSave2);
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(wide)));
+}
+
+TEST_F(MainWindowTest, TheWindowKeepsItsSmallestSize) {
+  Open();
+  window->SetBounds(window->Left(), window->Top(), 300, 400);
+  controlstest::Pump(20);
+  EXPECT_EQ(window->Width(), 370);
+  EXPECT_EQ(window->Height(), 550);
+  window->SetBounds(window->Left(), window->Top(), 800, 700);
+  controlstest::Pump(20);
+  // The source panel takes half of what the top, bottom and status bar leave.
+  const int rest = window->ClientHeight() - (window->pnlTop->ClientHeight() +
+                                             window->pnlBottom->ClientHeight() + window->Bar->ClientHeight());
+  EXPECT_EQ(window->pnlFrom->ClientHeight(), rest / 2);
+}
+
+// The road through the window, against the stand-in: runs when the program's origin is the stand-in's
+// (the test "app_main_window" starts the tests that way).
+class MainWindowRoadTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    if (apptest::StandInPort("service") == 0 || BaseURL != apptest::ServiceOrigin())
+      GTEST_SKIP() << "the program's origin is not the stand-in's";
+    ini.Write("General", "FromLang", "auto");
+    ini.Write("General", "ToLang", "de");
+    ini.Write("General", "AutoCopy", "1");
+    Open();
+    window->Session().SetReadTimeout(3500);  // the program waits 30 seconds; "slow" answers after 2
+  }
+  // Translates `text` and waits for the window to be idle again.
+  void Translate(const WideString& text) {
+    window->SetPaneText(window->E1, text);
+    window->btnTrans->Click();
+    EXPECT_TRUE(PumpUntil([&] { return window->btnTrans->Enabled(); }, 20000)) << "no outcome shown";
+  }
+};
+
+TEST_F(MainWindowRoadTest, ATranslationIsShownAndCopiedAndTheWindowIsIdleAgain) {
+  GetUniClipboard()->SetWideText(u"before");
+  Translate(u"Hello World");
+  EXPECT_EQ(PaneText(window->E2), u"Hallo Welt");
+  EXPECT_EQ(GetUniClipboard()->GetWideText(), u"Hallo Welt");
+  EXPECT_EQ(window->LastResult, u"Hallo Welt");
+  EXPECT_EQ(window->ImgLoad->Picture()->Graphic(), nullptr);
+  EXPECT_FALSE(window->Session().Pending());
+  // The pair is stored with every translation.
+  EXPECT_EQ(ini.Read("General", "ToLang"), "de");
+  const auto log = apptest::LoggedRequests();
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back().Target, "/translate_a/single?client=gtx&sl=auto&tl=de&dt=t&q=Hello+World");
+}
+
+TEST_F(MainWindowRoadTest, FailuresShowTheirLineAndLeaveTheClipboardAlone) {
+  struct Row {
+    const char* name;
+    WideString text;
+    WideString shown;
+  };
+  const Row rows[] = {
+      {"refused", u"refuse", u"Translate Engine disabled, Please try again later."},
+      {"closed", u"close", u"Internet Connection Closed."},
+      {"stalled", u"stall", u"Connection timed out. ( Blocked? )"},
+  };
+  testsupport::ForEachRow(rows, [&](const Row& r) {
+    GetUniClipboard()->SetWideText(u"the user's");
+    Translate(r.text);
+    EXPECT_EQ(PaneText(window->E2), r.shown);
+    EXPECT_EQ(GetUniClipboard()->GetWideText(), u"the user's");
+    EXPECT_EQ(window->ImgLoad->Picture()->Graphic(), nullptr);
+  });
+}
+
+TEST_F(MainWindowRoadTest, WhileWaitingTheButtonIsOffTheAnimationRunsAndASecondTranslateDoesNothing) {
+  window->SetPaneText(window->E1, u"slow");
+  const size_t logged = apptest::LoggedRequests().size();
+  window->btnTrans->Click();
+  EXPECT_FALSE(window->btnTrans->Enabled());
+  EXPECT_EQ(PaneText(window->E2), UiStrings.Pleasewait);
+  ASSERT_NE(window->ImgLoad->Picture()->Graphic(), nullptr);
+  window->StartTranslation();  // pending: nothing more is sent
+
+  // The animation's pixels change while the reply is awaited.
+  const HWND panel = window->Panel5->Handle();
+  const TRect r = window->ImgLoad->BoundsRect();
+  auto sample = [&] {
+    std::vector<TColor> pixels;
+    for (int y = r.Top; y < r.Bottom; y += 3)
+      for (int x = r.Left; x < r.Right; x += 3) pixels.push_back(controlstest::ClientPixel(panel, x, y));
+    return pixels;
+  };
+  const std::vector<TColor> first = sample();
+  bool changed = false;
+  PumpUntil([&] { return (changed = sample() != first) || window->btnTrans->Enabled(); }, 1500);
+  EXPECT_TRUE(changed) << "the busy animation did not move";
+
+  EXPECT_TRUE(PumpUntil([&] { return window->btnTrans->Enabled(); }, 20000));
+  EXPECT_EQ(PaneText(window->E2), u"slow");
+  EXPECT_EQ(window->ImgLoad->Picture()->Graphic(), nullptr);
+  EXPECT_EQ(apptest::LoggedRequests().size(), logged + 1);
+}
+
+}  // namespace
+}  // namespace tk
