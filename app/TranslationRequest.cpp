@@ -13,7 +13,7 @@ namespace {
 // Read once, when the program starts.
 AnsiString ServiceOrigin() {
   const char* origin = std::getenv(kServiceOriginVariable);
-  return origin && *origin ? AnsiString(origin) : AnsiString("https://translate.googleapis.com");
+  return origin && *origin ? AnsiString(origin) : AnsiString(ZELMO_SERVICE_ORIGIN);
 }
 
 constexpr std::array<bool, 256> MakeUnreserved() {

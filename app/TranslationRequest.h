@@ -9,9 +9,10 @@
 
 namespace tk {
 
-// The translation service's https origin: scheme and host, no trailing slash. It is the public service's,
-// unless the environment variable below names another one when the program starts: the tests' stand-in
-// of the service is reached that way, since the settings file offers no such setting.
+// The translation service's https origin: scheme and host, no trailing slash. It is the one the build was
+// configured with (ZELMO_SERVICE_ORIGIN), unless the environment variable below names another one when
+// the program starts: the tests' stand-in of the service is reached that way, since the settings file
+// offers no such setting.
 extern const AnsiString BaseURL;
 inline constexpr char kServiceOriginVariable[] = "ZELMO_TRANSLATOR_SERVICE_ORIGIN";
 inline constexpr std::string_view kTranslatePath = "/translate_a/single";
