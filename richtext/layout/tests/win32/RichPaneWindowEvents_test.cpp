@@ -110,9 +110,14 @@ TEST_F(RichPaneWindowEventsTest, NoMenuWhenHandledWithoutAutoPopupOrWithoutAStyl
   menu_->Auto = false;
   RightClick(40, 30);
   EXPECT_EQ(log_.contextPoints.size(), 2u);
+  EXPECT_TRUE(menu_->Shown.empty());
+  // A pane without a style sheet shows only its warning text, and no menu.
   menu_->Auto = true;
-  pane_->SetStyle(nullptr);
-  RightClick(40, 30);
+  pane_ = Add<TRichPane>({10, 220, 300, 260});
+  pane_->SetPopupMenu(menu_);
+  pane_->OnContextPopup = TContextPopupEvent(&log_, &EventLog::ContextPopup);
+  pane_->HandleNeeded();
+  RightClick(40, 20);
   EXPECT_EQ(log_.contextPoints.size(), 2u);
   EXPECT_TRUE(menu_->Shown.empty());
 }
