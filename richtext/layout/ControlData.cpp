@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "richtext/layout/LayoutMath.h"
 #include "richtext/layout/ViewerHost.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/UnicodeText.h"
@@ -48,8 +49,14 @@ void TRPControlData::ResetFormatting() {
 }
 
 void TRPControlData::ExecuteFocusedJump() {
-  if (FocusData && FocusItemNo >= 0 && FocusItemNo < FocusData->GetItemCount())
-    FocusData->GetItem(FocusItemNo)->ExecuteJump(FocusData);
+  if (!FocusData || FocusItemNo < 0 || FocusItemNo >= FocusData->GetItemCount()) return;
+  TCustomRPItemInfo* item = FocusData->GetItem(FocusItemNo);
+  // A link (text, hot picture, hotspot) fires the jump a click on it fires; the item classes below the
+  // formatted documents cannot reach that event themselves.
+  if (item->GetStyledBoolProperty(TRPItemStyledBoolProperty::isbJump, FocusData->GetRPStyle()))
+    FocusData->DoJump(Clamp32(Int64{FocusData->FirstJumpNo} + item->JumpID));
+  else
+    item->ExecuteJump(FocusData);
 }
 
 // ------------------------------------------------------------------------------------ TRichPaneRPData
@@ -235,6 +242,7 @@ void TRichPaneRPData::SetControlCursor(TCursor cursor) { FHost->SetHostCursor(cu
 bool TRichPaneRPData::CanStartDrag() { return !GetOptions().Contains(rpoDisallowDrag); }
 void TRichPaneRPData::PostDragStart() { FHost->PostDragStart(); }
 void TRichPaneRPData::FocusHost() { FHost->FocusHost(); }
+bool TRichPaneRPData::FocusNextControl(bool backward) { return FHost->FocusNextHostControl(backward); }
 void TRichPaneRPData::Beep() { FHost->HostBeep(); }
 void TRichPaneRPData::ClientToScreenPoint(TPoint p, TPoint& result) { FHost->HostClientToScreen(p, result); }
 void TRichPaneRPData::ScreenToClientPoint(TPoint p, TPoint& result) { FHost->HostScreenToClient(p, result); }

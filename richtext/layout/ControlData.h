@@ -25,11 +25,26 @@ class TRPControlData : public TCustomRPFormattedData {
   void ResetFormatting() override;
   // Lets the focused item perform its jump.
   void ExecuteFocusedJump();
+  // Tab navigation: the focus mark moves to the next focusable item (the previous one when `backward`);
+  // after the last one the keyboard focus goes on to the form's next control, or round to the first item
+  // when there is none. `control` is the window that had the focus (a hosted control moves the mark to
+  // its item first). Does nothing once, after a mouse press set rpstFocusByMouse.
+  void MoveFocus(bool backward, TObject* control);
+  // The client rectangles of the focus mark: each draw item of the focused item, one pixel larger.
+  void GetFocusMarkRects(std::vector<TRect>& rects);
   // The control's paint message: the background and the document painted off-screen into a bitmap of the
   // clip rectangle, copied to the control in one operation; a failure shows "Error:" and its message.
   virtual void Paint();
   // The XOR focus rectangles.
-  virtual void DrawFocusMark(TCanvas* canvas) {}
+  virtual void DrawFocusMark(TCanvas* canvas);
+
+ protected:
+  // Gives the keyboard focus to the next control of the form's tab order outside this document's control;
+  // False when there is none.
+  virtual bool FocusNextControl(bool backward) { return false; }
+
+ private:
+  void FocusOnItem(TCustomRPFormattedData* rpData, int itemNo);
 };
 
 class TRichPaneRPData : public TRPControlData {
@@ -121,6 +136,9 @@ class TRichPaneRPData : public TRPControlData {
   void ResetAnimators();
   // The list as it is, without making one.
   TRPAnimatorList* AnimatorList() const { return FAnimators.get(); }
+
+ protected:
+  bool FocusNextControl(bool backward) override;
 
  private:
   IRPViewerHost* FHost;

@@ -162,10 +162,13 @@ void TCustomRPFormattedData::Format(bool keepSelection, bool force, bool noScrol
     if (GetItemCount() > 0) height += ScreenToDeviceY(GetItemParaStyle(GetItemCount() - 1)->SpaceAfter, FRes);
     DocumentHeight = Clamp32(height);
     AdjustVScrollUnit();
+    // Jump areas are in document coordinates, like their draw items: client points reach them through
+    // GetVOffs, which already holds the view's vertical alignment offset; taking it off here as well
+    // would move the areas away from the painted links of a centred or bottom-aligned document.
     for (auto& jump : Jumps) {
       const TRPDrawLineInfo* d = jump->RPData->DrawItems[jump->DrawItemNo];
       jump->X = d->Left;
-      jump->Y = d->Top - GetVAlignOffset();
+      jump->Y = d->Top;
     }
   }
 

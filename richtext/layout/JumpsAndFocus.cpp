@@ -41,7 +41,7 @@ void TCustomRPFormattedData::CollectJumps(Longint& nextId, std::vector<TOwned<TR
       auto area = Own(Create<TRPJumpInfo>());
       area->RPData = this;
       area->X = d->Left;
-      area->Y = Clamp32(Int64{d->Top} - GetVAlignOffset());
+      area->Y = d->Top;  // document coordinates, as in AddJump
       area->W = d->Width;
       area->H = d->Height;
       area->Id = id;

@@ -93,6 +93,8 @@ class IRPViewerHost {
   // Posts the drag-start message (WM_USER + 16) that comes back as TCustomRPFormattedData::DoDragDrop.
   virtual void PostDragStart() {}
   virtual void FocusHost() {}
+  // Tab navigation leaving the document: focuses the form's next (previous) control; False when none.
+  virtual bool FocusNextHostControl(bool backward) { return false; }
   virtual void HostBeep() {}
   virtual void HostClientToScreen(TPoint p, TPoint& result) { result = p; }
   virtual void HostScreenToClient(TPoint p, TPoint& result) { result = p; }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "toolkit/base/Types.h"
+#include "toolkit/classes/TypeInfo.h"
 
 namespace tk {
 
@@ -25,5 +26,6 @@ enum TCPEventKind : Byte { cpeNone, cpeAsSectionStart, cpeWhenVisible };
 enum TRPTabNavigationType : Byte { rptnNone, rptnTab, rptnCtrlTab };
 // Whether and when a viewer animates its pictures: never, after StartAnimation, or after each Format.
 enum TRPAnimationMode : Byte { rpaniDisabled, rpaniManualStart, rpaniOnFormat };
+TK_ENUM_INFO(TRPTabNavigationType, rptnNone, rptnTab, rptnCtrlTab)
 
 }  // namespace tk

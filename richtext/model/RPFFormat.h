@@ -6,6 +6,7 @@
 
 #include "richtext/model/RPTag.h"
 #include "toolkit/classes/Set.h"
+#include "toolkit/classes/TypeInfo.h"
 
 namespace tk {
 
@@ -32,6 +33,10 @@ enum TRPFOption {
   rpfoSaveDocProperties,
   rpfoLoadDocProperties,
 };
+TK_ENUM_INFO(TRPFOption, rpfoSavePicturesBody, rpfoSaveControlsBody, rpfoIgnoreUnknownPicFmt,
+             rpfoIgnoreUnknownCtrls, rpfoConvUnknownStylesToZero, rpfoConvLargeImageIdxToZero, rpfoSaveBinary,
+             rpfoUseStyleNames, rpfoSaveBack, rpfoLoadBack, rpfoSaveTextStyles, rpfoSaveParaStyles,
+             rpfoSaveLayout, rpfoLoadLayout, rpfoSaveDocProperties, rpfoLoadDocProperties)
 using TRPFOptions = TSet<TRPFOption>;
 inline constexpr TRPFOptions RPFDefaultOptions{rpfoSavePicturesBody, rpfoSaveControlsBody, rpfoSaveBinary,
                                                rpfoSaveDocProperties, rpfoLoadDocProperties};

@@ -8,10 +8,20 @@
 #include "richtext/model/SharedRoutines.h"
 #include "richtext/model/StyleLimits.h"
 #include "toolkit/classes/GraphicsTypeInfo.h"
+#include "toolkit/rtl/UnitRegistry.h"
 
 namespace tk {
 
 TK_IMPLEMENT_CLASS(TRPStyle, TComponent)
+
+namespace {
+
+// Forms that hold a style sheet name it by its class; registered here, with the class, so that a form
+// reads whether or not one of the panes' units is linked.
+const TUnitRegistration kRPStyleUnit({TUnitId::RichText, [] { RegisterClass(&TRPStyle::ClassInfo); },
+                                      [] { UnregisterClass(&TRPStyle::ClassInfo); }});
+
+}  // namespace
 
 // Here, beside the constructor, so that linking the sheet links its table.
 TK_PROPERTIES(TRPStyle, TK_PROPERTY(TextStyles, TextStyles, SetTextStyles),

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "toolkit/classes/Set.h"
+#include "toolkit/classes/TypeInfo.h"
 
 namespace tk {
 
@@ -13,6 +14,8 @@ enum TRPRTFOption {
   rprtfSaveEMFDefault,     // other pictures written as metafiles
   rprtfSaveBitmapDefault,  // other pictures written as bitmaps
 };
+TK_ENUM_INFO(TRPRTFOption, rprtfSaveStyleSheet, rprtfDuplicateUnicode, rprtfSaveEMFAsWMF, rprtfSaveJpegAsJpeg,
+             rprtfSaveEMFDefault, rprtfSaveBitmapDefault)
 using TRPRTFOptions = TSet<TRPRTFOption>;
 inline constexpr TRPRTFOptions RTFDefaultOptions{rprtfDuplicateUnicode, rprtfSaveEMFAsWMF,
                                                  rprtfSaveJpegAsJpeg};

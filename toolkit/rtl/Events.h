@@ -86,8 +86,16 @@ class TMethodPtr<R(Args...)> {
   void* data_ = nullptr;
   Invoker invoke_ = nullptr;
   // The member (or function) pointer's bytes; zero beyond its size, so that equal pointers compare equal.
-  alignas(std::max_align_t) unsigned char code_[2 * sizeof(void*)] = {};
+  // Aligned as the member pointer it holds (read and written only through memcpy). Not std::max_align_t:
+  // on i686 mingw its alignment is 8 or 16 depending on whether <stdint.h> came before <stddef.h> in the
+  // translation unit, so this class's size (and every class holding an event) would differ between files.
+  alignas(void (TObject::*)()) unsigned char code_[2 * sizeof(void*)] = {};
 };
+
+// The same size in every translation unit and build: objects holding events are shared between files
+// (and written through type information) on the assumption that their layout is one.
+static_assert(sizeof(TMethodPtr<void()>) == 4 * sizeof(void*));
+static_assert(alignof(TMethodPtr<void()>) == alignof(void*));
 
 // True when a handler is set.
 template <class Signature>

@@ -6,5 +6,6 @@ namespace tk {
 void TCustomRPFormattedData::PaintTo(TCanvas*, const TRect&) {}
 void TCustomRPFormattedData::PaintBackground(TCanvas*, const TRect&) {}
 void TRPControlData::Paint() {}
+void TRPControlData::DrawFocusMark(TCanvas*) {}
 
 }  // namespace tk

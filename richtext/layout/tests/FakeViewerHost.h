@@ -117,6 +117,12 @@ class TFakeHostOf : public Base {
   void SetHostCursor(TCursor cursor) override { Cursor = cursor; }
   void PostDragStart() override { ++DragStarts; }
   void FocusHost() override { ++Focused; }
+  bool FocusNextHostControl(bool backward) override {
+    NextControls.push_back(backward);
+    return HasNextControl;
+  }
+  bool HasNextControl = false;
+  std::vector<bool> NextControls;  // the direction of each request
   void HostBeep() override { ++Beeps; }
   void HostClientToScreen(TPoint p, TPoint& r) override { r = {p.X + ScreenOrigin.X, p.Y + ScreenOrigin.Y}; }
   void HostScreenToClient(TPoint p, TPoint& r) override { r = {p.X - ScreenOrigin.X, p.Y - ScreenOrigin.Y}; }

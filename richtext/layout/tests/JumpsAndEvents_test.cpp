@@ -56,6 +56,30 @@ TEST(Jumps, ClickOnOneJumpFiresItOnce) {
   EXPECT_EQ(f.Doc->GetJumpPointItemNo(0), -1);
 }
 
+// A short document in a taller view is painted lower by its alignment offset; its jumps are hit where they
+// are painted, and not where they would stand at the top.
+TEST(Jumps, ClicksHitJumpsWhereCentredAndBottomAlignedDocumentsPaintThem) {
+  for (const TRPVAlign align : {TRPVAlign::Top, TRPVAlign::Center, TRPVAlign::Bottom}) {
+    JumpFixture f;
+    f.Host.VAlign = align;
+    f.Format();
+    const Longint shift = f.Doc->GetVAlignOffset();
+    if (align != TRPVAlign::Top) ASSERT_GT(shift, 20) << static_cast<int>(align);
+    f.Click(60, 62, kLine1 + shift);
+    f.Click(150, 150, kLine1 + shift);
+    EXPECT_EQ(f.Host.JumpIds, (std::vector<Longint>{10, 11})) << static_cast<int>(align);
+    // The link's own client position, as painting places it, hits it too.
+    Longint left = 0, top = 0;
+    ASSERT_TRUE(f.Doc->GetItemClientPosition(1, left, top));
+    f.Click(left + 2, left + 2, top + 2);
+    EXPECT_EQ(f.Host.JumpIds, (std::vector<Longint>{10, 11, 10})) << static_cast<int>(align);
+    if (align == TRPVAlign::Top) continue;
+    f.Host.JumpIds.clear();
+    f.Click(60, 62, kLine1);
+    EXPECT_TRUE(f.Host.JumpIds.empty()) << static_cast<int>(align);
+  }
+}
+
 TEST(Jumps, NoJumpAfterSelectingWithTheMouse) {
   JumpFixture f;
   f.Doc->MouseDown(TRPMouseButton::mbLeft, rpmsLeft, 60, kLine1);
@@ -211,6 +235,56 @@ TEST(Focus, FindsTheNextFocusableItemEitherWay) {
   f.Host.TabNavigation = rptnNone;
   f.Click(60, 60);
   EXPECT_EQ(control->FocusItemNo, -1);
+}
+
+TEST(Focus, TabMovesTheMarkOverTheLinksAndOnToTheNextControl) {
+  JumpFixture f;
+  auto* control = static_cast<TRPControlData*>(f.Doc.get());
+  std::vector<int> marks;
+  for (int i = 0; i < 3; ++i) {
+    control->MoveFocus(false, nullptr);
+    marks.push_back(control->FocusItemNo);
+  }
+  // Past the last link without a next control: round to the first again.
+  EXPECT_EQ(marks, (std::vector<int>{1, 3, 1}));
+  EXPECT_EQ(f.Host.NextControls, std::vector<bool>{false});
+  control->MoveFocus(true, nullptr);
+  EXPECT_EQ(control->FocusItemNo, 3) << "backwards from the first";
+  // Each draw item of the focused link gets a rectangle one pixel larger ("more": 135..175).
+  std::vector<TRect> rects;
+  control->GetFocusMarkRects(rects);
+  ASSERT_EQ(rects.size(), 1u);
+  const TRPDrawLineInfo* d = f.Doc->DrawItems[f.Doc->GetItemFirstDrawItem(3)];
+  EXPECT_EQ(rects[0], (TRect{134, d->Top - 1, 176, d->Top + d->Height + 1}));
+  // Enter's action: the focused link performs its jump.
+  control->ExecuteFocusedJump();
+  EXPECT_EQ(f.Host.JumpIds, std::vector<Longint>{11});
+
+  // With a next control the focus leaves the document and the mark goes.
+  f.Host.HasNextControl = true;
+  control->MoveFocus(false, nullptr);
+  EXPECT_EQ(control->FocusItemNo, -1);
+  control->GetFocusMarkRects(rects);
+  EXPECT_TRUE(rects.empty());
+  // The press that focused the control keeps the focus where it put it, once.
+  control->State |= rpstFocusByMouse;
+  control->MoveFocus(false, nullptr);
+  EXPECT_EQ(control->FocusItemNo, -1);
+  EXPECT_FALSE(control->State & rpstFocusByMouse);
+}
+
+TEST(Focus, WithoutFocusableItemsTabGoesOnToTheNextControlOrStays) {
+  ViewerFixture f;
+  f.Doc->AddText("plain text only", 0, 0);
+  f.Format();
+  auto* control = static_cast<TRPControlData*>(f.Doc.get());
+  control->MoveFocus(false, nullptr);
+  EXPECT_EQ(f.Host.NextControls.size(), 1u);
+  EXPECT_EQ(f.Host.Focused, 1) << "no other control: the viewer keeps the focus";
+  f.Host.HasNextControl = true;
+  control->MoveFocus(true, nullptr);
+  EXPECT_EQ(f.Host.NextControls, (std::vector<bool>{false, true}));
+  EXPECT_EQ(f.Host.Focused, 1);
 }
 
 TEST(Protection, ItemsBoundariesAndReadOnlyParagraphs) {

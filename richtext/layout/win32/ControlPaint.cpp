@@ -26,6 +26,15 @@ void ShowPaintError(TCanvas* canvas, const AnsiString& message) {
 
 }  // namespace
 
+void TRPControlData::DrawFocusMark(TCanvas* canvas) {
+  std::vector<TRect> rects;
+  GetFocusMarkRects(rects);
+  if (rects.empty()) return;
+  canvas->Font()->SetColor(clBlack);
+  canvas->Brush()->SetStyle(bsSolid);
+  for (const TRect& r : rects) canvas->DrawFocusRect(r);
+}
+
 void TRPControlData::Paint() {
   TCanvas* canvas = GetCanvas();
   const TRect clip = canvas->ClipRect();

@@ -24,7 +24,11 @@ TK_MESSAGES(TCustomRichPane, TK_MESSAGE(WM_SIZE, WMSizeRichPane),
             TK_MESSAGE(CM_MOUSELEAVE, CMMouseLeaveRichPane), TK_MESSAGE(WM_GETTEXT, WMGetTextRichPane),
             TK_MESSAGE(WM_GETTEXTLENGTH, WMGetTextLengthRichPane), TK_MESSAGE(WM_SETTEXT, WMSetTextRichPane),
             TK_MESSAGE(EM_GETSEL, EMGetSelRichPane), TK_MESSAGE(EM_SETSEL, EMSetSelRichPane),
-            TK_MESSAGE(kRPGetTextRangeMessage, EMGetTextRangeRichPane))
+            TK_MESSAGE(kRPGetTextRangeMessage, EMGetTextRangeRichPane),
+            TK_MESSAGE(WM_CONTEXTMENU, WMContextMenuRichPane),
+            TK_MESSAGE(kRPPostedEventMessage, WMPostedEventRichPane),
+            TK_MESSAGE(WM_GETDLGCODE, WMGetDlgCodeRichPane), TK_MESSAGE(WM_SETFOCUS, WMSetFocusRichPane),
+            TK_MESSAGE(WM_KILLFOCUS, WMKillFocusRichPane))
 
 namespace {
 
@@ -50,6 +54,9 @@ constexpr Int64 kMaxVUnits = 32000;
 
 TK_PROPERTIES(TCustomRichPane, TK_PROPERTY(Style, Style, SetStyle),
               TK_PROPERTY(Options, Options, SetOptions, TK_DEFAULT(kDefaultOptions)),
+              TK_PROPERTY(RTFOptions, RTFOptions, SetRTFOptions, TK_DEFAULT(RTFDefaultOptions)),
+              TK_PROPERTY(RPFOptions, RPFOptions, SetRPFOptions, TK_DEFAULT(RPFDefaultOptions)),
+              TK_PROPERTY(TabNavigation, TabNavigation, SetTabNavigation, TK_DEFAULT(rptnTab)),
               TK_PROPERTY(AllowSelection, AllowSelection, SetAllowSelection, TK_NOT_STORED),
               TK_PROPERTY(SingleClick, SingleClick, SetSingleClick, TK_NOT_STORED),
               TK_PROPERTY(LeftMargin, LeftMargin, SetLeftMargin, TK_DEFAULT(5)),
@@ -94,6 +101,11 @@ TCustomRichPane::~TCustomRichPane() {
 TRichPane::TRichPane(TComponent* owner) : TCustomRichPane(owner) {}
 
 TRichPane::~TRichPane() = default;
+
+TRPRTFOptions TCustomRichPane::RTFOptions() { return RPData()->GetRTFOptions(); }
+void TCustomRichPane::SetRTFOptions(TRPRTFOptions value) { RPData()->SetRTFOptions(value); }
+TRPFOptions TCustomRichPane::RPFOptions() { return RPData()->GetRPFOptions(); }
+void TCustomRichPane::SetRPFOptions(TRPFOptions value) { RPData()->SetRPFOptions(value); }
 
 TRichPaneRPData* TCustomRichPane::CreateRPData() { return Create<TRichPaneRPData>(this); }
 

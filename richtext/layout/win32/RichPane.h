@@ -6,9 +6,11 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "richtext/layout/Animation.h"
 #include "richtext/layout/ViewerHost.h"
+#include "richtext/layout/win32/RPMessageData.h"
 #include "richtext/layout/win32/Scroller.h"
 #include "richtext/model/BackgroundLayout.h"
 #include "toolkit/rtl/Owned.h"
@@ -107,6 +109,9 @@ class TCustomRichPane : public TRPScroller, public IRPViewerHost {
   // (`first`), 100 ms otherwise.
   void StartAutoScrollTimer(bool first);
   void StopAutoScrollTimer();
+  // Posts an event record to this control (WM_USER + 15), which keeps it until the message performs and
+  // frees it; False (the record freed) when the control has no window or the post fails.
+  bool PostRPMessage(TOwned<TRPMessageData> data);
 
   // ---- linear character positions, as plain edit controls count them (LinearPositions.h)
   static int GetItemLinearLength(TCustomRPData* document, int itemNo);
@@ -149,6 +154,14 @@ class TCustomRichPane : public TRPScroller, public IRPViewerHost {
   void SetMaxTextWidth(Longint value) { FMaxTextWidth = value; }
   const AnsiString& Delimiters() const { return FDelimiters; }
   void SetDelimiters(const AnsiString& value) { FDelimiters = value; }
+  // Kept in the document data, which hands them to the RTF writer and the RPF reader and writer.
+  TRPRTFOptions RTFOptions();
+  void SetRTFOptions(TRPRTFOptions value);
+  TRPFOptions RPFOptions();
+  void SetRPFOptions(TRPFOptions value);
+  // How Tab moves between the document's links and other focusable items (the editor allows none).
+  TRPTabNavigationType TabNavigation() const { return FTabNavigation; }
+  virtual void SetTabNavigation(TRPTabNavigationType value);
   TRPVAlign VAlign() const { return FVAlign; }
   void SetVAlign(TRPVAlign value);
   // The background picture: loading into it, or assigning one, repaints with it.
@@ -235,6 +248,8 @@ class TCustomRichPane : public TRPScroller, public IRPViewerHost {
   void SetHostCursor(TCursor cursor) override { SetCursor(cursor); }
   void PostDragStart() override;
   void FocusHost() override;
+  bool FocusNextHostControl(bool backward) override;
+  TRPTabNavigationType GetTabNavigation() override { return FTabNavigation; }
   void HostBeep() override;
   void HostClientToScreen(TPoint p, TPoint& result) override { result = ClientToScreen(p); }
   void HostScreenToClient(TPoint p, TPoint& result) override { result = ScreenToClient(p); }
@@ -292,9 +307,27 @@ class TCustomRichPane : public TRPScroller, public IRPViewerHost {
   void EMGetSelRichPane(TMessage& message);
   void EMSetSelRichPane(TMessage& message);
   void EMGetTextRangeRichPane(TMessage& message);
+  // The keyboard's menu request; the mouse's menu opens from the right-button release (PopupContextMenu).
+  void WMContextMenuRichPane(TMessage& message);
+  // Arrows always; Tab with tab navigation; every key while an item has the focus mark (Enter for it).
+  void WMGetDlgCodeRichPane(TMessage& message);
+  // Tab and Enter over the focusable items; True when the key was used.
+  bool HandleNavigationKey(Word key, TShiftState shift);
+  void WMSetFocusRichPane(TMessage& message);
+  void WMKillFocusRichPane(TMessage& message);
+  // Performs a record posted with PostRPMessage; a pointer this control did not post is ignored.
+  void WMPostedEventRichPane(TMessage& message);
+  // After a right-button release at the client point: OnContextPopup of the outermost rich-text control,
+  // then, unless it handled the request, the popup menu of this control or its nearest parent.
+  void PopupContextMenu(int x, int y);
 
  private:
   bool HasItems();
+  bool HasFocusableItem();
+  // The selection's colours differ with the focus when the style sheet says so.
+  void RepaintForFocusChange();
+  // The control that shows the outermost document: this one, or the one a table's in-place editor is in.
+  TCustomRichPane* RootHostPane();
   bool IsDelimitersStored() const;
   // Paints the text that tells the developer to give the control a style sheet.
   void PaintStyleMissing();
@@ -322,6 +355,9 @@ class TCustomRichPane : public TRPScroller, public IRPViewerHost {
   Longint FAutoScrollV = 0, FAutoScrollH = 0;  // steps per tick of timer 1
   bool FAutoScrollRunning = false;
   TRPVAlign FVAlign = TRPVAlign::Top;
+  TRPTabNavigationType FTabNavigation = rptnTab;
+  // Records posted and not yet performed: the message's pointer is trusted only when found here.
+  std::vector<TOwned<TRPMessageData>> FPostedEvents;
 };
 
 class TCustomRichPane::TAnimationGate : public TRPAnimationTimer {

@@ -3,6 +3,7 @@
 // fires through its control.
 #include "richtext/layout/ControlData.h"
 #include "richtext/layout/win32/RichPane.h"
+#include "richtext/layout/win32/RichPaneInputMap.h"
 #include "toolkit/platform/win32/Win32.h"
 
 namespace tk {
@@ -20,17 +21,6 @@ Longint AutoScrollStep(int pos, int size) {
   return 0;
 }
 
-TRPMouseButton RPButton(TMouseButton button) {
-  switch (button) {
-    case mbRight:
-      return TRPMouseButton::mbRight;
-    case mbMiddle:
-      return TRPMouseButton::mbMiddle;
-    default:
-      return TRPMouseButton::mbLeft;
-  }
-}
-
 TMouseButton ToolkitButton(TRPMouseButton button) {
   switch (button) {
     case TRPMouseButton::mbRight:
@@ -41,8 +31,6 @@ TMouseButton ToolkitButton(TRPMouseButton button) {
       return mbLeft;
   }
 }
-
-Word RPShift(TShiftState shift) { return static_cast<Word>(shift.Bits()); }
 
 bool ShortcutWithoutAlt(TShiftState shift) { return !shift.Contains(ssAlt); }
 
@@ -68,6 +56,7 @@ void TCustomRichPane::MouseUp(TMouseButton button, TShiftState shift, int x, int
   TRPScroller::MouseUp(button, shift, x, y);
   if (button == mbLeft) StopAutoScrollTimer();
   RPData()->MouseUp(RPButton(button), RPShift(shift), x, y);
+  if (button == mbRight) PopupContextMenu(x, y);
 }
 
 void TCustomRichPane::DblClick() {
@@ -132,7 +121,10 @@ bool TCustomRichPane::IsPasteShortcut(Word key, TShiftState shift) {
 
 void TCustomRichPane::KeyDown(Word& key, TShiftState shift) {
   TRPScroller::KeyDown(key, shift);
-  if (IsCopyShortcut(key, shift) && HandleAllocated()) Perform(WM_COPY, 0, 0);
+  if (IsCopyShortcut(key, shift) && HandleAllocated())
+    Perform(WM_COPY, 0, 0);
+  else if (HandleNavigationKey(key, shift))
+    key = 0;
 }
 
 void TCustomRichPane::WMCopyRichPane(TMessage&) { CopyToClipboard(); }

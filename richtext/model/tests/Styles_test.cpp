@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "richtext/model/RPStyle.h"
+#include "richtext/model/tests/StreamText.h"
 #include "toolkit/rtl/Owned.h"
 #include "toolkit/rtl/Strings.h"
 
@@ -34,6 +35,19 @@ TEST(StyleSheet, DefaultStyles) {
   EXPECT_EQ(sheet->ParaStyles()->GetItem(0)->StyleName, "Paragraph Style");
   EXPECT_EQ(sheet->ParaStyles()->GetItem(1)->StyleName, "Centered");
   EXPECT_EQ(sheet->ParaStyles()->GetItem(1)->Alignment, rpaCenter);
+}
+
+// A form definition names its style sheet by class: the class is known once the units have started.
+TEST(StyleSheet, AFormDefinitionReadsItsStyleSheet) {
+  auto owner = Own(Create<TComponent>(nullptr));
+  test::ComponentFromText(
+      "object Owner: TComponent\n  object RPStyle1: TRPStyle\n    SpacesInTab = 4\n  end\nend\n",
+      owner.get());
+  ASSERT_EQ(owner->ComponentCount(), 1);
+  auto* sheet = dynamic_cast<TRPStyle*>(owner->Components(0));
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sheet->Name(), "RPStyle1");
+  EXPECT_EQ(sheet->SpacesInTab, 4);
 }
 
 TEST(Placeholders, OutOfRangeNeverRaises) {

@@ -128,6 +128,8 @@ class RichPaneTest : public controlstest::TFormTest {
 TEST_F(RichPaneTest, ANewPaneHasTheDocumentedDefaults) {
   TOwned<TRichPane> fresh(Create<TRichPane>(nullptr));
   EXPECT_EQ(fresh->Options().Bits(), 0x4FD25u);
+  EXPECT_EQ(fresh->RTFOptions().Bits(), 0xEu);
+  EXPECT_EQ(fresh->RPFOptions().Bits(), 0xC043u);
   EXPECT_EQ(fresh->LeftMargin(), 5);
   EXPECT_EQ(fresh->BottomMargin(), 5);
   EXPECT_EQ(fresh->Color(), clNone);
@@ -153,6 +155,8 @@ TEST_F(RichPaneTest, PublishedPropertiesSurviveStreaming) {
   source->SetDelimiters(" ,");
   source->SetBackgroundStyle(bsCentered);
   source->SetFirstJumpNo(10);
+  source->SetRTFOptions(TRPRTFOptions{rprtfSaveStyleSheet});
+  source->SetRPFOptions(TRPFOptions{rpfoUseStyleNames, rpfoSaveLayout});
   TMemoryStream stream;
   WriteComponent(&stream, source.get());
   stream.SetPosition(0);
@@ -165,6 +169,8 @@ TEST_F(RichPaneTest, PublishedPropertiesSurviveStreaming) {
   EXPECT_EQ(copy->Delimiters(), AnsiString(" ,"));
   EXPECT_EQ(copy->BackgroundStyle(), bsCentered);
   EXPECT_EQ(copy->GetFirstJumpNo(), 10);
+  EXPECT_EQ(copy->RTFOptions().Bits(), TRPRTFOptions{rprtfSaveStyleSheet}.Bits());
+  EXPECT_EQ(copy->RPFOptions().Bits(), (TRPFOptions{rpfoUseStyleNames, rpfoSaveLayout}.Bits()));
   EXPECT_TRUE(copy->AllowSelection());
 }
 
