@@ -74,6 +74,7 @@ void TRPEditRPData::InsertItemUndoable(int itemNo, AnsiString& text, bool& fullR
   item->Inserting(this, text, false);
   InsertItemEntry(itemNo, text, item);
   item->Inserted(this, itemNo);
+  AddMarkerToList(itemNo);
   if (fromUndo) item->MovingFromUndoList(itemNo, this);
   item->UpdatePaletteInfo(GetDoInPaletteMode(), false);
   if (lastAffected != -1) ChangeParaNoRangeUndoable(itemNo + 1, lastAffected + 1, fullReformat, item->ParaNo);

@@ -6,6 +6,7 @@
 #include "richtext/editing/CharPos.h"
 #include "richtext/editing/UndoList.h"
 #include "richtext/layout/ControlData.h"
+#include "toolkit/rtl/Events.h"
 #include "toolkit/rtl/Owned.h"
 
 namespace tk {
@@ -13,6 +14,7 @@ namespace tk {
 class IRPEditorHost;
 class TRPUndoInsertItemsInfo;
 class TRPUndoModifyItemProps;
+class TStream;
 class TStringList;
 
 // Document state bits of the editor (rpstFormatting also holds caret updates and Format back).
@@ -229,6 +231,42 @@ class TRPEditRPData : public TRichPaneRPData {
   void NotifyCaretLeaving() override;
 
   // ---------------------------------------------------------------------- inserting and styles
+  // The editor's style conversion for one style command: (editor, old style, paragraph style, user data,
+  // applied to text, var new style, whole paragraphs). The editor sets it around the call; unset, the
+  // user data is the new style.
+  using TRPStyleConversionProc =
+      TMethodPtr<void(TObject* editor, Longint oldStyleNo, Longint paraNo, Longint userData,
+                      bool appliedToText, Longint& newStyleNo, bool wholeParagraphs)>;
+  TRPStyleConversionProc StyleConversion;
+
+  // Puts item (with its text; empty for non-text items) at the caret; false (after a beep) when refused.
+  // The item belongs to the document afterwards, also when it was refused or dropped.
+  bool InsertItemAtCaret(TCustomRPItemInfo* item, AnsiString& text, bool caretBefore, bool takeTag);
+  bool InsertTextItemAtCaret(AnsiString& text, Longint styleNo, bool caretBefore, bool takeTag);
+  // The placement shared by the insertions: item becomes nil when it was freed or dropped; itemNo is
+  // where it went, countChange the change in the item count, spareIndex unused (-1).
+  bool PlaceItemAtCaret(TCustomRPItemInfo*& item, AnsiString& text, int& spareIndex, bool& fullReformat,
+                        int& countChange, int& itemNo, bool takeTag);
+  // A copy of the list marker that begins sourceItemNo's paragraph, inserted at index; false when the
+  // paragraph has none.
+  bool InsertMarkerCopy(int sourceItemNo, int index, bool undoable, bool& fullReformat);
+  // Text at the caret, split into items and paragraphs at its line ends, tabs and form feeds: ANSI, or
+  // UTF-16 bytes.
+  void InsertText(AnsiString text, bool takeTag, bool caretBefore);
+  void InsertTextW(AnsiString text, bool takeTag, bool caretBefore);
+  // The end of a text insertion: the caret, list numbering and live spelling.
+  struct TInsertedRange;
+  void PlaceCaretAfterText(const TInsertedRange& range);
+  bool InsertTextFromStream(TStream* stream, bool oem, bool takeTag);
+  bool InsertTextFromFile(const WideString& fileName, bool oem, bool takeTag);
+  // The document formats are read into the editor by the formats library; until it provides them here
+  // both report failure.
+  bool InsertRPFFromStream(TStream* stream);
+  bool InsertRTFFromStream(TStream* stream);
+  // Mode 0: userData is the paragraph style; 2 and 4: the conversion answers it.
+  void ApplyParaStyleConversion(Longint userData, Byte mode);
+  // Mode 1: userData is the text style; 3 and 5: the conversion answers it.
+  void ApplyTextStyleConversion(Longint userData, Byte mode, bool wholeParagraphs);
 
   // ---------------------------------------------------------------------- key actions
 

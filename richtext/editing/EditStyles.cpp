@@ -1,0 +1,280 @@
+// Applying paragraph and text styles to the selection (or the caret's paragraph): one given style or the
+// answers of the editor's conversion, recorded for undo; partly selected text items are split so that
+// exactly the selected characters change, and the results merge with equal neighbours.
+#include <algorithm>
+
+#include "richtext/editing/EditRPData.h"
+#include "richtext/editing/EditorHost.h"
+#include "richtext/model/RPLists.h"
+#include "richtext/model/RPStyle.h"
+#include "richtext/model/UnicodeText.h"
+
+namespace tk {
+
+namespace {
+
+struct TItemPos {
+  int Item;
+  Longint Offs;
+};
+
+// The editor's answer for one style, or the user data itself when the editor gives none.
+Longint ConvertStyle(TRPEditRPData& d, Longint oldStyleNo, Longint paraNo, Longint userData, bool toText,
+                     bool wholeParagraphs) {
+  if (!d.StyleConversion) return userData;
+  Longint newStyleNo = oldStyleNo;
+  d.StyleConversion(d.EditorHost()->GetControl(), oldStyleNo, paraNo, userData, toText, newStyleNo,
+                    wholeParagraphs);
+  return newStyleNo;
+}
+
+bool IsUnicodeStyle(TRPEditRPData& d, Longint styleNo) {
+  TRPStyle* style = d.GetRPStyle();
+  return style && style->TextStyles()->GetItem(styleNo)->Unicode;
+}
+
+// A stored text of style `from` in the encoding of style `to`.
+AnsiString Reencode(TRPEditRPData& d, const AnsiString& text, Longint from, Longint to) {
+  const bool fromUnicode = IsUnicodeStyle(d, from), toUnicode = IsUnicodeStyle(d, to);
+  if (fromUnicode == toUnicode) return text;
+  return fromUnicode ? RawUnicodeToAnsi(text, d.GetStyleCodePage(to))
+                     : AnsiToRawUnicode(text, d.GetStyleCodePage(from));
+}
+
+Longint ItemLength(const TRPEditRPData& d, int itemNo) {
+  return GetItemTextLength(d.GetItemText(itemNo), d.GetItem(itemNo)->ItemOptions);
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------------------------ paragraph styles
+
+void TRPEditRPData::ApplyParaStyleConversion(Longint userData, Byte mode) {
+  if (GetPartialSelectedItemNo() >= 0) return;
+  const int caretItem = GetCaretItemNo();
+  const Longint caretOffs = GetCaretOffs();
+  if (caretItem < 0) return;
+  const bool selected = SelectionExists(false, false);
+  int selStart = caretItem, selEnd = caretItem;
+  Longint selStartOffs = caretOffs, selEndOffs = caretOffs;
+  if (selected) GetSelectionBounds(selStart, selEnd, selStartOffs, selEndOffs, false);
+  int first = std::min(selStart, selEnd), last = std::max(selStart, selEnd);
+  ExpandToPara(first, last, first, last);
+
+  std::vector<Longint> before;
+  for (int i = first; i <= last; ++i) before.push_back(GetItem(i)->ParaNo);
+  bool full = false;
+  if (mode == 0) {
+    ChangeParaNoRangeUndoable(first, last, full, userData);
+  } else {
+    TRPIntegerList list;
+    for (int i = first; i <= last; ++i) {
+      const Longint paraNo = GetItem(i)->ParaNo;
+      list.Add(ConvertStyle(*this, paraNo, paraNo, userData, false, true));
+    }
+    SetParaNoListUndoable(first, list, full);
+  }
+  bool changed = false;
+  for (int i = first; i <= last; ++i) changed = changed || GetItem(i)->ParaNo != before[i - first];
+
+  if (changed) {
+    State |= rpstApplyingStyles;
+    if (full || DrawItems.Count() == 0) {
+      FormatAll(false);
+    } else {
+      FormatPartial(GetItemFirstDrawItem(first), GetItemLastDrawItem(last), 0);
+    }
+    State &= ~rpstApplyingStyles;
+    InvalidateHost();
+    SetCaretPosition(caretItem, caretOffs);
+    if (selected) StoreSelectionBounds(selStart, selEnd, selStartOffs, selEndOffs);
+  }
+  UpdateCaret(false, true, false, true);
+  Change();
+}
+
+// ------------------------------------------------------------------------------------ text styles
+
+void TRPEditRPData::ApplyTextStyleConversion(Longint userData, Byte mode, bool wholeParagraphs) {
+  if (GetPartialSelectedItemNo() >= 0) return;
+  TRPStyle* style = GetRPStyle();
+  if (!style) return;
+  const Longint actual = GetActualCurTextStyleNo();
+  if (!style->TextStyles()->GetItem(actual)->Protection.Contains(rpprDoNotAutoSwitch))
+    LastAutoSwitchTextStyleNo = actual;
+  const Longint newCur =
+      ConvertStyle(*this, CurTextStyleNo, CurParaStyleNo, userData, false, wholeParagraphs);
+  const bool pchars = TagsArePChars();
+
+  // One whole item converted; the new style of a text item, or -1 when it keeps its own.
+  auto convertItem = [&](int i) {
+    TCustomRPItemInfo* item = GetItem(i);
+    if (item->StyleNo < 0) {
+      const Longint assoc = item->GetAssociatedTextStyleNo();
+      if (assoc >= 0)
+        ChangeAssociatedStyleNoUndoable(
+            i, ConvertStyle(*this, assoc, item->ParaNo, userData, true, wholeParagraphs));
+      return;
+    }
+    const Longint old = GetActualStyleNo(item);
+    const Longint styleNo = ConvertStyle(*this, old, item->ParaNo, userData, true, wholeParagraphs);
+    if (styleNo == item->StyleNo) return;
+    ChangeTextUndoable(i, Reencode(*this, GetItemText(i), old, styleNo));
+    ChangeStyleNoUndoable(i, styleNo);
+  };
+  // A new item holding text cut from item i (in its stored form), restyled as item i would be.
+  auto newPart = [&](int i, const AnsiString& text, Longint styleNo, bool joins, AnsiString& stored) {
+    TCustomRPItemInfo* source = GetItem(i);
+    TCustomRPItemInfo* part =
+        NewTextItem(CopyTag(source->Tag, pchars), source->ParaNo, false, joins, styleNo);
+    part->Hint = source->Hint;
+    stored = Reencode(*this, text, GetActualStyleNo(source), styleNo);
+    return part;
+  };
+
+  if (!wholeParagraphs && !SelectionExists(false, false)) {
+    const int caretItem = GetCaretItemNo();
+    if (caretItem >= 0 && IsTextItem(caretItem) && GetItemText(caretItem).empty()) {
+      BeginUndoGroup(TRPUndoType::rputTextStyle, true);
+      convertItem(caretItem);
+      const int d = GetItemFirstDrawItem(caretItem);
+      if (d >= 0) FormatPartial(d, d, 0);
+      SetCaretPosition(caretItem, 1);
+      SetCurTextStyleNo(newCur);
+      UpdateCaret(false, true, true, true);
+      Change();
+    }
+    SetCurTextStyleNo(newCur);
+    return;
+  }
+
+  BeginUndoGroup(TRPUndoType::rputTextStyle, true);
+  int s, e;
+  Longint so, eo;
+  GetSelectionBounds(s, e, so, eo, true);
+  int us, ue;
+  Longint uso, ueo;
+  GetSelectionBounds(us, ue, uso, ueo, false);
+  const bool backwards = us > ue || (us == ue && uso > ueo);
+  if (s < 0) {
+    s = e = GetCaretItemNo();
+    so = eo = GetCaretOffs();
+  }
+  if (wholeParagraphs) {
+    ExpandToPara(s, e, s, e);
+    so = GetOffsBeforeItem(s);
+    eo = GetOffsAfterItem(e);
+  }
+  // An end that only touches an item selects none of it.
+  if (s < e && so >= GetOffsAfterItem(s)) so = GetOffsBeforeItem(++s);
+  if (s < e && eo <= GetOffsBeforeItem(e)) eo = GetOffsAfterItem(--e);
+  const Longint oldWidth = CalcItemsMinWidth(s, e);
+  int firstDraw = 0, lastDraw = 0;
+  ExpandToParagraphs(GetItemFirstDrawItem(s), GetItemLastDrawItem(e), firstDraw, lastDraw);
+  const int countBefore = GetItemCount();
+  bool full = false;
+  AnsiString stored;
+
+  TItemPos start{s, so}, end{e, eo};
+  if (s == e && IsTextItem(s) && (so > 1 || eo <= ItemLength(*this, s))) {
+    // Inside one item: the parts around the selection keep the old style.
+    const Longint length = ItemLength(*this, s);
+    TCustomRPItemInfo* item = GetItem(s);
+    if (eo <= length) {
+      AnsiString tail = CopyItemText(GetItemText(s), eo, length - eo + 1, item->ItemOptions);
+      DeleteSubstringUndoable(s, eo, -1);
+      TCustomRPItemInfo* last = NewTextItemLike(item);
+      last->SetJoinsPrevious(true);
+      InsertItemUndoable(s + 1, tail, full, false, last);
+    }
+    if (so > 1) {
+      AnsiString head = CopyItemText(GetItemText(s), 1, so - 1, item->ItemOptions);
+      DeleteSubstringUndoable(s, 1, so - 1);
+      // The head takes the item's place in its line.
+      TCustomRPItemInfo* first = NewTextItemLike(item);
+      first->ItemOptions = item->ItemOptions;
+      InsertItemUndoable(s, head, full, false, first);
+      SetJoinsPreviousUndoable(s + 1, true, full, -1);
+      if (item->Checkpoint) MoveCheckpointUndoable(s + 1, s);
+      ++s;
+    }
+    convertItem(s);
+    start = {s, 1};
+    end = {s, ItemLength(*this, s) + 1};
+  } else {
+    // The last item: its selected head becomes an item of the new style before it.
+    if (s < e && IsTextItem(e) && eo <= ItemLength(*this, e)) {
+      TCustomRPItemInfo* item = GetItem(e);
+      const Longint styleNo =
+          ConvertStyle(*this, GetActualStyleNo(item), item->ParaNo, userData, true, wholeParagraphs);
+      if (styleNo != item->StyleNo) {
+        AnsiString head = CopyItemText(GetItemText(e), 1, eo - 1, item->ItemOptions);
+        DeleteSubstringUndoable(e, 1, eo - 1);
+        TCustomRPItemInfo* part = newPart(e, head, styleNo, item->GetJoinsPrevious(), stored);
+        if (item->GetLineBreakBefore()) part->SetLineBreakBefore(true);
+        if (item->GetPageBreakBefore()) part->SetPageBreakBefore(true);
+        InsertItemUndoable(e, stored, full, false, part);
+        SetJoinsPreviousUndoable(e + 1, true, full, -1);
+        if (GetItem(e + 1)->Checkpoint) MoveCheckpointUndoable(e + 1, e);
+      }
+      end = {e, ItemLength(*this, e) + 1};
+    } else if (s < e) {
+      convertItem(e);
+      end = {e, GetOffsAfterItem(e)};
+    }
+    for (int i = e - 1; i > s; --i) convertItem(i);
+    // The first item: its selected tail becomes an item of the new style after it.
+    if (IsTextItem(s) && so > 1) {
+      TCustomRPItemInfo* item = GetItem(s);
+      const Longint styleNo =
+          ConvertStyle(*this, GetActualStyleNo(item), item->ParaNo, userData, true, wholeParagraphs);
+      if (styleNo != item->StyleNo) {
+        const Longint length = ItemLength(*this, s);
+        AnsiString tail = CopyItemText(GetItemText(s), so, length - so + 1, item->ItemOptions);
+        DeleteSubstringUndoable(s, so, -1);
+        TCustomRPItemInfo* part = newPart(s, tail, styleNo, true, stored);
+        InsertItemUndoable(s + 1, stored, full, false, part);
+        start = {s + 1, 1};
+        if (end.Item > s) ++end.Item;
+        if (s == e) end = {s + 1, ItemLength(*this, s + 1) + 1};
+      }
+    } else if (IsTextItem(s) || so <= GetOffsBeforeItem(s)) {
+      convertItem(s);
+    }
+  }
+
+  // Equal neighbours merge, one item beyond the range on each side; the selection follows.
+  const int lo = std::max(start.Item - 1, 0);
+  for (int i = std::min(end.Item, GetItemCount() - 2); i >= lo; --i) {
+    if (!CanMergeTextItems(i, GetItem(i), GetItem(i + 1), false)) continue;
+    const Longint joint = IsTextItem(i) ? ItemLength(*this, i) : 0;
+    ConcateItemsUndoable(i);
+    GetItem(i)->ClearWordPainters(joint);
+    for (TItemPos* pos : {&start, &end}) {
+      if (pos->Item == i + 1)
+        *pos = {i, joint + pos->Offs};
+      else if (pos->Item > i + 1)
+        --pos->Item;
+    }
+  }
+
+  State |= rpstApplyingStyles;
+  const int count = GetItemCount();
+  start.Item = std::clamp(start.Item, 0, count - 1);
+  end.Item = std::clamp(end.Item, start.Item, count - 1);
+  const Longint newWidth = CalcItemsMinWidth(start.Item, end.Item);
+  full = full || (newWidth != oldWidth && (oldWidth >= DocumentWidth || newWidth > DocumentWidth));
+  ReformatAfterDelete(full, firstDraw, count - countBefore, lastDraw);
+  State &= ~rpstApplyingStyles;
+  SetCaretPosition(backwards ? start.Item : end.Item, backwards ? start.Offs : end.Offs);
+  if (backwards)
+    StoreSelectionBounds(end.Item, start.Item, end.Offs, start.Offs);
+  else
+    StoreSelectionBounds(start.Item, end.Item, start.Offs, end.Offs);
+  SetCurTextStyleNo(newCur);
+  UpdateCaret(false, true, true, true);
+  InvalidateHost();
+  Change();
+}
+
+}  // namespace tk

@@ -1,0 +1,473 @@
+// Inserting items and text at the caret and applying styles: each operation applied (the document's shape
+// and the caret afterwards), undone (the document dump equals the one before) and redone (equals the one
+// after); and the refusals, which beep and change nothing.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "richtext/editing/tests/EditTestShape.h"
+#include "richtext/editing/tests/TestEditData.h"
+#include "richtext/model/MarkerItemInfo.h"
+#include "richtext/model/TabItemInfo.h"
+#include "richtext/model/UnicodeText.h"
+#include "toolkit/rtl/MemoryStream.h"
+
+namespace tk {
+namespace {
+
+using test::Dump;
+using test::Shape;
+using test::TEditFixture;
+
+// Besides the common styles: text style 3 protected against modification, paragraph style 3 read-only,
+// and a numbered list style.
+struct TInsertFixture : TEditFixture {
+  TInsertFixture() {
+    while (Style->TextStyles()->Count() < 4) Style->TextStyles()->Add();
+    Style->TextStyles()->GetItem(3)->Protection = {rpprModifyProtect};
+    while (Style->ParaStyles()->Count() < 4) Style->ParaStyles()->Add();
+    Style->ParaStyles()->GetItem(3)->Options = {rppaoReadOnly};
+    TRPListLevel* level = Style->ListStyles()->Add()->Levels.Add();
+    level->ListType = rplstDecimal;
+    level->FormatString = "%0:s.";
+  }
+  void AddListParagraph(const char* text) {
+    auto* m = TRPMarkerItemInfo::CreateEx(Doc.get(), 0, 0, 0, false);
+    Doc->AddItem("", m);
+    Doc->AddMarkerToList(Doc->GetItemCount() - 1);
+    Doc->AddTextItem(text, 0, -1, TRPTag());
+  }
+  void Caret(int itemNo, Longint offs) { Doc->SetCaretPosition(itemNo, offs); }
+  void Select(int s, Longint so, int e, Longint eo) {
+    Doc->SetCaretPosition(e, eo);
+    Doc->StoreSelectionBounds(s, e, so, eo);
+  }
+};
+
+TCustomRPItemInfo* NewPicture(TRPEditRPData& d) {
+  auto* item = Create<TRPRectItemInfo>(&d);
+  item->StyleNo = rpsnPicture;
+  return item;
+}
+
+struct EditCase {
+  const char* Name;
+  std::function<void(TInsertFixture&)> Build;  // the document and the caret or selection
+  std::function<void(TRPEditRPData&)> Apply;
+  const char* Shape;  // after
+  int CaretItem = -1;
+  Longint CaretOffs = 0;
+};
+
+// Applies each case in an undo group, then undoes and redoes it.
+void RunEditCases(const std::vector<EditCase>& cases, TRPUndoType undoType, bool openGroup = true) {
+  for (const EditCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TInsertFixture f;
+    c.Build(f);
+    const std::string before = Dump(*f.Doc);
+    if (openGroup) f.Doc->BeginUndoGroup(undoType, false);
+    c.Apply(*f.Doc);
+    EXPECT_EQ(Shape(*f.Doc), c.Shape);
+    if (c.CaretItem >= 0) {
+      EXPECT_EQ(f.Doc->GetCaretItemNo(), c.CaretItem);
+      EXPECT_EQ(f.Doc->GetCaretOffs(), c.CaretOffs);
+    }
+    EXPECT_EQ(f.Host.Beeps, 0);
+    const std::string after = Dump(*f.Doc);
+    ASSERT_GT(f.Doc->UndoList->Count(), 0);
+    f.Doc->UndoList->Undo(f.Doc.get());
+    EXPECT_EQ(Dump(*f.Doc), before);
+    ASSERT_GT(f.Doc->RedoList->Count(), 0);
+    f.Doc->RedoList->Redo(f.Doc.get());
+    EXPECT_EQ(Dump(*f.Doc), after);
+  }
+}
+
+void Text(TInsertFixture& f, std::initializer_list<const char*> paragraphs, int caretItem,
+          Longint caretOffs) {
+  for (const char* p : paragraphs) f.Doc->AddText(p, 0, 0);
+  f.Format();
+  f.Caret(caretItem, caretOffs);
+}
+
+AnsiString Utf16(std::u16string_view s) { return WideToRawUnicode(s); }
+
+TEST(Inserting, TextIsSplitIntoItemsAndParagraphs) {
+  const std::vector<EditCase> cases = {
+      {"text inside an item joins it", [](auto& f) { Text(f, {"abcd"}, 0, 3); },
+       [](auto& d) { d.InsertText("XY", true, false); }, "abXYcd", 0, 5},
+      {"LF, CR LF and a lone CR are three paragraph breaks", [](auto& f) { Text(f, {"ab"}, 0, 3); },
+       [](auto& d) { d.InsertText("1\n2\r\n3\r4", true, false); }, "ab1 | 2 | 3 | 4", 3, 2},
+      {"LF CR is one break", [](auto& f) { Text(f, {"ab"}, 0, 3); },
+       [](auto& d) { d.InsertText("1\n\r2", true, false); }, "ab1 | 2", 1, 2},
+      {"a VT stays in ANSI text", [](auto& f) { Text(f, {"ab"}, 0, 3); },
+       [](auto& d) { d.InsertText("1\v2", true, false); }, "ab1\v2", 0, 6},
+      {"a form feed starts a paragraph with a page break", [](auto& f) { Text(f, {"ab"}, 0, 3); },
+       [](auto& d) { d.InsertText("1\f2", true, false); }, "ab1 |pb| 2", 1, 2},
+      {"a break in the middle splits the item", [](auto& f) { Text(f, {"abcd"}, 0, 3); },
+       [](auto& d) { d.InsertText("X\nY", true, false); }, "abX | Ycd", 1, 2},
+      {"a text ending in a break leaves an empty item with the caret", [](auto& f) { Text(f, {"ab"}, 0, 3); },
+       [](auto& d) { d.InsertText("cd\n", true, false); }, "abcd | ''", 1, 1},
+      {"a text ending in a break before more text", [](auto& f) { Text(f, {"abcd"}, 0, 3); },
+       [](auto& d) { d.InsertText("\n", true, false); }, "ab | cd", 1, 1},
+      {"the caret stays before the text when asked", [](auto& f) { Text(f, {"abcd"}, 0, 3); },
+       [](auto& d) { d.InsertText("XY", true, true); }, "abXYcd", 0, 3},
+      {"into a second paragraph",
+       [](auto& f) {
+         Text(f, {"ab", "cd"}, 1, 2);
+       },
+       [](auto& d) { d.InsertText("1\n2", true, false); }, "ab | c1 | 2d", 2, 2},
+      {"UTF-16 text: U+2028 and VT are line breaks, U+2029 a paragraph",
+       [](auto& f) { Text(f, {"ab"}, 0, 3); },
+       [](auto& d) { d.InsertTextW(Utf16(u"1\u20282\v3\u20294"), true, false); }, "ab1 / 2 / 3 | 4", 3, 2},
+      {"UTF-16 text into ANSI items is converted", [](auto& f) { Text(f, {"ab"}, 0, 3); },
+       [](auto& d) { d.InsertTextW(Utf16(u"\uFEFF\u00E9t\u00E9"), true, false); }, "ab\xE9t\xE9", 0, 6},
+      {"ANSI text in a Unicode style is converted",
+       [](auto& f) {
+         f.Doc->CurTextStyleNo = 2;
+         f.Doc->AddTextWTag(u"\u03B1", 2, 0, TRPTag());
+         f.Format();
+         f.Caret(0, 2);
+         f.Doc->CurTextStyleNo = 2;
+       },
+       [](auto& d) { d.InsertText("b\xE9", true, false); },
+       "\xCE\xB1"
+       "b\xC3\xA9{2}",
+       0, 4},
+      {"a surrogate pair goes in whole",
+       [](auto& f) {
+         f.Doc->AddTextWTag(u"ab", 2, 0, TRPTag());
+         f.Format();
+         f.Caret(0, 2);
+         f.Doc->CurTextStyleNo = 2;
+       },
+       [](auto& d) { d.InsertTextW(Utf16(u"\U0001F600"), true, false); },
+       "a\xF0\x9F\x98\x80"
+       "b{2}",
+       0, 4},
+      {"text of another style beside an item is an item of its own",
+       [](auto& f) {
+         Text(f, {"ab"}, 0, 3);
+         f.Doc->CurTextStyleNo = 1;
+       },
+       [](auto& d) { d.InsertText("cd\nef", true, false); }, "ab cd{1} | ef{1}", 2, 3},
+  };
+  RunEditCases(cases, TRPUndoType::rputInsert);
+}
+
+TEST(Inserting, TabsBecomeItemsOrSpaces) {
+  const std::vector<EditCase> cases = {
+      {"SpacesInTab 0: a text item, a tab item and a text item on one line",
+       [](auto& f) {
+         f.Style->SpacesInTab = 0;
+         Text(f, {""}, 0, 1);
+         f.Doc->CurTextStyleNo = 1;
+       },
+       [](auto& d) { d.InsertText("a\tb", true, false); }, "a{1} <tab> b{1}", 2, 2},
+      {"SpacesInTab 4: four blanks inside the text",
+       [](auto& f) {
+         f.Style->SpacesInTab = 4;
+         Text(f, {""}, 0, 1);
+       },
+       [](auto& d) { d.InsertText("a\tb", true, false); }, "a    b", 0, 7},
+  };
+  RunEditCases(cases, TRPUndoType::rputInsert);
+  TInsertFixture f;
+  f.Style->SpacesInTab = 0;
+  Text(f, {""}, 0, 1);
+  f.Doc->CurTextStyleNo = 1;
+  f.Doc->InsertText("a\tb", true, false);
+  EXPECT_EQ(f.Doc->GetItem(1)->GetAssociatedTextStyleNo(), 1);
+}
+
+TEST(Inserting, ItemsGoBesideOrIntoTheCaretsItem) {
+  const std::vector<EditCase> cases = {
+      {"a picture in the middle of a text splits it", [](auto& f) { Text(f, {"abcd"}, 0, 3); },
+       [](auto& d) {
+         AnsiString text;
+         d.InsertItemAtCaret(NewPicture(d), text, false, false);
+       },
+       "ab <item> cd", 1, 1},
+      {"a picture at the start of a paragraph takes its start",
+       [](auto& f) {
+         Text(f, {"ab", "cd"}, 1, 1);
+       },
+       [](auto& d) {
+         AnsiString text;
+         d.InsertItemAtCaret(NewPicture(d), text, false, false);
+       },
+       "ab | <item> cd", 1, 1},
+      {"a picture replaces an empty item",
+       [](auto& f) {
+         Text(f, {"ab", ""}, 1, 1);
+       },
+       [](auto& d) {
+         AnsiString text;
+         d.InsertItemAtCaret(NewPicture(d), text, true, false);
+       },
+       "ab | <item>", 1, 0},
+      {"a break item starts a line of its own", [](auto& f) { Text(f, {"abcd"}, 0, 3); },
+       [](auto& d) {
+         AnsiString text;
+         d.InsertItemAtCaret(Create<TRPBreakItemInfo>(&d), text, false, false);
+       },
+       "ab | <break> | cd", 1, 1},
+      {"a text item of another style at the end", [](auto& f) { Text(f, {"ab"}, 0, 3); },
+       [](auto& d) {
+         AnsiString text = "cd";
+         d.InsertTextItemAtCaret(text, 1, false, false);
+       },
+       "ab cd{1}", 1, 3},
+  };
+  RunEditCases(cases, TRPUndoType::rputInsert);
+}
+
+TEST(Inserting, ATypedItemTakesThePendingTagOrItsNeighboursTag) {
+  TInsertFixture f;
+  f.Doc->AddTextATag("ab", 1, 0, TRPTag(7));
+  f.Format();
+  f.Caret(0, 3);
+  f.Doc->CurTextStyleNo = 1;
+  AnsiString text = "x";
+  f.Doc->InsertTextItemAtCaret(text, 1, false, true);
+  EXPECT_EQ(Shape(*f.Doc), "ab{1} x{1}");
+  EXPECT_EQ(f.Doc->GetItem(1)->Tag, TRPTag(7));
+
+  TInsertFixture g;
+  g.Doc->AddText("ab", 0, 0);
+  g.Format();
+  g.Caret(0, 3);
+  g.Doc->CurTextStyleNo = 1;
+  g.Doc->PendingTag = TRPTag(9);
+  text = "x";
+  g.Doc->InsertTextItemAtCaret(text, 1, false, true);
+  EXPECT_EQ(g.Doc->GetItem(1)->Tag, TRPTag(9));
+}
+
+TEST(Inserting, RefusalsBeepAndChangeNothing) {
+  struct Case {
+    const char* Name;
+    std::function<void(TInsertFixture&)> Build;
+    std::function<bool(TRPEditRPData&)> Apply;  // the operation's result
+  };
+  const Case cases[] = {
+      {"text into a read-only paragraph",
+       [](auto& f) {
+         f.Doc->AddText("ab", 0, 3);
+         f.Format();
+         f.Caret(0, 2);
+       },
+       [](auto& d) {
+         d.InsertText("x\ny", true, false);
+         return false;
+       }},
+      {"a picture into a read-only paragraph",
+       [](auto& f) {
+         f.Doc->AddText("ab", 0, 3);
+         f.Format();
+         f.Caret(0, 2);
+       },
+       [](auto& d) {
+         AnsiString text;
+         return d.InsertItemAtCaret(NewPicture(d), text, false, false);
+       }},
+      {"a picture into the middle of modify-protected text",
+       [](auto& f) {
+         f.Doc->AddText("abcd", 3, 0);
+         f.Format();
+         f.Caret(0, 3);
+       },
+       [](auto& d) {
+         AnsiString text;
+         return d.InsertItemAtCaret(NewPicture(d), text, false, false);
+       }},
+      {"an item with a partially selected item",
+       [](auto& f) {
+         Text(f, {"abcd"}, 0, 3);
+         f.Doc->PartialItemNo = 0;
+       },
+       [](auto& d) {
+         AnsiString text;
+         return d.InsertItemAtCaret(NewPicture(d), text, false, false);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TInsertFixture f;
+    c.Build(f);
+    const std::string before = Dump(*f.Doc);
+    f.Doc->BeginUndoGroup(TRPUndoType::rputInsert, false);
+    EXPECT_FALSE(c.Apply(*f.Doc));
+    EXPECT_EQ(Dump(*f.Doc), before);
+    EXPECT_EQ(f.Host.Beeps, 1);
+  }
+}
+
+TEST(Inserting, TextFromAStreamOrAFile) {
+  TInsertFixture f;
+  Text(f, {"ab"}, 0, 3);
+  TOwned<TMemoryStream> stream(Create<TMemoryStream>());
+  const std::string data(
+      "1\0"
+      "2\r\n3",
+      6);
+  stream->WriteBuffer(data.data(), static_cast<Longint>(data.size()));
+  stream->SetPosition(0);
+  EXPECT_TRUE(f.Doc->InsertTextFromStream(stream.get(), false, false));
+  EXPECT_EQ(Shape(*f.Doc), "ab1?2 | 3");
+  EXPECT_TRUE(f.Doc->InsertTextFromStream(stream.get(), false, false));  // at its end: nothing
+  EXPECT_FALSE(f.Doc->InsertTextFromFile(u"/nonexistent/dir/file.txt", false, false));
+  EXPECT_EQ(Shape(*f.Doc), "ab1?2 | 3");
+}
+
+#ifndef _WIN32  // marker fonts measure with fixed widths in the host build only
+
+TEST(Inserting, ListParagraphsGetAMarkerCopyForEveryNewParagraph) {
+  const std::vector<EditCase> cases = {
+      {"two new paragraphs in a list item",
+       [](auto& f) {
+         f.AddListParagraph("ab");
+         f.Format();
+         f.Caret(1, 3);
+       },
+       [](auto& d) { d.InsertText("1\n2\n3", true, false); }, "<marker> ab1 | <marker> 2 | <marker> 3", 5, 2},
+      {"a line break keeps the list item",
+       [](auto& f) {
+         f.AddListParagraph("ab");
+         f.Format();
+         f.Caret(1, 3);
+       },
+       [](auto& d) { d.InsertTextW(Utf16(u"1\u20282"), true, false); }, "<marker> ab1 / 2", 2, 2},
+  };
+  RunEditCases(cases, TRPUndoType::rputInsert);
+  // The copies are ordinary items of the list: removable, and not restarting its numbering.
+  TInsertFixture f;
+  f.AddListParagraph("ab");
+  auto* first = static_cast<TRPMarkerItemInfo*>(f.Doc->GetItem(0));
+  first->Reset = true;
+  first->DeleteProtect = true;
+  f.Format();
+  f.Caret(1, 3);
+  f.Doc->InsertText("\n", true, false);
+  auto* copy = static_cast<TRPMarkerItemInfo*>(f.Doc->GetItem(2));
+  EXPECT_FALSE(copy->Reset);
+  EXPECT_FALSE(copy->DeleteProtect);
+  EXPECT_EQ(copy->ListNo, 0);
+}
+
+#endif
+
+// ------------------------------------------------------------------------------------ styles
+
+void Select(TInsertFixture& f, int s, Longint so, int e, Longint eo) { f.Select(s, so, e, eo); }
+
+TEST(Styles, ATextStyleGoesToExactlyTheSelectedCharacters) {
+  const std::vector<EditCase> cases = {
+      {"inside one item",
+       [](auto& f) {
+         Text(f, {"abcdef"}, 0, 1);
+         Select(f, 0, 2, 0, 5);
+       },
+       [](auto& d) { d.ApplyTextStyleConversion(1, 1, false); }, "a bcd{1} ef", 1, 4},
+      {"from the middle of one item to the middle of another, merging with a neighbour",
+       [](auto& f) {
+         f.Doc->AddText("abc", 0, 0);
+         f.Doc->AddText("def", 1, -1);
+         f.Doc->AddText("ghi", 0, -1);
+         f.Format();
+         Select(f, 0, 3, 2, 2);
+       },
+       [](auto& d) { d.ApplyTextStyleConversion(1, 1, false); }, "ab cdefg{1} hi", 1, 6},
+      {"across a paragraph break",
+       [](auto& f) {
+         Text(f, {"abc", "def"}, 0, 1);
+         Select(f, 0, 2, 1, 3);
+       },
+       [](auto& d) { d.ApplyTextStyleConversion(1, 1, false); }, "a bc{1} | de{1} f", 2, 3},
+      {"a whole item to a Unicode style converts its text",
+       [](auto& f) {
+         Text(f, {"ab\xE9"}, 0, 1);
+         Select(f, 0, 1, 0, 4);
+       },
+       [](auto& d) { d.ApplyTextStyleConversion(2, 1, false); }, "ab\xC3\xA9{2}", 0, 4},
+      {"selected backwards",
+       [](auto& f) {
+         Text(f, {"abcdef"}, 0, 1);
+         f.Doc->SetCaretPosition(0, 2);
+         f.Doc->StoreSelectionBounds(0, 0, 5, 2);
+       },
+       // The caret at the selection's end, before "bcd": the end of "a" is the same place.
+       [](auto& d) { d.ApplyTextStyleConversion(1, 1, false); }, "a bcd{1} ef", 0, 2},
+      {"whole paragraphs",
+       [](auto& f) {
+         Text(f, {"abc", "def"}, 0, 1);
+         Select(f, 0, 2, 0, 3);
+       },
+       [](auto& d) { d.ApplyTextStyleConversion(1, 1, true); }, "abc{1} | def", 0, 4},
+  };
+  RunEditCases(cases, TRPUndoType::rputTextStyle, false);
+}
+
+TEST(Styles, WithNothingSelectedOnlyTheNextTextChangesStyle) {
+  TInsertFixture f;
+  Text(f, {"abc"}, 0, 2);
+  const std::string before = Dump(*f.Doc);
+  f.Doc->ApplyTextStyleConversion(1, 1, false);
+  EXPECT_EQ(Dump(*f.Doc), before);
+  EXPECT_EQ(f.Doc->CurTextStyleNo, 1);
+
+  // An empty item at the caret takes the style.
+  TInsertFixture g;
+  Text(g, {"abc", ""}, 1, 1);
+  g.Doc->ApplyTextStyleConversion(1, 1, false);
+  EXPECT_EQ(Shape(*g.Doc), "abc | ''{1}");
+  g.Doc->UndoList->Undo(g.Doc.get());
+  EXPECT_EQ(Shape(*g.Doc), "abc | ''");
+}
+
+// The editor's conversion event: style 0 becomes 1 and 1 becomes 0.
+void SwapStyles(TObject*, Longint oldStyleNo, Longint, Longint, bool, Longint& newStyleNo, bool) {
+  newStyleNo = oldStyleNo == 0 ? 1 : oldStyleNo == 1 ? 0 : oldStyleNo;
+}
+
+TEST(Styles, TheEditorsConversionAnswersForEveryItem) {
+  TInsertFixture f;
+  f.Doc->AddText("ab", 0, 0);
+  f.Doc->AddText("cd", 1, -1);
+  f.Format();
+  Select(f, 0, 1, 1, 3);
+  f.Doc->StyleConversion = &SwapStyles;
+  f.Doc->ApplyTextStyleConversion(0, 3, false);
+  EXPECT_EQ(Shape(*f.Doc), "ab{1} cd");
+  f.Doc->UndoList->Undo(f.Doc.get());
+  EXPECT_EQ(Shape(*f.Doc), "ab cd{1}");
+}
+
+TEST(Styles, ParagraphStylesGoToEveryTouchedParagraph) {
+  const std::vector<EditCase> cases = {
+      {"the caret's paragraph",
+       [](auto& f) {
+         Text(f, {"ab", "cd", "ef"}, 1, 2);
+       },
+       [](auto& d) { d.ApplyParaStyleConversion(1, 0); }, "ab | cd | ef", 1, 2},
+      {"a selection over two paragraphs",
+       [](auto& f) {
+         Text(f, {"ab", "cd", "ef"}, 0, 1);
+         Select(f, 0, 2, 1, 2);
+       },
+       [](auto& d) { d.ApplyParaStyleConversion(1, 0); }, "ab | cd | ef", 1, 2},
+  };
+  RunEditCases(cases, TRPUndoType::rputParaStyle);
+  TInsertFixture f;
+  Text(f, {"ab", "cd", "ef"}, 0, 1);
+  Select(f, 0, 2, 1, 2);
+  f.Doc->BeginUndoGroup(TRPUndoType::rputParaStyle, false);
+  f.Doc->ApplyParaStyleConversion(1, 0);
+  EXPECT_EQ(f.Doc->GetItemPara(0), 1);
+  EXPECT_EQ(f.Doc->GetItemPara(1), 1);
+  EXPECT_EQ(f.Doc->GetItemPara(2), 0);
+}
+
+}  // namespace
+}  // namespace tk
