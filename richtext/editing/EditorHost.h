@@ -1,13 +1,15 @@
 // What the editing document asks of the editor control that owns it, beyond what a viewer answers: the
 // Modified flag, the change notification, the current styles (whose setters fire the control's events),
-// clearing undo and live spelling.
+// clearing undo, live spelling, the editor's state and options, its permission to change, and its
+// window's system caret.
 #pragma once
 
 #include "richtext/layout/ViewerHost.h"
 
 namespace tk {
 
-class IRPEditorHost : public IRPViewerHost {
+// The viewer host is a virtual base: the editor control is a viewer control too, with one viewer host.
+class IRPEditorHost : public virtual IRPViewerHost {
  public:
   virtual void SetModified(bool value) = 0;
   // After every edit; clearRedo drops the redo list (a new action, not an undo or redo).
@@ -38,6 +40,10 @@ class IRPEditorHost : public IRPViewerHost {
   virtual void SelectionChanging() {}
   // Live spelling checks the item that the caret leaves.
   virtual void LiveSpellingCheckModified(TCustomRPData* rpData, int itemNo) {}
+
+  // Whether a change may happen now (the editor's CanChange: read-only, style sheet, mouse capture,
+  // OnChanging); a refusal has already beeped. fromOutside: the mouse capture is not asked.
+  virtual bool CanChange(bool fromOutside) { return true; }
 };
 
 }  // namespace tk

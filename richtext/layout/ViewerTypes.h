@@ -2,6 +2,7 @@
 #pragma once
 
 #include "toolkit/base/Types.h"
+#include "toolkit/classes/TypeInfo.h"
 
 namespace tk {
 
@@ -23,5 +24,6 @@ constexpr Word rpmsDouble = 0x40;  // the second press of a double click
 enum TCPEventKind : Byte { cpeNone, cpeAsSectionStart, cpeWhenVisible };
 // How Tab moves the keyboard focus between focusable items.
 enum TRPTabNavigationType : Byte { rptnNone, rptnTab, rptnCtrlTab };
+TK_ENUM_INFO(TRPTabNavigationType, rptnNone, rptnTab, rptnCtrlTab)
 
 }  // namespace tk

@@ -81,6 +81,10 @@ TCustomRichPane::TCustomRichPane(TComponent* owner)
 
 TCustomRichPane::~TCustomRichPane() {
   FBackground.reset();
+  DestroyRPData();
+}
+
+void TCustomRichPane::DestroyRPData() {
   if (FRPData) Clear();
   FRPData.reset();
 }
