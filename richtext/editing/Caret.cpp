@@ -129,6 +129,27 @@ void TRPEditRPData::RemoveCaretJumpHighlight() {
   InvalidateHost();
 }
 
+Longint TRPEditRPData::ActivateJumps(bool force) {
+  if ((!force && FEditorHost->IsReadOnly()) || CaptureItem) return 0;
+  ClearJumps();
+  Longint count = 0;
+  CollectJumps(count, nullptr);
+  NextJumpId = count;
+  SetFlags(GetFlags() | rpdfJumps);
+  State &= ~rpstJumpHovered;
+  InvalidateHost();
+  return count;
+}
+
+void TRPEditRPData::DeactivateJumps() {
+  if (FEditorHost->IsReadOnly() || CaptureItem || !(GetFlags() & rpdfJumps)) return;
+  ClearJumps();
+  SetFlags(GetFlags() & ~rpdfJumps);
+  State &= ~rpstJumpHovered;
+  UpdateCaret(false, false, true, false);
+  InvalidateHost();
+}
+
 void TRPEditRPData::GetCaretClientPoint(TPoint& point) {
   point = {0, 0};
   if (CaretDrawItemNo < 0 || CaretStop < 0 || CaretStop >= CharEnds->Count()) return;

@@ -147,17 +147,6 @@ class TTextEmitter {
   }
 };
 
-// The caret line's draw items widened to whole paragraphs: the range to reformat after an insertion.
-void CaretParagraphDrawRange(TRPEditRPData& d, int& first, int& last) {
-  int drawItemNo = d.CaretDrawItemNo;
-  if (d.CaretStop >= 0 && d.CaretStop < d.CharEnds->Count())
-    drawItemNo = d.CharEnds->Items(d.CaretStop)->DrawItemNo;
-  drawItemNo = std::clamp(drawItemNo, 0, std::max(d.DrawItems.Count() - 1, 0));
-  first = last = drawItemNo;
-  if (d.DrawItems.Count() > 0) d.ExpandToParagraphs(drawItemNo, drawItemNo, first, last);
-}
-
-// Where an insertion ended: the items it left (first..last) and the caret.
 }  // namespace
 
 struct TRPEditRPData::TInsertedRange {
@@ -210,7 +199,7 @@ template <class Char, class Convert>
 TRPEditRPData::TInsertedRange InsertTextPieces(TRPEditRPData& d, std::basic_string_view<Char> text, bool wide,
                                                bool takeTag, bool caretBefore, Convert convert) {
   int firstDraw = 0, lastDraw = 0;
-  CaretParagraphDrawRange(d, firstDraw, lastDraw);
+  d.GetCaretParagraphDrawRange(firstDraw, lastDraw);
   const int countBefore = d.GetItemCount();
   TRPStyle* style = d.GetRPStyle();
   const bool tabItems = style && style->SpacesInTab < 1;

@@ -3,6 +3,8 @@
 // through which every edit changes the item list (each records what puts its change back).
 #pragma once
 
+#include <string_view>
+
 #include "richtext/editing/CharPos.h"
 #include "richtext/editing/UndoList.h"
 #include "richtext/layout/ControlData.h"
@@ -219,6 +221,10 @@ class TRPEditRPData : public TRichPaneRPData {
   // Jump highlighting that follows the caret.
   void HighlightCaretJump(const TCustomRPItemInfo* item);
   void RemoveCaretJumpHighlight();
+  // Hypertext jumps in the editor are live only while activated (Ctrl held with rpoCtrlJumps). Activating
+  // answers the number of jump ids.
+  Longint ActivateJumps(bool force);
+  void DeactivateJumps();
   void GetSelectionStart(int& drawItemNo, Longint& offs) override;
   void GetSelBounds(int& startItemNo, Longint& startItemOffs, int& endItemNo, Longint& endItemOffs,
                     bool normalize) override;
@@ -269,6 +275,24 @@ class TRPEditRPData : public TRichPaneRPData {
   void ApplyTextStyleConversion(Longint userData, Byte mode, bool wholeParagraphs);
 
   // ---------------------------------------------------------------------- key actions
+  // Enter (Shift+Enter: lineBreak); false when refused.
+  bool PressEnter(bool lineBreak, bool repeated);
+  // Backspace (Ctrl: word); wholeChar takes the whole character cluster before the caret.
+  void PressBackspace(bool word, bool wholeChar, bool repeated);
+  void PressDelete(bool word, bool repeated);
+  // A typed ANSI character (converted from the ANSI code page for a Unicode style).
+  void TypeChar(char ch);
+  // A typed character from a UTF-16 window message: one code unit, or a surrogate pair joined.
+  void TypeCharW(std::u16string_view chars);
+  // text: one character in the stored form of the current text style; ch the typed key.
+  void TypeText(const AnsiString& text, WideChar ch);
+  // Where a key action leaves the caret: at (itemNo, offs), off a list marker in the action's direction,
+  // the stops rebuilt; with applyParaStyle the caret's paragraph takes one paragraph style.
+  void PlaceCaretAfterKey(int itemNo, Longint offs, bool forwards, bool applyParaStyle, bool refresh);
+  // The caret line's draw items widened to whole paragraphs: what an edit at the caret reformats.
+  void GetCaretParagraphDrawRange(int& first, int& last);
+  // The whole document (and the host invalidated) when full, else the draw range with the item count change.
+  void ReformatAfterKey(bool fullReformat, int firstDrawItem, int lastDrawItem, int itemCountChange);
 
  protected:
   // Where the selection and caret work of the viewer and of the editor's caret code meet this engine.

@@ -170,7 +170,9 @@ void TRPEditRPData::ApplyTextStyleConversion(Longint userData, Byte mode, bool w
   if (s < e && eo <= GetOffsBeforeItem(e)) eo = GetOffsAfterItem(--e);
   const Longint oldWidth = CalcItemsMinWidth(s, e);
   int firstDraw = 0, lastDraw = 0;
-  ExpandToParagraphs(GetItemFirstDrawItem(s), GetItemLastDrawItem(e), firstDraw, lastDraw);
+  if (DrawItems.Count() > 0)
+    ExpandToParagraphs(std::max(GetItemFirstDrawItem(s), 0), std::max(GetItemLastDrawItem(e), 0), firstDraw,
+                       lastDraw);
   const int countBefore = GetItemCount();
   bool full = false;
   AnsiString stored;

@@ -11,6 +11,12 @@ namespace tk {
 // The viewer host is a virtual base: the editor control is a viewer control too, with one viewer host.
 class IRPEditorHost : public virtual IRPViewerHost {
  public:
+  // Whether the document may change now (the editor asks its OnChanging handler); the key actions end
+  // silently when it answers false.
+  virtual bool CanChange() { return true; }
+  // Live spelling hears of typed and deleted characters of rpData's item itemNo.
+  virtual void LiveSpellingTextInserted(TCustomRPData* rpData, int itemNo, WideChar ch, Longint offs) {}
+  virtual void LiveSpellingTextDeleted(TCustomRPData* rpData, int itemNo, Longint count, Longint first) {}
   virtual void SetModified(bool value) = 0;
   // After every edit; clearRedo drops the redo list (a new action, not an undo or redo).
   virtual void NotifyChanged(bool clearRedo) = 0;

@@ -90,17 +90,31 @@ void TRPUndoInsertSubstringInfo::Perform(TRPEditRPData* rpData) {
   rpData->DeleteSubstringUndoable(ItemNo, Position, Length);
 }
 
+namespace {
+
+// Whether the 1-based character n of Unicode text ends a surrogate pair that starts at n - 1.
+bool IsSurrogatePairEnd(std::string_view text, Longint n, Byte options) {
+  if (!(options & rpUnicodeOption) || n < 2) return false;
+  const WideChar low = GetItemChar(text, static_cast<int>(n), options);
+  const WideChar high = GetItemChar(text, static_cast<int>(n - 1), options);
+  return low >= 0xDC00 && low <= 0xDFFF && high >= 0xD800 && high <= 0xDBFF;
+}
+
+}  // namespace
+
 void TRPUndoTypingInfo::Perform(TRPEditRPData* rpData) {
   SecondOldWidth = rpData->CalcParaMinWidth(ItemNo);
   if (Length <= 0) return;
   const Byte options = Unicode ? rpUnicodeOption : 0;
   AnsiString text = rpData->GetItemText(ItemNo);
-  const Longint at = Position + Length - 1;
-  const AnsiString cut = CopyItemText(text, at, 1, options);
-  DeleteItemChars(text, at, 1, options);
-  --Length;
+  // A typed surrogate pair goes back as one character.
+  const Longint n = Length >= 2 && IsSurrogatePairEnd(text, Position + Length - 1, options) ? 2 : 1;
+  const Longint at = Position + Length - n;
+  const AnsiString cut = CopyItemText(text, at, n, options);
+  DeleteItemChars(text, at, n, options);
+  Length -= n;
   rpData->SetItemText(ItemNo, text);
-  rpData->RedoList->AddUntyping(cut, ItemNo, Position + Length + 1);
+  rpData->RedoList->AddUntyping(cut, ItemNo, Position + Length + n);
 }
 
 void TRPRedoTypingInfo::Perform(TRPEditRPData* rpData) {
@@ -108,12 +122,14 @@ void TRPRedoTypingInfo::Perform(TRPEditRPData* rpData) {
   if (Text.empty()) return;
   const Byte options = Unicode ? rpUnicodeOption : 0;
   const int n = GetItemTextLength(Text, options);
-  const AnsiString ch = CopyItemText(Text, n, 1, options);
-  DeleteItemChars(Text, n, 1, options);
+  // The untyped characters are kept last first; a surrogate pair among them keeps its order.
+  const int k = n >= 2 && IsSurrogatePairEnd(Text, n, options) ? 2 : 1;
+  const AnsiString ch = CopyItemText(Text, n - k + 1, k, options);
+  DeleteItemChars(Text, n - k + 1, k, options);
   AnsiString text = rpData->GetItemText(ItemNo);
   InsertItemChars(ch, text, Position - n, options);
   rpData->SetItemText(ItemNo, text);
-  rpData->UndoList->AddTyping(ItemNo, Position - n, Unicode);
+  for (int i = 0; i < k; ++i) rpData->UndoList->AddTyping(ItemNo, Position - n + i, Unicode);
 }
 
 TRPUndoItemInfo::~TRPUndoItemInfo() { FreeUndoItem(Item, GetOwnerRPData()); }

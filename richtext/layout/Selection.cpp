@@ -110,7 +110,8 @@ bool TCustomRPFormattedData::SelectionExists(bool normalize, bool countPartial) 
   GetDrawSelectionBounds(s, e, so, eo, true);
   if (s < 0 || e < 0) return false;
   if (s == e && so == eo) {
-    if (normalize && !(State & rpstSelecting)) Deselect(PartialSelectedItem, true);
+    // An empty stored selection goes; an editor answers its caret when nothing is stored.
+    if (normalize && SelStartDrawItem >= 0 && !(State & rpstSelecting)) Deselect(PartialSelectedItem, true);
     return false;
   }
   return true;

@@ -292,6 +292,7 @@ class TRPNonTextItemInfo : public TCustomRPItemInfo {
 
   bool DeleteProtect = false;  // "unremovable": the editor refuses to delete the item
 
+  bool IsDeleteProtected() const override { return DeleteProtect; }
   void AssignItem(const TCustomRPItemInfo* source) override;
   bool SetIntProperty(int propId, Longint value) override;
   bool GetIntProperty(int propId, Longint& value) const override;

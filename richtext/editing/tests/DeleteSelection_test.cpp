@@ -111,6 +111,13 @@ TEST(DeleteSelection, EachShapeLeavesItsItemsAndUndoRedoRestoreThem) {
          f.Doc->AddText("three", 0, 0);
        },
        1, 1, 2, 1, "P0s0'one' P0s0'three'", "1,1"},
+      {"two whole paragraphs leave an empty line",
+       [](TEditFixture& f) {
+         f.Doc->AddText("one", 0, 0);
+         f.Doc->AddText("two", 0, 0);
+         f.Doc->AddText("three", 0, 0);
+       },
+       0, 1, 1, 4, "P0s0'' P0s0'three'", "0,1"},
       {"a whole line takes its line break to the next item",
        [](TEditFixture& f) {
          f.Doc->AddText("one", 0, 0);
@@ -305,6 +312,38 @@ TEST(DeleteSelection, AMarkerLineKeepsItsMarkerAndTheListIsRenumbered) {
   f.Doc->UndoList->Undo(f.Doc.get());
   EXPECT_EQ(Dump(*f.Doc), before);
   EXPECT_EQ(static_cast<TRPMarkerItemInfo*>(f.Doc->GetItem(4))->Counter, 3);
+  const auto undone = Runs(*f.Doc);
+  f.Format();
+  EXPECT_EQ(Runs(*f.Doc), undone);
+}
+
+TEST(ListNumbering, CollectingFindsTheNumberedListsOfWholeParagraphs) {
+  TEditFixture f;
+  f.Host.Flags = rpdfRootData;
+  AddDecimalList(*f.Style);
+  f.Style->ListStyles()->Add()->Levels.Add()->ListType = rplstBullet;  // list 1: no numbers
+  AddListParagraph(*f.Doc, "one");                                     // items 0, 1
+  f.Doc->AddItem("", TRPMarkerItemInfo::CreateEx(f.Doc.get(), 1, 0, 0, false));
+  f.Doc->AddMarkerToList(2);
+  f.Doc->AddTextItem("bullet", 0, -1, TRPTag());  // items 2, 3
+  AddListParagraph(*f.Doc, "two");                // items 4, 5
+  f.Doc->AddText("plain", 0, 0);                  // item 6
+  f.Format();
+  TOwned<TRPIntegerList> lists;
+  int markerIndex = 0, lastItem = 0;
+  // From inside the first paragraph's text: widened to the marker before it.
+  f.Doc->CollectNumberedLists(1, 5, lists, markerIndex, lastItem, true);
+  ASSERT_TRUE(lists);
+  EXPECT_EQ(lists->Count(), 1);
+  EXPECT_EQ(lists->GetItem(0), 0);
+  EXPECT_EQ(markerIndex, -1);  // before the first numbered marker
+  EXPECT_EQ(lastItem, 5);
+  f.Doc->CollectNumberedLists(3, 6, lists, markerIndex, lastItem, false);
+  ASSERT_TRUE(lists);
+  EXPECT_EQ(markerIndex, 2);  // the last numbered marker
+  EXPECT_EQ(lastItem, 6);
+  f.Doc->CollectNumberedLists(6, 6, lists, markerIndex, lastItem, false);
+  EXPECT_FALSE(lists);
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 
 #include <functional>
 
-#include "richtext/editing/tests/EditTestShape.h"
-#include "richtext/editing/tests/TestEditData.h"
+#include "richtext/editing/tests/EditCases.h"
 #include "richtext/model/MarkerItemInfo.h"
+#include "richtext/model/RichPaneError.h"
 #include "richtext/model/TabItemInfo.h"
 #include "richtext/model/UnicodeText.h"
 #include "toolkit/rtl/MemoryStream.h"
@@ -16,82 +16,13 @@ namespace tk {
 namespace {
 
 using test::Dump;
+using test::EditCase;
+using test::NewPicture;
+using test::RunEditCases;
 using test::Shape;
-using test::TEditFixture;
-
-// Besides the common styles: text style 3 protected against modification, paragraph style 3 read-only,
-// and a numbered list style.
-struct TInsertFixture : TEditFixture {
-  TInsertFixture() {
-    while (Style->TextStyles()->Count() < 4) Style->TextStyles()->Add();
-    Style->TextStyles()->GetItem(3)->Protection = {rpprModifyProtect};
-    while (Style->ParaStyles()->Count() < 4) Style->ParaStyles()->Add();
-    Style->ParaStyles()->GetItem(3)->Options = {rppaoReadOnly};
-    TRPListLevel* level = Style->ListStyles()->Add()->Levels.Add();
-    level->ListType = rplstDecimal;
-    level->FormatString = "%0:s.";
-  }
-  void AddListParagraph(const char* text) {
-    auto* m = TRPMarkerItemInfo::CreateEx(Doc.get(), 0, 0, 0, false);
-    Doc->AddItem("", m);
-    Doc->AddMarkerToList(Doc->GetItemCount() - 1);
-    Doc->AddTextItem(text, 0, -1, TRPTag());
-  }
-  void Caret(int itemNo, Longint offs) { Doc->SetCaretPosition(itemNo, offs); }
-  void Select(int s, Longint so, int e, Longint eo) {
-    Doc->SetCaretPosition(e, eo);
-    Doc->StoreSelectionBounds(s, e, so, eo);
-  }
-};
-
-TCustomRPItemInfo* NewPicture(TRPEditRPData& d) {
-  auto* item = Create<TRPRectItemInfo>(&d);
-  item->StyleNo = rpsnPicture;
-  return item;
-}
-
-struct EditCase {
-  const char* Name;
-  std::function<void(TInsertFixture&)> Build;  // the document and the caret or selection
-  std::function<void(TRPEditRPData&)> Apply;
-  const char* Shape;  // after
-  int CaretItem = -1;
-  Longint CaretOffs = 0;
-};
-
-// Applies each case in an undo group, then undoes and redoes it.
-void RunEditCases(const std::vector<EditCase>& cases, TRPUndoType undoType, bool openGroup = true) {
-  for (const EditCase& c : cases) {
-    SCOPED_TRACE(c.Name);
-    TInsertFixture f;
-    c.Build(f);
-    const std::string before = Dump(*f.Doc);
-    if (openGroup) f.Doc->BeginUndoGroup(undoType, false);
-    c.Apply(*f.Doc);
-    EXPECT_EQ(Shape(*f.Doc), c.Shape);
-    if (c.CaretItem >= 0) {
-      EXPECT_EQ(f.Doc->GetCaretItemNo(), c.CaretItem);
-      EXPECT_EQ(f.Doc->GetCaretOffs(), c.CaretOffs);
-    }
-    EXPECT_EQ(f.Host.Beeps, 0);
-    const std::string after = Dump(*f.Doc);
-    ASSERT_GT(f.Doc->UndoList->Count(), 0);
-    f.Doc->UndoList->Undo(f.Doc.get());
-    EXPECT_EQ(Dump(*f.Doc), before);
-    ASSERT_GT(f.Doc->RedoList->Count(), 0);
-    f.Doc->RedoList->Redo(f.Doc.get());
-    EXPECT_EQ(Dump(*f.Doc), after);
-  }
-}
-
-void Text(TInsertFixture& f, std::initializer_list<const char*> paragraphs, int caretItem,
-          Longint caretOffs) {
-  for (const char* p : paragraphs) f.Doc->AddText(p, 0, 0);
-  f.Format();
-  f.Caret(caretItem, caretOffs);
-}
-
-AnsiString Utf16(std::u16string_view s) { return WideToRawUnicode(s); }
+using test::TActionFixture;
+using test::Text;
+using test::Utf16;
 
 TEST(Inserting, TextIsSplitIntoItemsAndParagraphs) {
   const std::vector<EditCase> cases = {
@@ -173,7 +104,7 @@ TEST(Inserting, TabsBecomeItemsOrSpaces) {
        [](auto& d) { d.InsertText("a\tb", true, false); }, "a    b", 0, 7},
   };
   RunEditCases(cases, TRPUndoType::rputInsert);
-  TInsertFixture f;
+  TActionFixture f;
   f.Style->SpacesInTab = 0;
   Text(f, {""}, 0, 1);
   f.Doc->CurTextStyleNo = 1;
@@ -224,7 +155,7 @@ TEST(Inserting, ItemsGoBesideOrIntoTheCaretsItem) {
 }
 
 TEST(Inserting, ATypedItemTakesThePendingTagOrItsNeighboursTag) {
-  TInsertFixture f;
+  TActionFixture f;
   f.Doc->AddTextATag("ab", 1, 0, TRPTag(7));
   f.Format();
   f.Caret(0, 3);
@@ -234,7 +165,7 @@ TEST(Inserting, ATypedItemTakesThePendingTagOrItsNeighboursTag) {
   EXPECT_EQ(Shape(*f.Doc), "ab{1} x{1}");
   EXPECT_EQ(f.Doc->GetItem(1)->Tag, TRPTag(7));
 
-  TInsertFixture g;
+  TActionFixture g;
   g.Doc->AddText("ab", 0, 0);
   g.Format();
   g.Caret(0, 3);
@@ -248,7 +179,7 @@ TEST(Inserting, ATypedItemTakesThePendingTagOrItsNeighboursTag) {
 TEST(Inserting, RefusalsBeepAndChangeNothing) {
   struct Case {
     const char* Name;
-    std::function<void(TInsertFixture&)> Build;
+    std::function<void(TActionFixture&)> Build;
     std::function<bool(TRPEditRPData&)> Apply;  // the operation's result
   };
   const Case cases[] = {
@@ -294,7 +225,7 @@ TEST(Inserting, RefusalsBeepAndChangeNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    TInsertFixture f;
+    TActionFixture f;
     c.Build(f);
     const std::string before = Dump(*f.Doc);
     f.Doc->BeginUndoGroup(TRPUndoType::rputInsert, false);
@@ -305,7 +236,7 @@ TEST(Inserting, RefusalsBeepAndChangeNothing) {
 }
 
 TEST(Inserting, TextFromAStreamOrAFile) {
-  TInsertFixture f;
+  TActionFixture f;
   Text(f, {"ab"}, 0, 3);
   TOwned<TMemoryStream> stream(Create<TMemoryStream>());
   const std::string data(
@@ -319,6 +250,19 @@ TEST(Inserting, TextFromAStreamOrAFile) {
   EXPECT_TRUE(f.Doc->InsertTextFromStream(stream.get(), false, false));  // at its end: nothing
   EXPECT_FALSE(f.Doc->InsertTextFromFile(u"/nonexistent/dir/file.txt", false, false));
   EXPECT_EQ(Shape(*f.Doc), "ab1?2 | 3");
+}
+
+TEST(Inserting, UTF16TextOfAnOddLengthIsAnError) {
+  TActionFixture f;
+  Text(f, {"ab"}, 0, 3);
+  const std::string before = Dump(*f.Doc);
+  try {
+    f.Doc->InsertTextW(AnsiString("abc"), true, false);
+    ADD_FAILURE() << "an odd byte count was inserted";
+  } catch (const ERichPaneError& e) {
+    EXPECT_EQ(e.Message, "Can't perform Unicode operation");
+  }
+  EXPECT_EQ(Dump(*f.Doc), before);
 }
 
 #ifndef _WIN32  // marker fonts measure with fixed widths in the host build only
@@ -342,7 +286,7 @@ TEST(Inserting, ListParagraphsGetAMarkerCopyForEveryNewParagraph) {
   };
   RunEditCases(cases, TRPUndoType::rputInsert);
   // The copies are ordinary items of the list: removable, and not restarting its numbering.
-  TInsertFixture f;
+  TActionFixture f;
   f.AddListParagraph("ab");
   auto* first = static_cast<TRPMarkerItemInfo*>(f.Doc->GetItem(0));
   first->Reset = true;
@@ -360,7 +304,7 @@ TEST(Inserting, ListParagraphsGetAMarkerCopyForEveryNewParagraph) {
 
 // ------------------------------------------------------------------------------------ styles
 
-void Select(TInsertFixture& f, int s, Longint so, int e, Longint eo) { f.Select(s, so, e, eo); }
+void Select(TActionFixture& f, int s, Longint so, int e, Longint eo) { f.Select(s, so, e, eo); }
 
 TEST(Styles, ATextStyleGoesToExactlyTheSelectedCharacters) {
   const std::vector<EditCase> cases = {
@@ -410,7 +354,7 @@ TEST(Styles, ATextStyleGoesToExactlyTheSelectedCharacters) {
 }
 
 TEST(Styles, WithNothingSelectedOnlyTheNextTextChangesStyle) {
-  TInsertFixture f;
+  TActionFixture f;
   Text(f, {"abc"}, 0, 2);
   const std::string before = Dump(*f.Doc);
   f.Doc->ApplyTextStyleConversion(1, 1, false);
@@ -418,7 +362,7 @@ TEST(Styles, WithNothingSelectedOnlyTheNextTextChangesStyle) {
   EXPECT_EQ(f.Doc->CurTextStyleNo, 1);
 
   // An empty item at the caret takes the style.
-  TInsertFixture g;
+  TActionFixture g;
   Text(g, {"abc", ""}, 1, 1);
   g.Doc->ApplyTextStyleConversion(1, 1, false);
   EXPECT_EQ(Shape(*g.Doc), "abc | ''{1}");
@@ -432,7 +376,7 @@ void SwapStyles(TObject*, Longint oldStyleNo, Longint, Longint, bool, Longint& n
 }
 
 TEST(Styles, TheEditorsConversionAnswersForEveryItem) {
-  TInsertFixture f;
+  TActionFixture f;
   f.Doc->AddText("ab", 0, 0);
   f.Doc->AddText("cd", 1, -1);
   f.Format();
@@ -459,7 +403,7 @@ TEST(Styles, ParagraphStylesGoToEveryTouchedParagraph) {
        [](auto& d) { d.ApplyParaStyleConversion(1, 0); }, "ab | cd | ef", 1, 2},
   };
   RunEditCases(cases, TRPUndoType::rputParaStyle);
-  TInsertFixture f;
+  TActionFixture f;
   Text(f, {"ab", "cd", "ef"}, 0, 1);
   Select(f, 0, 2, 1, 2);
   f.Doc->BeginUndoGroup(TRPUndoType::rputParaStyle, false);

@@ -1,0 +1,228 @@
+// The Enter and Shift+Enter key actions: a paragraph or line break before an item inside a line, a split
+// text item, or a new empty item at a line start or end (with a list marker copy in list paragraphs,
+// and the end of a list at an empty list item); and the caret placement the key actions share.
+#include <algorithm>
+
+#include "richtext/editing/EditRPData.h"
+#include "richtext/editing/EditorHost.h"
+#include "richtext/model/RPStyle.h"
+#include "richtext/model/UnicodeText.h"
+
+namespace tk {
+
+namespace {
+
+bool IsMarkerItem(const TCustomRPData& d, int itemNo) {
+  return itemNo >= 0 && itemNo < d.GetItemCount() && d.GetItem(itemNo)->StyleNo == rpsnListMarker;
+}
+
+bool Refuse(TRPEditRPData& d) {
+  d.Beep();
+  return false;
+}
+
+// A break before item k inside a line: a line break (Shift), a new list item, or a new paragraph.
+bool BreakBefore(TRPEditRPData& d, int k, bool lineBreak, bool fullByWidth) {
+  if (d.ItemHasProtection(k, rpprParaStartProtect)) return Refuse(d);
+  int firstDraw = 0, lastDraw = 0;
+  d.GetCaretParagraphDrawRange(firstDraw, lastDraw);
+  bool full = fullByWidth, f = false;
+  int countChange = 0;
+  bool marker = false;
+  if (lineBreak) {
+    d.SetJoinsPreviousUndoable(k, false, f, -1);
+    full = full || f;
+    d.SetLineBreakUndoable(k, true, f);
+    full = full || f;
+  } else if (d.InsertMarkerCopy(k - 1, k, true, f)) {
+    full = full || f;
+    marker = true;
+    ++countChange;
+  } else {
+    d.SetJoinsPreviousUndoable(k, false, f, -1);
+    full = full || f;
+  }
+  d.ReformatAfterKey(full, firstDraw, lastDraw, countChange);
+  d.PlaceCaretAfterKey(k, d.GetOffsBeforeItem(k), true, false, false);
+  if (marker && !full) d.RenumberListsAfter(k, k);
+  d.Change();
+  return true;
+}
+
+// Text item i split at p: the tail becomes a new paragraph (a new list item), or a new line (Shift).
+bool Split(TRPEditRPData& d, int i, Longint p, bool lineBreak, bool fullByWidth) {
+  if (d.ItemHasProtection(i, rpprParaStartProtect) || d.ItemHasProtection(i, rpprModifyProtect))
+    return Refuse(d);
+  int firstDraw = 0, lastDraw = 0;
+  d.GetCaretParagraphDrawRange(firstDraw, lastDraw);
+  TCustomRPItemInfo* item = d.GetItem(i);
+  const Longint length = GetItemTextLength(d.GetItemText(i), item->ItemOptions);
+  AnsiString tail = CopyItemText(d.GetItemText(i), p, length - p + 1, item->ItemOptions);
+  bool full = fullByWidth, f = false;
+  d.DeleteSubstringUndoable(i, p, -1);
+  TCustomRPItemInfo* second = d.NewTextItemLike(item);
+  second->SetJoinsPrevious(false);
+  int place = i + 1, countChange = 1;
+  bool marker = false;
+  if (lineBreak) {
+    second->SetLineBreakBefore(true);
+  } else if (d.InsertMarkerCopy(i, i + 1, true, f)) {
+    full = full || f;
+    marker = true;
+    second->SetJoinsPrevious(true);
+    place = i + 2;
+    countChange = 2;
+  }
+  d.InsertItemUndoable(place, tail, f, false, second);
+  full = full || f;
+  d.AfterTextChange(place, 0, true);
+  d.ReformatAfterKey(full, firstDraw, lastDraw, countChange);
+  d.PlaceCaretAfterKey(place, 1, true, false, false);
+  if (marker && !full) d.RenumberListsAfter(place, place);
+  d.Change();
+  return true;
+}
+
+// Enter at a line start or end: a new empty item after the caret's item (the caret goes into it) or
+// before it (the caret stays).
+bool NewEmptyItem(TRPEditRPData& d, int i, bool lineBreak, bool repeated) {
+  if (d.ItemHasProtection(i, rpprParaStartProtect)) return Refuse(d);
+  TCustomRPItemInfo* I = d.GetItem(i);
+  // Enter in an empty list item ends the list: the marker goes, then a new paragraph follows.
+  if (!lineBreak && !repeated && I->StyleNo >= 0 && d.GetItemText(i).empty() && IsMarkerItem(d, i - 1)) {
+    d.PressBackspace(false, false, false);
+    d.PressEnter(lineBreak, true);
+    return true;
+  }
+  TRPStyle* style = d.GetRPStyle();
+  const bool atEnd = d.IsCaretAtLastStop();
+  if (atEnd && I->StyleNo == d.CurTextStyleNo) {
+    const Longint next = style->TextStyles()->GetItem(d.GetActualCurTextStyleNo())->NextStyleNo;
+    if (next != -1) d.SetCurTextStyleNo(next);
+  }
+  if (!lineBreak && (i == d.GetItemCount() - 1 || !d.GetItem(i + 1)->GetLineBreakBefore())) {
+    const Longint next = style->ParaStyles()->GetItem(I->ParaNo)->NextParaNo;
+    if (d.IsItemParaReadOnly(i) || (atEnd && next != -1)) d.SetCurParaStyleNo(next >= 0 ? next : 0);
+  }
+  const Longint styleNo =
+      style->TextStyles()->GetItem(d.GetActualCurTextStyleNo())->Protection.Contains(rpprModifyProtect)
+          ? 0
+          : d.CurTextStyleNo;
+  TCustomRPItemInfo* N = d.NewTextItem(TRPTag(), d.CurParaStyleNo, false, false, styleNo);
+  bool full = false, f = false;
+  if (lineBreak) {
+    N->ParaNo = I->ParaNo;
+    if (d.CaretStop != 0 || d.CharEnds->Count() == 1) {
+      N->SetLineBreakBefore(true);
+    } else {
+      if (I->GetLineBreakBefore()) N->SetLineBreakBefore(true);
+      d.SetLineBreakUndoable(i, true, f);
+      full = full || f;
+    }
+  }
+  if (I->StyleNo == N->StyleNo) {
+    N->Tag = CopyTag(I->Tag, d.TagsArePChars());
+    N->Hint = I->Hint;
+  }
+  // The caret line as laid out now, reformatted afterwards.
+  const int firstDraw = d.CharEnds->Items(0)->DrawItemNo;
+  const int lastDraw = d.CharEnds->Items(d.CharEnds->Count() - 1)->DrawItemNo;
+  int place, caretItem, countChange = 1;
+  bool marker = false;
+  if (atEnd) {
+    place = caretItem = i + 1;
+    if (!lineBreak && N->ParaNo == I->ParaNo && IsMarkerItem(d, d.GetParaStart(i))) {
+      d.InsertMarkerCopy(i, i + 1, true, f);
+      full = full || f;
+      marker = true;
+      N->SetJoinsPrevious(true);
+      place = caretItem = i + 2;
+      countChange = 2;
+    }
+  } else {
+    place = i;
+    caretItem = i + 1;
+    const bool lineHasMarker = IsMarkerItem(d, d.GetParaSectionStart(i));
+    if (lineBreak) {
+      if (lineHasMarker) {
+        N->SetJoinsPrevious(true);
+        d.SetJoinsPreviousUndoable(i, false, f, -1);
+        full = full || f;
+        d.SetLineBreakUndoable(i, true, f);
+        full = full || f;
+      }
+    } else if (lineHasMarker) {
+      // An empty list item appears above the caret's: N, a marker copy, the caret's item.
+      N->SetJoinsPrevious(true);
+      if (d.InsertMarkerCopy(i, i, true, f)) {
+        full = full || f;
+        marker = true;
+        d.SetJoinsPreviousUndoable(i + 1, true, f, -1);
+        full = full || f;
+        ++caretItem;
+        countChange = 2;
+      }
+    }
+  }
+  AnsiString empty;
+  d.InsertItemUndoable(place, empty, f, false, N);
+  full = full || f;
+  if (place < caretItem && d.GetItem(caretItem)->Checkpoint) d.MoveCheckpointUndoable(caretItem, place);
+  d.AfterTextChange(place, 0, true);
+  d.FormatPartial(firstDraw, lastDraw, countChange);
+  d.PlaceCaretAfterKey(caretItem, d.GetOffsBeforeItem(caretItem), true, false, false);
+  if (marker && !full) d.RenumberListsAfter(place, caretItem);
+  d.Change();
+  return true;
+}
+
+}  // namespace
+
+void TRPEditRPData::GetCaretParagraphDrawRange(int& first, int& last) {
+  int drawItemNo = CaretDrawItemNo;
+  if (CaretStop >= 0 && CaretStop < CharEnds->Count()) drawItemNo = CharEnds->Items(CaretStop)->DrawItemNo;
+  drawItemNo = std::clamp(drawItemNo, 0, std::max(DrawItems.Count() - 1, 0));
+  first = last = drawItemNo;
+  if (DrawItems.Count() > 0) ExpandToParagraphs(drawItemNo, drawItemNo, first, last);
+}
+
+void TRPEditRPData::ReformatAfterKey(bool fullReformat, int firstDrawItem, int lastDrawItem,
+                                     int itemCountChange) {
+  if (fullReformat || DrawItems.Count() == 0) {
+    FormatAll(false);
+    InvalidateHost();
+  } else {
+    ReformatAfterDelete(false, firstDrawItem, itemCountChange, lastDrawItem);
+  }
+}
+
+void TRPEditRPData::PlaceCaretAfterKey(int itemNo, Longint offs, bool forwards, bool applyParaStyle,
+                                       bool refresh) {
+  itemNo = std::clamp(itemNo, 0, GetItemCount() - 1);
+  MoveOffMarker(itemNo, offs, forwards);
+  SetCaretPosition(itemNo, offs);
+  UpdateCaret(false, true, false, refresh);
+  if (applyParaStyle) MakeParagraphOneStyle(GetCaretItemNo());
+}
+
+bool TRPEditRPData::PressEnter(bool lineBreak, bool repeated) {
+  if (CaretStop < 0 || CaretStop >= CharEnds->Count()) return false;
+  const TRPCharPos* stop = CharEnds->Items(CaretStop);
+  CaretDrawItemNo = stop->DrawItemNo;
+  int i;
+  Longint p;
+  DrawItemToItem(stop->DrawItemNo, stop->DrawOffs, i, p);
+  TCustomRPItemInfo* I = GetItem(i);
+  if (ParaHasOption(I->ParaNo, rppaoDoNotWantReturns)) return Refuse(*this);
+  BeginUndoGroup(TRPUndoType::rputEnter, true);
+  if (IsCaretAtLineStart() || IsCaretAtLineEnd()) return NewEmptyItem(*this, i, lineBreak, repeated);
+  if (IsItemParaReadOnly(i)) return Refuse(*this);
+  const bool fullByWidth = ParaHasOption(I->ParaNo, rppaoNoWrap) && CalcParaMinWidth(i) >= DocumentWidth;
+  const bool text = I->StyleNo >= 0;
+  if ((!text && stop->DrawOffs == 0) || (text && p <= GetOffsBeforeItem(i)))
+    return BreakBefore(*this, i, lineBreak, fullByWidth);
+  if (text && p <= GetItemLength(i)) return Split(*this, i, p, lineBreak, fullByWidth);
+  return BreakBefore(*this, i + 1, lineBreak, fullByWidth);
+}
+
+}  // namespace tk
