@@ -46,10 +46,6 @@ class IRPEditorHost : public virtual IRPViewerHost {
   virtual void SelectionChanging() {}
   // Live spelling checks the item that the caret leaves.
   virtual void LiveSpellingCheckModified(TCustomRPData* rpData, int itemNo) {}
-
-  // Whether a change may happen now (the editor's CanChange: read-only, style sheet, mouse capture,
-  // OnChanging); a refusal has already beeped. fromOutside: the mouse capture is not asked.
-  virtual bool CanChange(bool fromOutside) { return true; }
 };
 
 }  // namespace tk

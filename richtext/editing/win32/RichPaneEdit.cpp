@@ -97,6 +97,11 @@ bool TCustomRichPaneEdit::GetReadOnly() { return FReadOnly; }
 
 void TCustomRichPaneEdit::SetReadOnly(bool value) {
   FReadOnly = value;
+  // A read-only document shows its links live, as a viewer does; a writable one only with Ctrl.
+  if (value)
+    EditData()->ActivateJumps(true);
+  else
+    EditData()->DeactivateJumps();
   TCustomRichPaneEdit* active = GetActiveEditor();
   if (active->EditData()->DrawItems.Count() > 0) active->EditData()->UpdateCaret(false, false, true, false);
   Invalidate();
@@ -215,6 +220,7 @@ bool TCustomRichPaneEdit::CanDelete() { return GetRootEditor()->EditData()->CanD
 
 void TCustomRichPaneEdit::NotifyChanged(bool clearRedo) {
   FModified = true;
+  EditData()->DeactivateJumps();
   if (clearRedo) EditData()->RedoList->Clear();
   if (OnChange) OnChange(this);
 }
@@ -223,7 +229,6 @@ void TCustomRichPaneEdit::DeleteSelection() {
   if (TCustomRichPaneEdit* inner = InnerEditor()) return inner->DeleteSelection();
   if (!SelectionExists() || !CanChange(false)) return;
   EditData()->DeleteSelectionUndoable();
-  Change();
   Invalidate();
 }
 
@@ -335,6 +340,7 @@ void TCustomRichPaneEdit::WMKillFocusEdit(TMessage& message) {
   Inherited(&ClassInfo, message);
   if (ComponentState().Contains(csDestroying)) return;
   TRPEditRPData* data = EditData();
+  data->DeactivateJumps();
   SimulateMouseMove();
   if (Style() && data->DrawItems.Count() > 0) {
     HideSystemCaret();

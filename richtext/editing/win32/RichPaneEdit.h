@@ -79,7 +79,10 @@ class TCustomRichPaneEdit : public TCustomRichPane, public IRPEditorHost {
   void AssignEvents(TCustomRichPane* source);
 
   // ---- changes
-  bool CanChange(bool fromOutside) override;
+  // Whether a change may happen now (read-only, style sheet, mouse capture unless fromOutside,
+  // OnChanging); a refusal beeps.
+  virtual bool CanChange(bool fromOutside);
+  bool CanChange() override { return CanChange(false); }
   bool CanDelete();
   void NotifyChanged(bool clearRedo) override;
   void Change() { NotifyChanged(true); }

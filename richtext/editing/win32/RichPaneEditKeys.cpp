@@ -132,10 +132,15 @@ void TCustomRichPaneEdit::KeyDown(Word& key, TShiftState shift) {
       Perform(WM_CUT, 0, 0);
     } else if (CanChange(false)) {
       data->DeleteSelectionUndoable();
-      Change();
       key = 0;
       Invalidate();
     }
+    return;
+  }
+  if (key == VK_CONTROL && FEditorOptions.Contains(rpoCtrlJumps) && !(GetDocFlags() & 1)) {
+    // Links react while Ctrl is held.
+    data->ActivateJumps(false);
+    SimulateMouseMove();
     return;
   }
   if (IsInertKey(key)) return;
@@ -167,7 +172,6 @@ void TCustomRichPaneEdit::KeyDown(Word& key, TShiftState shift) {
   if (!alt && !ctrl && key != VK_INSERT && SelectionExists()) {
     if (!CanChange(false)) return;
     data->DeleteSelectionUndoable();
-    Change();
     Invalidate();
   }
   switch (key) {
@@ -244,17 +248,34 @@ void TCustomRichPaneEdit::FireCaretGetOut(TRPGetOutDirection direction) {
   if (OnCaretGetOut) OnCaretGetOut(this, direction);
 }
 
-void TCustomRichPaneEdit::KeyUp(Word& key, TShiftState shift) { TCustomRichPane::KeyUp(key, shift); }
+void TCustomRichPaneEdit::KeyUp(Word& key, TShiftState shift) {
+  TCustomRichPane::KeyUp(key, shift);
+  if (key == VK_CONTROL && FEditorOptions.Contains(rpoCtrlJumps) && (GetDocFlags() & 1) && !GetReadOnly()) {
+    EditData()->DeactivateJumps();
+    SimulateMouseMove();
+  }
+}
 
-void TCustomRichPaneEdit::OnBackSpacePressed(bool ctrl) {}
+// The key actions report their change themselves.
+void TCustomRichPaneEdit::OnBackSpacePressed(bool ctrl) { EditData()->PressBackspace(ctrl, false, false); }
 
-void TCustomRichPaneEdit::OnDeletePressed(bool ctrl) {}
+void TCustomRichPaneEdit::OnDeletePressed(bool ctrl) { EditData()->PressDelete(ctrl, false); }
 
-void TCustomRichPaneEdit::OnEnterPressed(bool shift) {}
+void TCustomRichPaneEdit::OnEnterPressed(bool shift) {
+  if (!CanChange(false)) return;
+  EditData()->PressEnter(shift, false);
+  Invalidate();
+}
 
 // ------------------------------------------------------------------------------------ characters
 
-void TCustomRichPaneEdit::TypeWide(std::u16string_view text) { InsertTextW(text); }
+void TCustomRichPaneEdit::TypeWide(std::u16string_view text) {
+  // One character, a surrogate pair included, is typed; more are inserted as text.
+  const bool oneCharacter =
+      text.size() == 1 || (text.size() == 2 && IsHighSurrogate(text[0]) && IsLowSurrogate(text[1]));
+  if (!oneCharacter) return InsertTextW(text);
+  EditData()->TypeCharW(text);
+}
 
 void TCustomRichPaneEdit::KeyPress(WideChar& key) {
   if (key == VK_RETURN && FEditorOptions.Contains(rpoDoNotWantReturns)) {

@@ -235,6 +235,21 @@ TEST_F(RichPaneEditTest, UndoAndRedoShortcutsAndMessages) {
   EXPECT_EQ(Text(), u"ab");
 }
 
+TEST_F(RichPaneEditTest, EditingAndCaretKeys) {
+  Xdo("type --delay 40 'hello'");
+  ASSERT_TRUE(Shows(u"hello"));
+  Xdo("key --delay 40 Home Right Delete");
+  EXPECT_TRUE(Shows(u"hllo"));
+  Xdo("key --delay 40 End BackSpace");
+  EXPECT_TRUE(Shows(u"hll"));
+  Xdo("key --delay 40 Left Return");
+  EXPECT_TRUE(Shows(u"hl\nl"));
+  Xdo("key --delay 40 Prior x Next y");
+  EXPECT_TRUE(Shows(u"xhl\nly"));
+  Xdo("key --delay 40 ctrl+z");
+  EXPECT_TRUE(Shows(u"xhl\nl"));
+}
+
 // ------------------------------------------------------------------------------------ clipboard
 
 struct TClipCase {
