@@ -147,6 +147,8 @@ class RichPaneEditTest : public controlstest::TFormTest {
   void Xdo(const std::string& args) {
     ASSERT_TRUE(BringToForeground(form_->Handle()));
     edit_->SetFocus();
+    // The display's focus follows the foreground window when Wine has handled the change.
+    Pump(150);
     ASSERT_TRUE(XdoTool(args)) << args;
   }
 
