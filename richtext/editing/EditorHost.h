@@ -1,13 +1,15 @@
 // What the editing document asks of the editor control that owns it, beyond what a viewer answers: the
 // Modified flag, the change notification, the current styles (whose setters fire the control's events),
-// clearing undo and live spelling.
+// clearing undo, live spelling, the editor's state and options, its permission to change, and its
+// window's system caret.
 #pragma once
 
 #include "richtext/layout/ViewerHost.h"
 
 namespace tk {
 
-class IRPEditorHost : public IRPViewerHost {
+// The viewer host is a virtual base: the editor control is a viewer control too, with one viewer host.
+class IRPEditorHost : public virtual IRPViewerHost {
  public:
   // Whether the document may change now (the editor asks its OnChanging handler); the key actions end
   // silently when it answers false.

@@ -94,6 +94,10 @@ TCustomRichPane::TCustomRichPane(TComponent* owner)
 
 TCustomRichPane::~TCustomRichPane() {
   FBackground.reset();
+  DestroyRPData();
+}
+
+void TCustomRichPane::DestroyRPData() {
   if (FRPData) Clear();
   FRPData.reset();
 }

@@ -45,7 +45,7 @@ using TRPPaintEvent = TMethodPtr<void(TCustomControl* sender, TCanvas* canvas, b
 // OnSmartPopupClick: a click on the smart popup button.
 using TRPSmartPopupClickEvent = TMethodPtr<void(TCustomRichPane* sender, TCustomControl* button)>;
 
-class TCustomRichPane : public TRPScroller, public IRPViewerHost {
+class TCustomRichPane : public TRPScroller, public virtual IRPViewerHost {
   TK_CLASS(TCustomRichPane)
   TK_MESSAGE_MAP
   TK_PUBLISHED_PROPERTIES
@@ -274,6 +274,9 @@ class TCustomRichPane : public TRPScroller, public IRPViewerHost {
  protected:
   // The document class of this control (a print control answers its printable data).
   virtual TRichPaneRPData* CreateRPData();
+  // Clears and frees the document; a descendant whose document calls back into it does so in its own
+  // destructor, while the whole control still exists.
+  void DestroyRPData();
   virtual void ResetFormatting();
   // The one formatting entry of Format, Reformat, resizing and window creation.
   void DoFormat(bool keepSelection, bool force, bool layoutOption1, bool layoutOption2);

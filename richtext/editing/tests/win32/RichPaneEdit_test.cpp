@@ -1,0 +1,423 @@
+// The editor control under Wine with real input: keys typed with xdotool on the test display (ASCII and
+// other keysyms), the undo and redo shortcuts, the editing and caret keys, UTF-16 characters and surrogate
+// pairs arriving as WM_CHAR, pastes from a clipboard the test prepares, the edit-control messages, the
+// input-method handlers with a fake input method, read-only and OnChanging refusals, the application's
+// calls and its text-file open.
+#include "richtext/editing/win32/RichPaneEdit.h"
+
+#include <gtest/gtest.h>
+#include <richedit.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "richtext/editing/EditRPData.h"
+#include "richtext/editing/win32/InputMethod.h"
+#include "richtext/model/CustomRPItemInfo.h"
+#include "richtext/model/RPStyle.h"
+#include "richtext/model/RichPaneError.h"
+#include "richtext/model/win32/RichPaneFormats.h"
+#include "toolkit/controls/Clipboard.h"
+#include "toolkit/graphics/Bitmap.h"
+#include "toolkit/tests/win32/ControlsFixtures.h"
+
+namespace tk {
+namespace {
+
+using controlstest::BringToForeground;
+using controlstest::Pump;
+using controlstest::PumpUntil;
+
+// The editor with its beeps counted instead of sounded.
+class TTestEdit : public TRichPaneEdit {
+ public:
+  using TRichPaneEdit::TRichPaneEdit;
+  int Beeps = 0;
+  void HostBeep() override { ++Beeps; }
+};
+
+std::wstring Widen(const std::string& utf8) {
+  std::wstring wide(utf8.size() + 1, L'\0');
+  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
+                                    static_cast<int>(wide.size()));
+  wide.resize(static_cast<size_t>(n));
+  return wide;
+}
+
+// Runs xdotool on the test display with `args` (a Unix program, started through Wine) and waits until it
+// has ended: the shell touches a marker file after it.
+bool XdoTool(const std::string& args) {
+  static int run = 0;
+  const std::string marker =
+      "/tmp/zelmo-xdo-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++run);
+  std::wstring command = L"Z:\\bin\\sh -c \"xdotool " + Widen(args) + L"; touch " + Widen(marker) + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION info{};
+  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
+    return false;
+  if (info.hProcess) CloseHandle(info.hProcess);
+  if (info.hThread) CloseHandle(info.hThread);
+  std::wstring windowsMarker = L"Z:" + Widen(marker);
+  for (wchar_t& c : windowsMarker)
+    if (c == L'/') c = L'\\';
+  const bool done =
+      PumpUntil([&] { return GetFileAttributesW(windowsMarker.c_str()) != INVALID_FILE_ATTRIBUTES; }, 15000);
+  DeleteFileW(windowsMarker.c_str());
+  return done;
+}
+
+// An input method that records what the editor asks of it.
+class TFakeInputMethod : public IRPInputMethod {
+ public:
+  HIMC Context = reinterpret_cast<HIMC>(static_cast<UINT_PTR>(0x4711));
+  int Gets = 0, Releases = 0;
+  LOGFONTA Font{};
+  COMPOSITIONFORM Form{};
+  bool FontSet = false, FormSet = false;
+  std::u16string Result;
+  LANGID Language = 0x0409;
+
+  HIMC GetContext(HWND) override {
+    ++Gets;
+    return Context;
+  }
+  void ReleaseContext(HWND, HIMC) override { ++Releases; }
+  void SetCompositionFont(HIMC, const LOGFONTA& font) override {
+    Font = font;
+    FontSet = true;
+  }
+  void SetCompositionWindow(HIMC, const COMPOSITIONFORM& form) override {
+    Form = form;
+    FormSet = true;
+  }
+  std::u16string GetResultString(HIMC) override { return Result; }
+  LANGID KeyboardLanguage() override { return Language; }
+};
+
+class RichPaneEditTest : public controlstest::TFormTest {
+ protected:
+  RichPaneEditTest() : TFormTest({120, 120, 620, 520}) {}
+
+  void SetUp() override {
+    TFormTest::SetUp();
+    style_.reset(Create<TRPStyle>(nullptr));
+    TFontInfos* fonts = style_->TextStyles();
+    while (fonts->Count() < 2) fonts->Add();
+    // Style 0 as the application has it: Unicode text; style 1 8-bit text.
+    for (int i = 0; i < 2; ++i) {
+      TFontInfo* f = fonts->GetItem(i);
+      f->FontName = "Arial";
+      f->Size = 12;
+      f->Unicode = i == 0;
+    }
+    style_->DefUnicodeStyle = 0;
+    form_->Show();
+    edit_ = Add<TTestEdit>({10, 10, 460, 360});
+    edit_->SetStyle(style_.get());
+    edit_->HandleNeeded();
+    edit_->Format();
+    edit_->SetFocus();
+    Pump(20);
+  }
+
+  void TearDown() override {
+    form_.reset();
+    style_.reset();
+  }
+
+  // The document as text: paragraphs after "\n", line breaks after "|".
+  std::u16string Text() {
+    std::u16string text;
+    for (int i = 0; i < edit_->GetItemCount(); ++i) {
+      if (i > 0 && edit_->IsFromNewLine(i))
+        text += (edit_->GetItem(i)->ItemOptions & rpioLineBreakBefore) ? u"|" : u"\n";
+      text += edit_->GetItemTextW(i);
+    }
+    return text;
+  }
+
+  // Pumps until the document reads `expected` (input from another program arrives when Wine reads it).
+  bool Shows(const std::u16string& expected) {
+    return PumpUntil([&] { return Text() == expected; }, 3000);
+  }
+
+  // Keys typed on the display go to the focused window: the form must be in front of other tests' windows.
+  void Xdo(const std::string& args) {
+    ASSERT_TRUE(BringToForeground(form_->Handle()));
+    edit_->SetFocus();
+    // The display's focus follows the foreground window when Wine has handled the change.
+    Pump(150);
+    ASSERT_TRUE(XdoTool(args)) << args;
+  }
+
+  void PostChar(WideChar c) { PostMessageW(edit_->Handle(), WM_CHAR, c, 1); }
+
+  LRESULT Send(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) {
+    return SendMessageW(edit_->Handle(), msg, wParam, lParam);
+  }
+
+  TOwned<TRPStyle> style_;
+  TTestEdit* edit_ = nullptr;
+};
+
+TEST_F(RichPaneEditTest, ANewEditorHasTheDocumentedDefaults) {
+  TOwned<TRichPaneEdit> fresh(Create<TRichPaneEdit>(nullptr));
+  EXPECT_EQ(fresh->EditorOptions(), (TRPEditorOptions{rpoCtrlJumps, rpoWantTabs}));
+  EXPECT_EQ(fresh->AcceptDragDropFormats(), (TRPDragDropFormats{rpddRPF, rpddRTF, rpddText, rpddUnicodeText,
+                                                                rpddBitmap, rpddMetafile, rpddFiles}));
+  EXPECT_FALSE(fresh->GetReadOnly());
+  EXPECT_EQ(fresh->UndoLimit(), -1);
+  EXPECT_EQ(fresh->TabNavigation(), rptnNone);
+  EXPECT_EQ(fresh->Cursor(), crIBeam);
+  EXPECT_EQ(fresh->LiveSpellingMode(), rplspOnChange);
+  // Links are not live in an editor (bit 0) and bit 3 is off; bit 7 is on.
+  EXPECT_EQ(fresh->GetDocFlags() & 0x89, 0x80);
+  EXPECT_TRUE(fresh->KeepVScrollBar());
+  EXPECT_FALSE(fresh->KeyboardScroll());
+}
+
+TEST_F(RichPaneEditTest, TabNavigationOtherThanNoneIsNotSupported) {
+  edit_->SetTabNavigation(rptnNone);
+  for (TRPTabNavigationType value : {rptnTab, rptnCtrlTab}) {
+    try {
+      edit_->SetTabNavigation(value);
+      ADD_FAILURE() << "no exception for " << int{value};
+    } catch (const ERichPaneError& e) {
+      EXPECT_EQ(e.Message, "Not supported in editor");
+    }
+  }
+  EXPECT_EQ(edit_->TabNavigation(), rptnNone);
+}
+
+TEST_F(RichPaneEditTest, WideCharactersAndSurrogatePairsLandAsUtf16) {
+  PostChar(u'a');
+  PostChar(0x0416);  // Cyrillic Zhe
+  PostChar(0xD83D);  // U+1F600 as a pair
+  PostChar(0xDE00);
+  PostChar(0xDC00);  // half a pair alone is no text
+  PostChar(u'z');
+  EXPECT_TRUE(Shows(u"a\u0416\U0001F600z")) << "got " << Text().size() << " units";
+  ASSERT_GE(edit_->GetItemCount(), 1);
+  EXPECT_TRUE(edit_->GetItem(0)->IsUnicode());
+  EXPECT_TRUE(edit_->Modified());
+}
+
+TEST_F(RichPaneEditTest, TypedAsciiAndOtherKeysymsReachTheDocument) {
+  Xdo("type --delay 40 'Hello'");
+  EXPECT_TRUE(Shows(u"Hello"));
+  // Keysyms outside the keyboard layout: xdotool maps them to a spare key for the moment.
+  Xdo("type --delay 80 '\xC3\xA9\xD0\xB6'");  // e acute, Cyrillic zhe
+  EXPECT_TRUE(Shows(u"Hello\u00E9\u0436"));
+  for (int i = 0; i < edit_->GetItemCount(); ++i) EXPECT_TRUE(edit_->GetItem(i)->IsUnicode()) << i;
+}
+
+TEST_F(RichPaneEditTest, UndoAndRedoShortcutsAndMessages) {
+  Xdo("type --delay 40 'ab'");
+  ASSERT_TRUE(Shows(u"ab"));
+  EXPECT_EQ(Send(EM_CANUNDO), 1);
+  EXPECT_EQ(Send(EM_CANREDO), 0);
+  Xdo("key ctrl+z");
+  EXPECT_TRUE(Shows(u"a"));
+  EXPECT_EQ(Send(EM_CANREDO), 1);
+  Xdo("key ctrl+shift+z");
+  EXPECT_TRUE(Shows(u"ab"));
+  EXPECT_EQ(Send(EM_UNDO), 1);
+  EXPECT_TRUE(Shows(u"a"));
+  EXPECT_EQ(Send(EM_REDO), 1);
+  EXPECT_TRUE(Shows(u"ab"));
+  EXPECT_EQ(Send(EM_REDO), 0) << "nothing left to redo";
+  edit_->SetUndoLimit(0);
+  edit_->ClearUndo();
+  EXPECT_EQ(Send(EM_CANUNDO), 0);
+  const int beeps = edit_->Beeps;
+  Xdo("key ctrl+z");
+  EXPECT_TRUE(PumpUntil([&] { return edit_->Beeps > beeps; }, 2000)) << "nothing to undo beeps";
+  EXPECT_EQ(Text(), u"ab");
+}
+
+TEST_F(RichPaneEditTest, EditingAndCaretKeys) {
+  Xdo("type --delay 40 'hello'");
+  ASSERT_TRUE(Shows(u"hello"));
+  Xdo("key --delay 40 Home Right Delete");
+  EXPECT_TRUE(Shows(u"hllo"));
+  Xdo("key --delay 40 End BackSpace");
+  EXPECT_TRUE(Shows(u"hll"));
+  Xdo("key --delay 40 Left Return");
+  EXPECT_TRUE(Shows(u"hl\nl"));
+  Xdo("key --delay 40 Prior x Next y");
+  EXPECT_TRUE(Shows(u"xhl\nly"));
+  Xdo("key --delay 40 ctrl+z");
+  EXPECT_TRUE(Shows(u"xhl\nl"));
+}
+
+// ------------------------------------------------------------------------------------ clipboard
+
+struct TClipCase {
+  const char* name;
+  bool unicodeText, ansiText, rtf;
+  Longint curStyle;  // 0 Unicode, 1 8-bit
+  std::u16string expected;
+};
+
+class RichPaneEditPaste : public RichPaneEditTest, public testing::WithParamInterface<TClipCase> {};
+
+TEST_P(RichPaneEditPaste, TakesTheFirstFormatItCanRead) {
+  const TClipCase& c = GetParam();
+  TClipboard* clip = Clipboard();
+  clip->Open();
+  if (c.unicodeText) {
+    const std::u16string wide = u"wide \u0416";
+    clip->SetBuffer(CF_UNICODETEXT, wide.c_str(), (wide.size() + 1) * 2);
+  }
+  if (c.ansiText) clip->SetBuffer(CF_TEXT, "ansi", 5);
+  // An RTF block the editor cannot read yet: the plain formats follow.
+  if (c.rtf) clip->SetBuffer(CFRP_RTF, "{\\rtf1 rtf}", 12);
+  clip->Close();
+  edit_->SetCurTextStyleNo(c.curStyle);
+  edit_->Paste();
+  EXPECT_EQ(Text(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, RichPaneEditPaste,
+    testing::Values(TClipCase{"UnicodeTextAlone", true, false, false, 0, u"wide \u0416"},
+                    TClipCase{"BothTextsUnicodeStyle", true, true, false, 0, u"wide \u0416"},
+                    TClipCase{"BothTextsAnsiStyle", true, true, false, 1, u"ansi"},
+                    TClipCase{"AnsiTextAlone", false, true, false, 0, u"ansi"},
+                    TClipCase{"UnreadableRtfFallsBackToText", true, false, true, 0, u"wide \u0416"}),
+    [](const testing::TestParamInfo<TClipCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RichPaneEditTest, OnPasteCanTakeOverThePaste) {
+  Clipboard()->SetAsText("text");
+  int calls = 0;
+  struct THandler {
+    int* calls;
+    void Paste(TCustomRichPaneEdit*, bool& doDefault) {
+      ++*calls;
+      doDefault = false;
+    }
+  } handler{&calls};
+  edit_->OnPaste = TRPPasteEvent(&handler, &THandler::Paste);
+  Send(WM_PASTE);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(Text(), u"");
+}
+
+TEST_F(RichPaneEditTest, CanPasteAnswersPerFormat) {
+  Clipboard()->SetAsText("text");
+  EXPECT_EQ(Send(EM_CANPASTE, 0), 1);
+  EXPECT_EQ(Send(EM_CANPASTE, CF_TEXT), 1);
+  EXPECT_EQ(Send(EM_CANPASTE, CF_BITMAP), 0);
+  EXPECT_EQ(Send(EM_CANPASTE, CFRP_RPF), 0);
+  EXPECT_EQ(Send(EM_CANPASTE, CF_DIF), 0) << "not a format the editor reads";
+  TOwned<TBitmap> bitmap(Create<TBitmap>());
+  bitmap->SetWidth(4);
+  bitmap->SetHeight(4);
+  Clipboard()->Assign(bitmap.get());
+  EXPECT_EQ(Send(EM_CANPASTE, CF_BITMAP), 1);
+  EXPECT_EQ(Send(EM_CANPASTE, 0), 1);
+  edit_->SetReadOnly(true);
+  EXPECT_EQ(Send(EM_CANPASTE, 0), 0) << "read-only";
+}
+
+TEST(RichPaneEditHtmlSource, FolderOfTheSourceUrl) {
+  struct Case {
+    const char* block;
+    const char* folder;
+  } cases[] = {
+      {"Version:0.9\r\nSourceURL:file:///C:/docs/page.html\r\n<html>", "\\C:\\docs\\"},
+      {"SourceURL:FILE://server/share/a.htm", "server\\share\\"},
+      {"SourceURL:http://example.org/dir/sub/page.html\r\n", "http://example.org/dir/sub/"},
+      {"SourceURL:HTTP://example.org/page.html", "http://example.org/"},
+      {"Version:0.9\r\nStartHTML:1\r\n", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HTMLSourceFolder(c.block), c.folder) << c.block;
+}
+
+// ------------------------------------------------------------------------------------ input method
+
+TEST_F(RichPaneEditTest, InputMethodWindowAndResult) {
+  TFakeInputMethod ime;
+  IRPInputMethod* previous = SetRPInputMethod(&ime);
+  struct TRestore {
+    IRPInputMethod* p;
+    ~TRestore() { SetRPInputMethod(p); }
+  } restore{previous};
+
+  EXPECT_EQ(Send(WM_IME_STARTCOMPOSITION), 1);
+  ASSERT_TRUE(ime.FontSet);
+  EXPECT_STREQ(ime.Font.lfFaceName, "Arial");
+  ASSERT_TRUE(ime.FormSet);
+  EXPECT_EQ(ime.Form.dwStyle, static_cast<DWORD>(CFS_RECT));
+  EXPECT_EQ(ime.Form.rcArea.left, edit_->LeftMargin());
+  EXPECT_EQ(ime.Form.rcArea.right, edit_->ClientWidth() - edit_->RightMargin());
+  EXPECT_EQ(ime.Gets, ime.Releases);
+
+  ime.Language = 1042;  // Korean composes at the caret
+  Send(WM_IME_STARTCOMPOSITION);
+  EXPECT_EQ(ime.Form.rcArea.left, ime.Form.ptCurrentPos.x);
+  EXPECT_EQ(ime.Form.rcArea.top, ime.Form.ptCurrentPos.y + 1);
+  ime.Language = 0x0409;
+
+  ime.Result = std::u16string(u"\u65E5\u672C\0junk", 8);
+  EXPECT_EQ(Send(WM_IME_COMPOSITION, 0, GCS_COMPSTR), 0);
+  EXPECT_EQ(Text(), u"") << "no result string yet";
+  EXPECT_EQ(Send(WM_IME_COMPOSITION, 0, GCS_RESULTSTR), 0);
+  EXPECT_EQ(Text(), u"\u65E5\u672C") << "cut at the NUL";
+  EXPECT_EQ(ime.Gets, ime.Releases);
+  edit_->SetReadOnly(true);
+  Send(WM_IME_COMPOSITION, 0, GCS_RESULTSTR);
+  EXPECT_EQ(Text(), u"\u65E5\u672C") << "read-only";
+}
+
+// ------------------------------------------------------------------------------------ refusals
+
+TEST_F(RichPaneEditTest, ReadOnlyAndOnChangingRefuseWithABeep) {
+  edit_->SetReadOnly(true);
+  PostChar(u'x');
+  Pump(50);
+  EXPECT_EQ(Text(), u"");
+  EXPECT_GE(edit_->Beeps, 1);
+  edit_->SetReadOnly(false);
+  struct THandler {
+    bool allow = false;
+    void Changing(TCustomRichPaneEdit*, bool& canEdit) { canEdit = allow; }
+  } handler;
+  edit_->OnChanging = TRPChangingEvent(&handler, &THandler::Changing);
+  const int beeps = edit_->Beeps;
+  PostChar(u'y');
+  Pump(50);
+  EXPECT_EQ(Text(), u"");
+  EXPECT_GT(edit_->Beeps, beeps);
+  handler.allow = true;
+  PostChar(u'z');
+  EXPECT_TRUE(Shows(u"z"));
+}
+
+// ------------------------------------------------------------------------------------ the application
+
+TEST_F(RichPaneEditTest, TheApplicationsCallsAndTextFileOpen) {
+  edit_->Clear();
+  edit_->AddTextWTag(u"", 0, 0, TRPTag(Longint{0}));
+  edit_->SetItemTextW(0, u"first \u0416");
+  edit_->Format();
+  EXPECT_EQ(edit_->GetItemTextW(0), u"first \u0416");
+  char path[MAX_PATH];
+  GetTempPathA(MAX_PATH, path);
+  const std::string file = std::string(path) + "zelmo-editor-open.txt";
+  std::ofstream(file, std::ios::binary) << "line one\r\nline two\r\n";
+  edit_->LoadText(WideString(file.begin(), file.end()), 0, 0, true);
+  edit_->Format();
+  std::remove(file.c_str());
+  // Appended as one paragraph of lines, the last one empty after the final line end.
+  EXPECT_EQ(Text(), u"first \u0416\nline one|line two|");
+  // Typing goes on in the filled pane.
+  edit_->SetFocus();
+  PostChar(u'!');
+  EXPECT_TRUE(PumpUntil([&] { return Text().find(u'!') != std::u16string::npos; }, 2000));
+}
+
+}  // namespace
+}  // namespace tk

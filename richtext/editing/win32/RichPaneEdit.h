@@ -1,0 +1,232 @@
+// TCustomRichPaneEdit, the viewer control turned into an editor: it keeps the caret and the current
+// styles in its editing document, turns keys, characters and input-method results into editing
+// operations, offers the editing API (inserting text, pictures and documents, styles, undo and redo),
+// pastes from the clipboard and answers the edit-control messages. TRichPaneEdit is the same control as
+// forms use it. The window is a wide one: characters arrive as UTF-16.
+#pragma once
+
+#include "richtext/editing/EditorHost.h"
+#include "richtext/editing/EditorTypes.h"
+#include "richtext/editing/UndoList.h"
+#include "richtext/layout/win32/RichPane.h"
+
+namespace tk {
+
+class TCustomRichPaneEdit;
+class TGraphic;
+class TRPEditRPData;
+class TStream;
+class TStrings;
+
+// Posted by Undo (Redo) when an in-place editor must go before the outer editor undoes (redoes).
+constexpr unsigned kRPUndoAfterInplaceMessage = WM_USER + 13;
+constexpr unsigned kRPRedoAfterInplaceMessage = WM_USER + 14;
+
+// OnChanging: CanEdit is True on entry; False refuses the change.
+using TRPChangingEvent = TMethodPtr<void(TCustomRichPaneEdit* sender, bool& canEdit)>;
+// OnCaretGetOut: a caret key could not move the caret further in that direction.
+using TRPCaretGetOutEvent = TMethodPtr<void(TCustomRichPaneEdit* sender, TRPGetOutDirection direction)>;
+// OnStyleConversion and OnParaStyleConversion: once per style met; the handler sets newStyleNo.
+using TRPStyleConversionEvent = TMethodPtr<void(TCustomRichPaneEdit* sender, Longint styleNo,
+                                                Longint userData, bool appliedToText, Longint& newStyleNo)>;
+// OnPaste: doDefault is True on entry; False leaves the clipboard to the handler.
+using TRPPasteEvent = TMethodPtr<void(TCustomRichPaneEdit* sender, bool& doDefault)>;
+// OnDropFiles: the dropped files; the handler may choose what they become or do it itself.
+using TRPDropFilesEvent = TMethodPtr<void(TCustomRichPaneEdit* sender, TStrings* files,
+                                          TRPDropFileAction& fileAction, bool& doDefault)>;
+
+class TCustomRichPaneEdit : public TCustomRichPane, public IRPEditorHost {
+  TK_CLASS(TCustomRichPaneEdit)
+  TK_MESSAGE_MAP
+  TK_PUBLISHED_PROPERTIES
+
+  explicit TCustomRichPaneEdit(TComponent* owner);
+  ~TCustomRichPaneEdit() override;
+
+  // The editing document (made on first use).
+  TRPEditRPData* EditData();
+
+  // ---- state
+  virtual bool GetReadOnly();
+  virtual void SetReadOnly(bool value);
+  // Stores the flag alone (tables use it for their cell editors).
+  void SetReadOnlyFlag(bool value) { FReadOnly = value; }
+  bool Modified() const { return FModified; }
+  void SetModified(bool value) override { FModified = value; }
+  TRPEditorOptions EditorOptions() const { return FEditorOptions; }
+  void SetEditorOptions(TRPEditorOptions value) { FEditorOptions = value; }
+  TRPDragDropFormats AcceptDragDropFormats() const { return FAcceptDragDropFormats; }
+  void SetAcceptDragDropFormats(TRPDragDropFormats value) { FAcceptDragDropFormats = value; }
+  TRPTabNavigationType TabNavigation() const { return rptnNone; }
+  // Anything but rptnNone: ERichPaneError "Not supported in editor".
+  void SetTabNavigation(TRPTabNavigationType value);
+  TRPLiveSpellingMode LiveSpellingMode() const { return FLiveSpellingMode; }
+  void SetLiveSpellingMode(TRPLiveSpellingMode value) { FLiveSpellingMode = value; }
+
+  // The editor of the absolute root document, and the innermost active in-place editor (this one when
+  // no cell is being edited).
+  TCustomRichPaneEdit* GetRootEditor();
+  TCustomRichPaneEdit* GetActiveEditor();
+  int GetCaretItemIndex();
+  Longint GetCaretOffset();
+  TCustomRPItemInfo* GetCurrentItem();
+  Longint GetCurTextStyleNo();
+  Longint GetCurParaStyleNo();
+  Longint GetActualCurTextStyleNo();
+  void SetCurTextStyleNo(Longint value) override;
+  void SetCurParaStyleNo(Longint value) override;
+  // Copies the viewer's and editor's handlers of `source` (cell editors get their outer editor's).
+  void AssignEvents(TCustomRichPane* source);
+
+  // ---- changes
+  // Whether a change may happen now (read-only, style sheet, mouse capture unless fromOutside,
+  // OnChanging); a refusal beeps.
+  virtual bool CanChange(bool fromOutside);
+  bool CanChange() override { return CanChange(false); }
+  bool CanDelete();
+  void NotifyChanged(bool clearRedo) override;
+  void Change() { NotifyChanged(true); }
+  virtual void DeleteSelection();
+  void SelectionChanging() override {}
+
+  // ---- inserting (forwarded to an active in-place editor)
+  void InsertText(const AnsiString& text, bool caretBefore = false);
+  // UTF-16 text (the bytes of an item's text, low byte first).
+  void InsertTextW(const AnsiString& rawUnicode);
+  void InsertTextW(std::u16string_view text);
+  bool InsertTextFromFile(const WideString& fileName);
+  bool InsertStringTag(const AnsiString& text, const TRPTag& tag);
+  bool InsertTab();
+  // The picture item owns the graphic from here on.
+  bool InsertPicture(const AnsiString& name, TGraphic* graphic, TRPVAlign vAlign);
+  // A refused change answers True after the beep; False when the data cannot be read.
+  bool InsertRPFFromStream(TStream* stream);
+  bool InsertRPFFromFile(const WideString& fileName);
+  bool InsertRTFFromStream(TStream* stream);
+  bool InsertRTFFromFile(const WideString& fileName);
+
+  // ---- undo
+  Longint UndoLimit();
+  void SetUndoLimit(Longint value);
+  void BeginUndoGroup(TRPUndoType undoType);
+  void SetUndoGroupMode(bool on);
+  TRPUndoType CurrentUndoType();
+  TRPUndoType CurrentRedoType();
+  virtual void Undo();
+  virtual void Redo();
+  void ClearUndo() override;
+
+  // ---- clipboard
+  virtual bool CanPaste();
+  bool CanPasteRPF();
+  bool CanPasteRTF();
+  virtual void Paste();
+  bool PasteRPF();
+  bool PasteRTF();
+  void PasteText();
+  void PasteTextW();
+  void PasteBitmap(bool textAsName);
+  void PasteMetafile(bool textAsName);
+  void CutToClipboard();
+  // The folder a pasted RTF's relative pictures come from: the clipboard's "HTML Format" SourceURL.
+  AnsiString GetHTMLSourcePath();
+
+  // ---- events
+  TNotifyEvent OnChange;
+  TRPChangingEvent OnChanging;
+  TNotifyEvent OnCaretMove;
+  TNotifyEvent OnCurTextStyleChanged;
+  TNotifyEvent OnCurParaStyleChanged;
+  TRPCaretGetOutEvent OnCaretGetOut;
+  TRPStyleConversionEvent OnStyleConversion;
+  TRPStyleConversionEvent OnParaStyleConversion;
+  TRPPasteEvent OnPaste;
+  TRPDropFilesEvent OnDropFiles;
+
+  // ---- what the editing document asks of its control
+  bool IsReadOnly() override { return GetReadOnly(); }
+  bool HidesReadOnlyCaret() override { return FEditorOptions.Contains(rpoHideReadOnlyCaret); }
+  bool NoCaretHighlightJumps() override { return FEditorOptions.Contains(rpoNoCaretHighlightJumps); }
+  bool HasActiveInplaceEditor() override { return InnerEditor() != nullptr; }
+  TRPTabNavigationType GetTabNavigation() override { return rptnNone; }
+  void FireCaretMove() override;
+  void LiveSpellingRecheckFrom(TCustomRPData* rpData, int itemNo, Longint offs) override {}
+  bool HasFocus() override;
+  void CreateSystemCaret(Longint width, Longint height) override;
+  void SetSystemCaretPos(Longint x, Longint y) override;
+  void ShowSystemCaret() override;
+  void HideSystemCaret() override;
+  void DestroySystemCaret() override;
+
+ protected:
+  TRichPaneRPData* CreateRPData() override;
+  void DoVScrolled() override;
+  void DoHScrolled() override;
+  void KeyDown(Word& key, TShiftState shift) override;
+  void KeyUp(Word& key, TShiftState shift) override;
+  void KeyPress(WideChar& key) override;
+  virtual void FireCurParaStyleChanged();
+  virtual void FireCurTextStyleChanged();
+  virtual void OnBackSpacePressed(bool ctrl);
+  virtual void OnDeletePressed(bool ctrl);
+  virtual void OnEnterPressed(bool shift);
+
+  void WMSetFocusEdit(TMessage& message);
+  void WMKillFocusEdit(TMessage& message);
+  void WMGetDlgCodeEdit(TMessage& message);
+  void WMKeyDownEdit(TMessage& message);
+  void WMCharEdit(TMessage& message);
+  void WMSysCharEdit(TMessage& message);
+  void WMInputLangChangeEdit(TMessage& message);
+  void WMImeStartCompositionEdit(TMessage& message);
+  void WMImeCompositionEdit(TMessage& message);
+  void WMCutEdit(TMessage& message);
+  void WMPasteEdit(TMessage& message);
+  void WMClearEdit(TMessage& message);
+  void WMUndoEdit(TMessage& message);
+  void EMCanUndoEdit(TMessage& message);
+  void EMRedoEdit(TMessage& message);
+  void EMCanRedoEdit(TMessage& message);
+  void EMCanPasteEdit(TMessage& message);
+  void UndoAfterInplaceEdit(TMessage& message);
+  void RedoAfterInplaceEdit(TMessage& message);
+
+ private:
+  // The in-place editor directly inside this one, nil when none.
+  TCustomRichPaneEdit* InnerEditor();
+  // The style sheet's default Unicode style becomes current when the current one is not Unicode.
+  void SwitchToDefaultUnicodeStyle();
+  bool CurTextStyleIsUnicode();
+  // Types one UTF-16 character (a surrogate pair is one), or inserts several as Unicode text.
+  void TypeWide(std::u16string_view text);
+  // The insertion frame: a group of type 2 with the selection deleted; false (after a beep) when refused.
+  bool BeginInsertion();
+  void EndInsertion();
+  // Moves the caret for a navigation key; false when the key is none of them.
+  bool MoveCaretByKey(Word key, TShiftState shift);
+  void FireCaretGetOut(TRPGetOutDirection direction);
+  void FormatIfNeeded();
+
+  bool FModified = false;
+  bool FReadOnly = false;
+  bool FTyping = false;          // CanChange is asked for a typed character
+  bool FIgnoreNextChar = false;  // the key-down path typed the key already
+  WideChar FHighSurrogate = 0;   // the first half of a pair that WM_CHAR delivered alone
+  TRPEditorOptions FEditorOptions{rpoCtrlJumps, rpoWantTabs};
+  TRPDragDropFormats FAcceptDragDropFormats{rpddRPF,    rpddRTF,      rpddText, rpddUnicodeText,
+                                            rpddBitmap, rpddMetafile, rpddFiles};
+  TRPLiveSpellingMode FLiveSpellingMode = rplspOnChange;
+};
+
+// The folder of the SourceURL in a block of "HTML Format": "file://" and "http://" dropped (the latter put
+// back with forward slashes), slashes turned into backslashes, the last segment cut; empty without one.
+AnsiString HTMLSourceFolder(std::string_view htmlClipboardBlock);
+
+class TRichPaneEdit : public TCustomRichPaneEdit {
+  TK_CLASS(TRichPaneEdit)
+
+  explicit TRichPaneEdit(TComponent* owner);
+  ~TRichPaneEdit() override;
+};
+
+}  // namespace tk
