@@ -6,6 +6,7 @@
 #include <richedit.h>
 
 #include "richtext/editing/EditRPData.h"
+#include "richtext/layout/win32/SmartPopupProperties.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/RichPaneError.h"
 #include "richtext/model/win32/RichPaneFormats.h"
@@ -66,6 +67,8 @@ TK_PROPERTIES(TCustomRichPaneEdit,
               TK_PROPERTY(OnCaretGetOut, OnCaretGetOut, OnCaretGetOut),
               TK_PROPERTY(OnStyleConversion, OnStyleConversion, OnStyleConversion),
               TK_PROPERTY(OnParaStyleConversion, OnParaStyleConversion, OnParaStyleConversion),
+              TK_PROPERTY(SmartPopupProperties, SmartPopupProperties, SetSmartPopupProperties),
+              TK_PROPERTY(OnSmartPopupClick, OnSmartPopupClick, OnSmartPopupClick),
               TK_PROPERTY(OnPaste, OnPaste, OnPaste), TK_PROPERTY(OnDropFiles, OnDropFiles, OnDropFiles))
 
 TCustomRichPaneEdit::TCustomRichPaneEdit(TComponent* owner) : TCustomRichPane(owner) {

@@ -59,7 +59,7 @@ class TCustomRichPaneEdit : public TCustomRichPane, public IRPEditorHost {
   void SetAcceptDragDropFormats(TRPDragDropFormats value) { FAcceptDragDropFormats = value; }
   TRPTabNavigationType TabNavigation() const { return rptnNone; }
   // Anything but rptnNone: ERichPaneError "Not supported in editor".
-  void SetTabNavigation(TRPTabNavigationType value);
+  void SetTabNavigation(TRPTabNavigationType value) override;
   TRPLiveSpellingMode LiveSpellingMode() const { return FLiveSpellingMode; }
   void SetLiveSpellingMode(TRPLiveSpellingMode value) { FLiveSpellingMode = value; }
 
