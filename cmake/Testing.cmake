@@ -53,20 +53,26 @@ function(zelmo_add_tests name dir)
   set_tests_properties(${ZELMO_TEST_PREFIX}${name} PROPERTIES
     ENVIRONMENT "ZELMO_TEST_DATA=${dir}/data;ZELMO_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
     TIMEOUT 300)
+  if(WIN32)
+    set_tests_properties(${ZELMO_TEST_PREFIX}${name} PROPERTIES RESOURCE_LOCK ${ZELMO_DISPLAY_LOCK})
+  endif()
 endfunction()
+
+# The Windows test programs share one display: its focus, pointer, keyboard and clipboard. Programs that
+# type, click or take the foreground at the same time disturb each other, so they take turns.
+set(ZELMO_DISPLAY_LOCK ${ZELMO_TEST_PREFIX}display)
 
 # Runs the code-page-sensitive tests of a library's test program (GoogleTest patterns, joined with ':')
 # again under Wine prefixes whose system locale has another ANSI code page (tools/wine-locale.sh): 1251
 # and 932, the double-byte one. Only the x86-64 build runs its tests. The runs get the main run's
-# environment and fixtures as they stand at the call; they share the display with it (its clipboard, focus
-# and mouse), so they take turns with it.
+# environment and fixtures as they stand at the call; they take turns with it for the display.
 function(zelmo_add_code_page_tests name filter)
   if(NOT WIN32 OR NOT CMAKE_CROSSCOMPILING_EMULATOR OR NOT TARGET ${name}_tests)
     return()
   endif()
   string(JOIN ":" filter ${filter} ${ARGN})
   set(main ${ZELMO_TEST_PREFIX}${name})
-  set(lock ${main}.display)
+  set(lock ${ZELMO_DISPLAY_LOCK})
   set_tests_properties(${main} PROPERTIES RESOURCE_LOCK ${lock})
   get_test_property(${main} ENVIRONMENT env)
   get_test_property(${main} FIXTURES_REQUIRED fixtures)

@@ -40,9 +40,9 @@ TEST_F(ControlImageTest, ButtonHasItsSizeFrameAndCentredCaption) {
   TOwned<TBitmap> image(GetControlImage(button));
   EXPECT_EQ(image->Width(), 75);
   EXPECT_EQ(image->Height(), 25);
-  // The push-button frame: lighter than the face at the top, darker at the bottom.
+  // The push-button frame: lighter than the face at the top (its outer row), darker at the bottom.
   const int face = Brightness(At(image.get(), 5, 12));
-  EXPECT_GT(Brightness(At(image.get(), 40, 1)), face);
+  EXPECT_GT(Brightness(At(image.get(), 40, 0)), face);
   EXPECT_LT(Brightness(At(image.get(), 40, 24)), face);
   EXPECT_GT(DarkIn(image.get(), {25, 6, 50, 19}), 5) << "the caption in the middle";
   EXPECT_EQ(DarkIn(image.get(), {3, 3, 20, 21}), 0) << "nothing at the sides";
@@ -87,7 +87,7 @@ TEST_F(ControlImageTest, PanelShowsItsChildrenAtTheirPlaces) {
   edit->SetText(u"MMM");
   TOwned<TBitmap> image(GetControlImage(panel));
   EXPECT_EQ(image->Width(), 200);
-  EXPECT_GT(Brightness(At(image.get(), 50, 11)), Brightness(At(image.get(), 15, 22))) << "button frame";
+  EXPECT_GT(Brightness(At(image.get(), 50, 10)), Brightness(At(image.get(), 15, 22))) << "button frame";
   EXPECT_GT(DarkIn(image.get(), {35, 16, 60, 29}), 5) << "button caption";
   EXPECT_GT(DarkIn(image.get(), {102, 62, 150, 80}), 5) << "edit text";
   EXPECT_EQ(DarkIn(image.get(), {20, 45, 90, 95}), 0) << "empty panel";
