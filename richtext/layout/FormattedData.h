@@ -35,6 +35,7 @@ constexpr Word rpdfPrintDrawItems = 0x0020;        // items make their own print
 constexpr Word rpdfPrinting = 0x0040;              // laid out for printing
 constexpr Word rpdfRootData = 0x0100;              // a control's root document
 constexpr Word rpdfStylePPI = 0x0400;              // fonts are sized from the style sheet's own resolution
+constexpr Word rpdfWindowText = 0x0800;            // window-text messages are answered from the document
 
 // Document state bits the formatted document uses.
 constexpr Cardinal rpstMouseSelecting = 0x0003;

@@ -11,9 +11,7 @@
 namespace tk {
 namespace {
 
-using test::TCellDoc;
 using test::TDocFixture;
-using test::TGridItem;
 
 // Adds a text item; `joins` continues the line of the item before.
 void AddRun(TCustomRPData& d, const char* text, bool joins) {
@@ -33,21 +31,8 @@ void AddJoined(TCustomRPData& d, TCustomRPItemInfo* item) {
   item->SetJoinsPrevious(true);
 }
 
-// x, a grid of two cells ("c0"; a picture-like item and "c1"), y.
-struct GridFixture : TDocFixture {
-  TGridItem* Grid = nullptr;
-  GridFixture() {
-    Doc->AddText("x", 0, 0);
-    Grid = Create<TGridItem>(Doc.get());
-    Doc->AddItem("", Grid);
-    Doc->AddText("y", 0, 0);
-    Grid->AddCell(Doc.get(), Style.get())->AddText("c0", 0, 0);
-    TCellDoc* c1 = Grid->AddCell(Doc.get(), Style.get());
-    c1->AddItem("", NewPlace(c1));
-    AddRun(*c1, "c1", true);
-  }
-  TCellDoc* Cell(int i) { return Grid->Cells[static_cast<size_t>(i)].get(); }
-};
+// x, a grid of two cells ("c0"; a list marker and "c1"), y.
+using GridFixture = test::TGridDocFixture;
 
 TEST(LinearPositions, TextAndLengthOfFlatDocuments) {
   struct Case {

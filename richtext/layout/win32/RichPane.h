@@ -29,6 +29,11 @@ class TCustomRichPane;
 constexpr unsigned kRPDragStartMessage = WM_USER + 16;
 // The edit-control message that copies a range of the text (EM_GETTEXTRANGE).
 constexpr unsigned kRPGetTextRangeMessage = WM_USER + 75;
+// Its range record, as the wide message carries it: the end -1 reaches the end of the text.
+struct TRPTextRangeW {
+  Longint Min, Max;
+  WideChar* Text;
+};
 
 // OnJump and OnRPMouseMove: the jump's id (FirstJumpNo counted in); -1 when the pointer left all jumps.
 using TRPJumpEvent = TMethodPtr<void(TObject* sender, Longint id)>;

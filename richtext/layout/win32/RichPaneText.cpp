@@ -9,19 +9,6 @@
 
 namespace tk {
 
-namespace {
-
-// The document flag that has the window-text messages answered from the document.
-constexpr Word kWindowTextFromDocument = 0x0800;
-
-// EM_GETTEXTRANGE's range record, as the wide message carries it.
-struct TTextRangeW {
-  Longint Min, Max;
-  WideChar* Text;
-};
-
-}  // namespace
-
 int TCustomRichPane::GetItemLinearLength(TCustomRPData* document, int itemNo) {
   return ItemLinearLength(document, itemNo);
 }
@@ -82,12 +69,12 @@ void TCustomRichPane::GetLinearText(int start, int count, WideString& text) {
 int TCustomRichPane::GetLinearTextLength() { return LinearTextLength(RPData()); }
 
 void TCustomRichPane::WMGetTextLengthRichPane(TMessage& message) {
-  if (!(FFlags & kWindowTextFromDocument)) return Inherited(&ClassInfo, message);
+  if (!(FFlags & rpdfWindowText)) return Inherited(&ClassInfo, message);
   message.Result = GetLinearTextLength();
 }
 
 void TCustomRichPane::WMGetTextRichPane(TMessage& message) {
-  if (!(FFlags & kWindowTextFromDocument)) return Inherited(&ClassInfo, message);
+  if (!(FFlags & rpdfWindowText)) return Inherited(&ClassInfo, message);
   message.Result = 0;
   const auto size = static_cast<std::size_t>(message.WParam);
   if (size < 1 || GetItemCount() == 0) return;
@@ -102,7 +89,7 @@ void TCustomRichPane::WMGetTextRichPane(TMessage& message) {
 }
 
 void TCustomRichPane::WMSetTextRichPane(TMessage& message) {
-  if (!(FFlags & kWindowTextFromDocument)) return Inherited(&ClassInfo, message);
+  if (!(FFlags & rpdfWindowText)) return Inherited(&ClassInfo, message);
   message.Result = 0;
   const auto* text = reinterpret_cast<const WideChar*>(message.LParam);
   // The length comes with the text, one more than its characters.
@@ -130,7 +117,7 @@ void TCustomRichPane::EMSetSelRichPane(TMessage& message) {
 
 void TCustomRichPane::EMGetTextRangeRichPane(TMessage& message) {
   message.Result = 0;
-  const auto* range = reinterpret_cast<const TTextRangeW*>(message.LParam);
+  const auto* range = reinterpret_cast<const TRPTextRangeW*>(message.LParam);
   if (!range || !range->Text) return;
   const int count = range->Max < 0 ? -1 : range->Max - range->Min;
   WideString text;

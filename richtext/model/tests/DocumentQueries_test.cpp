@@ -15,6 +15,8 @@ namespace {
 using test::TCellDoc;
 using test::TDocFixture;
 using test::TGridItem;
+using test::TMarkerItem;
+using NestedFixture = test::TGridDocFixture;
 using test::TTestRPData;
 
 // ------------------------------------------------------------------------------------------ merging
@@ -165,28 +167,6 @@ TEST(Merging, RefusedWhenOneItemCannotTakeWhatTheOtherCarries) {
 }
 
 // ------------------------------------------------------------------------------------ nested documents
-
-// A stand-in for the list marker kind: what the queries need is the StyleNo.
-class TMarkerItem : public TRPRectItemInfo {
- public:
-  explicit TMarkerItem(TCustomRPData* d) : TRPRectItemInfo(d) { StyleNo = rpsnListMarker; }
-};
-
-// A document: x, a grid with two cells (the second holding a marker), y.
-struct NestedFixture : TDocFixture {
-  TGridItem* Grid = nullptr;
-  NestedFixture() {
-    Doc->AddText("x", 0, 0);
-    Grid = Create<TGridItem>(Doc.get());
-    Doc->AddItem("", Grid);
-    Doc->AddText("y", 0, 0);
-    Grid->AddCell(Doc.get(), Style.get())->AddText("c0", 0, 0);
-    TCellDoc* c1 = Grid->AddCell(Doc.get(), Style.get());
-    c1->AddItem("", Create<TMarkerItem>(c1));
-    c1->AddText("c1", 0, -1);
-  }
-  TCellDoc* Cell(int i) { return Grid->Cells[static_cast<size_t>(i)].get(); }
-};
 
 TEST(Positions, CompareAcrossCells) {
   NestedFixture f;

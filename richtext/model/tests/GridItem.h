@@ -1,5 +1,5 @@
 // A table-like item for tests: it holds cell documents and hands them out through GetSubDocument with
-// locators, as tables do, and each cell knows its holder.
+// locators, as tables do, and each cell knows its holder; and a document holding one.
 #pragma once
 
 #include <memory>
@@ -71,6 +71,28 @@ class TGridItem : public TRPFullLineItemInfo {
     store = new TCellStore(cell);
     return Cells[static_cast<size_t>(cell)].get();
   }
+};
+
+// A stand-in for the list marker kind: what the queries need is the StyleNo.
+class TMarkerItem : public TRPRectItemInfo {
+ public:
+  explicit TMarkerItem(TCustomRPData* d) : TRPRectItemInfo(d) { StyleNo = rpsnListMarker; }
+};
+
+// A document: x, a grid with two cells (the second holding a marker), y.
+struct TGridDocFixture : TDocFixture {
+  TGridItem* Grid = nullptr;
+  TGridDocFixture() {
+    Doc->AddText("x", 0, 0);
+    Grid = Create<TGridItem>(Doc.get());
+    Doc->AddItem("", Grid);
+    Doc->AddText("y", 0, 0);
+    Grid->AddCell(Doc.get(), Style.get())->AddText("c0", 0, 0);
+    TCellDoc* c1 = Grid->AddCell(Doc.get(), Style.get());
+    c1->AddItem("", Create<TMarkerItem>(c1));
+    c1->AddText("c1", 0, -1);
+  }
+  TCellDoc* Cell(int i) { return Grid->Cells[static_cast<size_t>(i)].get(); }
 };
 
 }  // namespace tk::test

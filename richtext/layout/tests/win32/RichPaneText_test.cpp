@@ -13,11 +13,6 @@
 namespace tk {
 namespace {
 
-struct TTextRangeW {
-  Longint Min, Max;
-  WideChar* Text;
-};
-
 class RichPaneTextTest : public controlstest::TFormTest {
  protected:
   RichPaneTextTest() : TFormTest({100, 100, 500, 400}) {}
@@ -97,7 +92,7 @@ TEST_F(RichPaneTextTest, SelectionsInLinearPositions) {
 
 TEST_F(RichPaneTextTest, TextRanges) {
   std::u16string buffer(16, u'#');
-  TTextRangeW range{1, 4, buffer.data()};
+  TRPTextRangeW range{1, 4, buffer.data()};
   EXPECT_EQ(Send(kRPGetTextRangeMessage, 0, reinterpret_cast<LPARAM>(&range)), 3);
   EXPECT_EQ(buffer.substr(0, 4), std::u16string(u"b\rc\0", 4));
   range = {2, -1, buffer.data()};
@@ -117,7 +112,7 @@ TEST_F(RichPaneTextTest, SettingTheTextTakesItsLengthFromWParam) {
 }
 
 TEST_F(RichPaneTextTest, WithoutTheWindowTextFlagTheWindowKeepsItsOwnText) {
-  pane_->SetDocFlags(pane_->GetDocFlags() & ~Word{0x0800});
+  pane_->SetDocFlags(pane_->GetDocFlags() & ~rpdfWindowText);
   SetWindowTextW(pane_->Handle(), L"caption");
   EXPECT_EQ(WindowText(100), u"caption");
 }
