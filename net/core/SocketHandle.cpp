@@ -27,7 +27,7 @@ TK_PROPERTIES(TNetSocketHandle, TK_PROPERTY(ClientPortMin, ClientPortMin, SetCli
               TK_PROPERTY(UseNagle, UseNagle, SetUseNagle, TK_DEFAULT(true)))
 
 TNetSocketHandle::TNetSocketHandle(TCollection* collection)
-    : TCollectionItem(collection), FReadSet(std::make_unique<TNetSocketList>()) {
+    : TCollectionItem(collection), FReadSet(TNetSocketList::NewSocketList()) {
   ClearBinding(true);
   if (Is<TNetSocketHandles>(collection)) FPort = static_cast<TNetSocketHandles*>(collection)->DefaultPort;
 }
@@ -67,10 +67,11 @@ bool TNetSocketHandle::ConnectToPeerWithin(int timeout, int interval) {
   int remaining = timeout;
   while (!connected && (timeout == -2 || remaining > 0)) {
     const int slice = timeout == -2 ? interval : std::min(remaining, interval);
-    TNetSocketList writable, failed;
-    writable.AddSocket(FSocket);
-    failed.AddSocket(FSocket);
-    if (TNetSocketList::SelectOn(nullptr, &writable, &failed, slice)) {
+    const auto writable = TNetSocketList::NewSocketList();
+    const auto failed = TNetSocketList::NewSocketList();
+    writable->AddSocket(FSocket);
+    failed->AddSocket(FSocket);
+    if (TNetSocketList::SelectOn(nullptr, writable.get(), failed.get(), slice)) {
       const int code = stack->GetSocketOptionInt(FSocket, NetSocketLevel, NetOptError);
       if (code != 0) stack->RaiseForSocketError(code);
       connected = true;

@@ -10,6 +10,7 @@
 #include "net/core/EnglishFormat.h"
 #include "net/core/Exceptions.h"
 #include "net/core/IPText.h"
+#include "net/core/SocketListWindows.h"
 #include "net/core/TextRoutines.h"
 #include "toolkit/rtl/StrUtils.h"
 #include "toolkit/rtl/Strings.h"
@@ -205,8 +206,7 @@ bool TNetStack::SupportsFamily(TNetIPVersion) { return false; }
 Word TNetStack::PortForService(const AnsiString&) { NotImplemented(); }
 int TNetStack::SocketLastError() { return 0; }
 void TNetStack::SetSocketLastError(int) {}
-int TNetStack::WaitOnSockets(std::vector<TNetSocket>*, std::vector<TNetSocket>*, std::vector<TNetSocket>*,
-                             int) {
+int TNetStack::WaitOnSockets(TNetSocketSet*, TNetSocketSet*, TNetSocketSet*, int) {
   NotImplemented();
 }
 
@@ -330,86 +330,27 @@ void TNetStack::TextToAddress(std::string_view text, Byte* address, TNetIPVersio
 
 // --- socket lists -------------------------------------------------------------------------------------
 
-void TNetSocketList::AddSocket(TNetSocket s) {
-  TLockGuard guard(FLock);
-  if (static_cast<int>(FSockets.size()) >= MaxSockets) throw ENetStackSetSizeExceeded(SNetSetSizeExceeded);
-  FSockets.push_back(s);
+namespace {
+std::atomic<const TNetSocketList::MetaClass*> gSocketListClass{nullptr};
+}  // namespace
+
+std::unique_ptr<TNetSocketList> TNetSocketList::NewSocketList() {
+  return std::unique_ptr<TNetSocketList>(SocketListClass()->Create());
 }
 
-void TNetSocketList::RemoveSocket(TNetSocket s) {
-  TLockGuard guard(FLock);
-  const auto it = std::find(FSockets.begin(), FSockets.end(), s);
-  if (it == FSockets.end()) return;
-  *it = FSockets.back();
-  FSockets.pop_back();
-}
+void TNetSocketList::SetSocketListClass(const MetaClass* cls) { gSocketListClass = cls; }
 
-void TNetSocketList::ClearSockets() {
-  TLockGuard guard(FLock);
-  FSockets.clear();
-}
-
-bool TNetSocketList::HasSocket(TNetSocket s) const {
-  TLockGuard guard(FLock);
-  return std::find(FSockets.begin(), FSockets.end(), s) != FSockets.end();
-}
-
-int TNetSocketList::SocketCount() const {
-  TLockGuard guard(FLock);
-  return static_cast<int>(FSockets.size());
-}
-
-TNetSocket TNetSocketList::SocketAt(int index) const {
-  TLockGuard guard(FLock);
-  if (index < 0 || index >= static_cast<int>(FSockets.size()))
-    throw ENetStackSetSizeExceeded(SNetSetSizeExceeded);
-  return FSockets[static_cast<size_t>(index)];
-}
-
-std::unique_ptr<TNetSocketList> TNetSocketList::NewSocketList() { return std::make_unique<TNetSocketList>(); }
-
-std::unique_ptr<TNetSocketList> TNetSocketList::CopyList() const {
-  auto copy = NewSocketList();
-  copy->Replace(Snapshot());
-  return copy;
-}
-
-std::vector<TNetSocket> TNetSocketList::Snapshot() const {
-  TLockGuard guard(FLock);
-  return FSockets;
-}
-
-void TNetSocketList::Replace(std::vector<TNetSocket> sockets) {
-  TLockGuard guard(FLock);
-  FSockets = std::move(sockets);
-}
-
-bool TNetSocketList::WaitForRead(int timeout) {
-  std::vector<TNetSocket> read = Snapshot();
-  if (read.empty()) return false;
-  return GlobalStack()->WaitOnSockets(&read, nullptr, nullptr, timeout) > 0;
-}
-
-bool TNetSocketList::WaitForReadList(std::unique_ptr<TNetSocketList>& readable, int timeout) {
-  std::vector<TNetSocket> read = Snapshot();
-  if (read.empty() || GlobalStack()->WaitOnSockets(&read, nullptr, nullptr, timeout) == 0) return false;
-  if (!readable) readable = NewSocketList();
-  readable->Replace(std::move(read));
-  return true;
+const TNetSocketList::MetaClass* TNetSocketList::SocketListClass() {
+  const MetaClass* cls = gSocketListClass;
+  return cls ? cls : &TNetSocketListWindows::ClassInfo;
 }
 
 bool TNetSocketList::SelectOn(TNetSocketList* read, TNetSocketList* write, TNetSocketList* error,
                               int timeout) {
-  std::vector<TNetSocket> r, w, e;
-  if (read) r = read->Snapshot();
-  if (write) w = write->Snapshot();
-  if (error) e = error->Snapshot();
-  const int n =
-      GlobalStack()->WaitOnSockets(read ? &r : nullptr, write ? &w : nullptr, error ? &e : nullptr, timeout);
-  if (read) read->Replace(std::move(r));
-  if (write) write->Replace(std::move(w));
-  if (error) error->Replace(std::move(e));
-  return n > 0;
+  TNetSocketList* waiter = read ? read : write ? write : error;
+  return waiter && waiter->Select(read, write, error, timeout);
 }
+
+bool TNetSocketList::Select(TNetSocketList*, TNetSocketList*, TNetSocketList*, int) { return false; }
 
 }  // namespace tk

@@ -72,6 +72,13 @@ extern const char* const SNetStackNotImplemented;  // "This build has no socket 
 extern const char* const SNetPackageSizeTooBig;    // "Package Size Too Big."
 extern const char* const SNetNotAllBytesSent;      // "Not all bytes sent."
 
+// The platform's socket set: a count and room for 64 sockets, in the layout of Windows Sockets' fd_set.
+struct TNetSocketSet {
+  static constexpr int Capacity = 64;
+  unsigned Count = 0;
+  TNetSocket Sockets[Capacity] = {};
+};
+
 class TNetSocketList;
 class TStrings;
 class TStringList;
@@ -201,8 +208,7 @@ class TNetStack : public TObject {
   // Waits until a socket of a list is ready (read, write or error; a missing list is not waited on) and
   // leaves only the ready sockets in each list. -2 waits without limit, 0 polls. Returns the number of
   // ready sockets; a platform failure raises.
-  virtual int WaitOnSockets(std::vector<TNetSocket>* read, std::vector<TNetSocket>* write,
-                            std::vector<TNetSocket>* error, int timeout);
+  virtual int WaitOnSockets(TNetSocketSet* read, TNetSocketSet* write, TNetSocketSet* error, int timeout);
   // "Socket Error # %d\r\n%s" with the library's fixed English text for the code (empty for a code
   // outside its table), formatted with English settings.
   virtual AnsiString SocketErrorMessage(int code);
@@ -254,39 +260,46 @@ TNetStack* GlobalStack();
 // The platform's stack class (the Windows stack, or the socketless TNetStack on the host).
 TNetStackClass PlatformStackClass();
 
-// A set of at most 64 sockets for readability waits, with its own lock; a wait works on a copy, so other
-// threads may change the list meanwhile.
+// A set of sockets for waits, with its own lock; every operation holds it, and a wait works on a copy so
+// that other threads may change the list meanwhile. NewSocketList makes an instance of the registered
+// class (TNetSocketListWindows unless a caller registered another).
 class TNetSocketList : public TObject {
+ public:
+  using MetaClass = TMetaClass<TNetSocketList>;
   TK_CLASS(TNetSocketList)
-  static constexpr int MaxSockets = 64;
+  static constexpr int MaxSockets = TNetSocketSet::Capacity;
   TNetSocketList() = default;
   TNetSocketList(const TNetSocketList&) = delete;
   TNetSocketList& operator=(const TNetSocketList&) = delete;
 
-  // A full set or an index out of range raises ENetStackSetSizeExceeded "Set Size Exceeded.".
-  void AddSocket(TNetSocket s);
+  // An index out of range, and a socket added to a full set, raise ENetStackSetSizeExceeded
+  // "Set Size Exceeded.".
+  virtual TNetSocket SocketAt(int index) const = 0;
+  virtual void AddSocket(TNetSocket s) = 0;
+  // A new list of the registered class holding a copy of this set.
+  virtual std::unique_ptr<TNetSocketList> CopyList() const = 0;
+  virtual int SocketCount() const = 0;
   // Moves the last socket into the removed one's place; a socket not in the set changes nothing.
-  void RemoveSocket(TNetSocket s);
-  void ClearSockets();
-  bool HasSocket(TNetSocket s) const;
-  int SocketCount() const;
-  TNetSocket SocketAt(int index) const;
-  // A new, empty list of the platform's kind.
-  static std::unique_ptr<TNetSocketList> NewSocketList();
-  std::unique_ptr<TNetSocketList> CopyList() const;
+  virtual void RemoveSocket(TNetSocket s) = 0;
+  virtual void ClearSockets() = 0;
+  virtual bool HasSocket(TNetSocket s) const = 0;
   // Time-outs in milliseconds; -2 waits without limit.
-  bool WaitForRead(int timeout);
+  virtual bool WaitForRead(int timeout) = 0;
   // As WaitForRead, and when a socket is readable `readable` (made when the caller passed none) holds the
   // readable ones; otherwise it is left as it was.
-  bool WaitForReadList(std::unique_ptr<TNetSocketList>& readable, int timeout);
-  // Waits on the given lists (nil: not waited on) and leaves each holding its ready sockets.
+  virtual bool WaitForReadList(std::unique_ptr<TNetSocketList>& readable, int timeout) = 0;
+
+  static std::unique_ptr<TNetSocketList> NewSocketList();
+  // The class NewSocketList instantiates; nil restores the default.
+  static void SetSocketListClass(const MetaClass* cls);
+  static const MetaClass* SocketListClass();
+  // Waits on the given lists (nil: not waited on) and leaves each holding its ready sockets. The first
+  // given list's class does the wait; with no list, or in a class that cannot wait, the answer is false.
   static bool SelectOn(TNetSocketList* read, TNetSocketList* write, TNetSocketList* error, int timeout);
 
- private:
-  std::vector<TNetSocket> Snapshot() const;
-  void Replace(std::vector<TNetSocket> sockets);
+ protected:
+  virtual bool Select(TNetSocketList* read, TNetSocketList* write, TNetSocketList* error, int timeout);
   mutable TCriticalSection FLock;
-  std::vector<TNetSocket> FSockets;
 };
 
 }  // namespace tk

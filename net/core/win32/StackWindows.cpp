@@ -10,6 +10,7 @@
 // clang-format on
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -468,31 +469,33 @@ void TNetStackWindows::SetSocketLastError(int code) { WSASetLastError(code); }
 
 namespace {
 
-void Fill(fd_set& set, const std::vector<TNetSocket>& sockets) {
-  FD_ZERO(&set);
-  for (TNetSocket s : sockets) FD_SET(Sock(s), &set);
+// TNetSocketSet is fd_set's layout with the platform's 64 slots; the sets are copied, not cast.
+static_assert(FD_SETSIZE == TNetSocketSet::Capacity && sizeof(SOCKET) == sizeof(TNetSocket));
+static_assert(sizeof(fd_set) == sizeof(TNetSocketSet) && offsetof(fd_set, fd_array) == offsetof(TNetSocketSet, Sockets));
+
+fd_set* ToFdSet(const TNetSocketSet* sockets, fd_set& set) {
+  if (!sockets) return nullptr;
+  std::memcpy(&set, sockets, sizeof set);
+  return &set;
 }
 
-void Keep(std::vector<TNetSocket>& sockets, fd_set& set) {
-  std::erase_if(sockets, [&set](TNetSocket s) { return !FD_ISSET(Sock(s), &set); });
+void FromFdSet(const fd_set& set, TNetSocketSet* sockets) {
+  if (sockets) std::memcpy(sockets, &set, sizeof set);
 }
 
 }  // namespace
 
-int TNetStackWindows::WaitOnSockets(std::vector<TNetSocket>* read, std::vector<TNetSocket>* write,
-                                    std::vector<TNetSocket>* error, int timeout) {
-  for (auto* list : {read, write, error})
-    if (list && list->size() > FD_SETSIZE) throw ENetStackSetSizeExceeded(SNetSetSizeExceeded);
+int TNetStackWindows::WaitOnSockets(TNetSocketSet* read, TNetSocketSet* write, TNetSocketSet* error,
+                                    int timeout) {
+  for (const TNetSocketSet* set : {read, write, error})
+    if (set && set->Count > TNetSocketSet::Capacity) throw ENetStackSetSizeExceeded(SNetSetSizeExceeded);
   fd_set r, w, e;
-  if (read) Fill(r, *read);
-  if (write) Fill(w, *write);
-  if (error) Fill(e, *error);
   timeval tv{timeout / 1000, (timeout % 1000) * 1000};
-  const int n = CheckSocketResult(select(0, read ? &r : nullptr, write ? &w : nullptr, error ? &e : nullptr,
+  const int n = CheckSocketResult(select(0, ToFdSet(read, r), ToFdSet(write, w), ToFdSet(error, e),
                                          timeout == -2 ? nullptr : &tv));
-  if (read) Keep(*read, r);
-  if (write) Keep(*write, w);
-  if (error) Keep(*error, e);
+  FromFdSet(r, read);
+  FromFdSet(w, write);
+  FromFdSet(e, error);
   return n;
 }
 

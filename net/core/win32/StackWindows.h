@@ -51,8 +51,7 @@ class TNetStackWindows : public TNetStackBSDBase {
   Word PortForService(const AnsiString& service) override;
   int SocketLastError() override;
   void SetSocketLastError(int code) override;
-  int WaitOnSockets(std::vector<TNetSocket>* read, std::vector<TNetSocket>* write,
-                    std::vector<TNetSocket>* error, int timeout) override;
+  int WaitOnSockets(TNetSocketSet* read, TNetSocketSet* write, TNetSocketSet* error, int timeout) override;
   // Code 11001 reads "Host not found."; the others come from the library's table.
   AnsiString SocketErrorMessage(int code) override;
 };

@@ -74,11 +74,6 @@ TEST(NetStack, SocketErrorTextsAreTheLibrarysOwn) {
   } catch (const ENetNotASocket& e) {
     EXPECT_EQ(e.SocketErrorCode, 10038);
   }
-  TNetSocketList list;
-  for (int i = 0; i < TNetSocketList::MaxSockets; ++i) list.AddSocket(static_cast<TNetSocket>(1000 + i));
-  EXPECT_THROW(list.AddSocket(5), ENetStackSetSizeExceeded);
-  list.RemoveSocket(5);
-  EXPECT_EQ(list.SocketCount(), 64);
 }
 
 TEST(NetTCPClient, ConnectFailuresCarryTheirCodesAndTexts) {

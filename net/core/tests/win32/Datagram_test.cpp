@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "net/core/Exceptions.h"
+#include "net/core/SocketListWindows.h"
 #include "net/core/Stack.h"
 #include "net/core/TCPClient.h"
 #include "net/core/tests/win32/Peers.h"
@@ -37,9 +38,9 @@ struct Sockets {
     return s;
   }
   bool Readable(TNetSocket s, int timeout = 5000) {
-    TNetSocketList list;
-    list.AddSocket(s);
-    return list.WaitForRead(timeout);
+    const auto list = TNetSocketList::NewSocketList();
+    list->AddSocket(s);
+    return list->WaitForRead(timeout);
   }
   std::vector<TNetSocket> made;
 };
@@ -174,7 +175,7 @@ TEST(NetStackOptions, RawCallsAndSocketLists) {
   const TNetSocket b = env.Udp(bPort);
   stack->SendDatagram(a, Bytes("12345"), -1, 0, "127.0.0.1", bPort, Net_IPv4);
   auto readable = std::unique_ptr<TNetSocketList>();
-  TNetSocketList both;
+  TNetSocketListWindows both;
   both.AddSocket(a);
   both.AddSocket(b);
   ASSERT_TRUE(both.WaitForReadList(readable, 5000));
@@ -185,10 +186,18 @@ TEST(NetStackOptions, RawCallsAndSocketLists) {
   EXPECT_EQ(stack->SocketIoControl(b, 0x4004667F /* FIONREAD */, pending), 0);
   EXPECT_EQ(pending, 5u);
   // Nothing readable: the caller's list stays as it was.
-  TNetSocketList quiet;
+  TNetSocketListWindows quiet;
   quiet.AddSocket(a);
   EXPECT_FALSE(quiet.WaitForReadList(readable, 0));
   EXPECT_TRUE(readable->HasSocket(b));
+  // Writable and failed sets in one wait: both sockets can send, neither failed.
+  TNetSocketListWindows writable, failed;
+  writable.AddSocket(a);
+  writable.AddSocket(b);
+  failed.AddSocket(a);
+  EXPECT_TRUE(TNetSocketList::SelectOn(nullptr, &writable, &failed, 5000));
+  EXPECT_EQ(writable.SocketCount(), 2);
+  EXPECT_EQ(failed.SocketCount(), 0);
 }
 
 TEST(NetStackOptions, ServicesAddressesAndProtocols) {
