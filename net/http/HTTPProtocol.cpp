@@ -103,7 +103,12 @@ void TNetHTTPProtocol::SendRequestHead(const TNetURI* uri) {
   const bool toProxy =
       SameTextNoCase(request->RequestMethod, "CONNECT") ||
       (request->Route == hrProxy && !FHTTP->HTTPOptions.Contains(hoNonSSLProxyUseConnectVerb));
-  if (toProxy) FHTTP->ProxyParams()->AddAuthorizationHeader(request->RawHeaderList());
+  if (toProxy) {
+    // A Digest answer to the proxy signs this request's method and URI, as the server's answer does.
+    if (TNetAuthentication* auth = FHTTP->ProxyParams()->AuthObject())
+      auth->SetRequestInfo(request->RequestMethod, request->RequestUrl);
+    FHTTP->ProxyParams()->AddAuthorizationHeader(request->RawHeaderList());
+  }
   if (uri) FHTTP->AddRequestCookies(*uri, request);
   CheckRequestHeadText(request->RequestMethod);
   CheckRequestHeadText(request->RequestUrl);

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Loopback HTTP peers for the HTTP client's tests: a scripted server, nginx and two tinyproxy instances.
+"""Loopback HTTP peers for the HTTP client's tests: a scripted server, nginx, two tinyproxy instances and
+squid.
 
   http_peers.py start PORTFILE PIDFILE WORKDIR [CERTDIR]   start in the background (see peer_hub.py)
   http_peers.py stop PIDFILE                               stop them all
@@ -9,9 +10,9 @@ its certificate "server"; a script may name another certificate of the folder wi
 
 PORTFILE receives "name=port" lines: "script" (the control port of the scripted server), "nginx" (serving
 WORKDIR/www), "proxy" (tinyproxy), "authproxy" (tinyproxy asking for Basic credentials, user
-"zelmo", password "s3cret"), "digest" and "ntlm" (plain HTTP asking for Digest or NTLM
-credentials, see auth_peers.py), and "socks" and "dante" (microsocks and dante's server, SOCKS 5 without
-authentication, see socks_peers.py).
+"zelmo", password "s3cret"), "digestproxy" (squid asking for Digest credentials of the same user),
+"digest" and "ntlm" (plain HTTP asking for Digest or NTLM credentials, see auth_peers.py), and "socks"
+and "dante" (microsocks and dante's server, SOCKS 5 without authentication, see socks_peers.py).
 A server that could not start gets port 0.
 
 The scripted server: a test connects to the control port and sends one line,
@@ -32,6 +33,7 @@ Closing the control connection ends the scenario and all of its connections. Eve
 everything ends by itself after a fixed lifetime.
 """
 import os
+import shutil
 import socket
 import ssl
 import sys
@@ -350,6 +352,36 @@ def tinyproxy_command(workdir, name, auth):
     return make
 
 
+def squid_command(workdir):
+    """squid asking for Digest proxy credentials (PROXY_USER, PROXY_PASSWORD), caching nothing. Run as
+    root, squid drops to the "proxy" user, so its folder and password file are open to every user."""
+    folder = os.path.join(workdir, "squid")
+    os.makedirs(folder, exist_ok=True)
+    os.chmod(folder, 0o777)
+    passwords = os.path.join(folder, "passwd")
+    with open(passwords, "w") as f:
+        f.write("%s:%s\n" % (PROXY_USER, PROXY_PASSWORD))
+    os.chmod(passwords, 0o644)
+    helper = "/usr/lib/squid/digest_file_auth"
+
+    def make(port):
+        if not os.path.exists(helper):
+            return None
+        conf = os.path.join(folder, "squid.conf")
+        with open(conf, "w") as f:
+            f.write("http_port 127.0.0.1:%d\npid_filename none\ncache_log %s/cache.log\naccess_log none\n"
+                    "cache deny all\ncache_mem 8 MB\nshutdown_lifetime 0 seconds\n"
+                    "auth_param digest program %s %s\nauth_param digest children 2 startup=1\n"
+                    "auth_param digest realm zelmo-proxy\n"
+                    "acl authenticated proxy_auth REQUIRED\nhttp_access allow authenticated\n"
+                    "http_access deny all\n" % (port, folder, helper, passwords))
+            if os.geteuid() == 0:
+                f.write("cache_effective_user proxy\n")
+        return [shutil.which("squid") or "/usr/sbin/squid", "-N", "-f", conf]
+
+    return make
+
+
 # --- the daemon ------------------------------------------------------------------------------------------
 
 
@@ -368,6 +400,7 @@ def run(portfile, workdir, certs=None):
         "nginx": peer_hub.start_server("nginx", nginx_command(workdir, certs), children),
         "proxy": peer_hub.start_server("tinyproxy", tinyproxy_command(workdir, "proxy", False), children),
         "authproxy": peer_hub.start_server("tinyproxy", tinyproxy_command(workdir, "authproxy", True), children),
+        "digestproxy": peer_hub.start_server("squid", squid_command(workdir), children),
         "digest": auth_peers.start_digest(),
         "ntlm": auth_peers.start_ntlm(),
         "socks": peer_hub.start_server("microsocks", socks_peers.microsocks_command(False), children),

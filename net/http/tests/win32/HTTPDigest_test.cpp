@@ -1,11 +1,13 @@
 // The client's Digest authentication against the Digest server of the HTTP peers (auth_peers.py), which
-// checks every answer: response, uri, opaque and a growing nonce count.
+// checks every answer: response, uri, opaque and a growing nonce count; and as a proxy's client, against
+// squid.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "net/http/HTTP.h"
 #include "net/http/HTTPProtocol.h"
+#include "net/http/ProxyConnectionInfo.h"
 #include "net/http/tests/win32/HttpPeers.h"
 #include "toolkit/rtl/MemoryStream.h"
 #include "toolkit/rtl/StringStream.h"
@@ -58,6 +60,39 @@ TEST(NetHTTPDigest, AWrongPasswordEndsInTheServersRefusal) {
   c.http->Request()->Password = "wrong";
   EXPECT_THROW(Post(c.http, Url("/post"), "x"), ENetHTTPProtocolException);
   EXPECT_EQ(c.http->CurrentResponse()->StatusCode(), 401);
+}
+
+// squid asking for Digest proxy credentials: the answer, a second request under the same nonce (squid
+// checks that the count grows), a tunnel, and a wrong password refused.
+TEST(NetHTTPDigest, SquidAcceptsTheProxyAnswers) {
+  const unsigned short proxy = nettest::HttpPeerPort("digestproxy");
+  const unsigned short nginx = nettest::HttpPeerPort("nginx");
+  ASSERT_TRUE(proxy && nginx) << "a peer did not start";
+  const std::string url = "http://127.0.0.1:" + std::to_string(nginx) + "/hello.txt";
+  const auto through = [&](const char* password, TNetHTTPOptions options) {
+    DigestClient c;
+    c.http->HTTPOptions = options;
+    c.http->ProxyParams()->SetProxyServer("127.0.0.1");
+    c.http->ProxyParams()->SetProxyPort(proxy);
+    c.http->ProxyParams()->ProxyUsername = "zelmo";
+    c.http->ProxyParams()->ProxyPassword = password;
+    std::string bodies;
+    for (int i = 0; i < 2; ++i) {
+      TMemoryStream out;
+      c.http->GetUrl(url, &out);
+      bodies.append(static_cast<const char*>(out.Memory()), static_cast<size_t>(out.Size()));
+    }
+    return bodies;
+  };
+  EXPECT_EQ(through("s3cret", {hoInProcessAuth}), "hello from nginx\nhello from nginx\n");
+  EXPECT_EQ(through("s3cret", {hoInProcessAuth, hoNonSSLProxyUseConnectVerb}),
+            "hello from nginx\nhello from nginx\n");
+  try {
+    through("wrong", {hoInProcessAuth});
+    FAIL() << "no exception";
+  } catch (const ENetHTTPProtocolException& e) {
+    EXPECT_EQ(e.ReplyCode, 407);
+  }
 }
 
 }  // namespace
