@@ -9,6 +9,7 @@
 
 #include "net/http/CoderMIME.h"
 #include "net/http/HeaderList.h"
+#include "net/http/SystemAuthentication.h"
 #include "net/tls/SSLContext.h"
 #include "tests/support/Table.h"
 #include "toolkit/rtl/Exceptions.h"
@@ -173,8 +174,10 @@ TEST_F(NetNTLM, UnusableChallengesAreRefused) {
   });
 }
 
+// The library's own NTLM answers unless the system offers its package.
 TEST(NetNTLMRegistry, SchemesInOrder) {
-  EXPECT_EQ(FindAuthScheme("ntlm"), &TNetNTLMAuthentication::ClassInfo);
+  const TNetAuthenticationClass system = SystemNTLMAuthenticationClass();
+  EXPECT_EQ(FindAuthScheme("ntlm"), system ? system : &TNetNTLMAuthentication::ClassInfo);
 }
 
 }  // namespace

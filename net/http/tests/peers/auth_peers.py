@@ -1,11 +1,12 @@
 """Loopback servers that ask for HTTP authentication, for the HTTP client's tests (started by http_peers.py).
 
-The NTLM server (version 1 responses) runs the three steps on one kept-alive connection: a request
-without credentials gets 401 "NTLM", a negotiate message gets 401 with a challenge message of 32 bytes
-(the smallest there is) and an authenticate message whose NT response checks out gets 200 with the body
-"ok NTLM DOMAIN\\USER"; anything else gets 401 "NTLM" again. Users: "zelmo" with "s3cret", "anna" with
-"p\u00e4sswort" (the NT hash is over the UTF-16 form). The challenge belongs to its connection: an
-authenticate message on another connection fails.
+The NTLM server runs the three steps on one kept-alive connection: a request without credentials gets
+401 "NTLM", a negotiate message gets 401 with a challenge message as a domain controller sends it (target
+name and target information), and an authenticate message whose NT response checks out (version 1, or
+version 2 as the system's NTLM package answers) gets 200 with the body "ok NTLM DOMAIN\\USER"; anything
+else gets 401 "NTLM" again. Users: "zelmo" with "s3cret", "anna" with "p\u00e4sswort" (the NT hash is over
+the UTF-16 form). The challenge belongs to its connection: an authenticate message on another connection
+fails.
 
 The Digest server (RFC 2617, MD5, qop "auth,auth-int") takes the user "zelmo" with the password "s3cret"
 on every path. A request whose answer checks out gets 200 with the body
@@ -15,6 +16,7 @@ stale (401 with stale=TRUE and a new nonce) unless its nonce came with such a st
 client must answer again under the new nonce, counting from 1.
 """
 import base64
+import hmac
 import ctypes
 import ctypes.util
 import hashlib
@@ -161,6 +163,33 @@ def nt_response(password, challenge):
     return b"".join(des(key[7 * i:7 * i + 7], challenge) for i in range(3))
 
 
+def nt_proof_v2(password, user, domain, challenge, blob):
+    """NTLMv2: the first 16 bytes of the NT response, over the server challenge and the client's blob."""
+    key = hmac.new(md4(password.encode("utf-16le")), (user.upper() + domain).encode("utf-16le"), "md5").digest()
+    return hmac.new(key, challenge + blob, "md5").digest()
+
+
+def nt_response_matches(nt, password, user, domain, challenge):
+    """Version 1 (24 bytes) or version 2 (a 16-byte proof and the blob it covers)."""
+    if len(nt) == 24:
+        return nt == nt_response(password, challenge)
+    return len(nt) > 16 and nt[:16] == nt_proof_v2(password, user, domain, challenge, nt[16:])
+
+
+def type2_message(challenge):
+    """A challenge as a domain controller sends it: target name "DOM" and target information (NetBIOS
+    domain and computer names), so that a client may answer with version 1 or version 2."""
+    target = "DOM".encode("utf-16le")
+    computer = "PEER".encode("utf-16le")
+    info = (struct.pack("<HH", 2, len(target)) + target + struct.pack("<HH", 1, len(computer)) + computer +
+            struct.pack("<HH", 0, 0))
+    # Unicode, request target, NTLM, always sign, target type domain, target information.
+    flags = 0x00000001 | 0x00000004 | 0x00000200 | 0x00008000 | 0x00010000 | 0x00800000
+    head = 48
+    return (b"NTLMSSP\0" + struct.pack("<IHHII", 2, len(target), len(target), head, flags) + challenge +
+            bytes(8) + struct.pack("<HHI", len(info), len(info), head + len(target)) + target + info)
+
+
 def security_buffer(message, at):
     length, _, offset = struct.unpack_from("<HHI", message, at)
     return message[offset:offset + length]
@@ -195,8 +224,7 @@ class NtlmHandler(http.server.BaseHTTPRequestHandler):
         kind = struct.unpack_from("<I", message, 8)[0]
         if kind == 1:
             self.ntlm_challenge = os.urandom(8)
-            # The smallest type 2 message: signature, type, empty target name, flags, challenge.
-            type2 = b"NTLMSSP\0" + struct.pack("<IHHII", 2, 0, 0, 32, 0x00008201) + self.ntlm_challenge
+            type2 = type2_message(self.ntlm_challenge)
             return self.reply(401, "challenge", "NTLM " + base64.b64encode(type2).decode("ascii"))
         challenge = getattr(self, "ntlm_challenge", None)
         self.ntlm_challenge = None
@@ -206,7 +234,7 @@ class NtlmHandler(http.server.BaseHTTPRequestHandler):
         domain = security_buffer(message, 28).decode("utf-16le")
         user = security_buffer(message, 36).decode("utf-16le")
         password = NTLM_USERS.get(user)
-        if password is None or nt != nt_response(password, challenge):
+        if password is None or not nt_response_matches(nt, password, user, domain, challenge):
             return self.reply(401, "wrong response", "NTLM")
         self.reply(200, "ok NTLM %s\\%s" % (domain, user))
 
