@@ -3,8 +3,8 @@
 
 The hub listens on 127.0.0.1 for control connections. A test sends one line, "<scenario> [hex ...]", and
 the hub answers with the port of a fresh listener that plays that scenario for one connection; the
-scenario's sockets go when the control connection closes. Every wait is bounded, and the hub ends by
-itself after a fixed lifetime.
+scenario's sockets go when the control connection closes. A scenario's name with "6" appended ("echo6")
+plays it on the IPv6 loopback. Every wait is bounded, and the hub ends by itself after a fixed lifetime.
 
   peer_hub.py start PORTFILE PIDFILE   start in the background; PORTFILE receives the control port
   peer_hub.py stop PIDFILE             stop a hub started that way
@@ -170,9 +170,12 @@ def serve_control(ctl):
             line += part
         words = line.decode("ascii").split()
         name, args = words[0], [bytes.fromhex(w) for w in words[1:]]
-        listener = socket.socket()
+        # A name ending in "6" listens on the IPv6 loopback.
+        six = name.endswith("6")
+        name = name[:-1] if six else name
+        listener = socket.socket(socket.AF_INET6 if six else socket.AF_INET)
         keep.append(listener)
-        listener.bind(("127.0.0.1", 0))
+        listener.bind(("::1" if six else "127.0.0.1", 0))
         port = listener.getsockname()[1]
         if name == "refuse":
             listener.close()

@@ -45,10 +45,11 @@ def dante_command(workdir):
         conf = os.path.join(workdir, "dante-%d.conf" % port)
         with open(conf, "w") as f:
             f.write("logoutput: %s/dante.log\n"
-                    "internal: 127.0.0.1 port = %d\nexternal: 127.0.0.1\n"
+                    "internal: 127.0.0.1 port = %d\nexternal: 127.0.0.1\nexternal: ::1\n"
                     "clientmethod: none\nsocksmethod: none\n"
                     "client pass { from: 127.0.0.0/8 to: 0.0.0.0/0 }\n"
                     "socks pass { from: 127.0.0.0/8 to: 0.0.0.0/0 command: bind connect udpassociate }\n"
+                    "socks pass { from: 127.0.0.0/8 to: ::/0 command: connect }\n"
                     "socks pass { from: 0.0.0.0/0 to: 127.0.0.0/8 command: bindreply udpreply }\n"
                     % (workdir, port))
         danted = shutil.which("danted") or "/usr/sbin/danted"

@@ -230,9 +230,11 @@ TEST(NetSocksPeers, MicrosocksWithAndWithoutPassword) {
 TEST(NetSocksPeers, DanteConnectsAndBinds) {
   TPeer dante("dante");
   ASSERT_NE(dante.Port(), 0) << "dante did not start";
-  {
-    TPeer echo("echo");
-    SocksClient client(svSocks5, dante.Port(), "127.0.0.1", echo.Port());
+  // CONNECT to an IPv4 and to an IPv6 destination (the request carries the 16-byte address).
+  for (const char* scenario : {"echo", "echo6"}) {
+    TPeer echo(scenario);
+    SocksClient client(svSocks5, dante.Port(), std::string(scenario) == "echo" ? "127.0.0.1" : "::1",
+                       echo.Port());
     client->OpenConnection();
     ExpectEcho(client.c);
   }
