@@ -274,6 +274,13 @@ class TRPEditRPData : public TRichPaneRPData {
   // Mode 1: userData is the text style; 3 and 5: the conversion answers it.
   void ApplyTextStyleConversion(Longint userData, Byte mode, bool wholeParagraphs);
 
+  // ---------------------------------------------------------------------- style commands on items
+  // An item's associated text style (a tab's) converted like text by the running text-style command,
+  // recorded for undo.
+  void ConvertAssociatedTextStyle(int itemNo, Longint userData) override;
+  // The whole-paragraphs flag of the running text-style command, for the conversions items ask for.
+  bool StyleWholeParagraphs = false;
+
   // ---------------------------------------------------------------------- key actions
   // Enter (Shift+Enter: lineBreak); false when refused.
   bool PressEnter(bool lineBreak, bool repeated);
