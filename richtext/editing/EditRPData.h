@@ -281,6 +281,14 @@ class TRPEditRPData : public TRichPaneRPData {
   // The whole-paragraphs flag of the running text-style command, for the conversions items ask for.
   bool StyleWholeParagraphs = false;
 
+  // ---------------------------------------------------------------------- caret stops of bidirectional text
+ private:
+  // The stops of text draw item n from its placed boundaries pos (n is on the line starting at first).
+  template <class AddStop>
+  void AddPlacementStops(int n, int first, Longint wanted, const std::vector<Longint>& pos, AddStop addStop);
+
+ public:
+
   // ---------------------------------------------------------------------- key actions
   // Enter (Shift+Enter: lineBreak); false when refused.
   bool PressEnter(bool lineBreak, bool repeated);
