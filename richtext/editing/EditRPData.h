@@ -281,6 +281,11 @@ class TRPEditRPData : public TRichPaneRPData {
   // The whole-paragraphs flag of the running text-style command, for the conversions items ask for.
   bool StyleWholeParagraphs = false;
 
+  // ---------------------------------------------------------------------- the context menu
+  // The client y of the bottom of the line holding the misspelled word the caret is in (a non-text caret
+  // item looks at the text item after it on the same line); false when the caret is in none.
+  bool GetMisspelledWordLineBottom(Longint& clientY);
+
   // ---------------------------------------------------------------------- caret stops of bidirectional text
  private:
   // The stops of text draw item n from its placed boundaries pos (n is on the line starting at first).

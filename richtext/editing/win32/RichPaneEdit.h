@@ -236,6 +236,8 @@ class TCustomRichPaneEdit : public TCustomRichPane, public IRPEditorHost {
   // An extra integer property of item itemNo (picture size and the like) as one undo step; with reformat
   // the paragraph is formatted again when its width changed.
   void SetItemExtraIntPropertyEd(int itemNo, int propId, Longint value, bool reformat);
+  // The context menu shows below the line of the misspelled word at the caret.
+  void AdjustPopupMenuPos(TPoint& point) override;
 
  private:
   // The conversions the style commands hand to the editing document, one per command.
