@@ -105,8 +105,8 @@ TEST_F(RichPaneEditStyles, ConversionEventsAnswerEveryStyleMet) {
   edit_->SelectAll();
   edit_->ConvertTextStyles(0);
   EXPECT_EQ(log.Sender, edit_);
-  // The current style (not applied to text) and each item's style.
-  EXPECT_EQ(log.Calls, (std::vector<std::pair<Longint, bool>>{{0, false}, {1, true}, {0, true}}));
+  // The current style (not applied to text: the caret's, at the end) and each item's style, last first.
+  EXPECT_EQ(log.Calls, (std::vector<std::pair<Longint, bool>>{{1, false}, {1, true}, {0, true}}));
   EXPECT_EQ(StyleOf(0), 1);
   EXPECT_EQ(StyleOf(1), 2);
 
@@ -116,12 +116,12 @@ TEST_F(RichPaneEditStyles, ConversionEventsAnswerEveryStyleMet) {
   edit_->SelectAll();
   edit_->ConvertParaStyles(0);
   EXPECT_EQ(paras.Calls.size(), 2u);
-  EXPECT_EQ(edit_->GetItemPara(0), 1);
-  EXPECT_EQ(edit_->GetItemPara(1), 1);
+  EXPECT_EQ(Data()->GetItemPara(0), 1);
+  EXPECT_EQ(Data()->GetItemPara(1), 1);
   EXPECT_EQ(edit_->CurrentUndoType(), TRPUndoType::rputParaStyle);
   edit_->Undo();
-  EXPECT_EQ(edit_->GetItemPara(0), 0);
-  EXPECT_EQ(edit_->GetItemPara(1), 0);
+  EXPECT_EQ(Data()->GetItemPara(0), 0);
+  EXPECT_EQ(Data()->GetItemPara(1), 0);
 }
 
 TEST_F(RichPaneEditStyles, TemplatesFindOrAppendStyles) {
@@ -131,24 +131,26 @@ TEST_F(RichPaneEditStyles, TemplatesFindOrAppendStyles) {
   bold->ParaStyle.SpaceBefore = 8;
   bold->ValidParaProperties = {rppiSpaceBefore};
   Fill({{"ab", 0}, {"cd", 0}});
+  // The new styles go after those the sheet has.
+  const int texts = style_->TextStyles()->Count(), paras = style_->ParaStyles()->Count();
   edit_->SelectAll();
   edit_->ApplyTextTemplate(0, false);
-  ASSERT_EQ(style_->TextStyles()->Count(), 4);
-  EXPECT_EQ(StyleOf(0), 3);
-  EXPECT_TRUE(style_->TextStyles()->GetItem(3)->Style.Contains(fsBold));
-  EXPECT_FALSE(style_->TextStyles()->GetItem(3)->Standard);
+  ASSERT_EQ(style_->TextStyles()->Count(), texts + 1);
+  EXPECT_EQ(StyleOf(0), texts);
+  EXPECT_TRUE(style_->TextStyles()->GetItem(texts)->Style.Contains(fsBold));
+  EXPECT_FALSE(style_->TextStyles()->GetItem(texts)->Standard);
 
   edit_->SelectAll();
   edit_->ApplyParaTemplate(0);
-  ASSERT_EQ(style_->ParaStyles()->Count(), 4);
-  EXPECT_EQ(edit_->GetItemPara(0), 3);
-  EXPECT_EQ(style_->ParaStyles()->GetItem(3)->SpaceBefore, 8);
+  ASSERT_EQ(style_->ParaStyles()->Count(), paras + 1);
+  EXPECT_EQ(Data()->GetItemPara(0), paras);
+  EXPECT_EQ(style_->ParaStyles()->GetItem(paras)->SpaceBefore, 8);
   // Applied again, the styles are found.
   edit_->SelectAll();
   edit_->ApplyTextTemplate(0, false);
   edit_->ApplyParaTemplate(0);
-  EXPECT_EQ(style_->TextStyles()->Count(), 4);
-  EXPECT_EQ(style_->ParaStyles()->Count(), 4);
+  EXPECT_EQ(style_->TextStyles()->Count(), texts + 1);
+  EXPECT_EQ(style_->ParaStyles()->Count(), paras + 1);
 }
 
 TEST_F(RichPaneEditStyles, ClearTagOptionAndRefusals) {
@@ -168,7 +170,7 @@ TEST_F(RichPaneEditStyles, ClearTagOptionAndRefusals) {
   const int beeps = edit_->Beeps;
   edit_->ApplyParaStyle(1);
   edit_->ApplyTextStyle(1);
-  EXPECT_EQ(edit_->GetItemPara(0), 0);
+  EXPECT_EQ(Data()->GetItemPara(0), 0);
   EXPECT_EQ(StyleOf(0), 0);
   EXPECT_EQ(edit_->Beeps, beeps + 2);
 }
