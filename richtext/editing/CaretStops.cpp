@@ -65,6 +65,40 @@ void TRPEditRPData::MoveCaretOffMarker(bool forwards, Longint& offs) {
   }
 }
 
+template <class AddStop>
+void TRPEditRPData::AddPlacementStops(int n, int first, Longint wanted, const std::vector<Longint>& pos,
+                                      AddStop addStop) {
+  // Bidirectional text: a stop at every logical boundary (every cluster boundary of Unicode text) where
+  // the font places it, so that the stops of a right-to-left run go leftwards; the line's first run has
+  // one before its first character too, later runs share the stop at their start with the run before.
+  const TRPDrawLineInfo* d = DrawItems[n];
+  std::vector<Longint> bounds{0};
+  if ((GetItem(d->ItemNo)->ItemOptions & rpioUnicode) && IsWinNT) {
+    const WideString w = RawUnicodeToWide(GetItemText(d->ItemNo));
+    const size_t runStart = static_cast<size_t>(d->CharOffset - 1);
+    const size_t runEnd = runStart + static_cast<size_t>(d->Length);
+    for (size_t b = NextGraphemeBoundary(w, runStart); b > runStart && b < runEnd; b = NextGraphemeBoundary(w, b))
+      bounds.push_back(static_cast<Longint>(b - runStart));
+  } else {
+    for (Longint j = 1; j < d->Length; ++j) bounds.push_back(j);
+  }
+  bounds.push_back(d->Length);
+  const bool isCaretItem = n == CaretDrawItemNo;
+  const Longint target = wanted + 1;  // the wanted boundary
+  const Longint origin = d->Left + d->JustifyExtra;
+  for (size_t k = n == first ? 0 : 1; k < bounds.size(); ++k) {
+    const Longint j = bounds[k];
+    // A wanted boundary inside a cluster stands at the cluster's start.
+    if (isCaretItem && k > 0 && bounds[k - 1] < target && target < j && CaretStop == kNoCaretStop &&
+        CharEnds->Count() > 0)
+      CaretStop = CharEnds->Count() - 1;
+    const bool isCaret =
+        (isCaretItem && ((wanted < 0 && j == 0) || j == target || (wanted > d->Length - 2 && j == d->Length))) ||
+        (CaretDrawItemNo == n + 1 && wanted < 0 && j == d->Length);
+    addStop(n, j + 1, origin + pos[static_cast<size_t>(j)], 0, isCaret);
+  }
+}
+
 void TRPEditRPData::BuildCaretStops(Longint wanted) {
   CharEnds->Clear();
   if (CaretDrawItemNo < 0 || CaretDrawItemNo >= DrawItems.Count()) {
@@ -97,7 +131,11 @@ void TRPEditRPData::BuildCaretStops(Longint wanted) {
     const bool text = item->StyleNo >= 0;
     const bool rtl = !text && GetParaBiDiMode(item->ParaNo) == rpbdRightToLeft;
     const bool isCaretItem = n == CaretDrawItemNo;
-    // Bidirectional text would take its stops from the character placement; measured stops stand in.
+    if (text && d->Length > 0 && GetItemBiDiMode(d->ItemNo) != rpbdUnspecified && PlaceDrawItemChars(n, pos)) {
+      AddPlacementStops(n, first, wanted, pos, addStop);
+      continue;
+    }
+    // Without a placement (none for the font, or it does not match the run) measured stops stand in.
     if (n == first && !(text && d->Length == 0)) {
       if (rtl)
         addStop(n, 0, d->Left + d->Width, 2, isCaretItem && wanted < 0);

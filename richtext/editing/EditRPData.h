@@ -274,6 +274,26 @@ class TRPEditRPData : public TRichPaneRPData {
   // Mode 1: userData is the text style; 3 and 5: the conversion answers it.
   void ApplyTextStyleConversion(Longint userData, Byte mode, bool wholeParagraphs);
 
+  // ---------------------------------------------------------------------- style commands on items
+  // An item's associated text style (a tab's) converted like text by the running text-style command,
+  // recorded for undo.
+  void ConvertAssociatedTextStyle(int itemNo, Longint userData) override;
+  // The whole-paragraphs flag of the running text-style command, for the conversions items ask for.
+  bool StyleWholeParagraphs = false;
+
+  // ---------------------------------------------------------------------- the context menu
+  // The client y of the bottom of the line holding the misspelled word the caret is in (a non-text caret
+  // item looks at the text item after it on the same line); false when the caret is in none.
+  bool GetMisspelledWordLineBottom(Longint& clientY);
+
+  // ---------------------------------------------------------------------- caret stops of bidirectional text
+ private:
+  // The stops of text draw item n from its placed boundaries pos (n is on the line starting at first).
+  template <class AddStop>
+  void AddPlacementStops(int n, int first, Longint wanted, const std::vector<Longint>& pos, AddStop addStop);
+
+ public:
+
   // ---------------------------------------------------------------------- key actions
   // Enter (Shift+Enter: lineBreak); false when refused.
   bool PressEnter(bool lineBreak, bool repeated);

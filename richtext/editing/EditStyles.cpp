@@ -50,7 +50,11 @@ Longint ItemLength(const TRPEditRPData& d, int itemNo) {
 // ------------------------------------------------------------------------------------ paragraph styles
 
 void TRPEditRPData::ApplyParaStyleConversion(Longint userData, Byte mode) {
-  if (GetPartialSelectedItemNo() >= 0) return;
+  // A table selected inside takes the command to its selected cells.
+  if (const int partial = GetPartialSelectedItemNo(); partial >= 0) {
+    GetItem(partial)->ApplyStyleConversionInside(this, userData, true, mode);
+    return;
+  }
   const int caretItem = GetCaretItemNo();
   const Longint caretOffs = GetCaretOffs();
   if (caretItem < 0) return;
@@ -76,6 +80,20 @@ void TRPEditRPData::ApplyParaStyleConversion(Longint userData, Byte mode) {
   }
   bool changed = false;
   for (int i = first; i <= last; ++i) changed = changed || GetItem(i)->ParaNo != before[i - first];
+  // Items wholly inside the selection (a table) convert the documents they hold; an end of the selection
+  // that only touches an item leaves it out.
+  if (selected) {
+    int s, e;
+    Longint so, eo;
+    GetSelectionBounds(s, e, so, eo, true);
+    if (s < e && so >= GetOffsAfterItem(s)) ++s;
+    if (s < e && eo <= GetOffsBeforeItem(e)) --e;
+    for (int i = s; i <= e; ++i) {
+      if (IsTextItem(i)) continue;
+      GetItem(i)->ApplyStyleConversionInside(this, userData, false, mode);
+      changed = true;
+    }
+  }
 
   if (changed) {
     State |= rpstApplyingStyles;
@@ -96,9 +114,14 @@ void TRPEditRPData::ApplyParaStyleConversion(Longint userData, Byte mode) {
 // ------------------------------------------------------------------------------------ text styles
 
 void TRPEditRPData::ApplyTextStyleConversion(Longint userData, Byte mode, bool wholeParagraphs) {
-  if (GetPartialSelectedItemNo() >= 0) return;
+  if (const int partial = GetPartialSelectedItemNo(); partial >= 0) {
+    GetItem(partial)->ApplyStyleConversionInside(this, userData, true, mode);
+    return;
+  }
   TRPStyle* style = GetRPStyle();
   if (!style) return;
+  StyleWholeParagraphs = wholeParagraphs;
+  const bool clearTags = FEditorHost->ClearsTagOnStyleApp();
   const Longint actual = GetActualCurTextStyleNo();
   if (!style->TextStyles()->GetItem(actual)->Protection.Contains(rpprDoNotAutoSwitch))
     LastAutoSwitchTextStyleNo = actual;
@@ -110,15 +133,13 @@ void TRPEditRPData::ApplyTextStyleConversion(Longint userData, Byte mode, bool w
   auto convertItem = [&](int i) {
     TCustomRPItemInfo* item = GetItem(i);
     if (item->StyleNo < 0) {
-      const Longint assoc = item->GetAssociatedTextStyleNo();
-      if (assoc >= 0)
-        ChangeAssociatedStyleNoUndoable(
-            i, ConvertStyle(*this, assoc, item->ParaNo, userData, true, wholeParagraphs));
+      item->ApplyStyleConversion(this, i, userData, mode);
       return;
     }
     const Longint old = GetActualStyleNo(item);
     const Longint styleNo = ConvertStyle(*this, old, item->ParaNo, userData, true, wholeParagraphs);
     if (styleNo == item->StyleNo) return;
+    if (clearTags) SetTagUndoable(i, TRPTag(), true);
     ChangeTextUndoable(i, Reencode(*this, GetItemText(i), old, styleNo));
     ChangeStyleNoUndoable(i, styleNo);
   };
@@ -126,7 +147,7 @@ void TRPEditRPData::ApplyTextStyleConversion(Longint userData, Byte mode, bool w
   auto newPart = [&](int i, const AnsiString& text, Longint styleNo, bool joins, AnsiString& stored) {
     TCustomRPItemInfo* source = GetItem(i);
     TCustomRPItemInfo* part =
-        NewTextItem(CopyTag(source->Tag, pchars), source->ParaNo, false, joins, styleNo);
+        NewTextItem(clearTags ? TRPTag() : CopyTag(source->Tag, pchars), source->ParaNo, false, joins, styleNo);
     part->Hint = source->Hint;
     stored = Reencode(*this, text, GetActualStyleNo(source), styleNo);
     return part;
@@ -277,6 +298,16 @@ void TRPEditRPData::ApplyTextStyleConversion(Longint userData, Byte mode, bool w
   UpdateCaret(false, true, true, true);
   InvalidateHost();
   Change();
+}
+
+// ------------------------------------------------------------------------------------ items' own styles
+
+void TRPEditRPData::ConvertAssociatedTextStyle(int itemNo, Longint userData) {
+  TCustomRPItemInfo* item = GetItem(itemNo);
+  const Longint old = item->GetAssociatedTextStyleNo();
+  if (old < 0) return;
+  ChangeAssociatedStyleNoUndoable(itemNo,
+                                  ConvertStyle(*this, old, item->ParaNo, userData, true, StyleWholeParagraphs));
 }
 
 }  // namespace tk

@@ -46,6 +46,10 @@ class IRPEditorHost : public virtual IRPViewerHost {
   virtual void SelectionChanging() {}
   // Live spelling checks the item that the caret leaves.
   virtual void LiveSpellingCheckModified(TCustomRPData* rpData, int itemNo) {}
+
+  // ---- style commands
+  // EditorOptions: rpoClearTagOnStyleApp (restyled text loses its tags).
+  virtual bool ClearsTagOnStyleApp() { return false; }
 };
 
 }  // namespace tk

@@ -7,6 +7,7 @@
 
 #include "richtext/layout/FormattedData.h"
 #include "richtext/layout/LayoutMath.h"
+#include "richtext/model/CharPlacement.h"
 #include "richtext/model/Graphemes.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/SharedRoutines.h"
@@ -219,7 +220,8 @@ void TCustomRPFormattedData::InvalidateDrawItem(int n, Longint margin) {
 
 // ------------------------------------------------------------------------------------ hit testing
 
-void TCustomRPFormattedData::MeasureDrawItemChars(int n, std::vector<Longint>& positions) {
+template <class Use>
+void TCustomRPFormattedData::WithDrawItemText(int n, Use use) {
   const TRPDrawLineInfo* d = DrawItems[n];
   TCustomRPItemInfo* item = GetItem(d->ItemNo);
   const Byte options = item->ItemOptions;
@@ -234,9 +236,25 @@ void TCustomRPFormattedData::MeasureDrawItemChars(int n, std::vector<Longint>& p
   const AnsiString display =
       PrepareItemTextForDisplay(CopyItemText(stored, d->CharOffset, d->Length, options), *font->TextStyle,
                                 endsWrappedLine, GetOptions().Contains(rpoShowSpecialCharacters), false);
-  positions.assign(static_cast<size_t>(d->Length) + 1, 0);
-  MeasureItemTextFit(font->Measurer(), display, std::numeric_limits<Longint>::max(), options,
-                     positions.data());
+  return use(*font, display, options);
+}
+
+void TCustomRPFormattedData::MeasureDrawItemChars(int n, std::vector<Longint>& positions) {
+  positions.assign(static_cast<size_t>(DrawItems[n]->Length) + 1, 0);
+  WithDrawItemText(n, [&](TRPFontInfoCacheItem& font, const AnsiString& display, Byte options) {
+    MeasureItemTextFit(font.Measurer(), display, std::numeric_limits<Longint>::max(), options,
+                       positions.data());
+  });
+}
+
+bool TCustomRPFormattedData::PlaceDrawItemChars(int n, std::vector<Longint>& positions) {
+  const TRPDrawLineInfo* d = DrawItems[n];
+  bool placed = false;
+  WithDrawItemText(n, [&](TRPFontInfoCacheItem& font, const AnsiString& display, Byte options) {
+    if (IRPCharPlacer* placer = font.CharPlacer())
+      placed = GetCharPositions(*placer, display, positions, options, d->Width - d->JustifyExtra);
+  });
+  return placed;
 }
 
 Longint TCustomRPFormattedData::FindOffsetInTextDrawItem(int n, Longint x) {

@@ -14,6 +14,7 @@
 
 namespace tk {
 
+class IRPCharPlacer;
 class TCanvas;
 class TCustomRPData;
 class TRPStyle;
@@ -40,6 +41,8 @@ class TRPFontInfoCacheItem {
 
   // Measures in the style's font.
   virtual IRPTextMeasurer& Measurer() = 0;
+  // Places bidirectional text in the style's font; nil where nothing places text (the fixed-width fonts).
+  virtual IRPCharPlacer* CharPlacer() { return nullptr; }
 };
 
 class TRPFontInfoCache : public TObject {

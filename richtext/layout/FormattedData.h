@@ -237,6 +237,18 @@ class TCustomRPFormattedData : public TCustomRPData {
   Longint FindOffsetInTextDrawItem(int n, Longint x);
   // The right edge of every character of text draw item n, from the start of its text.
   void MeasureDrawItemChars(int n, std::vector<Longint>& positions);
+  // ---- character placement of bidirectional text
+  // The logical character boundaries of text draw item n as its font places the run: positions[0..Length]
+  // from the draw item's left plus its justify extra (positions[0] where the first character begins,
+  // then where each one ends). False where no placement exists (the fixed-width fonts) or when it does not
+  // reproduce the draw item's width.
+  virtual bool PlaceDrawItemChars(int n, std::vector<Longint>& positions);
+ private:
+  // Calls use(font, the run's text as drawn, the item's options) for text draw item n.
+  template <class Use>
+  void WithDrawItemText(int n, Use use);
+
+ public:
 
   // Minimal widths (device pixels of res when given).
   Longint CalcDocumentMinWidth(const TRPScreenAndDevice* res, TCanvas* canvas);

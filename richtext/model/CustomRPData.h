@@ -195,6 +195,10 @@ class TCustomRPData : public TPersistent {
   virtual void MarkStylesInUse(TRPStyleUsageData* usage);
   // After unused styles were deleted: what the document keeps besides its items follows the new numbers.
   virtual void AdjustToRenumberedStyles(TRPStyleUsageData* usage) {}
+  // ---- the editor's text-style commands on items with a text style of their own (tabs)
+  // The associated text style of item itemNo converted as the running style command says; only an editing
+  // document runs style commands, so other documents leave it alone.
+  virtual void ConvertAssociatedTextStyle(int itemNo, Longint userData) {}
   // Filled by the formats: RTF, HTML and RPF writing of the whole document.
   virtual bool WriteRTF(TStream* stream, bool selectionOnly) { return false; }
   virtual bool WriteHTML(TStream* stream, const AnsiString& path, const AnsiString& title, Word options) {

@@ -158,6 +158,10 @@ void TCustomRPItemInfo::MovingToUndoList(int itemNo, TCustomRPData* rpData) {
   ClearWordPainters(0);
 }
 
+void TCustomRPItemInfo::ApplyStyleConversion(TCustomRPData* rpData, int, Longint userData, Byte mode) {
+  ApplyStyleConversionInside(rpData, userData, false, mode);
+}
+
 void TCustomRPItemInfo::SetJoinsPrevious(bool value) {
   if (value) {
     ItemOptions |= rpioJoinsPrevious;

@@ -202,6 +202,15 @@ class TCustomRPItemInfo : public TPersistent {
   // An item that edits inside itself (a table's cell editor) ends that editing before the document
   // records a new change; rpData is the document that holds the item.
   virtual void FinishInnerEditing(TCustomRPData* rpData) {}
+  // ---- the editor's style commands reaching an item
+  // mode: 0 one paragraph style, 1 one text style, 2 and 3 the paragraph and text conversion events, 4 and 5
+  // the paragraph and text templates; userData is the style or template (or the events' data).
+  // An item holding documents of its own (a table's cells) applies the command to them: with selectedOnly
+  // to the part selected inside it, else to all of them. rpData is the document that holds the item.
+  virtual void ApplyStyleConversionInside(TCustomRPData* rpData, Longint userData, bool selectedOnly, Byte mode) {}
+  // A text-style command covering the whole item: by default it goes to the documents inside; an item with
+  // a text style of its own has the document convert that style.
+  virtual void ApplyStyleConversion(TCustomRPData* rpData, int itemNo, Longint userData, Byte mode);
   // Around a change of one of the item's published properties by the editor.
   virtual void BeforePropertyChange() {}
   virtual void AfterPropertyChange() {}

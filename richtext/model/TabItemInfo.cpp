@@ -69,6 +69,10 @@ void TRPTabItemInfo::SaveToHTML(TStream* stream, TCustomRPData* rpData, int, con
   Write(stream, s);
 }
 
+void TRPTabItemInfo::ApplyStyleConversion(TCustomRPData* rpData, int itemNo, Longint userData, Byte) {
+  rpData->ConvertAssociatedTextStyle(itemNo, userData);
+}
+
 void TRPTabItemInfo::MarkStylesInUse(TRPStyleUsageData* usage) {
   TRPRectItemInfo::MarkStylesInUse(usage);
   TRPStyleUsageData::Mark(usage->UsedTextStyles, TextStyleNo);

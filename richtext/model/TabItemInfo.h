@@ -29,6 +29,8 @@ class TRPTabItemInfo : public TRPRectItemInfo {
   // The style sheet's SpacesInTab (8 when unset) as blanks, or as copies of the leader.
   void SaveToHTML(TStream* stream, TCustomRPData* rpData, int itemNo, const AnsiString& itemText,
                   const AnsiString& path, Word options, bool useCSS) override;
+  // The editor's text-style command converts TextStyleNo.
+  void ApplyStyleConversion(TCustomRPData* rpData, int itemNo, Longint userData, Byte mode) override;
   void MarkStylesInUse(TRPStyleUsageData* usage) override;
   void UpdateStyles(TRPStyleUsageData* usage) override;
   // The decimal TextStyleNo; an empty rest keeps it.

@@ -38,6 +38,9 @@ class TFakeEditorHost : public TFakeHostOf<IRPEditorHost> {
   void LiveSpellingRecheckFrom(TCustomRPData*, int itemNo, Longint offs) override {
     Rechecks.emplace_back(itemNo, offs);
   }
+  // EditorOptions' rpoClearTagOnStyleApp.
+  bool ClearTags = false;
+  bool ClearsTagOnStyleApp() override { return ClearTags; }
 };
 
 class TFixedEditData : public TRPEditRPData {

@@ -97,8 +97,9 @@ class TCustomRichPaneEdit : public TCustomRichPane, public IRPEditorHost {
   bool InsertTextFromFile(const WideString& fileName);
   bool InsertStringTag(const AnsiString& text, const TRPTag& tag);
   bool InsertTab();
-  // The picture item owns the graphic from here on.
-  bool InsertPicture(const AnsiString& name, TGraphic* graphic, TRPVAlign vAlign);
+  // The picture item owns the graphic from here on (it is freed when the insertion is refused); vAlign is
+  // the item's: 0 on the baseline, 1 centred on it.
+  bool InsertPicture(const AnsiString& name, TGraphic* graphic, Byte vAlign);
   // A refused change answers True after the beep; False when the data cannot be read.
   bool InsertRPFFromStream(TStream* stream);
   bool InsertRPFFromFile(const WideString& fileName);
@@ -216,6 +217,40 @@ class TCustomRichPaneEdit : public TCustomRichPane, public IRPEditorHost {
   TRPDragDropFormats FAcceptDragDropFormats{rpddRPF,    rpddRTF,      rpddText, rpddUnicodeText,
                                             rpddBitmap, rpddMetafile, rpddFiles};
   TRPLiveSpellingMode FLiveSpellingMode = rplspOnChange;
+
+  // ---- style commands and item properties (forwarded to an active in-place editor)
+ public:
+  // Every paragraph touched by the selection (or the caret's) gets paragraph style paraNo.
+  void ApplyParaStyle(Longint paraNo);
+  // The selected text (or the text typed next) gets text style styleNo; styles protected against style
+  // changes keep theirs.
+  void ApplyTextStyle(Longint styleNo);
+  // OnStyleConversion (OnParaStyleConversion) answers each style met with userData.
+  void ConvertTextStyles(Longint userData);
+  void ConvertParaStyles(Longint userData);
+  // Style template templateIndex applied to the touched paragraph styles (negative: none).
+  void ApplyParaTemplate(int templateIndex);
+  // Style template templateIndex applied to the selected text's styles (negative: each paragraph's own).
+  void ApplyTextTemplate(int templateIndex, bool wholeParagraphs);
+  bool ClearsTagOnStyleApp() override { return FEditorOptions.Contains(rpoClearTagOnStyleApp); }
+  // An extra integer property of item itemNo (picture size and the like) as one undo step; with reformat
+  // the paragraph is formatted again when its width changed.
+  void SetItemExtraIntPropertyEd(int itemNo, int propId, Longint value, bool reformat);
+  // The context menu shows below the line of the misspelled word at the caret.
+  void AdjustPopupMenuPos(TPoint& point) override;
+
+ private:
+  // The conversions the style commands hand to the editing document, one per command.
+  void TextStyleConversion(TObject* editor, Longint oldStyleNo, Longint paraNo, Longint userData,
+                           bool appliedToText, Longint& newStyleNo, bool wholeParagraphs);
+  void TextStyleEventConversion(TObject* editor, Longint oldStyleNo, Longint paraNo, Longint userData,
+                                bool appliedToText, Longint& newStyleNo, bool wholeParagraphs);
+  void ParaStyleEventConversion(TObject* editor, Longint oldStyleNo, Longint paraNo, Longint userData,
+                                bool appliedToText, Longint& newStyleNo, bool wholeParagraphs);
+  void ParaTemplateConversion(TObject* editor, Longint oldStyleNo, Longint paraNo, Longint userData,
+                              bool appliedToText, Longint& newStyleNo, bool wholeParagraphs);
+  void TextTemplateConversion(TObject* editor, Longint oldStyleNo, Longint paraNo, Longint userData,
+                              bool appliedToText, Longint& newStyleNo, bool wholeParagraphs);
 };
 
 // The folder of the SourceURL in a block of "HTML Format": "file://" and "http://" dropped (the latter put

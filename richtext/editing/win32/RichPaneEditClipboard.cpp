@@ -173,7 +173,7 @@ void TCustomRichPaneEdit::PasteBitmap(bool textAsName) {
   if (!CanChange(false)) return;
   TOwned<TBitmap> bitmap(Create<TBitmap>());
   bitmap->Assign(Clipboard());
-  InsertPicture(ClipboardTextOrEmpty(textAsName), bitmap.release(), TRPVAlign::Top);
+  InsertPicture(ClipboardTextOrEmpty(textAsName), bitmap.release(), 0);
 }
 
 void TCustomRichPaneEdit::PasteMetafile(bool textAsName) {
@@ -182,7 +182,7 @@ void TCustomRichPaneEdit::PasteMetafile(bool textAsName) {
   metafile->Assign(Clipboard());
   if (metafile->Inch() == 0) metafile->SetInch(kMetafileDefaultInch);
   const int width = metafile->Width(), height = metafile->Height();
-  if (!InsertPicture(ClipboardTextOrEmpty(textAsName), metafile.release(), TRPVAlign::Top)) return;
+  if (!InsertPicture(ClipboardTextOrEmpty(textAsName), metafile.release(), 0)) return;
   // The picture shows at the metafile's own size, not at its resolution's.
   TRPEditRPData* data = EditData();
   const int itemNo = data->GetCaretItemNo();

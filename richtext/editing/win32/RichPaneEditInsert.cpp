@@ -2,11 +2,14 @@
 // first), text, files, tagged strings, tabs, pictures and documents at the caret.
 #include "richtext/editing/EditRPData.h"
 #include "richtext/editing/win32/RichPaneEdit.h"
+#include "richtext/model/GraphicItemInfo.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/TabItemInfo.h"
 #include "richtext/model/UnicodeText.h"
 #include "toolkit/rtl/Exceptions.h"
+#include "toolkit/graphics/Graphic.h"
 #include "toolkit/rtl/FileStream.h"
+#include "toolkit/rtl/Owned.h"
 #include "toolkit/rtl/ScopeGuard.h"
 
 namespace tk {
@@ -98,11 +101,16 @@ bool TCustomRichPaneEdit::InsertTab() {
   return data->InsertItemAtCaret(tab, text, false, false);
 }
 
-bool TCustomRichPaneEdit::InsertPicture(const AnsiString& name, TGraphic* graphic, TRPVAlign vAlign) {
+bool TCustomRichPaneEdit::InsertPicture(const AnsiString& name, TGraphic* graphic, Byte vAlign) {
   if (TCustomRichPaneEdit* inner = InnerEditor()) return inner->InsertPicture(name, graphic, vAlign);
-  // Picture items come with the picture library; until then the graphic is not taken.
-  EditData()->Beep();
-  return false;
+  TOwned<TGraphic> owned(graphic);  // freed here when the insertion is refused
+  if (!BeginInsertion()) return false;
+  ScopeGuard end([&] { EndInsertion(); });
+  TRPEditRPData* data = EditData();
+  // The document prepares the picture for the palette mode as it takes the item.
+  TRPGraphicItemInfo* item = TRPGraphicItemInfo::CreateWithImage(data, owned.release(), vAlign);
+  AnsiString text = name;
+  return data->InsertItemAtCaret(item, text, false, false);
 }
 
 bool TCustomRichPaneEdit::InsertRPFFromStream(TStream* stream) {

@@ -328,6 +328,9 @@ class TCustomRichPane : public TRPScroller, public virtual IRPViewerHost {
   // After a right-button release at the client point: OnContextPopup of the outermost rich-text control,
   // then, unless it handled the request, the popup menu of this control or its nearest parent.
   void PopupContextMenu(int x, int y);
+  // Where the context menu of a right-button release at the client point shows (an editor moves it below
+  // the misspelled word at the caret).
+  virtual void AdjustPopupMenuPos(TPoint& point) {}
 
  private:
   bool HasItems();

@@ -16,7 +16,9 @@ TCustomRichPane* TCustomRichPane::RootHostPane() {
 
 void TCustomRichPane::PopupContextMenu(int x, int y) {
   if (ComponentState().Contains(csDesigning) || !FStyle || !HandleAllocated()) return;
-  const TPoint screen = ClientToScreen({x, y});
+  TPoint client{x, y};
+  AdjustPopupMenuPos(client);
+  const TPoint screen = ClientToScreen(client);
   TCustomRichPane* host = RootHostPane();
   bool handled = false;
   host->DoContextPopup(host->ScreenToClient(screen), handled);
