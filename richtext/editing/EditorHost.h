@@ -46,6 +46,9 @@ class IRPEditorHost : public virtual IRPViewerHost {
   virtual void SelectionChanging() {}
   // Live spelling checks the item that the caret leaves.
   virtual void LiveSpellingCheckModified(TCustomRPData* rpData, int itemNo) {}
+
+  // Item resizing: EditorOptions hold rpoNoImageResize (no handles on pictures and controls).
+  virtual bool NoImageResize() { return false; }
 };
 
 }  // namespace tk

@@ -38,6 +38,12 @@ class TFakeEditorHost : public TFakeHostOf<IRPEditorHost> {
   void LiveSpellingRecheckFrom(TCustomRPData*, int itemNo, Longint offs) override {
     Rechecks.emplace_back(itemNo, offs);
   }
+
+  // Item resizing: the editor's read-only state and its rpoNoImageResize option.
+  bool ReadOnly = false;
+  bool NoResize = false;
+  bool IsReadOnly() override { return ReadOnly; }
+  bool NoImageResize() override { return NoResize; }
 };
 
 class TFixedEditData : public TRPEditRPData {

@@ -158,6 +158,9 @@ class TCustomRichPaneEdit : public TCustomRichPane, public IRPEditorHost {
   void HideSystemCaret() override;
   void DestroySystemCaret() override;
 
+  // ---- item resizing
+  bool NoImageResize() override { return FEditorOptions.Contains(rpoNoImageResize); }
+
  protected:
   TRichPaneRPData* CreateRPData() override;
   void DoVScrolled() override;
