@@ -296,7 +296,6 @@ class TRPEditRPData : public TRichPaneRPData {
   // The whole document (and the host invalidated) when full, else the draw range with the item count change.
   void ReformatAfterKey(bool fullReformat, int firstDrawItem, int lastDrawItem, int itemCountChange);
 
-
   // ---------------------------------------------------------------------- item resizing
   // The handles of the one selected resizable item (a picture, a hosted control); none otherwise. While
   // they are shown the system caret is hidden.
