@@ -37,7 +37,7 @@ void TRPLiveSpelling::Stop() {
   TRPWordEnumThread* thread = FThread;
   FThread = nullptr;
   thread->Finish();
-  ClearLiveSpellingResults(FHost->GetSpellingData());
+  if (TCustomRPData* d = FHost->GetSpellingData()) ClearLiveSpellingResults(d);
 }
 
 void TRPLiveSpelling::RecheckFrom(TCustomRPData* rpData, int itemNo, Longint offs) {
