@@ -99,6 +99,7 @@ class EditorResizeTest : public EditorSpellingResizeTest {
  protected:
   void SetUp() override {
     EditorSpellingResizeTest::SetUp();
+    edit_->Clear();  // without the empty item that formatting an empty editor left
     edit_->AddText("ab", 0, 0);
     auto* bitmap = Create<TBitmap>();
     bitmap->SetWidth(100);
