@@ -21,9 +21,13 @@ constexpr Longint kMaxCaretHeight = 1000;
 
 void TRPEditRPData::UpdateCaret(bool, bool scroll, bool keepStyles, bool refresh) {
   if (State & rpstFormatting) return;
-  if (refresh) UpdateHost();
+  if (refresh) {
+    UpdateHost();
+    CheckResizer();
+  }
   Longint height = 0, x = 0, top = 0;
-  if (GetPartialSelectedItemNo() >= 0 || FEditorHost->HasActiveInplaceEditor() || (State & rpstCaretHidden)) {
+  if (GetPartialSelectedItemNo() >= 0 || FEditorHost->HasActiveInplaceEditor() || (State & rpstCaretHidden) ||
+      ItemResizer) {
     FEditorHost->HideSystemCaret();
   } else {
     if (CaretDrawItemNo >= 0 && CaretDrawItemNo < DrawItems.Count()) {

@@ -45,6 +45,7 @@ void TRPEditRPData::BeforeDestruction() {
 }
 
 void TRPEditRPData::ResetFormatting() {
+  ItemResizer.reset();
   CharEnds->Clear();
   CaretDrawItemNo = -1;
   CaretStop = -1;

@@ -3,9 +3,11 @@
 // through which every edit changes the item list (each records what puts its change back).
 #pragma once
 
+#include <memory>
 #include <string_view>
 
 #include "richtext/editing/CharPos.h"
+#include "richtext/editing/ItemResizer.h"
 #include "richtext/editing/UndoList.h"
 #include "richtext/layout/ControlData.h"
 #include "toolkit/rtl/Events.h"
@@ -314,6 +316,32 @@ class TRPEditRPData : public TRichPaneRPData {
   // The whole document (and the host invalidated) when full, else the draw range with the item count change.
   void ReformatAfterKey(bool fullReformat, int firstDrawItem, int lastDrawItem, int itemCountChange);
 
+  // ---------------------------------------------------------------------- item resizing
+  // The handles of the one selected resizable item (a picture, a hosted control); none otherwise. While
+  // they are shown the system caret is hidden.
+  std::unique_ptr<TRPItemResizer> ItemResizer;
+  // Rebuilds the resizer for the present selection (after every Format and selection change).
+  void UpdateResizer();
+  // Rebuilds it when its draw item is no longer the one it was made for.
+  void CheckResizer();
+  // The item that the selection covers exactly, from its start to its end; -1 when none.
+  int GetSelectedWholeItem();
+  bool HitTestResizer(Longint x, Longint y, int& handle);
+  // Escape during a drag: the frame goes, the size stays; false when no drag runs.
+  bool CancelResize();
+  // The end of a drag, as one undoable change (a group of type 13).
+  void ResizeItem(int itemNo, Longint width, Longint height);
+  void PaintOverlay(TCanvas* canvas, Longint hOffset, Longint vOffset, int firstDrawItem,
+                    int lastDrawItem) override;
+  void DrawXorLine() override;
+  void MouseDown(TRPMouseButton button, Word shift, Longint x, Longint y) override;
+  void MouseMove(Word shift, Longint x, Longint y) override;
+  void MouseUp(TRPMouseButton button, Word shift, Longint x, Longint y) override;
+  void AfterMouseSelection() override;
+  // The control's cursor before a handle's cursor replaced it; given back when the pointer leaves.
+  TCursor ResizerSavedCursor = 0;
+  bool ResizerCursorShown = false;
+
  protected:
   // Where the selection and caret work of the viewer and of the editor's caret code meet this engine.
   // The partially selected item (an item selected inside, such as a table), -1 when none.
@@ -326,8 +354,6 @@ class TRPEditRPData : public TRichPaneRPData {
   virtual void RebuildCaretStops(Longint drawOffs);
   // Shows the caret where the caret stop says; scrolls to it when asked.
   void UpdateCaret(bool scroll, bool keepStyles) { UpdateCaret(false, scroll, keepStyles, false); }
-  // Rebuilds the item resizer of a selected resizable item.
-  virtual void UpdateResizer() {}
 
  private:
   // Whether changing paragraph styles back to the run's one present style would restore it exactly.

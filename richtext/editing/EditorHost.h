@@ -50,6 +50,9 @@ class IRPEditorHost : public virtual IRPViewerHost {
   // ---- style commands
   // EditorOptions: rpoClearTagOnStyleApp (restyled text loses its tags).
   virtual bool ClearsTagOnStyleApp() { return false; }
+
+  // Item resizing: EditorOptions hold rpoNoImageResize (no handles on pictures and controls).
+  virtual bool NoImageResize() { return false; }
 };
 
 }  // namespace tk

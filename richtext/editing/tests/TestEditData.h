@@ -41,6 +41,12 @@ class TFakeEditorHost : public TFakeHostOf<IRPEditorHost> {
   // EditorOptions' rpoClearTagOnStyleApp.
   bool ClearTags = false;
   bool ClearsTagOnStyleApp() override { return ClearTags; }
+
+  // Item resizing: the editor's read-only state and its rpoNoImageResize option.
+  bool ReadOnly = false;
+  bool NoResize = false;
+  bool IsReadOnly() override { return ReadOnly; }
+  bool NoImageResize() override { return NoResize; }
 };
 
 class TFixedEditData : public TRPEditRPData {

@@ -215,6 +215,7 @@ bool TCustomRichPaneEdit::CanChange(bool fromOutside) {
     data->Beep();
     return false;
   }
+  LiveSpellingBeforeChange();
   GetActiveEditor()->EditData()->EnsureNotEmpty();
   return true;
 }
@@ -226,6 +227,7 @@ void TCustomRichPaneEdit::NotifyChanged(bool clearRedo) {
   EditData()->DeactivateJumps();
   if (clearRedo) EditData()->RedoList->Clear();
   if (OnChange) OnChange(this);
+  LiveSpellingAfterChange();
 }
 
 void TCustomRichPaneEdit::DeleteSelection() {
@@ -269,6 +271,7 @@ void TCustomRichPaneEdit::Undo() {
     // The cell editor goes first; the message comes back when it is gone.
     if (HandleAllocated()) PostMessageW(Handle(), kRPUndoAfterInplaceMessage, 0, 0);
   } else if (own) {
+    LiveSpellingBeforeUndo();
     EditData()->UndoList->Undo(EditData());
     NotifyChanged(false);
   } else {
@@ -286,6 +289,7 @@ void TCustomRichPaneEdit::Redo() {
   } else if (inner && own) {
     if (HandleAllocated()) PostMessageW(Handle(), kRPRedoAfterInplaceMessage, 0, 0);
   } else if (own) {
+    LiveSpellingBeforeUndo();
     EditData()->RedoList->Redo(EditData());
     NotifyChanged(false);
   } else {

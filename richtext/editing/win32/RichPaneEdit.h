@@ -151,13 +151,26 @@ class TCustomRichPaneEdit : public TCustomRichPane, public IRPEditorHost {
   bool HasActiveInplaceEditor() override { return InnerEditor() != nullptr; }
   TRPTabNavigationType GetTabNavigation() override { return rptnNone; }
   void FireCaretMove() override;
-  void LiveSpellingRecheckFrom(TCustomRPData* rpData, int itemNo, Longint offs) override {}
   bool HasFocus() override;
   void CreateSystemCaret(Longint width, Longint height) override;
   void SetSystemCaretPos(Longint x, Longint y) override;
   void ShowSystemCaret() override;
   void HideSystemCaret() override;
   void DestroySystemCaret() override;
+
+  // ---- item resizing
+  bool NoImageResize() override { return FEditorOptions.Contains(rpoNoImageResize); }
+
+  // ---- live spelling: the editing notifications steer the root editor's thread (RichPaneEditSpelling.cpp)
+  void LiveSpellingRecheckFrom(TCustomRPData* rpData, int itemNo, Longint offs) override;
+  void LiveSpellingTextInserted(TCustomRPData* rpData, int itemNo, WideChar ch, Longint offs) override;
+  void LiveSpellingTextDeleted(TCustomRPData* rpData, int itemNo, Longint count, Longint first) override;
+  void LiveSpellingCheckModified(TCustomRPData* rpData, int itemNo) override;
+  // Before a change (a typed character keeps the thread's restart position), before undo and redo, and
+  // after every change outside an undo group (LiveSpellingMode rplspOnChange starts it).
+  void LiveSpellingBeforeChange();
+  void LiveSpellingBeforeUndo();
+  void LiveSpellingAfterChange();
 
  protected:
   TRichPaneRPData* CreateRPData() override;

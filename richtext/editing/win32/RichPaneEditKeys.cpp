@@ -107,6 +107,11 @@ void TCustomRichPaneEdit::WMInputLangChangeEdit(TMessage& message) {
 void TCustomRichPaneEdit::KeyDown(Word& key, TShiftState shift) {
   TRPEditRPData* data = EditData();
   data->EnsureNotEmpty();
+  // Escape during a drag of a resize handle cancels the drag and is used up.
+  if (key == VK_ESCAPE && data->CancelResize()) {
+    key = 0;
+    return;
+  }
   const bool ctrl = shift.Contains(ssCtrl), alt = shift.Contains(ssAlt), withShift = shift.Contains(ssShift);
   if (key == VK_RETURN && FEditorOptions.Contains(rpoDoNotWantReturns)) key = 0;
   if (!withShift && ((key == 'Z' && ctrl && !alt) || (key == VK_BACK && alt))) {

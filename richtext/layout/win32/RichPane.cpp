@@ -1,5 +1,6 @@
 // The viewer control: its document façade, formatting entry, painting and background.
 #include "richtext/layout/win32/RichPane.h"
+#include "richtext/layout/win32/RichPaneSpelling.h"
 
 #include "richtext/layout/ControlData.h"
 #include "richtext/layout/win32/SmartPopupProperties.h"
@@ -98,6 +99,7 @@ TCustomRichPane::~TCustomRichPane() {
 }
 
 void TCustomRichPane::DestroyRPData() {
+  StopLiveSpelling();  // its thread reads the document
   if (FRPData) Clear();
   FRPData.reset();
 }
@@ -123,6 +125,7 @@ bool TCustomRichPane::HasItems() { return RPData()->GetItemCount() > 0; }
 // ------------------------------------------------------------------------------------ façade
 
 void TCustomRichPane::Clear() {
+  StopLiveSpelling();
   ResetFormatting();
   RPData()->Clear();
 }
@@ -208,6 +211,7 @@ TColor TCustomRichPane::GetEffectiveColor() {
 
 void TCustomRichPane::SetStyle(TRPStyle* value) {
   if (value == FStyle) return;
+  StopLiveSpelling();  // its thread must not meet a style sheet that changed under it
   if (FStyle) FStyle->RemoveFreeNotification(this);
   FStyle = value;
   if (FStyle) FStyle->FreeNotification(this);
@@ -332,6 +336,7 @@ void TCustomRichPane::Loaded() {
 void TCustomRichPane::Notification(TComponent* component, TOperation operation) {
   TRPScroller::Notification(component, operation);
   if (operation == opRemove && component == FStyle) {
+    StopLiveSpelling();
     FStyle = nullptr;
     if (HandleAllocated()) Invalidate();
   }

@@ -21,6 +21,7 @@ class TBitmap;
 class TCustomRPItemInfo;
 class TRichPaneRPData;
 class TRPBackground;
+class TRPLiveSpelling;
 class TRPSmartPopupProperties;
 class TRPStyle;
 class TCustomRichPane;
@@ -49,6 +50,9 @@ using TRPRightClickEvent =
 using TRPPaintEvent = TMethodPtr<void(TCustomControl* sender, TCanvas* canvas, bool prepaint)>;
 // OnSmartPopupClick: a click on the smart popup button.
 using TRPSmartPopupClickEvent = TMethodPtr<void(TCustomRichPane* sender, TCustomControl* button)>;
+// OnSpellingCheck: called on the live-spelling thread for each word; misspelled is False on entry.
+using TRPSpellingCheckEvent =
+    TMethodPtr<void(TCustomRichPane* sender, const AnsiString& word, Longint styleNo, bool& misspelled)>;
 
 class TCustomRichPane : public TRPScroller, public virtual IRPViewerHost {
   TK_CLASS(TCustomRichPane)
@@ -189,6 +193,19 @@ class TCustomRichPane : public TRPScroller, public virtual IRPViewerHost {
   // Binds a shown smart popup button to the caret's item (the editor's; nothing in the viewer).
   virtual void UpdateSmartPopupAtCaret() {}
   TRPSmartPopupClickEvent OnSmartPopupClick;
+
+  // ---- live spelling: a worker thread marks the words OnSpellingCheck calls misspelt (RichPaneSpelling.cpp)
+  TRPSpellingCheckEvent OnSpellingCheck;
+  // Starts (or restarts from the document's start) while the live-spelling flag (bit 8) is set, a handler
+  // is assigned and a style sheet exists.
+  void StartLiveSpelling();
+  // Finishes the thread and drops all marks.
+  void StopLiveSpelling();
+  void ClearLiveSpellingResults();
+  // The notifications of editing (nothing while no thread runs).
+  void LiveSpellingForgetData(TCustomRPData* cell);
+  void ContinueLiveSpelling();
+  TRPLiveSpelling* LiveSpelling() { return FLiveSpelling.get(); }
 
   TRPJumpEvent OnJump;
   TRPJumpEvent OnRPMouseMove;
@@ -369,6 +386,11 @@ class TCustomRichPane : public TRPScroller, public virtual IRPViewerHost {
   TRPTabNavigationType FTabNavigation = rptnTab;
   // Records posted and not yet performed: the message's pointer is trusted only when found here.
   std::vector<TOwned<TRPMessageData>> FPostedEvents;
+
+  // Live spelling: the control's answers to its thread, and the thread's owner.
+  class TSpellingLink;
+  std::unique_ptr<TSpellingLink> FSpellingLink;
+  std::unique_ptr<TRPLiveSpelling> FLiveSpelling;
 };
 
 class TCustomRichPane::TAnimationGate : public TRPAnimationTimer {
