@@ -43,6 +43,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/tests/win32/MenuItemTexts.h"
+
 namespace {
 
 constexpr wchar_t kMainClass[] = L"TfrmMain.UnicodeClass";
@@ -232,16 +234,7 @@ int main() {
     HWND popup = VisibleWindow(L"#32768");
     HMENU menu = popup ? reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0)) : nullptr;
     if (!menu) return Fail("no menu is open");
-    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-      MENUITEMINFOW info{};
-      info.cbSize = sizeof(info);
-      info.fMask = MIIM_FTYPE;
-      GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info);
-      wchar_t text[256] = {};
-      GetMenuStringW(menu, static_cast<UINT>(i), text, 256, MF_BYPOSITION);
-      const std::string line = (info.fType & MFT_SEPARATOR) ? "-" : Narrow(text);
-      std::printf("%s\n", line.c_str());
-    }
+    for (const std::wstring& text : MenuItemTexts(menu)) std::printf("%s\n", Narrow(text).c_str());
     return 0;
   }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/Settings.h"
+#include "app/tests/win32/MenuItemTexts.h"
 #include "app/tests/win32/ProgramIni.h"
 #include "app/win32/MainForm.h"
 #include "toolkit/controls/Application.h"
@@ -28,16 +29,8 @@ void CALLBACK ReadOpenMenu(HWND, UINT, UINT_PTR id, DWORD) {
     return;
   KillTimer(nullptr, id);
   HMENU menu = reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0));
-  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-    MENUITEMINFOW info{};
-    info.cbSize = sizeof(info);
-    info.fMask = MIIM_FTYPE;
-    GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info);
-    wchar_t text[256] = {};
-    GetMenuStringW(menu, static_cast<UINT>(i), text, 256, MF_BYPOSITION);
-    seenItems.push_back((info.fType & MFT_SEPARATOR) ? WideString(u"-")
-                                                     : WideString(reinterpret_cast<const char16_t*>(text)));
-  }
+  for (const std::wstring& text : MenuItemTexts(menu))
+    seenItems.emplace_back(reinterpret_cast<const char16_t*>(text.c_str()), text.size());
   EndMenu();
 }
 
