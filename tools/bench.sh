@@ -2,7 +2,8 @@
 # Builds the optimised benchmark builds and runs every benchmark program (or those named, e.g. "json" or
 # "net_http"): the native "bench" build's directly, and the "bench-win64" build's (those that need the
 # Windows socket stack) under Wine in a private prefix, with the loopback peers they measure against
-# started for the run (nginx in plain HTTP and HTTPS, and the host's curl; net/tls/bench/bench_peers.py).
+# started for the run (nginx in plain HTTP and HTTPS, and the host's curl; net/tls/bench/bench_peers.py;
+# the translator's stand-in of its service, app/tests/peers/service_standin.py) and a private display.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/setup.sh"
@@ -35,10 +36,29 @@ fi
 peers=$win/bench-peers
 launcher=$root/net/tls/bench/bench_peers.py
 python3 "$launcher" start "$peers.port" "$peers.pid" "$peers"
-cleanup() { python3 "$launcher" stop "$peers.pid"; /usr/lib/wine/wineserver -k 2>/dev/null || true; }
+# The translator's stand-in of its service, with the peers' test CA, which the prefix trusts as a user
+# would (the program checks the service's certificate against the system's roots).
+standin=$win/app/bench-standin
+standin_launcher=$root/app/tests/peers/service_standin.py
+python3 "$standin_launcher" start "$standin.ports" "$standin.pid" "$standin" "$peers/certs"
+# The translator's benchmarks show windows: a private display, as for the tests.
+fifo=$(mktemp -u) && mkfifo "$fifo"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+xvfb=$!
+read -r display <"$fifo" && rm -f "$fifo"
+export DISPLAY=:$display
+cleanup() {
+  python3 "$standin_launcher" stop "$standin.pid"
+  python3 "$launcher" stop "$peers.pid"
+  /usr/lib/wine/wineserver -k 2>/dev/null || true
+  kill "$xvfb" 2>/dev/null || true
+}
 trap cleanup EXIT
+"$root/tools/wine-run.sh" "$win/app/app_trust_certificate.exe" "$peers/certs/ca.pem"
 export ZELMO_NET_PEER_PORT_FILE=$peers.port ZELMO_HTTP_PEER_PORT_FILE=$peers/nginx.ports
 export ZELMO_TLS_CERT_DIR=$peers/certs
+export ZELMO_SERVICE_STANDIN_DIR=$standin
+export ZELMO_TRANSLATOR_SERVICE_ORIGIN=https://127.0.0.1:$(sed -n 's/^service=//p' "$standin.ports")
 for b in "${programs[@]}"; do
   echo "== $(basename "$b" .exe)"
   "$root/tools/wine-run.sh" "$b"

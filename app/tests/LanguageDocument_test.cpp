@@ -81,6 +81,43 @@ TEST_F(LanguageDocumentTest, EntitiesAreDecoded) {
   EXPECT_TRUE(seen);
 }
 
+// A reader who picks their language finds it under its own name: in the list of interface languages
+// ("English name : own name") and in the lists of the block it picked.
+TEST_F(LanguageDocumentTest, EveryBlockNamesItsOwnLanguageInThatLanguage) {
+  const std::vector<TLanguageEntry> languages = ReadInterfaceLanguages(*document_);
+  for (const TLanguageEntry& interface : languages) {
+    SCOPED_TRACE(interface.Code);
+    const size_t colon = interface.Name.find(u" : ");
+    ASSERT_NE(colon, WideString::npos);
+    const WideString own = interface.Name.substr(colon + 3);
+    EXPECT_FALSE(own.empty());
+    const TLanguageBlock block = ReadLanguageBlock(*document_, interface.Code);
+    int named = 0;
+    for (const TLanguageEntry& e : block.Languages)
+      if (e.Code == interface.Code) {
+        EXPECT_EQ(e.Name, own);
+        ++named;
+      }
+    EXPECT_GE(named, 1);
+  }
+  // Not the English names: a few in scripts of their own.
+  struct Row {
+    const char* code;
+    const char16_t* own;
+  };
+  const Row rows[] = {{"ja", u"日本語"},        {"ar", u"العربية"},       {"el", u"Ελληνικά"},
+                      {"hi", u"हिन्दी"},         {"iw", u"עברית"},         {"ru", u"Русский"},
+                      {"ka", u"ქართული"},       {"th", u"ไทย"},           {"de", u"Deutsch"},
+                      {"fi", u"Suomi"},         {"hu", u"Magyar"},        {"cy", u"Cymraeg"},
+                      {"zh-CN", u"中文(简体)"}, {"zh-TW", u"中文(繁體)"}, {"yi", u"ייִדיש"}};
+  for (const Row& r : rows) {
+    bool seen = false;
+    for (const TLanguageEntry& e : languages)
+      if (e.Code == r.code) seen = e.Name.substr(e.Name.find(u" : ") + 3) == r.own;
+    EXPECT_TRUE(seen) << r.code;
+  }
+}
+
 TEST_F(LanguageDocumentTest, AnUnknownCodeFallsBackToEnglish) {
   bool found = true;
   const TLanguageBlock block = ReadLanguageBlock(*document_, "xx", &found);

@@ -116,6 +116,8 @@ TApplication::TApplication(TComponent* owner) : TComponent(owner) {
   cls.lpfnWndProc = &AppWndProc;
   cls.hInstance = MainInstance();
   cls.hIcon = LoadIconW(cls.hInstance, L"MAINICON");
+  // The program's icon is also its forms' icon (none: they keep their class's).
+  FIcon = cls.hIcon;
   if (!cls.hIcon) cls.hIcon = LoadIconW(nullptr, MAKEINTRESOURCEW(32512));  // IDI_APPLICATION
   cls.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
   cls.lpszClassName = ApplicationWindowClassName;

@@ -6,7 +6,8 @@
 //   ProgramDriver point <class> <text|*> <x> <y> [index]
 //                                               screen point of client point (x, y) of the index-th (first)
 //                                               descendant of the main window with that class (and text),
-//                                               counted top to bottom
+//                                               counted top to bottom; a negative x or y counts
+//                                               from the right or bottom edge
 //   ProgramDriver parent-point <class> <index> <width> <x> <y>
 //                                               the same for the child of width <width> of the parent of the
 //                                               index-th window of <class> (buttons without windows)
@@ -19,6 +20,17 @@
 //                                               reports a click (to the program's hidden windows)
 //   ProgramDriver post <message> <wparam>       sends a message to the main window (16 = WM_CLOSE, 17 =
 //                                               WM_QUERYENDSESSION); prints its result
+//   ProgramDriver tray-click right              the same with the right button: the icon's menu opens
+//   ProgramDriver wait-window <class> <seconds> the handle of the program's visible window of that class
+//                                               (a dialog) once it shows, or exit code 1
+//   ProgramDriver wait-gone <class> <seconds>   exit code 0 once no visible window of that class is left
+//   ProgramDriver menu                          the items of the popup menu that is open, one per line
+//                                               ("-" for a separator), or exit code 1 when none is open
+//   ProgramDriver menu-key <key>...             presses keys (Up, Down, Return, Escape) in the open popup
+//                                               menu, for a menu whose program has no focused window
+//   ProgramDriver checked <class> <text>        1 or 0: the state of a check box or radio button
+// The commands that look for windows below the main window look below the program's visible window of
+// class <class> instead when they follow "--in <class>" (a dialog's controls).
 #include <windows.h>
 // After the Windows header it needs.
 #include <shellapi.h>
@@ -30,6 +42,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "app/tests/win32/MenuItemTexts.h"
 
 namespace {
 
@@ -64,6 +78,25 @@ std::wstring TextOf(HWND wnd) {
 }
 
 HWND MainWindow() { return FindWindowW(kMainClass, nullptr); }
+
+// The visible top-level window of class `cls`, or nil.
+HWND VisibleWindow(const std::wstring& cls) {
+  for (HWND wnd = FindWindowW(cls.c_str(), nullptr); wnd;
+       wnd = FindWindowExW(nullptr, wnd, cls.c_str(), nullptr))
+    if (IsWindowVisible(wnd)) return wnd;
+  return nullptr;
+}
+
+// Waits up to `seconds` for `done`.
+template <class F>
+bool WaitFor(int seconds, F done) {
+  const DWORD end = GetTickCount() + static_cast<DWORD>(seconds) * 1000;
+  while (!done()) {
+    if (GetTickCount() >= end) return false;
+    Sleep(100);
+  }
+  return true;
+}
 
 struct TSearch {
   std::wstring cls, text;
@@ -104,8 +137,11 @@ std::vector<HWND> Descendants(HWND root, const std::wstring& cls, const std::wst
   return search.found;
 }
 
+// A negative coordinate counts from the right or bottom edge of the client area (controls anchored there).
 int PrintPoint(HWND wnd, int x, int y) {
-  POINT p{x, y};
+  RECT client;
+  GetClientRect(wnd, &client);
+  POINT p{x < 0 ? client.right + x : x, y < 0 ? client.bottom + y : y};
   ClientToScreen(wnd, &p);
   std::printf("%ld %ld\n", p.x, p.y);
   return 0;
@@ -129,6 +165,13 @@ int main() {
   std::vector<const char*> argvList;
   for (const std::string& a : narrow) argvList.push_back(a.c_str());
   const char* const* argv = argvList.data();
+  // "--in <class>": the commands below look into that window instead of the main window.
+  std::wstring rootClass;
+  if (argc >= 3 && std::strcmp(argv[1], "--in") == 0) {
+    rootClass = Widen(argv[2]);
+    argv += 2;
+    argc -= 2;
+  }
   if (argc < 2) return Fail("no command");
   const std::string command = argv[1];
   if (command == "wait-main" && argc == 3) {
@@ -174,8 +217,52 @@ int main() {
     return 0;
   }
 
-  HWND main = MainWindow();
-  if (!main) return Fail("the program has no main window");
+  if (command == "wait-window" && argc == 4) {
+    HWND found = nullptr;
+    if (!WaitFor(std::atoi(argv[3]), [&] { return (found = VisibleWindow(Widen(argv[2]))) != nullptr; }))
+      return Fail("the window did not show");
+    std::printf("%p\n", static_cast<void*>(found));
+    return 0;
+  }
+  if (command == "wait-gone" && argc == 4) {
+    return WaitFor(std::atoi(argv[3]), [&] { return VisibleWindow(Widen(argv[2])) == nullptr; })
+               ? 0
+               : Fail("the window is still shown");
+  }
+  if (command == "menu") {
+    // The open popup menu's window (class "#32768") tells its menu.
+    HWND popup = VisibleWindow(L"#32768");
+    HMENU menu = popup ? reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0)) : nullptr;
+    if (!menu) return Fail("no menu is open");
+    for (const std::wstring& text : MenuItemTexts(menu)) std::printf("%s\n", Narrow(text).c_str());
+    return 0;
+  }
+
+  if (command == "menu-key" && argc >= 3) {
+    HWND popup = VisibleWindow(L"#32768");
+    if (!popup) return Fail("no menu is open");
+    const std::pair<const char*, WPARAM> keys[] = {
+        {"Up", VK_UP}, {"Down", VK_DOWN}, {"Return", VK_RETURN}, {"Escape", VK_ESCAPE}};
+    for (int i = 2; i < argc; ++i) {
+      const auto key = std::find_if(std::begin(keys), std::end(keys),
+                                    [&](const auto& k) { return std::strcmp(k.first, argv[i]) == 0; });
+      if (key == std::end(keys)) return Fail("unknown key");
+      // The menu's loop takes the keys of its thread's queue.
+      PostMessageW(popup, WM_KEYDOWN, key->second, 1);
+      PostMessageW(popup, WM_KEYUP, key->second, 0xC0000001);
+      Sleep(100);
+    }
+    return 0;
+  }
+
+  HWND main = rootClass.empty() ? MainWindow() : VisibleWindow(rootClass);
+  if (!main) return Fail("the program has no such window");
+  if (command == "checked" && argc == 4) {
+    const std::vector<HWND> found = Descendants(main, Widen(argv[2]), Widen(argv[3]));
+    if (found.empty()) return Fail("no such window");
+    std::printf("%d\n", SendMessageW(found.front(), BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0);
+    return 0;
+  }
   if (command == "tray-click") {
     // The shell tells the icon's window (one of the program's hidden utility windows) with the callback
     // message, the icon's id (the program's only icon is 1) and the mouse message.
@@ -184,9 +271,10 @@ int main() {
     GetWindowThreadProcessId(main, &process);
     TUtility utility{process, {}};
     EnumWindows(CollectUtilityWindows, reinterpret_cast<LPARAM>(&utility));
+    const bool right = argc == 3 && std::strcmp(argv[2], "right") == 0;
     for (HWND wnd : utility.windows) {
-      PostMessageW(wnd, kTrayCallback, 1, WM_LBUTTONDOWN);
-      PostMessageW(wnd, kTrayCallback, 1, WM_LBUTTONUP);
+      PostMessageW(wnd, kTrayCallback, 1, right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN);
+      PostMessageW(wnd, kTrayCallback, 1, right ? WM_RBUTTONUP : WM_LBUTTONUP);
     }
     return utility.windows.empty() ? Fail("no hidden window") : 0;
   }

@@ -10,102 +10,26 @@ it. Screenshots of the window go to the output folder for a person to look at.
 
 Opened again from the tray after the settings file changed its interface language, the window speaks
 it: German, Japanese and Arabic, each with a screenshot.
-
-The stand-in's folder is ZELMO_SERVICE_STANDIN_DIR, as for the other tests of the program.
 """
-import json
 import os
 import re
-import shutil
-import subprocess
 import sys
-import tempfile
 import time
 
-COMPANIONS = ["ZelmoTranslatorPro.exe", "QuillorySys.DLL", "Sound.wav"]
-WM_CLOSE, WM_QUERYENDSESSION = 16, 17
+sys.dont_write_bytecode = True  # nothing written beside the sources
+from program_session import WM_CLOSE, WM_QUERYENDSESSION, ProgramSession  # noqa: E402
 
 
 def main(program_dir, driver, wine_run, out):
-    standin = os.environ["ZELMO_SERVICE_STANDIN_DIR"]
-    ports = dict(line.strip().split("=") for line in open(os.path.join(standin, "ports")))
-    env = dict(os.environ, ZELMO_TRANSLATOR_SERVICE_ORIGIN="https://127.0.0.1:%s" % ports["service"])
-
-    # The program in a folder of its own, with its settings file there.
-    prog = os.path.join(out, "program")
-    shutil.rmtree(prog, ignore_errors=True)
-    os.makedirs(prog)
-    for name in os.listdir(program_dir):
-        if name in COMPANIONS or name.lower().endswith(".dll"):
-            shutil.copy(os.path.join(program_dir, name), prog)
-    ini = os.path.join(prog, "ZelmoTranslatorPro.ini")
-    with open(ini, "w") as f:
-        f.write("[General]\r\nFromLang=auto\r\nToLang=fr\r\nDisplayLanguageCode=en\r\nAutoCopy=1\r\n")
-
-    failures = []
-    passed = []
-
-    def check(ok, what):
-        print(("ok: " if ok else "FAILED: ") + what, flush=True)
-        (passed if ok else failures).append(what)
-
-    def drive(*args, check_rc=True):
-        # Files, not pipes: a Wine server or service that the driver's run starts inherits its standard
-        # handles and would keep a pipe open after the driver has ended.
-        with tempfile.TemporaryFile() as stdout, tempfile.TemporaryFile() as stderr:
-            try:
-                rc = subprocess.run([wine_run, driver] + [str(a) for a in args], env=env, stdout=stdout,
-                                    stderr=stderr, timeout=60).returncode
-            except subprocess.TimeoutExpired:
-                raise RuntimeError("driver %s: no answer" % (args,))
-            stdout.seek(0)
-            stderr.seek(0)
-            if check_rc and rc != 0:
-                raise RuntimeError("driver %s: %s" % (args, stderr.read().decode(errors="replace")))
-            return stdout.read().decode("utf-8", errors="replace")
-
-    def xdo(*args):
-        subprocess.run(["xdotool"] + [str(a) for a in args], check=True, timeout=30)
-
-    def click(point):
-        x, y = point.split()
-        xdo("mousemove", "--sync", x, y, "click", "1")
-        time.sleep(0.3)
-
-    def wait(predicate, seconds):
-        end = time.time() + seconds
-        while time.time() < end:
-            if predicate():
-                return True
-            time.sleep(0.25)
-        return False
-
-    def screenshot(name):
-        crop = []
-        try:
-            left, top, width, height = drive("rect").split()
-            crop = ["-crop", "%sx%s+%s+%s" % (width, height, left, top)]
-        except RuntimeError:
-            pass  # no window: the whole screen shows why
-        subprocess.run(["import", "-window", "root"] + crop + [os.path.join(out, name)], timeout=30)
-
-    def requests():
-        with open(os.path.join(standin, "requests.log"), encoding="utf-8") as f:
-            return [json.loads(line) for line in f if line.strip()]
-
-    def start():
-        return subprocess.Popen([wine_run, os.path.join(prog, "ZelmoTranslatorPro.exe")], cwd=prog, env=env,
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    session = ProgramSession(program_dir, driver, wine_run, out,
+                             "[General]\nFromLang=auto\nToLang=fr\nDisplayLanguageCode=en\nAutoCopy=1\n")
+    check, drive, xdo, click, wait = session.check, session.drive, session.xdo, session.click, session.wait
+    screenshot, requests, ini = session.screenshot, session.requests, session.ini
 
     logged = len(requests())
-    process = start()
+    session.start()
+    process = session.process
     try:
-        try:
-            drive("wait-main", 50)
-        except RuntimeError:
-            screenshot("start-failed.png")
-            raise
-        time.sleep(1)
         screenshot("main-window-started.png")
 
         # The source text through the source pane's Paste button (the fifth of its header's buttons).
@@ -167,10 +91,8 @@ def main(program_dir, driver, wine_run, out):
             pass
         check(process.poll() is not None, "the program ended with the session")
     finally:
-        if process.poll() is None:
-            process.kill()
-    print("%d passed, %d failed" % (len(passed), len(failures)))
-    return 1 if failures else 0
+        session.stop()
+    return session.summary()
 
 
 if __name__ == "__main__":

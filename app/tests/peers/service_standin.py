@@ -8,6 +8,9 @@ PORTFILE receives "service=PORT" and "proxy=PORT" lines. The service speaks HTTP
 test CA's certificate "server" (CERTDIR, made by the TLS peers), answers GET and POST of
 /translate_a/single, and appends one JSON line per request to WORKDIR/requests.log: method, path, the
 query or form fields (decoded), the headers in their order, and through which connection number it came.
+Once it has answered, it appends to WORKDIR/timings.log one JSON line with the host's wall-clock seconds
+when the request was in ("received") and when its reply had been handed to the connection ("replied"),
+which the program's benchmark reads.
 What it answers depends on the text q:
   "Hello World"   the reply of two segments, "Hallo" and " Welt"
   "refuse"        403 Forbidden
@@ -42,6 +45,7 @@ def reply_of(segments):
 class Service(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
     log_path = None
+    timings_path = None
     log_lock = threading.Lock()
     connections = 0
 
@@ -65,6 +69,14 @@ class Service(http.server.BaseHTTPRequestHandler):
         self.serve(url.path, urllib.parse.parse_qsl(body.decode("ascii"), keep_blank_values=True), body)
 
     def serve(self, path, fields, body):
+        received = time.time()
+        self.respond(path, fields, body)
+        replied = time.time()
+        with Service.log_lock:
+            with open(Service.timings_path, "a") as f:
+                f.write(json.dumps({"connection": self.number, "received": received, "replied": replied}) + "\n")
+
+    def respond(self, path, fields, body):
         entry = {"method": self.command, "path": path, "target": self.path, "fields": fields,
                  "headers": list(self.headers.items()), "body": body.decode("ascii", "replace"),
                  "connection": self.number}
@@ -100,13 +112,16 @@ class Service(http.server.BaseHTTPRequestHandler):
         self.send_header("Content-Length", str(len(body)))
         self.end_headers()
         self.wfile.write(body)
+        self.wfile.flush()
 
 
 def run(portfile, workdir, certs):
     workdir = os.path.abspath(workdir)
     os.makedirs(workdir, exist_ok=True)
     Service.log_path = os.path.join(workdir, "requests.log")
-    open(Service.log_path, "w").close()
+    Service.timings_path = os.path.join(workdir, "timings.log")
+    for path in (Service.log_path, Service.timings_path):
+        open(path, "w").close()
     children = []
     stop = peer_hub.stop_children_on_term(children)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Service)

@@ -13,6 +13,7 @@
 #include "app/Settings.h"
 #include "app/TranslationRequest.h"
 #include "app/TranslationSession.h"
+#include "app/tests/win32/ProgramIni.h"
 #include "app/tests/win32/StandIn.h"
 #include "app/win32/LanguageLists.h"
 #include "app/win32/MainForm.h"
@@ -43,42 +44,6 @@ namespace tk {
 namespace {
 
 using controlstest::PumpUntil;
-
-// The settings file beside the program, which the window always uses: emptied for each test and put
-// back as it was afterwards.
-class TProgramIni {
- public:
-  TProgramIni() : FPath(ExtractFilePath(platform::ModuleFileName(0)) + kIniFileName) {
-    {
-      std::ifstream in(FPath, std::ios::binary);
-      FHad = static_cast<bool>(in);
-      if (FHad) {
-        std::ostringstream text;
-        text << in.rdbuf();
-        FSaved = text.str();
-      }
-    }  // closed: an open file cannot be deleted
-    Remove();
-  }
-  ~TProgramIni() {
-    Remove();
-    if (FHad) std::ofstream(FPath, std::ios::binary) << FSaved;
-  }
-  TProgramIni(const TProgramIni&) = delete;
-  TProgramIni& operator=(const TProgramIni&) = delete;
-
-  const AnsiString& Path() const { return FPath; }
-  void Remove() { DeleteFileA(FPath.c_str()); }
-  AnsiString Read(const char* section, const char* key) const { return ReadIniString(FPath, section, key); }
-  void Write(const char* section, const char* key, const AnsiString& value) const {
-    WriteIniString(FPath, section, key, value);
-  }
-
- private:
-  AnsiString FPath;
-  bool FHad = false;
-  std::string FSaved;
-};
 
 class MainWindowTest : public ::testing::Test {
  protected:

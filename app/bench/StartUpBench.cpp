@@ -1,0 +1,90 @@
+// Benchmark: start-up to the main window shown. The translator (with its start-up checks, its window read
+// from its definition, the interface language applied and the settings loaded) beside a bare Win32 program
+// that registers a class and shows one window, both started as processes under the same Wine in the same
+// run, taking turns. The time is from the process's creation to its window being visible; each process is
+// ended once it is. Goal: the translator within 1.5 times the bare program.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/bench/BenchTiming.h"
+
+namespace {
+
+constexpr int kRuns = 15;
+constexpr double kGoal = 1.5;
+constexpr DWORD kLimitMs = 60000;
+
+struct TContender {
+  const char* name;
+  std::wstring file;
+  const wchar_t* windowClass;
+  std::vector<double> seconds;
+};
+
+// The visible top-level window of class `cls` that process `id` owns.
+HWND ShownWindowOf(DWORD id, const wchar_t* cls) {
+  for (HWND wnd = FindWindowW(cls, nullptr); wnd; wnd = FindWindowExW(nullptr, wnd, cls, nullptr)) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(wnd, &owner);
+    if (owner == id && IsWindowVisible(wnd)) return wnd;
+  }
+  return nullptr;
+}
+
+// Seconds from starting `c` to its window shown; negative when it did not show.
+double StartUntilShown(const TContender& c, const std::wstring& folder) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION process{};
+  std::wstring commandLine = L"\"" + c.file + L"\"";
+  const double start = appbench::SteadySeconds();
+  if (!CreateProcessW(c.file.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
+                      &startup, &process))
+    return -1;
+  double shown = -1;
+  const DWORD end = GetTickCount() + kLimitMs;
+  while (GetTickCount() < end) {
+    if (ShownWindowOf(process.dwProcessId, c.windowClass)) {
+      shown = appbench::SteadySeconds() - start;
+      break;
+    }
+    if (WaitForSingleObject(process.hProcess, 1) == WAIT_OBJECT_0) break;  // ended without a window
+  }
+  // Ended before the next start: the translator lets one instance run at a time.
+  TerminateProcess(process.hProcess, 0);
+  WaitForSingleObject(process.hProcess, INFINITE);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return shown;
+}
+
+}  // namespace
+
+int main() {
+  const std::wstring folder = appbench::ProgramFolder();
+  // The translator starts shown, not hidden in the notification area.
+  const std::wstring ini = folder + L"ZelmoTranslatorPro.ini";
+  WritePrivateProfileStringW(L"General", L"Minimize", L"0", ini.c_str());
+  TContender contenders[] = {
+      {"bare Win32 program", folder + L"app_bare_window.exe", L"ZelmoBareWindow", {}},
+      {"Zelmo Translator Pro", folder + L"ZelmoTranslatorPro.exe", L"TfrmMain.UnicodeClass", {}},
+  };
+  // One start of each first, unmeasured: the files are in the cache for both.
+  for (int run = -1; run < kRuns; ++run) {
+    for (TContender& c : contenders) {
+      const double seconds = StartUntilShown(c, folder);
+      if (seconds < 0) {
+        std::printf("%s: its window did not show\n", c.name);
+        return 1;
+      }
+      if (run >= 0) c.seconds.push_back(seconds);
+    }
+  }
+  std::printf("Start-up to the main window shown, median of %d starts under Wine:\n", kRuns);
+  for (const TContender& c : contenders)
+    std::printf("  %-22s %8.1f ms\n", c.name, appbench::Median(c.seconds) * 1e3);
+  const double ratio = appbench::Median(contenders[1].seconds) / appbench::Median(contenders[0].seconds);
+  std::printf("  ratio %.2f (goal: within %.1f) %s\n", ratio, kGoal, ratio <= kGoal ? "met" : "NOT MET");
+  return 0;
+}

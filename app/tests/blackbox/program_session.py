@@ -1,0 +1,136 @@
+"""What the black-box tests of the real program share: the program copied into a folder of its own with
+its companion files and a settings file, started under Wine with the stand-in of the service as its
+origin, the driver inside Windows (ProgramDriver.cpp), the X pointer and keyboard (xdotool), screenshots
+and the record of passed and failed checks.
+
+The stand-in's folder is ZELMO_SERVICE_STANDIN_DIR, as for the other tests of the program.
+"""
+import json
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+COMPANIONS = ["ZelmoTranslatorPro.exe", "QuillorySys.DLL", "Sound.wav"]
+WM_CLOSE, WM_QUERYENDSESSION, WM_SYSCOMMAND, SC_CLOSE = 16, 17, 274, 61536
+MAIN_CLASS, OPTIONS_CLASS, ABOUT_CLASS, MENU_CLASS = (
+    "TfrmMain.UnicodeClass", "TfrmOptions.UnicodeClass", "TfrmAbout.UnicodeClass", "#32768")
+
+
+class ProgramSession:
+    def __init__(self, program_dir, driver, wine_run, out, settings):
+        """`settings`: the settings file's text (CR LF line ends are added)."""
+        self.program_dir, self.driver, self.wine_run, self.out = program_dir, driver, wine_run, out
+        self.standin = os.environ["ZELMO_SERVICE_STANDIN_DIR"]
+        ports = dict(line.strip().split("=") for line in open(os.path.join(self.standin, "ports")))
+        self.env = dict(os.environ, ZELMO_TRANSLATOR_SERVICE_ORIGIN="https://127.0.0.1:%s" % ports["service"])
+        # The program in a folder of its own, with its settings file there.
+        self.prog = os.path.join(out, "program")
+        shutil.rmtree(self.prog, ignore_errors=True)
+        os.makedirs(self.prog)
+        for name in os.listdir(program_dir):
+            if name in COMPANIONS or name.lower().endswith(".dll"):
+                shutil.copy(os.path.join(program_dir, name), self.prog)
+        self.ini = os.path.join(self.prog, "ZelmoTranslatorPro.ini")
+        with open(self.ini, "w", newline="\r\n") as f:
+            f.write(settings)
+        self.process = None
+        self.passed, self.failures = [], []
+
+    # ---- checks
+
+    def check(self, ok, what):
+        print(("ok: " if ok else "FAILED: ") + what, flush=True)
+        (self.passed if ok else self.failures).append(what)
+        return ok
+
+    def summary(self):
+        print("%d passed, %d failed" % (len(self.passed), len(self.failures)))
+        return 1 if self.failures else 0
+
+    # ---- the program
+
+    def start(self):
+        self.process = subprocess.Popen([self.wine_run, os.path.join(self.prog, "ZelmoTranslatorPro.exe")],
+                                        cwd=self.prog, env=self.env, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        try:
+            self.drive("wait-main", 50)
+        except RuntimeError:
+            self.screenshot("start-failed.png")
+            raise
+        time.sleep(1)
+
+    def stop(self):
+        if self.process and self.process.poll() is None:
+            self.process.kill()
+
+    def settings(self):
+        with open(self.ini) as f:
+            return dict(line.strip().split("=", 1) for line in f if "=" in line)
+
+    def requests(self):
+        with open(os.path.join(self.standin, "requests.log"), encoding="utf-8") as f:
+            return [json.loads(line) for line in f if line.strip()]
+
+    def run_in_wine(self, *args):
+        """A Windows program of the prefix (reg, for instance): its exit code and output."""
+        with tempfile.TemporaryFile() as stdout:
+            rc = subprocess.run([self.wine_run] + list(args), env=self.env, stdout=stdout,
+                                stderr=subprocess.DEVNULL, timeout=60).returncode
+            stdout.seek(0)
+            return rc, stdout.read().decode("utf-8", errors="replace")
+
+    # ---- hands
+
+    def drive(self, *args, check_rc=True):
+        # Files, not pipes: a Wine server or service that the driver's run starts inherits its standard
+        # handles and would keep a pipe open after the driver has ended.
+        with tempfile.TemporaryFile() as stdout, tempfile.TemporaryFile() as stderr:
+            try:
+                rc = subprocess.run([self.wine_run, self.driver] + [str(a) for a in args], env=self.env,
+                                    stdout=stdout, stderr=stderr, timeout=60).returncode
+            except subprocess.TimeoutExpired:
+                raise RuntimeError("driver %s: no answer" % (args,))
+            stdout.seek(0)
+            stderr.seek(0)
+            if check_rc and rc != 0:
+                raise RuntimeError("driver %s: %s" % (args, stderr.read().decode(errors="replace")))
+            return stdout.read().decode("utf-8", errors="replace")
+
+    def xdo(self, *args):
+        subprocess.run(["xdotool"] + [str(a) for a in args], check=True, timeout=30)
+
+    def click(self, point):
+        x, y = point.split()
+        self.xdo("mousemove", "--sync", x, y, "click", "1")
+        time.sleep(0.3)
+
+    def keys(self, *names):
+        for name in names:
+            self.xdo("key", name)
+            time.sleep(0.2)
+
+    @staticmethod
+    def wait(predicate, seconds):
+        end = time.time() + seconds
+        while time.time() < end:
+            if predicate():
+                return True
+            time.sleep(0.25)
+        return False
+
+    def screenshot(self, name, window=None, whole=False):
+        """The main window (or the window of class `window`); the whole screen when it is not there or
+        `whole` asks for it (the notification area, a menu of a hidden window)."""
+        crop = []
+        try:
+            if whole:
+                raise RuntimeError("the whole screen")
+            args = ("--in", window, "rect") if window else ("rect",)
+            left, top, width, height = self.drive(*args).split()
+            crop = ["-crop", "%sx%s+%s+%s" % (width, height, left, top)]
+        except RuntimeError:
+            pass  # no window: the whole screen shows why
+        subprocess.run(["import", "-window", "root"] + crop + [os.path.join(self.out, name)], timeout=30)

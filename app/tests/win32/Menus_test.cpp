@@ -1,0 +1,96 @@
+// The main window's one popup menu as it opens: from the Help label without the tray's items, from the tray
+// icon with all of them, its captions in the interface language, and every item back once it has closed.
+// (The black-box test runs the items' commands in the real program.)
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/Settings.h"
+#include "app/tests/win32/MenuItemTexts.h"
+#include "app/tests/win32/ProgramIni.h"
+#include "app/win32/MainForm.h"
+#include "toolkit/controls/Application.h"
+#include "toolkit/tests/win32/ControlsFixtures.h"
+#include "unicode_controls/win32/TrayIcon.h"
+#include "unicode_controls/win32/UniExtCtrls.h"
+#include "unicode_controls/win32/UniMenus.h"
+#include "unicode_controls/win32/UniStdCtrls.h"
+
+namespace tk {
+namespace {
+
+// What the timer saw of the menu that opened ("-" for a separator); empty while none has.
+std::vector<WideString> seenItems;
+
+// The menu runs its own loop: a timer of this thread reads the open menu and closes it.
+void CALLBACK ReadOpenMenu(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND popup = FindWindowW(L"#32768", nullptr);
+  if (!popup || !IsWindowVisible(popup) || GetWindowThreadProcessId(popup, nullptr) != GetCurrentThreadId())
+    return;
+  KillTimer(nullptr, id);
+  HMENU menu = reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0));
+  for (const std::wstring& text : MenuItemTexts(menu))
+    seenItems.emplace_back(reinterpret_cast<const char16_t*>(text.c_str()), text.size());
+  EndMenu();
+}
+
+class MenusTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ini.Write("General", "DisplayLanguageCode", "de");
+    AppParams = TParams{};
+    Application->CreateForm(frmMain);
+    window = frmMain;
+    window->Show();
+    controlstest::Pump(50);
+    seenItems.clear();
+  }
+  void TearDown() override {
+    Free(window);
+    AppParams = TParams{};
+  }
+  // Runs `open`, which opens the menu, with the timer that reads and closes it.
+  template <class F>
+  void WithMenu(F open) {
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, ReadOpenMenu);
+    open();
+    controlstest::PumpUntil([] { return !seenItems.empty(); }, 5000);
+    KillTimer(nullptr, timer);
+  }
+  void ExpectEveryItemVisible() {
+    for (TUniMenuItem* item : {window->miOpen, window->N5, window->miOptions, window->N3, window->miWebSite,
+                               window->miContactUs, window->N1, window->miAbout, window->N4, window->miClose})
+      EXPECT_TRUE(item->Visible()) << AnsiString(item->Name());
+  }
+
+  TProgramIni ini;
+  TfrmMain* window = nullptr;
+};
+
+TEST_F(MenusTest, TheHelpLabelShowsTheMenuWithoutTheTraysItems) {
+  for (TControl* sender :
+       {static_cast<TControl*>(window->labHelp), static_cast<TControl*>(window->imgHelp)}) {
+    SCOPED_TRACE(AnsiString(sender->Name()));
+    seenItems.clear();
+    WithMenu([&] { window->labHelpClick(sender); });
+    const std::vector<WideString> expected = {u"Optionen", u"-", u"Homepage besuchen",
+                                              u"Kontakt",  u"-", u"Über"};
+    EXPECT_EQ(seenItems, expected);
+    ExpectEveryItemVisible();
+  }
+}
+
+TEST_F(MenusTest, TheTrayIconShowsEveryItem) {
+  // The shell tells the icons' window of a right click on the icon (the window's only icon).
+  WithMenu([&] {
+    for (WPARAM id = 1; id <= 4; ++id)
+      PostMessageW(TrayIconHandler()->Handle(), WM_TRAYNOTIFY, id, WM_RBUTTONDOWN);
+  });
+  const std::vector<WideString> expected = {u"Öffnen",  u"-", u"Optionen", u"-", u"Homepage besuchen",
+                                            u"Kontakt", u"-", u"Über",     u"-", u"Schließen"};
+  EXPECT_EQ(seenItems, expected);
+  ExpectEveryItemVisible();
+}
+
+}  // namespace
+}  // namespace tk
