@@ -7,8 +7,10 @@
 
 #include "richtext/editing/EditRPData.h"
 #include "richtext/editing/win32/RichPaneEdit.h"
+#include "richtext/formats/RTFImport.h"
 #include "richtext/model/CustomRPItemInfo.h"
 #include "richtext/model/win32/RichPaneFormats.h"
+#include "toolkit/base/Endian.h"
 #include "toolkit/controls/Clipboard.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Metafile.h"
@@ -120,14 +122,16 @@ bool TCustomRichPaneEdit::PasteRPF() {
   clip->Open();
   ScopeGuard close([&] { clip->Close(); });
   const std::vector<Byte> block = clip->GetBuffer(CFRP_RPF);
-  // A length, then that many bytes of RPF; a block without any is not a document.
+  // A length, then that many bytes of RPF; a block without any is not a document, and one whose length
+  // runs past its end is not ours to read.
   if (block.size() <= 4) return false;
-  const uint32_t length = static_cast<uint32_t>(block[0]) | (static_cast<uint32_t>(block[1]) << 8) |
-                          (static_cast<uint32_t>(block[2]) << 16) | (static_cast<uint32_t>(block[3]) << 24);
-  const size_t available = block.size() - 4;
-  const size_t size = std::min<size_t>(length, available);
+  const uint32_t length = LoadU32LE(block.data());
+  if (length > block.size() - 4) {
+    EditData()->Beep();
+    return false;
+  }
   TMemoryStream stream;
-  stream.WriteBuffer(block.data() + 4, size);
+  stream.WriteBuffer(block.data() + 4, length);
   stream.SetPosition(0);
   return InsertRPFFromStream(&stream);
 }
@@ -146,6 +150,10 @@ bool TCustomRichPaneEdit::PasteRTF() {
   TMemoryStream stream;
   stream.WriteBuffer(block.data(), block.size());
   stream.SetPosition(0);
+  // Pictures named relative to the page the RTF was copied from are read from its folder.
+  TRPRTFReaderProperties* props = EditData()->GetRTFReadProperties();
+  props->BasePath = GetHTMLSourcePath();
+  ScopeGuard clear([&] { props->BasePath.clear(); });
   return InsertRTFFromStream(&stream);
 }
 
