@@ -70,7 +70,10 @@ AnsiString HTMLSourceFolder(std::string_view block) {
   url = url.substr(0, std::min(url.size(), url.find_first_of(std::string_view("\0\n\r", 3))));
   AnsiString path = Utf8ToSystemAnsi(url);
   const bool http = StartsWithNoCase(path, kHttp);
-  if (StartsWithNoCase(path, kFile) || http) path.erase(0, kFile.size());
+  const bool file = StartsWithNoCase(path, kFile);
+  if (file || http) path.erase(0, kFile.size());
+  // "file:///C:/..." names a drive path: the slash before the drive is the URL's, not the path's.
+  if (file && path.size() > 2 && path[0] == '/' && path[2] == ':') path.erase(0, 1);
   std::replace(path.begin(), path.end(), '/', '\\');
   const size_t end = path.find_last_of("\\:");
   path.resize(end == AnsiString::npos ? 0 : end + 1);

@@ -12,20 +12,14 @@
 #include <string>
 
 #include "richtext/formats/RTFImport.h"
-#include "richtext/model/CustomRPData.h"
 #include "richtext/model/RPStyle.h"
+#include "richtext/model/tests/RPTestData.h"
 #include "tests/support/Bench.h"
 #include "toolkit/rtl/MemoryStream.h"
 
 namespace {
 
 using namespace tk;
-
-class TBenchData : public TCustomRPData {
- public:
-  TRPStyle* Style = nullptr;  // borrowed
-  TRPStyle* GetRPStyle() override { return Style; }
-};
 
 std::string Hex(const std::string& bytes) {
   static constexpr char digits[] = "0123456789abcdef";
@@ -111,7 +105,7 @@ int main() {
   TOwned<TRPStyle> style(Create<TRPStyle>(nullptr));
   int items = 0;
   const double ours = testsupport::BestSeconds(runs, [&] {
-    TOwned<TBenchData> doc(Create<TBenchData>());
+    TOwned<test::TTestRPData> doc(Create<test::TTestRPData>());
     doc->Style = style.get();
     TRPRTFReaderProperties props;
     props.TextStyleMode = rprsAddIfNeeded;

@@ -414,7 +414,7 @@ TEST(RichPaneEditHtmlSource, FolderOfTheSourceUrl) {
     const char* block;
     const char* folder;
   } cases[] = {
-      {"Version:0.9\r\nSourceURL:file:///C:/docs/page.html\r\n<html>", "\\C:\\docs\\"},
+      {"Version:0.9\r\nSourceURL:file:///C:/docs/page.html\r\n<html>", "C:\\docs\\"},
       {"SourceURL:FILE://server/share/a.htm", "server\\share\\"},
       {"SourceURL:http://example.org/dir/sub/page.html\r\n", "http://example.org/dir/sub/"},
       {"SourceURL:HTTP://example.org/page.html", "http://example.org/"},
