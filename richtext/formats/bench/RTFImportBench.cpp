@@ -81,6 +81,7 @@ double UnrtfSeconds(const std::string& file, int runs) {
   double best = 1e9;
   for (int i = 0; i < runs; ++i) {
     const auto start = std::chrono::steady_clock::now();
+    std::fflush(stdout);  // what is buffered is written once, not again by each child
     const pid_t pid = fork();
     if (pid == 0) {
       if (!std::freopen("/dev/null", "w", stdout)) _exit(127);
