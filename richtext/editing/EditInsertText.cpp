@@ -147,18 +147,6 @@ class TTextEmitter {
   }
 };
 
-}  // namespace
-
-struct TRPEditRPData::TInsertedRange {
-  int First = -1, Last = -1;
-  int CaretItem = -1;
-  Longint CaretOffs = 0;
-  Longint Joint = 0;  // where the first item was merged into the one before it
-  bool Full = false;
-};
-
-namespace {
-
 // Records the raw run, merges the edges with their neighbours and reformats.
 TRPEditRPData::TInsertedRange FinishTextInsertion(TRPEditRPData& d, TTextEmitter& e, bool caretBefore,
                                                   int firstDraw, int lastDraw, int countBefore) {
@@ -297,8 +285,5 @@ bool TRPEditRPData::InsertTextFromFile(const WideString& fileName, bool oem, boo
     return false;
   }
 }
-
-bool TRPEditRPData::InsertRPFFromStream(TStream*) { return false; }
-bool TRPEditRPData::InsertRTFFromStream(TStream*) { return false; }
 
 }  // namespace tk

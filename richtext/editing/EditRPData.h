@@ -262,15 +262,24 @@ class TRPEditRPData : public TRichPaneRPData {
   // UTF-16 bytes.
   void InsertText(AnsiString text, bool takeTag, bool caretBefore);
   void InsertTextW(AnsiString text, bool takeTag, bool caretBefore);
-  // The end of a text insertion: the caret, list numbering and live spelling.
-  struct TInsertedRange;
+  // The end of a text or document insertion: the caret, list numbering and live spelling.
+  struct TInsertedRange {
+    int First = -1, Last = -1;
+    int CaretItem = -1;
+    Longint CaretOffs = 0;
+    Longint Joint = 0;  // where the first item was merged into the one before it
+    bool Full = false;
+  };
   void PlaceCaretAfterText(const TInsertedRange& range);
   bool InsertTextFromStream(TStream* stream, bool oem, bool takeTag);
   bool InsertTextFromFile(const WideString& fileName, bool oem, bool takeTag);
-  // The document formats are read into the editor by the formats library; until it provides them here
-  // both report failure.
+  // RPF and RTF at the caret as one insertion: the first item read is placed like any item, the others
+  // follow it and are recorded as one run, and the edges merge with their neighbours. False when the data
+  // could not be read (what was read stays, undoable); true when the document refused it (after a beep).
   bool InsertRPFFromStream(TStream* stream);
   bool InsertRTFFromStream(TStream* stream);
+  // While one of them reads: the first loaded item goes to the caret.
+  void InsertLoadedRPFItem(int& index, AnsiString text, TCustomRPItemInfo* item, bool& merged) override;
   // Mode 0: userData is the paragraph style; 2 and 4: the conversion answers it.
   void ApplyParaStyleConversion(Longint userData, Byte mode);
   // Mode 1: userData is the text style; 3 and 5: the conversion answers it.
@@ -361,6 +370,12 @@ class TRPEditRPData : public TRichPaneRPData {
 
   IRPEditorHost* FEditorHost;
   bool FDestroying = false;
+  // RPF and RTF insertion at the caret: read(index, refused, nonFirstCount, full) inserts at index and
+  // answers whether the data was read.
+  template <class Read>
+  bool InsertDocumentAtCaret(Read read);
+  bool FLoadingAtCaret = false;
+  int FLoadedItemNo = -1;  // where the first loaded item went
 };
 
 }  // namespace tk

@@ -5,13 +5,16 @@
 
 #include <memory>
 
+#include "richtext/formats/HTMLPictures.h"
 #include "richtext/model/CustomRPData.h"
+#include "richtext/model/GraphicItemInfo.h"
 #include "richtext/model/MarkerItemInfo.h"
 #include "richtext/model/ParaStyle.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/SharedRoutines.h"
 #include "richtext/model/UnicodeText.h"
 #include "toolkit/rtl/Exceptions.h"
+#include "toolkit/rtl/FileUtils.h"
 #include "toolkit/rtl/MemoryStream.h"
 #include "toolkit/rtl/Rect.h"
 #include "toolkit/rtl/StrUtils.h"
@@ -62,8 +65,15 @@ AnsiString EscapeHtmlAttribute(std::string_view s) {
 
 class THTMLWriter {
  public:
-  THTMLWriter(TCustomRPData* data, TStream* stream, const AnsiString& path, Word options)
-      : FData(data), FStyle(data->GetRPStyle()), FStream(stream), FPath(path), FOptions(options) {}
+  THTMLWriter(TCustomRPData* data, TStream* stream, const AnsiString& path, Word options,
+              const AnsiString& imagesPrefix, TColor color)
+      : FData(data),
+        FStyle(data->GetRPStyle()),
+        FStream(stream),
+        FPath(path),
+        FOptions(options),
+        FImagesPrefix(imagesPrefix),
+        FColor(color) {}
 
   void Head(const AnsiString& title, TColor color, const TRect& margins);
   void Body();
@@ -102,15 +112,95 @@ class THTMLWriter {
   AnsiString ParaAttribute(int itemNo, bool listItem);
   // The item's own output: true when it wrote itself (a non-text item without a text style).
   bool OwnOutput(int itemNo);
+  // Links: the a element that opens a hypertext item's link (empty when the document names no target).
+  bool IsLink(int itemNo) const {
+    return FData->GetItem(itemNo)->GetStyledBoolProperty(TRPItemStyledBoolProperty::isbJump, FStyle);
+  }
+  AnsiString JumpTag(int itemNo, const AnsiString& extraAttributes);
+  // Pictures: written as files beside the page and referred to by img elements.
+  AnsiString NextFileName(std::string_view extension);
+  AnsiString SavePicture(TGraphic* graphic);
+  void WritePicture(TRPGraphicItemInfo* item, int itemNo);
 
   TCustomRPData* FData;
   TRPStyle* FStyle;
   TStream* FStream;
   AnsiString FPath;
   Word FOptions;
+  AnsiString FImagesPrefix;
+  TColor FColor;      // the page's, behind pictures saved as JPEG
+  int FPictures = 0;  // the number of the last picture file
   bool FCss = false;
   int FAnchors = 0;
 };
+
+AnsiString THTMLWriter::JumpTag(int itemNo, const AnsiString& extraAttributes) {
+  AnsiString target, extras;
+  const TCustomRPItemInfo* item = FData->GetItem(itemNo);
+  FData->DoWriteHyperlink(item->JumpID + FData->FirstJumpNo, FData, itemNo, TRPSaveFormat::rpsfHTML, target,
+                          extras);
+  if (target.empty() && extras.empty()) return {};
+  AnsiString tag = "<a";
+  if (!extraAttributes.empty()) tag += " " + extraAttributes;
+  tag += " href=\"" + EscapeHtmlAttribute(target) + "\"";
+  if (!extras.empty()) tag += " " + extras;
+  return Utf8(tag + ">", FStyle->DefCodePage);
+}
+
+AnsiString THTMLWriter::NextFileName(std::string_view extension) {
+  const AnsiString base = FImagesPrefix.find(':') != AnsiString::npos ? FImagesPrefix : FPath + FImagesPrefix;
+  const bool overwrite = Has(FOptions, rphsoOverrideImages);
+  AnsiString name;
+  do {
+    name = base + std::to_string(++FPictures) + AnsiString(extension);
+  } while (!overwrite && FileExists(name));
+  return name;
+}
+
+AnsiString THTMLWriter::SavePicture(TGraphic* graphic) {
+  const AnsiString fileName = NextFileName(".jpg");
+  if (!SaveHTMLPicture(graphic, FColor, fileName)) return {};
+  // The location is relative to the page: the prefix's folder and the file's name.
+  const size_t folderEnd = FImagesPrefix.find_last_of("\\/:");
+  AnsiString location = folderEnd == AnsiString::npos ? AnsiString() : FImagesPrefix.substr(0, folderEnd + 1);
+  if (!location.empty() && location.back() == ':') location += '\\';
+  const size_t nameStart = fileName.find_last_of("\\/:");
+  location += nameStart == AnsiString::npos ? fileName : fileName.substr(nameStart + 1);
+  return location;
+}
+
+void THTMLWriter::WritePicture(TRPGraphicItemInfo* item, int itemNo) {
+  AnsiString location;
+  if (Has(FOptions, rphsoUseItemImageFileNames) && !item->ImageFileName.empty()) {
+    location = item->ImageFileName;
+    if (!FPath.empty() && location.starts_with(FPath)) location.erase(0, FPath.size());
+  } else {
+    location = SavePicture(item->GetImage());
+  }
+  if (location.empty()) return;
+  AnsiString attributes;
+  if (Has(FOptions, rphsoNoImageBorders))
+    AppendWithSpace(attributes, "border=" + MakeHtmlNumber(0, FOptions));
+  if ((Has(FOptions, rphsoImageSizes) && !item->NoHTMLImageSize) || item->ImageWidth > 0 ||
+      item->ImageHeight > 0)
+    AppendWithSpace(attributes, "width=" + MakeHtmlNumber(item->GetImageWidth(FStyle), FOptions) +
+                                    " height=" + MakeHtmlNumber(item->GetImageHeight(FStyle), FOptions));
+  if (!item->Alt.empty() || FCss)
+    AppendWithSpace(attributes, "alt=\"" + Utf8(EscapeHtmlAttribute(item->Alt), FStyle->DefCodePage) + "\"");
+  if (item->Spacing > 0)
+    AppendWithSpace(attributes, "hspace=" + MakeHtmlNumber(item->Spacing, FOptions) +
+                                    " vspace=" + MakeHtmlNumber(item->Spacing, FOptions));
+  if (!item->Hint.empty())
+    AppendWithSpace(attributes, Utf8(MakeHintAttribute(1, item->Hint), FStyle->DefCodePage));
+  const AnsiString align =
+      item->VAlign == 1 ? " align=" + AnsiString(FCss && Has(FOptions, rphsoXhtml) ? "\"middle\"" : "middle")
+                        : AnsiString();
+  WriteHtmlText(FStream,
+                "<img" + align + " " + (attributes.empty() ? "" : attributes + " ") + "src=\"" +
+                    EscapeHtmlAttribute(FileNameToHtmlPath(location, FOptions, FStyle->DefCodePage)) + "\"" +
+                    Closer() + ">");
+  (void)itemNo;
+}
 
 void THTMLWriter::XmlDeclaration() {
   if (!Has(FOptions, rphsoXhtml)) return;
@@ -183,6 +273,8 @@ bool THTMLWriter::OwnOutput(int itemNo) {
   if (FData->DoSaveItemToFile(WideString(FPath.begin(), FPath.end()), FData, itemNo, text,
                               Has(FOptions, rphsoUtf8), TRPSaveFormat::rpsfHTML))
     WriteHtmlText(FStream, text);
+  else if (auto* picture = dynamic_cast<TRPGraphicItemInfo*>(item))
+    WritePicture(picture, itemNo);
   else
     item->SaveToHTML(FStream, FData, itemNo, text, FPath, FOptions, FCss);
   return true;
@@ -233,14 +325,21 @@ void THTMLWriter::Body() {
       }
     }
     Anchor(item->Checkpoint, true, kDefaultCheckpointPrefix);
-    const AnsiString hint = MakeHintAttribute(1, item->Hint);
+    const AnsiString link = IsLink(i) ? JumpTag(i, "") : AnsiString();
+    const AnsiString hint = link.empty() ? MakeHintAttribute(1, item->Hint) : AnsiString();
+    WriteHtmlText(FStream, link);
+    const AnsiString linkEnd = link.empty() ? "" : "</a>";
     if (OwnOutput(i)) {
+      WriteHtmlText(FStream, linkEnd);
       if (item->StyleNo == rpsnBreak) WriteHtmlLine(FStream, "");
       continue;
     }
     const Longint assoc = item->GetAssociatedTextStyleNo();
     const Longint styleNo = assoc >= 0 ? assoc : FData->GetActualStyleNo(item);
-    if (!FData->ShouldSaveTextToHTML(styleNo)) continue;
+    if (!FData->ShouldSaveTextToHTML(styleNo)) {
+      WriteHtmlText(FStream, linkEnd);
+      continue;
+    }
     TFontInfo* style = FStyle->TextStyles()->GetItem(styleNo);
     if (!hint.empty()) WriteHtmlText(FStream, "<span " + hint + ">");
     if (styleNo != 0) WriteHtmlText(FStream, Utf8(MakeHtmlFontOpenTags(*style, style0, true, FOptions), 0));
@@ -250,6 +349,7 @@ void THTMLWriter::Body() {
       item->SaveToHTML(FStream, FData, i, FData->GetItemText(i), FPath, FOptions, false);
     if (styleNo != 0) WriteHtmlText(FStream, MakeHtmlFontCloseTags(*style, style0, true));
     if (!hint.empty()) WriteHtmlText(FStream, "</span>");
+    WriteHtmlText(FStream, linkEnd);
   }
   if (marker && !paraOpen) {
     WriteHtmlLine(FStream, "</li>");
@@ -378,10 +478,30 @@ void THTMLWriter::CssBody(TColor, const AnsiString& prefix) {
       }
     }
     Anchor(item->Checkpoint, false, prefix);
-    if (OwnOutput(i)) continue;
+    const bool own = item->StyleNo < 0 && item->GetAssociatedTextStyleNo() < 0;
+    if (own) {
+      closeSpan();
+      const AnsiString link = IsLink(i) ? JumpTag(i, "") : AnsiString();
+      WriteHtmlText(FStream, link);
+      OwnOutput(i);
+      if (!link.empty()) WriteHtmlText(FStream, "</a>");
+      continue;
+    }
     const Longint assoc = item->GetAssociatedTextStyleNo();
     const Longint styleNo = assoc >= 0 ? assoc : FData->GetActualStyleNo(item);
     if (!FData->ShouldSaveTextToHTML(styleNo)) continue;
+    // A link carries its text style's class itself, with no span around it.
+    if (const AnsiString link = IsLink(i) ? JumpTag(i, TextStyleAttribute(styleNo)) : AnsiString();
+        !link.empty()) {
+      closeSpan();
+      WriteHtmlText(FStream, link);
+      if (item->StyleNo >= 0)
+        WriteHtmlText(FStream, ItemText(i, true));
+      else
+        item->SaveToHTML(FStream, FData, i, FData->GetItemText(i), FPath, FOptions, true);
+      WriteHtmlText(FStream, "</a>");
+      continue;
+    }
     if (styleNo != span) {
       closeSpan();
       if (!(styleNo == 0 && style0Plain && !Has(FOptions, rphsoInlineCSS))) {
@@ -414,10 +534,10 @@ void THTMLWriter::CssBody(TColor, const AnsiString& prefix) {
 }  // namespace
 
 bool TCustomRPData::WriteHTML(TStream* stream, const AnsiString& path, const AnsiString& title, Word options,
-                              TColor color, const TRect& margins) {
+                              TColor color, const TRect& margins, const AnsiString& imagesPrefix) {
   if (!GetRPStyle()) return false;
   try {
-    THTMLWriter w(this, stream, path, options);
+    THTMLWriter w(this, stream, path, options, imagesPrefix, color);
     if (WantsHead(options)) w.Head(title, color, margins);
     if (WantsBody(options)) w.Body();
     if (WantsEnd(options)) w.End();
@@ -430,10 +550,10 @@ bool TCustomRPData::WriteHTML(TStream* stream, const AnsiString& path, const Ans
 bool TCustomRPData::WriteHTMLWithCSS(TStream* stream, const AnsiString& path, const AnsiString& title,
                                      Word options, TColor color, const TRect& margins,
                                      const AnsiString& externalCSS, const AnsiString& extraStyles,
-                                     const AnsiString& checkpointPrefix) {
+                                     const AnsiString& checkpointPrefix, const AnsiString& imagesPrefix) {
   if (!GetRPStyle()) return false;
   try {
-    THTMLWriter w(this, stream, path, options);
+    THTMLWriter w(this, stream, path, options, imagesPrefix, color);
     if (WantsHead(options)) w.CssHead(title, color, margins, externalCSS, extraStyles);
     if (WantsBody(options))
       w.CssBody(color, checkpointPrefix.empty() ? AnsiString(kDefaultCheckpointPrefix) : checkpointPrefix);

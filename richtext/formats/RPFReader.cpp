@@ -46,10 +46,11 @@ struct TRecordHeader {
 
 class TRPFReader : public TObject {
  public:
-  TRPFReader(TCustomRPData* data, bool loading, int index, TColor* color, TRPBackground* background,
-             TRPLayoutInfo* layout)
+  TRPFReader(TCustomRPData* data, bool loading, bool property, int index, TColor* color,
+             TRPBackground* background, TRPLayoutInfo* layout)
       : FData(data),
         FLoading(loading),
+        FProperty(property),
         FStyle(data->GetRPStyle()),
         FOptions(data->GetRPFOptions()),
         FStringTags(data->TagsArePChars()),
@@ -63,6 +64,7 @@ class TRPFReader : public TObject {
   bool Read(std::string_view bytes);
 
   int Index = 0;  // where the next item goes
+  bool Refused = false;  // the document refused the first item of an insertion
 
  private:
   bool NextLine(std::string_view& line);
@@ -87,6 +89,7 @@ class TRPFReader : public TObject {
 
   TCustomRPData* FData;
   bool FLoading;
+  bool FProperty;  // a table cell's document read from its stored property
   TRPStyle* FStyle;
   TRPFOptions FOptions;
   bool FStringTags;
@@ -235,6 +238,7 @@ bool TRPFReader::ParseHeader(std::string_view line) {
     FKind = TRecordKind::Unknown;
     return true;
   }
+  FItem->BeforeLoading(TRPLoadFormat::rplfRPF);
   if (FMajor > 0 && FMinor > 1) FItem->ItemOptions = FHeader.Options;
   FItem->Tag = CopyTag(FHeader.Tag, FStringTags);
   if (FKind == TRecordKind::Text && !FHeader.StyleByName && !MapTextStyle(FItem->StyleNo)) return false;
@@ -514,12 +518,20 @@ bool TRPFReader::InsertItem(TOwned<TCustomRPItemInfo> item, AnsiString text) {
   if (!FLoading && !FFirstInserted) {
     bool merged = false;
     FData->InsertLoadedRPFItem(Index, std::move(text), raw, merged);
+    if (Index < 0) {
+      // The document refused the first item: nothing of the data goes in.
+      Refused = true;
+      return false;
+    }
+    // The document may have merged the item or dropped it: the next one is then first again.
+    if (Index == 0 || Index > FData->GetItemCount() || FData->GetItem(Index - 1) != raw) return true;
   } else {
     FData->InsertItemAsIs(Index, std::move(text), raw);
     ++Index;
   }
   FFirstInserted = true;
   FLastInserted = raw;
+  if (!FProperty) raw->AfterLoading(TRPLoadFormat::rplfRPF);
   if (raw->StyleNo == rpsnComponent) {
     const int itemNo = FData->FindItemNo(raw);
     if (itemNo >= 0) FData->NotifyControlAction(TRPControlAction::rpcaAfterRPFLoad, itemNo, raw);
@@ -560,7 +572,7 @@ bool TRPFReader::Read(std::string_view bytes) {
   return true;
 }
 
-bool ReadRPF(TCustomRPData* data, TStream* stream, bool loading, int& index, TColor* color,
+bool ReadRPF(TCustomRPData* data, TStream* stream, bool loading, bool property, int& index, TColor* color,
              TRPBackground* background, TRPLayoutInfo* layout) {
   data->SetRPFWarnings(0);
   if (loading)
@@ -571,10 +583,11 @@ bool ReadRPF(TCustomRPData* data, TStream* stream, bool loading, int& index, TCo
     if (available < 0 || available > Int64{0x7FFFFFFF}) return false;
     AnsiString bytes(static_cast<size_t>(available), '\0');
     if (available > 0) stream->ReadBuffer(bytes.data(), static_cast<Longint>(available));
-    TRPFReader reader(data, loading, index, color, background, layout);
+    TRPFReader reader(data, loading, property, index, color, background, layout);
     const bool ok = reader.Read(bytes);
-    index = reader.Index;
-    return ok;
+    // A refused insertion is no damaged data: the index (-1) tells the caller.
+    index = reader.Refused ? -1 : reader.Index;
+    return ok || reader.Refused;
   } catch (const Exception&) {
     return false;
   } catch (const std::exception&) {
@@ -588,11 +601,11 @@ bool TCustomRPData::LoadRPFFromStream(TStream* stream, TColor& color, TRPBackgro
                                       TRPLayoutInfo* layout) {
   Clear();
   int index = 0;
-  return ReadRPF(this, stream, true, index, &color, background, layout);
+  return ReadRPF(this, stream, true, false, index, &color, background, layout);
 }
 
 bool TCustomRPData::InsertRPFContent(TStream* stream, int& index) {
-  return ReadRPF(this, stream, false, index, nullptr, nullptr, nullptr);
+  return ReadRPF(this, stream, false, false, index, nullptr, nullptr, nullptr);
 }
 
 bool TCustomRPData::LoadRPFFromBinaryProperty(TStream* stream) {
@@ -606,7 +619,9 @@ bool TCustomRPData::LoadRPFFromBinaryProperty(TStream* stream) {
     if (length > 0) data.CopyFrom(stream, length);  // a count of 0 would copy the whole stream
     data.SetPosition(0);
     TColor color = clNone;
-    return LoadRPFFromStream(&data, color, nullptr, nullptr);
+    Clear();
+    int index = 0;
+    return ReadRPF(this, &data, true, true, index, &color, nullptr, nullptr);
   } catch (const Exception&) {
     return false;
   }

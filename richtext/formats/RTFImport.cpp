@@ -6,8 +6,10 @@
 #include <cmath>
 #include <exception>
 
+#include "richtext/formats/RTFGraphics.h"
 #include "richtext/formats/RTFImportSession.h"
 #include "richtext/model/CustomRPData.h"
+#include "richtext/model/GraphicItemInfo.h"
 #include "richtext/model/ItemRegistry.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/RichPaneError.h"
@@ -40,6 +42,11 @@ TK_PROPERTIES(
 
 namespace {
 constexpr const char* kNegativeValue = "Value must not be negative";
+// Display sizes of imported pictures are kept to what a picture can have.
+constexpr Int64 kMaxPictureSide = 32767;
+
+// Ends an import whose first item the document refused; the reader turns it into its handler result.
+struct TImportAborted {};
 }  // namespace
 
 void TRPRTFReaderProperties::SetTextStyleNo(Longint value) {
@@ -78,6 +85,7 @@ TRPRTFResult TRPRTFReaderProperties::InsertRTFFromStream(TStream* stream, TCusto
   settings.Assign(this);
   settings.Paragraphs = Paragraphs;
   settings.BasePath = BasePath;
+  settings.AllowAbsolutePicturePaths = AllowAbsolutePicturePaths;
   TRPRTFImport import(settings, document, index);
   FLastResult = import.Run(stream);
   FAborted = import.Aborted;
@@ -103,12 +111,17 @@ TRPRTFResult TRPRTFImport::Run(TStream* stream) {
   r.ConvertHighlight = static_cast<TRPRTFHighlightConvert>(FSettings.ConvertHighlight);
   r.ExtractMetafileBitmaps = FSettings.ExtractMetafileBitmaps;
   r.BasePath = FSettings.BasePath;
+  r.AllowAbsolutePicturePaths = FSettings.AllowAbsolutePicturePaths;
   r.DefCodePage = FTarget->GetDefaultCodePage();
   r.TabsApart = FStyle && FStyle->SpacesInTab == 0;
   r.OnNewText = {this, &TRPRTFImport::NewText};
   if (FSettings.UnicodeMode != rpruNoUnicode) r.OnNewUnicodeText = {this, &TRPRTFImport::NewUnicodeText};
   r.OnUpdateMarker = {this, &TRPRTFImport::MarkerUpdate};
   r.OnRequiredPageBreak = {this, &TRPRTFImport::PageBreak};
+  if (!FSettings.IgnorePictures) {
+    r.OnNewPicture = {this, &TRPRTFImport::NewPicture};
+    r.OnImportPicture = {this, &TRPRTFImport::ImportPicture};
+  }
   // The reader answers every failure with its result code; the marker still waiting for its paragraph's
   // end is finished whatever stopped the parse.
   const TRPRTFResult result = r.ReadFromStream(stream);
@@ -163,6 +176,8 @@ void TRPRTFImport::AddTextRun(AnsiString text, bool unicodeText, bool wish, TRPR
   }
   auto* item = static_cast<TCustomRPItemInfo*>(TextItemClass->Create(FTarget));
   TOwned<TCustomRPItemInfo> owned(item);
+  item->BeforeLoading(TRPLoadFormat::rplfRTF);
+  Longint chosen = styleNo;
   const bool unicodeStyle = FStyle && FStyle->TextStyles()->GetItem(styleNo)->Unicode;
   if (unicodeStyle && !unicodeText) {
     Cardinal codePage = FReader.CodePage();
@@ -176,9 +191,13 @@ void TRPRTFImport::AddTextRun(AnsiString text, bool unicodeText, bool wish, TRPR
   }
   if (unicodeStyle) item->ItemOptions |= rpioUnicode;
   text = FTarget->ExpandTabs(text, styleNo, false);
-  item->StyleNo = styleNo;
+  if (IsHyperlinkField()) {
+    ReadHyperlink(chosen, item->Tag, text);
+    if (chosen < 0) chosen = styleNo;
+    item->Hint = HyperlinkHint();
+  }
+  item->StyleNo = chosen;
   item->ParaNo = ChooseParaStyle(position);
-  if (IsHyperlinkField()) item->Hint = HyperlinkHint();
   AddItem(owned.release(), std::move(text), position);
 }
 
@@ -204,18 +223,26 @@ void TRPRTFImport::AddItem(TCustomRPItemInfo* item, AnsiString text, TRPRTFPosit
   if (FFirst) {
     int at = FIndex;
     bool merged = false;
-    const int countBefore = FTarget->GetItemCount();
     FTarget->InsertLoadedRPFItem(at, std::move(text), owned.release(), merged);
     FullReformat = FullReformat || merged;
-    if (FTarget->GetItemCount() == countBefore && at == FIndex)
-      return;  // no item came back: the next is first
+    if (at < 0) {
+      Aborted = true;
+      throw TImportAborted{};
+    }
+    // The document may have merged the item or dropped it: the next one is then first again.
+    if (at <= 0 || at > FTarget->GetItemCount() || FTarget->GetItem(at - 1) != item) return;
     FFirst = false;
     FirstIndex = at - 1;
-    if (item->StyleNo == rpsnListMarker) FTarget->AddMarkerToList(FirstIndex);
+    if (FirstIndex >= 0 && FirstIndex < FTarget->GetItemCount()) {
+      TCustomRPItemInfo* first = FTarget->GetItem(FirstIndex);
+      first->AfterLoading(TRPLoadFormat::rplfRTF);
+      if (first->StyleNo == rpsnListMarker) FTarget->AddMarkerToList(FirstIndex);
+    }
     FIndex = at;
     return;
   }
   FTarget->InsertItemAsIs(FIndex, std::move(text), owned.release());
+  item->AfterLoading(TRPLoadFormat::rplfRTF);
   if (item->StyleNo == rpsnListMarker) FTarget->AddMarkerToList(FIndex);
   ++FIndex;
   ++NonFirstCount;
@@ -257,6 +284,80 @@ AnsiString TRPRTFImport::HyperlinkHint() {
     return AnsiString(rest.substr(0, rest.find(' ')));
   }
   return {};
+}
+
+void TRPRTFImport::ReadHyperlink(Longint& styleNo, TRPTag& tag, AnsiString& text) {
+  const std::string_view instr = TrimmedInstruction(FReader.State().FieldInstruction);
+  AnsiString target = RTFFieldArgument(instr);
+  ReplaceAllStrForward(target, "\\\\", "\\");
+  target = DecodeUrlEscapes(target);
+  if (!FSettings.BasePath.empty() && !target.empty() && target.find(':') == AnsiString::npos)
+    target = FSettings.BasePath + target;
+  // The extras: what follows the argument in the instruction.
+  AnsiString extras;
+  const size_t word = instr.find(' ');
+  if (word != std::string_view::npos) {
+    size_t at = instr.find_first_not_of(' ', word);
+    if (at != std::string_view::npos) {
+      size_t end = instr[at] == '"' ? instr.find('"', at + 1) : instr.find(' ', at);
+      if (end != std::string_view::npos && instr[at] == '"') ++end;
+      if (end != std::string_view::npos) {
+        const size_t rest = instr.find_first_not_of(' ', end);
+        if (rest != std::string_view::npos) extras = AnsiString(instr.substr(rest));
+      }
+    }
+  }
+  FTarget->DoReadHyperlink(target, extras, TRPLoadFormat::rplfRTF, styleNo, tag, text);
+}
+
+// ---------------------------------------------------------------------------------------------- pictures
+
+void TRPRTFImport::ImportPicture(TRPRTFReader*, const AnsiString& location, TGraphic*& graphic,
+                                 bool& invalid) {
+  graphic = LoadRTFGraphicFile(location);
+  invalid = false;
+}
+
+void TRPRTFImport::NewPicture(TRPRTFReader*, TRPRTFPicture* picture, TGraphic* graphic,
+                              TRPRTFPosition position, const AnsiString& fileName, bool& inserted) {
+  inserted = false;
+  TRPOwnedGraphic owned(graphic);
+  if (!owned && picture) owned.reset(MakeRTFGraphic(*picture));
+  if (!owned) {
+    // A shape's picture that does not load leaves its alternative picture to be read.
+    if (picture && picture->ShpPict) return;
+    owned.reset(CopyInvalidPicture(FStyle));
+  }
+  Longint styleNo = rpsnPicture;
+  TRPTag tag;
+  AnsiString text;
+  const bool link = IsHyperlinkField();
+  if (link) ReadHyperlink(styleNo, tag, text);
+  TRPGraphicItemInfo* item = styleNo == rpsnHotPicture
+                                 ? TRPHotGraphicItemInfo::CreateWithImage(FTarget, owned.release(), 0)
+                                 : TRPGraphicItemInfo::CreateWithImage(FTarget, owned.release(), 0);
+  // The item holds the graphic now: the reader must not free it, whatever happens to the item.
+  inserted = true;
+  TOwned<TCustomRPItemInfo> ownedItem(item);
+  item->Tag = std::move(tag);
+  if (picture) {
+    const bool metafile = GraphicIsMetafile(item->GetImage());
+    auto scaled = [](Longint size, Longint fallback, Longint scale) {
+      const Int64 base = size >= 1 ? size : fallback;
+      const Int64 value = (base * scale + (scale >= 0 ? 50 : -50)) / 100;
+      return static_cast<Longint>(std::clamp<Int64>(value, 1, kMaxPictureSide));
+    };
+    if (metafile || picture->PicScaleX != 100)
+      item->ImageWidth = scaled(picture->SuggestedWidth, GraphicWidth(item->GetImage()), picture->PicScaleX);
+    if (metafile || picture->PicScaleY != 100)
+      item->ImageHeight =
+          scaled(picture->SuggestedHeight, GraphicHeight(item->GetImage()), picture->PicScaleY);
+  }
+  item->ParaNo = ChooseParaStyle(position);
+  if (link) item->Hint = HyperlinkHint();
+  if (FSettings.StoreImagesFileNames) item->ImageFileName = fileName;
+  item->BeforeLoading(TRPLoadFormat::rplfRTF);
+  AddItem(ownedItem.release(), {}, position);
 }
 
 }  // namespace tk

@@ -51,6 +51,9 @@ class TRPRTFReaderProperties : public TPersistent {
   // relative hyperlink targets and picture names are taken against.
   bool Paragraphs = true;
   AnsiString BasePath;
+  // Not published: pictures of fields may also be named by local drive paths (set while a file the user
+  // opened is read, never for the clipboard or drops).
+  bool AllowAbsolutePicturePaths = false;
 
   void Assign(TPersistent* source) override;
 

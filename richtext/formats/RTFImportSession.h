@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "richtext/formats/RTFImport.h"
+#include "richtext/model/RPTag.h"
 
 namespace tk {
 
 class TCustomRPItemInfo;
+class TGraphic;
 class TRPStyle;
 
 class TRPRTFImport : public TObject {
@@ -33,6 +35,9 @@ class TRPRTFImport : public TObject {
   void NewUnicodeText(TRPRTFReader* sender, const WideString& text, TRPRTFPosition position);
   void MarkerUpdate(TObject* sender) { FinishMarker(); }
   void PageBreak(TObject* sender) { FPageBreak = true; }
+  void NewPicture(TRPRTFReader* sender, TRPRTFPicture* picture, TGraphic* graphic, TRPRTFPosition position,
+                  const AnsiString& fileName, bool& inserted);
+  void ImportPicture(TRPRTFReader* sender, const AnsiString& location, TGraphic*& graphic, bool& invalid);
 
   // Text runs: the item for text already in the chosen style's form, then its place.
   void AddTextRun(AnsiString text, bool unicodeText, bool wish, TRPRTFPosition position);
@@ -45,6 +50,9 @@ class TRPRTFImport : public TObject {
   bool InHyperlink();
   bool IsHyperlinkField();
   AnsiString HyperlinkHint();
+  // The target of the current HYPERLINK field (the base path before a relative one) and the rest of its
+  // instruction; the document may then change the item's style, tag and text.
+  void ReadHyperlink(Longint& styleNo, TRPTag& tag, AnsiString& text);
 
   // Styles (RTFImportStyles.cpp).
   Longint ChooseTextStyle(bool unicode);

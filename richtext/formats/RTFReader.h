@@ -58,6 +58,10 @@ using TRPRTFHeaderFooterEvent =
 using TRPRTFProgressEvent =
     TMethodPtr<void(TRPRTFReader* Sender, TRPRTFProgressStage Stage, Byte PercentDone)>;
 
+// The first argument of a field instruction (an INCLUDEPICTURE file, a HYPERLINK target): the first word
+// after a blank that does not begin with a blank or "\"; a quoted word loses its quotes.
+AnsiString RTFFieldArgument(std::string_view instr);
+
 // Open groups a stream may nest: each group saves a copy of the state, so depth costs memory; deeper
 // input ends with StateNotCreated.
 constexpr int kRTFMaxGroupDepth = 1000;

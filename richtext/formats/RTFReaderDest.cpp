@@ -9,28 +9,10 @@
 
 namespace tk {
 
-namespace {
-
-using Dest = TRPRTFDestination;
-using W = TRPRTFDestinationWord;
-
-AnsiString Trim(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && static_cast<Byte>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<Byte>(s[e - 1]) <= ' ') --e;
-  return AnsiString(s.substr(b, e - b));
-}
-
-AnsiString UpperAscii(std::string_view s) {
-  AnsiString r(s);
-  for (char& c : r)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return r;
-}
-
-// The file argument of an INCLUDEPICTURE or IMPORT instruction: the first word after a blank that does
-// not begin with a blank or "\"; a quoted word runs to the first blank after a quote, without its quotes.
-AnsiString FieldArgument(std::string_view instr) {
+// The first argument of a field instruction (an INCLUDEPICTURE file, a HYPERLINK target): the first word
+// after a blank that does not begin with a blank or "\"; a quoted word runs to the first blank after a quote,
+// without its quotes.
+AnsiString RTFFieldArgument(std::string_view instr) {
   size_t i = 0;
   while (i < instr.size()) {
     if (instr[i] != ' ' || i + 1 >= instr.size() || instr[i + 1] == ' ' || instr[i + 1] == '\\') {
@@ -52,6 +34,25 @@ AnsiString FieldArgument(std::string_view instr) {
     return AnsiString(arg);
   }
   return {};
+}
+
+namespace {
+
+using Dest = TRPRTFDestination;
+using W = TRPRTFDestinationWord;
+
+AnsiString Trim(std::string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && static_cast<Byte>(s[b]) <= ' ') ++b;
+  while (e > b && static_cast<Byte>(s[e - 1]) <= ' ') --e;
+  return AnsiString(s.substr(b, e - b));
+}
+
+AnsiString UpperAscii(std::string_view s) {
+  AnsiString r(s);
+  for (char& c : r)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return r;
 }
 
 bool IsSlash(char c) { return c == '\\' || c == '/'; }
@@ -370,7 +371,7 @@ void TRPRTFReader::IncludePicture(const AnsiString& instruction) {
   if (!instr.empty() && instr[0] == '\\') instr.erase(0, 1);
   const AnsiString upper = UpperAscii(instr);
   if (!upper.starts_with("INCLUDEPICTURE") && !upper.starts_with("IMPORT")) return;
-  AnsiString arg = FieldArgument(instr);
+  AnsiString arg = RTFFieldArgument(instr);
   ReplaceAllStrForward(arg, "\\\\", "\\");
   if (arg.empty()) return;
 

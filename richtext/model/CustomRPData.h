@@ -23,6 +23,7 @@ class TGraphic;
 class TRPBackground;
 class TRPLayoutInfo;
 class TRPRTFFontTable;
+class TRPRTFReaderProperties;
 class TRPColorList;
 class TRPIntegerList;
 class TRPMarkerList;
@@ -182,8 +183,9 @@ class TCustomRPData : public TPersistent {
   virtual void SetRTFOptions(TRPRTFOptions value);
   virtual TRPFReaderStyleMode GetRPFTextStylesReadMode();
   virtual TRPFReaderStyleMode GetRPFParaStylesReadMode();
-  // The first item an RPF insertion reads goes in here at index, which then points behind it; the editing
-  // document merges it with the caret's surroundings instead (merged).
+  // The first item an RPF or RTF insertion reads goes in here at index, which then points behind it; the
+  // editing document places it at the caret instead (merged: a full reformat is due). It sets index to -1
+  // when it refused the item, and leaves it unchanged when it dropped it.
   virtual void InsertLoadedRPFItem(int& index, AnsiString text, TCustomRPItemInfo* item, bool& merged);
   virtual TCustomRPData* Edit() { return this; }
   // The list markers of the document family, kept by the absolute root (made on demand when allowCreate);
@@ -215,7 +217,8 @@ class TCustomRPData : public TPersistent {
                 TColor color);
   // Clears the document and reads the stream from its position to its end.
   bool LoadRPFFromStream(TStream* stream, TColor& color, TRPBackground* background, TRPLayoutInfo* layout);
-  // Reads at index (clamped to the item count); index then points behind the inserted items.
+  // Reads at index (clamped to the item count); index then points behind the inserted items, or is -1
+  // (with the answer true) when the document refused the first item.
   bool InsertRPFContent(TStream* stream, int& index);
   // A table cell's "Data" property: a 32-bit length and the cell document's RPF.
   bool LoadRPFFromBinaryProperty(TStream* stream);
@@ -227,16 +230,27 @@ class TCustomRPData : public TPersistent {
                 TRPIntegerList* fontIndices, TRPIntegerList* listBase, TRPIntegerList* listCounter,
                 TRPColorList* colorList, int nestingLevel, TColor backColor, bool selectionOnly);
   // HTML (richtext/formats defines these): a page with formatting tags, or one with CSS (classes of the
-  // style sheet's rules, or inline styles), in the parts the options ask for; pictures are left to their
-  // items. Margins are pixels; color is the page's (clNone: none). False without a style sheet or when
-  // writing raised.
+  // style sheet's rules, or inline styles), in the parts the options ask for. Margins are pixels; color is
+  // the page's (clNone: none). Pictures become JPEG files named imagesPrefix and a number (in path unless
+  // the prefix holds ":"), links a elements with the targets DoWriteHyperlink gives. False without a style
+  // sheet or when writing raised.
   bool WriteHTML(TStream* stream, const AnsiString& path, const AnsiString& title, Word options, TColor color,
-                 const TRect& margins);
+                 const TRect& margins, const AnsiString& imagesPrefix = {});
   bool WriteHTMLWithCSS(TStream* stream, const AnsiString& path, const AnsiString& title, Word options,
                         TColor color, const TRect& margins, const AnsiString& externalCSS,
-                        const AnsiString& extraStyles, const AnsiString& checkpointPrefix);
+                        const AnsiString& extraStyles, const AnsiString& checkpointPrefix,
+                        const AnsiString& imagesPrefix = {});
   // Text that is HTML code only is not written to RTF.
   bool ShouldSaveTextToRTF(Longint styleNo);
+
+  // RTF import and links (richtext/formats defines these). The settings of RTF import: the root
+  // document's, made on first use. A hyperlink read from a file (format rplfRTF) or written to one: the
+  // root answers; by default, with string tags, the link's target is the item's tag.
+  TRPRTFReaderProperties* GetRTFReadProperties();
+  virtual void DoReadHyperlink(const AnsiString& target, const AnsiString& extras, TRPLoadFormat format,
+                               Longint& styleNo, TRPTag& tag, AnsiString& itemText);
+  virtual void DoWriteHyperlink(Longint id, TCustomRPData* rpData, int itemNo, TRPSaveFormat format,
+                                AnsiString& target, AnsiString& extras);
 
   // Shared item lists (print copies).
   void SetSharedItems(TCustomRPData* source);
@@ -416,6 +430,7 @@ class TCustomRPData : public TPersistent {
   Byte FRPFWarnings = 0;
   TRPRTFOptions FRTFOptions = RTFDefaultOptions;
   std::unique_ptr<TRPItemList> FOwnItems;
+  TOwned<TObject> FRTFReadProperties;  // kept when the document is its own root
 };
 
 }  // namespace tk

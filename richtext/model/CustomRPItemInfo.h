@@ -95,6 +95,9 @@ enum class TRPItemAction {
   rpiaTextModifying,  // an edit changed the item's text (the handler may change it again)
 };
 
+// The file format an item is read from (BeforeLoading, AfterLoading, hyperlinks read from files).
+enum class TRPLoadFormat : Byte { rplfRPF, rplfRTF };
+
 // A mark painted over part of an item's text (misspelling marks, which the viewer paints).
 class TRPWordPainter {
  public:
@@ -144,6 +147,10 @@ class TCustomRPItemInfo : public TPersistent {
   // Entering a document: Inserting may change the stored text; Inserted follows the append.
   virtual void Inserting(TCustomRPData* rpData, AnsiString& text, bool safe);
   virtual void Inserted(TCustomRPData* rpData, int itemNo);
+  // Reading from a file: BeforeLoading when the item is made for the data read, AfterLoading once it is in
+  // the document (not while a document is loaded as a table cell's property).
+  virtual void BeforeLoading(TRPLoadFormat format) {}
+  virtual void AfterLoading(TRPLoadFormat format) {}
   // Palette changes and animation; the picture kinds override them.
   virtual void UpdatePaletteInfo(int paletteAction, bool forceRecreateCopy) {}
   virtual void UpdateAnimator(TCustomRPData*) {}

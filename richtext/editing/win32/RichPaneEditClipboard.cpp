@@ -7,8 +7,10 @@
 
 #include "richtext/editing/EditRPData.h"
 #include "richtext/editing/win32/RichPaneEdit.h"
+#include "richtext/formats/RTFImport.h"
 #include "richtext/model/CustomRPItemInfo.h"
 #include "richtext/model/win32/RichPaneFormats.h"
+#include "toolkit/base/Endian.h"
 #include "toolkit/controls/Clipboard.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Metafile.h"
@@ -68,7 +70,10 @@ AnsiString HTMLSourceFolder(std::string_view block) {
   url = url.substr(0, std::min(url.size(), url.find_first_of(std::string_view("\0\n\r", 3))));
   AnsiString path = Utf8ToSystemAnsi(url);
   const bool http = StartsWithNoCase(path, kHttp);
-  if (StartsWithNoCase(path, kFile) || http) path.erase(0, kFile.size());
+  const bool file = StartsWithNoCase(path, kFile);
+  if (file || http) path.erase(0, kFile.size());
+  // "file:///C:/..." names a drive path: the slash before the drive is the URL's, not the path's.
+  if (file && path.size() > 2 && path[0] == '/' && path[2] == ':') path.erase(0, 1);
   std::replace(path.begin(), path.end(), '/', '\\');
   const size_t end = path.find_last_of("\\:");
   path.resize(end == AnsiString::npos ? 0 : end + 1);
@@ -120,14 +125,16 @@ bool TCustomRichPaneEdit::PasteRPF() {
   clip->Open();
   ScopeGuard close([&] { clip->Close(); });
   const std::vector<Byte> block = clip->GetBuffer(CFRP_RPF);
-  // A length, then that many bytes of RPF; a block without any is not a document.
+  // A length, then that many bytes of RPF; a block without any is not a document, and one whose length
+  // runs past its end is not ours to read.
   if (block.size() <= 4) return false;
-  const uint32_t length = static_cast<uint32_t>(block[0]) | (static_cast<uint32_t>(block[1]) << 8) |
-                          (static_cast<uint32_t>(block[2]) << 16) | (static_cast<uint32_t>(block[3]) << 24);
-  const size_t available = block.size() - 4;
-  const size_t size = std::min<size_t>(length, available);
+  const uint32_t length = LoadU32LE(block.data());
+  if (length > block.size() - 4) {
+    EditData()->Beep();
+    return false;
+  }
   TMemoryStream stream;
-  stream.WriteBuffer(block.data() + 4, size);
+  stream.WriteBuffer(block.data() + 4, length);
   stream.SetPosition(0);
   return InsertRPFFromStream(&stream);
 }
@@ -146,6 +153,10 @@ bool TCustomRichPaneEdit::PasteRTF() {
   TMemoryStream stream;
   stream.WriteBuffer(block.data(), block.size());
   stream.SetPosition(0);
+  // Pictures named relative to the page the RTF was copied from are read from its folder.
+  TRPRTFReaderProperties* props = EditData()->GetRTFReadProperties();
+  props->BasePath = GetHTMLSourcePath();
+  ScopeGuard clear([&] { props->BasePath.clear(); });
   return InsertRTFFromStream(&stream);
 }
 

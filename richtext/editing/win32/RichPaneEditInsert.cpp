@@ -2,10 +2,12 @@
 // first), text, files, tagged strings, tabs, pictures and documents at the caret.
 #include "richtext/editing/EditRPData.h"
 #include "richtext/editing/win32/RichPaneEdit.h"
+#include "richtext/formats/RTFImport.h"
 #include "richtext/model/GraphicItemInfo.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/TabItemInfo.h"
 #include "richtext/model/UnicodeText.h"
+#include "toolkit/platform/TextServices.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/graphics/Graphic.h"
 #include "toolkit/rtl/FileStream.h"
@@ -137,6 +139,16 @@ bool TCustomRichPaneEdit::InsertRTFFromStream(TStream* stream) {
 }
 
 bool TCustomRichPaneEdit::InsertRTFFromFile(const WideString& fileName) {
+  // A file the user opened may name pictures beside it, or anywhere on a local drive.
+  TRPRTFReaderProperties* props = EditData()->GetRTFReadProperties();
+  const AnsiString name = platform::WideToMultiByte(fileName);
+  const size_t slash = name.find_last_of("\\/:");
+  props->BasePath = slash == AnsiString::npos ? AnsiString() : name.substr(0, slash + 1);
+  props->AllowAbsolutePicturePaths = true;
+  ScopeGuard clear([&] {
+    props->BasePath.clear();
+    props->AllowAbsolutePicturePaths = false;
+  });
   try {
     TFileStream stream(fileName, fmOpenRead | fmShareDenyWrite);
     return InsertRTFFromStream(&stream);

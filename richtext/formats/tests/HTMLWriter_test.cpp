@@ -193,6 +193,29 @@ TEST(HTMLWriter, CssModePageParses) {
   EXPECT_EQ(blocks.rfind("T\nTitle", 0), 0u) << blocks;
 }
 
+// Links: a hypertext item opens an a element with the target the document gives (the string tag by
+// default), escaped; in CSS mode the element carries the text style's class and no span. An item whose
+// document names no target is no link.
+TEST(HTMLWriter, LinksBecomeAnchorsWithTheirTargets) {
+  TRPFFixture f;
+  f.Doc->Options = {rpoTagsArePChars};
+  while (f.Style->TextStyles()->Count() < 2) f.Style->TextStyles()->Add();
+  f.Style->TextStyles()->GetItem(1)->Jump = true;
+  f.Doc->AddText("see ", 0, 0);
+  f.Doc->AddTextItem("here", 1, -1, StringTag("http://example.test/?a=1&b=\"2\""));
+  f.Doc->AddTextItem("none", 1, 0, TRPTag());
+  const std::string tag = Html(f.Doc.get(), rphsoDefault0Style);
+  EXPECT_NE(tag.find("see <a href=\"http://example.test/?a=1&amp;b=&quot;2&quot;\">"), std::string::npos)
+      << tag;
+  EXPECT_NE(tag.find("here</b></font></a>"), std::string::npos) << tag;
+  EXPECT_EQ(Count(tag, "<a "), 1u) << tag;
+  const std::string css = Css(f.Doc.get(), 0);
+  EXPECT_NE(css.find("<a class=rpts1 href=\"http://example.test/?a=1&amp;b=&quot;2&quot;\">here</a>"),
+            std::string::npos)
+      << css;
+  EXPECT_EQ(Count(css, "<a "), 1u) << css;
+}
+
 TEST(HTMLWriter, NoStyleSheetWritesNothing) {
   TOwned<TTestRPData> d(Create<TTestRPData>());
   d->AddText("x", 0, 0);

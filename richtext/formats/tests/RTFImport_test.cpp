@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "richtext/formats/tests/RPFTestData.h"
+#include "richtext/model/GraphicItemInfo.h"
 #include "richtext/model/MarkerItemInfo.h"
 #include "richtext/model/ParaStyle.h"
 #include "richtext/model/RPStyle.h"
@@ -202,6 +203,55 @@ TEST_F(RTFImportTest, HyperlinksGetJumpStylesAndHints) {
   EXPECT_EQ(f.Doc->GetItemText(1), "link");
   EXPECT_FALSE(Text(f.Doc->GetItem(2)->StyleNo)->Jump);
   EXPECT_EQ(f.Doc->GetItem(2)->StyleNo, f.Doc->GetItem(0)->StyleNo);
+}
+
+// With string tags the document keeps a link's target as the item's tag: escapes decoded, doubled
+// backslashes single, the base path before a relative target only; a picture inside a link is a link too.
+TEST_F(RTFImportTest, HyperlinkTargetsAndTheBasePath) {
+  f.Doc->Options = {rpoTagsArePChars};
+  props.BasePath = "C:\\docs\\";
+  struct Case {
+    const char* Name;
+    const char* Instruction;
+    const char* Target;
+  };
+  const Case cases[] = {
+      {"an address keeps its scheme", "HYPERLINK \"http://example.test/a%20b\"", "http://example.test/a b"},
+      {"a relative name gets the base path", "HYPERLINK \"sub\\\\\\\\page.htm\"", "C:\\docs\\sub\\page.htm"},
+      {"a drive path is kept", "HYPERLINK \"D:\\\\\\\\x.htm\" \\\\l \"top\"", "D:\\x.htm"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    f.Doc->Clear();
+    ASSERT_EQ(Import(std::string(kFonts) + "{\\field{\\*\\fldinst{" + c.Instruction +
+                     "}}{\\fldrslt{link{\\pict\\wbitmap0\\picw1\\pich1\\wbmbitspixel1 0000}}}}}"),
+              TRPRTFResult::Ok);
+    ASSERT_EQ(f.Doc->GetItemCount(), 2);
+    EXPECT_EQ(TagString(f.Doc->GetItem(0)->Tag), "\"" + std::string(c.Target) + "\"");
+    EXPECT_EQ(f.Doc->GetItem(1)->StyleNo, rpsnHotPicture);
+    EXPECT_EQ(TagString(f.Doc->GetItem(1)->Tag), "\"" + std::string(c.Target) + "\"");
+  }
+}
+
+// Pictures become picture items (the host build has no graphics, so without one of their own); scaled
+// ones take their display size from the goal size and the scale; IgnorePictures drops them.
+TEST_F(RTFImportTest, PicturesBecomePictureItems) {
+  props.ParaStyleMode = rprsUseSpecified;
+  const std::string rtf = std::string(kFonts) +
+                          "a{\\pict\\wbitmap0\\picw2\\pich2\\wbmbitspixel1\\picwgoal300\\pichgoal150"
+                          "\\picscalex200\\picscaley50 00000000}b}";
+  ASSERT_EQ(Import(rtf), TRPRTFResult::Ok);
+  ASSERT_EQ(f.Doc->GetItemCount(), 3);
+  auto* picture = dynamic_cast<TRPGraphicItemInfo*>(f.Doc->GetItem(1));
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->StyleNo, rpsnPicture);
+  EXPECT_TRUE(picture->GetJoinsPrevious());
+  EXPECT_EQ(picture->ImageWidth, 40);  // 300 twips are 20 pixels, twice
+  EXPECT_EQ(picture->ImageHeight, 5);  // 150 twips are 10 pixels, half
+  f.Doc->Clear();
+  props.IgnorePictures = true;
+  ASSERT_EQ(Import(rtf), TRPRTFResult::Ok);
+  EXPECT_EQ(Dump(), "0 p0 P |ab\n");
 }
 
 TEST_F(RTFImportTest, InsertsBeforeTheIndex) {

@@ -9,17 +9,22 @@
 #include <richedit.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 
 #include "richtext/editing/EditRPData.h"
 #include "richtext/editing/win32/InputMethod.h"
+#include "richtext/formats/RTFImport.h"
 #include "richtext/model/CustomRPItemInfo.h"
+#include "richtext/model/GraphicItemInfo.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/RichPaneError.h"
 #include "richtext/model/win32/RichPaneFormats.h"
 #include "toolkit/controls/Clipboard.h"
 #include "toolkit/graphics/Bitmap.h"
+#include "toolkit/graphics/JPEGImage.h"
+#include "toolkit/rtl/MemoryStream.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
 
 namespace tk {
@@ -254,11 +259,23 @@ TEST_F(RichPaneEditTest, EditingAndCaretKeys) {
 
 // ------------------------------------------------------------------------------------ clipboard
 
+// The clipboard block of "RichPane Format": a length, then the RPF.
+std::string RPFBlock(std::string_view rpf, uint32_t announced) {
+  std::string block(4, '\0');
+  for (int i = 0; i < 4; ++i) block[i] = static_cast<char>(announced >> (8 * i));
+  return block + std::string(rpf);
+}
+
+constexpr std::string_view kRPF = "-8 1 3\r\n0 2 0 0 0 0\r\nrpf\r\nsecond\r\n";
+
 struct TClipCase {
   const char* name;
-  bool unicodeText, ansiText, rtf;
+  bool unicodeText, ansiText;
+  const char* rtf;   // nil: none
+  const char* rpf;   // the whole block; nil: none
   Longint curStyle;  // 0 Unicode, 1 8-bit
   std::u16string expected;
+  int beeps = 0;
 };
 
 class RichPaneEditPaste : public RichPaneEditTest, public testing::WithParamInterface<TClipCase> {};
@@ -272,22 +289,92 @@ TEST_P(RichPaneEditPaste, TakesTheFirstFormatItCanRead) {
     clip->SetBuffer(CF_UNICODETEXT, wide.c_str(), (wide.size() + 1) * 2);
   }
   if (c.ansiText) clip->SetBuffer(CF_TEXT, "ansi", 5);
-  // An RTF block the editor cannot read yet: the plain formats follow.
-  if (c.rtf) clip->SetBuffer(CFRP_RTF, "{\\rtf1 rtf}", 12);
+  if (c.rtf) clip->SetBuffer(CFRP_RTF, c.rtf, std::strlen(c.rtf) + 1);
+  std::string rpf;
+  if (c.rpf) {
+    rpf = c.rpf == std::string_view("good") ? RPFBlock(kRPF, kRPF.size()) : RPFBlock(kRPF, kRPF.size() + 1);
+    clip->SetBuffer(CFRP_RPF, rpf.data(), rpf.size());
+  }
   clip->Close();
   edit_->SetCurTextStyleNo(c.curStyle);
   edit_->Paste();
   EXPECT_EQ(Text(), c.expected);
+  EXPECT_EQ(edit_->Beeps, c.beeps);
+  // A paste is one undo step.
+  if (!c.expected.empty()) {
+    edit_->Undo();
+    EXPECT_EQ(Text(), u"");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, RichPaneEditPaste,
-    testing::Values(TClipCase{"UnicodeTextAlone", true, false, false, 0, u"wide \u0416"},
-                    TClipCase{"BothTextsUnicodeStyle", true, true, false, 0, u"wide \u0416"},
-                    TClipCase{"BothTextsAnsiStyle", true, true, false, 1, u"ansi"},
-                    TClipCase{"AnsiTextAlone", false, true, false, 0, u"ansi"},
-                    TClipCase{"UnreadableRtfFallsBackToText", true, false, true, 0, u"wide \u0416"}),
+    testing::Values(
+        TClipCase{"UnicodeTextAlone", true, false, nullptr, nullptr, 0, u"wide \u0416"},
+        TClipCase{"BothTextsUnicodeStyle", true, true, nullptr, nullptr, 0, u"wide \u0416"},
+        TClipCase{"BothTextsAnsiStyle", true, true, nullptr, nullptr, 1, u"ansi"},
+        TClipCase{"AnsiTextAlone", false, true, nullptr, nullptr, 0, u"ansi"},
+        TClipCase{"RtfBeforeText", true, true, "{\\rtf1 first\\par {\\b bold}}", nullptr, 0, u"first\nbold"},
+        TClipCase{"UnreadableRtfFallsBackToText", true, false, "}", nullptr, 0, u"wide \u0416", 1},
+        TClipCase{"RpfBeforeRtfAndText", true, true, "{\\rtf1 rtf}", "good", 0, u"rpf\nsecond"},
+        TClipCase{"RpfLongerThanItsBlockIsRefused", true, true, "{\\rtf1 rtf}", "hostile", 0, u"", 1}),
     [](const testing::TestParamInfo<TClipCase>& info) { return std::string(info.param.name); });
+
+// Pictures of pasted RTF: a device-independent bitmap and a JPEG in the data, and a picture file named
+// relative to the page the RTF was copied from, which the clipboard's HTML block names.
+TEST_F(RichPaneEditTest, PastedRtfBringsItsPictures) {
+  auto hex = [](std::string_view bytes) {
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string s;
+    for (unsigned char c : bytes) s += {digits[c >> 4], digits[c & 15]};
+    return s;
+  };
+  TOwned<TBitmap> bitmap(Create<TBitmap>());
+  bitmap->SetPixelFormat(pf24bit);
+  bitmap->SetWidth(3);
+  bitmap->SetHeight(2);
+  TMemoryStream bmp;
+  bitmap->SaveToStream(&bmp);
+  const std::string_view bmpBytes(static_cast<const char*>(bmp.Memory()), static_cast<size_t>(bmp.Size()));
+  TOwned<TJPEGImage> jpeg(Create<TJPEGImage>());
+  jpeg->Assign(bitmap.get());
+  TMemoryStream jpg;
+  jpeg->SaveToStream(&jpg);
+  const std::string_view jpgBytes(static_cast<const char*>(jpg.Memory()), static_cast<size_t>(jpg.Size()));
+
+  wchar_t temp[MAX_PATH];
+  GetTempPathW(MAX_PATH, temp);
+  const std::wstring folder = std::wstring(temp) + L"zelmo-paste-" + std::to_wstring(GetCurrentProcessId());
+  CreateDirectoryW(folder.c_str(), nullptr);
+  bitmap->SaveToFile(WideString(folder.begin(), folder.end()) + u"\\pic.bmp");
+  std::string url = "file:///";
+  for (wchar_t c : folder) url += c == L'\\' ? '/' : static_cast<char>(c);
+  const std::string html = "Version:0.9\r\nSourceURL:" + url + "/page.html\r\n<html></html>";
+
+  const std::string rtf =
+      "{\\rtf1 a{\\pict\\dibitmap0\\picwgoal900\\pichgoal600 " + hex(bmpBytes.substr(14)) +
+      "}b{\\pict\\jpegblip\\picscalex200 " + hex(jpgBytes) +
+      "}c{\\field{\\*\\fldinst INCLUDEPICTURE \"pic.bmp\"}{\\fldrslt }}d"
+      "{\\field{\\*\\fldinst INCLUDEPICTURE \"\\\\\\\\host\\\\share\\\\pic.bmp\"}{\\fldrslt }}}";
+  TClipboard* clip = Clipboard();
+  clip->Open();
+  clip->SetBuffer(CFRP_RTF, rtf.c_str(), rtf.size() + 1);
+  clip->SetBuffer(CFRP_HTML, html.c_str(), html.size() + 1);
+  clip->Close();
+  edit_->Paste();
+  DeleteFileW((folder + L"\\pic.bmp").c_str());
+  RemoveDirectoryW(folder.c_str());
+
+  std::vector<std::pair<Longint, Longint>> pictures;
+  for (int i = 0; i < edit_->GetItemCount(); ++i)
+    if (auto* p = dynamic_cast<TRPGraphicItemInfo*>(edit_->GetItem(i)))
+      pictures.emplace_back(p->GetImageWidth(nullptr), p->GetImageHeight(nullptr));
+  // The bitmap at its own size, the JPEG twice as wide, the file beside the page; the share is not read.
+  const std::vector<std::pair<Longint, Longint>> expected = {{3, 2}, {6, 2}, {3, 2}};
+  EXPECT_EQ(pictures, expected);
+  EXPECT_EQ(Text(), u"abcd");
+  EXPECT_TRUE(edit_->EditData()->GetRTFReadProperties()->BasePath.empty()) << "the base is the paste's only";
+}
 
 TEST_F(RichPaneEditTest, OnPasteCanTakeOverThePaste) {
   Clipboard()->SetAsText("text");
@@ -327,7 +414,7 @@ TEST(RichPaneEditHtmlSource, FolderOfTheSourceUrl) {
     const char* block;
     const char* folder;
   } cases[] = {
-      {"Version:0.9\r\nSourceURL:file:///C:/docs/page.html\r\n<html>", "\\C:\\docs\\"},
+      {"Version:0.9\r\nSourceURL:file:///C:/docs/page.html\r\n<html>", "C:\\docs\\"},
       {"SourceURL:FILE://server/share/a.htm", "server\\share\\"},
       {"SourceURL:http://example.org/dir/sub/page.html\r\n", "http://example.org/dir/sub/"},
       {"SourceURL:HTTP://example.org/page.html", "http://example.org/"},

@@ -3,21 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "richtext/formats/tests/RPFTestData.h"
+#include "richtext/formats/tests/win32/TestPictures.h"
 #include "richtext/model/GraphicItemInfo.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Canvas.h"
 
 namespace tk::test {
 namespace {
-
-TBitmap* Square(int w, int h, TColor color) {
-  auto* b = Create<TBitmap>();
-  b->SetPixelFormat(pf24bit);
-  b->SetSize(w, h);
-  b->Canvas()->Brush()->SetColor(color);
-  b->Canvas()->FillRect(TRect{0, 0, w, h});
-  return b;
-}
 
 // Answers pictures by name for documents saved without picture bodies.
 class TPictureSource : public TRPFTestData {
