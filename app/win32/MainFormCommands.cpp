@@ -1,5 +1,6 @@
-// The main window's commands: the pane buttons, swapping the languages, the help menu with its web and
-// mail items, the result pane's links, the automatic paste, Options and About, and the layout rules.
+// The main window's commands: the pane buttons and printing the result, swapping the languages, the help
+// menu with its web and mail items, the result pane's links, the automatic paste, Options and About, and
+// the layout rules.
 #include <algorithm>
 
 #include "toolkit/platform/win32/Win32.h"
@@ -14,6 +15,8 @@
 #include "app/win32/LanguageLists.h"
 #include "app/win32/MainForm.h"
 #include "app/win32/OptionsForm.h"
+#include "richtext/editing/win32/RichPaneEdit.h"
+#include "richtext/layout/win32/PrintComponent.h"
 #include "richtext/layout/win32/RichPane.h"
 #include "toolkit/controls/OpenDialog.h"
 #include "toolkit/platform/Modules.h"
@@ -46,6 +49,9 @@ TCustomRichPane* TfrmMain::PaneOfTag(int tag) { return tag == 0 ? E1 : static_ca
 
 void TfrmMain::btnOpenClick(TObject*) {
   if (!dgOpen->Execute()) return;
+  // The file's lines follow what the pane holds; an empty editor's one empty paragraph is no line of its
+  // own, or the file would start one line down.
+  if (HoldsNoText(E1)) E1->Clear();
   E1->LoadText(dgOpen->FileName(), 0, 0, true);
   E1->Format();
 }
@@ -87,6 +93,12 @@ void TfrmMain::PasteInto(int tag, TPasteSource source) {
 
 void TfrmMain::FormActivate(TObject*) {
   if (AppParams.AutoPaste) PasteInto(0, TPasteSource::Automatic);
+}
+
+void TfrmMain::btnPrintClick(TObject*) {
+  rpprnt1->AssignSource(E2);
+  rpprnt1->FormatPages();
+  if (rpprnt1->GetPagesCount() > 0) rpprnt1->Print(kProductTitle, 1, false);
 }
 
 void TfrmMain::btnSwapClick(TObject*) {
