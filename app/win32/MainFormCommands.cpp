@@ -21,6 +21,7 @@
 #include "toolkit/controls/OpenDialog.h"
 #include "toolkit/platform/Modules.h"
 #include "toolkit/rtl/FileUtils.h"
+#include "toolkit/rtl/Owned.h"
 #include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/WideConvert.h"
 #include "unicode_controls/win32/UniButtons.h"
@@ -96,9 +97,18 @@ void TfrmMain::FormActivate(TObject*) {
 }
 
 void TfrmMain::btnPrintClick(TObject*) {
-  rpprnt1->AssignSource(E2);
-  rpprnt1->FormatPages();
-  if (rpprnt1->GetPagesCount() > 0) rpprnt1->Print(kProductTitle, 1, false);
+  // The print copy reads the result pane's items in place and keeps pointing at them: a copy for this job
+  // alone, with the window's print settings, never outlives the items (the next result or the window's
+  // end frees them).
+  TOwned<TRPPrint> job(Create<TRPPrint>(nullptr));
+  job->SetLeftMarginMM(rpprnt1->LeftMarginMM());
+  job->SetRightMarginMM(rpprnt1->RightMarginMM());
+  job->SetTopMarginMM(rpprnt1->TopMarginMM());
+  job->SetBottomMarginMM(rpprnt1->BottomMarginMM());
+  job->PreviewCorrection = rpprnt1->PreviewCorrection;
+  job->AssignSource(E2);
+  job->FormatPages();
+  if (job->GetPagesCount() > 0) job->Print(kProductTitle, 1, false);
 }
 
 void TfrmMain::btnSwapClick(TObject*) {

@@ -25,7 +25,6 @@
 #include "richtext/model/RPStyle.h"
 #include "tests/support/Table.h"
 #include "toolkit/controls/Application.h"
-#include "toolkit/controls/Printer.h"
 #include "toolkit/graphics/Picture.h"
 #include "toolkit/platform/Modules.h"
 #include "toolkit/rtl/FileUtils.h"
@@ -477,10 +476,9 @@ TEST_F(PrintToPdf, ThePrintButtonPrintsTheResultPane) {
   window->SetPaneText(window->E2,
                       u"Hallo Welt\r\n\u00DCbersetzung mit Umlauten: \u00E4\u00F6\u00FC\u00DF\r\n"
                       u"Die dritte Zeile");
+  EXPECT_EQ(window->rpprnt1->LeftMarginMM(), 20);
+  EXPECT_EQ(window->rpprnt1->BottomMarginMM(), 20);
   window->btnPrint->Click();
-  EXPECT_EQ(window->rpprnt1->GetPagesCount(), 1);
-  EXPECT_EQ(window->rpprnt1->PrintControl()->PrintData()->PageLeftMargin,
-            MMToDevice(20, Printer()->DeviceCaps(LOGPIXELSX)) - Printer()->DeviceCaps(PHYSICALOFFSETX));
   std::ofstream(textOut, std::ios::binary) << UTF8Encode(PaneText(window->E2));
 }
 
