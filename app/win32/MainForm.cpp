@@ -10,6 +10,8 @@
 #include "app/win32/LanguageLists.h"
 #include "app/win32/SettingsFile.h"
 #include "app/win32/WindowTarget.h"
+#include "richtext/editing/win32/RichPaneEdit.h"
+#include "richtext/layout/win32/PrintComponent.h"
 #include "richtext/layout/win32/RichPane.h"
 #include "richtext/model/RPStyle.h"
 #include "toolkit/controls/Application.h"
@@ -42,15 +44,15 @@ TK_FIELDS(TfrmMain, TK_FIELD(pnlTop), TK_FIELD(UniImage1), TK_FIELD(imgHelp), TK
           TK_FIELD(E2), TK_FIELD(pnlBottom), TK_FIELD(btnTrans), TK_FIELD(Bar), TK_FIELD(RPStyle1),
           TK_FIELD(pmHelp), TK_FIELD(miOpen), TK_FIELD(N5), TK_FIELD(miOptions), TK_FIELD(N3),
           TK_FIELD(miWebSite), TK_FIELD(miContactUs), TK_FIELD(N1), TK_FIELD(miAbout), TK_FIELD(N4),
-          TK_FIELD(miClose), TK_FIELD(dgOpen), TK_FIELD(dgSave), TK_FIELD(TrayIcon1))
+          TK_FIELD(miClose), TK_FIELD(dgOpen), TK_FIELD(dgSave), TK_FIELD(rpprnt1), TK_FIELD(TrayIcon1))
 TK_METHODS(TfrmMain, TK_METHOD(TrayIcon1Startup), TK_METHOD(FormCreate), TK_METHOD(FormShow),
            TK_METHOD(FormCloseQuery), TK_METHOD(TrayIcon1Click), TK_METHOD(TrayIcon1DblClick),
            TK_METHOD(miOpenClick), TK_METHOD(miCloseClick), TK_METHOD(btnTransClick), TK_METHOD(btnOpenClick),
            TK_METHOD(btnSaveClick), TK_METHOD(btnClearClick), TK_METHOD(btnCopyClick),
-           TK_METHOD(btnPasteClick), TK_METHOD(btnSwapClick), TK_METHOD(labHelpClick),
-           TK_METHOD(miOptionsClick), TK_METHOD(miAboutClick), TK_METHOD(miWebSiteClick),
-           TK_METHOD(miContactUsClick), TK_METHOD(E2Jump), TK_METHOD(E2RPMouseMove), TK_METHOD(FormResize),
-           TK_METHOD(FormCanResize))
+           TK_METHOD(btnPasteClick), TK_METHOD(btnPrintClick), TK_METHOD(btnSwapClick),
+           TK_METHOD(labHelpClick), TK_METHOD(miOptionsClick), TK_METHOD(miAboutClick),
+           TK_METHOD(miWebSiteClick), TK_METHOD(miContactUsClick), TK_METHOD(E2Jump),
+           TK_METHOD(E2RPMouseMove), TK_METHOD(FormResize), TK_METHOD(FormCanResize))
 TK_MESSAGES(TfrmMain, TK_MESSAGE(WM_TRANSLATE_DONE, WMTranslateDone),
             TK_MESSAGE(WM_TRANSLATE_FAILED, WMTranslateFailed),
             TK_MESSAGE(WM_QUERYENDSESSION, WMQueryEndSession), TK_MESSAGE(WM_ENDSESSION, WMEndSession),

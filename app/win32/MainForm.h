@@ -14,6 +14,8 @@ namespace tk {
 
 class TCustomRichPane;
 class TRichPane;
+class TRichPaneEdit;
+class TRPPrint;
 class TOpenDialog;
 class TRPStyle;
 class TSaveDialog;
@@ -73,8 +75,11 @@ class TfrmMain : public TfrmRoot {
   bool LoadLanguageStrings(const AnsiString& code);
 
   // ---- panes
-  // The pane's items one per line, trimmed of white space and control characters at both ends.
+  // The pane's lines (paragraphs and line breaks) joined with CR LF, trimmed of white space and control
+  // characters at both ends.
   WideString GetPaneText(TCustomRichPane* pane);
+  // No items, or only the empty paragraph an editor keeps for its caret.
+  static bool HoldsNoText(TCustomRichPane* pane);
   // The pane holds the text one paragraph per line (CR LF, lone LF and lone CR end a line).
   void SetPaneText(TCustomRichPane* pane, const WideString& text);
   // Clears the pane and shows one line: an error or the wait text.
@@ -86,6 +91,8 @@ class TfrmMain : public TfrmRoot {
   void btnClearClick(TObject* sender);
   void btnCopyClick(TObject* sender);
   void btnPasteClick(TObject* sender);
+  // Prints the result pane as one job, when it makes at least one page.
+  void btnPrintClick(TObject* sender);
   void btnSwapClick(TObject* sender);
   void labHelpClick(TObject* sender);
   void miOptionsClick(TObject* sender);
@@ -124,7 +131,7 @@ class TfrmMain : public TfrmRoot {
   TUniSpeedButton* btnSave = nullptr;
   TUniSpeedButton* btnCopy = nullptr;
   TUniSpeedButton* btnPaste = nullptr;
-  TCustomRichPane* E1 = nullptr;
+  TRichPaneEdit* E1 = nullptr;
   TUniPanel* pnlTo = nullptr;
   TUniPanel* Panel5 = nullptr;
   TUniLabel* labTo = nullptr;
@@ -156,6 +163,7 @@ class TfrmMain : public TfrmRoot {
   TUniMenuItem* miClose = nullptr;
   TOpenDialog* dgOpen = nullptr;
   TSaveDialog* dgSave = nullptr;
+  TRPPrint* rpprnt1 = nullptr;
   TTrayIcon* TrayIcon1 = nullptr;
 
  protected:

@@ -1,5 +1,6 @@
-// The main window's commands: the pane buttons, swapping the languages, the help menu with its web and
-// mail items, the result pane's links, the automatic paste, Options and About, and the layout rules.
+// The main window's commands: the pane buttons and printing the result, swapping the languages, the help
+// menu with its web and mail items, the result pane's links, the automatic paste, Options and About, and
+// the layout rules.
 #include <algorithm>
 
 #include "toolkit/platform/win32/Win32.h"
@@ -14,10 +15,13 @@
 #include "app/win32/LanguageLists.h"
 #include "app/win32/MainForm.h"
 #include "app/win32/OptionsForm.h"
+#include "richtext/editing/win32/RichPaneEdit.h"
+#include "richtext/layout/win32/PrintComponent.h"
 #include "richtext/layout/win32/RichPane.h"
 #include "toolkit/controls/OpenDialog.h"
 #include "toolkit/platform/Modules.h"
 #include "toolkit/rtl/FileUtils.h"
+#include "toolkit/rtl/Owned.h"
 #include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/WideConvert.h"
 #include "unicode_controls/win32/UniButtons.h"
@@ -46,6 +50,9 @@ TCustomRichPane* TfrmMain::PaneOfTag(int tag) { return tag == 0 ? E1 : static_ca
 
 void TfrmMain::btnOpenClick(TObject*) {
   if (!dgOpen->Execute()) return;
+  // The file's lines follow what the pane holds; an empty editor's one empty paragraph is no line of its
+  // own, or the file would start one line down.
+  if (HoldsNoText(E1)) E1->Clear();
   E1->LoadText(dgOpen->FileName(), 0, 0, true);
   E1->Format();
 }
@@ -87,6 +94,21 @@ void TfrmMain::PasteInto(int tag, TPasteSource source) {
 
 void TfrmMain::FormActivate(TObject*) {
   if (AppParams.AutoPaste) PasteInto(0, TPasteSource::Automatic);
+}
+
+void TfrmMain::btnPrintClick(TObject*) {
+  // The print copy reads the result pane's items in place and keeps pointing at them: a copy for this job
+  // alone, with the window's print settings, never outlives the items (the next result or the window's
+  // end frees them).
+  TOwned<TRPPrint> job(Create<TRPPrint>(nullptr));
+  job->SetLeftMarginMM(rpprnt1->LeftMarginMM());
+  job->SetRightMarginMM(rpprnt1->RightMarginMM());
+  job->SetTopMarginMM(rpprnt1->TopMarginMM());
+  job->SetBottomMarginMM(rpprnt1->BottomMarginMM());
+  job->PreviewCorrection = rpprnt1->PreviewCorrection;
+  job->AssignSource(E2);
+  job->FormatPages();
+  if (job->GetPagesCount() > 0) job->Print(kProductTitle, 1, false);
 }
 
 void TfrmMain::btnSwapClick(TObject*) {

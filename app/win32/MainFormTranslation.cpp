@@ -9,6 +9,7 @@
 #include "app/win32/LanguageLists.h"
 #include "app/win32/MainForm.h"
 #include "app/win32/WindowTarget.h"
+#include "richtext/editing/win32/RichPaneEdit.h"
 #include "richtext/layout/win32/RichPane.h"
 #include "toolkit/controls/Application.h"
 #include "toolkit/rtl/Exceptions.h"

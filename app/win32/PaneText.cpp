@@ -1,6 +1,8 @@
-// The panes' text as the commands read and write it: one line per item, one paragraph per line.
+// The panes' text as the commands read and write it: one line per line of the pane, one paragraph per
+// line.
 #include "app/win32/MainForm.h"
 #include "richtext/layout/win32/RichPane.h"
+#include "richtext/model/CustomRPItemInfo.h"
 #include "richtext/model/RPTag.h"
 #include "unicode_controls/CharacterCategories.h"
 #include "unicode_controls/UniStringList.h"
@@ -16,10 +18,23 @@ void AddLine(TCustomRichPane* pane, std::u16string_view line) {
 }  // namespace
 
 WideString TfrmMain::GetPaneText(TCustomRichPane* pane) {
+  // Lines as the pane shows them, which is also how Save writes them: an item that continues its line (a
+  // run of another style, as a pasted document has them) joins the text before it, so a sentence is sent
+  // for translation as one line and not cut at every change of style.
   WideString text;
   const int count = pane->GetItemCount();
-  for (int i = 0; i < count; ++i) text += pane->GetItemTextW(i) + u"\r\n";
+  for (int i = 0; i < count; ++i) {
+    if (i > 0 && pane->IsFromNewLine(i)) text += u"\r\n";
+    // A tab the user typed is an item of its own, without text: it keeps the words around it apart.
+    text += pane->GetItemStyle(i) == rpsnTab ? WideString(u"\t") : pane->GetItemTextW(i);
+  }
   return TrimWhiteSpaceAndControls(text);
+}
+
+bool TfrmMain::HoldsNoText(TCustomRichPane* pane) {
+  // An editor keeps one empty paragraph for its caret once it has been focused or formatted.
+  const int count = pane->GetItemCount();
+  return count == 0 || (count == 1 && pane->GetItemStyle(0) >= 0 && pane->GetItemTextW(0).empty());
 }
 
 void TfrmMain::SetPaneText(TCustomRichPane* pane, const WideString& text) {

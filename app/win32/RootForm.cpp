@@ -1,6 +1,8 @@
 // The base form's create step and the program's message boxes.
 #include "app/win32/RootForm.h"
 
+#include "richtext/editing/win32/RichPaneEdit.h"
+#include "richtext/layout/win32/PrintComponent.h"
 #include "richtext/layout/win32/RichPane.h"
 #include "richtext/model/RPStyle.h"
 #include "toolkit/controls/Edit.h"
@@ -24,14 +26,15 @@ namespace {
 // The component classes the program's window definitions name, found by the reader by name. Naming them
 // here also links their libraries' units into the program.
 const TClass kDefinitionClasses[] = {
-    &TUniPanel::ClassInfo,    &TUniLabel::ClassInfo,       &TUniButton::ClassInfo,
-    &TUniCheckBox::ClassInfo, &TUniRadioButton::ClassInfo, &TUniGroupBox::ClassInfo,
-    &TUniComboBox::ClassInfo, &TUniPageControl::ClassInfo, &TUniTabSheet::ClassInfo,
-    &TUniTrackBar::ClassInfo, &TEdit::ClassInfo,           &TUniSpeedButton::ClassInfo,
-    &TUniBitBtn::ClassInfo,   &TUniStatusBar::ClassInfo,   &TUniImage::ClassInfo,
-    &TUniBevel::ClassInfo,    &TUniMemo::ClassInfo,        &TUniPopupMenu::ClassInfo,
-    &TUniMenuItem::ClassInfo, &TTrayIcon::ClassInfo,       &TRichPane::ClassInfo,
-    &TRPStyle::ClassInfo,     &TOpenDialog::ClassInfo,     &TSaveDialog::ClassInfo,
+    &TUniPanel::ClassInfo,     &TUniLabel::ClassInfo,       &TUniButton::ClassInfo,
+    &TUniCheckBox::ClassInfo,  &TUniRadioButton::ClassInfo, &TUniGroupBox::ClassInfo,
+    &TUniComboBox::ClassInfo,  &TUniPageControl::ClassInfo, &TUniTabSheet::ClassInfo,
+    &TUniTrackBar::ClassInfo,  &TEdit::ClassInfo,           &TUniSpeedButton::ClassInfo,
+    &TUniBitBtn::ClassInfo,    &TUniStatusBar::ClassInfo,   &TUniImage::ClassInfo,
+    &TUniBevel::ClassInfo,     &TUniMemo::ClassInfo,        &TUniPopupMenu::ClassInfo,
+    &TUniMenuItem::ClassInfo,  &TTrayIcon::ClassInfo,       &TRichPane::ClassInfo,
+    &TRPStyle::ClassInfo,      &TOpenDialog::ClassInfo,     &TSaveDialog::ClassInfo,
+    &TRichPaneEdit::ClassInfo, &TRPPrint::ClassInfo,
 };
 const TUnitRegistration kWindowDefinitionsUnit({TUnitId::Application,
                                                 [] {

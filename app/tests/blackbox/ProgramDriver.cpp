@@ -13,6 +13,8 @@
 //                                               index-th window of <class> (buttons without windows)
 //   ProgramDriver enabled <class> <text>        1 or 0
 //   ProgramDriver text <class> <index>          the window text of the index-th window of <class>, UTF-8
+//   ProgramDriver pane-text <class> <index>     the same as the window answers WM_GETTEXT (a rich-text pane's
+//                                               document)
 //   ProgramDriver rect                          the main window's screen rectangle: left top width height
 //   ProgramDriver clipboard-get                 the clipboard's Unicode text, as UTF-8
 //   ProgramDriver clipboard-set <utf-8 text>
@@ -296,11 +298,21 @@ int main() {
     std::printf("%d\n", IsWindowEnabled(found.front()) ? 1 : 0);
     return 0;
   }
-  if (command == "text" && argc == 4) {
+  if ((command == "text" || command == "pane-text") && argc == 4) {
     const std::vector<HWND> found = Descendants(main, Widen(argv[2]), L"*");
     const size_t index = static_cast<size_t>(std::atoi(argv[3]));
     if (index >= found.size()) return Fail("no such window");
-    const std::string text = Narrow(TextOf(found[index]));
+    std::wstring wide;
+    if (command == "text") {
+      wide = TextOf(found[index]);
+    } else {
+      // GetWindowText of another process's window reads only its caption; the message reaches the pane.
+      const LRESULT length = SendMessageW(found[index], WM_GETTEXTLENGTH, 0, 0);
+      wide.assign(static_cast<size_t>(length > 0 ? length : 0) + 1, L'\0');
+      SendMessageW(found[index], WM_GETTEXT, wide.size(), reinterpret_cast<LPARAM>(wide.data()));
+      wide.resize(wcslen(wide.c_str()));
+    }
+    const std::string text = Narrow(wide);
     std::fwrite(text.data(), 1, text.size(), stdout);
     return 0;
   }

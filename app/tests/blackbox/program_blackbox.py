@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """The real program under Wine, driven as a person would: it starts from a folder of its own with its
-companion files, shows its window, the user pastes a text into the source pane, picks the target language
+companion files, shows its window, the user types a text into the source pane, picks the target language
 in its list, presses Translate and reads the translation (AutoCopy puts it on the clipboard); the request
-reached the stand-in of the service with the picked language, and the settings file holds the pair. The
-close box hides the window to the tray while the program goes on; the end of the Windows session closes
-it. Screenshots of the window go to the output folder for a person to look at.
+reached the stand-in of the service with the typed text and the picked language, and the settings file
+holds the pair. Cleared with its button, the source pane takes a typed text with a character beyond ASCII,
+which reaches the service as UTF-8; its Paste button replaces what it holds. The close box hides the
+window to the tray while the program goes on; the end of the Windows session closes it. Screenshots of the
+window go to the output folder for a person to look at.
 
   program_blackbox.py <program folder> <driver.exe> <wine-run.sh> <output folder>
 
@@ -26,38 +28,76 @@ def main(program_dir, driver, wine_run, out):
     check, drive, xdo, click, wait = session.check, session.drive, session.xdo, session.click, session.wait
     screenshot, requests, ini = session.screenshot, session.requests, session.ini
 
+    def type_into_source(text):
+        # Clicked into, the pane has the keyboard; keys of characters the layout lacks are mapped by xdotool.
+        click(drive("point", "TRichPaneEdit", "*", 60, 20))
+        xdo("type", "--delay", "120", text)
+
+    def source_button(x):
+        # The source pane's buttons have no windows: points of their panel, the 160-pixel one beside the
+        # source language list.
+        return drive("parent-point", "TUniComboBox.UnicodeClass", 0, 160, x, 20)
+
+    def translate(expected):
+        click(drive("point", "TUniBitBtn.UnicodeClass", "Translate", 65, 12))
+        translated = wait(lambda: drive("clipboard-get") == expected, 30)
+        check(translated, "the translation reached the clipboard (AutoCopy): %r" % drive("clipboard-get"))
+        check(drive("enabled", "TUniBitBtn.UnicodeClass", "Translate").strip() == "1",
+              "Translate is enabled again")
+        time.sleep(0.5)
+
+    def sent_fields(since):
+        sent = requests()[since:]
+        check(len(sent) == 1, "one request reached the service")
+        return dict(sent[-1]["fields"]) if sent else {}
+
     logged = len(requests())
     session.start()
     process = session.process
     try:
         screenshot("main-window-started.png")
 
-        # The source text through the source pane's Paste button (the fifth of its header's buttons).
-        drive("clipboard-set", "Hello World")
-        click(drive("parent-point", "TUniComboBox.UnicodeClass", 0, 160, 137, 20))
+        # The source text typed into the source pane.
+        pane_text = lambda: drive("pane-text", "TRichPaneEdit", 0)
+        type_into_source("Hello World")
+        check(wait(lambda: pane_text() == "Hello World", 10),
+              "the typed text is in the source pane: %r" % pane_text())
         # The target language picked in its list with the keyboard, as a person would.
         click(drive("point", "TUniComboBox.UnicodeClass", "*", 96, 11, 1))
         xdo("type", "--delay", "150", "Ger")
         xdo("key", "Return")
         time.sleep(0.5)
 
-        click(drive("point", "TUniBitBtn.UnicodeClass", "Translate", 65, 12))
-        translated = wait(lambda: drive("clipboard-get") == "Hallo Welt", 30)
-        check(translated, "the translation reached the clipboard (AutoCopy): %r" % drive("clipboard-get"))
-        check(drive("enabled", "TUniBitBtn.UnicodeClass", "Translate").strip() == "1",
-              "Translate is enabled again")
-        time.sleep(0.5)
+        translate("Hallo Welt")
         screenshot("main-window-translated.png")
-
-        sent = requests()[logged:]
-        check(len(sent) == 1, "one request reached the service")
-        if sent:
-            fields = dict(sent[-1]["fields"])
-            check(fields.get("q") == "Hello World" and fields.get("sl") == "auto" and fields.get("tl") == "de",
-                  "the request carried the text and the picked pair: %r" % fields)
+        fields = sent_fields(logged)
+        check(fields.get("q") == "Hello World" and fields.get("sl") == "auto" and fields.get("tl") == "de",
+              "the request carried the typed text and the picked pair: %r" % fields)
         with open(ini) as f:
             settings = f.read()
         check("ToLang=de" in settings, "the settings file holds the picked target language")
+
+        # Cleared with its button (the second of its header's), the pane takes a character beyond ASCII
+        # from the keyboard; the service receives it as UTF-8.
+        click(source_button(47))
+        check(wait(lambda: pane_text() == "", 10),
+              "the Clear button emptied the source pane: %r" % pane_text())
+        logged = len(requests())
+        typed = "Caf\u00e9 au lait"
+        type_into_source(typed)
+        check(wait(lambda: pane_text() == typed, 10),
+              "the typed accent is in the source pane: %r" % pane_text())
+        translate(typed)  # the stand-in echoes what it does not know
+        fields = sent_fields(logged)
+        check(fields.get("q") == typed, "the request carried the typed accent: %r" % fields)
+        targets = [r["target"] for r in requests()[logged:]]
+        check(any(t.endswith("&q=Caf%C3%A9+au+lait") for t in targets), "encoded as UTF-8: %r" % targets)
+
+        # The Paste button (the fifth) replaces the pane's text with the clipboard's.
+        drive("clipboard-set", "Guten Tag")
+        click(source_button(137))
+        check(wait(lambda: pane_text() == "Guten Tag", 10),
+              "the Paste button filled the pane: %r" % pane_text())
 
         # The close box hides the window to the tray; the program goes on.
         drive("post", WM_CLOSE, 0)

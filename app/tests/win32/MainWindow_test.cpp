@@ -4,6 +4,7 @@
 // translation road: the wait state with its animation, the outcome shown, AutoCopy.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -19,6 +20,8 @@
 #include "app/win32/MainForm.h"
 #include "app/win32/SettingsFile.h"
 #include "net/tls/SSLIOHandlerSocketOpenSSL.h"
+#include "richtext/editing/win32/RichPaneEdit.h"
+#include "richtext/layout/win32/PrintComponent.h"
 #include "richtext/layout/win32/RichPane.h"
 #include "richtext/model/RPStyle.h"
 #include "tests/support/Table.h"
@@ -226,7 +229,7 @@ TEST_F(MainWindowTest, MinimizeStartsHiddenAndAPortThatIsNoNumberIsReportedOnceT
   EXPECT_TRUE(PumpUntil([&] { return window->Visible(); }));
 }
 
-TEST_F(MainWindowTest, PaneTextIsOneLinePerItemAndEveryLineEndSplits) {
+TEST_F(MainWindowTest, PaneTextIsOneLinePerParagraphAndEveryLineEndSplits) {
   Open();
   struct Row {
     const char* name;
@@ -256,6 +259,30 @@ TEST_F(MainWindowTest, PaneTextIsOneLinePerItemAndEveryLineEndSplits) {
       EXPECT_EQ(window->E2->GetItemTextW(static_cast<int>(i)), r.items[i]);
     EXPECT_EQ(PaneText(window->E2), r.read);
   });
+
+  // The source pane is an editor, whose lines may hold several runs (a pasted document's styles): a run
+  // that continues its line joins it, a line break or a new paragraph ends a line.
+  TRichPaneEdit* source = window->E1;
+  source->Clear();
+  source->AddTextWTag(u"Hello ", 0, 0, {});
+  source->AddTextWTag(u"bold", 3, -1, {});
+  source->AddTextWTag(u" world", 0, -1, {});
+  source->AddTextWTag(u"next", 0, 0, {});
+  source->Format();
+  ASSERT_EQ(source->GetItemCount(), 4);
+  EXPECT_EQ(PaneText(source), u"Hello bold world\r\nnext");
+  // A typed tab is an item of its own, which keeps the words apart.
+  window->btnClearClick(window->btnClear);
+  source->SetFocus();
+  controlstest::Pump(20);
+  for (WideChar c : std::u16string(u"a\tb")) SendMessageW(source->Handle(), WM_CHAR, c, 1);
+  EXPECT_EQ(source->GetItemCount(), 3);
+  EXPECT_EQ(PaneText(source), u"a\tb");
+  // Cleared, the editor keeps the empty paragraph its caret stands in, which is no text.
+  window->btnClearClick(window->btnClear);
+  EXPECT_EQ(source->GetItemCount(), 1);
+  EXPECT_EQ(PaneText(source), u"");
+  EXPECT_TRUE(TfrmMain::HoldsNoText(source));
 }
 
 TEST_F(MainWindowTest, PasteCopySwapAndTheAutomaticPaste) {
@@ -300,7 +327,11 @@ TEST_F(MainWindowTest, PasteCopySwapAndTheAutomaticPaste) {
   EXPECT_EQ(SelectedLanguageCode(window->cmbToLang), "de");
 
   window->btnClearClick(window->btnClear);
-  EXPECT_EQ(window->E1->GetItemCount(), 0);
+  EXPECT_TRUE(TfrmMain::HoldsNoText(window->E1));
+  window->btnClearClick(window->btnClear2);
+  EXPECT_EQ(window->E2->GetItemCount(), 0);
+  clipboard->SetWideText(u"Neu");
+  window->btnPasteClick(window->btnPaste);
   clipboard->SetWideText(u"");
   window->btnPasteClick(window->btnPaste);  // an empty clipboard empties the source pane
   EXPECT_EQ(PaneText(window->E1), u"");
@@ -341,11 +372,41 @@ TEST_F(MainWindowTest, OpenReadsWhatSaveWroteUnderANameBeyondTheAnsiCodePage) {
   const std::wstring name(wide.begin(), wide.end());
   window->SetPaneText(window->E2, u"Hallo Welt\r\n\u00DCbersetzung \u7FFB\u8BD1");
   AnsweringFileDialog(name, [&] { window->btnSaveClick(window->btnSave2); });
+  // Into the empty source pane, whose caret's empty paragraph the file's first line takes.
+  ASSERT_TRUE(TfrmMain::HoldsNoText(window->E1));
   AnsweringFileDialog(name, [&] { window->btnOpenClick(window->btnOpen); });
   EXPECT_EQ(PaneText(window->E1), u"Hallo Welt\r\n\u00DCbersetzung \u7FFB\u8BD1");
+  ASSERT_EQ(window->E1->GetItemCount(), 2);
+  EXPECT_EQ(window->E1->GetItemTextW(0), u"Hallo Welt");
   // Opened again, its text comes twice: Open appends.
   AnsweringFileDialog(name, [&] { window->btnOpenClick(window->btnOpen); });
   EXPECT_EQ(window->E1->GetItemCount(), 4);
+  EXPECT_EQ(PaneText(window->E1),
+            u"Hallo Welt\r\n\u00DCbersetzung \u7FFB\u8BD1\r\n"
+            u"Hallo Welt\r\n\u00DCbersetzung \u7FFB\u8BD1");
+
+  // A file of another editor, 8-bit and ending with a line end: its lines as that editor shows them, the
+  // last one empty, and saved and opened again it neither gains nor loses a line.
+  const std::u16string other = folder.WidePath(u"other.txt");
+  std::ofstream(std::filesystem::path(other), std::ios::binary) << "one\r\n\r\ntwo\r\n";
+  const std::vector<WideString> lines = {u"one", u"", u"two", u""};
+  auto expectLines = [&] {
+    ASSERT_EQ(window->E1->GetItemCount(), static_cast<int>(lines.size()));
+    for (size_t i = 0; i < lines.size(); ++i)
+      EXPECT_EQ(window->E1->GetItemTextW(static_cast<int>(i)), lines[i]) << i;
+  };
+  window->btnClearClick(window->btnClear);
+  AnsweringFileDialog(std::wstring(other.begin(), other.end()),
+                      [&] { window->btnOpenClick(window->btnOpen); });
+  expectLines();
+  const std::u16string again = folder.WidePath(u"again.txt");
+  AnsweringFileDialog(std::wstring(again.begin(), again.end()),
+                      [&] { window->btnSaveClick(window->btnSave); });
+  window->btnClearClick(window->btnClear);
+  AnsweringFileDialog(std::wstring(again.begin(), again.end()),
+                      [&] { window->btnOpenClick(window->btnOpen); });
+  expectLines();
+
   // An empty pane opens no dialog to save.
   window->btnClearClick(window->btnClear2);
   window->btnSaveClick(window->btnSave2);
@@ -364,6 +425,26 @@ TEST_F(MainWindowTest, TheWindowKeepsItsSmallestSize) {
   const int rest = window->ClientHeight() - (window->pnlTop->ClientHeight() +
                                              window->pnlBottom->ClientHeight() + window->Bar->ClientHeight());
   EXPECT_EQ(window->pnlFrom->ClientHeight(), rest / 2);
+}
+
+// The Windows side of the result pane's print test (richtext/layout's print_to_pdf.sh with a private CUPS
+// server whose PDF queue is the default printer): the Print button prints the result pane with the program's
+// title as the job's, and the test leaves the pane's text for the script to compare with the PDF's.
+class PrintToPdf : public MainWindowTest {};
+
+TEST_F(PrintToPdf, ThePrintButtonPrintsTheResultPane) {
+  const char* armed = std::getenv("ZELMO_PDF_TITLE");
+  const char* textOut = std::getenv("ZELMO_PDF_TEXT_OUT");
+  if (!armed || !textOut) GTEST_SKIP() << "run by print_to_pdf.sh with a CUPS PDF printer";
+  Open();
+  ASSERT_TRUE(window->btnPrint->Enabled());
+  window->SetPaneText(window->E2,
+                      u"Hallo Welt\r\n\u00DCbersetzung mit Umlauten: \u00E4\u00F6\u00FC\u00DF\r\n"
+                      u"Die dritte Zeile");
+  EXPECT_EQ(window->rpprnt1->LeftMarginMM(), 20);
+  EXPECT_EQ(window->rpprnt1->BottomMarginMM(), 20);
+  window->btnPrint->Click();
+  std::ofstream(textOut, std::ios::binary) << UTF8Encode(PaneText(window->E2));
 }
 
 // The road through the window, against the stand-in: runs when the program's origin is the stand-in's

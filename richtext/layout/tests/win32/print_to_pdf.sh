@@ -5,10 +5,15 @@
 # document's text. The queue's output folder is set by /etc/cups/cups-pdf-ZelmoTestPDF.conf, which the
 # set-up script writes (the PDF backend reads its settings from /etc/cups only, per queue by the name in
 # its device URI).
-# Usage: print_to_pdf.sh EMULATOR TEST_PROGRAM
+# Usage: print_to_pdf.sh EMULATOR TEST_PROGRAM [GTEST_FILTER [PAGES [JOB_TITLE]]]
+# By default the program runs PrintToPdf.* and prints two pages under a title of this run's; a program that
+# prints under a title of its own (JOB_TITLE) gets its PDF found by that title, and its page count is PAGES.
 set -euo pipefail
 emulator=$1
 program=$2
+filter=${3:-PrintToPdf.*}
+want_pages=${4:-2}
+title=${5:-ZelmoPrintTest$$}
 queue=ZelmoTestPDF
 out=/var/spool/zelmo-cups-pdf
 
@@ -71,16 +76,17 @@ lpstat -r | grep -q "is running" || { echo "print_to_pdf: cupsd did not start"; 
 lpadmin -p "$queue" -E -v "cups-pdf:/$queue" -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
 lpadmin -d "$queue"
 
-title=ZelmoPrintTest$$
 expected=$dir/expected.txt
-rm -f "$out"/*"$title"*.pdf
+# The PDF backend turns blanks of the title into other characters in the file name.
+pattern="*${title// /?}*.pdf"
+rm -f "$out"/$pattern
 # Wine's Z: drive is the root of the file system.
-ZELMO_PDF_TITLE=$title ZELMO_PDF_TEXT_OUT="Z:${expected//\//\\}" "$emulator" "$program" --gtest_filter='PrintToPdf.*'
+ZELMO_PDF_TITLE=$title ZELMO_PDF_TEXT_OUT="Z:${expected//\//\\}" "$emulator" "$program" --gtest_filter="$filter"
 [ -s "$expected" ] || { echo "print_to_pdf: the test program printed nothing"; exit 1; }
 
 pdf=
 for _ in $(seq 600); do
-  pdf=$(ls "$out"/*"$title"*.pdf 2>/dev/null | head -n1 || true)
+  pdf=$(ls "$out"/$pattern 2>/dev/null | head -n1 || true)
   # The backend writes the file and then leaves the job: wait for the queue to empty.
   if [ -n "$pdf" ] && [ -z "$(lpstat -o "$queue" 2>/dev/null)" ]; then break; fi
   pdf=
@@ -98,7 +104,7 @@ pages=$(pdfinfo "$pdf" | sed -n 's/^Pages: *//p')
 text=$(pdftotext "$pdf" - | tr -s ' \t\r\n\f' ' ' | sed 's/^ //; s/ $//')
 want=$(tr -s ' \t\r\n\f' ' ' <"$expected" | sed 's/^ //; s/ $//')
 status=0
-[ "$pages" = 2 ] || { echo "print_to_pdf: $pages pages, expected 2"; status=1; }
+[ "$pages" = "$want_pages" ] || { echo "print_to_pdf: $pages pages, expected $want_pages"; status=1; }
 [ "$text" = "$want" ] || { printf 'print_to_pdf: text differs\n  got:  %s\n  want: %s\n' "$text" "$want"; status=1; }
-[ $status = 0 ] && echo "print_to_pdf: 2 pages with the document's text"
+[ $status = 0 ] && echo "print_to_pdf: $pages pages with the document's text"
 exit $status
