@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "richtext/model/CharPlacement.h"
 #include "richtext/model/TextMeasurer.h"
 #include "richtext/model/TextStyle.h"
 #include "toolkit/rtl/Object.h"
@@ -40,6 +41,8 @@ class TRPFontInfoCacheItem {
 
   // Measures in the style's font.
   virtual IRPTextMeasurer& Measurer() = 0;
+  // Places bidirectional text in the style's font (GetCharacterPlacement); nil where nothing places it.
+  virtual IRPCharPlacer* Placer() { return nullptr; }
 };
 
 class TRPFontInfoCache : public TObject {

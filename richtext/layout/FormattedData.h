@@ -238,6 +238,17 @@ class TCustomRPFormattedData : public TCustomRPData {
   // The right edge of every character of text draw item n, from the start of its text.
   void MeasureDrawItemChars(int n, std::vector<Longint>& positions);
 
+  // ------------------------------------------------------------------------ bidirectional lines
+  // Puts the draw items first..last, a line of a paragraph with a BiDi mode, in visual order (their Left);
+  // the list itself stays in logical order.
+  void OrderBiDiLine(int first, int last);
+  // The draw items first..last of a line in visual order: sorted by Left in a paragraph with a BiDi mode.
+  std::vector<int> VisualLineOrder(int first, int last);
+  // The logical character boundaries of text draw item n by character placement over its width less
+  // JustifyExtra (GetCharPositions); false where nothing places characters or the placement does not
+  // reproduce the width (the caller then measures the ordinary way).
+  bool PlaceDrawItemChars(int n, std::vector<Longint>& positions);
+
   // Minimal widths (device pixels of res when given).
   Longint CalcDocumentMinWidth(const TRPScreenAndDevice* res, TCanvas* canvas);
   Longint CalcRangeMinWidth(int first, int last);

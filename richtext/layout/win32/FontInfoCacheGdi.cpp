@@ -16,8 +16,11 @@ namespace {
 
 class TGdiItem : public TRPFontInfoCacheItem {
  public:
-  explicit TGdiItem(TCanvas* canvas) : measurer_(canvas->Handle()) { Canvas = canvas; }
+  explicit TGdiItem(TCanvas* canvas) : measurer_(canvas->Handle()), placer_(canvas->Handle()) {
+    Canvas = canvas;
+  }
   IRPTextMeasurer& Measurer() override { return measurer_; }
+  IRPCharPlacer* Placer() override { return &placer_; }
 
   // Selects the style into the canvas: the canvas selects its font for the extent of "-", so raw
   // measuring on its device context sees the style's font afterwards.
@@ -35,6 +38,7 @@ class TGdiItem : public TRPFontInfoCacheItem {
 
  private:
   TRPGdiTextMeasurer measurer_;
+  TRPGdiCharPlacer placer_;
 };
 
 // A style with a device context of its own, compatible with the cache's (the same resolution).
