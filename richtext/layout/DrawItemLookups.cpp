@@ -221,6 +221,9 @@ void TCustomRPFormattedData::InvalidateDrawItem(int n, Longint margin) {
 
 void TCustomRPFormattedData::MeasureDrawItemChars(int n, std::vector<Longint>& positions) {
   const TRPDrawLineInfo* d = DrawItems[n];
+  // Fonts come from the style sheet; without one every boundary is at the run's start.
+  positions.assign(static_cast<size_t>(std::max<Longint>(d->Length, 0)) + 1, 0);
+  if (!GetRPStyle()) return;
   TCustomRPItemInfo* item = GetItem(d->ItemNo);
   const Byte options = item->ItemOptions;
   const AnsiString& stored = GetItemText(d->ItemNo);
