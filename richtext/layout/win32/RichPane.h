@@ -329,14 +329,12 @@ class TCustomRichPane : public TRPScroller, public virtual IRPViewerHost {
   // then, unless it handled the request, the popup menu of this control or its nearest parent.
   void PopupContextMenu(int x, int y);
 
-  // ---- soft page breaks
+ public:
+  // ---- soft page breaks and the tab order with hosted controls
   // Drops the automatic page breaks shown on screen; repaints when there were any.
   void ClearSoftPageBreaks();
-
-  // ---- tab order with hosted controls
   // The toolkit's list, with this control again before each hosted control and once more at the end, so
   // that Tab leaves a hosted control back into the viewer.
- public:
   void GetTabOrderList(std::vector<TWinControl*>& list) override;
 
  private:

@@ -48,7 +48,8 @@ class RichPanePageBreaksTest : public controlstest::TFormTest {
 
   int RedPixelsInRow(int y) {
     int n = 0;
-    for (int x = 0; x < pane_->ClientWidth(); ++x) n += ClientPixel(pane_->Handle(), x, y) == clRed;
+    // Left of the mark at the line's right end, which reaches 8 pixels down.
+    for (int x = 0; x < pane_->ClientWidth() - 10; ++x) n += ClientPixel(pane_->Handle(), x, y) == clRed;
     return n;
   }
 

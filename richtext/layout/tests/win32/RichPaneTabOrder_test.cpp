@@ -25,6 +25,7 @@ class RichPaneTabOrderTest : public controlstest::TFormTest {
     before_ = Add<TEdit>({10, 10, 100, 30});
     pane_ = Add<TRichPane>({10, 40, 300, 200});
     pane_->SetStyle(style_.get());
+    pane_->SetTabStop(true);
     for (int i = 0; i < 2; ++i) {
       hosted_[i] = new TEdit(form_.get());
       hosted_[i]->SetParent(pane_);
