@@ -223,6 +223,8 @@ void TCustomRPFormattedData::InvalidateDrawItem(int n, Longint margin) {
 template <class Use>
 void TCustomRPFormattedData::WithDrawItemText(int n, Use use) {
   const TRPDrawLineInfo* d = DrawItems[n];
+  // Fonts come from the style sheet; without one nothing is measured or placed.
+  if (!GetRPStyle()) return;
   TCustomRPItemInfo* item = GetItem(d->ItemNo);
   const Byte options = item->ItemOptions;
   const AnsiString& stored = GetItemText(d->ItemNo);
@@ -240,7 +242,8 @@ void TCustomRPFormattedData::WithDrawItemText(int n, Use use) {
 }
 
 void TCustomRPFormattedData::MeasureDrawItemChars(int n, std::vector<Longint>& positions) {
-  positions.assign(static_cast<size_t>(DrawItems[n]->Length) + 1, 0);
+  // Without a style sheet every boundary is at the run's start.
+  positions.assign(static_cast<size_t>(std::max<Longint>(DrawItems[n]->Length, 0)) + 1, 0);
   WithDrawItemText(n, [&](TRPFontInfoCacheItem& font, const AnsiString& display, Byte options) {
     MeasureItemTextFit(font.Measurer(), display, std::numeric_limits<Longint>::max(), options,
                        positions.data());
@@ -260,19 +263,37 @@ bool TCustomRPFormattedData::PlaceDrawItemChars(int n, std::vector<Longint>& pos
 Longint TCustomRPFormattedData::FindOffsetInTextDrawItem(int n, Longint x) {
   const TRPDrawLineInfo* d = DrawItems[n];
   if (d->Length == 0) return 1;
-  const Byte options = GetItem(d->ItemNo)->ItemOptions;
+  TCustomRPItemInfo* item = GetItem(d->ItemNo);
+  const Byte options = item->ItemOptions;
   const AnsiString& stored = GetItemText(d->ItemNo);
-  std::vector<Longint> positions;
-  MeasureDrawItemChars(n, positions);
   const Int64 origin = Int64{d->Left} + d->JustifyExtra;
-  // The nearest boundary; of two equally near ones, the one at or left of x.
   Longint best = 1;
-  Int64 bestDistance = std::abs(Int64{x} - d->Left);
-  for (int i = 1; i <= d->Length; ++i) {
-    const Int64 distance = std::abs(Int64{x} - (origin + positions[static_cast<size_t>(i - 1)]));
-    if (distance < bestDistance) {
-      bestDistance = distance;
-      best = i + 1;
+  std::vector<Longint> positions;
+  if (GetItemBiDiMode(d->ItemNo) != rpbdUnspecified && PlaceDrawItemChars(n, positions)) {
+    // positions[k]: where character k ends in reading order (positions[0]: where the first begins). Of
+    // two equally near boundaries the one at or left of x wins, in a right-to-left paragraph the one right
+    // of it.
+    const bool rtl = GetParaBiDiMode(item->ParaNo) == rpbdRightToLeft;
+    Int64 bestDistance = -1;
+    for (int k = 0; k <= d->Length; ++k) {
+      const Int64 bx = origin + positions[static_cast<size_t>(k)];
+      const Int64 distance = std::abs(Int64{x} - bx);
+      const bool tieWins = rtl ? bx > x : bx <= x;
+      if (bestDistance < 0 || distance < bestDistance || (distance == bestDistance && tieWins)) {
+        bestDistance = distance;
+        best = k + 1;
+      }
+    }
+  } else {
+    MeasureDrawItemChars(n, positions);
+    // The nearest boundary; of two equally near ones, the one at or left of x.
+    Int64 bestDistance = std::abs(Int64{x} - d->Left);
+    for (int i = 1; i <= d->Length; ++i) {
+      const Int64 distance = std::abs(Int64{x} - (origin + positions[static_cast<size_t>(i - 1)]));
+      if (distance < bestDistance) {
+        bestDistance = distance;
+        best = i + 1;
+      }
     }
   }
   if ((options & rpioUnicode) && IsWinNT && best > 1 && best <= d->Length) {
@@ -314,8 +335,10 @@ void TCustomRPFormattedData::FindDrawItemAtPoint(Longint x, Longint y, bool exac
     }
     if (found < 0) return;
   } else {
-    found = first;
-    for (int i = first; i <= last; ++i)
+    // Walked in visual order: the visually last one at or left of x, else the visually first one.
+    const std::vector<int> order = VisualLineOrder(first, last);
+    found = order.front();
+    for (int i : order)
       if (DrawItems[i]->Left <= x) found = i;
   }
   const TRPDrawLineInfo* d = DrawItems[found];
@@ -326,9 +349,10 @@ void TCustomRPFormattedData::FindDrawItemAtPoint(Longint x, Longint y, bool exac
     return;
   }
   drawItemNo = found;
-  if (item->StyleNo < 0)
+  if (item->StyleNo < 0) {
     drawOffs = Int64{x} < Int64{d->Left} + d->Width / 2 ? 0 : 1;
-  else
+    if (GetParaBiDiMode(item->ParaNo) == rpbdRightToLeft) drawOffs = 1 - drawOffs;
+  } else
     drawOffs = FindOffsetInTextDrawItem(found, x);
 }
 

@@ -33,13 +33,18 @@ namespace {
 class TFixedItem : public TRPFontInfoCacheItem {
  public:
   explicit TFixedItem(const TRPFixedFont& font)
-      : measurer_(font.CharWidth, std::max<Longint>(font.Ascent + font.Descent, 0)) {
+      : measurer_(font.CharWidth, std::max<Longint>(font.Ascent + font.Descent, 0)), placer_(measurer_) {
     measurer_.Widths = font.Widths;
   }
   IRPTextMeasurer& Measurer() override { return measurer_; }
+  IRPCharPlacer* CharPlacer() override {
+    placer_.RightToLeft = BiDiMode == rpbdRightToLeft;
+    return &placer_;
+  }
 
  private:
   TRPFixedWidthMeasurer measurer_;
+  TRPFixedWidthPlacer placer_;
 };
 
 }  // namespace

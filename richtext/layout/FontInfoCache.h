@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "richtext/model/CharPlacement.h"
 #include "richtext/model/TextMeasurer.h"
 #include "richtext/model/TextStyle.h"
 #include "toolkit/rtl/Object.h"
@@ -41,7 +42,8 @@ class TRPFontInfoCacheItem {
 
   // Measures in the style's font.
   virtual IRPTextMeasurer& Measurer() = 0;
-  // Places bidirectional text in the style's font; nil where nothing places text (the fixed-width fonts).
+  // Places bidirectional text in the style's font (GetCharacterPlacement, or the fixed-width placer of the
+  // test fonts); nil where nothing places it.
   virtual IRPCharPlacer* CharPlacer() { return nullptr; }
 };
 

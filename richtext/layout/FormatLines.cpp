@@ -304,9 +304,13 @@ Longint TCustomRPFormattedData::FinishLine(Longint lineRight, int drawCount, boo
     const Longint s = Clamp32(free);
     if (s != 0)
       for (int i = first; i < drawCount; ++i) DrawItems[i]->Left += s;
+    OrderBiDiLine(first, drawCount - 1);
     return lineGap;
   }
-  if (drawCount - first < 2) return lineGap;
+  if (drawCount - first < 2) {
+    OrderBiDiLine(first, drawCount - 1);
+    return lineGap;
+  }
   // The spread starts after the line's last tab, or after its first draw item.
   int start = first + 1;
   for (int i = drawCount - 1; i > first; --i)
@@ -335,6 +339,7 @@ Longint TCustomRPFormattedData::FinishLine(Longint lineRight, int drawCount, boo
     const TRPDrawLineInfo* prev = DrawItems[i - 1];
     d->Left = prev->Left + prev->Width;
   }
+  OrderBiDiLine(first, drawCount - 1);
   return lineGap;
 }
 

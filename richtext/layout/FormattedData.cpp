@@ -37,6 +37,7 @@ void TCustomRPFormattedData::Clear() {
   const Cardinal was = State & rpstClearing;
   State |= rpstClearing;
   ScopeGuard restore([&] { State = (State & ~rpstClearing) | was; });
+  ClearSoftPageBreaks();
   Deselect(nullptr, true);
   ResetFormatting();
   LastVisibleCP = nullptr;

@@ -20,6 +20,7 @@
 
 namespace tk {
 
+class TBitmap;
 class TCanvas;
 class TParaInfo;
 class TRPBackground;
@@ -66,6 +67,15 @@ class TRPAnimatorList;
 // Draws (and, drawn again, erases) the tracking line of a dragged table border at a client point.
 using TRPXorDrawProc =
     TMethodPtr<void(TCustomRPItemInfo* owner, TCustomRPFormattedData* rpData, Longint x, Longint y)>;
+
+// An automatic page break shown on screen: before the character position (ItemNo, Offset), or, with
+// ExtraData not negative, inside item ItemNo where the item's GetSoftPageBreakOffset(ExtraData) says.
+struct TRPSoftPageBreak {
+  Longint PageNo = 0;
+  Longint ItemNo = 0;
+  Longint Offset = 0;
+  Longint ExtraData = -1;
+};
 
 // The state of one formatting pass (or one partial reformat).
 struct TRPFormattingState {
@@ -198,13 +208,28 @@ class TCustomRPFormattedData : public TCustomRPData {
   virtual void PaintOverlay(TCanvas* canvas, Longint hOffset, Longint vOffset, int firstDrawItem,
                             int lastDrawItem) {}
   virtual void DrawDropCaret(TCanvas* canvas, Longint hOffset, Longint vOffset) {}
-  virtual void PrepareItemBackground(int itemNo, const TRect& rect, bool forImage, TColor& color,
-                                     bool& useBitmap) {
-    color = clNone;
-    useBitmap = false;
-  }
+  // How an item paints under itself (pictures with transparency, controls): the colour of its paragraph's
+  // background; without one, the view's colour and, when the view has a background picture, that
+  // picture's part under the item's area (its image area with forImage) in bitmap (made when missing),
+  // rect receiving the area in document coordinates.
+  virtual void PrepareItemBackground(int itemNo, TRect& rect, bool forImage, TColor& color,
+                                     TOwned<TBitmap>& bitmap, bool& useBitmap);
   virtual TColor GetColor();
   virtual void BeforeInvalidateDrawItem(int drawItemNo) {}
+
+  // ---- painting hooks and soft page breaks
+  // Called by the control's paint routine around painting the document into the off-screen bitmap: the
+  // two after the view background, the last after the document; empty here.
+  virtual void PrePaint(TCanvas* canvas, const TRect& clip) {}
+  virtual void PrePaintDocument(TCanvas* canvas, const TRect& clip) {}
+  virtual void PostPaint(TCanvas* canvas, const TRect& clip) {}
+  // The automatic page breaks shown on screen (a pagination fills them), in item order.
+  std::vector<TRPSoftPageBreak> SoftPageBreaks;
+  // Drops them; true when there were any.
+  bool ClearSoftPageBreaks();
+  // The document y of soft page break n: the top of the line that holds its position, or, for a break
+  // inside an item (ExtraData not negative), the item's draw item top plus the item's own offset.
+  Longint GetSoftPageBreakY(int n);
   // Selection hooks that the mouse handling and the editor fill.
   virtual void NotifyCaretLeaving() {}
   virtual void AfterSelectionChange(bool notify) {}
@@ -249,6 +274,13 @@ class TCustomRPFormattedData : public TCustomRPData {
   void WithDrawItemText(int n, Use use);
 
  public:
+
+  // ------------------------------------------------------------------------ bidirectional lines
+  // Puts the draw items first..last, a line of a paragraph with a BiDi mode, in visual order (their Left);
+  // the list itself stays in logical order.
+  void OrderBiDiLine(int first, int last);
+  // The draw items first..last of a line in visual order: sorted by Left in a paragraph with a BiDi mode.
+  std::vector<int> VisualLineOrder(int first, int last);
 
   // Minimal widths (device pixels of res when given).
   Longint CalcDocumentMinWidth(const TRPScreenAndDevice* res, TCanvas* canvas);

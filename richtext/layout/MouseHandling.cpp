@@ -54,6 +54,9 @@ void TCustomRPFormattedData::UpdateDrawItemUnderPointer(Longint x, Longint y) {
 // ------------------------------------------------------------------------------------------ press
 
 void TCustomRPFormattedData::MouseDown(TRPMouseButton button, Word shift, Longint x, Longint y) {
+  // Without a style sheet nothing can be measured: the draw items of an earlier formatting stay, but the
+  // view shows only its warning text, so there is nothing to click on.
+  if (!GetRPStyle()) return;
   NotifyCaretLeaving();
   UpdateDrawItemUnderPointer(x, y);
   PressedDrawItem = DrawItemUnderPointer;
@@ -283,6 +286,7 @@ void TCustomRPFormattedData::MouseLeave() {
 // ---------------------------------------------------------------------------------------- release
 
 void TCustomRPFormattedData::MouseUp(TRPMouseButton button, Word shift, Longint x, Longint y) {
+  if (!GetRPStyle()) return;  // as in MouseDown
   const bool hadSelection = SelectionExists(true, true);
   const TRPOptions options = GetOptions();
   Longint dx, dy;
@@ -361,6 +365,7 @@ void TCustomRPFormattedData::MouseUp(TRPMouseButton button, Word shift, Longint 
 // ---------------------------------------------------------------------------------- double click
 
 void TCustomRPFormattedData::DblClick() {
+  if (!GetRPStyle()) return;  // as in MouseDown
   const TRPOptions options = GetOptions();
   const bool selectsWord = options.Contains(rpoDblClickSelectsWord);
   if (!selectsWord && (options.Contains(rpoSingleClick) || !HasOnRPDblClick())) return;

@@ -1,26 +1,37 @@
 // Logical character boundaries of bidirectional text.
 #include "richtext/model/CharPlacement.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
+#include "richtext/model/TextMeasurer.h"
 #include "richtext/model/UnicodeText.h"
+#include "toolkit/platform/TextServices.h"
 
 namespace tk {
 
-bool GetCharPositions(IRPCharPlacer& placer, std::string_view text, std::vector<Longint>& positions,
-                      Byte options, Longint expectedWidth) {
+bool PlaceChecked(IRPCharPlacer& placer, std::string_view text, Byte options, Longint expectedWidth,
+                  TRPCharPlacement& placed) {
   const bool unicode = options & rpUnicodeOption;
   const int length = GetItemTextLength(text, options);
-  TRPCharPlacement checked, placed;
+  TRPCharPlacement checked;
+  // Ligatures change the extent that the run was measured with, so the check uses the ligated one.
   const bool ligatureRun = unicode || placer.FontLigates();
   if (ligatureRun && !placer.Place(text, unicode, true, checked)) return false;
   if (!placer.Place(text, unicode, false, placed)) return false;
   const TRPCharPlacement& size = ligatureRun ? checked : placed;
   if (std::abs(Int64{size.Width} - expectedWidth) >= 2 || size.Height <= 0) return false;
-  if (static_cast<int>(placed.Order.size()) < length || static_cast<int>(placed.Dx.size()) < length ||
-      static_cast<int>(placed.Class.size()) < length)
-    return false;
+  return static_cast<int>(placed.Order.size()) >= length && static_cast<int>(placed.Dx.size()) >= length &&
+         static_cast<int>(placed.Class.size()) >= length;
+}
+
+bool GetCharPositions(IRPCharPlacer& placer, std::string_view text, std::vector<Longint>& positions,
+                      Byte options, Longint expectedWidth) {
+  const bool unicode = options & rpUnicodeOption;
+  const int length = GetItemTextLength(text, options);
+  TRPCharPlacement placed;
+  if (!PlaceChecked(placer, text, options, expectedWidth, placed)) return false;
   // The logical character shown at each visual position.
   std::vector<int> logical(static_cast<size_t>(length), -1);
   for (int l = 0; l < length; ++l) {
@@ -94,6 +105,110 @@ bool GetCharRangeBounds(IRPCharPlacer& placer, std::string_view text, int from, 
   left = positions[static_cast<size_t>(from - 1)];
   right = positions[static_cast<size_t>(from + count - 1)];
   if (right < left) std::swap(left, right);
+  return true;
+}
+
+std::vector<TRPVisualSpan> VisualSpans(const TRPCharPlacement& placed, int length, int from, int to) {
+  std::vector<TRPVisualSpan> spans;
+  if (from < 1 || to > length || from > to || static_cast<int>(placed.Order.size()) < length ||
+      static_cast<int>(placed.Dx.size()) < length)
+    return spans;
+  std::vector<int> logical(static_cast<size_t>(length), -1);
+  for (int l = 0; l < length; ++l) {
+    const int v = placed.Order[static_cast<size_t>(l)];
+    if (v < 0 || v >= length) return spans;
+    logical[static_cast<size_t>(v)] = l;
+  }
+  std::vector<bool> pending(static_cast<size_t>(length), false);
+  for (int l = from - 1; l < to; ++l) pending[static_cast<size_t>(l)] = true;
+  for (;;) {
+    // The leftmost pending character, then the stretch around it whose visual and logical steps agree.
+    Int64 x = 0;
+    int v = 0;
+    while (v < length && (logical[static_cast<size_t>(v)] < 0 ||
+                          !pending[static_cast<size_t>(logical[static_cast<size_t>(v)])])) {
+      x += placed.Dx[static_cast<size_t>(v)];
+      ++v;
+    }
+    if (v == length) break;
+    const int l = logical[static_cast<size_t>(v)];
+    const int step = v + 1 < length && logical[static_cast<size_t>(v) + 1] == l - 1 ? -1 : 1;
+    Int64 width = 0;
+    int w = v;
+    while (w < length) {
+      const int lw = logical[static_cast<size_t>(w)];
+      if (lw != l + (w - v) * step || lw < from - 1 || lw >= to) break;
+      pending[static_cast<size_t>(lw)] = false;
+      width += placed.Dx[static_cast<size_t>(w)];
+      ++w;
+    }
+    spans.push_back({static_cast<Longint>(x), static_cast<Longint>(width)});
+  }
+  return spans;
+}
+
+bool TRPFixedWidthPlacer::Place(std::string_view text, bool unicode, bool, TRPCharPlacement& result) {
+  WideString chars;
+  if (unicode) {
+    for (size_t i = 0; i + 1 < text.size(); i += 2)
+      chars.push_back(
+          static_cast<WideChar>(static_cast<Byte>(text[i]) | static_cast<Byte>(text[i + 1]) << 8));
+  } else {
+    for (char c : text) chars.push_back(static_cast<Byte>(c));
+  }
+  const int length = static_cast<int>(chars.size());
+  // Resolved direction of each character: true for right-to-left.
+  std::vector<int> strong(static_cast<size_t>(length), 0);  // 1 left-to-right, 2 right-to-left, 0 none
+  for (int i = 0; i < length; ++i) {
+    const auto dir = platform::GetCharDirection(0, chars[static_cast<size_t>(i)]);
+    strong[static_cast<size_t>(i)] = dir == platform::TCharDirection::LeftToRight   ? 1
+                                     : dir == platform::TCharDirection::RightToLeft ? 2
+                                                                                    : 0;
+  }
+  const int base = RightToLeft ? 2 : 1;
+  std::vector<bool> rtl(static_cast<size_t>(length), false);
+  for (int i = 0; i < length;) {
+    if (strong[static_cast<size_t>(i)] != 0) {
+      rtl[static_cast<size_t>(i)] = strong[static_cast<size_t>(i)] == 2;
+      ++i;
+      continue;
+    }
+    int j = i;
+    while (j < length && strong[static_cast<size_t>(j)] == 0) ++j;
+    const int before = i > 0 ? strong[static_cast<size_t>(i) - 1] : base;
+    const int after = j < length ? strong[static_cast<size_t>(j)] : base;
+    const bool r = (before == after ? before : base) == 2;
+    for (int k = i; k < j; ++k) rtl[static_cast<size_t>(k)] = r;
+    i = j;
+  }
+  // Visual order: the base direction's sequence, with runs of the other direction reversed in it.
+  std::vector<int> visual;  // logical index at each visual position
+  for (int i = 0; i < length;) {
+    int j = i;
+    while (j < length && rtl[static_cast<size_t>(j)] == rtl[static_cast<size_t>(i)]) ++j;
+    std::vector<int> run;
+    for (int k = i; k < j; ++k) run.push_back(k);
+    if (rtl[static_cast<size_t>(i)]) std::reverse(run.begin(), run.end());
+    if (RightToLeft)
+      visual.insert(visual.begin(), run.begin(), run.end());
+    else
+      visual.insert(visual.end(), run.begin(), run.end());
+    i = j;
+  }
+  result = TRPCharPlacement();
+  result.Order.assign(static_cast<size_t>(length), 0);
+  result.Class.assign(static_cast<size_t>(length), 1);
+  Int64 width = 0;
+  for (int v = 0; v < length; ++v) {
+    const int l = visual[static_cast<size_t>(v)];
+    result.Order[static_cast<size_t>(l)] = v;
+    if (rtl[static_cast<size_t>(l)]) result.Class[static_cast<size_t>(l)] = 2;
+    const Longint dx = measurer_.ExtentW(WideString(1, chars[static_cast<size_t>(l)])).cx;
+    result.Dx.push_back(dx);
+    width += dx;
+  }
+  result.Width = static_cast<Longint>(width);
+  result.Height = measurer_.Height;
   return true;
 }
 

@@ -29,6 +29,38 @@ class IRPCharPlacer {
   virtual bool FontLigates() = 0;
 };
 
+class TRPFixedWidthMeasurer;
+
+// Places text without a device: characters as wide as a fixed-width measurer says, in the visual order of
+// a two-level text (runs of the other direction reversed inside the base direction; a character without a
+// strong direction takes that of strong neighbours on both sides that agree, else the base direction).
+// Makes layout, hit testing and painting of bidirectional runs deterministic in tests and the host build.
+class TRPFixedWidthPlacer : public IRPCharPlacer {
+ public:
+  explicit TRPFixedWidthPlacer(TRPFixedWidthMeasurer& measurer) : measurer_(measurer) {}  // borrowed
+  bool RightToLeft = false;  // the base direction
+
+  bool Place(std::string_view text, bool unicode, bool ligate, TRPCharPlacement& result) override;
+  bool FontLigates() override { return false; }
+
+ private:
+  TRPFixedWidthMeasurer& measurer_;
+};
+
+// One visual stretch of the characters From..To of a placed text: x from the text's left, and its width.
+struct TRPVisualSpan {
+  Longint X;
+  Longint Width;
+  friend bool operator==(const TRPVisualSpan&, const TRPVisualSpan&) = default;
+};
+// The stretches in which characters from..to (logical, from 1) of a placed text show, each the longest
+// run whose visual positions follow their logical order one by one, from the left.
+std::vector<TRPVisualSpan> VisualSpans(const TRPCharPlacement& placed, int length, int from, int to);
+// The placement of a text, checked against expectedWidth as GetCharPositions checks it; false when the
+// placement fails or does not reproduce the width.
+bool PlaceChecked(IRPCharPlacer& placer, std::string_view text, Byte options, Longint expectedWidth,
+                  TRPCharPlacement& placed);
+
 // positions[0..length]: where the first character begins, then where each character ends in reading order.
 // False (positions untouched) when the placement does not reproduce expectedWidth within one pixel.
 bool GetCharPositions(IRPCharPlacer& placer, std::string_view text, std::vector<Longint>& positions,

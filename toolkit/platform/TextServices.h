@@ -67,6 +67,16 @@ struct TSysLocaleInfo {
 };
 TSysLocaleInfo GetSysLocale();
 
+// The strong direction of a character (GetStringTypeExW with CT_CTYPE2 in a locale): C2_LEFTTORIGHT,
+// C2_RIGHTTOLEFT, or neither (numbers, separators, neutrals and marks). The host implementation knows the
+// right-to-left blocks and takes letters of every other script as left-to-right.
+enum class TCharDirection {
+  Other,        // no strong direction
+  LeftToRight,  // C2_LEFTTORIGHT
+  RightToLeft,  // C2_RIGHTTOLEFT
+};
+TCharDirection GetCharDirection(Cardinal locale, WideChar c);
+
 // The user locale's values that the format settings are made of (GetLocaleInfoA).
 enum class TLocaleItem {
   CurrencySymbol,     // LOCALE_SCURRENCY

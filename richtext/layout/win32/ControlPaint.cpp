@@ -69,6 +69,8 @@ void TRPControlData::Paint() {
     memCanvas.SetHandle(memDC);
     ScopeGuard release([&] { memCanvas.SetHandle(nullptr); });
     PaintBackground(&memCanvas, clip);
+    PrePaint(&memCanvas, clip);
+    PrePaintDocument(&memCanvas, clip);
     try {
       PaintTo(&memCanvas, clip);
     } catch (const Exception& e) {
@@ -76,6 +78,7 @@ void TRPControlData::Paint() {
       failed = true;
       message = e.Message;
     }
+    PostPaint(&memCanvas, clip);
   }
   BitBlt(dc, clip.Left, clip.Top, width, height, memDC, 0, 0, SRCCOPY);
   if (failed) ShowPaintError(canvas, message);

@@ -7,11 +7,14 @@
 #include "richtext/layout/LayoutMath.h"
 #include "richtext/layout/PaintRanges.h"
 #include "richtext/layout/WordPainters.h"
+#include "richtext/model/CharPlacement.h"
 #include "richtext/layout/win32/Scroller.h"
 #include "richtext/model/CustomRPItemInfo.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/UnicodeText.h"
 #include "richtext/model/win32/Background.h"
+#include "richtext/model/win32/BiDiText.h"
+#include "richtext/model/win32/GdiTextMeasurer.h"
 #include "toolkit/graphics/Canvas.h"
 
 namespace tk {
@@ -60,6 +63,7 @@ class TPainter {
     first_ = FirstPaintedDrawItem(d_, vo_);
     last_ = PaintParagraphBackgrounds();
     PaintTextBackgrounds();
+    PaintSoftPageBreaks();
     for (int n = first_; n <= last_; ++n) PaintDrawItem(n);
     PaintWordPainters();
     if (d_.NotAddedCP && options_.Contains(rpoShowCheckpoints)) {
@@ -117,6 +121,22 @@ class TPainter {
       const TPoint p = ClientPos(d);
       style_->DrawTextBack(canvas_, d->ItemNo, styleNo, &d_, p.X, p.Y, d->Width, d->Height, state);
     }
+  }
+
+  // The automatic page breaks from the first painted item down to the painted area's bottom, one pixel
+  // above the line (or the place inside an item) where each new page starts.
+  void PaintSoftPageBreaks() {
+    if (d_.SoftPageBreaks.empty() || !options_.Contains(rpoShowPageBreaks)) return;
+    const int firstItem = d_.DrawItems[first_]->ItemNo;
+    for (int i = 0; i < static_cast<int>(d_.SoftPageBreaks.size()); ++i) {
+      if (d_.SoftPageBreaks[static_cast<size_t>(i)].ItemNo < firstItem) continue;
+      const Longint y = d_.GetSoftPageBreakY(i);
+      if (y < 0) continue;
+      if (y > bottom_) break;
+      style_->DrawPageBreak(canvas_, Clamp32(Int64{y} - 1 - vo_), ho_, rppbSoftPageBreak, d_.GetAreaWidth(),
+                            d_.GetParentControl());
+    }
+    canvas_->Brush()->SetStyle(bsClear);
   }
 
   // The run belongs to the jump that the pointer is over.
@@ -241,11 +261,29 @@ class TPainter {
       DrawPiece(d, item, styleNo, text, 1, length, p.X, p.Y, false, hover);
     if (sel.Kind == TRPRunSelectionKind::Whole) {
       DrawPiece(d, item, styleNo, text, 1, length, p.X, p.Y, true, hover);
-    } else if (sel.Kind == TRPRunSelectionKind::Part) {
+    } else if (sel.Kind == TRPRunSelectionKind::Part &&
+               !DrawSelectedBiDiPart(d, item, styleNo, text, sel.From, sel.To, p, hover)) {
       const Longint before = TextWidthOf(canvas_, CopyItemText(text, 1, sel.From - 1, options), options);
       DrawPiece(d, item, styleNo, CopyItemText(text, sel.From, sel.To - sel.From + 1, options), sel.From,
                 length, Clamp32(Int64{p.X} + before), p.Y, true, hover);
     }
+  }
+
+  // The selected characters from..to of a run with a text direction, each visual stretch of them over its
+  // own background; false when the run is drawn left to right or the system's placement of it does not
+  // match its width (then the caller paints them the ordinary way).
+  bool DrawSelectedBiDiPart(const TRPDrawLineInfo* d, TCustomRPItemInfo* item, Longint styleNo,
+                            const AnsiString& text, int from, int to, TPoint p, bool hover) {
+    if (d_.GetItemBiDiMode(d->ItemNo) == rpbdUnspecified) return false;
+    TRPTextDrawStates state = FocusedState(focused_);
+    state.Include(rptsSelected);
+    if (hover) state.Include(rptsHover);
+    style_->ApplyStyleColor(canvas_, styleNo, state, false, rpcmColor);
+    const bool drawn = DrawBiDiTextIfNeeded(Clamp32(Int64{p.X} + d->JustifyExtra), p.Y,
+                                            Clamp32(Int64{d->Width} - d->JustifyExtra), d->Height, text,
+                                            canvas_, from, to, item->ItemOptions, true);
+    canvas_->Brush()->SetStyle(bsClear);
+    return drawn;
   }
 
   // Draws `piece`, characters from.. of the run's `length`, at (x, y); x is the draw item's left for a
@@ -331,13 +369,24 @@ class TPainter {
       const AnsiString text = DisplayText(n, d, item, styleNo);
       const Byte options = item->ItemOptions;
       const TPoint p = ClientPos(d);
+      const bool bidi = d_.GetItemBiDiMode(d->ItemNo) != rpbdUnspecified;
+      if (bidi) canvas_->TextExtent(AnsiString("-"));  // the style's font selected before placing
+      TRPGdiCharPlacer placer(canvas_->Handle());
       for (size_t i = 0; i < item->WordPaintList.size(); ++i) {
         TRPWordPainter* painter = item->WordPaintList[i].get();
         int from, to;
         if (!RangeInRun(painter->StartOffs, painter->Length, d->CharOffset, d->Length, from, to)) continue;
-        const Int64 left = Int64{p.X} + d->JustifyExtra +
-                           TextWidthOf(canvas_, CopyItemText(text, 1, from - 1, options), options);
-        const Int64 width = TextWidthOf(canvas_, CopyItemText(text, from, to - from + 1, options), options);
+        Int64 left = Int64{p.X} + d->JustifyExtra;
+        Int64 width;
+        Longint bl, br;
+        if (bidi && GetCharRangeBounds(placer, text, from, to - from + 1, options,
+                                       Clamp32(Int64{d->Width} - d->JustifyExtra), bl, br)) {
+          left += bl;
+          width = Int64{br} - bl;
+        } else {
+          left += TextWidthOf(canvas_, CopyItemText(text, 1, from - 1, options), options);
+          width = TextWidthOf(canvas_, CopyItemText(text, from, to - from + 1, options), options);
+        }
         const TRect r{Clamp32(left), p.Y, Clamp32(left + width), Clamp32(Int64{p.Y} + d->Height)};
         DrawWordPainter(painter, canvas_, d, &d_, r, static_cast<int>(i));
       }

@@ -349,6 +349,14 @@ class TCustomRichPane : public TRPScroller, public virtual IRPViewerHost {
   // the misspelled word at the caret).
   virtual void AdjustPopupMenuPos(TPoint& point) {}
 
+ public:
+  // ---- soft page breaks and the tab order with hosted controls
+  // Drops the automatic page breaks shown on screen; repaints when there were any.
+  void ClearSoftPageBreaks();
+  // The toolkit's list, with this control again before each hosted control and once more at the end, so
+  // that Tab leaves a hosted control back into the viewer.
+  void GetTabOrderList(std::vector<TWinControl*>& list) override;
+
  private:
   bool HasItems();
   bool HasFocusableItem();

@@ -1,10 +1,12 @@
 // GDI measuring and character placement.
 #include "richtext/model/win32/GdiTextMeasurer.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 
 #include "richtext/model/UnicodeText.h"
+#include "toolkit/platform/TextServices.h"
 
 namespace tk {
 
@@ -77,6 +79,14 @@ bool TRPGdiCharPlacer::Place(std::string_view text, bool unicode, bool ligate, T
   }
   if (size == 0 && length > 0) return false;
   r.Class.assign(classes.begin(), classes.end());
+  // Some implementations reorder without classifying (every class 0): the direction of each character
+  // tells then which are right-to-left.
+  if (std::all_of(classes.begin(), classes.end(), [](char c) { return c == 0; }))
+    for (int i = 0; i < length; ++i) {
+      const WideChar c = GetItemChar(text, i + 1, unicode ? rpUnicodeOption : 0);
+      r.Class[static_cast<size_t>(i)] =
+          platform::GetCharDirection(0, c) == platform::TCharDirection::RightToLeft ? 2 : 1;
+    }
   r.Width = static_cast<std::int16_t>(LOWORD(size));
   r.Height = static_cast<std::int16_t>(HIWORD(size));
   return true;

@@ -105,6 +105,36 @@ WideString LowerCaseWide(std::u16string_view text) { return MapWideCase(text, na
 
 TSysLocaleInfo GetSysLocale() { return TSysLocaleInfo(); }
 
+TCharDirection GetCharDirection(Cardinal, WideChar c) {
+  struct Range {
+    WideChar First, Last;
+  };
+  // Marks and numbers inside the right-to-left blocks have no strong direction.
+  static constexpr Range kWeak[] = {{0x0591, 0x05BD}, {0x05BF, 0x05BF}, {0x05C1, 0x05C2}, {0x05C4, 0x05C5},
+                                    {0x05C7, 0x05C7}, {0x0600, 0x0605}, {0x060C, 0x060C}, {0x0610, 0x061A},
+                                    {0x064B, 0x0669}, {0x066B, 0x066C}, {0x0670, 0x0670}, {0x06D6, 0x06ED},
+                                    {0x06F0, 0x06F9}, {0xFE00, 0xFE0F}, {0xFE20, 0xFE2F}};
+  static constexpr Range kRightToLeft[] = {{0x0590, 0x08FF}, {0xFB1D, 0xFDFF}, {0xFE70, 0xFEFE}};
+  // Besides ASCII and Latin-1: punctuation, symbols, spaces and marks of the other blocks.
+  static constexpr Range kNeutral[] = {{0x0300, 0x036F}, {0x2000, 0x2BFF}, {0x3000, 0x303F},
+                                       {0xD800, 0xDFFF}, {0xFE00, 0xFE6F}, {0xFF00, 0xFF20},
+                                       {0xFF3B, 0xFF40}, {0xFF5B, 0xFF65}, {0xFFF0, 0xFFFF}};
+  auto in = [c](const auto& ranges) {
+    for (const Range& r : ranges)
+      if (c >= r.First && c <= r.Last) return true;
+    return false;
+  };
+  if (c < 0x00C0) {
+    const bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == 0xAA || c == 0xB5 ||
+                        c == 0xBA;
+    return letter ? TCharDirection::LeftToRight : TCharDirection::Other;
+  }
+  if (in(kWeak)) return TCharDirection::Other;
+  if (in(kRightToLeft)) return TCharDirection::RightToLeft;
+  if (c == 0xD7 || c == 0xF7 || in(kNeutral)) return TCharDirection::Other;
+  return TCharDirection::LeftToRight;
+}
+
 AnsiString GetLocaleString(TLocaleItem item, int index, std::string_view def) {
   static constexpr const char* kShortMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};

@@ -175,6 +175,15 @@ TSysLocaleInfo GetSysLocale() {
   return info;
 }
 
+TCharDirection GetCharDirection(Cardinal locale, WideChar c) {
+  WORD type = 0;
+  const wchar_t ch = static_cast<wchar_t>(c);
+  if (!::GetStringTypeExW(locale, CT_CTYPE2, &ch, 1, &type)) return TCharDirection::Other;
+  if (type == C2_LEFTTORIGHT) return TCharDirection::LeftToRight;
+  if (type == C2_RIGHTTOLEFT) return TCharDirection::RightToLeft;
+  return TCharDirection::Other;
+}
+
 AnsiString GetLocaleString(TLocaleItem item, int index, std::string_view def) {
   const LCTYPE type = ToLcType(item, index);
   char buf[256];

@@ -229,5 +229,24 @@ TEST_F(RichPaneWindowEventsTest, TabMovesOverTheLinksAndEnterFollowsOne) {
   EXPECT_EQ(SendMessageW(pane_->Handle(), WM_GETDLGCODE, 0, 0), DLGC_WANTARROWS);
 }
 
+// A formatted pane whose style sheet was taken away keeps its draw items; clicks on them must not reach
+// for the missing sheet.
+TEST_F(RichPaneWindowEventsTest, ClicksAfterTheStyleSheetWasRemovedDoNothing) {
+  pane_->SetPopupMenu(menu_);
+  pane_->SetStyle(nullptr);
+  RightClick(40, 15);
+  EXPECT_TRUE(menu_->Shown.empty());
+  SendMessageW(pane_->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 15));
+  SendMessageW(pane_->Handle(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(60, 15));
+  SendMessageW(pane_->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(60, 15));
+  SendMessageW(pane_->Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(20, 15));
+  SendMessageW(pane_->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(20, 15));
+  Pump(5);
+  pane_->SetStyle(style_.get());
+  pane_->Format();
+  RightClick(40, 15);
+  EXPECT_EQ(menu_->Shown.size(), 1u);
+}
+
 }  // namespace
 }  // namespace tk
