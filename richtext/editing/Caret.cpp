@@ -23,7 +23,9 @@ void TRPEditRPData::UpdateCaret(bool, bool scroll, bool keepStyles, bool refresh
   if (State & rpstFormatting) return;
   if (refresh) UpdateHost();
   Longint height = 0, x = 0, top = 0;
-  if (GetPartialSelectedItemNo() >= 0 || FEditorHost->HasActiveInplaceEditor() || (State & rpstCaretHidden)) {
+  // While a drag is over the editor its drop caret shows instead.
+  if (GetPartialSelectedItemNo() >= 0 || FEditorHost->HasActiveInplaceEditor() || (State & rpstCaretHidden) ||
+      GetDragDropCaretInfo()) {
     FEditorHost->HideSystemCaret();
   } else {
     if (CaretDrawItemNo >= 0 && CaretDrawItemNo < DrawItems.Count()) {

@@ -3,11 +3,13 @@
 // through which every edit changes the item list (each records what puts its change back).
 #pragma once
 
+#include <memory>
 #include <string_view>
 
 #include "richtext/editing/CharPos.h"
 #include "richtext/editing/UndoList.h"
 #include "richtext/layout/ControlData.h"
+#include "richtext/layout/DropCaret.h"
 #include "toolkit/rtl/Events.h"
 #include "toolkit/rtl/Owned.h"
 
@@ -293,6 +295,15 @@ class TRPEditRPData : public TRichPaneRPData {
   void GetCaretParagraphDrawRange(int& first, int& last);
   // The whole document (and the host invalidated) when full, else the draw range with the item count change.
   void ReformatAfterKey(bool fullReformat, int firstDrawItem, int lastDrawItem, int itemCountChange);
+
+  // ---------------------------------------------------------------------- the drop caret of OLE drags
+  // A control's root document keeps the record (document flag rpdfRootData); others answer their root's.
+  TRPDragDropCaretInfo* GetDragDropCaretInfo() override;
+  // Counts one drag over the control, making the record on the first (root documents only).
+  void AcquireDragDropCaretInfo();
+  // Counts one drag less; the record goes with the last.
+  void ReleaseDragDropCaretInfo();
+  std::unique_ptr<TRPDragDropCaretInfo> DragDropCaretInfo;
 
  protected:
   // Where the selection and caret work of the viewer and of the editor's caret code meet this engine.

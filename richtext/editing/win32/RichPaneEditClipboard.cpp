@@ -1,12 +1,9 @@
 // The editor's clipboard: what it can paste, the paste in order of preference (the component's own
 // format, RTF, Unicode or 8-bit text, bitmap, metafile), each format's reading, cutting, and the source
 // folder of pasted HTML-clipboard RTF.
-#include <algorithm>
-#include <cctype>
-#include <cstring>
-
 #include "richtext/editing/EditRPData.h"
 #include "richtext/editing/win32/RichPaneEdit.h"
+#include "richtext/layout/DropData.h"
 #include "richtext/model/CustomRPItemInfo.h"
 #include "richtext/model/win32/RichPaneFormats.h"
 #include "toolkit/controls/Clipboard.h"
@@ -16,6 +13,7 @@
 #include "toolkit/rtl/MemoryStream.h"
 #include "toolkit/rtl/Owned.h"
 #include "toolkit/rtl/ScopeGuard.h"
+#include "toolkit/rtl/ShellDropBlocks.h"
 
 namespace tk {
 
@@ -34,50 +32,7 @@ AnsiString ClipboardTextOrEmpty(bool wanted) {
   return wanted && HasFormat(CF_TEXT) ? Clipboard()->AsText() : AnsiString();
 }
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() &&
-         std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-           return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-         });
-}
-
-// UTF-8 to the system's 8-bit code page, through UTF-16.
-AnsiString Utf8ToSystemAnsi(std::string_view text) {
-  if (text.empty()) return {};
-  const int size = static_cast<int>(text.size());
-  const int wideLength = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
-  if (wideLength <= 0) return AnsiString(text);
-  std::wstring wide(static_cast<size_t>(wideLength), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), wideLength);
-  const int length = WideCharToMultiByte(CP_ACP, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
-  AnsiString result(static_cast<size_t>(std::max(length, 0)), '\0');
-  if (length > 0)
-    WideCharToMultiByte(CP_ACP, 0, wide.data(), wideLength, result.data(), length, nullptr, nullptr);
-  return result;
-}
-
 }  // namespace
-
-AnsiString HTMLSourceFolder(std::string_view block) {
-  static constexpr std::string_view kSourceUrl = "SourceURL:";
-  static constexpr std::string_view kFile = "file://";
-  static constexpr std::string_view kHttp = "http://";
-  const size_t at = block.find(kSourceUrl);
-  if (at == std::string_view::npos) return {};
-  std::string_view url = block.substr(at + kSourceUrl.size());
-  url = url.substr(0, std::min(url.size(), url.find_first_of(std::string_view("\0\n\r", 3))));
-  AnsiString path = Utf8ToSystemAnsi(url);
-  const bool http = StartsWithNoCase(path, kHttp);
-  if (StartsWithNoCase(path, kFile) || http) path.erase(0, kFile.size());
-  std::replace(path.begin(), path.end(), '/', '\\');
-  const size_t end = path.find_last_of("\\:");
-  path.resize(end == AnsiString::npos ? 0 : end + 1);
-  if (http) {
-    std::replace(path.begin(), path.end(), '\\', '/');
-    path.insert(0, kHttp);
-  }
-  return path;
-}
 
 bool TCustomRichPaneEdit::CanPaste() {
   return HasFormat(CF_TEXT) || HasFormat(CF_UNICODETEXT) || HasFormat(CF_BITMAP) ||
@@ -120,14 +75,12 @@ bool TCustomRichPaneEdit::PasteRPF() {
   clip->Open();
   ScopeGuard close([&] { clip->Close(); });
   const std::vector<Byte> block = clip->GetBuffer(CFRP_RPF);
-  // A length, then that many bytes of RPF; a block without any is not a document.
-  if (block.size() <= 4) return false;
-  const uint32_t length = static_cast<uint32_t>(block[0]) | (static_cast<uint32_t>(block[1]) << 8) |
-                          (static_cast<uint32_t>(block[2]) << 16) | (static_cast<uint32_t>(block[3]) << 24);
-  const size_t available = block.size() - 4;
-  const size_t size = std::min<size_t>(length, available);
+  const std::string_view rpf =
+      RPFBlockContent(std::string_view(reinterpret_cast<const char*>(block.data()), block.size()));
+  // A block without any RPF is not a document.
+  if (rpf.empty()) return false;
   TMemoryStream stream;
-  stream.WriteBuffer(block.data() + 4, size);
+  stream.WriteBuffer(rpf.data(), rpf.size());
   stream.SetPosition(0);
   return InsertRPFFromStream(&stream);
 }
@@ -158,9 +111,7 @@ void TCustomRichPaneEdit::PasteTextW() {
     ScopeGuard close([&] { clip->Close(); });
     block = clip->GetBuffer(CF_UNICODETEXT);
   }
-  std::u16string text(block.size() / 2, u'\0');
-  if (!text.empty()) std::memcpy(text.data(), block.data(), text.size() * 2);
-  text.resize(std::min(text.size(), text.find(u'\0')));
+  const WideString text = ParseNulTerminatedWideText(block);
   if (!text.empty()) InsertTextW(text);
 }
 

@@ -93,6 +93,7 @@ TCustomRichPane::TCustomRichPane(TComponent* owner)
 }
 
 TCustomRichPane::~TCustomRichPane() {
+  DetachDropSource();
   FBackground.reset();
   DestroyRPData();
 }
