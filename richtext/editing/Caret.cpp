@@ -26,8 +26,9 @@ void TRPEditRPData::UpdateCaret(bool, bool scroll, bool keepStyles, bool refresh
     CheckResizer();
   }
   Longint height = 0, x = 0, top = 0;
+  // While a drag is over the editor its drop caret shows instead, and resize handles hide the caret.
   if (GetPartialSelectedItemNo() >= 0 || FEditorHost->HasActiveInplaceEditor() || (State & rpstCaretHidden) ||
-      ItemResizer) {
+      ItemResizer || GetDragDropCaretInfo()) {
     FEditorHost->HideSystemCaret();
   } else {
     if (CaretDrawItemNo >= 0 && CaretDrawItemNo < DrawItems.Count()) {

@@ -10,6 +10,7 @@
 #include "richtext/editing/ItemResizer.h"
 #include "richtext/editing/UndoList.h"
 #include "richtext/layout/ControlData.h"
+#include "richtext/layout/DropCaret.h"
 #include "toolkit/rtl/Events.h"
 #include "toolkit/rtl/Owned.h"
 
@@ -350,6 +351,15 @@ class TRPEditRPData : public TRichPaneRPData {
   // The control's cursor before a handle's cursor replaced it; given back when the pointer leaves.
   TCursor ResizerSavedCursor = 0;
   bool ResizerCursorShown = false;
+
+  // ---------------------------------------------------------------------- the drop caret of OLE drags
+  // A control's root document keeps the record (document flag rpdfRootData); others answer their root's.
+  TRPDragDropCaretInfo* GetDragDropCaretInfo() override;
+  // Counts one drag over the control, making the record on the first (root documents only).
+  void AcquireDragDropCaretInfo();
+  // Counts one drag less; the record goes with the last.
+  void ReleaseDragDropCaretInfo();
+  std::unique_ptr<TRPDragDropCaretInfo> DragDropCaretInfo;
 
  protected:
   // Where the selection and caret work of the viewer and of the editor's caret code meet this engine.

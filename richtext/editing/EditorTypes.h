@@ -48,6 +48,11 @@ TK_ENUM_INFO(TRPGetOutDirection, rpdLeft, rpdUp, rpdRight, rpdDown, rpdTop, rpdB
 enum TRPDropFileAction : Byte { rpdfNone, rpdfInsert, rpdfLink };
 TK_ENUM_INFO(TRPDropFileAction, rpdfNone, rpdfInsert, rpdfLink)
 
+// The effects of an OLE drag, as a set (the OLE values 1, 2 and 4).
+enum TRPDropEffect : Byte { rpdeCopy, rpdeMove, rpdeLink };
+TK_ENUM_INFO(TRPDropEffect, rpdeCopy, rpdeMove, rpdeLink)
+using TRPDropEffects = TSet<TRPDropEffect>;
+
 // When live spelling starts: by a call, or with the first change.
 enum TRPLiveSpellingMode : Byte { rplspManualStart, rplspOnChange };
 TK_ENUM_INFO(TRPLiveSpellingMode, rplspManualStart, rplspOnChange)

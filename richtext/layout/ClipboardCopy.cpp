@@ -1,6 +1,5 @@
 // Copying the selection: the formats the control's options ask for, in a fixed order, and the selected
 // picture.
-#include <cstring>
 
 #include "richtext/formats/RTFWriter.h"
 #include "richtext/layout/FormattedData.h"
@@ -45,18 +44,8 @@ bool TCustomRPFormattedData::CopyToClipboard(TColor color, TRPBackground* backgr
 
 void TCustomRPFormattedData::CopyRPF(TColor color, TRPBackground* background) {
   IRPClipboard* clipboard = GetRPClipboard();
-  if (!clipboard) return;
-  TMemoryStream stream;
-  Cardinal count = 0;
-  stream.Write(&count, 4);
-  if (!WriteSelectionRPF(&stream, color, background)) return;
-  // The block starts with the byte count of the RPF that follows (32-bit little-endian).
-  const Int64 written = stream.Size() - 4;
-  if (written > 0xFFFFFFFFLL) return;
-  const Byte prefix[4] = {static_cast<Byte>(written), static_cast<Byte>(written >> 8),
-                          static_cast<Byte>(written >> 16), static_cast<Byte>(written >> 24)};
-  std::memcpy(stream.Memory(), prefix, 4);
-  clipboard->SetBlock(TRPClipFormat::RPF, BytesOf(stream));
+  AnsiString block;
+  if (clipboard && MakeRPFBlock(block, color, background)) clipboard->SetBlock(TRPClipFormat::RPF, block);
 }
 
 bool TCustomRPFormattedData::WriteSelectionRPF(TStream* stream, TColor color, TRPBackground* background) {
@@ -106,7 +95,12 @@ void TCustomRPFormattedData::CopyImage() {
 }
 
 TPicture* TCustomRPFormattedData::GetSelectedImage() {
-  if (TCustomRPFormattedData* inplace = GetActiveInplaceData()) return inplace->GetSelectedImage();
+  TCustomRPItemInfo* item = GetSelectedImageItem();
+  return item ? item->GetPicture() : nullptr;
+}
+
+TCustomRPItemInfo* TCustomRPFormattedData::GetSelectedImageItem() {
+  if (TCustomRPFormattedData* inplace = GetActiveInplaceData()) return inplace->GetSelectedImageItem();
   int first, last;
   Longint firstOffs, lastOffs;
   GetSelectionBounds(first, last, firstOffs, lastOffs, true);
@@ -122,7 +116,7 @@ TPicture* TCustomRPFormattedData::GetSelectedImage() {
   } else if (last == first + 2) {
     if (firstOffs == GetOffsAfterItem(first) && lastOffs == GetOffsBeforeItem(last)) candidate = first + 1;
   }
-  return candidate >= 0 ? GetItem(candidate)->GetPicture() : nullptr;
+  return candidate >= 0 ? GetItem(candidate) : nullptr;
 }
 
 }  // namespace tk

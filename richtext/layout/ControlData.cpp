@@ -239,7 +239,10 @@ AnsiString TRichPaneRPData::DoItemHint(TCustomRPFormattedData* rpData, int itemN
 void TRichPaneRPData::ShowItemHint(const AnsiString& hint) { FHost->ShowItemHint(hint); }
 TCursor TRichPaneRPData::GetNormalCursor() { return FHost->GetHostCursor(); }
 void TRichPaneRPData::SetControlCursor(TCursor cursor) { FHost->SetHostCursor(cursor); }
-bool TRichPaneRPData::CanStartDrag() { return !GetOptions().Contains(rpoDisallowDrag); }
+// One drag at a time: a drag source that still exists is a drag under way.
+bool TRichPaneRPData::CanStartDrag() { return !GetOptions().Contains(rpoDisallowDrag) && !IsDragging(); }
+bool TRichPaneRPData::IsDragging() { return FHost->HostIsDragging(); }
+Cardinal TRichPaneRPData::PerformDragDrop() { return FHost->HostPerformDragDrop(); }
 void TRichPaneRPData::PostDragStart() { FHost->PostDragStart(); }
 void TRichPaneRPData::FocusHost() { FHost->FocusHost(); }
 bool TRichPaneRPData::FocusNextControl(bool backward) { return FHost->FocusNextHostControl(backward); }

@@ -122,8 +122,8 @@ class TRichPaneRPData : public TRPControlData {
   void SetControlCursor(TCursor cursor) override;
   // No drag source exists until one is made for a drag, so a drag can start unless the options forbid it.
   bool CanStartDrag() override;
-  bool IsDragging() override { return false; }
-  Cardinal PerformDragDrop() override { return 0; }
+  bool IsDragging() override;
+  Cardinal PerformDragDrop() override;
   void PostDragStart() override;
   void FocusHost() override;
   void Beep() override;

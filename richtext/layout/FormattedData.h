@@ -61,6 +61,15 @@ constexpr Cardinal rpstDragButtonNotSeen = 0x8000000;  // root: a drag runs; the
 class TRPBackground;
 class TRPCPInfo;
 class TStream;
+struct TRPDragDropCaretInfo;
+
+// The formats a drag from a document renders.
+enum class TRPDragFormat : Byte {
+  RPF,          // "RichPane Format"
+  RTF,          // "Rich Text Format"
+  Text,         // CF_TEXT
+  UnicodeText,  // CF_UNICODETEXT
+};
 class TCustomRPFormattedData;
 class TRPAnimator;
 class TRPAnimatorList;
@@ -207,7 +216,8 @@ class TCustomRPFormattedData : public TCustomRPData {
   virtual TRPBackground* GetBackground() { return nullptr; }
   virtual void PaintOverlay(TCanvas* canvas, Longint hOffset, Longint vOffset, int firstDrawItem,
                             int lastDrawItem) {}
-  virtual void DrawDropCaret(TCanvas* canvas, Longint hOffset, Longint vOffset) {}
+  // The drop caret, dotted, in pen mode "not" (a second drawing erases it), when it is in this document.
+  virtual void DrawDropCaret(TCanvas* canvas, Longint hOffset, Longint vOffset);
   // How an item paints under itself (pictures with transparency, controls): the colour of its paragraph's
   // background; without one, the view's colour and, when the view has a background picture, that
   // picture's part under the item's area (its image area with forImage) in bitmap (made when missing),
@@ -456,6 +466,24 @@ class TCustomRPFormattedData : public TCustomRPData {
   // the root's drop source does it, and without one nothing is dragged.
   virtual Cardinal PerformDragDrop();
   void FreeItem(TCustomRPItemInfo* item, bool clearing) override;
+
+  // ---- OLE drag and drop: the dragged selection's blocks and the drop caret
+  // The selection as a drag hands it over, one block per format: RPF behind its 32-bit length, RTF,
+  // 8-bit text with a NUL, UTF-16 text with a NUL character; False when it cannot be written.
+  bool RenderDragFormat(TRPDragFormat format, AnsiString& block, TColor color, TRPBackground* background);
+  // The item of the picture GetSelectedImage answers for: the selection is that one item.
+  TCustomRPItemInfo* GetSelectedImageItem();
+  // The RPF of the selection behind its 32-bit little-endian byte count, as copies and drags hand it out.
+  bool MakeRPFBlock(AnsiString& block, TColor color, TRPBackground* background);
+  // The drop caret record of the control showing this document (the editor's root keeps it); nil when
+  // no drag is over the control.
+  virtual TRPDragDropCaretInfo* GetDragDropCaretInfo();
+  // Moves the drop caret to the item under a client point of this document (through sub-documents).
+  void MoveDropCaret(Longint x, Longint y);
+  // Places the caret record at (itemNo, offs) of this document.
+  void SetDropCaret(int itemNo, Longint offs);
+  // Draws or erases the caret on the document's canvas (the Windows build; nothing elsewhere).
+  void ToggleDropCaret();
 
  private:
   TRPJumpInfo* FindJumpAtClient(Longint x, Longint y, bool inclusive, Longint id);

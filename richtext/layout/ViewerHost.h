@@ -101,6 +101,12 @@ class IRPViewerHost {
   virtual bool GetMouseScreenPos(TPoint& p) { return false; }
   // The timer that advances the document's animators; nil while the control does not animate pictures.
   virtual TRPAnimationTimer* GetAnimationTimer() { return nullptr; }
+
+  // ---- OLE drag and drop of the selection (the Windows viewer runs it; nothing to drag elsewhere)
+  // A drag from the control is under way.
+  virtual bool HostIsDragging() { return false; }
+  // Runs the system's drag of the selection; the effect of the drop (0: nothing dropped).
+  virtual Cardinal HostPerformDragDrop() { return 0; }
 };
 
 }  // namespace tk

@@ -6,7 +6,7 @@
 
 #include "toolkit/controls/Clipboard.h"
 #include "toolkit/rtl/Exceptions.h"
-#include "toolkit/rtl/WideConvert.h"
+#include "toolkit/rtl/ShellDropBlocks.h"
 
 // DROPFILES and the file descriptors need windows.h first.
 // clang-format off
@@ -17,9 +17,12 @@ namespace tk {
 
 namespace {
 
-constexpr size_t kDescriptorSize = sizeof(FILEDESCRIPTORA);
-constexpr size_t kNameOffset = offsetof(FILEDESCRIPTORA, cFileName);
-static_assert(kDescriptorSize == 332 && kNameOffset == 72, "the descriptor layout other programs write");
+static_assert(sizeof(FILEDESCRIPTORA) == kFileDescriptorSize &&
+                  offsetof(FILEDESCRIPTORA, cFileName) == kFileDescriptorNameOffset,
+              "the descriptor layout other programs write");
+static_assert(sizeof(DROPFILES) == kDropFilesHeaderSize &&
+                  offsetof(DROPFILES, fWide) == kDropFilesWideFlagOffset,
+              "the file list header other programs write");
 
 // A global block's bytes, locked for a scope; empty when the block cannot be locked.
 class TBlockBytes {
@@ -33,34 +36,15 @@ class TBlockBytes {
   }
   TBlockBytes(const TBlockBytes&) = delete;
   TBlockBytes& operator=(const TBlockBytes&) = delete;
-  const Byte* Data() const { return data_; }
-  size_t Size() const { return size_; }
+  std::span<const Byte> Span() const {
+    return data_ ? std::span<const Byte>(data_, size_) : std::span<const Byte>();
+  }
 
  private:
   HGLOBAL block_;
   const Byte* data_ = nullptr;
   size_t size_ = 0;
 };
-
-// The NUL-terminated names from `offset` on, in characters of `Char`; stops at the empty name or at the
-// end of the bytes, where an unterminated name is dropped.
-template <class Char, class Out>
-void ReadNames(const Byte* bytes, size_t size, size_t offset, Out add) {
-  size_t count = offset < size ? (size - offset) / sizeof(Char) : 0;
-  const Byte* p = bytes + offset;
-  std::basic_string<Char> name;
-  for (size_t i = 0; i < count; ++i) {
-    Char c;
-    std::memcpy(&c, p + i * sizeof(Char), sizeof(Char));
-    if (c != 0) {
-      name += c;
-      continue;
-    }
-    if (name.empty()) return;
-    add(name);
-    name.clear();
-  }
-}
 
 }  // namespace
 
@@ -99,40 +83,23 @@ HGLOBAL MakeDropFiles(const std::vector<WideString>& files) {
 }
 
 std::vector<WideString> ReadDropFiles(HGLOBAL block) {
-  std::vector<WideString> files;
   TBlockBytes bytes(block);
-  if (!bytes.Data() || bytes.Size() < sizeof(DROPFILES)) return files;
-  DROPFILES header;
-  std::memcpy(&header, bytes.Data(), sizeof(header));
-  if (header.fWide)
-    ReadNames<char16_t>(bytes.Data(), bytes.Size(), header.pFiles,
-                        [&](const std::u16string& name) { files.push_back(name); });
-  else
-    ReadNames<char>(bytes.Data(), bytes.Size(), header.pFiles,
-                    [&](const std::string& name) { files.push_back(AnsiToWide(name)); });
-  return files;
+  return ParseDropFiles(bytes.Span());
 }
 
 std::vector<AnsiString> ReadFileGroupDescriptor(HGLOBAL block) {
-  std::vector<AnsiString> names;
   TBlockBytes bytes(block);
-  if (!bytes.Data() || bytes.Size() < sizeof(UINT)) return names;
-  UINT count;
-  std::memcpy(&count, bytes.Data(), sizeof(count));
-  const size_t fit = (bytes.Size() - sizeof(UINT)) / kDescriptorSize;
-  for (size_t i = 0; i < count && i < fit; ++i) {
-    const char* name =
-        reinterpret_cast<const char*>(bytes.Data() + sizeof(UINT) + i * kDescriptorSize + kNameOffset);
-    names.emplace_back(name, strnlen(name, MAX_PATH));
-  }
-  return names;
+  return ParseFileGroupDescriptor(bytes.Span());
 }
 
 AnsiString ReadUrl(HGLOBAL block) {
   TBlockBytes bytes(block);
-  if (!bytes.Data()) return {};
-  const char* text = reinterpret_cast<const char*>(bytes.Data());
-  return AnsiString(text, strnlen(text, bytes.Size()));
+  return ParseNulTerminatedText(bytes.Span());
+}
+
+std::vector<Byte> ReadGlobalBlock(HGLOBAL block) {
+  TBlockBytes bytes(block);
+  return std::vector<Byte>(bytes.Span().begin(), bytes.Span().end());
 }
 
 }  // namespace tk

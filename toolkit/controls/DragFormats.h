@@ -28,4 +28,7 @@ std::vector<AnsiString> ReadFileGroupDescriptor(HGLOBAL block);
 // The text of a "UniformResourceLocator" block, up to its NUL or the block's end.
 AnsiString ReadUrl(HGLOBAL block);
 
+// A copy of a global block's bytes (GlobalSize of them); empty when the block cannot be locked.
+std::vector<Byte> ReadGlobalBlock(HGLOBAL block);
+
 }  // namespace tk

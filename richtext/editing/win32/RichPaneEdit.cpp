@@ -6,6 +6,7 @@
 #include <richedit.h>
 
 #include "richtext/editing/EditRPData.h"
+#include "richtext/layout/win32/RPDragDrop.h"
 #include "richtext/layout/win32/SmartPopupProperties.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/RichPaneError.h"
@@ -80,6 +81,8 @@ TCustomRichPaneEdit::TCustomRichPaneEdit(TComponent* owner) : TCustomRichPane(ow
 }
 
 TCustomRichPaneEdit::~TCustomRichPaneEdit() {
+  // OLE may hold the drop target a little longer than the window: it must not reach this control then.
+  if (auto* target = dynamic_cast<TRPDropTarget*>(DropTarget())) target->Detach();
   // The editing document tells its editor of the clearing.
   DestroyRPData();
 }

@@ -14,6 +14,7 @@ namespace tk {
 
 class TCustomRichPaneEdit;
 class TGraphic;
+class TRPDropSource;
 class TRPEditRPData;
 class TStream;
 class TStrings;
@@ -34,6 +35,15 @@ using TRPPasteEvent = TMethodPtr<void(TCustomRichPaneEdit* sender, bool& doDefau
 // OnDropFiles: the dropped files; the handler may choose what they become or do it itself.
 using TRPDropFilesEvent = TMethodPtr<void(TCustomRichPaneEdit* sender, TStrings* files,
                                           TRPDropFileAction& fileAction, bool& doDefault)>;
+// OnOleDragEnter and OnOleDragOver: the data, the keys, the point in the root editor's client coordinates,
+// the effects the source allows, and the OLE effect (its low four bits) the handler may change.
+using TRPOleDragEvent =
+    TMethodPtr<void(TCustomRichPaneEdit* sender, IDataObject* dataObject, TShiftState shift, Longint x,
+                    Longint y, TRPDropEffects possibleDropEffects, Longint& dropEffect)>;
+// OnOleDrop: as the drag events; clearing doDefault leaves the drop to the handler.
+using TRPOleDropEvent =
+    TMethodPtr<void(TCustomRichPaneEdit* sender, IDataObject* dataObject, TShiftState shift, Longint x,
+                    Longint y, TRPDropEffects possibleDropEffects, Longint& dropEffect, bool& doDefault)>;
 
 class TCustomRichPaneEdit : public TCustomRichPane, public IRPEditorHost {
   TK_CLASS(TCustomRichPaneEdit)
@@ -106,6 +116,73 @@ class TCustomRichPaneEdit : public TCustomRichPane, public IRPEditorHost {
   bool InsertRTFFromStream(TStream* stream);
   bool InsertRTFFromFile(const WideString& fileName);
 
+  // ---- OLE drops (RichPaneEditDrop.cpp): the control's side of the drop target, in the order of a drag
+  // False at design time, without a style sheet, or read-only (unless the root document's flag bit 9
+  // allows it); otherwise the drop caret appears and auto-scrolling starts.
+  bool OleAcceptAtEnter(Longint x, Longint y);
+  void OleDragEnterEvent(IDataObject* data, DWORD keyState, DWORD& effect, DWORD allowedEffects,
+                         const TPoint& pos);
+  // Sets the auto-scroll direction, moves the drop caret; whether something can be inserted there.
+  bool OleDragOverCheck(Longint x, Longint y);
+  void OleDragOverEvent(DWORD keyState, const TPoint& pos, DWORD& effect, DWORD allowedEffects);
+  void OleDragLeave() override;
+  // Inserts the dropped data at the drop caret as one undoable insertion; the effect done.
+  DWORD OleDrop(IDataObject* data, bool move, DWORD keyState, const TPoint& pos,
+                DWORD allowedEffects) override;
+  void OleDropTargetGone();
+  bool OleAcceptsFormat(Word format);
+  // The format a drop of this editor's own drag takes: RPF, RTF, the picture's, UTF-16 or 8-bit text,
+  // as AcceptDragDropFormats allows; 0 when none.
+  Word GetOwnDragFormat();
+  // Repaints the root editor and the active inner editors.
+  void RefreshAll();
+  // A dropped file: a picture, else by its extension an RTF, RPF or text document; whether it went in.
+  bool InsertDroppedFile(const WideString& fileName);
+  TRPDropSource* AcquireDropSource(DWORD& allowedEffects) override;
+  void ReleaseDropSource(bool moved) override;
+  TRPOleDragEvent OnOleDragEnter;
+  TRPOleDragEvent OnOleDragOver;
+  TRPOleDropEvent OnOleDrop;
+  TNotifyEvent OnOleDragLeave;
+
+ protected:
+  void CreateWnd() override;
+  bool OleCanAcceptAtPos(const TPoint& pos) override { return OleAcceptAtEnter(pos.X, pos.Y); }
+  void OleDragEnter(IDataObject* data, DWORD keyState, DWORD& effect, DWORD allowedEffects,
+                    const TPoint& pos) override {
+    OleDragEnterEvent(data, keyState, effect, allowedEffects, pos);
+  }
+  bool OleCanDropAtPos(const TPoint& pos) override { return OleDragOverCheck(pos.X, pos.Y); }
+  void OleDragOver(DWORD keyState, const TPoint& pos, DWORD& effect) override {
+    OleDragOverEvent(keyState, pos, effect, FDragAllowedEffects);
+  }
+  void ReleaseOleDropTarget() override { OleDropTargetGone(); }
+  bool OleCanAcceptFormat(Word format) override { return OleAcceptsFormat(format); }
+
+ private:
+  // One drop's insertion frame (BeginDropInsert .. EndDropInsert).
+  struct TDropInsertState {
+    bool GroupOpened = false;  // the drop's undo group is open (a move opens it before the insertion)
+    bool FrameGroup = false;   // the insertion frame opened it
+    bool Started = false;
+    int ItemNo = -1;  // the caret before the insertion
+    Longint Offs = 0;
+    bool AtItemStart = false;
+    bool WasText = false;
+  };
+  void BeginDropInsert(TDropInsertState& state);
+  void EndDropInsert(TDropInsertState& state);
+  // Tries the dropped formats (the own one only, for a drop of this editor's drag); true when inserted.
+  bool InsertDroppedData(IDataObject* data, Word ownFormat, bool move, DWORD keyState, const TPoint& pos,
+                         DWORD allowedEffects, TDropInsertState& state, Longint& handlerEffect);
+  bool InsertDroppedFormat(IDataObject* data, Word format, Word ownFormat, TDropInsertState& state);
+  bool InsertDroppedURL(IDataObject* data);
+  bool InsertDroppedFiles(IDataObject* data, TDropInsertState& state);
+  // The root editor's client point of one of this editor's.
+  TPoint RootClientPoint(const TPoint& pos);
+  DWORD FDragAllowedEffects = 0;  // of the drag over the editor, from its enter
+
+ public:
   // ---- undo
   Longint UndoLimit();
   void SetUndoLimit(Longint value);
@@ -265,10 +342,6 @@ class TCustomRichPaneEdit : public TCustomRichPane, public IRPEditorHost {
   void TextTemplateConversion(TObject* editor, Longint oldStyleNo, Longint paraNo, Longint userData,
                               bool appliedToText, Longint& newStyleNo, bool wholeParagraphs);
 };
-
-// The folder of the SourceURL in a block of "HTML Format": "file://" and "http://" dropped (the latter put
-// back with forward slashes), slashes turned into backslashes, the last segment cut; empty without one.
-AnsiString HTMLSourceFolder(std::string_view htmlClipboardBlock);
 
 class TRichPaneEdit : public TCustomRichPaneEdit {
   TK_CLASS(TRichPaneEdit)

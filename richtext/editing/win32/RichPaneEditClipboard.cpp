@@ -1,16 +1,12 @@
 // The editor's clipboard: what it can paste, the paste in order of preference (the component's own
 // format, RTF, Unicode or 8-bit text, bitmap, metafile), each format's reading, cutting, and the source
 // folder of pasted HTML-clipboard RTF.
-#include <algorithm>
-#include <cctype>
-#include <cstring>
-
 #include "richtext/editing/EditRPData.h"
 #include "richtext/editing/win32/RichPaneEdit.h"
 #include "richtext/formats/RTFImport.h"
+#include "richtext/layout/DropData.h"
 #include "richtext/model/CustomRPItemInfo.h"
 #include "richtext/model/win32/RichPaneFormats.h"
-#include "toolkit/base/Endian.h"
 #include "toolkit/controls/Clipboard.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Metafile.h"
@@ -18,6 +14,7 @@
 #include "toolkit/rtl/MemoryStream.h"
 #include "toolkit/rtl/Owned.h"
 #include "toolkit/rtl/ScopeGuard.h"
+#include "toolkit/rtl/ShellDropBlocks.h"
 
 namespace tk {
 
@@ -36,53 +33,7 @@ AnsiString ClipboardTextOrEmpty(bool wanted) {
   return wanted && HasFormat(CF_TEXT) ? Clipboard()->AsText() : AnsiString();
 }
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() &&
-         std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-           return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-         });
-}
-
-// UTF-8 to the system's 8-bit code page, through UTF-16.
-AnsiString Utf8ToSystemAnsi(std::string_view text) {
-  if (text.empty()) return {};
-  const int size = static_cast<int>(text.size());
-  const int wideLength = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
-  if (wideLength <= 0) return AnsiString(text);
-  std::wstring wide(static_cast<size_t>(wideLength), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), wideLength);
-  const int length = WideCharToMultiByte(CP_ACP, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
-  AnsiString result(static_cast<size_t>(std::max(length, 0)), '\0');
-  if (length > 0)
-    WideCharToMultiByte(CP_ACP, 0, wide.data(), wideLength, result.data(), length, nullptr, nullptr);
-  return result;
-}
-
 }  // namespace
-
-AnsiString HTMLSourceFolder(std::string_view block) {
-  static constexpr std::string_view kSourceUrl = "SourceURL:";
-  static constexpr std::string_view kFile = "file://";
-  static constexpr std::string_view kHttp = "http://";
-  const size_t at = block.find(kSourceUrl);
-  if (at == std::string_view::npos) return {};
-  std::string_view url = block.substr(at + kSourceUrl.size());
-  url = url.substr(0, std::min(url.size(), url.find_first_of(std::string_view("\0\n\r", 3))));
-  AnsiString path = Utf8ToSystemAnsi(url);
-  const bool http = StartsWithNoCase(path, kHttp);
-  const bool file = StartsWithNoCase(path, kFile);
-  if (file || http) path.erase(0, kFile.size());
-  // "file:///C:/..." names a drive path: the slash before the drive is the URL's, not the path's.
-  if (file && path.size() > 2 && path[0] == '/' && path[2] == ':') path.erase(0, 1);
-  std::replace(path.begin(), path.end(), '/', '\\');
-  const size_t end = path.find_last_of("\\:");
-  path.resize(end == AnsiString::npos ? 0 : end + 1);
-  if (http) {
-    std::replace(path.begin(), path.end(), '\\', '/');
-    path.insert(0, kHttp);
-  }
-  return path;
-}
 
 bool TCustomRichPaneEdit::CanPaste() {
   return HasFormat(CF_TEXT) || HasFormat(CF_UNICODETEXT) || HasFormat(CF_BITMAP) ||
@@ -125,16 +76,16 @@ bool TCustomRichPaneEdit::PasteRPF() {
   clip->Open();
   ScopeGuard close([&] { clip->Close(); });
   const std::vector<Byte> block = clip->GetBuffer(CFRP_RPF);
-  // A length, then that many bytes of RPF; a block without any is not a document, and one whose length
+  const std::string_view rpf =
+      RPFBlockContent(std::string_view(reinterpret_cast<const char*>(block.data()), block.size()));
+  // A length, then that many bytes of RPF: a block without any is not a document, and one whose length
   // runs past its end is not ours to read.
-  if (block.size() <= 4) return false;
-  const uint32_t length = LoadU32LE(block.data());
-  if (length > block.size() - 4) {
-    EditData()->Beep();
+  if (rpf.empty()) {
+    if (block.size() > 4) EditData()->Beep();
     return false;
   }
   TMemoryStream stream;
-  stream.WriteBuffer(block.data() + 4, length);
+  stream.WriteBuffer(rpf.data(), rpf.size());
   stream.SetPosition(0);
   return InsertRPFFromStream(&stream);
 }
@@ -169,9 +120,7 @@ void TCustomRichPaneEdit::PasteTextW() {
     ScopeGuard close([&] { clip->Close(); });
     block = clip->GetBuffer(CF_UNICODETEXT);
   }
-  std::u16string text(block.size() / 2, u'\0');
-  if (!text.empty()) std::memcpy(text.data(), block.data(), text.size() * 2);
-  text.resize(std::min(text.size(), text.find(u'\0')));
+  const WideString text = ParseNulTerminatedWideText(block);
   if (!text.empty()) InsertTextW(text);
 }
 

@@ -94,6 +94,7 @@ TCustomRichPane::TCustomRichPane(TComponent* owner)
 }
 
 TCustomRichPane::~TCustomRichPane() {
+  DetachDropSource();
   FBackground.reset();
   DestroyRPData();
 }

@@ -22,6 +22,8 @@ class TCustomRPItemInfo;
 class TRichPaneRPData;
 class TRPBackground;
 class TRPLiveSpelling;
+
+class TRPDropSource;
 class TRPSmartPopupProperties;
 class TRPStyle;
 class TCustomRichPane;
@@ -122,6 +124,29 @@ class TCustomRichPane : public TRPScroller, public virtual IRPViewerHost {
   // frees it; False (the record freed) when the control has no window or the post fails.
   bool PostRPMessage(TOwned<TRPMessageData> data);
 
+  // ---- OLE drag and drop of the selection (RPDragDrop.h)
+  // The drag's data object and drop source, made when none exists (nil with rpoDisallowDrag), and the
+  // effects it allows: copy (the editor adds move). The object frees itself with its last reference.
+  virtual TRPDropSource* AcquireDropSource(DWORD& allowedEffects);
+  // Forgets the drag's source; `moved`: the data went elsewhere by a move (the editor deletes it).
+  virtual void ReleaseDropSource(bool moved);
+  // The source says that it goes.
+  void DropSourceGone(TRPDropSource* source);
+  TRPDropSource* DropSource() const { return FDropSource; }
+  // The control goes while a drag may still hold its source: the source forgets it.
+  void DetachDropSource();
+  bool HostIsDragging() override { return FDropSource != nullptr; }
+  // The auto-scroll steps per tick while a drag is over the control (the pointer near an edge).
+  void SetAutoScrollDirection(Longint vertical) {
+    FAutoScrollV = vertical;
+    FAutoScrollH = 0;
+  }
+  Cardinal HostPerformDragDrop() override;
+
+ private:
+  TRPDropSource* FDropSource = nullptr;  // the drag under way; the drag loop holds its reference
+
+ public:
   // ---- linear character positions, as plain edit controls count them (LinearPositions.h)
   static int GetItemLinearLength(TCustomRPData* document, int itemNo);
   static int GetDocumentLinearLength(TCustomRPData* document);

@@ -228,6 +228,24 @@ class TRPScrollerInternalIfcObject : public TComObject<Is...> {
 
  protected:
   ~TRPScrollerInternalIfcObject() override { OleUninitialize(); }
+
+  // The control's drag-and-drop hooks, for the objects made on this base.
+  bool OwnerCanAcceptAtPos(const TPoint& pos) { return FOwner->OleCanAcceptAtPos(pos); }
+  void OwnerDragEnter(IDataObject* data, DWORD keyState, DWORD& effect, DWORD allowedEffects,
+                      const TPoint& pos) {
+    FOwner->OleDragEnter(data, keyState, effect, allowedEffects, pos);
+  }
+  void OwnerDragLeave() { FOwner->OleDragLeave(); }
+  bool OwnerCanDropAtPos(const TPoint& pos) { return FOwner->OleCanDropAtPos(pos); }
+  void OwnerDragOver(DWORD keyState, const TPoint& pos, DWORD& effect) {
+    FOwner->OleDragOver(keyState, pos, effect);
+  }
+  void OwnerReleaseDropTarget() { FOwner->ReleaseOleDropTarget(); }
+  DWORD OwnerDrop(IDataObject* data, bool move, DWORD keyState, const TPoint& pos, DWORD allowedEffects) {
+    return FOwner->OleDrop(data, move, keyState, pos, allowedEffects);
+  }
+  bool OwnerCanAcceptFormat(Word format) { return FOwner->OleCanAcceptFormat(format); }
+
   TRPScroller* FOwner;  // borrowed: the control this object serves
 };
 

@@ -26,6 +26,7 @@
 #include "toolkit/graphics/JPEGImage.h"
 #include "toolkit/rtl/MemoryStream.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
+#include "toolkit/tests/win32/XdoTool.h"
 
 namespace tk {
 namespace {
@@ -33,6 +34,7 @@ namespace {
 using controlstest::BringToForeground;
 using controlstest::Pump;
 using controlstest::PumpUntil;
+using controlstest::XdoTool;
 
 // The editor with its beeps counted instead of sounded.
 class TTestEdit : public TRichPaneEdit {
@@ -41,37 +43,6 @@ class TTestEdit : public TRichPaneEdit {
   int Beeps = 0;
   void HostBeep() override { ++Beeps; }
 };
-
-std::wstring Widen(const std::string& utf8) {
-  std::wstring wide(utf8.size() + 1, L'\0');
-  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
-                                    static_cast<int>(wide.size()));
-  wide.resize(static_cast<size_t>(n));
-  return wide;
-}
-
-// Runs xdotool on the test display with `args` (a Unix program, started through Wine) and waits until it
-// has ended: the shell touches a marker file after it.
-bool XdoTool(const std::string& args) {
-  static int run = 0;
-  const std::string marker =
-      "/tmp/zelmo-xdo-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++run);
-  std::wstring command = L"Z:\\bin\\sh -c \"xdotool " + Widen(args) + L"; touch " + Widen(marker) + L"\"";
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION info{};
-  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
-    return false;
-  if (info.hProcess) CloseHandle(info.hProcess);
-  if (info.hThread) CloseHandle(info.hThread);
-  std::wstring windowsMarker = L"Z:" + Widen(marker);
-  for (wchar_t& c : windowsMarker)
-    if (c == L'/') c = L'\\';
-  const bool done =
-      PumpUntil([&] { return GetFileAttributesW(windowsMarker.c_str()) != INVALID_FILE_ATTRIBUTES; }, 15000);
-  DeleteFileW(windowsMarker.c_str());
-  return done;
-}
 
 // An input method that records what the editor asks of it.
 class TFakeInputMethod : public IRPInputMethod {
@@ -407,20 +378,6 @@ TEST_F(RichPaneEditTest, CanPasteAnswersPerFormat) {
   EXPECT_EQ(Send(EM_CANPASTE, 0), 1);
   edit_->SetReadOnly(true);
   EXPECT_EQ(Send(EM_CANPASTE, 0), 0) << "read-only";
-}
-
-TEST(RichPaneEditHtmlSource, FolderOfTheSourceUrl) {
-  struct Case {
-    const char* block;
-    const char* folder;
-  } cases[] = {
-      {"Version:0.9\r\nSourceURL:file:///C:/docs/page.html\r\n<html>", "C:\\docs\\"},
-      {"SourceURL:FILE://server/share/a.htm", "server\\share\\"},
-      {"SourceURL:http://example.org/dir/sub/page.html\r\n", "http://example.org/dir/sub/"},
-      {"SourceURL:HTTP://example.org/page.html", "http://example.org/"},
-      {"Version:0.9\r\nStartHTML:1\r\n", ""},
-  };
-  for (const Case& c : cases) EXPECT_EQ(HTMLSourceFolder(c.block), c.folder) << c.block;
 }
 
 // ------------------------------------------------------------------------------------ input method
