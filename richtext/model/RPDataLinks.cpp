@@ -1,15 +1,7 @@
-// The document's side of RTF import and of links in files: the import settings kept by the root
-// document, and the default reading and writing of hyperlink targets (string tags hold them).
-#include "richtext/formats/RTFImport.h"
+// The default reading and writing of hyperlink targets in files: string tags hold them.
 #include "richtext/model/CustomRPData.h"
 
 namespace tk {
-
-TRPRTFReaderProperties* TCustomRPData::GetRTFReadProperties() {
-  if (TCustomRPData* root = ForwardRoot()) return root->GetRTFReadProperties();
-  if (!FRTFReadProperties) FRTFReadProperties.reset(Create<TRPRTFReaderProperties>());
-  return static_cast<TRPRTFReaderProperties*>(FRTFReadProperties.get());
-}
 
 void TCustomRPData::DoReadHyperlink(const AnsiString& target, const AnsiString& extras, TRPLoadFormat format,
                                     Longint& styleNo, TRPTag& tag, AnsiString& itemText) {

@@ -1,0 +1,13 @@
+// The document's side of RTF import: the import settings kept by the root document.
+#include "richtext/formats/RTFImport.h"
+#include "richtext/model/CustomRPData.h"
+
+namespace tk {
+
+TRPRTFReaderProperties* TCustomRPData::GetRTFReadProperties() {
+  if (TCustomRPData* root = ForwardRoot()) return root->GetRTFReadProperties();
+  if (!FRTFReadProperties) FRTFReadProperties.reset(Create<TRPRTFReaderProperties>());
+  return static_cast<TRPRTFReaderProperties*>(FRTFReadProperties.get());
+}
+
+}  // namespace tk
