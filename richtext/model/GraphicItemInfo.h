@@ -81,6 +81,12 @@ class TRPGraphicItemInfo : public TRPRectItemInfo {
   // The picture group at the item's display size.
   void SaveRTF(TStream* stream, TCustomRPData* rpData, const AnsiString& itemText,
                TRPRTFItemContext& context) override;
+  // An img element for the picture's file: the file it came from (with rphsoUseItemImageFileNames), the
+  // place the application gives, or a new file the document writes; nothing without a location.
+  void SaveToHTML(TStream* stream, TCustomRPData* rpData, int itemNo, const AnsiString& itemText,
+                  const AnsiString& path, Word options, bool useCSS) override;
+  // The CSS of the vertical shift ("vertical-align: 3px"); empty without one.
+  AnsiString GetVShiftCSS() const;
 
   void Paint(Longint x, Longint y, TCanvas* canvas, TRPItemDrawStates state, TRPStyle* style,
              TRPDrawLineInfo* drawItem) override;

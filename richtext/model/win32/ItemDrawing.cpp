@@ -189,6 +189,11 @@ void TRPGraphicItemInfo::Paint(Longint x, Longint y, TCanvas* canvas, TRPItemDra
     Animator->Draw(x + Spacing, y + Spacing, canvas, false);
   else
     DrawImage(canvas, x + Spacing, y + Spacing);
+  DrawItemFrames(canvas, x, y, w, h, state, style);
+}
+
+void DrawItemFrames(TCanvas* canvas, Longint x, Longint y, Longint w, Longint h, TRPItemDrawStates state,
+                    TRPStyle* style) {
   canvas->Pen()->SetWidth(1);
   canvas->Pen()->SetStyle(psSolid);
   canvas->Brush()->SetStyle(bsClear);

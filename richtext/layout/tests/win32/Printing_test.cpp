@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "richtext/formats/RPLayoutInfo.h"
 #include "richtext/layout/win32/PrintComponent.h"
 #include "richtext/model/RPStyle.h"
 #include "toolkit/controls/BitmapPrinterOutput.h"
@@ -250,6 +251,36 @@ TEST_F(PrintingTest, ContentAreaColourFollowsTheColourModeAndTransparency) {
     Free(SetPrinter(old_));
     old_ = nullptr;
   }
+}
+
+TEST_F(PrintingTest, ALayoutRecordTellsThePrintCopyWhereItsListsContinue) {
+  TCustomPrintableRP* control = print_->PrintControl();
+  TCustomMainPtblRPData* data = control->PrintData();
+  auto layout = Own(Create<TRPLayoutInfo>());
+  layout->LeftMargin = 7;
+  layout->MaxTextWidth = 300;
+  layout->FirstParaAborted = 1;
+  layout->FirstMarkerListNo = 2;
+  layout->FirstMarkerLevel = 1;
+  layout->LastParaAborted = 1;
+  control->ApplyLayoutInfo(layout.get());
+  EXPECT_EQ(control->LeftMargin(), 7);
+  EXPECT_EQ(control->MaxTextWidth(), 300);
+  EXPECT_EQ(data->State & (rpstFirstParaContinuesList | rpstLastParaContinues),
+            rpstFirstParaContinuesList | rpstLastParaContinues);
+  EXPECT_EQ(data->State & rpstFormatting, 0u) << "the flag that held formatting back is cleared";
+  int listNo = -1, level = -1;
+  bool found = false;
+  data->GetContinuedListMarker(listNo, level, found);
+  EXPECT_TRUE(found);
+  EXPECT_EQ(listNo, 2);
+  EXPECT_EQ(level, 1);
+  // A record of a part that begins and ends at paragraph boundaries clears both.
+  layout->FirstParaAborted = layout->LastParaAborted = 0;
+  control->ApplyLayoutInfo(layout.get());
+  EXPECT_EQ(data->State & (rpstFirstParaContinuesList | rpstLastParaContinues), 0u);
+  EXPECT_EQ(data->ContinuedListNo, -1);
+  EXPECT_EQ(data->ContinuedListLevel, -1);
 }
 
 TEST_F(PrintingTest, EmptyDocumentPrintsNothing) {
