@@ -92,6 +92,10 @@ class TRPGraphicItemInfo : public TRPRectItemInfo {
              TRPDrawLineInfo* drawItem) override;
   // Draws the picture (or its palette copy) at its display size at (x, y); drawing errors are swallowed.
   void DrawImage(TCanvas* canvas, Longint x, Longint y);
+  // The picture at its display size into the bitmap, over what the bitmap holds (its palette copy in a
+  // preview); false without a picture.
+  bool PrintToBitmap(TBitmap* bitmap, bool preview, TObject* printControl, TRPDrawLineInfo* drawItem,
+                     int part, TRPColorMode colorMode) override;
   // Drops the palette copy and the animator, which only a shown picture needs.
   void MovingToUndoList(int itemNo, TCustomRPData* rpData) override;
   // The viewer's animation hook decides whether the item animates there.

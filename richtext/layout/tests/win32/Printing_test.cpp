@@ -11,6 +11,7 @@
 
 #include "richtext/formats/RPLayoutInfo.h"
 #include "richtext/layout/win32/PrintComponent.h"
+#include "richtext/model/GraphicItemInfo.h"
 #include "richtext/model/RPStyle.h"
 #include "toolkit/controls/BitmapPrinterOutput.h"
 #include "toolkit/controls/Printer.h"
@@ -139,6 +140,23 @@ TEST_F(PrintingTest, PagesAreLaidOutAt600DpiWithThePhysicalOffset) {
   EXPECT_LT(ink.Left, 372 + 31 + 25);
   EXPECT_GE(ink.Top, 372 + 31);
   EXPECT_GT(ink.Bottom - ink.Top, 2 * 100);
+}
+
+TEST_F(PrintingTest, PicturesPrintAtThePrintersResolution) {
+  UsePrinter(1200, 1400, 0, 600);
+  auto* bitmap = Create<TBitmap>();
+  bitmap->SetSize(20, 10);
+  bitmap->Canvas()->Brush()->SetColor(clRed);
+  bitmap->Canvas()->FillRect(TRect{0, 0, 20, 10});
+  source_->RPData()->AddItem("", TRPGraphicItemInfo::CreateWithImage(source_->RPData(), bitmap, 0));
+  ASSERT_EQ(Paginate(), 1);
+  print_->Print("picture", 1, false);
+  ASSERT_EQ(output_->PageCount(), 1);
+  // 20 x 10 screen pixels at 96 dpi are 125 x 62.5 at 600 dpi, after the margins and the spacing of 1.
+  const TRect ink = InkBox(output_->Pages(0));
+  EXPECT_EQ(ink.Left, print_->PrintControl()->PrintData()->PageLeftMargin + 31 + 6);
+  EXPECT_NEAR(ink.Right - ink.Left, 125, 1);
+  EXPECT_NEAR(ink.Bottom - ink.Top, 62, 1);
 }
 
 TEST_F(PrintingTest, CopiesAndCollation) {
