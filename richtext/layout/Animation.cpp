@@ -171,23 +171,28 @@ void UpdateBitmapAnimator(TRPGraphicItemInfo* item, TCustomRPData* rpData) {
     item->Animator.reset();
     return;
   }
-  if (auto* kept = dynamic_cast<TRPBitmapAnimator*>(item->Animator.get())) {
-    kept->Rebind(formatted, item);
+  InstallItemAnimator(item, formatted, dynamic_cast<TRPBitmapAnimator*>(item->Animator.get()),
+                      [&] { return Create<TRPBitmapAnimator>(formatted, item); });
+}
+
+void InstallItemAnimator(TRPGraphicItemInfo* item, TCustomRPFormattedData* rpData, TRPAnimator* kept,
+                         const std::function<TRPAnimator*()>& make) {
+  if (kept) {
+    kept->Rebind(rpData, item);
     kept->Reset();
     if (!kept->List) {
       TRPAnimator* a = kept;
-      formatted->InsertAnimator(a);
+      rpData->InsertAnimator(a);
     }
     return;
   }
   item->Animator.reset();
-  auto* made = Create<TRPBitmapAnimator>(formatted, item);
+  TRPAnimator* made = make();
   item->Animator.reset(made);
-  TRPAnimator* a = made;
-  formatted->InsertAnimator(a);
+  rpData->InsertAnimator(made);
 }
 
-void RegisterAnimatorFactory() { UpdateItemAnimator = &UpdateBitmapAnimator; }
+void RegisterAnimatorFactory() { UpdateItemAnimator = &UpdatePictureAnimator; }
 
 // ------------------------------------------------------------------------------------ the documents' part
 

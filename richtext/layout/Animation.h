@@ -4,6 +4,7 @@
 // tests drive it by hand.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "richtext/model/GraphicItemInfo.h"
@@ -107,7 +108,14 @@ class TRPAnimatorList {
 // above 0 whose image is a bitmap of more than one frame; it keeps a bitmap animator it has (rebound and
 // reset), any other is replaced; an item that does not qualify loses its animator.
 void UpdateBitmapAnimator(TRPGraphicItemInfo* item, TCustomRPData* rpData);
-// Registers UpdateBitmapAnimator as the picture items' animator hook.
+// Keeps `kept` (the item's animator when it is of the kind wanted: rebound, reset, and put back in the list
+// when out of it), or frees the item's animator and gives it make()'s, which joins the document's list.
+void InstallItemAnimator(TRPGraphicItemInfo* item, TCustomRPFormattedData* rpData, TRPAnimator* kept,
+                         const std::function<TRPAnimator*()>& make);
+// The picture items' animator hook: GIF pictures get a GIF animator (Windows build), the others
+// UpdateBitmapAnimator.
+void UpdatePictureAnimator(TRPGraphicItemInfo* item, TCustomRPData* rpData);
+// Registers UpdatePictureAnimator as the picture items' animator hook.
 void RegisterAnimatorFactory();
 
 }  // namespace tk

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "richtext/model/ControlItemInfo.h"
 #include "richtext/model/Graphemes.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/RichPaneError.h"
@@ -118,6 +119,28 @@ TCustomImageList* TCustomRPData::DoRPFImageListNeeded(Longint tag) {
 TGraphic* TCustomRPData::DoRPFPictureNeeded(const AnsiString& name, const TRPTag& tag) {
   TCustomRPData* root = ForwardRoot();
   return root ? root->DoRPFPictureNeeded(name, tag) : nullptr;
+}
+
+TComponent* TCustomRPData::DoRPFControlNeeded(const AnsiString& name, const TRPTag& tag) {
+  TCustomRPData* root = ForwardRoot();
+  return root ? root->DoRPFControlNeeded(name, tag) : nullptr;
+}
+
+AnsiString TCustomRPData::DoSaveComponentToFile(TComponent* control, TRPSaveFormat format) {
+  TCustomRPData* root = ForwardAbsoluteRoot();
+  return root ? root->DoSaveComponentToFile(control, format) : AnsiString();
+}
+
+void TCustomRPData::DoHTMLSaveImage(TCustomRPData* rpData, int itemNo, const AnsiString& path,
+                                    TColor backColor, AnsiString& location, bool& doDefault) {
+  if (TCustomRPData* root = ForwardAbsoluteRoot())
+    root->DoHTMLSaveImage(rpData, itemNo, path, backColor, location, doDefault);
+}
+
+AnsiString TCustomRPData::SaveImageFile(TGraphic* graphic, const AnsiString& path, TColor backColor,
+                                        Word options) {
+  TCustomRPData* root = ForwardAbsoluteRoot();
+  return root ? root->SaveImageFile(graphic, path, backColor, options) : AnsiString();
 }
 
 void TCustomRPData::DoControlAction(TRPControlAction action, int itemNo, TObject* control) {
@@ -754,8 +777,9 @@ TRPBiDiMode TCustomRPData::GetParaBiDiMode(Longint paraNo) {
 void TCustomRPData::ReplaceNulChars(AnsiString& s) { std::replace(s.begin(), s.end(), '\0', '?'); }
 
 void TCustomRPData::NotifyControlAction(TRPControlAction action, int itemNo, TCustomRPItemInfo* item) {
-  // Only hosted-control items have a control to tell; they answer OwnsControl for it.
-  (void)action, (void)itemNo, (void)item;
+  // Only hosted-control items have a control to tell about.
+  if (auto* hosted = dynamic_cast<TRPControlItemInfo*>(item); hosted && hosted->Control)
+    DoControlAction(action, itemNo, hosted->Control.get());
 }
 
 // ---------------------------------------------------------------------------------------------- paragraphs

@@ -18,6 +18,7 @@
 
 namespace tk {
 
+class TComponent;
 class TCustomImageList;
 class TGraphic;
 class TRPBackground;
@@ -69,7 +70,9 @@ enum class TRPControlAction {
   rpcaDestroy,
   rpcaDestroyInUndoList,
   rpcaBeforeRPFSave,
-  rpcaAfterRPFSave
+  rpcaAfterRPFSave,
+  rpcaMoveToUndoList,
+  rpcaMoveFromUndoList
 };
 // Formats in which items are saved (the item-saving event).
 enum class TRPSaveFormat { rpsfText, rpsfHTML, rpsfRTF, rpsfRPF };
@@ -166,6 +169,22 @@ class TCustomRPData : public TPersistent {
   // While RPF data without picture bodies is read: the picture named `name` (a new graphic the item takes
   // over), asked of the control's event; nil when none.
   virtual TGraphic* DoRPFPictureNeeded(const AnsiString& name, const TRPTag& tag);
+  // ---- Hosted controls: asked of the control's events
+  // While RPF data without control bodies is read: the control named `name` (a new one the item takes
+  // over), or nil.
+  virtual TComponent* DoRPFControlNeeded(const AnsiString& name, const TRPTag& tag);
+  // The text, HTML or RTF that stands for a hosted control in a saved file; empty for nothing.
+  virtual AnsiString DoSaveComponentToFile(TComponent* control, TRPSaveFormat format);
+  // ---- end of hosted controls
+  // ---- Pictures in HTML
+  // The application's say on where a picture of the page goes: it may set location (relative to the
+  // page) and clear doDefault.
+  virtual void DoHTMLSaveImage(TCustomRPData* rpData, int itemNo, const AnsiString& path, TColor backColor,
+                               AnsiString& location, bool& doDefault);
+  // Writes the graphic as a new picture file beside the page in path and answers its location relative
+  // to the page; empty when no file was written (the writer of the page decides the files).
+  virtual AnsiString SaveImageFile(TGraphic* graphic, const AnsiString& path, TColor backColor, Word options);
+  // ---- end of pictures in HTML
   virtual int GetParentInfo(TRPStoreSubRPData*& location) {
     location = nullptr;
     return -1;

@@ -27,6 +27,8 @@ class TStream;
 struct TRPScreenAndDevice;
 enum class TRPFLineMode : Byte;
 enum class TRPFReaderState : Byte;
+enum TRPColorMode : Byte;
+class TBitmap;
 
 // The option byte of an item.
 enum TRPItemOptionBits : Byte {
@@ -169,6 +171,15 @@ class TCustomRPItemInfo : public TPersistent {
   virtual TRPDrawLineInfo* CreatePrintingDrawItem(TCustomRPData* rpData, const TRPScreenAndDevice& res) {
     return nullptr;
   }
+  // ---- Printing through a bitmap (isbPrintAsBitmap items)
+  // Draws the item, or page part `part` of its draw item (-1: all of it), into the bitmap, which already
+  // holds what lies under the item; false when there is nothing to print. printControl is the print
+  // control (borrowed).
+  virtual bool PrintToBitmap(TBitmap* bitmap, bool preview, TObject* printControl, TRPDrawLineInfo* drawItem,
+                             int part, TRPColorMode colorMode) {
+    return false;
+  }
+  // ---- end of printing through a bitmap
   // Adds the jump areas of what the item holds (sub-documents) at (left, top) of rpData's document.
   virtual void BuildJumps(Longint left, Longint top, Longint& nextJumpId, TCustomRPData* rpData) {}
   // The mouse cursor over the item when it is a hypertext item: the style sheet's JumpCursor.

@@ -212,16 +212,12 @@ void TRPGraphicItemInfo::SaveExtraProperties(TStream* stream) {
 void TRPGraphicItemInfo::SaveRPF(TStream* stream, TCustomRPData* rpData, int, Longint paraNo,
                                  const AnsiString& name, int, bool forceSameAsPrev) {
   const TRPFOptions options = rpData->GetRPFOptions();
-  const bool body = options.Contains(rpfoSavePicturesBody) && Image;
+  const AnsiString className =
+      options.Contains(rpfoSavePicturesBody) && Image ? GraphicClassName(Image.get()) : AnsiString();
   const bool binary = options.Contains(rpfoSaveBinary);
-  const Longint readMode = body ? (binary ? rpfReadModeBinary : rpfReadModeText) : 1;
-  const int lines = GetExtraPropertyCount() + (body ? 3 : 1);
-  WriteRPFItemHeader(stream, this, rpData, lines, paraNo, forceSameAsPrev,
-                     MakeRPFItemOptions(ItemOptions, forceSameAsPrev), readMode, GetRPFExtraHeader());
-  WriteStreamLine(stream, name);
-  if (body) WriteStreamLine(stream, GraphicClassName(Image.get()));
-  SaveExtraProperties(stream);
-  if (!body) return;
+  WriteRPFObjectRecordHead(stream, this, rpData, paraNo, forceSameAsPrev, name, className,
+                           GetRPFExtraHeader(), binary);
+  if (className.empty()) return;
   const AnsiString bytes = SaveGraphicToBytes(Image.get());
   if (binary)
     WriteRPFBinaryBlock(stream, bytes);

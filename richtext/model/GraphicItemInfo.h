@@ -81,11 +81,21 @@ class TRPGraphicItemInfo : public TRPRectItemInfo {
   // The picture group at the item's display size.
   void SaveRTF(TStream* stream, TCustomRPData* rpData, const AnsiString& itemText,
                TRPRTFItemContext& context) override;
+  // An img element for the picture's file: the file it came from (with rphsoUseItemImageFileNames), the
+  // place the application gives, or a new file the document writes; nothing without a location.
+  void SaveToHTML(TStream* stream, TCustomRPData* rpData, int itemNo, const AnsiString& itemText,
+                  const AnsiString& path, Word options, bool useCSS) override;
+  // The CSS of the vertical shift ("vertical-align: 3px"); empty without one.
+  AnsiString GetVShiftCSS() const;
 
   void Paint(Longint x, Longint y, TCanvas* canvas, TRPItemDrawStates state, TRPStyle* style,
              TRPDrawLineInfo* drawItem) override;
   // Draws the picture (or its palette copy) at its display size at (x, y); drawing errors are swallowed.
   void DrawImage(TCanvas* canvas, Longint x, Longint y);
+  // The picture at its display size into the bitmap, over what the bitmap holds (its palette copy in a
+  // preview); false without a picture.
+  bool PrintToBitmap(TBitmap* bitmap, bool preview, TObject* printControl, TRPDrawLineInfo* drawItem,
+                     int part, TRPColorMode colorMode) override;
   // Drops the palette copy and the animator, which only a shown picture needs.
   void MovingToUndoList(int itemNo, TCustomRPData* rpData) override;
   // The viewer's animation hook decides whether the item animates there.

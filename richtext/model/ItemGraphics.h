@@ -16,6 +16,7 @@ class TCustomImageList;
 class TGraphic;
 class TRPListLevel;
 class TRPMarkerFont;
+class TRPStyle;
 class TStream;
 
 // The extent of marker text in a marker font on the canvas (wide text when `wide` is set), and the font's
@@ -42,5 +43,8 @@ void WriteRTFPicture(TStream* stream, TGraphic* graphic, double twipsPerPixel, L
 void WriteRTFImageListImage(TStream* stream, TCustomImageList* list, Longint imageIndex,
                             TRPRTFOptions options);
 void WriteRTFLevelPicture(TStream* stream, TRPListLevel* level, double twipsPerPixel, TRPRTFOptions options);
+// The frames of a rectangular item of w x h at (x, y) (Windows build): the current item's frame in the
+// style sheet's CurrentItemColor around it, the selection frame on it.
+void DrawItemFrames(TCanvas* canvas, Longint x, Longint y, Longint w, Longint h, Word state, TRPStyle* style);
 
 }  // namespace tk

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "richtext/model/BulletItemInfo.h"
+#include "richtext/model/ControlItemInfo.h"
 #include "richtext/model/CustomRPData.h"
 #include "richtext/model/GraphicItemInfo.h"
 #include "richtext/model/MarkerItemInfo.h"
@@ -22,7 +23,7 @@ std::map<Longint, TCustomRPItemInfoClass>& BuiltInKinds() {
       {rpsnBreak, &TRPBreakItemInfo::ClassInfo},           {rpsnTab, &TRPTabItemInfo::ClassInfo},
       {rpsnListMarker, &TRPMarkerItemInfo::ClassInfo},     {rpsnBullet, &TRPBulletItemInfo::ClassInfo},
       {rpsnHotspot, &TRPHotspotItemInfo::ClassInfo},       {rpsnPicture, &TRPGraphicItemInfo::ClassInfo},
-      {rpsnHotPicture, &TRPHotGraphicItemInfo::ClassInfo},
+      {rpsnHotPicture, &TRPHotGraphicItemInfo::ClassInfo}, {rpsnComponent, &TRPControlItemInfo::ClassInfo},
   };
   return kinds;
 }

@@ -98,6 +98,19 @@ void WriteRPFItemHeader(TStream* stream, const TCustomRPItemInfo* item, TCustomR
   WriteStreamLine(stream, s);
 }
 
+void WriteRPFObjectRecordHead(TStream* stream, TCustomRPItemInfo* item, TCustomRPData* rpData, Longint paraNo,
+                              bool forceSameAsPrev, std::string_view name, std::string_view className,
+                              std::string_view tail, bool binary) {
+  const bool body = !className.empty();
+  const Longint readMode = body ? (binary ? rpfReadModeBinary : rpfReadModeText) : 1;
+  const int lines = item->GetExtraPropertyCount() + (body ? 3 : 1);
+  WriteRPFItemHeader(stream, item, rpData, lines, paraNo, forceSameAsPrev,
+                     MakeRPFItemOptions(item->ItemOptions, forceSameAsPrev), readMode, tail);
+  WriteStreamLine(stream, name);
+  if (body) WriteStreamLine(stream, className);
+  item->SaveExtraProperties(stream);
+}
+
 bool ReadRPFToken(std::string_view& cursor, std::string_view& token) {
   const size_t end = cursor.find(' ');
   token = cursor.substr(0, end);

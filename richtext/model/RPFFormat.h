@@ -106,6 +106,14 @@ void WriteRPFItemHeader(TStream* stream, const TCustomRPItemInfo* item, TCustomR
                         Longint paraNo, bool forceSameAsPrev, Byte options, Longint readMode,
                         std::string_view tail);
 
+// The head of a picture or hosted-control record: the header (ReadMode 2 or 0 with a body in binary or
+// text RPF, 1 without one; the line count counts the name, the class line, the extra properties and the
+// body), the name line, the class line when there is a body (className not empty), and the item's extra
+// property lines. The caller writes the body.
+void WriteRPFObjectRecordHead(TStream* stream, TCustomRPItemInfo* item, TCustomRPData* rpData, Longint paraNo,
+                              bool forceSameAsPrev, std::string_view name, std::string_view className,
+                              std::string_view tail, bool binary);
+
 // Header scanning: each consumes what it read and one following blank.
 // Characters up to a blank or the end; false for an empty token.
 bool ReadRPFToken(std::string_view& cursor, std::string_view& token);

@@ -9,6 +9,8 @@
 #include "richtext/model/RichPaneError.h"
 #include "richtext/model/SharedRoutines.h"
 #include "richtext/model/UnicodeText.h"
+#include "richtext/model/win32/GraphicRoutines.h"
+#include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Canvas.h"
 #include "toolkit/rtl/ScopeGuard.h"
 
@@ -123,7 +125,9 @@ class TPageDrawer {
       const bool atPageTop = firstPart_ > 0 || (firstPart_ == 0 && i == first_);
       d_.CurItemY = atPageTop ? -pageTop_ : Clamp32(Int64{d->Top} - pageTop_);
       const Longint x = Clamp32(Int64{d->Left} + pageLeft_);
-      if (item->GetBoolProperty(TRPItemBoolProperty::ibpFullLine))
+      if (item->GetStyledBoolProperty(TRPItemStyledBoolProperty::isbPrintAsBitmap, style_))
+        PrintAsBitmap(d, item);
+      else if (item->GetBoolProperty(TRPItemBoolProperty::ibpFullLine))
         item->PaintFullWidth(
             x, Clamp32(Int64{d_.GetAreaWidth()} + pageLeft_ - ScreenToDeviceX(d_.GetRightMargin(), res_)),
             d_.CurItemY, canvas_, 0, style_);
@@ -160,7 +164,44 @@ class TPageDrawer {
     canvas_->Brush()->SetStyle(bsClear);
   }
 
+  // Items that print through a bitmap at screen size (pictures, hosted controls): the bitmap gets what lies
+  // under the item, the item draws itself (or the part of it on this page) into it, and the bitmap goes
+  // to the page scaled to the device.
+  void PrintAsBitmap(TRPDrawLineInfo* d, TCustomRPItemInfo* item) {
+    const Longint height =
+        firstPart_ < 0
+            ? item->GetImageHeight(style_)
+            : DeviceToScreenY(static_cast<TRPMultiDrawItemInfo*>(d)->PartsList.GetItem(firstPart_).Height,
+                              res_);
+    const Longint width = item->GetBoolProperty(TRPItemBoolProperty::ibpFullLine)
+                              ? DeviceToScreenX(Clamp32(Int64{d_.GetAreaWidth()} -
+                                                        ScreenToDeviceX(d_.GetRightMargin(), res_) - d->Left),
+                                                res_)
+                              : item->GetImageWidth(style_);
+    if (width <= 0 || height <= 0) return;
+    if (!work_) work_ = Own(Create<TBitmap>());
+    work_->SetSize(width, height);
+    FillUnder(d, work_.get());
+    if (!item->PrintToBitmap(work_.get(), preview_, d_.GetParentControl(), d, firstPart_, mode_)) return;
+    PrintGraphic(canvas_, Clamp32(Int64{ScreenToDeviceX(item->GetBorderWidth(), res_)} + d->Left + pageLeft_),
+                 Clamp32(Int64{ScreenToDeviceY(item->GetBorderHeight(), res_)} + d_.CurItemY), preview_,
+                 work_.get(), res_, height, width);
+  }
+
+  // The colour under the item: its paragraph's background, else the document's, else white.
+  void FillUnder(TRPDrawLineInfo* d, TBitmap* bitmap) {
+    TColor color = d_.GetItemParaStyle(d->ItemNo)->Background.Color;
+    if (color == clNone) color = d_.GetColor();
+    if (color == clNone) color = clWhite;
+    TCanvas* c = bitmap->Canvas();
+    c->Pen()->SetColor(color);
+    c->Brush()->SetStyle(bsSolid);
+    c->Brush()->SetColor(ApplyColorModeToBack(color, mode_));
+    c->FillRect({0, 0, bitmap->Width(), bitmap->Height()});
+  }
+
   TCustomPrintableRPData& d_;
+  TOwned<TBitmap> work_;  // one work bitmap for the page's bitmap-printed items
   int pageNo_;
   TCanvas* canvas_;
   bool preview_, correction_;

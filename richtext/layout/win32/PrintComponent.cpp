@@ -104,6 +104,14 @@ bool TCustomPrintableRP::ClipMargins() {
   return print && print->ClipMargins;
 }
 
+TBitmap* TCustomPrintableRP::GetControlPrintImage(TComponent* control) {
+  auto* printMe = dynamic_cast<TControl*>(control);
+  if (!RPPrint || !RPPrint->OnPrintComponent || !printMe) return nullptr;
+  TBitmap* image = nullptr;
+  RPPrint->OnPrintComponent(RPPrint, printMe, image);
+  return image;
+}
+
 void TCustomPrintableRP::DrawPage(int pageNo, TCanvas* canvas, bool preview, bool correction) {
   PrintData()->DrawPage(pageNo, canvas, preview, correction);
 }

@@ -5,6 +5,7 @@
 
 #include "richtext/layout/PrintableData.h"
 #include "richtext/layout/win32/RichPane.h"
+#include "richtext/model/ControlItemInfo.h"
 
 namespace tk {
 
@@ -24,7 +25,7 @@ using TRPPagePrepaintEvent = TMethodPtr<void(TRPPrint* sender, int pageNo, TCanv
 using TRPPrintComponentEvent =
     TMethodPtr<void(TCustomRPPrint* sender, TControl* printMe, TBitmap*& componentImage)>;
 
-class TCustomPrintableRP : public TCustomRichPane, public IRPPrintHost {
+class TCustomPrintableRP : public TCustomRichPane, public IRPPrintHost, public IRPControlImageSource {
   TK_CLASS(TCustomPrintableRP)
 
   explicit TCustomPrintableRP(TComponent* owner);
@@ -54,6 +55,11 @@ class TCustomPrintableRP : public TCustomRichPane, public IRPPrintHost {
   void DoFormatting(int pageCompleted, TRPPrintingStep step) override;
   void DoPagePaint(bool post, int pageNo, TCanvas* canvas, TRect& pageRect, TRect& printAreaRect) override;
   bool ClipMargins() override;
+  // The viewer's handling, then whether the printed part begins under a list it continues and ends inside
+  // a paragraph.
+  void ApplyLayoutInfo(TRPLayoutInfo* layout) override;
+  // A printed hosted control's picture from the component's OnPrintComponent; nil when it gives none.
+  TBitmap* GetControlPrintImage(TComponent* control) override;
 
  protected:
   TRichPaneRPData* CreateRPData() override;

@@ -21,9 +21,9 @@ class TBitmap;
 class TCustomRPItemInfo;
 class TRichPaneRPData;
 class TRPBackground;
-class TRPLiveSpelling;
-
 class TRPDropSource;
+class TRPLayoutInfo;
+class TRPLiveSpelling;
 class TRPSmartPopupProperties;
 class TRPStyle;
 class TCustomRichPane;
@@ -317,6 +317,11 @@ class TCustomRichPane : public TRPScroller, public virtual IRPViewerHost {
   // One step of the animation, as timer 2 fires it.
   void AnimationTick();
   TRPAnimationTimer* GetAnimationTimer() override;
+
+  // ---- Layout records (RPF data loaded with its layout)
+  // Takes the record's margins and text widths, and its direction without formatting anything.
+  virtual void ApplyLayoutInfo(TRPLayoutInfo* layout);
+  // ---- end of layout records
 
  protected:
   // The document class of this control (a print control answers its printable data).

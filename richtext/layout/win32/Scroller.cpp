@@ -27,7 +27,6 @@ TK_MESSAGES(TRPScroller, TK_MESSAGE(WM_HSCROLL, WMHScroll), TK_MESSAGE(WM_VSCROL
 
 namespace {
 
-constexpr int kControlTopLimit = 10000;
 constexpr int kPaletteLevels[6] = {0, 51, 102, 153, 204, 255};
 
 int Clamp32(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
@@ -53,12 +52,6 @@ bool ScreenIsPaletted() {
 }
 
 }  // namespace
-
-int ClampedControlTop(TControl* control) {
-  return std::clamp(control->Tag(), -kControlTopLimit, kControlTopLimit);
-}
-
-void ApplyControlTop(TControl* control) { control->SetTop(ClampedControlTop(control)); }
 
 void FocusViaParentForm(TWinControl* control) {
   if (!control->CanFocus()) return;

@@ -8,6 +8,7 @@
 
 #include "richtext/model/PaletteAction.h"
 #include "richtext/model/TextStyle.h"
+#include "richtext/model/win32/HostedControls.h"
 #include "toolkit/controls/ComObject.h"
 #include "toolkit/controls/GraphicControl.h"
 
@@ -212,10 +213,7 @@ class TRPScroller : public TCustomControl {
   LOGPALETTE* FLogPalette = nullptr;  // global memory, owned
 };
 
-// The top a hosted control shows at: its unclamped top (its Tag) kept within -10000..10000, so that a
-// control far outside the view stays at a coordinate the window system handles.
-int ClampedControlTop(TControl* control);
-void ApplyControlTop(TControl* control);
+// ClampedControlTop and ApplyControlTop: the hosted controls' positioning, with the control items.
 // Makes the control the active control of its form when it can take the focus.
 void FocusViaParentForm(TWinControl* control);
 

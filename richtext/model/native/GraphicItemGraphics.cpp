@@ -20,5 +20,8 @@ bool GetGraphicIntProperty(const TGraphic*, int, Longint&) { return false; }
 
 void TRPGraphicItemInfo::Paint(Longint, Longint, TCanvas*, TRPItemDrawStates, TRPStyle*, TRPDrawLineInfo*) {}
 void TRPGraphicItemInfo::DrawImage(TCanvas*, Longint, Longint) {}
+bool TRPGraphicItemInfo::PrintToBitmap(TBitmap*, bool, TObject*, TRPDrawLineInfo*, int, TRPColorMode) {
+  return false;
+}
 
 }  // namespace tk

@@ -7,6 +7,7 @@
 #include "richtext/model/ItemGraphics.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/TabItemInfo.h"
+#include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Canvas.h"
 #include "toolkit/graphics/ImageList.h"
 #include "toolkit/graphics/Metafile.h"
@@ -189,6 +190,28 @@ void TRPGraphicItemInfo::Paint(Longint x, Longint y, TCanvas* canvas, TRPItemDra
     Animator->Draw(x + Spacing, y + Spacing, canvas, false);
   else
     DrawImage(canvas, x + Spacing, y + Spacing);
+  DrawItemFrames(canvas, x, y, w, h, state, style);
+}
+
+bool TRPGraphicItemInfo::PrintToBitmap(TBitmap* bitmap, bool preview, TObject*, TRPDrawLineInfo*, int,
+                                       TRPColorMode) {
+  TGraphic* shown = preview && ImageCopy ? ImageCopy.get() : Image.get();
+  if (!shown || !bitmap) return false;
+  // The bitmap has the display size; a transparent picture keeps what is under it.
+  TCanvas* canvas = bitmap->Canvas();
+  try {
+    if (ImageWidth > 0 || ImageHeight > 0)
+      canvas->StretchDraw(TRect{0, 0, bitmap->Width(), bitmap->Height()}, shown);
+    else
+      canvas->Draw(0, 0, shown);
+  } catch (const Exception&) {
+    // As on screen: a picture that cannot draw itself leaves its place empty.
+  }
+  return true;
+}
+
+void DrawItemFrames(TCanvas* canvas, Longint x, Longint y, Longint w, Longint h, TRPItemDrawStates state,
+                    TRPStyle* style) {
   canvas->Pen()->SetWidth(1);
   canvas->Pen()->SetStyle(psSolid);
   canvas->Brush()->SetStyle(bsClear);

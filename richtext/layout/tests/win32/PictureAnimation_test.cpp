@@ -1,10 +1,15 @@
-// Animated pictures in the viewer under Wine: a sprite sheet of eight coloured frames plays frame by frame
-// as a test timer fires, each frame drawn on the window; deleting the picture stops the timer.
+// Animated pictures in the viewer under Wine: a sprite sheet of eight coloured frames, and an animated GIF,
+// play frame by frame as a test timer fires, each frame drawn on the window; deleting the picture stops
+// the timer.
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "codecs/gif/GIFExtensions.h"
+#include "codecs/gif/GIFSubImage.h"
+#include "codecs/gif/win32/GIFImage.h"
 #include "richtext/layout/ControlData.h"
+#include "richtext/layout/GIFAnimator.h"
 #include "richtext/layout/win32/RichPane.h"
 #include "richtext/model/GraphicItemInfo.h"
 #include "richtext/model/RPStyle.h"
@@ -38,6 +43,25 @@ TBitmap* SpriteSheet() {
     b->Canvas()->FillRect(TRect{x, y, x + kFrame, y + kFrame});
   }
   return b;
+}
+
+// A GIF of three 10 x 10 frames in red, lime and blue, showing for 5, 20 and 5 hundredths.
+TGIFImage* ThreeFrameGIF() {
+  auto* gif = Create<TGIFImage>();
+  const Word delays[3] = {5, 20, 5};
+  for (int i = 0; i < 3; ++i) {
+    TOwned<TBitmap> b(Create<TBitmap>());
+    b->SetPixelFormat(pf24bit);
+    b->SetSize(kFrame, kFrame);
+    b->Canvas()->Brush()->SetColor(kFrameColors[i]);
+    b->Canvas()->FillRect(TRect{0, 0, kFrame, kFrame});
+    TGIFSubImage* frame = gif->Frames->Frame(gif->Add(b.get()));
+    if (!frame->GraphicControlExtension)
+      frame->ExtensionList->Add(Create<TGIFGraphicControlExtension>(frame));
+    frame->GraphicControlExtension->SetDelay(delays[i]);
+  }
+  gif->FitScreenToFrames();
+  return gif;
 }
 
 class PictureAnimationTest : public controlstest::TFormTest {
@@ -97,6 +121,27 @@ TEST_F(PictureAnimationTest, FramesPlayInOrderWithTheirDelay) {
   pane_->Invalidate();
   pane_->Update();
   EXPECT_EQ(Shown(), kFrameColors[1]);
+}
+
+TEST_F(PictureAnimationTest, AnAnimatedGIFPlaysWithItsFrameDelays) {
+  auto* item = TRPGraphicItemInfo::CreateWithImage(pane_->RPData(), ThreeFrameGIF(), 0);
+  pane_->RPData()->AddItem("", item);
+  pane_->Format();
+  ASSERT_NE(dynamic_cast<TRPGIFAnimator*>(item->Animator.get()), nullptr);
+  EXPECT_FALSE(static_cast<TGIFImage*>(item->GetImage())->Animate()) << "the pane plays it, not the codec";
+  pane_->StartAnimation();
+  pane_->Update();
+  Pump(30);
+  EXPECT_EQ(Shown(), kFrameColors[0]);
+  // Each tick shows the next frame and arms the timer with that frame's delay.
+  const Longint delays[] = {200, 50, 50, 200};
+  for (int tick = 1; tick <= 4; ++tick) {
+    pane_->AnimationTick();
+    EXPECT_EQ(Shown(), kFrameColors[tick % 3]) << "tick " << tick;
+    EXPECT_EQ(timer_.Starts.back(), delays[tick - 1]) << "tick " << tick;
+  }
+  pane_->RPData()->DeleteItems(0, 1);
+  EXPECT_EQ(timer_.Starts.back(), -1) << "deleting the picture stops the timer";
 }
 
 TEST_F(PictureAnimationTest, DeletingThePictureStopsTheTimer) {

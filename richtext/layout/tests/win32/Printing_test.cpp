@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "richtext/formats/RPLayoutInfo.h"
 #include "richtext/layout/win32/PrintComponent.h"
+#include "richtext/model/GraphicItemInfo.h"
 #include "richtext/model/RPStyle.h"
 #include "toolkit/controls/BitmapPrinterOutput.h"
 #include "toolkit/controls/Printer.h"
@@ -140,6 +142,23 @@ TEST_F(PrintingTest, PagesAreLaidOutAt600DpiWithThePhysicalOffset) {
   EXPECT_GT(ink.Bottom - ink.Top, 2 * 100);
 }
 
+TEST_F(PrintingTest, PicturesPrintAtThePrintersResolution) {
+  UsePrinter(1200, 1400, 0, 600);
+  auto* bitmap = Create<TBitmap>();
+  bitmap->SetSize(20, 10);
+  bitmap->Canvas()->Brush()->SetColor(clRed);
+  bitmap->Canvas()->FillRect(TRect{0, 0, 20, 10});
+  source_->RPData()->AddItem("", TRPGraphicItemInfo::CreateWithImage(source_->RPData(), bitmap, 0));
+  ASSERT_EQ(Paginate(), 1);
+  print_->Print("picture", 1, false);
+  ASSERT_EQ(output_->PageCount(), 1);
+  // 20 x 10 screen pixels at 96 dpi are 125 x 62.5 at 600 dpi, after the margins and the spacing of 1.
+  const TRect ink = InkBox(output_->Pages(0));
+  EXPECT_EQ(ink.Left, print_->PrintControl()->PrintData()->PageLeftMargin + 31 + 6);
+  EXPECT_NEAR(ink.Right - ink.Left, 125, 1);
+  EXPECT_NEAR(ink.Bottom - ink.Top, 62, 1);
+}
+
 TEST_F(PrintingTest, CopiesAndCollation) {
   struct Case {
     const char* Name;
@@ -250,6 +269,36 @@ TEST_F(PrintingTest, ContentAreaColourFollowsTheColourModeAndTransparency) {
     Free(SetPrinter(old_));
     old_ = nullptr;
   }
+}
+
+TEST_F(PrintingTest, ALayoutRecordTellsThePrintCopyWhereItsListsContinue) {
+  TCustomPrintableRP* control = print_->PrintControl();
+  TCustomMainPtblRPData* data = control->PrintData();
+  auto layout = Own(Create<TRPLayoutInfo>());
+  layout->LeftMargin = 7;
+  layout->MaxTextWidth = 300;
+  layout->FirstParaAborted = 1;
+  layout->FirstMarkerListNo = 2;
+  layout->FirstMarkerLevel = 1;
+  layout->LastParaAborted = 1;
+  control->ApplyLayoutInfo(layout.get());
+  EXPECT_EQ(control->LeftMargin(), 7);
+  EXPECT_EQ(control->MaxTextWidth(), 300);
+  EXPECT_EQ(data->State & (rpstFirstParaContinuesList | rpstLastParaContinues),
+            rpstFirstParaContinuesList | rpstLastParaContinues);
+  EXPECT_EQ(data->State & rpstFormatting, 0u) << "the flag that held formatting back is cleared";
+  int listNo = -1, level = -1;
+  bool found = false;
+  data->GetContinuedListMarker(listNo, level, found);
+  EXPECT_TRUE(found);
+  EXPECT_EQ(listNo, 2);
+  EXPECT_EQ(level, 1);
+  // A record of a part that begins and ends at paragraph boundaries clears both.
+  layout->FirstParaAborted = layout->LastParaAborted = 0;
+  control->ApplyLayoutInfo(layout.get());
+  EXPECT_EQ(data->State & (rpstFirstParaContinuesList | rpstLastParaContinues), 0u);
+  EXPECT_EQ(data->ContinuedListNo, -1);
+  EXPECT_EQ(data->ContinuedListLevel, -1);
 }
 
 TEST_F(PrintingTest, EmptyDocumentPrintsNothing) {

@@ -1,0 +1,91 @@
+// Pictures in HTML pages: the img element with its file's location, size, alternative text, spacing,
+// hint and vertical shift.
+#include "richtext/model/CustomRPData.h"
+#include "richtext/model/GraphicItemInfo.h"
+#include "richtext/model/SharedRoutines.h"
+#include "richtext/model/UnicodeText.h"
+#include "toolkit/rtl/FileUtils.h"
+#include "toolkit/rtl/Math.h"
+#include "toolkit/rtl/Stream.h"
+
+namespace tk {
+
+namespace {
+
+// A value inside double quotes: names and texts from documents may hold markup characters.
+AnsiString EscapeAttribute(std::string_view value) {
+  AnsiString s;
+  for (char c : value) {
+    switch (c) {
+      case '&':
+        s += "&amp;";
+        break;
+      case '<':
+        s += "&lt;";
+        break;
+      case '>':
+        s += "&gt;";
+        break;
+      case '"':
+        s += "&quot;";
+        break;
+      default:
+        s += c;
+    }
+  }
+  return s;
+}
+
+// " align=middle" for a picture centred on the baseline.
+AnsiString MakeHTMLAlignAttribute(Byte vAlign, Word options, bool useCSS) {
+  if (vAlign != 1) return {};
+  return (useCSS && (options & rphsoXhtml)) ? AnsiString(" align=\"middle\"") : AnsiString(" align=middle");
+}
+
+}  // namespace
+
+AnsiString TRPGraphicItemInfo::GetVShiftCSS() const {
+  if (VShift == 0 || GetImageHeight(nullptr) <= 0 || VAlign != 0) return {};
+  const Longint v = VShiftAbs ? VShift : MulDiv(GetImageHeight(nullptr), VShift, 100);
+  // Valid CSS: a length with its unit, no braces around the declaration.
+  return "vertical-align: " + std::to_string(v) + "px";
+}
+
+void TRPGraphicItemInfo::SaveToHTML(TStream* stream, TCustomRPData* rpData, int itemNo, const AnsiString&,
+                                    const AnsiString& path, Word options, bool useCSS) {
+  if (!rpData) return;
+  const bool ownFile = (options & rphsoUseItemImageFileNames) && !ImageFileName.empty();
+  AnsiString location = ownFile ? ExtractRelativePath(path, ImageFileName) : AnsiString();
+  bool doDefault = true;
+  rpData->DoHTMLSaveImage(rpData, itemNo, path, clNone, location, doDefault);
+  if (doDefault) {
+    if (ownFile)
+      location = ExtractRelativePath(path, ImageFileName);
+    else if (Image)
+      location = rpData->SaveImageFile(Image.get(), path, clNone, options);
+  }
+  if (location.empty()) return;
+
+  const Cardinal codePage = rpData->GetDefaultCodePage();
+  const auto utf8 = [&](const AnsiString& s) { return (options & rphsoUtf8) ? AnsiToUTF8(s, codePage) : s; };
+  AnsiString attributes;
+  if (options & rphsoNoImageBorders) AppendWithSpace(attributes, "border=" + MakeHtmlNumber(0, options));
+  if (((options & rphsoImageSizes) && !NoHTMLImageSize) || ImageWidth > 0 || ImageHeight > 0)
+    AppendWithSpace(attributes, "width=" + MakeHtmlNumber(GetImageWidth(nullptr), options) +
+                                    " height=" + MakeHtmlNumber(GetImageHeight(nullptr), options));
+  if (!Alt.empty() || useCSS) AppendWithSpace(attributes, "alt=\"" + EscapeAttribute(utf8(Alt)) + "\"");
+  if (Spacing > 0)
+    AppendWithSpace(attributes, "hspace=" + MakeHtmlNumber(Spacing, options) +
+                                    " vspace=" + MakeHtmlNumber(Spacing, options));
+  if (!Hint.empty()) AppendWithSpace(attributes, utf8(MakeHintAttribute(1, Hint)));
+  if (useCSS)
+    if (const AnsiString css = GetVShiftCSS(); !css.empty())
+      AppendWithSpace(attributes, "style=\"" + css + "\"");
+  attributes = attributes.empty() ? AnsiString(" ") : " " + attributes + " ";
+  const AnsiString element = "<img" + MakeHTMLAlignAttribute(VAlign, options, useCSS) + attributes +
+                             "src=\"" + EscapeAttribute(FileNameToHtmlPath(location, options, codePage)) +
+                             "\"" + GetXhtmlTagCloser(options) + ">";
+  stream->WriteBuffer(element.data(), static_cast<Longint>(element.size()));
+}
+
+}  // namespace tk
