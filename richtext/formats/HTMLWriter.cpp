@@ -120,7 +120,7 @@ class THTMLWriter {
   // Pictures: written as files beside the page and referred to by img elements.
   AnsiString NextFileName(std::string_view extension);
   AnsiString SavePicture(TGraphic* graphic);
-  void WritePicture(TRPGraphicItemInfo* item, int itemNo);
+  void WritePicture(TRPGraphicItemInfo* item);
 
   TCustomRPData* FData;
   TRPStyle* FStyle;
@@ -169,7 +169,7 @@ AnsiString THTMLWriter::SavePicture(TGraphic* graphic) {
   return location;
 }
 
-void THTMLWriter::WritePicture(TRPGraphicItemInfo* item, int itemNo) {
+void THTMLWriter::WritePicture(TRPGraphicItemInfo* item) {
   AnsiString location;
   if (Has(FOptions, rphsoUseItemImageFileNames) && !item->ImageFileName.empty()) {
     location = item->ImageFileName;
@@ -178,28 +178,7 @@ void THTMLWriter::WritePicture(TRPGraphicItemInfo* item, int itemNo) {
     location = SavePicture(item->GetImage());
   }
   if (location.empty()) return;
-  AnsiString attributes;
-  if (Has(FOptions, rphsoNoImageBorders))
-    AppendWithSpace(attributes, "border=" + MakeHtmlNumber(0, FOptions));
-  if ((Has(FOptions, rphsoImageSizes) && !item->NoHTMLImageSize) || item->ImageWidth > 0 ||
-      item->ImageHeight > 0)
-    AppendWithSpace(attributes, "width=" + MakeHtmlNumber(item->GetImageWidth(FStyle), FOptions) +
-                                    " height=" + MakeHtmlNumber(item->GetImageHeight(FStyle), FOptions));
-  if (!item->Alt.empty() || FCss)
-    AppendWithSpace(attributes, "alt=\"" + Utf8(EscapeHtmlAttribute(item->Alt), FStyle->DefCodePage) + "\"");
-  if (item->Spacing > 0)
-    AppendWithSpace(attributes, "hspace=" + MakeHtmlNumber(item->Spacing, FOptions) +
-                                    " vspace=" + MakeHtmlNumber(item->Spacing, FOptions));
-  if (!item->Hint.empty())
-    AppendWithSpace(attributes, Utf8(MakeHintAttribute(1, item->Hint), FStyle->DefCodePage));
-  const AnsiString align =
-      item->VAlign == 1 ? " align=" + AnsiString(FCss && Has(FOptions, rphsoXhtml) ? "\"middle\"" : "middle")
-                        : AnsiString();
-  WriteHtmlText(FStream,
-                "<img" + align + " " + (attributes.empty() ? "" : attributes + " ") + "src=\"" +
-                    EscapeHtmlAttribute(FileNameToHtmlPath(location, FOptions, FStyle->DefCodePage)) + "\"" +
-                    Closer() + ">");
-  (void)itemNo;
+  WriteHtmlText(FStream, item->HtmlImageElement(FStyle, FStyle->DefCodePage, location, FOptions, FCss));
 }
 
 void THTMLWriter::XmlDeclaration() {
@@ -274,7 +253,7 @@ bool THTMLWriter::OwnOutput(int itemNo) {
                               Has(FOptions, rphsoUtf8), TRPSaveFormat::rpsfHTML))
     WriteHtmlText(FStream, text);
   else if (auto* picture = dynamic_cast<TRPGraphicItemInfo*>(item))
-    WritePicture(picture, itemNo);
+    WritePicture(picture);
   else
     item->SaveToHTML(FStream, FData, itemNo, text, FPath, FOptions, FCss);
   return true;

@@ -65,14 +65,18 @@ void TRPGraphicItemInfo::SaveToHTML(TStream* stream, TCustomRPData* rpData, int 
       location = rpData->SaveImageFile(Image.get(), path, clNone, options);
   }
   if (location.empty()) return;
+  const AnsiString element = HtmlImageElement(nullptr, rpData->GetDefaultCodePage(), location, options, useCSS);
+  stream->WriteBuffer(element.data(), static_cast<Longint>(element.size()));
+}
 
-  const Cardinal codePage = rpData->GetDefaultCodePage();
+AnsiString TRPGraphicItemInfo::HtmlImageElement(TRPStyle* style, Cardinal codePage, const AnsiString& location,
+                                                Word options, bool useCSS) const {
   const auto utf8 = [&](const AnsiString& s) { return (options & rphsoUtf8) ? AnsiToUTF8(s, codePage) : s; };
   AnsiString attributes;
   if (options & rphsoNoImageBorders) AppendWithSpace(attributes, "border=" + MakeHtmlNumber(0, options));
   if (((options & rphsoImageSizes) && !NoHTMLImageSize) || ImageWidth > 0 || ImageHeight > 0)
-    AppendWithSpace(attributes, "width=" + MakeHtmlNumber(GetImageWidth(nullptr), options) +
-                                    " height=" + MakeHtmlNumber(GetImageHeight(nullptr), options));
+    AppendWithSpace(attributes, "width=" + MakeHtmlNumber(GetImageWidth(style), options) +
+                                    " height=" + MakeHtmlNumber(GetImageHeight(style), options));
   if (!Alt.empty() || useCSS) AppendWithSpace(attributes, "alt=\"" + EscapeAttribute(utf8(Alt)) + "\"");
   if (Spacing > 0)
     AppendWithSpace(attributes, "hspace=" + MakeHtmlNumber(Spacing, options) +
@@ -82,10 +86,9 @@ void TRPGraphicItemInfo::SaveToHTML(TStream* stream, TCustomRPData* rpData, int 
     if (const AnsiString css = GetVShiftCSS(); !css.empty())
       AppendWithSpace(attributes, "style=\"" + css + "\"");
   attributes = attributes.empty() ? AnsiString(" ") : " " + attributes + " ";
-  const AnsiString element = "<img" + MakeHTMLAlignAttribute(VAlign, options, useCSS) + attributes +
-                             "src=\"" + EscapeAttribute(FileNameToHtmlPath(location, options, codePage)) +
-                             "\"" + GetXhtmlTagCloser(options) + ">";
-  stream->WriteBuffer(element.data(), static_cast<Longint>(element.size()));
+  return "<img" + MakeHTMLAlignAttribute(VAlign, options, useCSS) + attributes + "src=\"" +
+         EscapeAttribute(FileNameToHtmlPath(location, options, codePage)) + "\"" + GetXhtmlTagCloser(options) +
+         ">";
 }
 
 }  // namespace tk

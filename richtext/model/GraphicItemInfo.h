@@ -87,6 +87,9 @@ class TRPGraphicItemInfo : public TRPRectItemInfo {
                   const AnsiString& path, Word options, bool useCSS) override;
   // The CSS of the vertical shift ("vertical-align: 3px"); empty without one.
   AnsiString GetVShiftCSS() const;
+  // The img element for the picture's file at location (relative to the page), sized in style's terms.
+  AnsiString HtmlImageElement(TRPStyle* style, Cardinal codePage, const AnsiString& location, Word options,
+                              bool useCSS) const;
 
   void Paint(Longint x, Longint y, TCanvas* canvas, TRPItemDrawStates state, TRPStyle* style,
              TRPDrawLineInfo* drawItem) override;
