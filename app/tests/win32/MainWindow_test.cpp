@@ -24,8 +24,11 @@
 #include "richtext/layout/win32/PrintComponent.h"
 #include "richtext/layout/win32/RichPane.h"
 #include "richtext/model/RPStyle.h"
+#include "richtext/model/win32/RichPaneFormats.h"
+#include "richtext/formats/RTFImport.h"
 #include "tests/support/Table.h"
 #include "toolkit/controls/Application.h"
+#include "toolkit/controls/Clipboard.h"
 #include "toolkit/graphics/Picture.h"
 #include "toolkit/platform/Modules.h"
 #include "toolkit/rtl/FileUtils.h"
@@ -362,6 +365,22 @@ void AnsweringFileDialog(const std::wstring& name, const std::function<void()>& 
   KillTimer(nullptr, timer);
   gAnswer = nullptr;
   EXPECT_TRUE(answer.Done) << "no file dialog";
+}
+
+// The source pane's definition reads pasted RTF in mixed Unicode mode: \u escapes become the characters
+// they name, never the fallback question marks.
+TEST_F(MainWindowTest, PastedRtfKeepsItsUnicodeCharacters) {
+  Open();
+  RegisterRichPaneFormats();
+  EXPECT_EQ(window->E1->RTFReadProperties()->UnicodeMode, rpruMixed);
+  const std::string rtf = "{\\rtf1\\ansi\\uc1 \\u1071?\\u1079?\\u1099?\\u1082? \\u-29715?\\u-30208?}";
+  TClipboard* clipboard = Clipboard();
+  clipboard->Open();
+  clipboard->Clear();
+  clipboard->SetBuffer(CFRP_RTF, rtf.data(), rtf.size() + 1);
+  clipboard->Close();
+  window->E1->Paste();
+  EXPECT_EQ(PaneText(window->E1), u"\u042F\u0437\u044B\u043A \u8BED\u8A00");
 }
 
 TEST_F(MainWindowTest, OpenReadsWhatSaveWroteUnderANameBeyondTheAnsiCodePage) {

@@ -3,6 +3,7 @@
 #include "richtext/layout/win32/RichPaneSpelling.h"
 
 #include "richtext/layout/ControlData.h"
+#include "richtext/formats/RTFImport.h"
 #include "richtext/layout/win32/SmartPopupProperties.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/win32/Background.h"
@@ -54,6 +55,7 @@ constexpr Int64 kMaxVUnits = 32000;
 }  // namespace
 
 TK_PROPERTIES(TCustomRichPane, TK_PROPERTY(Style, Style, SetStyle),
+              TK_PROPERTY(RTFReadProperties, RTFReadProperties, SetRTFReadProperties),
               TK_PROPERTY(Options, Options, SetOptions, TK_DEFAULT(kDefaultOptions)),
               TK_PROPERTY(RTFOptions, RTFOptions, SetRTFOptions, TK_DEFAULT(RTFDefaultOptions)),
               TK_PROPERTY(RPFOptions, RPFOptions, SetRPFOptions, TK_DEFAULT(RPFDefaultOptions)),
@@ -345,6 +347,12 @@ void TCustomRichPane::Notification(TComponent* component, TOperation operation) 
     if (component == FSmartPopupProperties->ImageList()) FSmartPopupProperties->SetImageList(nullptr);
     if (component == FSmartPopupProperties->Menu()) FSmartPopupProperties->SetMenu(nullptr);
   }
+}
+
+TRPRTFReaderProperties* TCustomRichPane::RTFReadProperties() { return RPData()->GetRTFReadProperties(); }
+
+void TCustomRichPane::SetRTFReadProperties(TRPRTFReaderProperties* value) {
+  if (value && value != RTFReadProperties()) RTFReadProperties()->Assign(value);
 }
 
 TRPSmartPopupProperties* TCustomRichPane::SmartPopupProperties() {

@@ -24,6 +24,7 @@ class TRPBackground;
 class TRPDropSource;
 class TRPLayoutInfo;
 class TRPLiveSpelling;
+class TRPRTFReaderProperties;
 class TRPSmartPopupProperties;
 class TRPStyle;
 class TCustomRichPane;
@@ -207,6 +208,11 @@ class TCustomRichPane : public TRPScroller, public virtual IRPViewerHost {
   // Only steps above 0, and with the vertical bar shown only steps that keep the document within 32000
   // units (both the scroller's and the document's request).
   void SetVSmallStep(int value) override;
+
+  // ---- how RTF is read into the control (pastes, drops, loads): the root document's settings, made on first
+  // use; setting copies the given ones.
+  TRPRTFReaderProperties* RTFReadProperties();
+  void SetRTFReadProperties(TRPRTFReaderProperties* value);
 
   // ---- the smart popup button's settings (the editor publishes them)
   // Made on first use, owned by the control.
