@@ -4,8 +4,11 @@
 
 #include "richtext/editing/EditRPData.h"
 #include "richtext/editing/UndoRecords.h"
+#include "richtext/model/ControlItemControls.h"
+#include "richtext/model/ControlItemInfo.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/RichPaneError.h"
+#include "toolkit/rtl/ScopeGuard.h"
 
 namespace tk {
 
@@ -233,6 +236,31 @@ void TRPEditRPData::SetExtraIntPropertyUndoable(int itemNo, int propId, Longint 
   item->SetIntProperty(propId, value);
   // "width", "height" and "ainterval" change what an animated picture shows.
   if (propId == 3 || propId == 4 || propId == 13) item->UpdateAnimator(this);
+}
+
+void TRPEditRPData::ResizeControlUndoable(int itemNo, Longint width, bool reformat, Longint height) {
+  CheckItemClass(itemNo, &TRPControlItemInfo::ClassInfo);
+  TComponent* control = static_cast<TRPControlItemInfo*>(GetItem(itemNo))->Control.get();
+  const Longint oldWidth = HostedControlWidth(control);
+  const Longint oldHeight = HostedControlHeight(control);
+  if (oldWidth == width && oldHeight == height) return;
+  if (TRPUndoList* dest = GetUndoDestList()) {
+    auto* r = dest->AddRecord<TRPUndoResizeInfo>();
+    r->ItemNo = itemNo;
+    r->Width = oldWidth;
+    r->Height = oldHeight;
+  }
+  {
+    // The control's own size notification ignores what the engine does.
+    TemporaryChange<TObject*> resizing(ResizingControl, control);
+    SetHostedControlSize(control, width, height);
+  }
+  if (!reformat) return;
+  const Longint paraWidth = CalcParaMinWidth(itemNo);
+  const bool full = oldWidth != width &&
+                    (paraWidth + oldWidth - width >= DocumentWidth || DocumentWidth < paraWidth);
+  ReformatAfterItemChange(full, false, true, itemNo, false);
+  InvalidateHost();
 }
 
 // ------------------------------------------------------------------------------------ new text items

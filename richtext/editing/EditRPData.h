@@ -114,6 +114,9 @@ class TRPEditRPData : public TRichPaneRPData {
   void DeleteCheckpointUndoable(int itemNo);
   void MoveCheckpointUndoable(int fromItemNo, int toItemNo);
   void SetExtraIntPropertyUndoable(int itemNo, int propId, Longint value);
+  // The control of control item itemNo takes width and height (left and top kept); with reformat its
+  // paragraph is formatted again.
+  void ResizeControlUndoable(int itemNo, Longint width, bool reformat, Longint height);
   void ConcateItemsUndoable(int itemNo);
   // Published integer properties of the item, or of subObject (a part of it) when given; the record is
   // of recordClass (a TRPUndoModifyItemIntProperty or TRPUndoModifyItemIntProperties). Nil when nothing

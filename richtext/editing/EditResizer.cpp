@@ -5,6 +5,7 @@
 #include "richtext/editing/EditRPData.h"
 #include "richtext/editing/EditorHost.h"
 #include "richtext/layout/DrawLines.h"
+#include "richtext/model/ControlItemInfo.h"
 #include "richtext/model/CustomRPItemInfo.h"
 #include "toolkit/rtl/ScopeGuard.h"
 
@@ -95,11 +96,16 @@ void TRPEditRPData::ResizeItem(int itemNo, Longint width, Longint height) {
   SetUndoGroupMode(true);
   {
     ScopeGuard groupEnd([&] { SetUndoGroupMode(false); });
-    Longint paraWidth;
-    SaveItemParaWidth(itemNo, paraWidth);
-    SetExtraIntPropertyUndoable(itemNo, kPropHeight, height);
-    SetExtraIntPropertyUndoable(itemNo, kPropWidth, width);
-    ReformatIfParaWidthChanged(itemNo, paraWidth);
+    if (dynamic_cast<TRPControlItemInfo*>(item)) {
+      // A hosted control takes the size itself; its paragraph is formatted again with it.
+      ResizeControlUndoable(itemNo, width, true, height);
+    } else {
+      Longint paraWidth;
+      SaveItemParaWidth(itemNo, paraWidth);
+      SetExtraIntPropertyUndoable(itemNo, kPropHeight, height);
+      SetExtraIntPropertyUndoable(itemNo, kPropWidth, width);
+      ReformatIfParaWidthChanged(itemNo, paraWidth);
+    }
   }
   Change();
   // A partial reformat keeps the selection but makes new draw items.

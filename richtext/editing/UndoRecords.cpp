@@ -27,6 +27,7 @@ TK_IMPLEMENT_CLASS(TRPUndoNewLineInfo, TRPUndoItemNoInfo)
 TK_IMPLEMENT_CLASS(TRPUndoBRInfo, TRPUndoItemNoInfo)
 TK_IMPLEMENT_CLASS(TRPUndoPageBreakInfo, TRPUndoItemNoInfo)
 TK_IMPLEMENT_CLASS(TRPUndoExtraIntProperty, TRPUndoItemNoInfo)
+TK_IMPLEMENT_CLASS(TRPUndoResizeInfo, TRPUndoItemNoInfo)
 TK_IMPLEMENT_CLASS(TRPUndoListInfo, TRPUndoInfo)
 TK_IMPLEMENT_CLASS(TRPUndoParaListInfo, TRPUndoListInfo)
 TK_IMPLEMENT_CLASS(TRPUndoParaInfo, TRPUndoItemNoInfo)
@@ -207,6 +208,11 @@ void TRPUndoPageBreakInfo::Perform(TRPEditRPData* rpData) {
 void TRPUndoExtraIntProperty::Perform(TRPEditRPData* rpData) {
   OldWidth = rpData->CalcParaMinWidth(ItemNo);
   rpData->SetExtraIntPropertyUndoable(ItemNo, PropId, OldValue);
+}
+
+void TRPUndoResizeInfo::Perform(TRPEditRPData* rpData) {
+  OldWidth = rpData->CalcParaMinWidth(ItemNo);
+  rpData->ResizeControlUndoable(ItemNo, Width, false, Height);
 }
 
 TRPUndoListInfo::TRPUndoListInfo() : List(Create<TRPIntegerList>()) {}

@@ -244,6 +244,21 @@ class TRPUndoExtraIntProperty : public TRPUndoItemNoInfo {
   }
 };
 
+// The size of a control item's control.
+class TRPUndoResizeInfo : public TRPUndoItemNoInfo {
+  TK_CLASS(TRPUndoResizeInfo)
+  TRPUndoResizeInfo() { Kind = TRPUndoKind::rpukModifyItem; }
+
+  Longint OldWidth = 0;  // the paragraph's minimal width when the record was performed
+  Longint Width = 0;
+  Longint Height = 0;
+
+  void Perform(TRPEditRPData* rpData) override;
+  bool NeedsFullReformatAfter(TCustomRPFormattedData* rpData) override {
+    return ParaWidthNeedsFullReformat(rpData, ItemNo, OldWidth);
+  }
+};
+
 // A record that keeps integers.
 class TRPUndoListInfo : public TRPUndoInfo {
   TK_CLASS(TRPUndoListInfo)

@@ -296,6 +296,8 @@ class TCustomRPFormattedData : public TCustomRPData {
   Longint CalcDocumentMinWidth(const TRPScreenAndDevice* res, TCanvas* canvas);
   Longint CalcRangeMinWidth(int first, int last);
   Longint CalcParaMinWidth(int itemNo);
+  // The same width: the document measures on its own canvas either way.
+  Longint CalcParaMinWidthNoCanvas(int itemNo) { return CalcParaMinWidth(itemNo); }
   Longint CalcItemsMinWidth(int first, int last);
   Longint GetParaIndentSum(int itemNo, const TRPScreenAndDevice* res);
 

@@ -13,6 +13,8 @@ class TObject;
 Longint HostedControlWidth(const TComponent* control);
 Longint HostedControlHeight(const TComponent* control);
 void SetHostedControlWidth(TComponent* control, Longint width);
+// Width and height, keeping the control's left and top.
+void SetHostedControlSize(TComponent* control, Longint width, Longint height);
 // Hides the control and makes parent (a window control, or nil for none) its parent.
 void HideHostedControl(TComponent* control, TObject* parent);
 // Makes parent (or none) the control's parent, leaving its visibility alone.

@@ -9,6 +9,7 @@ namespace tk {
 Longint HostedControlWidth(const TComponent*) { return 0; }
 Longint HostedControlHeight(const TComponent*) { return 0; }
 void SetHostedControlWidth(TComponent*, Longint) {}
+void SetHostedControlSize(TComponent*, Longint, Longint) {}
 void HideHostedControl(TComponent*, TObject*) {}
 void SetHostedControlParent(TComponent*, TObject*) {}
 void ShowHostedControl(TComponent*, bool) {}

@@ -36,6 +36,10 @@ void SetHostedControlWidth(TComponent* c, Longint width) {
   if (TControl* control = AsControl(c); control && control->Width() != width) control->SetWidth(width);
 }
 
+void SetHostedControlSize(TComponent* c, Longint width, Longint height) {
+  if (TControl* control = AsControl(c)) control->SetBounds(control->Left(), control->Top(), width, height);
+}
+
 void HideHostedControl(TComponent* c, TObject* parent) {
   TControl* control = AsControl(c);
   if (!control) return;
