@@ -78,16 +78,9 @@ DWORD TymedForFormat(Word format) {
 
 DWORD TymedForSourceFormat(Word format) {
   if (IsBlockFormat(format)) return TYMED_HGLOBAL;
-  switch (format) {
-    case CF_BITMAP:
-      return TYMED_GDI;
-    case CF_METAFILEPICT:
-      return TYMED_MFPICT;
-    case CF_ENHMETAFILE:
-      return TYMED_ENHMF;
-    default:
-      return 0;
-  }
+  // Other formats a drag offers only as pictures; any other memory block is none of ours.
+  const DWORD tymed = TymedForFormat(format);
+  return tymed == TYMED_HGLOBAL ? 0 : tymed;
 }
 
 // ------------------------------------------------------------------------------------------ drop target
