@@ -271,7 +271,9 @@ TEST(NetTCPClient, ConnectTimeoutAgainstAFullBacklog) {
   const auto ms =
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
   EXPECT_GE(ms, 250);
-  EXPECT_LT(ms, 3000);
+  // Without the limit a connect into a full backlog hangs for minutes while SYNs are retried; the bound only
+  // has to tell the two apart, with room for a machine busy with other test programs.
+  EXPECT_LT(ms, 10000);
   // The connect thread has ended before the exception left, and the handler the client made is gone with
   // its socket.
   EXPECT_EQ(client.io(), nullptr);
