@@ -105,9 +105,9 @@ function(zelmo_add_fuzzer name source corpus)
   set_tests_properties(${ZELMO_TEST_PREFIX}${name}_fuzz PROPERTIES TIMEOUT 300 LABELS fuzz)
 endfunction()
 
-# Benchmarks: built only in the optimised, unsanitised benchmark builds (tools/bench.sh: "bench" natively,
-# "bench-win64" for the programs that run under Wine), never run as tests. The "benchmarks" target builds
-# them all and nothing else.
+# Benchmarks: run only from the optimised, unsanitised benchmark builds (tools/bench.sh: "bench" natively,
+# "bench-win64" for the programs that run under Wine), never as tests; the test builds compile them so
+# that they keep building. The "benchmarks" target builds them all and nothing else.
 option(ZELMO_BENCHMARKS "Build the benchmarks" OFF)
 if(ZELMO_BENCHMARKS)
   add_custom_target(benchmarks)

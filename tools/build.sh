@@ -13,7 +13,9 @@ done
 for b in "${builds[@]}"; do
   dir=$ZELMO_BUILD/$b
   case $b in
-    native) args=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug) ;;
+    # The test builds compile the benchmark programs too, so that a change which breaks one fails here
+    # rather than on the next measurement; only tools/bench.sh runs them, from the optimised builds.
+    native) args=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DZELMO_BENCHMARKS=ON) ;;
     bench) args=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release -DZELMO_SANITIZE=OFF -DZELMO_BENCHMARKS=ON) ;;
     # The benchmarks that need the Windows socket stack, optimised like a release and run under Wine.
     bench-win64) args=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release
@@ -21,7 +23,8 @@ for b in "${builds[@]}"; do
                        -DZELMO_BENCHMARKS=ON) ;;
     # The tests run here: line tables are enough for a backtrace and cost little to compile.
     win64) args=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-x86_64.cmake" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-                 -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG") ;;
+                 -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+                 -DZELMO_BENCHMARKS=ON) ;;
     # The 32-bit release target: optimised, no debug information; its test programs are not built by
     # default (nothing here runs 32-bit Windows programs).
     win32) args=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-i686.cmake" -DCMAKE_BUILD_TYPE=Release

@@ -20,6 +20,7 @@
 #include "app/TranslationRequest.h"
 #include "app/bench/BenchTiming.h"
 #include "app/win32/MainForm.h"
+#include "richtext/editing/win32/RichPaneEdit.h"
 #include "richtext/layout/win32/RichPane.h"
 #include "toolkit/controls/Application.h"
 #include "toolkit/platform/Modules.h"
