@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Gives the main window's definition its pictures: writes a copy of the definition with the drawings of
 drawings.py stored in it as the toolkit stores them ("Picture.Data" of an image, "Glyph.Data" of a
-button, "Icon.Data" of the tray icon), and the program's icon file (16 and 32 pixels, with alpha).
+button, "Icon.Data" of the tray icon, "Bitmap" of the menu's image list), and the program's icon file
+(16 and 32 pixels, with alpha).
 
   add_pictures.py <definition.txt> <output definition.txt> <output icon.ico>
 """
@@ -33,6 +34,36 @@ def bitmap_data(canvas):
 def picture_data(canvas):
     """A picture as the toolkit stores it: its graphic's class name, then the graphic."""
     return bytes((len(b"TBitmap"),)) + b"TBitmap" + bitmap_data(canvas)
+
+
+def image_list_data(canvases):
+    """An image list as the toolkit stores it: "ZIL1", the image size and count, then the images side by
+    side as a 24-bit BMP file (black where clear) and their mask as a 1-bit one (white where clear)."""
+    width, height = canvases[0].width, canvases[0].height
+    strip = drawings.Canvas(width * len(canvases), height, drawings.MAGENTA)
+    for i, c in enumerate(canvases):
+        for y, row in enumerate(c.pixels):
+            for x, colour in enumerate(row):
+                strip.put(i * width + x, y, colour)
+    clear = [[colour == drawings.MAGENTA for colour in row] for row in strip.pixels]
+    images = drawings.Canvas(strip.width, height, (0, 0, 0, 255))
+    for y, row in enumerate(strip.pixels):
+        for x, colour in enumerate(row):
+            if not clear[y][x]:
+                images.put(x, y, colour)
+    stride = ((strip.width + 31) // 32) * 4
+    rows = b""
+    for row in reversed(clear):
+        bits = 0
+        for x, is_clear in enumerate(row):
+            if is_clear:
+                bits |= 1 << (stride * 8 - 1 - x)
+        rows += bits.to_bytes(stride, "big")
+    palette = bytes((0, 0, 0, 0, 255, 255, 255, 0))
+    info = struct.pack("<IiiHHIIiiII", 40, strip.width, height, 1, 1, 0, len(rows), 2835, 2835, 2, 0)
+    mask = struct.pack("<2sIHHI", b"BM", 14 + len(info) + len(palette) + len(rows), 0, 0,
+                       14 + len(info) + len(palette)) + info + palette + rows
+    return b"ZIL1" + struct.pack("<iii", width, height, len(canvases)) + bmp_file(images) + mask
 
 
 def icon_file(canvases):
@@ -82,6 +113,7 @@ def main(source, target, icon_path):
     added["UniImage1"] = [("Picture.Data", picture_data(drawings.logo()))]
     added["imgHelp"] = ["Transparent = True", ("Picture.Data", picture_data(drawings.help_sign()))]
     added["TrayIcon1"] = [("Icon.Data", icon)]
+    added["ImageList"] = [("Bitmap", image_list_data(drawings.menu_images()))]
 
     out, open_objects = [], []  # the names and indents of the objects being read
     for line in open(source, encoding="utf-8").read().splitlines():

@@ -1,6 +1,6 @@
 """The program's pictures, drawn by code: the logo of the main window, the help sign, the pane buttons'
-glyphs, the Translate and Swap glyphs and the program's icon. Each drawing is a Canvas of RGBA pixels;
-add_pictures.py encodes them for the window definitions and the icon file."""
+glyphs, the Translate and Swap glyphs, the help menu's images and the program's icon. Each drawing is a
+Canvas of RGBA pixels; add_pictures.py encodes them for the window definitions and the icon file."""
 
 MAGENTA = (255, 0, 255, 255)  # a glyph's background: the toolkit takes its bottom-left colour as clear
 CLEAR = (0, 0, 0, 0)
@@ -195,6 +195,54 @@ def glyph_translate():
     c.text(2, 2, "A", 1, WHITE)
     c.arrow(6, 16, 12, 2, GREEN)
     return c
+
+
+# ---- the help menu's images (16 x 16, MAGENTA clear), in the order of the window's image list
+
+
+def menu_options():
+    """A cog wheel."""
+    c = Canvas(16, 16, MAGENTA)
+    for x, y in ((7, 0), (7, 13), (0, 7), (13, 7), (2, 2), (11, 2), (2, 11), (11, 11)):
+        c.rect(x, y, x + 3, y + 3, GREY)  # a tooth
+    c.disc(8, 8, 5.5, GREY)
+    c.disc(8, 8, 2.5, MAGENTA)
+    return c
+
+
+def menu_web_site():
+    """A globe with its meridian and equator."""
+    c = Canvas(16, 16, MAGENTA)
+    c.disc(8, 8, 7.5, SKY)
+    c.rect(1, 7, 15, 9, WHITE)
+    c.rect(7, 1, 9, 15, WHITE)
+    c.disc(5, 5, 2, GREEN)
+    c.disc(11, 11, 2, GREEN)
+    return c
+
+
+def menu_contact_us():
+    """An envelope."""
+    c = Canvas(16, 16, MAGENTA)
+    c.frame(0, 3, 16, 13, WHITE, BLACK)
+    for i in range(7):
+        c.put(1 + i, 4 + i, BLACK)
+        c.put(14 - i, 4 + i, BLACK)
+    return c
+
+
+def menu_close():
+    """A red cross."""
+    c = Canvas(16, 16, MAGENTA)
+    for i in range(12):
+        c.rect(2 + i, 2 + i, 4 + i, 3 + i, RED)
+        c.rect(12 - i, 2 + i, 14 - i, 3 + i, RED)
+    return c
+
+
+def menu_images():
+    """Open, Options, Visit Home, Contact Us, About, Close."""
+    return [glyph_open(), menu_options(), menu_web_site(), menu_contact_us(), help_sign(), menu_close()]
 
 
 def icon(size):

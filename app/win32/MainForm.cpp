@@ -17,6 +17,7 @@
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/FieldTable.h"
 #include "toolkit/controls/OpenDialog.h"
+#include "toolkit/graphics/ImageList.h"
 #include "toolkit/platform/Modules.h"
 #include "toolkit/rtl/FileUtils.h"
 #include "toolkit/rtl/WideConvert.h"
@@ -42,9 +43,10 @@ TK_FIELDS(TfrmMain, TK_FIELD(pnlTop), TK_FIELD(UniImage1), TK_FIELD(imgHelp), TK
           TK_FIELD(cmbToLang), TK_FIELD(btnSwap), TK_FIELD(ImgLoad), TK_FIELD(pnl1), TK_FIELD(btnClear2),
           TK_FIELD(btnSave2), TK_FIELD(btnCopy2), TK_FIELD(btnPaste2), TK_FIELD(btnPrint), TK_FIELD(m1),
           TK_FIELD(E2), TK_FIELD(pnlBottom), TK_FIELD(btnTrans), TK_FIELD(Bar), TK_FIELD(RPStyle1),
-          TK_FIELD(pmHelp), TK_FIELD(miOpen), TK_FIELD(N5), TK_FIELD(miOptions), TK_FIELD(N3),
-          TK_FIELD(miWebSite), TK_FIELD(miContactUs), TK_FIELD(N1), TK_FIELD(miAbout), TK_FIELD(N4),
-          TK_FIELD(miClose), TK_FIELD(dgOpen), TK_FIELD(dgSave), TK_FIELD(rpprnt1), TK_FIELD(TrayIcon1))
+          TK_FIELD(ImageList), TK_FIELD(pmHelp), TK_FIELD(miOpen), TK_FIELD(N5), TK_FIELD(miOptions),
+          TK_FIELD(N3), TK_FIELD(miWebSite), TK_FIELD(miContactUs), TK_FIELD(N1), TK_FIELD(miAbout),
+          TK_FIELD(N4), TK_FIELD(miClose), TK_FIELD(dgOpen), TK_FIELD(dgSave), TK_FIELD(rpprnt1),
+          TK_FIELD(TrayIcon1))
 TK_METHODS(TfrmMain, TK_METHOD(TrayIcon1Startup), TK_METHOD(FormCreate), TK_METHOD(FormShow),
            TK_METHOD(FormCloseQuery), TK_METHOD(TrayIcon1Click), TK_METHOD(TrayIcon1DblClick),
            TK_METHOD(miOpenClick), TK_METHOD(miCloseClick), TK_METHOD(btnTransClick), TK_METHOD(btnOpenClick),

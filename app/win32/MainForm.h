@@ -13,6 +13,7 @@
 namespace tk {
 
 class TCustomRichPane;
+class TImageList;
 class TRichPane;
 class TRichPaneEdit;
 class TRPPrint;
@@ -150,6 +151,7 @@ class TfrmMain : public TfrmRoot {
   TUniBitBtn* btnTrans = nullptr;
   TUniStatusBar* Bar = nullptr;
   TRPStyle* RPStyle1 = nullptr;
+  TImageList* ImageList = nullptr;
   TUniPopupMenu* pmHelp = nullptr;
   TUniMenuItem* miOpen = nullptr;
   TUniMenuItem* N5 = nullptr;

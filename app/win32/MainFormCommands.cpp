@@ -15,6 +15,7 @@
 #include "app/win32/LanguageLists.h"
 #include "app/win32/MainForm.h"
 #include "app/win32/OptionsForm.h"
+#include "app/win32/SourceFileOpen.h"
 #include "richtext/editing/win32/RichPaneEdit.h"
 #include "richtext/layout/win32/PrintComponent.h"
 #include "richtext/layout/win32/RichPane.h"
@@ -50,11 +51,9 @@ TCustomRichPane* TfrmMain::PaneOfTag(int tag) { return tag == 0 ? E1 : static_ca
 
 void TfrmMain::btnOpenClick(TObject*) {
   if (!dgOpen->Execute()) return;
-  // The file's lines follow what the pane holds; an empty editor's one empty paragraph is no line of its
-  // own, or the file would start one line down.
-  if (HoldsNoText(E1)) E1->Clear();
-  E1->LoadText(dgOpen->FileName(), 0, 0, true);
-  E1->Format();
+  // The file's lines follow what the pane holds (an empty editor's one empty paragraph is no line of its
+  // own, or the file would start one line down), as one step that Undo takes back.
+  AppendTextFileUndoable(E1, dgOpen->FileName());
 }
 
 void TfrmMain::btnSaveClick(TObject* sender) {

@@ -432,6 +432,59 @@ TEST_F(MainWindowTest, OpenReadsWhatSaveWroteUnderANameBeyondTheAnsiCodePage) {
   EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(wide)));
 }
 
+// Ctrl+key (with Shift when asked) to the window, as the keyboard gives it.
+void PressCtrlKey(HWND wnd, WPARAM key, bool shift = false) {
+  BYTE keys[256];
+  GetKeyboardState(keys);
+  const BYTE control = keys[VK_CONTROL], shifted = keys[VK_SHIFT];
+  keys[VK_CONTROL] = 0x80;
+  keys[VK_SHIFT] = shift ? 0x80 : 0;
+  SetKeyboardState(keys);
+  controlstest::PressKey(wnd, key);
+  keys[VK_CONTROL] = control;
+  keys[VK_SHIFT] = shifted;
+  SetKeyboardState(keys);
+}
+
+// Open is one step of the source pane's undo list: Ctrl+Z takes the whole file back out and leaves what
+// was typed before it, which stays undoable itself; Ctrl+Shift+Z brings the file back.
+TEST_F(MainWindowTest, OpenIsOneStepThatUndoTakesBack) {
+  Open();
+  testsupport::TempFolder folder;
+  const std::string file = folder.Path("opened.txt");
+  std::ofstream(file, std::ios::binary) << "one\r\ntwo";
+  const std::wstring name(file.begin(), file.end());
+  TRichPaneEdit* source = window->E1;
+  const HWND editor = source->Handle();
+  source->SetFocus();
+  controlstest::Pump(20);
+  for (WideChar c : std::u16string(u"ab")) SendMessageW(editor, WM_CHAR, c, 1);
+  AnsweringFileDialog(name, [&] { window->btnOpenClick(window->btnOpen); });
+  EXPECT_EQ(PaneText(source), u"ab\r\none\r\ntwo");
+
+  PressCtrlKey(editor, 'Z');
+  EXPECT_EQ(PaneText(source), u"ab");
+  EXPECT_EQ(source->GetItemCount(), 1);
+  PressCtrlKey(editor, 'Z', true);
+  EXPECT_EQ(PaneText(source), u"ab\r\none\r\ntwo");
+  // Undone to the start, the typing goes too: the pane is as it was before anything happened.
+  for (int i = 0; i < 5 && source->CurrentUndoType() != TRPUndoType::rputNone; ++i) PressCtrlKey(editor, 'Z');
+  EXPECT_EQ(source->CurrentUndoType(), TRPUndoType::rputNone);
+  EXPECT_EQ(PaneText(source), u"");
+  EXPECT_TRUE(TfrmMain::HoldsNoText(source));
+
+  // Into the empty pane the file's first line takes the caret's empty paragraph; undone, that paragraph
+  // is back, and typing goes on in it.
+  AnsweringFileDialog(name, [&] { window->btnOpenClick(window->btnOpen); });
+  ASSERT_EQ(source->GetItemCount(), 2);
+  EXPECT_EQ(source->GetItemTextW(0), u"one");
+  PressCtrlKey(editor, 'Z');
+  EXPECT_EQ(source->GetItemCount(), 1);
+  EXPECT_TRUE(TfrmMain::HoldsNoText(source));
+  SendMessageW(editor, WM_CHAR, u'x', 1);
+  EXPECT_EQ(PaneText(source), u"x");
+}
+
 TEST_F(MainWindowTest, TheWindowKeepsItsSmallestSize) {
   Open();
   window->SetBounds(window->Left(), window->Top(), 300, 400);

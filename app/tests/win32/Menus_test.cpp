@@ -1,8 +1,10 @@
 // The main window's one popup menu as it opens: from the Help label without the tray's items, from the tray
-// icon with all of them, its captions in the interface language, and every item back once it has closed.
+// icon with all of them, its captions in the interface language and its pictures, and every item back
+// once it has closed.
 // (The black-box test runs the items' commands in the real program.)
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 #include "app/Settings.h"
@@ -10,6 +12,8 @@
 #include "app/tests/win32/ProgramIni.h"
 #include "app/win32/MainForm.h"
 #include "toolkit/controls/Application.h"
+#include "toolkit/graphics/Bitmap.h"
+#include "toolkit/graphics/ImageList.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
 #include "unicode_controls/win32/TrayIcon.h"
 #include "unicode_controls/win32/UniExtCtrls.h"
@@ -90,6 +94,32 @@ TEST_F(MenusTest, TheTrayIconShowsEveryItem) {
                                             u"Kontakt", u"-", u"Über",     u"-", u"Schließen"};
   EXPECT_EQ(seenItems, expected);
   ExpectEveryItemVisible();
+}
+
+// The menu's pictures come from the image list the build drew into the window's definition: each one is
+// drawn, and its clear corner lets the background through.
+TEST_F(MenusTest, EachCommandHasItsPicture) {
+  ASSERT_EQ(window->pmHelp->Images(), window->ImageList);
+  ASSERT_EQ(window->ImageList->Count(), 6);
+  std::set<int> used;
+  for (TUniMenuItem* item : {window->miOpen, window->miOptions, window->miWebSite, window->miContactUs,
+                             window->miAbout, window->miClose}) {
+    SCOPED_TRACE(AnsiString(item->Name()));
+    const int index = item->ImageIndex();
+    ASSERT_GE(index, 0);
+    ASSERT_LT(index, window->ImageList->Count());
+    EXPECT_TRUE(used.insert(index).second) << "shared with another item";
+    TBitmap picture;
+    picture.SetSize(16, 16);
+    picture.Canvas()->Brush()->SetColor(clWhite);
+    picture.Canvas()->FillRect(TRect{0, 0, 16, 16});
+    window->ImageList->Draw(picture.Canvas(), 0, 0, index);
+    int drawn = 0;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) drawn += picture.Canvas()->Pixel(x, y) != clWhite;
+    EXPECT_GT(drawn, 20);
+    EXPECT_EQ(picture.Canvas()->Pixel(0, 0), clWhite);
+  }
 }
 
 }  // namespace
