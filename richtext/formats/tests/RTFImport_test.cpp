@@ -102,6 +102,16 @@ TEST_F(RTFImportTest, ParagraphsLinesTabsAndPageBreaks) {
   EXPECT_EQ(Dump(), "0 p0 P |a  b\n0 p0 P |c\n");
 }
 
+// RTF cut off inside its groups (no closing braces) keeps every run it holds, the last one included, and
+// says that it was incomplete.
+TEST_F(RTFImportTest, DataEndingInsideOpenGroupsKeepsItsLastRun) {
+  props.TextStyleMode = rprsUseSpecified;
+  props.ParaStyleMode = rprsUseSpecified;
+  EXPECT_EQ(Import(std::string(kFonts) + "one\\par{\\b two"), TRPRTFResult::GroupsOpen);
+  EXPECT_EQ(Dump(), "0 p0 P |one\n0 p0 P |two\n");
+  EXPECT_EQ(props.NonFirstItemCount(), 1);
+}
+
 TEST_F(RTFImportTest, SpecifiedStylesWhateverTheRTFSays) {
   props.TextStyleMode = rprsUseSpecified;
   props.ParaStyleMode = rprsUseSpecified;
