@@ -632,8 +632,9 @@ bool TCustomRPData::ParseRPFHeader(std::string_view line, Longint major, Longint
     return false;
   }
   if (header.StyleNo == rpfVersionRecord) {
+    if (!ScanRPFInteger(cursor, header.Major) || !ScanRPFInteger(cursor, header.Minor)) return false;
     header.Tail = cursor;
-    return ScanRPFInteger(cursor, header.Major) && ScanRPFInteger(cursor, header.Minor);
+    return true;
   }
   if (!ScanRPFInteger(cursor, header.LineCount) || header.LineCount < 0) return false;
   if (!cursor.empty() && cursor.front() == '"') {

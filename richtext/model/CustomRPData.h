@@ -281,6 +281,8 @@ class TCustomRPData : public TPersistent {
   // index1 and index2: its row and column, or -1); empty for none.
   virtual AnsiString DoSaveRTFExtra(TRPRTFSaveArea area, TObject* obj, int index1, int index2,
                                     bool inStyleSheet);
+  // The RTF import settings exist (GetRTFReadProperties makes them on first use).
+  bool HasRTFReadProperties();
   // ---- end of format hooks
 
   // RTF (richtext/formats defines these). With nestingLevel 0 a whole RTF document with tables of its own;

@@ -45,6 +45,7 @@ inline constexpr TRPFOptions RPFDefaultOptions{rpfoSavePicturesBody, rpfoSaveCon
 
 // What the reader does with the styles a stream brings.
 enum TRPFReaderStyleMode : Byte { rpf_sIgnore, rpf_sInsertMap, rpf_sInsertMerge };
+TK_ENUM_INFO(TRPFReaderStyleMode, rpf_sIgnore, rpf_sInsertMap, rpf_sInsertMerge)
 
 // Warning bits of a read (GetRPFWarnings).
 constexpr Byte rpfwUnknownPicFmt = 0x01;

@@ -112,6 +112,35 @@ TEST_F(RTFImportTest, DataEndingInsideOpenGroupsKeepsItsLastRun) {
   EXPECT_EQ(props.NonFirstItemCount(), 1);
 }
 
+// A long import reports its progress as a loading operation to the document's handler, when it has one.
+TEST_F(RTFImportTest, ProgressReachesTheDocumentsHandler) {
+  struct TProgressData : TRPFTestData {
+    bool Listening = true;
+    std::vector<std::pair<int, int>> Calls;  // operation, stage
+    bool HasProgressHandler() override { return Listening; }
+    void DoProgress(TRPLongOperation operation, TRPProgressStage stage, Byte) override {
+      Calls.emplace_back(operation, stage);
+    }
+  };
+  TOwned<TProgressData> d(Create<TProgressData>());
+  d->Style = f.Style.get();
+  const std::string rtf = std::string(kFonts) + std::string(30000, 'x') + "}";
+  TMemoryStream s;
+  SetStream(s, rtf);
+  int index = 0;
+  ASSERT_EQ(props.InsertRTFFromStream(&s, d.get(), index), TRPRTFResult::Ok);
+  ASSERT_GE(d->Calls.size(), 3u);
+  EXPECT_EQ(d->Calls.front(), std::make_pair(int{rploLoading}, int{rpstgStarting}));
+  EXPECT_EQ(d->Calls.back(), std::make_pair(int{rploLoading}, int{rpstgEnding}));
+  for (size_t i = 1; i + 1 < d->Calls.size(); ++i)
+    EXPECT_EQ(d->Calls[i], std::make_pair(int{rploLoading}, int{rpstgRunning}));
+  d->Calls.clear();
+  d->Listening = false;
+  SetStream(s, rtf);
+  ASSERT_EQ(props.InsertRTFFromStream(&s, d.get(), index), TRPRTFResult::Ok);
+  EXPECT_TRUE(d->Calls.empty());
+}
+
 TEST_F(RTFImportTest, SpecifiedStylesWhateverTheRTFSays) {
   props.TextStyleMode = rprsUseSpecified;
   props.ParaStyleMode = rprsUseSpecified;
