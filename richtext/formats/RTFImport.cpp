@@ -322,7 +322,7 @@ void TRPRTFImport::ReadHyperlink(Longint& styleNo, TRPTag& tag, AnsiString& text
 
 void TRPRTFImport::ImportPicture(TRPRTFReader*, const AnsiString& location, TGraphic*& graphic,
                                  bool& invalid) {
-  graphic = LoadRTFGraphicFile(location);
+  graphic = FTarget->DoImportPicture(location);
   invalid = false;
 }
 

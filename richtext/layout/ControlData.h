@@ -135,6 +135,7 @@ class TRichPaneRPData : public TRPControlData {
   void DoProgress(TRPLongOperation operation, TRPProgressStage stage, Byte percentDone) override;
   AnsiString DoSaveRTFExtra(TRPRTFSaveArea area, TObject* obj, int index1, int index2,
                             bool inStyleSheet) override;
+  TGraphic* DoImportPicture(const AnsiString& location) override;
   // ---- end of format hooks
   // The animators of the control's pictures, made on first use; nil while the control does not animate.
   TRPAnimatorList* GetAnimatorList() override;

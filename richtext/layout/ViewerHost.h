@@ -10,6 +10,7 @@
 namespace tk {
 
 class TCanvas;
+class TGraphic;
 class TRPAnimationTimer;
 class TRPBackground;
 class TRPCPInfo;
@@ -109,6 +110,7 @@ class IRPViewerHost {
                                     bool inStyleSheet) {
     return {};
   }
+  virtual TGraphic* DoImportPicture(const AnsiString& location) { return nullptr; }
   // ---- end of format hooks
 
   // ---- OLE drag and drop of the selection (the Windows viewer runs it; nothing to drag elsewhere)

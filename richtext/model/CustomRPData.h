@@ -281,6 +281,9 @@ class TCustomRPData : public TPersistent {
   // index1 and index2: its row and column, or -1); empty for none.
   virtual AnsiString DoSaveRTFExtra(TRPRTFSaveArea area, TObject* obj, int index1, int index2,
                                     bool inStyleSheet);
+  // A picture that imported RTF names by its location (a file under the import's base folder): the
+  // application's, taken over by the caller; nil lets the importer load the file itself.
+  virtual TGraphic* DoImportPicture(const AnsiString& location);
   // The RTF import settings exist (GetRTFReadProperties makes them on first use).
   bool HasRTFReadProperties();
   // ---- end of format hooks

@@ -141,6 +141,28 @@ TEST_F(RTFImportTest, ProgressReachesTheDocumentsHandler) {
   EXPECT_TRUE(d->Calls.empty());
 }
 
+// A picture field's location goes to the document's application first; without a picture from it the
+// field's result stands.
+TEST_F(RTFImportTest, PictureFieldsAskTheDocument) {
+  struct TImportData : TRPFTestData {
+    std::vector<std::string> Asked;
+    TGraphic* DoImportPicture(const AnsiString& location) override {
+      Asked.push_back(location);
+      return nullptr;
+    }
+  };
+  TOwned<TImportData> d(Create<TImportData>());
+  d->Style = f.Style.get();
+  props.BasePath = "C:\\docs\\";
+  props.TextStyleMode = rprsUseSpecified;
+  TMemoryStream s;
+  SetStream(s, std::string(kFonts) + "{\\field{\\*\\fldinst INCLUDEPICTURE \"pic.png\"}{\\fldrslt r}}}");
+  int index = 0;
+  ASSERT_EQ(props.InsertRTFFromStream(&s, d.get(), index), TRPRTFResult::Ok);
+  EXPECT_EQ(d->Asked, std::vector<std::string>{"C:\\docs\\pic.png"});
+  EXPECT_EQ(ImportDump(d.get()), "0 p0 P |r\n");
+}
+
 TEST_F(RTFImportTest, SpecifiedStylesWhateverTheRTFSays) {
   props.TextStyleMode = rprsUseSpecified;
   props.ParaStyleMode = rprsUseSpecified;

@@ -60,6 +60,10 @@ using TRPSpellingCheckEvent =
 // OnProgress: a long operation (reading RTF) reports its stage and how far it got.
 using TRPProgressEvent = TMethodPtr<void(TCustomRichPane* sender, TRPLongOperation operation,
                                          TRPProgressStage stage, Byte percentDone)>;
+// OnImportPicture: the picture at a location that imported RTF names; graphic starts nil, and a graphic
+// set here is taken over by the document.
+using TRPImportPictureEvent =
+    TMethodPtr<void(TCustomRichPane* sender, const AnsiString& location, TGraphic*& graphic)>;
 // OnSaveRTFExtra: extra RTF code for an area of the RTF being written; rtfCode starts empty.
 using TRPSaveRTFExtraEvent = TMethodPtr<void(TCustomRichPane* sender, TRPRTFSaveArea area, TObject* obj,
                                              int index1, int index2, bool inStyleSheet, AnsiString& rtfCode)>;
@@ -352,10 +356,12 @@ class TCustomRichPane : public TRPScroller, public virtual IRPViewerHost {
   void SetRPFParaStylesReadMode(TRPFReaderStyleMode value);
   TRPProgressEvent OnProgress;
   TRPSaveRTFExtraEvent OnSaveRTFExtra;
+  TRPImportPictureEvent OnImportPicture;
   bool HasOnProgress() override { return static_cast<bool>(OnProgress); }
   void DoProgress(TRPLongOperation operation, TRPProgressStage stage, Byte percentDone) override;
   AnsiString DoSaveRTFExtra(TRPRTFSaveArea area, TObject* obj, int index1, int index2,
                             bool inStyleSheet) override;
+  TGraphic* DoImportPicture(const AnsiString& location) override;
   // ---- end of saving to streams and format events
 
   // ---- Layout records (RPF data loaded with its layout)
