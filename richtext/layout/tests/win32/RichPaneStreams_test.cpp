@@ -38,11 +38,14 @@ class RichPaneStreamsTest : public controlstest::TFormTest {
     style_.reset();
   }
 
+  // Handlers of the pane's events (public: the tests take their addresses).
+ public:
   void Extra(TCustomRichPane*, TRPRTFSaveArea area, TObject*, int, int, bool, AnsiString& code) {
     if (area == rp_rtfs_Doc) code = "{\\*\\zdoc}";
   }
   void Progress(TCustomRichPane*, TRPLongOperation, TRPProgressStage, Byte) { ++progressCalls_; }
 
+ protected:
   TOwned<TRPStyle> style_;
   TRichPane* pane_ = nullptr;
   int progressCalls_ = 0;
