@@ -10,4 +10,9 @@ TRPRTFReaderProperties* TCustomRPData::GetRTFReadProperties() {
   return static_cast<TRPRTFReaderProperties*>(FRTFReadProperties.get());
 }
 
+bool TCustomRPData::HasRTFReadProperties() {
+  if (TCustomRPData* root = ForwardRoot()) return root->HasRTFReadProperties();
+  return FRTFReadProperties != nullptr;
+}
+
 }  // namespace tk

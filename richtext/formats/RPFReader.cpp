@@ -9,7 +9,11 @@
 #include "richtext/formats/RPFBackground.h"
 #include "richtext/formats/RPLayoutInfo.h"
 #include "richtext/model/CustomRPData.h"
+#include "richtext/model/GraphicItemInfo.h"
 #include "richtext/model/ItemRegistry.h"
+#include "richtext/model/MarkerItemInfo.h"
+#include "richtext/model/MarkerList.h"
+#include "richtext/model/RPFGraphics.h"
 #include "richtext/model/RPHex.h"
 #include "richtext/model/RPLists.h"
 #include "richtext/model/RPStyle.h"
@@ -31,15 +35,7 @@ constexpr Longint kMaxBackgroundStyle = bsBottomRight;
 // What the record being read is.
 enum class TRecordKind { Version, Checkpoint, Background, Section, Text, Item, Unknown };
 
-struct TRecordHeader {
-  Longint StyleNo = 0;
-  Longint LineCount = 0;
-  Longint ParaNo = 0;
-  Byte Options = 0;
-  Longint ReadMode = 0;
-  TRPTag Tag;
-  bool StyleByName = false;
-  bool ParaByName = false;
+struct TRecordHeader : TRPFHeader {
   // Tails of the special records.
   Longint Extra1 = 0, Extra2 = 0;
 };
@@ -57,7 +53,10 @@ class TRPFReader : public TObject {
         FColor(color),
         FBackground(background),
         FLayout(layout),
-        FAppending(index >= data->GetItemCount()) {
+        FAppending(index >= data->GetItemCount()),
+        FTextMap(data->GetRPFStyleMaps()->Text),
+        FParaMap(data->GetRPFStyleMaps()->Para),
+        FListMap(data->GetRPFStyleMaps()->List) {
     Index = index;
   }
 
@@ -73,6 +72,8 @@ class TRPFReader : public TObject {
   bool DataLine(std::string_view line);
   bool FinishRecord();
   bool SectionLine(std::string_view line);
+  bool BackgroundPictureLine(std::string_view line);
+  bool PrevMarkersLine(std::string_view line);
   bool LoadCollection(std::string_view bytes);
   bool InsertItem(TOwned<TCustomRPItemInfo> item, AnsiString text);
   bool AddTextLine(std::string_view line);
@@ -114,7 +115,10 @@ class TRPFReader : public TObject {
   bool FFirstInserted = false;
   TCustomRPItemInfo* FLastInserted = nullptr;
 
-  std::optional<std::vector<Longint>> FTextMap, FParaMap, FListMap;
+  // The root document's maps (shared with the documents read inside this read).
+  std::optional<std::vector<Longint>>& FTextMap;
+  std::optional<std::vector<Longint>>& FParaMap;
+  std::optional<std::vector<Longint>>& FListMap;
 };
 
 // ---------------------------------------------------------------------------------------------- lines
@@ -178,46 +182,14 @@ bool TRPFReader::LineBytes(std::string_view line, AnsiString& bytes) const {
 
 bool TRPFReader::ParseHeader(std::string_view line) {
   FHeader = TRecordHeader();
-  std::string_view cursor = line;
-  const auto styleByName = [&](Longint& no, bool text) {
-    AnsiString name;
-    if (!ReadRPFQuotedString(cursor, name)) return false;
-    no = 0;
-    if (FStyle) {
-      TCustomRPInfos* infos = text ? static_cast<TCustomRPInfos*>(FStyle->TextStyles())
-                                   : static_cast<TCustomRPInfos*>(FStyle->ParaStyles());
-      for (int i = 0; i < infos->Count(); ++i)
-        if (static_cast<TCustomRPInfo*>(infos->Items(i))->StyleName == name) {
-          no = i;
-          break;
-        }
-    }
-    return true;
-  };
-  if (!cursor.empty() && cursor.front() == '"') {
-    if (!styleByName(FHeader.StyleNo, true)) return false;
-    FHeader.StyleByName = true;
-  } else if (!ScanRPFInteger(cursor, FHeader.StyleNo)) {
-    return false;
-  }
+  if (!FData->ParseRPFHeader(line, FMajor, FMinor, FHeader)) return false;
   if (FHeader.StyleNo == rpfVersionRecord) {
     FKind = TRecordKind::Version;
-    return ScanRPFInteger(cursor, FMajor) && ScanRPFInteger(cursor, FMinor);
+    FMajor = FHeader.Major;
+    FMinor = FHeader.Minor;
+    return true;
   }
-  if (!ScanRPFInteger(cursor, FHeader.LineCount) || FHeader.LineCount < 0) return false;
-  if (!cursor.empty() && cursor.front() == '"') {
-    if (!styleByName(FHeader.ParaNo, false)) return false;
-    FHeader.ParaByName = true;
-  } else if (!ScanRPFInteger(cursor, FHeader.ParaNo)) {
-    return false;
-  }
-  if (FMajor > 0 && FMinor > 1) {
-    Longint options = 0;
-    if (!ScanRPFInteger(cursor, options)) return false;
-    FHeader.Options = static_cast<Byte>(options & 0x0F);
-  }
-  if (!ScanRPFInteger(cursor, FHeader.ReadMode)) return false;
-  if (!ReadRPFTag(cursor, FStringTags, FMajor > 1 || FMinor > 2, FHeader.Tag)) return false;
+  std::string_view cursor = FHeader.Tail;
   const auto optionalInt = [&](Longint& v) { return cursor.empty() || ScanRPFInteger(cursor, v); };
   switch (FHeader.StyleNo) {
     case rpfCheckpointRecord:
@@ -338,12 +310,11 @@ bool TRPFReader::DataLine(std::string_view line) {
         }
         break;
       case TRecordKind::Background:
-        if (lineNo == 0 && FHeader.ReadMode == rpfReadModeBinary) {
-          FLineMode = TRPFLineMode::BinaryNext;
+        if (lineNo == 0) {
+          FItemName = AnsiString(line);  // the picture's class
+          if (FHeader.ReadMode == rpfReadModeBinary) FLineMode = TRPFLineMode::BinaryNext;
         } else if (lineNo == 1) {
-          // Background pictures are not loaded yet; a picture line must still be well formed.
-          AnsiString bytes;
-          ok = LineBytes(line, bytes);
+          ok = BackgroundPictureLine(line);
         }
         break;
       case TRecordKind::Section:
@@ -360,6 +331,42 @@ bool TRPFReader::DataLine(std::string_view line) {
   }
   if (!ok) return false;
   return last ? FinishRecord() : true;
+}
+
+bool TRPFReader::BackgroundPictureLine(std::string_view line) {
+  AnsiString bytes;
+  if (!LineBytes(line, bytes)) return false;
+  // Without a background to take it the picture is only checked and dropped.
+  if (!FOptions.Contains(rpfoLoadBack) || !FBackground) return true;
+  TRPOwnedGraphic graphic(CreateGraphicByClassName(FItemName));
+  if (!graphic) {
+    Warn(rpfwUnknownPicFmt);
+    return FOptions.Contains(rpfoIgnoreUnknownPicFmt);
+  }
+  // Hex text that decodes to no picture is damaged data; a binary block the decoder refuses leaves the
+  // background without its picture.
+  if (!LoadGraphicFromString(bytes, graphic.get())) return FHeader.ReadMode == rpfReadModeBinary;
+  RPFSetBackgroundGraphic(FBackground, graphic.release());
+  return true;
+}
+
+bool TRPFReader::PrevMarkersLine(std::string_view line) {
+  if (!FLoading || !FLayout || !FOptions.Contains(rpfoLoadLayout)) return true;
+  TRPMarkerList* markers = FData->GetPrevMarkers();
+  if (!markers) return true;
+  markers->FreeLoadedMarkers();
+  if (FHeader.ReadMode == rpfReadModeBinary)
+    markers->LoadFromBinaryString(line, FData);
+  else
+    markers->LoadFromHexString(line, FData);
+  // The markers name list styles as the stream numbered them.
+  if (FListMap)
+    for (int i = 0; i < markers->Count(); ++i) {
+      TRPMarkerItemInfo* marker = markers->GetItem(i);
+      const auto no = static_cast<size_t>(marker->ListNo);
+      marker->ListNo = marker->ListNo >= 0 && no < FListMap->size() ? (*FListMap)[no] : -1;
+    }
+  return true;
 }
 
 bool TRPFReader::SectionLine(std::string_view line) {
@@ -392,7 +399,9 @@ bool TRPFReader::SectionLine(std::string_view line) {
         FLayout->FirstMarkerListNo = no < FListMap->size() ? (*FListMap)[no] : -1;
       }
       return true;
-    default:  // the markers before the saved part (section 6) are not taken yet
+    case 6:
+      return PrevMarkersLine(line);
+    default:
       return true;
   }
 }
@@ -578,6 +587,7 @@ bool ReadRPF(TCustomRPData* data, TStream* stream, bool loading, bool property, 
   if (loading)
     if (TStrings* props = data->GetDocProperties()) props->Clear();
   index = std::clamp(index, 0, data->GetItemCount());
+  ScopeGuard freeMaps([&] { data->FreeRPFStyleMaps(); });
   try {
     const Int64 available = stream->Size() - stream->Position();
     if (available < 0 || available > Int64{0x7FFFFFFF}) return false;
@@ -596,6 +606,54 @@ bool ReadRPF(TCustomRPData* data, TStream* stream, bool loading, bool property, 
 }
 
 }  // namespace
+
+bool TCustomRPData::ParseRPFHeader(std::string_view line, Longint major, Longint minor, TRPFHeader& header) {
+  std::string_view cursor = line;
+  TRPStyle* style = GetRPStyle();
+  const auto styleByName = [&](Longint& no, bool text) {
+    AnsiString name;
+    if (!ReadRPFQuotedString(cursor, name)) return false;
+    no = 0;
+    if (style) {
+      TCustomRPInfos* infos = text ? static_cast<TCustomRPInfos*>(style->TextStyles())
+                                   : static_cast<TCustomRPInfos*>(style->ParaStyles());
+      for (int i = 0; i < infos->Count(); ++i)
+        if (static_cast<TCustomRPInfo*>(infos->Items(i))->StyleName == name) {
+          no = i;
+          break;
+        }
+    }
+    return true;
+  };
+  if (!cursor.empty() && cursor.front() == '"') {
+    if (!styleByName(header.StyleNo, true)) return false;
+    header.StyleByName = true;
+  } else if (!ScanRPFInteger(cursor, header.StyleNo)) {
+    return false;
+  }
+  if (header.StyleNo == rpfVersionRecord) {
+    if (!ScanRPFInteger(cursor, header.Major) || !ScanRPFInteger(cursor, header.Minor)) return false;
+    header.Tail = cursor;
+    return true;
+  }
+  if (!ScanRPFInteger(cursor, header.LineCount) || header.LineCount < 0) return false;
+  if (!cursor.empty() && cursor.front() == '"') {
+    if (!styleByName(header.ParaNo, false)) return false;
+    header.ParaByName = true;
+  } else if (!ScanRPFInteger(cursor, header.ParaNo)) {
+    return false;
+  }
+  // The option byte came with version 1.2, quoted string tags with 1.3.
+  if (major > 0 && minor > 1) {
+    Longint options = 0;
+    if (!ScanRPFInteger(cursor, options)) return false;
+    header.Options = static_cast<Byte>(options & 0x0F);
+  }
+  if (!ScanRPFInteger(cursor, header.ReadMode)) return false;
+  if (!ReadRPFTag(cursor, TagsArePChars(), major > 1 || minor > 2, header.Tag)) return false;
+  header.Tail = cursor;
+  return true;
+}
 
 bool TCustomRPData::LoadRPFFromStream(TStream* stream, TColor& color, TRPBackground* background,
                                       TRPLayoutInfo* layout) {

@@ -7,6 +7,8 @@
 #include "richtext/formats/RPFBackground.h"
 #include "richtext/formats/RPLayoutInfo.h"
 #include "richtext/model/CustomRPData.h"
+#include "richtext/model/GraphicItemInfo.h"
+#include "richtext/model/RPFGraphics.h"
 #include "richtext/model/RPHex.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/UnicodeText.h"
@@ -111,10 +113,22 @@ void TRPFWriter::Write(bool selectionOnly, TRPLayoutInfo* layout, TRPBackground*
 }
 
 void TRPFWriter::WriteBackground(TRPBackground* background, TColor color) {
-  // Pictures of backgrounds are not written yet: the record keeps the style and the colour.
   const TBackgroundStyle style = RPFBackgroundStyle(background);
-  WriteStreamLine(FStream, Join({Int(rpfBackgroundRecord), "0", "-1", "0", "0", "0", Int(style),
-                                 Int(static_cast<Longint>(color))}));
+  const std::string colorText = Int(static_cast<Longint>(color));
+  TGraphic* graphic = RPFBackgroundGraphic(background);
+  if (!graphic) {
+    WriteStreamLine(FStream,
+                    Join({Int(rpfBackgroundRecord), "0", "-1", "0", "0", "0", Int(style), colorText}));
+    return;
+  }
+  const Longint mode = FBinary ? rpfReadModeBinary : rpfReadModeText;
+  WriteStreamLine(FStream,
+                  Join({Int(rpfBackgroundRecord), "2", "0", "0", Int(mode), "0", Int(style), colorText}));
+  WriteStreamLine(FStream, GraphicClassName(graphic));
+  if (FBinary)
+    WriteGraphicBlock(FStream, graphic);
+  else
+    WriteStreamLine(FStream, GraphicToHex(graphic));
 }
 
 void TRPFWriter::WriteSections(bool selectionOnly, TRPLayoutInfo* layout) {

@@ -118,6 +118,7 @@ TRPRTFResult TRPRTFImport::Run(TStream* stream) {
   if (FSettings.UnicodeMode != rpruNoUnicode) r.OnNewUnicodeText = {this, &TRPRTFImport::NewUnicodeText};
   r.OnUpdateMarker = {this, &TRPRTFImport::MarkerUpdate};
   r.OnRequiredPageBreak = {this, &TRPRTFImport::PageBreak};
+  if (FTarget->HasProgressHandler()) r.OnProgress = {this, &TRPRTFImport::Progress};
   if (!FSettings.IgnorePictures) {
     r.OnNewPicture = {this, &TRPRTFImport::NewPicture};
     r.OnImportPicture = {this, &TRPRTFImport::ImportPicture};
@@ -130,6 +131,13 @@ TRPRTFResult TRPRTFImport::Run(TStream* stream) {
   } catch (const std::exception&) {
   }
   return result;
+}
+
+void TRPRTFImport::Progress(TRPRTFReader*, TRPRTFProgressStage stage, Byte percentDone) {
+  const TRPProgressStage relayed = stage == rpprtfprStarting  ? rpstgStarting
+                                   : stage == rpprtfprRunning ? rpstgRunning
+                                                              : rpstgEnding;
+  FTarget->DoProgress(rploLoading, relayed, percentDone);
 }
 
 bool TRPRTFImport::IsHidden() { return FSettings.SkipHiddenText && FReader.State().CharProps.Hidden; }
@@ -314,7 +322,7 @@ void TRPRTFImport::ReadHyperlink(Longint& styleNo, TRPTag& tag, AnsiString& text
 
 void TRPRTFImport::ImportPicture(TRPRTFReader*, const AnsiString& location, TGraphic*& graphic,
                                  bool& invalid) {
-  graphic = LoadRTFGraphicFile(location);
+  graphic = FTarget->DoImportPicture(location);
   invalid = false;
 }
 

@@ -34,6 +34,8 @@ class TRPRTFImport : public TObject {
   void NewText(TRPRTFReader* sender, const AnsiString& text, TRPRTFPosition position);
   void NewUnicodeText(TRPRTFReader* sender, const WideString& text, TRPRTFPosition position);
   void MarkerUpdate(TObject* sender) { FinishMarker(); }
+  // The reader's progress, relayed to the document's handler as a loading operation.
+  void Progress(TRPRTFReader* sender, TRPRTFProgressStage stage, Byte percentDone);
   void PageBreak(TObject* sender) { FPageBreak = true; }
   void NewPicture(TRPRTFReader* sender, TRPRTFPicture* picture, TGraphic* graphic, TRPRTFPosition position,
                   const AnsiString& fileName, bool& inserted);

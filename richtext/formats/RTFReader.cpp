@@ -170,9 +170,10 @@ TRPRTFResult TRPRTFReader::Finish() {
   // The final ";" of the colour table added an entry no colour followed.
   if (!FColorTable.empty()) FColorTable.pop_back();
   if (FDepth < 0) return TRPRTFResult::UnmatchedClose;
-  if (FDepth > 0) return TRPRTFResult::GroupsOpen;
+  // Data cut off inside a group still hands over its last run: what was read is kept, and the code says
+  // that the data was incomplete.
   DeliverPending(Request::Flush, false, false);
-  return TRPRTFResult::Ok;
+  return FDepth > 0 ? TRPRTFResult::GroupsOpen : TRPRTFResult::Ok;
 }
 
 void TRPRTFReader::ReadControlWord() {

@@ -395,6 +395,8 @@ void TRPRTFReader::IncludePicture(const AnsiString& instruction) {
     TGraphic* graphic = nullptr;
     invalid = false;
     if (Assigned(OnImportPicture)) OnImportPicture(this, location, graphic, invalid);
+    // Without a picture from the client the file is loaded through the picture-format registry.
+    if (!graphic) graphic = LoadRTFGraphicFile(location);
     return graphic;
   };
 

@@ -166,6 +166,7 @@ void TRPRTFWriter::WriteParaProps(Longint paraNo, bool inStyleSheet) {
     s += Format("\\itap%d", {NestingLevel});
     if (NestingLevel == 1) s += "\\intbl";
   }
+  s += Data->DoSaveRTFExtra(rp_rtfs_ParaStyle, p, -1, -1, inStyleSheet);
   s += ' ';
   Write(s);
 }
@@ -193,6 +194,7 @@ void TRPRTFWriter::WriteTextStyleProps(Longint styleNo, bool inStyleSheet) {
   s += Format("\\fs%d", {f->VShift != 0 ? f->Size * 4 : f->Size * 2});
   if (f->BackColor != clNone) s += Format("\\chcbpat%d", {ColorIndex(f->BackColor)});
   if (f->Color != clWindowText) s += Format("\\cf%d", {ColorIndex(f->Color)});
+  s += Data->DoSaveRTFExtra(rp_rtfs_TextStyle, f, -1, -1, inStyleSheet);
   s += ' ';
   Write(s);
 }
@@ -254,7 +256,7 @@ void TRPRTFWriter::WriteHeader() {
     Write("}");
   }
   WriteListTables();
-  WriteStreamLine(Stream, "");
+  WriteStreamLine(Stream, Data->DoSaveRTFExtra(rp_rtfs_Doc, nullptr, -1, -1, false));
 }
 
 // ---------------------------------------------------------------------------------------------- body

@@ -130,6 +130,13 @@ class TRichPaneRPData : public TRPControlData {
   void ClientToScreenPoint(TPoint p, TPoint& result) override;
   void ScreenToClientPoint(TPoint p, TPoint& result) override;
   bool GetCursorScreenPos(TPoint& p) override;
+  // ---- Format hooks: answered by the control's OnProgress and OnSaveRTFExtra
+  bool HasProgressHandler() override;
+  void DoProgress(TRPLongOperation operation, TRPProgressStage stage, Byte percentDone) override;
+  AnsiString DoSaveRTFExtra(TRPRTFSaveArea area, TObject* obj, int index1, int index2,
+                            bool inStyleSheet) override;
+  TGraphic* DoImportPicture(const AnsiString& location) override;
+  // ---- end of format hooks
   // The animators of the control's pictures, made on first use; nil while the control does not animate.
   TRPAnimatorList* GetAnimatorList() override;
   // Frees the animators and the list (animation switched off); the items keep no animators.

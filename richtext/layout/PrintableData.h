@@ -19,14 +19,20 @@ class TRPBackground;
 // ------------------------------------------------------------------------------- split draw items
 
 struct TRPMultiDrawItemPart {
+  TRPMultiDrawItemPart() = default;
+  explicit TRPMultiDrawItemPart(Longint height) : Height(height) {}
+  virtual ~TRPMultiDrawItemPart() = default;
   Longint Height = 0;  // device pixels
+  // Where the part begins inside its item, for kinds whose parts start at a unit of their own (a table's
+  // first row on the page); -1 for the rest.
+  virtual Longint GetPartStart() const { return -1; }
 };
 
 class TRPMultiDrawItemPartsList {
  public:
   int Count() const { return static_cast<int>(FParts.size()); }
   TRPMultiDrawItemPart& GetItem(int n) { return FParts.at(static_cast<size_t>(n)); }
-  void Add(Longint height) { FParts.push_back({height}); }
+  void Add(Longint height) { FParts.emplace_back(height); }
   void Clear() { FParts.clear(); }
 
  private:

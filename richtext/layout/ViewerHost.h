@@ -10,6 +10,7 @@
 namespace tk {
 
 class TCanvas;
+class TGraphic;
 class TRPAnimationTimer;
 class TRPBackground;
 class TRPCPInfo;
@@ -101,6 +102,16 @@ class IRPViewerHost {
   virtual bool GetMouseScreenPos(TPoint& p) { return false; }
   // The timer that advances the document's animators; nil while the control does not animate pictures.
   virtual TRPAnimationTimer* GetAnimationTimer() { return nullptr; }
+
+  // ---- Format hooks: the progress of long operations (OnProgress) and extra RTF code (OnSaveRTFExtra)
+  virtual bool HasOnProgress() { return false; }
+  virtual void DoProgress(TRPLongOperation operation, TRPProgressStage stage, Byte percentDone) {}
+  virtual AnsiString DoSaveRTFExtra(TRPRTFSaveArea area, TObject* obj, int index1, int index2,
+                                    bool inStyleSheet) {
+    return {};
+  }
+  virtual TGraphic* DoImportPicture(const AnsiString& location) { return nullptr; }
+  // ---- end of format hooks
 
   // ---- OLE drag and drop of the selection (the Windows viewer runs it; nothing to drag elsewhere)
   // A drag from the control is under way.

@@ -185,12 +185,12 @@ void TCustomRPData::SetRTFOptions(TRPRTFOptions value) {
 
 TRPFReaderStyleMode TCustomRPData::GetRPFTextStylesReadMode() {
   TCustomRPData* root = ForwardRoot();
-  return root ? root->GetRPFTextStylesReadMode() : rpf_sInsertMerge;
+  return root ? root->GetRPFTextStylesReadMode() : FRPFTextStylesReadMode;
 }
 
 TRPFReaderStyleMode TCustomRPData::GetRPFParaStylesReadMode() {
   TCustomRPData* root = ForwardRoot();
-  return root ? root->GetRPFParaStylesReadMode() : rpf_sInsertMerge;
+  return root ? root->GetRPFParaStylesReadMode() : FRPFParaStylesReadMode;
 }
 
 void TCustomRPData::InsertLoadedRPFItem(int& index, AnsiString text, TCustomRPItemInfo* item, bool& merged) {

@@ -63,6 +63,20 @@ TK_ENUM_INFO(TRPOption, rpoAllowSelection, rpoSingleClick, rpoScrollToEnd, rpoCl
              rpoShowItemHints, rpoFastFormatting)
 using TRPOptions = TSet<TRPOption>;
 
+// ---- Long operations and the areas of extra RTF code (the format hooks of the document)
+// The long operations that report progress, and their stages.
+enum TRPLongOperation : Byte { rploLoading };
+enum TRPProgressStage : Byte { rpstgStarting, rpstgRunning, rpstgEnding };
+// Where extra RTF code goes: a text style, a paragraph style, table cells and rows, the document.
+enum TRPRTFSaveArea : Byte {
+  rp_rtfs_TextStyle,
+  rp_rtfs_ParaStyle,
+  rp_rtfs_CellProps,
+  rp_rtfs_RowProps,
+  rp_rtfs_Doc
+};
+// ---- end of long operations and extra RTF
+
 // What a hosted control is told (NotifyControlAction).
 enum class TRPControlAction {
   rpcaRemove,
@@ -242,6 +256,37 @@ class TCustomRPData : public TPersistent {
   // A table cell's "Data" property: a 32-bit length and the cell document's RPF.
   bool LoadRPFFromBinaryProperty(TStream* stream);
   bool SaveRPFToBinaryProperty(TStream* stream);
+
+  // ---- RPF reading and writing: the settings, the shared style maps, the header parser and the table
+  // cells' property
+  virtual void SetRPFTextStylesReadMode(TRPFReaderStyleMode value);
+  virtual void SetRPFParaStylesReadMode(TRPFReaderStyleMode value);
+  // The root's style maps while a read runs, so that the documents read inside it (table cells) map their
+  // styles as it did; made on first use. Only the root frees them, when its read ends.
+  virtual TRPFStyleMaps* GetRPFStyleMaps();
+  virtual void FreeRPFStyleMaps();
+  // Parses a record header of a stream of version major.minor; false for a line that is no header.
+  // Style names are looked up in this document's style sheet (the first style of the name; 0 when none).
+  bool ParseRPFHeader(std::string_view line, Longint major, Longint minor, TRPFHeader& header);
+  // The table cells' stored property: LoadRPFFromBinaryProperty and SaveRPFToBinaryProperty.
+  bool ReadRPFBinaryProperty(TStream* stream) { return LoadRPFFromBinaryProperty(stream); }
+  bool WriteRPFBinaryProperty(TStream* stream) { return SaveRPFToBinaryProperty(stream); }
+  // ---- end of RPF reading and writing
+
+  // ---- Hooks of the format readers and writers, answered by the absolute root's control
+  // A long operation (reading RTF) reports its progress only when a handler listens.
+  virtual bool HasProgressHandler();
+  virtual void DoProgress(TRPLongOperation operation, TRPProgressStage stage, Byte percentDone);
+  // Extra RTF code the application adds at an area of the RTF being written (obj: the style or table;
+  // index1 and index2: its row and column, or -1); empty for none.
+  virtual AnsiString DoSaveRTFExtra(TRPRTFSaveArea area, TObject* obj, int index1, int index2,
+                                    bool inStyleSheet);
+  // A picture that imported RTF names by its location (a file under the import's base folder): the
+  // application's, taken over by the caller; nil lets the importer load the file itself.
+  virtual TGraphic* DoImportPicture(const AnsiString& location);
+  // The RTF import settings exist (GetRTFReadProperties makes them on first use).
+  bool HasRTFReadProperties();
+  // ---- end of format hooks
 
   // RTF (richtext/formats defines these). With nestingLevel 0 a whole RTF document with tables of its own;
   // above 0 (a table cell) only the body, with the tables passed in. False when writing raised.
@@ -450,6 +495,10 @@ class TCustomRPData : public TPersistent {
   TRPRTFOptions FRTFOptions = RTFDefaultOptions;
   std::unique_ptr<TRPItemList> FOwnItems;
   TOwned<TObject> FRTFReadProperties;  // kept when the document is its own root
+  // RPF reading, kept when the document is its own root.
+  TRPFReaderStyleMode FRPFTextStylesReadMode = rpf_sInsertMerge;
+  TRPFReaderStyleMode FRPFParaStylesReadMode = rpf_sInsertMerge;
+  std::unique_ptr<TRPFStyleMaps> FRPFStyleMaps;
 };
 
 }  // namespace tk

@@ -4,6 +4,7 @@
 #include "richtext/model/CustomRPData.h"
 #include "richtext/model/ItemGraphics.h"
 #include "richtext/model/RPFFormat.h"
+#include "richtext/model/RPFGraphics.h"
 #include "richtext/model/RPHex.h"
 #include "richtext/model/RTFItemContext.h"
 #include "richtext/model/ScreenAndDevice.h"
@@ -218,15 +219,14 @@ void TRPGraphicItemInfo::SaveRPF(TStream* stream, TCustomRPData* rpData, int, Lo
   WriteRPFObjectRecordHead(stream, this, rpData, paraNo, forceSameAsPrev, name, className,
                            GetRPFExtraHeader(), binary);
   if (className.empty()) return;
-  const AnsiString bytes = SaveGraphicToBytes(Image.get());
   if (binary)
-    WriteRPFBinaryBlock(stream, bytes);
+    WriteGraphicBlock(stream, Image.get());
   else
-    WriteStreamLine(stream, StringToHex(bytes));
+    WriteStreamLine(stream, GraphicToHex(Image.get()));
 }
 
 bool TRPGraphicItemInfo::LoadBody(std::string_view bytes, TCustomRPData* rpData) {
-  if (Image && LoadGraphicFromBytes(Image.get(), bytes)) return true;
+  if (Image && LoadGraphicFromString(bytes, Image.get())) return true;
   SetImage(CopyInvalidPicture(rpData->GetRPStyle()));
   rpData->SetRPFWarnings(rpData->GetRPFWarnings() | rpfwInvalidPicture);
   return true;

@@ -137,9 +137,8 @@ AnsiString GraphicClassName(const TGraphic* graphic);
 TGraphic* CreateGraphicByClassName(std::string_view name);
 // A new picture of the same class with the same image.
 TGraphic* CopyGraphic(TGraphic* graphic);
-// The picture's stored form, and the picture loaded from it (false when loading failed).
+// The picture's stored form (RPFGraphics.h loads it back and frames it for the formats).
 AnsiString SaveGraphicToBytes(TGraphic* graphic);
-bool LoadGraphicFromBytes(TGraphic* graphic, std::string_view bytes);
 // A copy of the style sheet's broken-picture image.
 TGraphic* CopyInvalidPicture(TRPStyle* style);
 // The transparency of a bitmap: ids 5 "transparent", 6 "tmode", 7 "tcolor"; false for other graphics.

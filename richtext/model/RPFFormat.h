@@ -2,7 +2,9 @@
 // document's reader and writer and every item kind that writes its own records share.
 #pragma once
 
+#include <optional>
 #include <string_view>
+#include <vector>
 
 #include "richtext/model/RPTag.h"
 #include "toolkit/classes/Set.h"
@@ -43,6 +45,7 @@ inline constexpr TRPFOptions RPFDefaultOptions{rpfoSavePicturesBody, rpfoSaveCon
 
 // What the reader does with the styles a stream brings.
 enum TRPFReaderStyleMode : Byte { rpf_sIgnore, rpf_sInsertMap, rpf_sInsertMerge };
+TK_ENUM_INFO(TRPFReaderStyleMode, rpf_sIgnore, rpf_sInsertMap, rpf_sInsertMerge)
 
 // Warning bits of a read (GetRPFWarnings).
 constexpr Byte rpfwUnknownPicFmt = 0x01;
@@ -66,6 +69,29 @@ enum class TRPFLineMode : Byte {
 
 // What the reader expects next.
 enum class TRPFReaderState : Byte { Header, Data, Skip };
+
+// ---- What RPF reading shares between a document and the documents read inside it
+// The fields of a record header up to the tag (TCustomRPData::ParseRPFHeader); the record's own fields
+// follow in Tail.
+struct TRPFHeader {
+  Longint StyleNo = 0;
+  Longint LineCount = 0;
+  Longint ParaNo = 0;
+  Byte Options = 0;
+  Longint ReadMode = 0;
+  TRPTag Tag;
+  bool StyleByName = false;  // StyleNo and ParaNo came as style names, so they are this sheet's numbers
+  bool ParaByName = false;
+  Longint Major = 0, Minor = 0;  // of a version record
+  std::string_view Tail;
+};
+
+// How the text, paragraph and list styles of the stream being read map onto the style sheet's (entry i:
+// the style sheet's number for the stream's style i); a map exists once the stream's styles were merged.
+struct TRPFStyleMaps {
+  std::optional<std::vector<Longint>> Text, Para, List;
+};
+// ---- end of RPF reading
 
 // Record header values.
 constexpr Longint rpfVersionRecord = -8;

@@ -5,5 +5,8 @@ namespace tk {
 
 TBackgroundStyle RPFBackgroundStyle(TRPBackground*) { return bsNoBitmap; }
 void RPFResetBackground(TRPBackground*, TBackgroundStyle) {}
+TGraphic* RPFBackgroundGraphic(TRPBackground*) { return nullptr; }
+// The host build makes no pictures, so none arrives here.
+void RPFSetBackgroundGraphic(TRPBackground*, TGraphic*) {}
 
 }  // namespace tk

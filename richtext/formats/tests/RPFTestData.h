@@ -1,5 +1,5 @@
-// A root document for RPF tests and the fuzz target: it keeps document properties and the style read
-// modes, and a dump of its items shows everything RPF carries.
+// A root document for RPF tests and the fuzz target: it keeps document properties, and a dump of its
+// items shows everything RPF carries.
 #pragma once
 
 #include <string>
@@ -14,12 +14,8 @@ namespace tk::test {
 class TRPFTestData : public TTestRPData {
  public:
   TOwned<TStringList> Properties{Create<TStringList>()};
-  TRPFReaderStyleMode TextMode = rpf_sInsertMerge;
-  TRPFReaderStyleMode ParaMode = rpf_sInsertMerge;
 
   TStrings* GetDocProperties() override { return Properties.get(); }
-  TRPFReaderStyleMode GetRPFTextStylesReadMode() override { return TextMode; }
-  TRPFReaderStyleMode GetRPFParaStylesReadMode() override { return ParaMode; }
 };
 
 // A document whose selection (the save range of selection-only writing) the test sets.

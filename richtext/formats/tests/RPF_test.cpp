@@ -239,7 +239,7 @@ TEST(RPFSections, InsertedStylesAreMappedIntoTheSheet) {
 
   // Ignoring the stream's styles: style 5 of the stream is beyond a sheet of 3 styles.
   TRPFFixture h;
-  h.Doc->TextMode = rpf_sIgnore;
+  h.Doc->SetRPFTextStylesReadMode(rpf_sIgnore);
   for (int i = 0; i < 3; ++i) h.Style->TextStyles()->Delete(3);
   const std::string style5 = "-8 1 3\r\n5 1 0 0 0 0\r\nfive\r\n";
   SetStream(s, style5);
@@ -434,11 +434,90 @@ TEST(RPFBinaryProperty, CellDataRoundTrip) {
   g.Style->TextStyles()->GetItem(4)->Unicode = true;
   ASSERT_TRUE(g.Doc->LoadRPFFromBinaryProperty(&s));
   EXPECT_EQ(Dump(g.Doc.get()), Dump(f.Doc.get()));
-  // A length beyond the property's bytes reads nothing.
-  std::string damaged = bytes;
-  damaged[3] = '\x7F';
-  SetStream(s, damaged);
-  EXPECT_FALSE(g.Doc->LoadRPFFromBinaryProperty(&s));
+  // A length beyond the property's bytes, or a negative one, reads nothing.
+  for (const char high : {'\x7F', '\x80'}) {
+    std::string damaged = bytes;
+    damaged[3] = high;
+    SetStream(s, damaged);
+    EXPECT_FALSE(g.Doc->ReadRPFBinaryProperty(&s));
+  }
+  // The names the tables use write and read the same property.
+  TMemoryStream t;
+  ASSERT_TRUE(f.Doc->WriteRPFBinaryProperty(&t));
+  EXPECT_EQ(Bytes(t), bytes);
+}
+
+TEST(RPFReader, HeaderFieldsByVersion) {
+  TRPFFixture f;
+  f.Style->TextStyles()->GetItem(1)->StyleName = "Key \"word\"";
+  struct Case {
+    const char* name;
+    std::string line;
+    Longint major, minor;
+    bool ok;
+    std::string fields;  // StyleNo LineCount ParaNo Options ReadMode Tag |Tail
+  } cases[] = {
+      {"Version", "-8 1 3", 0, 0, true, "-8 0 0 0 0 0 |"},
+      {"TextRecord13", "0 2 1 8 3 7 \"hint\"", 1, 3, true, "0 2 1 8 3 7 |\"hint\""},
+      {"NoOptionsBefore12", "0 2 1 3 7", 1, 1, true, "0 2 1 0 3 7 |"},
+      {"StyleByName", "\"Key \"\"word\"\"\" 1 \"Nope\" 0 0 0", 1, 3, true, "1 1 0 0 0 0 |"},
+      {"CheckpointTail", "-2 1 0 0 0 5 1 0", 1, 3, true, "-2 1 0 0 0 5 |1 0"},
+      {"OptionsKeepTheLowFourBits", "0 1 0 255 0 0", 1, 3, true, "0 1 0 15 0 0 |"},
+      {"NegativeLineCount", "0 -1 0 0 0 0", 1, 3, false, ""},
+      {"MissingTag", "0 1 0 0 0", 1, 3, false, ""},
+      {"NotANumber", "x 1 0 0 0 0", 1, 3, false, ""},
+      {"UnclosedName", "\"Key 1 0 0 0 0", 1, 3, false, ""},
+      {"Beyond32Bits", "0 4294967296 0 0 0 0", 1, 3, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TRPFHeader h;
+    ASSERT_EQ(f.Doc->ParseRPFHeader(c.line, c.major, c.minor, h), c.ok);
+    if (!c.ok) continue;
+    if (h.StyleNo == -8) {
+      EXPECT_EQ(h.Major, 1);
+      EXPECT_EQ(h.Minor, 3);
+    }
+    const std::string fields = std::to_string(h.StyleNo) + " " + std::to_string(h.LineCount) + " " +
+                               std::to_string(h.ParaNo) + " " + std::to_string(h.Options) + " " +
+                               std::to_string(h.ReadMode) + " " + TagString(h.Tag) + " |" +
+                               std::string(h.Tail);
+    EXPECT_EQ(fields, c.fields);
+  }
+}
+
+// A document read inside another (a table cell) answers its root's read settings and style maps, and
+// leaves the maps to the root, whose read is still going on.
+TEST(RPFReader, DocumentsInsideTheRootShareItsMapsAndModes) {
+  struct TInnerData : TRPFTestData {
+    TCustomRPData* Root = nullptr;
+    TCustomRPData* GetRootData() override { return Root; }
+  };
+  TRPFFixture f;
+  TOwned<TInnerData> inner(Create<TInnerData>());
+  inner->Style = f.Style.get();
+  inner->Root = f.Doc.get();
+  inner->SetRPFTextStylesReadMode(rpf_sIgnore);
+  inner->SetRPFParaStylesReadMode(rpf_sInsertMap);
+  EXPECT_EQ(f.Doc->GetRPFTextStylesReadMode(), rpf_sIgnore);
+  EXPECT_EQ(f.Doc->GetRPFParaStylesReadMode(), rpf_sInsertMap);
+  TRPFStyleMaps* maps = f.Doc->GetRPFStyleMaps();
+  ASSERT_EQ(inner->GetRPFStyleMaps(), maps);
+  maps->Text.emplace(std::vector<Longint>{0, 2});
+  inner->FreeRPFStyleMaps();
+  ASSERT_TRUE(f.Doc->GetRPFStyleMaps()->Text);
+  // The inner document's read uses the root's map: its style 1 is the sheet's style 2.
+  TMemoryStream s;
+  SetStream(s, "-8 1 3\r\n1 1 0 0 0 0\r\nmapped\r\n");
+  int index = 0;
+  ASSERT_TRUE(inner->InsertRPFContent(&s, index));
+  EXPECT_EQ(Dump(inner.get()), "2 p0 o0 t0 |mapped\n");
+  ASSERT_TRUE(f.Doc->GetRPFStyleMaps()->Text);
+  // The root's own read ends by freeing them.
+  SetStream(s, "-8 1 3\r\n0 1 0 0 0 0\r\nroot\r\n");
+  index = 0;
+  ASSERT_TRUE(f.Doc->InsertRPFContent(&s, index));
+  EXPECT_FALSE(f.Doc->GetRPFStyleMaps()->Text);
 }
 
 }  // namespace

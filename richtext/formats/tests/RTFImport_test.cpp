@@ -102,6 +102,67 @@ TEST_F(RTFImportTest, ParagraphsLinesTabsAndPageBreaks) {
   EXPECT_EQ(Dump(), "0 p0 P |a  b\n0 p0 P |c\n");
 }
 
+// RTF cut off inside its groups (no closing braces) keeps every run it holds, the last one included, and
+// says that it was incomplete.
+TEST_F(RTFImportTest, DataEndingInsideOpenGroupsKeepsItsLastRun) {
+  props.TextStyleMode = rprsUseSpecified;
+  props.ParaStyleMode = rprsUseSpecified;
+  EXPECT_EQ(Import(std::string(kFonts) + "one\\par{\\b two"), TRPRTFResult::GroupsOpen);
+  EXPECT_EQ(Dump(), "0 p0 P |one\n0 p0 P |two\n");
+  EXPECT_EQ(props.NonFirstItemCount(), 1);
+}
+
+// A long import reports its progress as a loading operation to the document's handler, when it has one.
+TEST_F(RTFImportTest, ProgressReachesTheDocumentsHandler) {
+  struct TProgressData : TRPFTestData {
+    bool Listening = true;
+    std::vector<std::pair<int, int>> Calls;  // operation, stage
+    bool HasProgressHandler() override { return Listening; }
+    void DoProgress(TRPLongOperation operation, TRPProgressStage stage, Byte) override {
+      Calls.emplace_back(operation, stage);
+    }
+  };
+  TOwned<TProgressData> d(Create<TProgressData>());
+  d->Style = f.Style.get();
+  const std::string rtf = std::string(kFonts) + std::string(30000, 'x') + "}";
+  TMemoryStream s;
+  SetStream(s, rtf);
+  int index = 0;
+  ASSERT_EQ(props.InsertRTFFromStream(&s, d.get(), index), TRPRTFResult::Ok);
+  ASSERT_GE(d->Calls.size(), 3u);
+  EXPECT_EQ(d->Calls.front(), std::make_pair(int{rploLoading}, int{rpstgStarting}));
+  EXPECT_EQ(d->Calls.back(), std::make_pair(int{rploLoading}, int{rpstgEnding}));
+  for (size_t i = 1; i + 1 < d->Calls.size(); ++i)
+    EXPECT_EQ(d->Calls[i], std::make_pair(int{rploLoading}, int{rpstgRunning}));
+  d->Calls.clear();
+  d->Listening = false;
+  SetStream(s, rtf);
+  ASSERT_EQ(props.InsertRTFFromStream(&s, d.get(), index), TRPRTFResult::Ok);
+  EXPECT_TRUE(d->Calls.empty());
+}
+
+// A picture field's location goes to the document's application first; without a picture from it the
+// field's result stands.
+TEST_F(RTFImportTest, PictureFieldsAskTheDocument) {
+  struct TImportData : TRPFTestData {
+    std::vector<std::string> Asked;
+    TGraphic* DoImportPicture(const AnsiString& location) override {
+      Asked.push_back(location);
+      return nullptr;
+    }
+  };
+  TOwned<TImportData> d(Create<TImportData>());
+  d->Style = f.Style.get();
+  props.BasePath = "C:\\docs\\";
+  props.TextStyleMode = rprsUseSpecified;
+  TMemoryStream s;
+  SetStream(s, std::string(kFonts) + "{\\field{\\*\\fldinst INCLUDEPICTURE \"pic.png\"}{\\fldrslt r}}}");
+  int index = 0;
+  ASSERT_EQ(props.InsertRTFFromStream(&s, d.get(), index), TRPRTFResult::Ok);
+  EXPECT_EQ(d->Asked, std::vector<std::string>{"C:\\docs\\pic.png"});
+  EXPECT_EQ(ImportDump(d.get()), "0 p0 P |r\n");
+}
+
 TEST_F(RTFImportTest, SpecifiedStylesWhateverTheRTFSays) {
   props.TextStyleMode = rprsUseSpecified;
   props.ParaStyleMode = rprsUseSpecified;

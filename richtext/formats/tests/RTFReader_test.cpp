@@ -164,7 +164,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ResultCase{"Empty", "", TRPRTFResult::Ok, {}},
         ResultCase{"CloseWithoutOpen", "}", TRPRTFResult::UnmatchedClose, {}},
-        ResultCase{"InputEndsInsideAGroup", "{\\rtf1 a", TRPRTFResult::GroupsOpen, {}},
+        ResultCase{"InputEndsInsideAGroupKeepsItsLastRun", "{\\rtf1 a", TRPRTFResult::GroupsOpen, {"a/2"}},
+        ResultCase{"InputEndsInsideNestedGroupsKeepsEveryRun",
+                   "{\\rtf1 a\\par{\\b b{\\i c",
+                   TRPRTFResult::GroupsOpen,
+                   {"a/2", "b/2", "c/0"}},
         ResultCase{"BadHexDigit", "{\\rtf1 \\'4g}", TRPRTFResult::BadHex, {}},
         ResultCase{"InputEndsAfterBackslash", "{\\rtf1 a\\", TRPRTFResult::EndAfterBackslash, {}},
         ResultCase{"ParameterBeyond32Bits", "{\\rtf1 a\\fs99999999999 b}", TRPRTFResult::Exception, {}},

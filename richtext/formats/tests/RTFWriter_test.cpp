@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
@@ -47,6 +48,40 @@ TEST_F(RTFWriterTest, OneParagraph) {
   EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0", 0), 0u) << rtf;
   EXPECT_NE(rtf.find("{\\fonttbl{\\f0\\fnil\\fcharset1 Arial;}}"), std::string::npos);
   EXPECT_EQ(Body(rtf), "\\uc1\r\n\\pard\\fi0\\li0\\ql\\ri0\\sb0\\sa0\\itap0 \\plain \\f0\\fs20 Hi}");
+}
+
+// The application's extra RTF code lands at the end of the header and of each style's properties.
+TEST_F(RTFWriterTest, ExtraCodeOfTheApplication) {
+  struct TExtraData : TRPFTestData {
+    std::vector<TObject*> Objects;
+    AnsiString DoSaveRTFExtra(TRPRTFSaveArea area, TObject* obj, int, int, bool) override {
+      Objects.push_back(obj);
+      switch (area) {
+        case rp_rtfs_Doc:
+          return "{\\*\\zdoc}";
+        case rp_rtfs_ParaStyle:
+          return "\\zpara";
+        case rp_rtfs_TextStyle:
+          return "\\ztext";
+        default:
+          return "";
+      }
+    }
+  };
+  TOwned<TExtraData> d(Create<TExtraData>());
+  d->Style = f.Style.get();
+  d->AddText("Hi", 0, 0);
+  const std::string rtf = WriteRTF(d.get());
+  EXPECT_NE(rtf.find("{\\*\\zdoc}\r\n\\uc1"), std::string::npos) << rtf;
+  EXPECT_EQ(Body(rtf),
+            "\\uc1\r\n\\pard\\fi0\\li0\\ql\\ri0\\sb0\\sa0\\itap0\\zpara \\plain \\f0\\fs20\\ztext Hi}");
+  EXPECT_NE(std::find(d->Objects.begin(), d->Objects.end(), f.Style->ParaStyles()->GetItem(0)),
+            d->Objects.end());
+  EXPECT_NE(std::find(d->Objects.begin(), d->Objects.end(), f.Style->TextStyles()->GetItem(0)),
+            d->Objects.end());
+  // Without a handler nothing is added.
+  f.Doc->AddText("Hi", 0, 0);
+  EXPECT_EQ(WriteRTF(f.Doc.get()).find("\\z"), std::string::npos);
 }
 
 TEST_F(RTFWriterTest, ParagraphsAndLineBreaks) {

@@ -57,6 +57,17 @@ using TRPSmartPopupClickEvent = TMethodPtr<void(TCustomRichPane* sender, TCustom
 using TRPSpellingCheckEvent =
     TMethodPtr<void(TCustomRichPane* sender, const AnsiString& word, Longint styleNo, bool& misspelled)>;
 
+// OnProgress: a long operation (reading RTF) reports its stage and how far it got.
+using TRPProgressEvent = TMethodPtr<void(TCustomRichPane* sender, TRPLongOperation operation,
+                                         TRPProgressStage stage, Byte percentDone)>;
+// OnImportPicture: the picture at a location that imported RTF names; graphic starts nil, and a graphic
+// set here is taken over by the document.
+using TRPImportPictureEvent =
+    TMethodPtr<void(TCustomRichPane* sender, const AnsiString& location, TGraphic*& graphic)>;
+// OnSaveRTFExtra: extra RTF code for an area of the RTF being written; rtfCode starts empty.
+using TRPSaveRTFExtraEvent = TMethodPtr<void(TCustomRichPane* sender, TRPRTFSaveArea area, TObject* obj,
+                                             int index1, int index2, bool inStyleSheet, AnsiString& rtfCode)>;
+
 class TCustomRichPane : public TRPScroller, public virtual IRPViewerHost {
   TK_CLASS(TCustomRichPane)
   TK_MESSAGE_MAP
@@ -323,6 +334,35 @@ class TCustomRichPane : public TRPScroller, public virtual IRPViewerHost {
   // One step of the animation, as timer 2 fires it.
   void AnimationTick();
   TRPAnimationTimer* GetAnimationTimer() override;
+
+  // ---- Saving to streams, the RPF reading settings and the format events (RichPaneStreams.cpp)
+  // Plain text of the document or its selection: ANSI, or UTF-16 without a byte-order mark (W).
+  bool SaveTextToStream(const WideString& path, TStream* stream, Longint lineWidth, bool selectionOnly,
+                        bool textOnly);
+  bool SaveTextToStreamW(const WideString& path, TStream* stream, Longint lineWidth, bool selectionOnly,
+                         bool textOnly);
+  // RPF with the control's layout, background and Color; RTF with its Color. False when writing failed.
+  bool SaveRPFToStream(TStream* stream, bool selectionOnly);
+  bool SaveRTFToStream(TStream* stream, bool selectionOnly);
+  // A new layout record (the caller owns it) of the margins, text widths and direction.
+  TRPLayoutInfo* CreateLayoutInfo();
+  // The RTF reading settings exist (RTFReadProperties makes them when first asked).
+  virtual bool HasRTFReadProperties();
+  // How the styles that inserted RPF brings are taken (the list styles follow the paragraph styles);
+  // kept in the document data.
+  TRPFReaderStyleMode RPFTextStylesReadMode();
+  void SetRPFTextStylesReadMode(TRPFReaderStyleMode value);
+  TRPFReaderStyleMode RPFParaStylesReadMode();
+  void SetRPFParaStylesReadMode(TRPFReaderStyleMode value);
+  TRPProgressEvent OnProgress;
+  TRPSaveRTFExtraEvent OnSaveRTFExtra;
+  TRPImportPictureEvent OnImportPicture;
+  bool HasOnProgress() override { return static_cast<bool>(OnProgress); }
+  void DoProgress(TRPLongOperation operation, TRPProgressStage stage, Byte percentDone) override;
+  AnsiString DoSaveRTFExtra(TRPRTFSaveArea area, TObject* obj, int index1, int index2,
+                            bool inStyleSheet) override;
+  TGraphic* DoImportPicture(const AnsiString& location) override;
+  // ---- end of saving to streams and format events
 
   // ---- Layout records (RPF data loaded with its layout)
   // Takes the record's margins and text widths, and its direction without formatting anything.

@@ -1,5 +1,6 @@
 // Pictures in the portable build: there are no graphic classes, so no picture is ever made or drawn.
 #include "richtext/model/GraphicItemInfo.h"
+#include "richtext/model/RPFGraphics.h"
 
 namespace tk {
 
@@ -13,7 +14,7 @@ AnsiString GraphicClassName(const TGraphic*) { return {}; }
 TGraphic* CreateGraphicByClassName(std::string_view) { return nullptr; }
 TGraphic* CopyGraphic(TGraphic*) { return nullptr; }
 AnsiString SaveGraphicToBytes(TGraphic*) { return {}; }
-bool LoadGraphicFromBytes(TGraphic*, std::string_view) { return false; }
+bool LoadGraphicFromString(std::string_view, TGraphic*) { return false; }
 TGraphic* CopyInvalidPicture(TRPStyle*) { return nullptr; }
 bool SetGraphicIntProperty(TGraphic*, int, Longint) { return false; }
 bool GetGraphicIntProperty(const TGraphic*, int, Longint&) { return false; }

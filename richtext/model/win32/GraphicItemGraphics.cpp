@@ -1,6 +1,7 @@
 // Pictures in the Windows build: the toolkit's graphic classes, their registry by class name and their
 // stored forms.
 #include "richtext/model/GraphicItemInfo.h"
+#include "richtext/model/RPFGraphics.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/win32/GraphicRoutines.h"
 #include "toolkit/graphics/Bitmap.h"
@@ -50,7 +51,7 @@ AnsiString SaveGraphicToBytes(TGraphic* graphic) {
           static_cast<size_t>(data.Size())};
 }
 
-bool LoadGraphicFromBytes(TGraphic* graphic, std::string_view bytes) {
+bool LoadGraphicFromString(std::string_view bytes, TGraphic* graphic) {
   TMemoryStream data;
   data.Write(bytes.data(), static_cast<Longint>(bytes.size()));
   data.SetPosition(0);

@@ -1,5 +1,7 @@
 // The picture of a list level and the image list's tag: the Windows build's pictures and image lists.
+#include "richtext/model/GraphicItemInfo.h"
 #include "richtext/model/ListStyle.h"
+#include "richtext/model/RPFGraphics.h"
 #include "richtext/model/RPHex.h"
 #include "richtext/model/StyleIni.h"
 #include "richtext/model/win32/GraphicRoutines.h"
@@ -16,12 +18,6 @@ namespace {
 
 TGraphic* GraphicOf(const TPersistent* picture) {
   return picture ? static_cast<const TPicture*>(picture)->Graphic() : nullptr;
-}
-
-AnsiString SavedBytes(TGraphic* graphic) {
-  TMemoryStream stream;
-  graphic->SaveToStream(&stream);
-  return AnsiString(static_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size()));
 }
 
 }  // namespace
@@ -48,7 +44,7 @@ bool TRPListLevel::PicturesEqual(const TRPListLevel& value) const {
   TGraphic* b = GraphicOf(value.FPicture.get());
   if (!a || !b) return !a && !b;
   return a->ClassType() == b->ClassType() && a->Width() == b->Width() && a->Height() == b->Height() &&
-         SavedBytes(a) == SavedBytes(b);
+         SaveGraphicToBytes(a) == SaveGraphicToBytes(b);
 }
 
 void TRPListLevel::AssignPicture(const TRPListLevel& source) {
@@ -60,9 +56,7 @@ void TRPListLevel::SavePictureToINI(TCustomIniFile* ini, const AnsiString& secti
   TGraphic* graphic = GraphicOf(FPicture.get());
   if (!graphic) return;
   ini->WriteString(section, IniKey(keyFormat, "GraphicClass"), AnsiString(graphic->ClassName()));
-  TMemoryStream stream;
-  graphic->SaveToStream(&stream);
-  IniWriteLongString(ini, section, IniKey(keyFormat, "Picture"), MemoryStreamToHex(&stream));
+  IniWriteLongString(ini, section, IniKey(keyFormat, "Picture"), GraphicToHex(graphic));
 }
 
 void TRPListLevel::LoadPictureFromINI(TCustomIniFile* ini, const AnsiString& section,

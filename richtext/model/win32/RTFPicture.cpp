@@ -6,6 +6,7 @@
 #include "richtext/model/ItemGraphics.h"
 #include "richtext/model/ListStyle.h"
 #include "richtext/model/RPFFormat.h"
+#include "richtext/model/RPFGraphics.h"
 #include "richtext/model/RPHex.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/ImageList.h"
@@ -28,14 +29,8 @@ AnsiString Int(Longint v) { return AnsiString(std::to_string(v)); }
 
 Longint RoundTo(double v) { return static_cast<Longint>(std::nearbyint(v)); }
 
-AnsiString GraphicHex(TGraphic* graphic) {
-  TMemoryStream data;
-  graphic->SaveToStream(&data);
-  return MemoryStreamToHex(&data);
-}
-
 void WriteBitmap(TStream* stream, TBitmap* bitmap) {
-  const AnsiString hex = GraphicHex(bitmap);
+  const AnsiString hex = GraphicToHex(bitmap);
   const int w = bitmap->Width(), h = bitmap->Height();
   // Rows may run bottom-up; the row size is the distance either way.
   Longint rowBytes = w;
@@ -52,13 +47,13 @@ void WriteBitmap(TStream* stream, TBitmap* bitmap) {
 void WriteMetafile(TStream* stream, TMetafile* metafile, bool asWmf, const char* wmfKeyword) {
   const AnsiString size = "\\picw" + Int(metafile->MMWidth()) + "\\pich" + Int(metafile->MMHeight()) + " ";
   if (!asWmf) {
-    WriteStreamString(stream, "\\emfblip" + size + GraphicHex(metafile));
+    WriteStreamString(stream, "\\emfblip" + size + GraphicToHex(metafile));
     return;
   }
   TOwned<TMetafile> plain(Create<TMetafile>());
   plain->Assign(metafile);
   plain->SetEnhanced(false);
-  const AnsiString hex = GraphicHex(plain.get());
+  const AnsiString hex = GraphicToHex(plain.get());
   WriteStreamString(stream, wmfKeyword + size);
   if (hex.size() > kPlaceableHeaderDigits)
     WriteStreamString(stream, std::string_view(hex).substr(kPlaceableHeaderDigits));
@@ -112,7 +107,7 @@ void WriteRTFPicture(TStream* stream, TGraphic* graphic, double twipsPerPixel, L
     WriteMetafile(stream, metafile, wmf, "\\wmetafile8");
   } else if (dynamic_cast<TJPEGImage*>(graphic) && options.Contains(rprtfSaveJpegAsJpeg)) {
     WriteStreamString(stream, "\\jpegblip\\picw" + Int(graphic->Width()) + "\\pich" + Int(graphic->Height()) +
-                                  " " + GraphicHex(graphic));
+                                  " " + GraphicToHex(graphic));
   } else if (options.Contains(rprtfSaveBitmapDefault)) {
     WriteBitmap(stream, ToBitmap(graphic).get());
   } else {

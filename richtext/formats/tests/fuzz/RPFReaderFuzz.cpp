@@ -21,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TRPFOptions options = f.Doc->GetRPFOptions() + TRPFOptions{rpfoLoadLayout, rpfoLoadBack};
   if (mode & 2) options.Include(rpfoConvUnknownStylesToZero);
   f.Doc->SetRPFOptions(options);
-  f.Doc->TextMode = static_cast<TRPFReaderStyleMode>((mode >> 2) % 3);
-  f.Doc->ParaMode = static_cast<TRPFReaderStyleMode>((mode >> 4) % 3);
+  f.Doc->SetRPFTextStylesReadMode(static_cast<TRPFReaderStyleMode>((mode >> 2) % 3));
+  f.Doc->SetRPFParaStylesReadMode(static_cast<TRPFReaderStyleMode>((mode >> 4) % 3));
   const bool insert = mode & 64;
   bool ok;
   if (insert) {

@@ -1,0 +1,73 @@
+// The viewer's saving to streams (plain text, RPF, RTF) for drag and drop and the application, its RPF
+// reading settings, and its progress and extra-RTF events.
+#include <memory>
+
+#include "richtext/formats/RPLayoutInfo.h"
+#include "richtext/formats/RTFWriter.h"
+#include "richtext/layout/ControlData.h"
+#include "richtext/layout/win32/RichPane.h"
+
+namespace tk {
+
+bool TCustomRichPane::SaveTextToStream(const WideString& path, TStream* stream, Longint lineWidth,
+                                       bool selectionOnly, bool textOnly) {
+  return RPData()->SaveTextToStream(path, stream, lineWidth, selectionOnly, textOnly, false, false);
+}
+
+bool TCustomRichPane::SaveTextToStreamW(const WideString& path, TStream* stream, Longint lineWidth,
+                                        bool selectionOnly, bool textOnly) {
+  return RPData()->SaveTextToStream(path, stream, lineWidth, selectionOnly, textOnly, true, false);
+}
+
+bool TCustomRichPane::SaveRPFToStream(TStream* stream, bool selectionOnly) {
+  TOwned<TRPLayoutInfo> layout(CreateLayoutInfo());
+  return RPData()->WriteRPF(stream, selectionOnly, layout.get(), FBackground.get(), Color());
+}
+
+bool TCustomRichPane::SaveRTFToStream(TStream* stream, bool selectionOnly) {
+  TRichPaneRPData* data = RPData();
+  return data->WriteRTF(stream, WideString(), GetTwipsPerPixel(), nullptr, nullptr, nullptr, nullptr, nullptr,
+                        0, Color(), selectionOnly);
+}
+
+TRPLayoutInfo* TCustomRichPane::CreateLayoutInfo() {
+  auto* layout = Create<TRPLayoutInfo>();
+  layout->LeftMargin = FLeftMargin;
+  layout->RightMargin = FRightMargin;
+  layout->TopMargin = FTopMargin;
+  layout->BottomMargin = FBottomMargin;
+  layout->MinTextWidth = FMinTextWidth;
+  layout->MaxTextWidth = FMaxTextWidth;
+  layout->BiDiMode = BiDiMode();
+  return layout;
+}
+
+bool TCustomRichPane::HasRTFReadProperties() { return RPData()->HasRTFReadProperties(); }
+
+TRPFReaderStyleMode TCustomRichPane::RPFTextStylesReadMode() { return RPData()->GetRPFTextStylesReadMode(); }
+void TCustomRichPane::SetRPFTextStylesReadMode(TRPFReaderStyleMode value) {
+  RPData()->SetRPFTextStylesReadMode(value);
+}
+TRPFReaderStyleMode TCustomRichPane::RPFParaStylesReadMode() { return RPData()->GetRPFParaStylesReadMode(); }
+void TCustomRichPane::SetRPFParaStylesReadMode(TRPFReaderStyleMode value) {
+  RPData()->SetRPFParaStylesReadMode(value);
+}
+
+void TCustomRichPane::DoProgress(TRPLongOperation operation, TRPProgressStage stage, Byte percentDone) {
+  if (OnProgress) OnProgress(this, operation, stage, percentDone);
+}
+
+AnsiString TCustomRichPane::DoSaveRTFExtra(TRPRTFSaveArea area, TObject* obj, int index1, int index2,
+                                           bool inStyleSheet) {
+  AnsiString code;
+  if (OnSaveRTFExtra) OnSaveRTFExtra(this, area, obj, index1, index2, inStyleSheet, code);
+  return code;
+}
+
+TGraphic* TCustomRichPane::DoImportPicture(const AnsiString& location) {
+  TGraphic* graphic = nullptr;
+  if (OnImportPicture) OnImportPicture(this, location, graphic);
+  return graphic;
+}
+
+}  // namespace tk
