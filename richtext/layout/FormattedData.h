@@ -278,6 +278,12 @@ class TCustomRPFormattedData : public TCustomRPData {
   // then where each one ends). False where no placement exists (the fixed-width fonts) or when it does not
   // reproduce the draw item's width.
   virtual bool PlaceDrawItemChars(int n, std::vector<Longint>& positions);
+  // ---- the character under a point
+  // The character of text draw item n (from 0, within the run) whose cell holds x (document coordinates):
+  // where the font places it in a paragraph with a BiDi mode, else by the measured widths from the left.
+  // Left of the run its first cell's character, right of it its last; 0 for an empty run.
+  int FindCharInTextDrawItem(int n, Longint x);
+  // ---- end of the character under a point
  private:
   // Calls use(font, the run's text as drawn, the item's options) for text draw item n.
   template <class Use>
