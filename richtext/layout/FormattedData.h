@@ -434,6 +434,17 @@ class TCustomRPFormattedData : public TCustomRPData {
   virtual void DestroyInplaceEditor() {}
   virtual void ClearInplaceEditing(TCustomRPItemInfo* item) { State |= rpstInplaceClosing; }
   virtual void AfterMouseSelection() {}  // the editor selects a clicked resizable item
+  // ---- origins and in-place editing of documents shown inside others
+  // Where this document's (0, 0) lies in the outermost document's coordinates, and the offset of its
+  // origin: (0, 0) here; a viewer's root answers (0, its vertical alignment offset), a table cell adds its
+  // place in the table.
+  virtual void GetDrawOrigin(Longint& x, Longint& y) { x = y = 0; }
+  virtual void GetOriginOffset(Longint& x, Longint& y) { x = y = 0; }
+  // Records the document edited in place in the viewer (nil forgets it and its item); nothing here.
+  virtual void AssignInplaceItem(TCustomRPData* document) {}
+  // The in-place editor control that edits this very document; nil here (table cells answer theirs).
+  virtual TObject* GetOwnInplaceEditor() { return nullptr; }
+  // ---- end of origins and in-place editing
 
   // What the root document answers from its control; a root without a control answers these defaults.
   virtual TCPEventKind GetCPEventKind();
