@@ -127,8 +127,8 @@ TClass TCustomRichPane::GetDataClass() { return &TRichPaneRPData::ClassInfo; }
 TRichPaneRPData* TCustomRichPane::RPData() {
   if (!FRPData) {
     TOwned<TRichPaneRPData> data(CreateRPData());
-    // A descendant that makes another class than it declares would have its data answered wrongly.
-    if (data->ClassType() != GetDataClass()) throw ERichPaneError(kWrongDataClass);
+    // A descendant whose data is not of the class it declares would have that data answered wrongly.
+    if (!data->InheritsFrom(GetDataClass())) throw ERichPaneError(kWrongDataClass);
     FRPData = std::move(data);
   }
   return FRPData.get();
