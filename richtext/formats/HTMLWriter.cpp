@@ -443,6 +443,7 @@ void THTMLWriter::CssBody(TColor, const AnsiString& prefix) {
             level->HasNumbering() ? "<li value=" + MakeHtmlNumber(m->Counter, FOptions) : AnsiString("<li");
         const AnsiString attr = ParaAttribute(i, true);
         if (!attr.empty()) li += " " + attr;
+        li += m->GetLIStyleAttr(FData, i, FPath, FOptions);
         WriteHtmlText(FStream, li + ">");
       } else if (m && level) {
         WriteHtmlText(FStream, "<p style=\"" + level->GetIndentCSS() + "\">");

@@ -144,6 +144,19 @@ class TRichPaneRPData : public TRPControlData {
   // The list as it is, without making one.
   TRPAnimatorList* AnimatorList() const { return FAnimators.get(); }
 
+  // ---- origins, palette, progress, in-place editing and the smart popup, answered by the control
+  void GetDrawOrigin(Longint& x, Longint& y) override;
+  void GetOriginOffset(Longint& x, Longint& y) override;
+  void* GetRPPalette() override;
+  const void* GetRPLogPalette() override;
+  bool HasProgressHandler() override;
+  void DoProgress(TRPLongOperation operation, Byte stage, Byte percentDone) override;
+  void AssignInplaceItem(TCustomRPData* document) override;
+  // Places the control's smart popup button at the right end of the last draw item of its item, kept
+  // inside the scrollable area; frees the button when that item has no draw item.
+  void UpdateSmartPopupPosition();
+  // ---- end of origins, palette, progress, in-place editing and the smart popup
+
  protected:
   bool FocusNextControl(bool backward) override;
 

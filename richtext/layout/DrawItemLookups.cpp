@@ -260,6 +260,28 @@ bool TCustomRPFormattedData::PlaceDrawItemChars(int n, std::vector<Longint>& pos
   return placed;
 }
 
+int TCustomRPFormattedData::FindCharInTextDrawItem(int n, Longint x) {
+  const TRPDrawLineInfo* d = DrawItems[n];
+  if (d->Length <= 0) return 0;
+  const Int64 rx = Int64{x} - d->Left - d->JustifyExtra;
+  if (GetItemBiDiMode(d->ItemNo) != rpbdUnspecified) {
+    // Reordered runs: the cell under the point, as the run is drawn (hit testing uses the same placement).
+    int found = -1;
+    WithDrawItemText(n, [&](TRPFontInfoCacheItem& font, const AnsiString& display, Byte options) {
+      IRPCharPlacer* placer = font.CharPlacer();
+      TRPCharPlacement placed;
+      if (placer && PlaceChecked(*placer, display, options, d->Width - d->JustifyExtra, placed))
+        found = LogicalCharAtX(placed, d->Length, Clamp32(rx));
+    });
+    if (found >= 0) return std::min(found, d->Length - 1);
+  }
+  std::vector<Longint> positions;
+  MeasureDrawItemChars(n, positions);
+  int fit = 0;
+  while (fit < d->Length - 1 && positions[static_cast<size_t>(fit)] <= rx) ++fit;
+  return fit;
+}
+
 Longint TCustomRPFormattedData::FindOffsetInTextDrawItem(int n, Longint x) {
   const TRPDrawLineInfo* d = DrawItems[n];
   if (d->Length == 0) return 1;

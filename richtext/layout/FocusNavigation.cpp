@@ -26,7 +26,18 @@ void TRPControlData::MoveFocus(bool backward, TObject* control) {
   }
   if (control && control != GetParentControl()) {
     const int owner = FindControlItemNo(control);
-    if (owner >= 0) SetFocusedItemNo(this, owner);
+    if (owner >= 0) {
+      // An item with documents inside (a table) moves the mark to the cell item that hosts the control.
+      TCustomRPData* inner = this;
+      int innerNo = owner;
+      auto* target = GetItem(owner)->AdjustFocus(control, inner, innerNo)
+                         ? dynamic_cast<TCustomRPFormattedData*>(inner)
+                         : nullptr;
+      if (target)
+        SetFocusedItemNo(target, innerNo);
+      else
+        SetFocusedItemNo(this, owner);
+    }
   }
   const bool hadFocus = FocusData && FocusItemNo >= 0 && FocusItemNo < FocusData->GetItemCount();
   const int start = hadFocus && FocusData == this ? FocusItemNo : -1;

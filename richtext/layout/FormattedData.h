@@ -278,6 +278,12 @@ class TCustomRPFormattedData : public TCustomRPData {
   // then where each one ends). False where no placement exists (the fixed-width fonts) or when it does not
   // reproduce the draw item's width.
   virtual bool PlaceDrawItemChars(int n, std::vector<Longint>& positions);
+  // ---- the character under a point
+  // The character of text draw item n (from 0, within the run) whose cell holds x (document coordinates):
+  // where the font places it in a paragraph with a BiDi mode, else by the measured widths from the left.
+  // Left of the run its first cell's character, right of it its last; 0 for an empty run.
+  int FindCharInTextDrawItem(int n, Longint x);
+  // ---- end of the character under a point
  private:
   // Calls use(font, the run's text as drawn, the item's options) for text draw item n.
   template <class Use>
@@ -428,6 +434,17 @@ class TCustomRPFormattedData : public TCustomRPData {
   virtual void DestroyInplaceEditor() {}
   virtual void ClearInplaceEditing(TCustomRPItemInfo* item) { State |= rpstInplaceClosing; }
   virtual void AfterMouseSelection() {}  // the editor selects a clicked resizable item
+  // ---- origins and in-place editing of documents shown inside others
+  // Where this document's (0, 0) lies in the outermost document's coordinates, and the offset of its
+  // origin: (0, 0) here; a viewer's root answers (0, its vertical alignment offset), a table cell adds its
+  // place in the table.
+  virtual void GetDrawOrigin(Longint& x, Longint& y) { x = y = 0; }
+  virtual void GetOriginOffset(Longint& x, Longint& y) { x = y = 0; }
+  // Records the document edited in place in the viewer (nil forgets it and its item); nothing here.
+  virtual void AssignInplaceItem(TCustomRPData* document) {}
+  // The in-place editor control that edits this very document; nil here (table cells answer theirs).
+  virtual TObject* GetOwnInplaceEditor() { return nullptr; }
+  // ---- end of origins and in-place editing
 
   // What the root document answers from its control; a root without a control answers these defaults.
   virtual TCPEventKind GetCPEventKind();

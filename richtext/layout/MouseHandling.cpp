@@ -430,13 +430,8 @@ bool TCustomRPFormattedData::GetWordAt(Longint x, Longint y, AnsiString& word,
     offs = std::min<Longint>(d->CharOffset, length + 1);
     return true;
   }
-  // The character under the point: how many characters of the run fit up to it.
-  std::vector<Longint> positions;
-  MeasureDrawItemChars(n, positions);
-  const Int64 origin = Int64{d->Left} + d->JustifyExtra;
-  int fit = 0;
-  while (fit < d->Length && origin + positions[static_cast<size_t>(fit)] <= dx) ++fit;
-  const int ch = std::min(d->CharOffset + std::min(fit, d->Length - 1), length);
+  // The character under the point, found where the run shows it (a right-to-left run is reversed).
+  const int ch = std::min(d->CharOffset + FindCharInTextDrawItem(n, dx), length);
   if (IsDelimiter(text, ch, options)) {
     offs = ch;
     return true;

@@ -118,6 +118,23 @@ class IRPViewerHost {
   virtual bool HostIsDragging() { return false; }
   // Runs the system's drag of the selection; the effect of the drop (0: nothing dropped).
   virtual Cardinal HostPerformDragDrop() { return 0; }
+
+  // ---- palette, progress, in-place editing and the smart popup button (defaults: none of them)
+  // The palette the control realises (a palette handle) and its logical form.
+  virtual void* GetHostPalette() { return nullptr; }
+  virtual const void* GetHostLogPalette() { return nullptr; }
+  virtual bool HasOnProgress() { return false; }
+  virtual void DoProgress(TRPLongOperation operation, Byte stage, Byte percentDone) {}
+  // Records the document edited in place (nil forgets it and its item).
+  virtual void AssignHostInplaceDocument(TCustomRPData* document) {}
+  // The smart popup button's document, item number and size; False when the control shows none.
+  virtual bool GetSmartPopupButton(TCustomRPData*& rpData, int& itemNo, Longint& width, Longint& height) {
+    return false;
+  }
+  // Moves the button to a client position, and frees it.
+  virtual void MoveSmartPopupButton(Longint left, Longint top) {}
+  virtual void FreeSmartPopupButton() {}
+  // ---- end of palette, progress, in-place editing and the smart popup button
 };
 
 }  // namespace tk

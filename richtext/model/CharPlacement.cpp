@@ -26,6 +26,28 @@ bool PlaceChecked(IRPCharPlacer& placer, std::string_view text, Byte options, Lo
          static_cast<int>(placed.Class.size()) >= length;
 }
 
+int LogicalCharAtX(const TRPCharPlacement& placed, int length, Longint x) {
+  if (length <= 0 || static_cast<int>(placed.Order.size()) < length ||
+      static_cast<int>(placed.Dx.size()) < length)
+    return -1;
+  std::vector<int> logical(static_cast<size_t>(length), -1);
+  for (int l = 0; l < length; ++l) {
+    const int v = placed.Order[static_cast<size_t>(l)];
+    if (v < 0 || v >= length) return -1;
+    logical[static_cast<size_t>(v)] = l;
+  }
+  // Cells of zero width (combining marks) never hold a point: the base character they follow does.
+  Int64 right = 0;
+  int last = -1;
+  for (int v = 0; v < length; ++v) {
+    if (logical[static_cast<size_t>(v)] < 0) continue;
+    right += placed.Dx[static_cast<size_t>(v)];
+    last = logical[static_cast<size_t>(v)];
+    if (x < right) return last;
+  }
+  return last;
+}
+
 bool GetCharPositions(IRPCharPlacer& placer, std::string_view text, std::vector<Longint>& positions,
                       Byte options, Longint expectedWidth) {
   const bool unicode = options & rpUnicodeOption;

@@ -61,6 +61,12 @@ std::vector<TRPVisualSpan> VisualSpans(const TRPCharPlacement& placed, int lengt
 bool PlaceChecked(IRPCharPlacer& placer, std::string_view text, Byte options, Longint expectedWidth,
                   TRPCharPlacement& placed);
 
+// ---- the character under a point
+// The logical character (from 0) whose visual cell holds x (pixels from the placed text's left): the
+// leftmost cell's character for x left of the text, the rightmost's right of it; -1 when nothing is placed.
+int LogicalCharAtX(const TRPCharPlacement& placed, int length, Longint x);
+// ---- end of the character under a point
+
 // positions[0..length]: where the first character begins, then where each character ends in reading order.
 // False (positions untouched) when the placement does not reproduce expectedWidth within one pixel.
 bool GetCharPositions(IRPCharPlacer& placer, std::string_view text, std::vector<Longint>& positions,

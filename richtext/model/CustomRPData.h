@@ -90,6 +90,10 @@ enum class TRPControlAction {
 };
 // Formats in which items are saved (the item-saving event).
 enum class TRPSaveFormat { rpsfText, rpsfHTML, rpsfRTF, rpsfRPF };
+// ---- progress of long operations
+// What a progress report is about: loading a document (the RTF import reports it).
+enum TRPLongOperation : Byte { rploLoading };
+// ---- end of progress of long operations
 
 // Document state bits of the base class.
 constexpr Cardinal rpstClearing = 0x80;
@@ -165,6 +169,17 @@ class TCustomRPData : public TPersistent {
   virtual TCustomRPData* GetAbsoluteParentData() { return nullptr; }
   virtual TCustomRPData* GetAbsoluteRootData() { return this; }
   virtual bool GetDoInPaletteMode();
+  // ---- palettes and progress (the root's; a root without a control has neither)
+  // The palette the showing control realises (a palette handle) and its logical form; nil when none.
+  virtual void* GetRPPalette();
+  virtual const void* GetRPLogPalette();
+  // Gives every item the document's palette settings again (after a palette change); nothing when the
+  // items are another document's.
+  void UpdateItemsPaletteInfo();
+  // Whether the control has a progress handler (absolute root's; False without a control), and firing it.
+  virtual bool HasProgressHandler();
+  virtual void DoProgress(TRPLongOperation operation, Byte stage, Byte percentDone);
+  // ---- end of palettes and progress
   virtual TRPBiDiMode GetBiDiMode();
   // The control's item-saving event: true when it supplied `text` itself.
   virtual bool DoSaveItemToFile(const WideString& path, TCustomRPData* rpData, int itemNo, AnsiString& text,

@@ -112,6 +112,8 @@ class TRPWordMisspellPainter : public TRPWordPainter {
  public:
   using TRPWordPainter::TRPWordPainter;
 };
+// The painters of one text item, owned by the list.
+using TRPWordPainterList = std::vector<std::unique_ptr<TRPWordPainter>>;
 
 class TCustomRPItemInfo : public TPersistent {
  public:
@@ -127,7 +129,7 @@ class TCustomRPItemInfo : public TPersistent {
   Byte ItemOptions = 0;
   Byte ItemState = 0;  // bit 0: checked by live spelling
   // Misspelling marks and other word painters; empty when none.
-  std::vector<std::unique_ptr<TRPWordPainter>> WordPaintList;
+  TRPWordPainterList WordPaintList;
   TRPCPInfo* Checkpoint = nullptr;  // owned by the document, not the item
   Longint JumpID = 0;
   TRPTag Tag;
@@ -277,6 +279,13 @@ class TCustomRPItemInfo : public TPersistent {
   virtual bool IsDeleteProtected() const { return false; }
   // Gives the keyboard focus to the control the item hosts.
   virtual void FocusControl() {}
+  // ---- focus and position hooks of items with documents inside (tables)
+  // Tab navigation found `control` inside this item: the item makes the document and item that hold it
+  // the focused ones and answers them in rpData and itemNo (True); False when the item keeps the focus.
+  virtual bool AdjustFocus(TObject* control, TCustomRPData*& rpData, int& itemNo) { return false; }
+  // Refreshes the item's cached place in the view (a table's, from which its cells scroll); nothing here.
+  virtual void UpdateCachedPosition() {}
+  // ---- end of focus and position hooks
 
   // Option bits.
   bool GetJoinsPrevious() const { return ItemOptions & rpioJoinsPrevious; }

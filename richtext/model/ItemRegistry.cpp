@@ -1,6 +1,7 @@
 // The item kinds and their registry.
 #include "richtext/model/ItemRegistry.h"
 
+#include <algorithm>
 #include <map>
 
 #include "richtext/model/BulletItemInfo.h"
@@ -28,9 +29,15 @@ std::map<Longint, TCustomRPItemInfoClass>& BuiltInKinds() {
   return kinds;
 }
 
-std::map<Longint, TCustomRPItemInfoClass>& RegisteredKinds() {
-  static std::map<Longint, TCustomRPItemInfoClass> kinds;
+std::vector<TRichPaneItemTypeInfo>& RegisteredKinds() {
+  static std::vector<TRichPaneItemTypeInfo> kinds;
   return kinds;
+}
+
+std::vector<TRichPaneItemTypeInfo>::iterator FindRegistered(Longint styleNo) {
+  auto& kinds = RegisteredKinds();
+  return std::find_if(kinds.begin(), kinds.end(),
+                      [&](const TRichPaneItemTypeInfo& k) { return k.StyleNo == styleNo; });
 }
 
 }  // namespace
@@ -41,8 +48,8 @@ TCustomRPItemInfo* CreateItemByStyleNo(Longint styleNo, TCustomRPData* rpData) {
     cls = TextItemClass;
   } else if (auto it = BuiltInKinds().find(styleNo); it != BuiltInKinds().end()) {
     cls = it->second;
-  } else if (auto reg = RegisteredKinds().find(styleNo); styleNo < -9 && reg != RegisteredKinds().end()) {
-    cls = reg->second;
+  } else if (auto reg = FindRegistered(styleNo); styleNo < -9 && reg != RegisteredKinds().end()) {
+    cls = reg->ItemClass;
   }
   if (!cls) return nullptr;
   TCustomRPItemInfo* item = cls->Create(rpData);
@@ -52,11 +59,11 @@ TCustomRPItemInfo* CreateItemByStyleNo(Longint styleNo, TCustomRPData* rpData) {
 
 void RegisterItemType(Longint styleNo, TCustomRPItemInfoClass itemClass) {
   auto& kinds = RegisteredKinds();
-  const auto it = kinds.find(styleNo);
-  if (it != kinds.end() && it->second == itemClass) return;
+  const auto it = FindRegistered(styleNo);
+  if (it != kinds.end() && it->ItemClass == itemClass) return;
   if (styleNo >= -9 || it != kinds.end() || BuiltInKinds().count(styleNo))
     throw ERichPaneError(SAlreadyRegistered);
-  kinds.emplace(styleNo, itemClass);
+  kinds.push_back({styleNo, itemClass});
 }
 
 void RegisterBuiltInItemType(Longint styleNo, TCustomRPItemInfoClass itemClass) {
@@ -64,6 +71,8 @@ void RegisterBuiltInItemType(Longint styleNo, TCustomRPItemInfoClass itemClass) 
 }
 
 void UnregisterItemTypes() { RegisteredKinds().clear(); }
+
+const std::vector<TRichPaneItemTypeInfo>& RegisteredItemTypes() { return RegisteredKinds(); }
 
 TCustomRPItemInfo* DuplicateItem(const TCustomRPItemInfo* source, TCustomRPData* rpData,
                                  bool copyCheckpoint) {

@@ -13,6 +13,7 @@ class TComponent;
 class TCustomImageList;
 class TCustomRPData;
 class TFiler;
+class TGraphic;
 class TPicture;
 class TReader;
 class TWriter;
@@ -118,6 +119,8 @@ class TRPListLevel : public TCollectionItem {
   void SetPicture(TPicture* value);
   // The picture exists and has a graphic (never in the portable build, which has no pictures).
   bool HasPicture() const;
+  // The picture's graphic; nil without one (always in the portable build).
+  TGraphic* PictureGraphic() const;
   // Both without graphic, or graphics of one class and size whose saved bytes are the same.
   bool PicturesEqual(const TRPListLevel& value) const;
 

@@ -108,6 +108,12 @@ class TRPMarkerItemInfo : public TRPRectItemInfo {
   // The list elements between the previous marker (nil: none) and this one.
   void WriteHTMLListTagsFrom(TStream* stream, const TRPMarkerItemInfo* prev, bool useCSS,
                              TRPStyle* style) const;
+  // ---- the style attribute of the list item element (CSS pages)
+  // " style=\"{ ... }\"" with the marker's picture as the list-style image (saved beside the page in path,
+  // or where the application's picture event puts it) and "margin-left: 0" for an indented paragraph;
+  // empty when there is nothing to say.
+  AnsiString GetLIStyleAttr(TCustomRPData* rpData, int itemNo, const AnsiString& path, Word options);
+  // ---- end of the style attribute of the list item element
 
  private:
   TRPStyle* StyleOf(TCustomRPData* rpData) const;

@@ -251,7 +251,7 @@ void TRPTabInfos::SortByPosition() {
   std::vector<TRPTabInfo*> sorted;
   for (int i = 0; i < Count(); ++i) sorted.push_back(GetItem(i));
   std::stable_sort(sorted.begin(), sorted.end(),
-                   [](TRPTabInfo* a, TRPTabInfo* b) { return a->Position() < b->Position(); });
+                   [](TRPTabInfo* a, TRPTabInfo* b) { return CompareTabPositions(a, b) < 0; });
   for (int i = 0; i < static_cast<int>(sorted.size()); ++i) sorted[static_cast<size_t>(i)]->SetIndex(i);
 }
 

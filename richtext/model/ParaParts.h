@@ -82,6 +82,33 @@ class TRPParaInfoProperties {
 };
 constexpr TRPParaInfoProperties RPAllParaInfoProperties = TRPParaInfoProperties::FromBits(0xFFFFFFFFFull);
 
+// ---- the two stored halves of a paragraph property set
+// Properties rppiFirstIndent..rppiBorder_Vis_Bottom (0..26): bit n is property n.
+struct TRPParaInfoProperties1 {
+  Cardinal Bits = 0;
+  static constexpr Cardinal Mask = 0x7FFFFFF;
+  constexpr explicit TRPParaInfoProperties1(TRPParaInfoProperties s = {})
+      : Bits(static_cast<Cardinal>(s.Bits() & Mask)) {}
+  constexpr TRPParaInfoProperties ToSet() const { return TRPParaInfoProperties::FromBits(Bits & Mask); }
+  friend constexpr bool operator==(TRPParaInfoProperties1, TRPParaInfoProperties1) = default;
+};
+// Properties rppiNoWrap..rppiBiDiMode (27..34): bit n is property 27 + n.
+struct TRPParaInfoProperties2 {
+  Word Bits = 0;
+  static constexpr Word Mask = 0xFF;
+  constexpr explicit TRPParaInfoProperties2(TRPParaInfoProperties s = {})
+      : Bits(static_cast<Word>((s.Bits() >> 27) & Mask)) {}
+  constexpr TRPParaInfoProperties ToSet() const {
+    return TRPParaInfoProperties::FromBits(static_cast<std::uint64_t>(Bits & Mask) << 27);
+  }
+  friend constexpr bool operator==(TRPParaInfoProperties2, TRPParaInfoProperties2) = default;
+};
+// The set the two halves make.
+constexpr TRPParaInfoProperties JoinParaInfoProperties(TRPParaInfoProperties1 a, TRPParaInfoProperties2 b) {
+  return TRPParaInfoProperties::FromBits(a.ToSet().Bits() | b.ToSet().Bits());
+}
+// ---- end of the two stored halves
+
 class TRPRect : public TPersistent {
   TK_CLASS(TRPRect)
   TK_PUBLISHED_PROPERTIES
@@ -100,6 +127,15 @@ class TRPRect : public TPersistent {
   // R.Left -= Left, R.Top -= Top, R.Right += Right, R.Bottom += Bottom (scaled to the device).
   void InflateRect(TRect& r) const;
   void InflateRectScaled(TRect& r, const TRPScreenAndDevice& res) const;
+  // ---- copying sides (RectSides.cpp)
+  // Copies the flagged sides of source; answers this rectangle.
+  TRPRect* AssignValidProperties(const TRPRect& source, bool useLeft, bool useTop, bool useRight,
+                                 bool useBottom);
+  // Copies the four sides into a plain rectangle.
+  void AssignToRect(TRect& r) const;
+  // Raises each side of r to at least this rectangle's side.
+  void EnlargeRect(TRect& r) const;
+  // ---- end of copying sides
 };
 
 class TRPBooleanRect : public TPersistent {
@@ -120,7 +156,18 @@ class TRPBooleanRect : public TPersistent {
   bool IsAll(bool value) const;
   bool IsEqualEx(const TRPBooleanRect& value, bool ignoreLeft, bool ignoreTop, bool ignoreRight,
                  bool ignoreBottom) const;
+  // ---- copying sides (RectSides.cpp)
+  // Copies the flagged sides of source; answers this rectangle.
+  TRPBooleanRect* AssignValidProperties(const TRPBooleanRect& source, bool useLeft, bool useTop,
+                                        bool useRight, bool useBottom);
+  // ---- end of copying sides
 };
+
+// ---- scaling a drawing rectangle (RectSides.cpp)
+// A rectangle that scaled drawing receives is in device pixels already: it is left as it is, and only the
+// offsets and widths drawn around it are scaled.
+void ScaleRect(TRect& r, const TRPScreenAndDevice& res);
+// ---- end of scaling a drawing rectangle
 
 enum TRPBorderStyle : Byte { rpbNone, rpbSingle, rpbDouble, rpbTriple, rpbThickInside, rpbThickOutside };
 TK_ENUM_INFO(TRPBorderStyle, rpbNone, rpbSingle, rpbDouble, rpbTriple, rpbThickInside, rpbThickOutside)
@@ -216,6 +263,10 @@ class TRPTabInfos : public TOwnedCollection {
   TRPTabInfo* Add() { return static_cast<TRPTabInfo*>(TCollection::Add()); }
   TRPTabInfo* GetItem(int index) const { return static_cast<TRPTabInfo*>(Items(index)); }
   void SortByPosition();
+  // ---- tab order (RectSides.cpp)
+  // The difference of two tab positions: below 0 when a stands left of b (equal positions keep no order).
+  static Longint CompareTabPositions(const TRPTabInfo* a, const TRPTabInfo* b);
+  // ---- end of tab order
   bool IsEqual(const TRPTabInfos& value) const;
   Longint SimilarityValue(const TRPTabInfos& value) const;
 };

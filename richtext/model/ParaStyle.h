@@ -85,6 +85,10 @@ class TParaInfo : public TCustomRPParaInfo {
   void SetModifiedProperties1(Longint value);
   Longint GetModifiedProperties2() const { return static_cast<Longint>(ModifiedProperties.Bits() >> 27); }
   void SetModifiedProperties2(Longint value);
+  // ---- the modified sets as their two halves
+  TRPParaInfoProperties1 ModifiedProperties1() const { return TRPParaInfoProperties1(ModifiedProperties); }
+  TRPParaInfoProperties2 ModifiedProperties2() const { return TRPParaInfoProperties2(ModifiedProperties); }
+  // ---- end of the modified sets as their two halves
 
   void Assign(TPersistent* source) override;
   bool IsSimpleEqual(TCustomRPInfo* value, bool ignoreReferences) override;

@@ -130,9 +130,13 @@ void TRPStyle::ResetParaStyles() {
   centered->Alignment = rpaCenter;
 }
 
+TColor TRPStyle::GetStyleHoverColor(Longint styleNo) {
+  return GetHoverColor(FTextStyles->GetItem(styleNo)->HoverColor);
+}
+
 bool TRPStyle::IsStyleHoverSensitive(Longint styleNo) {
   TFontInfo* s = FTextStyles->GetItem(styleNo);
-  bool sensitive = !(GetHoverColor(s->HoverColor) == clNone && s->HoverBackColor == s->BackColor);
+  bool sensitive = !(GetStyleHoverColor(styleNo) == clNone && s->HoverBackColor == s->BackColor);
   if (OnStyleHoverSensitive) OnStyleHoverSensitive(this, styleNo, sensitive);
   return sensitive;
 }

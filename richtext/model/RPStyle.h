@@ -114,6 +114,8 @@ class TRPStyle : public TComponent {
   // False only when the style has no hover colour and its hover background equals its background.
   bool IsStyleHoverSensitive(Longint styleNo);
   TColor GetHoverColor(TColor color) const { return color == clNone ? HoverColor : color; }
+  // The hover colour of text style styleNo: its own, or the sheet's when it has none.
+  TColor GetStyleHoverColor(Longint styleNo);
   // The whole sheet as CSS for HTML export.
   void SaveCSSToStream(TStream* stream, Word options);
   // The next tab position after X (device pixels) in paragraph ParaNo, with its alignment and leader.

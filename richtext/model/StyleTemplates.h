@@ -31,6 +31,9 @@ class TRPSTListInfo : public TRPListInfo {
   TRPSTListInfo() : TRPListInfo(nullptr) {}
 };
 
+// The display and lookup name of a style template, unique in its collection.
+using TRPStyleTemplateName = AnsiString;
+
 class TRPStyleTemplate : public TCollectionItem {
   TK_CLASS(TRPStyleTemplate)
   TK_PUBLISHED_PROPERTIES
@@ -38,8 +41,8 @@ class TRPStyleTemplate : public TCollectionItem {
   explicit TRPStyleTemplate(TCollection* collection);
   ~TRPStyleTemplate() override;
 
-  const AnsiString& Name() const { return FName; }
-  void SetName(const AnsiString& value);
+  const TRPStyleTemplateName& Name() const { return FName; }
+  void SetName(const TRPStyleTemplateName& value);
   // Drawn at random on first use, unique in the collection.
   TRPStyleTemplateId GetId();
   void SetId(TRPStyleTemplateId value) { FId = value; }
@@ -58,6 +61,10 @@ class TRPStyleTemplate : public TCollectionItem {
     return static_cast<Longint>(ValidParaProperties.Bits() & 0x7FFFFFF);
   }
   void SetValidParaProperties1(Longint value);
+  // ---- the valid paragraph properties as their two halves
+  TRPParaInfoProperties1 ValidParaProperties1() const { return TRPParaInfoProperties1(ValidParaProperties); }
+  TRPParaInfoProperties2 ValidParaProperties2() const { return TRPParaInfoProperties2(ValidParaProperties); }
+  // ---- end of the valid paragraph properties as their two halves
   Longint GetValidParaProperties2() const { return static_cast<Longint>(ValidParaProperties.Bits() >> 27); }
   void SetValidParaProperties2(Longint value);
   // The stream extra "IDProp": the id, always written.
@@ -84,7 +91,7 @@ class TRPStyleTemplate : public TCollectionItem {
   bool LinksMaintained() const;
   void Unlink();
 
-  AnsiString FName;
+  TRPStyleTemplateName FName;
   TRPStyleTemplateId FId = 0;
   TRPStyleTemplateId FParentId = -1;
   TRPStyleTemplate* FParent = nullptr;

@@ -95,6 +95,8 @@ TRichPaneRPData* TCustomRichPaneEdit::CreateRPData() {
   return Create<TRPEditRPData>(static_cast<IRPEditorHost*>(this));
 }
 
+TClass TCustomRichPaneEdit::GetDataClass() { return &TRPEditRPData::ClassInfo; }
+
 TRPEditRPData* TCustomRichPaneEdit::EditData() { return static_cast<TRPEditRPData*>(RPData()); }
 
 // ------------------------------------------------------------------------------------ state

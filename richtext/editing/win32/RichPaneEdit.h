@@ -251,6 +251,7 @@ class TCustomRichPaneEdit : public TCustomRichPane, public IRPEditorHost {
 
  protected:
   TRichPaneRPData* CreateRPData() override;
+  TClass GetDataClass() override;
   void DoVScrolled() override;
   void DoHScrolled() override;
   void KeyDown(Word& key, TShiftState shift) override;

@@ -124,6 +124,57 @@ TEST(BiDiLines, HitTestingInsideARightToLeftRunFollowsItsVisualOrder) {
   }
 }
 
+// The word under a point comes from where the run shows its characters: in a right-to-left paragraph the
+// first word of "אב גד" is on the right.
+TEST(BiDiLines, TheWordUnderAPointIsTheOneShownThere) {
+  const std::u16string heHe{kAlef, kBet, u' ', kGimel, kDalet}, heLatin{kAlef, kBet, u' ', u'c', u'd'};
+  const std::u16string first{kAlef, kBet}, second{kGimel, kDalet};
+  struct Case {
+    const char* Name;
+    Longint Para;
+    std::u16string Text;
+    Longint X;
+    std::u16string Word;
+    Longint Offs;
+  };
+  const Case cases[] = {
+      {"right-to-left: the left end shows the second word", 1, heHe, 5, second, 4},
+      {"right-to-left: the right end shows the first word", 1, heHe, 45, first, 1},
+      {"right-to-left: the space between them is no word", 1, heHe, 25, u"", 3},
+      {"right-to-left: the run's first pixel shows the last character", 1, heHe, 0, second, 4},
+      {"right-to-left: its last pixel shows the first character", 1, heHe, 49, first, 1},
+      {"Latin inside a right-to-left paragraph stays on the left", 1, heLatin, 5, u"cd", 4},
+      {"the Hebrew word of that paragraph is on the right", 1, heLatin, 35, first, 1},
+      {"left to right: the left end shows the first word", 2, u"ab cd", 5, u"ab", 1},
+      {"without a direction nothing is reordered", 0, heHe, 5, first, 1},
+  };
+  for (const Case& c : cases) {
+    BiDiDoc f;
+    f.Line(c.Para, {c.Text});
+    ASSERT_EQ(f.Doc->DrawItems.Count(), 1) << c.Name;
+    ASSERT_EQ(f.Doc->DrawItems[0]->Left, 0) << c.Name;
+    AnsiString word;
+    TCustomRPFormattedData* found = nullptr;
+    Longint offs = -1, styleNo = -1;
+    int itemNo = -1;
+    ASSERT_TRUE(f.Doc->GetWordAt(c.X, 5, word, found, offs, itemNo, styleNo)) << c.Name;
+    EXPECT_EQ(RawUnicodeToWide(word), c.Word) << c.Name;
+    EXPECT_EQ(offs, c.Offs) << c.Name;
+    EXPECT_EQ(itemNo, 0) << c.Name;
+    EXPECT_EQ(styleNo, 1) << c.Name;
+  }
+  // The cell under a point of a placed text, a table of its own: "אבcd" shows as "cdבא".
+  TRPFixedWidthMeasurer measurer(10, 16);
+  TRPFixedWidthPlacer placer(measurer);
+  placer.RightToLeft = true;
+  TRPCharPlacement placed;
+  ASSERT_TRUE(PlaceChecked(placer, WideToRawUnicode(std::u16string{kAlef, kBet, u'c', u'd'}), rpUnicodeOption,
+                           40, placed));
+  const std::pair<Longint, int> cells[] = {{-5, 2}, {0, 2}, {9, 2}, {10, 3}, {25, 1}, {39, 0}, {400, 0}};
+  for (const auto& [x, ch] : cells) EXPECT_EQ(LogicalCharAtX(placed, 4, x), ch) << x;
+  EXPECT_EQ(LogicalCharAtX(placed, 0, 5), -1);
+}
+
 TEST(BiDiLines, ASelectedPartOfARunCoversItsVisualStretches) {
   // "אבcd" placed right to left shows as "cdבא": visual positions 0..3 hold characters 3, 4, 2, 1.
   TRPFixedWidthMeasurer measurer(10, 16);

@@ -131,6 +131,36 @@ class TFakeHostOf : public Base {
     return true;
   }
 
+  // ---- palette, progress, the document edited in place and the smart popup button
+  void* Palette = nullptr;
+  const void* LogPalette = nullptr;
+  bool OnProgress = false;
+  std::vector<std::string> Progress;  // "operation/stage/percent"
+  TCustomRPData* InplaceDocument = nullptr;
+  bool HasButton = false;
+  TCustomRPData* ButtonData = nullptr;
+  int ButtonItem = -1;
+  Longint ButtonWidth = 0, ButtonHeight = 0;
+  TPoint ButtonPos{-1, -1};
+  int ButtonsFreed = 0;
+  void* GetHostPalette() override { return Palette; }
+  const void* GetHostLogPalette() override { return LogPalette; }
+  bool HasOnProgress() override { return OnProgress; }
+  void DoProgress(TRPLongOperation operation, Byte stage, Byte percent) override {
+    Progress.push_back(std::to_string(operation) + "/" + std::to_string(stage) + "/" + std::to_string(percent));
+  }
+  void AssignHostInplaceDocument(TCustomRPData* document) override { InplaceDocument = document; }
+  bool GetSmartPopupButton(TCustomRPData*& rpData, int& itemNo, Longint& width, Longint& height) override {
+    rpData = ButtonData, itemNo = ButtonItem, width = ButtonWidth, height = ButtonHeight;
+    return HasButton;
+  }
+  void MoveSmartPopupButton(Longint left, Longint top) override { ButtonPos = {left, top}; }
+  void FreeSmartPopupButton() override {
+    ++ButtonsFreed;
+    HasButton = false;
+  }
+  // ---- end of palette, progress, the document edited in place and the smart popup button
+
  private:
   static std::string Describe(TRPMouseButton button, int itemNo, Longint x, Longint y) {
     return std::to_string(static_cast<int>(button)) + "/" + std::to_string(itemNo) + "/" + std::to_string(x) +

@@ -34,6 +34,7 @@ TCustomPrintableRP::TCustomPrintableRP(TComponent* owner) : TCustomRichPane(owne
 }
 
 TRichPaneRPData* TCustomPrintableRP::CreateRPData() { return Create<TPrintableRPData>(this, this); }
+TClass TCustomPrintableRP::GetDataClass() { return &TPrintableRPData::ClassInfo; }
 
 TCustomMainPtblRPData* TCustomPrintableRP::PrintData() {
   return static_cast<TCustomMainPtblRPData*>(RPData());

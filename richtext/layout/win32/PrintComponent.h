@@ -63,6 +63,7 @@ class TCustomPrintableRP : public TCustomRichPane, public IRPPrintHost, public I
 
  protected:
   TRichPaneRPData* CreateRPData() override;
+  TClass GetDataClass() override;
 };
 
 class TPrintableRP : public TCustomPrintableRP {

@@ -6,6 +6,7 @@
 #include "richtext/formats/RTFImport.h"
 #include "richtext/layout/win32/SmartPopupProperties.h"
 #include "richtext/model/RPStyle.h"
+#include "richtext/model/RichPaneError.h"
 #include "richtext/model/win32/Background.h"
 #include "toolkit/classes/GraphicsTypeInfo.h"
 #include "toolkit/controls/PopupMenu.h"
@@ -51,6 +52,9 @@ const TUnitRegistration kRichPaneUnit({TUnitId::RichText, [] { RegisterClass(&TR
 
 // Documents taller than this many scroll units need a larger unit.
 constexpr Int64 kMaxVUnits = 32000;
+
+// A control whose CreateRPData makes another class than its GetDataClass answers.
+constexpr const char* kWrongDataClass = "The document data is not of the control's data class";
 
 }  // namespace
 
@@ -126,8 +130,15 @@ void TCustomRichPane::SetRPFOptions(TRPFOptions value) { RPData()->SetRPFOptions
 
 TRichPaneRPData* TCustomRichPane::CreateRPData() { return Create<TRichPaneRPData>(this); }
 
+TClass TCustomRichPane::GetDataClass() { return &TRichPaneRPData::ClassInfo; }
+
 TRichPaneRPData* TCustomRichPane::RPData() {
-  if (!FRPData) FRPData.reset(CreateRPData());
+  if (!FRPData) {
+    TOwned<TRichPaneRPData> data(CreateRPData());
+    // A descendant whose data is not of the class it declares would have that data answered wrongly.
+    if (!data->InheritsFrom(GetDataClass())) throw ERichPaneError(kWrongDataClass);
+    FRPData = std::move(data);
+  }
   return FRPData.get();
 }
 
@@ -395,6 +406,7 @@ void TCustomRichPane::UpdateScrollBarsToClient() {
 
 void TCustomRichPane::UpdatePaletteInfo() {
   TRPScroller::UpdatePaletteInfo();
+  RPData()->UpdateItemsPaletteInfo();
   FBackground->UpdatePaletted(DoInPaletteMode(), GetLogPalette());
   if (HandleAllocated()) Invalidate();
 }

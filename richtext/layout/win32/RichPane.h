@@ -369,6 +369,41 @@ class TCustomRichPane : public TRPScroller, public virtual IRPViewerHost {
   virtual void ApplyLayoutInfo(TRPLayoutInfo* layout);
   // ---- end of layout records
 
+  // ---- document class, layout record, handlers and repainting with in-place editors
+  // The class of the document data this control makes (its printable or editing class in descendants).
+  // The data is made on first use rather than in the constructor, so that CreateRPData, which makes an
+  // object of this class, reaches the descendant's override; RPData checks the made object against it.
+  virtual TClass GetDataClass();
+  // A new layout record (the caller owns it) holding the margins, the text widths and BiDiMode.
+  TOwned<TRPLayoutInfo> CreateLayoutInfo();
+  // Takes the event handlers of another rich-text control (the table's in-place editors use it).
+  void CopyEventHandlers(TCustomRichPane* source);
+  // Invalidates this control and, one inside the other, its in-place editors, stopping at one without a
+  // window or being destroyed.
+  void InvalidateWithEditors();
+  // Repaints at once when asked; when the background needs a full redraw on scrolling, the in-place
+  // editor (a rich-text control) is repainted likewise, or invalidated, since its background moved too.
+  virtual void RefreshWithEditors(bool refresh);
+  // The progress event: OnProgress(Sender, Operation, Stage, PercentDone).
+  using TRPProgressEvent =
+      TMethodPtr<void(TCustomRichPane* sender, TRPLongOperation operation, Byte stage, Byte percentDone)>;
+  TRPProgressEvent OnProgress;
+  void* GetHostPalette() override { return GetPalette(); }
+  const void* GetHostLogPalette() override { return GetLogPalette(); }
+  bool HasOnProgress() override { return static_cast<bool>(OnProgress); }
+  void DoProgress(TRPLongOperation operation, Byte stage, Byte percentDone) override;
+  void AssignHostInplaceDocument(TCustomRPData* document) override { AssignInplaceDocument(document); }
+  void FreeSmartPopupButton() override { DestroySmartPopupButton(); }
+
+ protected:
+  // After scrolling: the hover follows the document under a resting pointer, checkpoints report their
+  // visibility (vertical only), and the in-place editors follow a background that moves.
+  void DoVScrolled() override;
+  void DoHScrolled() override;
+
+ public:
+  // ---- end of document class, layout record, handlers and repainting with in-place editors
+
  protected:
   // The document class of this control (a print control answers its printable data).
   virtual TRichPaneRPData* CreateRPData();

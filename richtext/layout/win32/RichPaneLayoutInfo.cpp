@@ -8,6 +8,18 @@
 
 namespace tk {
 
+TOwned<TRPLayoutInfo> TCustomRichPane::CreateLayoutInfo() {
+  TOwned<TRPLayoutInfo> layout(Create<TRPLayoutInfo>());
+  layout->LeftMargin = LeftMargin();
+  layout->RightMargin = RightMargin();
+  layout->BottomMargin = BottomMargin();
+  layout->TopMargin = TopMargin();
+  layout->MinTextWidth = MinTextWidth();
+  layout->MaxTextWidth = MaxTextWidth();
+  layout->BiDiMode = BiDiMode();
+  return layout;
+}
+
 void TCustomRichPane::ApplyLayoutInfo(TRPLayoutInfo* layout) {
   SetLeftMargin(layout->LeftMargin);
   SetRightMargin(layout->RightMargin);

@@ -5,6 +5,7 @@
 namespace tk {
 
 bool TRPListLevel::HasPicture() const { return false; }
+TGraphic* TRPListLevel::PictureGraphic() const { return nullptr; }
 bool TRPListLevel::PicturesEqual(const TRPListLevel&) const { return true; }
 void TRPListLevel::AssignPicture(const TRPListLevel&) {}
 void TRPListLevel::SavePictureToINI(TCustomIniFile*, const AnsiString&, const AnsiString&) {}

@@ -284,7 +284,16 @@ TEST(Registry, DuplicateRegistration) {
   auto item = Own(CreateItemByStyleNo(-20, f.Doc.get()));
   EXPECT_TRUE(Is<TRPBreakItemInfo>(item.get()));
   EXPECT_EQ(item->StyleNo, -20);
+  // The registry keeps one entry per kind, the refused registrations left out.
+  RegisterItemType(-30, &TRPTabItemInfo::ClassInfo);
+  const std::vector<TRichPaneItemTypeInfo>& kinds = RegisteredItemTypes();
+  ASSERT_EQ(kinds.size(), 2u);
+  EXPECT_EQ(kinds[0].StyleNo, -20);
+  EXPECT_EQ(kinds[0].ItemClass, &TRPBreakItemInfo::ClassInfo);
+  EXPECT_EQ(kinds[1].StyleNo, -30);
+  EXPECT_EQ(kinds[1].ItemClass, &TRPTabItemInfo::ClassInfo);
   UnregisterItemTypes();
+  EXPECT_TRUE(RegisteredItemTypes().empty());
 }
 
 TEST(Registry, DuplicateItemCopiesTagAndCheckpoint) {

@@ -414,5 +414,45 @@ TEST(MarkerHtml, TextMarkersAndListElements) {
   EXPECT_EQ(tags.DataString(), "<ul><ul>\r\n</ul>\r\n");
 }
 
+
+// The list item element of a CSS page: the marker's picture as its list-style image where the application
+// puts it, and no extra margin for an indented paragraph.
+TEST(MarkerHtml, TheListItemStyleAttribute) {
+  struct Doc : test::TTestRPData {
+    AnsiString Location;
+    void DoHTMLSaveImage(TCustomRPData*, int, const AnsiString&, TColor, AnsiString& location,
+                         bool& doDefault) override {
+      location = Location;
+      doDefault = false;
+    }
+  };
+  struct Case {
+    const char* Name;
+    TRPListType Type;
+    Longint ParaIndent;
+    const char* Location;
+    const char* Attr;
+  };
+  const Case cases[] = {
+      {"a bullet in an unindented paragraph: nothing", rplstBullet, 0, "", ""},
+      {"an indented paragraph", rplstDecimal, 20, "", " style=\"{ margin-left: 0 }\""},
+      {"a picture placed by the application", rplstPicture, 0, "b.png",
+       " style=\"{ list-style-image: url('b.png') }\""},
+      {"both", rplstImageList, 5, "i.gif", " style=\"{ list-style-image: url('i.gif'); margin-left: 0 }\""},
+      {"a picture that went nowhere", rplstPicture, 0, "", ""},
+  };
+  for (const Case& c : cases) {
+    ListFixture f;
+    auto* doc = Create<Doc>();
+    doc->Style = f.Style.get();
+    doc->Location = c.Location;
+    f.Doc.reset(doc);
+    f.AddLevel(c.Type, "%0:s.");
+    f.Style->ParaStyles()->GetItem(0)->LeftIndent = c.ParaIndent;
+    TRPMarkerItemInfo* m = f.AddMarker(0);
+    EXPECT_EQ(m->GetLIStyleAttr(f.Doc.get(), 0, "", 0), c.Attr) << c.Name;
+  }
+}
+
 }  // namespace
 }  // namespace tk

@@ -38,6 +38,7 @@ void TRPListLevel::SetPicture(TPicture* value) {
 }
 
 bool TRPListLevel::HasPicture() const { return GraphicOf(FPicture.get()) != nullptr; }
+TGraphic* TRPListLevel::PictureGraphic() const { return GraphicOf(FPicture.get()); }
 
 bool TRPListLevel::PicturesEqual(const TRPListLevel& value) const {
   TGraphic* a = GraphicOf(FPicture.get());

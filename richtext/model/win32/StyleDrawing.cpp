@@ -132,6 +132,7 @@ void TRPBorder::DrawScaled(const TRect& rect, TCanvas* canvas, const TRPScreenAn
                            TRPColorMode colorMode) {
   if (Style == rpbNone) return;
   TRect r = rect;
+  ScaleRect(r, res);
   BorderOffsets.InflateRectScaled(r, res);
   DoDraw(r, canvas, ScreenToDeviceY(Width, res), ScreenToDeviceY(InternalWidth, res), ScreenToDeviceY(1, res),
          colorMode);

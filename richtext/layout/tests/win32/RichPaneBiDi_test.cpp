@@ -6,6 +6,7 @@
 #include "richtext/layout/win32/RichPane.h"
 #include "richtext/model/ParaStyle.h"
 #include "richtext/model/RPStyle.h"
+#include "richtext/model/UnicodeText.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
 
 namespace tk {
@@ -79,6 +80,47 @@ TEST_F(RichPaneBiDiTest, APartlySelectedRunShowsTheSelectionWhereItsCharactersAr
   EXPECT_EQ(offs, 1);
   data->FindDrawItemAtPoint(d->Left + 1, d->Top + 2, false, n, offs);
   EXPECT_EQ(offs, 6);
+}
+
+// The word under a point of a right-to-left run, with the system's own character placement: the first
+// word is on the right, the second on the left, for Hebrew and for Arabic (whose letters join).
+TEST_F(RichPaneBiDiTest, TheWordUnderAPointIsTheOneDrawnThere) {
+  struct Case {
+    const char* Name;
+    std::u16string First, Second;
+  };
+  const Case cases[] = {
+      {"Hebrew", u"\u05E9\u05DC\u05D5\u05DD", u"\u05E2\u05D5\u05DC\u05DD"},
+      {"Arabic", u"\u0645\u0631\u062D\u0628\u0627", u"\u0628\u0643\u0645"},
+  };
+  for (const Case& c : cases) {
+    pane_->Clear();
+    pane_->AddTextWTag(c.First + u" " + c.Second, 0, 0, TRPTag(Longint{0}));
+    pane_->Format();
+    TRichPaneRPData* data = pane_->RPData();
+    ASSERT_EQ(data->DrawItems.Count(), 1) << c.Name;
+    const TRPDrawLineInfo* d = data->DrawItems[0];
+    const Longint y = d->Top - data->GetVOffs() + d->Height / 2;
+    const Longint left = d->Left - data->GetHOffs();
+    struct Hit {
+      Longint X;
+      std::u16string Word;
+      Longint Offs;
+    };
+    const Hit hits[] = {
+        {left + d->Width - 3, c.First, 1},
+        {left + 3, c.Second, static_cast<Longint>(c.First.size()) + 2},
+    };
+    for (const Hit& h : hits) {
+      AnsiString word;
+      TCustomRPFormattedData* found = nullptr;
+      Longint offs = -1, styleNo = -1;
+      int itemNo = -1;
+      ASSERT_TRUE(data->GetWordAt(h.X, y, word, found, offs, itemNo, styleNo)) << c.Name;
+      EXPECT_EQ(RawUnicodeToWide(word), h.Word) << c.Name << " at " << h.X - left;
+      EXPECT_EQ(offs, h.Offs) << c.Name << " at " << h.X - left;
+    }
+  }
 }
 
 }  // namespace

@@ -507,5 +507,58 @@ TEST_F(RichPaneMouseTest, ClickingALinkFiresOnJumpWithItsItem) {
   pane_->Perform(WM_DESTROY, 0, 0);
 }
 
+// A document shorter than the view is painted lower when centred or bottom-aligned: a click where the link
+// is painted (found by its blue pixels, not by the document's own arithmetic) fires it once.
+TEST_F(RichPaneMouseTest, ALinkIsClickedWherePaintedWithEachVerticalAlignment) {
+  style_->TextStyles()->GetItem(2)->Jump = true;
+  style_->TextStyles()->GetItem(2)->HoverColor = clBlue;
+  struct Log : TObject {
+    std::vector<Longint> jumps;
+    void Jump(TObject*, Longint id) { jumps.push_back(id); }
+  } log;
+  pane_->OnJump = TRPJumpEvent(&log, &Log::Jump);
+  const auto bluish = [](TColor c) {
+    const int r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
+    return b > 150 && r < 110 && g < 110;
+  };
+  for (const TRPVAlign align : {TRPVAlign::Top, TRPVAlign::Center, TRPVAlign::Bottom}) {
+    log.jumps.clear();
+    pane_->SetVAlign(align);
+    pane_->Clear();
+    pane_->AddTextWTag(u"see ", 0, 0, TRPTag(Longint{0}));
+    pane_->AddTextWTag(u"the link", 2, -1, TRPTag(Longint{0}));
+    pane_->Format();
+    Paint();
+    // The painted link's extent.
+    TRect found{1 << 20, 1 << 20, -1, -1};
+    for (int y = 0; y < pane_->ClientHeight(); y += 2)
+      for (int x = 0; x < pane_->ClientWidth(); x += 2)
+        if (bluish(ClientPixel(Wnd(), x, y))) {
+          found.Left = std::min(found.Left, x);
+          found.Top = std::min(found.Top, y);
+          found.Right = std::max(found.Right, x);
+          found.Bottom = std::max(found.Bottom, y);
+        }
+    ASSERT_GE(found.Right, found.Left) << "no link painted, alignment " << static_cast<int>(align);
+    if (align != TRPVAlign::Top)
+      EXPECT_GT(found.Top, 60) << "painted lower, alignment " << static_cast<int>(align);
+    const int x = (found.Left + found.Right) / 2, y = (found.Top + found.Bottom) / 2;
+    Send(WM_MOUSEMOVE, 0, x, y);
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, x, y);
+    Send(WM_LBUTTONUP, 0, x, y);
+    EXPECT_EQ(log.jumps, std::vector<Longint>{0}) << "alignment " << static_cast<int>(align);
+    // Where the link would stand at the top, a centred or bottom-aligned pane has nothing to click.
+    if (align != TRPVAlign::Top) {
+      const TRPDrawLineInfo* d = pane_->RPData()->DrawItems[1];
+      const int topY = d->Top + d->Height / 2;
+      Send(WM_MOUSEMOVE, 0, x, topY);
+      Send(WM_LBUTTONDOWN, MK_LBUTTON, x, topY);
+      Send(WM_LBUTTONUP, 0, x, topY);
+      EXPECT_EQ(log.jumps.size(), 1u) << "alignment " << static_cast<int>(align);
+    }
+    Send(WM_MOUSEMOVE, 0, 1, 1);
+  }
+}
+
 }  // namespace
 }  // namespace tk

@@ -1,0 +1,34 @@
+// The palette and progress questions of a document, answered by its root (the control-bound document asks
+// its control), and giving the items the palette settings again.
+#include "richtext/model/CustomRPData.h"
+#include "richtext/model/CustomRPItemInfo.h"
+
+namespace tk {
+
+void* TCustomRPData::GetRPPalette() {
+  TCustomRPData* root = ForwardRoot();
+  return root ? root->GetRPPalette() : nullptr;
+}
+
+const void* TCustomRPData::GetRPLogPalette() {
+  TCustomRPData* root = ForwardRoot();
+  return root ? root->GetRPLogPalette() : nullptr;
+}
+
+void TCustomRPData::UpdateItemsPaletteInfo() {
+  // Shared items belong to the document that owns them; it updates them.
+  if (ShareItems()) return;
+  const bool mode = GetDoInPaletteMode();
+  for (int i = 0; i < GetItemCount(); ++i) GetItem(i)->UpdatePaletteInfo(mode, false);
+}
+
+bool TCustomRPData::HasProgressHandler() {
+  TCustomRPData* root = ForwardAbsoluteRoot();
+  return root ? root->HasProgressHandler() : false;
+}
+
+void TCustomRPData::DoProgress(TRPLongOperation operation, Byte stage, Byte percentDone) {
+  if (TCustomRPData* root = ForwardAbsoluteRoot()) root->DoProgress(operation, stage, percentDone);
+}
+
+}  // namespace tk
