@@ -314,8 +314,10 @@ void TRPRTFImport::ReadHyperlink(Longint& styleNo, TRPTag& tag, AnsiString& text
 
 void TRPRTFImport::ImportPicture(TRPRTFReader*, const AnsiString& location, TGraphic*& graphic,
                                  bool& invalid) {
-  graphic = LoadRTFGraphicFile(location);
+  // The application may supply the picture (or refuse it); otherwise the file is loaded as it is.
   invalid = false;
+  graphic = FTarget->DoImportPicture(location, 0, 0, invalid);
+  if (!graphic && !invalid) graphic = LoadRTFGraphicFile(location);
 }
 
 void TRPRTFImport::NewPicture(TRPRTFReader*, TRPRTFPicture* picture, TGraphic* graphic,
