@@ -18,7 +18,7 @@ PACKAGES=(
   dpkg-dev perl make locales python3 rapidjson-dev openssl curl
   fonts-liberation fonts-wqy-microhei fonts-wine libxml2-dev nginx-light tinyproxy zlib1g-dev pngcheck
   libpng-dev libgif-dev libjpeg62-turbo-dev libpugixml-dev unrtf microsocks dante-server
-  libreoffice-writer-nogui libxml2-utils cups printer-driver-cups-pdf poppler-utils squid winbind
+  libreoffice-writer-nogui libxml2-utils tidy cups printer-driver-cups-pdf poppler-utils squid winbind
 )
 
 log() { printf '[setup] %s\n' "$*" >&2; }

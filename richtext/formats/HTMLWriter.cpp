@@ -5,7 +5,6 @@
 
 #include <memory>
 
-#include "richtext/formats/HTMLPictures.h"
 #include "richtext/model/CustomRPData.h"
 #include "richtext/model/GraphicItemInfo.h"
 #include "richtext/model/MarkerItemInfo.h"
@@ -17,6 +16,7 @@
 #include "toolkit/rtl/FileUtils.h"
 #include "toolkit/rtl/MemoryStream.h"
 #include "toolkit/rtl/Rect.h"
+#include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/StrUtils.h"
 #include "toolkit/rtl/Strings.h"
 
@@ -39,32 +39,10 @@ bool WantsHead(Word o) { return !Has(o, rphsoMiddleOnly) && !Has(o, rphsoLastOnl
 bool WantsBody(Word o) { return !Has(o, rphsoFirstOnly) && !Has(o, rphsoLastOnly); }
 bool WantsEnd(Word o) { return !Has(o, rphsoFirstOnly) && !Has(o, rphsoMiddleOnly); }
 
-// Text of ours (a title, names) inside an element or a quoted attribute value.
-AnsiString EscapeHtmlAttribute(std::string_view s) {
-  AnsiString r;
-  for (char c : s) {
-    switch (c) {
-      case '&':
-        r += "&amp;";
-        break;
-      case '<':
-        r += "&lt;";
-        break;
-      case '>':
-        r += "&gt;";
-        break;
-      case '"':
-        r += "&quot;";
-        break;
-      default:
-        r += c;
-    }
-  }
-  return r;
-}
-
 class THTMLWriter {
  public:
+  // The export's picture state goes to the document for the length of the writer: the items that write
+  // pictures find it there.
   THTMLWriter(TCustomRPData* data, TStream* stream, const AnsiString& path, Word options,
               const AnsiString& imagesPrefix, TColor color)
       : FData(data),
@@ -72,17 +50,32 @@ class THTMLWriter {
         FStream(stream),
         FPath(path),
         FOptions(options),
-        FImagesPrefix(imagesPrefix),
-        FColor(color) {}
+        FOuterContext(data->GetHTMLSaveContext()) {
+    FContext.ImagesPrefix = imagesPrefix;
+    FContext.ImageCounter = &FImageCounter;
+    FContext.Bullets = &FBullets;
+    FContext.BackColor = color;
+    // A cell of a table being exported shares its table's counter and image files.
+    if (FOuterContext && FOuterContext->ImageCounter) FContext.ImageCounter = FOuterContext->ImageCounter;
+    if (FOuterContext && FOuterContext->Bullets) FContext.Bullets = FOuterContext->Bullets;
+    FData->SetHTMLSaveContext(&FContext);
+  }
+  ~THTMLWriter() { FData->SetHTMLSaveContext(FOuterContext); }
+  THTMLWriter(const THTMLWriter&) = delete;
+  THTMLWriter& operator=(const THTMLWriter&) = delete;
 
   void Head(const AnsiString& title, TColor color, const TRect& margins);
   void Body();
-  void End() { WriteHtmlLine(FStream, "</body></html>"); }
+  void End() {
+    Extra(TRPHTMLSaveArea::rp_thms_End);
+    WriteHtmlLine(FStream, "</body></html>");
+  }
 
   void CssHead(const AnsiString& title, TColor color, const TRect& margins, const AnsiString& externalCSS,
                const AnsiString& extraStyles);
   void CssBody(TColor color, const AnsiString& prefix);
   void CssEnd() {
+    FCss = true;
     WriteHtmlLine(FStream, "");
     End();
   }
@@ -98,8 +91,17 @@ class THTMLWriter {
   }
   void XmlDeclaration();
   void TitleAndMeta(const AnsiString& title);
-  AnsiString ItemText(int itemNo, bool symbolFont);
-  void Anchor(const TRPCPInfo* cp, bool lineEndFirst, const AnsiString& prefix);
+  AnsiString ItemText(int itemNo, bool symbolFont) {
+    return FData->GetItemHTMLText(itemNo, FOptions, symbolFont, FPath);
+  }
+  void Anchor(const TRPCPInfo* cp, bool lineEndFirst, const AnsiString& prefix) {
+    FData->WriteCheckpointAnchor(FStream, cp, FOptions, lineEndFirst, prefix, FAnchors);
+  }
+  // The application's code at an area of the page, and where a paragraph or list item opens or closes.
+  void Extra(TRPHTMLSaveArea area) { WriteHtmlText(FStream, FData->DoSaveHTMLExtra(area, FCss)); }
+  void ParaExtra(int itemNo, bool opening) {
+    WriteHtmlText(FStream, FData->DoSaveParaToHTML(itemNo, FCss, opening));
+  }
   AnsiString PageBreak(int itemNo) const {
     return FData->GetPageBreakBefore(itemNo) ? " style=\"page-break-before: always;\"" : "";
   }
@@ -116,70 +118,22 @@ class THTMLWriter {
   bool IsLink(int itemNo) const {
     return FData->GetItem(itemNo)->GetStyledBoolProperty(TRPItemStyledBoolProperty::isbJump, FStyle);
   }
-  AnsiString JumpTag(int itemNo, const AnsiString& extraAttributes);
-  // Pictures: written as files beside the page and referred to by img elements.
-  AnsiString NextFileName(std::string_view extension);
-  AnsiString SavePicture(TGraphic* graphic);
-  void WritePicture(TRPGraphicItemInfo* item);
+  AnsiString JumpTag(int itemNo, const AnsiString& extraAttributes) {
+    return FData->MakeJumpTag(itemNo, extraAttributes, Has(FOptions, rphsoUtf8));
+  }
 
   TCustomRPData* FData;
   TRPStyle* FStyle;
   TStream* FStream;
   AnsiString FPath;
   Word FOptions;
-  AnsiString FImagesPrefix;
-  TColor FColor;      // the page's, behind pictures saved as JPEG
-  int FPictures = 0;  // the number of the last picture file
   bool FCss = false;
   int FAnchors = 0;
+  int FImageCounter = 0;  // the number of the last picture file
+  TRPHTMLBulletList FBullets;
+  TRPHTMLSaveContext FContext;
+  TRPHTMLSaveContext* FOuterContext;  // borrowed: the one the document had before
 };
-
-AnsiString THTMLWriter::JumpTag(int itemNo, const AnsiString& extraAttributes) {
-  AnsiString target, extras;
-  const TCustomRPItemInfo* item = FData->GetItem(itemNo);
-  FData->DoWriteHyperlink(item->JumpID + FData->FirstJumpNo, FData, itemNo, TRPSaveFormat::rpsfHTML, target,
-                          extras);
-  if (target.empty() && extras.empty()) return {};
-  AnsiString tag = "<a";
-  if (!extraAttributes.empty()) tag += " " + extraAttributes;
-  tag += " href=\"" + EscapeHtmlAttribute(target) + "\"";
-  if (!extras.empty()) tag += " " + extras;
-  return Utf8(tag + ">", FStyle->DefCodePage);
-}
-
-AnsiString THTMLWriter::NextFileName(std::string_view extension) {
-  const AnsiString base = FImagesPrefix.find(':') != AnsiString::npos ? FImagesPrefix : FPath + FImagesPrefix;
-  const bool overwrite = Has(FOptions, rphsoOverrideImages);
-  AnsiString name;
-  do {
-    name = base + std::to_string(++FPictures) + AnsiString(extension);
-  } while (!overwrite && FileExists(name));
-  return name;
-}
-
-AnsiString THTMLWriter::SavePicture(TGraphic* graphic) {
-  const AnsiString fileName = NextFileName(".jpg");
-  if (!SaveHTMLPicture(graphic, FColor, fileName)) return {};
-  // The location is relative to the page: the prefix's folder and the file's name.
-  const size_t folderEnd = FImagesPrefix.find_last_of("\\/:");
-  AnsiString location = folderEnd == AnsiString::npos ? AnsiString() : FImagesPrefix.substr(0, folderEnd + 1);
-  if (!location.empty() && location.back() == ':') location += '\\';
-  const size_t nameStart = fileName.find_last_of("\\/:");
-  location += nameStart == AnsiString::npos ? fileName : fileName.substr(nameStart + 1);
-  return location;
-}
-
-void THTMLWriter::WritePicture(TRPGraphicItemInfo* item) {
-  AnsiString location;
-  if (Has(FOptions, rphsoUseItemImageFileNames) && !item->ImageFileName.empty()) {
-    location = item->ImageFileName;
-    if (!FPath.empty() && location.starts_with(FPath)) location.erase(0, FPath.size());
-  } else {
-    location = SavePicture(item->GetImage());
-  }
-  if (location.empty()) return;
-  WriteHtmlText(FStream, item->HtmlImageElement(FStyle, FStyle->DefCodePage, location, FOptions, FCss));
-}
 
 void THTMLWriter::XmlDeclaration() {
   if (!Has(FOptions, rphsoXhtml)) return;
@@ -191,7 +145,7 @@ void THTMLWriter::XmlDeclaration() {
 
 void THTMLWriter::TitleAndMeta(const AnsiString& title) {
   WriteHtmlLine(FStream,
-                "<head><title>" + Utf8(EscapeHtmlAttribute(title), FStyle->DefCodePage) + "</title>");
+                "<head><title>" + Utf8(EscapeHtmlAttributeValue(title), FStyle->DefCodePage) + "</title>");
   const AnsiString charset = CharsetName();
   if (!charset.empty())
     WriteHtmlLine(FStream, "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=" + charset +
@@ -202,47 +156,19 @@ void THTMLWriter::Head(const AnsiString& title, TColor color, const TRect& margi
   XmlDeclaration();
   WriteHtmlText(FStream, "<html>");
   TitleAndMeta(title);
+  Extra(TRPHTMLSaveArea::rp_thms_Head);
   WriteHtmlLine(FStream, "</head>");
   AnsiString body = "<body";
   if (color != clNone) body += " bgcolor=" + ColorToHtml(color, Has(FOptions, rphsoXhtml));
+  if (const AnsiString extra = FData->DoSaveHTMLExtra(TRPHTMLSaveArea::rp_thms_BodyAttribute, false);
+      !extra.empty())
+    body += " " + extra;
   body += " leftmargin=" + MakeHtmlNumber(margins.Left, FOptions) +
           " topmargin=" + MakeHtmlNumber(margins.Top, FOptions) +
           " rightmargin=" + MakeHtmlNumber(margins.Right, FOptions) +
           " bottommargin=" + MakeHtmlNumber(margins.Bottom, FOptions) + ">";
   WriteHtmlLine(FStream, body);
-}
-
-AnsiString THTMLWriter::ItemText(int itemNo, bool symbolFont) {
-  AnsiString text = FData->GetItemText(itemNo);
-  if (FData->DoSaveItemToFile(WideString(FPath.begin(), FPath.end()), FData, itemNo, text,
-                              Has(FOptions, rphsoUtf8), TRPSaveFormat::rpsfHTML))
-    return text;
-  const TCustomRPItemInfo* item = FData->GetItem(itemNo);
-  const bool lineStart = !item->GetJoinsPrevious();
-  if (text.empty() && lineStart &&
-      (itemNo + 1 >= FData->GetItemCount() || !FData->GetItem(itemNo + 1)->GetJoinsPrevious()))
-    return "<br" + Closer() + ">";
-  const Longint styleNo = FData->GetActualStyleNo(item);
-  const TFontInfo* style = FStyle->TextStyles()->GetItem(styleNo);
-  const bool code = style->Options.Contains(rpteoHTMLCode);
-  const bool symbol = symbolFont && style->FontName == "Symbol";
-  if (item->IsUnicode()) {
-    if (symbol) return SymbolUnicodeToHtmlEntities(text);
-    return Has(FOptions, rphsoUtf8) ? RawUnicodeToUTF8Html(text, code) : RawUnicodeToHtmlEntities(text, code);
-  }
-  if (symbol) return SymbolTextToHtmlEntities(text);
-  return Utf8(EscapeHtmlText(text, code), FData->GetStyleCodePage(styleNo));
-}
-
-void THTMLWriter::Anchor(const TRPCPInfo* cp, bool lineEndFirst, const AnsiString& prefix) {
-  if (!cp) return;
-  if (lineEndFirst) WriteHtmlLine(FStream, "");
-  if (Has(FOptions, rphsoUseCheckpointNames) && !cp->Name.empty())
-    WriteHtmlText(FStream, "<a name=\"" + EscapeHtmlAttribute(cp->Name) + "\"></a>");
-  else
-    WriteHtmlText(FStream, "<a name=" + MakeHtmlValue(prefix + std::to_string(FAnchors), FOptions) + "></a>");
-  WriteHtmlLine(FStream, "");
-  ++FAnchors;
+  Extra(TRPHTMLSaveArea::rp_thms_Body);
 }
 
 bool THTMLWriter::OwnOutput(int itemNo) {
@@ -252,8 +178,6 @@ bool THTMLWriter::OwnOutput(int itemNo) {
   if (FData->DoSaveItemToFile(WideString(FPath.begin(), FPath.end()), FData, itemNo, text,
                               Has(FOptions, rphsoUtf8), TRPSaveFormat::rpsfHTML))
     WriteHtmlText(FStream, text);
-  else if (auto* picture = dynamic_cast<TRPGraphicItemInfo*>(item))
-    WritePicture(picture);
   else
     item->SaveToHTML(FStream, FData, itemNo, text, FPath, FOptions, FCss);
   return true;
@@ -275,8 +199,10 @@ void THTMLWriter::Body() {
         WriteHtmlLine(FStream, "<br" + Closer() + ">");
       } else if (marker && !paraOpen) {
         WriteHtmlLine(FStream, "</li>");
+        ParaExtra(i, false);
       } else if (paraOpen) {
         WriteHtmlLine(FStream, "</" + element + ">");
+        ParaExtra(i, false);
         paraOpen = false;
       }
     }
@@ -286,12 +212,14 @@ void THTMLWriter::Body() {
       TRPListLevel* level = m ? m->GetLevelInfo(FStyle) : nullptr;
       if (m && level && !Has(FOptions, rphsoMarkersAsText)) {
         m->WriteHTMLListTagsFrom(FStream, marker, false, FStyle);
+        ParaExtra(i, true);
         marker = m;
         WriteHtmlText(FStream, level->HasNumbering()
                                    ? "<li value=" + MakeHtmlNumber(m->Counter, FOptions) + pageBreak + ">"
                                    : "<li" + pageBreak + ">");
       } else if (item->StyleNo != rpsnBreak) {
         if (!m) CloseList(marker);
+        ParaExtra(i, true);
         const TRPAlignment align = FStyle->ParaStyles()->GetItem(item->ParaNo)->Alignment;
         const char* value = align == rpaRight     ? "right"
                             : align == rpaCenter  ? "center"
@@ -332,9 +260,11 @@ void THTMLWriter::Body() {
   }
   if (marker && !paraOpen) {
     WriteHtmlLine(FStream, "</li>");
+    ParaExtra(FData->GetItemCount(), false);
     CloseList(marker);
   } else if (paraOpen) {
     WriteHtmlLine(FStream, "</" + element + ">");
+    ParaExtra(FData->GetItemCount(), false);
   }
   if (!Has(FOptions, rphsoDefault0Style))
     WriteHtmlLine(FStream, MakeHtmlFontCloseTags(*style0, style0, false));
@@ -345,6 +275,7 @@ void THTMLWriter::Body() {
 
 void THTMLWriter::CssHead(const AnsiString& title, TColor color, const TRect& margins,
                           const AnsiString& externalCSS, const AnsiString& extraStyles) {
+  FCss = true;
   const bool xhtml = Has(FOptions, rphsoXhtml);
   if (xhtml) {
     XmlDeclaration();
@@ -371,10 +302,16 @@ void THTMLWriter::CssHead(const AnsiString& title, TColor color, const TRect& ma
   WriteHtmlLine(FStream, "</style>");
   if (!externalCSS.empty() && !Has(FOptions, rphsoInlineCSS))
     WriteHtmlLine(FStream, "<link type=\"text/css\" href=\"" +
-                               Utf8(EscapeHtmlAttribute(externalCSS), FStyle->DefCodePage) +
+                               Utf8(EscapeHtmlAttributeValue(externalCSS), FStyle->DefCodePage) +
                                "\" rel=\"stylesheet\"" + Closer() + ">");
+  Extra(TRPHTMLSaveArea::rp_thms_Head);
   WriteHtmlLine(FStream, "</head>");
-  WriteHtmlLine(FStream, "<body>");
+  AnsiString body = "<body";
+  if (const AnsiString extra = FData->DoSaveHTMLExtra(TRPHTMLSaveArea::rp_thms_BodyAttribute, true);
+      !extra.empty())
+    body += " " + extra;
+  WriteHtmlLine(FStream, body + ">");
+  Extra(TRPHTMLSaveArea::rp_thms_Body);
 }
 
 AnsiString THTMLWriter::TextStyleAttribute(Longint styleNo) {
@@ -407,7 +344,7 @@ AnsiString THTMLWriter::ParaAttribute(int itemNo, bool listItem) {
   return s;
 }
 
-void THTMLWriter::CssBody(TColor, const AnsiString& prefix) {
+void THTMLWriter::CssBody(TColor color, const AnsiString& prefix) {
   FCss = true;
   TRPMarkerItemInfo* marker = nullptr;
   bool paraOpen = false, divOpen = false;
@@ -428,16 +365,22 @@ void THTMLWriter::CssBody(TColor, const AnsiString& prefix) {
         WriteHtmlText(FStream, "<br" + Closer() + ">");
       } else if (marker && !paraOpen) {
         WriteHtmlLine(FStream, "</li>");
+        ParaExtra(i, false);
       } else if (paraOpen) {
         WriteHtmlLine(FStream, divOpen ? "</div>" : "</p>");
+        ParaExtra(i, false);
         paraOpen = divOpen = false;
       }
     }
     if (item->StartsParagraph()) {
+      // Pictures saved as JPEG get the paragraph's background behind their transparent parts.
+      const TColor paraColor = FStyle->ParaStyles()->GetItem(item->ParaNo)->Background.Color;
+      FContext.BackColor = paraColor != clNone ? paraColor : color;
       auto* m = item->StyleNo == rpsnListMarker ? static_cast<TRPMarkerItemInfo*>(item) : nullptr;
       TRPListLevel* level = m ? m->GetLevelInfo(FStyle) : nullptr;
       if (m && level && !Has(FOptions, rphsoMarkersAsText)) {
         m->WriteHTMLListTagsFrom(FStream, marker, true, FStyle);
+        ParaExtra(i, true);
         marker = m;
         AnsiString li =
             level->HasNumbering() ? "<li value=" + MakeHtmlNumber(m->Counter, FOptions) : AnsiString("<li");
@@ -446,10 +389,12 @@ void THTMLWriter::CssBody(TColor, const AnsiString& prefix) {
         li += m->GetLIStyleAttr(FData, i, FPath, FOptions);
         WriteHtmlText(FStream, li + ">");
       } else if (m && level) {
+        ParaExtra(i, true);
         WriteHtmlText(FStream, "<p style=\"" + level->GetIndentCSS() + "\">");
         paraOpen = true;
       } else if (item->StyleNo != rpsnBreak) {
         CloseList(marker);
+        ParaExtra(i, true);
         const AnsiString attr = ParaAttribute(i, false);
         divOpen = !m && item->GetBoolProperty(TRPItemBoolProperty::ibpHTMLDivPara);
         const AnsiString name = divOpen ? "div" : "p";
@@ -504,9 +449,11 @@ void THTMLWriter::CssBody(TColor, const AnsiString& prefix) {
   closeSpan();
   if (marker && !paraOpen) {
     WriteHtmlLine(FStream, "</li>");
+    ParaExtra(FData->GetItemCount(), false);
     CloseList(marker);
   } else if (paraOpen) {
     WriteHtmlLine(FStream, divOpen ? "</div>" : "</p>");
+    ParaExtra(FData->GetItemCount(), false);
   }
   Anchor(FData->NotAddedCP, false, prefix);
 }

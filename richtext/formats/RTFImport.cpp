@@ -322,8 +322,9 @@ void TRPRTFImport::ReadHyperlink(Longint& styleNo, TRPTag& tag, AnsiString& text
 
 void TRPRTFImport::ImportPicture(TRPRTFReader*, const AnsiString& location, TGraphic*& graphic,
                                  bool& invalid) {
-  graphic = FTarget->DoImportPicture(location);
+  // The application may supply the picture or refuse it; with neither the reader loads the file itself.
   invalid = false;
+  graphic = FTarget->DoImportPicture(location, 0, 0, invalid);
 }
 
 void TRPRTFImport::NewPicture(TRPRTFReader*, TRPRTFPicture* picture, TGraphic* graphic,

@@ -396,7 +396,7 @@ void TRPRTFReader::IncludePicture(const AnsiString& instruction) {
     invalid = false;
     if (Assigned(OnImportPicture)) OnImportPicture(this, location, graphic, invalid);
     // Without a picture from the client the file is loaded through the picture-format registry.
-    if (!graphic) graphic = LoadRTFGraphicFile(location);
+    if (!graphic && !invalid) graphic = LoadRTFGraphicFile(location);
     return graphic;
   };
 

@@ -237,6 +237,36 @@ AnsiString TRichPaneRPData::DoItemHint(TCustomRPFormattedData* rpData, int itemN
   return FHost->GetItemHint(rpData, itemNo, hint);
 }
 void TRichPaneRPData::ShowItemHint(const AnsiString& hint) { FHost->ShowItemHint(hint); }
+
+// ---- HTML export, links in files and imported pictures
+AnsiString TRichPaneRPData::DoURLNeeded(Longint id) { return FHost->DoURLNeeded(id); }
+void TRichPaneRPData::DoWriteHyperlink(Longint id, TCustomRPData* rpData, int itemNo, TRPSaveFormat format,
+                                       AnsiString& target, AnsiString& extras) {
+  if (FHost->HasOnWriteHyperlink())
+    FHost->DoWriteHyperlink(id, rpData, itemNo, format, target, extras);
+  else
+    WriteHyperlinkDefault(id, rpData, itemNo, format, target, extras);
+}
+void TRichPaneRPData::DoHTMLSaveImage(TCustomRPData* rpData, int itemNo, const AnsiString& path,
+                                      TColor backColor, AnsiString& location, bool& doDefault) {
+  FHost->DoHTMLSaveImage(rpData, itemNo, path, backColor, location, doDefault);
+}
+void TRichPaneRPData::DoSaveImage2(TGraphic* graphic, TRPHTMLImageFormat saveFormat, const AnsiString& path,
+                                   const AnsiString& imagePrefix, int& imageSaveNo, AnsiString& location,
+                                   bool& doDefault) {
+  doDefault = true;
+  FHost->DoSaveImage2(graphic, saveFormat, path, imagePrefix, imageSaveNo, location, doDefault);
+}
+AnsiString TRichPaneRPData::DoSaveHTMLExtra(TRPHTMLSaveArea area, bool css) {
+  return FHost->DoSaveHTMLExtra(area, css);
+}
+AnsiString TRichPaneRPData::DoSaveParaToHTML(int itemNo, bool css, bool opening) {
+  return FHost->DoSaveParaToHTML(itemNo, css, opening);
+}
+TGraphic* TRichPaneRPData::DoImportPicture(const AnsiString& location, Longint width, Longint height, bool&) {
+  return FHost->DoImportPicture(location, width, height);
+}
+// ---- end of HTML export
 TCursor TRichPaneRPData::GetNormalCursor() { return FHost->GetHostCursor(); }
 void TRichPaneRPData::SetControlCursor(TCursor cursor) { FHost->SetHostCursor(cursor); }
 // One drag at a time: a drag source that still exists is a drag under way.

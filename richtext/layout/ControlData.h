@@ -118,6 +118,21 @@ class TRichPaneRPData : public TRPControlData {
   void DoCopy() override;
   AnsiString DoItemHint(TCustomRPFormattedData* rpData, int itemNo, const AnsiString& hint) override;
   void ShowItemHint(const AnsiString& hint) override;
+  // ---- HTML export, links in files and imported pictures: the control's events
+  AnsiString DoURLNeeded(Longint id) override;
+  // OnWriteHyperlink when assigned, else the target DoURLNeeded gives and the item's hint.
+  void DoWriteHyperlink(Longint id, TCustomRPData* rpData, int itemNo, TRPSaveFormat format,
+                        AnsiString& target, AnsiString& extras) override;
+  void DoHTMLSaveImage(TCustomRPData* rpData, int itemNo, const AnsiString& path, TColor backColor,
+                       AnsiString& location, bool& doDefault) override;
+  void DoSaveImage2(TGraphic* graphic, TRPHTMLImageFormat saveFormat, const AnsiString& path,
+                    const AnsiString& imagePrefix, int& imageSaveNo, AnsiString& location,
+                    bool& doDefault) override;
+  AnsiString DoSaveHTMLExtra(TRPHTMLSaveArea area, bool css) override;
+  AnsiString DoSaveParaToHTML(int itemNo, bool css, bool opening) override;
+  TGraphic* DoImportPicture(const AnsiString& location, Longint width, Longint height,
+                            bool& invalid) override;
+  // ---- end of HTML export
   TCursor GetNormalCursor() override;
   void SetControlCursor(TCursor cursor) override;
   // No drag source exists until one is made for a drag, so a drag can start unless the options forbid it.
@@ -135,7 +150,6 @@ class TRichPaneRPData : public TRPControlData {
   void DoProgress(TRPLongOperation operation, TRPProgressStage stage, Byte percentDone) override;
   AnsiString DoSaveRTFExtra(TRPRTFSaveArea area, TObject* obj, int index1, int index2,
                             bool inStyleSheet) override;
-  TGraphic* DoImportPicture(const AnsiString& location) override;
   // ---- end of format hooks
   // The animators of the control's pictures, made on first use; nil while the control does not animate.
   TRPAnimatorList* GetAnimatorList() override;

@@ -15,8 +15,4 @@ AnsiString TRichPaneRPData::DoSaveRTFExtra(TRPRTFSaveArea area, TObject* obj, in
   return FHost->DoSaveRTFExtra(area, obj, index1, index2, inStyleSheet);
 }
 
-TGraphic* TRichPaneRPData::DoImportPicture(const AnsiString& location) {
-  return FHost->DoImportPicture(location);
-}
-
 }  // namespace tk

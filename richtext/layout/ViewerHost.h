@@ -110,8 +110,25 @@ class IRPViewerHost {
                                     bool inStyleSheet) {
     return {};
   }
-  virtual TGraphic* DoImportPicture(const AnsiString& location) { return nullptr; }
   // ---- end of format hooks
+
+  // ---- HTML export, links in files and imported pictures: the control's events (ControlData.cpp forwards
+  // the document's requests; these defaults are a control without handlers)
+  virtual AnsiString DoURLNeeded(Longint id) { return {}; }
+  virtual bool HasOnWriteHyperlink() { return false; }
+  virtual void DoWriteHyperlink(Longint id, TCustomRPData* rpData, int itemNo, TRPSaveFormat format,
+                                AnsiString& target, AnsiString& extras) {}
+  virtual void DoHTMLSaveImage(TCustomRPData* rpData, int itemNo, const AnsiString& path, TColor backColor,
+                               AnsiString& location, bool& doDefault) {}
+  virtual void DoSaveImage2(TGraphic* graphic, TRPHTMLImageFormat saveFormat, const AnsiString& path,
+                            const AnsiString& imagePrefix, int& imageSaveNo, AnsiString& location,
+                            bool& doDefault) {}
+  virtual AnsiString DoSaveHTMLExtra(TRPHTMLSaveArea area, bool css) { return {}; }
+  virtual AnsiString DoSaveParaToHTML(int itemNo, bool css, bool opening) { return {}; }
+  virtual TGraphic* DoImportPicture(const AnsiString& location, Longint width, Longint height) {
+    return nullptr;
+  }
+  // ---- end of HTML export
 
   // ---- OLE drag and drop of the selection (the Windows viewer runs it; nothing to drag elsewhere)
   // A drag from the control is under way.

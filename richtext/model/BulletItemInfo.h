@@ -50,6 +50,10 @@ class TRPBulletItemInfo : public TRPRectItemInfo {
   // The header, the name line and the extra properties.
   void SaveRPF(TStream* stream, TCustomRPData* rpData, int itemNo, Longint paraNo, const AnsiString& name,
                int part, bool forceSameAsPrev) override;
+  // ---- HTML export: an img element for the image, written as a file once per image and background colour
+  // in an export, or placed where the application says (BulletItemHtml.cpp).
+  void SaveToHTML(TStream* stream, TCustomRPData* rpData, int itemNo, const AnsiString& itemText,
+                  const AnsiString& path, Word options, bool useCSS) override;
   // Line 0 is the item's name, the others extra properties.
   bool ReadRPFLine(std::string_view line, TCustomRPData* rpData, Longint readMode, int lineNo, int lineCount,
                    AnsiString& name, TRPFLineMode& lineMode, TRPFReaderState& readerState) override;

@@ -131,18 +131,6 @@ AnsiString TCustomRPData::DoSaveComponentToFile(TComponent* control, TRPSaveForm
   return root ? root->DoSaveComponentToFile(control, format) : AnsiString();
 }
 
-void TCustomRPData::DoHTMLSaveImage(TCustomRPData* rpData, int itemNo, const AnsiString& path,
-                                    TColor backColor, AnsiString& location, bool& doDefault) {
-  if (TCustomRPData* root = ForwardAbsoluteRoot())
-    root->DoHTMLSaveImage(rpData, itemNo, path, backColor, location, doDefault);
-}
-
-AnsiString TCustomRPData::SaveImageFile(TGraphic* graphic, const AnsiString& path, TColor backColor,
-                                        Word options) {
-  TCustomRPData* root = ForwardAbsoluteRoot();
-  return root ? root->SaveImageFile(graphic, path, backColor, options) : AnsiString();
-}
-
 void TCustomRPData::DoControlAction(TRPControlAction action, int itemNo, TObject* control) {
   if (TCustomRPData* root = ForwardRoot()) root->DoControlAction(action, itemNo, control);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "richtext/model/CustomRPItemInfo.h"
+#include "richtext/model/HTMLImages.h"
 #include "richtext/model/RPFFormat.h"
 #include "richtext/model/RPTag.h"
 #include "richtext/model/RTFOptions.h"
@@ -94,6 +95,13 @@ enum class TRPSaveFormat { rpsfText, rpsfHTML, rpsfRTF, rpsfRPF };
 // What a progress report is about: loading a document (the RTF import reports it).
 enum TRPLongOperation : Byte { rploLoading };
 // ---- end of progress of long operations
+// Where the application's extra code goes in an HTML page (DoSaveHTMLExtra).
+enum class TRPHTMLSaveArea {
+  rp_thms_Head,           // before "</head>"
+  rp_thms_BodyAttribute,  // inside the body start tag
+  rp_thms_Body,           // after the body start tag
+  rp_thms_End             // before "</body></html>"
+};
 
 // Document state bits of the base class.
 constexpr Cardinal rpstClearing = 0x80;
@@ -205,15 +213,56 @@ class TCustomRPData : public TPersistent {
   // The text, HTML or RTF that stands for a hosted control in a saved file; empty for nothing.
   virtual AnsiString DoSaveComponentToFile(TComponent* control, TRPSaveFormat format);
   // ---- end of hosted controls
-  // ---- Pictures in HTML
+  // ---- HTML export: pictures, links and the application's additions (HTMLImages.cpp, HTMLEvents.cpp; the
+  // writer's pieces in richtext/formats). The events are the absolute root's; a root without a control
+  // answers the defaults given here.
   // The application's say on where a picture of the page goes: it may set location (relative to the
   // page) and clear doDefault.
   virtual void DoHTMLSaveImage(TCustomRPData* rpData, int itemNo, const AnsiString& path, TColor backColor,
                                AnsiString& location, bool& doDefault);
-  // Writes the graphic as a new picture file beside the page in path and answers its location relative
-  // to the page; empty when no file was written (the writer of the page decides the files).
-  virtual AnsiString SaveImageFile(TGraphic* graphic, const AnsiString& path, TColor backColor, Word options);
-  // ---- end of pictures in HTML
+  // The application may store a picture file itself: it sets location and clears doDefault.
+  virtual void DoSaveImage2(TGraphic* graphic, TRPHTMLImageFormat saveFormat, const AnsiString& path,
+                            const AnsiString& imagePrefix, int& imageSaveNo, AnsiString& location,
+                            bool& doDefault);
+  // The target of the link with this id (FirstJumpNo counted in); empty without a handler.
+  virtual AnsiString DoURLNeeded(Longint id);
+  // Code the application adds to a page at one of its areas (css: the page is written with CSS).
+  virtual AnsiString DoSaveHTMLExtra(TRPHTMLSaveArea area, bool css);
+  // Code the application adds where the paragraph or list item of itemNo opens (opening) or closes.
+  virtual AnsiString DoSaveParaToHTML(int itemNo, bool css, bool opening);
+  // A picture that an imported file refers to by location (width and height as the file gives them, 0:
+  // none): a new graphic the caller takes over, or nil; the application may set invalid.
+  virtual TGraphic* DoImportPicture(const AnsiString& location, Longint width, Longint height, bool& invalid);
+  // Writes the graphic as a picture file and gives its location relative to the page (empty: none):
+  // DoSaveImage2 first, then SaveImageFileDefault unless the application stored it.
+  virtual void SaveImageFile(TRPHTMLImageFormat saveFormat, const AnsiString& imagesPrefix,
+                             AnsiString& location, TGraphic* graphic, TColor backColor, bool overwriteAllowed,
+                             int& counter, const AnsiString& path);
+  void SaveImageFileDefault(TRPHTMLImageFormat saveFormat, const AnsiString& imagesPrefix,
+                            AnsiString& location, TGraphic* graphic, TColor backColor, bool overwriteAllowed,
+                            int& counter, const AnsiString& path);
+  // The next free picture file: imagesPrefix (in path unless it holds ":"), the counter raised by one,
+  // and extension; a file that exists is skipped unless overwriteAllowed and it is not read-only.
+  virtual AnsiString GetNextFileName(const AnsiString& imagesPrefix, const AnsiString& path,
+                                     bool overwriteAllowed, int& counter, std::string_view extension);
+  // The location in the page of a picture (the page's background): DoHTMLSaveImage, else a JPEG file.
+  AnsiString HTMLSaveImage(TGraphic* graphic, TColor backColor, const AnsiString& path,
+                           const AnsiString& imagesPrefix, int& counter, Word options);
+  // The export under way, shared by the items that write pictures: the absolute root's (nil between
+  // exports). The writer sets it for the length of a call.
+  TRPHTMLSaveContext* GetHTMLSaveContext();
+  void SetHTMLSaveContext(TRPHTMLSaveContext* context);
+  // The writer's pieces (richtext/formats): an item's text as HTML (an empty line as a br element), the a
+  // element that opens an item's link (empty when there is no target), and a checkpoint's name anchor.
+  AnsiString GetItemHTMLText(int itemNo, Word options, bool symbolFont, const AnsiString& path);
+  AnsiString MakeJumpTag(int itemNo, const AnsiString& extraAttributes, bool utf8);
+  void WriteCheckpointAnchor(TStream* stream, const TRPCPInfo* checkpoint, Word options, bool lineEndFirst,
+                             const AnsiString& prefix, int& counter);
+  // A link's target and extras without the application's handler: DoURLNeeded (else the target an
+  // imported link left in a string tag), and the item's hint as an attribute.
+  void WriteHyperlinkDefault(Longint id, TCustomRPData* rpData, int itemNo, TRPSaveFormat format,
+                             AnsiString& target, AnsiString& extras);
+  // ---- end of HTML export
   virtual int GetParentInfo(TRPStoreSubRPData*& location) {
     location = nullptr;
     return -1;
@@ -298,7 +347,6 @@ class TCustomRPData : public TPersistent {
                                     bool inStyleSheet);
   // A picture that imported RTF names by its location (a file under the import's base folder): the
   // application's, taken over by the caller; nil lets the importer load the file itself.
-  virtual TGraphic* DoImportPicture(const AnsiString& location);
   // The RTF import settings exist (GetRTFReadProperties makes them on first use).
   bool HasRTFReadProperties();
   // ---- end of format hooks
@@ -514,6 +562,7 @@ class TCustomRPData : public TPersistent {
   TRPFReaderStyleMode FRPFTextStylesReadMode = rpf_sInsertMerge;
   TRPFReaderStyleMode FRPFParaStylesReadMode = rpf_sInsertMerge;
   std::unique_ptr<TRPFStyleMaps> FRPFStyleMaps;
+  TRPHTMLSaveContext* FHTMLSaveContext = nullptr;  // HTML export: the export under way (borrowed)
 };
 
 }  // namespace tk

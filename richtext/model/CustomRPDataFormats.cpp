@@ -44,9 +44,4 @@ AnsiString TCustomRPData::DoSaveRTFExtra(TRPRTFSaveArea area, TObject* obj, int 
   return root ? root->DoSaveRTFExtra(area, obj, index1, index2, inStyleSheet) : AnsiString();
 }
 
-TGraphic* TCustomRPData::DoImportPicture(const AnsiString& location) {
-  TCustomRPData* root = ForwardAbsoluteRoot();
-  return root ? root->DoImportPicture(location) : nullptr;
-}
-
 }  // namespace tk

@@ -378,6 +378,9 @@ class TRPRectItemInfo : public TRPNonTextItemInfo {
   void SaveExtraProperties(TStream* stream) override;
   // The decimal VAlign at the end of the RPF header line; an empty rest reads as 0.
   bool ReadRPFExtraHeader(std::string_view& rest, TCustomRPData* rpData) override;
+  // ---- HTML export: the CSS of the vertical shift ("vertical-align: 3px"), empty without one or when the
+  // item is centred on the baseline (GraphicItemHtml.cpp).
+  AnsiString GetVShiftCSS() const;
 };
 
 // Extra item properties kept in RPF as "name=value" lines.

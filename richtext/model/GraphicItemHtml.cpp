@@ -12,30 +12,6 @@ namespace tk {
 
 namespace {
 
-// A value inside double quotes: names and texts from documents may hold markup characters.
-AnsiString EscapeAttribute(std::string_view value) {
-  AnsiString s;
-  for (char c : value) {
-    switch (c) {
-      case '&':
-        s += "&amp;";
-        break;
-      case '<':
-        s += "&lt;";
-        break;
-      case '>':
-        s += "&gt;";
-        break;
-      case '"':
-        s += "&quot;";
-        break;
-      default:
-        s += c;
-    }
-  }
-  return s;
-}
-
 // " align=middle" for a picture centred on the baseline.
 AnsiString MakeHTMLAlignAttribute(Byte vAlign, Word options, bool useCSS) {
   if (vAlign != 1) return {};
@@ -44,9 +20,10 @@ AnsiString MakeHTMLAlignAttribute(Byte vAlign, Word options, bool useCSS) {
 
 }  // namespace
 
-AnsiString TRPGraphicItemInfo::GetVShiftCSS() const {
-  if (VShift == 0 || GetImageHeight(nullptr) <= 0 || VAlign != 0) return {};
-  const Longint v = VShiftAbs ? VShift : MulDiv(GetImageHeight(nullptr), VShift, 100);
+AnsiString TRPRectItemInfo::GetVShiftCSS() const {
+  const Longint height = GetImageHeight(nullptr);
+  if (VShift == 0 || height <= 0 || VAlign != 0) return {};
+  const Longint v = VShiftAbs ? VShift : MulDiv(height, VShift, 100);
   // Valid CSS: a length with its unit, no braces around the declaration.
   return "vertical-align: " + std::to_string(v) + "px";
 }
@@ -54,15 +31,19 @@ AnsiString TRPGraphicItemInfo::GetVShiftCSS() const {
 void TRPGraphicItemInfo::SaveToHTML(TStream* stream, TCustomRPData* rpData, int itemNo, const AnsiString&,
                                     const AnsiString& path, Word options, bool useCSS) {
   if (!rpData) return;
+  TRPHTMLContextScope scope(rpData);
+  TRPHTMLSaveContext* context = &scope.Context();
   const bool ownFile = (options & rphsoUseItemImageFileNames) && !ImageFileName.empty();
   AnsiString location = ownFile ? ExtractRelativePath(path, ImageFileName) : AnsiString();
   bool doDefault = true;
-  rpData->DoHTMLSaveImage(rpData, itemNo, path, clNone, location, doDefault);
+  rpData->DoHTMLSaveImage(rpData, itemNo, path, context->BackColor, location, doDefault);
   if (doDefault) {
     if (ownFile)
       location = ExtractRelativePath(path, ImageFileName);
     else if (Image)
-      location = rpData->SaveImageFile(Image.get(), path, clNone, options);
+      rpData->SaveImageFile(TRPHTMLImageFormat::rphifJpeg, context->ImagesPrefix, location, Image.get(),
+                            context->BackColor, (options & rphsoOverrideImages) != 0, *context->ImageCounter,
+                            path);
   }
   if (location.empty()) return;
   const AnsiString element = HtmlImageElement(nullptr, rpData->GetDefaultCodePage(), location, options, useCSS);
@@ -77,7 +58,8 @@ AnsiString TRPGraphicItemInfo::HtmlImageElement(TRPStyle* style, Cardinal codePa
   if (((options & rphsoImageSizes) && !NoHTMLImageSize) || ImageWidth > 0 || ImageHeight > 0)
     AppendWithSpace(attributes, "width=" + MakeHtmlNumber(GetImageWidth(style), options) +
                                     " height=" + MakeHtmlNumber(GetImageHeight(style), options));
-  if (!Alt.empty() || useCSS) AppendWithSpace(attributes, "alt=\"" + EscapeAttribute(utf8(Alt)) + "\"");
+  if (!Alt.empty() || useCSS)
+    AppendWithSpace(attributes, "alt=\"" + EscapeHtmlAttributeValue(utf8(Alt)) + "\"");
   if (Spacing > 0)
     AppendWithSpace(attributes, "hspace=" + MakeHtmlNumber(Spacing, options) +
                                     " vspace=" + MakeHtmlNumber(Spacing, options));
@@ -87,8 +69,8 @@ AnsiString TRPGraphicItemInfo::HtmlImageElement(TRPStyle* style, Cardinal codePa
       AppendWithSpace(attributes, "style=\"" + css + "\"");
   attributes = attributes.empty() ? AnsiString(" ") : " " + attributes + " ";
   return "<img" + MakeHTMLAlignAttribute(VAlign, options, useCSS) + attributes + "src=\"" +
-         EscapeAttribute(FileNameToHtmlPath(location, options, codePage)) + "\"" + GetXhtmlTagCloser(options) +
-         ">";
+         EscapeHtmlAttributeValue(FileNameToHtmlPath(location, options, codePage)) + "\"" +
+         GetXhtmlTagCloser(options) + ">";
 }
 
 }  // namespace tk

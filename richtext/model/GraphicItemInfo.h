@@ -85,8 +85,6 @@ class TRPGraphicItemInfo : public TRPRectItemInfo {
   // place the application gives, or a new file the document writes; nothing without a location.
   void SaveToHTML(TStream* stream, TCustomRPData* rpData, int itemNo, const AnsiString& itemText,
                   const AnsiString& path, Word options, bool useCSS) override;
-  // The CSS of the vertical shift ("vertical-align: 3px"); empty without one.
-  AnsiString GetVShiftCSS() const;
   // The img element for the picture's file at location (relative to the page), sized in style's terms.
   AnsiString HtmlImageElement(TRPStyle* style, Cardinal codePage, const AnsiString& location, Word options,
                               bool useCSS) const;

@@ -3,6 +3,8 @@
 #include <array>
 
 #include "richtext/model/CustomRPData.h"
+#include "richtext/model/HTMLImages.h"
+#include "richtext/model/ItemGraphics.h"
 #include "richtext/model/MarkerItemInfo.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/SharedRoutines.h"
@@ -111,16 +113,50 @@ WideChar WingdingsToUnicode(Byte b) {
   }
 }
 
-void TRPMarkerItemInfo::SaveToHTML(TStream* stream, TCustomRPData* rpData, int, const AnsiString&,
-                                   const AnsiString&, Word options, bool useCSS) {
+void TRPMarkerItemInfo::SaveImageToHTML(TStream* stream, TCustomRPData* rpData, int itemNo,
+                                        TRPListLevel* level, const AnsiString& path, Word options,
+                                        bool useCSS) {
+  TRPHTMLContextScope scope(rpData);
+  TRPHTMLSaveContext& context = scope.Context();
+  const bool picture = level->ListType == rplstPicture;
+  TGraphic* graphic = picture ? LevelHTMLGraphic(level) : nullptr;
+  const Int64 index =
+      Int64{level->ImageIndex} + (level->ListType == rplstImageListCounter ? Int64{Counter} - 1 : 0);
+  const bool indexFits = !picture && index >= 0 && index < ImageListCount(level->ImageList);
+  AnsiString location;
+  bool doDefault = true;
+  rpData->DoHTMLSaveImage(rpData, itemNo, path, context.BackColor, location, doDefault);
+  if (doDefault && (graphic || indexFits))
+    SaveHTMLBulletImage(picture ? nullptr : level->ImageList, picture ? 0 : static_cast<Longint>(index),
+                        graphic, location, rpData, path, context.ImagesPrefix, *context.ImageCounter,
+                        context.BackColor, options, *context.Bullets);
+  if (location.empty()) return;
+  const Longint width = picture ? LevelPictureWidth(level) : ImageListWidth(level->ImageList);
+  const Longint height = picture ? LevelPictureHeight(level) : ImageListHeight(level->ImageList);
+  // A picture level without its picture has no size to give.
+  const Word sizeOptions = picture && !graphic ? static_cast<Word>(options & ~rphsoImageSizes) : options;
+  const bool span = useCSS && !picture && level->MarkerIndent >= level->LeftIndent;
+  AnsiString s;
+  if (span)
+    s = "<span style=\"width:" +
+        std::to_string(Int64{level->LeftIndent} + level->FirstIndent - level->MarkerIndent) + "px\">";
+  s += "<img" + MakeHTMLImageSizeAttributes(sizeOptions, width, height, NoHTMLImageSize) + "src=\"" +
+       EscapeHtmlAttributeValue(location) + "\"" + GetXhtmlTagCloser(options) + ">";
+  if (span) s += "</span>";
+  Write(stream, s + "\r\n");
+}
+
+void TRPMarkerItemInfo::SaveToHTML(TStream* stream, TCustomRPData* rpData, int itemNo, const AnsiString&,
+                                   const AnsiString& path, Word options, bool useCSS) {
   if (!(options & rphsoMarkersAsText)) return;
   TRPStyle* style = StyleOf(rpData);
   TRPListLevel* level = GetLevelInfo(style);
   if (!level) return;
-  // Pictures and image-list images are written as image files by the HTML writer's image saving.
   if (level->ListType == rplstPicture || level->ListType == rplstImageList ||
-      level->ListType == rplstImageListCounter)
+      level->ListType == rplstImageListCounter) {
+    SaveImageToHTML(stream, rpData, itemNo, level, path, options, useCSS);
     return;
+  }
   TRPMarkerFont& font = *level->Font();
   const TCustomRPFontInfo& base = *style->TextStyles()->GetItem(0);
   AnsiString s;

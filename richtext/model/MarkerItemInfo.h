@@ -102,6 +102,10 @@ class TRPMarkerItemInfo : public TRPRectItemInfo {
   // With rphsoMarkersAsText, a text marker as a span (CSS) or font tags around its text.
   void SaveToHTML(TStream* stream, TCustomRPData* rpData, int itemNo, const AnsiString& itemText,
                   const AnsiString& path, Word options, bool useCSS) override;
+  // ---- HTML export of picture and image-list markers: an img element for a file written once per
+  // picture and background colour in an export, or placed where the application says (MarkerHtml.cpp).
+  void SaveImageToHTML(TStream* stream, TCustomRPData* rpData, int itemNo, TRPListLevel* level,
+                       const AnsiString& path, Word options, bool useCSS);
   // Closes the list elements of levels fromLevel down to toLevel + 1, then opens those up to toLevel.
   void WriteHTMLListTags(TStream* stream, Longint fromLevel, bool useCSS, TRPStyle* style,
                          Longint toLevel) const;

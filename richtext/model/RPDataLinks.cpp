@@ -1,5 +1,6 @@
 // The default reading and writing of hyperlink targets in files: string tags hold them.
 #include "richtext/model/CustomRPData.h"
+#include "richtext/model/SharedRoutines.h"
 
 namespace tk {
 
@@ -15,10 +16,18 @@ void TCustomRPData::DoReadHyperlink(const AnsiString& target, const AnsiString& 
 
 void TCustomRPData::DoWriteHyperlink(Longint id, TCustomRPData* rpData, int itemNo, TRPSaveFormat format,
                                      AnsiString& target, AnsiString& extras) {
-  if (TCustomRPData* root = ForwardRoot())
+  if (TCustomRPData* root = ForwardAbsoluteRoot())
     return root->DoWriteHyperlink(id, rpData, itemNo, format, target, extras);
-  const TRPTag& tag = rpData->GetItem(itemNo)->Tag;
-  if (IsStringTag(tag)) target = AnsiString(TagText(tag));
+  WriteHyperlinkDefault(id, rpData, itemNo, format, target, extras);
+}
+
+void TCustomRPData::WriteHyperlinkDefault(Longint id, TCustomRPData* rpData, int itemNo, TRPSaveFormat format,
+                                          AnsiString& target, AnsiString& extras) {
+  // The application's URL for the link; without one, the target an imported link left in a string tag.
+  target = DoURLNeeded(id);
+  const TCustomRPItemInfo* item = rpData->GetItem(itemNo);
+  if (target.empty() && IsStringTag(item->Tag)) target = AnsiString(TagText(item->Tag));
+  extras = MakeHintAttribute(format == TRPSaveFormat::rpsfRTF ? 2 : 1, item->Hint);
 }
 
 }  // namespace tk

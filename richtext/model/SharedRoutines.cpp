@@ -223,6 +223,29 @@ AnsiString EscapeHtmlText(std::string_view text, bool isHtmlCode) {
   return s;
 }
 
+AnsiString EscapeHtmlAttributeValue(std::string_view text) {
+  AnsiString s;
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        s += "&amp;";
+        break;
+      case '<':
+        s += "&lt;";
+        break;
+      case '>':
+        s += "&gt;";
+        break;
+      case '"':
+        s += "&quot;";
+        break;
+      default:
+        s += c;
+    }
+  }
+  return s;
+}
+
 AnsiString GetHtmlCharsetName(Byte charset) {
   switch (charset) {
     case 128:

@@ -54,6 +54,9 @@ int GetHtmlFontSize(int pointSize);
 AnsiString SymbolTextToHtmlEntities(std::string_view text);
 AnsiString SymbolUnicodeToHtmlEntities(std::string_view rawUnicode);
 AnsiString EscapeHtmlText(std::string_view text, bool isHtmlCode);
+// ---- HTML export: text of ours or of a document (a name, a title, a file name) inside an element or a
+// double-quoted attribute value, with & < > " as entities.
+AnsiString EscapeHtmlAttributeValue(std::string_view text);
 AnsiString GetHtmlCharsetName(Byte charset);
 AnsiString GetXhtmlTagCloser(Word options);
 AnsiString MakeHtmlBoolAttribute(std::string_view name, Word options);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "richtext/formats/tests/HTMLChecks.h"
 #include "richtext/formats/tests/RPFTestData.h"
 #include "richtext/model/MarkerItemInfo.h"
 #include "richtext/model/ParaStyle.h"
@@ -59,22 +60,6 @@ std::string ParsedBlocks(const std::string& page, const char* flags = "") {
       "python3 '" + std::string(dir) + "/html_check.py' '" + path + "' " + flags + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return "fault: no python3";
-  std::string out;
-  char buffer[4096];
-  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-  return pclose(pipe) == 0 ? out : "fault: " + out;
-#endif
-}
-
-// xmllint's verdict on an XHTML page (no network: the DOCTYPE's DTD is not fetched).
-std::string Xmllint(const std::string& page) {
-#ifdef _WIN32
-  return "<skipped>";
-#else
-  const std::string path = ::testing::TempDir() + "html_writer_page.xhtml";
-  std::ofstream(path, std::ios::binary) << page;
-  FILE* pipe = popen(("xmllint --noout --nonet '" + path + "' 2>&1").c_str(), "r");
-  if (!pipe) return "fault: no xmllint";
   std::string out;
   char buffer[4096];
   for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
@@ -161,6 +146,7 @@ TEST(HTMLWriter, TagModePageParses) {
   EXPECT_EQ(Count(page, "<ol"), 2u) << page;
   EXPECT_EQ(Count(page, "</ol>"), 2u);
   EXPECT_LT(page.rfind("</ol>"), page.find("after"));
+  EXPECT_EQ(Tidy(page), "");
   if (kHostTools)
     EXPECT_EQ(ParsedBlocks(page),
               "A <title> & more\nTitle <&> \"quoted\"\nplain key word\nitem0\nitem1\nitem1\n"
@@ -180,6 +166,7 @@ TEST(HTMLWriter, CssModePageParses) {
             std::string::npos)
       << page;
   EXPECT_NE(page.find("class=rpps1"), std::string::npos);
+  EXPECT_EQ(Tidy(page), "");
   if (kHostTools)
     EXPECT_EQ(ParsedBlocks(page),
               "T\nTitle <&> \"quoted\"\nplain key word\nitem0\nitem1\nitem1\nitem0\nafter\nend\n");

@@ -146,7 +146,7 @@ TEST_F(RTFImportTest, ProgressReachesTheDocumentsHandler) {
 TEST_F(RTFImportTest, PictureFieldsAskTheDocument) {
   struct TImportData : TRPFTestData {
     std::vector<std::string> Asked;
-    TGraphic* DoImportPicture(const AnsiString& location) override {
+    TGraphic* DoImportPicture(const AnsiString& location, Longint, Longint, bool&) override {
       Asked.push_back(location);
       return nullptr;
     }

@@ -56,14 +56,36 @@ using TRPSmartPopupClickEvent = TMethodPtr<void(TCustomRichPane* sender, TCustom
 // OnSpellingCheck: called on the live-spelling thread for each word; misspelled is False on entry.
 using TRPSpellingCheckEvent =
     TMethodPtr<void(TCustomRichPane* sender, const AnsiString& word, Longint styleNo, bool& misspelled)>;
+// ---- HTML export, links in files and imported pictures (RichPaneHTMLEvents.cpp)
+// OnURLNeeded: the target of the link with this id (FirstJumpNo counted in).
+using TRPURLNeededEvent = TMethodPtr<void(TCustomRichPane* sender, Longint id, AnsiString& url)>;
+// OnWriteHyperlink: the target and extra attributes (or RTF field switches) of a link written to a file.
+using TRPWriteHyperlinkEvent =
+    TMethodPtr<void(TCustomRichPane* sender, Longint id, TCustomRPData* rpData, int itemNo,
+                    TRPSaveFormat format, AnsiString& target, AnsiString& extras)>;
+// OnHTMLSaveImage: where a picture of an HTML page goes (relative to the page); clearing doDefault keeps
+// location as it is, empty for no picture.
+using TRPHTMLSaveImageEvent =
+    TMethodPtr<void(TCustomRichPane* sender, TCustomRPData* rpData, int itemNo, const AnsiString& path,
+                    TColor backColor, AnsiString& location, bool& doDefault)>;
+// OnSaveImage2: the application stores a picture file itself and gives its location.
+using TRPSaveImageEvent2 = TMethodPtr<void(
+    TCustomRichPane* sender, TGraphic* graphic, TRPHTMLImageFormat saveFormat, const AnsiString& path,
+    const AnsiString& imagePrefix, int& imageSaveNo, AnsiString& location, bool& doDefault)>;
+// OnSaveHTMLExtra: code added at an area of an HTML page.
+using TRPSaveHTMLExtraEvent =
+    TMethodPtr<void(TCustomRichPane* sender, TRPHTMLSaveArea area, bool css, AnsiString& htmlCode)>;
+// The paragraph-HTML event: code added where the paragraph of itemNo opens or closes.
+using TRPSaveParaToHTMLEvent =
+    TMethodPtr<void(TCustomRichPane* sender, int itemNo, bool css, bool opening, AnsiString& htmlCode)>;
+// OnImportPicture: the picture an imported file refers to (a new graphic the document takes over).
+using TRPImportPictureEvent = TMethodPtr<void(TCustomRichPane* sender, const AnsiString& location,
+                                              Longint width, Longint height, TGraphic*& graphic)>;
+// ---- end of HTML export events
 
 // OnProgress: a long operation (reading RTF) reports its stage and how far it got.
 using TRPProgressEvent = TMethodPtr<void(TCustomRichPane* sender, TRPLongOperation operation,
                                          TRPProgressStage stage, Byte percentDone)>;
-// OnImportPicture: the picture at a location that imported RTF names; graphic starts nil, and a graphic
-// set here is taken over by the document.
-using TRPImportPictureEvent =
-    TMethodPtr<void(TCustomRichPane* sender, const AnsiString& location, TGraphic*& graphic)>;
 // OnSaveRTFExtra: extra RTF code for an area of the RTF being written; rtfCode starts empty.
 using TRPSaveRTFExtraEvent = TMethodPtr<void(TCustomRichPane* sender, TRPRTFSaveArea area, TObject* obj,
                                              int index1, int index2, bool inStyleSheet, AnsiString& rtfCode)>;
@@ -259,6 +281,37 @@ class TCustomRichPane : public TRPScroller, public virtual IRPViewerHost {
   TNotifyEvent OnSelect;
   TRPPaintEvent OnPaint;
 
+  // ---- HTML export, links in files and imported pictures (RichPaneHTMLEvents.cpp)
+  TRPURLNeededEvent OnURLNeeded;
+  TRPWriteHyperlinkEvent OnWriteHyperlink;
+  TRPHTMLSaveImageEvent OnHTMLSaveImage;
+  TRPSaveImageEvent2 OnSaveImage2;
+  TRPSaveHTMLExtraEvent OnSaveHTMLExtra;
+  TRPSaveParaToHTMLEvent OnSaveParaToHTML;  // unpublished
+  TRPImportPictureEvent OnImportPicture;
+  // The picture files of HTML pages saved through StoreHTMLPicture: the name prefix (in the page's folder
+  // unless it holds ":"), the number of the last file, and whether existing files are overwritten.
+  AnsiString HTMLImagePrefix;
+  int HTMLImageCounter = 0;
+  bool HTMLOverrideImages = false;
+  // Writes the picture as the next JPEG file (or its own format, HTMLGraphicFormats) beside a page in
+  // path and answers its location relative to the page; empty when nothing was written. During an export
+  // of this control's document it numbers on with that export's files.
+  virtual AnsiString StoreHTMLPicture(TGraphic* graphic, TColor backColor, const AnsiString& path);
+  AnsiString DoURLNeeded(Longint id) override;
+  bool HasOnWriteHyperlink() override { return static_cast<bool>(OnWriteHyperlink); }
+  void DoWriteHyperlink(Longint id, TCustomRPData* rpData, int itemNo, TRPSaveFormat format,
+                        AnsiString& target, AnsiString& extras) override;
+  void DoHTMLSaveImage(TCustomRPData* rpData, int itemNo, const AnsiString& path, TColor backColor,
+                       AnsiString& location, bool& doDefault) override;
+  void DoSaveImage2(TGraphic* graphic, TRPHTMLImageFormat saveFormat, const AnsiString& path,
+                    const AnsiString& imagePrefix, int& imageSaveNo, AnsiString& location,
+                    bool& doDefault) override;
+  AnsiString DoSaveHTMLExtra(TRPHTMLSaveArea area, bool css) override;
+  AnsiString DoSaveParaToHTML(int itemNo, bool css, bool opening) override;
+  TGraphic* DoImportPicture(const AnsiString& location, Longint width, Longint height) override;
+  // ---- end of HTML export
+
   // ---- what the document asks of its control
   TRPOptions GetOptions() override { return FOptions; }
   Word GetDocFlags() override { return FFlags; }
@@ -356,12 +409,10 @@ class TCustomRichPane : public TRPScroller, public virtual IRPViewerHost {
   void SetRPFParaStylesReadMode(TRPFReaderStyleMode value);
   TRPProgressEvent OnProgress;
   TRPSaveRTFExtraEvent OnSaveRTFExtra;
-  TRPImportPictureEvent OnImportPicture;
   bool HasOnProgress() override { return static_cast<bool>(OnProgress); }
   void DoProgress(TRPLongOperation operation, TRPProgressStage stage, Byte percentDone) override;
   AnsiString DoSaveRTFExtra(TRPRTFSaveArea area, TObject* obj, int index1, int index2,
                             bool inStyleSheet) override;
-  TGraphic* DoImportPicture(const AnsiString& location) override;
   // ---- end of saving to streams and format events
 
   // ---- Layout records (RPF data loaded with its layout)

@@ -64,10 +64,4 @@ AnsiString TCustomRichPane::DoSaveRTFExtra(TRPRTFSaveArea area, TObject* obj, in
   return code;
 }
 
-TGraphic* TCustomRichPane::DoImportPicture(const AnsiString& location) {
-  TGraphic* graphic = nullptr;
-  if (OnImportPicture) OnImportPicture(this, location, graphic);
-  return graphic;
-}
-
 }  // namespace tk
