@@ -163,8 +163,6 @@ class TRichPaneRPData : public TRPControlData {
   void GetOriginOffset(Longint& x, Longint& y) override;
   void* GetRPPalette() override;
   const void* GetRPLogPalette() override;
-  bool HasProgressHandler() override;
-  void DoProgress(TRPLongOperation operation, Byte stage, Byte percentDone) override;
   void AssignInplaceItem(TCustomRPData* document) override;
   // Places the control's smart popup button at the right end of the last draw item of its item, kept
   // inside the scrollable area; frees the button when that item has no draw item.

@@ -23,12 +23,6 @@ void* TRichPaneRPData::GetRPPalette() { return FHost->GetHostPalette(); }
 
 const void* TRichPaneRPData::GetRPLogPalette() { return FHost->GetHostLogPalette(); }
 
-bool TRichPaneRPData::HasProgressHandler() { return FHost->HasOnProgress(); }
-
-void TRichPaneRPData::DoProgress(TRPLongOperation operation, Byte stage, Byte percentDone) {
-  FHost->DoProgress(operation, stage, percentDone);
-}
-
 void TRichPaneRPData::AssignInplaceItem(TCustomRPData* document) {
   FHost->AssignHostInplaceDocument(document);
 }

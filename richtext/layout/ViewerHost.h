@@ -140,8 +140,6 @@ class IRPViewerHost {
   // The palette the control realises (a palette handle) and its logical form.
   virtual void* GetHostPalette() { return nullptr; }
   virtual const void* GetHostLogPalette() { return nullptr; }
-  virtual bool HasOnProgress() { return false; }
-  virtual void DoProgress(TRPLongOperation operation, Byte stage, Byte percentDone) {}
   // Records the document edited in place (nil forgets it and its item).
   virtual void AssignHostInplaceDocument(TCustomRPData* document) {}
   // The smart popup button's document, item number and size; False when the control shows none.

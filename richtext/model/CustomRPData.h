@@ -91,10 +91,6 @@ enum class TRPControlAction {
 };
 // Formats in which items are saved (the item-saving event).
 enum class TRPSaveFormat { rpsfText, rpsfHTML, rpsfRTF, rpsfRPF };
-// ---- progress of long operations
-// What a progress report is about: loading a document (the RTF import reports it).
-enum TRPLongOperation : Byte { rploLoading };
-// ---- end of progress of long operations
 // Where the application's extra code goes in an HTML page (DoSaveHTMLExtra).
 enum class TRPHTMLSaveArea {
   rp_thms_Head,           // before "</head>"
@@ -184,9 +180,6 @@ class TCustomRPData : public TPersistent {
   // Gives every item the document's palette settings again (after a palette change); nothing when the
   // items are another document's.
   void UpdateItemsPaletteInfo();
-  // Whether the control has a progress handler (absolute root's; False without a control), and firing it.
-  virtual bool HasProgressHandler();
-  virtual void DoProgress(TRPLongOperation operation, Byte stage, Byte percentDone);
   // ---- end of palettes and progress
   virtual TRPBiDiMode GetBiDiMode();
   // The control's item-saving event: true when it supplied `text` itself.

@@ -1,5 +1,6 @@
 // The style attribute of a list item element that a CSS page writes for a list marker.
 #include "richtext/model/CustomRPData.h"
+#include "richtext/model/HTMLImages.h"
 #include "richtext/model/ListStyle.h"
 #include "richtext/model/MarkerItemInfo.h"
 #include "richtext/model/ParaStyle.h"
@@ -16,11 +17,14 @@ AnsiString TRPMarkerItemInfo::GetLIStyleAttr(TCustomRPData* rpData, int itemNo, 
   if (level && (level->ListType == rplstPicture || level->ListType == rplstImageList ||
                 level->ListType == rplstImageListCounter)) {
     // The application may place the picture itself; otherwise a level picture is saved beside the page.
+    TRPHTMLContextScope scope(rpData);
+    TRPHTMLSaveContext& context = scope.Context();
     AnsiString location;
     bool doDefault = true;
-    rpData->DoHTMLSaveImage(rpData, itemNo, path, clNone, location, doDefault);
+    rpData->DoHTMLSaveImage(rpData, itemNo, path, context.BackColor, location, doDefault);
     if (doDefault && level->ListType == rplstPicture && level->PictureGraphic())
-      location = rpData->SaveImageFile(level->PictureGraphic(), path, clNone, options);
+      rpData->SaveImageFile(TRPHTMLImageFormat::rphifJpeg, context.ImagesPrefix, location, level->PictureGraphic(),
+                            context.BackColor, (options & rphsoOverrideImages) != 0, *context.ImageCounter, path);
     if (!location.empty()) text = "list-style-image: url('" + location + "')";
   }
   if (style->ParaStyles()->GetItem(ParaNo)->LeftIndent != 0) {

@@ -22,13 +22,4 @@ void TCustomRPData::UpdateItemsPaletteInfo() {
   for (int i = 0; i < GetItemCount(); ++i) GetItem(i)->UpdatePaletteInfo(mode, false);
 }
 
-bool TCustomRPData::HasProgressHandler() {
-  TCustomRPData* root = ForwardAbsoluteRoot();
-  return root ? root->HasProgressHandler() : false;
-}
-
-void TCustomRPData::DoProgress(TRPLongOperation operation, Byte stage, Byte percentDone) {
-  if (TCustomRPData* root = ForwardAbsoluteRoot()) root->DoProgress(operation, stage, percentDone);
-}
-
 }  // namespace tk

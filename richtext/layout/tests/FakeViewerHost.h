@@ -146,7 +146,7 @@ class TFakeHostOf : public Base {
   void* GetHostPalette() override { return Palette; }
   const void* GetHostLogPalette() override { return LogPalette; }
   bool HasOnProgress() override { return OnProgress; }
-  void DoProgress(TRPLongOperation operation, Byte stage, Byte percent) override {
+  void DoProgress(TRPLongOperation operation, TRPProgressStage stage, Byte percent) override {
     Progress.push_back(std::to_string(operation) + "/" + std::to_string(stage) + "/" + std::to_string(percent));
   }
   void AssignHostInplaceDocument(TCustomRPData* document) override { InplaceDocument = document; }

@@ -45,7 +45,7 @@ TEST(ViewerHooks, PaletteProgressAndTheInplaceDocumentComeFromTheControl) {
   EXPECT_FALSE(f.Doc->HasProgressHandler());
   f.Host.OnProgress = true;
   EXPECT_TRUE(f.Doc->HasProgressHandler());
-  f.Doc->DoProgress(rploLoading, 2, 100);
+  f.Doc->DoProgress(rploLoading, rpstgEnding, 100);
   EXPECT_EQ(f.Host.Progress, std::vector<std::string>{"0/2/100"});
   f.Doc->AssignInplaceItem(f.Doc.get());
   EXPECT_EQ(f.Host.InplaceDocument, f.Doc.get());

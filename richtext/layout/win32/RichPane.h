@@ -398,7 +398,6 @@ class TCustomRichPane : public TRPScroller, public virtual IRPViewerHost {
   bool SaveRPFToStream(TStream* stream, bool selectionOnly);
   bool SaveRTFToStream(TStream* stream, bool selectionOnly);
   // A new layout record (the caller owns it) of the margins, text widths and direction.
-  TRPLayoutInfo* CreateLayoutInfo();
   // The RTF reading settings exist (RTFReadProperties makes them when first asked).
   virtual bool HasRTFReadProperties();
   // How the styles that inserted RPF brings are taken (the list styles follow the paragraph styles);
@@ -435,14 +434,8 @@ class TCustomRichPane : public TRPScroller, public virtual IRPViewerHost {
   // Repaints at once when asked; when the background needs a full redraw on scrolling, the in-place
   // editor (a rich-text control) is repainted likewise, or invalidated, since its background moved too.
   virtual void RefreshWithEditors(bool refresh);
-  // The progress event: OnProgress(Sender, Operation, Stage, PercentDone).
-  using TRPProgressEvent =
-      TMethodPtr<void(TCustomRichPane* sender, TRPLongOperation operation, Byte stage, Byte percentDone)>;
-  TRPProgressEvent OnProgress;
   void* GetHostPalette() override { return GetPalette(); }
   const void* GetHostLogPalette() override { return GetLogPalette(); }
-  bool HasOnProgress() override { return static_cast<bool>(OnProgress); }
-  void DoProgress(TRPLongOperation operation, Byte stage, Byte percentDone) override;
   void AssignHostInplaceDocument(TCustomRPData* document) override { AssignInplaceDocument(document); }
   void FreeSmartPopupButton() override { DestroySmartPopupButton(); }
 

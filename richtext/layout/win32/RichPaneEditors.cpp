@@ -47,10 +47,6 @@ void TCustomRichPane::DoHScrolled() {
   RefreshWithEditors(false);
 }
 
-void TCustomRichPane::DoProgress(TRPLongOperation operation, Byte stage, Byte percentDone) {
-  if (OnProgress) OnProgress(this, operation, stage, percentDone);
-}
-
 void TCustomRichPane::CopyEventHandlers(TCustomRichPane* source) {
   OnJump = source->OnJump;
   OnRPMouseMove = source->OnRPMouseMove;

@@ -20,7 +20,7 @@ bool TCustomRichPane::SaveTextToStreamW(const WideString& path, TStream* stream,
 }
 
 bool TCustomRichPane::SaveRPFToStream(TStream* stream, bool selectionOnly) {
-  TOwned<TRPLayoutInfo> layout(CreateLayoutInfo());
+  TOwned<TRPLayoutInfo> layout = CreateLayoutInfo();
   return RPData()->WriteRPF(stream, selectionOnly, layout.get(), FBackground.get(), Color());
 }
 
@@ -28,18 +28,6 @@ bool TCustomRichPane::SaveRTFToStream(TStream* stream, bool selectionOnly) {
   TRichPaneRPData* data = RPData();
   return data->WriteRTF(stream, WideString(), GetTwipsPerPixel(), nullptr, nullptr, nullptr, nullptr, nullptr,
                         0, Color(), selectionOnly);
-}
-
-TRPLayoutInfo* TCustomRichPane::CreateLayoutInfo() {
-  auto* layout = Create<TRPLayoutInfo>();
-  layout->LeftMargin = FLeftMargin;
-  layout->RightMargin = FRightMargin;
-  layout->TopMargin = FTopMargin;
-  layout->BottomMargin = FBottomMargin;
-  layout->MinTextWidth = FMinTextWidth;
-  layout->MaxTextWidth = FMaxTextWidth;
-  layout->BiDiMode = BiDiMode();
-  return layout;
 }
 
 bool TCustomRichPane::HasRTFReadProperties() { return RPData()->HasRTFReadProperties(); }

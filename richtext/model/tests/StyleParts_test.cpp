@@ -133,7 +133,7 @@ TEST(StyleParts, ItemsTakeThePaletteSettingsAgainAndARootWithoutControlHasNoPale
   EXPECT_EQ(f.Doc->GetRPPalette(), nullptr);
   EXPECT_EQ(f.Doc->GetRPLogPalette(), nullptr);
   EXPECT_FALSE(f.Doc->HasProgressHandler());
-  f.Doc->DoProgress(rploLoading, 1, 50);  // nothing to fire, nothing raised
+  f.Doc->DoProgress(rploLoading, rpstgRunning, 50);  // nothing to fire, nothing raised
 }
 
 TEST(StyleParts, TheStyleSheetClassIsRegisteredForReadingForms) {
