@@ -63,7 +63,7 @@ TEST(HTMLImages, OwnFormatsJpegAndBulletsWrittenOnce) {
   const AnsiString folder = TempFolder("zelmo-html-images");
   HTMLGraphicFormats = {&TGIFImage::ClassInfo, &TPNGObject::ClassInfo};
   ScopeGuard formats([] { HTMLGraphicFormats.clear(); });
-  TOwned<TCustomImageList> list(new TCustomImageList(4, 4));
+  TOwned<TCustomImageList> list(Create<TCustomImageList>(4, 4));
   {
     TOwned<TBitmap> red(Square(4, 4, clRed)), blue(Square(4, 4, clBlue));
     list->Add(red.get(), nullptr);

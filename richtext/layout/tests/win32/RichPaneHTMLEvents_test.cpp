@@ -63,7 +63,8 @@ class RichPaneHTMLEventsTest : public controlstest::TFormTest {
     return std::string(static_cast<const char*>(s.Memory()), static_cast<size_t>(s.Size()));
   }
 
-  // Handlers of an application.
+ public:
+  // Handlers of an application (TEST_F bodies are subclasses that take their addresses).
   void UrlNeeded(TCustomRichPane*, Longint id, AnsiString& url) {
     url = "page" + std::to_string(id) + ".html";
   }
@@ -87,6 +88,7 @@ class RichPaneHTMLEventsTest : public controlstest::TFormTest {
     graphic = Square(6);
   }
 
+ protected:
   TOwned<TRPStyle> style_;
   TRichPane* pane_ = nullptr;
   AnsiString folder_, imported_;
