@@ -88,8 +88,9 @@ TEST(InsertingDocuments, DataThatBreaksOffStaysUndoableAndFails) {
   };
   const AnsiString rpf = RPFOf({"1", "2"});
   const std::vector<Case> cases = {
+      // Its last run, still pending when the data ended, is kept too.
       {"RTF ending inside a group", [](auto& d) { return InsertRTF(d, "{\\rtf1 1\\par 2\\par 3"); },
-       "ab1 | 2cd"},
+       "ab1 | 2 | 3cd"},
       {"RPF ending inside a record", [&](auto& d) { return InsertRPF(d, rpf.substr(0, rpf.size() - 3)); },
        "ab1cd"},
   };
