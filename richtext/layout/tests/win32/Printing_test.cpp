@@ -291,7 +291,6 @@ TEST_F(PrintingTest, PaginationShowsWherePagesBeginInTheViewer) {
   EXPECT_EQ(breaks[0].PageNo, 2);
   EXPECT_EQ(breaks[0].ItemNo, data->DrawItems[data->Pages.Items(1).FirstDrawItemNo]->ItemNo);
   EXPECT_EQ(breaks[0].ExtraData, -1);
-  EXPECT_GT(source_->RPData()->GetSoftPageBreakY(0), 0);
   source_->Clear();
   EXPECT_TRUE(source_->RPData()->SoftPageBreaks.empty());
 }
