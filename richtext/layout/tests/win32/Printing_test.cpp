@@ -14,6 +14,7 @@
 #include "richtext/layout/win32/PrintComponent.h"
 #include "richtext/model/GraphicItemInfo.h"
 #include "richtext/model/RPStyle.h"
+#include "toolkit/controls/Bevel.h"
 #include "toolkit/controls/BitmapPrinterOutput.h"
 #include "toolkit/controls/Printer.h"
 #include "toolkit/graphics/Bitmap.h"
@@ -42,6 +43,22 @@ TRect InkBox(TBitmap* page, int step = 1) {
   return box;
 }
 
+// Row r of a tall test picture: blue 255, the row number in red (below 200) and green (hundreds of 200).
+TColor RowColor(int r) { return static_cast<TColor>((255 << 16) | ((r / 200 * 100) << 8) | (r % 200)); }
+bool IsRowColor(TColor c) { return ((c >> 16) & 0xFF) == 255 && (c & 0xFF) < 200; }
+int RowOf(TColor c) { return static_cast<int>((c & 0xFF) + ((c >> 8) & 0xFF) / 100 * 200); }
+
+// A bitmap of `rows` rows coloured by their number.
+TBitmap* RowCodedBitmap(int rows) {
+  auto* bitmap = Create<TBitmap>();
+  bitmap->SetSize(40, rows);
+  for (int r = 0; r < rows; ++r) {
+    bitmap->Canvas()->Brush()->SetColor(RowColor(r));
+    bitmap->Canvas()->FillRect(TRect{0, r, 40, r + 1});
+  }
+  return bitmap;
+}
+
 class PrintingTest : public ::testing::Test {
  public:
   std::vector<std::string> Events;  // "page/step" of OnSendingToPrinter
@@ -53,6 +70,10 @@ class PrintingTest : public ::testing::Test {
     static const char* const names[] = {"start", "proceed", "finish"};
     Events.push_back(std::to_string(page) + "/" + names[step]);
     if (step == rppsProceeding) CopiesSeen.push_back(Printer()->Copies());
+  }
+  // The printed picture of a hosted control: rows coloured by their number.
+  void ControlPicture(TCustomRPPrint*, TControl* control, TBitmap*& image) {
+    image = RowCodedBitmap(control->Height());
   }
   // Fails inside the page's clip region, when the text of page FailAtPage is drawn.
   void TextBack(TRPStyle*, TCanvas*, Longint, Longint, Longint, Longint, Longint, TRPTextDrawStates, bool&) {
@@ -161,21 +182,27 @@ TEST_F(PrintingTest, PicturesPrintAtThePrintersResolution) {
   EXPECT_NEAR(ink.Bottom - ink.Top, 62, 1);
 }
 
-// Row r of a tall test picture: blue 255, the row number in red (below 200) and green (hundreds of 200).
-TColor RowColor(int r) { return static_cast<TColor>((255 << 16) | ((r / 200 * 100) << 8) | (r % 200)); }
-bool IsRowColor(TColor c) { return ((c >> 16) & 0xFF) == 255 && (c & 0xFF) < 200; }
-int RowOf(TColor c) { return static_cast<int>((c & 0xFF) + ((c >> 8) & 0xFF) / 100 * 200); }
+// Down one column of the printed item every page shows the rows that follow the previous page's, once
+// each, and all of them together.
+void ExpectRowsInBands(TBitmapPrinterOutput* output, int x, int rows) {
+  int next = 0;
+  for (int p = 0; p < output->PageCount(); ++p) {
+    TCanvas* page = output->Pages(p)->Canvas();
+    std::vector<int> seen;
+    for (int y = 0; y < output->Pages(p)->Height(); ++y)
+      if (const TColor c = page->Pixel(x, y); IsRowColor(c)) seen.push_back(RowOf(c));
+    ASSERT_FALSE(seen.empty()) << p;
+    EXPECT_EQ(seen.front(), next) << p;
+    for (size_t i = 1; i < seen.size(); ++i) ASSERT_EQ(seen[i], seen[0] + static_cast<int>(i)) << p;
+    next = seen.back() + 1;
+  }
+  EXPECT_EQ(next, rows);
+}
 
 TEST_F(PrintingTest, APictureTallerThanThePageIsCutIntoBandsOfRows) {
   UsePrinter(400, 300, 0);
   constexpr int kRows = 300;
-  auto* bitmap = Create<TBitmap>();
-  bitmap->SetSize(40, kRows);
-  for (int r = 0; r < kRows; ++r) {
-    bitmap->Canvas()->Brush()->SetColor(RowColor(r));
-    bitmap->Canvas()->FillRect(TRect{0, r, 40, r + 1});
-  }
-  auto* item = TRPGraphicItemInfo::CreateWithImage(source_->RPData(), bitmap, 0);
+  auto* item = TRPGraphicItemInfo::CreateWithImage(source_->RPData(), RowCodedBitmap(kRows), 0);
   item->MinHeightOnPage = 20;
   source_->RPData()->AddItem("", item);
   const int pages = Paginate();
@@ -184,25 +211,30 @@ TEST_F(PrintingTest, APictureTallerThanThePageIsCutIntoBandsOfRows) {
   ASSERT_NE(dynamic_cast<TRPMultiImagePrintInfo*>(data->DrawItems[0]), nullptr);
   print_->Print("tall", 1, false);
   ASSERT_EQ(output_->PageCount(), pages);
-  // Down one column of the picture every page shows the rows that follow the previous page's, once each.
-  const int x = data->PageLeftMargin + data->DrawItems[0]->Left + 1 + 20;
-  int next = 0;
-  for (int p = 0; p < pages; ++p) {
-    TCanvas* page = output_->Pages(p)->Canvas();
-    std::vector<int> rows;
-    for (int y = 0; y < 300; ++y)
-      if (const TColor c = page->Pixel(x, y); IsRowColor(c)) rows.push_back(RowOf(c));
-    ASSERT_FALSE(rows.empty()) << p;
-    EXPECT_EQ(rows.front(), next) << p;
-    for (size_t i = 1; i < rows.size(); ++i) ASSERT_EQ(rows[i], rows[0] + static_cast<int>(i)) << p;
-    next = rows.back() + 1;
-  }
-  EXPECT_EQ(next, kRows);
+  ExpectRowsInBands(output_, data->PageLeftMargin + data->DrawItems[0]->Left + 1 + 20, kRows);
   // The viewer shows where the pages begin inside the picture.
   const auto& breaks = source_->RPData()->SoftPageBreaks;
   ASSERT_EQ(static_cast<int>(breaks.size()), pages - 1);
   EXPECT_EQ(breaks[0].ItemNo, 0);
   EXPECT_GT(breaks[0].ExtraData, 0);
+}
+
+TEST_F(PrintingTest, AHostedControlTallerThanThePagePrintsItsPictureInBands) {
+  UsePrinter(400, 300, 0);
+  constexpr int kRows = 280;
+  print_->OnPrintComponent = TRPPrintComponentEvent(this, &PrintingTest::ControlPicture);
+  auto* bevel = Create<TBevel>(nullptr);
+  bevel->SetBounds(0, 0, 40, kRows);
+  auto* item = TRPControlItemInfo::CreateWithControl(source_->RPData(), bevel, 0);
+  item->MinHeightOnPage = 20;
+  source_->RPData()->AddItem("", item);
+  const int pages = Paginate();
+  ASSERT_GE(pages, 2);
+  print_->Print("control", 1, false);
+  auto* data = print_->PrintControl()->PrintData();
+  ExpectRowsInBands(output_, data->PageLeftMargin + data->DrawItems[0]->Left + 1 + 20, kRows);
+  // The items go before the viewer: a viewer freed with a hosted control in it frees the control twice.
+  source_->Clear();
 }
 
 TEST_F(PrintingTest, TheBackgroundPictureLiesUnderThePrintedItems) {
