@@ -31,10 +31,12 @@ class TRPDrawLineInfo : public TObject {
 
   virtual void SetData(Longint left, Longint top, Longint itemNo, bool startsLine);
   virtual void SetSize(Longint width, Longint height);
-  // Page splitting of print-time draw items; the base cannot be split.
+  // Page splitting of print-time draw items that span pages; the base cannot be split. InitSplit starts
+  // the parts (false: the item cannot be cut), CanStartOnPage tells whether a first part fits into the
+  // height left on the current page, SplitAtHeight cuts the last part to a page's height and adds the rest.
   virtual bool InitSplit() { return false; }
-  virtual bool CanSplitFirst(Longint height) { return false; }
-  virtual bool SplitAt(Longint height) { return false; }
+  virtual bool CanStartOnPage(Longint remainingHeight) { return false; }
+  virtual bool SplitAtHeight(Longint pageHeight) { return false; }
 
   Longint Right() const { return Left + Width; }
   Longint Bottom() const { return Top + Height; }

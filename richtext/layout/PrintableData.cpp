@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "richtext/layout/ImagePrintInfo.h"
 #include "richtext/layout/LayoutMath.h"
 #include "richtext/model/MarkerList.h"
 #include "richtext/model/RPStyle.h"
@@ -22,6 +23,7 @@ TK_IMPLEMENT_CLASS(TRectPtblRPData, TCustomPrintableRPData)
 
 const char* const SPrintStyleMissing = "Style of printable TRichPane component is not assigned";
 const char* const SInvalidPageNo = "Invalid page number is specified for printing";
+const char* const SInternalPrintingError = "Internal printing error";
 
 // ------------------------------------------------------------------------------------ page geometry
 
@@ -40,6 +42,11 @@ TRPPageMargins ComputePageMargins(const TRPPrinterMetrics& m, Longint leftMM, Lo
 }
 
 // -------------------------------------------------------------------------- TCustomPrintableRPData
+
+// Pictures and hosted controls laid out here may be cut over pages.
+TCustomPrintableRPData::TCustomPrintableRPData(IRPViewerHost* host) : TRichPaneRPData(host) {
+  RegisterImagePrintParts();
+}
 
 void TCustomPrintableRPData::GetPageDrawRange(int, int& first, int& firstPart, int& last) {
   first = 0;
@@ -122,7 +129,7 @@ void TCustomMainPtblRPData::FormatNextPage() {
   auto continueSplit = [&]() -> bool {
     auto* d = static_cast<TRPMultiDrawItemInfo*>(DrawItems[FN]);
     const Longint sb = SpaceBeforeDev(FN), sa = SpaceAfterDev(FN);
-    if (d->SplitAt(FPartRoom)) {
+    if (d->SplitAtHeight(FPartRoom)) {
       const int parts = d->PartsList.Count();
       AddPage(FN, -sb, parts);
       if (PageBeginsAt(p, FN) && parts >= 2)
@@ -157,7 +164,7 @@ void TCustomMainPtblRPData::FormatNextPage() {
         Pages.Items(p - 1).TopY = -sb;
       }
       FPartRoom = Clamp32(Int64{FPageTopY} + h - d->Top - sa);
-      if (!breakBefore && (PageBeginsAt(p, FN) || multi->CanSplitFirst(FPartRoom))) {
+      if (!breakBefore && (PageBeginsAt(p, FN) || multi->CanStartOnPage(FPartRoom))) {
         FSplitting = true;
         if (continueSplit()) return;
         continue;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "richtext/layout/ControlData.h"
+#include "richtext/model/PrintParts.h"
 #include "richtext/model/SharedRoutines.h"
 #include "toolkit/classes/TypeInfo.h"
 
@@ -18,31 +19,24 @@ class TRPBackground;
 
 // ------------------------------------------------------------------------------- split draw items
 
-struct TRPMultiDrawItemPart {
-  TRPMultiDrawItemPart() = default;
-  explicit TRPMultiDrawItemPart(Longint height) : Height(height) {}
-  virtual ~TRPMultiDrawItemPart() = default;
-  Longint Height = 0;  // device pixels
-  // Where the part begins inside its item, for kinds whose parts start at a unit of their own (a table's
-  // first row on the page); -1 for the rest.
-  virtual Longint GetPartStart() const { return -1; }
-};
-
+// An owning list of the page parts of a split draw item.
 class TRPMultiDrawItemPartsList {
  public:
   int Count() const { return static_cast<int>(FParts.size()); }
-  TRPMultiDrawItemPart& GetItem(int n) { return FParts.at(static_cast<size_t>(n)); }
-  void Add(Longint height) { FParts.emplace_back(height); }
+  TRPMultiDrawItemPart& GetItem(int n) { return *FParts.at(static_cast<size_t>(n)); }
+  // Takes the part.
+  void Add(TRPMultiDrawItemPart* part) { FParts.emplace_back(part); }
+  void Add(Longint height) { Add(Create<TRPMultiDrawItemPart>(height)); }
   void Clear() { FParts.clear(); }
 
  private:
-  std::vector<TRPMultiDrawItemPart> FParts;
+  std::vector<TOwned<TRPMultiDrawItemPart>> FParts;
 };
 
-// A draw item that pagination may cut into page parts; the item kinds give InitSplit, CanSplitFirst and
-// SplitAt their meaning: InitSplit makes one part covering the whole item (false when it cannot be split
-// at all), CanSplitFirst(y) tells whether a first part of at most y can be cut off, SplitAt(y) cuts the
-// last part to at most y and appends the rest as a new last part (false when it already fits).
+// A draw item that pagination may cut into page parts; the item kinds give InitSplit, CanStartOnPage and
+// SplitAtHeight their meaning: InitSplit makes one part covering the whole item (false when it cannot be
+// split at all), CanStartOnPage(y) tells whether a first part of at most y can be cut off, SplitAtHeight(y)
+// cuts the last part to at most y and appends the rest as a new last part (false when it already fits).
 class TRPMultiDrawItemInfo : public TRPDrawLineInfo {
   TK_CLASS(TRPMultiDrawItemInfo)
 
@@ -126,7 +120,7 @@ class IRPPrintHost {
 class TCustomPrintableRPData : public TRichPaneRPData {
   TK_CLASS(TCustomPrintableRPData)
 
-  using TRichPaneRPData::TRichPaneRPData;
+  explicit TCustomPrintableRPData(IRPViewerHost* host);
 
   TBitmap* PageBackgroundBitmap = nullptr;  // only during DrawPage
   TRPDrawLineInfo* CurDrawItem = nullptr;
@@ -157,7 +151,21 @@ class TCustomPrintableRPData : public TRichPaneRPData {
   }
   virtual void FreePrinterCanvas(TCanvas* canvas) {}
   virtual TCustomRPData* GetNotificationData() { return nullptr; }
+  // Fills the bitmap with what lies under it on the page being drawn: (x, y) is its top-left corner in
+  // screen pixels relative to the content area (plus the current draw item's place with addItemPos). A
+  // backgroundLevel other than 0 lets the current item paint its own background over that.
+  virtual void DrawItemPartToBitmap(Longint x, Longint y, TBitmap* bitmap, const TRPScreenAndDevice& res,
+                                    int backgroundLevel, bool addItemPos);
 
+ protected:
+  // The steps of DrawItemPartToBitmap: the item's place added, the paragraph's colour or the page's
+  // background picture (else the document's colour, else white), and the item's own background.
+  void AddCurItemPos(Longint& x, Longint& y, const TRPScreenAndDevice& res);
+  void FillFromPage(Longint x, Longint y, TBitmap* bitmap);
+  void DrawCurItemBackground(Longint x, Longint y, TBitmap* bitmap, const TRPScreenAndDevice& res,
+                             int backgroundLevel);
+
+ public:
   // A print copy neither scrolls nor reports its size to scroll bars.
   Longint GetHOffs() override { return 0; }
   Longint GetVOffs() override { return 0; }
@@ -187,6 +195,10 @@ class TCustomMainPtblRPData : public TCustomPrintableRPData {
 
   // Lays the document out for the printer and fills Pages; answers the page count.
   int FormatPages();
+  // Where the pages after the first begin, as the automatic page breaks the source viewer shows: before a
+  // character of the page's first item, or inside an item cut over pages at its part's start. A page that
+  // begins with an item's own page break gets none (the viewer shows that one itself).
+  std::vector<TRPSoftPageBreak> MakeSoftPageBreaks();
   void FormatNextPage();
   bool FinishPage(bool fromSplit);
   virtual void DoFormatting(int pageCompleted, TRPPrintingStep step) {}
@@ -303,10 +315,14 @@ class TRectPtblRPData : public TCustomPrintableRPData {
   TCustomRPData* GetNotificationData() override { return SourceData; }
   TCustomRPData* GetParentData() override { return ParentPrintData; }
   TCustomRPData* GetRootData() override { return ParentPrintData->GetRootData(); }
+  // The paragraph's colour, else with ParentBackground what the parent has there, else as the base.
+  void DrawItemPartToBitmap(Longint x, Longint y, TBitmap* bitmap, const TRPScreenAndDevice& res,
+                            int backgroundLevel, bool addItemPos) override;
 };
 
 // Messages of the page drawing.
 extern const char* const SPrintStyleMissing;  // "Style of printable TRichPane component is not assigned"
 extern const char* const SInvalidPageNo;      // "Invalid page number is specified for printing"
+extern const char* const SInternalPrintingError;  // "Internal printing error"
 
 }  // namespace tk

@@ -83,6 +83,8 @@ class TRPControlItemInfo : public TRPRectItemInfo {
   // centred, the bitmap enlarged to it where smaller; false when hidden or without a picture.
   bool PrintToBitmap(TBitmap* bitmap, bool preview, TObject* printControl, TRPDrawLineInfo* drawItem,
                      int part, TRPColorMode colorMode) override;
+  // A split draw item when the control's picture may be cut over pages (a minimal height per page).
+  TRPDrawLineInfo* CreatePrintingDrawItem(TCustomRPData* rpData, const TRPScreenAndDevice& res) override;
 
   AnsiString GetRPFExtraHeader() const { return std::to_string(VAlign); }
   // With control bodies: the name, the control's class, the extra properties and the component stream

@@ -9,6 +9,7 @@
 
 #include "richtext/model/RPTag.h"
 #include "toolkit/rtl/Persistent.h"
+#include "toolkit/rtl/Rect.h"
 
 namespace tk {
 
@@ -182,6 +183,20 @@ class TCustomRPItemInfo : public TPersistent {
     return false;
   }
   // ---- end of printing through a bitmap
+  // ---- Printing straight onto the printer canvas, and the background under printed items
+  // Draws an item that is not printed through a bitmap at (x, y) of the printer canvas; right is the right
+  // edge of a full-line item's room (0 for others). res scales screen sizes to the device, part is the page
+  // part of drawItem (-1: all of it), rpData the print document. Kinds without a printer form of their
+  // own draw as on screen at that position.
+  virtual void Print(TCanvas* canvas, Longint x, Longint y, Longint right, bool preview, bool correction,
+                     const TRPScreenAndDevice& res, TObject* printControl, TRPDrawLineInfo* drawItem,
+                     int part, TRPColorMode colorMode, TCustomRPData* rpData);
+  // Paints what the item puts under printed content (level: which layer; -1 from the page drawing) into
+  // rect of a bitmap's canvas; itemRect is the item's place there. Items with backgrounds of their own
+  // (tables) fill it; the base draws nothing.
+  virtual void DrawBackgroundForPrinting(TCanvas* canvas, const TRect& rect, int level,
+                                         TRPColorMode colorMode, const TRect& itemRect) {}
+  // ---- end of printing straight onto the printer canvas
   // Adds the jump areas of what the item holds (sub-documents) at (left, top) of rpData's document.
   virtual void BuildJumps(Longint left, Longint top, Longint& nextJumpId, TCustomRPData* rpData) {}
   // The mouse cursor over the item when it is a hypertext item: the style sheet's JumpCursor.

@@ -97,6 +97,16 @@ class TRPGraphicItemInfo : public TRPRectItemInfo {
   // preview); false without a picture.
   bool PrintToBitmap(TBitmap* bitmap, bool preview, TObject* printControl, TRPDrawLineInfo* drawItem,
                      int part, TRPColorMode colorMode) override;
+  // ---- printing over pages and onto the printer canvas
+  // A split draw item when the picture may be cut over pages (a minimal height per page, printed through a
+  // bitmap, not stretched to another height); nil for a plain one.
+  TRPDrawLineInfo* CreatePrintingDrawItem(TCustomRPData* rpData, const TRPScreenAndDevice& res) override;
+  // A metafile is stretched into its box at the printer's resolution, clipped to it; other pictures print
+  // through a bitmap.
+  void Print(TCanvas* canvas, Longint x, Longint y, Longint right, bool preview, bool correction,
+             const TRPScreenAndDevice& res, TObject* printControl, TRPDrawLineInfo* drawItem, int part,
+             TRPColorMode colorMode, TCustomRPData* rpData) override;
+  // ---- end of printing over pages
   // Drops the palette copy and the animator, which only a shown picture needs.
   void MovingToUndoList(int itemNo, TCustomRPData* rpData) override;
   // The viewer's animation hook decides whether the item animates there.

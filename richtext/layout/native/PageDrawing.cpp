@@ -6,5 +6,9 @@ namespace tk {
 void TCustomPrintableRPData::DrawPage(int pageNo, TCanvas*, bool, bool) { CurPageNo = pageNo; }
 void TPrintableRPData::SetPageClip(TCanvas*, int, bool, bool) {}
 void TPrintableRPData::RestorePageClip(TCanvas*, int, bool) {}
+void TCustomPrintableRPData::DrawItemPartToBitmap(Longint, Longint, TBitmap*, const TRPScreenAndDevice&, int,
+                                                  bool) {}
+void TRectPtblRPData::DrawItemPartToBitmap(Longint, Longint, TBitmap*, const TRPScreenAndDevice&, int, bool) {
+}
 
 }  // namespace tk

@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "richtext/layout/ImagePrintInfo.h"
 #include "richtext/layout/PrintableData.h"
 #include "richtext/layout/tests/FakeViewerHost.h"
 #include "richtext/model/CustomRPItemInfo.h"
+#include "richtext/model/PrintParts.h"
 #include "richtext/model/RichPaneError.h"
+#include "toolkit/rtl/Math.h"
 
 namespace tk {
 namespace {
@@ -60,8 +63,8 @@ class TTestSplitDrawItem : public TRPMultiDrawItemInfo {
     PartsList.Add(Height);
     return true;
   }
-  bool CanSplitFirst(Longint y) override { return y >= MinPart; }
-  bool SplitAt(Longint y) override {
+  bool CanStartOnPage(Longint y) override { return y >= MinPart; }
+  bool SplitAtHeight(Longint y) override {
     auto& last = PartsList.GetItem(PartsList.Count() - 1);
     if (last.Height <= y || y <= 0) return false;
     const Longint rest = last.Height - y;
@@ -83,6 +86,29 @@ class TTestTallItem : public TRPRectItemInfo {
   }
   Longint GetWidth() const override { return 30; }
   Longint GetHeight() const override { return 250; }
+  void UpdateForDocWidth(Longint, TRPDrawLineInfo*, bool, TCanvas*, TCustomRPData*, const TRPScreenAndDevice*,
+                         Longint& extra, Longint& descent) override {
+    extra = descent = 0;
+  }
+};
+
+// A picture of `Rows` image rows (no spacing) that may be cut over pages with parts of at least
+// MinHeightOnPage rows, printed through a bitmap as pictures are.
+class TTestPicture : public TRPRectItemInfo {
+ public:
+  TTestPicture(TCustomRPData* d, Longint rows, Longint minHeight) : TRPRectItemInfo(d), Rows(rows) {
+    StyleNo = -31;
+    Spacing = 0;
+    MinHeightOnPage = minHeight;
+  }
+  Longint Rows;
+  Longint GetImageWidth(TRPStyle*) const override { return 30; }
+  Longint GetImageHeight(TRPStyle*) const override { return Rows; }
+  Longint GetWidth() const override { return 30; }
+  Longint GetHeight() const override { return Rows; }
+  TRPDrawLineInfo* CreatePrintingDrawItem(TCustomRPData*, const TRPScreenAndDevice& res) override {
+    return MakeImagePrintDrawItem(this, res);
+  }
   void UpdateForDocWidth(Longint, TRPDrawLineInfo*, bool, TCanvas*, TCustomRPData*, const TRPScreenAndDevice*,
                          Longint& extra, Longint& descent) override {
     extra = descent = 0;
@@ -116,6 +142,12 @@ struct PrintFixture {
   int FormatPages() {
     Print->ResetSharedItems(Source.get());
     return Print->FormatPages();
+  }
+  // FirstPartNo of every page.
+  std::vector<int> FirstParts() {
+    std::vector<int> r;
+    for (int i = 0; i < Print->Pages.Count(); ++i) r.push_back(Print->Pages.Items(i).FirstPartNo);
+    return r;
   }
   // The first draw item of every page.
   std::vector<int> Starts() {
@@ -378,6 +410,171 @@ TEST(Pagination, CheckPageNoAndClearing) {
   f.Print->Clear();
   EXPECT_EQ(f.Print->ContinuedListNo, -1);
   EXPECT_EQ(f.Source->GetItemCount(), 1);
+}
+
+// The image rows of every part of a split picture's draw item, as "top+rows".
+std::vector<std::string> ImageParts(TRPDrawLineInfo* d) {
+  std::vector<std::string> r;
+  auto* info = dynamic_cast<TRPMultiImagePrintInfo*>(d);
+  if (!info) return r;
+  for (int i = 0; i < info->PartsList.Count(); ++i) {
+    auto& part = static_cast<TRPImagePrintPart&>(info->PartsList.GetItem(i));
+    r.push_back(std::to_string(part.ImgTop) + "+" + std::to_string(part.ImgHeight));
+  }
+  return r;
+}
+
+TEST(ImagePrintParts, RowsAreCutKeepingTheMinimalHeightOnBothSides) {
+  // A 100-row picture with at least 30 rows per page, at 96 dpi (device heights equal rows).
+  struct Case {
+    const char* Name;
+    Longint Height;
+    bool CanStart;
+    bool Splits;
+  };
+  const Case cases[] = {
+      {"half and half", 50, true, true},
+      {"the rest would be 20 rows", 80, false, false},
+      {"the first part would be 20 rows", 20, false, false},
+      {"the whole picture fits", 120, true, false},
+      {"no room", 0, false, false},
+  };
+  PrintFixture f;
+  TTestPicture item(f.Source.get(), 100, 30);
+  for (const Case& c : cases) {
+    TRPMultiImagePrintInfo d(&item, TRPScreenAndDevice{});
+    ASSERT_TRUE(d.InitSplit());
+    EXPECT_EQ(ImageParts(&d), std::vector<std::string>{"0+100"}) << c.Name;
+    EXPECT_EQ(d.CanStartOnPage(c.Height), c.CanStart) << c.Name;
+    EXPECT_EQ(d.SplitAtHeight(c.Height), c.Splits) << c.Name;
+  }
+  TRPMultiImagePrintInfo d(&item, TRPScreenAndDevice{});
+  d.InitSplit();
+  ASSERT_TRUE(d.SplitAtHeight(50));
+  EXPECT_EQ(ImageParts(&d), (std::vector<std::string>{"0+50", "50+50"}));
+  EXPECT_EQ(d.PartsList.GetItem(1).GetPartStart(), 50);
+  EXPECT_FALSE(d.SplitAtHeight(50)) << "the last part fits";
+}
+
+TEST(ImagePrintParts, DeviceHeightsAreScaledToRowsAndBack) {
+  PrintFixture f;
+  TTestPicture item(f.Source.get(), 250, 30);
+  TRPScreenAndDevice res;
+  res.ppixDevice = res.ppiyDevice = 600;
+  TRPMultiImagePrintInfo d(&item, res);
+  EXPECT_EQ(d.Height, tk::MulDiv(250, 600, 96));
+  ASSERT_TRUE(d.InitSplit());
+  // 625 device pixels are 100 rows.
+  ASSERT_TRUE(d.SplitAtHeight(625));
+  EXPECT_EQ(ImageParts(&d), (std::vector<std::string>{"0+100", "100+150"}));
+  EXPECT_EQ(d.PartsList.GetItem(0).Height, 625);
+  EXPECT_EQ(d.PartsList.GetItem(1).Height, tk::MulDiv(150, 600, 96));
+}
+
+TEST(ImagePrintParts, WithoutAMinimalHeightThereAreNoParts) {
+  PrintFixture f;
+  TTestPicture whole(f.Source.get(), 100, 0);
+  TRPScreenAndDevice res;
+  EXPECT_EQ(MakeImagePrintDrawItem(&whole, res), nullptr) << "a plain draw item";
+  TRPMultiImagePrintInfo d(&whole, res);
+  EXPECT_FALSE(d.InitSplit());
+  EXPECT_FALSE(d.SplitAtHeight(50));
+  TTestPicture cut(f.Source.get(), 100, 30);
+  TRPMultiImagePrintInfo early(&cut, res);
+  EXPECT_THROW(early.SplitAtHeight(50), ERichPaneError) << "cut before its parts were made";
+}
+
+TEST(ImagePrintParts, APictureTallerThanThePageIsPaginatedInParts) {
+  struct Case {
+    const char* Name;
+    Longint Dpi;
+    int Before;  // 16-pixel lines above it (at 96 dpi)
+    Longint Rows, MinHeight;
+    std::vector<int> Starts;
+    std::vector<int> FirstParts;
+    std::vector<std::string> Parts;
+  };
+  const Case cases[] = {
+      // 68 rows are left below two lines; then 100 rows a page.
+      {"the first part fills the rest of the page",
+       96,
+       2,
+       250,
+       30,
+       {0, 2, 2},
+       {0, 2, 3},
+       {"0+68", "68+100", "168+82"}},
+      {"a first part below the minimal height begins the next page",
+       96,
+       2,
+       300,
+       70,
+       {0, 2, 2, 2},
+       {0, 1, 2, 3},
+       {"0+100", "100+100", "200+100"}},
+      {"a rest that cannot keep the minimal height stays whole",
+       96,
+       2,
+       250,
+       80,
+       {0, 2, 2},
+       {0, 1, 2},
+       {"0+100", "100+150"}},
+      // 625 device pixels a page are 100 rows.
+      {"at 600 dpi from the page top", 600, 0, 250, 30, {0, 0, 0}, {1, 2, 3}, {"0+100", "100+100", "200+50"}},
+  };
+  for (const Case& c : cases) {
+    PrintFixture f;
+    const Longint side = tk::MulDiv(100, c.Dpi, 96);
+    f.Printer.Metrics = {c.Dpi, c.Dpi, 0, 0, 4 * side, side, 4 * side, side};
+    f.Lines(c.Before);
+    auto* item = new TTestPicture(f.Source.get(), c.Rows, c.MinHeight);
+    item->ParaNo = 0;
+    f.Source->AddItem("", item);
+    f.FormatPages();
+    EXPECT_EQ(f.Starts(), c.Starts) << c.Name;
+    EXPECT_EQ(f.FirstParts(), c.FirstParts) << c.Name;
+    EXPECT_EQ(ImageParts(f.Print->DrawItems[c.Before]), c.Parts) << c.Name;
+    // The viewer's automatic page breaks fall inside the picture where its parts begin.
+    std::vector<Longint> inside;
+    for (const TRPSoftPageBreak& b : f.Print->MakeSoftPageBreaks()) {
+      EXPECT_EQ(b.ItemNo, c.Before) << c.Name;
+      inside.push_back(b.ExtraData);
+    }
+    std::vector<Longint> expected;
+    for (size_t i = 1; i < c.Parts.size(); ++i) expected.push_back(std::stol(c.Parts[i].substr(0, 3)));
+    if (c.FirstParts[1] == 1) expected.insert(expected.begin(), -1);  // the picture begins page 2
+    EXPECT_EQ(inside, expected) << c.Name;
+  }
+}
+
+TEST(SoftPageBreaksFromPagination, EveryPageAfterTheFirstBeginsABreak) {
+  struct Case {
+    const char* Name;
+    int Lines;
+    const char* Words;                // a paragraph of one-word lines after them
+    int BreakAt;                      // an item with a page break before it, -1 none
+    std::vector<std::string> Breaks;  // "page:item:offset"
+  };
+  const Case cases[] = {
+      {"at the start of lines", 14, nullptr, -1, {"2:6:1", "3:12:1"}},
+      {"inside a wrapped paragraph", 0, "aaaa bbbb cccc dddd eeee ffff gggg hhhh", -1, {"2:0:31"}},
+      {"none where the item breaks the page itself", 4, nullptr, 2, {}},
+  };
+  for (const Case& c : cases) {
+    PrintFixture f;
+    f.Lines(c.Lines);
+    if (c.Words) f.Source->AddText(c.Words, 0, 0);
+    if (c.BreakAt >= 0) f.Source->GetItem(c.BreakAt)->SetPageBreakBefore(true);
+    f.FormatPages();
+    std::vector<std::string> breaks;
+    for (const TRPSoftPageBreak& b : f.Print->MakeSoftPageBreaks()) {
+      EXPECT_EQ(b.ExtraData, -1) << c.Name;
+      breaks.push_back(std::to_string(b.PageNo) + ":" + std::to_string(b.ItemNo) + ":" +
+                       std::to_string(b.Offset));
+    }
+    EXPECT_EQ(breaks, c.Breaks) << c.Name;
+  }
 }
 
 }  // namespace

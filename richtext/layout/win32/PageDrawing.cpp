@@ -9,6 +9,7 @@
 #include "richtext/model/RichPaneError.h"
 #include "richtext/model/SharedRoutines.h"
 #include "richtext/model/UnicodeText.h"
+#include "richtext/model/win32/Background.h"
 #include "richtext/model/win32/GraphicRoutines.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Canvas.h"
@@ -32,7 +33,12 @@ class TPageDrawer {
     pageLeft_ = d_.GetPageLeft(pageNo_);
     mode_ = d_.GetColorMode();
     canvas_->Brush()->SetStyle(bsClear);
-    DrawPageColor();
+    // The page's background picture lives only while the page is drawn, also when drawing fails.
+    ScopeGuard dropBackground([&] {
+      Free(d_.PageBackgroundBitmap);
+      d_.PageBackgroundBitmap = nullptr;
+    });
+    if (!DrawPageBackground()) DrawPageColor();
     d_.SetPageClip(canvas_, pageNo_, preview_, correction_);
     // Also when an item fails: the canvas gets its clip region back before the error goes on.
     ScopeGuard restore([&] {
@@ -43,6 +49,37 @@ class TPageDrawer {
   }
 
  private:
+  // The viewer's background picture, rendered at screen size over the document's colour for the content
+  // area and printed scaled to the device; kept for the items printed through bitmaps over it. False when
+  // there is no picture to print.
+  bool DrawPageBackground() {
+    TRPBackground* background = d_.GetPageBackground();
+    if (!background || !background->IsVisible()) return false;
+    const Longint width = DeviceToScreenX(d_.GetAreaWidth(), res_);
+    const Longint height = DeviceToScreenY(d_.GetAreaHeight(), res_);
+    if (width <= 0 || height <= 0) return false;
+    // Paper does not scroll.
+    if (background->Style == bsTiledAndScrolled) background->Style = bsTiled;
+    d_.PageBackgroundBitmap = Create<TBitmap>();
+    TBitmap* bitmap = d_.PageBackgroundBitmap;
+    bitmap->SetSize(width, height);
+    TColor color = d_.GetColor();
+    if (color != clNone) color = ApplyColorModeToBack(color, mode_);
+    // Without a colour a transparent picture lies on white paper.
+    FillWhite(bitmap);
+    background->Draw(bitmap->Canvas(), {0, 0, width, height}, 0, 0, 0, 0, width, height, color, false);
+    PrintGraphic(canvas_, pageLeft_, d_.GetPageTopOffset(), preview_, bitmap, res_, height, width);
+    canvas_->Brush()->SetStyle(bsClear);
+    return true;
+  }
+
+  static void FillWhite(TBitmap* bitmap) {
+    TCanvas* c = bitmap->Canvas();
+    c->Brush()->SetStyle(bsSolid);
+    c->Brush()->SetColor(clWhite);
+    c->FillRect({0, 0, bitmap->Width(), bitmap->Height()});
+  }
+
   // Unless transparent, the content area gets the document's colour for the colour mode.
   void DrawPageColor() {
     const TColor color = d_.GetColor();
@@ -125,14 +162,16 @@ class TPageDrawer {
       const bool atPageTop = firstPart_ > 0 || (firstPart_ == 0 && i == first_);
       d_.CurItemY = atPageTop ? -pageTop_ : Clamp32(Int64{d->Top} - pageTop_);
       const Longint x = Clamp32(Int64{d->Left} + pageLeft_);
-      if (item->GetStyledBoolProperty(TRPItemStyledBoolProperty::isbPrintAsBitmap, style_))
+      if (item->GetStyledBoolProperty(TRPItemStyledBoolProperty::isbPrintAsBitmap, style_)) {
         PrintAsBitmap(d, item);
-      else if (item->GetBoolProperty(TRPItemBoolProperty::ibpFullLine))
-        item->PaintFullWidth(
-            x, Clamp32(Int64{d_.GetAreaWidth()} + pageLeft_ - ScreenToDeviceX(d_.GetRightMargin(), res_)),
-            d_.CurItemY, canvas_, 0, style_);
-      else
-        item->Paint(x, d_.CurItemY, canvas_, 0, style_, d);
+      } else {
+        const Longint right =
+            item->GetBoolProperty(TRPItemBoolProperty::ibpFullLine)
+                ? Clamp32(Int64{d_.GetAreaWidth()} + pageLeft_ - ScreenToDeviceX(d_.GetRightMargin(), res_))
+                : 0;
+        item->Print(canvas_, x, d_.CurItemY, right, preview_, correction_, res_, d_.GetParentControl(), d,
+                    firstPart_, mode_, &d_);
+      }
       canvas_->Brush()->SetStyle(bsClear);
       if (firstPart_ != -1) {
         // The draw items after the part follow it.
@@ -181,23 +220,14 @@ class TPageDrawer {
     if (width <= 0 || height <= 0) return;
     if (!work_) work_ = Own(Create<TBitmap>());
     work_->SetSize(width, height);
-    FillUnder(d, work_.get());
+    d_.DrawItemPartToBitmap(
+        Clamp32(Int64{DeviceToScreenX(d->Left, res_)} + item->GetBorderWidth()),
+        Clamp32(Int64{DeviceToScreenY(d_.CurItemY - d_.GetPageTopOffset(), res_)} + item->GetBorderHeight()),
+        work_.get(), res_, -1, false);
     if (!item->PrintToBitmap(work_.get(), preview_, d_.GetParentControl(), d, firstPart_, mode_)) return;
     PrintGraphic(canvas_, Clamp32(Int64{ScreenToDeviceX(item->GetBorderWidth(), res_)} + d->Left + pageLeft_),
                  Clamp32(Int64{ScreenToDeviceY(item->GetBorderHeight(), res_)} + d_.CurItemY), preview_,
                  work_.get(), res_, height, width);
-  }
-
-  // The colour under the item: its paragraph's background, else the document's, else white.
-  void FillUnder(TRPDrawLineInfo* d, TBitmap* bitmap) {
-    TColor color = d_.GetItemParaStyle(d->ItemNo)->Background.Color;
-    if (color == clNone) color = d_.GetColor();
-    if (color == clNone) color = clWhite;
-    TCanvas* c = bitmap->Canvas();
-    c->Pen()->SetColor(color);
-    c->Brush()->SetStyle(bsSolid);
-    c->Brush()->SetColor(ApplyColorModeToBack(color, mode_));
-    c->FillRect({0, 0, bitmap->Width(), bitmap->Height()});
   }
 
   TCustomPrintableRPData& d_;

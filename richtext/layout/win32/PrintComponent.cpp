@@ -242,6 +242,11 @@ Longint TRPPrint::FooterYMM() const { return PrintableOf(this)->FooterYMM; }
 void TRPPrint::SetFooterYMM(Longint value) { PrintableOf(this)->FooterYMM = value; }
 
 void TRPPrint::AssignSource(TCustomRichPane* source) {
+  if (FSource != source) {
+    if (FSource) FSource->RemoveFreeNotification(this);
+    FSource = source;
+    if (FSource) FSource->FreeNotification(this);
+  }
   TCustomPrintableRP* control = PrintControl();
   TCustomMainPtblRPData* data = control->PrintData();
   data->ResetSharedItems(source->RPData());
@@ -262,7 +267,24 @@ void TRPPrint::AssignSource(TCustomRichPane* source) {
   control->SetBiDiMode(source->BiDiMode());
 }
 
-int TRPPrint::FormatPages() { return PrintControl()->FormatPages(); }
+int TRPPrint::FormatPages() {
+  const int count = PrintControl()->FormatPages();
+  ShowSoftPageBreaks();
+  return count;
+}
+
+void TRPPrint::ShowSoftPageBreaks() {
+  if (!FSource) return;
+  TRichPaneRPData* shown = FSource->RPData();
+  const bool had = !shown->SoftPageBreaks.empty();
+  shown->SoftPageBreaks = PrintControl()->PrintData()->MakeSoftPageBreaks();
+  if ((had || !shown->SoftPageBreaks.empty()) && FSource->HandleAllocated()) FSource->Invalidate();
+}
+
+void TRPPrint::Notification(TComponent* component, TOperation operation) {
+  TCustomRPPrint::Notification(component, operation);
+  if (operation == opRemove && component == FSource) FSource = nullptr;
+}
 
 void TRPPrint::Print(const AnsiString& title, int copies, bool collate) {
   PrintControl()->Print(title, copies, collate);

@@ -146,6 +146,16 @@ class TRPPrint : public TCustomRPPrint {
 
  protected:
   TCustomPrintableRP* CreatePrintControl() override;
+
+  // ---- the printed viewer's automatic page breaks
+  // The viewer of the last AssignSource learns where the pages of each pagination begin; forgotten when
+  // it goes away.
+  void Notification(TComponent* component, TOperation operation) override;
+
+ private:
+  TCustomRichPane* FSource = nullptr;
+  void ShowSoftPageBreaks();
+  // ---- end of the printed viewer's page breaks
 };
 
 }  // namespace tk

@@ -25,4 +25,7 @@ bool TRPGraphicItemInfo::PrintToBitmap(TBitmap*, bool, TObject*, TRPDrawLineInfo
   return false;
 }
 
+void TRPGraphicItemInfo::Print(TCanvas*, Longint, Longint, Longint, bool, bool, const TRPScreenAndDevice&,
+                               TObject*, TRPDrawLineInfo*, int, TRPColorMode, TCustomRPData*) {}
+
 }  // namespace tk

@@ -4,6 +4,7 @@
 
 #include "richtext/model/ControlItemInfo.h"
 #include "richtext/model/ItemGraphics.h"
+#include "richtext/model/PrintParts.h"
 #include "richtext/model/win32/ControlImage.h"
 #include "toolkit/controls/WinControl.h"
 #include "toolkit/graphics/Bitmap.h"
@@ -18,8 +19,8 @@ void TRPControlItemInfo::Paint(Longint x, Longint y, TCanvas* canvas, TRPItemDra
   DrawItemFrames(canvas, x, y, GetWidth(), GetHeight(), state, style);
 }
 
-bool TRPControlItemInfo::PrintToBitmap(TBitmap* bitmap, bool, TObject* printControl, TRPDrawLineInfo*, int,
-                                       TRPColorMode) {
+bool TRPControlItemInfo::PrintToBitmap(TBitmap* bitmap, bool, TObject* printControl,
+                                       TRPDrawLineInfo* drawItem, int part, TRPColorMode) {
   if (!Visible || !Control || !bitmap) return false;
   TBitmap* image = nullptr;
   if (auto* source = dynamic_cast<IRPControlImageSource*>(printControl))
@@ -29,7 +30,8 @@ bool TRPControlItemInfo::PrintToBitmap(TBitmap* bitmap, bool, TObject* printCont
   if (!image) return false;
   TOwned<TBitmap> owned(image);
   if (MinHeightOnPage > 0) {
-    bitmap->Canvas()->Draw(0, 0, image);
+    // Cut over pages like a picture: the part's rows.
+    bitmap->Canvas()->Draw(0, ImagePrintPartTop(drawItem, part), image);
     return true;
   }
   // A picture larger than the room made for the control is not cut off.

@@ -5,6 +5,7 @@
 #include "richtext/model/BulletItemInfo.h"
 #include "richtext/model/GraphicItemInfo.h"
 #include "richtext/model/ItemGraphics.h"
+#include "richtext/model/PrintParts.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/TabItemInfo.h"
 #include "toolkit/graphics/Bitmap.h"
@@ -193,17 +194,21 @@ void TRPGraphicItemInfo::Paint(Longint x, Longint y, TCanvas* canvas, TRPItemDra
   DrawItemFrames(canvas, x, y, w, h, state, style);
 }
 
-bool TRPGraphicItemInfo::PrintToBitmap(TBitmap* bitmap, bool preview, TObject*, TRPDrawLineInfo*, int,
-                                       TRPColorMode) {
+bool TRPGraphicItemInfo::PrintToBitmap(TBitmap* bitmap, bool preview, TObject*, TRPDrawLineInfo* drawItem,
+                                       int part, TRPColorMode) {
   TGraphic* shown = preview && ImageCopy ? ImageCopy.get() : Image.get();
   if (!shown || !bitmap) return false;
-  // The bitmap has the display size; a transparent picture keeps what is under it.
+  // The bitmap has the display size (of the page part: the picture moves up by the part's first row); a
+  // transparent picture keeps what is under it.
+  const Longint top = ImagePrintPartTop(drawItem, part);
   TCanvas* canvas = bitmap->Canvas();
   try {
-    if (ImageWidth > 0 || ImageHeight > 0)
+    if ((ImageWidth > 0 || ImageHeight > 0) && top == 0)
       canvas->StretchDraw(TRect{0, 0, bitmap->Width(), bitmap->Height()}, shown);
+    else if (ImageWidth > 0 || ImageHeight > 0)
+      canvas->StretchDraw(TRect{0, top, bitmap->Width(), top + GetImageHeight(nullptr)}, shown);
     else
-      canvas->Draw(0, 0, shown);
+      canvas->Draw(0, top, shown);
   } catch (const Exception&) {
     // As on screen: a picture that cannot draw itself leaves its place empty.
   }

@@ -10,13 +10,16 @@
 #include <vector>
 
 #include "richtext/formats/RPLayoutInfo.h"
+#include "richtext/layout/ImagePrintInfo.h"
 #include "richtext/layout/win32/PrintComponent.h"
 #include "richtext/model/GraphicItemInfo.h"
 #include "richtext/model/RPStyle.h"
+#include "toolkit/controls/Bevel.h"
 #include "toolkit/controls/BitmapPrinterOutput.h"
 #include "toolkit/controls/Printer.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Canvas.h"
+#include "toolkit/graphics/Metafile.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/Owned.h"
 
@@ -40,6 +43,22 @@ TRect InkBox(TBitmap* page, int step = 1) {
   return box;
 }
 
+// Row r of a tall test picture: blue 255, the row number in red (below 200) and green (hundreds of 200).
+TColor RowColor(int r) { return static_cast<TColor>((255 << 16) | ((r / 200 * 100) << 8) | (r % 200)); }
+bool IsRowColor(TColor c) { return ((c >> 16) & 0xFF) == 255 && (c & 0xFF) < 200; }
+int RowOf(TColor c) { return static_cast<int>((c & 0xFF) + ((c >> 8) & 0xFF) / 100 * 200); }
+
+// A bitmap of `rows` rows coloured by their number.
+TBitmap* RowCodedBitmap(int rows) {
+  auto* bitmap = Create<TBitmap>();
+  bitmap->SetSize(40, rows);
+  for (int r = 0; r < rows; ++r) {
+    bitmap->Canvas()->Brush()->SetColor(RowColor(r));
+    bitmap->Canvas()->FillRect(TRect{0, r, 40, r + 1});
+  }
+  return bitmap;
+}
+
 class PrintingTest : public ::testing::Test {
  public:
   std::vector<std::string> Events;  // "page/step" of OnSendingToPrinter
@@ -51,6 +70,10 @@ class PrintingTest : public ::testing::Test {
     static const char* const names[] = {"start", "proceed", "finish"};
     Events.push_back(std::to_string(page) + "/" + names[step]);
     if (step == rppsProceeding) CopiesSeen.push_back(Printer()->Copies());
+  }
+  // The printed picture of a hosted control: rows coloured by their number.
+  void ControlPicture(TCustomRPPrint*, TControl* control, TBitmap*& image) {
+    image = RowCodedBitmap(control->Height());
   }
   // Fails inside the page's clip region, when the text of page FailAtPage is drawn.
   void TextBack(TRPStyle*, TCanvas*, Longint, Longint, Longint, Longint, Longint, TRPTextDrawStates, bool&) {
@@ -157,6 +180,151 @@ TEST_F(PrintingTest, PicturesPrintAtThePrintersResolution) {
   EXPECT_EQ(ink.Left, print_->PrintControl()->PrintData()->PageLeftMargin + 31 + 6);
   EXPECT_NEAR(ink.Right - ink.Left, 125, 1);
   EXPECT_NEAR(ink.Bottom - ink.Top, 62, 1);
+}
+
+// Down one column of the printed item every page shows the rows that follow the previous page's, once
+// each, and all of them together.
+void ExpectRowsInBands(TBitmapPrinterOutput* output, int x, int rows) {
+  int next = 0;
+  for (int p = 0; p < output->PageCount(); ++p) {
+    TCanvas* page = output->Pages(p)->Canvas();
+    std::vector<int> seen;
+    for (int y = 0; y < output->Pages(p)->Height(); ++y)
+      if (const TColor c = page->Pixel(x, y); IsRowColor(c)) seen.push_back(RowOf(c));
+    ASSERT_FALSE(seen.empty()) << p;
+    EXPECT_EQ(seen.front(), next) << p;
+    for (size_t i = 1; i < seen.size(); ++i) ASSERT_EQ(seen[i], seen[0] + static_cast<int>(i)) << p;
+    next = seen.back() + 1;
+  }
+  EXPECT_EQ(next, rows);
+}
+
+TEST_F(PrintingTest, APictureTallerThanThePageIsCutIntoBandsOfRows) {
+  UsePrinter(400, 300, 0);
+  constexpr int kRows = 300;
+  auto* item = TRPGraphicItemInfo::CreateWithImage(source_->RPData(), RowCodedBitmap(kRows), 0);
+  item->MinHeightOnPage = 20;
+  source_->RPData()->AddItem("", item);
+  const int pages = Paginate();
+  ASSERT_GE(pages, 3);
+  auto* data = print_->PrintControl()->PrintData();
+  ASSERT_NE(dynamic_cast<TRPMultiImagePrintInfo*>(data->DrawItems[0]), nullptr);
+  print_->Print("tall", 1, false);
+  ASSERT_EQ(output_->PageCount(), pages);
+  ExpectRowsInBands(output_, data->PageLeftMargin + data->DrawItems[0]->Left + 1 + 20, kRows);
+  // The viewer shows where the pages begin inside the picture.
+  const auto& breaks = source_->RPData()->SoftPageBreaks;
+  ASSERT_EQ(static_cast<int>(breaks.size()), pages - 1);
+  EXPECT_EQ(breaks[0].ItemNo, 0);
+  EXPECT_GT(breaks[0].ExtraData, 0);
+}
+
+TEST_F(PrintingTest, AHostedControlTallerThanThePagePrintsItsPictureInBands) {
+  UsePrinter(400, 300, 0);
+  constexpr int kRows = 280;
+  print_->OnPrintComponent = TRPPrintComponentEvent(this, &PrintingTest::ControlPicture);
+  auto* bevel = Create<TBevel>(nullptr);
+  bevel->SetBounds(0, 0, 40, kRows);
+  auto* item = TRPControlItemInfo::CreateWithControl(source_->RPData(), bevel, 0);
+  item->MinHeightOnPage = 20;
+  source_->RPData()->AddItem("", item);
+  const int pages = Paginate();
+  ASSERT_GE(pages, 2);
+  print_->Print("control", 1, false);
+  auto* data = print_->PrintControl()->PrintData();
+  ExpectRowsInBands(output_, data->PageLeftMargin + data->DrawItems[0]->Left + 1 + 20, kRows);
+  // The items go before the viewer: a viewer freed with a hosted control in it frees the control twice.
+  source_->Clear();
+}
+
+TEST_F(PrintingTest, TheBackgroundPictureLiesUnderThePrintedItems) {
+  UsePrinter(400, 300, 0);
+  TOwned<TBitmap> tile(Create<TBitmap>());
+  tile->SetSize(8, 8);
+  tile->Canvas()->Brush()->SetColor(clGreen);
+  tile->Canvas()->FillRect(TRect{0, 0, 8, 8});
+  source_->SetBackgroundBitmap(tile.get());
+  source_->SetBackgroundStyle(bsTiledAndScrolled);
+  // A picture whose white is transparent, with a red square in the middle.
+  auto* picture = Create<TBitmap>();
+  picture->SetSize(20, 20);
+  picture->Canvas()->Brush()->SetColor(clWhite);
+  picture->Canvas()->FillRect(TRect{0, 0, 20, 20});
+  picture->Canvas()->Brush()->SetColor(clRed);
+  picture->Canvas()->FillRect(TRect{5, 5, 15, 15});
+  picture->SetTransparentMode(tmFixed);
+  picture->SetTransparentColor(clWhite);
+  picture->SetTransparent(true);
+  source_->RPData()->AddItem("", TRPGraphicItemInfo::CreateWithImage(source_->RPData(), picture, 0));
+  ASSERT_EQ(Paginate(), 1);
+  print_->Print("background", 1, false);
+  TCanvas* page = output_->Pages(0)->Canvas();
+  const int margin = 76;  // 20 mm at 96 dpi
+  EXPECT_EQ(page->Pixel(margin + 1, 200), clGreen) << "the content area";
+  EXPECT_EQ(page->Pixel(margin - 2, margin - 2), clWhite) << "the margin";
+  // Around the red square, inside the picture, the background shows through.
+  TRect red{400, 300, 0, 0};
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 400; ++x)
+      if (page->Pixel(x, y) == clRed) {
+        red.Left = std::min<Longint>(red.Left, x);
+        red.Top = std::min<Longint>(red.Top, y);
+        red.Right = std::max<Longint>(red.Right, x + 1);
+        red.Bottom = std::max<Longint>(red.Bottom, y + 1);
+      }
+  ASSERT_EQ(red.Right - red.Left, 10);
+  EXPECT_EQ(page->Pixel(red.Left - 3, red.Top - 3), clGreen);
+  EXPECT_EQ(page->Pixel(red.Right + 2, red.Bottom + 2), clGreen);
+  // Paper does not scroll: the print control's background tiles from the page's corner.
+  EXPECT_EQ(print_->PrintControl()->BackgroundStyle(), bsTiled);
+}
+
+TEST_F(PrintingTest, MetafilePicturesAreDrawnAtThePrintersResolution) {
+  UsePrinter(1200, 1400, 0, 600);
+  // 20 x 10 screen pixels, red, with a vertical line of one device pixel in the middle.
+  auto* metafile = Create<TMetafile>();
+  metafile->SetMMWidth(529);
+  metafile->SetMMHeight(265);
+  {
+    TMetafileCanvas canvas(metafile, nullptr);
+    canvas.Brush()->SetColor(clRed);
+    canvas.FillRect(TRect{0, 0, 20, 10});
+    HPEN pen = CreatePen(PS_SOLID, 0, RGB(0, 0, 0));
+    HGDIOBJ old = SelectObject(canvas.Handle(), pen);
+    MoveToEx(canvas.Handle(), 10, 0, nullptr);
+    LineTo(canvas.Handle(), 10, 10);
+    SelectObject(canvas.Handle(), old);
+    DeleteObject(pen);
+  }
+  source_->RPData()->AddItem("", TRPGraphicItemInfo::CreateWithImage(source_->RPData(), metafile, 0));
+  ASSERT_EQ(Paginate(), 1);
+  print_->Print("metafile", 1, false);
+  const TRect ink = InkBox(output_->Pages(0));
+  EXPECT_EQ(ink.Left, print_->PrintControl()->PrintData()->PageLeftMargin + 31 + 6);
+  EXPECT_NEAR(ink.Right - ink.Left, 125, 2);
+  EXPECT_NEAR(ink.Bottom - ink.Top, 62, 2);
+  // Drawn as a metafile, the line stays thin; a screen-size bitmap would make it six pixels wide.
+  TCanvas* page = output_->Pages(0)->Canvas();
+  int black = 0;
+  for (Longint x = ink.Left; x < ink.Right; ++x)
+    black += page->Pixel(x, (ink.Top + ink.Bottom) / 2) == clBlack;
+  EXPECT_GE(black, 1);
+  EXPECT_LE(black, 3);
+}
+
+TEST_F(PrintingTest, PaginationShowsWherePagesBeginInTheViewer) {
+  UsePrinter(400, 300, 0);
+  AddLines(12);
+  source_->Format();
+  ASSERT_EQ(Paginate(), 2);
+  auto* data = print_->PrintControl()->PrintData();
+  const auto& breaks = source_->RPData()->SoftPageBreaks;
+  ASSERT_EQ(breaks.size(), 1u);
+  EXPECT_EQ(breaks[0].PageNo, 2);
+  EXPECT_EQ(breaks[0].ItemNo, data->DrawItems[data->Pages.Items(1).FirstDrawItemNo]->ItemNo);
+  EXPECT_EQ(breaks[0].ExtraData, -1);
+  source_->Clear();
+  EXPECT_TRUE(source_->RPData()->SoftPageBreaks.empty());
 }
 
 TEST_F(PrintingTest, CopiesAndCollation) {

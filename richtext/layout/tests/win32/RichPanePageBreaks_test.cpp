@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "richtext/layout/ControlData.h"
+#include "richtext/layout/win32/PrintComponent.h"
 #include "richtext/layout/win32/RichPane.h"
 #include "richtext/model/ParaStyle.h"
 #include "richtext/model/RPStyle.h"
+#include "toolkit/controls/BitmapPrinterOutput.h"
+#include "toolkit/controls/Printer.h"
 #include "toolkit/graphics/Bitmap.h"
+#include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
 
 namespace tk {
@@ -80,6 +84,31 @@ TEST_F(RichPanePageBreaksTest, SoftPageBreaksShowAboveTheirLineWithTheOptionAndG
   pane_->ClearSoftPageBreaks();
   Paint();
   EXPECT_EQ(RedPixelsInRow(top - 1), 0);
+}
+
+TEST_F(RichPanePageBreaksTest, PrintingTheViewerShowsWhereItsPagesBegin) {
+  TRichPaneRPData* data = pane_->RPData();
+  // A page without margins with room for two lines and a half between the viewer's own margins.
+  const Longint line = data->DrawItems[1]->Top - data->DrawItems[0]->Top;
+  const int height = pane_->TopMargin() + pane_->BottomMargin() + 2 * line + line / 2;
+  TPrinter* old = SetPrinter(Create<TPrinter>(std::make_unique<TBitmapPrinterOutput>(400, height, 0, 0)));
+  ScopeGuard restore([&] { Free(SetPrinter(old)); });
+  TOwned<TRPPrint> print(Create<TRPPrint>(nullptr));
+  print->SetTopMarginMM(0);
+  print->SetBottomMarginMM(0);
+  TRPOptions o = pane_->Options();
+  o.Include(rpoShowPageBreaks);
+  pane_->SetOptions(o);
+  print->AssignSource(pane_);
+  ASSERT_EQ(print->FormatPages(), 2);
+  ASSERT_EQ(data->SoftPageBreaks.size(), 1u);
+  EXPECT_EQ(data->SoftPageBreaks[0].ItemNo, 2);
+  const Longint top = data->DrawItems[2]->Top - data->GetVOffs();
+  Paint();
+  EXPECT_GT(RedPixelsInRow(top - 1), pane_->ClientWidth() / 2);
+  // An edit of the document drops them.
+  pane_->Clear();
+  EXPECT_TRUE(data->SoftPageBreaks.empty());
 }
 
 TEST_F(RichPanePageBreaksTest, ItemsLearnWhatLiesUnderThem) {
