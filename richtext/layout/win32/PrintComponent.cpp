@@ -244,6 +244,11 @@ void TRPPrint::AssignSource(TCustomRichPane* source) {
   TCustomPrintableRP* control = PrintControl();
   TCustomMainPtblRPData* data = control->PrintData();
   data->ResetSharedItems(source->RPData());
+  if (FSource != source) {
+    if (FSource) FSource->RemoveFreeNotification(this);
+    FSource = source;
+    source->FreeNotification(this);
+  }
   // The property changes below must format nothing.
   data->State |= rpstFormatting;
   ScopeGuard done([&] { data->State &= ~rpstFormatting; });

@@ -145,6 +145,14 @@ class TRPPrint : public TCustomRPPrint {
 
  protected:
   TCustomPrintableRP* CreatePrintControl() override;
+
+  // ---- the source viewer going
+  // The print control shares the source's items: when the source goes, it forgets them and its pages.
+  void Notification(TComponent* component, TOperation operation) override;
+
+ private:
+  TCustomRichPane* FSource = nullptr;  // borrowed: the viewer given to AssignSource, until it goes
+  // ---- end of the source viewer going
 };
 
 }  // namespace tk
