@@ -161,7 +161,7 @@ void TRPAnimatorList::ArmTimer() {
 
 void UpdateBitmapAnimator(TRPGraphicItemInfo* item, TCustomRPData* rpData) {
   auto* formatted = dynamic_cast<TCustomRPFormattedData*>(rpData);
-  const bool allowed = formatted && formatted->GetAnimatorList();
+  const bool allowed = formatted && formatted->AllowAnimation();
   bool qualifies = allowed && item->Interval > 0 && GraphicIsBitmap(item->GetImage());
   if (qualifies) {
     TRPBitmapAnimator probe(formatted, item);
@@ -203,6 +203,16 @@ TRPAnimatorList* TCustomRPFormattedData::GetAnimatorList() {
 
 void TCustomRPFormattedData::InsertAnimator(TRPAnimator*& animator) {
   if (TRPAnimatorList* list = GetAnimatorList()) list->Add(animator);
+}
+
+bool TCustomRPFormattedData::AllowAnimation() {
+  auto* root = dynamic_cast<TCustomRPFormattedData*>(GetAbsoluteRootData());
+  return root && root != this && root->AllowAnimation();
+}
+
+void TCustomRPFormattedData::NotifyAnimatorsViewChanged() {
+  auto* root = dynamic_cast<TCustomRPFormattedData*>(GetAbsoluteRootData());
+  if (root && root != this) root->NotifyAnimatorsViewChanged();
 }
 
 }  // namespace tk

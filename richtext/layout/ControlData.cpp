@@ -83,6 +83,12 @@ TRPAnimatorList* TRichPaneRPData::GetAnimatorList() {
   return FAnimators.get();
 }
 
+bool TRichPaneRPData::AllowAnimation() { return FHost->GetAnimationTimer() != nullptr; }
+
+void TRichPaneRPData::NotifyAnimatorsViewChanged() {
+  if (FAnimators) FAnimators->ViewChanged();
+}
+
 TRPOptions TRichPaneRPData::GetOptions() { return FHost->GetOptions(); }
 void TRichPaneRPData::SetOptions(TRPOptions value) { FHost->SetOptions(value); }
 Word TRichPaneRPData::GetFlags() { return FHost->GetDocFlags(); }

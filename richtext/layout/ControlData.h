@@ -157,6 +157,13 @@ class TRichPaneRPData : public TRPControlData {
   void ResetAnimators();
   // The list as it is, without making one.
   TRPAnimatorList* AnimatorList() const { return FAnimators.get(); }
+  // The control animates unless its AnimationMode is rpaniDisabled (it then offers no timer).
+  bool AllowAnimation() override;
+  void NotifyAnimatorsViewChanged() override;
+
+  // ---- hosted controls given and saved by the control's events
+  TComponent* DoRPFControlNeeded(const AnsiString& name, const TRPTag& tag) override;
+  AnsiString DoSaveComponentToFile(TComponent* control, TRPSaveFormat format) override;
 
   // ---- origins, palette, progress, in-place editing and the smart popup, answered by the control
   void GetDrawOrigin(Longint& x, Longint& y) override;

@@ -186,6 +186,12 @@ class TCustomRPFormattedData : public TCustomRPData {
   virtual TRPAnimatorList* GetAnimatorList();
   // Adds an item's new animator to that list (the list may refuse and free it).
   void InsertAnimator(TRPAnimator*& animator);
+  // ---- animation allowed, and the view changing under the animators (the viewer's root answers)
+  // Pictures may animate: the document is shown by a viewer whose AnimationMode is not rpaniDisabled.
+  virtual bool AllowAnimation();
+  // Tells every animator of the viewer that the view changed.
+  virtual void NotifyAnimatorsViewChanged();
+  // ---- end of animation allowed
   virtual void GetDeviceInfo(TCanvas* canvas, TRPScreenAndDevice& res);
   virtual void GetContinuedListMarker(int& listNo, int& levelNo, bool& found) {
     listNo = levelNo = -1;

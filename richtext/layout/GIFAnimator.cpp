@@ -61,7 +61,7 @@ void TRPGIFAnimator::NextFrame() {
 
 void UpdateGIFAnimator(TRPGraphicItemInfo* item, TCustomRPData* rpData, TGIFPictureCore* picture) {
   auto* formatted = dynamic_cast<TCustomRPFormattedData*>(rpData);
-  const bool qualifies = formatted && formatted->GetAnimatorList() && picture && picture->Frames->Count() > 1;
+  const bool qualifies = formatted && formatted->AllowAnimation() && picture && picture->Frames->Count() > 1;
   if (!qualifies) {
     item->Animator.reset();
     return;

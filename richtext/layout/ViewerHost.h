@@ -130,6 +130,12 @@ class IRPViewerHost {
   }
   // ---- end of HTML export
 
+  // ---- hosted controls given and saved by the program (OnRPFControlNeeded, OnSaveComponentToFile)
+  // The control for an RPF control record stored without its body, made for the caller; nil for none.
+  virtual TComponent* HostRPFControlNeeded(const AnsiString& name, const TRPTag& tag) { return nullptr; }
+  // A hosted control as text, HTML or RTF; empty when the program gives nothing.
+  virtual AnsiString HostSaveComponentToFile(TComponent* control, TRPSaveFormat format) { return {}; }
+
   // ---- OLE drag and drop of the selection (the Windows viewer runs it; nothing to drag elsewhere)
   // A drag from the control is under way.
   virtual bool HostIsDragging() { return false; }

@@ -43,6 +43,14 @@ TRPCPInfo* TRPCPInfo::CreateCopy(bool tagsArePChars) const {
 
 TCustomRPData::TCustomRPData() : FItems(nullptr) {}
 
+namespace {
+// What a sharing document shows until SetSharedItems and after its source went; it never changes a list.
+TRPItemList* EmptySharedItems() {
+  static TRPItemList empty;
+  return &empty;
+}
+}  // namespace
+
 void TCustomRPData::AfterConstruction() {
   TPersistent::AfterConstruction();
   // Here: ShareItems is answered by the most derived class.
@@ -50,8 +58,7 @@ void TCustomRPData::AfterConstruction() {
     FOwnItems = std::make_unique<TRPItemList>();
     FItems = FOwnItems.get();
   } else {
-    static TRPItemList empty;  // until SetSharedItems; a sharing document never changes its list
-    FItems = &empty;
+    FItems = EmptySharedItems();
   }
 }
 
@@ -193,6 +200,10 @@ void TCustomRPData::ResetSharedItems(TCustomRPData* source) {
   if (!ShareItems()) return;
   Clear();
   FItems = source->FItems;
+}
+
+void TCustomRPData::DetachSharedItems() {
+  if (ShareItems()) FItems = EmptySharedItems();
 }
 
 // ---------------------------------------------------------------------------------------------- appending

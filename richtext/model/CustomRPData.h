@@ -375,6 +375,11 @@ class TCustomRPData : public TPersistent {
   // Shared item lists (print copies).
   void SetSharedItems(TCustomRPData* source);
   void ResetSharedItems(TCustomRPData* source);
+  // ---- a print copy whose source goes
+  // Lets go of the shared list without touching it (its owner is gone or going): the document then
+  // shares an empty list.
+  void DetachSharedItems();
+  // ---- end of a print copy whose source goes
 
   // Appending.
   void AddItem(AnsiString text, TCustomRPItemInfo* item);

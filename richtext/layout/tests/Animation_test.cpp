@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "richtext/layout/tests/FakeViewerHost.h"
 #include "richtext/model/tests/RPTestData.h"
 
 namespace tk {
@@ -38,7 +39,41 @@ class TFakeAnimator : public TRPAnimator {
     if (Log) Log->push_back(Name + std::to_string(FrameIndex));
   }
   void Draw(Longint, Longint, TCanvas*, bool) override {}
+  int ViewChanges = 0;
+  void ViewChanged() override { ++ViewChanges; }
 };
+
+// A viewer's document allows animation while its control offers a timer (AnimationMode not disabled), and
+// a change of the view reaches every animator of its list.
+TEST(Animation, TheViewerAllowsAnimationAndPassesViewChangesOn) {
+  struct TTimedHost : test::TFakeHost {
+    TFakeTimer Timer;
+    bool Animates = true;
+    TRPAnimationTimer* GetAnimationTimer() override { return Animates ? &Timer : nullptr; }
+  };
+  TOwned<TRPStyle> style(Create<TRPStyle>(nullptr));
+  TTimedHost host;
+  host.Style = style.get();
+  auto doc = Own(Create<test::TFixedViewerData>(&host));
+  EXPECT_TRUE(doc->AllowAnimation());
+  auto a = Own(Create<TFakeAnimator>("a", std::vector<Longint>{50}));
+  auto b = Own(Create<TFakeAnimator>("b", std::vector<Longint>{80}));
+  TRPAnimator* pa = a.get();
+  TRPAnimator* pb = b.get();
+  doc->InsertAnimator(pa);
+  doc->InsertAnimator(pb);
+  doc->NotifyAnimatorsViewChanged();
+  EXPECT_EQ(a->ViewChanges, 1);
+  EXPECT_EQ(b->ViewChanges, 1);
+  host.Animates = false;
+  EXPECT_FALSE(doc->AllowAnimation());
+  // A document no viewer shows never animates.
+  test::TFakeHost plain;
+  plain.Style = style.get();
+  auto still = Own(Create<test::TFixedViewerData>(&plain));
+  EXPECT_FALSE(still->AllowAnimation());
+  still->NotifyAnimatorsViewChanged();  // no list: nothing to tell
+}
 
 TEST(Animation, FramesFollowTheirDelays) {
   TFakeTimer timer;

@@ -242,14 +242,14 @@ Longint TRPPrint::FooterYMM() const { return PrintableOf(this)->FooterYMM; }
 void TRPPrint::SetFooterYMM(Longint value) { PrintableOf(this)->FooterYMM = value; }
 
 void TRPPrint::AssignSource(TCustomRichPane* source) {
-  if (FSource != source) {
-    if (FSource) FSource->RemoveFreeNotification(this);
-    FSource = source;
-    if (FSource) FSource->FreeNotification(this);
-  }
   TCustomPrintableRP* control = PrintControl();
   TCustomMainPtblRPData* data = control->PrintData();
   data->ResetSharedItems(source->RPData());
+  if (FSource != source) {
+    if (FSource) FSource->RemoveFreeNotification(this);
+    FSource = source;
+    source->FreeNotification(this);
+  }
   // The property changes below must format nothing.
   data->State |= rpstFormatting;
   ScopeGuard done([&] { data->State &= ~rpstFormatting; });
@@ -279,11 +279,6 @@ void TRPPrint::ShowSoftPageBreaks() {
   const bool had = !shown->SoftPageBreaks.empty();
   shown->SoftPageBreaks = PrintControl()->PrintData()->MakeSoftPageBreaks();
   if ((had || !shown->SoftPageBreaks.empty()) && FSource->HandleAllocated()) FSource->Invalidate();
-}
-
-void TRPPrint::Notification(TComponent* component, TOperation operation) {
-  TCustomRPPrint::Notification(component, operation);
-  if (operation == opRemove && component == FSource) FSource = nullptr;
 }
 
 void TRPPrint::Print(const AnsiString& title, int copies, bool collate) {

@@ -147,15 +147,15 @@ class TRPPrint : public TCustomRPPrint {
  protected:
   TCustomPrintableRP* CreatePrintControl() override;
 
-  // ---- the printed viewer's automatic page breaks
-  // The viewer of the last AssignSource learns where the pages of each pagination begin; forgotten when
-  // it goes away.
+  // ---- the source viewer: its automatic page breaks, and its going
+  // The viewer of the last AssignSource learns where the pages of each pagination begin. The print
+  // control shares its items: when it goes, they and the pages are forgotten.
   void Notification(TComponent* component, TOperation operation) override;
 
  private:
-  TCustomRichPane* FSource = nullptr;
+  TCustomRichPane* FSource = nullptr;  // borrowed: the viewer given to AssignSource, until it goes
   void ShowSoftPageBreaks();
-  // ---- end of the printed viewer's page breaks
+  // ---- end of the source viewer
 };
 
 }  // namespace tk

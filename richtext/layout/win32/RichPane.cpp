@@ -92,7 +92,10 @@ TK_PROPERTIES(TCustomRichPane, TK_PROPERTY(Style, Style, SetStyle),
               TK_PROPERTY(OnJump, OnJump, OnJump), TK_PROPERTY(OnRPMouseMove, OnRPMouseMove, OnRPMouseMove),
               TK_PROPERTY(OnSelect, OnSelect, OnSelect), TK_PROPERTY(OnPaint, OnPaint, OnPaint),
               TK_PROPERTY(OnHScrolled, OnHScrolled, OnHScrolled),
-              TK_PROPERTY(OnVScrolled, OnVScrolled, OnVScrolled))
+              TK_PROPERTY(OnVScrolled, OnVScrolled, OnVScrolled),
+              // hosted controls given and saved by the program
+              TK_PROPERTY(OnRPFControlNeeded, OnRPFControlNeeded, OnRPFControlNeeded),
+              TK_PROPERTY(OnSaveComponentToFile, OnSaveComponentToFile, OnSaveComponentToFile))
 
 TCustomRichPane::TCustomRichPane(TComponent* owner)
     : TRPScroller(owner),
@@ -111,6 +114,14 @@ TCustomRichPane::~TCustomRichPane() {
   DetachDropSource();
   FBackground.reset();
   DestroyRPData();
+}
+
+void TCustomRichPane::BeforeDestruction() {
+  // Marked first, so that the controls leaving this window neither realign it nor fire its events.
+  Destroying();
+  StopLiveSpelling();  // its thread reads the document
+  if (FRPData) Clear();
+  TRPScroller::BeforeDestruction();
 }
 
 void TCustomRichPane::DestroyRPData() {
@@ -281,6 +292,7 @@ void TCustomRichPane::BackgroundChanged(TObject*) {
   SetFullRedraw(FBackground->ScrollRequiresFullRedraw());
   FBackground->UpdatePaletted(DoInPaletteMode(), GetLogPalette());
   if (FOptions.Contains(rpoFormatInvalidate)) Invalidate();
+  if (FRPData) FRPData->NotifyAnimatorsViewChanged();
 }
 
 void TCustomRichPane::SetBiDiMode(TRPBiDiMode value) {

@@ -90,6 +90,14 @@ using TRPProgressEvent = TMethodPtr<void(TCustomRichPane* sender, TRPLongOperati
 using TRPSaveRTFExtraEvent = TMethodPtr<void(TCustomRichPane* sender, TRPRTFSaveArea area, TObject* obj,
                                              int index1, int index2, bool inStyleSheet, AnsiString& rtfCode)>;
 
+// OnRPFControlNeeded: the control of an RPF control record stored without its body, by the record's name
+// and tag; control is nil on entry, and the document owns what the handler gives.
+using TRPRPFControlNeededEvent =
+    TMethodPtr<void(TCustomRichPane* sender, const AnsiString& name, const TRPTag& tag, TControl*& control)>;
+// OnSaveComponentToFile: a hosted control as text, HTML or RTF; out is empty on entry.
+using TRPSaveComponentToFileEvent =
+    TMethodPtr<void(TCustomRichPane* sender, TComponent* saveMe, TRPSaveFormat format, AnsiString& out)>;
+
 class TCustomRichPane : public TRPScroller, public virtual IRPViewerHost {
   TK_CLASS(TCustomRichPane)
   TK_MESSAGE_MAP
@@ -97,6 +105,11 @@ class TCustomRichPane : public TRPScroller, public virtual IRPViewerHost {
 
   explicit TCustomRichPane(TComponent* owner);
   ~TCustomRichPane() override;
+
+  // ---- teardown with hosted controls
+  // The document's items own the hosted controls that are children of this window: the document is
+  // cleared while the control is still whole, before the window control frees the children it has left.
+  void BeforeDestruction() override;
 
   // The document data, made on first use (CreateRPData).
   TRichPaneRPData* RPData();
@@ -311,6 +324,12 @@ class TCustomRichPane : public TRPScroller, public virtual IRPViewerHost {
   AnsiString DoSaveParaToHTML(int itemNo, bool css, bool opening) override;
   TGraphic* DoImportPicture(const AnsiString& location, Longint width, Longint height) override;
   // ---- end of HTML export
+
+  // ---- hosted controls given and saved by the program
+  TRPRPFControlNeededEvent OnRPFControlNeeded;
+  TRPSaveComponentToFileEvent OnSaveComponentToFile;
+  TComponent* HostRPFControlNeeded(const AnsiString& name, const TRPTag& tag) override;
+  AnsiString HostSaveComponentToFile(TComponent* control, TRPSaveFormat format) override;
 
   // ---- what the document asks of its control
   TRPOptions GetOptions() override { return FOptions; }
