@@ -107,6 +107,12 @@ class IRPViewerHost {
   virtual bool HostIsDragging() { return false; }
   // Runs the system's drag of the selection; the effect of the drop (0: nothing dropped).
   virtual Cardinal HostPerformDragDrop() { return 0; }
+
+  // ---- hyperlinks read into the document (RTF fields, links dropped on an editor): OnReadHyperlink
+  virtual bool HasOnReadHyperlink() { return false; }
+  // The handler may change the item's style, tag and text.
+  virtual void DoReadHyperlink(const AnsiString& target, const AnsiString& extras, TRPLoadFormat format,
+                               Longint& styleNo, TRPTag& tag, AnsiString& itemName) {}
 };
 
 }  // namespace tk

@@ -57,6 +57,13 @@ using TRPSmartPopupClickEvent = TMethodPtr<void(TCustomRichPane* sender, TCustom
 using TRPSpellingCheckEvent =
     TMethodPtr<void(TCustomRichPane* sender, const AnsiString& word, Longint styleNo, bool& misspelled)>;
 
+// OnReadHyperlink: a link read into the document (format rplfRTF from an RTF field, rplfURL dropped on an
+// editor); the handler may change the style (a text style, or a link kind of a bullet or picture), the tag
+// and the text the item gets.
+using TRPReadHyperlinkEvent =
+    TMethodPtr<void(TCustomRichPane* sender, const AnsiString& target, const AnsiString& extras,
+                    TRPLoadFormat docFormat, Longint& styleNo, TRPTag& itemTag, AnsiString& itemName)>;
+
 class TCustomRichPane : public TRPScroller, public virtual IRPViewerHost {
   TK_CLASS(TCustomRichPane)
   TK_MESSAGE_MAP
@@ -247,6 +254,15 @@ class TCustomRichPane : public TRPScroller, public virtual IRPViewerHost {
   TNotifyEvent OnCopy;
   TNotifyEvent OnSelect;
   TRPPaintEvent OnPaint;
+
+  // ---- hyperlinks read into the document: OnReadHyperlink answers them
+  TRPReadHyperlinkEvent OnReadHyperlink;
+  bool HasOnReadHyperlink() override { return static_cast<bool>(OnReadHyperlink); }
+  void DoReadHyperlink(const AnsiString& target, const AnsiString& extras, TRPLoadFormat format,
+                       Longint& styleNo, TRPTag& tag, AnsiString& itemName) override {
+    OnReadHyperlink(this, target, extras, format, styleNo, tag, itemName);
+  }
+  // ---- end of hyperlinks
 
   // ---- what the document asks of its control
   TRPOptions GetOptions() override { return FOptions; }
