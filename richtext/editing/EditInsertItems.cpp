@@ -6,6 +6,7 @@
 #include "richtext/model/MarkerItemInfo.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/UnicodeText.h"
+#include "toolkit/rtl/ScopeGuard.h"
 
 namespace tk {
 
@@ -47,6 +48,13 @@ bool TRPEditRPData::PlaceItemAtCaret(TCustomRPItemInfo*& item, AnsiString& text,
     Free(item);
     item = nullptr;
   };
+  // Until the document holds the item, a primitive that raises on the way must not leave it unowned.
+  ScopeGuard dropOnFailure([&] {
+    if (!item) return;
+    for (int i = 0; i < GetItemCount(); ++i)
+      if (GetItem(i) == item) return;
+    drop();
+  });
   if (CaretStop < 0 || CaretStop >= CharEnds->Count()) {
     drop();
     return false;

@@ -74,6 +74,14 @@ std::vector<TTextPiece> SplitText(std::basic_string_view<Char> s, bool wide, boo
 
 bool IsMarker(const TCustomRPData& d, int itemNo) { return d.GetItem(itemNo)->StyleNo == rpsnListMarker; }
 
+// The engine's text insertion is one undo step of its own when its caller opened no group to take its
+// records (the editor's insertions open one first): the undo list would refuse them, or a typing run or
+// the redo list would swallow them.
+void EnsureInsertionGroup(TRPEditRPData& d) {
+  if (d.UndoDest == TRPUndoDest::rpudUndo && d.UndoList->AcceptsRecords()) return;
+  d.BeginUndoGroup(TRPUndoType::rputInsert, false);
+}
+
 // Turns the pieces of one insertion into items: the first goes to the caret (and is recorded by the
 // placement), the others follow it raw.
 class TTextEmitter {
@@ -223,6 +231,7 @@ void TRPEditRPData::InsertText(AnsiString text, bool takeTag, bool caretBefore) 
     InvalidateHost();
     return;
   }
+  EnsureInsertionGroup(*this);
   TRPStyle* style = GetRPStyle();
   const Longint styleNo = GetActualCurTextStyleNo();
   const bool unicode = style && style->TextStyles()->GetItem(styleNo)->Unicode;
@@ -243,6 +252,7 @@ void TRPEditRPData::InsertTextW(AnsiString text, bool takeTag, bool caretBefore)
     InvalidateHost();
     return;
   }
+  EnsureInsertionGroup(*this);
   TRPStyle* style = GetRPStyle();
   const Longint styleNo = GetActualCurTextStyleNo();
   const bool unicode = !style || style->TextStyles()->GetItem(styleNo)->Unicode;

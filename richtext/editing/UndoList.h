@@ -114,6 +114,8 @@ class TRPUndoList : public TRPList {
     return r;
   }
   void AppendGroup(TRPUndoInfos* group);
+  // Whether a record may be added now: a group is open and it is not a run of typing.
+  bool AcceptsRecords() const { return LastGroup() && !LastIsTypingGroup(); }
   void DropEmptyLastGroup();
   void Undo(TRPEditRPData* rpData);
   void Redo(TRPEditRPData* rpData);

@@ -151,6 +151,12 @@ class TRichPaneRPData : public TRPControlData {
   AnsiString DoSaveRTFExtra(TRPRTFSaveArea area, TObject* obj, int index1, int index2,
                             bool inStyleSheet) override;
   // ---- end of format hooks
+
+  // ---- hyperlinks read into the document: with an OnReadHyperlink handler, a bullet becomes a hotspot and
+  // a picture a hot picture before the handler decides; without one, the document's default.
+  void DoReadHyperlink(const AnsiString& target, const AnsiString& extras, TRPLoadFormat format,
+                       Longint& styleNo, TRPTag& tag, AnsiString& itemText) override;
+  // ---- end of hyperlinks
   // The animators of the control's pictures, made on first use; nil while the control does not animate.
   TRPAnimatorList* GetAnimatorList() override;
   // Frees the animators and the list (animation switched off); the items keep no animators.

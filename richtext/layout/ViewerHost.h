@@ -156,6 +156,12 @@ class IRPViewerHost {
   virtual void MoveSmartPopupButton(Longint left, Longint top) {}
   virtual void FreeSmartPopupButton() {}
   // ---- end of palette, progress, in-place editing and the smart popup button
+
+  // ---- hyperlinks read into the document (RTF fields, links dropped on an editor): OnReadHyperlink
+  virtual bool HasOnReadHyperlink() { return false; }
+  // The handler may change the item's style, tag and text.
+  virtual void DoReadHyperlink(const AnsiString& target, const AnsiString& extras, TRPLoadFormat format,
+                               Longint& styleNo, TRPTag& tag, AnsiString& itemName) {}
 };
 
 }  // namespace tk

@@ -98,8 +98,9 @@ enum class TRPItemAction {
   rpiaTextModifying,  // an edit changed the item's text (the handler may change it again)
 };
 
-// The file format an item is read from (BeforeLoading, AfterLoading, hyperlinks read from files).
-enum class TRPLoadFormat : Byte { rplfRPF, rplfRTF };
+// The file format an item is read from (BeforeLoading, AfterLoading, hyperlinks read from files); a link
+// dropped on an editor is read as rplfURL.
+enum class TRPLoadFormat : Byte { rplfRPF, rplfRTF, rplfURL };
 
 // A mark painted over part of an item's text (misspelling marks, which the viewer paints).
 class TRPWordPainter {

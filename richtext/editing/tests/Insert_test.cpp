@@ -252,6 +252,53 @@ TEST(Inserting, TextFromAStreamOrAFile) {
   EXPECT_EQ(Shape(*f.Doc), "ab1?2 | 3");
 }
 
+TEST(Inserting, TextWithoutAnOpenGroupIsAnUndoStepOfItsOwn) {
+  struct Case {
+    const char* Name;
+    std::function<void(TActionFixture&)> Before;
+  } cases[] = {
+      {"no group was ever opened", [](TActionFixture&) {}},
+      {"after a typing run", [](TActionFixture& f) { f.Doc->TypeCharW(u"t"); }},
+      {"after an undo, which left the redo list receiving",
+       [](TActionFixture& f) {
+         f.Doc->BeginUndoGroup(TRPUndoType::rputInsert, false);
+         f.Doc->InsertText("q", true, false);
+         f.Doc->UndoList->Undo(f.Doc.get());
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TActionFixture f;
+    Text(f, {"ab"}, 0, 3);
+    c.Before(f);
+    const std::string before = Dump(*f.Doc);
+    const int groups = f.Doc->UndoList->Count(), redoGroups = f.Doc->RedoList->Count();
+    ASSERT_NO_THROW(f.Doc->InsertText("X\nY", true, false));
+    EXPECT_EQ(f.Doc->UndoList->Count(), groups + 1);
+    EXPECT_EQ(f.Doc->UndoList->CurrentUndoType(), TRPUndoType::rputInsert);
+    EXPECT_EQ(f.Doc->RedoList->Count(), redoGroups) << "nothing went to the redo list";
+    f.Doc->UndoList->Undo(f.Doc.get());
+    EXPECT_EQ(Dump(*f.Doc), before);
+  }
+}
+
+TEST(Inserting, AnItemTheUndoListRefusesIsFreedAndChangesNothing) {
+  TActionFixture f;
+  Text(f, {"ab"}, 0, 3);
+  f.Doc->BeginUndoGroup(TRPUndoType::rputInsert, false);
+  f.Doc->TypeCharW(u"t");
+  const std::string before = Dump(*f.Doc);
+  AnsiString text;
+  // A typing run takes no other record: the picture is refused before it is placed (and not leaked).
+  try {
+    f.Doc->InsertItemAtCaret(NewPicture(*f.Doc), text, false, false);
+    ADD_FAILURE() << "the undo list took a record into a typing run";
+  } catch (const ERichPaneError& e) {
+    EXPECT_EQ(e.Message, "Incorrect adding into undo list");
+  }
+  EXPECT_EQ(Dump(*f.Doc), before);
+}
+
 TEST(Inserting, UTF16TextOfAnOddLengthIsAnError) {
   TActionFixture f;
   Text(f, {"ab"}, 0, 3);

@@ -20,6 +20,9 @@ class IRPInputMethod {
   virtual void SetCompositionWindow(HIMC context, const COMPOSITIONFORM& form) = 0;
   // The composition's result string as UTF-16 (as the context holds it, NULs included).
   virtual std::u16string GetResultString(HIMC context) = 0;
+  // The composition's result string as 8-bit text in the keyboard's code page (NULs included): what
+  // systems without the wide call answer.
+  virtual std::string ImmGetCompositionStringA(HIMC context) = 0;
   // The language of the thread's keyboard layout.
   virtual LANGID KeyboardLanguage() = 0;
 };

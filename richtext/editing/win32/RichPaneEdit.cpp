@@ -198,6 +198,7 @@ void TCustomRichPaneEdit::AssignEvents(TCustomRichPane* source) {
   OnCopy = source->OnCopy;
   OnSelect = source->OnSelect;
   OnPaint = source->OnPaint;
+  OnReadHyperlink = source->OnReadHyperlink;
   auto* editor = dynamic_cast<TCustomRichPaneEdit*>(source);
   if (!editor) return;
   OnStyleConversion = editor->OnStyleConversion;
@@ -208,6 +209,10 @@ void TCustomRichPaneEdit::AssignEvents(TCustomRichPane* source) {
   OnCurTextStyleChanged = editor->OnCurTextStyleChanged;
   OnCaretMove = editor->OnCaretMove;
   OnDropFiles = editor->OnDropFiles;
+  OnOleDragEnter = editor->OnOleDragEnter;
+  OnOleDragOver = editor->OnOleDragOver;
+  OnOleDrop = editor->OnOleDrop;
+  OnOleDragLeave = editor->OnOleDragLeave;
 }
 
 // ------------------------------------------------------------------------------------ changes

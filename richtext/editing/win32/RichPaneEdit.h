@@ -110,6 +110,10 @@ class TCustomRichPaneEdit : public TCustomRichPane, public IRPEditorHost {
   // The picture item owns the graphic from here on (it is freed when the insertion is refused); vAlign is
   // the item's: 0 on the baseline, 1 centred on it.
   bool InsertPicture(const AnsiString& name, TGraphic* graphic, Byte vAlign);
+  // The same with the size the picture shows at (pixels; 0 leaves the picture's own), part of the inserted
+  // item, so that undo and redo keep it.
+  bool InsertPictureSized(const AnsiString& name, TGraphic* graphic, Byte vAlign, Longint width,
+                          Longint height);
   // A refused change answers True after the beep; False when the data cannot be read.
   bool InsertRPFFromStream(TStream* stream);
   bool InsertRPFFromFile(const WideString& fileName);
@@ -186,6 +190,8 @@ class TCustomRichPaneEdit : public TCustomRichPane, public IRPEditorHost {
   // ---- undo
   Longint UndoLimit();
   void SetUndoLimit(Longint value);
+  // The undo limit's getter under its accessor name (UndoLimit is the property).
+  Longint GetUndoLimit() { return UndoLimit(); }
   void BeginUndoGroup(TRPUndoType undoType);
   void SetUndoGroupMode(bool on);
   TRPUndoType CurrentUndoType();

@@ -22,9 +22,6 @@ namespace {
 
 // The metafile resolution assumed when the clipboard's says nothing: twips.
 constexpr int kMetafileDefaultInch = 1440;
-// The picture's extra integer properties for its shown size.
-constexpr int kPropImageWidth = 3;
-constexpr int kPropImageHeight = 4;
 
 bool HasFormat(Word format) { return format != 0 && Clipboard()->HasFormat(format); }
 
@@ -141,14 +138,9 @@ void TCustomRichPaneEdit::PasteMetafile(bool textAsName) {
   TOwned<TMetafile> metafile(Create<TMetafile>());
   metafile->Assign(Clipboard());
   if (metafile->Inch() == 0) metafile->SetInch(kMetafileDefaultInch);
-  const int width = metafile->Width(), height = metafile->Height();
-  if (!InsertPicture(ClipboardTextOrEmpty(textAsName), metafile.release(), 0)) return;
   // The picture shows at the metafile's own size, not at its resolution's.
-  TRPEditRPData* data = EditData();
-  const int itemNo = data->GetCaretItemNo();
-  if (itemNo < 0 || itemNo >= data->GetItemCount() || data->GetItem(itemNo)->StyleNo != rpsnPicture) return;
-  data->SetExtraIntPropertyUndoable(itemNo, kPropImageWidth, width);
-  data->SetExtraIntPropertyUndoable(itemNo, kPropImageHeight, height);
+  const int width = metafile->Width(), height = metafile->Height();
+  InsertPictureSized(ClipboardTextOrEmpty(textAsName), metafile.release(), 0, width, height);
 }
 
 void TCustomRichPaneEdit::CutToClipboard() {

@@ -2,6 +2,7 @@
 // over it, the OLE drag events, and the drop itself: one undoable insertion at the drop point, a move
 // when the drag started in this editor, dropped files inserted by kind.
 #include <algorithm>
+#include <span>
 
 #include "richtext/editing/EditRPData.h"
 #include "richtext/editing/win32/RichPaneEdit.h"
@@ -21,6 +22,7 @@
 #include "toolkit/rtl/FileUtils.h"
 #include "toolkit/rtl/MemoryStream.h"
 #include "toolkit/rtl/ScopeGuard.h"
+#include "toolkit/rtl/ShellDropBlocks.h"
 #include "toolkit/rtl/Strings.h"
 #include "toolkit/rtl/WideConvert.h"
 
@@ -226,6 +228,8 @@ void TCustomRichPaneEdit::EndDropInsert(TDropInsertState& state) {
   state.Started = false;
   if (state.FrameGroup) {
     EditData()->SetUndoGroupMode(false);
+    // A drop that inserted nothing leaves no empty undo step behind.
+    EditData()->UndoList->DropEmptyLastGroup();
     Change();
   }
   // The dropped content becomes the selection.
@@ -279,8 +283,26 @@ bool TCustomRichPaneEdit::InsertDroppedURL(IDataObject* data) {
   AnsiString url;
   if (!TRPDropTarget::GetAsString(data, CFRP_URL, url) || url.empty()) return false;
   // Without a hyperlink reader the link goes in as its text.
-  InsertText(url);
-  return true;
+  if (!OnReadHyperlink) {
+    InsertText(url);
+    return true;
+  }
+  // A browser names the link by the shortcut it would save ("Page title.url").
+  AnsiString title = url;
+  TMemoryStream group;
+  const Word descriptor = CF_FileGroupDescriptor();
+  if (descriptor && TRPDropTarget::HasFormat(data, descriptor) &&
+      TRPDropTarget::GetAsStream(data, descriptor, group)) {
+    const std::vector<AnsiString> names = ParseFileGroupDescriptor(
+        std::span<const Byte>(static_cast<const Byte*>(group.Memory()), static_cast<size_t>(group.Size())));
+    if (!names.empty() && !names.front().empty()) title = LinkTitleFromFileName(names.front());
+  }
+  Longint styleNo = GetActualCurTextStyleNo();
+  TRPTag tag;
+  OnReadHyperlink(this, url, AnsiString(), TRPLoadFormat::rplfURL, styleNo, tag, title);
+  // Only a text style can hold the link's text.
+  if (styleNo >= 0) SetCurTextStyleNo(styleNo);
+  return InsertStringTag(title, tag);
 }
 
 bool TCustomRichPaneEdit::InsertDroppedFiles(IDataObject* data, TDropInsertState& state) {
@@ -313,7 +335,8 @@ bool TCustomRichPaneEdit::InsertDroppedFormat(IDataObject* data, Word format, Wo
     return false;
   if (format == CFRP_RPF || format == CFRP_RTF) {
     TMemoryStream stream;
-    if (!TRPDropTarget::GetAsStream(data, format, stream)) return false;
+    // An empty block (or a component block whose length runs past it) holds no document.
+    if (!TRPDropTarget::GetAsStream(data, format, stream) || stream.Size() == 0) return false;
     BeginDropInsert(state);
     return format == CFRP_RPF ? InsertRPFFromStream(&stream) : InsertRTFFromStream(&stream);
   }

@@ -9,6 +9,8 @@
 #include "richtext/editing/win32/RichPaneEdit.h"
 #include "richtext/model/ParaStyle.h"
 #include "richtext/model/RPStyle.h"
+#include "richtext/model/UnicodeText.h"
+#include "richtext/model/win32/GdiTextMeasurer.h"
 #include "toolkit/graphics/Canvas.h"
 #include "toolkit/rtl/ScopeGuard.h"
 
@@ -35,6 +37,13 @@ class TSystemInputMethod : public IRPInputMethod {
     if (bytes <= 0) return {};
     std::u16string text(static_cast<size_t>(bytes) / 2, u'\0');
     ImmGetCompositionStringW(context, GCS_RESULTSTR, text.data(), static_cast<DWORD>(text.size() * 2));
+    return text;
+  }
+  std::string ImmGetCompositionStringA(HIMC context) override {
+    const LONG bytes = ::ImmGetCompositionStringA(context, GCS_RESULTSTR, nullptr, 0);
+    if (bytes <= 0) return {};
+    std::string text(static_cast<size_t>(bytes), '\0');
+    ::ImmGetCompositionStringA(context, GCS_RESULTSTR, text.data(), static_cast<DWORD>(text.size()));
     return text;
   }
   LANGID KeyboardLanguage() override { return LOWORD(reinterpret_cast<UINT_PTR>(GetKeyboardLayout(0))); }
@@ -115,7 +124,14 @@ void TCustomRichPaneEdit::WMImeCompositionEdit(TMessage& message) {
   std::u16string text;
   {
     ScopeGuard release([&] { ime->ReleaseContext(wnd, context); });
-    text = ime->GetResultString(context);
+    if (IsWinNT) {
+      text = ime->GetResultString(context);
+    } else {
+      // Systems without the wide call compose in the keyboard's code page.
+      std::string ansi = ime->ImmGetCompositionStringA(context);
+      ansi.resize(std::min(ansi.size(), ansi.find('\0')));
+      text = RawUnicodeToWide(KeyboardAnsiToRawUnicode(ansi));
+    }
   }
   text.resize(std::min(text.size(), text.find(u'\0')));
   if (!text.empty()) InsertTextW(text);

@@ -16,6 +16,14 @@
 
 namespace tk {
 
+namespace {
+
+// The picture's extra integer properties for its shown size.
+constexpr int kPropImageWidth = 3;
+constexpr int kPropImageHeight = 4;
+
+}  // namespace
+
 bool TCustomRichPaneEdit::BeginInsertion() {
   TRPEditRPData* data = EditData();
   if (data->PartialSelectedItem || !CanDelete()) {
@@ -104,13 +112,21 @@ bool TCustomRichPaneEdit::InsertTab() {
 }
 
 bool TCustomRichPaneEdit::InsertPicture(const AnsiString& name, TGraphic* graphic, Byte vAlign) {
-  if (TCustomRichPaneEdit* inner = InnerEditor()) return inner->InsertPicture(name, graphic, vAlign);
+  return InsertPictureSized(name, graphic, vAlign, 0, 0);
+}
+
+bool TCustomRichPaneEdit::InsertPictureSized(const AnsiString& name, TGraphic* graphic, Byte vAlign,
+                                             Longint width, Longint height) {
+  if (TCustomRichPaneEdit* inner = InnerEditor())
+    return inner->InsertPictureSized(name, graphic, vAlign, width, height);
   TOwned<TGraphic> owned(graphic);  // freed here when the insertion is refused
   if (!BeginInsertion()) return false;
   ScopeGuard end([&] { EndInsertion(); });
   TRPEditRPData* data = EditData();
   // The document prepares the picture for the palette mode as it takes the item.
   TRPGraphicItemInfo* item = TRPGraphicItemInfo::CreateWithImage(data, owned.release(), vAlign);
+  if (width > 0) item->SetIntProperty(kPropImageWidth, width);
+  if (height > 0) item->SetIntProperty(kPropImageHeight, height);
   AnsiString text = name;
   return data->InsertItemAtCaret(item, text, false, false);
 }

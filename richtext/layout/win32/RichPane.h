@@ -98,6 +98,13 @@ using TRPRPFControlNeededEvent =
 using TRPSaveComponentToFileEvent =
     TMethodPtr<void(TCustomRichPane* sender, TComponent* saveMe, TRPSaveFormat format, AnsiString& out)>;
 
+// OnReadHyperlink: a link read into the document (format rplfRTF from an RTF field, rplfURL dropped on an
+// editor); the handler may change the style (a text style, or a link kind of a bullet or picture), the tag
+// and the text the item gets.
+using TRPReadHyperlinkEvent =
+    TMethodPtr<void(TCustomRichPane* sender, const AnsiString& target, const AnsiString& extras,
+                    TRPLoadFormat docFormat, Longint& styleNo, TRPTag& itemTag, AnsiString& itemName)>;
+
 class TCustomRichPane : public TRPScroller, public virtual IRPViewerHost {
   TK_CLASS(TCustomRichPane)
   TK_MESSAGE_MAP
@@ -330,6 +337,15 @@ class TCustomRichPane : public TRPScroller, public virtual IRPViewerHost {
   TRPSaveComponentToFileEvent OnSaveComponentToFile;
   TComponent* HostRPFControlNeeded(const AnsiString& name, const TRPTag& tag) override;
   AnsiString HostSaveComponentToFile(TComponent* control, TRPSaveFormat format) override;
+
+  // ---- hyperlinks read into the document: OnReadHyperlink answers them
+  TRPReadHyperlinkEvent OnReadHyperlink;
+  bool HasOnReadHyperlink() override { return static_cast<bool>(OnReadHyperlink); }
+  void DoReadHyperlink(const AnsiString& target, const AnsiString& extras, TRPLoadFormat format,
+                       Longint& styleNo, TRPTag& tag, AnsiString& itemName) override {
+    OnReadHyperlink(this, target, extras, format, styleNo, tag, itemName);
+  }
+  // ---- end of hyperlinks
 
   // ---- what the document asks of its control
   TRPOptions GetOptions() override { return FOptions; }

@@ -3,6 +3,7 @@
 // move inside one editor as one undo step, and blocks from hostile programs refused without harm.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -273,25 +274,130 @@ TEST_F(OleDropTest, ALinkFallsBackToTextUntilLinksAreAccepted) {
   EXPECT_EQ(Text(), u"xthe texthttp://link.example/");
 }
 
-TEST_F(OleDropTest, TextDropsAndTheDocumentFormatsTakeTheirTurn) {
+TEST_F(OleDropTest, TextDropsTakeTheCurrentStylesEncodingFirst) {
   SetText(u"a");
   auto wide = DataWith({{CF_UNICODETEXT, "w\0i\0d\0e\0\0\0"s}, {CF_TEXT, "narrow\0"s}});
   EXPECT_EQ(Drop(wide.Get(), LineEnd()), static_cast<DWORD>(DROPEFFECT_COPY));
   EXPECT_EQ(Text(), u"awide") << "the current style is Unicode: Unicode text first";
-  edit_->Deselect();
+  EXPECT_FALSE(wide->WasAsked(CF_TEXT));
+}
 
-  // RTF and RPF go to the editor's document readers first (RPF without its length field); when they
-  // insert nothing the drop goes on to the text.
-  auto rtf = DataWith({{CFRP_RTF, "{\\rtf1 rich}"}, {CF_TEXT, "plain\0"s}});
-  Drop(rtf.Get(), LineEnd());
-  EXPECT_TRUE(rtf->WasAsked(CFRP_RTF));
-  const std::u16string afterRtf = Text();
-  EXPECT_TRUE(afterRtf == u"awiderich" || afterRtf == u"awideplain") << "RTF, or the text when it failed";
-  edit_->Deselect();
-  auto rpf = DataWith({{CFRP_RPF, "\x05\0\0\0hello"s}});
-  Drop(rpf.Get(), LineEnd());
-  EXPECT_TRUE(rpf->WasAsked(CFRP_RPF));
-  EXPECT_EQ(rpf->Asked.front(), CFRP_RPF) << "the component's own format first";
+// The items of the document: "text{style}" with the style's boldness, one per item, paragraphs after " | ".
+std::string Items(TCustomRichPane* pane, TRPStyle* style) {
+  std::string out;
+  for (int i = 0; i < pane->GetItemCount(); ++i) {
+    if (i > 0) out += pane->IsFromNewLine(i) ? " | " : " ";
+    out += WideToAnsi(pane->GetItemTextW(i));
+    const Longint styleNo = pane->GetItemStyle(i);
+    out += "{" + std::to_string(styleNo);
+    if (styleNo >= 0 && style->TextStyles()->GetItem(styleNo)->Style.Contains(fsBold)) out += " bold";
+    out += "}";
+  }
+  return out;
+}
+
+TEST_F(OleDropTest, RichDropsInsertTheirFormattedTextAsOneUndoStep) {
+  // 8-bit styles, as RTF text without Unicode escapes asks for: the plain one and a bold one.
+  TFontInfos* fonts = style_->TextStyles();
+  fonts->GetItem(0)->Unicode = false;
+  TFontInfo* bold = fonts->Add();
+  bold->Assign(fonts->GetItem(0));
+  bold->Style = TFontStyles{fsBold};
+  const Longint boldNo = fonts->Count() - 1;
+  // What another editor of the program hands a drop: its selection as RPF and as RTF.
+  auto* source = Add<TRichPaneEdit>({10, 370, 460, 470});
+  source->SetStyle(style_.get());
+  source->HandleNeeded();
+  source->RPData()->AddTextWTag(u"plain ", 0, 0, TRPTag());
+  source->RPData()->AddTextWTag(u"bold", boldNo, -1, TRPTag());
+  source->RPData()->AddTextWTag(u"second", 0, 0, TRPTag());
+  source->Format();
+  source->SelectAll();
+  DWORD allowed = 0;
+  TComPtr<TRPDropSource> drag(source->AcquireDropSource(allowed));
+  ASSERT_TRUE(drag);
+  const auto block = [&](Word format) {
+    FORMATETC f{format, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    STGMEDIUM medium{};
+    EXPECT_EQ(drag->GetData(&f, &medium), S_OK);
+    const std::vector<Byte> bytes = ReadGlobalBlock(medium.hGlobal);
+    ReleaseStgMedium(&medium);
+    return std::string(bytes.begin(), bytes.end());
+  };
+  const std::string rpf = block(CFRP_RPF), rtf = block(CFRP_RTF);
+  source->ReleaseDropSource(false);
+
+  struct Case {
+    const char* Name;
+    CLIPFORMAT Format;
+    const std::string& Block;
+  } cases[] = {{"RPF", CFRP_RPF, rpf}, {"RTF", CFRP_RTF, rtf}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    edit_->Clear();
+    SetText(u"a");
+    const std::string before = Items(edit_, style_.get());
+    auto data = DataWith({{c.Format, c.Block}, {CF_TEXT, "plain bold\r\nsecond\0"s}});
+    EXPECT_EQ(Drop(data.Get(), LineEnd()), static_cast<DWORD>(DROPEFFECT_COPY));
+    EXPECT_EQ(data->Asked.front(), c.Format) << "the document format first";
+    EXPECT_FALSE(data->WasAsked(CF_TEXT)) << "the text is not needed";
+    EXPECT_EQ(Items(edit_, style_.get()), "aplain {0} bold{" + std::to_string(boldNo) + " bold} | second{0}");
+    edit_->Undo();
+    EXPECT_EQ(Items(edit_, style_.get()), before);
+    EXPECT_EQ(edit_->CurrentUndoType(), TRPUndoType::rputNone) << "one step";
+  }
+}
+
+// A "FileGroupDescriptor" block of one shortcut: the count, then the descriptor with its name at byte 72.
+std::string FileGroupBlock(const std::string& name) {
+  std::string block(4 + 332, '\0');
+  block[0] = 1;
+  std::memcpy(block.data() + 76, name.data(), std::min<size_t>(name.size(), 259));
+  return block;
+}
+
+TEST_F(OleDropTest, ALinkBecomesWhatOnReadHyperlinkMakesOfIt) {
+  TFontInfo* link = style_->TextStyles()->Add();
+  link->Assign(style_->TextStyles()->GetItem(0));
+  link->Jump = true;
+  SetText(u"x");
+  edit_->SetAcceptDragDropFormats(edit_->AcceptDragDropFormats() + TRPDragDropFormats{rpddURL});
+  struct THandler {
+    std::vector<std::string> Calls;
+    TCustomRichPane* Sender = nullptr;
+    void Read(TCustomRichPane* sender, const AnsiString& target, const AnsiString& extras,
+              TRPLoadFormat format, Longint& styleNo, TRPTag& tag, AnsiString& name) {
+      Sender = sender;
+      Calls.push_back(target + "|" + extras + "|" + std::to_string(static_cast<int>(format)) + "|" +
+                      std::to_string(styleNo) + "|" + name);
+      styleNo = 1;
+      tag = TRPTag(Longint{42});
+      name = "[" + name + "]";
+    }
+  } handler;
+  edit_->OnReadHyperlink = TRPReadHyperlinkEvent(&handler, &THandler::Read);
+
+  // A browser's link: its address, the shortcut it would save, and the text.
+  auto named = DataWith({{CFRP_URL, "http://link.example/\0"s},
+                         {CF_FileGroupDescriptor(), FileGroupBlock("Example page.url")},
+                         {CF_TEXT, "the text\0"s}});
+  EXPECT_EQ(Drop(named.Get(), LineEnd()), static_cast<DWORD>(DROPEFFECT_COPY));
+  EXPECT_EQ(handler.Sender, edit_);
+  EXPECT_EQ(handler.Calls, std::vector<std::string>{"http://link.example/||2|0|Example page"});
+  EXPECT_EQ(Text(), u"x[Example page]");
+  ASSERT_EQ(edit_->GetItemCount(), 2);
+  EXPECT_EQ(edit_->GetItemStyle(1), 1) << "the handler's link style";
+  EXPECT_EQ(TagInt(edit_->GetItem(1)->Tag), 42);
+  EXPECT_FALSE(named->WasAsked(CF_TEXT));
+  edit_->Undo();
+  EXPECT_EQ(Text(), u"x") << "one undo step";
+
+  // Without a shortcut name the address is the title too.
+  edit_->SetCurTextStyleNo(0);
+  auto bare = DataWith({{CFRP_URL, "http://bare.example/\0"s}});
+  EXPECT_EQ(Drop(bare.Get(), LineEnd()), static_cast<DWORD>(DROPEFFECT_COPY));
+  EXPECT_EQ(handler.Calls.back(), "http://bare.example/||2|0|http://bare.example/");
+  EXPECT_EQ(Text(), u"x[http://bare.example/]");
 }
 
 TEST_F(OleDropTest, HostileBlocksAreRefusedWithoutHarm) {
@@ -314,11 +420,16 @@ TEST_F(OleDropTest, HostileBlocksAreRefusedWithoutHarm) {
       {"a file list pointing outside its block", CF_HDROP, hdrop},
       {"a file list pointing into its header", CF_HDROP, "\x04\0\0\0"s + std::string(16, '\0') + "a\0\0"s},
       {"a DIB shorter than its header", CF_DIB, "\x28\0\0\0"s},
+      {"RPF whose length runs past its block", CFRP_RPF, "\xff\xff\0\0-8 1 3\r\n"s},
+      {"RPF shorter than its length field", CFRP_RPF, "\x05\0\0"s},
+      {"RPF that is not a document", CFRP_RPF, "\x05\0\0\0hello"s},
+      {"RTF that is not RTF", CFRP_RTF, "}{"s},
   };
   for (const Case& c : cases) {
     auto data = DataWith({{c.Format, c.Block}});
     EXPECT_EQ(Drop(data.Get(), LineEnd()), static_cast<DWORD>(DROPEFFECT_NONE)) << c.Name;
     EXPECT_EQ(Text(), u"safe") << c.Name;
+    EXPECT_EQ(edit_->CurrentUndoType(), TRPUndoType::rputNone) << c.Name;
   }
   // Texts without their terminators end with their blocks.
   auto open = DataWith({{CF_UNICODETEXT, "o\0p\0e"s}});

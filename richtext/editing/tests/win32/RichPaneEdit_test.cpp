@@ -20,11 +20,14 @@
 #include "richtext/model/GraphicItemInfo.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/RichPaneError.h"
+#include "richtext/model/UnicodeText.h"
 #include "richtext/model/win32/RichPaneFormats.h"
 #include "toolkit/controls/Clipboard.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/JPEGImage.h"
+#include "toolkit/graphics/Metafile.h"
 #include "toolkit/rtl/MemoryStream.h"
+#include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
 #include "toolkit/tests/win32/XdoTool.h"
 
@@ -68,7 +71,16 @@ class TFakeInputMethod : public IRPInputMethod {
     Form = form;
     FormSet = true;
   }
-  std::u16string GetResultString(HIMC) override { return Result; }
+  std::string AnsiResult;
+  int WideReads = 0, AnsiReads = 0;
+  std::u16string GetResultString(HIMC) override {
+    ++WideReads;
+    return Result;
+  }
+  std::string ImmGetCompositionStringA(HIMC) override {
+    ++AnsiReads;
+    return AnsiResult;
+  }
   LANGID KeyboardLanguage() override { return Language; }
 };
 
@@ -145,6 +157,7 @@ TEST_F(RichPaneEditTest, ANewEditorHasTheDocumentedDefaults) {
                                                                 rpddBitmap, rpddMetafile, rpddFiles}));
   EXPECT_FALSE(fresh->GetReadOnly());
   EXPECT_EQ(fresh->UndoLimit(), -1);
+  EXPECT_EQ(fresh->GetUndoLimit(), -1);
   EXPECT_EQ(fresh->TabNavigation(), rptnNone);
   EXPECT_EQ(fresh->Cursor(), crIBeam);
   EXPECT_EQ(fresh->LiveSpellingMode(), rplspOnChange);
@@ -291,6 +304,44 @@ INSTANTIATE_TEST_SUITE_P(
         TClipCase{"RpfLongerThanItsBlockIsRefused", true, true, "{\\rtf1 rtf}", "hostile", 0, u"", 1}),
     [](const testing::TestParamInfo<TClipCase>& info) { return std::string(info.param.name); });
 
+// A pasted metafile shows at its own size, which belongs to the inserted picture: one undo step takes both
+// away, and redo brings the picture back at that size.
+TEST_F(RichPaneEditTest, APastedMetafileKeepsItsSizeThroughUndoAndRedo) {
+  const RECT frame{0, 0, 2000, 1000};  // hundredths of a millimetre
+  HDC dc = CreateEnhMetaFileW(nullptr, nullptr, &frame, nullptr);
+  ASSERT_NE(dc, nullptr);
+  Rectangle(dc, 0, 0, 40, 20);
+  HENHMETAFILE emf = CloseEnhMetaFile(dc);
+  TClipboard* clip = Clipboard();
+  clip->Open();
+  clip->Clear();
+  clip->SetAsHandle(CF_ENHMETAFILE, emf);
+  clip->Close();
+  TOwned<TMetafile> expected(Create<TMetafile>());
+  expected->Assign(clip);
+  if (expected->Inch() == 0) expected->SetInch(1440);
+  ASSERT_GT(expected->Width(), 0);
+
+  const auto size = [&](int itemNo) {
+    Longint w = -1, h = -1;
+    edit_->GetItem(itemNo)->GetIntProperty(3, w);
+    edit_->GetItem(itemNo)->GetIntProperty(4, h);
+    return std::pair<Longint, Longint>(w, h);
+  };
+  edit_->PasteMetafile(false);
+  ASSERT_EQ(edit_->GetItemCount(), 1);
+  ASSERT_EQ(edit_->GetItem(0)->StyleNo, rpsnPicture);
+  const std::pair<Longint, Longint> shown(expected->Width(), expected->Height());
+  EXPECT_EQ(size(0), shown);
+  edit_->Undo();
+  EXPECT_EQ(Text(), u"");
+  EXPECT_EQ(edit_->CurrentUndoType(), TRPUndoType::rputNone) << "one step";
+  edit_->Redo();
+  ASSERT_EQ(edit_->GetItemCount(), 1);
+  EXPECT_EQ(edit_->GetItem(0)->StyleNo, rpsnPicture);
+  EXPECT_EQ(size(0), shown);
+}
+
 // Pictures of pasted RTF: a device-independent bitmap and a JPEG in the data, and a picture file named
 // relative to the page the RTF was copied from, which the clipboard's HTML block names.
 TEST_F(RichPaneEditTest, PastedRtfBringsItsPictures) {
@@ -411,9 +462,23 @@ TEST_F(RichPaneEditTest, InputMethodWindowAndResult) {
   EXPECT_EQ(Send(WM_IME_COMPOSITION, 0, GCS_RESULTSTR), 0);
   EXPECT_EQ(Text(), u"\u65E5\u672C") << "cut at the NUL";
   EXPECT_EQ(ime.Gets, ime.Releases);
+  EXPECT_EQ(ime.AnsiReads, 0) << "the wide result where the system has the wide call";
+
+  // A system without the wide call answers in the keyboard's code page.
+  IsWinNT = false;
+  ScopeGuard nt([] { IsWinNT = true; });
+  ime.AnsiResult = std::string("ok\0junk", 7);
+  const int wideReads = ime.WideReads;
+  EXPECT_EQ(Send(WM_IME_COMPOSITION, 0, GCS_RESULTSTR), 0);
+  EXPECT_EQ(Text(), u"\u65E5\u672Cok") << "cut at the NUL";
+  EXPECT_EQ(ime.AnsiReads, 1);
+  EXPECT_EQ(ime.WideReads, wideReads);
+  EXPECT_EQ(ime.Gets, ime.Releases);
+  IsWinNT = true;
+
   edit_->SetReadOnly(true);
   Send(WM_IME_COMPOSITION, 0, GCS_RESULTSTR);
-  EXPECT_EQ(Text(), u"\u65E5\u672C") << "read-only";
+  EXPECT_EQ(Text(), u"\u65E5\u672Cok") << "read-only";
 }
 
 // ------------------------------------------------------------------------------------ refusals
