@@ -62,6 +62,17 @@ void TCustomRichPane::CopyEventHandlers(TCustomRichPane* source) {
   OnKeyDown = source->OnKeyDown;
   OnKeyUp = source->OnKeyUp;
   OnKeyPress = source->OnKeyPress;
+  OnSaveComponentToFile = source->OnSaveComponentToFile;
+  OnRPFControlNeeded = source->OnRPFControlNeeded;
+  OnURLNeeded = source->OnURLNeeded;
+  OnImportPicture = source->OnImportPicture;
+  OnHTMLSaveImage = source->OnHTMLSaveImage;
+  OnSaveImage2 = source->OnSaveImage2;
+  OnReadHyperlink = source->OnReadHyperlink;
+  // The HTML picture-saving state: an editor inside a cell numbers its files on with its host's.
+  HTMLImagePrefix = source->HTMLImagePrefix;
+  HTMLImageCounter = source->HTMLImageCounter;
+  HTMLOverrideImages = source->HTMLOverrideImages;
 }
 
 }  // namespace tk

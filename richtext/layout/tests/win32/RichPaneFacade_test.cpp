@@ -84,18 +84,27 @@ TEST_F(RichPaneFacadeTest, AnEditorTakesOverTheHandlersOfItsControl) {
     void Jump(TObject*, Longint id) { calls.push_back("jump " + std::to_string(id)); }
     void Select(TObject*) { calls.push_back("select"); }
     void Click(TObject*) { calls.push_back("click"); }
+    void Url(TCustomRichPane*, Longint id, AnsiString&) { calls.push_back("url " + std::to_string(id)); }
   } log;
   TRichPane* source = Add<TRichPane>({10, 10, 200, 100});
   source->OnJump = TRPJumpEvent(&log, &Log::Jump);
   source->OnSelect = TNotifyEvent(&log, &Log::Select);
   source->OnClick = TNotifyEvent(&log, &Log::Click);
+  source->OnURLNeeded = TRPURLNeededEvent(&log, &Log::Url);
+  source->HTMLImagePrefix = "img";
+  source->HTMLImageCounter = 7;
   TRichPane* editor = Add<TRichPane>({10, 120, 200, 200});
   editor->CopyEventHandlers(source);
   editor->OnJump(editor, 3);
   editor->OnSelect(editor);
   editor->OnClick(editor);
-  EXPECT_EQ(log.calls, (std::vector<std::string>{"jump 3", "select", "click"}));
+  AnsiString url;
+  editor->OnURLNeeded(editor, 4, url);
+  EXPECT_EQ(log.calls, (std::vector<std::string>{"jump 3", "select", "click", "url 4"}));
   EXPECT_FALSE(editor->OnRPMouseMove);
+  // The picture files of a page go on numbering after the host's.
+  EXPECT_EQ(editor->HTMLImagePrefix, "img");
+  EXPECT_EQ(editor->HTMLImageCounter, 7);
 }
 
 TEST_F(RichPaneFacadeTest, TheInplaceEditorIsInvalidatedAndRefreshedWithItsControl) {
