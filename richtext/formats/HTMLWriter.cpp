@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "richtext/formats/RPFBackground.h"
 #include "richtext/model/CustomRPData.h"
 #include "richtext/model/GraphicItemInfo.h"
 #include "richtext/model/MarkerItemInfo.h"
@@ -64,14 +65,14 @@ class THTMLWriter {
   THTMLWriter(const THTMLWriter&) = delete;
   THTMLWriter& operator=(const THTMLWriter&) = delete;
 
-  void Head(const AnsiString& title, TColor color, const TRect& margins);
+  void Head(const AnsiString& title, TColor color, TRPBackground* background, const TRect& margins);
   void Body();
   void End() {
     Extra(TRPHTMLSaveArea::rp_thms_End);
     WriteHtmlLine(FStream, "</body></html>");
   }
 
-  void CssHead(const AnsiString& title, TColor color, const TRect& margins, const AnsiString& externalCSS,
+  void CssHead(const AnsiString& title, TColor color, TRPBackground* background, const TRect& margins, const AnsiString& externalCSS,
                const AnsiString& extraStyles);
   void CssBody(TColor color, const AnsiString& prefix);
   void CssEnd() {
@@ -90,6 +91,9 @@ class THTMLWriter {
     return GetHtmlCharsetName(FStyle->TextStyles()->GetItem(0)->Charset);
   }
   void XmlDeclaration();
+  AnsiString BackgroundLocation(TRPBackground* background, TColor color);
+  // The body rule's lines that place the page's background picture.
+  void BackgroundCss(TBackgroundStyle style, const AnsiString& location);
   void TitleAndMeta(const AnsiString& title);
   AnsiString ItemText(int itemNo, bool symbolFont) {
     return FData->GetItemHTMLText(itemNo, FOptions, symbolFont, FPath);
@@ -152,7 +156,30 @@ void THTMLWriter::TitleAndMeta(const AnsiString& title) {
                                "\"" + Closer() + ">");
 }
 
-void THTMLWriter::Head(const AnsiString& title, TColor color, const TRect& margins) {
+void THTMLWriter::BackgroundCss(TBackgroundStyle style, const AnsiString& location) {
+  const bool tiled = style == bsTiled || style == bsTiledAndScrolled;
+  WriteHtmlLine(FStream, "  background-image: url(\"" + location + "\");");
+  WriteHtmlLine(FStream, tiled ? "  background-repeat: repeat;" : "  background-repeat: no-repeat;");
+  WriteHtmlLine(FStream, style == bsTiledAndScrolled ? "  background-attachment: scroll;"
+                                                     : "  background-attachment: fixed;");
+  if (tiled) return;
+  const bool top = style == bsTopLeft || style == bsTopRight;
+  const bool bottom = style == bsBottomLeft || style == bsBottomRight;
+  const bool left = style == bsTopLeft || style == bsBottomLeft;
+  const bool right = style == bsTopRight || style == bsBottomRight;
+  WriteHtmlLine(FStream, AnsiString("  background-position: ") + (top ? "top" : bottom ? "bottom" : "center") +
+                             " " + (left ? "left" : right ? "right" : "center") + ";");
+}
+
+// The page's background picture saved beside the page on the page colour; empty when the background
+// shows no picture or the picture was not saved.
+AnsiString THTMLWriter::BackgroundLocation(TRPBackground* background, TColor color) {
+  TGraphic* graphic = RPFBackgroundGraphic(background);
+  if (!graphic) return {};
+  return FData->HTMLSaveImage(graphic, color, FPath, FContext.ImagesPrefix, *FContext.ImageCounter, FOptions);
+}
+
+void THTMLWriter::Head(const AnsiString& title, TColor color, TRPBackground* background, const TRect& margins) {
   XmlDeclaration();
   WriteHtmlText(FStream, "<html>");
   TitleAndMeta(title);
@@ -160,6 +187,11 @@ void THTMLWriter::Head(const AnsiString& title, TColor color, const TRect& margi
   WriteHtmlLine(FStream, "</head>");
   AnsiString body = "<body";
   if (color != clNone) body += " bgcolor=" + ColorToHtml(color, Has(FOptions, rphsoXhtml));
+  if (const AnsiString location = BackgroundLocation(background, color); !location.empty()) {
+    body += " background=\"" + location + "\"";
+    if (RPFBackgroundStyle(background) != bsTiledAndScrolled)
+      body += " bgproperties=" + MakeHtmlValue("fixed", FOptions);
+  }
   if (const AnsiString extra = FData->DoSaveHTMLExtra(TRPHTMLSaveArea::rp_thms_BodyAttribute, false);
       !extra.empty())
     body += " " + extra;
@@ -273,7 +305,7 @@ void THTMLWriter::Body() {
 
 // ---------------------------------------------------------------------------------------------- CSS mode
 
-void THTMLWriter::CssHead(const AnsiString& title, TColor color, const TRect& margins,
+void THTMLWriter::CssHead(const AnsiString& title, TColor color, TRPBackground* background, const TRect& margins,
                           const AnsiString& externalCSS, const AnsiString& extraStyles) {
   FCss = true;
   const bool xhtml = Has(FOptions, rphsoXhtml);
@@ -293,6 +325,8 @@ void THTMLWriter::CssHead(const AnsiString& title, TColor color, const TRect& ma
                              "px " + std::to_string(margins.Bottom) + "px " + std::to_string(margins.Left) +
                              "px;");
   if (color != clNone) WriteHtmlLine(FStream, "  background-color: " + ColorToHtml(color) + ";");
+  if (const AnsiString location = BackgroundLocation(background, color); !location.empty())
+    BackgroundCss(RPFBackgroundStyle(background), location);
   WriteHtmlLine(FStream, "}");
   if (externalCSS.empty() && !Has(FOptions, rphsoInlineCSS))
     FStyle->SaveCSSToStream(FStream, static_cast<Word>((Has(FOptions, rphsoNoDefCSSStyle) ? 4 : 0) |
@@ -461,11 +495,12 @@ void THTMLWriter::CssBody(TColor color, const AnsiString& prefix) {
 }  // namespace
 
 bool TCustomRPData::WriteHTML(TStream* stream, const AnsiString& path, const AnsiString& title, Word options,
-                              TColor color, const TRect& margins, const AnsiString& imagesPrefix) {
+                              TColor color, const TRect& margins, const AnsiString& imagesPrefix,
+                              TRPBackground* background) {
   if (!GetRPStyle()) return false;
   try {
     THTMLWriter w(this, stream, path, options, imagesPrefix, color);
-    if (WantsHead(options)) w.Head(title, color, margins);
+    if (WantsHead(options)) w.Head(title, color, background, margins);
     if (WantsBody(options)) w.Body();
     if (WantsEnd(options)) w.End();
     return true;
@@ -477,11 +512,12 @@ bool TCustomRPData::WriteHTML(TStream* stream, const AnsiString& path, const Ans
 bool TCustomRPData::WriteHTMLWithCSS(TStream* stream, const AnsiString& path, const AnsiString& title,
                                      Word options, TColor color, const TRect& margins,
                                      const AnsiString& externalCSS, const AnsiString& extraStyles,
-                                     const AnsiString& checkpointPrefix, const AnsiString& imagesPrefix) {
+                                     const AnsiString& checkpointPrefix, const AnsiString& imagesPrefix,
+                                     TRPBackground* background) {
   if (!GetRPStyle()) return false;
   try {
     THTMLWriter w(this, stream, path, options, imagesPrefix, color);
-    if (WantsHead(options)) w.CssHead(title, color, margins, externalCSS, extraStyles);
+    if (WantsHead(options)) w.CssHead(title, color, background, margins, externalCSS, extraStyles);
     if (WantsBody(options))
       w.CssBody(color, checkpointPrefix.empty() ? AnsiString(kDefaultCheckpointPrefix) : checkpointPrefix);
     if (WantsEnd(options)) w.CssEnd();

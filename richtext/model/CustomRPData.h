@@ -351,15 +351,16 @@ class TCustomRPData : public TPersistent {
                 TRPColorList* colorList, int nestingLevel, TColor backColor, bool selectionOnly);
   // HTML (richtext/formats defines these): a page with formatting tags, or one with CSS (classes of the
   // style sheet's rules, or inline styles), in the parts the options ask for. Margins are pixels; color is
-  // the page's (clNone: none). Pictures become JPEG files named imagesPrefix and a number (in path unless
+  // the page's (clNone: none), and the background's picture (when it shows one) is saved beside the page
+  // as the page's background. Pictures become JPEG files named imagesPrefix and a number (in path unless
   // the prefix holds ":"), links a elements with the targets DoWriteHyperlink gives. False without a style
   // sheet or when writing raised.
   bool WriteHTML(TStream* stream, const AnsiString& path, const AnsiString& title, Word options, TColor color,
-                 const TRect& margins, const AnsiString& imagesPrefix = {});
+                 const TRect& margins, const AnsiString& imagesPrefix = {}, TRPBackground* background = nullptr);
   bool WriteHTMLWithCSS(TStream* stream, const AnsiString& path, const AnsiString& title, Word options,
                         TColor color, const TRect& margins, const AnsiString& externalCSS,
                         const AnsiString& extraStyles, const AnsiString& checkpointPrefix,
-                        const AnsiString& imagesPrefix = {});
+                        const AnsiString& imagesPrefix = {}, TRPBackground* background = nullptr);
   // Text that is HTML code only is not written to RTF.
   bool ShouldSaveTextToRTF(Longint styleNo);
 

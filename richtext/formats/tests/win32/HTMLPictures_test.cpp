@@ -3,10 +3,14 @@
 // link; a picture that names its own file can be referred to by that name instead.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "richtext/formats/tests/RPFTestData.h"
 #include "richtext/formats/tests/win32/TestPictures.h"
 #include "richtext/model/GraphicItemInfo.h"
 #include "richtext/model/RPStyle.h"
+#include "richtext/model/win32/Background.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Canvas.h"
 #include "toolkit/graphics/JPEGImage.h"
@@ -67,6 +71,54 @@ TEST(HTMLPictures, WrittenAsNumberedFilesBesideThePage) {
 
   for (int i = 1; i <= 5; ++i) DeleteFileA((folder + "img\\pic" + std::to_string(i) + ".jpg").c_str());
   RemoveDirectoryA((folder + "img").c_str());
+  RemoveDirectoryA(folder.c_str());
+}
+
+// The page's background picture goes beside the page once per export: as the body's background attribute
+// in tag mode (fixed unless it scrolls), as the body rule's background lines in CSS mode.
+TEST(HTMLPictures, ThePageBackgroundPictureIsSavedAndPlaced) {
+  char temp[MAX_PATH];
+  GetTempPathA(MAX_PATH, temp);
+  const AnsiString folder = AnsiString(temp) + "zelmo-htmlbg-" + std::to_string(GetCurrentProcessId()) + "\\";
+  CreateDirectoryA(folder.c_str(), nullptr);
+  TRPFFixture f;
+  f.Doc->AddText("text", 0, 0);
+  TRPBackground background;
+  background.AssignImage(Square(4, 4, clBlue), rppaDoNothing, nullptr, false);
+
+  struct Row {
+    TBackgroundStyle style;
+    bool css;
+    std::vector<std::string> expected;
+  };
+  const Row rows[] = {
+      {bsTiled, false, {"<body bgcolor=#ffffff background=\"bg1.jpg\" bgproperties=fixed leftmargin="}},
+      {bsTiledAndScrolled, false, {"<body bgcolor=#ffffff background=\"bg1.jpg\" leftmargin="}},
+      {bsTiledAndScrolled,
+       true,
+       {"  background-image: url(\"bg1.jpg\");", "  background-repeat: repeat;",
+        "  background-attachment: scroll;"}},
+      {bsTopRight,
+       true,
+       {"  background-repeat: no-repeat;", "  background-attachment: fixed;",
+        "  background-position: top right;"}},
+      {bsStretched, true, {"  background-repeat: no-repeat;", "  background-position: center center;"}},
+      {bsNoBitmap, false, {"<body bgcolor=#ffffff leftmargin="}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(r.style)) + (r.css ? " css" : " tags"));
+    background.Style = r.style;
+    TMemoryStream s;
+    const bool written =
+        r.css ? f.Doc->WriteHTMLWithCSS(&s, folder, "T", 0, clWhite, TRect{}, "", "", "", "bg", &background)
+              : f.Doc->WriteHTML(&s, folder, "T", 0, clWhite, TRect{}, "bg", &background);
+    ASSERT_TRUE(written);
+    const std::string page = Bytes(s);
+    for (const std::string& line : r.expected)
+      EXPECT_NE(page.find(line), std::string::npos) << line << "\n" << page;
+    EXPECT_EQ(FileExists(folder + "bg1.jpg"), r.style != bsNoBitmap);
+    DeleteFileA((folder + "bg1.jpg").c_str());
+  }
   RemoveDirectoryA(folder.c_str());
 }
 
