@@ -12,11 +12,13 @@
 #include "richtext/model/ControlItemInfo.h"
 #include "richtext/model/GraphicItemInfo.h"
 #include "richtext/model/RPStyle.h"
+#include "toolkit/classes/PropInfo.h"
 #include "toolkit/controls/Button.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Canvas.h"
 #include "toolkit/graphics/ImageList.h"
 #include "toolkit/rtl/MemoryStream.h"
+#include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
 
 namespace tk {
@@ -211,6 +213,16 @@ TEST_F(RichPaneItemEventsTest, TheProgramSavesItemsAsTextHTMLAndRTF) {
   picture->ParaNo = -1;
   pane_->RPData()->AddItem("", picture);
   pane_->Format();
+  // Pictures of the HTML pages go to a folder of their own.
+  char temp[MAX_PATH];
+  GetTempPathA(MAX_PATH, temp);
+  const AnsiString folder =
+      AnsiString(temp) + "zelmo-pane-items-" + std::to_string(GetCurrentProcessId()) + "\\";
+  CreateDirectoryA(folder.c_str(), nullptr);
+  ScopeGuard removeFolder([&] {
+    for (const char* name : {"img1.jpg", "img2.jpg"}) DeleteFileA((folder + name).c_str());
+    RemoveDirectoryA(folder.c_str());
+  });
   struct Case {
     const char* Name;
     TRPSaveFormat Format;
@@ -223,7 +235,7 @@ TEST_F(RichPaneItemEventsTest, TheProgramSavesItemsAsTextHTMLAndRTF) {
         EXPECT_TRUE(pane_->SaveTextToStream(u"", &s, 80, false, false));
         break;
       case TRPSaveFormat::rpsfHTML:
-        EXPECT_TRUE(pane_->RPData()->WriteHTML(&s, "", "T", 0, clNone, TRect{}, "img"));
+        EXPECT_TRUE(pane_->RPData()->WriteHTML(&s, folder, "T", 0, clNone, TRect{}, "img"));
         break;
       default:
         EXPECT_TRUE(pane_->SaveRTFToStream(&s, false));
@@ -273,7 +285,11 @@ TEST_F(RichPaneItemEventsTest, ItemAndControlActionsOnInsertSaveAndDelete) {
   EXPECT_EQ(ControlActions, (Controls{{C::rpcaDestroy, 0, button}}));
 }
 
-TEST_F(RichPaneItemEventsTest, AnEditorInACellTakesTheHandlers) {
+TEST_F(RichPaneItemEventsTest, TheEventsArePublishedAndCopiedToCellEditors) {
+  for (const char* name : {"CPEventKind", "OnCheckpointVisible", "OnItemHint", "OnControlAction",
+                           "OnItemAction", "OnRPFPictureNeeded", "OnRPFImageListNeeded", "OnSaveItemToFile"})
+    EXPECT_NE(GetPropInfo(pane_, name), nullptr) << name;
+
   pane_->OnItemHint = TRPItemHintEvent(this, &RichPaneItemEventsTest::ItemHint);
   pane_->OnItemAction = TRPItemActionEvent(this, &RichPaneItemEventsTest::ItemAction);
   pane_->OnControlAction = TRPControlActionEvent(this, &RichPaneItemEventsTest::ControlAction);
