@@ -171,6 +171,16 @@ class TRichPaneRPData : public TRPControlData {
   TComponent* DoRPFControlNeeded(const AnsiString& name, const TRPTag& tag) override;
   AnsiString DoSaveComponentToFile(TComponent* control, TRPSaveFormat format) override;
 
+  // ---- the document's item events, answered by the control's (ControlDataItemEvents.cpp)
+  void DoControlAction(TRPControlAction action, int itemNo, TObject* control) override;
+  void DoItemAction(TRPItemAction action, TCustomRPItemInfo* item, AnsiString& text,
+                    TCustomRPData* rpData) override;
+  TGraphic* DoRPFPictureNeeded(const AnsiString& name, const TRPTag& tag) override;
+  TCustomImageList* DoRPFImageListNeeded(Longint tag) override;
+  bool DoSaveItemToFile(const WideString& path, TCustomRPData* rpData, int itemNo, AnsiString& text,
+                        bool unicode, TRPSaveFormat format) override;
+  // ---- end of the document's item events
+
   // ---- origins, palette, progress, in-place editing and the smart popup, answered by the control
   void GetDrawOrigin(Longint& x, Longint& y) override;
   void GetOriginOffset(Longint& x, Longint& y) override;

@@ -10,6 +10,8 @@
 namespace tk {
 
 class TCanvas;
+class TCustomImageList;
+class TCustomRPItemInfo;
 class TGraphic;
 class TRPAnimationTimer;
 class TRPBackground;
@@ -135,6 +137,24 @@ class IRPViewerHost {
   virtual TComponent* HostRPFControlNeeded(const AnsiString& name, const TRPTag& tag) { return nullptr; }
   // A hosted control as text, HTML or RTF; empty when the program gives nothing.
   virtual AnsiString HostSaveComponentToFile(TComponent* control, TRPSaveFormat format) { return {}; }
+
+  // ---- the document's item events: hosted-control and item actions, pictures and image lists that RPF
+  // data stored without them asks for, and items saved by the program (defaults: a control without handlers)
+  // A hosted control's item was inserted, deleted, loaded or saved (OnControlAction).
+  virtual void HostControlAction(TRPControlAction action, int itemNo, TObject* control) {}
+  // An item enters or leaves a document, or an edit changed its text; the handler may change text.
+  virtual void HostItemAction(TRPItemAction action, TCustomRPItemInfo* item, AnsiString& text,
+                              TCustomRPData* rpData) {}
+  // A new picture for a picture record stored without its body (the caller takes it over); nil for none.
+  virtual TGraphic* HostRPFPictureNeeded(const AnsiString& name, const TRPTag& tag) { return nullptr; }
+  // The image list whose Tag an RPF record names; nil for none.
+  virtual TCustomImageList* HostRPFImageListNeeded(Longint tag) { return nullptr; }
+  // An item saved as text, HTML or RTF: true when the program supplied text itself.
+  virtual bool HostSaveItemToFile(const WideString& path, TCustomRPData* rpData, int itemNo, AnsiString& text,
+                                  bool unicode, TRPSaveFormat format) {
+    return false;
+  }
+  // ---- end of the document's item events
 
   // ---- OLE drag and drop of the selection (the Windows viewer runs it; nothing to drag elsewhere)
   // A drag from the control is under way.

@@ -22,6 +22,7 @@ constexpr Word rpmsDouble = 0x40;  // the second press of a double click
 
 // When the viewer reports checkpoints scrolled into view.
 enum TCPEventKind : Byte { cpeNone, cpeAsSectionStart, cpeWhenVisible };
+TK_ENUM_INFO(TCPEventKind, cpeNone, cpeAsSectionStart, cpeWhenVisible)
 // How Tab moves the keyboard focus between focusable items.
 enum TRPTabNavigationType : Byte { rptnNone, rptnTab, rptnCtrlTab };
 // Whether and when a viewer animates its pictures: never, after StartAnimation, or after each Format.

@@ -95,7 +95,16 @@ TK_PROPERTIES(TCustomRichPane, TK_PROPERTY(Style, Style, SetStyle),
               TK_PROPERTY(OnVScrolled, OnVScrolled, OnVScrolled),
               // hosted controls given and saved by the program
               TK_PROPERTY(OnRPFControlNeeded, OnRPFControlNeeded, OnRPFControlNeeded),
-              TK_PROPERTY(OnSaveComponentToFile, OnSaveComponentToFile, OnSaveComponentToFile))
+              TK_PROPERTY(OnSaveComponentToFile, OnSaveComponentToFile, OnSaveComponentToFile),
+              // the document's events on checkpoints, hints and items
+              TK_PROPERTY(CPEventKind, CPEventKind, CPEventKind, TK_DEFAULT(cpeNone)),
+              TK_PROPERTY(OnCheckpointVisible, OnCheckpointVisible, OnCheckpointVisible),
+              TK_PROPERTY(OnItemHint, OnItemHint, OnItemHint),
+              TK_PROPERTY(OnControlAction, OnControlAction, OnControlAction),
+              TK_PROPERTY(OnItemAction, OnItemAction, OnItemAction),
+              TK_PROPERTY(OnRPFPictureNeeded, OnRPFPictureNeeded, OnRPFPictureNeeded),
+              TK_PROPERTY(OnRPFImageListNeeded, OnRPFImageListNeeded, OnRPFImageListNeeded),
+              TK_PROPERTY(OnSaveItemToFile, OnSaveItemToFile, OnSaveItemToFile))
 
 TCustomRichPane::TCustomRichPane(TComponent* owner)
     : TRPScroller(owner),

@@ -98,6 +98,34 @@ using TRPRPFControlNeededEvent =
 using TRPSaveComponentToFileEvent =
     TMethodPtr<void(TCustomRichPane* sender, TComponent* saveMe, TRPSaveFormat format, AnsiString& out)>;
 
+// ---- the document's events on checkpoints, hints and items (RichPaneItemEvents.cpp)
+class TCustomImageList;
+class TRPCPInfo;
+// OnCheckpointVisible: the checkpoint that scrolling brought into view (nil: none is in view any more).
+using TRPCheckpointVisibleEvent = TMethodPtr<void(TCustomRichPane* sender, TRPCPInfo* checkpointData)>;
+// OnItemHint: the hint shown for the item under the pointer (itemNo -1: none); hintText holds the item's own.
+using TRPItemHintEvent =
+    TMethodPtr<void(TCustomRichPane* sender, TCustomRPData* rpData, int itemNo, AnsiString& hintText)>;
+// OnControlAction: a hosted control's item was inserted, deleted, loaded or saved.
+using TRPControlActionEvent =
+    TMethodPtr<void(TCustomRichPane* sender, TRPControlAction action, int itemNo, TControl* control)>;
+// OnItemAction: an item enters or leaves a document or an edit changed its text; the handler may change text.
+using TRPItemActionEvent = TMethodPtr<void(TCustomRichPane* sender, TRPItemAction action,
+                                           TCustomRPItemInfo* item, AnsiString& text, TCustomRPData* rpData)>;
+// OnRPFPictureNeeded: the picture of an RPF picture record stored without its body; graphic is nil on entry
+// and the document owns what the handler gives.
+using TRPRPFPictureNeededEvent =
+    TMethodPtr<void(TCustomRichPane* sender, const AnsiString& name, const TRPTag& tag, TGraphic*& graphic)>;
+// OnRPFImageListNeeded: the image list whose Tag an RPF record names; imageList is nil on entry.
+using TRPRPFImageListNeededEvent =
+    TMethodPtr<void(TCustomRichPane* sender, Longint imageListTag, TCustomImageList*& imageList)>;
+// OnSaveItemToFile: an item saved as text, HTML or RTF; the handler that sets outText itself clears
+// doDefault (true on entry, outText holding what the item would write).
+using TRPSaveItemToFileEvent =
+    TMethodPtr<void(TCustomRichPane* sender, const WideString& path, TCustomRPData* rpData, int itemNo,
+                    TRPSaveFormat saveFormat, bool unicode, AnsiString& outText, bool& doDefault)>;
+// ---- end of the document's events on checkpoints, hints and items
+
 // OnReadHyperlink: a link read into the document (format rplfRTF from an RTF field, rplfURL dropped on an
 // editor); the handler may change the style (a text style, or a link kind of a bullet or picture), the tag
 // and the text the item gets.
@@ -337,6 +365,30 @@ class TCustomRichPane : public TRPScroller, public virtual IRPViewerHost {
   TRPSaveComponentToFileEvent OnSaveComponentToFile;
   TComponent* HostRPFControlNeeded(const AnsiString& name, const TRPTag& tag) override;
   AnsiString HostSaveComponentToFile(TComponent* control, TRPSaveFormat format) override;
+
+  // ---- the document's events on checkpoints, hints and items (RichPaneItemEvents.cpp)
+  // When OnCheckpointVisible fires: never, for the checkpoint that starts the visible section, or for the
+  // first checkpoint in view.
+  TCPEventKind CPEventKind = cpeNone;
+  TRPCheckpointVisibleEvent OnCheckpointVisible;
+  TRPItemHintEvent OnItemHint;
+  TRPControlActionEvent OnControlAction;
+  TRPItemActionEvent OnItemAction;
+  TRPRPFPictureNeededEvent OnRPFPictureNeeded;
+  TRPRPFImageListNeededEvent OnRPFImageListNeeded;
+  TRPSaveItemToFileEvent OnSaveItemToFile;
+  TCPEventKind GetCPEventKind() override { return CPEventKind; }
+  bool HasOnCheckpointVisible() override { return static_cast<bool>(OnCheckpointVisible); }
+  void DoCheckpointVisible(TRPCPInfo* checkpoint) override;
+  AnsiString GetItemHint(TCustomRPData* rpData, int itemNo, const AnsiString& hint) override;
+  void HostControlAction(TRPControlAction action, int itemNo, TObject* control) override;
+  void HostItemAction(TRPItemAction action, TCustomRPItemInfo* item, AnsiString& text,
+                      TCustomRPData* rpData) override;
+  TGraphic* HostRPFPictureNeeded(const AnsiString& name, const TRPTag& tag) override;
+  TCustomImageList* HostRPFImageListNeeded(Longint tag) override;
+  bool HostSaveItemToFile(const WideString& path, TCustomRPData* rpData, int itemNo, AnsiString& text,
+                          bool unicode, TRPSaveFormat format) override;
+  // ---- end of the document's events on checkpoints, hints and items
 
   // ---- hyperlinks read into the document: OnReadHyperlink answers them
   TRPReadHyperlinkEvent OnReadHyperlink;

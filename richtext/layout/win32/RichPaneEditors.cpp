@@ -69,6 +69,13 @@ void TCustomRichPane::CopyEventHandlers(TCustomRichPane* source) {
   OnHTMLSaveImage = source->OnHTMLSaveImage;
   OnSaveImage2 = source->OnSaveImage2;
   OnReadHyperlink = source->OnReadHyperlink;
+  // The document's events on hints and items.
+  OnItemHint = source->OnItemHint;
+  OnControlAction = source->OnControlAction;
+  OnItemAction = source->OnItemAction;
+  OnRPFPictureNeeded = source->OnRPFPictureNeeded;
+  OnRPFImageListNeeded = source->OnRPFImageListNeeded;
+  OnSaveItemToFile = source->OnSaveItemToFile;
   // The HTML picture-saving state: an editor inside a cell numbers its files on with its host's.
   HTMLImagePrefix = source->HTMLImagePrefix;
   HTMLImageCounter = source->HTMLImageCounter;
