@@ -381,6 +381,9 @@ class TCustomRichPane : public TRPScroller, public virtual IRPViewerHost {
   bool HasOnCheckpointVisible() override { return static_cast<bool>(OnCheckpointVisible); }
   void DoCheckpointVisible(TRPCPInfo* checkpoint) override;
   AnsiString GetItemHint(TCustomRPData* rpData, int itemNo, const AnsiString& hint) override;
+  // The item's hint becomes the control's: an empty one cancels the application's hint window, a changed
+  // one shows it at the pointer.
+  void ShowItemHint(const AnsiString& hint) override;
   void HostControlAction(TRPControlAction action, int itemNo, TObject* control) override;
   void HostItemAction(TRPItemAction action, TCustomRPItemInfo* item, AnsiString& text,
                       TCustomRPData* rpData) override;

@@ -2,6 +2,7 @@
 // view, the hint of the item under the pointer, hosted-control and item actions, the pictures and image
 // lists that RPF data stored without them needs, and items the program saves itself.
 #include "richtext/layout/win32/RichPane.h"
+#include "toolkit/controls/Application.h"
 #include "toolkit/controls/Control.h"
 
 namespace tk {
@@ -14,6 +15,19 @@ AnsiString TCustomRichPane::GetItemHint(TCustomRPData* rpData, int itemNo, const
   AnsiString text = hint;
   if (OnItemHint) OnItemHint(this, rpData, itemNo, text);
   return text;
+}
+
+void TCustomRichPane::ShowItemHint(const AnsiString& hint) {
+  const AnsiString previous = Hint();
+  SetHint(hint);
+  if (!Application) return;
+  if (hint.empty()) {
+    Application->CancelHint();
+  } else if (hint != previous) {
+    POINT pointer{};
+    GetCursorPos(&pointer);
+    Application->ActivateHint(TPoint{pointer.x, pointer.y});
+  }
 }
 
 void TCustomRichPane::HostControlAction(TRPControlAction action, int itemNo, TObject* control) {

@@ -178,6 +178,12 @@ TEST_F(RichPaneItemEventsTest, TheItemHintComesFromTheHandler) {
   EXPECT_EQ(Hints[0].Given, "own hint");
   EXPECT_EQ(Hints[1].ItemNo, -1);
   EXPECT_EQ(Hints[1].Given, "");
+  // The control shows the handler's hint for the item, and none off the items.
+  SendMessageW(pane_->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(pane_->LeftMargin() + 3, pane_->TopMargin() + 3));
+  EXPECT_EQ(pane_->Hint(), "item 0");
+  SendMessageW(pane_->Handle(), WM_MOUSEMOVE, 0,
+               MAKELPARAM(pane_->LeftMargin() + 3, pane_->ClientHeight() - 2));
+  EXPECT_EQ(pane_->Hint(), "item -1");
 }
 
 TEST_F(RichPaneItemEventsTest, RPFWithoutBodiesAsksForPicturesAndImageLists) {
