@@ -44,6 +44,9 @@ def reply_of(segments):
 
 class Service(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
+    # The headers and the body go out in two writes: with Nagle's algorithm the body would wait for the
+    # client's delayed acknowledgement of the headers, some 40 ms that the "replied" time does not show.
+    disable_nagle_algorithm = True
     log_path = None
     timings_path = None
     log_lock = threading.Lock()
