@@ -434,7 +434,34 @@ bool TApplication::IsMDIMsg(MSG& msg) {
 
 bool TApplication::IsDlgMsg(MSG& msg) { return FDialogHandle && IsDialogMessageW(FDialogHandle, &msg); }
 
+void TApplication::AfterStartup(TObject* owner, std::function<void()> work) {
+  if (FStarting)
+    FStartupWork.emplace_back(owner, std::move(work));
+  else
+    work();
+}
+
+void TApplication::CancelAfterStartup(TObject* owner) {
+  std::erase_if(FStartupWork, [&](const auto& entry) { return entry.first == owner; });
+}
+
+// The first idle time of the loop: the main window has been shown and painted.
+void TApplication::RunStartupWork() {
+  FStarting = false;
+  // Work may queue or cancel other work: the list is taken item by item.
+  while (!FStartupWork.empty()) {
+    const std::function<void()> work = std::move(FStartupWork.front().second);
+    FStartupWork.erase(FStartupWork.begin());
+    try {
+      work();
+    } catch (...) {
+      HandleException(this);
+    }
+  }
+}
+
 void TApplication::Idle() {
+  if (FStarting) RunStartupWork();
   UpdateMouseControlIdle();
   if (FShowHint && !FMouseControl) CancelHint();
   SetHint(GetLongHint(GetHintOf(FMouseControl)));

@@ -2,6 +2,8 @@
 // loop and its idle processing, the main form, hints, exception reporting and message boxes.
 #pragma once
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "toolkit/classes/Component.h"
@@ -76,9 +78,15 @@ class TApplication : public TComponent {
   void SetDialogHandle(HWND value) { FDialogHandle = value; }
 
   // ---- life cycle
-  // Nothing left to do: the forms unit's start-up made the application window and initialised OLE for the
-  // main thread.
-  void Initialize() {}
+  // Announces a program that is about to create its forms and run its message loop (the forms unit's
+  // start-up already made the application window and initialised OLE for the main thread). From here
+  // until the loop first waits for input, work handed to AfterStartup waits, so that the main window is
+  // on the screen sooner.
+  void Initialize() { FStarting = true; }
+  // Runs `work` once the announced start is over (see Initialize), or at once when none is under way.
+  // `owner` is whom the work belongs to: CancelAfterStartup(owner) drops its waiting work.
+  void AfterStartup(TObject* owner, std::function<void()> work);
+  void CancelAfterStartup(TObject* owner);
   // Makes a form owned by the application; `reference` is set before the form's definition is read
   // and its OnCreate runs. The first form made becomes MainForm once it is complete.
   template <class T>
@@ -162,6 +170,7 @@ class TApplication : public TComponent {
   void Dispatch(TMessage& message);
   bool ProcessMessage(MSG& msg);
   void Idle();
+  void RunStartupWork();
   bool IsMDIMsg(MSG& msg);
   bool IsKeyMsg(MSG& msg);
   bool IsDlgMsg(MSG& msg);
@@ -183,6 +192,8 @@ class TApplication : public TComponent {
   bool FShowMainForm = true;
   bool FTerminated = false;
   bool FRunning = false;
+  bool FStarting = false;
+  std::vector<std::pair<TObject*, std::function<void()>>> FStartupWork;
   bool FActive = false;
   int FModalLevel = 0;
   TBiDiMode FBiDiMode = bdLeftToRight;

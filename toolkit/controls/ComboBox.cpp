@@ -6,6 +6,7 @@
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/OwnerDrawnItem.h"
+#include "toolkit/controls/WindowOwners.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/List.h"
 #include "toolkit/rtl/ScopeGuard.h"
@@ -15,8 +16,12 @@ namespace tk {
 
 namespace {
 
-// The property that leads from a child window of a combo box to the combo box.
-const wchar_t kOwnerProperty[] = L"TkComboOwner";
+// The combo box of each edit and list window a combo box has subclassed.
+TWindowOwners& ComboChildren() {
+  // Never destroyed: windows may still go while the program's static objects are destroyed.
+  static auto& children = *new TWindowOwners;
+  return children;
+}
 
 LPARAM WideParam(const WideString& s) { return reinterpret_cast<LPARAM>(s.c_str()); }
 
@@ -33,12 +38,14 @@ bool StartsWithIgnoringCase(const WideString& text, const WideString& prefix) {
 }  // namespace
 
 LRESULT CALLBACK ComboChildProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  auto* combo = static_cast<TCustomComboBox*>(GetPropW(wnd, kOwnerProperty));
+  auto* combo = static_cast<TCustomComboBox*>(ComboChildren().Get(wnd));
   if (!combo) return DefWindowProcW(wnd, msg, wParam, lParam);
   const WNDPROC proc = wnd == combo->FEditHandle ? combo->FDefEditProc : combo->FDefListProc;
   if (!proc) return DefWindowProcW(wnd, msg, wParam, lParam);
   TMessage message{msg, wParam, lParam, 0};
   GuardedCall(combo, [&] { combo->ComboWndProc(message, wnd, proc); });
+  // A child the combo box did not restore (it went with its window) leaves no entry behind.
+  if (msg == WM_NCDESTROY) ComboChildren().Remove(wnd);
   return message.Result;
 }
 
@@ -140,7 +147,7 @@ void TCustomComboBox::CreateWnd() {
 }
 
 void TCustomComboBox::SubclassChild(HWND child, WNDPROC& saved) {
-  SetPropW(child, kOwnerProperty, this);
+  ComboChildren().Set(child, this);
   saved = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrW(child, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ComboChildProc)));
 }
@@ -148,7 +155,7 @@ void TCustomComboBox::SubclassChild(HWND child, WNDPROC& saved) {
 void TCustomComboBox::RestoreChild(HWND child, WNDPROC& saved) {
   if (!child) return;
   if (saved && IsWindow(child)) SetWindowLongPtrW(child, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(saved));
-  RemovePropW(child, kOwnerProperty);
+  ComboChildren().Remove(child);
   saved = nullptr;
 }
 

@@ -64,7 +64,6 @@ TScreen::TScreen(TComponent* owner)
       FHintFont(std::make_unique<TFont>()),
       FMenuFont(std::make_unique<TFont>()),
       FIconFont(std::make_unique<TFont>()) {
-  for (const auto& c : kSystemCursors) FCursors[c.Id] = LoadCursorW(nullptr, MAKEINTRESOURCEW(c.Resource));
   ResetFonts();
 }
 
@@ -116,16 +115,23 @@ void TScreen::FormActivated(TCustomForm* form, TWinControl* control) {
 HCURSOR TScreen::Cursors(TCursor id) const {
   if (id == crNone) return nullptr;
   auto found = FCursors.find(id);
-  if (found != FCursors.end() && found->second) return found->second;
-  return FCursors.at(crArrow);
+  if (found == FCursors.end()) found = FCursors.emplace(id, LoadSystemCursor(id)).first;
+  if (found->second) return found->second;
+  return id == crArrow ? nullptr : Cursors(crArrow);
+}
+
+// The system's cursors are loaded when first asked for: each load is a round trip to the window system,
+// and a program uses few of them.
+HCURSOR TScreen::LoadSystemCursor(TCursor id) {
+  for (const auto& c : kSystemCursors)
+    if (c.Id == id) return LoadCursorW(nullptr, MAKEINTRESOURCEW(c.Resource));
+  return nullptr;
 }
 
 void TScreen::SetCursors(TCursor id, HCURSOR cursor) {
   if (id == crDefault) return;
-  if (cursor)
-    FCursors[id] = cursor;
-  else
-    FCursors.erase(id);
+  // A removed cursor stays removed (the arrow stands for it), rather than becoming the system's again.
+  FCursors[id] = cursor;
 }
 
 void TScreen::SetCursor(TCursor value) {

@@ -89,6 +89,7 @@ class TScreen : public TComponent {
   void RemoveForm(TCustomForm* form);
   // The form became the active one: it moves to the front of the lists.
   void FormActivated(TCustomForm* form, TWinControl* control);
+  static HCURSOR LoadSystemCursor(TCursor id);
 
   std::vector<TCustomForm*> FCustomForms;  // borrowed
   TCustomForm* FActiveCustomForm = nullptr;
@@ -96,7 +97,7 @@ class TScreen : public TComponent {
   TWinControl* FActiveControl = nullptr;
   TCustomForm* FFocusedForm = nullptr;
   std::vector<TCustomForm*> FSaveFocusedList;
-  std::map<TCursor, HCURSOR> FCursors;
+  mutable std::map<TCursor, HCURSOR> FCursors;  // loaded on first use; empty for a removed one
   TCursor FCursor = crDefault;
   int FCursorCount = 0;
   std::unique_ptr<TFont> FHintFont;

@@ -13,13 +13,13 @@
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/GraphicControl.h"
 #include "toolkit/controls/Screen.h"
+#include "toolkit/controls/WindowOwners.h"
 #include "toolkit/graphics/Themes.h"
 #include "toolkit/platform/win32/Interop.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/List.h"
 #include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/StrUtils.h"
-#include "toolkit/rtl/UnitRegistry.h"
 #include "toolkit/rtl/WideConvert.h"
 
 namespace tk {
@@ -30,28 +30,12 @@ bool NewStyleControls = true;
 
 namespace {
 
-// The window property naming a window's control. The name carries the process id, so that a window of
-// another process holding a property of the same name is never taken for one of ours.
-ATOM controlAtom = 0;
-
-ATOM ControlAtom() {
-  if (!controlAtom) {
-    const std::wstring name = L"TkControl" + std::to_wstring(GetCurrentProcessId());
-    controlAtom = GlobalAddAtomW(name.c_str());
-    if (!controlAtom) RaiseLastOSError();
-  }
-  return controlAtom;
+// The control of each toolkit window.
+TWindowOwners& WindowControls() {
+  // Never destroyed: windows may still go while the program's static objects are destroyed.
+  static auto& controls = *new TWindowOwners;
+  return controls;
 }
-
-// The atom as the name argument of the property functions.
-LPCWSTR AtomKey() { return reinterpret_cast<LPCWSTR>(static_cast<ULONG_PTR>(controlAtom)); }
-
-void DeleteControlAtom() {
-  if (controlAtom) GlobalDeleteAtom(controlAtom);
-  controlAtom = 0;
-}
-
-const TUnitRegistration controlsUnit({TUnitId::Controls, [] { ControlAtom(); }, &DeleteControlAtom});
 
 // The control whose window CreateWindowExW makes on this thread: its first message binds them.
 thread_local TWinControl* creationControl = nullptr;
@@ -64,11 +48,8 @@ bool IsClientMouseMessage(UINT msg) { return msg >= WM_MOUSEMOVE && msg <= WM_MB
 }  // namespace
 
 TWinControl* FindControl(HWND wnd) {
-  if (!wnd || !controlAtom) return nullptr;
-  DWORD pid = 0;
-  GetWindowThreadProcessId(wnd, &pid);
-  if (pid != GetCurrentProcessId()) return nullptr;
-  return static_cast<TWinControl*>(GetPropW(wnd, AtomKey()));
+  if (!wnd) return nullptr;
+  return static_cast<TWinControl*>(WindowControls().Get(wnd));
 }
 
 TWinControl* CreationControl() { return creationControl; }
@@ -86,7 +67,7 @@ TControl* FindDragTarget(const TPoint& pos, bool allowDisabled) {
 }
 
 LRESULT CALLBACK ToolkitWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  auto* control = static_cast<TWinControl*>(GetPropW(wnd, AtomKey()));
+  auto* control = static_cast<TWinControl*>(WindowControls().Get(wnd));
   if (!control) {
     control = creationControl;
     if (!control) return DefWindowProcW(wnd, msg, wParam, lParam);
@@ -94,12 +75,12 @@ LRESULT CALLBACK ToolkitWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam
     // knows its window, before CreateWindowExW returns.
     creationControl = nullptr;
     control->FHandle = wnd;
-    SetPropW(wnd, AtomKey(), control);
+    WindowControls().Set(wnd, control);
   }
   TMessage message{msg, wParam, lParam, 0};
   control->MainWndProc(message);
   if (msg == WM_NCDESTROY) {
-    RemovePropW(wnd, AtomKey());
+    WindowControls().Remove(wnd);
     if (control->FHandle == wnd) {
       control->FHandle = nullptr;
       control->FShowing = false;
@@ -199,7 +180,7 @@ TWinControl::~TWinControl() {
   // Deleted without BeforeDestruction: the window goes first, and no message reaches this object any
   // more once its destructor runs.
   if (FHandle) {
-    RemovePropW(FHandle, AtomKey());
+    WindowControls().Remove(FHandle);
     HWND wnd = std::exchange(FHandle, nullptr);
     RevokeWindowDropTarget(wnd);
     DestroyWindow(wnd);
@@ -260,7 +241,6 @@ void TWinControl::CreateWnd() {
   TCreateParams params;
   CreateParams(params);
   if ((params.Style & WS_CHILD) && !params.WndParent) throw EInvalidOperation(SParentRequired, {Name()});
-  ControlAtom();
   FDefWndProc = params.WindowClass.lpfnWndProc;
   WNDCLASSW cls = params.WindowClass;
   cls.lpfnWndProc = &ToolkitWndProc;
@@ -1213,12 +1193,21 @@ void TWinControl::SetDropTarget(IDropTarget* value) {
 }
 
 void TWinControl::RegisterWindowDropTarget() {
+  if (!FDropTarget || ComponentState().Contains(csDesigning)) return;
   // Without OLE on this thread the registration fails and the window takes no drops; nothing else
-  // depends on it.
-  if (FDropTarget && !ComponentState().Contains(csDesigning)) RegisterDropTarget(FHandle, FDropTarget);
+  // depends on it. The first registration of a process is slow (it sets up OLE's marshalling): a
+  // starting program shows its main window first.
+  auto doRegister = [this] {
+    if (FHandle && FDropTarget) RegisterDropTarget(FHandle, FDropTarget);
+  };
+  if (Application)
+    Application->AfterStartup(this, doRegister);
+  else
+    doRegister();
 }
 
 void TWinControl::RevokeWindowDropTarget(HWND wnd) {
+  if (Application) Application->CancelAfterStartup(this);
   if (FDropTarget && wnd && !ComponentState().Contains(csDesigning)) RevokeDropTarget(wnd);
 }
 

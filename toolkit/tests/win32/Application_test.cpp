@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "tests/support/CodePages.h"
 #include "tests/support/Table.h"
@@ -251,6 +252,27 @@ TEST(Application, MouseControlChangesSendLeaveThenEnterUpTheParents) {
   EXPECT_EQ(formSaw, expected);
 }
 
+TEST(Application, WorkAfterStartupWaitsForTheLoopsFirstIdleTime) {
+  std::vector<int> done;
+  TOwned<TComponent> a(Create<TComponent>(nullptr)), b(Create<TComponent>(nullptr));
+  Application->AfterStartup(a.get(), [&] { done.push_back(0); });  // no start announced: at once
+  EXPECT_EQ(done, (std::vector<int>{0}));
+  Application->Initialize();
+  Application->AfterStartup(a.get(), [&] { done.push_back(1); });
+  Application->AfterStartup(b.get(), [&] { done.push_back(2); });
+  Application->AfterStartup(a.get(), [&] { done.push_back(3); });
+  Application->CancelAfterStartup(b.get());
+  Application->ProcessMessages();  // handling messages is not idling
+  EXPECT_EQ(done, (std::vector<int>{0}));
+  // Turns of the loop until one finds nothing to do; the timer's messages end its waits for input.
+  const UINT_PTR timer = SetTimer(nullptr, 0, 10, nullptr);
+  for (int turn = 0; turn < 100 && done.size() < 3; ++turn) Application->HandleMessage();
+  KillTimer(nullptr, timer);
+  EXPECT_EQ(done, (std::vector<int>{0, 1, 3}));
+  Application->AfterStartup(a.get(), [&] { done.push_back(4); });  // started: at once again
+  EXPECT_EQ(done, (std::vector<int>{0, 1, 3, 4}));
+}
+
 TEST(Screen, CursorsFormsAndMonitors) {
   EXPECT_EQ(Screen->Cursors(crArrow), LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)));
   EXPECT_EQ(Screen->Cursors(crHandPoint), LoadCursorW(nullptr, MAKEINTRESOURCEW(32649)));
@@ -261,6 +283,11 @@ TEST(Screen, CursorsFormsAndMonitors) {
   EXPECT_EQ(Screen->Cursors(101), cross);
   EXPECT_EQ(Screen->Cursors(106), Screen->Cursors(crArrow));
   Screen->SetCursors(101, nullptr);
+  EXPECT_EQ(Screen->Cursors(101), Screen->Cursors(crArrow));
+  // A system cursor taken away stays away until it is set again.
+  Screen->SetCursors(crIBeam, nullptr);
+  EXPECT_EQ(Screen->Cursors(crIBeam), Screen->Cursors(crArrow));
+  Screen->SetCursors(crIBeam, LoadCursorW(nullptr, MAKEINTRESOURCEW(32513)));
   const int before = Screen->FormCount();
   {
     TOwned<TForm> form(Create<TForm>(nullptr, CreateNew));
