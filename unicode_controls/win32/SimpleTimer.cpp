@@ -18,11 +18,15 @@ TSimpleTimerHandler* SimpleTimerHandler() { return handler; }
 
 // ---- TSimpleTimerHandler
 
-TSimpleTimerHandler::TSimpleTimerHandler() {
-  FHandle = AllocateHWnd(TWndMethod(this, &TSimpleTimerHandler::WndProc));
-}
+TSimpleTimerHandler::TSimpleTimerHandler() = default;
 
 TSimpleTimerHandler::~TSimpleTimerHandler() { DeallocateHWnd(FHandle); }
+
+HWND TSimpleTimerHandler::Handle() {
+  // Each window costs the window system a round trip or more; most timers are made stopped.
+  if (!FHandle) FHandle = AllocateHWnd(TWndMethod(this, &TSimpleTimerHandler::WndProc));
+  return FHandle;
+}
 
 Cardinal TSimpleTimerHandler::AddTimer(TSimpleTimer* timer) {
   if (!handler) handler = new TSimpleTimerHandler;
@@ -99,7 +103,7 @@ void TSimpleTimer::SetOnTimer(const TNotifyEvent& value) {
 bool TSimpleTimer::StartTimer() {
   if (FInterval == 0) return false;
   if (FEnabled) StopTimer(true);
-  if (!SetTimer(handler->FHandle, FId, FInterval, nullptr)) return false;
+  if (!SetTimer(handler->Handle(), FId, FInterval, nullptr)) return false;
   FEnabled = true;
   ++handler->FActiveCount;
   return true;
@@ -107,7 +111,8 @@ bool TSimpleTimer::StartTimer() {
 
 bool TSimpleTimer::StopTimer(bool clearEnabled) {
   if (clearEnabled) FEnabled = false;
-  if (!KillTimer(handler->FHandle, FId)) return false;
+  // Without a window no timer of ours ever ran (and a null window would name the thread's timers).
+  if (!handler->FHandle || !KillTimer(handler->FHandle, FId)) return false;
   if (handler->FActiveCount > 0) --handler->FActiveCount;
   return true;
 }

@@ -64,13 +64,14 @@ class TSimpleTimerHandler : public TObject {
   TSimpleTimerHandler(const TSimpleTimerHandler&) = delete;
   TSimpleTimerHandler& operator=(const TSimpleTimerHandler&) = delete;
 
-  HWND Handle() const { return FHandle; }
+  // The window, made when first needed: a program whose timers never run makes none.
+  HWND Handle();
   Cardinal RefCount() const { return static_cast<Cardinal>(FTimers.size()); }
   Cardinal ActiveCount() const { return FActiveCount; }
 
  private:
   friend class TSimpleTimer;
-  // Registers a new timer and gives it its id; the handler (and its window) is made for the first.
+  // Registers a new timer and gives it its id; the handler is made for the first.
   static Cardinal AddTimer(TSimpleTimer* timer);
   // Forgets a timer; the handler goes with the last one.
   static void RemoveTimer(Cardinal id);

@@ -98,9 +98,14 @@ TTrayIconHandler* TrayIconHandler() { return handler; }
 
 // ---- TTrayIconHandler
 
-TTrayIconHandler::TTrayIconHandler() { FHandle = AllocateHWnd(TWndMethod(this, &TTrayIconHandler::WndProc)); }
+TTrayIconHandler::TTrayIconHandler() = default;
 
 TTrayIconHandler::~TTrayIconHandler() { DeallocateHWnd(FHandle); }
+
+HWND TTrayIconHandler::Handle() {
+  if (!FHandle) FHandle = AllocateHWnd(TWndMethod(this, &TTrayIconHandler::WndProc));
+  return FHandle;
+}
 
 UINT TTrayIconHandler::AddIcon(TTrayIcon* icon) {
   if (!handler) handler = new TTrayIconHandler;
@@ -150,7 +155,6 @@ void TTrayIconHandler::WndProc(TMessage& message) {
 TTrayIcon::TTrayIcon(TComponent* owner) : TComponent(owner) {
   FIconData.cbSize = sizeof(FIconData);
   FIconData.uID = TTrayIconHandler::AddIcon(this);
-  FIconData.hWnd = handler->Handle();
   FIconData.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
   FIconData.uCallbackMessage = WM_TRAYNOTIFY;
   FIcon.reset(Create<TIcon>());
@@ -170,6 +174,7 @@ TTrayIcon::TTrayIcon(TComponent* owner) : TComponent(owner) {
 
 TTrayIcon::~TTrayIcon() {
   *FAlive = false;
+  if (Application) Application->CancelAfterStartup(this);
   ScopeGuard release([&] {
     if (FAppHooked && Application)
       Application->UnhookMainWindow(TWindowHook(this, &TTrayIcon::ApplicationWindowHook));
@@ -204,11 +209,20 @@ void TTrayIcon::Loaded() {
       HideMainForm();
     }
   }
-  ModifyIcon();
-  SetIconVisible(FIconVisible);
-  SetCycleIcons(FCycleIcons);
-  SetWantEnterExitEvents(FWantEnterExitEvents);
-  SetNotifyBehaviour(FNotifyBehaviour);
+  // Adding the icon is a slow message to the shell's process: a starting program shows its main window
+  // first.
+  auto applyStreamedState = [this] {
+    ModifyIcon();
+    // The program may have put the icon into the tray meanwhile (a hidden start).
+    if (FIconVisible != FInTray) SetIconVisible(FIconVisible);
+    SetCycleIcons(FCycleIcons);
+    SetWantEnterExitEvents(FWantEnterExitEvents);
+    SetNotifyBehaviour(FNotifyBehaviour);
+  };
+  if (Application && !Designing())
+    Application->AfterStartup(this, applyStreamedState);
+  else
+    applyStreamedState();
 }
 
 void TTrayIcon::Notification(TComponent* component, TOperation operation) {
@@ -244,7 +258,13 @@ bool TTrayIcon::UpdateIconData() {
 bool TTrayIcon::Send(DWORD message) {
   if (Designing() && !FPreviewing) return false;
   UpdateIconData();
-  return CallShellNotifyIcon(message, &FIconData) != FALSE;
+  // While the definition is read the settings are only stored: the loaded notification hands them to
+  // the shell at once, where each call is a message to another process.
+  if (ComponentState().Contains(csLoading)) return false;
+  const bool sent = CallShell(message);
+  if (message == NIM_ADD && sent) FInTray = true;
+  if (message == NIM_DELETE) FInTray = false;
+  return sent;
 }
 
 bool TTrayIcon::ShowIcon() {
@@ -259,14 +279,22 @@ bool TTrayIcon::HideIcon() {
 
 bool TTrayIcon::ModifyIcon() {
   UpdateIconData();
-  return CallShellNotifyIcon(NIM_MODIFY, &FIconData) != FALSE;
+  // An icon that is not in the tray has nothing to modify (the shell would refuse); its data goes with
+  // the next add.
+  if (!FInTray || ComponentState().Contains(csLoading)) return false;
+  return CallShell(NIM_MODIFY);
 }
 
 void TTrayIcon::SetNotifyBehaviour(Byte value) {
   FNotifyBehaviour = value;
   if (value == 0) FIconData.uVersion = 0;
   if (value == 1) FIconData.uVersion = NOTIFYICON_VERSION;
-  CallShellNotifyIcon(NIM_SETVERSION, &FIconData);
+  CallShell(NIM_SETVERSION);
+}
+
+bool TTrayIcon::CallShell(DWORD message) {
+  FIconData.hWnd = handler->Handle();
+  return CallShellNotifyIcon(message, &FIconData) != FALSE;
 }
 
 // ---- properties
@@ -290,11 +318,13 @@ void TTrayIcon::SetIconVisible(bool value) {
 }
 
 void TTrayIcon::SetHint(const AnsiString& value) {
+  if (value == FHint) return;
   FHint = value;
   ModifyIcon();
 }
 
 void TTrayIcon::SetShowHint(bool value) {
+  if (value == FShowHint) return;
   FShowHint = value;
   ModifyIcon();
 }
@@ -536,7 +566,7 @@ void TTrayIcon::ShowMenuAtCursor() {
 void TTrayIcon::ShowMenuAt(int x, int y) {
   if (!FPopupMenu) return;
   const std::shared_ptr<bool> alive = FAlive;
-  SetForegroundWindow(FIconData.hWnd);
+  SetForegroundWindow(handler->Handle());
   if (Application) Application->ProcessMessages();
   if (!*alive || !FPopupMenu) return;  // freed while the messages ran
   FPopupMenu->SetPopupComponent(this);
@@ -582,7 +612,10 @@ bool TTrayIcon::ApplicationWindowHook(TMessage& message) {
     if (main->WindowState() == wsMinimized) main->SetWindowState(wsNormal);
     main->SetVisible(true);
   }
-  if (taskbarCreated != 0 && message.Msg == taskbarCreated && FIconVisible) ShowIcon();
+  if (taskbarCreated != 0 && message.Msg == taskbarCreated) {
+    FInTray = false;  // the new taskbar starts empty
+    if (FIconVisible) ShowIcon();
+  }
   return false;  // every message goes on
 }
 

@@ -49,7 +49,8 @@ class TTrayIconHandler : public TObject {
   TTrayIconHandler(const TTrayIconHandler&) = delete;
   TTrayIconHandler& operator=(const TTrayIconHandler&) = delete;
 
-  HWND Handle() const { return FHandle; }
+  // The window, made when first needed: icons that never reach the shell make none.
+  HWND Handle();
   Cardinal RefCount() const { return static_cast<Cardinal>(FIcons.size()); }
 
  private:
@@ -159,6 +160,8 @@ class TTrayIcon : public TComponent {
   void Notify(UINT notification);
   bool UpdateIconData();
   bool Send(DWORD message);
+  // The shell call, with the shared window as the icon's window.
+  bool CallShell(DWORD message);
   bool Designing() const;
   void IconChanged(TObject* sender);
   void ClickStep(TObject* sender);
@@ -176,6 +179,7 @@ class TTrayIcon : public TComponent {
   bool FEnabled = true;
   TOwned<TIcon> FIcon;
   bool FIconVisible = false;
+  bool FInTray = false;  // added to the shell's tray and not deleted since
   AnsiString FHint;
   bool FShowHint = true;
   TPopupMenu* FPopupMenu = nullptr;  // borrowed, with a free notification

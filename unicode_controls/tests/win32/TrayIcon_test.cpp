@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -110,10 +111,27 @@ TEST(TrayIcon, TheTipIsCutTo127Characters) {
     auto tray = NewTray();
     tray->SetShowHint(r.showHint);
     tray->SetHint(r.hint);
-    const TShellCall* modify = shell.Last(NIM_MODIFY);
-    ASSERT_NE(modify, nullptr);
-    EXPECT_EQ(std::wstring(modify->Data.szTip), r.tip);
+    EXPECT_EQ(shell.Count(NIM_MODIFY), 0);  // nothing in the tray to modify yet
+    tray->SetIconVisible(true);
+    const TShellCall* add = shell.Last(NIM_ADD);
+    ASSERT_NE(add, nullptr);
+    EXPECT_EQ(std::wstring(add->Data.szTip), r.tip);
   });
+}
+
+TEST(TrayIcon, AShownIconTakesANewTip) {
+  TShellRecorder shell;
+  auto tray = NewTray();
+  tray->SetIconVisible(true);
+  tray->SetHint("Translate");
+  const TShellCall* modify = shell.Last(NIM_MODIFY);
+  ASSERT_NE(modify, nullptr);
+  EXPECT_EQ(std::wstring(modify->Data.szTip), L"Translate");
+  tray->SetHint("Translate");
+  EXPECT_EQ(shell.Count(NIM_MODIFY), 1);  // the same tip again asks the shell nothing
+  tray->SetIconVisible(false);
+  tray->SetHint("Other");
+  EXPECT_EQ(shell.Count(NIM_MODIFY), 1);  // removed from the tray
 }
 
 struct TClickLog {
@@ -390,6 +408,7 @@ TEST(TrayIcon, CyclesThroughTheImagesInOrder) {
   TShellRecorder shell;
   auto images = ThreeImages();
   auto tray = NewTray();
+  tray->SetIconVisible(true);
   tray->SetIconList(images.get());
   TCycleLog log;
   log.Tray = tray.get();
@@ -526,9 +545,41 @@ TEST(TrayIcon, TheDefinitionsStartupEventDecidesBeforeTheFormsCreateEvent) {
     const TShellCall* add = shell.Last(NIM_ADD);
     ASSERT_NE(add, nullptr);
     EXPECT_EQ(std::wstring(add->Data.szTip), L"Zelmo Translator");
+    // Each shell call is a message to another process: the read settings go in one add.
+    EXPECT_EQ(shell.Count(NIM_ADD), 1);
+    EXPECT_EQ(shell.Count(NIM_MODIFY), 0);
     main->SetVisible(false);
     Application->SetShowMainForm(true);
   });
+}
+
+// Turns of the application's loop until `done` or a turn finds nothing to do; a timer ends each wait.
+void TurnTheLoopUntil(const std::function<bool()>& done) {
+  const UINT_PTR timer = SetTimer(nullptr, 0, 10, nullptr);
+  for (int turn = 0; turn < 100 && !done(); ++turn) Application->HandleMessage();
+  KillTimer(nullptr, timer);
+}
+
+TEST(TrayIcon, AStartingProgramAddsItsIconOnceTheLoopIsIdle) {
+  TShellRecorder shell;
+  TTrayTestForm::StartShown = true;
+  Application->Initialize();
+  {
+    TOwned<TTrayTestForm> form(Create<TTrayTestForm>(nullptr));
+    EXPECT_EQ(shell.Count(NIM_ADD), 0);
+    TurnTheLoopUntil([&] { return shell.Count(NIM_ADD) > 0; });
+    EXPECT_EQ(shell.Count(NIM_ADD), 1);
+    EXPECT_EQ(std::wstring(shell.Last(NIM_ADD)->Data.szTip), L"Zelmo Translator");
+  }
+  // An icon freed before the loop ran leaves nothing waiting.
+  Application->Initialize();
+  { TOwned<TTrayTestForm> form(Create<TTrayTestForm>(nullptr)); }
+  const size_t calls = shell.Calls.size();
+  bool started = false;
+  Application->AfterStartup(nullptr, [&] { started = true; });
+  TurnTheLoopUntil([&] { return started; });
+  EXPECT_TRUE(started);
+  EXPECT_EQ(shell.Calls.size(), calls);
 }
 
 TEST(TrayIcon, ARemadeTaskbarGetsTheVisibleIconBack) {
