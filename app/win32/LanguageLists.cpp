@@ -3,6 +3,7 @@
 
 #include "toolkit/platform/Resources.h"
 #include "toolkit/rtl/ResourceStream.h"
+#include "toolkit/rtl/ScopeGuard.h"
 #include "unicode_controls/win32/UniComboBox.h"
 #include "xml/XmlDocument.h"
 
@@ -27,6 +28,9 @@ void ClearLanguageList(TUniComboBox* list) {
 
 void FillLanguageList(TUniComboBox* list, const std::vector<TLanguageEntry>& entries) {
   ClearLanguageList(list);
+  // Without this the list repaints after each entry.
+  list->Items()->BeginUpdate();
+  ScopeGuard endUpdate([&] { list->Items()->EndUpdate(); });
   for (const TLanguageEntry& e : entries) {
     auto code = std::make_unique<TLanguageCode>(e.Code);
     list->Items()->AddObject(e.Name, code.get());

@@ -1,7 +1,9 @@
 // Reading the settings file, the locale's language tag and the Run value.
 #include "app/win32/SettingsFile.h"
 
+#include "toolkit/classes/win32/IniFile.h"
 #include "toolkit/classes/win32/Registry.h"
+#include "toolkit/rtl/Owned.h"
 #include "unicode_controls/win32/IniHelpers.h"
 
 namespace tk {
@@ -12,22 +14,25 @@ constexpr char kConnection[] = "Connection";
 }  // namespace
 
 void ReadSettings(const AnsiString& iniPath, TParams& params) {
-  params.FromLang = ReadIniString(iniPath, kGeneral, "FromLang");
-  params.ToLang = ReadIniString(iniPath, kGeneral, "ToLang");
-  params.AutoRun = ReadIniBool(iniPath, kGeneral, "AutoRun");
-  params.Minimize = ReadIniBool(iniPath, kGeneral, "Minimize");
-  params.AutoPaste = ReadIniBool(iniPath, kGeneral, "AutoPaste");
-  params.AutoCopy = ReadIniBool(iniPath, kGeneral, "AutoCopy");
-  params.DisplayLanguageCode = ReadIniString(iniPath, kGeneral, "DisplayLanguageCode");
-  params.FontSize = ReadIniInteger(iniPath, kGeneral, "FontSize");
+  // One opening of the file for the whole record: the file is read afresh on every call, and once the
+  // object goes the system forgets it again, as after each one-shot read.
+  const TOwned<TIniFile> ini = Own(Create<TIniFile>(iniPath));
+  params.FromLang = ini->ReadString(kGeneral, "FromLang", {});
+  params.ToLang = ini->ReadString(kGeneral, "ToLang", {});
+  params.AutoRun = ini->ReadBool(kGeneral, "AutoRun", false);
+  params.Minimize = ini->ReadBool(kGeneral, "Minimize", false);
+  params.AutoPaste = ini->ReadBool(kGeneral, "AutoPaste", false);
+  params.AutoCopy = ini->ReadBool(kGeneral, "AutoCopy", false);
+  params.DisplayLanguageCode = ini->ReadString(kGeneral, "DisplayLanguageCode", {});
+  params.FontSize = ini->ReadInteger(kGeneral, "FontSize", 0);
   if (params.FontSize == 0) params.FontSize = kDefaultFontSize;
 
-  params.NoProxy = ReadIniBool(iniPath, kConnection, "NoProxy");
-  if (ReadIniString(iniPath, kConnection, "NoProxy").empty()) params.NoProxy = 1;
-  params.Address = ReadIniString(iniPath, kConnection, "Address");
-  params.Port = ReadIniString(iniPath, kConnection, "Port");
-  params.UserName = ReadIniString(iniPath, kConnection, "UserName");
-  params.Password = ReadIniString(iniPath, kConnection, "Password");
+  params.NoProxy = ini->ReadBool(kConnection, "NoProxy", false);
+  if (ini->ReadString(kConnection, "NoProxy", {}).empty()) params.NoProxy = 1;
+  params.Address = ini->ReadString(kConnection, "Address", {});
+  params.Port = ini->ReadString(kConnection, "Port", {});
+  params.UserName = ini->ReadString(kConnection, "UserName", {});
+  params.Password = ini->ReadString(kConnection, "Password", {});
 }
 
 void FillLanguageDefaults(const AnsiString& iniPath, TParams& params) {
