@@ -14,6 +14,9 @@ endif()
 if(WIN32)
   # One static image per program: no compiler runtime DLLs beside the executables.
   add_link_options(-static -static-libgcc -static-libstdc++)
+  # Sections start on page boundaries in the file too, so that a loader can map them straight from the
+  # file rather than reading the whole image into memory at start-up (Wine's loader does so only then).
+  add_link_options(LINKER:--file-alignment,0x1000)
   add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX STRICT _WIN32_WINNT=0x0601)
   # Test code (ZELMO_TEST_CODE: the test programs and the test framework) is compiled with less
   # optimisation: the libraries under test keep the release level, and the framework's macros cost
