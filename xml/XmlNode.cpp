@@ -109,6 +109,8 @@ TXmlNode* TXmlNode::GetChild(int index) const {
 }
 
 void TXmlNode::SetSubtreeDocument(TXmlDocument* document) {
+  document_ = document;
+  if (children_.empty()) return;  // a new node, as the parser adds them: no walk to set up
   std::vector<TXmlNode*> work{this};
   while (!work.empty()) {
     TXmlNode* node = work.back();
