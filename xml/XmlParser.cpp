@@ -419,10 +419,8 @@ void TXmlParser::ParseTagText(TXmlNode* node, std::string_view text) {
     ++first;
   }
   if (first == tokens.end()) return;
-  node->EnsureAttributes();
-  const auto count = static_cast<int>(tokens.end() - first);
-  if (count > 1) node->attributes_->SetCapacity(node->attributes_->Count() + count);
-  for (auto it = first; it != tokens.end(); ++it) node->attributes_->Add(*it);
+  if (!node->attributes_) node->entries_.reserve(node->entries_.size() + (tokens.end() - first));
+  for (auto it = first; it != tokens.end(); ++it) node->AppendAttribute(*it);
 }
 
 // DOCTYPE: the name and the external identifier up to ">" or "["; true when an internal subset follows.
