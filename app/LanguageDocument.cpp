@@ -45,27 +45,66 @@ constexpr TUiStringField kUiStringFields[] = {
     {"Password", &TUiStrings::Password},
 };
 
-// The entries of the `item` children of `parent`, in document order.
-template <class Visit>
-void ForEachItem(const TXmlNode& parent, Visit visit) {
-  TXmlNodeList items;
-  parent.FindChildrenByName("item", &items);
-  for (int i = 0; i < items.Count(); ++i) {
-    const TXmlNode* item = items.GetItem(i);
-    visit(item->GetAttributeValue("id"), item->GetValueWide());
-  }
-}
-
-}  // namespace
-
-std::unique_ptr<TXmlDocument> LoadLanguageDocument(TStream* stream) {
+// An empty document that reads the way the program reads its resource.
+std::unique_ptr<TXmlDocument> NewLanguageDocument() {
   auto document = std::make_unique<TXmlDocument>();
   document->OutputLayout = olReadable;
   document->InternalUtf8 = true;
   document->SetDeclaredEncoding("UTF-8");
   document->FileEncoding = tcUtf8;
+  return document;
+}
+
+// The entries of the `item` children of `parent`, in document order.
+template <class Visit>
+void ForEachItem(const TXmlNode& parent, Visit visit) {
+  for (int i = 0; i < parent.GetChildCount(); ++i) {
+    const TXmlNode* item = parent.GetChild(i);
+    if (XmlSameName(item->Name(), "item")) visit(item->GetAttributeValue("id"), item->GetValueWide());
+  }
+}
+
+// The language block ReadLanguageBlock finds for `code` among the children of `root`.
+const TXmlNode* FindLanguage(const TXmlNode& root, const AnsiString& code) {
+  return root.FindNodeByAttribute("language", "id", false, code);
+}
+
+// Whether ReadLanguageBlock for `code` may answer from `node`, a child of the root.
+bool MayAnswer(const TXmlNode& node, const AnsiString& code) {
+  const AnsiString id = node.GetAttributeValue("id");
+  return XmlSameName(id, code) || XmlSameName(id, kFallbackCode);
+}
+
+// Empties each language block as soon as it is read unless it may answer for `code`, so that the memory
+// of one block serves the next.
+class TBlockFilter {
+ public:
+  explicit TBlockFilter(const AnsiString& code) : code_(code) {}
+
+  void NodeParsed(TObject*, TXmlNode* node) {
+    // The parent first: names compare through the locale when they differ, too slow for every item.
+    if (node->Parent() != node->Document()->GetRoot()) return;
+    if (XmlSameName(node->Name(), "language") && !MayAnswer(*node, code_)) node->FreeChildren();
+  }
+
+ private:
+  const AnsiString& code_;
+};
+
+}  // namespace
+
+std::unique_ptr<TXmlDocument> LoadLanguageDocument(TStream* stream) {
+  auto document = NewLanguageDocument();
   document->LoadFromStream(stream);
   return document;
+}
+
+TLanguageBlock LoadLanguageBlock(TStream* stream, const AnsiString& code, bool* found) {
+  TBlockFilter filter(code);
+  auto document = NewLanguageDocument();
+  document->OnNodeParsed = TXmlNodeEvent(&filter, &TBlockFilter::NodeParsed);
+  document->LoadFromStream(stream);
+  return ReadLanguageBlock(*document, code, found);
 }
 
 bool IsInterfaceTextId(const AnsiString& id) {
@@ -86,9 +125,9 @@ TLanguageBlock ReadLanguageBlock(const TXmlDocument& document, const AnsiString&
   TLanguageBlock block;
   const TXmlNode* root = document.GetRoot();
   if (!root) return block;
-  const TXmlNode* language = root->FindNodeByAttribute("language", "id", false, code);
+  const TXmlNode* language = FindLanguage(*root, code);
   if (found) *found = language != nullptr;
-  if (!language) language = root->FindNodeByAttribute("language", "id", false, kFallbackCode);
+  if (!language) language = FindLanguage(*root, kFallbackCode);
   if (!language) return block;
   ForEachItem(*language, [&](const AnsiString& id, const WideString& text) {
     if (IsInterfaceTextId(id))

@@ -3,9 +3,11 @@
 #include "xml/XmlDocument.h"
 
 #include <memory>
+#include <optional>
 
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/FileStream.h"
+#include "toolkit/rtl/MemoryStream.h"
 #include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/StrUtils.h"
 #include "xml/XmlBufferedStreams.h"
@@ -124,12 +126,16 @@ void TXmlDocument::CodecCharacterLoss(TObject*) { DoCharacterLoss(); }
 // ---- Loading
 
 void TXmlDocument::LoadFromStream(TStream* stream) {
-  TXmlBufferedReadStream buffer(stream, false);
+  // The codec reads in blocks of its own; a page buffer in between pays only for a stream whose reads
+  // are costly, not for one in memory (a resource, a string).
+  std::optional<TXmlBufferedReadStream> buffer;
+  TStream* source = stream;
+  if (!Is<TCustomMemoryStream>(stream)) source = &buffer.emplace(stream, false);
   std::unique_ptr<TXmlCodecStream> codec;
   if (InternalUtf8) {
-    codec = std::make_unique<TXmlUtf8Stream>(&buffer);
+    codec = std::make_unique<TXmlUtf8Stream>(source);
   } else {
-    codec = std::make_unique<TXmlAnsiStream>(&buffer);
+    codec = std::make_unique<TXmlAnsiStream>(source);
   }
   codec->OnCharacterLoss = TNotifyEvent(this, &TXmlDocument::CodecCharacterLoss);
   TemporaryChange inUse(codecStream_, codec.get());

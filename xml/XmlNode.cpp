@@ -92,10 +92,14 @@ void TXmlNode::CopyTree(const TXmlNode* source) {
     dest->name_ = src->name_;
     dest->Tag = src->Tag;
     dest->value_ = src->value_;
-    if (src->attributes_) {
-      dest->EnsureAttributes();
-      for (int i = 0; i < src->attributes_->Count(); ++i)
-        dest->attributes_->Add(src->attributes_->Strings(i));
+    if (src->attributes_ || src->listed_) {
+      if (dest->document_ && dest->document_->SortedAttributes) {
+        dest->EnsureAttributes();
+        for (int i = 0; i < src->AttributeCount(); ++i) dest->attributes_->Add(src->AttributeEntry(i));
+      } else {
+        dest->listed_ = true;
+        for (int i = 0; i < src->AttributeCount(); ++i) dest->entries_.push_back(src->AttributeEntry(i));
+      }
     }
     for (const auto& child : src->children_) work.emplace_back(dest->AddNewChild(AnsiString()), child.get());
   }
@@ -109,6 +113,8 @@ TXmlNode* TXmlNode::GetChild(int index) const {
 }
 
 void TXmlNode::SetSubtreeDocument(TXmlDocument* document) {
+  document_ = document;
+  if (children_.empty()) return;  // a new node, as the parser adds them: no walk to set up
   std::vector<TXmlNode*> work{this};
   while (!work.empty()) {
     TXmlNode* node = work.back();
@@ -234,8 +240,26 @@ bool TXmlNode::IsAborted() const { return document_ && document_->AbortParsing; 
 
 // ---- Attributes
 
+TStringList* TXmlNode::Attributes() const {
+  if (listed_) ListAttributes();
+  return attributes_.get();
+}
+
+void TXmlNode::ListAttributes() const {
+  // Entries kept outside a list were added while the document did not sort them: the list does not.
+  attributes_ = std::make_unique<TStringList>();
+  attributes_->SetCapacity(static_cast<int>(entries_.size()));
+  for (const AnsiString& entry : entries_) attributes_->Add(entry);
+  entries_ = {};
+  listed_ = false;
+}
+
 void TXmlNode::EnsureAttributes() {
   if (attributes_) return;
+  if (listed_) {
+    ListAttributes();
+    return;
+  }
   attributes_ = std::make_unique<TStringList>();
   if (document_ && document_->SortedAttributes) {
     // Attributes of one name may repeat (AddAttribute never looks), so the sorted list accepts duplicates.
@@ -244,13 +268,28 @@ void TXmlNode::EnsureAttributes() {
   }
 }
 
+AnsiString TXmlNode::AttributeEntry(int index) const {
+  return attributes_ ? attributes_->Strings(index) : entries_[static_cast<size_t>(index)];
+}
+
+void TXmlNode::AppendAttribute(const AnsiString& entry) {
+  if (!attributes_ && !listed_ && document_ && document_->SortedAttributes) EnsureAttributes();
+  if (attributes_) {
+    attributes_->Add(entry);
+  } else {
+    listed_ = true;
+    entries_.push_back(entry);
+  }
+}
+
 void TXmlNode::AddAttribute(const AnsiString& name, const AnsiString& value) {
-  EnsureAttributes();
-  attributes_->Add(name + "=" + QuoteAttrValue(EscapeXmlText(value)));
+  AppendAttribute(name + "=" + QuoteAttrValue(EscapeXmlText(value)));
 }
 
 void TXmlNode::ReplaceAttribute(int index, const AnsiString& entry) {
-  if (attributes_->Sorted()) {
+  if (!attributes_) {
+    entries_[static_cast<size_t>(index)] = entry;
+  } else if (attributes_->Sorted()) {
     // A sorted list refuses to replace in place: the entry moves to where its new text sorts.
     attributes_->Delete(index);
     attributes_->Add(entry);
@@ -259,12 +298,19 @@ void TXmlNode::ReplaceAttribute(int index, const AnsiString& entry) {
   }
 }
 
+void TXmlNode::DeleteAttribute(int index) {
+  if (attributes_) {
+    attributes_->Delete(index);
+  } else {
+    entries_.erase(entries_.begin() + index);
+  }
+}
+
 void TXmlNode::SetAttributeValue(const AnsiString& name, const AnsiString& value) {
-  EnsureAttributes();
   const AnsiString entry = name + "=" + QuoteAttrValue(EscapeXmlText(value));
   const int index = AttributeIndexOf(name);
   if (index < 0) {
-    attributes_->Add(entry);
+    AppendAttribute(entry);
   } else {
     ReplaceAttribute(index, entry);
   }
@@ -284,28 +330,33 @@ bool TXmlNode::HasAttribute(const AnsiString& name) const { return AttributeInde
 
 int TXmlNode::AttributeIndexOf(const AnsiString& name) const {
   for (int i = 0; i < AttributeCount(); ++i) {
-    const AnsiString entry = attributes_->Strings(i);
+    const AnsiString entry = AttributeEntry(i);
     const size_t sep = entry.find('=');
     if (sep != AnsiString::npos && XmlSameName(entry.substr(0, sep), name)) return i;
   }
   return -1;
 }
 
-int TXmlNode::AttributeCount() const { return attributes_ ? attributes_->Count() : 0; }
+int TXmlNode::AttributeCount() const {
+  return attributes_ ? attributes_->Count() : static_cast<int>(entries_.size());
+}
 
 AnsiString TXmlNode::AttributeName(int index) const {
   if (index < 0 || index >= AttributeCount()) return AnsiString();
-  return attributes_->Names(index);
+  if (attributes_) return attributes_->Names(index);
+  const AnsiString& entry = entries_[static_cast<size_t>(index)];
+  const size_t sep = entry.find('=');
+  return sep == AnsiString::npos ? AnsiString() : entry.substr(0, sep);
 }
 
 AnsiString TXmlNode::AttributePair(int index) const {
   if (index < 0 || index >= AttributeCount()) return AnsiString();
-  return attributes_->Strings(index);
+  return AttributeEntry(index);
 }
 
 AnsiString TXmlNode::AttributeValue(int index) const {
   if (index < 0 || index >= AttributeCount()) return AnsiString();
-  const AnsiString entry = attributes_->Strings(index);
+  const AnsiString entry = AttributeEntry(index);
   const size_t sep = entry.find('=');
   if (sep == AnsiString::npos) return AnsiString();
   return DecodeEntities(UnquoteAttrValue(std::string_view(entry).substr(sep + 1)));
@@ -313,11 +364,15 @@ AnsiString TXmlNode::AttributeValue(int index) const {
 
 void TXmlNode::DeleteEmptyAttributes() {
   for (int i = AttributeCount() - 1; i >= 0; --i) {
-    if (AttributeValue(i).empty()) attributes_->Delete(i);
+    if (AttributeValue(i).empty()) DeleteAttribute(i);
   }
 }
 
-void TXmlNode::FreeAttributes() { attributes_.reset(); }
+void TXmlNode::FreeAttributes() {
+  attributes_.reset();
+  entries_ = {};
+  listed_ = false;
+}
 
 // ---- Search
 
@@ -409,7 +464,7 @@ AnsiString TXmlNode::SerializeToString() {
 
 AnsiString TXmlNode::GetAttributesText() const {
   AnsiString text;
-  for (int i = 0; i < AttributeCount(); ++i) text += " " + attributes_->Strings(i);
+  for (int i = 0; i < AttributeCount(); ++i) text += " " + AttributeEntry(i);
   if (IsWrittenShort()) text += "/";
   return text;
 }

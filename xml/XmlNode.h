@@ -101,8 +101,9 @@ class TXmlNode : public TPersistent {
   bool IsAborted() const;
 
   // ---- Attributes (names compare without regard to case in the user's locale)
-  // The list of "name=value" entries, nil until the first attribute.
-  TStringList* Attributes() const { return attributes_.get(); }
+  // The list of "name=value" entries, nil until the first attribute. The node keeps its entries more
+  // cheaply until the list is first asked for, so this first call changes the node: not from two threads.
+  TStringList* Attributes() const;
   void EnsureAttributes();
   // Appends an entry without looking for one of the same name.
   void AddAttribute(const AnsiString& name, const AnsiString& value);
@@ -212,15 +213,26 @@ class TXmlNode : public TPersistent {
   void SetSubtreeDocument(TXmlDocument* document);
   // Copies `source`, which lies outside this node's subtree.
   void CopyTree(const TXmlNode* source);
+  // The attribute entries, wherever they are kept (see entries_).
+  AnsiString AttributeEntry(int index) const;
+  void AppendAttribute(const AnsiString& entry);
   // Replaces the entry at `index`, keeping a sorted list in order.
   void ReplaceAttribute(int index, const AnsiString& entry);
+  void DeleteAttribute(int index);
+  // Moves the entries into the list, which from then on keeps them.
+  void ListAttributes() const;
   bool WritesDefaults() const;
   void PutAttribute(const AnsiString& name, const AnsiString& text);
   TXmlBinaryCoding BinaryCoding() const;
 
-  std::unique_ptr<TStringList> attributes_;
+  // The attributes are kept in entries_, which costs one allocation for all of them, until the list is
+  // asked for (Attributes, EnsureAttributes) or the document keeps attributes sorted, which the list does;
+  // from then on attributes_ keeps them. listed_: entries_ stands for a list (possibly emptied since).
+  mutable std::unique_ptr<TStringList> attributes_;
+  mutable std::vector<AnsiString> entries_;
   TXmlDocument* document_ = nullptr;  // borrowed
   TXmlNodeKind kind_ = nkElement;
+  mutable bool listed_ = false;
   AnsiString name_;
   std::vector<std::unique_ptr<TXmlNode>> children_;
   TXmlNode* parent_ = nullptr;  // borrowed

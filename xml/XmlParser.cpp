@@ -1,5 +1,5 @@
-// The XML parser: a character-at-a-time reader over the internal text with an explicit stack of open
-// elements, so that no depth of input reaches the limits of the thread's stack.
+// The XML parser: a reader over the internal text that takes tags and text in runs, with an explicit
+// stack of open elements, so that no depth of input reaches the limits of the thread's stack.
 #include "xml/XmlParser.h"
 
 #include <algorithm>
@@ -45,8 +45,9 @@ void TrimRange(std::string_view text, size_t& begin, size_t& end) {
   while (end > begin && IsXmlBlank(text[end - 1])) --end;
 }
 
-std::vector<std::string> SplitTagTokens(std::string_view text) {
-  std::vector<std::string> tokens;
+// Fills `tokens` (a list the caller keeps, so that its storage serves every tag of a document).
+void SplitTagTokens(std::string_view text, std::vector<std::string>& tokens) {
+  tokens.clear();
   size_t begin = 0, end = text.size();
   TrimRange(text, begin, end);
   char quote = 0;
@@ -75,7 +76,6 @@ std::vector<std::string> SplitTagTokens(std::string_view text) {
       tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i));
     }
   }
-  return tokens;
 }
 
 // The characters of the stream, with pushed-back ones read first. A codec stream and a memory stream are
@@ -111,6 +111,47 @@ class TXmlSurplusReader {
       if (!IsXmlBlank(c)) return true;
     }
     return false;
+  }
+
+  // The next character without reading it; false at the end of the input.
+  bool PeekChar(char& c) {
+    if (!surplus_.empty()) {
+      c = surplus_.back();
+      return true;
+    }
+    if (cur_ == end_ && !Refill()) return false;
+    c = *cur_;
+    return true;
+  }
+
+  // Appends characters to `text` up to and including the next `stop` that stands outside quotes (quotes
+  // count only with `quotes`; `quote` is the one open, 0 for none, and stays open across calls). False
+  // at the end of the input. Runs of the window are appended whole: tags are most of a document.
+  bool ReadThrough(char stop, bool quotes, char& quote, std::string& text) {
+    char c;
+    while (!surplus_.empty()) {
+      if (!ReadChar(c)) return false;
+      text += c;
+      if (Step(c, stop, quotes, quote)) return true;
+    }
+    for (;;) {
+      if (cur_ == end_ && !Refill()) return false;
+      const char* p = cur_;
+      for (; p < end_; ++p) {
+        if (*p == '\0') {
+          text.append(cur_, p);
+          cur_ = p + 1;  // a NUL ends the input and is consumed, as ReadChar has it
+          return false;
+        }
+        if (Step(*p, stop, quotes, quote)) {
+          text.append(cur_, p + 1);
+          cur_ = p + 1;
+          return true;
+        }
+      }
+      text.append(cur_, p);
+      cur_ = p;
+    }
   }
 
   // `text` is read again before anything else, from its first character on.
@@ -152,6 +193,19 @@ class TXmlSurplusReader {
   }
 
  private:
+  // Whether `c` is the stop, following the quotes on the way.
+  static bool Step(char c, char stop, bool quotes, char& quote) {
+    if (quote) {
+      if (c == quote) quote = 0;
+      return false;
+    }
+    if (quotes && IsXmlQuote(c)) {
+      quote = c;
+      return false;
+    }
+    return c == stop;
+  }
+
   bool Refill() {
     Commit();
     if (codec_) {
@@ -199,6 +253,16 @@ class TXmlSurplusReader {
   const char* end_ = nullptr;
   std::string surplus_;  // pushed-back characters, the next one last
 };
+
+// Whether `text` holds more than blanks and control characters: character data worth a node.
+bool HasNonBlank(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<Byte>(c) > 32; });
+}
+
+// Drops the line breaks and blanks that end `text`: the layout before an element's end tag.
+void TrimLayoutBreak(AnsiString& text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+}
 
 // Whether `text` starts, after blanks, with the XML declaration's opening and a blank or its closing.
 bool StartsWithDeclaration(std::string_view text) {
@@ -253,6 +317,7 @@ class TXmlParser {
   TXmlSurplusReader src_;
   std::vector<TFrame> stack_;
   std::string scratch_;
+  std::vector<std::string> tokens_;  // the tokens of the tag being read
 };
 
 void TXmlParser::FinishNode(TXmlNode* node) {
@@ -270,6 +335,9 @@ void TXmlParser::PushFrame(TXmlNode* node, bool doctype) {
 }
 
 TXmlNodeKind TXmlParser::MatchTagOpening() {
+  // Every opening but the element's "<" goes on with "!" or "?": an element is known without reading.
+  char next;
+  if (src_.PeekChar(next) && next != '!' && next != '?' && next != '\0') return nkElement;
   // The "<" is position 1 of every opening; each further character keeps the openings that have it at
   // its position.
   unsigned alive = (1u << std::size(XmlTags)) - 1;
@@ -308,22 +376,9 @@ TXmlNodeKind TXmlParser::MatchTagOpening() {
 bool TXmlParser::ReadToClosing(std::string_view closing, bool quotes, std::string& text) {
   text.clear();
   if (closing.empty()) return false;
-  const char last = closing.back();
   char quote = 0;
-  char c;
-  while (src_.ReadChar(c)) {
-    text += c;
-    if (quotes) {
-      if (quote) {
-        if (c == quote) quote = 0;
-        continue;
-      }
-      if (IsXmlQuote(c)) {
-        quote = c;
-        continue;
-      }
-    }
-    if (c == last && text.ends_with(closing)) {
+  while (src_.ReadThrough(closing.back(), quotes, quote, text)) {
+    if (text.ends_with(closing)) {
       text.resize(text.size() - closing.size());
       return true;
     }
@@ -335,16 +390,9 @@ bool TXmlParser::ReadToClosing(std::string_view closing, bool quotes, std::strin
 bool TXmlParser::ReadToCharQuoted(char stop, std::string& text) {
   text.clear();
   char quote = 0;
-  char c;
-  while (src_.ReadChar(c)) {
-    if (quote) {
-      if (c == quote) quote = 0;
-    } else if (IsXmlQuote(c)) {
-      quote = c;
-    } else if (c == stop) {
-      return true;
-    }
-    text += c;
+  if (src_.ReadThrough(stop, true, quote, text)) {
+    text.pop_back();
+    return true;
   }
   text.clear();
   return false;
@@ -357,7 +405,8 @@ void TXmlParser::SkipPast(char stop) {
 }
 
 void TXmlParser::ParseTagText(TXmlNode* node, std::string_view text) {
-  std::vector<std::string> tokens = SplitTagTokens(text);
+  std::vector<std::string>& tokens = tokens_;
+  SplitTagTokens(text, tokens);
   auto first = tokens.begin();
   if (node->kind_ == nkDeclaration) {
     node->name_ = "xml";
@@ -370,8 +419,8 @@ void TXmlParser::ParseTagText(TXmlNode* node, std::string_view text) {
     ++first;
   }
   if (first == tokens.end()) return;
-  node->EnsureAttributes();
-  for (auto it = first; it != tokens.end(); ++it) node->attributes_->Add(*it);
+  if (!node->attributes_) node->entries_.reserve(node->entries_.size() + (tokens.end() - first));
+  for (auto it = first; it != tokens.end(); ++it) node->AppendAttribute(*it);
 }
 
 // DOCTYPE: the name and the external identifier up to ">" or "["; true when an internal subset follows.
@@ -388,7 +437,8 @@ bool TXmlParser::ReadDoctypeHead(TXmlNode* node) {
     }
     text += c;
   }
-  std::vector<std::string> tokens = SplitTagTokens(text);
+  std::vector<std::string>& tokens = tokens_;
+  SplitTagTokens(text, tokens);
   if (!tokens.empty()) {
     node->name_ = tokens[0];
     std::string value;
@@ -432,7 +482,8 @@ bool TXmlParser::BeginNode(TXmlNode* node) {
     case nkDtdEntity:
     case nkDtdNotation: {
       ReadToCharQuoted('>', text);
-      std::vector<std::string> tokens = SplitTagTokens(text);
+      std::vector<std::string>& tokens = tokens_;
+      SplitTagTokens(text, tokens);
       if (!tokens.empty()) {
         node->name_ = tokens[0];
         std::string value;
@@ -467,10 +518,9 @@ bool TXmlParser::BeginNode(TXmlNode* node) {
 
 void TXmlParser::FlushCharData(TFrame& frame) {
   std::string& text = frame.Text;
-  if (!text.empty() &&
-      std::any_of(text.begin(), text.end(), [](char c) { return static_cast<Byte>(c) > 32; })) {
+  if (HasNonBlank(text)) {
     auto* data = new TXmlNode(doc_, nkCharData);
-    data->value_ = text;
+    data->value_ = std::move(text);
     frame.Node->AddChild(data);
   }
   text.clear();
@@ -479,14 +529,22 @@ void TXmlParser::FlushCharData(TFrame& frame) {
 void TXmlParser::CompleteElement() {
   TFrame& frame = stack_.back();
   TXmlNode* node = frame.Node;
+  if (node->children_.empty()) {
+    // Text alone (most elements) becomes the value directly: the general path below comes to the same
+    // through a text node.
+    if (HasNonBlank(frame.Text)) {
+      node->value_ = std::move(frame.Text);
+      if (frame.HasChildren && frame.HasCR) TrimLayoutBreak(node->value_);
+    }
+    stack_.pop_back();
+    FinishNode(node);
+    return;
+  }
   FlushCharData(frame);
   if (frame.HasChildren && frame.HasCR) {
     // A line break after the last child element is layout, not text.
-    for (const auto& child : node->children_) {
-      if (child->kind_ != nkCharData) continue;
-      AnsiString& v = child->value_;
-      while (!v.empty() && (v.back() == '\n' || v.back() == '\r' || v.back() == ' ')) v.pop_back();
-    }
+    for (const auto& child : node->children_)
+      if (child->kind_ == nkCharData) TrimLayoutBreak(child->value_);
   }
   if (!node->children_.empty() && node->children_.front()->kind_ == nkCharData) {
     node->value_ = std::move(node->children_.front()->value_);
@@ -515,7 +573,10 @@ void TXmlParser::ElementStep() {
     if (c == '/') {
       std::string& text = scratch_;
       if (!ReadToCharQuoted('>', text)) throw EFilerError(SMissingGtInCloseTag, {frame.Node->Name()});
-      if (!XmlSameName(Trim(text), frame.Node->Name()))
+      // Most end tags hold the name alone, needing no trimmed copy.
+      const bool plain = !text.empty() && static_cast<Byte>(text.front()) > ' ' &&
+                         static_cast<Byte>(text.back()) > ' ' && text == frame.Node->Name();
+      if (!plain && !XmlSameName(Trim(text), frame.Node->Name()))
         throw EFilerError(SIncorrectCloseTag, {frame.Node->Name()});
       CompleteElement();
       return;

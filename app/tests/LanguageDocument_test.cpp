@@ -133,5 +133,29 @@ TEST_F(LanguageDocumentTest, CodesCompareWithoutRegardToCase) {
   EXPECT_EQ(block.Languages[0].Name, u"检测语言");
 }
 
+// Reading one block straight from the file answers as reading it from the whole document does: the
+// fallback block itself, a block after it and the last one, a code in other letter case, and codes that
+// name no block (the English fallback).
+TEST_F(LanguageDocumentTest, OneBlockFromTheFileIsTheBlockOfTheWholeDocument) {
+  for (const AnsiString code : {"en", "de", "yi", "ZH-cn", "xx", ""}) {
+    SCOPED_TRACE(code);
+    bool wholeFound = false, found = false;
+    const TLanguageBlock whole = ReadLanguageBlock(*document_, code, &wholeFound);
+    TFileStream file(AnsiString(ZELMO_LANGUAGE_DOCUMENT), fmOpenRead);
+    const TLanguageBlock block = LoadLanguageBlock(&file, code, &found);
+    EXPECT_EQ(found, wholeFound);
+    ASSERT_EQ(block.Languages.size(), whole.Languages.size());
+    for (size_t i = 0; i < whole.Languages.size(); ++i) {
+      EXPECT_EQ(block.Languages[i].Code, whole.Languages[i].Code);
+      EXPECT_EQ(block.Languages[i].Name, whole.Languages[i].Name);
+    }
+    ASSERT_EQ(block.Texts.size(), whole.Texts.size());
+    for (size_t i = 0; i < whole.Texts.size(); ++i) {
+      EXPECT_EQ(block.Texts[i].Id, whole.Texts[i].Id);
+      EXPECT_EQ(block.Texts[i].Text, whole.Texts[i].Text);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tk

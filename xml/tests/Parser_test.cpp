@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/CodePages.h"
@@ -16,6 +17,12 @@
 
 namespace tk {
 namespace {
+
+std::string Repeat(std::string_view unit, size_t count) {
+  std::string s;
+  for (size_t i = 0; i < count; ++i) s += unit;
+  return s;
+}
 
 // Loads `text` as a file's bytes (encoding detection and conversion included).
 void Load(TXmlDocument& doc, const std::string& text) {
@@ -152,7 +159,7 @@ TEST(XmlParser, StructuralErrors) {
 TEST(XmlParser, CharacterDataAndWhiteSpace) {
   struct Row {
     const char* name;
-    const char* text;
+    std::string text;
     const char* value;       // the root's stored value
     const char* childTexts;  // the root's children: element names and character data in brackets
   };
@@ -170,6 +177,9 @@ TEST(XmlParser, CharacterDataAndWhiteSpace) {
       {"close tag with blanks", "<a>x</a  >", "x", ""},
       {"comment child", "<a><!--c-->x</a>", "", "Comment,[x]"},
       {"cdata child", "<a><![CDATA[<&>]]></a>", "", "CData"},
+      // The reader takes the input in batches: a closing found only across their boundaries.
+      {"comment longer than a read batch, full of >", "<a><!--" + Repeat("->", 20000) + "-->x</a>", "",
+       "Comment,[x]"},
   };
   testsupport::ForEachRow(rows, [](const Row& r) {
     TXmlDocument doc;
@@ -196,7 +206,7 @@ TEST(XmlParser, DecodedValues) {
 TEST(XmlParser, TagsAndAttributes) {
   struct Row {
     const char* name;
-    const char* text;
+    std::string text;
     const char* rootName;
     std::vector<std::string> attributes;  // the stored entries
   };
@@ -208,6 +218,10 @@ TEST(XmlParser, TagsAndAttributes) {
       {"unquoted value", "<a x=1></a>", "a", {"x=1"}},
       {"blank before the end", "<a  ></a>", "a", {}},
       {"name with colon and dot", "<ns:a.b xmlns:ns=\"u\"/>", "ns:a.b", {"xmlns:ns=\"u\""}},
+      {"tag longer than a read batch, > in quotes",
+       "<a x=\"" + Repeat(">", 40000) + "\" y='2'/>",
+       "a",
+       {"x=\"" + Repeat(">", 40000) + "\"", "y='2'"}},
   };
   testsupport::ForEachRow(rows, [](const Row& r) {
     TXmlDocument doc;
@@ -336,6 +350,10 @@ TEST(XmlParser, SkipCommentsDropsOnlyInnerComments) {
   EXPECT_EQ(doc.GetRoot()->Value(), "x");
   ASSERT_EQ(doc.GetRoot()->GetChildCount(), 1);
   EXPECT_EQ(doc.GetRoot()->GetChild(0)->GetChildCount(), 0);
+  // The dropped comment still counts as the child after which a line break is layout.
+  Load(doc, "<a><!--in-->x\r\n</a>");
+  EXPECT_EQ(doc.GetRoot()->Value(), "x");
+  EXPECT_EQ(doc.GetRoot()->GetChildCount(), 0);
 }
 
 // The document's events, recorded.
@@ -418,6 +436,7 @@ TEST(XmlParser, HostileInputsEndQuickly) {
        true, "Elements nested deeper than 4096 levels in element a", ""},
       {"many unclosed comments", std::string(20000, '<') + "!--", false, "Missing element name", ""},
       {"NUL inside", std::string("<a>x\0y</a>", 10), false, "Missing close tag in element a", ""},
+      {"NUL inside a tag", std::string("<a x=\"\0\"></a>", 13), false, "Missing element name", ""},
   };
   testsupport::ForEachRow(rows, [](const Row& r) {
     const auto start = std::chrono::steady_clock::now();

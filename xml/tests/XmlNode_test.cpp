@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -172,6 +173,81 @@ TEST(XmlNode, SortedAttributesStaySortedAndKeepDuplicates) {
   EXPECT_EQ(node->AttributeCount(), 5);
   EXPECT_EQ(node->GetAttributeValue("b"), "9");
   EXPECT_EQ(node->GetAttributeValue("x"), "0");
+}
+
+// The list a node hands out holds its attributes in order whenever it is first asked for, exists from
+// the first attribute until FreeAttributes, and takes what is added through it.
+TEST(XmlNode, TheAttributeListFollowsTheNode) {
+  struct Row {
+    const char* name;
+    bool sortedDocument;
+    std::function<void(TXmlDocument&, TXmlNode*)> change;
+    const char* pairs;  // after the change, through the list; "nil" when there is none
+  };
+  const Row rows[] = {
+      {"none yet", false, [](TXmlDocument&, TXmlNode*) {}, "nil"},
+      {"parsed, in document order", false,
+       [](TXmlDocument&, TXmlNode* n) { n->ParseFromString("<n b='1' a='2'/>"); }, "b='1' a='2'"},
+      {"parsed into a sorting document", true,
+       [](TXmlDocument&, TXmlNode* n) { n->ParseFromString("<n b='1' a='2'/>"); }, "a='2' b='1'"},
+      {"added before the document sorts stay as added", false,
+       [](TXmlDocument& d, TXmlNode* n) {
+         n->AddAttribute("b", "1");
+         n->AddAttribute("a", "2");
+         d.SortedAttributes = true;
+         n->AddAttribute("c", "3");
+       },
+       "b=\"1\" a=\"2\" c=\"3\""},
+      {"all deleted leaves an empty list", false,
+       [](TXmlDocument&, TXmlNode* n) {
+         n->AddAttribute("a", "");
+         n->DeleteEmptyAttributes();
+       },
+       ""},
+      {"freed leaves none", false,
+       [](TXmlDocument&, TXmlNode* n) {
+         n->AddAttribute("a", "1");
+         n->FreeAttributes();
+       },
+       "nil"},
+      {"copied into a sorting document", true,
+       [](TXmlDocument&, TXmlNode* n) {
+         TXmlNode source(nullptr);
+         source.ParseFromString("<n b='1' a='2'/>");
+         n->Assign(&source);
+       },
+       "a='2' b='1'"},
+      {"copied into a document that does not sort", false,
+       [](TXmlDocument&, TXmlNode* n) {
+         TXmlDocument sorting;
+         sorting.SortedAttributes = true;
+         TXmlNode* source = sorting.GetRoot()->AddNewChild("n");
+         source->AddAttribute("b", "1");
+         source->AddAttribute("a", "2");
+         n->Assign(source);
+       },
+       "a=\"2\" b=\"1\""},
+  };
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    TXmlDocument doc("r");
+    doc.SortedAttributes = r.sortedDocument;
+    TXmlNode* node = doc.GetRoot()->AddNewChild("n");
+    r.change(doc, node);
+    TStringList* list = node->Attributes();
+    if (!list) {
+      EXPECT_STREQ("nil", r.pairs);
+      return;
+    }
+    std::string pairs;
+    for (int i = 0; i < list->Count(); ++i) pairs += (i ? " " : "") + list->Strings(i);
+    EXPECT_EQ(pairs, r.pairs);
+    // What goes through the list is the node's from then on.
+    list->Add("z=\"9\"");
+    EXPECT_EQ(node->AttributeCount(), list->Count());
+    EXPECT_EQ(node->GetAttributeValue("z"), "9");
+    node->SetAttributeValue("z", "8");
+    EXPECT_EQ(list->Strings(list->IndexOfName("z")), "z=\"8\"");
+  });
 }
 
 TEST(XmlNode, Searches) {
