@@ -16,6 +16,11 @@ std::unique_ptr<TXmlDocument> LoadLanguageResource() {
   return LoadLanguageDocument(&stream);
 }
 
+TLanguageBlock LoadLanguageResourceBlock(const AnsiString& code) {
+  TResourceStream stream(platform::MainModule(), kLanguageResourceName, kLanguageResourceType);
+  return LoadLanguageBlock(&stream, code);
+}
+
 void ClearLanguageList(TUniComboBox* list) {
   TUniStrings* items = list->Items();
   for (int i = 0; i < items->Count(); ++i) {

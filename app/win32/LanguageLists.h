@@ -27,6 +27,9 @@ class TLanguageCode : public TObject {
 
 // The document of the program's resource.
 std::unique_ptr<TXmlDocument> LoadLanguageResource();
+// One language's block of the program's resource (the English one when `code` names none), read without
+// keeping the whole document.
+TLanguageBlock LoadLanguageResourceBlock(const AnsiString& code);
 
 // Frees the codes of the list's entries and empties it.
 void ClearLanguageList(TUniComboBox* list);

@@ -187,7 +187,7 @@ void TfrmMain::ApplyInterfaceLanguage() {
 bool TfrmMain::LoadLanguageStrings(const AnsiString& code) {
   ClearLanguageList(cmbFromLang);
   ClearLanguageList(cmbToLang);
-  const TLanguageBlock block = ReadLanguageBlock(*LoadLanguageResource(), code);
+  const TLanguageBlock block = LoadLanguageResourceBlock(code);
   std::vector<TLanguageEntry> targets;
   for (const TLanguageEntry& e : block.Languages)
     if (e.Code != "auto") targets.push_back(e);
