@@ -311,21 +311,26 @@ AnsiString FloatText(double value, bool single = false) {
 
 // A string as 'quoted' runs of printable ASCII and #codes for everything else, in lines of at most 64
 // characters joined with "+". A wide string whose characters all fit in 8 bits starts with a four-digit
-// #$ code, which keeps it wide when it is read back.
+// #$ code, which keeps it wide when it is read back. Each line is read back as a part of its own, and an
+// 8-bit part passes its codes from 128 up through the code page: a line of a wide string with such codes
+// and none above 255 starts with a four-digit code too.
 AnsiString QuoteString(std::u16string_view codes, bool wide, const AnsiString& indent) {
-  bool markWide = wide;
-  for (char16_t c : codes)
-    if (c > 255) markWide = false;
+  const auto anyCode = [](std::u16string_view part, auto test) {
+    return std::any_of(part.begin(), part.end(), test);
+  };
+  const bool allEightBit = !anyCode(codes, [](char16_t c) { return c > 255; });
   AnsiString out;
   const size_t chunks = codes.empty() ? 1 : (codes.size() + StringChunk - 1) / StringChunk;
   if (chunks > 1) out += "\r\n" + indent;
   for (size_t chunk = 0; chunk < chunks; ++chunk) {
     if (chunk > 0) out += " +\r\n" + indent;
     const std::u16string_view part = codes.substr(chunk * StringChunk, StringChunk);
+    const bool markWide = wide && !part.empty() && !anyCode(part, [](char16_t c) { return c > 255; }) &&
+                          ((chunk == 0 && allEightBit) || anyCode(part, [](char16_t c) { return c > 127; }));
     bool quoted = false;
     for (size_t i = 0; i < part.size(); ++i) {
       const char16_t c = part[i];
-      const bool printable = c >= 32 && c < 127 && !(markWide && chunk == 0 && i == 0);
+      const bool printable = c >= 32 && c < 127 && !(markWide && i == 0);
       if (printable) {
         if (!quoted) out += '\'';
         quoted = true;
@@ -335,8 +340,8 @@ AnsiString QuoteString(std::u16string_view codes, bool wide, const AnsiString& i
       }
       if (quoted) out += '\'';
       quoted = false;
-      out += markWide && chunk == 0 && i == 0 ? "#$" + IntToHex(static_cast<unsigned>(c), 4)
-                                              : "#" + IntToStr(static_cast<unsigned>(c));
+      out += markWide && i == 0 ? "#$" + IntToHex(static_cast<unsigned>(c), 4)
+                                : "#" + IntToStr(static_cast<unsigned>(c));
     }
     if (quoted) out += '\'';
     if (part.empty()) out += "''";

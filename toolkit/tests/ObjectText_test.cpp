@@ -161,6 +161,22 @@ TEST_F(ObjectTextTest, ValueFormsOfTheText) {
   });
 }
 
+TEST_F(ObjectTextTest, LongWideStringsReadBackExactly) {
+  // The text splits strings into lines of 64 characters, each read back on its own: a line of codes
+  // 128 to 255 must stay wide, or the code page changes them (#130 is not U+0082 in any of them).
+  const std::string run(63, 'a');
+  const std::string rows[] = {
+      "#$0082'" + run + "'#8226",          // the first line 8-bit, the second wide
+      "#8226'" + run + "a'#130#233",       // the second line 8-bit
+      "#$00E9'" + run + "aa'#$0082",       // every character 8-bit, the second line too
+      "#$0082'" + run + run + "aa'#8364",  // three lines
+  };
+  for (const std::string& value : rows) {
+    const std::vector<Byte> bytes = TextToBinary("object X: TWidget\r\n  P = " + value + "\r\nend\r\n");
+    EXPECT_EQ(TextToBinary(BinaryToText(bytes)), bytes) << value;
+  }
+}
+
 TEST_F(ObjectTextTest, CurrencyValuesConvertExactly) {
   struct Row {
     const char* name;
