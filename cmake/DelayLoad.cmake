@@ -1,8 +1,8 @@
 # Delay-loaded system libraries: the Windows builds link the system libraries that start-up does not use
-# (file dialogs, printing, certificates, sound, sockets) so that each DLL loads on the first call into it
-# instead of with the program. Every DLL a program imports is loaded and initialised before WinMain runs;
-# under Wine these (with the DLLs they import in turn) cost the translator some 20 ms of start-up, for
-# calls most runs make late or never.
+# (file dialogs, printing, certificates, sound, sockets, the shell) so that each DLL loads on the first
+# call into it instead of with the program. Every DLL a program imports is loaded and initialised before
+# WinMain runs; under Wine these (with the DLLs they import in turn) cost the translator some 20 ms of
+# start-up, for calls most runs make late or never.
 #
 # A delay-load import library holds, for each function, a stub that loads the DLL, looks the function up
 # (mingw-w64's __delayLoadHelper2) and patches the call slot. dlltool's x86-64 stub keeps the four integer
@@ -117,7 +117,7 @@ endfunction()
 
 # The libraries start-up does not call. (msimg32 stays an ordinary import: the main window's first paint
 # calls it.)
-set(ZELMO_DELAY_LOADED comdlg32 winspool crypt32 winmm ws2_32 mswsock)
+set(ZELMO_DELAY_LOADED comdlg32 winspool crypt32 winmm ws2_32 mswsock shell32)
 set(ZELMO_DELAY_LOADED_DLLS "")
 if(NOT WIN32)
   return()
