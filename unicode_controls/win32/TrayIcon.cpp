@@ -258,13 +258,7 @@ bool TTrayIcon::UpdateIconData() {
 bool TTrayIcon::Send(DWORD message) {
   if (Designing() && !FPreviewing) return false;
   UpdateIconData();
-  // While the definition is read the settings are only stored: the loaded notification hands them to
-  // the shell at once, where each call is a message to another process.
-  if (ComponentState().Contains(csLoading)) return false;
-  const bool sent = CallShell(message);
-  if (message == NIM_ADD && sent) FInTray = true;
-  if (message == NIM_DELETE) FInTray = false;
-  return sent;
+  return CallShell(message);
 }
 
 bool TTrayIcon::ShowIcon() {
@@ -281,7 +275,7 @@ bool TTrayIcon::ModifyIcon() {
   UpdateIconData();
   // An icon that is not in the tray has nothing to modify (the shell would refuse); its data goes with
   // the next add.
-  if (!FInTray || ComponentState().Contains(csLoading)) return false;
+  if (!FInTray) return false;
   return CallShell(NIM_MODIFY);
 }
 
@@ -293,8 +287,14 @@ void TTrayIcon::SetNotifyBehaviour(Byte value) {
 }
 
 bool TTrayIcon::CallShell(DWORD message) {
+  // While the definition is read the settings are only stored: the loaded notification hands them to
+  // the shell at once, where each call is a message to another process.
+  if (ComponentState().Contains(csLoading)) return false;
   FIconData.hWnd = handler->Handle();
-  return CallShellNotifyIcon(message, &FIconData) != FALSE;
+  const bool sent = CallShellNotifyIcon(message, &FIconData) != FALSE;
+  if (message == NIM_ADD && sent) FInTray = true;
+  if (message == NIM_DELETE) FInTray = false;
+  return sent;
 }
 
 // ---- properties

@@ -160,7 +160,8 @@ class TTrayIcon : public TComponent {
   void Notify(UINT notification);
   bool UpdateIconData();
   bool Send(DWORD message);
-  // The shell call, with the shared window as the icon's window.
+  // Every shell call goes through here: with the shared window as the icon's window, none while the
+  // definition is read, and keeping track of whether the tray holds the icon.
   bool CallShell(DWORD message);
   bool Designing() const;
   void IconChanged(TObject* sender);
