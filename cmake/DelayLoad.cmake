@@ -1,5 +1,5 @@
 # Delay-loaded system libraries: the Windows builds link the system libraries that start-up does not use
-# (file dialogs, printing, certificates, sound, sockets, the shell) so that each DLL loads on the first
+# (file dialogs, printing, certificates, sound, sockets, the shell, OLE) so that each DLL loads on the first
 # call into it instead of with the program. Every DLL a program imports is loaded and initialised before
 # WinMain runs; under Wine these (with the DLLs they import in turn) cost the translator some 20 ms of
 # start-up, for calls most runs make late or never.
@@ -117,7 +117,7 @@ endfunction()
 
 # The libraries start-up does not call. (msimg32 stays an ordinary import: the main window's first paint
 # calls it.)
-set(ZELMO_DELAY_LOADED comdlg32 winspool crypt32 winmm ws2_32 mswsock shell32)
+set(ZELMO_DELAY_LOADED comdlg32 winspool crypt32 winmm ws2_32 mswsock shell32 ole32)
 set(ZELMO_DELAY_LOADED_DLLS "")
 if(NOT WIN32)
   return()

@@ -17,6 +17,7 @@
 #include "toolkit/platform/win32/Interop.h"
 #include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/StrUtils.h"
+#include "toolkit/rtl/SysInfo.h"
 #include "toolkit/rtl/UnitRegistry.h"
 #include "toolkit/rtl/WideConvert.h"
 
@@ -39,12 +40,11 @@ void ApplicationExceptionHook(TObject* sender) {
   if (Application) Application->HandleException(sender);
 }
 
-// The main thread's OLE, from the start-up of the forms unit to its shut-down: windows register their
+// The main thread's OLE, from its first use to the shut-down of the forms unit: windows register their
 // drop targets, and drags start, without each taking care of it.
 std::unique_ptr<TOleInitializer> mainThreadOle;
 
 void StartForms() {
-  mainThreadOle = std::make_unique<TOleInitializer>();
   RegisterControlIdentifiers();
   RegisterStandardControls();
   INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
@@ -63,6 +63,15 @@ void StopForms() {
 }
 
 const TUnitRegistration formsUnit({TUnitId::Forms, &StartForms, &StopForms});
+
+}  // namespace
+
+void UseMainThreadOle() {
+  if (!mainThreadOle && GetCurrentThreadId() == MainThreadID())
+    mainThreadOle = std::make_unique<TOleInitializer>();
+}
+
+namespace {
 
 // The nearest hint in the control's parent chain.
 AnsiString GetHintOf(TControl* control) {

@@ -79,10 +79,11 @@ class TApplication : public TComponent {
 
   // ---- life cycle
   // Announces a program that is about to create its forms and run its message loop (the forms unit's
-  // start-up already made the application window and initialised OLE for the main thread). From here
-  // until the loop first waits for input, work handed to AfterStartup waits, so that the main window is
-  // on the screen sooner.
+  // start-up already made the application window). From here until the loop first waits for input, work
+  // handed to AfterStartup waits, so that the main window is on the screen sooner.
   void Initialize() { FStarting = true; }
+  // True from Initialize until the loop first waits for input.
+  bool Starting() const { return FStarting; }
   // Runs `work` once the announced start is over (see Initialize), or at once when none is under way.
   // `owner` is whom the work belongs to: CancelAfterStartup(owner) drops its waiting work.
   void AfterStartup(TObject* owner, std::function<void()> work);

@@ -16,6 +16,7 @@ STDMETHODIMP TDropSource::GiveFeedback(DWORD) noexcept { return DRAGDROP_S_USEDE
 
 HRESULT StartOleDrag(IDataObject* data, IDropSource* source, DWORD allowedEffects, DWORD& effect) {
   effect = DROPEFFECT_NONE;
+  UseMainThreadOle();
   const HRESULT result = DoDragDrop(data, source, allowedEffects, &effect);
   if (result != DRAGDROP_S_DROP) effect = DROPEFFECT_NONE;
   return result;

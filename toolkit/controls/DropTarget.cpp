@@ -53,7 +53,10 @@ STDMETHODIMP TDropTarget::Drop(IDataObject* data, DWORD keyState, POINTL point, 
   return Fire(OnDrop, data, keyState, point, effect);
 }
 
-HRESULT RegisterDropTarget(HWND wnd, IDropTarget* target) { return RegisterDragDrop(wnd, target); }
+HRESULT RegisterDropTarget(HWND wnd, IDropTarget* target) {
+  UseMainThreadOle();
+  return RegisterDragDrop(wnd, target);
+}
 
 HRESULT RevokeDropTarget(HWND wnd) { return RevokeDragDrop(wnd); }
 

@@ -12,6 +12,7 @@
 #include "richtext/layout/win32/RPDragDrop.h"
 #include "richtext/model/CustomRPItemInfo.h"
 #include "richtext/model/win32/RichPaneFormats.h"
+#include "toolkit/controls/Application.h"
 #include "toolkit/controls/DragFormats.h"
 #include "toolkit/controls/Messages.h"
 #include "toolkit/graphics/Bitmap.h"
@@ -64,9 +65,18 @@ WideString LowerExtension(const WideString& fileName) {
 // ------------------------------------------------------------------------------------ the drag's steps
 
 void TCustomRichPaneEdit::CreateWnd() {
-  // Registered with every new window by the toolkit, revoked before it goes.
-  if (!DropTarget() && !ComponentState().Contains(csDesigning)) SetDropTarget(new TRPDropTarget(this));
   TCustomRichPane::CreateWnd();
+  if (DropTarget() || ComponentState().Contains(csDesigning)) return;
+  // Registered with this window and every new one by the toolkit, revoked before each goes. Making it
+  // initialises OLE, which a starting program's first paint need not wait for; the window's going drops
+  // the waiting work with its registration.
+  auto makeDropTarget = [this] {
+    if (!DropTarget()) SetDropTarget(new TRPDropTarget(this));
+  };
+  if (Application)
+    Application->AfterStartup(this, makeDropTarget);
+  else
+    makeDropTarget();
 }
 
 bool TCustomRichPaneEdit::OleAcceptsFormat(Word format) {

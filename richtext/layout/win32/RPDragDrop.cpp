@@ -9,6 +9,7 @@
 #include "richtext/model/GraphicItemInfo.h"
 #include "richtext/model/win32/RichPaneFormats.h"
 #include "toolkit/controls/DragFormats.h"
+#include "toolkit/controls/DropTarget.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Metafile.h"
 #include "toolkit/graphics/Picture.h"
@@ -272,11 +273,11 @@ std::vector<WideString> TRPDropTarget::GetFileNames(IDataObject* data) {
 }
 
 bool TRPDropTarget::RegisterTarget() {
-  return FOwner && FOwner->HandleAllocated() && SUCCEEDED(RegisterDragDrop(FOwner->Handle(), this));
+  return FOwner && FOwner->HandleAllocated() && SUCCEEDED(RegisterDropTarget(FOwner->Handle(), this));
 }
 
 void TRPDropTarget::RevokeTarget() {
-  if (FOwner && FOwner->HandleAllocated()) RevokeDragDrop(FOwner->Handle());
+  if (FOwner && FOwner->HandleAllocated()) RevokeDropTarget(FOwner->Handle());
 }
 
 // ------------------------------------------------------------------------------------------ format list

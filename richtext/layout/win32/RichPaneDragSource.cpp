@@ -3,6 +3,7 @@
 #include "richtext/layout/ControlData.h"
 #include "richtext/layout/win32/RPDragDrop.h"
 #include "richtext/layout/win32/RichPane.h"
+#include "toolkit/controls/DropSource.h"
 
 namespace tk {
 
@@ -32,9 +33,7 @@ Cardinal TCustomRichPane::HostPerformDragDrop() {
   // The drag's own reference: the source goes when the drag and every receiver are done with it.
   TComPtr<TRPDropSource> hold(source);
   DWORD effect = DROPEFFECT_NONE;
-  if (::DoDragDrop(static_cast<IDataObject*>(source), static_cast<IDropSource*>(source), allowed, &effect) !=
-      DRAGDROP_S_DROP)
-    effect = DROPEFFECT_NONE;
+  StartOleDrag(static_cast<IDataObject*>(source), static_cast<IDropSource*>(source), allowed, effect);
   // A drop into this same editor moved the data itself and cleared the delete-after-move bit.
   ReleaseDropSource(effect == DROPEFFECT_MOVE && (RPData()->State & rpstDragMayDelete));
   return effect;

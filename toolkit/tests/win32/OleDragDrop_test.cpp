@@ -353,9 +353,6 @@ TEST(OleObjects, AWindowRegistersItsDropTargetOnce) {
 }
 
 TEST(OleObjects, AControlRegistersItsDropTargetWithEachOfItsWindows) {
-  // The start-up initialised OLE for the main thread already.
-  EXPECT_EQ(OleInitialize(nullptr), S_FALSE);
-  OleUninitialize();
   TOwned<TForm> form(Create<TForm>(nullptr, CreateNew));
   auto* panel = new TPanel(form.get());
   panel->SetParent(form.get());
@@ -366,6 +363,9 @@ TEST(OleObjects, AControlRegistersItsDropTargetWithEachOfItsWindows) {
   EXPECT_EQ(panel->DropTarget(), target.Get());
   EXPECT_EQ(RegisterDropTarget(panel->Handle(), probe.Get()), DRAGDROP_E_ALREADYREGISTERED);
   const ULONG registered = target->RefCount();
+  // The registration initialised OLE for the main thread, which keeps it.
+  EXPECT_EQ(OleInitialize(nullptr), S_FALSE);
+  OleUninitialize();
 
   // The old window revoked it; the new one has it.
   panel->RecreateWnd();
