@@ -332,6 +332,13 @@ void TApplication::Restore() {
 
 void TApplication::UpdateVisible() {
   if (!FHandle || !Screen) return;
+  // Showing this window (the taskbar button) is a round trip to the display that a starting program's
+  // main window need not wait for: it follows at the first idle time, from the state then.
+  if (FStarting) {
+    CancelAfterStartup(this);
+    AfterStartup(this, [this] { UpdateVisible(); });
+    return;
+  }
   bool visible = false;
   for (int i = 0; i < Screen->FormCount() && !visible; ++i) {
     TForm* form = Screen->Forms(i);

@@ -644,8 +644,12 @@ bool TTrayIcon::MinimizeToTrayCheck() {
 
 void TTrayIcon::OwnerWindowProc(TMessage& message) {
   if (message.Msg == WM_SHOWWINDOW && message.WParam == 1 && message.LParam == 0) {
-    if (Application) SetForegroundWindow(Application->Handle());
-    SetForegroundWindow(OwnerControl()->Handle());
+    // A starting program's first show brings its window to the front itself, once the window is on the
+    // screen: a round of activation here would only hold that back.
+    if (!(Application && Application->Starting())) {
+      if (Application) SetForegroundWindow(Application->Handle());
+      SetForegroundWindow(OwnerControl()->Handle());
+    }
   } else if ((message.Msg == WM_SHOWWINDOW && message.WParam == 0 && message.LParam == SW_PARENTCLOSING &&
               !(Application && Application->Terminated())) ||
              (message.Msg == WM_SYSCOMMAND && message.WParam == SC_MINIMIZE)) {

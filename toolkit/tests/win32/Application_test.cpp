@@ -252,6 +252,14 @@ TEST(Application, MouseControlChangesSendLeaveThenEnterUpTheParents) {
   EXPECT_EQ(formSaw, expected);
 }
 
+// Turns of the loop until `done` holds, at most 100; a timer's messages end its waits for input.
+template <class Done>
+void TurnTheLoopUntil(Done done) {
+  const UINT_PTR timer = SetTimer(nullptr, 0, 10, nullptr);
+  for (int turn = 0; turn < 100 && !done(); ++turn) Application->HandleMessage();
+  KillTimer(nullptr, timer);
+}
+
 TEST(Application, WorkAfterStartupWaitsForTheLoopsFirstIdleTime) {
   std::vector<int> done;
   TOwned<TComponent> a(Create<TComponent>(nullptr)), b(Create<TComponent>(nullptr));
@@ -264,13 +272,26 @@ TEST(Application, WorkAfterStartupWaitsForTheLoopsFirstIdleTime) {
   Application->CancelAfterStartup(b.get());
   Application->ProcessMessages();  // handling messages is not idling
   EXPECT_EQ(done, (std::vector<int>{0}));
-  // Turns of the loop until one finds nothing to do; the timer's messages end its waits for input.
-  const UINT_PTR timer = SetTimer(nullptr, 0, 10, nullptr);
-  for (int turn = 0; turn < 100 && done.size() < 3; ++turn) Application->HandleMessage();
-  KillTimer(nullptr, timer);
+  // Turns of the loop until one finds nothing to do.
+  TurnTheLoopUntil([&] { return done.size() >= 3; });
   EXPECT_EQ(done, (std::vector<int>{0, 1, 3}));
   Application->AfterStartup(a.get(), [&] { done.push_back(4); });  // started: at once again
   EXPECT_EQ(done, (std::vector<int>{0, 1, 3, 4}));
+}
+
+TEST(Application, DuringAStartTheApplicationWindowShowsAfterTheFirstForm) {
+  if (IsWindowVisible(Application->Handle())) GTEST_SKIP() << "a form of another test is showing";
+  Application->Initialize();
+  TOwned<TForm> form(Create<TForm>(nullptr, CreateNew));
+  form->SetBounds(100, 100, 200, 150);
+  form->Show();
+  EXPECT_TRUE(IsWindowVisible(form->Handle()));
+  EXPECT_FALSE(IsWindowVisible(Application->Handle())) << "the taskbar button waits for the first idle time";
+  TurnTheLoopUntil([] { return IsWindowVisible(Application->Handle()) != FALSE; });
+  EXPECT_TRUE(IsWindowVisible(Application->Handle()));
+  form.reset();
+  controlstest::Pump(20);
+  EXPECT_FALSE(IsWindowVisible(Application->Handle()));
 }
 
 TEST(Screen, CursorsFormsAndMonitors) {
