@@ -48,7 +48,11 @@ TProxySettings ProxySettingsOf(const TParams& params) {
   return proxy;
 }
 
-TTranslationSession::TTranslationSession() : FHttp(Create<TNetHTTP>(nullptr)) {
+TTranslationSession::TTranslationSession() = default;
+
+TNetHTTP* TTranslationSession::Client() {
+  if (FHttp) return FHttp.get();
+  FHttp.reset(Create<TNetHTTP>(nullptr));
   FTls = Create<TNetSSLIOHandlerSocketOpenSSL>(FHttp.get());
   FHttp->AllowCookies = true;
   FHttp->HTTPOptions = {};
@@ -63,7 +67,20 @@ TTranslationSession::TTranslationSession() : FHttp(Create<TNetHTTP>(nullptr)) {
   tls->VerifyDepth = 0;
   FTls->MaxLineAction = maException;
   FHttp->OnSocketAllocated = TNotifyEvent(this, &TTranslationSession::SocketAllocated);
-  SetReadTimeout(kReadTimeout);
+  FHttp->SetReadTimeout(FReadTimeout);
+  // Settings applied before the client existed.
+  if (FWaitingProxy) {
+    UseProxy(*FWaitingProxy);
+    FWaitingProxy.reset();
+  }
+  return FHttp.get();
+}
+
+TNetHTTP* TTranslationSession::Http() { return Client(); }
+
+TNetSSLIOHandlerSocketOpenSSL* TTranslationSession::TlsHandler() {
+  Client();
+  return FTls;
 }
 
 TTranslationSession::~TTranslationSession() {
@@ -76,7 +93,10 @@ TTranslationSession::~TTranslationSession() {
   FWorker.reset();
 }
 
-void TTranslationSession::SetReadTimeout(int milliseconds) { FHttp->SetReadTimeout(milliseconds); }
+void TTranslationSession::SetReadTimeout(int milliseconds) {
+  FReadTimeout = milliseconds;
+  if (FHttp) FHttp->SetReadTimeout(milliseconds);
+}
 
 bool TTranslationSession::BeginRequest() {
   if (FPending) return false;
@@ -93,9 +113,10 @@ void TTranslationSession::Send(std::shared_ptr<ITranslationTarget> target, const
                                const AnsiString& targetLang) {
   FPending = true;
   FWorker.reset();  // a worker before that was never taken ends before its stream goes
-  PrepareRequestHeaders(FHttp.get(), origin);
+  TNetHTTP* http = Client();
+  PrepareRequestHeaders(http, origin);
   FResultStream = std::make_unique<TStringStream>();
-  FWorker.reset(Create<TMyThread>(std::move(target), FHttp.get(), origin, text, sourceLang, targetLang,
+  FWorker.reset(Create<TMyThread>(std::move(target), http, origin, text, sourceLang, targetLang,
                                   FResultStream.get()));
 }
 
@@ -114,7 +135,7 @@ AnsiString TTranslationSession::TakeReply() {
 
 void TTranslationSession::ApplyProxySettings(const TParams& params) {
   const TProxySettings proxy = ProxySettingsOf(params);
-  if (FWorker)
+  if (FWorker || !FHttp)
     FWaitingProxy = proxy;
   else
     UseProxy(proxy);

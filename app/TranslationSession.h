@@ -1,6 +1,7 @@
 // TTranslationSession: the main window's side of the translation road. It owns the HTTP client with its
 // TLS handler, the running worker and its result stream, the "request pending" state, and the proxy
-// settings that wait while a worker uses the client.
+// settings that wait while a worker uses the client. The client is made when first needed: making it
+// starts the system's socket library, which a starting program need not wait for.
 #pragma once
 
 #include <atomic>
@@ -49,8 +50,8 @@ class TTranslationSession {
   TTranslationSession(const TTranslationSession&) = delete;
   TTranslationSession& operator=(const TTranslationSession&) = delete;
 
-  TNetHTTP* Http() const { return FHttp.get(); }
-  TNetSSLIOHandlerSocketOpenSSL* TlsHandler() const { return FTls; }
+  TNetHTTP* Http();
+  TNetSSLIOHandlerSocketOpenSSL* TlsHandler();
   // For tests that cannot wait the full time-out.
   void SetReadTimeout(int milliseconds);
 
@@ -68,19 +69,22 @@ class TTranslationSession {
   // that waited are applied, and the request is no longer pending.
   AnsiString TakeReply();
 
-  // Applied at once while no worker uses the client, otherwise when its request completes. A port that
-  // is not a number raises before anything changes.
+  // Applied at once while no worker uses the client (or once the client is made), otherwise when its
+  // request completes. A port that is not a number raises before anything changes.
   void ApplyProxySettings(const TParams& params);
 
  private:
+  // The client, made with its TLS handler on the first call.
+  TNetHTTP* Client();
   void UseProxy(const TProxySettings& proxy);
   // On the worker thread, once the TLS handler has its socket handle (made at its first connection).
   void SocketAllocated(TObject* sender);
   // Closes the worker's connection under it, so that its wait for the network ends.
   void InterruptWorker();
 
-  TOwned<TNetHTTP> FHttp;
+  TOwned<TNetHTTP> FHttp;                         // made by Client()
   TNetSSLIOHandlerSocketOpenSSL* FTls = nullptr;  // owned by FHttp
+  int FReadTimeout = kReadTimeout;
   TOwned<TMyThread> FWorker;
   std::unique_ptr<TStringStream> FResultStream;
   bool FPending = false;

@@ -15,6 +15,7 @@
 #include "app/TranslationSession.h"
 #include "app/tests/win32/StandIn.h"
 #include "app/win32/WindowTarget.h"
+#include "net/core/Stack.h"
 #include "net/http/HTTP.h"
 #include "net/http/ProxyConnectionInfo.h"
 #include "net/tls/SSLIOHandlerSocketOpenSSL.h"
@@ -154,6 +155,23 @@ TEST(TranslationRoad, TheStandInReceivesTheRequestAndTheWindowGetsItsTranslation
 TEST(TranslationRoad, TheReadTimeOutIsThirtySeconds) {
   TTranslationSession session;
   EXPECT_EQ(session.Http()->ReadTimeout(), 30000);
+}
+
+TEST(TranslationRoad, TheClientIsMadeWhenFirstNeededWithTheSettingsGivenBefore) {
+  const int stackUsers = TNetStack::StackUsageCount();
+  TTranslationSession session;
+  session.ApplyProxySettings(ProxyParams(false, 3128));
+  session.SetReadTimeout(1234);
+  EXPECT_EQ(TNetStack::StackUsageCount(), stackUsers) << "making a session starts no socket library";
+  TParams bad = ProxyParams(false, 0);
+  bad.Port = "80x";
+  EXPECT_ANY_THROW(session.ApplyProxySettings(bad)) << "checked before the client exists";
+
+  TNetHTTP* http = session.Http();
+  EXPECT_GT(TNetStack::StackUsageCount(), stackUsers);
+  EXPECT_EQ(http->ReadTimeout(), 1234);
+  EXPECT_EQ(http->ProxyParams()->ProxyServer(), "127.0.0.1");
+  EXPECT_EQ(http->ProxyParams()->ProxyPort(), 3128);
 }
 
 TEST(TranslationRoad, ATranslateWhileARequestIsPendingDoesNothing) {
