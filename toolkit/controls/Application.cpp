@@ -128,7 +128,7 @@ TApplication::TApplication(TComponent* owner) : TComponent(owner) {
   // The program's icon is also its forms' icon (none: they keep their class's).
   FIcon = cls.hIcon;
   if (!cls.hIcon) cls.hIcon = LoadIconW(nullptr, MAKEINTRESOURCEW(32512));  // IDI_APPLICATION
-  cls.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
+  cls.hCursor = ArrowCursor();
   cls.lpszClassName = ApplicationWindowClassName;
   RegisterWindowClass(cls);
   FTaskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");

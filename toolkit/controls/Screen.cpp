@@ -120,6 +120,11 @@ HCURSOR TScreen::Cursors(TCursor id) const {
   return id == crArrow ? nullptr : Cursors(crArrow);
 }
 
+HCURSOR ArrowCursor() {
+  static const HCURSOR arrow = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+  return arrow;
+}
+
 // The system's cursors are loaded when first asked for: each load is a round trip to the window system,
 // and a program uses few of them.
 HCURSOR TScreen::LoadSystemCursor(TCursor id) {

@@ -109,4 +109,8 @@ class TScreen : public TComponent {
 // The program's one screen object, made when the forms unit starts; nil before and after.
 extern TScreen* Screen;
 
+// The system's arrow, the cursor of the toolkit's window classes; loaded once, since each load is a round
+// trip to the window system.
+HCURSOR ArrowCursor();
+
 }  // namespace tk

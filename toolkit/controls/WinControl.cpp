@@ -223,7 +223,7 @@ void TWinControl::CreateParams(TCreateParams& params) {
   params.WndParent = FParent ? FParent->Handle() : FParentWindow;
   params.WindowClass.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
   params.WindowClass.lpfnWndProc = &DefWindowProcW;
-  params.WindowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+  params.WindowClass.hCursor = ArrowCursor();
   params.WindowClass.hInstance = MainInstance();
   params.WinClassName = AnsiToWide(ClassName());
 }

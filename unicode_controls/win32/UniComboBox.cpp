@@ -49,8 +49,9 @@ TObject* TUniComboBoxStrings::GetObject(int index) const {
 }
 
 void TUniComboBoxStrings::PutObject(int index, TObject* obj) {
-  if (index < 0 || index >= GetCount()) Error(SListIndexError, index);
-  Send(CB_SETITEMDATA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(obj));
+  // The box itself refuses an index out of range, which saves asking it for its count per entry.
+  if (Send(CB_SETITEMDATA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(obj)) == CB_ERR)
+    Error(SListIndexError, index);
 }
 
 int TUniComboBoxStrings::Add(const WideString& s) {

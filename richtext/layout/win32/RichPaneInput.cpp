@@ -71,7 +71,9 @@ void TCustomRichPane::CMMouseLeaveRichPane(TMessage& message) {
 
 void TCustomRichPane::SimulateMouseMove() {
   TPoint screen;
-  if (!HandleAllocated() || !GetMouseScreenPos(screen)) return;
+  // A window that is not on the screen has no mouse over it; asking the display where the mouse is
+  // would cost a window being made and formatted a round trip each time it scrolls.
+  if (!HandleAllocated() || !IsWindowVisible(Handle()) || !GetMouseScreenPos(screen)) return;
   const TPoint p = ScreenToClient(screen);
   if (p.X < 0 || p.Y < 0 || p.X >= ClientWidth() || p.Y >= ClientHeight()) return;
   MouseMove(KeyboardStateToShiftState(), p.X, p.Y);

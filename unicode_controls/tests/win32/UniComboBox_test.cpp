@@ -81,6 +81,15 @@ TEST_F(UniComboBox, ItemsObjectsIndexAndTextSurviveANewWindow) {
   EXPECT_EQ(ru.Code, "ru");
 }
 
+TEST_F(UniComboBox, AnObjectOutsideTheItemsIsAListIndexError) {
+  TLanguageCode ru("ru");
+  auto* combo = AddCombo(csDropDownList, {});
+  combo->Items()->AddObject(kRussian, &ru);
+  for (int index : {-1, 1}) EXPECT_THROW(combo->Items()->SetObjects(index, &ru), EStringListError) << index;
+  EXPECT_EQ(combo->Items()->Objects(0), &ru);
+  Free(combo);
+}
+
 TEST_F(UniComboBox, WindowGivesNonAnsiItemsWide) {
   auto* combo = AddCombo(csDropDownList, {kRussian, kChinese});
   EXPECT_EQ(ClassNameOf(combo->Handle()), L"TUniComboBox.UnicodeClass");
