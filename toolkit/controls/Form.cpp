@@ -317,6 +317,8 @@ void TCustomForm::CreateParams(TCreateParams& params) {
     params.Style &= ~(WS_CHILD | WS_GROUP | WS_TABSTOP);
   }
   params.WindowClass.style = CS_DBLCLKS;
+  // The class carries the application's icon, which most forms show (see CreateWnd).
+  params.WindowClass.hIcon = Application ? Application->Icon() : nullptr;
   if (FPosition == poDefault || FPosition == poDefaultPosOnly) params.X = params.Y = CW_USEDEFAULT;
   TBorderIcons icons = FBorderIcons;
   TFormBorderStyle style = FBorderStyle;
@@ -365,8 +367,10 @@ void TCustomForm::CreateWnd() {
   TScrollingWinControl::CreateWnd();
   if (FFormStyle == fsMDIForm && !ComponentState().Contains(csDesigning)) CreateClientWindow();
   ApplyMenuBar();
-  HICON icon = FIcon ? FIcon : (Application ? Application->Icon() : nullptr);
-  if (icon) {
+  // A window shows its class's icon already; only a form whose icon differs is given its own, since each
+  // WM_SETICON has the system convert the icon for the display again.
+  HICON icon = ShownIcon();
+  if (icon && reinterpret_cast<HICON>(GetClassLongPtrW(FHandle, GCLP_HICON)) != icon) {
     SendMessageW(FHandle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
     SendMessageW(FHandle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
   }
@@ -472,9 +476,11 @@ void TCustomForm::SetIconHandle(HICON value) {
   Perform(CM_ICONCHANGED, 0, 0);
 }
 
+HICON TCustomForm::ShownIcon() const { return FIcon ? FIcon : (Application ? Application->Icon() : nullptr); }
+
 void TCustomForm::CMIconChanged(TMessage&) {
   if (!FHandle) return;
-  HICON icon = FIcon ? FIcon : (Application ? Application->Icon() : nullptr);
+  HICON icon = ShownIcon();
   SendMessageW(FHandle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
   SendMessageW(FHandle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
 }

@@ -149,6 +149,8 @@ class TCustomForm : public TScrollingWinControl {
   // The big and small icon of the window; borrowed handles, nil for the application's.
   HICON IconHandle() const { return FIcon; }
   void SetIconHandle(HICON value);
+  // The form's own icon, else the application's.
+  HICON ShownIcon() const;
 
   // A component implementing IFormMenu, or nil; EInvalidCast for any other.
   TComponent* Menu() const { return FMenu; }

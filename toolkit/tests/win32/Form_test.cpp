@@ -473,5 +473,29 @@ TEST_F(FormTest, ImagePaintsItsPictureStretched) {
   EXPECT_EQ(controlstest::ClientPixel(form_->Handle(), p.X, p.Y), clRed);
 }
 
+// The icon a window shows: its own, else its class's.
+HICON ShownIconOf(HWND wnd) {
+  if (auto own = reinterpret_cast<HICON>(SendMessageW(wnd, WM_GETICON, ICON_BIG, 0))) return own;
+  return reinterpret_cast<HICON>(GetClassLongPtrW(wnd, GCLP_HICON));
+}
+
+TEST(FormIcons, AFormShowsItsOwnIconElseTheApplicationsAlsoAfterAChange) {
+  HICON appIcon = LoadIconW(nullptr, MAKEINTRESOURCEW(32512));    // IDI_APPLICATION
+  HICON ownIcon = LoadIconW(nullptr, MAKEINTRESOURCEW(32515));    // IDI_WARNING
+  HICON laterIcon = LoadIconW(nullptr, MAKEINTRESOURCEW(32516));  // IDI_INFORMATION
+  HICON before = Application->Icon();
+  Application->SetIcon(appIcon);
+  TOwned<TForm> plain(Create<TForm>(nullptr, CreateNew));
+  TOwned<TForm> own(Create<TForm>(nullptr, CreateNew));
+  own->SetIconHandle(ownIcon);
+  EXPECT_EQ(ShownIconOf(own->Handle()), ownIcon);
+  EXPECT_EQ(ShownIconOf(plain->Handle()), appIcon);
+  own->SetIconHandle(laterIcon);
+  EXPECT_EQ(ShownIconOf(own->Handle()), laterIcon);
+  own->SetIconHandle(nullptr);
+  EXPECT_EQ(ShownIconOf(own->Handle()), appIcon);
+  Application->SetIcon(before);
+}
+
 }  // namespace
 }  // namespace tk
