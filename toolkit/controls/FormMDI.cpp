@@ -151,6 +151,9 @@ HMENU TCustomForm::OwnMenuBar() {
 void TCustomForm::ApplyMenuBar() {
   if (FFormStyle == fsMDIChild) return;
   HMENU bar = OwnMenuBar();
+  // A window without a menu bar that is to have none has nothing to change, and each call below would
+  // make the system lay out and draw its frame again.
+  if (!bar && !::GetMenu(FHandle) && !FClientHandle) return;
   ::SetMenu(FHandle, bar);
   if (FClientHandle) {
     // The client window lists the children under the window menu, which a rebuild of the menu emptied.

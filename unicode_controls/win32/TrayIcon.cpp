@@ -272,10 +272,10 @@ bool TTrayIcon::HideIcon() {
 }
 
 bool TTrayIcon::ModifyIcon() {
-  UpdateIconData();
-  // An icon that is not in the tray has nothing to modify (the shell would refuse); its data goes with
-  // the next add.
+  // An icon that is not in the tray has nothing to modify (the shell would refuse): its data is
+  // refreshed with the next add, and until then the icon need not even be decoded.
   if (!FInTray) return false;
+  UpdateIconData();
   return CallShell(NIM_MODIFY);
 }
 
