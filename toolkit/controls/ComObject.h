@@ -132,8 +132,8 @@ class TOleInitializer {
 
 // Initialises OLE for the main thread when called there for the first time; it stays until the forms
 // unit stops. The OLE calls that need it (drop-target registration, drags) call this first, so that a
-// program that starts makes no OLE until it takes part in a drag: loading and initialising it costs a
-// noticeable share of the start-up. Other threads initialise their own.
+// starting program loads and initialises OLE only when its windows register their drop targets, which
+// waits for its first paint. Other threads initialise their own.
 void UseMainThreadOle();
 
 }  // namespace tk
