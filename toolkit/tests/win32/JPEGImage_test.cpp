@@ -151,6 +151,7 @@ TEST(JPEGImage, HostileDataFailsCleanly) {
       {"zero width", [](std::vector<Byte>& b) { PutSof(b, 0, 32); }},
   };
   const std::vector<Byte> good = ReadFile(Fixture("quadrants.jpg"));
+  ASSERT_GT(good.size(), 40u) << "the fixture is missing";  // the rows change bytes of it
   testsupport::ForEachRow(rows, [&](const Row& r) {
     std::vector<Byte> bytes = good;
     r.mutate(bytes);
