@@ -144,12 +144,12 @@ TEST_F(MainWindowTest, CaptionsAndListsFollowEveryInterfaceLanguage) {
     EXPECT_EQ(SelectedLanguageCode(window->cmbFromLang), "auto");
     EXPECT_EQ(SelectedLanguageCode(window->cmbToLang), "en");
     for (const TInterfaceText& t : block.Texts) {
-      if (t.Id == "Trans") EXPECT_EQ(window->btnTrans->Caption(), t.Text);
-      if (t.Id == "Source") EXPECT_EQ(window->labFrom->Caption(), t.Text);
-      if (t.Id == "Target") EXPECT_EQ(window->labTo->Caption(), t.Text);
-      if (t.Id == "About") EXPECT_EQ(window->miAbout->Caption(), t.Text);
-      if (t.Id == "Close") EXPECT_EQ(window->miClose->Caption(), t.Text);
-      if (t.Id == "Pleasewait") EXPECT_EQ(UiStrings.Pleasewait, t.Text);
+      if (t.Id == "Trans") { EXPECT_EQ(window->btnTrans->Caption(), t.Text); }
+      if (t.Id == "Source") { EXPECT_EQ(window->labFrom->Caption(), t.Text); }
+      if (t.Id == "Target") { EXPECT_EQ(window->labTo->Caption(), t.Text); }
+      if (t.Id == "About") { EXPECT_EQ(window->miAbout->Caption(), t.Text); }
+      if (t.Id == "Close") { EXPECT_EQ(window->miClose->Caption(), t.Text); }
+      if (t.Id == "Pleasewait") { EXPECT_EQ(UiStrings.Pleasewait, t.Text); }
     }
     // The lists start right of the longer label.
     EXPECT_GE(window->cmbFromLang->Left(), window->labFrom->Left() + window->labFrom->Width() + 10);
