@@ -44,8 +44,9 @@ TObject* TWindowStrings::GetObject(int index) const {
 }
 
 void TWindowStrings::PutObject(int index, TObject* obj) {
-  if (index < 0 || index >= GetCount()) Error(SListIndexError, index);
-  Send(FMessages.SetItemData, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(obj));
+  // The box itself refuses an index out of range, which saves asking it for its count per entry.
+  if (Send(FMessages.SetItemData, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(obj)) == kItemError)
+    Error(SListIndexError, index);
 }
 
 int TWindowStrings::Add(const AnsiString& s) {
