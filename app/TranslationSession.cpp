@@ -50,7 +50,7 @@ TProxySettings ProxySettingsOf(const TParams& params) {
 
 TTranslationSession::TTranslationSession() = default;
 
-TNetHTTP* TTranslationSession::Client() {
+TNetHTTP* TTranslationSession::Http() {
   if (FHttp) return FHttp.get();
   FHttp.reset(Create<TNetHTTP>(nullptr));
   FTls = Create<TNetSSLIOHandlerSocketOpenSSL>(FHttp.get());
@@ -76,10 +76,8 @@ TNetHTTP* TTranslationSession::Client() {
   return FHttp.get();
 }
 
-TNetHTTP* TTranslationSession::Http() { return Client(); }
-
 TNetSSLIOHandlerSocketOpenSSL* TTranslationSession::TlsHandler() {
-  Client();
+  Http();
   return FTls;
 }
 
@@ -113,7 +111,7 @@ void TTranslationSession::Send(std::shared_ptr<ITranslationTarget> target, const
                                const AnsiString& targetLang) {
   FPending = true;
   FWorker.reset();  // a worker before that was never taken ends before its stream goes
-  TNetHTTP* http = Client();
+  TNetHTTP* http = Http();
   PrepareRequestHeaders(http, origin);
   FResultStream = std::make_unique<TStringStream>();
   FWorker.reset(Create<TMyThread>(std::move(target), http, origin, text, sourceLang, targetLang,

@@ -50,6 +50,7 @@ class TTranslationSession {
   TTranslationSession(const TTranslationSession&) = delete;
   TTranslationSession& operator=(const TTranslationSession&) = delete;
 
+  // The client, made with its TLS handler on the first call.
   TNetHTTP* Http();
   TNetSSLIOHandlerSocketOpenSSL* TlsHandler();
   // For tests that cannot wait the full time-out.
@@ -74,15 +75,13 @@ class TTranslationSession {
   void ApplyProxySettings(const TParams& params);
 
  private:
-  // The client, made with its TLS handler on the first call.
-  TNetHTTP* Client();
   void UseProxy(const TProxySettings& proxy);
   // On the worker thread, once the TLS handler has its socket handle (made at its first connection).
   void SocketAllocated(TObject* sender);
   // Closes the worker's connection under it, so that its wait for the network ends.
   void InterruptWorker();
 
-  TOwned<TNetHTTP> FHttp;                         // made by Client()
+  TOwned<TNetHTTP> FHttp;                         // made by Http()
   TNetSSLIOHandlerSocketOpenSSL* FTls = nullptr;  // owned by FHttp
   int FReadTimeout = kReadTimeout;
   TOwned<TMyThread> FWorker;
