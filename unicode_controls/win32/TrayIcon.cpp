@@ -257,7 +257,6 @@ bool TTrayIcon::UpdateIconData() {
 
 bool TTrayIcon::Send(DWORD message) {
   if (Designing() && !FPreviewing) return false;
-  UpdateIconData();
   return CallShell(message);
 }
 
@@ -275,7 +274,6 @@ bool TTrayIcon::ModifyIcon() {
   // An icon that is not in the tray has nothing to modify (the shell would refuse): its data is
   // refreshed with the next add, and until then the icon need not even be decoded.
   if (!FInTray) return false;
-  UpdateIconData();
   return CallShell(NIM_MODIFY);
 }
 
@@ -290,6 +288,9 @@ bool TTrayIcon::CallShell(DWORD message) {
   // While the definition is read the settings are only stored: the loaded notification hands them to
   // the shell at once, where each call is a message to another process.
   if (ComponentState().Contains(csLoading)) return false;
+  // Adding, modifying and deleting send the icon and tip as they are now; setting the version sends
+  // only the version.
+  if (message != NIM_SETVERSION) UpdateIconData();
   FIconData.hWnd = handler->Handle();
   const bool sent = CallShellNotifyIcon(message, &FIconData) != FALSE;
   if (message == NIM_ADD && sent) FInTray = true;

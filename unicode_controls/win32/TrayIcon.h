@@ -160,8 +160,8 @@ class TTrayIcon : public TComponent {
   void Notify(UINT notification);
   bool UpdateIconData();
   bool Send(DWORD message);
-  // Every shell call goes through here: with the shared window as the icon's window, none while the
-  // definition is read, and keeping track of whether the tray holds the icon.
+  // Every shell call goes through here: with the shared window as the icon's window and the icon data
+  // refreshed, none while the definition is read, and keeping track of whether the tray holds the icon.
   bool CallShell(DWORD message);
   bool Designing() const;
   void IconChanged(TObject* sender);
