@@ -13,6 +13,8 @@ TScreen* Screen = nullptr;
 
 namespace {
 
+constexpr WORD kArrowResource = 32512;  // IDC_ARROW
+
 // The system cursors of the built-in identifiers (IDC_* numbers).
 constexpr struct {
   TCursor Id;
@@ -121,7 +123,7 @@ HCURSOR TScreen::Cursors(TCursor id) const {
 }
 
 HCURSOR ArrowCursor() {
-  static const HCURSOR arrow = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+  static const HCURSOR arrow = LoadCursorW(nullptr, MAKEINTRESOURCEW(kArrowResource));
   return arrow;
 }
 
@@ -129,7 +131,8 @@ HCURSOR ArrowCursor() {
 // and a program uses few of them.
 HCURSOR TScreen::LoadSystemCursor(TCursor id) {
   for (const auto& c : kSystemCursors)
-    if (c.Id == id) return LoadCursorW(nullptr, MAKEINTRESOURCEW(c.Resource));
+    if (c.Id == id)
+      return c.Resource == kArrowResource ? ArrowCursor() : LoadCursorW(nullptr, MAKEINTRESOURCEW(c.Resource));
   return nullptr;
 }
 
