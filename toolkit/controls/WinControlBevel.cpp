@@ -1,5 +1,5 @@
 // TWinControl's bevels of kind bkTile, bkSoft or bkFlat: room taken from the window's client area in
-// WM_NCCALCSIZE, drawn with DrawEdge in WM_NCPAINT.
+// WM_NCCALCSIZE, drawn with DrawEdge in WM_NCPAINT (which a window without a frame skips).
 #include <utility>
 
 #include "toolkit/controls/WinControl.h"
@@ -83,13 +83,17 @@ void TWinControl::WMNCCalcSize(TMessage& message) {
 }
 
 void TWinControl::WMNCPaint(TMessage& message) {
+  RECT window, client;
+  GetWindowRect(FHandle, &window);
+  ::GetClientRect(FHandle, &client);
+  // A window that is all client area has no frame to paint. The system would still fetch and release a
+  // window DC for it, which under Wine costs about half a millisecond: for each of a form's panels when
+  // it first shows.
+  if (client.right == window.right - window.left && client.bottom == window.bottom - window.top) return;
   Inherited(&ClassInfo, message);
   const int size = BevelEdgeSize();
   if (size == 0) return;
   // Window coordinates: the client area, with the scroll bars beside it, is what the bevel surrounds.
-  RECT window, client;
-  GetWindowRect(FHandle, &window);
-  ::GetClientRect(FHandle, &client);
   MapWindowPoints(FHandle, nullptr, reinterpret_cast<POINT*>(&client), 2);
   OffsetRect(&client, -window.left, -window.top);
   const auto style = static_cast<DWORD>(GetWindowLongPtrW(FHandle, GWL_STYLE));

@@ -135,5 +135,37 @@ TEST_F(WinControlBevel, TheBevelIsDrawnInTheFrame) {
   });
 }
 
+// A control with the system's sunken client edge around its client area.
+class TBordered : public TBevelled {
+  TK_CLASS(TBordered)
+
+  explicit TBordered(TComponent* owner) : TBevelled(owner) {}
+
+ protected:
+  void CreateParams(TCreateParams& params) override {
+    TBevelled::CreateParams(params);
+    params.ExStyle |= WS_EX_CLIENTEDGE;
+  }
+};
+TK_IMPLEMENT_CLASS(TBordered, TBevelled)
+
+TEST_F(WinControlBevel, AFrameOfTheSystemIsPaintedWithOrWithoutABevel) {
+  // Frameless windows leave WM_NCPAINT out; a window with a frame of the system's still gets it painted.
+  delete control_;
+  control_ = new TBordered(form_.get());
+  control_->SetParent(form_.get());
+  control_->SetBounds(10, 10, 100, 60);
+  for (const TBevelKind kind : {bkNone, bkTile}) {
+    control_->SetBevelKind(kind);
+    control_->SetBevelOuter(bvRaised);
+    control_->SetBevelInner(bvNone);
+    ShowAndPaint();
+    EXPECT_EQ(WindowPixel(0, 0), ColorToRGB(clBtnShadow)) << kind;
+    EXPECT_EQ(WindowPixel(99, 59), ColorToRGB(clBtnHighlight)) << kind;
+    if (kind == bkTile) EXPECT_EQ(WindowPixel(2, 2), ColorToRGB(cl3DLight));
+    EXPECT_EQ(controlstest::ClientPixel(control_->Handle(), 0, 0), ColorToRGB(clWhite)) << kind;
+  }
+}
+
 }  // namespace
 }  // namespace tk
