@@ -126,6 +126,10 @@ void TfrmMain::FormShow(TObject*) {
   LoadSettings();
   ApplyInterfaceLanguage();
   ApplyProxySettings();
+  // The window's first WM_SIZE comes with its first show, and until then the panes keep the heights of
+  // the definition. Laid out here, while the window is hidden, the show finds them in place instead of
+  // moving them and formatting both panes again on the screen.
+  FormResize(this);
 }
 
 void TfrmMain::FormCloseQuery(TObject*, bool& canClose) {
