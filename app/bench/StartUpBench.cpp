@@ -2,7 +2,11 @@
 // from its definition, the interface language applied and the settings loaded) beside a bare Win32 program
 // that registers a class and shows one window, both started as processes under the same Wine in the same
 // run, taking turns. The time is from the process's creation to its window being visible; each process is
-// ended once it is. Goal: the translator within 1.5 times the bare program.
+// ended once it is also ready for input. Goal: the translator within 1.5 times the bare program.
+//
+// Beside it, without a goal, the time until the program is ready for input (the system's input-idle wait:
+// its window painted and the work it leaves for after the first paint done), which the time to visible
+// does not see.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -20,6 +24,12 @@ struct TContender {
   std::wstring file;
   const wchar_t* windowClass;
   std::vector<double> seconds;
+  std::vector<double> ready;
+};
+
+struct TStart {
+  double shown = -1;  // seconds to the window visible; negative when it did not show
+  double ready = -1;  // seconds to ready for input
 };
 
 // The visible top-level window of class `cls` that process `id` owns.
@@ -32,8 +42,8 @@ HWND ShownWindowOf(DWORD id, const wchar_t* cls) {
   return nullptr;
 }
 
-// Seconds from starting `c` to its window shown; negative when it did not show.
-double StartUntilShown(const TContender& c, const std::wstring& folder) {
+// Starts `c` and times it until its window is shown and until it is ready for input.
+TStart StartUntilReady(const TContender& c, const std::wstring& folder) {
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION process{};
@@ -41,12 +51,13 @@ double StartUntilShown(const TContender& c, const std::wstring& folder) {
   const double start = appbench::SteadySeconds();
   if (!CreateProcessW(c.file.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
                       &startup, &process))
-    return -1;
-  double shown = -1;
+    return {};
+  TStart result;
   const DWORD end = GetTickCount() + kLimitMs;
   while (GetTickCount() < end) {
     if (ShownWindowOf(process.dwProcessId, c.windowClass)) {
-      shown = appbench::SteadySeconds() - start;
+      result.shown = appbench::SteadySeconds() - start;
+      if (WaitForInputIdle(process.hProcess, kLimitMs) == 0) result.ready = appbench::SteadySeconds() - start;
       break;
     }
     if (WaitForSingleObject(process.hProcess, 1) == WAIT_OBJECT_0) break;  // ended without a window
@@ -56,7 +67,7 @@ double StartUntilShown(const TContender& c, const std::wstring& folder) {
   WaitForSingleObject(process.hProcess, INFINITE);
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
-  return shown;
+  return result;
 }
 
 }  // namespace
@@ -67,18 +78,21 @@ int main() {
   const std::wstring ini = folder + L"ZelmoTranslatorPro.ini";
   WritePrivateProfileStringW(L"General", L"Minimize", L"0", ini.c_str());
   TContender contenders[] = {
-      {"bare Win32 program", folder + L"app_bare_window.exe", L"ZelmoBareWindow", {}},
-      {"Zelmo Translator Pro", folder + L"ZelmoTranslatorPro.exe", L"TfrmMain.UnicodeClass", {}},
+      {"bare Win32 program", folder + L"app_bare_window.exe", L"ZelmoBareWindow", {}, {}},
+      {"Zelmo Translator Pro", folder + L"ZelmoTranslatorPro.exe", L"TfrmMain.UnicodeClass", {}, {}},
   };
   // One start of each first, unmeasured: the files are in the cache for both.
   for (int run = -1; run < kRuns; ++run) {
     for (TContender& c : contenders) {
-      const double seconds = StartUntilShown(c, folder);
-      if (seconds < 0) {
-        std::printf("%s: its window did not show\n", c.name);
+      const TStart times = StartUntilReady(c, folder);
+      if (times.shown < 0 || times.ready < 0) {
+        std::printf("%s: %s\n", c.name, times.shown < 0 ? "its window did not show" : "it did not become ready");
         return 1;
       }
-      if (run >= 0) c.seconds.push_back(seconds);
+      if (run >= 0) {
+        c.seconds.push_back(times.shown);
+        c.ready.push_back(times.ready);
+      }
     }
   }
   std::printf("Start-up to the main window shown, median of %d starts under Wine:\n", kRuns);
@@ -86,5 +100,9 @@ int main() {
     std::printf("  %-22s %8.1f ms\n", c.name, appbench::Median(c.seconds) * 1e3);
   const double ratio = appbench::Median(contenders[1].seconds) / appbench::Median(contenders[0].seconds);
   std::printf("  ratio %.2f (goal: within %.1f) %s\n", ratio, kGoal, ratio <= kGoal ? "met" : "NOT MET");
+  std::printf("Start-up to ready for input, median of the same starts:\n");
+  for (const TContender& c : contenders)
+    std::printf("  %-22s %8.1f ms\n", c.name, appbench::Median(c.ready) * 1e3);
+  std::printf("  ratio %.2f\n", appbench::Median(contenders[1].ready) / appbench::Median(contenders[0].ready));
   return 0;
 }
