@@ -3,8 +3,8 @@
 // the codecs.
 #pragma once
 
+#include <bit>
 #include <cstddef>
-#include <cstring>
 
 #include "toolkit/imaging/DibFormat.h"
 #include "toolkit/platform/win32/Win32.h"
@@ -16,11 +16,7 @@ static_assert(sizeof(TDibHeader) == sizeof(BITMAPINFOHEADER) && sizeof(TDibColor
 static_assert(kDibRgb == BI_RGB && kDibRle8 == BI_RLE8 && kDibRle4 == BI_RLE4 &&
               kDibBitFields == BI_BITFIELDS);
 
-inline TDibHeader DibHeaderOf(const BITMAPINFOHEADER& header) {
-  TDibHeader result;
-  std::memcpy(&result, &header, sizeof result);
-  return result;
-}
+inline TDibHeader DibHeaderOf(const BITMAPINFOHEADER& header) { return std::bit_cast<TDibHeader>(header); }
 inline RGBQUAD* GdiColors(TDibColor* colors) { return reinterpret_cast<RGBQUAD*>(colors); }
 inline const RGBQUAD* GdiColors(const TDibColor* colors) { return reinterpret_cast<const RGBQUAD*>(colors); }
 inline BITMAPINFO* BitmapInfoOf(TDibInfo& info) { return reinterpret_cast<BITMAPINFO*>(&info); }

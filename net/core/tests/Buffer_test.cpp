@@ -94,7 +94,9 @@ TEST(NetBuffer, HoldsAStackUsageForItsLifetime) {
     EXPECT_NE(GlobalStack(), nullptr);
   }
   EXPECT_EQ(TNetStack::StackUsageCount(), before);
-  if (before == 0) EXPECT_EQ(GlobalStack(), nullptr);
+  if (before == 0) {
+    EXPECT_EQ(GlobalStack(), nullptr);
+  }
 }
 
 }  // namespace

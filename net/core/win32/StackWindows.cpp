@@ -10,6 +10,7 @@
 // clang-format on
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <mutex>
@@ -475,12 +476,12 @@ static_assert(sizeof(fd_set) == sizeof(TNetSocketSet) && offsetof(fd_set, fd_arr
 
 fd_set* ToFdSet(const TNetSocketSet* sockets, fd_set& set) {
   if (!sockets) return nullptr;
-  std::memcpy(&set, sockets, sizeof set);
+  set = std::bit_cast<fd_set>(*sockets);
   return &set;
 }
 
 void FromFdSet(const fd_set& set, TNetSocketSet* sockets) {
-  if (sockets) std::memcpy(sockets, &set, sizeof set);
+  if (sockets) *sockets = std::bit_cast<TNetSocketSet>(set);
 }
 
 }  // namespace

@@ -540,8 +540,9 @@ TEST_F(RichPaneMouseTest, ALinkIsClickedWherePaintedWithEachVerticalAlignment) {
           found.Bottom = std::max(found.Bottom, y);
         }
     ASSERT_GE(found.Right, found.Left) << "no link painted, alignment " << static_cast<int>(align);
-    if (align != TRPVAlign::Top)
+    if (align != TRPVAlign::Top) {
       EXPECT_GT(found.Top, 60) << "painted lower, alignment " << static_cast<int>(align);
+    }
     const int x = (found.Left + found.Right) / 2, y = (found.Top + found.Bottom) / 2;
     Send(WM_MOUSEMOVE, 0, x, y);
     Send(WM_LBUTTONDOWN, MK_LBUTTON, x, y);
