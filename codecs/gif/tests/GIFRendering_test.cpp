@@ -148,7 +148,9 @@ TEST(GIFDither, ADitheringPictureComposesItsAnimationFromCubeColours) {
     ASSERT_LE((i + 1) * frameBytes, want.size());
     for (size_t at = 0; at < frameBytes; at += 4) {
       ASSERT_EQ(screen.Pixels[at + 3], want[i * frameBytes + at + 3]) << "frame " << i << " pixel " << at / 4;
-      if (screen.Pixels[at + 3]) ASSERT_TRUE(InCube(&screen.Pixels[at])) << "frame " << i;
+      if (screen.Pixels[at + 3]) {
+        ASSERT_TRUE(InCube(&screen.Pixels[at])) << "frame " << i;
+      }
     }
   }
 }

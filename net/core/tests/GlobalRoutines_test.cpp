@@ -116,7 +116,9 @@ TEST(NetIPText, IPv4ShortFormsAndBases) {
     bool failed = false;
     const Cardinal v = IPv4TextToNumber(r.text, failed);
     EXPECT_EQ(failed, r.failed);
-    if (!r.failed) EXPECT_EQ(v, r.value);
+    if (!r.failed) {
+      EXPECT_EQ(v, r.value);
+    }
   });
 }
 

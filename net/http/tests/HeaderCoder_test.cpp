@@ -89,8 +89,9 @@ TEST(NetHeaderCoder, UtfAndSystemCoders) {
   // The host's ANSI code page is 1252.
   EXPECT_EQ(TNetHeaderCoderUTF::Class.DecodeHeaderBytes("utf-8", Bytes("caf\xC3\xA9")), "caf\xE9");
   EXPECT_EQ(TNetHeaderCoderUTF::Class.EncodeHeaderText("UTF-8", "caf\xE9"), Bytes("caf\xC3\xA9"));
-  if (platform::IsValidCodePage(65000))  // the host has no UTF-7
+  if (platform::IsValidCodePage(65000)) {  // the host has no UTF-7
     EXPECT_EQ(TNetHeaderCoderUTF::Class.DecodeHeaderBytes("utf-7", Bytes("a+AOk-")), "a\xE9");
+  }
   EXPECT_EQ(TNetHeaderCoderUTF::Class.DecodeHeaderBytes("latin1", Bytes("x")), "");
   EXPECT_TRUE(TNetHeaderCoderUTF::Class.EncodeHeaderText("utf-16", "x").empty());
 

@@ -77,7 +77,9 @@ TEST(NetHeaderList, FoldsLongHeadersAndReadsThemBack) {
   ASSERT_GE(headers.Count(), 2);
   for (int i = 0; i < headers.Count(); ++i) {
     EXPECT_LE(headers[i].size(), 78u);
-    if (i > 0) EXPECT_EQ(headers[i][0], ' ');
+    if (i > 0) {
+      EXPECT_EQ(headers[i][0], ' ');
+    }
   }
   EXPECT_EQ(headers.GetHeaderValue("X-Words"), words);
 

@@ -165,7 +165,9 @@ struct ResizeFixture : TActionFixture {
     const Longint x = d.Right() - 3, y = d.Bottom() - 3;
     Doc->MouseDown(TRPMouseButton::mbLeft, rpmsLeft, x, y);
     Doc->MouseMove(rpmsLeft, x + dx, y + dy);
-    if (escape) EXPECT_TRUE(Doc->CancelResize());
+    if (escape) {
+      EXPECT_TRUE(Doc->CancelResize());
+    }
     Doc->MouseUp(TRPMouseButton::mbLeft, 0, x + dx, y + dy);
   }
 };

@@ -50,7 +50,9 @@ TEST(ContextMenu, ShowsBelowTheLineOfTheMisspelledWordAtTheCaret) {
     Longint drawOffs;
     f.Doc->ItemToDrawItem(textItem, wordStart, drawItemNo, drawOffs);
     EXPECT_EQ(y, f.Doc->DrawItems[drawItemNo]->Bottom());
-    if (!c.PictureFirst) EXPECT_GT(drawItemNo, 0);  // the word is on the second line
+    if (!c.PictureFirst) {
+      EXPECT_GT(drawItemNo, 0);  // the word is on the second line
+    }
   }
 }
 

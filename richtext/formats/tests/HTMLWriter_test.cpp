@@ -82,7 +82,9 @@ TEST(HTMLWriter, OneParagraphInTagMode) {
   EXPECT_NE(xhtml.find("leftmargin=\"5\" topmargin=\"6\" rightmargin=\"7\" bottommargin=\"8\">"),
             std::string::npos)
       << xhtml;
-  if (xhtml.find("<meta") != std::string::npos) EXPECT_NE(xhtml.find(" />"), std::string::npos);
+  if (xhtml.find("<meta") != std::string::npos) {
+    EXPECT_NE(xhtml.find(" />"), std::string::npos);
+  }
 
   // The parts alone.
   const std::string head = Html(f.Doc.get(), rphsoFirstOnly);
@@ -137,7 +139,9 @@ void FillDocument(TRPFFixture& f) {
 TEST(HTMLWriter, TagModePageParses) {
   TRPFFixture f;
   FillDocument(f);
-  if (kHostTools) EXPECT_EQ(Xmllint(Html(f.Doc.get(), rphsoXhtml | rphsoUtf8)), "");
+  if (kHostTools) {
+    EXPECT_EQ(Xmllint(Html(f.Doc.get(), rphsoXhtml | rphsoUtf8)), "");
+  }
   const std::string page = Html(f.Doc.get(), 0, "A <title> & more");
   EXPECT_NE(page.find("<title>A &lt;title&gt; &amp; more</title>"), std::string::npos);
   EXPECT_NE(page.find("Title &lt;&amp;&gt; \"quoted\""), std::string::npos);
@@ -147,10 +151,11 @@ TEST(HTMLWriter, TagModePageParses) {
   EXPECT_EQ(Count(page, "</ol>"), 2u);
   EXPECT_LT(page.rfind("</ol>"), page.find("after"));
   EXPECT_EQ(Tidy(page), "");
-  if (kHostTools)
+  if (kHostTools) {
     EXPECT_EQ(ParsedBlocks(page),
               "A <title> & more\nTitle <&> \"quoted\"\nplain key word\nitem0\nitem1\nitem1\n"
               "item0\nafter\nend\n");
+  }
 }
 
 TEST(HTMLWriter, CssModePageParses) {
@@ -167,9 +172,10 @@ TEST(HTMLWriter, CssModePageParses) {
       << page;
   EXPECT_NE(page.find("class=rpps1"), std::string::npos);
   EXPECT_EQ(Tidy(page), "");
-  if (kHostTools)
+  if (kHostTools) {
     EXPECT_EQ(ParsedBlocks(page),
               "T\nTitle <&> \"quoted\"\nplain key word\nitem0\nitem1\nitem1\nitem0\nafter\nend\n");
+  }
 
   const std::string inlined = Css(f.Doc.get(), rphsoInlineCSS | rphsoXhtml | rphsoUtf8);
   EXPECT_EQ(inlined.find("rpts"), std::string::npos);

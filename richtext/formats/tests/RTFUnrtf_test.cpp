@@ -13,6 +13,7 @@ using tk::test::RTFRecorder;
 
 namespace {
 
+#ifndef _WIN32  // unrtf runs on the host only
 std::vector<std::string> NonEmptyLines(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
@@ -43,6 +44,7 @@ std::string ReadFile(const std::string& path) {
   std::fclose(f);
   return data;
 }
+#endif
 
 class RTFAgainstUnrtf : public ::testing::TestWithParam<const char*> {};
 

@@ -421,7 +421,9 @@ TEST(Formatting, PrintDrawItemsTakeALineOfTheirOwnAndItemsBuildTheirJumps) {
     EXPECT_EQ(dynamic_cast<TSplitDrawItem*>(f.Doc->DrawItems[1]) != nullptr, print);
     EXPECT_EQ(f.Doc->DrawItems[1]->StartsLine != 0, print);
     EXPECT_EQ(box->JumpsAt.size(), print ? 1u : 0u);
-    if (print) EXPECT_EQ(box->JumpsAt[0], (TPoint{0, f.Doc->DrawItems[1]->Top}));
+    if (print) {
+      EXPECT_EQ(box->JumpsAt[0], (TPoint{0, f.Doc->DrawItems[1]->Top}));
+    }
     EXPECT_EQ(f.Doc->NextJumpId, print ? 1 : 0);
   }
 }

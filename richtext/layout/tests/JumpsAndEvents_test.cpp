@@ -64,7 +64,9 @@ TEST(Jumps, ClicksHitJumpsWhereCentredAndBottomAlignedDocumentsPaintThem) {
     f.Host.VAlign = align;
     f.Format();
     const Longint shift = f.Doc->GetVAlignOffset();
-    if (align != TRPVAlign::Top) ASSERT_GT(shift, 20) << static_cast<int>(align);
+    if (align != TRPVAlign::Top) {
+      ASSERT_GT(shift, 20) << static_cast<int>(align);
+    }
     f.Click(60, 62, kLine1 + shift);
     f.Click(150, 150, kLine1 + shift);
     EXPECT_EQ(f.Host.JumpIds, (std::vector<Longint>{10, 11})) << static_cast<int>(align);

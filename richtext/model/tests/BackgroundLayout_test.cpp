@@ -80,7 +80,9 @@ TEST(BackgroundLayout, CopiesPerStyle) {
     const TRPBackgroundCopies copies = BackgroundCopies(c.repaint);
     EXPECT_EQ(copies.Columns, c.columns) << c.name;
     EXPECT_EQ(copies.Rows, c.rows) << c.name;
-    if (c.columns > 0) EXPECT_EQ(copies.First, c.first) << c.name;
+    if (c.columns > 0) {
+      EXPECT_EQ(copies.First, c.first) << c.name;
+    }
     EXPECT_EQ(copies.Empty(), c.columns == 0) << c.name;
   }
 }

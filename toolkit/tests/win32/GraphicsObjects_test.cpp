@@ -132,7 +132,9 @@ TEST(Font, ListenersHearOfAChangeWithTheNewHandleInPlace) {
     EXPECT_EQ(listener.heightSeen, -21);
     EXPECT_TRUE(listener.oldAliveWhileHeard);
     EXPECT_EQ(GetObjectType(listener.old), 0u);
-    if (expected) EXPECT_EQ(font.Handle(), expected);
+    if (expected) {
+      EXPECT_EQ(font.Handle(), expected);
+    }
   });
 }
 

@@ -162,7 +162,9 @@ TEST_F(WinControlBevel, AFrameOfTheSystemIsPaintedWithOrWithoutABevel) {
     ShowAndPaint();
     EXPECT_EQ(WindowPixel(0, 0), ColorToRGB(clBtnShadow)) << kind;
     EXPECT_EQ(WindowPixel(99, 59), ColorToRGB(clBtnHighlight)) << kind;
-    if (kind == bkTile) EXPECT_EQ(WindowPixel(2, 2), ColorToRGB(cl3DLight));
+    if (kind == bkTile) {
+      EXPECT_EQ(WindowPixel(2, 2), ColorToRGB(cl3DLight));
+    }
     EXPECT_EQ(controlstest::ClientPixel(control_->Handle(), 0, 0), ColorToRGB(clWhite)) << kind;
   }
 }

@@ -74,7 +74,9 @@ TEST_F(UniComboBox, ItemsObjectsIndexAndTextSurviveANewWindow) {
     EXPECT_EQ(combo->Items()->Objects(2), &el);
     EXPECT_EQ(combo->ItemIndex(), r.index);
     EXPECT_EQ(GetWideControlText(combo), text);
-    if (r.text.empty() && r.index >= 0) EXPECT_EQ(text, combo->Items()->Strings(r.index));
+    if (r.text.empty() && r.index >= 0) {
+      EXPECT_EQ(text, combo->Items()->Strings(r.index));
+    }
     Free(combo);
   });
   // The objects are still the caller's, untouched.

@@ -120,8 +120,12 @@ TEST(GIFFrameBitmap, OpaqueFramesHaveNoMaskAndDitheredOnesShowCubeColours) {
         const TColor color = bitmap->Canvas()->Pixel(x, y);
         for (int shift = 0; shift < 24; shift += 8) allCube = allCube && ((color >> shift) & 0xFF) % 51 == 0;
       }
-    if (c.cube) EXPECT_TRUE(allCube);
-    if (c.masked) EXPECT_TRUE(MaskBit(FrameMask(frame), 0, 0));
+    if (c.cube) {
+      EXPECT_TRUE(allCube);
+    }
+    if (c.masked) {
+      EXPECT_TRUE(MaskBit(FrameMask(frame), 0, 0));
+    }
     // The frame's palette is the cube's 216 colours when the picture dithers, else its colour table.
     EXPECT_EQ(PaletteColors(GetFramePalette(frame)).size(), c.cube ? 216u : 16u);
   }
@@ -145,7 +149,9 @@ TEST(GIFFrameBitmap, StretchDrawFrameLeavesTransparentPixelsAsTheCanvasHadThem) 
     SCOPED_TRACE(testing::Message() << c.r.Right << "x" << c.r.Bottom << " " << c.transparent << c.tile);
     auto target = Canvas24(60, 40, kBlue);
     StretchDrawFrame(frame, target->Canvas(), c.r, c.transparent, c.tile);
-    if (c.probeClear.x >= 0) EXPECT_EQ(target->Canvas()->Pixel(c.probeClear.x, c.probeClear.y), kBlue);
+    if (c.probeClear.x >= 0) {
+      EXPECT_EQ(target->Canvas()->Pixel(c.probeClear.x, c.probeClear.y), kBlue);
+    }
     const int scaleX = c.tile ? 1 : (c.r.Right - c.r.Left) / 30,
               scaleY = c.tile ? 1 : (c.r.Bottom - c.r.Top) / 20;
     const int sx = (c.probeOpaque.x % (c.tile ? 30 : 60)) / scaleX,
@@ -157,7 +163,9 @@ TEST(GIFFrameBitmap, StretchDrawFrameLeavesTransparentPixelsAsTheCanvasHadThem) 
       EXPECT_NE(target->Canvas()->Pixel(c.probeOpaque.x, c.probeOpaque.y), kBlue);
     }
     // Nothing is drawn beyond the rectangle.
-    if (c.r.Right < 60) EXPECT_EQ(target->Canvas()->Pixel(45, 30), kBlue);
+    if (c.r.Right < 60) {
+      EXPECT_EQ(target->Canvas()->Pixel(45, 30), kBlue);
+    }
   }
 }
 

@@ -206,7 +206,7 @@ TEST(GIFReduceToPalette, EachMethodGivesItsPaletteOrNothing) {
   const TColor shown = reduced->Canvas()->Pixel(2, 1);
   bool inPalette = false;
   for (const TDibColor& q : halftoneColors)
-    inPalette = inPalette || RGB(q.rgbRed, q.rgbGreen, q.rgbBlue) == shown;
+    inPalette = inPalette || static_cast<TColor>(RGB(q.rgbRed, q.rgbGreen, q.rgbBlue)) == shown;
   EXPECT_TRUE(inPalette);
   auto quantized = ReduceToPalette(source.get(), rdQuantize, dtNearest, 8, nullptr);
   EXPECT_EQ(quantized->Canvas()->Pixel(0, 0), RGB(24, 100, 255));
