@@ -68,11 +68,7 @@ TNetHTTP* TTranslationSession::Http() {
   FTls->MaxLineAction = maException;
   FHttp->OnSocketAllocated = TNotifyEvent(this, &TTranslationSession::SocketAllocated);
   FHttp->SetReadTimeout(FReadTimeout);
-  // Settings applied before the client existed.
-  if (FWaitingProxy) {
-    UseProxy(*FWaitingProxy);
-    FWaitingProxy.reset();
-  }
+  UseWaitingProxy();  // settings applied before the client existed
   return FHttp.get();
 }
 
@@ -124,10 +120,7 @@ AnsiString TTranslationSession::TakeReply() {
   AnsiString reply = FResultStream ? FResultStream->DataString() : AnsiString();
   FResultStream.reset();
   FPending = false;
-  if (FWaitingProxy) {
-    UseProxy(*FWaitingProxy);
-    FWaitingProxy.reset();
-  }
+  UseWaitingProxy();
   return reply;
 }
 
@@ -137,6 +130,12 @@ void TTranslationSession::ApplyProxySettings(const TParams& params) {
     FWaitingProxy = proxy;
   else
     UseProxy(proxy);
+}
+
+void TTranslationSession::UseWaitingProxy() {
+  if (!FWaitingProxy || !FHttp) return;
+  UseProxy(*FWaitingProxy);
+  FWaitingProxy.reset();
 }
 
 void TTranslationSession::UseProxy(const TProxySettings& proxy) {

@@ -76,6 +76,8 @@ class TTranslationSession {
 
  private:
   void UseProxy(const TProxySettings& proxy);
+  // Applies the settings that waited, once there is a client to take them.
+  void UseWaitingProxy();
   // On the worker thread, once the TLS handler has its socket handle (made at its first connection).
   void SocketAllocated(TObject* sender);
   // Closes the worker's connection under it, so that its wait for the network ends.

@@ -166,6 +166,8 @@ TEST(TranslationRoad, TheClientIsMadeWhenFirstNeededWithTheSettingsGivenBefore) 
   TParams bad = ProxyParams(false, 0);
   bad.Port = "80x";
   EXPECT_ANY_THROW(session.ApplyProxySettings(bad)) << "checked before the client exists";
+  // A worker's message that no request sent (any program can post it): no reply, and the settings wait on.
+  EXPECT_EQ(session.TakeReply(), "");
 
   TNetHTTP* http = session.Http();
   EXPECT_GT(TNetStack::StackUsageCount(), stackUsers);
