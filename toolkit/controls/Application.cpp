@@ -457,6 +457,13 @@ void TApplication::AfterStartup(TObject* owner, std::function<void()> work) {
     work();
 }
 
+void RunAfterStartup(TObject* owner, std::function<void()> work) {
+  if (Application)
+    Application->AfterStartup(owner, std::move(work));
+  else
+    work();
+}
+
 void TApplication::CancelAfterStartup(TObject* owner) {
   std::erase_if(FStartupWork, [&](const auto& entry) { return entry.first == owner; });
 }

@@ -221,6 +221,9 @@ class TApplication : public TComponent {
 extern TApplication* Application;
 extern const wchar_t* const ApplicationWindowClassName;  // L"TApplication"
 
+// Application->AfterStartup(owner, work), or `work` at once when there is no application object.
+void RunAfterStartup(TObject* owner, std::function<void()> work);
+
 // "short|long": the part before the first "|" (the whole text without one), and the part after it.
 AnsiString GetShortHint(const AnsiString& hint);
 AnsiString GetLongHint(const AnsiString& hint);

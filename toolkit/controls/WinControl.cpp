@@ -1197,13 +1197,9 @@ void TWinControl::RegisterWindowDropTarget() {
   // Without OLE on this thread the registration fails and the window takes no drops; nothing else
   // depends on it. The first registration of a process is slow (it sets up OLE's marshalling): a
   // starting program shows its main window first.
-  auto doRegister = [this] {
+  RunAfterStartup(this, [this] {
     if (FHandle && FDropTarget) RegisterDropTarget(FHandle, FDropTarget);
-  };
-  if (Application)
-    Application->AfterStartup(this, doRegister);
-  else
-    doRegister();
+  });
 }
 
 void TWinControl::RevokeWindowDropTarget(HWND wnd) {

@@ -219,10 +219,10 @@ void TTrayIcon::Loaded() {
     SetWantEnterExitEvents(FWantEnterExitEvents);
     SetNotifyBehaviour(FNotifyBehaviour);
   };
-  if (Application && !Designing())
-    Application->AfterStartup(this, applyStreamedState);
-  else
+  if (Designing())
     applyStreamedState();
+  else
+    RunAfterStartup(this, applyStreamedState);
 }
 
 void TTrayIcon::Notification(TComponent* component, TOperation operation) {

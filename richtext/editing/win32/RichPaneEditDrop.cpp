@@ -70,13 +70,9 @@ void TCustomRichPaneEdit::CreateWnd() {
   // Registered with this window and every new one by the toolkit, revoked before each goes. Making it
   // initialises OLE, which a starting program's first paint need not wait for; the window's going drops
   // the waiting work with its registration.
-  auto makeDropTarget = [this] {
+  RunAfterStartup(this, [this] {
     if (!DropTarget()) SetDropTarget(new TRPDropTarget(this));
-  };
-  if (Application)
-    Application->AfterStartup(this, makeDropTarget);
-  else
-    makeDropTarget();
+  });
 }
 
 bool TCustomRichPaneEdit::OleAcceptsFormat(Word format) {
