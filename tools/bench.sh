@@ -59,7 +59,29 @@ export ZELMO_NET_PEER_PORT_FILE=$peers.port ZELMO_HTTP_PEER_PORT_FILE=$peers/ngi
 export ZELMO_TLS_CERT_DIR=$peers/certs
 export ZELMO_SERVICE_STANDIN_DIR=$standin
 export ZELMO_TRANSLATOR_SERVICE_ORIGIN=https://127.0.0.1:$(sed -n 's/^service=//p' "$standin.ports")
+# The start-up benchmark counts the work two programs make Wine do, most of it requests to the Wine
+# server and the display, each a round trip between processes. On a virtual machine a round trip that
+# wakes another CPU can cost a hundred times one on the same CPU, and those wake-ups, not the programs,
+# then set the figures (the bare program's median moved between 98 and 139 ms from run to run). So it
+# runs with its programs, their Wine server and the display on one CPU: a fresh server started from
+# there, the display moved there for the run.
+single_cpu=(app_startup_bench)
+cpu=$(( $(nproc) - 1 ))
+run_on_one_cpu() {
+  /usr/lib/wine/wineserver -k 2>/dev/null || true
+  /usr/lib/wine/wineserver -w
+  taskset -p -c "$cpu" "$xvfb" >/dev/null
+  taskset -c "$cpu" "$root/tools/wine-run.sh" "$1"
+  taskset -p -c "0-$cpu" "$xvfb" >/dev/null
+  /usr/lib/wine/wineserver -k 2>/dev/null || true
+  /usr/lib/wine/wineserver -w
+}
 for b in "${programs[@]}"; do
-  echo "== $(basename "$b" .exe)"
-  "$root/tools/wine-run.sh" "$b"
+  name=$(basename "$b" .exe)
+  echo "== $name"
+  if printf '%s\n' "${single_cpu[@]}" | grep -qx "$name"; then
+    run_on_one_cpu "$b"
+  else
+    "$root/tools/wine-run.sh" "$b"
+  fi
 done

@@ -3,6 +3,7 @@
 // that registers a class and shows one window, both started as processes under the same Wine in the same
 // run, taking turns. The time is from the process's creation to its window being visible; each process is
 // ended once it is also ready for input. Goal: the translator within 1.5 times the bare program.
+// tools/bench.sh runs it on one CPU, with its Wine server and display (why is said there).
 //
 // Beside it, without a goal, the time until the program is ready for input (the system's input-idle wait:
 // its window painted and the work it leaves for after the first paint done), which the time to visible
