@@ -52,13 +52,20 @@ struct TCountedImport {
   const char* name;
   void** original;
   void* wrapper;
+  void** programSlot;  // the program's own import slot of the function
 };
 
-#define NETBENCH_COUNTED(call, function)                                                  \
-  TCountedImport {                                                                        \
-#function, reinterpret_cast < void**>(&TSlot <decltype(&function)>::original),        \
-        reinterpret_cast < void*>                                                         \
-            (&TCounted <TSocketCall::call, &TSlot <decltype(&function)>::original>::Call) \
+// The builds delay-load ws2_32.dll, and GNU ld lists delay-loaded imports in no directory of the image:
+// the program's own slots are found by their symbols, the __imp_ names its calls go through.
+extern "C" void *__imp_recv, *__imp_send, *__imp_select, *__imp_WSARecv, *__imp_WSASend, *__imp_WSAPoll,
+    *__imp_ioctlsocket, *__imp_getsockopt, *__imp_setsockopt;
+
+#define NETBENCH_COUNTED(call, function)                                                   \
+  TCountedImport {                                                                         \
+#function, reinterpret_cast < void**>(&TSlot <decltype(&function)>::original),         \
+        reinterpret_cast < void*>                                                          \
+            (&TCounted <TSocketCall::call, &TSlot <decltype(&function)>::original>::Call), \
+        &__imp_##function                                                                  \
   }
 
 inline const std::array<TCountedImport, size_t(TSocketCall::Count)>& CountedImports() {
@@ -75,6 +82,14 @@ inline const std::array<TCountedImport, size_t(TSocketCall::Count)>& CountedImpo
   return imports;
 }
 #undef NETBENCH_COUNTED
+
+// Import slots are read-only once the loader has filled them.
+inline void WriteSlot(void** slot, void* value) {
+  DWORD old;
+  VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &old);
+  *slot = value;
+  VirtualProtect(slot, sizeof *slot, old, &old);
+}
 
 // Redirects the module's ws2_32.dll imports that are counted; false when the module is not loaded.
 inline bool PatchModule(HMODULE module) {
@@ -96,10 +111,7 @@ inline bool PatchModule(HMODULE module) {
         void** slot = reinterpret_cast<void**>(&slots->u1.Function);
         if (*slot == counted.wrapper) break;
         if (!*counted.original) *counted.original = *slot;
-        DWORD old;
-        VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &old);
-        *slot = counted.wrapper;
-        VirtualProtect(slot, sizeof *slot, old, &old);
+        WriteSlot(slot, counted.wrapper);
         break;
       }
     }
@@ -107,11 +119,24 @@ inline bool PatchModule(HMODULE module) {
   return true;
 }
 
+// Redirects the program's own delay-loaded slots. Until a function's first call its slot holds the
+// loader's stub, and that call binds the slot to the function, dropping the wrapper: the wrapper calls the
+// library's function itself.
+inline void PatchProgramSlots() {
+  const HMODULE library = LoadLibraryA("ws2_32.dll");
+  for (const TCountedImport& counted : CountedImports()) {
+    if (*counted.programSlot == counted.wrapper) continue;
+    if (!*counted.original)
+      *counted.original = reinterpret_cast<void*>(GetProcAddress(library, counted.name));
+    WriteSlot(counted.programSlot, counted.wrapper);
+  }
+}
+
 }  // namespace detail
 
 // Counts the program's own calls and those of the named modules that are loaded now.
 inline void CountSocketCalls(std::initializer_list<const char*> modules = {}) {
-  detail::PatchModule(GetModuleHandleA(nullptr));
+  detail::PatchProgramSlots();
   for (const char* m : modules) detail::PatchModule(GetModuleHandleA(m));
 }
 
