@@ -83,11 +83,14 @@ inline const std::array<TCountedImport, size_t(TSocketCall::Count)>& CountedImpo
 }
 #undef NETBENCH_COUNTED
 
-// Import slots are read-only once the loader has filled them.
-inline void WriteSlot(void** slot, void* value) {
+// Points an import slot of the counted function at its wrapper, which calls `function` (the first one
+// given for it). Import slots are read-only once the loader has filled them.
+inline void RedirectSlot(const TCountedImport& counted, void** slot, void* function) {
+  if (*slot == counted.wrapper) return;
+  if (!*counted.original) *counted.original = function;
   DWORD old;
   VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &old);
-  *slot = value;
+  *slot = counted.wrapper;
   VirtualProtect(slot, sizeof *slot, old, &old);
 }
 
@@ -109,9 +112,7 @@ inline bool PatchModule(HMODULE module) {
       for (const TCountedImport& counted : CountedImports()) {
         if (std::strcmp(name, counted.name) != 0) continue;
         void** slot = reinterpret_cast<void**>(&slots->u1.Function);
-        if (*slot == counted.wrapper) break;
-        if (!*counted.original) *counted.original = *slot;
-        WriteSlot(slot, counted.wrapper);
+        RedirectSlot(counted, slot, *slot);
         break;
       }
     }
@@ -124,12 +125,9 @@ inline bool PatchModule(HMODULE module) {
 // library's function itself.
 inline void PatchProgramSlots() {
   const HMODULE library = LoadLibraryA("ws2_32.dll");
-  for (const TCountedImport& counted : CountedImports()) {
-    if (*counted.programSlot == counted.wrapper) continue;
-    if (!*counted.original)
-      *counted.original = reinterpret_cast<void*>(GetProcAddress(library, counted.name));
-    WriteSlot(counted.programSlot, counted.wrapper);
-  }
+  for (const TCountedImport& counted : CountedImports())
+    RedirectSlot(counted, counted.programSlot,
+                 reinterpret_cast<void*>(GetProcAddress(library, counted.name)));
 }
 
 }  // namespace detail
