@@ -67,14 +67,19 @@ export ZELMO_TRANSLATOR_SERVICE_ORIGIN=https://127.0.0.1:$(sed -n 's/^service=//
 # there, the display moved there for the run.
 single_cpu=(app_startup_bench)
 cpu=$(( $(nproc) - 1 ))
-run_on_one_cpu() {
+stop_wine_server() {
   /usr/lib/wine/wineserver -k 2>/dev/null || true
   /usr/lib/wine/wineserver -w
+}
+run_on_one_cpu() {
+  stop_wine_server
+  local display_cpus
+  display_cpus=$(taskset -p "$xvfb" | sed 's/.*: //')
   taskset -p -c "$cpu" "$xvfb" >/dev/null
   taskset -c "$cpu" "$root/tools/wine-run.sh" "$1"
-  taskset -p -c "0-$cpu" "$xvfb" >/dev/null
-  /usr/lib/wine/wineserver -k 2>/dev/null || true
-  /usr/lib/wine/wineserver -w
+  taskset -p "$display_cpus" "$xvfb" >/dev/null
+  # The next benchmarks start a server of their own, on every CPU.
+  stop_wine_server
 }
 for b in "${programs[@]}"; do
   name=$(basename "$b" .exe)
