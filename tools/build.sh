@@ -37,5 +37,5 @@ for b in "${builds[@]}"; do
     cmake -S "$root" -B "$dir" -G Ninja "${args[@]}" >/dev/null
     printf '%s' "${args[*]}" >"$dir/.configured-with"
   fi
-  cmake --build "$dir" -j"$(nproc)" ${targets[@]:+--target "${targets[@]}"}
+  cmake --build "$dir" -j"${ZELMO_JOBS:-$(nproc)}" ${targets[@]:+--target "${targets[@]}"}
 done

@@ -40,4 +40,4 @@ cleanup() {
 trap cleanup EXIT
 export DISPLAY=:$display
 
-ctest --test-dir "$ZELMO_BUILD" --output-on-failure -j"$(nproc)" "$@"
+ctest --test-dir "$ZELMO_BUILD" --output-on-failure -j"${ZELMO_JOBS:-$(nproc)}" "$@"
