@@ -16,6 +16,7 @@ import signal
 import socket
 import subprocess
 import sys
+import tempfile
 import threading
 import time
 
@@ -123,23 +124,54 @@ def wait_listening(port, process, seconds=5.0):
     return False
 
 
-def start_server(name, make_command, children):
-    """Starts a server on a free port (three tries): its port, or 0 when it could not start."""
-    for _ in range(3):
-        port = free_port()
-        command = make_command(port)
-        if command is None or shutil.which(command[0]) is None:
-            return 0
-        log = open(os.devnull, "wb")
-        process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=log, stderr=log,
-                                   preexec_fn=die_with_parent)
-        if wait_listening(port, process):
-            children.append(process)
-            return port
-        process.kill()
-        process.wait()
-    sys.stderr.write("peers: %s did not start\n" % name)
-    return 0
+# Folders made by folder_for_every_user, removed when the peers stop.
+OPEN_FOLDERS = []
+
+
+def folder_for_every_user(name):
+    """A folder of its own under the system's temporary folder, for a server that drops to a user of its
+    own: the work folder lies inside the clone, whose parent may be private (mode 700, as a home folder
+    or `mktemp -d` makes it), where that user could not reach its files."""
+    folder = tempfile.mkdtemp(prefix="zelmo-%s-" % name)
+    os.chmod(folder, 0o777)  # the server's user writes its log here
+    OPEN_FOLDERS.append(folder)
+    return folder
+
+
+def tail(path, lines=15):
+    try:
+        with open(path, errors="replace") as f:
+            return "".join(f.readlines()[-lines:])
+    except OSError:
+        return ""
+
+
+def start_server(name, make_command, children, log_file=None):
+    """Starts a server on a free port (three tries): its port, or 0 when it could not start. A server that
+    does not start is reported on standard error with what it wrote (its output, and `log_file` where it
+    logs elsewhere), which the peers' start command passes on as its failure."""
+    output = tempfile.NamedTemporaryFile(prefix="zelmo-%s-" % name, suffix=".out", delete=False)
+    output.close()
+    try:
+        for _ in range(3):
+            port = free_port()
+            command = make_command(port)
+            if command is None or shutil.which(command[0]) is None:
+                sys.stderr.write("peers: %s is not installed\n" % name)
+                return 0
+            with open(output.name, "wb") as log:
+                process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=log, stderr=log,
+                                           preexec_fn=die_with_parent)
+            if wait_listening(port, process):
+                children.append(process)
+                return port
+            process.kill()
+            process.wait()
+        said = tail(output.name) + (tail(log_file) if log_file else "")
+        sys.stderr.write("peers: %s did not start:\n%s\n" % (name, said.rstrip() or "(it said nothing)"))
+        return 0
+    finally:
+        os.remove(output.name)
 
 
 def stop_children_on_term(children):
@@ -152,6 +184,8 @@ def stop_children_on_term(children):
                 p.wait(2)
             except subprocess.TimeoutExpired:
                 p.kill()
+        for folder in OPEN_FOLDERS:
+            shutil.rmtree(folder, ignore_errors=True)
         os._exit(0)
 
     signal.signal(signal.SIGTERM, stop)
@@ -238,18 +272,22 @@ def run(portfile):
 
 def daemon_main(argv, serve):
     """start PORTFILE PIDFILE [ARGS...] runs serve(PORTFILE, ARGS...) in a detached child that writes
-    PORTFILE when ready; stop PIDFILE ends it. Shared with the sibling peer scripts."""
+    PORTFILE when ready; stop PIDFILE ends it. Shared with the sibling peer scripts. What the child says
+    on standard error goes to PORTFILE.log; a start during which it said something (a server that did not
+    start) fails with those words, so the tests that need the peers do not run against a missing one."""
     if argv[1] == "start":
         portfile, pidfile = argv[2], argv[3]
-        for f in (portfile, pidfile):
+        said = portfile + ".log"
+        for f in (portfile, pidfile, said):
             if os.path.exists(f):
                 os.remove(f)
         pid = os.fork()
         if pid == 0:
             os.setsid()
             devnull = os.open(os.devnull, os.O_RDWR)
-            for fd in (0, 1, 2):
-                os.dup2(devnull, fd)
+            log = os.open(said, os.O_WRONLY | os.O_CREAT | os.O_APPEND, 0o644)
+            for fd, target in ((0, devnull), (1, devnull), (2, log)):
+                os.dup2(target, fd)
             try:
                 serve(portfile, *argv[4:])
             finally:
@@ -258,8 +296,11 @@ def daemon_main(argv, serve):
             f.write("%d\n" % pid)
         for _ in range(100):
             if os.path.exists(portfile):
-                return 0
+                failures = tail(said, 200)
+                sys.stderr.write(failures)
+                return 1 if failures else 0
             time.sleep(0.05)
+        sys.stderr.write(tail(said, 200) or "peers: not ready in 5 s\n")
         return 1
     if argv[1] == "stop":
         try:

@@ -352,12 +352,10 @@ def tinyproxy_command(workdir, name, auth):
     return make
 
 
-def squid_command(workdir):
-    """squid asking for Digest proxy credentials (PROXY_USER, PROXY_PASSWORD), caching nothing. Run as
-    root, squid drops to the "proxy" user, so its folder and password file are open to every user."""
-    folder = os.path.join(workdir, "squid")
-    os.makedirs(folder, exist_ok=True)
-    os.chmod(folder, 0o777)
+def squid_command(folder):
+    """squid asking for Digest proxy credentials (PROXY_USER, PROXY_PASSWORD), caching nothing, with its
+    files in `folder`. Run as root, squid drops to the "proxy" user, so the folder (from
+    peer_hub.folder_for_every_user) and the password file are open to every user."""
     passwords = os.path.join(folder, "passwd")
     with open(passwords, "w") as f:
         f.write("%s:%s\n" % (PROXY_USER, PROXY_PASSWORD))
@@ -391,6 +389,7 @@ def run(portfile, workdir, certs=None):
     os.makedirs(workdir, exist_ok=True)
     children = []
     stop = peer_hub.stop_children_on_term(children)
+    squid = peer_hub.folder_for_every_user("squid")
     server = socket.socket()
     server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
     server.bind(("127.0.0.1", 0))
@@ -400,7 +399,8 @@ def run(portfile, workdir, certs=None):
         "nginx": peer_hub.start_server("nginx", nginx_command(workdir, certs), children),
         "proxy": peer_hub.start_server("tinyproxy", tinyproxy_command(workdir, "proxy", False), children),
         "authproxy": peer_hub.start_server("tinyproxy", tinyproxy_command(workdir, "authproxy", True), children),
-        "digestproxy": peer_hub.start_server("squid", squid_command(workdir), children),
+        "digestproxy": peer_hub.start_server("squid", squid_command(squid), children,
+                                             log_file=os.path.join(squid, "cache.log")),
         "digest": auth_peers.start_digest(),
         "ntlm": auth_peers.start_ntlm(),
         "socks": peer_hub.start_server("microsocks", socks_peers.microsocks_command(False), children),
