@@ -1,4 +1,5 @@
-// A fresh folder below the system's temporary folder for the files of one test, removed afterwards.
+// A fresh folder below the system's temporary folder (or a given one) for the files of one test, removed
+// afterwards.
 #pragma once
 
 #include <atomic>
@@ -10,12 +11,13 @@ namespace testsupport {
 
 class TempFolder {
  public:
-  TempFolder() {
+  TempFolder() : TempFolder(std::filesystem::temp_directory_path()) {}
+  // Below `base` instead, for a test whose paths must stay short.
+  explicit TempFolder(const std::filesystem::path& base) {
     static std::atomic<unsigned> counter{0};
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
     for (;;) {
-      dir_ = std::filesystem::temp_directory_path() /
-             ("zelmo-test-" + std::to_string(stamp) + "-" + std::to_string(counter++));
+      dir_ = base / ("zelmo-test-" + std::to_string(stamp) + "-" + std::to_string(counter++));
       if (std::filesystem::create_directory(dir_)) break;
     }
   }

@@ -47,6 +47,14 @@ std::string UnixPath(const std::filesystem::path& path) {
   return text;
 }
 
+// Where the logger's folder goes: a short Unix path (Z: is the Unix root under Wine) rather than the
+// prefix's temporary folder, which lies as deep as the clone, since winebrowser's lists are short (SetUp).
+std::filesystem::path ShortFolderBase() {
+  std::error_code missing;
+  return std::filesystem::is_directory("Z:\\tmp", missing) ? std::filesystem::path("Z:\\tmp")
+                                                           : std::filesystem::temp_directory_path();
+}
+
 // "%XX" escapes decoded: the shell's URI parsing escapes the blanks of the mail link.
 std::string PercentDecoded(const std::string& text) {
   std::string out;
@@ -101,6 +109,8 @@ class ShellOpenTest : public ::testing::Test {
     };
     browsers = std::make_unique<TSavedRegistryValue>(HKEY_CURRENT_USER, kWineBrowserKey, "Browsers");
     mailers = std::make_unique<TSavedRegistryValue>(HKEY_CURRENT_USER, kWineBrowserKey, "Mailers");
+    // winebrowser reads each list into 256 characters and uses its default programs when a list is longer.
+    ASSERT_LT(command("browser").size(), 256u) << "the logger's path is too long for winebrowser";
     browsers->Set(command("browser"));
     mailers->Set(command("mailer"));
 
@@ -155,7 +165,7 @@ class ShellOpenTest : public ::testing::Test {
     return lines.size() > seen ? lines[seen] : std::string();
   }
 
-  testsupport::TempFolder folder;
+  testsupport::TempFolder folder{ShortFolderBase()};
   std::string logger;
   std::unique_ptr<TSavedRegistryValue> browsers, mailers;
   std::vector<AnsiString> registeredKeys;
