@@ -7,7 +7,8 @@ endif()
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 
-# Unity builds: the sources of a target are compiled in batches, each batch one translation unit that
+# Unity builds: the sources of a library are compiled in batches (test programs compile file by file, see
+# cmake/Testing.cmake), each batch one translation unit that
 # includes its sources. Every source of the tree reads about 75,000 lines of the standard library's
 # headers (twice that with windows.h) for a few hundred of its own, and instantiates the same templates
 # again; a batch reads and compiles them once. A compiler message still names the source file and line
