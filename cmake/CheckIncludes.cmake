@@ -1,10 +1,11 @@
-# Script (cmake -P) that fails when a file of a layer includes a header of a layer above it, naming each
-# such include; otherwise it touches the stamp file (see Layers.cmake).
-#   -DLAYER=<name> -DROOT=<source root> -DFILES=<file|...> -DFORBID=<path prefix|...> -DSTAMP=<file>
+# Script (cmake -P) that fails when a file of a library includes a header of a library listed after it in
+# ZELMO_LAYERS, naming each such include; otherwise it touches the stamp file (see Layers.cmake).
+#   -DLIBRARY=<name> -DROOT=<source root> -DFILES=<file|...> -DSTAMP=<file>
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/LayerOrder.cmake)
 
+list(FIND ZELMO_LAYERS_NAMES ${LIBRARY} own)
 string(REPLACE "|" ";" files "${FILES}")
-string(REPLACE "|" ";" forbidden "${FORBID}")
 set(found "")
 foreach(file IN LISTS files)
   file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
@@ -13,17 +14,19 @@ foreach(file IN LISTS files)
       continue()
     endif()
     set(header ${CMAKE_MATCH_1})
-    foreach(prefix IN LISTS forbidden)
-      string(FIND "${header}" "${prefix}" at)
-      if(at EQUAL 0)
+    zelmo_layer_of(${header} owner)
+    if(owner)
+      list(GET owner 0 library)
+      list(GET owner 1 position)
+      if(position GREATER own)
         file(RELATIVE_PATH name ${ROOT} ${file})
-        string(APPEND found "\n  ${name} includes ${header}")
+        string(APPEND found "\n  ${name} includes ${header} (${library})")
       endif()
-    endforeach()
+    endif()
   endforeach()
 endforeach()
 if(found)
-  list(JOIN forbidden ", " above)
-  message(FATAL_ERROR "${LAYER} may not include the layers above it (${above}):${found}")
+  message(FATAL_ERROR "${LIBRARY} may not include the libraries listed after it in ZELMO_LAYERS "
+                      "(cmake/LayerOrder.cmake):${found}")
 endif()
 file(TOUCH ${STAMP})

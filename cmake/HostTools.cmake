@@ -36,6 +36,9 @@ function(zelmo_host_tool name var dep)
 
   set(dir ${CMAKE_BINARY_DIR}/host-tools)
   if(NOT TARGET zelmo_host_tools)
+    # Every cross build of a clone builds its host tools in one folder (tools/build.sh names it), so
+    # they are compiled once, not once per target; each build's step takes the folder's lock.
+    set(ZELMO_HOST_TOOLS_BUILD ${dir}/build CACHE PATH "The host project's build folder")
     find_program(ZELMO_HOST_CXX NAMES clang++ c++ g++ REQUIRED)
     set(folders)
     set(products)
@@ -44,7 +47,7 @@ function(zelmo_host_tool name var dep)
       list(GET entry 0 tool)
       list(GET entry 1 tool_folder)
       list(APPEND folders ${tool_folder})
-      list(APPEND products ${dir}/build/bin/${tool}${CMAKE_HOST_EXECUTABLE_SUFFIX})
+      list(APPEND products ${ZELMO_HOST_TOOLS_BUILD}/bin/${tool}${CMAKE_HOST_EXECUTABLE_SUFFIX})
     endforeach()
     list(JOIN folders "|" folders)
     set(args -DCMAKE_CXX_COMPILER=${ZELMO_HOST_CXX} -DCMAKE_BUILD_TYPE=Release -DZELMO_HOST_TOOL_DIRS=${folders})
@@ -53,14 +56,15 @@ function(zelmo_host_tool name var dep)
     endif()
     ExternalProject_Add(zelmo_host_tools
       SOURCE_DIR ${PROJECT_SOURCE_DIR}/cmake/host
-      BINARY_DIR ${dir}/build
+      BINARY_DIR ${ZELMO_HOST_TOOLS_BUILD}
       PREFIX ${dir}
       CMAKE_ARGS ${args}
+      BUILD_COMMAND flock ${ZELMO_HOST_TOOLS_BUILD}.lock ${CMAKE_COMMAND} --build ${ZELMO_HOST_TOOLS_BUILD}
       BUILD_ALWAYS ON
       BUILD_BYPRODUCTS ${products}
       INSTALL_COMMAND "")
   endif()
-  set(tool ${dir}/build/bin/${name}${CMAKE_HOST_EXECUTABLE_SUFFIX})
+  set(tool ${ZELMO_HOST_TOOLS_BUILD}/bin/${name}${CMAKE_HOST_EXECUTABLE_SUFFIX})
   set(${var} ${tool} PARENT_SCOPE)
   set(${dep} ${tool} zelmo_host_tools PARENT_SCOPE)
 endfunction()

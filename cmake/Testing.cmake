@@ -45,7 +45,10 @@ function(zelmo_add_tests name dir)
   add_executable(${name}_tests ${sources})
   target_link_libraries(${name}_tests PRIVATE ${ARGN} zelmo_test_support)
   target_precompile_headers(${name}_tests REUSE_FROM zelmo_test_support)
-  set_target_properties(${name}_tests PROPERTIES ZELMO_TEST_CODE ON)
+  # Test files compile one by one: their file-local helpers share names across files (Html(), Contents(),
+  # WindowText()), and in one unit a call picks another file's overload without a word, so a test would
+  # check something other than it says.
+  set_target_properties(${name}_tests PROPERTIES ZELMO_TEST_CODE ON UNITY_BUILD OFF)
   if(NOT ZELMO_TEST_PROGRAMS)
     set_target_properties(${name}_tests PROPERTIES EXCLUDE_FROM_ALL ON)
   endif()

@@ -10,6 +10,8 @@ while [ $# -gt 0 ]; do
   case $1 in --) shift; targets=("$@"); break ;; *) builds+=("$1"); shift ;; esac
 done
 
+# The cross builds share one build of the host tools (cmake/HostTools.cmake).
+host_tools=-DZELMO_HOST_TOOLS_BUILD=$ZELMO_BUILD/host-tools
 for b in "${builds[@]}"; do
   dir=$ZELMO_BUILD/$b
   case $b in
@@ -20,16 +22,16 @@ for b in "${builds[@]}"; do
     # The benchmarks that need the Windows socket stack, optimised like a release and run under Wine.
     bench-win64) args=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release
                        -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG"
-                       -DZELMO_BENCHMARKS=ON) ;;
+                       -DZELMO_BENCHMARKS=ON "$host_tools") ;;
     # The tests run here: line tables are enough for a backtrace and cost little to compile.
     win64) args=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-x86_64.cmake" -DCMAKE_BUILD_TYPE=RelWithDebInfo
                  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
-                 -DZELMO_BENCHMARKS=ON) ;;
+                 -DZELMO_BENCHMARKS=ON "$host_tools") ;;
     # The 32-bit release target: optimised, no debug information; its test programs are not built by
     # default (nothing here runs 32-bit Windows programs).
     win32) args=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-i686.cmake" -DCMAKE_BUILD_TYPE=Release
                  -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG"
-                 -DZELMO_TEST_PROGRAMS=OFF) ;;
+                 -DZELMO_TEST_PROGRAMS=OFF "$host_tools") ;;
     *) echo "unknown build: $b" >&2; exit 2 ;;
   esac
   # Configured again when this script's settings for the build change.
