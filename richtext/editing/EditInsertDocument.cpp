@@ -3,6 +3,7 @@
 // the run is recorded as one insertion and its edges merge with the text around it.
 #include "richtext/editing/EditRPData.h"
 #include "richtext/editing/UndoRecords.h"
+#include "richtext/formats/RPDataFormats.h"
 #include "richtext/formats/RTFImport.h"
 #include "richtext/model/SharedRoutines.h"
 #include "richtext/model/UnicodeText.h"
@@ -140,7 +141,7 @@ bool TRPEditRPData::InsertDocumentAtCaret(Read read) {
 
 bool TRPEditRPData::InsertRPFFromStream(TStream* stream) {
   return InsertDocumentAtCaret([&](int& index, bool& refused, int& nonFirst, bool&) {
-    const bool ok = InsertRPFContent(stream, index);
+    const bool ok = InsertRPFContent(this, stream, index);
     refused = index < 0;
     // The reader's index points behind what it inserted.
     nonFirst = FLoadedItemNo >= 0 && index > FLoadedItemNo ? index - FLoadedItemNo - 1 : 0;
@@ -150,7 +151,7 @@ bool TRPEditRPData::InsertRPFFromStream(TStream* stream) {
 
 bool TRPEditRPData::InsertRTFFromStream(TStream* stream) {
   if (stream->Position() >= stream->Size()) return true;
-  TRPRTFReaderProperties* props = GetRTFReadProperties();
+  TRPRTFReaderProperties* props = GetRTFReadProperties(this);
   if (!props) return false;
   return InsertDocumentAtCaret([&](int& index, bool& refused, int& nonFirst, bool& full) {
     const TRPRTFResult result = props->InsertRTFFromStream(stream, this, index);

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "richtext/formats/RPDataFormats.h"
 #include "richtext/formats/RPFBackground.h"
 #include "richtext/model/CustomRPData.h"
 #include "richtext/model/GraphicItemInfo.h"
@@ -72,8 +73,8 @@ class THTMLWriter {
     WriteHtmlLine(FStream, "</body></html>");
   }
 
-  void CssHead(const AnsiString& title, TColor color, TRPBackground* background, const TRect& margins, const AnsiString& externalCSS,
-               const AnsiString& extraStyles);
+  void CssHead(const AnsiString& title, TColor color, TRPBackground* background, const TRect& margins,
+               const AnsiString& externalCSS, const AnsiString& extraStyles);
   void CssBody(TColor color, const AnsiString& prefix);
   void CssEnd() {
     FCss = true;
@@ -96,10 +97,10 @@ class THTMLWriter {
   void BackgroundCss(TBackgroundStyle style, const AnsiString& location);
   void TitleAndMeta(const AnsiString& title);
   AnsiString ItemText(int itemNo, bool symbolFont) {
-    return FData->GetItemHTMLText(itemNo, FOptions, symbolFont, FPath);
+    return GetItemHTMLText(FData, itemNo, FOptions, symbolFont, FPath);
   }
   void Anchor(const TRPCPInfo* cp, bool lineEndFirst, const AnsiString& prefix) {
-    FData->WriteCheckpointAnchor(FStream, cp, FOptions, lineEndFirst, prefix, FAnchors);
+    WriteCheckpointAnchor(FStream, cp, FOptions, lineEndFirst, prefix, FAnchors);
   }
   // The application's code at an area of the page, and where a paragraph or list item opens or closes.
   void Extra(TRPHTMLSaveArea area) { WriteHtmlText(FStream, FData->DoSaveHTMLExtra(area, FCss)); }
@@ -123,7 +124,7 @@ class THTMLWriter {
     return FData->GetItem(itemNo)->GetStyledBoolProperty(TRPItemStyledBoolProperty::isbJump, FStyle);
   }
   AnsiString JumpTag(int itemNo, const AnsiString& extraAttributes) {
-    return FData->MakeJumpTag(itemNo, extraAttributes, Has(FOptions, rphsoUtf8));
+    return MakeJumpTag(FData, itemNo, extraAttributes, Has(FOptions, rphsoUtf8));
   }
 
   TCustomRPData* FData;
@@ -167,8 +168,15 @@ void THTMLWriter::BackgroundCss(TBackgroundStyle style, const AnsiString& locati
   const bool bottom = style == bsBottomLeft || style == bsBottomRight;
   const bool left = style == bsTopLeft || style == bsBottomLeft;
   const bool right = style == bsTopRight || style == bsBottomRight;
-  WriteHtmlLine(FStream, AnsiString("  background-position: ") + (top ? "top" : bottom ? "bottom" : "center") +
-                             " " + (left ? "left" : right ? "right" : "center") + ";");
+  WriteHtmlLine(FStream, AnsiString("  background-position: ") +
+                             (top      ? "top"
+                              : bottom ? "bottom"
+                                       : "center") +
+                             " " +
+                             (left    ? "left"
+                              : right ? "right"
+                                      : "center") +
+                             ";");
 }
 
 // The page's background picture saved beside the page on the page colour; empty when the background
@@ -179,7 +187,8 @@ AnsiString THTMLWriter::BackgroundLocation(TRPBackground* background, TColor col
   return FData->HTMLSaveImage(graphic, color, FPath, FContext.ImagesPrefix, *FContext.ImageCounter, FOptions);
 }
 
-void THTMLWriter::Head(const AnsiString& title, TColor color, TRPBackground* background, const TRect& margins) {
+void THTMLWriter::Head(const AnsiString& title, TColor color, TRPBackground* background,
+                       const TRect& margins) {
   XmlDeclaration();
   WriteHtmlText(FStream, "<html>");
   TitleAndMeta(title);
@@ -305,8 +314,9 @@ void THTMLWriter::Body() {
 
 // ---------------------------------------------------------------------------------------------- CSS mode
 
-void THTMLWriter::CssHead(const AnsiString& title, TColor color, TRPBackground* background, const TRect& margins,
-                          const AnsiString& externalCSS, const AnsiString& extraStyles) {
+void THTMLWriter::CssHead(const AnsiString& title, TColor color, TRPBackground* background,
+                          const TRect& margins, const AnsiString& externalCSS,
+                          const AnsiString& extraStyles) {
   FCss = true;
   const bool xhtml = Has(FOptions, rphsoXhtml);
   if (xhtml) {
@@ -494,12 +504,12 @@ void THTMLWriter::CssBody(TColor color, const AnsiString& prefix) {
 
 }  // namespace
 
-bool TCustomRPData::WriteHTML(TStream* stream, const AnsiString& path, const AnsiString& title, Word options,
-                              TColor color, const TRect& margins, const AnsiString& imagesPrefix,
-                              TRPBackground* background) {
-  if (!GetRPStyle()) return false;
+bool WriteHTML(TCustomRPData* data, TStream* stream, const AnsiString& path, const AnsiString& title,
+               Word options, TColor color, const TRect& margins, const AnsiString& imagesPrefix,
+               TRPBackground* background) {
+  if (!data->GetRPStyle()) return false;
   try {
-    THTMLWriter w(this, stream, path, options, imagesPrefix, color);
+    THTMLWriter w(data, stream, path, options, imagesPrefix, color);
     if (WantsHead(options)) w.Head(title, color, background, margins);
     if (WantsBody(options)) w.Body();
     if (WantsEnd(options)) w.End();
@@ -509,14 +519,13 @@ bool TCustomRPData::WriteHTML(TStream* stream, const AnsiString& path, const Ans
   }
 }
 
-bool TCustomRPData::WriteHTMLWithCSS(TStream* stream, const AnsiString& path, const AnsiString& title,
-                                     Word options, TColor color, const TRect& margins,
-                                     const AnsiString& externalCSS, const AnsiString& extraStyles,
-                                     const AnsiString& checkpointPrefix, const AnsiString& imagesPrefix,
-                                     TRPBackground* background) {
-  if (!GetRPStyle()) return false;
+bool WriteHTMLWithCSS(TCustomRPData* data, TStream* stream, const AnsiString& path, const AnsiString& title,
+                      Word options, TColor color, const TRect& margins, const AnsiString& externalCSS,
+                      const AnsiString& extraStyles, const AnsiString& checkpointPrefix,
+                      const AnsiString& imagesPrefix, TRPBackground* background) {
+  if (!data->GetRPStyle()) return false;
   try {
-    THTMLWriter w(this, stream, path, options, imagesPrefix, color);
+    THTMLWriter w(data, stream, path, options, imagesPrefix, color);
     if (WantsHead(options)) w.CssHead(title, color, background, margins, externalCSS, extraStyles);
     if (WantsBody(options))
       w.CssBody(color, checkpointPrefix.empty() ? AnsiString(kDefaultCheckpointPrefix) : checkpointPrefix);

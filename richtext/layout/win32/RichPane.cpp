@@ -1,9 +1,10 @@
 // The viewer control: its document façade, formatting entry, painting and background.
 #include "richtext/layout/win32/RichPane.h"
-#include "richtext/layout/win32/RichPaneSpelling.h"
 
-#include "richtext/layout/ControlData.h"
+#include "richtext/formats/RPDataFormats.h"
 #include "richtext/formats/RTFImport.h"
+#include "richtext/layout/ControlData.h"
+#include "richtext/layout/win32/RichPaneSpelling.h"
 #include "richtext/layout/win32/SmartPopupProperties.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/RichPaneError.h"
@@ -389,7 +390,7 @@ void TCustomRichPane::Notification(TComponent* component, TOperation operation) 
   }
 }
 
-TRPRTFReaderProperties* TCustomRichPane::RTFReadProperties() { return RPData()->GetRTFReadProperties(); }
+TRPRTFReaderProperties* TCustomRichPane::RTFReadProperties() { return GetRTFReadProperties(RPData()); }
 
 void TCustomRichPane::SetRTFReadProperties(TRPRTFReaderProperties* value) {
   if (value && value != RTFReadProperties()) RTFReadProperties()->Assign(value);

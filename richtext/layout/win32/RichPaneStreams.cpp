@@ -2,6 +2,7 @@
 // reading settings, and its progress and extra-RTF events.
 #include <memory>
 
+#include "richtext/formats/RPDataFormats.h"
 #include "richtext/formats/RPLayoutInfo.h"
 #include "richtext/formats/RTFWriter.h"
 #include "richtext/layout/ControlData.h"
@@ -21,16 +22,15 @@ bool TCustomRichPane::SaveTextToStreamW(const WideString& path, TStream* stream,
 
 bool TCustomRichPane::SaveRPFToStream(TStream* stream, bool selectionOnly) {
   TOwned<TRPLayoutInfo> layout = CreateLayoutInfo();
-  return RPData()->WriteRPF(stream, selectionOnly, layout.get(), FBackground.get(), Color());
+  return WriteRPF(RPData(), stream, selectionOnly, layout.get(), FBackground.get(), Color());
 }
 
 bool TCustomRichPane::SaveRTFToStream(TStream* stream, bool selectionOnly) {
-  TRichPaneRPData* data = RPData();
-  return data->WriteRTF(stream, WideString(), GetTwipsPerPixel(), nullptr, nullptr, nullptr, nullptr, nullptr,
-                        0, Color(), selectionOnly);
+  return tk::WriteRTF(RPData(), stream, WideString(), GetTwipsPerPixel(), nullptr, nullptr, nullptr, nullptr,
+                      nullptr, 0, Color(), selectionOnly);
 }
 
-bool TCustomRichPane::HasRTFReadProperties() { return RPData()->HasRTFReadProperties(); }
+bool TCustomRichPane::HasRTFReadProperties() { return tk::HasRTFReadProperties(RPData()); }
 
 TRPFReaderStyleMode TCustomRichPane::RPFTextStylesReadMode() { return RPData()->GetRPFTextStylesReadMode(); }
 void TCustomRichPane::SetRPFTextStylesReadMode(TRPFReaderStyleMode value) {
