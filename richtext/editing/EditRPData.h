@@ -1,6 +1,21 @@
 // TRPEditRPData, the document of an editor: the viewer document plus the caret and its stops, the
 // current styles, the pending tag for new text, the undo and redo lists, and the undoable primitives
 // through which every edit changes the item list (each records what puts its change back).
+//
+// Where the members live (richtext/editing, EditRPData*.cpp):
+//   EditRPData.cpp                undo groups, formatting after edits, the caret's item, styles in use
+//   EditRPDataPrimitives.cpp      the undoable primitives on items and text
+//   EditRPDataAttributes.cpp      undoable style, paragraph and checkpoint changes; new text items
+//   EditRPDataCaret.cpp           the caret and the selection seen from it, jumps in editing mode
+//   EditRPDataCaretMovement.cpp   caret keys
+//   EditRPDataCaretStops.cpp      the places the caret may stand
+//   EditRPDataTyping.cpp, EditRPDataEnter.cpp, EditRPDataBackspace.cpp  typing, Enter, Backspace and Delete
+//   EditRPDataInsertText.cpp, EditRPDataInsertItems.cpp, EditRPDataInsertDocument.cpp  insertion at the caret
+//   EditRPDataDeleteSelection.cpp  deleting the selection, list renumbering
+//   EditRPDataStyles.cpp          style commands over the selection
+//   EditRPDataItemProperties.cpp  undoable item properties
+//   EditRPDataResizer.cpp         resizing items with the mouse
+//   EditRPDataDropCaret.cpp, EditRPDataMisspelledWord.cpp  the drop caret, misspelt words
 #pragma once
 
 #include <memory>
@@ -308,7 +323,6 @@ class TRPEditRPData : public TRichPaneRPData {
   void AddPlacementStops(int n, int first, Longint wanted, const std::vector<Longint>& pos, AddStop addStop);
 
  public:
-
   // ---------------------------------------------------------------------- key actions
   // Enter (Shift+Enter: lineBreak); false when refused.
   bool PressEnter(bool lineBreak, bool repeated);

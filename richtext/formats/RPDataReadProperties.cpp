@@ -1,6 +1,6 @@
 // The document's side of RTF import: the import settings kept by the root document.
 #include "richtext/formats/RPDataFormats.h"
-#include "richtext/formats/RTFImport.h"
+#include "richtext/formats/RTFReaderProperties.h"
 #include "richtext/model/CustomRPData.h"
 
 namespace tk {

@@ -1,6 +1,18 @@
 // TCustomRPData, the document: a flat list of items (a stored text and an item object each) with
 // paragraphs and lines given by the items' option bits, the chain of checkpoints, the rules for appending,
 // plain-text load and save, and the operations that a control-bound root document answers for the rest.
+//
+// Where the members live (richtext/model):
+//   CustomRPData.cpp         the item list, appending, checkpoints, item and paragraph access, the root's
+//                            answers, plain-text helpers
+//   CustomRPDataQueries.cpp  merging and normalizing items, positions, enumeration, styles in use
+//   CustomRPDataMarkers.cpp  the list markers kept in step with the items
+//   CustomRPDataText.cpp     plain-text load and save
+//   CustomRPDataFormats.cpp  the format hooks and the RPF reading settings
+//   CustomRPDataLinks.cpp    hyperlinks read from and written to files
+//   CustomRPDataPalette.cpp  palettes
+//   HTMLImages.cpp           HTML export: pictures, the application's additions
+// RTF, HTML and RPF reading and writing are the formats library's: richtext/formats/RPDataFormats.h.
 #pragma once
 
 #include <memory>

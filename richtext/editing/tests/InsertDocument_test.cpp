@@ -5,7 +5,7 @@
 
 #include "richtext/editing/tests/EditCases.h"
 #include "richtext/formats/RPDataFormats.h"
-#include "richtext/formats/RTFImport.h"
+#include "richtext/formats/RTFReaderProperties.h"
 #include "toolkit/rtl/MemoryStream.h"
 
 namespace tk {

@@ -4,7 +4,7 @@
 #include "richtext/editing/EditRPData.h"
 #include "richtext/editing/win32/RichPaneEdit.h"
 #include "richtext/formats/RPDataFormats.h"
-#include "richtext/formats/RTFImport.h"
+#include "richtext/formats/RTFReaderProperties.h"
 #include "richtext/layout/DropData.h"
 #include "richtext/model/CustomRPItemInfo.h"
 #include "richtext/model/win32/RichPaneFormats.h"

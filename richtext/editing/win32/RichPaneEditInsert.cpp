@@ -3,7 +3,7 @@
 #include "richtext/editing/EditRPData.h"
 #include "richtext/editing/win32/RichPaneEdit.h"
 #include "richtext/formats/RPDataFormats.h"
-#include "richtext/formats/RTFImport.h"
+#include "richtext/formats/RTFReaderProperties.h"
 #include "richtext/model/GraphicItemInfo.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/TabItemInfo.h"

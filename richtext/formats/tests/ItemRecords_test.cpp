@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "richtext/formats/RPDataFormats.h"
-#include "richtext/formats/RTFWriter.h"
+#include "richtext/formats/RTFFontTable.h"
 #include "richtext/formats/tests/RPFTestData.h"
 #include "richtext/model/BulletItemInfo.h"
 #include "richtext/model/MarkerItemInfo.h"

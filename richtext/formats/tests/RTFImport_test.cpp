@@ -1,6 +1,6 @@
 // RTF import into a document: hand-written fixtures for the style modes, runs, breaks, hyperlinks and
 // list numbering; our own RTF written and imported back.
-#include "richtext/formats/RTFImport.h"
+#include "richtext/formats/RTFReaderProperties.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The RTF writer: the pieces of small documents, then whole documents read back by our RTF reader and, as
 // a second reader run as its own process, by unrtf.
-#include "richtext/formats/RTFWriter.h"
+#include "richtext/formats/RTFFontTable.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "richtext/layout/win32/RichPane.h"
 
 #include "richtext/formats/RPDataFormats.h"
-#include "richtext/formats/RTFImport.h"
+#include "richtext/formats/RTFReaderProperties.h"
 #include "richtext/layout/ControlData.h"
 #include "richtext/layout/win32/RichPaneSpelling.h"
 #include "richtext/layout/win32/SmartPopupProperties.h"

@@ -4,7 +4,7 @@
 
 #include "richtext/formats/RPDataFormats.h"
 #include "richtext/formats/RPLayoutInfo.h"
-#include "richtext/formats/RTFWriter.h"
+#include "richtext/formats/RTFFontTable.h"
 #include "richtext/layout/ControlData.h"
 #include "richtext/layout/win32/RichPane.h"
 

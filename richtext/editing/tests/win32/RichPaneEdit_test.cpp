@@ -16,7 +16,7 @@
 #include "richtext/editing/EditRPData.h"
 #include "richtext/editing/win32/InputMethod.h"
 #include "richtext/formats/RPDataFormats.h"
-#include "richtext/formats/RTFImport.h"
+#include "richtext/formats/RTFReaderProperties.h"
 #include "richtext/model/CustomRPItemInfo.h"
 #include "richtext/model/GraphicItemInfo.h"
 #include "richtext/model/RPStyle.h"

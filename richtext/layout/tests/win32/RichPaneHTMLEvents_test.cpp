@@ -6,7 +6,7 @@
 #include <string>
 
 #include "richtext/formats/RPDataFormats.h"
-#include "richtext/formats/RTFImport.h"
+#include "richtext/formats/RTFReaderProperties.h"
 #include "richtext/layout/ControlData.h"
 #include "richtext/layout/win32/RichPane.h"
 #include "richtext/model/GraphicItemInfo.h"

@@ -4,7 +4,7 @@
 #include "richtext/editing/EditRPData.h"
 #include "richtext/editing/UndoRecords.h"
 #include "richtext/formats/RPDataFormats.h"
-#include "richtext/formats/RTFImport.h"
+#include "richtext/formats/RTFReaderProperties.h"
 #include "richtext/model/SharedRoutines.h"
 #include "richtext/model/UnicodeText.h"
 #include "toolkit/rtl/Exceptions.h"

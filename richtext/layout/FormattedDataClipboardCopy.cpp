@@ -2,7 +2,7 @@
 // picture.
 
 #include "richtext/formats/RPDataFormats.h"
-#include "richtext/formats/RTFWriter.h"
+#include "richtext/formats/RTFFontTable.h"
 #include "richtext/layout/FormattedData.h"
 #include "richtext/layout/RPClipboard.h"
 #include "richtext/model/UnicodeText.h"
