@@ -184,6 +184,17 @@ class TRPEditRPData : public TRichPaneRPData {
   bool CanDeleteSelection();
   // Deletes the selection in an undo group of its own; false (after a beep) when refused.
   bool DeleteSelectionUndoable();
+  // Its steps: a persistent checkpoint in the stretch from (s, so) to (e, eo) moves to the item that stays;
+  // then the selected part of the start item s (up to x) goes, and the caret's place is worked out.
+  void KeepSelectedPersistentCheckpoint(int s, int e, Longint so, Longint eo);
+  struct TRPDeletedStart {
+    int CaretItem = 0;
+    Longint CaretOffs = 0;
+    int Removed = 0;  // items removed
+    bool FullReformat = false;
+  };
+  [[nodiscard]] TRPDeletedStart DeleteSelectedStart(int s, Longint so, Longint x, bool lastOfLine,
+                                                    bool remainder, TRPTag& keptTag);
   // After a deletion: the whole document when full and its minimal width changed, else the draw range,
   // whose items shifted by itemCountChange.
   void ReformatAfterDelete(bool fullReformat, int firstDrawItem, int itemCountChange, int lastDrawItem);
@@ -270,10 +281,17 @@ class TRPEditRPData : public TRichPaneRPData {
   // The item belongs to the document afterwards, also when it was refused or dropped.
   bool InsertItemAtCaret(TCustomRPItemInfo* item, AnsiString& text, bool caretBefore, bool takeTag);
   bool InsertTextItemAtCaret(AnsiString& text, Longint styleNo, bool caretBefore, bool takeTag);
-  // The placement shared by the insertions: item becomes nil when it was freed or dropped; itemNo is
-  // where it went, countChange the change in the item count, spareIndex unused (-1).
-  bool PlaceItemAtCaret(TCustomRPItemInfo*& item, AnsiString& text, int& spareIndex, bool& fullReformat,
-                        int& countChange, int& itemNo, bool takeTag);
+  // What PlaceItemAtCaret did with the item: refused it (the caller beeps), dropped it (a list marker where
+  // none can go) or placed it. Only a placed item stays in the document; the others are freed.
+  enum class TRPPlaceOutcome { Refused, Dropped, Placed };
+  struct TRPItemPlaced {
+    TRPPlaceOutcome Outcome = TRPPlaceOutcome::Refused;
+    int ItemNo = -1;      // where a placed item went
+    int CountChange = 0;  // the change in the item count
+    bool FullReformat = false;
+  };
+  // The placement shared by the insertions: item becomes nil when the document took it or it was freed.
+  [[nodiscard]] TRPItemPlaced PlaceItemAtCaret(TCustomRPItemInfo*& item, AnsiString& text, bool takeTag);
   // A copy of the list marker that begins sourceItemNo's paragraph, inserted at index; false when the
   // paragraph has none.
   bool InsertMarkerCopy(int sourceItemNo, int index, bool undoable, bool& fullReformat);
@@ -394,6 +412,12 @@ class TRPEditRPData : public TRichPaneRPData {
  private:
   // Whether changing paragraph styles back to the run's one present style would restore it exactly.
   bool OneParaStyleRestores(int first, const TRPIntegerList& list, int count);
+  // PlaceItemAtCaret by the item at the caret: a non-text item, an empty text item, or text. Each sets
+  // where the item goes and what it takes over, or answers that it is refused or dropped.
+  struct TRPCaretPlacement;
+  TRPPlaceOutcome PlaceBesideNonTextItem(TRPCaretPlacement& c);
+  TRPPlaceOutcome PlaceAtEmptyTextItem(TRPCaretPlacement& c);
+  TRPPlaceOutcome PlaceInText(TRPCaretPlacement& c);
 
   IRPEditorHost* FEditorHost;
   bool FDestroying = false;

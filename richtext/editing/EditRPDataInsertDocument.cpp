@@ -22,19 +22,18 @@ Longint TextLength(TRPEditRPData& d, int itemNo) {
 
 void TRPEditRPData::InsertLoadedRPFItem(int& index, AnsiString text, TCustomRPItemInfo* item, bool& merged) {
   if (!FLoadingAtCaret) return TRichPaneRPData::InsertLoadedRPFItem(index, std::move(text), item, merged);
-  int spare = -1, countChange = 0, itemNo = -1;
-  bool full = false;
   merged = false;
-  if (!PlaceItemAtCaret(item, text, spare, full, countChange, itemNo, false)) {
+  const TRPItemPlaced placed = PlaceItemAtCaret(item, text, false);
+  if (placed.Outcome == TRPPlaceOutcome::Refused) {
     Beep();
     index = -1;
     return;
   }
-  merged = full;
-  if (itemNo < 0) return;  // dropped (a list marker where none can go)
+  merged = placed.FullReformat;
+  if (placed.Outcome == TRPPlaceOutcome::Dropped) return;  // a list marker where none can go
   InsertedLoadedItem = true;
-  FLoadedItemNo = itemNo;
-  index = itemNo + 1;
+  FLoadedItemNo = placed.ItemNo;
+  index = placed.ItemNo + 1;
 }
 
 template <class Read>

@@ -37,13 +37,42 @@ void ContinueNumbering(TCustomRPData& d, TRPMarkerItemInfo* marker, int prevItem
 
 }  // namespace
 
-bool TRPEditRPData::PlaceItemAtCaret(TCustomRPItemInfo*& item, AnsiString& text, int& spareIndex,
-                                     bool& fullReformat, int& countChange, int& itemNo, bool takeTag) {
-  countChange = 1;
-  fullReformat = false;
-  spareIndex = -1;
-  itemNo = -1;
-  bool full = false;
+// The item being placed and what the cases of PlaceItemAtCaret work out for it.
+struct TRPEditRPData::TRPCaretPlacement {
+  TCustomRPItemInfo* Item = nullptr;
+  int CaretItemNo = 0;  // the item at the caret
+  TCustomRPItemInfo* CaretItem = nullptr;
+  Longint CaretOffs = 0;  // the caret's offset in it
+  Longint DrawOffs = 0;   // the caret stop's offset in its draw item
+  bool IsMarker = false, FullLine = false, Persistent = false;
+  bool AfterMarker = false;          // the caret item follows a list marker
+  bool GoesAfterMarkerLine = false;  // the marker's line keeps what it has before the item
+  bool TakeTag = false, TagsArePChars = false;
+  int Place = 0;  // where the item goes
+  int CountChange = 1;
+  // The paragraph style the item's paragraph gets at the end; -1 where it joins a paragraph that keeps
+  // its own.
+  Longint ParaStyleNo = -1;
+  bool FullReformat = false;
+
+  // A typed item beside text of its own style continues that text's tag.
+  void TakeTagOf(const TCustomRPItemInfo* source) {
+    if (TakeTag && Item->StyleNo >= 0 && IsNilTag(Item->Tag) && Item->StyleNo == source->StyleNo)
+      Item->Tag = CopyTag(source->Tag, TagsArePChars);
+  }
+  // The item takes over the line start of the item it goes in front of.
+  void TakeLineStart(const TCustomRPItemInfo* source, bool lineBreak) {
+    Item->SetJoinsPrevious(false);
+    if (lineBreak && source->GetLineBreakBefore()) {
+      Item->SetLineBreakBefore(true);
+      ParaStyleNo = -1;
+    }
+    if (source->GetPageBreakBefore()) Item->SetPageBreakBefore(true);
+  }
+};
+
+TRPEditRPData::TRPItemPlaced TRPEditRPData::PlaceItemAtCaret(TCustomRPItemInfo*& item, AnsiString& text,
+                                                             bool takeTag) {
   auto drop = [&] {
     Free(item);
     item = nullptr;
@@ -57,176 +86,170 @@ bool TRPEditRPData::PlaceItemAtCaret(TCustomRPItemInfo*& item, AnsiString& text,
   });
   if (CaretStop < 0 || CaretStop >= CharEnds->Count()) {
     drop();
-    return false;
+    return {};
   }
   const TRPCharPos* stop = CharEnds->Items(CaretStop);
-  int t = 0;
-  Longint p = 0;
-  DrawItemToItem(stop->DrawItemNo, stop->DrawOffs, t, p);
-  TCustomRPItemInfo* T = GetItem(t);
+  TRPCaretPlacement c;
+  c.Item = item;
+  c.DrawOffs = stop->DrawOffs;
+  DrawItemToItem(stop->DrawItemNo, stop->DrawOffs, c.CaretItemNo, c.CaretOffs);
+  c.CaretItem = GetItem(c.CaretItemNo);
   TRPStyle* style = GetRPStyle();
 
-  TCustomRPItemInfo* N = item;
-  const bool isMarker = IsMarker(N);
-  const bool fullLine = N->GetBoolProperty(TRPItemBoolProperty::ibpFullLine);
-  const bool persistent = HasPersistentCP(N);
-  // The paragraph style N's paragraph gets at the end; -1 where N joins a paragraph that keeps its own.
-  Longint G = N->ParaNo;
-  if (N->GetJoinsPrevious() || !style || G < 0 || G >= style->ParaStyles()->Count()) G = -1;
-  if (DrawItems.Count() > 0 && !fullLine && !persistent && !isMarker) {
-    N->SetJoinsPrevious(true);
-    N->ParaNo = T->ParaNo;
+  TCustomRPItemInfo* newItem = item;
+  c.IsMarker = IsMarker(newItem);
+  c.FullLine = newItem->GetBoolProperty(TRPItemBoolProperty::ibpFullLine);
+  c.Persistent = HasPersistentCP(newItem);
+  c.ParaStyleNo = newItem->ParaNo;
+  if (newItem->GetJoinsPrevious() || !style || c.ParaStyleNo < 0 ||
+      c.ParaStyleNo >= style->ParaStyles()->Count())
+    c.ParaStyleNo = -1;
+  if (DrawItems.Count() > 0 && !c.FullLine && !c.Persistent && !c.IsMarker) {
+    newItem->SetJoinsPrevious(true);
+    newItem->ParaNo = c.CaretItem->ParaNo;
   } else {
-    N->SetJoinsPrevious(false);
-    N->ParaNo = CurParaStyleNo;
+    newItem->SetJoinsPrevious(false);
+    newItem->ParaNo = CurParaStyleNo;
   }
-  if (ParaHasOption(N->ParaNo, rppaoReadOnly)) {
+  if (ParaHasOption(newItem->ParaNo, rppaoReadOnly)) {
     drop();
-    return false;
+    return {};
   }
-  const bool pchars = TagsArePChars();
-  const bool untaggedText = N->StyleNo >= 0 && IsNilTag(N->Tag);
-  if (takeTag && untaggedText && N->StyleNo == CurTextStyleNo) N->Tag = CopyTag(PendingTag, pchars);
-  // A typed item beside text of its own style continues that text's tag.
-  auto takeTagOf = [&](const TCustomRPItemInfo* source) {
-    if (takeTag && N->StyleNo >= 0 && IsNilTag(N->Tag) && N->StyleNo == source->StyleNo)
-      N->Tag = CopyTag(source->Tag, pchars);
-  };
-  // N takes over the line start of the item it goes in front of.
-  auto takeLineStart = [&](const TCustomRPItemInfo* source, bool lineBreak) {
-    N->SetJoinsPrevious(false);
-    if (lineBreak && source->GetLineBreakBefore()) {
-      N->SetLineBreakBefore(true);
-      G = -1;
-    }
-    if (source->GetPageBreakBefore()) N->SetPageBreakBefore(true);
-  };
-  const bool afterMarker = t > 0 && IsMarker(GetItem(t - 1));
-  const bool besideMarkerGoesAfter =
-      afterMarker && (fullLine || (persistent && HasPersistentCP(GetItem(t - 1))));
+  c.TakeTag = takeTag;
+  c.TagsArePChars = TagsArePChars();
+  const bool untaggedText = newItem->StyleNo >= 0 && IsNilTag(newItem->Tag);
+  if (takeTag && untaggedText && newItem->StyleNo == CurTextStyleNo)
+    newItem->Tag = CopyTag(PendingTag, c.TagsArePChars);
+  c.AfterMarker = c.CaretItemNo > 0 && IsMarker(GetItem(c.CaretItemNo - 1));
+  c.GoesAfterMarkerLine =
+      c.AfterMarker && (c.FullLine || (c.Persistent && HasPersistentCP(GetItem(c.CaretItemNo - 1))));
+  c.Place = c.CaretItemNo;
 
-  int place = t;
-  if (T->StyleNo < 0) {
-    if (isMarker) {
-      drop();
-      return true;
-    }
-    if (stop->DrawOffs != 0) {
-      place = t + 1;
-      G = -1;
-      if (T->GetBoolProperty(TRPItemBoolProperty::ibpFullLine)) N->SetJoinsPrevious(false);
-    } else if (T->GetJoinsPrevious()) {
-      G = -1;
-      if (besideMarkerGoesAfter) {
-        // The marker's line keeps a text item of its own before N.
-        InsertEmptyTextItemUndoable(t, TRPTag(), false, true, CurTextStyleNo, T->ParaNo);
-        ++place;
-        ++countChange;
-      }
-    } else {
-      takeLineStart(T, true);
-      SetJoinsPreviousUndoable(t, true, full, -1);
-      fullReformat = fullReformat || full;
-    }
-  } else if (GetItemText(t).empty()) {
-    if (IsBoundarySticking(t - 1, true) || IsBoundarySticking(t, true)) {
-      drop();
-      return false;
-    }
-    if (afterMarker && (fullLine || (persistent && ParaHasPersistentCheckpoint(t)))) {
-      place = t + 1;
-    } else {
-      // N replaces the empty item.
-      if (auto* m = dynamic_cast<TRPMarkerItemInfo*>(N))
-        ContinueNumbering(*this, m, afterMarker ? t - 2 : t - 1);
-      if (!T->GetJoinsPrevious()) takeLineStart(T, !isMarker);
-      DeleteItemUndoable(t, full);
-      fullReformat = fullReformat || full;
-      countChange = 0;
-      N->ParaNo = CurParaStyleNo;
-      if (isMarker && afterMarker) {
-        // A marker put on a marker's line replaces that marker too.
-        const TCustomRPItemInfo* old = GetItem(t - 1);
-        if (!old->GetJoinsPrevious() && !N->GetLineBreakBefore() && old->GetPageBreakBefore())
-          N->SetPageBreakBefore(true);
-        DeleteItemUndoable(t - 1, full);
-        fullReformat = fullReformat || full;
-        place = t - 1;
-        countChange = -1;
-      }
-    }
-  } else {
-    if (isMarker) {
-      drop();
-      return true;
-    }
-    const Longint length = GetItemTextLength(GetItemText(t), T->ItemOptions);
-    if (p > 1 || besideMarkerGoesAfter) {
-      if (p > length) {
-        if (IsBoundarySticking(t, true)) {
-          drop();
-          return false;
-        }
-        G = -1;
-        place = t + 1;
-        takeTagOf(T);
-      } else {
-        if (ItemHasProtection(t, rpprModifyProtect)) {
-          drop();
-          return false;
-        }
-        // The text is split around N.
-        G = -1;
-        countChange = 2;
-        AnsiString tail = CopyItemText(GetItemText(t), p, length - p + 1, T->ItemOptions);
-        DeleteSubstringUndoable(t, p, -1);
-        TCustomRPItemInfo* second = NewTextItemLike(T);
-        second->SetJoinsPrevious(true);
-        InsertItemUndoable(t + 1, tail, full, false, second);
-        fullReformat = fullReformat || full;
-        place = t + 1;
-        takeTagOf(T);
-      }
-    } else {
-      if (IsBoundarySticking(t - 1, true)) {
-        drop();
-        return false;
-      }
-      if (fullLine || T->GetJoinsPrevious()) {
-        G = -1;
-      } else {
-        takeLineStart(T, true);
-        SetJoinsPreviousUndoable(t, true, full, -1);
-        fullReformat = fullReformat || full;
-      }
-      takeTagOf(T);
-    }
+  const TRPPlaceOutcome outcome = c.CaretItem->StyleNo < 0             ? PlaceBesideNonTextItem(c)
+                                  : GetItemText(c.CaretItemNo).empty() ? PlaceAtEmptyTextItem(c)
+                                                                       : PlaceInText(c);
+  if (outcome != TRPPlaceOutcome::Placed) {
+    drop();
+    return {outcome};
   }
 
-  if (place > 0 && IsMarker(GetItem(place - 1)) && !fullLine) N->SetJoinsPrevious(true);
-  if (fullLine && place < GetItemCount()) {
+  const int place = c.Place;
+  bool full = false;
+  if (place > 0 && IsMarker(GetItem(place - 1)) && !c.FullLine) newItem->SetJoinsPrevious(true);
+  if (c.FullLine && place < GetItemCount()) {
     SetJoinsPreviousUndoable(place, false, full, -1);
-    fullReformat = fullReformat || full;
+    c.FullReformat = c.FullReformat || full;
     SetLineBreakUndoable(place, false, full);
-    fullReformat = fullReformat || full;
+    c.FullReformat = c.FullReformat || full;
   }
-  if (N->StyleNo == rpsnBreak) N->ParaNo = 0;
-  InsertItemUndoable(place, text, full, false, N);
-  fullReformat = fullReformat || full;
+  if (newItem->StyleNo == rpsnBreak) newItem->ParaNo = 0;
+  InsertItemUndoable(place, text, full, false, newItem);
+  c.FullReformat = c.FullReformat || full;
   item = nullptr;  // the document owns it now
   if (place + 1 < GetItemCount() && HasPersistentCheckpoint(place + 1) && !IsParaStart(place + 1))
     MovePersistentCheckpointAway(place + 1, true);
-  if (G >= 0 && N->ParaNo != G && N->StyleNo != rpsnBreak) {
-    ChangeParaNoRangeUndoable(GetParaStart(place), GetParaEndItemNo(place), full, G);
-    fullReformat = fullReformat || full;
+  if (c.ParaStyleNo >= 0 && newItem->ParaNo != c.ParaStyleNo && newItem->StyleNo != rpsnBreak) {
+    ChangeParaNoRangeUndoable(GetParaStart(place), GetParaEndItemNo(place), full, c.ParaStyleNo);
+    c.FullReformat = c.FullReformat || full;
   }
   if (place + 1 < GetItemCount() && !IsParaStart(place + 1) && HasPersistentCheckpoint(place + 1)) {
     SetJoinsPreviousUndoable(place + 1, false, full, -1);
-    fullReformat = fullReformat || full;
+    c.FullReformat = c.FullReformat || full;
   }
   AfterTextChange(place, 0, true);
-  itemNo = place;
-  return true;
+  return {TRPPlaceOutcome::Placed, place, c.CountChange, c.FullReformat};
+}
+
+TRPEditRPData::TRPPlaceOutcome TRPEditRPData::PlaceBesideNonTextItem(TRPCaretPlacement& c) {
+  if (c.IsMarker) return TRPPlaceOutcome::Dropped;
+  const int t = c.CaretItemNo;
+  bool full = false;
+  if (c.DrawOffs != 0) {
+    c.Place = t + 1;
+    c.ParaStyleNo = -1;
+    if (c.CaretItem->GetBoolProperty(TRPItemBoolProperty::ibpFullLine)) c.Item->SetJoinsPrevious(false);
+  } else if (c.CaretItem->GetJoinsPrevious()) {
+    c.ParaStyleNo = -1;
+    if (c.GoesAfterMarkerLine) {
+      // The marker's line keeps a text item of its own before the item.
+      InsertEmptyTextItemUndoable(t, TRPTag(), false, true, CurTextStyleNo, c.CaretItem->ParaNo);
+      ++c.Place;
+      ++c.CountChange;
+    }
+  } else {
+    c.TakeLineStart(c.CaretItem, true);
+    SetJoinsPreviousUndoable(t, true, full, -1);
+    c.FullReformat = c.FullReformat || full;
+  }
+  return TRPPlaceOutcome::Placed;
+}
+
+TRPEditRPData::TRPPlaceOutcome TRPEditRPData::PlaceAtEmptyTextItem(TRPCaretPlacement& c) {
+  const int t = c.CaretItemNo;
+  if (IsBoundarySticking(t - 1, true) || IsBoundarySticking(t, true)) return TRPPlaceOutcome::Refused;
+  if (c.AfterMarker && (c.FullLine || (c.Persistent && ParaHasPersistentCheckpoint(t)))) {
+    c.Place = t + 1;
+    return TRPPlaceOutcome::Placed;
+  }
+  // The item replaces the empty one.
+  bool full = false;
+  if (auto* m = dynamic_cast<TRPMarkerItemInfo*>(c.Item))
+    ContinueNumbering(*this, m, c.AfterMarker ? t - 2 : t - 1);
+  if (!c.CaretItem->GetJoinsPrevious()) c.TakeLineStart(c.CaretItem, !c.IsMarker);
+  DeleteItemUndoable(t, full);
+  c.FullReformat = c.FullReformat || full;
+  c.CountChange = 0;
+  c.Item->ParaNo = CurParaStyleNo;
+  if (c.IsMarker && c.AfterMarker) {
+    // A marker put on a marker's line replaces that marker too.
+    const TCustomRPItemInfo* old = GetItem(t - 1);
+    if (!old->GetJoinsPrevious() && !c.Item->GetLineBreakBefore() && old->GetPageBreakBefore())
+      c.Item->SetPageBreakBefore(true);
+    DeleteItemUndoable(t - 1, full);
+    c.FullReformat = c.FullReformat || full;
+    c.Place = t - 1;
+    c.CountChange = -1;
+  }
+  return TRPPlaceOutcome::Placed;
+}
+
+TRPEditRPData::TRPPlaceOutcome TRPEditRPData::PlaceInText(TRPCaretPlacement& c) {
+  if (c.IsMarker) return TRPPlaceOutcome::Dropped;
+  const int t = c.CaretItemNo;
+  const TCustomRPItemInfo* text = c.CaretItem;
+  const Longint offs = c.CaretOffs;
+  bool full = false;
+  const Longint length = GetItemTextLength(GetItemText(t), text->ItemOptions);
+  if (offs <= 1 && !c.GoesAfterMarkerLine) {
+    // In front of the text: the item takes over its line start.
+    if (IsBoundarySticking(t - 1, true)) return TRPPlaceOutcome::Refused;
+    if (c.FullLine || text->GetJoinsPrevious()) {
+      c.ParaStyleNo = -1;
+    } else {
+      c.TakeLineStart(text, true);
+      SetJoinsPreviousUndoable(t, true, full, -1);
+      c.FullReformat = c.FullReformat || full;
+    }
+  } else if (offs > length) {
+    // Behind the text.
+    if (IsBoundarySticking(t, true)) return TRPPlaceOutcome::Refused;
+    c.ParaStyleNo = -1;
+    c.Place = t + 1;
+  } else {
+    if (ItemHasProtection(t, rpprModifyProtect)) return TRPPlaceOutcome::Refused;
+    // The text is split around the item.
+    c.ParaStyleNo = -1;
+    c.CountChange = 2;
+    AnsiString tail = CopyItemText(GetItemText(t), offs, length - offs + 1, text->ItemOptions);
+    DeleteSubstringUndoable(t, offs, -1);
+    TCustomRPItemInfo* second = NewTextItemLike(text);
+    second->SetJoinsPrevious(true);
+    InsertItemUndoable(t + 1, tail, full, false, second);
+    c.FullReformat = c.FullReformat || full;
+    c.Place = t + 1;
+  }
+  c.TakeTagOf(text);
+  return TRPPlaceOutcome::Placed;
 }
 
 bool TRPEditRPData::InsertItemAtCaret(TCustomRPItemInfo* item, AnsiString& text, bool caretBefore,
@@ -242,13 +265,14 @@ bool TRPEditRPData::InsertItemAtCaret(TCustomRPItemInfo* item, AnsiString& text,
   const int lastDraw =
       CharEnds->Count() > 0 ? CharEnds->Items(CharEnds->Count() - 1)->DrawItemNo : CaretDrawItemNo;
   const bool wasText = item->StyleNo >= 0;
-  int spare = -1, countChange = 0, itemNo = -1;
-  bool full = false;
-  if (!PlaceItemAtCaret(item, text, spare, full, countChange, itemNo, takeTag)) {
+  const TRPItemPlaced placed = PlaceItemAtCaret(item, text, takeTag);
+  if (placed.Outcome == TRPPlaceOutcome::Refused) {
     Beep();
     return false;
   }
-  if (itemNo < 0) return true;  // dropped
+  if (placed.Outcome == TRPPlaceOutcome::Dropped) return true;
+  const int itemNo = placed.ItemNo, countChange = placed.CountChange;
+  const bool full = placed.FullReformat;
   if ((!full && CalcParaMinWidth(itemNo) <= DocumentWidth) ||
       CalcDocumentMinWidth(nullptr, nullptr) == DocumentWidth) {
     FormatPartial(firstDraw, lastDraw, countChange);

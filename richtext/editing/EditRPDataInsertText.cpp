@@ -110,14 +110,14 @@ class TTextEmitter {
     }
     if (First < 0) {
       if (PageBreak) item->SetPageBreakBefore(true);
-      int spare = -1, countChange = 0, itemNo = -1;
-      bool full = false;
-      if (!D.PlaceItemAtCaret(item, text, spare, full, countChange, itemNo, TakeTag) || itemNo < 0) {
+      const TRPEditRPData::TRPItemPlaced placed = D.PlaceItemAtCaret(item, text, TakeTag);
+      if (placed.Outcome != TRPEditRPData::TRPPlaceOutcome::Placed) {
         D.Beep();
         Refused = true;
         return false;
       }
-      Full = Full || full;
+      Full = Full || placed.FullReformat;
+      const int itemNo = placed.ItemNo;
       First = Last = itemNo;
       const int start = D.GetParaStart(itemNo);
       if (IsMarker(D, start)) MarkerItemNo = start;
