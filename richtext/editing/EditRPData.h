@@ -105,20 +105,21 @@ class TRPEditRPData : public TRichPaneRPData {
   bool IsNotFormatted() const { return DrawItems.Count() == 0; }
 
   // ---------------------------------------------------------------------- undoable primitives
-  void DeleteItemUndoable(int itemNo, bool& fullReformat);
-  void DeleteItemsUndoable(int first, int last, bool& fullReformat);
+  // Those that change the line or paragraph structure answer whether the whole document must be formatted
+  // again (the minimal width of the document may have changed) rather than the paragraphs they touched.
+  [[nodiscard]] bool DeleteItemUndoable(int itemNo);
+  [[nodiscard]] bool DeleteItemsUndoable(int first, int last);
   void DeleteSubstringUndoable(int itemNo, Longint position, Longint count);
-  void InsertItemUndoable(int itemNo, AnsiString& text, bool& fullReformat, bool fromUndo,
-                          TCustomRPItemInfo* item);
+  [[nodiscard]] bool InsertItemUndoable(int itemNo, AnsiString& text, bool fromUndo, TCustomRPItemInfo* item);
   TRPUndoInsertItemsInfo* AddInsertItemsRecord(int first, int count);
-  void FinishInsertItems(int first, int count, bool& fullReformat, TRPUndoInsertItemsInfo* record);
+  [[nodiscard]] bool FinishInsertItems(int first, int count, TRPUndoInsertItemsInfo* record);
   // `list` holds texts with items as objects, in reverse document order; the items go to the document.
-  void InsertItemsUndoable(int itemNo, TStringList* list, bool& fullReformat, bool fromUndo);
+  [[nodiscard]] bool InsertItemsUndoable(int itemNo, TStringList* list, bool fromUndo);
   void InsertSubstringUndoable(int itemNo, Longint position, const AnsiString& text);
   void ChangeTextUndoable(int itemNo, const AnsiString& text);
-  void SetJoinsPreviousUndoable(int itemNo, bool value, bool& fullReformat, Longint newParaNo);
-  void SetLineBreakUndoable(int itemNo, bool value, bool& fullReformat);
-  void ChangeParaNoRangeUndoable(int first, int last, bool& fullReformat, Longint paraNo);
+  [[nodiscard]] bool SetJoinsPreviousUndoable(int itemNo, bool value, Longint newParaNo);
+  [[nodiscard]] bool SetLineBreakUndoable(int itemNo, bool value);
+  [[nodiscard]] bool ChangeParaNoRangeUndoable(int first, int last, Longint paraNo);
   bool SetParaNoListUndoable(int first, const TRPIntegerList& list, bool& fullReformat);
   void SetPageBreakUndoable(int itemNo, bool value);
   void SetTagUndoable(int itemNo, const TRPTag& tag, bool assignAsIs);

@@ -113,7 +113,7 @@ bool TRPEditRPData::DeleteSelectionUndoable() {
   CollectNumberedLists(s, e, lists, markerIndex, listsLastItem, true);
   int removed = 0;
   Longint width = 0;
-  bool full = false, f = false;
+  bool full = false;
 
   KeepSelectedPersistentCheckpoint(s, e, so, eo);
 
@@ -127,15 +127,13 @@ bool TRPEditRPData::DeleteSelectionUndoable() {
       if (IsTextItem(e)) DeleteSubstringUndoable(e, 1, eo - 1);
       remainder = true;
     } else {
-      DeleteItemUndoable(e, f);
-      full = full || f;
+      full |= DeleteItemUndoable(e);
       ++removed;
       lastOfLine = e >= GetItemCount() || !GetItem(e)->GetJoinsPrevious();
     }
     if (s + 1 <= e - 1) {
       width = std::max(width, CalcItemsMinWidth(s + 1, e - 1));
-      DeleteItemsUndoable(s + 1, e - 1, f);
-      full = full || f;
+      full |= DeleteItemsUndoable(s + 1, e - 1);
       removed += e - 1 - s;
     }
     x = GetOffsAfterItem(s);
@@ -177,7 +175,7 @@ void TRPEditRPData::MakeParagraphOneStyle(int itemNo) {
   for (int i = first; i <= last && !differs; ++i) differs = GetItemPara(i) != paraNo;
   if (!differs) return;
   bool full = false;
-  ChangeParaNoRangeUndoable(first, last, full, paraNo);
+  full = ChangeParaNoRangeUndoable(first, last, paraNo);
   ReformatAfterItemChange(full, false, true, itemNo, false);
 }
 
@@ -296,7 +294,7 @@ TRPEditRPData::TRPDeletedStart TRPEditRPData::DeleteSelectedStart(int s, Longint
     const Longint paraNo = start->ParaNo;
     const bool wasLast = s == GetItemCount() - 1;
     if (!lastOfLine) MovePersistentCheckpointAway(s, false);
-    DeleteItemUndoable(s, f);
+    f = DeleteItemUndoable(s);
     r.FullReformat = f;
     ++r.Removed;
     if (lastOfLine) {
@@ -312,11 +310,11 @@ TRPEditRPData::TRPDeletedStart TRPEditRPData::DeleteSelectedStart(int s, Longint
     } else if ((joins || wasLast) && s > 0) {
       r.CaretItem = s - 1;
       r.CaretOffs = GetOffsAfterItem(s - 1);
-      if (s < GetItemCount() && remainder) SetJoinsPreviousUndoable(s, true, f, -1);
+      if (s < GetItemCount() && remainder) f = SetJoinsPreviousUndoable(s, true, -1);
     } else {
       if (s < GetItemCount() && !(s > 0 && ItemHasProtection(s, rpprParaStartProtect))) {
-        SetJoinsPreviousUndoable(s, false, f, -1);
-        if (lineBreak) SetLineBreakUndoable(s, true, f);
+        f = SetJoinsPreviousUndoable(s, false, -1);
+        if (lineBreak) f = SetLineBreakUndoable(s, true);
       }
       r.CaretItem = std::min(s, GetItemCount() - 1);
       r.CaretOffs = GetOffsBeforeItem(r.CaretItem);
@@ -326,7 +324,7 @@ TRPEditRPData::TRPDeletedStart TRPEditRPData::DeleteSelectedStart(int s, Longint
     r.CaretItem = s;
     r.CaretOffs = so;
     // The two paragraphs join.
-    if (s + 1 < GetItemCount() && remainder) SetJoinsPreviousUndoable(s + 1, true, f, -1);
+    if (s + 1 < GetItemCount() && remainder) f = SetJoinsPreviousUndoable(s + 1, true, -1);
   }
   return r;
 }

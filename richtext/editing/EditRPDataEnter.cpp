@@ -30,17 +30,14 @@ bool BreakBefore(TRPEditRPData& d, int k, bool lineBreak, bool fullByWidth) {
   int countChange = 0;
   bool marker = false;
   if (lineBreak) {
-    d.SetJoinsPreviousUndoable(k, false, f, -1);
-    full = full || f;
-    d.SetLineBreakUndoable(k, true, f);
-    full = full || f;
+    full |= d.SetJoinsPreviousUndoable(k, false, -1);
+    full |= d.SetLineBreakUndoable(k, true);
   } else if (d.InsertMarkerCopy(k - 1, k, true, f)) {
     full = full || f;
     marker = true;
     ++countChange;
   } else {
-    d.SetJoinsPreviousUndoable(k, false, f, -1);
-    full = full || f;
+    full |= d.SetJoinsPreviousUndoable(k, false, -1);
   }
   d.ReformatAfterKey(full, firstDraw, lastDraw, countChange);
   d.PlaceCaretAfterKey(k, d.GetOffsBeforeItem(k), true, false, false);
@@ -73,8 +70,7 @@ bool Split(TRPEditRPData& d, int i, Longint p, bool lineBreak, bool fullByWidth)
     place = i + 2;
     countChange = 2;
   }
-  d.InsertItemUndoable(place, tail, f, false, second);
-  full = full || f;
+  full |= d.InsertItemUndoable(place, tail, false, second);
   d.AfterTextChange(place, 0, true);
   d.ReformatAfterKey(full, firstDraw, lastDraw, countChange);
   d.PlaceCaretAfterKey(place, 1, true, false, false);
@@ -116,8 +112,7 @@ bool NewEmptyItem(TRPEditRPData& d, int i, bool lineBreak, bool repeated) {
       N->SetLineBreakBefore(true);
     } else {
       if (I->GetLineBreakBefore()) N->SetLineBreakBefore(true);
-      d.SetLineBreakUndoable(i, true, f);
-      full = full || f;
+      full |= d.SetLineBreakUndoable(i, true);
     }
   }
   if (I->StyleNo == N->StyleNo) {
@@ -146,10 +141,8 @@ bool NewEmptyItem(TRPEditRPData& d, int i, bool lineBreak, bool repeated) {
     if (lineBreak) {
       if (lineHasMarker) {
         N->SetJoinsPrevious(true);
-        d.SetJoinsPreviousUndoable(i, false, f, -1);
-        full = full || f;
-        d.SetLineBreakUndoable(i, true, f);
-        full = full || f;
+        full |= d.SetJoinsPreviousUndoable(i, false, -1);
+        full |= d.SetLineBreakUndoable(i, true);
       }
     } else if (lineHasMarker) {
       // An empty list item appears above the caret's: N, a marker copy, the caret's item.
@@ -157,16 +150,14 @@ bool NewEmptyItem(TRPEditRPData& d, int i, bool lineBreak, bool repeated) {
       if (d.InsertMarkerCopy(i, i, true, f)) {
         full = full || f;
         marker = true;
-        d.SetJoinsPreviousUndoable(i + 1, true, f, -1);
-        full = full || f;
+        full |= d.SetJoinsPreviousUndoable(i + 1, true, -1);
         ++caretItem;
         countChange = 2;
       }
     }
   }
   AnsiString empty;
-  d.InsertItemUndoable(place, empty, f, false, N);
-  full = full || f;
+  full |= d.InsertItemUndoable(place, empty, false, N);
   if (place < caretItem && d.GetItem(caretItem)->Checkpoint) d.MoveCheckpointUndoable(caretItem, place);
   d.AfterTextChange(place, 0, true);
   d.FormatPartial(firstDraw, lastDraw, countChange);

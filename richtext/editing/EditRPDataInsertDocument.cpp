@@ -70,10 +70,8 @@ bool TRPEditRPData::InsertDocumentAtCaret(Read read) {
   if (last > first) {
     for (int i = first + 1; i <= last; ++i)
       if (TRPCPInfo* cp = GetItem(i)->Checkpoint) UnlinkCheckpoint(cp, true);
-    bool recorded = false;
     TRPUndoInsertItemsInfo* record = AddInsertItemsRecord(first + 1, last - first);
-    FinishInsertItems(first + 1, last - first, recorded, record);
-    full = full || recorded;
+    full |= FinishInsertItems(first + 1, last - first, record);
   }
   // Data that broke off leaves what was read (undoable) and the whole document formatted again.
   full = full || !ok || CalcItemsMinWidth(first, last) > DocumentWidth;
@@ -89,9 +87,7 @@ bool TRPEditRPData::InsertDocumentAtCaret(Read read) {
       GetItem(last)->ClearWordPainters(joint);
     } else if (GetItem(last)->GetBoolProperty(TRPItemBoolProperty::ibpFullLine) &&
                GetItem(last + 1)->GetJoinsPrevious()) {
-      bool f = false;
-      SetJoinsPreviousUndoable(last + 1, false, f, GetItem(last + 1)->ParaNo);
-      full = full || f;
+      full |= SetJoinsPreviousUndoable(last + 1, false, GetItem(last + 1)->ParaNo);
     }
   }
   for (int i = last; i > first; --i) {
@@ -117,9 +113,7 @@ bool TRPEditRPData::InsertDocumentAtCaret(Read read) {
       --last;
     } else if (IsTextItem(f) && TextLength(*this, f) == 0 && GetItem(f)->GetJoinsPrevious() &&
                GetItem(f - 1)->StyleNo != rpsnListMarker) {
-      bool d = false;
-      DeleteItemUndoable(f, d);
-      full = full || d;
+      full |= DeleteItemUndoable(f);
       if (r.CaretItem == f && last == f) r.CaretOffs = GetOffsAfterItem(f - 1);
       --r.CaretItem;
       --last;

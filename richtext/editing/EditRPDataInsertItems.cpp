@@ -134,27 +134,21 @@ TRPEditRPData::TRPItemPlaced TRPEditRPData::PlaceItemAtCaret(TCustomRPItemInfo*&
   }
 
   const int place = c.Place;
-  bool full = false;
   if (place > 0 && IsMarker(GetItem(place - 1)) && !c.FullLine) newItem->SetJoinsPrevious(true);
   if (c.FullLine && place < GetItemCount()) {
-    SetJoinsPreviousUndoable(place, false, full, -1);
-    c.FullReformat = c.FullReformat || full;
-    SetLineBreakUndoable(place, false, full);
-    c.FullReformat = c.FullReformat || full;
+    c.FullReformat |= SetJoinsPreviousUndoable(place, false, -1);
+    c.FullReformat |= SetLineBreakUndoable(place, false);
   }
   if (newItem->StyleNo == rpsnBreak) newItem->ParaNo = 0;
-  InsertItemUndoable(place, text, full, false, newItem);
-  c.FullReformat = c.FullReformat || full;
+  c.FullReformat |= InsertItemUndoable(place, text, false, newItem);
   item = nullptr;  // the document owns it now
   if (place + 1 < GetItemCount() && HasPersistentCheckpoint(place + 1) && !IsParaStart(place + 1))
     MovePersistentCheckpointAway(place + 1, true);
   if (c.ParaStyleNo >= 0 && newItem->ParaNo != c.ParaStyleNo && newItem->StyleNo != rpsnBreak) {
-    ChangeParaNoRangeUndoable(GetParaStart(place), GetParaEndItemNo(place), full, c.ParaStyleNo);
-    c.FullReformat = c.FullReformat || full;
+    c.FullReformat |= ChangeParaNoRangeUndoable(GetParaStart(place), GetParaEndItemNo(place), c.ParaStyleNo);
   }
   if (place + 1 < GetItemCount() && !IsParaStart(place + 1) && HasPersistentCheckpoint(place + 1)) {
-    SetJoinsPreviousUndoable(place + 1, false, full, -1);
-    c.FullReformat = c.FullReformat || full;
+    c.FullReformat |= SetJoinsPreviousUndoable(place + 1, false, -1);
   }
   AfterTextChange(place, 0, true);
   return {TRPPlaceOutcome::Placed, place, c.CountChange, c.FullReformat};
@@ -163,7 +157,6 @@ TRPEditRPData::TRPItemPlaced TRPEditRPData::PlaceItemAtCaret(TCustomRPItemInfo*&
 TRPEditRPData::TRPPlaceOutcome TRPEditRPData::PlaceBesideNonTextItem(TRPCaretPlacement& c) {
   if (c.IsMarker) return TRPPlaceOutcome::Dropped;
   const int t = c.CaretItemNo;
-  bool full = false;
   if (c.DrawOffs != 0) {
     c.Place = t + 1;
     c.ParaStyleNo = -1;
@@ -178,8 +171,7 @@ TRPEditRPData::TRPPlaceOutcome TRPEditRPData::PlaceBesideNonTextItem(TRPCaretPla
     }
   } else {
     c.TakeLineStart(c.CaretItem, true);
-    SetJoinsPreviousUndoable(t, true, full, -1);
-    c.FullReformat = c.FullReformat || full;
+    c.FullReformat |= SetJoinsPreviousUndoable(t, true, -1);
   }
   return TRPPlaceOutcome::Placed;
 }
@@ -192,12 +184,10 @@ TRPEditRPData::TRPPlaceOutcome TRPEditRPData::PlaceAtEmptyTextItem(TRPCaretPlace
     return TRPPlaceOutcome::Placed;
   }
   // The item replaces the empty one.
-  bool full = false;
   if (auto* m = dynamic_cast<TRPMarkerItemInfo*>(c.Item))
     ContinueNumbering(*this, m, c.AfterMarker ? t - 2 : t - 1);
   if (!c.CaretItem->GetJoinsPrevious()) c.TakeLineStart(c.CaretItem, !c.IsMarker);
-  DeleteItemUndoable(t, full);
-  c.FullReformat = c.FullReformat || full;
+  c.FullReformat |= DeleteItemUndoable(t);
   c.CountChange = 0;
   c.Item->ParaNo = CurParaStyleNo;
   if (c.IsMarker && c.AfterMarker) {
@@ -205,8 +195,7 @@ TRPEditRPData::TRPPlaceOutcome TRPEditRPData::PlaceAtEmptyTextItem(TRPCaretPlace
     const TCustomRPItemInfo* old = GetItem(t - 1);
     if (!old->GetJoinsPrevious() && !c.Item->GetLineBreakBefore() && old->GetPageBreakBefore())
       c.Item->SetPageBreakBefore(true);
-    DeleteItemUndoable(t - 1, full);
-    c.FullReformat = c.FullReformat || full;
+    c.FullReformat |= DeleteItemUndoable(t - 1);
     c.Place = t - 1;
     c.CountChange = -1;
   }
@@ -218,7 +207,6 @@ TRPEditRPData::TRPPlaceOutcome TRPEditRPData::PlaceInText(TRPCaretPlacement& c) 
   const int t = c.CaretItemNo;
   const TCustomRPItemInfo* text = c.CaretItem;
   const Longint offs = c.CaretOffs;
-  bool full = false;
   const Longint length = GetItemTextLength(GetItemText(t), text->ItemOptions);
   if (offs <= 1 && !c.GoesAfterMarkerLine) {
     // In front of the text: the item takes over its line start.
@@ -227,8 +215,7 @@ TRPEditRPData::TRPPlaceOutcome TRPEditRPData::PlaceInText(TRPCaretPlacement& c) 
       c.ParaStyleNo = -1;
     } else {
       c.TakeLineStart(text, true);
-      SetJoinsPreviousUndoable(t, true, full, -1);
-      c.FullReformat = c.FullReformat || full;
+      c.FullReformat |= SetJoinsPreviousUndoable(t, true, -1);
     }
   } else if (offs > length) {
     // Behind the text.
@@ -244,8 +231,7 @@ TRPEditRPData::TRPPlaceOutcome TRPEditRPData::PlaceInText(TRPCaretPlacement& c) 
     DeleteSubstringUndoable(t, offs, -1);
     TCustomRPItemInfo* second = NewTextItemLike(text);
     second->SetJoinsPrevious(true);
-    InsertItemUndoable(t + 1, tail, full, false, second);
-    c.FullReformat = c.FullReformat || full;
+    c.FullReformat |= InsertItemUndoable(t + 1, tail, false, second);
     c.Place = t + 1;
   }
   c.TakeTagOf(text);
@@ -307,7 +293,7 @@ bool TRPEditRPData::InsertMarkerCopy(int sourceItemNo, int index, bool undoable,
   copy->ItemOptions &= static_cast<Byte>(~(rpioJoinsPrevious | rpioLineBreakBefore | rpioPageBreakBefore));
   AnsiString text = GetItemText(start);
   if (undoable) {
-    InsertItemUndoable(index, text, fullReformat, false, copy);
+    fullReformat = InsertItemUndoable(index, text, false, copy);
   } else {
     copy->Inserting(this, text, false);
     InsertItemEntry(index, text, copy);

@@ -161,10 +161,9 @@ TRPEditRPData::TInsertedRange FinishTextInsertion(TRPEditRPData& d, TTextEmitter
   TRPEditRPData::TInsertedRange r;
   if (e.First < 0) return r;
   int f = e.First, l = e.Last;
-  bool full = e.Full, recorded = false;
+  bool full = e.Full;
   TRPUndoInsertItemsInfo* record = d.AddInsertItemsRecord(f + 1, l - f);
-  d.FinishInsertItems(f + 1, l - f, recorded, record);
-  full = full || recorded;
+  full |= d.FinishInsertItems(f + 1, l - f, record);
   Longint caretOffs = caretBefore ? d.GetOffsBeforeItem(f) : d.GetOffsAfterItem(l);
   auto length = [&](int i) { return GetItemTextLength(d.GetItemText(i), d.GetItem(i)->ItemOptions); };
   if (l + 1 < d.GetItemCount() && d.CanMergeTextItems(l, d.GetItem(l), d.GetItem(l + 1), false)) {

@@ -94,7 +94,7 @@ struct TTextStyleCommand {
       D.DeleteSubstringUndoable(s, eo, -1);
       TCustomRPItemInfo* last = D.NewTextItemLike(item);
       last->SetJoinsPrevious(true);
-      D.InsertItemUndoable(s + 1, tail, full, false, last);
+      full = D.InsertItemUndoable(s + 1, tail, false, last);
     }
     if (so > 1) {
       AnsiString head = CopyItemText(D.GetItemText(s), 1, so - 1, item->ItemOptions);
@@ -102,8 +102,8 @@ struct TTextStyleCommand {
       // The head takes the item's place in its line.
       TCustomRPItemInfo* first = D.NewTextItemLike(item);
       first->ItemOptions = item->ItemOptions;
-      D.InsertItemUndoable(s, head, full, false, first);
-      D.SetJoinsPreviousUndoable(s + 1, true, full, -1);
+      full = D.InsertItemUndoable(s, head, false, first);
+      full = D.SetJoinsPreviousUndoable(s + 1, true, -1);
       if (item->Checkpoint) D.MoveCheckpointUndoable(s + 1, s);
       ++s;
     }
@@ -126,8 +126,8 @@ struct TTextStyleCommand {
         TCustomRPItemInfo* part = NewPart(e, head, styleNo, item->GetJoinsPrevious(), stored);
         if (item->GetLineBreakBefore()) part->SetLineBreakBefore(true);
         if (item->GetPageBreakBefore()) part->SetPageBreakBefore(true);
-        D.InsertItemUndoable(e, stored, full, false, part);
-        D.SetJoinsPreviousUndoable(e + 1, true, full, -1);
+        full = D.InsertItemUndoable(e, stored, false, part);
+        full = D.SetJoinsPreviousUndoable(e + 1, true, -1);
         if (D.GetItem(e + 1)->Checkpoint) D.MoveCheckpointUndoable(e + 1, e);
       }
       end = {e, ItemLength(D, e) + 1};
@@ -145,7 +145,7 @@ struct TTextStyleCommand {
         AnsiString tail = CopyItemText(D.GetItemText(s), so, length - so + 1, item->ItemOptions);
         D.DeleteSubstringUndoable(s, so, -1);
         TCustomRPItemInfo* part = NewPart(s, tail, styleNo, true, stored);
-        D.InsertItemUndoable(s + 1, stored, full, false, part);
+        full = D.InsertItemUndoable(s + 1, stored, false, part);
         start = {s + 1, 1};
         if (end.Item > s) ++end.Item;
         if (s == e) end = {s + 1, ItemLength(D, s + 1) + 1};
@@ -197,7 +197,7 @@ void TRPEditRPData::ApplyParaStyleConversion(Longint userData, Byte mode) {
   for (int i = first; i <= last; ++i) before.push_back(GetItem(i)->ParaNo);
   bool full = false;
   if (mode == 0) {
-    ChangeParaNoRangeUndoable(first, last, full, userData);
+    full = ChangeParaNoRangeUndoable(first, last, userData);
   } else {
     TRPIntegerList list;
     for (int i = first; i <= last; ++i) {
