@@ -26,6 +26,7 @@
 #include "richtext/editing/UndoList.h"
 #include "richtext/layout/ControlData.h"
 #include "richtext/layout/DropCaret.h"
+#include "toolkit/classes/Set.h"
 #include "toolkit/rtl/Events.h"
 #include "toolkit/rtl/Owned.h"
 
@@ -48,6 +49,11 @@ constexpr Cardinal rpstAskingBackspace = 0x10000000;
 
 // Which list receives the records of the primitives.
 enum class TRPUndoDest : Byte { rpudNone = 0, rpudUndo = 1, rpudRedo = 2 };
+
+// How a key action leaves the caret (PlaceCaretAfterKey): stepping off a list marker forwards (else
+// backwards), giving the caret's paragraph one paragraph style, repainting the host first.
+enum TRPKeyCaretOption { rpkcForwards, rpkcApplyParaStyle, rpkcRefresh };
+using TRPKeyCaretOptions = TSet<TRPKeyCaretOption>;
 
 class TRPEditRPData : public TRichPaneRPData {
   TK_CLASS(TRPEditRPData)
@@ -218,8 +224,9 @@ class TRPEditRPData : public TRichPaneRPData {
 
   // ---------------------------------------------------------------------- caret and movement
   // Places the system caret at the caret stop, follows it with the current styles, the item frame and the
-  // highlighted jump, scrolls it into view and tells the editor that the caret moved.
-  void UpdateCaret(bool ignored, bool scroll, bool keepStyles, bool refresh);
+  // highlighted jump, scrolls it into view when asked and tells the editor that the caret moved; keepStyles
+  // leaves the current styles as they are, refresh repaints the host first.
+  void UpdateCaret(bool scroll, bool keepStyles, bool refresh = false);
   void GetCaretClientPoint(TPoint& point);
   void StartSelectionAtCaret();
   void ExtendSelectionToCaret();
@@ -355,8 +362,8 @@ class TRPEditRPData : public TRichPaneRPData {
   // text: one character in the stored form of the current text style; ch the typed key.
   void TypeText(const AnsiString& text, WideChar ch);
   // Where a key action leaves the caret: at (itemNo, offs), off a list marker in the action's direction,
-  // the stops rebuilt; with applyParaStyle the caret's paragraph takes one paragraph style.
-  void PlaceCaretAfterKey(int itemNo, Longint offs, bool forwards, bool applyParaStyle, bool refresh);
+  // the stops rebuilt; with rpkcApplyParaStyle the caret's paragraph takes one paragraph style.
+  void PlaceCaretAfterKey(int itemNo, Longint offs, TRPKeyCaretOptions options);
   // The caret line's draw items widened to whole paragraphs: what an edit at the caret reformats.
   void GetCaretParagraphDrawRange(int& first, int& last);
   // The whole document (and the host invalidated) when full, else the draw range with the item count change.
@@ -407,8 +414,6 @@ class TRPEditRPData : public TRichPaneRPData {
   virtual void SetCaretPosition(int itemNo, Longint offs);
   // Rebuilds the caret stops of the caret's line around draw offset drawOffs of the caret draw item.
   virtual void RebuildCaretStops(Longint drawOffs);
-  // Shows the caret where the caret stop says; scrolls to it when asked.
-  void UpdateCaret(bool scroll, bool keepStyles) { UpdateCaret(false, scroll, keepStyles, false); }
 
  private:
   // Whether changing paragraph styles back to the run's one present style would restore it exactly.

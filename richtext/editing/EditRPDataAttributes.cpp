@@ -260,7 +260,8 @@ void TRPEditRPData::ResizeControlUndoable(int itemNo, Longint width, bool reform
   const Longint paraWidth = CalcParaMinWidth(itemNo);
   const bool full =
       oldWidth != width && (paraWidth + oldWidth - width >= DocumentWidth || DocumentWidth < paraWidth);
-  ReformatAfterItemChange(full, false, true, itemNo, false);
+  ReformatAfterItemChange(full, /*formatOption=*/false, /*updateCaret=*/true, itemNo,
+                          /*secondFormatOption=*/false);
   InvalidateHost();
 }
 

@@ -75,7 +75,7 @@ void DeleteWholeItem(TRPEditRPData& d, int k) {
   }
   full = full || wide;
   d.ReformatAfterKey(full, firstDraw, lastDraw, countChange);
-  d.PlaceCaretAfterKey(targetItem, targetOffs, false, false, true);
+  d.PlaceCaretAfterKey(targetItem, targetOffs, {rpkcRefresh});
   if (lists && !full)
     d.RenumberListsFrom(d.GetParaStart(std::min(k, d.GetItemCount() - 1)), markerIndex, -1, lists.get());
   d.Change();
@@ -99,7 +99,7 @@ void ReplaceWithEmptyItem(TRPEditRPData& d, int k) {
   f = d.InsertItemUndoable(k, empty, false, N);
   d.AfterTextChange(k, 0, true);
   d.ReformatAfterKey(full || f || wide, firstDraw, lastDraw, 0);
-  d.PlaceCaretAfterKey(k, 1, false, false, true);
+  d.PlaceCaretAfterKey(k, 1, {rpkcRefresh});
   d.Change();
 }
 
@@ -130,9 +130,11 @@ void DeleteEmptyItem(TRPEditRPData& d, int k, bool forward) {
   if (k < d.GetItemCount()) d.AfterTextChange(k, 0, true);
   d.ReformatAfterKey(full, firstDraw, lastDraw, countChange);
   if (forward && k < d.GetItemCount())
-    d.PlaceCaretAfterKey(k, d.GetOffsBeforeItem(k), true, false, true);
+    d.PlaceCaretAfterKey(k, d.GetOffsBeforeItem(k), {rpkcForwards, rpkcRefresh});
   else if (k > 0)
-    d.PlaceCaretAfterKey(k - 1, d.GetOffsAfterItem(k - 1), false, !forward, true);
+    d.PlaceCaretAfterKey(
+        k - 1, d.GetOffsAfterItem(k - 1),
+        forward ? TRPKeyCaretOptions{rpkcRefresh} : TRPKeyCaretOptions{rpkcApplyParaStyle, rpkcRefresh});
   if (lists && !full) d.RenumberListsFrom(std::min(k, d.GetItemCount() - 1), markerIndex, -1, lists.get());
   d.Change();
 }
@@ -152,11 +154,11 @@ void JoinWithPrevious(TRPEditRPData& d, int i) {
     d.ConcateItemsUndoable(i - 1);
     d.AfterTextChange(i - 1, n + 1, true);
     d.ReformatAfterKey(false, firstDraw, lastDraw, -1);
-    d.PlaceCaretAfterKey(i - 1, n + 1, false, true, true);
+    d.PlaceCaretAfterKey(i - 1, n + 1, {rpkcApplyParaStyle, rpkcRefresh});
   } else {
     full = d.SetJoinsPreviousUndoable(i, true, -1);
     d.ReformatAfterKey(full, firstDraw, lastDraw, 0);
-    d.PlaceCaretAfterKey(i, d.GetOffsBeforeItem(i), true, true, true);
+    d.PlaceCaretAfterKey(i, d.GetOffsBeforeItem(i), {rpkcForwards, rpkcApplyParaStyle, rpkcRefresh});
   }
   d.Change();
 }
@@ -181,7 +183,7 @@ void BackspaceAtLineStart(TRPEditRPData& d, int i) {
     full = d.DeleteItemUndoable(i);
     d.AfterTextChange(i - 1, 0, true);
     d.ReformatAfterKey(full, firstDraw, lastDraw, -1);
-    d.PlaceCaretAfterKey(i - 1, d.GetOffsAfterItem(i - 1), false, true, true);
+    d.PlaceCaretAfterKey(i - 1, d.GetOffsAfterItem(i - 1), {rpkcApplyParaStyle, rpkcRefresh});
     d.Change();
     return;
   }
@@ -203,7 +205,7 @@ void BackspaceAtLineStart(TRPEditRPData& d, int i) {
   full |= d.DeleteItemUndoable(i - 1);
   d.AfterTextChange(i - 1, 0, true);
   d.ReformatAfterKey(full, firstDraw, lastDraw, -1);
-  d.PlaceCaretAfterKey(i - 1, d.GetOffsBeforeItem(i - 1), true, false, true);
+  d.PlaceCaretAfterKey(i - 1, d.GetOffsBeforeItem(i - 1), {rpkcForwards, rpkcRefresh});
   d.Change();
 }
 
@@ -250,7 +252,7 @@ void BackspaceInLine(TRPEditRPData& d, int i, Longint offs, bool word, bool whol
   d.DeleteSubstringUndoable(i, first, count);
   d.EditorHost()->LiveSpellingTextDeleted(d.GetSourceData(), i, count, first);
   d.ReformatAfterKey(wide, firstDraw, lastDraw, 0);
-  d.PlaceCaretAfterKey(i, first, false, false, true);
+  d.PlaceCaretAfterKey(i, first, {rpkcRefresh});
   d.Change();
 }
 
@@ -285,8 +287,8 @@ void TRPEditRPData::PressBackspace(bool word, bool wholeChar, bool repeated) {
       CaretDrawItemNo = d - 1;
       BuildCaretStops(GetOffsAfterDrawItem(d - 1) - 2);
       CaretStop = CharEnds->Count() - 1;
-      PressBackspace(word, wholeChar, true);
-      UpdateCaret(false, true, false, true);
+      PressBackspace(word, wholeChar, /*repeated=*/true);
+      UpdateCaret(/*scroll=*/true, /*keepStyles=*/false, /*refresh=*/true);
       return;
     }
   }
@@ -314,7 +316,7 @@ void TRPEditRPData::PressDelete(bool word, bool repeated) {
       return;
     }
     if (i == GetItemCount() - 1) {
-      if (IsEmptyText(*this, i)) PressBackspace(false, false, false);
+      if (IsEmptyText(*this, i)) PressBackspace(/*word=*/false, /*wholeChar=*/false, /*repeated=*/false);
       return;
     }
     if (nextJoins && d + 1 < DrawItems.Count()) {
@@ -323,7 +325,7 @@ void TRPEditRPData::PressDelete(bool word, bool repeated) {
       BuildCaretStops(GetOffsBeforeDrawItem(d + 1) - 2);
       CaretStop = 0;
       PressDelete(word, true);
-      UpdateCaret(false, true, false, true);
+      UpdateCaret(/*scroll=*/true, /*keepStyles=*/false, /*refresh=*/true);
       return;
     }
   }
@@ -338,14 +340,14 @@ void TRPEditRPData::PressDelete(bool word, bool repeated) {
       if (DrawItems[d + 1]->ItemNo == i) {
         PressDelete(false, true);
       } else {
-        PressBackspace(false, true, false);
+        PressBackspace(/*word=*/false, /*wholeChar=*/true, /*repeated=*/false);
       }
     } else {
       ++CaretStop;
       CaretDrawItemNo = CharEnds->Items(CaretStop)->DrawItemNo;
-      PressBackspace(false, true, false);
+      PressBackspace(/*word=*/false, /*wholeChar=*/true, /*repeated=*/false);
     }
-    UpdateCaret(false, true, false, true);
+    UpdateCaret(/*scroll=*/true, /*keepStyles=*/false, /*refresh=*/true);
     return;
   }
   // The end of a paragraph: item i + 1 starts the next one.
@@ -374,7 +376,7 @@ void TRPEditRPData::PressDelete(bool word, bool repeated) {
       }
     }
     ReformatAfterKey(full, firstDraw, lastDraw, countChange);
-    PlaceCaretAfterKey(i, text ? n + 1 : 1, false, true, true);
+    PlaceCaretAfterKey(i, text ? n + 1 : 1, {rpkcApplyParaStyle, rpkcRefresh});
     if (lists && !full) RenumberListsFrom(GetParaStart(i), markerIndex, -1, lists.get());
     Change();
     return;

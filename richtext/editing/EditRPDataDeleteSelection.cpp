@@ -158,7 +158,7 @@ bool TRPEditRPData::DeleteSelectionUndoable() {
   AfterTextChange(caretItem, 0, true);
   ReformatAfterDelete(full || width >= DocumentWidth, firstDraw, -removed, lastDraw);
   SetCaretPosition(caretItem, caretOffs);
-  UpdateCaret(false, true, true, false);
+  UpdateCaret(/*scroll=*/true, /*keepStyles=*/true, /*refresh=*/false);
   MakeParagraphOneStyle(caretItem);
   if (lists) RenumberListsFrom(ParaStartItemNo(*this, s), markerIndex, -1, lists.get());
   Change();
@@ -176,7 +176,8 @@ void TRPEditRPData::MakeParagraphOneStyle(int itemNo) {
   if (!differs) return;
   bool full = false;
   full = ChangeParaNoRangeUndoable(first, last, paraNo);
-  ReformatAfterItemChange(full, false, true, itemNo, false);
+  ReformatAfterItemChange(full, /*formatOption=*/false, /*updateCaret=*/true, itemNo,
+                          /*secondFormatOption=*/false);
 }
 
 void TRPEditRPData::ReformatAfterDelete(bool fullReformat, int firstDrawItem, int itemCountChange,

@@ -40,7 +40,7 @@ bool BreakBefore(TRPEditRPData& d, int k, bool lineBreak, bool fullByWidth) {
     full |= d.SetJoinsPreviousUndoable(k, false, -1);
   }
   d.ReformatAfterKey(full, firstDraw, lastDraw, countChange);
-  d.PlaceCaretAfterKey(k, d.GetOffsBeforeItem(k), true, false, false);
+  d.PlaceCaretAfterKey(k, d.GetOffsBeforeItem(k), {rpkcForwards});
   if (marker && !full) d.RenumberListsAfter(k, k);
   d.Change();
   return true;
@@ -73,7 +73,7 @@ bool Split(TRPEditRPData& d, int i, Longint p, bool lineBreak, bool fullByWidth)
   full |= d.InsertItemUndoable(place, tail, false, second);
   d.AfterTextChange(place, 0, true);
   d.ReformatAfterKey(full, firstDraw, lastDraw, countChange);
-  d.PlaceCaretAfterKey(place, 1, true, false, false);
+  d.PlaceCaretAfterKey(place, 1, {rpkcForwards});
   if (marker && !full) d.RenumberListsAfter(place, place);
   d.Change();
   return true;
@@ -86,7 +86,7 @@ bool NewEmptyItem(TRPEditRPData& d, int i, bool lineBreak, bool repeated) {
   TCustomRPItemInfo* I = d.GetItem(i);
   // Enter in an empty list item ends the list: the marker goes, then a new paragraph follows.
   if (!lineBreak && !repeated && I->StyleNo >= 0 && d.GetItemText(i).empty() && IsMarkerItem(d, i - 1)) {
-    d.PressBackspace(false, false, false);
+    d.PressBackspace(/*word=*/false, /*wholeChar=*/false, /*repeated=*/false);
     d.PressEnter(lineBreak, true);
     return true;
   }
@@ -161,7 +161,7 @@ bool NewEmptyItem(TRPEditRPData& d, int i, bool lineBreak, bool repeated) {
   if (place < caretItem && d.GetItem(caretItem)->Checkpoint) d.MoveCheckpointUndoable(caretItem, place);
   d.AfterTextChange(place, 0, true);
   d.FormatPartial(firstDraw, lastDraw, countChange);
-  d.PlaceCaretAfterKey(caretItem, d.GetOffsBeforeItem(caretItem), true, false, false);
+  d.PlaceCaretAfterKey(caretItem, d.GetOffsBeforeItem(caretItem), {rpkcForwards});
   if (marker && !full) d.RenumberListsAfter(place, caretItem);
   d.Change();
   return true;
@@ -187,13 +187,12 @@ void TRPEditRPData::ReformatAfterKey(bool fullReformat, int firstDrawItem, int l
   }
 }
 
-void TRPEditRPData::PlaceCaretAfterKey(int itemNo, Longint offs, bool forwards, bool applyParaStyle,
-                                       bool refresh) {
+void TRPEditRPData::PlaceCaretAfterKey(int itemNo, Longint offs, TRPKeyCaretOptions options) {
   itemNo = std::clamp(itemNo, 0, GetItemCount() - 1);
-  MoveOffMarker(itemNo, offs, forwards);
+  MoveOffMarker(itemNo, offs, options.Contains(rpkcForwards));
   SetCaretPosition(itemNo, offs);
-  UpdateCaret(false, true, false, refresh);
-  if (applyParaStyle) MakeParagraphOneStyle(GetCaretItemNo());
+  UpdateCaret(/*scroll=*/true, /*keepStyles=*/false, options.Contains(rpkcRefresh));
+  if (options.Contains(rpkcApplyParaStyle)) MakeParagraphOneStyle(GetCaretItemNo());
 }
 
 bool TRPEditRPData::PressEnter(bool lineBreak, bool repeated) {

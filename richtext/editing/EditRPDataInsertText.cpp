@@ -220,7 +220,7 @@ TRPEditRPData::TInsertedRange InsertTextPieces(TRPEditRPData& d, std::basic_stri
 void TRPEditRPData::PlaceCaretAfterText(const TInsertedRange& r) {
   if (r.CaretItem < 0) return;
   SetCaretPosition(r.CaretItem, r.CaretOffs);
-  UpdateCaret(false, true, false, true);
+  UpdateCaret(/*scroll=*/true, /*keepStyles=*/false, /*refresh=*/true);
   if (!r.Full && IsMarker(*this, GetParaStart(r.First))) RenumberListsAfter(r.First, r.Last);
   AfterTextChange(r.First, r.Joint + 1, true);
 }

@@ -235,7 +235,7 @@ void TRPEditRPData::ApplyParaStyleConversion(Longint userData, Byte mode) {
     SetCaretPosition(caretItem, caretOffs);
     if (selected) StoreSelectionBounds(selStart, selEnd, selStartOffs, selEndOffs);
   }
-  UpdateCaret(false, true, false, true);
+  UpdateCaret(/*scroll=*/true, /*keepStyles=*/false, /*refresh=*/true);
   Change();
 }
 
@@ -266,7 +266,7 @@ void TRPEditRPData::ApplyTextStyleConversion(Longint userData, Byte mode, bool w
       if (d >= 0) FormatPartial(d, d, 0);
       SetCaretPosition(caretItem, 1);
       SetCurTextStyleNo(newCur);
-      UpdateCaret(false, true, true, true);
+      UpdateCaret(/*scroll=*/true, /*keepStyles=*/true, /*refresh=*/true);
       Change();
     }
     SetCurTextStyleNo(newCur);
@@ -322,7 +322,7 @@ void TRPEditRPData::ApplyTextStyleConversion(Longint userData, Byte mode, bool w
   else
     StoreSelectionBounds(start.Item, end.Item, start.Offs, end.Offs);
   SetCurTextStyleNo(newCur);
-  UpdateCaret(false, true, true, true);
+  UpdateCaret(/*scroll=*/true, /*keepStyles=*/true, /*refresh=*/true);
   InvalidateHost();
   Change();
 }

@@ -182,7 +182,8 @@ void TCustomRPFormattedData::Format(bool keepSelection, bool force, bool noScrol
   if (GetAreaWidth() != oldAreaWidth ||
       (GetAreaWidth() == oldAreaWidth && GetAreaHeight() != oldAreaHeight)) {
     State &= ~rpstFormatting;
-    Format(keepSelection, force, false, depth + 1, canvas, false, layoutOption2, layoutOption1);
+    Format(keepSelection, force, /*noScrollRestore=*/false, depth + 1, canvas, /*append=*/false,
+           layoutOption2, layoutOption1);
     State |= rpstFormatting;
   }
 

@@ -163,7 +163,10 @@ class TCustomRPFormattedData : public TCustomRPData {
   // ------------------------------------------------------------------------------------------ formatting
   virtual void Format(bool keepSelection, bool force, bool noScrollRestore, int depth, TCanvas* canvas,
                       bool append, bool layoutOption2, bool layoutOption1);
-  void FormatAll(bool flag) { Format(false, true, false, 0, GetCanvas(), false, flag, false); }
+  void FormatAll(bool flag) {
+    Format(/*keepSelection=*/false, /*force=*/true, /*noScrollRestore=*/false, 0, GetCanvas(),
+           /*append=*/false, flag, /*layoutOption1=*/false);
+  }
   virtual void ResetFormatting();
   void Clear() override;
 

@@ -78,7 +78,8 @@ void TCustomRPFormattedData::FormatItems(int firstItem, int lastItem, TRPFormatt
     } else {
       const AnsiString& stored = GetItemText(i);
       const TFontInfo* textStyle = style->TextStyles()->GetItem(GetActualStyleNo(item));
-      const AnsiString display = PrepareItemTextForDisplay(stored, *textStyle, false, showSpecial, false);
+      const AnsiString display = PrepareItemTextForDisplay(stored, *textStyle, /*atLineEnd=*/false,
+                                                           showSpecial, /*removeZeroWidth=*/false);
       FormatItemRun(display, stored, 0, GetItemTextLength(stored, item->ItemOptions), i, state);
     }
   }
@@ -88,8 +89,9 @@ void TCustomRPFormattedData::FormatItemByWords(int itemNo, TRPFormattingState& s
   TCustomRPItemInfo* item = GetItem(itemNo);
   const AnsiString& stored = GetItemText(itemNo);
   const TFontInfo* textStyle = GetRPStyle()->TextStyles()->GetItem(GetActualStyleNo(item));
-  const AnsiString display = PrepareItemTextForDisplay(
-      stored, *textStyle, false, GetOptions().Contains(rpoShowSpecialCharacters), false);
+  const AnsiString display =
+      PrepareItemTextForDisplay(stored, *textStyle, /*atLineEnd=*/false,
+                                GetOptions().Contains(rpoShowSpecialCharacters), /*removeZeroWidth=*/false);
   const int length = GetItemTextLength(stored, item->ItemOptions);
   state.WideItemNo = -1;
   if (length == 0) {
@@ -203,9 +205,9 @@ void TCustomRPFormattedData::StartNewLine(int itemNo, bool softWrap, TRPFormatti
           const Longint own = GetActualStyleNo(lastItem);
           cache->LastTextStyle = state.CurStyleNo;
           TRPFontInfoCacheItem* font = cache->GetItem(own);
-          const AnsiString display =
-              PrepareItemTextForDisplay(CopyItemText(text, last->CharOffset, last->Length, options),
-                                        *font->TextStyle, false, false, false);
+          const AnsiString display = PrepareItemTextForDisplay(
+              CopyItemText(text, last->CharOffset, last->Length, options), *font->TextStyle,
+              /*atLineEnd=*/false, /*showSpecial=*/false, /*removeZeroWidth=*/false);
           last->Width = GetItemTextWidth(display, font->Measurer(), options) + last->JustifyExtra;
           if (state.CurStyleNo >= 0 && state.CurStyleNo != own) {
             cache->LastTextStyle = own;

@@ -179,17 +179,18 @@ void TCustomRichPane::DoFormat(bool keepSelection, bool force, bool layoutOption
   if (ComponentState().Contains(csDesigning) || VSmallStep() == 0) return;
   // Formatting measures on the window's device context; window creation formats what was added before.
   if (!HandleAllocated()) return;
-  RPData()->Format(keepSelection, force, false, 0, Canvas(), false, layoutOption2, layoutOption1);
+  RPData()->Format(keepSelection, force, /*noScrollRestore=*/false, 0, Canvas(), /*append=*/false,
+                   layoutOption2, layoutOption1);
 }
 
 void TCustomRichPane::Format() {
-  DoFormat(false, true, false, true);
+  DoFormat(/*keepSelection=*/false, /*force=*/true, /*layoutOption1=*/false, /*layoutOption2=*/true);
   if (FOptions.Contains(rpoFormatInvalidate)) Invalidate();
   if (FAnimationMode == rpaniOnFormat) StartAnimation();
 }
 
 void TCustomRichPane::Reformat() {
-  DoFormat(true, true, true, true);
+  DoFormat(/*keepSelection=*/true, /*force=*/true, /*layoutOption1=*/true, /*layoutOption2=*/true);
   if (FOptions.Contains(rpoFormatInvalidate)) Invalidate();
 }
 
@@ -421,7 +422,7 @@ void TCustomRichPane::ResetScrollPositions() {
 
 void TCustomRichPane::UpdateScrollBarsToClient() {
   if (HasItems())
-    DoFormat(true, false, false, false);
+    DoFormat(/*keepSelection=*/true, /*force=*/false, /*layoutOption1=*/false, /*layoutOption2=*/false);
   else
     TRPScroller::UpdateScrollBarsToClient();
 }
@@ -435,7 +436,7 @@ void TCustomRichPane::UpdatePaletteInfo() {
 
 void TCustomRichPane::WMSizeRichPane(TMessage& message) {
   // Nothing happens when the text width stays the same.
-  DoFormat(true, false, false, false);
+  DoFormat(/*keepSelection=*/true, /*force=*/false, /*layoutOption1=*/false, /*layoutOption2=*/false);
   Inherited(&ClassInfo, message);
 }
 

@@ -12,12 +12,14 @@ namespace tk {
 
 bool TCustomRichPane::SaveTextToStream(const WideString& path, TStream* stream, Longint lineWidth,
                                        bool selectionOnly, bool textOnly) {
-  return RPData()->SaveTextToStream(path, stream, lineWidth, selectionOnly, textOnly, false, false);
+  return RPData()->SaveTextToStream(path, stream, lineWidth, selectionOnly, textOnly, /*unicode=*/false,
+                                    /*writeSignature=*/false);
 }
 
 bool TCustomRichPane::SaveTextToStreamW(const WideString& path, TStream* stream, Longint lineWidth,
                                         bool selectionOnly, bool textOnly) {
-  return RPData()->SaveTextToStream(path, stream, lineWidth, selectionOnly, textOnly, true, false);
+  return RPData()->SaveTextToStream(path, stream, lineWidth, selectionOnly, textOnly, /*unicode=*/true,
+                                    /*writeSignature=*/false);
 }
 
 bool TCustomRichPane::SaveRPFToStream(TStream* stream, bool selectionOnly) {
