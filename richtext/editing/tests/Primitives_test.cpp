@@ -96,6 +96,39 @@ struct PrimitiveCase {
   bool StringTags = false;
 };
 
+// The case applied in an undo group, undone, redone and undone again: each time the document is as it was
+// and its layout as a full format gives it.
+void ExpectUndoneAndRedoneExactly(const PrimitiveCase& c) {
+  TEditFixture f;
+  if (c.StringTags) f.Host.Options = {rpoTagsArePChars};
+  BuildDocument(*f.Doc);
+  c.Prepare(*f.Doc);
+  f.Format();
+  const std::string before = Dump(*f.Doc);
+  ASSERT_TRUE(f.Doc->BeginUndoGroup(TRPUndoType::rputInsert, false));
+  c.Apply(*f.Doc);
+  f.Format();
+  const std::string after = Dump(*f.Doc);
+  EXPECT_NE(after, before);
+
+  // Performing reformats only the touched paragraphs: the layout must be what a full format gives.
+  auto layoutIsFresh = [&] {
+    const auto runs = Runs(*f.Doc);
+    f.Format();
+    return runs == Runs(*f.Doc);
+  };
+  f.Doc->UndoList->Undo(f.Doc.get());
+  EXPECT_EQ(Dump(*f.Doc), before);
+  EXPECT_TRUE(layoutIsFresh());
+  EXPECT_EQ(f.Doc->UndoList->Count(), 0);
+  ASSERT_EQ(f.Doc->RedoList->Count(), 1);
+  f.Doc->RedoList->Redo(f.Doc.get());
+  EXPECT_EQ(Dump(*f.Doc), after);
+  EXPECT_TRUE(layoutIsFresh());
+  f.Doc->UndoList->Undo(f.Doc.get());
+  EXPECT_EQ(Dump(*f.Doc), before);
+}
+
 TEST(Primitives, EachIsUndoneAndRedoneExactly) {
   bool full = false;
   const PrimitiveCase cases[] = {
@@ -212,34 +245,7 @@ TEST(Primitives, EachIsUndoneAndRedoneExactly) {
   };
   for (const PrimitiveCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    TEditFixture f;
-    if (c.StringTags) f.Host.Options = {rpoTagsArePChars};
-    BuildDocument(*f.Doc);
-    c.Prepare(*f.Doc);
-    f.Format();
-    const std::string before = Dump(*f.Doc);
-    ASSERT_TRUE(f.Doc->BeginUndoGroup(TRPUndoType::rputInsert, false));
-    c.Apply(*f.Doc);
-    f.Format();
-    const std::string after = Dump(*f.Doc);
-    EXPECT_NE(after, before);
-
-    // Performing reformats only the touched paragraphs: the layout must be what a full format gives.
-    auto layoutIsFresh = [&] {
-      const auto runs = Runs(*f.Doc);
-      f.Format();
-      return runs == Runs(*f.Doc);
-    };
-    f.Doc->UndoList->Undo(f.Doc.get());
-    EXPECT_EQ(Dump(*f.Doc), before);
-    EXPECT_TRUE(layoutIsFresh());
-    EXPECT_EQ(f.Doc->UndoList->Count(), 0);
-    ASSERT_EQ(f.Doc->RedoList->Count(), 1);
-    f.Doc->RedoList->Redo(f.Doc.get());
-    EXPECT_EQ(Dump(*f.Doc), after);
-    EXPECT_TRUE(layoutIsFresh());
-    f.Doc->UndoList->Undo(f.Doc.get());
-    EXPECT_EQ(Dump(*f.Doc), before);
+    ExpectUndoneAndRedoneExactly(c);
   }
 }
 
