@@ -558,6 +558,10 @@ class TCustomRPFormattedData : public TCustomRPData {
   void InsertDrawItem(TRPDrawLineInfo* drawItem, int itemNo, bool firstOfItem, TRPFormattingState& state);
   void AddJump(int drawItemNo, Longint id, TCursor cursor);
   void ComputeWidths(TCanvas* canvas);
+  // Format's steps: the document and text widths for the canvas (true when either changed), and the items
+  // laid out from the start (or, appending, after the last formatted item).
+  bool UpdateWidths(TCanvas* canvas);
+  void FormatAllItems(TCanvas* canvas, bool append, bool layoutOption2, bool layoutOption1);
   void SpaceBelowLastItem(TRPFormattingState& state);
 };
 
