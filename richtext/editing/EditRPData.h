@@ -300,9 +300,13 @@ class TRPEditRPData : public TRichPaneRPData {
   };
   // The placement shared by the insertions: item becomes nil when the document took it or it was freed.
   [[nodiscard]] TRPItemPlaced PlaceItemAtCaret(TCustomRPItemInfo*& item, AnsiString& text, bool takeTag);
-  // A copy of the list marker that begins sourceItemNo's paragraph, inserted at index; false when the
-  // paragraph has none.
-  bool InsertMarkerCopy(int sourceItemNo, int index, bool undoable, bool& fullReformat);
+  // A copy of the list marker that begins sourceItemNo's paragraph, inserted at index; Inserted is false when
+  // the paragraph has none, FullReformat as the undoable primitives answer it.
+  struct TRPMarkerCopy {
+    bool Inserted = false;
+    bool FullReformat = false;
+  };
+  [[nodiscard]] TRPMarkerCopy InsertMarkerCopy(int sourceItemNo, int index, bool undoable);
   // Text at the caret, split into items and paragraphs at its line ends, tabs and form feeds: ANSI, or
   // UTF-16 bytes.
   void InsertText(AnsiString text, bool takeTag, bool caretBefore);

@@ -26,14 +26,14 @@ bool BreakBefore(TRPEditRPData& d, int k, bool lineBreak, bool fullByWidth) {
   if (d.ItemHasProtection(k, rpprParaStartProtect)) return Refuse(d);
   int firstDraw = 0, lastDraw = 0;
   d.GetCaretParagraphDrawRange(firstDraw, lastDraw);
-  bool full = fullByWidth, f = false;
+  bool full = fullByWidth;
   int countChange = 0;
   bool marker = false;
   if (lineBreak) {
     full |= d.SetJoinsPreviousUndoable(k, false, -1);
     full |= d.SetLineBreakUndoable(k, true);
-  } else if (d.InsertMarkerCopy(k - 1, k, true, f)) {
-    full = full || f;
+  } else if (const auto copy = d.InsertMarkerCopy(k - 1, k, true); copy.Inserted) {
+    full |= copy.FullReformat;
     marker = true;
     ++countChange;
   } else {
@@ -55,7 +55,7 @@ bool Split(TRPEditRPData& d, int i, Longint p, bool lineBreak, bool fullByWidth)
   TCustomRPItemInfo* item = d.GetItem(i);
   const Longint length = GetItemTextLength(d.GetItemText(i), item->ItemOptions);
   AnsiString tail = CopyItemText(d.GetItemText(i), p, length - p + 1, item->ItemOptions);
-  bool full = fullByWidth, f = false;
+  bool full = fullByWidth;
   d.DeleteSubstringUndoable(i, p, -1);
   TCustomRPItemInfo* second = d.NewTextItemLike(item);
   second->SetJoinsPrevious(false);
@@ -63,8 +63,8 @@ bool Split(TRPEditRPData& d, int i, Longint p, bool lineBreak, bool fullByWidth)
   bool marker = false;
   if (lineBreak) {
     second->SetLineBreakBefore(true);
-  } else if (d.InsertMarkerCopy(i, i + 1, true, f)) {
-    full = full || f;
+  } else if (const auto copy = d.InsertMarkerCopy(i, i + 1, true); copy.Inserted) {
+    full |= copy.FullReformat;
     marker = true;
     second->SetJoinsPrevious(true);
     place = i + 2;
@@ -105,7 +105,7 @@ bool NewEmptyItem(TRPEditRPData& d, int i, bool lineBreak, bool repeated) {
           ? 0
           : d.CurTextStyleNo;
   TCustomRPItemInfo* N = d.NewTextItem(TRPTag(), d.CurParaStyleNo, false, false, styleNo);
-  bool full = false, f = false;
+  bool full = false;
   if (lineBreak) {
     N->ParaNo = I->ParaNo;
     if (d.CaretStop != 0 || d.CharEnds->Count() == 1) {
@@ -127,8 +127,7 @@ bool NewEmptyItem(TRPEditRPData& d, int i, bool lineBreak, bool repeated) {
   if (atEnd) {
     place = caretItem = i + 1;
     if (!lineBreak && N->ParaNo == I->ParaNo && IsMarkerItem(d, d.GetParaStart(i))) {
-      d.InsertMarkerCopy(i, i + 1, true, f);
-      full = full || f;
+      full |= d.InsertMarkerCopy(i, i + 1, true).FullReformat;
       marker = true;
       N->SetJoinsPrevious(true);
       place = caretItem = i + 2;
@@ -147,8 +146,8 @@ bool NewEmptyItem(TRPEditRPData& d, int i, bool lineBreak, bool repeated) {
     } else if (lineHasMarker) {
       // An empty list item appears above the caret's: N, a marker copy, the caret's item.
       N->SetJoinsPrevious(true);
-      if (d.InsertMarkerCopy(i, i, true, f)) {
-        full = full || f;
+      if (const auto copy = d.InsertMarkerCopy(i, i, true); copy.Inserted) {
+        full |= copy.FullReformat;
         marker = true;
         full |= d.SetJoinsPreviousUndoable(i + 1, true, -1);
         ++caretItem;

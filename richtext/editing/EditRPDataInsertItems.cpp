@@ -281,26 +281,22 @@ bool TRPEditRPData::InsertTextItemAtCaret(AnsiString& text, Longint styleNo, boo
   return InsertItemAtCaret(item, text, caretBefore, takeTag);
 }
 
-bool TRPEditRPData::InsertMarkerCopy(int sourceItemNo, int index, bool undoable, bool& fullReformat) {
-  fullReformat = false;
-  if (sourceItemNo < 0 || sourceItemNo >= GetItemCount()) return false;
+TRPEditRPData::TRPMarkerCopy TRPEditRPData::InsertMarkerCopy(int sourceItemNo, int index, bool undoable) {
+  if (sourceItemNo < 0 || sourceItemNo >= GetItemCount()) return {};
   const int start = GetParaStart(sourceItemNo);
-  if (!IsMarker(GetItem(start))) return false;
+  if (!IsMarker(GetItem(start))) return {};
   TCustomRPItemInfo* copy = DuplicateItem(GetItem(start), this, false);
   // A copy is an ordinary item of the list: removable, and counting on from the marker before it.
   copy->SetIntProperty(11, 0);
   if (auto* m = dynamic_cast<TRPMarkerItemInfo*>(copy)) m->Reset = false;
   copy->ItemOptions &= static_cast<Byte>(~(rpioJoinsPrevious | rpioLineBreakBefore | rpioPageBreakBefore));
   AnsiString text = GetItemText(start);
-  if (undoable) {
-    fullReformat = InsertItemUndoable(index, text, false, copy);
-  } else {
-    copy->Inserting(this, text, false);
-    InsertItemEntry(index, text, copy);
-    copy->Inserted(this, index);
-    AddMarkerToList(index);
-  }
-  return true;
+  if (undoable) return {true, InsertItemUndoable(index, text, false, copy)};
+  copy->Inserting(this, text, false);
+  InsertItemEntry(index, text, copy);
+  copy->Inserted(this, index);
+  AddMarkerToList(index);
+  return {true};
 }
 
 }  // namespace tk

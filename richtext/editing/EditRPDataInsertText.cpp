@@ -124,8 +124,7 @@ class TTextEmitter {
     } else {
       int index = Last + 1;
       if (NewPara && MarkerItemNo >= 0 && !LineBreak) {
-        bool full = false;
-        D.InsertMarkerCopy(MarkerItemNo, index, false, full);
+        static_cast<void>(D.InsertMarkerCopy(MarkerItemNo, index, false));
         if (PageBreak) D.GetItem(index)->SetPageBreakBefore(true);
         D.GetItem(index)->ParaNo = D.CurParaStyleNo;
         ++index;
