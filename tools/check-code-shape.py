@@ -225,7 +225,8 @@ def is_plain_switch_table(body):
     return True
 
 
-def long_functions(path, text):
+def function_lengths(path, text):
+    """(length, path, line, name, exempt) of every function defined in text; exempt: a plain switch table."""
     code = blank(text, keep_arg_comments=False)
     found = []
 
@@ -250,9 +251,8 @@ def long_functions(path, text):
                     first = code.count("\n", 0, i) + 1
                     last = code.count("\n", 0, close) + 1
                     length = last - first + 1
-                    if length > MAX_LINES and not is_plain_switch_table(code[i + 1:close]):
-                        name = re.findall(r"(~?[A-Za-z_][\w:~]*)\s*\(", header)
-                        found.append((length, path, first, name[-1] if name else "?"))
+                    exempt = length > MAX_LINES and is_plain_switch_table(code[i + 1:close])
+                    found.append((length, path, first, function_name(header), exempt))
                     header_start = close + 1
                 else:
                     header_start = close + 1
@@ -260,9 +260,21 @@ def long_functions(path, text):
             i += 1
 
     scan(0, len(code))
-    # The name taken is the last call-like word of the header; for a constructor with an initializer list
-    # take the first one instead, which is the constructor's own name.
     return found
+
+
+def long_functions(path, text):
+    """The functions of text over MAX_LINES that are no plain switch tables: (length, path, line, name)."""
+    return [f[:4] for f in function_lengths(path, text) if f[0] > MAX_LINES and not f[4]]
+
+
+def function_name(header):
+    """The name before the parameter list: the first call-like word once leading macros are gone (a test
+    macro such as TEST(...) is itself the header)."""
+    h = ACCESS.sub("", header.strip())
+    without_macros = LEADING_MACROS.sub("", h)
+    names = re.findall(r"(~?[A-Za-z_][\w:~]*)\s*\(", without_macros if without_macros.strip() else h)
+    return names[0] if names else "?"
 
 
 # ---- the files
@@ -279,7 +291,7 @@ def tracked_sources(root):
 def main(argv):
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     files = argv[1:] or tracked_sources(root)
-    bool_faults, lengths = [], []
+    bool_faults, functions = [], []
     for name in files:
         path = name if os.path.isabs(name) else os.path.join(root, name)
         rel = os.path.relpath(path, root)
@@ -291,16 +303,16 @@ def main(argv):
             return 2
         if rel.startswith(BOOL_SCOPE):
             bool_faults += bare_bool_calls(rel, text)
-        lengths += long_functions(rel, text)
+        functions += function_lengths(rel, text)
     for fault in bool_faults:
         print(fault)
-    lengths.sort(key=lambda f: (-f[0], f[1], f[2]))
-    for length, rel, line, func in lengths:
+    functions.sort(key=lambda f: (-f[0], f[1], f[2]))
+    lengths = [f for f in functions if f[0] > MAX_LINES and not f[4]]
+    for length, rel, line, func, _ in lengths:
         print(f"{rel}:{line}: {func} is {length} lines long (at most {MAX_LINES} outside plain switch tables)")
-    if lengths:
-        print(f"longest functions over {MAX_LINES} lines:")
-        for length, rel, line, func in lengths[:5]:
-            print(f"  {length:5d}  {func}  {rel}:{line}")
+    print("the longest five functions:")
+    for length, rel, line, func, exempt in functions[:5]:
+        print(f"  {length:5d}  {func}  {rel}:{line}" + ("  (a plain switch table)" if exempt else ""))
     if bool_faults or lengths:
         print(f"{len(bool_faults)} call(s) with bare boolean literals, {len(lengths)} function(s) too long",
               file=sys.stderr)
