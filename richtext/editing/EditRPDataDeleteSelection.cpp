@@ -281,7 +281,6 @@ TRPEditRPData::TRPDeletedStart TRPEditRPData::DeleteSelectedStart(int s, Longint
                                                                   bool lastOfLine, bool remainder,
                                                                   TRPTag& keptTag) {
   TRPDeletedStart r;
-  bool f = false;
   if (so <= GetOffsBeforeItem(s) && x >= GetOffsAfterItem(s)) {
     TCustomRPItemInfo* start = GetItem(s);
     if (lastOfLine && start->GetJoinsPrevious()) lastOfLine = false;
@@ -295,8 +294,7 @@ TRPEditRPData::TRPDeletedStart TRPEditRPData::DeleteSelectedStart(int s, Longint
     const Longint paraNo = start->ParaNo;
     const bool wasLast = s == GetItemCount() - 1;
     if (!lastOfLine) MovePersistentCheckpointAway(s, false);
-    f = DeleteItemUndoable(s);
-    r.FullReformat = f;
+    r.FullReformat = DeleteItemUndoable(s);
     ++r.Removed;
     if (lastOfLine) {
       InsertEmptyTextItemUndoable(s, keptTag, lineBreak, joins, CurTextStyleNo, paraNo);
@@ -311,11 +309,11 @@ TRPEditRPData::TRPDeletedStart TRPEditRPData::DeleteSelectedStart(int s, Longint
     } else if ((joins || wasLast) && s > 0) {
       r.CaretItem = s - 1;
       r.CaretOffs = GetOffsAfterItem(s - 1);
-      if (s < GetItemCount() && remainder) f = SetJoinsPreviousUndoable(s, true, -1);
+      if (s < GetItemCount() && remainder) static_cast<void>(SetJoinsPreviousUndoable(s, true, -1));
     } else {
       if (s < GetItemCount() && !(s > 0 && ItemHasProtection(s, rpprParaStartProtect))) {
-        f = SetJoinsPreviousUndoable(s, false, -1);
-        if (lineBreak) f = SetLineBreakUndoable(s, true);
+        static_cast<void>(SetJoinsPreviousUndoable(s, false, -1));
+        if (lineBreak) static_cast<void>(SetLineBreakUndoable(s, true));
       }
       r.CaretItem = std::min(s, GetItemCount() - 1);
       r.CaretOffs = GetOffsBeforeItem(r.CaretItem);
@@ -325,7 +323,7 @@ TRPEditRPData::TRPDeletedStart TRPEditRPData::DeleteSelectedStart(int s, Longint
     r.CaretItem = s;
     r.CaretOffs = so;
     // The two paragraphs join.
-    if (s + 1 < GetItemCount() && remainder) f = SetJoinsPreviousUndoable(s + 1, true, -1);
+    if (s + 1 < GetItemCount() && remainder) static_cast<void>(SetJoinsPreviousUndoable(s + 1, true, -1));
   }
   return r;
 }
