@@ -29,14 +29,13 @@ void AppendTextFileUndoable(TCustomRichPaneEdit* editor, const WideString& fileN
     data->SetUndoGroupMode(false);
     editor->Change();
   });
-  bool full = false;
   if (TRPUndoInsertItemsInfo* record = data->AddInsertItemsRecord(first, count)) {
-    data->FinishInsertItems(first, count, full, record);
+    static_cast<void>(data->FinishInsertItems(first, count, record));
     record->FullReformat = true;  // a file's worth of lines: its removal formats the whole document
   }
   // The file's first line starts the document, as it does when nothing was typed. Undone first, the
   // deletion puts the empty paragraph back before the run, where the insertion record expects it.
-  if (onlyCaretParagraph) data->DeleteItemUndoable(0, full);
+  if (onlyCaretParagraph) static_cast<void>(data->DeleteItemUndoable(0));
 }
 
 }  // namespace tk

@@ -70,7 +70,8 @@ void TRPEditRPData::Clear() {
 void TRPEditRPData::EnsureNotEmpty() {
   if (GetItemCount() > 0 || !GetRPStyle()) return;
   AddText("", CurTextStyleNo, CurParaStyleNo);
-  TRichPaneRPData::Format(false, true, false, 0, GetCanvas(), false, false, false);
+  TRichPaneRPData::Format(/*keepSelection=*/false, /*force=*/true, /*noScrollRestore=*/false, 0, GetCanvas(),
+                          /*append=*/false, /*layoutOption2=*/false, /*layoutOption1=*/false);
   if (DrawItems.Count() > 0) {
     CaretDrawItemNo = 0;
     RebuildCaretStops(GetOffsBeforeDrawItem(0));
@@ -213,7 +214,7 @@ void TRPEditRPData::PlaceCaretAfterUndo(int itemNo, Longint offs) {
   if (GetActiveInplaceItemInfo()) return;
   Deselect(nullptr, false);
   SetCaretPosition(itemNo, offs);
-  UpdateCaret(false, true, false, false);
+  UpdateCaret(/*scroll=*/true, /*keepStyles=*/false, /*refresh=*/false);
 }
 
 void TRPEditRPData::RecheckSpellingFrom(int itemNo, Longint offs) {
@@ -255,7 +256,8 @@ void TRPEditRPData::Format(bool keepSelection, bool force, bool noScrollRestore,
 }
 
 void TRPEditRPData::ReformatIfParaWidthChanged(int itemNo, Longint oldWidth) {
-  ReformatAfterItemChange(ParaWidthNeedsFullReformat(this, itemNo, oldWidth), true, true, itemNo, false);
+  ReformatAfterItemChange(ParaWidthNeedsFullReformat(this, itemNo, oldWidth), /*formatOption=*/true,
+                          /*updateCaret=*/true, itemNo, /*secondFormatOption=*/false);
 }
 
 void TRPEditRPData::ReformatAfterItemChange(bool fullReformat, bool formatOption, bool updateCaret,
@@ -266,14 +268,15 @@ void TRPEditRPData::ReformatAfterItemChange(bool fullReformat, bool formatOption
       CaretStop < CharEnds->Count())
     DrawItemToItem(CaretDrawItemNo, CharEnds->Items(CaretStop)->DrawOffs, caretItem, caretOffs);
   if (fullReformat || DrawItems.Count() == 0) {
-    Format(true, true, false, 0, GetCanvas(), false, formatOption, secondFormatOption);
+    Format(/*keepSelection=*/true, /*force=*/true, /*noScrollRestore=*/false, 0, GetCanvas(),
+           /*append=*/false, formatOption, secondFormatOption);
     InvalidateHost();
   } else {
     const int drawItemNo = itemNo == caretItem ? CaretDrawItemNo : GetItemFirstDrawItem(itemNo);
     FormatPartial(drawItemNo, drawItemNo, 0);
   }
   if (caretItem >= 0 && caretItem < GetItemCount()) SetCaretPosition(caretItem, caretOffs);
-  UpdateCaret(false, updateCaret, true, updateCaret);
+  UpdateCaret(updateCaret, /*keepStyles=*/true, updateCaret);
 }
 
 }  // namespace tk

@@ -1,6 +1,21 @@
 // TRPEditRPData, the document of an editor: the viewer document plus the caret and its stops, the
 // current styles, the pending tag for new text, the undo and redo lists, and the undoable primitives
 // through which every edit changes the item list (each records what puts its change back).
+//
+// Where the members live (richtext/editing, EditRPData*.cpp):
+//   EditRPData.cpp                undo groups, formatting after edits, the caret's item, styles in use
+//   EditRPDataPrimitives.cpp      the undoable primitives on items and text
+//   EditRPDataAttributes.cpp      undoable style, paragraph and checkpoint changes; new text items
+//   EditRPDataCaret.cpp           the caret and the selection seen from it, jumps in editing mode
+//   EditRPDataCaretMovement.cpp   caret keys
+//   EditRPDataCaretStops.cpp      the places the caret may stand
+//   EditRPDataTyping.cpp, EditRPDataEnter.cpp, EditRPDataBackspace.cpp  typing, Enter, Backspace and Delete
+//   EditRPDataInsertText.cpp, EditRPDataInsertItems.cpp, EditRPDataInsertDocument.cpp  insertion at the caret
+//   EditRPDataDeleteSelection.cpp  deleting the selection, list renumbering
+//   EditRPDataStyles.cpp          style commands over the selection
+//   EditRPDataItemProperties.cpp  undoable item properties
+//   EditRPDataResizer.cpp         resizing items with the mouse
+//   EditRPDataDropCaret.cpp, EditRPDataMisspelledWord.cpp  the drop caret, misspelt words
 #pragma once
 
 #include <memory>
@@ -11,6 +26,7 @@
 #include "richtext/editing/UndoList.h"
 #include "richtext/layout/ControlData.h"
 #include "richtext/layout/DropCaret.h"
+#include "toolkit/classes/Set.h"
 #include "toolkit/rtl/Events.h"
 #include "toolkit/rtl/Owned.h"
 
@@ -33,6 +49,11 @@ constexpr Cardinal rpstAskingBackspace = 0x10000000;
 
 // Which list receives the records of the primitives.
 enum class TRPUndoDest : Byte { rpudNone = 0, rpudUndo = 1, rpudRedo = 2 };
+
+// How a key action leaves the caret (PlaceCaretAfterKey): stepping off a list marker forwards (else
+// backwards), giving the caret's paragraph one paragraph style, repainting the host first.
+enum TRPKeyCaretOption { rpkcForwards, rpkcApplyParaStyle, rpkcRefresh };
+using TRPKeyCaretOptions = TSet<TRPKeyCaretOption>;
 
 class TRPEditRPData : public TRichPaneRPData {
   TK_CLASS(TRPEditRPData)
@@ -90,20 +111,21 @@ class TRPEditRPData : public TRichPaneRPData {
   bool IsNotFormatted() const { return DrawItems.Count() == 0; }
 
   // ---------------------------------------------------------------------- undoable primitives
-  void DeleteItemUndoable(int itemNo, bool& fullReformat);
-  void DeleteItemsUndoable(int first, int last, bool& fullReformat);
+  // Those that change the line or paragraph structure answer whether the whole document must be formatted
+  // again (the minimal width of the document may have changed) rather than the paragraphs they touched.
+  [[nodiscard]] bool DeleteItemUndoable(int itemNo);
+  [[nodiscard]] bool DeleteItemsUndoable(int first, int last);
   void DeleteSubstringUndoable(int itemNo, Longint position, Longint count);
-  void InsertItemUndoable(int itemNo, AnsiString& text, bool& fullReformat, bool fromUndo,
-                          TCustomRPItemInfo* item);
+  [[nodiscard]] bool InsertItemUndoable(int itemNo, AnsiString& text, bool fromUndo, TCustomRPItemInfo* item);
   TRPUndoInsertItemsInfo* AddInsertItemsRecord(int first, int count);
-  void FinishInsertItems(int first, int count, bool& fullReformat, TRPUndoInsertItemsInfo* record);
+  [[nodiscard]] bool FinishInsertItems(int first, int count, TRPUndoInsertItemsInfo* record);
   // `list` holds texts with items as objects, in reverse document order; the items go to the document.
-  void InsertItemsUndoable(int itemNo, TStringList* list, bool& fullReformat, bool fromUndo);
+  [[nodiscard]] bool InsertItemsUndoable(int itemNo, TStringList* list, bool fromUndo);
   void InsertSubstringUndoable(int itemNo, Longint position, const AnsiString& text);
   void ChangeTextUndoable(int itemNo, const AnsiString& text);
-  void SetJoinsPreviousUndoable(int itemNo, bool value, bool& fullReformat, Longint newParaNo);
-  void SetLineBreakUndoable(int itemNo, bool value, bool& fullReformat);
-  void ChangeParaNoRangeUndoable(int first, int last, bool& fullReformat, Longint paraNo);
+  [[nodiscard]] bool SetJoinsPreviousUndoable(int itemNo, bool value, Longint newParaNo);
+  [[nodiscard]] bool SetLineBreakUndoable(int itemNo, bool value);
+  [[nodiscard]] bool ChangeParaNoRangeUndoable(int first, int last, Longint paraNo);
   bool SetParaNoListUndoable(int first, const TRPIntegerList& list, bool& fullReformat);
   void SetPageBreakUndoable(int itemNo, bool value);
   void SetTagUndoable(int itemNo, const TRPTag& tag, bool assignAsIs);
@@ -169,6 +191,17 @@ class TRPEditRPData : public TRichPaneRPData {
   bool CanDeleteSelection();
   // Deletes the selection in an undo group of its own; false (after a beep) when refused.
   bool DeleteSelectionUndoable();
+  // Its steps: a persistent checkpoint in the stretch from (s, so) to (e, eo) moves to the item that stays;
+  // then the selected part of the start item s (up to x) goes, and the caret's place is worked out.
+  void KeepSelectedPersistentCheckpoint(int s, int e, Longint so, Longint eo);
+  struct TRPDeletedStart {
+    int CaretItem = 0;
+    Longint CaretOffs = 0;
+    int Removed = 0;  // items removed
+    bool FullReformat = false;
+  };
+  [[nodiscard]] TRPDeletedStart DeleteSelectedStart(int s, Longint so, Longint x, bool lastOfLine,
+                                                    bool remainder, TRPTag& keptTag);
   // After a deletion: the whole document when full and its minimal width changed, else the draw range,
   // whose items shifted by itemCountChange.
   void ReformatAfterDelete(bool fullReformat, int firstDrawItem, int itemCountChange, int lastDrawItem);
@@ -191,8 +224,9 @@ class TRPEditRPData : public TRichPaneRPData {
 
   // ---------------------------------------------------------------------- caret and movement
   // Places the system caret at the caret stop, follows it with the current styles, the item frame and the
-  // highlighted jump, scrolls it into view and tells the editor that the caret moved.
-  void UpdateCaret(bool ignored, bool scroll, bool keepStyles, bool refresh);
+  // highlighted jump, scrolls it into view when asked and tells the editor that the caret moved; keepStyles
+  // leaves the current styles as they are, refresh repaints the host first.
+  void UpdateCaret(bool scroll, bool keepStyles, bool refresh = false);
   void GetCaretClientPoint(TPoint& point);
   void StartSelectionAtCaret();
   void ExtendSelectionToCaret();
@@ -255,13 +289,24 @@ class TRPEditRPData : public TRichPaneRPData {
   // The item belongs to the document afterwards, also when it was refused or dropped.
   bool InsertItemAtCaret(TCustomRPItemInfo* item, AnsiString& text, bool caretBefore, bool takeTag);
   bool InsertTextItemAtCaret(AnsiString& text, Longint styleNo, bool caretBefore, bool takeTag);
-  // The placement shared by the insertions: item becomes nil when it was freed or dropped; itemNo is
-  // where it went, countChange the change in the item count, spareIndex unused (-1).
-  bool PlaceItemAtCaret(TCustomRPItemInfo*& item, AnsiString& text, int& spareIndex, bool& fullReformat,
-                        int& countChange, int& itemNo, bool takeTag);
-  // A copy of the list marker that begins sourceItemNo's paragraph, inserted at index; false when the
-  // paragraph has none.
-  bool InsertMarkerCopy(int sourceItemNo, int index, bool undoable, bool& fullReformat);
+  // What PlaceItemAtCaret did with the item: refused it (the caller beeps), dropped it (a list marker where
+  // none can go) or placed it. Only a placed item stays in the document; the others are freed.
+  enum class TRPPlaceOutcome { Refused, Dropped, Placed };
+  struct TRPItemPlaced {
+    TRPPlaceOutcome Outcome = TRPPlaceOutcome::Refused;
+    int ItemNo = -1;      // where a placed item went
+    int CountChange = 0;  // the change in the item count
+    bool FullReformat = false;
+  };
+  // The placement shared by the insertions: item becomes nil when the document took it or it was freed.
+  [[nodiscard]] TRPItemPlaced PlaceItemAtCaret(TCustomRPItemInfo*& item, AnsiString& text, bool takeTag);
+  // A copy of the list marker that begins sourceItemNo's paragraph, inserted at index; Inserted is false when
+  // the paragraph has none, FullReformat as the undoable primitives answer it.
+  struct TRPMarkerCopy {
+    bool Inserted = false;
+    bool FullReformat = false;
+  };
+  [[nodiscard]] TRPMarkerCopy InsertMarkerCopy(int sourceItemNo, int index, bool undoable);
   // Text at the caret, split into items and paragraphs at its line ends, tabs and form feeds: ANSI, or
   // UTF-16 bytes.
   void InsertText(AnsiString text, bool takeTag, bool caretBefore);
@@ -308,7 +353,6 @@ class TRPEditRPData : public TRichPaneRPData {
   void AddPlacementStops(int n, int first, Longint wanted, const std::vector<Longint>& pos, AddStop addStop);
 
  public:
-
   // ---------------------------------------------------------------------- key actions
   // Enter (Shift+Enter: lineBreak); false when refused.
   bool PressEnter(bool lineBreak, bool repeated);
@@ -322,8 +366,8 @@ class TRPEditRPData : public TRichPaneRPData {
   // text: one character in the stored form of the current text style; ch the typed key.
   void TypeText(const AnsiString& text, WideChar ch);
   // Where a key action leaves the caret: at (itemNo, offs), off a list marker in the action's direction,
-  // the stops rebuilt; with applyParaStyle the caret's paragraph takes one paragraph style.
-  void PlaceCaretAfterKey(int itemNo, Longint offs, bool forwards, bool applyParaStyle, bool refresh);
+  // the stops rebuilt; with rpkcApplyParaStyle the caret's paragraph takes one paragraph style.
+  void PlaceCaretAfterKey(int itemNo, Longint offs, TRPKeyCaretOptions options);
   // The caret line's draw items widened to whole paragraphs: what an edit at the caret reformats.
   void GetCaretParagraphDrawRange(int& first, int& last);
   // The whole document (and the host invalidated) when full, else the draw range with the item count change.
@@ -374,12 +418,16 @@ class TRPEditRPData : public TRichPaneRPData {
   virtual void SetCaretPosition(int itemNo, Longint offs);
   // Rebuilds the caret stops of the caret's line around draw offset drawOffs of the caret draw item.
   virtual void RebuildCaretStops(Longint drawOffs);
-  // Shows the caret where the caret stop says; scrolls to it when asked.
-  void UpdateCaret(bool scroll, bool keepStyles) { UpdateCaret(false, scroll, keepStyles, false); }
 
  private:
   // Whether changing paragraph styles back to the run's one present style would restore it exactly.
   bool OneParaStyleRestores(int first, const TRPIntegerList& list, int count);
+  // PlaceItemAtCaret by the item at the caret: a non-text item, an empty text item, or text. Each sets
+  // where the item goes and what it takes over, or answers that it is refused or dropped.
+  struct TRPCaretPlacement;
+  TRPPlaceOutcome PlaceBesideNonTextItem(TRPCaretPlacement& c);
+  TRPPlaceOutcome PlaceAtEmptyTextItem(TRPCaretPlacement& c);
+  TRPPlaceOutcome PlaceInText(TRPCaretPlacement& c);
 
   IRPEditorHost* FEditorHost;
   bool FDestroying = false;

@@ -135,10 +135,11 @@ void TRPRedoTypingInfo::Perform(TRPEditRPData* rpData) {
 
 TRPUndoItemInfo::~TRPUndoItemInfo() { FreeUndoItem(Item, GetOwnerRPData()); }
 
+// Replaying a record formats as its NeedsFullReformatBefore and After say, so the primitives' own answers
+// whether to format the whole document are not needed here.
 void TRPUndoDeleteItemInfo::Perform(TRPEditRPData* rpData) {
-  bool full = false;
   AnsiString text = Text;
-  rpData->InsertItemUndoable(ItemNo, text, full, true, Item);
+  static_cast<void>(rpData->InsertItemUndoable(ItemNo, text, true, Item));
   Item = nullptr;  // the document has it now
 }
 
@@ -162,8 +163,7 @@ bool TRPUndoItemRangeInfo::GetAffectedItems(int& first, int& last, TCustomRPForm
 
 void TRPUndoDeleteItemsInfo::Perform(TRPEditRPData* rpData) {
   EndItemNo = StartItemNo + List->Count() - 1;
-  bool full = false;
-  rpData->InsertItemsUndoable(StartItemNo, List, full, true);
+  static_cast<void>(rpData->InsertItemsUndoable(StartItemNo, List, true));
   List->Clear();  // the document has the items now
 }
 
@@ -174,8 +174,7 @@ bool TRPUndoDeleteItemsInfo::NeedsFullReformatAfter(TCustomRPFormattedData* rpDa
 }
 
 void TRPUndoInsertItemInfo::Perform(TRPEditRPData* rpData) {
-  bool full = false;
-  rpData->DeleteItemUndoable(ItemNo, full);
+  static_cast<void>(rpData->DeleteItemUndoable(ItemNo));
 }
 
 bool TRPUndoInsertItemInfo::NeedsFullReformatBefore(TCustomRPFormattedData* rpData) {
@@ -183,8 +182,7 @@ bool TRPUndoInsertItemInfo::NeedsFullReformatBefore(TCustomRPFormattedData* rpDa
 }
 
 void TRPUndoInsertItemsInfo::Perform(TRPEditRPData* rpData) {
-  bool full = false;
-  rpData->DeleteItemsUndoable(ItemNo, ItemNo + Count - 1, full);
+  static_cast<void>(rpData->DeleteItemsUndoable(ItemNo, ItemNo + Count - 1));
 }
 
 bool TRPUndoInsertItemsInfo::NeedsFullReformatBefore(TCustomRPFormattedData* rpData) {
@@ -192,13 +190,11 @@ bool TRPUndoInsertItemsInfo::NeedsFullReformatBefore(TCustomRPFormattedData* rpD
 }
 
 void TRPUndoNewLineInfo::Perform(TRPEditRPData* rpData) {
-  bool full = false;
-  rpData->SetJoinsPreviousUndoable(ItemNo, WasJoinsPrevious, full, ParaNo);
+  static_cast<void>(rpData->SetJoinsPreviousUndoable(ItemNo, WasJoinsPrevious, ParaNo));
 }
 
 void TRPUndoBRInfo::Perform(TRPEditRPData* rpData) {
-  bool full = false;
-  rpData->SetLineBreakUndoable(ItemNo, WasLineBreak, full);
+  static_cast<void>(rpData->SetLineBreakUndoable(ItemNo, WasLineBreak));
 }
 
 void TRPUndoPageBreakInfo::Perform(TRPEditRPData* rpData) {
@@ -230,8 +226,7 @@ bool TRPUndoParaListInfo::GetAffectedItems(int& first, int& last, TCustomRPForma
 }
 
 void TRPUndoParaInfo::Perform(TRPEditRPData* rpData) {
-  bool full = false;
-  rpData->ChangeParaNoRangeUndoable(ItemNo, ItemNo + Count - 1, full, ParaNo);
+  static_cast<void>(rpData->ChangeParaNoRangeUndoable(ItemNo, ItemNo + Count - 1, ParaNo));
 }
 
 bool TRPUndoParaInfo::GetAffectedItems(int& first, int& last, TCustomRPFormattedData*) {

@@ -1,5 +1,6 @@
 // The pieces of an HTML page that stand for one item: its text as HTML, the a element that opens its
 // link, and a checkpoint's name anchor.
+#include "richtext/formats/RPDataFormats.h"
 #include "richtext/model/CustomRPData.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/SharedRoutines.h"
@@ -7,18 +8,19 @@
 
 namespace tk {
 
-AnsiString TCustomRPData::GetItemHTMLText(int itemNo, Word options, bool symbolFont, const AnsiString& path) {
-  AnsiString text = GetItemText(itemNo);
-  if (DoSaveItemToFile(WideString(path.begin(), path.end()), this, itemNo, text, (options & rphsoUtf8) != 0,
-                       TRPSaveFormat::rpsfHTML))
+AnsiString GetItemHTMLText(TCustomRPData* data, int itemNo, Word options, bool symbolFont,
+                           const AnsiString& path) {
+  AnsiString text = data->GetItemText(itemNo);
+  if (data->DoSaveItemToFile(WideString(path.begin(), path.end()), data, itemNo, text,
+                             (options & rphsoUtf8) != 0, TRPSaveFormat::rpsfHTML))
     return text;
-  const TCustomRPItemInfo* item = GetItem(itemNo);
+  const TCustomRPItemInfo* item = data->GetItem(itemNo);
   // An empty item alone on its line is an empty line.
   if (text.empty() && !item->GetJoinsPrevious() &&
-      (itemNo + 1 >= GetItemCount() || !GetItem(itemNo + 1)->GetJoinsPrevious()))
+      (itemNo + 1 >= data->GetItemCount() || !data->GetItem(itemNo + 1)->GetJoinsPrevious()))
     return "<br" + GetXhtmlTagCloser(options) + ">";
-  const Longint styleNo = GetActualStyleNo(item);
-  const TFontInfo* style = GetRPStyle()->TextStyles()->GetItem(styleNo);
+  const Longint styleNo = data->GetActualStyleNo(item);
+  const TFontInfo* style = data->GetRPStyle()->TextStyles()->GetItem(styleNo);
   const bool code = style->Options.Contains(rpteoHTMLCode);
   const bool symbol = symbolFont && style->FontName == "Symbol";
   if (item->IsUnicode()) {
@@ -27,13 +29,13 @@ AnsiString TCustomRPData::GetItemHTMLText(int itemNo, Word options, bool symbolF
   }
   if (symbol) return SymbolTextToHtmlEntities(text);
   const AnsiString escaped = EscapeHtmlText(text, code);
-  return (options & rphsoUtf8) ? AnsiToUTF8(escaped, GetStyleCodePage(styleNo)) : escaped;
+  return (options & rphsoUtf8) ? AnsiToUTF8(escaped, data->GetStyleCodePage(styleNo)) : escaped;
 }
 
-AnsiString TCustomRPData::MakeJumpTag(int itemNo, const AnsiString& extraAttributes, bool utf8) {
+AnsiString MakeJumpTag(TCustomRPData* data, int itemNo, const AnsiString& extraAttributes, bool utf8) {
   AnsiString target, extras;
-  DoWriteHyperlink(GetItem(itemNo)->JumpID + FirstJumpNo, this, itemNo, TRPSaveFormat::rpsfHTML, target,
-                   extras);
+  data->DoWriteHyperlink(data->GetItem(itemNo)->JumpID + data->FirstJumpNo, data, itemNo,
+                         TRPSaveFormat::rpsfHTML, target, extras);
   if (target.empty() && extras.empty()) return {};
   AnsiString tag = "<a";
   if (!extraAttributes.empty()) tag += " " + extraAttributes;
@@ -41,11 +43,11 @@ AnsiString TCustomRPData::MakeJumpTag(int itemNo, const AnsiString& extraAttribu
   tag += " href=\"" + EscapeHtmlAttributeValue(target) + "\"";
   if (!extras.empty()) tag += " " + extras;
   tag += ">";
-  return utf8 ? AnsiToUTF8(tag, GetRPStyle()->DefCodePage) : tag;
+  return utf8 ? AnsiToUTF8(tag, data->GetRPStyle()->DefCodePage) : tag;
 }
 
-void TCustomRPData::WriteCheckpointAnchor(TStream* stream, const TRPCPInfo* checkpoint, Word options,
-                                          bool lineEndFirst, const AnsiString& prefix, int& counter) {
+void WriteCheckpointAnchor(TStream* stream, const TRPCPInfo* checkpoint, Word options, bool lineEndFirst,
+                           const AnsiString& prefix, int& counter) {
   if (!checkpoint) return;
   if (lineEndFirst) WriteHtmlLine(stream, "");
   if ((options & rphsoUseCheckpointNames) && !checkpoint->Name.empty())

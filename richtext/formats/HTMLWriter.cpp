@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "richtext/formats/RPDataFormats.h"
 #include "richtext/formats/RPFBackground.h"
 #include "richtext/model/CustomRPData.h"
 #include "richtext/model/GraphicItemInfo.h"
@@ -72,8 +73,8 @@ class THTMLWriter {
     WriteHtmlLine(FStream, "</body></html>");
   }
 
-  void CssHead(const AnsiString& title, TColor color, TRPBackground* background, const TRect& margins, const AnsiString& externalCSS,
-               const AnsiString& extraStyles);
+  void CssHead(const AnsiString& title, TColor color, TRPBackground* background, const TRect& margins,
+               const AnsiString& externalCSS, const AnsiString& extraStyles);
   void CssBody(TColor color, const AnsiString& prefix);
   void CssEnd() {
     FCss = true;
@@ -96,10 +97,10 @@ class THTMLWriter {
   void BackgroundCss(TBackgroundStyle style, const AnsiString& location);
   void TitleAndMeta(const AnsiString& title);
   AnsiString ItemText(int itemNo, bool symbolFont) {
-    return FData->GetItemHTMLText(itemNo, FOptions, symbolFont, FPath);
+    return GetItemHTMLText(FData, itemNo, FOptions, symbolFont, FPath);
   }
   void Anchor(const TRPCPInfo* cp, bool lineEndFirst, const AnsiString& prefix) {
-    FData->WriteCheckpointAnchor(FStream, cp, FOptions, lineEndFirst, prefix, FAnchors);
+    WriteCheckpointAnchor(FStream, cp, FOptions, lineEndFirst, prefix, FAnchors);
   }
   // The application's code at an area of the page, and where a paragraph or list item opens or closes.
   void Extra(TRPHTMLSaveArea area) { WriteHtmlText(FStream, FData->DoSaveHTMLExtra(area, FCss)); }
@@ -123,8 +124,17 @@ class THTMLWriter {
     return FData->GetItem(itemNo)->GetStyledBoolProperty(TRPItemStyledBoolProperty::isbJump, FStyle);
   }
   AnsiString JumpTag(int itemNo, const AnsiString& extraAttributes) {
-    return FData->MakeJumpTag(itemNo, extraAttributes, Has(FOptions, rphsoUtf8));
+    return MakeJumpTag(FData, itemNo, extraAttributes, Has(FOptions, rphsoUtf8));
   }
+
+  // CSS mode's paragraphs: what is open, closed where a line ends and opened where a paragraph starts.
+  struct TCssParagraph {
+    TRPMarkerItemInfo* Marker = nullptr;  // the list item open
+    bool Open = false;                    // a p or div element is open
+    bool Div = false;
+  };
+  void CssEndLine(int itemNo, TCssParagraph& para);
+  void CssStartParagraph(int itemNo, TColor color, TCssParagraph& para);
 
   TCustomRPData* FData;
   TRPStyle* FStyle;
@@ -167,8 +177,15 @@ void THTMLWriter::BackgroundCss(TBackgroundStyle style, const AnsiString& locati
   const bool bottom = style == bsBottomLeft || style == bsBottomRight;
   const bool left = style == bsTopLeft || style == bsBottomLeft;
   const bool right = style == bsTopRight || style == bsBottomRight;
-  WriteHtmlLine(FStream, AnsiString("  background-position: ") + (top ? "top" : bottom ? "bottom" : "center") +
-                             " " + (left ? "left" : right ? "right" : "center") + ";");
+  WriteHtmlLine(FStream, AnsiString("  background-position: ") +
+                             (top      ? "top"
+                              : bottom ? "bottom"
+                                       : "center") +
+                             " " +
+                             (left    ? "left"
+                              : right ? "right"
+                                      : "center") +
+                             ";");
 }
 
 // The page's background picture saved beside the page on the page colour; empty when the background
@@ -179,7 +196,8 @@ AnsiString THTMLWriter::BackgroundLocation(TRPBackground* background, TColor col
   return FData->HTMLSaveImage(graphic, color, FPath, FContext.ImagesPrefix, *FContext.ImageCounter, FOptions);
 }
 
-void THTMLWriter::Head(const AnsiString& title, TColor color, TRPBackground* background, const TRect& margins) {
+void THTMLWriter::Head(const AnsiString& title, TColor color, TRPBackground* background,
+                       const TRect& margins) {
   XmlDeclaration();
   WriteHtmlText(FStream, "<html>");
   TitleAndMeta(title);
@@ -305,8 +323,9 @@ void THTMLWriter::Body() {
 
 // ---------------------------------------------------------------------------------------------- CSS mode
 
-void THTMLWriter::CssHead(const AnsiString& title, TColor color, TRPBackground* background, const TRect& margins,
-                          const AnsiString& externalCSS, const AnsiString& extraStyles) {
+void THTMLWriter::CssHead(const AnsiString& title, TColor color, TRPBackground* background,
+                          const TRect& margins, const AnsiString& externalCSS,
+                          const AnsiString& extraStyles) {
   FCss = true;
   const bool xhtml = Has(FOptions, rphsoXhtml);
   if (xhtml) {
@@ -378,10 +397,56 @@ AnsiString THTMLWriter::ParaAttribute(int itemNo, bool listItem) {
   return s;
 }
 
+void THTMLWriter::CssEndLine(int itemNo, TCssParagraph& para) {
+  const TCustomRPItemInfo* item = FData->GetItem(itemNo);
+  if ((!para.Open && !para.Marker) || item->GetLineBreakBefore()) WriteHtmlLine(FStream, "");
+  if (item->GetLineBreakBefore()) {
+    WriteHtmlText(FStream, "<br" + Closer() + ">");
+  } else if (para.Marker && !para.Open) {
+    WriteHtmlLine(FStream, "</li>");
+    ParaExtra(itemNo, false);
+  } else if (para.Open) {
+    WriteHtmlLine(FStream, para.Div ? "</div>" : "</p>");
+    ParaExtra(itemNo, false);
+    para.Open = para.Div = false;
+  }
+}
+
+void THTMLWriter::CssStartParagraph(int itemNo, TColor color, TCssParagraph& para) {
+  TCustomRPItemInfo* item = FData->GetItem(itemNo);
+  // Pictures saved as JPEG get the paragraph's background behind their transparent parts.
+  const TColor paraColor = FStyle->ParaStyles()->GetItem(item->ParaNo)->Background.Color;
+  FContext.BackColor = paraColor != clNone ? paraColor : color;
+  auto* m = item->StyleNo == rpsnListMarker ? static_cast<TRPMarkerItemInfo*>(item) : nullptr;
+  TRPListLevel* level = m ? m->GetLevelInfo(FStyle) : nullptr;
+  if (m && level && !Has(FOptions, rphsoMarkersAsText)) {
+    m->WriteHTMLListTagsFrom(FStream, para.Marker, true, FStyle);
+    ParaExtra(itemNo, true);
+    para.Marker = m;
+    AnsiString li =
+        level->HasNumbering() ? "<li value=" + MakeHtmlNumber(m->Counter, FOptions) : AnsiString("<li");
+    const AnsiString attr = ParaAttribute(itemNo, true);
+    if (!attr.empty()) li += " " + attr;
+    li += m->GetLIStyleAttr(FData, itemNo, FPath, FOptions);
+    WriteHtmlText(FStream, li + ">");
+  } else if (m && level) {
+    ParaExtra(itemNo, true);
+    WriteHtmlText(FStream, "<p style=\"" + level->GetIndentCSS() + "\">");
+    para.Open = true;
+  } else if (item->StyleNo != rpsnBreak) {
+    CloseList(para.Marker);
+    ParaExtra(itemNo, true);
+    const AnsiString attr = ParaAttribute(itemNo, false);
+    para.Div = !m && item->GetBoolProperty(TRPItemBoolProperty::ibpHTMLDivPara);
+    const AnsiString name = para.Div ? "div" : "p";
+    WriteHtmlText(FStream, attr.empty() ? "<" + name + ">" : "<" + name + " " + attr + ">");
+    para.Open = true;
+  }
+}
+
 void THTMLWriter::CssBody(TColor color, const AnsiString& prefix) {
   FCss = true;
-  TRPMarkerItemInfo* marker = nullptr;
-  bool paraOpen = false, divOpen = false;
+  TCssParagraph para;
   Longint span = -1;  // the text style of the open span
   TFontInfo* style0 = FStyle->TextStyles()->GetItem(0);
   const bool style0Plain = !style0->Jump && style0->BackColor == clNone && !Has(FOptions, rphsoNoDefCSSStyle);
@@ -394,48 +459,9 @@ void THTMLWriter::CssBody(TColor color, const AnsiString& prefix) {
     TCustomRPItemInfo* item = FData->GetItem(i);
     if (!item->GetJoinsPrevious()) {
       closeSpan();
-      if ((!paraOpen && !marker) || item->GetLineBreakBefore()) WriteHtmlLine(FStream, "");
-      if (item->GetLineBreakBefore()) {
-        WriteHtmlText(FStream, "<br" + Closer() + ">");
-      } else if (marker && !paraOpen) {
-        WriteHtmlLine(FStream, "</li>");
-        ParaExtra(i, false);
-      } else if (paraOpen) {
-        WriteHtmlLine(FStream, divOpen ? "</div>" : "</p>");
-        ParaExtra(i, false);
-        paraOpen = divOpen = false;
-      }
+      CssEndLine(i, para);
     }
-    if (item->StartsParagraph()) {
-      // Pictures saved as JPEG get the paragraph's background behind their transparent parts.
-      const TColor paraColor = FStyle->ParaStyles()->GetItem(item->ParaNo)->Background.Color;
-      FContext.BackColor = paraColor != clNone ? paraColor : color;
-      auto* m = item->StyleNo == rpsnListMarker ? static_cast<TRPMarkerItemInfo*>(item) : nullptr;
-      TRPListLevel* level = m ? m->GetLevelInfo(FStyle) : nullptr;
-      if (m && level && !Has(FOptions, rphsoMarkersAsText)) {
-        m->WriteHTMLListTagsFrom(FStream, marker, true, FStyle);
-        ParaExtra(i, true);
-        marker = m;
-        AnsiString li =
-            level->HasNumbering() ? "<li value=" + MakeHtmlNumber(m->Counter, FOptions) : AnsiString("<li");
-        const AnsiString attr = ParaAttribute(i, true);
-        if (!attr.empty()) li += " " + attr;
-        li += m->GetLIStyleAttr(FData, i, FPath, FOptions);
-        WriteHtmlText(FStream, li + ">");
-      } else if (m && level) {
-        ParaExtra(i, true);
-        WriteHtmlText(FStream, "<p style=\"" + level->GetIndentCSS() + "\">");
-        paraOpen = true;
-      } else if (item->StyleNo != rpsnBreak) {
-        CloseList(marker);
-        ParaExtra(i, true);
-        const AnsiString attr = ParaAttribute(i, false);
-        divOpen = !m && item->GetBoolProperty(TRPItemBoolProperty::ibpHTMLDivPara);
-        const AnsiString name = divOpen ? "div" : "p";
-        WriteHtmlText(FStream, attr.empty() ? "<" + name + ">" : "<" + name + " " + attr + ">");
-        paraOpen = true;
-      }
-    }
+    if (item->StartsParagraph()) CssStartParagraph(i, color, para);
     Anchor(item->Checkpoint, false, prefix);
     const bool own = item->StyleNo < 0 && item->GetAssociatedTextStyleNo() < 0;
     if (own) {
@@ -481,12 +507,12 @@ void THTMLWriter::CssBody(TColor color, const AnsiString& prefix) {
     if (!keep) closeSpan();
   }
   closeSpan();
-  if (marker && !paraOpen) {
+  if (para.Marker && !para.Open) {
     WriteHtmlLine(FStream, "</li>");
     ParaExtra(FData->GetItemCount(), false);
-    CloseList(marker);
-  } else if (paraOpen) {
-    WriteHtmlLine(FStream, divOpen ? "</div>" : "</p>");
+    CloseList(para.Marker);
+  } else if (para.Open) {
+    WriteHtmlLine(FStream, para.Div ? "</div>" : "</p>");
     ParaExtra(FData->GetItemCount(), false);
   }
   Anchor(FData->NotAddedCP, false, prefix);
@@ -494,12 +520,12 @@ void THTMLWriter::CssBody(TColor color, const AnsiString& prefix) {
 
 }  // namespace
 
-bool TCustomRPData::WriteHTML(TStream* stream, const AnsiString& path, const AnsiString& title, Word options,
-                              TColor color, const TRect& margins, const AnsiString& imagesPrefix,
-                              TRPBackground* background) {
-  if (!GetRPStyle()) return false;
+bool WriteHTML(TCustomRPData* data, TStream* stream, const AnsiString& path, const AnsiString& title,
+               Word options, TColor color, const TRect& margins, const AnsiString& imagesPrefix,
+               TRPBackground* background) {
+  if (!data->GetRPStyle()) return false;
   try {
-    THTMLWriter w(this, stream, path, options, imagesPrefix, color);
+    THTMLWriter w(data, stream, path, options, imagesPrefix, color);
     if (WantsHead(options)) w.Head(title, color, background, margins);
     if (WantsBody(options)) w.Body();
     if (WantsEnd(options)) w.End();
@@ -509,14 +535,13 @@ bool TCustomRPData::WriteHTML(TStream* stream, const AnsiString& path, const Ans
   }
 }
 
-bool TCustomRPData::WriteHTMLWithCSS(TStream* stream, const AnsiString& path, const AnsiString& title,
-                                     Word options, TColor color, const TRect& margins,
-                                     const AnsiString& externalCSS, const AnsiString& extraStyles,
-                                     const AnsiString& checkpointPrefix, const AnsiString& imagesPrefix,
-                                     TRPBackground* background) {
-  if (!GetRPStyle()) return false;
+bool WriteHTMLWithCSS(TCustomRPData* data, TStream* stream, const AnsiString& path, const AnsiString& title,
+                      Word options, TColor color, const TRect& margins, const AnsiString& externalCSS,
+                      const AnsiString& extraStyles, const AnsiString& checkpointPrefix,
+                      const AnsiString& imagesPrefix, TRPBackground* background) {
+  if (!data->GetRPStyle()) return false;
   try {
-    THTMLWriter w(this, stream, path, options, imagesPrefix, color);
+    THTMLWriter w(data, stream, path, options, imagesPrefix, color);
     if (WantsHead(options)) w.CssHead(title, color, background, margins, externalCSS, extraStyles);
     if (WantsBody(options))
       w.CssBody(color, checkpointPrefix.empty() ? AnsiString(kDefaultCheckpointPrefix) : checkpointPrefix);

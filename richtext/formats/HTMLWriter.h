@@ -1,4 +1,4 @@
-// Settings of the HTML export (TCustomRPData::WriteHTML and WriteHTMLWithCSS): process-wide, as the
+// Settings of the HTML export (WriteHTML and WriteHTMLWithCSS): process-wide, as the
 // application sets them once.
 #pragma once
 

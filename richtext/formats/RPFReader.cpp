@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "richtext/formats/RPDataFormats.h"
 #include "richtext/formats/RPFBackground.h"
 #include "richtext/formats/RPLayoutInfo.h"
 #include "richtext/model/CustomRPData.h"
@@ -62,7 +63,7 @@ class TRPFReader : public TObject {
 
   bool Read(std::string_view bytes);
 
-  int Index = 0;  // where the next item goes
+  int Index = 0;         // where the next item goes
   bool Refused = false;  // the document refused the first item of an insertion
 
  private:
@@ -182,7 +183,7 @@ bool TRPFReader::LineBytes(std::string_view line, AnsiString& bytes) const {
 
 bool TRPFReader::ParseHeader(std::string_view line) {
   FHeader = TRecordHeader();
-  if (!FData->ParseRPFHeader(line, FMajor, FMinor, FHeader)) return false;
+  if (!ParseRPFHeader(FData, line, FMajor, FMinor, FHeader)) return false;
   if (FHeader.StyleNo == rpfVersionRecord) {
     FKind = TRecordKind::Version;
     FMajor = FHeader.Major;
@@ -607,9 +608,10 @@ bool ReadRPF(TCustomRPData* data, TStream* stream, bool loading, bool property, 
 
 }  // namespace
 
-bool TCustomRPData::ParseRPFHeader(std::string_view line, Longint major, Longint minor, TRPFHeader& header) {
+bool ParseRPFHeader(TCustomRPData* data, std::string_view line, Longint major, Longint minor,
+                    TRPFHeader& header) {
   std::string_view cursor = line;
-  TRPStyle* style = GetRPStyle();
+  TRPStyle* style = data->GetRPStyle();
   const auto styleByName = [&](Longint& no, bool text) {
     AnsiString name;
     if (!ReadRPFQuotedString(cursor, name)) return false;
@@ -650,36 +652,36 @@ bool TCustomRPData::ParseRPFHeader(std::string_view line, Longint major, Longint
     header.Options = static_cast<Byte>(options & 0x0F);
   }
   if (!ScanRPFInteger(cursor, header.ReadMode)) return false;
-  if (!ReadRPFTag(cursor, TagsArePChars(), major > 1 || minor > 2, header.Tag)) return false;
+  if (!ReadRPFTag(cursor, data->TagsArePChars(), major > 1 || minor > 2, header.Tag)) return false;
   header.Tail = cursor;
   return true;
 }
 
-bool TCustomRPData::LoadRPFFromStream(TStream* stream, TColor& color, TRPBackground* background,
-                                      TRPLayoutInfo* layout) {
-  Clear();
+bool LoadRPFFromStream(TCustomRPData* data, TStream* stream, TColor& color, TRPBackground* background,
+                       TRPLayoutInfo* layout) {
+  data->Clear();
   int index = 0;
-  return ReadRPF(this, stream, true, false, index, &color, background, layout);
+  return ReadRPF(data, stream, true, false, index, &color, background, layout);
 }
 
-bool TCustomRPData::InsertRPFContent(TStream* stream, int& index) {
-  return ReadRPF(this, stream, false, false, index, nullptr, nullptr, nullptr);
+bool InsertRPFContent(TCustomRPData* data, TStream* stream, int& index) {
+  return ReadRPF(data, stream, false, false, index, nullptr, nullptr, nullptr);
 }
 
-bool TCustomRPData::LoadRPFFromBinaryProperty(TStream* stream) {
+bool LoadRPFFromBinaryProperty(TCustomRPData* data, TStream* stream) {
   try {
     Byte b[4];
     stream->ReadBuffer(b, 4);
     const Cardinal length = LoadU32LE(b);
     const Int64 available = stream->Size() - stream->Position();
     if (Int64{length} > available) return false;
-    TMemoryStream data;
-    if (length > 0) data.CopyFrom(stream, length);  // a count of 0 would copy the whole stream
-    data.SetPosition(0);
+    TMemoryStream rpf;
+    if (length > 0) rpf.CopyFrom(stream, length);  // a count of 0 would copy the whole stream
+    rpf.SetPosition(0);
     TColor color = clNone;
-    Clear();
+    data->Clear();
     int index = 0;
-    return ReadRPF(this, &data, true, true, index, &color, nullptr, nullptr);
+    return ReadRPF(data, &rpf, true, true, index, &color, nullptr, nullptr);
   } catch (const Exception&) {
     return false;
   }

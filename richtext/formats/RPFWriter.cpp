@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "richtext/formats/RPDataFormats.h"
 #include "richtext/formats/RPFBackground.h"
 #include "richtext/formats/RPLayoutInfo.h"
 #include "richtext/model/CustomRPData.h"
@@ -304,24 +305,24 @@ void TRPFWriter::WriteItems(int startNo, int endNo, int startOffs, int endOffs, 
 
 }  // namespace
 
-bool TCustomRPData::WriteRPF(TStream* stream, bool selectionOnly, TRPLayoutInfo* layout,
-                             TRPBackground* background, TColor color) {
-  if (GetItemCount() == 0) return true;
+bool WriteRPF(TCustomRPData* data, TStream* stream, bool selectionOnly, TRPLayoutInfo* layout,
+              TRPBackground* background, TColor color) {
+  if (data->GetItemCount() == 0) return true;
   try {
-    TRPFWriter(this, stream).Write(selectionOnly, layout, background, color);
+    TRPFWriter(data, stream).Write(selectionOnly, layout, background, color);
     return true;
   } catch (const Exception&) {
     return false;
   }
 }
 
-bool TCustomRPData::SaveRPFToBinaryProperty(TStream* stream) {
+bool SaveRPFToBinaryProperty(TCustomRPData* data, TStream* stream) {
   const Int64 start = stream->Position();
   WriteLength(stream, 0);  // a placeholder, patched below
-  const TRPFOptions saved = GetRPFOptions();
-  SetRPFOptions(saved - TRPFOptions{rpfoSaveBack});
-  ScopeGuard restore([&] { SetRPFOptions(saved); });
-  const bool ok = WriteRPF(stream, false, nullptr, nullptr, clNone);
+  const TRPFOptions saved = data->GetRPFOptions();
+  data->SetRPFOptions(saved - TRPFOptions{rpfoSaveBack});
+  ScopeGuard restore([&] { data->SetRPFOptions(saved); });
+  const bool ok = WriteRPF(data, stream, false, nullptr, nullptr, clNone);
   const Int64 end = stream->Position();
   stream->SetPosition(start);
   WriteLength(stream, static_cast<Cardinal>(end - start - 4));

@@ -1,80 +1,98 @@
-// TRPRTFReaderProperties: the settings of RTF import and the import itself, which builds document items
-// from the events of the RTF reader (text and paragraph styles chosen or added, hyperlinks, page breaks,
-// list numbering as list styles and markers).
+// The working state of one RTF import: the reader's handlers, the choice of text and paragraph styles
+// (RTFImportStyles.cpp) and the list numbering (RTFImportLists.cpp). Internal to the import.
 #pragma once
 
-#include "richtext/formats/RTFReader.h"
-#include "toolkit/classes/PropInfo.h"
-#include "toolkit/rtl/Persistent.h"
+#include <array>
+#include <optional>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "richtext/formats/RTFReaderProperties.h"
+#include "richtext/model/RPTag.h"
 
 namespace tk {
 
-class TCustomRPData;
-class TStream;
+class TCustomRPItemInfo;
+class TGraphic;
+class TRPStyle;
 
-// Which text styles receive imported text.
-enum TRPReaderUnicode : Byte { rpruMixed, rpruNoUnicode, rpruOnlyUnicode };
-TK_ENUM_INFO(TRPReaderUnicode, rpruMixed, rpruNoUnicode, rpruOnlyUnicode)
-// How text and paragraph styles are chosen.
-enum TRPReaderStyleMode : Byte { rprsUseSpecified, rprsUseClosest, rprsAddIfNeeded };
-TK_ENUM_INFO(TRPReaderStyleMode, rprsUseSpecified, rprsUseClosest, rprsAddIfNeeded)
-// How "highlight" is read (the same order as the reader's TRPRTFHighlightConvert).
-enum TRPRTFHighlight : Byte { rtfhlIgnore, rtfhlFixedColors, rtfhlColorTable };
-TK_ENUM_INFO(TRPRTFHighlight, rtfhlIgnore, rtfhlFixedColors, rtfhlColorTable)
+class TRPRTFImport : public TObject {
+ public:
+  TRPRTFImport(const TRPRTFReaderProperties& settings, TCustomRPData* target, int index);
 
-class TRPRTFReaderProperties : public TPersistent {
-  TK_CLASS(TRPRTFReaderProperties)
-  TK_PUBLISHED_PROPERTIES
+  TRPRTFResult Run(TStream* stream);
 
-  TRPRTFReaderProperties() = default;
-
-  TRPReaderUnicode UnicodeMode = rpruNoUnicode;
-  TRPReaderStyleMode TextStyleMode = rprsUseClosest;
-  TRPReaderStyleMode ParaStyleMode = rprsUseClosest;  // numbering comes in only with rprsAddIfNeeded
-  bool IgnorePictures = false;
-  bool IgnoreTables = false;
-  bool UseHypertextStyles = false;  // Jump styles may be chosen for text outside hyperlinks too
-  bool SkipHiddenText = true;
-  bool AutoHideTableGridLines = false;
-  bool LineBreaksAsParagraphs = false;
-  bool ExtractMetafileBitmaps = true;
-  TRPRTFHighlight ConvertHighlight = rtfhlColorTable;
-  bool StoreImagesFileNames = false;
-
-  // The styles of rprsUseSpecified; ERichPaneError "Value must not be negative" for a negative value.
-  Longint TextStyleNo() const { return FTextStyleNo; }
-  void SetTextStyleNo(Longint value);
-  Longint ParaStyleNo() const { return FParaStyleNo; }
-  void SetParaStyleNo(Longint value);
-
-  // Not published: when false every new paragraph of an import becomes a line break; the folder that
-  // relative hyperlink targets and picture names are taken against.
-  bool Paragraphs = true;
-  AnsiString BasePath;
-  // Not published: pictures of fields may also be named by local drive paths (set while a file the user
-  // opened is read, never for the clipboard or drops).
-  bool AllowAbsolutePicturePaths = false;
-
-  void Assign(TPersistent* source) override;
-
-  // Imports the stream from its position into `document` before item `index`; afterwards index is the
-  // first item inserted, or -1 when none was. The settings are read once at the start.
-  TRPRTFResult InsertRTFFromStream(TStream* stream, TCustomRPData* document, int& index);
-
-  // Of the last import: the document refused its first item; the items inserted after the first; the
-  // first insertion asked for a full reformat; the result.
-  bool Aborted() const { return FAborted; }
-  int NonFirstItemCount() const { return FNonFirstItemCount; }
-  bool FullReformat() const { return FFullReformat; }
-  TRPRTFResult LastResult() const { return FLastResult; }
+  // What the caller reads afterwards.
+  int FirstIndex = -1;
+  int NonFirstCount = 0;
+  bool Aborted = false;
+  bool FullReformat = false;
 
  private:
-  Longint FTextStyleNo = 0;
-  Longint FParaStyleNo = 0;
-  bool FAborted = false;
-  int FNonFirstItemCount = 0;
-  bool FFullReformat = false;
-  TRPRTFResult FLastResult = TRPRTFResult::Ok;
+  // The reader's events.
+  void NewText(TRPRTFReader* sender, const AnsiString& text, TRPRTFPosition position);
+  void NewUnicodeText(TRPRTFReader* sender, const WideString& text, TRPRTFPosition position);
+  void MarkerUpdate(TObject* sender) { FinishMarker(); }
+  // The reader's progress, relayed to the document's handler as a loading operation.
+  void Progress(TRPRTFReader* sender, TRPRTFProgressStage stage, Byte percentDone);
+  void PageBreak(TObject* sender) { FPageBreak = true; }
+  void NewPicture(TRPRTFReader* sender, TRPRTFPicture* picture, TGraphic* graphic, TRPRTFPosition position,
+                  const AnsiString& fileName, bool& inserted);
+  void ImportPicture(TRPRTFReader* sender, const AnsiString& location, TGraphic*& graphic, bool& invalid);
+
+  // Text runs: the item for text already in the chosen style's form, then its place.
+  void AddTextRun(AnsiString text, bool unicodeText, bool wish, TRPRTFPosition position);
+  // Every item goes this way; the import owns the item until the document takes it.
+  void AddItem(TCustomRPItemInfo* item, AnsiString text, TRPRTFPosition position);
+  bool IsHidden();
+  TRPRTFPosition EffectivePosition(TRPRTFPosition position) const;
+
+  // Hyperlinks of the current field.
+  bool InHyperlink();
+  bool IsHyperlinkField();
+  AnsiString HyperlinkHint();
+  // The target of the current HYPERLINK field (the base path before a relative one) and the rest of its
+  // instruction; the document may then change the item's style, tag and text.
+  void ReadHyperlink(Longint& styleNo, TRPTag& tag, AnsiString& text);
+
+  // Styles (RTFImportStyles.cpp).
+  Longint ChooseTextStyle(bool unicode);
+  Longint AddOrFindTextStyle(bool unicode);
+  Longint ClosestTextStyle(bool unicode);
+  Longint ChooseParaStyle(TRPRTFPosition position);
+  Longint AddOrFindParaStyle();
+  Longint ClosestParaStyle();
+  Longint LastParaNo() const;
+  Longint Pixels(double twips) const;
+
+  // List numbering (RTFImportLists.cpp): before a new paragraph's first item, whether a marker went first;
+  // at every marker update and at the end.
+  bool StartNumberedParagraph(Longint paraNo);
+  void FinishMarker();
+  Longint OldNumberingListStyle();
+  void BuildListMap();
+
+  const TRPRTFReaderProperties& FSettings;
+  TCustomRPData* FTarget;
+  TRPStyle* FStyle;
+  TRPRTFReader FReader{nullptr};
+  int FIndex;
+  bool FFirst = true;
+  bool FPageBreak = false;
+  double FPixelsPerTwip = 1.0 / 15;
+
+  // Numbering: the marker waiting to be finished (its index, -1 when none), where it came from, the
+  // override and level it was made for; the old-numbering level cache; the list-table map.
+  int FMarkerIndex = -1;
+  bool FMarkerFromList = false;
+  int FMarkerOverride = -1;
+  int FMarkerLevel = 0;
+  std::array<Longint, 11> FLevelCache;
+  std::optional<std::vector<Longint>> FListMap;
+  int FListCountBefore = 0;
+  // The (list, level) pairs whose indents a paragraph has already set, and whose marker size it gave.
+  std::set<std::pair<Longint, int>> FIndentsUpdated, FSizeGiven;
 };
 
 }  // namespace tk

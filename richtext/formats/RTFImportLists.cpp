@@ -4,7 +4,7 @@
 #include <cmath>
 #include <set>
 
-#include "richtext/formats/RTFImportSession.h"
+#include "richtext/formats/RTFImport.h"
 #include "richtext/model/CustomRPData.h"
 #include "richtext/model/ListStyle.h"
 #include "richtext/model/MarkerItemInfo.h"

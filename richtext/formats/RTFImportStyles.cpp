@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "richtext/formats/RTFImportSession.h"
+#include "richtext/formats/RTFImport.h"
 #include "richtext/model/CustomRPData.h"
 #include "richtext/model/ParaStyle.h"
 #include "richtext/model/RPLists.h"

@@ -162,6 +162,12 @@ class TRPRTFReader : public TComponent {
   bool ApplyBorderProperty(TRPRTFProperty p, Longint value);
   bool ApplyTabProperty(TRPRTFProperty p, Longint value);
   bool ApplyRowProperty(TRPRTFProperty p, Longint value);
+  bool ApplyCellProperty(TRPRTFProperty p, Longint value);
+  // The general keywords by what they set; each answers whether the keyword was its own.
+  bool ApplyCharProperty(TRPRTFProperty p, Longint value);
+  bool ApplyParaProperty(TRPRTFProperty p, Longint value);
+  bool ApplySectionProperty(TRPRTFProperty p, Longint value);
+  bool ApplyImmediateProperty(TRPRTFProperty p, Longint value);
   void ApplyPictureProperty(TRPRTFProperty p, Longint value);
   void ApplyObjectProperty(TRPRTFProperty p, Longint value);
   void ApplyNumberingProperty(TRPRTFProperty p, Longint value);
@@ -173,6 +179,7 @@ class TRPRTFReader : public TComponent {
   bool LookupColor(Longint index, TColor& color, bool autoIsNone) const;
   TRPRTFMarkerProperties* NumberingTarget();
   void EnterDestination(TRPRTFDestinationWord word, Longint param);
+  void EnterNumberingDestination(TRPRTFDestinationWord word, TRPRTFDestination parent);
   void EndDestination(TRPRTFDestination ended);
   void EndPicture();
   void EndObjectData();

@@ -86,16 +86,19 @@ bool HasParentStep(std::string_view path) {
   return false;
 }
 
+// Enters a destination that exists only inside parent `wanted`; elsewhere its group is skipped.
+bool EnterChild(TRPRTFReaderState& st, TRPRTFDestination parent, TRPRTFDestination wanted,
+                TRPRTFDestination entered) {
+  st.Destination = parent == wanted ? entered : TRPRTFDestination::Skip;
+  return parent == wanted;
+}
+
 }  // namespace
 
 void TRPRTFReader::EnterDestination(TRPRTFDestinationWord word, Longint) {
   TRPRTFReaderState& st = *FState;
   const Dest parent = st.Destination;
   if (parent == Dest::Skip) return;
-  auto needParent = [&](Dest wanted, Dest entered) {
-    st.Destination = parent == wanted ? entered : Dest::Skip;
-    return parent == wanted;
-  };
   switch (word) {
     case W::Skipped:
       st.Destination = Dest::Skip;
@@ -154,22 +157,48 @@ void TRPRTFReader::EnterDestination(TRPRTFDestinationWord word, Longint) {
       if (!supported) st.Destination = Dest::Skip;
       return;
     }
+    case W::Object:
+      if (Assigned(OnNewObject)) {
+        FObject = std::make_unique<TRPRTFObject>();
+        st.Destination = Dest::Object;
+      } else {
+        st.Destination = Dest::Normal;
+      }
+      return;
+    case W::ObjectData:
+      if (EnterChild(st, parent, Dest::Object, Dest::ObjectData)) {
+        FObjectInserted = false;
+        FDataByte = 0;
+        FDataSecond = false;
+      }
+      return;
+    default:
+      EnterNumberingDestination(word, parent);
+      return;
+  }
+}
+
+// The destinations of list numbering: old-style paragraph numbering, the list table with its lists and
+// levels, and the list override table.
+void TRPRTFReader::EnterNumberingDestination(TRPRTFDestinationWord word, TRPRTFDestination parent) {
+  TRPRTFReaderState& st = *FState;
+  switch (word) {
     case W::OldNumbering:
       FMarker = std::make_unique<TRPRTFMarkerProperties>();
       st.Destination = Dest::OldNumbering;
       return;
     case W::TextAfter:
-      needParent(Dest::OldNumbering, Dest::TextAfter);
+      EnterChild(st, parent, Dest::OldNumbering, Dest::TextAfter);
       return;
     case W::TextBefore:
-      needParent(Dest::OldNumbering, Dest::TextBefore);
+      EnterChild(st, parent, Dest::OldNumbering, Dest::TextBefore);
       return;
     case W::ListTable:
       FListTable.Items.clear();
       st.Destination = Dest::ListTable;
       return;
     case W::List:
-      if (needParent(Dest::ListTable, Dest::List)) {
+      if (EnterChild(st, parent, Dest::ListTable, Dest::List)) {
         if (FListTable.Items.size() < kRTFMaxTableEntries)
           FListTable.Items.push_back(std::make_unique<TRPRTFList97>());
         else
@@ -180,7 +209,7 @@ void TRPRTFReader::EnterDestination(TRPRTFDestinationWord word, Longint) {
       if (parent == Dest::List) st.Destination = Dest::ListName;
       return;
     case W::ListLevel:
-      if (needParent(Dest::List, Dest::ListLevel)) {
+      if (EnterChild(st, parent, Dest::List, Dest::ListLevel)) {
         // A list table opened inside the list emptied the table the level would belong to.
         if (FListTable.Items.empty()) {
           st.Destination = Dest::Skip;
@@ -194,17 +223,17 @@ void TRPRTFReader::EnterDestination(TRPRTFDestinationWord word, Longint) {
       }
       return;
     case W::LevelText:
-      needParent(Dest::ListLevel, Dest::LevelText);
+      EnterChild(st, parent, Dest::ListLevel, Dest::LevelText);
       return;
     case W::LevelNumbers:
-      needParent(Dest::ListLevel, Dest::LevelNumbers);
+      EnterChild(st, parent, Dest::ListLevel, Dest::LevelNumbers);
       return;
     case W::OverrideTable:
       FListOverrideTable.Items.clear();
       st.Destination = Dest::OverrideTable;
       return;
     case W::Override:
-      if (needParent(Dest::OverrideTable, Dest::Override)) {
+      if (EnterChild(st, parent, Dest::OverrideTable, Dest::Override)) {
         if (FListOverrideTable.Items.size() < kRTFMaxTableEntries)
           FListOverrideTable.Items.push_back(std::make_unique<TRPRTFListOverride97>());
         else
@@ -212,7 +241,7 @@ void TRPRTFReader::EnterDestination(TRPRTFDestinationWord word, Longint) {
       }
       return;
     case W::OverrideLevel:
-      if (needParent(Dest::Override, Dest::OverrideLevel)) {
+      if (EnterChild(st, parent, Dest::Override, Dest::OverrideLevel)) {
         if (FListOverrideTable.Items.empty()) {
           st.Destination = Dest::Skip;
           return;
@@ -224,20 +253,7 @@ void TRPRTFReader::EnterDestination(TRPRTFDestinationWord word, Longint) {
           st.Destination = Dest::Skip;
       }
       return;
-    case W::Object:
-      if (Assigned(OnNewObject)) {
-        FObject = std::make_unique<TRPRTFObject>();
-        st.Destination = Dest::Object;
-      } else {
-        st.Destination = Dest::Normal;
-      }
-      return;
-    case W::ObjectData:
-      if (needParent(Dest::Object, Dest::ObjectData)) {
-        FObjectInserted = false;
-        FDataByte = 0;
-        FDataSecond = false;
-      }
+    default:
       return;
   }
 }

@@ -36,6 +36,77 @@ void SetWidth(Longint value, bool inPercent, Longint& width) {
   width = inPercent ? -std::abs(value) : value;
 }
 
+// The row keywords that set one field of the row: a number, a flag (any value but 0), or a side's
+// number or unit ("trpaddf" and "trspdf" 3: twips).
+template <Longint TRPRTFRowProperties::*Field>
+void SetRowNumber(TRPRTFRowProperties& row, Longint value) {
+  row.*Field = value;
+}
+template <bool TRPRTFRowProperties::*Field>
+void SetRowFlag(TRPRTFRowProperties& row, Longint value) {
+  row.*Field = value != 0;
+}
+template <Longint (TRPRTFRowProperties::*Sides)[4], int Side>
+void SetRowSide(TRPRTFRowProperties& row, Longint value) {
+  (row.*Sides)[Side] = value;
+}
+template <bool (TRPRTFRowProperties::*Sides)[4], int Side>
+void SetRowSideInTwips(TRPRTFRowProperties& row, Longint value) {
+  (row.*Sides)[Side] = value == 3;
+}
+
+struct TRowFieldKeyword {
+  TRPRTFProperty Keyword;
+  void (*Set)(TRPRTFRowProperties& row, Longint value);
+};
+
+using Row = TRPRTFRowProperties;
+constexpr TRowFieldKeyword kRowFieldKeywords[] = {
+    {P::trgaph, SetRowNumber<&Row::GapH>},
+    {P::trleft, SetRowNumber<&Row::Left>},
+    {P::trrh, SetRowNumber<&Row::Height>},
+    {P::trhdr, SetRowFlag<&Row::HeadingRow>},
+    {P::trpaddl, SetRowSide<&Row::Padding, 0>},
+    {P::trpaddt, SetRowSide<&Row::Padding, 1>},
+    {P::trpaddr, SetRowSide<&Row::Padding, 2>},
+    {P::trpaddb, SetRowSide<&Row::Padding, 3>},
+    {P::trspdl, SetRowSide<&Row::Spacing, 0>},
+    {P::trspdt, SetRowSide<&Row::Spacing, 1>},
+    {P::trspdr, SetRowSide<&Row::Spacing, 2>},
+    {P::trspdb, SetRowSide<&Row::Spacing, 3>},
+    {P::trpaddfl, SetRowSideInTwips<&Row::PaddingInTwips, 0>},
+    {P::trpaddft, SetRowSideInTwips<&Row::PaddingInTwips, 1>},
+    {P::trpaddfr, SetRowSideInTwips<&Row::PaddingInTwips, 2>},
+    {P::trpaddfb, SetRowSideInTwips<&Row::PaddingInTwips, 3>},
+    {P::trspdfl, SetRowSideInTwips<&Row::SpacingInTwips, 0>},
+    {P::trspdft, SetRowSideInTwips<&Row::SpacingInTwips, 1>},
+    {P::trspdfr, SetRowSideInTwips<&Row::SpacingInTwips, 2>},
+    {P::trspdfb, SetRowSideInTwips<&Row::SpacingInTwips, 3>},
+};
+
+bool IsCellKeyword(TRPRTFProperty p) {
+  switch (p) {
+    case P::clmgf:
+    case P::clmrg:
+    case P::clvmgf:
+    case P::clvmrg:
+    case P::clwWidth:
+    case P::clftsWidth:
+    case P::clcbpat:
+    case P::clcfpat:
+    case P::clshdng:
+    case P::clvertalt:
+    case P::clvertalb:
+    case P::clvertalc:
+    case P::cellx:
+    case P::richpanecbw:
+    case P::richpanecbh:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 bool TRPRTFReader::LookupColor(Longint index, TColor& color, bool autoIsNone) const {
@@ -537,10 +608,14 @@ bool TRPRTFReader::ApplyTabProperty(TRPRTFProperty p, Longint value) {
 }
 
 bool TRPRTFReader::ApplyRowProperty(TRPRTFProperty p, Longint value) {
-  TRPRTFReaderState& st = *FState;
+  for (const TRowFieldKeyword& k : kRowFieldKeywords)
+    if (k.Keyword == p) {
+      k.Set(FState->RowProps(), value);
+      return true;
+    }
   switch (p) {
     case P::trowd:
-      st.RowProps().Reset();
+      FState->RowProps().Reset();
       return true;
     case P::trql:
     case P::trqr:
@@ -548,105 +623,29 @@ bool TRPRTFReader::ApplyRowProperty(TRPRTFProperty p, Longint value) {
       FRowAlignment = static_cast<Byte>(value);
       FRowAlignmentGiven = true;
       return true;
-    case P::trgaph:
-      st.RowProps().GapH = value;
-      return true;
-    case P::trleft:
-      st.RowProps().Left = value;
-      return true;
-    case P::trrh:
-      st.RowProps().Height = value;
-      return true;
-    case P::trhdr:
-      st.RowProps().HeadingRow = value != 0;
-      return true;
-    case P::trpaddl:
-      st.RowProps().Padding[0] = value;
-      return true;
-    case P::trpaddt:
-      st.RowProps().Padding[1] = value;
-      return true;
-    case P::trpaddr:
-      st.RowProps().Padding[2] = value;
-      return true;
-    case P::trpaddb:
-      st.RowProps().Padding[3] = value;
-      return true;
-    case P::trspdl:
-      st.RowProps().Spacing[0] = value;
-      return true;
-    case P::trspdt:
-      st.RowProps().Spacing[1] = value;
-      return true;
-    case P::trspdr:
-      st.RowProps().Spacing[2] = value;
-      return true;
-    case P::trspdb:
-      st.RowProps().Spacing[3] = value;
-      return true;
-    case P::trpaddfl:
-      st.RowProps().PaddingInTwips[0] = value == 3;
-      return true;
-    case P::trpaddft:
-      st.RowProps().PaddingInTwips[1] = value == 3;
-      return true;
-    case P::trpaddfr:
-      st.RowProps().PaddingInTwips[2] = value == 3;
-      return true;
-    case P::trpaddfb:
-      st.RowProps().PaddingInTwips[3] = value == 3;
-      return true;
-    case P::trspdfl:
-      st.RowProps().SpacingInTwips[0] = value == 3;
-      return true;
-    case P::trspdft:
-      st.RowProps().SpacingInTwips[1] = value == 3;
-      return true;
-    case P::trspdfr:
-      st.RowProps().SpacingInTwips[2] = value == 3;
-      return true;
-    case P::trspdfb:
-      st.RowProps().SpacingInTwips[3] = value == 3;
-      return true;
     case P::trwWidth: {
-      TRPRTFRowProperties& row = st.RowProps();
+      TRPRTFRowProperties& row = FState->RowProps();
       SetWidth(value, row.WidthInPercent, row.BestWidth);
       return true;
     }
     case P::trftsWidth: {
-      TRPRTFRowProperties& row = st.RowProps();
+      TRPRTFRowProperties& row = FState->RowProps();
       SetWidthUnit(value, row.WidthInPercent, row.BestWidth);
       return true;
     }
     case P::richpanetbw:
-      st.RowProps().BestWidth = value;
-      st.RowProps().OwnSizes = true;
+      FState->RowProps().BestWidth = value;
+      FState->RowProps().OwnSizes = true;
       return true;
     default:
-      break;
+      return ApplyCellProperty(p, value);
   }
+}
+
+bool TRPRTFReader::ApplyCellProperty(TRPRTFProperty p, Longint value) {
+  if (!IsCellKeyword(p)) return false;
   // The cell keywords apply to the last cell of the row.
-  switch (p) {
-    case P::clmgf:
-    case P::clmrg:
-    case P::clvmgf:
-    case P::clvmrg:
-    case P::clwWidth:
-    case P::clftsWidth:
-    case P::clcbpat:
-    case P::clcfpat:
-    case P::clshdng:
-    case P::clvertalt:
-    case P::clvertalb:
-    case P::clvertalc:
-    case P::cellx:
-    case P::richpanecbw:
-    case P::richpanecbh:
-      break;
-    default:
-      return false;
-  }
-  TRPRTFRowProperties& row = st.RowProps();
+  TRPRTFRowProperties& row = FState->RowProps();
   TRPRTFCellProperties& cell = row.LastCell();
   switch (p) {
     case P::clmgf:
@@ -698,10 +697,16 @@ bool TRPRTFReader::ApplyRowProperty(TRPRTFProperty p, Longint value) {
 }
 
 void TRPRTFReader::ApplyGeneralProperty(TRPRTFProperty p, Longint value) {
-  if (ApplyBorderProperty(p, value) || ApplyTabProperty(p, value) || ApplyRowProperty(p, value)) return;
+  // The object, numbering, list, style and picture keywords do nothing outside their destinations.
+  if (ApplyBorderProperty(p, value) || ApplyTabProperty(p, value) || ApplyRowProperty(p, value) ||
+      ApplyCharProperty(p, value) || ApplyParaProperty(p, value) || ApplySectionProperty(p, value))
+    return;
+  ApplyImmediateProperty(p, value);
+}
+
+bool TRPRTFReader::ApplyCharProperty(TRPRTFProperty p, Longint value) {
   TRPRTFReaderState& st = *FState;
   TRPRTFCharProperties& cp = st.CharProps;
-  TRPRTFParaProperties& pp = st.ParaProps;
   const bool normal = st.Destination == Dest::Normal;
   const bool fontTable = st.Destination == Dest::FontTable;
   auto setStyle = [&](Byte style) {
@@ -711,57 +716,56 @@ void TRPRTFReader::ApplyGeneralProperty(TRPRTFProperty p, Longint value) {
     if (fontTable && !FFontTable.Items.empty()) FFontTable.Items.back().Family = static_cast<Byte>(value);
   };
   switch (p) {
-    // Character.
     case P::b:
       setStyle(rtfBold);
-      return;
+      return true;
     case P::i:
       setStyle(rtfItalic);
-      return;
+      return true;
     case P::strike:
       setStyle(rtfStrikeOut);
-      return;
+      return true;
     case P::ul:
     case P::ulnone:
       setStyle(rtfUnderline);
-      return;
+      return true;
     case P::caps:
       cp.ExtraStyles =
           static_cast<Byte>(value != 0 ? cp.ExtraStyles | rtfAllCaps : cp.ExtraStyles & ~rtfAllCaps);
-      return;
+      return true;
     case P::charscalex:
       cp.Scale = value;
-      return;
+      return true;
     case P::expndtw:
       cp.Spacing = value;
-      return;
+      return true;
     case P::sub:
     case P::super:
     case P::nosupersub:
       cp.Script = static_cast<Byte>(value);
-      return;
+      return true;
     case P::fs:
       cp.Size = RTFHalfPointsToPoints(value);
-      return;
+      return true;
     case P::cf:
       LookupColor(value, cp.Color, false);
-      return;
+      return true;
     case P::chcbpat:
       LookupColor(value, cp.BackColor, true);
-      return;
+      return true;
     case P::highlight:
       if (ConvertHighlight == rtf_hl_FixedColors)
         cp.BackColor = value >= 1 && value <= 16 ? kHighlightColors[value - 1] : clNone;
       else if (ConvertHighlight == rtf_hl_ColorTable)
         LookupColor(value, cp.BackColor, true);
-      return;
+      return true;
     case P::lang:
       cp.Language = value;
-      return;
+      return true;
     case P::plain:
       if (st.DefFontIndex < 0) st.DefFontIndex = FFontTable.IndexOfNumber(st.DefFontNumber, st.DefFontNumber);
       cp.Reset(st.DefLanguage, st.DefFontIndex);
-      return;
+      return true;
     case P::f:
       if (fontTable) {
         if (FFontTable.Items.size() < kRTFMaxTableEntries) FFontTable.Items.emplace_back();
@@ -772,11 +776,11 @@ void TRPRTFReader::ApplyGeneralProperty(TRPRTFProperty p, Longint value) {
       } else if (normal) {
         cp.FontIndex = FFontTable.IndexOfNumber(value, st.DefFontNumber);
       }
-      return;
+      return true;
     case P::fcharset:
       if (fontTable && !FFontTable.Items.empty())
         FFontTable.Items.back().Charset = value >= 0 && value < 256 ? static_cast<Byte>(value) : 77;
-      return;
+      return true;
     case P::fnil:
     case P::froman:
     case P::fswiss:
@@ -786,153 +790,176 @@ void TRPRTFReader::ApplyGeneralProperty(TRPRTFProperty p, Longint value) {
     case P::ftech:
     case P::fbidi:
       setFamily();
-      return;
+      return true;
     case P::v:
       SetHidden(value != 0);
-      return;
-    // Paragraph.
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool TRPRTFReader::ApplyParaProperty(TRPRTFProperty p, Longint value) {
+  TRPRTFParaProperties& pp = FState->ParaProps;
+  switch (p) {
     case P::li:
       pp.LeftIndent = value;
-      return;
+      return true;
     case P::ri:
       pp.RightIndent = value;
-      return;
+      return true;
     case P::fi:
       pp.FirstIndent = value;
-      return;
+      return true;
     case P::sb:
       pp.SpaceBefore = value;
-      return;
+      return true;
     case P::sa:
       pp.SpaceAfter = value;
-      return;
+      return true;
     case P::ql:
     case P::qr:
     case P::qc:
     case P::qj:
       pp.Alignment = static_cast<Byte>(value);
-      return;
+      return true;
     case P::sl:
       pp.LineSpacing = value;
-      return;
+      return true;
     case P::slmult:
       pp.LineSpacingMulti = value;
-      return;
+      return true;
     case P::pard:
       pp.Reset();
-      return;
+      return true;
     case P::cbpat:
       LookupColor(value, pp.Color, false);
-      return;
+      return true;
     case P::cfpat:
       LookupColor(value, pp.ForeColor, false);
-      return;
+      return true;
     case P::shading:
       pp.Shading = value;
-      return;
+      return true;
     case P::keep:
       pp.KeepLinesTogether = true;
-      return;
+      return true;
     case P::keepn:
       pp.KeepWithNext = true;
-      return;
+      return true;
     case P::ls:
       pp.ListOverride = FListOverrideTable.IndexOfNumber(value);
-      return;
+      return true;
     case P::ilvl:
       pp.ListLevel = value;
-      return;
+      return true;
     case P::absnoovrlp:
       pp.NoOverlap = true;
-      return;
-    // Section and document.
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool TRPRTFReader::ApplySectionProperty(TRPRTFProperty p, Longint value) {
+  TRPRTFReaderState& st = *FState;
+  const bool normal = st.Destination == Dest::Normal;
+  switch (p) {
     case P::cols:
       st.SectProps.Columns = value;
-      return;
+      return true;
     case P::sbknone:
     case P::sbkcol:
     case P::sbkeven:
     case P::sbkodd:
     case P::sbkpage:
       st.SectProps.BreakType = static_cast<Byte>(value);
-      return;
+      return true;
     case P::pgnx:
       st.SectProps.PageNumberX = value;
-      return;
+      return true;
     case P::pgny:
       st.SectProps.PageNumberY = value;
-      return;
+      return true;
     case P::pgndec:
     case P::pgnucrm:
     case P::pgnlcrm:
     case P::pgnucltr:
     case P::pgnlcltr:
       st.SectProps.PageNumberFormat = static_cast<Byte>(value);
-      return;
+      return true;
     case P::headery:
       st.SectProps.HeaderY = value;
-      return;
+      return true;
     case P::footery:
       st.SectProps.FooterY = value;
-      return;
+      return true;
     case P::sectd:
       st.SectProps.Reset();
-      return;
+      return true;
     case P::paperw:
       st.DocProps.PaperWidth = value;
-      return;
+      return true;
     case P::paperh:
       st.DocProps.PaperHeight = value;
-      return;
+      return true;
     case P::margl:
       st.DocProps.LeftMargin = value;
-      return;
+      return true;
     case P::margr:
       st.DocProps.RightMargin = value;
-      return;
+      return true;
     case P::margt:
       st.DocProps.TopMargin = value;
-      return;
+      return true;
     case P::margb:
       st.DocProps.BottomMargin = value;
-      return;
+      return true;
     case P::pgnstart:
       st.DocProps.PageNumberStart = value;
-      return;
+      return true;
     case P::facingp:
       st.DocProps.FacingPages = true;
-      return;
+      return true;
     case P::landscape:
       st.DocProps.Landscape = true;
-      return;
+      return true;
     case P::deflang:
       st.DefLanguage = value;
-      return;
+      return true;
     case P::deff:
       if (normal) {
         st.DefFontNumber = value;
         st.DefFontIndex = -1;
       }
-      return;
-    // Acting at once.
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool TRPRTFReader::ApplyImmediateProperty(TRPRTFProperty p, Longint value) {
+  TRPRTFReaderState& st = *FState;
+  TRPRTFParaProperties& pp = st.ParaProps;
+  switch (p) {
     case P::ansicpg:
       FCodePage = static_cast<Cardinal>(value);
-      return;
+      return true;
     case P::u:
       TakeUnicode(static_cast<WideChar>(static_cast<Word>(value)));
-      return;
+      return true;
     case P::uc:
       FUc = std::max<Longint>(value, 0);
-      return;
+      return true;
     case P::page:
-      if (!Assigned(OnRequiredPageBreak)) return;
+      if (!Assigned(OnRequiredPageBreak)) return true;
       DeliverPending(Request::Flush, true, true);
       OnRequiredPageBreak(this);
-      return;
+      return true;
     case P::pnseclvl:
       FSectionLevel = value;
       st.Destination = Dest::SectionNumbering;
-      return;
+      return true;
     case P::cell:
     case P::nestcell:
       SyncTables(true);
@@ -940,24 +967,23 @@ void TRPRTFReader::ApplyGeneralProperty(TRPRTFProperty p, Longint value) {
       FPosition = rtf_ts_NewPara;
       UpdateMarker();
       FireTable(rpf_tbl_CellEnd);
-      return;
+      return true;
     case P::row:
     case P::nestrow:
       st.RowProps().Complete();
       SyncTables(true);
       UpdateMarker();
       FireTable(rpf_tbl_RowEnd);
-      return;
+      return true;
     case P::intbl:
       pp.InTable = true;
-      return;
+      return true;
     case P::itap:
       pp.NestingLevel = value;
       if (value > 0) pp.InTable = true;
-      return;
+      return true;
     default:
-      // The object, numbering, list, style and picture keywords outside their destinations.
-      return;
+      return false;
   }
 }
 

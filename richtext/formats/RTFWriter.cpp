@@ -1,12 +1,13 @@
 // Writing a document, or its selection, as RTF: the header with the font, colour, style-sheet and list
 // tables, then each paragraph with its properties and each run with its character properties; non-text
 // items write their own RTF.
-#include "richtext/formats/RTFWriter.h"
+#include "richtext/formats/RTFFontTable.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "richtext/formats/RTFWriterState.h"
+#include "richtext/formats/RPDataFormats.h"
+#include "richtext/formats/RTFWriter.h"
 #include "richtext/model/CustomRPData.h"
 #include "richtext/model/RPFFormat.h"
 #include "richtext/model/RPStyle.h"
@@ -304,7 +305,7 @@ void TRPRTFWriter::WriteBody(int startNo, int endNo, int startOffs, int endOffs)
     if (item->Checkpoint) WriteBookmark(item->Checkpoint);
     // Links need the application's hyperlink handler, which documents do not have yet: no field.
     Longint styleNo = text ? Data->GetActualStyleNo(item) : item->GetAssociatedTextStyleNo();
-    if ((text || styleNo >= 0) && Data->ShouldSaveTextToRTF(styleNo)) {
+    if ((text || styleNo >= 0) && ShouldSaveTextToRTF(Data, styleNo)) {
       AnsiString content;
       if (text) {
         const Byte o = item->ItemOptions;
@@ -352,34 +353,35 @@ void TRPRTFWriter::WriteBody(int startNo, int endNo, int startOffs, int endOffs)
 
 namespace tk {
 
-bool TCustomRPData::ShouldSaveTextToRTF(Longint styleNo) {
-  TRPStyle* style = GetRPStyle();
+bool ShouldSaveTextToRTF(TCustomRPData* data, Longint styleNo) {
+  TRPStyle* style = data->GetRPStyle();
   if (!style) return true;
   const TRPTextOptions o = style->TextStyles()->GetItem(styleNo)->Options;
   return !(o.Contains(rpteoHTMLCode) && !o.Contains(rpteoRTFCode));
 }
 
-bool TCustomRPData::WriteRTF(TStream* stream, const WideString& path, double twipsPerPixel,
-                             TRPRTFFontTable* fontTable, TRPIntegerList* fontIndices,
-                             TRPIntegerList* listBase, TRPIntegerList* listCounter, TRPColorList* colorList,
-                             int nestingLevel, TColor backColor, bool selectionOnly) {
+bool WriteRTF(TCustomRPData* data, TStream* stream, const WideString& path, double twipsPerPixel,
+              TRPRTFFontTable* fontTable, TRPIntegerList* fontIndices, TRPIntegerList* listBase,
+              TRPIntegerList* listCounter, TRPColorList* colorList, int nestingLevel, TColor backColor,
+              bool selectionOnly) {
   int startNo = -1, endNo = -1, startOffs = 0, endOffs = 0;
-  GetSaveRange(GetSaveScope(selectionOnly), startNo, endNo, startOffs, endOffs);
-  if (startNo < 0 || endNo < startNo || endNo >= GetItemCount()) return true;
-  TRPStyle* style = GetRPStyle();
+  data->GetSaveRange(TCustomRPData::GetSaveScope(selectionOnly), startNo, endNo, startOffs, endOffs);
+  if (startNo < 0 || endNo < startNo || endNo >= data->GetItemCount()) return true;
+  TRPStyle* style = data->GetRPStyle();
   if (!style) return false;  // nothing to take the fonts and colours from
-  const Cardinal savedState = State;
-  ScopeGuard restore([&] { State = (State & ~rpstFirstParaPending) | (savedState & rpstFirstParaPending); });
+  Cardinal& state = data->State;
+  const Cardinal savedState = state;
+  ScopeGuard restore([&] { state = (state & ~rpstFirstParaPending) | (savedState & rpstFirstParaPending); });
   try {
     TRPRTFWriter w;
-    w.Data = this;
+    w.Data = data;
     w.Stream = stream;
     w.Style = style;
     w.Path = path;
-    w.Options = GetRTFOptions();
+    w.Options = data->GetRTFOptions();
     w.CodePage = style->DefCodePage ? style->DefCodePage : platform::GetAnsiCodePage();
     w.NestingLevel = nestingLevel;
-    State |= rpstFirstParaPending;
+    state |= rpstFirstParaPending;
     TOwned<TRPRTFFontTable> ownFonts;
     TOwned<TRPIntegerList> ownIndices, ownBase, ownCounter;
     TOwned<TRPColorList> ownColors;
@@ -397,7 +399,7 @@ bool TCustomRPData::WriteRTF(TStream* stream, const WideString& path, double twi
     w.ListCounter = listCounter, w.ColorList = colorList, w.TwipsPerPixel = twipsPerPixel;
     if (nestingLevel == 0) {
       w.FillFontTable();
-      MakeRTFTables(colorList, listBase, true);
+      data->MakeRTFTables(colorList, listBase, true);
       if (backColor != clWindow) colorList->AddUniqueColor(backColor);
       w.WriteHeader();
       WriteStreamString(stream, w.Options.Contains(rprtfDuplicateUnicode) ? "\\uc1" : "\\uc0");
@@ -405,7 +407,8 @@ bool TCustomRPData::WriteRTF(TStream* stream, const WideString& path, double twi
     w.WriteBody(startNo, endNo, startOffs, endOffs);
     if (nestingLevel == 0) {
       // A final empty paragraph survives.
-      if (endNo != startNo && IsParaStart(endNo) && IsTextItem(endNo) && GetItemText(endNo).empty())
+      if (endNo != startNo && data->IsParaStart(endNo) && data->IsTextItem(endNo) &&
+          data->GetItemText(endNo).empty())
         WriteStreamString(stream, "\\par");
       WriteStreamString(stream, "}");
     }

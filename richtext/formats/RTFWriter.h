@@ -1,50 +1,63 @@
-// The RTF writer's font table and the routines the writer, list markers and tables share: the factor from
-// pixels to twips, the character properties of a marker font, and the per-call state of one document.
+// The RTF writer of one call: the tables it writes with (its own at nesting level 0, a table's for its
+// cells) and the paragraph and text styles in force in the output.
 #pragma once
 
-#include <memory>
 #include <string_view>
 #include <vector>
 
-#include "richtext/model/RPLists.h"
-#include "toolkit/rtl/Object.h"
+#include "richtext/formats/RTFFontTable.h"
+#include "richtext/model/RTFOptions.h"
+#include "toolkit/base/ColorValues.h"
 
 namespace tk {
 
 class TCustomRPData;
-class TRPMarkerFont;
-class TRPStyle;
-class TStream;
+class TCustomRPItemInfo;
+class TRPCPInfo;
 
-class TRPRTFFontTableItem : public TObject {
-  TK_CLASS(TRPRTFFontTableItem)
+// Document state bit set from the start of the body until the first item is written, so that no \par
+// comes before the first paragraph.
+constexpr Cardinal rpstFirstParaPending = 0x10000;
 
-  AnsiString FontName;
-  Byte Charset = 0;
+class TRPRTFWriter {
+ public:
+  TCustomRPData* Data = nullptr;
+  TStream* Stream = nullptr;
+  TRPStyle* Style = nullptr;
+  WideString Path;
+  TRPRTFOptions Options;
+  Cardinal CodePage = 0;
+  double TwipsPerPixel = 15;
+  int NestingLevel = 0;
+  TRPRTFFontTable* FontTable = nullptr;
+  TRPIntegerList* FontIndices = nullptr;
+  TRPIntegerList* ListBase = nullptr;
+  TRPIntegerList* ListCounter = nullptr;
+  TRPColorList* ColorList = nullptr;
+
+  Longint CurParaNo = -1;
+  Longint CurStyleNo = -1;
+  int BookmarkCounter = 0;
+
+  void FillFontTable();
+  void WriteHeader();
+  void WriteBody(int startNo, int endNo, int startOffs, int endOffs);
+  void WriteParaProps(Longint paraNo, bool inStyleSheet);
+  void WriteTextStyleProps(Longint styleNo, bool inStyleSheet);
+  // A non-text item's own RTF, written with this writer's tables and settings.
+  void SaveItemRTF(TCustomRPItemInfo* item, const AnsiString& itemText);
+
+ private:
+  void Write(std::string_view s);
+  Longint Twips(Longint pixels) const;
+  int ColorIndex(TColor color) const;
+  void WriteBookmark(const TRPCPInfo* cp);
+  // The list table, the list-override table, and the per-list reset counts turned into base numbers.
+  void WriteListTables();
+  void WriteLevel(const class TRPListLevel& level);
+  // The overrides of the markers of list listNo that restart its numbering, numbered from n on, in the
+  // order of the markers; answers the next free number.
+  Longint WriteMarkerOverrides(int listNo, Longint listId, Longint n);
 };
-
-// Entry N is the font \fN of the output.
-class TRPRTFFontTable : public TRPList {
-  TK_CLASS(TRPRTFFontTable)
-
-  // The entry with this name (case ignored) and charset; -1 when none.
-  int IndexOfFont(std::string_view name, Byte charset) const;
-  // IndexOfFont, or a new entry at the end.
-  int AddFont(std::string_view name, Byte charset);
-  TRPRTFFontTableItem* GetItem(int index) const { return static_cast<TRPRTFFontTableItem*>(Items(index)); }
-};
-
-// 1440 / the screen's vertical pixels per inch (or ScreenPixelsPerInchOverride).
-double GetTwipsPerPixel();
-// Pixels as twips, to the nearest integer with halves to even, kept within 32 bits.
-Longint PixelsToTwips(Longint pixels, double twipsPerPixel);
-// A font name fit for the font table: backslashes and braces escaped, semicolons and control
-// characters dropped, so a face name from an imported file cannot break the table.
-AnsiString MakeRtfFontName(std::string_view name);
-// The index of a colour in the RTF colour table; 0 (the automatic colour) when it is not there.
-int ColorListIndex(const TRPColorList* list, TColor color);
-// The character properties of a list marker's font.
-void WriteRTFFontProps(TStream* stream, const TRPMarkerFont& font, TRPColorList* colorList, TRPStyle* style,
-                       TRPRTFFontTable* fontTable);
 
 }  // namespace tk

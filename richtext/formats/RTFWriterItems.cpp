@@ -1,6 +1,6 @@
 // The RTF writer's side of the items that write their own RTF: the context they get, which answers the
 // marker fonts from the writer's font table.
-#include "richtext/formats/RTFWriterState.h"
+#include "richtext/formats/RTFWriter.h"
 #include "richtext/model/CustomRPData.h"
 #include "richtext/model/MarkerItemInfo.h"
 #include "richtext/model/MarkerList.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "richtext/formats/RTFWriterState.h"
+#include "richtext/formats/RTFWriter.h"
 #include "richtext/model/CustomRPData.h"
 #include "richtext/model/RPFFormat.h"
 #include "richtext/model/RPStyle.h"

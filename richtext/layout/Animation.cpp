@@ -194,25 +194,4 @@ void InstallItemAnimator(TRPGraphicItemInfo* item, TCustomRPFormattedData* rpDat
 
 void RegisterAnimatorFactory() { UpdateItemAnimator = &UpdatePictureAnimator; }
 
-// ------------------------------------------------------------------------------------ the documents' part
-
-TRPAnimatorList* TCustomRPFormattedData::GetAnimatorList() {
-  auto* root = dynamic_cast<TCustomRPFormattedData*>(GetAbsoluteRootData());
-  return root && root != this ? root->GetAnimatorList() : nullptr;
-}
-
-void TCustomRPFormattedData::InsertAnimator(TRPAnimator*& animator) {
-  if (TRPAnimatorList* list = GetAnimatorList()) list->Add(animator);
-}
-
-bool TCustomRPFormattedData::AllowAnimation() {
-  auto* root = dynamic_cast<TCustomRPFormattedData*>(GetAbsoluteRootData());
-  return root && root != this && root->AllowAnimation();
-}
-
-void TCustomRPFormattedData::NotifyAnimatorsViewChanged() {
-  auto* root = dynamic_cast<TCustomRPFormattedData*>(GetAbsoluteRootData());
-  if (root && root != this) root->NotifyAnimatorsViewChanged();
-}
-
 }  // namespace tk

@@ -87,6 +87,61 @@ void TCustomRPFormattedData::ComputeWidths(TCanvas* canvas) {
   FRes.RightMargin = FScaledRightMargin;
 }
 
+bool TCustomRPFormattedData::UpdateWidths(TCanvas* canvas) {
+  ComputeWidths(canvas);
+  const Longint areaWidth = GetAreaWidth();
+  const Longint scaledMin = ScreenToDeviceX(GetMinTextWidth(), FRes);
+  const Longint scaledMax = ScreenToDeviceX(GetMaxTextWidth(), FRes);
+  const Int64 clientText = Int64{areaWidth} - FScaledLeftMargin - FScaledRightMargin;
+  Longint docWidth = Clamp32(std::max<Int64>(clientText, CalcDocumentMinWidth(&FRes, canvas)));
+  docWidth = std::max(docWidth, scaledMin);
+  Longint textWidth;
+  if (GetOptions().Contains(rpoClientTextWidth))
+    textWidth = std::max(Clamp32(clientText), scaledMin);
+  else
+    textWidth = (scaledMax >= docWidth || GetMaxTextWidth() < 1) ? docWidth : scaledMax;
+  const bool changed = docWidth != DocumentWidth || textWidth != TextWidth;
+  DocumentWidth = docWidth;
+  TextWidth = textWidth;
+  return changed;
+}
+
+void TCustomRPFormattedData::FormatAllItems(TCanvas* canvas, bool append, bool layoutOption2,
+                                            bool layoutOption1) {
+  TRPFormattingState state;
+  state.LayoutOption1 = layoutOption1;
+  state.LayoutOption2 = layoutOption2;
+  int first = 0;
+  if (append && LastFormattedItem >= 0) {
+    first = LastFormattedItem + 1;
+    state.BaseY = DocumentHeight - GetBottomMargin() -
+                  ScreenToDeviceY(GetItemParaStyle(LastFormattedItem)->SpaceAfter, FRes);
+  } else {
+    ResetFormatting();
+    state.BaseY = GetTopMargin();
+  }
+  state.DrawCount = DrawItems.Count();
+  state.Canvas = canvas;
+  CreateFontInfoCache(canvas);
+  state.FontCache = GetFontInfoCache(canvas, this);
+  ScopeGuard freeCache([&] { FreeFontInfoCache(state.FontCache); });
+  FormatItems(first, GetItemCount() - 1, state);
+  FinishTab(state);
+  EndLine(!(State & rpstLastParaContinues), state);
+  Int64 height = Int64{GetBottomMargin()} + state.BaseY + state.Descent;
+  if (GetItemCount() > 0) height += ScreenToDeviceY(GetItemParaStyle(GetItemCount() - 1)->SpaceAfter, FRes);
+  DocumentHeight = Clamp32(height);
+  AdjustVScrollUnit();
+  // Jump areas are in document coordinates, like their draw items: client points reach them through
+  // GetVOffs, which already holds the view's vertical alignment offset; taking it off here as well
+  // would move the areas away from the painted links of a centred or bottom-aligned document.
+  for (auto& jump : Jumps) {
+    const TRPDrawLineInfo* d = jump->RPData->DrawItems[jump->DrawItemNo];
+    jump->X = d->Left;
+    jump->Y = d->Top;
+  }
+}
+
 void TCustomRPFormattedData::Format(bool keepSelection, bool force, bool noScrollRestore, int depth,
                                     TCanvas* canvas, bool append, bool layoutOption2, bool layoutOption1) {
   if (SizingGuard) {
@@ -122,56 +177,9 @@ void TCustomRPFormattedData::Format(bool keepSelection, bool force, bool noScrol
   if (append) keptScroll = GetVOffs();
   if (!canvas) canvas = GetCanvas();
 
-  ComputeWidths(canvas);
-  const Longint areaWidth = GetAreaWidth();
-  const Longint scaledMin = ScreenToDeviceX(GetMinTextWidth(), FRes);
-  const Longint scaledMax = ScreenToDeviceX(GetMaxTextWidth(), FRes);
-  const Int64 clientText = Int64{areaWidth} - FScaledLeftMargin - FScaledRightMargin;
-  Longint docWidth = Clamp32(std::max<Int64>(clientText, CalcDocumentMinWidth(&FRes, canvas)));
-  docWidth = std::max(docWidth, scaledMin);
-  Longint textWidth;
-  if (GetOptions().Contains(rpoClientTextWidth))
-    textWidth = std::max(Clamp32(clientText), scaledMin);
-  else
-    textWidth = (scaledMax >= docWidth || GetMaxTextWidth() < 1) ? docWidth : scaledMax;
-  const bool widthsChanged = docWidth != DocumentWidth || textWidth != TextWidth;
-  DocumentWidth = docWidth;
-  TextWidth = textWidth;
+  const bool widthsChanged = UpdateWidths(canvas);
 
-  if (force || !keepSelection || widthsChanged) {
-    TRPFormattingState state;
-    state.LayoutOption1 = layoutOption1;
-    state.LayoutOption2 = layoutOption2;
-    int first = 0;
-    if (append && LastFormattedItem >= 0) {
-      first = LastFormattedItem + 1;
-      state.BaseY = DocumentHeight - GetBottomMargin() -
-                    ScreenToDeviceY(GetItemParaStyle(LastFormattedItem)->SpaceAfter, FRes);
-    } else {
-      ResetFormatting();
-      state.BaseY = GetTopMargin();
-    }
-    state.DrawCount = DrawItems.Count();
-    state.Canvas = canvas;
-    CreateFontInfoCache(canvas);
-    state.FontCache = GetFontInfoCache(canvas, this);
-    ScopeGuard freeCache([&] { FreeFontInfoCache(state.FontCache); });
-    FormatItems(first, GetItemCount() - 1, state);
-    FinishTab(state);
-    EndLine(!(State & rpstLastParaContinues), state);
-    Int64 height = Int64{GetBottomMargin()} + state.BaseY + state.Descent;
-    if (GetItemCount() > 0) height += ScreenToDeviceY(GetItemParaStyle(GetItemCount() - 1)->SpaceAfter, FRes);
-    DocumentHeight = Clamp32(height);
-    AdjustVScrollUnit();
-    // Jump areas are in document coordinates, like their draw items: client points reach them through
-    // GetVOffs, which already holds the view's vertical alignment offset; taking it off here as well
-    // would move the areas away from the painted links of a centred or bottom-aligned document.
-    for (auto& jump : Jumps) {
-      const TRPDrawLineInfo* d = jump->RPData->DrawItems[jump->DrawItemNo];
-      jump->X = d->Left;
-      jump->Y = d->Top;
-    }
-  }
+  if (force || !keepSelection || widthsChanged) FormatAllItems(canvas, append, layoutOption2, layoutOption1);
 
   // Reporting the size may show or hide a scroll bar, which changes the area: then once more.
   const Longint oldAreaWidth = GetAreaWidth(), oldAreaHeight = GetAreaHeight();
@@ -182,7 +190,8 @@ void TCustomRPFormattedData::Format(bool keepSelection, bool force, bool noScrol
   if (GetAreaWidth() != oldAreaWidth ||
       (GetAreaWidth() == oldAreaWidth && GetAreaHeight() != oldAreaHeight)) {
     State &= ~rpstFormatting;
-    Format(keepSelection, force, false, depth + 1, canvas, false, layoutOption2, layoutOption1);
+    Format(keepSelection, force, /*noScrollRestore=*/false, depth + 1, canvas, /*append=*/false,
+           layoutOption2, layoutOption1);
     State |= rpstFormatting;
   }
 

@@ -2,6 +2,23 @@
 // into draw items for a width, the lookups and hit tests over the draw items, the selection kept as draw
 // item bounds, the jump areas, partial reformatting after an edit, and the operations its host (a viewer,
 // a print copy, a table cell) answers.
+//
+// Where the members live (richtext/layout, FormattedData*.cpp):
+//   FormattedData.cpp               formatting a whole document, font caches, colours, device
+//   FormattedDataFormatLines.cpp    the formatter: items wrapped into lines of draw items
+//   FormattedDataBiDiLines.cpp      the visual order of a line with right-to-left runs
+//   FormattedDataPartialFormat.cpp  reformatting the paragraphs an edit touched
+//   FormattedDataDrawItemLookups.cpp  draw items from items and points, widths, selection bounds
+//   FormattedDataSelection.cpp      the selection and what it covers, words, the save range
+//   FormattedDataItemQueries.cpp    what the host answers: events, cursors, the caret line, dragging
+//   FormattedDataMouse.cpp          mouse input, hovering over jumps
+//   FormattedDataJumpsAndFocus.cpp  jump areas, focusable items, positions, visible checkpoints
+//   FormattedDataClipboardCopy.cpp  copying to the clipboard
+//   FormattedDataDragStart.cpp, FormattedDataDragRendering.cpp  dragging out, the drop caret's place
+//   FormattedDataSoftPageBreaks.cpp  soft page breaks
+//   FormattedDataAnimation.cpp      the animator list
+//   {win32,native}/FormattedDataPainting.cpp, FormattedDataDropCaret.cpp, FormattedDataItemBackground.cpp
+//                                   painting
 #pragma once
 
 #include <memory>
@@ -146,7 +163,10 @@ class TCustomRPFormattedData : public TCustomRPData {
   // ------------------------------------------------------------------------------------------ formatting
   virtual void Format(bool keepSelection, bool force, bool noScrollRestore, int depth, TCanvas* canvas,
                       bool append, bool layoutOption2, bool layoutOption1);
-  void FormatAll(bool flag) { Format(false, true, false, 0, GetCanvas(), false, flag, false); }
+  void FormatAll(bool flag) {
+    Format(/*keepSelection=*/false, /*force=*/true, /*noScrollRestore=*/false, 0, GetCanvas(),
+           /*append=*/false, flag, /*layoutOption1=*/false);
+  }
   virtual void ResetFormatting();
   void Clear() override;
 
@@ -296,7 +316,6 @@ class TCustomRPFormattedData : public TCustomRPData {
   void WithDrawItemText(int n, Use use);
 
  public:
-
   // ------------------------------------------------------------------------ bidirectional lines
   // Puts the draw items first..last, a line of a paragraph with a BiDi mode, in visual order (their Left);
   // the list itself stays in logical order.
@@ -539,6 +558,10 @@ class TCustomRPFormattedData : public TCustomRPData {
   void InsertDrawItem(TRPDrawLineInfo* drawItem, int itemNo, bool firstOfItem, TRPFormattingState& state);
   void AddJump(int drawItemNo, Longint id, TCursor cursor);
   void ComputeWidths(TCanvas* canvas);
+  // Format's steps: the document and text widths for the canvas (true when either changed), and the items
+  // laid out from the start (or, appending, after the last formatted item).
+  bool UpdateWidths(TCanvas* canvas);
+  void FormatAllItems(TCanvas* canvas, bool append, bool layoutOption2, bool layoutOption1);
   void SpaceBelowLastItem(TRPFormattingState& state);
 };
 

@@ -97,7 +97,8 @@ int TCustomMainPtblRPData::FormatPages() {
     ScopeGuard restore([&] { RestoreItemDrawItemNos(saved); });
     FMaxTextWidth =
         Clamp32(Int64{DeviceToScreenX(FAreaWidth, DeviceRes)} - GetLeftMargin() - GetRightMargin());
-    Format(false, true, false, 0, PrinterCanvas, false, false, false);
+    Format(/*keepSelection=*/false, /*force=*/true, /*noScrollRestore=*/false, 0, PrinterCanvas,
+           /*append=*/false, /*layoutOption2=*/false, /*layoutOption1=*/false);
   } else {
     ResetFormatting();
   }

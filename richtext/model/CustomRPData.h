@@ -1,6 +1,18 @@
 // TCustomRPData, the document: a flat list of items (a stored text and an item object each) with
 // paragraphs and lines given by the items' option bits, the chain of checkpoints, the rules for appending,
 // plain-text load and save, and the operations that a control-bound root document answers for the rest.
+//
+// Where the members live (richtext/model):
+//   CustomRPData.cpp         the item list, appending, checkpoints, item and paragraph access, the root's
+//                            answers, plain-text helpers
+//   CustomRPDataQueries.cpp  merging and normalizing items, positions, enumeration, styles in use
+//   CustomRPDataMarkers.cpp  the list markers kept in step with the items
+//   CustomRPDataText.cpp     plain-text load and save
+//   CustomRPDataFormats.cpp  the format hooks and the RPF reading settings
+//   CustomRPDataLinks.cpp    hyperlinks read from and written to files
+//   CustomRPDataPalette.cpp  palettes
+//   HTMLImages.cpp           HTML export: pictures, the application's additions
+// RTF, HTML and RPF reading and writing are the formats library's: richtext/formats/RPDataFormats.h.
 #pragma once
 
 #include <memory>
@@ -22,10 +34,6 @@ namespace tk {
 class TComponent;
 class TCustomImageList;
 class TGraphic;
-class TRPBackground;
-class TRPLayoutInfo;
-class TRPRTFFontTable;
-class TRPRTFReaderProperties;
 class TRPColorList;
 class TRPIntegerList;
 class TRPMarkerList;
@@ -33,7 +41,6 @@ class TRPStyle;
 class TRPStyleUsageData;
 class TStream;
 class TStrings;
-struct TRect;
 
 // The control's options (bit 0 first).
 enum TRPOption {
@@ -206,9 +213,9 @@ class TCustomRPData : public TPersistent {
   // The text, HTML or RTF that stands for a hosted control in a saved file; empty for nothing.
   virtual AnsiString DoSaveComponentToFile(TComponent* control, TRPSaveFormat format);
   // ---- end of hosted controls
-  // ---- HTML export: pictures, links and the application's additions (HTMLImages.cpp, HTMLEvents.cpp; the
-  // writer's pieces in richtext/formats). The events are the absolute root's; a root without a control
-  // answers the defaults given here.
+  // ---- HTML export: pictures, links and the application's additions (the writer is richtext/formats',
+  // RPDataFormats.h). The events are the absolute root's; a root without a control answers the defaults
+  // given here.
   // The application's say on where a picture of the page goes: it may set location (relative to the
   // page) and clear doDefault.
   virtual void DoHTMLSaveImage(TCustomRPData* rpData, int itemNo, const AnsiString& path, TColor backColor,
@@ -245,12 +252,6 @@ class TCustomRPData : public TPersistent {
   // exports). The writer sets it for the length of a call.
   TRPHTMLSaveContext* GetHTMLSaveContext();
   void SetHTMLSaveContext(TRPHTMLSaveContext* context);
-  // The writer's pieces (richtext/formats): an item's text as HTML (an empty line as a br element), the a
-  // element that opens an item's link (empty when there is no target), and a checkpoint's name anchor.
-  AnsiString GetItemHTMLText(int itemNo, Word options, bool symbolFont, const AnsiString& path);
-  AnsiString MakeJumpTag(int itemNo, const AnsiString& extraAttributes, bool utf8);
-  void WriteCheckpointAnchor(TStream* stream, const TRPCPInfo* checkpoint, Word options, bool lineEndFirst,
-                             const AnsiString& prefix, int& counter);
   // A link's target and extras without the application's handler: DoURLNeeded (else the target an
   // imported link left in a string tag), and the item's hint as an attribute.
   void WriteHyperlinkDefault(Longint id, TCustomRPData* rpData, int itemNo, TRPSaveFormat format,
@@ -291,43 +292,14 @@ class TCustomRPData : public TPersistent {
   // The associated text style of item itemNo converted as the running style command says; only an editing
   // document runs style commands, so other documents leave it alone.
   virtual void ConvertAssociatedTextStyle(int itemNo, Longint userData) {}
-  // Filled by the formats: RTF, HTML and RPF writing of the whole document.
-  virtual bool WriteRTF(TStream* stream, bool selectionOnly) { return false; }
-  virtual bool WriteHTML(TStream* stream, const AnsiString& path, const AnsiString& title, Word options) {
-    return false;
-  }
-  virtual bool WriteHTMLWithCSS(TStream* stream, const AnsiString& path, const AnsiString& title,
-                                Word options) {
-    return false;
-  }
 
-  // RPF, the component's own format (richtext/formats defines these). Writing answers false only when it
-  // raised; reading answers false for data it cannot take, leaving the items read so far.
-  bool WriteRPF(TStream* stream, bool selectionOnly, TRPLayoutInfo* layout, TRPBackground* background,
-                TColor color);
-  // Clears the document and reads the stream from its position to its end.
-  bool LoadRPFFromStream(TStream* stream, TColor& color, TRPBackground* background, TRPLayoutInfo* layout);
-  // Reads at index (clamped to the item count); index then points behind the inserted items, or is -1
-  // (with the answer true) when the document refused the first item.
-  bool InsertRPFContent(TStream* stream, int& index);
-  // A table cell's "Data" property: a 32-bit length and the cell document's RPF.
-  bool LoadRPFFromBinaryProperty(TStream* stream);
-  bool SaveRPFToBinaryProperty(TStream* stream);
-
-  // ---- RPF reading and writing: the settings, the shared style maps, the header parser and the table
-  // cells' property
+  // ---- RPF reading and writing (richtext/formats, RPDataFormats.h): the settings and the shared style maps
   virtual void SetRPFTextStylesReadMode(TRPFReaderStyleMode value);
   virtual void SetRPFParaStylesReadMode(TRPFReaderStyleMode value);
   // The root's style maps while a read runs, so that the documents read inside it (table cells) map their
   // styles as it did; made on first use. Only the root frees them, when its read ends.
   virtual TRPFStyleMaps* GetRPFStyleMaps();
   virtual void FreeRPFStyleMaps();
-  // Parses a record header of a stream of version major.minor; false for a line that is no header.
-  // Style names are looked up in this document's style sheet (the first style of the name; 0 when none).
-  bool ParseRPFHeader(std::string_view line, Longint major, Longint minor, TRPFHeader& header);
-  // The table cells' stored property: LoadRPFFromBinaryProperty and SaveRPFToBinaryProperty.
-  bool ReadRPFBinaryProperty(TStream* stream) { return LoadRPFFromBinaryProperty(stream); }
-  bool WriteRPFBinaryProperty(TStream* stream) { return SaveRPFToBinaryProperty(stream); }
   // ---- end of RPF reading and writing
 
   // ---- Hooks of the format readers and writers, answered by the absolute root's control
@@ -340,34 +312,13 @@ class TCustomRPData : public TPersistent {
                                     bool inStyleSheet);
   // A picture that imported RTF names by its location (a file under the import's base folder): the
   // application's, taken over by the caller; nil lets the importer load the file itself.
-  // The RTF import settings exist (GetRTFReadProperties makes them on first use).
-  bool HasRTFReadProperties();
+  // The settings of RTF import belong to the formats library (GetRTFReadProperties): the root document
+  // keeps them, made on first use, without knowing their class.
+  TOwned<TObject>& RTFReadPropertiesSlot() { return FRTFReadProperties; }
   // ---- end of format hooks
 
-  // RTF (richtext/formats defines these). With nestingLevel 0 a whole RTF document with tables of its own;
-  // above 0 (a table cell) only the body, with the tables passed in. False when writing raised.
-  bool WriteRTF(TStream* stream, const WideString& path, double twipsPerPixel, TRPRTFFontTable* fontTable,
-                TRPIntegerList* fontIndices, TRPIntegerList* listBase, TRPIntegerList* listCounter,
-                TRPColorList* colorList, int nestingLevel, TColor backColor, bool selectionOnly);
-  // HTML (richtext/formats defines these): a page with formatting tags, or one with CSS (classes of the
-  // style sheet's rules, or inline styles), in the parts the options ask for. Margins are pixels; color is
-  // the page's (clNone: none), and the background's picture (when it shows one) is saved beside the page
-  // as the page's background. Pictures become JPEG files named imagesPrefix and a number (in path unless
-  // the prefix holds ":"), links a elements with the targets DoWriteHyperlink gives. False without a style
-  // sheet or when writing raised.
-  bool WriteHTML(TStream* stream, const AnsiString& path, const AnsiString& title, Word options, TColor color,
-                 const TRect& margins, const AnsiString& imagesPrefix = {}, TRPBackground* background = nullptr);
-  bool WriteHTMLWithCSS(TStream* stream, const AnsiString& path, const AnsiString& title, Word options,
-                        TColor color, const TRect& margins, const AnsiString& externalCSS,
-                        const AnsiString& extraStyles, const AnsiString& checkpointPrefix,
-                        const AnsiString& imagesPrefix = {}, TRPBackground* background = nullptr);
-  // Text that is HTML code only is not written to RTF.
-  bool ShouldSaveTextToRTF(Longint styleNo);
-
-  // RTF import and links (richtext/formats defines these). The settings of RTF import: the root
-  // document's, made on first use. A hyperlink read from a file (format rplfRTF) or written to one: the
-  // root answers; by default, with string tags, the link's target is the item's tag.
-  TRPRTFReaderProperties* GetRTFReadProperties();
+  // Links: a hyperlink read from a file (format rplfRTF) or written to one: the root answers; by default,
+  // with string tags, the link's target is the item's tag.
   virtual void DoReadHyperlink(const AnsiString& target, const AnsiString& extras, TRPLoadFormat format,
                                Longint& styleNo, TRPTag& tag, AnsiString& itemText);
   virtual void DoWriteHyperlink(Longint id, TCustomRPData* rpData, int itemNo, TRPSaveFormat format,

@@ -61,8 +61,8 @@ bool TCustomRPData::LoadTextFromStream(TStream* stream, Longint styleNo, Longint
 bool TCustomRPData::SaveText(const WideString& fileName, Longint lineWidth, bool unicode) {
   try {
     auto stream = Own(Create<TFileStream>(fileName, fmCreate));
-    return SaveTextToStream(ExtractFilePath(fileName), stream.get(), lineWidth, false, false, unicode,
-                            unicode);
+    return SaveTextToStream(ExtractFilePath(fileName), stream.get(), lineWidth, /*selectionOnly=*/false,
+                            /*textOnly=*/false, unicode, unicode);
   } catch (const Exception&) {
     return false;
   }

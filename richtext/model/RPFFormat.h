@@ -71,7 +71,7 @@ enum class TRPFLineMode : Byte {
 enum class TRPFReaderState : Byte { Header, Data, Skip };
 
 // ---- What RPF reading shares between a document and the documents read inside it
-// The fields of a record header up to the tag (TCustomRPData::ParseRPFHeader); the record's own fields
+// The fields of a record header up to the tag (ParseRPFHeader, richtext/formats); the record's own fields
 // follow in Tail.
 struct TRPFHeader {
   Longint StyleNo = 0;

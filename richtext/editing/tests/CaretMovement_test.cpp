@@ -214,13 +214,13 @@ TEST(CaretMovement, TheCurrentTextStyleFollowsTheCaretUnlessTheStyleDoesNotSwitc
   f.Doc->AddTextWTag(u"wide", 2, 0, TRPTag());
   f.Format();
   f.Doc->SetCaretPosition(2, 2);
-  f.Doc->UpdateCaret(false, false, false, false);
+  f.Doc->UpdateCaret(/*scroll=*/false, /*keepStyles=*/false, /*refresh=*/false);
   EXPECT_EQ(f.Doc->CurTextStyleNo, 2);
   f.Doc->SetCaretPosition(1, 3);
-  f.Doc->UpdateCaret(false, false, false, false);
+  f.Doc->UpdateCaret(/*scroll=*/false, /*keepStyles=*/false, /*refresh=*/false);
   EXPECT_EQ(f.Doc->CurTextStyleNo, 2);  // typing goes on in the last ordinary style
   f.Doc->SetCaretPosition(0, 3);
-  f.Doc->UpdateCaret(false, false, false, false);
+  f.Doc->UpdateCaret(/*scroll=*/false, /*keepStyles=*/false, /*refresh=*/false);
   EXPECT_EQ(f.Doc->CurTextStyleNo, 0);
   EXPECT_EQ(f.Doc->LastAutoSwitchTextStyleNo, 0);
 }
@@ -261,7 +261,7 @@ TEST(CaretMovement, ALinkUnderTheCaretIsHighlightedWhenItsStyleReactsToHovering)
   EXPECT_EQ(f.Doc->ActivateJumps(true), 1);
   EXPECT_TRUE(f.Doc->GetFlags() & rpdfJumps);
   f.Doc->SetCaretPosition(1, 3);
-  f.Doc->UpdateCaret(false, false, false, false);
+  f.Doc->UpdateCaret(/*scroll=*/false, /*keepStyles=*/false, /*refresh=*/false);
   EXPECT_EQ(f.Doc->HoveredJump, f.Doc->GetItem(1)->JumpID);
   EXPECT_TRUE(f.Doc->State & rpstJumpHovered);
   f.Doc->CaretHome(false);
@@ -296,10 +296,11 @@ TEST(Caret, TheSystemCaretIsMadeAnewAtTheStopWithTheLinesHeight) {
   TOwned<test::TFixedEditData> doc(Create<test::TFixedEditData>(&host));
   host.Doc = doc.get();
   doc->AddText("abc", 0, 0);
-  doc->Format(false, true, false, 0, nullptr, false, false, false);
+  doc->Format(/*keepSelection=*/false, /*force=*/true, /*noScrollRestore=*/false, 0, nullptr,
+              /*append=*/false, /*layoutOption2=*/false, /*layoutOption1=*/false);
   host.Calls.clear();
   doc->SetCaretPosition(0, 3);
-  doc->UpdateCaret(false, false, false, false);
+  doc->UpdateCaret(/*scroll=*/false, /*keepStyles=*/false, /*refresh=*/false);
   const TRPDrawLineInfo* d = doc->DrawItems[0];
   const Longint height = d->Height + 2;
   // At x = 5 + 20 (the stop) - 0 (half the caret width); two pixels taller than the line, ending at its
@@ -310,7 +311,7 @@ TEST(Caret, TheSystemCaretIsMadeAnewAtTheStopWithTheLinesHeight) {
   // A hidden caret is not shown, but the move is still told.
   host.Calls.clear();
   doc->State |= rpstCaretHidden;
-  doc->UpdateCaret(false, false, false, false);
+  doc->UpdateCaret(/*scroll=*/false, /*keepStyles=*/false, /*refresh=*/false);
   EXPECT_EQ(host.Calls, (std::vector<std::string>{"hide", "moved"}));
 }
 
@@ -320,7 +321,7 @@ TEST(Caret, AnInvalidCaretStopIsReportedAndTheCaretReset) {
   f.Doc->SetCaretPosition(1, 4);
   f.Doc->CaretStop = 99;
   try {
-    f.Doc->UpdateCaret(false, false, false, false);
+    f.Doc->UpdateCaret(/*scroll=*/false, /*keepStyles=*/false, /*refresh=*/false);
     ADD_FAILURE() << "no error";
   } catch (const ERichPaneError& e) {
     EXPECT_EQ(e.Message,

@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "richtext/editing/tests/EditCases.h"
-#include "richtext/formats/RTFImport.h"
+#include "richtext/formats/RPDataFormats.h"
+#include "richtext/formats/RTFReaderProperties.h"
 #include "toolkit/rtl/MemoryStream.h"
 
 namespace tk {
@@ -23,7 +24,7 @@ AnsiString RPFOf(std::initializer_list<const char*> paragraphs) {
   TEditFixture source;
   for (const char* p : paragraphs) source.Doc->AddText(p, 0, 0);
   TMemoryStream s;
-  EXPECT_TRUE(source.Doc->WriteRPF(&s, false, nullptr, nullptr, clNone));
+  EXPECT_TRUE(WriteRPF(source.Doc.get(), &s, false, nullptr, nullptr, clNone));
   return AnsiString(static_cast<const char*>(static_cast<const TMemoryStream&>(s).Memory()),
                     static_cast<size_t>(s.Size()));
 }
@@ -40,7 +41,7 @@ bool InsertRTF(TRPEditRPData& d, std::string_view rtf) {
   s.WriteBuffer(rtf.data(), static_cast<Longint>(rtf.size()));
   s.SetPosition(0);
   // The styles the RTF asks for are taken as they are, so that the shapes show only the structure.
-  TRPRTFReaderProperties* props = d.GetRTFReadProperties();
+  TRPRTFReaderProperties* props = GetRTFReadProperties(&d);
   props->TextStyleMode = rprsUseSpecified;
   props->ParaStyleMode = rprsUseSpecified;
   return d.InsertRTFFromStream(&s);

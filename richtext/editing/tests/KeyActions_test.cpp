@@ -89,12 +89,14 @@ TEST(KeyActions, EnterTakesTheNextStylesAndCopiesTheTag) {
 TEST(KeyActions, Backspace) {
   const std::vector<EditCase> cases = {
       {"a character", [](auto& f) { Text(f, {"abc"}, 0, 3); },
-       [](auto& d) { d.PressBackspace(false, false, false); }, "ac", 0, 2},
+       [](auto& d) { d.PressBackspace(/*word=*/false, /*wholeChar=*/false, /*repeated=*/false); }, "ac", 0,
+       2},
       {"at a paragraph start: the two paragraphs merge into one item",
        [](auto& f) {
          Text(f, {"ab", "cd"}, 1, 1);
        },
-       [](auto& d) { d.PressBackspace(false, false, false); }, "abcd", 0, 3},
+       [](auto& d) { d.PressBackspace(/*word=*/false, /*wholeChar=*/false, /*repeated=*/false); }, "abcd", 0,
+       3},
       {"at a paragraph start after another style: the paragraphs join",
        [](auto& f) {
          f.Doc->AddText("ab", 0, 0);
@@ -103,36 +105,45 @@ TEST(KeyActions, Backspace) {
          f.Caret(1, 1);
        },
        // The caret at the start of "cd", which is the end of "ab" now.
-       [](auto& d) { d.PressBackspace(false, false, false); }, "ab cd{1}", 0, 3},
+       [](auto& d) { d.PressBackspace(/*word=*/false, /*wholeChar=*/false, /*repeated=*/false); }, "ab cd{1}",
+       0, 3},
       {"at a paragraph start with a page break: only the break goes",
        [](auto& f) {
          Text(f, {"ab", "cd"}, 1, 1);
          f.Doc->GetItem(1)->SetPageBreakBefore(true);
        },
-       [](auto& d) { d.PressBackspace(false, false, false); }, "ab | cd", 1, 1},
+       [](auto& d) { d.PressBackspace(/*word=*/false, /*wholeChar=*/false, /*repeated=*/false); }, "ab | cd",
+       1, 1},
       {"the only character of a line: an empty item keeps the line",
        [](auto& f) {
          Text(f, {"ab", "c"}, 1, 2);
        },
-       [](auto& d) { d.PressBackspace(false, false, false); }, "ab | ''", 1, 1},
+       [](auto& d) { d.PressBackspace(/*word=*/false, /*wholeChar=*/false, /*repeated=*/false); }, "ab | ''",
+       1, 1},
       {"in an empty paragraph: the paragraph goes",
        [](auto& f) {
          Text(f, {"ab", ""}, 1, 1);
        },
-       [](auto& d) { d.PressBackspace(false, false, false); }, "ab", 0, 3},
+       [](auto& d) { d.PressBackspace(/*word=*/false, /*wholeChar=*/false, /*repeated=*/false); }, "ab", 0,
+       3},
       {"before an empty paragraph's successor: the empty one goes",
        [](auto& f) {
          Text(f, {"ab", "", "cd"}, 2, 1);
        },
-       [](auto& d) { d.PressBackspace(false, false, false); }, "ab | cd", 1, 1},
+       [](auto& d) { d.PressBackspace(/*word=*/false, /*wholeChar=*/false, /*repeated=*/false); }, "ab | cd",
+       1, 1},
       {"Ctrl: the word before the caret", [](auto& f) { Text(f, {"word, word"}, 0, 11); },
-       [](auto& d) { d.PressBackspace(true, false, false); }, "word, ", 0, 7},
+       [](auto& d) { d.PressBackspace(/*word=*/true, /*wholeChar=*/false, /*repeated=*/false); }, "word, ", 0,
+       7},
       {"Ctrl after the blank: the comma and the blank", [](auto& f) { Text(f, {"word, "}, 0, 7); },
-       [](auto& d) { d.PressBackspace(true, false, false); }, "word", 0, 5},
+       [](auto& d) { d.PressBackspace(/*word=*/true, /*wholeChar=*/false, /*repeated=*/false); }, "word", 0,
+       5},
       {"after a list marker: the marker goes", [](auto& f) { List(f, {"ab"}, 1, 1); },
-       [](auto& d) { d.PressBackspace(false, false, false); }, "ab", 0, 1},
+       [](auto& d) { d.PressBackspace(/*word=*/false, /*wholeChar=*/false, /*repeated=*/false); }, "ab", 0,
+       1},
       {"a surrogate pair goes whole", [](auto& f) { Unicode(f, u"a\U0001F600", 0, 4); },
-       [](auto& d) { d.PressBackspace(false, false, false); }, "a{2}", 0, 2},
+       [](auto& d) { d.PressBackspace(/*word=*/false, /*wholeChar=*/false, /*repeated=*/false); }, "a{2}", 0,
+       2},
       {"a picture",
        [](auto& f) {
          f.Doc->AddText("ab", 0, 0);
@@ -141,7 +152,8 @@ TEST(KeyActions, Backspace) {
          f.Format();
          f.Caret(1, 1);
        },
-       [](auto& d) { d.PressBackspace(false, false, false); }, "ab", 0, 3},
+       [](auto& d) { d.PressBackspace(/*word=*/false, /*wholeChar=*/false, /*repeated=*/false); }, "ab", 0,
+       3},
   };
   RunEditCases(cases, TRPUndoType::rputDelete, false);
 }
@@ -278,7 +290,7 @@ TEST(KeyActions, RefusalsBeepAndChangeNothing) {
   const Case cases[] = {
       {"Enter in a read-only paragraph", readOnly, [](auto& d) { d.PressEnter(false, false); }},
       {"Backspace in a read-only paragraph", readOnly,
-       [](auto& d) { d.PressBackspace(false, false, false); }},
+       [](auto& d) { d.PressBackspace(/*word=*/false, /*wholeChar=*/false, /*repeated=*/false); }},
       {"Delete in a read-only paragraph", readOnly, [](auto& d) { d.PressDelete(false, false); }},
       {"typing in a read-only paragraph", readOnly, [](auto& d) { d.TypeCharW(u"x"); }},
       {"Enter where returns are not wanted",
@@ -303,7 +315,7 @@ TEST(KeyActions, RefusalsBeepAndChangeNothing) {
          f.Format();
          f.Caret(0, 3);
        },
-       [](auto& d) { d.PressBackspace(false, false, false); }},
+       [](auto& d) { d.PressBackspace(/*word=*/false, /*wholeChar=*/false, /*repeated=*/false); }},
       {"Backspace after a delete-protected marker",
        [](auto& f) {
          f.AddListParagraph("ab");
@@ -311,7 +323,7 @@ TEST(KeyActions, RefusalsBeepAndChangeNothing) {
          f.Format();
          f.Caret(1, 1);
        },
-       [](auto& d) { d.PressBackspace(false, false, false); }},
+       [](auto& d) { d.PressBackspace(/*word=*/false, /*wholeChar=*/false, /*repeated=*/false); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -95,7 +95,10 @@ struct SpellFixture {
     Host.Live = Live.get();
   }
   void Add(const char* text, Longint styleNo = 0, Longint paraNo = 0) { Doc->AddText(text, styleNo, paraNo); }
-  void Format() { Doc->Format(false, true, false, 0, nullptr, false, false, false); }
+  void Format() {
+    Doc->Format(/*keepSelection=*/false, /*force=*/true, /*noScrollRestore=*/false, 0, nullptr,
+                /*append=*/false, /*layoutOption2=*/false, /*layoutOption1=*/false);
+  }
   // Serves the worker's calls until it rests at the document's end.
   bool WaitWalk() {
     const auto deadline = std::chrono::steady_clock::now() + 20s;
@@ -197,7 +200,7 @@ TEST(LiveSpelling, MarksMoveWithEdits) {
   // Correcting the marked word drops its mark; the item is walked again for its unmarked words.
   f.Host.Typing = true;
   f.Doc->SetCaretPosition(0, 9);  // after "xabc qqq"
-  f.Doc->PressBackspace(false, false, false);
+  f.Doc->PressBackspace(/*word=*/false, /*wholeChar=*/false, /*repeated=*/false);
   f.Host.Typing = false;
   ASSERT_TRUE(f.WaitWalk());
   EXPECT_EQ(f.Host.TakeAsked(), (std::vector<std::string>{"xabc", "qq", "def"}));
@@ -265,7 +268,7 @@ TEST(LiveSpelling, RandomEditsDuringARunningWalk) {
         break;
       }
       case 2:
-        f.Doc->PressBackspace(false, false, false);
+        f.Doc->PressBackspace(/*word=*/false, /*wholeChar=*/false, /*repeated=*/false);
         break;
       case 3:
         f.Doc->PressDelete(false, false);

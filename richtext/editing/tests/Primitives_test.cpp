@@ -96,12 +96,45 @@ struct PrimitiveCase {
   bool StringTags = false;
 };
 
+// The case applied in an undo group, undone, redone and undone again: each time the document is as it was
+// and its layout as a full format gives it.
+void ExpectUndoneAndRedoneExactly(const PrimitiveCase& c) {
+  TEditFixture f;
+  if (c.StringTags) f.Host.Options = {rpoTagsArePChars};
+  BuildDocument(*f.Doc);
+  c.Prepare(*f.Doc);
+  f.Format();
+  const std::string before = Dump(*f.Doc);
+  ASSERT_TRUE(f.Doc->BeginUndoGroup(TRPUndoType::rputInsert, false));
+  c.Apply(*f.Doc);
+  f.Format();
+  const std::string after = Dump(*f.Doc);
+  EXPECT_NE(after, before);
+
+  // Performing reformats only the touched paragraphs: the layout must be what a full format gives.
+  auto layoutIsFresh = [&] {
+    const auto runs = Runs(*f.Doc);
+    f.Format();
+    return runs == Runs(*f.Doc);
+  };
+  f.Doc->UndoList->Undo(f.Doc.get());
+  EXPECT_EQ(Dump(*f.Doc), before);
+  EXPECT_TRUE(layoutIsFresh());
+  EXPECT_EQ(f.Doc->UndoList->Count(), 0);
+  ASSERT_EQ(f.Doc->RedoList->Count(), 1);
+  f.Doc->RedoList->Redo(f.Doc.get());
+  EXPECT_EQ(Dump(*f.Doc), after);
+  EXPECT_TRUE(layoutIsFresh());
+  f.Doc->UndoList->Undo(f.Doc.get());
+  EXPECT_EQ(Dump(*f.Doc), before);
+}
+
 TEST(Primitives, EachIsUndoneAndRedoneExactly) {
   bool full = false;
   const PrimitiveCase cases[] = {
-      {"delete an item with a checkpoint", [&](TRPEditRPData& d) { d.DeleteItemUndoable(2, full); }},
-      {"delete the last item", [&](TRPEditRPData& d) { d.DeleteItemUndoable(7, full); }},
-      {"delete a range of items", [&](TRPEditRPData& d) { d.DeleteItemsUndoable(1, 3, full); }},
+      {"delete an item with a checkpoint", [&](TRPEditRPData& d) { full = d.DeleteItemUndoable(2); }},
+      {"delete the last item", [&](TRPEditRPData& d) { full = d.DeleteItemUndoable(7); }},
+      {"delete a range of items", [&](TRPEditRPData& d) { full = d.DeleteItemsUndoable(1, 3); }},
       {"delete characters", [](TRPEditRPData& d) { d.DeleteSubstringUndoable(0, 2, 3); }},
       {"delete Unicode characters to the end", [](TRPEditRPData& d) { d.DeleteSubstringUndoable(3, 2, -1); }},
       {"insert a paragraph before an item that continues one",
@@ -113,14 +146,14 @@ TEST(Primitives, EachIsUndoneAndRedoneExactly) {
          TCustomRPItemInfo* item = d.NewTextItem(TRPTag(), 0, false, true, 0);
          item->Checkpoint = NewCheckpoint("brought");
          AnsiString text = "cp";
-         d.InsertItemUndoable(1, text, full, false, item);
+         full = d.InsertItemUndoable(1, text, false, item);
        }},
       {"insert a run of items",
        [&](TRPEditRPData& d) {
          TOwned<TStringList> list(Create<TStringList>());
          list->AddObject("second", d.NewTextItem(TRPTag(), 1, false, true, 0));
          list->AddObject("first", d.NewTextItem(TRPTag(), 1, false, false, 1));
-         d.InsertItemsUndoable(1, list.get(), full, false);
+         full = d.InsertItemsUndoable(1, list.get(), false);
        }},
       {"insert raw items and finish them",
        [&](TRPEditRPData& d) {
@@ -129,22 +162,22 @@ TEST(Primitives, EachIsUndoneAndRedoneExactly) {
          a->Checkpoint = NewCheckpoint("raw");
          d.InsertItemEntry(3, "raw1", a);
          d.InsertItemEntry(4, "raw2", d.NewTextItem(TRPTag(), 0, false, true, 1));
-         d.FinishInsertItems(3, 2, full, r);
+         full = d.FinishInsertItems(3, 2, r);
        }},
       {"insert characters", [](TRPEditRPData& d) { d.InsertSubstringUndoable(0, 3, "XY"); }},
       {"insert Unicode characters",
        [](TRPEditRPData& d) { d.InsertSubstringUndoable(3, 1, WideToRawUnicode(u"\u0436\u0437")); }},
       {"change the whole text", [](TRPEditRPData& d) { d.ChangeTextUndoable(2, "replaced text"); }},
       {"join the previous line, dropping a line break",
-       [&](TRPEditRPData& d) { d.SetJoinsPreviousUndoable(6, true, full, -1); }},
+       [&](TRPEditRPData& d) { full = d.SetJoinsPreviousUndoable(6, true, -1); }},
       {"join the previous paragraph",
-       [&](TRPEditRPData& d) { d.SetJoinsPreviousUndoable(2, true, full, -1); }},
+       [&](TRPEditRPData& d) { full = d.SetJoinsPreviousUndoable(2, true, -1); }},
       {"start a paragraph with a new style",
-       [&](TRPEditRPData& d) { d.SetJoinsPreviousUndoable(1, false, full, 1); }},
-      {"set a line break", [&](TRPEditRPData& d) { d.SetLineBreakUndoable(2, true, full); }},
-      {"clear a line break", [&](TRPEditRPData& d) { d.SetLineBreakUndoable(6, false, full); }},
+       [&](TRPEditRPData& d) { full = d.SetJoinsPreviousUndoable(1, false, 1); }},
+      {"set a line break", [&](TRPEditRPData& d) { full = d.SetLineBreakUndoable(2, true); }},
+      {"clear a line break", [&](TRPEditRPData& d) { full = d.SetLineBreakUndoable(6, false); }},
       {"change the paragraph style of a range",
-       [&](TRPEditRPData& d) { d.ChangeParaNoRangeUndoable(0, 3, full, 1); }},
+       [&](TRPEditRPData& d) { full = d.ChangeParaNoRangeUndoable(0, 3, 1); }},
       {"set paragraph styles from a list",
        [&](TRPEditRPData& d) {
          TRPIntegerList list;
@@ -207,39 +240,12 @@ TEST(Primitives, EachIsUndoneAndRedoneExactly) {
        [&](TRPEditRPData& d) {
          d.InsertNewTextItemUndoable("one", 0, full, false, false, 0, 0, TRPTag());
          d.InsertNewTextItemUndoable("two", 5, full, false, true, 1, 1, TRPTag());
-         d.DeleteItemUndoable(2, full);
+         full = d.DeleteItemUndoable(2);
        }},
   };
   for (const PrimitiveCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    TEditFixture f;
-    if (c.StringTags) f.Host.Options = {rpoTagsArePChars};
-    BuildDocument(*f.Doc);
-    c.Prepare(*f.Doc);
-    f.Format();
-    const std::string before = Dump(*f.Doc);
-    ASSERT_TRUE(f.Doc->BeginUndoGroup(TRPUndoType::rputInsert, false));
-    c.Apply(*f.Doc);
-    f.Format();
-    const std::string after = Dump(*f.Doc);
-    EXPECT_NE(after, before);
-
-    // Performing reformats only the touched paragraphs: the layout must be what a full format gives.
-    auto layoutIsFresh = [&] {
-      const auto runs = Runs(*f.Doc);
-      f.Format();
-      return runs == Runs(*f.Doc);
-    };
-    f.Doc->UndoList->Undo(f.Doc.get());
-    EXPECT_EQ(Dump(*f.Doc), before);
-    EXPECT_TRUE(layoutIsFresh());
-    EXPECT_EQ(f.Doc->UndoList->Count(), 0);
-    ASSERT_EQ(f.Doc->RedoList->Count(), 1);
-    f.Doc->RedoList->Redo(f.Doc.get());
-    EXPECT_EQ(Dump(*f.Doc), after);
-    EXPECT_TRUE(layoutIsFresh());
-    f.Doc->UndoList->Undo(f.Doc.get());
-    EXPECT_EQ(Dump(*f.Doc), before);
+    ExpectUndoneAndRedoneExactly(c);
   }
 }
 
@@ -278,9 +284,8 @@ TEST(Primitives, DeletingARangeKeepsItsItemsInReverseOrderAndPutsThemBackInOrder
   TEditFixture f;
   for (const char* s : {"i0", "i1", "i2", "i3", "i4", "i5", "i6"}) f.Doc->AddText(s, 0, 0);
   f.Format();
-  bool full = false;
   f.Doc->BeginUndoGroup(TRPUndoType::rputDelete, false);
-  f.Doc->DeleteItemsUndoable(3, 5, full);
+  static_cast<void>(f.Doc->DeleteItemsUndoable(3, 5));
   ASSERT_EQ(RecordKinds(*f.Doc), std::vector<int>{2});
   auto* r = static_cast<TRPUndoDeleteItemsInfo*>(f.Doc->UndoList->LastGroup()->Records(0));
   ASSERT_EQ(r->List->Count(), 3);
@@ -299,16 +304,16 @@ TEST(Primitives, RecordsComeInTheOrderThatUndoMustReverse) {
   };
   const Case cases[] = {
       {"an item's checkpoint is deleted before the item",
-       [](TRPEditRPData& d, bool& full) { d.DeleteItemUndoable(2, full); },
+       [](TRPEditRPData& d, bool& full) { full = d.DeleteItemUndoable(2); },
        {14, 1}},
       {"a paragraph start before a continuing item restyles the rest of its paragraph",
        [](TRPEditRPData& d, bool& full) { d.InsertNewTextItemUndoable("n", 1, full, false, false, 0, 1, 0); },
        {4, 9}},
       {"joining the line clears the line break first",
-       [](TRPEditRPData& d, bool& full) { d.SetJoinsPreviousUndoable(6, true, full, -1); },
+       [](TRPEditRPData& d, bool& full) { full = d.SetJoinsPreviousUndoable(6, true, -1); },
        {8, 7, 9}},
       {"a line break on an item that continues the line records nothing",
-       [](TRPEditRPData& d, bool& full) { d.SetLineBreakUndoable(1, true, full); },
+       [](TRPEditRPData& d, bool& full) { full = d.SetLineBreakUndoable(1, true); },
        {}},
       {"an equal text records nothing",
        [](TRPEditRPData& d, bool&) { d.ChangeTextUndoable(0, "alpha"); },
@@ -418,9 +423,8 @@ TEST(Primitives, WithoutUndoNothingIsRecordedAndDeletedItemsGoAtOnce) {
   f.Doc->UndoList->Limit = 0;
   EXPECT_FALSE(f.Doc->BeginUndoGroup(TRPUndoType::rputDelete, false));
   EXPECT_EQ(f.Doc->GetUndoDestList(), nullptr);
-  bool full = false;
-  f.Doc->DeleteItemUndoable(2, full);  // with its checkpoint: the sanitizer sees either leak
-  f.Doc->DeleteItemsUndoable(0, 1, full);
+  static_cast<void>(f.Doc->DeleteItemUndoable(2));  // with its checkpoint: the sanitizer sees either leak
+  static_cast<void>(f.Doc->DeleteItemsUndoable(0, 1));
   f.Doc->UndoList->AddTyping(0, 1, false);
   EXPECT_EQ(f.Doc->UndoList->Count(), 0);
   EXPECT_EQ(f.Doc->GetItemCount(), 5);
@@ -445,9 +449,8 @@ TEST(EditDocument, ClearingForgetsUndoAndTheCurrentStyles) {
   BuildDocument(*f.Doc);
   f.Format();
   f.Doc->CurTextStyleNo = 2;
-  bool full = false;
   f.Doc->BeginUndoGroup(TRPUndoType::rputDelete, false);
-  f.Doc->DeleteItemUndoable(0, full);
+  static_cast<void>(f.Doc->DeleteItemUndoable(0));
   f.Host.Modified = true;
   f.Doc->Clear();
   EXPECT_EQ(f.Doc->UndoList->Count(), 0);
@@ -519,9 +522,8 @@ TEST(EditDocument, RenumberedStylesMoveTheCurrentStylesAndForgetUndo) {
   TEditFixture f;
   BuildDocument(*f.Doc);
   f.Format();
-  bool full = false;
   f.Doc->BeginUndoGroup(TRPUndoType::rputDelete, false);
-  f.Doc->DeleteItemUndoable(0, full);
+  static_cast<void>(f.Doc->DeleteItemUndoable(0));
   f.Doc->CurTextStyleNo = 2;
   f.Doc->CurParaStyleNo = 1;
   f.Doc->LastAutoSwitchTextStyleNo = 2;

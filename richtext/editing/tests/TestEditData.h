@@ -77,7 +77,10 @@ struct TEditFixture {
     Doc.reset(Create<TFixedEditData>(&Host));
     Host.Doc = Doc.get();
   }
-  void Format() { Doc->Format(false, true, false, 0, nullptr, false, false, false); }
+  void Format() {
+    Doc->Format(/*keepSelection=*/false, /*force=*/true, /*noScrollRestore=*/false, 0, nullptr,
+                /*append=*/false, /*layoutOption2=*/false, /*layoutOption1=*/false);
+  }
 };
 
 // Everything undo must put back: every item (class, style, associated style, paragraph style, option

@@ -111,7 +111,8 @@ void TCustomRichPaneEdit::SetReadOnly(bool value) {
   else
     EditData()->DeactivateJumps();
   TCustomRichPaneEdit* active = GetActiveEditor();
-  if (active->EditData()->DrawItems.Count() > 0) active->EditData()->UpdateCaret(false, false, true, false);
+  if (active->EditData()->DrawItems.Count() > 0)
+    active->EditData()->UpdateCaret(/*scroll=*/false, /*keepStyles=*/true, /*refresh=*/false);
   Invalidate();
 }
 
@@ -349,7 +350,8 @@ void TCustomRichPaneEdit::WMSetFocusEdit(TMessage& message) {
   if (ComponentState().Contains(csDestroying)) return;
   TRPEditRPData* data = EditData();
   data->EnsureNotEmpty();
-  if (Style() && data->DrawItems.Count() > 0) data->UpdateCaret(false, false, true, false);
+  if (Style() && data->DrawItems.Count() > 0)
+    data->UpdateCaret(/*scroll=*/false, /*keepStyles=*/true, /*refresh=*/false);
   Invalidate();
 }
 
@@ -397,13 +399,15 @@ void TCustomRichPaneEdit::DestroySystemCaret() { ::DestroyCaret(); }
 void TCustomRichPaneEdit::DoVScrolled() {
   TCustomRichPane::DoVScrolled();
   // The caret moves with the text, without scrolling back to it.
-  if (EditData()->DrawItems.Count() > 0) EditData()->UpdateCaret(false, false, true, false);
+  if (EditData()->DrawItems.Count() > 0)
+    EditData()->UpdateCaret(/*scroll=*/false, /*keepStyles=*/true, /*refresh=*/false);
   SimulateMouseMove();
 }
 
 void TCustomRichPaneEdit::DoHScrolled() {
   TCustomRichPane::DoHScrolled();
-  if (EditData()->DrawItems.Count() > 0) EditData()->UpdateCaret(false, false, true, false);
+  if (EditData()->DrawItems.Count() > 0)
+    EditData()->UpdateCaret(/*scroll=*/false, /*keepStyles=*/true, /*refresh=*/false);
   SimulateMouseMove();
 }
 

@@ -3,7 +3,8 @@
 // folder of pasted HTML-clipboard RTF.
 #include "richtext/editing/EditRPData.h"
 #include "richtext/editing/win32/RichPaneEdit.h"
-#include "richtext/formats/RTFImport.h"
+#include "richtext/formats/RPDataFormats.h"
+#include "richtext/formats/RTFReaderProperties.h"
 #include "richtext/layout/DropData.h"
 #include "richtext/model/CustomRPItemInfo.h"
 #include "richtext/model/win32/RichPaneFormats.h"
@@ -102,7 +103,7 @@ bool TCustomRichPaneEdit::PasteRTF() {
   stream.WriteBuffer(block.data(), block.size());
   stream.SetPosition(0);
   // Pictures named relative to the page the RTF was copied from are read from its folder.
-  TRPRTFReaderProperties* props = EditData()->GetRTFReadProperties();
+  TRPRTFReaderProperties* props = GetRTFReadProperties(EditData());
   props->BasePath = GetHTMLSourcePath();
   ScopeGuard clear([&] { props->BasePath.clear(); });
   return InsertRTFFromStream(&stream);

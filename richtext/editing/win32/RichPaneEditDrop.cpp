@@ -104,7 +104,7 @@ bool TCustomRichPaneEdit::OleAcceptAtEnter(Longint x, Longint y) {
   EditData()->AcquireDragDropCaretInfo();
   StartAutoScrollTimer(true);
   OleDragOverCheck(x, y);
-  GetActiveEditor()->EditData()->UpdateCaret(false, false, false, false);
+  GetActiveEditor()->EditData()->UpdateCaret(/*scroll=*/false, /*keepStyles=*/false, /*refresh=*/false);
   return true;
 }
 
@@ -148,7 +148,8 @@ void TCustomRichPaneEdit::OleDragLeave() {
   if (TRPDragDropCaretInfo* info = data->GetDragDropCaretInfo(); info && info->Shown && info->RPData)
     info->RPData->ToggleDropCaret();
   data->ReleaseDragDropCaretInfo();
-  if (!data->GetDragDropCaretInfo()) GetActiveEditor()->EditData()->UpdateCaret(false, false, false, false);
+  if (!data->GetDragDropCaretInfo())
+    GetActiveEditor()->EditData()->UpdateCaret(/*scroll=*/false, /*keepStyles=*/false, /*refresh=*/false);
   if (OnOleDragLeave) OnOleDragLeave(GetRootEditor());
 }
 
@@ -436,7 +437,7 @@ DWORD TCustomRichPaneEdit::OleDrop(IDataObject* data, bool move, DWORD keyState,
       if (HandleAllocated()) SendMessageW(Handle(), WM_SETREDRAW, TRUE, 0);
       RefreshAll();
     }
-    GetActiveEditor()->EditData()->UpdateCaret(false, false, false, false);
+    GetActiveEditor()->EditData()->UpdateCaret(/*scroll=*/false, /*keepStyles=*/false, /*refresh=*/false);
   });
   if (!info || !info->RPData || info->ItemNo < 0) return DROPEFFECT_NONE;
   TCustomRPFormattedData* target = info->RPData;

@@ -2,14 +2,15 @@
 // first), text, files, tagged strings, tabs, pictures and documents at the caret.
 #include "richtext/editing/EditRPData.h"
 #include "richtext/editing/win32/RichPaneEdit.h"
-#include "richtext/formats/RTFImport.h"
+#include "richtext/formats/RPDataFormats.h"
+#include "richtext/formats/RTFReaderProperties.h"
 #include "richtext/model/GraphicItemInfo.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/TabItemInfo.h"
 #include "richtext/model/UnicodeText.h"
+#include "toolkit/graphics/Graphic.h"
 #include "toolkit/platform/TextServices.h"
 #include "toolkit/rtl/Exceptions.h"
-#include "toolkit/graphics/Graphic.h"
 #include "toolkit/rtl/FileStream.h"
 #include "toolkit/rtl/Owned.h"
 #include "toolkit/rtl/ScopeGuard.h"
@@ -156,7 +157,7 @@ bool TCustomRichPaneEdit::InsertRTFFromStream(TStream* stream) {
 
 bool TCustomRichPaneEdit::InsertRTFFromFile(const WideString& fileName) {
   // A file the user opened may name pictures beside it, or anywhere on a local drive.
-  TRPRTFReaderProperties* props = EditData()->GetRTFReadProperties();
+  TRPRTFReaderProperties* props = GetRTFReadProperties(EditData());
   const AnsiString name = platform::WideToMultiByte(fileName);
   const size_t slash = name.find_last_of("\\/:");
   props->BasePath = slash == AnsiString::npos ? AnsiString() : name.substr(0, slash + 1);

@@ -262,7 +262,9 @@ void TCustomRichPaneEdit::KeyUp(Word& key, TShiftState shift) {
 }
 
 // The key actions report their change themselves.
-void TCustomRichPaneEdit::OnBackSpacePressed(bool ctrl) { EditData()->PressBackspace(ctrl, false, false); }
+void TCustomRichPaneEdit::OnBackSpacePressed(bool ctrl) {
+  EditData()->PressBackspace(ctrl, /*wholeChar=*/false, /*repeated=*/false);
+}
 
 void TCustomRichPaneEdit::OnDeletePressed(bool ctrl) { EditData()->PressDelete(ctrl, false); }
 

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "richtext/formats/RTFImport.h"
+#include "richtext/formats/RTFReaderProperties.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/tests/RPTestData.h"
 #include "tests/support/Bench.h"

@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "richtext/formats/RPDataFormats.h"
 #include "richtext/formats/tests/HTMLChecks.h"
 #include "richtext/formats/tests/RPFTestData.h"
 #include "richtext/model/HTMLImages.h"
@@ -63,8 +64,8 @@ struct TEventFixture {
 std::string Html(TCustomRPData* d, Word options, bool css) {
   TMemoryStream s;
   const TRect margins{5, 5, 5, 5};
-  const bool ok = css ? d->WriteHTMLWithCSS(&s, "", "T", options, clNone, margins, "", "", "")
-                      : d->WriteHTML(&s, "", "T", options, clNone, margins);
+  const bool ok = css ? WriteHTMLWithCSS(d, &s, "", "T", options, clNone, margins, "", "", "")
+                      : WriteHTML(d, &s, "", "T", options, clNone, margins);
   return ok ? Bytes(s) : "<failed>";
 }
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "richtext/formats/RPDataFormats.h"
 #include "richtext/formats/tests/HTMLChecks.h"
 #include "richtext/formats/tests/RPFTestData.h"
 #include "richtext/model/MarkerItemInfo.h"
@@ -31,13 +32,13 @@ constexpr bool kHostTools = true;
 
 std::string Html(TCustomRPData* d, Word options, const AnsiString& title = "T") {
   TMemoryStream s;
-  if (!d->WriteHTML(&s, "", title, options, clNone, kMargins)) return "<failed>";
+  if (!WriteHTML(d, &s, "", title, options, clNone, kMargins)) return "<failed>";
   return Bytes(s);
 }
 
 std::string Css(TCustomRPData* d, Word options, const AnsiString& title = "T") {
   TMemoryStream s;
-  if (!d->WriteHTMLWithCSS(&s, "", title, options, clNone, kMargins, "", "", "")) return "<failed>";
+  if (!WriteHTMLWithCSS(d, &s, "", title, options, clNone, kMargins, "", "", "")) return "<failed>";
   return Bytes(s);
 }
 
@@ -213,8 +214,8 @@ TEST(HTMLWriter, NoStyleSheetWritesNothing) {
   TOwned<TTestRPData> d(Create<TTestRPData>());
   d->AddText("x", 0, 0);
   TMemoryStream s;
-  EXPECT_FALSE(d->WriteHTML(&s, "", "", 0, clNone, kMargins));
-  EXPECT_FALSE(d->WriteHTMLWithCSS(&s, "", "", 0, clNone, kMargins, "", "", ""));
+  EXPECT_FALSE(WriteHTML(d.get(), &s, "", "", 0, clNone, kMargins));
+  EXPECT_FALSE(WriteHTMLWithCSS(d.get(), &s, "", "", 0, clNone, kMargins, "", "", ""));
   EXPECT_EQ(s.Size(), 0);
 }
 

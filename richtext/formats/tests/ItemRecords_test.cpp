@@ -2,7 +2,8 @@
 // reader, and the list-text groups of markers against the writer's list-override table.
 #include <gtest/gtest.h>
 
-#include "richtext/formats/RTFWriter.h"
+#include "richtext/formats/RPDataFormats.h"
+#include "richtext/formats/RTFFontTable.h"
 #include "richtext/formats/tests/RPFTestData.h"
 #include "richtext/model/BulletItemInfo.h"
 #include "richtext/model/MarkerItemInfo.h"
@@ -188,7 +189,7 @@ TEST(ItemRTF, MarkersWithoutALevelWriteNothing) {
 
 std::string WriteDocRTF(TCustomRPData* d) {
   TMemoryStream s;
-  if (!d->WriteRTF(&s, WideString(), 15, nullptr, nullptr, nullptr, nullptr, nullptr, 0, clWindow, false))
+  if (!WriteRTF(d, &s, WideString(), 15, nullptr, nullptr, nullptr, nullptr, nullptr, 0, clWindow, false))
     return "<failed>";
   return Bytes(s);
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "richtext/formats/RPDataFormats.h"
 #include "richtext/model/RPHex.h"
 #include "richtext/model/tests/RPTestData.h"
 #include "toolkit/rtl/MemoryStream.h"
@@ -70,7 +71,7 @@ inline std::string Bytes(TMemoryStream& s) {
 inline std::string WriteToString(TCustomRPData* d, bool selectionOnly = false,
                                  TRPLayoutInfo* layout = nullptr) {
   TMemoryStream s;
-  if (!d->WriteRPF(&s, selectionOnly, layout, nullptr, clNone)) return "<failed>";
+  if (!WriteRPF(d, &s, selectionOnly, layout, nullptr, clNone)) return "<failed>";
   return Bytes(s);
 }
 
@@ -85,7 +86,7 @@ inline bool LoadFromString(TCustomRPData* d, std::string_view bytes, TRPLayoutIn
   TMemoryStream s;
   SetStream(s, bytes);
   TColor c = clNone;
-  return d->LoadRPFFromStream(&s, color ? *color : c, nullptr, layout);
+  return LoadRPFFromStream(d, &s, color ? *color : c, nullptr, layout);
 }
 
 }  // namespace tk::test

@@ -2,6 +2,7 @@
 // layout and property sections, and a table of damaged and hostile streams.
 #include <gtest/gtest.h>
 
+#include "richtext/formats/RPDataFormats.h"
 #include "richtext/formats/RPLayoutInfo.h"
 #include "richtext/formats/tests/RPFTestData.h"
 #include "richtext/model/RichPaneError.h"
@@ -231,7 +232,7 @@ TEST(RPFSections, InsertedStylesAreMappedIntoTheSheet) {
   TMemoryStream s;
   SetStream(s, rpf);
   int index = 1;
-  ASSERT_TRUE(g.Doc->InsertRPFContent(&s, index));
+  ASSERT_TRUE(InsertRPFContent(g.Doc.get(), &s, index));
   EXPECT_EQ(index, 3);
   EXPECT_EQ(g.Style->TextStyles()->Count(), 6);
   EXPECT_EQ(g.Style->TextStyles()->GetItem(4)->StyleName, "Heading");
@@ -244,11 +245,11 @@ TEST(RPFSections, InsertedStylesAreMappedIntoTheSheet) {
   const std::string style5 = "-8 1 3\r\n5 1 0 0 0 0\r\nfive\r\n";
   SetStream(s, style5);
   index = 0;
-  EXPECT_FALSE(h.Doc->InsertRPFContent(&s, index));
+  EXPECT_FALSE(InsertRPFContent(h.Doc.get(), &s, index));
   EXPECT_EQ(h.Doc->GetRPFWarnings(), rpfwConvUnknownStyles);
   h.Doc->SetRPFOptions(h.Doc->GetRPFOptions() + TRPFOptions{rpfoConvUnknownStylesToZero});
   SetStream(s, style5);
-  ASSERT_TRUE(h.Doc->InsertRPFContent(&s, index));
+  ASSERT_TRUE(InsertRPFContent(h.Doc.get(), &s, index));
   EXPECT_EQ(h.Doc->GetRPFWarnings(), rpfwConvUnknownStyles);
   EXPECT_EQ(Dump(h.Doc.get()), "0 p0 o0 t0 |five\n");
 }
@@ -262,7 +263,7 @@ TEST(RPFReader, InsertedLineBreakTakesTheParagraphsStyle) {
   TMemoryStream s;
   SetStream(s, "-8 1 3\r\n1 1 1 5 0 0\r\nTitle\r\n0 1 1 4 0 0\r\nnext\r\n");
   int index = 1;
-  ASSERT_TRUE(f.Doc->InsertRPFContent(&s, index));
+  ASSERT_TRUE(InsertRPFContent(f.Doc.get(), &s, index));
   EXPECT_EQ(index, 3);
   EXPECT_EQ(Dump(f.Doc.get()),
             "0 p0 o0 t0 |before\n1 p0 o4 t0 |Title\n0 p0 o4 t0 |next\n0 p0 o0 t0 |after\n");
@@ -425,25 +426,25 @@ TEST(RPFBinaryProperty, CellDataRoundTrip) {
   FillRichDocument(f, false);
   f.Doc->SetRPFOptions(f.Doc->GetRPFOptions() + TRPFOptions{rpfoSaveBack});
   TMemoryStream s;
-  ASSERT_TRUE(f.Doc->SaveRPFToBinaryProperty(&s));
+  ASSERT_TRUE(SaveRPFToBinaryProperty(f.Doc.get(), &s));
   EXPECT_TRUE(f.Doc->GetRPFOptions().Contains(rpfoSaveBack));
   const std::string bytes = Bytes(s);
   EXPECT_EQ(bytes.find("-7 "), std::string::npos);
   s.SetPosition(0);
   TRPFFixture g;
   g.Style->TextStyles()->GetItem(4)->Unicode = true;
-  ASSERT_TRUE(g.Doc->LoadRPFFromBinaryProperty(&s));
+  ASSERT_TRUE(LoadRPFFromBinaryProperty(g.Doc.get(), &s));
   EXPECT_EQ(Dump(g.Doc.get()), Dump(f.Doc.get()));
   // A length beyond the property's bytes, or a negative one, reads nothing.
   for (const char high : {'\x7F', '\x80'}) {
     std::string damaged = bytes;
     damaged[3] = high;
     SetStream(s, damaged);
-    EXPECT_FALSE(g.Doc->ReadRPFBinaryProperty(&s));
+    EXPECT_FALSE(ReadRPFBinaryProperty(g.Doc.get(), &s));
   }
   // The names the tables use write and read the same property.
   TMemoryStream t;
-  ASSERT_TRUE(f.Doc->WriteRPFBinaryProperty(&t));
+  ASSERT_TRUE(WriteRPFBinaryProperty(f.Doc.get(), &t));
   EXPECT_EQ(Bytes(t), bytes);
 }
 
@@ -472,7 +473,7 @@ TEST(RPFReader, HeaderFieldsByVersion) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TRPFHeader h;
-    ASSERT_EQ(f.Doc->ParseRPFHeader(c.line, c.major, c.minor, h), c.ok);
+    ASSERT_EQ(ParseRPFHeader(f.Doc.get(), c.line, c.major, c.minor, h), c.ok);
     if (!c.ok) continue;
     if (h.StyleNo == -8) {
       EXPECT_EQ(h.Major, 1);
@@ -510,13 +511,13 @@ TEST(RPFReader, DocumentsInsideTheRootShareItsMapsAndModes) {
   TMemoryStream s;
   SetStream(s, "-8 1 3\r\n1 1 0 0 0 0\r\nmapped\r\n");
   int index = 0;
-  ASSERT_TRUE(inner->InsertRPFContent(&s, index));
+  ASSERT_TRUE(InsertRPFContent(inner.get(), &s, index));
   EXPECT_EQ(Dump(inner.get()), "2 p0 o0 t0 |mapped\n");
   ASSERT_TRUE(f.Doc->GetRPFStyleMaps()->Text);
   // The root's own read ends by freeing them.
   SetStream(s, "-8 1 3\r\n0 1 0 0 0 0\r\nroot\r\n");
   index = 0;
-  ASSERT_TRUE(f.Doc->InsertRPFContent(&s, index));
+  ASSERT_TRUE(InsertRPFContent(f.Doc.get(), &s, index));
   EXPECT_FALSE(f.Doc->GetRPFStyleMaps()->Text);
 }
 

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "richtext/formats/RTFImport.h"
+#include "richtext/formats/RTFReaderProperties.h"
 #include "richtext/formats/tests/RPFTestData.h"
 #include "richtext/model/MarkerItemInfo.h"
 #include "richtext/model/RPStyle.h"

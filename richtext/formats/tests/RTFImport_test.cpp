@@ -1,9 +1,10 @@
 // RTF import into a document: hand-written fixtures for the style modes, runs, breaks, hyperlinks and
 // list numbering; our own RTF written and imported back.
-#include "richtext/formats/RTFImport.h"
+#include "richtext/formats/RTFReaderProperties.h"
 
 #include <gtest/gtest.h>
 
+#include "richtext/formats/RPDataFormats.h"
 #include "richtext/formats/tests/RPFTestData.h"
 #include "richtext/model/GraphicItemInfo.h"
 #include "richtext/model/MarkerItemInfo.h"
@@ -417,8 +418,8 @@ TEST_F(RTFImportTest, OurRTFImportsBack) {
   f.Doc->AddText("", 0, 0);
   f.Doc->AddText("last", 0, 0);
   TMemoryStream rtf;
-  ASSERT_TRUE(f.Doc->WriteRTF(&rtf, WideString(), 15, nullptr, nullptr, nullptr, nullptr, nullptr, 0,
-                              clWindow, false));
+  ASSERT_TRUE(WriteRTF(f.Doc.get(), &rtf, WideString(), 15, nullptr, nullptr, nullptr, nullptr, nullptr, 0,
+                       clWindow, false));
 
   TRPFFixture g;
   props.TextStyleMode = rprsAddIfNeeded;

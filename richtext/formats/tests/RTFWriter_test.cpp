@@ -1,6 +1,6 @@
 // The RTF writer: the pieces of small documents, then whole documents read back by our RTF reader and, as
 // a second reader run as its own process, by unrtf.
-#include "richtext/formats/RTFWriter.h"
+#include "richtext/formats/RTFFontTable.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "richtext/formats/RPDataFormats.h"
 #include "richtext/formats/tests/RPFTestData.h"
 #include "richtext/formats/tests/RTFTestReader.h"
 #include "richtext/model/SharedRoutines.h"
@@ -17,8 +18,8 @@ namespace {
 
 std::string WriteRTF(TCustomRPData* d, bool selectionOnly = false) {
   TMemoryStream s;
-  if (!d->WriteRTF(&s, WideString(), 15, nullptr, nullptr, nullptr, nullptr, nullptr, 0, clWindow,
-                   selectionOnly))
+  if (!WriteRTF(d, &s, WideString(), 15, nullptr, nullptr, nullptr, nullptr, nullptr, 0, clWindow,
+                selectionOnly))
     return "<failed>";
   return Bytes(s);
 }

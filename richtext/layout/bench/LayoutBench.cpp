@@ -41,9 +41,9 @@ class TBenchDocument : public TCustomRPFormattedData {
 
 // Paragraphs of Latin, Cyrillic and Greek words, CJK runs without spaces and Arabic words.
 std::vector<std::u16string> MakeParagraphs(size_t bytes) {
-  static const std::u16string words[] = {u"translation", u"window",   u"перевод",       u"окно",
-                                         u"μετάφραση",   u"παράθυρο", u"翻译结果显示在这里", u"中文文本",
-                                         u"ترجمة",       u"نافذة",    u"a",             u"of the"};
+  static const std::u16string words[] = {
+      u"translation",        u"window",   u"перевод", u"окно",  u"μετάφραση", u"παράθυρο",
+      u"翻译结果显示在这里", u"中文文本", u"ترجمة",   u"نافذة", u"a",         u"of the"};
   std::mt19937 rng(7);
   std::vector<std::u16string> paras;
   size_t total = 0;
@@ -86,7 +86,10 @@ int Run() {
   const std::vector<std::u16string> paras = MakeParagraphs(1 << 20);
   for (const std::u16string& p : paras) doc->AddTextWTag(p, 0, 0, {});
 
-  const double format = BestSeconds(3, [&] { doc->Format(false, true, false, 0, nullptr, false, true, false); });
+  const double format = BestSeconds(3, [&] {
+    doc->Format(/*keepSelection=*/false, /*force=*/true, /*noScrollRestore=*/false, 0, nullptr,
+                /*append=*/false, /*layoutOption2=*/true, /*layoutOption1=*/false);
+  });
 
   // The plain measuring loop: greedy fitting of each paragraph on the same canvas in the same font.
   TCanvas* canvas = bitmap->Canvas();
@@ -119,8 +122,8 @@ int Run() {
     doc->FormatPartial(doc->GetItemFirstDrawItem(middle), doc->GetItemLastDrawItem(middle), 0);
   });
 
-  std::printf("document: %zu paragraphs, %d draw items, %zu plain lines\n", paras.size(), doc->DrawItems.Count(),
-              lines);
+  std::printf("document: %zu paragraphs, %d draw items, %zu plain lines\n", paras.size(),
+              doc->DrawItems.Count(), lines);
   std::printf("full format:        %8.1f ms\n", format * 1000);
   std::printf("plain measuring:    %8.1f ms  (format / plain = %.2f, goal below 3)\n", plain * 1000,
               format / plain);

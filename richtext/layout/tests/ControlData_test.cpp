@@ -69,7 +69,8 @@ TEST(ViewerDocument, ColourFallsBackToTheStyleSheets) {
 TEST(ViewerDocument, FormatsThroughTheControl) {
   ViewerFixture f;
   f.Doc->AddText("aaaa bbbb cccc dddd eeee ffff", 0, 0);
-  f.Doc->Format(false, true, false, 0, nullptr, false, true, false);
+  f.Doc->Format(/*keepSelection=*/false, /*force=*/true, /*noScrollRestore=*/false, 0, nullptr,
+                /*append=*/false, /*layoutOption2=*/true, /*layoutOption1=*/false);
   // 190 pixels for text between the 5-pixel margins: two lines of 16 pixels.
   EXPECT_EQ(f.Doc->DrawItems.Count(), 2);
   EXPECT_EQ(f.Doc->DocumentHeight, 5 + 32 + 5);
@@ -85,16 +86,19 @@ TEST(ViewerDocument, WidthChangeKeepsTheFirstVisibleItemInPlace) {
     ViewerFixture f;
     for (int i = 0; i < 40; ++i)
       f.Doc->AddText("word word word word word word word " + std::to_string(i), 0, 0);
-    f.Doc->Format(false, true, false, 0, nullptr, false, true, false);
+    f.Doc->Format(/*keepSelection=*/false, /*force=*/true, /*noScrollRestore=*/false, 0, nullptr,
+                  /*append=*/false, /*layoutOption2=*/true, /*layoutOption1=*/false);
     f.Host.VPos = pos;
     const int item = f.Doc->GetFirstVisibleItemNo();
     const Longint distance = f.Doc->GetVOffs() - f.Doc->DrawItems[f.Doc->GetItemFirstDrawItem(item)]->Top;
     // The same width does not lay out again; another one does and scrolls to the same item.
     TRPDrawLineInfo* kept = f.Doc->DrawItems[0];
-    f.Doc->Format(true, false, false, 0, nullptr, false, false, false);
+    f.Doc->Format(/*keepSelection=*/true, /*force=*/false, /*noScrollRestore=*/false, 0, nullptr,
+                  /*append=*/false, /*layoutOption2=*/false, /*layoutOption1=*/false);
     EXPECT_EQ(f.Doc->DrawItems[0], kept);
     f.Host.ClientWidth = 120;
-    f.Doc->Format(true, false, false, 0, nullptr, false, false, false);
+    f.Doc->Format(/*keepSelection=*/true, /*force=*/false, /*noScrollRestore=*/false, 0, nullptr,
+                  /*append=*/false, /*layoutOption2=*/false, /*layoutOption1=*/false);
     const Longint top = f.Doc->DrawItems[f.Doc->GetItemFirstDrawItem(item)]->Top;
     EXPECT_EQ(f.Host.VPos, (top + distance) / 10) << "position " << pos;
   }
@@ -147,7 +151,8 @@ TEST(ViewerDocument, CellsShareTheRootsFontCacheDuringItsPass) {
   f.Doc->AddText("before", 0, 0);
   f.Doc->AddItem("", holder);
   f.Doc->AddText("after", 0, 0);
-  f.Doc->Format(false, true, false, 0, nullptr, false, true, false);
+  f.Doc->Format(/*keepSelection=*/false, /*force=*/true, /*noScrollRestore=*/false, 0, nullptr,
+                /*append=*/false, /*layoutOption2=*/true, /*layoutOption1=*/false);
   EXPECT_EQ(holder->SeenOwner, f.Doc.get());  // the root's
   EXPECT_EQ(cell->DrawItems.Count(), 3);      // "in ", "the ", "cell" at 50 pixels
   // Alone, a cell gets a cache of its own and frees it (the sanitizers see a leak otherwise).

@@ -147,7 +147,8 @@ class TFakeHostOf : public Base {
   const void* GetHostLogPalette() override { return LogPalette; }
   bool HasOnProgress() override { return OnProgress; }
   void DoProgress(TRPLongOperation operation, TRPProgressStage stage, Byte percent) override {
-    Progress.push_back(std::to_string(operation) + "/" + std::to_string(stage) + "/" + std::to_string(percent));
+    Progress.push_back(std::to_string(operation) + "/" + std::to_string(stage) + "/" +
+                       std::to_string(percent));
   }
   void AssignHostInplaceDocument(TCustomRPData* document) override { InplaceDocument = document; }
   bool GetSmartPopupButton(TCustomRPData*& rpData, int& itemNo, Longint& width, Longint& height) override {
@@ -187,7 +188,10 @@ struct ViewerFixture {
     Host.Style = Style.get();
     Doc.reset(Create<TFixedViewerData>(&Host));
   }
-  void Format() { Doc->Format(false, true, false, 0, nullptr, false, true, false); }
+  void Format() {
+    Doc->Format(/*keepSelection=*/false, /*force=*/true, /*noScrollRestore=*/false, 0, nullptr,
+                /*append=*/false, /*layoutOption2=*/true, /*layoutOption1=*/false);
+  }
 };
 
 }  // namespace tk::test

@@ -437,13 +437,16 @@ TEST(Formatting, ExceptionLeavesTheDocumentUsable) {
   box->Fail = true;
   doc->AddItem("", box);
   doc->AddText("cd", 0, 0);
-  EXPECT_THROW(doc->Format(false, true, false, 0, nullptr, false, true, false), ERichPaneError);
+  EXPECT_THROW(doc->Format(/*keepSelection=*/false, /*force=*/true, /*noScrollRestore=*/false, 0, nullptr,
+                           /*append=*/false, /*layoutOption2=*/true, /*layoutOption1=*/false),
+               ERichPaneError);
   EXPECT_FALSE(doc->State & rpstFormatting);
   EXPECT_EQ(doc->LastFormattedItem, 2);
   EXPECT_EQ(doc->Ranges, (std::vector<std::pair<int, int>>{{0, 2}}));
   EXPECT_EQ(doc->DrawItems.Count(), 1);  // what was made before stays
   box->Fail = false;
-  doc->Format(false, true, false, 0, nullptr, false, true, false);
+  doc->Format(/*keepSelection=*/false, /*force=*/true, /*noScrollRestore=*/false, 0, nullptr,
+              /*append=*/false, /*layoutOption2=*/true, /*layoutOption1=*/false);
   EXPECT_EQ(doc->DrawItems.Count(), 3);
 }
 
@@ -490,7 +493,8 @@ TEST(Formatting, AppendFormattingEqualsFullFormatting) {
   fill(*appended.Doc, 0, 10);
   appended.Format();
   fill(*appended.Doc, 10, 25);
-  appended.Doc->Format(false, true, false, 0, nullptr, true, true, false);
+  appended.Doc->Format(/*keepSelection=*/false, /*force=*/true, /*noScrollRestore=*/false, 0, nullptr,
+                       /*append=*/true, /*layoutOption2=*/true, /*layoutOption1=*/false);
   fill(*full.Doc, 0, 25);
   full.Format();
   EXPECT_EQ(Runs(*appended.Doc), Runs(*full.Doc));
@@ -504,10 +508,12 @@ TEST(Formatting, FormatsOnlyWhenWidthsChangeUnlessForced) {
   f.Doc->AddText("abcdefg", 0, 0);
   f.Format();
   TRPDrawLineInfo* first = f.Doc->DrawItems[0];
-  f.Doc->Format(true, false, false, 0, nullptr, false, false, false);
+  f.Doc->Format(/*keepSelection=*/true, /*force=*/false, /*noScrollRestore=*/false, 0, nullptr,
+                /*append=*/false, /*layoutOption2=*/false, /*layoutOption1=*/false);
   EXPECT_EQ(f.Doc->DrawItems[0], first);  // the same object: nothing was laid out again
   f.Doc->AreaWidth = 80;
-  f.Doc->Format(true, false, false, 0, nullptr, false, false, false);
+  f.Doc->Format(/*keepSelection=*/true, /*force=*/false, /*noScrollRestore=*/false, 0, nullptr,
+                /*append=*/false, /*layoutOption2=*/false, /*layoutOption1=*/false);
   EXPECT_EQ(f.Doc->DrawItems.Count(), 1);
 }
 

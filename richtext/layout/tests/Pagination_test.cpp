@@ -386,7 +386,8 @@ TEST(Pagination, SourceTopAndBottomMarginsAreReservedOnEveryPage) {
 TEST(Pagination, TheSourceLayoutIsLeftAsItWas) {
   PrintFixture f;
   f.Lines(10);
-  f.Source->Format(false, true, false, 0, nullptr, false, true, false);
+  f.Source->Format(/*keepSelection=*/false, /*force=*/true, /*noScrollRestore=*/false, 0, nullptr,
+                   /*append=*/false, /*layoutOption2=*/true, /*layoutOption1=*/false);
   std::vector<Longint> before;
   for (int i = 0; i < f.Source->GetItemCount(); ++i) before.push_back(f.Source->GetItem(i)->DrawItemNo);
   f.Print->SourceTopMargin = 40;  // the copy lays out differently from the source

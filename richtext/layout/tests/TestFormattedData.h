@@ -86,7 +86,10 @@ struct TFormatFixture {
     d->Style = style;
     return d;
   }
-  void Format() { Doc->Format(false, true, false, 0, nullptr, false, true, false); }
+  void Format() {
+    Doc->Format(/*keepSelection=*/false, /*force=*/true, /*noScrollRestore=*/false, 0, nullptr,
+                /*append=*/false, /*layoutOption2=*/true, /*layoutOption1=*/false);
+  }
 };
 
 }  // namespace tk::test

@@ -192,8 +192,9 @@ class TPageDrawer {
       style_->OnDrawTextBack(style_, canvas_, styleNo, x, y, d->Width, d->Height, TRPTextDrawStates{},
                              doDefault);
     }
-    const AnsiString text = PrepareItemTextForDisplay(d_.DrawItems.GetDrawItemText(i, &d_), *font,
-                                                      d_.DrawItemEndsWrappedLine(i), false, true);
+    const AnsiString text =
+        PrepareItemTextForDisplay(d_.DrawItems.GetDrawItemText(i, &d_), *font, d_.DrawItemEndsWrappedLine(i),
+                                  /*showSpecial=*/false, /*removeZeroWidth=*/true);
     style_->DrawStyleText(text, canvas_, d->ItemNo, 1, styleNo, &d_, d->JustifyExtra, x, y, d->Width,
                           d->Height, TRPTextDrawStates{}, true, preview_ && correction_, mode_, paraBiDi);
     if (charSpacing) {

@@ -1,9 +1,10 @@
 // The viewer control: its document façade, formatting entry, painting and background.
 #include "richtext/layout/win32/RichPane.h"
-#include "richtext/layout/win32/RichPaneSpelling.h"
 
+#include "richtext/formats/RPDataFormats.h"
+#include "richtext/formats/RTFReaderProperties.h"
 #include "richtext/layout/ControlData.h"
-#include "richtext/formats/RTFImport.h"
+#include "richtext/layout/win32/RichPaneSpelling.h"
 #include "richtext/layout/win32/SmartPopupProperties.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/RichPaneError.h"
@@ -178,17 +179,18 @@ void TCustomRichPane::DoFormat(bool keepSelection, bool force, bool layoutOption
   if (ComponentState().Contains(csDesigning) || VSmallStep() == 0) return;
   // Formatting measures on the window's device context; window creation formats what was added before.
   if (!HandleAllocated()) return;
-  RPData()->Format(keepSelection, force, false, 0, Canvas(), false, layoutOption2, layoutOption1);
+  RPData()->Format(keepSelection, force, /*noScrollRestore=*/false, 0, Canvas(), /*append=*/false,
+                   layoutOption2, layoutOption1);
 }
 
 void TCustomRichPane::Format() {
-  DoFormat(false, true, false, true);
+  DoFormat(/*keepSelection=*/false, /*force=*/true, /*layoutOption1=*/false, /*layoutOption2=*/true);
   if (FOptions.Contains(rpoFormatInvalidate)) Invalidate();
   if (FAnimationMode == rpaniOnFormat) StartAnimation();
 }
 
 void TCustomRichPane::Reformat() {
-  DoFormat(true, true, true, true);
+  DoFormat(/*keepSelection=*/true, /*force=*/true, /*layoutOption1=*/true, /*layoutOption2=*/true);
   if (FOptions.Contains(rpoFormatInvalidate)) Invalidate();
 }
 
@@ -389,7 +391,7 @@ void TCustomRichPane::Notification(TComponent* component, TOperation operation) 
   }
 }
 
-TRPRTFReaderProperties* TCustomRichPane::RTFReadProperties() { return RPData()->GetRTFReadProperties(); }
+TRPRTFReaderProperties* TCustomRichPane::RTFReadProperties() { return GetRTFReadProperties(RPData()); }
 
 void TCustomRichPane::SetRTFReadProperties(TRPRTFReaderProperties* value) {
   if (value && value != RTFReadProperties()) RTFReadProperties()->Assign(value);
@@ -420,7 +422,7 @@ void TCustomRichPane::ResetScrollPositions() {
 
 void TCustomRichPane::UpdateScrollBarsToClient() {
   if (HasItems())
-    DoFormat(true, false, false, false);
+    DoFormat(/*keepSelection=*/true, /*force=*/false, /*layoutOption1=*/false, /*layoutOption2=*/false);
   else
     TRPScroller::UpdateScrollBarsToClient();
 }
@@ -434,7 +436,7 @@ void TCustomRichPane::UpdatePaletteInfo() {
 
 void TCustomRichPane::WMSizeRichPane(TMessage& message) {
   // Nothing happens when the text width stays the same.
-  DoFormat(true, false, false, false);
+  DoFormat(/*keepSelection=*/true, /*force=*/false, /*layoutOption1=*/false, /*layoutOption2=*/false);
   Inherited(&ClassInfo, message);
 }
 

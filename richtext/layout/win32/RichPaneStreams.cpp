@@ -2,8 +2,9 @@
 // reading settings, and its progress and extra-RTF events.
 #include <memory>
 
+#include "richtext/formats/RPDataFormats.h"
 #include "richtext/formats/RPLayoutInfo.h"
-#include "richtext/formats/RTFWriter.h"
+#include "richtext/formats/RTFFontTable.h"
 #include "richtext/layout/ControlData.h"
 #include "richtext/layout/win32/RichPane.h"
 
@@ -11,26 +12,27 @@ namespace tk {
 
 bool TCustomRichPane::SaveTextToStream(const WideString& path, TStream* stream, Longint lineWidth,
                                        bool selectionOnly, bool textOnly) {
-  return RPData()->SaveTextToStream(path, stream, lineWidth, selectionOnly, textOnly, false, false);
+  return RPData()->SaveTextToStream(path, stream, lineWidth, selectionOnly, textOnly, /*unicode=*/false,
+                                    /*writeSignature=*/false);
 }
 
 bool TCustomRichPane::SaveTextToStreamW(const WideString& path, TStream* stream, Longint lineWidth,
                                         bool selectionOnly, bool textOnly) {
-  return RPData()->SaveTextToStream(path, stream, lineWidth, selectionOnly, textOnly, true, false);
+  return RPData()->SaveTextToStream(path, stream, lineWidth, selectionOnly, textOnly, /*unicode=*/true,
+                                    /*writeSignature=*/false);
 }
 
 bool TCustomRichPane::SaveRPFToStream(TStream* stream, bool selectionOnly) {
   TOwned<TRPLayoutInfo> layout = CreateLayoutInfo();
-  return RPData()->WriteRPF(stream, selectionOnly, layout.get(), FBackground.get(), Color());
+  return WriteRPF(RPData(), stream, selectionOnly, layout.get(), FBackground.get(), Color());
 }
 
 bool TCustomRichPane::SaveRTFToStream(TStream* stream, bool selectionOnly) {
-  TRichPaneRPData* data = RPData();
-  return data->WriteRTF(stream, WideString(), GetTwipsPerPixel(), nullptr, nullptr, nullptr, nullptr, nullptr,
-                        0, Color(), selectionOnly);
+  return tk::WriteRTF(RPData(), stream, WideString(), GetTwipsPerPixel(), nullptr, nullptr, nullptr, nullptr,
+                      nullptr, 0, Color(), selectionOnly);
 }
 
-bool TCustomRichPane::HasRTFReadProperties() { return RPData()->HasRTFReadProperties(); }
+bool TCustomRichPane::HasRTFReadProperties() { return tk::HasRTFReadProperties(RPData()); }
 
 TRPFReaderStyleMode TCustomRichPane::RPFTextStylesReadMode() { return RPData()->GetRPFTextStylesReadMode(); }
 void TCustomRichPane::SetRPFTextStylesReadMode(TRPFReaderStyleMode value) {

@@ -343,7 +343,8 @@ TEST(MarkerItem, PlainText) {
   AnsiString out;
   {
     TStringStream s("");
-    ASSERT_TRUE(f.Doc->SaveTextToStream(u"", &s, 0, false, false, false, false));
+    ASSERT_TRUE(f.Doc->SaveTextToStream(u"", &s, 0, /*selectionOnly=*/false, /*textOnly=*/false,
+                                        /*unicode=*/false, /*writeSignature=*/false));
     EXPECT_EQ(s.DataString(), "1. text\r\n2. text");
   }
   TRPListLevel* level = f.List->Levels[0];
@@ -413,7 +414,6 @@ TEST(MarkerHtml, TextMarkersAndListElements) {
   first->WriteHTMLListTagsFrom(&tags, inner, false, f.Style.get());
   EXPECT_EQ(tags.DataString(), "<ul><ul>\r\n</ul>\r\n");
 }
-
 
 // The list item element of a CSS page: the marker's picture as its list-style image where the application
 // puts it, and no extra margin for an indented paragraph.

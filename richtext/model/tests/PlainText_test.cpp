@@ -14,7 +14,8 @@ using test::TDocFixture;
 
 AnsiString Save(TCustomRPData& d, bool unicode, bool signature = true, Longint lineWidth = 0) {
   TStringStream out("");
-  EXPECT_TRUE(d.SaveTextToStream(u"", &out, lineWidth, false, false, unicode, signature));
+  EXPECT_TRUE(d.SaveTextToStream(u"", &out, lineWidth, /*selectionOnly=*/false, /*textOnly=*/false, unicode,
+                                 signature));
   return out.DataString();
 }
 

@@ -221,13 +221,23 @@ TEST(DisplayForm, SoftHyphensAndAllCaps) {
   TFontInfo* style = sheet->TextStyles()->GetItem(0);
   style->Unicode = true;
   const AnsiString text = Raw(u"ab\u00ADcd\u00AD");
-  EXPECT_EQ(PrepareItemTextForDisplay(text, *style, false, false, true), Raw(u"abcd"));
-  EXPECT_EQ(PrepareItemTextForDisplay(text, *style, true, false, true), Raw(u"abcd\u00AD"));
-  EXPECT_EQ(PrepareItemTextForDisplay(text, *style, false, true, true), Raw(u"ab\u00ACcd\u00AC"));
+  EXPECT_EQ(PrepareItemTextForDisplay(text, *style, /*atLineEnd=*/false, /*showSpecial=*/false,
+                                      /*removeZeroWidth=*/true),
+            Raw(u"abcd"));
+  EXPECT_EQ(PrepareItemTextForDisplay(text, *style, /*atLineEnd=*/true, /*showSpecial=*/false,
+                                      /*removeZeroWidth=*/true),
+            Raw(u"abcd\u00AD"));
+  EXPECT_EQ(PrepareItemTextForDisplay(text, *style, /*atLineEnd=*/false, /*showSpecial=*/true,
+                                      /*removeZeroWidth=*/true),
+            Raw(u"ab\u00ACcd\u00AC"));
   style->StyleEx.Include(rpfsAllCaps);
-  EXPECT_EQ(PrepareItemTextForDisplay(Raw(u"ab"), *style, false, false, false), Raw(u"AB"));
+  EXPECT_EQ(PrepareItemTextForDisplay(Raw(u"ab"), *style, /*atLineEnd=*/false, /*showSpecial=*/false,
+                                      /*removeZeroWidth=*/false),
+            Raw(u"AB"));
   style->Unicode = false;
-  EXPECT_EQ(PrepareItemTextForDisplay("ab", *style, false, false, false), "AB");
+  EXPECT_EQ(PrepareItemTextForDisplay("ab", *style, /*atLineEnd=*/false, /*showSpecial=*/false,
+                                      /*removeZeroWidth=*/false),
+            "AB");
 }
 
 }  // namespace

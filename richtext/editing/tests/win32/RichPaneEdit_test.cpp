@@ -15,7 +15,8 @@
 
 #include "richtext/editing/EditRPData.h"
 #include "richtext/editing/win32/InputMethod.h"
-#include "richtext/formats/RTFImport.h"
+#include "richtext/formats/RPDataFormats.h"
+#include "richtext/formats/RTFReaderProperties.h"
 #include "richtext/model/CustomRPItemInfo.h"
 #include "richtext/model/GraphicItemInfo.h"
 #include "richtext/model/RPStyle.h"
@@ -395,7 +396,7 @@ TEST_F(RichPaneEditTest, PastedRtfBringsItsPictures) {
   const std::vector<std::pair<Longint, Longint>> expected = {{3, 2}, {6, 2}, {3, 2}};
   EXPECT_EQ(pictures, expected);
   EXPECT_EQ(Text(), u"abcd");
-  EXPECT_TRUE(edit_->EditData()->GetRTFReadProperties()->BasePath.empty()) << "the base is the paste's only";
+  EXPECT_TRUE(GetRTFReadProperties(edit_->EditData())->BasePath.empty()) << "the base is the paste's only";
 }
 
 TEST_F(RichPaneEditTest, OnPasteCanTakeOverThePaste) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "richtext/formats/RPDataFormats.h"
 #include "richtext/formats/RPLayoutInfo.h"
 #include "richtext/formats/tests/RPFTestData.h"
 
@@ -31,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TMemoryStream s;
     SetStream(s, rpf);
     int index = 1;
-    ok = f.Doc->InsertRPFContent(&s, index);
+    ok = InsertRPFContent(f.Doc.get(), &s, index);
     if (index < 0 || index > f.Doc->GetItemCount()) std::abort();
   } else {
     TOwned<TRPLayoutInfo> layout(Create<TRPLayoutInfo>());

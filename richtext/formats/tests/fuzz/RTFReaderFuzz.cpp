@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "richtext/formats/RTFImport.h"
+#include "richtext/formats/RTFReaderProperties.h"
 #include "richtext/formats/RTFReader.h"
 #include "richtext/formats/tests/RPFTestData.h"
 #include "richtext/model/MarkerItemInfo.h"

@@ -2,6 +2,7 @@
 // hex text and binary block, which refuse damaged lengths and text.
 #include <gtest/gtest.h>
 
+#include "richtext/formats/RPDataFormats.h"
 #include "richtext/formats/tests/RPFTestData.h"
 #include "richtext/formats/tests/win32/TestPictures.h"
 #include "richtext/model/RPFGraphics.h"
@@ -12,7 +13,7 @@ namespace {
 
 std::string WriteWithBackground(TCustomRPData* d, TRPBackground* background, TColor color) {
   TMemoryStream s;
-  if (!d->WriteRPF(&s, false, nullptr, background, color)) return "<failed>";
+  if (!WriteRPF(d, &s, false, nullptr, background, color)) return "<failed>";
   return Bytes(s);
 }
 
@@ -37,7 +38,7 @@ TEST(BackgroundRecords, PictureRoundTripsInBothForms) {
     TColor color = clNone;
     TMemoryStream s;
     SetStream(s, rpf);
-    ASSERT_TRUE(g.Doc->LoadRPFFromStream(&s, color, loaded.get(), nullptr));
+    ASSERT_TRUE(LoadRPFFromStream(g.Doc.get(), &s, color, loaded.get(), nullptr));
     EXPECT_EQ(color, clYellow);
     EXPECT_EQ(loaded->Style, bsTiled);
     ASSERT_NE(loaded->GetImage(), nullptr);
@@ -50,7 +51,7 @@ TEST(BackgroundRecords, PictureRoundTripsInBothForms) {
     g.Doc->SetRPFOptions(f.Doc->GetRPFOptions() - TRPFOptions{rpfoLoadBack});
     TOwned<TRPBackground> untouched(Create<TRPBackground>(false));
     SetStream(s, rpf);
-    ASSERT_TRUE(g.Doc->LoadRPFFromStream(&s, color, untouched.get(), nullptr));
+    ASSERT_TRUE(LoadRPFFromStream(g.Doc.get(), &s, color, untouched.get(), nullptr));
     EXPECT_EQ(untouched->GetImage(), nullptr);
     EXPECT_EQ(untouched->Style, bsNoBitmap);
   }
@@ -76,7 +77,7 @@ TEST(BackgroundRecords, DamagedPicturesEndTheRead) {
     TMemoryStream s;
     SetStream(s, head + c.lines);
     TColor color = clNone;
-    EXPECT_EQ(f.Doc->LoadRPFFromStream(&s, color, back.get(), nullptr), c.ok);
+    EXPECT_EQ(LoadRPFFromStream(f.Doc.get(), &s, color, back.get(), nullptr), c.ok);
     EXPECT_EQ(f.Doc->GetRPFWarnings(), c.warnings);
     EXPECT_EQ(back->GetImage(), nullptr);
   }

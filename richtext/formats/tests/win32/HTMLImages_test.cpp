@@ -10,6 +10,7 @@
 
 #include "codecs/gif/win32/GIFImage.h"
 #include "codecs/png/win32/PNGObject.h"
+#include "richtext/formats/RPDataFormats.h"
 #include "richtext/formats/tests/RPFTestData.h"
 #include "richtext/formats/tests/win32/TestPictures.h"
 #include "richtext/model/BulletItemInfo.h"
@@ -81,7 +82,8 @@ TEST(HTMLImages, OwnFormatsJpegAndBulletsWrittenOnce) {
   AddBullet(f.Doc.get(), list.get(), 9);  // beyond the list: no image, no element
 
   TMemoryStream s;
-  ASSERT_TRUE(f.Doc->WriteHTMLWithCSS(&s, folder, "T", rphsoImageSizes, clNone, TRect{}, "", "", "", "img"));
+  ASSERT_TRUE(
+      WriteHTMLWithCSS(f.Doc.get(), &s, folder, "T", rphsoImageSizes, clNone, TRect{}, "", "", "", "img"));
   const std::string page = Bytes(s);
   for (const char* src : {"src=\"img1.gif\"", "src=\"img2.png\"", "src=\"img3.jpg\"", "src=\"img5.jpg\""})
     EXPECT_NE(page.find(src), std::string::npos) << src << "\n" << page;
@@ -126,7 +128,7 @@ TEST(HTMLImages, TheApplicationStoresPictures) {
   AddPicture(doc.get(), Square(3, 3, clRed));
   AddPicture(doc.get(), Square(3, 3, clRed));
   TMemoryStream s;
-  ASSERT_TRUE(doc->WriteHTML(&s, folder, "T", 0, clNone, TRect{}, "p"));
+  ASSERT_TRUE(WriteHTML(doc.get(), &s, folder, "T", 0, clNone, TRect{}, "p"));
   const std::string page = Bytes(s);
   EXPECT_NE(page.find("src=\"http://cdn.test/p1.png\""), std::string::npos) << page;
   EXPECT_NE(page.find("src=\"http://cdn.test/p2.png\""), std::string::npos) << page;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "richtext/formats/RPDataFormats.h"
 #include "richtext/formats/tests/RPFTestData.h"
 #include "richtext/formats/tests/win32/TestPictures.h"
 #include "richtext/model/GraphicItemInfo.h"
@@ -45,7 +46,8 @@ TEST(HTMLPictures, WrittenAsNumberedFilesBesideThePage) {
   f.Doc->AddItem("", named);
 
   TMemoryStream s;
-  ASSERT_TRUE(f.Doc->WriteHTML(&s, folder, "T", rphsoUseItemImageFileNames, clNone, TRect{}, "img\\pic"));
+  ASSERT_TRUE(
+      WriteHTML(f.Doc.get(), &s, folder, "T", rphsoUseItemImageFileNames, clNone, TRect{}, "img\\pic"));
   const std::string page = Bytes(s);
   EXPECT_NE(page.find("text<img width=14 height=3 alt=\"a &lt;red&gt; box\" hspace=1 vspace=1 "
                       "src=\"img/pic1.jpg\">"),
@@ -64,7 +66,7 @@ TEST(HTMLPictures, WrittenAsNumberedFilesBesideThePage) {
 
   // A second export numbers on from the files there are.
   TMemoryStream again;
-  ASSERT_TRUE(f.Doc->WriteHTMLWithCSS(&again, folder, "T", 0, clNone, TRect{}, "", "", "", "img\\pic"));
+  ASSERT_TRUE(WriteHTMLWithCSS(f.Doc.get(), &again, folder, "T", 0, clNone, TRect{}, "", "", "", "img\\pic"));
   const std::string css = Bytes(again);
   EXPECT_NE(css.find("src=\"img/pic3.jpg\""), std::string::npos) << css;
   EXPECT_NE(css.find("alt=\"\""), std::string::npos) << "CSS mode always writes alt";
@@ -110,8 +112,9 @@ TEST(HTMLPictures, ThePageBackgroundPictureIsSavedAndPlaced) {
     background.Style = r.style;
     TMemoryStream s;
     const bool written =
-        r.css ? f.Doc->WriteHTMLWithCSS(&s, folder, "T", 0, clWhite, TRect{}, "", "", "", "bg", &background)
-              : f.Doc->WriteHTML(&s, folder, "T", 0, clWhite, TRect{}, "bg", &background);
+        r.css ? WriteHTMLWithCSS(f.Doc.get(), &s, folder, "T", 0, clWhite, TRect{}, "", "", "", "bg",
+                                 &background)
+              : WriteHTML(f.Doc.get(), &s, folder, "T", 0, clWhite, TRect{}, "bg", &background);
     ASSERT_TRUE(written);
     const std::string page = Bytes(s);
     for (const std::string& line : r.expected)

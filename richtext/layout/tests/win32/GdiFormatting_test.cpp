@@ -43,7 +43,10 @@ struct GdiFixture {
     Doc->AddText("Bigger words wrap differently", 1, -1);
     Doc->AddTextWTag(u"\u4E2D\u6587\u6587\u672C \u0645\u0631\u062D\u0628\u0627 \U0001F600 end", 2, 0, {});
   }
-  void Format() { Doc->Format(false, true, false, 0, nullptr, false, true, false); }
+  void Format() {
+    Doc->Format(/*keepSelection=*/false, /*force=*/true, /*noScrollRestore=*/false, 0, nullptr,
+                /*append=*/false, /*layoutOption2=*/true, /*layoutOption1=*/false);
+  }
 };
 
 TEST(GdiFormatting, BothCachesLayOutAlike) {

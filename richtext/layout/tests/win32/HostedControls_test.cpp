@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "richtext/formats/RPDataFormats.h"
 #include "richtext/layout/ControlData.h"
 #include "richtext/layout/win32/PrintComponent.h"
 #include "richtext/layout/win32/RichPane.h"
@@ -182,7 +183,7 @@ TEST_F(HostedControlsTest, DocumentsCreateOnlyAllowedControlClasses) {
   RegisterDocumentControlClass(&TButton::ClassInfo);
   AddButton(1, 1, false);
   TMemoryStream rpf;
-  ASSERT_TRUE(pane_->RPData()->WriteRPF(&rpf, false, nullptr, nullptr, clNone));
+  ASSERT_TRUE(WriteRPF(pane_->RPData(), &rpf, false, nullptr, nullptr, clNone));
   UnregisterDocumentControlClass(&TButton::ClassInfo);
   struct Case {
     const char* Name;
@@ -204,7 +205,7 @@ TEST_F(HostedControlsTest, DocumentsCreateOnlyAllowedControlClasses) {
     if (c.Allowed) RegisterDocumentControlClass(&TButton::ClassInfo);
     TColor color = clNone;
     rpf.SetPosition(0);
-    EXPECT_EQ(other->RPData()->LoadRPFFromStream(&rpf, color, nullptr, nullptr), c.Loads) << c.Name;
+    EXPECT_EQ(LoadRPFFromStream(other->RPData(), &rpf, color, nullptr, nullptr), c.Loads) << c.Name;
     EXPECT_EQ(other->RPData()->GetRPFWarnings() & rpfwUnknownCtrls, c.Allowed ? 0 : rpfwUnknownCtrls)
         << c.Name;
     EXPECT_EQ(other->ControlCount(), c.Controls) << c.Name;
@@ -230,17 +231,17 @@ TEST_F(HostedControlsTest, TheViewersEventsGiveAndSaveControls) {
   noBodies.Exclude(rpfoSaveControlsBody);
   pane_->SetRPFOptions(noBodies);
   TMemoryStream rpf;
-  ASSERT_TRUE(pane_->RPData()->WriteRPF(&rpf, false, nullptr, nullptr, clNone));
+  ASSERT_TRUE(WriteRPF(pane_->RPData(), &rpf, false, nullptr, nullptr, clNone));
   auto* other = Add<TRichPane>({10, 160, 250, 290});
   other->SetStyle(style_.get());
   TColor color = clNone;
   rpf.SetPosition(0);
-  EXPECT_FALSE(other->RPData()->LoadRPFFromStream(&rpf, color, nullptr, nullptr) && other->GetItemCount() > 0)
+  EXPECT_FALSE(LoadRPFFromStream(other->RPData(), &rpf, color, nullptr, nullptr) && other->GetItemCount() > 0)
       << "without a handler the record has no control and is dropped";
   other->Clear();
   other->OnRPFControlNeeded = TRPRPFControlNeededEvent(this, &HostedControlsTest::GiveButton);
   rpf.SetPosition(0);
-  ASSERT_TRUE(other->RPData()->LoadRPFFromStream(&rpf, color, nullptr, nullptr));
+  ASSERT_TRUE(LoadRPFFromStream(other->RPData(), &rpf, color, nullptr, nullptr));
   ASSERT_EQ(other->ControlCount(), 1);
   auto* given = dynamic_cast<TButton*>(other->Controls(0));
   ASSERT_NE(given, nullptr);

@@ -5,7 +5,8 @@
 
 #include <string>
 
-#include "richtext/formats/RTFImport.h"
+#include "richtext/formats/RPDataFormats.h"
+#include "richtext/formats/RTFReaderProperties.h"
 #include "richtext/layout/ControlData.h"
 #include "richtext/layout/win32/RichPane.h"
 #include "richtext/model/GraphicItemInfo.h"
@@ -59,7 +60,7 @@ class RichPaneHTMLEventsTest : public controlstest::TFormTest {
 
   std::string Page() {
     TMemoryStream s;
-    EXPECT_TRUE(pane_->RPData()->WriteHTML(&s, folder_, "T", rphsoDefault0Style, clNone, TRect{}, "shot"));
+    EXPECT_TRUE(WriteHTML(pane_->RPData(), &s, folder_, "T", rphsoDefault0Style, clNone, TRect{}, "shot"));
     return std::string(static_cast<const char*>(s.Memory()), static_cast<size_t>(s.Size()));
   }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "richtext/formats/RPDataFormats.h"
 #include "richtext/layout/ControlData.h"
 #include "richtext/layout/win32/RichPane.h"
 #include "richtext/model/BulletItemInfo.h"
@@ -64,7 +65,7 @@ class RichPaneItemEventsTest : public controlstest::TFormTest {
     options.Exclude(body);
     pane_->SetRPFOptions(options);
     TMemoryStream rpf;
-    EXPECT_TRUE(pane_->RPData()->WriteRPF(&rpf, false, nullptr, nullptr, clNone));
+    EXPECT_TRUE(WriteRPF(pane_->RPData(), &rpf, false, nullptr, nullptr, clNone));
     return Bytes(rpf);
   }
   bool Load(TRichPane* pane, const std::string& rpf) {
@@ -72,7 +73,7 @@ class RichPaneItemEventsTest : public controlstest::TFormTest {
     s.Write(rpf.data(), static_cast<Longint>(rpf.size()));
     s.SetPosition(0);
     TColor color = clNone;
-    return pane->RPData()->LoadRPFFromStream(&s, color, nullptr, nullptr);
+    return LoadRPFFromStream(pane->RPData(), &s, color, nullptr, nullptr);
   }
 
  public:
@@ -241,7 +242,7 @@ TEST_F(RichPaneItemEventsTest, TheProgramSavesItemsAsTextHTMLAndRTF) {
         EXPECT_TRUE(pane_->SaveTextToStream(u"", &s, 80, false, false));
         break;
       case TRPSaveFormat::rpsfHTML:
-        EXPECT_TRUE(pane_->RPData()->WriteHTML(&s, folder, "T", 0, clNone, TRect{}, "img"));
+        EXPECT_TRUE(WriteHTML(pane_->RPData(), &s, folder, "T", 0, clNone, TRect{}, "img"));
         break;
       default:
         EXPECT_TRUE(pane_->SaveRTFToStream(&s, false));

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "richtext/formats/RPDataFormats.h"
 #include "richtext/formats/RPLayoutInfo.h"
 #include "richtext/layout/ControlData.h"
 #include "richtext/layout/win32/RichPane.h"
@@ -81,7 +82,7 @@ TEST_F(RichPaneStreamsTest, RPFCarriesTheLayoutAndColour) {
   s.SetPosition(0);
   other->SetStyle(style_.get());
   other->SetRPFOptions(pane_->RPFOptions() + TRPFOptions{rpfoLoadLayout, rpfoLoadBack});
-  ASSERT_TRUE(other->RPData()->LoadRPFFromStream(&s, color, nullptr, layout.get()));
+  ASSERT_TRUE(LoadRPFFromStream(other->RPData(), &s, color, nullptr, layout.get()));
   EXPECT_EQ(layout->LeftMargin, 17);
   EXPECT_EQ(color, clYellow);
   EXPECT_EQ(other->GetItemCount(), 2);

@@ -77,7 +77,7 @@ bool TRPEditRPData::CaretLeft(bool select, bool word) {
     }
     SetCaretPosition(itemNo, PrevWholeCharOffs(itemNo, before - i + 1));
   }
-  UpdateCaret(false, true, false, false);
+  UpdateCaret(/*scroll=*/true, /*keepStyles=*/false, /*refresh=*/false);
   return result;
 }
 
@@ -143,7 +143,7 @@ bool TRPEditRPData::CaretRight(bool select, bool word) {
     const int nextItemNo = DrawItems[CharEnds->Items(CaretStop + 1)->DrawItemNo]->ItemNo;
     if (select || !GetItem(nextItemNo)->SelectInside(kFromLeft, 0)) ++CaretStop;
   }
-  UpdateCaret(false, true, false, false);
+  UpdateCaret(/*scroll=*/true, /*keepStyles=*/false, /*refresh=*/false);
   return result;
 }
 
@@ -168,7 +168,7 @@ bool TRPEditRPData::CaretVertically(bool up, bool select, bool word) {
       ScrollToY(0, true);
     else
       CaretStop = 0;
-    UpdateCaret(false, select, false, false);
+    UpdateCaret(select, /*keepStyles=*/false, /*refresh=*/false);
     return true;
   }
   if (!up && lastStopItem >= DrawItems.Count() - 1) {
@@ -176,7 +176,7 @@ bool TRPEditRPData::CaretVertically(bool up, bool select, bool word) {
       ScrollToY(DocumentHeight, true);
     else
       CaretStop = lastStop;
-    UpdateCaret(false, select, false, false);
+    UpdateCaret(select, /*keepStyles=*/false, /*refresh=*/false);
     return true;
   }
   if (select && ParagraphSelecting(*this)) {
@@ -200,7 +200,7 @@ bool TRPEditRPData::CaretVertically(bool up, bool select, bool word) {
   if (!(inside && !select && !word &&
         GetItem(d->ItemNo)->SelectInside(up ? kFromBottom : kFromTop, x - d->Left)))
     MoveCaretToDrawItem(n, offs, true);
-  UpdateCaret(false, true, false, false);
+  UpdateCaret(/*scroll=*/true, /*keepStyles=*/false, /*refresh=*/false);
   return false;
 }
 
@@ -213,7 +213,7 @@ bool TRPEditRPData::CaretHome(bool document) {
     CaretStop = 0;
     CaretDrawItemNo = CharEnds->Items(0)->DrawItemNo;
   }
-  UpdateCaret(false, true, false, false);
+  UpdateCaret(/*scroll=*/true, /*keepStyles=*/false, /*refresh=*/false);
   return document;
 }
 
@@ -227,7 +227,7 @@ bool TRPEditRPData::CaretEnd(bool document) {
     CaretStop = CharEnds->Count() - 1;
     CaretDrawItemNo = CharEnds->Items(CaretStop)->DrawItemNo;
   }
-  UpdateCaret(false, true, false, false);
+  UpdateCaret(/*scroll=*/true, /*keepStyles=*/false, /*refresh=*/false);
   return document;
 }
 
@@ -241,7 +241,7 @@ void TRPEditRPData::CaretPageUp() {
     FindDrawItemAtPoint(x, static_cast<Longint>(y), false, n, offs);
     if (n >= 0 && n < CaretDrawItemNo) {
       MoveCaretToDrawItem(n, offs, true);
-      UpdateCaret(false, true, false, false);
+      UpdateCaret(/*scroll=*/true, /*keepStyles=*/false, /*refresh=*/false);
       return;
     }
   }
@@ -258,7 +258,7 @@ void TRPEditRPData::CaretPageDown() {
     FindDrawItemAtPoint(x, static_cast<Longint>(y), false, n, offs);
     if (n > CaretDrawItemNo) {
       MoveCaretToDrawItem(n, offs, true);
-      UpdateCaret(false, false, false, false);
+      UpdateCaret(/*scroll=*/false, /*keepStyles=*/false, /*refresh=*/false);
       // The caret's line comes to the top of the view.
       ScrollToY(DrawItems[CaretDrawItemNo]->Top, true);
       return;
@@ -274,7 +274,7 @@ void TRPEditRPData::CaretToPrevParaStart() {
   if (n > 0) --n;
   while (!DrawItemStartsParagraph(n)) --n;
   MoveCaretToDrawItem(n, GetOffsBeforeDrawItem(n), true);
-  UpdateCaret(false, true, false, false);
+  UpdateCaret(/*scroll=*/true, /*keepStyles=*/false, /*refresh=*/false);
 }
 
 void TRPEditRPData::CaretToNextParaEnd() {
@@ -284,7 +284,7 @@ void TRPEditRPData::CaretToNextParaEnd() {
   if (n + 1 < DrawItems.Count()) ++n;
   while (!DrawItemEndsParagraph(n)) ++n;
   MoveCaretToDrawItem(n, GetOffsAfterDrawItem(n), false);
-  UpdateCaret(false, true, false, false);
+  UpdateCaret(/*scroll=*/true, /*keepStyles=*/false, /*refresh=*/false);
 }
 
 }  // namespace tk

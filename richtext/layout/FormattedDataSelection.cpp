@@ -193,7 +193,8 @@ void TCustomRPFormattedData::GetSelText(bool unicode, AnsiString& text) {
   text.clear();
   if (!SelectionExists(false, true)) return;
   TMemoryStream stream;
-  SaveTextToStream(WideString(), &stream, 80, true, true, unicode, false);
+  SaveTextToStream(WideString(), &stream, 80, /*selectionOnly=*/true, /*textOnly=*/true, unicode,
+                   /*writeSignature=*/false);
   text.assign(static_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size()));
 }
 

@@ -26,24 +26,21 @@ bool BreakBefore(TRPEditRPData& d, int k, bool lineBreak, bool fullByWidth) {
   if (d.ItemHasProtection(k, rpprParaStartProtect)) return Refuse(d);
   int firstDraw = 0, lastDraw = 0;
   d.GetCaretParagraphDrawRange(firstDraw, lastDraw);
-  bool full = fullByWidth, f = false;
+  bool full = fullByWidth;
   int countChange = 0;
   bool marker = false;
   if (lineBreak) {
-    d.SetJoinsPreviousUndoable(k, false, f, -1);
-    full = full || f;
-    d.SetLineBreakUndoable(k, true, f);
-    full = full || f;
-  } else if (d.InsertMarkerCopy(k - 1, k, true, f)) {
-    full = full || f;
+    full |= d.SetJoinsPreviousUndoable(k, false, -1);
+    full |= d.SetLineBreakUndoable(k, true);
+  } else if (const auto copy = d.InsertMarkerCopy(k - 1, k, true); copy.Inserted) {
+    full |= copy.FullReformat;
     marker = true;
     ++countChange;
   } else {
-    d.SetJoinsPreviousUndoable(k, false, f, -1);
-    full = full || f;
+    full |= d.SetJoinsPreviousUndoable(k, false, -1);
   }
   d.ReformatAfterKey(full, firstDraw, lastDraw, countChange);
-  d.PlaceCaretAfterKey(k, d.GetOffsBeforeItem(k), true, false, false);
+  d.PlaceCaretAfterKey(k, d.GetOffsBeforeItem(k), {rpkcForwards});
   if (marker && !full) d.RenumberListsAfter(k, k);
   d.Change();
   return true;
@@ -58,7 +55,7 @@ bool Split(TRPEditRPData& d, int i, Longint p, bool lineBreak, bool fullByWidth)
   TCustomRPItemInfo* item = d.GetItem(i);
   const Longint length = GetItemTextLength(d.GetItemText(i), item->ItemOptions);
   AnsiString tail = CopyItemText(d.GetItemText(i), p, length - p + 1, item->ItemOptions);
-  bool full = fullByWidth, f = false;
+  bool full = fullByWidth;
   d.DeleteSubstringUndoable(i, p, -1);
   TCustomRPItemInfo* second = d.NewTextItemLike(item);
   second->SetJoinsPrevious(false);
@@ -66,18 +63,17 @@ bool Split(TRPEditRPData& d, int i, Longint p, bool lineBreak, bool fullByWidth)
   bool marker = false;
   if (lineBreak) {
     second->SetLineBreakBefore(true);
-  } else if (d.InsertMarkerCopy(i, i + 1, true, f)) {
-    full = full || f;
+  } else if (const auto copy = d.InsertMarkerCopy(i, i + 1, true); copy.Inserted) {
+    full |= copy.FullReformat;
     marker = true;
     second->SetJoinsPrevious(true);
     place = i + 2;
     countChange = 2;
   }
-  d.InsertItemUndoable(place, tail, f, false, second);
-  full = full || f;
+  full |= d.InsertItemUndoable(place, tail, false, second);
   d.AfterTextChange(place, 0, true);
   d.ReformatAfterKey(full, firstDraw, lastDraw, countChange);
-  d.PlaceCaretAfterKey(place, 1, true, false, false);
+  d.PlaceCaretAfterKey(place, 1, {rpkcForwards});
   if (marker && !full) d.RenumberListsAfter(place, place);
   d.Change();
   return true;
@@ -90,7 +86,7 @@ bool NewEmptyItem(TRPEditRPData& d, int i, bool lineBreak, bool repeated) {
   TCustomRPItemInfo* I = d.GetItem(i);
   // Enter in an empty list item ends the list: the marker goes, then a new paragraph follows.
   if (!lineBreak && !repeated && I->StyleNo >= 0 && d.GetItemText(i).empty() && IsMarkerItem(d, i - 1)) {
-    d.PressBackspace(false, false, false);
+    d.PressBackspace(/*word=*/false, /*wholeChar=*/false, /*repeated=*/false);
     d.PressEnter(lineBreak, true);
     return true;
   }
@@ -109,15 +105,14 @@ bool NewEmptyItem(TRPEditRPData& d, int i, bool lineBreak, bool repeated) {
           ? 0
           : d.CurTextStyleNo;
   TCustomRPItemInfo* N = d.NewTextItem(TRPTag(), d.CurParaStyleNo, false, false, styleNo);
-  bool full = false, f = false;
+  bool full = false;
   if (lineBreak) {
     N->ParaNo = I->ParaNo;
     if (d.CaretStop != 0 || d.CharEnds->Count() == 1) {
       N->SetLineBreakBefore(true);
     } else {
       if (I->GetLineBreakBefore()) N->SetLineBreakBefore(true);
-      d.SetLineBreakUndoable(i, true, f);
-      full = full || f;
+      full |= d.SetLineBreakUndoable(i, true);
     }
   }
   if (I->StyleNo == N->StyleNo) {
@@ -132,8 +127,7 @@ bool NewEmptyItem(TRPEditRPData& d, int i, bool lineBreak, bool repeated) {
   if (atEnd) {
     place = caretItem = i + 1;
     if (!lineBreak && N->ParaNo == I->ParaNo && IsMarkerItem(d, d.GetParaStart(i))) {
-      d.InsertMarkerCopy(i, i + 1, true, f);
-      full = full || f;
+      full |= d.InsertMarkerCopy(i, i + 1, true).FullReformat;
       marker = true;
       N->SetJoinsPrevious(true);
       place = caretItem = i + 2;
@@ -146,31 +140,27 @@ bool NewEmptyItem(TRPEditRPData& d, int i, bool lineBreak, bool repeated) {
     if (lineBreak) {
       if (lineHasMarker) {
         N->SetJoinsPrevious(true);
-        d.SetJoinsPreviousUndoable(i, false, f, -1);
-        full = full || f;
-        d.SetLineBreakUndoable(i, true, f);
-        full = full || f;
+        full |= d.SetJoinsPreviousUndoable(i, false, -1);
+        full |= d.SetLineBreakUndoable(i, true);
       }
     } else if (lineHasMarker) {
       // An empty list item appears above the caret's: N, a marker copy, the caret's item.
       N->SetJoinsPrevious(true);
-      if (d.InsertMarkerCopy(i, i, true, f)) {
-        full = full || f;
+      if (const auto copy = d.InsertMarkerCopy(i, i, true); copy.Inserted) {
+        full |= copy.FullReformat;
         marker = true;
-        d.SetJoinsPreviousUndoable(i + 1, true, f, -1);
-        full = full || f;
+        full |= d.SetJoinsPreviousUndoable(i + 1, true, -1);
         ++caretItem;
         countChange = 2;
       }
     }
   }
   AnsiString empty;
-  d.InsertItemUndoable(place, empty, f, false, N);
-  full = full || f;
+  full |= d.InsertItemUndoable(place, empty, false, N);
   if (place < caretItem && d.GetItem(caretItem)->Checkpoint) d.MoveCheckpointUndoable(caretItem, place);
   d.AfterTextChange(place, 0, true);
   d.FormatPartial(firstDraw, lastDraw, countChange);
-  d.PlaceCaretAfterKey(caretItem, d.GetOffsBeforeItem(caretItem), true, false, false);
+  d.PlaceCaretAfterKey(caretItem, d.GetOffsBeforeItem(caretItem), {rpkcForwards});
   if (marker && !full) d.RenumberListsAfter(place, caretItem);
   d.Change();
   return true;
@@ -196,13 +186,12 @@ void TRPEditRPData::ReformatAfterKey(bool fullReformat, int firstDrawItem, int l
   }
 }
 
-void TRPEditRPData::PlaceCaretAfterKey(int itemNo, Longint offs, bool forwards, bool applyParaStyle,
-                                       bool refresh) {
+void TRPEditRPData::PlaceCaretAfterKey(int itemNo, Longint offs, TRPKeyCaretOptions options) {
   itemNo = std::clamp(itemNo, 0, GetItemCount() - 1);
-  MoveOffMarker(itemNo, offs, forwards);
+  MoveOffMarker(itemNo, offs, options.Contains(rpkcForwards));
   SetCaretPosition(itemNo, offs);
-  UpdateCaret(false, true, false, refresh);
-  if (applyParaStyle) MakeParagraphOneStyle(GetCaretItemNo());
+  UpdateCaret(/*scroll=*/true, /*keepStyles=*/false, options.Contains(rpkcRefresh));
+  if (options.Contains(rpkcApplyParaStyle)) MakeParagraphOneStyle(GetCaretItemNo());
 }
 
 bool TRPEditRPData::PressEnter(bool lineBreak, bool repeated) {

@@ -49,9 +49,9 @@ bool TRPEditRPData::ChangeParaNoRange(int first, int last, bool& fullReformat, L
   return changed;
 }
 
-void TRPEditRPData::ChangeParaNoRangeUndoable(int first, int last, bool& fullReformat, Longint paraNo) {
-  fullReformat = false;
-  if (last < first) return;
+bool TRPEditRPData::ChangeParaNoRangeUndoable(int first, int last, Longint paraNo) {
+  bool fullReformat = false;
+  if (last < first) return false;
   last = std::min(last, GetItemCount() - 1);
   if (TRPUndoList* dest = GetUndoDestList()) {
     auto* r = dest->AddRecord<TRPUndoParaListInfo>();
@@ -59,6 +59,7 @@ void TRPEditRPData::ChangeParaNoRangeUndoable(int first, int last, bool& fullRef
     for (int i = first; i <= last; ++i) r->List->Add(GetItem(i)->ParaNo);
   }
   ChangeParaNoRange(first, last, fullReformat, paraNo);
+  return fullReformat;
 }
 
 bool TRPEditRPData::OneParaStyleRestores(int first, const TRPIntegerList& list, int count) {
@@ -257,9 +258,10 @@ void TRPEditRPData::ResizeControlUndoable(int itemNo, Longint width, bool reform
   }
   if (!reformat) return;
   const Longint paraWidth = CalcParaMinWidth(itemNo);
-  const bool full = oldWidth != width &&
-                    (paraWidth + oldWidth - width >= DocumentWidth || DocumentWidth < paraWidth);
-  ReformatAfterItemChange(full, false, true, itemNo, false);
+  const bool full =
+      oldWidth != width && (paraWidth + oldWidth - width >= DocumentWidth || DocumentWidth < paraWidth);
+  ReformatAfterItemChange(full, /*formatOption=*/false, /*updateCaret=*/true, itemNo,
+                          /*secondFormatOption=*/false);
   InvalidateHost();
 }
 
@@ -301,7 +303,7 @@ TCustomRPItemInfo* TRPEditRPData::InsertNewTextItemUndoable(AnsiString text, int
                                                             bool lineBreak, bool joinsPrevious,
                                                             Longint styleNo, Longint paraNo, TRPTag tag) {
   TOwned<TCustomRPItemInfo> item(NewTextItem(std::move(tag), paraNo, lineBreak, joinsPrevious, styleNo));
-  InsertItemUndoable(itemNo, text, fullReformat, false, item.get());
+  fullReformat = InsertItemUndoable(itemNo, text, false, item.get());
   return item.release();
 }
 
@@ -309,7 +311,7 @@ TCustomRPItemInfo* TRPEditRPData::InsertTextItemFromUndoable(AnsiString text, in
                                                              bool lineBreak, bool joinsPrevious,
                                                              const TCustomRPItemInfo* source, TRPTag tag) {
   TOwned<TCustomRPItemInfo> item(NewTextItemFrom(std::move(tag), source, lineBreak, joinsPrevious));
-  InsertItemUndoable(itemNo, text, fullReformat, false, item.get());
+  fullReformat = InsertItemUndoable(itemNo, text, false, item.get());
   return item.release();
 }
 

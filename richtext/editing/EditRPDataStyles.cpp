@@ -45,6 +45,134 @@ Longint ItemLength(const TRPEditRPData& d, int itemNo) {
   return GetItemTextLength(d.GetItemText(itemNo), d.GetItem(itemNo)->ItemOptions);
 }
 
+// One text-style command over the selection: how it converts an item, and the parts it cuts off items
+// that are only partly selected. The parts around the selection keep the old style.
+struct TTextStyleCommand {
+  TRPEditRPData& D;
+  Longint UserData;
+  Byte Mode;
+  bool WholeParagraphs;
+  bool ClearTags;  // the editor clears the tags of restyled text
+  bool TagsArePChars;
+
+  // The style a text item gets.
+  Longint NewStyleOf(const TCustomRPItemInfo* item) {
+    return ConvertStyle(D, D.GetActualStyleNo(item), item->ParaNo, UserData, true, WholeParagraphs);
+  }
+
+  // One whole item converted.
+  void ConvertItem(int i) {
+    TCustomRPItemInfo* item = D.GetItem(i);
+    if (item->StyleNo < 0) {
+      item->ApplyStyleConversion(&D, i, UserData, Mode);
+      return;
+    }
+    const Longint old = D.GetActualStyleNo(item);
+    const Longint styleNo = ConvertStyle(D, old, item->ParaNo, UserData, true, WholeParagraphs);
+    if (styleNo == item->StyleNo) return;
+    if (ClearTags) D.SetTagUndoable(i, TRPTag(), true);
+    D.ChangeTextUndoable(i, Reencode(D, D.GetItemText(i), old, styleNo));
+    D.ChangeStyleNoUndoable(i, styleNo);
+  }
+
+  // A new item holding text cut from item i (in its stored form), restyled as item i would be.
+  TCustomRPItemInfo* NewPart(int i, const AnsiString& text, Longint styleNo, bool joins, AnsiString& stored) {
+    TCustomRPItemInfo* source = D.GetItem(i);
+    TCustomRPItemInfo* part = D.NewTextItem(ClearTags ? TRPTag() : CopyTag(source->Tag, TagsArePChars),
+                                            source->ParaNo, false, joins, styleNo);
+    part->Hint = source->Hint;
+    stored = Reencode(D, text, D.GetActualStyleNo(source), styleNo);
+    return part;
+  }
+
+  // A selection inside text item s: the item is cut around it and the middle converted.
+  void ConvertInsideItem(int s, Longint so, Longint eo, TItemPos& start, TItemPos& end, bool& full) {
+    const Longint length = ItemLength(D, s);
+    TCustomRPItemInfo* item = D.GetItem(s);
+    if (eo <= length) {
+      AnsiString tail = CopyItemText(D.GetItemText(s), eo, length - eo + 1, item->ItemOptions);
+      D.DeleteSubstringUndoable(s, eo, -1);
+      TCustomRPItemInfo* last = D.NewTextItemLike(item);
+      last->SetJoinsPrevious(true);
+      full = D.InsertItemUndoable(s + 1, tail, false, last);
+    }
+    if (so > 1) {
+      AnsiString head = CopyItemText(D.GetItemText(s), 1, so - 1, item->ItemOptions);
+      D.DeleteSubstringUndoable(s, 1, so - 1);
+      // The head takes the item's place in its line.
+      TCustomRPItemInfo* first = D.NewTextItemLike(item);
+      first->ItemOptions = item->ItemOptions;
+      full = D.InsertItemUndoable(s, head, false, first);
+      full = D.SetJoinsPreviousUndoable(s + 1, true, -1);
+      if (item->Checkpoint) D.MoveCheckpointUndoable(s + 1, s);
+      ++s;
+    }
+    ConvertItem(s);
+    start = {s, 1};
+    end = {s, ItemLength(D, s) + 1};
+  }
+
+  // A selection from item s to item e: the items between are converted whole, the selected head of the
+  // last and tail of the first become items of their own.
+  void ConvertItems(int s, int e, Longint so, Longint eo, TItemPos& start, TItemPos& end, bool& full) {
+    AnsiString stored;
+    // The last item: its selected head becomes an item of the new style before it.
+    if (s < e && D.IsTextItem(e) && eo <= ItemLength(D, e)) {
+      TCustomRPItemInfo* item = D.GetItem(e);
+      const Longint styleNo = NewStyleOf(item);
+      if (styleNo != item->StyleNo) {
+        AnsiString head = CopyItemText(D.GetItemText(e), 1, eo - 1, item->ItemOptions);
+        D.DeleteSubstringUndoable(e, 1, eo - 1);
+        TCustomRPItemInfo* part = NewPart(e, head, styleNo, item->GetJoinsPrevious(), stored);
+        if (item->GetLineBreakBefore()) part->SetLineBreakBefore(true);
+        if (item->GetPageBreakBefore()) part->SetPageBreakBefore(true);
+        full = D.InsertItemUndoable(e, stored, false, part);
+        full = D.SetJoinsPreviousUndoable(e + 1, true, -1);
+        if (D.GetItem(e + 1)->Checkpoint) D.MoveCheckpointUndoable(e + 1, e);
+      }
+      end = {e, ItemLength(D, e) + 1};
+    } else if (s < e) {
+      ConvertItem(e);
+      end = {e, D.GetOffsAfterItem(e)};
+    }
+    for (int i = e - 1; i > s; --i) ConvertItem(i);
+    // The first item: its selected tail becomes an item of the new style after it.
+    if (D.IsTextItem(s) && so > 1) {
+      TCustomRPItemInfo* item = D.GetItem(s);
+      const Longint styleNo = NewStyleOf(item);
+      if (styleNo != item->StyleNo) {
+        const Longint length = ItemLength(D, s);
+        AnsiString tail = CopyItemText(D.GetItemText(s), so, length - so + 1, item->ItemOptions);
+        D.DeleteSubstringUndoable(s, so, -1);
+        TCustomRPItemInfo* part = NewPart(s, tail, styleNo, true, stored);
+        full = D.InsertItemUndoable(s + 1, stored, false, part);
+        start = {s + 1, 1};
+        if (end.Item > s) ++end.Item;
+        if (s == e) end = {s + 1, ItemLength(D, s + 1) + 1};
+      }
+    } else if (D.IsTextItem(s) || so <= D.GetOffsBeforeItem(s)) {
+      ConvertItem(s);
+    }
+  }
+};
+
+// Equal neighbours merge, one item beyond the range on each side; the range follows.
+void MergeRestyledNeighbours(TRPEditRPData& d, TItemPos& start, TItemPos& end) {
+  const int lo = std::max(start.Item - 1, 0);
+  for (int i = std::min(end.Item, d.GetItemCount() - 2); i >= lo; --i) {
+    if (!d.CanMergeTextItems(i, d.GetItem(i), d.GetItem(i + 1), false)) continue;
+    const Longint joint = d.IsTextItem(i) ? ItemLength(d, i) : 0;
+    d.ConcateItemsUndoable(i);
+    d.GetItem(i)->ClearWordPainters(joint);
+    for (TItemPos* pos : {&start, &end}) {
+      if (pos->Item == i + 1)
+        *pos = {i, joint + pos->Offs};
+      else if (pos->Item > i + 1)
+        --pos->Item;
+    }
+  }
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------------------------ paragraph styles
@@ -69,7 +197,7 @@ void TRPEditRPData::ApplyParaStyleConversion(Longint userData, Byte mode) {
   for (int i = first; i <= last; ++i) before.push_back(GetItem(i)->ParaNo);
   bool full = false;
   if (mode == 0) {
-    ChangeParaNoRangeUndoable(first, last, full, userData);
+    full = ChangeParaNoRangeUndoable(first, last, userData);
   } else {
     TRPIntegerList list;
     for (int i = first; i <= last; ++i) {
@@ -107,7 +235,7 @@ void TRPEditRPData::ApplyParaStyleConversion(Longint userData, Byte mode) {
     SetCaretPosition(caretItem, caretOffs);
     if (selected) StoreSelectionBounds(selStart, selEnd, selStartOffs, selEndOffs);
   }
-  UpdateCaret(false, true, false, true);
+  UpdateCaret(/*scroll=*/true, /*keepStyles=*/false, /*refresh=*/true);
   Change();
 }
 
@@ -127,42 +255,18 @@ void TRPEditRPData::ApplyTextStyleConversion(Longint userData, Byte mode, bool w
     LastAutoSwitchTextStyleNo = actual;
   const Longint newCur =
       ConvertStyle(*this, CurTextStyleNo, CurParaStyleNo, userData, false, wholeParagraphs);
-  const bool pchars = TagsArePChars();
-
-  // One whole item converted; the new style of a text item, or -1 when it keeps its own.
-  auto convertItem = [&](int i) {
-    TCustomRPItemInfo* item = GetItem(i);
-    if (item->StyleNo < 0) {
-      item->ApplyStyleConversion(this, i, userData, mode);
-      return;
-    }
-    const Longint old = GetActualStyleNo(item);
-    const Longint styleNo = ConvertStyle(*this, old, item->ParaNo, userData, true, wholeParagraphs);
-    if (styleNo == item->StyleNo) return;
-    if (clearTags) SetTagUndoable(i, TRPTag(), true);
-    ChangeTextUndoable(i, Reencode(*this, GetItemText(i), old, styleNo));
-    ChangeStyleNoUndoable(i, styleNo);
-  };
-  // A new item holding text cut from item i (in its stored form), restyled as item i would be.
-  auto newPart = [&](int i, const AnsiString& text, Longint styleNo, bool joins, AnsiString& stored) {
-    TCustomRPItemInfo* source = GetItem(i);
-    TCustomRPItemInfo* part =
-        NewTextItem(clearTags ? TRPTag() : CopyTag(source->Tag, pchars), source->ParaNo, false, joins, styleNo);
-    part->Hint = source->Hint;
-    stored = Reencode(*this, text, GetActualStyleNo(source), styleNo);
-    return part;
-  };
+  TTextStyleCommand command{*this, userData, mode, wholeParagraphs, clearTags, TagsArePChars()};
 
   if (!wholeParagraphs && !SelectionExists(false, false)) {
     const int caretItem = GetCaretItemNo();
     if (caretItem >= 0 && IsTextItem(caretItem) && GetItemText(caretItem).empty()) {
       BeginUndoGroup(TRPUndoType::rputTextStyle, true);
-      convertItem(caretItem);
+      command.ConvertItem(caretItem);
       const int d = GetItemFirstDrawItem(caretItem);
       if (d >= 0) FormatPartial(d, d, 0);
       SetCaretPosition(caretItem, 1);
       SetCurTextStyleNo(newCur);
-      UpdateCaret(false, true, true, true);
+      UpdateCaret(/*scroll=*/true, /*keepStyles=*/true, /*refresh=*/true);
       Change();
     }
     SetCurTextStyleNo(newCur);
@@ -196,90 +300,13 @@ void TRPEditRPData::ApplyTextStyleConversion(Longint userData, Byte mode, bool w
                        lastDraw);
   const int countBefore = GetItemCount();
   bool full = false;
-  AnsiString stored;
 
   TItemPos start{s, so}, end{e, eo};
-  if (s == e && IsTextItem(s) && (so > 1 || eo <= ItemLength(*this, s))) {
-    // Inside one item: the parts around the selection keep the old style.
-    const Longint length = ItemLength(*this, s);
-    TCustomRPItemInfo* item = GetItem(s);
-    if (eo <= length) {
-      AnsiString tail = CopyItemText(GetItemText(s), eo, length - eo + 1, item->ItemOptions);
-      DeleteSubstringUndoable(s, eo, -1);
-      TCustomRPItemInfo* last = NewTextItemLike(item);
-      last->SetJoinsPrevious(true);
-      InsertItemUndoable(s + 1, tail, full, false, last);
-    }
-    if (so > 1) {
-      AnsiString head = CopyItemText(GetItemText(s), 1, so - 1, item->ItemOptions);
-      DeleteSubstringUndoable(s, 1, so - 1);
-      // The head takes the item's place in its line.
-      TCustomRPItemInfo* first = NewTextItemLike(item);
-      first->ItemOptions = item->ItemOptions;
-      InsertItemUndoable(s, head, full, false, first);
-      SetJoinsPreviousUndoable(s + 1, true, full, -1);
-      if (item->Checkpoint) MoveCheckpointUndoable(s + 1, s);
-      ++s;
-    }
-    convertItem(s);
-    start = {s, 1};
-    end = {s, ItemLength(*this, s) + 1};
-  } else {
-    // The last item: its selected head becomes an item of the new style before it.
-    if (s < e && IsTextItem(e) && eo <= ItemLength(*this, e)) {
-      TCustomRPItemInfo* item = GetItem(e);
-      const Longint styleNo =
-          ConvertStyle(*this, GetActualStyleNo(item), item->ParaNo, userData, true, wholeParagraphs);
-      if (styleNo != item->StyleNo) {
-        AnsiString head = CopyItemText(GetItemText(e), 1, eo - 1, item->ItemOptions);
-        DeleteSubstringUndoable(e, 1, eo - 1);
-        TCustomRPItemInfo* part = newPart(e, head, styleNo, item->GetJoinsPrevious(), stored);
-        if (item->GetLineBreakBefore()) part->SetLineBreakBefore(true);
-        if (item->GetPageBreakBefore()) part->SetPageBreakBefore(true);
-        InsertItemUndoable(e, stored, full, false, part);
-        SetJoinsPreviousUndoable(e + 1, true, full, -1);
-        if (GetItem(e + 1)->Checkpoint) MoveCheckpointUndoable(e + 1, e);
-      }
-      end = {e, ItemLength(*this, e) + 1};
-    } else if (s < e) {
-      convertItem(e);
-      end = {e, GetOffsAfterItem(e)};
-    }
-    for (int i = e - 1; i > s; --i) convertItem(i);
-    // The first item: its selected tail becomes an item of the new style after it.
-    if (IsTextItem(s) && so > 1) {
-      TCustomRPItemInfo* item = GetItem(s);
-      const Longint styleNo =
-          ConvertStyle(*this, GetActualStyleNo(item), item->ParaNo, userData, true, wholeParagraphs);
-      if (styleNo != item->StyleNo) {
-        const Longint length = ItemLength(*this, s);
-        AnsiString tail = CopyItemText(GetItemText(s), so, length - so + 1, item->ItemOptions);
-        DeleteSubstringUndoable(s, so, -1);
-        TCustomRPItemInfo* part = newPart(s, tail, styleNo, true, stored);
-        InsertItemUndoable(s + 1, stored, full, false, part);
-        start = {s + 1, 1};
-        if (end.Item > s) ++end.Item;
-        if (s == e) end = {s + 1, ItemLength(*this, s + 1) + 1};
-      }
-    } else if (IsTextItem(s) || so <= GetOffsBeforeItem(s)) {
-      convertItem(s);
-    }
-  }
-
-  // Equal neighbours merge, one item beyond the range on each side; the selection follows.
-  const int lo = std::max(start.Item - 1, 0);
-  for (int i = std::min(end.Item, GetItemCount() - 2); i >= lo; --i) {
-    if (!CanMergeTextItems(i, GetItem(i), GetItem(i + 1), false)) continue;
-    const Longint joint = IsTextItem(i) ? ItemLength(*this, i) : 0;
-    ConcateItemsUndoable(i);
-    GetItem(i)->ClearWordPainters(joint);
-    for (TItemPos* pos : {&start, &end}) {
-      if (pos->Item == i + 1)
-        *pos = {i, joint + pos->Offs};
-      else if (pos->Item > i + 1)
-        --pos->Item;
-    }
-  }
+  if (s == e && IsTextItem(s) && (so > 1 || eo <= ItemLength(*this, s)))
+    command.ConvertInsideItem(s, so, eo, start, end, full);
+  else
+    command.ConvertItems(s, e, so, eo, start, end, full);
+  MergeRestyledNeighbours(*this, start, end);
 
   State |= rpstApplyingStyles;
   const int count = GetItemCount();
@@ -295,7 +322,7 @@ void TRPEditRPData::ApplyTextStyleConversion(Longint userData, Byte mode, bool w
   else
     StoreSelectionBounds(start.Item, end.Item, start.Offs, end.Offs);
   SetCurTextStyleNo(newCur);
-  UpdateCaret(false, true, true, true);
+  UpdateCaret(/*scroll=*/true, /*keepStyles=*/true, /*refresh=*/true);
   InvalidateHost();
   Change();
 }
@@ -306,8 +333,8 @@ void TRPEditRPData::ConvertAssociatedTextStyle(int itemNo, Longint userData) {
   TCustomRPItemInfo* item = GetItem(itemNo);
   const Longint old = item->GetAssociatedTextStyleNo();
   if (old < 0) return;
-  ChangeAssociatedStyleNoUndoable(itemNo,
-                                  ConvertStyle(*this, old, item->ParaNo, userData, true, StyleWholeParagraphs));
+  ChangeAssociatedStyleNoUndoable(
+      itemNo, ConvertStyle(*this, old, item->ParaNo, userData, true, StyleWholeParagraphs));
 }
 
 }  // namespace tk

@@ -78,7 +78,8 @@ void TCustomRPFormattedData::FormatItems(int firstItem, int lastItem, TRPFormatt
     } else {
       const AnsiString& stored = GetItemText(i);
       const TFontInfo* textStyle = style->TextStyles()->GetItem(GetActualStyleNo(item));
-      const AnsiString display = PrepareItemTextForDisplay(stored, *textStyle, false, showSpecial, false);
+      const AnsiString display = PrepareItemTextForDisplay(stored, *textStyle, /*atLineEnd=*/false,
+                                                           showSpecial, /*removeZeroWidth=*/false);
       FormatItemRun(display, stored, 0, GetItemTextLength(stored, item->ItemOptions), i, state);
     }
   }
@@ -88,8 +89,9 @@ void TCustomRPFormattedData::FormatItemByWords(int itemNo, TRPFormattingState& s
   TCustomRPItemInfo* item = GetItem(itemNo);
   const AnsiString& stored = GetItemText(itemNo);
   const TFontInfo* textStyle = GetRPStyle()->TextStyles()->GetItem(GetActualStyleNo(item));
-  const AnsiString display = PrepareItemTextForDisplay(
-      stored, *textStyle, false, GetOptions().Contains(rpoShowSpecialCharacters), false);
+  const AnsiString display =
+      PrepareItemTextForDisplay(stored, *textStyle, /*atLineEnd=*/false,
+                                GetOptions().Contains(rpoShowSpecialCharacters), /*removeZeroWidth=*/false);
   const int length = GetItemTextLength(stored, item->ItemOptions);
   state.WideItemNo = -1;
   if (length == 0) {
@@ -203,9 +205,9 @@ void TCustomRPFormattedData::StartNewLine(int itemNo, bool softWrap, TRPFormatti
           const Longint own = GetActualStyleNo(lastItem);
           cache->LastTextStyle = state.CurStyleNo;
           TRPFontInfoCacheItem* font = cache->GetItem(own);
-          const AnsiString display =
-              PrepareItemTextForDisplay(CopyItemText(text, last->CharOffset, last->Length, options),
-                                        *font->TextStyle, false, false, false);
+          const AnsiString display = PrepareItemTextForDisplay(
+              CopyItemText(text, last->CharOffset, last->Length, options), *font->TextStyle,
+              /*atLineEnd=*/false, /*showSpecial=*/false, /*removeZeroWidth=*/false);
           last->Width = GetItemTextWidth(display, font->Measurer(), options) + last->JustifyExtra;
           if (state.CurStyleNo >= 0 && state.CurStyleNo != own) {
             cache->LastTextStyle = own;
@@ -411,6 +413,60 @@ int FitRun(const TRunText& t, int pos, int count, Longint avail, Longint hyphenW
   return static_cast<int>(PrevGraphemeBoundary(run, static_cast<size_t>(low)));
 }
 
+// What stays the same while one run is cut into line pieces.
+struct TRunBreaking {
+  const TRunText& Text;
+  IRPTextMeasurer& Measurer;
+  Longint HyphenWidth;
+  bool NoWrap;
+  bool ByExtent;   // measured by extent (printing)
+  bool Trim;       // a space at a soft line break is consumed
+  bool NextJoins;  // the next item continues the line
+};
+
+// The next piece of a run that goes on the current line: Piece characters from pos, then one space eaten
+// when Eat; Wrap when nothing fits and the line may not be cut (mayCut), so the run goes on a new line.
+struct TRunPiece {
+  int Piece = 0;
+  bool Eat = false;
+  bool Wrap = false;
+};
+
+TRunPiece NextRunPiece(const TRunBreaking& b, int pos, int remaining, Longint avail, bool mayCut) {
+  const TRunText& text = b.Text;
+  int fitted = FitRun(text, pos, remaining, avail, b.HyphenWidth, b.NoWrap, b.ByExtent, b.Measurer);
+  if (fitted == 0) {
+    if (!mayCut) return {0, false, true};
+    fitted = 1;
+    if (text.Unicode && IsWinNT)
+      fitted = static_cast<int>(NextGraphemeBoundary(
+          text.WideStored.substr(static_cast<size_t>(pos), static_cast<size_t>(remaining)), 0));
+  }
+  if (fitted >= remaining) return {fitted};
+  // A break opportunity within what fits (the character after it counts unless it ends the run).
+  int k = -1;
+  if (text.Unicode) {
+    k = FindUnicodeLineBreak(text.WideStored.substr(static_cast<size_t>(pos), static_cast<size_t>(remaining)),
+                             fitted, fitted + 1 == remaining);
+  } else {
+    const int limit = fitted + 1 == remaining ? fitted : fitted + 1;
+    for (int i = limit - 1; i >= 0; --i)
+      if (text.StoredAt(pos + i) == ' ') {
+        k = i;
+        break;
+      }
+  }
+  if (k < 0 && b.Trim && (remaining > fitted + 1 || b.NextJoins) && text.StoredAt(pos + fitted) == ' ')
+    k = fitted;
+  if (k >= 0) {
+    const bool space = text.StoredAt(pos + k) == ' ';
+    if (b.Trim && space) return {k == 0 ? 1 : k, k != 0};
+    return {k + 1};
+  }
+  if (!mayCut) return {0, false, true};
+  return {fitted};
+}
+
 }  // namespace
 
 void TCustomRPFormattedData::FormatItemRun(const AnsiString& displayText, const AnsiString& storedText,
@@ -481,6 +537,7 @@ void TCustomRPFormattedData::FormatItemRun(const AnsiString& displayText, const 
   const bool afterMarker =
       itemNo > 0 && item->GetJoinsPrevious() && GetItem(itemNo - 1)->StyleNo == rpsnListMarker;
   const bool nextJoins = itemNo + 1 < GetItemCount() && GetItem(itemNo + 1)->GetJoinsPrevious();
+  const TRunBreaking breaking{text, measurer, state.Font->HyphenSize.cx, noWrap, byExtent, trim, nextJoins};
   int pos = from;
   int remaining = count;
   bool firstPiece = true;
@@ -497,50 +554,14 @@ void TCustomRPFormattedData::FormatItemRun(const AnsiString& displayText, const 
     }
     const Longint avail = std::max<Longint>(0, Clamp32(Int64{state.LineWidth} - state.LineX));
     const bool mayCut = pieceStartsLine || (firstPiece && afterMarker);
-    int fitted = FitRun(text, pos, remaining, avail, state.Font->HyphenSize.cx, noWrap, byExtent, measurer);
-    if (fitted == 0) {
-      if (!mayCut) {
-        pieceStartsLine = true;
-        state.NewPara = false;
-        continue;
-      }
-      fitted = 1;
-      if (text.Unicode && IsWinNT)
-        fitted = static_cast<int>(NextGraphemeBoundary(
-            text.WideStored.substr(static_cast<size_t>(pos), static_cast<size_t>(remaining)), 0));
+    const TRunPiece next = NextRunPiece(breaking, pos, remaining, avail, mayCut);
+    if (next.Wrap) {
+      pieceStartsLine = true;
+      state.NewPara = false;
+      continue;
     }
-    int piece = fitted;
-    bool eat = false;
-    if (fitted < remaining) {
-      int k = -1;
-      if (text.Unicode) {
-        k = FindUnicodeLineBreak(
-            text.WideStored.substr(static_cast<size_t>(pos), static_cast<size_t>(remaining)), fitted,
-            fitted + 1 == remaining);
-      } else {
-        const int limit = fitted + 1 == remaining ? fitted : fitted + 1;
-        for (int i = limit - 1; i >= 0; --i)
-          if (text.StoredAt(pos + i) == ' ') {
-            k = i;
-            break;
-          }
-      }
-      if (k < 0 && trim && (remaining > fitted + 1 || nextJoins) && text.StoredAt(pos + fitted) == ' ')
-        k = fitted;
-      if (k >= 0) {
-        const bool space = text.StoredAt(pos + k) == ' ';
-        if (trim && space) {
-          piece = k == 0 ? 1 : k;
-          eat = k != 0;
-        } else {
-          piece = k + 1;
-        }
-      } else if (!mayCut) {
-        pieceStartsLine = true;
-        state.NewPara = false;
-        continue;
-      }
-    }
+    const int piece = next.Piece;
+    const bool eat = next.Eat;
     const int charOffset = pos + 1;
     pos += piece;
     remaining -= piece;

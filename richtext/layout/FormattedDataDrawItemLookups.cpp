@@ -235,9 +235,9 @@ void TCustomRPFormattedData::WithDrawItemText(int n, Use use) {
   // A run that ends a soft-wrapped line shows its soft hyphen.
   const bool endsWrappedLine =
       n + 1 < DrawItems.Count() && DrawItems[n + 1]->StartsLine && DrawItems[n + 1]->ItemNo == d->ItemNo;
-  const AnsiString display =
-      PrepareItemTextForDisplay(CopyItemText(stored, d->CharOffset, d->Length, options), *font->TextStyle,
-                                endsWrappedLine, GetOptions().Contains(rpoShowSpecialCharacters), false);
+  const AnsiString display = PrepareItemTextForDisplay(
+      CopyItemText(stored, d->CharOffset, d->Length, options), *font->TextStyle, endsWrappedLine,
+      GetOptions().Contains(rpoShowSpecialCharacters), /*removeZeroWidth=*/false);
   return use(*font, display, options);
 }
 

@@ -113,26 +113,9 @@ bool TRPEditRPData::DeleteSelectionUndoable() {
   CollectNumberedLists(s, e, lists, markerIndex, listsLastItem, true);
   int removed = 0;
   Longint width = 0;
-  bool full = false, f = false;
+  bool full = false;
 
-  // A persistent checkpoint in the deleted stretch moves to the item that stays.
-  int source = -1;
-  if (HasPersistentCheckpoint(s) && so < GetOffsAfterItem(s)) {
-    source = s;
-  } else {
-    bool paraStart = false;
-    for (int i = s + 1; i < e && source < 0 && !paraStart; ++i) {
-      paraStart = IsParaStart(i);
-      if (!paraStart && HasPersistentCheckpoint(i)) source = i;
-    }
-    if (source < 0 && !paraStart && s < e && !IsParaStart(e) && eo >= GetOffsAfterItem(e) &&
-        HasPersistentCheckpoint(e))
-      source = e;
-  }
-  if (source >= 0) {
-    const int target = so > GetOffsBeforeItem(s) || s == 0 || IsParaStart(s) ? s : s - 1;
-    if (target < source) MoveCheckpointUndoable(source, target);
-  }
+  KeepSelectedPersistentCheckpoint(s, e, so, eo);
 
   // The end item and the middle.
   bool remainder = false;  // the end item keeps a part that joins the start's paragraph
@@ -144,15 +127,13 @@ bool TRPEditRPData::DeleteSelectionUndoable() {
       if (IsTextItem(e)) DeleteSubstringUndoable(e, 1, eo - 1);
       remainder = true;
     } else {
-      DeleteItemUndoable(e, f);
-      full = full || f;
+      full |= DeleteItemUndoable(e);
       ++removed;
       lastOfLine = e >= GetItemCount() || !GetItem(e)->GetJoinsPrevious();
     }
     if (s + 1 <= e - 1) {
       width = std::max(width, CalcItemsMinWidth(s + 1, e - 1));
-      DeleteItemsUndoable(s + 1, e - 1, f);
-      full = full || f;
+      full |= DeleteItemsUndoable(s + 1, e - 1);
       removed += e - 1 - s;
     }
     x = GetOffsAfterItem(s);
@@ -163,53 +144,11 @@ bool TRPEditRPData::DeleteSelectionUndoable() {
 
   // The start item.
   width = std::max(width, CalcParaMinWidth(s));
-  int caretItem;
-  Longint caretOffs;
-  if (so <= GetOffsBeforeItem(s) && x >= GetOffsAfterItem(s)) {
-    TCustomRPItemInfo* start = GetItem(s);
-    if (lastOfLine && start->GetJoinsPrevious()) lastOfLine = false;
-    // A line that keeps its marker needs an item.
-    if (!lastOfLine && s > 0 && GetItem(s - 1)->StyleNo == rpsnListMarker) lastOfLine = true;
-    TOwned<TRPCPInfo> keptCheckpoint;
-    if (lastOfLine && HasPersistentCheckpoint(s))
-      keptCheckpoint.reset(start->Checkpoint->CreateCopy(TagsArePChars()));
-    const bool lineBreak = start->GetLineBreakBefore();
-    const bool joins = start->GetJoinsPrevious();
-    const Longint paraNo = start->ParaNo;
-    const bool wasLast = s == GetItemCount() - 1;
-    if (!lastOfLine) MovePersistentCheckpointAway(s, false);
-    DeleteItemUndoable(s, f);
-    full = full || f;
-    ++removed;
-    if (lastOfLine) {
-      InsertEmptyTextItemUndoable(s, keptTag, lineBreak, joins, CurTextStyleNo, paraNo);
-      keptTag = TRPTag();
-      if (keptCheckpoint) {
-        AddCheckpointUndoable(s, keptCheckpoint.get());
-        keptCheckpoint.release();
-      }
-      --removed;
-      caretItem = s;
-      caretOffs = 1;
-    } else if ((joins || wasLast) && s > 0) {
-      caretItem = s - 1;
-      caretOffs = GetOffsAfterItem(s - 1);
-      if (s < GetItemCount() && remainder) SetJoinsPreviousUndoable(s, true, f, -1);
-    } else {
-      if (s < GetItemCount() && !(s > 0 && ItemHasProtection(s, rpprParaStartProtect))) {
-        SetJoinsPreviousUndoable(s, false, f, -1);
-        if (lineBreak) SetLineBreakUndoable(s, true, f);
-      }
-      caretItem = std::min(s, GetItemCount() - 1);
-      caretOffs = GetOffsBeforeItem(caretItem);
-    }
-  } else {
-    if (IsTextItem(s)) DeleteSubstringUndoable(s, so, x - so);
-    caretItem = s;
-    caretOffs = so;
-    // The two paragraphs join.
-    if (s + 1 < GetItemCount() && remainder) SetJoinsPreviousUndoable(s + 1, true, f, -1);
-  }
+  const TRPDeletedStart start = DeleteSelectedStart(s, so, x, lastOfLine, remainder, keptTag);
+  full = full || start.FullReformat;
+  removed += start.Removed;
+  const int caretItem = start.CaretItem;
+  const Longint caretOffs = start.CaretOffs;
   if (caretItem + 1 < GetItemCount() &&
       CanMergeTextItems(caretItem, GetItem(caretItem), GetItem(caretItem + 1), false)) {
     ConcateItemsUndoable(caretItem);
@@ -219,7 +158,7 @@ bool TRPEditRPData::DeleteSelectionUndoable() {
   AfterTextChange(caretItem, 0, true);
   ReformatAfterDelete(full || width >= DocumentWidth, firstDraw, -removed, lastDraw);
   SetCaretPosition(caretItem, caretOffs);
-  UpdateCaret(false, true, true, false);
+  UpdateCaret(/*scroll=*/true, /*keepStyles=*/true, /*refresh=*/false);
   MakeParagraphOneStyle(caretItem);
   if (lists) RenumberListsFrom(ParaStartItemNo(*this, s), markerIndex, -1, lists.get());
   Change();
@@ -236,8 +175,9 @@ void TRPEditRPData::MakeParagraphOneStyle(int itemNo) {
   for (int i = first; i <= last && !differs; ++i) differs = GetItemPara(i) != paraNo;
   if (!differs) return;
   bool full = false;
-  ChangeParaNoRangeUndoable(first, last, full, paraNo);
-  ReformatAfterItemChange(full, false, true, itemNo, false);
+  full = ChangeParaNoRangeUndoable(first, last, paraNo);
+  ReformatAfterItemChange(full, /*formatOption=*/false, /*updateCaret=*/true, itemNo,
+                          /*secondFormatOption=*/false);
 }
 
 void TRPEditRPData::ReformatAfterDelete(bool fullReformat, int firstDrawItem, int itemCountChange,
@@ -315,6 +255,77 @@ void TRPEditRPData::RenumberListsAfter(int first, int last) {
   int markerIndex = -1, lastItemNo = -1;
   CollectNumberedLists(first, last, lists, markerIndex, lastItemNo, false);
   if (lists) RenumberListsFrom(lastItemNo, markerIndex, -1, lists.get());
+}
+
+void TRPEditRPData::KeepSelectedPersistentCheckpoint(int s, int e, Longint so, Longint eo) {
+  int source = -1;
+  if (HasPersistentCheckpoint(s) && so < GetOffsAfterItem(s)) {
+    source = s;
+  } else {
+    bool paraStart = false;
+    for (int i = s + 1; i < e && source < 0 && !paraStart; ++i) {
+      paraStart = IsParaStart(i);
+      if (!paraStart && HasPersistentCheckpoint(i)) source = i;
+    }
+    if (source < 0 && !paraStart && s < e && !IsParaStart(e) && eo >= GetOffsAfterItem(e) &&
+        HasPersistentCheckpoint(e))
+      source = e;
+  }
+  if (source >= 0) {
+    const int target = so > GetOffsBeforeItem(s) || s == 0 || IsParaStart(s) ? s : s - 1;
+    if (target < source) MoveCheckpointUndoable(source, target);
+  }
+}
+
+TRPEditRPData::TRPDeletedStart TRPEditRPData::DeleteSelectedStart(int s, Longint so, Longint x,
+                                                                  bool lastOfLine, bool remainder,
+                                                                  TRPTag& keptTag) {
+  TRPDeletedStart r;
+  if (so <= GetOffsBeforeItem(s) && x >= GetOffsAfterItem(s)) {
+    TCustomRPItemInfo* start = GetItem(s);
+    if (lastOfLine && start->GetJoinsPrevious()) lastOfLine = false;
+    // A line that keeps its marker needs an item.
+    if (!lastOfLine && s > 0 && GetItem(s - 1)->StyleNo == rpsnListMarker) lastOfLine = true;
+    TOwned<TRPCPInfo> keptCheckpoint;
+    if (lastOfLine && HasPersistentCheckpoint(s))
+      keptCheckpoint.reset(start->Checkpoint->CreateCopy(TagsArePChars()));
+    const bool lineBreak = start->GetLineBreakBefore();
+    const bool joins = start->GetJoinsPrevious();
+    const Longint paraNo = start->ParaNo;
+    const bool wasLast = s == GetItemCount() - 1;
+    if (!lastOfLine) MovePersistentCheckpointAway(s, false);
+    r.FullReformat = DeleteItemUndoable(s);
+    ++r.Removed;
+    if (lastOfLine) {
+      InsertEmptyTextItemUndoable(s, keptTag, lineBreak, joins, CurTextStyleNo, paraNo);
+      keptTag = TRPTag();
+      if (keptCheckpoint) {
+        AddCheckpointUndoable(s, keptCheckpoint.get());
+        keptCheckpoint.release();
+      }
+      --r.Removed;
+      r.CaretItem = s;
+      r.CaretOffs = 1;
+    } else if ((joins || wasLast) && s > 0) {
+      r.CaretItem = s - 1;
+      r.CaretOffs = GetOffsAfterItem(s - 1);
+      if (s < GetItemCount() && remainder) static_cast<void>(SetJoinsPreviousUndoable(s, true, -1));
+    } else {
+      if (s < GetItemCount() && !(s > 0 && ItemHasProtection(s, rpprParaStartProtect))) {
+        static_cast<void>(SetJoinsPreviousUndoable(s, false, -1));
+        if (lineBreak) static_cast<void>(SetLineBreakUndoable(s, true));
+      }
+      r.CaretItem = std::min(s, GetItemCount() - 1);
+      r.CaretOffs = GetOffsBeforeItem(r.CaretItem);
+    }
+  } else {
+    if (IsTextItem(s)) DeleteSubstringUndoable(s, so, x - so);
+    r.CaretItem = s;
+    r.CaretOffs = so;
+    // The two paragraphs join.
+    if (s + 1 < GetItemCount() && remainder) static_cast<void>(SetJoinsPreviousUndoable(s + 1, true, -1));
+  }
+  return r;
 }
 
 }  // namespace tk

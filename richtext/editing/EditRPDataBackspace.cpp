@@ -48,7 +48,7 @@ void DeleteWholeItem(TRPEditRPData& d, int k) {
   const bool joined = item->GetJoinsPrevious(), lineBreak = item->GetLineBreakBefore(),
              pageBreak = item->GetPageBreakBefore();
   bool full = false, f = false;
-  d.DeleteItemUndoable(k, full);
+  full = d.DeleteItemUndoable(k);
   int countChange = -1;
   if (k < d.GetItemCount() && d.GetItem(k)->GetJoinsPrevious()) {
     if (joined && k > 0 && d.CanMergeTextItems(k - 1, d.GetItem(k - 1), d.GetItem(k), false)) {
@@ -59,9 +59,8 @@ void DeleteWholeItem(TRPEditRPData& d, int k) {
       countChange = -2;
     } else if (!joined) {
       // The next item takes the deleted one's place at the line start.
-      d.SetJoinsPreviousUndoable(k, false, f, -1);
-      full = full || f;
-      if (lineBreak) d.SetLineBreakUndoable(k, true, f);
+      full |= d.SetJoinsPreviousUndoable(k, false, -1);
+      if (lineBreak) f = d.SetLineBreakUndoable(k, true);
       full = full || f;
       if (pageBreak) d.SetPageBreakUndoable(k, true);
       targetItem = k;
@@ -76,7 +75,7 @@ void DeleteWholeItem(TRPEditRPData& d, int k) {
   }
   full = full || wide;
   d.ReformatAfterKey(full, firstDraw, lastDraw, countChange);
-  d.PlaceCaretAfterKey(targetItem, targetOffs, false, false, true);
+  d.PlaceCaretAfterKey(targetItem, targetOffs, {rpkcRefresh});
   if (lists && !full)
     d.RenumberListsFrom(d.GetParaStart(std::min(k, d.GetItemCount() - 1)), markerIndex, -1, lists.get());
   d.Change();
@@ -95,12 +94,12 @@ void ReplaceWithEmptyItem(TRPEditRPData& d, int k) {
   if (item->StyleNo >= 0) N->Tag = CopyTag(item->Tag, d.TagsArePChars());
   const bool wide = d.CalcParaMinWidth(k) >= d.DocumentWidth;
   bool full = false, f = false;
-  d.DeleteItemUndoable(k, full);
+  full = d.DeleteItemUndoable(k);
   AnsiString empty;
-  d.InsertItemUndoable(k, empty, f, false, N);
+  f = d.InsertItemUndoable(k, empty, false, N);
   d.AfterTextChange(k, 0, true);
   d.ReformatAfterKey(full || f || wide, firstDraw, lastDraw, 0);
-  d.PlaceCaretAfterKey(k, 1, false, false, true);
+  d.PlaceCaretAfterKey(k, 1, {rpkcRefresh});
   d.Change();
 }
 
@@ -112,31 +111,30 @@ void DeleteEmptyItem(TRPEditRPData& d, int k, bool forward) {
     return Refuse(d);
   int firstDraw = 0, lastDraw = 0;
   d.GetCaretParagraphDrawRange(firstDraw, lastDraw);
-  bool full = false, f = false;
+  bool full = false;
   TOwned<TRPIntegerList> lists;
   int markerIndex = -1, lastItem = -1;
   int countChange = -1;
   if (forward && k + 1 < d.GetItemCount() && !d.GetItem(k)->GetLineBreakBefore() &&
       d.GetItem(k + 1)->GetLineBreakBefore()) {
     // The next item takes the empty one's paragraph start.
-    d.SetLineBreakUndoable(k + 1, false, f);
-    full = full || f;
+    full |= d.SetLineBreakUndoable(k + 1, false);
   }
   if (IsMarkerItem(d, k - 1)) {
     d.CollectNumberedLists(k - 1, k - 1, lists, markerIndex, lastItem, true);
-    d.DeleteItemUndoable(k, f);
-    full = full || f;
+    full |= d.DeleteItemUndoable(k);
     --k;
     --countChange;
   }
-  d.DeleteItemUndoable(k, f);
-  full = full || f;
+  full |= d.DeleteItemUndoable(k);
   if (k < d.GetItemCount()) d.AfterTextChange(k, 0, true);
   d.ReformatAfterKey(full, firstDraw, lastDraw, countChange);
   if (forward && k < d.GetItemCount())
-    d.PlaceCaretAfterKey(k, d.GetOffsBeforeItem(k), true, false, true);
+    d.PlaceCaretAfterKey(k, d.GetOffsBeforeItem(k), {rpkcForwards, rpkcRefresh});
   else if (k > 0)
-    d.PlaceCaretAfterKey(k - 1, d.GetOffsAfterItem(k - 1), false, !forward, true);
+    d.PlaceCaretAfterKey(
+        k - 1, d.GetOffsAfterItem(k - 1),
+        forward ? TRPKeyCaretOptions{rpkcRefresh} : TRPKeyCaretOptions{rpkcApplyParaStyle, rpkcRefresh});
   if (lists && !full) d.RenumberListsFrom(std::min(k, d.GetItemCount() - 1), markerIndex, -1, lists.get());
   d.Change();
 }
@@ -156,11 +154,11 @@ void JoinWithPrevious(TRPEditRPData& d, int i) {
     d.ConcateItemsUndoable(i - 1);
     d.AfterTextChange(i - 1, n + 1, true);
     d.ReformatAfterKey(false, firstDraw, lastDraw, -1);
-    d.PlaceCaretAfterKey(i - 1, n + 1, false, true, true);
+    d.PlaceCaretAfterKey(i - 1, n + 1, {rpkcApplyParaStyle, rpkcRefresh});
   } else {
-    d.SetJoinsPreviousUndoable(i, true, full, -1);
+    full = d.SetJoinsPreviousUndoable(i, true, -1);
     d.ReformatAfterKey(full, firstDraw, lastDraw, 0);
-    d.PlaceCaretAfterKey(i, d.GetOffsBeforeItem(i), true, true, true);
+    d.PlaceCaretAfterKey(i, d.GetOffsBeforeItem(i), {rpkcForwards, rpkcApplyParaStyle, rpkcRefresh});
   }
   d.Change();
 }
@@ -182,10 +180,10 @@ void BackspaceAtLineStart(TRPEditRPData& d, int i) {
     d.GetCaretParagraphDrawRange(firstDraw, lastDraw);
     if (firstDraw > 0) d.ExpandToParagraphs(firstDraw - 1, lastDraw, firstDraw, lastDraw);
     bool full = false;
-    d.DeleteItemUndoable(i, full);
+    full = d.DeleteItemUndoable(i);
     d.AfterTextChange(i - 1, 0, true);
     d.ReformatAfterKey(full, firstDraw, lastDraw, -1);
-    d.PlaceCaretAfterKey(i - 1, d.GetOffsAfterItem(i - 1), false, true, true);
+    d.PlaceCaretAfterKey(i - 1, d.GetOffsAfterItem(i - 1), {rpkcApplyParaStyle, rpkcRefresh});
     d.Change();
     return;
   }
@@ -200,15 +198,14 @@ void BackspaceAtLineStart(TRPEditRPData& d, int i) {
   d.GetCaretParagraphDrawRange(firstDraw, lastDraw);
   if (firstDraw > 0) d.ExpandToParagraphs(firstDraw - 1, lastDraw, firstDraw, lastDraw);
   bool full = false, f = false;
-  if (!prev->GetLineBreakBefore()) d.SetLineBreakUndoable(i, false, f);
+  if (!prev->GetLineBreakBefore()) f = d.SetLineBreakUndoable(i, false);
   full = full || f;
-  if (IsMarkerItem(d, i - 2)) d.SetJoinsPreviousUndoable(i, true, f, -1);
+  if (IsMarkerItem(d, i - 2)) f = d.SetJoinsPreviousUndoable(i, true, -1);
   full = full || f;
-  d.DeleteItemUndoable(i - 1, f);
-  full = full || f;
+  full |= d.DeleteItemUndoable(i - 1);
   d.AfterTextChange(i - 1, 0, true);
   d.ReformatAfterKey(full, firstDraw, lastDraw, -1);
-  d.PlaceCaretAfterKey(i - 1, d.GetOffsBeforeItem(i - 1), true, false, true);
+  d.PlaceCaretAfterKey(i - 1, d.GetOffsBeforeItem(i - 1), {rpkcForwards, rpkcRefresh});
   d.Change();
 }
 
@@ -255,7 +252,7 @@ void BackspaceInLine(TRPEditRPData& d, int i, Longint offs, bool word, bool whol
   d.DeleteSubstringUndoable(i, first, count);
   d.EditorHost()->LiveSpellingTextDeleted(d.GetSourceData(), i, count, first);
   d.ReformatAfterKey(wide, firstDraw, lastDraw, 0);
-  d.PlaceCaretAfterKey(i, first, false, false, true);
+  d.PlaceCaretAfterKey(i, first, {rpkcRefresh});
   d.Change();
 }
 
@@ -290,8 +287,8 @@ void TRPEditRPData::PressBackspace(bool word, bool wholeChar, bool repeated) {
       CaretDrawItemNo = d - 1;
       BuildCaretStops(GetOffsAfterDrawItem(d - 1) - 2);
       CaretStop = CharEnds->Count() - 1;
-      PressBackspace(word, wholeChar, true);
-      UpdateCaret(false, true, false, true);
+      PressBackspace(word, wholeChar, /*repeated=*/true);
+      UpdateCaret(/*scroll=*/true, /*keepStyles=*/false, /*refresh=*/true);
       return;
     }
   }
@@ -319,7 +316,7 @@ void TRPEditRPData::PressDelete(bool word, bool repeated) {
       return;
     }
     if (i == GetItemCount() - 1) {
-      if (IsEmptyText(*this, i)) PressBackspace(false, false, false);
+      if (IsEmptyText(*this, i)) PressBackspace(/*word=*/false, /*wholeChar=*/false, /*repeated=*/false);
       return;
     }
     if (nextJoins && d + 1 < DrawItems.Count()) {
@@ -328,7 +325,7 @@ void TRPEditRPData::PressDelete(bool word, bool repeated) {
       BuildCaretStops(GetOffsBeforeDrawItem(d + 1) - 2);
       CaretStop = 0;
       PressDelete(word, true);
-      UpdateCaret(false, true, false, true);
+      UpdateCaret(/*scroll=*/true, /*keepStyles=*/false, /*refresh=*/true);
       return;
     }
   }
@@ -343,14 +340,14 @@ void TRPEditRPData::PressDelete(bool word, bool repeated) {
       if (DrawItems[d + 1]->ItemNo == i) {
         PressDelete(false, true);
       } else {
-        PressBackspace(false, true, false);
+        PressBackspace(/*word=*/false, /*wholeChar=*/true, /*repeated=*/false);
       }
     } else {
       ++CaretStop;
       CaretDrawItemNo = CharEnds->Items(CaretStop)->DrawItemNo;
-      PressBackspace(false, true, false);
+      PressBackspace(/*word=*/false, /*wholeChar=*/true, /*repeated=*/false);
     }
-    UpdateCaret(false, true, false, true);
+    UpdateCaret(/*scroll=*/true, /*keepStyles=*/false, /*refresh=*/true);
     return;
   }
   // The end of a paragraph: item i + 1 starts the next one.
@@ -366,13 +363,12 @@ void TRPEditRPData::PressDelete(bool word, bool repeated) {
     CollectNumberedLists(j, j, lists, markerIndex, lastItem, true);
     int firstDraw = 0, lastDraw = 0;
     GetCaretParagraphDrawRange(firstDraw, lastDraw);
-    bool full = false, f = false;
+    bool full = false;
     const Longint n = text ? Length(*this, i) : 1;
-    DeleteItemUndoable(j, full);
+    full = DeleteItemUndoable(j);
     int countChange = -1;
     if (j < GetItemCount()) {
-      SetJoinsPreviousUndoable(j, true, f, -1);
-      full = full || f;
+      full |= SetJoinsPreviousUndoable(j, true, -1);
       if (CanMergeTextItems(i, GetItem(i), GetItem(j), false)) {
         ConcateItemsUndoable(i);
         AfterTextChange(i, n + 1, true);
@@ -380,7 +376,7 @@ void TRPEditRPData::PressDelete(bool word, bool repeated) {
       }
     }
     ReformatAfterKey(full, firstDraw, lastDraw, countChange);
-    PlaceCaretAfterKey(i, text ? n + 1 : 1, false, true, true);
+    PlaceCaretAfterKey(i, text ? n + 1 : 1, {rpkcApplyParaStyle, rpkcRefresh});
     if (lists && !full) RenumberListsFrom(GetParaStart(i), markerIndex, -1, lists.get());
     Change();
     return;

@@ -110,22 +110,21 @@ class TTextEmitter {
     }
     if (First < 0) {
       if (PageBreak) item->SetPageBreakBefore(true);
-      int spare = -1, countChange = 0, itemNo = -1;
-      bool full = false;
-      if (!D.PlaceItemAtCaret(item, text, spare, full, countChange, itemNo, TakeTag) || itemNo < 0) {
+      const TRPEditRPData::TRPItemPlaced placed = D.PlaceItemAtCaret(item, text, TakeTag);
+      if (placed.Outcome != TRPEditRPData::TRPPlaceOutcome::Placed) {
         D.Beep();
         Refused = true;
         return false;
       }
-      Full = Full || full;
+      Full = Full || placed.FullReformat;
+      const int itemNo = placed.ItemNo;
       First = Last = itemNo;
       const int start = D.GetParaStart(itemNo);
       if (IsMarker(D, start)) MarkerItemNo = start;
     } else {
       int index = Last + 1;
       if (NewPara && MarkerItemNo >= 0 && !LineBreak) {
-        bool full = false;
-        D.InsertMarkerCopy(MarkerItemNo, index, false, full);
+        static_cast<void>(D.InsertMarkerCopy(MarkerItemNo, index, false));
         if (PageBreak) D.GetItem(index)->SetPageBreakBefore(true);
         D.GetItem(index)->ParaNo = D.CurParaStyleNo;
         ++index;
@@ -161,10 +160,9 @@ TRPEditRPData::TInsertedRange FinishTextInsertion(TRPEditRPData& d, TTextEmitter
   TRPEditRPData::TInsertedRange r;
   if (e.First < 0) return r;
   int f = e.First, l = e.Last;
-  bool full = e.Full, recorded = false;
+  bool full = e.Full;
   TRPUndoInsertItemsInfo* record = d.AddInsertItemsRecord(f + 1, l - f);
-  d.FinishInsertItems(f + 1, l - f, recorded, record);
-  full = full || recorded;
+  full |= d.FinishInsertItems(f + 1, l - f, record);
   Longint caretOffs = caretBefore ? d.GetOffsBeforeItem(f) : d.GetOffsAfterItem(l);
   auto length = [&](int i) { return GetItemTextLength(d.GetItemText(i), d.GetItem(i)->ItemOptions); };
   if (l + 1 < d.GetItemCount() && d.CanMergeTextItems(l, d.GetItem(l), d.GetItem(l + 1), false)) {
@@ -221,7 +219,7 @@ TRPEditRPData::TInsertedRange InsertTextPieces(TRPEditRPData& d, std::basic_stri
 void TRPEditRPData::PlaceCaretAfterText(const TInsertedRange& r) {
   if (r.CaretItem < 0) return;
   SetCaretPosition(r.CaretItem, r.CaretOffs);
-  UpdateCaret(false, true, false, true);
+  UpdateCaret(/*scroll=*/true, /*keepStyles=*/false, /*refresh=*/true);
   if (!r.Full && IsMarker(*this, GetParaStart(r.First))) RenumberListsAfter(r.First, r.Last);
   AfterTextChange(r.First, r.Joint + 1, true);
 }

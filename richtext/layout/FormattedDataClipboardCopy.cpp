@@ -1,7 +1,8 @@
 // Copying the selection: the formats the control's options ask for, in a fixed order, and the selected
 // picture.
 
-#include "richtext/formats/RTFWriter.h"
+#include "richtext/formats/RPDataFormats.h"
+#include "richtext/formats/RTFFontTable.h"
 #include "richtext/layout/FormattedData.h"
 #include "richtext/layout/RPClipboard.h"
 #include "richtext/model/UnicodeText.h"
@@ -49,12 +50,12 @@ void TCustomRPFormattedData::CopyRPF(TColor color, TRPBackground* background) {
 }
 
 bool TCustomRPFormattedData::WriteSelectionRPF(TStream* stream, TColor color, TRPBackground* background) {
-  return WriteRPF(stream, true, nullptr, background, color);
+  return WriteRPF(this, stream, true, nullptr, background, color);
 }
 
 bool TCustomRPFormattedData::WriteSelectionRTF(TStream* stream, TColor color, TRPBackground*) {
-  return WriteRTF(stream, WideString(), GetTwipsPerPixel(), nullptr, nullptr, nullptr, nullptr, nullptr, 0,
-                  color, true);
+  return WriteRTF(this, stream, WideString(), GetTwipsPerPixel(), nullptr, nullptr, nullptr, nullptr, nullptr,
+                  0, color, true);
 }
 
 void TCustomRPFormattedData::CopyRTF(TColor color, TRPBackground* background) {

@@ -3,7 +3,8 @@
 // the run is recorded as one insertion and its edges merge with the text around it.
 #include "richtext/editing/EditRPData.h"
 #include "richtext/editing/UndoRecords.h"
-#include "richtext/formats/RTFImport.h"
+#include "richtext/formats/RPDataFormats.h"
+#include "richtext/formats/RTFReaderProperties.h"
 #include "richtext/model/SharedRoutines.h"
 #include "richtext/model/UnicodeText.h"
 #include "toolkit/rtl/Exceptions.h"
@@ -21,19 +22,18 @@ Longint TextLength(TRPEditRPData& d, int itemNo) {
 
 void TRPEditRPData::InsertLoadedRPFItem(int& index, AnsiString text, TCustomRPItemInfo* item, bool& merged) {
   if (!FLoadingAtCaret) return TRichPaneRPData::InsertLoadedRPFItem(index, std::move(text), item, merged);
-  int spare = -1, countChange = 0, itemNo = -1;
-  bool full = false;
   merged = false;
-  if (!PlaceItemAtCaret(item, text, spare, full, countChange, itemNo, false)) {
+  const TRPItemPlaced placed = PlaceItemAtCaret(item, text, false);
+  if (placed.Outcome == TRPPlaceOutcome::Refused) {
     Beep();
     index = -1;
     return;
   }
-  merged = full;
-  if (itemNo < 0) return;  // dropped (a list marker where none can go)
+  merged = placed.FullReformat;
+  if (placed.Outcome == TRPPlaceOutcome::Dropped) return;  // a list marker where none can go
   InsertedLoadedItem = true;
-  FLoadedItemNo = itemNo;
-  index = itemNo + 1;
+  FLoadedItemNo = placed.ItemNo;
+  index = placed.ItemNo + 1;
 }
 
 template <class Read>
@@ -70,10 +70,8 @@ bool TRPEditRPData::InsertDocumentAtCaret(Read read) {
   if (last > first) {
     for (int i = first + 1; i <= last; ++i)
       if (TRPCPInfo* cp = GetItem(i)->Checkpoint) UnlinkCheckpoint(cp, true);
-    bool recorded = false;
     TRPUndoInsertItemsInfo* record = AddInsertItemsRecord(first + 1, last - first);
-    FinishInsertItems(first + 1, last - first, recorded, record);
-    full = full || recorded;
+    full |= FinishInsertItems(first + 1, last - first, record);
   }
   // Data that broke off leaves what was read (undoable) and the whole document formatted again.
   full = full || !ok || CalcItemsMinWidth(first, last) > DocumentWidth;
@@ -89,9 +87,7 @@ bool TRPEditRPData::InsertDocumentAtCaret(Read read) {
       GetItem(last)->ClearWordPainters(joint);
     } else if (GetItem(last)->GetBoolProperty(TRPItemBoolProperty::ibpFullLine) &&
                GetItem(last + 1)->GetJoinsPrevious()) {
-      bool f = false;
-      SetJoinsPreviousUndoable(last + 1, false, f, GetItem(last + 1)->ParaNo);
-      full = full || f;
+      full |= SetJoinsPreviousUndoable(last + 1, false, GetItem(last + 1)->ParaNo);
     }
   }
   for (int i = last; i > first; --i) {
@@ -117,9 +113,7 @@ bool TRPEditRPData::InsertDocumentAtCaret(Read read) {
       --last;
     } else if (IsTextItem(f) && TextLength(*this, f) == 0 && GetItem(f)->GetJoinsPrevious() &&
                GetItem(f - 1)->StyleNo != rpsnListMarker) {
-      bool d = false;
-      DeleteItemUndoable(f, d);
-      full = full || d;
+      full |= DeleteItemUndoable(f);
       if (r.CaretItem == f && last == f) r.CaretOffs = GetOffsAfterItem(f - 1);
       --r.CaretItem;
       --last;
@@ -140,7 +134,7 @@ bool TRPEditRPData::InsertDocumentAtCaret(Read read) {
 
 bool TRPEditRPData::InsertRPFFromStream(TStream* stream) {
   return InsertDocumentAtCaret([&](int& index, bool& refused, int& nonFirst, bool&) {
-    const bool ok = InsertRPFContent(stream, index);
+    const bool ok = InsertRPFContent(this, stream, index);
     refused = index < 0;
     // The reader's index points behind what it inserted.
     nonFirst = FLoadedItemNo >= 0 && index > FLoadedItemNo ? index - FLoadedItemNo - 1 : 0;
@@ -150,7 +144,7 @@ bool TRPEditRPData::InsertRPFFromStream(TStream* stream) {
 
 bool TRPEditRPData::InsertRTFFromStream(TStream* stream) {
   if (stream->Position() >= stream->Size()) return true;
-  TRPRTFReaderProperties* props = GetRTFReadProperties();
+  TRPRTFReaderProperties* props = GetRTFReadProperties(this);
   if (!props) return false;
   return InsertDocumentAtCaret([&](int& index, bool& refused, int& nonFirst, bool& full) {
     const TRPRTFResult result = props->InsertRTFFromStream(stream, this, index);

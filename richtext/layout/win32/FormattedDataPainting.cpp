@@ -7,8 +7,8 @@
 #include "richtext/layout/LayoutMath.h"
 #include "richtext/layout/PaintRanges.h"
 #include "richtext/layout/WordPainters.h"
-#include "richtext/model/CharPlacement.h"
 #include "richtext/layout/win32/Scroller.h"
+#include "richtext/model/CharPlacement.h"
 #include "richtext/model/CustomRPItemInfo.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/UnicodeText.h"
@@ -245,7 +245,7 @@ class TPainter {
     const AnsiString run =
         CopyItemText(d_.GetItemText(d->ItemNo), d->CharOffset, d->Length, item->ItemOptions);
     return PrepareItemTextForDisplay(run, *style_->TextStyles()->GetItem(styleNo), endsWrappedLine, special_,
-                                     false);
+                                     /*removeZeroWidth=*/false);
   }
 
   void PaintText(int n, TRPDrawLineInfo* d, TCustomRPItemInfo* item) {

@@ -91,7 +91,7 @@ void TRPEditRPData::TypeText(const AnsiString& text, WideChar ch) {
     FormatPartial(CharEnds->Items(0)->DrawItemNo, CharEnds->Items(CharEnds->Count() - 1)->DrawItemNo, 0);
   }
   SetCaretPosition(t, q + count);
-  UpdateCaret(false, true, false, false);
+  UpdateCaret(/*scroll=*/true, /*keepStyles=*/false, /*refresh=*/false);
   Change();
 }
 

@@ -19,8 +19,8 @@ const char* const SUndoError = "Undo error";
 
 // ------------------------------------------------------------------------------------ items
 
-void TRPEditRPData::DeleteItemUndoable(int itemNo, bool& fullReformat) {
-  fullReformat = CalcParaMinWidth(itemNo) == DocumentWidth;
+bool TRPEditRPData::DeleteItemUndoable(int itemNo) {
+  const bool fullReformat = CalcParaMinWidth(itemNo) == DocumentWidth;
   if (GetItem(itemNo)->Checkpoint) DeleteCheckpointUndoable(itemNo);
   if (TRPUndoList* dest = GetUndoDestList()) {
     auto* r = dest->AddRecord<TRPUndoDeleteItemInfo>();
@@ -32,11 +32,12 @@ void TRPEditRPData::DeleteItemUndoable(int itemNo, bool& fullReformat) {
     FreeItemAt(itemNo, false);
     RemoveItemEntry(itemNo);
   }
+  return fullReformat;
 }
 
-void TRPEditRPData::DeleteItemsUndoable(int first, int last, bool& fullReformat) {
-  fullReformat = false;
-  if (last < first) return;
+bool TRPEditRPData::DeleteItemsUndoable(int first, int last) {
+  bool fullReformat = false;
+  if (last < first) return false;
   fullReformat = CalcItemsMinWidth(first, last) == DocumentWidth;
   for (int i = last; i >= first; --i)
     if (GetItem(i)->Checkpoint) DeleteCheckpointUndoable(i);
@@ -54,11 +55,11 @@ void TRPEditRPData::DeleteItemsUndoable(int first, int last, bool& fullReformat)
       RemoveItemEntry(i);
     }
   }
+  return fullReformat;
 }
 
-void TRPEditRPData::InsertItemUndoable(int itemNo, AnsiString& text, bool& fullReformat, bool fromUndo,
-                                       TCustomRPItemInfo* item) {
-  fullReformat = false;
+bool TRPEditRPData::InsertItemUndoable(int itemNo, AnsiString& text, bool fromUndo, TCustomRPItemInfo* item) {
+  bool fullReformat = false;
   int lastAffected = -1;
   if (item->StartsParagraph() && itemNo < GetItemCount() && !IsParaStart(itemNo))
     lastAffected = GetParaEndItemNo(itemNo);
@@ -77,8 +78,10 @@ void TRPEditRPData::InsertItemUndoable(int itemNo, AnsiString& text, bool& fullR
   AddMarkerToList(itemNo);
   if (fromUndo) item->MovingFromUndoList(itemNo, this);
   item->UpdatePaletteInfo(GetDoInPaletteMode(), false);
-  if (lastAffected != -1) ChangeParaNoRangeUndoable(itemNo + 1, lastAffected + 1, fullReformat, item->ParaNo);
+  if (lastAffected != -1)
+    fullReformat = ChangeParaNoRangeUndoable(itemNo + 1, lastAffected + 1, item->ParaNo);
   if (cp) AddCheckpointUndoable(itemNo, cp);
+  return fullReformat;
 }
 
 TRPUndoInsertItemsInfo* TRPEditRPData::AddInsertItemsRecord(int first, int count) {
@@ -90,15 +93,14 @@ TRPUndoInsertItemsInfo* TRPEditRPData::AddInsertItemsRecord(int first, int count
   return r;
 }
 
-void TRPEditRPData::FinishInsertItems(int first, int count, bool& fullReformat,
-                                      TRPUndoInsertItemsInfo* record) {
-  fullReformat = false;
-  if (count == 0) return;
+bool TRPEditRPData::FinishInsertItems(int first, int count, TRPUndoInsertItemsInfo* record) {
+  bool fullReformat = false;
+  if (count == 0) return false;
   const int last = first + count - 1;
   int lastAffected = -1;
   if (last + 1 < GetItemCount() && !IsParaStart(last + 1)) {
     lastAffected = GetParaEndItemNo(last);
-    ChangeParaNoRangeUndoable(last, lastAffected, fullReformat, GetItem(last)->ParaNo);
+    fullReformat = ChangeParaNoRangeUndoable(last, lastAffected, GetItem(last)->ParaNo);
   }
   if (record) record->LastAffectedItemNo = lastAffected;
   for (int i = first; i <= last; ++i) {
@@ -109,12 +111,13 @@ void TRPEditRPData::FinishInsertItems(int first, int count, bool& fullReformat,
       AddCheckpointUndoable(i, cp);
     }
   }
+  return fullReformat;
 }
 
-void TRPEditRPData::InsertItemsUndoable(int itemNo, TStringList* list, bool& fullReformat, bool fromUndo) {
-  fullReformat = false;
+bool TRPEditRPData::InsertItemsUndoable(int itemNo, TStringList* list, bool fromUndo) {
+  bool fullReformat = false;
   const int count = list->Count();
-  if (count == 0) return;
+  if (count == 0) return false;
   TRPUndoInsertItemsInfo* r = AddInsertItemsRecord(itemNo, count);
   // The list is in reverse document order: each entry goes in front of the one before it.
   for (int i = 0; i < count; ++i) {
@@ -126,7 +129,8 @@ void TRPEditRPData::InsertItemsUndoable(int itemNo, TStringList* list, bool& ful
     if (fromUndo) item->MovingFromUndoList(itemNo, this);
     item->UpdatePaletteInfo(GetDoInPaletteMode(), false);
   }
-  FinishInsertItems(itemNo, count, fullReformat, r);
+  fullReformat = FinishInsertItems(itemNo, count, r);
+  return fullReformat;
 }
 
 // ------------------------------------------------------------------------------------ text
@@ -186,12 +190,12 @@ void TRPEditRPData::ConcateItemsUndoable(int itemNo) {
       AddCheckpointUndoable(survivor, copy.get());
       copy.release();
     }
-    DeleteItemUndoable(absorbed, full);
+    full = DeleteItemUndoable(absorbed);
   };
   if (item1->IsUnicode() != item2->IsUnicode() && !GetItemText(itemNo + 1).empty()) {
     // An empty item of the other encoding: the next item takes its place in the line.
-    if (!item1->GetJoinsPrevious()) SetJoinsPreviousUndoable(itemNo + 1, false, full, item1->ParaNo);
-    if (item1->GetLineBreakBefore()) SetLineBreakUndoable(itemNo + 1, true, full);
+    if (!item1->GetJoinsPrevious()) full = SetJoinsPreviousUndoable(itemNo + 1, false, item1->ParaNo);
+    if (item1->GetLineBreakBefore()) full = SetLineBreakUndoable(itemNo + 1, true);
     deleteAbsorbed(itemNo, itemNo + 1);
     return;
   }
@@ -211,14 +215,13 @@ int TRPEditRPData::GetParaEndItemNo(int itemNo) const {
   return itemNo;
 }
 
-void TRPEditRPData::SetJoinsPreviousUndoable(int itemNo, bool value, bool& fullReformat, Longint newParaNo) {
-  fullReformat = false;
+bool TRPEditRPData::SetJoinsPreviousUndoable(int itemNo, bool value, Longint newParaNo) {
+  bool fullReformat = false;
   TCustomRPItemInfo* item = GetItem(itemNo);
-  if (item->GetBoolProperty(TRPItemBoolProperty::ibpFullLine)) return;
-  if (!value && !item->GetJoinsPrevious()) return;
+  if (item->GetBoolProperty(TRPItemBoolProperty::ibpFullLine)) return false;
+  if (!value && !item->GetJoinsPrevious()) return false;
   if (value) {
-    bool full = false;
-    SetLineBreakUndoable(itemNo, false, full);
+    static_cast<void>(SetLineBreakUndoable(itemNo, false));
     SetPageBreakUndoable(itemNo, false);
   }
   const int lastAffected =
@@ -232,16 +235,17 @@ void TRPEditRPData::SetJoinsPreviousUndoable(int itemNo, bool value, bool& fullR
   }
   const int end = lastAffected == -1 ? itemNo : lastAffected;
   if (value && itemNo > 0)
-    ChangeParaNoRangeUndoable(itemNo, end, fullReformat, GetItem(itemNo - 1)->ParaNo);
+    fullReformat = ChangeParaNoRangeUndoable(itemNo, end, GetItem(itemNo - 1)->ParaNo);
   else if (!value && newParaNo != -1)
-    ChangeParaNoRangeUndoable(itemNo, end, fullReformat, newParaNo);
+    fullReformat = ChangeParaNoRangeUndoable(itemNo, end, newParaNo);
   item->SetJoinsPrevious(value);
+  return fullReformat;
 }
 
-void TRPEditRPData::SetLineBreakUndoable(int itemNo, bool value, bool& fullReformat) {
-  fullReformat = false;
+bool TRPEditRPData::SetLineBreakUndoable(int itemNo, bool value) {
+  bool fullReformat = false;
   TCustomRPItemInfo* item = GetItem(itemNo);
-  if ((item->GetJoinsPrevious() || item->GetLineBreakBefore()) == value) return;
+  if ((item->GetJoinsPrevious() || item->GetLineBreakBefore()) == value) return false;
   const Longint oldWidth = CalcParaMinWidth(itemNo);
   if (TRPUndoList* dest = GetUndoDestList()) {
     auto* r = dest->AddRecord<TRPUndoBRInfo>();
@@ -251,6 +255,7 @@ void TRPEditRPData::SetLineBreakUndoable(int itemNo, bool value, bool& fullRefor
   item->SetLineBreakBefore(value);
   const Longint newWidth = CalcParaMinWidth(itemNo);
   fullReformat = newWidth != oldWidth && !(newWidth <= DocumentWidth && oldWidth < DocumentWidth);
+  return fullReformat;
 }
 
 void TRPEditRPData::SetPageBreakUndoable(int itemNo, bool value) {

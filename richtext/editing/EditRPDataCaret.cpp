@@ -19,7 +19,7 @@ constexpr Longint kMaxCaretHeight = 1000;
 
 }  // namespace
 
-void TRPEditRPData::UpdateCaret(bool, bool scroll, bool keepStyles, bool refresh) {
+void TRPEditRPData::UpdateCaret(bool scroll, bool keepStyles, bool refresh) {
   if (State & rpstFormatting) return;
   if (refresh) {
     UpdateHost();
@@ -151,7 +151,7 @@ void TRPEditRPData::DeactivateJumps() {
   ClearJumps();
   SetFlags(GetFlags() & ~rpdfJumps);
   State &= ~rpstJumpHovered;
-  UpdateCaret(false, false, true, false);
+  UpdateCaret(/*scroll=*/false, /*keepStyles=*/true, /*refresh=*/false);
   InvalidateHost();
 }
 
@@ -282,7 +282,7 @@ void TRPEditRPData::AfterSelectionChange(bool scroll) {
     BuildCaretStops(SelEndOffs - 2);
   }
   UpdateResizer();
-  UpdateCaret(false, scroll, false, false);
+  UpdateCaret(scroll, /*keepStyles=*/false, /*refresh=*/false);
 }
 
 void TRPEditRPData::UnselectPartialItem(TCustomRPItemInfo* keep) {

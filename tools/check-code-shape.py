@@ -1,0 +1,324 @@
+#!/usr/bin/env python3
+"""Checks two shapes of the C++ sources that make code hard to read, and fails when it finds them.
+
+1. Calls in richtext/ that pass three or more bare `true`/`false` literals: the reader cannot tell which
+   flag is which. An argument with an argument comment (`/*scroll=*/true`) is named, not bare.
+2. Functions longer than MAX_LINES in the tracked sources, unless the function is a plain switch table.
+   A function's length runs from the line of its opening brace to the line of its closing brace.
+   A plain switch table is a function whose body is one switch statement, optionally followed by one
+   return statement, in which every case label leads to at most one statement (a return, or one
+   expression statement followed by `break;`) and nothing opens a block of its own.
+
+The sources are read with comments, string and character literals and preprocessor lines blanked out
+(line numbers kept), and braces are matched: a brace block at namespace or class level whose header holds
+a parameter list is a function body. That is a reading of the text, not a compiler's, but it is exact
+enough for code formatted by the repository's .clang-format.
+
+Usage: tools/check-code-shape.py [files...]   (default: every tracked C++ source; exit status 1 on faults)
+"""
+
+import os
+import re
+import subprocess
+import sys
+
+MAX_LINES = 120
+BOOL_SCOPE = "richtext/"
+SUFFIXES = (".cpp", ".h", ".cc", ".hpp")
+KEYWORDS_NOT_CALLS = {"if", "while", "for", "switch", "return", "sizeof", "catch", "decltype", "alignof",
+                      "static_assert", "noexcept", "alignas", "co_return", "co_await"}
+
+# An argument comment in the style bugprone-argument-comment checks: /*name=*/.
+ARG_COMMENT = re.compile(r"/\*\s*[A-Za-z_]\w*\s*=\s*\*/")
+
+
+def blank(text, keep_arg_comments):
+    """The source with comments, literals and preprocessor lines turned into blanks (newlines kept).
+
+    With keep_arg_comments an argument comment becomes the marker '@' so that the argument it names can be
+    told from a bare one."""
+    out = []
+    i, n = 0, len(text)
+    at_line_start = True
+    while i < n:
+        c = text[i]
+        if at_line_start and c in " \t":
+            out.append(c)
+            i += 1
+            continue
+        if at_line_start and c == "#":
+            # A preprocessor line, with its continuations.
+            while i < n and text[i] != "\n":
+                if text[i] == "\\" and i + 1 < n and text[i + 1] == "\n":
+                    out.append(" \n")
+                    i += 2
+                    continue
+                out.append(" ")
+                i += 1
+            continue
+        at_line_start = False
+        if c == "\n":
+            out.append(c)
+            at_line_start = True
+            i += 1
+        elif text.startswith("//", i):
+            while i < n and text[i] != "\n":
+                out.append(" ")
+                i += 1
+        elif text.startswith("/*", i):
+            end = text.find("*/", i + 2)
+            end = n if end < 0 else end + 2
+            chunk = text[i:end]
+            if keep_arg_comments and ARG_COMMENT.fullmatch(chunk):
+                out.append("@" + " " * (len(chunk) - 1))
+            else:
+                out.append(re.sub(r"[^\n]", " ", chunk))
+            i = end
+        elif c == "R" and text.startswith('R"', i) and (i == 0 or not (text[i - 1].isalnum() or text[i - 1] == "_")):
+            m = re.compile(r'R"([^(\s]*)\(').match(text, i)
+            if not m:
+                out.append(c)
+                i += 1
+                continue
+            close = ")" + m.group(1) + '"'
+            end = text.find(close, m.end())
+            end = n if end < 0 else end + len(close)
+            out.append('""' + re.sub(r"[^\n]", " ", text[i + 2:end]))
+            i = end
+        elif c in "\"'":
+            # A digit separator (1'000, 0xFF'FF) is no character literal; a prefix (u'0') is.
+            if c == "'" and i + 1 < n and text[i + 1].isalnum():
+                k = i
+                while k > 0 and (text[k - 1].isalnum() or text[k - 1] == "'"):
+                    k -= 1
+                if k < i and text[k].isdigit():
+                    out.append(" ")
+                    i += 1
+                    continue
+            j = i + 1
+            while j < n and text[j] != c and text[j] != "\n":
+                j += 2 if text[j] == "\\" else 1
+            out.append(c + " " * (min(j, n) - i - 1) + (c if j < n else ""))
+            i = j + 1
+        else:
+            out.append(c)
+            i += 1
+    return "".join(out)
+
+
+def match_close(text, i, open_ch, close_ch):
+    """The index of the bracket that closes the one at i (len(text) when unbalanced)."""
+    depth = 0
+    for j in range(i, len(text)):
+        if text[j] == open_ch:
+            depth += 1
+        elif text[j] == close_ch:
+            depth -= 1
+            if depth == 0:
+                return j
+    return len(text)
+
+
+def top_level_split(text, sep):
+    """text split at sep where no bracket is open."""
+    parts, depth, start = [], 0, 0
+    for j, c in enumerate(text):
+        if c in "([{":
+            depth += 1
+        elif c in ")]}":
+            depth -= 1
+        elif c == sep and depth == 0:
+            parts.append(text[start:j])
+            start = j + 1
+    parts.append(text[start:])
+    return parts
+
+
+# ---- bare boolean literals
+
+def bare_bool_calls(path, text):
+    code = blank(text, keep_arg_comments=True)
+    faults = []
+    for m in re.finditer(r"([A-Za-z_]\w*)\s*(?:<[^<>;(){}]*>)?\s*\(", code):
+        if m.group(1) in KEYWORDS_NOT_CALLS:
+            continue
+        open_at = m.end() - 1
+        close_at = match_close(code, open_at, "(", ")")
+        args = top_level_split(code[open_at + 1:close_at], ",")
+        bare = sum(1 for a in args if a.strip() in ("true", "false"))
+        if bare >= 3:
+            line = code.count("\n", 0, m.start()) + 1
+            faults.append(f"{path}:{line}: {m.group(1)}(...) passes {bare} bare boolean literals; "
+                          "name them (an option set, or /*name=*/ comments)")
+    return faults
+
+
+# ---- function lengths
+
+CONTAINER = re.compile(r"^(?:template\s*<.*>\s*)?(?:(?:inline\s+)?namespace\b|extern\s*\"\"|"
+                       r"(?:class|struct|union)\b(?![^(]*\)\s*$))", re.S)
+ENUM = re.compile(r"^(?:\w+\s*:\s*)?enum\b")
+ACCESS = re.compile(r"^(?:public|protected|private)\s*:\s*")
+
+
+# Macro invocations ahead of a declaration (TK_IMPLEMENT_CLASS(...) without a semicolon).
+LEADING_MACROS = re.compile(r"^(?:[A-Z][A-Z0-9_]*\s*\((?:[^()]|\((?:[^()]|\([^()]*\))*\))*\)\s*)+")
+
+
+def header_kind(header):
+    """What the block opened after this header text is: 'container', 'function', 'init' or 'other'."""
+    h = ACCESS.sub("", header.strip())
+    without_macros = LEADING_MACROS.sub("", h)
+    if without_macros.strip():
+        h = without_macros
+    if not h:
+        return "other"
+    if ENUM.match(h) or re.match(r"^(?:template\s*<.*>\s*)?(?:typedef\s+)?enum\b", h, re.S):
+        return "other"
+    if CONTAINER.match(h):
+        return "container"
+    depth, has_parens, assign = 0, False, False
+    for j, c in enumerate(h):
+        if c in "([":
+            depth += 1
+            has_parens = has_parens or c == "("
+        elif c in ")]":
+            depth -= 1
+        elif c == "=" and depth == 0:
+            prev = h[j - 1] if j else ""
+            nxt = h[j + 1] if j + 1 < len(h) else ""
+            if prev not in "=!<>+-*/%&|^" and nxt != "=" and not h[:j].rstrip().endswith("operator"):
+                assign = True
+    if assign:
+        return "other"  # an initializer: a table or a lambda held by a variable
+    if not has_parens:
+        return "other"
+    # A member initialised with braces in a constructor's initializer list: `) : First(a), Second`.
+    if re.search(r"\)\s*:(?!:)", h) and re.search(r"[\w>]\s*$", h) and not re.search(
+            r"\)\s*(?:const|override|final|noexcept|mutable|&|&&|\s)*$", h):
+        return "init"
+    return "function"
+
+
+def is_plain_switch_table(body):
+    """body (without its braces) is one switch, and maybe a final return, of one-statement cases."""
+    b = body.strip()
+    m = re.match(r"switch\s*\(", b)
+    if not m:
+        return False
+    close = match_close(b, m.end() - 1, "(", ")")
+    rest = b[close + 1:].lstrip()
+    if not rest.startswith("{"):
+        return False
+    block_end = match_close(rest, 0, "{", "}")
+    inner, after = rest[1:block_end], rest[block_end + 1:].strip()
+    if after and not re.fullmatch(r"return\b[^;{}]*;", after):
+        return False
+    if "{" in inner or "}" in inner:
+        return False
+    for case in re.split(r"\b(?:case\b[^:]*(?:::[^:]*)*|default)\s*:(?!:)", inner)[1:]:
+        statements = [s.strip() for s in case.split(";") if s.strip()]
+        if statements and statements[-1] == "break":
+            statements.pop()
+        if len(statements) > 1:
+            return False
+    return True
+
+
+def function_lengths(path, text):
+    """(length, path, line, name, exempt) of every function defined in text; exempt: a plain switch table."""
+    code = blank(text, keep_arg_comments=False)
+    found = []
+
+    def scan(start, end):
+        """Scans code[start:end], a namespace or class body, for the functions it defines."""
+        header_start = start
+        i = start
+        while i < end:
+            c = code[i]
+            if c in ";}":
+                header_start = i + 1
+            elif c == "{":
+                header = code[header_start:i]
+                kind = header_kind(header)
+                close = match_close(code, i, "{", "}")
+                if kind == "container":
+                    scan(i + 1, close)
+                    header_start = close + 1
+                elif kind == "init":
+                    pass  # the header goes on after the member's braces
+                elif kind == "function":
+                    first = code.count("\n", 0, i) + 1
+                    last = code.count("\n", 0, close) + 1
+                    length = last - first + 1
+                    exempt = length > MAX_LINES and is_plain_switch_table(code[i + 1:close])
+                    found.append((length, path, first, function_name(header), exempt))
+                    header_start = close + 1
+                else:
+                    header_start = close + 1
+                i = close
+            i += 1
+
+    scan(0, len(code))
+    return found
+
+
+def long_functions(path, text):
+    """The functions of text over MAX_LINES that are no plain switch tables: (length, path, line, name)."""
+    return [f[:4] for f in function_lengths(path, text) if f[0] > MAX_LINES and not f[4]]
+
+
+def function_name(header):
+    """The name before the parameter list: the first call-like word once leading macros are gone (a test
+    macro such as TEST(...) is itself the header)."""
+    h = ACCESS.sub("", header.strip())
+    without_macros = LEADING_MACROS.sub("", h)
+    names = re.findall(r"(~?[A-Za-z_][\w:~]*)\s*\(", without_macros if without_macros.strip() else h)
+    return names[0] if names else "?"
+
+
+# ---- the files
+
+def tracked_sources(root):
+    try:
+        names = subprocess.run(["git", "-C", root, "ls-files", "-z"], check=True, capture_output=True,
+                               text=True).stdout.split("\0")
+    except (OSError, subprocess.CalledProcessError):
+        names = [os.path.relpath(os.path.join(d, f), root) for d, _, fs in os.walk(root) for f in fs]
+    return sorted(n for n in names if n.endswith(SUFFIXES))
+
+
+def main(argv):
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    files = argv[1:] or tracked_sources(root)
+    bool_faults, functions = [], []
+    for name in files:
+        path = name if os.path.isabs(name) else os.path.join(root, name)
+        rel = os.path.relpath(path, root)
+        try:
+            with open(path, encoding="utf-8", errors="replace") as f:
+                text = f.read()
+        except OSError as e:
+            print(f"{rel}: {e.strerror}", file=sys.stderr)
+            return 2
+        if rel.startswith(BOOL_SCOPE):
+            bool_faults += bare_bool_calls(rel, text)
+        functions += function_lengths(rel, text)
+    for fault in bool_faults:
+        print(fault)
+    functions.sort(key=lambda f: (-f[0], f[1], f[2]))
+    lengths = [f for f in functions if f[0] > MAX_LINES and not f[4]]
+    for length, rel, line, func, _ in lengths:
+        print(f"{rel}:{line}: {func} is {length} lines long (at most {MAX_LINES} outside plain switch tables)")
+    print("the longest five functions:")
+    for length, rel, line, func, exempt in functions[:5]:
+        print(f"  {length:5d}  {func}  {rel}:{line}" + ("  (a plain switch table)" if exempt else ""))
+    if bool_faults or lengths:
+        print(f"{len(bool_faults)} call(s) with bare boolean literals, {len(lengths)} function(s) too long",
+              file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,76 @@
+#!/usr/bin/env python3
+"""The code-shape check on small sources: what it counts as bare booleans and long functions, and what not."""
+
+import importlib.util
+import os
+import sys
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+_spec = importlib.util.spec_from_file_location("check_code_shape", os.path.join(HERE, "..", "check-code-shape.py"))
+shape = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(shape)
+
+
+def function(body_lines, header="void F(int a) {"):
+    return header + "\n" + "\n".join(body_lines) + "\n}\n"
+
+
+def switch_table(cases, after=""):
+    lines = ["  switch (p) {"]
+    for i in range(cases):
+        lines += [f"    case {i}:", f"      return {i};"]
+    lines += ["    default:", "      break;", "  }"]
+    if after:
+        lines.append(after)
+    return function(lines, "int Table(int p) {")
+
+
+class BareBooleans(unittest.TestCase):
+    CASES = [
+        # name, source, faults
+        ("three bare literals", "void G() { F(true, false, true); }", 1),
+        ("two bare literals", "void G() { F(true, false, 1); }", 0),
+        ("named by argument comments", "void G() { F(/*a=*/true, /*b=*/false, /*c=*/true); }", 0),
+        ("one named, two bare", "void G() { F(/*a=*/true, false, true); }", 0),
+        ("a nested call counts alone", "void G() { F(H(true, true, true), false); }", 1),
+        ("literals in a string or a comment", 'void G() { F("true, false, true"); /* F(true, true, true) */ }', 0),
+        ("over several lines", "void G() {\n  F(true,\n    false,\n    true);\n}", 1),
+        ("an if is no call", "void G() { if (true) F(false); }", 0),
+        ("a declaration's defaults", "void F(bool a = true, bool b = false, bool c = true);", 0),
+    ]
+
+    def test_cases(self):
+        for name, source, faults in self.CASES:
+            with self.subTest(name):
+                self.assertEqual(len(shape.bare_bool_calls("x.cpp", source)), faults)
+
+
+class LongFunctions(unittest.TestCase):
+    CASES = [
+        ("just long enough", function(["  F(1);"] * (shape.MAX_LINES - 2)), []),
+        ("one line too long", function(["  F(1);"] * (shape.MAX_LINES - 1)), [shape.MAX_LINES + 1]),
+        ("a plain switch table", switch_table(100), []),
+        ("a switch table with a final return", switch_table(100, "  return -1;"), []),
+        ("a switch whose cases do more", function(["  switch (p) {"] + ["    case 1:", "      F(1);", "      F(2);",
+                                                                         "      break;"] * 40 + ["  }"]), [164]),
+        ("a switch followed by more code", switch_table(100, "  F(1);\n  return 0;"), [208]),
+        ("a table initializer is no function", "const int kTable[] = {\n" + "  1,\n" * 200 + "};\n", []),
+        ("members inside a namespace and a class",
+         "namespace n {\nclass C {\n" + function(["  F(1);"] * 130, "  void M() {") + "};\n}\n", [132]),
+        ("a constructor's braced initializers",
+         function(["  F(1);"] * 130, "C::C(int a) : A{a}, B(a) {"), [132]),
+        ("a macro without a semicolon before a namespace",
+         "TK_IMPLEMENT_CLASS(A, B)\nnamespace {\n" + function(["  F(1);"] * 10) + "}\n", []),
+        ("a character literal with a prefix", function(["  F(u'{');"] * 10), []),
+        ("a digit separator", function(["  F(1'000);"] * 130), [132]),
+    ]
+
+    def test_cases(self):
+        for name, source, lengths in self.CASES:
+            with self.subTest(name):
+                self.assertEqual([f[0] for f in shape.long_functions("x.cpp", source)], lengths)
+
+
+if __name__ == "__main__":
+    sys.exit(unittest.main())
