@@ -197,14 +197,4 @@ bool DeflateToBuffer(const Byte* input, std::size_t size, int level, std::vector
 // The most text a zTXt chunk may inflate to; beyond it the text stays empty.
 constexpr std::size_t PngMaxInflatedText = std::size_t{16} * 1024 * 1024;
 
-// Big-endian helpers for chunk payloads.
-inline Cardinal ReadBigEndian32(const Byte* p) {
-  return Cardinal(p[0]) << 24 | Cardinal(p[1]) << 16 | Cardinal(p[2]) << 8 | p[3];
-}
-inline Word ReadBigEndian16(const Byte* p) { return Word(p[0] << 8 | p[1]); }
-inline void WriteBigEndian32(Byte* p, Cardinal v) {
-  p[0] = Byte(v >> 24), p[1] = Byte(v >> 16), p[2] = Byte(v >> 8), p[3] = Byte(v);
-}
-inline void WriteBigEndian16(Byte* p, Word v) { p[0] = Byte(v >> 8), p[1] = Byte(v); }
-
 }  // namespace tk

@@ -167,11 +167,6 @@ void TColorManager::BuildYCbCrTables() {
   }
 }
 
-void TColorManager::WriteWord(Byte* p, Word v) const {
-  if (inOptions_ & coByteSwapped16) v = SwapWord(v);
-  std::memcpy(p, &v, 2);
-}
-
 // ---- indexed and grey
 
 void TColorManager::ConvertIndexed8(Src s, Byte* t, std::size_t n, Byte mask) {
@@ -201,10 +196,7 @@ void TColorManager::ConvertIndexed16To16(Src s, Byte* t, std::size_t n, Byte mas
     std::memcpy(t, src, n * 2);
     return;
   }
-  ForMasked(n, mask, [&](std::size_t ti, std::size_t si) {
-    const Word v = ReadWord(src + si * 2);
-    std::memcpy(t + ti * 2, &v, 2);
-  });
+  ForMasked(n, mask, [&](std::size_t ti, std::size_t si) { StoreU16LE(t + ti * 2, ReadWord(src + si * 2)); });
 }
 
 void TColorManager::ConvertIndexed16To8(Src s, Byte* t, std::size_t n, Byte mask) {
@@ -242,10 +234,8 @@ void TColorManager::ConvertGray(Src s, Byte* t, std::size_t n, Byte mask) {
       WriteWord(q, Word(*p * 257));
     else if (outBytes == 1)
       *q = ScaleWordToByte(ReadWord(p));
-    else {
-      const Word v = ReadWord(p);
-      std::memcpy(q, &v, 2);
-    }
+    else
+      StoreU16LE(q, ReadWord(p));
   });
 }
 

@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "toolkit/base/Endian.h"
 #include "toolkit/base/Types.h"
 #include "toolkit/rtl/Exceptions.h"
 
@@ -102,12 +103,11 @@ class TColorManager {
 
   Byte GammaByte(Byte v) const { return gammaLut_[v]; }
   static Byte ScaleWordToByte(Word v) { return Byte(unsigned(v) * 255 / 65535); }
-  static Word SwapWord(Word v) { return Word(v << 8 | v >> 8); }
-  // A 16-bit source sample in machine order (big-endian when coByteSwapped16 is set).
-  Word ReadWord(const Byte* p) const {
-    return (inOptions_ & coByteSwapped16) ? Word(p[0] << 8 | p[1]) : Word(p[0] | p[1] << 8);
+  // A 16-bit sample in machine order (big-endian when coByteSwapped16 is set).
+  Word ReadWord(const Byte* p) const { return (inOptions_ & coByteSwapped16) ? LoadU16BE(p) : LoadU16LE(p); }
+  void WriteWord(Byte* p, Word v) const {
+    (inOptions_ & coByteSwapped16) ? StoreU16BE(p, v) : StoreU16LE(p, v);
   }
-  void WriteWord(Byte* p, Word v) const;
   // A colour sample of the source brought to the target's bits, gamma-corrected as the options say.
   unsigned ColorSample(const Byte* p) const;
   unsigned AlphaSample(const Byte* p) const;

@@ -12,6 +12,7 @@
 #include "codecs/png/PngErrors.h"
 #include "codecs/png/PngFile.h"
 #include "codecs/png/PngStreams.h"
+#include "toolkit/base/Endian.h"
 #include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/Stream.h"
 
@@ -158,7 +159,7 @@ class ImageDecoder {
     if (ReadUpTo(stream_, head, 8) < 8) RaisePngError(&EPngUnexpectedEnd::ClassInfo, EPngUnexpectedEndText);
     if (std::memcmp(head + 4, "IDAT", 4) != 0)
       RaisePngError(&EPNGMissingMultipleIDAT::ClassInfo, EPNGMissingMultipleIDATText);
-    left_ = ReadBigEndian32(head);
+    left_ = LoadU32BE(head);
     CheckChunkLength(stream_, left_);
     crc_ = PngCrcUpdate(0xFFFFFFFFu, head + 4, 4);
   }
@@ -166,7 +167,7 @@ class ImageDecoder {
   void CheckCrc() {
     Byte crc[4];
     stream_->ReadBuffer(crc, 4);
-    if (ReadBigEndian32(crc) != ~crc_) RaisePngError(&EPngInvalidCRC::ClassInfo, EPngInvalidCRCText);
+    if (LoadU32BE(crc) != ~crc_) RaisePngError(&EPngInvalidCRC::ClassInfo, EPngInvalidCRCText);
   }
 
   // Whatever the image did not need of the current payload is passed (and checked) before its CRC.
@@ -407,12 +408,12 @@ class ImageEncoder {
   void WriteChunk() {
     const std::size_t size = output_.size() - z_.avail_out;
     Byte head[8];
-    WriteBigEndian32(head, Cardinal(size));
+    StoreU32BE(head, Cardinal(size));
     std::memcpy(head + 4, "IDAT", 4);
     stream_->WriteBuffer(head, 8);
     stream_->WriteBuffer(output_.data(), Longint(size));
     Byte crc[4];
-    WriteBigEndian32(crc, PngChunkCrc(head + 4, output_.data(), size));
+    StoreU32BE(crc, PngChunkCrc(head + 4, output_.data(), size));
     stream_->WriteBuffer(crc, 4);
     z_.next_out = output_.data();
     z_.avail_out = uInt(output_.size());

@@ -12,6 +12,7 @@
 #include "codecs/png/PngStreams.h"
 #include "skins/core/SkinUtils.h"
 #include "skins/core/ZlibStream.h"
+#include "toolkit/base/Endian.h"
 #include "toolkit/classes/Reader.h"
 #include "toolkit/rtl/Format.h"
 #include "toolkit/rtl/ScopeGuard.h"
@@ -89,7 +90,7 @@ void TLZ77Decoder::EndInflate() {
 void TPngReader::ReadChunkHead() {
   Byte head[8];
   stream_->ReadBuffer(head, 8);
-  chunkLength_ = ReadBigEndian32(head);
+  chunkLength_ = LoadU32BE(head);
   std::memcpy(chunkType_.data(), head + 4, 4);
   runningCrc_ = ReaderCrc32(0, chunkType_.data(), 4);
 }
@@ -103,7 +104,7 @@ void TPngReader::ReadChunkBody() {
   Byte crc[4];
   stream_->ReadBuffer(crc, 4);
   runningCrc_ = ReaderCrc32(runningCrc_, chunkBuffer_.data(), chunkBuffer_.size());
-  if (ReadBigEndian32(crc) != runningCrc_) RaiseInvalidGraphicFmt(SCrcError, {"PNG"});
+  if (LoadU32BE(crc) != runningCrc_) RaiseInvalidGraphicFmt(SCrcError, {"PNG"});
 }
 
 void TPngReader::SkipChunkBody() {
@@ -131,8 +132,8 @@ bool TPngReader::ReadImageInfo(TStream* stream) {
   ReadChunkBody();
   if (chunkBuffer_.size() < 13) return false;
   const Byte* p = chunkBuffer_.data();
-  info_.Width = ReadBigEndian32(p);
-  info_.Height = ReadBigEndian32(p + 4);
+  info_.Width = LoadU32BE(p);
+  info_.Height = LoadU32BE(p + 4);
   if (info_.Width == 0 || info_.Height == 0) return false;
   const Byte depth = p[8], colorType = p[9];
   info_.Compression = p[10] == 0 ? 2 : 0;
@@ -165,7 +166,7 @@ bool TPngReader::ReadImageInfo(TStream* stream) {
     ReadChunkHead();
     if (ChunkIs("gAMA")) {
       ReadChunkBody();
-      if (chunkBuffer_.size() >= 4) info_.FileGamma = ReadBigEndian32(chunkBuffer_.data()) / 100000.0;
+      if (chunkBuffer_.size() >= 4) info_.FileGamma = LoadU32BE(chunkBuffer_.data()) / 100000.0;
       break;
     }
     if (ChunkIs("IEND")) break;
@@ -241,7 +242,7 @@ void TPngReader::LoadFromStream(TStream* stream) {
     } else if (ChunkIs("gAMA")) {
       ReadChunkBody();
       if (chunkBuffer_.size() >= 4) {
-        converter_.SetGammaPair(ReadBigEndian32(chunkBuffer_.data()) / 100000.0, 2.2);
+        converter_.SetGammaPair(LoadU32BE(chunkBuffer_.data()) / 100000.0, 2.2);
         converter_.SetOutOptions(Byte(converter_.OutOptions() | coGammaCorrect));
         info_.Flags |= 2;
       }
@@ -406,10 +407,9 @@ void TPngReader::ConvertRow(const Byte* row, int y, Byte mask) {
     if (!(mask & (0x80 >> (x & 7)))) continue;
     Byte* q = line + x * 4;
     if (info_.ColorType == 4) {
-      const Byte grey =
-          wide ? Byte(ScaleWord(ReadBigEndian16(row + source * 4), 255, 65535)) : row[source * 2];
+      const Byte grey = wide ? Byte(ScaleWord(LoadU16BE(row + source * 4), 255, 65535)) : row[source * 2];
       const Byte alpha =
-          wide ? Byte(ScaleWord(ReadBigEndian16(row + source * 4 + 2), 255, 65535)) : row[source * 2 + 1];
+          wide ? Byte(ScaleWord(LoadU16BE(row + source * 4 + 2), 255, 65535)) : row[source * 2 + 1];
       q[0] = q[1] = q[2] = grey;
       q[3] = alpha;
     } else {
@@ -440,7 +440,7 @@ void TPngReader::ReadBackground() {
   const Byte* p = chunkBuffer_.data();
   const std::size_t n = chunkBuffer_.size();
   auto level = [&](const Byte* s) {
-    return bitDepth_ == 16 ? Byte(ScaleWord(ReadBigEndian16(s), 255, 65535)) : s[1];
+    return bitDepth_ == 16 ? Byte(ScaleWord(LoadU16BE(s), 255, 65535)) : s[1];
   };
   switch (info_.ColorType) {
     case 2:
@@ -450,7 +450,7 @@ void TPngReader::ReadBackground() {
       break;
     case 0:
     case 4:
-      if (n >= 2) fillColor_ = Cardinal(GreyLevel(ReadBigEndian16(p))) * 0x010101u;
+      if (n >= 2) fillColor_ = Cardinal(GreyLevel(LoadU16BE(p))) * 0x010101u;
       break;
     case 3:
       if (n >= 1 && p[0] < palette_.size()) {
@@ -467,11 +467,11 @@ void TPngReader::ReadTransparency() {
   const Byte* p = chunkBuffer_.data();
   const std::size_t n = chunkBuffer_.size();
   auto level = [&](const Byte* s) {
-    return bitDepth_ == 16 ? Byte(ScaleWord(ReadBigEndian16(s), 255, 65535)) : s[1];
+    return bitDepth_ == 16 ? Byte(ScaleWord(LoadU16BE(s), 255, 65535)) : s[1];
   };
   switch (info_.ColorType) {
     case 0:
-      if (n >= 2) pendingTransparentColor_ = Cardinal(GreyLevel(ReadBigEndian16(p))) * 0x010101u;
+      if (n >= 2) pendingTransparentColor_ = Cardinal(GreyLevel(LoadU16BE(p))) * 0x010101u;
       break;
     case 2:
       if (n >= 6)
