@@ -48,7 +48,7 @@ const TUnitRegistration kChunksUnit({TUnitId::PngChunks, &RegisterStandardChunkC
 
 // ---- TChunk
 
-TChunk::TChunk(TPngFile* owner) : owner_(owner) {}
+TChunk::TChunk(TPngFile* owner) : FOwner(owner) {}
 
 AnsiString TChunk::ClassTypeCode(TClass cls) {
   return cls->Name.size() > 6 ? AnsiString(cls->Name.substr(6)) : AnsiString();
@@ -61,7 +61,7 @@ void TChunk::AfterConstruction() {
 
 bool TChunk::TypeIs(const char* code) const { return std::memcmp(TypeCode.data(), code, 4) == 0; }
 
-TChunkIHDR* TChunk::HeaderChunk() const { return As<TChunkIHDR>(owner_->ChunkList.ItemAt(0)); }
+TChunkIHDR* TChunk::HeaderChunk() const { return As<TChunkIHDR>(FOwner->ChunkList.ItemAt(0)); }
 
 void TChunk::CopyFrom(TChunk* source) {
   TypeCode = source->TypeCode;
@@ -456,7 +456,7 @@ bool TChunkzTXt::WriteToStream(TStream* stream) {
 // ---- the list and the registry
 
 TChunk* TPNGList::FirstOfClass(TChunkClass cls) const {
-  for (const auto& item : items_)
+  for (const auto& item : FItems)
     if (item->InheritsFrom(cls)) return item.get();
   return nullptr;
 }

@@ -40,7 +40,7 @@ class TChunk : public TObject {
   TPngTypeCode TypeCode{};
   std::vector<Byte> Payload;  // PayloadSize bytes
   Cardinal PayloadSize() const { return Cardinal(Payload.size()); }
-  TPngFile* OwnerImage() const { return owner_; }  // borrowed: the owner holds this chunk
+  TPngFile* OwnerImage() const { return FOwner; }  // borrowed: the owner holds this chunk
 
   void ResizePayload(Cardinal size) { Payload.resize(size); }
   // The owner's first chunk as the header; EInvalidCast when it is something else.
@@ -58,7 +58,7 @@ class TChunk : public TObject {
   bool EmitChunk(TStream* stream);
 
  private:
-  TPngFile* owner_;
+  TPngFile* FOwner;
 };
 using TChunkClass = const TChunk::MetaClass*;
 
@@ -166,10 +166,10 @@ class TChunkzTXt : public TChunktEXt {
 // The ordered chunks of one file; it owns them.
 class TPNGList {
  public:
-  int Count() const { return int(items_.size()); }
-  TChunk* ItemAt(int index) const { return index >= 0 && index < Count() ? items_[index].get() : nullptr; }
-  void Add(TOwned<TChunk> chunk) { items_.push_back(std::move(chunk)); }
-  void Clear() { items_.clear(); }
+  int Count() const { return int(FItems.size()); }
+  TChunk* ItemAt(int index) const { return index >= 0 && index < Count() ? FItems[index].get() : nullptr; }
+  void Add(TOwned<TChunk> chunk) { FItems.push_back(std::move(chunk)); }
+  void Clear() { FItems.clear(); }
   // The first chunk of the class or a descendant (asking for tEXt may give a zTXt); nil when none.
   TChunk* FirstOfClass(TChunkClass cls) const;
   template <class T>
@@ -178,7 +178,7 @@ class TPNGList {
   }
 
  private:
-  std::vector<TOwned<TChunk>> items_;
+  std::vector<TOwned<TChunk>> FItems;
 };
 
 // The registry: classes are tried in registration order, the first whose type code matches exactly wins.
