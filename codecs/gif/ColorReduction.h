@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "codecs/gif/GIFColorMap.h"
-#include "codecs/gif/ImageBuffer.h"
+#include "toolkit/imaging/ImageBuffer.h"
 
 namespace tk {
 

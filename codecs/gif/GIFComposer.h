@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "codecs/gif/GIFColorMap.h"
-#include "codecs/gif/ImageBuffer.h"
+#include "toolkit/imaging/ImageBuffer.h"
 #include "toolkit/rtl/Rect.h"
 
 namespace tk {

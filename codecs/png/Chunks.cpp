@@ -177,13 +177,9 @@ void TChunkIHDR::PrepareImageBuffer() {
   const Int64 pixels = Int64(Width) * Int64(Height);
   if (pixels > PngMaxPixels) RaisePngError(&EPNGOutMemory::ClassInfo, EPNGOutMemoryText);
   TPngImageBuffer& b = ImageBuffer;
-  b.Width = int(Width);
-  b.Height = int(Height);
-  b.BitsPerPixel = bits;
   b.HasColorTable = ColorType == 0 || ColorType == 3 || ColorType == 4;
-  b.RowStride = int((Int64(bits) * Width + 31) / 32 * 4);
   try {
-    b.Pixels.assign(std::size_t(b.RowStride) * Height, 0);
+    b.Allocate(int(Width), int(Height), bits, 4, TRowOrder::BottomUp);
     if (ColorType == 4 || ColorType == 6) b.AlphaPlane.assign(std::size_t(pixels), 0);
   } catch (const std::bad_alloc&) {
     ReleaseImageBuffer();
