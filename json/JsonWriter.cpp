@@ -5,6 +5,7 @@
 #include <array>
 
 #include "json/JsonGuard.h"
+#include "toolkit/base/Endian.h"
 #include "toolkit/rtl/Stream.h"
 
 namespace tk {
@@ -54,11 +55,7 @@ Longint TJsonUnicodeWriterStream::WriteChars(const WideChar* chars, Longint coun
   Longint written = 0;
   while (written < count) {
     const Longint n = std::min(count - written, kChunkUnits);
-    for (Longint i = 0; i < n; ++i) {
-      const WideChar c = chars[written + i];
-      bytes[size_t(2 * i)] = Byte(c);
-      bytes[size_t(2 * i + 1)] = Byte(c >> 8);
-    }
+    for (Longint i = 0; i < n; ++i) StoreU16LE(&bytes[size_t(2 * i)], chars[written + i]);
     if (WriteBytes(bytes.data(), 2 * n) < 0) return -1;
     written += n;
   }

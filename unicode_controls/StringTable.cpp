@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "toolkit/base/Endian.h"
 #include "unicode_controls/UniSystem.h"
 
 namespace tk {
@@ -42,13 +43,12 @@ int LoadStringFromTable(platform::HModule module, Cardinal id, WideChar* buffer,
   size_t pos = 0;
   for (Cardinal entry = 0;; ++entry) {
     if (pos + 2 > size) return 0;
-    const size_t count = bytes[pos] | (bytes[pos + 1] << 8);
+    const size_t count = LoadU16LE(bytes + pos);
     pos += 2;
     if (count * 2 > size - pos) return 0;
     if (entry == id % 16) {
       WideString text(count, 0);
-      for (size_t i = 0; i < count; ++i)
-        text[i] = static_cast<WideChar>(bytes[pos + 2 * i] | (bytes[pos + 2 * i + 1] << 8));
+      for (size_t i = 0; i < count; ++i) text[i] = LoadU16LE(bytes + pos + 2 * i);
       return CopyEntry(text.data(), static_cast<int>(count), buffer, length);
     }
     pos += count * 2;

@@ -102,8 +102,7 @@ void TUniStrings::LoadFromStreamWithBom(TStream* stream, bool detect) {
       text = ReadUtf16LE(stream);
       break;
     case fcsUtf16BE:
-      text = ReadUtf16LE(stream);
-      for (WideChar& c : text) c = static_cast<WideChar>((c >> 8) | (c << 8));
+      text = ReadUtf16(stream, /*bigEndian=*/true);
       break;
     case fcsUtf8:
       text = Utf8DecodeText(ReadStreamRest(stream));

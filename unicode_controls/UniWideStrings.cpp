@@ -17,9 +17,6 @@
 
 namespace tk {
 
-const char* const SDuplicateString = "String list does not allow duplicates";
-const char* const SSortedListError = "Operation not allowed on sorted list";
-
 TK_IMPLEMENT_CLASS(TWideStrings, TPersistent)
 
 namespace {

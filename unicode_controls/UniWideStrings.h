@@ -21,6 +21,7 @@ class TWriter;
 class TWideStrings : public TPersistent {
   TK_CLASS(TWideStrings)
 
+  using TString = WideString;
   TWideStrings() = default;
   TWideStrings(const TWideStrings&) = delete;
   TWideStrings& operator=(const TWideStrings&) = delete;
@@ -105,6 +106,7 @@ class TWideStrings : public TPersistent {
 
   // EStringListError with `msg` formatted with `data`.
   [[noreturn]] static void Error(const char* msg, int data);
+  [[noreturn]] static void Error(const char* msg) { Error(msg, 0); }
 
  private:
   friend class TAnsiStringsForWideStringsAdapter;  // passes its update state on to the wide list
@@ -120,8 +122,5 @@ class TWideStrings : public TPersistent {
   WideChar FNameValueSeparator = 0;
   int FUpdateCount = 0;
 };
-
-extern const char* const SDuplicateString;  // "String list does not allow duplicates"
-extern const char* const SSortedListError;  // "Operation not allowed on sorted list"
 
 }  // namespace tk

@@ -1,6 +1,7 @@
-// UTF-16 little-endian text in streams.
+// UTF-16 text in streams.
 #include "unicode_controls/Utf16Stream.h"
 
+#include "toolkit/base/Endian.h"
 #include "toolkit/rtl/Checked.h"
 #include "toolkit/rtl/Stream.h"
 
@@ -15,21 +16,18 @@ std::string ReadStreamRest(TStream* stream) {
   return bytes;
 }
 
-WideString ReadUtf16LE(TStream* stream) {
+WideString ReadUtf16(TStream* stream, bool bigEndian) {
   const std::string bytes = ReadStreamRest(stream);
   WideString text(bytes.size() / 2, 0);
-  for (size_t i = 0; i < text.size(); ++i)
-    text[i] =
-        static_cast<WideChar>(static_cast<Byte>(bytes[2 * i]) | static_cast<Byte>(bytes[2 * i + 1]) << 8);
+  const auto* p = reinterpret_cast<const Byte*>(bytes.data());
+  for (size_t i = 0; i < text.size(); ++i) text[i] = bigEndian ? LoadU16BE(p + 2 * i) : LoadU16LE(p + 2 * i);
   return text;
 }
 
 void WriteUtf16LE(TStream* stream, std::u16string_view text) {
   std::string bytes(text.size() * 2, '\0');
-  for (size_t i = 0; i < text.size(); ++i) {
-    bytes[2 * i] = static_cast<char>(text[i] & 0xFF);
-    bytes[2 * i + 1] = static_cast<char>(text[i] >> 8);
-  }
+  auto* p = reinterpret_cast<Byte*>(bytes.data());
+  for (size_t i = 0; i < text.size(); ++i) StoreU16LE(p + 2 * i, text[i]);
   if (bytes.size() > 0x7FFFFFFF) RaiseRangeError();
   if (!bytes.empty()) stream->WriteBuffer(bytes.data(), static_cast<Longint>(bytes.size()));
 }

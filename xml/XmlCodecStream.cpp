@@ -144,7 +144,7 @@ bool TXmlCodecStream::ReadUnit(char16_t& unit) {
     return false;
   }
   const Byte* p = RawData();
-  unit = swap_ ? static_cast<char16_t>(p[0] << 8 | p[1]) : static_cast<char16_t>(p[1] << 8 | p[0]);
+  unit = UnitAt(p);
   RawSkip(2);
   return true;
 }
@@ -156,8 +156,7 @@ bool TXmlCodecStream::ReadWideChar(std::u16string& ch) {
   ch += unit;
   if (unit >= 0xD800 && unit <= 0xDBFF && RawAvailable(2) >= 2) {
     const Byte* p = RawData();
-    const auto next =
-        swap_ ? static_cast<char16_t>(p[0] << 8 | p[1]) : static_cast<char16_t>(p[1] << 8 | p[0]);
+    const char16_t next = UnitAt(p);
     if (next >= 0xDC00 && next <= 0xDFFF) {
       ch += next;
       RawSkip(2);
@@ -360,14 +359,9 @@ void TXmlCodecStream::WriteOut(const void* data, size_t count) {
 }
 
 void TXmlCodecStream::WriteUnit(std::string& out, char16_t unit) const {
-  const auto lo = static_cast<char>(unit & 0xFF), hi = static_cast<char>(unit >> 8);
-  if (swap_) {
-    out += hi;
-    out += lo;
-  } else {
-    out += lo;
-    out += hi;
-  }
+  Byte bytes[2];
+  swap_ ? StoreU16BE(bytes, unit) : StoreU16LE(bytes, unit);
+  out.append(reinterpret_cast<const char*>(bytes), 2);
 }
 
 void TXmlCodecStream::NotifyCharacterLoss() {

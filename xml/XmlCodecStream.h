@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "toolkit/base/Endian.h"
 #include "toolkit/rtl/Events.h"
 #include "toolkit/rtl/Stream.h"
 #include "xml/XmlTypes.h"
@@ -87,6 +88,7 @@ class TXmlCodecStream : public TStream {
   void RawSkip(size_t count) { rawPos_ += count; }
   // The next 16-bit code unit in the encoding's byte order; false at the end.
   bool ReadUnit(char16_t& unit);
+  char16_t UnitAt(const Byte* p) const { return swap_ ? LoadU16BE(p) : LoadU16LE(p); }
   // One character of 16-bit input (a surrogate pair stays together); false at the end.
   bool ReadWideChar(std::u16string& ch);
 

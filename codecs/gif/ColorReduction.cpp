@@ -37,21 +37,21 @@ std::vector<TGIFColor> Windows20Palette() {
 
 TFastColorLookup::TFastColorLookup(std::span<const TGIFColor> palette)
     : TColorLookup(static_cast<int>(std::min<size_t>(palette.size(), 256))),
-      entries_(palette.begin(), palette.begin() + ColorCount),
-      inverse_(32768, -1) {
+      FEntries(palette.begin(), palette.begin() + ColorCount),
+      FInverse(32768, -1) {
   for (int i = 0; i < ColorCount; ++i) {
-    const TGIFColor& c = entries_[static_cast<size_t>(i)];
-    short& cell = inverse_[static_cast<size_t>((c.Red >> 3) + (c.Green >> 3) * 32 + (c.Blue >> 3) * 1024)];
+    const TGIFColor& c = FEntries[static_cast<size_t>(i)];
+    short& cell = FInverse[static_cast<size_t>((c.Red >> 3) + (c.Green >> 3) * 32 + (c.Blue >> 3) * 1024)];
     if (cell < 0) cell = static_cast<short>(i);
   }
 }
 
 Byte TFastColorLookup::MapColor(Byte r, Byte g, Byte b, TGIFColor& chosen) {
-  short& cell = inverse_[static_cast<size_t>((r >> 3) + (g >> 3) * 32 + (b >> 3) * 1024)];
+  short& cell = FInverse[static_cast<size_t>((r >> 3) + (g >> 3) * 32 + (b >> 3) * 1024)];
   if (cell < 0) {
     int best = 196608, index = 0;
     for (int i = 0; i < ColorCount; ++i) {
-      const TGIFColor& c = entries_[static_cast<size_t>(i)];
+      const TGIFColor& c = FEntries[static_cast<size_t>(i)];
       const int d = std::abs(c.Red - r) + std::abs(c.Green - g) + std::abs(c.Blue - b);
       if (d < best) {
         best = d;
@@ -60,25 +60,25 @@ Byte TFastColorLookup::MapColor(Byte r, Byte g, Byte b, TGIFColor& chosen) {
     }
     cell = static_cast<short>(index);
   }
-  chosen = ColorCount > 0 ? entries_[static_cast<size_t>(cell)] : TGIFColor{};
+  chosen = ColorCount > 0 ? FEntries[static_cast<size_t>(cell)] : TGIFColor{};
   return static_cast<Byte>(cell);
 }
 
 TSlowColorLookup::TSlowColorLookup(std::span<const TGIFColor> palette)
     : TColorLookup(static_cast<int>(std::min<size_t>(palette.size(), 256))),
-      entries_(palette.begin(), palette.begin() + ColorCount) {}
+      FEntries(palette.begin(), palette.begin() + ColorCount) {}
 
 Byte TSlowColorLookup::MapColor(Byte r, Byte g, Byte b, TGIFColor& chosen) {
   int best = INT_MAX, index = 0;
   for (int i = 0; i < ColorCount; ++i) {
-    const TGIFColor& c = entries_[static_cast<size_t>(i)];
+    const TGIFColor& c = FEntries[static_cast<size_t>(i)];
     const int d = (c.Red - r) * (c.Red - r) + (c.Green - g) * (c.Green - g) + (c.Blue - b) * (c.Blue - b);
     if (d < best) {
       best = d;
       index = i;
     }
   }
-  chosen = ColorCount > 0 ? entries_[static_cast<size_t>(index)] : TGIFColor{};
+  chosen = ColorCount > 0 ? FEntries[static_cast<size_t>(index)] : TGIFColor{};
   return static_cast<Byte>(index);
 }
 
@@ -113,32 +113,32 @@ void TDitherEngine::NextRow() {
 
 TErrorDiffusionDitherer::TErrorDiffusionDitherer(int rowWidth, TColorLookup* lookup, int divisor,
                                                  std::vector<TWeight> weights)
-    : TDitherEngine(rowWidth, lookup), divisor_(divisor), weights_(std::move(weights)) {
+    : TDitherEngine(rowWidth, lookup), FDivisor(divisor), FWeights(std::move(weights)) {
   int rows = 1;
-  for (const TWeight& w : weights_) {
+  for (const TWeight& w : FWeights) {
     rows = std::max(rows, w.Row + 1);
-    pad_ = std::max(pad_, std::abs(w.Column));
+    FPad = std::max(FPad, std::abs(w.Column));
   }
-  rows_.resize(static_cast<size_t>(rows));
-  for (auto& row : rows_)
-    for (auto& channel : row) channel.assign(static_cast<size_t>(rowWidth + 2 * pad_), 0);
+  FRows.resize(static_cast<size_t>(rows));
+  for (auto& row : FRows)
+    for (auto& channel : row) channel.assign(static_cast<size_t>(rowWidth + 2 * FPad), 0);
 }
 
 Byte TErrorDiffusionDitherer::DitherPixel(Byte r, Byte g, Byte b, TGIFColor& chosen) {
-  const size_t at = static_cast<size_t>(Position + pad_);
+  const size_t at = static_cast<size_t>(Position + FPad);
   const Byte in[3] = {r, g, b};
   int v[3];
   for (int c = 0; c < 3; ++c) {
     // Signed division truncating toward zero, after rounding by half the divisor.
-    v[c] = std::clamp(in[c] + (rows_[0][static_cast<size_t>(c)][at] + divisor_ / 2) / divisor_, 0, 255);
+    v[c] = std::clamp(in[c] + (FRows[0][static_cast<size_t>(c)][at] + FDivisor / 2) / FDivisor, 0, 255);
   }
   const Byte index = ColorMapper->MapColor(Byte(v[0]), Byte(v[1]), Byte(v[2]), chosen);
   const int e[3] = {v[0] - chosen.Red, v[1] - chosen.Green, v[2] - chosen.Blue};
-  for (const TWeight& w : weights_) {
+  for (const TWeight& w : FWeights) {
     const long column = static_cast<long>(at) + static_cast<long>(w.Column) * Step;
     for (int c = 0; c < 3; ++c)
       if (e[c] != 0)
-        rows_[static_cast<size_t>(w.Row)][static_cast<size_t>(c)][static_cast<size_t>(column)] +=
+        FRows[static_cast<size_t>(w.Row)][static_cast<size_t>(c)][static_cast<size_t>(column)] +=
             e[c] * w.Weight;
   }
   Position += Step;
@@ -147,8 +147,8 @@ Byte TErrorDiffusionDitherer::DitherPixel(Byte r, Byte g, Byte b, TGIFColor& cho
 
 void TErrorDiffusionDitherer::NextRow() {
   // The current row's errors are spent: it is cleared and comes back as the last row below.
-  for (auto& channel : rows_.front()) std::fill(channel.begin(), channel.end(), 0);
-  std::rotate(rows_.begin(), rows_.begin() + 1, rows_.end());
+  for (auto& channel : FRows.front()) std::fill(channel.begin(), channel.end(), 0);
+  std::rotate(FRows.begin(), FRows.begin() + 1, FRows.end());
   TDitherEngine::NextRow();
 }
 
@@ -240,19 +240,19 @@ struct TColorQuantizer::TOctreeNode {
 };
 
 TColorQuantizer::TColorQuantizer(int maxColors, int colorBits)
-    : targetColors_(std::max(maxColors, 1)), treeDepth_(std::clamp(colorBits, 1, 8)) {}
+    : FTargetColors(std::max(maxColors, 1)), FTreeDepth(std::clamp(colorBits, 1, 8)) {}
 
 TColorQuantizer::~TColorQuantizer() = default;
 
 void TColorQuantizer::Insert(std::unique_ptr<TOctreeNode>& slot, Byte r, Byte g, Byte b, int level) {
   if (!slot) {
     slot = std::make_unique<TOctreeNode>();
-    if (level == treeDepth_) {
+    if (level == FTreeDepth) {
       slot->Leaf = true;
-      ++leaves_;
+      ++FLeaves;
     } else {
-      slot->NextReducible = reducible_[static_cast<size_t>(level)];
-      reducible_[static_cast<size_t>(level)] = slot.get();
+      slot->NextReducible = FReducible[static_cast<size_t>(level)];
+      FReducible[static_cast<size_t>(level)] = slot.get();
     }
   }
   TOctreeNode* node = slot.get();
@@ -269,11 +269,11 @@ void TColorQuantizer::Insert(std::unique_ptr<TOctreeNode>& slot, Byte r, Byte g,
 }
 
 void TColorQuantizer::MergeDeepest() {
-  int level = treeDepth_ - 1;
-  while (level > 0 && !reducible_[static_cast<size_t>(level)]) --level;
-  TOctreeNode* node = reducible_[static_cast<size_t>(level)];
+  int level = FTreeDepth - 1;
+  while (level > 0 && !FReducible[static_cast<size_t>(level)]) --level;
+  TOctreeNode* node = FReducible[static_cast<size_t>(level)];
   if (!node) return;
-  reducible_[static_cast<size_t>(level)] = node->NextReducible;
+  FReducible[static_cast<size_t>(level)] = node->NextReducible;
   int children = 0;
   for (auto& child : node->ChildNodes) {
     if (!child) continue;
@@ -285,12 +285,12 @@ void TColorQuantizer::MergeDeepest() {
     ++children;
   }
   node->Leaf = true;
-  leaves_ -= children - 1;
+  FLeaves -= children - 1;
 }
 
 void TColorQuantizer::AddColor(Byte r, Byte g, Byte b) {
-  Insert(root_, r, g, b, 0);
-  while (leaves_ > targetColors_) MergeDeepest();
+  Insert(FRoot, r, g, b, 0);
+  while (FLeaves > FTargetColors) MergeDeepest();
 }
 
 void TColorQuantizer::AddImage(const TImageBuffer& image) {
@@ -313,7 +313,7 @@ int TColorQuantizer::FillColorTable(std::vector<TGIFColor>& table) const {
     }
     for (const auto& child : node->ChildNodes) self(self, child.get());
   };
-  walk(walk, root_.get());
+  walk(walk, FRoot.get());
   return count;
 }
 

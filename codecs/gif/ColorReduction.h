@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "codecs/gif/GIFColorMap.h"
-#include "codecs/gif/ImageBuffer.h"
+#include "toolkit/imaging/ImageBuffer.h"
 
 namespace tk {
 
@@ -63,8 +63,8 @@ class TFastColorLookup : public TColorLookup {
   Byte MapColor(Byte r, Byte g, Byte b, TGIFColor& chosen) override;
 
  private:
-  std::vector<TGIFColor> entries_;
-  std::vector<short> inverse_;
+  std::vector<TGIFColor> FEntries;
+  std::vector<short> FInverse;
 };
 
 // Any palette, searched for every colour (smallest squared distance).
@@ -74,7 +74,7 @@ class TSlowColorLookup : public TColorLookup {
   Byte MapColor(Byte r, Byte g, Byte b, TGIFColor& chosen) override;
 
  private:
-  std::vector<TGIFColor> entries_;
+  std::vector<TGIFColor> FEntries;
 };
 
 class TNetscapeColorLookup : public TColorLookup {
@@ -121,11 +121,11 @@ class TErrorDiffusionDitherer : public TDitherEngine {
   void NextRow() override;
 
  private:
-  int divisor_;
-  std::vector<TWeight> weights_;
-  int pad_ = 0;
-  // rows_[row][channel][column + pad]
-  std::vector<std::array<std::vector<int>, 3>> rows_;
+  int FDivisor;
+  std::vector<TWeight> FWeights;
+  int FPad = 0;
+  // FRows[row][channel][column + pad]
+  std::vector<std::array<std::vector<int>, 3>> FRows;
 };
 
 class TFloydSteinbergDitherer : public TErrorDiffusionDitherer {
@@ -168,18 +168,18 @@ class TColorQuantizer {
   void AddImage(const TImageBuffer& image);
   // The leaves' average colours, depth first; returns how many.
   int FillColorTable(std::vector<TGIFColor>& table) const;
-  int Leaves() const { return leaves_; }
+  int Leaves() const { return FLeaves; }
 
  private:
   struct TOctreeNode;
   void Insert(std::unique_ptr<TOctreeNode>& slot, Byte r, Byte g, Byte b, int level);
   void MergeDeepest();
 
-  std::unique_ptr<TOctreeNode> root_;
-  int leaves_ = 0;
-  std::array<TOctreeNode*, 9> reducible_{};
-  int targetColors_;
-  int treeDepth_;
+  std::unique_ptr<TOctreeNode> FRoot;
+  int FLeaves = 0;
+  std::array<TOctreeNode*, 9> FReducible{};
+  int FTargetColors;
+  int FTreeDepth;
 };
 
 // A palette of `colors` entries from the octree of the image (black beyond its leaves); with

@@ -155,37 +155,37 @@ bool RenderFrameForPicture(TGIFSubImage* frame, TImageBuffer& out, bool transpar
   return done;
 }
 
-TGIFComposer::TGIFComposer(TGIFPictureCore* picture) : picture_(picture), dither_(picture->DoDither()) {
+TGIFComposer::TGIFComposer(TGIFPictureCore* picture) : FPicture(picture), FDither(picture->DoDither()) {
   if (Int64{picture->ScreenWidth()} * picture->ScreenHeight() > MaxFramePixels) RaiseGIF(sImageTooLarge);
   Restart();
 }
 
 void TGIFComposer::Restart() {
-  screen_.SetSize(picture_->ScreenWidth(), picture_->ScreenHeight());
-  saved_ = {};
-  next_ = 0;
-  pendingDisposal_ = dpUnspecified;
+  FScreen.SetSize(FPicture->ScreenWidth(), FPicture->ScreenHeight());
+  FSaved = {};
+  FNext = 0;
+  FPendingDisposal = dpUnspecified;
 }
 
 const TImageBuffer& TGIFComposer::ComposeNext() {
-  if (next_ < 0 || next_ >= picture_->Frames->Count()) return screen_;
-  if (pendingDisposal_ == dpRestoreBackground)
-    ClearRect(screen_, pendingRect_);
-  else if (pendingDisposal_ == dpRestorePrevious && saved_.Width == screen_.Width &&
-           saved_.Height == screen_.Height)
-    screen_.Pixels = saved_.Pixels;
-  const TGIFSubImage* frame = picture_->Frames->Frame(next_++);
-  pendingDisposal_ =
+  if (FNext < 0 || FNext >= FPicture->Frames->Count()) return FScreen;
+  if (FPendingDisposal == dpRestoreBackground)
+    ClearRect(FScreen, FPendingRect);
+  else if (FPendingDisposal == dpRestorePrevious && FSaved.Width == FScreen.Width &&
+           FSaved.Height == FScreen.Height)
+    FScreen.Pixels = FSaved.Pixels;
+  const TGIFSubImage* frame = FPicture->Frames->Frame(FNext++);
+  FPendingDisposal =
       frame->GraphicControlExtension ? frame->GraphicControlExtension->DisposalMethod() : dpUnspecified;
-  pendingRect_ = frame->FrameRect();
-  if (pendingDisposal_ == dpRestorePrevious) saved_ = screen_;
-  if (dither_) {
-    RenderFrameDithered(frame, dithered_);
-    DrawRenderedOnto(dithered_, screen_, frame->Left(), frame->Top());
+  FPendingRect = frame->FrameRect();
+  if (FPendingDisposal == dpRestorePrevious) FSaved = FScreen;
+  if (FDither) {
+    RenderFrameDithered(frame, FDithered);
+    DrawRenderedOnto(FDithered, FScreen, frame->Left(), frame->Top());
   } else {
-    DrawFrameOnto(frame, screen_, frame->Left(), frame->Top());
+    DrawFrameOnto(frame, FScreen, frame->Left(), frame->Top());
   }
-  return screen_;
+  return FScreen;
 }
 
 }  // namespace tk

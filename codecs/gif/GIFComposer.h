@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "codecs/gif/GIFColorMap.h"
-#include "codecs/gif/ImageBuffer.h"
+#include "toolkit/imaging/ImageBuffer.h"
 #include "toolkit/rtl/Rect.h"
 
 namespace tk {
@@ -55,20 +55,20 @@ class TGIFComposer {
   // Draws the next frame and returns the screen; frames without pixels leave it as it is.
   const TImageBuffer& ComposeNext();
   // The screen as the last ComposeNext left it.
-  const TImageBuffer& Screen() const { return screen_; }
-  int NextFrame() const { return next_; }
+  const TImageBuffer& Screen() const { return FScreen; }
+  int NextFrame() const { return FNext; }
   // Starts again from frame 0 on a clear screen.
   void Restart();
   // Makes `index` the next frame, on the screen as it stands (an animation pass that starts later).
-  void SeekTo(int index) { next_ = index; }
+  void SeekTo(int index) { FNext = index; }
 
  private:
-  TGIFPictureCore* picture_;  // borrowed
-  bool dither_;
-  TImageBuffer screen_, saved_, dithered_;
-  int next_ = 0;
-  Byte pendingDisposal_ = 0;
-  TRect pendingRect_;
+  TGIFPictureCore* FPicture;  // borrowed
+  bool FDither;
+  TImageBuffer FScreen, FSaved, FDithered;
+  int FNext = 0;
+  Byte FPendingDisposal = 0;
+  TRect FPendingRect;
 };
 
 }  // namespace tk

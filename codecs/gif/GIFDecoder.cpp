@@ -20,36 +20,36 @@ constexpr int MaxStringLength = TableSize;
 class TLZWDecoder {
  public:
   TLZWDecoder(TGIFSubImage* frame, TStream* stream, int minCodeSize)
-      : frame_(frame), stream_(stream), minCodeSize_(minCodeSize) {
-    clearValue_ = 1 << minCodeSize;
-    endValue_ = clearValue_ + 1;
-    codeSize_ = minCodeSize + 1;
-    growAt_ = 2 * clearValue_;
-    nextCode_ = clearValue_ + 2;
+      : FFrame(frame), FStream(stream), FMinCodeSize(minCodeSize) {
+    FClearValue = 1 << minCodeSize;
+    FEndValue = FClearValue + 1;
+    FCodeSize = minCodeSize + 1;
+    FGrowAt = 2 * FClearValue;
+    FNextCode = FClearValue + 2;
   }
 
   // The next pixel; negative at the end of the data (-2: the end code).
-  int ReadPixel() { return stackTop_ > 0 ? stack_[--stackTop_] : NextPixel(); }
+  int ReadPixel() { return FStackTop > 0 ? FStack[--FStackTop] : NextPixel(); }
   // Up to `n` pixels into `out`, whole strings at a time; fewer at the end of the data.
   int ReadPixels(Byte* out, int n) {
     int done = 0;
     while (done < n) {
-      if (stackTop_ == 0) {
+      if (FStackTop == 0) {
         const int p = NextPixel();
         if (p < 0) return done;
         out[done++] = static_cast<Byte>(p);
         continue;
       }
-      const int take = std::min(stackTop_, n - done);
-      for (int k = 0; k < take; ++k) out[done++] = stack_[static_cast<size_t>(--stackTop_)];
+      const int take = std::min(FStackTop, n - done);
+      for (int k = 0; k < take; ++k) out[done++] = FStack[static_cast<size_t>(--FStackTop)];
     }
     return done;
   }
-  bool EndCodeSeen() const { return endCodeSeen_; }
+  bool EndCodeSeen() const { return FEndCodeSeen; }
   // Skips what is left of the image data, up to its terminator.
   void SkipRest() {
-    if (!endBlockSeen_) SkipSubBlocks(stream_);
-    endBlockSeen_ = noMoreData_ = true;
+    if (!FEndBlockSeen) SkipSubBlocks(FStream);
+    FEndBlockSeen = FNoMoreData = true;
   }
 
  private:
@@ -57,115 +57,115 @@ class TLZWDecoder {
   int ReadCode();
   void ResetTable();
   void Push(int value) {
-    if (stackTop_ >= static_cast<int>(stack_.size())) RaiseGIF(sCircularTable);
-    stack_[static_cast<size_t>(stackTop_++)] = static_cast<Byte>(value);
+    if (FStackTop >= static_cast<int>(FStack.size())) RaiseGIF(sCircularTable);
+    FStack[static_cast<size_t>(FStackTop++)] = static_cast<Byte>(value);
   }
 
-  TGIFSubImage* frame_;
-  TStream* stream_;
-  int minCodeSize_;
-  int clearValue_, endValue_, codeSize_, growAt_, nextCode_;
-  int firstCode_ = 0, oldCode_ = 0;
-  bool endCodeSeen_ = false;
-  std::array<Word, TableSize> prefix_{};
-  std::array<Byte, TableSize> suffix_{};
-  std::array<Byte, MaxStringLength + 1> stack_{};
-  int stackTop_ = 0;
+  TGIFSubImage* FFrame;
+  TStream* FStream;
+  int FMinCodeSize;
+  int FClearValue, FEndValue, FCodeSize, FGrowAt, FNextCode;
+  int FFirstCode = 0, FOldCode = 0;
+  bool FEndCodeSeen = false;
+  std::array<Word, TableSize> FPrefix{};
+  std::array<Byte, TableSize> FSuffix{};
+  std::array<Byte, MaxStringLength + 1> FStack{};
+  int FStackTop = 0;
 
   // The bit reader: bits not yet taken, least significant first, and the current sub-block.
-  Cardinal bits_ = 0;
-  int bitCount_ = 0;
-  std::array<Byte, 255> block_{};
-  int blockLength_ = 0, blockPos_ = 0;
-  bool endBlockSeen_ = false;  // the terminator has been read
-  bool noMoreData_ = false;    // no further sub-block will be read
-  bool startPending_ = true;   // the first request answers a clear code without reading
+  Cardinal FBits = 0;
+  int FBitCount = 0;
+  std::array<Byte, 255> FBlock{};
+  int FBlockLength = 0, FBlockPos = 0;
+  bool FEndBlockSeen = false;  // the terminator has been read
+  bool FNoMoreData = false;    // no further sub-block will be read
+  bool FStartPending = true;   // the first request answers a clear code without reading
 };
 
 void TLZWDecoder::ResetTable() {
   for (int k = 0; k < TableSize; ++k) {
-    prefix_[static_cast<size_t>(k)] = 0;
-    suffix_[static_cast<size_t>(k)] = k < clearValue_ ? static_cast<Byte>(k) : 0;
+    FPrefix[static_cast<size_t>(k)] = 0;
+    FSuffix[static_cast<size_t>(k)] = k < FClearValue ? static_cast<Byte>(k) : 0;
   }
-  codeSize_ = minCodeSize_ + 1;
-  growAt_ = 2 * clearValue_;
-  nextCode_ = clearValue_ + 2;
-  stackTop_ = 0;
+  FCodeSize = FMinCodeSize + 1;
+  FGrowAt = 2 * FClearValue;
+  FNextCode = FClearValue + 2;
+  FStackTop = 0;
 }
 
 int TLZWDecoder::ReadCode() {
-  if (startPending_) {
-    startPending_ = false;
-    return clearValue_;
+  if (FStartPending) {
+    FStartPending = false;
+    return FClearValue;
   }
   // Sub-blocks are loaded until the code is complete: a block may hold fewer bits than one code.
-  while (bitCount_ < codeSize_) {
-    if (blockPos_ < blockLength_) {
-      bits_ |= Cardinal{block_[static_cast<size_t>(blockPos_++)]} << bitCount_;
-      bitCount_ += 8;
+  while (FBitCount < FCodeSize) {
+    if (FBlockPos < FBlockLength) {
+      FBits |= Cardinal{FBlock[static_cast<size_t>(FBlockPos++)]} << FBitCount;
+      FBitCount += 8;
       continue;
     }
-    if (noMoreData_) {
-      if (bitCount_ == 0) frame_->Warn(1, sBitBufferUnderrun);
+    if (FNoMoreData) {
+      if (FBitCount == 0) FFrame->Warn(1, sBitBufferUnderrun);
       return -1;
     }
     Byte length = 0;
-    if (!TryReadByte(stream_, length)) return -1;
+    if (!TryReadByte(FStream, length)) return -1;
     if (length == 0) {
-      endBlockSeen_ = noMoreData_ = true;
+      FEndBlockSeen = FNoMoreData = true;
       continue;
     }
-    const Longint got = stream_->Read(block_.data(), length);
-    if (got < length) frame_->Warn(1, sPrematureEnd);
-    blockLength_ = got;
-    blockPos_ = 0;
+    const Longint got = FStream->Read(FBlock.data(), length);
+    if (got < length) FFrame->Warn(1, sPrematureEnd);
+    FBlockLength = got;
+    FBlockPos = 0;
   }
-  const int code = static_cast<int>(bits_ & ((1u << codeSize_) - 1));
-  bits_ >>= codeSize_;
-  bitCount_ -= codeSize_;
+  const int code = static_cast<int>(FBits & ((1u << FCodeSize) - 1));
+  FBits >>= FCodeSize;
+  FBitCount -= FCodeSize;
   return code;
 }
 
 int TLZWDecoder::NextPixel() {
   int code = ReadCode();
   if (code < 0) return code;
-  if (code == clearValue_) {
+  if (code == FClearValue) {
     ResetTable();
     do code = ReadCode();
-    while (code == clearValue_);
+    while (code == FClearValue);
     if (code < 0) return code;
-    firstCode_ = oldCode_ = code;
+    FFirstCode = FOldCode = code;
     return code & 0xFF;
   }
-  if (code == endValue_) {
-    endCodeSeen_ = true;
-    if (!endBlockSeen_) SkipRest();
+  if (code == FEndValue) {
+    FEndCodeSeen = true;
+    if (!FEndBlockSeen) SkipRest();
     return -2;
   }
   const int inCode = code;
-  if (code >= nextCode_) {
-    Push(firstCode_);
-    code = oldCode_;
+  if (code >= FNextCode) {
+    Push(FFirstCode);
+    code = FOldCode;
   }
   // Push raises once the chain is longer than any valid string: no corrupt table can loop or overrun.
-  while (code >= clearValue_) {
-    Push(suffix_[static_cast<size_t>(code)]);
-    if (prefix_[static_cast<size_t>(code)] == code) RaiseGIF(sCircularTable);
-    code = prefix_[static_cast<size_t>(code)];
+  while (code >= FClearValue) {
+    Push(FSuffix[static_cast<size_t>(code)]);
+    if (FPrefix[static_cast<size_t>(code)] == code) RaiseGIF(sCircularTable);
+    code = FPrefix[static_cast<size_t>(code)];
   }
-  firstCode_ = suffix_[static_cast<size_t>(code)];
-  Push(firstCode_);
-  if (nextCode_ < TableSize) {
-    prefix_[static_cast<size_t>(nextCode_)] = static_cast<Word>(oldCode_);
-    suffix_[static_cast<size_t>(nextCode_)] = static_cast<Byte>(firstCode_);
-    ++nextCode_;
-    if (nextCode_ >= growAt_ && growAt_ < TableSize) {
-      growAt_ *= 2;
-      ++codeSize_;
+  FFirstCode = FSuffix[static_cast<size_t>(code)];
+  Push(FFirstCode);
+  if (FNextCode < TableSize) {
+    FPrefix[static_cast<size_t>(FNextCode)] = static_cast<Word>(FOldCode);
+    FSuffix[static_cast<size_t>(FNextCode)] = static_cast<Byte>(FFirstCode);
+    ++FNextCode;
+    if (FNextCode >= FGrowAt && FGrowAt < TableSize) {
+      FGrowAt *= 2;
+      ++FCodeSize;
     }
   }
-  oldCode_ = inCode;
-  return stack_[static_cast<size_t>(--stackTop_)];
+  FOldCode = inCode;
+  return FStack[static_cast<size_t>(--FStackTop)];
 }
 
 }  // namespace

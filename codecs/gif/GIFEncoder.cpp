@@ -53,18 +53,18 @@ void THashTable::Put(Cardinal key, int code) {
   int h = static_cast<int>((key ^ (key >> 4)) % Slots);
   const int step = h == 0 ? 1 : Slots - h;
   // 8009 is prime, so the fixed step visits every slot: a free one is always found.
-  while ((slots_[static_cast<size_t>(h)] >> 12) != 0xFFFFF) {
+  while ((FSlots[static_cast<size_t>(h)] >> 12) != 0xFFFFF) {
     h -= step;
     if (h < 0) h += Slots;
   }
-  slots_[static_cast<size_t>(h)] = (key << 12) | static_cast<Cardinal>(code);
+  FSlots[static_cast<size_t>(h)] = (key << 12) | static_cast<Cardinal>(code);
 }
 
 int THashTable::Find(Cardinal key) const {
   int h = static_cast<int>((key ^ (key >> 4)) % Slots);
   const int step = h == 0 ? 1 : Slots - h;
   for (;;) {
-    const Cardinal slot = slots_[static_cast<size_t>(h)];
+    const Cardinal slot = FSlots[static_cast<size_t>(h)];
     if ((slot >> 12) == 0xFFFFF) return -1;
     if ((slot >> 12) == key) return static_cast<int>(slot & 0xFFF);
     h -= step;
@@ -90,13 +90,13 @@ void TGIFEncoder::Run(TStream* target, int minCodeSize, int pixelsPerRow, int ro
   FirstTableCode = ClearValue + 2;
   BitAccumulator = 0;
   AccumulatedBits = 0;
-  order_.clear();
+  FOrder.clear();
   if (interlacedOrder) {
     static constexpr int start[4] = {0, 4, 2, 1}, step[4] = {8, 8, 4, 2};
     for (int pass = 0; pass < 4; ++pass)
-      for (int y = start[pass]; y < rowCount; y += step[pass]) order_.push_back(y);
+      for (int y = start[pass]; y < rowCount; y += step[pass]) FOrder.push_back(y);
   } else {
-    for (int y = 0; y < rowCount; ++y) order_.push_back(y);
+    for (int y = 0; y < rowCount; ++y) FOrder.push_back(y);
   }
   BlockWriter = std::make_unique<TGIFWriter>(target);
   if (source && pixelsPerRow > 0 && rowCount > 0) EncodePixels();

@@ -46,13 +46,13 @@ class TGIFWriter : public TGIFStream {
 class THashTable {
  public:
   THashTable() { Reset(); }
-  void Reset() { slots_.fill(0xFFFFFFFF); }
+  void Reset() { FSlots.fill(0xFFFFFFFF); }
   void Put(Cardinal key, int code);
   int Find(Cardinal key) const;
 
  private:
   static constexpr int Slots = 8009;
-  std::array<Cardinal, Slots> slots_;
+  std::array<Cardinal, Slots> FSlots;
 };
 
 class TGIFEncoder {
@@ -67,10 +67,10 @@ class TGIFEncoder {
   virtual void EncodePixels() = 0;
   // The pixels in the order they are written (rows in pass order when interlaced); raises
   // "Color not in color table" for a value at or above ColorLimit.
-  int PixelCount() const { return static_cast<int>(order_.size()) * PixelsPerRow; }
+  int PixelCount() const { return static_cast<int>(FOrder.size()) * PixelsPerRow; }
   template <class F>
   void ForEachPixel(F&& f) const {
-    for (int row : order_) {
+    for (int row : FOrder) {
       const Byte* p = Source + Int64{row} * PixelsPerRow;
       for (int x = 0; x < PixelsPerRow; ++x) {
         if (p[x] >= ColorLimit) RaiseGIF(sColorNotInTable);
@@ -93,7 +93,7 @@ class TGIFEncoder {
   int ClearValue = 0, EndValue = 0, FirstTableCode = 0;
 
  private:
-  std::vector<int> order_;
+  std::vector<int> FOrder;
 };
 
 class TLZWEncoder : public TGIFEncoder {

@@ -8,6 +8,7 @@
 #include "codecs/gif/GIFColorMap.h"
 #include "codecs/gif/GIFStreamIO.h"
 #include "codecs/gif/GIFSubImage.h"
+#include "toolkit/base/Endian.h"
 #include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/Stream.h"
 
@@ -195,9 +196,8 @@ void TGIFGraphicControlExtension::SetDisposalMethod(Byte value) {
 void TGIFGraphicControlExtension::SaveToStream(TStream* stream) {
   TGIFExtension::SaveToStream(stream);
   const TGCERec& r = GCExtension;
-  const Byte bytes[6] = {
-      r.BlockSize, r.PackedFields, Byte(r.DelayTime), Byte(r.DelayTime >> 8), r.TransparentColorIndex,
-      r.Terminator};
+  Byte bytes[6] = {r.BlockSize, r.PackedFields, 0, 0, r.TransparentColorIndex, r.Terminator};
+  StoreU16LE(bytes + 2, r.DelayTime);
   stream->WriteBuffer(bytes, 6);
 }
 
@@ -205,7 +205,7 @@ void TGIFGraphicControlExtension::LoadFromStream(TStream* stream) {
   TGIFExtension::LoadFromStream(stream);
   Byte bytes[6] = {};
   const Longint got = stream->Read(bytes, 6);
-  GCExtension = {bytes[0], bytes[1], Word(bytes[2] | (bytes[3] << 8)), bytes[4], bytes[5]};
+  GCExtension = {bytes[0], bytes[1], LoadU16LE(bytes + 2), bytes[4], bytes[5]};
   if (got < 6) {
     Warn(1, sPrematureEnd);
     return;
@@ -241,19 +241,13 @@ TGIFTextExtension::TGIFTextExtension(TGIFSubImage* frame)
 void TGIFTextExtension::SaveToStream(TStream* stream) {
   TGIFExtension::SaveToStream(stream);
   const TPlainTextRec& r = PlainTextExtension;
-  const Byte bytes[13] = {r.BlockSize,
-                          Byte(r.TextGridLeft),
-                          Byte(r.TextGridLeft >> 8),
-                          Byte(r.TextGridTop),
-                          Byte(r.TextGridTop >> 8),
-                          Byte(r.TextGridWidth),
-                          Byte(r.TextGridWidth >> 8),
-                          Byte(r.TextGridHeight),
-                          Byte(r.TextGridHeight >> 8),
-                          r.CellWidth,
-                          r.CellHeight,
-                          r.TextForegroundIndex,
-                          r.TextBackgroundIndex};
+  Byte bytes[13] = {r.BlockSize};
+  StoreU16LE(bytes + 1, r.TextGridLeft);
+  StoreU16LE(bytes + 3, r.TextGridTop);
+  StoreU16LE(bytes + 5, r.TextGridWidth);
+  StoreU16LE(bytes + 7, r.TextGridHeight);
+  bytes[9] = r.CellWidth, bytes[10] = r.CellHeight;
+  bytes[11] = r.TextForegroundIndex, bytes[12] = r.TextBackgroundIndex;
   stream->WriteBuffer(bytes, 13);
   WriteTextBlocks(stream, Lines.get());
 }
@@ -262,15 +256,9 @@ void TGIFTextExtension::LoadFromStream(TStream* stream) {
   TGIFExtension::LoadFromStream(stream);
   Byte b[13];
   ReadExact(stream, b, 13);
-  PlainTextExtension = {b[0],
-                        Word(b[1] | (b[2] << 8)),
-                        Word(b[3] | (b[4] << 8)),
-                        Word(b[5] | (b[6] << 8)),
-                        Word(b[7] | (b[8] << 8)),
-                        b[9],
-                        b[10],
-                        b[11],
-                        b[12]};
+  PlainTextExtension = {
+      b[0], LoadU16LE(b + 1), LoadU16LE(b + 3), LoadU16LE(b + 5), LoadU16LE(b + 7), b[9], b[10], b[11],
+      b[12]};
   ReadTextBlocks(stream, Lines.get());
 }
 
@@ -338,15 +326,12 @@ TGIFAppExtNSLoop::TGIFAppExtNSLoop(TGIFSubImage* frame) : TGIFApplicationExtensi
 }
 
 void TGIFAppExtNSLoop::WriteAppData(TStream* stream) {
-  const Byte loop[4] = {3, 1, Byte(LoopCount), Byte(LoopCount >> 8)};
+  Byte loop[4] = {3, 1};
+  StoreU16LE(loop + 2, LoopCount);
   stream->WriteBuffer(loop, 4);
   if (BufferingSize != 0) {
-    const Byte buffering[6] = {5,
-                               2,
-                               Byte(BufferingSize),
-                               Byte(BufferingSize >> 8),
-                               Byte(BufferingSize >> 16),
-                               Byte(BufferingSize >> 24)};
+    Byte buffering[6] = {5, 2};
+    StoreU32LE(buffering + 2, BufferingSize);
     stream->WriteBuffer(buffering, 6);
   }
   WriteByteTo(stream, 0);
@@ -360,13 +345,13 @@ void TGIFAppExtNSLoop::ReadAppData(TStream* stream) {
       if (length < 3) RaiseGIF(sInvalidData);
       Byte b[2];
       ReadExact(stream, b, 2);
-      LoopCount = static_cast<Word>(b[0] | (b[1] << 8));
+      LoopCount = LoadU16LE(b);
       SkipBytes(stream, length - 3);
     } else if ((id & 7) == 2) {
       if (length < 5) RaiseGIF(sInvalidData);
       Byte b[4];
       ReadExact(stream, b, 4);
-      BufferingSize = b[0] | (b[1] << 8) | (b[2] << 16) | (Cardinal{b[3]} << 24);
+      BufferingSize = LoadU32LE(b);
       SkipBytes(stream, length - 5);
     } else {
       SkipBytes(stream, length - 1);

@@ -5,6 +5,7 @@
 
 #include "codecs/gif/GIFPictureCore.h"
 #include "codecs/gif/GIFStreamIO.h"
+#include "toolkit/base/Endian.h"
 #include "toolkit/rtl/Stream.h"
 
 namespace tk {
@@ -64,9 +65,9 @@ void TGIFHeader::SaveToStream(TStream* stream) {
     RaiseGIF(sScreenTooLarge);
   stream->WriteBuffer(version == vn89a ? "GIF89a" : "GIF87a", 6);
   UpdatePackedFields();
-  const Byte bytes[7] = {
-      Byte(s.ScreenWidth), Byte(s.ScreenWidth >> 8), Byte(s.ScreenHeight), Byte(s.ScreenHeight >> 8),
-      s.PackedFields,      s.BackgroundColorIndex,   s.AspectRatio};
+  Byte bytes[7] = {0, 0, 0, 0, s.PackedFields, s.BackgroundColorIndex, s.AspectRatio};
+  StoreU16LE(bytes, Word(s.ScreenWidth));
+  StoreU16LE(bytes + 2, Word(s.ScreenHeight));
   stream->WriteBuffer(bytes, 7);
   if (s.PackedFields & 0x80) ColorTable->SaveToStream(stream);
 }
@@ -83,8 +84,8 @@ void TGIFHeader::LoadFromStream(TStream* stream) {
   }
   Byte bytes[7];
   ReadExact(stream, bytes, 7);
-  ScreenDescriptor.ScreenWidth = bytes[0] | (bytes[1] << 8);
-  ScreenDescriptor.ScreenHeight = bytes[2] | (bytes[3] << 8);
+  ScreenDescriptor.ScreenWidth = LoadU16LE(bytes);
+  ScreenDescriptor.ScreenHeight = LoadU16LE(bytes + 2);
   ScreenDescriptor.PackedFields = bytes[4];
   ScreenDescriptor.BackgroundColorIndex = bytes[5];
   ScreenDescriptor.AspectRatio = bytes[6];

@@ -31,37 +31,37 @@ void TGIFList::Warn(int severity, std::string_view message) {
 }
 
 void TGIFList::SaveToStream(TStream* stream) {
-  for (TGIFItem* item : items_) item->SaveToStream(stream);
+  for (TGIFItem* item : FItems) item->SaveToStream(stream);
 }
 
 int TGIFList::Add(TGIFItem* item) {
-  items_.push_back(item);
+  FItems.push_back(item);
   return Count() - 1;
 }
 
 void TGIFList::Insert(int index, TGIFItem* item) {
-  items_.insert(items_.begin() + std::clamp(index, 0, Count()), item);
+  FItems.insert(FItems.begin() + std::clamp(index, 0, Count()), item);
 }
 
 void TGIFList::Delete(int index) {
   TGIFItem* item = ItemList(index);
-  items_.erase(items_.begin() + index);
+  FItems.erase(FItems.begin() + index);
   Free(item);
 }
 
 int TGIFList::Remove(TGIFItem* item) {
   const int index = IndexOf(item);
-  if (index >= 0) items_.erase(items_.begin() + index);
+  if (index >= 0) FItems.erase(FItems.begin() + index);
   return index;
 }
 
 int TGIFList::IndexOf(const TGIFItem* item) const {
-  auto it = std::find(items_.begin(), items_.end(), item);
-  return it == items_.end() ? -1 : static_cast<int>(it - items_.begin());
+  auto it = std::find(FItems.begin(), FItems.end(), item);
+  return it == FItems.end() ? -1 : static_cast<int>(it - FItems.begin());
 }
 
 void TGIFList::Clear() {
-  while (!items_.empty()) Delete(0);
+  while (!FItems.empty()) Delete(0);
 }
 
 }  // namespace tk

@@ -42,8 +42,8 @@ class TGIFList : public TPersistent {
   virtual void Warn(int severity, std::string_view message);
   virtual void SaveToStream(TStream* stream);
 
-  int Count() const { return static_cast<int>(items_.size()); }
-  TGIFItem* ItemList(int index) const { return items_.at(static_cast<size_t>(index)); }
+  int Count() const { return static_cast<int>(FItems.size()); }
+  TGIFItem* ItemList(int index) const { return FItems.at(static_cast<size_t>(index)); }
   int Add(TGIFItem* item);
   void Insert(int index, TGIFItem* item);
   // Removes and frees the item.
@@ -56,7 +56,7 @@ class TGIFList : public TPersistent {
   TGIFPictureCore* Picture;  // borrowed
 
  private:
-  std::vector<TGIFItem*> items_;
+  std::vector<TGIFItem*> FItems;
 };
 
 }  // namespace tk

@@ -167,13 +167,13 @@ void TGIFPainter::SyncCall(TThreadMethod method) {
 
 void TGIFPainter::CallEvent(const TNotifyEvent& event) {
   if (!event) return;
-  currentEvent_ = event;
+  FCurrentEvent = event;
   SyncCall(TThreadMethod(this, &TGIFPainter::DoCallEvent));
-  currentEvent_ = nullptr;
+  FCurrentEvent = nullptr;
 }
 
 void TGIFPainter::DoCallEvent() {
-  if (currentEvent_) currentEvent_(this);
+  if (FCurrentEvent) FCurrentEvent(this);
 }
 
 void TGIFPainter::DoPaint() {
@@ -183,8 +183,8 @@ void TGIFPainter::DoPaint() {
 }
 
 void TGIFPainter::EndHandler(TObject*) {
-  if (ended_) return;
-  ended_ = true;
+  if (FEnded) return;
+  FEnded = true;
   if (Picture) {
     {
       TThreadListLock list(Picture->PainterList);

@@ -78,8 +78,8 @@ class TGIFPainter : public TThread {
   void DoPaint();
   void EndHandler(TObject* sender);
 
-  TNotifyEvent currentEvent_;
-  bool ended_ = false;
+  TNotifyEvent FCurrentEvent;
+  bool FEnded = false;
 };
 
 }  // namespace tk

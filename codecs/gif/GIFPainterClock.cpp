@@ -6,24 +6,24 @@
 
 namespace tk {
 
-TSystemPainterClock::TSystemPainterClock() : wakeEvent_(platform::CreateEvent(false, false)) {}
+TSystemPainterClock::TSystemPainterClock() : FWakeEvent(platform::CreateEvent(false, false)) {}
 
 TSystemPainterClock::~TSystemPainterClock() {
-  if (wakeEvent_) platform::CloseHandle(wakeEvent_);
+  if (FWakeEvent) platform::CloseHandle(FWakeEvent);
 }
 
 Cardinal TSystemPainterClock::Now() { return platform::timeGetTime(); }
 
 bool TSystemPainterClock::Wait(Cardinal milliseconds) {
-  if (!wakeEvent_) {
+  if (!FWakeEvent) {
     platform::Sleep(milliseconds == Infinite ? 100 : milliseconds);
     return false;
   }
-  return platform::WaitForSingleObject(wakeEvent_, milliseconds) == platform::WaitObject0;
+  return platform::WaitForSingleObject(FWakeEvent, milliseconds) == platform::WaitObject0;
 }
 
 void TSystemPainterClock::Wake() {
-  if (wakeEvent_) platform::SetEvent(wakeEvent_);
+  if (FWakeEvent) platform::SetEvent(FWakeEvent);
 }
 
 void TSystemPainterClock::Sleep(Cardinal milliseconds) { platform::Sleep(milliseconds); }

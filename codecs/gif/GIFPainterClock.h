@@ -39,7 +39,7 @@ class TSystemPainterClock : public TGIFPainterClock {
   void YieldNow() override;
 
  private:
-  platform::THandle wakeEvent_;
+  platform::THandle FWakeEvent;
 };
 
 }  // namespace tk

@@ -8,6 +8,7 @@
 #include "codecs/gif/GIFEncoder.h"
 #include "codecs/gif/GIFPictureCore.h"
 #include "codecs/gif/GIFStreamIO.h"
+#include "toolkit/base/Endian.h"
 #include "toolkit/rtl/MemoryStream.h"
 #include "toolkit/rtl/Owned.h"
 #include "toolkit/rtl/Stream.h"
@@ -145,12 +146,7 @@ void TGIFSubImage::LoadFromStream(TStream* stream) {
   if (b == 0x3B || b == 0) return;
   Byte d[10];
   ReadExact(stream, d, 10);
-  Descriptor = {d[0],
-                Word(d[1] | (d[2] << 8)),
-                Word(d[3] | (d[4] << 8)),
-                Word(d[5] | (d[6] << 8)),
-                Word(d[7] | (d[8] << 8)),
-                d[9]};
+  Descriptor = {d[0], LoadU16LE(d + 1), LoadU16LE(d + 3), LoadU16LE(d + 5), LoadU16LE(d + 7), d[9]};
   if (Descriptor.Width == 0 || Descriptor.Height == 0) {
     // Such frames take the logical screen's size; a screen grown beyond the format is kept to its limit.
     if (Picture) {
@@ -169,9 +165,12 @@ void TGIFSubImage::SaveToStream(TStream* stream) {
   if (IsEmpty()) return;
   UpdatePackedFields();
   const TGIFImageDescriptor& d = Descriptor;
-  const Byte bytes[10] = {
-      0x2C,          Byte(d.Left),       Byte(d.Left >> 8), Byte(d.Top),         Byte(d.Top >> 8),
-      Byte(d.Width), Byte(d.Width >> 8), Byte(d.Height),    Byte(d.Height >> 8), d.PackedFields};
+  Byte bytes[10] = {0x2C};
+  StoreU16LE(bytes + 1, d.Left);
+  StoreU16LE(bytes + 3, d.Top);
+  StoreU16LE(bytes + 5, d.Width);
+  StoreU16LE(bytes + 7, d.Height);
+  bytes[9] = d.PackedFields;
   stream->WriteBuffer(bytes, 10);
   ColorTable->SaveToStream(stream);
   CompressFrame(this, stream);

@@ -13,6 +13,7 @@
 #include "codecs/png/PngErrors.h"
 #include "codecs/png/PngFile.h"
 #include "codecs/png/PngStreams.h"
+#include "toolkit/base/Endian.h"
 #include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/Stream.h"
 #include "toolkit/rtl/UnitRegistry.h"
@@ -47,7 +48,7 @@ const TUnitRegistration kChunksUnit({TUnitId::PngChunks, &RegisterStandardChunkC
 
 // ---- TChunk
 
-TChunk::TChunk(TPngFile* owner) : owner_(owner) {}
+TChunk::TChunk(TPngFile* owner) : FOwner(owner) {}
 
 AnsiString TChunk::ClassTypeCode(TClass cls) {
   return cls->Name.size() > 6 ? AnsiString(cls->Name.substr(6)) : AnsiString();
@@ -60,7 +61,7 @@ void TChunk::AfterConstruction() {
 
 bool TChunk::TypeIs(const char* code) const { return std::memcmp(TypeCode.data(), code, 4) == 0; }
 
-TChunkIHDR* TChunk::HeaderChunk() const { return As<TChunkIHDR>(owner_->ChunkList.ItemAt(0)); }
+TChunkIHDR* TChunk::HeaderChunk() const { return As<TChunkIHDR>(FOwner->ChunkList.ItemAt(0)); }
 
 void TChunk::CopyFrom(TChunk* source) {
   TypeCode = source->TypeCode;
@@ -73,19 +74,19 @@ bool TChunk::ReadFromStream(TStream* stream, const TPngTypeCode& type, Cardinal 
   if (length) stream->ReadBuffer(Payload.data(), Longint(length));
   Byte crc[4];
   stream->ReadBuffer(crc, 4);
-  if (ReadBigEndian32(crc) != PngChunkCrc(type.data(), Payload.data(), Payload.size()))
+  if (LoadU32BE(crc) != PngChunkCrc(type.data(), Payload.data(), Payload.size()))
     RaisePngError(&EPngInvalidCRC::ClassInfo, EPngInvalidCRCText);
   return true;
 }
 
 bool TChunk::EmitChunk(TStream* stream) {
   Byte head[8];
-  WriteBigEndian32(head, PayloadSize());
+  StoreU32BE(head, PayloadSize());
   std::memcpy(head + 4, TypeCode.data(), 4);
   stream->WriteBuffer(head, 8);
   if (!Payload.empty()) stream->WriteBuffer(Payload.data(), Longint(Payload.size()));
   Byte crc[4];
-  WriteBigEndian32(crc, PngChunkCrc(TypeCode.data(), Payload.data(), Payload.size()));
+  StoreU32BE(crc, PngChunkCrc(TypeCode.data(), Payload.data(), Payload.size()));
   stream->WriteBuffer(crc, 4);
   return true;
 }
@@ -119,8 +120,8 @@ bool TChunkIHDR::ReadFromStream(TStream* stream, const TPngTypeCode& type, Cardi
   TChunk::ReadFromStream(stream, type, length);
   if (length < 13) RaisePngError(&EPngInvalidIHDR::ClassInfo, EPngInvalidIHDRText);
   const Byte* p = Payload.data();
-  Width = ReadBigEndian32(p);
-  Height = ReadBigEndian32(p + 4);
+  Width = LoadU32BE(p);
+  Height = LoadU32BE(p + 4);
   BitDepth = p[8];
   ColorType = p[9];
   CompressionMethod = p[10];
@@ -142,8 +143,8 @@ bool TChunkIHDR::WriteToStream(TStream* stream) {
   if (BitDepth == 2) BitDepth = 4;  // the buffer holds 2-bit images at 4 bits
   ResizePayload(13);
   Byte* p = Payload.data();
-  WriteBigEndian32(p, Width);
-  WriteBigEndian32(p + 4, Height);
+  StoreU32BE(p, Width);
+  StoreU32BE(p + 4, Height);
   p[8] = BitDepth;
   p[9] = ColorType;
   p[10] = CompressionMethod;
@@ -176,13 +177,9 @@ void TChunkIHDR::PrepareImageBuffer() {
   const Int64 pixels = Int64(Width) * Int64(Height);
   if (pixels > PngMaxPixels) RaisePngError(&EPNGOutMemory::ClassInfo, EPNGOutMemoryText);
   TPngImageBuffer& b = ImageBuffer;
-  b.Width = int(Width);
-  b.Height = int(Height);
-  b.BitsPerPixel = bits;
   b.HasColorTable = ColorType == 0 || ColorType == 3 || ColorType == 4;
-  b.RowStride = int((Int64(bits) * Width + 31) / 32 * 4);
   try {
-    b.Pixels.assign(std::size_t(b.RowStride) * Height, 0);
+    b.Allocate(int(Width), int(Height), bits, 4, TRowOrder::BottomUp);
     if (ColorType == 4 || ColorType == 6) b.AlphaPlane.assign(std::size_t(pixels), 0);
   } catch (const std::bad_alloc&) {
     ReleaseImageBuffer();
@@ -248,21 +245,21 @@ void TChunkPLTE::CopyFrom(TChunk* source) {
 TChunkgAMA::TChunkgAMA(TPngFile* owner) : TChunk(owner) { SetGammaValue(1); }
 
 Cardinal TChunkgAMA::GammaValue() {
-  if (Payload.size() == 4) return ReadBigEndian32(Payload.data());
+  if (Payload.size() == 4) return LoadU32BE(Payload.data());
   ResizePayload(4);
-  WriteBigEndian32(Payload.data(), 1);
+  StoreU32BE(Payload.data(), 1);
   return 1;
 }
 
 void TChunkgAMA::SetGammaValue(Cardinal value) {
   ResizePayload(4);
-  WriteBigEndian32(Payload.data(), value);
+  StoreU32BE(Payload.data(), value);
 }
 
 bool TChunkgAMA::ReadFromStream(TStream* stream, const TPngTypeCode& type, Cardinal length) {
   TChunk::ReadFromStream(stream, type, length);
   // A gAMA of another size carries no value: it leaves the tables alone.
-  if (length == 4) OwnerImage()->BuildGammaTables(ReadBigEndian32(Payload.data()));
+  if (length == 4) OwnerImage()->BuildGammaTables(LoadU32BE(Payload.data()));
   return true;
 }
 
@@ -324,13 +321,13 @@ void TChunktRNS::SetKeyColor(Cardinal rgb) {
   switch (header->ColorType) {
     case 0:
       ResizePayload(2);
-      WriteBigEndian16(Payload.data(), r);
+      StoreU16BE(Payload.data(), r);
       break;
     case 2:
       ResizePayload(6);
-      WriteBigEndian16(Payload.data(), r);
-      WriteBigEndian16(Payload.data() + 2, g);
-      WriteBigEndian16(Payload.data() + 4, b);
+      StoreU16BE(Payload.data(), r);
+      StoreU16BE(Payload.data() + 2, g);
+      StoreU16BE(Payload.data() + 4, b);
       break;
     case 3: {
       const auto& table = header->ImageBuffer.ColorTable;
@@ -369,7 +366,7 @@ bool TChunktIME::ReadFromStream(TStream* stream, const TPngTypeCode& type, Cardi
   TChunk::ReadFromStream(stream, type, length);
   if (length == 7) {
     const Byte* p = Payload.data();
-    Year = ReadBigEndian16(p);
+    Year = LoadU16BE(p);
     Month = p[2], Day = p[3], Hour = p[4], Minute = p[5], Second = p[6];
   }
   return true;
@@ -378,7 +375,7 @@ bool TChunktIME::ReadFromStream(TStream* stream, const TPngTypeCode& type, Cardi
 bool TChunktIME::WriteToStream(TStream* stream) {
   ResizePayload(7);
   Byte* p = Payload.data();
-  WriteBigEndian16(p, Year);
+  StoreU16BE(p, Year);
   p[2] = Month, p[3] = Day, p[4] = Hour, p[5] = Minute, p[6] = Second;
   return EmitChunk(stream);
 }
@@ -455,7 +452,7 @@ bool TChunkzTXt::WriteToStream(TStream* stream) {
 // ---- the list and the registry
 
 TChunk* TPNGList::FirstOfClass(TChunkClass cls) const {
-  for (const auto& item : items_)
+  for (const auto& item : FItems)
     if (item->InheritsFrom(cls)) return item.get();
   return nullptr;
 }

@@ -40,7 +40,7 @@ class TChunk : public TObject {
   TPngTypeCode TypeCode{};
   std::vector<Byte> Payload;  // PayloadSize bytes
   Cardinal PayloadSize() const { return Cardinal(Payload.size()); }
-  TPngFile* OwnerImage() const { return owner_; }  // borrowed: the owner holds this chunk
+  TPngFile* OwnerImage() const { return FOwner; }  // borrowed: the owner holds this chunk
 
   void ResizePayload(Cardinal size) { Payload.resize(size); }
   // The owner's first chunk as the header; EInvalidCast when it is something else.
@@ -58,7 +58,7 @@ class TChunk : public TObject {
   bool EmitChunk(TStream* stream);
 
  private:
-  TPngFile* owner_;
+  TPngFile* FOwner;
 };
 using TChunkClass = const TChunk::MetaClass*;
 
@@ -166,10 +166,10 @@ class TChunkzTXt : public TChunktEXt {
 // The ordered chunks of one file; it owns them.
 class TPNGList {
  public:
-  int Count() const { return int(items_.size()); }
-  TChunk* ItemAt(int index) const { return index >= 0 && index < Count() ? items_[index].get() : nullptr; }
-  void Add(TOwned<TChunk> chunk) { items_.push_back(std::move(chunk)); }
-  void Clear() { items_.clear(); }
+  int Count() const { return int(FItems.size()); }
+  TChunk* ItemAt(int index) const { return index >= 0 && index < Count() ? FItems[index].get() : nullptr; }
+  void Add(TOwned<TChunk> chunk) { FItems.push_back(std::move(chunk)); }
+  void Clear() { FItems.clear(); }
   // The first chunk of the class or a descendant (asking for tEXt may give a zTXt); nil when none.
   TChunk* FirstOfClass(TChunkClass cls) const;
   template <class T>
@@ -178,7 +178,7 @@ class TPNGList {
   }
 
  private:
-  std::vector<TOwned<TChunk>> items_;
+  std::vector<TOwned<TChunk>> FItems;
 };
 
 // The registry: classes are tried in registration order, the first whose type code matches exactly wins.
@@ -196,15 +196,5 @@ bool DeflateToBuffer(const Byte* input, std::size_t size, int level, std::vector
 
 // The most text a zTXt chunk may inflate to; beyond it the text stays empty.
 constexpr std::size_t PngMaxInflatedText = std::size_t{16} * 1024 * 1024;
-
-// Big-endian helpers for chunk payloads.
-inline Cardinal ReadBigEndian32(const Byte* p) {
-  return Cardinal(p[0]) << 24 | Cardinal(p[1]) << 16 | Cardinal(p[2]) << 8 | p[3];
-}
-inline Word ReadBigEndian16(const Byte* p) { return Word(p[0] << 8 | p[1]); }
-inline void WriteBigEndian32(Byte* p, Cardinal v) {
-  p[0] = Byte(v >> 24), p[1] = Byte(v >> 16), p[2] = Byte(v >> 8), p[3] = Byte(v);
-}
-inline void WriteBigEndian16(Byte* p, Word v) { p[0] = Byte(v >> 8), p[1] = Byte(v); }
 
 }  // namespace tk

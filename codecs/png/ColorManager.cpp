@@ -46,45 +46,45 @@ void TColorManager::FailConversion(const char* message) { throw EColorConversion
 
 void TColorManager::SetInBits(Byte bits) {
   if (bits == 0 || bits > 16) FailConversion(SColorDepthInvalid);
-  if (bits != inBits_) inBits_ = bits, needsSetup_ = true;
+  if (bits != FInBits) FInBits = bits, FNeedsSetup = true;
 }
 void TColorManager::SetOutBits(Byte bits) {
   if (bits == 0 || bits > 16) FailConversion(SColorDepthInvalid);
-  if (bits != outBits_) outBits_ = bits, needsSetup_ = true;
+  if (bits != FOutBits) FOutBits = bits, FNeedsSetup = true;
 }
 void TColorManager::SetInSamples(Byte count) {
   if (count == 0 || count > 4) FailConversion(SSampleCountInvalid);
-  if (count != inSamples_) inSamples_ = count, needsSetup_ = true;
+  if (count != FInSamples) FInSamples = count, FNeedsSetup = true;
 }
 void TColorManager::SetOutSamples(Byte count) {
   if (count == 0 || count > 4) FailConversion(SSampleCountInvalid);
-  if (count != outSamples_) outSamples_ = count, needsSetup_ = true;
+  if (count != FOutSamples) FOutSamples = count, FNeedsSetup = true;
 }
 void TColorManager::SetInScheme(TColorScheme scheme) {
-  if (scheme != inScheme_) inScheme_ = scheme, needsSetup_ = true;
+  if (scheme != FInScheme) FInScheme = scheme, FNeedsSetup = true;
 }
 void TColorManager::SetOutScheme(TColorScheme scheme) {
-  if (scheme != outScheme_) outScheme_ = scheme, needsSetup_ = true;
+  if (scheme != FOutScheme) FOutScheme = scheme, FNeedsSetup = true;
 }
 void TColorManager::SetInOptions(Byte options) {
-  if (options != inOptions_) inOptions_ = options, needsSetup_ = true;
+  if (options != FInOptions) FInOptions = options, FNeedsSetup = true;
 }
 void TColorManager::SetOutOptions(Byte options) {
-  if (options != outOptions_) outOptions_ = options, needsSetup_ = true;
+  if (options != FOutOptions) FOutOptions = options, FNeedsSetup = true;
 }
 
 void TColorManager::SetGammaPair(double image, double screen) {
-  imageGamma_ = image > 0 ? image : 1;
-  screenGamma_ = screen > 0 ? screen : 2.2;
-  const int top = inBits_ >= 8 ? 255 : (1 << outBits_) - 1;
-  const int scale = outBits_ >= 8 ? 255 : (1 << outBits_) - 1;
-  const double exponent = 1 / (imageGamma_ * screenGamma_);
+  FImageGamma = image > 0 ? image : 1;
+  FScreenGamma = screen > 0 ? screen : 2.2;
+  const int top = FInBits >= 8 ? 255 : (1 << FOutBits) - 1;
+  const int scale = FOutBits >= 8 ? 255 : (1 << FOutBits) - 1;
+  const double exponent = 1 / (FImageGamma * FScreenGamma);
   for (int i = 0; i <= top && i < 256; ++i)
-    gammaLut_[i] = ClampToByte(int(std::nearbyint(std::pow(double(i) / top, exponent) * scale)));
+    FGammaLut[i] = ClampToByte(int(std::nearbyint(std::pow(double(i) / top, exponent) * scale)));
 }
 
 TColorPixelBits TColorManager::ToolkitPixelFormat(bool target) const {
-  const int samples = target ? outSamples_ : inSamples_, bits = target ? outBits_ : inBits_;
+  const int samples = target ? FOutSamples : FInSamples, bits = target ? FOutBits : FInBits;
   if (samples == 1) {
     if (bits == 1) return 1;
     if (bits >= 2 && bits <= 4) return 4;
@@ -97,34 +97,34 @@ TColorPixelBits TColorManager::ToolkitPixelFormat(bool target) const {
 }
 
 void TColorManager::ConvertPixelRow(Src sources, void* target, std::size_t count, Byte mask) {
-  if (needsSetup_) SelectRowConverter();
-  if (!rowConverter_) FailConversion(SNoConversionMethod);
-  (this->*rowConverter_)(sources, static_cast<Byte*>(target), count, mask);
+  if (FNeedsSetup) SelectRowConverter();
+  if (!FRowConverter) FailConversion(SNoConversionMethod);
+  (this->*FRowConverter)(sources, static_cast<Byte*>(target), count, mask);
 }
 
 void TColorManager::SelectRowConverter() {
-  rowConverter_ = nullptr;
-  if (IsIndexedSource(inScheme_) != IsIndexedTarget(outScheme_)) FailConversion(SIndexedConversion);
-  inOptions_ = Byte(HasAlpha(inScheme_) ? inOptions_ | coAlphaSample : inOptions_ & ~coAlphaSample);
-  outOptions_ = Byte(HasAlpha(outScheme_) ? outOptions_ | coAlphaSample : outOptions_ & ~coAlphaSample);
-  const bool in16 = inBits_ == 16, out16 = outBits_ == 16;
-  const bool rgb = IsRgbTarget(outScheme_), bgr = IsBgrTarget(outScheme_);
-  auto pick = [&](Converter toRgb, Converter toBgr) { rowConverter_ = rgb ? toRgb : bgr ? toBgr : nullptr; };
-  switch (inScheme_) {
+  FRowConverter = nullptr;
+  if (IsIndexedSource(FInScheme) != IsIndexedTarget(FOutScheme)) FailConversion(SIndexedConversion);
+  FInOptions = Byte(HasAlpha(FInScheme) ? FInOptions | coAlphaSample : FInOptions & ~coAlphaSample);
+  FOutOptions = Byte(HasAlpha(FOutScheme) ? FOutOptions | coAlphaSample : FOutOptions & ~coAlphaSample);
+  const bool in16 = FInBits == 16, out16 = FOutBits == 16;
+  const bool rgb = IsRgbTarget(FOutScheme), bgr = IsBgrTarget(FOutScheme);
+  auto pick = [&](Converter toRgb, Converter toBgr) { FRowConverter = rgb ? toRgb : bgr ? toBgr : nullptr; };
+  switch (FInScheme) {
     case TColorScheme::Indexed:
-      rowConverter_ = in16 && out16 ? &TColorManager::ConvertIndexed16To16
+      FRowConverter = in16 && out16 ? &TColorManager::ConvertIndexed16To16
                       : in16        ? &TColorManager::ConvertIndexed16To8
                       : out16       ? &TColorManager::ConvertIndexed8To16
                                     : &TColorManager::ConvertIndexed8;
       break;
     case TColorScheme::Gray:
       if (!in16 && !out16)
-        rowConverter_ = &TColorManager::ConvertIndexed8;
-      else if (inBits_ >= 8 && outBits_ >= 8)
-        rowConverter_ = &TColorManager::ConvertGray;
+        FRowConverter = &TColorManager::ConvertIndexed8;
+      else if (FInBits >= 8 && FOutBits >= 8)
+        FRowConverter = &TColorManager::ConvertGray;
       break;
     case TColorScheme::GrayAlpha:
-      if ((inBits_ == 8 || in16) && (outBits_ == 8 || out16)) rowConverter_ = &TColorManager::ConvertGray;
+      if ((FInBits == 8 || in16) && (FOutBits == 8 || out16)) FRowConverter = &TColorManager::ConvertGray;
       break;
     case TColorScheme::RGB:
     case TColorScheme::RGBA:
@@ -151,88 +151,80 @@ void TColorManager::SelectRowConverter() {
     default:
       break;
   }
-  needsSetup_ = false;
+  FNeedsSetup = false;
 }
 
 void TColorManager::BuildYCbCrTables() {
-  const double r = lumaWeights_[0], g = lumaWeights_[1], b = lumaWeights_[2];
+  const double r = FLumaWeights[0], g = FLumaWeights[1], b = FLumaWeights[2];
   const double kr = 2 - 2 * r, kb = 2 - 2 * b;
-  const bool photo = inScheme_ == TColorScheme::PhotoYCC;
+  const bool photo = FInScheme == TColorScheme::PhotoYCC;
   const int crOffset = photo ? 137 : 128, cbOffset = photo ? 156 : 128;
   for (int i = 0; i < 256; ++i) {
-    crToRed_[i] = int(std::nearbyint(kr * (i - crOffset)));
-    cbToBlue_[i] = int(std::nearbyint(kb * (i - cbOffset)));
-    crToGreen_[i] = -int(std::nearbyint(r * kr / g * (i - crOffset)));
-    cbToGreen_[i] = -int(std::nearbyint(b * kb / g * (i - cbOffset)));
+    FCrToRed[i] = int(std::nearbyint(kr * (i - crOffset)));
+    FCbToBlue[i] = int(std::nearbyint(kb * (i - cbOffset)));
+    FCrToGreen[i] = -int(std::nearbyint(r * kr / g * (i - crOffset)));
+    FCbToGreen[i] = -int(std::nearbyint(b * kb / g * (i - cbOffset)));
   }
-}
-
-void TColorManager::WriteWord(Byte* p, Word v) const {
-  if (inOptions_ & coByteSwapped16) v = SwapWord(v);
-  std::memcpy(p, &v, 2);
 }
 
 // ---- indexed and grey
 
 void TColorManager::ConvertIndexed8(Src s, Byte* t, std::size_t n, Byte mask) {
   auto src = static_cast<const Byte*>(s[0]);
-  if (inBits_ == outBits_ && mask == 0xFF) {
-    std::memcpy(t, src, (n * inBits_ + 7) / 8);
+  if (FInBits == FOutBits && mask == 0xFF) {
+    std::memcpy(t, src, (n * FInBits + 7) / 8);
     return;
   }
-  if (inBits_ == 2 && outBits_ == 4 && mask == 0xFF) {
+  if (FInBits == 2 && FOutBits == 4 && mask == 0xFF) {
     SpreadRow2To4(src, t, n, 5);  // v x 15 div 3
     return;
   }
-  const unsigned inMax = (1u << inBits_) - 1, outMax = (1u << outBits_) - 1;
+  const unsigned inMax = (1u << FInBits) - 1, outMax = (1u << FOutBits) - 1;
   ForMasked(n, mask, [&](std::size_t ti, std::size_t si) {
-    unsigned v = inBits_ >= 8 ? src[si] : ReadPackedSample(src, si, inBits_);
-    if (inBits_ != outBits_) v = v * outMax / inMax;
-    if (outBits_ >= 8)
+    unsigned v = FInBits >= 8 ? src[si] : ReadPackedSample(src, si, FInBits);
+    if (FInBits != FOutBits) v = v * outMax / inMax;
+    if (FOutBits >= 8)
       t[ti] = Byte(v);
     else
-      WritePackedSample(t, ti, outBits_, Byte(v));
+      WritePackedSample(t, ti, FOutBits, Byte(v));
   });
 }
 
 void TColorManager::ConvertIndexed16To16(Src s, Byte* t, std::size_t n, Byte mask) {
   auto src = static_cast<const Byte*>(s[0]);
-  if (mask == 0xFF && !(inOptions_ & coByteSwapped16)) {
+  if (mask == 0xFF && !(FInOptions & coByteSwapped16)) {
     std::memcpy(t, src, n * 2);
     return;
   }
-  ForMasked(n, mask, [&](std::size_t ti, std::size_t si) {
-    const Word v = ReadWord(src + si * 2);
-    std::memcpy(t + ti * 2, &v, 2);
-  });
+  ForMasked(n, mask, [&](std::size_t ti, std::size_t si) { StoreU16LE(t + ti * 2, ReadWord(src + si * 2)); });
 }
 
 void TColorManager::ConvertIndexed16To8(Src s, Byte* t, std::size_t n, Byte mask) {
   auto src = static_cast<const Byte*>(s[0]);
-  const unsigned outMax = (1u << outBits_) - 1;
+  const unsigned outMax = (1u << FOutBits) - 1;
   ForMasked(n, mask, [&](std::size_t ti, std::size_t si) {
     const Byte v = Byte(unsigned(ReadWord(src + si * 2)) * outMax / 65535);
-    if (outBits_ >= 8)
+    if (FOutBits >= 8)
       t[ti] = v;
     else
-      WritePackedSample(t, ti, outBits_, v);
+      WritePackedSample(t, ti, FOutBits, v);
   });
 }
 
 void TColorManager::ConvertIndexed8To16(Src s, Byte* t, std::size_t n, Byte mask) {
   auto src = static_cast<const Byte*>(s[0]);
-  const unsigned inMax = (1u << inBits_) - 1;
+  const unsigned inMax = (1u << FInBits) - 1;
   ForMasked(n, mask, [&](std::size_t ti, std::size_t si) {
-    const unsigned v = inBits_ >= 8 ? src[si] : ReadPackedSample(src, si, inBits_);
+    const unsigned v = FInBits >= 8 ? src[si] : ReadPackedSample(src, si, FInBits);
     WriteWord(t + ti * 2, Word(v * 65535 / inMax));
   });
 }
 
 void TColorManager::ConvertGray(Src s, Byte* t, std::size_t n, Byte mask) {
   auto src = static_cast<const Byte*>(s[0]);
-  const std::size_t inBytes = inBits_ == 16 ? 2 : 1, outBytes = outBits_ == 16 ? 2 : 1;
-  const std::size_t inStep = inBytes * ((inOptions_ & coAlphaSample) ? 2 : 1);
-  const std::size_t outStep = outBytes * ((outOptions_ & coAlphaSample) ? 2 : 1);
+  const std::size_t inBytes = FInBits == 16 ? 2 : 1, outBytes = FOutBits == 16 ? 2 : 1;
+  const std::size_t inStep = inBytes * ((FInOptions & coAlphaSample) ? 2 : 1);
+  const std::size_t outStep = outBytes * ((FOutOptions & coAlphaSample) ? 2 : 1);
   ForMasked(n, mask, [&](std::size_t ti, std::size_t si) {
     const Byte* p = src + si * inStep;
     Byte* q = t + ti * outStep;
@@ -242,33 +234,31 @@ void TColorManager::ConvertGray(Src s, Byte* t, std::size_t n, Byte mask) {
       WriteWord(q, Word(*p * 257));
     else if (outBytes == 1)
       *q = ScaleWordToByte(ReadWord(p));
-    else {
-      const Word v = ReadWord(p);
-      std::memcpy(q, &v, 2);
-    }
+    else
+      StoreU16LE(q, ReadWord(p));
   });
 }
 
 // ---- the RGB/BGR family
 
 unsigned TColorManager::ColorSample(const Byte* p) const {
-  const bool gamma = outOptions_ & coGammaCorrect;
-  if (inBits_ == 16) {
+  const bool gamma = FOutOptions & coGammaCorrect;
+  if (FInBits == 16) {
     const Byte v = ScaleWordToByte(ReadWord(p));
-    return outBits_ == 16 ? ReadWord(p) : gamma ? GammaByte(v) : v;
+    return FOutBits == 16 ? ReadWord(p) : gamma ? GammaByte(v) : v;
   }
   const Byte v = gamma ? GammaByte(*p) : *p;
-  return outBits_ == 16 ? unsigned(v) * 257 : v;
+  return FOutBits == 16 ? unsigned(v) * 257 : v;
 }
 
 unsigned TColorManager::AlphaSample(const Byte* p) const {
-  if (inBits_ == 16) return outBits_ == 16 ? ReadWord(p) : ScaleWordToByte(ReadWord(p));
-  return outBits_ == 16 ? unsigned(*p) * 257 : *p;
+  if (FInBits == 16) return FOutBits == 16 ? ReadWord(p) : ScaleWordToByte(ReadWord(p));
+  return FOutBits == 16 ? unsigned(*p) * 257 : *p;
 }
 
 void TColorManager::ConvertColorOrder(Src s, Byte* t, std::size_t n, Byte mask, bool reverse) {
-  const std::size_t inBytes = inBits_ == 16 ? 2 : 1, outBytes = outBits_ == 16 ? 2 : 1;
-  const bool inAlpha = inOptions_ & coAlphaSample, outAlpha = outOptions_ & coAlphaSample;
+  const std::size_t inBytes = FInBits == 16 ? 2 : 1, outBytes = FOutBits == 16 ? 2 : 1;
+  const bool inAlpha = FInOptions & coAlphaSample, outAlpha = FOutOptions & coAlphaSample;
   const bool planar = s.size() > 1;
   const std::size_t inStep = inBytes * (inAlpha ? 4 : 3), outStep = outBytes * (outAlpha ? 4 : 3);
   auto sample = [&](std::size_t si, std::size_t k) {
@@ -306,13 +296,13 @@ void TColorManager::ConvertBGRToBGR(Src s, Byte* t, std::size_t n, Byte m) {
 template <class ToRgb>
 void TColorManager::ConvertThroughRgb(Src s, Byte* t, std::size_t n, Byte mask, bool bgr, ToRgb toRgb,
                                       bool wideResult) {
-  const std::size_t inBytes = inBits_ == 16 ? 2 : 1, outBytes = outBits_ == 16 ? 2 : 1;
+  const std::size_t inBytes = FInBits == 16 ? 2 : 1, outBytes = FOutBits == 16 ? 2 : 1;
   const bool planar = s.size() > 1;
-  const std::size_t inStep = inBytes * inSamples_,
-                    outStep = outBytes * ((outOptions_ & coAlphaSample) ? 4 : 3);
+  const std::size_t inStep = inBytes * FInSamples,
+                    outStep = outBytes * ((FOutOptions & coAlphaSample) ? 4 : 3);
   ForMasked(n, mask, [&](std::size_t ti, std::size_t si) {
     unsigned in[4] = {0, 0, 0, 0};
-    for (std::size_t k = 0; k < std::min<std::size_t>(inSamples_, planar ? s.size() : 4); ++k) {
+    for (std::size_t k = 0; k < std::min<std::size_t>(FInSamples, planar ? s.size() : 4); ++k) {
       const Byte* p = planar ? static_cast<const Byte*>(s[k]) + si * inBytes
                              : static_cast<const Byte*>(s[0]) + si * inStep + k * inBytes;
       in[k] = inBytes == 2 ? ReadWord(p) : *p;
@@ -331,7 +321,7 @@ void TColorManager::ConvertThroughRgb(Src s, Byte* t, std::size_t n, Byte mask, 
 }
 
 void TColorManager::ConvertCMYK(Src s, Byte* t, std::size_t n, Byte m, bool bgr) {
-  const bool wide = inBits_ == 16;
+  const bool wide = FInBits == 16;
   ConvertThroughRgb(s, t, n, m, bgr, [wide](const unsigned* in, int* rgb) {
     for (int k = 0; k < 3; ++k) {
       const int x = int(wide ? in[k] >> 8 : in[k]), black = int(wide ? in[3] >> 8 : in[3]);
@@ -366,8 +356,8 @@ void LabToRgb(double L, double a, double b, int* rgb) {
 }  // namespace
 
 void TColorManager::ConvertLab(Src s, Byte* t, std::size_t n, Byte m, bool bgr) {
-  const Byte options = inOptions_;
-  const bool wide = inBits_ == 16;
+  const Byte options = FInOptions;
+  const bool wide = FInBits == 16;
   ConvertThroughRgb(s, t, n, m, bgr, [options, wide](const unsigned* in, int* rgb) {
     const unsigned l = wide ? in[0] >> 8 : in[0], a = wide ? in[1] >> 8 : in[1],
                    b = wide ? in[2] >> 8 : in[2];
@@ -382,11 +372,11 @@ void TColorManager::ConvertLabToBGR(Src s, Byte* t, std::size_t n, Byte m) { Con
 
 void TColorManager::ConvertYCbCr(Src s, Byte* t, std::size_t n, Byte m, bool bgr) {
   ConvertThroughRgb(s, t, n, m, bgr, [this](const unsigned* in, int* rgb) {
-    const int shift = inBits_ == 16 ? 8 : 0;
+    const int shift = FInBits == 16 ? 8 : 0;
     const int y = int(in[0] >> shift), cb = int(in[1] >> shift), cr = int(in[2] >> shift);
-    rgb[0] = ClampToByte(y + crToRed_[cr]);
-    rgb[1] = ClampToByte(y + cbToGreen_[cb] + crToGreen_[cr]);
-    rgb[2] = ClampToByte(y + cbToBlue_[cb]);
+    rgb[0] = ClampToByte(y + FCrToRed[cr]);
+    rgb[1] = ClampToByte(y + FCbToGreen[cb] + FCrToGreen[cr]);
+    rgb[2] = ClampToByte(y + FCbToBlue[cb]);
   });
 }
 void TColorManager::ConvertYCbCrToRGB(Src s, Byte* t, std::size_t n, Byte m) {
@@ -396,7 +386,7 @@ void TColorManager::ConvertYCbCrToBGR(Src s, Byte* t, std::size_t n, Byte m) {
   ConvertYCbCr(s, t, n, m, true);
 }
 void TColorManager::ConvertPhotoYCC(Src s, Byte* t, std::size_t n, Byte m, bool bgr) {
-  if (inBits_ != 16 || outBits_ != 16) {
+  if (FInBits != 16 || FOutBits != 16) {
     // The YCbCr tables, built with the PhotoYCC offsets.
     ConvertYCbCr(s, t, n, m, bgr);
     return;
@@ -425,7 +415,7 @@ void TColorManager::ConvertPhotoYCCToBGR(Src s, Byte* t, std::size_t n, Byte m) 
 std::vector<TColorEntry> TColorManager::MakeColorPalette(Src sources, int format, std::size_t colorCount,
                                                          bool swapOrder) {
   const std::size_t count = std::min<std::size_t>(colorCount, 256);
-  const bool gamma = outOptions_ & coGammaCorrect;
+  const bool gamma = FOutOptions & coGammaCorrect;
   const bool wide = format >= 4;
   const bool planar = format == 2 || format == 3 || format == 6 || format == 7;
   const std::size_t step = (format == 1 || format == 5) ? 4 : 3, bytes = wide ? 2 : 1;
@@ -442,8 +432,8 @@ std::vector<TColorEntry> TColorManager::MakeColorPalette(Src sources, int format
     const Byte c0 = component(i, 0), c1 = component(i, 1), c2 = component(i, 2);
     entries[i] = blueFirst ? TColorEntry{c2, c1, c0} : TColorEntry{c0, c1, c2};
   }
-  const unsigned s = (1u << inBits_) - 1, tMax = (1u << outBits_) - 1;
-  if (outBits_ <= 8 && s != tMax && inBits_ <= 8) {
+  const unsigned s = (1u << FInBits) - 1, tMax = (1u << FOutBits) - 1;
+  if (FOutBits <= 8 && s != tMax && FInBits <= 8) {
     std::vector<TColorEntry> spread(tMax + 1);
     for (unsigned j = 0; j <= tMax; ++j) {
       const std::size_t from = j * s / tMax;
@@ -455,10 +445,10 @@ std::vector<TColorEntry> TColorManager::MakeColorPalette(Src sources, int format
 }
 
 std::vector<TColorEntry> TColorManager::MakeGrayPalette(bool minimumIsWhite) {
-  const int bits = std::min(outBits_ * outSamples_, 8);
+  const int bits = std::min(FOutBits * FOutSamples, 8);
   const std::size_t n = std::size_t(1) << bits;
   const unsigned step = 255 / unsigned(n - 1);
-  const bool gamma = outOptions_ & coGammaCorrect;
+  const bool gamma = FOutOptions & coGammaCorrect;
   std::vector<TColorEntry> entries(n);
   for (std::size_t i = 0; i < n; ++i) {
     Byte v = Byte(step * i);

@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "toolkit/base/Endian.h"
 #include "toolkit/base/Types.h"
 #include "toolkit/rtl/Exceptions.h"
 
@@ -57,26 +58,26 @@ class TColorManager {
  public:
   TColorManager();
 
-  Byte InBits() const { return inBits_; }
-  Byte OutBits() const { return outBits_; }
+  Byte InBits() const { return FInBits; }
+  Byte OutBits() const { return FOutBits; }
   void SetInBits(Byte bits);
   void SetOutBits(Byte bits);
-  Byte InSamples() const { return inSamples_; }
-  Byte OutSamples() const { return outSamples_; }
+  Byte InSamples() const { return FInSamples; }
+  Byte OutSamples() const { return FOutSamples; }
   void SetInSamples(Byte count);
   void SetOutSamples(Byte count);
-  TColorScheme InScheme() const { return inScheme_; }
-  TColorScheme OutScheme() const { return outScheme_; }
+  TColorScheme InScheme() const { return FInScheme; }
+  TColorScheme OutScheme() const { return FOutScheme; }
   void SetInScheme(TColorScheme scheme);
   void SetOutScheme(TColorScheme scheme);
-  Byte InOptions() const { return inOptions_; }
-  Byte OutOptions() const { return outOptions_; }
+  Byte InOptions() const { return FInOptions; }
+  Byte OutOptions() const { return FOutOptions; }
   void SetInOptions(Byte options);
   void SetOutOptions(Byte options);
   // Image and screen gamma (values not above 0 give 1 and 2.2); rebuilds the gamma table for the bit
   // settings in force now.
   void SetGammaPair(double image, double screen);
-  const std::array<Byte, 256>& GammaLut() const { return gammaLut_; }
+  const std::array<Byte, 256>& GammaLut() const { return FGammaLut; }
 
   TColorPixelBits ToolkitPixelFormat(bool target) const;
 
@@ -100,14 +101,13 @@ class TColorManager {
   void SelectRowConverter();
   void BuildYCbCrTables();
 
-  Byte GammaByte(Byte v) const { return gammaLut_[v]; }
+  Byte GammaByte(Byte v) const { return FGammaLut[v]; }
   static Byte ScaleWordToByte(Word v) { return Byte(unsigned(v) * 255 / 65535); }
-  static Word SwapWord(Word v) { return Word(v << 8 | v >> 8); }
-  // A 16-bit source sample in machine order (big-endian when coByteSwapped16 is set).
-  Word ReadWord(const Byte* p) const {
-    return (inOptions_ & coByteSwapped16) ? Word(p[0] << 8 | p[1]) : Word(p[0] | p[1] << 8);
+  // A 16-bit sample in machine order (big-endian when coByteSwapped16 is set).
+  Word ReadWord(const Byte* p) const { return (FInOptions & coByteSwapped16) ? LoadU16BE(p) : LoadU16LE(p); }
+  void WriteWord(Byte* p, Word v) const {
+    (FInOptions & coByteSwapped16) ? StoreU16BE(p, v) : StoreU16LE(p, v);
   }
-  void WriteWord(Byte* p, Word v) const;
   // A colour sample of the source brought to the target's bits, gamma-corrected as the options say.
   unsigned ColorSample(const Byte* p) const;
   unsigned AlphaSample(const Byte* p) const;
@@ -143,16 +143,16 @@ class TColorManager {
   void ConvertThroughRgb(Src s, Byte* t, std::size_t n, Byte mask, bool bgr, ToRgb toRgb,
                          bool wideResult = false);
 
-  bool needsSetup_ = true;
-  Byte inBits_ = 8, outBits_ = 8;
-  Byte inSamples_ = 3, outSamples_ = 3;
-  double imageGamma_ = 1, screenGamma_ = 2.2;
-  std::array<Byte, 256> gammaLut_{};
-  const std::array<double, 3> lumaWeights_{0.299, 0.587, 0.114};
-  std::array<int, 256> crToRed_{}, cbToBlue_{}, crToGreen_{}, cbToGreen_{};
-  TColorScheme inScheme_ = TColorScheme::RGB, outScheme_ = TColorScheme::BGR;
-  Converter rowConverter_ = nullptr;
-  Byte inOptions_ = 0, outOptions_ = 0;
+  bool FNeedsSetup = true;
+  Byte FInBits = 8, FOutBits = 8;
+  Byte FInSamples = 3, FOutSamples = 3;
+  double FImageGamma = 1, FScreenGamma = 2.2;
+  std::array<Byte, 256> FGammaLut{};
+  const std::array<double, 3> FLumaWeights{0.299, 0.587, 0.114};
+  std::array<int, 256> FCrToRed{}, FCbToBlue{}, FCrToGreen{}, FCbToGreen{};
+  TColorScheme FInScheme = TColorScheme::RGB, FOutScheme = TColorScheme::BGR;
+  Converter FRowConverter = nullptr;
+  Byte FInOptions = 0, FOutOptions = 0;
 };
 
 // 0 for negative values, 255 above 255.

@@ -1,6 +1,8 @@
 // Pixel access of the decoded image.
 #include "codecs/png/ImageBuffer.h"
 
+#include "toolkit/base/Endian.h"
+
 namespace tk {
 
 void SpreadRow2To4(const Byte* source, Byte* target, std::size_t count, int factor) {
@@ -13,10 +15,7 @@ void SpreadRow2To4(const Byte* source, Byte* target, std::size_t count, int fact
   };
   static const Tables tables;
   const Word* table = tables.Table[factor == 5 ? 1 : 0];
-  for (std::size_t i = 0; i < (count + 3) / 4; ++i) {
-    const Word w = table[source[i]];
-    target[2 * i] = Byte(w), target[2 * i + 1] = Byte(w >> 8);
-  }
+  for (std::size_t i = 0; i < (count + 3) / 4; ++i) StoreU16LE(target + 2 * i, table[source[i]]);
 }
 
 Byte TPngImageBuffer::IndexAt(int x, int y) const {

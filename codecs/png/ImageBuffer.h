@@ -1,6 +1,6 @@
-// TPngImageBuffer: the decoded image the header chunk holds, in the layout of a bottom-up device-independent
-// bitmap (so Windows draws it without conversion) plus a top-down alpha plane; portable, so that the host
-// build checks pixels through it.
+// TPngImageBuffer: the decoded image the header chunk holds, the toolkit's image buffer in the layout of a
+// bottom-up device-independent bitmap (so Windows draws it without conversion) with a colour table and a
+// top-down alpha plane; portable, so that the host build checks pixels through it.
 #pragma once
 
 #include <array>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "toolkit/base/Types.h"
+#include "toolkit/imaging/ImageBuffer.h"
 
 namespace tk {
 
@@ -46,21 +47,12 @@ struct TPngQuad {
 // with a short other side). Larger images raise EPNGOutMemory before anything is allocated.
 constexpr Int64 PngMaxPixels = Int64{64} * 1024 * 1024;
 
-struct TPngImageBuffer {
-  int Width = 0;
-  int Height = 0;
-  int BitsPerPixel = 0;
+// Rows padded to 4 bytes, bottom row first (TImageBuffer::Allocate with TRowOrder::BottomUp).
+struct TPngImageBuffer : TImageBuffer {
   bool HasColorTable = false;
-  int RowStride = 0;             // bytes per row, a multiple of 4
-  std::vector<Byte> Pixels;      // RowStride x Height, bottom row first
   std::vector<Byte> AlphaPlane;  // Width x Height, top row first; colour types 4 and 6 only
   std::array<TPngQuad, 256> ColorTable{};
 
-  // Image row `row` (0 at the top).
-  Byte* RowAddress(int row) { return Pixels.data() + std::size_t(RowStride) * std::size_t(Height - 1 - row); }
-  const Byte* RowAddress(int row) const {
-    return Pixels.data() + std::size_t(RowStride) * std::size_t(Height - 1 - row);
-  }
   // The index or grey sample at (x, y) of an indexed buffer (1, 4 or 8 bits per pixel).
   Byte IndexAt(int x, int y) const;
   void SetIndexAt(int x, int y, Byte index);

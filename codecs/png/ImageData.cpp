@@ -12,6 +12,7 @@
 #include "codecs/png/PngErrors.h"
 #include "codecs/png/PngFile.h"
 #include "codecs/png/PngStreams.h"
+#include "toolkit/base/Endian.h"
 #include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/Stream.h"
 
@@ -98,24 +99,24 @@ namespace {
 class ImageDecoder {
  public:
   ImageDecoder(TChunkIHDR* header, TStream* stream, Cardinal length)
-      : header_(header),
-        owner_(header->OwnerImage()),
-        stream_(stream),
-        input_(std::make_unique_for_overwrite<Byte[]>(kInputBlock)) {
+      : FHeader(header),
+        FOwner(header->OwnerImage()),
+        FStream(stream),
+        FInput(std::make_unique_for_overwrite<Byte[]>(kInputBlock)) {
     CheckChunkLength(stream, length);
     static const Byte idat[4] = {'I', 'D', 'A', 'T'};
-    crc_ = PngCrcUpdate(0xFFFFFFFFu, idat, 4);
-    left_ = length;
-    if (inflateInit(&z_) != Z_OK) RaisePngError(&EPNGOutMemory::ClassInfo, EPNGOutMemoryText);
+    FCrc = PngCrcUpdate(0xFFFFFFFFu, idat, 4);
+    FLeft = length;
+    if (inflateInit(&FZ) != Z_OK) RaisePngError(&EPNGOutMemory::ClassInfo, EPNGOutMemoryText);
   }
-  ~ImageDecoder() { inflateEnd(&z_); }
+  ~ImageDecoder() { inflateEnd(&FZ); }
 
   void Decode() {
-    if (owner_->InterlaceMode == 0)
+    if (FOwner->InterlaceMode == 0)
       DecodePass(0, 0, 1, 1);
     else
       for (const TAdam7Pass& p : Adam7Passes) {
-        if (ended_) break;
+        if (FEnded) break;
         DecodePass(p.Row, p.Column, p.RowStep, p.ColumnStep);
       }
     FinishChunk();
@@ -124,73 +125,73 @@ class ImageDecoder {
  private:
   // Fills `count` bytes of `dest` from the image data; fewer when the zlib stream ends first.
   std::size_t Pull(Byte* dest, std::size_t count) {
-    z_.next_out = dest;
-    z_.avail_out = uInt(count);
-    while (z_.avail_out > 0 && !ended_) {
-      if (z_.avail_in == 0) {
-        if (left_ == 0) {
+    FZ.next_out = dest;
+    FZ.avail_out = uInt(count);
+    while (FZ.avail_out > 0 && !FEnded) {
+      if (FZ.avail_in == 0) {
+        if (FLeft == 0) {
           NextChunk();
           continue;
         }
-        const Longint n = Longint(std::min<Cardinal>(left_, kInputBlock));
-        stream_->ReadBuffer(input_.get(), n);
-        crc_ = PngCrcUpdate(crc_, input_.get(), std::size_t(n));
-        left_ -= Cardinal(n);
-        z_.next_in = input_.get();
-        z_.avail_in = uInt(n);
+        const Longint n = Longint(std::min<Cardinal>(FLeft, kInputBlock));
+        FStream->ReadBuffer(FInput.get(), n);
+        FCrc = PngCrcUpdate(FCrc, FInput.get(), std::size_t(n));
+        FLeft -= Cardinal(n);
+        FZ.next_in = FInput.get();
+        FZ.avail_in = uInt(n);
       }
-      const int result = inflate(&z_, Z_NO_FLUSH);
+      const int result = inflate(&FZ, Z_NO_FLUSH);
       // The stream's end, before the last row or not, ends the image: later rows keep their fill.
       if (result == Z_STREAM_END)
-        ended_ = true;
+        FEnded = true;
       else if (result < 0)
         RaisePngZlibError(result);
       else if (result == Z_NEED_DICT)
         RaisePngZlibError(result);
     }
-    return count - z_.avail_out;
+    return count - FZ.avail_out;
   }
 
   // The current chunk's payload is used up: check its CRC, then continue with the next IDAT.
   void NextChunk() {
     CheckCrc();
     Byte head[8];
-    if (ReadUpTo(stream_, head, 8) < 8) RaisePngError(&EPngUnexpectedEnd::ClassInfo, EPngUnexpectedEndText);
+    if (ReadUpTo(FStream, head, 8) < 8) RaisePngError(&EPngUnexpectedEnd::ClassInfo, EPngUnexpectedEndText);
     if (std::memcmp(head + 4, "IDAT", 4) != 0)
       RaisePngError(&EPNGMissingMultipleIDAT::ClassInfo, EPNGMissingMultipleIDATText);
-    left_ = ReadBigEndian32(head);
-    CheckChunkLength(stream_, left_);
-    crc_ = PngCrcUpdate(0xFFFFFFFFu, head + 4, 4);
+    FLeft = LoadU32BE(head);
+    CheckChunkLength(FStream, FLeft);
+    FCrc = PngCrcUpdate(0xFFFFFFFFu, head + 4, 4);
   }
 
   void CheckCrc() {
     Byte crc[4];
-    stream_->ReadBuffer(crc, 4);
-    if (ReadBigEndian32(crc) != ~crc_) RaisePngError(&EPngInvalidCRC::ClassInfo, EPngInvalidCRCText);
+    FStream->ReadBuffer(crc, 4);
+    if (LoadU32BE(crc) != ~FCrc) RaisePngError(&EPngInvalidCRC::ClassInfo, EPngInvalidCRCText);
   }
 
   // Whatever the image did not need of the current payload is passed (and checked) before its CRC.
   void FinishChunk() {
-    while (left_ > 0) {
-      const Longint n = Longint(std::min<Cardinal>(left_, kInputBlock));
-      stream_->ReadBuffer(input_.get(), n);
-      crc_ = PngCrcUpdate(crc_, input_.get(), std::size_t(n));
-      left_ -= Cardinal(n);
+    while (FLeft > 0) {
+      const Longint n = Longint(std::min<Cardinal>(FLeft, kInputBlock));
+      FStream->ReadBuffer(FInput.get(), n);
+      FCrc = PngCrcUpdate(FCrc, FInput.get(), std::size_t(n));
+      FLeft -= Cardinal(n);
     }
     CheckCrc();
   }
 
   void DecodePass(int row0, int col0, int rowStep, int colStep) {
-    const int width = int(header_->Width), height = int(header_->Height);
+    const int width = int(FHeader->Width), height = int(FHeader->Height);
     if (col0 >= width) return;
     const std::size_t columns = std::size_t((width + colStep - col0 - 1) / colStep);
-    const std::size_t length = RowByteCount(header_->ColorType, header_->BitDepth, columns);
-    const int stride = PixelGeometry(header_->ColorType, header_->BitDepth);
+    const std::size_t length = RowByteCount(FHeader->ColorType, FHeader->BitDepth, columns);
+    const int stride = PixelGeometry(FHeader->ColorType, FHeader->BitDepth);
     if (length == 0) return;
     std::vector<Byte> current(length + 1), previous(length + 1, 0);
     for (int y = row0; y < height; y += rowStep) {
       if (Pull(current.data(), length + 1) < length + 1) {
-        ended_ = true;
+        FEnded = true;
         return;
       }
       UnfilterRow(current[0], current.data() + 1, previous.data() + 1, length, stride);
@@ -200,14 +201,14 @@ class ImageDecoder {
   }
 
   void CopyRow(const Byte* src, int y, int col0, int colStep, std::size_t count) {
-    TPngImageBuffer& b = header_->ImageBuffer;
+    TPngImageBuffer& b = FHeader->ImageBuffer;
     Byte* dst = b.RowAddress(y);
     Byte* alpha =
         b.AlphaPlane.empty() ? nullptr : b.AlphaPlane.data() + std::size_t(y) * std::size_t(b.Width);
-    const auto& gamma = owner_->DisplayGammaTable;
-    const int depth = header_->BitDepth;
+    const auto& gamma = FOwner->DisplayGammaTable;
+    const int depth = FHeader->BitDepth;
     const bool wide = depth == 16;
-    switch (header_->ColorType) {
+    switch (FHeader->ColorType) {
       case 0:
       case 3:
         if (depth == 16) {
@@ -215,10 +216,10 @@ class ImageDecoder {
         } else if (depth == 8) {
           for (std::size_t i = 0; i < count; ++i) dst[col0 + i * colStep] = src[i];
         } else if (depth == 2 && colStep == 1) {
-          SpreadRow2To4(src, dst, count, header_->ColorType == 0 ? 5 : 1);
+          SpreadRow2To4(src, dst, count, FHeader->ColorType == 0 ? 5 : 1);
         } else if (depth == 2) {
           // Held at 4 bits: grey levels become 5 v (the 16-level table gives 0, 85, 170, 255), indices stay.
-          const bool grey = header_->ColorType == 0;
+          const bool grey = FHeader->ColorType == 0;
           for (std::size_t i = 0; i < count; ++i) {
             const Byte v = ReadPackedSample(src, i, 2);
             WritePackedSample(dst, col0 + i * colStep, 4, grey ? Byte(v * 5) : v);
@@ -232,7 +233,7 @@ class ImageDecoder {
         break;
       case 2:
       case 6: {
-        const std::size_t step = (header_->ColorType == 6 ? 4 : 3) * (wide ? 2 : 1), sample = wide ? 2 : 1;
+        const std::size_t step = (FHeader->ColorType == 6 ? 4 : 3) * (wide ? 2 : 1), sample = wide ? 2 : 1;
         for (std::size_t i = 0; i < count; ++i) {
           const Byte* p = src + i * step;
           Byte* q = dst + (col0 + i * colStep) * 3;
@@ -256,32 +257,32 @@ class ImageDecoder {
     }
   }
 
-  TChunkIHDR* header_;
-  TPngFile* owner_;
-  TStream* stream_;
+  TChunkIHDR* FHeader;
+  TPngFile* FOwner;
+  TStream* FStream;
   // Compressed data is read in blocks of at most this size; the block is not cleared before use.
   static constexpr Cardinal kInputBlock = 65535;
-  std::unique_ptr<Byte[]> input_;
-  z_stream z_{};
-  Cardinal crc_ = 0;
-  Cardinal left_ = 0;  // payload bytes of the current chunk not yet read
-  bool ended_ = false;
+  std::unique_ptr<Byte[]> FInput;
+  z_stream FZ{};
+  Cardinal FCrc = 0;
+  Cardinal FLeft = 0;  // payload bytes of the current chunk not yet read
+  bool FEnded = false;
 };
 
 // The state of one encoding: rows filtered and deflated into IDAT chunks of the owner's limit.
 class ImageEncoder {
  public:
   ImageEncoder(TChunkIHDR* header, TStream* stream)
-      : header_(header), owner_(header->OwnerImage()), stream_(stream), output_(owner_->IdatChunkLimit()) {
-    if (deflateInit(&z_, owner_->DeflateLevel) != Z_OK)
+      : FHeader(header), FOwner(header->OwnerImage()), FStream(stream), FOutput(FOwner->IdatChunkLimit()) {
+    if (deflateInit(&FZ, FOwner->DeflateLevel) != Z_OK)
       RaisePngError(&EPNGOutMemory::ClassInfo, EPNGOutMemoryText);
-    z_.next_out = output_.data();
-    z_.avail_out = uInt(output_.size());
+    FZ.next_out = FOutput.data();
+    FZ.avail_out = uInt(FOutput.size());
   }
-  ~ImageEncoder() { deflateEnd(&z_); }
+  ~ImageEncoder() { deflateEnd(&FZ); }
 
   void Encode() {
-    if (owner_->InterlaceMode == 0)
+    if (FOwner->InterlaceMode == 0)
       EncodePass(0, 0, 1, 1);
     else
       for (const TAdam7Pass& p : Adam7Passes) EncodePass(p.Row, p.Column, p.RowStep, p.ColumnStep);
@@ -290,39 +291,39 @@ class ImageEncoder {
 
  private:
   void EncodePass(int row0, int col0, int rowStep, int colStep) {
-    const int width = int(header_->Width), height = int(header_->Height);
+    const int width = int(FHeader->Width), height = int(FHeader->Height);
     if (col0 >= width) return;
     const std::size_t columns = std::size_t((width + colStep - col0 - 1) / colStep);
-    length_ = RowByteCount(header_->ColorType, header_->BitDepth, columns);
-    stride_ = PixelGeometry(header_->ColorType, header_->BitDepth);
-    if (length_ == 0) return;
-    raw_.assign(length_, 0);
-    for (auto& c : candidates_) c.assign(length_, 0);
+    FLength = RowByteCount(FHeader->ColorType, FHeader->BitDepth, columns);
+    FStride = PixelGeometry(FHeader->ColorType, FHeader->BitDepth);
+    if (FLength == 0) return;
+    FRaw.assign(FLength, 0);
+    for (auto& c : FCandidates) c.assign(FLength, 0);
     for (int y = row0; y < height; y += rowStep) {
       FillRow(y, col0, colStep, columns);
       const Byte filter = ChooseRowFilter();
       Push(&filter, 1);
-      Push(candidates_[filter].data(), length_);
+      Push(FCandidates[filter].data(), FLength);
     }
   }
 
   void FillRow(int y, int col0, int colStep, std::size_t count) {
-    const TPngImageBuffer& b = header_->ImageBuffer;
+    const TPngImageBuffer& b = FHeader->ImageBuffer;
     const Byte* src = b.RowAddress(y);
     const Byte* alpha =
         b.AlphaPlane.empty() ? nullptr : b.AlphaPlane.data() + std::size_t(y) * std::size_t(b.Width);
-    const auto& gamma = owner_->FileGammaTable;
-    const int depth = header_->BitDepth;
+    const auto& gamma = FOwner->FileGammaTable;
+    const int depth = FHeader->BitDepth;
     const std::size_t sample = depth == 16 ? 2 : 1;
-    Byte* dst = raw_.data();
-    std::fill(raw_.begin(), raw_.end(), Byte(0));
-    switch (header_->ColorType) {
+    Byte* dst = FRaw.data();
+    std::fill(FRaw.begin(), FRaw.end(), Byte(0));
+    switch (FHeader->ColorType) {
       case 0:
       case 3:
         if (depth == 16 || depth == 8) {
           for (std::size_t i = 0; i < count; ++i) dst[i * sample] = src[col0 + i * colStep];
         } else if (colStep == 1) {
-          std::memcpy(dst, src, length_);
+          std::memcpy(dst, src, FLength);
         } else {
           for (std::size_t i = 0; i < count; ++i)
             WritePackedSample(dst, i, depth, ReadPackedSample(src, col0 + i * colStep, depth));
@@ -330,7 +331,7 @@ class ImageEncoder {
         break;
       case 2:
       case 6: {
-        const std::size_t step = (header_->ColorType == 6 ? 4 : 3) * sample;
+        const std::size_t step = (FHeader->ColorType == 6 ? 4 : 3) * sample;
         for (std::size_t i = 0; i < count; ++i) {
           const Byte* p = src + (col0 + i * colStep) * 3;
           Byte* q = dst + i * step;
@@ -354,15 +355,15 @@ class ImageEncoder {
 
   // Filters the raw row with every allowed filter and picks the one whose row repeats its bytes most.
   Byte ChooseRowFilter() {
-    const TPNGFilterSet set = owner_->RowFilterSet;
-    const std::size_t s = std::size_t(stride_);
-    const Byte* prev = candidates_[0].data();
-    const Byte* raw = raw_.data();
+    const TPNGFilterSet set = FOwner->RowFilterSet;
+    const std::size_t s = std::size_t(FStride);
+    const Byte* prev = FCandidates[0].data();
+    const Byte* raw = FRaw.data();
     auto has = [set](int f) { return (set >> f) & 1; };
     for (int f = 1; f <= 4; ++f) {
       if (!has(f)) continue;
-      Byte* out = candidates_[f].data();
-      for (std::size_t i = 0; i < length_; ++i) {
+      Byte* out = FCandidates[f].data();
+      for (std::size_t i = 0; i < FLength; ++i) {
         const int left = i >= s ? raw[i - s] : 0, up = prev[i], upLeft = i >= s ? prev[i - s] : 0;
         const int predictor = f == 1   ? left
                               : f == 2 ? up
@@ -371,62 +372,62 @@ class ImageEncoder {
         out[i] = Byte(raw[i] - predictor);
       }
     }
-    std::copy(raw_.begin(), raw_.end(), candidates_[0].begin());
+    std::copy(FRaw.begin(), FRaw.end(), FCandidates[0].begin());
     if ((set & 0x1F) == 0 || (set & 0x1F) == 1) return 0;
     int best = 0, bestScore = 0;
     for (int f = 0; f <= 4; ++f) {
       if (!has(f)) continue;
       if ((set & 0x1F) == (1 << f)) return Byte(f);
-      const Byte* row = candidates_[f].data();
+      const Byte* row = FCandidates[f].data();
       int score = 0;
-      for (std::size_t j = 2; j < length_; ++j) score += row[j] == row[j - 1] || row[j] == row[j - 2];
+      for (std::size_t j = 2; j < FLength; ++j) score += row[j] == row[j - 1] || row[j] == row[j - 2];
       if (score > bestScore) best = f, bestScore = score;
     }
     return Byte(best);
   }
 
   void Push(const Byte* data, std::size_t size) {
-    z_.next_in = const_cast<Byte*>(data);
-    z_.avail_in = uInt(size);
-    while (z_.avail_in > 0) {
-      deflate(&z_, Z_NO_FLUSH);
-      if (z_.avail_out == 0) WriteChunk();
+    FZ.next_in = const_cast<Byte*>(data);
+    FZ.avail_in = uInt(size);
+    while (FZ.avail_in > 0) {
+      deflate(&FZ, Z_NO_FLUSH);
+      if (FZ.avail_out == 0) WriteChunk();
     }
   }
 
   void Flush() {
     for (;;) {
-      const int result = deflate(&z_, Z_FINISH);
+      const int result = deflate(&FZ, Z_FINISH);
       if (result == Z_STREAM_END) break;
       if (result < 0 && result != Z_BUF_ERROR) RaisePngZlibError(result);
       WriteChunk();
     }
-    if (z_.avail_out < output_.size()) WriteChunk();
+    if (FZ.avail_out < FOutput.size()) WriteChunk();
   }
 
   void WriteChunk() {
-    const std::size_t size = output_.size() - z_.avail_out;
+    const std::size_t size = FOutput.size() - FZ.avail_out;
     Byte head[8];
-    WriteBigEndian32(head, Cardinal(size));
+    StoreU32BE(head, Cardinal(size));
     std::memcpy(head + 4, "IDAT", 4);
-    stream_->WriteBuffer(head, 8);
-    stream_->WriteBuffer(output_.data(), Longint(size));
+    FStream->WriteBuffer(head, 8);
+    FStream->WriteBuffer(FOutput.data(), Longint(size));
     Byte crc[4];
-    WriteBigEndian32(crc, PngChunkCrc(head + 4, output_.data(), size));
-    stream_->WriteBuffer(crc, 4);
-    z_.next_out = output_.data();
-    z_.avail_out = uInt(output_.size());
+    StoreU32BE(crc, PngChunkCrc(head + 4, FOutput.data(), size));
+    FStream->WriteBuffer(crc, 4);
+    FZ.next_out = FOutput.data();
+    FZ.avail_out = uInt(FOutput.size());
   }
 
-  TChunkIHDR* header_;
-  TPngFile* owner_;
-  TStream* stream_;
-  std::vector<Byte> output_;
-  z_stream z_{};
-  std::size_t length_ = 0;
-  int stride_ = 1;
-  std::vector<Byte> raw_;
-  std::vector<Byte> candidates_[5];
+  TChunkIHDR* FHeader;
+  TPngFile* FOwner;
+  TStream* FStream;
+  std::vector<Byte> FOutput;
+  z_stream FZ{};
+  std::size_t FLength = 0;
+  int FStride = 1;
+  std::vector<Byte> FRaw;
+  std::vector<Byte> FCandidates[5];
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "codecs/png/ImageData.h"
 #include "codecs/png/PngErrors.h"
 #include "codecs/png/PngStreams.h"
+#include "toolkit/base/Endian.h"
 #include "toolkit/rtl/Stream.h"
 
 namespace tk {
@@ -53,7 +54,7 @@ void TPngFile::ReadPng(TStream* stream) {
     Byte head[8];
     // A length or type that cannot be read whole is the end of the file where a chunk should be.
     if (ReadUpTo(stream, head, 8) < 8) RaisePngError(&EPngUnexpectedEnd::ClassInfo, EPngUnexpectedEndText);
-    const Cardinal length = ReadBigEndian32(head);
+    const Cardinal length = LoadU32BE(head);
     TPngTypeCode type;
     std::memcpy(type.data(), head + 4, 4);
     const bool isHeader = std::memcmp(type.data(), "IHDR", 4) == 0;

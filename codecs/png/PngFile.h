@@ -30,9 +30,9 @@ class TPngFile {
   Byte InterlaceMode = 0;
   TPNGList ChunkList;
 
-  Cardinal IdatChunkLimit() const { return idatChunkLimit_; }
+  Cardinal IdatChunkLimit() const { return FIdatChunkLimit; }
   // Values below 65535 give 65535.
-  void SetIdatChunkLimit(Cardinal value) { idatChunkLimit_ = value > 65534 ? value : 65535; }
+  void SetIdatChunkLimit(Cardinal value) { FIdatChunkLimit = value > 65534 ? value : 65535; }
 
   // Replaces the chunk list with the chunks of the PNG stream. After a failure the list keeps the chunks
   // read so far, the failing one included.
@@ -65,7 +65,7 @@ class TPngFile {
   virtual void ImageBufferPrepared() {}
 
  private:
-  Cardinal idatChunkLimit_ = 65535;
+  Cardinal FIdatChunkLimit = 65535;
 };
 
 }  // namespace tk

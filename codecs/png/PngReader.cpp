@@ -12,6 +12,7 @@
 #include "codecs/png/PngStreams.h"
 #include "skins/core/SkinUtils.h"
 #include "skins/core/ZlibStream.h"
+#include "toolkit/base/Endian.h"
 #include "toolkit/classes/Reader.h"
 #include "toolkit/rtl/Format.h"
 #include "toolkit/rtl/ScopeGuard.h"
@@ -56,116 +57,116 @@ void RaiseCompressionError(const AnsiString& message) { throw EGraphicCompressio
 // ---- TLZ77Decoder
 
 TLZ77Decoder::~TLZ77Decoder() {
-  if (started_) inflateEnd(&z_);
+  if (FStarted) inflateEnd(&FZ);
 }
 
 void TLZ77Decoder::BeginInflate() {
-  z_ = z_stream{};
-  if (InitInflateStream(z_) < 0) RaiseCompressionError(SLZ77Error);
-  started_ = true;
+  FZ = z_stream{};
+  if (InitInflateStream(FZ) < 0) RaiseCompressionError(SLZ77Error);
+  FStarted = true;
 }
 
 void TLZ77Decoder::InflateSome(const Byte*& source, Byte*& dest, std::size_t destSize,
                                std::size_t sourceSize) {
-  z_.next_in = const_cast<Byte*>(source);
-  z_.avail_in = uInt(sourceSize);
-  if (resetEachCall_) lastResult_ = inflateReset(&z_);
-  if (lastResult_ != Z_OK) return;
-  z_.next_out = dest;
-  z_.avail_out = uInt(destSize);
-  lastResult_ = inflate(&z_, flushKind_);
-  source = z_.next_in;
-  dest = z_.next_out;
+  FZ.next_in = const_cast<Byte*>(source);
+  FZ.avail_in = uInt(sourceSize);
+  if (FResetEachCall) FLastResult = inflateReset(&FZ);
+  if (FLastResult != Z_OK) return;
+  FZ.next_out = dest;
+  FZ.avail_out = uInt(destSize);
+  FLastResult = inflate(&FZ, FFlushKind);
+  source = FZ.next_in;
+  dest = FZ.next_out;
 }
 
 void TLZ77Decoder::EndInflate() {
-  if (!started_) return;
-  started_ = false;
-  if (inflateEnd(&z_) < 0) RaiseCompressionError(SLZ77Error);
+  if (!FStarted) return;
+  FStarted = false;
+  if (inflateEnd(&FZ) < 0) RaiseCompressionError(SLZ77Error);
 }
 
 // ---- chunks
 
 void TPngReader::ReadChunkHead() {
   Byte head[8];
-  stream_->ReadBuffer(head, 8);
-  chunkLength_ = ReadBigEndian32(head);
-  std::memcpy(chunkType_.data(), head + 4, 4);
-  runningCrc_ = ReaderCrc32(0, chunkType_.data(), 4);
+  FStream->ReadBuffer(head, 8);
+  FChunkLength = LoadU32BE(head);
+  std::memcpy(FChunkType.data(), head + 4, 4);
+  FRunningCrc = ReaderCrc32(0, FChunkType.data(), 4);
 }
 
 void TPngReader::ReadChunkBody() {
   // A length the stream cannot hold fails as reading past its end would, before anything is allocated.
-  if (chunkLength_ > 0x7FFFFFFF || Int64(chunkLength_) + 4 > BytesRemaining(stream_))
+  if (FChunkLength > 0x7FFFFFFF || Int64(FChunkLength) + 4 > BytesRemaining(FStream))
     throw EReadError(SReadError);
-  chunkBuffer_.resize(chunkLength_);
-  if (chunkLength_) stream_->ReadBuffer(chunkBuffer_.data(), Longint(chunkLength_));
+  FChunkBuffer.resize(FChunkLength);
+  if (FChunkLength) FStream->ReadBuffer(FChunkBuffer.data(), Longint(FChunkLength));
   Byte crc[4];
-  stream_->ReadBuffer(crc, 4);
-  runningCrc_ = ReaderCrc32(runningCrc_, chunkBuffer_.data(), chunkBuffer_.size());
-  if (ReadBigEndian32(crc) != runningCrc_) RaiseInvalidGraphicFmt(SCrcError, {"PNG"});
+  FStream->ReadBuffer(crc, 4);
+  FRunningCrc = ReaderCrc32(FRunningCrc, FChunkBuffer.data(), FChunkBuffer.size());
+  if (LoadU32BE(crc) != FRunningCrc) RaiseInvalidGraphicFmt(SCrcError, {"PNG"});
 }
 
 void TPngReader::SkipChunkBody() {
-  if (chunkLength_ > 0x7FFFFFFF || Int64(chunkLength_) + 4 > BytesRemaining(stream_))
+  if (FChunkLength > 0x7FFFFFFF || Int64(FChunkLength) + 4 > BytesRemaining(FStream))
     throw EReadError(SReadError);
-  stream_->Seek(Int64(chunkLength_) + 4, soCurrent);
+  FStream->Seek(Int64(FChunkLength) + 4, soCurrent);
 }
 
 bool TPngReader::ChunkIs(const char* code) const {
   for (int i = 0; i < 4; ++i)
-    if ((chunkType_[i] & ~0x20) != (Byte(code[i]) & ~0x20)) return false;
+    if ((FChunkType[i] & ~0x20) != (Byte(code[i]) & ~0x20)) return false;
   return true;
 }
 
 // ---- the header
 
 bool TPngReader::ReadImageInfo(TStream* stream) {
-  stream_ = stream;
-  info_ = TPngImageInfo();
+  FStream = stream;
+  FInfo = TPngImageInfo();
   Byte signature[8];
   if (ReadUpTo(stream, signature, 8) < 8 || std::memcmp(signature, PngSignature, 8) != 0) return false;
   ReadChunkHead();
   if (!ChunkIs("IHDR")) return false;
-  info_.Flags |= 1;
+  FInfo.Flags |= 1;
   ReadChunkBody();
-  if (chunkBuffer_.size() < 13) return false;
-  const Byte* p = chunkBuffer_.data();
-  info_.Width = ReadBigEndian32(p);
-  info_.Height = ReadBigEndian32(p + 4);
-  if (info_.Width == 0 || info_.Height == 0) return false;
+  if (FChunkBuffer.size() < 13) return false;
+  const Byte* p = FChunkBuffer.data();
+  FInfo.Width = LoadU32BE(p);
+  FInfo.Height = LoadU32BE(p + 4);
+  if (FInfo.Width == 0 || FInfo.Height == 0) return false;
   const Byte depth = p[8], colorType = p[9];
-  info_.Compression = p[10] == 0 ? 2 : 0;
-  info_.BitsPerSample = depth;
-  info_.ColorType = colorType;
+  FInfo.Compression = p[10] == 0 ? 2 : 0;
+  FInfo.BitsPerSample = depth;
+  FInfo.ColorType = colorType;
   switch (colorType) {
     case 0:
-      info_.ColorScheme = TColorScheme::Gray, info_.SamplesPerPixel = 1;
+      FInfo.ColorScheme = TColorScheme::Gray, FInfo.SamplesPerPixel = 1;
       break;
     case 2:
-      info_.ColorScheme = TColorScheme::RGB, info_.SamplesPerPixel = 3;
+      FInfo.ColorScheme = TColorScheme::RGB, FInfo.SamplesPerPixel = 3;
       break;
     case 3:
-      info_.ColorScheme = TColorScheme::Indexed, info_.SamplesPerPixel = 1;
+      FInfo.ColorScheme = TColorScheme::Indexed, FInfo.SamplesPerPixel = 1;
       break;
     case 4:
-      info_.ColorScheme = TColorScheme::GrayAlpha, info_.SamplesPerPixel = 1;
+      FInfo.ColorScheme = TColorScheme::GrayAlpha, FInfo.SamplesPerPixel = 1;
       break;
     case 6:
-      info_.ColorScheme = TColorScheme::RGBA, info_.SamplesPerPixel = 4;
+      FInfo.ColorScheme = TColorScheme::RGBA, FInfo.SamplesPerPixel = 4;
       break;
     default:
-      info_.ColorScheme = TColorScheme::None, info_.SamplesPerPixel = 1;
+      FInfo.ColorScheme = TColorScheme::None, FInfo.SamplesPerPixel = 1;
   }
-  info_.BitsPerPixel = Byte(info_.SamplesPerPixel * depth);
-  info_.FilterMethod = p[11];
-  info_.Interlaced = p[12] != 0;
-  info_.HasAlpha = info_.ColorScheme == TColorScheme::GrayAlpha || info_.ColorScheme == TColorScheme::RGBA;
+  FInfo.BitsPerPixel = Byte(FInfo.SamplesPerPixel * depth);
+  FInfo.FilterMethod = p[11];
+  FInfo.Interlaced = p[12] != 0;
+  FInfo.HasAlpha = FInfo.ColorScheme == TColorScheme::GrayAlpha || FInfo.ColorScheme == TColorScheme::RGBA;
   for (;;) {
     ReadChunkHead();
     if (ChunkIs("gAMA")) {
       ReadChunkBody();
-      if (chunkBuffer_.size() >= 4) info_.FileGamma = ReadBigEndian32(chunkBuffer_.data()) / 100000.0;
+      if (FChunkBuffer.size() >= 4) FInfo.FileGamma = LoadU32BE(FChunkBuffer.data()) / 100000.0;
       break;
     }
     if (ChunkIs("IEND")) break;
@@ -177,73 +178,73 @@ bool TPngReader::ReadImageInfo(TStream* stream) {
 // ---- loading
 
 void TPngReader::LoadFromStream(TStream* stream) {
-  streamStart_ = stream->Position();
-  stream_ = stream;
+  FStreamStart = stream->Position();
+  FStream = stream;
   ScopeGuard end([&] {
-    chunkBuffer_.clear();
-    chunkBuffer_.shrink_to_fit();
-    target_.ReportProgress(TPngProgress::Ending, 0, progressArea_, "");
+    FChunkBuffer.clear();
+    FChunkBuffer.shrink_to_fit();
+    FTarget.ReportProgress(TPngProgress::Ending, 0, FProgressArea, "");
   });
   if (!ReadImageInfo(stream)) RaiseInvalidGraphicFmt(SInvalidFormat, {"PNG"});
-  stream->SetPosition(streamStart_ + 8);
-  progressArea_ = TRect{0, 0, Longint(std::min<Cardinal>(info_.Width, 0x7FFFFFFF)), 1};
-  target_.ReportProgress(TPngProgress::Starting, 0, progressArea_, "Preparing...");
+  stream->SetPosition(FStreamStart + 8);
+  FProgressArea = TRect{0, 0, Longint(std::min<Cardinal>(FInfo.Width, 0x7FFFFFFF)), 1};
+  FTarget.ReportProgress(TPngProgress::Starting, 0, FProgressArea, "Preparing...");
   // Nothing of an earlier image carries over: gamma, options and the transparent colour start afresh.
-  converter_.SetOutOptions(0);
-  converter_.SetInOptions(coByteSwapped16);
-  converter_.SetGammaPair(1, 2.2);
-  palette_.clear();
-  bitmapPalette_.clear();
-  idatBytesLeft_ = 0;
-  hasPalette_ = hasPaletteAlphas_ = false;
-  paletteAlphas_.fill(255);
-  fillColor_ = 0xFFFFFF;
-  pendingTransparentColor_ = 0x1FFFFFFF;
-  imageDataRead_ = dataEnded_ = expandToAlpha_ = false;
+  FConverter.SetOutOptions(0);
+  FConverter.SetInOptions(coByteSwapped16);
+  FConverter.SetGammaPair(1, 2.2);
+  FPalette.clear();
+  FBitmapPalette.clear();
+  FIdatBytesLeft = 0;
+  FHasPalette = FHasPaletteAlphas = false;
+  FPaletteAlphas.fill(255);
+  FFillColor = 0xFFFFFF;
+  FPendingTransparentColor = 0x1FFFFFFF;
+  FImageDataRead = FDataEnded = FExpandToAlpha = false;
   ReadChunkHead();
   ReadChunkBody();  // the header, known to be sound
-  bitDepth_ = info_.BitsPerSample;
-  if (info_.Compression != 2) RaiseInvalidGraphicFmt(SNotSupported, {SCompressionScheme, "PNG"});
+  FBitDepth = FInfo.BitsPerSample;
+  if (FInfo.Compression != 2) RaiseInvalidGraphicFmt(SNotSupported, {SCompressionScheme, "PNG"});
   TLZ77Decoder inflater(Z_PARTIAL_FLUSH, false);
-  inflater_ = &inflater;
-  ScopeGuard release([&] { inflater_ = nullptr; });
+  FInflater = &inflater;
+  ScopeGuard release([&] { FInflater = nullptr; });
   inflater.BeginInflate();
   ReadChunkHead();
   for (;;) {
-    if (ChunkIs("IDAT") && !imageDataRead_) {
-      target_.ReportProgress(TPngProgress::Ending, 0, progressArea_, "");
+    if (ChunkIs("IDAT") && !FImageDataRead) {
+      FTarget.ReportProgress(TPngProgress::Ending, 0, FProgressArea, "");
       ReadImageData();  // leaves the head of the chunk after the image data read
-      imageDataRead_ = true;
+      FImageDataRead = true;
       continue;
     }
-    if (ChunkIs("PLTE") && !imageDataRead_) {
-      if (chunkLength_ % 3 != 0 || chunkLength_ == 0 || chunkLength_ > 768)
+    if (ChunkIs("PLTE") && !FImageDataRead) {
+      if (FChunkLength % 3 != 0 || FChunkLength == 0 || FChunkLength > 768)
         RaiseInvalidGraphicFmt(SInvalidPalette, {"PNG"});
       ReadChunkBody();
-      if (info_.ColorType == 3) {
-        const void* colours[] = {chunkBuffer_.data()};
-        ConfigureColorDepth(info_.ColorType, bitDepth_);
+      if (FInfo.ColorType == 3) {
+        const void* colours[] = {FChunkBuffer.data()};
+        ConfigureColorDepth(FInfo.ColorType, FBitDepth);
         // The bitmap's palette follows the indices as the converter spreads them (2-bit index v becomes
         // 5 v); entries the file lacks stay black, so out-of-range indices draw black.
-        bitmapPalette_ = converter_.MakeColorPalette(colours, 0, chunkLength_ / 3, false);
-        bitmapPalette_.resize(std::size_t(1) << converter_.OutBits());
+        FBitmapPalette = FConverter.MakeColorPalette(colours, 0, FChunkLength / 3, false);
+        FBitmapPalette.resize(std::size_t(1) << FConverter.OutBits());
         // The colours by file index, for the 32-bit form and the background.
-        palette_.assign(256, TColorEntry{});
-        const bool gamma = converter_.OutOptions() & coGammaCorrect;
-        for (std::size_t i = 0; i < chunkLength_ / 3; ++i) {
-          const Byte* rgb = chunkBuffer_.data() + i * 3;
-          const auto& lut = converter_.GammaLut();
-          palette_[i] = gamma ? TColorEntry{lut[rgb[0]], lut[rgb[1]], lut[rgb[2]]}
+        FPalette.assign(256, TColorEntry{});
+        const bool gamma = FConverter.OutOptions() & coGammaCorrect;
+        for (std::size_t i = 0; i < FChunkLength / 3; ++i) {
+          const Byte* rgb = FChunkBuffer.data() + i * 3;
+          const auto& lut = FConverter.GammaLut();
+          FPalette[i] = gamma ? TColorEntry{lut[rgb[0]], lut[rgb[1]], lut[rgb[2]]}
                               : TColorEntry{rgb[0], rgb[1], rgb[2]};
         }
-        hasPalette_ = true;
+        FHasPalette = true;
       }
     } else if (ChunkIs("gAMA")) {
       ReadChunkBody();
-      if (chunkBuffer_.size() >= 4) {
-        converter_.SetGammaPair(ReadBigEndian32(chunkBuffer_.data()) / 100000.0, 2.2);
-        converter_.SetOutOptions(Byte(converter_.OutOptions() | coGammaCorrect));
-        info_.Flags |= 2;
+      if (FChunkBuffer.size() >= 4) {
+        FConverter.SetGammaPair(LoadU32BE(FChunkBuffer.data()) / 100000.0, 2.2);
+        FConverter.SetOutOptions(Byte(FConverter.OutOptions() | coGammaCorrect));
+        FInfo.Flags |= 2;
       }
     } else if (ChunkIs("bKGD")) {
       ReadChunkBody();
@@ -254,7 +255,7 @@ void TPngReader::LoadFromStream(TStream* stream) {
     } else {
       if (ChunkIs("IEND")) break;
       // IDAT runs after the image are passed over; other critical chunks are refused.
-      if (!(chunkType_[0] & 0x20) && !ChunkIs("IDAT")) RaiseInvalidGraphic(SCriticalChunk);
+      if (!(FChunkType[0] & 0x20) && !ChunkIs("IDAT")) RaiseInvalidGraphic(SCriticalChunk);
       SkipChunkBody();
     }
     ReadChunkHead();
@@ -266,39 +267,39 @@ int TPngReader::ConfigureColorDepth(Byte colorType, Byte bitDepth) {
   auto valid = [&](std::initializer_list<int> depths) {
     return std::find(depths.begin(), depths.end(), bitDepth) != depths.end();
   };
-  converter_.SetInBits(bitDepth);
+  FConverter.SetInBits(bitDepth);
   switch (colorType) {
     case 0:
       if (!valid({1, 2, 4, 8, 16})) break;
-      converter_.SetInScheme(TColorScheme::Gray), converter_.SetInSamples(1);
-      converter_.SetOutScheme(TColorScheme::Gray), converter_.SetOutSamples(1);
-      converter_.SetOutBits(bitDepth == 2 ? 4 : bitDepth == 16 ? 8 : bitDepth);
-      target_.SetTargetPixelBits(converter_.ToolkitPixelFormat(true));
-      target_.SetTargetPalette(converter_.MakeGrayPalette(false));
+      FConverter.SetInScheme(TColorScheme::Gray), FConverter.SetInSamples(1);
+      FConverter.SetOutScheme(TColorScheme::Gray), FConverter.SetOutSamples(1);
+      FConverter.SetOutBits(bitDepth == 2 ? 4 : bitDepth == 16 ? 8 : bitDepth);
+      FTarget.SetTargetPixelBits(FConverter.ToolkitPixelFormat(true));
+      FTarget.SetTargetPalette(FConverter.MakeGrayPalette(false));
       return (bitDepth + 7) / 8;
     case 2:
       if (!valid({8, 16})) break;
-      converter_.SetInScheme(TColorScheme::RGB), converter_.SetInSamples(3);
-      converter_.SetOutScheme(TColorScheme::BGR), converter_.SetOutSamples(3), converter_.SetOutBits(8);
-      target_.SetTargetPixelBits(24);
+      FConverter.SetInScheme(TColorScheme::RGB), FConverter.SetInSamples(3);
+      FConverter.SetOutScheme(TColorScheme::BGR), FConverter.SetOutSamples(3), FConverter.SetOutBits(8);
+      FTarget.SetTargetPixelBits(24);
       return bitDepth * 3 / 8;
     case 3:
       if (!valid({1, 2, 4, 8})) break;
-      converter_.SetInScheme(TColorScheme::Indexed), converter_.SetInSamples(1);
-      converter_.SetOutScheme(TColorScheme::Indexed), converter_.SetOutSamples(1);
-      converter_.SetOutBits(bitDepth == 2 ? 4 : bitDepth);
-      target_.SetTargetPixelBits(converter_.ToolkitPixelFormat(true));
+      FConverter.SetInScheme(TColorScheme::Indexed), FConverter.SetInSamples(1);
+      FConverter.SetOutScheme(TColorScheme::Indexed), FConverter.SetOutSamples(1);
+      FConverter.SetOutBits(bitDepth == 2 ? 4 : bitDepth);
+      FTarget.SetTargetPixelBits(FConverter.ToolkitPixelFormat(true));
       return 1;
     case 4:
       // Grey with alpha keeps its alpha in a 32-bit bitmap (the skins draw with it); rows are expanded here.
       if (!valid({8, 16})) break;
-      target_.SetTargetPixelBits(32);
+      FTarget.SetTargetPixelBits(32);
       return bitDepth * 2 / 8;
     case 6:
       if (!valid({8, 16})) break;
-      converter_.SetInScheme(TColorScheme::RGBA), converter_.SetInSamples(4);
-      converter_.SetOutScheme(TColorScheme::BGRA), converter_.SetOutSamples(4), converter_.SetOutBits(8);
-      target_.SetTargetPixelBits(32);
+      FConverter.SetInScheme(TColorScheme::RGBA), FConverter.SetInSamples(4);
+      FConverter.SetOutScheme(TColorScheme::BGRA), FConverter.SetOutSamples(4), FConverter.SetOutBits(8);
+      FTarget.SetTargetPixelBits(32);
       return bitDepth * 4 / 8;
     default:
       break;
@@ -307,31 +308,31 @@ int TPngReader::ConfigureColorDepth(Byte colorType, Byte bitDepth) {
 }
 
 void TPngReader::ReadImageData() {
-  target_.ReportProgress(TPngProgress::Starting, 0, progressArea_, "Transfering...");
-  const Byte colorType = info_.ColorType;
-  if (colorType == 3 && !hasPalette_) RaiseInvalidGraphicFmt(SInvalidPalette, {"PNG"});
+  FTarget.ReportProgress(TPngProgress::Starting, 0, FProgressArea, "Transfering...");
+  const Byte colorType = FInfo.ColorType;
+  if (colorType == 3 && !FHasPalette) RaiseInvalidGraphicFmt(SInvalidPalette, {"PNG"});
   // A palette image was set up by its PLTE chunk.
-  bytesPerPixel_ = colorType == 3 ? 1 : ConfigureColorDepth(colorType, bitDepth_);
-  if (info_.Width > Cardinal(PngReaderMaxSide) || info_.Height > Cardinal(PngReaderMaxSide) ||
-      Int64(info_.Width) * Int64(info_.Height) > PngReaderMaxPixels)
+  FBytesPerPixel = colorType == 3 ? 1 : ConfigureColorDepth(colorType, FBitDepth);
+  if (FInfo.Width > Cardinal(PngReaderMaxSide) || FInfo.Height > Cardinal(PngReaderMaxSide) ||
+      Int64(FInfo.Width) * Int64(FInfo.Height) > PngReaderMaxPixels)
     RaiseInvalidGraphicFmt(SImageTooLarge, {"PNG"});
-  expandToAlpha_ = colorType == 4 || (colorType == 3 && hasPaletteAlphas_);
+  FExpandToAlpha = colorType == 4 || (colorType == 3 && FHasPaletteAlphas);
   if (colorType == 3) {
-    if (expandToAlpha_)
-      target_.SetTargetPixelBits(32);
+    if (FExpandToAlpha)
+      FTarget.SetTargetPixelBits(32);
     else
-      target_.SetTargetPalette(bitmapPalette_);
+      FTarget.SetTargetPalette(FBitmapPalette);
   }
-  const int width = int(info_.Width), height = int(info_.Height);
-  target_.SetTargetSize(width, height);
-  target_.FillTarget(fillColor_);
-  if (pendingTransparentColor_ != 0x1FFFFFFF) target_.SetTargetTransparentColor(pendingTransparentColor_);
-  const std::size_t samples = bitDepth_ == 16 ? std::size_t(bytesPerPixel_) / 2 : std::size_t(bytesPerPixel_);
-  auto rowBytes = [&](std::size_t n) { return (n * bitDepth_ + 7) / 8 * samples; };
+  const int width = int(FInfo.Width), height = int(FInfo.Height);
+  FTarget.SetTargetSize(width, height);
+  FTarget.FillTarget(FFillColor);
+  if (FPendingTransparentColor != 0x1FFFFFFF) FTarget.SetTargetTransparentColor(FPendingTransparentColor);
+  const std::size_t samples = FBitDepth == 16 ? std::size_t(FBytesPerPixel) / 2 : std::size_t(FBytesPerPixel);
+  auto rowBytes = [&](std::size_t n) { return (n * FBitDepth + 7) / 8 * samples; };
   std::vector<Byte> current(rowBytes(std::size_t(width)) + 1), previous(current.size(), 0);
-  const int stride = std::max(1, bytesPerPixel_);
-  if (info_.Interlaced) {
-    for (int pass = 0; pass < 7 && !dataEnded_; ++pass) {
+  const int stride = std::max(1, FBytesPerPixel);
+  if (FInfo.Interlaced) {
+    for (int pass = 0; pass < 7 && !FDataEnded; ++pass) {
       const TAdam7Pass& p = Adam7Passes[pass];
       if (p.Column >= width) continue;
       const std::size_t length =
@@ -363,28 +364,28 @@ bool TPngReader::DecodeRow(Byte* buffer, std::size_t count) {
   Byte* dest = buffer;
   std::size_t left = count;
   while (left > 0) {
-    if (dataEnded_) return false;
-    if (idatBytesLeft_ == 0) {
+    if (FDataEnded) return false;
+    if (FIdatBytesLeft == 0) {
       // The next payload, when the chunk under the head is image data; else the image ends here.
-      while (idatBytesLeft_ == 0) {
+      while (FIdatBytesLeft == 0) {
         if (!ChunkIs("IDAT")) {
-          dataEnded_ = true;
+          FDataEnded = true;
           return false;
         }
         ReadChunkBody();
-        readPointer_ = chunkBuffer_.data();
-        idatBytesLeft_ = chunkBuffer_.size();
+        FReadPointer = FChunkBuffer.data();
+        FIdatBytesLeft = FChunkBuffer.size();
         ReadChunkHead();
       }
     }
     Byte* before = dest;
-    inflater_->InflateSome(readPointer_, dest, left, idatBytesLeft_);
-    idatBytesLeft_ = inflater_->InputLeft();
+    FInflater->InflateSome(FReadPointer, dest, left, FIdatBytesLeft);
+    FIdatBytesLeft = FInflater->InputLeft();
     left -= std::size_t(dest - before);
-    const int result = inflater_->LastResult();
+    const int result = FInflater->LastResult();
     // The end of the zlib stream ends the image: later rows keep the fill, trailing bytes are ignored.
     if (result == Z_STREAM_END) {
-      dataEnded_ = true;
+      FDataEnded = true;
       return left == 0;
     }
     if (result != Z_OK) RaiseInvalidGraphicFmt(SCompressionError, {"PNG"});
@@ -393,36 +394,35 @@ bool TPngReader::DecodeRow(Byte* buffer, std::size_t count) {
 }
 
 void TPngReader::ConvertRow(const Byte* row, int y, Byte mask) {
-  Byte* line = target_.TargetRow(y);
-  const std::size_t width = info_.Width;
-  if (!expandToAlpha_) {
+  Byte* line = FTarget.TargetRow(y);
+  const std::size_t width = FInfo.Width;
+  if (!FExpandToAlpha) {
     const void* sources[] = {row};
-    converter_.ConvertPixelRow(sources, line, width, mask);
+    FConverter.ConvertPixelRow(sources, line, width, mask);
     return;
   }
-  const bool wide = bitDepth_ == 16;
+  const bool wide = FBitDepth == 16;
   std::size_t source = 0;
   for (std::size_t x = 0; x < width; ++x) {
     if (!(mask & (0x80 >> (x & 7)))) continue;
     Byte* q = line + x * 4;
-    if (info_.ColorType == 4) {
-      const Byte grey =
-          wide ? Byte(ScaleWord(ReadBigEndian16(row + source * 4), 255, 65535)) : row[source * 2];
+    if (FInfo.ColorType == 4) {
+      const Byte grey = wide ? Byte(ScaleWord(LoadU16BE(row + source * 4), 255, 65535)) : row[source * 2];
       const Byte alpha =
-          wide ? Byte(ScaleWord(ReadBigEndian16(row + source * 4 + 2), 255, 65535)) : row[source * 2 + 1];
+          wide ? Byte(ScaleWord(LoadU16BE(row + source * 4 + 2), 255, 65535)) : row[source * 2 + 1];
       q[0] = q[1] = q[2] = grey;
       q[3] = alpha;
     } else {
-      const Byte index = bitDepth_ == 8 ? row[source] : ReadPackedSample(row, source, bitDepth_);
-      const TColorEntry& c = palette_[index];
-      q[0] = c.Blue, q[1] = c.Green, q[2] = c.Red, q[3] = paletteAlphas_[index];
+      const Byte index = FBitDepth == 8 ? row[source] : ReadPackedSample(row, source, FBitDepth);
+      const TColorEntry& c = FPalette[index];
+      q[0] = c.Blue, q[1] = c.Green, q[2] = c.Red, q[3] = FPaletteAlphas[index];
     }
     ++source;
   }
 }
 
 Byte TPngReader::GreyLevel(Word sample) const {
-  switch (bitDepth_) {
+  switch (FBitDepth) {
     case 1:
       return sample & 1 ? 255 : 0;
     case 2:
@@ -437,25 +437,25 @@ Byte TPngReader::GreyLevel(Word sample) const {
 }
 
 void TPngReader::ReadBackground() {
-  const Byte* p = chunkBuffer_.data();
-  const std::size_t n = chunkBuffer_.size();
+  const Byte* p = FChunkBuffer.data();
+  const std::size_t n = FChunkBuffer.size();
   auto level = [&](const Byte* s) {
-    return bitDepth_ == 16 ? Byte(ScaleWord(ReadBigEndian16(s), 255, 65535)) : s[1];
+    return FBitDepth == 16 ? Byte(ScaleWord(LoadU16BE(s), 255, 65535)) : s[1];
   };
-  switch (info_.ColorType) {
+  switch (FInfo.ColorType) {
     case 2:
     case 6:
       if (n >= 6)
-        fillColor_ = Cardinal(level(p)) | Cardinal(level(p + 2)) << 8 | Cardinal(level(p + 4)) << 16;
+        FFillColor = Cardinal(level(p)) | Cardinal(level(p + 2)) << 8 | Cardinal(level(p + 4)) << 16;
       break;
     case 0:
     case 4:
-      if (n >= 2) fillColor_ = Cardinal(GreyLevel(ReadBigEndian16(p))) * 0x010101u;
+      if (n >= 2) FFillColor = Cardinal(GreyLevel(LoadU16BE(p))) * 0x010101u;
       break;
     case 3:
-      if (n >= 1 && p[0] < palette_.size()) {
-        const TColorEntry& c = palette_[p[0]];
-        fillColor_ = Cardinal(c.Red) | Cardinal(c.Green) << 8 | Cardinal(c.Blue) << 16;
+      if (n >= 1 && p[0] < FPalette.size()) {
+        const TColorEntry& c = FPalette[p[0]];
+        FFillColor = Cardinal(c.Red) | Cardinal(c.Green) << 8 | Cardinal(c.Blue) << 16;
       }
       break;
     default:
@@ -464,24 +464,24 @@ void TPngReader::ReadBackground() {
 }
 
 void TPngReader::ReadTransparency() {
-  const Byte* p = chunkBuffer_.data();
-  const std::size_t n = chunkBuffer_.size();
+  const Byte* p = FChunkBuffer.data();
+  const std::size_t n = FChunkBuffer.size();
   auto level = [&](const Byte* s) {
-    return bitDepth_ == 16 ? Byte(ScaleWord(ReadBigEndian16(s), 255, 65535)) : s[1];
+    return FBitDepth == 16 ? Byte(ScaleWord(LoadU16BE(s), 255, 65535)) : s[1];
   };
-  switch (info_.ColorType) {
+  switch (FInfo.ColorType) {
     case 0:
-      if (n >= 2) pendingTransparentColor_ = Cardinal(GreyLevel(ReadBigEndian16(p))) * 0x010101u;
+      if (n >= 2) FPendingTransparentColor = Cardinal(GreyLevel(LoadU16BE(p))) * 0x010101u;
       break;
     case 2:
       if (n >= 6)
-        pendingTransparentColor_ =
+        FPendingTransparentColor =
             Cardinal(level(p)) | Cardinal(level(p + 2)) << 8 | Cardinal(level(p + 4)) << 16;
       break;
     case 3:
-      paletteAlphas_.fill(255);
-      std::copy_n(p, std::min<std::size_t>(n, 256), paletteAlphas_.begin());
-      hasPaletteAlphas_ = n > 0;
+      FPaletteAlphas.fill(255);
+      std::copy_n(p, std::min<std::size_t>(n, 256), FPaletteAlphas.begin());
+      FHasPaletteAlphas = n > 0;
       break;
     default:
       break;

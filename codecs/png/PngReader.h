@@ -46,7 +46,7 @@ constexpr Word ScaleWord(Word a, Word b, Word c) { return Word(unsigned(a) * b /
 
 class TLZ77Decoder {
  public:
-  TLZ77Decoder(int flushKind, bool resetEachCall) : flushKind_(flushKind), resetEachCall_(resetEachCall) {}
+  TLZ77Decoder(int flushKind, bool resetEachCall) : FFlushKind(flushKind), FResetEachCall(resetEachCall) {}
   ~TLZ77Decoder();
   TLZ77Decoder(const TLZ77Decoder&) = delete;
   TLZ77Decoder& operator=(const TLZ77Decoder&) = delete;
@@ -56,16 +56,16 @@ class TLZ77Decoder {
   // Inflates from `source` into `dest`; both advance past what was consumed and produced.
   void InflateSome(const Byte*& source, Byte*& dest, std::size_t destSize, std::size_t sourceSize);
   void EndInflate();
-  std::size_t InputLeft() const { return z_.avail_in; }
-  std::size_t OutputLeft() const { return z_.avail_out; }
-  int LastResult() const { return lastResult_; }
+  std::size_t InputLeft() const { return FZ.avail_in; }
+  std::size_t OutputLeft() const { return FZ.avail_out; }
+  int LastResult() const { return FLastResult; }
 
  private:
-  z_stream z_{};
-  int lastResult_ = Z_OK;
-  int flushKind_;
-  bool resetEachCall_;
-  bool started_ = false;
+  z_stream FZ{};
+  int FLastResult = Z_OK;
+  int FFlushKind;
+  bool FResetEachCall;
+  bool FStarted = false;
 };
 
 // The progress stages the reader reports.
@@ -107,14 +107,14 @@ struct TPngImageInfo {
 class TPngReader {
  public:
   // `converter` is borrowed: the graphic owns it.
-  TPngReader(TColorManager& converter, TPngBitmapTarget& target) : converter_(converter), target_(target) {}
+  TPngReader(TColorManager& converter, TPngBitmapTarget& target) : FConverter(converter), FTarget(target) {}
 
   // Decodes the PNG that starts at the stream's position.
   void LoadFromStream(TStream* stream);
   // Reads the signature, the header and the gamma; false when it is no PNG this reader can take.
   bool ReadImageInfo(TStream* stream);
-  const TPngImageInfo& ImageInfo() const { return info_; }
-  const std::array<Byte, 256>& PaletteAlphas() const { return paletteAlphas_; }
+  const TPngImageInfo& ImageInfo() const { return FInfo; }
+  const std::array<Byte, 256>& PaletteAlphas() const { return FPaletteAlphas; }
 
  private:
   void ReadChunkHead();
@@ -132,32 +132,32 @@ class TPngReader {
   // A grey sample of the file's depth as the 8-bit level it shows.
   Byte GreyLevel(Word sample) const;
 
-  TColorManager& converter_;
-  TPngBitmapTarget& target_;
-  TStream* stream_ = nullptr;
-  Int64 streamStart_ = 0;
-  TPngImageInfo info_;
-  TLZ77Decoder* inflater_ = nullptr;
-  std::size_t idatBytesLeft_ = 0;
-  std::vector<Byte> chunkBuffer_;
-  const Byte* readPointer_ = nullptr;
-  Cardinal chunkLength_ = 0;
-  std::array<Byte, 4> chunkType_{};
-  Cardinal runningCrc_ = 0;
-  int bytesPerPixel_ = 1;
-  Byte bitDepth_ = 0;
-  std::vector<TColorEntry> palette_;        // the PLTE colours by file index, gamma applied
-  std::vector<TColorEntry> bitmapPalette_;  // the same by bitmap index
-  bool hasPalette_ = false;
-  std::array<Byte, 256> paletteAlphas_{};
-  bool hasPaletteAlphas_ = false;
-  Cardinal pendingTransparentColor_ = 0x1FFFFFFF;
-  Cardinal fillColor_ = 0xFFFFFF;
-  bool imageDataRead_ = false;
-  bool dataEnded_ = false;
+  TColorManager& FConverter;
+  TPngBitmapTarget& FTarget;
+  TStream* FStream = nullptr;
+  Int64 FStreamStart = 0;
+  TPngImageInfo FInfo;
+  TLZ77Decoder* FInflater = nullptr;
+  std::size_t FIdatBytesLeft = 0;
+  std::vector<Byte> FChunkBuffer;
+  const Byte* FReadPointer = nullptr;
+  Cardinal FChunkLength = 0;
+  std::array<Byte, 4> FChunkType{};
+  Cardinal FRunningCrc = 0;
+  int FBytesPerPixel = 1;
+  Byte FBitDepth = 0;
+  std::vector<TColorEntry> FPalette;        // the PLTE colours by file index, gamma applied
+  std::vector<TColorEntry> FBitmapPalette;  // the same by bitmap index
+  bool FHasPalette = false;
+  std::array<Byte, 256> FPaletteAlphas{};
+  bool FHasPaletteAlphas = false;
+  Cardinal FPendingTransparentColor = 0x1FFFFFFF;
+  Cardinal FFillColor = 0xFFFFFF;
+  bool FImageDataRead = false;
+  bool FDataEnded = false;
   // Grey with alpha, and palettes with transparency, are made 32-bit with their alpha.
-  bool expandToAlpha_ = false;
-  TRect progressArea_;
+  bool FExpandToAlpha = false;
+  TRect FProgressArea;
 };
 
 }  // namespace tk

@@ -6,6 +6,7 @@
 #include "net/core/Component.h"
 #include "net/core/Exceptions.h"
 #include "net/core/IPText.h"
+#include "toolkit/base/Endian.h"
 
 namespace tk {
 
@@ -269,15 +270,13 @@ std::unique_ptr<TNetIPAddress> TNetIPAddress::ParseAddress(std::string_view text
 }
 
 TNetBytes TNetIPAddress::NetworkOrderBytes() const {
-  TNetBytes bytes;
-  if (AddressVersion == Net_IPv6) {
-    for (Word w : IPv6Words) {
-      bytes.push_back(static_cast<Byte>(w >> 8));
-      bytes.push_back(static_cast<Byte>(w & 0xFF));
-    }
-  } else {
-    for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<Byte>(IPv4Value >> shift));
+  if (AddressVersion != Net_IPv6) {
+    TNetBytes bytes(4);
+    StoreU32BE(bytes.data(), IPv4Value);
+    return bytes;
   }
+  TNetBytes bytes(2 * IPv6Words.size());
+  for (size_t i = 0; i < IPv6Words.size(); ++i) StoreU16BE(&bytes[2 * i], IPv6Words[i]);
   return bytes;
 }
 

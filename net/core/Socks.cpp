@@ -11,6 +11,7 @@
 #include "net/core/IPText.h"
 #include "net/core/TCPClient.h"
 #include "net/core/TextEncoding.h"
+#include "toolkit/base/Endian.h"
 #include "toolkit/rtl/ScopeGuard.h"
 
 namespace tk {
@@ -37,13 +38,11 @@ constexpr Byte kMethodUserPassword = 2;
 constexpr int kUdpRoomBeyondData = 200;  // a relay header is at most 4 + 1 + 255 + 2 bytes
 
 void AppendPort(TNetBytes& bytes, Word port) {
-  bytes.push_back(static_cast<Byte>(port >> 8));
-  bytes.push_back(static_cast<Byte>(port & 0xFF));
+  bytes.resize(bytes.size() + 2);
+  StoreU16BE(&bytes[bytes.size() - 2], port);
 }
 
-Word PortAt(const TNetBytes& bytes, size_t index) {
-  return static_cast<Word>((bytes[index] << 8) | bytes[index + 1]);
-}
+Word PortAt(const TNetBytes& bytes, size_t index) { return LoadU16BE(&bytes[index]); }
 
 // A text as it goes on the wire: through the library's default encoding.
 TNetBytes WireText(const AnsiString& text) { return TextToByteArray(text); }

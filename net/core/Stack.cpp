@@ -12,6 +12,7 @@
 #include "net/core/IPText.h"
 #include "net/core/SocketListWindows.h"
 #include "net/core/TextRoutines.h"
+#include "toolkit/base/Endian.h"
 #include "toolkit/rtl/StrUtils.h"
 #include "toolkit/rtl/Strings.h"
 
@@ -206,9 +207,7 @@ bool TNetStack::SupportsFamily(TNetIPVersion) { return false; }
 Word TNetStack::PortForService(const AnsiString&) { NotImplemented(); }
 int TNetStack::SocketLastError() { return 0; }
 void TNetStack::SetSocketLastError(int) {}
-int TNetStack::WaitOnSockets(TNetSocketSet*, TNetSocketSet*, TNetSocketSet*, int) {
-  NotImplemented();
-}
+int TNetStack::WaitOnSockets(TNetSocketSet*, TNetSocketSet*, TNetSocketSet*, int) { NotImplemented(); }
 
 // --- errors -------------------------------------------------------------------------------------------
 
@@ -296,7 +295,7 @@ TNetIPv6Words TNetStack::HostToNetIPv6(const TNetIPv6Words& words) {
 Word TNetStack::InternetChecksum(const TNetBytes& bytes) {
   std::uint64_t sum = 0;
   const size_t n = bytes.size();
-  for (size_t i = 0; i + 1 < n; i += 2) sum += static_cast<std::uint64_t>(bytes[i] | (bytes[i + 1] << 8));
+  for (size_t i = 0; i + 1 < n; i += 2) sum += LoadU16LE(&bytes[i]);
   if (n % 2) sum += bytes[n - 1];
   while (sum >> 16) sum = (sum >> 16) + (sum & 0xFFFF);
   return static_cast<Word>(~sum);
@@ -309,7 +308,7 @@ AnsiString TNetStack::AddressToText(const Byte* address, TNetIPVersion version) 
   AnsiString out;
   for (int i = 0; i < 8; ++i) {
     if (i) out += ':';
-    out += IntToHex((address[2 * i] << 8) | address[2 * i + 1], 1);
+    out += IntToHex(LoadU16BE(address + 2 * i), 1);
   }
   return out;
 }
@@ -322,10 +321,7 @@ void TNetStack::TextToAddress(std::string_view text, Byte* address, TNetIPVersio
   }
   TNetIPv6Words words;
   IPv6TextToWords(text, words);
-  for (int i = 0; i < 8; ++i) {
-    address[2 * i] = static_cast<Byte>(words[i] >> 8);
-    address[2 * i + 1] = static_cast<Byte>(words[i] & 0xFF);
-  }
+  for (int i = 0; i < 8; ++i) StoreU16BE(address + 2 * i, words[i]);
 }
 
 // --- socket lists -------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 
 #include "net/core/Exceptions.h"
 #include "net/core/Ticks.h"
+#include "toolkit/base/Endian.h"
 #include "toolkit/platform/TextServices.h"
 #include "toolkit/rtl/WideConvert.h"
 
@@ -230,10 +231,7 @@ TNetUTF16LittleEndianEncoding::TNetUTF16LittleEndianEncoding() {
 int TNetUTF16LittleEndianEncoding::MeasureBytes(const WideChar*, int count) const { return 2 * count; }
 
 int TNetUTF16LittleEndianEncoding::EncodeChars(const WideChar* chars, int count, Byte* bytes, int) const {
-  for (int i = 0; i < count; ++i) {
-    bytes[2 * i] = static_cast<Byte>(chars[i] & 0xFF);
-    bytes[2 * i + 1] = static_cast<Byte>(chars[i] >> 8);
-  }
+  for (int i = 0; i < count; ++i) StoreU16LE(bytes + 2 * i, chars[i]);
   return 2 * count;
 }
 
@@ -242,7 +240,7 @@ int TNetUTF16LittleEndianEncoding::MeasureChars(const Byte*, int count) const { 
 int TNetUTF16LittleEndianEncoding::DecodeBytes(const Byte* bytes, int count, WideChar* chars,
                                                int room) const {
   const int n = std::min(count / 2, room);
-  for (int i = 0; i < n; ++i) chars[i] = static_cast<WideChar>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+  for (int i = 0; i < n; ++i) chars[i] = LoadU16LE(bytes + 2 * i);
   return n;
 }
 
@@ -252,16 +250,13 @@ int TNetUTF16LittleEndianEncoding::MaxCharsFor(int byteCount) const {
 }
 
 int TNetUTF16BigEndianEncoding::EncodeChars(const WideChar* chars, int count, Byte* bytes, int) const {
-  for (int i = 0; i < count; ++i) {
-    bytes[2 * i] = static_cast<Byte>(chars[i] >> 8);
-    bytes[2 * i + 1] = static_cast<Byte>(chars[i] & 0xFF);
-  }
+  for (int i = 0; i < count; ++i) StoreU16BE(bytes + 2 * i, chars[i]);
   return 2 * count;
 }
 
 int TNetUTF16BigEndianEncoding::DecodeBytes(const Byte* bytes, int count, WideChar* chars, int room) const {
   const int n = std::min(count / 2, room);
-  for (int i = 0; i < n; ++i) chars[i] = static_cast<WideChar>(bytes[2 * i] * 256 + bytes[2 * i + 1]);
+  for (int i = 0; i < n; ++i) chars[i] = LoadU16BE(bytes + 2 * i);
   return n;
 }
 

@@ -5,6 +5,7 @@
 
 #include "net/core/Bytes.h"
 #include "net/core/Exceptions.h"
+#include "toolkit/base/Endian.h"
 #include "toolkit/rtl/MemoryStream.h"
 
 namespace tk {
@@ -64,7 +65,7 @@ void SkipGzipHeader(TStream* input, Int64 size) {
     Byte length[2];
     if (size - pos < 2) RaiseTruncated();
     input->ReadBuffer(length, 2);
-    pos += 2 + (Int64(length[0]) | Int64(length[1]) << 8);
+    pos += 2 + Int64{LoadU16LE(length)};
     if (pos > size) RaiseTruncated();
     input->Seek(pos, soBeginning);
   }
@@ -110,12 +111,8 @@ void TNetZLibCompressorBase::DecompressGzip(TStream* input, TStream* output) {
     if (input->Read(trailer, kTrailerSize) != kTrailerSize) RaiseTruncated();
     const auto* data = static_cast<const Byte*>(member.Memory());
     const Cardinal crc = UpdateCrc32(0, data, static_cast<size_t>(member.Size()));
-    const auto le32 = [&](int at) {
-      return Cardinal(trailer[at]) | Cardinal(trailer[at + 1]) << 8 | Cardinal(trailer[at + 2]) << 16 |
-             Cardinal(trailer[at + 3]) << 24;
-    };
     // The length is kept modulo 2^32.
-    if (le32(0) != crc || le32(4) != static_cast<Cardinal>(member.Size()))
+    if (LoadU32LE(trailer) != crc || LoadU32LE(trailer + 4) != static_cast<Cardinal>(member.Size()))
       throw ENetException(SNetGzipBadTrailer);
     if (output && member.Size() > 0)
       output->WriteBuffer(member.Memory(), static_cast<Longint>(member.Size()));

@@ -10,6 +10,7 @@
 #include "net/core/TextRoutines.h"
 #include "net/tls/CryptoHooks.h"
 #include "net/tls/HashMessageDigest.h"
+#include "toolkit/base/Endian.h"
 #include "toolkit/rtl/StrUtils.h"
 #include "toolkit/rtl/Strings.h"
 
@@ -42,11 +43,8 @@ AnsiString LowerHex(const unsigned char* bytes, size_t count) {
 // A client nonce must not be guessable, which the time of day would be.
 AnsiString TNetDigestAuthentication::NewClientNonce() {
   std::random_device source;
-  unsigned char bytes[16];
-  for (size_t i = 0; i < sizeof bytes; i += 4) {
-    const unsigned int r = source();
-    for (size_t j = 0; j < 4; ++j) bytes[i + j] = static_cast<unsigned char>(r >> (8 * j));
-  }
+  Byte bytes[16];
+  for (size_t i = 0; i < sizeof bytes; i += 4) StoreU32LE(bytes + i, source());
   return LowerHex(bytes, sizeof bytes);
 }
 

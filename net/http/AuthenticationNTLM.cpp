@@ -14,6 +14,7 @@
 #include "net/tls/OpenSSLExceptions.h"
 #include "net/tls/OpenSSLLibrary.h"
 #include "net/tls/SSLContext.h"
+#include "toolkit/base/Endian.h"
 #include "toolkit/rtl/Exceptions.h"
 
 namespace tk {
@@ -39,22 +40,13 @@ AnsiString UpperAscii(std::string_view text) {
   return out;
 }
 
-void PutWord(TNetBytes& out, size_t at, Word value) {
-  out[at] = Byte(value);
-  out[at + 1] = Byte(value >> 8);
-}
-
-void PutCardinal(TNetBytes& out, size_t at, Cardinal value) {
-  for (int i = 0; i < 4; ++i) out[at + i] = Byte(value >> (8 * i));
-}
-
 // A security buffer at `at` describing `length` bytes at `offset`. Message fields are 16-bit: names
 // longer than that cannot be sent.
 void PutBuffer(TNetBytes& out, size_t at, size_t length, size_t offset) {
   if (length > 0xFFFF) throw ENetException("NTLM field too long");
-  PutWord(out, at, Word(length));
-  PutWord(out, at + 2, Word(length));
-  PutCardinal(out, at + 4, Cardinal(offset));
+  StoreU16LE(&out[at], Word(length));
+  StoreU16LE(&out[at + 2], Word(length));
+  StoreU32LE(&out[at + 4], Cardinal(offset));
 }
 
 void Append(TNetBytes& out, const TNetBytes& data) { out.insert(out.end(), data.begin(), data.end()); }
@@ -137,8 +129,8 @@ AnsiString BuildNegotiateMessage(std::string_view domain, std::string_view works
   const TNetBytes ws = AsciiBytes(workstation);
   TNetBytes msg(32);
   std::copy(std::begin(NtlmSignature), std::end(NtlmSignature), msg.begin());
-  PutCardinal(msg, 8, 1);
-  PutCardinal(msg, 12, NegotiateFlags);
+  StoreU32LE(&msg[8], 1);
+  StoreU32LE(&msg[12], NegotiateFlags);
   PutBuffer(msg, 16, dom.size(), 32);
   PutBuffer(msg, 24, ws.size(), 32 + dom.size());
   Append(msg, dom);
@@ -156,7 +148,7 @@ AnsiString BuildAuthenticateMessage(std::string_view domain, std::string_view wo
   const TNetBytes ws = WidenAnsiBytes(UpperAscii(workstation));
   TNetBytes msg(64);
   std::copy(std::begin(NtlmSignature), std::end(NtlmSignature), msg.begin());
-  PutCardinal(msg, 8, 3);
+  StoreU32LE(&msg[8], 3);
   PutBuffer(msg, 12, lm.size(), 64);
   PutBuffer(msg, 20, nt.size(), 88);
   const size_t userOffset = 112 + dom.size();
@@ -165,7 +157,7 @@ AnsiString BuildAuthenticateMessage(std::string_view domain, std::string_view wo
   PutBuffer(msg, 36, usr.size(), userOffset);
   PutBuffer(msg, 44, ws.size(), wsOffset);
   PutBuffer(msg, 52, 0, wsOffset + ws.size());
-  PutCardinal(msg, 60, AuthenticateFlags);
+  StoreU32LE(&msg[60], AuthenticateFlags);
   for (const TNetBytes* part : {&lm, &nt, &dom, &usr, &ws}) Append(msg, *part);
   return TNetEncoderMIME::EncodeBytesToText(msg);
 }

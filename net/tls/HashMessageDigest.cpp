@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstdint>
 
+#include "toolkit/base/Endian.h"
+
 namespace tk {
 
 TK_IMPLEMENT_CLASS(TNetHashMessageDigest4, TNetHashMessageDigest)
@@ -79,7 +81,7 @@ TNetBytes TNetHashMessageDigest4::NativeDigestBytes(TStream* stream, Int64 size)
     zeroFrom = 0;
   }
   std::fill(BlockBytes.begin() + zeroFrom, BlockBytes.begin() + LengthOffset, Byte{0});
-  for (int i = 0; i < 8; ++i) BlockBytes[LengthOffset + i] = Byte(bits >> (8 * i));
+  StoreU64LE(&BlockBytes[LengthOffset], bits);
   CompressBlock();
 
   TNetBytes digest(16);

@@ -50,20 +50,20 @@ constexpr void StoreU64BE(Byte* p, std::uint64_t v) { StoreBE<8>(p, v); }
 // the failure to its own error.
 class TByteReader {
  public:
-  explicit TByteReader(std::span<const Byte> data) : data_(data) {}
+  explicit TByteReader(std::span<const Byte> data) : FData(data) {}
 
-  std::size_t Position() const { return pos_; }
-  std::size_t Size() const { return data_.size(); }
-  std::size_t Remaining() const { return data_.size() - pos_; }
-  bool Failed() const { return failed_; }
+  std::size_t Position() const { return FPos; }
+  std::size_t Size() const { return FData.size(); }
+  std::size_t Remaining() const { return FData.size() - FPos; }
+  bool Failed() const { return FFailed; }
   // True when `count` more bytes can be read.
-  bool Has(std::size_t count) const { return !failed_ && count <= Remaining(); }
+  bool Has(std::size_t count) const { return !FFailed && count <= Remaining(); }
 
   void Seek(std::size_t position) {
-    if (position > data_.size())
-      failed_ = true;
+    if (position > FData.size())
+      FFailed = true;
     else
-      pos_ = position;
+      FPos = position;
   }
   void Skip(std::size_t count) { Take(count); }
 
@@ -92,11 +92,11 @@ class TByteReader {
   // The next `count` bytes, or nil once the reader has failed.
   const Byte* Take(std::size_t count) {
     if (!Has(count)) {
-      failed_ = true;
+      FFailed = true;
       return nullptr;
     }
-    const Byte* p = data_.data() + pos_;
-    pos_ += count;
+    const Byte* p = FData.data() + FPos;
+    FPos += count;
     return p;
   }
 
@@ -107,9 +107,9 @@ class TByteReader {
     return BigEndian ? LoadBE<N>(p) : LoadLE<N>(p);
   }
 
-  std::span<const Byte> data_;
-  std::size_t pos_ = 0;
-  bool failed_ = false;
+  std::span<const Byte> FData;
+  std::size_t FPos = 0;
+  bool FFailed = false;
 };
 
 }  // namespace tk

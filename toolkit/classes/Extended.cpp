@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "toolkit/base/Endian.h"
+
 namespace tk {
 
 namespace {
@@ -46,16 +48,13 @@ void DoubleToExtended(double value, Byte* out) {
     e = exponent - DoubleBias + ExtendedBias;
     mantissa = IntegerBit | (fraction << 11);
   }
-  for (int i = 0; i < 8; ++i) out[i] = static_cast<Byte>(mantissa >> (8 * i));
-  const unsigned top = (sign << 15) | static_cast<unsigned>(e);
-  out[8] = static_cast<Byte>(top);
-  out[9] = static_cast<Byte>(top >> 8);
+  StoreU64LE(out, mantissa);
+  StoreU16LE(out + 8, static_cast<Word>((sign << 15) | static_cast<unsigned>(e)));
 }
 
 double ExtendedToDouble(const Byte* in) {
-  std::uint64_t mantissa = 0;
-  for (int i = 7; i >= 0; --i) mantissa = (mantissa << 8) | in[i];
-  const unsigned top = in[8] | (unsigned{in[9]} << 8);
+  std::uint64_t mantissa = LoadU64LE(in);
+  const unsigned top = LoadU16LE(in + 8);
   const std::uint64_t sign = std::uint64_t{top >> 15} << 63;
   const int e = static_cast<int>(top & 0x7FFF);
   const double nan = std::numeric_limits<double>::quiet_NaN();

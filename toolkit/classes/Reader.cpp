@@ -287,8 +287,7 @@ WideString TReader::ReadWideString() {
       std::vector<Byte> bytes(static_cast<size_t>(length) * 2);
       Read(bytes.data(), static_cast<Longint>(bytes.size()));
       WideString s(static_cast<size_t>(length), u'\0');
-      for (size_t i = 0; i < s.size(); ++i)
-        s[i] = static_cast<WideChar>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+      for (size_t i = 0; i < s.size(); ++i) s[i] = LoadU16LE(&bytes[2 * i]);
       return s;
     }
     case vaUTF8String: {

@@ -163,10 +163,7 @@ void TWriter::WriteWideString(std::u16string_view value) {
   WriteValue(vaWString);
   WriteLE<4>(value.size());
   std::vector<Byte> bytes(value.size() * 2);
-  for (size_t i = 0; i < value.size(); ++i) {
-    bytes[2 * i] = static_cast<Byte>(value[i]);
-    bytes[2 * i + 1] = static_cast<Byte>(value[i] >> 8);
-  }
+  for (size_t i = 0; i < value.size(); ++i) StoreU16LE(&bytes[2 * i], value[i]);
   Write(bytes.data(), static_cast<Longint>(bytes.size()));
 }
 

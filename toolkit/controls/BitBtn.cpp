@@ -52,10 +52,9 @@ TK_PROPERTIES(TBitBtn, TK_PROPERTY(Caption, Caption, SetCaption, TK_STORED(IsCap
               TK_PROPERTY(NumGlyphs, NumGlyphs, SetNumGlyphs, TK_DEFAULT(1)),
               TK_PROPERTY(Spacing, Spacing, SetSpacing, TK_DEFAULT(4)))
 TK_MESSAGES(TBitBtn, TK_MESSAGE(CN_DRAWITEM, CNDrawItem), TK_MESSAGE(CN_MEASUREITEM, CNMeasureItem),
-            TK_MESSAGE(WM_LBUTTONDBLCLK, WMLButtonDblClkBitBtn),
-            TK_MESSAGE(CM_FONTCHANGED, CMFontChangedBitBtn),
-            TK_MESSAGE(CM_ENABLEDCHANGED, CMEnabledChangedBitBtn),
-            TK_MESSAGE(CM_MOUSEENTER, CMMouseEnterBitBtn), TK_MESSAGE(CM_MOUSELEAVE, CMMouseLeaveBitBtn))
+            TK_MESSAGE(WM_LBUTTONDBLCLK, WMLButtonDblClk), TK_MESSAGE(CM_FONTCHANGED, CMFontChanged),
+            TK_MESSAGE(CM_ENABLEDCHANGED, CMEnabledChanged), TK_MESSAGE(CM_MOUSEENTER, CMMouseEnter),
+            TK_MESSAGE(CM_MOUSELEAVE, CMMouseLeave))
 
 TBitBtn::TBitBtn(TComponent* owner)
     : TButton(owner),
@@ -177,27 +176,27 @@ void TBitBtn::DrawFocus(HDC dc, const TRect& r) {
   DrawFocusRect(dc, AsRECT(r));
 }
 
-void TBitBtn::WMLButtonDblClkBitBtn(TMessage& message) {
+void TBitBtn::WMLButtonDblClk(TMessage& message) {
   // An owner-drawn button reports double clicks; a quick second click is one more press.
   Perform(WM_LBUTTONDOWN, message.WParam, message.LParam);
 }
 
-void TBitBtn::CMFontChangedBitBtn(TMessage& message) {
+void TBitBtn::CMFontChanged(TMessage& message) {
   Inherited(&ClassInfo, message);
   Invalidate();
 }
 
-void TBitBtn::CMEnabledChangedBitBtn(TMessage& message) {
+void TBitBtn::CMEnabledChanged(TMessage& message) {
   Inherited(&ClassInfo, message);
   Invalidate();
 }
 
-void TBitBtn::CMMouseEnterBitBtn(TMessage& message) {
+void TBitBtn::CMMouseEnter(TMessage& message) {
   Inherited(&ClassInfo, message);
   if (ThemeServices().ThemesEnabled()) Invalidate();
 }
 
-void TBitBtn::CMMouseLeaveBitBtn(TMessage& message) {
+void TBitBtn::CMMouseLeave(TMessage& message) {
   Inherited(&ClassInfo, message);
   if (ThemeServices().ThemesEnabled()) Invalidate();
 }

@@ -41,11 +41,11 @@ class TBitBtn : public TButton, public TGlyphButtonProperties {
   void GlyphChanged(TObject* sender);
   void CNDrawItem(TMessage& message);
   void CNMeasureItem(TMessage& message);
-  void WMLButtonDblClkBitBtn(TMessage& message);
-  void CMFontChangedBitBtn(TMessage& message);
-  void CMEnabledChangedBitBtn(TMessage& message);
-  void CMMouseEnterBitBtn(TMessage& message);
-  void CMMouseLeaveBitBtn(TMessage& message);
+  void WMLButtonDblClk(TMessage& message);
+  void CMFontChanged(TMessage& message);
+  void CMEnabledChanged(TMessage& message);
+  void CMMouseEnter(TMessage& message);
+  void CMMouseLeave(TMessage& message);
 
  private:
   // The steps of DrawItem. The faces return where the glyph and caption go.

@@ -15,8 +15,8 @@ TK_PROPERTIES(TButton, TK_PROPERTY(Cancel, Cancel, SetCancel, TK_DEFAULT(false))
               TK_PROPERTY(Caption, Caption, SetCaption, TK_STORED(IsCaptionStored)),
               TK_PROPERTY(Default, Default, SetDefault, TK_DEFAULT(false)),
               TK_PROPERTY(ModalResult, ModalResult, SetModalResult, TK_DEFAULT(0)))
-TK_MESSAGES(TButton, TK_MESSAGE(CN_COMMAND, CNCommand), TK_MESSAGE(CM_DIALOGKEY, CMDialogKeyButton),
-            TK_MESSAGE(CM_DIALOGCHAR, CMDialogCharButton), TK_MESSAGE(CM_FOCUSCHANGED, CMFocusChangedButton))
+TK_MESSAGES(TButton, TK_MESSAGE(CN_COMMAND, CNCommand), TK_MESSAGE(CM_DIALOGKEY, CMDialogKey),
+            TK_MESSAGE(CM_DIALOGCHAR, CMDialogChar), TK_MESSAGE(CM_FOCUSCHANGED, CMFocusChanged))
 
 // ---- TButtonControl
 
@@ -106,7 +106,7 @@ void TButton::CNCommand(TMessage& message) {
   if (HIWORD(message.WParam) == BN_CLICKED) Click();
 }
 
-void TButton::CMDialogKeyButton(TMessage& message) {
+void TButton::CMDialogKey(TMessage& message) {
   const bool enter = message.WParam == VK_RETURN && FActive;
   const bool escape = message.WParam == VK_ESCAPE && FCancel;
   if ((enter || escape) && KeyDataToShiftState(message.LParam).Empty() && CanFocus()) {
@@ -117,7 +117,7 @@ void TButton::CMDialogKeyButton(TMessage& message) {
   Inherited(&ClassInfo, message);
 }
 
-void TButton::CMDialogCharButton(TMessage& message) {
+void TButton::CMDialogChar(TMessage& message) {
   if (IsAccel(message.WParam, Caption()) && CanFocus()) {
     Click();
     message.Result = 1;
@@ -126,7 +126,7 @@ void TButton::CMDialogCharButton(TMessage& message) {
   Inherited(&ClassInfo, message);
 }
 
-void TButton::CMFocusChangedButton(TMessage& message) {
+void TButton::CMFocusChanged(TMessage& message) {
   auto* focused = reinterpret_cast<TWinControl*>(message.LParam);
   FActive = dynamic_cast<TButton*>(focused) ? focused == this : FDefault;
   SetButtonStyle(FActive);

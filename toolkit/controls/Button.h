@@ -66,9 +66,9 @@ class TButton : public TButtonControl {
   void CreateWnd() override;
   virtual void SetButtonStyle(bool isDefault);
   void CNCommand(TMessage& message);
-  void CMDialogKeyButton(TMessage& message);
-  void CMDialogCharButton(TMessage& message);
-  void CMFocusChangedButton(TMessage& message);
+  void CMDialogKey(TMessage& message);
+  void CMDialogChar(TMessage& message);
+  void CMFocusChanged(TMessage& message);
 
  private:
   bool FDefault = false;

@@ -14,8 +14,8 @@ TK_PROPERTIES(TCustomCheckBox, TK_PROPERTY(Alignment, Alignment, SetAlignment, T
 TK_PROPERTIES(TRadioButton, TK_PROPERTY(Alignment, Alignment, SetAlignment, TK_DEFAULT(taRightJustify)),
               TK_PROPERTY(Caption, Caption, SetCaption, TK_STORED(IsCaptionStored)),
               TK_PROPERTY(Checked, Checked, SetChecked, TK_STORED(IsCheckedStored), TK_DEFAULT(false)))
-TK_MESSAGES(TCustomCheckBox, TK_MESSAGE(CN_COMMAND, CNCommand), TK_MESSAGE(CM_DIALOGCHAR, CMDialogCharCheck))
-TK_MESSAGES(TRadioButton, TK_MESSAGE(CN_COMMAND, CNCommand), TK_MESSAGE(CM_DIALOGCHAR, CMDialogCharRadio))
+TK_MESSAGES(TCustomCheckBox, TK_MESSAGE(CN_COMMAND, CNCommand), TK_MESSAGE(CM_DIALOGCHAR, CMDialogChar))
+TK_MESSAGES(TRadioButton, TK_MESSAGE(CN_COMMAND, CNCommand), TK_MESSAGE(CM_DIALOGCHAR, CMDialogChar))
 
 namespace {
 DWORD TextSide(TAlignment alignment, bool rightToLeft) {
@@ -75,7 +75,7 @@ void TCustomCheckBox::CNCommand(TMessage& message) {
   if (HIWORD(message.WParam) == BN_CLICKED) Toggle();
 }
 
-void TCustomCheckBox::CMDialogCharCheck(TMessage& message) {
+void TCustomCheckBox::CMDialogChar(TMessage& message) {
   if (IsAccel(message.WParam, Caption()) && CanFocus()) {
     SetFocus();
     if (Focused()) Toggle();
@@ -136,7 +136,7 @@ void TRadioButton::CNCommand(TMessage& message) {
   }
 }
 
-void TRadioButton::CMDialogCharRadio(TMessage& message) {
+void TRadioButton::CMDialogChar(TMessage& message) {
   if (IsAccel(message.WParam, Caption()) && CanFocus()) {
     SetFocus();
     message.Result = 1;

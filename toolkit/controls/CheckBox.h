@@ -32,7 +32,7 @@ class TCustomCheckBox : public TButtonControl {
   void CreateParams(TCreateParams& params) override;
   void InitializeWindow() override;
   void CNCommand(TMessage& message);
-  void CMDialogCharCheck(TMessage& message);
+  void CMDialogChar(TMessage& message);
 
  private:
   TAlignment FAlignment = taRightJustify;
@@ -63,7 +63,7 @@ class TRadioButton : public TButtonControl {
   void CreateParams(TCreateParams& params) override;
   void InitializeWindow() override;
   void CNCommand(TMessage& message);
-  void CMDialogCharRadio(TMessage& message);
+  void CMDialogChar(TMessage& message);
 
  private:
   TAlignment FAlignment = taRightJustify;

@@ -95,9 +95,8 @@ TK_PROPERTIES(TComboBox, TK_READONLY_PROPERTY(Items, Items),
               TK_PROPERTY(ItemIndex, ItemIndex, SetItemIndex, TK_DEFAULT(-1)),
               TK_PROPERTY(Text, Text, SetText))
 TK_MESSAGES(TCustomComboBox, TK_MESSAGE(CN_COMMAND, CNCommand), TK_MESSAGE(CN_DRAWITEM, CNDrawItem),
-            TK_MESSAGE(CN_MEASUREITEM, CNMeasureItem),
-            TK_MESSAGE(WM_WINDOWPOSCHANGING, WMWindowPosChangingCombo),
-            TK_MESSAGE(WM_WINDOWPOSCHANGED, WMWindowPosChangedCombo))
+            TK_MESSAGE(CN_MEASUREITEM, CNMeasureItem), TK_MESSAGE(WM_WINDOWPOSCHANGING, WMWindowPosChanging),
+            TK_MESSAGE(WM_WINDOWPOSCHANGED, WMWindowPosChanged))
 
 TCustomComboBox::TCustomComboBox(TComponent* owner)
     : TWinControl(owner), FCanvas(std::make_unique<TControlCanvas>()) {
@@ -407,7 +406,7 @@ void TCustomComboBox::AdjustDropDown() {
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
 }
 
-void TCustomComboBox::WMWindowPosChangingCombo(TMessage& message) {
+void TCustomComboBox::WMWindowPosChanging(TMessage& message) {
   if (FDroppingDown) {
     message.Result = DefWindowProcW(FHandle, message.Msg, message.WParam, message.LParam);
     return;
@@ -415,7 +414,7 @@ void TCustomComboBox::WMWindowPosChangingCombo(TMessage& message) {
   Inherited(&ClassInfo, message);
 }
 
-void TCustomComboBox::WMWindowPosChangedCombo(TMessage& message) {
+void TCustomComboBox::WMWindowPosChanged(TMessage& message) {
   if (FDroppingDown) {
     message.Result = CallWindowProcW(DefWndProc(), FHandle, message.Msg, message.WParam, message.LParam);
     return;

@@ -113,8 +113,8 @@ class TCustomComboBox : public TWinControl {
   void CNCommand(TMessage& message);
   void CNDrawItem(TMessage& message);
   void CNMeasureItem(TMessage& message);
-  void WMWindowPosChangingCombo(TMessage& message);
-  void WMWindowPosChangedCombo(TMessage& message);
+  void WMWindowPosChanging(TMessage& message);
+  void WMWindowPosChanged(TMessage& message);
 
  private:
   void SubclassChild(HWND child, WNDPROC& saved);

@@ -19,9 +19,9 @@ TK_PROPERTIES(TCustomEdit, TK_PROPERTY(AutoSelect, AutoSelect, SetAutoSelect, TK
               TK_PROPERTY(ReadOnly, ReadOnly, SetReadOnly, TK_DEFAULT(false)),
               TK_PROPERTY(OnChange, OnChange, OnChange))
 TK_PROPERTIES(TEdit, TK_PROPERTY(Text, Text, SetText))
-TK_MESSAGES(TCustomEdit, TK_MESSAGE(CN_COMMAND, CNCommand), TK_MESSAGE(CM_ENTER, CMEnterEdit),
-            TK_MESSAGE(CM_FONTCHANGED, CMFontChangedEdit), TK_MESSAGE(CM_CTL3DCHANGED, CMCtl3DChangedEdit),
-            TK_MESSAGE(WM_SETFONT, WMSetFont), TK_MESSAGE(CM_TEXTCHANGED, CMTextChangedEdit))
+TK_MESSAGES(TCustomEdit, TK_MESSAGE(CN_COMMAND, CNCommand), TK_MESSAGE(CM_ENTER, CMEnter),
+            TK_MESSAGE(CM_FONTCHANGED, CMFontChanged), TK_MESSAGE(CM_CTL3DCHANGED, CMCtl3DChanged),
+            TK_MESSAGE(WM_SETFONT, WMSetFont), TK_MESSAGE(CM_TEXTCHANGED, CMTextChanged))
 
 TCustomEdit::TCustomEdit(TComponent* owner) : TWinControl(owner) {
   FControlStyle = {csClickEvents, csSetCaption, csDoubleClicks, csFixedHeight};
@@ -193,23 +193,23 @@ void TCustomEdit::Loaded() {
   AdjustHeight();
 }
 
-void TCustomEdit::CMTextChangedEdit(TMessage& message) {
+void TCustomEdit::CMTextChanged(TMessage& message) {
   Inherited(&ClassInfo, message);
   // Without a window nothing reports the change; a multi-line edit does not report text set as a whole.
   if (!FHandle || IsMultiLine()) Change();
 }
 
-void TCustomEdit::CMEnterEdit(TMessage& message) {
+void TCustomEdit::CMEnter(TMessage& message) {
   if (FAutoSelect && !(GetKeyState(VK_LBUTTON) < 0) && !IsMultiLine()) SelectAll();
   Inherited(&ClassInfo, message);
 }
 
-void TCustomEdit::CMFontChangedEdit(TMessage& message) {
+void TCustomEdit::CMFontChanged(TMessage& message) {
   Inherited(&ClassInfo, message);
   AdjustHeight();
 }
 
-void TCustomEdit::CMCtl3DChangedEdit(TMessage& message) {
+void TCustomEdit::CMCtl3DChanged(TMessage& message) {
   if (NewStyleControls && FBorderStyle == bsSingle) {
     AdjustHeight();
     RecreateWnd();

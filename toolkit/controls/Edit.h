@@ -62,13 +62,13 @@ class TCustomEdit : public TWinControl {
   void Loaded() override;
   virtual void Change();
   virtual bool IsMultiLine() const { return false; }
-  void CMTextChangedEdit(TMessage& message);
+  void CMTextChanged(TMessage& message);
   // Single-line edits keep their height to that of the font (AutoSize).
   void AdjustHeight();
   void CNCommand(TMessage& message);
-  void CMEnterEdit(TMessage& message);
-  void CMFontChangedEdit(TMessage& message);
-  void CMCtl3DChangedEdit(TMessage& message);
+  void CMEnter(TMessage& message);
+  void CMFontChanged(TMessage& message);
+  void CMCtl3DChanged(TMessage& message);
   void WMSetFont(TMessage& message);
 
   bool FCreating = false;

@@ -147,18 +147,17 @@ TK_PROPERTIES(TCustomForm, TK_PROPERTY(ActiveControl, ActiveControl, SetActiveCo
 
 TK_MESSAGES(TCustomForm, TK_MESSAGE(WM_CLOSE, WMClose), TK_MESSAGE(WM_ACTIVATE, WMActivate),
             TK_MESSAGE(WM_SYSCOMMAND, WMSysCommand), TK_MESSAGE(WM_QUERYENDSESSION, WMQueryEndSession),
-            TK_MESSAGE(WM_COMMAND, WMCommandForm), TK_MESSAGE(WM_INITMENUPOPUP, WMMenuMessage),
+            TK_MESSAGE(WM_COMMAND, WMCommand), TK_MESSAGE(WM_INITMENUPOPUP, WMMenuMessage),
             TK_MESSAGE(WM_MENUSELECT, WMMenuMessage), TK_MESSAGE(WM_MENUCHAR, WMMenuMessage),
-            TK_MESSAGE(WM_DRAWITEM, WMDrawItemForm), TK_MESSAGE(WM_MEASUREITEM, WMMeasureItemForm),
-            TK_MESSAGE(WM_PAINT, WMPaintForm), TK_MESSAGE(WM_SIZE, WMSizeForm),
+            TK_MESSAGE(WM_DRAWITEM, WMDrawItem), TK_MESSAGE(WM_MEASUREITEM, WMMeasureItem),
+            TK_MESSAGE(WM_PAINT, WMPaint), TK_MESSAGE(WM_SIZE, WMSize),
             TK_MESSAGE(WM_GETMINMAXINFO, WMGetMinMaxInfo), TK_MESSAGE(WM_SETTINGCHANGE, WMSettingChange),
             TK_MESSAGE(CM_ACTIVATE, CMActivate), TK_MESSAGE(CM_DEACTIVATE, CMDeactivate),
-            TK_MESSAGE(CM_DIALOGKEY, CMDialogKeyForm), TK_MESSAGE(CM_SHOWINGCHANGED, CMShowingChangedForm),
-            TK_MESSAGE(CM_VISIBLECHANGED, CMVisibleChangedForm),
-            TK_MESSAGE(CM_TEXTCHANGED, CMTextChangedForm), TK_MESSAGE(CM_MENUCHANGED, CMMenuChanged),
-            TK_MESSAGE(CM_RELEASE, CMRelease), TK_MESSAGE(CM_ACTIONEXECUTE, CMActionExecute),
-            TK_MESSAGE(CM_ACTIONUPDATE, CMActionUpdate), TK_MESSAGE(CM_ICONCHANGED, CMIconChanged),
-            TK_MESSAGE(WM_MDIACTIVATE, WMMDIActivate))
+            TK_MESSAGE(CM_DIALOGKEY, CMDialogKey), TK_MESSAGE(CM_SHOWINGCHANGED, CMShowingChanged),
+            TK_MESSAGE(CM_VISIBLECHANGED, CMVisibleChanged), TK_MESSAGE(CM_TEXTCHANGED, CMTextChanged),
+            TK_MESSAGE(CM_MENUCHANGED, CMMenuChanged), TK_MESSAGE(CM_RELEASE, CMRelease),
+            TK_MESSAGE(CM_ACTIONEXECUTE, CMActionExecute), TK_MESSAGE(CM_ACTIONUPDATE, CMActionUpdate),
+            TK_MESSAGE(CM_ICONCHANGED, CMIconChanged), TK_MESSAGE(WM_MDIACTIVATE, WMMDIActivate))
 
 TCustomForm::TCustomForm(TComponent* owner) : TScrollingWinControl(owner) { Init(); }
 
@@ -512,7 +511,7 @@ void TCustomForm::PaintWindow(HDC dc) {
   Paint();
 }
 
-void TCustomForm::WMPaintForm(TMessage& message) {
+void TCustomForm::WMPaint(TMessage& message) {
   if (FHandle && IsIconic(FHandle)) {
     Inherited(&ClassInfo, message);
     return;
@@ -535,7 +534,7 @@ void TCustomForm::VisibleChanging() {
   if (FFormState.Contains(fsShowing)) throw EInvalidOperation(SVisibleChanged);
 }
 
-void TCustomForm::CMVisibleChangedForm(TMessage& message) {
+void TCustomForm::CMVisibleChanged(TMessage& message) {
   Inherited(&ClassInfo, message);
   if (Visible())
     FFormState.Include(fsVisible);
@@ -582,7 +581,7 @@ void TCustomForm::ApplyPosition() {
   SetWindowPos(FHandle, nullptr, x, y, 0, 0, SWP_NOACTIVATE | SWP_NOSIZE | SWP_NOZORDER);
 }
 
-void TCustomForm::CMShowingChangedForm(TMessage&) {
+void TCustomForm::CMShowingChanged(TMessage&) {
   if (FFormState.Contains(fsShowing)) throw EInvalidOperation(SVisibleChanged);
   if (Application) Application->UpdateVisible();
   FFormState.Include(fsShowing);
@@ -826,7 +825,7 @@ bool TCustomForm::IsShortCut(TMessage& message) {
   return false;
 }
 
-void TCustomForm::CMDialogKeyForm(TMessage& message) {
+void TCustomForm::CMDialogKey(TMessage& message) {
   if (GetKeyState(VK_MENU) >= 0) {
     switch (message.WParam) {
       case VK_TAB:
@@ -885,7 +884,7 @@ void TCustomForm::WMSettingChange(TMessage& message) {
     Screen->ResetFonts();
 }
 
-void TCustomForm::WMSizeForm(TMessage& message) {
+void TCustomForm::WMSize(TMessage& message) {
   switch (message.WParam) {
     case SIZE_RESTORED:
       FWindowState = wsNormal;
@@ -902,7 +901,7 @@ void TCustomForm::WMSizeForm(TMessage& message) {
   Inherited(&ClassInfo, message);
 }
 
-void TCustomForm::CMTextChangedForm(TMessage& message) {
+void TCustomForm::CMTextChanged(TMessage& message) {
   Inherited(&ClassInfo, message);
   // The frame's window menu lists the child by its caption; not every system renews the entry itself.
   if (FHandle && FFormState.Contains(fsCreatedMDIChild))
@@ -911,7 +910,7 @@ void TCustomForm::CMTextChangedForm(TMessage& message) {
 
 // ---- menus
 
-void TCustomForm::WMCommandForm(TMessage& message) {
+void TCustomForm::WMCommand(TMessage& message) {
   // A command from the menu bar or an accelerator: no control window.
   if (message.LParam == 0) {
     if (auto* menu = dynamic_cast<IFormMenu*>(FMenu); menu && menu->MenuMessage(message)) return;
@@ -924,7 +923,7 @@ void TCustomForm::WMMenuMessage(TMessage& message) {
   Inherited(&ClassInfo, message);
 }
 
-void TCustomForm::WMDrawItemForm(TMessage& message) {
+void TCustomForm::WMDrawItem(TMessage& message) {
   const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(message.LParam);
   if (item && item->CtlType == ODT_MENU) {
     if (auto* menu = dynamic_cast<IFormMenu*>(FMenu); menu && menu->MenuMessage(message)) return;
@@ -932,7 +931,7 @@ void TCustomForm::WMDrawItemForm(TMessage& message) {
   Inherited(&ClassInfo, message);
 }
 
-void TCustomForm::WMMeasureItemForm(TMessage& message) {
+void TCustomForm::WMMeasureItem(TMessage& message) {
   const auto* item = reinterpret_cast<const MEASUREITEMSTRUCT*>(message.LParam);
   if (item && item->CtlType == ODT_MENU) {
     if (auto* menu = dynamic_cast<IFormMenu*>(FMenu); menu && menu->MenuMessage(message)) return;

@@ -8,8 +8,8 @@ namespace tk {
 TK_IMPLEMENT_CLASS(TCustomGroupBox, TCustomControl)
 TK_IMPLEMENT_CLASS(TGroupBox, TCustomGroupBox)
 TK_PROPERTIES(TCustomGroupBox, TK_PROPERTY(Caption, Caption, SetCaption, TK_STORED(IsCaptionStored)))
-TK_MESSAGES(TCustomGroupBox, TK_MESSAGE(CM_DIALOGCHAR, CMDialogCharGroup),
-            TK_MESSAGE(CM_TEXTCHANGED, CMTextChangedGroup), TK_MESSAGE(CM_CTL3DCHANGED, CMCtl3DChangedGroup))
+TK_MESSAGES(TCustomGroupBox, TK_MESSAGE(CM_DIALOGCHAR, CMDialogChar),
+            TK_MESSAGE(CM_TEXTCHANGED, CMTextChanged), TK_MESSAGE(CM_CTL3DCHANGED, CMCtl3DChanged))
 
 TCustomGroupBox::TCustomGroupBox(TComponent* owner) : TCustomControl(owner) {
   FControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents,     csSetCaption,
@@ -62,7 +62,7 @@ void TCustomGroupBox::Paint() {
   DrawTextW(dc, reinterpret_cast<LPCWSTR>(text.c_str()), static_cast<int>(text.size()), &r, flags);
 }
 
-void TCustomGroupBox::CMDialogCharGroup(TMessage& message) {
+void TCustomGroupBox::CMDialogChar(TMessage& message) {
   if (IsAccel(message.WParam, Caption()) && CanFocus()) {
     SelectFirst();
     message.Result = 1;
@@ -71,13 +71,13 @@ void TCustomGroupBox::CMDialogCharGroup(TMessage& message) {
   Inherited(&ClassInfo, message);
 }
 
-void TCustomGroupBox::CMTextChangedGroup(TMessage& message) {
+void TCustomGroupBox::CMTextChanged(TMessage& message) {
   Invalidate();
   Realign();
   Inherited(&ClassInfo, message);
 }
 
-void TCustomGroupBox::CMCtl3DChangedGroup(TMessage& message) {
+void TCustomGroupBox::CMCtl3DChanged(TMessage& message) {
   Inherited(&ClassInfo, message);
   Invalidate();
   Realign();

@@ -16,9 +16,9 @@ class TCustomGroupBox : public TCustomControl {
   // The themed group box, or the etched 3-D frame with the caption over its top edge.
   void Paint() override;
   void AdjustClientRect(TRect& rect) override;
-  void CMDialogCharGroup(TMessage& message);
-  void CMTextChangedGroup(TMessage& message);
-  void CMCtl3DChangedGroup(TMessage& message);
+  void CMDialogChar(TMessage& message);
+  void CMTextChanged(TMessage& message);
+  void CMCtl3DChanged(TMessage& message);
 };
 
 class TGroupBox : public TCustomGroupBox {

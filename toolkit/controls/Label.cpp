@@ -17,8 +17,8 @@ TK_PROPERTIES(TCustomLabel, TK_PROPERTY(Alignment, Alignment, SetAlignment, TK_D
               TK_PROPERTY(ShowAccelChar, ShowAccelChar, SetShowAccelChar, TK_DEFAULT(true)),
               TK_PROPERTY(Transparent, Transparent, SetTransparent, TK_DEFAULT(false)),
               TK_PROPERTY(WordWrap, WordWrap, SetWordWrap, TK_DEFAULT(false)))
-TK_MESSAGES(TCustomLabel, TK_MESSAGE(CM_TEXTCHANGED, CMTextChangedLabel),
-            TK_MESSAGE(CM_FONTCHANGED, CMFontChangedLabel), TK_MESSAGE(CM_DIALOGCHAR, CMDialogCharLabel))
+TK_MESSAGES(TCustomLabel, TK_MESSAGE(CM_TEXTCHANGED, CMTextChanged),
+            TK_MESSAGE(CM_FONTCHANGED, CMFontChanged), TK_MESSAGE(CM_DIALOGCHAR, CMDialogChar))
 
 TCustomLabel::TCustomLabel(TComponent* owner) : TGraphicControl(owner) {
   FControlStyle += TControlStyle{csOpaque, csReplicatable};
@@ -149,17 +149,17 @@ void TCustomLabel::Loaded() {
   AdjustBounds();
 }
 
-void TCustomLabel::CMTextChangedLabel(TMessage&) {
+void TCustomLabel::CMTextChanged(TMessage&) {
   Invalidate();
   AdjustBounds();
 }
 
-void TCustomLabel::CMFontChangedLabel(TMessage& message) {
+void TCustomLabel::CMFontChanged(TMessage& message) {
   Inherited(&ClassInfo, message);
   AdjustBounds();
 }
 
-void TCustomLabel::CMDialogCharLabel(TMessage& message) {
+void TCustomLabel::CMDialogChar(TMessage& message) {
   if (FFocusControl && Enabled() && FShowAccelChar && IsAccel(message.WParam, Caption()) &&
       FFocusControl->CanFocus()) {
     FFocusControl->SetFocus();

@@ -41,9 +41,9 @@ class TCustomLabel : public TGraphicControl {
   // The text drawn; an empty caption (or a lone "&") measures as one blank.
   virtual WideString GetLabelText() { return Caption(); }
 
-  void CMTextChangedLabel(TMessage& message);
-  void CMFontChangedLabel(TMessage& message);
-  void CMDialogCharLabel(TMessage& message);
+  void CMTextChanged(TMessage& message);
+  void CMFontChanged(TMessage& message);
+  void CMDialogChar(TMessage& message);
 
  private:
   TAlignment FAlignment = taLeftJustify;

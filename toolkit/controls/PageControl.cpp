@@ -262,8 +262,8 @@ TK_PROPERTIES(TTabSheet, TK_PROPERTY(Caption, Caption, SetCaption, TK_STORED(IsC
               TK_PROPERTY(ImageIndex, ImageIndex, SetImageIndex, TK_DEFAULT(-1)),
               TK_PROPERTY(PageIndex, PageIndex, SetPageIndex, TK_NOT_STORED),
               TK_PROPERTY(TabVisible, TabVisible, SetTabVisible, TK_DEFAULT(true)))
-TK_MESSAGES(TTabSheet, TK_MESSAGE(CM_TEXTCHANGED, CMTextChangedSheet),
-            TK_MESSAGE(CM_SHOWINGCHANGED, CMShowingChangedSheet))
+TK_MESSAGES(TTabSheet, TK_MESSAGE(CM_TEXTCHANGED, CMTextChanged),
+            TK_MESSAGE(CM_SHOWINGCHANGED, CMShowingChanged))
 
 TTabSheet::TTabSheet(TComponent* owner) : TWinControl(owner) {
   FControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents,
@@ -332,12 +332,12 @@ void TTabSheet::ReadState(TReader* reader) {
   TWinControl::ReadState(reader);
 }
 
-void TTabSheet::CMTextChangedSheet(TMessage& message) {
+void TTabSheet::CMTextChanged(TMessage& message) {
   Inherited(&ClassInfo, message);
   if (FPageControl) FPageControl->UpdateTabs();
 }
 
-void TTabSheet::CMShowingChangedSheet(TMessage& message) {
+void TTabSheet::CMShowingChanged(TMessage& message) {
   Inherited(&ClassInfo, message);
   // A page that shows lies above its siblings.
   if (Showing()) SetZOrder(true);
@@ -347,7 +347,7 @@ void TTabSheet::CMShowingChangedSheet(TMessage& message) {
 
 TK_IMPLEMENT_CLASS(TPageControl, TCustomTabControl)
 TK_PROPERTIES(TPageControl, TK_PROPERTY(ActivePage, ActivePage, SetActivePage))
-TK_MESSAGES(TPageControl, TK_MESSAGE(CM_DIALOGCHAR, CMDialogCharPages),
+TK_MESSAGES(TPageControl, TK_MESSAGE(CM_DIALOGCHAR, CMDialogChar),
             TK_MESSAGE(CM_CONTROLLISTCHANGE, CMControlListChange))
 
 TPageControl::TPageControl(TComponent* owner) : TCustomTabControl(owner) {
@@ -503,7 +503,7 @@ void TPageControl::InitializeWindow() {
   UpdateTabs();
 }
 
-void TPageControl::CMDialogCharPages(TMessage& message) {
+void TPageControl::CMDialogChar(TMessage& message) {
   for (TTabSheet* page : FPages) {
     const int tab = page->TabIndex();
     if (tab < 0 || !IsAccel(message.WParam, page->Caption()) || !CanShowTab(tab) || !CanFocus()) continue;

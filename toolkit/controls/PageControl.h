@@ -128,8 +128,8 @@ class TTabSheet : public TWinControl {
  protected:
   friend class TPageControl;
   void ReadState(TReader* reader) override;
-  void CMTextChangedSheet(TMessage& message);
-  void CMShowingChangedSheet(TMessage& message);
+  void CMTextChanged(TMessage& message);
+  void CMShowingChanged(TMessage& message);
 
  private:
   TPageControl* FPageControl = nullptr;  // borrowed: its parent
@@ -173,7 +173,7 @@ class TPageControl : public TCustomTabControl {
   void Loaded() override;
   void InitializeWindow() override;
   void SetChildOrder(TComponent* child, int order) override;
-  void CMDialogCharPages(TMessage& message);
+  void CMDialogChar(TMessage& message);
   void CMControlListChange(TMessage& message);
 
  private:

@@ -14,8 +14,8 @@ TK_PROPERTIES(TCustomPanel, TK_PROPERTY(Alignment, Alignment, SetAlignment, TK_D
               TK_PROPERTY(Caption, Caption, SetCaption, TK_STORED(IsCaptionStored)),
               TK_PROPERTY(FullRepaint, FullRepaint, SetFullRepaint, TK_DEFAULT(true)),
               TK_PROPERTY(ParentBackground, ParentBackground, SetParentBackground))
-TK_MESSAGES(TCustomPanel, TK_MESSAGE(CM_TEXTCHANGED, CMTextChangedPanel),
-            TK_MESSAGE(CM_CTL3DCHANGED, CMCtl3DChangedPanel))
+TK_MESSAGES(TCustomPanel, TK_MESSAGE(CM_TEXTCHANGED, CMTextChanged),
+            TK_MESSAGE(CM_CTL3DCHANGED, CMCtl3DChanged))
 
 TCustomPanel::TCustomPanel(TComponent* owner) : TCustomControl(owner) {
   FControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption,
@@ -100,12 +100,12 @@ void TCustomPanel::Paint() {
   DrawTextW(dc, reinterpret_cast<LPCWSTR>(text.c_str()), static_cast<int>(text.size()), AsRECT(r), flags);
 }
 
-void TCustomPanel::CMTextChangedPanel(TMessage& message) {
+void TCustomPanel::CMTextChanged(TMessage& message) {
   Invalidate();
   Inherited(&ClassInfo, message);
 }
 
-void TCustomPanel::CMCtl3DChangedPanel(TMessage& message) {
+void TCustomPanel::CMCtl3DChanged(TMessage& message) {
   Inherited(&ClassInfo, message);
   if (NewStyleControls && FBorderStyle == bsSingle) RecreateWnd();
 }

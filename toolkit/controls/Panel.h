@@ -27,8 +27,8 @@ class TCustomPanel : public TCustomControl {
   void Paint() override;
   // Children stay inside the bevels and the border.
   void AdjustClientRect(TRect& rect) override;
-  void CMTextChangedPanel(TMessage& message);
-  void CMCtl3DChangedPanel(TMessage& message);
+  void CMTextChanged(TMessage& message);
+  void CMCtl3DChanged(TMessage& message);
 
  private:
   TAlignment FAlignment = taCenter;

@@ -20,10 +20,9 @@ TK_PROPERTIES(TSpeedButton, TK_PROPERTY(AllowAllUp, AllowAllUp, SetAllowAllUp, T
               TK_PROPERTY(Spacing, Spacing, SetSpacing, TK_DEFAULT(4)),
               TK_PROPERTY(Transparent, Transparent, SetTransparent, TK_DEFAULT(true)))
 TK_MESSAGES(TSpeedButton, TK_MESSAGE(CM_BUTTONPRESSED, CMButtonPressed),
-            TK_MESSAGE(CM_DIALOGCHAR, CMDialogCharSpeed),
-            TK_MESSAGE(CM_ENABLEDCHANGED, CMEnabledChangedSpeed),
-            TK_MESSAGE(CM_MOUSEENTER, CMMouseEnterSpeed), TK_MESSAGE(CM_MOUSELEAVE, CMMouseLeaveSpeed),
-            TK_MESSAGE(CM_TEXTCHANGED, CMTextChangedSpeed), TK_MESSAGE(CM_FONTCHANGED, CMFontChangedSpeed))
+            TK_MESSAGE(CM_DIALOGCHAR, CMDialogChar), TK_MESSAGE(CM_ENABLEDCHANGED, CMEnabledChanged),
+            TK_MESSAGE(CM_MOUSEENTER, CMMouseEnter), TK_MESSAGE(CM_MOUSELEAVE, CMMouseLeave),
+            TK_MESSAGE(CM_TEXTCHANGED, CMTextChanged), TK_MESSAGE(CM_FONTCHANGED, CMFontChanged))
 
 TSpeedButton::TSpeedButton(TComponent* owner)
     : TGraphicControl(owner), TGlyphButtonProperties(TNotifyEvent(this, &TSpeedButton::GlyphChanged)) {
@@ -174,7 +173,7 @@ void TSpeedButtonActionLink::SetGroupIndex(int value) {
   if (IsGroupIndexLinked()) Button()->SetGroupIndex(value);
 }
 
-void TSpeedButton::CMDialogCharSpeed(TMessage& message) {
+void TSpeedButton::CMDialogChar(TMessage& message) {
   if (IsAccel(message.WParam, Caption()) && Enabled() && Visible() && Parent() && Parent()->Showing()) {
     Click();
     message.Result = 1;
@@ -183,25 +182,25 @@ void TSpeedButton::CMDialogCharSpeed(TMessage& message) {
   Inherited(&ClassInfo, message);
 }
 
-void TSpeedButton::CMEnabledChangedSpeed(TMessage& message) {
+void TSpeedButton::CMEnabledChanged(TMessage& message) {
   FState = Enabled() ? (FDown ? bsExclusive : bsUp) : bsDisabled;
   Inherited(&ClassInfo, message);
   Repaint();
 }
 
-void TSpeedButton::CMMouseEnterSpeed(TMessage& message) {
+void TSpeedButton::CMMouseEnter(TMessage& message) {
   Inherited(&ClassInfo, message);
   if ((FFlat || ThemeServices().ThemesEnabled()) && Enabled()) Invalidate();
 }
 
-void TSpeedButton::CMMouseLeaveSpeed(TMessage& message) {
+void TSpeedButton::CMMouseLeave(TMessage& message) {
   Inherited(&ClassInfo, message);
   if ((FFlat || ThemeServices().ThemesEnabled()) && Enabled()) Invalidate();
 }
 
-void TSpeedButton::CMTextChangedSpeed(TMessage&) { Invalidate(); }
+void TSpeedButton::CMTextChanged(TMessage&) { Invalidate(); }
 
-void TSpeedButton::CMFontChangedSpeed(TMessage& message) {
+void TSpeedButton::CMFontChanged(TMessage& message) {
   Inherited(&ClassInfo, message);
   Invalidate();
 }

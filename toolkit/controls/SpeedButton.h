@@ -48,12 +48,12 @@ class TSpeedButton : public TGraphicControl, public TGlyphButtonProperties {
   void UpdateExclusive();
   void GlyphChanged(TObject* sender);
   void CMButtonPressed(TMessage& message);
-  void CMDialogCharSpeed(TMessage& message);
-  void CMEnabledChangedSpeed(TMessage& message);
-  void CMMouseEnterSpeed(TMessage& message);
-  void CMMouseLeaveSpeed(TMessage& message);
-  void CMTextChangedSpeed(TMessage& message);
-  void CMFontChangedSpeed(TMessage& message);
+  void CMDialogChar(TMessage& message);
+  void CMEnabledChanged(TMessage& message);
+  void CMMouseEnter(TMessage& message);
+  void CMMouseLeave(TMessage& message);
+  void CMTextChanged(TMessage& message);
+  void CMFontChanged(TMessage& message);
 
  private:
   bool FAllowAllUp = false;

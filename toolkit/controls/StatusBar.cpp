@@ -118,7 +118,7 @@ TK_PROPERTIES(TCustomStatusBar, TK_PROPERTY(AutoHint, AutoHint, SetAutoHint, TK_
               TK_PROPERTY(SimpleText, SimpleText, SetSimpleText),
               TK_PROPERTY(SizeGrip, SizeGrip, SetSizeGrip, TK_DEFAULT(true)),
               TK_PROPERTY(OnDrawPanel, OnDrawPanel, OnDrawPanel), TK_PROPERTY(OnHint, OnHint, OnHint))
-TK_MESSAGES(TCustomStatusBar, TK_MESSAGE(CN_DRAWITEM, CNDrawItem), TK_MESSAGE(WM_SIZE, WMSizeStatus))
+TK_MESSAGES(TCustomStatusBar, TK_MESSAGE(CN_DRAWITEM, CNDrawItem), TK_MESSAGE(WM_SIZE, WMSize))
 
 TCustomStatusBar::TCustomStatusBar(TComponent* owner)
     : TWinControl(owner), FCanvas(std::make_unique<TControlCanvas>()) {
@@ -265,7 +265,7 @@ void TCustomStatusBar::CNDrawItem(TMessage& message) {
   message.Result = TRUE;
 }
 
-void TCustomStatusBar::WMSizeStatus(TMessage& message) {
+void TCustomStatusBar::WMSize(TMessage& message) {
   Inherited(&ClassInfo, message);
   // The last part reaches to the new end of the bar.
   UpdatePanels(true, false);

@@ -108,7 +108,7 @@ class TCustomStatusBar : public TWinControl {
   void UpdatePanels(bool updateRects, bool updateText);
   void UpdateSimpleText();
   void CNDrawItem(TMessage& message);
-  void WMSizeStatus(TMessage& message);
+  void WMSize(TMessage& message);
 
  private:
   std::unique_ptr<TStatusPanels> FPanels;

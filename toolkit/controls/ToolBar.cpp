@@ -31,8 +31,8 @@ TK_PROPERTIES(TToolButton, TK_PROPERTY(AllowAllUp, AllowAllUp, SetAllowAllUp, TK
               TK_PROPERTY(Marked, Marked, SetMarked, TK_DEFAULT(false)),
               TK_PROPERTY(Style, Style, SetStyle, TK_DEFAULT(tbsButton)),
               TK_PROPERTY(Wrap, Wrap, SetWrap, TK_DEFAULT(false)))
-TK_MESSAGES(TToolButton, TK_MESSAGE(CM_HITTEST, CMHitTest), TK_MESSAGE(CM_TEXTCHANGED, CMChangedButton),
-            TK_MESSAGE(CM_VISIBLECHANGED, CMChangedButton), TK_MESSAGE(CM_ENABLEDCHANGED, CMChangedButton))
+TK_MESSAGES(TToolButton, TK_MESSAGE(CM_HITTEST, CMHitTest), TK_MESSAGE(CM_TEXTCHANGED, CMStateChanged),
+            TK_MESSAGE(CM_VISIBLECHANGED, CMStateChanged), TK_MESSAGE(CM_ENABLEDCHANGED, CMStateChanged))
 
 TToolButton::TToolButton(TComponent* owner) : TGraphicControl(owner) {
   FControlStyle = {csCaptureMouse, csSetCaption};
@@ -53,7 +53,7 @@ void TToolButton::UpdateButton() {
   if (FToolBar) FToolBar->UpdateButton(this);
 }
 
-void TToolButton::CMChangedButton(TMessage& message) {
+void TToolButton::CMStateChanged(TMessage& message) {
   Inherited(&ClassInfo, message);
   UpdateButton();
 }
@@ -167,7 +167,7 @@ TK_PROPERTIES(TToolBar, TK_PROPERTY(ButtonHeight, ButtonHeight, SetButtonHeight,
               TK_PROPERTY(OnCustomDraw, OnCustomDraw, OnCustomDraw),
               TK_PROPERTY(OnCustomDrawButton, OnCustomDrawButton, OnCustomDrawButton))
 TK_MESSAGES(TToolBar, TK_MESSAGE(CN_COMMAND, CNCommand), TK_MESSAGE(CN_NOTIFY, CNNotify),
-            TK_MESSAGE(CM_CONTROLLISTCHANGE, CMControlListChangeBar), TK_MESSAGE(WM_SIZE, WMSizeBar))
+            TK_MESSAGE(CM_CONTROLLISTCHANGE, CMControlListChange), TK_MESSAGE(WM_SIZE, WMSize))
 
 TToolBar::TToolBar(TComponent* owner)
     : TWinControl(owner),
@@ -390,7 +390,7 @@ void TToolBar::UpdateButtonBounds() {
   }
 }
 
-void TToolBar::CMControlListChangeBar(TMessage& message) {
+void TToolBar::CMControlListChange(TMessage& message) {
   Inherited(&ClassInfo, message);
   auto* button = dynamic_cast<TToolButton*>(reinterpret_cast<TControl*>(message.WParam));
   if (!button) return;
@@ -457,7 +457,7 @@ void TToolBar::CNNotify(TMessage& message) {
   }
 }
 
-void TToolBar::WMSizeBar(TMessage& message) {
+void TToolBar::WMSize(TMessage& message) {
   Inherited(&ClassInfo, message);
   if (FHandle) {
     SendMessageW(FHandle, TB_AUTOSIZE, 0, 0);

@@ -59,7 +59,7 @@ class TToolButton : public TGraphicControl {
   friend class TToolBar;
   // The tool bar's window draws the button and hears the mouse.
   void CMHitTest(TMessage& message) { message.Result = HTNOWHERE; }
-  void CMChangedButton(TMessage& message);
+  void CMStateChanged(TMessage& message);
   void UpdateButton();
   // A linked action brings its image and, for a check button, its Checked as Down.
   void ActionChange(TObject* sender, bool checkDefaults) override;
@@ -148,8 +148,8 @@ class TToolBar : public TWinControl {
   void ImageListChange(TObject* sender);
   void CNCommand(TMessage& message);
   void CNNotify(TMessage& message);
-  void CMControlListChangeBar(TMessage& message);
-  void WMSizeBar(TMessage& message);
+  void CMControlListChange(TMessage& message);
+  void WMSize(TMessage& message);
 
  private:
   void SetImageList(TCustomImageList*& field, TCustomImageList* value);

@@ -142,7 +142,7 @@ TK_MESSAGES(
     TK_MESSAGE(WM_WINDOWPOSCHANGED, WMWindowPosChanged), TK_MESSAGE(WM_SETFOCUS, WMSetFocus),
     TK_MESSAGE(WM_KILLFOCUS, WMKillFocus), TK_MESSAGE(WM_KEYDOWN, WMKeyDown), TK_MESSAGE(WM_KEYUP, WMKeyUp),
     TK_MESSAGE(WM_CHAR, WMChar), TK_MESSAGE(WM_SYSKEYDOWN, WMSysKeyDown), TK_MESSAGE(WM_SYSKEYUP, WMSysKeyUp),
-    TK_MESSAGE(WM_SETCURSOR, WMSetCursor), TK_MESSAGE(WM_CONTEXTMENU, WMContextMenuWin),
+    TK_MESSAGE(WM_SETCURSOR, WMSetCursor), TK_MESSAGE(WM_CONTEXTMENU, WMContextMenu),
     TK_MESSAGE(WM_MOUSELEAVE, WMMouseLeave), TK_MESSAGE(WM_NCDESTROY, WMNCDestroy),
     TK_MESSAGE(WM_DESTROY, WMDestroy), TK_MESSAGE(WM_MOUSEWHEEL, WMMouseWheel),
     TK_MESSAGE(WM_PRINTCLIENT, WMPrintClient), TK_MESSAGE(CN_KEYDOWN, CNKeyDown),
@@ -152,9 +152,9 @@ TK_MESSAGES(
     TK_MESSAGE(CN_CTLCOLORLISTBOX, CNCtlColor), TK_MESSAGE(CN_CTLCOLORSCROLLBAR, CNCtlColor),
     TK_MESSAGE(CM_DIALOGKEY, CMDialogKey), TK_MESSAGE(CM_DIALOGCHAR, CMDialogChar),
     TK_MESSAGE(CM_ENTER, CMEnter), TK_MESSAGE(CM_EXIT, CMExit), TK_MESSAGE(CM_FOCUSCHANGED, CMFocusChanged),
-    TK_MESSAGE(CM_SHOWINGCHANGED, CMShowingChanged), TK_MESSAGE(CM_VISIBLECHANGED, CMVisibleChangedWin),
-    TK_MESSAGE(CM_ENABLEDCHANGED, CMEnabledChangedWin), TK_MESSAGE(CM_COLORCHANGED, CMColorChangedWin),
-    TK_MESSAGE(CM_FONTCHANGED, CMFontChangedWin), TK_MESSAGE(CM_TEXTCHANGED, CMTextChangedWin),
+    TK_MESSAGE(CM_SHOWINGCHANGED, CMShowingChanged), TK_MESSAGE(CM_VISIBLECHANGED, CMVisibleChanged),
+    TK_MESSAGE(CM_ENABLEDCHANGED, CMEnabledChanged), TK_MESSAGE(CM_COLORCHANGED, CMColorChanged),
+    TK_MESSAGE(CM_FONTCHANGED, CMFontChanged), TK_MESSAGE(CM_TEXTCHANGED, CMTextChanged),
     TK_MESSAGE(CM_CTL3DCHANGED, CMCtl3DChanged), TK_MESSAGE(CM_PARENTCTL3DCHANGED, CMParentCtl3DChanged),
     TK_MESSAGE(CM_RECREATEWND, CMRecreateWnd), TK_MESSAGE(CM_SHOWHINTCHANGED, CMShowHintChanged),
     TK_MESSAGE(CM_BIDIMODECHANGED, CMBiDiModeChanged), TK_MESSAGE(CM_SYSCOLORCHANGE, CMSysColorChange),
@@ -773,7 +773,7 @@ void TWinControl::CMShowingChanged(TMessage&) {
       SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | (FShowing ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
 }
 
-void TWinControl::CMVisibleChangedWin(TMessage& message) {
+void TWinControl::CMVisibleChanged(TMessage& message) {
   if (!Visible() && FParent) RemoveFocus(false);
   if (!ComponentState().Contains(csDesigning) || FControlStyle.Contains(csNoDesignVisible))
     UpdateControlState();
@@ -816,25 +816,25 @@ void TWinControl::SetBorderWidth(int value) {
 }
 
 void TWinControl::ApplyFont() {
-  // The font's handle stays valid until the font changes, and the change reaches CMFontChangedWin.
+  // The font's handle stays valid until the font changes, and the change reaches CMFontChanged.
   if (FHandle) SendMessageW(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(Font()->Handle()), FALSE);
 }
 
-void TWinControl::CMColorChangedWin(TMessage& message) {
+void TWinControl::CMColorChanged(TMessage& message) {
   FBrush->SetColor(Color());
   NotifyControls(CM_PARENTCOLORCHANGED);
   Inherited(&ClassInfo, message);
 }
 
-void TWinControl::CMFontChangedWin(TMessage& message) {
+void TWinControl::CMFontChanged(TMessage& message) {
   ApplyFont();
   NotifyControls(CM_PARENTFONTCHANGED);
   Inherited(&ClassInfo, message);
 }
 
-void TWinControl::CMTextChangedWin(TMessage& message) { Inherited(&ClassInfo, message); }
+void TWinControl::CMTextChanged(TMessage& message) { Inherited(&ClassInfo, message); }
 
-void TWinControl::CMEnabledChangedWin(TMessage& message) {
+void TWinControl::CMEnabledChanged(TMessage& message) {
   if (!Enabled() && FParent) RemoveFocus(false);
   if (FHandle && !ComponentState().Contains(csDesigning)) EnableWindow(FHandle, Enabled());
   Inherited(&ClassInfo, message);
@@ -1150,7 +1150,7 @@ void TWinControl::WMSetCursor(TMessage& message) {
   Inherited(&ClassInfo, message);
 }
 
-void TWinControl::WMContextMenuWin(TMessage& message) {
+void TWinControl::WMContextMenu(TMessage& message) {
   if (message.Result != 0) return;
   // A graphic child under the point asks for its own menu first.
   const TPoint screen = SmallPointToPoint(message.LParam);

@@ -239,7 +239,7 @@ class TWinControl : public TControl {
   void WMSysKeyDown(TMessage& message);
   void WMSysKeyUp(TMessage& message);
   void WMSetCursor(TMessage& message);
-  void WMContextMenuWin(TMessage& message);
+  void WMContextMenu(TMessage& message);
   void WMMouseLeave(TMessage& message);
   void WMNCDestroy(TMessage& message);
   void WMDestroy(TMessage& message);
@@ -259,11 +259,11 @@ class TWinControl : public TControl {
   void CMExit(TMessage& message);
   void CMFocusChanged(TMessage& message);
   void CMShowingChanged(TMessage& message);
-  void CMVisibleChangedWin(TMessage& message);
-  void CMEnabledChangedWin(TMessage& message);
-  void CMColorChangedWin(TMessage& message);
-  void CMFontChangedWin(TMessage& message);
-  void CMTextChangedWin(TMessage& message);
+  void CMVisibleChanged(TMessage& message);
+  void CMEnabledChanged(TMessage& message);
+  void CMColorChanged(TMessage& message);
+  void CMFontChanged(TMessage& message);
+  void CMTextChanged(TMessage& message);
   void CMCtl3DChanged(TMessage& message);
   void CMParentCtl3DChanged(TMessage& message);
   void CMRecreateWnd(TMessage& message);

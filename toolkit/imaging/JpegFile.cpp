@@ -19,23 +19,23 @@ struct BufferDeleter {
 void TJpegDecoder::Deleter::operator()(zj_decoder* decoder) const { zj_decoder_destroy(decoder); }
 
 TJpegDecoder::TJpegDecoder(std::span<const Byte> data)
-    : decoder_(zj_decoder_create(data.data(), data.size())) {
-  if (!decoder_) throw EOutOfMemory(SInvalidJPEGData);
+    : FDecoder(zj_decoder_create(data.data(), data.size())) {
+  if (!FDecoder) throw EOutOfMemory(SInvalidJPEGData);
 }
 
 TJpegDecoder::~TJpegDecoder() = default;
 
 void TJpegDecoder::ReadHeader() {
   int grey = 0;
-  if (zj_decoder_header(decoder_.get(), &width_, &height_, &grey))
-    throw EInvalidGraphic(SJPEGError, {zj_decoder_error(decoder_.get())});
-  CheckImageSize(width_, height_);
-  grey_ = grey != 0;
+  if (zj_decoder_header(FDecoder.get(), &FWidth, &FHeight, &grey))
+    throw EInvalidGraphic(SJPEGError, {zj_decoder_error(FDecoder.get())});
+  CheckImageSize(FWidth, FHeight);
+  FGrey = grey != 0;
 }
 
 void TJpegDecoder::ReadRows(Byte* first, std::ptrdiff_t stride) {
-  if (zj_decoder_rows(decoder_.get(), first, stride))
-    throw EInvalidGraphic(SJPEGError, {zj_decoder_error(decoder_.get())});
+  if (zj_decoder_rows(FDecoder.get(), first, stride))
+    throw EInvalidGraphic(SJPEGError, {zj_decoder_error(FDecoder.get())});
 }
 
 std::vector<Byte> EncodeJpeg(const Byte* first, std::ptrdiff_t stride, int width, int height, int quality,

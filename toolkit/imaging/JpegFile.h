@@ -22,9 +22,9 @@ class TJpegDecoder {
 
   // Reads the header; the size is checked against the image size limits.
   void ReadHeader();
-  int Width() const { return width_; }
-  int Height() const { return height_; }
-  bool Grey() const { return grey_; }
+  int Width() const { return FWidth; }
+  int Height() const { return FHeight; }
+  bool Grey() const { return FGrey; }
   // Decodes every row, top row first, to first + y * stride: 3 bytes BGR a pixel, or 1 byte of grey.
   void ReadRows(Byte* first, std::ptrdiff_t stride);
 
@@ -32,9 +32,9 @@ class TJpegDecoder {
   struct Deleter {
     void operator()(zj_decoder* decoder) const;
   };
-  std::unique_ptr<zj_decoder, Deleter> decoder_;
-  int width_ = 0, height_ = 0;
-  bool grey_ = false;
+  std::unique_ptr<zj_decoder, Deleter> FDecoder;
+  int FWidth = 0, FHeight = 0;
+  bool FGrey = false;
 };
 
 // Encodes BGR rows (top row at `first`, the next at first + stride) with the quality (1..100), in grey or

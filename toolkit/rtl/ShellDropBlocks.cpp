@@ -5,16 +5,12 @@
 #include <cstring>
 #include <string>
 
+#include "toolkit/base/Endian.h"
 #include "toolkit/rtl/WideConvert.h"
 
 namespace tk {
 
 namespace {
-
-Cardinal ReadCardinal(const Byte* p) {
-  return static_cast<Cardinal>(p[0]) | (static_cast<Cardinal>(p[1]) << 8) |
-         (static_cast<Cardinal>(p[2]) << 16) | (static_cast<Cardinal>(p[3]) << 24);
-}
 
 // The NUL-terminated names in characters of `Char` from the start of `bytes`; stops at the empty name or
 // at the end of the bytes, where an unterminated name is dropped.
@@ -40,11 +36,11 @@ void ReadNames(std::span<const Byte> bytes, Add add) {
 std::vector<WideString> ParseDropFiles(std::span<const Byte> block) {
   std::vector<WideString> files;
   if (block.size() < kDropFilesHeaderSize) return files;
-  const Cardinal offset = ReadCardinal(block.data());
+  const Cardinal offset = LoadU32LE(block.data());
   // Names that would overlap the header are no list another program meant.
   if (offset < kDropFilesHeaderSize || offset >= block.size()) return files;
   const std::span<const Byte> names = block.subspan(offset);
-  if (ReadCardinal(block.data() + kDropFilesWideFlagOffset) != 0)
+  if (LoadU32LE(block.data() + kDropFilesWideFlagOffset) != 0)
     ReadNames<char16_t>(names, [&](const std::u16string& name) { files.push_back(name); });
   else
     ReadNames<char>(names, [&](const std::string& name) { files.push_back(AnsiToWide(name)); });
@@ -54,7 +50,7 @@ std::vector<WideString> ParseDropFiles(std::span<const Byte> block) {
 std::vector<AnsiString> ParseFileGroupDescriptor(std::span<const Byte> block) {
   std::vector<AnsiString> names;
   if (block.size() < 4) return names;
-  const Cardinal count = ReadCardinal(block.data());
+  const Cardinal count = LoadU32LE(block.data());
   const size_t fit = (block.size() - 4) / kFileDescriptorSize;
   for (size_t i = 0; i < count && i < fit; ++i) {
     const auto* name =

@@ -2,7 +2,6 @@
 #include "toolkit/rtl/Strings.h"
 
 #include <algorithm>
-#include <numeric>
 
 #include "toolkit/rtl/AnsiStrings.h"
 #include "toolkit/rtl/Exceptions.h"
@@ -11,9 +10,10 @@
 
 namespace tk {
 
-namespace {
 const char* const SDuplicateString = "String list does not allow duplicates";
 const char* const SSortedListError = "Operation not allowed on sorted list";
+
+namespace {
 const char* const SLineBreak = "\r\n";
 
 // Blanks separate items of a delimited text unless the delimiter is strict; NUL counts as one, so that
@@ -285,198 +285,24 @@ int TStrings::CompareStrings(const AnsiString& a, const AnsiString& b) const { r
 
 // ---- TStringList
 
-// No event fires while the list is torn down.
-TStringList::~TStringList() {
-  OnChange = nullptr;
-  OnChanging = nullptr;
-}
-
-void TStringList::CheckIndex(int index) const {
-  if (index < 0 || index >= Count()) Error(SListIndexError, index);
-}
-
-AnsiString TStringList::Get(int index) const { return StringAt(index); }
-
-const AnsiString& TStringList::StringAt(int index) const {
-  CheckIndex(index);
-  return FList[index].FString;
-}
-
-TObject* TStringList::GetObject(int index) const {
-  CheckIndex(index);
-  return FList[index].FObject;
-}
-
-int TStringList::Add(const AnsiString& s) { return AddObject(s, nullptr); }
-
-int TStringList::AddObject(const AnsiString& s, TObject* obj) {
-  int index = Count();
-  if (FSorted && Find(s, index)) {
-    if (FDuplicates == dupIgnore) return index;
-    if (FDuplicates == dupError) Error(SDuplicateString);
-  }
-  InsertItem(index, s, obj);
-  return index;
-}
-
-void TStringList::Insert(int index, const AnsiString& s) { InsertObject(index, s, nullptr); }
-
-void TStringList::InsertObject(int index, const AnsiString& s, TObject* obj) {
-  if (FSorted) Error(SSortedListError);
-  if (index < 0 || index > Count()) Error(SListIndexError, index);
-  InsertItem(index, s, obj);
-}
-
-void TStringList::InsertItem(int index, const AnsiString& s, TObject* obj) {
-  Changing();
-  FList.insert(FList.begin() + index, TStringItem{s, obj});
-  Changed();
-}
-
-void TStringList::Put(int index, const AnsiString& s) {
-  if (FSorted) Error(SSortedListError);
-  CheckIndex(index);
-  Changing();
-  FList[index].FString = s;
-  Changed();
-}
-
-void TStringList::PutObject(int index, TObject* obj) {
-  CheckIndex(index);
-  Changing();
-  FList[index].FObject = obj;
-  Changed();
-}
-
-void TStringList::Delete(int index) {
-  CheckIndex(index);
-  Changing();
-  FList.erase(FList.begin() + index);
-  Changed();
-}
-
-void TStringList::Clear() {
-  if (FList.empty()) return;
-  Changing();
-  FList.clear();
-  FList.shrink_to_fit();
-  Changed();
-}
-
-void TStringList::Exchange(int index1, int index2) {
-  CheckIndex(index1);
-  CheckIndex(index2);
-  Changing();
-  std::swap(FList[index1], FList[index2]);
-  Changed();
-}
-
 // Checks come first: a move that fails half-way would lose the string.
 void TStringList::Move(int curIndex, int newIndex) {
-  if (FSorted) Error(SSortedListError);
+  if (Sorted()) Error(SSortedListError);
   CheckIndex(curIndex);
   CheckIndex(newIndex);
   if (curIndex == newIndex) return;
   Changing();
-  auto at = FList.begin();
-  if (curIndex < newIndex)
-    std::rotate(at + curIndex, at + curIndex + 1, at + newIndex + 1);
-  else
-    std::rotate(at + newIndex, at + curIndex, at + curIndex + 1);
+  MoveItem(curIndex, newIndex);
   Changed();
 }
 
 void TStringList::SetCapacity(int capacity) {
   if (capacity < Count()) Error(SListCapacityError, capacity);
-  if (capacity > GetCapacity()) {
-    FList.reserve(capacity);
-  } else if (capacity < GetCapacity()) {
-    std::vector<TStringItem> smaller;
-    smaller.reserve(capacity);
-    smaller.assign(FList.begin(), FList.end());
-    FList.swap(smaller);
-  }
+  TStringListCore::SetCapacity(capacity);
 }
 
-bool TStringList::Find(const AnsiString& s, int& index) const {
-  bool found = false;
-  int low = 0, high = Count() - 1;
-  while (low <= high) {
-    int mid = low + (high - low) / 2;
-    int c = CompareStrings(FList[mid].FString, s);
-    if (c < 0) {
-      low = mid + 1;
-    } else {
-      high = mid - 1;
-      if (c == 0) {
-        found = true;
-        if (FDuplicates != dupAccept) low = mid;
-      }
-    }
-  }
-  index = low;
-  return found;
-}
-
-int TStringList::IndexOf(const AnsiString& s) const {
-  if (!FSorted) return TStrings::IndexOf(s);
-  int index;
-  return Find(s, index) ? index : -1;
-}
-
-void TStringList::Sort() {
-  CustomSort([](TStringList* list, int a, int b) {
-    return list->CompareStrings(list->FList[a].FString, list->FList[b].FString);
-  });
-}
-
-// Sorts a permutation of the indices, so that `compare` always sees the list as it was.
-void TStringList::CustomSort(TStringListSortCompare compare) {
-  if (FSorted || Count() < 2) return;
-  Changing();
-  std::vector<int> order(FList.size());
-  std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return compare(this, a, b) < 0; });
-  std::vector<TStringItem> sorted;
-  sorted.reserve(FList.size());
-  for (int i : order) sorted.push_back(std::move(FList[i]));
-  FList.swap(sorted);
-  Changed();
-}
-
-void TStringList::SetSorted(bool value) {
-  if (FSorted == value) return;
-  if (value) Sort();
-  FSorted = value;
-}
-
-void TStringList::SetCaseSensitive(bool value) {
-  if (FCaseSensitive == value) return;
-  FCaseSensitive = value;
-  if (FSorted) {
-    FSorted = false;
-    Sort();
-    FSorted = true;
-  }
-}
-
-void TStringList::Changed() {
-  if (UpdateCount() == 0 && OnChange) OnChange(this);
-}
-
-void TStringList::Changing() {
-  if (UpdateCount() == 0 && OnChanging) OnChanging(this);
-}
-
-void TStringList::SetUpdateState(bool updating) {
-  if (updating)
-    Changing();
-  else
-    Changed();
-}
-
-int TStringList::CompareStrings(const AnsiString& a, const AnsiString& b) const {
-  return FCaseSensitive ? AnsiCompareStr(a, b) : AnsiCompareText(a, b);
+int TStringList::LocaleCompare(const AnsiString& a, const AnsiString& b, bool caseSensitive) {
+  return caseSensitive ? AnsiCompareStr(a, b) : AnsiCompareText(a, b);
 }
 
 }  // namespace tk

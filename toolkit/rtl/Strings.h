@@ -2,13 +2,12 @@
 // TStringList, which stores its strings and may keep them sorted.
 #pragma once
 
-#include <vector>
-
 #include "toolkit/base/Types.h"
 #include "toolkit/rtl/Events.h"
 #include "toolkit/rtl/Interfaces.h"
 #include "toolkit/rtl/List.h"
 #include "toolkit/rtl/Persistent.h"
+#include "toolkit/rtl/StringListCore.h"
 
 namespace tk {
 
@@ -36,6 +35,7 @@ class IStringsAdapter : public virtual IInterface {
 class TStrings : public TPersistent {
   TK_CLASS(TStrings)
 
+  using TString = AnsiString;
   TStrings() = default;
   TStrings(const TStrings&) = delete;
   TStrings& operator=(const TStrings&) = delete;
@@ -157,78 +157,25 @@ class TStrings : public TPersistent {
 // Orders the strings at two indices of `list`: below zero when the first comes first.
 using TStringListSortCompare = int (*)(TStringList* list, int index1, int index2);
 
-// A string list that stores its strings. A Sorted list keeps them in CompareStrings order
-// (AnsiCompareText, or AnsiCompareStr when CaseSensitive); its Duplicates setting decides what Add does
-// with a string equal to one it holds. Changes fire OnChanging before and OnChange after, outside
-// updates.
-class TStringList : public TStrings {
+// A string list that stores its strings (TStringListCore). A Sorted list keeps them in CompareStrings
+// order (AnsiCompareText, or AnsiCompareStr when CaseSensitive); CustomSort is a stable sort (equal
+// strings keep their order).
+class TStringList : public TStringListCore<TStringList, TStrings> {
   TK_CLASS(TStringList)
 
   TStringList() = default;
-  ~TStringList() override;
 
-  int Add(const AnsiString& s) override;
-  // Unsorted: appends. Sorted: inserts at the string's place; an equal string already there is kept
-  // alone (dupIgnore, returning its index), joined (dupAccept) or refused with EStringListError
-  // "String list does not allow duplicates" (dupError).
-  int AddObject(const AnsiString& s, TObject* obj) override;
-  void Clear() override;
-  void Delete(int index) override;
-  void Exchange(int index1, int index2) override;
   // On a sorted list EStringListError "Operation not allowed on sorted list"; both indices are checked
   // before anything moves.
   void Move(int curIndex, int newIndex) override;
-  // Binary search of a sorted list: true when a string equal to `s` is present, with `index` at it (the
-  // first of a run with dupAccept); otherwise false with `index` where `s` would be inserted.
-  virtual bool Find(const AnsiString& s, int& index) const;
-  int IndexOf(const AnsiString& s) const override;
-  // On a sorted list EStringListError "Operation not allowed on sorted list".
-  void Insert(int index, const AnsiString& s) override;
-  void InsertObject(int index, const AnsiString& s, TObject* obj) override;
+  // Below the count EStringListError "List capacity out of bounds (%d)".
   void SetCapacity(int capacity) override;
-  // Sorts with CompareStrings; nothing on a list that is already Sorted.
-  virtual void Sort();
-  // Sorts with `compare`; a stable sort (equal strings keep their order). Nothing on a Sorted list.
-  virtual void CustomSort(TStringListSortCompare compare);
-
-  TDuplicates Duplicates() const { return FDuplicates; }
-  void SetDuplicates(TDuplicates value) { FDuplicates = value; }
-  bool Sorted() const { return FSorted; }
-  void SetSorted(bool value);
-  bool CaseSensitive() const { return FCaseSensitive; }
-  void SetCaseSensitive(bool value);
-
-  TNotifyEvent OnChange;
-  TNotifyEvent OnChanging;
-
- protected:
-  virtual void Changed();
-  virtual void Changing();
-  virtual void InsertItem(int index, const AnsiString& s, TObject* obj);
-
-  AnsiString Get(int index) const override;
-  // The stored string itself, for descendants that scan many lines without copying each.
-  const AnsiString& StringAt(int index) const;
-  int GetCount() const override { return static_cast<int>(FList.size()); }
-  TObject* GetObject(int index) const override;
-  // On a sorted list EStringListError "Operation not allowed on sorted list".
-  void Put(int index, const AnsiString& s) override;
-  void PutObject(int index, TObject* obj) override;
-  int GetCapacity() const override { return static_cast<int>(FList.capacity()); }
-  void SetUpdateState(bool updating) override;
-  int CompareStrings(const AnsiString& a, const AnsiString& b) const override;
 
  private:
-  struct TStringItem {
-    AnsiString FString;
-    TObject* FObject;
-  };
-  void CheckIndex(int index) const;
-
-  std::vector<TStringItem> FList;
-  TDuplicates FDuplicates = dupIgnore;
-  bool FSorted = false;
-  bool FCaseSensitive = false;
+  friend class TStringListCore<TStringList, TStrings>;
+  static constexpr bool kStableSort = true;
+  static constexpr bool kAnnouncesUpdateStart = true;
+  static int LocaleCompare(const AnsiString& a, const AnsiString& b, bool caseSensitive);
 };
 
 }  // namespace tk

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "toolkit/base/Endian.h"
 #include "toolkit/platform/Resources.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/ResourceStream.h"
@@ -90,7 +91,7 @@ TEST_F(DamagedCategories, MissingResourceRaisesOnce) {
 
 TEST_F(DamagedCategories, CutShortRecordRaisesOnceAndKeepsWhatWasRead) {
   // The first record (ccLetterUppercase) whole, then the header of the next and half a range.
-  const Longint firstCount = data_[1] | data_[2] << 8 | data_[3] << 16 | data_[4] << 24;
+  const Cardinal firstCount = LoadU32LE(&data_[1]);
   const size_t cut = 5 + 8 * static_cast<size_t>(firstCount) + 5 + 4;
   platform::RegisterResource(HInstance(), u"UNICODEDATA", u"CATEGORIES",
                              std::vector<Byte>(data_.begin(), data_.begin() + cut));

@@ -27,10 +27,10 @@ TK_PROPERTIES(TUniStatusPanel, TK_PROPERTY(Text, Text, SetText))
 TK_PROPERTIES(TUniStatusBar, TK_READONLY_PROPERTY(Panels, Panels),
               TK_PROPERTY(SimpleText, SimpleText, SetSimpleText),
               TK_PROPERTY(Hint, Hint, SetHint, TK_STORED(IsHintStored)))
-TK_MESSAGES(TUniTabSheet, TK_MESSAGE(CM_HINTSHOW, CMHintShowUni))
-TK_MESSAGES(TUniPageControl, TK_MESSAGE(CM_HINTSHOW, CMHintShowUni))
-TK_MESSAGES(TUniTrackBar, TK_MESSAGE(CM_HINTSHOW, CMHintShowUni))
-TK_MESSAGES(TUniCustomStatusBar, TK_MESSAGE(CM_HINTSHOW, CMHintShowUni))
+TK_MESSAGES(TUniTabSheet, TK_MESSAGE(CM_HINTSHOW, CMHintShow))
+TK_MESSAGES(TUniPageControl, TK_MESSAGE(CM_HINTSHOW, CMHintShow))
+TK_MESSAGES(TUniTrackBar, TK_MESSAGE(CM_HINTSHOW, CMHintShow))
+TK_MESSAGES(TUniCustomStatusBar, TK_MESSAGE(CM_HINTSHOW, CMHintShow))
 
 namespace {
 

@@ -96,7 +96,7 @@ TK_PROPERTIES(TUniCustomComboBox, TK_PROPERTY(Hint, Hint, SetHint, TK_STORED(IsH
 TK_PROPERTIES(TUniComboBox, TK_READONLY_PROPERTY(Items, Items),
               TK_PROPERTY(ItemIndex, ItemIndex, SetItemIndex, TK_DEFAULT(-1)),
               TK_PROPERTY(Text, Text, SetText))
-TK_MESSAGES(TUniCustomComboBox, TK_MESSAGE(CM_HINTSHOW, CMHintShowUni), TK_MESSAGE(CN_COMMAND, CNCommandUni))
+TK_MESSAGES(TUniCustomComboBox, TK_MESSAGE(CM_HINTSHOW, CMHintShow), TK_MESSAGE(CN_COMMAND, CNCommand))
 
 TUniCustomComboBox::TUniCustomComboBox(TComponent* owner)
     : TCustomComboBox(owner), FItems(std::make_unique<TUniComboBoxStrings>(this)) {}
@@ -281,7 +281,7 @@ void TUniCustomComboBox::DrawItem(int index, const TRect& rect, TOwnerDrawState 
     Canvas()->TextOut(rect.Left + 2, rect.Top, FItems->Strings(index));
 }
 
-void TUniCustomComboBox::CNCommandUni(TMessage& message) {
+void TUniCustomComboBox::CNCommand(TMessage& message) {
   if (HIWORD(message.WParam) != CBN_SELCHANGE) {
     Inherited(&ClassInfo, message);
     return;

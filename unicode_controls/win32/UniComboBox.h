@@ -82,7 +82,7 @@ class TUniCustomComboBox : public TCustomComboBox, public IWideListControl {
   // Completion of the edit part for a typed WM_CHAR (its character in the halves of the 8-bit safe form);
   // a used-up character becomes 0.
   virtual void AutoCompleteChar(TMessage& message);
-  void CNCommandUni(TMessage& message);
+  void CNCommand(TMessage& message);
 
  private:
   bool IsListStyle() const;

@@ -96,7 +96,7 @@ void PrepareCharMessage(TMessage& message, WideChar ch);
 // What every Unicode control class declares: its wide Hint in place of the toolkit's 8-bit one, the
 // companion properties of its wide texts in definitions, and the wide hint of CM_HINTSHOW. `Base` is the
 // class it derives from; its source lists TK_PROPERTY(Hint, Hint, SetHint, TK_STORED(IsHintStored)) and
-// TK_MESSAGE(CM_HINTSHOW, CMHintShowUni).
+// TK_MESSAGE(CM_HINTSHOW, CMHintShow).
 #define UNI_CONTROL_MEMBERS(Base)                                                        \
  public:                                                                                 \
   ::tk::WideString Hint() { return ::tk::GetWideControlHint(this); }                     \
@@ -107,7 +107,7 @@ void PrepareCharMessage(TMessage& message, WideChar ch);
   }                                                                                      \
                                                                                          \
  protected:                                                                              \
-  void CMHintShowUni(::tk::TMessage& message) {                                          \
+  void CMHintShow(::tk::TMessage& message) {                                             \
     ::tk::PrepareWideHintInfo(reinterpret_cast<::tk::THintInfo*>(message.LParam));       \
     Inherited(&ClassInfo, message);                                                      \
   }                                                                                      \

@@ -27,7 +27,7 @@ const TUnitRegistration kUniExtCtrlsUnit({TUnitId::UniControls,
 TK_IMPLEMENT_CLASS(TUniCustomPanel, TCustomPanel)
 TK_IMPLEMENT_CLASS(TUniPanel, TUniCustomPanel)
 TK_PROPERTIES(TUniCustomPanel, TK_PROPERTY(Hint, Hint, SetHint, TK_STORED(IsHintStored)))
-TK_MESSAGES(TUniCustomPanel, TK_MESSAGE(CM_HINTSHOW, CMHintShowUni))
+TK_MESSAGES(TUniCustomPanel, TK_MESSAGE(CM_HINTSHOW, CMHintShow))
 
 void TUniCustomPanel::CreateWindowHandle(const TCreateParams& params) {
   CreateUnicodeHandle(this, params, nullptr);
@@ -38,7 +38,7 @@ void TUniCustomPanel::CreateWindowHandle(const TCreateParams& params) {
 TK_IMPLEMENT_CLASS(TUniImage, TImage)
 TK_PROPERTIES(TUniImage, TK_PROPERTY(Picture, Picture, SetPicture),
               TK_PROPERTY(Hint, Hint, SetHint, TK_STORED(IsHintStored)))
-TK_MESSAGES(TUniImage, TK_MESSAGE(CM_HINTSHOW, CMHintShowUni))
+TK_MESSAGES(TUniImage, TK_MESSAGE(CM_HINTSHOW, CMHintShow))
 
 TUniImage::TUniImage(TComponent* owner) : TImage(owner) { ReplacePicture(std::make_unique<TUniPicture>()); }
 
@@ -46,7 +46,7 @@ TUniImage::TUniImage(TComponent* owner) : TImage(owner) { ReplacePicture(std::ma
 
 TK_IMPLEMENT_CLASS(TUniBevel, TBevel)
 TK_PROPERTIES(TUniBevel, TK_PROPERTY(Hint, Hint, SetHint, TK_STORED(IsHintStored)))
-TK_MESSAGES(TUniBevel, TK_MESSAGE(CM_HINTSHOW, CMHintShowUni))
+TK_MESSAGES(TUniBevel, TK_MESSAGE(CM_HINTSHOW, CMHintShow))
 
 // ---- TUniHintAction
 

@@ -38,9 +38,9 @@ TUniApplication* UniApplication() { return uniApplication; }
 
 TK_IMPLEMENT_CLASS(TUniForm, TForm)
 TK_PROPERTIES(TUniForm, TK_PROPERTY(Hint, Hint, SetHint, TK_STORED(IsHintStored)))
-TK_MESSAGES(TUniForm, TK_MESSAGE(CM_HINTSHOW, CMHintShowUni), TK_MESSAGE(WM_MENUSELECT, WMMenuSelectUni),
-            TK_MESSAGE(CM_BIDIMODECHANGED, CMBiDiModeChangedUni),
-            TK_MESSAGE(WM_WINDOWPOSCHANGING, WMWindowPosChangingUni))
+TK_MESSAGES(TUniForm, TK_MESSAGE(CM_HINTSHOW, CMHintShow), TK_MESSAGE(WM_MENUSELECT, WMMenuSelect),
+            TK_MESSAGE(CM_BIDIMODECHANGED, CMBiDiModeChanged),
+            TK_MESSAGE(WM_WINDOWPOSCHANGING, WMWindowPosChanging))
 
 void TUniForm::CreateWindowHandle(const TCreateParams& params) {
   if (!UnicodePlatform) {
@@ -64,7 +64,7 @@ void TUniForm::UpdateActions() {
   if (UniApplication()) UniApplication()->RefreshWideHint();
 }
 
-void TUniForm::WMMenuSelectUni(TMessage& message) {
+void TUniForm::WMMenuSelect(TMessage& message) {
   auto* menu = dynamic_cast<TMenu*>(Menu());
   if (!menu || !UniApplication()) {
     Inherited(&ClassInfo, message);
@@ -86,13 +86,13 @@ void TUniForm::WMMenuSelectUni(TMessage& message) {
   UniApplication()->SetHint(item ? WideLongHint(GetMenuItemHint(item)) : WideString());
 }
 
-void TUniForm::CMBiDiModeChangedUni(TMessage& message) {
+void TUniForm::CMBiDiModeChanged(TMessage& message) {
   Inherited(&ClassInfo, message);
   for (int i = 0; i < ComponentCount(); ++i)
     if (auto* menu = dynamic_cast<TMenu*>(Components(i))) RefreshFirstVisibleItem(menu);
 }
 
-void TUniForm::WMWindowPosChangingUni(TMessage& message) {
+void TUniForm::WMWindowPosChanging(TMessage& message) {
   Inherited(&ClassInfo, message);
   RefreshFirstVisibleItem(dynamic_cast<TMenu*>(Menu()));
 }

@@ -29,11 +29,11 @@ class TUniForm : public TForm {
   void CreateWindowHandle(const TCreateParams& params) override;
   // A menu item under the mouse puts its wide long hint into the application's wide hint; leaving the menu
   // clears it.
-  void WMMenuSelectUni(TMessage& message);
+  void WMMenuSelect(TMessage& message);
   // The system may show the first entry of a menu in 8-bit text after a change of layout or of the
   // window: its wide text is written again.
-  void CMBiDiModeChangedUni(TMessage& message);
-  void WMWindowPosChangingUni(TMessage& message);
+  void CMBiDiModeChanged(TMessage& message);
+  void WMWindowPosChanging(TMessage& message);
 };
 
 class TUniAppIdleEventControl;

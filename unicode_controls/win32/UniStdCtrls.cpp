@@ -125,7 +125,7 @@ TK_IMPLEMENT_CLASS(TUniCustomMemo, TCustomMemo)
 TK_IMPLEMENT_CLASS(TUniMemo, TUniCustomMemo)
 TK_PROPERTIES(TUniCustomMemo, TK_READONLY_PROPERTY(Lines, Lines),
               TK_PROPERTY(Hint, Hint, SetHint, TK_STORED(IsHintStored)))
-TK_MESSAGES(TUniCustomMemo, TK_MESSAGE(CM_HINTSHOW, CMHintShowUni))
+TK_MESSAGES(TUniCustomMemo, TK_MESSAGE(CM_HINTSHOW, CMHintShow))
 
 TUniCustomMemo::TUniCustomMemo(TComponent* owner)
     : TCustomMemo(owner), FLines(std::make_unique<TUniMemoStrings>(this)) {}
@@ -155,13 +155,13 @@ WideString TUniCustomMemo::WideSelText() {
 TK_IMPLEMENT_CLASS(TUniCustomLabel, TCustomLabel)
 TK_IMPLEMENT_CLASS(TUniLabel, TUniCustomLabel)
 TK_PROPERTIES(TUniCustomLabel, TK_PROPERTY(Hint, Hint, SetHint, TK_STORED(IsHintStored)))
-TK_MESSAGES(TUniCustomLabel, TK_MESSAGE(CM_HINTSHOW, CMHintShowUni))
+TK_MESSAGES(TUniCustomLabel, TK_MESSAGE(CM_HINTSHOW, CMHintShow))
 
 // ---- buttons
 
 TK_IMPLEMENT_CLASS(TUniButton, TButton)
 TK_PROPERTIES(TUniButton, TK_PROPERTY(Hint, Hint, SetHint, TK_STORED(IsHintStored)))
-TK_MESSAGES(TUniButton, TK_MESSAGE(CM_HINTSHOW, CMHintShowUni))
+TK_MESSAGES(TUniButton, TK_MESSAGE(CM_HINTSHOW, CMHintShow))
 
 void TUniButton::CreateWindowHandle(const TCreateParams& params) {
   CreateUnicodeHandle(this, params, L"BUTTON");
@@ -170,7 +170,7 @@ void TUniButton::CreateWindowHandle(const TCreateParams& params) {
 TK_IMPLEMENT_CLASS(TUniCustomCheckBox, TCustomCheckBox)
 TK_IMPLEMENT_CLASS(TUniCheckBox, TUniCustomCheckBox)
 TK_PROPERTIES(TUniCustomCheckBox, TK_PROPERTY(Hint, Hint, SetHint, TK_STORED(IsHintStored)))
-TK_MESSAGES(TUniCustomCheckBox, TK_MESSAGE(CM_HINTSHOW, CMHintShowUni))
+TK_MESSAGES(TUniCustomCheckBox, TK_MESSAGE(CM_HINTSHOW, CMHintShow))
 
 void TUniCustomCheckBox::CreateWindowHandle(const TCreateParams& params) {
   CreateUnicodeHandle(this, params, L"BUTTON");
@@ -178,7 +178,7 @@ void TUniCustomCheckBox::CreateWindowHandle(const TCreateParams& params) {
 
 TK_IMPLEMENT_CLASS(TUniRadioButton, TRadioButton)
 TK_PROPERTIES(TUniRadioButton, TK_PROPERTY(Hint, Hint, SetHint, TK_STORED(IsHintStored)))
-TK_MESSAGES(TUniRadioButton, TK_MESSAGE(CM_HINTSHOW, CMHintShowUni))
+TK_MESSAGES(TUniRadioButton, TK_MESSAGE(CM_HINTSHOW, CMHintShow))
 
 void TUniRadioButton::CreateWindowHandle(const TCreateParams& params) {
   CreateUnicodeHandle(this, params, L"BUTTON");
@@ -189,7 +189,7 @@ void TUniRadioButton::CreateWindowHandle(const TCreateParams& params) {
 TK_IMPLEMENT_CLASS(TUniCustomGroupBox, TCustomGroupBox)
 TK_IMPLEMENT_CLASS(TUniGroupBox, TUniCustomGroupBox)
 TK_PROPERTIES(TUniCustomGroupBox, TK_PROPERTY(Hint, Hint, SetHint, TK_STORED(IsHintStored)))
-TK_MESSAGES(TUniCustomGroupBox, TK_MESSAGE(CM_HINTSHOW, CMHintShowUni))
+TK_MESSAGES(TUniCustomGroupBox, TK_MESSAGE(CM_HINTSHOW, CMHintShow))
 
 void TUniCustomGroupBox::CreateWindowHandle(const TCreateParams& params) {
   CreateUnicodeHandle(this, params, nullptr);

@@ -32,50 +32,50 @@ struct TRecord {
 
 class TRecordingClock : public TGIFPainterClock {
  public:
-  explicit TRecordingClock(TRecord& r) : r_(r) {}
-  Cardinal Now() override { return now_; }
+  explicit TRecordingClock(TRecord& r) : FR(r) {}
+  Cardinal Now() override { return FNow; }
   bool Wait(Cardinal ms) override {
-    std::unique_lock<std::mutex> lock(r_.lock);
-    r_.log.push_back(ms == Infinite ? "wait forever" : "wait " + std::to_string(ms));
-    if (ms == Infinite || ++r_.waits > r_.blockAfter) {
-      r_.blocked = true;
-      r_.changed.notify_all();
-      r_.changed.wait(lock, [&] { return woken_; });
-      woken_ = false;
-      r_.blocked = false;
+    std::unique_lock<std::mutex> lock(FR.lock);
+    FR.log.push_back(ms == Infinite ? "wait forever" : "wait " + std::to_string(ms));
+    if (ms == Infinite || ++FR.waits > FR.blockAfter) {
+      FR.blocked = true;
+      FR.changed.notify_all();
+      FR.changed.wait(lock, [&] { return FWoken; });
+      FWoken = false;
+      FR.blocked = false;
       return true;
     }
-    now_ += ms;
+    FNow += ms;
     return false;
   }
   void Wake() override {
-    std::lock_guard<std::mutex> lock(r_.lock);
-    woken_ = true;
-    r_.changed.notify_all();
+    std::lock_guard<std::mutex> lock(FR.lock);
+    FWoken = true;
+    FR.changed.notify_all();
   }
   void Sleep(Cardinal ms) override {
-    std::lock_guard<std::mutex> lock(r_.lock);
-    r_.log.push_back("sleep " + std::to_string(ms));
-    now_ += ms;
+    std::lock_guard<std::mutex> lock(FR.lock);
+    FR.log.push_back("sleep " + std::to_string(ms));
+    FNow += ms;
   }
   void YieldNow() override {
-    std::lock_guard<std::mutex> lock(r_.lock);
-    r_.log.push_back("yield");
+    std::lock_guard<std::mutex> lock(FR.lock);
+    FR.log.push_back("yield");
   }
 
  private:
-  TRecord& r_;
-  Cardinal now_ = 1000;
-  bool woken_ = false;
+  TRecord& FR;
+  Cardinal FNow = 1000;
+  bool FWoken = false;
 };
 
 class TCountingSink : public TGIFPaintSink {
  public:
-  explicit TCountingSink(std::vector<int>& painted) : painted_(painted) {}
-  void PaintFrame(TGIFPainter* painter) override { painted_.push_back(painter->ActiveFrame); }
+  explicit TCountingSink(std::vector<int>& painted) : FPainted(painted) {}
+  void PaintFrame(TGIFPainter* painter) override { FPainted.push_back(painter->ActiveFrame); }
 
  private:
-  std::vector<int>& painted_;
+  std::vector<int>& FPainted;
 };
 
 // Frames of 1 x 1 with the given delays; a loop extension with `loops` before frame `loopFrame` (none

@@ -51,7 +51,7 @@ TDIBWriter::TDIBWriter(TBitmap* bitmap, HPALETTE palette, Longint height, Longin
 }
 
 TDIBWriter::~TDIBWriter() {
-  if (std::uncaught_exceptions() == unwinding_) {
+  if (std::uncaught_exceptions() == FUnwinding) {
     try {
       HandOver();
     } catch (...) {
@@ -106,9 +106,9 @@ void TDIBWriter::BuildDIB() {
   if (!TryMul(stride, static_cast<std::size_t>(std::abs(DIBHeight)), bytes) ||
       !TryAdd(bytes, FileHeaderSize + InfoSize, total) || total > UINT32_MAX)
     throw EOutOfMemory(SDIBMemory);
-  pixelMemory_ = GlobalAlloc(GMEM_MOVEABLE, bytes);
-  if (!pixelMemory_) throw EOutOfMemory(SDIBMemory);
-  PixelBits = static_cast<Byte*>(GlobalLock(pixelMemory_));
+  FPixelMemory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+  if (!FPixelMemory) throw EOutOfMemory(SDIBMemory);
+  PixelBits = static_cast<Byte*>(GlobalLock(FPixelMemory));
   if (!PixelBits) throw EOutOfMemory(SDIBMemory);
   PixelBytes = bytes;
   failed.Dismiss();
@@ -117,11 +117,11 @@ void TDIBWriter::BuildDIB() {
 void TDIBWriter::ReleaseDIB() {
   InfoHeader.reset();
   InfoSize = 0;
-  if (pixelMemory_) {
-    if (PixelBits) GlobalUnlock(pixelMemory_);
-    GlobalFree(pixelMemory_);
+  if (FPixelMemory) {
+    if (PixelBits) GlobalUnlock(FPixelMemory);
+    GlobalFree(FPixelMemory);
   }
-  pixelMemory_ = nullptr;
+  FPixelMemory = nullptr;
   PixelBits = nullptr;
   PixelBytes = 0;
 }

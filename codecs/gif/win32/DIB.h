@@ -64,10 +64,10 @@ class TDIBWriter : public TDIB {
 
   std::unique_ptr<Byte[]> InfoHeader;  // BITMAPINFOHEADER and, for 8 bits, 256 colour-table entries
   std::size_t InfoSize = 0;
-  Byte* PixelBits = nullptr;  // locked view of pixelMemory_
+  Byte* PixelBits = nullptr;  // locked view of FPixelMemory
   std::size_t PixelBytes = 0;
-  HGLOBAL pixelMemory_ = nullptr;
-  int unwinding_ = std::uncaught_exceptions();
+  HGLOBAL FPixelMemory = nullptr;
+  int FUnwinding = std::uncaught_exceptions();
 };
 
 // Returns a non-zero `value`; for 0 raises EOutOfResources with the system's text for the last error, or

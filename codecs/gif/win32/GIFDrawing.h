@@ -2,8 +2,8 @@
 // transparency.
 #pragma once
 
-#include "codecs/gif/ImageBuffer.h"
 #include "toolkit/graphics/Canvas.h"
+#include "toolkit/imaging/ImageBuffer.h"
 #include "toolkit/rtl/Rect.h"
 
 namespace tk {

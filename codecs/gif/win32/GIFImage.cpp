@@ -85,14 +85,14 @@ class TGIFCanvasSink : public TGIFPaintSink {
   TGIFCanvasSink(TGIFImage* picture, TCanvas* canvas, const TRect& r, Word options, TColor background)
       : Canvas(canvas),
         Rect(r),
-        picture_(picture),
-        options_(options),
-        color_(background),
-        buffered_(NeedsBuffers(picture, options)),
-        dither_(picture->DoDither()) {
-    if (buffered_) composer_ = std::make_unique<TGIFComposer>(picture);
-    if (buffered_ && (options & poTransparent)) background_ = CaptureCanvas(canvas, r);
-    if (options & poCheckCanvas) watchedDC_ = canvas->Handle();
+        FPicture(picture),
+        FOptions(options),
+        FColor(background),
+        FBuffered(NeedsBuffers(picture, options)),
+        FDither(picture->DoDither()) {
+    if (FBuffered) FComposer = std::make_unique<TGIFComposer>(picture);
+    if (FBuffered && (options & poTransparent)) FBackground = CaptureCanvas(canvas, r);
+    if (options & poCheckCanvas) FWatchedDC = canvas->Handle();
   }
 
   // On the painter's thread, before it waits for the frame's turn: what the frame needs short of drawing
@@ -100,26 +100,26 @@ class TGIFCanvasSink : public TGIFPaintSink {
   // draws. Only the sink's own state and the frames' data are read here; the frames' caches and every
   // system object stay the main thread's. The main thread does it all itself when nothing was prepared.
   void PrepareFrame(TGIFPainter*, int index) override {
-    prepared_ = -1;
-    if (index < 0 || index >= picture_->Frames->Count()) return;
-    if (buffered_)
+    FPrepared = -1;
+    if (index < 0 || index >= FPicture->Frames->Count()) return;
+    if (FBuffered)
       ComposeUpTo(index);
-    else if (installed_.contains(index))
+    else if (FInstalled.contains(index))
       return;  // the frame's cache has its bitmap from an earlier pass
     else
-      rendering_ = RenderFrameIndices(picture_->Frames->Frame(index), dither_);
-    prepared_ = index;
+      FRendering = RenderFrameIndices(FPicture->Frames->Frame(index), FDither);
+    FPrepared = index;
   }
 
   void PaintFrame(TGIFPainter* painter) override {
     if (painter->Terminated()) return;
     // The target's device context went away (its window or bitmap was freed): nothing to paint on. Direct
     // painting checks too, or an endless animation would go on drawing on nothing.
-    if (watchedDC_ && GetObjectType(watchedDC_) == 0) {
+    if (FWatchedDC && GetObjectType(FWatchedDC) == 0) {
       painter->Terminate();
       return;
     }
-    if (buffered_)
+    if (FBuffered)
       PaintBuffered(painter);
     else
       PaintDirect(painter);
@@ -128,33 +128,33 @@ class TGIFCanvasSink : public TGIFPaintSink {
   // The active frame drawn over what the target shows.
   void PaintDirect(TGIFPainter* painter) {
     const int index = painter->ActiveFrame;
-    if (index < 0 || index >= picture_->Frames->Count()) return;
-    TGIFSubImage* frame = picture_->Frames->Frame(index);
-    if (prepared_ == index) InstallPreparedRendering(frame, rendering_);
-    prepared_ = -1;
-    rendering_ = {};
-    DrawFrame(frame, Canvas, Rect, options_ & poTransparent, options_ & poTile);
-    installed_.insert(index);
+    if (index < 0 || index >= FPicture->Frames->Count()) return;
+    TGIFSubImage* frame = FPicture->Frames->Frame(index);
+    if (FPrepared == index) InstallPreparedRendering(frame, FRendering);
+    FPrepared = -1;
+    FRendering = {};
+    DrawFrame(frame, Canvas, Rect, FOptions & poTransparent, FOptions & poTile);
+    FInstalled.insert(index);
     painter->HasPainted = true;
   }
 
   // The screen with the frames up to `index` composed: from a clear screen at frame 0 when the composer
   // is past it or each pass starts on the background, else from where the composer stands.
   const TImageBuffer& ComposeUpTo(int index) {
-    if (index == 0 && (composer_->NextFrame() != 0 || (options_ & poRestoreAtLoop)))
-      composer_->Restart();
-    else if (composer_->NextFrame() != index)
-      composer_->SeekTo(index);
-    return composer_->ComposeNext();
+    if (index == 0 && (FComposer->NextFrame() != 0 || (FOptions & poRestoreAtLoop)))
+      FComposer->Restart();
+    else if (FComposer->NextFrame() != index)
+      FComposer->SeekTo(index);
+    return FComposer->ComposeNext();
   }
 
   // The screen composed up to the active frame, drawn over the restored background.
   void PaintBuffered(TGIFPainter* painter) {
     const int index = painter->ActiveFrame;
-    const TImageBuffer& screen = prepared_ == index ? composer_->Screen() : ComposeUpTo(index);
-    prepared_ = -1;
+    const TImageBuffer& screen = FPrepared == index ? FComposer->Screen() : ComposeUpTo(index);
+    FPrepared = -1;
     RestoreBackground();
-    if (options_ & poTile)
+    if (FOptions & poTile)
       ForEachTile(Rect, Rect.Left, Rect.Top, screen.Width, screen.Height, [&](int x, int y) {
         DrawImageBuffer(Canvas, {x, y, x + screen.Width, y + screen.Height}, screen, true);
       });
@@ -166,10 +166,10 @@ class TGIFCanvasSink : public TGIFPaintSink {
   // The target's area goes back to its background: what lay under it when the painter began with
   // poTransparent, else the background colour.
   void RestoreBackground() {
-    if (options_ & poTransparent) {
-      DrawImageBuffer(Canvas, Rect, background_, false);
+    if (FOptions & poTransparent) {
+      DrawImageBuffer(Canvas, Rect, FBackground, false);
     } else {
-      Canvas->Brush()->SetColor(color_);
+      Canvas->Brush()->SetColor(FColor);
       Canvas->FillRect(Rect);
     }
   }
@@ -192,19 +192,19 @@ class TGIFCanvasSink : public TGIFPaintSink {
   TRect Rect;
 
  private:
-  TGIFImage* picture_;
-  Word options_;
-  TColor color_;
-  bool buffered_;
-  bool dither_;
-  std::unique_ptr<TGIFComposer> composer_;  // with buffered_ only
+  TGIFImage* FPicture;
+  Word FOptions;
+  TColor FColor;
+  bool FBuffered;
+  bool FDither;
+  std::unique_ptr<TGIFComposer> FComposer;  // with FBuffered only
   // The frame PrepareFrame made ready (-1: none) and, painting directly, its rendering; the frames
   // whose bitmaps were made, which later passes need not render again.
-  int prepared_ = -1;
-  TFrameRendering rendering_;
-  std::set<int> installed_;
-  TImageBuffer background_;
-  HDC watchedDC_ = nullptr;  // with poCheckCanvas: the context the target had when painting began
+  int FPrepared = -1;
+  TFrameRendering FRendering;
+  std::set<int> FInstalled;
+  TImageBuffer FBackground;
+  HDC FWatchedDC = nullptr;  // with poCheckCanvas: the context the target had when painting began
 };
 
 }  // namespace
@@ -223,7 +223,7 @@ TGIFImage::~TGIFImage() {
     for (int i = 0; i < list->Count(); ++i) static_cast<TGIFPainter*>(list->Items(i))->Picture = nullptr;
   }
   CachedBitmap.reset();
-  if (paletteCache_) DeleteObject(paletteCache_);
+  if (FPaletteCache) DeleteObject(FPaletteCache);
 }
 
 void TGIFImage::ReportProgress(TGIFProgressStage stage, Byte percent, bool redrawNow, std::string_view msg) {
@@ -316,24 +316,24 @@ void TGIFImage::DoSetHeight(int value) {
 }
 
 HPALETTE TGIFImage::GetPalette() {
-  if (inGetPalette_) RaiseGIF(sNoColorTable);
-  TemporaryChange<bool> busy(inGetPalette_, true);
+  if (FInGetPalette) RaiseGIF(sNoColorTable);
+  TemporaryChange<bool> busy(FInGetPalette, true);
   if (CachedBitmap && CachedBitmap->Palette()) return CachedBitmap->Palette();
-  if (paletteCache_) return paletteCache_;
+  if (FPaletteCache) return FPaletteCache;
   if (DoDither())
-    paletteCache_ = MakePaletteHandle(NetscapePalette(), 0);
+    FPaletteCache = MakePaletteHandle(NetscapePalette(), 0);
   else if (GlobalColorTable()->Count > 0)
-    paletteCache_ = MakePalette(*GlobalColorTable());
+    FPaletteCache = MakePalette(*GlobalColorTable());
   // Frame 0 keeps the palette of its own table; a frame without one would ask this picture again.
   else if (!IsEmpty() && Frames->Frame(0)->ColorTable->Count > 0)
     return GetFramePalette(Frames->Frame(0));
-  return paletteCache_;
+  return FPaletteCache;
 }
 
 void TGIFImage::DoSetPalette(HPALETTE value) {
-  if (value == paletteCache_) return;
-  if (paletteCache_) DeleteObject(paletteCache_);
-  paletteCache_ = value;
+  if (value == FPaletteCache) return;
+  if (FPaletteCache) DeleteObject(FPaletteCache);
+  FPaletteCache = value;
   if (CachedBitmap && CachedBitmap->Palette() != value) {
     DropBitmap();
     SetPaletteModified(true);
@@ -388,8 +388,8 @@ void TGIFImage::DrawTiled(TCanvas* canvas, const TRect& r, TBitmap* bitmap) {
 }
 
 void TGIFImage::Draw(TCanvas* canvas, const TRect& r) {
-  if (inDraw_ || IsEmpty()) return;
-  TemporaryChange<bool> drawing(inDraw_, true);
+  if (FInDraw || IsEmpty()) return;
+  TemporaryChange<bool> drawing(FInDraw, true);
   if (Frames->Count() == 1 || !(DrawOptions & poAnimate)) {
     const int index = FixedFrame >= 0 && FixedFrame < Frames->Count() ? FixedFrame : 0;
     DrawFrame(Frames->Frame(index), canvas, r, DrawOptions & poTransparent, DrawOptions & poTile);

@@ -82,9 +82,9 @@ class TGIFImage : public TGraphic, public TGIFPictureCore {
   void AssignBitmapToFrame(TGIFSubImage* frame, TBitmap* bitmap);
   TColor AnimationBackground();
 
-  bool inDraw_ = false;
-  bool inGetPalette_ = false;
-  HPALETTE paletteCache_ = nullptr;
+  bool FInDraw = false;
+  bool FInGetPalette = false;
+  HPALETTE FPaletteCache = nullptr;
 };
 
 }  // namespace tk

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "codecs/gif/ColorReduction.h"
-#include "codecs/gif/ImageBuffer.h"
 #include "toolkit/graphics/Bitmap.h"
+#include "toolkit/imaging/ImageBuffer.h"
 #include "toolkit/rtl/Owned.h"
 
 namespace tk {

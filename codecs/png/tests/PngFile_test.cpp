@@ -11,6 +11,7 @@
 #include "codecs/png/ImageData.h"
 #include "codecs/png/PngErrors.h"
 #include "codecs/png/tests/PngFixtures.h"
+#include "toolkit/base/Endian.h"
 #include "toolkit/rtl/MemoryStream.h"
 
 namespace tk {
@@ -292,7 +293,7 @@ TEST(PngChunks, ImageDataIsSplitAtTheChunkLimit) {
   const std::vector<Byte> saved = Save(png);
   std::vector<Cardinal> sizes;
   for (std::size_t pos = 8; pos + 8 <= saved.size();) {
-    const Cardinal length = ReadBigEndian32(&saved[pos]);
+    const Cardinal length = LoadU32BE(&saved[pos]);
     if (std::memcmp(&saved[pos + 4], "IDAT", 4) == 0) sizes.push_back(length);
     pos += 12 + length;
   }
@@ -380,8 +381,7 @@ Byte FirstRowFilter(TPNGFilterSet set, int width) {
   stream.ReadBuffer(bytes.data(), Longint(bytes.size()));
   std::vector<Byte> rows;
   AnsiString error;
-  EXPECT_TRUE(InflateToBuffer(bytes.data() + 8, ReadBigEndian32(bytes.data()), rows, error, 1 << 20))
-      << error;
+  EXPECT_TRUE(InflateToBuffer(bytes.data() + 8, LoadU32BE(bytes.data()), rows, error, 1 << 20)) << error;
   return rows.empty() ? 255 : rows[0];
 }
 

@@ -26,20 +26,20 @@ const TUnitRegistration kSkinPngUnit({TUnitId::SkinPng, &RegisterSkinPng, &Unreg
 
 }  // namespace
 
-TPNGGraphic::TPNGGraphic() : colorConverter_(std::make_unique<TColorManager>()) {}
+TPNGGraphic::TPNGGraphic() : FColorConverter(std::make_unique<TColorManager>()) {}
 
 TPNGGraphic::~TPNGGraphic() = default;
 
 void TPNGGraphic::Assign(TPersistent* source) {
-  if (auto* png = dynamic_cast<TPNGGraphic*>(source)) imageInfo_ = png->imageInfo_;
+  if (auto* png = dynamic_cast<TPNGGraphic*>(source)) FImageInfo = png->FImageInfo;
   TBitmap::Assign(source);
 }
 
 void TPNGGraphic::LoadFromStream(TStream* stream) {
   TBitmap::Assign(nullptr);
-  pendingPalette_.clear();
-  TPngReader reader(*colorConverter_, *this);
-  ScopeGuard keepInfo([&] { imageInfo_ = reader.ImageInfo(); });
+  FPendingPalette.clear();
+  TPngReader reader(*FColorConverter, *this);
+  ScopeGuard keepInfo([&] { FImageInfo = reader.ImageInfo(); });
   reader.LoadFromStream(stream);
 }
 
@@ -65,11 +65,11 @@ void TPNGGraphic::SetTargetPixelBits(TColorPixelBits bits) {
 
 void TPNGGraphic::SetTargetSize(int width, int height) {
   TBitmap::SetSize(width, height);
-  if (!pendingPalette_.empty()) SetTargetPalette(std::vector<TColorEntry>(pendingPalette_));
+  if (!FPendingPalette.empty()) SetTargetPalette(std::vector<TColorEntry>(FPendingPalette));
 }
 
 void TPNGGraphic::SetTargetPalette(const std::vector<TColorEntry>& entries) {
-  pendingPalette_ = entries;
+  FPendingPalette = entries;
   std::vector<Byte> block(sizeof(LOGPALETTE) +
                           std::max<std::size_t>(entries.size(), 1) * sizeof(PALETTEENTRY));
   auto* palette = reinterpret_cast<LOGPALETTE*>(block.data());

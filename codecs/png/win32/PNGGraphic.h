@@ -22,8 +22,8 @@ class TPNGGraphic : public TBitmap, private TPngBitmapTarget {
   // Takes the image facts of another TPNGGraphic, then the bitmap.
   void Assign(TPersistent* source) override;
 
-  TColorManager* ColorConverter() { return colorConverter_.get(); }
-  const TPngImageInfo& ImageInfo() const { return imageInfo_; }
+  TColorManager* ColorConverter() { return FColorConverter.get(); }
+  const TPngImageInfo& ImageInfo() const { return FImageInfo; }
   // Draw adds a fading mirror image below the picture.
   bool DrawReflection = false;
 
@@ -42,9 +42,9 @@ class TPNGGraphic : public TBitmap, private TPngBitmapTarget {
   void ReportProgress(TPngProgress stage, Byte percent, const TRect& area,
                       const AnsiString& message) override;
 
-  std::unique_ptr<TColorManager> colorConverter_;
-  TPngImageInfo imageInfo_;
-  std::vector<TColorEntry> pendingPalette_;
+  std::unique_ptr<TColorManager> FColorConverter;
+  TPngImageInfo FImageInfo;
+  std::vector<TColorEntry> FPendingPalette;
 };
 
 // An icon whose mask makes transparent every pixel equal to the first pixel of scan line 0; the bitmap

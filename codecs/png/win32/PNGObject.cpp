@@ -36,12 +36,12 @@ T* AddChunk(TPngFile* png) {
 
 TPNGObject::~TPNGObject() {
   DropAllChunks();
-  if (paletteHandleCache_) DeleteObject(paletteHandleCache_);
+  if (FPaletteHandleCache) DeleteObject(FPaletteHandleCache);
 }
 
 void TPNGObject::ImageBufferPrepared() {
-  if (paletteHandleCache_) DeleteObject(paletteHandleCache_);
-  paletteHandleCache_ = nullptr;
+  if (FPaletteHandleCache) DeleteObject(FPaletteHandleCache);
+  FPaletteHandleCache = nullptr;
 }
 
 void TPNGObject::LoadFromStream(TStream* stream) {
@@ -60,7 +60,7 @@ bool TPNGObject::GetTransparent() const {
 
 HPALETTE TPNGObject::GetPalette() {
   TChunkIHDR* header = HeaderChunk();
-  if ((header->ColorType == 0 || header->ColorType == 3) && !paletteHandleCache_) {
+  if ((header->ColorType == 0 || header->ColorType == 3) && !FPaletteHandleCache) {
     std::vector<Byte> block(sizeof(LOGPALETTE) + 255 * sizeof(PALETTEENTRY));
     auto* palette = reinterpret_cast<LOGPALETTE*>(block.data());
     palette->palVersion = 0x300;
@@ -69,9 +69,9 @@ HPALETTE TPNGObject::GetPalette() {
       const TPngQuad& q = header->ImageBuffer.ColorTable[i];
       palette->palPalEntry[i] = {q.Red, q.Green, q.Blue, 0};
     }
-    paletteHandleCache_ = CreatePalette(palette);
+    FPaletteHandleCache = CreatePalette(palette);
   }
-  return paletteHandleCache_;
+  return FPaletteHandleCache;
 }
 
 TDibInfo TPNGObject::BufferInfo() const {

@@ -47,7 +47,7 @@ class TPNGObject : public TGraphic, public TPngFile {
   void DrawKeyedBitmap(HDC dc, const TRect& r, Cardinal key);
   void DrawWithAlpha(HDC dc, const TRect& r);
 
-  HPALETTE paletteHandleCache_ = nullptr;
+  HPALETTE FPaletteHandleCache = nullptr;
 };
 
 }  // namespace tk

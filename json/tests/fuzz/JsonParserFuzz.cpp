@@ -6,6 +6,7 @@
 #include <string>
 
 #include "json/JsonObject.h"
+#include "toolkit/base/Endian.h"
 
 using namespace tk;
 
@@ -28,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (mode & 1) {
       text.push_back(static_cast<WideChar>(data[i]));
     } else if (i + 1 < size) {
-      text.push_back(static_cast<WideChar>(data[i] | data[i + 1] << 8));
+      text.push_back(LoadU16LE(data + i));
       ++i;
     }
   }

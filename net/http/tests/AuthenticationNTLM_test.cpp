@@ -12,6 +12,7 @@
 #include "net/http/SystemAuthentication.h"
 #include "net/tls/SSLContext.h"
 #include "tests/support/Table.h"
+#include "toolkit/base/Endian.h"
 #include "toolkit/rtl/Exceptions.h"
 
 namespace tk {
@@ -77,10 +78,8 @@ TEST_F(NetNTLM, EightBitPasswordGoesThroughTheAnsiCodePage) {
 TEST_F(NetNTLM, AuthenticateMessageLayout) {
   const TNetBytes m = Decode(BuildAuthenticateMessage("", "pc1", "joe", Challenge, "Password"));
   ASSERT_EQ(m.size(), 64u + 24 + 24 + 0 + 6 + 6);
-  auto word = [&](size_t at) { return m[at] | m[at + 1] << 8; };
-  auto offset = [&](size_t at) {
-    return size_t(m[at + 4] | m[at + 5] << 8 | m[at + 6] << 16 | m[at + 7] << 24);
-  };
+  auto word = [&](size_t at) { return LoadU16LE(&m[at]); };
+  auto offset = [&](size_t at) { return LoadU32LE(&m[at + 4]); };
   EXPECT_EQ(Hex(TNetBytes(m.begin(), m.begin() + 12)), "4e544c4d5353500003000000");
   EXPECT_EQ(word(12), 24);
   EXPECT_EQ(offset(12), 64u);
