@@ -9,14 +9,12 @@ two screenshots in the output folder for a person to look at: the window, and th
   languages_blackbox.py <program folder> <driver.exe> <wine-run.sh> <output folder>
 """
 import os
-import re
-import subprocess
 import sys
 import time
 import xml.etree.ElementTree as ET
 
 sys.dont_write_bytecode = True  # nothing written beside the sources
-from program_session import WM_CLOSE, WM_QUERYENDSESSION, ProgramSession  # noqa: E402
+from program_session import WM_CLOSE, ProgramSession  # noqa: E402
 
 LANGUAGES = ["de", "ja", "ar"]
 # Where the Swap button sits: right of the target language list (192 wide) by 10, 33 pixels square.
@@ -64,27 +62,14 @@ def main(program_dir, driver, wine_run, out):
         xdo("mousemove", "--sync", 0, 0)
 
     session.start()
-    process = session.process
     try:
         for i, code in enumerate(LANGUAGES):
             if i:
-                # Opened from the tray, the window reads the settings file again.
-                with open(session.ini) as f:
-                    settings = f.read()
-                with open(session.ini, "w") as f:
-                    f.write(re.sub(r"DisplayLanguageCode=.*", "DisplayLanguageCode=" + code, settings))
-                drive("tray-click")
-                check(wait(lambda: drive("visible").strip() == "1", 10), "a tray click showed the window (%s)" % code)
+                session.show_in_language(code)
             look_at(code)
             drive("post", WM_CLOSE, 0)
             check(wait(lambda: drive("visible").strip() == "0", 10), "hidden to the tray (%s)" % code)
-        check(drive("post", WM_QUERYENDSESSION, 0).strip() == "1", "the session may end")
-        drive("post", WM_CLOSE, 0)
-        try:
-            process.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            pass
-        check(process.poll() is not None, "the program ended with the session")
+        session.end_session()
     finally:
         session.stop()
     return session.summary()
