@@ -15,9 +15,12 @@ namespace {
 
 constexpr char kFallbackCode[] = "en";
 
-// The ids of the window captions; the other interface texts live in TUiStrings.
-constexpr std::string_view kCaptionIds[] = {"Source",    "Target",    "Trans", "Help", "About",
-                                            "Contactus", "Visithome", "Open",  "Close"};
+// The ids of the main window's own texts (captions, button hints, the status notice); the other interface
+// texts live in TUiStrings.
+constexpr std::string_view kMainWindowTextIds[] = {
+    "Source", "Target",      "Trans", "Help", "About", "Contactus",       "Visithome",
+    "Open",   "Close",       "Clear", "Save", "Print", "CopyToClipboard", "PasteFromClipboard",
+    "Swap",   "StatusNotice"};
 
 struct TUiStringField {
   std::string_view Id;
@@ -43,6 +46,8 @@ constexpr TUiStringField kUiStringFields[] = {
     {"Port", &TUiStrings::Port},
     {"Username", &TUiStrings::Username},
     {"Password", &TUiStrings::Password},
+    {"ChooseLanguage", &TUiStrings::ChooseLanguage},
+    {"InvalidPort", &TUiStrings::InvalidPort},
 };
 
 // An empty document that reads the way the program reads its resource.
@@ -108,7 +113,7 @@ TLanguageBlock LoadLanguageBlock(TStream* stream, const AnsiString& code, bool* 
 }
 
 bool IsInterfaceTextId(const AnsiString& id) {
-  for (std::string_view caption : kCaptionIds)
+  for (std::string_view caption : kMainWindowTextIds)
     if (id == caption) return true;
   for (const TUiStringField& f : kUiStringFields)
     if (id == f.Id) return true;

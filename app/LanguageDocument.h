@@ -12,11 +12,12 @@ namespace tk {
 class TStream;
 class TXmlDocument;
 
-// The interface texts that are not window captions: the Options dialog's texts and the wait text.
+// The interface texts that are not the main window's own (captions, button hints, status notice): the
+// Options dialog's texts, the wait text and the messages.
 struct TUiStrings {
   WideString Pleasewait, Options, Preferences, AutoRun, Minimize, AutoPaste, AutoCopy, InterfaceLanguage,
       SelectLanguage, FontSize, Default, Connection, ProxySettings, NoProxy, ManuallyProxy, Address, Port,
-      Username, Password;
+      Username, Password, ChooseLanguage, InvalidPort;
 };
 extern TUiStrings UiStrings;
 
@@ -44,7 +45,7 @@ std::unique_ptr<TXmlDocument> LoadLanguageDocument(TStream* stream);
 
 // True for the ids of interface texts; every other id names a translation language.
 bool IsInterfaceTextId(const AnsiString& id);
-// Where `UiStrings` keeps the text of `id`; nil for the ids that are window captions.
+// Where `UiStrings` keeps the text of `id`; nil for the ids of the main window's own texts.
 WideString* UiStringFor(TUiStrings& strings, const AnsiString& id);
 
 // The block of interface language `code`. A code that names no block (an edited settings file) gives the

@@ -19,6 +19,7 @@ PACKAGES=(
   fonts-liberation fonts-wqy-microhei fonts-wine libxml2-dev nginx-light tinyproxy zlib1g-dev pngcheck
   libpng-dev libgif-dev libjpeg62-turbo-dev libpugixml-dev unrtf microsocks dante-server
   libreoffice-writer-nogui libxml2-utils tidy cups printer-driver-cups-pdf poppler-utils squid winbind
+  python3-babel
 )
 
 log() { printf '[setup] %s\n' "$*" >&2; }

@@ -38,7 +38,7 @@ TEST_F(LanguageDocumentTest, EveryInterfaceLanguageHasAWholeBlock) {
     std::set<AnsiString> codes;
     for (const TLanguageEntry& e : block.Languages) codes.insert(e.Code);
     EXPECT_EQ(codes.size(), 73u);  // "auto" and the 72 translation languages
-    EXPECT_EQ(block.Texts.size(), 28u);
+    EXPECT_EQ(block.Texts.size(), 37u);
   }
 }
 
@@ -55,6 +55,28 @@ TEST_F(LanguageDocumentTest, TheEnglishBlock) {
   EXPECT_EQ(strings.Pleasewait, u"Translation, please wait ...");
   EXPECT_EQ(strings.NoProxy, u"No Proxy(direct connection)");
   EXPECT_EQ(strings.Password, u"Password:");
+  EXPECT_EQ(strings.ChooseLanguage, u"Please choose the source and target languages.");
+  EXPECT_EQ(strings.InvalidPort, u"The proxy port must be a number from 1 to 65535.");
+}
+
+// The main window's own texts (hints, the status notice) are interface texts, not languages for the lists,
+// and they reach no field of UiStrings.
+TEST_F(LanguageDocumentTest, HintsAndTheNoticeAreTextsOfTheWindow) {
+  const TLanguageBlock block = ReadLanguageBlock(*document_, "ja");
+  std::set<AnsiString> ids;
+  for (const TInterfaceText& t : block.Texts) ids.insert(t.Id);
+  TUiStrings strings;
+  for (const char* id :
+       {"Clear", "Save", "Print", "CopyToClipboard", "PasteFromClipboard", "Swap", "StatusNotice"}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(ids.count(id), 1u);
+    EXPECT_EQ(UiStringFor(strings, id), nullptr);
+  }
+  for (const TInterfaceText& t : block.Texts) {
+    if (t.Id == "Swap") {
+      EXPECT_EQ(t.Text, u"入れ替え");
+    }
+  }
 }
 
 TEST_F(LanguageDocumentTest, TheGermanBlockListsADuplicatedCode) {
@@ -105,11 +127,11 @@ TEST_F(LanguageDocumentTest, EveryBlockNamesItsOwnLanguageInThatLanguage) {
     const char* code;
     const char16_t* own;
   };
-  const Row rows[] = {{"ja", u"日本語"},        {"ar", u"العربية"},       {"el", u"Ελληνικά"},
-                      {"hi", u"हिन्दी"},         {"iw", u"עברית"},         {"ru", u"Русский"},
-                      {"ka", u"ქართული"},       {"th", u"ไทย"},           {"de", u"Deutsch"},
-                      {"fi", u"Suomi"},         {"hu", u"Magyar"},        {"cy", u"Cymraeg"},
-                      {"zh-CN", u"中文(简体)"}, {"zh-TW", u"中文(繁體)"}, {"yi", u"ייִדיש"}};
+  const Row rows[] = {
+      {"ja", u"日本語"},         {"ar", u"العربية"},        {"el", u"Ελληνικά"}, {"hi", u"हिन्दी"},
+      {"iw", u"עברית"},          {"ru", u"Русский"},        {"ka", u"ქართული"},  {"th", u"ไทย"},
+      {"de", u"Deutsch"},        {"fi", u"Suomi"},          {"hu", u"Magyar"},   {"cy", u"Cymraeg"},
+      {"zh-CN", u"中文 (简体)"}, {"zh-TW", u"中文 (繁體)"}, {"yi", u"ייִדיש"}};
   for (const Row& r : rows) {
     bool seen = false;
     for (const TLanguageEntry& e : languages)

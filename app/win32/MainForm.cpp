@@ -208,6 +208,20 @@ bool TfrmMain::LoadLanguageStrings(const AnsiString& code) {
         {"Visithome", miWebSite}, {"Open", miOpen},   {"Close", miClose}};
     for (const auto& [id, item] : items)
       if (t.Id == id) item->SetCaption(t.Text);
+    const std::pair<const char*, TControl*> hints[] = {{"Open", btnOpen},
+                                                       {"Clear", btnClear},
+                                                       {"Clear", btnClear2},
+                                                       {"Save", btnSave},
+                                                       {"Save", btnSave2},
+                                                       {"CopyToClipboard", btnCopy},
+                                                       {"CopyToClipboard", btnCopy2},
+                                                       {"PasteFromClipboard", btnPaste},
+                                                       {"PasteFromClipboard", btnPaste2},
+                                                       {"Swap", btnSwap},
+                                                       {"Print", btnPrint}};
+    for (const auto& [id, control] : hints)
+      if (t.Id == id) SetWideControlHint(control, t.Text);
+    if (t.Id == "StatusNotice") Bar->Panels()->Items(0)->SetText(t.Text);
   }
   return true;
 }

@@ -19,7 +19,7 @@ import sys
 import time
 
 sys.dont_write_bytecode = True  # nothing written beside the sources
-from program_session import WM_CLOSE, WM_QUERYENDSESSION, ProgramSession  # noqa: E402
+from program_session import WM_CLOSE, ProgramSession  # noqa: E402
 
 
 def main(program_dir, driver, wine_run, out):
@@ -109,12 +109,7 @@ def main(program_dir, driver, wine_run, out):
         for code in ["de", "ja", "ar"]:
             block = document.split('<language id="%s">' % code)[1].split("</language>")[0]
             caption = re.search(r'<item id="Trans">([^<]*)</item>', block).group(1)
-            with open(ini) as f:
-                settings = f.read()
-            with open(ini, "w") as f:
-                f.write(re.sub(r"DisplayLanguageCode=.*", "DisplayLanguageCode=" + code, settings))
-            drive("tray-click")
-            check(wait(lambda: drive("visible").strip() == "1", 10), "a tray click showed the window (%s)" % code)
+            session.show_in_language(code)
             shown = lambda: drive("text", "TUniBitBtn.UnicodeClass", 0)
             check(wait(lambda: shown() == caption, 10),
                   "the Translate button says %r (%s): %r" % (caption, code, shown()))
@@ -122,14 +117,7 @@ def main(program_dir, driver, wine_run, out):
             screenshot("main-window-%s.png" % code)
             drive("post", WM_CLOSE, 0)
             check(wait(lambda: drive("visible").strip() == "0", 10), "hidden again (%s)" % code)
-        # The end of the Windows session closes it.
-        check(drive("post", WM_QUERYENDSESSION, 0).strip() == "1", "the session may end")
-        drive("post", WM_CLOSE, 0)
-        try:
-            process.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            pass
-        check(process.poll() is not None, "the program ended with the session")
+        session.end_session()
     finally:
         session.stop()
     return session.summary()

@@ -7,6 +7,7 @@ The stand-in's folder is ZELMO_SERVICE_STANDIN_DIR, as for the other tests of th
 """
 import json
 import os
+import re
 import shutil
 import subprocess
 import tempfile
@@ -65,6 +66,27 @@ class ProgramSession:
     def stop(self):
         if self.process and self.process.poll() is None:
             self.process.kill()
+
+    def end_session(self):
+        """The end of the Windows session closes the program, which may be hidden in the tray."""
+        self.check(self.drive("post", WM_QUERYENDSESSION, 0).strip() == "1", "the session may end")
+        self.drive("post", WM_CLOSE, 0)
+        try:
+            self.process.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            pass
+        self.check(self.process.poll() is not None, "the program ended with the session")
+
+    def show_in_language(self, code):
+        """The hidden window opened from the tray after the settings file names interface language `code`
+        (the window reads the file again when it shows)."""
+        with open(self.ini) as f:
+            settings = f.read()
+        with open(self.ini, "w") as f:
+            f.write(re.sub(r"DisplayLanguageCode=.*", "DisplayLanguageCode=" + code, settings))
+        self.drive("tray-click")
+        self.check(self.wait(lambda: self.drive("visible").strip() == "1", 10),
+                   "a tray click showed the window (%s)" % code)
 
     def settings(self):
         with open(self.ini) as f:

@@ -151,6 +151,19 @@ TEST_F(MainWindowTest, CaptionsAndListsFollowEveryInterfaceLanguage) {
       if (t.Id == "Close") { EXPECT_EQ(window->miClose->Caption(), t.Text); }
       if (t.Id == "Pleasewait") { EXPECT_EQ(UiStrings.Pleasewait, t.Text); }
     }
+    // The button hints and the status notice follow it too.
+    const std::pair<const char*, WideString> windowTexts[] = {
+        {"Open", GetWideControlHint(window->btnOpen)},
+        {"CopyToClipboard", GetWideControlHint(window->btnCopy2)},
+        {"Swap", GetWideControlHint(window->btnSwap)},
+        {"StatusNotice", window->Bar->Panels()->Items(0)->Text()}};
+    for (const TInterfaceText& t : block.Texts) {
+      for (const auto& [id, shown] : windowTexts) {
+        if (t.Id == id) {
+          EXPECT_EQ(shown, t.Text) << id;
+        }
+      }
+    }
     // The lists start right of the longer label.
     EXPECT_GE(window->cmbFromLang->Left(), window->labFrom->Left() + window->labFrom->Width() + 10);
     EXPECT_GE(window->cmbToLang->Left(), window->labTo->Left() + window->labTo->Width() + 10);
@@ -161,6 +174,8 @@ TEST_F(MainWindowTest, CaptionsAndListsFollowEveryInterfaceLanguage) {
   window->Hide();
   window->Show();
   EXPECT_EQ(window->btnTrans->Caption(), u"Translate");
+  EXPECT_EQ(GetWideControlHint(window->btnPaste), u"Paste From Clipboard");
+  EXPECT_EQ(window->Bar->Panels()->Items(0)->Text(), kStatusNotice);
   EXPECT_GT(window->cmbToLang->Items()->Count(), 70);
   EXPECT_EQ(ini.Read("General", "DisplayLanguageCode"), "xx");
 }

@@ -77,8 +77,8 @@ TEST_F(MenusTest, TheHelpLabelShowsTheMenuWithoutTheTraysItems) {
     SCOPED_TRACE(AnsiString(sender->Name()));
     seenItems.clear();
     WithMenu([&] { window->labHelpClick(sender); });
-    const std::vector<WideString> expected = {u"Optionen", u"-", u"Homepage besuchen",
-                                              u"Kontakt",  u"-", u"Über"};
+    const std::vector<WideString> expected = {u"Einstellungen", u"-", u"Website besuchen",
+                                              u"Kontakt",       u"-", u"Info"};
     EXPECT_EQ(seenItems, expected);
     ExpectEveryItemVisible();
   }
@@ -90,8 +90,8 @@ TEST_F(MenusTest, TheTrayIconShowsEveryItem) {
     for (WPARAM id = 1; id <= 4; ++id)
       PostMessageW(TrayIconHandler()->Handle(), WM_TRAYNOTIFY, id, WM_RBUTTONDOWN);
   });
-  const std::vector<WideString> expected = {u"Öffnen",  u"-", u"Optionen", u"-", u"Homepage besuchen",
-                                            u"Kontakt", u"-", u"Über",     u"-", u"Schließen"};
+  const std::vector<WideString> expected = {u"Öffnen",  u"-", u"Einstellungen", u"-", u"Website besuchen",
+                                            u"Kontakt", u"-", u"Info",          u"-", u"Schließen"};
   EXPECT_EQ(seenItems, expected);
   ExpectEveryItemVisible();
 }
