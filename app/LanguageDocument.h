@@ -12,11 +12,12 @@ namespace tk {
 class TStream;
 class TXmlDocument;
 
-// The interface texts that are not window captions: the Options dialog's texts and the wait text.
+// The interface texts that are not window captions: the Options dialog's texts, the wait text and the
+// request to choose both languages.
 struct TUiStrings {
   WideString Pleasewait, Options, Preferences, AutoRun, Minimize, AutoPaste, AutoCopy, InterfaceLanguage,
       SelectLanguage, FontSize, Default, Connection, ProxySettings, NoProxy, ManuallyProxy, Address, Port,
-      Username, Password;
+      Username, Password, ChooseLanguage;
 };
 extern TUiStrings UiStrings;
 
@@ -48,7 +49,8 @@ bool IsInterfaceTextId(const AnsiString& id);
 WideString* UiStringFor(TUiStrings& strings, const AnsiString& id);
 
 // The block of interface language `code`. A code that names no block (an edited settings file) gives the
-// English block, so that the window stays usable; `found` tells which happened.
+// block of its language part ("pt" for "pt-BR"), or else the English block, so that the window stays
+// usable; `found` tells whether the block of `code` itself was found.
 TLanguageBlock ReadLanguageBlock(const TXmlDocument& document, const AnsiString& code, bool* found = nullptr);
 // The same block straight from the document in `stream` (read as LoadLanguageDocument reads it), keeping
 // only the blocks the answer may come from while reading: a whole document takes several times its size

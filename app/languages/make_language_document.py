@@ -65,6 +65,7 @@ ENGLISH_TEXTS = [
     ("ProxySettings", "Proxy Settings"), ("NoProxy", "No Proxy(direct connection)"),
     ("ManuallyProxy", "Manually enter proxy settings"), ("Address", "IP address:"), ("Port", "Port:"),
     ("Username", "User name:"), ("Password", "Password:"),
+    ("ChooseLanguage", "Please choose the source and target languages."),
 ]
 
 GERMAN_NAMES = {

@@ -12,8 +12,6 @@
 #include "richtext/editing/win32/RichPaneEdit.h"
 #include "richtext/layout/win32/RichPane.h"
 #include "toolkit/controls/Application.h"
-#include "toolkit/rtl/Exceptions.h"
-#include "toolkit/rtl/List.h"
 #include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/WideConvert.h"
 #include "unicode_controls/win32/IniHelpers.h"
@@ -27,13 +25,6 @@ namespace tk {
 namespace {
 constexpr char kGeneral[] = "General";
 constexpr char kBusyAnimation[] = "fountain";
-
-// The code of the list's selected entry; a list without a selection raises the list-index error.
-AnsiString RequiredLanguageCode(TUniComboBox* list) {
-  const int index = list->ItemIndex();
-  if (index < 0) throw EListError(SListIndexError, {index});
-  return SelectedLanguageCode(list);
-}
 }  // namespace
 
 void TfrmMain::btnTransClick(TObject*) { StartTranslation(); }
@@ -41,8 +32,14 @@ void TfrmMain::btnTransClick(TObject*) { StartTranslation(); }
 void TfrmMain::StartTranslation() {
   // A Translate queued while the one before is prepared or running does nothing.
   if (FSession->Pending()) return;
-  const AnsiString from = RequiredLanguageCode(cmbFromLang);
-  const AnsiString to = RequiredLanguageCode(cmbToLang);
+  const AnsiString from = SelectedLanguageCode(cmbFromLang);
+  const AnsiString to = SelectedLanguageCode(cmbToLang);
+  // A list left without a selection by a stored code it lacks (an edited settings file): the user
+  // chooses, nothing is stored or sent.
+  if (from.empty() || to.empty()) {
+    ShowMessageBox(UiStrings.ChooseLanguage, TMessageBoxKind::Warning);
+    return;
+  }
   AppParams.FromLang = from;
   AppParams.ToLang = to;
   WriteIniString(IniPath, kGeneral, "FromLang", from);
