@@ -13,7 +13,6 @@
 #include "richtext/layout/win32/RichPane.h"
 #include "toolkit/controls/Application.h"
 #include "toolkit/rtl/ScopeGuard.h"
-#include "toolkit/rtl/WideConvert.h"
 #include "unicode_controls/win32/IniHelpers.h"
 #include "unicode_controls/win32/UniButtons.h"
 #include "unicode_controls/win32/UniClipboard.h"
@@ -58,25 +57,25 @@ void TfrmMain::StartTranslation() {
   notSent.Dismiss();
 }
 
-void TfrmMain::WMTranslateDone(TMessage&) { FinishTranslation(true); }
-void TfrmMain::WMTranslateFailed(TMessage&) { FinishTranslation(false); }
+void TfrmMain::WMTranslateDone(TMessage&) { FinishTranslation(TTranslateMessage::Done); }
+void TfrmMain::WMTranslateFailed(TMessage&) { FinishTranslation(TTranslateMessage::Failed); }
 
-void TfrmMain::FinishTranslation(bool done) {
-  TExtractedTranslation outcome;
+void TfrmMain::FinishTranslation(TTranslateMessage message) {
+  TShownOutcome outcome;
   {
     // Whatever happens while the outcome is shown, the window is idle again afterwards.
     ScopeGuard idle([&] {
       btnTrans->SetEnabled(true);
       StopBusyAnimation(ImgLoad);
     });
-    outcome = ExtractTranslation(DecodeReply(FSession->TakeReply()));
-    if (!done || !outcome.Error.empty())
-      ShowPaneLine(E2, AnsiToWide(outcome.Error));
+    outcome = ShownOutcome(message, FSession->TakeReply());
+    if (!outcome.Error.empty())
+      ShowPaneLine(E2, outcome.Error);
     else
       SetPaneText(E2, outcome.Translation);
   }
   // Only a translation goes to the clipboard: a failure leaves the user's clipboard as it was.
-  if (done && outcome.Error.empty() && AppParams.AutoCopy) {
+  if (outcome.Error.empty() && AppParams.AutoCopy) {
     LastResult = outcome.Translation;
     ClipboardText = outcome.Translation;
     GetUniClipboard()->SetWideText(ClipboardText);
