@@ -19,12 +19,14 @@ MAIN_CLASS, OPTIONS_CLASS, ABOUT_CLASS, MENU_CLASS = (
 
 
 class ProgramSession:
-    def __init__(self, program_dir, driver, wine_run, out, settings):
-        """`settings`: the settings file's text (CR LF line ends are added)."""
+    def __init__(self, program_dir, driver, wine_run, out, settings, env=None):
+        """`settings`: the settings file's text (CR LF line ends are added), or None for a first start
+        without one. `env`: variables for the program and the driver beyond the test's own (a locale, a
+        prefix); `self.env` may change between starts."""
         self.program_dir, self.driver, self.wine_run, self.out = program_dir, driver, wine_run, out
         self.standin = os.environ["ZELMO_SERVICE_STANDIN_DIR"]
-        ports = dict(line.strip().split("=") for line in open(os.path.join(self.standin, "ports")))
-        self.env = dict(os.environ, ZELMO_TRANSLATOR_SERVICE_ORIGIN="https://127.0.0.1:%s" % ports["service"])
+        self.ports = dict(line.strip().split("=") for line in open(os.path.join(self.standin, "ports")))
+        self.env = dict(os.environ, ZELMO_TRANSLATOR_SERVICE_ORIGIN=self.origin("service"), **(env or {}))
         # The program in a folder of its own, with its settings file there.
         self.prog = os.path.join(out, "program")
         shutil.rmtree(self.prog, ignore_errors=True)
@@ -33,10 +35,15 @@ class ProgramSession:
             if name in COMPANIONS or name.lower().endswith(".dll"):
                 shutil.copy(os.path.join(program_dir, name), self.prog)
         self.ini = os.path.join(self.prog, "ZelmoTranslatorPro.ini")
-        with open(self.ini, "w", newline="\r\n") as f:
-            f.write(settings)
+        if settings is not None:
+            with open(self.ini, "w", newline="\r\n") as f:
+                f.write(settings)
         self.process = None
         self.passed, self.failures = [], []
+
+    def origin(self, port):
+        """The origin of the stand-in's port `port` ("service", "expired", "untrusted", "closed")."""
+        return "https://127.0.0.1:%s" % self.ports[port]
 
     # ---- checks
 
@@ -65,6 +72,17 @@ class ProgramSession:
     def stop(self):
         if self.process and self.process.poll() is None:
             self.process.kill()
+
+    def end(self):
+        """Ends the program as the end of the Windows session does; true when it ended by itself."""
+        self.drive("post", WM_QUERYENDSESSION, 0)
+        self.drive("post", WM_CLOSE, 0)
+        try:
+            self.process.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            self.stop()
+            return False
+        return True
 
     def settings(self):
         with open(self.ini) as f:
