@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "app/LanguageTag.h"
 #include "toolkit/rtl/Stream.h"
 #include "xml/XmlDocument.h"
 #include "xml/XmlNode.h"
@@ -12,8 +13,6 @@ namespace tk {
 TUiStrings UiStrings;
 
 namespace {
-
-constexpr char kFallbackCode[] = "en";
 
 // The ids of the main window's own texts (captions, button hints, the status notice); the other interface
 // texts live in TUiStrings.
@@ -77,7 +76,9 @@ const TXmlNode* FindLanguage(const TXmlNode& root, const AnsiString& code) {
 // Whether ReadLanguageBlock for `code` may answer from `node`, a child of the root.
 bool MayAnswer(const TXmlNode& node, const AnsiString& code) {
   const AnsiString id = node.GetAttributeValue("id");
-  return XmlSameName(id, code) || XmlSameName(id, kFallbackCode);
+  for (const AnsiString& candidate : LanguageTagFallbacks(code))
+    if (XmlSameName(id, candidate)) return true;
+  return false;
 }
 
 // Empties each language block as soon as it is read unless it may answer for `code`, so that the memory
@@ -130,9 +131,10 @@ TLanguageBlock ReadLanguageBlock(const TXmlDocument& document, const AnsiString&
   TLanguageBlock block;
   const TXmlNode* root = document.GetRoot();
   if (!root) return block;
-  const TXmlNode* language = FindLanguage(*root, code);
-  if (found) *found = language != nullptr;
-  if (!language) language = FindLanguage(*root, kFallbackCode);
+  const AnsiString resolved =
+      ResolveLanguageTag(code, [&](const AnsiString& c) { return FindLanguage(*root, c) != nullptr; });
+  const TXmlNode* language = FindLanguage(*root, resolved);
+  if (found) *found = language && resolved == code;
   if (!language) return block;
   ForEachItem(*language, [&](const AnsiString& id, const WideString& text) {
     if (IsInterfaceTextId(id))

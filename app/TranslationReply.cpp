@@ -1,6 +1,7 @@
 // Decoding the service's reply and extracting the translation from its nested arrays.
 #include "app/TranslationReply.h"
 
+#include "app/MyThread.h"
 #include "json/JsonArray.h"
 #include "json/JsonObject.h"
 #include "toolkit/rtl/WideConvert.h"
@@ -20,6 +21,13 @@ constexpr TMappedMessage kMappedMessages[] = {
     {u"HTTP/1.1 403 Forbidden", "Translate Engine disabled, Please try again later."},
 };
 
+// The error text shown for `text` when it is one of the mapped messages; empty otherwise.
+std::string_view MappedError(const WideString& text) {
+  for (const TMappedMessage& m : kMappedMessages)
+    if (text == m.Message) return m.Error;
+  return {};
+}
+
 // The array `text` parses to (leniently: the first complete value counts), or nil.
 IJsonObjectPtr ParseArray(const WideString& text) {
   IJsonObjectPtr value = ParseJson(text);
@@ -34,8 +42,7 @@ WideString DecodeReply(std::string_view bytes) {
 }
 
 TExtractedTranslation ExtractTranslation(const WideString& text) {
-  for (const TMappedMessage& m : kMappedMessages)
-    if (text == m.Message) return {{}, AnsiString(m.Error)};
+  if (const std::string_view mapped = MappedError(text); !mapped.empty()) return {{}, AnsiString(mapped)};
   const TExtractedTranslation failed{{}, AnsiString(kParseFailureText)};
   const IJsonObjectPtr reply = ParseArray(text);
   if (!reply) return failed;
@@ -50,6 +57,30 @@ TExtractedTranslation ExtractTranslation(const WideString& text) {
     result.Translation += segment->ToArray()->ItemText(0);
   }
   return result;
+}
+
+WideString FailureLine(std::string_view message) {
+  WideString text = DecodeReply(message);
+  if (text.empty()) text = AnsiToWide(message);
+  if (const std::string_view mapped = MappedError(text); !mapped.empty()) return AnsiToWide(mapped);
+  WideString line;
+  bool lineBreak = false;
+  for (const char16_t c : text) {
+    if (c == u'\r' || c == u'\n') {
+      lineBreak = !line.empty();
+      continue;
+    }
+    if (lineBreak) line += u' ';
+    lineBreak = false;
+    line += c;
+  }
+  return line.empty() ? AnsiToWide(kRequestFailureText) : line;
+}
+
+TShownOutcome ShownOutcome(TTranslateMessage message, std::string_view bytes) {
+  if (message == TTranslateMessage::Failed) return {{}, FailureLine(bytes)};
+  TExtractedTranslation reply = ExtractTranslation(DecodeReply(bytes));
+  return {std::move(reply.Translation), AnsiToWide(reply.Error)};
 }
 
 }  // namespace tk

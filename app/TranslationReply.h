@@ -8,7 +8,11 @@
 
 namespace tk {
 
+enum class TTranslateMessage;
+
 inline constexpr std::string_view kParseFailureText = "ERROR: Failed to parse translation results.";
+// For a failed request whose message says nothing.
+inline constexpr std::string_view kRequestFailureText = "ERROR: The translation request failed.";
 
 // The reply bytes as text: standard UTF-8, characters outside the Basic Multilingual Plane as surrogate
 // pairs; malformed input gives the empty text (which then fails to parse as a reply).
@@ -23,5 +27,19 @@ struct TExtractedTranslation {
 // or the error text for one of the three mapped library messages or for anything else that is not such a
 // reply. Never raises.
 TExtractedTranslation ExtractTranslation(const WideString& text);
+
+// The line shown for a request that failed with the library's `message` (the bytes the worker wrote):
+// the error text of one of the three mapped messages, otherwise the message itself, its lines joined by
+// blanks ("Socket Error # 10061 Connection refused."), or kRequestFailureText for an empty one. Read as
+// UTF-8, or in the ANSI code page when it is none. A failed request is never taken for a reply that does
+// not parse.
+WideString FailureLine(std::string_view message);
+
+// What the result pane shows once the worker's `message` has come with the result stream's `bytes`.
+struct TShownOutcome {
+  WideString Translation;
+  WideString Error;  // empty exactly when a translation was extracted
+};
+TShownOutcome ShownOutcome(TTranslateMessage message, std::string_view bytes);
 
 }  // namespace tk

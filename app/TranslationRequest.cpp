@@ -10,12 +10,6 @@ namespace tk {
 
 namespace {
 
-// Read once, when the program starts.
-AnsiString ServiceOrigin() {
-  const char* origin = std::getenv(kServiceOriginVariable);
-  return origin && *origin ? AnsiString(origin) : AnsiString(ZELMO_SERVICE_ORIGIN);
-}
-
 constexpr std::array<bool, 256> MakeUnreserved() {
   std::array<bool, 256> passes{};
   for (int c = 'A'; c <= 'Z'; ++c) passes[c] = true;
@@ -28,7 +22,12 @@ constexpr std::array<bool, 256> kUnreserved = MakeUnreserved();
 
 }  // namespace
 
-const AnsiString BaseURL = ServiceOrigin();
+AnsiString ServiceOriginFor(const char* variable) {
+  return variable && *variable ? AnsiString(variable) : AnsiString(ZELMO_SERVICE_ORIGIN);
+}
+
+// Read once, when the program starts.
+const AnsiString BaseURL = ServiceOriginFor(std::getenv(kServiceOriginVariable));
 
 AnsiString EncodeQueryText(std::string_view bytes) {
   static constexpr char kHex[] = "0123456789ABCDEF";

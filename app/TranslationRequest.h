@@ -10,11 +10,14 @@
 namespace tk {
 
 // The translation service's https origin: scheme and host, no trailing slash. It is the one the build was
-// configured with (ZELMO_SERVICE_ORIGIN), unless the environment variable below names another one when
-// the program starts: the tests' stand-in of the service is reached that way, since the settings file
-// offers no such setting.
+// configured with (ZELMO_SERVICE_ORIGIN, the public service unless the build names another), unless the
+// environment variable below names another one when the program starts: the tests' stand-in of the
+// service is reached that way, since the settings file offers no such setting.
 extern const AnsiString BaseURL;
 inline constexpr char kServiceOriginVariable[] = "ZELMO_TRANSLATOR_SERVICE_ORIGIN";
+// The origin for the variable's value `variable` (nil when it is not set): the value when it names one,
+// otherwise the build's.
+AnsiString ServiceOriginFor(const char* variable);
 inline constexpr std::string_view kTranslatePath = "/translate_a/single";
 // Encoded texts of this many characters or more are posted as a form; shorter ones go in the URL.
 inline constexpr size_t kPostThreshold = 1960;

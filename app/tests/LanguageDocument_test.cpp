@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "tests/support/Table.h"
 #include "toolkit/rtl/FileStream.h"
 #include "xml/XmlDocument.h"
 
@@ -148,6 +149,30 @@ TEST_F(LanguageDocumentTest, AnUnknownCodeFallsBackToEnglish) {
   EXPECT_EQ(block.Languages[0].Name, u"Detect language");
 }
 
+TEST_F(LanguageDocumentTest, ACodeWithARegionFallsBackToItsLanguage) {
+  // Each block names its own language in that language.
+  struct Row {
+    const char* name;
+    AnsiString code;
+    AnsiString language;
+    const char16_t* languageName;
+  };
+  const Row rows[] = {
+      {"Portuguese of Brazil", "pt-BR", "pt", u"Português"},
+      {"German of Austria, underscored", "de_AT", "de", u"Deutsch"},
+      {"a region of a code that carries one: English", "zh-HK", "en", u"English"},
+  };
+  testsupport::ForEachRow(rows, [&](const Row& r) {
+    bool found = true;
+    const TLanguageBlock block = ReadLanguageBlock(*document_, r.code, &found);
+    EXPECT_FALSE(found);
+    bool named = false;
+    for (const TLanguageEntry& e : block.Languages)
+      if (e.Code == r.language) named = e.Name == r.languageName;
+    EXPECT_TRUE(named);
+  });
+}
+
 TEST_F(LanguageDocumentTest, CodesCompareWithoutRegardToCase) {
   bool found = false;
   const TLanguageBlock block = ReadLanguageBlock(*document_, "ZH-cn", &found);
@@ -156,10 +181,10 @@ TEST_F(LanguageDocumentTest, CodesCompareWithoutRegardToCase) {
 }
 
 // Reading one block straight from the file answers as reading it from the whole document does: the
-// fallback block itself, a block after it and the last one, a code in other letter case, and codes that
-// name no block (the English fallback).
+// fallback block itself, a block after it and the last one, a code in other letter case, a code with a
+// region (its language's block), and codes that name no block (the English fallback).
 TEST_F(LanguageDocumentTest, OneBlockFromTheFileIsTheBlockOfTheWholeDocument) {
-  for (const AnsiString code : {"en", "de", "yi", "ZH-cn", "xx", ""}) {
+  for (const AnsiString code : {"en", "de", "yi", "ZH-cn", "pt-BR", "xx", ""}) {
     SCOPED_TRACE(code);
     bool wholeFound = false, found = false;
     const TLanguageBlock whole = ReadLanguageBlock(*document_, code, &wholeFound);

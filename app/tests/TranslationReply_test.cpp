@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/MyThread.h"
 #include "tests/support/Table.h"
+#include "toolkit/rtl/WideConvert.h"
 
 namespace tk {
 namespace {
@@ -60,6 +62,59 @@ TEST(TranslationReply, ExtractTranslation) {
     const TExtractedTranslation t = ExtractTranslation(r.text);
     EXPECT_EQ(t.Translation, r.translation);
     EXPECT_EQ(t.Error, r.error);
+  });
+}
+
+TEST(TranslationReply, AFailedRequestShowsWhatFailed) {
+  struct Row {
+    const char* name;
+    std::string message;
+    WideString line;
+  };
+  const Row rows[] = {
+      {"closed connection", "Connection Closed Gracefully.", u"Internet Connection Closed."},
+      {"time-out", "Socket Error # 10060\r\nConnection timed out.", u"Connection timed out. ( Blocked? )"},
+      {"forbidden", "HTTP/1.1 403 Forbidden", u"Translate Engine disabled, Please try again later."},
+      {"refused connection", "Socket Error # 10061\r\nConnection refused.",
+       u"Socket Error # 10061 Connection refused."},
+      {"a status line", "HTTP/1.1 429 Too Many Requests", u"HTTP/1.1 429 Too Many Requests"},
+      {"a certificate's verdict on lines of its own",
+       "Error connecting with SSL.\r\nerror:0A000086:SSL routines::certificate verify failed\r\ncertificate "
+       "has expired",
+       u"Error connecting with SSL. error:0A000086:SSL routines::certificate verify failed certificate has "
+       u"expired"},
+      {"a socket error without a text", "Socket Error # 10099\r\n", u"Socket Error # 10099"},
+      {"lone line feeds", "a\nb", u"a b"},
+      {"a message that parses as a reply is still a failure", R"([[["x"]]])", uR"([[["x"]]])"},
+      {"UTF-8", "Zertifikat ung\xC3\xBCltig", u"Zertifikat ung\u00FCltig"},
+      {"empty", "", AnsiToWide(kRequestFailureText)},
+  };
+  testsupport::ForEachRow(rows, [](const Row& r) { EXPECT_EQ(FailureLine(r.message), r.line); });
+  // Bytes that are no UTF-8 are not lost.
+  EXPECT_EQ(FailureLine("caf\xE9"), AnsiToWide("caf\xE9"));
+}
+
+TEST(TranslationReply, OnlyAReplyIsExtracted) {
+  struct Row {
+    const char* name;
+    TTranslateMessage message;
+    std::string bytes;
+    WideString translation;
+    WideString error;
+  };
+  const WideString failed = AnsiToWide(kParseFailureText);
+  const Row rows[] = {
+      {"a reply", TTranslateMessage::Done, R"([[["Hallo"]]])", u"Hallo", u""},
+      {"a reply that does not parse", TTranslateMessage::Done, "<html>busy</html>", u"", failed},
+      {"a mapped message as a reply", TTranslateMessage::Done, "HTTP/1.1 403 Forbidden", u"",
+       u"Translate Engine disabled, Please try again later."},
+      {"a failure", TTranslateMessage::Failed, "HTTP/1.1 500 Internal Server Error", u"",
+       u"HTTP/1.1 500 Internal Server Error"},
+  };
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    const TShownOutcome shown = ShownOutcome(r.message, r.bytes);
+    EXPECT_EQ(shown.Translation, r.translation);
+    EXPECT_EQ(shown.Error, r.error);
   });
 }
 

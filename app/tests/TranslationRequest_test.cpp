@@ -27,6 +27,20 @@ TEST(TranslationRequest, EncodeQueryText) {
   testsupport::ForEachRow(rows, [](const Row& r) { EXPECT_EQ(EncodeQueryText(r.bytes), r.encoded); });
 }
 
+TEST(TranslationRequest, TheServiceIsThePublicOneUnlessTheVariableNamesAnother) {
+  struct Row {
+    const char* name;
+    const char* variable;
+    AnsiString origin;
+  };
+  const Row rows[] = {
+      {"not set", nullptr, "https://translate.googleapis.com"},
+      {"empty", "", "https://translate.googleapis.com"},
+      {"the tests' stand-in", "https://127.0.0.1:8443", "https://127.0.0.1:8443"},
+  };
+  testsupport::ForEachRow(rows, [](const Row& r) { EXPECT_EQ(ServiceOriginFor(r.variable), r.origin); });
+}
+
 TEST(TranslationRequest, ShortTextsGoInTheUrl) {
   const TTranslationRequest r = BuildTranslationRequest("https://service.test", u"Hello world", "auto", "de");
   EXPECT_FALSE(r.Post);

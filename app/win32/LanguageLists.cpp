@@ -43,13 +43,17 @@ void FillLanguageList(TUniComboBox* list, const std::vector<TLanguageEntry>& ent
   }
 }
 
-int SelectLanguage(TUniComboBox* list, const AnsiString& code) {
+int IndexOfLanguage(TUniComboBox* list, const AnsiString& code) {
   TUniStrings* items = list->Items();
-  int found = -1;
-  for (int i = 0; i < items->Count() && found < 0; ++i) {
+  for (int i = 0; i < items->Count(); ++i) {
     const auto* entry = As<TLanguageCode>(items->Objects(i));
-    if (entry && entry->Code == code) found = i;
+    if (entry && entry->Code == code) return i;
   }
+  return -1;
+}
+
+int SelectLanguage(TUniComboBox* list, const AnsiString& code) {
+  const int found = IndexOfLanguage(list, code);
   list->SetItemIndex(found);
   return found;
 }

@@ -35,8 +35,10 @@ TLanguageBlock LoadLanguageResourceBlock(const AnsiString& code);
 void ClearLanguageList(TUniComboBox* list);
 // Replaces the list's entries (their codes freed) with `entries`, each carrying a code of its own.
 void FillLanguageList(TUniComboBox* list, const std::vector<TLanguageEntry>& entries);
-// Selects the first entry whose code is `code` (case-sensitive); no selection when none is. Returns the
-// index selected, or -1.
+// The index of the first entry whose code is `code` (case-sensitive), or -1.
+int IndexOfLanguage(TUniComboBox* list, const AnsiString& code);
+// Selects the first entry whose code is `code`; no selection when none is. Returns the index selected, or
+// -1.
 int SelectLanguage(TUniComboBox* list, const AnsiString& code);
 // The code of the selected entry; empty without a selection.
 AnsiString SelectedLanguageCode(TUniComboBox* list);

@@ -181,9 +181,12 @@ void TfrmMain::LoadSettings() {
 void TfrmMain::ApplyProxySettings() { FSession->ApplyProxySettings(AppParams); }
 
 void TfrmMain::ApplyInterfaceLanguage() {
-  FillLanguageDefaults(IniPath, AppParams);
+  // The defaults wait for the lists, since the target language's is one of their codes; an empty
+  // interface language reads the English block meanwhile, the one its default names.
   LoadLanguageStrings(AppParams.DisplayLanguageCode);
   ArrangeLanguageControls();
+  FillLanguageDefaults(IniPath, AppParams,
+                       [&](const AnsiString& code) { return IndexOfLanguage(cmbToLang, code) >= 0; });
   SelectLanguage(cmbFromLang, AppParams.FromLang);
   SelectLanguage(cmbToLang, AppParams.ToLang);
 }

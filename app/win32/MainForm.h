@@ -33,6 +33,7 @@ class TUniPanel;
 class TUniPopupMenu;
 class TUniSpeedButton;
 class TUniStatusBar;
+enum class TTranslateMessage;
 
 // Posted to itself when the hidden start failed while the window was being read: the failure is reported
 // through the application's exception handler once the message loop runs.
@@ -180,7 +181,7 @@ class TfrmMain : public TfrmRoot {
  private:
   // Both handlers of the worker's outcome: the reply shown, the window idle again, AutoCopy after a
   // translation.
-  void FinishTranslation(bool done);
+  void FinishTranslation(TTranslateMessage message);
   TCustomRichPane* PaneOfTag(int tag);
 
   std::unique_ptr<TTranslationSession> FSession;

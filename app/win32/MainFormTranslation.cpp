@@ -12,10 +12,7 @@
 #include "richtext/editing/win32/RichPaneEdit.h"
 #include "richtext/layout/win32/RichPane.h"
 #include "toolkit/controls/Application.h"
-#include "toolkit/rtl/Exceptions.h"
-#include "toolkit/rtl/List.h"
 #include "toolkit/rtl/ScopeGuard.h"
-#include "toolkit/rtl/WideConvert.h"
 #include "unicode_controls/win32/IniHelpers.h"
 #include "unicode_controls/win32/UniButtons.h"
 #include "unicode_controls/win32/UniClipboard.h"
@@ -27,13 +24,6 @@ namespace tk {
 namespace {
 constexpr char kGeneral[] = "General";
 constexpr char kBusyAnimation[] = "fountain";
-
-// The code of the list's selected entry; a list without a selection raises the list-index error.
-AnsiString RequiredLanguageCode(TUniComboBox* list) {
-  const int index = list->ItemIndex();
-  if (index < 0) throw EListError(SListIndexError, {index});
-  return SelectedLanguageCode(list);
-}
 }  // namespace
 
 void TfrmMain::btnTransClick(TObject*) { StartTranslation(); }
@@ -41,8 +31,14 @@ void TfrmMain::btnTransClick(TObject*) { StartTranslation(); }
 void TfrmMain::StartTranslation() {
   // A Translate queued while the one before is prepared or running does nothing.
   if (FSession->Pending()) return;
-  const AnsiString from = RequiredLanguageCode(cmbFromLang);
-  const AnsiString to = RequiredLanguageCode(cmbToLang);
+  const AnsiString from = SelectedLanguageCode(cmbFromLang);
+  const AnsiString to = SelectedLanguageCode(cmbToLang);
+  // A list left without a selection by a stored code it lacks (an edited settings file): the user
+  // chooses, nothing is stored or sent.
+  if (from.empty() || to.empty()) {
+    ShowMessageBox(UiStrings.ChooseLanguage, TMessageBoxKind::Warning);
+    return;
+  }
   AppParams.FromLang = from;
   AppParams.ToLang = to;
   WriteIniString(IniPath, kGeneral, "FromLang", from);
@@ -61,25 +57,25 @@ void TfrmMain::StartTranslation() {
   notSent.Dismiss();
 }
 
-void TfrmMain::WMTranslateDone(TMessage&) { FinishTranslation(true); }
-void TfrmMain::WMTranslateFailed(TMessage&) { FinishTranslation(false); }
+void TfrmMain::WMTranslateDone(TMessage&) { FinishTranslation(TTranslateMessage::Done); }
+void TfrmMain::WMTranslateFailed(TMessage&) { FinishTranslation(TTranslateMessage::Failed); }
 
-void TfrmMain::FinishTranslation(bool done) {
-  TExtractedTranslation outcome;
+void TfrmMain::FinishTranslation(TTranslateMessage message) {
+  TShownOutcome outcome;
   {
     // Whatever happens while the outcome is shown, the window is idle again afterwards.
     ScopeGuard idle([&] {
       btnTrans->SetEnabled(true);
       StopBusyAnimation(ImgLoad);
     });
-    outcome = ExtractTranslation(DecodeReply(FSession->TakeReply()));
-    if (!done || !outcome.Error.empty())
-      ShowPaneLine(E2, AnsiToWide(outcome.Error));
+    outcome = ShownOutcome(message, FSession->TakeReply());
+    if (!outcome.Error.empty())
+      ShowPaneLine(E2, outcome.Error);
     else
       SetPaneText(E2, outcome.Translation);
   }
   // Only a translation goes to the clipboard: a failure leaves the user's clipboard as it was.
-  if (done && outcome.Error.empty() && AppParams.AutoCopy) {
+  if (outcome.Error.empty() && AppParams.AutoCopy) {
     LastResult = outcome.Translation;
     ClipboardText = outcome.Translation;
     GetUniClipboard()->SetWideText(ClipboardText);

@@ -28,6 +28,6 @@ enum class TMessageBoxKind {
 
 // The application's message box with its title as caption; returns the id of the button that closed it.
 // A kind outside the four shows a plain box with OK.
-int ShowMessageBox(const AnsiString& text, TMessageBoxKind kind);
+int ShowMessageBox(const WideString& text, TMessageBoxKind kind);
 
 }  // namespace tk

@@ -1,6 +1,7 @@
 // Reading the settings file, the locale's language tag and the Run value.
 #include "app/win32/SettingsFile.h"
 
+#include "app/LanguageTag.h"
 #include "toolkit/classes/win32/IniFile.h"
 #include "toolkit/classes/win32/Registry.h"
 #include "toolkit/rtl/Owned.h"
@@ -35,7 +36,8 @@ void ReadSettings(const AnsiString& iniPath, TParams& params) {
   params.Password = ini->ReadString(kConnection, "Password", {});
 }
 
-void FillLanguageDefaults(const AnsiString& iniPath, TParams& params) {
+void FillLanguageDefaults(const AnsiString& iniPath, TParams& params,
+                          const std::function<bool(const AnsiString&)>& isTargetCode) {
   auto fill = [&](AnsiString& field, const char* key, const AnsiString& value) {
     if (!field.empty()) return;
     field = value;
@@ -43,7 +45,7 @@ void FillLanguageDefaults(const AnsiString& iniPath, TParams& params) {
   };
   fill(params.DisplayLanguageCode, "DisplayLanguageCode", "en");
   fill(params.FromLang, "FromLang", "auto");
-  fill(params.ToLang, "ToLang", GetSystemLocaleTag());
+  fill(params.ToLang, "ToLang", ResolveLanguageTag(GetSystemLocaleTag(), isTargetCode));
 }
 
 AnsiString GetLocaleString(LCTYPE type) {

@@ -2,6 +2,8 @@
 // the program with Windows.
 #pragma once
 
+#include <functional>
+
 #include "app/Settings.h"
 #include "toolkit/platform/win32/Win32.h"
 
@@ -12,8 +14,11 @@ namespace tk {
 // FillLanguageDefaults gives them their defaults.
 void ReadSettings(const AnsiString& iniPath, TParams& params);
 // Gives an empty interface language "en", an empty source language "auto" and an empty target language
-// the system locale's tag, writing each default to the file at once.
-void FillLanguageDefaults(const AnsiString& iniPath, TParams& params);
+// the code the system locale's tag stands for among the target codes (`isTargetCode`): "de" for "de-AT",
+// "en" when neither the tag nor its language is one (ResolveLanguageTag). Writes each default to the file
+// at once.
+void FillLanguageDefaults(const AnsiString& iniPath, TParams& params,
+                          const std::function<bool(const AnsiString&)>& isTargetCode);
 
 // The system default locale's value of `type` (at most 18 characters); empty when the query fails.
 AnsiString GetLocaleString(LCTYPE type);

@@ -8,6 +8,7 @@
 #include "toolkit/platform/Modules.h"
 #include "toolkit/platform/win32/Win32.h"
 #include "toolkit/rtl/FileUtils.h"
+#include "toolkit/rtl/WideConvert.h"
 
 namespace tk {
 
@@ -31,7 +32,7 @@ bool PassStartUpChecks() {
   Application->Initialize();
   Application->SetTitle(kProductTitle);
   if (!FirstMissingCompanionFile(ExtractFilePath(platform::ModuleFileName(0))).empty()) {
-    ShowMessageBox(kMissingCoreFilesText, TMessageBoxKind::Information);
+    ShowMessageBox(AnsiToWide(kMissingCoreFilesText), TMessageBoxKind::Information);
     return false;
   }
   return true;

@@ -15,6 +15,7 @@ it: German, Japanese and Arabic, each with a screenshot.
 """
 import os
 import re
+import subprocess
 import sys
 import time
 

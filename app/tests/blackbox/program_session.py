@@ -20,12 +20,14 @@ MAIN_CLASS, OPTIONS_CLASS, ABOUT_CLASS, MENU_CLASS = (
 
 
 class ProgramSession:
-    def __init__(self, program_dir, driver, wine_run, out, settings):
-        """`settings`: the settings file's text (CR LF line ends are added)."""
+    def __init__(self, program_dir, driver, wine_run, out, settings, env=None):
+        """`settings`: the settings file's text (CR LF line ends are added), or None for a first start
+        without one. `env`: variables for the program and the driver beyond the test's own (a locale, a
+        prefix); `self.env` may change between starts."""
         self.program_dir, self.driver, self.wine_run, self.out = program_dir, driver, wine_run, out
         self.standin = os.environ["ZELMO_SERVICE_STANDIN_DIR"]
-        ports = dict(line.strip().split("=") for line in open(os.path.join(self.standin, "ports")))
-        self.env = dict(os.environ, ZELMO_TRANSLATOR_SERVICE_ORIGIN="https://127.0.0.1:%s" % ports["service"])
+        self.ports = dict(line.strip().split("=") for line in open(os.path.join(self.standin, "ports")))
+        self.env = dict(os.environ, ZELMO_TRANSLATOR_SERVICE_ORIGIN=self.origin("service"), **(env or {}))
         # The program in a folder of its own, with its settings file there.
         self.prog = os.path.join(out, "program")
         shutil.rmtree(self.prog, ignore_errors=True)
@@ -34,10 +36,15 @@ class ProgramSession:
             if name in COMPANIONS or name.lower().endswith(".dll"):
                 shutil.copy(os.path.join(program_dir, name), self.prog)
         self.ini = os.path.join(self.prog, "ZelmoTranslatorPro.ini")
-        with open(self.ini, "w", newline="\r\n") as f:
-            f.write(settings)
+        if settings is not None:
+            with open(self.ini, "w", newline="\r\n") as f:
+                f.write(settings)
         self.process = None
         self.passed, self.failures = [], []
+
+    def origin(self, port):
+        """The origin of the stand-in's port `port` ("service", "expired", "untrusted", "closed")."""
+        return "https://127.0.0.1:%s" % self.ports[port]
 
     # ---- checks
 
@@ -67,15 +74,21 @@ class ProgramSession:
         if self.process and self.process.poll() is None:
             self.process.kill()
 
-    def end_session(self):
-        """The end of the Windows session closes the program, which may be hidden in the tray."""
-        self.check(self.drive("post", WM_QUERYENDSESSION, 0).strip() == "1", "the session may end")
+    def end(self):
+        """Ends the program as the end of the Windows session does; true when the session's end reached
+        the program and it ended by itself."""
+        asked = self.drive("post", WM_QUERYENDSESSION, 0).strip() == "1"
         self.drive("post", WM_CLOSE, 0)
         try:
             self.process.wait(timeout=30)
         except subprocess.TimeoutExpired:
-            pass
-        self.check(self.process.poll() is not None, "the program ended with the session")
+            self.stop()
+            return False
+        return asked
+
+    def end_session(self):
+        """The end of the Windows session closes the program, which may be hidden in the tray."""
+        self.check(self.end(), "the program ended with the session")
 
     def show_in_language(self, code):
         """The hidden window opened from the tray after the settings file names interface language `code`

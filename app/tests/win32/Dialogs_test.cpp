@@ -131,7 +131,8 @@ TEST(MessageBoxes, EachKindHasItsIconAndButtons) {
     boxAnswer = r.press;
     sawIcon = sawCaption = false;
     const UINT_PTR timer = SetTimer(nullptr, 0, 50, AnswerMessageBox);
-    EXPECT_EQ(ShowMessageBox("The program has been running.", static_cast<TMessageBoxKind>(r.kind)), r.press);
+    EXPECT_EQ(ShowMessageBox(u"The program has been running.", static_cast<TMessageBoxKind>(r.kind)),
+              r.press);
     KillTimer(nullptr, timer);
     EXPECT_TRUE(sawCaption);
     EXPECT_EQ(sawIcon, r.icon);

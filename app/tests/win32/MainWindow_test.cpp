@@ -94,7 +94,9 @@ TEST_F(MainWindowTest, FirstShowWritesTheLanguageDefaultsAndEachShowReloadsTheFi
   Open();
   EXPECT_EQ(ini.Read("General", "FromLang"), "auto");
   EXPECT_EQ(ini.Read("General", "DisplayLanguageCode"), "en");
-  EXPECT_EQ(ini.Read("General", "ToLang"), GetSystemLocaleTag());
+  // The test runs' locales (en-US, ru-RU, ja-JP) name no target language, their languages do.
+  EXPECT_EQ(ini.Read("General", "ToLang"), GetLocaleString(LOCALE_SISO639LANGNAME));
+  EXPECT_EQ(SelectedLanguageCode(window->cmbToLang), GetLocaleString(LOCALE_SISO639LANGNAME));
   EXPECT_EQ(AppParams.FontSize, 14);
   EXPECT_EQ(AppParams.NoProxy, 1);
   TFontInfo* normal = window->RPStyle1->TextStyles()->GetItem(0);
@@ -189,6 +191,37 @@ TEST_F(MainWindowTest, GermanNamesTheLanguagesInGermanAndItsDuplicatedCodeStays)
   for (size_t i = 0; i < codes.size() && !duplicate; ++i)
     duplicate = std::count(codes.begin(), codes.end(), codes[i]) > 1;
   EXPECT_TRUE(duplicate) << "the German block lists one code twice";
+}
+
+// The text of the message box this thread shows next, which the timer closes with OK.
+WideString boxText;
+void CALLBACK ReadAndCloseMessageBox(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND box = FindWindowW(L"#32770", nullptr);
+  if (!box || GetWindowThreadProcessId(box, nullptr) != GetCurrentThreadId()) return;
+  KillTimer(nullptr, id);
+  constexpr int kMessageTextId = 0xFFFF;  // the box's static control that holds its text
+  wchar_t text[256] = {};
+  GetDlgItemTextW(box, kMessageTextId, text, 256);
+  boxText = reinterpret_cast<const char16_t*>(text);
+  PostMessageW(box, WM_COMMAND, IDOK, 0);
+}
+
+TEST_F(MainWindowTest, TranslateWithAListWithoutSelectionAsksForBothLanguagesAndSendsNothing) {
+  ini.Write("General", "FromLang", "auto");
+  ini.Write("General", "ToLang", "xx");  // an edited file
+  Open();
+  ASSERT_EQ(window->cmbToLang->ItemIndex(), -1);
+  window->SetPaneText(window->E1, u"Hello World");
+  boxText.clear();
+  const UINT_PTR timer = SetTimer(nullptr, 0, 50, ReadAndCloseMessageBox);
+  window->btnTrans->Click();
+  KillTimer(nullptr, timer);
+  EXPECT_EQ(boxText, u"Please choose the source and target languages.");
+  EXPECT_EQ(window->cmbToLang->ItemIndex(), -1) << "nothing is chosen for the user";
+  EXPECT_EQ(ini.Read("General", "ToLang"), "xx") << "nothing is stored";
+  EXPECT_FALSE(window->Session().Pending());
+  EXPECT_TRUE(window->btnTrans->Enabled());
+  EXPECT_EQ(PaneText(window->E2), u"");
 }
 
 TEST_F(MainWindowTest, CloseHidesToTheTrayAndOpenBringsTheWindowBack) {
@@ -581,6 +614,9 @@ TEST_F(MainWindowRoadTest, FailuresShowTheirLineAndLeaveTheClipboardAlone) {
       {"refused", u"refuse", u"Translate Engine disabled, Please try again later."},
       {"closed", u"close", u"Internet Connection Closed."},
       {"stalled", u"stall", u"Connection timed out. ( Blocked? )"},
+      {"failed", u"fail", u"HTTP/1.1 500 Internal Server Error"},
+      {"too many requests", u"busy", u"HTTP/1.1 429 Too Many Requests"},
+      {"not a reply", u"garbage", u"ERROR: Failed to parse translation results."},
   };
   testsupport::ForEachRow(rows, [&](const Row& r) {
     GetUniClipboard()->SetWideText(u"the user's");

@@ -29,15 +29,39 @@ TEST_F(SettingsFileTest, AFirstStartWritesTheLanguageDefaults) {
   EXPECT_EQ(p.AutoRun + p.Minimize + p.AutoPaste + p.AutoCopy, 0);
   EXPECT_TRUE(p.FromLang.empty() && p.ToLang.empty() && p.DisplayLanguageCode.empty());
 
-  FillLanguageDefaults(path, p);
+  const AnsiString language = GetLocaleString(LOCALE_SISO639LANGNAME);
+  FillLanguageDefaults(path, p, [&](const AnsiString& code) { return code == language; });
   EXPECT_EQ(p.DisplayLanguageCode, "en");
   EXPECT_EQ(p.FromLang, "auto");
-  EXPECT_EQ(p.ToLang, GetSystemLocaleTag());
+  EXPECT_EQ(p.ToLang, language);
   TParams again;
   ReadSettings(path, again);
   EXPECT_EQ(again.DisplayLanguageCode, "en");
   EXPECT_EQ(again.FromLang, "auto");
   EXPECT_EQ(again.ToLang, p.ToLang);
+}
+
+// The target language of a first start is a code of the list, whatever the locale's tag is.
+TEST_F(SettingsFileTest, TheLocaleTagFallsBackToATargetCode) {
+  const AnsiString tag = GetSystemLocaleTag();
+  const AnsiString language = GetLocaleString(LOCALE_SISO639LANGNAME);
+  struct Row {
+    const char* name;
+    AnsiString code;  // the one target code of the list
+    AnsiString target;
+  };
+  const Row rows[] = {
+      {"the tag is a code (zh-TW)", tag, tag},
+      {"its language is (de for de-AT)", language, language},
+      {"neither is: English", "xx", "en"},
+  };
+  testsupport::ForEachRow(rows, [&](const Row& r) {
+    DeleteFileA(path.c_str());
+    TParams p;
+    FillLanguageDefaults(path, p, [&](const AnsiString& code) { return code == r.code; });
+    EXPECT_EQ(p.ToLang, r.target);
+    EXPECT_EQ(ReadIniString(path, "General", "ToLang"), r.target);
+  });
 }
 
 TEST_F(SettingsFileTest, StoredValuesAreKept) {
@@ -47,7 +71,7 @@ TEST_F(SettingsFileTest, StoredValuesAreKept) {
       "UserName=ann\r\nPassword=p w\r\n");
   TParams p;
   ReadSettings(path, p);
-  FillLanguageDefaults(path, p);
+  FillLanguageDefaults(path, p, [](const AnsiString&) { return true; });
   EXPECT_EQ(p.FromLang, "de");
   EXPECT_EQ(p.ToLang, "ja");
   EXPECT_EQ(p.DisplayLanguageCode, "fr");

@@ -22,7 +22,8 @@ inline std::string StandInPath(const std::string& name) {
   return path;
 }
 
-// "service" or "proxy"; 0 when the fixture did not start it.
+// "service", "proxy", or one of the failing ones ("expired", "untrusted", "closed"); 0 when the fixture
+// did not start it.
 inline int StandInPort(const std::string& name) {
   std::ifstream in(StandInPath("ports"));
   std::string line;
@@ -33,7 +34,11 @@ inline int StandInPort(const std::string& name) {
   return 0;
 }
 
-inline std::string ServiceOrigin() { return "https://127.0.0.1:" + std::to_string(StandInPort("service")); }
+// The origin of the stand-in's port `name`.
+inline std::string StandInOrigin(const std::string& name) {
+  return "https://127.0.0.1:" + std::to_string(StandInPort(name));
+}
+inline std::string ServiceOrigin() { return StandInOrigin("service"); }
 
 // One logged request.
 struct TLoggedRequest {

@@ -65,12 +65,13 @@ struct TRoad {
   std::shared_ptr<TRecorder> recorder = std::make_shared<TRecorder>();
   TRoad() { session.TlsHandler()->SSLOptions()->RootCertFile = tlstest::CertPath("ca.pem"); }
 
-  // Sends `text` from "auto" to "de" and waits for the outcome; the extraction the window shows.
-  TExtractedTranslation Translate(const WideString& text, TTranslateMessage& outcome) {
+  // Sends `text` from "auto" to "de" to `origin` and waits for the outcome; what the window shows.
+  TShownOutcome Translate(const WideString& text, TTranslateMessage& outcome,
+                          const std::string& origin = ServiceOrigin()) {
     EXPECT_TRUE(session.BeginRequest());
-    session.Send(recorder, ServiceOrigin(), text, "auto", "de");
+    session.Send(recorder, origin, text, "auto", "de");
     EXPECT_TRUE(recorder->Wait(outcome)) << "no outcome delivered";
-    return ExtractTranslation(DecodeReply(session.TakeReply()));
+    return ShownOutcome(outcome, session.TakeReply());
   }
 };
 
@@ -93,20 +94,20 @@ TEST(TranslationRoad, TheStandInReceivesTheRequestAndTheWindowGetsItsTranslation
     bool viaProxy;
     TTranslateMessage outcome;
     WideString translation;
-    const char* error;
+    WideString error;
   };
   const Row rows[] = {
-      {"a short text is fetched", u"Hello World", false, TTranslateMessage::Done, u"Hallo Welt", ""},
-      {"a long text is posted", longText, false, TTranslateMessage::Done, longText, ""},
-      {"through the proxy", u"Hello World", true, TTranslateMessage::Done, u"Hallo Welt", ""},
+      {"a short text is fetched", u"Hello World", false, TTranslateMessage::Done, u"Hallo Welt", u""},
+      {"a long text is posted", longText, false, TTranslateMessage::Done, longText, u""},
+      {"through the proxy", u"Hello World", true, TTranslateMessage::Done, u"Hallo Welt", u""},
       {"the service refuses", u"refuse", false, TTranslateMessage::Failed, u"",
-       "Translate Engine disabled, Please try again later."},
+       u"Translate Engine disabled, Please try again later."},
       {"the service closes the connection", u"close", false, TTranslateMessage::Failed, u"",
-       "Internet Connection Closed."},
+       u"Internet Connection Closed."},
       {"the service stalls", u"stall", false, TTranslateMessage::Failed, u"",
-       "Connection timed out. ( Blocked? )"},
+       u"Connection timed out. ( Blocked? )"},
       {"the stall through the proxy", u"stall", true, TTranslateMessage::Failed, u"",
-       "Connection timed out. ( Blocked? )"},
+       u"Connection timed out. ( Blocked? )"},
   };
   testsupport::ForEachRow(rows, [](const Row& r) {
     TRoad road;
@@ -114,7 +115,7 @@ TEST(TranslationRoad, TheStandInReceivesTheRequestAndTheWindowGetsItsTranslation
     if (r.viaProxy) road.session.ApplyProxySettings(ProxyParams(false, StandInPort("proxy")));
     const size_t logged = LoggedRequests().size();
     TTranslateMessage outcome{};
-    const TExtractedTranslation shown = road.Translate(r.text, outcome);
+    const TShownOutcome shown = road.Translate(r.text, outcome);
     EXPECT_EQ(outcome, r.outcome);
     EXPECT_EQ(shown.Translation, r.translation);
     EXPECT_EQ(shown.Error, r.error);
@@ -149,6 +150,70 @@ TEST(TranslationRoad, TheStandInReceivesTheRequestAndTheWindowGetsItsTranslation
     EXPECT_EQ(q.Header("Cache-control"), "no-cache");
     EXPECT_EQ(q.Header("Pragma"), "no-cache");
     EXPECT_EQ(q.Header("Content-Type"), "application/x-www-form-urlencoded");
+  });
+}
+
+// A failure shows what failed, whether the service answered with an error or could not be reached; only a
+// reply that arrived and does not parse is a parse failure.
+TEST(TranslationRoad, AFailureSaysWhatFailed) {
+  ASSERT_NE(StandInPort("closed"), 0) << "the stand-in did not start";
+  struct Row {
+    const char* name;
+    const char* port;  // the stand-in's port the request goes to
+    WideString text;
+    bool viaClosedProxy;
+    bool reachesService;
+    std::vector<WideString> shown;  // what the line holds, in order
+  };
+  const Row rows[] = {
+      {"the service fails", "service", u"fail", false, true, {u"HTTP/1.1 500 Internal Server Error"}},
+      {"too many requests", "service", u"busy", false, true, {u"HTTP/1.1 429 Too Many Requests"}},
+      {"a reply that does not parse",
+       "service",
+       u"garbage",
+       false,
+       true,
+       {u"ERROR: Failed to parse translation results."}},
+      {"the service is down",
+       "closed",
+       u"Hello World",
+       false,
+       false,
+       {u"Socket Error # 10061 Connection refused."}},
+      {"an expired certificate",
+       "expired",
+       u"Hello World",
+       false,
+       false,
+       {u"certificate verify failed", u"certificate has expired"}},
+      {"a certificate of an unknown authority",
+       "untrusted",
+       u"Hello World",
+       false,
+       false,
+       {u"certificate verify failed", u"unable to get local issuer certificate"}},
+      {"a proxy port where no proxy listens",
+       "service",
+       u"Hello World",
+       true,
+       false,
+       {u"Socket Error # 10061 Connection refused."}},
+  };
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    TRoad road;
+    road.session.SetReadTimeout(5000);
+    if (r.viaClosedProxy) road.session.ApplyProxySettings(ProxyParams(false, StandInPort("closed")));
+    const size_t logged = LoggedRequests().size();
+    TTranslateMessage outcome{};
+    const TShownOutcome shown = road.Translate(r.text, outcome, apptest::StandInOrigin(r.port));
+    EXPECT_EQ(shown.Translation, u"");
+    size_t at = 0;
+    for (const WideString& part : r.shown) {
+      at = shown.Error.find(part, at);
+      EXPECT_NE(at, WideString::npos) << UTF8Encode(part) << " in " << UTF8Encode(shown.Error);
+    }
+    EXPECT_EQ(shown.Error.find_first_of(u"\r\n"), WideString::npos) << "one line";
+    EXPECT_EQ(LoggedRequests().size(), logged + (r.reachesService ? 1 : 0));
   });
 }
 
@@ -190,7 +255,7 @@ TEST(TranslationRoad, ATranslateWhileARequestIsPendingDoesNothing) {
   EXPECT_TRUE(road.session.Pending());
   TTranslateMessage outcome{};
   ASSERT_TRUE(road.recorder->Wait(outcome));
-  EXPECT_EQ(ExtractTranslation(DecodeReply(road.session.TakeReply())).Translation, u"slow");
+  EXPECT_EQ(ShownOutcome(outcome, road.session.TakeReply()).Translation, u"slow");
   EXPECT_FALSE(road.session.Pending());
   EXPECT_TRUE(road.session.BeginRequest());
 }

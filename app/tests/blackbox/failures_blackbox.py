@@ -1,0 +1,94 @@
+#!/usr/bin/env python3
+"""The real program under Wine when a translation fails, as a user meets it: the result pane says what
+failed in one line and the window stays usable. The service answers with an error status (500, 429), with
+something that is no reply (the one case shown as a parse failure) or with the status the program maps to
+its own text (403); the service cannot be reached (nothing listens at its port, or the proxy's port is
+wrong); its certificate has expired or comes from an authority nobody trusts. Each of the last three
+starts the program again with the stand-in's port of that case as its service. Screenshots of each line go
+to the output folder.
+
+  failures_blackbox.py <program folder> <driver.exe> <wine-run.sh> <output folder>
+"""
+import sys
+import time
+
+sys.dont_write_bytecode = True  # nothing written beside the sources
+from program_session import WM_CLOSE, ProgramSession  # noqa: E402
+
+SETTINGS = "[General]\nFromLang=auto\nToLang=de\nDisplayLanguageCode=en\n"
+REFUSED = "Socket Error # 10061 Connection refused."
+
+
+def main(program_dir, driver, wine_run, out):
+    session = ProgramSession(program_dir, driver, wine_run, out, SETTINGS)
+    check, drive, click, wait = session.check, session.drive, session.click, session.wait
+
+    def result_line():
+        return drive("pane-text", "TRichPane", 0)
+
+    def translate(text):
+        """Translates `text` (pasted with the source pane's Paste button): the line the result pane shows
+        once Translate is enabled again, or None."""
+        drive("clipboard-set", text)
+        click(drive("parent-point", "TUniComboBox.UnicodeClass", 0, 160, 137, 20))
+        if not wait(lambda: drive("pane-text", "TRichPaneEdit", 0) == text, 10):
+            check(False, "the source pane holds %r" % text)
+            return None
+        click(drive("point", "TUniBitBtn.UnicodeClass", "Translate", 65, 12))
+        time.sleep(0.5)
+        idle = lambda: drive("enabled", "TUniBitBtn.UnicodeClass", "Translate").strip() == "1"
+        if not check(wait(idle, 40), "Translate is enabled again after %r" % text):
+            return None
+        return result_line()
+
+    def expect(name, text, wanted, whole=True):
+        line = translate(text)
+        shown = line is not None and (line == wanted if whole else all(w in line for w in wanted))
+        check(shown, "%s: the result pane shows %r" % (name, line))
+        check(line is not None and "\r" not in line and "\n" not in line, "%s: in one line" % name)
+        session.screenshot("failure-%s.png" % name)
+
+    def restart(port):
+        session.end()
+        session.env["ZELMO_TRANSLATOR_SERVICE_ORIGIN"] = session.origin(port)
+        session.start()
+
+    session.start()
+    try:
+        # The service answers, but not with a translation.
+        expect("http-500", "fail", "HTTP/1.1 500 Internal Server Error")
+        expect("http-429", "busy", "HTTP/1.1 429 Too Many Requests")
+        expect("no-reply", "garbage", "ERROR: Failed to parse translation results.")
+        expect("http-403", "refuse", "Translate Engine disabled, Please try again later.")
+        expect("translated", "Hello World", "Hallo Welt")
+
+        # A proxy port where nothing listens, from the settings file the window reads when it shows again.
+        with open(session.ini, "a", newline="\r\n") as f:
+            f.write("[Connection]\nNoProxy=0\nAddress=127.0.0.1\nPort=%s\n" % session.ports["closed"])
+        drive("post", WM_CLOSE, 0)
+        check(wait(lambda: drive("visible").strip() == "0", 10), "the close box hid the window")
+        drive("tray-click")
+        check(wait(lambda: drive("visible").strip() == "1", 10), "a tray click showed the window")
+        time.sleep(0.5)
+        expect("wrong-proxy-port", "Hello World", REFUSED)
+        with open(session.ini, "w", newline="\r\n") as f:
+            f.write(SETTINGS)
+
+        # The service cannot be reached, or its certificate is refused.
+        restart("closed")
+        expect("server-down", "Hello World", REFUSED)
+        restart("expired")
+        expect("expired-certificate", "Hello World", ["certificate verify failed", "certificate has expired"],
+               whole=False)
+        restart("untrusted")
+        expect("untrusted-authority", "Hello World", ["certificate verify failed", "issuer"], whole=False)
+        # Usable still: the pane and the button answer after the failure.
+        expect("after-failures", "Hello World", ["certificate verify failed"], whole=False)
+        check(session.end(), "the program ended with the session")
+    finally:
+        session.stop()
+    return session.summary()
+
+
+if __name__ == "__main__":
+    sys.exit(main(*sys.argv[1:5]))
