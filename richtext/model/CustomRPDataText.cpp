@@ -1,5 +1,5 @@
 // Plain-text load and save of a document: 8-bit text in the styles' code pages, or UTF-16LE with its
-// byte-order mark, which loading recognises as well as the UTF-8 one.
+// byte-order mark; loading also reads UTF-8, with or without its mark.
 #include <algorithm>
 
 #include "richtext/model/CustomRPData.h"
@@ -9,6 +9,7 @@
 #include "toolkit/rtl/FileStream.h"
 #include "toolkit/rtl/FileUtils.h"
 #include "toolkit/rtl/Owned.h"
+#include "toolkit/rtl/Utf8Detection.h"
 
 namespace tk {
 
@@ -41,19 +42,17 @@ bool TCustomRPData::LoadTextFromStream(TStream* stream, Longint styleNo, Longint
   const auto starts = [&](std::string_view bom) {
     return std::string_view(text).substr(0, bom.size()) == bom;
   };
-  if (starts("\xFF\xFE")) {
-    // What SaveText writes in Unicode mode. An odd last byte is not a character: it is dropped.
-    WideString w = RawUnicodeToWide(std::string_view(text).substr(2, (text.size() - 2) & ~size_t{1}));
+  const auto addWide = [&](WideString w) {
     std::replace(w.begin(), w.end(), u'\0', u'?');
     return AddLines(std::u16string_view(w), styleNo, paraNo, paraNo, asSingleParagraph, TLineForm::Wide,
                     TRPTag());
-  }
-  if (starts("\xEF\xBB\xBF")) {
-    WideString w = platform::UTF8Decode(std::string_view(text).substr(3));
-    std::replace(w.begin(), w.end(), u'\0', u'?');
-    return AddLines(std::u16string_view(w), styleNo, paraNo, paraNo, asSingleParagraph, TLineForm::Wide,
-                    TRPTag());
-  }
+  };
+  // What SaveText writes in Unicode mode. An odd last byte is not a character: it is dropped.
+  if (starts("\xFF\xFE"))
+    return addWide(RawUnicodeToWide(std::string_view(text).substr(2, (text.size() - 2) & ~size_t{1})));
+  if (starts("\xEF\xBB\xBF")) return addWide(platform::UTF8Decode(std::string_view(text).substr(3)));
+  // Today's editors write UTF-8 without a mark; the same text in the ANSI code page is not UTF-8.
+  if (IsUtf8Text(text)) return addWide(platform::UTF8Decode(text));
   ReplaceNulChars(text);
   return AddTextLines(text, styleNo, paraNo, paraNo, asSingleParagraph, true, TRPTag());
 }
