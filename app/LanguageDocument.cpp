@@ -43,6 +43,7 @@ constexpr TUiStringField kUiStringFields[] = {
     {"Port", &TUiStrings::Port},
     {"Username", &TUiStrings::Username},
     {"Password", &TUiStrings::Password},
+    {"InvalidPort", &TUiStrings::InvalidPort},
 };
 
 // An empty document that reads the way the program reads its resource.

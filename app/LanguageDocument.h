@@ -12,11 +12,12 @@ namespace tk {
 class TStream;
 class TXmlDocument;
 
-// The interface texts that are not window captions: the Options dialog's texts and the wait text.
+// The interface texts that are not window captions: the Options dialog's texts, the wait text and the
+// message about a proxy port that is not one.
 struct TUiStrings {
   WideString Pleasewait, Options, Preferences, AutoRun, Minimize, AutoPaste, AutoCopy, InterfaceLanguage,
       SelectLanguage, FontSize, Default, Connection, ProxySettings, NoProxy, ManuallyProxy, Address, Port,
-      Username, Password;
+      Username, Password, InvalidPort;
 };
 extern TUiStrings UiStrings;
 

@@ -65,6 +65,7 @@ ENGLISH_TEXTS = [
     ("ProxySettings", "Proxy Settings"), ("NoProxy", "No Proxy(direct connection)"),
     ("ManuallyProxy", "Manually enter proxy settings"), ("Address", "IP address:"), ("Port", "Port:"),
     ("Username", "User name:"), ("Password", "Password:"),
+    ("InvalidPort", "The proxy port must be a number from 1 to 65535."),
 ]
 
 GERMAN_NAMES = {

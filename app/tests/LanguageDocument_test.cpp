@@ -38,7 +38,7 @@ TEST_F(LanguageDocumentTest, EveryInterfaceLanguageHasAWholeBlock) {
     std::set<AnsiString> codes;
     for (const TLanguageEntry& e : block.Languages) codes.insert(e.Code);
     EXPECT_EQ(codes.size(), 73u);  // "auto" and the 72 translation languages
-    EXPECT_EQ(block.Texts.size(), 28u);
+    EXPECT_EQ(block.Texts.size(), 29u);
   }
 }
 

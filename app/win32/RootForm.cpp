@@ -55,7 +55,7 @@ void TfrmRoot::FixPanelBackgrounds() {
   }
 }
 
-int ShowMessageBox(const AnsiString& text, TMessageBoxKind kind) {
+int ShowMessageBox(const WideString& text, TMessageBoxKind kind) {
   UINT flags = MB_OK;
   switch (kind) {
     case TMessageBoxKind::Warning:
@@ -71,7 +71,7 @@ int ShowMessageBox(const AnsiString& text, TMessageBoxKind kind) {
       flags = MB_ICONQUESTION | MB_OKCANCEL;
       break;
   }
-  return Application->MessageBox(text, Application->Title(), flags);
+  return Application->MessageBox(text, Application->WideTitle(), flags);
 }
 
 }  // namespace tk
