@@ -4,6 +4,7 @@ block per interface language with the names of the translation languages and the
 the list of interface languages. The XML library's tests read the same document (xml/tests/data/lang.xml,
 written by this script). Usage: make_language_document.py OUTPUT"""
 import sys
+import unicodedata
 from xml.sax.saxutils import escape
 
 # Interface languages in document order: code, English name, name in itself.
@@ -122,6 +123,14 @@ OWN_TEXTS = {
 }
 
 
+def collation_key(name):
+    """The order in which a Windows user's lists show names, as the system's locale comparison sorts
+    them: the letters first, without accents and case (so "Dänisch" sorts before "Deutsch", where code
+    points put every accented letter after "z"), hyphens and apostrophes ignored; then accents, then case."""
+    base = "".join(c for c in unicodedata.normalize("NFD", name) if not unicodedata.combining(c))
+    return base.casefold().replace("-", "").replace("'", ""), name.casefold(), name
+
+
 def text(value):
     """Element text as the document stores it: apostrophes written as the entity."""
     return escape(value).replace("'", "&apos;")
@@ -138,7 +147,7 @@ def block(code, own_name):
         lines.append(item("auto", names["auto"]))
         # The German block lists its most asked-for language twice: first, and again in its place.
         lines.append(item("en", names["en"]))
-        for lang, _ in sorted(TRANSLATION, key=lambda t: names[t[0]]):
+        for lang, _ in sorted(TRANSLATION, key=lambda t: collation_key(names[t[0]])):
             lines.append(item(lang, names[lang]))
     else:
         own = OWN_TEXTS.get(code, {})
