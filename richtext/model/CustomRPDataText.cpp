@@ -4,12 +4,10 @@
 
 #include "richtext/model/CustomRPData.h"
 #include "richtext/model/UnicodeText.h"
-#include "toolkit/platform/Utf8.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/FileStream.h"
 #include "toolkit/rtl/FileUtils.h"
 #include "toolkit/rtl/Owned.h"
-#include "toolkit/rtl/Utf8Detection.h"
 
 namespace tk {
 
@@ -39,20 +37,11 @@ bool TCustomRPData::LoadTextFromStream(TStream* stream, Longint styleNo, Longint
   if (remaining > Int64{0x7FFFFFFF}) return false;
   AnsiString text(static_cast<size_t>(remaining), '\0');
   stream->ReadBuffer(text.data(), static_cast<Longint>(remaining));
-  const auto starts = [&](std::string_view bom) {
-    return std::string_view(text).substr(0, bom.size()) == bom;
-  };
-  const auto addWide = [&](WideString w) {
-    std::replace(w.begin(), w.end(), u'\0', u'?');
-    return AddLines(std::u16string_view(w), styleNo, paraNo, paraNo, asSingleParagraph, TLineForm::Wide,
+  if (std::optional<WideString> w = UnicodeFileText(text)) {
+    std::replace(w->begin(), w->end(), u'\0', u'?');
+    return AddLines(std::u16string_view(*w), styleNo, paraNo, paraNo, asSingleParagraph, TLineForm::Wide,
                     TRPTag());
-  };
-  // What SaveText writes in Unicode mode. An odd last byte is not a character: it is dropped.
-  if (starts("\xFF\xFE"))
-    return addWide(RawUnicodeToWide(std::string_view(text).substr(2, (text.size() - 2) & ~size_t{1})));
-  if (starts("\xEF\xBB\xBF")) return addWide(platform::UTF8Decode(std::string_view(text).substr(3)));
-  // Today's editors write UTF-8 without a mark; the same text in the ANSI code page is not UTF-8.
-  if (IsUtf8Text(text)) return addWide(platform::UTF8Decode(text));
+  }
   ReplaceNulChars(text);
   return AddTextLines(text, styleNo, paraNo, paraNo, asSingleParagraph, true, TRPTag());
 }
