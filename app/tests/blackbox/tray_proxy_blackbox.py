@@ -7,7 +7,7 @@
   next reach its source pane, without a click.
 - Options refuses OK while the port is no number from 1 to 65535, saying so, and stays open; a good port
   closes it. Default, and No Proxy, leave no proxy password in the settings file.
-- The result pane shows Chinese, Japanese, Arabic and emoji text in a screenshot for a person to look at.
+- The result pane holds Chinese, Japanese, Arabic and emoji text, in a screenshot for a person to look at.
 
   tray_proxy_blackbox.py <program folder> <driver.exe> <wine-run.sh> <output folder>
 """
@@ -102,7 +102,8 @@ def main(program_dir, driver, wine_run, out):
         drive("clipboard-set", "\r\n".join(SCRIPTS))
         click(drive("parent-point", "TUniComboBox.UnicodeClass", 1, 160, 107, 20))
         shown = lambda: drive("pane-text", "TRichPane", 0)
-        check(wait(lambda: shown() == "\r\n".join(SCRIPTS), 10), "the result pane holds every script: %r" % shown())
+        # The pane answers its text with CR between paragraphs, as a rich edit control does.
+        check(wait(lambda: shown() == "\r".join(SCRIPTS), 10), "the result pane holds every script: %r" % shown())
         time.sleep(0.5)
         session.screenshot("result-pane-scripts.png")
 
@@ -122,7 +123,7 @@ def main(program_dir, driver, wine_run, out):
 
         # Options: OK refused while the port is "abc", with the message; a good port closes it.
         if open_connection_page("abc"):
-            check(in_options("text", EDIT, PORT) == "abc", "Options shows the stored port")
+            check(in_options("pane-text", EDIT, PORT) == "abc", "Options shows the stored port")
             press_ok()
             if check(box_shown(10), "OK with port abc said why it stays open"):
                 text = answer_box("options")

@@ -92,7 +92,7 @@ TEST(PlainText, LoadTable) {
 // One text as editors write it, opened into a pane (Unicode text style 0, one paragraph): today's UTF-8
 // without a mark, UTF-8 and UTF-16 with theirs, and the old ANSI file of a 1252 system. Each row says
 // what the pane holds under the ANSI code page the test runs under; the 1252 file's bytes stand for other
-// letters elsewhere.
+// letters elsewhere (under 932, "\xFC\xDF" is no character and "\xF6l" one of the user-defined ones).
 TEST(PlainText, OneTextInEveryEncodingOpensAlike) {
   const WideString text = u"Gr\u00FC\u00DFe aus K\u00F6ln\r\nZeile 2";
   const WideString greeting = u"Gr\u00FC\u00DFe aus K\u00F6ln";
@@ -108,7 +108,7 @@ TEST(PlainText, OneTextInEveryEncodingOpensAlike) {
       {"code page 1252",
        "Gr\xFC\xDF"
        "e aus K\xF6ln\r\nZeile 2",
-       {greeting, u"Gr\u044C\u042Fe aus K\u0446ln", u"Gr\u30FBe aus K\uE6A0ln"}},
+       {greeting, u"Gr\u044C\u042Fe aus K\u0446ln", u"Gr\u30FBe aus K\uE494n"}},
   };
   testsupport::TempFolder folder;
   testsupport::ForEachRow(rows, [&](const Row& r) {
