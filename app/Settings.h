@@ -1,6 +1,8 @@
 // The program's settings: one record, filled from the INI file beside the executable.
 #pragma once
 
+#include <string_view>
+
 #include "toolkit/base/Types.h"
 
 namespace tk {
@@ -16,7 +18,7 @@ struct TParams {
   Longint FontSize = 0;            // of the panes' text style 0
   Byte NoProxy = 0;
   AnsiString Address;
-  AnsiString Port;  // as text: it is checked only when applied to the HTTP client
+  AnsiString Port;  // as the user typed it: IsValidProxyPort tells whether it names a port
   AnsiString UserName;
   AnsiString Password;
 };
@@ -26,5 +28,8 @@ extern TParams AppParams;
 extern AnsiString IniPath;
 inline constexpr char kIniFileName[] = "ZelmoTranslatorPro.ini";
 inline constexpr Longint kDefaultFontSize = 14;
+
+// Whether `port` is a proxy port: decimal digits alone, of a number from 1 to 65535.
+bool IsValidProxyPort(std::string_view port);
 
 }  // namespace tk

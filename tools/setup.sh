@@ -16,7 +16,7 @@ PACKAGES=(
   wine wine64 xvfb xauth x11-utils imagemagick xdotool
   cmake ninja-build ccache googletest g++ clang clang-format libclang-rt-14-dev
   dpkg-dev perl make locales python3 rapidjson-dev openssl curl
-  fonts-liberation fonts-wqy-microhei fonts-wine libxml2-dev nginx-light tinyproxy zlib1g-dev pngcheck
+  fonts-liberation fonts-wqy-microhei fonts-dejavu-core fonts-wine libxml2-dev nginx-light tinyproxy zlib1g-dev pngcheck
   libpng-dev libgif-dev libjpeg62-turbo-dev libpugixml-dev unrtf microsocks dante-server
   libreoffice-writer-nogui libxml2-utils tidy cups printer-driver-cups-pdf poppler-utils squid winbind
   python3-babel

@@ -21,8 +21,14 @@ reg 'HKCU\Software\Wine' /v Version /d win10
 reg 'HKCU\Software\Microsoft\Windows\CurrentVersion\ThemeManager' /v ThemeActive /d 0
 reg 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96
 reg 'HKCU\Control Panel\Desktop' /v FontSmoothing /d 0
-# Tahoma falls back to a CJK font for Chinese and Japanese text, as Windows links its CJK fonts.
-reg 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v Tahoma /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei'
+# Fonts fall back for the scripts they lack, as Windows links its fonts: to a CJK font for Chinese and
+# Japanese, then to DejaVu Sans for Arabic and emoji (Windows' own Tahoma and Arial hold Arabic). Arial is
+# Liberation Sans here, and Wine looks links up by the family it found: a link named Arial would make
+# Arial its first linked font instead.
+links='wqy-microhei.ttc,WenQuanYi Micro Hei\0DejaVuSans.ttf,DejaVu Sans'
+for family in Tahoma 'Liberation Sans'; do
+  reg 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v "$family" /t REG_MULTI_SZ /d "$links"
+done
 reg 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /d N
 # The test display runs no window manager: unmanaged windows hide at once instead of waiting for one.
 reg 'HKCU\Software\Wine\X11 Driver' /v Managed /d N

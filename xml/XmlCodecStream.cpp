@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "toolkit/rtl/Exceptions.h"
+#include "toolkit/rtl/Utf8Detection.h"
 #include "xml/XmlStreamErrors.h"
 #include "xml/XmlUtf8Groups.h"
 
@@ -262,37 +263,9 @@ bool TXmlCodecStream::RestIsUtf8() {
   if (mode_ != mdReading) return false;
   const Int64 saved = stream_->Position();
   stream_->Seek(LogicalPosition(), soBeginning);
-  std::vector<Byte> block(kRawSize + 4);
-  size_t carried = 0;  // the start of a character cut by the block's end, moved to the front
-  bool valid = true, wide = false;
-  for (;;) {
-    const Longint n = stream_->Read(block.data() + carried, static_cast<Longint>(kRawSize));
-    const size_t count = carried + static_cast<size_t>(std::max<Longint>(n, 0));
-    const bool last = n <= 0;
-    size_t i = 0;
-    while (i < count) {
-      if (block[i] < 0x80) {
-        ++i;
-        continue;
-      }
-      const size_t length = xmlutf8::WellFormedLengthAt(block.data() + i, count - i);
-      if (length == 0) {
-        // Possibly a character the block's end cut: only the last block has none.
-        if (last || count - i >= 4) valid = false;
-        break;
-      }
-      wide = true;
-      i += length;
-    }
-    if (!valid || last) {
-      valid = valid && i == count;
-      break;
-    }
-    carried = count - i;
-    std::memmove(block.data(), block.data() + i, carried);
-  }
+  const bool utf8 = StreamIsUtf8Text(stream_);
   stream_->Seek(saved, soBeginning);
-  return valid && wide;
+  return utf8;
 }
 
 void TXmlCodecStream::RestartAt(Int64 position) {

@@ -35,30 +35,4 @@ inline size_t LastGroupStart(const Byte* data, size_t end) {
   return end - 1;
 }
 
-// The length of the well-formed UTF-8 character at p[0] of the `count` bytes there (no overlong form, no
-// surrogate, nothing above U+10FFFF); 0 when the bytes are not one, or when the character runs past them.
-inline size_t WellFormedLengthAt(const Byte* p, size_t count) {
-  const Byte b = p[0];
-  if (b < 0x80) return 1;
-  size_t n;
-  Byte low = 0x80, high = 0xBF;  // the range of the second byte
-  if (b >= 0xC2 && b <= 0xDF) {
-    n = 2;
-  } else if (b >= 0xE0 && b <= 0xEF) {
-    n = 3;
-    if (b == 0xE0) low = 0xA0;
-    if (b == 0xED) high = 0x9F;
-  } else if (b >= 0xF0 && b <= 0xF4) {
-    n = 4;
-    if (b == 0xF0) low = 0x90;
-    if (b == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (count < n || p[1] < low || p[1] > high) return 0;
-  for (size_t i = 2; i < n; ++i)
-    if (!IsContinuation(p[i])) return 0;
-  return n;
-}
-
 }  // namespace tk::xmlutf8

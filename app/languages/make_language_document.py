@@ -12,6 +12,7 @@ Where a block's content comes from (each module says how it was made):
     extract_stock_words.py), interface_texts.py for all the other texts."""
 import os
 import sys
+import unicodedata
 from xml.sax.saxutils import escape
 
 sys.dont_write_bytecode = True  # nothing written beside the sources
@@ -47,6 +48,14 @@ def interface_texts(code):
     return detect, texts
 
 
+def collation_key(name):
+    """The order in which a Windows user's lists show names, as the system's locale comparison sorts
+    them: the letters first, without accents and case (so "Dänisch" sorts before "Deutsch", where code
+    points put every accented letter after "z"), hyphens and apostrophes ignored; then accents, then case."""
+    base = "".join(c for c in unicodedata.normalize("NFD", name) if not unicodedata.combining(c))
+    return base.casefold().replace("-", "").replace("'", ""), name.casefold(), name
+
+
 def text(value):
     """Element text as the document stores it: apostrophes written as the entity."""
     return escape(value).replace("'", "&apos;")
@@ -63,7 +72,7 @@ def block(code):
     languages = [lang for lang, _ in TRANSLATION]
     if code == "de":
         # The German block lists its most asked-for language twice: first, and again in its place.
-        languages = ["en"] + sorted(languages, key=lambda lang: names[lang])
+        languages = ["en"] + sorted(languages, key=lambda lang: collation_key(names[lang]))
     lines += [item(lang, names[lang]) for lang in languages]
     lines += [item(key, texts[key]) for key in ENGLISH]
     lines.append("  </language>")

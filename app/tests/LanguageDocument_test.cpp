@@ -7,6 +7,8 @@
 
 #include "tests/support/Table.h"
 #include "toolkit/rtl/FileStream.h"
+#include "toolkit/rtl/WideConvert.h"
+#include "toolkit/rtl/WideStrings.h"
 #include "xml/XmlDocument.h"
 
 namespace tk {
@@ -91,6 +93,24 @@ TEST_F(LanguageDocumentTest, TheGermanBlockListsADuplicatedCode) {
   EXPECT_EQ(english, 2);
   EXPECT_EQ(block.Texts[2].Id, "Trans");
   EXPECT_EQ(block.Texts[2].Text, u"Übersetzen");
+}
+
+TEST_F(LanguageDocumentTest, TheGermanListSortsAsAGermanReaderExpects) {
+  // Behind "auto" and the English entry listed first, the names in the user locale's order, where
+  // "Dänisch" comes before "Deutsch" (a sort by code points puts "ä" after every plain letter).
+  const TLanguageBlock block = ReadLanguageBlock(*document_, "de");
+  ASSERT_GT(block.Languages.size(), 3u);
+  for (size_t i = 3; i < block.Languages.size(); ++i) {
+    EXPECT_LE(WideCompareText(block.Languages[i - 1].Name, block.Languages[i].Name), 0)
+        << "\"" << UTF8Encode(block.Languages[i - 1].Name) << "\" before \""
+        << UTF8Encode(block.Languages[i].Name) << "\"";
+  }
+  const auto at = [&](std::u16string_view name) {
+    for (size_t i = 0; i < block.Languages.size(); ++i)
+      if (block.Languages[i].Name == name) return i;
+    return size_t{0};
+  };
+  EXPECT_LT(at(u"Dänisch"), at(u"Deutsch"));
 }
 
 TEST_F(LanguageDocumentTest, EntitiesAreDecoded) {

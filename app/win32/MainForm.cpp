@@ -58,7 +58,8 @@ TK_METHODS(TfrmMain, TK_METHOD(TrayIcon1Startup), TK_METHOD(FormCreate), TK_METH
 TK_MESSAGES(TfrmMain, TK_MESSAGE(WM_TRANSLATE_DONE, WMTranslateDone),
             TK_MESSAGE(WM_TRANSLATE_FAILED, WMTranslateFailed),
             TK_MESSAGE(WM_QUERYENDSESSION, WMQueryEndSession), TK_MESSAGE(WM_ENDSESSION, WMEndSession),
-            TK_MESSAGE(WM_SYSCOMMAND, WMSysCommand), TK_MESSAGE(WM_STARTUP_FAILED, WMStartupFailed))
+            TK_MESSAGE(WM_SYSCOMMAND, WMSysCommand), TK_MESSAGE(WM_STARTUP_FAILED, WMStartupFailed),
+            TK_MESSAGE(WM_INVALID_PROXY_PORT, WMInvalidProxyPort))
 
 namespace {
 constexpr char kGeneral[] = "General";
@@ -84,8 +85,8 @@ void TfrmMain::TrayIcon1Startup(TObject*, bool& showMainForm) {
   BindFields(this);
   AppParams.Minimize = ReadIniBool(ProgramFolder() + kIniFileName, kGeneral, "Minimize") ? 1 : 0;
   if (AppParams.Minimize) {
-    // A failure here (a proxy port that is not a number) would end the program before it ran: it is
-    // reported once the message loop runs, and the hidden start goes on.
+    // A failure here would end the program before it ran: it is reported once the message loop runs, and
+    // the hidden start goes on.
     try {
       FormCreate(this);
       LoadSettings();
@@ -178,7 +179,23 @@ void TfrmMain::LoadSettings() {
   E2->Reformat();
 }
 
-void TfrmMain::ApplyProxySettings() { FSession->ApplyProxySettings(AppParams); }
+void TfrmMain::ApplyProxySettings() {
+  if (AppParams.NoProxy || IsValidProxyPort(AppParams.Port)) {
+    FSession->ApplyProxySettings(AppParams);
+    return;
+  }
+  // AppParams keeps the port, so that Options shows the user what to mend.
+  TParams direct = AppParams;
+  direct.NoProxy = 1;
+  FSession->ApplyProxySettings(direct);
+  if (FInvalidPortTold) return;
+  FInvalidPortTold = true;
+  PostMessageW(Handle(), WM_INVALID_PROXY_PORT, 0, 0);
+}
+
+void TfrmMain::WMInvalidProxyPort(TMessage&) {
+  ShowMessageBox(UiStrings.InvalidPort, TMessageBoxKind::Warning);
+}
 
 void TfrmMain::ApplyInterfaceLanguage() {
   // The defaults wait for the lists, since the target language's is one of their codes; an empty

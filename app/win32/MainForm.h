@@ -38,6 +38,9 @@ enum class TTranslateMessage;
 // Posted to itself when the hidden start failed while the window was being read: the failure is reported
 // through the application's exception handler once the message loop runs.
 inline constexpr UINT WM_STARTUP_FAILED = WM_APP + 1;
+// Posted to itself when the stored proxy port is no port: the message is shown once the loop runs, over
+// the window when it shows.
+inline constexpr UINT WM_INVALID_PROXY_PORT = WM_APP + 2;
 
 // How a Paste reached the source pane: from its button, or from the automatic paste on activation.
 enum class TPasteSource { Button, Automatic };
@@ -67,6 +70,8 @@ class TfrmMain : public TfrmRoot {
   // Sends the source pane's text from the selected source language to the selected target language.
   // Nothing happens while a request is pending or when the source pane holds no text.
   void StartTranslation();
+  // The proxy of AppParams for the next requests. A stored port that is no port (the settings file edited
+  // by hand, or written before Options checked it) means no proxy, and the user is told once per run.
   void ApplyProxySettings();
 
   // ---- settings and interface language
@@ -177,6 +182,7 @@ class TfrmMain : public TfrmRoot {
   void WMEndSession(TMessage& message);
   void WMSysCommand(TMessage& message);
   void WMStartupFailed(TMessage& message);
+  void WMInvalidProxyPort(TMessage& message);
 
  private:
   // Both handlers of the worker's outcome: the reply shown, the window idle again, AutoCopy after a
@@ -186,6 +192,7 @@ class TfrmMain : public TfrmRoot {
 
   std::unique_ptr<TTranslationSession> FSession;
   std::exception_ptr FStartupFailure;
+  bool FInvalidPortTold = false;
 };
 
 // The application's main window, made by the program's entry.

@@ -127,12 +127,21 @@ void TfrmOptions::btnDefaultClick(TObject*) {
 
 void TfrmOptions::FormClose(TObject*, TCloseAction& action) {
   if (rbManuallyProxy->Checked()) {
+    const auto stayOn = [&](TEdit* edit) {
+      action = caNone;
+      PageControl1->SetActivePage(tsConnection);
+      edit->SetFocus();
+    };
     // Blanks alone count as a value.
     for (TEdit* required : {edtAddress, edtPort}) {
       if (!required->Text().empty()) continue;
-      action = caNone;
-      PageControl1->SetActivePage(tsConnection);
-      required->SetFocus();
+      stayOn(required);
+      return;
+    }
+    // A port that is no port would leave every translation without the proxy the user set.
+    if (!IsValidProxyPort(edtPort->AnsiText())) {
+      ShowMessageBox(UiStrings.InvalidPort, TMessageBoxKind::Warning);
+      stayOn(edtPort);
       return;
     }
   }
@@ -153,7 +162,9 @@ void TfrmOptions::SaveSettings() {
   WriteIniString(IniPath, kConnection, "Address", edtAddress->AnsiText());
   WriteIniString(IniPath, kConnection, "Port", edtPort->AnsiText());
   WriteIniString(IniPath, kConnection, "UserName", edtUserName->AnsiText());
-  WriteIniString(IniPath, kConnection, "Password", edtPassword->AnsiText());
+  // Without a proxy its password has no use: it is not kept in plain text.
+  WriteIniString(IniPath, kConnection, "Password",
+                 rbNoProxy->Checked() ? AnsiString() : edtPassword->AnsiText());
 }
 
 void ShowOptionsDialog(const std::function<void()>& afterClose) {

@@ -30,8 +30,8 @@ class TfrmOptions : public TfrmRoot {
 
   void FormCreate(TObject* sender);
   void FormShow(TObject* sender);
-  // A manual proxy without address or port keeps the dialog open on the Connection page; every other
-  // close saves the settings.
+  // A manual proxy without address, or without a port from 1 to 65535 (said in a message), keeps the
+  // dialog open on the Connection page; every other close saves the settings.
   void FormClose(TObject* sender, TCloseAction& action);
   void rbNoProxyClick(TObject* sender);
   void tbFontChange(TObject* sender);
@@ -45,7 +45,8 @@ class TfrmOptions : public TfrmRoot {
   void ApplyInterfaceTexts();
   // The controls take the settings of AppParams.
   void ShowSettings();
-  // The controls' state into the settings file; AppParams stays as it is (the main window reloads it).
+  // The controls' state into the settings file, without the proxy password when there is no proxy;
+  // AppParams stays as it is (the main window reloads it).
   void SaveSettings();
 
   TUniPageControl* PageControl1 = nullptr;

@@ -27,7 +27,8 @@ enum class TMessageBoxKind {
 };
 
 // The application's message box with its title as caption; returns the id of the button that closed it.
-// A kind outside the four shows a plain box with OK.
+// A kind outside the four shows a plain box with OK. The text is wide: interface texts come in every
+// script, whatever the ANSI code page.
 int ShowMessageBox(const WideString& text, TMessageBoxKind kind);
 
 }  // namespace tk

@@ -8,8 +8,8 @@ namespace tk {
 
 inline constexpr char kSingleInstanceMutexName[] = "OneCopyMutex_ZelmoTranslatorPro";
 inline constexpr char kAlreadyRunningText[] = "The program has been running.";
-inline constexpr char kMissingCoreFilesText[] =
-    "Unable to load the core files. Please re-install Zelmo Translator Pro.";
+inline constexpr char16_t kMissingCoreFilesText[] =
+    u"Unable to load the core files. Please re-install Zelmo Translator Pro.";
 
 // Creates the named mutex (not owned), which the process keeps until it ends; false when another process
 // had created it already. The first instance is not contacted.

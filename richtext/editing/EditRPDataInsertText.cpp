@@ -272,6 +272,11 @@ bool TRPEditRPData::InsertTextFromStream(TStream* stream, bool oem, bool takeTag
     if (remaining > Int64{0x7FFFFFFF}) return false;
     AnsiString text(static_cast<size_t>(remaining), '\0');
     stream->ReadBuffer(text.data(), static_cast<Longint>(remaining));
+    if (std::optional<WideString> w = oem ? std::nullopt : UnicodeFileText(text)) {
+      std::replace(w->begin(), w->end(), u'\0', u'?');
+      InsertTextW(WideToRawUnicode(*w), takeTag, false);
+      return true;
+    }
     ReplaceNulChars(text);
     if (oem) {
       // Where the platform knows no OEM code page, the text stays as it is.

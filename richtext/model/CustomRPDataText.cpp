@@ -1,10 +1,9 @@
 // Plain-text load and save of a document: 8-bit text in the styles' code pages, or UTF-16LE with its
-// byte-order mark, which loading recognises as well as the UTF-8 one.
+// byte-order mark; loading also reads UTF-8, with or without its mark.
 #include <algorithm>
 
 #include "richtext/model/CustomRPData.h"
 #include "richtext/model/UnicodeText.h"
-#include "toolkit/platform/Utf8.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/FileStream.h"
 #include "toolkit/rtl/FileUtils.h"
@@ -38,20 +37,9 @@ bool TCustomRPData::LoadTextFromStream(TStream* stream, Longint styleNo, Longint
   if (remaining > Int64{0x7FFFFFFF}) return false;
   AnsiString text(static_cast<size_t>(remaining), '\0');
   stream->ReadBuffer(text.data(), static_cast<Longint>(remaining));
-  const auto starts = [&](std::string_view bom) {
-    return std::string_view(text).substr(0, bom.size()) == bom;
-  };
-  if (starts("\xFF\xFE")) {
-    // What SaveText writes in Unicode mode. An odd last byte is not a character: it is dropped.
-    WideString w = RawUnicodeToWide(std::string_view(text).substr(2, (text.size() - 2) & ~size_t{1}));
-    std::replace(w.begin(), w.end(), u'\0', u'?');
-    return AddLines(std::u16string_view(w), styleNo, paraNo, paraNo, asSingleParagraph, TLineForm::Wide,
-                    TRPTag());
-  }
-  if (starts("\xEF\xBB\xBF")) {
-    WideString w = platform::UTF8Decode(std::string_view(text).substr(3));
-    std::replace(w.begin(), w.end(), u'\0', u'?');
-    return AddLines(std::u16string_view(w), styleNo, paraNo, paraNo, asSingleParagraph, TLineForm::Wide,
+  if (std::optional<WideString> w = UnicodeFileText(text)) {
+    std::replace(w->begin(), w->end(), u'\0', u'?');
+    return AddLines(std::u16string_view(*w), styleNo, paraNo, paraNo, asSingleParagraph, TLineForm::Wide,
                     TRPTag());
   }
   ReplaceNulChars(text);

@@ -8,6 +8,7 @@
 #include "richtext/model/TextStyle.h"
 #include "toolkit/platform/TextServices.h"
 #include "toolkit/platform/Utf8.h"
+#include "toolkit/rtl/Utf8Detection.h"
 
 namespace tk {
 
@@ -205,6 +206,15 @@ WideString RawUnicodeToWide(std::string_view text) {
 }
 
 AnsiString WideToRawUnicode(std::u16string_view text) { return ToRaw(text); }
+
+std::optional<WideString> UnicodeFileText(std::string_view bytes) {
+  // What SaveText writes in Unicode mode.
+  if (bytes.substr(0, 2) == "\xFF\xFE") return FromRaw(bytes.substr(2, (bytes.size() - 2) & ~size_t{1}));
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return platform::UTF8Decode(bytes.substr(3));
+  // Today's editors write UTF-8 without a mark; the same text in an ANSI code page is not UTF-8.
+  if (IsUtf8Text(bytes)) return platform::UTF8Decode(bytes);
+  return std::nullopt;
+}
 
 void SkipUnicodeBOM(WideChar*& p, size_t& count) {
   if (count == 0) return;

@@ -3,6 +3,7 @@
 // charset tables, the byte-order mark, and the two HTML forms of raw Unicode.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "toolkit/base/Types.h"
@@ -50,6 +51,10 @@ bool CanConvertRawUnicodeToAnsi(std::string_view text, Cardinal codePage);
 UTF8String AnsiToUTF8(std::string_view text, Cardinal codePage);
 WideString RawUnicodeToWide(std::string_view text);
 AnsiString WideToRawUnicode(std::u16string_view text);
+// The text of a plain-text file's bytes when they are Unicode: UTF-16LE after its byte order mark (an odd
+// last byte dropped), UTF-8 after its mark, or UTF-8 without a mark (IsUtf8Text); none for 8-bit text in
+// a code page. NUL characters stay.
+std::optional<WideString> UnicodeFileText(std::string_view bytes);
 // Steps over a leading U+FEFF; a leading U+FFFE is stepped over and the rest byte-swapped in place.
 void SkipUnicodeBOM(WideChar*& p, size_t& count);
 // The first code unit equal to ch among count code units, nil when none.

@@ -50,6 +50,7 @@ TEST(AnsiStrings, CompareInUserLocale) {
       {
           {"accent sorts after the plain letter", "e", "\xE9", -1, -1},
           {"accent sorts before the next letter", "\xE9", "f", -1, -1},
+          {"an umlaut weighs as its letter first", "D\xE4nisch", "Deutsch", -1, -1},
           {"accent outweighs case", "\xC9", "e", 1, 1},
           {"ligature equals its letters", "\xE6", "ae", 0, 0},
           {"sharp s equals ss",

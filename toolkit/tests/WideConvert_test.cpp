@@ -229,6 +229,7 @@ TEST(WideStrings, CompareInUserLocale) {
       {"hyphen", u"zh-CN", u"zhCN", 1, 1},
       {"case only", u"abc", u"ABC", 0, -1},
       {"accent after the plain letter", u"e", u"\u00E9", -1, -1},
+      {"an umlaut weighs as its letter first", u"D\u00E4nisch", u"Deutsch", -1, -1},
       {"euro sign as in code page 1252", u"\u20AC", u"a", -1, -1},
       {"Cyrillic case", u"\u0436", u"\u0416", 0, -1},
       {"Cyrillic after Latin", u"z", u"\u0430", -1, -1},

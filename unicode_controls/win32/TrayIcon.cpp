@@ -589,7 +589,9 @@ void TTrayIcon::ShowMainForm() {
   Application->Restore();
   if (form->WindowState() == wsMinimized) form->SetWindowState(wsNormal);
   form->SetVisible(true);
-  SetForegroundWindow(Application->Handle());
+  // The form itself, not the hidden application window: only then is it active, with a caption that says
+  // so and a control that takes the keys typed next.
+  SetForegroundWindow(form->Handle());
 }
 
 void TTrayIcon::HideMainForm() {

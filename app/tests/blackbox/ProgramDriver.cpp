@@ -23,6 +23,9 @@
 //   ProgramDriver post <message> <wparam>       sends a message to the main window (16 = WM_CLOSE, 17 =
 //                                               WM_QUERYENDSESSION); prints its result
 //   ProgramDriver tray-click right              the same with the right button: the icon's menu opens
+//   ProgramDriver tray-click double             a double click, as the shell reports one
+//   ProgramDriver active                        the classes of the program's foreground window and of the
+//                                               window with its keyboard focus ("-" for none)
 //   ProgramDriver wait-window <class> <seconds> the handle of the program's visible window of that class
 //                                               (a dialog) once it shows, or exit code 1
 //   ProgramDriver wait-gone <class> <seconds>   exit code 0 once no visible window of that class is left
@@ -273,12 +276,24 @@ int main() {
     GetWindowThreadProcessId(main, &process);
     TUtility utility{process, {}};
     EnumWindows(CollectUtilityWindows, reinterpret_cast<LPARAM>(&utility));
-    const bool right = argc == 3 && std::strcmp(argv[2], "right") == 0;
-    for (HWND wnd : utility.windows) {
-      PostMessageW(wnd, kTrayCallback, 1, right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN);
-      PostMessageW(wnd, kTrayCallback, 1, right ? WM_RBUTTONUP : WM_LBUTTONUP);
-    }
+    const std::string how = argc == 3 ? argv[2] : "";
+    std::vector<LPARAM> mouse = {WM_LBUTTONDOWN, WM_LBUTTONUP};
+    if (how == "right") mouse = {WM_RBUTTONDOWN, WM_RBUTTONUP};
+    if (how == "double") mouse = {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP};
+    for (HWND wnd : utility.windows)
+      for (LPARAM m : mouse) PostMessageW(wnd, kTrayCallback, 1, m);
     return utility.windows.empty() ? Fail("no hidden window") : 0;
+  }
+  if (command == "active") {
+    // The program's thread tells which of its windows is active and which has the keys.
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(main, nullptr), &info))
+      return Fail("no thread information");
+    HWND foreground = GetForegroundWindow();
+    std::printf("%s %s\n", foreground ? Narrow(ClassOf(foreground)).c_str() : "-",
+                info.hwndFocus ? Narrow(ClassOf(info.hwndFocus)).c_str() : "-");
+    return 0;
   }
   if (command == "post" && argc == 4) {
     const LRESULT result =

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "app/Settings.h"
+#include "app/tests/win32/MessageBoxAnswer.h"
 #include "app/win32/AboutForm.h"
 #include "app/win32/LanguageLists.h"
 #include "app/win32/OptionsForm.h"
@@ -19,6 +20,7 @@
 #include "toolkit/graphics/Font.h"
 #include "toolkit/platform/Modules.h"
 #include "toolkit/rtl/Owned.h"
+#include "toolkit/rtl/WideConvert.h"
 #include "toolkit/tests/TempFolder.h"
 #include "unicode_controls/win32/IniHelpers.h"
 #include "unicode_controls/win32/UniComCtrls.h"
@@ -96,23 +98,6 @@ TEST(RootForm, OnlyPanelsWithAColourOfTheirOwnLoseTheParentBackground) {
   EXPECT_FALSE(coloured->ParentBackground());
 }
 
-// What the message box test saw of the box, and the button it presses there.
-int boxAnswer;
-bool sawIcon, sawCaption;
-
-// The box runs its own loop: a timer of this thread finds it and presses the button.
-void CALLBACK AnswerMessageBox(HWND, UINT, UINT_PTR id, DWORD) {
-  HWND box = FindWindowW(L"#32770", nullptr);
-  if (!box || GetWindowThreadProcessId(box, nullptr) != GetCurrentThreadId()) return;
-  KillTimer(nullptr, id);
-  sawCaption = WindowText(box) == u"Zelmo Translator Pro";
-  for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-    if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON && IsWindowVisible(child) &&
-        SendMessageW(child, STM_GETICON, 0, 0))
-      sawIcon = true;
-  PostMessageW(box, WM_COMMAND, boxAnswer, 0);
-}
-
 TEST(MessageBoxes, EachKindHasItsIconAndButtons) {
   struct Row {
     const char* name;
@@ -128,6 +113,7 @@ TEST(MessageBoxes, EachKindHasItsIconAndButtons) {
                       {"any other kind", 7, IDOK, false}};
   Application->SetTitle("Zelmo Translator Pro");
   testsupport::ForEachRow(rows, [](const Row& r) {
+<<<<<<< HEAD
     boxAnswer = r.press;
     sawIcon = sawCaption = false;
     const UINT_PTR timer = SetTimer(nullptr, 0, 50, AnswerMessageBox);
@@ -136,6 +122,15 @@ TEST(MessageBoxes, EachKindHasItsIconAndButtons) {
     KillTimer(nullptr, timer);
     EXPECT_TRUE(sawCaption);
     EXPECT_EQ(sawIcon, r.icon);
+=======
+    TMessageBoxAnswer answer(r.press);
+    EXPECT_EQ(ShowMessageBox(u"The program has been running.", static_cast<TMessageBoxKind>(r.kind)),
+              r.press);
+    ASSERT_EQ(answer.Boxes.size(), 1u);
+    EXPECT_EQ(answer.Boxes[0].Caption, u"Zelmo Translator Pro");
+    EXPECT_EQ(answer.Boxes[0].Text, u"The program has been running.");
+    EXPECT_EQ(answer.Boxes[0].Icon, r.icon);
+>>>>>>> h/appfaults
   });
 }
 
@@ -230,26 +225,35 @@ TEST_F(OptionsDialogTest, WithoutAnInterfaceLanguageSelectedTheStoredOneStays) {
   EXPECT_EQ(Key("Connection", "Password"), "secret") << "the keys after it were written too";
 }
 
-TEST_F(OptionsDialogTest, AManualProxyNeedsAddressAndPort) {
+TEST_F(OptionsDialogTest, AManualProxyNeedsAddressAndAPort) {
   struct Row {
     const char* name;
     const char16_t* address;
     const char16_t* port;
     bool closes;
     const char* focused;  // the edit that gets the focus when the dialog stays
+    bool message;         // the port's message was shown
   };
-  const Row rows[] = {{"no address", u"", u"8080", false, "edtAddress"},
-                      {"no port", u"proxy.example", u"", false, "edtPort"},
-                      {"blanks count as a value", u" ", u" ", true, ""}};
+  const Row rows[] = {{"no address", u"", u"8080", false, "edtAddress", false},
+                      {"no port", u"proxy.example", u"", false, "edtPort", false},
+                      {"blanks count as an address", u" ", u"8080", true, "", false},
+                      {"a port that is no number", u"proxy.example", u"abc", false, "edtPort", true},
+                      {"blanks are no port", u"proxy.example", u" ", false, "edtPort", true},
+                      {"port 0", u"proxy.example", u"0", false, "edtPort", true},
+                      {"a port beyond 65535", u"proxy.example", u"65536", false, "edtPort", true},
+                      {"a signed port", u"proxy.example", u"+80", false, "edtPort", true},
+                      {"the highest port", u"proxy.example", u"65535", true, "", false}};
   testsupport::ForEachRow(rows, [&](const Row& r) {
     DeleteFileA(IniPath.c_str());
     bool stayed = false;
     AnsiString focused;
     int steps = 0;
+    TMessageBoxAnswer answer;
     TWhileModal step([&] {
       TfrmOptions* d = ShownForm<TfrmOptions>();
       if (!d) return false;
       if (steps++ == 0) {
+        d->PageControl1->SetActivePage(d->tsGeneral);
         d->edtAddress->SetText(r.address);
         d->edtPort->SetText(r.port);
         PostMessageW(d->Handle(), WM_CLOSE, 0, 0);
@@ -266,6 +270,13 @@ TEST_F(OptionsDialogTest, AManualProxyNeedsAddressAndPort) {
     ShowOptionsDialog(nullptr);
     EXPECT_EQ(stayed, !r.closes);
     EXPECT_EQ(focused, r.focused);
+    ASSERT_EQ(answer.Boxes.size(), r.message ? 1u : 0u);
+    if (r.message) {
+      EXPECT_EQ(answer.Boxes[0].Text, u"The proxy port must be a number from 1 to 65535.");
+    }
+    if (r.closes) {
+      EXPECT_EQ(Key("Connection", "Port"), WideToAnsi(r.port));
+    }
   });
 }
 
@@ -287,6 +298,7 @@ TEST_F(OptionsDialogTest, DefaultRestoresTheUsualValuesAndKeepsTheRest) {
   EXPECT_EQ(Key("General", "AutoRun"), "1");
   EXPECT_EQ(Key("General", "Minimize"), "1");
   EXPECT_EQ(Key("Connection", "Address"), "proxy.example") << "the edits keep their texts";
+  EXPECT_EQ(Key("Connection", "Password"), "") << "but no proxy keeps no password";
 }
 
 TEST_F(OptionsDialogTest, TheSettingsShownAndTheControlsRules) {
@@ -317,6 +329,7 @@ TEST_F(OptionsDialogTest, TheSettingsShownAndTheControlsRules) {
   });
   EXPECT_EQ(Key("General", "FontSize"), "28");
   EXPECT_EQ(Key("Connection", "NoProxy"), "1");
+  EXPECT_EQ(Key("Connection", "Password"), "") << "No Proxy clears the stored password";
 }
 
 TEST_F(OptionsDialogTest, TheAutoRunBoxWritesTheRunValueAtOnce) {

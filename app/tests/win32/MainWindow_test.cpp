@@ -14,13 +14,17 @@
 #include "app/Settings.h"
 #include "app/TranslationRequest.h"
 #include "app/TranslationSession.h"
+#include "app/tests/win32/MessageBoxAnswer.h"
 #include "app/tests/win32/ProgramIni.h"
 #include "app/tests/win32/StandIn.h"
 #include "app/win32/LanguageLists.h"
 #include "app/win32/MainForm.h"
 #include "app/win32/SettingsFile.h"
+#include "net/http/HTTP.h"
+#include "net/http/ProxyConnectionInfo.h"
 #include "net/tls/SSLIOHandlerSocketOpenSSL.h"
 #include "richtext/editing/win32/RichPaneEdit.h"
+#include "richtext/formats/RTFImport.h"
 #include "richtext/layout/win32/PrintComponent.h"
 #include "richtext/layout/win32/RichPane.h"
 #include "richtext/model/RPStyle.h"
@@ -234,13 +238,15 @@ TEST_F(MainWindowTest, CloseHidesToTheTrayAndOpenBringsTheWindowBack) {
   EXPECT_FALSE(IsWindowVisible(window->Handle()));
   EXPECT_TRUE(window->TrayIcon1->IconVisible());
 
-  // The tray icon's click: shown again, the settings read again.
+  // The tray icon's click: shown again, the settings read again, active with the source pane focused.
   ini.Write("General", "FontSize", "22");
   window->TrayIcon1Click(window->TrayIcon1);
   controlstest::Pump(50);
   EXPECT_TRUE(window->Visible());
   EXPECT_TRUE(IsWindowVisible(window->Handle()));
   EXPECT_EQ(AppParams.FontSize, 22);
+  EXPECT_EQ(GetForegroundWindow(), window->Handle());
+  EXPECT_EQ(GetFocus(), window->E1->Handle());
 
   // Windows asks whether the session may end: yes, and the close that follows goes through; a cancelled
   // end puts the close box back to hiding.
@@ -255,29 +261,44 @@ TEST_F(MainWindowTest, CloseHidesToTheTrayAndOpenBringsTheWindowBack) {
   EXPECT_FALSE(canClose);
 }
 
-TEST_F(MainWindowTest, MinimizeStartsHiddenAndAPortThatIsNoNumberIsReportedOnceTheLoopRuns) {
-  ini.Write("General", "Minimize", "1");
-  ini.Write("Connection", "NoProxy", "0");
-  ini.Write("Connection", "Address", "127.0.0.1");
-  ini.Write("Connection", "Port", "eighty");
-  std::vector<AnsiString> reported;
-  struct TRecorder {
-    std::vector<AnsiString>* messages;
-    void Handle(TObject*, Exception* e) { messages->push_back(e->Message); }
-  } recorder{&reported};
-  Application->OnException = TExceptionEvent(&recorder, &TRecorder::Handle);
-  Open();
-  EXPECT_FALSE(window->Visible());
-  // The hidden start loaded everything before it failed at the port.
-  EXPECT_GT(window->cmbFromLang->Items()->Count(), 70);
-  EXPECT_TRUE(PumpUntil([&] { return !reported.empty(); }, 2000));
-  // Shown from the tray, the window applies the settings again, with the same failure.
-  ini.Write("Connection", "Port", "8080");
-  ASSERT_EQ(reported.size(), 1u);
-  EXPECT_NE(reported[0].find("eighty"), AnsiString::npos) << reported[0];
-  // Opened from the tray, it shows.
-  window->miOpenClick(window->miOpen);
-  EXPECT_TRUE(PumpUntil([&] { return window->Visible(); }));
+TEST_F(MainWindowTest, AStoredPortThatIsNoPortMeansNoProxyAndIsToldOnce) {
+  struct Row {
+    const char* name;
+    bool minimize;  // the hidden start, which runs while the window is being made
+  };
+  const Row rows[] = {{"shown at start", false}, {"started hidden", true}};
+  testsupport::ForEachRow(rows, [&](const Row& r) {
+    ini.Write("General", "Minimize", r.minimize ? "1" : "0");
+    ini.Write("Connection", "NoProxy", "0");
+    ini.Write("Connection", "Address", "127.0.0.1");
+    ini.Write("Connection", "Port", "eighty");
+    TMessageBoxAnswer answer;
+    Open();
+    EXPECT_EQ(window->Visible(), !r.minimize);
+    EXPECT_GT(window->cmbFromLang->Items()->Count(), 70) << "the start loaded everything";
+    EXPECT_TRUE(PumpUntil([&] { return !answer.Boxes.empty(); }, 2000));
+    ASSERT_EQ(answer.Boxes.size(), 1u);
+    EXPECT_EQ(answer.Boxes[0].Text, u"The proxy port must be a number from 1 to 65535.");
+    TNetProxyConnectionInfo* proxy = window->Session().Http()->ProxyParams();
+    EXPECT_EQ(proxy->ProxyServer(), "") << "no proxy";
+    EXPECT_EQ(AppParams.Port, "eighty") << "kept for Options to show";
+
+    // Hidden to the tray and opened again: still no proxy, and no second message.
+    window->Close();
+    window->miOpenClick(window->miOpen);
+    EXPECT_TRUE(PumpUntil([&] { return window->Visible(); }));
+    controlstest::Pump(300);
+    EXPECT_EQ(answer.Boxes.size(), 1u);
+    EXPECT_EQ(proxy->ProxyServer(), "");
+
+    // Mended in the file, the next showing uses the proxy.
+    ini.Write("Connection", "Port", "8080");
+    window->Close();
+    window->miOpenClick(window->miOpen);
+    EXPECT_EQ(proxy->ProxyServer(), "127.0.0.1");
+    EXPECT_EQ(proxy->ProxyPort(), 8080);
+    Close();
+  });
 }
 
 TEST_F(MainWindowTest, PaneTextIsOneLinePerParagraphAndEveryLineEndSplits) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 #include "richtext/editing/tests/EditCases.h"
 #include "richtext/model/MarkerItemInfo.h"
@@ -11,6 +12,7 @@
 #include "richtext/model/TabItemInfo.h"
 #include "richtext/model/UnicodeText.h"
 #include "toolkit/rtl/MemoryStream.h"
+#include "toolkit/rtl/WideConvert.h"
 
 namespace tk {
 namespace {
@@ -250,6 +252,30 @@ TEST(Inserting, TextFromAStreamOrAFile) {
   EXPECT_TRUE(f.Doc->InsertTextFromStream(stream.get(), false, false));  // at its end: nothing
   EXPECT_FALSE(f.Doc->InsertTextFromFile(u"/nonexistent/dir/file.txt", false, false));
   EXPECT_EQ(Shape(*f.Doc), "ab1?2 | 3");
+}
+
+TEST(Inserting, ATextFileGoesInAlikeInEveryUnicodeEncoding) {
+  // A dropped text file: UTF-8 without a mark (as today's editors write it), with its mark, and UTF-16LE.
+  const WideString text = u"Gr\u00FC\u00DFe\r\nx";
+  const std::pair<const char*, AnsiString> files[] = {
+      {"UTF-8", UTF8Encode(text)},
+      {"UTF-8 with its mark", "\xEF\xBB\xBF" + UTF8Encode(text)},
+      {"UTF-16LE", "\xFF\xFE" + WideToRawUnicode(text)}};
+  for (const auto& [name, bytes] : files) {
+    SCOPED_TRACE(name);
+    TActionFixture f;
+    f.Doc->AddTextWTag(u"a", 2, 0, TRPTag());
+    f.Format();
+    f.Caret(0, 2);
+    f.Doc->CurTextStyleNo = 2;
+    TOwned<TMemoryStream> stream(Create<TMemoryStream>());
+    stream->WriteBuffer(bytes.data(), static_cast<Longint>(bytes.size()));
+    stream->SetPosition(0);
+    EXPECT_TRUE(f.Doc->InsertTextFromStream(stream.get(), false, false));
+    EXPECT_EQ(Shape(*f.Doc),
+              "aGr\xC3\xBC\xC3\x9F"
+              "e{2} | x{2}");
+  }
 }
 
 TEST(Inserting, TextWithoutAnOpenGroupIsAnUndoStepOfItsOwn) {

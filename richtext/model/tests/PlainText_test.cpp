@@ -1,10 +1,16 @@
 // Plain-text load and save: line ends, NUL bytes, byte-order marks, page breaks and files with wide names.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "richtext/model/TabItemInfo.h"
+#include "richtext/model/UnicodeText.h"
 #include "richtext/model/tests/RPTestData.h"
+#include "tests/support/CodePages.h"
+#include "tests/support/Table.h"
 #include "toolkit/rtl/FileStream.h"
 #include "toolkit/rtl/StringStream.h"
+#include "toolkit/rtl/WideConvert.h"
 #include "toolkit/tests/TempFolder.h"
 
 namespace tk {
@@ -82,6 +88,48 @@ TEST(PlainText, LoadTable) {
       EXPECT_EQ(f.Doc->GetItem(i)->IsUnicode(), c.UnicodeStyle) << i;
     }
   }
+}
+
+// One text as editors write it, opened into a pane (Unicode text style 0, one paragraph): today's UTF-8
+// without a mark, UTF-8 and UTF-16 with theirs, and the old ANSI file of a 1252 system. Each row says
+// what the pane holds under the ANSI code page the test runs under; the 1252 file's bytes stand for other
+// letters elsewhere (under 932, "\xFC\xDF" is no character and "\xF6l" one of the user-defined ones).
+TEST(PlainText, OneTextInEveryEncodingOpensAlike) {
+  const WideString text = u"Gr\u00FC\u00DFe aus K\u00F6ln\r\nZeile 2";
+  const WideString greeting = u"Gr\u00FC\u00DFe aus K\u00F6ln";
+  struct Row {
+    const char* name;
+    AnsiString bytes;
+    testsupport::PerCodePage<WideString> firstLine;
+  };
+  const Row rows[] = {
+      {"UTF-8 without a mark", UTF8Encode(text), {greeting, greeting, greeting}},
+      {"UTF-8 with its mark", "\xEF\xBB\xBF" + UTF8Encode(text), {greeting, greeting, greeting}},
+      {"UTF-16LE with its mark", "\xFF\xFE" + WideToRawUnicode(text), {greeting, greeting, greeting}},
+      {"code page 1252",
+       "Gr\xFC\xDF"
+       "e aus K\xF6ln\r\nZeile 2",
+       {greeting, u"Gr\u044C\u042Fe aus K\u0446ln", u"Gr\u30FBe aus K\uE494n"}},
+  };
+  testsupport::TempFolder folder;
+  testsupport::ForEachRow(rows, [&](const Row& r) {
+    const std::string path = folder.Path("text.txt");
+    std::ofstream(path, std::ios::binary).write(r.bytes.data(), static_cast<std::streamsize>(r.bytes.size()));
+    TDocFixture f;
+    f.Style->TextStyles()->GetItem(0)->Unicode = true;
+    ASSERT_TRUE(f.Doc->LoadText(folder.WidePath(u"text.txt"), 0, 0, true));
+    ASSERT_EQ(f.Doc->GetItemCount(), 2);
+    EXPECT_EQ(f.Doc->GetItemTextW(0), r.firstLine.Current());
+    EXPECT_EQ(f.Doc->GetItemTextW(1), u"Zeile 2");
+  });
+  // A file in the ANSI code page with letters beyond ASCII is not UTF-8: it keeps its ANSI reading.
+  const testsupport::TCodePageText& ansi = testsupport::AnsiText();
+  TDocFixture f;
+  f.Style->TextStyles()->GetItem(0)->Unicode = true;
+  TStringStream in(ansi.ansi);
+  ASSERT_TRUE(f.Doc->LoadTextFromStream(&in, 0, 0, true));
+  ASSERT_EQ(f.Doc->GetItemCount(), 1);
+  EXPECT_EQ(f.Doc->GetItemTextW(0), ansi.wide);
 }
 
 TEST(PlainText, LoadAppendsAfterExistingItems) {

@@ -465,6 +465,9 @@ TEST(TrayIcon, MinimisingHidesTheFormAndTheTaskbarButtonAndAddsTheIcon) {
 
   tray->ShowMainForm();
   EXPECT_TRUE(IsWindowVisible(form->Handle()));
+  // The form is active, not the hidden application window: the keys typed next reach it.
+  EXPECT_EQ(GetForegroundWindow(), form->Handle());
+  EXPECT_EQ(GetActiveWindow(), form->Handle());
   form->SetVisible(false);
 }
 

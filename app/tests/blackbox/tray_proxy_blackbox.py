@@ -1,0 +1,177 @@
+#!/usr/bin/env python3
+"""The real program under Wine where a new user met faults, used as a person would:
+
+- A settings file whose proxy port is no number ("abc"): the program starts, says once that the port must
+  be a number, and translates without a proxy; restored from the tray it says nothing more.
+- Restored from the tray (click, double click, the menu's Open), the window is active and the keys typed
+  next reach its source pane, without a click.
+- Options refuses OK while the port is no number from 1 to 65535, saying so, and stays open; a good port
+  closes it. Default, and No Proxy, leave no proxy password in the settings file.
+- The result pane holds Chinese, Japanese, Arabic and emoji text, in a screenshot for a person to look at.
+
+  tray_proxy_blackbox.py <program folder> <driver.exe> <wine-run.sh> <output folder>
+"""
+import sys
+import time
+
+sys.dont_write_bytecode = True  # nothing written beside the sources
+from program_session import MAIN_CLASS, MENU_CLASS, OPTIONS_CLASS, WM_CLOSE, ProgramSession  # noqa: E402
+
+BOX_CLASS = "#32770"
+INVALID_PORT = "The proxy port must be a number from 1 to 65535."
+RADIO, EDIT = "TUniRadioButton.UnicodeClass", "TEdit"
+NO_PROXY, MANUAL_PROXY = 0, 1  # the Connection page's radio buttons, top to bottom
+ADDRESS, PORT, USER_NAME, PASSWORD = 0, 1, 2, 3  # its edits
+SCRIPTS = ["中文 汉字", "日本語 ひらがな カタカナ", "العربية", "😀 🎉"]
+
+
+def main(program_dir, driver, wine_run, out):
+    session = ProgramSession(program_dir, driver, wine_run, out,
+                             "[General]\nFromLang=auto\nToLang=fr\nDisplayLanguageCode=en\nAutoCopy=1\n"
+                             "[Connection]\nNoProxy=0\nAddress=127.0.0.1\nPort=abc\nUserName=ann\n"
+                             "Password=secret\n")
+    check, drive, click, keys, wait = session.check, session.drive, session.click, session.keys, session.wait
+
+    def box_shown(seconds):
+        return drive("wait-window", BOX_CLASS, seconds, check_rc=False) != ""
+
+    def box_text():
+        texts = [drive("--in", BOX_CLASS, "text", "Static", i, check_rc=False) for i in range(2)]
+        return [t for t in texts if t]
+
+    def answer_box(name):
+        session.screenshot("message-%s.png" % name, window=BOX_CLASS)
+        text = box_text()
+        click(drive("--in", BOX_CLASS, "point", "Button", "*", 20, 10))
+        check(drive("wait-gone", BOX_CLASS, 10, check_rc=False) == "", "OK closed the message (%s)" % name)
+        return text
+
+    def pane_text():
+        return drive("pane-text", "TRichPaneEdit", 0)
+
+    def hide_to_tray():
+        drive("post", WM_CLOSE, 0)
+        check(wait(lambda: drive("visible").strip() == "0", 10), "the close box hid the window")
+
+    def restored_active(how, word):
+        check(wait(lambda: drive("visible").strip() == "1", 10), "%s showed the window" % how)
+        time.sleep(0.5)
+        active = drive("active").split()
+        check(active == [MAIN_CLASS, "TRichPaneEdit"],
+              "%s left the window active with the source pane focused: %r" % (how, active))
+        before = pane_text()
+        session.xdo("type", "--delay", "120", word)
+        check(wait(lambda: pane_text() == before + word, 10),
+              "keys typed after %s reached the source pane: %r" % (how, pane_text()))
+        check(not box_shown(1), "no message on restoring (%s)" % how)
+        session.screenshot("restored-%s.png" % how.replace(" ", "-"))
+
+    def in_options(*args, **kw):
+        return drive("--in", OPTIONS_CLASS, *args, **kw)
+
+    def open_connection_page(name):
+        # The Help label at the right of the top panel opens its menu; its first item is Options.
+        click(drive("point", "TUniPanel.UnicodeClass", "*", -30, 29, 0))
+        if not check(wait(lambda: drive("wait-window", MENU_CLASS, 5, check_rc=False) != "", 5),
+                     "the Help menu opened (%s)" % name):
+            return False
+        time.sleep(0.3)
+        keys("Down", "Return")
+        if not check(drive("wait-window", OPTIONS_CLASS, 10, check_rc=False) != "", "Options showed (%s)" % name):
+            return False
+        time.sleep(0.5)
+        click(in_options("point", "TUniPageControl.UnicodeClass", "*", 100, 10))  # the Connection tab
+        time.sleep(0.5)
+        return True
+
+    def press_ok():
+        click(in_options("point", "TUniButton.UnicodeClass", "*", 37, 12, 1))
+
+    def options_closed():
+        return drive("wait-gone", OPTIONS_CLASS, 10, check_rc=False) == ""
+
+    session.start()
+    try:
+        # The stored port "abc": one message once the program runs, and no proxy.
+        if check(box_shown(15), "the start said the stored port is no port"):
+            text = answer_box("start")
+            check(INVALID_PORT in text, "the message names the port: %r" % text)
+        check(not box_shown(2), "only one message at start")
+
+        # The scripts in the result pane: its Paste button (the fourth of its header's) takes the clipboard.
+        drive("clipboard-set", "\r\n".join(SCRIPTS))
+        click(drive("parent-point", "TUniComboBox.UnicodeClass", 1, 160, 107, 20))
+        shown = lambda: drive("pane-text", "TRichPane", 0)
+        # The pane answers its text with CR between paragraphs, as a rich edit control does.
+        check(wait(lambda: shown() == "\r".join(SCRIPTS), 10), "the result pane holds every script: %r" % shown())
+        time.sleep(0.5)
+        session.screenshot("result-pane-scripts.png")
+
+        # Restored from the tray, three ways: active, the keys reach the source pane, no message again.
+        for how, word in [("tray click", "one"), ("tray double click", "two"), ("tray menu Open", "three")]:
+            hide_to_tray()
+            if how == "tray click":
+                drive("tray-click")
+            elif how == "tray double click":
+                drive("tray-click", "double")
+            else:
+                drive("tray-click", "right")
+                if wait(lambda: drive("wait-window", MENU_CLASS, 5, check_rc=False) != "", 5):
+                    time.sleep(0.3)
+                    drive("menu-key", "Down", "Return")  # its first item: Open
+            restored_active(how, word)
+
+        # Options: OK refused while the port is "abc", with the message; a good port closes it.
+        if open_connection_page("abc"):
+            check(in_options("pane-text", EDIT, PORT) == "abc", "Options shows the stored port")
+            press_ok()
+            if check(box_shown(10), "OK with port abc said why it stays open"):
+                text = answer_box("options")
+                check(INVALID_PORT in text, "the message names the port: %r" % text)
+            check(drive("wait-window", OPTIONS_CLASS, 2, check_rc=False) != "", "Options stayed open")
+            active = drive("active").split()
+            check(active == [OPTIONS_CLASS, EDIT], "the port's edit has the focus: %r" % active)
+            session.screenshot("options-port-refused.png", window=OPTIONS_CLASS)
+            check(session.settings().get("Port") == "abc", "nothing was saved")
+            click(in_options("point", EDIT, "*", 20, 8, PORT))
+            keys("End", "BackSpace", "BackSpace", "BackSpace")
+            session.xdo("type", "3128")
+            time.sleep(0.3)
+            press_ok()
+            if check(options_closed(), "a port of 3128 let OK close Options"):
+                s = session.settings()
+                check(s.get("Port") == "3128" and s.get("Password") == "secret" and s.get("NoProxy") == "0",
+                      "the manual proxy was saved with its password: %r" % s)
+
+        # Default, then OK: no proxy, and no password kept.
+        if open_connection_page("default"):
+            click(in_options("point", "TUniButton.UnicodeClass", "*", 45, 12, 0))  # Default
+            time.sleep(0.3)
+            press_ok()
+            if check(options_closed(), "OK closed Options after Default"):
+                s = session.settings()
+                check(s.get("NoProxy") == "1" and s.get("Password") == "",
+                      "Default left no proxy password: %r" % s)
+
+        # A manual proxy with a password again, then No Proxy chosen: the password goes.
+        if open_connection_page("no-proxy"):
+            click(in_options("point", RADIO, "*", 8, 8, MANUAL_PROXY))
+            for edit, text in [(ADDRESS, "127.0.0.1"), (PORT, "3128"), (PASSWORD, "again")]:
+                click(in_options("point", EDIT, "*", 20, 8, edit))
+                session.xdo("type", text)
+            press_ok()
+            check(options_closed() and session.settings().get("Password") == "again",
+                  "a manual proxy keeps its password: %r" % session.settings())
+        if open_connection_page("no-proxy-2"):
+            click(in_options("point", RADIO, "*", 8, 8, NO_PROXY))
+            press_ok()
+            if check(options_closed(), "OK closed Options after No Proxy"):
+                s = session.settings()
+                check(s.get("NoProxy") == "1" and s.get("Password") == "", "No Proxy left no password: %r" % s)
+    finally:
+        session.stop()
+    return session.summary()
+
+
+if __name__ == "__main__":
+    sys.exit(main(*sys.argv[1:5]))

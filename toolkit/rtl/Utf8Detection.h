@@ -1,0 +1,22 @@
+// Telling UTF-8 from ANSI text: the one decision for every reader of 8-bit text that has no byte order
+// mark (text files opened into a pane, XML input without a declaration).
+#pragma once
+
+#include <string_view>
+
+#include "toolkit/base/Types.h"
+
+namespace tk {
+
+class TStream;
+
+// Whether 8-bit text without a byte order mark is UTF-8: it is well-formed UTF-8 (no overlong form, no
+// encoded surrogate, nothing above U+10FFFF) and holds at least one byte above 127. Pure ASCII reads the
+// same either way and stays with the ANSI code page; text in an ANSI code page with letters beyond ASCII
+// is almost never well-formed UTF-8, so it keeps its old reading.
+bool IsUtf8Text(std::string_view bytes);
+// The same decision for the bytes of `stream` from its position to its end, read in blocks; the stream
+// stands where it stood afterwards.
+bool StreamIsUtf8Text(TStream* stream);
+
+}  // namespace tk
