@@ -44,6 +44,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -157,28 +158,9 @@ int Fail(const char* what) {
   return 1;
 }
 
-}  // namespace
-
-int main() {
-  // The wide command line: the 8-bit one would pass only what the ANSI code page holds.
-  int argc = 0;
-  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &argc);
-  std::vector<std::wstring> args(wide, wide + argc);
-  LocalFree(wide);
-  std::vector<std::string> narrow;
-  for (const std::wstring& a : args) narrow.push_back(Narrow(a));
-  std::vector<const char*> argvList;
-  for (const std::string& a : narrow) argvList.push_back(a.c_str());
-  const char* const* argv = argvList.data();
-  // "--in <class>": the commands below look into that window instead of the main window.
-  std::wstring rootClass;
-  if (argc >= 3 && std::strcmp(argv[1], "--in") == 0) {
-    rootClass = Widen(argv[2]);
-    argv += 2;
-    argc -= 2;
-  }
-  if (argc < 2) return Fail("no command");
-  const std::string command = argv[1];
+// The commands that need no window of the program: its start, the clipboard, the desktop's windows and
+// menus; nothing when `command` is none of them.
+std::optional<int> DesktopCommand(const std::string& command, int argc, const char* const* argv) {
   if (command == "wait-main" && argc == 3) {
     const DWORD end = GetTickCount() + static_cast<DWORD>(std::atoi(argv[2])) * 1000;
     while (GetTickCount() < end) {
@@ -259,9 +241,11 @@ int main() {
     }
     return 0;
   }
+  return std::nullopt;
+}
 
-  HWND main = rootClass.empty() ? MainWindow() : VisibleWindow(rootClass);
-  if (!main) return Fail("the program has no such window");
+// The commands on the program's window `main` (or the one "--in" named); nothing when `command` is none.
+std::optional<int> WindowCommand(HWND main, const std::string& command, int argc, const char* const* argv) {
   if (command == "checked" && argc == 4) {
     const std::vector<HWND> found = Descendants(main, Widen(argv[2]), Widen(argv[3]));
     if (found.empty()) return Fail("no such window");
@@ -350,5 +334,34 @@ int main() {
     }
     return Fail("no child of that width");
   }
+  return std::nullopt;
+}
+
+}  // namespace
+
+int main() {
+  // The wide command line: the 8-bit one would pass only what the ANSI code page holds.
+  int argc = 0;
+  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &argc);
+  std::vector<std::wstring> args(wide, wide + argc);
+  LocalFree(wide);
+  std::vector<std::string> narrow;
+  for (const std::wstring& a : args) narrow.push_back(Narrow(a));
+  std::vector<const char*> argvList;
+  for (const std::string& a : narrow) argvList.push_back(a.c_str());
+  const char* const* argv = argvList.data();
+  // "--in <class>": the commands below look into that window instead of the main window.
+  std::wstring rootClass;
+  if (argc >= 3 && std::strcmp(argv[1], "--in") == 0) {
+    rootClass = Widen(argv[2]);
+    argv += 2;
+    argc -= 2;
+  }
+  if (argc < 2) return Fail("no command");
+  const std::string command = argv[1];
+  if (const std::optional<int> done = DesktopCommand(command, argc, argv)) return *done;
+  HWND main = rootClass.empty() ? MainWindow() : VisibleWindow(rootClass);
+  if (!main) return Fail("the program has no such window");
+  if (const std::optional<int> done = WindowCommand(main, command, argc, argv)) return *done;
   return Fail("unknown command or wrong arguments");
 }
