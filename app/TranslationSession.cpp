@@ -110,8 +110,8 @@ void TTranslationSession::Send(std::shared_ptr<ITranslationTarget> target, const
   TNetHTTP* http = Http();
   PrepareRequestHeaders(http, origin);
   FResultStream = std::make_unique<TStringStream>();
-  FWorker.reset(Create<TMyThread>(std::move(target), http, origin, text, sourceLang, targetLang,
-                                  FResultStream.get()));
+  FWorker.reset(
+      Create<TMyThread>(std::move(target), http, origin, text, sourceLang, targetLang, FResultStream.get()));
 }
 
 AnsiString TTranslationSession::TakeReply() {

@@ -87,7 +87,8 @@ int main() {
     for (TContender& c : contenders) {
       const TStart times = StartUntilReady(c, folder);
       if (times.shown < 0 || times.ready < 0) {
-        std::printf("%s: %s\n", c.name, times.shown < 0 ? "its window did not show" : "it did not become ready");
+        std::printf("%s: %s\n", c.name,
+                    times.shown < 0 ? "its window did not show" : "it did not become ready");
         return 1;
       }
       if (run >= 0) {
@@ -104,6 +105,7 @@ int main() {
   std::printf("Start-up to ready for input, median of the same starts:\n");
   for (const TContender& c : contenders)
     std::printf("  %-22s %8.1f ms\n", c.name, appbench::Median(c.ready) * 1e3);
-  std::printf("  ratio %.2f\n", appbench::Median(contenders[1].ready) / appbench::Median(contenders[0].ready));
+  std::printf("  ratio %.2f\n",
+              appbench::Median(contenders[1].ready) / appbench::Median(contenders[0].ready));
   return 0;
 }

@@ -77,7 +77,8 @@ void TRPEditRPData::AddPlacementStops(int n, int first, Longint wanted, const st
     const WideString w = RawUnicodeToWide(GetItemText(d->ItemNo));
     const size_t runStart = static_cast<size_t>(d->CharOffset - 1);
     const size_t runEnd = runStart + static_cast<size_t>(d->Length);
-    for (size_t b = NextGraphemeBoundary(w, runStart); b > runStart && b < runEnd; b = NextGraphemeBoundary(w, b))
+    for (size_t b = NextGraphemeBoundary(w, runStart); b > runStart && b < runEnd;
+         b = NextGraphemeBoundary(w, b))
       bounds.push_back(static_cast<Longint>(b - runStart));
   } else {
     for (Longint j = 1; j < d->Length; ++j) bounds.push_back(j);
@@ -92,9 +93,9 @@ void TRPEditRPData::AddPlacementStops(int n, int first, Longint wanted, const st
     if (isCaretItem && k > 0 && bounds[k - 1] < target && target < j && CaretStop == kNoCaretStop &&
         CharEnds->Count() > 0)
       CaretStop = CharEnds->Count() - 1;
-    const bool isCaret =
-        (isCaretItem && ((wanted < 0 && j == 0) || j == target || (wanted > d->Length - 2 && j == d->Length))) ||
-        (CaretDrawItemNo == n + 1 && wanted < 0 && j == d->Length);
+    const bool isCaret = (isCaretItem && ((wanted < 0 && j == 0) || j == target ||
+                                          (wanted > d->Length - 2 && j == d->Length))) ||
+                         (CaretDrawItemNo == n + 1 && wanted < 0 && j == d->Length);
     addStop(n, j + 1, origin + pos[static_cast<size_t>(j)], 0, isCaret);
   }
 }
@@ -131,7 +132,8 @@ void TRPEditRPData::BuildCaretStops(Longint wanted) {
     const bool text = item->StyleNo >= 0;
     const bool rtl = !text && GetParaBiDiMode(item->ParaNo) == rpbdRightToLeft;
     const bool isCaretItem = n == CaretDrawItemNo;
-    if (text && d->Length > 0 && GetItemBiDiMode(d->ItemNo) != rpbdUnspecified && PlaceDrawItemChars(n, pos)) {
+    if (text && d->Length > 0 && GetItemBiDiMode(d->ItemNo) != rpbdUnspecified &&
+        PlaceDrawItemChars(n, pos)) {
       AddPlacementStops(n, first, wanted, pos, addStop);
       continue;
     }

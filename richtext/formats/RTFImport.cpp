@@ -1,13 +1,13 @@
 // RTF import into a document: the settings object, the reader set up for one import, text runs turned
 // into text and tab items, and the placing of every item (line and page breaks, the first item through
 // the document's insertion of loaded items, list markers first in numbered paragraphs).
-#include "richtext/formats/RTFReaderProperties.h"
+#include "richtext/formats/RTFImport.h"
 
 #include <cmath>
 #include <exception>
 
 #include "richtext/formats/RTFGraphics.h"
-#include "richtext/formats/RTFImport.h"
+#include "richtext/formats/RTFReaderProperties.h"
 #include "richtext/model/CustomRPData.h"
 #include "richtext/model/GraphicItemInfo.h"
 #include "richtext/model/ItemRegistry.h"

@@ -1,13 +1,13 @@
 // Writing a document, or its selection, as RTF: the header with the font, colour, style-sheet and list
 // tables, then each paragraph with its properties and each run with its character properties; non-text
 // items write their own RTF.
-#include "richtext/formats/RTFFontTable.h"
+#include "richtext/formats/RTFWriter.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "richtext/formats/RPDataFormats.h"
-#include "richtext/formats/RTFWriter.h"
+#include "richtext/formats/RTFFontTable.h"
 #include "richtext/model/CustomRPData.h"
 #include "richtext/model/RPFFormat.h"
 #include "richtext/model/RPStyle.h"

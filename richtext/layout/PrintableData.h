@@ -321,8 +321,8 @@ class TRectPtblRPData : public TCustomPrintableRPData {
 };
 
 // Messages of the page drawing.
-extern const char* const SPrintStyleMissing;  // "Style of printable TRichPane component is not assigned"
-extern const char* const SInvalidPageNo;      // "Invalid page number is specified for printing"
+extern const char* const SPrintStyleMissing;      // "Style of printable TRichPane component is not assigned"
+extern const char* const SInvalidPageNo;          // "Invalid page number is specified for printing"
 extern const char* const SInternalPrintingError;  // "Internal printing error"
 
 }  // namespace tk

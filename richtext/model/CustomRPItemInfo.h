@@ -243,7 +243,8 @@ class TCustomRPItemInfo : public TPersistent {
   // the paragraph and text templates; userData is the style or template (or the events' data).
   // An item holding documents of its own (a table's cells) applies the command to them: with selectedOnly
   // to the part selected inside it, else to all of them. rpData is the document that holds the item.
-  virtual void ApplyStyleConversionInside(TCustomRPData* rpData, Longint userData, bool selectedOnly, Byte mode) {}
+  virtual void ApplyStyleConversionInside(TCustomRPData* rpData, Longint userData, bool selectedOnly,
+                                          Byte mode) {}
   // A text-style command covering the whole item: by default it goes to the documents inside; an item with
   // a text style of its own has the document convert that style.
   virtual void ApplyStyleConversion(TCustomRPData* rpData, int itemNo, Longint userData, Byte mode);

@@ -46,12 +46,13 @@ void TRPGraphicItemInfo::SaveToHTML(TStream* stream, TCustomRPData* rpData, int 
                             path);
   }
   if (location.empty()) return;
-  const AnsiString element = HtmlImageElement(nullptr, rpData->GetDefaultCodePage(), location, options, useCSS);
+  const AnsiString element =
+      HtmlImageElement(nullptr, rpData->GetDefaultCodePage(), location, options, useCSS);
   stream->WriteBuffer(element.data(), static_cast<Longint>(element.size()));
 }
 
-AnsiString TRPGraphicItemInfo::HtmlImageElement(TRPStyle* style, Cardinal codePage, const AnsiString& location,
-                                                Word options, bool useCSS) const {
+AnsiString TRPGraphicItemInfo::HtmlImageElement(TRPStyle* style, Cardinal codePage,
+                                                const AnsiString& location, Word options, bool useCSS) const {
   const auto utf8 = [&](const AnsiString& s) { return (options & rphsoUtf8) ? AnsiToUTF8(s, codePage) : s; };
   AnsiString attributes;
   if (options & rphsoNoImageBorders) AppendWithSpace(attributes, "border=" + MakeHtmlNumber(0, options));

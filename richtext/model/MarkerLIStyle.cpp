@@ -23,8 +23,9 @@ AnsiString TRPMarkerItemInfo::GetLIStyleAttr(TCustomRPData* rpData, int itemNo, 
     bool doDefault = true;
     rpData->DoHTMLSaveImage(rpData, itemNo, path, context.BackColor, location, doDefault);
     if (doDefault && level->ListType == rplstPicture && level->PictureGraphic())
-      rpData->SaveImageFile(TRPHTMLImageFormat::rphifJpeg, context.ImagesPrefix, location, level->PictureGraphic(),
-                            context.BackColor, (options & rphsoOverrideImages) != 0, *context.ImageCounter, path);
+      rpData->SaveImageFile(TRPHTMLImageFormat::rphifJpeg, context.ImagesPrefix, location,
+                            level->PictureGraphic(), context.BackColor, (options & rphsoOverrideImages) != 0,
+                            *context.ImageCounter, path);
     if (!location.empty()) text = "list-style-image: url('" + location + "')";
   }
   if (style->ParaStyles()->GetItem(ParaNo)->LeftIndent != 0) {

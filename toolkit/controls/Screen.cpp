@@ -132,7 +132,8 @@ HCURSOR ArrowCursor() {
 HCURSOR TScreen::LoadSystemCursor(TCursor id) {
   for (const auto& c : kSystemCursors)
     if (c.Id == id)
-      return c.Resource == kArrowResource ? ArrowCursor() : LoadCursorW(nullptr, MAKEINTRESOURCEW(c.Resource));
+      return c.Resource == kArrowResource ? ArrowCursor()
+                                          : LoadCursorW(nullptr, MAKEINTRESOURCEW(c.Resource));
   return nullptr;
 }
 

@@ -43,8 +43,8 @@ class TUniqueHandle {
   THandle handle_ = Traits::Empty;
 };
 
-// Files and events (CloseHandle): 0 and InvalidHandle both mean "none" (CreateFile fails with the one, CreateEvent with
-// the other).
+// Files and events (CloseHandle): 0 and InvalidHandle both mean "none" (CreateFile fails with the one,
+// CreateEvent with the other).
 struct TKernelHandleTraits {
   static constexpr platform::THandle Empty = 0;
   static bool Valid(platform::THandle h) { return h != 0 && h != platform::InvalidHandle; }

@@ -25,11 +25,11 @@
 #include "net/tls/SSLIOHandlerSocketOpenSSL.h"
 #include "richtext/editing/win32/RichPaneEdit.h"
 #include "richtext/formats/RTFImport.h"
+#include "richtext/formats/RTFReaderProperties.h"
 #include "richtext/layout/win32/PrintComponent.h"
 #include "richtext/layout/win32/RichPane.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/win32/RichPaneFormats.h"
-#include "richtext/formats/RTFReaderProperties.h"
 #include "tests/support/Table.h"
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/Clipboard.h"
@@ -150,12 +150,24 @@ TEST_F(MainWindowTest, CaptionsAndListsFollowEveryInterfaceLanguage) {
     EXPECT_EQ(SelectedLanguageCode(window->cmbFromLang), "auto");
     EXPECT_EQ(SelectedLanguageCode(window->cmbToLang), "en");
     for (const TInterfaceText& t : block.Texts) {
-      if (t.Id == "Trans") { EXPECT_EQ(window->btnTrans->Caption(), t.Text); }
-      if (t.Id == "Source") { EXPECT_EQ(window->labFrom->Caption(), t.Text); }
-      if (t.Id == "Target") { EXPECT_EQ(window->labTo->Caption(), t.Text); }
-      if (t.Id == "About") { EXPECT_EQ(window->miAbout->Caption(), t.Text); }
-      if (t.Id == "Close") { EXPECT_EQ(window->miClose->Caption(), t.Text); }
-      if (t.Id == "Pleasewait") { EXPECT_EQ(UiStrings.Pleasewait, t.Text); }
+      if (t.Id == "Trans") {
+        EXPECT_EQ(window->btnTrans->Caption(), t.Text);
+      }
+      if (t.Id == "Source") {
+        EXPECT_EQ(window->labFrom->Caption(), t.Text);
+      }
+      if (t.Id == "Target") {
+        EXPECT_EQ(window->labTo->Caption(), t.Text);
+      }
+      if (t.Id == "About") {
+        EXPECT_EQ(window->miAbout->Caption(), t.Text);
+      }
+      if (t.Id == "Close") {
+        EXPECT_EQ(window->miClose->Caption(), t.Text);
+      }
+      if (t.Id == "Pleasewait") {
+        EXPECT_EQ(UiStrings.Pleasewait, t.Text);
+      }
     }
     // The button hints and the status notice follow it too.
     const std::pair<const char*, WideString> windowTexts[] = {

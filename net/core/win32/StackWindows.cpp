@@ -472,7 +472,8 @@ namespace {
 
 // TNetSocketSet is fd_set's layout with the platform's 64 slots; the sets are copied, not cast.
 static_assert(FD_SETSIZE == TNetSocketSet::Capacity && sizeof(SOCKET) == sizeof(TNetSocket));
-static_assert(sizeof(fd_set) == sizeof(TNetSocketSet) && offsetof(fd_set, fd_array) == offsetof(TNetSocketSet, Sockets));
+static_assert(sizeof(fd_set) == sizeof(TNetSocketSet) &&
+              offsetof(fd_set, fd_array) == offsetof(TNetSocketSet, Sockets));
 
 fd_set* ToFdSet(const TNetSocketSet* sockets, fd_set& set) {
   if (!sockets) return nullptr;
@@ -492,8 +493,8 @@ int TNetStackWindows::WaitOnSockets(TNetSocketSet* read, TNetSocketSet* write, T
     if (set && set->Count > TNetSocketSet::Capacity) throw ENetStackSetSizeExceeded(SNetSetSizeExceeded);
   fd_set r, w, e;
   timeval tv{timeout / 1000, (timeout % 1000) * 1000};
-  const int n = CheckSocketResult(select(0, ToFdSet(read, r), ToFdSet(write, w), ToFdSet(error, e),
-                                         timeout == -2 ? nullptr : &tv));
+  const int n = CheckSocketResult(
+      select(0, ToFdSet(read, r), ToFdSet(write, w), ToFdSet(error, e), timeout == -2 ? nullptr : &tv));
   FromFdSet(r, read);
   FromFdSet(w, write);
   FromFdSet(e, error);

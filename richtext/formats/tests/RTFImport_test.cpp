@@ -1,10 +1,9 @@
 // RTF import into a document: hand-written fixtures for the style modes, runs, breaks, hyperlinks and
 // list numbering; our own RTF written and imported back.
-#include "richtext/formats/RTFReaderProperties.h"
-
 #include <gtest/gtest.h>
 
 #include "richtext/formats/RPDataFormats.h"
+#include "richtext/formats/RTFReaderProperties.h"
 #include "richtext/formats/tests/RPFTestData.h"
 #include "richtext/model/GraphicItemInfo.h"
 #include "richtext/model/MarkerItemInfo.h"

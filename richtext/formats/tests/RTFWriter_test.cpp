@@ -1,7 +1,5 @@
 // The RTF writer: the pieces of small documents, then whole documents read back by our RTF reader and, as
 // a second reader run as its own process, by unrtf.
-#include "richtext/formats/RTFFontTable.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +7,7 @@
 #include <sstream>
 
 #include "richtext/formats/RPDataFormats.h"
+#include "richtext/formats/RTFFontTable.h"
 #include "richtext/formats/tests/RPFTestData.h"
 #include "richtext/formats/tests/RTFTestReader.h"
 #include "richtext/model/SharedRoutines.h"

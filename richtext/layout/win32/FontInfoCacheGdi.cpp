@@ -16,7 +16,9 @@ namespace {
 
 class TGdiItem : public TRPFontInfoCacheItem {
  public:
-  explicit TGdiItem(TCanvas* canvas) : measurer_(canvas->Handle()), placer_(canvas->Handle()) { Canvas = canvas; }
+  explicit TGdiItem(TCanvas* canvas) : measurer_(canvas->Handle()), placer_(canvas->Handle()) {
+    Canvas = canvas;
+  }
   IRPTextMeasurer& Measurer() override { return measurer_; }
   IRPCharPlacer* CharPlacer() override { return &placer_; }
 

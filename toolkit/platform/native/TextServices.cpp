@@ -125,8 +125,8 @@ TCharDirection GetCharDirection(Cardinal, WideChar c) {
     return false;
   };
   if (c < 0x00C0) {
-    const bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == 0xAA || c == 0xB5 ||
-                        c == 0xBA;
+    const bool letter =
+        (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == 0xAA || c == 0xB5 || c == 0xBA;
     return letter ? TCharDirection::LeftToRight : TCharDirection::Other;
   }
   if (in(kWeak)) return TCharDirection::Other;

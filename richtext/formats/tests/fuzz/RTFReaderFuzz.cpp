@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "richtext/formats/RTFReaderProperties.h"
 #include "richtext/formats/RTFReader.h"
+#include "richtext/formats/RTFReaderProperties.h"
 #include "richtext/formats/tests/RPFTestData.h"
 #include "richtext/model/MarkerItemInfo.h"
 #include "richtext/model/RPStyle.h"
