@@ -8,7 +8,6 @@
 #include "toolkit/platform/Modules.h"
 #include "toolkit/platform/win32/Win32.h"
 #include "toolkit/rtl/FileUtils.h"
-#include "toolkit/rtl/WideConvert.h"
 
 namespace tk {
 
@@ -32,7 +31,7 @@ bool PassStartUpChecks() {
   Application->Initialize();
   Application->SetTitle(kProductTitle);
   if (!FirstMissingCompanionFile(ExtractFilePath(platform::ModuleFileName(0))).empty()) {
-    ShowMessageBox(AnsiToWide(kMissingCoreFilesText), TMessageBoxKind::Information);
+    ShowMessageBox(kMissingCoreFilesText, TMessageBoxKind::Information);
     return false;
   }
   return true;

@@ -113,16 +113,6 @@ TEST(MessageBoxes, EachKindHasItsIconAndButtons) {
                       {"any other kind", 7, IDOK, false}};
   Application->SetTitle("Zelmo Translator Pro");
   testsupport::ForEachRow(rows, [](const Row& r) {
-<<<<<<< HEAD
-    boxAnswer = r.press;
-    sawIcon = sawCaption = false;
-    const UINT_PTR timer = SetTimer(nullptr, 0, 50, AnswerMessageBox);
-    EXPECT_EQ(ShowMessageBox(u"The program has been running.", static_cast<TMessageBoxKind>(r.kind)),
-              r.press);
-    KillTimer(nullptr, timer);
-    EXPECT_TRUE(sawCaption);
-    EXPECT_EQ(sawIcon, r.icon);
-=======
     TMessageBoxAnswer answer(r.press);
     EXPECT_EQ(ShowMessageBox(u"The program has been running.", static_cast<TMessageBoxKind>(r.kind)),
               r.press);
@@ -130,7 +120,6 @@ TEST(MessageBoxes, EachKindHasItsIconAndButtons) {
     EXPECT_EQ(answer.Boxes[0].Caption, u"Zelmo Translator Pro");
     EXPECT_EQ(answer.Boxes[0].Text, u"The program has been running.");
     EXPECT_EQ(answer.Boxes[0].Icon, r.icon);
->>>>>>> h/appfaults
   });
 }
 
