@@ -279,6 +279,7 @@ def daemon_main(argv, serve):
         portfile, pidfile = argv[2], argv[3]
         said = portfile + ".log"
         for f in (portfile, pidfile, said):
+            os.makedirs(os.path.dirname(os.path.abspath(f)), exist_ok=True)
             if os.path.exists(f):
                 os.remove(f)
         pid = os.fork()
