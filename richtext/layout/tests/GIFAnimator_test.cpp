@@ -9,8 +9,8 @@
 #include "codecs/gif/GIFExtensions.h"
 #include "codecs/gif/GIFPictureCore.h"
 #include "codecs/gif/GIFSubImage.h"
-#include "codecs/gif/ImageBuffer.h"
 #include "richtext/model/tests/RPTestData.h"
+#include "toolkit/imaging/ImageBuffer.h"
 
 namespace tk {
 namespace {
