@@ -22,9 +22,12 @@ reg 'HKCU\Software\Microsoft\Windows\CurrentVersion\ThemeManager' /v ThemeActive
 reg 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96
 reg 'HKCU\Control Panel\Desktop' /v FontSmoothing /d 0
 # Fonts fall back for the scripts they lack, as Windows links its fonts: to a CJK font for Chinese and
-# Japanese, then to DejaVu Sans for Arabic and emoji (Windows' own Tahoma and Arial hold Arabic). Arial is
+# Japanese, then to DejaVu Sans for Arabic and symbols (Windows' own Tahoma and Arial hold Arabic). Arial is
 # Liberation Sans here, and Wine looks links up by the family it found: a link named Arial would make
-# Arial its first linked font instead.
+# Arial its first linked font instead. Wine 8 follows the links only where it draws text character by
+# character: it joins and orders Arabic with the selected font alone, so Arabic in Arial (which Liberation
+# Sans lacks) shows letter by letter from left to right, and it draws each UTF-16 unit on its own, so a
+# character beyond U+FFFF, an emoji, shows as two boxes whatever the fonts hold. No font link mends either.
 links='wqy-microhei.ttc,WenQuanYi Micro Hei\0DejaVuSans.ttf,DejaVu Sans'
 for family in Tahoma 'Liberation Sans'; do
   reg 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v "$family" /t REG_MULTI_SZ /d "$links"

@@ -7,14 +7,17 @@
   next reach its source pane, without a click.
 - Options refuses OK while the port is no number from 1 to 65535, saying so, and stays open; a good port
   closes it. Default, and No Proxy, leave no proxy password in the settings file.
-- The result pane holds Chinese, Japanese, Arabic and emoji text, in a screenshot for a person to look at.
+- The result pane holds Chinese, Japanese, Arabic and emoji text, in a screenshot for a person to look at;
+  the Chinese, Japanese and Arabic lines show their letters, not the box of a missing glyph.
 
   tray_proxy_blackbox.py <program folder> <driver.exe> <wine-run.sh> <output folder>
 """
+import os
 import sys
 import time
 
 sys.dont_write_bytecode = True  # nothing written beside the sources
+import glyph_boxes  # noqa: E402
 from program_session import MAIN_CLASS, MENU_CLASS, OPTIONS_CLASS, WM_CLOSE, ProgramSession  # noqa: E402
 
 BOX_CLASS = "#32770"
@@ -23,6 +26,11 @@ RADIO, EDIT = "TUniRadioButton.UnicodeClass", "TEdit"
 NO_PROXY, MANUAL_PROXY = 0, 1  # the Connection page's radio buttons, top to bottom
 ADDRESS, PORT, USER_NAME, PASSWORD = 0, 1, 2, 3  # its edits
 SCRIPTS = ["中文 汉字", "日本語 ひらがな カタカナ", "العربية", "😀 🎉"]
+# Wine 8 draws text that it does not shape one UTF-16 unit at a time, whatever the fonts hold, so a
+# character beyond U+FFFF shows as two boxes there: the emoji line is for the eye alone.
+WITHOUT_BOXES = SCRIPTS[:3]
+NO_GLYPH = "\u0378"  # assigned to no character: every font draws its missing-glyph box for it
+PANE_LINES = SCRIPTS + [NO_GLYPH]
 
 
 def main(program_dir, driver, wine_run, out):
@@ -66,6 +74,14 @@ def main(program_dir, driver, wine_run, out):
         check(not box_shown(1), "no message on restoring (%s)" % how)
         session.screenshot("restored-%s.png" % how.replace(" ", "-"))
 
+    def pane_boxes(screenshot):
+        # The screenshot starts at the window's corner; the result pane's client area, inside it.
+        left, top = map(int, drive("rect").split()[:2])
+        x0, y0 = map(int, drive("point", "TRichPane", "*", 0, 0).split())
+        x1, y1 = map(int, drive("point", "TRichPane", "*", -1, -1).split())
+        return glyph_boxes.boxes_per_line(os.path.join(out, screenshot), x0 - left, y0 - top, x1 - x0 + 1,
+                                          y1 - y0 + 1, len(PANE_LINES))
+
     def in_options(*args, **kw):
         return drive("--in", OPTIONS_CLASS, *args, **kw)
 
@@ -99,13 +115,20 @@ def main(program_dir, driver, wine_run, out):
         check(not box_shown(2), "only one message at start")
 
         # The scripts in the result pane: its Paste button (the fourth of its header's) takes the clipboard.
-        drive("clipboard-set", "\r\n".join(SCRIPTS))
+        drive("clipboard-set", "\r\n".join(PANE_LINES))
         click(drive("parent-point", "TUniComboBox.UnicodeClass", 1, 160, 107, 20))
         shown = lambda: drive("pane-text", "TRichPane", 0)
         # The pane answers its text with CR between paragraphs, as a rich edit control does.
-        check(wait(lambda: shown() == "\r".join(SCRIPTS), 10), "the result pane holds every script: %r" % shown())
+        check(wait(lambda: shown() == "\r".join(PANE_LINES), 10),
+              "the result pane holds every script: %r" % shown())
         time.sleep(0.5)
         session.screenshot("result-pane-scripts.png")
+        boxes = pane_boxes("result-pane-scripts.png")
+        if check(boxes is not None, "the screenshot shows the result pane's %d lines apart" % len(PANE_LINES)):
+            print("missing-glyph boxes per line of the result pane: %r" % boxes, flush=True)
+            for script in WITHOUT_BOXES:
+                check(boxes[SCRIPTS.index(script)] == 0,
+                      "the result pane shows %s without missing-glyph boxes" % script)
 
         # Restored from the tray, three ways: active, the keys reach the source pane, no message again.
         for how, word in [("tray click", "one"), ("tray double click", "two"), ("tray menu Open", "three")]:
