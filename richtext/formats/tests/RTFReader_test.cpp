@@ -64,6 +64,15 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{"ParameterEndsAtNonDigit", "{\\rtf1\\fs20x}", false, {"x/2"}},
         TokenCase{"MinusWithoutDigits", "{\\rtf1\\li- x}", false, {"x/2"}},
         TokenCase{"OverlongKeywordIsUnknown", "{\\rtf1\\" + std::string(5000, 'b') + " x}", false, {"x/2"}},
+        TokenCase{"SectionBreakEndsItsParagraph",
+                  "{\\rtf1 section one\\sect First line\\line\\sect x}",
+                  false,
+                  {"section one/2", "First line/2", "/1", "x/2"}},
+        TokenCase{
+            "SectionBreakAfterAParagraphEndAddsNone", "{\\rtf1\\sect a\\par\\sect b}", false, {"a/2", "b/2"}},
+        TokenCase{
+            "NonBreakingHyphenAsUnicode", "{\\rtf1 e\\_mail}", true, {"e/2", "U:\xE2\x80\x91/0", "mail/0"}},
+        TokenCase{"NonBreakingHyphenAsAnsi", "{\\rtf1 e\\_mail}", false, {"e-mail/2"}},
         TokenCase{"HiddenTextTakesThePendingPosition",
                   "{\\rtf1 a\\par\\v h\\v0 b}",
                   false,
@@ -170,7 +179,10 @@ INSTANTIATE_TEST_SUITE_P(
                    TRPRTFResult::GroupsOpen,
                    {"a/2", "b/2", "c/0"}},
         ResultCase{"BadHexDigit", "{\\rtf1 \\'4g}", TRPRTFResult::BadHex, {}},
-        ResultCase{"InputEndsAfterBackslash", "{\\rtf1 a\\", TRPRTFResult::EndAfterBackslash, {}},
+        ResultCase{"InputEndsAfterBackslashKeepsItsLastRun",
+                   "{\\rtf1 a\\",
+                   TRPRTFResult::EndAfterBackslash,
+                   {"a/2"}},
         ResultCase{"ParameterBeyond32Bits", "{\\rtf1 a\\fs99999999999 b}", TRPRTFResult::Exception, {}},
         ResultCase{"SmallestParameter", "{\\rtf1\\li-2147483648 a}", TRPRTFResult::Ok, {"a/2"}},
         ResultCase{
