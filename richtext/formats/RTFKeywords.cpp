@@ -370,13 +370,30 @@ static_assert(std::ranges::adjacent_find(kKeywords, std::ranges::greater_equal{}
                   kKeywords.end(),
               "the RTF keyword table must be strictly sorted by keyword");
 
+// Where the keywords of each first byte begin in the table (entry 256: its end), so that a lookup searches
+// only the few words of its own letter: the reader looks up every control word of a stream.
+constexpr std::array<unsigned short, 257> kFirstByteStarts = [] {
+  std::array<unsigned short, 257> starts{};
+  size_t i = 0;
+  for (size_t b = 0; b < 256; ++b) {
+    starts[b] = static_cast<unsigned short>(i);
+    while (i < kKeywords.size() && static_cast<unsigned char>(kKeywords[i].Keyword[0]) == b) ++i;
+  }
+  starts[256] = static_cast<unsigned short>(kKeywords.size());
+  return starts;
+}();
+
 }  // namespace
 
 std::span<const TRPRTFKeyword> RTFKeywords() { return kKeywords; }
 
 const TRPRTFKeyword* FindRTFKeyword(std::string_view word) {
-  const auto it = std::ranges::lower_bound(kKeywords, word, {}, &TRPRTFKeyword::Keyword);
-  return it != kKeywords.end() && it->Keyword == word ? &*it : nullptr;
+  if (word.empty()) return nullptr;
+  const auto first = static_cast<unsigned char>(word[0]);
+  const std::span<const TRPRTFKeyword> letter(kKeywords.begin() + kFirstByteStarts[first],
+                                              kKeywords.begin() + kFirstByteStarts[first + 1]);
+  const auto it = std::ranges::lower_bound(letter, word, {}, &TRPRTFKeyword::Keyword);
+  return it != letter.end() && it->Keyword == word ? &*it : nullptr;
 }
 
 }  // namespace tk
