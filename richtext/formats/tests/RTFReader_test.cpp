@@ -151,6 +151,13 @@ TEST(RTFReader, MarkerTakesTheTextFormattingItDoesNotFix) {
   EXPECT_EQ(rec.events, (Events{marker, "a/2", marker, marker}));
 }
 
+// As many tab stops as a paragraph may have.
+std::string AllTabStops() {
+  std::string tabs;
+  for (int i = 1; i <= kRTFMaxTabs; ++i) tabs += "\\tx" + std::to_string(i * 10);
+  return tabs;
+}
+
 // Result codes: the parse stops at the first error and reports it.
 struct ResultCase {
   const char* name;
@@ -194,6 +201,13 @@ INSTANTIATE_TEST_SUITE_P(
         ResultCase{"DeepGroups", "{\\rtf1" + std::string(100000, '{'), TRPRTFResult::StateNotCreated, {}},
         ResultCase{"GroupsJustWithinTheLimit",
                    std::string(kRTFMaxGroupDepth, '{') + "x" + std::string(kRTFMaxGroupDepth, '}'),
+                   TRPRTFResult::Ok,
+                   {"x/2"}},
+        // Every level shares the paragraph's tab stops and 64 KB numbering text instead of copying them
+        // (20,000 copies would take 1.3 GB).
+        ResultCase{"DeepGroupsShareTheParagraphsRecords",
+                   "{\\rtf1" + AllTabStops() + "{\\pn\\pnlvlbody{\\pntxtb " + std::string(65536, 'n') + "}}" +
+                       std::string(20000, '{') + "x" + std::string(20000, '}') + "}",
                    TRPRTFResult::Ok,
                    {"x/2"}},
         ResultCase{"HugeBinCountEndsWithTheInput",
