@@ -16,6 +16,7 @@
 #include "richtext/model/SharedRoutines.h"
 #include "richtext/model/TabItemInfo.h"
 #include "richtext/model/UnicodeText.h"
+#include "toolkit/platform/TextServices.h"
 #include "toolkit/rtl/Owned.h"
 #include "toolkit/rtl/StrUtils.h"
 #include "toolkit/rtl/Strings.h"
@@ -154,25 +155,44 @@ void TRPRTFImport::NewText(TRPRTFReader*, const AnsiString& text, TRPRTFPosition
 void TRPRTFImport::NewUnicodeText(TRPRTFReader*, const WideString& text, TRPRTFPosition position) {
   if (IsHidden()) return;
   AnsiString raw = WideToRawUnicode(text);
-  bool wish = true;
   if (FSettings.UnicodeMode == rpruMixed) {
-    const Longint font = FReader.State().CharProps.FontIndex;
-    if (font >= 0 && font < FReader.FontTable().Count()) {
-      Cardinal codePage = CharsetToCodePage(FReader.FontTable().Items[static_cast<size_t>(font)].Charset);
-      if (codePage == 0) codePage = FReader.CodePage();
-      if (codePage != 0 && CanConvertRawUnicodeToAnsi(raw, codePage)) {
-        raw = RawUnicodeToAnsi(raw, codePage);
-        return AddTextRun(std::move(raw), false, false, EffectivePosition(position));
-      }
-    }
+    const Cardinal codePage = RunCodePage();
+    if (codePage != 0 && CanConvertRawUnicodeToAnsi(raw, codePage))
+      return AddTextRun(RawUnicodeToAnsi(raw, codePage), false, false, EffectivePosition(position));
   }
-  AddTextRun(std::move(raw), true, wish, EffectivePosition(position));
+  AddTextRun(std::move(raw), true, true, EffectivePosition(position));
+}
+
+Cardinal TRPRTFImport::RunCodePage() {
+  return FReader.FontTable().CodePageOf(FReader.State().CharProps.FontIndex, FReader.CodePage());
+}
+
+bool TRPRTFImport::IsUnicodeStyle(Longint styleNo) const {
+  return FStyle && FStyle->TextStyles()->GetItem(styleNo)->Unicode;
+}
+
+bool TRPRTFImport::ShowsAsWritten(std::string_view text, Longint styleNo) {
+  if (IsUnicodeStyle(styleNo) ||
+      std::ranges::all_of(text, [](char c) { return static_cast<Byte>(c) < 0x80; }))
+    return true;
+  // The system's code page stands for 0 in both.
+  const auto actual = [](Cardinal codePage) {
+    return codePage != 0 ? codePage : platform::GetAnsiCodePage();
+  };
+  return actual(FTarget->GetStyleCodePage(styleNo)) == actual(RunCodePage());
 }
 
 void TRPRTFImport::AddTextRun(AnsiString text, bool unicodeText, bool wish, TRPRTFPosition position) {
   // An empty run inside a paragraph (where hidden text began) would only leave an empty item behind.
   if (text.empty() && position == rtf_ts_ContinuePara) return;
-  const Longint styleNo = ChooseTextStyle(wish);
+  Longint styleNo = ChooseTextStyle(wish);
+  // 8-bit text under a style of another code page would show other characters: it goes to a Unicode style
+  // when the mode allows one, else through Unicode into the style's code page.
+  if (!unicodeText && !ShowsAsWritten(text, styleNo)) {
+    text = AnsiToRawUnicode(text, RunCodePage());
+    unicodeText = true;
+    if (FSettings.UnicodeMode != rpruNoUnicode) styleNo = ChooseTextStyle(true);
+  }
   const bool lone_tab = unicodeText ? text == AnsiString("\t\0", 2) : text == "\t";
   if (FStyle && FStyle->SpacesInTab == 0 && lone_tab) {
     auto* tab = Create<TRPTabItemInfo>(FTarget);
@@ -186,17 +206,11 @@ void TRPRTFImport::AddTextRun(AnsiString text, bool unicodeText, bool wish, TRPR
   TOwned<TCustomRPItemInfo> owned(item);
   item->BeforeLoading(TRPLoadFormat::rplfRTF);
   Longint chosen = styleNo;
-  const bool unicodeStyle = FStyle && FStyle->TextStyles()->GetItem(styleNo)->Unicode;
-  if (unicodeStyle && !unicodeText) {
-    Cardinal codePage = FReader.CodePage();
-    const Longint font = FReader.State().CharProps.FontIndex;
-    if (font >= 0 && font < FReader.FontTable().Count())
-      if (Cardinal cp = CharsetToCodePage(FReader.FontTable().Items[static_cast<size_t>(font)].Charset))
-        codePage = cp;
-    text = AnsiToRawUnicode(text, codePage);
-  } else if (!unicodeStyle && unicodeText) {
-    text = RawUnicodeToAnsi(text, FReader.CodePage());
-  }
+  const bool unicodeStyle = IsUnicodeStyle(styleNo);
+  if (unicodeStyle && !unicodeText)
+    text = AnsiToRawUnicode(text, RunCodePage());
+  else if (!unicodeStyle && unicodeText)
+    text = RawUnicodeToAnsi(text, FTarget->GetStyleCodePage(styleNo));
   if (unicodeStyle) item->ItemOptions |= rpioUnicode;
   text = FTarget->ExpandTabs(text, styleNo, false);
   if (IsHyperlinkField()) {

@@ -43,6 +43,11 @@ class TRPRTFImport : public TObject {
 
   // Text runs: the item for text already in the chosen style's form, then its place.
   void AddTextRun(AnsiString text, bool unicodeText, bool wish, TRPRTFPosition position);
+  // The code page the current run's 8-bit text is in: its font's, else the stream's.
+  Cardinal RunCodePage();
+  bool IsUnicodeStyle(Longint styleNo) const;
+  // Whether 8-bit text of the current run shows the same characters in the style.
+  bool ShowsAsWritten(std::string_view text, Longint styleNo);
   // Every item goes this way; the import owns the item until the document takes it.
   void AddItem(TCustomRPItemInfo* item, AnsiString text, TRPRTFPosition position);
   bool IsHidden();

@@ -122,7 +122,14 @@ TLevelSpec LevelSpec(const TRPRTFListLevel97& rec, const TRPRTFFontList& fonts, 
     spec.FontName = font.Name;
     spec.Charset = font.Charset;
   }
-  if (spec.Type == rplstBullet) {
+  if (rec.ListType == kRTFListNoNumber) {
+    // No number: what the level text says besides its numbers, as a bullet would show it.
+    spec.Type = rplstBullet;
+    spec.Format.clear();
+    for (char c : text)
+      if (static_cast<Byte>(c) >= 10) spec.Format += c;
+    spec.AltFormat = spec.Format;
+  } else if (spec.Type == rplstBullet) {
     spec.Format = AnsiString(text);
     spec.AltFormat = spec.Format;
     if (rec.UnicodeText.size() > 1) {

@@ -23,6 +23,7 @@ constexpr std::array kKeywords = std::to_array<TRPRTFKeyword>({
     {"*", 0, false, K::Special, int(A::Asterisk), S::Document},
     {"-", 173, false, K::UnicodeChar, 173, S::Document},
     {"\\", 0, false, K::Char, 92, S::Document},
+    {"_", 0x2011, false, K::UnicodeChar, '-', S::Document},
     {"absnoovrlp", 0, false, K::Property, int(P::absnoovrlp), S::Paragraph},
     {"additive", 0, false, K::Property, int(P::additive), S::Document},
     {"ansicpg", 0, false, K::Property, int(P::ansicpg), S::Document},
@@ -292,6 +293,7 @@ constexpr std::array kKeywords = std::to_array<TRPRTFKeyword>({
     {"sbknone", 0, true, K::Property, int(P::sbknone), S::Document},
     {"sbkodd", 3, true, K::Property, int(P::sbkodd), S::Document},
     {"sbkpage", 4, true, K::Property, int(P::sbkpage), S::Document},
+    {"sect", 0, false, K::Property, int(P::sect), S::Document},
     {"sectd", 0, false, K::Property, int(P::sectd), S::Document},
     {"shading", 0, false, K::Property, int(P::shading), S::Paragraph},
     {"shidden", 0, false, K::Property, int(P::shidden), S::Document},
@@ -368,13 +370,30 @@ static_assert(std::ranges::adjacent_find(kKeywords, std::ranges::greater_equal{}
                   kKeywords.end(),
               "the RTF keyword table must be strictly sorted by keyword");
 
+// Where the keywords of each first byte begin in the table (entry 256: its end), so that a lookup searches
+// only the few words of its own letter: the reader looks up every control word of a stream.
+constexpr std::array<unsigned short, 257> kFirstByteStarts = [] {
+  std::array<unsigned short, 257> starts{};
+  size_t i = 0;
+  for (size_t b = 0; b < 256; ++b) {
+    starts[b] = static_cast<unsigned short>(i);
+    while (i < kKeywords.size() && static_cast<unsigned char>(kKeywords[i].Keyword[0]) == b) ++i;
+  }
+  starts[256] = static_cast<unsigned short>(kKeywords.size());
+  return starts;
+}();
+
 }  // namespace
 
 std::span<const TRPRTFKeyword> RTFKeywords() { return kKeywords; }
 
 const TRPRTFKeyword* FindRTFKeyword(std::string_view word) {
-  const auto it = std::ranges::lower_bound(kKeywords, word, {}, &TRPRTFKeyword::Keyword);
-  return it != kKeywords.end() && it->Keyword == word ? &*it : nullptr;
+  if (word.empty()) return nullptr;
+  const auto first = static_cast<unsigned char>(word[0]);
+  const std::span<const TRPRTFKeyword> letter(kKeywords.begin() + kFirstByteStarts[first],
+                                              kKeywords.begin() + kFirstByteStarts[first + 1]);
+  const auto it = std::ranges::lower_bound(letter, word, {}, &TRPRTFKeyword::Keyword);
+  return it != letter.end() && it->Keyword == word ? &*it : nullptr;
 }
 
 }  // namespace tk

@@ -272,6 +272,7 @@ enum class TRPRTFProperty : Word {
   sbknone,
   sbkodd,
   sbkpage,
+  sect,
   sectd,
   shading,
   shidden,

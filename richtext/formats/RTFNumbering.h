@@ -20,12 +20,16 @@ constexpr Byte rtfmItalic = 16;
 constexpr Byte rtfmUnderline = 32;
 constexpr Byte rtfmStrikeOut = 64;
 
+// The list type of a level that shows no number.
+constexpr Byte kRTFListNoNumber = 7;
+
 class TRPRTFCustomMarkerProperties {
  public:
   virtual ~TRPRTFCustomMarkerProperties() = default;
 
-  Byte ListType =
-      0;  // 0 none, 1 decimal, 2 lower letter, 3 upper letter, 4 lower roman, 5 upper roman, 6 bullet
+  // 0 none, 1 decimal, 2 lower letter, 3 upper letter, 4 lower roman, 5 upper roman, 6 bullet, 7 no number
+  // (a list level's "levelnfc255"; old numbering's 0 counts as decimal)
+  Byte ListType = 0;
   Longint FontIndex = -1;
   Longint Indent = 0;
   Longint Space = 0;

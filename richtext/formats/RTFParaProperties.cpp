@@ -41,20 +41,25 @@ TRPRTFParaProperties::TRPRTFParaProperties() = default;
 TRPRTFParaProperties::~TRPRTFParaProperties() = default;
 TRPRTFParaProperties::TRPRTFParaProperties(const TRPRTFParaProperties& source) { Assign(source); }
 
-TRPRTFParaBorder& TRPRTFParaProperties::Border() {
-  if (!FBorder) FBorder = std::make_unique<TRPRTFParaBorder>();
-  return *FBorder;
+namespace {
+
+// The record, made when missing and copied when another group shares it.
+template <typename T>
+T& OwnRecord(std::shared_ptr<T>& record) {
+  if (!record)
+    record = std::make_shared<T>();
+  else if (record.use_count() > 1)
+    record = std::make_shared<T>(*record);
+  return *record;
 }
 
-TRPRTFMarkerProperties& TRPRTFParaProperties::Marker() {
-  if (!FMarker) FMarker = std::make_unique<TRPRTFMarkerProperties>();
-  return *FMarker;
-}
+}  // namespace
 
-TRPRTFTabList& TRPRTFParaProperties::Tabs() {
-  if (!FTabs) FTabs = std::make_unique<TRPRTFTabList>();
-  return *FTabs;
-}
+TRPRTFParaBorder& TRPRTFParaProperties::Border() { return OwnRecord(FBorder); }
+
+TRPRTFMarkerProperties& TRPRTFParaProperties::Marker() { return OwnRecord(FMarker); }
+
+TRPRTFTabList& TRPRTFParaProperties::Tabs() { return OwnRecord(FTabs); }
 
 void TRPRTFParaProperties::Reset() { *this = TRPRTFParaProperties(); }
 
@@ -80,19 +85,9 @@ void TRPRTFParaProperties::Assign(const TRPRTFParaProperties& source) {
   KeepWithNext = source.KeepWithNext;
   NoOverlap = source.NoOverlap;
   TabsComplete = source.TabsComplete;
-  // Records are copied into those already there: a group's state is copied at every "{".
-  if (!source.FBorder)
-    FBorder.reset();
-  else
-    Border() = *source.FBorder;
-  if (!source.FMarker)
-    FMarker.reset();
-  else
-    Marker().Assign(*source.FMarker);
-  if (!source.FTabs)
-    FTabs.reset();
-  else
-    Tabs() = *source.FTabs;
+  FBorder = source.FBorder;
+  FMarker = source.FMarker;
+  FTabs = source.FTabs;
 }
 
 void TRPRTFParaProperties::Complete() {
@@ -103,9 +98,10 @@ void TRPRTFParaProperties::Complete() {
   if (TabsComplete) return;
   TabsComplete = true;
   if (!FTabs) return;
+  TRPRTFTabList& tabs = Tabs();
   // The list always ends in the tab the next keywords would fill; it was never positioned.
-  if (!FTabs->empty()) FTabs->pop_back();
-  std::erase_if(*FTabs, [](const TRPRTFTab& tab) { return tab.ListTab; });
+  if (!tabs.empty()) tabs.pop_back();
+  std::erase_if(tabs, [](const TRPRTFTab& tab) { return tab.ListTab; });
 }
 
 TColor MixRTFShading(TColor back, TColor pattern, Longint shading) {

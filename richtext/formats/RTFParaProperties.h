@@ -101,25 +101,28 @@ class TRPRTFParaProperties {
   bool NoOverlap = false;
   bool TabsComplete = false;
 
-  // The records made on first use; the Find forms answer nil instead.
+  // The records made on first use, and made the group's own before they change; the Find forms answer nil
+  // instead.
   TRPRTFParaBorder& Border();
   const TRPRTFParaBorder* FindBorder() const { return FBorder.get(); }
   TRPRTFMarkerProperties& Marker();
-  TRPRTFMarkerProperties* FindMarker() const { return FMarker.get(); }
+  const TRPRTFMarkerProperties* FindMarker() const { return FMarker.get(); }
   TRPRTFTabList& Tabs();
   const TRPRTFTabList* FindTabs() const { return FTabs.get(); }
 
   // "pard": the values above, without border, marker or tabs.
   void Reset();
+  // The records are shared with the source until either side changes them: every "{" copies the
+  // properties, and a group nested thousands deep must cost little more than its own fields per level.
   void Assign(const TRPRTFParaProperties& source);
   // Before text is delivered: the shading mixed into the background, and the open tab and list tabs
   // removed (once).
   void Complete();
 
  private:
-  std::unique_ptr<TRPRTFParaBorder> FBorder;
-  std::unique_ptr<TRPRTFMarkerProperties> FMarker;
-  std::unique_ptr<TRPRTFTabList> FTabs;
+  std::shared_ptr<TRPRTFParaBorder> FBorder;
+  std::shared_ptr<TRPRTFMarkerProperties> FMarker;
+  std::shared_ptr<TRPRTFTabList> FTabs;
 };
 
 // Background × (10000 − shading) + pattern × shading, per channel, over 10000; clNone counts as white.

@@ -177,7 +177,11 @@ TRPRTFResult TRPRTFReader::Finish() {
 }
 
 void TRPRTFReader::ReadControlWord() {
-  if (AtEnd()) throw Stop{TRPRTFResult::EndAfterBackslash};
+  if (AtEnd()) {
+    // Cut off in the middle of a word: the text read is kept, as when the data ends inside a group.
+    Finish();
+    throw Stop{TRPRTFResult::EndAfterBackslash};
+  }
   int c = GetChar();
   if (!IsLetter(c)) {
     const char symbol = static_cast<char>(c);

@@ -62,9 +62,14 @@ using TRPRTFProgressEvent =
 // after a blank that does not begin with a blank or "\"; a quoted word loses its quotes.
 AnsiString RTFFieldArgument(std::string_view instr);
 
-// Open groups a stream may nest: each group saves a copy of the state, so depth costs memory; deeper
-// input ends with StateNotCreated.
-constexpr int kRTFMaxGroupDepth = 1000;
+// The codes of a paragraph end and a line break among the characters a destination is given.
+constexpr Byte kRTFParagraphEnd = 10;
+constexpr Byte kRTFLineBreak = 13;
+
+// Open groups a stream may nest: each group saves a copy of the state's own fields (its records are shared
+// until they change), a few hundred bytes a level; deeper input ends with StateNotCreated. Real documents
+// nest a few thousand deep.
+constexpr int kRTFMaxGroupDepth = 100000;
 // Entries a stream's font table, style sheet, list table or override table may declare, levels per list or
 // override, and tab stops per paragraph; beyond them groups are skipped (tabs: the last one moves), so that a
 // stream of tiny groups cannot make records without end. Every group copies the tab stops, so their number

@@ -449,6 +449,9 @@ void TRPRTFReader::ApplyListLevelProperty(TRPRTFProperty p, Longint value) {
         case 23:
           level.ListType = 6;
           break;  // bullet
+        case 255:
+          level.ListType = kRTFListNoNumber;
+          break;
         default:
           level.ListType = 1;
           break;  // decimal
@@ -955,6 +958,13 @@ bool TRPRTFReader::ApplyImmediateProperty(TRPRTFProperty p, Longint value) {
       if (!Assigned(OnRequiredPageBreak)) return true;
       DeliverPending(Request::Flush, true, true);
       OnRequiredPageBreak(this);
+      return true;
+    case P::sect:
+      // A section break also ends its paragraph (writers leave out the "par" before it), but never makes
+      // an empty one after a paragraph that has just ended.
+      if (st.Destination == Dest::Normal &&
+          (!FText.empty() || !FUnicodeText.empty() || FPosition != rtf_ts_NewPara))
+        DeliverTextChar(kRTFParagraphEnd);
       return true;
     case P::pnseclvl:
       FSectionLevel = value;

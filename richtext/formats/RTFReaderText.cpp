@@ -8,8 +8,6 @@ namespace tk {
 
 namespace {
 
-constexpr Byte kParagraphEnd = 10;
-constexpr Byte kLineBreak = 13;
 constexpr Byte kTab = 9;
 
 int HexValue(Byte c) {
@@ -92,9 +90,9 @@ void TRPRTFReader::DeliverChar(Byte c) {
 }
 
 void TRPRTFReader::DeliverTextChar(Byte c) {
-  if (c == kParagraphEnd || c == kLineBreak) {
+  if (c == kRTFParagraphEnd || c == kRTFLineBreak) {
     UpdateMarker();
-    DeliverPending(c == kParagraphEnd ? Request::NewPara : Request::NewLine, true, true);
+    DeliverPending(c == kRTFParagraphEnd ? Request::NewPara : Request::NewLine, true, true);
     UpdateMarker();
     return;
   }
@@ -220,7 +218,8 @@ void TRPRTFReader::SyncTables(bool allowClose) {
 
 void TRPRTFReader::UpdateMarker() {
   if (!Assigned(OnUpdateMarker)) return;
-  if (TRPRTFMarkerProperties* marker = FState->ParaProps.FindMarker()) {
+  if (FState->ParaProps.FindMarker()) {
+    TRPRTFMarkerProperties* marker = &FState->ParaProps.Marker();
     const TRPRTFCharProperties& cp = FState->CharProps;
     const Byte fixed = marker->FixedProperties;
     if (!(fixed & rtfmColor)) marker->Color = cp.Color;

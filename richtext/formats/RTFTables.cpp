@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "richtext/formats/RTFMetafile.h"
+#include "richtext/model/UnicodeText.h"
 #include "toolkit/base/Endian.h"
 #include "toolkit/rtl/Checked.h"
 
@@ -16,6 +17,18 @@ int TRPRTFFontList::IndexOfNumber(Longint number, Longint defaultNumber) const {
     for (size_t i = 0; i < Items.size(); ++i)
       if (Items[i].Number == n) return static_cast<int>(i);
   return 0;
+}
+
+Cardinal TRPRTFFontList::CodePageOf(Longint index, Cardinal streamCodePage) const {
+  if (index < 0 || index >= Count()) return streamCodePage;
+  // The system's own code pages know no Mac charset: Mac Roman and Mac Japanese by number.
+  constexpr Byte kMacCharset = 77, kMacShiftJisCharset = 78;
+  constexpr Cardinal kMacRoman = 10000, kMacJapanese = 10001;
+  const Byte charset = Items[static_cast<size_t>(index)].Charset;
+  if (charset == kMacCharset) return kMacRoman;
+  if (charset == kMacShiftJisCharset) return kMacJapanese;
+  const Cardinal codePage = CharsetToCodePage(charset);
+  return codePage != 0 ? codePage : streamCodePage;
 }
 
 void TRPRTFFontList::RemoveCharsetSuffixes() {

@@ -26,6 +26,9 @@ class TRPRTFFontList {
   // The first font numbered `number`; else the one numbered like the default font; else 0. An empty
   // table has no font to give: -1.
   int IndexOfNumber(Longint number, Longint defaultNumber) const;
+  // The code page of the text of the font at `index`: its charset's (the Mac charsets' own too), or, for
+  // a font that names no charset and an index outside the table, the stream's ("ansicpg").
+  Cardinal CodePageOf(Longint index, Cardinal streamCodePage) const;
   // At the end of the font table: the charset suffix ("Name cyr" of charset 204) cut from every name.
   void RemoveCharsetSuffixes();
 };

@@ -18,6 +18,7 @@
 //   ProgramDriver rect                          the main window's screen rectangle: left top width height
 //   ProgramDriver clipboard-get                 the clipboard's Unicode text, as UTF-8
 //   ProgramDriver clipboard-set <utf-8 text>
+//   ProgramDriver clipboard-set-rtf <file>      the file's bytes as RTF, as a word processor copies
 //   ProgramDriver tray-click                    clicks the program's notification-area icon as the shell
 //                                               reports a click (to the program's hidden windows)
 //   ProgramDriver post <message> <wparam>       sends a message to the main window (16 = WM_CLOSE, 17 =
@@ -44,6 +45,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -158,6 +162,19 @@ int Fail(const char* what) {
   return 1;
 }
 
+// Puts `size` bytes on the clipboard in `format`, in place of what it held.
+int SetClipboard(UINT format, const void* bytes, size_t size) {
+  HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, size);
+  if (!data) return Fail("out of memory");
+  memcpy(GlobalLock(data), bytes, size);
+  GlobalUnlock(data);
+  if (!OpenClipboard(nullptr)) return Fail("cannot open the clipboard");
+  EmptyClipboard();
+  SetClipboardData(format, data);
+  CloseClipboard();
+  return 0;
+}
+
 // The commands that need no window of the program: its start, the clipboard, the desktop's windows and
 // menus; nothing when `command` is none of them.
 std::optional<int> DesktopCommand(const std::string& command, int argc, const char* const* argv) {
@@ -193,15 +210,13 @@ std::optional<int> DesktopCommand(const std::string& command, int argc, const ch
   }
   if (command == "clipboard-set" && argc == 3) {
     const std::wstring text = Widen(argv[2]);
-    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-    if (!data) return Fail("out of memory");
-    memcpy(GlobalLock(data), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
-    GlobalUnlock(data);
-    if (!OpenClipboard(nullptr)) return Fail("cannot open the clipboard");
-    EmptyClipboard();
-    SetClipboardData(CF_UNICODETEXT, data);
-    CloseClipboard();
-    return 0;
+    return SetClipboard(CF_UNICODETEXT, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+  }
+  if (command == "clipboard-set-rtf" && argc == 3) {
+    std::ifstream in(std::filesystem::path(Widen(argv[2])), std::ios::binary);
+    const std::string rtf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (rtf.empty()) return Fail("no RTF in the file");
+    return SetClipboard(RegisterClipboardFormatW(L"Rich Text Format"), rtf.c_str(), rtf.size() + 1);
   }
 
   if (command == "wait-window" && argc == 4) {

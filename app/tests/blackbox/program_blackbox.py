@@ -23,6 +23,9 @@ sys.dont_write_bytecode = True  # nothing written beside the sources
 from program_session import WM_CLOSE, ProgramSession  # noqa: E402
 
 
+RTF_FILES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../richtext/formats/tests/data")
+
+
 def main(program_dir, driver, wine_run, out):
     session = ProgramSession(program_dir, driver, wine_run, out,
                              "[General]\nFromLang=auto\nToLang=fr\nDisplayLanguageCode=en\nAutoCopy=1\n")
@@ -99,6 +102,21 @@ def main(program_dir, driver, wine_run, out):
         click(source_button(137))
         check(wait(lambda: pane_text() == "Guten Tag", 10),
               "the Paste button filled the pane: %r" % pane_text())
+
+        # RTF of other scripts pasted with Ctrl+V, as a word processor copies it: the pane shows its text
+        # as written, whatever the system's code page (the rich-text formats' test files, each with a \u
+        # and a \'xx paragraph).
+        for name, text in [("cyrillic", "привет"), ("greek", "αβγ"), ("japanese", "日本")]:
+            click(source_button(47))
+            check(wait(lambda: pane_text() == "", 10), "the Clear button emptied the source pane")
+            drive("clipboard-set-rtf", "Z:" + os.path.join(RTF_FILES, name + ".rtf").replace("/", "\\"))
+            click(drive("point", "TRichPaneEdit", "*", 60, 20))
+            session.keys("ctrl+v")
+            # The pane's window text runs its paragraphs together.
+            pasted = lambda: pane_text().replace("\r", "").replace("\n", "")
+            check(wait(lambda: pasted() == text + text, 10),
+                  "the pasted %s RTF shows as written: %r" % (name, pasted()))
+        screenshot("source-pane-pasted-rtf.png")
 
         # The close box hides the window to the tray; the program goes on.
         drive("post", WM_CLOSE, 0)

@@ -26,6 +26,7 @@
 #include "richtext/editing/win32/RichPaneEdit.h"
 #include "richtext/formats/RTFImport.h"
 #include "richtext/formats/RTFReaderProperties.h"
+#include "richtext/formats/tests/RTFFixtureTexts.h"
 #include "richtext/layout/win32/PrintComponent.h"
 #include "richtext/layout/win32/RichPane.h"
 #include "richtext/model/RPStyle.h"
@@ -448,6 +449,16 @@ void AnsweringFileDialog(const std::wstring& name, const std::function<void()>& 
   EXPECT_TRUE(answer.Done) << "no file dialog";
 }
 
+// RTF pasted into a pane from the clipboard, as another program puts it there.
+void PasteRtf(TRichPaneEdit* pane, const std::string& rtf) {
+  TClipboard* clipboard = Clipboard();
+  clipboard->Open();
+  clipboard->Clear();
+  clipboard->SetBuffer(CFRP_RTF, rtf.data(), rtf.size() + 1);
+  clipboard->Close();
+  pane->Paste();
+}
+
 // The source pane's definition reads pasted RTF in mixed Unicode mode: \u escapes become the characters
 // they name, never the fallback question marks.
 TEST_F(MainWindowTest, PastedRtfKeepsItsUnicodeCharacters) {
@@ -455,13 +466,27 @@ TEST_F(MainWindowTest, PastedRtfKeepsItsUnicodeCharacters) {
   RegisterRichPaneFormats();
   EXPECT_EQ(window->E1->RTFReadProperties()->UnicodeMode, rpruMixed);
   const std::string rtf = "{\\rtf1\\ansi\\uc1 \\u1071?\\u1079?\\u1099?\\u1082? \\u-29715?\\u-30208?}";
-  TClipboard* clipboard = Clipboard();
-  clipboard->Open();
-  clipboard->Clear();
-  clipboard->SetBuffer(CFRP_RTF, rtf.data(), rtf.size() + 1);
-  clipboard->Close();
-  window->E1->Paste();
+  PasteRtf(window->E1, rtf);
   EXPECT_EQ(PaneText(window->E1), u"\u042F\u0437\u044B\u043A \u8BED\u8A00");
+}
+
+// RTF in fonts of other scripts, as the source pane's definition reads it: each file's text shows as
+// written, \u and \'xx alike, whatever the system's code page (this test runs again under 1251).
+TEST_F(MainWindowTest, PastedRtfInOtherScriptsShowsAsWritten) {
+  Open();
+  RegisterRichPaneFormats();
+  for (const test::TRTFFixture& c : test::RTFFixtures()) {
+    if (c.codePage == 0) continue;
+    SCOPED_TRACE(c.name);
+    const std::string rtf = test::ReadFileBytes(test::RTFFixturePath(c, /*fromSourceRoot=*/true));
+    ASSERT_FALSE(rtf.empty());
+    window->btnClearClick(window->btnClear);
+    PasteRtf(window->E1, rtf);
+    std::string expected;
+    for (const std::string& paragraph : c.paragraphs)
+      expected += (expected.empty() ? "" : "\r\n") + paragraph;
+    EXPECT_EQ(PaneText(window->E1), platform::UTF8Decode(expected));
+  }
 }
 
 TEST_F(MainWindowTest, OpenReadsWhatSaveWroteUnderANameBeyondTheAnsiCodePage) {

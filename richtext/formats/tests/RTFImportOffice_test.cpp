@@ -9,7 +9,9 @@
 #include <sstream>
 
 #include "richtext/formats/RTFReaderProperties.h"
+#include "richtext/formats/tests/OfficeSuite.h"
 #include "richtext/formats/tests/RPFTestData.h"
+#include "richtext/formats/tests/RTFFixtureTexts.h"
 #include "richtext/model/MarkerItemInfo.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/UnicodeText.h"
@@ -30,25 +32,14 @@ constexpr const char* kSource = R"(<html><head><meta charset="utf-8"></head><bod
 </body></html>
 )";
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
 // The RTF the office suite writes for the source; empty when it could not.
 std::string ConvertWithOffice() {
-  const std::string dir = ::testing::TempDir() + "rtf_import_office";
-  std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str());
+  const std::string dir = FreshOfficeFolder("rtf_import_office");
   std::ofstream(dir + "/source.html", std::ios::binary) << kSource;
-  // A profile of its own, so that no running instance or earlier profile takes part.
-  const std::string command =
-      "cd '" + dir + "' && timeout 240 soffice -env:UserInstallation=file://" + dir +
-      "/profile --headless --infilter='HTML (StarWriter)' --convert-to rtf --outdir '" + dir +
-      "' source.html >/dev/null 2>&1";
-  if (std::system(command.c_str()) != 0) return {};
-  return ReadAll(dir + "/source.rtf");
+  if (!RunOfficeSuite(dir,
+                      "--infilter='HTML (StarWriter)' --convert-to rtf --outdir '" + dir + "' source.html"))
+    return {};
+  return ReadFileBytes(dir + "/source.rtf");
 }
 
 struct Paragraph {
@@ -135,6 +126,29 @@ TEST(RTFImportOffice, FilesTheOfficeSuiteWrote) {
   f.Doc->RecalcMarkerCounters(0, true);
   EXPECT_EQ(markers[0]->Counter, 1);
   EXPECT_EQ(markers[3]->Counter, 2);
+}
+
+// The small files of other writers' habits, as the office suite reads them: the texts our import gives
+// them (RTFImport_test reads the same files).
+TEST(RTFImportOffice, ReadsTheFixturesToTheSameTexts) {
+  const std::string dir = FreshOfficeFolder("rtf_fixtures_office");
+  std::string files;
+  for (const TRTFFixture& c : RTFFixtures())
+    if (c.officeReadsIt) files += " '" + RTFFixturePath(c) + "'";
+  ASSERT_TRUE(RunOfficeSuite(dir, "--convert-to 'txt:Text (encoded):UTF8' --outdir '" + dir + "'" + files));
+  for (const TRTFFixture& c : RTFFixtures()) {
+    if (!c.officeReadsIt) continue;
+    std::string text = ReadFileBytes(dir + "/" + c.name + ".txt");
+    if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+    // One line per paragraph; a list's marker is indented.
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+      line.erase(0, line.find_first_not_of(' '));
+      lines.push_back(line);
+    }
+    EXPECT_EQ(lines, c.paragraphs) << c.name;
+  }
 }
 
 #endif

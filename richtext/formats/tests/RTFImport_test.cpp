@@ -5,6 +5,7 @@
 #include "richtext/formats/RPDataFormats.h"
 #include "richtext/formats/RTFReaderProperties.h"
 #include "richtext/formats/tests/RPFTestData.h"
+#include "richtext/formats/tests/RTFFixtureTexts.h"
 #include "richtext/model/GraphicItemInfo.h"
 #include "richtext/model/MarkerItemInfo.h"
 #include "richtext/model/ParaStyle.h"
@@ -248,6 +249,50 @@ TEST_F(RTFImportTest, UnicodeModes) {
   EXPECT_FALSE(f.Doc->GetItem(0)->IsUnicode());
   EXPECT_EQ(f.Doc->GetItemText(0), "\xCF\xF0");
   EXPECT_EQ(Text(f.Doc->GetItem(0)->StyleNo)->Charset, 204);
+}
+
+// 8-bit text never shows under a style of another code page: with a Unicode style and an 8-bit one in the
+// default charset, each file reads as written whatever the system's code page (these tests run again
+// under other ones), in every Unicode mode that has a Unicode style to go to.
+struct RTFImportFiles : RTFImportTest, ::testing::WithParamInterface<TRTFFixture> {};
+
+TEST_P(RTFImportFiles, ReadAsWritten) {
+  const TRTFFixture& c = GetParam();
+  if (c.codePage != 0 && !platform::IsValidCodePage(c.codePage))
+    GTEST_SKIP() << "no code page " << c.codePage;
+  const std::string rtf = ReadFileBytes(RTFFixturePath(c));
+  ASSERT_FALSE(rtf.empty());
+  while (f.Style->TextStyles()->Count() < 2) f.Style->TextStyles()->Add();
+  Text(0)->Unicode = true;
+  Text(1)->Unicode = false;
+  props.ParaStyleMode = rprsAddIfNeeded;  // list numbering comes in only so
+  for (const TRPReaderStyleMode textMode : {rprsUseClosest, rprsAddIfNeeded}) {
+    for (const TRPReaderUnicode mode : {rpruMixed, rpruOnlyUnicode}) {
+      SCOPED_TRACE(testing::Message() << "text styles " << textMode << ", Unicode mode " << mode);
+      f.Doc->Clear();
+      props.TextStyleMode = textMode;
+      props.UnicodeMode = mode;
+      EXPECT_EQ(Import(rtf), c.officeReadsIt ? TRPRTFResult::Ok : TRPRTFResult::GroupsOpen);
+      f.Doc->RecalcMarkerCounters(0, true);
+      EXPECT_EQ(ParagraphTexts(f.Doc.get()), c.paragraphs);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, RTFImportFiles, ::testing::ValuesIn(RTFFixtures()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Without Unicode styles text is converted through Unicode into the chosen style's code page: what that
+// holds is kept, never shown as other characters.
+TEST_F(RTFImportTest, WithoutUnicodeTextGoesThroughUnicodeToTheStylesCodePage) {
+  if (!platform::IsValidCodePage(1251)) GTEST_SKIP() << "no code page 1251";
+  props.TextStyleMode = rprsUseSpecified;
+  props.ParaStyleMode = rprsUseSpecified;
+  Text(0)->Charset = 204;
+  ASSERT_EQ(Import("{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset161 Greek;}}"
+                   "caf\\'e9 {\\f1 \\'e1} \\'ab\\par}"),
+            TRPRTFResult::Ok);
+  EXPECT_EQ(ParagraphTexts(f.Doc.get()), (std::vector<std::string>{"caf? ? \xC2\xAB"}));
 }
 
 TEST_F(RTFImportTest, HyperlinksGetJumpStylesAndHints) {

@@ -444,7 +444,7 @@ TEST(RTFObjects, DataGoesToTheHandlerAndItsResultIsSkipped) {
 
 TEST(RTFKeywordTable, IsSortedAndFindsEveryWord) {
   const auto table = RTFKeywords();
-  EXPECT_EQ(table.size(), 345u);
+  EXPECT_EQ(table.size(), 347u);
   EXPECT_TRUE(std::ranges::is_sorted(table, {}, &TRPRTFKeyword::Keyword));
   for (const TRPRTFKeyword& kw : table) EXPECT_EQ(FindRTFKeyword(kw.Keyword), &kw) << kw.Keyword;
   EXPECT_EQ(FindRTFKeyword("Par"), nullptr);
@@ -452,7 +452,7 @@ TEST(RTFKeywordTable, IsSortedAndFindsEveryWord) {
   EXPECT_EQ(FindRTFKeyword(""), nullptr);
   const auto count = [&](auto pred) { return std::ranges::count_if(table, pred); };
   EXPECT_EQ(count([](auto& k) { return k.Kind == TRPRTFKeywordKind::Char; }), 10);
-  EXPECT_EQ(count([](auto& k) { return k.Kind == TRPRTFKeywordKind::UnicodeChar; }), 10);
+  EXPECT_EQ(count([](auto& k) { return k.Kind == TRPRTFKeywordKind::UnicodeChar; }), 11);
   EXPECT_EQ(count([](auto& k) { return k.Kind == TRPRTFKeywordKind::Destination; }), 57);
   EXPECT_EQ(count([](auto& k) { return k.Kind == TRPRTFKeywordKind::Special; }), 3);
   EXPECT_EQ(count([](auto& k) { return k.Scope == TRPRTFScope::Character; }), 20);

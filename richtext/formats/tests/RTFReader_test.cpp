@@ -64,6 +64,15 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{"ParameterEndsAtNonDigit", "{\\rtf1\\fs20x}", false, {"x/2"}},
         TokenCase{"MinusWithoutDigits", "{\\rtf1\\li- x}", false, {"x/2"}},
         TokenCase{"OverlongKeywordIsUnknown", "{\\rtf1\\" + std::string(5000, 'b') + " x}", false, {"x/2"}},
+        TokenCase{"SectionBreakEndsItsParagraph",
+                  "{\\rtf1 section one\\sect First line\\line\\sect x}",
+                  false,
+                  {"section one/2", "First line/2", "/1", "x/2"}},
+        TokenCase{
+            "SectionBreakAfterAParagraphEndAddsNone", "{\\rtf1\\sect a\\par\\sect b}", false, {"a/2", "b/2"}},
+        TokenCase{
+            "NonBreakingHyphenAsUnicode", "{\\rtf1 e\\_mail}", true, {"e/2", "U:\xE2\x80\x91/0", "mail/0"}},
+        TokenCase{"NonBreakingHyphenAsAnsi", "{\\rtf1 e\\_mail}", false, {"e-mail/2"}},
         TokenCase{"HiddenTextTakesThePendingPosition",
                   "{\\rtf1 a\\par\\v h\\v0 b}",
                   false,
@@ -142,6 +151,13 @@ TEST(RTFReader, MarkerTakesTheTextFormattingItDoesNotFix) {
   EXPECT_EQ(rec.events, (Events{marker, "a/2", marker, marker}));
 }
 
+// As many tab stops as a paragraph may have.
+std::string AllTabStops() {
+  std::string tabs;
+  for (int i = 1; i <= kRTFMaxTabs; ++i) tabs += "\\tx" + std::to_string(i * 10);
+  return tabs;
+}
+
 // Result codes: the parse stops at the first error and reports it.
 struct ResultCase {
   const char* name;
@@ -170,7 +186,10 @@ INSTANTIATE_TEST_SUITE_P(
                    TRPRTFResult::GroupsOpen,
                    {"a/2", "b/2", "c/0"}},
         ResultCase{"BadHexDigit", "{\\rtf1 \\'4g}", TRPRTFResult::BadHex, {}},
-        ResultCase{"InputEndsAfterBackslash", "{\\rtf1 a\\", TRPRTFResult::EndAfterBackslash, {}},
+        ResultCase{"InputEndsAfterBackslashKeepsItsLastRun",
+                   "{\\rtf1 a\\",
+                   TRPRTFResult::EndAfterBackslash,
+                   {"a/2"}},
         ResultCase{"ParameterBeyond32Bits", "{\\rtf1 a\\fs99999999999 b}", TRPRTFResult::Exception, {}},
         ResultCase{"SmallestParameter", "{\\rtf1\\li-2147483648 a}", TRPRTFResult::Ok, {"a/2"}},
         ResultCase{
@@ -182,6 +201,13 @@ INSTANTIATE_TEST_SUITE_P(
         ResultCase{"DeepGroups", "{\\rtf1" + std::string(100000, '{'), TRPRTFResult::StateNotCreated, {}},
         ResultCase{"GroupsJustWithinTheLimit",
                    std::string(kRTFMaxGroupDepth, '{') + "x" + std::string(kRTFMaxGroupDepth, '}'),
+                   TRPRTFResult::Ok,
+                   {"x/2"}},
+        // Every level shares the paragraph's tab stops and 64 KB numbering text instead of copying them
+        // (20,000 copies would take 1.3 GB).
+        ResultCase{"DeepGroupsShareTheParagraphsRecords",
+                   "{\\rtf1" + AllTabStops() + "{\\pn\\pnlvlbody{\\pntxtb " + std::string(65536, 'n') + "}}" +
+                       std::string(20000, '{') + "x" + std::string(20000, '}') + "}",
                    TRPRTFResult::Ok,
                    {"x/2"}},
         ResultCase{"HugeBinCountEndsWithTheInput",

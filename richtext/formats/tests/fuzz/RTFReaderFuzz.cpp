@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 #include "richtext/formats/RTFReader.h"
 #include "richtext/formats/RTFReaderProperties.h"
@@ -36,6 +37,26 @@ struct Sink : TObject {
   void HeaderFooter(TRPRTFReader*, TRPRTFHeaderFooterType, bool, bool& supported) { supported = true; }
 };
 
+// The document the import goes into, made once: a style sheet and a document cost more code than the
+// import of a small input, and libFuzzer weighs every feature they touch. Each input finds them as they were
+// made: the import only adds styles, which are cut back, and the document is emptied.
+struct Target {
+  tk::test::TRPFFixture f;
+  // The style collections and the number of styles each was made with.
+  const std::pair<TCollection*, int> styles[3] = {{f.Style->TextStyles(), f.Style->TextStyles()->Count()},
+                                                  {f.Style->ParaStyles(), f.Style->ParaStyles()->Count()},
+                                                  {f.Style->ListStyles(), f.Style->ListStyles()->Count()}};
+
+  void Reset(std::uint8_t mode) {
+    f.Doc->Clear();
+    for (const auto& [collection, count] : styles)
+      while (collection->Count() > count) collection->Delete(collection->Count() - 1);
+    f.Doc->AddText("before", 0, 0);
+    f.Doc->AddText("after", 0, 0);
+    f.Style->SpacesInTab = mode & 16 ? 0 : 4;
+  }
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -63,10 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (reader.ReadFromStream(&stream) != result) std::abort();
 
   // The import, between two items of a document, in the modes the same byte picks.
-  tk::test::TRPFFixture f;
-  f.Doc->AddText("before", 0, 0);
-  f.Doc->AddText("after", 0, 0);
-  f.Style->SpacesInTab = mode & 16 ? 0 : 4;
+  static Target target;
+  target.Reset(mode);
+  tk::test::TRPFFixture& f = target.f;
   TRPRTFReaderProperties props;
   props.UnicodeMode = static_cast<TRPReaderUnicode>(mode % 3);
   props.TextStyleMode = static_cast<TRPReaderStyleMode>((mode >> 2) % 3);
