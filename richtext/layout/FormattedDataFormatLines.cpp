@@ -617,7 +617,7 @@ void TCustomRPFormattedData::FormatFullLineItem(int itemNo, TRPFormattingState& 
                               ScreenToDeviceX(para->RightIndent, FRes));
     Longint extra = 0, descent = 0;
     item->UpdateForDocWidth(state.LineWidth, d, GetFlags() & rpdfPrinting, state.Canvas, this, &FRes, extra,
-                            descent);
+                            descent, state.LayoutOption2, state.LayoutOption1);
     if (item->GetBoolProperty(TRPItemBoolProperty::ibpChangesFont)) state.CurStyleNo = -1;
     const Longint w = ScreenToDeviceX(item->GetWidth(), FRes);
     const Longint h = ScreenToDeviceY(item->GetHeight(), FRes);
@@ -659,7 +659,7 @@ void TCustomRPFormattedData::FormatRectItem(int itemNo, TRPFormattingState& stat
     const Int64 width = Int64{TextWidth} - ScreenToDeviceX(para->LeftIndent, FRes) -
                         ScreenToDeviceX(para->RightIndent, FRes) - ScreenToDeviceX(para->FirstIndent, FRes);
     item->UpdateForDocWidth(Clamp32(width), d, GetFlags() & rpdfPrinting, state.Canvas, this, &FRes, extra,
-                            descent);
+                            descent, state.LayoutOption2, state.LayoutOption1);
     if (item->GetBoolProperty(TRPItemBoolProperty::ibpChangesFont)) state.CurStyleNo = -1;
     Longint spaceBefore = 0;
     if (item->GetLayoutBox(w, h, spaceBefore)) {
