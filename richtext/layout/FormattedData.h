@@ -42,6 +42,7 @@ class TCanvas;
 class TParaInfo;
 class TRPBackground;
 class TRPFontInfoCacheItem;
+class TRPListLevel;
 
 // The document flags (GetFlags): how a document lays itself out.
 constexpr Word rpdfJumps = 0x0001;                 // hypertext jumps are live (jump areas are built)
@@ -552,6 +553,9 @@ class TCustomRPFormattedData : public TCustomRPData {
   // A plain draw item, or the item's own when the document lays out for paginated printing.
   TRPDrawLineInfo* NewDrawItem(TCustomRPItemInfo* item);
   void StartNewLine(int itemNo, bool softWrap, TRPFormattingState& state);
+  // The list level that indents the paragraph starting at paraStart: its marker's, or, for the first
+  // paragraph of a print copy that continues a list, the level of the list it continues; nil for none.
+  const TRPListLevel* ParagraphListLevel(int paraStart, bool continuesPrinted);
   void EndLine(bool isLastLineOfPara, TRPFormattingState& state);
   void RaiseLine(Longint ascent, TRPFormattingState& state);
   void LoadTextStyle(Longint styleNo, int itemNo, TRPFormattingState& state);

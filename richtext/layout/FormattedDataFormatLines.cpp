@@ -160,21 +160,34 @@ void TCustomRPFormattedData::EndLine(bool isLastLineOfPara, TRPFormattingState& 
                                             isLastLineOfPara, state.SkipFinish));
 }
 
+const TRPListLevel* TCustomRPFormattedData::ParagraphListLevel(int paraStart, bool continuesPrinted) {
+  if (auto* marker = dynamic_cast<const TRPMarkerItemInfo*>(GetItem(paraStart)))
+    if (const TRPListLevel* level = marker->GetLevelInfo(GetRPStyle())) return level;
+  if (!continuesPrinted) return nullptr;
+  int listNo = -1, levelNo = -1;
+  bool found = false;
+  GetContinuedListMarker(listNo, levelNo, found);
+  return found ? GetListLevelInfo(GetRPStyle(), listNo, levelNo) : nullptr;
+}
+
 void TCustomRPFormattedData::GetLineIndents(int itemNo, bool newPara, Longint& lineIndent,
                                             Longint& paraLeftIndent, Longint& paraRightIndent) {
   const TParaInfo* para = GetItemParaStyle(itemNo);
   const TCustomRPItemInfo* item = GetItem(itemNo);
+  const int paraStart = GetParaStart(itemNo);
+  // A print copy that begins inside a paragraph lays its first lines out as that paragraph's continuation,
+  // under the list the paragraph belongs to.
+  const bool continuesPrinted = (State & rpstFirstParaContinuesList) && paraStart == 0;
+  if (continuesPrinted) newPara = false;
   // Lines of a list paragraph are indented by the marker's level: the marker's own line from the marker
   // indent, the others (wrapped lines, lines after a line break) from the level's left indent.
-  const int paraStart = GetParaStart(itemNo);
-  if (auto* marker = dynamic_cast<const TRPMarkerItemInfo*>(GetItem(paraStart)))
-    if (const TRPListLevel* level = marker->GetLevelInfo(GetRPStyle())) {
-      const Longint listIndent = paraStart == itemNo && newPara ? level->MarkerIndent : level->LeftIndent;
-      const bool rtl = GetParaBiDiMode(GetItemPara(itemNo)) == rpbdRightToLeft;
-      lineIndent = paraLeftIndent = ScreenToDeviceX(rtl ? para->LeftIndent : listIndent, FRes);
-      paraRightIndent = ScreenToDeviceX(rtl ? listIndent : para->RightIndent, FRes);
-      return;
-    }
+  if (const TRPListLevel* level = ParagraphListLevel(paraStart, continuesPrinted)) {
+    const Longint listIndent = paraStart == itemNo && newPara ? level->MarkerIndent : level->LeftIndent;
+    const bool rtl = GetParaBiDiMode(GetItemPara(itemNo)) == rpbdRightToLeft;
+    lineIndent = paraLeftIndent = ScreenToDeviceX(rtl ? para->LeftIndent : listIndent, FRes);
+    paraRightIndent = ScreenToDeviceX(rtl ? listIndent : para->RightIndent, FRes);
+    return;
+  }
   Int64 indent = para->LeftIndent;
   if (newPara && !item->GetLineBreakBefore() && !item->GetBoolProperty(TRPItemBoolProperty::ibpFullLine))
     indent += para->FirstIndent;
@@ -617,7 +630,7 @@ void TCustomRPFormattedData::FormatFullLineItem(int itemNo, TRPFormattingState& 
                               ScreenToDeviceX(para->RightIndent, FRes));
     Longint extra = 0, descent = 0;
     item->UpdateForDocWidth(state.LineWidth, d, GetFlags() & rpdfPrinting, state.Canvas, this, &FRes, extra,
-                            descent);
+                            descent, state.LayoutOption2, state.LayoutOption1);
     if (item->GetBoolProperty(TRPItemBoolProperty::ibpChangesFont)) state.CurStyleNo = -1;
     const Longint w = ScreenToDeviceX(item->GetWidth(), FRes);
     const Longint h = ScreenToDeviceY(item->GetHeight(), FRes);
@@ -659,7 +672,7 @@ void TCustomRPFormattedData::FormatRectItem(int itemNo, TRPFormattingState& stat
     const Int64 width = Int64{TextWidth} - ScreenToDeviceX(para->LeftIndent, FRes) -
                         ScreenToDeviceX(para->RightIndent, FRes) - ScreenToDeviceX(para->FirstIndent, FRes);
     item->UpdateForDocWidth(Clamp32(width), d, GetFlags() & rpdfPrinting, state.Canvas, this, &FRes, extra,
-                            descent);
+                            descent, state.LayoutOption2, state.LayoutOption1);
     if (item->GetBoolProperty(TRPItemBoolProperty::ibpChangesFont)) state.CurStyleNo = -1;
     Longint spaceBefore = 0;
     if (item->GetLayoutBox(w, h, spaceBefore)) {

@@ -178,9 +178,10 @@ void TCustomRPFormattedData::EndJumpHover() {
   TCustomRPFormattedData* hovered = HoverData;
   const Longint id = hovered->HoveredJump;
   hovered->State &= ~rpstJumpHovered;
-  if (id >= 0) InvalidateJump(id);
+  // Cleared before the repaint that the invalidation brings, which must show the link unhovered.
   hovered->HoveredJump = -1;
   HoverData = nullptr;
+  if (id >= 0) InvalidateJump(id);
   DoRPMouseMove(-1);
 }
 
@@ -193,6 +194,7 @@ bool TCustomRPFormattedData::HoverJumpAt(Word shift, Longint x, Longint y) {
   if (!previous || previousId != j->Id) DoRPMouseMove(FirstJumpNo + j->Id);
   if (previous && previousId != j->Id && (previous->State & rpstJumpHovered)) {
     previous->State &= ~rpstJumpHovered;
+    previous->HoveredJump = -1;
     InvalidateJump(previousId);
   }
   TCustomRPFormattedData* owner = j->RPData;

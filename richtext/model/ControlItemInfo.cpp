@@ -181,7 +181,7 @@ void TRPControlItemInfo::MovingFromUndoList(int itemNo, TCustomRPData* rpData) {
 
 void TRPControlItemInfo::UpdateForDocWidth(Longint docWidth, TRPDrawLineInfo*, bool printing, TCanvas*,
                                            TCustomRPData*, const TRPScreenAndDevice* res, Longint& extra,
-                                           Longint& descent) {
+                                           Longint& descent, bool, bool) {
   extra = 0;
   FHasLayoutBox = ValidPercent(PercentWidth);
   if (!FHasLayoutBox) {

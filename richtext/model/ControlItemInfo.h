@@ -64,7 +64,7 @@ class TRPControlItemInfo : public TRPRectItemInfo {
   void MovingFromUndoList(int itemNo, TCustomRPData* rpData) override;
   void UpdateForDocWidth(Longint docWidth, TRPDrawLineInfo* drawItem, bool printing, TCanvas* canvas,
                          TCustomRPData* rpData, const TRPScreenAndDevice* res, Longint& extra,
-                         Longint& descent) override;
+                         Longint& descent, bool layoutOption2, bool layoutOption1) override;
   // With a valid PercentWidth, the box the last UpdateForDocWidth laid out (device pixels).
   bool GetLayoutBox(Longint& width, Longint& height, Longint& spaceBefore) const override;
 

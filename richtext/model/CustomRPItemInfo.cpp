@@ -95,7 +95,8 @@ void TCustomRPItemInfo::Inserted(TCustomRPData* rpData, int) {
 }
 
 void TCustomRPItemInfo::UpdateForDocWidth(Longint, TRPDrawLineInfo*, bool, TCanvas*, TCustomRPData*,
-                                          const TRPScreenAndDevice*, Longint& extra, Longint& descent) {
+                                          const TRPScreenAndDevice*, Longint& extra, Longint& descent, bool,
+                                          bool) {
   extra = 0;
   descent = 1;
 }

@@ -168,9 +168,12 @@ class TCustomRPItemInfo : public TPersistent {
                      TRPDrawLineInfo* drawItem) {}
   virtual void PaintFullWidth(Longint left, Longint right, Longint top, TCanvas* canvas,
                               TRPItemDrawStates state, TRPStyle* style) {}
+  // The two layout options of the formatting pass mean something only to items with sub-documents:
+  // layoutOption2 lays them out again even when the width did not change, layoutOption1 reformats an
+  // in-place editor whose width did not change.
   virtual void UpdateForDocWidth(Longint docWidth, TRPDrawLineInfo* drawItem, bool printing, TCanvas* canvas,
                                  TCustomRPData* rpData, const TRPScreenAndDevice* res, Longint& extra,
-                                 Longint& descent);
+                                 Longint& descent, bool layoutOption2, bool layoutOption1);
   // The draw item a print layout gives the item (one that can be split over pages), or nil for a plain one.
   virtual TRPDrawLineInfo* CreatePrintingDrawItem(TCustomRPData* rpData, const TRPScreenAndDevice& res) {
     return nullptr;

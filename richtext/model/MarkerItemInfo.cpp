@@ -278,7 +278,7 @@ Longint TRPMarkerItemInfo::GetImageHeight(TRPStyle* style) const {
 
 void TRPMarkerItemInfo::UpdateForDocWidth(Longint, TRPDrawLineInfo*, bool printing, TCanvas* canvas,
                                           TCustomRPData* rpData, const TRPScreenAndDevice* res,
-                                          Longint& extra, Longint& descent) {
+                                          Longint& extra, Longint& descent, bool, bool) {
   // The formatter takes the box for the draw item through GetLayoutBox.
   const TRPMarkerGeometry g = Measure(canvas, rpData, res);
   LastLayout = g;

@@ -65,7 +65,7 @@ class TRPMarkerItemInfo : public TRPRectItemInfo {
   Longint GetImageHeight(TRPStyle* style) const override;
   void UpdateForDocWidth(Longint docWidth, TRPDrawLineInfo* drawItem, bool printing, TCanvas* canvas,
                          TCustomRPData* rpData, const TRPScreenAndDevice* res, Longint& extra,
-                         Longint& descent) override;
+                         Longint& descent, bool layoutOption2, bool layoutOption1) override;
   Longint GetHeight() const override { return CachedHeight; }
   Longint GetWidth() const override { return CachedWidth; }
   Longint GetLeftOffset() const override { return CachedLeftOffset; }

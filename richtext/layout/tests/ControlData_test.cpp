@@ -131,7 +131,7 @@ class TCellHolder : public TRPFullLineItemInfo {
   TCellData* Cell = nullptr;
   TCustomRPData* SeenOwner = nullptr;  // of the cache the cell got during the root's pass
   void UpdateForDocWidth(Longint, TRPDrawLineInfo*, bool, TCanvas*, TCustomRPData*, const TRPScreenAndDevice*,
-                         Longint& extra, Longint& descent) override {
+                         Longint& extra, Longint& descent, bool, bool) override {
     extra = 0;
     descent = 0;
     TRPFontInfoCache* cache = Cell->GetFontInfoCache(nullptr, Cell);

@@ -346,19 +346,25 @@ TEST(Formatting, TallerRunRaisesTheLine) {
   EXPECT_EQ(f.Doc->DocumentHeight, 30);
 }
 
-// A picture-like item: 30 × 20 pixels with a descent of 4; it records where it is shown, and can fail.
+// The two layout options an item was given.
+using TLayoutOptions = std::pair<bool, bool>;
+
+// A picture-like item: 30 × 20 pixels with a descent of 4; it records where it is shown and the layout
+// options it was laid out with, and can fail.
 class TBoxItem : public TRPRectItemInfo {
  public:
   explicit TBoxItem(TCustomRPData* d) : TRPRectItemInfo(d) { StyleNo = -30; }
   bool Fail = false;
   std::vector<TPoint> Placed;
+  std::vector<TLayoutOptions> Options;
   Longint GetWidth() const override { return 30; }
   Longint GetHeight() const override { return 20; }
   void UpdateForDocWidth(Longint, TRPDrawLineInfo*, bool, TCanvas*, TCustomRPData*, const TRPScreenAndDevice*,
-                         Longint& extra, Longint& descent) override {
+                         Longint& extra, Longint& descent, bool layoutOption2, bool layoutOption1) override {
     if (Fail) throw ERichPaneError("layout failed");
     extra = 0;
     descent = 4;
+    Options.push_back({layoutOption2, layoutOption1});
   }
   void PlaceAt(Longint x, Longint y, bool) override { Placed.push_back({x, y}); }
 };
@@ -389,6 +395,41 @@ TEST(Formatting, InlineItemsSitOnTheBaselineAndWrapWhole) {
   // Hosted items are shown where their draw items are, less the scroll offsets.
   EXPECT_EQ(box->Placed, (std::vector<TPoint>{{20, -5}}));
   EXPECT_EQ(wrapped->Placed, (std::vector<TPoint>{{0, 15}}));
+}
+
+// A line-wide item, as a table is, recording the layout options it was laid out with.
+class TWideItem : public TRPFullLineItemInfo {
+ public:
+  explicit TWideItem(TCustomRPData* d) : TRPFullLineItemInfo(d) { StyleNo = -31; }
+  std::vector<TLayoutOptions> Options;
+  void UpdateForDocWidth(Longint, TRPDrawLineInfo*, bool, TCanvas*, TCustomRPData*, const TRPScreenAndDevice*,
+                         Longint& extra, Longint& descent, bool layoutOption2, bool layoutOption1) override {
+    extra = descent = 0;
+    Options.push_back({layoutOption2, layoutOption1});
+  }
+};
+
+// Items with sub-documents lay them out again as the pass asks: the viewer's Format asks for a new layout,
+// its Reformat also for the in-place editor's, a resize for neither.
+TEST(Formatting, ItemsAreLaidOutWithTheLayoutOptionsOfThePass) {
+  struct Case {
+    const char* Name;
+    bool LayoutOption2, LayoutOption1;
+  };
+  const Case cases[] = {{"format", true, false}, {"reformat", true, true}, {"resize", false, false}};
+  for (const Case& c : cases) {
+    FormatDoc f;
+    f.Doc->AreaWidth = 200;
+    auto* box = Create<TBoxItem>(f.Doc.get());
+    f.Doc->AddItem("", box);
+    auto* wide = Create<TWideItem>(f.Doc.get());
+    f.Doc->AddItem("", wide);
+    f.Doc->Format(/*keepSelection=*/false, /*force=*/true, /*noScrollRestore=*/false, 0, nullptr,
+                  /*append=*/false, c.LayoutOption2, c.LayoutOption1);
+    const std::vector<TLayoutOptions> expected{{c.LayoutOption2, c.LayoutOption1}};
+    EXPECT_EQ(box->Options, expected) << c.Name;
+    EXPECT_EQ(wide->Options, expected) << c.Name;
+  }
 }
 
 // A draw item that a print layout could split over pages.

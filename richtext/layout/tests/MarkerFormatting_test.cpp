@@ -119,6 +119,50 @@ TEST(MarkerLayout, RightToLeftMarkerLeavesRoomBeforeItsContent) {
   EXPECT_EQ(f.Doc->DrawItems[0]->JustifyExtra, 30);
 }
 
+// A print copy's document: the paragraph before its part continues the list ListNo at level 0 (none when
+// ListNo is -1).
+class TContinuingDoc : public test::TTestFormattedData {
+ public:
+  int ListNo = -1;
+  void GetContinuedListMarker(int& listNo, int& levelNo, bool& found) override {
+    listNo = ListNo;
+    levelNo = 0;
+    found = ListNo >= 0;
+  }
+};
+
+TEST(MarkerLayout, APrintedPartThatBeginsInsideAListParagraphIndentsItAsTheList) {
+  struct Case {
+    const char* Name;
+    bool Continues;
+    bool InList;
+    std::vector<Longint> LineLefts;
+  };
+  // The first paragraph wraps; the paragraph style's first indent is 15. Continuing a list, its lines
+  // take the level's left indent; continuing a plain paragraph, none of them is a first line.
+  const Case cases[] = {{"continues a list", true, true, {40, 40, 40, 15}},
+                        {"continues a plain paragraph", true, false, {0, 0, 15}},
+                        {"begins with a paragraph", false, true, {15, 0, 15}}};
+  for (const Case& c : cases) {
+    MarkerDoc f;
+    f.Level->LeftIndent = 40;
+    f.Level->MarkerIndent = 10;
+    f.Style->ParaStyles()->GetItem(0)->FirstIndent = 15;
+    auto doc = Own(Create<TContinuingDoc>());
+    doc->Style = f.Style.get();
+    doc->ListNo = c.InList ? f.Style->ListStyles()->Count() - 1 : -1;
+    if (c.Continues) doc->State |= rpstFirstParaContinuesList;
+    doc->AddTextItem("aaa bbb ccc", 0, 0, TRPTag());
+    doc->AddTextItem("ddd", 0, 0, TRPTag());
+    doc->Format(/*keepSelection=*/false, /*force=*/true, /*noScrollRestore=*/false, 0, nullptr,
+                /*append=*/false, /*layoutOption2=*/true, /*layoutOption1=*/false);
+    std::vector<Longint> lefts;
+    for (const DrawRun& r : Runs(*doc))
+      if (r.StartsLine) lefts.push_back(r.Left);
+    EXPECT_EQ(lefts, c.LineLefts) << c.Name;
+  }
+}
+
 }  // namespace
 }  // namespace tk
 

@@ -87,7 +87,7 @@ class TTestTallItem : public TRPRectItemInfo {
   Longint GetWidth() const override { return 30; }
   Longint GetHeight() const override { return 250; }
   void UpdateForDocWidth(Longint, TRPDrawLineInfo*, bool, TCanvas*, TCustomRPData*, const TRPScreenAndDevice*,
-                         Longint& extra, Longint& descent) override {
+                         Longint& extra, Longint& descent, bool, bool) override {
     extra = descent = 0;
   }
 };
@@ -110,7 +110,7 @@ class TTestPicture : public TRPRectItemInfo {
     return MakeImagePrintDrawItem(this, res);
   }
   void UpdateForDocWidth(Longint, TRPDrawLineInfo*, bool, TCanvas*, TCustomRPData*, const TRPScreenAndDevice*,
-                         Longint& extra, Longint& descent) override {
+                         Longint& extra, Longint& descent, bool, bool) override {
     extra = descent = 0;
   }
 };

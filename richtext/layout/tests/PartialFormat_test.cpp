@@ -162,7 +162,7 @@ class TFailingItem : public TRPRectItemInfo {
   Longint GetWidth() const override { return 10; }
   Longint GetHeight() const override { return 10; }
   void UpdateForDocWidth(Longint, TRPDrawLineInfo*, bool, TCanvas*, TCustomRPData*, const TRPScreenAndDevice*,
-                         Longint& extra, Longint& descent) override {
+                         Longint& extra, Longint& descent, bool, bool) override {
     if (Fail) throw Exception("layout failed");
     extra = 0;
     descent = 0;

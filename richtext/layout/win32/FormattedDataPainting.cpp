@@ -139,8 +139,8 @@ class TPainter {
     canvas_->Brush()->SetStyle(bsClear);
   }
 
-  // The run belongs to the jump that the pointer is over.
-  bool IsHovered(TCustomRPItemInfo* item, int itemNo) {
+  // The run or item belongs to the jump that the pointer is over.
+  bool IsHovered(TCustomRPItemInfo* item, int itemNo) const {
     if (d_.HoveredJump < 0 || !d_.IsJumpItem(itemNo)) return false;
     return item->JumpID == d_.HoveredJump;
   }
@@ -202,6 +202,9 @@ class TPainter {
   TRPItemDrawStates ItemDrawState(int n, TCustomRPItemInfo* item) const {
     TRPItemDrawStates state = 0;
     if (IsNonTextSelected(sel_, n)) state |= rpidsSelected;
+    // A table whose selection lies among its cells shows that selection itself.
+    if (item == d_.PartialSelectedItem) state |= rpidsCurrent;
+    if (IsHovered(item, d_.DrawItems[n]->ItemNo)) state |= rpidsHover;
     if (focused_) state |= rpidsControlFocused;
     if (canUseCustomPPI_) state |= rpidsStylePPI;
     if (d_.GetParaBiDiMode(item->ParaNo) == rpbdRightToLeft) state |= rpidsRightToLeft;

@@ -157,6 +157,8 @@ class TPageDrawer {
           d_.GetNotificationData(), d->ItemNo,
           {Clamp32(Int64{d->Left} + pageLeft_), Clamp32(Int64{d->Top} - pageTop_),
            Clamp32(Int64{d->Left} + pageLeft_ + d->Width), Clamp32(Int64{d->Top} - pageTop_ + d->Height)});
+    // A checkpoint stands where its item begins: not on the pages that show later parts of it.
+    if (item->Checkpoint && d_.DrawItemStartsItem(i) && firstPart_ <= 0) PlaceCheckpoint(i, d, item);
     const Longint styleNo = d_.GetActualStyleNo(item);
     if (styleNo < 0) {
       const bool atPageTop = firstPart_ > 0 || (firstPart_ == 0 && i == first_);
@@ -202,6 +204,15 @@ class TPageDrawer {
       canvas_->Refresh();
     }
     canvas_->Brush()->SetStyle(bsClear);
+  }
+
+  void PlaceCheckpoint(int i, const TRPDrawLineInfo* d, TCustomRPItemInfo* item) {
+    d_.CurItemY = firstPart_ == 0 && i == first_ ? -pageTop_ : Clamp32(Int64{d->Top} - pageTop_);
+    const Longint x = Clamp32(Int64{d->Left} + pageLeft_);
+    d_.AddCheckpointPos(d_.GetNotificationData(), d->ItemNo, x, d_.CurItemY);
+    if (d_.GetOptions().Contains(rpoShowCheckpoints))
+      style_->DrawCheckpoint(canvas_, x, d_.CurItemY, pageLeft_, d_.GetAreaWidth(), &d_, d->ItemNo, 0,
+                             item->Checkpoint->RaiseEvent, nullptr);
   }
 
   // Items that print through a bitmap at screen size (pictures, hosted controls): the bitmap gets what lies

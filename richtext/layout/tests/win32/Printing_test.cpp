@@ -327,6 +327,72 @@ TEST_F(PrintingTest, PaginationShowsWherePagesBeginInTheViewer) {
   EXPECT_TRUE(source_->RPData()->SoftPageBreaks.empty());
 }
 
+// A print control whose document records where its pages place checkpoints.
+struct TPlacedCheckpoint {
+  int PageNo, ItemNo;
+  Longint X, Y;
+  friend bool operator==(const TPlacedCheckpoint&, const TPlacedCheckpoint&) = default;
+};
+
+class TCheckpointRecordingData : public TPrintableRPData {
+ public:
+  using TPrintableRPData::TPrintableRPData;
+  std::vector<TPlacedCheckpoint> Placed;
+  void AddCheckpointPos(TCustomRPData*, int itemNo, Longint x, Longint y) override {
+    Placed.push_back({CurPageNo, itemNo, x, y});
+  }
+};
+
+class TCheckpointRecordingRP : public TPrintableRP {
+ public:
+  using TPrintableRP::TPrintableRP;
+
+ protected:
+  TRichPaneRPData* CreateRPData() override { return Create<TCheckpointRecordingData>(this, this); }
+};
+
+// Each printed page places the checkpoints of the items that begin on it where their lines stand on the
+// paper, and shows them when the options ask for it.
+TEST_F(PrintingTest, PrintedPagesPlaceTheCheckpointsOfTheirLines) {
+  UsePrinter(400, 300, 0);
+  for (int i = 0; i < 12; ++i) {
+    if (i == 2 || i == 10) source_->RPData()->AddNamedCheckpoint("mark", false, {});
+    source_->AddTextWTag(u"Line " + std::u16string(1, u'A' + i), 0, 0, {});
+  }
+  auto control = Own(Create<TCheckpointRecordingRP>(nullptr));
+  auto* data = static_cast<TCheckpointRecordingData*>(control->PrintData());
+  data->ResetSharedItems(source_->RPData());
+  control->SetStyle(style_.get());
+  control->SetOptions(control->Options() + TRPOptions{rpoShowCheckpoints});
+  std::vector<TPlacedCheckpoint> shown;
+  struct Log : TObject {
+    TCustomPrintableRPData* Data;
+    std::vector<TPlacedCheckpoint>* Shown;
+    void Draw(TRPStyle*, TCanvas*, Longint x, Longint y, int itemNo, Longint, bool, TObject*, bool&) {
+      Shown->push_back({static_cast<int>(Data->CurPageNo), itemNo, x, y});
+    }
+  } log;
+  log.Data = data;
+  log.Shown = &shown;
+  style_->OnDrawCheckpoint = TRPDrawCheckpointEvent(&log, &Log::Draw);
+  ASSERT_EQ(control->FormatPages(), 2);
+  control->Print("Checkpoints", 1, false);
+
+  // The text starts at the 20 mm margin (76 pixels) plus the print control's 5-pixel left margin.
+  const Longint margin = MMToDevice(20, output_->DeviceCaps(LOGPIXELSX));
+  const auto lineTop = [&](int itemNo, int pageNo) {
+    const int first = data->Pages.Items(pageNo - 1).FirstDrawItemNo;
+    return margin + data->DrawItems[itemNo]->Top - data->DrawItems[first]->Top;
+  };
+  ASSERT_GT(data->Pages.Items(1).FirstDrawItemNo, 2);
+  ASSERT_LE(data->Pages.Items(1).FirstDrawItemNo, 10);
+  const std::vector<TPlacedCheckpoint> expected{{1, 2, margin + 5, lineTop(2, 1)},
+                                                {2, 10, margin + 5, lineTop(10, 2)}};
+  EXPECT_EQ(data->Placed, expected);
+  EXPECT_EQ(shown, expected);
+  style_->OnDrawCheckpoint = {};
+}
+
 TEST_F(PrintingTest, CopiesAndCollation) {
   struct Case {
     const char* Name;

@@ -10,6 +10,7 @@
 
 #include "codecs/png/win32/PNGObject.h"
 #include "richtext/layout/ControlData.h"
+#include "richtext/model/BulletItemInfo.h"
 #include "richtext/model/CustomRPItemInfo.h"
 #include "richtext/model/RPStyle.h"
 #include "toolkit/classes/Reader.h"
@@ -17,6 +18,7 @@
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Canvas.h"
 #include "toolkit/graphics/Color.h"
+#include "toolkit/graphics/ImageList.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/MemoryStream.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
@@ -426,6 +428,12 @@ class RichPaneMouseTest : public RichPaneTest {
     SendMessageW(Wnd(), message, keys, MAKELPARAM(x, y));
     Pump(5);
   }
+  void MovePointer(int x, int y) {
+    POINT p{x, y};
+    ClientToScreen(Wnd(), &p);
+    SetCursorPos(p.x, p.y);
+    Send(WM_MOUSEMOVE, 0, x, y);
+  }
   void Drag(int x1, int y1, int x2, int y2) {
     Send(WM_MOUSEMOVE, 0, x1, y1);
     Send(WM_LBUTTONDOWN, MK_LBUTTON, x1, y1);
@@ -559,6 +567,65 @@ TEST_F(RichPaneMouseTest, ALinkIsClickedWherePaintedWithEachVerticalAlignment) {
     }
     Send(WM_MOUSEMOVE, 0, 1, 1);
   }
+}
+
+// Image-list links show their hot image while the pointer is over them and their own image again when it
+// moves to the next link or away; an item that holds the selection inside it (a table's selected cells)
+// is framed in the style sheet's current-item colour.
+TEST_F(RichPaneMouseTest, ImageListLinksShowTheirHotImageUnderThePointer) {
+  constexpr TColor kFrame = 0x0000FFFF;  // yellow
+  style_->CurrentItemColor = kFrame;
+  auto images = Own(Create<TCustomImageList>(16, 16));
+  for (const TColor color : {clGreen, clRed}) {
+    auto square = Own(Create<TBitmap>());
+    square->SetPixelFormat(pf24bit);
+    square->SetSize(16, 16);
+    square->Canvas()->Brush()->SetColor(color);
+    square->Canvas()->FillRect(TRect{0, 0, 16, 16});
+    images->AddMasked(square.get(), clWhite);
+  }
+  pane_->Clear();
+  pane_->AddTextWTag(u"see ", 0, 0, TRPTag(Longint{0}));
+  TRPHotspotItemInfo* links[2];
+  for (TRPHotspotItemInfo*& link : links) {
+    link = Create<TRPHotspotItemInfo>(pane_->RPData());
+    link->ImageList = images.get();
+    link->ImageIndex = 0;
+    link->HotImageIndex = 1;
+    link->Spacing = 2;
+    link->ParaNo = -1;
+    pane_->RPData()->AddItem("", link);
+  }
+  pane_->Format();
+  Paint();
+  // The middle of each link's image, and the corner of the first one's frame.
+  TPoint at[2];
+  for (int i = 0; i < 2; ++i) {
+    const TRect r = DrawItemRect(links[i]->DrawItemNo);
+    at[i] = {r.Left + 10, r.Top + 10};
+  }
+  const TRect first = DrawItemRect(links[0]->DrawItemNo);
+  const auto shown = [&](int i) { return ClientPixel(Wnd(), at[i].X, at[i].Y); };
+  ASSERT_EQ(shown(0), clGreen) << "its own image before the pointer comes";
+  EXPECT_EQ(ClientPixel(Wnd(), first.Left, first.Top), kPaper) << "no frame";
+
+  // The system's pointer goes there too: a pointer elsewhere would end the hover while the pane repaints.
+  MovePointer(at[0].X, at[0].Y);
+  Paint();
+  EXPECT_EQ(shown(0), clRed) << "the hot image under the pointer";
+  MovePointer(at[1].X, at[1].Y);
+  Paint();
+  EXPECT_EQ(shown(0), clGreen) << "the first link after the pointer went on to the second";
+  EXPECT_EQ(shown(1), clRed);
+  MovePointer(at[1].X + 60, first.Bottom + 20);
+  Paint();
+  EXPECT_EQ(shown(1), clGreen) << "its own image after the pointer left";
+
+  pane_->RPData()->SetPartialSelectedItem(links[0]);
+  pane_->Invalidate();
+  Paint();
+  EXPECT_EQ(ClientPixel(Wnd(), first.Left, first.Top), kFrame) << "the current-item frame";
+  EXPECT_EQ(shown(0), clGreen);
 }
 
 }  // namespace
