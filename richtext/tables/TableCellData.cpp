@@ -1,0 +1,130 @@
+// Table cells: their properties, what their content holds, and their parking in the undo list.
+#include "richtext/tables/TableCellData.h"
+
+#include "richtext/model/RPStyle.h"
+#include "richtext/tables/TableRows.h"
+
+namespace tk {
+
+TK_IMPLEMENT_CLASS(TRPTableStoreSubRPData, TRPStoreSubRPData)
+TK_IMPLEMENT_CLASS(TRPTableCellData, TRPItemFormattedData)
+
+TRPStoreSubRPData* TRPTableStoreSubRPData::Duplicate() const {
+  return Create<TRPTableStoreSubRPData>(Row, Col);
+}
+
+int TRPTableStoreSubRPData::Compare(const TRPStoreSubRPData* other) const {
+  const auto* o = As<TRPTableStoreSubRPData>(other);
+  return Row != o->Row ? Row - o->Row : Col - o->Col;
+}
+
+TRPTableCellData::TRPTableCellData(TRPTableRow* row) : TRPItemFormattedData(row) {}
+
+void TRPTableCellData::AfterConstruction() {
+  // The item list exists from the base's AfterConstruction on.
+  TRPItemFormattedData::AfterConstruction();
+  AddText(AnsiString(), 0, 0);
+  State = 0;
+}
+
+void TRPTableCellData::SetColor(TColor value) {
+  Color = value;
+  if (auto* host = dynamic_cast<TCustomRPFormattedData*>(GetAbsoluteParentData()))
+    host->NotifyAnimatorsViewChanged();
+}
+
+void TRPTableCellData::CopyCellAttributes(const TRPTableCellData* source, bool withSizes, Longint colDivisor,
+                                          Longint rowDivisor) {
+  Color = source->Color;
+  BorderColor = source->BorderColor;
+  BorderLightColor = source->BorderLightColor;
+  SetVisibleBorders(source->VisibleBorders);
+  VAlign = source->VAlign;
+  BackgroundImageFileName = source->BackgroundImageFileName;
+  Hint = source->Hint;
+  if (!withSizes) return;
+  // C++ division truncates towards zero, as a split halves a percent (-50 into -25) like pixels.
+  BestWidth = colDivisor > 0 ? source->BestWidth / colDivisor : source->BestWidth;
+  BestHeight = rowDivisor > 0 ? source->BestHeight / rowDivisor : source->BestHeight;
+}
+
+void TRPTableCellData::CopyGeometry(const TRPTableCellData* source) {
+  Left = source->Left;
+  Top = source->Top;
+  Width = source->Width;
+  Height = source->Height;
+}
+
+TRPTableRow* TRPTableCellData::GetRow() const {
+  return UndoOwner ? nullptr : static_cast<TRPTableRow*>(DataList);
+}
+
+TRPTableItemInfo* TRPTableCellData::GetTable() const {
+  TRPTableRow* row = GetRow();
+  return row && row->OwnerRows ? row->OwnerRows->OwnerTable : nullptr;
+}
+
+bool TRPTableCellData::HasData(bool forSaving) {
+  TCustomRPData* d = GetContentData();
+  if (d->GetItemCount() != 1) return d->GetItemCount() > 1;
+  const TCustomRPItemInfo* item = d->GetItem(0);
+  if (item->StyleNo < 0) return true;
+  if (!d->GetItemText(0).empty()) return true;
+  // An empty text item says something to a file only when it carries a style of its own.
+  return forSaving && (item->StyleNo != 0 || item->ParaNo != 0);
+}
+
+TRPCellVAlign TRPTableCellData::GetRealVAlign() const {
+  if (VAlign != rpcVDefault) return VAlign;
+  TRPTableRow* row = GetRow();
+  if (!row || row->DefaultVAlign == rpcVDefault) return rpcMiddle;
+  return row->DefaultVAlign;
+}
+
+void TRPTableCellData::MoveToUndoList(TCustomRPData* owner) {
+  for (int i = 0; i < GetItemCount(); ++i) GetItem(i)->MovingToUndoList(i, this);
+  UndoOwner = owner;
+  DataList = nullptr;
+}
+
+void TRPTableCellData::MoveFromUndoList() {
+  UndoOwner = nullptr;
+  for (int i = 0; i < GetItemCount(); ++i) GetItem(i)->MovingFromUndoList(i, this);
+}
+
+TRPOptions TRPTableCellData::GetOptions() {
+  TRPOptions options = UndoOwner ? UndoOwner->GetOptions() : TRPItemFormattedData::GetOptions();
+  options.Exclude(rpoClientTextWidth);
+  return options;
+}
+
+void TRPTableCellData::DoItemAction(TRPItemAction action, TCustomRPItemInfo* item, AnsiString& text,
+                                    TCustomRPData* rpData) {
+  TCustomRPData* target = UndoOwner ? UndoOwner : GetAbsoluteParentData();
+  if (target) target->DoItemAction(action, item, text, rpData);
+}
+
+void TRPTableCellData::DoControlAction(TRPControlAction action, int itemNo, TObject* control) {
+  if (UndoOwner) UndoOwner->DoControlAction(action, -1, control);
+}
+
+TRPMarkerList* TRPTableCellData::GetMarkers(bool allowCreate) {
+  return UndoOwner ? nullptr : TRPItemFormattedData::GetMarkers(allowCreate);
+}
+
+bool HasNoDeleteProtectedItems(TCustomRPData* rpData) {
+  TRPStyle* style = rpData->GetRPStyle();
+  if (!style) return true;
+  for (int i = 0; i < rpData->GetItemCount(); ++i) {
+    const TCustomRPItemInfo* item = rpData->GetItem(i);
+    if (item->StyleNo >= 0) {
+      const Longint styleNo = rpData->GetActualStyleNo(item);
+      if ((*style->TextStyles())[styleNo]->Protection.Contains(rpprDeleteProtect)) return false;
+    } else if (item->IsDeleteProtected()) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace tk

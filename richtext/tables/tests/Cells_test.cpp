@@ -1,0 +1,128 @@
+// Cells: what a new cell holds, what its content says, copied attributes, alignment, the options it
+// answers, and a cell parked in the undo list.
+#include <gtest/gtest.h>
+
+#include "richtext/model/RichPaneError.h"
+#include "richtext/tables/tests/GridFixture.h"
+
+namespace tk::test {
+namespace {
+
+using Cells = TGridFixture;
+
+TEST_F(Cells, NewCellHoldsOneEmptyItemAndNoDataUntilTyped) {
+  Make(1, 1);
+  TRPTableCellData* cell = Cell(0, 0);
+  ASSERT_EQ(cell->GetItemCount(), 1);
+  EXPECT_EQ(cell->GetItemText(0), "");
+  EXPECT_EQ(cell->GetItem(0)->StyleNo, 0);
+  EXPECT_EQ(cell->GetItem(0)->ParaNo, 0);
+  EXPECT_EQ(cell->State, 0u);
+  EXPECT_FALSE(cell->HasData(true));
+  EXPECT_FALSE(cell->HasData(false));
+  Type(0, 0, "x");
+  EXPECT_TRUE(cell->HasData(true));
+  EXPECT_TRUE(cell->HasData(false));
+}
+
+TEST_F(Cells, EmptyItemOfAnotherStyleIsDataOnlyForSaving) {
+  Make(1, 1);
+  Cell(0, 0)->GetItem(0)->StyleNo = 3;
+  EXPECT_TRUE(Cell(0, 0)->HasData(true));
+  EXPECT_FALSE(Cell(0, 0)->HasData(false));
+  Cell(0, 0)->Clear();
+  EXPECT_FALSE(Cell(0, 0)->HasData(true));
+}
+
+TEST_F(Cells, CopiedAttributesDivideTheSizesTowardsZero) {
+  Make(1, 2);
+  TRPTableCellData* source = Cell(0, 0);
+  source->BestWidth = -50;
+  source->BestHeight = 31;
+  source->Color = 0x123456;
+  source->VAlign = rpcBottom;
+  source->Hint = "hint";
+  source->VisibleBorders.SetValues(true, false, true, false);
+  source->RowSpan = 2;
+  TRPTableCellData* copy = Cell(0, 1);
+  copy->CopyCellAttributes(source, /*withSizes=*/true, 2, 2);
+  EXPECT_EQ(copy->BestWidth, -25);
+  EXPECT_EQ(copy->BestHeight, 15);
+  EXPECT_EQ(copy->Color, 0x123456);
+  EXPECT_EQ(copy->VAlign, rpcBottom);
+  EXPECT_EQ(copy->Hint, "hint");
+  EXPECT_TRUE(copy->VisibleBorders.IsEqualToValues(true, false, true, false));
+  EXPECT_EQ(copy->RowSpan, 1);
+  copy->BestWidth = 7;
+  copy->CopyCellAttributes(source, /*withSizes=*/false, 2, 2);
+  EXPECT_EQ(copy->BestWidth, 7);
+}
+
+TEST_F(Cells, DefaultAlignmentFollowsTheRow) {
+  Make(1, 1);
+  TRPTableCellData* cell = Cell(0, 0);
+  EXPECT_EQ(cell->GetRealVAlign(), rpcTop);  // a new row aligns to the top
+  Rows->GetRow(0)->DefaultVAlign = rpcVDefault;
+  EXPECT_EQ(cell->GetRealVAlign(), rpcMiddle);
+  Rows->GetRow(0)->DefaultVAlign = rpcBottom;
+  EXPECT_EQ(cell->GetRealVAlign(), rpcBottom);
+  cell->VAlign = rpcTop;
+  EXPECT_EQ(cell->GetRealVAlign(), rpcTop);
+}
+
+TEST_F(Cells, OptionsNeverHoldClientTextWidth) {
+  Make(1, 1);
+  Host->Options = TRPOptions{rpoClientTextWidth, rpoAllowSelection};
+  EXPECT_FALSE(Cell(0, 0)->GetOptions().Contains(rpoClientTextWidth));
+  EXPECT_TRUE(Cell(0, 0)->GetOptions().Contains(rpoAllowSelection));
+}
+
+TEST_F(Cells, FlagsAreTheListsAndCannotBeSet) {
+  Make(1, 1);
+  EXPECT_EQ(Cell(0, 0)->GetFlags(), 0x0412);
+  EXPECT_EQ(Cell(0, 0)->GetParentData(), Host.get());
+  EXPECT_EQ(Cell(0, 0)->GetRootData(), Host.get());
+  EXPECT_EQ(Cell(0, 0)->GetRPStyle(), Style.get());
+  try {
+    Cell(0, 0)->SetFlags(0);
+    FAIL() << "no error";
+  } catch (const ERichPaneError& e) {
+    EXPECT_STREQ(e.what(), "This method is not supported for TRPItemFormattedData");
+  }
+}
+
+TEST_F(Cells, ParkedCellHasNoTableOrMarkersAndForwardsItemActions) {
+  Make(1, 1);
+  TOwned<THostDoc> other(MakeHost());
+  other->Options = TRPOptions{rpoClientTextWidth, rpoShowCheckpoints};
+  TRPTableCellData* cell = Cell(0, 0);
+  Rows->GetRow(0)->PutCellAt(0, nullptr);
+  TOwned<TRPTableCellData> owned(cell);
+  cell->MoveToUndoList(other.get());
+  EXPECT_EQ(cell->GetRow(), nullptr);
+  EXPECT_EQ(cell->GetTable(), nullptr);
+  EXPECT_EQ(cell->GetMarkers(true), nullptr);
+  EXPECT_TRUE(cell->GetOptions().Contains(rpoShowCheckpoints));
+  EXPECT_FALSE(cell->GetOptions().Contains(rpoClientTextWidth));
+  AnsiString text;
+  cell->DoItemAction(TRPItemAction::rpiaInserted, cell->GetItem(0), text, cell);
+  ASSERT_EQ(other->Actions.size(), 1u);
+  EXPECT_EQ(other->Actions[0], TRPItemAction::rpiaInserted);
+  cell->MoveFromUndoList();
+  Rows->GetRow(0)->PutCellAt(0, owned.release());
+  EXPECT_EQ(cell->GetRow(), Rows->GetRow(0));
+  EXPECT_EQ(Rows->CheckInvariants(), "");
+}
+
+TEST_F(Cells, PlacesCompareByRowThenColumn) {
+  TOwned<TRPTableStoreSubRPData> a(Create<TRPTableStoreSubRPData>(1, 5));
+  TOwned<TRPStoreSubRPData> b(a->Duplicate());
+  EXPECT_EQ(a->Compare(b.get()), 0);
+  TOwned<TRPTableStoreSubRPData> c(Create<TRPTableStoreSubRPData>(2, 0));
+  EXPECT_LT(a->Compare(c.get()), 0);
+  TOwned<TRPTableStoreSubRPData> d(Create<TRPTableStoreSubRPData>(1, 3));
+  EXPECT_GT(a->Compare(d.get()), 0);
+}
+
+}  // namespace
+}  // namespace tk::test
