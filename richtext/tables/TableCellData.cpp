@@ -1,8 +1,13 @@
 // Table cells: their properties, what their content holds, and their parking in the undo list.
 #include "richtext/tables/TableCellData.h"
 
+#include <algorithm>
+
+#include "richtext/layout/LayoutMath.h"
+#include "richtext/model/ParaStyle.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/tables/TableRows.h"
+#include "toolkit/rtl/Math.h"
 
 namespace tk {
 
@@ -72,6 +77,24 @@ bool TRPTableCellData::HasData(bool forSaving) {
   if (!d->GetItemText(0).empty()) return true;
   // An empty text item says something to a file only when it carries a style of its own.
   return forSaving && (item->StyleNo != 0 || item->ParaNo != 0);
+}
+
+Longint TRPTableCellData::GetContentMinWidth(const TRPScreenAndDevice* res, TCanvas* canvas) {
+  auto* d = static_cast<TCustomRPFormattedData*>(GetContentData());
+  if (d->GetItemCount() == 0) return 0;
+  if (d->GetItemCount() == 1 && d->IsTextItem(0) && d->GetItemText(0).empty()) {
+    const TParaInfo* para = d->GetItemParaStyle(0);
+    const Longint indents = Clamp32(Int64{para->FirstIndent} + para->LeftIndent + para->RightIndent);
+    return res ? MulDiv(indents, res->ppixDevice, res->ppixScreen) : indents;
+  }
+  const Longint width = d->CalcDocumentMinWidth(res, canvas);
+  return width == 0 ? 10 : width;
+}
+
+Longint TRPTableCellData::GetContentHeight(bool ignoreContentHeight) {
+  const auto* d = static_cast<const TCustomRPFormattedData*>(GetContentData());
+  const Longint content = BestHeight != 0 && ignoreContentHeight ? 0 : d->DocumentHeight;
+  return std::max(content, BestHeight);
 }
 
 TRPCellVAlign TRPTableCellData::GetRealVAlign() const {

@@ -84,6 +84,13 @@ class TRPTableCellData : public TRPItemFormattedData {
   // Whether the content says something. forSaving: anything but one empty text item in styles 0 and 0
   // (which a new cell holds); otherwise any non-text item or text.
   bool HasData(bool forSaving);
+  // ---- measures of the layout
+  // The narrowest the content can be (device pixels of res when given): 0 without items, the paragraph's
+  // indents for one empty text item, else the document's minimum width (10 when that is 0).
+  Longint GetContentMinWidth(const TRPScreenAndDevice* res, TCanvas* canvas);
+  // The formatted content's height (none when a BestHeight is set and ignoreContentHeight), at least
+  // BestHeight.
+  Longint GetContentHeight(bool ignoreContentHeight);
   // VAlign, or the row's default when rpcVDefault (where the row's rpcVDefault means centred).
   TRPCellVAlign GetRealVAlign() const;
 

@@ -36,6 +36,15 @@ void TRPTableRow::PutCellAt(int index, TRPTableCellData* cell) {
   if (cell) cell->DataList = this;
 }
 
+Longint TRPTableRow::GetContentHeight(bool ignoreContentHeight) const {
+  Longint result = 0;
+  for (int i = 0; i < Count(); ++i)
+    if (TRPTableCellData* cell = GetCellAt(i); cell && cell->RowSpan == 1)
+      result = std::max(result, cell->GetContentHeight(ignoreContentHeight));
+  // Rows are never 0 high, so that heights shared in proportion always have something to divide by.
+  return result == 0 ? 10 : result;
+}
+
 Longint TRPTableRow::GetMaxBestHeight() const {
   Longint result = 0;
   for (int i = 0; i < Count(); ++i)

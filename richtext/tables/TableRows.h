@@ -41,6 +41,8 @@ class TRPTableRow : public TRPDataList {
   TRPTableCellData* GetCellAt(int index) const { return static_cast<TRPTableCellData*>(Items(index)); }
 
   // ---- row measures of the layout
+  // The tallest content of the row's cells that span one row; 10 when that is 0.
+  Longint GetContentHeight(bool ignoreContentHeight) const;
   Longint GetMaxBestHeight() const;
   // Whether this row, row number `row` at or below spanStart, holds a cell that ends inside the span of
   // spanLength rows.
@@ -127,7 +129,8 @@ class TRPTableRows : public TRPList {
   void RestoreClearedCells(TRPList* parkList, const TRPIntegerList& rowIndexes,
                            const TRPIntegerList& colIndexes);
 
-  // ---- column measures of the layout
+  // ---- column measures of the layout, from the column's cells that span one column
+  Longint GetColumnMinWidth(int col, const TRPScreenAndDevice* res, TCanvas* canvas) const;
   TRPHTMLLength GetColumnBestWidth(int col) const;
   Longint GetColumnPercentWidth(int col, Longint width) const;
   bool ColumnHasPercentWidth(int col) const;

@@ -2,7 +2,9 @@
 // answers, and a cell parked in the undo list.
 #include <gtest/gtest.h>
 
+#include "richtext/model/ParaStyle.h"
 #include "richtext/model/RichPaneError.h"
+#include "richtext/model/TextStyle.h"
 #include "richtext/tables/tests/GridFixture.h"
 
 namespace tk::test {
@@ -112,6 +114,44 @@ TEST_F(Cells, ParkedCellHasNoTableOrMarkersAndForwardsItemActions) {
   Rows->GetRow(0)->PutCellAt(0, owned.release());
   EXPECT_EQ(cell->GetRow(), Rows->GetRow(0));
   EXPECT_EQ(Rows->CheckInvariants(), "");
+}
+
+TEST_F(Cells, EmptyCellIsAsNarrowAsItsParagraphsIndents) {
+  Make(2, 1);
+  TParaInfo* para = Style->ParaStyles()->Add();
+  para->LeftIndent = 10;
+  para->RightIndent = 5;
+  Cell(0, 0)->GetItem(0)->ParaNo = Style->ParaStyles()->Count() - 1;
+  EXPECT_EQ(Cell(0, 0)->GetContentMinWidth(nullptr, nullptr), 15);
+  TRPScreenAndDevice res;
+  res.ppixDevice = 192;
+  EXPECT_EQ(Cell(0, 0)->GetContentMinWidth(&res, nullptr), 30);
+  EXPECT_EQ(Rows->GetColumnMinWidth(0, nullptr, nullptr), 15);
+  Cell(1, 0)->Clear();
+  EXPECT_EQ(Cell(1, 0)->GetContentMinWidth(nullptr, nullptr), 0);
+}
+
+TEST_F(Cells, ContentHeightIsAtLeastTheBestHeight) {
+  Make(1, 2);
+  TRPTableCellData* cell = Cell(0, 0);
+  cell->DocumentHeight = 35;
+  EXPECT_EQ(cell->GetContentHeight(false), 35);
+  cell->BestHeight = 20;
+  EXPECT_EQ(cell->GetContentHeight(false), 35);
+  EXPECT_EQ(cell->GetContentHeight(true), 20);  // the content is not asked
+  cell->BestHeight = 50;
+  EXPECT_EQ(Rows->GetRow(0)->GetContentHeight(false), 50);
+  EXPECT_EQ(Rows->GetRow(0)->GetMaxBestHeight(), 50);
+  cell->BestHeight = 0;
+  cell->DocumentHeight = 0;
+  EXPECT_EQ(Rows->GetRow(0)->GetContentHeight(false), 10);  // never 0 high
+}
+
+TEST_F(Cells, DeleteProtectionOfTheContent) {
+  Make(1, 1);
+  EXPECT_TRUE(HasNoDeleteProtectedItems(Cell(0, 0)));
+  (*Style->TextStyles())[0]->Protection.Include(rpprDeleteProtect);
+  EXPECT_FALSE(HasNoDeleteProtectedItems(Cell(0, 0)));
 }
 
 TEST_F(Cells, PlacesCompareByRowThenColumn) {
