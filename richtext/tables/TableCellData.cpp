@@ -7,12 +7,27 @@
 #include "richtext/model/ParaStyle.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/tables/TableRows.h"
+#include "toolkit/classes/GraphicsTypeInfo.h"
+#include "toolkit/classes/PropInfo.h"
 #include "toolkit/rtl/Math.h"
 
 namespace tk {
 
 TK_IMPLEMENT_CLASS(TRPTableStoreSubRPData, TRPStoreSubRPData)
 TK_IMPLEMENT_CLASS(TRPTableCellData, TRPItemFormattedData)
+
+TK_PROPERTIES(TRPTableCellData,
+              TK_PROPERTY(Color, Color, SetColor, TK_DEFAULT(clNone), TK_TYPE(&ColorTypeInfo)),
+              TK_PROPERTY(BorderColor, BorderColor, BorderColor, TK_DEFAULT(clNone), TK_TYPE(&ColorTypeInfo)),
+              TK_PROPERTY(BorderLightColor, BorderLightColor, BorderLightColor, TK_DEFAULT(clNone),
+                          TK_TYPE(&ColorTypeInfo)),
+              TK_PROPERTY(BestWidth, BestWidth, SetBestWidth, TK_DEFAULT(0)),
+              TK_PROPERTY(BestHeight, BestHeight, SetBestHeight, TK_DEFAULT(0)),
+              TK_PROPERTY(VisibleBorders, GetVisibleBorders, SetVisibleBorders,
+                          TK_STORED(IsVisibleBordersStored)),
+              TK_PROPERTY(VAlign, VAlign, VAlign, TK_DEFAULT(rpcVDefault)),
+              TK_PROPERTY(BackgroundImageFileName, BackgroundImageFileName, BackgroundImageFileName),
+              TK_PROPERTY(Hint, Hint, Hint))
 
 TRPStoreSubRPData* TRPTableStoreSubRPData::Duplicate() const {
   return Create<TRPTableStoreSubRPData>(Row, Col);
@@ -43,7 +58,8 @@ void TRPTableCellData::CopyCellAttributes(const TRPTableCellData* source, bool w
   Color = source->Color;
   BorderColor = source->BorderColor;
   BorderLightColor = source->BorderLightColor;
-  SetVisibleBorders(source->VisibleBorders);
+  VisibleBorders.SetValues(source->VisibleBorders.Left, source->VisibleBorders.Top,
+                           source->VisibleBorders.Right, source->VisibleBorders.Bottom);
   VAlign = source->VAlign;
   BackgroundImageFileName = source->BackgroundImageFileName;
   Hint = source->Hint;

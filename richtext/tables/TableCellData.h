@@ -22,6 +22,7 @@ using TRPHTMLLength = Longint;
 
 // Vertical alignment of a cell's content; rpcVDefault takes its row's.
 enum TRPCellVAlign : Byte { rpcTop, rpcMiddle, rpcBottom, rpcVDefault };
+TK_ENUM_INFO(TRPCellVAlign, rpcTop, rpcMiddle, rpcBottom, rpcVDefault)
 
 // A cell's place in its table.
 class TRPTableStoreSubRPData : public TRPStoreSubRPData {
@@ -39,6 +40,7 @@ class TRPTableStoreSubRPData : public TRPStoreSubRPData {
 
 class TRPTableCellData : public TRPItemFormattedData {
   TK_CLASS(TRPTableCellData)
+  TK_PUBLISHED_PROPERTIES
 
   // A cell of `row` (nil: none yet) holding one empty text item in text style 0 and paragraph style 0.
   explicit TRPTableCellData(TRPTableRow* row);
@@ -69,9 +71,10 @@ class TRPTableCellData : public TRPItemFormattedData {
   void SetBestWidth(TRPHTMLLength value) { BestWidth = value; }
   void SetBestHeight(Longint value) { BestHeight = value; }
   void SetColor(TColor value);
-  void SetVisibleBorders(const TRPBooleanRect& value) {
-    VisibleBorders.SetValues(value.Left, value.Top, value.Right, value.Bottom);
-  }
+  TRPBooleanRect* GetVisibleBorders() { return &VisibleBorders; }
+  void SetVisibleBorders(TRPBooleanRect* value) { VisibleBorders.Assign(value); }
+  // All four sides drawn is the default, which a stream leaves out.
+  bool IsVisibleBordersStored() const { return !VisibleBorders.IsAll(true); }
   // Copies the cell's look from source; withSizes also its best sizes divided by the divisors (towards
   // zero: a cell split in two gets half). Spans and geometry stay.
   void CopyCellAttributes(const TRPTableCellData* source, bool withSizes, Longint colDivisor,

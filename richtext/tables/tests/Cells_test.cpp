@@ -6,6 +6,7 @@
 #include "richtext/model/RichPaneError.h"
 #include "richtext/model/TextStyle.h"
 #include "richtext/tables/tests/GridFixture.h"
+#include "toolkit/classes/PropAccess.h"
 
 namespace tk::test {
 namespace {
@@ -152,6 +153,24 @@ TEST_F(Cells, DeleteProtectionOfTheContent) {
   EXPECT_TRUE(HasNoDeleteProtectedItems(Cell(0, 0)));
   (*Style->TextStyles())[0]->Protection.Include(rpprDeleteProtect);
   EXPECT_FALSE(HasNoDeleteProtectedItems(Cell(0, 0)));
+}
+
+TEST_F(Cells, PublishedPropertiesByNameWithTheirDefaults) {
+  Make(1, 1);
+  TRPTableCellData* cell = Cell(0, 0);
+  for (const char* name : {"Color", "BorderColor", "BorderLightColor", "BestWidth", "BestHeight", "VAlign"}) {
+    const TPropInfo* prop = GetPropInfo(cell, name);
+    ASSERT_NE(prop, nullptr) << name;
+    EXPECT_EQ(GetOrdProp(cell, prop), prop->Default) << name << " of a new cell";
+  }
+  for (const char* name : {"BackgroundImageFileName", "Hint"}) EXPECT_EQ(GetStrProp(cell, name), "") << name;
+  const TPropInfo* borders = GetPropInfo(cell, "VisibleBorders");
+  ASSERT_NE(borders, nullptr);
+  EXPECT_FALSE(IsStoredProp(cell, borders));
+  cell->VisibleBorders.Left = false;
+  EXPECT_TRUE(IsStoredProp(cell, borders));
+  SetOrdProp(cell, "BestWidth", -30);
+  EXPECT_EQ(cell->BestWidth, -30);
 }
 
 TEST_F(Cells, PlacesCompareByRowThenColumn) {
