@@ -3,10 +3,13 @@
 
 #include <algorithm>
 
+#include "richtext/formats/RPDataFormats.h"
 #include "richtext/layout/LayoutMath.h"
 #include "richtext/model/ParaStyle.h"
 #include "richtext/model/RPStyle.h"
+#include "richtext/model/RichPaneError.h"
 #include "richtext/tables/TableRows.h"
+#include "toolkit/classes/Filer.h"
 #include "toolkit/classes/GraphicsTypeInfo.h"
 #include "toolkit/classes/PropInfo.h"
 #include "toolkit/rtl/Math.h"
@@ -46,6 +49,26 @@ void TRPTableCellData::AfterConstruction() {
   AddText(AnsiString(), 0, 0);
   State = 0;
 }
+
+namespace {
+const char* const SCellDataUnreadable = "Table cell content could not be read";
+}  // namespace
+
+void TRPTableCellData::DefineProperties(TFiler* filer) {
+  TRPItemFormattedData::DefineProperties(filer);
+  filer->DefineBinaryProperty("Data", TStreamProc(this, &TRPTableCellData::ReadData),
+                              TStreamProc(this, &TRPTableCellData::WriteData), HasData(/*forSaving=*/true));
+}
+
+void TRPTableCellData::ReadData(TStream* stream) {
+  if (ReadRPFBinaryProperty(this, stream)) return;
+  // Half of a cell is no cell: it is left as a new one is, and the stream's reader fails.
+  Clear();
+  AddText(AnsiString(), 0, 0);
+  throw ERichPaneError(SCellDataUnreadable);
+}
+
+void TRPTableCellData::WriteData(TStream* stream) { WriteRPFBinaryProperty(this, stream); }
 
 void TRPTableCellData::SetColor(TColor value) {
   Color = value;

@@ -102,6 +102,9 @@ class TRPTableCellData : public TRPItemFormattedData {
   void MoveToUndoList(TCustomRPData* owner);
   void MoveFromUndoList();
 
+  // The content as the binary property "Data" (RPF of the document), written only when it says something.
+  void DefineProperties(TFiler* filer) override;
+
   // ---- the document slots a cell answers
   // The control's options without rpoClientTextWidth (a cell is as wide as its column); while parked, the
   // options of the document it is parked under.
@@ -116,6 +119,10 @@ class TRPTableCellData : public TRPItemFormattedData {
   // The rectangle less the padding: the table does not exist yet, so no padding is taken off.
   Longint GetAreaWidth() override { return Width; }
   Longint GetAreaHeight() override { return Height; }
+
+ private:
+  void ReadData(TStream* stream);
+  void WriteData(TStream* stream);
 };
 
 // True when no item of the document is protected against deletion (by its text style or its own flag);

@@ -7,6 +7,9 @@
 #include "richtext/model/TextStyle.h"
 #include "richtext/tables/tests/GridFixture.h"
 #include "toolkit/classes/PropAccess.h"
+#include "toolkit/classes/Reader.h"
+#include "toolkit/classes/Writer.h"
+#include "toolkit/rtl/MemoryStream.h"
 
 namespace tk::test {
 namespace {
@@ -171,6 +174,47 @@ TEST_F(Cells, PublishedPropertiesByNameWithTheirDefaults) {
   EXPECT_TRUE(IsStoredProp(cell, borders));
   SetOrdProp(cell, "BestWidth", -30);
   EXPECT_EQ(cell->BestWidth, -30);
+}
+
+// The cell's properties written as a stream writes them, read back into a new cell.
+std::string WrittenProperties(TRPTableCellData* cell) {
+  TMemoryStream stream;
+  {
+    TWriter writer(&stream);
+    writer.WriteProperties(cell);
+    writer.WriteListEnd();
+  }
+  return std::string(static_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size()));
+}
+
+void ReadProperties(TRPTableCellData* cell, const std::string& bytes) {
+  TMemoryStream stream;
+  stream.WriteBuffer(bytes.data(), static_cast<Longint>(bytes.size()));
+  stream.SetPosition(0);
+  TReader reader(&stream);
+  while (!reader.EndOfList()) reader.ReadProperty(cell);
+  reader.ReadListEnd();
+}
+
+TEST_F(Cells, ContentTravelsAsDataOnlyWhenItSaysSomething) {
+  Make(1, 3);
+  const std::string empty = WrittenProperties(Cell(0, 0));
+  EXPECT_EQ(empty.find("Data"), std::string::npos);
+  Type(0, 0, "cell text");
+  Cell(0, 0)->BestWidth = 120;
+  const std::string written = WrittenProperties(Cell(0, 0));
+  ReadProperties(Cell(0, 1), written);
+  EXPECT_EQ(Texts(*Cell(0, 1)), "cell text");
+  EXPECT_EQ(Cell(0, 1)->BestWidth, 120);
+  // Content that claims more than it holds: the read fails and the cell stays whole.
+  const size_t data = written.find("Data");
+  ASSERT_NE(data, std::string::npos);
+  std::string damaged = written;
+  damaged.replace(data + 9, 4, "\xFF\xFF\xFF\x00", 4);  // the RPF's own length, inside the binary value
+  Type(0, 2, "before");
+  EXPECT_THROW(ReadProperties(Cell(0, 2), damaged), ERichPaneError);
+  EXPECT_EQ(Cell(0, 2)->GetItemCount(), 1);
+  EXPECT_FALSE(Cell(0, 2)->HasData(true));
 }
 
 TEST_F(Cells, PlacesCompareByRowThenColumn) {
