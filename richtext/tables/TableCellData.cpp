@@ -170,6 +170,12 @@ void TRPTableCellData::DoControlAction(TRPControlAction action, int itemNo, TObj
   if (UndoOwner) UndoOwner->DoControlAction(action, -1, control);
 }
 
+AnsiString TRPTableCellData::DoItemHint(TCustomRPFormattedData* rpData, int itemNo, const AnsiString& hint) {
+  const AnsiString& shown = hint.empty() ? Hint : hint;
+  auto* parent = dynamic_cast<TCustomRPFormattedData*>(GetAbsoluteParentData());
+  return parent ? parent->DoItemHint(rpData, itemNo, shown) : shown;
+}
+
 TRPMarkerList* TRPTableCellData::GetMarkers(bool allowCreate) {
   return UndoOwner ? nullptr : TRPItemFormattedData::GetMarkers(allowCreate);
 }

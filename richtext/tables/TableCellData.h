@@ -113,6 +113,8 @@ class TRPTableCellData : public TRPItemFormattedData {
                     TCustomRPData* rpData) override;
   void DoControlAction(TRPControlAction action, int itemNo, TObject* control) override;
   bool PageBreaksAllowed() override { return false; }
+  // An item without a hint of its own shows the cell's.
+  AnsiString DoItemHint(TCustomRPFormattedData* rpData, int itemNo, const AnsiString& hint) override;
   // None while parked: the markers are the document family's, which a parked cell has left.
   TRPMarkerList* GetMarkers(bool allowCreate) override;
   void DoSelect() override {}

@@ -217,6 +217,14 @@ TEST_F(Cells, ContentTravelsAsDataOnlyWhenItSaysSomething) {
   EXPECT_FALSE(Cell(0, 2)->HasData(true));
 }
 
+TEST_F(Cells, ItemsWithoutAHintShowTheCells) {
+  Make(1, 1);
+  TRPTableCellData* cell = Cell(0, 0);
+  cell->Hint = "cell";
+  EXPECT_EQ(cell->DoItemHint(cell, 0, ""), "cell");
+  EXPECT_EQ(cell->DoItemHint(cell, 0, "own"), "own");
+}
+
 TEST_F(Cells, PlacesCompareByRowThenColumn) {
   TOwned<TRPTableStoreSubRPData> a(Create<TRPTableStoreSubRPData>(1, 5));
   TOwned<TRPStoreSubRPData> b(a->Duplicate());

@@ -303,17 +303,35 @@ TEST_F(Grid, ClearedCellsAreParkedAndComeBack) {
   EXPECT_EQ(Rows->CheckInvariants(), "");
 }
 
+// Whether rows (columns) first .. first + count - 1 hold only cells that start and end inside them: such a
+// block can leave the grid and come back unchanged.
+bool HoldsWholeCells(const TRPTableRows& rows, int first, int count, bool columns) {
+  const int across = columns ? rows.Count() : rows.GetColCount();
+  for (int i = first; i < first + count; ++i)
+    for (int k = 0; k < across; ++k) {
+      int cellRow, cellCol;
+      const TRPTableCellData* cell = columns ? rows.FindCoveringCell(k, i, cellRow, cellCol)
+                                             : rows.FindCoveringCell(i, k, cellRow, cellCol);
+      const int start = columns ? cellCol : cellRow;
+      const Longint span = columns ? cell->ColSpan : cell->RowSpan;
+      if (start < first || start + span > first + count) return false;
+    }
+  return true;
+}
+
 // Merges, splits, inserts and deletes at random places, the grid checked after every one.
 TEST_F(Grid, RandomSequenceKeepsTheInvariants) {
   std::mt19937 random(20261213);
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
   Make(5, 5);
+  int parked = 0;
   for (int step = 0; step < 2000; ++step) {
     if (Rows->IsEmpty()) Rows->Reset(pick(1, 4), pick(1, 4));
     const int rows = Rows->Count(), cols = Rows->GetColCount();
     const int row = pick(0, rows - 1), col = pick(0, cols - 1);
     std::string what;
-    switch (pick(0, 7)) {
+    const int kind = pick(0, 8);
+    switch (kind) {
       case 0:
       case 1: {
         const int colSpan = pick(1, 4), rowSpan = pick(1, 4);
@@ -352,23 +370,24 @@ TEST_F(Grid, RandomSequenceKeepsTheInvariants) {
         what = "delete columns";
         Rows->DeleteCols(col, std::min(pick(1, 2), cols - col), pick(0, 1));
         break;
-      case 7: {
-        what = "park and restore rows";
-        TOwned<TRPList> kept(Create<TRPList>());
-        const int count = std::min(pick(1, 2), rows - row);
-        // Only whole rows of cells that start and end inside them can leave and come back unchanged.
-        bool whole = true;
-        for (int r = row; r < row + count && whole; ++r)
-          for (int c = 0; c < cols && whole; ++c) {
-            int cellRow, cellCol;
-            const TRPTableCellData* cell = Rows->FindCoveringCell(r, c, cellRow, cellCol);
-            whole = cellRow >= row && cellRow + cell->RowSpan <= row + count;
-          }
-        if (!whole) break;
+      case 7:
+      case 8: {
+        const bool columns = kind == 8;
+        const int first = columns ? col : row;
+        const int count = std::min(pick(1, 2), (columns ? cols : rows) - first);
+        if (!HoldsWholeCells(*Rows, first, count, columns)) break;
+        what = columns ? "park and restore columns" : "park and restore rows";
         const std::string before = Shape(*Rows);
-        Rows->DoDeleteRows(0, row, count, kept.get());
-        Rows->RestoreRows(row, kept.get());
-        ASSERT_EQ(Shape(*Rows), before) << "step " << step;
+        TOwned<TRPList> kept(Create<TRPList>());
+        if (columns) {
+          Rows->DoDeleteCols(0, first, count, kept.get());
+          Rows->RestoreCols(first, kept.get());
+        } else {
+          Rows->DoDeleteRows(0, first, count, kept.get());
+          Rows->RestoreRows(first, kept.get());
+        }
+        ASSERT_EQ(Shape(*Rows), before) << "step " << step << ": " << what;
+        ++parked;
         break;
       }
     }
@@ -376,6 +395,7 @@ TEST_F(Grid, RandomSequenceKeepsTheInvariants) {
         << "step " << step << ": " << what << " at (" << row << ", " << col << ")\n"
         << Shape(*Rows);
   }
+  EXPECT_GT(parked, 100);  // the blocks that went and came back
 }
 
 // Every position of a 300 x 300 table merged into one cell, and every column's percent test, find the one
