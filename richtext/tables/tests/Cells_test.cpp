@@ -48,7 +48,7 @@ TEST_F(Cells, CopiedAttributesDivideTheSizesTowardsZero) {
   source->Color = 0x123456;
   source->VAlign = rpcBottom;
   source->Hint = "hint";
-  source->VisibleBorders.SetValues(true, false, true, false);
+  source->VisibleBorders.SetValues(/*left=*/true, /*top=*/false, /*right=*/true, /*bottom=*/false);
   source->RowSpan = 2;
   TRPTableCellData* copy = Cell(0, 1);
   copy->CopyCellAttributes(source, /*withSizes=*/true, 2, 2);
@@ -57,7 +57,8 @@ TEST_F(Cells, CopiedAttributesDivideTheSizesTowardsZero) {
   EXPECT_EQ(copy->Color, 0x123456);
   EXPECT_EQ(copy->VAlign, rpcBottom);
   EXPECT_EQ(copy->Hint, "hint");
-  EXPECT_TRUE(copy->VisibleBorders.IsEqualToValues(true, false, true, false));
+  EXPECT_TRUE(
+      copy->VisibleBorders.IsEqualToValues(/*left=*/true, /*top=*/false, /*right=*/true, /*bottom=*/false));
   EXPECT_EQ(copy->RowSpan, 1);
   copy->BestWidth = 7;
   copy->CopyCellAttributes(source, /*withSizes=*/false, 2, 2);
