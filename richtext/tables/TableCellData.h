@@ -17,6 +17,15 @@ namespace tk {
 class TRPTableItemInfo;
 class TRPTableRow;
 
+// State bits of a cell document, beside the formatted document's own (richtext/layout/FormattedData.h).
+// The cell is one of its table's selected cells. A cell is never an editing document, whose 0x40 hides
+// the caret.
+constexpr Cardinal rpstCellSelected = 0x0040;
+// The table formats the cell: as with hidden controls, the cell's controls wait for the table to place it.
+constexpr Cardinal rpstCellFormatting = rpstControlsHidden;
+// ClearInplaceEditing runs on the cell (Deselect's guard is rpstDeselecting).
+constexpr Cardinal rpstClearingInplace = 0x2000;
+
 // A preferred width: above 0 pixels, below 0 percent of the width it is taken of (-50 is 50 %), 0 automatic.
 using TRPHTMLLength = Longint;
 

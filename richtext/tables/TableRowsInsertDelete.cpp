@@ -122,6 +122,7 @@ void TRPTableRows::ClearCells(TRPList* parkList, const TRPIntegerList& rowIndexe
     fresh->RowSpan = cell->RowSpan;
     fresh->ColSpan = cell->ColSpan;
     cell->Deselect(nullptr, false);
+    cell->State &= ~rpstCellSelected;
     cell->MoveToUndoList(HostData);
     parkList->Add(cell);
     row->PutCellAt(col, fresh);

@@ -103,10 +103,12 @@ void TRPTableRows::PerformMerge(int itemNo, int row, int col, int colSpan, int r
       if (!cell || cell == target) continue;
       if (cell->HasData(/*forSaving=*/false)) target->MoveItemsFrom(cell);
       owner->PutCellAt(c, nullptr);
-      if (itemNo == -1)
+      if (itemNo == -1) {
         Free(cell);
-      else
+      } else {
+        cell->State &= ~rpstCellSelected;
         cell->MoveToUndoList(HostData);
+      }
     }
   }
   target->ColSpan = colSpan;

@@ -138,6 +138,20 @@ TEST_F(Grid, MergeAppendsTheOtherCellsItemsInOrder) {
   EXPECT_EQ(Rows->CheckInvariants(), "");
 }
 
+TEST_F(Grid, MergeRecordedForUndoParksTheOtherCellsUnselected) {
+  Make(3, 3);
+  Type(0, 1, "b");
+  TRPTableCellData* other = Cell(0, 1);
+  TOwned<TRPTableCellData> parked(other);  // what an undo record would hold
+  other->State |= rpstCellSelected;
+  Rows->PerformMerge(/*itemNo=*/0, 0, 0, 2, 1, /*recalcBestWidth=*/false);
+  EXPECT_EQ(Shape(*Rows), "1x2 . c|c c c|c c c");
+  EXPECT_EQ(other->UndoOwner, Host.get());
+  EXPECT_EQ(other->State & rpstCellSelected, 0u);
+  EXPECT_EQ(other->GetItemCount(), 0);  // its items went to the merged cell
+  EXPECT_EQ(Texts(*Cell(0, 0)), "/b");
+}
+
 TEST_F(Grid, BadMergeParametersRaiseAndChangeNothing) {
   Make(3, 3);
   try {
