@@ -8,6 +8,7 @@
 #include "richtext/model/ParaStyle.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/RichPaneError.h"
+#include "richtext/tables/TableItemInfo.h"
 #include "richtext/tables/TableRows.h"
 #include "toolkit/classes/Filer.h"
 #include "toolkit/classes/GraphicsTypeInfo.h"
@@ -167,7 +168,11 @@ void TRPTableCellData::DoItemAction(TRPItemAction action, TCustomRPItemInfo* ite
 }
 
 void TRPTableCellData::DoControlAction(TRPControlAction action, int itemNo, TObject* control) {
-  if (UndoOwner) UndoOwner->DoControlAction(action, -1, control);
+  if (UndoOwner) {
+    UndoOwner->DoControlAction(action, -1, control);
+  } else if (TRPTableItemInfo* table = GetTable(); table && table->GetDocument()) {
+    table->GetDocument()->DoControlAction(action, table->GetMyItemNo(), control);
+  }
 }
 
 AnsiString TRPTableCellData::DoItemHint(TCustomRPFormattedData* rpData, int itemNo, const AnsiString& hint) {
@@ -177,7 +182,89 @@ AnsiString TRPTableCellData::DoItemHint(TCustomRPFormattedData* rpData, int item
 }
 
 TRPMarkerList* TRPTableCellData::GetMarkers(bool allowCreate) {
-  return UndoOwner ? nullptr : TRPItemFormattedData::GetMarkers(allowCreate);
+  TRPTableItemInfo* table = GetTable();
+  if (UndoOwner || (table && table->GetMyItemNo() < 0)) return nullptr;
+  return TRPItemFormattedData::GetMarkers(allowCreate);
+}
+
+// ------------------------------------------------------------------------------ the cell inside its table
+
+Longint TRPTableCellData::GetPadding() const {
+  const TRPTableItemInfo* table = GetTable();
+  return table ? table->CellPadding : 0;
+}
+
+Longint TRPTableCellData::GetAreaWidth() { return Clamp32(Int64{Width} - Int64{2} * GetPadding()); }
+Longint TRPTableCellData::GetAreaHeight() { return Clamp32(Int64{Height} - Int64{2} * GetPadding()); }
+
+Longint TRPTableCellData::GetVAlignOffset() {
+  auto* content = static_cast<TCustomRPFormattedData*>(GetContentData());
+  // An editor's document lies inside the padding already; the cell's own content starts below it.
+  const Int64 padding = content == this ? GetPadding() : 0;
+  const Int64 room = Int64{Height} - content->DocumentHeight;
+  switch (GetRealVAlign()) {
+    case rpcMiddle:
+      return Clamp32(room / 2 - padding);
+    case rpcBottom:
+      return Clamp32(room - 2 * padding);
+    default:
+      return 0;
+  }
+}
+
+void TRPTableCellData::ContentOrigin(TDocumentOrigin documentOrigin, Longint& x, Longint& y) {
+  x = y = 0;
+  TRPTableItemInfo* table = GetTable();
+  auto* doc = table ? dynamic_cast<TCustomRPFormattedData*>(table->GetDocument()) : nullptr;
+  const int itemNo = doc ? table->GetMyItemNo() : -1;
+  if (itemNo < 0) return;
+  (doc->*documentOrigin)(x, y);
+  Longint itemX = 0, itemY = 0;
+  doc->GetItemPosition(itemNo, itemX, itemY);
+  const Int64 padding = table->CellPadding;
+  x = Clamp32(Int64{x} + itemX + Left + padding);
+  y = Clamp32(Int64{y} + itemY + Top + padding + GetVAlignOffset());
+}
+
+void TRPTableCellData::GetDrawOrigin(Longint& x, Longint& y) {
+  ContentOrigin(&TCustomRPFormattedData::GetDrawOrigin, x, y);
+}
+
+void TRPTableCellData::GetOriginOffset(Longint& x, Longint& y) {
+  ContentOrigin(&TCustomRPFormattedData::GetOriginOffset, x, y);
+}
+
+Longint TRPTableCellData::GetHOffs() {
+  const TRPTableItemInfo* table = GetTable();
+  return table ? Clamp32(-(Int64{table->ViewLeft} + table->CellPadding + Left)) : 0;
+}
+
+Longint TRPTableCellData::GetVOffs() {
+  const TRPTableItemInfo* table = GetTable();
+  return table ? Clamp32(-(Int64{GetVAlignOffset()} + table->ViewTop + table->CellPadding + Top)) : 0;
+}
+
+TColor TRPTableCellData::GetColor() {
+  TRPTableItemInfo* table = GetTable();
+  return table ? table->GetCellColor(this) : TRPItemFormattedData::GetColor();
+}
+
+int TRPTableCellData::GetParentInfo(TRPStoreSubRPData*& location) {
+  TRPTableItemInfo* table = GetTable();
+  if (!table) return TRPItemFormattedData::GetParentInfo(location);
+  int row, col;
+  table->FindCellPosition(this, row, col);
+  location = Create<TRPTableStoreSubRPData>(row, col);
+  return table->GetMyItemNo();
+}
+
+void TRPTableCellData::SetFocusedItemNo(int itemNo) {
+  TRPItemFormattedData::SetFocusedItemNo(itemNo);
+  TRPTableItemInfo* table = GetTable();
+  if (!table) return;
+  table->FindCellPosition(this, table->FocusedRow, table->FocusedCol);
+  if (auto* doc = dynamic_cast<TCustomRPFormattedData*>(table->GetDocument()))
+    doc->SetFocusedItemNo(table->GetMyItemNo());
 }
 
 bool HasNoDeleteProtectedItems(TCustomRPData* rpData) {

@@ -124,14 +124,36 @@ class TRPTableCellData : public TRPItemFormattedData {
   bool PageBreaksAllowed() override { return false; }
   // An item without a hint of its own shows the cell's.
   AnsiString DoItemHint(TCustomRPFormattedData* rpData, int itemNo, const AnsiString& hint) override;
-  // None while parked: the markers are the document family's, which a parked cell has left.
+  // None while parked or while the table is in no document: the markers are the document family's.
   TRPMarkerList* GetMarkers(bool allowCreate) override;
   void DoSelect() override {}
-  // The rectangle less the padding: the table does not exist yet, so no padding is taken off.
-  Longint GetAreaWidth() override { return Width; }
-  Longint GetAreaHeight() override { return Height; }
+  // The rectangle less the table's padding on both sides.
+  Longint GetAreaWidth() override;
+  Longint GetAreaHeight() override;
+  Longint GetScrollRangeWidth() override { return GetAreaWidth(); }
+  // Where the content starts below the cell's padding: 0 at the top, half the room left when centred, all
+  // of it at the bottom.
+  Longint GetVAlignOffset() override;
+  // The document's origin (offset) plus the table's place in it and the content's place in the table.
+  void GetDrawOrigin(Longint& x, Longint& y) override;
+  void GetOriginOffset(Longint& x, Longint& y) override;
+  // The content scrolls with the table's place in the view.
+  Longint GetHOffs() override;
+  Longint GetVOffs() override;
+  // The colour the table gives the cell.
+  TColor GetColor() override;
+  // The table's item number and the cell's position (a new locator the caller frees).
+  int GetParentInfo(TRPStoreSubRPData*& location) override;
+  // The table becomes the document's focused item, the cell its table's.
+  void SetFocusedItemNo(int itemNo) override;
 
  private:
+  // The table's CellPadding; 0 without a table.
+  Longint GetPadding() const;
+  // Where the content starts, from the document origin that the getter answers for the document that
+  // holds the table; 0, 0 while the table is in no formatted document.
+  using TDocumentOrigin = void (TCustomRPFormattedData::*)(Longint& x, Longint& y);
+  void ContentOrigin(TDocumentOrigin documentOrigin, Longint& x, Longint& y);
   void ReadData(TStream* stream);
   void WriteData(TStream* stream);
 };

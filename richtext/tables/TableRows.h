@@ -70,6 +70,16 @@ class TRPTableRows : public TRPList {
   TRPTableRow* InsertRow(int index, int colCount);
   void InsertRowObject(int index, TRPTableRow* row);
 
+  // Calls f(cell, row, col) for every cell, row by row.
+  template <class F>
+  void ForEachCell(F f) const {
+    for (int r = 0; r < Count(); ++r) {
+      TRPTableRow* row = GetRow(r);
+      for (int c = 0; c < row->Count(); ++c)
+        if (TRPTableCellData* cell = row->GetCellAt(c)) f(cell, r, c);
+    }
+  }
+
   // The cell whose area covers (row, col), with its own row and column. ERichPaneError when the grid
   // breaks its invariants there (no cell covers the position).
   TRPTableCellData* FindCoveringCell(int row, int col, int& cellRow, int& cellCol) const;

@@ -17,8 +17,12 @@ class THostDoc : public TTestFormattedData {
   int Beeps = 0;
   std::vector<TRPItemAction> Actions;
   void Beep() override { ++Beeps; }
+  std::vector<int> ControlActionItems;  // the item numbers control actions came with
   void DoItemAction(TRPItemAction action, TCustomRPItemInfo*, AnsiString&, TCustomRPData*) override {
     Actions.push_back(action);
+  }
+  void DoControlAction(TRPControlAction, int itemNo, TObject*) override {
+    ControlActionItems.push_back(itemNo);
   }
 };
 
