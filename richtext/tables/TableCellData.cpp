@@ -217,10 +217,9 @@ void TRPTableCellData::ContentOrigin(TDocumentOrigin documentOrigin, Longint& x,
   TRPTableItemInfo* table = GetTable();
   auto* doc = table ? dynamic_cast<TCustomRPFormattedData*>(table->GetDocument()) : nullptr;
   const int itemNo = doc ? table->GetMyItemNo() : -1;
-  if (itemNo < 0) return;
-  (doc->*documentOrigin)(x, y);
   Longint itemX = 0, itemY = 0;
-  doc->GetItemPosition(itemNo, itemX, itemY);
+  if (itemNo < 0 || !doc->GetItemPosition(itemNo, itemX, itemY)) return;
+  (doc->*documentOrigin)(x, y);
   const Int64 padding = table->CellPadding;
   x = Clamp32(Int64{x} + itemX + Left + padding);
   y = Clamp32(Int64{y} + itemY + Top + padding + GetVAlignOffset());
@@ -265,6 +264,15 @@ void TRPTableCellData::SetFocusedItemNo(int itemNo) {
   table->FindCellPosition(this, table->FocusedRow, table->FocusedCol);
   if (auto* doc = dynamic_cast<TCustomRPFormattedData*>(table->GetDocument()))
     doc->SetFocusedItemNo(table->GetMyItemNo());
+}
+
+void TRPTableCellData::BeforeInvalidateDrawItem(int drawItemNo) {
+  TRPItemFormattedData::BeforeInvalidateDrawItem(drawItemNo);
+  TRPTableItemInfo* table = GetTable();
+  if (!table) return;
+  if (auto* doc = dynamic_cast<TCustomRPFormattedData*>(table->GetDocument()))
+    doc->BeforeInvalidateDrawItem(drawItemNo);
+  table->UpdateCachedPosition();
 }
 
 bool HasNoDeleteProtectedItems(TCustomRPData* rpData) {

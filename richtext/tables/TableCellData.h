@@ -146,12 +146,15 @@ class TRPTableCellData : public TRPItemFormattedData {
   int GetParentInfo(TRPStoreSubRPData*& location) override;
   // The table becomes the document's focused item, the cell its table's.
   void SetFocusedItemNo(int itemNo) override;
+  // The tables around the cell bring their places in the view up to date before the cell's draw item is
+  // invalidated from them.
+  void BeforeInvalidateDrawItem(int drawItemNo) override;
 
  private:
   // The table's CellPadding; 0 without a table.
   Longint GetPadding() const;
   // Where the content starts, from the document origin that the getter answers for the document that
-  // holds the table; 0, 0 while the table is in no formatted document.
+  // holds the table; 0, 0 while the table has no place in a formatted document.
   using TDocumentOrigin = void (TCustomRPFormattedData::*)(Longint& x, Longint& y);
   void ContentOrigin(TDocumentOrigin documentOrigin, Longint& x, Longint& y);
   void ReadData(TStream* stream);

@@ -266,6 +266,37 @@ TEST_F(TableItem, CellsAnswerThroughTheirTable) {
   EXPECT_EQ(Host->FocusedItemNo, 0);
 }
 
+TEST_F(TableItem, CellContentStartsAtTheTablesPlaceInTheFormattedDocument) {
+  Host->AddText("ab", 0, 0);
+  TRPTableItemInfo* table = AddTable(1, 2);
+  table->FormattingInfo->TableWidth = 60;
+  table->FormattingInfo->TableHeight = 30;
+  TRPTableCellData* cell = table->GetCell(0, 1);
+  cell->Left = 30;
+  cell->Top = 2;
+  cell->Width = 28;
+  cell->Height = 26;
+  Longint x = -1, y = -1;
+  cell->GetDrawOrigin(x, y);
+  EXPECT_EQ(x * 1000 + y, 0) << "not formatted: no place yet";
+  Host->Format(/*keepSelection=*/false, /*force=*/true, /*noScrollRestore=*/false, 0, nullptr,
+               /*append=*/false, /*layoutOption2=*/true, /*layoutOption1=*/false);
+  Longint itemX = 0, itemY = 0;
+  ASSERT_TRUE(Host->GetItemPosition(1, itemX, itemY));
+  EXPECT_GT(itemY, 0);
+  cell->GetDrawOrigin(x, y);
+  EXPECT_EQ(x, itemX + 30 + 1);
+  EXPECT_EQ(y, itemY + 2 + 1);
+  cell->GetOriginOffset(x, y);
+  EXPECT_EQ(x, itemX + 30 + 1);
+  // Invalidating a draw item of the cell first takes the table's place in the scrolled view.
+  Host->VOffs = 5;
+  cell->BeforeInvalidateDrawItem(0);
+  EXPECT_EQ(table->ViewLeft, itemX);
+  EXPECT_EQ(table->ViewTop, itemY - 5);
+  EXPECT_EQ(cell->GetVOffs(), -(itemY - 5 + 1 + 2));
+}
+
 TEST_F(TableItem, HugeSizesSaturate) {
   TRPTableItemInfo* table = AddTable(1, 1);
   TRPTableCellData* cell = table->GetCell(0, 0);
