@@ -134,15 +134,25 @@ int TRPTableItemInfo::GetMyItemNo() {
 
 bool TRPTableItemInfo::IsInEditor() const { return dynamic_cast<TRPEditRPData*>(GetDocument()) != nullptr; }
 
-int TRPTableItemInfo::GetNestingLevel() const {
+int TRPTableItemInfo::GetNestingLevelOf(const TCustomRPData* rpData) {
   int level = 0;
-  for (auto* cell = dynamic_cast<const TRPTableCellData*>(GetDocument()); cell;) {
+  for (auto* cell = dynamic_cast<const TRPTableCellData*>(rpData); cell;) {
     const TRPTableItemInfo* outer = cell->GetTable();
     if (!outer) break;
     ++level;
     cell = dynamic_cast<const TRPTableCellData*>(outer->GetDocument());
   }
   return level;
+}
+
+int TRPTableItemInfo::GetNestedDepth() const {
+  int inner = 0;
+  Rows->ForEachCell([&](TRPTableCellData* cell, int, int) {
+    for (int i = 0; i < cell->GetItemCount(); ++i)
+      if (auto* table = dynamic_cast<const TRPTableItemInfo*>(cell->GetItem(i)))
+        inner = std::max(inner, table->GetNestedDepth());
+  });
+  return inner + 1;
 }
 
 // ------------------------------------------------------------------------------------------------ colours

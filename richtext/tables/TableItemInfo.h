@@ -196,7 +196,15 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
   // Whether the table's document is an editing document.
   bool IsInEditor() const;
   // How many tables enclose this one (0 for a table of a document that is no cell).
-  int GetNestingLevel() const;
+  int GetNestingLevel() const { return GetNestingLevelOf(GetDocument()); }
+  // How many tables enclose a document: 0 for one that is no table cell.
+  static int GetNestingLevelOf(const TCustomRPData* rpData);
+  // The levels of tables this one holds, itself included: 1 without tables in its cells.
+  int GetNestedDepth() const;
+  // Whether the table may go into rpData without tables nested deeper than rpMaxTableNesting.
+  bool FitsNestingIn(const TCustomRPData* rpData) const {
+    return GetNestingLevelOf(rpData) + GetNestedDepth() <= rpMaxTableNesting;
+  }
 
   // ---- colours
   // The colour behind a cell: its own, else the table's, else (in a formatted document) the table

@@ -172,7 +172,30 @@ TEST_F(TableItem, TableInACellOfATableNotInADocumentWaits) {
   outer->GetCell(0, 0)->AddItem(AnsiString(), inner);
   EXPECT_TRUE(inner->State & rptsFirstInsertion);
   EXPECT_EQ(inner->GetNestingLevel(), 1);
+  EXPECT_EQ(outer->GetNestedDepth(), 2);
   EXPECT_EQ(inner->GetCell(0, 0)->GetAbsoluteRootData(), Host.get());
+}
+
+// Tables nest at most rpMaxTableNesting deep, counting the tables around the target and inside the table.
+TEST_F(TableItem, NestingIsBoundedByOneConstant) {
+  TOwned<TRPTableItemInfo> top(Create<TRPTableItemInfo>(1, 1, Host.get()));
+  TRPTableItemInfo* deepest = top.get();
+  for (int level = 1; level < rpMaxTableNesting; ++level) {
+    auto* inner = Create<TRPTableItemInfo>(1, 1, nullptr);
+    ASSERT_TRUE(inner->FitsNestingIn(deepest->GetCell(0, 0)));
+    deepest->GetCell(0, 0)->AddItem(AnsiString(), inner);
+    deepest = inner;
+  }
+  EXPECT_EQ(deepest->GetNestingLevel(), rpMaxTableNesting - 1);
+  EXPECT_EQ(top->GetNestedDepth(), rpMaxTableNesting);
+  TOwned<TRPTableItemInfo> more(Create<TRPTableItemInfo>(1, 1, nullptr));
+  EXPECT_FALSE(more->FitsNestingIn(deepest->GetCell(0, 0)));
+  EXPECT_TRUE(more->FitsNestingIn(Host.get()));
+  // A table holding another fits one level less deep.
+  more->GetCell(0, 0)->AddItem(AnsiString(), Create<TRPTableItemInfo>(1, 1, nullptr));
+  EXPECT_TRUE(more->FitsNestingIn(top->GetCell(0, 0)));
+  EXPECT_FALSE(more->FitsNestingIn(deepest->Rows->HostData));
+  EXPECT_EQ(deepest->GetCell(0, 0)->GetAbsoluteRootData(), Host.get());
 }
 
 TEST_F(TableItem, ParkedTableParksEveryCellAndComesBack) {
