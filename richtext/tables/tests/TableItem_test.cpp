@@ -59,6 +59,40 @@ TEST_F(TableItem, FactoryMakesAOneCellTableWithTheDefaults) {
   EXPECT_THROW(RegisterItemType(rpsnTable, &TRPBreakItemInfo::ClassInfo), ERichPaneError);
 }
 
+TEST_F(TableItem, PictureFileNameIsAnExtraStringProperty) {
+  TOwned<TRPTableItemInfo> table(Create<TRPTableItemInfo>(1, 1, Host.get()));
+  table->Hint = "tip";
+  EXPECT_EQ(table->GetExtraPropertyCount(), 1);
+  EXPECT_TRUE(table->SetStrProperty(FindItemStrPropertyId("filename"), "back.png"));
+  EXPECT_EQ(table->BackgroundImageFileName, "back.png");
+  EXPECT_EQ(table->GetExtraPropertyCount(), 2);
+  AnsiString value;
+  EXPECT_TRUE(table->GetStrProperty(FindItemStrPropertyId("hint"), value));
+  EXPECT_EQ(value, "tip");
+  TMemoryStream s;
+  table->SaveExtraProperties(&s);
+  EXPECT_EQ(std::string(static_cast<const char*>(s.Memory()), static_cast<size_t>(s.Size())),
+            "hint=tip\r\nfilename=back.png\r\n");
+  table->ReadPropertyLine("filename=other.png");
+  EXPECT_EQ(table->BackgroundImageFileName, "other.png");
+}
+
+TEST_F(TableItem, LoadingAndPropertyChangesSetTheirBits) {
+  TOwned<TRPTableItemInfo> table(Create<TRPTableItemInfo>(1, 1, Host.get()));
+  table->BeforeLoading(TRPLoadFormat::rplfRTF);
+  EXPECT_FALSE(table->State & rptsFirstInsertion);
+  table->State = rptsAttached;
+  table->BeforePropertyChange();
+  EXPECT_EQ(table->State, 0);
+  table->AfterPropertyChange();
+  EXPECT_EQ(table->State, rptsAttached | rptsChanged);
+  table->State = 0;
+  table->SetCellPadding(1);
+  EXPECT_EQ(table->State, 0) << "an equal value changes nothing";
+  table->SetCellPadding(4);
+  EXPECT_EQ(table->State, rptsChanged);
+}
+
 TEST_F(TableItem, CellsByPosition) {
   TOwned<TRPTableItemInfo> table(Create<TRPTableItemInfo>(3, 2, Host.get()));
   EXPECT_EQ(Shape(*table->Rows), "c c|c c|c c");
