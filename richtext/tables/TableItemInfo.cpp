@@ -104,7 +104,8 @@ void TRPTableItemInfo::InitTable(int rowCount, int colCount, TCustomRPData* rpDa
 }
 
 TRPTableItemInfo::~TRPTableItemInfo() {
-  // The cells still ask their rows for the document while they go.
+  // The cells' items still reach the table and its document through the grid while they go.
+  Rows->Clear();
   Rows.reset();
 }
 
@@ -122,6 +123,18 @@ bool TRPTableItemInfo::FindCellPosition(const TCustomRPData* cell, int& row, int
   }
   row = col = -1;
   return false;
+}
+
+bool TRPTableItemInfo::FindControlCell(TObject* control, int& row, int& col, int& itemNo) const {
+  row = col = itemNo = -1;
+  Rows->ForEachCell([&](TRPTableCellData* cell, int r, int c) {
+    if (itemNo >= 0) return;
+    itemNo = cell->GetContentData()->FindControlItemNo(control);
+    if (itemNo < 0) return;
+    row = r;
+    col = c;
+  });
+  return itemNo >= 0;
 }
 
 int TRPTableItemInfo::GetMyItemNo() {

@@ -189,8 +189,10 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
   TRPTableCellData* GetCell(int row, int col) const { return Rows->GetRow(row)->GetCellAt(col); }
   // The position of a cell document of this table; false (and -1, -1) for any other document.
   bool FindCellPosition(const TCustomRPData* cell, int& row, int& col) const;
+  // The cell (in row order) whose content has an item that hosts the control, with that item's number.
+  bool FindControlCell(TObject* control, int& row, int& col, int& itemNo) const;
   // The document that holds the table; nil while it is in none.
-  TCustomRPData* GetDocument() const { return Rows->HostData; }
+  TCustomRPData* GetDocument() const { return Rows ? Rows->HostData : nullptr; }
   // The table's item number in its document (checked against the last answer first); -1 when absent.
   int GetMyItemNo();
   // Whether the table's document is an editing document.
@@ -246,6 +248,10 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
   bool ReadRPFLine(std::string_view line, TCustomRPData* rpData, Longint readMode, int lineNo, int lineCount,
                    AnsiString& name, TRPFLineMode& lineMode, TRPFReaderState& readerState) override {
     return false;
+  }
+  bool OwnsControl(TObject* control) const override {
+    int row, col, itemNo;
+    return FindControlCell(control, row, col, itemNo);
   }
   void MovingToUndoList(int itemNo, TCustomRPData* rpData) override;
   void MovingFromUndoList(int itemNo, TCustomRPData* rpData) override;

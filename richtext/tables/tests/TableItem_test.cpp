@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "richtext/formats/RPDataFormats.h"
+#include "richtext/model/ControlItemInfo.h"
 #include "richtext/model/ItemRegistry.h"
 #include "richtext/model/ParaStyle.h"
 #include "richtext/model/RichPaneError.h"
@@ -230,6 +231,20 @@ TEST_F(TableItem, NestingIsBoundedByOneConstant) {
   EXPECT_TRUE(more->FitsNestingIn(top->GetCell(0, 0)));
   EXPECT_FALSE(more->FitsNestingIn(deepest->Rows->HostData));
   EXPECT_EQ(deepest->GetCell(0, 0)->GetAbsoluteRootData(), Host.get());
+}
+
+TEST_F(TableItem, ControlsHostedInCellsAreTheTables) {
+  TOwned<TRPTableItemInfo> table(Create<TRPTableItemInfo>(2, 2, Host.get()));
+  auto* control = Create<TComponent>(nullptr);
+  TRPTableCellData* cell = table->GetCell(1, 0);
+  cell->AddItem(AnsiString(), TRPControlItemInfo::CreateWithControl(cell, control, 0));
+  int row, col, itemNo;
+  ASSERT_TRUE(table->FindControlCell(control, row, col, itemNo));
+  EXPECT_EQ(row * 100 + col * 10 + itemNo, 101);
+  EXPECT_TRUE(table->OwnsControl(control));
+  TOwned<TComponent> stranger(Create<TComponent>(nullptr));
+  EXPECT_FALSE(table->FindControlCell(stranger.get(), row, col, itemNo));
+  EXPECT_EQ(row, -1);
 }
 
 TEST_F(TableItem, ParkedTableParksEveryCellAndComesBack) {
