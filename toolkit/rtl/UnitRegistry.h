@@ -15,12 +15,13 @@ enum class TUnitId {
   Controls,
   Forms,
   // Libraries register their units here, below the toolkit's.
-  UniControls,  // the Unicode controls' component classes and registered messages
-  GIFImage,     // the GIF codec: its picture format and clipboard format
-  PngChunks,    // the chunk classes of the first PNG codec
-  PngImage,     // its picture format
-  SkinPng,      // the second PNG reader's picture format, registered after the first for the png extension
-  RichText,     // the rich-text component: its theme binding and clipboard formats
+  UniControls,     // the Unicode controls' component classes and registered messages
+  GIFImage,        // the GIF codec: its picture format and clipboard format
+  PngChunks,       // the chunk classes of the first PNG codec
+  PngImage,        // its picture format
+  SkinPng,         // the second PNG reader's picture format, registered after the first for the png extension
+  RichText,        // the rich-text component: its theme binding and clipboard formats
+  RichTextTables,  // the table item kind, after the component's own kinds
   Application,
 };
 

@@ -1,0 +1,288 @@
+// TRPTableItemInfo, the document item that holds a table (item kind -60): its grid, its table-wide
+// properties, the geometry of its last layout (TRPTableItemFormattingInfo) and the item operations the
+// document reaches it through.
+//
+//   auto* table = Create<TRPTableItemInfo>(3, 2, document);  // three rows of two cells
+//   table->Rows->MergeCells(0, 0, 2, 2, /*allowEmptyRowsCols=*/false, /*recalcBestWidth=*/true);
+//   table->GetCell(1, 1);                                    // nil: covered by the merged cell
+//   document->AddItem("", table);                            // the document owns it from here on
+#pragma once
+
+#include "richtext/model/CustomRPItemInfo.h"
+#include "richtext/model/ParaParts.h"
+#include "richtext/model/RPLists.h"
+#include "richtext/tables/TableRows.h"
+#include "toolkit/classes/Set.h"
+#include "toolkit/rtl/Events.h"
+
+namespace tk {
+
+class TCanvas;
+class TRPStyleUsageData;
+
+// The item kind of tables.
+constexpr Longint rpsnTable = -60;
+
+// The deepest nesting of tables in cells: a table inside the cells of this many tables is refused by the
+// readers and inserts, so that the walks that recurse once per level (layout, painting, the root item
+// number, backgrounds, editing) stay within the main thread's stack.
+constexpr int rpMaxTableNesting = 16;
+
+enum TRPTableOption : Byte {
+  rptoEditing,
+  rptoRowSizing,
+  rptoColSizing,
+  rptoRowSelect,
+  rptoColSelect,
+  rptoNoCellSelect,
+  rptoRTFSaveCellPixelBestWidth,
+  rptoRTFAllowAutofit,
+  rptoHideGridLines,
+  rptoOverlappingCorners,
+  rptoCellBelowBorders,
+  rptoIgnoreContentWidth,
+  rptoIgnoreContentHeight,
+};
+TK_ENUM_INFO(TRPTableOption, rptoEditing, rptoRowSizing, rptoColSizing, rptoRowSelect, rptoColSelect,
+             rptoNoCellSelect, rptoRTFSaveCellPixelBestWidth, rptoRTFAllowAutofit, rptoHideGridLines,
+             rptoOverlappingCorners, rptoCellBelowBorders, rptoIgnoreContentWidth, rptoIgnoreContentHeight)
+using TRPTableOptions = TSet<TRPTableOption>;
+// A new table's options: editing, sizing and selecting rows and columns.
+constexpr TRPTableOptions rptoDefaultOptions{rptoEditing, rptoRowSizing, rptoColSizing, rptoRowSelect,
+                                             rptoColSelect};
+
+enum TRPTablePrintOption : Byte { rptoHalftoneBorders, rptoRowsSplit, rptoWhiteBackground };
+TK_ENUM_INFO(TRPTablePrintOption, rptoHalftoneBorders, rptoRowsSplit, rptoWhiteBackground)
+using TRPTablePrintOptions = TSet<TRPTablePrintOption>;
+constexpr TRPTablePrintOptions rptoDefaultPrintOptions{rptoHalftoneBorders, rptoRowsSplit};
+
+enum TRPTableBorderStyle : Byte { rptbRaised, rptbLowered, rptbColor, rptbRaisedColor, rptbLoweredColor };
+TK_ENUM_INFO(TRPTableBorderStyle, rptbRaised, rptbLowered, rptbColor, rptbRaisedColor, rptbLoweredColor)
+
+// State bits of a table (TRPTableItemInfo::State).
+constexpr Word rptsAttached = 0x0001;        // in a document; undo is recorded only while set
+constexpr Word rptsInEditor = 0x0002;        // the root document is an editing document
+constexpr Word rptsChanged = 0x0004;         // the layout must be computed again
+constexpr Word rptsPaddingChanged = 0x0008;  // CellPadding changed while a cell editor is open
+constexpr Word rptsResizingColumn = 0x0010;  // the dragged border is a column's (else a row's)
+constexpr Word rptsResizeShift = 0x0020;     // Shift was held when the drag started
+constexpr Word rptsFirstInsertion = 0x0040;  // the cells' items are still to be announced as inserted
+constexpr Word rptsEditorChanging = 0x0080;  // inside the cell editor's change notification
+constexpr Word rptsMultiCellSelection = 0x0100;
+
+using TRPCellEditingEvent =
+    TMethodPtr<void(TRPTableItemInfo* Sender, int Row, int Col, bool Automatic, bool& AllowEdit)>;
+using TRPCellEndEditEvent = TMethodPtr<void(TRPTableItemInfo* Sender, int Row, int Col, bool Clearing)>;
+using TRPTableDrawBorderEvent = TMethodPtr<void(
+    TRPTableItemInfo* Sender, TCanvas* Canvas, Longint Left, Longint Top, Longint Right, Longint Bottom,
+    Longint Width, TColor LightColor, TColor Color, TColor BackgroundColor, TRPTableBorderStyle Style,
+    bool Printing, TRPBooleanRect* VisibleBorders, int Row, int Col, bool& DoDefault)>;
+
+// The geometry of one layout of a table, the screen's or a print copy's. Until the next layout after a
+// change of the grid the lists may be shorter than the grid: readers bound their indexes by the lists.
+class TRPTableItemFormattingInfo : public TObject {
+  TK_CLASS(TRPTableItemFormattingInfo)
+
+  explicit TRPTableItemFormattingInfo(bool withCells);
+
+  TRPIntegerList ColumnWidths;  // content widths, without padding, spacing or borders
+  TRPIntegerList RowSizes;      // content heights
+  TRPIntegerList ColumnLefts;   // x of each column's cells inside the table
+  TRPIntegerList RowTops;       // y of each row's cells inside the table
+  Longint TableWidth = 0;
+  Longint TableHeight = 0;
+  // Print layouts only: one entry per grid position (row x column count + column), the print copy of the
+  // cell there or nil. Owned.
+  TOwned<TRPList> Cells;
+
+  void Clear();
+  void ResetCounts();
+};
+
+class TRPTableItemInfo : public TRPFullLineItemInfo {
+  TK_CLASS(TRPTableItemInfo)
+  TK_PUBLISHED_PROPERTIES
+
+  // The factory's table: one row of one cell for rpData.
+  explicit TRPTableItemInfo(TCustomRPData* rpData);
+  TRPTableItemInfo(int rowCount, int colCount, TCustomRPData* rpData);
+  ~TRPTableItemInfo() override;
+
+  // ---- published properties
+  TRPTableOptions Options = rptoDefaultOptions;
+  TRPTablePrintOptions PrintOptions = rptoDefaultPrintOptions;
+  TRPHTMLLength BestWidth = 0;  // above 0 pixels, below 0 percent of the available width, 0 automatic
+  TColor Color = clWindow;
+  Longint HeadingRowCount = 0;
+  AnsiString TextRowSeparator = "\r\n";
+  AnsiString TextColSeparator = "\r\n";
+  Longint BorderWidth = 0;
+  TColor BorderColor = clWindowText;
+  TColor BorderLightColor = clBtnHighlight;
+  TRPTableBorderStyle BorderStyle = rptbRaised;
+  Longint BorderVSpacing = 2;
+  Longint BorderHSpacing = 2;
+  TRPBooleanRect VisibleBorders{true};
+  Longint CellBorderWidth = 0;
+  TColor CellBorderColor = clWindowText;
+  TColor CellBorderLightColor = clBtnHighlight;
+  Longint CellPadding = 1;
+  TRPTableBorderStyle CellBorderStyle = rptbLowered;
+  Longint VRuleWidth = 0;
+  TColor VRuleColor = clWindowText;
+  Longint HRuleWidth = 0;
+  TColor HRuleColor = clWindowText;
+  Longint CellVSpacing = 2;
+  Longint CellHSpacing = 2;
+  bool VOutermostRule = false;
+  bool HOutermostRule = false;
+  TRPCellEditingEvent OnCellEditing;
+  TRPCellEndEditEvent OnCellEndEdit;
+  TRPTableDrawBorderEvent OnDrawBorder;
+
+  // Each setter stores the value and, when it changed, asks for a new layout.
+  void SetBestWidth(TRPHTMLLength value) { Store(BestWidth, value); }
+  void SetColor(TColor value);
+  void SetHeadingRowCount(Longint value) { Store(HeadingRowCount, value); }
+  void SetBorderWidth(Longint value) { Store(BorderWidth, value); }
+  void SetBorderColor(TColor value) { Store(BorderColor, value); }
+  void SetBorderLightColor(TColor value) { Store(BorderLightColor, value); }
+  void SetBorderStyle(TRPTableBorderStyle value) { Store(BorderStyle, value); }
+  void SetBorderVSpacing(Longint value) { Store(BorderVSpacing, value); }
+  void SetBorderHSpacing(Longint value) { Store(BorderHSpacing, value); }
+  TRPBooleanRect* GetVisibleBorders() { return &VisibleBorders; }
+  void SetVisibleBorders(TRPBooleanRect* value) { VisibleBorders.Assign(value); }
+  bool IsVisibleBordersStored() const { return !VisibleBorders.IsAll(true); }
+  void SetCellBorderWidth(Longint value) { Store(CellBorderWidth, value); }
+  void SetCellBorderColor(TColor value) { Store(CellBorderColor, value); }
+  void SetCellBorderLightColor(TColor value) { Store(CellBorderLightColor, value); }
+  void SetCellPadding(Longint value) { Store(CellPadding, value); }
+  void SetCellBorderStyle(TRPTableBorderStyle value) { Store(CellBorderStyle, value); }
+  void SetVRuleWidth(Longint value) { Store(VRuleWidth, value); }
+  void SetVRuleColor(TColor value) { Store(VRuleColor, value); }
+  void SetHRuleWidth(Longint value) { Store(HRuleWidth, value); }
+  void SetHRuleColor(TColor value) { Store(HRuleColor, value); }
+  void SetCellVSpacing(Longint value) { Store(CellVSpacing, value); }
+  void SetCellHSpacing(Longint value) { Store(CellHSpacing, value); }
+  void SetVOutermostRule(bool value) { Store(VOutermostRule, value); }
+  void SetHOutermostRule(bool value) { Store(HOutermostRule, value); }
+
+  // ---- state
+  TOwned<TRPTableRows> Rows;                          // its HostData is the document that holds the table
+  TOwned<TRPTableItemFormattingInfo> FormattingInfo;  // the screen layout
+  Word State = rptsFirstInsertion;
+  AnsiString BackgroundImageFileName;
+  // The table's place in the view, where its cells scroll from; kept by painting and placing.
+  Longint ViewLeft = 0, ViewTop = 0;
+  // The table's place as last taken when a border drag, a selection or a cell editor started.
+  Longint DocLeft = 0, DocTop = 0;
+  int HitRow = 0, HitCol = 0;  // the cell last found under the mouse
+  int SelStartRow = -1, SelStartCol = -1, SelRowOffs = 0, SelColOffs = 0;
+  int BusyCount = 0;  // the table ignores the mouse while positive
+  int FocusedRow = -1, FocusedCol = -1;
+  int PartialRow = -1, PartialCol = -1;  // the cell that holds the caret or the inner selection
+  bool MouseSelecting = false;
+  Longint ResizeMin = 0;
+
+  // ---- the grid
+  // The cell at the position; nil where a merged cell covers it. The list's index error outside the grid.
+  TRPTableCellData* GetCell(int row, int col) const { return Rows->GetRow(row)->GetCellAt(col); }
+  // The position of a cell document of this table; false (and -1, -1) for any other document.
+  bool FindCellPosition(const TCustomRPData* cell, int& row, int& col) const;
+  // The cell (in row order) whose content has an item that hosts the control, with that item's number.
+  bool FindControlCell(TObject* control, int& row, int& col, int& itemNo) const;
+  // The document that holds the table; nil while it is in none.
+  TCustomRPData* GetDocument() const { return Rows ? Rows->HostData : nullptr; }
+  // The table's item number in its document (checked against the last answer first); -1 when absent.
+  int GetMyItemNo();
+  // Whether the table's document is an editing document.
+  bool IsInEditor() const;
+  // How many tables enclose this one (0 for a table of a document that is no cell).
+  int GetNestingLevel() const { return GetNestingLevelOf(GetDocument()); }
+  // How many tables enclose a document: 0 for one that is no table cell.
+  static int GetNestingLevelOf(const TCustomRPData* rpData);
+  // The levels of tables this one holds, itself included: 1 without tables in its cells.
+  int GetNestedDepth() const;
+  // Whether the table may go into rpData without tables nested deeper than rpMaxTableNesting.
+  bool FitsNestingIn(const TCustomRPData* rpData) const {
+    return GetNestingLevelOf(rpData) + GetNestedDepth() <= rpMaxTableNesting;
+  }
+
+  // ---- colours
+  // The colour behind a cell: its own, else the table's, else (in a formatted document) the table
+  // paragraph's background, else that document's colour.
+  TColor GetCellColor(const TRPTableCellData* cell);
+  // The same chain without the cell; the document's colour only when useDocumentColor (else clNone).
+  TColor GetTableColor(bool useDocumentColor);
+  bool IsCellTransparent(const TRPTableCellData* cell);
+  // OnCellEditing's answer, true without a handler.
+  bool AllowCellEditing(int row, int col, bool automatic);
+
+  // ---- layout lists (bounded by the lists' own counts)
+  // The column (row) whose content range holds the coordinate; -1 when none.
+  int GetColumnAt(Longint x) const;
+  int GetRowAt(Longint y) const;
+  // The border near x (y): 0 the outer left (top) one, the column (row) count the outer right (bottom)
+  // one, i between columns (rows) i - 1 and i; -1 when none. neighbourStart is where the column (row)
+  // before the border starts (-1 for the first border), centre the border's middle.
+  int GetBorderColumnAt(Longint x, Longint& neighbourStart, Longint& centre) const;
+  int GetBorderRowAt(Longint y, Longint& neighbourStart, Longint& centre) const;
+
+  void SetChangedFlag() { State |= rptsChanged; }
+
+  // ---- item operations
+  bool GetBoolProperty(TRPItemBoolProperty prop) const override;
+  bool GetStyledBoolProperty(TRPItemStyledBoolProperty, TRPStyle*) const override { return false; }
+  void Inserting(TCustomRPData* rpData, AnsiString& text, bool safe) override;
+  void Inserted(TCustomRPData* rpData, int itemNo) override;
+  void BeforeLoading(TRPLoadFormat) override { State &= ~rptsFirstInsertion; }
+  Longint GetHeight() const override { return FormattingInfo->TableHeight; }
+  Longint GetWidth() const override { return FormattingInfo->TableWidth; }
+  int GetExtraPropertyCount() const override;
+  void SaveExtraProperties(TStream* stream) override;
+  bool SetStrProperty(int propId, const AnsiString& value) override;
+  bool GetStrProperty(int propId, AnsiString& value) const override;
+  // A table's record is not read yet: its header and every line of it fail the read, so that no table is
+  // left half read.
+  bool ReadRPFExtraHeader(std::string_view& rest, TCustomRPData* rpData) override { return false; }
+  bool ReadRPFLine(std::string_view line, TCustomRPData* rpData, Longint readMode, int lineNo, int lineCount,
+                   AnsiString& name, TRPFLineMode& lineMode, TRPFReaderState& readerState) override {
+    return false;
+  }
+  bool OwnsControl(TObject* control) const override {
+    int row, col, itemNo;
+    return FindControlCell(control, row, col, itemNo);
+  }
+  void MovingToUndoList(int itemNo, TCustomRPData* rpData) override;
+  void MovingFromUndoList(int itemNo, TCustomRPData* rpData) override;
+  void BeforePropertyChange() override { State &= ~rptsAttached; }
+  void AfterPropertyChange() override;
+  // The table paragraph's styles, then those of every cell's items.
+  void MarkStylesInUse(TRPStyleUsageData* usage) override;
+  void UpdateStyles(TRPStyleUsageData* usage) override;
+  void UpdateCachedPosition() override;
+  // Where row n starts; the table's height for a row the layout has not placed.
+  Longint GetSoftPageBreakOffset(Longint n) const override;
+  void BeginBusy() { ++BusyCount; }
+  void EndBusy() { --BusyCount; }
+
+ private:
+  void InitTable(int rowCount, int colCount, TCustomRPData* rpData);
+  template <class T>
+  void Store(T& field, T value) {
+    if (field == value) return;
+    field = value;
+    SetChangedFlag();
+  }
+  // The first range start .. start + size that holds the coordinate, over the entries both lists have.
+  static int IndexAt(Longint coord, const TRPIntegerList& starts, const TRPIntegerList& sizes);
+  // A border zone's test: whether the coordinate lies near the centre.
+  static bool IsNear(Longint coord, Longint centre, Longint zoneWidth);
+  int BorderAt(Longint coord, Longint extent, Longint outerZone, Longint innerZone,
+               const TRPIntegerList& starts, int count, Longint& neighbourStart, Longint& centre) const;
+  // The main document's colour behind the table: the table paragraph's background (clNone when none).
+  TColor GetParaBackColor();
+  int FItemNoCache = -1;
+};
+
+}  // namespace tk

@@ -1,0 +1,169 @@
+// TRPTableRows and TRPTableRow, a table's grid: a list of rows, each a list of positions, every row as
+// long as the first. A merged cell sits at the top-left position of its area with its RowSpan and ColSpan;
+// the other positions of the area hold nil. The primitives below merge, split, insert and delete rows and
+// columns; each leaves the grid's invariants (CheckInvariants) as it found them.
+//
+//   TOwned<TRPTableRows> rows(Create<TRPTableRows>(3, 3, document, nullptr));
+//   rows->MergeCells(0, 0, 2, 2, /*allowEmptyRowsCols=*/false, /*recalcBestWidth=*/true);
+//   int r, c;
+//   rows->FindCoveringCell(1, 1, r, c);  // (0, 0)
+#pragma once
+
+#include <vector>
+
+#include "richtext/tables/TableCellData.h"
+
+namespace tk {
+
+class TRPTableRows;
+
+class TRPTableRow : public TRPDataList {
+  TK_CLASS(TRPTableRow)
+
+  // A row of colCount new cells (hostData is the grid's, not kept).
+  TRPTableRow(int colCount, TRPTableRows* ownerRows, TCustomRPData* hostData);
+  // Frees the cells while they can still ask the row for the document that holds the table.
+  ~TRPTableRow() override { Clear(); }
+
+  TRPTableRows* OwnerRows;  // borrowed
+  TRPCellVAlign DefaultVAlign = rpcTop;
+
+  // The document that holds the table.
+  TCustomRPData* GetParentRPData() override;
+
+  TRPTableCellData* AddCell();
+  TRPTableCellData* InsertCell(int index);
+  void InsertEmptyPosition(int index) { Insert(index, nullptr); }
+  // Inserts or replaces; a cell given becomes the row's.
+  void InsertCellObject(int index, TRPTableCellData* cell);
+  void PutCellAt(int index, TRPTableCellData* cell);
+  // The entry at index: a cell, or nil for a position a merged cell covers.
+  TRPTableCellData* GetCellAt(int index) const { return static_cast<TRPTableCellData*>(Items(index)); }
+
+  // ---- row measures of the layout
+  // The tallest content of the row's cells that span one row; 10 when that is 0.
+  Longint GetContentHeight(bool ignoreContentHeight) const;
+  Longint GetMaxBestHeight() const;
+  // Whether this row, row number `row` at or below spanStart, holds a cell that ends inside the span of
+  // spanLength rows.
+  bool HasCellEndingWithin(int row, int spanStart, int spanLength) const;
+};
+
+class TRPTableRows : public TRPList {
+  TK_CLASS(TRPTableRows)
+
+  // rowCount rows of colCount new cells; hostData is the document that holds the table, ownerTable the
+  // table (both borrowed; either may be nil).
+  TRPTableRows(int rowCount, int colCount, TCustomRPData* hostData, TRPTableItemInfo* ownerTable);
+  // Frees the rows while their cells can still reach the document that holds the table.
+  ~TRPTableRows() override { Clear(); }
+
+  TCustomRPData* HostData;
+  TRPTableItemInfo* OwnerTable;
+
+  void Reset(int rowCount, int colCount);
+  // The row at index; the list's index error outside 0..Count-1.
+  TRPTableRow* GetRow(int index) const { return static_cast<TRPTableRow*>(Items(index)); }
+  bool IsEmpty() const { return Count() == 0 || GetRow(0)->Count() == 0; }
+  int GetColCount() const { return Count() == 0 ? 0 : GetRow(0)->Count(); }
+  TRPTableRow* AddRow(int colCount);
+  TRPTableRow* InsertRow(int index, int colCount);
+  void InsertRowObject(int index, TRPTableRow* row);
+
+  // Calls f(cell, row, col) for every cell, row by row.
+  template <class F>
+  void ForEachCell(F f) const {
+    for (int r = 0; r < Count(); ++r) {
+      TRPTableRow* row = GetRow(r);
+      for (int c = 0; c < row->Count(); ++c)
+        if (TRPTableCellData* cell = row->GetCellAt(c)) f(cell, r, c);
+    }
+  }
+
+  // The cell whose area covers (row, col), with its own row and column. ERichPaneError when the grid
+  // breaks its invariants there (no cell covers the position).
+  TRPTableCellData* FindCoveringCell(int row, int col, int& cellRow, int& cellCol) const;
+  // The first fault of the grid's invariants, empty when there is none: every row as long as the first,
+  // every position covered by exactly one cell whose area lies inside the table, every cell's DataList its
+  // row and every row's owner this grid.
+  AnsiString CheckInvariants() const;
+
+  // ---- merging
+  // Merges the rectangle into its top-left cell; beeps through the document and changes nothing when the
+  // rectangle cuts through a merged cell or (without allowEmptyRowsCols) would leave a row or column without
+  // a cell of its own. recalcBestWidth gives the merged cell the combined best widths.
+  void MergeCells(int row, int col, int colSpan, int rowSpan, bool allowEmptyRowsCols, bool recalcBestWidth);
+  bool CanMergeCells(int row, int col, int colSpan, int rowSpan, bool allowEmptyRowsCols) const;
+  // Clips the spans to the table; false when there is nothing to merge. ERichPaneError when one span is
+  // below 1 while the other is above 1.
+  bool NormalizeMergeRect(int row, int col, int& colSpan, int& rowSpan) const;
+  // The best width a cell merged from the rectangle gets: per row the pixels add up and percents win;
+  // across rows the larger of each, a percent beating pixels.
+  TRPHTMLLength SumBestWidths(int row, int col, int colSpan, int rowSpan) const;
+  // Whether merging would leave one of columns col+1 .. col+colSpan-1 (rows row+1 .. row+rowSpan-1)
+  // without a cell of its own.
+  bool MergeEmptiesCol(int row, int col, int colSpan, int rowSpan) const;
+  bool MergeEmptiesRow(int row, int col, int colSpan, int rowSpan) const;
+  void PerformMerge(int itemNo, int row, int col, int colSpan, int rowSpan, bool recalcBestWidth);
+
+  // ---- spans and positions
+  void SetSpan(int itemNo, int row, int col, Longint newSpan, bool isCol);
+  void SpreadOverEmptyCells(int row, int col, int n);
+  void UnspreadOverEmptyCells(int row, int col, int n);
+  void FreeCells(int row, int col, int colCount, int rowCount);
+  void CreateCells(int row, int col, int colCount, int rowCount);
+  void InsertEmptyPositions(int row, int col, int colCount, int rowCount);
+  void DeletePositions(int row, int col, int colCount, int rowCount);
+  void InsertRowsPrim(int index, int count);
+  void DeleteRowsPrim(int index, int count);
+
+  // ---- splitting a spanned cell at a row (column) inside it; the new cell takes the part from there on
+  void SplitCellHorz(int row, int col, int atRow, bool shrinkHeight);
+  void UnsplitCellHorz(int row, int col, int atRow, Longint prevBestHeight);
+  void SplitCellVert(int row, int col, int atCol, bool shrinkWidth);
+  void UnsplitCellVert(int row, int col, int atCol, TRPHTMLLength prevBestWidth);
+
+  // ---- deleting and restoring rows, columns and cells. An itemNo of -1 frees what goes; otherwise the
+  // cells are parked under the document that holds the table and kept in the given list.
+  void DoDeleteRows(int itemNo, int index, int count, TRPList* keptRows);
+  // Puts back rows that DoDeleteRows kept, in their order, and empties the list.
+  void RestoreRows(int index, TRPList* rowList);
+  void DoDeleteCols(int itemNo, int index, int count, TRPList* keptCells);
+  // Puts back the cells DoDeleteCols kept (row by row, the same number each) and empties the list.
+  void RestoreCols(int index, TRPList* cellList);
+  void ParkCellsInUndo(int row, int col, int colCount, int rowCount);
+  void RestoreCellsFromUndo(int row, int col, int colCount, int rowCount);
+  // Empties the listed cells: in place without parkList; with it each cell is parked there and a new one
+  // with its attributes, geometry and spans takes its place.
+  void ClearCells(TRPList* parkList, const TRPIntegerList& rowIndexes, const TRPIntegerList& colIndexes);
+  void RestoreClearedCells(TRPList* parkList, const TRPIntegerList& rowIndexes,
+                           const TRPIntegerList& colIndexes);
+
+  // ---- column measures of the layout, from the column's cells that span one column
+  Longint GetColumnMinWidth(int col, const TRPScreenAndDevice* res, TCanvas* canvas) const;
+  TRPHTMLLength GetColumnBestWidth(int col) const;
+  Longint GetColumnPercentWidth(int col, Longint width) const;
+  bool ColumnHasPercentWidth(int col) const;
+
+  // ---- inserting and deleting rows and columns. "Invalid row or column index" for an index, count or
+  // copy index out of range (nothing changed then); a count of 0 does nothing.
+  void InsertCols(int index, int count, int copyIndex, bool divideWidths);
+  void InsertRows(int index, int count, int copyIndex, bool divideHeights);
+  void DeleteRows(int index, int count, bool shrinkHeight);
+  void DeleteCols(int index, int count, bool shrinkWidth);
+
+ private:
+  // Where the covering cell of each position was last seen; checked on use and rebuilt when stale, so a
+  // lookup under a large merged cell costs no walk.
+  struct TCover {
+    int Row = -1, Col = -1;
+  };
+  mutable std::vector<std::vector<TCover>> FCovers;
+  void RebuildCovers() const;
+  TRPTableCellData* CoverAt(int row, int col, int& cellRow, int& cellCol) const;
+  // The table's item number for undo records, -1 while nothing records undo.
+  int GetUndoItemNo() const { return -1; }
+  void Beep() const;
+};
+
+}  // namespace tk
