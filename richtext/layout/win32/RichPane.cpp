@@ -116,6 +116,7 @@ TCustomRichPane::TCustomRichPane(TComponent* owner)
   SetColor(clNone);
   SetWidth(100);
   SetHeight(40);
+  FilterPostedPointerMessages();
   if (auto* bitmap = dynamic_cast<TBitmap*>(FBackground->GetImage()))
     bitmap->OnChange = TNotifyEvent(this, &TCustomRichPane::BackgroundChanged);
 }

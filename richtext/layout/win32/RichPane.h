@@ -577,6 +577,10 @@ class TCustomRichPane : public TRPScroller, public virtual IRPViewerHost {
   void EMGetSelRichPane(TMessage& message);
   void EMSetSelRichPane(TMessage& message);
   void EMGetTextRangeRichPane(TMessage& message);
+  // Makes the message loops of the calling thread drop posted copies of the messages above WM_USER that
+  // carry a pointer (EM_GETTEXTRANGE) before they reach a viewer: a posted message cannot say which
+  // process sent it. Once per thread.
+  static void FilterPostedPointerMessages();
   // The keyboard's menu request; the mouse's menu opens from the right-button release (PopupContextMenu).
   void WMContextMenuRichPane(TMessage& message);
   // Arrows always; Tab with tab navigation; every key while an item has the focus mark (Enter for it).
