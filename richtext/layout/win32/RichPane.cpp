@@ -111,7 +111,8 @@ TCustomRichPane::TCustomRichPane(TComponent* owner)
     : TRPScroller(owner),
       FOptions(kDefaultOptions),
       FDelimiters(kDefaultDelimiters),
-      FBackground(Create<TRPBackground>(true)) {
+      FBackground(Create<TRPBackground>(true)),
+      FDocProperties(Create<TStringList>()) {
   SetBorderStyle(bsSingle);
   SetColor(clNone);
   SetWidth(100);
