@@ -170,6 +170,7 @@ bool TCustomRichPane::HasItems() { return RPData()->GetItemCount() > 0; }
 // ------------------------------------------------------------------------------------ façade
 
 void TCustomRichPane::Clear() {
+  StopAutoScrollTimer();
   StopLiveSpelling();
   ResetFormatting();
   RPData()->Clear();
