@@ -13,9 +13,10 @@ namespace tk {
 namespace {
 
 // The edit-control messages carry the sender's pointers. A sender on another thread may be another
-// process, whose pointers mean nothing here: the system copies the data into this process only for the
-// messages it knows (WM_SETTEXT, WM_GETTEXT), so the others answer this thread alone. Posted copies never
-// get this far (FilterPostedPointerMessages).
+// process, whose pointers mean nothing here unless the system copied what they point at: it does for
+// WM_SETTEXT and WM_GETTEXT, never for EM_GETTEXTRANGE, which lies above WM_USER. The selection and range
+// messages answer this thread alone (EM_GETSEL too: that the system copies its two numbers is nothing to
+// build on). Posted copies never get this far (FilterPostedPointerMessages).
 bool SentFromThisThread() { return (InSendMessageEx(nullptr) & ISMEX_SEND) == 0; }
 
 // The characters of a text before its terminator, at most `limit`: a text from another process arrives
@@ -160,7 +161,8 @@ void TCustomRichPane::EMGetTextRangeRichPane(TMessage& message) {
   if (!SentFromThisThread()) return;
   const auto* range = reinterpret_cast<const TRPTextRangeW*>(message.LParam);
   if (!range || !range->Text) return;
-  // A negative end reaches the end of the text, one past it is cut there; an inverted range copies nothing.
+  // A negative end reaches the end of the text, an end past it is cut there; an inverted range copies
+  // nothing.
   const int length = GetLinearTextLength();
   const int first = range->Min, last = range->Max < 0 ? length : std::min(range->Max, length);
   if (first < 0 || first > last) return;
