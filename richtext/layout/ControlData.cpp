@@ -111,6 +111,10 @@ void TRichPaneRPData::DestroyMarkers() {
   FMarkers.reset();
 }
 AnsiString TRichPaneRPData::GetDelimiters() { return FHost->GetDelimiters(); }
+TStrings* TRichPaneRPData::GetDocProperties() {
+  // A print copy of a table cell has the print control for host, but a root of its own elsewhere.
+  return GetRootData() == this ? FHost->GetDocProperties() : nullptr;
+}
 
 Longint TRichPaneRPData::GetLeftMargin() { return FHost->GetLeftMargin(); }
 Longint TRichPaneRPData::GetRightMargin() { return FHost->GetRightMargin(); }

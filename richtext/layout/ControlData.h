@@ -67,6 +67,8 @@ class TRichPaneRPData : public TRPControlData {
   TRPMarkerList* GetMarkers(bool allowCreate) override;
   void DestroyMarkers() override;
   AnsiString GetDelimiters() override;
+  // The control's list, when this is the control's root document.
+  TStrings* GetDocProperties() override;
 
   Longint GetLeftMargin() override;
   Longint GetRightMargin() override;

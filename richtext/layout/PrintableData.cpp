@@ -357,10 +357,30 @@ void TPrintableRPData::GetPageRects(int pageNo, TRect& pageRect, TRect& printAre
 
 // -------------------------------------------------------------------------------- TRectPtblRPData
 
-TRectPtblRPData::TRectPtblRPData(IRPViewerHost* host, TCustomMainPtblRPData* parentPrintData,
+TRectPtblRPData::TRectPtblRPData(IRPViewerHost* host, TCustomPrintableRPData* parentPrintData,
                                  TCustomRPData* sourceData)
-    : TCustomPrintableRPData(host), SourceData(sourceData), ParentPrintData(parentPrintData) {
-  ResetSharedItems(sourceData);
+    : TCustomPrintableRPData(host), SourceData(sourceData), ParentPrintData(parentPrintData) {}
+
+void TRectPtblRPData::AfterConstruction() {
+  TCustomPrintableRPData::AfterConstruction();
+  if (SourceData) SetSharedItems(SourceData);
+}
+
+TCustomMainPtblRPData* TRectPtblRPData::MainPrintData() {
+  TCustomPrintableRPData* data = ParentPrintData;
+  while (auto* rect = dynamic_cast<TRectPtblRPData*>(data)) data = rect->ParentPrintData;
+  return dynamic_cast<TCustomMainPtblRPData*>(data);
+}
+
+TCanvas* TRectPtblRPData::GetCanvas() {
+  TCustomMainPtblRPData* main = MainPrintData();
+  return main ? main->PrinterCanvas : nullptr;
+}
+
+TCanvas* TRectPtblRPData::CreatePrinterCanvas(bool& opened) {
+  TCanvas* canvas = GetCanvas();
+  opened = canvas != nullptr;
+  return canvas;
 }
 
 }  // namespace tk

@@ -278,11 +278,15 @@ class TPrintableRPData : public TCustomMainPtblRPData {
   int FSavedClipResult = 0;
 };
 
-// A sub-document printed into a rectangle of a page: a table cell's content, drawn whole as page 1.
+// A sub-document printed into a rectangle of a page: a table cell's content, drawn whole as page 1. It
+// shows the items of sourceData in place; its parent is the print document of the page, or the rectangle
+// document of the cell around it when tables nest.
 class TRectPtblRPData : public TCustomPrintableRPData {
   TK_CLASS(TRectPtblRPData)
 
-  TRectPtblRPData(IRPViewerHost* host, TCustomMainPtblRPData* parentPrintData, TCustomRPData* sourceData);
+  TRectPtblRPData(IRPViewerHost* host, TCustomPrintableRPData* parentPrintData, TCustomRPData* sourceData);
+  // Takes the source's items once the base has set up its (empty) shared list.
+  void AfterConstruction() override;
 
   TCustomRPData* SourceData;                // borrowed
   TCustomPrintableRPData* ParentPrintData;  // borrowed
@@ -313,6 +317,12 @@ class TRectPtblRPData : public TCustomPrintableRPData {
     ParentPrintData->AddCheckpointPos(rpData, itemNo, x, y);
   }
   TCustomRPData* GetNotificationData() override { return SourceData; }
+  // The printer canvas of the page's print document, which exists while that document paginates; the
+  // canvas stays that document's.
+  TCanvas* GetCanvas() override;
+  TCanvas* CreatePrinterCanvas(bool& opened) override;
+  // The print document of the page, above any rectangle documents of nesting cells.
+  TCustomMainPtblRPData* MainPrintData();
   TCustomRPData* GetParentData() override { return ParentPrintData; }
   TCustomRPData* GetRootData() override { return ParentPrintData->GetRootData(); }
   // The paragraph's colour, else with ParentBackground what the parent has there, else as the base.

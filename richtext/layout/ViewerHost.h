@@ -17,6 +17,7 @@ class TRPAnimationTimer;
 class TRPBackground;
 class TRPCPInfo;
 class TRPStyle;
+class TStrings;
 
 // Vertical placement of a document shorter than the view.
 enum class TRPVAlign : Byte { Top, Center, Bottom };
@@ -33,6 +34,8 @@ class IRPViewerHost {
   virtual TRPBiDiMode GetBiDiMode() = 0;
   virtual AnsiString GetDelimiters() = 0;
   virtual TObject* GetControl() = 0;  // the control as an object (hosted controls' parent)
+  // The control's document properties, which RPF carries; nil for a control that keeps none.
+  virtual TStrings* GetDocProperties() { return nullptr; }
 
   // Layout properties, in screen pixels.
   virtual Longint GetLeftMargin() = 0;

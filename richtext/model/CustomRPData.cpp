@@ -11,6 +11,7 @@
 #include "richtext/model/TabItemInfo.h"
 #include "richtext/model/UnicodeText.h"
 #include "toolkit/rtl/ScopeGuard.h"
+#include "toolkit/rtl/Strings.h"
 
 namespace tk {
 
@@ -626,6 +627,7 @@ void TCustomRPData::Clear() {
   }
   FreeCheckpoint(NotAddedCP, false, true);
   FirstCP = LastCP = nullptr;
+  if (TStrings* props = GetDocProperties()) props->Clear();
   if (!wasClearing) State &= ~rpstClearing;
 }
 

@@ -190,16 +190,7 @@ void TCustomRichPaneEdit::FireCaretMove() {
 }
 
 void TCustomRichPaneEdit::AssignEvents(TCustomRichPane* source) {
-  OnJump = source->OnJump;
-  OnRPMouseMove = source->OnRPMouseMove;
-  OnRPMouseDown = source->OnRPMouseDown;
-  OnRPMouseUp = source->OnRPMouseUp;
-  OnRPDblClick = source->OnRPDblClick;
-  OnRPRightClick = source->OnRPRightClick;
-  OnCopy = source->OnCopy;
-  OnSelect = source->OnSelect;
-  OnPaint = source->OnPaint;
-  OnReadHyperlink = source->OnReadHyperlink;
+  CopyEventHandlers(source);
   auto* editor = dynamic_cast<TCustomRichPaneEdit*>(source);
   if (!editor) return;
   OnStyleConversion = editor->OnStyleConversion;
@@ -228,6 +219,8 @@ bool TCustomRichPaneEdit::CanChange(bool fromOutside) {
   }
   LiveSpellingBeforeChange();
   GetActiveEditor()->EditData()->EnsureNotEmpty();
+  // Soft page breaks show where pages would end; the change moves them.
+  ClearSoftPageBreaks();
   return true;
 }
 
@@ -235,10 +228,13 @@ bool TCustomRichPaneEdit::CanDelete() { return GetRootEditor()->EditData()->CanD
 
 void TCustomRichPaneEdit::NotifyChanged(bool clearRedo) {
   FModified = true;
+  ClearSoftPageBreaks();
   EditData()->DeactivateJumps();
   if (clearRedo) EditData()->RedoList->Clear();
   if (OnChange) OnChange(this);
   LiveSpellingAfterChange();
+  // The button belonged to the item as it was.
+  DestroySmartPopupButton();
 }
 
 void TCustomRichPaneEdit::DeleteSelection() {

@@ -111,11 +111,13 @@ TCustomRichPane::TCustomRichPane(TComponent* owner)
     : TRPScroller(owner),
       FOptions(kDefaultOptions),
       FDelimiters(kDefaultDelimiters),
-      FBackground(Create<TRPBackground>(true)) {
+      FBackground(Create<TRPBackground>(true)),
+      FDocProperties(Create<TStringList>()) {
   SetBorderStyle(bsSingle);
   SetColor(clNone);
   SetWidth(100);
   SetHeight(40);
+  FilterPostedPointerMessages();
   if (auto* bitmap = dynamic_cast<TBitmap*>(FBackground->GetImage()))
     bitmap->OnChange = TNotifyEvent(this, &TCustomRichPane::BackgroundChanged);
 }
@@ -168,6 +170,7 @@ bool TCustomRichPane::HasItems() { return RPData()->GetItemCount() > 0; }
 // ------------------------------------------------------------------------------------ façade
 
 void TCustomRichPane::Clear() {
+  StopAutoScrollTimer();
   StopLiveSpelling();
   ResetFormatting();
   RPData()->Clear();

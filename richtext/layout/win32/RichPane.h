@@ -14,6 +14,7 @@
 #include "richtext/layout/win32/Scroller.h"
 #include "richtext/model/BackgroundLayout.h"
 #include "toolkit/rtl/Owned.h"
+#include "toolkit/rtl/Strings.h"
 
 namespace tk {
 
@@ -295,6 +296,10 @@ class TCustomRichPane : public TRPScroller, public virtual IRPViewerHost {
   TRPRTFReaderProperties* RTFReadProperties();
   void SetRTFReadProperties(TRPRTFReaderProperties* value);
 
+  // ---- the document's properties: strings of the program's choosing that RPF saves and loads with the
+  // document (with rpfoSaveDocProperties and rpfoLoadDocProperties); Clear empties them.
+  TStrings* DocProperties() { return FDocProperties.get(); }
+
   // ---- the smart popup button's settings (the editor publishes them)
   // Made on first use, owned by the control.
   TRPSmartPopupProperties* SmartPopupProperties();
@@ -410,6 +415,7 @@ class TCustomRichPane : public TRPScroller, public virtual IRPViewerHost {
   TRPBiDiMode GetBiDiMode() override { return BiDiMode(); }
   AnsiString GetDelimiters() override { return FDelimiters; }
   TObject* GetControl() override { return this; }
+  TStrings* GetDocProperties() override { return FDocProperties.get(); }
   Longint GetLeftMargin() override { return FLeftMargin; }
   Longint GetRightMargin() override { return FRightMargin; }
   Longint GetTopMargin() override { return FTopMargin; }
@@ -577,6 +583,10 @@ class TCustomRichPane : public TRPScroller, public virtual IRPViewerHost {
   void EMGetSelRichPane(TMessage& message);
   void EMSetSelRichPane(TMessage& message);
   void EMGetTextRangeRichPane(TMessage& message);
+  // Makes the message loops of the calling thread drop posted copies of the messages above WM_USER that
+  // carry a pointer (EM_GETTEXTRANGE) before they reach a viewer: a posted message cannot say which
+  // process sent it. Once per thread.
+  static void FilterPostedPointerMessages();
   // The keyboard's menu request; the mouse's menu opens from the right-button release (PopupContextMenu).
   void WMContextMenuRichPane(TMessage& message);
   // Arrows always; Tab with tab navigation; every key while an item has the focus mark (Enter for it).
@@ -632,6 +642,7 @@ class TCustomRichPane : public TRPScroller, public virtual IRPViewerHost {
   AnsiString FDelimiters;
   TOwned<TRPBackground> FBackground;
   std::unique_ptr<TRPSmartPopupProperties> FSmartPopupProperties;
+  TOwned<TStringList> FDocProperties;
   Word FFlags = 0x0D03;
   Longint FAutoScrollV = 0, FAutoScrollH = 0;  // steps per tick of timer 1
   bool FAutoScrollRunning = false;

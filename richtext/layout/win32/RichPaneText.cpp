@@ -1,5 +1,6 @@
 // The viewer's window text and edit-control selection messages, in linear character positions. The
-// window is a wide one: texts travel as UTF-16.
+// window is a wide one: texts travel as UTF-16. Any process can send these, so nothing trusts a length or
+// pointer the sender gives beyond what the system vouches for.
 #include <algorithm>
 #include <cstring>
 
@@ -8,6 +9,43 @@
 #include "richtext/layout/win32/RichPane.h"
 
 namespace tk {
+
+namespace {
+
+// The edit-control messages carry the sender's pointers. A sender on another thread may be another
+// process, whose pointers mean nothing here unless the system copied what they point at: it does for
+// WM_SETTEXT and WM_GETTEXT, never for EM_GETTEXTRANGE, which lies above WM_USER. The selection and range
+// messages answer this thread alone (EM_GETSEL too: that the system copies its two numbers is nothing to
+// build on). Posted copies never get this far (FilterPostedPointerMessages).
+bool SentFromThisThread() { return (InSendMessageEx(nullptr) & ISMEX_SEND) == 0; }
+
+// The characters of a text before its terminator, at most `limit`: a text from another process arrives
+// as a copy up to its terminator, whatever length the sender claimed.
+std::size_t TerminatedLength(const WideChar* text, std::size_t limit) {
+  std::size_t length = 0;
+  while (length < limit && text[length]) ++length;
+  return length;
+}
+
+// Every message loop of the thread (the program's, a menu's, a dialog's, a drag's) takes its messages
+// through this hook, which may change them.
+LRESULT CALLBACK DropPostedPointerMessages(int code, WPARAM removal, LPARAM lParam) {
+  auto* msg = reinterpret_cast<MSG*>(lParam);
+  if (code == HC_ACTION && msg->message == kRPGetTextRangeMessage) {
+    TWinControl* control = FindControl(msg->hwnd);
+    if (control && Is<TCustomRichPane>(control)) msg->message = WM_NULL;
+  }
+  return CallNextHookEx(nullptr, code, removal, lParam);
+}
+
+}  // namespace
+
+void TCustomRichPane::FilterPostedPointerMessages() {
+  // Kept for the thread's life: the system removes a thread's hooks when the thread ends.
+  thread_local const HHOOK hook =
+      SetWindowsHookExW(WH_GETMESSAGE, DropPostedPointerMessages, nullptr, GetCurrentThreadId());
+  (void)hook;
+}
 
 int TCustomRichPane::GetItemLinearLength(TCustomRPData* document, int itemNo) {
   return ItemLinearLength(document, itemNo);
@@ -94,13 +132,16 @@ void TCustomRichPane::WMSetTextRichPane(TMessage& message) {
   const auto* text = reinterpret_cast<const WideChar*>(message.LParam);
   // The length comes with the text, one more than its characters.
   if (message.WParam < 1 || !text) return;
+  const std::size_t length = TerminatedLength(text, static_cast<std::size_t>(message.WParam) - 1);
   Clear();
-  RPData()->AddTextBlockW(std::u16string_view(text, static_cast<std::size_t>(message.WParam) - 1), 0, 0, 0);
+  RPData()->AddTextBlockW(std::u16string_view(text, length), 0, 0, 0);
   Format();
   message.Result = 1;
 }
 
 void TCustomRichPane::EMGetSelRichPane(TMessage& message) {
+  message.Result = 0;
+  if (!SentFromThisThread()) return;
   int selStart, selLength;
   GetLinearSelection(selStart, selLength);
   const int start = std::min(selStart, selStart + selLength), end = std::max(selStart, selStart + selLength);
@@ -117,13 +158,20 @@ void TCustomRichPane::EMSetSelRichPane(TMessage& message) {
 
 void TCustomRichPane::EMGetTextRangeRichPane(TMessage& message) {
   message.Result = 0;
+  if (!SentFromThisThread()) return;
   const auto* range = reinterpret_cast<const TRPTextRangeW*>(message.LParam);
   if (!range || !range->Text) return;
-  const int count = range->Max < 0 ? -1 : range->Max - range->Min;
+  // A negative end reaches the end of the text, an end past it is cut there; an inverted range copies
+  // nothing.
+  const int length = GetLinearTextLength();
+  const int first = range->Min, last = range->Max < 0 ? length : std::min(range->Max, length);
+  if (first < 0 || first > last) return;
   WideString text;
-  GetLinearText(range->Min, count, text);
-  std::memcpy(range->Text, text.c_str(), (text.size() + 1) * sizeof(WideChar));
-  message.Result = static_cast<LRESULT>(text.size());
+  GetLinearText(first, last - first, text);
+  const std::size_t copied = std::min(text.size(), static_cast<std::size_t>(last - first));
+  std::memcpy(range->Text, text.data(), copied * sizeof(WideChar));
+  range->Text[copied] = 0;
+  message.Result = static_cast<LRESULT>(copied);
 }
 
 }  // namespace tk

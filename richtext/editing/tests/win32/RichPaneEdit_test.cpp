@@ -17,6 +17,7 @@
 #include "richtext/editing/win32/InputMethod.h"
 #include "richtext/formats/RPDataFormats.h"
 #include "richtext/formats/RTFReaderProperties.h"
+#include "richtext/layout/win32/SmartPopupProperties.h"
 #include "richtext/model/CustomRPItemInfo.h"
 #include "richtext/model/GraphicItemInfo.h"
 #include "richtext/model/RPStyle.h"
@@ -504,6 +505,60 @@ TEST_F(RichPaneEditTest, ReadOnlyAndOnChangingRefuseWithABeep) {
   handler.allow = true;
   PostChar(u'z');
   EXPECT_TRUE(Shows(u"z"));
+}
+
+TEST_F(RichPaneEditTest, AChangeDropsTheSoftPageBreaksAndTheSmartPopupButton) {
+  edit_->InsertTextW(u"one");
+  TRPEditRPData* data = edit_->EditData();
+  TOwned<TControl> button(Create<TControl>(nullptr));
+  // A refused change keeps what the screen shows.
+  data->SoftPageBreaks = {{0, 2, 1, -1}};
+  edit_->SetReadOnly(true);
+  EXPECT_FALSE(edit_->CanChange(false));
+  EXPECT_EQ(data->SoftPageBreaks.size(), 1u);
+  edit_->SetReadOnly(false);
+  // An allowed one drops the breaks before it happens.
+  EXPECT_TRUE(edit_->CanChange(false));
+  EXPECT_TRUE(data->SoftPageBreaks.empty());
+  // A change done drops them again, and the button of the item as it was.
+  data->SoftPageBreaks = {{0, 2, 1, -1}};
+  edit_->SmartPopupProperties()->SetButton(button.get());
+  edit_->InsertTextW(u" two");
+  EXPECT_EQ(Text(), u"one two");
+  EXPECT_TRUE(data->SoftPageBreaks.empty());
+  EXPECT_EQ(edit_->SmartPopupProperties()->Button(), nullptr);
+}
+
+// An editor made for a table cell gets every handler of the editor it is made for.
+TEST_F(RichPaneEditTest, AssignEventsGivesACellEditorEveryHandler) {
+  struct THandlers {
+    void URLNeeded(TCustomRichPane*, Longint, AnsiString&) {}
+    void SaveItemToFile(TCustomRichPane*, const WideString&, TCustomRPData*, int, TRPSaveFormat, bool,
+                        AnsiString&, bool&) {}
+    void PictureNeeded(TCustomRichPane*, const AnsiString&, const TRPTag&, TGraphic*&) {}
+    void ItemAction(TCustomRichPane*, TRPItemAction, TCustomRPItemInfo*, AnsiString&, TCustomRPData*) {}
+    void Notify(TObject*) {}
+    void Key(TObject*, Word&, TShiftState) {}
+    void Paste(TCustomRichPaneEdit*, bool&) {}
+  } h;
+  edit_->OnURLNeeded = {&h, &THandlers::URLNeeded};
+  edit_->OnSaveItemToFile = {&h, &THandlers::SaveItemToFile};
+  edit_->OnRPFPictureNeeded = {&h, &THandlers::PictureNeeded};
+  edit_->OnItemAction = {&h, &THandlers::ItemAction};
+  edit_->OnClick = {&h, &THandlers::Notify};
+  edit_->OnKeyDown = {&h, &THandlers::Key};
+  edit_->OnPaste = {&h, &THandlers::Paste};
+  edit_->HTMLImagePrefix = "cellimg";
+  TOwned<TRichPaneEdit> cell(Create<TRichPaneEdit>(nullptr));
+  cell->AssignEvents(edit_);
+  EXPECT_TRUE(cell->OnURLNeeded == edit_->OnURLNeeded);
+  EXPECT_TRUE(cell->OnSaveItemToFile == edit_->OnSaveItemToFile);
+  EXPECT_TRUE(cell->OnRPFPictureNeeded == edit_->OnRPFPictureNeeded);
+  EXPECT_TRUE(cell->OnItemAction == edit_->OnItemAction);
+  EXPECT_TRUE(cell->OnClick == edit_->OnClick);
+  EXPECT_TRUE(cell->OnKeyDown == edit_->OnKeyDown);
+  EXPECT_TRUE(cell->OnPaste == edit_->OnPaste);
+  EXPECT_EQ(cell->HTMLImagePrefix, "cellimg");
 }
 
 // ------------------------------------------------------------------------------------ the application

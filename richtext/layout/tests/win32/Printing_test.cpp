@@ -544,6 +544,55 @@ TEST_F(PrintingTest, EmptyDocumentPrintsNothing) {
   EXPECT_TRUE(output_->Calls().empty());
 }
 
+// A table cell's document printed into a rectangle of the page: its print copy shows the cell's items in
+// place, measures on the printer's canvas while the page's document paginates, and may sit in a cell of
+// another cell.
+TEST_F(PrintingTest, ARectangleDocumentMadeFromADocumentPrintsItsItems) {
+  UsePrinter(400, 300, 0);
+  AddLines(1);
+  ASSERT_EQ(Paginate(), 1);
+  TOwned<TRichPane> cell(Create<TRichPane>(nullptr));
+  cell->SetStyle(style_.get());
+  cell->AddTextWTag(u"Cell text", 0, 0, {});
+  cell->AddTextWTag(u"second", 0, 0, {});
+  TCustomPrintableRP* control = print_->PrintControl();
+  TCustomMainPtblRPData* page = control->PrintData();
+  TOwned<TRectPtblRPData> rect(Create<TRectPtblRPData>(control, page, cell->RPData()));
+  ASSERT_EQ(rect->GetItemCount(), 2);
+  EXPECT_EQ(rect->GetItem(0), cell->GetItem(0));
+  TOwned<TRectPtblRPData> nested(Create<TRectPtblRPData>(control, rect.get(), cell->RPData()));
+  EXPECT_EQ(nested->MainPrintData(), page);
+  EXPECT_EQ(nested->GetRootData(), page->GetRootData());
+
+  Printer()->BeginDoc();
+  TCanvas* canvas = Printer()->Canvas();
+  // The page's document has its canvas only while it paginates, and lends it to its cells.
+  EXPECT_EQ(nested->GetCanvas(), nullptr);
+  page->PrinterCanvas = canvas;
+  EXPECT_EQ(nested->GetCanvas(), canvas);
+  bool opened = false;
+  EXPECT_EQ(rect->CreatePrinterCanvas(opened), canvas);
+  EXPECT_TRUE(opened);
+  rect->Left = 100;
+  rect->Top = 150;
+  rect->Width = 200;
+  rect->Height = 100;
+  rect->Format(/*keepSelection=*/false, /*force=*/true, /*noScrollRestore=*/false, 0, rect->GetCanvas(),
+               /*append=*/false, /*layoutOption2=*/false, /*layoutOption1=*/false);
+  page->PrinterCanvas = nullptr;
+  rect->DrawPage(1, canvas, /*preview=*/false, /*correction=*/false);
+  Printer()->EndDoc();
+  ASSERT_EQ(output_->PageCount(), 1);
+  const TRect ink = InkBox(output_->Pages(0));
+  ASSERT_LT(ink.Left, ink.Right);
+  // Both lines, inside the rectangle.
+  EXPECT_GE(ink.Left, 100);
+  EXPECT_GE(ink.Top, 150);
+  EXPECT_LE(ink.Right, 300);
+  EXPECT_LE(ink.Bottom, 250);
+  EXPECT_GT(ink.Bottom - ink.Top, 20);
+}
+
 TEST_F(PrintingTest, ComponentDefaults) {
   EXPECT_EQ(print_->LeftMarginMM(), 20);
   EXPECT_EQ(print_->RightMarginMM(), 20);

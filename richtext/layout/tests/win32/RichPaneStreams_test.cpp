@@ -10,6 +10,7 @@
 #include "richtext/layout/win32/RichPane.h"
 #include "richtext/model/RPStyle.h"
 #include "toolkit/rtl/MemoryStream.h"
+#include "toolkit/rtl/Strings.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
 
 namespace tk {
@@ -86,6 +87,36 @@ TEST_F(RichPaneStreamsTest, RPFCarriesTheLayoutAndColour) {
   EXPECT_EQ(layout->LeftMargin, 17);
   EXPECT_EQ(color, clYellow);
   EXPECT_EQ(other->GetItemCount(), 2);
+}
+
+TEST_F(RichPaneStreamsTest, DocumentPropertiesSurviveWriteReadWrite) {
+  pane_->DocProperties()->Add("Title=Notes");
+  pane_->DocProperties()->Add("two\r\nlines");
+  TMemoryStream first;
+  ASSERT_TRUE(pane_->SaveRPFToStream(&first, false));
+  TOwned<TRichPane> other(Create<TRichPane>(nullptr));
+  other->SetStyle(style_.get());
+  other->DocProperties()->Add("stale");
+  TColor color = clNone;
+  first.SetPosition(0);
+  ASSERT_TRUE(LoadRPFFromStream(other->RPData(), &first, color, nullptr, nullptr));
+  ASSERT_EQ(other->DocProperties()->Count(), 2);
+  EXPECT_EQ(other->DocProperties()->Strings(0), "Title=Notes");
+  EXPECT_EQ(other->DocProperties()->Strings(1), "two\r\nlines");
+  TMemoryStream second;
+  ASSERT_TRUE(other->SaveRPFToStream(&second, false));
+  EXPECT_EQ(Bytes(second), Bytes(first));
+  // Without the options they are neither written nor read; clearing the document empties them.
+  pane_->SetRPFOptions(pane_->RPFOptions() - TRPFOptions{rpfoSaveDocProperties});
+  TMemoryStream without;
+  ASSERT_TRUE(pane_->SaveRPFToStream(&without, false));
+  EXPECT_EQ(Bytes(without).find("Title=Notes"), std::string::npos);
+  other->SetRPFOptions(other->RPFOptions() - TRPFOptions{rpfoLoadDocProperties});
+  first.SetPosition(0);
+  ASSERT_TRUE(LoadRPFFromStream(other->RPData(), &first, color, nullptr, nullptr));
+  EXPECT_EQ(other->DocProperties()->Count(), 0);
+  pane_->Clear();
+  EXPECT_EQ(pane_->DocProperties()->Count(), 0);
 }
 
 TEST_F(RichPaneStreamsTest, RTFWithTheApplicationsExtraCode) {

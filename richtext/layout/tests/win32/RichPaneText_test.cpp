@@ -1,13 +1,18 @@
 // The viewer's window text and edit-control selection messages under Wine: the document's text and
 // length as one string of linear positions, copies cut to the caller's buffer, selections set and read in
-// positions, ranges of the text, and the text set through the window.
+// positions, ranges of the text, and the text set through the window; and the same messages from a second
+// process with the values it likes, which neither crash the pane nor change it.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "richtext/layout/ControlData.h"
 #include "richtext/layout/win32/RichPane.h"
 #include "richtext/model/RPStyle.h"
+#include "tests/support/Table.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
 
 namespace tk {
@@ -100,6 +105,22 @@ TEST_F(RichPaneTextTest, TextRanges) {
   EXPECT_EQ(buffer.substr(0, 3), u"\rcd");
   range = {0, 2, nullptr};
   EXPECT_EQ(Send(kRPGetTextRangeMessage, 0, reinterpret_cast<LPARAM>(&range)), 0);
+  // An end past the text is cut there; a range that starts outside it, or ends before it starts, copies
+  // nothing, and no more than the range and its terminator is written.
+  buffer.assign(16, u'#');
+  range = {3, 90, buffer.data()};
+  EXPECT_EQ(Send(kRPGetTextRangeMessage, 0, reinterpret_cast<LPARAM>(&range)), 2);
+  EXPECT_EQ(buffer.substr(0, 4), std::u16string(u"cd\0#", 4));
+  buffer.assign(16, u'#');
+  for (TRPTextRangeW bad : {TRPTextRangeW{4, 1, buffer.data()}, TRPTextRangeW{-3, 2, buffer.data()},
+                            TRPTextRangeW{9, -1, buffer.data()}}) {
+    EXPECT_EQ(Send(kRPGetTextRangeMessage, 0, reinterpret_cast<LPARAM>(&bad)), 0);
+    EXPECT_EQ(buffer, std::u16string(16, u'#'));
+  }
+  buffer.assign(16, u'#');
+  range = {1, 1, buffer.data()};
+  EXPECT_EQ(Send(kRPGetTextRangeMessage, 0, reinterpret_cast<LPARAM>(&range)), 0);
+  EXPECT_EQ(buffer.substr(0, 2), std::u16string(u"\0#", 2));
 }
 
 TEST_F(RichPaneTextTest, SettingTheTextTakesItsLengthFromWParam) {
@@ -109,6 +130,67 @@ TEST_F(RichPaneTextTest, SettingTheTextTakesItsLengthFromWParam) {
   Send(WM_SETTEXT, text.size() + 1, reinterpret_cast<LPARAM>(text.c_str()));
   EXPECT_EQ(WindowText(100), u"Язык\r语言");
   EXPECT_EQ(pane_->GetItemCount(), 2);
+  // A length past the terminator stops at the terminator; one short of it cuts the text.
+  Send(WM_SETTEXT, 1000000, reinterpret_cast<LPARAM>(u"short"));
+  EXPECT_EQ(WindowText(100), u"short");
+  EXPECT_EQ(Send(WM_GETTEXTLENGTH, 0, 0), 5);
+  Send(WM_SETTEXT, 3, reinterpret_cast<LPARAM>(u"short"));
+  EXPECT_EQ(WindowText(100), u"sh");
+}
+
+// Runs the second process against the pane, handling the pane's messages while it sends; its exit code.
+DWORD RunSender(HWND pane, const char* what) {
+  wchar_t self[MAX_PATH];
+  const DWORD n = GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring exe(self, n);
+  exe = exe.substr(0, exe.find_last_of(L"\\/") + 1) + L"richtext_hostile_sender.exe";
+  char handle[32];
+  std::snprintf(handle, sizeof handle, "%llx",
+                static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(pane)));
+  std::wstring commandLine = L"\"" + exe + L"\" " + std::wstring(handle, handle + std::strlen(handle)) + L" ";
+  commandLine.append(what, what + std::strlen(what));
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                      &pi)) {
+    ADD_FAILURE() << "cannot start the sender: error " << GetLastError();
+    return ~DWORD{0};
+  }
+  controlstest::PumpUntil([&] { return WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0; }, 20000);
+  // What it posted is in this thread's queue now.
+  controlstest::Pump(50);
+  DWORD code = ~DWORD{0};
+  GetExitCodeProcess(pi.hProcess, &code);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  return code;
+}
+
+TEST_F(RichPaneTextTest, AnotherProcessCanNeitherCrashNorChangeThePane) {
+  Send(EM_SETSEL, 1, 4);
+  struct TCase {
+    const char* name;
+    const char* what;      // the sender's case
+    DWORD answer;          // its exit code: the message's result, 1000 when the pane wrote to its memory
+    const char16_t* text;  // the pane's text after it
+  };
+  const std::vector<TCase> cases = {
+      {"the selection is not answered", "getsel-own-pointers", 0, u"ab\rcd"},
+      {"a range record of its own is not read", "gettextrange-own-pointer", 0, u"ab\rcd"},
+      {"nor an inverted one", "gettextrange-inverted", 0, u"ab\rcd"},
+      {"posted ranges never arrive", "gettextrange-posted", 0, u"ab\rcd"},
+      {"a huge length stops at the text's terminator", "settext-huge-length", 1, u"short"},
+      {"no length is no text", "settext-no-length", 0, u"short"},
+  };
+
+  testsupport::ForEachRow(cases, [&](const TCase& c) {
+    EXPECT_EQ(RunSender(pane_->Handle(), c.what), c.answer);
+    EXPECT_EQ(WindowText(100), c.text);
+  });
+  // The pane still answers its own thread.
+  Send(EM_SETSEL, 1, 3);
+  EXPECT_EQ(Selection(), std::make_pair(1, 3));
 }
 
 TEST_F(RichPaneTextTest, WithoutTheWindowTextFlagTheWindowKeepsItsOwnText) {

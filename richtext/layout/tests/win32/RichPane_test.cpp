@@ -207,6 +207,17 @@ TEST_F(RichPaneTest, TheApplicationsCallSequenceRoundTripsItsTexts) {
   EXPECT_EQ(pane_->GetDocumentHeight(), pane_->TopMargin() + pane_->BottomMargin());
 }
 
+TEST_F(RichPaneTest, ClearStopsTheAutoScrollTimer) {
+  FillAsTheApplication({u"text"});
+  pane_->StartAutoScrollTimer(false);
+  pane_->Clear();
+  // Killing a timer that no longer runs fails.
+  EXPECT_FALSE(KillTimer(pane_->Handle(), 1));
+  // It starts again afterwards.
+  pane_->StartAutoScrollTimer(false);
+  EXPECT_TRUE(KillTimer(pane_->Handle(), 1));
+}
+
 TEST_F(RichPaneTest, AnsiStylesConvertWideTextWithTheirCodePage) {
   style_->TextStyles()->GetItem(0)->Unicode = false;
   FillAsTheApplication({u"plain words"});
