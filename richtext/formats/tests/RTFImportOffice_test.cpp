@@ -3,12 +3,8 @@
 // and links the sources hold. Compared by features, never whole files.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-
 #include "richtext/formats/RTFReaderProperties.h"
+#include "richtext/formats/tests/OfficeSuite.h"
 #include "richtext/formats/tests/RPFTestData.h"
 #include "richtext/model/MarkerItemInfo.h"
 #include "richtext/model/RPStyle.h"
@@ -30,25 +26,10 @@ constexpr const char* kSource = R"(<html><head><meta charset="utf-8"></head><bod
 </body></html>
 )";
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
 // The RTF the office suite writes for the source; empty when it could not.
-std::string ConvertWithOffice() {
-  const std::string dir = ::testing::TempDir() + "rtf_import_office";
-  std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str());
-  std::ofstream(dir + "/source.html", std::ios::binary) << kSource;
-  // A profile of its own, so that no running instance or earlier profile takes part.
-  const std::string command =
-      "cd '" + dir + "' && timeout 240 soffice -env:UserInstallation=file://" + dir +
-      "/profile --headless --infilter='HTML (StarWriter)' --convert-to rtf --outdir '" + dir +
-      "' source.html >/dev/null 2>&1";
-  if (std::system(command.c_str()) != 0) return {};
-  return ReadAll(dir + "/source.rtf");
+std::string OfficeRTF() {
+  return ConvertWithOffice("rtf_import_office", {{"source.html", kSource}}, "rtf",
+                           "HTML (StarWriter)")["source.html"];
 }
 
 struct Paragraph {
@@ -70,7 +51,7 @@ std::vector<Paragraph> Paragraphs(TCustomRPData* d) {
 }
 
 TEST(RTFImportOffice, FilesTheOfficeSuiteWrote) {
-  const std::string rtf = ConvertWithOffice();
+  const std::string rtf = OfficeRTF();
   ASSERT_FALSE(rtf.empty()) << "the office suite gave no RTF";
   TRPFFixture f;
   TRPRTFReaderProperties props;
