@@ -56,7 +56,8 @@ TEST(SharedRoutines, RtfEscaping) {
       {"UnnamedBullet", MakeRtfText("\x95", false, false), "\\'95"},
       {"RtfCodeKeepsBraces", MakeRtfText("{\\b}\t", true, false), "{\\b}\\'09"},
       {"FieldArgumentBackslash", MakeRtfFieldArgument("\\"), "\\\\\\\\"},
-      {"FieldArgumentBrace", MakeRtfFieldArgument("{"), "\\\\{"},
+      {"FieldArgumentBrace", MakeRtfFieldArgument("{"), "\\{"},
+      {"FieldArgumentBraceAfterBackslash", MakeRtfFieldArgument("\\}"), "\\\\\\\\\\}"},
       {"Quoted", MakeRtfQuotedText("a\\{b}"), "a__b_"},
       {"Bookmark", MakeRtfBookmarkName("a b-c1"), "a_b_c1"},
   });
