@@ -280,6 +280,31 @@ TEST_F(RTFWriterTest, SelectionInsideAListParagraphKeepsItsListText) {
   EXPECT_EQ(Count(Body(WriteRTF(d.get())), "{\\listtext"), 2u);
 }
 
+// Our reader makes list paragraphs of it again, numbered as they were.
+TEST_F(RTFWriterTest, OurReaderReadsTheListBack) {
+  TOwned<TSelectionTestData> d(Create<TSelectionTestData>());
+  d->Style = f.Style.get();
+  FillListDocument(f, d.get());
+  d->From = 1, d->FromOffs = 2, d->To = 3, d->ToOffs = 4;
+  TRPFFixture g;
+  TRPRTFReaderProperties props;
+  props.ParaStyleMode = rprsAddIfNeeded;  // which brings the numbering in
+  TMemoryStream s;
+  SetStream(s, WriteRTF(d.get(), true));
+  int index = 0;
+  ASSERT_EQ(props.InsertRTFFromStream(&s, g.Doc.get(), index), TRPRTFResult::Ok);
+  std::vector<std::string> paragraphs;
+  for (int i = 0; i < g.Doc->GetItemCount(); ++i) {
+    const TCustomRPItemInfo* item = g.Doc->GetItem(i);
+    if (item->StartsParagraph()) paragraphs.emplace_back();
+    if (item->StyleNo == rpsnListMarker)
+      paragraphs.back() += static_cast<const TRPMarkerItemInfo*>(item)->DisplayString + " ";
+    else
+      paragraphs.back() += g.Doc->GetItemText(i);
+  }
+  EXPECT_EQ(paragraphs, (std::vector<std::string>{"1. ne", "2. two"}));
+}
+
 // Raised and lowered text between plain text, and a paragraph after it.
 void FillScriptDocument(TRPFFixture& f) {
   f.Style->TextStyles()->GetItem(1)->Style = {};
