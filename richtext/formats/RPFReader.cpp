@@ -82,6 +82,8 @@ class TRPFReader : public TObject {
   bool LineBytes(std::string_view line, AnsiString& bytes) const;
 
   bool MapTextStyle(Longint& styleNo);
+  // A marker's list style, numbered as the stream's list section numbers them.
+  void MapListNo(Longint& listNo);
   bool MapParaStyle(Longint& paraNo);
   void Warn(Byte bit) { FData->SetRPFWarnings(FData->GetRPFWarnings() | bit); }
   void PropertyError(TReader*, const AnsiString&, bool& handled) {
@@ -218,7 +220,9 @@ bool TRPFReader::ParseHeader(std::string_view line) {
   Longint paraNo = FHeader.ParaNo;
   if (paraNo != -1 && !FHeader.ParaByName && !MapParaStyle(paraNo)) return false;
   FItem->ParaNo = paraNo;
-  return FItem->ReadRPFExtraHeader(cursor, FData);
+  if (!FItem->ReadRPFExtraHeader(cursor, FData)) return false;
+  if (auto* marker = dynamic_cast<TRPMarkerItemInfo*>(FItem.get())) MapListNo(marker->ListNo);
+  return true;
 }
 
 bool TRPFReader::MapTextStyle(Longint& styleNo) {
@@ -238,6 +242,16 @@ bool TRPFReader::MapTextStyle(Longint& styleNo) {
   }
   if (FStyle && (styleNo < 0 || styleNo >= FStyle->TextStyles()->Count())) return unknown();
   return true;
+}
+
+void TRPFReader::MapListNo(Longint& listNo) {
+  if (!FListMap || listNo < 0) return;  // a negative number is no list
+  if (static_cast<size_t>(listNo) < FListMap->size()) {
+    listNo = (*FListMap)[static_cast<size_t>(listNo)];
+    return;
+  }
+  Warn(rpfwConvUnknownStyles);
+  listNo = FStyle && FStyle->ListStyles()->Count() > 0 ? 0 : -1;
 }
 
 bool TRPFReader::MapParaStyle(Longint& paraNo) {
@@ -537,6 +551,7 @@ bool TRPFReader::InsertItem(TOwned<TCustomRPItemInfo> item, AnsiString text) {
     if (Index == 0 || Index > FData->GetItemCount() || FData->GetItem(Index - 1) != raw) return true;
   } else {
     FData->InsertItemAsIs(Index, std::move(text), raw);
+    FData->AddMarkerToList(Index);  // numbered with the markers before it
     ++Index;
   }
   FFirstInserted = true;

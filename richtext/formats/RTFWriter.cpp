@@ -1,6 +1,6 @@
 // Writing a document, or its selection, as RTF: the header with the font, colour, style-sheet and list
-// tables, then each paragraph with its properties and each run with its character properties; non-text
-// items write their own RTF.
+// tables, then each paragraph with its properties and each run with its character properties, links as
+// HYPERLINK fields; non-text items write their own RTF.
 #include "richtext/formats/RTFWriter.h"
 
 #include <algorithm>
@@ -269,6 +269,46 @@ void TRPRTFWriter::WriteBookmark(const TRPCPInfo* cp) {
   ++BookmarkCounter;
 }
 
+void TRPRTFWriter::WriteParaStart(const TCustomRPItemInfo* item) {
+  Write("\\pard");
+  if (Options.Contains(rprtfSaveStyleSheet) && Style->ParaStyles()->GetItem(item->ParaNo)->Standard)
+    Write(Format("\\s%d", {item->ParaNo}));
+  WriteParaProps(item->ParaNo, false);
+}
+
+void TRPRTFWriter::WriteNonTextItem(int itemNo) {
+  AnsiString supplied;
+  if (Data->DoSaveItemToFile(Path, Data, itemNo, supplied, false, TRPSaveFormat::rpsfRTF))
+    Write(supplied);
+  else
+    SaveItemRTF(Data->GetItem(itemNo), Data->GetItemText(itemNo));
+  CurStyleNo = -1;
+}
+
+void TRPRTFWriter::WriteStartListText(int startNo) {
+  const int paraStart = Data->GetParaStart(startNo);
+  if (paraStart == startNo || Data->GetItem(paraStart)->StyleNo != rpsnListMarker) return;
+  WriteStreamLine(Stream, "");
+  WriteParaStart(Data->GetItem(paraStart));
+  WriteNonTextItem(paraStart);
+  Data->State &= ~rpstFirstParaPending;
+}
+
+bool TRPRTFWriter::OpenLinkField(int itemNo) {
+  AnsiString target, extras;
+  Data->DoWriteHyperlink(Data->GetItem(itemNo)->JumpID + Data->FirstJumpNo, Data, itemNo,
+                         TRPSaveFormat::rpsfRTF, target, extras);
+  if (target.empty() && extras.empty()) return false;
+  // A quote would end the argument and let the rest of the target pass for switches of the field.
+  ReplaceAllStr(target, "\"", "%22");
+  extras = MakeRtfText(extras, false, false);
+  if (!extras.empty()) extras.insert(0, " ");
+  Write(
+      Format("{\\field{\\*\\fldinst HYPERLINK \"%s\"%s}{\\fldrslt ", {MakeRtfFieldArgument(target), extras}));
+  CurStyleNo = -1;
+  return true;
+}
+
 void TRPRTFWriter::WriteBody(int startNo, int endNo, int startOffs, int endOffs) {
   for (int i = startNo; i <= endNo; ++i) {
     TCustomRPItemInfo* item = Data->GetItem(i);
@@ -293,60 +333,68 @@ void TRPRTFWriter::WriteBody(int startNo, int endNo, int startOffs, int endOffs)
           Write("\\par ");
         }
         if (!fullLine && item->GetPageBreakBefore()) Write("\\page ");
-        if (item->ParaNo != CurParaNo || item->StyleNo != rpsnListMarker) {
-          Write("\\pard");
-          if (Options.Contains(rprtfSaveStyleSheet) && Style->ParaStyles()->GetItem(item->ParaNo)->Standard)
-            Write(Format("\\s%d", {item->ParaNo}));
-          WriteParaProps(item->ParaNo, false);
-        }
+        if (item->ParaNo != CurParaNo || item->StyleNo != rpsnListMarker) WriteParaStart(item);
       }
     }
     Data->State &= ~rpstFirstParaPending;
     if (item->Checkpoint) WriteBookmark(item->Checkpoint);
-    // Links need the application's hyperlink handler, which documents do not have yet: no field.
+    const bool link =
+        item->GetStyledBoolProperty(TRPItemStyledBoolProperty::isbJump, Style) && OpenLinkField(i);
     Longint styleNo = text ? Data->GetActualStyleNo(item) : item->GetAssociatedTextStyleNo();
-    if ((text || styleNo >= 0) && ShouldSaveTextToRTF(Data, styleNo)) {
-      AnsiString content;
-      if (text) {
-        const Byte o = item->ItemOptions;
-        const int len = GetItemTextLength(stored, o);
-        int from = i == startNo ? startOffs : 1;
-        int to = i == endNo ? endOffs : len + 1;
-        from = std::clamp(from, 1, len + 1);
-        to = std::clamp(to, from, len + 1);
-        content = CopyItemText(stored, from, to - from, o);
-      }
-      if (styleNo != CurStyleNo) {
-        Write("\\plain ");
-        TFontInfo* f = Style->TextStyles()->GetItem(styleNo);
-        if (Options.Contains(rprtfSaveStyleSheet) && f->Standard)
-          Write(Format("\\cs%d", {styleNo + Style->ParaStyles()->Count()}));
-        WriteTextStyleProps(styleNo, false);
-      }
-      AnsiString supplied;
-      if (Data->DoSaveItemToFile(Path, Data, i, supplied, false, TRPSaveFormat::rpsfRTF)) {
-        Write(supplied);
-      } else if (!text) {
-        SaveItemRTF(item, stored);
-      } else {
-        const TFontInfo* f = Style->TextStyles()->GetItem(styleNo);
-        const bool rtfCode = f->Options.Contains(rpteoRTFCode);
-        if (item->IsUnicode())
-          WriteRtfUnicodeText(Stream, content, Data->GetStyleCodePage(styleNo),
-                              Options.Contains(rprtfDuplicateUnicode), rtfCode);
-        else
-          Write(MakeRtfText(content, rtfCode, true));
-      }
-    } else {
-      AnsiString supplied;
-      if (Data->DoSaveItemToFile(Path, Data, i, supplied, false, TRPSaveFormat::rpsfRTF))
-        Write(supplied);
-      else
-        SaveItemRTF(item, stored);
+    if ((text || styleNo >= 0) && ShouldSaveTextToRTF(Data, styleNo))
+      WriteRun(i, styleNo, text ? CutToRange(i, startNo, endNo, startOffs, endOffs) : AnsiString());
+    else
+      WriteNonTextItem(i);
+    if (link) {
+      Write("}}");
       CurStyleNo = -1;
     }
   }
   if (Data->NotAddedCP) WriteBookmark(Data->NotAddedCP);
+}
+
+AnsiString TRPRTFWriter::CutToRange(int itemNo, int startNo, int endNo, int startOffs, int endOffs) const {
+  const AnsiString& stored = Data->GetItemText(itemNo);
+  const Byte o = Data->GetItem(itemNo)->ItemOptions;
+  const int len = GetItemTextLength(stored, o);
+  int from = itemNo == startNo ? startOffs : 1;
+  int to = itemNo == endNo ? endOffs : len + 1;
+  from = std::clamp(from, 1, len + 1);
+  to = std::clamp(to, from, len + 1);
+  return CopyItemText(stored, from, to - from, o);
+}
+
+void TRPRTFWriter::WriteRun(int itemNo, Longint styleNo, const AnsiString& content) {
+  TCustomRPItemInfo* item = Data->GetItem(itemNo);
+  const TFontInfo* f = Style->TextStyles()->GetItem(styleNo);
+  // Raised and lowered runs go in a group of their own: other readers lose the rest of the paragraph when
+  // such a run ends in a \plain. The group's end brings back the character properties before it.
+  const bool grouped = f->VShift != 0;
+  const Longint outside = CurStyleNo;
+  if (grouped) Write("{");
+  if (styleNo != CurStyleNo) {
+    Write("\\plain ");
+    if (Options.Contains(rprtfSaveStyleSheet) && f->Standard)
+      Write(Format("\\cs%d", {styleNo + Style->ParaStyles()->Count()}));
+    WriteTextStyleProps(styleNo, false);
+  }
+  AnsiString supplied;
+  if (Data->DoSaveItemToFile(Path, Data, itemNo, supplied, false, TRPSaveFormat::rpsfRTF)) {
+    Write(supplied);
+  } else if (item->StyleNo < 0) {
+    SaveItemRTF(item, Data->GetItemText(itemNo));
+  } else {
+    const bool rtfCode = f->Options.Contains(rpteoRTFCode);
+    const Cardinal codePage = Data->GetStyleCodePage(styleNo);
+    if (item->IsUnicode())
+      WriteRtfUnicodeText(Stream, content, codePage, Options.Contains(rprtfDuplicateUnicode), rtfCode);
+    else
+      Write(MakeRtfText(content, rtfCode, RtfNamedCharsFit(codePage)));
+  }
+  if (grouped) {
+    Write("}");
+    CurStyleNo = outside;
+  }
 }
 
 }  // namespace tk
@@ -403,6 +451,8 @@ bool WriteRTF(TCustomRPData* data, TStream* stream, const WideString& path, doub
       if (backColor != clWindow) colorList->AddUniqueColor(backColor);
       w.WriteHeader();
       WriteStreamString(stream, w.Options.Contains(rprtfDuplicateUnicode) ? "\\uc1" : "\\uc0");
+      // A selection that begins inside a list paragraph keeps the paragraph in its list.
+      if (selectionOnly) w.WriteStartListText(startNo);
     }
     w.WriteBody(startNo, endNo, startOffs, endOffs);
     if (nestingLevel == 0) {

@@ -42,6 +42,9 @@ class TRPRTFWriter {
   void FillFontTable();
   void WriteHeader();
   void WriteBody(int startNo, int endNo, int startOffs, int endOffs);
+  // The list text of the paragraph that holds startNo when startNo is not its first item, with the
+  // paragraph's properties: what a selection beginning inside a list paragraph writes before its items.
+  void WriteStartListText(int startNo);
   void WriteParaProps(Longint paraNo, bool inStyleSheet);
   void WriteTextStyleProps(Longint styleNo, bool inStyleSheet);
   // A non-text item's own RTF, written with this writer's tables and settings.
@@ -52,6 +55,16 @@ class TRPRTFWriter {
   Longint Twips(Longint pixels) const;
   int ColorIndex(TColor color) const;
   void WriteBookmark(const TRPCPInfo* cp);
+  // \pard, the style sheet's paragraph style and the properties of the item's paragraph.
+  void WriteParaStart(const TCustomRPItemInfo* item);
+  // The application's output for the item, or the item's own RTF.
+  void WriteNonTextItem(int itemNo);
+  // Opens the HYPERLINK field of a link item; false when the link has neither target nor extras.
+  bool OpenLinkField(int itemNo);
+  // The part of a text item's text inside the range written.
+  AnsiString CutToRange(int itemNo, int startNo, int endNo, int startOffs, int endOffs) const;
+  // A run of text style styleNo: its character properties when they change, then its content.
+  void WriteRun(int itemNo, Longint styleNo, const AnsiString& content);
   // The list table, the list-override table, and the per-list reset counts turned into base numbers.
   void WriteListTables();
   void WriteLevel(const class TRPListLevel& level);

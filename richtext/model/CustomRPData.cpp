@@ -191,6 +191,7 @@ TRPFReaderStyleMode TCustomRPData::GetRPFParaStylesReadMode() {
 
 void TCustomRPData::InsertLoadedRPFItem(int& index, AnsiString text, TCustomRPItemInfo* item, bool& merged) {
   InsertItemAsIs(index, std::move(text), item);
+  AddMarkerToList(index);
   ++index;
   merged = false;
 }

@@ -227,6 +227,8 @@ void TRPListInfo::Assign(TPersistent* source) {
   if (auto* s = dynamic_cast<TRPListInfo*>(source)) {
     Levels.Assign(&s->Levels);
     OneLevelPreview = s->OneLevelPreview;
+    // A copy is the same list: a merged or loaded list style keeps the identity its markers refer to.
+    FListID = s->GetListID();
   }
   TCustomRPInfo::Assign(source);
 }

@@ -9,6 +9,7 @@
 #include "richtext/model/ScreenAndDevice.h"
 #include "richtext/model/UnicodeText.h"
 #include "toolkit/platform/SystemColors.h"
+#include "toolkit/platform/TextServices.h"
 #include "toolkit/rtl/Math.h"
 #include "toolkit/rtl/Rect.h"
 #include "toolkit/rtl/Stream.h"
@@ -320,14 +321,20 @@ AnsiString MakeRtfText(std::string_view text, bool isRtfCode, bool useNamedChars
   return EscapeRtfChars(isRtfCode ? AnsiString(text) : EscapeRtfSpecials(text), useNamedChars);
 }
 
+bool RtfNamedCharsFit(Cardinal codePage) {
+  platform::TCodePageInfo info;
+  return !platform::GetCodePageInfo(codePage, info) || info.MaxCharSize == 1;
+}
+
 AnsiString MakeRtfFieldArgument(std::string_view text) {
-  AnsiString s = EscapeRtfSpecials(text);
-  AnsiString out;
-  for (char c : s) {
-    if (c == '\\') out += '\\';
-    out += c;
+  // The field's own escape first, then RTF's: escaped the other way round a brace would come out as a
+  // literal backslash and a bare brace, which opens or closes a group of the document.
+  AnsiString doubled;
+  for (char c : text) {
+    if (c == '\\') doubled += '\\';
+    doubled += c;
   }
-  return EscapeRtfChars(out, false);
+  return EscapeRtfChars(EscapeRtfSpecials(doubled), false);
 }
 
 AnsiString MakeRtfQuotedText(std::string_view text) {
@@ -415,7 +422,7 @@ void WriteRtfUnicodeText(TStream* stream, std::string_view rawUnicode, Cardinal 
     const AnsiString ansi = RawUnicodeToAnsi(WideToRawUnicode(std::u16string_view(&c, 1)), codePage);
     if (ansi.size() != 1) out += "\\uc" + std::to_string(ansi.size());
     out += u;
-    out += MakeRtfText(ansi, false, true);
+    out += MakeRtfText(ansi, false, RtfNamedCharsFit(codePage));
     if (ansi.size() != 1) out += "\\uc1 ";
   }
   if (!out.empty()) stream->WriteBuffer(out.data(), static_cast<Longint>(out.size()));

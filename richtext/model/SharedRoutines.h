@@ -65,6 +65,10 @@ AnsiString MakeHtmlValue(std::string_view value, Word options);
 AnsiString MakeHintAttribute(int kind, std::string_view hint);
 
 AnsiString MakeRtfText(std::string_view text, bool isRtfCode, bool useNamedChars);
+// Whether 8-bit text of this code page may have its bytes written as named RTF characters (\bullet for
+// 0x95, \~ for 0xA0): only where every byte is a character; in the double-byte code pages they are lead or
+// trail bytes. An unknown code page counts as single-byte.
+bool RtfNamedCharsFit(Cardinal codePage);
 AnsiString MakeRtfFieldArgument(std::string_view text);
 AnsiString MakeRtfQuotedText(std::string_view text);
 AnsiString MakeRtfBookmarkName(std::string_view name);

@@ -3,6 +3,7 @@
 #include <climits>
 #include <vector>
 
+#include "richtext/model/ListStyle.h"
 #include "richtext/model/ParaStyle.h"
 #include "richtext/model/RPLists.h"
 #include "richtext/model/TextStyle.h"
@@ -17,6 +18,13 @@ int AppendCopy(TCustomRPInfos* target, TCustomRPInfo* source) {
   TCollectionItem* item = target->Add();
   item->Assign(source);
   return item->Index();
+}
+
+// A numbered list counts its markers on through every paragraph of its list style: two numbered lists of
+// the source that share one style here would number as one list.
+bool IsNumberedList(TCustomRPInfo* style) {
+  auto* list = dynamic_cast<TRPListInfo*>(style);
+  return list && list->HasNumbering();
 }
 
 // Mode 1: text styles look among the styles of the same kind (link, Unicode) first.
@@ -47,18 +55,26 @@ void TCustomRPInfos::MergeWith(TCustomRPInfos* source, int mode, TRPIntegerList*
   mapping->Clear();
   mapping->SetCapacity(source->Count());
   const int oldCount = Count();
+  std::vector<bool> taken;  // by a numbered list of the source
+  const auto takes = [&](int j, TCustomRPInfo* s) {
+    return !(j < static_cast<int>(taken.size()) && taken[j]) && At(this, j)->IsSimpleEqualEx(s, mapping);
+  };
   for (int i = 0; i < source->Count(); ++i) {
     TCustomRPInfo* s = At(source, i);
     int index = -1;
     switch (mode) {
       case 0:
-        if (i < Count() && At(this, i)->IsSimpleEqualEx(s, mapping)) {
+        if (i < Count() && takes(i, s)) {
           index = i;
         } else {
           for (int j = 0; j < Count() && index < 0; ++j)
-            if (At(this, j)->IsSimpleEqualEx(s, mapping)) index = j;
+            if (takes(j, s)) index = j;
         }
         if (index < 0) index = AppendCopy(this, s);
+        if (IsNumberedList(s)) {
+          if (index >= static_cast<int>(taken.size())) taken.resize(index + 1);
+          taken[index] = true;
+        }
         break;
       case 1: {
         Longint best = INT_MIN;
@@ -70,6 +86,8 @@ void TCustomRPInfos::MergeWith(TCustomRPInfos* source, int mode, TRPIntegerList*
       }
       default:
         index = AppendCopy(this, s);
+        // Appended as a list of its own, not as the same list again.
+        if (auto* list = dynamic_cast<TRPListInfo*>(At(this, index))) list->SetListID(0);
         break;
     }
     mapping->Add(index);

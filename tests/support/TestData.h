@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace testsupport {
@@ -15,6 +17,14 @@ inline std::string DataPath(const std::string& relative, bool fromSourceRoot = f
   if (!path.empty() && path[0] == '/') path = "Z:" + path;
 #endif
   return path;
+}
+
+// The whole file's bytes; empty when it cannot be read.
+inline std::string ReadFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
 }
 
 }  // namespace testsupport

@@ -6,6 +6,8 @@
 #include "richtext/editing/tests/EditCases.h"
 #include "richtext/formats/RPDataFormats.h"
 #include "richtext/formats/RTFReaderProperties.h"
+#include "richtext/model/MarkerItemInfo.h"
+#include "richtext/model/MarkerList.h"
 #include "toolkit/rtl/MemoryStream.h"
 
 namespace tk {
@@ -79,6 +81,52 @@ TEST(InsertingDocuments, MergeWithTheTextAtTheCaretInOneUndoStep) {
        [](auto& d) { EXPECT_TRUE(InsertRTF(d, "")); }, "abcd", 0, 3, 0},
   };
   RunEditCases(cases, TRPUndoType::rputInsert, false);
+}
+
+// A bullet list, then two numbered lists of the same formatting with two paragraphs each, copied with the
+// style sheet as the clipboard carries them.
+AnsiString TwoEqualListsAsRPF() {
+  TActionFixture source;
+  TRPListInfos* lists = source.Style->ListStyles();
+  lists->GetItem(0)->Levels[0]->ListType = rplstBullet;
+  for (Longint id : {11, 12}) {
+    TRPListLevel* level = lists->Add()->Levels.Add();
+    level->ListType = rplstDecimal;
+    level->FormatString = "%0:s.";
+    lists->GetItem(lists->Count() - 1)->SetListID(id);
+  }
+  for (Longint listNo : {1, 1, 2, 2}) {
+    source.Doc->AddItem("", TRPMarkerItemInfo::CreateEx(source.Doc.get(), listNo, 0, 0, false));
+    source.Doc->AddMarkerToList(source.Doc->GetItemCount() - 1);
+    source.Doc->AddTextItem("item", 0, -1, TRPTag());
+  }
+  source.Host.Flags |= rpdfRootData;  // a control's document: its RPF has the style sheet's sections
+  source.Doc->SetRPFOptions(source.Doc->GetRPFOptions() +
+                            TRPFOptions{rpfoSaveTextStyles, rpfoSaveParaStyles});
+  TMemoryStream s;
+  EXPECT_TRUE(WriteRPF(source.Doc.get(), &s, false, nullptr, nullptr, clNone));
+  return AnsiString(static_cast<const char*>(static_cast<const TMemoryStream&>(s).Memory()),
+                    static_cast<size_t>(s.Size()));
+}
+
+// The target's own numbered list (list 0) has their formatting too: the first pasted list may take it, the
+// second may not take it again, or its numbers would run on from the first's. The markers come with the
+// numbers of their lists in the target's sheet.
+TEST(InsertingDocuments, PastedNumberedListsKeepTheirOwnNumbering) {
+  const AnsiString rpf = TwoEqualListsAsRPF();
+  TActionFixture f;
+  f.Host.Flags |= rpdfRootData;  // which keeps the marker list
+  Text(f, {"before", ""}, 1, 1);
+  ASSERT_TRUE(InsertRPF(*f.Doc, rpf));
+  EXPECT_EQ(Shape(*f.Doc), "before | <marker> item | <marker> item | <marker> item | <marker> item");
+  std::vector<std::string> markers;
+  TRPMarkerList* list = f.Doc->GetMarkers(false);
+  ASSERT_NE(list, nullptr);
+  for (int i = 0; i < list->Count(); ++i)
+    markers.push_back(std::to_string(list->GetItem(i)->ListNo) + ":" + list->GetItem(i)->DisplayString);
+  EXPECT_EQ(markers, (std::vector<std::string>{"0:1.", "0:2.", "2:1.", "2:2."}));
+  ASSERT_EQ(f.Style->ListStyles()->Count(), 3);
+  EXPECT_EQ(f.Style->ListStyles()->GetItem(2)->GetListID(), 12);  // the list copied is the source's
 }
 
 TEST(InsertingDocuments, DataThatBreaksOffStaysUndoableAndFails) {

@@ -15,6 +15,8 @@
 
 namespace tk::test {
 
+using testsupport::ReadFileBytes;
+
 struct TRTFFixture {
   const char* name;  // the file is data/<name>.rtf
   std::vector<std::string> paragraphs;
@@ -44,13 +46,6 @@ inline const std::vector<TRTFFixture>& RTFFixtures() {
       {"unclosed", {"one", "two"}, 0, false},
   };
   return fixtures;
-}
-
-inline std::string ReadFileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
 }
 
 // The fixture's file from the test program's data folder, or through the source tree for other programs.

@@ -3,11 +3,6 @@
 // and links the sources hold. Compared by features, never whole files.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-
 #include "richtext/formats/RTFReaderProperties.h"
 #include "richtext/formats/tests/OfficeSuite.h"
 #include "richtext/formats/tests/RPFTestData.h"
@@ -33,13 +28,9 @@ constexpr const char* kSource = R"(<html><head><meta charset="utf-8"></head><bod
 )";
 
 // The RTF the office suite writes for the source; empty when it could not.
-std::string ConvertWithOffice() {
-  const std::string dir = FreshOfficeFolder("rtf_import_office");
-  std::ofstream(dir + "/source.html", std::ios::binary) << kSource;
-  if (!RunOfficeSuite(dir,
-                      "--infilter='HTML (StarWriter)' --convert-to rtf --outdir '" + dir + "' source.html"))
-    return {};
-  return ReadFileBytes(dir + "/source.rtf");
+std::string OfficeRTF() {
+  return ConvertWithOffice("rtf_import_office", {{"source.html", kSource}}, "rtf",
+                           "HTML (StarWriter)")["source.html"];
 }
 
 struct Paragraph {
@@ -61,7 +52,7 @@ std::vector<Paragraph> Paragraphs(TCustomRPData* d) {
 }
 
 TEST(RTFImportOffice, FilesTheOfficeSuiteWrote) {
-  const std::string rtf = ConvertWithOffice();
+  const std::string rtf = OfficeRTF();
   ASSERT_FALSE(rtf.empty()) << "the office suite gave no RTF";
   TRPFFixture f;
   TRPRTFReaderProperties props;
@@ -131,14 +122,15 @@ TEST(RTFImportOffice, FilesTheOfficeSuiteWrote) {
 // The small files of other writers' habits, as the office suite reads them: the texts our import gives
 // them (RTFImport_test reads the same files).
 TEST(RTFImportOffice, ReadsTheFixturesToTheSameTexts) {
-  const std::string dir = FreshOfficeFolder("rtf_fixtures_office");
-  std::string files;
+  std::map<std::string, std::string> files;
   for (const TRTFFixture& c : RTFFixtures())
-    if (c.officeReadsIt) files += " '" + RTFFixturePath(c) + "'";
-  ASSERT_TRUE(RunOfficeSuite(dir, "--convert-to 'txt:Text (encoded):UTF8' --outdir '" + dir + "'" + files));
+    if (c.officeReadsIt) files[std::string(c.name) + ".rtf"] = ReadFileBytes(RTFFixturePath(c));
+  std::map<std::string, std::string> texts =
+      ConvertWithOffice("rtf_fixtures_office", files, "txt:Text (encoded):UTF8");
+  ASSERT_FALSE(texts.empty()) << "the office suite did not run";
   for (const TRTFFixture& c : RTFFixtures()) {
     if (!c.officeReadsIt) continue;
-    std::string text = ReadFileBytes(dir + "/" + c.name + ".txt");
+    std::string text = texts[std::string(c.name) + ".rtf"];
     if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
     // One line per paragraph; a list's marker is indented.
     std::vector<std::string> lines;

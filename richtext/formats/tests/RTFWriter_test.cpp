@@ -4,12 +4,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <sstream>
 
 #include "richtext/formats/RPDataFormats.h"
 #include "richtext/formats/RTFFontTable.h"
+#include "richtext/formats/RTFReaderProperties.h"
+#include "richtext/formats/tests/OfficeSuite.h"
 #include "richtext/formats/tests/RPFTestData.h"
 #include "richtext/formats/tests/RTFTestReader.h"
+#include "richtext/model/MarkerItemInfo.h"
 #include "richtext/model/SharedRoutines.h"
 
 namespace tk::test {
@@ -190,6 +194,175 @@ TEST_F(RTFWriterTest, HostileNamesCannotBreakTheHeader) {
   EXPECT_EQ(rec.runs[0].text, "x");
 }
 
+// Links: a link in the text, one with backslashes in its target and a hint, and a target with a quote.
+void FillLinkDocument(TRPFFixture& f) {
+  f.Doc->Options.Include(rpoTagsArePChars);
+  f.Doc->AddText("See ", 0, 0);
+  f.Doc->AddTextAItem("the link", 4, -1, StringTag("http://example.test/page?a=1&b=2"));
+  f.Doc->AddText(" and ", 0, -1);
+  f.Doc->AddTextAItem("the file", 5, -1, StringTag("C:\\dir\\f {1}.txt"));
+  f.Doc->GetItem(3)->Hint = "a tip";
+  f.Doc->AddText(".", 0, -1);
+  f.Doc->AddTextAItem("quoted", 4, 0, StringTag("http://example.test/\"q\""));
+}
+
+TEST_F(RTFWriterTest, LinksBecomeHyperlinkFields) {
+  FillLinkDocument(f);
+  const std::string body = Body(WriteRTF(f.Doc.get()));
+  EXPECT_NE(body.find("{\\field{\\*\\fldinst HYPERLINK \"http://example.test/page?a=1&b=2\"}{\\fldrslt "
+                      "\\plain \\f0\\ul\\fs20\\cf"),
+            std::string::npos)
+      << body;
+  // Each backslash of the target is doubled for the field and then again for RTF.
+  EXPECT_NE(body.find("HYPERLINK \"C:\\\\\\\\dir\\\\\\\\f \\{1\\}.txt\" \\\\o \"a tip\"}"), std::string::npos)
+      << body;
+  EXPECT_NE(body.find("HYPERLINK \"http://example.test/%22q%22\"}"), std::string::npos) << body;
+  EXPECT_EQ(Count(body, "{\\field"), 3u);
+  EXPECT_NE(body.find(" the file}}\\plain \\f0\\fs20 ."), std::string::npos)
+      << body;  // the field ends with its text
+
+  // Without a target and extras there is no field.
+  f.Doc->GetItem(1)->Tag = TRPTag();
+  EXPECT_EQ(Count(Body(WriteRTF(f.Doc.get())), "{\\field"), 2u);
+}
+
+TEST_F(RTFWriterTest, OurReaderReadsTheLinksBack) {
+  FillLinkDocument(f);
+  const std::string rtf = WriteRTF(f.Doc.get());
+  TRPFFixture g;
+  g.Doc->Options.Include(rpoTagsArePChars);
+  TRPRTFReaderProperties props;
+  TMemoryStream s;
+  SetStream(s, rtf);
+  int index = 0;
+  ASSERT_EQ(props.InsertRTFFromStream(&s, g.Doc.get(), index), TRPRTFResult::Ok);
+  std::vector<std::string> links;
+  for (int i = 0; i < g.Doc->GetItemCount(); ++i) {
+    const TCustomRPItemInfo* item = g.Doc->GetItem(i);
+    if (!g.Style->TextStyles()->GetItem(item->StyleNo)->Jump) continue;
+    links.push_back(std::string(g.Doc->GetItemText(i)) + "|" + TagString(item->Tag) + "|" + item->Hint);
+  }
+  EXPECT_EQ(links, (std::vector<std::string>{"the link|\"http://example.test/page?a=1&b=2\"|",
+                                             "the file|\"C:\\dir\\f {1}.txt\"|a tip",
+                                             "quoted|\"http://example.test/\"q\"\"|"}));
+}
+
+// A list of two numbered paragraphs.
+void FillListDocument(TRPFFixture& f, TCustomRPData* d) {
+  TRPListLevel* level = f.Style->ListStyles()->Add()->Levels.Add();
+  level->ListType = rplstDecimal;
+  level->FormatString = "%0:s.";
+  for (const char* text : {"one", "two"}) {
+    d->AddItem("", TRPMarkerItemInfo::CreateEx(d, 0, 0, 0, false));
+    d->AddMarkerToList(d->GetItemCount() - 1);
+    d->AddText(text, 0, -1);
+  }
+  d->AddText("after", 0, 0);
+}
+
+TEST_F(RTFWriterTest, SelectionInsideAListParagraphKeepsItsListText) {
+  TOwned<TSelectionTestData> d(Create<TSelectionTestData>());
+  d->Style = f.Style.get();
+  FillListDocument(f, d.get());
+  d->From = 1, d->FromOffs = 2, d->To = 3, d->ToOffs = 4;
+  const std::string body = Body(WriteRTF(d.get(), true));
+  EXPECT_EQ(
+      body.find(
+          "\\uc1\r\n\\pard\\fi0\\li0\\ql\\ri0\\sb0\\sa0\\itap0 {\\listtext\\pard\\plain\\f0\\fs16 1.\\tab}"
+          "\\ls1\\ilvl0 \\plain \\f0\\fs20 ne"),
+      0u)
+      << body;
+  EXPECT_EQ(Count(body, "{\\listtext"), 2u);
+  // A selection from the start of the marker writes it once.
+  d->From = 0, d->FromOffs = 0;
+  EXPECT_EQ(Count(Body(WriteRTF(d.get(), true)), "{\\listtext"), 2u);
+  // The whole document writes each marker where it stands.
+  EXPECT_EQ(Count(Body(WriteRTF(d.get())), "{\\listtext"), 2u);
+}
+
+// Our reader makes list paragraphs of it again, numbered as they were.
+TEST_F(RTFWriterTest, OurReaderReadsTheListBack) {
+  TOwned<TSelectionTestData> d(Create<TSelectionTestData>());
+  d->Style = f.Style.get();
+  FillListDocument(f, d.get());
+  d->From = 1, d->FromOffs = 2, d->To = 3, d->ToOffs = 4;
+  TRPFFixture g;
+  TRPRTFReaderProperties props;
+  props.ParaStyleMode = rprsAddIfNeeded;  // which brings the numbering in
+  TMemoryStream s;
+  SetStream(s, WriteRTF(d.get(), true));
+  int index = 0;
+  ASSERT_EQ(props.InsertRTFFromStream(&s, g.Doc.get(), index), TRPRTFResult::Ok);
+  std::vector<std::string> paragraphs;
+  for (int i = 0; i < g.Doc->GetItemCount(); ++i) {
+    const TCustomRPItemInfo* item = g.Doc->GetItem(i);
+    if (item->StartsParagraph()) paragraphs.emplace_back();
+    if (item->StyleNo == rpsnListMarker)
+      paragraphs.back() += static_cast<const TRPMarkerItemInfo*>(item)->DisplayString + " ";
+    else
+      paragraphs.back() += g.Doc->GetItemText(i);
+  }
+  EXPECT_EQ(paragraphs, (std::vector<std::string>{"1. ne", "2. two"}));
+}
+
+// Raised and lowered text between plain text, and a paragraph after it.
+void FillScriptDocument(TRPFFixture& f) {
+  f.Style->TextStyles()->GetItem(1)->Style = {};
+  f.Style->TextStyles()->GetItem(1)->Color = clWindowText;
+  f.Style->TextStyles()->GetItem(1)->VShift = 45;
+  f.Style->TextStyles()->GetItem(2)->Style = {};
+  f.Style->TextStyles()->GetItem(2)->Color = clWindowText;
+  f.Style->TextStyles()->GetItem(2)->VShift = -25;
+  f.Doc->AddText("A ", 0, 0);
+  f.Doc->AddText("sup", 1, -1);
+  f.Doc->AddText(" B ", 0, -1);
+  f.Doc->AddText("sub", 2, -1);
+  f.Doc->AddText(" C.", 0, -1);
+  f.Doc->AddText("Next paragraph.", 0, 0);
+}
+
+TEST_F(RTFWriterTest, RaisedAndLoweredRunsAreGrouped) {
+  FillScriptDocument(f);
+  const std::string rtf = WriteRTF(f.Doc.get());
+  EXPECT_EQ(Body(rtf),
+            "\\uc1\r\n\\pard\\fi0\\li0\\ql\\ri0\\sb0\\sa0\\itap0 \\plain \\f0\\fs20 A {\\plain "
+            "\\f0\\super\\fs40 sup}"
+            " B {\\plain \\f0\\sub\\fs40 sub} C.\r\n\\par \\pard\\fi0\\li0\\ql\\ri0\\sb0\\sa0\\itap0 Next "
+            "paragraph.}");
+  RTFRecorder rec;
+  ASSERT_EQ(rec.Read(rtf), TRPRTFResult::Ok);
+  std::vector<std::string> runs;
+  for (const auto& r : rec.runs)
+    runs.push_back(r.text + "/" + std::to_string(static_cast<int>(r.chars.Script)));
+  EXPECT_EQ(runs,
+            (std::vector<std::string>{"A /0", "sup/2", " B /0", "sub/1", " C./0", "Next paragraph./0"}));
+}
+
+// Shift-JIS text, "注文書燿", whose lead bytes include 0x95 and whose last trail byte is 0xA0; then text of
+// the default code page with a bullet and a no-break space.
+void FillDoubleByteDocument(TRPFFixture& f) {
+  TFontInfo* japanese = f.Style->TextStyles()->GetItem(1);
+  japanese->Style = {};
+  japanese->Color = clWindowText;
+  japanese->FontName = "MS Gothic";
+  japanese->Charset = 128;  // SHIFTJIS_CHARSET
+  f.Doc->AddText("\x92\x8d\x95\xb6\x8f\x91\xe0\xa0", 1, 0);
+  f.Doc->AddText("\x95 a\xa0z", 0, 0);
+}
+
+TEST_F(RTFWriterTest, NamedCharactersOnlyInSingleByteCodePages) {
+  FillDoubleByteDocument(f);
+  const std::string rtf = WriteRTF(f.Doc.get());
+  EXPECT_NE(rtf.find("\\plain \\f1\\lang1041\\fs20 \\'92\\'8d\\'95\\'b6\\'8f\\'91\\'e0\\'a0\r\n"),
+            std::string::npos)
+      << rtf;
+  EXPECT_NE(rtf.find("\\bullet  a\\~z"), std::string::npos) << rtf;
+  RTFRecorder rec;
+  ASSERT_EQ(rec.Read(rtf), TRPRTFResult::Ok);
+  ASSERT_EQ(rec.runs.size(), 2u);
+  EXPECT_EQ(rec.runs[0].text, "\x92\x8d\x95\xb6\x8f\x91\xe0\xa0");
+  EXPECT_EQ(rec.runs[1].text, "\x95 a\xa0z");
+}
 // A styled document: bold, italic, a size, a colour, a centred paragraph, a line break, Cyrillic text in a
 // Unicode style, and characters RTF must escape.
 void FillStyledDocument(TRPFFixture& f) {
@@ -270,6 +443,52 @@ TEST_F(RTFWriterTest, UnrtfReadsTheParagraphs) {
         "<u><font size=\"4\"><font color=\"#000080\">big", "&#1055;&#1088;&#1080;&#1074;&#1077;&#1090;"})
     EXPECT_NE(html.find(piece), std::string::npos) << piece << "\n" << html;
   std::remove(path.c_str());
+#endif
+}
+
+// The office suite as a second reader, run as its own process: the texts of the documents above as its text
+// export shows them, list numbers included, and the links' targets as its HTML export has them.
+TEST_F(RTFWriterTest, TheOfficeSuiteReadsIt) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the office suite runs on the host only";
+#else
+  std::map<std::string, std::string> files;
+  const auto write = [&](const char* name, void (*fill)(TRPFFixture&)) {
+    TRPFFixture g;
+    fill(g);
+    files[name] = WriteRTF(g.Doc.get());
+  };
+  write("links.rtf", FillLinkDocument);
+  write("scripts.rtf", FillScriptDocument);
+  write("shiftjis.rtf", FillDoubleByteDocument);
+  {
+    TRPFFixture g;
+    TOwned<TSelectionTestData> d(Create<TSelectionTestData>());
+    d->Style = g.Style.get();
+    FillListDocument(g, d.get());
+    d->From = 1, d->FromOffs = 2, d->To = 4, d->ToOffs = 4;
+    files["list.rtf"] = WriteRTF(d.get(), true);
+  }
+  std::map<std::string, std::string> texts =
+      ConvertWithOffice("rtf_writer_office", files, "txt:Text (encoded):UTF8");
+  ASSERT_EQ(texts.size(), files.size()) << "the office suite converted nothing";
+  const auto lines = [&](const std::string& name) {
+    std::string text = texts[name];
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+    std::vector<std::string> r = NonEmptyLines(text);
+    for (std::string& line : r) line.erase(0, line.find_first_not_of(" \t"));
+    return r;
+  };
+  EXPECT_EQ(lines("links.rtf"), (std::vector<std::string>{"See the link and the file.", "quoted"}));
+  EXPECT_EQ(lines("scripts.rtf"), (std::vector<std::string>{"A sup B sub C.", "Next paragraph."}));
+  EXPECT_EQ(lines("shiftjis.rtf"), (std::vector<std::string>{"注文書燿", "• a\u00A0z"}));
+  EXPECT_EQ(lines("list.rtf"), (std::vector<std::string>{"1. ne", "2. two", "aft"}));
+
+  const std::string html =
+      ConvertWithOffice("rtf_writer_office", {{"links.rtf", files["links.rtf"]}}, "html")["links.rtf"];
+  for (const char* href :
+       {"href=\"http://example.test/page?a=1&amp;b=2\"", "href=\"http://example.test/%22q%22\""})
+    EXPECT_NE(html.find(href), std::string::npos) << href << "\n" << html;
 #endif
 }
 

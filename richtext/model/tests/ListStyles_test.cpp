@@ -5,6 +5,7 @@
 #include <climits>
 #include <functional>
 #include <iterator>
+#include <vector>
 
 #include "richtext/model/RPLists.h"
 #include "richtext/model/RPStyle.h"
@@ -127,7 +128,7 @@ TEST_F(ListFixture, LevelEqualityCoversEveryProperty) {
   }
 }
 
-TEST_F(ListFixture, AssignCopiesLevelsButNotTheIdentifier) {
+TEST_F(ListFixture, AssignCopiesLevelsAndTheIdentifier) {
   TRPListInfo* a = NewList(2);
   a->Levels[1]->ListType = rplstLowerRoman;
   a->Levels[1]->Font()->Size = 12;
@@ -143,7 +144,7 @@ TEST_F(ListFixture, AssignCopiesLevelsButNotTheIdentifier) {
   EXPECT_TRUE(b->OneLevelPreview);
   EXPECT_EQ(b->StyleName, "Roman");
   EXPECT_TRUE(b->HasNumbering());
-  EXPECT_NE(a->GetListID(), b->GetListID());
+  EXPECT_EQ(a->GetListID(), b->GetListID());  // a copy is the same list
 }
 
 TEST_F(ListFixture, IdentifiersAreDrawnOnceAndCountInEquality) {
@@ -240,6 +241,47 @@ TEST_F(ListFixture, MergingMapsEqualListsWhateverTheirIdentifiers) {
   ASSERT_EQ(lists->Count(), 2);
   EXPECT_EQ(lists->GetItem(1)->Levels[0]->ListType, rplstDecimal);
   EXPECT_FALSE(lists->GetItem(1)->Standard);
+}
+
+// Numbered lists number on through every paragraph of their style: two lists of the source that take one
+// style here would count as one list. A bullet list may share.
+TEST_F(ListFixture, MergingKeepsEqualNumberedListsApart) {
+  auto other = Own(Create<TRPStyle>(nullptr));
+  const auto add = [&](TRPListType type, Longint id) {
+    TRPListInfo* list = other->ListStyles()->Add();
+    list->Levels.Add()->ListType = type;
+    list->SetListID(id);
+  };
+  add(rplstDecimal, 11);
+  add(rplstDecimal, 12);
+  add(rplstBullet, 13);
+  add(rplstBullet, 14);
+  struct Case {
+    const char* Name;
+    int Existing;  // numbered lists of the same formatting the sheet has already
+    std::vector<Longint> Mapping;
+    int Count;
+  };
+  for (const Case& c :
+       {Case{"IntoAnEmptySheet", 0, {0, 1, 2, 2}, 3}, Case{"FirstTakesTheSheetsList", 1, {0, 1, 2, 2}, 3},
+        Case{"BothTakeTheSheetsLists", 2, {0, 1, 2, 2}, 3}}) {
+    lists->Clear();
+    for (int i = 0; i < c.Existing; ++i) NewList(1)->Levels[0]->ListType = rplstDecimal;
+    auto mapping = Own(Create<TRPIntegerList>());
+    lists->MergeWith(other->ListStyles(), 0, mapping.get(), nullptr);
+    std::vector<Longint> got;
+    for (int i = 0; i < mapping->Count(); ++i) got.push_back(mapping->GetItem(i));
+    EXPECT_EQ(got, c.Mapping) << c.Name;
+    EXPECT_EQ(lists->Count(), c.Count) << c.Name;
+    // A copy is the same list as its source.
+    for (int i = c.Existing; i < 2; ++i) EXPECT_EQ(lists->GetItem(i)->GetListID(), 11 + i) << c.Name;
+  }
+  // Appending all makes new lists.
+  lists->Clear();
+  auto mapping = Own(Create<TRPIntegerList>());
+  lists->MergeWith(other->ListStyles(), 2, mapping.get(), nullptr);
+  ASSERT_EQ(lists->Count(), 4);
+  EXPECT_NE(lists->GetItem(0)->GetListID(), 11);
 }
 
 }  // namespace

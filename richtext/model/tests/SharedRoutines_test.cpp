@@ -56,7 +56,8 @@ TEST(SharedRoutines, RtfEscaping) {
       {"UnnamedBullet", MakeRtfText("\x95", false, false), "\\'95"},
       {"RtfCodeKeepsBraces", MakeRtfText("{\\b}\t", true, false), "{\\b}\\'09"},
       {"FieldArgumentBackslash", MakeRtfFieldArgument("\\"), "\\\\\\\\"},
-      {"FieldArgumentBrace", MakeRtfFieldArgument("{"), "\\\\{"},
+      {"FieldArgumentBrace", MakeRtfFieldArgument("{"), "\\{"},
+      {"FieldArgumentBraceAfterBackslash", MakeRtfFieldArgument("\\}"), "\\\\\\\\\\}"},
       {"Quoted", MakeRtfQuotedText("a\\{b}"), "a__b_"},
       {"Bookmark", MakeRtfBookmarkName("a b-c1"), "a_b_c1"},
   });
@@ -70,6 +71,11 @@ TEST(SharedRoutines, RtfUnicodeText) {
   };
   EXPECT_EQ(write(u"a{\u2014\uFFFD", 1252, false), "a\\{\\emdash \\u-3 ");
   EXPECT_EQ(write(u"\u00E9", 1252, true), "\\u233 \\'e9");
+  EXPECT_EQ(write(u"\u2022", 1252, true), "\\u8226 \\bullet ");
+#ifdef _WIN32
+  // In Shift-JIS 0x95 is a lead byte: the ANSI form of "文" keeps both its bytes.
+  EXPECT_EQ(write(u"\u6587", 932, true), "\\uc2\\u25991 \\'95\\'b6\\uc1 ");
+#endif
 }
 
 TEST(SharedRoutines, Strings) {

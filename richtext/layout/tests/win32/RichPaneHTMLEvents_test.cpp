@@ -1,6 +1,6 @@
-// The viewer's events of HTML export under Wine: the application's handlers change link targets, add code
-// to the page, place pictures (here through StoreHTMLPicture, which numbers its files with the export's)
-// and supply pictures that imported RTF names.
+// The viewer's events of HTML export under Wine: the application's handlers change link targets (of RTF
+// too), add code to the page, place pictures (here through StoreHTMLPicture, which numbers its files with the
+// export's) and supply pictures that imported RTF names.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -63,6 +63,12 @@ class RichPaneHTMLEventsTest : public controlstest::TFormTest {
     EXPECT_TRUE(WriteHTML(pane_->RPData(), &s, folder_, "T", rphsoDefault0Style, clNone, TRect{}, "shot"));
     return std::string(static_cast<const char*>(s.Memory()), static_cast<size_t>(s.Size()));
   }
+  std::string Rtf() {
+    TMemoryStream s;
+    EXPECT_TRUE(WriteRTF(pane_->RPData(), &s, WideString(), 15, nullptr, nullptr, nullptr, nullptr, nullptr,
+                         0, clWindow, false));
+    return std::string(static_cast<const char*>(s.Memory()), static_cast<size_t>(s.Size()));
+  }
 
  public:
   // Handlers of an application (TEST_F bodies are subclasses that take their addresses).
@@ -101,6 +107,15 @@ TEST_F(RichPaneHTMLEventsTest, LinksTakeTheTargetsOfTheHandlers) {
   EXPECT_NE(Page().find("<a href=\"page0.html\">"), std::string::npos);
   pane_->OnWriteHyperlink = {this, &RichPaneHTMLEventsTest::WriteHyperlink};
   EXPECT_NE(Page().find("<a href=\"html-1\" rel=\"next\">"), std::string::npos);
+}
+
+TEST_F(RichPaneHTMLEventsTest, RTFLinksTakeTheTargetsOfTheHandlers) {
+  EXPECT_EQ(Rtf().find("\\field"), std::string::npos) << "no target, no field";
+  pane_->OnURLNeeded = {this, &RichPaneHTMLEventsTest::UrlNeeded};
+  EXPECT_NE(Rtf().find("{\\field{\\*\\fldinst HYPERLINK \"page0.html\"}{\\fldrslt \\plain "),
+            std::string::npos);
+  pane_->OnWriteHyperlink = {this, &RichPaneHTMLEventsTest::WriteHyperlink};
+  EXPECT_NE(Rtf().find("{\\field{\\*\\fldinst HYPERLINK \"other\" rel=\"next\"}"), std::string::npos);
 }
 
 TEST_F(RichPaneHTMLEventsTest, ExtraCodeAndPicturesFromTheHandlers) {
