@@ -135,12 +135,9 @@ Longint TJsonObject::WriteBodyTo(Sink& writer, bool indent, bool escape, Longint
 
 WideString TJsonObject::ToJsonText(bool indent, bool escape) {
   return JsonNoThrow(WideString(), [&] {
-    // Counted first, so that the text is written into storage of its final size: a growing string
-    // would copy it and fault in fresh pages at every step.
-    TJsonWriterFake counter;
-    if (WriteTo(counter, indent, escape, 0) < 0) return WideString();
+    // One walk into a growing string: counting the text first to size its storage walks the value twice,
+    // which costs more than the string's doublings.
     TJsonWriterString writer;
-    writer.Reserve(static_cast<size_t>(counter.Size()));
     if (WriteTo(writer, indent, escape, 0) < 0) return WideString();
     return std::move(writer.Text());
   });

@@ -49,7 +49,6 @@ class TJsonWriterString final : public TJsonWriter {
   // The parser's token operations, and the value writer's appends (its caller catches a failed allocation).
   void Append(WideChar c) { buffer_.push_back(c); }
   void Append(std::u16string_view s) { buffer_.append(s); }
-  void Reserve(size_t units) { buffer_.reserve(units); }
   void RemoveLast() { buffer_.pop_back(); }
 
   Longint Position() const { return static_cast<Longint>(buffer_.size()); }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "toolkit/rtl/Exceptions.h"
+#include "toolkit/rtl/StrUtils.h"
 #include "toolkit/rtl/Utf8Detection.h"
 #include "xml/XmlStreamErrors.h"
 #include "xml/XmlUtf8Groups.h"
@@ -259,6 +260,8 @@ Int64 TXmlCodecStream::LogicalPosition() const {
   return batchEnd_;
 }
 
+bool IsUtf8EncodingName(std::string_view name) { return SameText(name, "UTF-8") || SameText(name, "UTF8"); }
+
 bool TXmlCodecStream::RestIsUtf8() {
   if (mode_ != mdReading) return false;
   const Int64 saved = stream_->Position();
@@ -266,6 +269,23 @@ bool TXmlCodecStream::RestIsUtf8() {
   const bool utf8 = StreamIsUtf8Text(stream_);
   stream_->Seek(saved, soBeginning);
   return utf8;
+}
+
+void TXmlCodecStream::WatchForUtf8() {
+  if (mode_ != mdReading) return;
+  utf8Watch_.emplace();
+  // What the batch holds beyond the position has passed the decoder already.
+  const std::string_view pending = PendingChars();
+  utf8Watch_->Feed(reinterpret_cast<const Byte*>(pending.data()), pending.size());
+  watchedTo_ = LogicalPosition() + static_cast<Int64>(pending.size());
+}
+
+void TXmlCodecStream::Watch(const Byte* data, size_t count) {
+  // A step back decodes bytes again; each counts once.
+  const Int64 at = RawPosition();
+  const size_t seen = static_cast<size_t>(std::clamp<Int64>(watchedTo_ - at, 0, static_cast<Int64>(count)));
+  utf8Watch_->Feed(data + seen, count - seen);
+  watchedTo_ = std::max(watchedTo_, at + static_cast<Int64>(count));
 }
 
 void TXmlCodecStream::RestartAt(Int64 position) {

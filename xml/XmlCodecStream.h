@@ -3,6 +3,7 @@
 // internal text into an external encoding with its byte order mark.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,12 +11,15 @@
 #include "toolkit/base/Endian.h"
 #include "toolkit/rtl/Events.h"
 #include "toolkit/rtl/Stream.h"
+#include "toolkit/rtl/Utf8Detection.h"
 #include "xml/XmlTypes.h"
 
 namespace tk {
 
 // The byte order mark written before text in `coding`; empty for an encoding that has none.
 std::string_view XmlBomOf(TXmlTextCoding coding);
+// Whether a declaration's encoding name means UTF-8: "UTF-8", or the common "utf8", in any letter case.
+bool IsUtf8EncodingName(std::string_view name);
 
 // Reading delivers the internal bytes one per Read call, as the stream protocol of the parser asks; the
 // parser itself takes them in blocks through PendingChars/ConsumeChars/LoadChars, which share the same
@@ -57,6 +61,14 @@ class TXmlCodecStream : public TStream {
   // least one character outside ASCII. Reads ahead through the underlying stream and returns to where it
   // stood.
   bool RestIsUtf8();
+  // Whether 8-bit input becomes internal text byte for byte whether it is read as ANSI or as UTF-8, so
+  // that the choice between the two may wait until the input has been read.
+  virtual bool KeepsBytesOf8BitInput() const { return false; }
+  // While reading 8-bit input: the bytes from the current position on are checked as they are decoded,
+  // with no reading ahead; WatchedIsUtf8 gives RestIsUtf8's answer once the input has been read to its
+  // end (false without a watch).
+  void WatchForUtf8();
+  bool WatchedIsUtf8() const { return utf8Watch_ && utf8Watch_->Verdict(); }
   TStream* Stream() const { return stream_; }
 
   // Fired once in the stream's life, at the first character the conversion cannot represent.
@@ -94,7 +106,9 @@ class TXmlCodecStream : public TStream {
 
   // Batch building.
   void SetLayout(TCharLayout layout) { layout_ = layout; }
+  // The raw bytes at the raw position, unchanged.
   void AppendChars(const Byte* data, size_t count) {
+    if (utf8Watch_) Watch(data, count);
     chars_.append(reinterpret_cast<const char*>(data), count);
   }
   // One converted character whose external form started at `start`.
@@ -124,8 +138,12 @@ class TXmlCodecStream : public TStream {
   Int64 LogicalPosition() const;
   // Drops the batch and the raw bytes and goes on reading at `position`.
   void RestartAt(Int64 position);
+  // Hands the bytes at the raw position to the UTF-8 watch, but those it has seen already.
+  void Watch(const Byte* data, size_t count);
 
   TStream* stream_;
+  std::optional<TUtf8TextCheck> utf8Watch_;
+  Int64 watchedTo_ = 0;  // the external position up to which the watch has seen the input
   TXmlTextCoding encoding_ = tcAnsi;
   TMode mode_ = mdIdle;
   bool swap_ = false;
@@ -160,6 +178,7 @@ class TXmlAnsiStream : public TXmlCodecStream {
 
   void WriteInternalChar(Byte b) override;
   void WriteInternalBlock(const Byte* buffer, Longint offset, Longint count) override;
+  bool KeepsBytesOf8BitInput() const override { return true; }
 
  protected:
   void DecodeChars() override;

@@ -141,7 +141,7 @@ void TXmlDocument::LoadFromStream(TStream* stream) {
   TemporaryChange inUse(codecStream_, codec.get());
   ParseFromStream(codec.get());
   FileEncoding = codec->Encoding();
-  if (FileEncoding == tcUtf8 || SameText(GetDeclaredEncoding(), "UTF-8")) InternalUtf8 = true;
+  if (FileEncoding == tcUtf8 || IsUtf8EncodingName(GetDeclaredEncoding())) InternalUtf8 = true;
 }
 
 void TXmlDocument::LoadFromFile(const AnsiString& fileName) {

@@ -667,19 +667,25 @@ void TXmlParser::ParseDocument() {
   doc->AbortParsing = false;
   top->Clear();
   doc->DoProgress(0);
-  // 8-bit input without a byte order mark is UTF-8 unless its declaration names another encoding: when
-  // it is well-formed UTF-8 it is read as such; anything else keeps the ANSI reading of old, so files
-  // written in the ANSI code page without a declaration load as before. A declaration (ASCII in either
-  // reading) decides once it is read.
+  // 8-bit input without a byte order mark is decided by its declaration (ASCII in either reading) once
+  // that is read. Only input that neither the mark nor a declared encoding decides is looked through: it
+  // is UTF-8 when it is well-formed UTF-8 beyond ASCII, else it keeps the ANSI reading of old, so files
+  // written in the ANSI code page without a declaration load as before.
   TXmlCodecStream* codec = doc->CodecStream();
-  bool utf8Unless = false;
-  if (codec && src_.HasMore() && codec->Encoding() == tcAnsi && !codec->HasBom()) {
+  bool undecided = codec && src_.HasMore() && codec->Encoding() == tcAnsi && !codec->HasBom();
+  const auto decideByContent = [&] {
     src_.Resync();
-    if (codec->RestIsUtf8()) {
-      if (StartsWithDeclaration(codec->PendingChars()))
-        utf8Unless = true;
-      else
-        codec->SetEncoding(tcUtf8);
+    // Where both readings give the same bytes, the parse's own pass looks; else the rest is read ahead.
+    if (codec->KeepsBytesOf8BitInput())
+      codec->WatchForUtf8();
+    else if (codec->RestIsUtf8())
+      codec->SetEncoding(tcUtf8);
+  };
+  if (undecided) {
+    src_.Resync();
+    if (!StartsWithDeclaration(codec->PendingChars())) {
+      undecided = false;
+      decideByContent();
     }
   }
   while (src_.HasMore()) {
@@ -690,16 +696,21 @@ void TXmlParser::ParseDocument() {
     ParseTag(node);
     if (doc->AbortParsing) return;
     if (node->kind_ == nkDeclaration) {
-      // Only 8-bit input can be UTF-8 behind its declaration; the name is compared in any letter case.
+      // Only 8-bit input can be UTF-8 behind its declaration.
       const AnsiString encoding = node->GetAttributeValue("encoding");
-      if (codec && codec->Encoding() == tcAnsi &&
-          (SameText(encoding, "UTF-8") || (utf8Unless && encoding.empty()))) {
-        src_.Resync();
-        codec->SetEncoding(tcUtf8);
+      if (codec && codec->Encoding() == tcAnsi) {
+        if (IsUtf8EncodingName(encoding)) {
+          src_.Resync();
+          codec->SetEncoding(tcUtf8);
+        } else if (undecided && encoding.empty()) {
+          decideByContent();
+        }
       }
+      undecided = false;
     }
     if (node->IsBlank()) top->RemoveChild(node);
   }
+  if (codec && codec->WatchedIsUtf8()) codec->SetEncoding(tcUtf8);
   if (doc->OnStreamProgress) doc->DoProgress(src_.Size());
 
   int elements = 0, cdata = 0, declarations = 0, doctypes = 0, lastElement = -1, lastDoctype = -1;

@@ -1,8 +1,9 @@
 // Benchmark: parse and write of generated documents of about 20 MB each, as MB/s of their UTF-8 size
-// (what each contender makes is freed outside the measured time) and the memory their values take, beside a
-// well-known fast C++ JSON library measured in the same run. The documents are like those services send and
-// programs keep: an array of records (Unicode strings with escapes, integers, decimals, doubles), an indented
-// configuration of nested named settings, and a document of numbers.
+// (what each contender makes is freed outside the measured time, into memory every contender reuses) and the
+// memory their values take, beside a well-known fast C++ JSON library measured in the same run. The documents
+// are like those services send and programs keep: an array of records (Unicode strings with escapes,
+// integers, decimals, doubles), an indented configuration of nested named settings, and a document of
+// numbers.
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -218,6 +219,7 @@ void Measure(const char* name, const std::string& utf8) {
 }  // namespace
 
 int main() {
+  testsupport::KeepFreedMemoryWarm();
   Measure("records", GenerateRecords(20 << 20));
   Measure("configuration", GenerateConfig(20 << 20));
   Measure("numbers", GenerateNumbers(20 << 20));

@@ -159,6 +159,17 @@ int TNetIOHandler::FillInputBuffer(bool raiseIfDisconnected, int timeout, bool r
   }
 }
 
+void TNetIOHandler::KeepArrivedInput() {
+  // A peer may answer before it has read all that was sent to it (a server refusing an upload) and then
+  // reset the connection: its answer arrived before the reset and stays readable from the buffer.
+  try {
+    while (FillInputBuffer(false, 0, false) > 0) {
+    }
+  } catch (const Exception&) {
+    // The failed write is what the caller hears about.
+  }
+}
+
 // --- lines ------------------------------------------------------------------------------------------
 
 AnsiString TNetIOHandler::ReadLine(std::string_view terminator, int timeout, int maxLength,
@@ -468,6 +479,7 @@ void TNetIOHandler::SendDirect(const TNetBytes& bytes, int count, int offset) {
     const int n = TransportWrite(*data, position, remaining);
     if (n < 0) {
       const int code = TransportErrorCode(n);
+      KeepArrivedInput();
       FClosedGracefully = true;
       CloseTransport();
       RaiseTransportError(code);

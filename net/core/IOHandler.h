@@ -187,6 +187,9 @@ class TNetIOHandler : public TNetComponent {
   bool FIsOpen = false;
 
  private:
+  // Moves what the peer has sent already into the receive buffer, without waiting; failures are dropped.
+  void KeepArrivedInput();
+
   AnsiString FDestination;
   AnsiString FHost;
   int FPort = 0;

@@ -1,20 +1,26 @@
 // The gzip member framing and the deflate hand-over of the content-coding base.
 #include "net/core/ZLibCompressorBase.h"
 
+#include <algorithm>
 #include <array>
 
 #include "net/core/Bytes.h"
+#include "net/core/EnglishFormat.h"
 #include "net/core/Exceptions.h"
 #include "toolkit/base/Endian.h"
-#include "toolkit/rtl/MemoryStream.h"
+#include "toolkit/rtl/StrUtils.h"
+#include "toolkit/rtl/Stream.h"
 
 namespace tk {
 
 const char* const SNetGzipTruncated = "The gzip body ends inside its header or trailer.";
 const char* const SNetGzipBadTrailer = "The gzip body's checksum or length does not match its data.";
 const char* const SNetGzipTrailingData = "The gzip body holds data after its last member.";
+const char* const SNetInflatedTooLarge = "The decoded body exceeds the limit of %s bytes.";
 
 TK_IMPLEMENT_CLASS(TNetZLibCompressorBase, TNetBaseComponent)
+TK_PROPERTIES(TNetZLibCompressorBase, TK_PROPERTY(MaxInflatedSize, MaxInflatedSize, MaxInflatedSize,
+                                                  TK_DEFAULT(TNetZLibCompressorBase::DefaultMaxInflatedSize)))
 
 namespace {
 
@@ -77,16 +83,54 @@ void SkipGzipHeader(TStream* input, Int64 size) {
   input->Seek(pos, soBeginning);
 }
 
+// The inflated bytes on their way to the caller's stream (or to nowhere): counted against the limit
+// of the whole body, and each member's length and CRC-32 kept for its trailer.
+class TInflatedOutput : public TStream {
+ public:
+  TInflatedOutput(TStream* target, Int64 limit) : FTarget(target), FLimit(limit) {}
+
+  Longint Read(void*, Longint) override { return 0; }
+  Longint Write(const void* buffer, Longint count) override {
+    if (count <= 0) return 0;
+    // The output gets all that fits, so that it ends exactly at the limit.
+    const Longint taken = static_cast<Longint>(std::min<Int64>(count, FLimit - FTotal));
+    FTotal += taken;
+    FMemberSize += taken;
+    FMemberCrc = UpdateCrc32(FMemberCrc, static_cast<const Byte*>(buffer), static_cast<size_t>(taken));
+    if (FTarget && taken > 0) FTarget->WriteBuffer(buffer, taken);
+    if (taken < count) throw ENetException(FormatEnglish(SNetInflatedTooLarge, {IntToStr(FLimit)}));
+    return count;
+  }
+  using TStream::Seek;
+  Int64 Seek(Int64, TSeekOrigin) override { return FTotal; }
+
+  void StartMember() {
+    FMemberSize = 0;
+    FMemberCrc = 0;
+  }
+  Int64 MemberSize() const { return FMemberSize; }
+  Cardinal MemberCrc() const { return FMemberCrc; }
+
+ private:
+  TStream* FTarget;  // borrowed; null drops the data
+  Int64 FLimit;
+  Int64 FTotal = 0;
+  Int64 FMemberSize = 0;
+  Cardinal FMemberCrc = 0;
+};
+
 }  // namespace
 
 void TNetZLibCompressorBase::DecompressDeflate(TStream* input, TStream* output) {
   NetAssert(input != nullptr, "DecompressDeflate: no input stream");
-  InflateStream(input, output);
+  TInflatedOutput limited(output, MaxInflatedSize);
+  InflateStream(input, &limited);
 }
 
 void TNetZLibCompressorBase::DecompressGzip(TStream* input, TStream* output) {
   NetAssert(input != nullptr, "DecompressGzip: no input stream");
   const Int64 size = input->Size();
+  TInflatedOutput limited(output, MaxInflatedSize);
   // A body may hold several members one after the other: each is inflated and checked against its
   // trailer, and the output gets their data in order.
   for (bool first = true; first || input->Position() < size; first = false) {
@@ -105,17 +149,14 @@ void TNetZLibCompressorBase::DecompressGzip(TStream* input, TStream* output) {
     input->Seek(pos - 2, soBeginning);
     input->WriteBuffer(zlibHeader, 2);
     input->Seek(pos - 2, soBeginning);
-    TMemoryStream member;
-    InflateStream(input, &member);
+    limited.StartMember();
+    InflateStream(input, &limited);
     Byte trailer[kTrailerSize];
     if (input->Read(trailer, kTrailerSize) != kTrailerSize) RaiseTruncated();
-    const auto* data = static_cast<const Byte*>(member.Memory());
-    const Cardinal crc = UpdateCrc32(0, data, static_cast<size_t>(member.Size()));
     // The length is kept modulo 2^32.
-    if (LoadU32LE(trailer) != crc || LoadU32LE(trailer + 4) != static_cast<Cardinal>(member.Size()))
+    if (LoadU32LE(trailer) != limited.MemberCrc() ||
+        LoadU32LE(trailer + 4) != static_cast<Cardinal>(limited.MemberSize()))
       throw ENetException(SNetGzipBadTrailer);
-    if (output && member.Size() > 0)
-      output->WriteBuffer(member.Memory(), static_cast<Longint>(member.Size()));
   }
 }
 

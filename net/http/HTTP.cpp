@@ -2,7 +2,10 @@
 // challenges, cookies, and the body of a response.
 #include "net/http/HTTP.h"
 
+#include <algorithm>
 #include <charconv>
+#include <exception>
+#include <utility>
 
 #include "net/core/Exceptions.h"
 #include "net/core/SSLIOHandlerSocketBase.h"
@@ -183,7 +186,7 @@ void TNetCustomHTTP::Notification(TComponent* component, TOperation operation) {
 void TNetCustomHTTP::NotifyDisconnected() {
   TNetTCPClientCustom::NotifyDisconnected();
   FTunnelTarget.clear();
-  FBodyLeftUnread = false;
+  FExchangeUnfinished = false;
   TNetHTTPRequest* request = Request();
   // A finished handshake belongs to its connection; a scheme that answers every request (Basic) never
   // finishes, so its credentials go out with the next request too. A scheme not bound to a connection
@@ -269,6 +272,7 @@ void TNetCustomHTTP::PerformRequest(const AnsiString& method, const AnsiString& 
   ScopeGuard exchange([this, outer = FInExchange] {
     FInExchange = outer;
     FPeerChecked = false;
+    FUploadCut = nullptr;
   });
   FInExchange = true;
   FPeerChecked = false;
@@ -289,12 +293,13 @@ void TNetCustomHTTP::PerformRequest(const AnsiString& method, const AnsiString& 
       // A kept-alive connection may have been closed by its server just as the request went out; with no
       // reply yet, the request goes once more on a new connection.
       for (int attempt = 0;; ++attempt) {
+        FUploadCut = nullptr;
         try {
           OpenAndSendRequest(request, current);
           current->SetStatusLine(ReadHeaderLine(IOHandler()));
           break;
         } catch (const ENetConnClosedGracefully&) {
-          if (!FConnectionReused || attempt > 0) throw;
+          if (!FConnectionReused || attempt > 0 || FUploadCut) throw;
           CloseQuietly();
         }
       }
@@ -319,6 +324,7 @@ void TNetCustomHTTP::PerformRequest(const AnsiString& method, const AnsiString& 
   } catch (...) {
     // Anything else leaves the connection in an unknown place of the exchange.
     CloseQuietly();
+    if (FUploadCut) std::rethrow_exception(std::exchange(FUploadCut, nullptr));
     throw;
   }
   if (!current->KeepConnection()) CloseConnection();
@@ -330,6 +336,8 @@ void TNetCustomHTTP::ResolveRequestUrl(TNetHTTPRequest* request) {
   const AnsiString& url = request->RequestUrl;
   const bool networkPath = url.size() > 2 && url[0] == '/' && url[1] == '/';
   const TNetURI uri(networkPath ? (IsHttps(FTargetUri->Protocol) ? "https:" : "http:") + url : url);
+  // "http:///x" or "///x" names a server without naming it; the previous one is not meant.
+  if (!uri.Protocol.empty() && uri.Host.empty()) throw ENetURIException(SNetURIHostReqd);
   if (!uri.Username.empty()) {
     request->Username = uri.Username;
     request->Password = uri.Password;
@@ -465,7 +473,36 @@ void TNetCustomHTTP::OpenAndSendRequest(TNetHTTPRequest* request, TNetHTTPRespon
     EnsureConnected(response);
   }
   FProtocol->SendRequestHead(FTargetUri.get());
-  if (request->BodySource) IOHandler()->WriteStream(request->BodySource, 0, false);
+  if (request->BodySource) SendRequestBody(request->BodySource);
+}
+
+void TNetCustomHTTP::SendRequestBody(TStream* body) {
+  // A server may answer before it has read the whole body (413 to one too large) and then stop reading
+  // or reset the connection, which takes unread input with it: the body goes in slices, and once an
+  // answer has arrived the rest stays unsent. That answer is the request's outcome, and the connection,
+  // out of step now, closes after it.
+  TNetIOHandler* io = IOHandler();
+  const Int64 size = body->Size();
+  io->WorkBegin(wmWrite, size);
+  ScopeGuard endWork([&] { io->WorkEnd(wmWrite); });
+  body->SetPosition(0);
+  for (Int64 left = size; left > 0;) {
+    if (io->FillInputBuffer(false, 0, false) > 0) {
+      FExchangeUnfinished = true;
+      return;
+    }
+    const Int64 slice = std::min<Int64>(left, BodySlice);
+    try {
+      io->WriteStream(body, slice, false);
+    } catch (const ENetSocketError&) {
+      // Where the transport keeps what arrived before a reset, the answer is still read; the failed
+      // write is reported only when no whole answer can be read.
+      if (io->InputIsEmpty()) throw;
+      FUploadCut = std::current_exception();
+      return;
+    }
+    left -= slice;
+  }
 }
 
 void TNetCustomHTTP::OpenTunnel(TNetHTTPRequest* request, TNetHTTPRoute route, const AnsiString& target) {

@@ -2,6 +2,7 @@
 // cookies and credentials kept between requests, directly or through an HTTP proxy.
 #pragma once
 
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -115,6 +116,8 @@ class TNetCustomHTTP : public TNetTCPClientCustom {
   static constexpr int MaxInterimResponses = 20;
   // The most of an error body kept for ENetHTTPProtocolException; the rest is read and dropped.
   static constexpr Int64 MaxErrorBody = 1 << 20;
+  // A request body goes out in slices of this size, with a look for an early answer before each.
+  static constexpr Int64 BodySlice = 64 << 10;
 
   // Whatever input was left unread belongs to an exchange that is over: it goes with the connection.
   void CloseConnection(bool notifyPeer = true) override;
@@ -134,6 +137,8 @@ class TNetCustomHTTP : public TNetTCPClientCustom {
   void ResolveRequestUrl(TNetHTTPRequest* request);
   TNetHTTPRoute ChooseRoute();
   void OpenAndSendRequest(TNetHTTPRequest* request, TNetHTTPResponse* response);
+  // Sends the request body, or as much of it as goes out before the server answers.
+  void SendRequestBody(TStream* body);
   void OpenTunnel(TNetHTTPRequest* request, TNetHTTPRoute route, const AnsiString& target);
   void EnsureConnected(TNetHTTPResponse* response);
   void ReadResponseHead(TNetHTTPProtocol* protocol, bool storeCookies);
@@ -159,8 +164,12 @@ class TNetCustomHTTP : public TNetTCPClientCustom {
   AnsiString FTunnelTarget;
   // The open connection served an earlier response, so a failure before any reply may be its idle close.
   bool FConnectionReused = false;
-  // The response's body was left unread: the connection cannot carry another request.
-  bool FBodyLeftUnread = false;
+  // The response's body was left unread, or the request's body unsent: the connection cannot carry
+  // another request.
+  bool FExchangeUnfinished = false;
+  // The write of the request body failed after (part of) an answer had arrived: the failure reported
+  // when the answer cannot be read whole.
+  std::exception_ptr FUploadCut;
   // A request is under way (PerformRequest), and the connection was asked about its peer for it.
   bool FInExchange = false;
   bool FPeerChecked = false;

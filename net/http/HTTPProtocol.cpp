@@ -41,6 +41,22 @@ AnsiString ResponseCharsetName(TNetHTTPResponse* response) {
   return response->MetaHeaders()->CharSet;
 }
 
+namespace {
+
+// A location without a scheme of its own is relative and keeps the one in use; RFC 3986 spells a scheme
+// as a letter, then letters, digits, "+", "-" and ".", then ":".
+bool IsSpokenScheme(std::string_view location) {
+  const auto letter = [](char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); };
+  const size_t colon = location.find(':');
+  if (colon == std::string_view::npos || colon == 0 || !letter(location[0])) return true;
+  const std::string_view scheme = location.substr(0, colon);
+  for (const char ch : scheme)
+    if (!letter(ch) && !(ch >= '0' && ch <= '9') && ch != '+' && ch != '-' && ch != '.') return true;
+  return SameTextNoCase(scheme, "http") || SameTextNoCase(scheme, "https");
+}
+
+}  // namespace
+
 // --- request and response ------------------------------------------------------------------------------
 
 TNetHTTPRequest::TNetHTTPRequest(TNetCustomHTTP* http) : TNetRequestHeaderInfo(http), FHTTP(http) {}
@@ -73,7 +89,7 @@ int TNetHTTPResponse::StatusCode() {
 }
 
 bool TNetHTTPResponse::KeepConnection() {
-  if (FHTTP->FBodyLeftUnread) return false;
+  if (FHTTP->FExchangeUnfinished) return false;
   if (FHTTP->IsConnected()) FHTTP->IOHandler()->CheckDisconnect(false, false);
   if (!FHTTP->IsConnected()) return false;
   const auto says = [&](std::string_view word) {
@@ -153,7 +169,7 @@ TNetHTTPNextStep TNetHTTPProtocol::EvaluateResponse(const std::vector<short>& ex
   TNetHTTPRequest* request = FRequest.get();
   TNetHTTPResponse* response = FResponse.get();
   if (!FHTTP->HeadersMayContinue(response)) {
-    FHTTP->FBodyLeftUnread = true;
+    FHTTP->FExchangeUnfinished = true;
     return nsFinish;
   }
   const int code = response->StatusCode();
@@ -170,18 +186,23 @@ TNetHTTPNextStep TNetHTTPProtocol::EvaluateResponse(const std::vector<short>& ex
       RaiseStatusError(code, exempt);
       return nsFinish;
     }
-    TNetHTTPNextStep step = nsFinish;
-    // RedirectMaximum redirects are followed; the one after them ends the request.
-    if (FHTTP->HandleRedirects && FHTTP->FRedirectsFollowed <= FHTTP->RedirectMaximum) {
-      request->RequestUrl = location;
-      request->RequestMethod = method;
-      request->MethodOverride.clear();
-      step = nsFollowLocation;
-    } else {
+    if (!FHTTP->HandleRedirects) {
+      // The caller follows redirects itself: the response is its answer, with the location to go to.
       response->Location = location;
+      if (FHTTP->IsConnected()) DiscardResponseBody();
+      return nsFinish;
     }
+    // Past RedirectMaximum redirects (a loop ends here too), and towards a scheme this client does not
+    // speak, the request has not reached what it asked for: that is a failure, not an answer.
+    if (FHTTP->FRedirectsFollowed > FHTTP->RedirectMaximum || !IsSpokenScheme(location)) {
+      RaiseStatusError(code, exempt);
+      return nsFinish;
+    }
+    request->RequestUrl = location;
+    request->RequestMethod = method;
+    request->MethodOverride.clear();
     if (FHTTP->IsConnected()) DiscardResponseBody();
-    return step;
+    return nsFollowLocation;
   }
   if (code == 401 || code == 407) {
     const bool proxy = code == 407;
@@ -198,9 +219,18 @@ TNetHTTPNextStep TNetHTTPProtocol::EvaluateResponse(const std::vector<short>& ex
     RaiseStatusError(code, exempt);
     return nsFinish;
   }
-  if (answered && FHTTP->HTTPOptions.Contains(hoInProcessAuth)) {
-    DiscardResponseBody();
-    return nsAuthenticate;
+  if (answered) {
+    if (FHTTP->HTTPOptions.Contains(hoInProcessAuth)) {
+      DiscardResponseBody();
+      return nsAuthenticate;
+    }
+    // The answer goes out with the caller's next request (the authentication object stays); this one
+    // was refused, and its error page is not the resource asked for. A proxy's answer to CONNECT is not
+    // the caller's: the tunnel sends CONNECT again itself.
+    if (!SameTextNoCase(request->RequestMethod, "CONNECT")) {
+      RaiseStatusError(code, exempt);
+      return nsFinish;
+    }
   }
   if (SameTextNoCase(request->RequestMethod, "HEAD") || SameTextNoCase(request->MethodOverride, "HEAD") ||
       code == 204)

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "net/core/Exceptions.h"
+#include "net/core/TextEncoding.h"
 #include "net/core/TextRoutines.h"
 #include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/StrUtils.h"
@@ -50,7 +51,9 @@ Int64 AgreedContentLength(const TStrings& values, bool& invalid) {
 }
 
 AnsiString ReadHeaderLine(TNetIOHandler* io) {
-  AnsiString line = io->ReadLine();
+  // Byte for byte: a server's non-ASCII bytes (in a Location, say) are its own, not question marks.
+  const TNetTextEncoding* bytes = SharedEncoding(enc8Bit);
+  AnsiString line = io->ReadLine("\n", -1, -1, bytes, bytes);
   if (io->LastLineTimedOut()) throw ENetReadTimeout(SNetReadTimedOut);
   return line;
 }

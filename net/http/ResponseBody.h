@@ -35,7 +35,8 @@ struct TNetBodyFrame {
 // the same number); -1 without any. `invalid` becomes true when they give no one length of 0 or more.
 Int64 AgreedContentLength(const TStrings& values, bool& invalid);
 
-// A header line: LF ends it and a CR before it goes; a line that timed out raises "Read timed out.".
+// A header line, its bytes kept as they came: LF ends it and a CR before it goes; a line that timed out
+// raises "Read timed out.".
 AnsiString ReadHeaderLine(TNetIOHandler* io);
 // The size line of a chunk: hexadecimal before any ";" extension. A size that is not hexadecimal, or of
 // 2^31 or more, raises ENetException: the framing is lost, so nothing after it can be trusted.

@@ -12,6 +12,14 @@
 
 namespace testsupport {
 
+// Keeps freed memory with the process (no block of its own from the system per large allocation, no
+// trimming): a contender that allocates large blocks then reuses warm pages from round to round as one
+// that allocates small ones does, instead of faulting in fresh pages each round. Called once, first.
+inline void KeepFreedMemoryWarm() {
+  mallopt(M_MMAP_MAX, 0);
+  mallopt(M_TRIM_THRESHOLD, -1);
+}
+
 // The best of `runs` timings of `work`, in seconds. What `work` returns is freed after the clock stops.
 template <class F>
 double BestSeconds(int runs, F work) {

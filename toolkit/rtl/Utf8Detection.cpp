@@ -1,7 +1,6 @@
 // The UTF-8 check of 8-bit text, whole or streamed in blocks.
 #include "toolkit/rtl/Utf8Detection.h"
 
-#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -39,64 +38,58 @@ size_t WellFormedLengthAt(const Byte* p, size_t count) {
   return n;
 }
 
-// The verdict over pieces of one text. A character that the end of a piece cuts is left for the next.
-class TUtf8Scan {
- public:
-  // Scans data[0, count) and returns how many bytes it took; the rest, the start of a cut character,
-  // leads the next piece. `last` says no piece follows.
-  size_t Feed(const Byte* data, size_t count, bool last) {
-    size_t i = 0;
-    while (i < count && valid_) {
-      if (data[i] < 0x80) {
-        ++i;
-        continue;
-      }
-      const size_t length = WellFormedLengthAt(data + i, count - i);
-      if (length == 0) {
-        // A character is at most four bytes long: a shorter rest may be cut, unless nothing follows.
-        if (last || count - i >= 4) valid_ = false;
-        break;
-      }
-      wide_ = true;
-      i += length;
-    }
-    if (last && i != count) valid_ = false;
-    return i;
-  }
-  bool Valid() const { return valid_; }
-  bool Verdict() const { return valid_ && wide_; }
-
- private:
-  bool valid_ = true;
-  bool wide_ = false;
-};
-
 constexpr size_t kBlockSize = 32768;
 
 }  // namespace
 
+void TUtf8TextCheck::Feed(const Byte* data, size_t count) {
+  size_t i = 0;
+  // First the rest of a character the last piece cut; a character is at most four bytes long.
+  while (valid_ && carried_ > 0 && i < count) {
+    carry_[carried_++] = data[i++];
+    if (WellFormedLengthAt(carry_, carried_) > 0) {
+      wide_ = true;
+      carried_ = 0;
+    } else if (carried_ == sizeof carry_) {
+      valid_ = false;
+    }
+  }
+  while (valid_ && i < count) {
+    if (data[i] < 0x80) {
+      ++i;
+      continue;
+    }
+    const size_t length = WellFormedLengthAt(data + i, count - i);
+    if (length == 0) {
+      // Fewer bytes than a character may have are left for the next piece to complete.
+      if (count - i >= sizeof carry_) {
+        valid_ = false;
+      } else {
+        carried_ = count - i;
+        std::memcpy(carry_, data + i, carried_);
+      }
+      return;
+    }
+    wide_ = true;
+    i += length;
+  }
+}
+
 bool IsUtf8Text(std::string_view bytes) {
-  TUtf8Scan scan;
-  scan.Feed(reinterpret_cast<const Byte*>(bytes.data()), bytes.size(), true);
-  return scan.Verdict();
+  TUtf8TextCheck check;
+  check.Feed(reinterpret_cast<const Byte*>(bytes.data()), bytes.size());
+  return check.Verdict();
 }
 
 bool StreamIsUtf8Text(TStream* stream) {
   const Int64 start = stream->Position();
-  std::vector<Byte> block(kBlockSize + 4);
-  size_t carried = 0;  // the start of a character cut by the block before, moved to the front
-  TUtf8Scan scan;
-  for (;;) {
-    const Longint n = stream->Read(block.data() + carried, static_cast<Longint>(kBlockSize));
-    const size_t count = carried + static_cast<size_t>(std::max<Longint>(n, 0));
-    const bool last = n <= 0;
-    const size_t taken = scan.Feed(block.data(), count, last);
-    if (last || !scan.Valid()) break;
-    carried = count - taken;
-    std::memmove(block.data(), block.data() + taken, carried);
-  }
+  std::vector<Byte> block(kBlockSize);
+  TUtf8TextCheck check;
+  for (Longint n = stream->Read(block.data(), static_cast<Longint>(kBlockSize)); n > 0 && !check.Failed();
+       n = stream->Read(block.data(), static_cast<Longint>(kBlockSize)))
+    check.Feed(block.data(), static_cast<size_t>(n));
   stream->Seek(start, soBeginning);
-  return scan.Verdict();
+  return check.Verdict();
 }
 
 }  // namespace tk

@@ -2,6 +2,7 @@
 // mark (text files opened into a pane, XML input without a declaration).
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "toolkit/base/Types.h"
@@ -18,5 +19,22 @@ bool IsUtf8Text(std::string_view bytes);
 // The same decision for the bytes of `stream` from its position to its end, read in blocks; the stream
 // stands where it stood afterwards.
 bool StreamIsUtf8Text(TStream* stream);
+
+// The same decision over a text that passes in pieces, as a reader goes through it anyway; a character
+// may be cut between two pieces.
+class TUtf8TextCheck {
+ public:
+  void Feed(const Byte* data, size_t count);
+  // Once something is not UTF-8, nothing after it changes the verdict.
+  bool Failed() const { return !valid_; }
+  // After the last piece: IsUtf8Text of all the pieces together.
+  bool Verdict() const { return valid_ && wide_ && carried_ == 0; }
+
+ private:
+  Byte carry_[4] = {};  // the start of a character the last piece cut
+  size_t carried_ = 0;
+  bool valid_ = true;
+  bool wide_ = false;
+};
 
 }  // namespace tk

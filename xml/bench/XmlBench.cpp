@@ -121,5 +121,23 @@ int main() {
               ours.name, mb / ours.load, mb / ours.save, double(ours.memory) / double(text.size()));
   Report(text, ours, libxml2);
   Report(text, ours, pugixml);
+
+  // The same document without its byte order mark: the declaration decides; and without the declaration
+  // too, where the bytes themselves decide (read by a document whose internal text is ANSI, whose codec
+  // decides in the parse's own pass).
+  const std::string declared = text.substr(3);
+  const std::string bare = declared.substr(declared.find('\n') + 1);
+  const auto loadBytes = [&](const std::string& bytes, bool internalUtf8) {
+    return BestSeconds(runs, [&] {
+      auto d = std::make_unique<TXmlDocument>();
+      d->InternalUtf8 = internalUtf8;
+      TXmlStringStream in(bytes);
+      d->LoadFromStream(&in);
+      if (d->FileEncoding != tcUtf8) std::printf("not read as UTF-8\n");
+      return d;
+    });
+  };
+  std::printf("%-34s load %7.1f MB/s\n", "ours, no mark, UTF-8 declared", mb / loadBytes(declared, true));
+  std::printf("%-34s load %7.1f MB/s\n", "ours, no mark, no declaration", mb / loadBytes(bare, false));
   return 0;
 }

@@ -2,9 +2,12 @@
 // DOCTYPE, events, and the inputs that once looped or overflowed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tests/support/CodePages.h"
@@ -52,6 +55,8 @@ TEST(XmlParser, EightBitInputIsUtf8UnlessDeclaredOtherwise) {
       {"no declaration", "<a>" + cafe + "</a>", tcUtf8, cafe},
       {"a declaration without an encoding", "<?xml version=\"1.0\"?>\r\n<a>" + cafe + "</a>", tcUtf8, cafe},
       {"UTF-8 declared", "<?xml version=\"1.0\" encoding=\"utf-8\"?><a>" + cafe + "</a>", tcUtf8, cafe},
+      {"UTF-8 declared by its alias", "<?xml version=\"1.0\" encoding=\"UTF8\"?><a>" + cafe + "</a>", tcUtf8,
+       cafe},
       {"another encoding declared", "<?xml version=\"1.0\" encoding=\"windows-1252\"?><a>" + cafe + "</a>",
        tcAnsi, cafe},
       {"not UTF-8: read as ANSI", "<a>caf\xE9</a>", tcAnsi, "caf\xE9"},
@@ -76,6 +81,57 @@ TEST(XmlParser, EightBitInputIsUtf8UnlessDeclaredOtherwise) {
   Load(doc, big);
   EXPECT_EQ(doc.FileEncoding, tcUtf8);
   EXPECT_EQ(doc.GetRoot()->Value().substr(32764), cafe);
+}
+
+// A file's bytes that counts what is read of them.
+class TCountingStream : public TStream {
+ public:
+  explicit TCountingStream(std::string bytes) : bytes_(std::move(bytes)) {}
+  Longint Read(void* buffer, Longint count) override {
+    const size_t n = std::min(static_cast<size_t>(std::max<Longint>(count, 0)), bytes_.size() - pos_);
+    std::memcpy(buffer, bytes_.data() + pos_, n);
+    pos_ += n;
+    BytesRead += n;
+    return static_cast<Longint>(n);
+  }
+  Longint Write(const void*, Longint) override { return 0; }
+  using TStream::Seek;
+  Int64 Seek(Int64 offset, TSeekOrigin origin) override {
+    const Int64 base = origin == soBeginning ? 0 : origin == soCurrent ? Int64(pos_) : Int64(bytes_.size());
+    pos_ = static_cast<size_t>(std::clamp<Int64>(base + offset, 0, Int64(bytes_.size())));
+    return Int64(pos_);
+  }
+  size_t BytesRead = 0;
+
+ private:
+  std::string bytes_;
+  size_t pos_ = 0;
+};
+
+TEST(XmlParser, TheEncodingIsDecidedInOnePassOverTheFile) {
+  // A declared encoding decides without a look at the rest, and so does a document whose internal text
+  // keeps the bytes either way (it looks while it parses); the bytes of the file are read once.
+  const std::string body = "<a>" + Repeat("caf\xC3\xA9 ", 20000) + "</a>";
+  struct Row {
+    const char* name;
+    std::string text;
+    bool internalUtf8;
+  };
+  const Row rows[] = {
+      {"UTF-8 declared", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + body, true},
+      {"its alias declared", "<?xml version=\"1.0\" encoding=\"utf8\"?>" + body, false},
+      {"no declaration", body, false},
+      {"a declaration without an encoding", "<?xml version=\"1.0\"?>" + body, false},
+  };
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    TXmlDocument doc;
+    doc.InternalUtf8 = r.internalUtf8;
+    TCountingStream file(r.text);
+    doc.LoadFromStream(&file);
+    EXPECT_EQ(doc.FileEncoding, tcUtf8);
+    EXPECT_EQ(doc.GetRoot()->GetValueWide().substr(0, 5), u"caf\u00e9 ");
+    EXPECT_EQ(file.BytesRead, r.text.size());
+  });
 }
 
 TEST(XmlParser, OnlyTheWholeTargetXmlIsTheDeclaration) {

@@ -25,6 +25,9 @@ ACTION:HEX:HEX, the hex being the reply bytes:
   stall   send, then hold the connection silently until the scenario ends
   reset   send, then reset the connection
   repeat  send the first bytes, then the second bytes again and again until the client goes (bounded)
+  refuse  answer as soon as the request's head is in, before its body, then read and drop what the
+          client goes on sending, up to REFUSE_DRAIN bytes or until it stops, and reset the connection (a
+          server turning an upload away); only the head is recorded
 A request that arrives with no step left closes its connection unanswered. On the same control connection
 the test may then send:
   "log"       answer: a count line, then one "CONN HEX" line per recorded request, in arrival order
@@ -51,6 +54,7 @@ LIFETIME = peer_hub.LIFETIME
 HOLD = peer_hub.HOLD
 HEAD_LIMIT = 1 << 20  # a request head longer than this ends its connection
 REPEAT_LIMIT = 64 << 20  # most bytes a "repeat" step sends
+REFUSE_DRAIN = 4 << 20  # most bytes of a refused upload read before the reset
 PROXY_USER, PROXY_PASSWORD = "zelmo", "s3cret"
 
 
@@ -101,7 +105,9 @@ class Scenario:
                 with self.lock:
                     self.sockets.append(conn)
             while not self.ended.is_set():
-                request, pending = read_request(conn, pending)
+                with self.lock:
+                    refusing = bool(self.steps) and self.steps[0][0] == "refuse"
+                request, pending = read_request(conn, pending, with_body=not refusing)
                 if request is None:
                     break
                 with self.lock:
@@ -115,7 +121,9 @@ class Scenario:
                     continue
                 if action == "stall":
                     self.ended.wait(LIFETIME)
-                elif action == "reset":
+                elif action in ("reset", "refuse"):
+                    if action == "refuse":
+                        drain(conn, pending, REFUSE_DRAIN)
                     conn.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, b"\x01\x00\x00\x00\x00\x00\x00\x00")
                 elif action == "repeat":
                     send_repeated(conn, step[2])
@@ -149,8 +157,9 @@ class Scenario:
                     pass
 
 
-def read_request(conn, pending):
-    """One request (head and body) from the connection: (bytes, what followed), or (None, b"") at its end."""
+def read_request(conn, pending, with_body=True):
+    """One request (head and, unless told otherwise, body) from the connection: (bytes, what followed), or
+    (None, b"") at its end."""
     data = pending
     while b"\r\n\r\n" not in data:
         if len(data) > HEAD_LIMIT:
@@ -161,6 +170,8 @@ def read_request(conn, pending):
         data += part
     end = data.index(b"\r\n\r\n") + 4
     head = data[:end]
+    if not with_body:
+        return head, b""
     fields = {}
     for line in head.split(b"\r\n")[1:]:
         name, sep, value = line.partition(b":")
@@ -215,6 +226,20 @@ def chunked_end(conn, data, pos):
         pos += size + 2
 
 
+def drain(conn, pending, limit):
+    """Reads and drops what the peer sends, up to `limit` bytes or until it is quiet for half a second."""
+    received = len(pending)
+    conn.settimeout(0.5)
+    try:
+        while received < limit:
+            part = conn.recv(min(65536, limit - received))
+            if not part:
+                return
+            received += len(part)
+    except OSError:
+        pass
+
+
 def send_repeated(conn, data):
     sent = 0
     deadline = time.time() + HOLD
@@ -231,7 +256,7 @@ def parse_steps(words):
     for word in words:
         parts = word.split(":")
         action = parts[0]
-        if action not in ("keep", "close", "stall", "reset", "repeat"):
+        if action not in ("keep", "close", "stall", "reset", "repeat", "refuse"):
             raise ValueError("unknown action " + action)
         data = [bytes.fromhex(p) for p in parts[1:]] or [b""]
         if action == "repeat" and (len(data) < 2 or not data[1]):

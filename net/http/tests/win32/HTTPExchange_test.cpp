@@ -2,6 +2,14 @@
 // request, nginx, and tinyproxy with and without Basic credentials.
 #include <gtest/gtest.h>
 
+// clang-format off
+#include "toolkit/platform/win32/Win32.h"
+#include <psapi.h>
+// clang-format on
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -17,6 +25,7 @@
 #include "net/http/tests/win32/HttpPeers.h"
 #include "tests/support/Table.h"
 #include "toolkit/rtl/MemoryStream.h"
+#include "toolkit/rtl/StrUtils.h"
 #include "toolkit/rtl/StringStream.h"
 #include "toolkit/rtl/Strings.h"
 
@@ -328,17 +337,25 @@ TEST(NetHTTPExchange, RedirectTargetsAreResolvedAndEncoded) {
 }
 
 TEST(NetHTTPExchange, RedirectAndChallengeLimits) {
-  // RedirectMaximum (15) redirects are followed; the 16th ends the call with its Location and no error.
+  // RedirectMaximum (15) redirects are followed; the 16th fails the call with its status line, as the
+  // resource was never reached.
   std::vector<std::string> steps;
   for (int i = 1; i <= 16; ++i)
     steps.push_back(Step("keep", Reply("302 Found", "r", "Location: /r" + std::to_string(i) + "\r\n")));
   TScriptPeer redirecting(steps);
   Client c;
   c->HandleRedirects = true;
-  EXPECT_EQ(Get(c.http, redirecting.Url("/r0")), "");
+  TMemoryStream out;
+  try {
+    c->GetUrl(redirecting.Url("/r0"), &out);
+    FAIL() << "no exception";
+  } catch (const ENetHTTPProtocolException& e) {
+    EXPECT_EQ(e.Message, "HTTP/1.1 302 Found");
+    EXPECT_EQ(e.ReplyCode, 302);
+    EXPECT_EQ(e.ErrorBody, "r");
+  }
+  EXPECT_EQ(out.Size(), 0);
   EXPECT_EQ(c->RedirectsFollowed(), 16);
-  EXPECT_EQ(c->CurrentResponse()->StatusCode(), 302);
-  EXPECT_EQ(c->CurrentResponse()->Location, "/r16");
   EXPECT_EQ(redirecting.Log().size(), 16u);
   EXPECT_EQ(RequestLine(redirecting.Request(15)), "GET /r15 HTTP/1.1");
 
@@ -620,17 +637,47 @@ TEST(NetHTTPExchange, DeclinedHeadersLeaveTheBodyAndTheConnection) {
 }
 
 TEST(NetHTTPExchange, AChallengeAnsweredOutsideTheCallGoesWithTheNextRequest) {
-  TScriptPeer peer(
-      {Step("keep", Reply("401 Unauthorized", "who?", "WWW-Authenticate: Basic realm=\"z\"\r\n")),
-       Step("keep", Reply("200 OK", "welcome"))});
-  Client c;
-  c->HTTPOptions = {};
-  c->Request()->Username = "user";
-  c->Request()->Password = "pass";
-  EXPECT_EQ(Get(c.http, peer.Url("/private")), "who?");
-  EXPECT_EQ(c->CurrentResponse()->StatusCode(), 401);
-  EXPECT_EQ(Get(c.http, peer.Url("/private")), "welcome");
-  EXPECT_NE(peer.Request(1).find("\r\nAuthorization: Basic dXNlcjpwYXNz\r\n"), std::string::npos);
+  // The call that met the challenge fails with it (its page readable through the exception, never in
+  // the caller's stream); the answer goes out with the next request. The same for a proxy's 407.
+  struct Row {
+    const char* name;
+    bool proxy;
+    const char* status;
+    const char* answer;
+  };
+  const Row rows[] = {
+      {"server", false, "401 Unauthorized", "\r\nAuthorization: Basic dXNlcjpwYXNz\r\n"},
+      {"proxy", true, "407 Proxy Authentication Required", "\r\nProxy-Authorization: Basic dXNlcjpwYXNz\r\n"},
+  };
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    const std::string field = r.proxy ? "Proxy-Authenticate" : "WWW-Authenticate";
+    TScriptPeer peer({Step("keep", Reply(r.status, "who?", field + ": Basic realm=\"z\"\r\n")),
+                      Step("keep", Reply("200 OK", "welcome"))});
+    Client c;
+    c->HTTPOptions = {};
+    if (r.proxy) {
+      c->ProxyParams()->SetProxyServer("127.0.0.1");
+      c->ProxyParams()->SetProxyPort(peer.Port());
+      c->ProxyParams()->ProxyUsername = "user";
+      c->ProxyParams()->ProxyPassword = "pass";
+    } else {
+      c->Request()->Username = "user";
+      c->Request()->Password = "pass";
+    }
+    const std::string url = "http://127.0.0.1:" + std::to_string(peer.Port()) + "/private";
+    TMemoryStream out;
+    try {
+      c->GetUrl(url, &out);
+      FAIL() << "no exception";
+    } catch (const ENetHTTPProtocolException& e) {
+      EXPECT_EQ(e.Message, std::string("HTTP/1.1 ") + r.status);
+      EXPECT_EQ(e.ErrorBody, "who?");
+    }
+    EXPECT_EQ(out.Size(), 0);
+    EXPECT_EQ(Get(c.http, url), "welcome");
+    EXPECT_EQ(peer.Request(0).find("Authorization:"), std::string::npos);
+    EXPECT_NE(peer.Request(1).find(r.answer), std::string::npos) << peer.Request(1);
+  });
 }
 
 TEST(NetHTTPExchange, CodedBodiesGoThroughTheCompressor) {
@@ -672,6 +719,188 @@ TEST(NetHTTPExchange, HtmlBodiesAreReadForTheirMetaTags) {
   EXPECT_EQ(out.DataString(), "before:" + page);
   EXPECT_EQ(c->CurrentMetaHeaders()->ContentLanguage, "de");
   EXPECT_EQ(c->CurrentMetaHeaders()->CharSet, "KOI8-R");
+}
+
+TEST(NetHTTPExchange, RedirectsThatReachNothingFail) {
+  // A loop, a target in a scheme this client does not speak, and a URL naming no server: none is a
+  // response to the request, so each fails; the last before anything is sent to it.
+  struct Row {
+    const char* name;
+    const char* location;
+    size_t requests;
+    const char* message;
+  };
+  const Row rows[] = {
+      {"a loop ends at the limit", "/loop", 16, "HTTP/1.1 302 Found"},
+      {"a script is no place to go", "javascript:alert(1)", 1, "HTTP/1.1 302 Found"},
+      {"nor is a mail address", "mailto:a@b.example", 1, "HTTP/1.1 302 Found"},
+      {"nor another protocol", "ftp://127.0.0.1/file", 1, "HTTP/1.1 302 Found"},
+      {"a network path without a host", "///ok", 1, SNetURIHostReqd},
+      {"an absolute URL without a host", "http:///ok", 1, SNetURIHostReqd},
+  };
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    const std::string redirect = Reply("302 Found", "gone", std::string("Location: ") + r.location + "\r\n");
+    TScriptPeer peer(std::vector<std::string>(20, Step("keep", redirect)));
+    Client c;
+    c->HandleRedirects = true;
+    TMemoryStream out;
+    try {
+      c->GetUrl(peer.Url("/loop"), &out);
+      FAIL() << "no exception";
+    } catch (const ENetException& e) {
+      EXPECT_EQ(e.Message, r.message);
+      EXPECT_EQ(Is<ENetHTTPProtocolException>(&e), std::string(r.message) != SNetURIHostReqd);
+    }
+    EXPECT_EQ(out.Size(), 0);
+    EXPECT_EQ(peer.Log().size(), r.requests);
+  });
+  // A caller that follows redirects itself still gets the response with its location.
+  TScriptPeer peer({Step("keep", Reply("302 Found", "", "Location: javascript:alert(1)\r\n"))});
+  Client c;
+  struct TFollower : TObject {
+    void Redirect(TObject*, AnsiString&, int&, bool& handled, AnsiString&) { handled = true; }
+  } follower;
+  c->OnRedirect = TNetHTTPOnRedirectEvent(&follower, &TFollower::Redirect);
+  EXPECT_EQ(Get(c.http, peer.Url("/a")), "");
+  EXPECT_EQ(c->CurrentResponse()->Location, "javascript:alert(1)");
+}
+
+TEST(NetHTTPExchange, ALocationKeepsItsBytes) {
+  // Non-ASCII bytes of a Location are percent-encoded, as those of a caller's URL are, not lost.
+  TScriptPeer peer({Step("keep", Reply("302 Found", "", "Location: /caf\xE9?q=\xE9\r\n")),
+                    Step("keep", Reply("200 OK", "caf\xE9"))});
+  Client c;
+  c->HandleRedirects = true;
+  EXPECT_EQ(Get(c.http, peer.Url("/a")), "caf\xE9");
+  EXPECT_EQ(RequestLine(peer.Request(1)), "GET /caf%E9?q=%E9 HTTP/1.1");
+  EXPECT_EQ(c->CurrentResponse()->StatusLine(), "HTTP/1.1 200 OK");
+}
+
+TEST(NetHTTPExchange, AnAnswerBeforeAResetDuringTheUploadIsTheOutcome) {
+  // The server answers as soon as the head is in, drops a few megabytes of the body and resets the
+  // connection while the body still goes out: a whole answer is what the caller hears about; without
+  // one, the connection's failure.
+  struct Row {
+    const char* name;
+    std::string answer;
+    const char* status;  // of the protocol error; empty: a failure of the connection
+    const char* body;
+  };
+  const Row rows[] = {
+      {"a refusal", Reply("413 Payload Too Large", "too large", "Connection: close\r\n"),
+       "HTTP/1.1 413 Payload Too Large", "too large"},
+      {"no answer", "", "", ""},
+      {"half an answer", "HTTP/1.1 413 Payload Too Large\r\nContent-Le", "", ""},
+  };
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    TScriptPeer peer({Step("refuse", r.answer)});
+    Client c;
+    c->HTTPOptions = {hoKeepOrigProtocol};
+    TMemoryStream body;
+    body.SetSize(Int64{32} << 20);
+    TMemoryStream out;
+    try {
+      c->PostUrl(peer.Url("/upload"), &body, &out);
+      FAIL() << "no exception";
+    } catch (const ENetHTTPProtocolException& e) {
+      EXPECT_EQ(e.Message, r.status);
+      EXPECT_EQ(e.ReplyCode, 413);
+      EXPECT_EQ(e.ErrorBody, r.body);
+    } catch (const ENetException& e) {
+      EXPECT_STREQ(r.status, "") << e.Message;
+      std::printf("%s: %s: %s\n", r.name, std::string(e.ClassName()).c_str(), e.Message.c_str());
+    }
+    EXPECT_EQ(RequestLine(peer.Request(0)), "POST /upload HTTP/1.1");
+    EXPECT_FALSE(c->IsConnected());
+  });
+}
+
+// A gzip member of `size` zero bytes, made a slice at a time (the test holds no inflated copy).
+std::string GzipOfZeros(Int64 size) {
+  z_stream z{};
+  deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY);
+  const std::string zeros(1 << 20, '\0');
+  std::string out;
+  char room[1 << 16];
+  for (Int64 left = size;;) {
+    const Int64 slice = std::min<Int64>(left, static_cast<Int64>(zeros.size()));
+    left -= slice;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+    z.avail_in = static_cast<uInt>(slice);
+    const int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+    int status = Z_OK;
+    do {
+      z.next_out = reinterpret_cast<Bytef*>(room);
+      z.avail_out = sizeof room;
+      status = deflate(&z, flush);
+      out.append(room, sizeof room - z.avail_out);
+    } while (z.avail_out == 0 || (flush == Z_FINISH && status != Z_STREAM_END));
+    if (left == 0) break;
+  }
+  deflateEnd(&z);
+  return out;
+}
+
+size_t WorkingSet() {
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof counters;
+  GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+  return counters.WorkingSetSize;
+}
+
+// Takes a body without keeping it, and notes the most memory the process held while it arrived.
+class TMeasuringSink : public TStream {
+ public:
+  Longint Read(void*, Longint) override { return 0; }
+  Longint Write(const void*, Longint count) override {
+    if (Received == 0 || Received / kSample != (Received + count) / kSample)
+      Peak = std::max(Peak, WorkingSet());
+    Received += count;
+    return count;
+  }
+  using TStream::Seek;
+  Int64 Seek(Int64, TSeekOrigin) override { return Received; }
+
+  static constexpr Int64 kSample = 1 << 20;
+  Int64 Received = 0;
+  size_t Peak = 0;
+};
+
+TEST(NetHTTPExchange, ACompressedBodyInflatesOnlyToTheLimit) {
+  // 300 MiB of zeros in one member, 200 MiB in each of two: both pass the default limit (256 MiB) and
+  // raise there, with the data going straight to the caller's stream (no copy of a member on the way).
+  constexpr Int64 MiB = Int64{1} << 20;
+  const std::string one = GzipOfZeros(300 * MiB);
+  const std::string half = GzipOfZeros(200 * MiB);
+  const std::string deflate = GzipMember(std::string(4096, 'z'));
+  const std::string zlibBody = std::string("\x78\x9c") + deflate.substr(10, deflate.size() - 18) + "ADLR";
+  TScriptPeer peer({Step("keep", Reply("200 OK", one, "Content-Encoding: gzip\r\n")),
+                    Step("keep", Reply("200 OK", half + half, "Content-Encoding: gzip\r\n")),
+                    Step("keep", Reply("200 OK", zlibBody, "Content-Encoding: deflate\r\n"))});
+  Client c;
+  auto* compressor = new TZLibInflater(c.http);
+  c->SetCompressor(compressor);
+  EXPECT_EQ(compressor->MaxInflatedSize, 256 * MiB);
+  const auto bomb = [&](const char* path, const Int64 limit) {
+    TMeasuringSink sink;
+    const size_t before = WorkingSet();
+    try {
+      c->GetUrl(peer.Url(path), &sink);
+      FAIL() << "no exception";
+    } catch (const ENetException& e) {
+      EXPECT_EQ(e.Message, "The decoded body exceeds the limit of " + IntToStr(limit) + " bytes.");
+    }
+    EXPECT_EQ(sink.Received, limit);
+    // The compressed body and zlib's window; the inflated data never piles up.
+    EXPECT_GT(sink.Peak, 0u);
+    EXPECT_LT(sink.Peak, before + 16 * MiB) << "before " << before << ", peak " << sink.Peak;
+  };
+  bomb("/one", 256 * MiB);
+  bomb("/two", 256 * MiB);
+  compressor->MaxInflatedSize = 1000;
+  bomb("/deflate", 1000);
+  EXPECT_NE(peer.Request(0).find("\r\nAccept-Encoding: deflate, gzip, identity\r\n"), std::string::npos);
+  EXPECT_EQ(peer.Log().size(), 3u);
 }
 
 }  // namespace

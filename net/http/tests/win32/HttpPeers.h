@@ -36,8 +36,8 @@ inline unsigned short HttpPeerPort(const std::string& name) {
   return 0;
 }
 
-// One step of a script: the action ("keep", "close", "stall", "reset", "repeat") and the reply bytes
-// (for "repeat", the bytes sent again and again after them).
+// One step of a script: the action ("keep", "close", "stall", "reset", "repeat", "refuse") and the reply
+// bytes (for "repeat", the bytes sent again and again after them).
 inline std::string Step(const std::string& action, const std::string& reply,
                         const std::string& repeated = "") {
   std::string step = action + ":" + Hex(reply);
