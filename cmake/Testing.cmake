@@ -90,6 +90,56 @@ function(zelmo_add_code_page_tests name filter)
   endforeach()
 endfunction()
 
+# zelmo_add_peer_fixture(<name> <script> [ARGS <arg>...] [REQUIRES <fixture>...] [FOR <test>...]
+#                        [PORTS_VARIABLE <variable>] [ENVIRONMENT <var=value>...])
+# The CTest fixture <name> of loopback peers on the host side, which write their ports and pid files into
+# the folder <name> of the current build folder. The test <name>_start runs `<script> start <ports file>
+# <pid file> ARGS...` with the host's Python, after the REQUIRES fixtures; <name>_stop runs `<script>
+# stop <pid file>` after the last test that needs the peers. The FOR tests need them and get the
+# ENVIRONMENT, and PORTS_VARIABLE=<ports file>. Names of fixtures and tests go without the build's prefix.
+function(zelmo_add_peer_fixture name script)
+  cmake_parse_arguments(P "" "PORTS_VARIABLE" "ARGS;REQUIRES;FOR;ENVIRONMENT" ${ARGN})
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  set(fixture ${ZELMO_TEST_PREFIX}${name})
+  set(ports ${CMAKE_CURRENT_BINARY_DIR}/${name}/ports)
+  set(pid ${CMAKE_CURRENT_BINARY_DIR}/${name}/pid)
+  add_test(NAME ${fixture}_start COMMAND Python3::Interpreter ${script} start ${ports} ${pid} ${P_ARGS})
+  add_test(NAME ${fixture}_stop COMMAND Python3::Interpreter ${script} stop ${pid})
+  set_tests_properties(${fixture}_start PROPERTIES FIXTURES_SETUP ${fixture})
+  set_tests_properties(${fixture}_stop PROPERTIES FIXTURES_CLEANUP ${fixture})
+  foreach(required ${P_REQUIRES})
+    set_property(TEST ${fixture}_start APPEND PROPERTY FIXTURES_REQUIRED ${ZELMO_TEST_PREFIX}${required})
+  endforeach()
+  if(P_PORTS_VARIABLE)
+    list(APPEND P_ENVIRONMENT "${P_PORTS_VARIABLE}=${ports}")
+  endif()
+  foreach(test ${P_FOR})
+    set_property(TEST ${ZELMO_TEST_PREFIX}${test} APPEND PROPERTY FIXTURES_REQUIRED ${fixture})
+    if(P_ENVIRONMENT)
+      set_property(TEST ${ZELMO_TEST_PREFIX}${test} APPEND PROPERTY ENVIRONMENT ${P_ENVIRONMENT})
+    endif()
+  endforeach()
+endfunction()
+
+# zelmo_add_python_differential(<test> PROGRAM <name> SOURCE <file> SCRIPT <file> LINKS <lib>...)
+# A differential test against Python's own implementation, in the host build only (it runs the host's
+# Python): the program <name> of SOURCE answers for our library, and the test <test> runs SCRIPT with it,
+# which feeds both the same inputs and compares. Without a Python interpreter there is no such test.
+function(zelmo_add_python_differential test)
+  cmake_parse_arguments(D "" "PROGRAM;SOURCE;SCRIPT" "LINKS" ${ARGN})
+  if(WIN32)
+    return()
+  endif()
+  find_package(Python3 COMPONENTS Interpreter)
+  if(NOT Python3_Interpreter_FOUND)
+    return()
+  endif()
+  add_executable(${D_PROGRAM} ${D_SOURCE})
+  target_link_libraries(${D_PROGRAM} PRIVATE ${D_LINKS})
+  add_test(NAME ${ZELMO_TEST_PREFIX}${test} COMMAND Python3::Interpreter ${D_SCRIPT} $<TARGET_FILE:${D_PROGRAM}>)
+  set_tests_properties(${ZELMO_TEST_PREFIX}${test} PROPERTIES TIMEOUT 300)
+endfunction()
+
 # Fuzzing (native clang builds): every library is built with coverage instrumentation, and each fuzz target
 # runs under CTest for a bounded time on its seed corpus; a crash, hang or sanitizer report fails it.
 set(ZELMO_FUZZ_SECONDS 30 CACHE STRING "Seconds each fuzz target runs under CTest")

@@ -23,8 +23,6 @@ namespace {
 constexpr char16_t kLineSeparator = 0x2028;
 }  // namespace
 
-void TWideStrings::Error(const char* msg, int data) { throw EStringListError(msg, {data}); }
-
 WideChar TWideStrings::Defined(TDefined flag, WideChar& value, WideChar def) {
   if (!(FDefined & flag)) {
     value = def;
@@ -50,52 +48,34 @@ void TWideStrings::SetNameValueSeparator(WideChar value) {
   SetDefined(sdNameValueSeparator, FNameValueSeparator, value);
 }
 
-int TWideStrings::Add(const WideString& s) {
-  const int index = GetCount();
-  Insert(index, s);
-  return index;
-}
-
-int TWideStrings::AddObject(const WideString& s, TObject* obj) {
-  const int index = Add(s);
-  PutObject(index, obj);
-  return index;
-}
-
 void TWideStrings::AddAnsiStrings(TStrings* strings) {
-  BeginUpdate();
-  ScopeGuard guard([&] { EndUpdate(); });
-  for (int i = 0; i < strings->Count(); ++i)
-    AddObject(CodePageToWide(strings->Strings(i), DefaultAnsiCodePage), strings->Objects(i));
-}
-
-void TWideStrings::AddStrings(TWideStrings* strings) {
-  BeginUpdate();
-  ScopeGuard guard([&] { EndUpdate(); });
-  for (int i = 0; i < strings->Count(); ++i) AddObject(strings->Strings(i), strings->Objects(i));
+  InUpdate([&] {
+    for (int i = 0; i < strings->Count(); ++i)
+      AddObject(CodePageToWide(strings->Strings(i), DefaultAnsiCodePage), strings->Objects(i));
+  });
 }
 
 void TWideStrings::Assign(TPersistent* source) {
   if (auto* wide = dynamic_cast<TWideStrings*>(source)) {
-    BeginUpdate();
-    ScopeGuard guard([&] { EndUpdate(); });
-    Clear();
-    FDefined = wide->FDefined;
-    FDelimiter = wide->FDelimiter;
-    FQuoteChar = wide->FQuoteChar;
-    FNameValueSeparator = wide->FNameValueSeparator;
-    AddStrings(wide);
+    AssignStrings(wide, [&] {
+      FDefined = wide->FDefined;
+      FDelimiter = wide->FDelimiter;
+      FQuoteChar = wide->FQuoteChar;
+      FNameValueSeparator = wide->FNameValueSeparator;
+    });
     return;
   }
   if (auto* ansi = dynamic_cast<TStrings*>(source)) {
-    BeginUpdate();
-    ScopeGuard guard([&] { EndUpdate(); });
-    Clear();
-    auto widen = [](char c) { return CodePageToWide(std::string_view(&c, 1), DefaultAnsiCodePage).front(); };
-    SetNameValueSeparator(widen(ansi->NameValueSeparator()));
-    SetQuoteChar(widen(ansi->QuoteChar()));
-    SetDelimiter(widen(ansi->Delimiter()));
-    AddAnsiStrings(ansi);
+    InUpdate([&] {
+      Clear();
+      auto widen = [](char c) {
+        return CodePageToWide(std::string_view(&c, 1), DefaultAnsiCodePage).front();
+      };
+      SetNameValueSeparator(widen(ansi->NameValueSeparator()));
+      SetQuoteChar(widen(ansi->QuoteChar()));
+      SetDelimiter(widen(ansi->Delimiter()));
+      AddAnsiStrings(ansi);
+    });
     return;
   }
   TPersistent::Assign(source);
@@ -144,12 +124,10 @@ void TWideStrings::ReadStrings(TReader* reader) {
       break;
   }
   reader->ReadListBegin();
-  {
-    BeginUpdate();
-    ScopeGuard guard([&] { EndUpdate(); });
+  InUpdate([&] {
     Clear();
     while (!reader->EndOfList()) Add(reader->ReadWideString());
-  }
+  });
   reader->ReadListEnd();
 }
 
@@ -157,61 +135,6 @@ void TWideStrings::WriteStrings(TWriter* writer) {
   writer->WriteListBegin();
   for (int i = 0; i < Count(); ++i) writer->WriteWideString(Get(i));
   writer->WriteListEnd();
-}
-
-void TWideStrings::BeginUpdate() {
-  if (FUpdateCount == 0) SetUpdateState(true);
-  ++FUpdateCount;
-}
-
-void TWideStrings::EndUpdate() {
-  --FUpdateCount;
-  if (FUpdateCount == 0) SetUpdateState(false);
-}
-
-bool TWideStrings::Equals(const TWideStrings* other) const {
-  if (Count() != other->Count()) return false;
-  for (int i = 0; i < Count(); ++i)
-    if (Get(i) != other->Get(i)) return false;
-  return true;
-}
-
-void TWideStrings::Exchange(int index1, int index2) {
-  BeginUpdate();
-  ScopeGuard guard([&] { EndUpdate(); });
-  const WideString s = Get(index1);
-  TObject* obj = GetObject(index1);
-  Put(index1, Get(index2));
-  PutObject(index1, GetObject(index2));
-  Put(index2, s);
-  PutObject(index2, obj);
-}
-
-void TWideStrings::InsertObject(int index, const WideString& s, TObject* obj) {
-  Insert(index, s);
-  PutObject(index, obj);
-}
-
-void TWideStrings::Move(int curIndex, int newIndex) {
-  if (curIndex == newIndex) return;
-  BeginUpdate();
-  ScopeGuard guard([&] { EndUpdate(); });
-  const WideString s = Get(curIndex);
-  TObject* obj = GetObject(curIndex);
-  Delete(curIndex);
-  InsertObject(newIndex, s, obj);
-}
-
-void TWideStrings::Put(int index, const WideString& s) {
-  TObject* obj = GetObject(index);
-  Delete(index);
-  InsertObject(index, s, obj);
-}
-
-int TWideStrings::IndexOf(const WideString& s) const {
-  for (int i = 0; i < Count(); ++i)
-    if (CompareStrings(Get(i), s) == 0) return i;
-  return -1;
 }
 
 int TWideStrings::IndexOfName(const WideString& name) const {
@@ -224,39 +147,24 @@ int TWideStrings::IndexOfName(const WideString& name) const {
   return -1;
 }
 
-int TWideStrings::IndexOfObject(TObject* obj) const {
-  for (int i = 0; i < Count(); ++i)
-    if (GetObject(i) == obj) return i;
-  return -1;
-}
-
 int TWideStrings::CompareStrings(const WideString& a, const WideString& b) const {
   return WideLocaleCompare(a, b, true);
 }
 
-WideString TWideStrings::GetTextStr() const {
-  WideString text;
-  for (int i = 0; i < Count(); ++i) {
-    text += Get(i);
-    text += u"\r\n";
-  }
-  return text;
-}
-
 void TWideStrings::SetTextStr(const WideString& text) {
-  BeginUpdate();
-  ScopeGuard guard([&] { EndUpdate(); });
-  Clear();
-  size_t i = 0;
-  while (i < text.size()) {
-    const size_t start = i;
-    while (i < text.size() && text[i] != u'\r' && text[i] != u'\n' && text[i] != kLineSeparator) ++i;
-    Add(text.substr(start, i - start));
-    // One CR, then one LF, then one line separator end the line.
-    if (i < text.size() && text[i] == u'\r') ++i;
-    if (i < text.size() && text[i] == u'\n') ++i;
-    if (i < text.size() && text[i] == kLineSeparator) ++i;
-  }
+  InUpdate([&] {
+    Clear();
+    size_t i = 0;
+    while (i < text.size()) {
+      const size_t start = i;
+      while (i < text.size() && text[i] != u'\r' && text[i] != u'\n' && text[i] != kLineSeparator) ++i;
+      Add(text.substr(start, i - start));
+      // One CR, then one LF, then one line separator end the line.
+      if (i < text.size() && text[i] == u'\r') ++i;
+      if (i < text.size() && text[i] == u'\n') ++i;
+      if (i < text.size() && text[i] == kLineSeparator) ++i;
+    }
+  });
 }
 
 WideChar* TWideStrings::GetText() const { return WideBufNew(std::u16string_view(GetTextStr())); }
@@ -269,9 +177,7 @@ void TWideStrings::LoadFromFile(const WideString& fileName) {
 }
 
 void TWideStrings::LoadFromStream(TStream* stream) {
-  BeginUpdate();
-  ScopeGuard guard([&] { EndUpdate(); });
-  SetTextStr(ReadUtf16LE(stream));
+  InUpdate([&] { SetTextStr(ReadUtf16LE(stream)); });
 }
 
 void TWideStrings::SaveToFile(const WideString& fileName) {

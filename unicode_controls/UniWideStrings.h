@@ -6,6 +6,7 @@
 #include "toolkit/base/Types.h"
 #include "toolkit/rtl/List.h"  // SListIndexError
 #include "toolkit/rtl/Persistent.h"
+#include "toolkit/rtl/StringsCore.h"
 
 namespace tk {
 
@@ -15,47 +16,20 @@ class TStream;
 class TStrings;
 class TWriter;
 
-// Indexed from 0. Descendants store the strings (Get, GetCount, Insert, Delete, Clear); everything else
-// is built on those here. Text splits at CR LF, a lone CR, a lone LF and U+2028; files and streams hold
-// UTF-16 little-endian text.
-class TWideStrings : public TPersistent {
+// A list of wide strings (TStringsCore). Text splits at CR LF, a lone CR, a lone LF and U+2028; files
+// and streams hold UTF-16 little-endian text.
+class TWideStrings : public TStringsCore<TWideStrings, WideString> {
   TK_CLASS(TWideStrings)
 
-  using TString = WideString;
   TWideStrings() = default;
-  TWideStrings(const TWideStrings&) = delete;
-  TWideStrings& operator=(const TWideStrings&) = delete;
 
-  int Count() const { return GetCount(); }
-  WideString Strings(int index) const { return Get(index); }
-  void SetStrings(int index, const WideString& s) { Put(index, s); }
-  TObject* Objects(int index) const { return GetObject(index); }
-  void SetObjects(int index, TObject* obj) { PutObject(index, obj); }
-  int Capacity() const { return GetCapacity(); }
-
-  virtual int Add(const WideString& s);
-  virtual int AddObject(const WideString& s, TObject* obj);
   // Every item with its object, inside one update; 8-bit items are widened in the default code page.
   virtual void AddAnsiStrings(TStrings* strings);
-  virtual void AddStrings(TWideStrings* strings);
-  virtual void Clear() = 0;
-  virtual void Delete(int index) = 0;
-  virtual void Exchange(int index1, int index2);
-  virtual void Insert(int index, const WideString& s) = 0;
-  virtual void InsertObject(int index, const WideString& s, TObject* obj);
-  virtual void Move(int curIndex, int newIndex);
-  // The first index whose string CompareStrings finds equal, or -1.
-  virtual int IndexOf(const WideString& s) const;
   // The first index of a string holding the separator whose text before it CompareStrings finds equal
   // to `name`, or -1.
   virtual int IndexOfName(const WideString& name) const;
-  virtual int IndexOfObject(TObject* obj) const;
-  // Same count and code-unit-equal strings; objects are not compared.
-  bool Equals(const TWideStrings* other) const;
 
-  // Every string followed by CR LF; setting replaces the list, one string per line.
-  WideString Text() const { return GetTextStr(); }
-  void SetText(const WideString& text) { SetTextStr(text); }
+  using TStringsCore::SetText;
   // The text in a new WideBufNew buffer, which the caller frees with WideBufFree.
   virtual WideChar* GetText() const;
   virtual void SetText(const WideChar* text);
@@ -73,9 +47,6 @@ class TWideStrings : public TPersistent {
   WideChar NameValueSeparator();
   void SetNameValueSeparator(WideChar value);
 
-  void BeginUpdate();
-  void EndUpdate();
-
   // From another wide list or a toolkit TStrings (with their separator, quote and delimiter).
   void Assign(TPersistent* source) override;
 
@@ -87,29 +58,17 @@ class TWideStrings : public TPersistent {
  protected:
   void AssignTo(TPersistent* dest) override;
 
-  virtual WideString Get(int index) const = 0;
-  virtual int GetCount() const = 0;
-  virtual TObject* GetObject(int index) const { return nullptr; }
-  virtual int GetCapacity() const { return Count(); }
   virtual void SetCapacity(int capacity) {}
-  virtual WideString GetTextStr() const;
-  // Replaces the object at `index`, keeping its object.
-  virtual void Put(int index, const WideString& s);
-  virtual void PutObject(int index, TObject* obj) {}
-  virtual void SetTextStr(const WideString& text);
-  virtual void SetUpdateState(bool updating) {}
+  void SetTextStr(const WideString& text) override;
   // The wide locale comparison, ignoring case.
-  virtual int CompareStrings(const WideString& a, const WideString& b) const;
-  int UpdateCount() const { return FUpdateCount; }
+  int CompareStrings(const WideString& a, const WideString& b) const override;
   // Reads the forms "Strings" accepts into the list.
   void ReadStrings(TReader* reader);
 
-  // EStringListError with `msg` formatted with `data`.
-  [[noreturn]] static void Error(const char* msg, int data);
-  [[noreturn]] static void Error(const char* msg) { Error(msg, 0); }
-
  private:
   friend class TAnsiStringsForWideStringsAdapter;  // passes its update state on to the wide list
+  friend class TStringsCore<TWideStrings, WideString>;
+  static constexpr bool kIgnoresUnbalancedEndUpdate = false;
 
   enum TDefined : Byte { sdDelimiter = 1, sdQuoteChar = 2, sdNameValueSeparator = 4 };
   void WriteStrings(TWriter* writer);
@@ -120,7 +79,6 @@ class TWideStrings : public TPersistent {
   WideChar FDelimiter = 0;
   WideChar FQuoteChar = 0;
   WideChar FNameValueSeparator = 0;
-  int FUpdateCount = 0;
 };
 
 }  // namespace tk

@@ -32,6 +32,7 @@ const char* const SCriticalChunk = "Cannot load PNG image. Unexpected but critic
 const char* const SInvalidColorFormat = "Invalid color format in %s file.";
 const char* const SCompressionError = "Cannot load image. Compression error found in %s file.";
 const char* const SImageTooLarge = "Cannot load image. The %s image is too large.";
+const char* const SExtraCompressedData = "Cannot load image. Extra compressed data found in %s file.";
 
 namespace {
 
@@ -200,7 +201,7 @@ void TPngReader::LoadFromStream(TStream* stream) {
   FPaletteAlphas.fill(255);
   FFillColor = 0xFFFFFF;
   FPendingTransparentColor = 0x1FFFFFFF;
-  FImageDataRead = FDataEnded = FExpandToAlpha = false;
+  FImageDataRead = FDataEnded = FStreamEnded = FExpandToAlpha = false;
   ReadChunkHead();
   ReadChunkBody();  // the header, known to be sound
   FBitDepth = FInfo.BitsPerSample;
@@ -364,6 +365,8 @@ bool TPngReader::DecodeRow(Byte* buffer, std::size_t count) {
   Byte* dest = buffer;
   std::size_t left = count;
   while (left > 0) {
+    // A stream that ends before the image's rows do is damaged, not a short image.
+    if (FStreamEnded) RaiseInvalidGraphicFmt(SExtraCompressedData, {"PNG"});
     if (FDataEnded) return false;
     if (FIdatBytesLeft == 0) {
       // The next payload, when the chunk under the head is image data; else the image ends here.
@@ -383,12 +386,11 @@ bool TPngReader::DecodeRow(Byte* buffer, std::size_t count) {
     FIdatBytesLeft = FInflater->InputLeft();
     left -= std::size_t(dest - before);
     const int result = FInflater->LastResult();
-    // The end of the zlib stream ends the image: later rows keep the fill, trailing bytes are ignored.
-    if (result == Z_STREAM_END) {
-      FDataEnded = true;
-      return left == 0;
-    }
-    if (result != Z_OK) RaiseInvalidGraphicFmt(SCompressionError, {"PNG"});
+    // Bytes after the end of the stream are never read: the IDAT chunks that hold them are skipped.
+    if (result == Z_STREAM_END)
+      FStreamEnded = true;
+    else if (result != Z_OK)
+      RaiseInvalidGraphicFmt(SCompressionError, {"PNG"});
   }
   return true;
 }

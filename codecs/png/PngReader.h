@@ -28,6 +28,8 @@ extern const char* const SCriticalChunk;  // "Cannot load PNG image. Unexpected 
 extern const char* const SInvalidColorFormat;  // "Invalid color format in %s file."
 extern const char* const SCompressionError;    // "Cannot load image. Compression error found in %s file."
 extern const char* const SImageTooLarge;       // "Cannot load image. The %s image is too large."
+extern const char* const
+    SExtraCompressedData;  // "Cannot load image. Extra compressed data found in %s file."
 
 // The largest image the reader makes, as the toolkit's bitmaps allow: sides up to 16384 pixels and at most
 // 64 Mi pixels. Beyond them EInvalidGraphic (SImageTooLarge) before the bitmap is sized.
@@ -154,7 +156,8 @@ class TPngReader {
   Cardinal FPendingTransparentColor = 0x1FFFFFFF;
   Cardinal FFillColor = 0xFFFFFF;
   bool FImageDataRead = false;
-  bool FDataEnded = false;
+  bool FDataEnded = false;    // no image data chunk follows: the rows not reached keep the fill
+  bool FStreamEnded = false;  // the zlib stream has ended: every row after it is missing
   // Grey with alpha, and palettes with transparency, are made 32-bit with their alpha.
   bool FExpandToAlpha = false;
   TRect FProgressArea;

@@ -143,7 +143,7 @@ bool TRPFReader::NextLine(std::string_view& line) {
     case TRPFLineMode::Unicode: {
       size_t i = FPos;
       while (i + 1 < size) {
-        const unsigned unit = static_cast<Byte>(FBytes[i]) | unsigned{static_cast<Byte>(FBytes[i + 1])} << 8;
+        const Word unit = LoadU16LE(reinterpret_cast<const Byte*>(FBytes.data() + i));
         if (unit == 0x2029 || unit == 0) break;
         i += 2;
       }

@@ -60,8 +60,7 @@ std::string_view Bytes(TMemoryStream& data) {
 // Raw UTF-16 lines end at U+2029 or a NUL unit, so text holding either goes as hex lines instead.
 bool NeedsHexLines(std::string_view raw) {
   for (size_t i = 0; i + 1 < raw.size(); i += 2) {
-    const unsigned unit = static_cast<Byte>(raw[i]) | static_cast<unsigned>(static_cast<Byte>(raw[i + 1]))
-                                                          << 8;
+    const Word unit = LoadU16LE(reinterpret_cast<const Byte*>(raw.data() + i));
     if (unit == 0x2029 || unit == 0) return true;
   }
   return false;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "toolkit/base/Endian.h"
 #include "toolkit/rtl/WideConvert.h"
 
 namespace tk {
@@ -45,8 +46,7 @@ bool PercentDecode(std::string_view url, std::string& out) {
 
 std::string_view RPFBlockContent(std::string_view block) {
   if (block.size() < 4) return {};
-  const auto byte = [&](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(block[i])); };
-  const uint32_t length = byte(0) | (byte(1) << 8) | (byte(2) << 16) | (byte(3) << 24);
+  const Cardinal length = LoadU32LE(reinterpret_cast<const Byte*>(block.data()));
   // A length past the block's end: not ours to read, and not to be guessed at.
   if (length > block.size() - 4) return {};
   return block.substr(4, length);

@@ -1,9 +1,9 @@
 // What a drag from a document hands over (the selection in each format it offers), and the drop caret's
 // placement: where the caret record points and where it shows.
-#include <cstring>
 
 #include "richtext/layout/DropCaret.h"
 #include "richtext/layout/FormattedData.h"
+#include "toolkit/base/Endian.h"
 #include "toolkit/rtl/MemoryStream.h"
 
 namespace tk {
@@ -24,9 +24,7 @@ bool TCustomRPFormattedData::MakeRPFBlock(AnsiString& block, TColor color, TRPBa
   // The block starts with the byte count of the RPF that follows (32-bit little-endian).
   const Int64 written = stream.Size() - 4;
   if (written > 0xFFFFFFFFLL) return false;
-  const Byte prefix[4] = {static_cast<Byte>(written), static_cast<Byte>(written >> 8),
-                          static_cast<Byte>(written >> 16), static_cast<Byte>(written >> 24)};
-  std::memcpy(stream.Memory(), prefix, 4);
+  StoreU32LE(static_cast<Byte*>(stream.Memory()), static_cast<Cardinal>(written));
   block = BytesOf(stream);
   return true;
 }

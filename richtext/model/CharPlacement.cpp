@@ -172,9 +172,7 @@ std::vector<TRPVisualSpan> VisualSpans(const TRPCharPlacement& placed, int lengt
 bool TRPFixedWidthPlacer::Place(std::string_view text, bool unicode, bool, TRPCharPlacement& result) {
   WideString chars;
   if (unicode) {
-    for (size_t i = 0; i + 1 < text.size(); i += 2)
-      chars.push_back(
-          static_cast<WideChar>(static_cast<Byte>(text[i]) | static_cast<Byte>(text[i + 1]) << 8));
+    chars = RawUnicodeUnits(text);
   } else {
     for (char c : text) chars.push_back(static_cast<Byte>(c));
   }

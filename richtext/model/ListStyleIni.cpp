@@ -5,6 +5,7 @@
 #include "richtext/model/RPHex.h"
 #include "richtext/model/StyleIni.h"
 #include "richtext/model/StyleLimits.h"
+#include "richtext/model/UnicodeText.h"
 #include "toolkit/classes/CustomIniFile.h"
 #include "toolkit/rtl/ColorNames.h"
 #include "toolkit/rtl/Conversions.h"
@@ -111,11 +112,7 @@ void TRPListLevel::LoadFromINI(TCustomIniFile* ini, const AnsiString& section, c
   SetBit(Options, rploContinuous, k.ReadBool("Continuous", true));
   SetBit(Options, rploLevelReset, k.ReadBool("LevelReset", true));
   // UTF-16 bytes; an odd count drops the last byte.
-  const AnsiString bytes = HexToString(ini->ReadString(section, k.Key("FormatStringW"), ""));
-  FormatStringW.resize(bytes.size() / 2);
-  for (size_t i = 0; i < FormatStringW.size(); ++i)
-    FormatStringW[i] =
-        static_cast<char16_t>(static_cast<Byte>(bytes[2 * i]) | static_cast<Byte>(bytes[2 * i + 1]) << 8);
+  FormatStringW = RawUnicodeUnits(HexToString(ini->ReadString(section, k.Key("FormatStringW"), "")));
 }
 
 namespace {

@@ -1,12 +1,12 @@
 // The marker list: positions, parent markers, counters and the marker-list record.
 #include "richtext/model/MarkerList.h"
 
-#include <array>
 #include <limits>
 
 #include "richtext/model/MarkerItemInfo.h"
 #include "richtext/model/RPHex.h"
 #include "richtext/model/RPStyle.h"
+#include "toolkit/base/Endian.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/MemoryStream.h"
 
@@ -23,17 +23,15 @@ const char* const SBadMarkerRecord = "Invalid list marker data";
 Longint Next(Longint n) { return n == std::numeric_limits<Longint>::max() ? n : n + 1; }
 
 void WriteInt(TStream* stream, Longint v) {
-  const auto u = static_cast<std::uint32_t>(v);
-  const std::array<Byte, 4> b = {static_cast<Byte>(u), static_cast<Byte>(u >> 8), static_cast<Byte>(u >> 16),
-                                 static_cast<Byte>(u >> 24)};
-  stream->WriteBuffer(b.data(), 4);
+  Byte b[4];
+  StoreU32LE(b, static_cast<Cardinal>(v));
+  stream->WriteBuffer(b, 4);
 }
 
 Longint ReadInt(TStream* stream) {
-  std::array<Byte, 4> b{};
-  stream->ReadBuffer(b.data(), 4);
-  return static_cast<Longint>(std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 | std::uint32_t{b[2]} << 16 |
-                              std::uint32_t{b[3]} << 24);
+  Byte b[4];
+  stream->ReadBuffer(b, 4);
+  return static_cast<Longint>(LoadU32LE(b));
 }
 
 }  // namespace

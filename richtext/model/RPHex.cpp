@@ -1,6 +1,7 @@
 // Hexadecimal forms of bytes and UTF-16 text.
 #include "richtext/model/RPHex.h"
 
+#include "toolkit/base/Endian.h"
 #include "toolkit/rtl/MemoryStream.h"
 
 namespace tk {
@@ -84,7 +85,8 @@ WideString HexToWideString(std::string_view hex) {
   for (size_t i = 0; i < hex.size(); i += 4) {
     const int hi = HexPair(hex, i), lo = HexPair(hex, i + 2);
     if (hi < 0 || lo < 0) break;
-    r += static_cast<char16_t>(hi << 8 | lo);
+    const Byte unit[2] = {static_cast<Byte>(hi), static_cast<Byte>(lo)};
+    r += static_cast<char16_t>(LoadU16BE(unit));
   }
   return r;
 }

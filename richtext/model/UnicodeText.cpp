@@ -6,6 +6,7 @@
 
 #include "richtext/model/RichPaneError.h"
 #include "richtext/model/TextStyle.h"
+#include "toolkit/base/Endian.h"
 #include "toolkit/platform/TextServices.h"
 #include "toolkit/platform/Utf8.h"
 #include "toolkit/rtl/Utf8Detection.h"
@@ -24,18 +25,13 @@ bool IsRaw(Byte options) { return options & rpUnicodeOption; }
 // Raw Unicode bytes from code units and back; the stored form is little-endian in every build.
 AnsiString ToRaw(std::u16string_view w) {
   AnsiString s(w.size() * 2, '\0');
-  for (size_t i = 0; i < w.size(); ++i) {
-    s[2 * i] = static_cast<char>(w[i] & 0xFF);
-    s[2 * i + 1] = static_cast<char>(w[i] >> 8);
-  }
+  for (size_t i = 0; i < w.size(); ++i) StoreU16LE(reinterpret_cast<Byte*>(s.data() + 2 * i), w[i]);
   return s;
 }
 
-WideString FromRaw(std::string_view s) {
-  WideString w(s.size() / 2, u'\0');
-  for (size_t i = 0; i < w.size(); ++i)
-    w[i] = static_cast<WideChar>(static_cast<Byte>(s[2 * i]) | (static_cast<Byte>(s[2 * i + 1]) << 8));
-  return w;
+// The code unit at byte offset `at` of raw Unicode text; the caller has checked that both bytes are there.
+WideChar RawUnitAt(std::string_view s, size_t at) {
+  return LoadU16LE(reinterpret_cast<const Byte*>(s.data() + at));
 }
 
 // Character From (1-based) and Count characters as a byte range clamped to the text.
@@ -76,7 +72,7 @@ WideChar GetItemChar(std::string_view text, int n, Byte options) {
   const size_t i = static_cast<size_t>(n) - 1;
   if (!IsRaw(options)) return i < text.size() ? static_cast<Byte>(text[i]) : 0;
   if (2 * i + 1 >= text.size()) return 0;
-  return static_cast<WideChar>(static_cast<Byte>(text[2 * i]) | (static_cast<Byte>(text[2 * i + 1]) << 8));
+  return RawUnitAt(text, 2 * i);
 }
 
 bool IsItemCharSpace(std::string_view text, int n, Byte options) {
@@ -180,7 +176,7 @@ AnsiString AnsiToRawUnicode(std::string_view text, Cardinal codePage) {
 AnsiString RawUnicodeToAnsi(std::string_view text, Cardinal codePage) {
   if (text.empty()) return {};
   CheckUnicodeByteLength(text.size());
-  const WideString w = FromRaw(text);
+  const WideString w = RawUnicodeUnits(text);
   AnsiString a = platform::WideToMultiByte(w, codePage);
   if (a.empty() && codePage != 0) a = platform::WideToMultiByte(w, 0);
   if (a.empty()) a.assign(w.size(), '?');
@@ -191,25 +187,32 @@ bool CanConvertRawUnicodeToAnsi(std::string_view text, Cardinal codePage) {
   if (text.empty()) return true;
   CheckUnicodeByteLength(text.size());
   bool usedDefault = false;
-  const AnsiString a = platform::WideToMultiByte(FromRaw(text), codePage, &usedDefault);
+  const AnsiString a = platform::WideToMultiByte(RawUnicodeUnits(text), codePage, &usedDefault);
   return !a.empty() && !usedDefault;
 }
 
 UTF8String AnsiToUTF8(std::string_view text, Cardinal codePage) {
   if (text.empty()) return {};
-  return platform::UTF8Encode(FromRaw(AnsiToRawUnicode(text, codePage)));
+  return platform::UTF8Encode(RawUnicodeUnits(AnsiToRawUnicode(text, codePage)));
+}
+
+WideString RawUnicodeUnits(std::string_view text) {
+  WideString w(text.size() / 2, u'\0');
+  for (size_t i = 0; i < w.size(); ++i) w[i] = RawUnitAt(text, 2 * i);
+  return w;
 }
 
 WideString RawUnicodeToWide(std::string_view text) {
   CheckUnicodeByteLength(text.size());
-  return FromRaw(text);
+  return RawUnicodeUnits(text);
 }
 
 AnsiString WideToRawUnicode(std::u16string_view text) { return ToRaw(text); }
 
 std::optional<WideString> UnicodeFileText(std::string_view bytes) {
   // What SaveText writes in Unicode mode.
-  if (bytes.substr(0, 2) == "\xFF\xFE") return FromRaw(bytes.substr(2, (bytes.size() - 2) & ~size_t{1}));
+  if (bytes.substr(0, 2) == "\xFF\xFE")
+    return RawUnicodeUnits(bytes.substr(2, (bytes.size() - 2) & ~size_t{1}));
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return platform::UTF8Decode(bytes.substr(3));
   // Today's editors write UTF-8 without a mark; the same text in an ANSI code page is not UTF-8.
   if (IsUtf8Text(bytes)) return platform::UTF8Decode(bytes);

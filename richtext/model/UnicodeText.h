@@ -49,7 +49,10 @@ AnsiString AnsiToRawUnicode(std::string_view text, Cardinal codePage);
 AnsiString RawUnicodeToAnsi(std::string_view text, Cardinal codePage);
 bool CanConvertRawUnicodeToAnsi(std::string_view text, Cardinal codePage);
 UTF8String AnsiToUTF8(std::string_view text, Cardinal codePage);
+// ERichPaneError "Can't perform Unicode operation" for an odd byte length.
 WideString RawUnicodeToWide(std::string_view text);
+// The code units of raw Unicode bytes of any length: an odd last byte is dropped.
+WideString RawUnicodeUnits(std::string_view text);
 AnsiString WideToRawUnicode(std::u16string_view text);
 // The text of a plain-text file's bytes when they are Unicode: UTF-16LE after its byte order mark (an odd
 // last byte dropped), UTF-8 after its mark, or UTF-8 without a mark (IsUtf8Text); none for 8-bit text in

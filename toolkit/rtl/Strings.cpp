@@ -5,7 +5,6 @@
 
 #include "toolkit/rtl/AnsiStrings.h"
 #include "toolkit/rtl/Exceptions.h"
-#include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/StrUtils.h"
 
 namespace tk {
@@ -14,7 +13,6 @@ const char* const SDuplicateString = "String list does not allow duplicates";
 const char* const SSortedListError = "Operation not allowed on sorted list";
 
 namespace {
-const char* const SLineBreak = "\r\n";
 
 // Blanks separate items of a delimited text unless the delimiter is strict; NUL counts as one, so that
 // a length-counted text never stalls on it.
@@ -25,14 +23,6 @@ std::size_t SeparatorPos(const AnsiString& s, char separator) {
   int pos = AnsiPos(std::string_view(&separator, 1), s);
   return pos > 0 ? static_cast<std::size_t>(pos - 1) : AnsiString::npos;
 }
-
-// Runs `body` between BeginUpdate and EndUpdate; EndUpdate also runs when `body` raises.
-template <class Body>
-void InUpdate(TStrings* strings, Body body) {
-  strings->BeginUpdate();
-  ScopeGuard end([&] { strings->EndUpdate(); });
-  body();
-}
 }  // namespace
 
 TK_IMPLEMENT_CLASS(TStrings, TPersistent)
@@ -42,65 +32,8 @@ TK_IMPLEMENT_CLASS(TStringList, TStrings)
 
 TStrings::~TStrings() { TStrings::SetStringsAdapter(nullptr); }
 
-void TStrings::Error(const char* msg, int data) { throw EStringListError(msg, {data}); }
-void TStrings::Error(const char* msg) { throw EStringListError(msg); }
-
-int TStrings::Add(const AnsiString& s) {
-  int index = Count();
-  Insert(index, s);
-  return index;
-}
-
-int TStrings::AddObject(const AnsiString& s, TObject* obj) {
-  int index = Add(s);
-  PutObject(index, obj);
-  return index;
-}
-
-void TStrings::AddStrings(TStrings* strings) {
-  InUpdate(this, [&] {
-    for (int i = 0; i < strings->Count(); ++i) AddObject(strings->Get(i), strings->GetObject(i));
-  });
-}
-
-void TStrings::InsertObject(int index, const AnsiString& s, TObject* obj) {
-  Insert(index, s);
-  PutObject(index, obj);
-}
-
 void TStrings::Put(int index, const AnsiString& s) {
-  InUpdate(this, [&] {
-    TObject* obj = GetObject(index);
-    Delete(index);
-    InsertObject(index, s, obj);
-  });
-}
-
-void TStrings::Exchange(int index1, int index2) {
-  InUpdate(this, [&] {
-    AnsiString s = Get(index1);
-    TObject* obj = GetObject(index1);
-    Put(index1, Get(index2));
-    PutObject(index1, GetObject(index2));
-    Put(index2, s);
-    PutObject(index2, obj);
-  });
-}
-
-void TStrings::Move(int curIndex, int newIndex) {
-  if (curIndex == newIndex) return;
-  InUpdate(this, [&] {
-    AnsiString s = Get(curIndex);
-    TObject* obj = GetObject(curIndex);
-    Delete(curIndex);
-    InsertObject(newIndex, s, obj);
-  });
-}
-
-int TStrings::IndexOf(const AnsiString& s) const {
-  for (int i = 0; i < Count(); ++i)
-    if (CompareStrings(Get(i), s) == 0) return i;
-  return -1;
+  InUpdate([&] { TStringsCore::Put(index, s); });
 }
 
 int TStrings::IndexOfName(const AnsiString& name) const {
@@ -110,19 +43,6 @@ int TStrings::IndexOfName(const AnsiString& name) const {
     if (sep != AnsiString::npos && CompareStrings(s.substr(0, sep), name) == 0) return i;
   }
   return -1;
-}
-
-int TStrings::IndexOfObject(TObject* obj) const {
-  for (int i = 0; i < Count(); ++i)
-    if (GetObject(i) == obj) return i;
-  return -1;
-}
-
-bool TStrings::Equals(const TStrings* other) const {
-  if (Count() != other->Count()) return false;
-  for (int i = 0; i < Count(); ++i)
-    if (Get(i) != other->Get(i)) return false;
-  return true;
 }
 
 AnsiString TStrings::Names(int index) const {
@@ -166,17 +86,8 @@ void TStrings::SetValueFromIndex(int index, const AnsiString& value) {
   }
 }
 
-AnsiString TStrings::GetTextStr() const {
-  AnsiString result;
-  for (int i = 0; i < Count(); ++i) {
-    result += Get(i);
-    result += SLineBreak;
-  }
-  return result;
-}
-
 void TStrings::SetTextStr(const AnsiString& text) {
-  InUpdate(this, [&] {
+  InUpdate([&] {
     Clear();
     std::size_t p = 0;
     while (p < text.size()) {
@@ -214,7 +125,7 @@ AnsiString TStrings::GetDelimited(char delimiter, char quote, bool strict) const
 
 // A delimiter at the very end adds a last empty string.
 void TStrings::SetDelimited(const AnsiString& text, char delimiter, char quote, bool strict) {
-  InUpdate(this, [&] {
+  InUpdate([&] {
     Clear();
     const std::size_t n = text.size();
     std::size_t p = 0;
@@ -242,16 +153,6 @@ void TStrings::SetDelimited(const AnsiString& text, char delimiter, char quote, 
   });
 }
 
-void TStrings::BeginUpdate() {
-  if (FUpdateCount == 0) SetUpdateState(true);
-  ++FUpdateCount;
-}
-
-void TStrings::EndUpdate() {
-  if (FUpdateCount == 0) return;
-  if (--FUpdateCount == 0) SetUpdateState(false);
-}
-
 // Assigning a list to itself keeps it as it is (clearing first would lose the strings).
 void TStrings::Assign(TPersistent* source) {
   if (!Is<TStrings>(source)) {
@@ -260,13 +161,11 @@ void TStrings::Assign(TPersistent* source) {
   }
   auto* src = static_cast<TStrings*>(source);
   if (src == this) return;
-  InUpdate(this, [&] {
-    Clear();
+  AssignStrings(src, [&] {
     FDelimiter = src->FDelimiter;
     FQuoteChar = src->FQuoteChar;
     FNameValueSeparator = src->FNameValueSeparator;
     FStrictDelimiter = src->FStrictDelimiter;
-    AddStrings(src);
   });
 }
 

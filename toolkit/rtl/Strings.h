@@ -8,6 +8,7 @@
 #include "toolkit/rtl/List.h"
 #include "toolkit/rtl/Persistent.h"
 #include "toolkit/rtl/StringListCore.h"
+#include "toolkit/rtl/StringsCore.h"
 
 namespace tk {
 
@@ -29,45 +30,19 @@ class IStringsAdapter : public virtual IInterface {
   ~IStringsAdapter() = default;
 };
 
-// A list of strings, each with an associated object (not owned), indexed from 0. Descendants store the
-// strings; TStrings builds everything else on Get/Put/Insert/Delete and their kin. Index errors raise
-// EStringListError "List index out of bounds (%d)".
-class TStrings : public TPersistent {
+// A list of 8-bit strings (TStringsCore). Index errors raise EStringListError "List index out of bounds
+// (%d)".
+class TStrings : public TStringsCore<TStrings, AnsiString> {
   TK_CLASS(TStrings)
 
-  using TString = AnsiString;
   TStrings() = default;
-  TStrings(const TStrings&) = delete;
-  TStrings& operator=(const TStrings&) = delete;
   ~TStrings() override;
 
-  int Count() const { return GetCount(); }
-  AnsiString Strings(int index) const { return Get(index); }
-  void SetStrings(int index, const AnsiString& s) { Put(index, s); }
   AnsiString operator[](int index) const { return Get(index); }
-  TObject* Objects(int index) const { return GetObject(index); }
-  void SetObjects(int index, TObject* obj) { PutObject(index, obj); }
-  int Capacity() const { return GetCapacity(); }
   virtual void SetCapacity(int capacity) {}
 
-  // Returns the new string's index.
-  virtual int Add(const AnsiString& s);
-  virtual int AddObject(const AnsiString& s, TObject* obj);
-  // Adds every string of `strings` with its object, inside one update.
-  virtual void AddStrings(TStrings* strings);
-  virtual void Insert(int index, const AnsiString& s) = 0;
-  virtual void InsertObject(int index, const AnsiString& s, TObject* obj);
-  virtual void Delete(int index) = 0;
-  virtual void Clear() = 0;
-  virtual void Exchange(int index1, int index2);
-  virtual void Move(int curIndex, int newIndex);
-  // The first index whose string CompareStrings finds equal to `s`, or -1.
-  virtual int IndexOf(const AnsiString& s) const;
   // The first index of a "name=value" string whose name CompareStrings finds equal to `name`, or -1.
   virtual int IndexOfName(const AnsiString& name) const;
-  virtual int IndexOfObject(TObject* obj) const;
-  // Same count and byte-for-byte equal strings (objects are not compared).
-  bool Equals(const TStrings* other) const;
 
   // Name and value of "name=value" strings (NameValueSeparator in place of "="). A string without the
   // separator has an empty name and an empty value.
@@ -78,10 +53,6 @@ class TStrings : public TPersistent {
   AnsiString ValueFromIndex(int index) const;
   void SetValueFromIndex(int index, const AnsiString& value);
 
-  // Every string followed by CR LF. Setting splits at CR LF, a lone CR or a lone LF; a final line break
-  // does not make an empty last string.
-  AnsiString Text() const { return GetTextStr(); }
-  void SetText(const AnsiString& text) { SetTextStr(text); }
   // The strings separated by commas; a string holding a comma, a double quote or a character up to the
   // blank is double-quoted. Setting: commas and blanks separate, double quotes group ("" is one quote).
   AnsiString CommaText() const;
@@ -99,10 +70,6 @@ class TStrings : public TPersistent {
   bool StrictDelimiter() const { return FStrictDelimiter; }
   void SetStrictDelimiter(bool value) { FStrictDelimiter = value; }
 
-  // Changes between BeginUpdate and the matching EndUpdate are reported once (SetUpdateState).
-  void BeginUpdate();
-  void EndUpdate();
-
   // From another TStrings: inside one update, clears this list, takes the source's delimiter, quote
   // character, name-value separator and strict flag, and adds the source's strings and objects.
   void Assign(TPersistent* source) override;
@@ -119,26 +86,17 @@ class TStrings : public TPersistent {
   virtual void SetStringsAdapter(const TInterfacePtr<IStringsAdapter>& value);
 
  protected:
-  virtual AnsiString Get(int index) const = 0;
-  virtual int GetCount() const = 0;
-  virtual TObject* GetObject(int index) const { return nullptr; }
-  // Replaces a string, keeping its object.
-  virtual void Put(int index, const AnsiString& s);
-  virtual void PutObject(int index, TObject* obj) {}
-  virtual int GetCapacity() const { return Count(); }
-  virtual AnsiString GetTextStr() const;
-  virtual void SetTextStr(const AnsiString& text);
-  // Called with true when the first BeginUpdate starts an update and with false when the last
-  // EndUpdate ends it.
-  virtual void SetUpdateState(bool updating) {}
-  // The comparison of IndexOf and IndexOfName: AnsiCompareText.
-  virtual int CompareStrings(const AnsiString& a, const AnsiString& b) const;
-  int UpdateCount() const { return FUpdateCount; }
-
-  [[noreturn]] static void Error(const char* msg, int data);
-  [[noreturn]] static void Error(const char* msg);
+  // Replaces a string, keeping its object, inside one update.
+  void Put(int index, const AnsiString& s) override;
+  // Splits at CR LF, a lone CR or a lone LF; a final line break does not make an empty last string.
+  void SetTextStr(const AnsiString& text) override;
+  // AnsiCompareText.
+  int CompareStrings(const AnsiString& a, const AnsiString& b) const override;
 
  private:
+  friend class TStringsCore<TStrings, AnsiString>;
+  static constexpr bool kIgnoresUnbalancedEndUpdate = true;
+
   AnsiString GetDelimited(char delimiter, char quote, bool strict) const;
   void SetDelimited(const AnsiString& text, char delimiter, char quote, bool strict);
   void DefineLines(TFiler* filer);
@@ -150,7 +108,6 @@ class TStrings : public TPersistent {
   char FQuoteChar = '"';
   char FNameValueSeparator = '=';
   bool FStrictDelimiter = false;
-  int FUpdateCount = 0;
   TInterfacePtr<IStringsAdapter> FAdapter;
 };
 

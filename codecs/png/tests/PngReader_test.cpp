@@ -125,7 +125,7 @@ TEST(PngReaderCrafted, EachCaseEndsWithItsErrorOrLoads) {
   SKIP_WITHOUT_PNG_FIXTURES();
   const AnsiString invalid = Format(SInvalidFormat, {"PNG"}), crc = Format(SCrcError, {"PNG"});
   const AnsiString palette = Format(SInvalidPalette, {"PNG"}), colour = Format(SInvalidColorFormat, {"PNG"});
-  const AnsiString large = Format(SImageTooLarge, {"PNG"}), compression = Format(SCompressionError, {"PNG"});
+  const AnsiString large = Format(SImageTooLarge, {"PNG"});
   const CraftedCase cases[] = {
       {"bad_signature", &EInvalidGraphic::ClassInfo, invalid.c_str()},
       {"ihdr_not_first", &EInvalidGraphic::ClassInfo, invalid.c_str()},
@@ -160,9 +160,6 @@ TEST(PngReaderCrafted, EachCaseEndsWithItsErrorOrLoads) {
       {"truncated_in_payload", &EReadError::ClassInfo, SReadError},
       {"truncated_length", &EReadError::ClassInfo, SReadError},
       {"no_iend", &EReadError::ClassInfo, SReadError},
-      {"zlib_ends_early", nullptr, ""},
-      {"zlib_trailing_bytes", nullptr, ""},
-      {"zlib_corrupt", &EInvalidGraphic::ClassInfo, compression.c_str()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -175,6 +172,47 @@ TEST(PngReaderCrafted, EachCaseEndsWithItsErrorOrLoads) {
     if (c.Raised) {
       EXPECT_EQ(o.Message, c.Message);
     }
+  }
+}
+
+// The ways the image data of an 8 x 4 grey image ends. A zlib stream that ends before the last row is
+// damaged; bytes after a complete stream, in its chunk or in further image data chunks, are ignored; image
+// data chunks that stop inside the stream leave the rows they did not reach as filled.
+TEST(PngReaderCrafted, EachWayTheImageDataEndsLoadsOrRaises) {
+  SKIP_WITHOUT_PNG_FIXTURES();
+  const AnsiString extra = Format(SExtraCompressedData, {"PNG"});
+  const AnsiString compression = Format(SCompressionError, {"PNG"});
+  struct StreamCase {
+    const char* Name;
+    const char* Message;  // nil: loads, with `Rows` rows decoded and the others white
+    int Rows;
+  };
+  const StreamCase cases[] = {
+      {"zlib_exact", nullptr, 4},
+      {"zlib_ends_early", extra.c_str(), 0},  // at the end of the second row
+      {"zlib_ends_mid_row", extra.c_str(), 0},
+      {"zlib_ends_early_interlaced", extra.c_str(), 0},
+      {"zlib_trailing_bytes", nullptr, 4},
+      {"zlib_trailing_idat", nullptr, 4},
+      {"zlib_longer_than_image", nullptr, 4},
+      {"zlib_data_runs_out", nullptr, 2},
+      {"zlib_corrupt", compression.c_str(), 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TColorManager converter;
+    TestBitmap bitmap;
+    const Outcome o = Load(converter, bitmap, Crafted(c.Name));
+    if (c.Message) {
+      EXPECT_EQ(o.Raised, &EInvalidGraphic::ClassInfo);
+      EXPECT_EQ(o.Message, c.Message);
+      continue;
+    }
+    ASSERT_EQ(o.Raised, nullptr) << o.Message;
+    ASSERT_EQ(bitmap.Bits, 8);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 8; ++x)
+        EXPECT_EQ(bitmap.Pixel(x, y)[0], y < c.Rows ? (x * 17 + y * 29) & 255 : 255) << x << "," << y;
   }
 }
 

@@ -43,6 +43,12 @@ def simple_grey(extra_before_idat=b"", extra_after=b"", w=8, h=4):
         extra_after + chunk(b"IEND", b"")
 
 
+def unfinished(data):
+    """A zlib stream of `data` that stops without its end: what a file cut inside its image data holds."""
+    c = zlib.compressobj()
+    return c.compress(data) + c.flush(zlib.Z_SYNC_FLUSH)
+
+
 def crafted():
     g = grey_rows(8, 4)
     z = zlib.compress(g)
@@ -86,8 +92,17 @@ def crafted():
         "truncated_in_payload": (SIG + ihdr(8, 4, 8, 0) + chunk(b"IDAT", z))[:-10],
         "truncated_length": SIG + ihdr(8, 4, 8, 0) + b"\x00\x00",
         "no_iend": SIG + ihdr(8, 4, 8, 0) + chunk(b"IDAT", z),
+        # How the image data of an 8 x 4 grey image (9 bytes a row) may end.
+        "zlib_exact": SIG + ihdr(8, 4, 8, 0) + chunk(b"IDAT", z) + iend,
         "zlib_ends_early": SIG + ihdr(8, 4, 8, 0) + chunk(b"IDAT", zlib.compress(g[:18])) + iend,
+        "zlib_ends_mid_row": SIG + ihdr(8, 4, 8, 0) + chunk(b"IDAT", zlib.compress(g[:22])) + iend,
+        # Interlaced: the stream holds the first pass alone.
+        "zlib_ends_early_interlaced": SIG + ihdr(8, 4, 8, 0, 1) + chunk(b"IDAT", zlib.compress(b"\x00\x10")) +
+        iend,
         "zlib_trailing_bytes": SIG + ihdr(8, 4, 8, 0) + chunk(b"IDAT", z + b"trailing") + iend,
+        "zlib_trailing_idat": SIG + ihdr(8, 4, 8, 0) + chunk(b"IDAT", z) + chunk(b"IDAT", b"junk") + iend,
+        "zlib_longer_than_image": SIG + ihdr(8, 4, 8, 0) + chunk(b"IDAT", zlib.compress(g + bytes(9))) + iend,
+        "zlib_data_runs_out": SIG + ihdr(8, 4, 8, 0) + chunk(b"IDAT", unfinished(g[:18])) + iend,
         # 4 x 2 RGB; its first pixel's colour is the transparent key.
         "rgb_key": SIG + ihdr(4, 2, 8, 2) + chunk(b"tRNS", bytes(6)) +
         chunk(b"IDAT", zlib.compress(rgb_rows(4, 2))) + iend,
@@ -97,9 +112,9 @@ def crafted():
         "palette_alpha": SIG + ihdr(6, 1, 8, 3) + chunk(b"PLTE", bytes([200, 0, 0, 0, 200, 0, 0, 0, 200])) +
         chunk(b"tRNS", bytes([255, 0, 128])) + chunk(b"IDAT", zlib.compress(bytes([0, 0, 1, 2, 0, 1, 2]))) + iend,
         "gama_grey": simple_grey(chunk(b"gAMA", struct.pack(">I", 100000))),
-        # 2-bit grey, background level 2 (170 as shown); the zlib stream ends after the first two rows.
+        # 2-bit grey, background level 2 (170 as shown); the image data stops after the first two rows.
         "background_ends_early": SIG + ihdr(8, 4, 2, 0) + chunk(b"bKGD", b"\x00\x02") +
-        chunk(b"IDAT", zlib.compress(b"\x00\x1b\x1b\x00\xe4\xe4")) + iend,
+        chunk(b"IDAT", unfinished(b"\x00\x1b\x1b\x00\xe4\xe4")) + iend,
         "zlib_corrupt": SIG + ihdr(8, 4, 8, 0) + chunk(b"IDAT", b"\x78\x9c\xff\xff\xff\xff") + iend,
     }
     return cases

@@ -6,22 +6,21 @@
 #include "richtext/formats/RPLayoutInfo.h"
 #include "richtext/formats/tests/RPFTestData.h"
 #include "richtext/model/RichPaneError.h"
+#include "toolkit/base/Endian.h"
 #include "toolkit/classes/Writer.h"
 #include "toolkit/rtl/ScopeGuard.h"
 
 namespace tk::test {
 namespace {
 
-std::string Block(std::string_view data) {
-  const auto n = static_cast<Cardinal>(data.size());
-  std::string r = {static_cast<char>(n), static_cast<char>(n >> 8), static_cast<char>(n >> 16),
-                   static_cast<char>(n >> 24)};
-  return r + std::string(data);
+std::string Le32(Longint v) {
+  std::string r(4, '\0');
+  StoreU32LE(reinterpret_cast<Byte*>(r.data()), static_cast<Cardinal>(v));
+  return r;
 }
 
-std::string Le32(Longint v) {
-  return {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
-          static_cast<char>(v >> 24)};
+std::string Block(std::string_view data) {
+  return Le32(static_cast<Longint>(data.size())) + std::string(data);
 }
 
 // List ids are made afresh when a sheet takes list styles over, so they are left out.

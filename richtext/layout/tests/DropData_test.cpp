@@ -7,6 +7,7 @@
 
 #include "richtext/layout/DropCaret.h"
 #include "richtext/layout/tests/FakeViewerHost.h"
+#include "toolkit/base/Endian.h"
 #include "toolkit/rtl/ShellDropBlocks.h"
 
 namespace tk {
@@ -127,9 +128,7 @@ TEST(DragRendering, BlocksOfTheSelectionPerFormat) {
   EXPECT_EQ(block, "e\0l\0l\0o\0\r\0\n\0w\0\0\0"s) << "one terminating NUL character";
   ASSERT_TRUE(f.Doc->RenderDragFormat(TRPDragFormat::RPF, block, clNone, nullptr));
   ASSERT_GE(block.size(), 4u);
-  const size_t length = static_cast<Byte>(block[0]) | static_cast<Byte>(block[1]) << 8 |
-                        static_cast<Byte>(block[2]) << 16 |
-                        static_cast<size_t>(static_cast<Byte>(block[3])) << 24;
+  const size_t length = LoadU32LE(reinterpret_cast<const Byte*>(block.data()));
   EXPECT_EQ(length, block.size() - 4) << "the length field counts the RPF after it";
   EXPECT_EQ(RPFBlockContent(block), block.substr(4));
   ASSERT_TRUE(f.Doc->RenderDragFormat(TRPDragFormat::RTF, block, clNone, nullptr));

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "skins/core/SkinUtils.h"
+#include "toolkit/base/Endian.h"
 #include "toolkit/graphics/Color.h"
 
 namespace tk {
@@ -93,8 +94,7 @@ void AlphaCompositeRectEx(TRect dstRect, TRect srcRect, TBitmap* dst, TBitmap* s
     const Byte* s = static_cast<const Byte*>(src->ScanLine(srcRect.Top + y)) + 4 * srcRect.Left;
     Byte* d = static_cast<Byte*>(dst->ScanLine(dstRect.Top + y)) + 4 * dstRect.Left;
     for (int x = 0; x < w; ++x, s += 4, d += 4) {
-      const Cardinal pixel =
-          Cardinal(s[0]) | Cardinal(s[1]) << 8 | Cardinal(s[2]) << 16 | Cardinal(s[3]) << 24;
+      const Cardinal pixel = LoadU32LE(s);
       if (cacheReady && IsFuchsia(pixel)) {
         if (fillFromCache) {
           const TColor c =
@@ -126,7 +126,7 @@ void AlphaCompositeRectEx(TRect dstRect, TRect srcRect, TBitmap* dst, TBitmap* s
     const Byte* s = static_cast<const Byte*>(src->ScanLine(sy)) + 4 * srcRect.Left;
     Byte* d = static_cast<Byte*>(dst->ScanLine(dstRect.Bottom + k)) + 4 * dstRect.Left;
     for (int x = 0; x < w; ++x, s += 4, d += 4) {
-      const Cardinal pixel = Cardinal(s[0]) | Cardinal(s[1]) << 8 | Cardinal(s[2]) << 16;
+      const auto pixel = static_cast<Cardinal>(LoadLE<3>(s));  // the alpha byte left out
       if (IsFuchsia(pixel)) continue;
       const int a = s[3];
       const int weight =

@@ -7,6 +7,7 @@
 #include "richtext/formats/tests/win32/TestPictures.h"
 #include "richtext/model/RPFGraphics.h"
 #include "richtext/model/win32/Background.h"
+#include "toolkit/base/Endian.h"
 
 namespace tk::test {
 namespace {
@@ -92,9 +93,7 @@ TEST(GraphicBlocks, RoundTripAndRefuseBadLengths) {
   ASSERT_GT(bytes.size(), 6u);
   EXPECT_EQ(s.Position(), static_cast<Int64>(bytes.size()));
   // The length says what follows it.
-  const Cardinal n = static_cast<Byte>(bytes[2]) | static_cast<Byte>(bytes[3]) << 8 |
-                     static_cast<Byte>(bytes[4]) << 16 |
-                     static_cast<Cardinal>(static_cast<Byte>(bytes[5])) << 24;
+  const Cardinal n = LoadU32LE(reinterpret_cast<const Byte*>(bytes.data() + 2));
   EXPECT_EQ(n, bytes.size() - 6);
   s.SetPosition(2);
   TOwned<TBitmap> back(Create<TBitmap>());
