@@ -38,6 +38,11 @@ if(WIN32)
     add_compile_options(-msse2 -mfpmath=sse)
   endif()
 else()
+  if(CMAKE_CXX_COMPILER_ID MATCHES Clang)
+    # LLVM's linker: a test program with the sanitizers and debug information links in about a third of
+    # the CPU time the default linker takes (5 s against 14 for one), and the build links some forty.
+    add_link_options(-fuse-ld=lld)
+  endif()
   option(ZELMO_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" ON)
   if(ZELMO_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)

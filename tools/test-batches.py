@@ -1,0 +1,223 @@
+#!/usr/bin/env python3
+"""Groups a test program's sources into unity batches whose files cannot change each other's meaning.
+
+Files compiled in one unit share one namespace scope: a helper of one file is an overload of a helper of the
+same name in another (Html(), Contents()), and a call can take the other file's without a word; a using-
+directive of one file changes the lookup of the files after it. So two files share a batch only when
+  - no name is declared at namespace scope by both (functions, operators, templates, classes, enums,
+    aliases, variables, using-declarations and the names MATCHER/ACTION macros define), in any namespace:
+    even where two such names could not meet, the files are kept apart;
+  - both have the same using-directives at namespace scope;
+and a file that defines or undefines a macro, or uses #pragma, is compiled alone.
+Where two files declare one name of a kind that may not be declared twice (a class, a variable), the unit
+would fail to compile anyway; only overloads could pass silently, but every kind is kept apart alike.
+
+The names are read from the text (comments, literals and preprocessor lines blanked, brackets matched),
+not by a compiler; what is not understood counts as a name, so a doubt keeps files apart.
+
+Usage:
+  tools/test-batches.py group SIZE OUT FILE...   writes the batches of at most SIZE files to OUT, one
+                                                 batch a line, files separated by '|'
+  tools/test-batches.py check BATCHES [STAMP]    fails, naming the files and the name, when a batch of
+                                                 BATCHES no longer passes (a file edited since it was
+                                                 grouped); touches STAMP when all pass
+"""
+
+import importlib.util
+import os
+import re
+import sys
+
+_spec = importlib.util.spec_from_file_location(
+    "code_shape", os.path.join(os.path.dirname(os.path.abspath(__file__)), "check-code-shape.py"))
+code_shape = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(code_shape)
+
+IDENT = re.compile(r"[A-Za-z_]\w*")
+MACRO_LINE = re.compile(r"^\s*#\s*(define|undef|pragma)\b", re.M)
+# GoogleTest's macros whose first argument is a suite or a prefix: a clash there fails the compile.
+TEST_MACROS = re.compile(r"^(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P|TYPED_TEST_SUITE|TYPED_TEST_SUITE_P|"
+                         r"REGISTER_TYPED_TEST_SUITE_P|INSTANTIATE_TEST_SUITE_P|INSTANTIATE_TYPED_TEST_SUITE_P|"
+                         r"GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST)$")
+MACRO_CALL = re.compile(r"\s*[A-Z][A-Z0-9_]*\s*\(.*\)\s*$", re.S)
+SPECIFIERS = {"static", "inline", "constexpr", "consteval", "constinit", "const", "extern", "volatile",
+              "thread_local", "typename", "friend", "virtual", "explicit", "mutable"}
+TYPE_KEYS = ("struct", "class", "union", "enum")
+
+
+def strip_template_heads(text):
+    """text without its leading template<...> heads and attributes."""
+    while True:
+        text = text.lstrip()
+        if text.startswith("template"):
+            i = text.find("<")
+            if i < 0:
+                return text
+            text = text[code_shape.match_close(text, i, "<", ">") + 1:]
+        elif text.startswith("[["):
+            text = text[text.find("]]") + 2:]
+        else:
+            return text
+
+
+def declarator_name(decl):
+    """The name a declarator declares: the identifier (or operator) before its parameters or initializer."""
+    angle, paren = 0, 0
+    for j, c in enumerate(decl):
+        if decl.startswith("operator", j) and (j == 0 or not (decl[j - 1].isalnum() or decl[j - 1] == "_")):
+            m = re.compile(r"operator\s*(\(\)|\[\]|[^\s(]+|\s+[\w:<>*& ]+?)\s*\(").match(decl, j)
+            return "operator" + re.sub(r"\s+", "", m.group(1)) if m else "operator"
+        if c == "<" and j > 0 and (decl[j - 1].isalnum() or decl[j - 1] in "_ ") and paren == 0:
+            angle += 1
+        elif c == ">" and angle > 0:
+            angle -= 1
+        elif angle == 0 and c in "(=[{:" and not decl.startswith("::", j) and not decl[j - 1:j] == ":":
+            if c == "(" and re.search(r"\(\s*[*&]", decl[j:j + 3]):
+                paren += 1  # a pointer to function: its name is inside the brackets
+                continue
+            names = IDENT.findall(decl[:j])
+            return names[-1] if names else decl.strip()
+    names = IDENT.findall(decl)
+    return names[-1] if names else decl.strip()
+
+
+def statement_names(stmt):
+    """The names one namespace-scope statement or definition header declares, and its using-directive."""
+    stmt = strip_template_heads(" ".join(stmt.split()))
+    if not stmt or stmt.startswith("static_assert"):
+        return [], None
+    m = re.match(r"using\s+namespace\s+([\w:]+)", stmt)
+    if m:
+        return [], m.group(1)
+    m = re.match(r"using\s+(\w+)\s*=", stmt) or re.match(r"using\s+(?:typename\s+)?[\w:]*::(\w+)$", stmt)
+    if m:
+        return [m.group(1)], None
+    if stmt.startswith("typedef"):
+        return [IDENT.findall(stmt)[-1]], None
+    words = stmt.split(None, 1)
+    while words and words[0] in SPECIFIERS:
+        stmt = words[1] if len(words) > 1 else ""
+        words = stmt.split(None, 1)
+    m = re.match(r"(?:enum\s+(?:class|struct)\s+|(?:struct|class|union|enum)\s+)(?:\[\[[^\]]*\]\]\s*)?(\w+)",
+                 stmt)
+    if m:
+        return [m.group(1)], None
+    m = re.match(r"([A-Z][A-Z0-9_]*)\s*\(\s*(\w*)", stmt)
+    if m:
+        if TEST_MACROS.match(m.group(1)):
+            return [], None
+        return [m.group(2) or m.group(1)], None
+    # Variables may share one statement: int a = 1, b;
+    parts = code_shape.top_level_split(stmt, ",") if "(" not in stmt.split("=")[0] else [stmt]
+    names = [declarator_name(parts[0])]
+    for part in parts[1:]:
+        ids = IDENT.findall(part.split("=")[0])
+        if ids:
+            names.append(ids[-1])
+    return names, None
+
+
+def file_scope(path):
+    """(names declared at namespace scope, using-directives, whether the file touches macros)."""
+    with open(path, encoding="utf-8", errors="replace") as f:
+        raw = f.read()
+    text = code_shape.blank(raw, False)
+    names, directives = set(), set()
+    stmt_start, i, n = 0, 0, len(text)
+    while i < n:
+        c = text[i]
+        if c in "([":
+            i = code_shape.match_close(text, i, c, ")" if c == "(" else "]") + 1
+            # A macro that declares without a closing ';' (TK_IMPLEMENT_CLASS(...)) is a statement of its own.
+            rest = text[i:].lstrip()
+            if MACRO_CALL.match(text[stmt_start:i]) and not rest.startswith(("{", ";")):
+                found, _ = statement_names(text[stmt_start:i])
+                names.update(found)
+                stmt_start = i
+            continue
+        if c == ";" or c == "{":
+            stmt = text[stmt_start:i]
+            head = " ".join(stmt.split())
+            if c == "{" and (re.match(r"(inline\s+)?namespace\b", head) or re.match(r'extern\s*""$', head)):
+                i += 1  # the namespace's body is namespace scope too
+            else:
+                found, directive = statement_names(stmt)
+                names.update(found)
+                if directive:
+                    directives.add(directive)
+                if c == "{":
+                    i = code_shape.match_close(text, i, "{", "}")
+                    # A class's closing brace may be followed by declarators up to its ';'.
+                    if re.match(r"(.*\s)?(struct|class|union|enum)\b", head):
+                        end = text.find(";", i)
+                        i = n if end < 0 else end
+                i += 1
+            stmt_start = i
+            continue
+        if c == "}":
+            stmt_start = i + 1
+        i += 1
+    return names, frozenset(directives), bool(MACRO_LINE.search(raw))
+
+
+def conflict(a, b):
+    """Why files a and b (file_scope results) may not share a unit, or None."""
+    if a[2] or b[2]:
+        return "a macro or #pragma"
+    if a[1] != b[1]:
+        return "different using-directives"
+    shared = sorted(a[0] & b[0])
+    return ("the name " + ", ".join(shared[:3])) if shared else None
+
+
+def group(size, files):
+    scopes = {f: file_scope(f) for f in files}
+    batches = []
+    for f in sorted(files):
+        for batch in batches:
+            if len(batch) < size and not any(conflict(scopes[f], scopes[g]) for g in batch):
+                batch.append(f)
+                break
+        else:
+            batches.append([f])
+    return batches
+
+
+def check(batches):
+    faults = []
+    for batch in batches:
+        scopes = {f: file_scope(f) for f in batch}
+        for k, a in enumerate(batch):
+            for b in batch[k + 1:]:
+                why = conflict(scopes[a], scopes[b])
+                if why:
+                    faults.append(f"{a} and {b} share a unity batch but have {why} in common: a call in one "
+                                  f"could take the other's. Rename one, or reconfigure (cmake) to batch them "
+                                  f"apart.")
+    return faults
+
+
+def main(argv):
+    if len(argv) >= 4 and argv[1] == "group":
+        batches = group(int(argv[2]), argv[4:])
+        with open(argv[3], "w") as out:
+            out.writelines("|".join(b) + "\n" for b in batches)
+        return 0
+    if len(argv) in (3, 4) and argv[1] == "check":
+        with open(argv[2]) as f:
+            batches = [line.rstrip("\n").split("|") for line in f if line.strip()]
+        faults = check(batches)
+        for fault in faults:
+            print(fault, file=sys.stderr)
+        if faults:
+            return 1
+        if len(argv) == 4:
+            with open(argv[3], "w"):
+                pass
+        return 0
+    print(__doc__, file=sys.stderr)
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,92 @@
+#!/usr/bin/env python3
+"""The unity batching of test files: which names it finds at namespace scope, and which files it keeps apart."""
+
+import importlib.util
+import os
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+_spec = importlib.util.spec_from_file_location("test_batches", os.path.join(HERE, "..", "test-batches.py"))
+batches = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(batches)
+
+
+class NamesAtNamespaceScope(unittest.TestCase):
+    CASES = [
+        # name, source, names
+        ("a helper function", "std::string Html(const TDoc& d) {\n  return Dump(d);\n}\n", {"Html"}),
+        ("inside an anonymous namespace", "namespace {\nint Count(int a) { return a; }\n}  // namespace\n",
+         {"Count"}),
+        ("inside a named namespace", "namespace tk::test {\nvoid Pump();\n}\n", {"Pump"}),
+        ("a template", "template <typename T>\nT Twice(T a) {\n  return a + a;\n}\n", {"Twice"}),
+        ("a class and its declarators", "struct TRow {\n  int a;\n} gRow;\nclass Fixture : public T {};\n",
+         {"TRow", "Fixture"}),
+        ("variables", "const int kA = 1, kB = 2;\nstd::map<int, std::function<void(int)>> gHandlers;\n",
+         {"kA", "kB", "gHandlers"}),
+        ("an operator", "bool operator==(const TRow& a, const TRow& b) { return a.a == b.a; }\n",
+         {"operator=="}),
+        ("aliases and using-declarations", "using TList = std::vector<int>;\nusing test::Runs;\n",
+         {"TList", "Runs"}),
+        ("a matcher", 'MATCHER_P(HasText, text, "") { return arg.Text == text; }\n', {"HasText"}),
+        ("a macro without its semicolon", "TK_IMPLEMENT_CLASS(TForm1, TForm)\nstd::string ReadText() {}\n",
+         {"TForm1", "ReadText"}),
+        ("tests and their bodies declare nothing shared",
+         "TEST(Suite, Name) {\n  int Local = Helper();\n}\nTEST_F(Fixture, Other) {}\n", set()),
+        ("comments and strings", '// void Hidden();\nconst char* kText = "int Fake();";\n', {"kText"}),
+    ]
+
+    def test_cases(self):
+        for name, source, expected in self.CASES:
+            with self.subTest(name), tempfile.NamedTemporaryFile("w", suffix=".cpp") as f:
+                f.write(source)
+                f.flush()
+                self.assertEqual(batches.file_scope(f.name)[0], expected)
+
+
+class Grouping(unittest.TestCase):
+    def files(self, sources):
+        self.dir = tempfile.TemporaryDirectory()
+        paths = []
+        for i, source in enumerate(sources):
+            path = os.path.join(self.dir.name, f"f{i}_test.cpp")
+            with open(path, "w") as f:
+                f.write(source)
+            paths.append(path)
+        return paths
+
+    def tearDown(self):
+        self.dir.cleanup()
+
+    def test_kept_apart(self):
+        CASES = [
+            # name, sources, batches
+            ("overloads of one helper", ["std::string Html(const A& a);\n", "std::string Html(const B& b);\n"],
+             2),
+            ("different using-directives", ["using namespace tk;\n", "int Other();\n"], 2),
+            ("a macro", ["#define private public\n", "int Other();\n"], 2),
+            ("different names", ["int One();\n", "int Two();\n", "using X = int;\n"], 1),
+            ("the same using-directive", ["using namespace tk;\nint A();\n", "using namespace tk;\nint B();\n"], 1),
+        ]
+        for name, sources, count in CASES:
+            with self.subTest(name):
+                self.assertEqual(len(batches.group(8, self.files(sources))), count)
+                self.tearDown()
+
+    def test_batch_size(self):
+        self.assertEqual([len(b) for b in batches.group(2, self.files([f"int F{i}();\n" for i in range(5)]))],
+                         [2, 2, 1])
+
+    def test_check_names_both_files_and_the_name(self):
+        a, b = self.files(["int Html(int a);\n", "int Html(long a);\n"])
+        faults = batches.check([[a, b]])
+        self.assertEqual(len(faults), 1)
+        self.assertIn(a, faults[0])
+        self.assertIn(b, faults[0])
+        self.assertIn("Html", faults[0])
+        self.assertEqual(batches.check([[a], [b]]), [])
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1] + ["-v"] if "-v" in sys.argv else sys.argv[:1])
