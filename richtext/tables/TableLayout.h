@@ -52,8 +52,8 @@ class TRPTableLayout {
   // holds need.
   void SpreadSpanWidth(int col, int end, Int64 need, TColumnState level);
   // Shares extra over the listed columns of widths in proportion to their widths with padding (0 counting
-  // 1); the last takes what is left. Returns how much they grew.
-  Int64 GiveProportionally(std::vector<Int64>& widths, const std::vector<int>& cols, Int64 extra) const;
+  // 1); the last takes what is left.
+  void GiveProportionally(std::vector<Int64>& widths, const std::vector<int>& cols, Int64 extra) const;
   // The span's width with its padding and the spacing between its columns.
   Int64 SpanWidth(const std::vector<Int64>& widths, int col, int end) const;
   // The end of the span of a cell at column col, within the grid.

@@ -49,23 +49,21 @@ Int64 TRPTableLayout::SpanWidth(const std::vector<Int64>& widths, int col, int e
   return result;
 }
 
-Int64 TRPTableLayout::GiveProportionally(std::vector<Int64>& widths, const std::vector<int>& cols,
-                                         Int64 extra) const {
+void TRPTableLayout::GiveProportionally(std::vector<Int64>& widths, const std::vector<int>& cols,
+                                        Int64 extra) const {
+  // A column of no width still takes a share; the shares add up to extra exactly, so that the columns never
+  // take more than the room they were given.
   auto weight = [&](int c) { return widths[c] + FPad > 0 ? widths[c] + FPad : 1; };
   Int64 weights = 0;
   for (int c : cols) weights += weight(c);
-  Int64 total = weights + extra, grown = 0;
+  Int64 left = extra;
   for (size_t i = 0; i < cols.size(); ++i) {
-    const int c = cols[i];
-    const Int64 w = weight(c);
-    const Int64 given = i + 1 == cols.size() ? total : MulDivSat(w, total, weights);
-    const Int64 width = std::max(widths[c], given - FPad);
-    grown += width - widths[c];
-    total -= width + FPad;
+    const Int64 w = weight(cols[i]);
+    const Int64 share = i + 1 == cols.size() ? left : MulDivSat(w, left, weights);
+    widths[cols[i]] += share;
+    left -= share;
     weights -= w;
-    widths[c] = width;
   }
-  return grown;
 }
 
 void TRPTableLayout::SpreadSpanMinWidth(std::vector<Int64>& widths, int col, int end, Int64 need,
@@ -103,7 +101,8 @@ void TRPTableLayout::SpreadSpanMinWidth(std::vector<Int64>& widths, int col, int
   if (have >= wanted) return;
   std::vector<int> cols(span);
   std::iota(cols.begin(), cols.end(), col);
-  sum += GiveProportionally(widths, cols, wanted - have);
+  GiveProportionally(widths, cols, wanted - have);
+  sum += wanted - have;
 }
 
 void TRPTableLayout::SpreadSpanWidth(int col, int end, Int64 need, TColumnState level) {

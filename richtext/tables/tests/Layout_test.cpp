@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdint>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,14 @@ const LayoutCase kLayoutCases[] = {
        t.Rows->MergeCells(1, 1, 1, 3, /*allowEmptyRowsCols=*/true, /*recalcBestWidth=*/true);
        t.Rows->MergeCells(0, 2, 1, 2, /*allowEmptyRowsCols=*/true, /*recalcBestWidth=*/true);
        t.GetCell(0, 0)->BestHeight = 200;
+     }},
+    // Columns without a cell of their own share a spanned cell's need in equal parts, and never more.
+    {"ColumnsWithoutCellsShareASpannedCellsPixelsExactly", 1, 4, 537, "357 57 57 56 in 537", nullptr,
+     [](TableLayout& f, TRPTableItemInfo& t) {
+       t.Rows->MergeCells(0, 1, 3, 1, /*allowEmptyRowsCols=*/true, /*recalcBestWidth=*/false);
+       t.GetCell(0, 0)->BestWidth = 40;
+       t.GetCell(0, 1)->BestWidth = 150;
+       t.CellPadding = 0;
      }},
     {"LongWordsWidenAPixelTable", 1, 2, 600, "300 300 in 610", nullptr,
      [](TableLayout& f, TRPTableItemInfo& t) {
@@ -287,6 +296,57 @@ TEST_F(TableLayout, LargeMergedCellIsLaidOutInLinearTime) {
   EXPECT_EQ(f.RowTops.Count(), 300);
   EXPECT_EQ(table->GetCell(0, 0)->Width, 2000 - 4);
   EXPECT_EQ(Host->CellFormats, 1);
+}
+
+// Where the layout put the table's columns and cells, as far as it can go wrong: lists as long as the grid,
+// columns in order, and every cell inside the table. Empty when all holds.
+std::string LayoutFault(TRPTableItemInfo& t) {
+  const TRPTableItemFormattingInfo& f = *t.FormattingInfo;
+  const int cols = t.Rows->GetColCount(), rows = t.Rows->Count();
+  if (f.ColumnWidths.Count() != cols || f.ColumnLefts.Count() != cols || f.RowSizes.Count() != rows ||
+      f.RowTops.Count() != rows)
+    return "lists not as long as the grid";
+  const Int64 pad = 2 * Int64{t.CellPadding};
+  for (int c = 0; c < cols; ++c)
+    if (f.ColumnWidths[c] < 0 ||
+        (c > 0 && f.ColumnLefts[c - 1] + f.ColumnWidths[c - 1] + pad > f.ColumnLefts[c]))
+      return "column " + std::to_string(c) + " overlaps the one before it";
+  std::string fault;
+  t.Rows->ForEachCell([&](TRPTableCellData* cell, int r, int c) {
+    if (fault.empty() && (cell->Left < 0 || cell->Top < 0 || Int64{cell->Left} + cell->Width > f.TableWidth ||
+                          Int64{cell->Top} + cell->Height > f.TableHeight || cell->Width < pad))
+      fault = "the cell at (" + std::to_string(r) + ", " + std::to_string(c) + ") lies outside the table";
+  });
+  return fault;
+}
+
+// Tables of random shapes, best sizes, contents and options laid out at random widths.
+TEST_F(TableLayout, RandomTablesStayInsideThemselves) {
+  std::mt19937 random(20261213);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+  for (int round = 0; round < 300; ++round) {
+    Host->Clear();
+    TRPTableItemInfo* table = AddTable(pick(1, 6), pick(1, 6));
+    for (int merges = pick(0, 3); merges > 0; --merges)
+      table->Rows->MergeCells(pick(0, table->Rows->Count() - 1), pick(0, table->Rows->GetColCount() - 1),
+                              pick(1, 3), pick(1, 3), /*allowEmptyRowsCols=*/true, /*recalcBestWidth=*/false);
+    const int bestWidths[] = {0, 0, 0, 40, 150, -20, -70};
+    table->BestWidth = bestWidths[pick(0, 6)];
+    table->CellPadding = pick(0, 4);
+    if (pick(0, 3) == 0) table->Options.Include(rptoIgnoreContentWidth);
+    if (pick(0, 3) == 0) table->Options.Include(rptoIgnoreContentHeight);
+    table->Rows->ForEachCell([&](TRPTableCellData* cell, int, int) {
+      cell->BestWidth = bestWidths[pick(0, 6)];
+      cell->BestHeight = pick(0, 2) * 20;
+      if (pick(0, 1)) Needs(cell, pick(0, 40) * 10);
+    });
+    for (Longint width : {pick(0, 1200), pick(0, 1200)}) {
+      Format(width);
+      ASSERT_EQ(LayoutFault(*table), "")
+          << "round " << round << ", width " << width << "\n"
+          << Numbers(table->FormattingInfo->ColumnWidths) << "in " << table->FormattingInfo->TableWidth;
+    }
+  }
 }
 
 // The stack a nesting level may take: the program's main thread gets the linker's 2 MB, of which the
