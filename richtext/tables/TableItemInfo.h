@@ -247,6 +247,7 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
   void UpdateForDocWidth(Longint docWidth, TRPDrawLineInfo* drawItem, bool printing, TCanvas* canvas,
                          TCustomRPData* rpData, const TRPScreenAndDevice* res, Longint& extra,
                          Longint& descent, bool force, bool reformatEditor) override;
+  // The layout in availWidth into info; force lays the table out even at the width info already has.
   void CalcLayout(Longint availWidth, TRPTableItemFormattingInfo* info, TCanvas* canvas, bool force,
                   bool reformatEditor);
   // Lays the table out again in the width it was last given when a change is waiting, so that what reads
