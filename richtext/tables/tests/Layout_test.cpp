@@ -132,6 +132,8 @@ const LayoutCase kLayoutCases[] = {
        t.GetCell(0, 1)->BestWidth = 150;
        t.CellPadding = 0;
      }},
+    {"PixelCellsRaiseTheMinimumOfATableThatFollowsTheDocument", 1, 2, 100, "300 0 in 310", nullptr,
+     [](auto&, TRPTableItemInfo& t) { t.GetCell(0, 0)->BestWidth = 300; }},
     {"LongWordsWidenAPixelTable", 1, 2, 600, "300 300 in 610", nullptr,
      [](TableLayout& f, TRPTableItemInfo& t) {
        t.BestWidth = 100;
