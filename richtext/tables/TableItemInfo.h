@@ -230,6 +230,30 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
 
   void SetChangedFlag() { State |= rptsChanged; }
 
+  // ---- layout (TableLayout.h)
+  // The resolution the table's lengths are scaled to while a minimum width or a print layout is computed;
+  // nil on screen. Borrowed for the length of that call.
+  const TRPScreenAndDevice* DeviceInfo = nullptr;
+  // A length at DeviceInfo, saturated.
+  Longint ScaleX(Int64 v) const;
+  Longint ScaleY(Int64 v) const;
+  // What the outer borders, the spacing and the cell borders take of a row's width.
+  Longint GetFixedWidth() const;
+  // Whether every column is ended by a cell with a pixel width and no cell asks for a percent: the table
+  // is then as wide as its columns, whatever the room.
+  bool HasPixelWidthsOnly() const;
+  Longint GetMinWidth(const TRPScreenAndDevice* res, TCanvas* canvas, TCustomRPData* rpData) override;
+  // The screen layout in docWidth, forced by a waiting change or by force; no size change is answered.
+  void UpdateForDocWidth(Longint docWidth, TRPDrawLineInfo* drawItem, bool printing, TCanvas* canvas,
+                         TCustomRPData* rpData, const TRPScreenAndDevice* res, Longint& extra,
+                         Longint& descent, bool force, bool reformatEditor) override;
+  // The layout in availWidth into info; force lays the table out even at the width info already has.
+  void CalcLayout(Longint availWidth, TRPTableItemFormattingInfo* info, TCanvas* canvas, bool force,
+                  bool reformatEditor);
+  // Lays the table out again in the width it was last given when a change is waiting, so that what reads
+  // the layout lists by grid numbers finds them as long as the grid.
+  void LayOutIfChanged();
+
   // ---- item operations
   bool GetBoolProperty(TRPItemBoolProperty prop) const override;
   bool GetStyledBoolProperty(TRPItemStyledBoolProperty, TRPStyle*) const override { return false; }
@@ -283,6 +307,7 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
   // The main document's colour behind the table: the table paragraph's background (clNone when none).
   TColor GetParaBackColor();
   int FItemNoCache = -1;
+  Longint FLastAvailWidth = 0;  // the width of the last screen layout
 };
 
 }  // namespace tk
