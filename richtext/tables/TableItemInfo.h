@@ -268,7 +268,7 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
   void BeginBusy() { ++BusyCount; }
   void EndBusy() { --BusyCount; }
 
-  // ---- undo (TableUndoSupport.cpp)
+  // ---- undo (TableItemInfoUndo.cpp)
   // The editing document that holds the table; nil in any other document.
   TRPEditRPData* GetEditData() const;
   // Whether the table is in a document and its root editor records undo.
@@ -294,7 +294,7 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
   // best sizes divided by the divisors become one undo step.
   void CopyCellAttributesUndoable(int itemNo, int row, int col, const TRPTableCellData* source,
                                   bool withSizes, Longint widthDivisor, Longint heightDivisor);
-  // Hands the steps a cell's editor made back to that editor to be replayed there (TableCellReplay.cpp).
+  // Hands the steps a cell's editor made back to that editor to replay (TableItemInfoCellReplay.cpp).
   void ReplayCellHistory(TRPUndoCellModify* record);
 
  private:

@@ -12,6 +12,7 @@
 #include "richtext/editing/tests/TestEditData.h"
 #include "richtext/tables/TableItemInfo.h"
 #include "richtext/tables/tests/GridFixture.h"
+#include "toolkit/rtl/Exceptions.h"
 
 namespace tk::test {
 namespace {
@@ -231,6 +232,45 @@ TEST_F(TableUndo, CellBestSizesAreOneStepEach) {
   EXPECT_EQ(Cell(0, 2)->BestWidth, 55);
   EXPECT_EQ(Cell(1, 1)->BestHeight, 17);
   EXPECT_EQ(Doc->UndoList->Count(), 2);
+}
+
+TEST_F(TableUndo, OneOperationIsOneBracketedStep) {
+  Change([](TRPTableRows& g) { g.InsertCols(1, 1, 0, true); });
+  ASSERT_EQ(Doc->UndoList->Count(), 1);
+  const TRPUndoInfos* group = Doc->UndoList->LastGroup();
+  ASSERT_GT(group->Count(), 2);
+  auto* opening = dynamic_cast<TRPUndoModifyItemTerminator*>(group->Records(0));
+  auto* closing = dynamic_cast<TRPUndoModifyItemTerminator*>(group->Records(group->Count() - 1));
+  ASSERT_TRUE(opening && closing);
+  EXPECT_TRUE(opening->Opening);
+  EXPECT_FALSE(closing->Opening);
+  EXPECT_EQ(group->UndoType, TRPUndoType::rputModifyItem);
+}
+
+TEST_F(TableUndo, RecordOfAnotherItemFailsBeforeChangingAnything) {
+  Doc->BeginUndoGroup(TRPUndoType::rputModifyItem, false);
+  auto* r = AddTableUndoRecord<TRPUndoSpan>(Doc, /*itemNo=*/0, true, true);  // the paragraph before
+  r->Row = 2;
+  r->PrevSpan = 1;
+  const std::string before = DumpTable(*Table);
+  EXPECT_THROW(Undo(), EInvalidCast);
+  EXPECT_EQ(DumpTable(*Table), before);
+}
+
+TEST_F(TableUndo, CellStepsGoToTheCellEditorsListInOrder) {
+  TOwned<TRPUndoCellModify> record(Create<TRPUndoCellModify>());
+  record->UndoList = Create<TRPUndoList>(Doc);
+  for (const char* caption : {"first", "second"}) {
+    record->UndoList->BeginGroup(TRPUndoType::rputTyping, caption, 0, 0);
+    record->UndoList->AppendRecord(Create<TRPUndoReformateRange>());
+  }
+  TOwned<TRPUndoList> editorList(Create<TRPUndoList>(Doc));
+  record->HandGroupsTo(editorList.get());
+  EXPECT_EQ(record->UndoList->Count(), 0);
+  ASSERT_EQ(editorList->Count(), 2);
+  EXPECT_EQ(editorList->Groups(0)->Caption, "first");
+  EXPECT_EQ(editorList->Groups(1)->Caption, "second");
+  EXPECT_EQ(editorList->Groups(1)->Records(0)->FList, editorList.get());
 }
 
 TEST_F(TableUndo, VisibleBordersOfRowMinusOneAreTheTables) {

@@ -21,29 +21,15 @@ int TRPTableItemInfo::GetUndoItemNo() {
   return (State & rptsAttached) && GetEditData() && IsUndoActive() ? GetMyItemNo() : -1;
 }
 
-namespace {
-// While the editor sets a property it is recorded once: the table's own setters must not record again.
-class TDetachedForChange {
- public:
-  explicit TDetachedForChange(Word& state) : FState(state), FWasAttached(state & rptsAttached) {
-    FState &= ~rptsAttached;
-  }
-  ~TDetachedForChange() {
-    if (FWasAttached) FState |= rptsAttached;
-  }
-
- private:
-  Word& FState;
-  bool FWasAttached;
-};
-}  // namespace
-
 void TRPTableItemInfo::SetCellIntPropertyUndoable(int itemNo, const AnsiString& propName, Longint value,
                                                   int row, int col, bool affectsWidth, bool affectsSize) {
   TRPTableCellData* cell = GetCell(row, col);
   TRPEditRPData* edit = (State & rptsAttached) ? GetEditData() : nullptr;
   {
-    TDetachedForChange detached(State);
+    // While the property is set (and recorded once), the table's own setters must not record again.
+    const Word attached = State & rptsAttached;
+    State &= ~rptsAttached;
+    ScopeGuard reattach([&] { State |= attached; });
     if (edit) {
       if (itemNo == -1) itemNo = GetMyItemNo();
       edit->BeginUndoGroup(TRPUndoType::rputModifyItem, /*finishInner=*/false);
@@ -102,7 +88,8 @@ void TRPTableItemInfo::CopyCellAttributesUndoable(int itemNo, int row, int col,
     names->AddObject("BestHeight", IntToListObject(DivideCellSize(source->BestHeight, heightDivisor)));
   }
   {
-    TDetachedForChange detached(State);
+    State &= ~rptsAttached;
+    ScopeGuard reattach([&] { State |= rptsAttached; });
     edit->BeginUndoGroup(TRPUndoType::rputModifyItem, /*finishInner=*/false);
     if (auto* r = edit->ModifyItemIntPropertiesUndoable(
             itemNo, cell, &TRPUndoModifyCellIntProperties::ClassInfo, withSizes, withSizes, names.get())) {
