@@ -79,6 +79,10 @@ struct TableUndo : ::testing::Test {
       if (*texts != '-') cell->SetItemText(0, AnsiString(1, *texts));
       ++texts;
     });
+    // A checkpoint travels with its item when a merge moves the item and when undo moves it back.
+    Cell(1, 1)->Clear();
+    Cell(1, 1)->AddNamedCheckpoint("mark", false, TRPTag());
+    Cell(1, 1)->AddText("e", 0, 0);
     Cell(0, 0)->BestWidth = 90;
     Cell(0, 1)->BestWidth = 40;
     Cell(1, 2)->BestWidth = 100;
@@ -183,6 +187,7 @@ TEST_F(TableUndo, UndoneMergeGivesBackTheFourCellsWithTheirOwnParagraphs) {
   Change([](TRPTableRows& g) { g.MergeCells(0, 1, 2, 2, false, true); });
   EXPECT_EQ(Texts(*Cell(0, 1)), "b/e/f") << "the empty cell gives nothing";
   EXPECT_EQ(Cell(0, 1)->BestWidth, 100);
+  EXPECT_EQ(Cell(0, 1)->CPCount, 1);
   EXPECT_EQ(lower->UndoOwner, Doc);
   Undo();
   EXPECT_EQ(Cell(1, 2), lower);
@@ -191,6 +196,9 @@ TEST_F(TableUndo, UndoneMergeGivesBackTheFourCellsWithTheirOwnParagraphs) {
   for (int r = 0; r < 2; ++r)
     for (int c = 0; c < 2; ++c) EXPECT_EQ(Texts(*Cell(r, c + 1)), expected[r][c]);
   EXPECT_EQ(Cell(0, 1)->BestWidth, 40);
+  EXPECT_EQ(Cell(0, 1)->CPCount, 0);
+  ASSERT_NE(Cell(1, 1)->GetItem(0)->Checkpoint, nullptr);
+  EXPECT_EQ(Cell(1, 1)->GetItem(0)->Checkpoint->Name, "mark");
   Redo();
   EXPECT_EQ(Texts(*Cell(0, 1)), "b/e/f");
   EXPECT_EQ(Cell(0, 1)->BestWidth, 100) << "merged again, the best width is combined again";
