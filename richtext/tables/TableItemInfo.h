@@ -18,7 +18,9 @@
 namespace tk {
 
 class TCanvas;
+class TRPEditRPData;
 class TRPStyleUsageData;
+class TRPUndoCellModify;
 
 // The item kind of tables.
 constexpr Longint rpsnTable = -60;
@@ -289,6 +291,35 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
   Longint GetSoftPageBreakOffset(Longint n) const override;
   void BeginBusy() { ++BusyCount; }
   void EndBusy() { --BusyCount; }
+
+  // ---- undo (TableItemInfoUndo.cpp)
+  // The editing document that holds the table; nil in any other document.
+  TRPEditRPData* GetEditData() const;
+  // Whether the table is in a document and its root editor records undo.
+  bool IsUndoActive() const;
+  // The table's item number for undo records while it is in an editing document that records undo;
+  // -1 otherwise.
+  int GetUndoItemNo();
+  // The undoable change of a published integer property of the cell at (row, col): in an editing
+  // document one undo step (joining an open group), elsewhere a plain store. itemNo -1: the table's own.
+  void SetCellIntPropertyUndoable(int itemNo, const AnsiString& propName, Longint value, int row, int col,
+                                  bool affectsWidth, bool affectsSize);
+  void SetCellBestWidth(int itemNo, TRPHTMLLength value, int row, int col) {
+    SetCellIntPropertyUndoable(itemNo, "BestWidth", value, row, col, true, true);
+  }
+  void SetCellBestWidth(TRPHTMLLength value, int row, int col) { SetCellBestWidth(-1, value, row, col); }
+  void SetCellBestHeight(int itemNo, Longint value, int row, int col) {
+    SetCellIntPropertyUndoable(itemNo, "BestHeight", value, row, col, false, true);
+  }
+  void SetCellBestHeight(Longint value, int row, int col) { SetCellBestHeight(-1, value, row, col); }
+  // The undoable change of the cell's four VisibleBorders flags; nothing when they are equal.
+  void SetCellVisibleBorders(int itemNo, bool left, bool top, bool right, bool bottom, int row, int col);
+  // The undoable form of the cell's CopyCellAttributes: its colours, borders, alignment and (withSizes)
+  // best sizes divided by the divisors become one undo step.
+  void CopyCellAttributesUndoable(int itemNo, int row, int col, const TRPTableCellData* source,
+                                  bool withSizes, Longint widthDivisor, Longint heightDivisor);
+  // Hands the steps a cell's editor made back to that editor to replay (TableItemInfoCellReplay.cpp).
+  void ReplayCellHistory(TRPUndoCellModify* record);
 
  private:
   void InitTable(int rowCount, int colCount, TCustomRPData* rpData);
