@@ -26,6 +26,7 @@ TK_PROPERTIES(
     TK_PROPERTY(PrintOptions, PrintOptions, PrintOptions, TK_DEFAULT(rptoDefaultPrintOptions)),
     TK_PROPERTY(BestWidth, BestWidth, SetBestWidth, TK_DEFAULT(0)),
     TK_PROPERTY(Color, Color, SetColor, TK_DEFAULT(clWindow), TK_TYPE(&ColorTypeInfo)),
+    TK_PROPERTY(BackgroundStyle, GetBackgroundStyle, SetBackgroundStyle, TK_DEFAULT(rpbsColor)),
     TK_PROPERTY(HeadingRowCount, HeadingRowCount, SetHeadingRowCount, TK_DEFAULT(0)),
     TK_PROPERTY(TextRowSeparator, TextRowSeparator, TextRowSeparator),
     TK_PROPERTY(TextColSeparator, TextColSeparator, TextColSeparator),
@@ -173,8 +174,7 @@ int TRPTableItemInfo::GetNestedDepth() const {
 void TRPTableItemInfo::SetColor(TColor value) {
   if (Color == value) return;
   Color = value;
-  SetChangedFlag();
-  if (auto* doc = dynamic_cast<TCustomRPFormattedData*>(GetDocument())) doc->NotifyAnimatorsViewChanged();
+  NotifyLookChanged();
 }
 
 TColor TRPTableItemInfo::GetParaBackColor() {

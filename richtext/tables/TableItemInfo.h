@@ -11,9 +11,11 @@
 #include "richtext/model/CustomRPItemInfo.h"
 #include "richtext/model/ParaParts.h"
 #include "richtext/model/RPLists.h"
+#include "richtext/tables/TableBackground.h"
 #include "richtext/tables/TableRows.h"
 #include "toolkit/classes/Set.h"
 #include "toolkit/rtl/Events.h"
+#include "toolkit/rtl/Rect.h"
 
 namespace tk {
 
@@ -265,6 +267,24 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
   Longint GetSoftPageBreakOffset(Longint n) const override;
   void BeginBusy() { ++BusyCount; }
   void EndBusy() { --BusyCount; }
+
+  // ---- background picture (TableItemBackground.cpp; pictures only in the Windows build)
+  TRPItemBackground Background;
+  TRPItemBackgroundStyle GetBackgroundStyle() const { return Background.GetStyle(); }
+  void SetBackgroundStyle(TRPItemBackgroundStyle value);
+  TGraphic* GetBackgroundImage() const { return Background.GetImage(); }
+  // Takes a copy of the picture.
+  void SetBackgroundImage(TGraphic* value) { AssignBackgroundImage(value, /*copy=*/true); }
+  // The picture, copied or (copy false) taken over.
+  void AssignBackgroundImage(TGraphic* picture, bool copy);
+  // What lies behind a transparent cell, for the editor laid over it: the table's colour (its own, else
+  // its paragraph's background) or the part of its picture behind the cell; nothing for clNone without a
+  // picture. rect is where the cell's content starts on the canvas.
+  void DrawTableBackgroundForCell(TCanvas* canvas, TRPTableCellData* cell, const TRect& rect);
+  // After a change of the table's look: a new layout, and the view's animated pictures placed again.
+  void NotifyLookChanged();
+  // The picture as the binary property "BackgroundImg".
+  void DefineProperties(TFiler* filer) override;
 
  private:
   void InitTable(int rowCount, int colCount, TCustomRPData* rpData);
