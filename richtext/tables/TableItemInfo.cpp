@@ -12,6 +12,7 @@
 #include "richtext/model/ParaStyle.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/StyleUsage.h"
+#include "richtext/tables/TableCursors.h"
 #include "toolkit/classes/GraphicsTypeInfo.h"
 #include "toolkit/classes/PropInfo.h"
 #include "toolkit/rtl/UnitRegistry.h"
@@ -102,6 +103,7 @@ void TRPTableItemInfo::InitTable(int rowCount, int colCount, TCustomRPData* rpDa
   FormattingInfo.reset(Create<TRPTableItemFormattingInfo>(/*withCells=*/false));
   StyleNo = rpsnTable;
   Rows.reset(Create<TRPTableRows>(rowCount, colCount, rpData, this));
+  LoadTableCursors();
 }
 
 TRPTableItemInfo::~TRPTableItemInfo() {
