@@ -24,6 +24,7 @@ TK_ENUM_INFO(TBackgroundStyle, bsNoBitmap, bsStretched, bsTiled, bsTiledAndScrol
 
 // The reduced style of table and cell backgrounds.
 enum TRPItemBackgroundStyle : Byte { rpbsColor, rpbsStretched, rpbsTiled, rpbsCentered };
+TK_ENUM_INFO(TRPItemBackgroundStyle, rpbsColor, rpbsStretched, rpbsTiled, rpbsCentered)
 
 TRPItemBackgroundStyle ItemBackStyleOf(TBackgroundStyle style);
 TBackgroundStyle BackgroundStyleOf(TRPItemBackgroundStyle style);

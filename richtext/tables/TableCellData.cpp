@@ -30,6 +30,7 @@ TK_PROPERTIES(TRPTableCellData,
               TK_PROPERTY(VisibleBorders, GetVisibleBorders, SetVisibleBorders,
                           TK_STORED(IsVisibleBordersStored)),
               TK_PROPERTY(VAlign, VAlign, VAlign, TK_DEFAULT(rpcVDefault)),
+              TK_PROPERTY(BackgroundStyle, GetBackgroundStyle, SetBackgroundStyle, TK_DEFAULT(rpbsColor)),
               TK_PROPERTY(BackgroundImageFileName, BackgroundImageFileName, BackgroundImageFileName),
               TK_PROPERTY(Hint, Hint, Hint))
 
@@ -59,6 +60,7 @@ void TRPTableCellData::DefineProperties(TFiler* filer) {
   TRPItemFormattedData::DefineProperties(filer);
   filer->DefineBinaryProperty("Data", TStreamProc(this, &TRPTableCellData::ReadData),
                               TStreamProc(this, &TRPTableCellData::WriteData), HasData(/*forSaving=*/true));
+  Background.DefineImageProperty(filer);
 }
 
 void TRPTableCellData::ReadData(TStream* stream) {
@@ -73,8 +75,7 @@ void TRPTableCellData::WriteData(TStream* stream) { WriteRPFBinaryProperty(this,
 
 void TRPTableCellData::SetColor(TColor value) {
   Color = value;
-  if (auto* host = dynamic_cast<TCustomRPFormattedData*>(GetAbsoluteParentData()))
-    host->NotifyAnimatorsViewChanged();
+  NotifyViewChanged();
 }
 
 void TRPTableCellData::CopyCellAttributes(const TRPTableCellData* source, bool withSizes, Longint colDivisor,
@@ -85,6 +86,8 @@ void TRPTableCellData::CopyCellAttributes(const TRPTableCellData* source, bool w
   VisibleBorders.SetValues(source->VisibleBorders.Left, source->VisibleBorders.Top,
                            source->VisibleBorders.Right, source->VisibleBorders.Bottom);
   VAlign = source->VAlign;
+  Background.SetStyle(source->GetBackgroundStyle());
+  Background.AssignImage(source->GetBackgroundImage(), /*copy=*/true);
   BackgroundImageFileName = source->BackgroundImageFileName;
   Hint = source->Hint;
   if (!withSizes) return;

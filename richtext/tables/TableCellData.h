@@ -10,6 +10,7 @@
 #include "richtext/model/ParaParts.h"
 #include "richtext/model/StyleUsage.h"
 #include "richtext/tables/ItemFormattedData.h"
+#include "richtext/tables/TableBackground.h"
 #include "toolkit/base/ColorValues.h"
 
 namespace tk {
@@ -105,6 +106,19 @@ class TRPTableCellData : public TRPItemFormattedData {
   Longint GetContentHeight(bool ignoreContentHeight);
   // VAlign, or the row's default when rpcVDefault (where the row's rpcVDefault means centred).
   TRPCellVAlign GetRealVAlign() const;
+
+  // ---- background picture (TableCellBackground.cpp; pictures only in the Windows build)
+  TRPItemBackground Background;
+  TRPItemBackgroundStyle GetBackgroundStyle() const { return Background.GetStyle(); }
+  void SetBackgroundStyle(TRPItemBackgroundStyle value);
+  TGraphic* GetBackgroundImage() const { return Background.GetImage(); }
+  // Takes a copy of the picture.
+  void SetBackgroundImage(TGraphic* value) { AssignBackgroundImage(value, /*copy=*/true); }
+  // The picture, copied or (copy false) taken over; the document that holds the table repaints it.
+  void AssignBackgroundImage(TGraphic* picture, bool copy);
+  TRPBackground* GetBackground() override { return Background.Get(); }
+  // After a change of the cell's look: animated pictures in the view that shows the cell are placed again.
+  void NotifyViewChanged();
 
   // Parking in the undo list under the document that holds the table, and coming back; the caller puts
   // the cell back into a row (its DataList).

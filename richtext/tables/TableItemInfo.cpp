@@ -12,6 +12,7 @@
 #include "richtext/model/ParaStyle.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/StyleUsage.h"
+#include "richtext/tables/TableCursors.h"
 #include "toolkit/classes/GraphicsTypeInfo.h"
 #include "toolkit/classes/PropInfo.h"
 #include "toolkit/rtl/UnitRegistry.h"
@@ -26,6 +27,7 @@ TK_PROPERTIES(
     TK_PROPERTY(PrintOptions, PrintOptions, PrintOptions, TK_DEFAULT(rptoDefaultPrintOptions)),
     TK_PROPERTY(BestWidth, BestWidth, SetBestWidth, TK_DEFAULT(0)),
     TK_PROPERTY(Color, Color, SetColor, TK_DEFAULT(clWindow), TK_TYPE(&ColorTypeInfo)),
+    TK_PROPERTY(BackgroundStyle, GetBackgroundStyle, SetBackgroundStyle, TK_DEFAULT(rpbsColor)),
     TK_PROPERTY(HeadingRowCount, HeadingRowCount, SetHeadingRowCount, TK_DEFAULT(0)),
     TK_PROPERTY(TextRowSeparator, TextRowSeparator, TextRowSeparator),
     TK_PROPERTY(TextColSeparator, TextColSeparator, TextColSeparator),
@@ -101,6 +103,7 @@ void TRPTableItemInfo::InitTable(int rowCount, int colCount, TCustomRPData* rpDa
   FormattingInfo.reset(Create<TRPTableItemFormattingInfo>(/*withCells=*/false));
   StyleNo = rpsnTable;
   Rows.reset(Create<TRPTableRows>(rowCount, colCount, rpData, this));
+  LoadTableCursors();
 }
 
 TRPTableItemInfo::~TRPTableItemInfo() {
@@ -173,8 +176,7 @@ int TRPTableItemInfo::GetNestedDepth() const {
 void TRPTableItemInfo::SetColor(TColor value) {
   if (Color == value) return;
   Color = value;
-  SetChangedFlag();
-  if (auto* doc = dynamic_cast<TCustomRPFormattedData*>(GetDocument())) doc->NotifyAnimatorsViewChanged();
+  NotifyLookChanged();
 }
 
 TColor TRPTableItemInfo::GetParaBackColor() {

@@ -11,9 +11,12 @@
 #include "richtext/model/CustomRPItemInfo.h"
 #include "richtext/model/ParaParts.h"
 #include "richtext/model/RPLists.h"
+#include "richtext/model/SharedRoutines.h"
+#include "richtext/tables/TableBackground.h"
 #include "richtext/tables/TableRows.h"
 #include "toolkit/classes/Set.h"
 #include "toolkit/rtl/Events.h"
+#include "toolkit/rtl/Rect.h"
 
 namespace tk {
 
@@ -79,6 +82,28 @@ using TRPTableDrawBorderEvent = TMethodPtr<void(
     TRPTableItemInfo* Sender, TCanvas* Canvas, Longint Left, Longint Top, Longint Right, Longint Bottom,
     Longint Width, TColor LightColor, TColor Color, TColor BackgroundColor, TRPTableBorderStyle Style,
     bool Printing, TRPBooleanRect* VisibleBorders, int Row, int Col, bool& DoDefault)>;
+
+// The four sides of a border rectangle.
+struct TRPTableSides {
+  bool Left = false, Top = false, Right = false, Bottom = false;
+  bool Any() const { return Left || Top || Right || Bottom; }
+};
+
+// The colours of one border: its light and dark colour and the colour behind it (a raised border on a
+// clBtnHighlight background draws its light side in clBtnFace).
+struct TRPTableBorderColors {
+  TColor Light = clNone, Dark = clNone, Background = clNone;
+};
+
+// How a border is drawn: the visible area, the colour mode, and whether hidden sides get grid lines
+// (drawGridLines asks for them; an editable table on screen shows them).
+struct TRPTableBorderDrawing {
+  TRect ClipRect;
+  TRPColorMode ColorMode = rpcmColor;
+  bool DrawGridLines = false;
+  bool Editable = false;
+  bool Printing = false;
+};
 
 // The geometry of one layout of a table, the screen's or a print copy's. Until the next layout after a
 // change of the grid the lists may be shorter than the grid: readers bound their indexes by the lists.
@@ -320,6 +345,46 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
                                   bool withSizes, Longint widthDivisor, Longint heightDivisor);
   // Hands the steps a cell's editor made back to that editor to replay (TableItemInfoCellReplay.cpp).
   void ReplayCellHistory(TRPUndoCellModify* record);
+
+  // ---- background picture (TableItemBackground.cpp; pictures only in the Windows build)
+  TRPItemBackground Background;
+  TRPItemBackgroundStyle GetBackgroundStyle() const { return Background.GetStyle(); }
+  void SetBackgroundStyle(TRPItemBackgroundStyle value);
+  TGraphic* GetBackgroundImage() const { return Background.GetImage(); }
+  // Takes a copy of the picture.
+  void SetBackgroundImage(TGraphic* value) { AssignBackgroundImage(value, /*copy=*/true); }
+  // The picture, copied or (copy false) taken over.
+  void AssignBackgroundImage(TGraphic* picture, bool copy);
+  // What lies behind a transparent cell, for the editor laid over it: the table's colour (its own, else
+  // its paragraph's background) or the part of its picture behind the cell; nothing for clNone without a
+  // picture. rect is where the cell's content starts on the canvas.
+  void DrawTableBackgroundForCell(TCanvas* canvas, TRPTableCellData* cell, const TRect& rect);
+  // After a change of the table's look: a new layout, and the view's animated pictures placed again.
+  void NotifyLookChanged();
+  // The picture as the binary property "BackgroundImg".
+  void DefineProperties(TFiler* filer) override;
+
+  // ---- painting (TablePainting.cpp; the drawing itself in the Windows build)
+  // The table with its screen layout, at (left, top) of the canvas, as far as the canvas's clip box shows.
+  void PaintFullWidth(Longint left, Longint right, Longint top, TCanvas* canvas, TRPItemDrawStates state,
+                      TRPStyle* style) override;
+  // Background, rules, the table's border and every cell that meets clipRect, from the screen layout.
+  void PaintTable(Longint left, Longint top, TCanvas* canvas, TRPItemDrawStates state, const TRect& clipRect,
+                  TRPColorMode colorMode);
+  // One border rectangle: the table's for row and col -1, else that cell's. OnDrawBorder may take it over.
+  void DrawBorder(TCanvas* canvas, const TRect& rect, Longint width, const TRPTableBorderColors& colors,
+                  TRPTableBorderStyle style, const TRPTableBorderDrawing& how, TRPBooleanRect* visibleBorders,
+                  int row, int col);
+  // The table lies in an editor that may change it: hidden sides show dotted grid lines there.
+  bool IsEditable() const;
+  // Of the sides that VisibleBorders hides, those that get a grid line: every one that no neighbouring
+  // border (the table's, or the cell's beyond a negative spacing) covers. Row and col -1: the table's.
+  TRPTableSides GetGridLineSides(int row, int col, const TRPBooleanRect& visibleBorders) const;
+  // The cell at (row, col) meets the rectangle of the multi-cell selection.
+  bool IsCellInSelection(int row, int col) const;
+  // The entry of a layout list (ColumnLefts, RowTops) where painting from v starts: the last entry below
+  // v, 0 when none, the last one when v lies beyond it.
+  static int FindFirstVisible(Longint v, const TRPIntegerList& list);
 
  private:
   void InitTable(int rowCount, int colCount, TCustomRPData* rpData);

@@ -6,10 +6,8 @@
 #include "richtext/model/RichPaneError.h"
 #include "richtext/model/TextStyle.h"
 #include "richtext/tables/tests/GridFixture.h"
+#include "richtext/tables/tests/PropertyStreams.h"
 #include "toolkit/classes/PropAccess.h"
-#include "toolkit/classes/Reader.h"
-#include "toolkit/classes/Writer.h"
-#include "toolkit/rtl/MemoryStream.h"
 
 namespace tk::test {
 namespace {
@@ -175,26 +173,6 @@ TEST_F(Cells, PublishedPropertiesByNameWithTheirDefaults) {
   EXPECT_TRUE(IsStoredProp(cell, borders));
   SetOrdProp(cell, "BestWidth", -30);
   EXPECT_EQ(cell->BestWidth, -30);
-}
-
-// The cell's properties written as a stream writes them, read back into a new cell.
-std::string WrittenProperties(TRPTableCellData* cell) {
-  TMemoryStream stream;
-  {
-    TWriter writer(&stream);
-    writer.WriteProperties(cell);
-    writer.WriteListEnd();
-  }
-  return std::string(static_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size()));
-}
-
-void ReadProperties(TRPTableCellData* cell, const std::string& bytes) {
-  TMemoryStream stream;
-  stream.WriteBuffer(bytes.data(), static_cast<Longint>(bytes.size()));
-  stream.SetPosition(0);
-  TReader reader(&stream);
-  while (!reader.EndOfList()) reader.ReadProperty(cell);
-  reader.ReadListEnd();
 }
 
 TEST_F(Cells, ContentTravelsAsDataOnlyWhenItSaysSomething) {

@@ -55,7 +55,7 @@ TEST_F(TableItem, FactoryMakesAOneCellTableWithTheDefaults) {
     EXPECT_EQ(GetOrdProp(table, prop), prop->Default) << prop->Name;
     ++checked;
   }
-  EXPECT_EQ(checked, 24);
+  EXPECT_EQ(checked, 25);
   // The kind is the table's; another class cannot take it.
   EXPECT_THROW(RegisterItemType(rpsnTable, &TRPBreakItemInfo::ClassInfo), ERichPaneError);
 }

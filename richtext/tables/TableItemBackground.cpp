@@ -1,0 +1,25 @@
+// The table's background picture and its placing: like its colour, a change is shown at the next paint.
+#include "richtext/layout/FormattedData.h"
+#include "richtext/tables/TableItemInfo.h"
+
+namespace tk {
+
+void TRPTableItemInfo::NotifyLookChanged() {
+  SetChangedFlag();
+  if (auto* doc = dynamic_cast<TCustomRPFormattedData*>(GetDocument())) doc->NotifyAnimatorsViewChanged();
+}
+
+void TRPTableItemInfo::DefineProperties(TFiler* filer) {
+  TRPFullLineItemInfo::DefineProperties(filer);
+  Background.DefineImageProperty(filer);
+}
+
+void TRPTableItemInfo::SetBackgroundStyle(TRPItemBackgroundStyle value) {
+  if (Background.SetStyle(value)) NotifyLookChanged();
+}
+
+void TRPTableItemInfo::AssignBackgroundImage(TGraphic* picture, bool copy) {
+  if (Background.AssignImage(picture, copy)) NotifyLookChanged();
+}
+
+}  // namespace tk

@@ -1,0 +1,22 @@
+// The host build has no pictures: a background keeps its style, and no picture ever arrives.
+#include "richtext/tables/TableBackground.h"
+
+namespace tk {
+
+TRPBackground* TRPItemBackground::Get() const { return nullptr; }
+TGraphic* TRPItemBackground::GetImage() const { return nullptr; }
+
+bool TRPItemBackground::SetStyle(TRPItemBackgroundStyle value) {
+  if (value == FStyle) return false;
+  FStyle = value;
+  return true;
+}
+
+bool TRPItemBackground::AssignImage(TGraphic*, bool) { return false; }
+void TRPItemBackground::WriteImage(TStream*) {}
+// No picture class to load into: the stored picture is skipped.
+bool TRPItemBackground::LoadImage(const AnsiString&, TStream*) { return false; }
+
+void TRPItemBackground::DropWhenEmpty() {}
+
+}  // namespace tk

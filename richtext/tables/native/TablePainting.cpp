@@ -1,0 +1,9 @@
+// The host build has no device to paint on: a table leaves the canvas as it is.
+#include "richtext/tables/TableItemInfo.h"
+
+namespace tk {
+
+void TRPTableItemInfo::PaintFullWidth(Longint, Longint, Longint, TCanvas*, TRPItemDrawStates, TRPStyle*) {}
+void TRPTableItemInfo::DrawTableBackgroundForCell(TCanvas*, TRPTableCellData*, const TRect&) {}
+
+}  // namespace tk

@@ -1,0 +1,71 @@
+// A table's or cell's background picture, held in a TRPBackground.
+#include "richtext/tables/TableBackground.h"
+
+#include "richtext/model/RPFGraphics.h"
+#include "richtext/model/win32/Background.h"
+#include "richtext/model/win32/GraphicRoutines.h"
+#include "toolkit/base/Endian.h"
+#include "toolkit/graphics/Graphic.h"
+#include "toolkit/graphics/GraphicRegistry.h"
+#include "toolkit/rtl/Stream.h"
+
+namespace tk {
+
+TRPBackground* TRPItemBackground::Get() const { return static_cast<TRPBackground*>(FBackground.get()); }
+
+TGraphic* TRPItemBackground::GetImage() const { return Get() ? Get()->GetImage() : nullptr; }
+
+bool TRPItemBackground::SetStyle(TRPItemBackgroundStyle value) {
+  if (value == FStyle) return false;
+  FStyle = value;
+  if (!Get() && value != rpbsColor) FBackground.reset(Create<TRPBackground>());
+  if (Get()) Get()->SetItemBackStyle(value);
+  DropWhenEmpty();
+  return true;
+}
+
+bool TRPItemBackground::AssignImage(TGraphic* picture, bool copy) {
+  if (picture == GetImage()) return false;
+  if (!Get()) {
+    if (!picture || picture->Empty()) {
+      if (picture && !copy) Free(picture);
+      return false;
+    }
+    FBackground.reset(Create<TRPBackground>());
+    Get()->SetItemBackStyle(FStyle);
+  }
+  Get()->AssignImage(picture, rppaDoNothing, nullptr, copy);
+  DropWhenEmpty();
+  return true;
+}
+
+void TRPItemBackground::WriteImage(TStream* stream) {
+  TGraphic* picture = GetImage();
+  if (!picture) return;
+  const AnsiString className(picture->ClassName());
+  Byte length[4];
+  StoreU32LE(length, static_cast<Cardinal>(className.size()));
+  stream->WriteBuffer(length, 4);
+  stream->WriteBuffer(className.data(), static_cast<Longint>(className.size()));
+  WriteGraphicBlock(stream, picture);
+}
+
+bool TRPItemBackground::LoadImage(const AnsiString& className, TStream* stream) {
+  TGraphicClass cls = FindGraphicClassByName(className);
+  if (!cls) return false;
+  TOwned<TGraphic> picture(CreateGraphicOfClass(cls));
+  const Int64 start = stream->Position();
+  if (ReadGraphicBlock(stream, picture.get())) {
+    AssignImage(picture.release(), /*copy=*/false);
+    return true;
+  }
+  // A picture its decoder refused is left out and the stream goes on after its block; a block that is
+  // not there is for the caller to find.
+  return stream->Position() != start;
+}
+
+void TRPItemBackground::DropWhenEmpty() {
+  if (Get() && Get()->IsEmpty()) FBackground.reset();
+}
+
+}  // namespace tk
