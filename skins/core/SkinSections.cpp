@@ -193,6 +193,54 @@ TSkinInheritedValues::TSkinInheritedValues(const TSkinIni& ini) : FIni(ini) {
   }
 }
 
+namespace {
+
+bool HasIntegerValue(const AnsiString* v) {
+  int n;
+  return v && TryStrToInt(*v, n) && n != -1;
+}
+bool HasTextValue(const AnsiString* v) { return v && *v != "?"; }
+
+}  // namespace
+
+std::vector<int> TSkinInheritedValues::Holders(std::string_view key, bool integer) const {
+  // Each section is walked up to the first section already answered, so every section is walked once.
+  // A section's distance to its holder is one more than its parent's; past the depth limit, as in a
+  // loop of sections without the key, there is no holder.
+  constexpr int Unknown = -2, OnPath = -3, Far = MaxParentDepth + 1;
+  const auto n = static_cast<size_t>(FIni.SectionCount());
+  std::vector<int> holder(n, Unknown), distance(n, Far);
+  std::vector<int> path;
+  for (size_t start = 0; start < n; ++start) {
+    int x = static_cast<int>(start), found = -1, d = Far;
+    path.clear();
+    while (x >= 0) {
+      int& h = holder[static_cast<size_t>(x)];
+      if (h == OnPath) break;
+      if (h != Unknown) {
+        found = h;
+        d = distance[static_cast<size_t>(x)];
+        break;
+      }
+      const AnsiString* v = FIni.Find(x, key);
+      if (integer ? HasIntegerValue(v) : HasTextValue(v)) {
+        found = h = x;
+        d = distance[static_cast<size_t>(x)] = 0;
+        break;
+      }
+      h = OnPath;
+      path.push_back(x);
+      x = ParentOf(x);
+    }
+    for (auto it = path.rbegin(); it != path.rend(); ++it) {
+      d = std::min(d + 1, Far);
+      holder[static_cast<size_t>(*it)] = d < Far ? found : -1;
+      distance[static_cast<size_t>(*it)] = d;
+    }
+  }
+  return holder;
+}
+
 Longint TSkinInheritedValues::ReadInteger(int section, std::string_view key, Longint def) const {
   Longint value = def;
   int foundIn = -1;
@@ -200,9 +248,8 @@ Longint TSkinInheritedValues::ReadInteger(int section, std::string_view key, Lon
       section, [&](int s) { return ParentOf(s); },
       [&](int s) {
         const AnsiString* v = FIni.Find(s, key);
-        int n;
-        if (!v || !TryStrToInt(*v, n) || n == -1) return false;
-        value = n;
+        if (!HasIntegerValue(v)) return false;
+        value = StrToInt(*v);
         foundIn = s;
         return true;
       });
@@ -215,7 +262,7 @@ AnsiString TSkinInheritedValues::ReadText(int section, std::string_view key, std
       section, [&](int s) { return ParentOf(s); },
       [&](int s) {
         const AnsiString* v = FIni.Find(s, key);
-        if (!v || *v == "?") return false;
+        if (!HasTextValue(v)) return false;
         value = *v;
         return true;
       });
@@ -229,26 +276,40 @@ bool TSkinInheritedValues::ReadBool(int section, std::string_view key, bool def)
 
 TsGeneralDataArray ReadSkinSections(const TSkinIni& ini) {
   const TSkinInheritedValues values(ini);
-  TsGeneralDataArray sections(static_cast<size_t>(ini.SectionCount()));
-  for (int i = 0; i < ini.SectionCount(); ++i) {
-    TsGeneralData& d = sections[static_cast<size_t>(i)];
-    const int first = ini.IndexOfSection(ini.SectionName(i));
-    d.SectionName = ini.SectionName(i);
+  const auto n = static_cast<size_t>(ini.SectionCount());
+  TsGeneralDataArray sections(n);
+  std::vector<int> firsts(n);  // reads of a repeated name answer from its first section
+  for (size_t i = 0; i < n; ++i) {
+    TsGeneralData& d = sections[i];
+    d.SectionName = ini.SectionName(static_cast<int>(i));
     d.ParentClass = ini.ReadString(d.SectionName, "PARENTCLASS", "");
-    FillSection(d, [&](const TSectionKey& k) -> std::pair<Longint, AnsiString> {
+    firsts[i] = ini.IndexOfSection(d.SectionName);
+  }
+  // Key by key over all sections: STATES comes before the hot keys it decides on.
+  for (const TSectionKey& k : SectionKeys) {
+    const std::vector<int> holders = values.Holders(k.Key, k.Kind == Integer);
+    for (size_t i = 0; i < n; ++i) {
+      TsGeneralData& d = sections[i];
+      if (k.Hot && d.States < 2) continue;
+      const int first = firsts[i], holder = holders[static_cast<size_t>(first)];
+      const AnsiString* v = holder >= 0 ? ini.Find(holder, k.Key) : nullptr;
       switch (k.Kind) {
         case Integer: {
-          const Longint v = values.ReadInteger(first, k.Key, k.IntDefault);
-          return {k.Resolve ? platform::ColorToRGB(v) : v, {}};
+          const Longint value = v ? StrToInt(*v) : k.IntDefault;
+          // A value from a parent resolves; so do the colours that always do.
+          k.Set(d, (v && holder != first) || k.Resolve ? platform::ColorToRGB(value) : value, {});
+          break;
         }
         case Bool:
-          return {values.ReadBool(first, k.Key, k.IntDefault != 0), {}};
+          k.Set(d, v ? IsTrue(*v) : k.IntDefault != 0, {});
+          break;
         case Text:
+          k.Set(d, 0, v ? *v : AnsiString(k.TextDefault));
           break;
       }
-      return {0, values.ReadText(first, k.Key, k.TextDefault)};
-    });
+    }
   }
+  for (TsGeneralData& d : sections) FinishStates(d);
   return sections;
 }
 

@@ -88,6 +88,10 @@ class TSkinInheritedValues {
   Longint ReadInteger(int section, std::string_view key, Longint def) const;
   AnsiString ReadText(int section, std::string_view key, std::string_view def) const;
   bool ReadBool(int section, std::string_view key, bool def) const;
+  // For every section at once, the section whose value of `key` a read would take (itself or a parent),
+  // or -1: the same answers as one read per section, in time linear in the number of sections however
+  // long the chains. `integer` chooses the integer sign of absence over the text one.
+  std::vector<int> Holders(std::string_view key, bool integer) const;
   // The parent section of `section`, or -1 (no PARENTCLASS, "?", its own name, or no such section).
   int ParentOf(int section) const { return FParents[static_cast<size_t>(section)]; }
 

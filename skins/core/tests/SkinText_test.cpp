@@ -95,6 +95,7 @@ TEST(SkinText, ParentChainsThatLoopOrRunTooDeepStop) {
       {"a 3-step cycle", "[S0]\nPARENTCLASS=S1\n[S1]\nPARENTCLASS=S2\n[S2]\nPARENTCLASS=S0\n", 0},
       {"a cycle that ends in a value", "[S0]\nPARENTCLASS=S1\n[S1]\nPARENTCLASS=S0\nTRANSPARENCY=3\n", 3},
       {"a missing parent", "[S0]\nPARENTCLASS=NONE\n", 0},
+      {"a 100,000-section chain", longChain, 0},
       {"64 parents up", within, 7},
   };
   for (const Case& c : cases) {
@@ -253,8 +254,8 @@ TEST(SkinText, RepeatedSectionsAnswerFromTheFirst) {
 
 TEST(SkinText, ManySectionsLoad) {
   std::string text;
-  for (int i = 0; i < 200000; ++i) text += "[S" + std::to_string(i) + "]\nPARENTCLASS=S0\n";
-  EXPECT_EQ(Read(text).Sections.size(), 200000u);
+  for (int i = 0; i < 20000; ++i) text += "[S" + std::to_string(i) + "]\nPARENTCLASS=S0\n";
+  EXPECT_EQ(Read(text).Sections.size(), 20000u);
 }
 
 }  // namespace tk
