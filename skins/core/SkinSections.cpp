@@ -204,6 +204,13 @@ bool HasTextValue(const AnsiString* v) { return v && *v != "?"; }
 }  // namespace
 
 std::vector<int> TSkinInheritedValues::Holders(std::string_view key, bool integer) const {
+  std::vector<const AnsiString*> own(static_cast<size_t>(FIni.SectionCount()));
+  for (size_t s = 0; s < own.size(); ++s) own[s] = FIni.Find(static_cast<int>(s), key);
+  return Holders(own, integer);
+}
+
+std::vector<int> TSkinInheritedValues::Holders(std::span<const AnsiString* const> ownValues,
+                                               bool integer) const {
   // Each section is walked up to the first section already answered, so every section is walked once.
   // A section's distance to its holder is one more than its parent's; past the depth limit, as in a
   // loop of sections without the key, there is no holder.
@@ -222,7 +229,7 @@ std::vector<int> TSkinInheritedValues::Holders(std::string_view key, bool intege
         d = distance[static_cast<size_t>(x)];
         break;
       }
-      const AnsiString* v = FIni.Find(x, key);
+      const AnsiString* v = ownValues[static_cast<size_t>(x)];
       if (integer ? HasIntegerValue(v) : HasTextValue(v)) {
         found = h = x;
         d = distance[static_cast<size_t>(x)] = 0;
@@ -285,14 +292,29 @@ TsGeneralDataArray ReadSkinSections(const TSkinIni& ini) {
     d.ParentClass = ini.ReadString(d.SectionName, "PARENTCLASS", "");
     firsts[i] = ini.IndexOfSection(d.SectionName);
   }
+  // Every section's own value of every section key, in one pass over the text's lines.
+  constexpr size_t KeyCount = std::size(SectionKeys);
+  std::unordered_map<std::string_view, size_t> keyIndex;
+  for (size_t k = 0; k < KeyCount; ++k) keyIndex.emplace(SectionKeys[k].Key, k);
+  std::vector<std::vector<const AnsiString*>> own(KeyCount, std::vector<const AnsiString*>(n));
+  for (size_t i = 0; i < n; ++i) {
+    if (firsts[i] != static_cast<int>(i)) continue;
+    for (const TSkinIni::TEntry& e : ini.Entries(static_cast<int>(i))) {
+      const auto k = keyIndex.find(e.Key);
+      if (k != keyIndex.end() && !own[k->second][i]) own[k->second][i] = &e.Value;
+    }
+  }
+  for (size_t i = 0; i < n; ++i)  // a repeated name answers from its first section
+    for (auto& values : own) values[i] = values[static_cast<size_t>(firsts[i])];
   // Key by key over all sections: STATES comes before the hot keys it decides on.
-  for (const TSectionKey& k : SectionKeys) {
-    const std::vector<int> holders = values.Holders(k.Key, k.Kind == Integer);
+  for (size_t key = 0; key < KeyCount; ++key) {
+    const TSectionKey& k = SectionKeys[key];
+    const std::vector<int> holders = values.Holders(own[key], k.Kind == Integer);
     for (size_t i = 0; i < n; ++i) {
       TsGeneralData& d = sections[i];
       if (k.Hot && d.States < 2) continue;
       const int first = firsts[i], holder = holders[static_cast<size_t>(first)];
-      const AnsiString* v = holder >= 0 ? ini.Find(holder, k.Key) : nullptr;
+      const AnsiString* v = holder >= 0 ? own[key][static_cast<size_t>(holder)] : nullptr;
       switch (k.Kind) {
         case Integer: {
           const Longint value = v ? StrToInt(*v) : k.IntDefault;

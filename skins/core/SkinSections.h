@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "skins/core/SkinIni.h"
@@ -92,6 +93,8 @@ class TSkinInheritedValues {
   // or -1: the same answers as one read per section, in time linear in the number of sections however
   // long the chains. `integer` chooses the integer sign of absence over the text one.
   std::vector<int> Holders(std::string_view key, bool integer) const;
+  // The same from each section's own value of the key (nil: none), when the caller has them at hand.
+  std::vector<int> Holders(std::span<const AnsiString* const> ownValues, bool integer) const;
   // The parent section of `section`, or -1 (no PARENTCLASS, "?", its own name, or no such section).
   int ParentOf(int section) const { return FParents[static_cast<size_t>(section)]; }
 
