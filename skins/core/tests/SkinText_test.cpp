@@ -95,7 +95,6 @@ TEST(SkinText, ParentChainsThatLoopOrRunTooDeepStop) {
       {"a 3-step cycle", "[S0]\nPARENTCLASS=S1\n[S1]\nPARENTCLASS=S2\n[S2]\nPARENTCLASS=S0\n", 0},
       {"a cycle that ends in a value", "[S0]\nPARENTCLASS=S1\n[S1]\nPARENTCLASS=S0\nTRANSPARENCY=3\n", 3},
       {"a missing parent", "[S0]\nPARENTCLASS=NONE\n", 0},
-      {"a 100,000-section chain", longChain, 0},
       {"64 parents up", within, 7},
   };
   for (const Case& c : cases) {
@@ -103,7 +102,8 @@ TEST(SkinText, ParentChainsThatLoopOrRunTooDeepStop) {
     const TSkinText t = Read(c.Text);
     EXPECT_EQ(t.Sections.front().Transparency, c.Transparency);
   }
-  // One read climbs no further than the limit, on the heap, however long the chain.
+  // One read climbs no further than the limit, on the heap, however long the chain (the generated hostile
+  // skins read a chain as long whole).
   const TSkinIni ini(longChain);
   EXPECT_EQ(TSkinInheritedValues(ini).ReadInteger(0, "TRANSPARENCY", -5), -5);
   EXPECT_EQ(TSkinInheritedValues(ini).ReadInteger(100000 - 64, "TRANSPARENCY", -5), 7);
