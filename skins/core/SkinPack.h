@@ -1,0 +1,67 @@
+// The packed skin reader: unpacks the entries of a packed skin file, or of a stored skin's data, into
+// memory streams for the loader.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "toolkit/rtl/MemoryStream.h"
+#include "toolkit/rtl/Persistent.h"
+
+namespace tk {
+
+// Bounds on what a packed skin may claim, checked before anything is allocated or inflated.
+constexpr Longint MaxPackedNameLength = 260;
+constexpr Longint MaxPackedEntrySize = 64 << 20;
+constexpr Int64 MaxPackedTotalSize = Int64{256} << 20;
+constexpr Longint MaxPackedOptionsSize = 16 << 20;
+
+extern const char* const SNotPackedSkin;  // "Loaded data is not a packed skin file"
+
+// One image file of a packed skin.
+struct TskImageItem {
+  AnsiString FileName;                    // the entry's name as stored
+  bool IsBitmap = false;                  // the name's extension, upper-cased, is ".BMP"
+  std::unique_ptr<TMemoryStream> Stream;  // the inflated file
+};
+using TskImageItems = std::vector<TskImageItem>;
+
+// The entries of one packed skin, for the length of one load.
+//   auto c = std::make_unique<TskSkinConvertor>();
+//   c->LendPackStream(&storedData);   // or SetPackStream(an owned stream)
+//   ReadSkinPack(c);                  // c->Options holds the text, c->ImageData the images
+class TskSkinConvertor : public TPersistent {
+  TK_CLASS(TskSkinConvertor)
+
+  TskSkinConvertor() = default;
+  ~TskSkinConvertor() override;
+
+  // The packed bytes: a stream the convertor owns, or one lent by a caller (a stored skin's data), which
+  // the convertor never frees.
+  TStream* PackStream() const { return FPackStream; }
+  void SetPackStream(std::unique_ptr<TStream> stream);
+  void LendPackStream(TStream* stream);
+
+  // Frees the entries and an owned pack stream; a lent one is only let go.
+  void Clear();
+
+  Longint ImageCount = 0;  // the entry count minus 1: the images beside one "Options.dat"
+  TskImageItems ImageData;
+  std::unique_ptr<TMemoryStream> Options;  // the inflated "Options.dat"
+
+ private:
+  TStream* FPackStream = nullptr;
+  std::unique_ptr<TStream> FOwnedPackStream;
+};
+
+// Unpacks the convertor's pack stream from its beginning. Any failure (not a packed skin, a truncated or
+// out-of-bounds header, corrupt or overlong compressed data) frees the convertor and leaves the variable
+// nil before the exception leaves: no partial skin survives, and a lent pack stream is left alone.
+void ReadSkinPack(std::unique_ptr<TskSkinConvertor>& convertor);
+
+// Reads a packed skin file into `convertor` (cleared, or made when nil); nothing when the file does not
+// exist. With `freeSource` the file's bytes are freed once read.
+void LoadSkinPackFile(const AnsiString& fileName, std::unique_ptr<TskSkinConvertor>& convertor,
+                      bool freeSource);
+
+}  // namespace tk

@@ -1,0 +1,388 @@
+// The sections of a skin's text and its skin-wide values.
+#include "skins/core/SkinSections.h"
+
+#include <cmath>
+#include <optional>
+#include <unordered_map>
+
+#include "skins/core/SkinParentChain.h"
+#include "toolkit/platform/SystemColors.h"
+#include "toolkit/rtl/Conversions.h"
+#include "toolkit/rtl/StrUtils.h"
+
+namespace tk {
+
+namespace {
+
+constexpr Longint clWhiteValue = 0xFFFFFF;
+
+// How a key reads, and which field it fills. Hot keys are read only for sections with two states or more.
+enum class TKeyKind { Integer, Text, Bool };
+struct TSectionKey {
+  const char* Key;
+  TKeyKind Kind;
+  Longint IntDefault;
+  const char* TextDefault;
+  bool Resolve;  // always through ColorToRGB, even when written in the section itself
+  bool Hot;
+  bool NoFallback;  // from the extra text: 0 when missing, never the fallback section's value
+  void (*Set)(TsGeneralData&, Longint, const AnsiString&);
+  Longint (*GetInt)(const TsGeneralData&);
+  const AnsiString& (*GetText)(const TsGeneralData&);
+};
+
+#define INT_FIELD(f)                                                                           \
+  [](TsGeneralData& d, Longint v, const AnsiString&) { d.f = static_cast<decltype(d.f)>(v); }, \
+      [](const TsGeneralData& d) -> Longint { return d.f; }, nullptr
+#define BOOL_FIELD(f)                                                   \
+  [](TsGeneralData& d, Longint v, const AnsiString&) { d.f = v != 0; }, \
+      [](const TsGeneralData& d) -> Longint { return d.f; }, nullptr
+#define TEXT_FIELD(f)                                                       \
+  [](TsGeneralData& d, Longint, const AnsiString& v) { d.f = v; }, nullptr, \
+      [](const TsGeneralData& d) -> const AnsiString& { return d.f; }
+
+using enum TKeyKind;
+// In the order the loader reads them.
+const TSectionKey SectionKeys[] = {
+    {"COLOR", Integer, clWhiteValue, "", true, false, false, INT_FIELD(Color)},
+    {"RESERVEDBOOLEAN", Bool, 0, "", false, false, false, BOOL_FIELD(ReservedBoolean)},
+    {"GIVEOWNFONT", Bool, 0, "", false, false, false, BOOL_FIELD(GiveOwnFont)},
+    {"GLOW", Integer, 0, "", false, false, true, INT_FIELD(Glow)},
+    {"GLOWMARGIN", Integer, 0, "", false, false, true, INT_FIELD(GlowMargin)},
+    {"FONTCOLOR", Integer, 0, "", false, false, false, INT_FIELD(FontColor[0])},
+    {"TCLEFT", Integer, -1, "", false, false, false, INT_FIELD(FontColor[1])},
+    {"TCTOP", Integer, -1, "", false, false, false, INT_FIELD(FontColor[2])},
+    {"TCRIGHT", Integer, -1, "", false, false, false, INT_FIELD(FontColor[3])},
+    {"TCBOTTOM", Integer, -1, "", false, false, false, INT_FIELD(FontColor[4])},
+    {"TRANSPARENCY", Integer, 0, "", false, false, false, INT_FIELD(Transparency)},
+    {"GRADIENTPERCENT", Integer, 0, "", false, false, false, INT_FIELD(GradientPercent)},
+    {"IMAGEPERCENT", Integer, 0, "", false, false, false, INT_FIELD(ImagePercent)},
+    {"GRADIENTDATA", Text, 0, " ", false, false, false, TEXT_FIELD(GradientData)},
+    {"SHOWFOCUS", Bool, 0, "", false, false, false, BOOL_FIELD(ShowFocus)},
+    {"FADINGENABLED", Bool, 0, "", false, false, false, BOOL_FIELD(FadingEnabled)},
+    {"FADINGITERATIONS", Integer, 5, "", false, false, false, INT_FIELD(FadingIterations)},
+    {"GCOL", Integer, clWhiteValue, "", true, false, false, INT_FIELD(GlowColor)},
+    {"GSIZE", Integer, 0, "", false, false, true, INT_FIELD(GlowSize)},
+    {"STATES", Integer, 3, "", false, false, false, INT_FIELD(States)},
+    {"HOTFONTCOLOR", Integer, 0, "", false, true, false, INT_FIELD(HotFontColor[0])},
+    {"HOTTCLEFT", Integer, -1, "", false, true, false, INT_FIELD(HotFontColor[1])},
+    {"HOTTCTOP", Integer, -1, "", false, true, false, INT_FIELD(HotFontColor[2])},
+    {"HOTTCRIGHT", Integer, -1, "", false, true, false, INT_FIELD(HotFontColor[3])},
+    {"HOTTCBOTTOM", Integer, -1, "", false, true, false, INT_FIELD(HotFontColor[4])},
+    {"HGCOL", Integer, clWhiteValue, "", true, true, false, INT_FIELD(HotGlowColor)},
+    {"HGSIZE", Integer, 0, "", false, true, true, INT_FIELD(HotGlowSize)},
+    {"HOTCOLOR", Integer, clWhiteValue, "", false, true, false, INT_FIELD(HotColor)},
+    {"HOTTRANSPARENCY", Integer, 0, "", false, true, false, INT_FIELD(HotTransparency)},
+    {"HOTGRADIENTPERCENT", Integer, 0, "", false, true, false, INT_FIELD(HotGradientPercent)},
+    {"HOTGRADIENTDATA", Text, 0, "", false, true, false, TEXT_FIELD(HotGradientData)},
+    {"HOTIMAGEPERCENT", Integer, 0, "", false, true, false, INT_FIELD(HotImagePercent)},
+};
+
+#undef INT_FIELD
+#undef BOOL_FIELD
+#undef TEXT_FIELD
+
+bool IsTrue(std::string_view v) { return v == "1" || SameText(v, "TRUE"); }
+
+Longint ReadIntegerDef(const TSkinIni& ini, std::string_view key, Longint def) {
+  const AnsiString* v = ini.Find(GlobalInfoSection, key);
+  int value;
+  return v && TryStrToInt(*v, value) ? value : def;
+}
+
+// Text numbers are converted strictly: a value that is not a number ends the load.
+Longint ReadTextNumber(const TSkinIni& ini, std::string_view key, std::string_view def) {
+  return StrToInt(ini.ReadString(GlobalInfoSection, key, def));
+}
+
+// The states assembled from the flat fields, once the keys are read.
+void FinishStates(TsGeneralData& d) {
+  if (d.GradientData.size() < 2) d.GradientPercent = 0;
+  TsGenState& normal = d.Props[0];
+  normal.Color = d.Color;
+  normal.FontColor = d.FontColor;
+  normal.GradientPercent = d.GradientPercent;
+  normal.GradientData = d.GradientData;
+  normal.ImagePercent = d.ImagePercent;
+  normal.GlowColor = d.GlowColor;
+  normal.GlowSize = d.GlowSize;
+  normal.Transparency = d.Transparency;
+  if (d.States < 2) {
+    d.Props[1] = normal;
+    return;
+  }
+  if (d.HotGradientData.size() < 2) d.HotGradientPercent = 0;
+  TsGenState& hot = d.Props[1];
+  hot.Color = d.HotColor;
+  hot.FontColor = d.HotFontColor;
+  hot.GradientPercent = d.HotGradientPercent;
+  hot.GradientData = d.HotGradientData;
+  hot.ImagePercent = d.HotImagePercent;
+  hot.GlowColor = d.HotGlowColor;
+  hot.GlowSize = d.HotGlowSize;
+  hot.Transparency = d.HotTransparency;
+}
+
+// Fills a record key by key; `read` answers each key's integer or text.
+template <class Read>
+void FillSection(TsGeneralData& d, Read read) {
+  for (const TSectionKey& k : SectionKeys) {
+    if (k.Hot && d.States < 2) continue;
+    const auto [number, text] = read(k);
+    k.Set(d, number, text);
+  }
+  FinishStates(d);
+}
+
+}  // namespace
+
+double ReadSkinVersion(const TSkinIni& ini) {
+  const AnsiString* v = ini.Find(GlobalInfoSection, "VERSION");
+  const double version = v ? InvariantStrToFloat(*v, 0.0) : 0.0;
+  return std::isfinite(version) ? version : 0.0;
+}
+
+TsSkinValues ReadSkinValues(const TSkinIni& ini, std::int16_t formOffset) {
+  TsSkinValues s;
+  const auto i16 = [&](std::string_view key, Longint def) {
+    return static_cast<std::int16_t>(ReadIntegerDef(ini, key, def));
+  };
+  const auto t16 = [&](std::string_view key, std::string_view def) {
+    return static_cast<std::int16_t>(ReadTextNumber(ini, key, def));
+  };
+  s.Version = ReadSkinVersion(ini);
+  s.Author = ini.ReadString(GlobalInfoSection, "AUTHOR", "");
+  s.Description = ini.ReadString(GlobalInfoSection, "DESCRIPTION", "");
+  s.BorderWidth = i16("BORDERWIDTH", 4);
+  s.TitleHeight = i16("TITLEHEIGHT", 30);
+  if (s.TitleHeight == 0) s.TitleHeight = 30;
+  s.MaxHeight = i16("MAXHEIGHT", 0);
+  if (s.MaxHeight == 0) s.MaxHeight = s.TitleHeight;
+  s.FormOffset = i16("FORMOFFSET", formOffset);
+  s.AlignOffset = i16("ALIGNOFFSET", 0);
+  s.CenterOffset = i16("CENTEROFFSET", 0);
+  s.BorderMode = i16("BORDERMODE", 0);
+  s.Shadow1Color = ReadIntegerDef(ini, "SHADOW1COLOR", 0);
+  s.Shadow1Offset = t16("SHADOW1OFFSET", "0");
+  s.Shadow1Blur = t16("SHADOW1BLUR", "-1");
+  s.Shadow1Transparency = t16("SHADOW1TRANSPARENCY", "0");
+  s.BISpace = i16("BISPACE", 0);
+  s.BIVAlign = i16("BIVALIGN", 0);
+  s.BIRight = i16("BIRIGHT", 0);
+  s.BILeft = i16("BILEFT", 0);
+  s.BITop = i16("BITOP", 0);
+  s.BorderColor = ReadIntegerDef(ini, "BORDERCOLOR", 0);
+  s.BIKeepHue = i16("BIKEEPHUE", 0);
+  s.BIconCloseGlow = t16("BICONCLOSEGLOW", "0");
+  s.BIconCloseGlowMargin = t16("BICONCLOSEGLOWMARGIN", "0");
+  s.BIconMaxGlow = t16("BICONMAXGLOW", "0");
+  s.BIconMaxGlowMargin = t16("BICONMAXGLOWMARGIN", "0");
+  s.BIconMinGlow = t16("BICONMINGLOW", "0");
+  s.BIconMinGlowMargin = t16("BICONMINGLOWMARGIN", "0");
+  s.AeroBlur = ReadIntegerDef(ini, "AEROBLUR", 0) != 0;
+  s.ExtShadow = ReadIntegerDef(ini, "EXTSHADOW", 0);
+  return s;
+}
+
+TSkinInheritedValues::TSkinInheritedValues(const TSkinIni& ini) : FIni(ini) {
+  FParents.reserve(static_cast<size_t>(ini.SectionCount()));
+  for (int s = 0; s < ini.SectionCount(); ++s) {
+    const AnsiString* parent = ini.Find(s, "PARENTCLASS");
+    const bool none = !parent || parent->empty() || *parent == "?" || *parent == ini.SectionName(s);
+    FParents.push_back(none ? -1 : ini.IndexOfSection(*parent));
+  }
+}
+
+namespace {
+
+bool HasIntegerValue(const AnsiString* v) {
+  int n;
+  return v && TryStrToInt(*v, n) && n != -1;
+}
+bool HasTextValue(const AnsiString* v) { return v && *v != "?"; }
+
+}  // namespace
+
+std::vector<int> TSkinInheritedValues::Holders(std::string_view key, bool integer) const {
+  std::vector<const AnsiString*> own(static_cast<size_t>(FIni.SectionCount()));
+  for (size_t s = 0; s < own.size(); ++s) own[s] = FIni.Find(static_cast<int>(s), key);
+  return Holders(own, integer);
+}
+
+std::vector<int> TSkinInheritedValues::Holders(std::span<const AnsiString* const> ownValues,
+                                               bool integer) const {
+  // Each section is walked up to the first section already answered, so every section is walked once.
+  // A section's distance to its holder is one more than its parent's; past the depth limit, as in a
+  // loop of sections without the key, there is no holder.
+  constexpr int Unknown = -2, OnPath = -3, Far = MaxParentDepth + 1;
+  const auto n = static_cast<size_t>(FIni.SectionCount());
+  std::vector<int> holder(n, Unknown), distance(n, Far);
+  std::vector<int> path;
+  for (size_t start = 0; start < n; ++start) {
+    int x = static_cast<int>(start), found = -1, d = Far;
+    path.clear();
+    while (x >= 0) {
+      int& h = holder[static_cast<size_t>(x)];
+      if (h == OnPath) break;
+      if (h != Unknown) {
+        found = h;
+        d = distance[static_cast<size_t>(x)];
+        break;
+      }
+      const AnsiString* v = ownValues[static_cast<size_t>(x)];
+      if (integer ? HasIntegerValue(v) : HasTextValue(v)) {
+        found = h = x;
+        d = distance[static_cast<size_t>(x)] = 0;
+        break;
+      }
+      h = OnPath;
+      path.push_back(x);
+      x = ParentOf(x);
+    }
+    for (auto it = path.rbegin(); it != path.rend(); ++it) {
+      d = std::min(d + 1, Far);
+      holder[static_cast<size_t>(*it)] = d < Far ? found : -1;
+      distance[static_cast<size_t>(*it)] = d;
+    }
+  }
+  return holder;
+}
+
+Longint TSkinInheritedValues::ReadInteger(int section, std::string_view key, Longint def) const {
+  Longint value = def;
+  int foundIn = -1;
+  SearchParentChain(
+      section, [&](int s) { return ParentOf(s); },
+      [&](int s) {
+        const AnsiString* v = FIni.Find(s, key);
+        if (!HasIntegerValue(v)) return false;
+        value = StrToInt(*v);
+        foundIn = s;
+        return true;
+      });
+  return foundIn >= 0 && foundIn != section ? platform::ColorToRGB(value) : value;
+}
+
+AnsiString TSkinInheritedValues::ReadText(int section, std::string_view key, std::string_view def) const {
+  AnsiString value(def);
+  SearchParentChain(
+      section, [&](int s) { return ParentOf(s); },
+      [&](int s) {
+        const AnsiString* v = FIni.Find(s, key);
+        if (!HasTextValue(v)) return false;
+        value = *v;
+        return true;
+      });
+  return value;
+}
+
+bool TSkinInheritedValues::ReadBool(int section, std::string_view key, bool def) const {
+  const AnsiString v = ReadText(section, key, "?");
+  return v == "?" ? def : IsTrue(v);
+}
+
+TsGeneralDataArray ReadSkinSections(const TSkinIni& ini) {
+  const TSkinInheritedValues values(ini);
+  const auto n = static_cast<size_t>(ini.SectionCount());
+  TsGeneralDataArray sections(n);
+  std::vector<int> firsts(n);  // reads of a repeated name answer from its first section
+  for (size_t i = 0; i < n; ++i) {
+    TsGeneralData& d = sections[i];
+    d.SectionName = ini.SectionName(static_cast<int>(i));
+    d.ParentClass = ini.ReadString(d.SectionName, "PARENTCLASS", "");
+    firsts[i] = ini.IndexOfSection(d.SectionName);
+  }
+  // Every section's own value of every section key, in one pass over the text's lines.
+  constexpr size_t KeyCount = std::size(SectionKeys);
+  std::unordered_map<std::string_view, size_t> keyIndex;
+  for (size_t k = 0; k < KeyCount; ++k) keyIndex.emplace(SectionKeys[k].Key, k);
+  std::vector<std::vector<const AnsiString*>> own(KeyCount, std::vector<const AnsiString*>(n));
+  for (size_t i = 0; i < n; ++i) {
+    if (firsts[i] != static_cast<int>(i)) continue;
+    for (const TSkinIni::TEntry& e : ini.Entries(static_cast<int>(i))) {
+      const auto k = keyIndex.find(e.Key);
+      if (k != keyIndex.end() && !own[k->second][i]) own[k->second][i] = &e.Value;
+    }
+  }
+  for (size_t i = 0; i < n; ++i)  // a repeated name answers from its first section
+    for (auto& values : own) values[i] = values[static_cast<size_t>(firsts[i])];
+  // Key by key over all sections: STATES comes before the hot keys it decides on.
+  for (size_t key = 0; key < KeyCount; ++key) {
+    const TSectionKey& k = SectionKeys[key];
+    const std::vector<int> holders = values.Holders(own[key], k.Kind == Integer);
+    for (size_t i = 0; i < n; ++i) {
+      TsGeneralData& d = sections[i];
+      if (k.Hot && d.States < 2) continue;
+      const int first = firsts[i], holder = holders[static_cast<size_t>(first)];
+      const AnsiString* v = holder >= 0 ? own[key][static_cast<size_t>(holder)] : nullptr;
+      switch (k.Kind) {
+        case Integer: {
+          const Longint value = v ? StrToInt(*v) : k.IntDefault;
+          // A value from a parent resolves; so do the colours that always do.
+          k.Set(d, (v && holder != first) || k.Resolve ? platform::ColorToRGB(value) : value, {});
+          break;
+        }
+        case Bool:
+          k.Set(d, v ? IsTrue(*v) : k.IntDefault != 0, {});
+          break;
+        case Text:
+          k.Set(d, 0, v ? *v : AnsiString(k.TextDefault));
+          break;
+      }
+    }
+  }
+  for (TsGeneralData& d : sections) FinishStates(d);
+  return sections;
+}
+
+void AppendCommonSections(const TSkinIni& common, TsGeneralDataArray& sections) {
+  // First match by exact name (which sections exist) and by upper-cased name (the fallbacks).
+  std::unordered_map<AnsiString, size_t> byName, byUpperName;
+  for (size_t i = 0; i < sections.size(); ++i) {
+    byName.try_emplace(sections[i].SectionName, i);
+    byUpperName.try_emplace(UpperCase(sections[i].SectionName), i);
+  }
+  for (int c = 0; c < common.SectionCount(); ++c) {
+    const AnsiString& name = common.SectionName(c);
+    if (!byName.try_emplace(name, sections.size()).second) continue;
+    const AnsiString parent = UpperCase(common.ReadString(name, "PARENTCLASS", "-1"));
+    const auto fallbackAt = byUpperName.find(parent);
+    // A copy: appending may move the records.
+    const std::optional<TsGeneralData> fallback =
+        fallbackAt == byUpperName.end() ? std::nullopt : std::optional(sections[fallbackAt->second]);
+    TsGeneralData d;
+    d.SectionName = name;
+    d.ParentClass = parent == "-1" ? AnsiString() : parent;
+    FillSection(d, [&](const TSectionKey& k) -> std::pair<Longint, AnsiString> {
+      const AnsiString* v = common.Find(c, k.Key);
+      if (k.Kind == Text) {
+        if (v && *v != "?") return {0, *v};
+        return {0, fallback ? k.GetText(*fallback) : AnsiString(k.TextDefault)};
+      }
+      if (k.Kind == Bool) {
+        if (v && *v != "?") return {IsTrue(*v), {}};
+        return {fallback ? k.GetInt(*fallback) : k.IntDefault, {}};
+      }
+      int n;
+      if (v && TryStrToInt(*v, n) && n != -1) return {k.Resolve ? platform::ColorToRGB(n) : n, {}};
+      if (k.NoFallback) return {0, {}};
+      return {fallback ? k.GetInt(*fallback) : k.IntDefault, {}};
+    });
+    sections.push_back(std::move(d));
+  }
+}
+
+AnsiString StripCommonSectionBlanks(std::string_view text) {
+  AnsiString out;
+  out.reserve(text.size());
+  bool lineStart = true, comment = false;
+  for (const char ch : text) {
+    if (lineStart) comment = ch == ';';
+    lineStart = ch == '\n' || ch == '\r';
+    if (ch == ' ' && !comment) continue;
+    out += ch;
+  }
+  return out;
+}
+
+}  // namespace tk

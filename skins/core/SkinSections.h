@@ -1,0 +1,118 @@
+// The sections of a skin's text: each section's record with its normal and hot states, read with
+// PARENTCLASS inheritance, the skin-wide values of GLOBALINFO, and the sections added from the manager's
+// extra text.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "skins/core/SkinIni.h"
+#include "toolkit/base/Types.h"
+
+namespace tk {
+
+// The section of the skin-wide values.
+constexpr std::string_view GlobalInfoSection = "GLOBALINFO";
+
+// One visual state of a section, as painters read it.
+struct TsGenState {
+  Longint Color = 0;
+  std::array<Longint, 5> FontColor{};  // the font colour, then the contour colours left, top, right, bottom
+  Longint GradientPercent = 0;
+  AnsiString GradientData;
+  Longint ImagePercent = 0;
+  Longint TextureIndex = -1;  // PATTERN (normal) or HOTPATTERN (hot) item
+  Longint GlowColor = 0;
+  Byte GlowSize = 0;
+  Longint Transparency = 0;
+};
+
+// One section of the skin. The flat fields are what the text gave; Props[0] and Props[1] are the normal
+// and hot states assembled from them. The item indexes are resolved by the loader once the items exist.
+struct TsGeneralData {
+  AnsiString ParentClass;
+  AnsiString SectionName;
+  Longint States = 3;
+  std::array<TsGenState, 2> Props;
+  bool GiveOwnFont = false, ReservedBoolean = false, ShowFocus = false;
+  Longint Glow = 0, GlowMargin = 0;
+  Longint BordersMaskIndex = -1;
+  Longint ImgTopLeft = -1, ImgTopRight = -1, ImgBottomLeft = -1, ImgBottomRight = -1;
+  Longint TextureIndex = -1;
+  Longint Color = 0, Transparency = 0, GradientPercent = 0;
+  AnsiString GradientData;
+  Longint ImagePercent = 0;
+  std::array<Longint, 5> FontColor{};
+  Longint HotColor = 0, HotTransparency = 0, HotGradientPercent = 0;
+  AnsiString HotGradientData;
+  Longint HotImagePercent = 0;
+  std::array<Longint, 5> HotFontColor{};
+  bool FadingEnabled = false;
+  Longint FadingIterations = 5;
+  Longint HotGlowColor = 0, GlowColor = 0;
+  Byte HotGlowSize = 0, GlowSize = 0;
+};
+using TsGeneralDataArray = std::vector<TsGeneralData>;
+
+// The skin-wide values of GLOBALINFO (no inheritance).
+struct TsSkinValues {
+  double Version = 0;
+  AnsiString Author, Description;
+  Longint Shadow1Color = 0;
+  std::int16_t Shadow1Offset = 0, Shadow1Blur = -1, Shadow1Transparency = 0;
+  std::int16_t BorderWidth = 4, TitleHeight = 30, MaxHeight = 0, FormOffset = 0, AlignOffset = 0,
+               CenterOffset = 0;
+  std::int16_t BorderMode = 0;
+  Longint BorderColor = 0;
+  std::int16_t BISpace = 0, BIVAlign = 0, BIRight = 0, BILeft = 0, BITop = 0, BIKeepHue = 0;
+  std::int16_t BIconCloseGlow = 0, BIconCloseGlowMargin = 0, BIconMaxGlow = 0, BIconMaxGlowMargin = 0;
+  std::int16_t BIconMinGlow = 0, BIconMinGlowMargin = 0;
+  bool AeroBlur = false;
+  Longint ExtShadow = 0;
+};
+
+// GLOBALINFO's VERSION, read with "." whatever the locale; 0 when missing, not a number or not finite.
+double ReadSkinVersion(const TSkinIni& ini);
+// The GLOBALINFO values; `formOffset` is FORMOFFSET's default (the system's frame width). A text-number
+// key (SHADOW1OFFSET, BICONCLOSEGLOW, ...) that is not a number raises EConvertError: the load ends.
+TsSkinValues ReadSkinValues(const TSkinIni& ini, std::int16_t formOffset);
+
+// Reads of a section key that climb the PARENTCLASS chain when the section lacks the key: integers
+// with -1 as the sign of absence, texts and booleans with "?". A value found in a parent passes through
+// ColorToRGB (system colours resolve); one found in the section itself is taken as written.
+class TSkinInheritedValues {
+ public:
+  explicit TSkinInheritedValues(const TSkinIni& ini);
+
+  Longint ReadInteger(int section, std::string_view key, Longint def) const;
+  AnsiString ReadText(int section, std::string_view key, std::string_view def) const;
+  bool ReadBool(int section, std::string_view key, bool def) const;
+  // For every section at once, the section whose value of `key` a read would take (itself or a parent),
+  // or -1: the same answers as one read per section, in time linear in the number of sections however
+  // long the chains. `integer` chooses the integer sign of absence over the text one.
+  std::vector<int> Holders(std::string_view key, bool integer) const;
+  // The same from each section's own value of the key (nil: none), when the caller has them at hand.
+  std::vector<int> Holders(std::span<const AnsiString* const> ownValues, bool integer) const;
+  // The parent section of `section`, or -1 (no PARENTCLASS, "?", its own name, or no such section).
+  int ParentOf(int section) const { return FParents[static_cast<size_t>(section)]; }
+
+ private:
+  const TSkinIni& FIni;
+  std::vector<int> FParents;  // each section's parent, found once
+};
+
+// One record per section of the text, in its order.
+TsGeneralDataArray ReadSkinSections(const TSkinIni& ini);
+
+// The manager's extra sections: each section of `common` that the skin lacks is appended to `sections`,
+// its keys read from `common` (matched without regard to case) and, where missing, taken from the skin's
+// section its PARENTCLASS names (compared upper-cased), else from the defaults. Sections the skin has
+// are left as the skin defines them.
+void AppendCommonSections(const TSkinIni& common, TsGeneralDataArray& sections);
+
+// The manager's extra text as it keeps it: every line that is not a comment loses its blanks.
+AnsiString StripCommonSectionBlanks(std::string_view text);
+
+}  // namespace tk

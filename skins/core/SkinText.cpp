@@ -1,0 +1,59 @@
+// A skin's text read whole.
+#include "skins/core/SkinText.h"
+
+#include "toolkit/rtl/StrUtils.h"
+
+namespace tk {
+
+namespace {
+
+// A section name that comes again repeats its first section's values, whose items exist already.
+bool IsRepeat(const TSkinIni& ini, int s) { return ini.IndexOfSection(ini.SectionName(s)) != s; }
+
+void ReadItems(const TSkinIni& ini, double version, std::vector<TSkinImageValue>& items) {
+  for (int s = 0; s < ini.SectionCount(); ++s) {
+    const AnsiString& section = ini.SectionName(s);
+    if (IsRepeat(ini, s)) continue;
+    for (const TSkinIni::TEntry& e : ini.Entries(s)) {
+      if (section == GlobalInfoSection && e.Key == "MASTERBITMAP") continue;
+      if (auto item = ParseSkinImageValue(section, e.Key, e.Value, version))
+        items.push_back(std::move(*item));
+    }
+  }
+}
+
+void ReadLegacyItems(const TSkinIni& common, bool hasMasterBitmap, std::vector<TSkinImageValue>& items) {
+  for (int s = 0; s < common.SectionCount(); ++s) {
+    const AnsiString& section = common.SectionName(s);
+    if (section == GlobalInfoSection || IsRepeat(common, s)) continue;
+    for (const TSkinIni::TEntry& e : common.Entries(s))
+      if (auto item = ParseLegacyImageValue(section, e.Key, e.Value, hasMasterBitmap))
+        items.push_back(std::move(*item));
+  }
+}
+
+void ReadPictures(const TSkinIni& ini, bool fromCommon, std::vector<TSkinPictureValue>& pictures) {
+  for (int s = 0; s < ini.SectionCount(); ++s)
+    for (const TSkinIni::TEntry& e : IsRepeat(ini, s) ? std::span<const TSkinIni::TEntry>() : ini.Entries(s))
+      if (IsPictureValue(e.Value))
+        pictures.push_back({UpperCase(ini.SectionName(s)), UpperCase(e.Key), e.Value, fromCommon});
+}
+
+}  // namespace
+
+TSkinText ReadSkinText(std::string_view options, std::string_view commonSections, std::int16_t formOffset) {
+  const TSkinIni ini(options);
+  const TSkinIni common(commonSections, /*caseSensitiveKeys=*/false);
+  TSkinText text;
+  text.Values = ReadSkinValues(ini, formOffset);
+  text.MasterBitmap = ini.ReadString(GlobalInfoSection, "MASTERBITMAP", "");
+  ReadItems(ini, text.Values.Version, text.Items);
+  ReadLegacyItems(common, !text.MasterBitmap.empty(), text.Items);
+  ReadPictures(ini, false, text.Pictures);
+  ReadPictures(common, true, text.Pictures);
+  text.Sections = ReadSkinSections(ini);
+  AppendCommonSections(common, text.Sections);
+  return text;
+}
+
+}  // namespace tk

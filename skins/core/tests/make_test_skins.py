@@ -1,0 +1,287 @@
+#!/usr/bin/env python3
+"""Makes the test skins in the folder given as the first argument (the skin tests of every later skin
+library use them too). An optional second argument is the window-definition converter, which turns the
+stored skin's text definition into its binary form.
+
+skins/TestSkin/: a folder skin. Its Options.dat uses every key of the skin format and every value form;
+Master.bmp is painted here, each item of the master bitmap in a solid colour of its own per state, with
+fuchsia corner pixels and mask rows of known grey weights, so that one sampled pixel tells which item and
+state painted it (manifest.json lists them); GLYPH.PNG and SHADOW.PNG have alpha; BigPattern.jpg
+(1000 x 900, a pattern) and SmallPattern.jpg (999 x 900, a texture) come from ImageMagick.
+skins/TestSkin.asz: the same files packed. CommonSections.txt: the manager's extra sections.
+StoredSkinForm.txt (and .bin): a window definition holding the packed skin as a stored skin.
+hostile/: packed skins that must each end the load with an error, and heavy ones that must load
+(hostile.txt names them). pack-seeds/ and text-seeds/: the fuzz targets' seeds (a text seed is the
+Options.dat, a NUL byte, then the extra sections).
+"""
+import json
+import os
+import struct
+import subprocess
+import sys
+import zlib
+
+FUCHSIA = (255, 0, 255)
+GRADIENT = "255;16711680;50;0;0;16711680;255;50;0;0"
+CLBTNFACE = -2147483633
+
+# Items of the master bitmap: section, key, form, states, mask kind, state width and height.
+MASTER_ITEMS = [
+    ("GLOBALINFO", "BOXCHECKED", "@", 3, 1, 16, 16),
+    ("GLOBALINFO", "RADIOCHECKED", "@", 2, 0, 16, 16),
+    ("BUTTON", "BORDERSMASK", "^", 3, 1, 30, 21),
+    ("BUTTON", "PATTERN", "~", 1, 0, 32, 32),
+    ("BUTTON", "HOTPATTERN", "~", 1, 0, 32, 32),
+    ("BUTTON", "IMGTOPLEFT", "#", 2, 1, 12, 12),
+    ("EDIT", "BORDERSMASK", "^", 2, 2, 24, 24),
+    ("SCROLLBTNTOP", "GLYPHMASK", "@", 4, 1, 8, 8),
+]
+
+
+def state_colour(item, state):
+    """A colour that no other item or state has, never grey and never fuchsia."""
+    return ((item * 37 + 50) % 200 + 30, 40 + 60 * state, (item * 91 + 20) % 180 + 60)
+
+
+def mask_weight(state, row):
+    return (32 * (state + 1) + 8 * row) % 256
+
+
+def bmp24(width, height, pixel):
+    """A bottom-up 24-bit Windows bitmap; pixel(x, y) gives (r, g, b) with y counted from the top."""
+    stride = (width * 3 + 3) & ~3
+    rows = []
+    for y in reversed(range(height)):
+        row = bytearray()
+        for x in range(width):
+            r, g, b = pixel(x, y)
+            row += bytes((b, g, r))
+        rows.append(bytes(row) + b"\0" * (stride - width * 3))
+    data = b"".join(rows)
+    header = struct.pack("<2sIHHI", b"BM", 54 + len(data), 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(data), 2835, 2835, 0, 0)
+    return header + info + data
+
+
+def png_rgba(width, height, pixel):
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+    raw = b"".join(b"\0" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+
+
+def master_bitmap():
+    """Items stacked top to bottom, 2 pixels apart; returns the bitmap and each item's description."""
+    width = max(states * w for _, _, _, states, _, w, _ in MASTER_ITEMS)
+    placed, top = [], 0
+    for i, (section, key, form, states, mask_kind, w, h) in enumerate(MASTER_ITEMS):
+        rows = mask_kind + 1 if form != "~" else 1
+        placed.append(dict(section=section, key=key, form=form, states=states, mask_kind=mask_kind,
+                           rect=[0, top, states * w, top + rows * h], state_size=[w, h],
+                           colours=[list(state_colour(i, s)) for s in range(states)],
+                           mask_weights=[[mask_weight(s, r) for r in range(1, rows)] for s in range(states)]))
+        top += rows * h + 2
+    height = top
+
+    def pixel(x, y):
+        for item in placed:
+            left, t, right, bottom = item["rect"]
+            if left <= x < right and t <= y < bottom:
+                w, h = item["state_size"]
+                state, sx, sy = (x - left) // w, (x - left) % w, (y - t) % h
+                row = (y - t) // h
+                if row > 0:  # the mask rows below the image
+                    v = item["mask_weights"][state][row - 1]
+                    return (v, v, v)
+                if (sx, sy) in ((0, 0), (w - 1, 0), (0, h - 1), (w - 1, h - 1)):
+                    return FUCHSIA
+                return tuple(item["colours"][state])
+        return FUCHSIA
+    return bmp24(width, height, pixel), placed
+
+
+def value_of(item):
+    left, top, right, bottom = item["rect"]
+    states, mask_kind, form = item["states"], item["mask_kind"], item["form"]
+    rect = "%04d,%04d,%04d,%04d" % (left, top, right, bottom)
+    if form == "@":
+        return "@%s,%d,%d" % (rect, states, mask_kind)
+    if form == "^":
+        return "^%s,0000,0000,0000,0000,%d,%d,1,0" % (rect, states, mask_kind)
+    if form == "~":
+        return "~%s,02,%d" % (rect, mask_kind)
+    return "#(%d,%d,%d,%d) (%d,%d)" % (left, top, right, bottom, states, mask_kind)
+
+
+def options_text(placed):
+    by_section = {}
+    for item in placed:
+        by_section.setdefault(item["section"], []).append("%s=%s" % (item["key"], value_of(item)))
+    globals_ = [
+        "VERSION=8.01", "AUTHOR=Test generator", "DESCRIPTION=Every key and value form", "MASTERBITMAP=Master.bmp",
+        "BORDERWIDTH=0x5", "TITLEHEIGHT=0", "FORMOFFSET=3", "ALIGNOFFSET=1", "CENTEROFFSET=2", "BORDERMODE=0",
+        "SHADOW1COLOR=$404040", "SHADOW1OFFSET=2", "SHADOW1BLUR=3", "SHADOW1TRANSPARENCY=40", "BISPACE=1",
+        "BIVALIGN=0", "BIRIGHT=2", "BILEFT=3", "BITOP=4", "BORDERCOLOR=0x808080", "BIKEEPHUE=1",
+        "BICONCLOSEGLOW=5", "BICONCLOSEGLOWMARGIN=1", "BICONMAXGLOW=0", "BICONMAXGLOWMARGIN=0", "BICONMINGLOW=0",
+        "BICONMINGLOWMARGIN=0", "AEROBLUR=1", "EXTSHADOW=0", "COLOR=0xE0E0E0", "FONTCOLOR=0", "HOTCOLOR=0xFFFFFF",
+        "EXBORDER=!SHADOW.PNG!2!0!0!9!9!9!9!0",
+    ] + by_section.pop("GLOBALINFO")
+    button = [
+        "PARENTCLASS=PANEL", "COLOR=0x00C0C0C0", "FONTCOLOR=0x000080", "TCLEFT=-1", "TCTOP=0x111111",
+        "TCRIGHT=0x222222", "TCBOTTOM=0x333333", "TRANSPARENCY=10", "GRADIENTPERCENT=50",
+        "IMAGEPERCENT=20", "GRADIENTDATA=" + GRADIENT, "GLOW=3", "GLOWMARGIN=2", "GCOL=0x00FF00", "GSIZE=4",
+        "RESERVEDBOOLEAN=TRUE", "GIVEOWNFONT=1", "SHOWFOCUS=true", "FADINGENABLED=1", "FADINGITERATIONS=7",
+        "STATES=3", "HOTCOLOR=0x00E0E0E0", "HOTFONTCOLOR=0x0000FF", "HOTTCLEFT=0x444444", "HOTTCTOP=0x555555",
+        "HOTTCRIGHT=0x666666", "HOTTCBOTTOM=0x777777", "HOTTRANSPARENCY=5", "HOTGRADIENTPERCENT=30",
+        "HOTGRADIENTDATA=" + GRADIENT, "HOTIMAGEPERCENT=10", "HGCOL=0x0000FF", "HGSIZE=2",
+        "GLYPHMASK=!GLYPH.PNG!3!0!2", "LOWERCASE=!glyph.png!3!0!2", "THREEFIELDS=!GLYPH.PNG!3!0",
+        "LEGACYFILE=FRAME.BMP", "BIGPATTERN=BigPattern.jpg", "SMALLPATTERN=SmallPattern.jpg",
+    ] + by_section.pop("BUTTON")
+    sections = [("GLOBALINFO", globals_), ("BUTTON", button),
+                # A chain through system colours: BASEPANEL's colour arrives resolved.
+                ("BASEPANEL", ["COLOR=%d" % CLBTNFACE, "FONTCOLOR=%d" % CLBTNFACE, "TRANSPARENCY=25"]),
+                ("PANEL", ["PARENTCLASS=BASEPANEL", "TRANSPARENCY=-1", "FONTCOLOR=-1"]),
+                ("ONESTATE", ["STATES=1", "COLOR=0x102030", "HOTCOLOR=0x0000FF", "GRADIENTDATA=x"])]
+    for section, lines in by_section.items():
+        sections.append((section, lines))
+    return "".join("[%s]\r\n%s\r\n\r\n" % (name, "\r\n".join(lines)) for name, lines in sections).encode("ascii")
+
+
+COMMON_SECTIONS = b"""; sections every loaded skin gets
+[MYBUTTON]
+PARENTCLASS=button
+COLOR=-1
+FONTCOLOR=0x000040
+IMG=#(0,0,30,30) (3,1)
+OLD=Frame.bmp
+[BUTTON]
+COLOR=0x123456
+"""
+
+
+def entry(name, data, size=None, stream=None):
+    name = name.encode("ascii") if isinstance(name, str) else name
+    return (struct.pack("<i", len(name)) + name + struct.pack("<i", len(data) if size is None else size) +
+            (zlib.compress(data) if stream is None else stream))
+
+
+def pack(files, count=None):
+    return b"ASzf" + struct.pack("<i", len(files) if count is None else count) + b"".join(entry(*f) for f in files)
+
+
+def zeros_stream(count):
+    z = zlib.compressobj(1)
+    block = bytes(1 << 20)
+    out = [z.compress(block) for _ in range(count >> 20)]
+    out.append(z.flush())
+    return b"".join(out)
+
+
+def hostile_set(options):
+    good = [("Options.dat", options), ("a.png", b"0123456789")]
+    whole = pack(good)
+    header_end = 8 + 4 + len("Options.dat")
+    bad_check = bytearray(zlib.compress(b"0123456789"))
+    bad_check[-1] ^= 1
+    long_chain = "".join("[S%d]\r\nPARENTCLASS=S%d\r\n" % (i, i + 1) for i in range(100000)).encode()
+    section = b"[SECTION%07d]\r\nCOLOR=%d\r\nNOTE=" + b"n" * 200 + b"\r\n"
+    sections = b"".join(section % (i, i) for i in range((16 << 20) // 230))[:16 << 20]
+    cases = {
+        "wrong-magic": b"ASZF" + whole[4:],
+        "negative-count": b"ASzf" + struct.pack("<i", -1) + whole[8:],
+        "huge-count": b"ASzf" + struct.pack("<i", 0x7FFFFFFF) + whole[8:],
+        "truncated-magic": whole[:3],
+        "truncated-count": whole[:6],
+        "truncated-name-length": whole[:10],
+        "truncated-name": whole[:header_end - 3],
+        "truncated-size": whole[:header_end + 2],
+        "truncated-stream": whole[:header_end + 10],
+        "truncated-second-entry": whole[:-5],
+        "negative-name-length": pack([(b"", b"x")])[:8] + struct.pack("<i", -4) + b"abcd" + whole[-30:],
+        "huge-name-length": b"ASzf" + struct.pack("<ii", 1, 0x7FFFFFF0) + b"name" * 10,
+        "negative-size": pack([("a.png", b"0123456789", -1)]),
+        "huge-size": pack([("a.png", b"0123456789", 0x7FFFFFFF)]),
+        "size-above-data": pack([("a.png", b"0123456789", 11)]),
+        "stream-longer-than-size": pack([("a.png", b"0123456789", 9)]),
+        "bad-adler": pack([("a.png", b"0123456789", 10, bytes(bad_check))]),
+        "gib-of-zeros": pack([("a.png", b"", 1 << 20, zeros_stream(1 << 30))]),
+        "size-0-with-data": pack([("a.png", b"0123456789", 0)]),
+    }
+    # What must load: the skin with a size-0 entry, 16 MiB of sections, a long chain and a cycle.
+    loading = {
+        "size-0-entry": pack([("Options.dat", options), ("empty.png", b"")]),
+        "many-sections": pack([("Options.dat", sections)]),
+        "long-chain": pack([("Options.dat", long_chain)]),
+        "cycle": pack([("Options.dat", b"[A]\r\nPARENTCLASS=B\r\n[B]\r\nPARENTCLASS=C\r\n[C]\r\nPARENTCLASS=A\r\n")]),
+    }
+    return cases, loading
+
+
+def jpeg(path, width, height):
+    subprocess.run(["convert", "-size", "%dx%d" % (width, height), "pattern:checkerboard", "-quality", "80",
+                    path], check=True)
+
+
+def main():
+    out = sys.argv[1]
+    formconv = sys.argv[2] if len(sys.argv) > 2 else None
+    skin = os.path.join(out, "skins", "TestSkin")
+    hostile = os.path.join(out, "hostile")
+    os.makedirs(skin, exist_ok=True)
+    os.makedirs(hostile, exist_ok=True)
+
+    master, placed = master_bitmap()
+    options = options_text(placed)
+    files = {
+        "Options.dat": options,
+        "Master.bmp": master,
+        "GLYPH.PNG": png_rgba(48, 16, lambda x, y: (200, 40 * (x // 16), 90, (x * 16 + y) % 256)),
+        "SHADOW.PNG": png_rgba(66, 33, lambda x, y: (0, 0, 0, min(x % 33, y, 32 - x % 33, 32 - y) * 8)),
+        "FRAME.BMP": bmp24(45, 30, lambda x, y: (10 * (x // 15) + 100, 7 * (y // 15) + 50, 30)),
+    }
+    for name, data in files.items():
+        with open(os.path.join(skin, name), "wb") as f:
+            f.write(data)
+    jpeg(os.path.join(skin, "BigPattern.jpg"), 1000, 900)
+    jpeg(os.path.join(skin, "SmallPattern.jpg"), 999, 900)
+    names = sorted(os.listdir(skin))
+    packed = pack([(n, open(os.path.join(skin, n), "rb").read()) for n in names])
+    with open(os.path.join(out, "skins", "TestSkin.asz"), "wb") as f:
+        f.write(packed)
+    with open(os.path.join(out, "CommonSections.txt"), "wb") as f:
+        f.write(COMMON_SECTIONS)
+
+    # The stored skin: the packed bytes as the binary Data of a stored skin of a skin manager.
+    hexed = packed.hex().upper()
+    lines = "\n".join("        " + hexed[i:i + 64] for i in range(0, len(hexed), 64))
+    form = ("object StoredSkinForm: TForm\n  object SkinManager: TsSkinManager\n    InternalSkins = <\n"
+            "      item\n        Name = 'TestSkin'\n        Data = {\n%s}\n      end>\n  end\nend\n" % lines)
+    form_path = os.path.join(out, "StoredSkinForm.txt")
+    with open(form_path, "w") as f:
+        f.write(form)
+    if formconv:
+        subprocess.run([formconv, form_path, os.path.join(out, "StoredSkinForm.bin")], check=True)
+
+    cases, loading = hostile_set(options)
+    for name, data in list(cases.items()) + list(loading.items()):
+        with open(os.path.join(hostile, name + ".asz"), "wb") as f:
+            f.write(data)
+    with open(os.path.join(hostile, "hostile.txt"), "w") as f:
+        f.write("".join("%s error\n" % n for n in cases) + "".join("%s loads\n" % n for n in loading))
+
+    seeds = {"pack-seeds": {"TestSkin.asz": packed, "cycle.asz": loading["cycle"],
+                            "size-0-entry.asz": loading["size-0-entry"], "bad-adler.asz": cases["bad-adler"]},
+             "text-seeds": {"TestSkin.txt": options + b"\0" + COMMON_SECTIONS}}
+    for folder, named in seeds.items():
+        os.makedirs(os.path.join(out, folder), exist_ok=True)
+        for name, data in named.items():
+            with open(os.path.join(out, folder, name), "wb") as f:
+                f.write(data)
+
+    with open(os.path.join(out, "manifest.json"), "w") as f:
+        json.dump({"master_items": placed, "files": names}, f, indent=1)
+
+
+if __name__ == "__main__":
+    main()
