@@ -47,24 +47,24 @@ TBevel BevelOf(TRPTableBorderStyle style, const TRPTableBorderColors& colors) {
 // clip box widened by a pixel (coordinates far outside it would not fit the device's).
 class TLineDrawer {
  public:
-  TLineDrawer(TCanvas* canvas, const TRect& clip) : canvas_(canvas), clip_(clip) {}
+  TLineDrawer(TCanvas* canvas, const TRect& clip) : FCanvas(canvas), FClip(clip) {}
 
   void Horizontal(Int64 y, Int64 x1, Int64 x2) {
-    if (y < Int64{clip_.Top} - 1 || y > Int64{clip_.Bottom} + 1) return;
-    const Int64 from = std::max<Int64>(std::min(x1, x2), Int64{clip_.Left} - 1);
-    const Int64 to = std::min<Int64>(std::max(x1, x2), Int64{clip_.Right} + 1);
+    if (y < Int64{FClip.Top} - 1 || y > Int64{FClip.Bottom} + 1) return;
+    const Int64 from = std::max<Int64>(std::min(x1, x2), Int64{FClip.Left} - 1);
+    const Int64 to = std::min<Int64>(std::max(x1, x2), Int64{FClip.Right} + 1);
     if (from > to) return;
-    canvas_->MoveTo(static_cast<int>(from), static_cast<int>(y));
-    canvas_->LineTo(static_cast<int>(to + 1), static_cast<int>(y));
+    FCanvas->MoveTo(static_cast<int>(from), static_cast<int>(y));
+    FCanvas->LineTo(static_cast<int>(to + 1), static_cast<int>(y));
   }
 
   void Vertical(Int64 x, Int64 y1, Int64 y2) {
-    if (x < Int64{clip_.Left} - 1 || x > Int64{clip_.Right} + 1) return;
-    const Int64 from = std::max<Int64>(std::min(y1, y2), Int64{clip_.Top} - 1);
-    const Int64 to = std::min<Int64>(std::max(y1, y2), Int64{clip_.Bottom} + 1);
+    if (x < Int64{FClip.Left} - 1 || x > Int64{FClip.Right} + 1) return;
+    const Int64 from = std::max<Int64>(std::min(y1, y2), Int64{FClip.Top} - 1);
+    const Int64 to = std::min<Int64>(std::max(y1, y2), Int64{FClip.Bottom} + 1);
     if (from > to) return;
-    canvas_->MoveTo(static_cast<int>(x), static_cast<int>(from));
-    canvas_->LineTo(static_cast<int>(x), static_cast<int>(to + 1));
+    FCanvas->MoveTo(static_cast<int>(x), static_cast<int>(from));
+    FCanvas->LineTo(static_cast<int>(x), static_cast<int>(to + 1));
   }
 
   // Line k of a side lies k pixels inside the rectangle. The lines that fall inside both the rectangle
@@ -76,24 +76,24 @@ class TLineDrawer {
 
   // Of n lines from `first` on, those the clip box shows across the lines' direction.
   TRPLineRange VisibleColumns(Int64 n, Int64 first) const {
-    return LinesWithin(n, first, +1, Int64{clip_.Left} - 1, Int64{clip_.Right} + 1);
+    return LinesWithin(n, first, +1, Int64{FClip.Left} - 1, Int64{FClip.Right} + 1);
   }
   TRPLineRange VisibleRows(Int64 n, Int64 first) const {
-    return LinesWithin(n, first, +1, Int64{clip_.Top} - 1, Int64{clip_.Bottom} + 1);
+    return LinesWithin(n, first, +1, Int64{FClip.Top} - 1, Int64{FClip.Bottom} + 1);
   }
 
  private:
   TRPLineRange Rows(Int64 n, Int64 first, int step, const TRect& r) const {
-    return LinesWithin(n, first, step, std::max<Int64>(r.Top, Int64{clip_.Top} - 1),
-                       std::min<Int64>(r.Bottom, Int64{clip_.Bottom} + 1));
+    return LinesWithin(n, first, step, std::max<Int64>(r.Top, Int64{FClip.Top} - 1),
+                       std::min<Int64>(r.Bottom, Int64{FClip.Bottom} + 1));
   }
   TRPLineRange Columns(Int64 n, Int64 first, int step, const TRect& r) const {
-    return LinesWithin(n, first, step, std::max<Int64>(r.Left, Int64{clip_.Left} - 1),
-                       std::min<Int64>(r.Right, Int64{clip_.Right} + 1));
+    return LinesWithin(n, first, step, std::max<Int64>(r.Left, Int64{FClip.Left} - 1),
+                       std::min<Int64>(r.Right, Int64{FClip.Right} + 1));
   }
 
-  TCanvas* canvas_;
-  TRect clip_;
+  TCanvas* FCanvas;
+  TRect FClip;
 };
 
 Int64 Inside(Int64 v, Int64 low, Int64 high) { return std::clamp(v, low, std::max(low, high)); }
@@ -175,21 +175,21 @@ void FillWith(TCanvas* canvas, const TRect& r, TColor color) {
 // Clips the canvas to a rectangle for the life of the object, the former clip region back afterwards.
 class TClipScope {
  public:
-  TClipScope(TCanvas* canvas, const TRect& r) : dc_(canvas->Handle()), saved_(CreateRectRgn(0, 0, 0, 0)) {
-    hadRegion_ = GetClipRgn(dc_, saved_) == 1;
-    IntersectClipRect(dc_, r.Left, r.Top, r.Right, r.Bottom);
+  TClipScope(TCanvas* canvas, const TRect& r) : FDc(canvas->Handle()), FSaved(CreateRectRgn(0, 0, 0, 0)) {
+    FHadRegion = GetClipRgn(FDc, FSaved) == 1;
+    IntersectClipRect(FDc, r.Left, r.Top, r.Right, r.Bottom);
   }
   ~TClipScope() {
-    SelectClipRgn(dc_, hadRegion_ ? saved_ : nullptr);
-    DeleteObject(saved_);
+    SelectClipRgn(FDc, FHadRegion ? FSaved : nullptr);
+    DeleteObject(FSaved);
   }
   TClipScope(const TClipScope&) = delete;
   TClipScope& operator=(const TClipScope&) = delete;
 
  private:
-  HDC dc_;
-  HRGN saved_;
-  bool hadRegion_ = false;
+  HDC FDc;
+  HRGN FSaved;
+  bool FHadRegion = false;
 };
 
 }  // namespace
@@ -281,195 +281,198 @@ class TTablePainter {
  public:
   TTablePainter(TRPTableItemInfo& table, Longint left, Longint top, TCanvas* canvas, TRPItemDrawStates state,
                 const TRect& clip, TRPColorMode colorMode)
-      : t_(table),
-        info_(*table.FormattingInfo),
-        left_(left),
-        top_(top),
-        canvas_(canvas),
-        state_(state),
-        clip_(clip),
-        lines_(canvas, clip) {
-    how_.ClipRect = clip;
-    how_.ColorMode = colorMode;
-    how_.DrawGridLines = !table.Options.Contains(rptoHideGridLines);
-    how_.Editable = table.IsEditable();
+      : FTable(table),
+        FInfo(*table.FormattingInfo),
+        FLeft(left),
+        FTop(top),
+        FCanvas(canvas),
+        FState(state),
+        FClip(clip),
+        FLines(canvas, clip) {
+    FHow.ClipRect = clip;
+    FHow.ColorMode = colorMode;
+    FHow.DrawGridLines = !table.Options.Contains(rptoHideGridLines);
+    FHow.Editable = table.IsEditable();
     TCustomRPData* doc = table.GetDocument();
     if (TRPStyle* style = doc ? doc->GetRPStyle() : nullptr)
-      selColor_ = (state & rpidsControlFocused) ? style->SelColor : style->InactiveSelColor;
+      FSelColor = (state & rpidsControlFocused) ? style->SelColor : style->InactiveSelColor;
     auto* formatted = dynamic_cast<TCustomRPFormattedData*>(doc);
-    docColor_ = formatted ? formatted->GetColor() : clNone;
+    FDocColor = formatted ? formatted->GetColor() : clNone;
     // The layout lists may be shorter than the grid until the next layout: only what both know is drawn.
-    rowCount_ = std::min({table.Rows->Count(), info_.RowTops.Count(), info_.RowSizes.Count()});
-    colCount_ = std::min({table.Rows->GetColCount(), info_.ColumnLefts.Count(), info_.ColumnWidths.Count()});
+    FRowCount = std::min({table.Rows->Count(), FInfo.RowTops.Count(), FInfo.RowSizes.Count()});
+    FColCount = std::min({table.Rows->GetColCount(), FInfo.ColumnLefts.Count(), FInfo.ColumnWidths.Count()});
     // A table nested deeper than any reader or insert allows shows its cells without their content, so
     // that painting never recurses past that depth.
-    paintContent_ = table.GetNestingLevel() < rpMaxTableNesting;
+    FPaintContent = table.GetNestingLevel() < rpMaxTableNesting;
   }
 
   void Run() {
-    frame_ = RectOf(left_, top_, Int64{left_} + info_.TableWidth, Int64{top_} + info_.TableHeight);
-    firstRow_ =
-        TRPTableItemInfo::FindFirstVisible(Clamp32(Int64{clip_.Top} - top_ - t_.BorderWidth), info_.RowTops);
+    FFrame = RectOf(FLeft, FTop, Int64{FLeft} + FInfo.TableWidth, Int64{FTop} + FInfo.TableHeight);
+    FFirstRow = TRPTableItemInfo::FindFirstVisible(Clamp32(Int64{FClip.Top} - FTop - FTable.BorderWidth),
+                                                   FInfo.RowTops);
     PaintBackground();
-    canvas_->Pen()->SetWidth(1);
-    canvas_->Pen()->SetStyle(psSolid);
-    verticalRules_ = t_.VRuleWidth != 0 && t_.VRuleColor != clNone;
-    horizontalRules_ = t_.HRuleWidth != 0 && t_.HRuleColor != clNone;
-    if (verticalRules_) PaintVerticalRules();
-    if (horizontalRules_) PaintHorizontalRules();
-    t_.DrawBorder(canvas_, frame_, t_.BorderWidth, {t_.BorderLightColor, t_.BorderColor, docColor_},
-                  t_.BorderStyle, how_, &t_.VisibleBorders, -1, -1);
-    if (rowCount_ > 0 && colCount_ > 0) PaintCells();
-    canvas_->Pen()->SetWidth(1);
-    canvas_->Pen()->SetStyle(psSolid);
-    canvas_->Brush()->SetStyle(bsClear);
+    FCanvas->Pen()->SetWidth(1);
+    FCanvas->Pen()->SetStyle(psSolid);
+    FVerticalRules = FTable.VRuleWidth != 0 && FTable.VRuleColor != clNone;
+    FHorizontalRules = FTable.HRuleWidth != 0 && FTable.HRuleColor != clNone;
+    if (FVerticalRules) PaintVerticalRules();
+    if (FHorizontalRules) PaintHorizontalRules();
+    FTable.DrawBorder(FCanvas, FFrame, FTable.BorderWidth,
+                      {FTable.BorderLightColor, FTable.BorderColor, FDocColor}, FTable.BorderStyle, FHow,
+                      &FTable.VisibleBorders, -1, -1);
+    if (FRowCount > 0 && FColCount > 0) PaintCells();
+    FCanvas->Pen()->SetWidth(1);
+    FCanvas->Pen()->SetStyle(psSolid);
+    FCanvas->Brush()->SetStyle(bsClear);
   }
 
  private:
   // The table's picture stretched or tiled over the whole table, or its colour.
   void PaintBackground() {
-    if (!Meets(frame_, clip_)) return;
-    const TColor color = t_.Color == clNone ? clNone : ApplyColorModeToBack(t_.Color, how_.ColorMode);
-    const TRect shown = Intersection(frame_, clip_);
-    if (TRPBackground* picture = t_.Background.Get(); picture && picture->IsVisible())
-      picture->Draw(canvas_, shown, 0, 0, frame_.Left, frame_.Top, frame_.Right - frame_.Left,
-                    frame_.Bottom - frame_.Top, color, /*clip=*/true);
+    if (!Meets(FFrame, FClip)) return;
+    const TColor color = FTable.Color == clNone ? clNone : ApplyColorModeToBack(FTable.Color, FHow.ColorMode);
+    const TRect shown = Intersection(FFrame, FClip);
+    if (TRPBackground* picture = FTable.Background.Get(); picture && picture->IsVisible())
+      picture->Draw(FCanvas, shown, 0, 0, FFrame.Left, FFrame.Top, FFrame.Right - FFrame.Left,
+                    FFrame.Bottom - FFrame.Top, color, /*clip=*/true);
     else if (color != clNone)
-      FillWith(canvas_, shown, color);
+      FillWith(FCanvas, shown, color);
   }
 
   // A rule of w lines centred on x (y), from `from` to `to`.
   void VerticalRule(Int64 x, Int64 w, Int64 from, Int64 to) {
     const Int64 first = x - w / 2;
-    ForEachLine(lines_.VisibleColumns(w, first), [&](Int64 k) { lines_.Vertical(first + k, from, to - 1); });
+    ForEachLine(FLines.VisibleColumns(w, first), [&](Int64 k) { FLines.Vertical(first + k, from, to - 1); });
   }
   void HorizontalRule(Int64 y, Int64 w, Int64 from, Int64 to) {
     const Int64 first = y - w / 2;
-    ForEachLine(lines_.VisibleRows(w, first), [&](Int64 k) { lines_.Horizontal(first + k, from, to - 1); });
+    ForEachLine(FLines.VisibleRows(w, first), [&](Int64 k) { FLines.Horizontal(first + k, from, to - 1); });
   }
 
   void PaintVerticalRules() {
-    const Int64 w = std::abs(Int64{t_.VRuleWidth});
-    canvas_->Pen()->SetColor(ApplyColorModeToText(t_.VRuleColor, how_.ColorMode));
+    const Int64 w = std::abs(Int64{FTable.VRuleWidth});
+    FCanvas->Pen()->SetColor(ApplyColorModeToText(FTable.VRuleColor, FHow.ColorMode));
     const Int64 inset =
-        horizontalRules_ && t_.HOutermostRule ? Int64{t_.BorderWidth} + t_.BorderVSpacing / 2 : 0;
-    const Int64 from = Int64{frame_.Top} + inset, to = Int64{frame_.Bottom} - inset;
-    const Int64 outer = Int64{t_.BorderWidth} + t_.BorderHSpacing / 2;
-    const TRPIntegerList& lefts = info_.ColumnLefts;
+        FHorizontalRules && FTable.HOutermostRule ? Int64{FTable.BorderWidth} + FTable.BorderVSpacing / 2 : 0;
+    const Int64 from = Int64{FFrame.Top} + inset, to = Int64{FFrame.Bottom} - inset;
+    const Int64 outer = Int64{FTable.BorderWidth} + FTable.BorderHSpacing / 2;
+    const TRPIntegerList& lefts = FInfo.ColumnLefts;
     const int firstCol = TRPTableItemInfo::FindFirstVisible(
-        Clamp32(Int64{clip_.Left} - left_ - t_.BorderWidth - t_.CellHSpacing - t_.BorderHSpacing), lefts);
-    if (t_.VOutermostRule && firstCol == 0) VerticalRule(left_ + outer, w, from, to);
-    const Int64 gap = Int64{t_.CellHSpacing} + 2 * Int64{t_.CellBorderWidth};
-    for (int c = firstCol + 1; c < colCount_; ++c) {
-      const Int64 x = Int64{lefts[c]} + left_ - (gap + 1) / 2;
-      if (x > Int64{clip_.Right} + w) break;
+        Clamp32(Int64{FClip.Left} - FLeft - FTable.BorderWidth - FTable.CellHSpacing - FTable.BorderHSpacing),
+        lefts);
+    if (FTable.VOutermostRule && firstCol == 0) VerticalRule(FLeft + outer, w, from, to);
+    const Int64 gap = Int64{FTable.CellHSpacing} + 2 * Int64{FTable.CellBorderWidth};
+    for (int c = firstCol + 1; c < FColCount; ++c) {
+      const Int64 x = Int64{lefts[c]} + FLeft - (gap + 1) / 2;
+      if (x > Int64{FClip.Right} + w) break;
       VerticalRule(x, w, from, to);
     }
-    if (t_.VOutermostRule) VerticalRule(Int64{left_} + info_.TableWidth - outer - (w % 2), w, from, to);
+    if (FTable.VOutermostRule) VerticalRule(Int64{FLeft} + FInfo.TableWidth - outer - (w % 2), w, from, to);
   }
 
   void PaintHorizontalRules() {
-    const Int64 w = std::abs(Int64{t_.HRuleWidth});
-    canvas_->Pen()->SetColor(ApplyColorModeToText(t_.HRuleColor, how_.ColorMode));
+    const Int64 w = std::abs(Int64{FTable.HRuleWidth});
+    FCanvas->Pen()->SetColor(ApplyColorModeToText(FTable.HRuleColor, FHow.ColorMode));
     const Int64 inset =
-        verticalRules_ && t_.VOutermostRule ? Int64{t_.BorderWidth} + t_.BorderHSpacing / 2 : 0;
-    const Int64 from = Int64{frame_.Left} + inset, to = Int64{frame_.Right} - inset;
-    const Int64 outer = Int64{t_.BorderWidth} + t_.BorderVSpacing / 2;
-    if (t_.HOutermostRule && firstRow_ <= 1) HorizontalRule(Int64{frame_.Top} + outer, w, from, to);
-    const Int64 gap = Int64{t_.CellVSpacing} + 2 * Int64{t_.CellBorderWidth};
-    for (int r = std::max(firstRow_, 1); r < rowCount_; ++r) {
-      const Int64 y = Int64{info_.RowTops[r]} + top_ - (gap + 1) / 2;
-      if (y > Int64{clip_.Bottom} + w) break;
+        FVerticalRules && FTable.VOutermostRule ? Int64{FTable.BorderWidth} + FTable.BorderHSpacing / 2 : 0;
+    const Int64 from = Int64{FFrame.Left} + inset, to = Int64{FFrame.Right} - inset;
+    const Int64 outer = Int64{FTable.BorderWidth} + FTable.BorderVSpacing / 2;
+    if (FTable.HOutermostRule && FFirstRow <= 1) HorizontalRule(Int64{FFrame.Top} + outer, w, from, to);
+    const Int64 gap = Int64{FTable.CellVSpacing} + 2 * Int64{FTable.CellBorderWidth};
+    for (int r = std::max(FFirstRow, 1); r < FRowCount; ++r) {
+      const Int64 y = Int64{FInfo.RowTops[r]} + FTop - (gap + 1) / 2;
+      if (y > Int64{FClip.Bottom} + w) break;
       HorizontalRule(y, w, from, to);
     }
-    if (t_.HOutermostRule)
-      HorizontalRule(Int64{frame_.Bottom} - outer - 1 + (w % 2 == 0 ? 1 : 0), w, from, to);
+    if (FTable.HOutermostRule)
+      HorizontalRule(Int64{FFrame.Bottom} - outer - 1 + (w % 2 == 0 ? 1 : 0), w, from, to);
   }
 
   void PaintCells() {
-    const Int64 s = t_.CellBorderWidth;
+    const Int64 s = FTable.CellBorderWidth;
     // Cells of rows above that reach down into the first painted row.
-    if (firstRow_ > 0 && firstRow_ < rowCount_) {
-      for (int c = colCount_ - 1; c >= 0; --c) {
+    if (FFirstRow > 0 && FFirstRow < FRowCount) {
+      for (int c = FColCount - 1; c >= 0; --c) {
         int cellRow, cellCol;
-        t_.Rows->FindCoveringCell(firstRow_, c, cellRow, cellCol);
-        if (cellRow < firstRow_ && cellCol < colCount_) PaintCell(cellRow, cellCol);
+        FTable.Rows->FindCoveringCell(FFirstRow, c, cellRow, cellCol);
+        if (cellRow < FFirstRow && cellCol < FColCount) PaintCell(cellRow, cellCol);
         c = cellCol;
       }
     }
-    for (int r = firstRow_; r < rowCount_; ++r) {
-      if (Int64{info_.RowTops[r]} + top_ - s > clip_.Bottom) break;
-      for (int c = 0; c < colCount_; ++c) {
-        if (Int64{info_.ColumnLefts[c]} + left_ - s > clip_.Right) break;
-        if (t_.GetCell(r, c)) PaintCell(r, c);
+    for (int r = FFirstRow; r < FRowCount; ++r) {
+      if (Int64{FInfo.RowTops[r]} + FTop - s > FClip.Bottom) break;
+      for (int c = 0; c < FColCount; ++c) {
+        if (Int64{FInfo.ColumnLefts[c]} + FLeft - s > FClip.Right) break;
+        if (FTable.GetCell(r, c)) PaintCell(r, c);
       }
     }
   }
 
   void PaintCell(int row, int col) {
-    TRPTableCellData* cell = t_.GetCell(row, col);
-    const Int64 x = Int64{info_.ColumnLefts[col]} + left_, y = Int64{info_.RowTops[row]} + top_;
+    TRPTableCellData* cell = FTable.GetCell(row, col);
+    const Int64 x = Int64{FInfo.ColumnLefts[col]} + FLeft, y = Int64{FInfo.RowTops[row]} + FTop;
     const TRect area = RectOf(x, y, x + cell->Width, y + cell->Height);
     TColor color = clNone;
-    const bool wholeTable = state_ & rpidsSelected;
+    const bool wholeTable = FState & rpidsSelected;
     if (wholeTable) cell->State |= rpstCellSelected;
     ScopeGuard unselect([&] {
       if (wholeTable) cell->State &= ~rpstCellSelected;
     });
-    if (wholeTable || t_.IsCellInSelection(row, col)) color = selColor_;
+    if (wholeTable || FTable.IsCellInSelection(row, col)) color = FSelColor;
     const bool selected = color != clNone;
     if (!selected) color = cell->Color;
     TRPBackground* picture = selected ? nullptr : cell->Background.Get();
     if (picture && !picture->IsVisible()) picture = nullptr;
     TRect back = area;
-    if (t_.Options.Contains(rptoCellBelowBorders))
-      back = RectOf(Int64{back.Left} - t_.CellBorderWidth, Int64{back.Top} - t_.CellBorderWidth,
-                    Int64{back.Right} + t_.CellBorderWidth, Int64{back.Bottom} + t_.CellBorderWidth);
-    if ((color != clNone || picture) && Meets(back, clip_)) {
-      if (color != clNone) color = ApplyColorModeToBack(color, how_.ColorMode);
+    if (FTable.Options.Contains(rptoCellBelowBorders))
+      back = RectOf(Int64{back.Left} - FTable.CellBorderWidth, Int64{back.Top} - FTable.CellBorderWidth,
+                    Int64{back.Right} + FTable.CellBorderWidth, Int64{back.Bottom} + FTable.CellBorderWidth);
+    if ((color != clNone || picture) && Meets(back, FClip)) {
+      if (color != clNone) color = ApplyColorModeToBack(color, FHow.ColorMode);
       // The picture at the cell's size from the corner of its rectangle.
       if (picture)
-        picture->Draw(canvas_, Intersection(back, clip_), 0, 0, back.Left, back.Top, cell->Width,
+        picture->Draw(FCanvas, Intersection(back, FClip), 0, 0, back.Left, back.Top, cell->Width,
                       cell->Height, color, /*clip=*/true);
       else
-        FillWith(canvas_, Intersection(back, clip_), color);
+        FillWith(FCanvas, Intersection(back, FClip), color);
     }
-    if (paintContent_) PaintContent(cell, area);
-    const Int64 s = t_.CellBorderWidth;
+    if (FPaintContent) PaintContent(cell, area);
+    const Int64 s = FTable.CellBorderWidth;
     const TRect border =
         RectOf(Int64{area.Left} - s, Int64{area.Top} - s, Int64{area.Right} + s, Int64{area.Bottom} + s);
-    t_.DrawBorder(canvas_, border, t_.CellBorderWidth,
-                  {cell->BorderLightColor != clNone ? cell->BorderLightColor : t_.CellBorderLightColor,
-                   cell->BorderColor != clNone ? cell->BorderColor : t_.CellBorderColor, t_.Color},
-                  t_.CellBorderStyle, how_, &cell->VisibleBorders, row, col);
+    FTable.DrawBorder(
+        FCanvas, border, FTable.CellBorderWidth,
+        {cell->BorderLightColor != clNone ? cell->BorderLightColor : FTable.CellBorderLightColor,
+         cell->BorderColor != clNone ? cell->BorderColor : FTable.CellBorderColor, FTable.Color},
+        FTable.CellBorderStyle, FHow, &cell->VisibleBorders, row, col);
   }
 
   // The cell document paints what the clip box shows of it; it places itself from the table's ViewLeft
   // and ViewTop.
   void PaintContent(TRPTableCellData* cell, const TRect& area) {
-    const TRect view{0, 0, clip_.Right, clip_.Bottom};
-    if (t_.Options.Contains(rptoIgnoreContentWidth) || t_.Options.Contains(rptoIgnoreContentHeight)) {
-      TClipScope scope(canvas_, area);
-      cell->PaintTo(canvas_, view);
+    const TRect view{0, 0, FClip.Right, FClip.Bottom};
+    if (FTable.Options.Contains(rptoIgnoreContentWidth) || FTable.Options.Contains(rptoIgnoreContentHeight)) {
+      TClipScope scope(FCanvas, area);
+      cell->PaintTo(FCanvas, view);
     } else {
-      cell->PaintTo(canvas_, view);
+      cell->PaintTo(FCanvas, view);
     }
   }
 
-  TRPTableItemInfo& t_;
-  TRPTableItemFormattingInfo& info_;
-  Longint left_, top_;
-  TCanvas* canvas_;
-  TRPItemDrawStates state_;
-  TRect clip_;
-  TLineDrawer lines_;
-  TRPTableBorderDrawing how_;
-  TColor selColor_ = clNone;
-  TColor docColor_ = clNone;
-  int rowCount_ = 0, colCount_ = 0, firstRow_ = 0;
-  bool paintContent_ = true;
-  bool verticalRules_ = false, horizontalRules_ = false;
-  TRect frame_;
+  TRPTableItemInfo& FTable;
+  TRPTableItemFormattingInfo& FInfo;
+  Longint FLeft, FTop;
+  TCanvas* FCanvas;
+  TRPItemDrawStates FState;
+  TRect FClip;
+  TLineDrawer FLines;
+  TRPTableBorderDrawing FHow;
+  TColor FSelColor = clNone;
+  TColor FDocColor = clNone;
+  int FRowCount = 0, FColCount = 0, FFirstRow = 0;
+  bool FPaintContent = true;
+  bool FVerticalRules = false, FHorizontalRules = false;
+  TRect FFrame;
 };
 
 }  // namespace
@@ -490,6 +493,8 @@ void TRPTableItemInfo::DrawTableBackgroundForCell(TCanvas* canvas, TRPTableCellD
 
 void TRPTableItemInfo::PaintTable(Longint left, Longint top, TCanvas* canvas, TRPItemDrawStates state,
                                   const TRect& clipRect, TRPColorMode colorMode) {
+  // The lists are read by grid numbers: after a change of the grid they must match it first.
+  LayOutIfChanged();
   ViewLeft = left;
   ViewTop = top;
   TTablePainter(*this, left, top, canvas, state, clipRect, colorMode).Run();
