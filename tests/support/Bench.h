@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstddef>
 #include <type_traits>
+#include <vector>
 
 namespace testsupport {
 
@@ -20,21 +21,38 @@ inline void KeepFreedMemoryWarm() {
   mallopt(M_TRIM_THRESHOLD, -1);
 }
 
-// The best of `runs` timings of `work`, in seconds. What `work` returns is freed after the clock stops.
+// The seconds of each of `runs` timings of `work`. What `work` returns is freed after the clock stops.
 template <class F>
-double BestSeconds(int runs, F work) {
-  double best = 1e9;
+std::vector<double> TimedRuns(int runs, F work) {
+  std::vector<double> seconds;
   for (int i = 0; i < runs; ++i) {
     const auto start = std::chrono::steady_clock::now();
     if constexpr (std::is_void_v<decltype(work())>) {
       work();
-      best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     } else {
       auto made = work();
-      best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
   }
-  return best;
+  return seconds;
+}
+
+// The best of `runs` timings of `work`, in seconds.
+template <class F>
+double BestSeconds(int runs, F work) {
+  const std::vector<double> seconds = TimedRuns(runs, work);
+  return *std::min_element(seconds.begin(), seconds.end());
+}
+
+// The median of `runs` timings of `work`, in seconds: on a machine that other work shares, steadier
+// from one run of a benchmark to the next than the best.
+template <class F>
+double MedianSeconds(int runs, F work) {
+  std::vector<double> seconds = TimedRuns(runs, work);
+  std::sort(seconds.begin(), seconds.end());
+  const size_t middle = seconds.size() / 2;
+  return seconds.size() % 2 ? seconds[middle] : (seconds[middle - 1] + seconds[middle]) / 2;
 }
 
 // Bytes the allocator has handed out and not taken back.
