@@ -1,9 +1,9 @@
 // Benchmark: loading and saving generated documents of about 20 MB each, in MB/s, and the memory a loaded
 // document takes, beside libxml2 and pugixml in the same run: the catalogue of records the program's own
 // files are like, a document heavy with attributes, one mostly of text and one of deeply nested small
-// elements. Times are medians of several runs; what each contender made is freed outside the measured
-// time, into memory every contender reuses, so that every one starts each run with the same allocator
-// state.
+// elements. Times are medians of several runs in the thread's CPU time, so that a machine other work
+// shares weighs less on them; what each contender made is freed outside the measured time, into memory
+// every contender reuses, so that every one starts each run with the same allocator state.
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
@@ -118,7 +118,7 @@ void Report(const std::string& text, const TContender& ours, const TContender& p
 // Loads and saves `text` with each contender; returns our loaded document.
 std::unique_ptr<TXmlDocument> Measure(const char* name, const std::string& text) {
   using testsupport::HeapBytesKeptBy;
-  using testsupport::MedianSeconds;
+  using testsupport::MedianCpuSeconds;
 
   auto loadOurs = [&] {
     auto doc = std::make_unique<TXmlDocument>();
@@ -129,15 +129,15 @@ std::unique_ptr<TXmlDocument> Measure(const char* name, const std::string& text)
   };
   auto doc = loadOurs();
   size_t saved = 0;
-  TContender ours{"ours", MedianSeconds(kRuns, loadOurs),
-                  MedianSeconds(kRuns,
-                                [&] {
-                                  doc->FileEncoding = tcUtf8;
-                                  auto out = std::make_unique<TMemoryStream>();
-                                  doc->SaveToStream(out.get());
-                                  saved = static_cast<size_t>(out->Size());
-                                  return out;
-                                }),
+  TContender ours{"ours", MedianCpuSeconds(kRuns, loadOurs),
+                  MedianCpuSeconds(kRuns,
+                                   [&] {
+                                     doc->FileEncoding = tcUtf8;
+                                     auto out = std::make_unique<TMemoryStream>();
+                                     doc->SaveToStream(out.get());
+                                     saved = static_cast<size_t>(out->Size());
+                                     return out;
+                                   }),
                   HeapBytesKeptBy(loadOurs)};
 
   auto loadLibxml2 = [&] {
@@ -147,15 +147,15 @@ std::unique_ptr<TXmlDocument> Measure(const char* name, const std::string& text)
   };
   const auto parsed = loadLibxml2();
   size_t xmlSaved = 0;
-  TContender libxml2{"libxml2", MedianSeconds(kRuns, loadLibxml2),
-                     MedianSeconds(kRuns,
-                                   [&] {
-                                     xmlChar* out = nullptr;
-                                     int size = 0;
-                                     xmlDocDumpMemoryEnc(parsed.get(), &out, &size, "UTF-8");
-                                     xmlSaved = static_cast<size_t>(size);
-                                     return std::unique_ptr<xmlChar, void (*)(void*)>(out, xmlFree);
-                                   }),
+  TContender libxml2{"libxml2", MedianCpuSeconds(kRuns, loadLibxml2),
+                     MedianCpuSeconds(kRuns,
+                                      [&] {
+                                        xmlChar* out = nullptr;
+                                        int size = 0;
+                                        xmlDocDumpMemoryEnc(parsed.get(), &out, &size, "UTF-8");
+                                        xmlSaved = static_cast<size_t>(size);
+                                        return std::unique_ptr<xmlChar, void (*)(void*)>(out, xmlFree);
+                                      }),
                      HeapBytesKeptBy(loadLibxml2)};
 
   auto loadPugixml = [&] {
@@ -164,13 +164,13 @@ std::unique_ptr<TXmlDocument> Measure(const char* name, const std::string& text)
     return d;
   };
   const auto pugiDoc = loadPugixml();
-  TContender pugixml{"pugixml", MedianSeconds(kRuns, loadPugixml),
-                     MedianSeconds(kRuns,
-                                   [&] {
-                                     auto out = std::make_unique<std::ostringstream>();
-                                     pugiDoc->save(*out, "\t", pugi::format_raw);
-                                     return out;
-                                   }),
+  TContender pugixml{"pugixml", MedianCpuSeconds(kRuns, loadPugixml),
+                     MedianCpuSeconds(kRuns,
+                                      [&] {
+                                        auto out = std::make_unique<std::ostringstream>();
+                                        pugiDoc->save(*out, "\t", pugi::format_raw);
+                                        return out;
+                                      }),
                      HeapBytesKeptBy(loadPugixml)};
 
   const double mb = static_cast<double>(text.size()) / 1e6;
@@ -201,7 +201,7 @@ int main() {
   const std::string declared = catalogue.substr(3);
   const std::string bare = declared.substr(declared.find('\n') + 1);
   const auto loadBytes = [&](const std::string& bytes, bool internalUtf8) {
-    return testsupport::MedianSeconds(kRuns, [&] {
+    return testsupport::MedianCpuSeconds(kRuns, [&] {
       auto d = std::make_unique<TXmlDocument>();
       d->InternalUtf8 = internalUtf8;
       TXmlStringStream in(bytes);
