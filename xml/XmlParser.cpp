@@ -3,6 +3,7 @@
 #include "xml/XmlParser.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -208,10 +209,28 @@ class TXmlSurplusReader {
     for (;;) {
       if (cur_ == end_ && !Refill()) return false;
       const char* p = cur_;
-      for (; p < end_; ++p) {
+      while (p < end_) {
+        if (quote) {
+          // Quoted text is most of a tag's: its end, and a NUL before it, are looked for a block at a time.
+          const auto* close = static_cast<const char*>(std::memchr(p, quote, static_cast<size_t>(end_ - p)));
+          const char* limit = close ? close : end_;
+          if (const auto* nul =
+                  static_cast<const char*>(std::memchr(p, '\0', static_cast<size_t>(limit - p)))) {
+            text.append(cur_, nul);
+            cur_ = nul + 1;  // a NUL ends the input and is consumed, as ReadChar has it
+            return false;
+          }
+          if (!close) {
+            p = end_;
+            break;
+          }
+          quote = 0;
+          p = close + 1;
+          continue;
+        }
         if (*p == '\0') {
           text.append(cur_, p);
-          cur_ = p + 1;  // a NUL ends the input and is consumed, as ReadChar has it
+          cur_ = p + 1;
           return false;
         }
         if (Step(*p, stop, quotes, quote)) {
@@ -219,6 +238,7 @@ class TXmlSurplusReader {
           cur_ = p + 1;
           return true;
         }
+        ++p;
       }
       text.append(cur_, p);
       cur_ = p;
@@ -235,10 +255,15 @@ class TXmlSurplusReader {
   // return was among them.
   void ScanText(std::string& text, bool& cr) {
     while (surplus_.empty()) {
-      const char* p = cur_;
-      while (p < end_ && *p != '<' && *p != '\0') {
-        cr |= *p == '\r';
-        ++p;
+      const char* p = end_;
+      if (cur_ < end_) {
+        // Three passes a block at a time beat one a character at a time: text runs are long.
+        const auto count = static_cast<size_t>(end_ - cur_);
+        if (const auto* lt = static_cast<const char*>(std::memchr(cur_, '<', count))) p = lt;
+        if (const auto* nul =
+                static_cast<const char*>(std::memchr(cur_, '\0', static_cast<size_t>(p - cur_))))
+          p = nul;
+        cr |= std::memchr(cur_, '\r', static_cast<size_t>(p - cur_)) != nullptr;
       }
       text.append(cur_, p);
       cur_ = p;
