@@ -18,8 +18,8 @@ class TXmlAttributeEntries {
   TXmlAttributeEntries(const TXmlAttributeEntries&) = delete;
   TXmlAttributeEntries& operator=(const TXmlAttributeEntries&) = delete;
 
-  size_t size() const { return count_; }
-  bool empty() const { return count_ == 0; }
+  size_t size() const { return FCount; }
+  bool empty() const { return FCount == 0; }
   // Valid until the entries next change.
   std::string_view operator[](size_t index) const;
 
@@ -35,15 +35,15 @@ class TXmlAttributeEntries {
   size_t EndOf(size_t index) const;
   void SetEndOf(size_t index, size_t end);
   size_t StartOf(size_t index) const { return index == 0 ? 0 : EndOf(index - 1); }
-  size_t Used() const { return StartOf(count_); }
+  size_t Used() const { return StartOf(FCount); }
   // Moves the entries into a block of `capacity` bytes; returns the old block.
   std::unique_ptr<char[]> Regrow(size_t capacity);
   // The entries again, with entry `index` replaced by `entry` or, for a nil `entry`, left out.
   void Rebuild(size_t index, const std::string_view* entry);
 
-  std::unique_ptr<char[]> block_;
-  std::uint32_t count_ = 0;
-  std::uint32_t capacity_ = 0;
+  std::unique_ptr<char[]> FBlock;
+  std::uint32_t FCount = 0;
+  std::uint32_t FCapacity = 0;
 };
 
 }  // namespace tk

@@ -52,7 +52,7 @@ class TXmlTagTokens {
  public:
   // Splits `text`, which must outlive the tokens' use.
   void Split(std::string_view text);
-  size_t Count() const { return tokens_.size(); }
+  size_t Count() const { return FTokens.size(); }
   AnsiString Token(size_t index) const;
   // The token itself where it is one piece of the text, else joined in `joined`.
   std::string_view TokenView(size_t index, AnsiString& joined) const;
@@ -63,26 +63,26 @@ class TXmlTagTokens {
 
  private:
   struct TToken {
-    size_t First, Count;  // pieces_[First] onwards
+    size_t First, Count;  // FPieces[First] onwards
   };
-  char FirstChar(const TToken& token) const { return pieces_[token.First].front(); }
+  char FirstChar(const TToken& token) const { return FPieces[token.First].front(); }
   bool HasEquals(const TToken& token) const;
   // Joins each token that `joins` picks to the one before it, from the last on.
   template <class Pred>
   void JoinBackwards(Pred joins);
 
-  std::vector<std::string_view> pieces_;
-  std::vector<TToken> tokens_;
+  std::vector<std::string_view> FPieces;
+  std::vector<TToken> FTokens;
 };
 
 void TXmlTagTokens::Split(std::string_view text) {
-  pieces_.clear();
-  tokens_.clear();
+  FPieces.clear();
+  FTokens.clear();
   size_t begin = 0, end = text.size();
   TrimRange(text, begin, end);
   const auto add = [&](size_t from, size_t to) {
-    tokens_.push_back({pieces_.size(), 1});
-    pieces_.push_back(text.substr(from, to - from));
+    FTokens.push_back({FPieces.size(), 1});
+    FPieces.push_back(text.substr(from, to - from));
   };
   char quote = 0;
   size_t start = begin;
@@ -98,52 +98,52 @@ void TXmlTagTokens::Split(std::string_view text) {
     }
   }
   if (end > start) add(start, end);
-  if (tokens_.size() < 2) return;
-  JoinBackwards([&](size_t i) { return FirstChar(tokens_[i]) == '='; });
-  JoinBackwards([&](size_t i) { return IsXmlQuote(FirstChar(tokens_[i])) && HasEquals(tokens_[i - 1]); });
+  if (FTokens.size() < 2) return;
+  JoinBackwards([&](size_t i) { return FirstChar(FTokens[i]) == '='; });
+  JoinBackwards([&](size_t i) { return IsXmlQuote(FirstChar(FTokens[i])) && HasEquals(FTokens[i - 1]); });
 }
 
 template <class Pred>
 void TXmlTagTokens::JoinBackwards(Pred joins) {
-  for (size_t i = tokens_.size(); i-- > 1;) {
+  for (size_t i = FTokens.size(); i-- > 1;) {
     if (joins(i)) {
-      tokens_[i - 1].Count += tokens_[i].Count;
-      tokens_.erase(tokens_.begin() + static_cast<std::ptrdiff_t>(i));
+      FTokens[i - 1].Count += FTokens[i].Count;
+      FTokens.erase(FTokens.begin() + static_cast<std::ptrdiff_t>(i));
     }
   }
 }
 
 bool TXmlTagTokens::HasEquals(const TToken& token) const {
   for (size_t p = token.First; p < token.First + token.Count; ++p)
-    if (pieces_[p].find('=') != std::string_view::npos) return true;
+    if (FPieces[p].find('=') != std::string_view::npos) return true;
   return false;
 }
 
 AnsiString TXmlTagTokens::Token(size_t index) const {
-  const TToken& token = tokens_[index];
-  if (token.Count == 1) return AnsiString(pieces_[token.First]);
+  const TToken& token = FTokens[index];
+  if (token.Count == 1) return AnsiString(FPieces[token.First]);
   AnsiString text;
-  for (size_t p = token.First; p < token.First + token.Count; ++p) text += pieces_[p];
+  for (size_t p = token.First; p < token.First + token.Count; ++p) text += FPieces[p];
   return text;
 }
 
 std::string_view TXmlTagTokens::TokenView(size_t index, AnsiString& joined) const {
-  const TToken& token = tokens_[index];
-  if (token.Count == 1) return pieces_[token.First];
+  const TToken& token = FTokens[index];
+  if (token.Count == 1) return FPieces[token.First];
   joined = Token(index);
   return joined;
 }
 
 size_t TXmlTagTokens::Bytes(size_t first) const {
   size_t bytes = 0;
-  for (size_t p = first < tokens_.size() ? tokens_[first].First : pieces_.size(); p < pieces_.size(); ++p)
-    bytes += pieces_[p].size();
+  for (size_t p = first < FTokens.size() ? FTokens[first].First : FPieces.size(); p < FPieces.size(); ++p)
+    bytes += FPieces[p].size();
   return bytes;
 }
 
 AnsiString TXmlTagTokens::Join(size_t first, std::string_view separator) const {
   AnsiString text;
-  for (size_t i = first; i < tokens_.size(); ++i) {
+  for (size_t i = first; i < FTokens.size(); ++i) {
     if (i > first) text += separator;
     text += Token(i);
   }
