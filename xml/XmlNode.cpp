@@ -128,6 +128,9 @@ int TXmlNode::AddChild(TXmlNode* node) {
   if (!node) return -1;
   node->parent_ = this;
   node->SetSubtreeDocument(document_);
+  // The allocator's smallest block holds three pointers: room for two more children costs no memory and
+  // spares the two reallocations that most parents of few children would make.
+  if (children_.capacity() == 0) children_.reserve(3);
   children_.emplace_back(node);
   return GetChildCount() - 1;
 }
@@ -249,8 +252,8 @@ void TXmlNode::ListAttributes() const {
   // Entries kept outside a list were added while the document did not sort them: the list does not.
   attributes_ = std::make_unique<TStringList>();
   attributes_->SetCapacity(static_cast<int>(entries_.size()));
-  for (const AnsiString& entry : entries_) attributes_->Add(entry);
-  entries_ = {};
+  for (size_t i = 0; i < entries_.size(); ++i) attributes_->Add(AnsiString(entries_[i]));
+  entries_.clear();
   listed_ = false;
 }
 
@@ -269,13 +272,13 @@ void TXmlNode::EnsureAttributes() {
 }
 
 AnsiString TXmlNode::AttributeEntry(int index) const {
-  return attributes_ ? attributes_->Strings(index) : entries_[static_cast<size_t>(index)];
+  return attributes_ ? attributes_->Strings(index) : AnsiString(entries_[static_cast<size_t>(index)]);
 }
 
-void TXmlNode::AppendAttribute(const AnsiString& entry) {
+void TXmlNode::AppendAttribute(std::string_view entry) {
   if (!attributes_ && !listed_ && document_ && document_->SortedAttributes) EnsureAttributes();
   if (attributes_) {
-    attributes_->Add(entry);
+    attributes_->Add(AnsiString(entry));
   } else {
     listed_ = true;
     entries_.push_back(entry);
@@ -288,7 +291,7 @@ void TXmlNode::AddAttribute(const AnsiString& name, const AnsiString& value) {
 
 void TXmlNode::ReplaceAttribute(int index, const AnsiString& entry) {
   if (!attributes_) {
-    entries_[static_cast<size_t>(index)] = entry;
+    entries_.replace(static_cast<size_t>(index), entry);
   } else if (attributes_->Sorted()) {
     // A sorted list refuses to replace in place: the entry moves to where its new text sorts.
     attributes_->Delete(index);
@@ -302,7 +305,7 @@ void TXmlNode::DeleteAttribute(int index) {
   if (attributes_) {
     attributes_->Delete(index);
   } else {
-    entries_.erase(entries_.begin() + index);
+    entries_.erase(static_cast<size_t>(index));
   }
 }
 
@@ -344,9 +347,9 @@ int TXmlNode::AttributeCount() const {
 AnsiString TXmlNode::AttributeName(int index) const {
   if (index < 0 || index >= AttributeCount()) return AnsiString();
   if (attributes_) return attributes_->Names(index);
-  const AnsiString& entry = entries_[static_cast<size_t>(index)];
+  const std::string_view entry = entries_[static_cast<size_t>(index)];
   const size_t sep = entry.find('=');
-  return sep == AnsiString::npos ? AnsiString() : entry.substr(0, sep);
+  return sep == std::string_view::npos ? AnsiString() : AnsiString(entry.substr(0, sep));
 }
 
 AnsiString TXmlNode::AttributePair(int index) const {
@@ -370,7 +373,7 @@ void TXmlNode::DeleteEmptyAttributes() {
 
 void TXmlNode::FreeAttributes() {
   attributes_.reset();
-  entries_ = {};
+  entries_.clear();
   listed_ = false;
 }
 

@@ -8,6 +8,7 @@
 #include "toolkit/base/Types.h"
 #include "toolkit/rtl/List.h"
 #include "toolkit/rtl/Persistent.h"
+#include "xml/XmlAttributeEntries.h"
 #include "xml/XmlTypes.h"
 
 namespace tk {
@@ -215,7 +216,7 @@ class TXmlNode : public TPersistent {
   void CopyTree(const TXmlNode* source);
   // The attribute entries, wherever they are kept (see entries_).
   AnsiString AttributeEntry(int index) const;
-  void AppendAttribute(const AnsiString& entry);
+  void AppendAttribute(std::string_view entry);
   // Replaces the entry at `index`, keeping a sorted list in order.
   void ReplaceAttribute(int index, const AnsiString& entry);
   void DeleteAttribute(int index);
@@ -225,11 +226,11 @@ class TXmlNode : public TPersistent {
   void PutAttribute(const AnsiString& name, const AnsiString& text);
   TXmlBinaryCoding BinaryCoding() const;
 
-  // The attributes are kept in entries_, which costs one allocation for all of them, until the list is
+  // The attributes are kept in entries_, which costs one block for all of them, until the list is
   // asked for (Attributes, EnsureAttributes) or the document keeps attributes sorted, which the list does;
   // from then on attributes_ keeps them. listed_: entries_ stands for a list (possibly emptied since).
   mutable std::unique_ptr<TStringList> attributes_;
-  mutable std::vector<AnsiString> entries_;
+  mutable TXmlAttributeEntries entries_;
   TXmlDocument* document_ = nullptr;  // borrowed
   TXmlNodeKind kind_ = nkElement;
   mutable bool listed_ = false;

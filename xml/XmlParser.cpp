@@ -3,6 +3,7 @@
 #include "xml/XmlParser.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,19 +38,52 @@ const char* const SMoreThanOneDoctype = "More than one doctype declaration found
 const char* const SDoctypeAfterRoot = "Doctype declaration found after root element";
 const char* const SCDataInRoot = "No CDATA allowed in root";
 
-// The tokens of a tag's text: blank-separated, quoted parts kept whole, "=" and a quoted value joined to
-// the name before them.
 // Narrows [begin, end) of `text` past its leading and trailing blanks.
 void TrimRange(std::string_view text, size_t& begin, size_t& end) {
   while (begin < end && IsXmlBlank(text[begin])) ++begin;
   while (end > begin && IsXmlBlank(text[end - 1])) --end;
 }
 
-// Fills `tokens` (a list the caller keeps, so that its storage serves every tag of a document).
-void SplitTagTokens(std::string_view text, std::vector<std::string>& tokens) {
-  tokens.clear();
+// The tokens of a tag's text: blank-separated, quoted parts kept whole, "=" and a quoted value joined to
+// the name before them. A token is a run of pieces of the text (a joined token leaves out the blanks
+// between its parts), so that the text of each is copied once, into the node that keeps it; the lists
+// are kept by the parser, so that their storage serves every tag of a document.
+class TXmlTagTokens {
+ public:
+  // Splits `text`, which must outlive the tokens' use.
+  void Split(std::string_view text);
+  size_t Count() const { return FTokens.size(); }
+  AnsiString Token(size_t index) const;
+  // The token itself where it is one piece of the text, else joined in `joined`.
+  std::string_view TokenView(size_t index, AnsiString& joined) const;
+  // The bytes of the tokens from `first` on.
+  size_t Bytes(size_t first) const;
+  // The tokens from `first` on, with `separator` between them.
+  AnsiString Join(size_t first, std::string_view separator) const;
+
+ private:
+  struct TToken {
+    size_t First, Count;  // FPieces[First] onwards
+  };
+  char FirstChar(const TToken& token) const { return FPieces[token.First].front(); }
+  bool HasEquals(const TToken& token) const;
+  // Joins each token that `joins` picks to the one before it, from the last on.
+  template <class Pred>
+  void JoinBackwards(Pred joins);
+
+  std::vector<std::string_view> FPieces;
+  std::vector<TToken> FTokens;
+};
+
+void TXmlTagTokens::Split(std::string_view text) {
+  FPieces.clear();
+  FTokens.clear();
   size_t begin = 0, end = text.size();
   TrimRange(text, begin, end);
+  const auto add = [&](size_t from, size_t to) {
+    FTokens.push_back({FPieces.size(), 1});
+    FPieces.push_back(text.substr(from, to - from));
+  };
   char quote = 0;
   size_t start = begin;
   for (size_t i = begin; i < end; ++i) {
@@ -59,23 +93,61 @@ void SplitTagTokens(std::string_view text, std::vector<std::string>& tokens) {
     } else if (IsXmlQuote(c)) {
       quote = c;
     } else if (IsXmlBlank(c)) {
-      if (i > start) tokens.emplace_back(text.substr(start, i - start));
+      if (i > start) add(start, i);
       start = i + 1;
     }
   }
-  if (end > start) tokens.emplace_back(text.substr(start, end - start));
-  for (size_t i = tokens.size(); i-- > 1;) {
-    if (tokens[i][0] == '=') {
-      tokens[i - 1] += tokens[i];
-      tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i));
+  if (end > start) add(start, end);
+  if (FTokens.size() < 2) return;
+  JoinBackwards([&](size_t i) { return FirstChar(FTokens[i]) == '='; });
+  JoinBackwards([&](size_t i) { return IsXmlQuote(FirstChar(FTokens[i])) && HasEquals(FTokens[i - 1]); });
+}
+
+template <class Pred>
+void TXmlTagTokens::JoinBackwards(Pred joins) {
+  for (size_t i = FTokens.size(); i-- > 1;) {
+    if (joins(i)) {
+      FTokens[i - 1].Count += FTokens[i].Count;
+      FTokens.erase(FTokens.begin() + static_cast<std::ptrdiff_t>(i));
     }
   }
-  for (size_t i = tokens.size(); i-- > 1;) {
-    if (IsXmlQuote(tokens[i][0]) && tokens[i - 1].find('=') != std::string::npos) {
-      tokens[i - 1] += tokens[i];
-      tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i));
-    }
+}
+
+bool TXmlTagTokens::HasEquals(const TToken& token) const {
+  for (size_t p = token.First; p < token.First + token.Count; ++p)
+    if (FPieces[p].find('=') != std::string_view::npos) return true;
+  return false;
+}
+
+AnsiString TXmlTagTokens::Token(size_t index) const {
+  const TToken& token = FTokens[index];
+  if (token.Count == 1) return AnsiString(FPieces[token.First]);
+  AnsiString text;
+  for (size_t p = token.First; p < token.First + token.Count; ++p) text += FPieces[p];
+  return text;
+}
+
+std::string_view TXmlTagTokens::TokenView(size_t index, AnsiString& joined) const {
+  const TToken& token = FTokens[index];
+  if (token.Count == 1) return FPieces[token.First];
+  joined = Token(index);
+  return joined;
+}
+
+size_t TXmlTagTokens::Bytes(size_t first) const {
+  size_t bytes = 0;
+  for (size_t p = first < FTokens.size() ? FTokens[first].First : FPieces.size(); p < FPieces.size(); ++p)
+    bytes += FPieces[p].size();
+  return bytes;
+}
+
+AnsiString TXmlTagTokens::Join(size_t first, std::string_view separator) const {
+  AnsiString text;
+  for (size_t i = first; i < FTokens.size(); ++i) {
+    if (i > first) text += separator;
+    text += Token(i);
   }
+  return text;
 }
 
 // The characters of the stream, with pushed-back ones read first. A codec stream and a memory stream are
@@ -137,10 +209,28 @@ class TXmlSurplusReader {
     for (;;) {
       if (cur_ == end_ && !Refill()) return false;
       const char* p = cur_;
-      for (; p < end_; ++p) {
+      while (p < end_) {
+        if (quote) {
+          // Quoted text is most of a tag's: its end, and a NUL before it, are looked for a block at a time.
+          const auto* close = static_cast<const char*>(std::memchr(p, quote, static_cast<size_t>(end_ - p)));
+          const char* limit = close ? close : end_;
+          if (const auto* nul =
+                  static_cast<const char*>(std::memchr(p, '\0', static_cast<size_t>(limit - p)))) {
+            text.append(cur_, nul);
+            cur_ = nul + 1;  // a NUL ends the input and is consumed, as ReadChar has it
+            return false;
+          }
+          if (!close) {
+            p = end_;
+            break;
+          }
+          quote = 0;
+          p = close + 1;
+          continue;
+        }
         if (*p == '\0') {
           text.append(cur_, p);
-          cur_ = p + 1;  // a NUL ends the input and is consumed, as ReadChar has it
+          cur_ = p + 1;
           return false;
         }
         if (Step(*p, stop, quotes, quote)) {
@@ -148,6 +238,7 @@ class TXmlSurplusReader {
           cur_ = p + 1;
           return true;
         }
+        ++p;
       }
       text.append(cur_, p);
       cur_ = p;
@@ -164,10 +255,15 @@ class TXmlSurplusReader {
   // return was among them.
   void ScanText(std::string& text, bool& cr) {
     while (surplus_.empty()) {
-      const char* p = cur_;
-      while (p < end_ && *p != '<' && *p != '\0') {
-        cr |= *p == '\r';
-        ++p;
+      const char* p = end_;
+      if (cur_ < end_) {
+        // Three passes a block at a time beat one a character at a time: text runs are long.
+        const auto count = static_cast<size_t>(end_ - cur_);
+        if (const auto* lt = static_cast<const char*>(std::memchr(cur_, '<', count))) p = lt;
+        if (const auto* nul =
+                static_cast<const char*>(std::memchr(cur_, '\0', static_cast<size_t>(p - cur_))))
+          p = nul;
+        cr |= std::memchr(cur_, '\r', static_cast<size_t>(p - cur_)) != nullptr;
       }
       text.append(cur_, p);
       cur_ = p;
@@ -317,7 +413,7 @@ class TXmlParser {
   TXmlSurplusReader src_;
   std::vector<TFrame> stack_;
   std::string scratch_;
-  std::vector<std::string> tokens_;  // the tokens of the tag being read
+  TXmlTagTokens tokens_;  // the tokens of the tag being read
 };
 
 void TXmlParser::FinishNode(TXmlNode* node) {
@@ -405,22 +501,22 @@ void TXmlParser::SkipPast(char stop) {
 }
 
 void TXmlParser::ParseTagText(TXmlNode* node, std::string_view text) {
-  std::vector<std::string>& tokens = tokens_;
-  SplitTagTokens(text, tokens);
-  auto first = tokens.begin();
+  tokens_.Split(text);
+  size_t first = 0;
   if (node->kind_ == nkDeclaration) {
     node->name_ = "xml";
   } else if (node->kind_ == nkStylesheet) {
     node->name_ = "xml-stylesheet";
     node->value_ = Trim(text);
   } else {
-    if (tokens.empty()) throw EFilerError(SMissingElementName);
-    node->name_ = std::move(tokens.front());
-    ++first;
+    if (tokens_.Count() == 0) throw EFilerError(SMissingElementName);
+    node->name_ = tokens_.Token(0);
+    first = 1;
   }
-  if (first == tokens.end()) return;
-  if (!node->attributes_) node->entries_.reserve(node->entries_.size() + (tokens.end() - first));
-  for (auto it = first; it != tokens.end(); ++it) node->AppendAttribute(*it);
+  if (first == tokens_.Count()) return;
+  if (!node->attributes_) node->entries_.reserve(tokens_.Count() - first, tokens_.Bytes(first));
+  AnsiString joined;
+  for (size_t i = first; i < tokens_.Count(); ++i) node->AppendAttribute(tokens_.TokenView(i, joined));
 }
 
 // DOCTYPE: the name and the external identifier up to ">" or "["; true when an internal subset follows.
@@ -437,15 +533,10 @@ bool TXmlParser::ReadDoctypeHead(TXmlNode* node) {
     }
     text += c;
   }
-  std::vector<std::string>& tokens = tokens_;
-  SplitTagTokens(text, tokens);
-  if (!tokens.empty()) {
-    node->name_ = tokens[0];
-    std::string value;
-    for (size_t i = 1; i < tokens.size(); ++i) {
-      if (i > 1) value += ' ';
-      value += tokens[i];
-    }
+  tokens_.Split(text);
+  if (tokens_.Count() > 0) {
+    node->name_ = tokens_.Token(0);
+    std::string value = tokens_.Join(1, " ");
     std::replace(value.begin(), value.end(), '\r', ' ');
     std::replace(value.begin(), value.end(), '\n', ' ');
     node->value_ = Trim(value);
@@ -482,16 +573,10 @@ bool TXmlParser::BeginNode(TXmlNode* node) {
     case nkDtdEntity:
     case nkDtdNotation: {
       ReadToCharQuoted('>', text);
-      std::vector<std::string>& tokens = tokens_;
-      SplitTagTokens(text, tokens);
-      if (!tokens.empty()) {
-        node->name_ = tokens[0];
-        std::string value;
-        for (size_t i = 1; i < tokens.size(); ++i) {
-          if (i > 1) value += "\r\n";
-          value += tokens[i];
-        }
-        node->value_ = Trim(value);
+      tokens_.Split(text);
+      if (tokens_.Count() > 0) {
+        node->name_ = tokens_.Token(0);
+        node->value_ = Trim(tokens_.Join(1, "\r\n"));
       }
       if (doc_) doc_->DoNodeCreated(node);
       break;

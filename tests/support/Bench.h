@@ -4,11 +4,13 @@
 #pragma once
 
 #include <malloc.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <type_traits>
+#include <vector>
 
 namespace testsupport {
 
@@ -20,21 +22,54 @@ inline void KeepFreedMemoryWarm() {
   mallopt(M_TRIM_THRESHOLD, -1);
 }
 
-// The best of `runs` timings of `work`, in seconds. What `work` returns is freed after the clock stops.
-template <class F>
-double BestSeconds(int runs, F work) {
-  double best = 1e9;
+// The CPU time of the calling thread (what it ran, in user and kernel mode, page faults included), as a
+// clock: on a machine that other work shares, the time the thread waits for a CPU stays out of it.
+struct ThreadCpuClock {
+  using duration = std::chrono::nanoseconds;
+  using rep = duration::rep;
+  using period = duration::period;
+  using time_point = std::chrono::time_point<ThreadCpuClock>;
+  static constexpr bool is_steady = true;
+  static time_point now() {
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return time_point(std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec));
+  }
+};
+
+// The seconds of each of `runs` timings of `work` by `Clock`. What `work` returns is freed after the
+// clock stops.
+template <class Clock = std::chrono::steady_clock, class F>
+std::vector<double> TimedRuns(int runs, F work) {
+  std::vector<double> seconds;
   for (int i = 0; i < runs; ++i) {
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = Clock::now();
     if constexpr (std::is_void_v<decltype(work())>) {
       work();
-      best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      seconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
     } else {
       auto made = work();
-      best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      seconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
     }
   }
-  return best;
+  return seconds;
+}
+
+// The best of `runs` timings of `work`, in seconds.
+template <class F>
+double BestSeconds(int runs, F work) {
+  const std::vector<double> seconds = TimedRuns(runs, work);
+  return *std::min_element(seconds.begin(), seconds.end());
+}
+
+// The median of `runs` timings of `work` in the thread's CPU seconds: on a machine that other work
+// shares, steadier from one run of a benchmark to the next than the best of wall-clock times.
+template <class F>
+double MedianCpuSeconds(int runs, F work) {
+  std::vector<double> seconds = TimedRuns<ThreadCpuClock>(runs, work);
+  std::sort(seconds.begin(), seconds.end());
+  const size_t middle = seconds.size() / 2;
+  return seconds.size() % 2 ? seconds[middle] : (seconds[middle - 1] + seconds[middle]) / 2;
 }
 
 // Bytes the allocator has handed out and not taken back.

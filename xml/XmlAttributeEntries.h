@@ -1,0 +1,49 @@
+// TXmlAttributeEntries: the "name=value" attribute entries of one node, kept in one block of memory.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+namespace tk {
+
+// A parsed element's attributes cost one allocation together, and each entry only its bytes and four for
+// where it ends: most of a document heavy with attributes is these entries, and a string object each
+// (with a block of its own for any entry past the short-string size) took several times the file's bytes.
+// The block holds the entries' bytes from its start and their end offsets from its end downwards, so that
+// appending moves neither.
+class TXmlAttributeEntries {
+ public:
+  TXmlAttributeEntries() = default;
+  TXmlAttributeEntries(const TXmlAttributeEntries&) = delete;
+  TXmlAttributeEntries& operator=(const TXmlAttributeEntries&) = delete;
+
+  size_t size() const { return FCount; }
+  bool empty() const { return FCount == 0; }
+  // Valid until the entries next change.
+  std::string_view operator[](size_t index) const;
+
+  // Room for `count` more entries of `bytes` bytes in all, so that adding them allocates nothing more.
+  void reserve(size_t count, size_t bytes);
+  void push_back(std::string_view entry);
+  void replace(size_t index, std::string_view entry);
+  void erase(size_t index);
+  // Frees the block.
+  void clear();
+
+ private:
+  size_t EndOf(size_t index) const;
+  void SetEndOf(size_t index, size_t end);
+  size_t StartOf(size_t index) const { return index == 0 ? 0 : EndOf(index - 1); }
+  size_t Used() const { return StartOf(FCount); }
+  // Moves the entries into a block of `capacity` bytes; returns the old block.
+  std::unique_ptr<char[]> Regrow(size_t capacity);
+  // The entries again, with entry `index` replaced by `entry` or, for a nil `entry`, left out.
+  void Rebuild(size_t index, const std::string_view* entry);
+
+  std::unique_ptr<char[]> FBlock;
+  std::uint32_t FCount = 0;
+  std::uint32_t FCapacity = 0;
+};
+
+}  // namespace tk
