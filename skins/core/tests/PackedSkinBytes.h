@@ -32,7 +32,7 @@ struct Entry {
   Bytes Name;
   Bytes Data;
   Longint Size = -2;  // -2: the data's own size
-  Bytes Stream;       // empty: the data deflated
+  Bytes Stream = {};  // empty: the data deflated
 };
 
 inline Bytes EntryBytes(const Entry& e) {
