@@ -22,7 +22,7 @@ set(ZELMO_LAYERS
   net_tls=net/tls/
   net_http=net/http/
   unicode_controls=unicode_controls/
-  skins_core_base=skins/core/SkinUtils.,skins/core/ZlibStream.,skins/core/win32/SkinGraphics.
+  skins_core_base=skins/core/SkinUtils.,skins/core/ZlibStream.,skins/core/SkinColors.,skins/core/win32/SkinGraphics.
   codecs_gif=codecs/gif/
   codecs_png=codecs/png/
   richtext_model=richtext/model/

@@ -1,4 +1,4 @@
-// Small helpers of the skin engine: byte order and rectangle sizes.
+// Small helpers of the skin engine: byte order, rectangle sizes and ranges.
 #pragma once
 
 #include "toolkit/base/Endian.h"
@@ -16,5 +16,14 @@ constexpr Cardinal SwapByteOrder32(Cardinal v) {
 // Right - Left and Bottom - Top; with `nonNegative` a negative size gives 0. Overflow raises EIntOverflow.
 Longint RectWidth(const TRect& r, bool nonNegative);
 Longint RectHeight(const TRect& r, bool nonNegative);
+// False when `r` is empty or does not overlap `outer`; touching edges do not overlap.
+inline bool RectIntersects(const TRect& outer, const TRect& r) {
+  return r.Left < r.Right && r.Top < r.Bottom && r.Left < outer.Right && outer.Left < r.Right &&
+         r.Top < outer.Bottom && outer.Top < r.Bottom;
+}
+// `v` lies between the two bounds, inclusive, given in either order.
+constexpr bool IsBetween(Longint v, Longint b1, Longint b2) {
+  return b1 <= b2 ? b1 <= v && v <= b2 : b2 <= v && v <= b1;
+}
 
 }  // namespace tk

@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 
+#include "toolkit/classes/TypeInfo.h"
 #include "toolkit/platform/Handle.h"
 #include "toolkit/rtl/Events.h"
 #include "toolkit/rtl/Exceptions.h"
@@ -13,7 +14,7 @@
 
 namespace tk {
 
-enum TThreadPriority { tpIdle, tpLowest, tpLower, tpNormal, tpHigher, tpHighest, tpTimeCritical };
+TK_ENUM(TThreadPriority, tpIdle, tpLowest, tpLower, tpNormal, tpHigher, tpHighest, tpTimeCritical)
 
 using TThreadMethod = TMethodPtr<void()>;
 

@@ -122,6 +122,26 @@ BOOL CallSetLayeredWindowAttributes(HWND wnd, COLORREF key, BYTE alpha, DWORD fl
                         : SetLayeredWindowAttributes(wnd, key, alpha, flags);
 }
 
+namespace {
+struct TUpdateLayeredBinding {
+  TUpdateLayeredWindow Function = nullptr;
+  bool Bound = false;
+} updateLayered;
+}  // namespace
+
+TUpdateLayeredWindow SetUpdateLayeredWindowBinding(TUpdateLayeredWindow binding) {
+  const TUpdateLayeredWindow previous = UpdateLayeredWindowBinding();
+  updateLayered.Function = binding;
+  return previous;
+}
+
+TUpdateLayeredWindow UpdateLayeredWindowBinding() {
+  if (!std::exchange(updateLayered.Bound, true))
+    updateLayered.Function = reinterpret_cast<TUpdateLayeredWindow>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "UpdateLayeredWindow")));
+  return updateLayered.Function;
+}
+
 void HandleWindowException(TObject* sender) {
   if (exceptionHook) {
     exceptionHook(sender);

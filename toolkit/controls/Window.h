@@ -86,4 +86,14 @@ using TSetLayeredWindowAttributes = BOOL(WINAPI*)(HWND wnd, COLORREF key, BYTE a
 TSetLayeredWindowAttributes SetLayeredWindowBinding(TSetLayeredWindowAttributes binding);
 BOOL CallSetLayeredWindowAttributes(HWND wnd, COLORREF key, BYTE alpha, DWORD flags);
 
+// UpdateLayeredWindow, through which layered windows get a picture with per-pixel alpha; looked up in
+// user32 on first need, since a system may lack it. Tests replace it to record what the system is handed,
+// or with nullptr to stand for a system without it. Returns the binding it replaces.
+using TUpdateLayeredWindow = BOOL(WINAPI*)(HWND wnd, HDC screen, POINT* position, SIZE* size, HDC source,
+                                           POINT* sourcePosition, COLORREF key, BLENDFUNCTION* blend,
+                                           DWORD flags);
+TUpdateLayeredWindow SetUpdateLayeredWindowBinding(TUpdateLayeredWindow binding);
+// The binding in force; nullptr when the system has no UpdateLayeredWindow.
+TUpdateLayeredWindow UpdateLayeredWindowBinding();
+
 }  // namespace tk

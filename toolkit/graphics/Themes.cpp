@@ -1,6 +1,8 @@
 // Theme services over the run-time bound theme API.
 #include "toolkit/graphics/Themes.h"
 
+#include <utility>
+
 namespace tk {
 
 namespace {
@@ -22,6 +24,7 @@ struct TThemeServices::Api {
   HRESULT(WINAPI* GetThemeBackgroundContentRect)(HANDLE, HDC, int, int, const RECT*, RECT*) = nullptr;
   BOOL(WINAPI* IsThemeActive)() = nullptr;
   BOOL(WINAPI* IsAppThemed)() = nullptr;
+  TSetWindowTheme SetWindowTheme = nullptr;
 };
 
 namespace {
@@ -46,7 +49,17 @@ TThemeServices::TThemeServices() : library_(LoadLibraryA("uxtheme.dll")), api_(s
       !api_->IsAppThemed) {
     FreeLibrary(library_);
     library_ = nullptr;
+    return;
   }
+  Bind(library_, api_->SetWindowTheme, "SetWindowTheme");
+}
+
+TThemeServices::TSetWindowTheme TThemeServices::SetWindowThemeFunction() const {
+  return api_->SetWindowTheme;
+}
+
+TThemeServices::TSetWindowTheme TThemeServices::ReplaceSetWindowThemeFunction(TSetWindowTheme function) {
+  return std::exchange(api_->SetWindowTheme, function);
 }
 
 TThemeServices::~TThemeServices() {

@@ -70,6 +70,12 @@ class TThemeServices {
   // On WM_THEMECHANGED: the theme data opened so far is closed and opened again when next needed.
   void ApplyThemeChange();
 
+  // SetWindowTheme of the theme library; nullptr without it. Tests replace it to record what windows are
+  // given; returns the function it replaces.
+  using TSetWindowTheme = HRESULT(WINAPI*)(HWND wnd, LPCWSTR subAppName, LPCWSTR subIdList);
+  TSetWindowTheme SetWindowThemeFunction() const;
+  TSetWindowTheme ReplaceSetWindowThemeFunction(TSetWindowTheme function);
+
  private:
   using Theme = HANDLE;
   Theme OpenTheme(const wchar_t* className);

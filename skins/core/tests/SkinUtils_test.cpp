@@ -23,6 +23,17 @@ TEST(SkinUtils, RectSizesClampOnlyWhenAsked) {
   EXPECT_THROW(RectHeight(TRect{0, -2147483647 - 1, 0, 1}, false), EIntOverflow);
 }
 
+TEST(SkinUtils, RangesAndOverlaps) {
+  EXPECT_TRUE(IsBetween(5, 9, 5));
+  EXPECT_TRUE(IsBetween(7, 5, 9));
+  EXPECT_FALSE(IsBetween(10, 9, 5));
+  const TRect outer{0, 0, 10, 10};
+  EXPECT_TRUE(RectIntersects(outer, TRect{9, 9, 20, 20}));
+  EXPECT_FALSE(RectIntersects(outer, TRect{10, 0, 20, 10}));  // touching edges
+  EXPECT_FALSE(RectIntersects(outer, TRect{2, 2, 2, 8}));     // empty
+  EXPECT_FALSE(RectIntersects(outer, TRect{5, 5, 3, 8}));     // backwards
+}
+
 TEST(SkinUtils, InitInflateStreamStartsAZlibStream) {
   z_stream z{};
   ASSERT_EQ(InitInflateStream(z), Z_OK);

@@ -1,5 +1,7 @@
-// The skin engine's 32-bit bitmap routines: making bitmaps, reading pixels, copying one byte channel,
-// solid fills and alpha compositing with transparency, tint and reflection.
+// The skin engine's 32-bit bitmap routines: making bitmaps, reading and writing pixels, copying one byte
+// channel, solid fills, blending with a constant factor or per-pixel alpha, colour effects over whole
+// bitmaps, and the layered-window start-up. Pixels are 0xAARRGGBB; routines on pixels do nothing for
+// bitmaps that are not 32-bit, and every one clips to its bitmaps.
 #pragma once
 
 #include "toolkit/graphics/Bitmap.h"
@@ -34,5 +36,45 @@ void FillRectSolid(HDC dc, const TRect& r, TColor color);
 void AlphaCompositeRectEx(TRect dstRect, TRect srcRect, TBitmap* dst, TBitmap* src,
                           const TsBackgroundCache& cache, bool fillFromCache, TColor tint, int transparency,
                           bool reflected);
+// The same by the source's alpha alone, and adding the source's alpha to the destination's. With a ready
+// cache, fuchsia source pixels are skipped, or with `fillFromCache` take the cache's pixel behind them.
+void AlphaCompositeRect(TRect dstRect, TRect srcRect, TBitmap* dst, TBitmap* src,
+                        const TsBackgroundCache& cache, bool fillFromCache);
+
+// Stores one pixel; nothing outside the bitmap.
+void WritePixel32(TBitmap* bmp, int x, int y, Cardinal value);
+// The alpha of every pixel of `r` (clipped) := alpha, skipping pixels equal to `key` unless it is clNone.
+void SetRectAlpha(TBitmap* bmp, TRect r, Byte alpha, TColor key);
+// Colour channels of `r` (clipped) multiplied by their alpha; transparent white becomes 0.
+void PremultiplyAlphaRect(TBitmap* bmp, TRect r);
+void PremultiplyAlpha(TBitmap* bmp);
+
+// Blue, green and red := their average, alpha kept.
+void GrayscaleBitmap(TBitmap* bmp);
+// Every pixel but fuchsia and grey ones turned in hue / saturation (see SkinColors.h).
+void ChangeBitmapHue(TBitmap* bmp, int degrees);
+void ChangeBitmapSaturation(TBitmap* bmp, int amount);
+// Every pixel but 0x00FF00FF moved towards `color`: channel := factor * (channel - colour) + colour.
+void BlendBitmapWithColor(TBitmap* bmp, TColor color, double factor);
+// Each channel between `color` (mask 0) and itself (mask 255) by the same channel of the same-sized mask.
+void BlendColorByMask(TBitmap* bmp, TBitmap* mask, TColor color);
+// Tints `r` with `color`, `percent` in its middle, fading to none over `edgeWidth` pixels at its rounded
+// edge.
+void TintRectRounded(TBitmap* bmp, const TRect& r, int percent, TColor color, int edgeWidth, int roundness);
+
+// `srcRect` (inclusive: Right and Bottom are its last pixels) of `src` blended onto `dst` at (x, y):
+// channel := s - (s - d) * factor, so 0 gives the source; source pixels equal to `key` are left out.
+void BlendBitmapRect(TBitmap* dst, int x, int y, TBitmap* src, TRect srcRect, double factor, TColor key);
+// `srcRect` of `src` blended onto `dst` at `dstOrigin` with the constant weight `alpha` of the
+// destination: channel := (alpha * (d - s) + s * 256) >> 8.
+void BlendRectConstAlpha(TBitmap* dst, TBitmap* src, int alpha, TRect srcRect, TPoint dstOrigin);
+// All of `src` onto the 32-bit `dst` at (x, y) with alpha 255, leaving out the pixels of colour `color`.
+void CopyBitmapTransparent(TBitmap* dst, TBitmap* src, int x, int y, TColor color);
+
+// Layered windows can be given per-pixel-alpha pictures (UpdateLayeredWindow exists).
+bool LayeredWindowsAvailable();
+// The system check box's glyph size, measured at start-up by InitCheckBoxGlyphSize.
+extern int CheckBoxGlyphWidth, CheckBoxGlyphHeight;
+void InitCheckBoxGlyphSize();
 
 }  // namespace tk

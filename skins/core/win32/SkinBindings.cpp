@@ -1,0 +1,81 @@
+// The system functions the skins look up at run time.
+#include "skins/core/win32/SkinBindings.h"
+
+#include "toolkit/rtl/SysInfo.h"
+
+namespace tk {
+
+namespace {
+
+TSkinBindings bindings;
+HMODULE msimg32 = nullptr;
+HMODULE comctl32 = nullptr;
+
+template <class F>
+void BindMissing(HMODULE module, const char* name, F& slot) {
+  if (!slot) BindExport(module, name, slot);
+}
+
+}  // namespace
+
+BLENDFUNCTION GlowBlend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+bool Wow64NoComposition = false;
+
+TSkinBindings& SkinBindings() { return bindings; }
+
+void LoadSkinBindings() {
+  if (!msimg32) msimg32 = LoadLibraryW(L"msimg32.dll");
+  if (!comctl32) comctl32 = LoadLibraryW(L"comctl32.dll");
+  BindMissing(msimg32, "GradientFill", bindings.GradientFill);
+  BindMissing(GetModuleHandleW(L"user32.dll"), "GetScrollBarInfo", bindings.GetScrollBarInfo);
+  BindMissing(comctl32, "InitializeFlatSB", bindings.InitializeFlatSB);
+  BindMissing(comctl32, "UninitializeFlatSB", bindings.UninitializeFlatSB);
+  LoadKernelFunctions();
+}
+
+void FreeSkinBindings() {
+  bindings = TSkinBindings();
+  if (msimg32) FreeLibrary(msimg32);
+  if (comctl32) FreeLibrary(comctl32);
+  msimg32 = comctl32 = nullptr;
+}
+
+TDwmBindings& DwmBindings() {
+  static TDwmBindings dwm = [] {
+    TDwmBindings bound;
+    HMODULE library = LoadLibraryW(L"dwmapi.dll");
+    BindExport(library, "DwmIsCompositionEnabled", bound.DwmIsCompositionEnabled);
+    BindExport(library, "DwmSetWindowAttribute", bound.DwmSetWindowAttribute);
+    BindExport(library, "DwmEnableBlurBehindWindow", bound.DwmEnableBlurBehindWindow);
+    BindExport(library, "DwmSetIconicThumbnail", bound.DwmSetIconicThumbnail);
+    BindExport(library, "DwmSetIconicLivePreviewBitmap", bound.DwmSetIconicLivePreviewBitmap);
+    BindExport(library, "DwmInvalidateIconicBitmaps", bound.DwmInvalidateIconicBitmaps);
+    return bound;
+  }();
+  return dwm;
+}
+
+bool IsDwmCompositionOn() {
+  if (!IsWinVistaOrLater()) return false;
+  const auto query = DwmBindings().DwmIsCompositionEnabled;
+  BOOL on = FALSE;
+  return query && SUCCEEDED(query(&on)) && on;
+}
+
+bool IsWow64() {
+  BOOL wow64 = FALSE;
+  return bindings.IsWow64Process && bindings.IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
+}
+
+bool DebuggerPresent() { return !bindings.IsDebuggerPresent || bindings.IsDebuggerPresent(); }
+
+void LoadKernelFunctions() {
+  HMODULE kernel32 = GetModuleHandleW(L"kernel32.dll");
+  BindMissing(kernel32, "IsDebuggerPresent", bindings.IsDebuggerPresent);
+  BindMissing(kernel32, "IsWow64Process", bindings.IsWow64Process);
+  // Composition is asked only of a 32-bit process on 64-bit Windows: everywhere else the answer cannot
+  // change the flag, and dwmapi stays unloaded until a skinned form needs it.
+  Wow64NoComposition = IsWow64() && !IsDwmCompositionOn();
+}
+
+}  // namespace tk
