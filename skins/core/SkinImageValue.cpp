@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "skins/core/SkinLoadError.h"
+#include "skins/core/SkinWords.h"
 #include "toolkit/rtl/Conversions.h"
 #include "toolkit/rtl/StrUtils.h"
 
@@ -18,14 +19,7 @@ const char* const SZeroStateDivisor = "The image item %s of section %s divides i
 
 // The words of `s` between any of `delimiters`; consecutive delimiters make no empty words.
 std::vector<std::string_view> Words(std::string_view s, std::string_view delimiters) {
-  std::vector<std::string_view> words;
-  size_t pos = 0;
-  while ((pos = s.find_first_not_of(delimiters, pos)) != std::string_view::npos) {
-    const size_t end = std::min(s.find_first_of(delimiters, pos), s.size());
-    words.push_back(s.substr(pos, end - pos));
-    pos = end;
-  }
-  return words;
+  return SplitWords(s, MakeCharSet(delimiters));
 }
 
 // Word `n` (from 1), or empty.

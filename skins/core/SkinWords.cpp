@@ -25,6 +25,18 @@ int CountWords(std::string_view text, const TCharSet& delims) {
   return count;
 }
 
+std::vector<std::string_view> SplitWords(std::string_view text, const TCharSet& delims) {
+  std::vector<std::string_view> words;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && CharInDelims(text[i], delims)) ++i;
+    const std::size_t start = i;
+    while (i < text.size() && !CharInDelims(text[i], delims)) ++i;
+    if (i > start) words.push_back(text.substr(start, i - start));
+  }
+  return words;
+}
+
 AnsiString GetWord(int n, std::string_view text, const TCharSet& delims) {
   const int position = WordPosition(n, text, delims);
   if (position == 0) return {};

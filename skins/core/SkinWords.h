@@ -3,6 +3,7 @@
 
 #include <bitset>
 #include <string_view>
+#include <vector>
 
 #include "toolkit/base/Types.h"
 
@@ -20,6 +21,8 @@ int CountWords(std::string_view text, const TCharSet& delims);
 int WordPosition(int n, std::string_view text, const TCharSet& delims);
 // Word n, empty when there is none.
 AnsiString GetWord(int n, std::string_view text, const TCharSet& delims);
+// Every word of the text in order, as views of it: for reading many words of one text.
+std::vector<std::string_view> SplitWords(std::string_view text, const TCharSet& delims);
 
 // The text with every `c` removed.
 AnsiString RemoveChar(std::string_view text, char c);
