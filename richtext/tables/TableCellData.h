@@ -23,8 +23,6 @@ class TRPTableRow;
 constexpr Cardinal rpstCellSelected = 0x0040;
 // The table formats the cell: as with hidden controls, the cell's controls wait for the table to place it.
 constexpr Cardinal rpstCellFormatting = rpstControlsHidden;
-// ClearInplaceEditing runs on the cell (Deselect's guard is rpstDeselecting).
-constexpr Cardinal rpstClearingInplace = 0x2000;
 
 // A preferred width: above 0 pixels, below 0 percent of the width it is taken of (-50 is 50 %), 0 automatic.
 using TRPHTMLLength = Longint;
