@@ -147,6 +147,10 @@ class TRPTableCellData : public TRPItemFormattedData {
   // The tables around the cell bring their places in the view up to date before the cell's draw item is
   // invalidated from them.
   void BeforeInvalidateDrawItem(int drawItemNo) override;
+  // The table's cell editor, and while it edits this cell its document, which holds the content
+  // (TableCellEditing.cpp).
+  TObject* GetOwnInplaceEditor() override;
+  TCustomRPData* GetContentData() override;
 
  private:
   // The table's CellPadding; 0 without a table.
