@@ -1,18 +1,18 @@
-# Programs the build runs while it builds (converters and generators of ours). The native build makes them
-# as targets of the tree. A cross build cannot run what it compiles, so it configures cmake/host as a
-# project of its own for the machine that builds: one project for every tool, compiling the portable
-# libraries they need once with the host's compiler.
+# Programs the build runs while it builds (converters and generators of ours). They are targets of the
+# native build. A cross build cannot run what it compiles, so it runs the native build's: tools/build.sh
+# builds them there before any cross build and hands their folder over as ZELMO_HOST_TOOLS_DIR. The tools
+# are thus compiled once per clone, with the rest of the native build, not once more in a project of
+# their own.
 #
 #   zelmo_host_tool(<name> <command var> <depends var>)
 #
 # sets <command var> to the tool's path for a custom command's COMMAND and <depends var> to what that
 # command must list in DEPENDS. Each tool's folder holds a CMakeLists.txt that only adds the executable
-# and links it to the portable libraries by their names in the tree (toolkit_classes, codecs_gif), which
-# the host project defines alike.
-include(ExternalProject)
+# and links it to the portable libraries it needs.
 
 # Every tool, as name=folder (relative to the source tree).
 set(ZELMO_HOST_TOOLS zelmo_formconv=toolkit/formconv zelmo_busy_animation=app/busy-animation)
+set(ZELMO_HOST_TOOLS_DIR "" CACHE PATH "A cross build's host tools: the native build's host-tools folder")
 
 function(zelmo_host_tool name var dep)
   set(folder)
@@ -34,37 +34,26 @@ function(zelmo_host_tool name var dep)
     return()
   endif()
 
-  set(dir ${CMAKE_BINARY_DIR}/host-tools)
-  if(NOT TARGET zelmo_host_tools)
-    # Every cross build of a clone builds its host tools in one folder (tools/build.sh names it), so
-    # they are compiled once, not once per target; each build's step takes the folder's lock.
-    set(ZELMO_HOST_TOOLS_BUILD ${dir}/build CACHE PATH "The host project's build folder")
-    find_program(ZELMO_HOST_CXX NAMES clang++ c++ g++ REQUIRED)
-    set(folders)
-    set(products)
-    foreach(entry ${ZELMO_HOST_TOOLS})
-      string(REPLACE "=" ";" entry ${entry})
-      list(GET entry 0 tool)
-      list(GET entry 1 tool_folder)
-      list(APPEND folders ${tool_folder})
-      list(APPEND products ${ZELMO_HOST_TOOLS_BUILD}/bin/${tool}${CMAKE_HOST_EXECUTABLE_SUFFIX})
-    endforeach()
-    list(JOIN folders "|" folders)
-    set(args -DCMAKE_CXX_COMPILER=${ZELMO_HOST_CXX} -DCMAKE_BUILD_TYPE=Release -DZELMO_HOST_TOOL_DIRS=${folders})
-    if(CCACHE_PROGRAM)
-      list(APPEND args -DCMAKE_CXX_COMPILER_LAUNCHER=${CCACHE_PROGRAM})
-    endif()
-    ExternalProject_Add(zelmo_host_tools
-      SOURCE_DIR ${PROJECT_SOURCE_DIR}/cmake/host
-      BINARY_DIR ${ZELMO_HOST_TOOLS_BUILD}
-      PREFIX ${dir}
-      CMAKE_ARGS ${args}
-      BUILD_COMMAND flock ${ZELMO_HOST_TOOLS_BUILD}.lock ${CMAKE_COMMAND} --build ${ZELMO_HOST_TOOLS_BUILD}
-      BUILD_ALWAYS ON
-      BUILD_BYPRODUCTS ${products}
-      INSTALL_COMMAND "")
+  if(NOT ZELMO_HOST_TOOLS_DIR)
+    message(FATAL_ERROR "A cross build runs the native build's tools: configure it with "
+                        "-DZELMO_HOST_TOOLS_DIR=<native build>/host-tools (tools/build.sh does)")
   endif()
-  set(tool ${ZELMO_HOST_TOOLS_BUILD}/bin/${name}${CMAKE_HOST_EXECUTABLE_SUFFIX})
+  # The file itself is the dependency: when the native build remakes a tool, what it made is made again.
+  set(tool ${ZELMO_HOST_TOOLS_DIR}/${name}/${name}${CMAKE_HOST_EXECUTABLE_SUFFIX})
   set(${var} ${tool} PARENT_SCOPE)
-  set(${dep} ${tool} zelmo_host_tools PARENT_SCOPE)
+  set(${dep} ${tool} PARENT_SCOPE)
+endfunction()
+
+# zelmo_add_host_tools_target(): in the native build, the target `host_tools` that makes every tool, which
+# tools/build.sh builds before a cross build. Called once every library a tool links is defined.
+function(zelmo_add_host_tools_target)
+  if(CMAKE_CROSSCOMPILING)
+    return()
+  endif()
+  add_custom_target(host_tools)
+  foreach(entry ${ZELMO_HOST_TOOLS})
+    string(REGEX REPLACE "=.*" "" name ${entry})
+    zelmo_host_tool(${name} tool tool_target)
+    add_dependencies(host_tools ${tool_target})
+  endforeach()
 endfunction()

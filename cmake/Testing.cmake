@@ -103,27 +103,37 @@ endfunction()
 # type, click or take the foreground at the same time disturb each other, so they take turns.
 set(ZELMO_DISPLAY_LOCK ${ZELMO_TEST_PREFIX}display)
 
+# Declares that a library's Windows tests open no window, so that they run beside the ones that take turns
+# on the display rather than waiting for theirs. Called before zelmo_add_code_page_tests, whose runs
+# follow the main run.
+function(zelmo_tests_open_no_window name)
+  if(WIN32 AND TEST ${ZELMO_TEST_PREFIX}${name})
+    set_property(TEST ${ZELMO_TEST_PREFIX}${name} PROPERTY RESOURCE_LOCK)
+  endif()
+endfunction()
+
 # Runs the code-page-sensitive tests of a library's test program (GoogleTest patterns, joined with ':')
 # again under Wine prefixes whose system locale has another ANSI code page (tools/wine-locale.sh): 1251
 # and 932, the double-byte one. Only the x86-64 build runs its tests. The runs get the main run's
-# environment and fixtures as they stand at the call; they take turns with it for the display.
+# environment, fixtures and turn on the display (if it takes one) as they stand at the call.
 function(zelmo_add_code_page_tests name filter)
   if(NOT WIN32 OR NOT CMAKE_CROSSCOMPILING_EMULATOR OR NOT TARGET ${name}_tests)
     return()
   endif()
   string(JOIN ":" filter ${filter} ${ARGN})
   set(main ${ZELMO_TEST_PREFIX}${name})
-  set(lock ${ZELMO_DISPLAY_LOCK})
-  set_tests_properties(${main} PROPERTIES RESOURCE_LOCK ${lock})
   get_test_property(${main} ENVIRONMENT env)
   get_test_property(${main} FIXTURES_REQUIRED fixtures)
+  get_test_property(${main} RESOURCE_LOCK lock)
   foreach(cp 1251 932)
     set(test ${main}_cp${cp})
     add_test(NAME ${test} COMMAND ${name}_tests --gtest_filter=${filter})
-    set_tests_properties(${test} PROPERTIES ENVIRONMENT "${env};ZELMO_CODE_PAGE=${cp}" TIMEOUT 300
-                                            RESOURCE_LOCK ${lock})
+    set_tests_properties(${test} PROPERTIES ENVIRONMENT "${env};ZELMO_CODE_PAGE=${cp}" TIMEOUT 300)
     if(fixtures)
       set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED "${fixtures}")
+    endif()
+    if(lock)
+      set_tests_properties(${test} PROPERTIES RESOURCE_LOCK "${lock}")
     endif()
   endforeach()
 endfunction()
@@ -179,8 +189,11 @@ function(zelmo_add_python_differential test)
 endfunction()
 
 # Fuzzing (native clang builds): every library is built with coverage instrumentation, and each fuzz target
-# runs under CTest for a bounded time on its seed corpus; a crash, hang or sanitizer report fails it.
-set(ZELMO_FUZZ_SECONDS 30 CACHE STRING "Seconds each fuzz target runs under CTest")
+# runs under CTest for a bounded time on its seed corpus; a crash, hang or sanitizer report fails it. The
+# bound is short because every target takes a processor for all of it, and a 2-core machine runs some
+# twenty of them: the test run replays each seed corpus and explores a little, and the long runs (an hour
+# of a target's own, -max_total_time) are made by hand whenever its reader changes.
+set(ZELMO_FUZZ_SECONDS 10 CACHE STRING "Seconds each fuzz target runs under CTest")
 function(zelmo_add_fuzzer name source corpus)
   if(WIN32 OR NOT CMAKE_CXX_COMPILER_ID MATCHES Clang OR NOT ZELMO_SANITIZE)
     return()

@@ -10,11 +10,12 @@ while [ $# -gt 0 ]; do
   case $1 in --) shift; targets=("$@"); break ;; *) builds+=("$1"); shift ;; esac
 done
 
-# The cross builds share one build of the host tools (cmake/HostTools.cmake).
-host_tools=-DZELMO_HOST_TOOLS_BUILD=$ZELMO_BUILD/host-tools
-for b in "${builds[@]}"; do
-  dir=$ZELMO_BUILD/$b
-  case $b in
+# The cross builds run the native build's tools (cmake/HostTools.cmake).
+host_tools=-DZELMO_HOST_TOOLS_DIR=$ZELMO_BUILD/native/host-tools
+
+# The CMake arguments of build $1, in the array args.
+arguments_of() {
+  case $1 in
     # The test builds compile the benchmark programs too, so that a change which breaks one fails here
     # rather than on the next measurement; only tools/bench.sh runs them, from the optimised builds.
     native) args=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DZELMO_BENCHMARKS=ON) ;;
@@ -32,12 +33,27 @@ for b in "${builds[@]}"; do
     win32) args=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-i686.cmake" -DCMAKE_BUILD_TYPE=Release
                  -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG"
                  -DZELMO_TEST_PROGRAMS=OFF "$host_tools") ;;
-    *) echo "unknown build: $b" >&2; exit 2 ;;
+    *) echo "unknown build: $1" >&2; exit 2 ;;
   esac
-  # Configured again when this script's settings for the build change.
+}
+
+# Configures build $1 in its folder, again when this script's settings for it change.
+configure() {
+  local dir=$ZELMO_BUILD/$1
+  arguments_of "$1"
   if [ ! -f "$dir/build.ninja" ] || [ "$(cat "$dir/.configured-with" 2>/dev/null)" != "${args[*]}" ]; then
     cmake -S "$root" -B "$dir" -G Ninja "${args[@]}" >/dev/null
     printf '%s' "${args[*]}" >"$dir/.configured-with"
   fi
-  cmake --build "$dir" -j"${ZELMO_JOBS:-$(nproc)}" ${targets[@]:+--target "${targets[@]}"}
+}
+
+jobs=-j"${ZELMO_JOBS:-$(nproc)}"
+for b in "${builds[@]}"; do
+  configure "$b"
+  case $b in
+    win64|win32|bench-win64)
+      configure native
+      cmake --build "$ZELMO_BUILD/native" "$jobs" --target host_tools ;;
+  esac
+  cmake --build "$ZELMO_BUILD/$b" "$jobs" ${targets[@]:+--target "${targets[@]}"}
 done

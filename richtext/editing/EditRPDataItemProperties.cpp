@@ -8,23 +8,6 @@
 
 namespace tk {
 
-namespace {
-
-// A record of recordClass, filled with what every item-property record keeps.
-template <class T>
-TOwned<T> NewPropsRecord(TRPUndoInfoClass recordClass, int itemNo, TObject* obj, bool affectsSize,
-                         bool affectsDocWidth) {
-  TOwned<T> r(As<T>(recordClass->Create()));
-  r->Kind = TRPUndoKind::rpukModifyItem;
-  r->ItemNo = itemNo;
-  r->SubObject = obj;
-  r->AffectsSize = affectsSize;
-  r->AffectsDocWidth = affectsDocWidth;
-  return r;
-}
-
-}  // namespace
-
 void TRPEditRPData::AddModifyItemTerminator(int itemNo, bool opening) {
   TRPUndoList* dest = GetUndoDestList();
   if (!dest) return;
@@ -45,8 +28,8 @@ TRPUndoModifyItemProps* TRPEditRPData::ModifyItemIntPropertyUndoable(int itemNo,
   if (old == value) return nullptr;
   TRPUndoModifyItemIntProperty* result = nullptr;
   if (TRPUndoList* dest = GetUndoDestList()) {
-    auto r =
-        NewPropsRecord<TRPUndoModifyItemIntProperty>(recordClass, itemNo, obj, affectsSize, affectsDocWidth);
+    auto r = NewModifyItemRecord<TRPUndoModifyItemIntProperty>(recordClass, itemNo, obj, affectsSize,
+                                                               affectsDocWidth);
     r->PropertyName = propName;
     r->OldValue = static_cast<Longint>(old);
     result = r.get();
@@ -67,8 +50,8 @@ TRPUndoModifyItemProps* TRPEditRPData::ModifyItemIntPropertiesUndoable(int itemN
   TOwned<TRPUndoModifyItemIntProperties> r;
   TRPUndoList* dest = GetUndoDestList();
   if (dest)
-    r = NewPropsRecord<TRPUndoModifyItemIntProperties>(recordClass, itemNo, obj, affectsSize,
-                                                       affectsDocWidth);
+    r = NewModifyItemRecord<TRPUndoModifyItemIntProperties>(recordClass, itemNo, obj, affectsSize,
+                                                            affectsDocWidth);
   {
     item->BeforePropertyChange();
     ScopeGuard after([&] { item->AfterPropertyChange(); });

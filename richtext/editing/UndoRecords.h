@@ -4,6 +4,7 @@
 
 #include "richtext/editing/UndoList.h"
 #include "richtext/model/RPTag.h"
+#include "toolkit/rtl/Owned.h"
 
 namespace tk {
 
@@ -369,6 +370,19 @@ class TRPUndoModifyItemProps : public TRPUndoItemNoInfo {
   virtual TRPUndoInfoClass GetInverseClass() const { return static_cast<TRPUndoInfoClass>(ClassType()); }
   virtual void InitInverse(TRPUndoModifyItemProps* inverse) {}
 };
+
+// A record of recordClass (a T or a descendant), filled with what every item-property record keeps.
+template <class T>
+TOwned<T> NewModifyItemRecord(TRPUndoInfoClass recordClass, int itemNo, TObject* subObject, bool affectsSize,
+                              bool affectsDocWidth) {
+  TOwned<T> r(As<T>(recordClass->Create()));
+  r->Kind = TRPUndoKind::rpukModifyItem;
+  r->ItemNo = itemNo;
+  r->SubObject = subObject;
+  r->AffectsSize = affectsSize;
+  r->AffectsDocWidth = affectsDocWidth;
+  return r;
+}
 
 class TRPUndoModifyItemTerminator : public TRPUndoModifyItemProps {
   TK_CLASS(TRPUndoModifyItemTerminator)

@@ -88,9 +88,8 @@ void TRPTableCellData::CopyCellAttributes(const TRPTableCellData* source, bool w
   BackgroundImageFileName = source->BackgroundImageFileName;
   Hint = source->Hint;
   if (!withSizes) return;
-  // C++ division truncates towards zero, as a split halves a percent (-50 into -25) like pixels.
-  BestWidth = colDivisor > 0 ? source->BestWidth / colDivisor : source->BestWidth;
-  BestHeight = rowDivisor > 0 ? source->BestHeight / rowDivisor : source->BestHeight;
+  BestWidth = DivideCellSize(source->BestWidth, colDivisor);
+  BestHeight = DivideCellSize(source->BestHeight, rowDivisor);
 }
 
 void TRPTableCellData::CopyGeometry(const TRPTableCellData* source) {

@@ -163,6 +163,10 @@ class TRPTableCellData : public TRPItemFormattedData {
   void WriteData(TStream* stream);
 };
 
+// A best size divided among the parts of a split cell, towards zero (-50 into -25 like pixels); a divisor
+// below 1 leaves it whole.
+inline Longint DivideCellSize(Longint size, Longint divisor) { return divisor > 0 ? size / divisor : size; }
+
 // True when no item of the document is protected against deletion (by its text style or its own flag);
 // true without a style sheet.
 bool HasNoDeleteProtectedItems(TCustomRPData* rpData);

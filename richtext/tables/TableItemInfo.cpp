@@ -146,7 +146,7 @@ int TRPTableItemInfo::GetMyItemNo() {
   return FItemNoCache;
 }
 
-bool TRPTableItemInfo::IsInEditor() const { return dynamic_cast<TRPEditRPData*>(GetDocument()) != nullptr; }
+bool TRPTableItemInfo::IsInEditor() const { return GetEditData() != nullptr; }
 
 int TRPTableItemInfo::GetNestingLevelOf(const TCustomRPData* rpData) {
   int level = 0;

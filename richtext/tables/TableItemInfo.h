@@ -18,8 +18,10 @@
 namespace tk {
 
 class TCanvas;
+class TRPEditRPData;
 class TRPStyleUsageData;
 class TRPTableInplaceEdit;
+class TRPUndoCellModify;
 
 // The item kind of tables.
 constexpr Longint rpsnTable = -60;
@@ -235,6 +237,30 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
 
   void SetChangedFlag() { State |= rptsChanged; }
 
+  // ---- layout (TableLayout.h)
+  // The resolution the table's lengths are scaled to while a minimum width or a print layout is computed;
+  // nil on screen. Borrowed for the length of that call.
+  const TRPScreenAndDevice* DeviceInfo = nullptr;
+  // A length at DeviceInfo, saturated.
+  Longint ScaleX(Int64 v) const;
+  Longint ScaleY(Int64 v) const;
+  // What the outer borders, the spacing and the cell borders take of a row's width.
+  Longint GetFixedWidth() const;
+  // Whether every column is ended by a cell with a pixel width and no cell asks for a percent: the table
+  // is then as wide as its columns, whatever the room.
+  bool HasPixelWidthsOnly() const;
+  Longint GetMinWidth(const TRPScreenAndDevice* res, TCanvas* canvas, TCustomRPData* rpData) override;
+  // The screen layout in docWidth, forced by a waiting change or by force; no size change is answered.
+  void UpdateForDocWidth(Longint docWidth, TRPDrawLineInfo* drawItem, bool printing, TCanvas* canvas,
+                         TCustomRPData* rpData, const TRPScreenAndDevice* res, Longint& extra,
+                         Longint& descent, bool force, bool reformatEditor) override;
+  // The layout in availWidth into info; force lays the table out even at the width info already has.
+  void CalcLayout(Longint availWidth, TRPTableItemFormattingInfo* info, TCanvas* canvas, bool force,
+                  bool reformatEditor);
+  // Lays the table out again in the width it was last given when a change is waiting, so that what reads
+  // the layout lists by grid numbers finds them as long as the grid.
+  void LayOutIfChanged();
+
   // ---- item operations
   bool GetBoolProperty(TRPItemBoolProperty prop) const override;
   bool GetStyledBoolProperty(TRPItemStyledBoolProperty, TRPStyle*) const override { return false; }
@@ -270,6 +296,35 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
   Longint GetSoftPageBreakOffset(Longint n) const override;
   void BeginBusy() { ++BusyCount; }
   void EndBusy() { --BusyCount; }
+
+  // ---- undo (TableItemInfoUndo.cpp)
+  // The editing document that holds the table; nil in any other document.
+  TRPEditRPData* GetEditData() const;
+  // Whether the table is in a document and its root editor records undo.
+  bool IsUndoActive() const;
+  // The table's item number for undo records while it is in an editing document that records undo;
+  // -1 otherwise.
+  int GetUndoItemNo();
+  // The undoable change of a published integer property of the cell at (row, col): in an editing
+  // document one undo step (joining an open group), elsewhere a plain store. itemNo -1: the table's own.
+  void SetCellIntPropertyUndoable(int itemNo, const AnsiString& propName, Longint value, int row, int col,
+                                  bool affectsWidth, bool affectsSize);
+  void SetCellBestWidth(int itemNo, TRPHTMLLength value, int row, int col) {
+    SetCellIntPropertyUndoable(itemNo, "BestWidth", value, row, col, true, true);
+  }
+  void SetCellBestWidth(TRPHTMLLength value, int row, int col) { SetCellBestWidth(-1, value, row, col); }
+  void SetCellBestHeight(int itemNo, Longint value, int row, int col) {
+    SetCellIntPropertyUndoable(itemNo, "BestHeight", value, row, col, false, true);
+  }
+  void SetCellBestHeight(Longint value, int row, int col) { SetCellBestHeight(-1, value, row, col); }
+  // The undoable change of the cell's four VisibleBorders flags; nothing when they are equal.
+  void SetCellVisibleBorders(int itemNo, bool left, bool top, bool right, bool bottom, int row, int col);
+  // The undoable form of the cell's CopyCellAttributes: its colours, borders, alignment and (withSizes)
+  // best sizes divided by the divisors become one undo step.
+  void CopyCellAttributesUndoable(int itemNo, int row, int col, const TRPTableCellData* source,
+                                  bool withSizes, Longint widthDivisor, Longint heightDivisor);
+  // Hands the steps a cell's editor made back to that editor to replay (win32/TableCellEditing.cpp).
+  void ReplayCellHistory(TRPUndoCellModify* record);
 
   // ---- cell editing: an editor control laid over one cell at a time (TableCellEditing.cpp; the control
   // is Windows's, win32/TableCellEditor.h, and the host build has none)
@@ -324,6 +379,7 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
   // The main document's colour behind the table: the table paragraph's background (clNone when none).
   TColor GetParaBackColor();
   int FItemNoCache = -1;
+  Longint FLastAvailWidth = 0;  // the width of the last screen layout
 };
 
 }  // namespace tk

@@ -129,6 +129,7 @@ void TRPTableRows::SetSpan(int itemNo, int row, int col, Longint newSpan, bool i
   TRPTableCellData* cell = GetRow(row)->GetCellAt(col);
   Longint& span = isCol ? cell->ColSpan : cell->RowSpan;
   if (span == newSpan) return;
+  RecordSpan(itemNo, row, col, isCol);
   span = newSpan;
 }
 

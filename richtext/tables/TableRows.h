@@ -15,7 +15,20 @@
 
 namespace tk {
 
+class TRPEditRPData;
 class TRPTableRows;
+class TRPUndoInfo;
+class TRPUndoModifyItemProps;
+class TRPUndoCellSplitHorz;
+class TRPUndoCellSplitVert;
+class TRPUndoDeleteCols;
+class TRPUndoDeleteRows;
+class TRPUndoFreeEmptyCell;
+class TRPUndoInsertEmptyCell;
+class TRPUndoInsertTableCell;
+class TRPUndoInsertTableRows;
+class TRPUndoMerge;
+class TRPUndoSpreadOverEmptyCells;
 
 class TRPTableRow : public TRPDataList {
   TK_CLASS(TRPTableRow)
@@ -152,6 +165,30 @@ class TRPTableRows : public TRPList {
   void DeleteRows(int index, int count, bool shrinkHeight);
   void DeleteCols(int index, int count, bool shrinkWidth);
 
+  // ---- undo (TableRowsUndo.cpp). Each Record companion files the record that reverses its primitive,
+  // only while the table records undo (nil otherwise); an itemNo of -1 stands for the table's own.
+  TRPUndoInsertTableRows* RecordInsertRows(int itemNo, int index, int count);
+  TRPUndoInsertTableCell* RecordInsertCell(int itemNo, int row, int col);
+  TRPUndoSpreadOverEmptyCells* RecordSpreadOverEmptyCells(int itemNo, int row, int col, int n);
+  TRPUndoFreeEmptyCell* RecordFreeEmptyCells(int itemNo, int row, int col, int colCount, int rowCount);
+  TRPUndoInsertEmptyCell* RecordInsertEmptyCells(int itemNo, int row, int col, int colCount, int rowCount);
+  // Before the split: they keep the cell's best height (width).
+  TRPUndoCellSplitHorz* RecordSplitHorz(int itemNo, int row, int col, int atRow, bool shrinkHeight);
+  TRPUndoCellSplitVert* RecordSplitVert(int itemNo, int row, int col, int atCol, bool shrinkWidth);
+  // The record's list receives what DoDeleteRows (DoDeleteCols) keeps.
+  TRPUndoDeleteRows* RecordDeleteRows(int itemNo, int index, int count);
+  TRPUndoDeleteCols* RecordDeleteCols(int itemNo, int index, int count);
+  // Keeps copies of the lists and answers the record's empty list for ClearCells to park the cells in.
+  TRPList* RecordClearCells(int itemNo, const TRPIntegerList& rowIndexes, const TRPIntegerList& colIndexes);
+  // Before the merge (PerformMerge parks the cells it keeps).
+  TRPUndoMerge* RecordMerge(int itemNo, int row, int col, int colSpan, int rowSpan);
+  // A TRPUndoMergeItem for every cell of the rectangle but its top-left one, rows top to bottom.
+  void CollectAbsorbedCells(int row, int col, int colSpan, int rowSpan, TRPList* mergeItems);
+  // Reverses PerformMerge: the absorbed cells come back with the items they gave, last first, and the
+  // merged cell gets its best width and spans back; the list is left empty.
+  void UndoMerge(int row, int col, TRPHTMLLength prevBestWidth, TRPList* mergeItems, Longint prevRowSpan,
+                 Longint prevColSpan);
+
  private:
   // Where the covering cell of each position was last seen; checked on use and rebuilt when stale, so a
   // lookup under a large merged cell costs no walk.
@@ -162,7 +199,24 @@ class TRPTableRows : public TRPList {
   void RebuildCovers() const;
   TRPTableCellData* CoverAt(int row, int col, int& cellRow, int& cellCol) const;
   // The table's item number for undo records, -1 while nothing records undo.
-  int GetUndoItemNo() const { return -1; }
+  int GetUndoItemNo() const;
+  // The editing document that holds the table (nil in any other), which receives the records.
+  TRPEditRPData* GetEditData() const;
+  // A record of the class for the table, filed only while the table records undo.
+  TRPUndoModifyItemProps* NewRecord(const TMetaClass<TRPUndoInfo>* recordClass, int itemNo, bool affectsSize,
+                                    bool affectsWidth);
+  template <class T>
+  T* NewRecord(int itemNo, bool affectsSize, bool affectsWidth) {
+    return static_cast<T*>(NewRecord(&T::ClassInfo, itemNo, affectsSize, affectsWidth));
+  }
+  // SetSpan's record of the span the cell has.
+  void RecordSpan(int itemNo, int row, int col, bool isCol);
+  // The main document's in-place editing moves from one cell to another that takes its place.
+  void MoveInplaceEditing(TRPTableCellData* from, TRPTableCellData* to) const;
+  // The property changes the insert primitives make, undoable when the grid has a table.
+  void SetBestSizeUndoable(int itemNo, int row, int col, bool width, Longint value);
+  void CopyAttributesUndoable(int itemNo, int row, int col, const TRPTableCellData* source,
+                              Longint colDivisor, Longint rowDivisor);
   void Beep() const;
 };
 

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "richtext/editing/EditRPData.h"
 #include "richtext/layout/LayoutMath.h"
 #include "richtext/model/RichPaneError.h"
 #include "richtext/tables/TableRows.h"
+#include "richtext/tables/TableUndo.h"
+#include "toolkit/rtl/ScopeGuard.h"
 
 namespace tk {
 
@@ -47,7 +50,12 @@ void TRPTableRows::DoDeleteRows(int itemNo, int index, int count, TRPList* keptR
     return;
   }
   ParkCellsInUndo(index, 0, GetColCount(), count);
-  for (int i = 0; i < count; ++i) keptRows->Add(DetachAt(index));
+  for (int i = 0; i < count; ++i) {
+    auto* row = static_cast<TRPTableRow*>(DetachAt(index));
+    // Kept by an undo record that may outlive the grid.
+    row->OwnerRows = nullptr;
+    keptRows->Add(row);
+  }
 }
 
 void TRPTableRows::RestoreRows(int index, TRPList* rowList) {
@@ -126,6 +134,7 @@ void TRPTableRows::ClearCells(TRPList* parkList, const TRPIntegerList& rowIndexe
     cell->MoveToUndoList(HostData);
     parkList->Add(cell);
     row->PutCellAt(col, fresh);
+    MoveInplaceEditing(cell, fresh);
   }
 }
 
@@ -135,7 +144,9 @@ void TRPTableRows::RestoreClearedCells(TRPList* parkList, const TRPIntegerList& 
     TRPTableRow* row = GetRow(rowIndexes[i]);
     const int col = colIndexes[i];
     auto* cell = static_cast<TRPTableCellData*>(parkList->DetachAt(i));
-    Free(row->GetCellAt(col));
+    TRPTableCellData* replacement = row->GetCellAt(col);
+    MoveInplaceEditing(replacement, cell);
+    Free(replacement);
     row->PutCellAt(col, cell);
     cell->MoveFromUndoList();
   }
@@ -151,6 +162,11 @@ int UnflaggedRun(const std::vector<bool>& flagged, int first, Longint span) {
   while (n < span && first + n < static_cast<int>(flagged.size()) && !flagged[first + n]) ++n;
   return std::max(n, 1);
 }
+
+// Brackets the records of one operation, so that the editor measures the table once for all of them.
+void AddBracket(TRPEditRPData* rpData, int itemNo, bool opening) {
+  if (rpData && itemNo != -1) rpData->AddModifyItemTerminator(itemNo, opening);
+}
 }  // namespace
 
 void TRPTableRows::InsertCols(int index, int count, int copyIndex, bool divideWidths) {
@@ -159,6 +175,8 @@ void TRPTableRows::InsertCols(int index, int count, int copyIndex, bool divideWi
     throw ERichPaneError(SInvalidIndex);
   if (count == 0) return;
   const int itemNo = GetUndoItemNo();
+  AddBracket(GetEditData(), itemNo, /*opening=*/true);
+  ScopeGuard closing([&] { AddBracket(GetEditData(), itemNo, /*opening=*/false); });
   std::vector<bool> flagged(static_cast<size_t>(Count()), false);
   if (index < colCount)
     for (int r = Count() - 1; r >= 0;) {
@@ -173,22 +191,26 @@ void TRPTableRows::InsertCols(int index, int count, int copyIndex, bool divideWi
   for (int r = 0; r < Count();) {
     if (flagged[r]) {
       InsertEmptyPositions(r, index, count, 1);
+      RecordInsertEmptyCells(itemNo, r, index, count, 1);
       ++r;
       continue;
     }
     TRPTableRow* row = GetRow(r);
     TRPTableCellData* source = copyIndex >= 0 ? row->GetCellAt(copyIndex) : nullptr;
     if (source && divideWidths)
-      source->SetBestWidth(
+      SetBestSizeUndoable(
+          itemNo, r, copyIndex, /*width=*/true,
           Clamp32(Int64{source->BestWidth} * source->ColSpan / (Int64{count} + source->ColSpan)));
     const int rowSpan = source ? UnflaggedRun(flagged, r, source->RowSpan) : 1;
     for (int i = 0; i < count; ++i) {
-      TRPTableCellData* cell = row->InsertCell(index + i);
+      row->InsertCell(index + i);
+      RecordInsertCell(itemNo, r, index + i);
       if (!source) continue;
-      cell->CopyCellAttributes(source, /*withSizes=*/true, source->ColSpan, 1);
+      CopyAttributesUndoable(itemNo, r, index + i, source, source->ColSpan, 1);
       SetSpan(itemNo, r, index + i, rowSpan, /*isCol=*/false);
     }
     InsertEmptyPositions(r + 1, index, count, rowSpan - 1);
+    RecordInsertEmptyCells(itemNo, r + 1, index, count, rowSpan - 1);
     r += rowSpan;
   }
 }
@@ -199,6 +221,8 @@ void TRPTableRows::InsertRows(int index, int count, int copyIndex, bool divideHe
     throw ERichPaneError(SInvalidIndex);
   if (count == 0) return;
   const int itemNo = GetUndoItemNo();
+  AddBracket(GetEditData(), itemNo, /*opening=*/true);
+  ScopeGuard closing([&] { AddBracket(GetEditData(), itemNo, /*opening=*/false); });
   const int colCount = GetColCount();
   std::vector<bool> flagged(static_cast<size_t>(colCount), false);
   if (index < rowCount)
@@ -213,9 +237,11 @@ void TRPTableRows::InsertRows(int index, int count, int copyIndex, bool divideHe
     }
   if (copyIndex >= index) copyIndex += count;
   InsertRowsPrim(index, count);
+  RecordInsertRows(itemNo, index, count);
   for (int c = 0; c < colCount;) {
     if (flagged[c]) {
       FreeCells(index, c, 1, count);
+      RecordFreeEmptyCells(itemNo, index, c, 1, count);
       ++c;
       continue;
     }
@@ -225,12 +251,14 @@ void TRPTableRows::InsertRows(int index, int count, int copyIndex, bool divideHe
       continue;
     }
     if (divideHeights)
-      source->SetBestHeight(
+      SetBestSizeUndoable(
+          itemNo, copyIndex, c, /*width=*/false,
           Clamp32(Int64{source->BestHeight} * source->RowSpan / (Int64{count} + source->RowSpan)));
     const int colSpan = UnflaggedRun(flagged, c, source->ColSpan);
     for (int r = index; r < index + count; ++r) {
-      GetRow(r)->GetCellAt(c)->CopyCellAttributes(source, /*withSizes=*/true, 1, source->RowSpan);
+      CopyAttributesUndoable(itemNo, r, c, source, 1, source->RowSpan);
       SpreadOverEmptyCells(r, c, colSpan);
+      if (colSpan > 1) RecordSpreadOverEmptyCells(itemNo, r, c, colSpan);
     }
     c += colSpan;
   }
@@ -242,14 +270,18 @@ void TRPTableRows::DeleteRows(int index, int count, bool shrinkHeight) {
     throw ERichPaneError(SInvalidIndex);
   count = std::min(count, rowCount - index);
   const int itemNo = GetUndoItemNo();
+  AddBracket(GetEditData(), itemNo, /*opening=*/true);
+  ScopeGuard closing([&] { AddBracket(GetEditData(), itemNo, /*opening=*/false); });
   const int end = index + count;
   const int colCount = GetColCount();
   // A cell that starts in the block and reaches below it keeps its lower part as a cell of its own.
   for (int c = colCount - 1; c >= 0;) {
     int cellRow, cellCol;
     TRPTableCellData* cell = FindCoveringCell(end - 1, c, cellRow, cellCol);
-    if (cellRow >= index && Int64{cellRow} + cell->RowSpan > end)
+    if (cellRow >= index && Int64{cellRow} + cell->RowSpan > end) {
+      RecordSplitHorz(itemNo, cellRow, cellCol, end, shrinkHeight);
       SplitCellHorz(cellRow, cellCol, end, shrinkHeight);
+    }
     c = cellCol - 1;
   }
   // A cell that starts above the block loses the rows it had there.
@@ -258,12 +290,15 @@ void TRPTableRows::DeleteRows(int index, int count, bool shrinkHeight) {
     TRPTableCellData* cell = FindCoveringCell(index, c, cellRow, cellCol);
     if (cellRow < index) {
       const Longint kept = Int64{cellRow} + cell->RowSpan > end ? cell->RowSpan - count : index - cellRow;
-      if (shrinkHeight) cell->SetBestHeight(Clamp32(Int64{kept} * cell->BestHeight / cell->RowSpan));
+      if (shrinkHeight)
+        SetBestSizeUndoable(itemNo, cellRow, cellCol, /*width=*/false,
+                            Clamp32(Int64{kept} * cell->BestHeight / cell->RowSpan));
       SetSpan(itemNo, cellRow, cellCol, kept, /*isCol=*/false);
     }
     c = cellCol - 1;
   }
-  DoDeleteRows(itemNo, index, count, nullptr);
+  TRPUndoDeleteRows* record = RecordDeleteRows(itemNo, index, count);
+  DoDeleteRows(record ? itemNo : -1, index, count, record ? record->Rows : nullptr);
 }
 
 void TRPTableRows::DeleteCols(int index, int count, bool shrinkWidth) {
@@ -272,12 +307,16 @@ void TRPTableRows::DeleteCols(int index, int count, bool shrinkWidth) {
     throw ERichPaneError(SInvalidIndex);
   count = std::min(count, colCount - index);
   const int itemNo = GetUndoItemNo();
+  AddBracket(GetEditData(), itemNo, /*opening=*/true);
+  ScopeGuard closing([&] { AddBracket(GetEditData(), itemNo, /*opening=*/false); });
   const int end = index + count;
   for (int r = Count() - 1; r >= 0;) {
     int cellRow, cellCol;
     TRPTableCellData* cell = FindCoveringCell(r, end - 1, cellRow, cellCol);
-    if (cellCol >= index && Int64{cellCol} + cell->ColSpan > end)
+    if (cellCol >= index && Int64{cellCol} + cell->ColSpan > end) {
+      RecordSplitVert(itemNo, cellRow, cellCol, end, shrinkWidth);
       SplitCellVert(cellRow, cellCol, end, shrinkWidth);
+    }
     r = cellRow - 1;
   }
   for (int r = Count() - 1; r >= 0;) {
@@ -285,12 +324,15 @@ void TRPTableRows::DeleteCols(int index, int count, bool shrinkWidth) {
     TRPTableCellData* cell = FindCoveringCell(r, index, cellRow, cellCol);
     if (cellCol < index) {
       const Longint kept = Int64{cellCol} + cell->ColSpan > end ? cell->ColSpan - count : index - cellCol;
-      if (shrinkWidth) cell->SetBestWidth(Clamp32(Int64{kept} * cell->BestWidth / cell->ColSpan));
+      if (shrinkWidth)
+        SetBestSizeUndoable(itemNo, cellRow, cellCol, /*width=*/true,
+                            Clamp32(Int64{kept} * cell->BestWidth / cell->ColSpan));
       SetSpan(itemNo, cellRow, cellCol, kept, /*isCol=*/true);
     }
     r = cellRow - 1;
   }
-  DoDeleteCols(itemNo, index, count, nullptr);
+  TRPUndoDeleteCols* record = RecordDeleteCols(itemNo, index, count);
+  DoDeleteCols(record ? itemNo : -1, index, count, record ? record->ParkedCells : nullptr);
 }
 
 }  // namespace tk

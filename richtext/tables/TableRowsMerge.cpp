@@ -4,6 +4,7 @@
 #include "richtext/layout/LayoutMath.h"
 #include "richtext/model/RichPaneError.h"
 #include "richtext/tables/TableRows.h"
+#include "richtext/tables/TableUndo.h"
 
 namespace tk {
 
@@ -89,7 +90,10 @@ void TRPTableRows::MergeCells(int row, int col, int colSpan, int rowSpan, bool a
     Beep();
     return;
   }
-  PerformMerge(GetUndoItemNo(), row, col, colSpan, rowSpan, recalcBestWidth);
+  TRPUndoMerge* record = RecordMerge(GetUndoItemNo(), row, col, colSpan, rowSpan);
+  if (record) record->RecalcBestWidth = recalcBestWidth;
+  // Without a record the absorbed cells have no one to keep them: they go.
+  PerformMerge(record ? record->ItemNo : -1, row, col, colSpan, rowSpan, recalcBestWidth);
 }
 
 void TRPTableRows::PerformMerge(int itemNo, int row, int col, int colSpan, int rowSpan,

@@ -16,5 +16,7 @@ void TRPTableItemInfo::CellEditorChanged(TRPTableInplaceEdit*, bool) {}
 void TRPTableItemInfo::TransferEditorUndo(bool) {}
 void TRPTableItemInfo::SetEditorBounds(Longint, Longint, Longint, Longint) {}
 void TRPTableItemInfo::PlaceEditorAt(Longint, Longint) {}
+// Nothing makes the records a cell editor's history becomes: the steps stay in them.
+void TRPTableItemInfo::ReplayCellHistory(TRPUndoCellModify*) {}
 
 }  // namespace tk

@@ -356,17 +356,19 @@ TEST_F(TableItem, CellContentStartsAtTheTablesPlaceInTheFormattedDocument) {
   Longint itemX = 0, itemY = 0;
   ASSERT_TRUE(Host->GetItemPosition(1, itemX, itemY));
   EXPECT_GT(itemY, 0);
+  // Formatting laid the table out: the cell is where the layout put it.
+  EXPECT_GT(cell->Left, 2);
   cell->GetDrawOrigin(x, y);
-  EXPECT_EQ(x, itemX + 30 + 1);
-  EXPECT_EQ(y, itemY + 2 + 1);
+  EXPECT_EQ(x, itemX + cell->Left + 1);
+  EXPECT_EQ(y, itemY + cell->Top + 1);
   cell->GetOriginOffset(x, y);
-  EXPECT_EQ(x, itemX + 30 + 1);
+  EXPECT_EQ(x, itemX + cell->Left + 1);
   // Invalidating a draw item of the cell first takes the table's place in the scrolled view.
   Host->VOffs = 5;
   cell->BeforeInvalidateDrawItem(0);
   EXPECT_EQ(table->ViewLeft, itemX);
   EXPECT_EQ(table->ViewTop, itemY - 5);
-  EXPECT_EQ(cell->GetVOffs(), -(itemY - 5 + 1 + 2));
+  EXPECT_EQ(cell->GetVOffs(), -(itemY - 5 + 1 + cell->Top));
 }
 
 TEST_F(TableItem, HugeSizesSaturate) {

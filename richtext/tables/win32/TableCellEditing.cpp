@@ -3,6 +3,7 @@
 #include "richtext/editing/EditRPData.h"
 #include "richtext/tables/TableCellData.h"
 #include "richtext/tables/TableItemInfo.h"
+#include "richtext/tables/TableUndo.h"
 #include "richtext/tables/win32/TableCellEditor.h"
 #include "toolkit/rtl/ScopeGuard.h"
 
@@ -33,11 +34,31 @@ void RestoreEditorSelection(TCustomRPFormattedData* rpData, const TSavedSelectio
     rpData->SetPartialSelectedItem(rpData->GetItem(saved.PartialItemNo));
 }
 
-// The cell's steps become one step of the document's list: the cell modification record replays them in
-// the cell, and is made where the table's undo records are. Until then the steps end with the editor:
-// no record of the document's list could put them back into the cell.
+// The cell's steps become one step of the document's list: a group of the editor's last action's type and
+// caption holding one record, which replays them in the cell (ReplayCellHistory).
 void HandOverCellHistory(TRPEditRPData* document, TRPUndoList* destination, TOwned<TRPUndoList> history,
-                         TRPTableItemInfo* table, int row, int col, bool redo) {}
+                         TRPTableItemInfo* table, TRPTableInplaceEdit* editor, bool redo) {
+  const TRPUndoInfos* last = history->LastGroup();
+  const TRPUndoType undoType = last->UndoType;
+  const AnsiString caption = last->Caption;
+  const bool opened = redo ? document->BeginRedoGroup(TRPUndoType::rputModifyItem, "")
+                           : document->BeginUndoGroup(TRPUndoType::rputModifyItem, /*finishInner=*/false);
+  if (!opened) return;
+  auto* record = Create<TRPUndoCellModify>();
+  record->Kind = TRPUndoKind::rpukModifyItem;
+  record->Row = editor->Row;
+  record->Col = editor->Col;
+  record->CaretItem = editor->EditData()->GetCaretItemNo();
+  record->CaretOffset = editor->EditData()->GetCaretOffs();
+  record->ItemNo = table->GetUndoItemNo();
+  record->IsRedo = redo;
+  record->UndoList = history.release();
+  destination->AppendRecord(record);
+  if (TRPUndoInfos* group = destination->LastGroup()) {
+    group->UndoType = undoType;
+    group->Caption = caption;
+  }
+}
 
 }  // namespace
 
@@ -199,10 +220,28 @@ void TRPTableItemInfo::TransferEditorUndo(bool final) {
     fresh->Limit = final ? 0 : limit;
     TOwned<TRPUndoList> history = std::exchange(from, std::move(fresh));
     if (history->Count() == 0) return to->DropEmptyLastGroup();
-    HandOverCellHistory(doc, to, std::move(history), this, editor->Row, editor->Col, redo);
+    HandOverCellHistory(doc, to, std::move(history), this, editor, redo);
   };
   handOver(data->UndoList, doc->UndoList.get(), /*redo=*/false);
   handOver(data->RedoList, doc->RedoList.get(), /*redo=*/true);
+}
+
+void TRPTableItemInfo::ReplayCellHistory(TRPUndoCellModify* record) {
+  int row, col;
+  if (GetEditedCell(row, col) == nullptr || row != record->Row || col != record->Col) {
+    TCellEditorOpening opening;
+    opening.SkipEditingEvent = true;
+    OpenCellEditor(-1, record->Row, record->Col, opening);
+  }
+  TRPTableInplaceEdit* editor = InplaceEditor;
+  if (!editor) return;
+  TRPEditRPData* data = editor->EditData();
+  record->HandGroupsTo(record->IsRedo ? data->RedoList.get() : data->UndoList.get());
+  if (record->CaretItem >= 0 && record->CaretItem < data->GetItemCount())
+    data->SetSelectionBounds(record->CaretItem, record->CaretOffset, record->CaretItem, record->CaretOffset);
+  // The editor's own flag only, while the replay waits: the main editor's read-only state is not touched.
+  editor->SetReadOnlyFlag(true);
+  editor->PostUndoReplay(record->IsRedo);
 }
 
 void TRPTableItemInfo::CellEditorChanged(TRPTableInplaceEdit* editor, bool clearRedo) {

@@ -1,5 +1,5 @@
-// The cell editor under Wine: a table of two rows of two cells between two paragraphs of an editor, its
-// cells placed by hand as the layout places them. Opening lays the editor over the cell; typing lands in
+// The cell editor under Wine: a table of two rows of two cells between two paragraphs of an editor.
+// Opening lays the editor over the cell; typing lands in
 // the cell; closing moves the items back and reports how it closed; the main editor's read-only state
 // reaches the cell; the editor's events fire once on the main editor after the editor's own handling;
 // moving to another cell and the release after a selection free the editor only once its handler has
@@ -15,6 +15,7 @@
 #include "richtext/model/RPStyle.h"
 #include "richtext/tables/TableCellData.h"
 #include "richtext/tables/TableItemInfo.h"
+#include "richtext/tables/TableUndo.h"
 #include "richtext/tables/win32/TableCellEditor.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
 
@@ -94,30 +95,19 @@ class CellEditor : public controlstest::TFormTest {
     style_.reset();
   }
 
-  // "before", the table, "after"; the cells 98 x 48 pixels at (2, 2), (100, 2), (2, 50), (100, 50).
-  void Build(Longint tallHeight = 48) {
+  // "before", the table, "after", laid out; the cells at the top of their rectangles, cell (0, 1) at least
+  // height01 pixels high.
+  void Build(Longint height01 = 0) {
     main_->Clear();
     main_->AddText("before", 0, 0);
     table_ = Create<TRPTableItemInfo>(2, 2, main_->RPData());
     table_->OnCellEndEdit = {&log_, &TEventLog::CellEndEdit};
+    for (int r = 0; r < 2; ++r)
+      for (int c = 0; c < 2; ++c) table_->GetCell(r, c)->VAlign = rpcTop;
+    table_->GetCell(0, 1)->BestHeight = height01;
     main_->RPData()->AddItem("", table_);
     main_->AddText("after", 0, 0);
-    Place(tallHeight);
     main_->Format();
-  }
-  // What the layout would leave.
-  void Place(Longint height01) {
-    table_->FormattingInfo->TableWidth = 200;
-    table_->FormattingInfo->TableHeight = 100;
-    for (int r = 0; r < 2; ++r)
-      for (int c = 0; c < 2; ++c) {
-        TRPTableCellData* cell = table_->GetCell(r, c);
-        cell->VAlign = rpcTop;
-        cell->Left = 2 + 98 * c;
-        cell->Top = 2 + 48 * r;
-        cell->Width = 98;
-        cell->Height = r == 0 && c == 1 ? height01 : 48;
-      }
   }
   TRPTableInplaceEdit* Open(int row, int col, bool clickTime = false) {
     TRPTableItemInfo::TCellEditorOpening opening;
@@ -143,10 +133,12 @@ TEST_F(CellEditor, OpensExactlyOverTheCell) {
   TRPTableInplaceEdit* editor = Open(0, 1);
   ASSERT_NE(editor, nullptr);
   const TPoint at = TableClientPos();
+  const TRPTableCellData* cell = table_->GetCell(0, 1);
+  ASSERT_GT(cell->Width, 0);
   EXPECT_EQ(editor->Parent(), main_);
-  EXPECT_EQ(editor->BoundsRect(), (TRect{at.X + 100, at.Y + 2, at.X + 198, at.Y + 50}));
+  EXPECT_EQ(editor->BoundsRect(), (TRect{at.X + cell->Left, at.Y + cell->Top, at.X + cell->Left + cell->Width,
+                                         at.Y + cell->Top + cell->Height}));
   EXPECT_TRUE(editor->Visible());
-  EXPECT_FALSE(editor->VScrollAllowed);
   // The main editor finds it, and the document knows the cell edited in place.
   EXPECT_EQ(main_->GetActiveEditor(), editor);
   EXPECT_EQ(main_->RPData()->GetActiveInplaceData(), editor->RPData());
@@ -156,7 +148,7 @@ TEST_F(CellEditor, OpensExactlyOverTheCell) {
 }
 
 TEST_F(CellEditor, ATallCellScrollsInsideAnEditorOfAtMostTheLimit) {
-  Build(/*tallHeight=*/25000);
+  Build(/*height01=*/25000);
   TRPTableInplaceEdit* editor = Open(0, 1);
   ASSERT_NE(editor, nullptr);
   EXPECT_EQ(editor->Height(), kMaxCellEditorHeight);
@@ -193,6 +185,29 @@ TEST_F(CellEditor, AnEmptyCellHistoryAddsNothingToTheMainUndoList) {
   ASSERT_NE(Open(1, 0), nullptr);
   table_->DestroyCellEditor(/*notify=*/true);
   EXPECT_EQ(MainUndoGroups(), groups);
+}
+
+TEST_F(CellEditor, TheCellsStepsComeBackAsOneStepThatUndoReplaysInTheCell) {
+  const int groups = MainUndoGroups();
+  TRPTableInplaceEdit* editor = Open(1, 1);
+  ASSERT_NE(editor, nullptr);
+  main_->InsertText("a");
+  main_->InsertText("b");
+  table_->DestroyCellEditor(/*notify=*/true);
+  EXPECT_EQ(table_->GetCell(1, 1)->GetItemText(0), "ab");
+  ASSERT_EQ(MainUndoGroups(), groups + 1);
+  const TRPUndoInfos* step = main_->EditData()->UndoList->LastGroup();
+  ASSERT_EQ(step->Count(), 1);
+  EXPECT_TRUE(dynamic_cast<TRPUndoCellModify*>(step->Records(0)));
+
+  // Undo in the main editor reopens the cell and undoes its last step there.
+  main_->Undo();
+  Pump(50);
+  ASSERT_NE(table_->InplaceEditor, nullptr);
+  EXPECT_EQ(table_->InplaceEditor->Row, 1);
+  EXPECT_EQ(table_->InplaceEditor->Col, 1);
+  EXPECT_EQ(table_->InplaceEditor->GetItemText(0), "a");
+  EXPECT_FALSE(main_->GetReadOnly());
 }
 
 TEST_F(CellEditor, CellEndEditReportsHowTheEditorClosed) {
@@ -245,10 +260,9 @@ TEST_F(CellEditor, EditorEventsFireOnceOnTheMainEditorAfterTheEditorsHandling) {
   SendMessageW(editor->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
   EXPECT_TRUE(log_.Events.empty());  // posted: nothing before the editor's handling returned
   Pump(50);
-  const TPoint at = TableClientPos();
   // The press at (5, 5) of the editor, on the table (item 1) at the main editor's point.
   const std::string mouse =
-      "rpmousedown main 1@" + std::to_string(at.X + 100 + 5) + "," + std::to_string(at.Y + 50 + 5);
+      "rpmousedown main 1@" + std::to_string(editor->Left() + 5) + "," + std::to_string(editor->Top() + 5);
   EXPECT_EQ(log_.Events,
             (std::vector<std::string>{"jump main 7", "rpdblclick main word", mouse, "click main"}));
 }

@@ -1,0 +1,234 @@
+// The undo records of tables. The editor performs a record on the document that holds the table; the
+// record takes the table by its item number, applies what it keeps and files its inverse (the same class,
+// the same place, Apply negated) into the list the editor fills at that moment, the redo list while
+// undoing and the undo list while redoing. Without such a list the change is still applied.
+//
+//   auto* r = AddTableUndoRecord<TRPUndoSpan>(doc, itemNo, /*affectsSize=*/true, /*affectsWidth=*/true);
+//   if (r) { r->Row = 0; r->Col = 1; r->PrevSpan = 2; }  // undoing gives the cell its span of 2 back
+#pragma once
+
+#include "richtext/editing/UndoRecords.h"
+#include "richtext/tables/TableCellData.h"
+
+namespace tk {
+
+class TRPEditRPData;
+class TRPTableItemInfo;
+
+// A record of recordClass for the table at itemNo, appended to the document's undo destination; nil,
+// creating nothing, when the document fills no list now.
+TRPUndoModifyItemProps* AddTableUndoRecord(TRPEditRPData* rpData, TRPUndoInfoClass recordClass, int itemNo,
+                                           bool affectsSize, bool affectsWidth);
+template <class T>
+T* AddTableUndoRecord(TRPEditRPData* rpData, int itemNo, bool affectsSize, bool affectsWidth) {
+  return static_cast<T*>(AddTableUndoRecord(rpData, &T::ClassInfo, itemNo, affectsSize, affectsWidth));
+}
+
+// ---------------------------------------------------------------------------------- property changes
+
+// A published integer property of the cell at (Row, Col). The cell is looked up when the record is
+// performed: the cell object the change was made on may have been replaced since.
+class TRPUndoModifyCellIntProperty : public TRPUndoModifyItemIntProperty {
+  TK_CLASS(TRPUndoModifyCellIntProperty)
+
+  int Row = 0, Col = 0;
+
+  void Perform(TRPEditRPData* rpData) override;
+  void InitInverse(TRPUndoModifyItemProps* inverse) override;
+};
+
+class TRPUndoModifyCellIntProperties : public TRPUndoModifyItemIntProperties {
+  TK_CLASS(TRPUndoModifyCellIntProperties)
+
+  int Row = 0, Col = 0;
+
+  void Perform(TRPEditRPData* rpData) override;
+  void InitInverse(TRPUndoModifyItemProps* inverse) override;
+};
+
+// The four VisibleBorders flags of the cell at (Row, Col), or of the table when either is negative.
+class TRPUndoModifyVisibleBorders : public TRPUndoModifyItemProps {
+  TK_CLASS(TRPUndoModifyVisibleBorders)
+
+  int Row = -1, Col = -1;
+  bool Left = true, Right = true, Top = true, Bottom = true;
+
+  void Perform(TRPEditRPData* rpData) override;
+  // The place and the sides it will give back (cell nil: the table's).
+  void Keep(int row, int col, TRPTableCellData* cell, const TRPBooleanRect& sides);
+};
+
+// ---------------------------------------------------------------------------------- the grid's shape
+// Each structural record applies its operation when Apply is set and reverses it otherwise; the records
+// the grid files as it changes hold Apply False.
+
+class TRPUndoInsertTableRows : public TRPUndoModifyItemProps {
+  TK_CLASS(TRPUndoInsertTableRows)
+
+  bool Apply = false;
+  int Row = 0, Count = 0;
+
+  void Perform(TRPEditRPData* rpData) override;
+};
+
+// A new cell at Col of row Row, or that position deleted.
+class TRPUndoInsertTableCell : public TRPUndoModifyItemProps {
+  TK_CLASS(TRPUndoInsertTableCell)
+
+  bool Apply = false;
+  int Row = 0, Col = 0;
+
+  void Perform(TRPEditRPData* rpData) override;
+};
+
+class TRPUndoSpreadOverEmptyCells : public TRPUndoModifyItemProps {
+  TK_CLASS(TRPUndoSpreadOverEmptyCells)
+
+  bool Apply = false;
+  int Row = 0, Col = 0, ColSpan = 1;
+
+  void Perform(TRPEditRPData* rpData) override;
+};
+
+// The span the cell had: its ColSpan (ForColumns) or RowSpan gets PrevSpan back.
+class TRPUndoSpan : public TRPUndoModifyItemProps {
+  TK_CLASS(TRPUndoSpan)
+
+  bool ForColumns = false;
+  int Row = 0, Col = 0;
+  Longint PrevSpan = 1;
+
+  void Perform(TRPEditRPData* rpData) override;
+};
+
+// The cells of a rectangle freed (their positions left nil), or new cells put there.
+class TRPUndoFreeEmptyCell : public TRPUndoModifyItemProps {
+  TK_CLASS(TRPUndoFreeEmptyCell)
+
+  bool Apply = false;
+  int Row = 0, Col = 0, ColCount = 0, RowCount = 0;
+
+  void Perform(TRPEditRPData* rpData) override;
+};
+
+// ColCount nil positions inserted at Col of RowCount rows, or deleted.
+class TRPUndoInsertEmptyCell : public TRPUndoModifyItemProps {
+  TK_CLASS(TRPUndoInsertEmptyCell)
+
+  bool Apply = false;
+  int Row = 0, Col = 0, ColCount = 0, RowCount = 0;
+
+  void Perform(TRPEditRPData* rpData) override;
+};
+
+// A cell split at row AtRow (its lower part a cell of its own), or joined again with its old BestHeight.
+class TRPUndoCellSplitHorz : public TRPUndoModifyItemProps {
+  TK_CLASS(TRPUndoCellSplitHorz)
+
+  bool Apply = false, ShrinkHeight = false;
+  int Row = 0, Col = 0, AtRow = 0;
+  Longint PrevBestHeight = 0;
+
+  void Perform(TRPEditRPData* rpData) override;
+};
+
+class TRPUndoCellSplitVert : public TRPUndoModifyItemProps {
+  TK_CLASS(TRPUndoCellSplitVert)
+
+  bool Apply = false, ShrinkWidth = false;
+  int Row = 0, Col = 0, AtCol = 0;
+  TRPHTMLLength PrevBestWidth = 0;
+
+  void Perform(TRPEditRPData* rpData) override;
+};
+
+// Count rows from Row deleted (kept here, their cells parked), or the kept rows put back.
+class TRPUndoDeleteRows : public TRPUndoModifyItemProps {
+  TK_CLASS(TRPUndoDeleteRows)
+  TRPUndoDeleteRows();
+  ~TRPUndoDeleteRows() override;
+
+  bool Apply = false;
+  int Row = 0, Count = 0;
+  TRPList* Rows;  // owned, with the rows and so their cells
+
+  void Perform(TRPEditRPData* rpData) override;
+};
+
+// A record that holds cells parked in the undo list; it frees them with itself.
+class TCustomRPUndoWithCells : public TRPUndoModifyItemProps {
+  TK_CLASS(TCustomRPUndoWithCells)
+  TCustomRPUndoWithCells();
+  ~TCustomRPUndoWithCells() override;
+
+  bool Apply = false;
+  TRPList* ParkedCells;  // owned; nil entries stand for positions a merged cell covered
+};
+
+// Count columns from Col deleted, their cells kept row by row, or put back.
+class TRPUndoDeleteCols : public TCustomRPUndoWithCells {
+  TK_CLASS(TRPUndoDeleteCols)
+
+  int Col = 0, Count = 0;
+
+  void Perform(TRPEditRPData* rpData) override;
+};
+
+// The listed cells emptied (each parked here and replaced by an empty copy), or given back.
+class TRPUndoCellsClear : public TCustomRPUndoWithCells {
+  TK_CLASS(TRPUndoCellsClear)
+  TRPUndoCellsClear();
+  ~TRPUndoCellsClear() override;
+
+  TRPIntegerList* RowIndexes;  // owned
+  TRPIntegerList* ColIndexes;  // owned
+
+  void Perform(TRPEditRPData* rpData) override;
+};
+
+// A cell a merge absorbed: its position, the cell itself (parked) and how many items it gave the merged
+// cell (0 when it had nothing to give).
+class TRPUndoMergeItem : public TObject {
+  TK_CLASS(TRPUndoMergeItem)
+  ~TRPUndoMergeItem() override;
+
+  int Row = 0, Col = 0;
+  TRPTableCellData* Cell = nullptr;  // owned while here
+  int ItemCount = 0;
+};
+
+// The rectangle of MergedRowSpan x MergedColSpan merged into the cell at (Row, Col), or unmerged.
+class TRPUndoMerge : public TRPUndoModifyItemProps {
+  TK_CLASS(TRPUndoMerge)
+  TRPUndoMerge();
+  ~TRPUndoMerge() override;
+
+  bool Apply = false;
+  int Row = 0, Col = 0;
+  Longint PrevColSpan = 1, PrevRowSpan = 1, MergedColSpan = 1, MergedRowSpan = 1;
+  TRPHTMLLength PrevBestWidth = 0;
+  // Whether the merge gave the cell the combined best widths: merging again does as the first merge did.
+  bool RecalcBestWidth = true;
+  TRPList* AbsorbedCells;  // owned: TRPUndoMergeItem, rows top to bottom, columns left to right
+
+  void Perform(TRPEditRPData* rpData) override;
+};
+
+// ---------------------------------------------------------------------------------- a cell's own steps
+
+// The steps made in one cell through its editor, as whole groups of the editor's undo (redo when IsRedo)
+// list in UndoList; performing replays them in the cell's editor.
+class TRPUndoCellModify : public TRPCompositeUndo {
+  TK_CLASS(TRPUndoCellModify)
+
+  int Row = 0, Col = 0;
+  int CaretItem = 0;
+  Longint CaretOffset = 0;
+
+  void Perform(TRPEditRPData* rpData) override;
+  // Appends the held groups, in order, to the list (the cell editor document's redo list when IsRedo,
+  // else its undo list); the record holds none afterwards.
+  void HandGroupsTo(TRPUndoList* list);
+};
+
+}  // namespace tk
