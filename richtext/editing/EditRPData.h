@@ -33,6 +33,7 @@
 namespace tk {
 
 class IRPEditorHost;
+class TRPRTFReaderProperties;
 class TRPUndoInsertItemsInfo;
 class TRPUndoModifyItemProps;
 class TStream;
@@ -262,9 +263,9 @@ class TRPEditRPData : public TRichPaneRPData {
   void HighlightCaretJump(const TCustomRPItemInfo* item);
   void RemoveCaretJumpHighlight();
   // Hypertext jumps in the editor are live only while activated (Ctrl held with rpoCtrlJumps). Activating
-  // answers the number of jump ids.
-  Longint ActivateJumps(bool force);
-  void DeactivateJumps();
+  // answers the number of jump ids. A cell editor's document lets its table's document do it.
+  virtual Longint ActivateJumps(bool force);
+  virtual void DeactivateJumps();
   void GetSelectionStart(int& drawItemNo, Longint& offs) override;
   void GetSelBounds(int& startItemNo, Longint& startItemOffs, int& endItemNo, Longint& endItemOffs,
                     bool normalize) override;
@@ -326,7 +327,8 @@ class TRPEditRPData : public TRichPaneRPData {
   // follow it and are recorded as one run, and the edges merge with their neighbours. False when the data
   // could not be read (what was read stays, undoable); true when the document refused it (after a beep).
   bool InsertRPFFromStream(TStream* stream);
-  bool InsertRTFFromStream(TStream* stream);
+  // Reads with the given settings (the control's), else with the document family's.
+  bool InsertRTFFromStream(TStream* stream, TRPRTFReaderProperties* props = nullptr);
   // While one of them reads: the first loaded item goes to the caret.
   void InsertLoadedRPFItem(int& index, AnsiString text, TCustomRPItemInfo* item, bool& merged) override;
   // Mode 0: userData is the paragraph style; 2 and 4: the conversion answers it.

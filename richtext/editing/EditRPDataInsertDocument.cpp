@@ -142,10 +142,9 @@ bool TRPEditRPData::InsertRPFFromStream(TStream* stream) {
   });
 }
 
-bool TRPEditRPData::InsertRTFFromStream(TStream* stream) {
+bool TRPEditRPData::InsertRTFFromStream(TStream* stream, TRPRTFReaderProperties* props) {
   if (stream->Position() >= stream->Size()) return true;
-  TRPRTFReaderProperties* props = GetRTFReadProperties(this);
-  if (!props) return false;
+  if (!props) props = GetRTFReadProperties(this);
   return InsertDocumentAtCaret([&](int& index, bool& refused, int& nonFirst, bool& full) {
     const TRPRTFResult result = props->InsertRTFFromStream(stream, this, index);
     refused = props->Aborted();

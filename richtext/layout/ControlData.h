@@ -189,6 +189,14 @@ class TRichPaneRPData : public TRPControlData {
   void* GetRPPalette() override;
   const void* GetRPLogPalette() override;
   void AssignInplaceItem(TCustomRPData* document) override;
+  // The control's in-place record: the scroller's.
+  TCustomRPFormattedData* GetActiveInplaceData() override;
+  TCustomRPItemInfo* GetInplaceItem() override;
+  TObject* GetInplaceEditor() override;
+  void DestroyInplaceEditor() override;
+  void SetInplaceEditing(TCustomRPData* document, TCustomRPItemInfo* item) override;
+  // Once at a time: the control's clearing tells the item, whose closing clears again.
+  void ClearInplaceEditing(TCustomRPData* document) override;
   // Places the control's smart popup button at the right end of the last draw item of its item, kept
   // inside the scrollable area; frees the button when that item has no draw item.
   void UpdateSmartPopupPosition();

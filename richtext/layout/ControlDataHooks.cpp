@@ -6,6 +6,7 @@
 #include "richtext/layout/ControlData.h"
 #include "richtext/layout/LayoutMath.h"
 #include "richtext/layout/ViewerHost.h"
+#include "toolkit/rtl/ScopeGuard.h"
 
 namespace tk {
 
@@ -25,6 +26,28 @@ const void* TRichPaneRPData::GetRPLogPalette() { return FHost->GetHostLogPalette
 
 void TRichPaneRPData::AssignInplaceItem(TCustomRPData* document) {
   FHost->AssignHostInplaceDocument(document);
+}
+
+TCustomRPFormattedData* TRichPaneRPData::GetActiveInplaceData() {
+  return dynamic_cast<TCustomRPFormattedData*>(FHost->GetHostInplaceData());
+}
+
+TCustomRPItemInfo* TRichPaneRPData::GetInplaceItem() { return FHost->GetHostInplaceItem(); }
+
+TObject* TRichPaneRPData::GetInplaceEditor() { return FHost->GetHostInplaceEditor(); }
+
+void TRichPaneRPData::DestroyInplaceEditor() { FHost->DestroyHostInplaceEditor(); }
+
+void TRichPaneRPData::SetInplaceEditing(TCustomRPData* document, TCustomRPItemInfo* item) {
+  FHost->SetHostInplaceEditing(document, item);
+}
+
+void TRichPaneRPData::ClearInplaceEditing(TCustomRPData* document) {
+  if (State & rpstClearingInplace) return;
+  State |= rpstClearingInplace;
+  ScopeGuard cleared([this] { State &= ~rpstClearingInplace; });
+  TRPControlData::ClearInplaceEditing(document);
+  FHost->ClearHostInplaceEditing(document);
 }
 
 void TRichPaneRPData::UpdateSmartPopupPosition() {

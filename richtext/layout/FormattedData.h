@@ -62,7 +62,8 @@ constexpr Cardinal rpstJumpHovered = 0x0004;
 constexpr Cardinal rpstFormatting = 0x0008;
 constexpr Cardinal rpstControlsHidden = 0x0100;
 constexpr Cardinal rpstDeselecting = 0x1000;
-constexpr Cardinal rpstNoScrolling = 0x4000;  // scrolling requests are ignored
+constexpr Cardinal rpstClearingInplace = 0x2000;  // ClearInplaceEditing runs (it reenters through the item)
+constexpr Cardinal rpstNoScrolling = 0x4000;      // scrolling requests are ignored
 constexpr Cardinal rpstFirstParaContinuesList = 0x200000;
 constexpr Cardinal rpstLastParaContinues = 0x400000;
 
@@ -455,10 +456,16 @@ class TCustomRPFormattedData : public TCustomRPData {
   virtual bool WriteSelectionRTF(TStream* stream, TColor color, TRPBackground* background);
 
   // The in-place editor of a table cell (the viewer's scroller keeps one); none in the base.
+  // The content document of the document edited in place, and the item (a table) that holds it.
   virtual TCustomRPFormattedData* GetActiveInplaceData() { return nullptr; }
   virtual TCustomRPItemInfo* GetInplaceItem() { return nullptr; }
+  // The editor control of the document edited in place; nil when none.
+  virtual TObject* GetInplaceEditor() { return nullptr; }
   virtual void DestroyInplaceEditor() {}
-  virtual void ClearInplaceEditing(TCustomRPItemInfo* item) { State |= rpstInplaceClosing; }
+  // `document` (a cell) of `item` is now edited in place; the editing of another document ends first.
+  virtual void SetInplaceEditing(TCustomRPData* document, TCustomRPItemInfo* item) {}
+  // The in-place editing of `document` (or of the document whose content it is) ends.
+  virtual void ClearInplaceEditing(TCustomRPData* document) { State |= rpstInplaceClosing; }
   virtual void AfterMouseSelection() {}  // the editor selects a clicked resizable item
   // ---- origins and in-place editing of documents shown inside others
   // Where this document's (0, 0) lies in the outermost document's coordinates, and the offset of its

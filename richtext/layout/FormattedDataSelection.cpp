@@ -96,7 +96,7 @@ void TCustomRPFormattedData::UnselectPartialItem(TCustomRPItemInfo* keep) {
     item->DeselectPartial();
   }
   TCustomRPItemInfo* edited = GetInplaceItem();
-  if (edited && edited != keep && !(State & rpstClearing)) ClearInplaceEditing(edited);
+  if (edited && edited != keep && !(State & rpstClearing)) ClearInplaceEditing(GetActiveInplaceData());
 }
 
 // ----------------------------------------------------------------------------------- questions

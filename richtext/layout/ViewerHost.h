@@ -171,6 +171,14 @@ class IRPViewerHost {
   virtual const void* GetHostLogPalette() { return nullptr; }
   // Records the document edited in place (nil forgets it and its item).
   virtual void AssignHostInplaceDocument(TCustomRPData* document) {}
+  // The control's record of the table cell edited in place (the viewer's scroller keeps it): the edited
+  // document and its item, their editor control, ending and starting the editing.
+  virtual TCustomRPData* GetHostInplaceData() { return nullptr; }
+  virtual TCustomRPItemInfo* GetHostInplaceItem() { return nullptr; }
+  virtual TObject* GetHostInplaceEditor() { return nullptr; }
+  virtual void DestroyHostInplaceEditor() {}
+  virtual void SetHostInplaceEditing(TCustomRPData* document, TCustomRPItemInfo* item) {}
+  virtual void ClearHostInplaceEditing(TCustomRPData* document) {}
   // The smart popup button's document, item number and size; False when the control shows none.
   virtual bool GetSmartPopupButton(TCustomRPData*& rpData, int& itemNo, Longint& width, Longint& height) {
     return false;

@@ -24,8 +24,6 @@ class TRPTableRow;
 constexpr Cardinal rpstCellSelected = 0x0040;
 // The table formats the cell: as with hidden controls, the cell's controls wait for the table to place it.
 constexpr Cardinal rpstCellFormatting = rpstControlsHidden;
-// ClearInplaceEditing runs on the cell (Deselect's guard is rpstDeselecting).
-constexpr Cardinal rpstClearingInplace = 0x2000;
 
 // A preferred width: above 0 pixels, below 0 percent of the width it is taken of (-50 is 50 %), 0 automatic.
 using TRPHTMLLength = Longint;
@@ -163,6 +161,10 @@ class TRPTableCellData : public TRPItemFormattedData {
   // The tables around the cell bring their places in the view up to date before the cell's draw item is
   // invalidated from them.
   void BeforeInvalidateDrawItem(int drawItemNo) override;
+  // The table's cell editor, and while it edits this cell its document, which holds the content
+  // (TableCellEditing.cpp).
+  TObject* GetOwnInplaceEditor() override;
+  TCustomRPData* GetContentData() override;
 
  private:
   // The table's CellPadding; 0 without a table.

@@ -107,6 +107,7 @@ void TRPTableItemInfo::InitTable(int rowCount, int colCount, TCustomRPData* rpDa
 }
 
 TRPTableItemInfo::~TRPTableItemInfo() {
+  DestroyCellEditor(/*notify=*/false);
   // The cells' items still reach the table and its document through the grid while they go.
   Rows->Clear();
   Rows.reset();
@@ -345,6 +346,7 @@ bool TRPTableItemInfo::GetStrProperty(int propId, AnsiString& value) const {
 }
 
 void TRPTableItemInfo::MovingToUndoList(int itemNo, TCustomRPData* rpData) {
+  DestroyCellEditor(/*notify=*/false);
   if (!Rows->IsEmpty()) Rows->ParkCellsInUndo(0, 0, Rows->GetColCount(), Rows->Count());
   Rows->HostData = nullptr;
   TRPFullLineItemInfo::MovingToUndoList(itemNo, rpData);

@@ -23,6 +23,7 @@ namespace tk {
 class TCanvas;
 class TRPEditRPData;
 class TRPStyleUsageData;
+class TRPTableInplaceEdit;
 class TRPUndoCellModify;
 
 // The item kind of tables.
@@ -32,6 +33,10 @@ constexpr Longint rpsnTable = -60;
 // readers and inserts, so that the walks that recurse once per level (layout, painting, the root item
 // number, backgrounds, editing) stay within the main thread's stack.
 constexpr int rpMaxTableNesting = 16;
+
+// The tallest a cell editor gets: the window system's coordinates stay in range, and a taller cell
+// scrolls inside its editor.
+constexpr Longint kMaxCellEditorHeight = 10000;
 
 enum TRPTableOption : Byte {
   rptoEditing,
@@ -343,7 +348,7 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
   // best sizes divided by the divisors become one undo step.
   void CopyCellAttributesUndoable(int itemNo, int row, int col, const TRPTableCellData* source,
                                   bool withSizes, Longint widthDivisor, Longint heightDivisor);
-  // Hands the steps a cell's editor made back to that editor to replay (TableItemInfoCellReplay.cpp).
+  // Hands the steps a cell's editor made back to that editor to replay (win32/TableCellEditing.cpp).
   void ReplayCellHistory(TRPUndoCellModify* record);
 
   // ---- background picture (TableItemBackground.cpp; pictures only in the Windows build)
@@ -385,6 +390,42 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
   // The entry of a layout list (ColumnLefts, RowTops) where painting from v starts: the last entry below
   // v, 0 when none, the last one when v lies beyond it.
   static int FindFirstVisible(Longint v, const TRPIntegerList& list);
+
+  // ---- cell editing: an editor control laid over one cell at a time (TableCellEditing.cpp; the control
+  // is Windows's, win32/TableCellEditor.h, and the host build has none)
+  struct TCellEditorOpening {
+    bool JumpsActive = false;       // the editor's jumps are live (always when the main editor is read-only)
+    bool CaretAtStart = false;      // the caret before the first item (wins over CaretAtEnd)
+    bool CaretAtEnd = false;        // the caret after the last item
+    bool RecordClickTime = false;   // the opening click and a quick second one form a double-click
+    bool SkipEditingEvent = false;  // OnCellEditing is not asked
+  };
+  // Opens the editor on the cell at (row, col), a top-left position, when the table is in an editing
+  // document and OnCellEditing allows it; itemNo is the table's number in its document (-1: looked up).
+  void OpenCellEditor(int itemNo, int row, int col, const TCellEditorOpening& opening);
+  // Closes the editor: with notify the document hears that the in-place editing ends; without, the
+  // editor is cleared away (it neither reformats the cell nor moves the focus).
+  void DestroyCellEditor(bool notify);
+  // The open editor and its cell; nil and -1, -1 when none.
+  TRPTableInplaceEdit* GetEditedCell(int& row, int& col) const;
+  // The open editor as the cell's in-place editor, and its document while it edits `cell`; nil when none.
+  TObject* GetInplaceEditorObject() const;
+  TCustomRPData* GetEditorDataOf(const TRPTableCellData* cell) const;
+  // The editor's content, selection and history go back into the cell; OnCellEndEdit follows.
+  void CellEditorClosing(bool clearing);
+  // The editor's content changed: the table is laid out again around it when its size changed.
+  void CellEditorChanged(TRPTableInplaceEdit* editor, bool clearRedo);
+  // Hands the editor's undo and redo steps over to the document's lists; final leaves the editor none.
+  void TransferEditorUndo(bool final);
+  // Places the editor (at most kMaxCellEditorHeight high; a taller cell scrolls inside it).
+  void SetEditorBounds(Longint left, Longint top, Longint height, Longint width);
+  void PlaceAt(Longint x, Longint y, bool applyTop) override;
+  void MouseLeave() override;
+  // Moves the open editor with the table placed at (x, y) of the view.
+  void PlaceEditorAt(Longint x, Longint y);
+  TRPTableInplaceEdit* InplaceEditor = nullptr;  // the open editor; its parent window frees it
+  Longint TableParaMinWidth = 0;                 // of the table's paragraph section, as the editor opened
+  Longint EditorDocMinWidth = 0;                 // of the editor's document, likewise
 
  private:
   void InitTable(int rowCount, int colCount, TCustomRPData* rpData);

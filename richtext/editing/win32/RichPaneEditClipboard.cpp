@@ -103,7 +103,7 @@ bool TCustomRichPaneEdit::PasteRTF() {
   stream.WriteBuffer(block.data(), block.size());
   stream.SetPosition(0);
   // Pictures named relative to the page the RTF was copied from are read from its folder.
-  TRPRTFReaderProperties* props = GetRTFReadProperties(EditData());
+  TRPRTFReaderProperties* props = RTFReadProperties();
   props->BasePath = GetHTMLSourcePath();
   ScopeGuard clear([&] { props->BasePath.clear(); });
   return InsertRTFFromStream(&stream);

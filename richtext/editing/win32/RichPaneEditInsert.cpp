@@ -152,12 +152,12 @@ bool TCustomRichPaneEdit::InsertRTFFromStream(TStream* stream) {
   if (TCustomRichPaneEdit* inner = InnerEditor()) return inner->InsertRTFFromStream(stream);
   if (!BeginInsertion()) return true;
   ScopeGuard end([&] { EndInsertion(); });
-  return EditData()->InsertRTFFromStream(stream);
+  return EditData()->InsertRTFFromStream(stream, RTFReadProperties());
 }
 
 bool TCustomRichPaneEdit::InsertRTFFromFile(const WideString& fileName) {
   // A file the user opened may name pictures beside it, or anywhere on a local drive.
-  TRPRTFReaderProperties* props = GetRTFReadProperties(EditData());
+  TRPRTFReaderProperties* props = RTFReadProperties();
   const AnsiString name = platform::WideToMultiByte(fileName);
   const size_t slash = name.find_last_of("\\/:");
   props->BasePath = slash == AnsiString::npos ? AnsiString() : name.substr(0, slash + 1);

@@ -64,9 +64,20 @@ class TRPClickMessageData : public TRPMessageData {
 
 class TRPDNDMessageData : public TRPMessageData {
   TK_CLASS(TRPDNDMessageData)
+  ~TRPDNDMessageData() override;
 
   Longint X = 0, Y = 0;
   TObject* Obj = nullptr;  // borrowed: the drag source or target
+
+  // Watches Obj until the record is performed, so that an object freed meanwhile drops the event; false
+  // for an object that is no component, which could go unseen (nil needs no watch).
+  bool HoldObject();
+  // Obj was freed after HoldObject.
+  bool ObjectGone() const;
+
+ private:
+  class TWatch;
+  TWatch* FWatch = nullptr;  // owned
 };
 
 }  // namespace tk

@@ -292,8 +292,8 @@ class TCustomRichPane : public TRPScroller, public virtual IRPViewerHost {
   void SetVSmallStep(int value) override;
 
   // ---- how RTF is read into the control (pastes, drops, loads): the root document's settings, made on first
-  // use; setting copies the given ones.
-  TRPRTFReaderProperties* RTFReadProperties();
+  // use; setting copies the given ones. A cell editor reads with its outer control's.
+  virtual TRPRTFReaderProperties* RTFReadProperties();
   void SetRTFReadProperties(TRPRTFReaderProperties* value);
 
   // ---- the document's properties: strings of the program's choosing that RPF saves and loads with the
@@ -305,6 +305,8 @@ class TCustomRichPane : public TRPScroller, public virtual IRPViewerHost {
   TRPSmartPopupProperties* SmartPopupProperties();
   // Nil frees them; other settings are copied into the control's own.
   void SetSmartPopupProperties(TRPSmartPopupProperties* value);
+  // Whether the control has smart popup settings (a cell editor answers its outer control's).
+  virtual bool HasSmartPopupProperties() { return FSmartPopupProperties != nullptr; }
   // Frees the smart popup button shown, if any.
   void DestroySmartPopupButton();
   // Binds a shown smart popup button to the caret's item (the editor's; nothing in the viewer).
@@ -533,9 +535,21 @@ class TCustomRichPane : public TRPScroller, public virtual IRPViewerHost {
   void* GetHostPalette() override { return GetPalette(); }
   const void* GetHostLogPalette() override { return GetLogPalette(); }
   void AssignHostInplaceDocument(TCustomRPData* document) override { AssignInplaceDocument(document); }
+  TCustomRPData* GetHostInplaceData() override { return GetActiveInplaceData(); }
+  TCustomRPItemInfo* GetHostInplaceItem() override { return GetActiveInplaceItem(); }
+  TObject* GetHostInplaceEditor() override { return GetInplaceEditor(); }
+  void DestroyHostInplaceEditor() override { DestroyInplaceEditor(); }
+  void SetHostInplaceEditing(TCustomRPData* document, TCustomRPItemInfo* item) override {
+    SetInplaceEditing(document, item);
+  }
+  void ClearHostInplaceEditing(TCustomRPData* document) override { ClearInplaceEditing(document); }
   void FreeSmartPopupButton() override { DestroySmartPopupButton(); }
 
  protected:
+  // The editor control that edits a document in place is the one the document names (a table cell
+  // answers its table's); deselecting its content is the formatted document's deselection.
+  TWinControl* InplaceEditorOf(TCustomRPData* document) override;
+  void DeselectInplaceContent(TCustomRPData* document) override;
   // After scrolling: the hover follows the document under a resting pointer, checkpoints report their
   // visibility (vertical only), and the in-place editors follow a background that moves.
   void DoVScrolled() override;

@@ -18,6 +18,16 @@ bool CanRepaint(TCustomRichPane* pane) {
 
 }  // namespace
 
+TWinControl* TCustomRichPane::InplaceEditorOf(TCustomRPData* document) {
+  auto* formatted = dynamic_cast<TCustomRPFormattedData*>(document);
+  return formatted ? dynamic_cast<TWinControl*>(formatted->GetOwnInplaceEditor()) : nullptr;
+}
+
+void TCustomRichPane::DeselectInplaceContent(TCustomRPData* document) {
+  if (auto* formatted = dynamic_cast<TCustomRPFormattedData*>(document))
+    formatted->Deselect(nullptr, /*notify=*/true);
+}
+
 void TCustomRichPane::InvalidateWithEditors() {
   for (TCustomRichPane* pane = this; pane && CanRepaint(pane); pane = InplacePane(pane)) pane->Invalidate();
 }

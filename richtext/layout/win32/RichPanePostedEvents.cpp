@@ -19,6 +19,31 @@ TK_IMPLEMENT_CLASS(TRPMouseUpDownMessageData, TRPMouseMoveMessageData)
 TK_IMPLEMENT_CLASS(TRPClickMessageData, TRPMessageData)
 TK_IMPLEMENT_CLASS(TRPDNDMessageData, TRPMessageData)
 
+// A free notification for the drag record's object.
+class TRPDNDMessageData::TWatch : public TComponent {
+ public:
+  explicit TWatch(TComponent* object) : TComponent(nullptr), Object(object) {
+    object->FreeNotification(this);
+  }
+  TComponent* Object;  // nil once freed
+  void Notification(TComponent* component, TOperation operation) override {
+    TComponent::Notification(component, operation);
+    if (operation == opRemove && component == Object) Object = nullptr;
+  }
+};
+
+TRPDNDMessageData::~TRPDNDMessageData() { Free(FWatch); }
+
+bool TRPDNDMessageData::HoldObject() {
+  if (!Obj || FWatch) return true;
+  auto* component = dynamic_cast<TComponent*>(Obj);
+  if (!component) return false;
+  FWatch = new TWatch(component);
+  return true;
+}
+
+bool TRPDNDMessageData::ObjectGone() const { return FWatch && !FWatch->Object; }
+
 bool TCustomRichPane::PostRPMessage(TOwned<TRPMessageData> data) {
   if (!data || !HandleAllocated()) return false;
   TRPMessageData* record = data.get();
@@ -63,10 +88,12 @@ void TCustomRichPane::WMPostedEventRichPane(TMessage& message) {
       if (auto* r = dynamic_cast<TRPMouseMoveMessageData*>(record.get())) MouseMove(r->Shift, r->X, r->Y);
       break;
     case TRPMessageKind::DragDrop:
-      if (auto* r = dynamic_cast<TRPDNDMessageData*>(record.get())) DragDrop(r->Obj, r->X, r->Y);
+      if (auto* r = dynamic_cast<TRPDNDMessageData*>(record.get()); r && !r->ObjectGone())
+        DragDrop(r->Obj, r->X, r->Y);
       break;
     case TRPMessageKind::EndDrag:
-      if (auto* r = dynamic_cast<TRPDNDMessageData*>(record.get())) DoEndDrag(r->Obj, r->X, r->Y);
+      if (auto* r = dynamic_cast<TRPDNDMessageData*>(record.get()); r && !r->ObjectGone())
+        DoEndDrag(r->Obj, r->X, r->Y);
       break;
   }
 }

@@ -505,7 +505,11 @@ TCustomRPData* TRPScroller::GetActiveInplaceData() {
 }
 
 void TRPScroller::DestroyInplaceEditor() {
-  if (TWinControl* editor = GetInplaceEditor()) Free(editor);
+  TWinControl* editor = GetInplaceEditor();
+  if (auto* scroller = dynamic_cast<TRPScroller*>(editor))
+    scroller->ReleaseAsInplaceEditor();
+  else if (editor)
+    Free(editor);
 }
 
 void TRPScroller::SetInplaceEditing(TCustomRPData* document, TCustomRPItemInfo* item) {

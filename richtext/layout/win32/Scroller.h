@@ -118,6 +118,9 @@ class TRPScroller : public TCustomControl {
   // forgets it and tells the item that the mouse left it.
   void ClearInplaceEditing(TCustomRPData* document);
   void DestroyInplaceEditor();
+  // Frees this control as the in-place editor of another; an editor that may be inside one of its own
+  // message handlers closes at once and goes when that handler has returned.
+  virtual void ReleaseAsInplaceEditor() { Free(this); }
   // The current document's editor control; nil when none.
   TWinControl* GetInplaceEditor();
   // The current document's content document; nil when none.

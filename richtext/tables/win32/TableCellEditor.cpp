@@ -1,0 +1,577 @@
+// The cell editor control and its document. The editor is freed by its table while it may be handling one
+// of its own messages (moving to another cell, a selection over several cells): closing then happens at
+// once and the object goes with a message it posts itself, so no handler runs on a freed editor.
+#include "richtext/tables/win32/TableCellEditor.h"
+
+#include <richedit.h>
+
+#include <utility>
+
+#include "richtext/layout/win32/RPMessageData.h"
+#include "richtext/model/RPStyle.h"
+#include "richtext/tables/TableCellData.h"
+#include "richtext/tables/TableItemInfo.h"
+#include "toolkit/controls/Form.h"
+#include "toolkit/rtl/ScopeGuard.h"
+
+namespace tk {
+
+TK_IMPLEMENT_CLASS(TRPTableInplaceRPData, TRPEditRPData)
+TK_IMPLEMENT_CLASS(TRPTableInplaceEdit, TRichPaneEdit)
+TK_MESSAGES(TRPTableInplaceEdit, TK_MESSAGE(kRPCellMoveMessage, CellMove),
+            TK_MESSAGE(kRPCellUndoReplayMessage, CellUndoReplay),
+            TK_MESSAGE(kRPCellRedoReplayMessage, CellRedoReplay), TK_MESSAGE(kRPCellFreeMessage, CellFree),
+            TK_MESSAGE(WM_UNDO, UndoToParent), TK_MESSAGE(EM_UNDO, UndoToParent),
+            TK_MESSAGE(EM_CANUNDO, UndoToParent), TK_MESSAGE(EM_REDO, UndoToParent),
+            TK_MESSAGE(EM_CANREDO, UndoToParent))
+
+namespace {
+
+// The document flags a cell editor drops: a control's own root document (0x100) and every editor's 0x80.
+constexpr Word kNotARootDocumentFlags = 0x0080 | 0x0100;
+
+// The cell a move from (row, col) reaches: the neighbour in a direction, or the next (previous) cell in
+// reading order; false at the table's edge. Navigation over spans that the keyboard walk refines.
+bool FindCellTo(const TRPTableRows& rows, int row, int col, int direction, int& toRow, int& toCol) {
+  const TRPTableCellData* cell = rows.GetRow(row)->GetCellAt(col);
+  const int rowCount = rows.Count(), colCount = rows.GetColCount();
+  if (!cell) return false;
+  int r = row, c = col;
+  switch (direction) {
+    case rpdLeft:
+      c = col - 1;
+      break;
+    case rpdRight:
+      c = col + cell->ColSpan;
+      break;
+    case rpdUp:
+      r = row - 1;
+      break;
+    case rpdDown:
+      r = row + cell->RowSpan;
+      break;
+    case kRPCellMoveNext:
+    case kRPCellMovePrevious: {
+      const int step = direction == kRPCellMoveNext ? 1 : -1;
+      for (int p = row * colCount + col + step; p >= 0 && p < rowCount * colCount; p += step) {
+        if (rows.GetRow(p / colCount)->GetCellAt(p % colCount)) {
+          toRow = p / colCount;
+          toCol = p % colCount;
+          return true;
+        }
+      }
+      return false;
+    }
+    default:
+      return false;
+  }
+  if (r < 0 || r >= rowCount || c < 0 || c >= colCount) return false;
+  return rows.FindCoveringCell(r, c, toRow, toCol) != nullptr;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------------------------- the document
+
+TRPTableInplaceEdit* TRPTableInplaceRPData::Editor() const {
+  return dynamic_cast<TRPTableInplaceEdit*>(Host()->GetControl());
+}
+
+bool TRPTableInplaceRPData::TakeSizeChanged() { return std::exchange(FSizeChanged, false); }
+
+TCustomRPData* TRPTableInplaceRPData::GetSourceData() {
+  TRPTableInplaceEdit* editor = Editor();
+  return editor && editor->Cell ? static_cast<TCustomRPData*>(editor->Cell) : this;
+}
+
+TCustomRPData* TRPTableInplaceRPData::GetAbsoluteParentData() {
+  TRPTableInplaceEdit* editor = Editor();
+  return editor && editor->Cell ? editor->Cell->GetAbsoluteParentData() : nullptr;
+}
+
+TCustomRPData* TRPTableInplaceRPData::GetAbsoluteRootData() {
+  TRPTableInplaceEdit* editor = Editor();
+  return editor && editor->Cell ? editor->Cell->GetAbsoluteRootData() : this;
+}
+
+void TRPTableInplaceRPData::SetDocumentAreaSize(Longint width, Longint height, bool updateBars) {
+  // Only a real change: the table is laid out again around its editor for each one.
+  const bool changed = width != GetScrollRangeWidth() || height != DocumentHeight;
+  TRPEditRPData::SetDocumentAreaSize(width, height, updateBars);
+  if (changed) FSizeChanged = true;
+}
+
+int TRPTableInplaceRPData::GetParentInfo(TRPStoreSubRPData*& location) {
+  TRPTableInplaceEdit* editor = Editor();
+  if (!editor || !editor->Cell) return TRPEditRPData::GetParentInfo(location);
+  return editor->Cell->GetParentInfo(location);
+}
+
+AnsiString TRPTableInplaceRPData::DoItemHint(TCustomRPFormattedData* rpData, int itemNo,
+                                             const AnsiString& hint) {
+  TRPTableInplaceEdit* editor = Editor();
+  return editor && editor->Cell ? editor->Cell->DoItemHint(rpData, itemNo, hint)
+                                : TRPEditRPData::DoItemHint(rpData, itemNo, hint);
+}
+
+void TRPTableInplaceRPData::GetOriginOffset(Longint& x, Longint& y) {
+  TRPTableInplaceEdit* editor = Editor();
+  if (!editor || !editor->Cell || !editor->Table) return TRPEditRPData::GetOriginOffset(x, y);
+  editor->Cell->GetOriginOffset(x, y);
+  x -= editor->Table->CellPadding;
+  y -= editor->Table->CellPadding;
+}
+
+void TRPTableInplaceRPData::ScrollToShowRect(Longint x, Longint y, Longint height, Longint width) {
+  TRPTableInplaceEdit* editor = Editor();
+  auto* outer = editor ? dynamic_cast<TCustomRPFormattedData*>(editor->TableDocument) : nullptr;
+  if (!outer || editor->VScrollAllowed) return TRPEditRPData::ScrollToShowRect(x, y, height, width);
+  outer->ScrollToShowRect(x + GetHOffs() + editor->Left(), y + GetVOffs() + editor->Top(), height, width);
+}
+
+void TRPTableInplaceRPData::DoJump(Longint id) {
+  TRPTableInplaceEdit* editor = Editor();
+  if (!editor) return;
+  TOwned<TRPJumpMessageData> data{Create<TRPJumpMessageData>()};
+  data->Kind = static_cast<Byte>(TRPMessageKind::Jump);
+  data->Id = id;
+  editor->PostToOutermost(std::move(data));
+}
+
+void TRPTableInplaceRPData::DoRPDblClick(const AnsiString& word, Longint styleNo) {
+  TRPTableInplaceEdit* editor = Editor();
+  if (!editor) return;
+  TOwned<TRPDblClickMessageData> data{Create<TRPDblClickMessageData>()};
+  data->Kind = static_cast<Byte>(TRPMessageKind::RPDblClick);
+  data->Word = word;
+  data->StyleNo = styleNo;
+  editor->PostToOutermost(std::move(data));
+}
+
+Longint TRPTableInplaceRPData::ActivateJumps(bool force) {
+  TRPTableInplaceEdit* editor = Editor();
+  if (auto* outer = editor ? dynamic_cast<TRPEditRPData*>(editor->TableDocument) : nullptr)
+    outer->ActivateJumps(force);
+  // The cell's own jumps are live in the editor that holds its items.
+  return TRPEditRPData::ActivateJumps(force);
+}
+
+void TRPTableInplaceRPData::DeactivateJumps() {
+  TRPTableInplaceEdit* editor = Editor();
+  if (auto* outer = editor ? dynamic_cast<TRPEditRPData*>(editor->TableDocument) : nullptr)
+    outer->DeactivateJumps();
+  TRPEditRPData::DeactivateJumps();
+}
+
+// ------------------------------------------------------------------------------------- the control
+
+TRPTableInplaceEdit::TRPTableInplaceEdit(TComponent* owner) : TRichPaneEdit(owner) {
+  SetBorderStyle(bsNone);
+  SetVisible(false);
+  SetDocFlags(GetDocFlags() & ~kNotARootDocumentFlags);
+  SetWheelStep(0);
+}
+
+TRPTableInplaceEdit::~TRPTableInplaceEdit() = default;
+
+void TRPTableInplaceEdit::BeforeDestruction() {
+  // While the control is whole: the viewer's own clears the document, which holds the cell's items.
+  Close();
+  TRichPaneEdit::BeforeDestruction();
+}
+
+TRichPaneRPData* TRPTableInplaceEdit::CreateRPData() {
+  return Create<TRPTableInplaceRPData>(static_cast<IRPEditorHost*>(this));
+}
+
+TClass TRPTableInplaceEdit::GetDataClass() { return &TRPTableInplaceRPData::ClassInfo; }
+
+void TRPTableInplaceEdit::Close() {
+  if (FClosing) return;
+  FClosing = true;
+  TWinControl* parent = Parent();
+  if (FClearing)
+    if (auto* nested = dynamic_cast<TRPTableInplaceEdit*>(GetInplaceEditor())) nested->SetClearing();
+  DestroyInplaceEditor();
+  if (HandleAllocated()) ShowWindow(Handle(), SW_HIDE);
+  // A table that opened another editor since has no more business with this one.
+  if (Table && Table->InplaceEditor == this) {
+    // Cleared away (the document goes), the document only forgets the cell: nothing is deselected or
+    // repainted in a control that may be going too.
+    if (auto* doc = dynamic_cast<TCustomRPFormattedData*>(TableDocument); doc && !FClearing)
+      doc->ClearInplaceEditing(Cell);
+    else if (doc && doc->GetInplaceItem() == Table)
+      doc->AssignInplaceItem(nullptr);
+    Table->CellEditorClosing(FClearing);
+  }
+  if (!FClearing)
+    if (auto* pane = dynamic_cast<TCustomRichPane*>(parent))
+      if (!pane->ComponentState().Contains(csDestroying)) FocusViaParentForm(pane);
+}
+
+void TRPTableInplaceEdit::ReleaseAsInplaceEditor() {
+  if (FHandlerDepth == 0 || !HandleAllocated()) return Free(this);
+  Close();
+  if (FReleasePosted) return;
+  FReleasePosted = PostMessageW(Handle(), kRPCellFreeMessage, 0, 0);
+}
+
+void TRPTableInplaceEdit::CellFree(TMessage&) {
+  // The editor's own posts only: one it asked for to go, or one after a selection over several cells.
+  if (FReleasePosted) {
+    FReleasePosted = false;
+    return Free(this);
+  }
+  if (!FFreePosted) return;
+  FFreePosted = false;
+  TWinControl* parent = Parent();
+  if (Table && Table->InplaceEditor == this)
+    Table->DestroyCellEditor(/*notify=*/true);
+  else
+    ReleaseAsInplaceEditor();
+  if (parent && parent->Visible()) FocusViaParentForm(parent);
+}
+
+void TRPTableInplaceEdit::WndProc(TMessage& message) {
+  if (message.Msg == kRPCellFreeMessage && FReleasePosted) {
+    TMessage copy = message;
+    return CellFree(copy);  // nothing may touch the editor after this
+  }
+  if (message.Msg == WM_LBUTTONDOWN) {
+    // Unsigned: the message clock wraps every 49.7 days.
+    const DWORD elapsed = static_cast<DWORD>(GetMessageTime()) - FClickTime;
+    if (FClickTimeSet && elapsed < GetDoubleClickTime()) message.Msg = WM_LBUTTONDBLCLK;
+    FClickTimeSet = false;
+  }
+  ++FHandlerDepth;
+  ScopeGuard handled([this] { --FHandlerDepth; });
+  TRichPaneEdit::WndProc(message);
+}
+
+void TRPTableInplaceEdit::RecordClickTime() {
+  FClickTime = static_cast<DWORD>(GetMessageTime());
+  FClickTimeSet = true;
+}
+
+void TRPTableInplaceEdit::AttachToTableDocument(TCustomRPData* document) {
+  TableDocument = document;
+  SetOptions(document->GetOptions());
+  SetRPFOptions(document->GetRPFOptions());
+  SetRTFOptions(document->GetRTFOptions());
+  SetStyle(document->GetRPStyle());
+  SetVSmallStep(1);
+}
+
+void TRPTableInplaceEdit::SetCellInfo(int row, int col, TRPTableItemInfo* table, Longint cellPadding) {
+  Row = row;
+  Col = col;
+  Table = table;
+  Cell = table->GetCell(row, col);
+  TableItemNo = TableDocument ? TableDocument->FindItemNo(table) : -1;
+  SetLeftMargin(cellPadding);
+  SetTopMargin(cellPadding);
+  SetRightMargin(cellPadding);
+  SetBottomMargin(cellPadding);
+  auto* root = dynamic_cast<TCustomRPFormattedData*>(EditData()->GetAbsoluteRootData());
+  EditData()->UndoList->FRPData = root;
+  EditData()->RedoList->FRPData = root;
+}
+
+bool TRPTableInplaceEdit::TakeSizeChanged() { return InplaceData()->TakeSizeChanged(); }
+
+void TRPTableInplaceEdit::SetSelectedLook(bool on) {
+  TRPEditRPData* data = EditData();
+  if (static_cast<bool>(data->State & rpstCellSelected) == on) return;
+  if (on) {
+    data->State |= rpstCellSelected;
+    FSavedColor = Color();
+    if (TRPStyle* style = GetStyle()) SetColor(style->SelColor);
+  } else {
+    data->State &= ~rpstCellSelected;
+    SetColor(FSavedColor);
+  }
+  data->UpdateCaret(/*scroll=*/false, /*keepStyles=*/true);
+}
+
+TCustomRichPane* TRPTableInplaceEdit::OutermostControl() {
+  return dynamic_cast<TCustomRichPane*>(EditData()->GetAbsoluteRootData()->GetParentControl());
+}
+
+TCustomRichPaneEdit* TRPTableInplaceEdit::MainEditor() {
+  if (!dynamic_cast<TRPEditRPData*>(TableDocument)) return nullptr;
+  return dynamic_cast<TCustomRichPaneEdit*>(TableDocument->GetParentControl());
+}
+
+void TRPTableInplaceEdit::PostToOutermost(TOwned<TRPMessageData> data) {
+  if (TCustomRichPane* outer = OutermostControl(); outer && outer != this)
+    outer->PostRPMessage(std::move(data));
+}
+
+void TRPTableInplaceEdit::PostUndoReplay(bool redo) {
+  if (!HandleAllocated()) return;
+  if (PostMessageW(Handle(), redo ? kRPCellRedoReplayMessage : kRPCellUndoReplayMessage, 0, 0))
+    ++(redo ? FRedoReplays : FUndoReplays);
+}
+
+// ------------------------------------------------------------------------- editing answered by the main
+// editor
+
+bool TRPTableInplaceEdit::GetReadOnly() {
+  TCustomRichPaneEdit* main = MainEditor();
+  return main && main->GetReadOnly();
+}
+
+void TRPTableInplaceEdit::SetReadOnly(bool value) {
+  if (TCustomRichPaneEdit* main = MainEditor()) main->SetReadOnly(value);
+}
+
+bool TRPTableInplaceEdit::CanChange(bool) {
+  TCustomRichPaneEdit* main = MainEditor();
+  return main && main->CanChange(true);
+}
+
+void TRPTableInplaceEdit::NotifyChanged(bool clearRedo) {
+  TRichPaneEdit::NotifyChanged(clearRedo);
+  if (OnCellChanged) OnCellChanged(this, clearRedo);
+}
+
+void TRPTableInplaceEdit::Undo() {
+  if (EditData()->UndoList->CurrentUndoType() != TRPUndoType::rputNone) return TRichPaneEdit::Undo();
+  if (TCustomRichPaneEdit* main = MainEditor()) main->Undo();
+}
+
+void TRPTableInplaceEdit::Redo() {
+  if (EditData()->RedoList->CurrentUndoType() != TRPUndoType::rputNone) return TRichPaneEdit::Redo();
+  if (TCustomRichPaneEdit* main = MainEditor()) main->Redo();
+}
+
+TRPRTFReaderProperties* TRPTableInplaceEdit::RTFReadProperties() {
+  auto* outer = TableDocument ? dynamic_cast<TCustomRichPane*>(TableDocument->GetParentControl()) : nullptr;
+  return outer && outer != this ? outer->RTFReadProperties() : TRichPaneEdit::RTFReadProperties();
+}
+
+bool TRPTableInplaceEdit::HasSmartPopupProperties() {
+  auto* outer = TableDocument ? dynamic_cast<TCustomRichPane*>(TableDocument->GetParentControl()) : nullptr;
+  return outer && outer != this && outer->HasSmartPopupProperties();
+}
+
+void TRPTableInplaceEdit::SetVScrollPos(int pos, bool redraw) {
+  if (VScrollAllowed) TRichPaneEdit::SetVScrollPos(pos, redraw);
+}
+
+void TRPTableInplaceEdit::RefreshWithEditors(bool refresh) {
+  if (Transparent) TRichPaneEdit::RefreshWithEditors(refresh);
+}
+
+void TRPTableInplaceEdit::CellUndoReplay(TMessage&) {
+  // Another process can post the number too: only a replay this editor posted is performed.
+  if (FUndoReplays <= 0) return;
+  --FUndoReplays;
+  // The undo record held the editor's own flag while it put the steps back; the main editor's stays.
+  SetReadOnlyFlag(false);
+  Undo();
+}
+
+void TRPTableInplaceEdit::CellRedoReplay(TMessage&) {
+  if (FRedoReplays <= 0) return;
+  --FRedoReplays;
+  SetReadOnlyFlag(false);
+  Redo();
+}
+
+void TRPTableInplaceEdit::UndoToParent(TMessage& message) {
+  TWinControl* parent = Parent();
+  message.Result = parent && parent->HandleAllocated()
+                       ? SendMessageW(parent->Handle(), message.Msg, message.WParam, message.LParam)
+                       : 0;
+}
+
+// ------------------------------------------------------------------------------------- keys
+
+void TRPTableInplaceEdit::KeyDown(Word& key, TShiftState shift) {
+  if (key != VK_TAB || shift.Contains(ssCtrl)) return TRichPaneEdit::KeyDown(key, shift);
+  if (HandleAllocated())
+    PostMessageW(Handle(), kRPCellMoveMessage,
+                 shift.Contains(ssShift) ? kRPCellMovePrevious : kRPCellMoveNext, 0);
+  key = 0;
+}
+
+void TRPTableInplaceEdit::KeyPress(WideChar& key) {
+  if (key == u'\t' && GetAsyncKeyState(VK_CONTROL) >= 0) {
+    key = 0;
+    return;
+  }
+  TRichPaneEdit::KeyPress(key);
+}
+
+// ------------------------------------------------------------------------------------- events
+
+void TRPTableInplaceEdit::Click() {
+  // The click is the outermost control's: it fires there, once the editor's message is handled.
+  TOwned<TRPClickMessageData> data{Create<TRPClickMessageData>()};
+  data->Kind = static_cast<Byte>(TRPMessageKind::Click);
+  PostToOutermost(std::move(data));
+}
+
+void TRPTableInplaceEdit::PostDragEvent(Byte kind, TObject* object, int x, int y) {
+  TCustomRichPane* outer = OutermostControl();
+  if (!outer || outer == this) return;
+  TOwned<TRPDNDMessageData> data{Create<TRPDNDMessageData>()};
+  data->Kind = kind;
+  const TPoint p = outer->ScreenToClient(ClientToScreen(TPoint{x, y}));
+  data->X = p.X;
+  data->Y = p.Y;
+  data->Obj = object;
+  if (!data->HoldObject()) return;  // an object that cannot be watched cannot wait for the message
+  outer->PostRPMessage(std::move(data));
+}
+
+void TRPTableInplaceEdit::DragDrop(TObject* source, int x, int y) {
+  PostDragEvent(static_cast<Byte>(TRPMessageKind::DragDrop), source, x, y);
+}
+
+void TRPTableInplaceEdit::DoEndDrag(TObject* target, int x, int y) {
+  PostDragEvent(static_cast<Byte>(TRPMessageKind::EndDrag), target, x, y);
+}
+
+void TRPTableInplaceEdit::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  if ((button == mbLeft || button == mbRight) && GetCaptureControl() == this) SetCaptureControl(nullptr);
+  TRichPaneEdit::MouseUp(button, shift, x, y);
+  if (button != mbLeft) return;
+  Busy = false;
+  if (EditData()->State & rpstCellSelected) {
+    if (HandleAllocated() && !FFreePosted) FFreePosted = PostMessageW(Handle(), kRPCellFreeMessage, 0, 0);
+  } else {
+    SetSelectedLook(false);
+  }
+}
+
+// ------------------------------------------------------------------------------------- moving to another
+// cell
+
+void TRPTableInplaceEdit::CellMove(TMessage& message) {
+  // The editor may be closed on the way (opening another cell closes it): only locals after that.
+  TWinControl* parent = Parent();
+  TRPTableItemInfo* table = Table;
+  TCustomRPData* document = TableDocument;
+  auto* formatted = dynamic_cast<TCustomRPFormattedData*>(document);
+  if (!table || !formatted || FClosing) return;
+  const int direction = static_cast<int>(message.WParam);
+  const int itemNo = TableItemNo, row = Row, col = Col;
+  auto focusParent = [parent] {
+    if (parent && parent->Visible()) FocusViaParentForm(parent);
+  };
+  if (direction == rpdTop || direction == rpdBottom) {
+    auto* root = dynamic_cast<TCustomRPFormattedData*>(document->GetRootData());
+    if (!root || root->GetItemCount() == 0) return;
+    const int at = direction == rpdTop ? 0 : root->GetItemCount() - 1;
+    const Longint offs = direction == rpdTop ? root->GetOffsBeforeItem(at) : root->GetOffsAfterItem(at);
+    root->SetSelectionBounds(at, offs, at, offs);
+    return focusParent();
+  }
+  if (direction < 0 || direction > static_cast<int>(kRPCellMovePrevious)) return;
+  int toRow = row, toCol = col;
+  if (FindCellTo(*table->Rows, row, col, direction, toRow, toCol)) {
+    TRPTableItemInfo::TCellEditorOpening opening;
+    opening.CaretAtStart = direction == rpdRight || direction == rpdDown || direction == kRPCellMoveNext;
+    opening.CaretAtEnd = direction == rpdLeft || direction == rpdUp || direction == kRPCellMovePrevious;
+    return table->OpenCellEditor(itemNo, toRow, toCol, opening);
+  }
+  if (direction == kRPCellMoveNext || direction == kRPCellMovePrevious) return formatted->Beep();
+  const TRPTableCellData* cell = table->GetCell(row, col);
+  if ((direction == rpdLeft && col == 0) || (direction == rpdUp && row == 0)) {
+    formatted->SetSelectionBounds(itemNo, 0, itemNo, 0);
+    return focusParent();
+  }
+  if (cell && ((direction == rpdRight && col + cell->ColSpan == table->Rows->GetColCount()) ||
+               (direction == rpdDown && row + cell->RowSpan == table->Rows->Count()))) {
+    formatted->SetSelectionBounds(itemNo, 1, itemNo, 1);
+    focusParent();
+  }
+}
+
+// ------------------------------------------------------------------------------------- forwarded events
+
+TCustomRichPane* TRPTableInplaceEdit::TableControl() {
+  return TableDocument ? dynamic_cast<TCustomRichPane*>(TableDocument->GetParentControl()) : nullptr;
+}
+
+int TRPTableInplaceEdit::RootItemNo() {
+  int itemNo = Table ? Table->GetMyItemNo() : -1;
+  for (TCustomRPData* doc = TableDocument; doc && doc->GetAbsoluteParentData();
+       doc = doc->GetAbsoluteParentData()) {
+    TRPStoreSubRPData* location = nullptr;
+    itemNo = doc->GetParentInfo(location);
+    Free(location);
+  }
+  return itemNo;
+}
+
+void TRPTableInplaceEdit::TakeEventsOf(TCustomRichPane* control) {
+  SetBiDiMode(control->BiDiMode());
+  SetCursor(control->Cursor());
+  SetDelimiters(control->Delimiters());
+  SetRPFTextStylesReadMode(control->RPFTextStylesReadMode());
+  SetRPFParaStylesReadMode(control->RPFParaStylesReadMode());
+  AssignEvents(control);
+  OnRPMouseDown = {this, &TRPTableInplaceEdit::ForwardRPMouseDown};
+  OnRPMouseUp = {this, &TRPTableInplaceEdit::ForwardRPMouseUp};
+  OnControlAction = {this, &TRPTableInplaceEdit::ForwardControlAction};
+  OnMouseMove = {this, &TRPTableInplaceEdit::ForwardMouseMove};
+  OnDragOver = {this, &TRPTableInplaceEdit::ForwardDragOver};
+  OnDragDrop = nullptr;  // a drop reaches the control as a posted event
+  OnCaretGetOut = {this, &TRPTableInplaceEdit::ForwardCaretGetOut};
+  if (auto* editor = dynamic_cast<TCustomRichPaneEdit*>(control)) {
+    TRPEditorOptions options = editor->EditorOptions();
+    options.Include(rpoWantTabs);
+    SetEditorOptions(options);
+    SetUndoLimit(editor->UndoLimit() != 0 ? -1 : 0);
+  }
+}
+
+void TRPTableInplaceEdit::ForwardCaretGetOut(TCustomRichPaneEdit*, TRPGetOutDirection direction) {
+  if (HandleAllocated()) PostMessageW(Handle(), kRPCellMoveMessage, direction, 0);
+}
+
+void TRPTableInplaceEdit::PostRPMouse(TRPMessageKind kind, TMouseButton button, TShiftState shift, Longint x,
+                                      Longint y) {
+  TCustomRichPane* outer = OutermostControl();
+  if (!outer || outer == this || !dynamic_cast<TCustomRPFormattedData*>(TableDocument)) return;
+  TOwned<TRPMouseUpDownMessageData> data{Create<TRPMouseUpDownMessageData>()};
+  data->Kind = static_cast<Byte>(kind);
+  const TPoint p = outer->ScreenToClient(ClientToScreen(TPoint{x, y}));
+  data->X = p.X;
+  data->Y = p.Y;
+  data->ItemNo = RootItemNo();
+  data->Shift = shift;
+  data->Button = button;
+  outer->PostRPMessage(std::move(data));
+}
+
+void TRPTableInplaceEdit::ForwardRPMouseDown(TObject*, TMouseButton button, TShiftState shift, int, Longint x,
+                                             Longint y) {
+  PostRPMouse(TRPMessageKind::RPMouseDown, button, shift, x, y);
+}
+
+void TRPTableInplaceEdit::ForwardRPMouseUp(TObject*, TMouseButton button, TShiftState shift, int, Longint x,
+                                           Longint y) {
+  PostRPMouse(TRPMessageKind::RPMouseUp, button, shift, x, y);
+}
+
+void TRPTableInplaceEdit::ForwardMouseMove(TObject*, TShiftState shift, int x, int y) {
+  if (TCustomRichPane* control = TableControl(); control && control->OnMouseMove)
+    control->OnMouseMove(control, shift, x + Left(), y + Top());
+}
+
+void TRPTableInplaceEdit::ForwardDragOver(TObject*, TObject* source, int x, int y, TDragState state,
+                                          bool& accept) {
+  if (TCustomRichPane* control = TableControl(); control && control->OnDragOver)
+    control->OnDragOver(control, source, x + Left(), y + Top(), state, accept);
+}
+
+void TRPTableInplaceEdit::ForwardControlAction(TCustomRichPane*, TRPControlAction action, int,
+                                               TControl* control) {
+  if (TableDocument) TableDocument->DoControlAction(action, TableItemNo, control);
+}
+
+}  // namespace tk

@@ -1,0 +1,176 @@
+// TRPTableInplaceEdit, the editor control a table lays over the cell being edited, and its document
+// TRPTableInplaceRPData, which holds the cell's items while it is open. Typing, selecting and undo stay in
+// the cell; scrolling, jumps, events and moves to other cells go to the table and the controls around it.
+//
+//   table->OpenCellEditor(-1, row, col, /*jumpsActive=*/false, /*caretAtStart=*/true, ...);
+//   table->InplaceEditor->InsertText("typed");  // lands in the cell
+//   table->DestroyCellEditor(/*notify=*/true);   // the items go back into the cell
+#pragma once
+
+#include "richtext/editing/EditRPData.h"
+#include "richtext/editing/win32/RichPaneEdit.h"
+
+namespace tk {
+
+class TRPMessageData;
+enum class TRPMessageKind : Byte;
+class TRPTableCellData;
+class TRPTableInplaceEdit;
+class TRPTableItemInfo;
+
+// The cell editor's private messages. Moving to another cell carries a TRPGetOutDirection in wParam, or
+// one of the two below; the replays of undo and redo and the release are acted on only when the editor
+// posted them itself.
+constexpr unsigned kRPCellMoveMessage = WM_USER + 10;
+constexpr unsigned kRPCellUndoReplayMessage = WM_USER + 11;
+constexpr unsigned kRPCellRedoReplayMessage = WM_USER + 12;
+constexpr unsigned kRPCellFreeMessage = 0xB021;
+constexpr WPARAM kRPCellMoveNext = 6;
+constexpr WPARAM kRPCellMovePrevious = 7;
+
+// After every change of the editor's content (the table reformats around it).
+using TRPCellChangedEvent = TMethodPtr<void(TRPTableInplaceEdit* editor, bool clearRedo)>;
+
+class TRPTableInplaceRPData : public TRPEditRPData {
+  TK_CLASS(TRPTableInplaceRPData)
+  using TRPEditRPData::TRPEditRPData;
+
+  // The document area was sized since the table last asked; asking clears it.
+  bool TakeSizeChanged();
+
+  TCustomRPData* GetSourceData() override;
+  TCustomRPData* GetAbsoluteParentData() override;
+  TCustomRPData* GetAbsoluteRootData() override;
+  void SetDocumentAreaSize(Longint width, Longint height, bool updateBars) override;
+  bool IsMainControlData() const override { return false; }
+  int GetParentInfo(TRPStoreSubRPData*& location) override;
+  AnsiString DoItemHint(TCustomRPFormattedData* rpData, int itemNo, const AnsiString& hint) override;
+  void GetOriginOffset(Longint& x, Longint& y) override;
+  void ScrollToShowRect(Longint x, Longint y, Longint height, Longint width) override;
+  // Jumps and double-clicks fire on the control of the outermost document.
+  void DoJump(Longint id) override;
+  void DoRPDblClick(const AnsiString& word, Longint styleNo) override;
+  // The table's document keeps the jumps of the edited cell live.
+  Longint ActivateJumps(bool force) override;
+  void DeactivateJumps() override;
+
+ private:
+  TRPTableInplaceEdit* Editor() const;
+  bool FSizeChanged = false;
+};
+
+class TRPTableInplaceEdit : public TRichPaneEdit {
+  TK_CLASS(TRPTableInplaceEdit)
+  TK_MESSAGE_MAP
+
+  explicit TRPTableInplaceEdit(TComponent* owner);
+  ~TRPTableInplaceEdit() override;
+  void BeforeDestruction() override;
+
+  // ---- set by the table while it opens the editor
+  // The document that holds the table: its options and style sheet, one pixel per vertical step.
+  void AttachToTableDocument(TCustomRPData* document);
+  // The edited cell, the table's item number and the cell padding as all four margins; the undo lists
+  // record for the outermost document.
+  void SetCellInfo(int row, int col, TRPTableItemInfo* table, Longint cellPadding);
+  void SetClearing() { FClearing = true; }
+  bool TakeSizeChanged();
+  // The selected look while a mouse selection covers several cells: the style sheet's SelColor.
+  void SetSelectedLook(bool on);
+  void RecordClickTime();
+  TRPTableInplaceRPData* InplaceData() { return static_cast<TRPTableInplaceRPData*>(RPData()); }
+
+  TCustomRPData* TableDocument = nullptr;  // borrowed: the document that holds the table
+  TRPTableItemInfo* Table = nullptr;       // borrowed
+  TRPTableCellData* Cell = nullptr;        // borrowed: the edited cell
+  int Row = -1, Col = -1;
+  int TableItemNo = -1;
+  bool Transparent = false;     // neither cell nor table has a colour: the control behind paints first
+  bool VScrollAllowed = false;  // the content is taller than the editor (or the cell than the limit)
+  bool Busy = false;            // a cell selection started inside the editor is not released yet
+  TRPCellChangedEvent OnCellChanged;
+
+  // The control of the outermost document, where the editor's events fire; nil when none.
+  TCustomRichPane* OutermostControl();
+  // The editor that holds the table's document; nil in a viewer.
+  TCustomRichPaneEdit* MainEditor();
+  // Posts a record of an event to the outermost control; freed unposted when there is none.
+  void PostToOutermost(TOwned<TRPMessageData> data);
+  // The cell's step replayed by undo or redo: posted to this editor, performed once per post.
+  void PostUndoReplay(bool redo);
+  // The editor is closing or closed: its content is back in the cell and only its release is pending.
+  bool IsClosing() const { return FClosing; }
+  // The current text and paragraph style notifications, once the caret is placed.
+  void FireCurrentStyles() {
+    FireCurTextStyleChanged();
+    FireCurParaStyleChanged();
+  }
+  // Takes the control's settings and handlers, then routes the events that concern the table's control
+  // through the forwarders below.
+  void TakeEventsOf(TCustomRichPane* control);
+
+  // ---- the editor's events forwarded to the control that shows the table (client points converted)
+  void ForwardCaretGetOut(TCustomRichPaneEdit* sender, TRPGetOutDirection direction);
+  void ForwardRPMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int itemNo, Longint x,
+                          Longint y);
+  void ForwardRPMouseUp(TObject* sender, TMouseButton button, TShiftState shift, int itemNo, Longint x,
+                        Longint y);
+  void ForwardMouseMove(TObject* sender, TShiftState shift, int x, int y);
+  void ForwardDragOver(TObject* sender, TObject* source, int x, int y, TDragState state, bool& accept);
+  void ForwardControlAction(TCustomRichPane* sender, TRPControlAction action, int itemNo, TControl* control);
+
+  // ---- editing answered by the main editor
+  bool GetReadOnly() override;
+  void SetReadOnly(bool value) override;
+  bool CanChange(bool fromOutside) override;
+  void NotifyChanged(bool clearRedo) override;
+  void Undo() override;
+  void Redo() override;
+  TRPRTFReaderProperties* RTFReadProperties() override;
+  bool HasSmartPopupProperties() override;
+  void SetVScrollPos(int pos, bool redraw) override;
+  void SetHScrollPos(int pos) override {}  // the editor never scrolls sideways
+  void RefreshWithEditors(bool refresh) override;
+  void ReleaseAsInplaceEditor() override;
+
+ protected:
+  TRichPaneRPData* CreateRPData() override;
+  TClass GetDataClass() override;
+  void WndProc(TMessage& message) override;
+  void KeyDown(Word& key, TShiftState shift) override;
+  void KeyPress(WideChar& key) override;
+  void Click() override;
+  void DragDrop(TObject* source, int x, int y) override;
+  void DoEndDrag(TObject* target, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+
+  void CellMove(TMessage& message);
+  void CellUndoReplay(TMessage& message);
+  void CellRedoReplay(TMessage& message);
+  void CellFree(TMessage& message);
+  void UndoToParent(TMessage& message);
+
+ private:
+  // What the destructor would do, once: the nested editor goes, the table's document and the table hear
+  // that the editing ended (the content goes back), the focus goes back to the parent.
+  void Close();
+  void PostDragEvent(Byte kind, TObject* object, int x, int y);
+  void PostRPMouse(TRPMessageKind kind, TMouseButton button, TShiftState shift, Longint x, Longint y);
+  // The control that shows the table's document; nil when none.
+  TCustomRichPane* TableControl();
+  // The number, in the outermost document, of the item that holds the table (the table when not nested).
+  int RootItemNo();
+
+  bool FClearing = false;
+  bool FClosing = false;
+  bool FReleasePosted = false;
+  int FHandlerDepth = 0;  // messages being handled: the editor is not freed under them
+  int FUndoReplays = 0;   // replays posted and not yet performed
+  int FRedoReplays = 0;
+  bool FFreePosted = false;
+  bool FClickTimeSet = false;
+  DWORD FClickTime = 0;
+  TColor FSavedColor = clNone;
+};
+
+}  // namespace tk
