@@ -287,8 +287,9 @@ TEST_F(TablePaintingTest, NestedTablesPaintDownToTheDeepestNestingAllowed) {
     FormatCell((*it)->GetCell(0, 0), s.Canvas());
     width = (*it)->FormattingInfo->TableWidth + 2;
     height = (*it)->FormattingInfo->TableHeight + 20;
-    (*it)->ViewLeft = -777;
   }
+  // Formatting places the tables it holds too: only painting may move them from here.
+  for (TRPTableItemInfo* t : tables) t->ViewLeft = -777;
   Paint(tables.front(), s);
   // Each table is painted by its cell's content, down to the one whose cells' content is not painted.
   for (size_t i = 0; i < tables.size(); ++i)
@@ -350,9 +351,13 @@ TEST_F(TablePaintingTest, ScreenshotOfBorderStylesMergedCellsAndANestedTable) {
     for (int c = 0; c < 4; ++c)
       if (TRPTableCellData* cell = table->GetCell(r, c); cell && cell != host)
         cell->SetItemText(0, "cell " + std::to_string(r) + std::to_string(c));
-  LayOutByHand(*table, {60, 60, 60, inner->FormattingInfo->TableWidth + 4},
-               {20, 20, inner->FormattingInfo->TableHeight + 20});
-  table->Rows->ForEachCell([&](TRPTableCellData* cell, int, int) { FormatCell(cell, s.Canvas()); });
+  // Formatting the host cell lays its table out at the cell's width: the host's row is then sized again to
+  // what the table took.
+  for (int pass = 0; pass < 2; ++pass) {
+    LayOutByHand(*table, {60, 60, 60, inner->FormattingInfo->TableWidth + 4},
+                 {20, 20, inner->FormattingInfo->TableHeight + 20});
+    table->Rows->ForEachCell([&](TRPTableCellData* cell, int, int) { FormatCell(cell, s.Canvas()); });
+  }
   table->State |= rptsMultiCellSelection;
   table->SelStartRow = 2;
   table->SelStartCol = 0;
