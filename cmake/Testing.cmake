@@ -95,27 +95,29 @@ function(zelmo_add_tests name dir)
     ENVIRONMENT "ZELMO_TEST_DATA=${dir}/data;ZELMO_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
     TIMEOUT 300)
   if(WIN32)
-    set_tests_properties(${ZELMO_TEST_PREFIX}${name} PROPERTIES RESOURCE_LOCK ${ZELMO_DISPLAY_LOCK})
+    set_tests_properties(${ZELMO_TEST_PREFIX}${name} PROPERTIES RESOURCE_GROUPS ${ZELMO_TEST_LANE})
   endif()
 endfunction()
 
-# The Windows test programs share one display: its focus, pointer, keyboard and clipboard. Programs that
-# type, click or take the foreground at the same time disturb each other, so they take turns.
-set(ZELMO_DISPLAY_LOCK ${ZELMO_TEST_PREFIX}display)
+# A Windows test program runs in a lane: a display and a Wine prefix (tools/wine-lane.sh), whose focus,
+# pointer, keyboard, clipboard and foreground window it has to itself. Programs that type, click or take
+# the foreground at the same time on one display or one Wine server disturb each other, so each holds one
+# lane of the few that tools/test.sh makes.
+set(ZELMO_TEST_LANE lane:1)
 
-# Declares that a library's Windows tests open no window, so that they run beside the ones that take turns
-# on the display rather than waiting for theirs. Called before zelmo_add_code_page_tests, whose runs
-# follow the main run.
+# Declares that a library's Windows tests open no window, so that they run beside the ones in the lanes
+# rather than waiting for one. Called before zelmo_add_code_page_tests, whose runs follow the main run.
 function(zelmo_tests_open_no_window name)
   if(WIN32 AND TEST ${ZELMO_TEST_PREFIX}${name})
-    set_property(TEST ${ZELMO_TEST_PREFIX}${name} PROPERTY RESOURCE_LOCK)
+    set_property(TEST ${ZELMO_TEST_PREFIX}${name} PROPERTY RESOURCE_GROUPS)
   endif()
 endfunction()
 
 # Runs the code-page-sensitive tests of a library's test program (GoogleTest patterns, joined with ':')
 # again under Wine prefixes whose system locale has another ANSI code page (tools/wine-locale.sh): 1251
 # and 932, the double-byte one. Only the x86-64 build runs its tests. The runs get the main run's
-# environment, fixtures and turn on the display (if it takes one) as they stand at the call.
+# environment, fixtures and lane (if it takes one) as they stand at the call; each lane has its prefixes of
+# the code pages.
 function(zelmo_add_code_page_tests name filter)
   if(NOT WIN32 OR NOT CMAKE_CROSSCOMPILING_EMULATOR OR NOT TARGET ${name}_tests)
     return()
@@ -124,7 +126,7 @@ function(zelmo_add_code_page_tests name filter)
   set(main ${ZELMO_TEST_PREFIX}${name})
   get_test_property(${main} ENVIRONMENT env)
   get_test_property(${main} FIXTURES_REQUIRED fixtures)
-  get_test_property(${main} RESOURCE_LOCK lock)
+  get_test_property(${main} RESOURCE_GROUPS lane)
   foreach(cp 1251 932)
     set(test ${main}_cp${cp})
     add_test(NAME ${test} COMMAND ${name}_tests --gtest_filter=${filter})
@@ -132,8 +134,8 @@ function(zelmo_add_code_page_tests name filter)
     if(fixtures)
       set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED "${fixtures}")
     endif()
-    if(lock)
-      set_tests_properties(${test} PROPERTIES RESOURCE_LOCK "${lock}")
+    if(lane)
+      set_tests_properties(${test} PROPERTIES RESOURCE_GROUPS "${lane}")
     endif()
   endforeach()
 endfunction()

@@ -13,7 +13,19 @@ printf 'subdirs("native")\nsubdirs("win64")\n' > "$ZELMO_BUILD/CTestTestfile.cma
 
 export WINEPREFIX=$ZELMO_BUILD/wineprefix
 source "$root/tools/wine-locale.sh"
-# The main prefix and one per code page of the code-page tests, made side by side.
+# The Windows tests that open windows run in lanes (wine-lane.sh), ZELMO_TEST_LANES of them (2 by default,
+# no more than the tests run at once): on two cores two tests mostly waiting for Wine overlap.
+jobs=${ZELMO_JOBS:-$(nproc)}
+lanes=${ZELMO_TEST_LANES:-2}
+((lanes <= jobs)) || lanes=$jobs
+((lanes >= 1)) || lanes=1
+export ZELMO_TEST_LANES=$lanes
+# The main prefix and one per code page of the code-page tests, made side by side. Every other lane gets
+# copies of all three, a second or two each where making one takes a minute: a code page's prefix shared
+# by the lanes would have one Wine server drive windows on two displays.
+lane_prefixes() {
+  for ((lane = 1; lane < lanes; lane++)); do echo "$WINEPREFIX-lane$lane$1"; done
+}
 pids=()
 # A prefix that fails to come up is made once more from scratch, and the failure is said: runs on a loaded
 # machine have rarely ended before their tests (exit code 53) at a step their output did not name.
@@ -22,22 +34,41 @@ make_prefix() {
   echo "test.sh: making the Wine prefix ${*} failed with exit code $?; trying once more" >&2
   "$root/tools/wine-prefix.sh" "$@"
 }
+make_prefixes() {
+  local suffix=${1:+-cp$1}
+  make_prefix "$WINEPREFIX" "$@"
+  for copy in $(lane_prefixes "$suffix"); do
+    cp -a "$WINEPREFIX$suffix" "$copy"
+  done
+}
+rm -rf "$WINEPREFIX"-lane*  # a former run's, perhaps of more lanes
 for cp in "" "${WINE_TEST_CODE_PAGES[@]}"; do
-  make_prefix "$WINEPREFIX" $cp & pids+=($!)
+  make_prefixes $cp & pids+=($!)
 done
 for p in "${pids[@]}"; do wait "$p"; done
 
-fifo=$(mktemp -u) && mkfifo "$fifo"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-xvfb=$!
-read -r display <"$fifo" && rm -f "$fifo"
+displays=() xvfbs=()
 cleanup() {
-  for prefix in "$WINEPREFIX" "${WINE_TEST_CODE_PAGES[@]/#/$WINEPREFIX-cp}"; do
-    WINEPREFIX=$prefix /usr/lib/wine/wineserver -k 2>/dev/null || true
+  for base in "$WINEPREFIX" $(lane_prefixes ""); do
+    for prefix in "$base" "${WINE_TEST_CODE_PAGES[@]/#/$base-cp}"; do
+      WINEPREFIX=$prefix /usr/lib/wine/wineserver -k 2>/dev/null || true
+    done
   done
-  kill "$xvfb" 2>/dev/null || true
+  for xvfb in "${xvfbs[@]}"; do kill "$xvfb" 2>/dev/null || true; done
 }
 trap cleanup EXIT
-export DISPLAY=:$display
+for ((lane = 0; lane < lanes; lane++)); do
+  fifo=$(mktemp -u) && mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  xvfbs+=($!)
+  read -r display <"$fifo" && rm -f "$fifo"
+  displays+=(":$display")
+done
+export DISPLAY=${displays[0]} ZELMO_TEST_DISPLAYS="${displays[*]}"
 
-ctest --test-dir "$ZELMO_BUILD" --output-on-failure -j"${ZELMO_JOBS:-$(nproc)}" "$@"
+# CTest gives each test that opens windows one lane of these at a time.
+spec=$ZELMO_BUILD/test-lanes.json
+ids=$(for ((lane = 0; lane < lanes; lane++)); do echo "{\"id\": \"$lane\", \"slots\": 1}"; done | paste -sd,)
+echo "{\"version\": {\"major\": 1, \"minor\": 0}, \"local\": [{\"lane\": [$ids]}]}" >"$spec"
+
+ctest --test-dir "$ZELMO_BUILD" --output-on-failure -j"$jobs" --resource-spec-file "$spec" "$@"

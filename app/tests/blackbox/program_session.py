@@ -3,7 +3,8 @@ its companion files and a settings file, started under Wine with the stand-in of
 origin, the driver inside Windows (ProgramDriver.cpp), the X pointer and keyboard (xdotool), screenshots
 and the record of passed and failed checks.
 
-The stand-in's folder is ZELMO_SERVICE_STANDIN_DIR, as for the other tests of the program.
+The stand-in's folder is ZELMO_SERVICE_STANDIN_DIR, as for the other tests of the program. A test runs in
+its lane (tools/wine-lane.sh), which sets that folder, the X display and the Wine prefix it uses.
 """
 import json
 import os

@@ -4,6 +4,9 @@
   service_standin.py start PORTFILE PIDFILE WORKDIR CERTDIR   start in the background (see peer_hub.py)
   service_standin.py stop PIDFILE                             stop it
 
+The test run's lanes (tools/wine-lane.sh, ZELMO_TEST_LANES of them) each get a stand-in of their own, so
+that a test reads the log of its own requests: lane 0's in WORKDIR, lane K's in WORKDIR/laneK, each with
+the files below. PORTFILE (lane 0's) is written when every lane's stand-in listens.
 PORTFILE receives "service=PORT" and "proxy=PORT" lines, and the ports of the failures a user meets
 before the service can answer: "expired" (the same service with a certificate of the test CA that has
 expired), "untrusted" (with the certificate "other" of the CA that no test trusts) and "closed" (a port
@@ -28,6 +31,7 @@ What it answers depends on the text q:
 import http.server
 import json
 import os
+import signal
 import socket
 import ssl
 import sys
@@ -45,6 +49,28 @@ import tls_peers  # noqa: E402
 STALL = 60  # longest a stalled request holds its connection
 
 
+class Record:
+    """What a lane's servers log (its requests, its timings) and their count of connections."""
+
+    def __init__(self, workdir):
+        self.requests = os.path.join(workdir, "requests.log")
+        self.timings = os.path.join(workdir, "timings.log")
+        for path in (self.requests, self.timings):
+            open(path, "w").close()
+        self.lock = threading.Lock()
+        self.connections = 0
+
+    def next_connection(self):
+        with self.lock:
+            self.connections += 1
+            return self.connections - 1
+
+    def append(self, path, entry):
+        with self.lock:
+            with open(path, "a", encoding="utf-8") as f:
+                f.write(json.dumps(entry, ensure_ascii=False) + "\n")
+
+
 def reply_of(segments):
     return json.dumps([[[s, "source", None, None, 10] for s in segments], None, "en"],
                       ensure_ascii=False).encode("utf-8")
@@ -55,16 +81,10 @@ class Service(http.server.BaseHTTPRequestHandler):
     # The headers and the body go out in two writes: with Nagle's algorithm the body would wait for the
     # client's delayed acknowledgement of the headers, some 40 ms that the "replied" time does not show.
     disable_nagle_algorithm = True
-    log_path = None
-    timings_path = None
-    log_lock = threading.Lock()
-    connections = 0
 
     def setup(self):
         super().setup()
-        with Service.log_lock:
-            self.number = Service.connections
-            Service.connections += 1
+        self.number = self.server.record.next_connection()
 
     def log_message(self, *args):
         pass
@@ -83,17 +103,14 @@ class Service(http.server.BaseHTTPRequestHandler):
         received = time.time()
         self.respond(path, fields, body)
         replied = time.time()
-        with Service.log_lock:
-            with open(Service.timings_path, "a") as f:
-                f.write(json.dumps({"connection": self.number, "received": received, "replied": replied}) + "\n")
+        self.server.record.append(self.server.record.timings,
+                                  {"connection": self.number, "received": received, "replied": replied})
 
     def respond(self, path, fields, body):
         entry = {"method": self.command, "path": path, "target": self.path, "fields": fields,
                  "headers": list(self.headers.items()), "body": body.decode("ascii", "replace"),
                  "connection": self.number}
-        with Service.log_lock:
-            with open(Service.log_path, "a", encoding="utf-8") as f:
-                f.write(json.dumps(entry, ensure_ascii=False) + "\n")
+        self.server.record.append(self.server.record.requests, entry)
         q = dict(fields).get("q", "")
         if path != "/translate_a/single":
             return self.answer(404, b"not here")
@@ -132,9 +149,10 @@ class Service(http.server.BaseHTTPRequestHandler):
         self.wfile.flush()
 
 
-def https_server(cert, key):
+def https_server(cert, key, record):
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Service)
     server.daemon_threads = True
+    server.record = record
     ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     ctx.load_cert_chain(cert, key)
     server.socket = ctx.wrap_socket(server.socket, server_side=True)
@@ -153,38 +171,52 @@ def expired_certificate(workdir, certs):
     return p("expired.pem"), p("expired.key")
 
 
-def run(portfile, workdir, certs):
-    workdir = os.path.abspath(workdir)
+def serve_lane(workdir, certs, expired_cert, proxy, bound):
+    """One lane's servers, serving on threads of their own, beside the tinyproxy of every lane: their ports.
+    The lane's "closed" port stays bound in `bound`."""
     os.makedirs(workdir, exist_ok=True)
-    Service.log_path = os.path.join(workdir, "requests.log")
-    Service.timings_path = os.path.join(workdir, "timings.log")
-    for path in (Service.log_path, Service.timings_path):
-        open(path, "w").close()
-    children = []
-    stop = peer_hub.stop_children_on_term(children)
+    record = Record(workdir)
     cert = lambda name: (os.path.join(certs, name + ".pem"), os.path.join(certs, name + ".key"))
-    server = https_server(*cert("server"))
-    expired = https_server(*expired_certificate(workdir, certs))
-    untrusted = https_server(*cert("other"))
+    server = https_server(*cert("server"), record)
+    expired = https_server(*expired_cert, record)
+    untrusted = https_server(*cert("other"), record)
     # Bound but not listening: the system refuses connections to it, and no other server takes the port.
     closed = socket.socket()
     closed.bind(("127.0.0.1", 0))
-    ports = {
+    bound.append(closed)
+    for each in (server, expired, untrusted):
+        threading.Thread(target=each.serve_forever, daemon=True).start()
+    return {
         "service": server.server_address[1],
-        "proxy": peer_hub.start_server("tinyproxy", http_peers.tinyproxy_command(workdir, "proxy", False),
-                                       children),
+        "proxy": proxy,
         "expired": expired.server_address[1],
         "untrusted": untrusted.server_address[1],
         "closed": closed.getsockname()[1],
     }
-    for other in (expired, untrusted):
-        threading.Thread(target=other.serve_forever, daemon=True).start()
+
+
+def write_ports(portfile, ports):
     tmp = portfile + ".tmp"
     with open(tmp, "w") as f:
         f.write("".join("%s=%d\n" % item for item in ports.items()))
     os.replace(tmp, portfile)
+
+
+def run(portfile, workdir, certs):
+    workdir = os.path.abspath(workdir)
+    os.makedirs(workdir, exist_ok=True)
+    children, bound = [], []
+    stop = peer_hub.stop_children_on_term(children)
+    expired_cert = expired_certificate(workdir, certs)
+    # One tinyproxy serves every lane: it only passes requests on, to the service its client names.
+    proxy = peer_hub.start_server("tinyproxy", http_peers.tinyproxy_command(workdir, "proxy", False), children)
+    lanes = int(os.environ.get("ZELMO_TEST_LANES", "1"))
+    for lane in range(lanes - 1, -1, -1):  # lane 0's ports file last: it says that every lane is ready
+        folder = os.path.join(workdir, "lane%d" % lane) if lane else workdir
+        ports = serve_lane(folder, certs, expired_cert, proxy, bound)
+        write_ports(os.path.join(folder, "ports") if lane else portfile, ports)
     threading.Timer(peer_hub.LIFETIME, stop).start()
-    server.serve_forever()
+    signal.pause()  # until the stop
 
 
 if __name__ == "__main__":

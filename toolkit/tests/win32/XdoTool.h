@@ -2,8 +2,10 @@
 // moves and presses the mouse on the test display.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
+#include "toolkit/tests/TempFolder.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
 
 namespace controlstest {
@@ -17,13 +19,15 @@ inline std::wstring WidenUtf8(const std::string& utf8) {
 }
 
 // Runs xdotool on the test display with `args` and waits, pumping messages, until it has ended: the shell
-// touches a marker file after it.
+// touches a marker file after it. The marker lies in a folder of its own in the host's /tmp, not one named
+// after the process id: the Wine servers of parallel test lanes and runs hand out the same ids.
 inline bool XdoTool(const std::string& args) {
-  static int run = 0;
-  const std::string marker =
-      "/tmp/zelmo-xdo-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++run);
-  std::wstring command =
-      L"Z:\\bin\\sh -c \"xdotool " + WidenUtf8(args) + L"; touch " + WidenUtf8(marker) + L"\"";
+  const testsupport::TempFolder folder(std::filesystem::path("Z:\\tmp"));
+  const std::wstring windowsMarker = (folder.Dir() / "done").wstring();
+  std::wstring unixMarker = windowsMarker.substr(2);  // without Z:, the Unix root
+  for (wchar_t& c : unixMarker)
+    if (c == L'\\') c = L'/';
+  std::wstring command = L"Z:\\bin\\sh -c \"xdotool " + WidenUtf8(args) + L"; touch " + unixMarker + L"\"";
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION info{};
@@ -31,13 +35,8 @@ inline bool XdoTool(const std::string& args) {
     return false;
   if (info.hProcess) CloseHandle(info.hProcess);
   if (info.hThread) CloseHandle(info.hThread);
-  std::wstring windowsMarker = L"Z:" + WidenUtf8(marker);
-  for (wchar_t& c : windowsMarker)
-    if (c == L'/') c = L'\\';
-  const bool done =
-      PumpUntil([&] { return GetFileAttributesW(windowsMarker.c_str()) != INVALID_FILE_ATTRIBUTES; }, 15000);
-  DeleteFileW(windowsMarker.c_str());
-  return done;
+  return PumpUntil([&] { return GetFileAttributesW(windowsMarker.c_str()) != INVALID_FILE_ATTRIBUTES; },
+                   15000);
 }
 
 }  // namespace controlstest
