@@ -102,16 +102,9 @@ endfunction()
 # A Windows test program runs in a lane: a display and a Wine prefix (tools/wine-lane.sh), whose focus,
 # pointer, keyboard, clipboard and foreground window it has to itself. Programs that type, click or take
 # the foreground at the same time on one display or one Wine server disturb each other, so each holds one
-# lane of the few that tools/test.sh makes.
+# lane of the few that tools/test.sh makes. Programs that open no window take one too: run beside a window
+# test on its Wine server, a network test program lost minutes outside its tests.
 set(ZELMO_TEST_LANE lane:1)
-
-# Declares that a library's Windows tests open no window, so that they run beside the ones in the lanes
-# rather than waiting for one. Called before zelmo_add_code_page_tests, whose runs follow the main run.
-function(zelmo_tests_open_no_window name)
-  if(WIN32 AND TEST ${ZELMO_TEST_PREFIX}${name})
-    set_property(TEST ${ZELMO_TEST_PREFIX}${name} PROPERTY RESOURCE_GROUPS)
-  endif()
-endfunction()
 
 # Runs the code-page-sensitive tests of a library's test program (GoogleTest patterns, joined with ':')
 # again under Wine prefixes whose system locale has another ANSI code page (tools/wine-locale.sh): 1251
