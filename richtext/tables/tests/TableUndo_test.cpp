@@ -91,7 +91,7 @@ struct TableUndo : ::testing::Test {
     Cell(2, 0)->BestWidth = 120;
     Cell(1, 2)->Color = clRed;
     Cell(2, 2)->VAlign = rpcBottom;
-    Cell(2, 2)->VisibleBorders.SetValues(false, true, false, true);
+    Cell(2, 2)->VisibleBorders.SetValues(/*left=*/false, /*top=*/true, /*right=*/false, /*bottom=*/true);
     Doc->AddText("before", 0, 0);
     Doc->AddItem(AnsiString(), Table);
     Doc->AddText("after", 0, 0);
@@ -296,7 +296,7 @@ TEST_F(TableUndo, VisibleBordersOfRowMinusOneAreTheTables) {
   Redo();
   EXPECT_EQ(Sides(Table->VisibleBorders), "LTRB");
 
-  Table->SetCellVisibleBorders(-1, false, false, true, true, 0, 0);
+  Table->SetCellVisibleBorders(-1, /*left=*/false, /*top=*/false, /*right=*/true, /*bottom=*/true, 0, 0);
   EXPECT_EQ(Sides(Cell(0, 0)->VisibleBorders), "--RB");
   Undo();
   EXPECT_EQ(Sides(Cell(0, 0)->VisibleBorders), "LTRB");
