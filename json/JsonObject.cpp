@@ -1,9 +1,7 @@
 // TJsonObject: construction, reference-count hooks, the conversions between kinds, clearing and packing.
 #include "json/JsonObject.h"
 
-#include <algorithm>
 #include <cassert>
-#include <new>
 
 #include "json/JsonArray.h"
 #include "json/JsonAvlTree.h"
@@ -43,7 +41,7 @@ double CurrencyToFloat(Int64 scaled) {
   return value;
 }
 
-double TextToFloat(std::u16string_view text) { return InvariantStrToFloat(WideToAnsi(text), 0.0); }
+double TextToFloat(const WideString& text) { return InvariantStrToFloat(WideToAnsi(text), 0.0); }
 
 }  // namespace
 
@@ -53,8 +51,6 @@ TJsonObject::TJsonObject(JsonKind kind) : kind_(kind) {
     payload_.table = new TJsonTableString();
   else if (kind == jkArray)
     payload_.array = new TJsonArray();
-  else if (kind == jkString)
-    payload_.text = TText::Make({});
 }
 
 TJsonObject::~TJsonObject() {
@@ -62,38 +58,6 @@ TJsonObject::~TJsonObject() {
     delete payload_.table;
   else if (kind_ == jkArray)
     delete payload_.array;
-  else if (kind_ == jkString)
-    TText::Free(payload_.text);
-}
-
-TJsonObject::TText* TJsonObject::TText::Make(std::u16string_view text) {
-  if (text.size() > (std::size_t(1) << 30)) throw std::bad_alloc();
-  const std::size_t bytes = sizeof(TText) + text.size() * sizeof(WideChar);
-  void* memory = bytes <= TJsonPool::kMaxPooled ? TJsonPool::Allocate(bytes) : ::operator new(bytes);
-  auto* t = new (memory) TText{Cardinal(text.size()), Cardinal(text.size())};
-  std::copy(text.begin(), text.end(), reinterpret_cast<WideChar*>(t + 1));
-  return t;
-}
-
-void TJsonObject::TText::Free(TText* text) noexcept {
-  const std::size_t bytes = sizeof(TText) + text->Capacity * sizeof(WideChar);
-  if (bytes <= TJsonPool::kMaxPooled)
-    TJsonPool::Release(text, bytes);
-  else
-    ::operator delete(text);
-}
-
-void TJsonObject::SetText(std::u16string_view text) {
-  TText* old = payload_.text;
-  payload_.text = TText::Make(text);  // before the old one goes: `text` may be in it
-  TText::Free(old);
-}
-
-IJsonObjectPtr MakeJsonText(std::u16string_view text) {
-  TJsonObject* v = Create<TJsonObject>(jkString);
-  IJsonObjectPtr result(v);
-  v->SetText(text);
-  return result;
 }
 
 void TJsonObject::BeforeDestruction() {
@@ -147,7 +111,7 @@ IJsonObjectPtr TJsonObject::NewCurrency(Int64 scaled) {
 IJsonObjectPtr TJsonObject::NewText(WideString value) {
   return JsonNoThrow(IJsonObjectPtr(), [&] {
     TJsonObject* v = Create<TJsonObject>(jkString);
-    v->SetText(value);
+    v->text_ = std::move(value);
     return IJsonObjectPtr(v);
   });
 }
@@ -179,7 +143,7 @@ bool TJsonObject::ToBoolean() {
     case jkMethod:
       return true;
     case jkString:
-      return payload_.text->Length != 0;
+      return !text_.empty();
     default:
       return false;
   }
@@ -196,7 +160,7 @@ Int64 TJsonObject::ToInteger() {
     case jkInteger:
       return payload_.integer;
     case jkString:
-      return JsonNoThrow(Int64(0), [&] { return StrToInt64Def(WideToAnsi(Text()), 0); });
+      return JsonNoThrow(Int64(0), [&] { return StrToInt64Def(WideToAnsi(text_), 0); });
     default:
       return 0;
   }
@@ -213,7 +177,7 @@ double TJsonObject::ToFloat() {
     case jkInteger:
       return static_cast<double>(payload_.integer);
     case jkString:
-      return JsonNoThrow(0.0, [&] { return TextToFloat(Text()); });
+      return JsonNoThrow(0.0, [&] { return TextToFloat(text_); });
     default:
       return 0;
   }
@@ -233,14 +197,14 @@ Int64 TJsonObject::ToCurrency() {
       return payload_.integer < 0 ? INT64_MIN : INT64_MAX;
     }
     case jkString:
-      return JsonNoThrow(Int64(0), [&] { return Round(TextToFloat(Text()) * kCurrencyUnit); });
+      return JsonNoThrow(Int64(0), [&] { return Round(TextToFloat(text_) * kCurrencyUnit); });
     default:
       return 0;
   }
 }
 
 WideString TJsonObject::ToText() {
-  if (kind_ == jkString) return JsonNoThrow(WideString(), [&] { return WideString(Text()); });
+  if (kind_ == jkString) return JsonNoThrow(WideString(), [&] { return text_; });
   return ToJsonText(false, false);
 }
 
@@ -265,7 +229,7 @@ void TJsonObject::ClearValue(bool all) {
       payload_.array->RemoveAll(all);
       break;
     case jkString:
-      payload_.text->Length = 0;
+      text_.clear();
       break;
     case jkMethod:
       payload_.method = nullptr;

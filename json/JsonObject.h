@@ -6,7 +6,6 @@
 #include <memory>
 #include <string_view>
 
-#include "json/JsonPool.h"
 #include "toolkit/base/Types.h"
 #include "toolkit/rtl/Interfaces.h"
 
@@ -145,12 +144,11 @@ constexpr Byte jpoPut = 2;     // store the put value at the end of the path
 constexpr Byte jpoRemove = 4;  // remove the value at the end of the path
 constexpr Byte jpoCall = 8;    // call the method at the end of the path with the put value
 
-class TJsonObject : public TInterfacedObject, public IJsonObject, public TJsonPooled {
+class TJsonObject : public TInterfacedObject, public IJsonObject {
   TK_CLASS(TJsonObject)
   TK_INTERFACES(TInterfacedObject, IJsonObject)
 
-  // Kinds jkObject, jkArray and jkString get an empty table, array or text, every other kind a zero
-  // payload. Create
+  // Kinds jkObject and jkArray get an empty table or array, every other kind a zero payload. Create
   // values through the New... functions, which hand out the first reference.
   explicit TJsonObject(JsonKind kind);
   ~TJsonObject() override;
@@ -240,23 +238,9 @@ class TJsonObject : public TInterfacedObject, public IJsonObject, public TJsonPo
   bool Boolean() const { return payload_.boolean; }
   double Double() const { return payload_.real; }
   Int64 Integer() const { return payload_.integer; }  // also the scaled currency
-  std::u16string_view Text() const { return payload_.text->View(); }
+  const WideString& Text() const { return text_; }
 
  private:
-  // A string's text, apart from the value (most values are not strings, and a value without room for
-  // one is less than half the size), its units following the record in pooled memory.
-  struct TText {
-    Cardinal Length;
-    Cardinal Capacity;
-    std::u16string_view View() const { return {reinterpret_cast<const WideChar*>(this + 1), Length}; }
-    // Raises std::bad_alloc.
-    static TText* Make(std::u16string_view text);
-    static void Free(TText* text) noexcept;
-  };
-  // Raises std::bad_alloc, the text unchanged.
-  void SetText(std::u16string_view text);
-  friend IJsonObjectPtr MakeJsonText(std::u16string_view text);
-
   Longint WriteBody(TJsonWriter& writer, bool indent, bool escape, Longint level);
   template <class Sink>
   Longint WriteBodyTo(Sink& writer, bool indent, bool escape, Longint level);
@@ -271,16 +255,13 @@ class TJsonObject : public TInterfacedObject, public IJsonObject, public TJsonPo
     TJsonTableString* table;
     TJsonArray* array;
     TJsonMethod method;
-    TText* text;
   } payload_{};
+  WideString text_;
 };
 
 // A new value (a TJsonObject) of `kind`; raises only std::bad_alloc. The library's own code builds with
 // it inside its no-raise boundaries.
 IJsonObjectPtr MakeJsonValue(JsonKind kind);
-
-// A new string value; raises only std::bad_alloc.
-IJsonObjectPtr MakeJsonText(std::u16string_view text);
 
 // The lenient parse: not strict, text after the value allowed, no context. Nil when the text does not
 // start with a value.

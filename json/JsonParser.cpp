@@ -150,7 +150,6 @@ TJsonMachine::TAction TJsonMachine::Step(WideChar c) {
       return Number(c);
     case jsArrayValue:
       if (c == u']') {
-        CloseArray();
         l.Saved = jsFinish;
         l.State = jsSkipBlanks;
         return TAction::Consume;
@@ -158,15 +157,14 @@ TJsonMachine::TAction TJsonMachine::Step(WideChar c) {
       l.State = jsArrayAdd;
       return Push() ? TAction::HandOn : TAction::Stop;
     case jsArrayAdd:
-      t_.PendingItems.push_back(std::move(t_.Last));
+      if (l.Current->ToArray()->PushItem(std::move(t_.Last)) < 0) throw std::bad_alloc();
       l.State = jsSkipBlanks;
       l.Saved = jsArraySeparator;
       return TAction::HandOn;
     case jsArraySeparator:
-      if (c == u']') {
-        CloseArray();
+      if (c == u']')
         l.Saved = jsFinish;
-      } else if (c == u',')
+      else if (c == u',')
         l.Saved = jsArrayValue;
       else
         return Fail(jeArraySeparator);
@@ -214,13 +212,6 @@ TJsonMachine::TAction TJsonMachine::Step(WideChar c) {
       return PathParamSeparator(c);
   }
   return Fail(jeUnexpectedEnd);
-}
-
-void TJsonMachine::CloseArray() {
-  std::vector<IJsonObjectPtr>& pending = t_.PendingItems;
-  const auto first = pending.begin() + static_cast<std::ptrdiff_t>(Level().ItemsStart);
-  if (!Level().Current->ToArray()->TakeItems({first, pending.end()})) throw std::bad_alloc();
-  pending.erase(first, pending.end());
 }
 
 TJsonMachine::TAction TJsonMachine::SkipBlanks(WideChar c) {
@@ -275,7 +266,6 @@ TJsonMachine::TAction TJsonMachine::ValueStart(WideChar c) {
       return TAction::HandOn;
     case u'[':
       l.Current = MakeJsonValue(jkArray);
-      l.ItemsStart = t_.PendingItems.size();
       l.Saved = jsArrayValue;
       l.State = jsSkipBlanks;
       return TAction::Consume;
@@ -331,7 +321,7 @@ TJsonMachine::TAction TJsonMachine::QuotedText(WideChar c) {
   TJsonTokenerSrec& l = Level();
   if (c == t_.Quote) {
     if (l.State == jsString) {
-      l.Current = MakeJsonText(t_.Token.Text());
+      l.Current = Required(TJsonObject::NewText(t_.Token.Text()));
       l.Saved = jsFinish;
     } else {
       l.Name = t_.Token.Text();
@@ -427,7 +417,7 @@ TJsonMachine::TAction TJsonMachine::CompleteWord() {
   // Trailing blanks and line breaks do not belong to the word; tabs do.
   while (!word.empty() && (word.back() == u' ' || word.back() == u'\r' || word.back() == u'\n'))
     word.pop_back();
-  return Complete(MakeJsonText(word));
+  return Complete(Required(TJsonObject::NewText(word)));
 }
 
 TJsonMachine::TAction TJsonMachine::MemberStart(WideChar c) {

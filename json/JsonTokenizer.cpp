@@ -13,7 +13,6 @@ void TJsonTokenizer::ClearLevel(int level) {
   l.Parent.Reset();
   l.CloseError = jeNone;
   l.ParamCount = 0;
-  l.ItemsStart = 0;
 }
 
 void TJsonTokenizer::ClearAll() {
@@ -22,7 +21,6 @@ void TJsonTokenizer::ClearAll() {
   Error = jeNone;
   ParamLevel = 0;
   Last.Reset();
-  PendingItems.clear();
 }
 
 void TJsonTokenizer::CountPosition(std::u16string_view processed) {
