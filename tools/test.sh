@@ -13,10 +13,11 @@ printf 'subdirs("native")\nsubdirs("win64")\n' > "$ZELMO_BUILD/CTestTestfile.cma
 
 export WINEPREFIX=$ZELMO_BUILD/wineprefix
 source "$root/tools/wine-locale.sh"
-# The Windows tests that open windows run in lanes (wine-lane.sh), ZELMO_TEST_LANES of them (2 by default,
-# no more than the tests run at once): on two cores two tests mostly waiting for Wine overlap.
+# The Windows tests run in lanes (wine-lane.sh), ZELMO_TEST_LANES of them, no more than the tests run at
+# once: with two, tests mostly waiting for Wine overlap. One by default for now: in a 2-core run with two
+# lanes a black-box test once failed to put RTF on the clipboard, which is not yet understood.
 jobs=${ZELMO_JOBS:-$(nproc)}
-lanes=${ZELMO_TEST_LANES:-2}
+lanes=${ZELMO_TEST_LANES:-1}
 ((lanes <= jobs)) || lanes=$jobs
 ((lanes >= 1)) || lanes=1
 export ZELMO_TEST_LANES=$lanes
