@@ -132,7 +132,8 @@ class ProgramSession:
             stdout.seek(0)
             stderr.seek(0)
             if check_rc and rc != 0:
-                raise RuntimeError("driver %s: %s" % (args, stderr.read().decode(errors="replace")))
+                raise RuntimeError("driver %s: exit code %d: %s"
+                                   % (args, rc, stderr.read().decode(errors="replace")))
             return stdout.read().decode("utf-8", errors="replace")
 
     def xdo(self, *args):
