@@ -20,7 +20,11 @@ import tempfile
 import threading
 import time
 
-LIFETIME = 900  # seconds
+# How long a peer started for a test run serves before it stops by itself, should the run's stop step
+# never come: longer than the longest run (CI allows 90 minutes), since a fixture's peers serve every test
+# that needs them from the first to the last. At 15 minutes the service's stand-in went away in the middle
+# of a 2-core run.
+LIFETIME = 2 * 60 * 60  # seconds
 HOLD = 20  # longest a scenario waits for its peer
 
 # Scenarios that other test suites add (see net/tls/tests/peers/tls_peers.py): name -> function of the
