@@ -215,13 +215,19 @@ void TsAlphaImageList::Assign(TPersistent* source) {
     SetImageType(other->ImageType());
     SetDrawingStyle(other->DrawingStyle());
     SetShareImages(other->ShareImages());
-    SetWidth(other->Width());
-    SetHeight(other->Height());
+    CopySizeFromHandle(other);
     Handle();
     TCustomImageList::SetBkColor(other->BkColor());
     SetBlendColor(other->BlendColor());
   }
   CopyImagesFrom(other);
+}
+
+void TsAlphaImageList::CopySizeFromHandle(TsAlphaImageList* source) {
+  int w = source->Width(), h = source->Height();
+  if (source->HandleAllocated()) ImageList_GetIconSize(source->Handle(), &w, &h);
+  SetWidth(w);
+  SetHeight(h);
 }
 
 void TsAlphaImageList::AssignTo(TPersistent* dest) {

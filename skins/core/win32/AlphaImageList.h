@@ -125,6 +125,8 @@ class TsAlphaImageList : public TImageList {
   // The rendering behind GetBitmap32 and CreateBitmap32 (`fromCreate`: cached whatever its size; else
   // only a rendering of the list's own size is).
   TOwned<TBitmap> Render(int index, int width, int height, bool fromCreate);
+  // The source's image size, as its system list has it when it has one.
+  void CopySizeFromHandle(TsAlphaImageList* source);
   // Images added to the system list directly, not from items: those without any alpha made opaque.
   void GiveDirectImagesAlpha();
 
