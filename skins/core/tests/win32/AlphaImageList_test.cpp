@@ -7,12 +7,17 @@
 #include <zlib.h>
 
 #include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "codecs/png/win32/PNGGraphic.h"
 #include "skins/core/win32/ResampleBitmap.h"
 #include "skins/core/win32/SkinGraphics.h"
 #include "toolkit/base/Endian.h"
+#include "toolkit/classes/ObjectText.h"
+#include "toolkit/classes/Reader.h"
+#include "toolkit/classes/Writer.h"
 #include "toolkit/graphics/Canvas.h"
 
 namespace tk {
@@ -283,6 +288,38 @@ TEST(AlphaImageList, ImagesAddedWithoutAlphaAreMadeOpaque) {
   ASSERT_NE(bmp, nullptr);
   EXPECT_EQ(ReadPixel32(bmp.get(), 8, 8), 0xFFFF0000u);
   EXPECT_EQ(ReadPixel32(bmp.get(), 3, 3) >> 24, 0u);
+}
+
+// The items stream with the list: their formats and bytes as the binary "ImgData"; read back, the list
+// builds its system list from them once loaded.
+TEST(AlphaImageList, ItemsStreamWithTheListAndRebuildItOnceLoaded) {
+  auto source = MakeList(16, 16);
+  const auto png = PngFile(32, 32, kChecks);
+  AddPng(*source, PngFile(16, 16, [](int, int) { return 0xFF00FF00u; }));
+  AddPng(*source, png)->SetImageFormat(ifPNG);
+  source->GenerateStdList();
+  TMemoryStream stored;
+  WriteComponent(&stored, source.get());
+
+  stored.SetPosition(0);
+  TMemoryStream text;
+  ObjectBinaryToText(&stored, &text);
+  const std::string definition(static_cast<const char*>(std::as_const(text).Memory()), size_t(text.Size()));
+  EXPECT_NE(definition.find("ImgData = {"), std::string::npos) << definition;
+  EXPECT_NE(definition.find("Items = <"), std::string::npos) << definition;
+
+  auto read = MakeList(16, 16);
+  stored.SetPosition(0);
+  ReadComponent(&stored, read.get());
+  ASSERT_EQ(read->Items()->Count(), 2);
+  EXPECT_TRUE(read->ListGenerated());
+  EXPECT_EQ(read->Count(), 2);
+  TsImgListItem* item = read->Items()->Items(1);
+  EXPECT_EQ(item->ImgData()->Size(), Int64(png.size()));
+  EXPECT_EQ(item->SourceWidth(), 32);
+  EXPECT_EQ(DrawnAt(*read, 0, 8, 8), clLime);
+  EXPECT_EQ(PixelsOf(read->CreateBitmap32(1, 16, 16).get()),
+            PixelsOf(source->CreateBitmap32(1, 16, 16).get()));
 }
 
 }  // namespace
