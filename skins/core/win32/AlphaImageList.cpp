@@ -157,6 +157,7 @@ void TsAlphaImageList::GenerateStdList() {
   ImageList_Remove(list, -1);
   for (int i = 0; i < FItems->Count(); ++i) {
     TsImgListItem* item = FItems->Items(i);
+    item->FreeCache();  // the item's bytes may have changed since
     if (item->ImageFormat() == ifICO) {
       TIcon picture;
       item->ImgData()->SetPosition(0);
@@ -363,7 +364,7 @@ TOwned<TBitmap> SystemListBitmap32(HIMAGELIST list, int index) {
 TSize DrawAlphaImage(TCustomImageList* list, TBitmap* bmp, int x, int y, int index, int transparency,
                      TColor tint, int state, int numGlyphs, bool reflected) {
   if (!list) return {0, 0};
-  numGlyphs = std::max(numGlyphs, 1);
+  numGlyphs = std::max(numGlyphs, 1);  // no parts would divide by zero: the image is one part
   const int w = list->Width() / numGlyphs, h = list->Height();
   const TSize size{w, h};
   if (!bmp || bmp->Width() == 0 || !list->HandleAllocated() || index < 0 || w <= 0) return size;

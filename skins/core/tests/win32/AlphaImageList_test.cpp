@@ -322,5 +322,37 @@ TEST(AlphaImageList, ItemsStreamWithTheListAndRebuildItOnceLoaded) {
             PixelsOf(source->CreateBitmap32(1, 16, 16).get()));
 }
 
+// A plain image list draws the asked part itself; a part count of 0 is one part, not a division by zero.
+TEST(AlphaImageList, PlainListsDrawTheAskedPartThemselves) {
+  TImageList plain(48, 16);
+  TBitmap strip;
+  strip.SetPixelFormat(pf24bit);
+  strip.SetSize(48, 16);
+  const TColor parts[] = {clRed, clLime, clBlue};
+  for (int p = 0; p < 3; ++p) {
+    strip.Canvas()->Brush()->SetColor(parts[p]);
+    strip.Canvas()->FillRect(TRect{16 * p, 0, 16 * p + 16, 16});
+  }
+  plain.Add(&strip, nullptr);
+  struct Case {
+    int State, Parts, Width;
+    Cardinal At3, At20;  // pixels (3, 3) and (20, 3) of the white target, the part drawn at (2, 0)
+  };
+  const Case cases[] = {
+      {2, 3, 16, 0xFF0000FFu, 0xFFFFFFFFu},  // the third part
+      {7, 3, 16, 0xFF0000FFu, 0xFFFFFFFFu},  // beyond the parts: the last
+      {1, 0, 48, 0xFFFF0000u, 0xFF00FF00u},  // no parts: the whole image
+  };
+  for (const Case& c : cases) {
+    auto target = CreateBmp32(60, 16);
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 60; ++x) WritePixel32(target.get(), x, y, 0xFFFFFFFFu);
+    const TSize size = DrawAlphaImage(&plain, target.get(), 2, 0, 0, 0, clNone, c.State, c.Parts, false);
+    EXPECT_EQ(size.cx, c.Width) << c.State;
+    EXPECT_EQ(ReadPixel32(target.get(), 3, 3) | 0xFF000000u, c.At3) << c.State;
+    EXPECT_EQ(ReadPixel32(target.get(), 20, 3) | 0xFF000000u, c.At20) << c.State;
+  }
+}
+
 }  // namespace
 }  // namespace tk
