@@ -60,8 +60,9 @@ bool HasBitmapExtension(const AnsiString& name) {
 std::unique_ptr<TMemoryStream> InflateEntry(TStream* pack, Longint size) {
   auto out = std::make_unique<TMemoryStream>();
   TZDecompressionStream z(pack);
-  // A count of 0 would copy "everything from the beginning".
-  if (size > 0) out->CopyFrom(&z, size);
+  // Inflated straight into the entry's memory, sized once: no copy through a buffer, no regrowing.
+  out->SetSize(size);
+  if (size > 0) z.ReadBuffer(out->Memory(), size);
   z.ExpectEnd();
   out->SetPosition(0);
   return out;

@@ -13,12 +13,16 @@ StoredSkinForm.txt (and .bin): a window definition holding the packed skin as a 
 hostile/: packed skins that must each end the load with an error, and heavy ones that must load
 (hostile.txt names them). pack-seeds/ and text-seeds/: the fuzz targets' seeds (a text seed is the
 Options.dat, a NUL byte, then the extra sections).
+
+With "--scaled-pack FILE MIB" it writes only the packed skin, scaled for the unpacking benchmark: its
+image files repeated under numbered names until the entries hold about MIB MiB.
 """
 import json
 import os
 import struct
 import subprocess
 import sys
+import tempfile
 import zlib
 
 FUCHSIA = (255, 0, 255)
@@ -223,18 +227,12 @@ def jpeg(path, width, height):
                     path], check=True)
 
 
-def main():
-    out = sys.argv[1]
-    formconv = sys.argv[2] if len(sys.argv) > 2 else None
-    skin = os.path.join(out, "skins", "TestSkin")
-    hostile = os.path.join(out, "hostile")
+def write_skin_folder(skin):
+    """The folder skin's files; answers the master bitmap's placed items."""
     os.makedirs(skin, exist_ok=True)
-    os.makedirs(hostile, exist_ok=True)
-
     master, placed = master_bitmap()
-    options = options_text(placed)
     files = {
-        "Options.dat": options,
+        "Options.dat": options_text(placed),
         "Master.bmp": master,
         "GLYPH.PNG": png_rgba(48, 16, lambda x, y: (200, 40 * (x // 16), 90, (x * 16 + y) % 256)),
         "SHADOW.PNG": png_rgba(66, 33, lambda x, y: (0, 0, 0, min(x % 33, y, 32 - x % 33, 32 - y) * 8)),
@@ -245,6 +243,38 @@ def main():
             f.write(data)
     jpeg(os.path.join(skin, "BigPattern.jpg"), 1000, 900)
     jpeg(os.path.join(skin, "SmallPattern.jpg"), 999, 900)
+    return placed
+
+
+def write_scaled_pack(path, mib):
+    """The packed skin with its images repeated until the entries hold about `mib` MiB."""
+    with tempfile.TemporaryDirectory() as skin:
+        write_skin_folder(skin)
+        originals = {n: open(os.path.join(skin, n), "rb").read() for n in sorted(os.listdir(skin))}
+    files = [("Options.dat", originals.pop("Options.dat"))]
+    total, copy = len(files[0][1]), 0
+    while total < mib << 20:
+        for name, data in originals.items():
+            stem, ext = os.path.splitext(name)
+            files.append(("%s%03d%s" % (stem, copy, ext), data))
+            total += len(data)
+        copy += 1
+    with open(path, "wb") as f:
+        f.write(pack(files))
+
+
+def main():
+    if sys.argv[1] == "--scaled-pack":
+        write_scaled_pack(sys.argv[2], int(sys.argv[3]))
+        return
+    out = sys.argv[1]
+    formconv = sys.argv[2] if len(sys.argv) > 2 else None
+    skin = os.path.join(out, "skins", "TestSkin")
+    hostile = os.path.join(out, "hostile")
+    os.makedirs(hostile, exist_ok=True)
+
+    placed = write_skin_folder(skin)
+    options = open(os.path.join(skin, "Options.dat"), "rb").read()
     names = sorted(os.listdir(skin))
     packed = pack([(n, open(os.path.join(skin, n), "rb").read()) for n in names])
     with open(os.path.join(out, "skins", "TestSkin.asz"), "wb") as f:

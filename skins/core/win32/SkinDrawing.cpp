@@ -1,6 +1,8 @@
 // Device-context drawing of the skin painters.
 #include "skins/core/win32/SkinDrawing.h"
 
+#include "skins/core/SkinSwitches.h"
+#include "toolkit/controls/WinControl.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Color.h"
 #include "toolkit/graphics/Font.h"
@@ -78,15 +80,35 @@ void TileBitmap(TCanvas* canvas, const TRect& r, TGraphic* picture) {
     }
 }
 
+void ExcludeGraphicChildren(HDC dc, TWinControl* control, int x, int y) {
+  if (!control || GraphicControlsPaintedApart) return;
+  for (int i = 0; i < control->ControlCount(); ++i) {
+    TControl* child = control->Controls(i);
+    if (Is<TWinControl>(child) || !child->Visible()) continue;
+    const TRect r = child->BoundsRect();
+    ExcludeClipRect(dc, r.Left + x, r.Top + y, r.Right + x, r.Bottom + y);
+  }
+}
+
+void DrawPlainText(HDC dc, const WideString& text, TRect r, UINT format) {
+  RECT rect{r.Left, r.Top, r.Right, r.Bottom};
+  DrawTextW(dc, reinterpret_cast<LPCWSTR>(text.c_str()), int(text.size()), &rect, format);
+}
+
+TSize MeasureText(HDC dc, const WideString& text) {
+  SIZE size{};
+  const bool measured =
+      GetTextExtentPoint32W(dc, reinterpret_cast<LPCWSTR>(text.c_str()), int(text.size()), &size);
+  return measured ? TSize{size.cx, size.cy} : TSize{};
+}
+
 TSize FontTextExtent(TFont* font, const WideString& text) {
   HDC screen = GetDC(nullptr);
   ScopeGuard release([&] { ReleaseDC(nullptr, screen); });
   const HGDIOBJ old = SelectObject(screen, font->Handle());
-  SIZE size{};
-  const bool measured =
-      GetTextExtentPoint32W(screen, reinterpret_cast<LPCWSTR>(text.c_str()), int(text.size()), &size);
+  const TSize size = MeasureText(screen, text);
   SelectObject(screen, old);
-  return measured ? TSize{size.cx, size.cy} : TSize{};
+  return size;
 }
 
 WideString CutTextToWidth(TCanvas* canvas, const WideString& text, int maxWidth) {

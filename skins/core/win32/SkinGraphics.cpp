@@ -374,6 +374,27 @@ void CopyBitmapTransparent(TBitmap* dst, TBitmap* src, int x, int y, TColor colo
   }
 }
 
+bool HasAnyAlpha(TBitmap* bmp) {
+  bool found = false;
+  ForEachPixel(bmp, [&](Cardinal& p) { found = found || p > 0xFFFFFFu; });
+  return found;
+}
+
+void AddOpaqueAlpha(TBitmap* bmp) {
+  if (!Is32(bmp) || HasAnyAlpha(bmp)) return;
+  const Cardinal key = Row(bmp, bmp->Height() - 1)[0];
+  ForEachPixel(bmp, [&](Cardinal& p) {
+    if (p != key) p |= 0xFF000000u;
+  });
+}
+
+int GetScreenBitsPerPixel() {
+  HDC dc = GetDC(nullptr);
+  const int bits = GetDeviceCaps(dc, BITSPIXEL);
+  ReleaseDC(nullptr, dc);
+  return bits;
+}
+
 bool LayeredWindowsAvailable() { return UpdateLayeredWindowBinding() != nullptr; }
 
 int CheckBoxGlyphWidth = 0, CheckBoxGlyphHeight = 0;

@@ -71,6 +71,14 @@ void BlendRectConstAlpha(TBitmap* dst, TBitmap* src, int alpha, TRect srcRect, T
 // All of `src` onto the 32-bit `dst` at (x, y) with alpha 255, leaving out the pixels of colour `color`.
 void CopyBitmapTransparent(TBitmap* dst, TBitmap* src, int x, int y, TColor color);
 
+// Some pixel of the 32-bit bitmap has alpha above 0.
+bool HasAnyAlpha(TBitmap* bmp);
+// A 32-bit bitmap without any alpha made opaque, but for the pixels of its bottom-left pixel's colour,
+// which stay transparent: a picture without an alpha channel, its key colour taken as transparent.
+void AddOpaqueAlpha(TBitmap* bmp);
+// The screen's colour depth.
+int GetScreenBitsPerPixel();
+
 // Layered windows can be given per-pixel-alpha pictures (UpdateLayeredWindow exists).
 bool LayeredWindowsAvailable();
 // The system check box's glyph size, measured at start-up by InitCheckBoxGlyphSize.

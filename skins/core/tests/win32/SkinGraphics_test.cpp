@@ -92,5 +92,30 @@ TEST(SkinGraphics, ReflectionFadesBelowTheImage) {
   EXPECT_EQ(ReadPixel32(dst.get(), 0, 7) & 0xFF, 0u);
 }
 
+// A picture without alpha becomes opaque but for its bottom-left colour; one with any alpha is left alone.
+TEST(SkinGraphics, AddOpaqueAlphaKeysOnTheBottomLeftPixelOfPicturesWithoutAlpha) {
+  struct Case {
+    const char* Name;
+    Cardinal Corner, Other, Marked;  // bottom-left, the rest, pixel (1, 0)
+    Cardinal CornerAfter, OtherAfter, MarkedAfter;
+  };
+  const Case cases[] = {
+      {"no alpha", 0x00FF00FFu, 0x00123456u, 0x00FF00FFu, 0x00FF00FFu, 0xFF123456u, 0x00FF00FFu},
+      {"alpha somewhere", 0x00FF00FFu, 0x00123456u, 0x01000000u, 0x00FF00FFu, 0x00123456u, 0x01000000u},
+  };
+  for (const Case& c : cases) {
+    auto bmp = CreateBmp32(3, 2);
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 3; ++x) SetPixel32(bmp.get(), x, y, c.Other);
+    SetPixel32(bmp.get(), 0, 1, c.Corner);
+    SetPixel32(bmp.get(), 1, 0, c.Marked);
+    EXPECT_EQ(HasAnyAlpha(bmp.get()), c.Marked > 0xFFFFFFu) << c.Name;
+    AddOpaqueAlpha(bmp.get());
+    EXPECT_EQ(ReadPixel32(bmp.get(), 0, 1), c.CornerAfter) << c.Name;
+    EXPECT_EQ(ReadPixel32(bmp.get(), 2, 0), c.OtherAfter) << c.Name;
+    EXPECT_EQ(ReadPixel32(bmp.get(), 1, 0), c.MarkedAfter) << c.Name;
+  }
+}
+
 }  // namespace
 }  // namespace tk

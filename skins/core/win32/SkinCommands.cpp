@@ -1,0 +1,8 @@
+// The skin library's command message.
+#include "skins/core/win32/SkinCommands.h"
+
+namespace tk {
+
+UINT SkinCommandMessage = 0xA100;
+
+}  // namespace tk

@@ -1,0 +1,23 @@
+// The skin library's command message: the window message every skinned window answers, its sub-commands
+// in the high word of wParam (an argument in the low word), what each carries in lParam.
+//   SendMessage(wnd, SkinCommandMessage, SkinCommandParam(CmdGetBackground), LPARAM(&info));
+#pragma once
+
+#include "toolkit/base/Types.h"
+#include "toolkit/platform/win32/Win32.h"
+
+namespace tk {
+
+// The message's number; start-up sets it again, to the same value.
+extern UINT SkinCommandMessage;
+
+enum TSkinCommand : Word {
+  CmdGetBgColor = 21,     // answers the background colour a child shows through
+  CmdGetBackground = 34,  // fills the TsBackgroundInfo lParam points to; answers 1
+};
+
+constexpr WPARAM SkinCommandParam(TSkinCommand command, Word argument = 0) {
+  return WPARAM(Cardinal(command) << 16 | argument);
+}
+
+}  // namespace tk

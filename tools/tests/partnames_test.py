@@ -1,0 +1,76 @@
+#!/usr/bin/env python3
+"""The names check on a small design document and a small tree: which sections it reads, which backticked
+texts count as names, and which names it finds in the sources."""
+
+import importlib.util
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SCRIPT = os.path.join(HERE, "..", "partnames.py")
+_spec = importlib.util.spec_from_file_location("partnames", SCRIPT)
+partnames = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(partnames)
+
+DOCUMENT = """# 1.2: Before
+`Outside` is not asked for.
+# 1.20: A longer number
+`NotOneTwo`
+# Chapter 1.3: Asked
+`TWidget` with `Draw` (X, Y), `Count := 0`, `a + b`, `0xA100`, `TWidget.Paint`, `TWidget.Gone`.
+## Details
+`InSubsection` and `Draw` again.
+# 1.4: After
+`AfterName`
+"""
+
+SOURCES = {
+    "lib/Widget.h": "class TWidget { void Draw(int x, int y); void Paint(); };\n",
+    "lib/notes.md": "InSubsection is only in a document, which is no source.\n",
+    "tools/run.py": "# Count is a word here, AfterName another\n",
+}
+
+
+class Sections(unittest.TestCase):
+    def test_a_section_runs_to_the_next_heading_of_its_level(self):
+        found = partnames.sections_of(DOCUMENT.splitlines(), {"1.3"})
+        self.assertEqual(list(found), ["1.3"])
+        self.assertEqual(partnames.names_of("\n".join(found["1.3"])),
+                         ["TWidget", "Draw", "TWidget.Paint", "TWidget.Gone", "InSubsection"])
+
+    def test_a_number_matches_whole(self):
+        found = partnames.sections_of(DOCUMENT.splitlines(), {"1.2"})
+        self.assertEqual(partnames.names_of("\n".join(found["1.2"])), ["Outside"])
+
+
+class Missing(unittest.TestCase):
+    def run_script(self, *sections):
+        with tempfile.TemporaryDirectory() as root:
+            for path, text in SOURCES.items():
+                os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
+                with open(os.path.join(root, path), "w") as f:
+                    f.write(text)
+            subprocess.run(["git", "init", "-q", root], check=True)
+            document = os.path.join(root, "design.md")
+            with open(document, "w") as f:
+                f.write(DOCUMENT)
+            return subprocess.run([sys.executable, SCRIPT, "--root", root, document, *sections],
+                                  capture_output=True, text=True)
+
+    def test_lists_what_no_source_mentions(self):
+        result = self.run_script("1.3")
+        self.assertEqual(result.returncode, 1, result.stderr)
+        self.assertEqual(result.stdout.splitlines(), ["1.3: 5 names, 2 missing", "  TWidget.Gone", "  InSubsection"])
+
+    def test_exit_status_and_unknown_sections(self):
+        self.assertEqual(self.run_script("1.4").returncode, 0)
+        self.assertEqual(self.run_script("1.20").returncode, 1)  # NotOneTwo is nowhere
+        self.assertEqual(self.run_script("9.9").returncode, 1)
+        self.assertIn("no such section: 9.9", self.run_script("9.9").stderr)
+
+
+if __name__ == "__main__":
+    unittest.main()
