@@ -10,7 +10,7 @@
 
 namespace tk {
 
-struct TJsonAvlEntry {
+struct TJsonAvlEntry : TJsonPooled {
   TJsonAvlEntry(WideString name, IJsonObjectPtr value);
 
   // h := h * 129 + unit + 0x9E370001 over the UTF-16 units, in wrapping 32-bit arithmetic.
@@ -90,7 +90,7 @@ class TJsonAvlIterator {
 };
 
 // Member name to value; holds one reference per value (a value may be nil).
-class TJsonTableString : public TJsonAvlTree {
+class TJsonTableString : public TJsonAvlTree, public TJsonPooled {
  public:
   ~TJsonTableString() override;
 

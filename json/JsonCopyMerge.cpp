@@ -37,7 +37,7 @@ IJsonObjectPtr TJsonObject::DeepCopy() {
           if (copy->payload_.array->PushItem(CopyOf(item)) < 0) return nullptr;
         break;
       case jkString:
-        copy->text_ = text_;
+        copy->TextRef() = TextRef();
         break;
       default:
         copy->payload_ = payload_;
@@ -74,7 +74,7 @@ void TJsonObject::MergeFrom(const IJsonObjectPtr& source, bool byReference) {
         payload_.integer = source->ToInteger();
         break;
       case jkString:
-        text_ = source->ToText();
+        TextRef() = source->ToText();
         break;
       case jkMethod:
         payload_.method = source->ToMethod();

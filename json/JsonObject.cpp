@@ -51,6 +51,8 @@ TJsonObject::TJsonObject(JsonKind kind) : kind_(kind) {
     payload_.table = new TJsonTableString();
   else if (kind == jkArray)
     payload_.array = new TJsonArray();
+  else if (kind == jkString)
+    payload_.text = new TText();
 }
 
 TJsonObject::~TJsonObject() {
@@ -58,6 +60,8 @@ TJsonObject::~TJsonObject() {
     delete payload_.table;
   else if (kind_ == jkArray)
     delete payload_.array;
+  else if (kind_ == jkString)
+    delete payload_.text;
 }
 
 void TJsonObject::BeforeDestruction() {
@@ -111,7 +115,7 @@ IJsonObjectPtr TJsonObject::NewCurrency(Int64 scaled) {
 IJsonObjectPtr TJsonObject::NewText(WideString value) {
   return JsonNoThrow(IJsonObjectPtr(), [&] {
     TJsonObject* v = Create<TJsonObject>(jkString);
-    v->text_ = std::move(value);
+    v->TextRef() = std::move(value);
     return IJsonObjectPtr(v);
   });
 }
@@ -143,7 +147,7 @@ bool TJsonObject::ToBoolean() {
     case jkMethod:
       return true;
     case jkString:
-      return !text_.empty();
+      return !TextRef().empty();
     default:
       return false;
   }
@@ -160,7 +164,7 @@ Int64 TJsonObject::ToInteger() {
     case jkInteger:
       return payload_.integer;
     case jkString:
-      return JsonNoThrow(Int64(0), [&] { return StrToInt64Def(WideToAnsi(text_), 0); });
+      return JsonNoThrow(Int64(0), [&] { return StrToInt64Def(WideToAnsi(TextRef()), 0); });
     default:
       return 0;
   }
@@ -177,7 +181,7 @@ double TJsonObject::ToFloat() {
     case jkInteger:
       return static_cast<double>(payload_.integer);
     case jkString:
-      return JsonNoThrow(0.0, [&] { return TextToFloat(text_); });
+      return JsonNoThrow(0.0, [&] { return TextToFloat(TextRef()); });
     default:
       return 0;
   }
@@ -197,14 +201,14 @@ Int64 TJsonObject::ToCurrency() {
       return payload_.integer < 0 ? INT64_MIN : INT64_MAX;
     }
     case jkString:
-      return JsonNoThrow(Int64(0), [&] { return Round(TextToFloat(text_) * kCurrencyUnit); });
+      return JsonNoThrow(Int64(0), [&] { return Round(TextToFloat(TextRef()) * kCurrencyUnit); });
     default:
       return 0;
   }
 }
 
 WideString TJsonObject::ToText() {
-  if (kind_ == jkString) return JsonNoThrow(WideString(), [&] { return text_; });
+  if (kind_ == jkString) return JsonNoThrow(WideString(), [&] { return TextRef(); });
   return ToJsonText(false, false);
 }
 
@@ -229,7 +233,7 @@ void TJsonObject::ClearValue(bool all) {
       payload_.array->RemoveAll(all);
       break;
     case jkString:
-      text_.clear();
+      TextRef().clear();
       break;
     case jkMethod:
       payload_.method = nullptr;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string_view>
 
+#include "json/JsonPool.h"
 #include "toolkit/base/Types.h"
 #include "toolkit/rtl/Interfaces.h"
 
@@ -144,11 +145,12 @@ constexpr Byte jpoPut = 2;     // store the put value at the end of the path
 constexpr Byte jpoRemove = 4;  // remove the value at the end of the path
 constexpr Byte jpoCall = 8;    // call the method at the end of the path with the put value
 
-class TJsonObject : public TInterfacedObject, public IJsonObject {
+class TJsonObject : public TInterfacedObject, public IJsonObject, public TJsonPooled {
   TK_CLASS(TJsonObject)
   TK_INTERFACES(TInterfacedObject, IJsonObject)
 
-  // Kinds jkObject and jkArray get an empty table or array, every other kind a zero payload. Create
+  // Kinds jkObject, jkArray and jkString get an empty table, array or text, every other kind a zero
+  // payload. Create
   // values through the New... functions, which hand out the first reference.
   explicit TJsonObject(JsonKind kind);
   ~TJsonObject() override;
@@ -238,9 +240,16 @@ class TJsonObject : public TInterfacedObject, public IJsonObject {
   bool Boolean() const { return payload_.boolean; }
   double Double() const { return payload_.real; }
   Int64 Integer() const { return payload_.integer; }  // also the scaled currency
-  const WideString& Text() const { return text_; }
+  const WideString& Text() const { return payload_.text->Value; }
 
  private:
+  // A string's text, apart from the value: most values are not strings, and a value without room for
+  // one is less than half the size.
+  struct TText : TJsonPooled {
+    WideString Value;
+  };
+  WideString& TextRef() { return payload_.text->Value; }
+
   Longint WriteBody(TJsonWriter& writer, bool indent, bool escape, Longint level);
   template <class Sink>
   Longint WriteBodyTo(Sink& writer, bool indent, bool escape, Longint level);
@@ -255,8 +264,8 @@ class TJsonObject : public TInterfacedObject, public IJsonObject {
     TJsonTableString* table;
     TJsonArray* array;
     TJsonMethod method;
+    TText* text;
   } payload_{};
-  WideString text_;
 };
 
 // A new value (a TJsonObject) of `kind`; raises only std::bad_alloc. The library's own code builds with

@@ -150,6 +150,7 @@ TJsonMachine::TAction TJsonMachine::Step(WideChar c) {
       return Number(c);
     case jsArrayValue:
       if (c == u']') {
+        CloseArray();
         l.Saved = jsFinish;
         l.State = jsSkipBlanks;
         return TAction::Consume;
@@ -157,14 +158,15 @@ TJsonMachine::TAction TJsonMachine::Step(WideChar c) {
       l.State = jsArrayAdd;
       return Push() ? TAction::HandOn : TAction::Stop;
     case jsArrayAdd:
-      if (l.Current->ToArray()->PushItem(std::move(t_.Last)) < 0) throw std::bad_alloc();
+      t_.PendingItems.push_back(std::move(t_.Last));
       l.State = jsSkipBlanks;
       l.Saved = jsArraySeparator;
       return TAction::HandOn;
     case jsArraySeparator:
-      if (c == u']')
+      if (c == u']') {
+        CloseArray();
         l.Saved = jsFinish;
-      else if (c == u',')
+      } else if (c == u',')
         l.Saved = jsArrayValue;
       else
         return Fail(jeArraySeparator);
@@ -212,6 +214,13 @@ TJsonMachine::TAction TJsonMachine::Step(WideChar c) {
       return PathParamSeparator(c);
   }
   return Fail(jeUnexpectedEnd);
+}
+
+void TJsonMachine::CloseArray() {
+  std::vector<IJsonObjectPtr>& pending = t_.PendingItems;
+  const auto first = pending.begin() + static_cast<std::ptrdiff_t>(Level().ItemsStart);
+  if (!Level().Current->ToArray()->TakeItems({first, pending.end()})) throw std::bad_alloc();
+  pending.erase(first, pending.end());
 }
 
 TJsonMachine::TAction TJsonMachine::SkipBlanks(WideChar c) {
@@ -266,6 +275,7 @@ TJsonMachine::TAction TJsonMachine::ValueStart(WideChar c) {
       return TAction::HandOn;
     case u'[':
       l.Current = MakeJsonValue(jkArray);
+      l.ItemsStart = t_.PendingItems.size();
       l.Saved = jsArrayValue;
       l.State = jsSkipBlanks;
       return TAction::Consume;

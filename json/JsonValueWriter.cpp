@@ -91,7 +91,7 @@ Longint TJsonObject::WriteBodyTo(Sink& writer, bool indent, bool escape, Longint
       return WriteAscii(writer, number,
                         size_t(std::to_chars(number, number + 24, payload_.integer).ptr - number));
     case jkString:
-      return WriteQuoted(writer, text_, mode);
+      return WriteQuoted(writer, TextRef(), mode);
     case jkMethod:
       return 0;
     case jkObject: {
