@@ -37,7 +37,7 @@ IJsonObjectPtr TJsonObject::DeepCopy() {
           if (copy->payload_.array->PushItem(CopyOf(item)) < 0) return nullptr;
         break;
       case jkString:
-        copy->TextRef() = TextRef();
+        copy->SetText(Text());
         break;
       default:
         copy->payload_ = payload_;
@@ -74,7 +74,7 @@ void TJsonObject::MergeFrom(const IJsonObjectPtr& source, bool byReference) {
         payload_.integer = source->ToInteger();
         break;
       case jkString:
-        TextRef() = source->ToText();
+        SetText(source->ToText());
         break;
       case jkMethod:
         payload_.method = source->ToMethod();

@@ -1,7 +1,9 @@
 // TJsonObject: construction, reference-count hooks, the conversions between kinds, clearing and packing.
 #include "json/JsonObject.h"
 
+#include <algorithm>
 #include <cassert>
+#include <new>
 
 #include "json/JsonArray.h"
 #include "json/JsonAvlTree.h"
@@ -41,7 +43,7 @@ double CurrencyToFloat(Int64 scaled) {
   return value;
 }
 
-double TextToFloat(const WideString& text) { return InvariantStrToFloat(WideToAnsi(text), 0.0); }
+double TextToFloat(std::u16string_view text) { return InvariantStrToFloat(WideToAnsi(text), 0.0); }
 
 }  // namespace
 
@@ -52,7 +54,7 @@ TJsonObject::TJsonObject(JsonKind kind) : kind_(kind) {
   else if (kind == jkArray)
     payload_.array = new TJsonArray();
   else if (kind == jkString)
-    payload_.text = new TText();
+    payload_.text = TText::Make({});
 }
 
 TJsonObject::~TJsonObject() {
@@ -61,7 +63,37 @@ TJsonObject::~TJsonObject() {
   else if (kind_ == jkArray)
     delete payload_.array;
   else if (kind_ == jkString)
-    delete payload_.text;
+    TText::Free(payload_.text);
+}
+
+TJsonObject::TText* TJsonObject::TText::Make(std::u16string_view text) {
+  if (text.size() > (std::size_t(1) << 30)) throw std::bad_alloc();
+  const std::size_t bytes = sizeof(TText) + text.size() * sizeof(WideChar);
+  void* memory = bytes <= TJsonPool::kMaxPooled ? TJsonPool::Allocate(bytes) : ::operator new(bytes);
+  auto* t = new (memory) TText{Cardinal(text.size()), Cardinal(text.size())};
+  std::copy(text.begin(), text.end(), reinterpret_cast<WideChar*>(t + 1));
+  return t;
+}
+
+void TJsonObject::TText::Free(TText* text) noexcept {
+  const std::size_t bytes = sizeof(TText) + text->Capacity * sizeof(WideChar);
+  if (bytes <= TJsonPool::kMaxPooled)
+    TJsonPool::Release(text, bytes);
+  else
+    ::operator delete(text);
+}
+
+void TJsonObject::SetText(std::u16string_view text) {
+  TText* old = payload_.text;
+  payload_.text = TText::Make(text);  // before the old one goes: `text` may be in it
+  TText::Free(old);
+}
+
+IJsonObjectPtr MakeJsonText(std::u16string_view text) {
+  TJsonObject* v = Create<TJsonObject>(jkString);
+  IJsonObjectPtr result(v);
+  v->SetText(text);
+  return result;
 }
 
 void TJsonObject::BeforeDestruction() {
@@ -115,7 +147,7 @@ IJsonObjectPtr TJsonObject::NewCurrency(Int64 scaled) {
 IJsonObjectPtr TJsonObject::NewText(WideString value) {
   return JsonNoThrow(IJsonObjectPtr(), [&] {
     TJsonObject* v = Create<TJsonObject>(jkString);
-    v->TextRef() = std::move(value);
+    v->SetText(value);
     return IJsonObjectPtr(v);
   });
 }
@@ -147,7 +179,7 @@ bool TJsonObject::ToBoolean() {
     case jkMethod:
       return true;
     case jkString:
-      return !TextRef().empty();
+      return payload_.text->Length != 0;
     default:
       return false;
   }
@@ -164,7 +196,7 @@ Int64 TJsonObject::ToInteger() {
     case jkInteger:
       return payload_.integer;
     case jkString:
-      return JsonNoThrow(Int64(0), [&] { return StrToInt64Def(WideToAnsi(TextRef()), 0); });
+      return JsonNoThrow(Int64(0), [&] { return StrToInt64Def(WideToAnsi(Text()), 0); });
     default:
       return 0;
   }
@@ -181,7 +213,7 @@ double TJsonObject::ToFloat() {
     case jkInteger:
       return static_cast<double>(payload_.integer);
     case jkString:
-      return JsonNoThrow(0.0, [&] { return TextToFloat(TextRef()); });
+      return JsonNoThrow(0.0, [&] { return TextToFloat(Text()); });
     default:
       return 0;
   }
@@ -201,14 +233,14 @@ Int64 TJsonObject::ToCurrency() {
       return payload_.integer < 0 ? INT64_MIN : INT64_MAX;
     }
     case jkString:
-      return JsonNoThrow(Int64(0), [&] { return Round(TextToFloat(TextRef()) * kCurrencyUnit); });
+      return JsonNoThrow(Int64(0), [&] { return Round(TextToFloat(Text()) * kCurrencyUnit); });
     default:
       return 0;
   }
 }
 
 WideString TJsonObject::ToText() {
-  if (kind_ == jkString) return JsonNoThrow(WideString(), [&] { return TextRef(); });
+  if (kind_ == jkString) return JsonNoThrow(WideString(), [&] { return WideString(Text()); });
   return ToJsonText(false, false);
 }
 
@@ -233,7 +265,7 @@ void TJsonObject::ClearValue(bool all) {
       payload_.array->RemoveAll(all);
       break;
     case jkString:
-      TextRef().clear();
+      payload_.text->Length = 0;
       break;
     case jkMethod:
       payload_.method = nullptr;

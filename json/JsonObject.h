@@ -240,15 +240,22 @@ class TJsonObject : public TInterfacedObject, public IJsonObject, public TJsonPo
   bool Boolean() const { return payload_.boolean; }
   double Double() const { return payload_.real; }
   Int64 Integer() const { return payload_.integer; }  // also the scaled currency
-  const WideString& Text() const { return payload_.text->Value; }
+  std::u16string_view Text() const { return payload_.text->View(); }
 
  private:
-  // A string's text, apart from the value: most values are not strings, and a value without room for
-  // one is less than half the size.
-  struct TText : TJsonPooled {
-    WideString Value;
+  // A string's text, apart from the value (most values are not strings, and a value without room for
+  // one is less than half the size), its units following the record in pooled memory.
+  struct TText {
+    Cardinal Length;
+    Cardinal Capacity;
+    std::u16string_view View() const { return {reinterpret_cast<const WideChar*>(this + 1), Length}; }
+    // Raises std::bad_alloc.
+    static TText* Make(std::u16string_view text);
+    static void Free(TText* text) noexcept;
   };
-  WideString& TextRef() { return payload_.text->Value; }
+  // Raises std::bad_alloc, the text unchanged.
+  void SetText(std::u16string_view text);
+  friend IJsonObjectPtr MakeJsonText(std::u16string_view text);
 
   Longint WriteBody(TJsonWriter& writer, bool indent, bool escape, Longint level);
   template <class Sink>
@@ -271,6 +278,9 @@ class TJsonObject : public TInterfacedObject, public IJsonObject, public TJsonPo
 // A new value (a TJsonObject) of `kind`; raises only std::bad_alloc. The library's own code builds with
 // it inside its no-raise boundaries.
 IJsonObjectPtr MakeJsonValue(JsonKind kind);
+
+// A new string value; raises only std::bad_alloc.
+IJsonObjectPtr MakeJsonText(std::u16string_view text);
 
 // The lenient parse: not strict, text after the value allowed, no context. Nil when the text does not
 // start with a value.

@@ -331,7 +331,7 @@ TJsonMachine::TAction TJsonMachine::QuotedText(WideChar c) {
   TJsonTokenerSrec& l = Level();
   if (c == t_.Quote) {
     if (l.State == jsString) {
-      l.Current = Required(TJsonObject::NewText(t_.Token.Text()));
+      l.Current = MakeJsonText(t_.Token.Text());
       l.Saved = jsFinish;
     } else {
       l.Name = t_.Token.Text();
@@ -427,7 +427,7 @@ TJsonMachine::TAction TJsonMachine::CompleteWord() {
   // Trailing blanks and line breaks do not belong to the word; tabs do.
   while (!word.empty() && (word.back() == u' ' || word.back() == u'\r' || word.back() == u'\n'))
     word.pop_back();
-  return Complete(Required(TJsonObject::NewText(word)));
+  return Complete(MakeJsonText(word));
 }
 
 TJsonMachine::TAction TJsonMachine::MemberStart(WideChar c) {
