@@ -7,6 +7,7 @@
 #include "json/JsonAvlTree.h"
 #include "json/JsonGuard.h"
 #include "json/JsonObject.h"
+#include "json/JsonPool.h"
 
 namespace tk {
 
@@ -25,6 +26,7 @@ IJsonObjectPtr TJsonObject::DeepCopy() {
   if (busy_ || kind_ == jkNull) return nullptr;
   return JsonNoThrow(IJsonObjectPtr(), [&]() -> IJsonObjectPtr {
     TJsonBusyScope busy(*this);
+    TJsonArena arena;  // the copy's values lie together like a parsed document's
     TJsonObject* copy = Create<TJsonObject>(kind_);
     IJsonObjectPtr result(copy);
     switch (kind_) {

@@ -7,6 +7,7 @@
 #include "json/JsonAvlTree.h"
 #include "json/JsonGuard.h"
 #include "json/JsonMachine.h"
+#include "json/JsonPool.h"
 #include "json/JsonText.h"
 #include "toolkit/rtl/ScopeGuard.h"
 
@@ -51,6 +52,8 @@ void TJsonMachine::Run() {
   // The states skip through runs of characters at once; the position counters follow in one pass at the
   // end over what was processed.
   const size_t start = t_.Offset;
+  // The values read lie together in the pool, and are carved without a lock.
+  TJsonArena arena;
   ScopeGuard count([&] {
     const size_t end = std::min(t_.Offset, size_);
     if (end > start) t_.CountPosition({text_ + start, end - start});

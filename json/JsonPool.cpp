@@ -1,9 +1,11 @@
-// The pool's blocks: each thread's current block, carving, and freeing a block with its last object.
+// The pool's blocks: carving, the arenas of documents being made and the shared block of values made
+// on their own, and freeing a block with its last object.
 #include "json/JsonPool.h"
 
 #include <atomic>
 #include <cassert>
-#include <cstdint>
+#include <mutex>
+#include <utility>
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -23,76 +25,93 @@
 
 namespace tk {
 
+struct TJsonBlock {
+  // The objects freed so far, negated, plus all those carved once the block is no longer any carver's
+  // block: zero when the last one goes. Only the retiring carver adds, so the block stays until then
+  // however many of its objects are freed before.
+  std::atomic<std::int64_t> Live{0};
+};
+
 namespace {
 
 // Blocks are aligned to their size, so that an object finds its block from its own address. Small
 // enough that a value kept from a document does not hold much of it.
 constexpr std::size_t kBlockSize = 16 * 1024;
 constexpr std::size_t kAlign = 8;
-
-struct TBlock {
-  // The objects freed so far, negated, plus all those carved once the block is no longer any thread's
-  // current block: zero when the last one goes. Only the retiring thread adds, so the block stays
-  // until then however many of its objects are freed before.
-  std::atomic<std::int64_t> Live{0};
-};
-constexpr std::size_t kHeader = (sizeof(TBlock) + 15) / 16 * 16;
+constexpr std::size_t kHeader = (sizeof(TJsonBlock) + 15) / 16 * 16;
 static_assert(TJsonPool::kMaxPooled * 4 <= kBlockSize - kHeader);
 
-void FreeBlock(TBlock* block) {
+void FreeBlock(TJsonBlock* block) {
   UNPOISON(block, kBlockSize);
-  block->~TBlock();
+  block->~TJsonBlock();
   ::operator delete(static_cast<void*>(block), std::align_val_t(kBlockSize));
 }
 
-// The block a thread carves from. Thread-exit gives it up like a full block.
-struct TCursor {
-  TBlock* Block = nullptr;
-  char* Next = nullptr;
-  char* End = nullptr;
-  std::int64_t Carved = 0;
-
-  ~TCursor() { Retire(); }
-
-  void Retire() noexcept {
-    if (!Block) return;
-    if (Block->Live.fetch_add(Carved, std::memory_order_acq_rel) + Carved == 0) FreeBlock(Block);
-    Block = nullptr;
-    Next = End = nullptr;
-    Carved = 0;
-  }
-
-  void Start() {
-    void* memory = ::operator new(kBlockSize, std::align_val_t(kBlockSize));
-    Retire();
-    Block = new (memory) TBlock;
-    Next = static_cast<char*>(memory) + kHeader;
-    End = static_cast<char*>(memory) + kBlockSize;
-    POISON(Next, std::size_t(End - Next));
-  }
+// The block of values made outside any arena. Constant-initialised and without a destructor, so that
+// values freed while the program ends still find it as it was.
+struct TShared {
+  std::mutex Lock;
+  TJsonCarver Carver;
 };
+TShared shared;
 
-thread_local TCursor cursor;
+// The arena open on this thread, borrowed: a plain pointer, so the thread's end has nothing to run.
+thread_local TJsonArena* current = nullptr;
 
 }  // namespace
+
+void* TJsonCarver::Carve(std::size_t size) {
+  if (Room() < size) {
+    void* memory = ::operator new(kBlockSize, std::align_val_t(kBlockSize));
+    Retire();
+    Block = new (memory) TJsonBlock;
+    Next = static_cast<char*>(memory) + kHeader;
+    End = static_cast<char*>(memory) + kBlockSize;
+    POISON(Next, Room());
+  }
+  void* p = Next;
+  Next += size;
+  ++Carved;
+  UNPOISON(p, size);
+  return p;
+}
+
+void TJsonCarver::Retire() noexcept {
+  if (!Block) return;
+  if (Block->Live.fetch_add(Carved, std::memory_order_acq_rel) + Carved == 0) FreeBlock(Block);
+  *this = TJsonCarver();
+}
+
+TJsonArena::TJsonArena() : FOutermost(current == nullptr) {
+  if (!FOutermost) return;
+  {
+    std::lock_guard<std::mutex> lock(shared.Lock);
+    FCarver = std::exchange(shared.Carver, TJsonCarver());
+  }
+  current = this;
+}
+
+TJsonArena::~TJsonArena() {
+  if (!FOutermost) return;
+  current = nullptr;
+  std::lock_guard<std::mutex> lock(shared.Lock);
+  if (shared.Carver.Room() < FCarver.Room()) std::swap(shared.Carver, FCarver);
+  FCarver.Retire();
+}
 
 void* TJsonPool::Allocate(std::size_t size) {
   assert(size <= kMaxPooled);
   size = (size + kAlign - 1) & ~(kAlign - 1);
   if (size == 0) size = kAlign;
-  TCursor& c = cursor;
-  if (std::size_t(c.End - c.Next) < size) c.Start();
-  void* p = c.Next;
-  c.Next += size;
-  ++c.Carved;
-  UNPOISON(p, size);
-  return p;
+  if (TJsonArena* arena = current) return arena->FCarver.Carve(size);
+  std::lock_guard<std::mutex> lock(shared.Lock);
+  return shared.Carver.Carve(size);
 }
 
 void TJsonPool::Release(void* p, std::size_t size) noexcept {
   if (!p) return;
   POISON(p, (size + kAlign - 1) & ~(kAlign - 1));
-  auto* block = reinterpret_cast<TBlock*>(reinterpret_cast<std::uintptr_t>(p) & ~(kBlockSize - 1));
+  auto* block = reinterpret_cast<TJsonBlock*>(reinterpret_cast<std::uintptr_t>(p) & ~(kBlockSize - 1));
   if (block->Live.fetch_sub(1, std::memory_order_acq_rel) == 1) FreeBlock(block);
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -70,6 +72,49 @@ TEST(JsonPool, DocumentsFreedAndChangedOnOtherThreads) {
       EXPECT_EQ(mine->ToArray()->ItemAt(4)->TextAt(u"name"), u"record 4");
     });
   for (auto& th : threads) th.join();
+}
+
+// Memory taken by a thread as it ends, filled with a pattern that is no pointer, and freed by the test
+// once the thread is gone.
+std::vector<void*> scribbled;
+
+// Ends a thread by taking, and filling, whatever small pieces of memory the thread's end has freed so
+// far. Where the runtime frees a thread's thread-local storage before running the destructors of its
+// thread-local objects (mingw-w64's emulated TLS does), anything in the library still reading such an
+// object at that point reads this pattern and faults at once instead of only when another thread
+// happens to reuse the memory.
+// Only threads that touch it run its destructor.
+struct TThreadEndScribbler {
+  bool Touched = false;
+  ~TThreadEndScribbler() {
+    for (size_t size = 8; size <= 256; size += 8)
+      for (int i = 0; i < 8; ++i) {
+        void* p = std::malloc(size);
+        if (!p) continue;
+        std::memset(p, 0xA5, size);
+        scribbled.push_back(p);
+      }
+  }
+};
+thread_local TThreadEndScribbler scribbler;
+
+TEST(JsonPool, AThreadThatMadeValuesEndsWhileWhatItFreesIsReused) {
+  IJsonObjectPtr kept;
+  scribbled.reserve(1024);
+  std::thread maker([&] {
+    kept = ParseJson(ManyRecords(300));
+    IJsonObjectPtr loose = TJsonObject::NewInteger(1);
+    // Set up after the values, so that at the thread's end its destructor runs before any the library
+    // set up while making them.
+    scribbler.Touched = true;
+  });
+  maker.join();
+  for (void* p : scribbled) std::free(p);
+  scribbled.clear();
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->ToArray()->ItemAt(299)->TextAt(u"name"), u"record 299");
+  IJsonObjectPtr again = ParseJson(ManyRecords(300));
+  EXPECT_EQ(again->ToText(), kept->ToText());
 }
 
 TEST(JsonPool, TextsOfEveryLength) {
