@@ -54,7 +54,7 @@ TJsonObject::TJsonObject(JsonKind kind) : kind_(kind) {
   else if (kind == jkArray)
     payload_.array = new TJsonArray();
   else if (kind == jkString)
-    payload_.text = TText::Make({});
+    payload_.text = TJsonPooledText::Make({});
 }
 
 TJsonObject::~TJsonObject() {
@@ -63,30 +63,13 @@ TJsonObject::~TJsonObject() {
   else if (kind_ == jkArray)
     delete payload_.array;
   else if (kind_ == jkString)
-    TText::Free(payload_.text);
-}
-
-TJsonObject::TText* TJsonObject::TText::Make(std::u16string_view text) {
-  if (text.size() > (std::size_t(1) << 30)) throw std::bad_alloc();
-  const std::size_t bytes = sizeof(TText) + text.size() * sizeof(WideChar);
-  void* memory = bytes <= TJsonPool::kMaxPooled ? TJsonPool::Allocate(bytes) : ::operator new(bytes);
-  auto* t = new (memory) TText{Cardinal(text.size()), Cardinal(text.size())};
-  std::copy(text.begin(), text.end(), reinterpret_cast<WideChar*>(t + 1));
-  return t;
-}
-
-void TJsonObject::TText::Free(TText* text) noexcept {
-  const std::size_t bytes = sizeof(TText) + text->Capacity * sizeof(WideChar);
-  if (bytes <= TJsonPool::kMaxPooled)
-    TJsonPool::Release(text, bytes);
-  else
-    ::operator delete(text);
+    TJsonPooledText::Free(payload_.text);
 }
 
 void TJsonObject::SetText(std::u16string_view text) {
-  TText* old = payload_.text;
-  payload_.text = TText::Make(text);  // before the old one goes: `text` may be in it
-  TText::Free(old);
+  TJsonPooledText* old = payload_.text;
+  payload_.text = TJsonPooledText::Make(text);  // before the old one goes: `text` may be in it
+  TJsonPooledText::Free(old);
 }
 
 IJsonObjectPtr MakeJsonText(std::u16string_view text) {
@@ -265,7 +248,7 @@ void TJsonObject::ClearValue(bool all) {
       payload_.array->RemoveAll(all);
       break;
     case jkString:
-      payload_.text->Length = 0;
+      SetText({});
       break;
     case jkMethod:
       payload_.method = nullptr;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "json/JsonPool.h"
+#include "json/JsonPooledText.h"
 #include "toolkit/base/Types.h"
 #include "toolkit/rtl/Interfaces.h"
 
@@ -243,16 +244,6 @@ class TJsonObject : public TInterfacedObject, public IJsonObject, public TJsonPo
   std::u16string_view Text() const { return payload_.text->View(); }
 
  private:
-  // A string's text, apart from the value (most values are not strings, and a value without room for
-  // one is less than half the size), its units following the record in pooled memory.
-  struct TText {
-    Cardinal Length;
-    Cardinal Capacity;
-    std::u16string_view View() const { return {reinterpret_cast<const WideChar*>(this + 1), Length}; }
-    // Raises std::bad_alloc.
-    static TText* Make(std::u16string_view text);
-    static void Free(TText* text) noexcept;
-  };
   // Raises std::bad_alloc, the text unchanged.
   void SetText(std::u16string_view text);
   friend IJsonObjectPtr MakeJsonText(std::u16string_view text);
@@ -271,7 +262,7 @@ class TJsonObject : public TInterfacedObject, public IJsonObject, public TJsonPo
     TJsonTableString* table;
     TJsonArray* array;
     TJsonMethod method;
-    TText* text;
+    TJsonPooledText* text;  // apart from the value: most values are not strings
   } payload_{};
 };
 

@@ -188,8 +188,7 @@ TJsonMachine::TAction TJsonMachine::Step(WideChar c) {
       l.State = jsMemberAdd;
       return Push() ? TAction::HandOn : TAction::Stop;
     case jsMemberAdd:
-      if (!l.Current->ToObjectTable()->StoreMember(std::move(l.Name), std::move(t_.Last)))
-        throw std::bad_alloc();
+      if (!l.Current->ToObjectTable()->StoreMember(l.Name, std::move(t_.Last))) throw std::bad_alloc();
       l.Name.clear();
       l.State = jsSkipBlanks;
       l.Saved = jsObjectSeparator;

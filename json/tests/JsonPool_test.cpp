@@ -149,6 +149,13 @@ TEST(JsonPool, TextsOfEveryLength) {
     EXPECT_FALSE(value->ToBoolean());
     value->MergeFrom(TJsonObject::NewText(text), false);
     EXPECT_EQ(value->ToText(), text);
+    // The same text as a member's name.
+    const WideString member = u"{\"" + text + u"\":1}";
+    IJsonObjectPtr object = ParseJson(member);
+    ASSERT_TRUE(object);
+    EXPECT_EQ(object->ToObjectTable()->Root()->Name, text);
+    EXPECT_EQ(object->ToObjectTable()->MemberValue(text)->ToInteger(), 1);
+    EXPECT_EQ(object->DeepCopy()->ToJsonText(false, false), member);
   });
 }
 
