@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <mutex>
 #include <new>
+#include <unordered_map>
 
 #include "json/JsonArray.h"
 #include "json/JsonAvlTree.h"
@@ -45,7 +47,42 @@ double CurrencyToFloat(Int64 scaled) {
 
 double TextToFloat(std::u16string_view text) { return InvariantStrToFloat(WideToAnsi(text), 0.0); }
 
+// The user data of the values that have any, by value.
+struct TUserDataTable {
+  std::mutex Lock;
+  std::unordered_map<const TJsonObject*, void*> Data;
+};
+// Never freed: values may be freed as the program ends, after the table's own destructor would run.
+TUserDataTable& UserDataTable() {
+  static TUserDataTable* table = new TUserDataTable;
+  return *table;
+}
+
 }  // namespace
+
+void* TJsonObject::UserData() {
+  if (!hasUserData_) return nullptr;
+  TUserDataTable& table = UserDataTable();
+  std::lock_guard<std::mutex> lock(table.Lock);
+  const auto found = table.Data.find(this);
+  return found == table.Data.end() ? nullptr : found->second;
+}
+
+void TJsonObject::SetUserData(void* data) {
+  if (!data && !hasUserData_) return;
+  TUserDataTable& table = UserDataTable();
+  std::lock_guard<std::mutex> lock(table.Lock);
+  if (!data) {
+    table.Data.erase(this);
+    hasUserData_ = false;
+    return;
+  }
+  // Kept as it was when memory runs out.
+  JsonNoThrow([&] {
+    table.Data[this] = data;
+    hasUserData_ = true;
+  });
+}
 
 TJsonObject::TJsonObject(JsonKind kind) : kind_(kind) {
   payload_.integer = 0;  // all eight bytes
@@ -58,6 +95,7 @@ TJsonObject::TJsonObject(JsonKind kind) : kind_(kind) {
 }
 
 TJsonObject::~TJsonObject() {
+  SetUserData(nullptr);
   if (kind_ == jkObject)
     delete payload_.table;
   else if (kind_ == jkArray)

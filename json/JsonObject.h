@@ -234,8 +234,8 @@ class TJsonObject : public TInterfacedObject, public IJsonObject, public TJsonPo
   Byte OrderAgainst(const IJsonObjectPtr& other) override;
   Byte OrderAgainstText(std::u16string_view text) override;
   bool HasKind(JsonKind kind) override { return kind_ == kind; }
-  void* UserData() override { return userData_; }
-  void SetUserData(void* data) override { userData_ = data; }
+  void* UserData() override;
+  void SetUserData(void* data) override;
 
   // Payload access for the library's own code; the kind must match.
   bool Boolean() const { return payload_.boolean; }
@@ -254,7 +254,9 @@ class TJsonObject : public TInterfacedObject, public IJsonObject, public TJsonPo
 
   bool busy_ = false;
   JsonKind kind_;
-  void* userData_ = nullptr;
+  // The user data is kept apart, in a table by value (JsonObject.cpp): hardly any value has any, and
+  // room for it in every value made a parsed document a sixth larger.
+  bool hasUserData_ = false;
   union {
     bool boolean;
     double real;
