@@ -2,6 +2,7 @@
 #include "json/JsonArray.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "json/JsonGuard.h"
 
@@ -42,6 +43,20 @@ Longint TJsonArray::PushItem(IJsonObjectPtr value) {
   return StoreItem(index, std::move(value)) ? index : -1;
 }
 
+bool TJsonArray::TakeItems(std::span<IJsonObjectPtr> items) {
+  const size_t length = items_.size() + items.size();
+  if (length > static_cast<size_t>(kMaxJsonArrayLength)) return false;
+  if (items.empty()) return true;
+  return JsonNoThrow(false, [&] {
+    if (items_.capacity() < length) items_.reserve(length);
+    Longint capacity = capacity_;
+    while (static_cast<size_t>(capacity) < length) capacity = std::min(capacity * 2, kMaxJsonArrayLength);
+    capacity_ = capacity;
+    items_.insert(items_.end(), std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
+    return true;
+  });
+}
+
 WideString TJsonArray::ItemText(Longint index) const {
   if (index < 0 || index >= Length()) return {};
   const IJsonObjectPtr& item = items_[static_cast<size_t>(index)];
@@ -56,7 +71,7 @@ IJsonObjectPtr TJsonArray::TakeItem(Longint index) {
 }
 
 void TJsonArray::RemoveAll(bool all) {
-  std::vector<IJsonObjectPtr> old;
+  decltype(items_) old;
   old.swap(items_);
   if (all)
     for (const IJsonObjectPtr& item : old)

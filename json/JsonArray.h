@@ -12,7 +12,7 @@ namespace tk {
 // changes nothing, so that a stray index cannot ask for gigabytes.
 constexpr Longint kMaxJsonArrayLength = Longint(1) << 26;
 
-class TJsonArray {
+class TJsonArray : public TJsonPooled {
  public:
   // Length 0, capacity 32.
   TJsonArray() = default;
@@ -32,6 +32,10 @@ class TJsonArray {
   bool StoreItem(Longint index, IJsonObjectPtr value);
   // Stores at index = length and returns that index; -1 on failure.
   Longint PushItem(IJsonObjectPtr value);
+  // Moves `items` to the end, as PushItem would one by one (with the same capacity after), in storage
+  // of their number. False, with nothing moved, when the array would grow past its limit or memory
+  // runs out.
+  bool TakeItems(std::span<IJsonObjectPtr> items);
   // ToText of the item, the empty text for nil or an index outside the array.
   WideString ItemText(Longint index) const;
   // Removes the item and moves the later ones down; nil and no change outside 0..length-1.
@@ -44,7 +48,7 @@ class TJsonArray {
  private:
   bool Reserve(size_t count);
 
-  std::vector<IJsonObjectPtr> items_;
+  std::vector<IJsonObjectPtr, TJsonPoolAllocator<IJsonObjectPtr>> items_;
   Longint capacity_ = 32;
 };
 

@@ -95,8 +95,8 @@ int CompareNames(std::u16string_view a, std::u16string_view b) {
 
 }  // namespace
 
-TJsonAvlEntry::TJsonAvlEntry(WideString name, IJsonObjectPtr value)
-    : Hash(HashName(name)), Name(std::move(name)), Value(std::move(value)) {}
+TJsonAvlEntry::TJsonAvlEntry(std::u16string_view name, IJsonObjectPtr value)
+    : Hash(HashName(name)), Name(name), Value(std::move(value)) {}
 
 Cardinal TJsonAvlEntry::HashName(std::u16string_view name) {
   Cardinal h = 0;
@@ -267,9 +267,9 @@ void TJsonTableString::DisposeEntry(TJsonAvlEntry* entry, bool all) {
   if (value && all) value->ClearValue(true);
 }
 
-bool TJsonTableString::StoreMember(WideString name, IJsonObjectPtr value) {
+bool TJsonTableString::StoreMember(std::u16string_view name, IJsonObjectPtr value) {
   return JsonNoThrow(false, [&] {
-    InsertEntry(new TJsonAvlEntry(std::move(name), std::move(value)));
+    InsertEntry(new TJsonAvlEntry(name, std::move(value)));
     return true;
   });
 }

@@ -10,8 +10,9 @@
 
 namespace tk {
 
-struct TJsonAvlEntry {
-  TJsonAvlEntry(WideString name, IJsonObjectPtr value);
+struct TJsonAvlEntry : TJsonPooled {
+  // Raises std::bad_alloc.
+  TJsonAvlEntry(std::u16string_view name, IJsonObjectPtr value);
 
   // h := h * 129 + unit + 0x9E370001 over the UTF-16 units, in wrapping 32-bit arithmetic.
   static Cardinal HashName(std::u16string_view name);
@@ -20,7 +21,7 @@ struct TJsonAvlEntry {
   TJsonAvlEntry* Lesser = nullptr;
   Longint Balance = 0;  // height of the greater side minus that of the lesser side
   Cardinal Hash;
-  WideString Name;
+  TJsonName Name;
   IJsonObjectPtr Value;
 };
 
@@ -90,7 +91,7 @@ class TJsonAvlIterator {
 };
 
 // Member name to value; holds one reference per value (a value may be nil).
-class TJsonTableString : public TJsonAvlTree {
+class TJsonTableString : public TJsonAvlTree, public TJsonPooled {
  public:
   ~TJsonTableString() override;
 
@@ -98,7 +99,7 @@ class TJsonTableString : public TJsonAvlTree {
   void DisposeEntry(TJsonAvlEntry* entry, bool all) override;
 
   // A new member, or a new value for an existing one. False when memory runs out.
-  bool StoreMember(WideString name, IJsonObjectPtr value);
+  bool StoreMember(std::u16string_view name, IJsonObjectPtr value);
   // The value of exactly `name`, or nil.
   IJsonObjectPtr MemberValue(std::u16string_view name) const;
   // Removes the member and hands its value back.

@@ -7,6 +7,7 @@
 #include "json/JsonAvlTree.h"
 #include "json/JsonGuard.h"
 #include "json/JsonObject.h"
+#include "json/JsonPool.h"
 
 namespace tk {
 
@@ -25,6 +26,7 @@ IJsonObjectPtr TJsonObject::DeepCopy() {
   if (busy_ || kind_ == jkNull) return nullptr;
   return JsonNoThrow(IJsonObjectPtr(), [&]() -> IJsonObjectPtr {
     TJsonBusyScope busy(*this);
+    TJsonArena arena;  // the copy's values lie together like a parsed document's
     TJsonObject* copy = Create<TJsonObject>(kind_);
     IJsonObjectPtr result(copy);
     switch (kind_) {
@@ -37,7 +39,7 @@ IJsonObjectPtr TJsonObject::DeepCopy() {
           if (copy->payload_.array->PushItem(CopyOf(item)) < 0) return nullptr;
         break;
       case jkString:
-        copy->text_ = text_;
+        copy->SetText(Text());
         break;
       default:
         copy->payload_ = payload_;
@@ -74,7 +76,7 @@ void TJsonObject::MergeFrom(const IJsonObjectPtr& source, bool byReference) {
         payload_.integer = source->ToInteger();
         break;
       case jkString:
-        text_ = source->ToText();
+        SetText(source->ToText());
         break;
       case jkMethod:
         payload_.method = source->ToMethod();

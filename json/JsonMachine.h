@@ -35,6 +35,8 @@ class TJsonMachine {
   // A scalar is complete: it becomes the level's value and `c` goes to skip-blanks before finishing.
   TAction Complete(IJsonObjectPtr value);
   TAction FinishLevel();
+  // The array of this level takes its pending items.
+  void CloseArray();
 
   TAction SkipBlanks(WideChar c);
   TAction ValueStart(WideChar c);

@@ -1,7 +1,11 @@
 // TJsonObject: construction, reference-count hooks, the conversions between kinds, clearing and packing.
 #include "json/JsonObject.h"
 
+#include <algorithm>
 #include <cassert>
+#include <mutex>
+#include <new>
+#include <unordered_map>
 
 #include "json/JsonArray.h"
 #include "json/JsonAvlTree.h"
@@ -41,9 +45,44 @@ double CurrencyToFloat(Int64 scaled) {
   return value;
 }
 
-double TextToFloat(const WideString& text) { return InvariantStrToFloat(WideToAnsi(text), 0.0); }
+double TextToFloat(std::u16string_view text) { return InvariantStrToFloat(WideToAnsi(text), 0.0); }
+
+// The user data of the values that have any, by value.
+struct TUserDataTable {
+  std::mutex Lock;
+  std::unordered_map<const TJsonObject*, void*> Data;
+};
+// Never freed: values may be freed as the program ends, after the table's own destructor would run.
+TUserDataTable& UserDataTable() {
+  static TUserDataTable* table = new TUserDataTable;
+  return *table;
+}
 
 }  // namespace
+
+void* TJsonObject::UserData() {
+  if (!hasUserData_) return nullptr;
+  TUserDataTable& table = UserDataTable();
+  std::lock_guard<std::mutex> lock(table.Lock);
+  const auto found = table.Data.find(this);
+  return found == table.Data.end() ? nullptr : found->second;
+}
+
+void TJsonObject::SetUserData(void* data) {
+  if (!data && !hasUserData_) return;
+  TUserDataTable& table = UserDataTable();
+  std::lock_guard<std::mutex> lock(table.Lock);
+  if (!data) {
+    table.Data.erase(this);
+    hasUserData_ = false;
+    return;
+  }
+  // Kept as it was when memory runs out.
+  JsonNoThrow([&] {
+    table.Data[this] = data;
+    hasUserData_ = true;
+  });
+}
 
 TJsonObject::TJsonObject(JsonKind kind) : kind_(kind) {
   payload_.integer = 0;  // all eight bytes
@@ -51,13 +90,31 @@ TJsonObject::TJsonObject(JsonKind kind) : kind_(kind) {
     payload_.table = new TJsonTableString();
   else if (kind == jkArray)
     payload_.array = new TJsonArray();
+  else if (kind == jkString)
+    payload_.text = TJsonPooledText::Make({});
 }
 
 TJsonObject::~TJsonObject() {
+  SetUserData(nullptr);
   if (kind_ == jkObject)
     delete payload_.table;
   else if (kind_ == jkArray)
     delete payload_.array;
+  else if (kind_ == jkString)
+    TJsonPooledText::Free(payload_.text);
+}
+
+void TJsonObject::SetText(std::u16string_view text) {
+  TJsonPooledText* old = payload_.text;
+  payload_.text = TJsonPooledText::Make(text);  // before the old one goes: `text` may be in it
+  TJsonPooledText::Free(old);
+}
+
+IJsonObjectPtr MakeJsonText(std::u16string_view text) {
+  TJsonObject* v = Create<TJsonObject>(jkString);
+  IJsonObjectPtr result(v);
+  v->SetText(text);
+  return result;
 }
 
 void TJsonObject::BeforeDestruction() {
@@ -111,7 +168,7 @@ IJsonObjectPtr TJsonObject::NewCurrency(Int64 scaled) {
 IJsonObjectPtr TJsonObject::NewText(WideString value) {
   return JsonNoThrow(IJsonObjectPtr(), [&] {
     TJsonObject* v = Create<TJsonObject>(jkString);
-    v->text_ = std::move(value);
+    v->SetText(value);
     return IJsonObjectPtr(v);
   });
 }
@@ -143,7 +200,7 @@ bool TJsonObject::ToBoolean() {
     case jkMethod:
       return true;
     case jkString:
-      return !text_.empty();
+      return payload_.text->Length != 0;
     default:
       return false;
   }
@@ -160,7 +217,7 @@ Int64 TJsonObject::ToInteger() {
     case jkInteger:
       return payload_.integer;
     case jkString:
-      return JsonNoThrow(Int64(0), [&] { return StrToInt64Def(WideToAnsi(text_), 0); });
+      return JsonNoThrow(Int64(0), [&] { return StrToInt64Def(WideToAnsi(Text()), 0); });
     default:
       return 0;
   }
@@ -177,7 +234,7 @@ double TJsonObject::ToFloat() {
     case jkInteger:
       return static_cast<double>(payload_.integer);
     case jkString:
-      return JsonNoThrow(0.0, [&] { return TextToFloat(text_); });
+      return JsonNoThrow(0.0, [&] { return TextToFloat(Text()); });
     default:
       return 0;
   }
@@ -197,14 +254,14 @@ Int64 TJsonObject::ToCurrency() {
       return payload_.integer < 0 ? INT64_MIN : INT64_MAX;
     }
     case jkString:
-      return JsonNoThrow(Int64(0), [&] { return Round(TextToFloat(text_) * kCurrencyUnit); });
+      return JsonNoThrow(Int64(0), [&] { return Round(TextToFloat(Text()) * kCurrencyUnit); });
     default:
       return 0;
   }
 }
 
 WideString TJsonObject::ToText() {
-  if (kind_ == jkString) return JsonNoThrow(WideString(), [&] { return text_; });
+  if (kind_ == jkString) return JsonNoThrow(WideString(), [&] { return WideString(Text()); });
   return ToJsonText(false, false);
 }
 
@@ -229,7 +286,7 @@ void TJsonObject::ClearValue(bool all) {
       payload_.array->RemoveAll(all);
       break;
     case jkString:
-      text_.clear();
+      SetText({});
       break;
     case jkMethod:
       payload_.method = nullptr;

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string_view>
 
+#include "json/JsonPool.h"
+#include "json/JsonPooledText.h"
 #include "toolkit/base/Types.h"
 #include "toolkit/rtl/Interfaces.h"
 
@@ -144,11 +146,12 @@ constexpr Byte jpoPut = 2;     // store the put value at the end of the path
 constexpr Byte jpoRemove = 4;  // remove the value at the end of the path
 constexpr Byte jpoCall = 8;    // call the method at the end of the path with the put value
 
-class TJsonObject : public TInterfacedObject, public IJsonObject {
+class TJsonObject : public TInterfacedObject, public IJsonObject, public TJsonPooled {
   TK_CLASS(TJsonObject)
   TK_INTERFACES(TInterfacedObject, IJsonObject)
 
-  // Kinds jkObject and jkArray get an empty table or array, every other kind a zero payload. Create
+  // Kinds jkObject, jkArray and jkString get an empty table, array or text, every other kind a zero
+  // payload. Create
   // values through the New... functions, which hand out the first reference.
   explicit TJsonObject(JsonKind kind);
   ~TJsonObject() override;
@@ -231,23 +234,29 @@ class TJsonObject : public TInterfacedObject, public IJsonObject {
   Byte OrderAgainst(const IJsonObjectPtr& other) override;
   Byte OrderAgainstText(std::u16string_view text) override;
   bool HasKind(JsonKind kind) override { return kind_ == kind; }
-  void* UserData() override { return userData_; }
-  void SetUserData(void* data) override { userData_ = data; }
+  void* UserData() override;
+  void SetUserData(void* data) override;
 
   // Payload access for the library's own code; the kind must match.
   bool Boolean() const { return payload_.boolean; }
   double Double() const { return payload_.real; }
   Int64 Integer() const { return payload_.integer; }  // also the scaled currency
-  const WideString& Text() const { return text_; }
+  std::u16string_view Text() const { return payload_.text->View(); }
 
  private:
+  // Raises std::bad_alloc, the text unchanged.
+  void SetText(std::u16string_view text);
+  friend IJsonObjectPtr MakeJsonText(std::u16string_view text);
+
   Longint WriteBody(TJsonWriter& writer, bool indent, bool escape, Longint level);
   template <class Sink>
   Longint WriteBodyTo(Sink& writer, bool indent, bool escape, Longint level);
 
   bool busy_ = false;
   JsonKind kind_;
-  void* userData_ = nullptr;
+  // The user data is kept apart, in a table by value (JsonObject.cpp): hardly any value has any, and
+  // room for it in every value made a parsed document a sixth larger.
+  bool hasUserData_ = false;
   union {
     bool boolean;
     double real;
@@ -255,13 +264,16 @@ class TJsonObject : public TInterfacedObject, public IJsonObject {
     TJsonTableString* table;
     TJsonArray* array;
     TJsonMethod method;
+    TJsonPooledText* text;  // apart from the value: most values are not strings
   } payload_{};
-  WideString text_;
 };
 
 // A new value (a TJsonObject) of `kind`; raises only std::bad_alloc. The library's own code builds with
 // it inside its no-raise boundaries.
 IJsonObjectPtr MakeJsonValue(JsonKind kind);
+
+// A new string value; raises only std::bad_alloc.
+IJsonObjectPtr MakeJsonText(std::u16string_view text);
 
 // The lenient parse: not strict, text after the value allowed, no context. Nil when the text does not
 // start with a value.

@@ -7,6 +7,7 @@
 #include "json/JsonAvlTree.h"
 #include "json/JsonGuard.h"
 #include "json/JsonMachine.h"
+#include "json/JsonPool.h"
 #include "json/JsonText.h"
 #include "toolkit/rtl/ScopeGuard.h"
 
@@ -51,6 +52,8 @@ void TJsonMachine::Run() {
   // The states skip through runs of characters at once; the position counters follow in one pass at the
   // end over what was processed.
   const size_t start = t_.Offset;
+  // The values read lie together in the pool, and are carved without a lock.
+  TJsonArena arena;
   ScopeGuard count([&] {
     const size_t end = std::min(t_.Offset, size_);
     if (end > start) t_.CountPosition({text_ + start, end - start});
@@ -150,6 +153,7 @@ TJsonMachine::TAction TJsonMachine::Step(WideChar c) {
       return Number(c);
     case jsArrayValue:
       if (c == u']') {
+        CloseArray();
         l.Saved = jsFinish;
         l.State = jsSkipBlanks;
         return TAction::Consume;
@@ -157,14 +161,15 @@ TJsonMachine::TAction TJsonMachine::Step(WideChar c) {
       l.State = jsArrayAdd;
       return Push() ? TAction::HandOn : TAction::Stop;
     case jsArrayAdd:
-      if (l.Current->ToArray()->PushItem(std::move(t_.Last)) < 0) throw std::bad_alloc();
+      t_.PendingItems.push_back(std::move(t_.Last));
       l.State = jsSkipBlanks;
       l.Saved = jsArraySeparator;
       return TAction::HandOn;
     case jsArraySeparator:
-      if (c == u']')
+      if (c == u']') {
+        CloseArray();
         l.Saved = jsFinish;
-      else if (c == u',')
+      } else if (c == u',')
         l.Saved = jsArrayValue;
       else
         return Fail(jeArraySeparator);
@@ -183,8 +188,7 @@ TJsonMachine::TAction TJsonMachine::Step(WideChar c) {
       l.State = jsMemberAdd;
       return Push() ? TAction::HandOn : TAction::Stop;
     case jsMemberAdd:
-      if (!l.Current->ToObjectTable()->StoreMember(std::move(l.Name), std::move(t_.Last)))
-        throw std::bad_alloc();
+      if (!l.Current->ToObjectTable()->StoreMember(l.Name, std::move(t_.Last))) throw std::bad_alloc();
       l.Name.clear();
       l.State = jsSkipBlanks;
       l.Saved = jsObjectSeparator;
@@ -212,6 +216,13 @@ TJsonMachine::TAction TJsonMachine::Step(WideChar c) {
       return PathParamSeparator(c);
   }
   return Fail(jeUnexpectedEnd);
+}
+
+void TJsonMachine::CloseArray() {
+  std::vector<IJsonObjectPtr>& pending = t_.PendingItems;
+  const auto first = pending.begin() + static_cast<std::ptrdiff_t>(Level().ItemsStart);
+  if (!Level().Current->ToArray()->TakeItems({first, pending.end()})) throw std::bad_alloc();
+  pending.erase(first, pending.end());
 }
 
 TJsonMachine::TAction TJsonMachine::SkipBlanks(WideChar c) {
@@ -266,6 +277,7 @@ TJsonMachine::TAction TJsonMachine::ValueStart(WideChar c) {
       return TAction::HandOn;
     case u'[':
       l.Current = MakeJsonValue(jkArray);
+      l.ItemsStart = t_.PendingItems.size();
       l.Saved = jsArrayValue;
       l.State = jsSkipBlanks;
       return TAction::Consume;
@@ -321,7 +333,7 @@ TJsonMachine::TAction TJsonMachine::QuotedText(WideChar c) {
   TJsonTokenerSrec& l = Level();
   if (c == t_.Quote) {
     if (l.State == jsString) {
-      l.Current = Required(TJsonObject::NewText(t_.Token.Text()));
+      l.Current = MakeJsonText(t_.Token.Text());
       l.Saved = jsFinish;
     } else {
       l.Name = t_.Token.Text();
@@ -417,7 +429,7 @@ TJsonMachine::TAction TJsonMachine::CompleteWord() {
   // Trailing blanks and line breaks do not belong to the word; tabs do.
   while (!word.empty() && (word.back() == u' ' || word.back() == u'\r' || word.back() == u'\n'))
     word.pop_back();
-  return Complete(Required(TJsonObject::NewText(word)));
+  return Complete(MakeJsonText(word));
 }
 
 TJsonMachine::TAction TJsonMachine::MemberStart(WideChar c) {

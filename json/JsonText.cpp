@@ -27,11 +27,38 @@ bool ReadInteger(std::string_view digits, Int64& value) {
 TJsonNumber Integer(Int64 v) { return {jkInteger, v, 0}; }
 TJsonNumber Real(double v) { return {jkDouble, 0, v}; }
 
+// A plain decimal ("-?digits.digits", one to four places) as the currency that reading it as a double
+// first would also come to, without that reading, which cost a parse of decimals a third of its time.
+// False for any other form and when the value does not fit, which the general reading then decides.
+bool ReadPlainCurrency(std::string_view token, TJsonNumber& number) {
+  const size_t point = token.find('.');
+  const size_t start = !token.empty() && token[0] == '-' ? 1 : 0;
+  if (point == std::string_view::npos || point == start) return false;
+  const size_t decimals = token.size() - point - 1;
+  if (decimals < 1 || decimals > 4) return false;
+  char digits[32];
+  if (token.size() > sizeof digits) return false;
+  size_t n = 0;
+  for (size_t i = 0; i < token.size(); ++i) {
+    const char c = token[i];
+    if (i == point) continue;
+    if (i >= start && (c < '0' || c > '9')) return false;
+    digits[n++] = c;
+  }
+  Int64 scaled;
+  if (!ReadInteger({digits, n}, scaled) || __builtin_mul_overflow(scaled, kCurrencyScale[decimals], &scaled))
+    return false;
+  number = {jkCurrency, scaled, 0};
+  return true;
+}
+
 }  // namespace
 
 TJsonNumber ReadJsonNumber(std::string_view token, bool floating) {
   Int64 whole;
   if (!floating && ReadInteger(token, whole)) return Integer(whole);
+  TJsonNumber currency;
+  if (floating && ReadPlainCurrency(token, currency)) return currency;
   double real = 0;
   const size_t length = InvariantFloatPrefix(token, real);
   const std::string_view prefix = token.substr(0, length);

@@ -13,6 +13,7 @@ void TJsonTokenizer::ClearLevel(int level) {
   l.Parent.Reset();
   l.CloseError = jeNone;
   l.ParamCount = 0;
+  l.ItemsStart = 0;
 }
 
 void TJsonTokenizer::ClearAll() {
@@ -21,6 +22,7 @@ void TJsonTokenizer::ClearAll() {
   Error = jeNone;
   ParamLevel = 0;
   Last.Reset();
+  PendingItems.clear();
 }
 
 void TJsonTokenizer::CountPosition(std::u16string_view processed) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "json/JsonObject.h"
 #include "json/JsonWriter.h"
@@ -110,6 +111,7 @@ struct TJsonTokenerSrec {
   IJsonObjectPtr Parent;            // path evaluation: the value that holds Current
   TJsonError CloseError = jeNone;   // path evaluation: after "]" or ")" only a delimiter may follow
   Longint ParamCount = 0;           // path evaluation: parameters of the call read so far
+  size_t ItemsStart = 0;            // where this level's array items begin among the pending items
 };
 
 class TJsonTokenizer {
@@ -137,6 +139,9 @@ class TJsonTokenizer {
   int ParamLevel = 0;       // path evaluation: inside an index expression or a parameter list
   bool RequireEnd = false;  // path evaluation: the path must be the whole text before anything changes
   IJsonObjectPtr Last;      // the value of the level that finished last
+  // The items of the arrays being read, the outer arrays' first: an array takes its items when it
+  // closes, in storage of their number, rather than growing item by item.
+  std::vector<IJsonObjectPtr> PendingItems;
   // Where the characters processed so far end, for a caller that reports positions: the line from 1 and
   // the column from 0; a tab counts 4 columns and a line feed starts the next line.
   Longint Line = 1;

@@ -91,7 +91,7 @@ Longint TJsonObject::WriteBodyTo(Sink& writer, bool indent, bool escape, Longint
       return WriteAscii(writer, number,
                         size_t(std::to_chars(number, number + 24, payload_.integer).ptr - number));
     case jkString:
-      return WriteQuoted(writer, text_, mode);
+      return WriteQuoted(writer, Text(), mode);
     case jkMethod:
       return 0;
     case jkObject: {
@@ -101,6 +101,9 @@ Longint TJsonObject::WriteBodyTo(Sink& writer, bool indent, bool escape, Longint
       bool first = true;
       for (TJsonAvlIterator it(payload_.table); TJsonAvlEntry* e = it.Current(); it.Advance()) {
         if (r < 0) return r;
+        // The walk is bound by the time memory takes to answer: ask early for what comes next.
+        __builtin_prefetch(e->Greater);
+        __builtin_prefetch(e->Value.Get());
         if (e->Value && e->Value->KindCode() == jkMethod) continue;
         if (!first && (r = WritePiece(writer, u",")) < 0) return r;
         first = false;
@@ -119,7 +122,10 @@ Longint TJsonObject::WriteBodyTo(Sink& writer, bool indent, bool escape, Longint
       Longint r = WritePiece(writer, u"[");
       if (indent && r >= 0) r = WriteNewLine(writer, level + 1);
       bool first = true;
-      for (const IJsonObjectPtr& item : items) {
+      constexpr size_t kAhead = 4;
+      for (size_t i = 0; i < items.size(); ++i) {
+        const IJsonObjectPtr& item = items[i];
+        if (i + kAhead < items.size()) __builtin_prefetch(items[i + kAhead].Get());
         if (r < 0) return r;
         if (item && item->KindCode() == jkMethod) continue;
         if (!first && (r = WritePiece(writer, u",")) < 0) return r;

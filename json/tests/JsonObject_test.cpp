@@ -198,6 +198,25 @@ TEST(JsonObject, SelfContainingValuesEndTheWalks) {
   EXPECT_EQ(a->ToText(), u"[]");
 }
 
+TEST(JsonObject, UserDataIsEachValuesOwn) {
+  IJsonObjectPtr document = Parse(u"[1,\"two\",{\"three\":3},[4]]");
+  TJsonArray* items = document->ToArray();
+  int marks[4];
+  for (Longint i = 0; i < items->Length(); ++i) {
+    EXPECT_EQ(items->ItemAt(i)->UserData(), nullptr);
+    items->ItemAt(i)->SetUserData(&marks[i]);
+  }
+  for (Longint i = 0; i < items->Length(); ++i) EXPECT_EQ(items->ItemAt(i)->UserData(), &marks[i]);
+  EXPECT_EQ(document->UserData(), nullptr);
+  items->ItemAt(1)->SetUserData(nullptr);
+  EXPECT_EQ(items->ItemAt(1)->UserData(), nullptr);
+  EXPECT_EQ(items->ItemAt(2)->UserData(), &marks[2]);
+  // A value made after one with user data was freed has none, wherever it is made.
+  document = nullptr;
+  for (int i = 0; i < 1000; ++i)
+    ASSERT_EQ(Parse(u"[1,\"two\",{},[]]")->ToArray()->ItemAt(i % 4)->UserData(), nullptr);
+}
+
 TEST(JsonObject, ReferenceCountingAcrossThreads) {
   IJsonObjectPtr shared = Parse(u"{\"a\":[1,2,3]}");
   TJsonObject* obj = static_cast<TJsonObject*>(shared.Get());

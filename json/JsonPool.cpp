@@ -1,0 +1,118 @@
+// The pool's blocks: carving, the arenas of documents being made and the shared block of values made
+// on their own, and freeing a block with its last object.
+#include "json/JsonPool.h"
+
+#include <atomic>
+#include <cassert>
+#include <mutex>
+#include <utility>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZELMO_JSON_POOL_ASAN 1
+#endif
+#elif defined(__SANITIZE_ADDRESS__)
+#define ZELMO_JSON_POOL_ASAN 1
+#endif
+#ifdef ZELMO_JSON_POOL_ASAN
+#include <sanitizer/asan_interface.h>
+#define POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define POISON(p, n) ((void)(p), (void)(n))
+#define UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
+namespace tk {
+
+struct TJsonBlock {
+  // The objects freed so far, negated, plus all those carved once the block is no longer any carver's
+  // block: zero when the last one goes. Only the retiring carver adds, so the block stays until then
+  // however many of its objects are freed before.
+  std::atomic<std::int64_t> Live{0};
+};
+
+namespace {
+
+// Blocks are aligned to their size, so that an object finds its block from its own address. Small
+// enough that a value kept from a document does not hold much of it.
+constexpr std::size_t kBlockSize = 16 * 1024;
+constexpr std::size_t kAlign = 8;
+constexpr std::size_t kHeader = (sizeof(TJsonBlock) + 15) / 16 * 16;
+static_assert(TJsonPool::kMaxPooled * 4 <= kBlockSize - kHeader);
+
+void FreeBlock(TJsonBlock* block) {
+  UNPOISON(block, kBlockSize);
+  block->~TJsonBlock();
+  ::operator delete(static_cast<void*>(block), std::align_val_t(kBlockSize));
+}
+
+// The block of values made outside any arena. Constant-initialised and without a destructor, so that
+// values freed while the program ends still find it as it was.
+struct TShared {
+  std::mutex Lock;
+  TJsonCarver Carver;
+};
+TShared shared;
+
+// The arena open on this thread, borrowed: a plain pointer, so the thread's end has nothing to run.
+thread_local TJsonArena* current = nullptr;
+
+}  // namespace
+
+void* TJsonCarver::Carve(std::size_t size) {
+  if (Room() < size) {
+    void* memory = ::operator new(kBlockSize, std::align_val_t(kBlockSize));
+    Retire();
+    Block = new (memory) TJsonBlock;
+    Next = static_cast<char*>(memory) + kHeader;
+    End = static_cast<char*>(memory) + kBlockSize;
+    POISON(Next, Room());
+  }
+  void* p = Next;
+  Next += size;
+  ++Carved;
+  UNPOISON(p, size);
+  return p;
+}
+
+void TJsonCarver::Retire() noexcept {
+  if (!Block) return;
+  if (Block->Live.fetch_add(Carved, std::memory_order_acq_rel) + Carved == 0) FreeBlock(Block);
+  *this = TJsonCarver();
+}
+
+TJsonArena::TJsonArena() : FOutermost(current == nullptr) {
+  if (!FOutermost) return;
+  {
+    std::lock_guard<std::mutex> lock(shared.Lock);
+    FCarver = std::exchange(shared.Carver, TJsonCarver());
+  }
+  current = this;
+}
+
+TJsonArena::~TJsonArena() {
+  if (!FOutermost) return;
+  current = nullptr;
+  std::lock_guard<std::mutex> lock(shared.Lock);
+  if (shared.Carver.Room() < FCarver.Room()) std::swap(shared.Carver, FCarver);
+  FCarver.Retire();
+}
+
+void* TJsonPool::Allocate(std::size_t size) {
+  assert(size <= kMaxPooled);
+  size = (size + kAlign - 1) & ~(kAlign - 1);
+  if (size == 0) size = kAlign;
+  if (TJsonArena* arena = current) return arena->FCarver.Carve(size);
+  std::lock_guard<std::mutex> lock(shared.Lock);
+  return shared.Carver.Carve(size);
+}
+
+void TJsonPool::Release(void* p, std::size_t size) noexcept {
+  if (!p) return;
+  POISON(p, (size + kAlign - 1) & ~(kAlign - 1));
+  auto* block = reinterpret_cast<TJsonBlock*>(reinterpret_cast<std::uintptr_t>(p) & ~(kBlockSize - 1));
+  if (block->Live.fetch_sub(1, std::memory_order_acq_rel) == 1) FreeBlock(block);
+}
+
+}  // namespace tk

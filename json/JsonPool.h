@@ -1,0 +1,96 @@
+// The pooled memory of JSON values, member entries, tables and small item arrays: blocks carved in
+// order by the document being made, each freed whole once everything carved from it has been freed.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <new>
+
+namespace tk {
+
+struct TJsonBlock;
+
+// A parse makes one small object after another and frees them together; the general allocator spends
+// more on that than the parse itself. So these objects are carved one after another from blocks of
+// 16 KB, and a block goes back to the system when the last object carved from it is freed, by whichever
+// thread. A value kept after its document is gone keeps its block alive, no more: nothing else refers
+// to the document.
+// Who carves: the document being made on this thread (a TJsonArena, without a lock), or else, for a
+// value made on its own, one block shared by the process under a lock. Nothing is left for a thread's
+// end to do: a thread-local object with a destructor was freed by mingw-w64's emulated TLS before its
+// destructor ran, which then wrote into memory the heap had handed on.
+class TJsonPool {
+ public:
+  // Objects larger than this are not pooled.
+  static constexpr std::size_t kMaxPooled = 1024;
+
+  // `size` bytes aligned for any of the library's objects (8 bytes), size at most kMaxPooled; raises
+  // std::bad_alloc when memory runs out.
+  static void* Allocate(std::size_t size);
+  // Frees what Allocate gave, `size` being the size asked for.
+  static void Release(void* p, std::size_t size) noexcept;
+};
+
+// Where a block is carved: its free room, and how many objects were carved from it since it became
+// a carver's block.
+struct TJsonCarver {
+  TJsonBlock* Block = nullptr;
+  char* Next = nullptr;
+  char* End = nullptr;
+  std::int64_t Carved = 0;
+
+  void* Carve(std::size_t size);
+  std::size_t Room() const { return std::size_t(End - Next); }
+  // Gives the block up: it is freed once every object carved from it is.
+  void Retire() noexcept;
+};
+
+// The pool of a document being made (a parse, a deep copy), for the scope of one on the stack of the
+// thread making it: what that thread takes from the pool meanwhile is carved from the arena's blocks,
+// without a lock, one value beside the next. An arena opened inside another adds nothing to it. The
+// arena starts with the room left in the process's shared block and leaves the larger room of the two
+// there when it closes, so that many small documents share blocks as values made on their own do.
+class TJsonArena {
+ public:
+  TJsonArena();
+  ~TJsonArena();
+  TJsonArena(const TJsonArena&) = delete;
+  TJsonArena& operator=(const TJsonArena&) = delete;
+
+ private:
+  friend class TJsonPool;
+  TJsonCarver FCarver;
+  bool FOutermost;
+};
+
+// The base of the library's pooled classes: their `new` and `delete` go to the pool.
+class TJsonPooled {
+ public:
+  static void* operator new(std::size_t size) { return TJsonPool::Allocate(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { TJsonPool::Release(p, size); }
+};
+
+// A standard allocator for the item arrays: small storage from the pool, large from the heap.
+template <class T>
+struct TJsonPoolAllocator {
+  using value_type = T;
+
+  TJsonPoolAllocator() = default;
+  template <class U>
+  TJsonPoolAllocator(const TJsonPoolAllocator<U>&) noexcept {}
+
+  T* allocate(std::size_t n) {
+    if (n > TJsonPool::kMaxPooled / sizeof(T)) return static_cast<T*>(::operator new(n * sizeof(T)));
+    return static_cast<T*>(TJsonPool::Allocate(n * sizeof(T)));
+  }
+  void deallocate(T* p, std::size_t n) noexcept {
+    if (n > TJsonPool::kMaxPooled / sizeof(T))
+      ::operator delete(p);
+    else
+      TJsonPool::Release(p, n * sizeof(T));
+  }
+
+  friend bool operator==(const TJsonPoolAllocator&, const TJsonPoolAllocator&) { return true; }
+};
+
+}  // namespace tk

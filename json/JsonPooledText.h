@@ -1,0 +1,50 @@
+// Texts kept in the pool: a string value's text and a member's name, each one record of its length and
+// its UTF-16 units, and TJsonName, the member name that owns one.
+#pragma once
+
+#include <string_view>
+
+#include "toolkit/base/Types.h"
+
+namespace tk {
+
+// The units follow the record. Small texts are carved from the pool, longer ones from the heap.
+struct TJsonPooledText {
+  Cardinal Length;
+  Cardinal Capacity;
+
+  std::u16string_view View() const { return {reinterpret_cast<const WideChar*>(this + 1), Length}; }
+  // Raises std::bad_alloc.
+  static TJsonPooledText* Make(std::u16string_view text);
+  static void Free(TJsonPooledText* text) noexcept;
+};
+
+// A member's name: one pointer to its text, where a string object would take 32 bytes and, past seven
+// units, a heap block of its own besides. Reads as a std::u16string_view (and converts to a WideString).
+class TJsonName {
+ public:
+  TJsonName() = default;
+  // Raises std::bad_alloc.
+  explicit TJsonName(std::u16string_view text)
+      : FText(text.empty() ? nullptr : TJsonPooledText::Make(text)) {}
+  TJsonName(const TJsonName& other) : TJsonName(other.View()) {}
+  TJsonName& operator=(const TJsonName&) = delete;
+  ~TJsonName() {
+    if (FText) TJsonPooledText::Free(FText);
+  }
+
+  std::u16string_view View() const { return FText ? FText->View() : std::u16string_view(); }
+  operator std::u16string_view() const { return View(); }
+  operator WideString() const { return WideString(View()); }
+  const WideChar* begin() const { return View().data(); }
+  const WideChar* end() const { return begin() + View().size(); }
+  size_t size() const { return View().size(); }
+  bool empty() const { return !FText || FText->Length == 0; }
+
+  friend bool operator==(const TJsonName& a, std::u16string_view b) { return a.View() == b; }
+
+ private:
+  TJsonPooledText* FText = nullptr;
+};
+
+}  // namespace tk

@@ -1,0 +1,190 @@
+// Pooled storage of values: what outlives its document, documents freed on other threads, texts of
+// every length, and parsed arrays that hold what items pushed one by one would.
+#include "json/JsonPool.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "json/JsonArray.h"
+#include "json/JsonAvlTree.h"
+#include "json/JsonObject.h"
+#include "tests/support/Table.h"
+
+namespace tk {
+namespace {
+
+// A document of many values, so that it spans many of the pool's blocks.
+WideString ManyRecords(int count) {
+  WideString text = u"[";
+  for (int i = 0; i < count; ++i) {
+    const std::string n = std::to_string(i);
+    text += (i ? u"," : u"") + WideString(u"{\"id\":") + WideString(n.begin(), n.end()) +
+            u",\"name\":\"record " + WideString(n.begin(), n.end()) + u"\",\"tags\":[1,2.5,true,null]}";
+  }
+  return text + u"]";
+}
+
+TEST(JsonPool, AValueKeptFromItsDocumentStaysWhole) {
+  IJsonObjectPtr kept;
+  IJsonObjectPtr keptText;
+  {
+    IJsonObjectPtr document = ParseJson(ManyRecords(5000));
+    ASSERT_TRUE(document);
+    kept = document->ToArray()->ItemAt(2500);
+    keptText = document->ToArray()->ItemAt(4999)->ValueAt(u"name");
+  }
+  // The document and every other value are gone; what was kept reads (and, under the address
+  // sanitizer, is known to be live memory).
+  ASSERT_TRUE(kept);
+  IJsonObjectPtr same = ParseJson(u"{\"id\":2500,\"name\":\"record 2500\",\"tags\":[1,2.5,true,null]}");
+  EXPECT_EQ(kept->ToText(), same->ToText());
+  EXPECT_EQ(kept->IntAt(u"id"), 2500);
+  EXPECT_EQ(kept->TextAt(u"name"), u"record 2500");
+  EXPECT_EQ(kept->ValueAt(u"tags")->ToText(), u"[1,2.5,true,null]");
+  EXPECT_EQ(keptText->ToText(), u"record 4999");
+  // Changing what was kept makes new values beside the old ones.
+  kept->StoreTextAt(u"name", u"renamed");
+  kept->StoreIntAt(u"id", 7);
+  EXPECT_EQ(kept->TextAt(u"name"), u"renamed");
+  EXPECT_EQ(kept->IntAt(u"id"), 7);
+}
+
+TEST(JsonPool, DocumentsFreedAndChangedOnOtherThreads) {
+  // Each thread parses, hands its document to the next, and frees the one it was given: every block
+  // is freed by a thread that did not make it, while the threads keep making values of their own.
+  constexpr int kThreads = 4;
+  std::vector<IJsonObjectPtr> made(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] { made[static_cast<size_t>(t)] = ParseJson(ManyRecords(2000)); });
+  for (auto& th : threads) th.join();
+  threads.clear();
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      IJsonObjectPtr mine = std::move(made[static_cast<size_t>((t + 1) % kThreads)]);
+      for (int i = 0; i < 2000; i += 3) mine->ToArray()->StoreItem(i, TJsonObject::NewInteger(i));
+      EXPECT_EQ(mine->ToArray()->ItemAt(3)->ToInteger(), 3);
+      EXPECT_EQ(mine->ToArray()->ItemAt(4)->TextAt(u"name"), u"record 4");
+    });
+  for (auto& th : threads) th.join();
+}
+
+// Memory taken by a thread as it ends, filled with a pattern that is no pointer, and freed by the test
+// once the thread is gone.
+std::vector<void*> scribbled;
+
+// Ends a thread by taking, and filling, whatever small pieces of memory the thread's end has freed so
+// far. Where the runtime frees a thread's thread-local storage before running the destructors of its
+// thread-local objects (mingw-w64's emulated TLS does), anything in the library still reading such an
+// object at that point reads this pattern and faults at once instead of only when another thread
+// happens to reuse the memory.
+// Only threads that touch it run its destructor.
+struct TThreadEndScribbler {
+  bool Touched = false;
+  ~TThreadEndScribbler() {
+    for (size_t size = 8; size <= 256; size += 8)
+      for (int i = 0; i < 8; ++i) {
+        void* p = std::malloc(size);
+        if (!p) continue;
+        std::memset(p, 0xA5, size);
+        scribbled.push_back(p);
+      }
+  }
+};
+thread_local TThreadEndScribbler scribbler;
+
+TEST(JsonPool, AThreadThatMadeValuesEndsWhileWhatItFreesIsReused) {
+  IJsonObjectPtr kept;
+  scribbled.reserve(1024);
+  std::thread maker([&] {
+    kept = ParseJson(ManyRecords(300));
+    IJsonObjectPtr loose = TJsonObject::NewInteger(1);
+    // Set up after the values, so that at the thread's end its destructor runs before any the library
+    // set up while making them.
+    scribbler.Touched = true;
+  });
+  maker.join();
+  for (void* p : scribbled) std::free(p);
+  scribbled.clear();
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->ToArray()->ItemAt(299)->TextAt(u"name"), u"record 299");
+  IJsonObjectPtr again = ParseJson(ManyRecords(300));
+  EXPECT_EQ(again->ToText(), kept->ToText());
+}
+
+TEST(JsonPool, TextsOfEveryLength) {
+  struct Row {
+    const char* name;
+    size_t length;
+  };
+  // Around the longest text the pool holds, and far beyond it.
+  const size_t pooled = (TJsonPool::kMaxPooled - 8) / 2;
+  const Row rows[] = {{"empty", 0},
+                      {"one unit", 1},
+                      {"short", 7},
+                      {"the longest pooled", pooled},
+                      {"one beyond", pooled + 1},
+                      {"long", 100000}};
+  testsupport::ForEachRow(rows, [](const Row& row) {
+    WideString text(row.length, u'x');
+    if (row.length) text[row.length - 1] = u'\x00e9';
+    IJsonObjectPtr parsed = ParseJson(u"[\"" + text + u"\"]");
+    ASSERT_TRUE(parsed);
+    IJsonObjectPtr value = parsed->ToArray()->ItemAt(0);
+    EXPECT_EQ(value->ToText(), text);
+    EXPECT_EQ(value->DeepCopy()->ToText(), text);
+    IJsonObjectPtr made = TJsonObject::NewText(text);
+    EXPECT_EQ(made->OrderAgainst(value), jsoEqual);
+    made->MergeFrom(TJsonObject::NewText(u"other"), false);
+    EXPECT_EQ(made->ToText(), u"other");
+    made->MergeFrom(made, false);  // a text merged from itself
+    EXPECT_EQ(made->ToText(), u"other");
+    value->ClearValue(false);
+    EXPECT_EQ(value->ToText(), u"");
+    EXPECT_FALSE(value->ToBoolean());
+    value->MergeFrom(TJsonObject::NewText(text), false);
+    EXPECT_EQ(value->ToText(), text);
+    // The same text as a member's name.
+    const WideString member = u"{\"" + text + u"\":1}";
+    IJsonObjectPtr object = ParseJson(member);
+    ASSERT_TRUE(object);
+    EXPECT_EQ(object->ToObjectTable()->Root()->Name, text);
+    EXPECT_EQ(object->ToObjectTable()->MemberValue(text)->ToInteger(), 1);
+    EXPECT_EQ(object->DeepCopy()->ToJsonText(false, false), member);
+  });
+}
+
+TEST(JsonPool, ParsedArraysAsIfPushedOneByOne) {
+  struct Row {
+    const char* name;
+    int items;
+  };
+  const Row rows[] = {
+      {"empty", 0}, {"one", 1}, {"full first storage", 32}, {"one beyond", 33}, {"a few doublings", 300}};
+  testsupport::ForEachRow(rows, [](const Row& row) {
+    WideString text = u"[";
+    TJsonArray pushed;
+    for (int i = 0; i < row.items; ++i) {
+      const std::string n = std::to_string(i);
+      text += (i ? u"," : u"") + WideString(n.begin(), n.end());
+      pushed.PushItem(TJsonObject::NewInteger(i));
+    }
+    IJsonObjectPtr parsed = ParseJson(text + u"]");
+    ASSERT_TRUE(parsed);
+    TJsonArray* array = parsed->ToArray();
+    EXPECT_EQ(array->Length(), pushed.Length());
+    EXPECT_EQ(array->Capacity(), pushed.Capacity());
+    for (int i = 0; i < row.items; ++i) EXPECT_EQ(array->ItemAt(i)->ToInteger(), i);
+    // And it goes on growing as a pushed one does.
+    EXPECT_EQ(array->PushItem(nullptr), pushed.PushItem(nullptr));
+    EXPECT_EQ(array->Capacity(), pushed.Capacity());
+  });
+}
+
+}  // namespace
+}  // namespace tk
