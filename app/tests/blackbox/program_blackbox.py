@@ -35,7 +35,7 @@ def main(program_dir, driver, wine_run, out):
     def type_into_source(text):
         # Clicked into, the pane has the keyboard; keys of characters the layout lacks are mapped by xdotool.
         click(drive("point", "TRichPaneEdit", "*", 60, 20))
-        session.type(text)
+        xdo("type", "--delay", "120", text)
 
     def source_button(x):
         # The source pane's buttons have no windows: points of their panel, the 160-pixel one beside the
@@ -68,7 +68,7 @@ def main(program_dir, driver, wine_run, out):
               "the typed text is in the source pane: %r" % pane_text())
         # The target language picked in its list with the keyboard, as a person would.
         click(drive("point", "TUniComboBox.UnicodeClass", "*", 96, 11, 1))
-        session.type("Ger", 150)
+        xdo("type", "--delay", "150", "Ger")
         xdo("key", "Return")
         time.sleep(0.5)
 

@@ -42,7 +42,6 @@ class ProgramSession:
                 f.write(settings)
         self.process = None
         self.passed, self.failures = [], []
-        self.mapped_keys = set()
 
     def origin(self, port):
         """The origin of the stand-in's port `port` ("service", "expired", "untrusted", "closed")."""
@@ -139,27 +138,6 @@ class ProgramSession:
 
     def xdo(self, *args):
         subprocess.run(["xdotool"] + [str(a) for a in args], check=True, timeout=30)
-
-    def type(self, text, delay=120):
-        """Types `text` as keys. A character the keyboard map lacks (an accent) first gets a spare key
-        for good: xdotool would map one for each press and map it back at once, and Wine reads the map
-        only when it gets to the change, so under load it found the key gone again and typed nothing."""
-        for char in text:
-            if ord(char) > 127 and char not in self.mapped_keys:
-                code = self.spare_keycode()
-                mapping = "keycode %d = U%04X" % (code, ord(char))
-                subprocess.run(["xmodmap", "-e", mapping], check=True, timeout=30)
-                self.mapped_keys.add(char)
-        self.xdo("type", "--delay", delay, text)
-
-    @staticmethod
-    def spare_keycode():
-        """A key the display's map leaves empty; the highest, where the keyboard has none."""
-        listing = subprocess.run(["xmodmap", "-pke"], check=True, timeout=30, capture_output=True, text=True)
-        empty = [int(line.split()[1]) for line in listing.stdout.splitlines() if line.rstrip().endswith("=")]
-        if not empty:
-            raise RuntimeError("no spare key on the display for a character of its own")
-        return max(empty)
 
     def click(self, point):
         x, y = point.split()

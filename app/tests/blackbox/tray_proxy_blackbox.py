@@ -68,7 +68,7 @@ def main(program_dir, driver, wine_run, out):
         check(active == [MAIN_CLASS, "TRichPaneEdit"],
               "%s left the window active with the source pane focused: %r" % (how, active))
         before = pane_text()
-        session.type(word)
+        session.xdo("type", "--delay", "120", word)
         check(wait(lambda: pane_text() == before + word, 10),
               "keys typed after %s reached the source pane: %r" % (how, pane_text()))
         check(not box_shown(1), "no message on restoring (%s)" % how)
@@ -158,7 +158,7 @@ def main(program_dir, driver, wine_run, out):
             check(session.settings().get("Port") == "abc", "nothing was saved")
             click(in_options("point", EDIT, "*", 20, 8, PORT))
             keys("End", "BackSpace", "BackSpace", "BackSpace")
-            session.type("3128", 12)
+            session.xdo("type", "3128")
             time.sleep(0.3)
             press_ok()
             if check(options_closed(), "a port of 3128 let OK close Options"):
@@ -181,7 +181,7 @@ def main(program_dir, driver, wine_run, out):
             click(in_options("point", RADIO, "*", 8, 8, MANUAL_PROXY))
             for edit, text in [(ADDRESS, "127.0.0.1"), (PORT, "3128"), (PASSWORD, "again")]:
                 click(in_options("point", EDIT, "*", 20, 8, edit))
-                session.type(text, 12)
+                session.xdo("type", text)
             press_ok()
             check(options_closed() and session.settings().get("Password") == "again",
                   "a manual proxy keeps its password: %r" % session.settings())
