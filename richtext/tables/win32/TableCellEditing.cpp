@@ -11,29 +11,6 @@ namespace tk {
 
 namespace {
 
-// A document's selection as it was, for putting it back after the items moved.
-struct TSavedSelection {
-  int StartItemNo = -1, EndItemNo = -1;
-  Longint StartOffs = 0, EndOffs = 0;
-  int PartialItemNo = -1;
-};
-
-TSavedSelection SaveEditorSelection(TCustomRPFormattedData* rpData) {
-  TSavedSelection saved;
-  rpData->GetSelBounds(saved.StartItemNo, saved.StartOffs, saved.EndItemNo, saved.EndOffs,
-                       /*normalize=*/false);
-  if (TCustomRPItemInfo* partial = rpData->PartialSelectedItem)
-    saved.PartialItemNo = rpData->FindItemNo(partial);
-  return saved;
-}
-
-void RestoreEditorSelection(TCustomRPFormattedData* rpData, const TSavedSelection& saved) {
-  if (saved.StartItemNo < 0 || saved.EndItemNo < 0) return;
-  rpData->SetSelectionBounds(saved.StartItemNo, saved.StartOffs, saved.EndItemNo, saved.EndOffs);
-  if (saved.PartialItemNo >= 0 && saved.PartialItemNo < rpData->GetItemCount())
-    rpData->SetPartialSelectedItem(rpData->GetItem(saved.PartialItemNo));
-}
-
 // The cell's steps become one step of the document's list: a group of the editor's last action's type and
 // caption holding one record, which replays them in the cell (ReplayCellHistory).
 void HandOverCellHistory(TRPEditRPData* document, TRPUndoList* destination, TOwned<TRPUndoList> history,
