@@ -54,7 +54,9 @@ TRPTableInplaceEdit* TRPTableItemInfo::GetEditedCell(int& row, int& col) const {
 
 void TRPTableItemInfo::OpenCellEditor(int itemNo, int row, int col, const TCellEditorOpening& opening) {
   auto* doc = dynamic_cast<TRPEditRPData*>(GetDocument());
-  if (!(State & rptsAttached) || !doc) return;
+  // The editor is a window laid over the control that shows the document: without one, no cell opens.
+  auto* control = doc ? dynamic_cast<TCustomRichPane*>(doc->GetParentControl()) : nullptr;
+  if (!(State & rptsAttached) || !control) return;
   if (!opening.SkipEditingEvent && !AllowCellEditing(row, col, /*automatic=*/false)) return;
   TRPTableCellData* cell = GetCell(row, col);
   if (!cell) return;
@@ -67,7 +69,6 @@ void TRPTableItemInfo::OpenCellEditor(int itemNo, int row, int col, const TCellE
   doc->AfterSelectionChange(/*scroll=*/false);
   DeselectPartial();
 
-  auto* control = dynamic_cast<TCustomRichPane*>(doc->GetParentControl());
   auto* mainEditor = dynamic_cast<TCustomRichPaneEdit*>(control);
   const bool jumpsActive = opening.JumpsActive || (mainEditor && mainEditor->GetReadOnly());
   TableParaMinWidth = doc->CalcParaMinWidth(itemNo);
@@ -76,11 +77,11 @@ void TRPTableItemInfo::OpenCellEditor(int itemNo, int row, int col, const TCellE
   InplaceEditor = editor;
   editor->SetOptions(doc->GetOptions());
   editor->OnCellChanged = {this, &TRPTableItemInfo::CellEditorChanged};
-  if (control) editor->TakeEventsOf(control);
+  editor->TakeEventsOf(control);
   editor->SetColor(GetCellColor(cell));
   editor->Transparent = IsCellTransparent(cell);
   editor->SetParent(control);
-  if (control && control->HandleAllocated()) editor->HandleNeeded();  // it formats on its own canvas
+  if (control->HandleAllocated()) editor->HandleNeeded();  // it formats on its own canvas
   editor->SetVScrollVisible(false);
   editor->SetHScrollVisible(false);
 
