@@ -214,6 +214,26 @@ TEST_F(TableMouseEditor, AReleaseWherePressedReopensTheEditorWithItsSelection) {
   EXPECT_EQ(BestWidthsOf(0) + " " + BestWidthsOf(1), "0 0 0 0");
 }
 
+TEST_F(TableMouseEditor, AnEditorWhoseSelectionIsStillBeingMadeRefusesToStepAside) {
+  Build();
+  Click(CellMiddle(1, 1));
+  TRPTableInplaceEdit* editor = table_->InplaceEditor;
+  ASSERT_NE(editor, nullptr);
+  editor->Busy = true;
+  EXPECT_THROW(table_->SuspendCellEditor(), ERPTableInplaceError);
+  EXPECT_EQ(table_->InplaceEditor, editor);
+  EXPECT_FALSE(table_->SavedEditorState.Valid);
+  editor->Busy = false;
+  table_->SuspendCellEditor();
+  EXPECT_EQ(table_->InplaceEditor, nullptr);
+  // Reopened once; a later resume without a suspension opens nothing.
+  table_->ResumeCellEditor();
+  ASSERT_NE(table_->InplaceEditor, nullptr);
+  table_->DestroyCellEditor(/*notify=*/true);
+  table_->ResumeCellEditor();
+  EXPECT_EQ(table_->InplaceEditor, nullptr);
+}
+
 TEST_F(TableMouseEditor, ARightClickOnASelectedCellKeepsTheSelection) {
   Build();
   table_->Select(0, 0, 1, 0);
