@@ -14,6 +14,9 @@ class IRPEditorHost : public virtual IRPViewerHost {
   // Whether the document may change now (the editor asks its OnChanging handler); the key actions end
   // silently when it answers false.
   virtual bool CanChange() { return true; }
+  // The same for a change that comes from outside the editor's own mouse handling (a table's border
+  // drag ends while the table still holds the mouse).
+  virtual bool CanChange(bool fromOutside) { return CanChange(); }
   // Live spelling hears of typed and deleted characters of rpData's item itemNo.
   virtual void LiveSpellingTextInserted(TCustomRPData* rpData, int itemNo, WideChar ch, Longint offs) {}
   virtual void LiveSpellingTextDeleted(TCustomRPData* rpData, int itemNo, Longint count, Longint first) {}

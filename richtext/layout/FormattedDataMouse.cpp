@@ -225,9 +225,10 @@ void TCustomRPFormattedData::MouseMoveOverItems(Word shift, Longint x, Longint y
   TCustomRPItemInfo* item = GetItem(d->ItemNo);
   Longint dx, dy;
   ClientToDoc(x, y, dx, dy);
-  const bool handled = item->MouseMove(shift, dx - d->Left, dy - d->Top, d->ItemNo, this);
-  if (!handled && hints) ShowItemHint(DoItemHint(this, d->ItemNo, item->Hint));
-  if (!handled && !(shift & rpmsShift) && CanStartDrag()) {
+  // An item that took care of the cursor (a table over its borders) keeps it.
+  if (item->MouseMove(shift, dx - d->Left, dy - d->Top, d->ItemNo, this)) return;
+  if (hints) ShowItemHint(DoItemHint(this, d->ItemNo, item->Hint));
+  if (!(shift & rpmsShift) && CanStartDrag()) {
     int n;
     Longint o;
     FindDrawItemAtPoint(dx, dy, true, n, o);

@@ -1,5 +1,6 @@
-// The table's side of cell editing that needs no editor control: leaving the edited table, placing the
-// table with its editor, and the cell's answer for its in-place editor.
+// The table's side of cell editing that needs no editor control: keeping a document's selection while its
+// items move, leaving the edited table, placing the table with its editor, and the cell's answer for its
+// in-place editor.
 #include "richtext/layout/FormattedData.h"
 #include "richtext/tables/TableCellData.h"
 #include "richtext/tables/TableItemInfo.h"
@@ -15,6 +16,22 @@ TCustomRPData* TRPTableCellData::GetContentData() {
   TRPTableItemInfo* table = GetTable();
   TCustomRPData* editorData = table ? table->GetEditorDataOf(this) : nullptr;
   return editorData ? editorData : this;
+}
+
+TRPTableItemInfo::TSavedSelection TRPTableItemInfo::SaveEditorSelection(TCustomRPFormattedData* rpData) {
+  TSavedSelection saved;
+  rpData->GetSelBounds(saved.StartItemNo, saved.StartOffs, saved.EndItemNo, saved.EndOffs,
+                       /*normalize=*/false);
+  if (TCustomRPItemInfo* partial = rpData->PartialSelectedItem)
+    saved.PartialItemNo = rpData->FindItemNo(partial);
+  return saved;
+}
+
+void TRPTableItemInfo::RestoreEditorSelection(TCustomRPFormattedData* rpData, const TSavedSelection& saved) {
+  if (saved.StartItemNo < 0 || saved.EndItemNo < 0) return;
+  rpData->SetSelectionBounds(saved.StartItemNo, saved.StartOffs, saved.EndItemNo, saved.EndOffs);
+  if (saved.PartialItemNo >= 0 && saved.PartialItemNo < rpData->GetItemCount())
+    rpData->SetPartialSelectedItem(rpData->GetItem(saved.PartialItemNo));
 }
 
 void TRPTableItemInfo::MouseLeave() {

@@ -21,6 +21,7 @@ namespace tk {
 
 TK_IMPLEMENT_CLASS(TRPTableItemFormattingInfo, TObject)
 TK_IMPLEMENT_CLASS(TRPTableItemInfo, TRPFullLineItemInfo)
+TK_IMPLEMENT_CLASS(ERPTableInplaceError, ERichPaneError)
 
 TK_PROPERTIES(
     TRPTableItemInfo, TK_PROPERTY(Options, Options, Options, TK_DEFAULT(rptoDefaultOptions)),

@@ -11,6 +11,7 @@
 #include "richtext/model/CustomRPItemInfo.h"
 #include "richtext/model/ParaParts.h"
 #include "richtext/model/RPLists.h"
+#include "richtext/model/RichPaneError.h"
 #include "richtext/model/SharedRoutines.h"
 #include "richtext/tables/TableBackground.h"
 #include "richtext/tables/TableRows.h"
@@ -87,6 +88,9 @@ using TRPTableDrawBorderEvent = TMethodPtr<void(
     TRPTableItemInfo* Sender, TCanvas* Canvas, Longint Left, Longint Top, Longint Right, Longint Bottom,
     Longint Width, TColor LightColor, TColor Color, TColor BackgroundColor, TRPTableBorderStyle Style,
     bool Printing, TRPBooleanRect* VisibleBorders, int Row, int Col, bool& DoDefault)>;
+
+// The cell editor cannot be closed now: a cell selection started inside it is still in progress.
+TK_DECLARE_EXCEPTION(ERPTableInplaceError, ERichPaneError)
 
 // The four sides of a border rectangle.
 struct TRPTableSides {
@@ -427,6 +431,76 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
   Longint TableParaMinWidth = 0;                 // of the table's paragraph section, as the editor opened
   Longint EditorDocMinWidth = 0;                 // of the editor's document, likewise
 
+  // A document's selection as it was, for putting it back after its items moved.
+  struct TSavedSelection {
+    int StartItemNo = -1, EndItemNo = -1;
+    Longint StartOffs = 0, EndOffs = 0;
+    int PartialItemNo = -1;
+  };
+  static TSavedSelection SaveEditorSelection(TCustomRPFormattedData* rpData);
+  static void RestoreEditorSelection(TCustomRPFormattedData* rpData, const TSavedSelection& saved);
+
+  // ---- mouse, cell selection and border drags (TableSelection.cpp, TableMouse.cpp, TableBorderDrag.cpp;
+  // the editor's part and the tracking line in win32/TableMouse.cpp)
+  // The cell whose inner area (its rectangle less one pixel) holds a table point, as its own position;
+  // CellAtPoint tries the cell last found first and remembers the answer.
+  bool FindCellAt(Longint x, Longint y, int& row, int& col);
+  bool CellAtPoint(Longint x, Longint y, int& row, int& col);
+  // Whether a table point lies in the cell's rectangle less inset pixels on every side.
+  static bool IsInsideCell(const TRPTableCellData* cell, Longint x, Longint y, Longint inset);
+  // Selects the rectangle spanned by the covering cells of (startRow, startCol) and of the position the
+  // offsets lead to, corners outside the grid brought to its edge; also a single cell.
+  void Select(int startRow, int startCol, int rowOffs, int colOffs);
+  void SelectRows(int startRow, int count) { Select(startRow, 0, count - 1, Rows->GetColCount() - 1); }
+  void SelectCols(int startCol, int count) { Select(0, startCol, Rows->Count() - 1, count - 1); }
+  // Removes the cell selection, closes the editor and ends the current cell.
+  void Deselect();
+  // The selected rectangle; with includeEditedCell and no selection, the edited cell's area. False when
+  // there is neither.
+  bool GetSelectionBounds(bool includeEditedCell, int& topRow, int& leftCol, int& colsSelected,
+                          int& rowsSelected);
+  // The covering cell of the position meets the selected rectangle.
+  bool IsCellSelected(int row, int col) const;
+  // Anchors a mouse selection at the cell; false where the document or the table allows none.
+  bool StartCellSelection(int row, int col);
+  // Every cell's selected flag from the rectangle; cells left out lose their own inner selection.
+  void UpdateCellSelectionFlags();
+  // The table lies wholly inside its document's selection.
+  bool IsInsideDocumentSelection();
+  // The outermost document of rpData (or its formatted root) is about to start dragging its selection.
+  static bool IsDragStartPending(TCustomRPData* rpData);
+  // A border drag committed as one undo step: the column's (row's) cells get the best width (height)
+  // that puts its far border newWidth (newHeight) pixels from its start. Without changeTableWidth the
+  // next column gives or takes what the dragged one takes or gives.
+  void ResizeCol(int col, Longint newWidth, bool changeTableWidth);
+  void ResizeRow(int row, Longint newHeight);
+  // The editor closes for a border drag and opens again on its cell with its selection afterwards.
+  // ERPTableInplaceError while a cell selection started inside it is in progress.
+  void SuspendCellEditor();
+  void ResumeCellEditor();
+  // The table is in an editor whose root may change the document now.
+  bool CanChangeDocument();
+  // Around every undoable change of the table in an editing document: one undo step of type 13.
+  void BeginTableUndoGroup();
+  void EndTableUndoGroup();
+  // The tracking line of a border drag at a client point of rpData, drawn in pen mode "not".
+  void DrawXorLine(TCustomRPItemInfo* owner, TCustomRPFormattedData* rpData, Longint x, Longint y);
+  void MouseDown(Byte button, Word shift, TCustomRPData* rpData, int itemNo, Longint x, Longint y) override;
+  bool MouseMove(Word shift, Longint x, Longint y, int itemNo, TCustomRPData* rpData) override;
+  void MouseUp(Byte button, Word shift, TCustomRPData* rpData, int itemNo, Longint x, Longint y) override;
+  TCustomRPData* GetSubDocumentAt(Longint x, Longint y, Longint& originX, Longint& originY) override;
+  bool HasInnerSelection() const override { return State & rptsMultiCellSelection; }
+  void DeselectPartial() override { Deselect(); }
+  struct TSavedEditorState {
+    TSavedSelection Selection;
+    int Row = -1, Col = -1;
+    bool Valid = false;
+  };
+  TSavedEditorState SavedEditorState;  // the editor closed for a border drag
+  int ResizeBorderNo = 0;              // the dragged border as GetBorderColumnAt (GetBorderRowAt) answered
+  Longint ResizeMouseStart = 0;        // the mouse x (y) at the press
+  Longint ResizeDelta = 0;             // the border's centre less the press position
+
  private:
   void InitTable(int rowCount, int colCount, TCustomRPData* rpData);
   template <class T>
@@ -443,6 +517,22 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
                const TRPIntegerList& starts, int count, Longint& neighbourStart, Longint& centre) const;
   // The main document's colour behind the table: the table paragraph's background (clNone when none).
   TColor GetParaBackColor();
+  // ---- mouse and selection helpers
+  // The selected rectangle's rows and columns, inclusive; false without a multi-cell selection.
+  bool GetSelectionRect(int& top, int& left, int& bottom, int& right) const;
+  TRPXorDrawProc XorLineDrawer() { return {this, &TRPTableItemInfo::DrawXorLine}; }
+  // A press on a border starts a column (row) drag; false when it is no sizing border.
+  bool StartBorderDrag(TCustomRPFormattedData* rpData, Word shift, Longint x, Longint y);
+  // A press on the left (top) outer border selects the row (column) under it.
+  void SelectRowOrColumnAt(TCustomRPFormattedData* rpData, Longint x, Longint y);
+  // The editor just opened on (row, col) takes the press itself (Windows only); false when none is open
+  // there.
+  bool PassPressToCellEditor(int row, int col, Byte button, Word shift, Longint x, Longint y);
+  // The open editor shows the selected look while the mouse selection covers several cells.
+  void ShowSelectedLookInEditor(bool on);
+  // The cursor over a border or the spacing at a table point.
+  TCursor GetBorderCursor(TCustomRPFormattedData* rpData, Longint x, Longint y);
+  void ApplyColWidth(int col, Longint newWidth, bool isNext);
   int FItemNoCache = -1;
   Longint FLastAvailWidth = 0;  // the width of the last screen layout
 };

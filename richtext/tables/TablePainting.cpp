@@ -1,6 +1,6 @@
 // What painting a table decides before it draws: whether the table is editable, which hidden border sides
-// get grid lines, which cells the multi-cell selection meets, and where in the layout lists the visible
-// part starts. The drawing is the Windows build's (win32/TablePainting.cpp).
+// get grid lines, and where in the layout lists the visible part starts. The drawing is the Windows
+// build's (win32/TablePainting.cpp).
 #include <algorithm>
 
 #include "richtext/editing/EditRPData.h"
@@ -64,18 +64,6 @@ TRPTableSides TRPTableItemInfo::GetGridLineSides(int row, int col,
                       ? !(BorderHSpacing < 0 && tableBorderReaches && VisibleBorders.Right)
                       : !(CellHSpacing < 0 && neighbourShows(row, rightCol + 1, &TRPBooleanRect::Left));
   return sides;
-}
-
-bool TRPTableItemInfo::IsCellInSelection(int row, int col) const {
-  if (!(State & rptsMultiCellSelection) || SelStartRow < 0 || SelStartCol < 0) return false;
-  const TRPTableCellData* cell = GetCell(row, col);
-  if (!cell) return false;
-  const Int64 top = std::min<Int64>(SelStartRow, Int64{SelStartRow} + SelRowOffs);
-  const Int64 bottom = std::max<Int64>(SelStartRow, Int64{SelStartRow} + SelRowOffs);
-  const Int64 left = std::min<Int64>(SelStartCol, Int64{SelStartCol} + SelColOffs);
-  const Int64 right = std::max<Int64>(SelStartCol, Int64{SelStartCol} + SelColOffs);
-  return row <= bottom && Int64{row} + cell->RowSpan - 1 >= top && col <= right &&
-         Int64{col} + cell->ColSpan - 1 >= left;
 }
 
 }  // namespace tk

@@ -91,7 +91,7 @@ class TCustomRichPaneEdit : public TCustomRichPane, public IRPEditorHost {
   // ---- changes
   // Whether a change may happen now (read-only, style sheet, mouse capture unless fromOutside,
   // OnChanging); a refusal beeps.
-  virtual bool CanChange(bool fromOutside);
+  bool CanChange(bool fromOutside) override;
   bool CanChange() override { return CanChange(false); }
   bool CanDelete();
   void NotifyChanged(bool clearRedo) override;

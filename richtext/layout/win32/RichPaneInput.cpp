@@ -21,17 +21,6 @@ Longint AutoScrollStep(int pos, int size) {
   return 0;
 }
 
-TMouseButton ToolkitButton(TRPMouseButton button) {
-  switch (button) {
-    case TRPMouseButton::mbRight:
-      return mbRight;
-    case TRPMouseButton::mbMiddle:
-      return mbMiddle;
-    default:
-      return mbLeft;
-  }
-}
-
 bool ShortcutWithoutAlt(TShiftState shift) { return !shift.Contains(ssAlt); }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The toolkit's mouse buttons and shift states as the document takes them.
+// The toolkit's mouse buttons and shift states as the document takes them, and back.
 #pragma once
 
 #include "richtext/layout/ViewerTypes.h"
@@ -14,6 +14,17 @@ inline TRPMouseButton RPButton(TMouseButton button) {
       return TRPMouseButton::mbMiddle;
     default:
       return TRPMouseButton::mbLeft;
+  }
+}
+
+inline TMouseButton ToolkitButton(TRPMouseButton button) {
+  switch (button) {
+    case TRPMouseButton::mbRight:
+      return mbRight;
+    case TRPMouseButton::mbMiddle:
+      return mbMiddle;
+    default:
+      return mbLeft;
   }
 }
 

@@ -54,6 +54,15 @@ inline std::string Texts(const TCustomRPData& d) {
   return s;
 }
 
+// The positions of the cells flagged selected, "rc rc ...".
+inline std::string SelectedCells(const TRPTableRows& rows) {
+  std::string s;
+  rows.ForEachCell([&](TRPTableCellData* cell, int r, int c) {
+    if (cell->State & rpstCellSelected) s += (s.empty() ? "" : " ") + std::to_string(r) + std::to_string(c);
+  });
+  return s;
+}
+
 struct TGridFixture : ::testing::Test {
   TOwned<TRPStyle> Style{Create<TRPStyle>(nullptr)};
   TOwned<THostDoc> Host{MakeHost()};

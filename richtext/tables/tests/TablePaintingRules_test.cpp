@@ -129,13 +129,13 @@ TEST_F(TablePainting, SelectionMeetsCellsThatReachIntoIt) {
     if (table->IsCellInSelection(r, c)) selected += std::to_string(r) + std::to_string(c) + ' ';
   });
   EXPECT_EQ(selected, "01 11 12 21 22 ");
-  // A merged cell crossing the rectangle's edge counts.
+  // A merged cell crossing the rectangle's edge counts; the rectangle does not grow by it.
   table->SelStartRow = 0;
-  table->SelStartCol = 2;
+  table->SelStartCol = 0;
   table->SelRowOffs = 1;
-  table->SelColOffs = 0;
+  table->SelColOffs = 1;
   EXPECT_TRUE(table->IsCellInSelection(0, 1));
-  EXPECT_FALSE(table->IsCellInSelection(1, 1));
+  EXPECT_FALSE(table->IsCellInSelection(1, 2));
 }
 
 TEST(TablePaintingEditable, OnlyAnEditorThatMayChangeTheTable) {

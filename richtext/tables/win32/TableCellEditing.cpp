@@ -11,29 +11,6 @@ namespace tk {
 
 namespace {
 
-// A document's selection as it was, for putting it back after the items moved.
-struct TSavedSelection {
-  int StartItemNo = -1, EndItemNo = -1;
-  Longint StartOffs = 0, EndOffs = 0;
-  int PartialItemNo = -1;
-};
-
-TSavedSelection SaveEditorSelection(TCustomRPFormattedData* rpData) {
-  TSavedSelection saved;
-  rpData->GetSelBounds(saved.StartItemNo, saved.StartOffs, saved.EndItemNo, saved.EndOffs,
-                       /*normalize=*/false);
-  if (TCustomRPItemInfo* partial = rpData->PartialSelectedItem)
-    saved.PartialItemNo = rpData->FindItemNo(partial);
-  return saved;
-}
-
-void RestoreEditorSelection(TCustomRPFormattedData* rpData, const TSavedSelection& saved) {
-  if (saved.StartItemNo < 0 || saved.EndItemNo < 0) return;
-  rpData->SetSelectionBounds(saved.StartItemNo, saved.StartOffs, saved.EndItemNo, saved.EndOffs);
-  if (saved.PartialItemNo >= 0 && saved.PartialItemNo < rpData->GetItemCount())
-    rpData->SetPartialSelectedItem(rpData->GetItem(saved.PartialItemNo));
-}
-
 // The cell's steps become one step of the document's list: a group of the editor's last action's type and
 // caption holding one record, which replays them in the cell (ReplayCellHistory).
 void HandOverCellHistory(TRPEditRPData* document, TRPUndoList* destination, TOwned<TRPUndoList> history,
@@ -77,7 +54,9 @@ TRPTableInplaceEdit* TRPTableItemInfo::GetEditedCell(int& row, int& col) const {
 
 void TRPTableItemInfo::OpenCellEditor(int itemNo, int row, int col, const TCellEditorOpening& opening) {
   auto* doc = dynamic_cast<TRPEditRPData*>(GetDocument());
-  if (!(State & rptsAttached) || !doc) return;
+  // The editor is a window laid over the control that shows the document: without one, no cell opens.
+  auto* control = doc ? dynamic_cast<TCustomRichPane*>(doc->GetParentControl()) : nullptr;
+  if (!(State & rptsAttached) || !control) return;
   if (!opening.SkipEditingEvent && !AllowCellEditing(row, col, /*automatic=*/false)) return;
   TRPTableCellData* cell = GetCell(row, col);
   if (!cell) return;
@@ -90,7 +69,6 @@ void TRPTableItemInfo::OpenCellEditor(int itemNo, int row, int col, const TCellE
   doc->AfterSelectionChange(/*scroll=*/false);
   DeselectPartial();
 
-  auto* control = dynamic_cast<TCustomRichPane*>(doc->GetParentControl());
   auto* mainEditor = dynamic_cast<TCustomRichPaneEdit*>(control);
   const bool jumpsActive = opening.JumpsActive || (mainEditor && mainEditor->GetReadOnly());
   TableParaMinWidth = doc->CalcParaMinWidth(itemNo);
@@ -99,11 +77,11 @@ void TRPTableItemInfo::OpenCellEditor(int itemNo, int row, int col, const TCellE
   InplaceEditor = editor;
   editor->SetOptions(doc->GetOptions());
   editor->OnCellChanged = {this, &TRPTableItemInfo::CellEditorChanged};
-  if (control) editor->TakeEventsOf(control);
+  editor->TakeEventsOf(control);
   editor->SetColor(GetCellColor(cell));
   editor->Transparent = IsCellTransparent(cell);
   editor->SetParent(control);
-  if (control && control->HandleAllocated()) editor->HandleNeeded();  // it formats on its own canvas
+  if (control->HandleAllocated()) editor->HandleNeeded();  // it formats on its own canvas
   editor->SetVScrollVisible(false);
   editor->SetHScrollVisible(false);
 

@@ -439,6 +439,16 @@ void TRPTableInplaceEdit::MouseUp(TMouseButton button, TShiftState shift, int x,
   TRichPaneEdit::MouseUp(button, shift, x, y);
   if (button != mbLeft) return;
   Busy = false;
+  if (Table && Table->MouseSelecting) {
+    // The table ends the selection; the control's own release event is the editor's, fired already.
+    TCustomRichPane* control = TableControl();
+    const TRPMouseEvent handler = control ? control->OnRPMouseUp : TRPMouseEvent{};
+    ScopeGuard restore([&] {
+      if (control) control->OnRPMouseUp = handler;
+    });
+    if (control) control->OnRPMouseUp = nullptr;
+    SendMouseToTableControl(WM_LBUTTONUP, shift, x, y);
+  }
   if (EditData()->State & rpstCellSelected) {
     if (HandleAllocated() && !FFreePosted) FFreePosted = PostMessageW(Handle(), kRPCellFreeMessage, 0, 0);
   } else {

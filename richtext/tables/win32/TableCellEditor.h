@@ -78,6 +78,9 @@ class TRPTableInplaceEdit : public TRichPaneEdit {
   // The selected look while a mouse selection covers several cells: the style sheet's SelColor.
   void SetSelectedLook(bool on);
   void RecordClickTime();
+  // The press that opened the editor, in its client coordinates: the editor captures the mouse and
+  // handles the press as its own.
+  void ReceivePress(TMouseButton button, TShiftState shift, int x, int y);
   TRPTableInplaceRPData* InplaceData() { return static_cast<TRPTableInplaceRPData*>(RPData()); }
 
   TCustomRPData* TableDocument = nullptr;  // borrowed: the document that holds the table
@@ -142,6 +145,10 @@ class TRPTableInplaceEdit : public TRichPaneEdit {
   void Click() override;
   void DragDrop(TObject* source, int x, int y) override;
   void DoEndDrag(TObject* target, int x, int y) override;
+  // A left press anchors a cell selection in the table; moves with the button down reach the table's
+  // control so that it extends the selection, and the release ends it there (win32/TableMouse.cpp).
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
 
   void CellMove(TMessage& message);
@@ -155,6 +162,9 @@ class TRPTableInplaceEdit : public TRichPaneEdit {
   // that the editing ended (the content goes back), the focus goes back to the parent.
   void Close();
   void PostDragEvent(Byte kind, TObject* object, int x, int y);
+  // The control that shows the table receives a mouse message at an editor point, in its own client
+  // coordinates; nothing when there is no such control.
+  void SendMouseToTableControl(UINT message, TShiftState shift, int x, int y);
   void PostRPMouse(TRPMessageKind kind, TMouseButton button, TShiftState shift, Longint x, Longint y);
   // The control that shows the table's document; nil when none.
   TCustomRichPane* TableControl();

@@ -7,6 +7,8 @@
 
 namespace tk {
 
+static_assert(crRPColumnSizing == crHSplit && crRPRowSizing == crVSplit && crRPTableArrow == crArrow);
+
 void LoadTableCursors() {
   if (!Screen) return;  // before the controls' unit started: nothing can show a cursor yet
   const HMODULE module = platform::win32::ToModule(HInstance());
