@@ -124,8 +124,10 @@ SOCKET ClosedByPeer(unsigned short port, const std::string& path) {
   return s;
 }
 
-// Each check's time on an idle kept-alive connection and its answers on it and on a closed one.
-void CompareLivenessChecks(unsigned short port, const std::string& path) {
+// Each check's time on an idle kept-alive connection and its answers on it and on a closed one; the
+// seconds of the first, the one TNetHTTP makes.
+double CompareLivenessChecks(unsigned short port, const std::string& path) {
+  double first = 0;
   std::printf("Asking whether a kept-alive connection's peer closed it (%d checks of an idle connection)\n",
               kProbes);
   for (const TLivenessCheck& check : kLivenessChecks) {
@@ -135,10 +137,13 @@ void CompareLivenessChecks(unsigned short port, const std::string& path) {
       std::printf("  %-10s no connection\n", check.name);
     } else {
       bool saysIdleClosed = false;
+      for (int i = 0; i < kProbes / 10; ++i)
+        check.closed(idle);  // the first calls set up what later ones use
       const double seconds = netbench::Seconds([&] {
         for (int i = 0; i < kProbes; ++i) saysIdleClosed |= check.closed(idle);
       });
       const bool seesClose = check.closed(closed);
+      if (&check == kLivenessChecks) first = seconds / kProbes;
       std::printf("  %-10s %7.1f us/check   idle: %-6s closed: %-6s (%s)\n", check.name,
                   seconds * 1e6 / kProbes, saysIdleClosed ? "closed" : "open", seesClose ? "closed" : "open",
                   check.calls);
@@ -148,6 +153,7 @@ void CompareLivenessChecks(unsigned short port, const std::string& path) {
     WSACleanup();
     WSACleanup();
   }
+  return first;
 }
 
 }  // namespace
@@ -191,6 +197,15 @@ int main() {
   http->CloseConnection();
   netbench::Report("TNetHTTP", kRequests, runs[0], runs[1]);
   netbench::ReportFloor("Winsock", "TNetHTTP", kRequests, runs[2], runs[0], runs[1], kGoal);
-  CompareLivenessChecks(port, path);
+  // What the check alone adds to a request that does no more than the plain loop's: a measure of this
+  // system's own cost per socket call, beside the goal.
+  const double check = CompareLivenessChecks(port, path);
+  std::vector<double> plainSeconds;
+  for (const netbench::TRun& r : runs[2]) plainSeconds.push_back(r.seconds / kRequests);
+  const double plainRequest = netbench::Median(plainSeconds);
+  std::printf(
+      "  The select of each request takes %.0f%% of the plain loop's request (%.1f us): with no other "
+      "cost\n  TNetHTTP would be %.2fx the loop\n",
+      check / plainRequest * 100, plainRequest * 1e6, 1 + check / plainRequest);
   return 0;
 }
