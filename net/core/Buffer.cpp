@@ -26,9 +26,14 @@ TNetBuffer::~TNetBuffer() {
 }
 
 void TNetBuffer::ResetBuffer() {
-  TNetBytes().swap(FStorage);
+  FStorage.clear();
+  ReleaseExcess();
   FHeadIndex = 0;
   FUnreadCount = 0;
+}
+
+void TNetBuffer::ReleaseExcess() {
+  if (FStorage.capacity() > static_cast<size_t>(KeptMemory)) FStorage.shrink_to_fit();
 }
 
 void TNetBuffer::AppendToBuffer(const TNetBytes& bytes, int count, int offset) {
@@ -66,8 +71,7 @@ void TNetBuffer::TakeToStream(TStream* stream, int count) {
   if (count < 0) count = FUnreadCount;
   if (count < 1) return;
   if (count > FUnreadCount) throw ENetNotEnoughDataInBuffer(SNetNotEnoughDataInBuffer, {count, FUnreadCount});
-  CompactFront(true);
-  TNetStreamHelperTk::StreamWriteFrom(stream, FStorage, count, 0);
+  TNetStreamHelperTk::StreamWriteFrom(stream, FStorage, count, FHeadIndex);
   DiscardBytes(count);
 }
 
@@ -75,11 +79,17 @@ AnsiString TNetBuffer::TakeText(int count, const TNetTextEncoding* byteEncoding,
                                 const TNetTextEncoding* textEncoding) {
   if (count < 0) count = FUnreadCount;
   if (count < 1) return AnsiString();
+  if (count > FUnreadCount) throw ENetNotEnoughDataInBuffer(SNetNotEnoughDataInBuffer, {count, FUnreadCount});
+  AnsiString text = PeekText(count, byteEncoding, textEncoding);
+  DiscardBytes(count);
+  return text;
+}
+
+AnsiString TNetBuffer::PeekText(int count, const TNetTextEncoding* byteEncoding,
+                                const TNetTextEncoding* textEncoding) const {
   ResolveEncoding(byteEncoding, encLibraryDefault);
   ResolveEncoding(textEncoding, encOSDefault);
-  TNetBytes bytes;
-  TakeBytes(bytes, count, false);
-  return ByteArrayToText(bytes, 0, -1, byteEncoding, textEncoding);
+  return ByteArrayToText(FStorage, FHeadIndex, count, byteEncoding, textEncoding);
 }
 
 void TNetBuffer::DiscardBytes(int count) {
@@ -100,18 +110,22 @@ void TNetBuffer::CompactFront(bool mayShrink) {
   FHeadIndex = 0;
   if (mayShrink && BufferCapacity() - FUnreadCount > FGrowthSize) {
     FStorage.resize(static_cast<size_t>(FUnreadCount + FGrowthSize));
-    FStorage.shrink_to_fit();
+    ReleaseExcess();
   }
 }
 
 int TNetBuffer::FindBytes(const TNetBytes& pattern, int start) const {
+  return FindBytes(pattern.data(), static_cast<int>(pattern.size()), start);
+}
+
+int TNetBuffer::FindBytes(const Byte* pattern, int length, int start) const {
   if (FUnreadCount == 0) return -1;
-  if (pattern.empty()) throw ENetException(SNetBufferTerminatorEmpty);
+  if (length <= 0) throw ENetException(SNetBufferTerminatorEmpty);
   if (start < 0 || start >= FUnreadCount) throw ENetException(SNetBufferStartInvalid);
   const Byte* data = FStorage.data() + FHeadIndex;
-  const int last = FUnreadCount - static_cast<int>(pattern.size());
+  const int last = FUnreadCount - length;
   for (int i = start; i <= last; ++i)
-    if (std::memcmp(data + i, pattern.data(), pattern.size()) == 0) return i;
+    if (data[i] == pattern[0] && std::memcmp(data + i, pattern, static_cast<size_t>(length)) == 0) return i;
   return -1;
 }
 

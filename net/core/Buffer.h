@@ -16,8 +16,9 @@ extern const char* const SNetBufferTerminatorEmpty;  // "Buffer terminator must 
 extern const char* const SNetBufferStartInvalid;     // "Buffer start position is invalid."
 
 // Bytes are taken from the front by moving HeadIndex; the unread bytes move only when more than
-// GrowthSize bytes were consumed, before an append, or when a stream needs them at the start. Growth
-// adds GrowthSize bytes of slack and compaction gives back all but GrowthSize bytes of free space. A
+// GrowthSize bytes were consumed or before an append. Growth adds GrowthSize bytes of slack and
+// compaction gives back all but GrowthSize bytes of free space; the memory behind up to KeptMemory bytes
+// stays allocated through both and through a reset, so that a connection's next exchange reuses it. A
 // buffer holds a usage of the socket stack for its lifetime. No lock: it belongs to its handler's thread.
 class TNetBuffer : public TObject {
   TK_CLASS(TNetBuffer)
@@ -27,6 +28,8 @@ class TNetBuffer : public TObject {
   TNetBuffer(const TNetBuffer&) = delete;
   TNetBuffer& operator=(const TNetBuffer&) = delete;
   ~TNetBuffer() override;
+
+  static constexpr int KeptMemory = 64 << 10;
 
   int UnreadCount() const { return FUnreadCount; }
   int BufferCapacity() const { return static_cast<int>(FStorage.size()); }
@@ -48,14 +51,22 @@ class TNetBuffer : public TObject {
   // encoding the OS default.
   AnsiString TakeText(int count = -1, const TNetTextEncoding* byteEncoding = nullptr,
                       const TNetTextEncoding* textEncoding = nullptr);
+  // The first `count` unread bytes as TakeText gives them, left in the buffer; the caller has checked
+  // the count.
+  AnsiString PeekText(int count, const TNetTextEncoding* byteEncoding,
+                      const TNetTextEncoding* textEncoding) const;
   void DiscardBytes(int count);
   void CompactFront(bool mayShrink);
   // The position (from the first unread byte) of `pattern` at or after `start`, or -1.
   int FindBytes(const TNetBytes& pattern, int start = 0) const;
+  int FindBytes(const Byte* pattern, int length, int start = 0) const;
   // The unread byte at `index` (from the first unread byte); the caller has checked the index.
   Byte PeekByte(int index) const { return FStorage[static_cast<size_t>(FHeadIndex + index)]; }
 
  private:
+  // Gives the memory back when it is more than KeptMemory.
+  void ReleaseExcess();
+
   TNetBytes FStorage;
   int FGrowthSize = 2048;
   int FHeadIndex = 0;

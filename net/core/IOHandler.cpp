@@ -179,8 +179,11 @@ AnsiString TNetIOHandler::ReadLine(std::string_view terminator, int timeout, int
   textEncoding = TextEncodingOr(textEncoding);
   if (maxLength < 0) maxLength = MaxLineLength;
   if (terminator.empty()) terminator = "\n";
-  const TNetBytes term = TextToByteArray(terminator, -1, 1, byteEncoding, textEncoding);
-  const int termLength = static_cast<int>(term.size());
+  TNetBytes converted;
+  if (!SameBytesIn(textEncoding, byteEncoding, terminator))
+    converted = TextToByteArray(terminator, -1, 1, byteEncoding, textEncoding);
+  const Byte* term = converted.empty() ? reinterpret_cast<const Byte*>(terminator.data()) : converted.data();
+  const int termLength = static_cast<int>(converted.empty() ? terminator.size() : converted.size());
   FLastLineSplit = false;
   FLastLineTimedOut = false;
   int found = -1;
@@ -189,7 +192,7 @@ AnsiString TNetIOHandler::ReadLine(std::string_view terminator, int timeout, int
   while (true) {
     const int n = FReceiveBuffer->UnreadCount();
     if (n > 0) {
-      found = n > searchStart ? FReceiveBuffer->FindBytes(term, searchStart) : -1;
+      found = n > searchStart ? FReceiveBuffer->FindBytes(term, termLength, searchStart) : -1;
       searchStart = std::max(n - termLength + 1, 0);
     }
     // A terminator that has not arrived can only begin after the unread bytes' last termLength - 1, so
@@ -208,12 +211,12 @@ AnsiString TNetIOHandler::ReadLine(std::string_view terminator, int timeout, int
       FLastLineTimedOut = TicksElapsed(startTicks, CurrentTicks()) >= static_cast<Cardinal>(timeout);
     if (FLastLineTimedOut) return AnsiString();
   }
-  TNetBytes line;
-  FReceiveBuffer->TakeBytes(line, found + termLength, false);
   int length = found;
-  if (termLength == 1 && term[0] == '\n' && length > 0 && line[static_cast<size_t>(length - 1)] == '\r')
+  if (termLength == 1 && term[0] == '\n' && length > 0 && FReceiveBuffer->PeekByte(length - 1) == '\r')
     --length;
-  return ByteArrayToText(line, 0, length, byteEncoding, textEncoding);
+  AnsiString line = FReceiveBuffer->PeekText(length, byteEncoding, textEncoding);
+  FReceiveBuffer->DiscardBytes(found + termLength);
+  return line;
 }
 
 AnsiString TNetIOHandler::ReadLineWait(int attempts, const TNetTextEncoding* byteEncoding,
@@ -316,7 +319,7 @@ void TNetIOHandler::ReadToStream(TStream* stream, Int64 count, bool untilDisconn
     if (!untilDisconnect) count -= first;
   }
   const int chunkSize = std::max(RecvBufferSize, 1);
-  TNetBytes chunk;
+  TNetBytes& chunk = FStreamChunk;
   while (untilDisconnect || count > 0) {
     int wanted = untilDisconnect ? chunkSize : static_cast<int>(std::min<Int64>(chunkSize, count));
     chunk.clear();
@@ -506,6 +509,15 @@ void TNetIOHandler::WriteText(std::string_view text, const TNetTextEncoding* byt
 
 void TNetIOHandler::WriteLine(std::string_view text, const TNetTextEncoding* byteEncoding,
                               const TNetTextEncoding* textEncoding) {
+  byteEncoding = ByteEncodingOr(byteEncoding);
+  textEncoding = TextEncodingOr(textEncoding);
+  if (SameBytesIn(textEncoding, byteEncoding, text) && SameBytesIn(textEncoding, byteEncoding, "\r\n")) {
+    FLineBytes.assign(text.begin(), text.end());
+    FLineBytes.push_back('\r');
+    FLineBytes.push_back('\n');
+    WriteBytes(FLineBytes);
+    return;
+  }
   WriteText(AnsiString(text) + "\r\n", byteEncoding, textEncoding);
 }
 
@@ -589,12 +601,16 @@ void TNetIOHandler::BeginWriteBuffering(int threshold) {
   if (FPendingWrites)
     FPendingWrites->ResetBuffer();
   else
-    FPendingWrites = std::make_unique<TNetBuffer>();
+    FPendingWrites = FSpareWrites ? std::move(FSpareWrites) : std::make_unique<TNetBuffer>();
   FlushThreshold = threshold;
 }
 
 void TNetIOHandler::EndWriteBuffering() {
-  ScopeGuard drop([&] { FPendingWrites.reset(); });
+  ScopeGuard drop([&] {
+    if (!FPendingWrites) return;
+    FPendingWrites->ResetBuffer();
+    FSpareWrites = std::move(FPendingWrites);
+  });
   FlushWriteBuffer(-1);
 }
 
@@ -609,9 +625,13 @@ void TNetIOHandler::ClearWriteBuffer() {
 
 void TNetIOHandler::FlushWriteBuffer(int count) {
   if (!FPendingWrites || FPendingWrites->UnreadCount() == 0) return;
-  TNetBytes bytes;
-  FPendingWrites->TakeBytes(bytes, count < 0 ? -1 : std::min(count, FPendingWrites->UnreadCount()), false);
-  SendDirect(bytes);
+  const int n = count < 0 ? FPendingWrites->UnreadCount() : std::min(count, FPendingWrites->UnreadCount());
+  // A large flush (a buffered upload) does not stay allocated with the handler.
+  ScopeGuard trim([&] {
+    if (FFlushChunk.capacity() > static_cast<size_t>(TNetBuffer::KeptMemory)) TNetBytes().swap(FFlushChunk);
+  });
+  FPendingWrites->TakeBytes(FFlushChunk, n, false);
+  SendDirect(FFlushChunk, n);
 }
 
 // --- the handler class registry -------------------------------------------------------------------------

@@ -195,8 +195,15 @@ class TNetIOHandler : public TNetComponent {
   int FPort = 0;
   std::unique_ptr<TNetBuffer> FReceiveBuffer;
   std::unique_ptr<TNetBuffer> FPendingWrites;
-  // The room each transport read fills, kept between reads so that none allocates and clears it again.
+  // The write buffer of the last buffered exchange, emptied, for the next one to fill again.
+  std::unique_ptr<TNetBuffer> FSpareWrites;
+  // The room each transport read fills, kept between reads so that none allocates and clears it again;
+  // the same for the slices ReadToStream hands on, for a line that goes out unconverted, and for the
+  // buffered writes as they are sent.
   TNetBytes FReadChunk;
+  TNetBytes FStreamChunk;
+  TNetBytes FLineBytes;
+  TNetBytes FFlushChunk;
   TNetConnectionIntercept* FIntercept = nullptr;  // borrowed, watched for destruction
   bool FLastLineSplit = false;
   bool FLastLineTimedOut = false;

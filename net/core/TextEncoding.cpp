@@ -160,6 +160,16 @@ TNetMBCSEncoding::TNetMBCSEncoding(int codePage, Cardinal decodeFlags, Cardinal 
   if (!known) throw ENetException(SNetInvalidCodePage, {FCodePage});
   FMaxCharWidth = static_cast<int>(maxCharSize);
   FSingleByte = maxCharSize == 1;
+  // Asked of the code page itself rather than listed: UTF-7 and the EBCDIC pages change ASCII, and the
+  // decode flags may turn control characters into glyphs.
+  Byte ascii[0x80];
+  for (int i = 0; i < 0x80; ++i) ascii[i] = static_cast<Byte>(i);
+  WideChar chars[0x80 + 1] = {};
+  Byte back[0x80 + 1] = {};
+  FKeepsAscii = TNetMBCSEncoding::DecodeBytes(ascii, 0x80, chars, 0x80 + 1) == 0x80 &&
+                std::equal(ascii, ascii + 0x80, chars, [](Byte b, WideChar c) { return WideChar(b) == c; }) &&
+                TNetMBCSEncoding::EncodeChars(chars, 0x80, back, 0x80 + 1) == 0x80 &&
+                std::equal(ascii, ascii + 0x80, back);
 }
 
 namespace {
@@ -265,6 +275,7 @@ int TNetUTF16BigEndianEncoding::DecodeBytes(const Byte* bytes, int count, WideCh
 TNetASCIIEncoding::TNetASCIIEncoding() {
   FSingleByte = true;
   FMaxCharWidth = 1;
+  FKeepsAscii = true;
 }
 
 int TNetASCIIEncoding::EncodeChars(const WideChar* chars, int count, Byte* bytes, int room) const {
@@ -282,6 +293,7 @@ int TNetASCIIEncoding::DecodeBytes(const Byte* bytes, int count, WideChar* chars
 TNet8BitEncoding::TNet8BitEncoding() {
   FSingleByte = true;
   FMaxCharWidth = 1;
+  FKeepsAscii = true;
 }
 
 int TNet8BitEncoding::EncodeChars(const WideChar* chars, int count, Byte* bytes, int room) const {
@@ -401,7 +413,27 @@ std::unique_ptr<TNetTextEncoding> EncodingForCodePage(int codePage) {
 
 // --- texts and bytes ----------------------------------------------------------------------------------
 
+namespace {
+
+// Whether bytes of one encoding are the same text in the other as they stand: all below 0x80, and both
+// encodings keep ASCII.
+bool AsciiInBoth(const TNetTextEncoding* a, const TNetTextEncoding* b, std::string_view bytes) {
+  if (!a->KeepsAscii() || !b->KeepsAscii()) return false;
+  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<Byte>(c) < 0x80; });
+}
+
+std::string_view BytesView(const TNetBytes& bytes, int index, int count) {
+  return {reinterpret_cast<const char*>(bytes.data()) + index, static_cast<size_t>(count)};
+}
+
+}  // namespace
+
+bool SameBytesIn(const TNetTextEncoding* a, const TNetTextEncoding* b, std::string_view text) {
+  return a == b || AsciiInBoth(a, b, text);
+}
+
 TNetBytes ConvertBytes(const TNetTextEncoding* source, const TNetTextEncoding* dest, const TNetBytes& bytes) {
+  if (AsciiInBoth(source, dest, BytesView(bytes, 0, Length(bytes.size())))) return bytes;
   return dest->EncodeToBytes(source->DecodeToChars(bytes));
 }
 
@@ -411,9 +443,9 @@ TNetBytes TextToByteArray(std::string_view text, int count, int index, const TNe
   if (n < 1) return {};
   ResolveEncoding(byteEncoding, encLibraryDefault);
   ResolveEncoding(sourceEncoding, encOSDefault);
-  TNetBytes bytes = RawTextToByteArray(text.substr(static_cast<size_t>(index - 1), static_cast<size_t>(n)));
-  if (byteEncoding != sourceEncoding) bytes = ConvertBytes(sourceEncoding, byteEncoding, bytes);
-  return bytes;
+  const std::string_view part = text.substr(static_cast<size_t>(index - 1), static_cast<size_t>(n));
+  if (SameBytesIn(sourceEncoding, byteEncoding, part)) return RawTextToByteArray(part);
+  return ConvertBytes(sourceEncoding, byteEncoding, RawTextToByteArray(part));
 }
 
 TNetBytes CharToByteArray(char c, const TNetTextEncoding* byteEncoding,
@@ -427,9 +459,9 @@ AnsiString ByteArrayToText(const TNetBytes& bytes, int index, int count, const T
   if (n < 1) return AnsiString();
   ResolveEncoding(byteEncoding, encLibraryDefault);
   ResolveEncoding(destEncoding, encLibraryDefault);
-  TNetBytes range = ByteSubArray(bytes, n, index);
-  if (byteEncoding != destEncoding) range = ConvertBytes(byteEncoding, destEncoding, range);
-  return ByteArrayToRawText(range);
+  const std::string_view part = BytesView(bytes, index, n);
+  if (SameBytesIn(byteEncoding, destEncoding, part)) return AnsiString(part);
+  return ByteArrayToRawText(ConvertBytes(byteEncoding, destEncoding, ByteSubArray(bytes, n, index)));
 }
 
 AnsiString ReadTextFromStream(TStream* stream, Int64 count, const TNetTextEncoding* byteEncoding,

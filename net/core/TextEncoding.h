@@ -39,6 +39,9 @@ class TNetTextEncoding : public TObject {
 
   bool SingleByte() const { return FSingleByte; }
   int MaxCharWidth() const { return FMaxCharWidth; }
+  // Every byte below 0x80 decodes to the character of that code, which encodes to the byte again: a text
+  // of such bytes is the same in any two encodings that keep ASCII, and converts without decoding.
+  bool KeepsAscii() const { return FKeepsAscii; }
 
   // Validating conversions; a failed check raises the toolkit's Exception with the messages above and
   // converts nothing. Character arrays are indexed from 0, wide texts from 1 (as texts are everywhere in
@@ -60,6 +63,7 @@ class TNetTextEncoding : public TObject {
  protected:
   bool FSingleByte = false;
   int FMaxCharWidth = 1;
+  bool FKeepsAscii = false;
 
  private:
   // The checks and conversions of both forms over `length` characters; `base` is where the caller's
@@ -204,6 +208,9 @@ const TNetTextEncoding* FirstAssignedEncoding(const TNetTextEncoding* given, con
 std::unique_ptr<TNetTextEncoding> EncodingForCodePage(int codePage);
 
 TNetBytes ConvertBytes(const TNetTextEncoding* source, const TNetTextEncoding* dest, const TNetBytes& bytes);
+// Whether `text` has the same bytes in both encodings, so that TextToByteArray and ByteArrayToText between
+// them copy it as it stands: one encoding, or ASCII in two that keep it.
+bool SameBytesIn(const TNetTextEncoding* a, const TNetTextEncoding* b, std::string_view text);
 // The text's 8-bit code units, read in `sourceEncoding` (OS default when none) and written in
 // `byteEncoding` (the library default, ASCII, when none). Positions are 1-based.
 TNetBytes TextToByteArray(std::string_view text, int count = -1, int index = 1,

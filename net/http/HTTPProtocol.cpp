@@ -139,7 +139,7 @@ void TNetHTTPProtocol::SendRequestHead(const TNetURI* uri) {
                 ProtocolVersionText(FHTTP->ProtocolVersion));
   TNetHeaderList* headers = request->RawHeaderList();
   for (int i = 0; i < headers->Count(); ++i) {
-    const AnsiString line = headers->Strings(i);
+    const AnsiString& line = headers->LineAt(i);
     if (!line.empty()) io->WriteLine(line);
   }
   io->WriteLine();

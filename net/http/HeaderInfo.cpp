@@ -350,7 +350,7 @@ void TNetRequestHeaderInfo::BuildRawHeaders() {
   }
   if (FAuthObject) SetIfNotEmpty(raw, "Authorization", FAuthObject->AuthorizationText());
   SetIfNotEmpty(raw, "X-HTTP-Method-Override", MethodOverride);
-  for (int i = 0; i < raw->Count(); ++i) CheckRequestHeadText(raw->Strings(i));
+  for (int i = 0; i < raw->Count(); ++i) CheckRequestHeadText(raw->LineAt(i));
 }
 
 void TNetRequestHeaderInfo::AssignTo(TPersistent* dest) {

@@ -34,14 +34,14 @@ int TNetHeaderList::IndexOfHeader(std::string_view name) const {
 
 AnsiString TNetHeaderList::ValueFromLine(int& index) const {
   if (index < 0 || index >= Count()) return {};
-  const AnsiString line = Get(index++);
+  const std::string_view line = StringAt(index++);
   // Reading looks for the separator without its trailing blank, so "Name:value" reads too.
   const AnsiString separator = TrimRight(HeaderSeparator);
   const size_t at = separator.empty() ? AnsiString::npos : line.find(separator);
-  AnsiString value = TrimLeft(at == AnsiString::npos ? std::string_view(line)
-                                                     : std::string_view(line).substr(at + separator.size()));
-  if (UnfoldOnRead)
-    while (IsContinuation(index)) value = Trim(value) + " " + Trim(Get(index++));
+  const std::string_view rest = at == AnsiString::npos ? line : line.substr(at + separator.size());
+  if (!UnfoldOnRead || !IsContinuation(index)) return Trim(rest);
+  AnsiString value = TrimLeft(rest);
+  while (IsContinuation(index)) value = Trim(value) + " " + Trim(StringAt(index++));
   return Trim(value);
 }
 
@@ -60,7 +60,9 @@ AnsiString TNetHeaderList::GetHeaderValue(std::string_view name) const {
 void TNetHeaderList::SetHeaderValue(std::string_view name, std::string_view value) {
   int index = IndexOfHeader(name);
   if (!value.empty()) {
-    const AnsiString text = AnsiString(name) + HeaderSeparator + AnsiString(value);
+    AnsiString text;
+    text.reserve(name.size() + HeaderSeparator.size() + value.size());
+    text.append(name).append(HeaderSeparator).append(value);
     if (index < 0) index = Add("");
     if (FoldOnWrite) {
       RemoveContinuationLines(index);
@@ -118,6 +120,12 @@ void TNetHeaderList::FoldToLines(std::string_view text, TStrings* dest) const {
 }
 
 void TNetHeaderList::InsertFolded(std::string_view text, int index) {
+  // Folding breaks only at a line break or past FoldLength columns (a lead byte at the end may count
+  // one more): a shorter line without a CR stays one line.
+  if (static_cast<int>(text.size()) + 2 <= FoldLength && text.find('\r') == std::string_view::npos) {
+    Put(index, TrimRight(text));
+    return;
+  }
   TStringList pieces;
   FoldToLines(text, &pieces);
   Put(index, pieces[pieces.Count() - 1]);

@@ -21,6 +21,8 @@ class TNetHeaderList : public TStringList {
   int FoldLength = 78;
   HeaderQuoting QuotingType;
 
+  // The stored line itself, for callers that check or send the lines without copying each.
+  const AnsiString& LineAt(int index) const { return StringAt(index); }
   // The text before the first ":" of the line, untrimmed; empty for a line without one.
   AnsiString HeaderNameAt(int index) const;
   // The first line whose name equals `name` (ASCII case folded), or -1.

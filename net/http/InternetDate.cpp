@@ -1,6 +1,7 @@
 // Date texts from the network: HTTP and mail dates in their three forms with zones, and cookie dates.
 #include "net/http/InternetDate.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -103,6 +104,18 @@ TDateTime ZoneOffsetToDays(std::string_view zone) {
   return word[0] == '-' ? -days : days;
 }
 
+namespace {
+
+// A date is read by taking its words off the front of the text: the blanks before the next word go where
+// they stand, without a trimmed copy of the rest.
+void DropLeadingBlanks(AnsiString& s) {
+  s.erase(0, static_cast<size_t>(
+                 std::find_if(s.begin(), s.end(), [](char c) { return static_cast<Byte>(c) > 0x20; }) -
+                 s.begin()));
+}
+
+}  // namespace
+
 bool ParseInternetDate(AnsiString& text, TDateTime& value) {
   value = 0;
   AnsiString s = Trim(text);
@@ -110,7 +123,7 @@ bool ParseInternetDate(AnsiString& text, TDateTime& value) {
   if (DayNameIndex(std::string_view(s).substr(0, 3)) > 0) {
     if (s.size() > 4 && s[3] == ',' && s[4] != ' ') s.insert(4, " ");
     Fetch(s, ' ');
-    s = TrimLeft(s);
+    DropLeadingBlanks(s);
   }
   const size_t dash = s.find('-'), space = s.find(' ');
   const char sep =
@@ -119,11 +132,11 @@ bool ParseInternetDate(AnsiString& text, TDateTime& value) {
   int day = 1, month = 0;
   const auto readMonth = [&] {
     month = MonthNameIndex(Fetch(s, sep));
-    s = TrimLeft(s);
+    DropLeadingBlanks(s);
   };
   const auto readDay = [&] {
     day = StrToIntDef(Fetch(s, sep), 1);
-    s = TrimLeft(s);
+    DropLeadingBlanks(s);
   };
   if (MonthNameIndex(s.substr(0, s.find(sep))) > 0) {
     readMonth();
@@ -138,7 +151,7 @@ bool ParseInternetDate(AnsiString& text, TDateTime& value) {
   if (!TryStrToInt(yearText, year)) {
     // The asctime form: the time comes before the year.
     const AnsiString timeText = yearText;
-    s = TrimLeft(s);
+    DropLeadingBlanks(s);
     yearText = Fetch(s, ' ');
     s = TrimRight(timeText + " " + s);
     if (!TryStrToInt(yearText, year)) return false;

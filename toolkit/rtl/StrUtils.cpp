@@ -48,7 +48,12 @@ AnsiString ExtractQuoted(std::string_view& src, char quote, bool& closed) {
 
 }  // namespace
 
-AnsiString Trim(std::string_view s) { return TrimLeft(TrimRight(s)); }
+AnsiString Trim(std::string_view s) {
+  const auto first = std::find_if_not(s.begin(), s.end(), IsBlank);
+  auto last = s.end();
+  while (last != first && IsBlank(*(last - 1))) --last;
+  return AnsiString(first, last);
+}
 
 AnsiString TrimLeft(std::string_view s) {
   const auto it = std::find_if_not(s.begin(), s.end(), IsBlank);

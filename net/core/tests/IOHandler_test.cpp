@@ -8,6 +8,8 @@
 
 #include "net/core/Exceptions.h"
 #include "net/core/tests/ScriptedHandler.h"
+#include "tests/support/CodePages.h"
+#include "tests/support/Table.h"
 #include "toolkit/rtl/MemoryStream.h"
 
 namespace tk {
@@ -78,6 +80,55 @@ TEST(NetIOHandlerLogic, WriteBufferingSendsOnce) {
   EXPECT_EQ(h.Sent, "");
   h.EndWriteBuffering();
   EXPECT_EQ(h.Sent, std::string("a\r\n\0\0\0\2", 7));
+  EXPECT_FALSE(h.IsWriteBuffering());
+}
+
+TEST(NetIOHandlerLogic, LinesGoOutAndComeBackInTheirEncodings) {
+  const testsupport::TCodePageText& word = testsupport::AnsiWord();
+  const TNetBytes utf8 = GetUTF8Encoding()->EncodeToBytes(word.wide);
+  AnsiString marked;  // the word in ASCII: a "?" for each character past it
+  for (const WideChar c : word.wide) marked += c < 0x80 ? static_cast<char>(c) : '?';
+  struct Row {
+    const char* name;
+    const TNetTextEncoding* wireEncoding;
+    AnsiString text;  // in the ANSI code page
+    std::string wire;
+    std::string_view terminator;
+    AnsiString readBack;
+  };
+  const Row rows[] = {
+      {"ASCII as it stands", GetASCIIEncoding(), "Host: a:1", "Host: a:1\r\n", "\n", "Host: a:1"},
+      {"an empty line", GetASCIIEncoding(), "", "\r\n", "\n", ""},
+      {"ASCII marks what it lacks", GetASCIIEncoding(), word.ansi, marked + "\r\n", "\n", marked},
+      {"UTF-8 converted both ways", GetUTF8Encoding(), word.ansi,
+       std::string(utf8.begin(), utf8.end()) + "\r\n", "\n", word.ansi},
+      {"UTF-16 with its own line end", GetUTF16LEEncoding(), "ab", std::string("a\0b\0\r\0\n\0", 8), "\r\n",
+       "ab"},
+  };
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    TScriptedHandler out;
+    out.WriteLine(r.text, r.wireEncoding);
+    EXPECT_EQ(out.Sent, r.wire);
+    TScriptedHandler in({r.wire, "next\n"});
+    EXPECT_EQ(in.ReadLine(r.terminator, -1, -1, r.wireEncoding), r.readBack);
+    EXPECT_EQ(in.ReadLine(), "next");
+  });
+}
+
+TEST(NetIOHandlerLogic, EachBufferedWriteSendsOnlyItsOwnBytes) {
+  TScriptedHandler h;
+  h.BeginWriteBuffering();
+  h.WriteText("0123456789");
+  h.EndWriteBuffering();
+  h.BeginWriteBuffering();
+  h.WriteLine("dropped");
+  h.CancelWriteBuffering();
+  // A threshold sends slices smaller than what went out before.
+  h.BeginWriteBuffering(4);
+  h.WriteText("abcdef");
+  EXPECT_EQ(h.Sent, "0123456789abcd");
+  h.EndWriteBuffering();
+  EXPECT_EQ(h.Sent, "0123456789abcdef");
   EXPECT_FALSE(h.IsWriteBuffering());
 }
 

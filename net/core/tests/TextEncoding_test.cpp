@@ -84,6 +84,35 @@ TEST(NetTextEncoding, EncodesAndDecodesPerClass) {
   EXPECT_EQ(GetUTF8Encoding()->DecodeToChars(Bytes({0xC3, 0xBC})), u"\u00FC");
 }
 
+TEST(NetTextEncoding, WhichEncodingsKeepAscii) {
+  struct Row {
+    const char* name;
+    const TNetTextEncoding* encoding;
+    bool keeps;
+  };
+  const Row rows[] = {
+      {"ASCII", GetASCIIEncoding(), true},
+      {"8-bit", Get8BitEncoding(), true},
+      {"UTF-8", GetUTF8Encoding(), true},
+      {"the ANSI code page", GetOSDefaultEncoding(), true},
+      {"UTF-16 LE", GetUTF16LEEncoding(), false},
+      {"UTF-16 BE", GetUTF16BEEncoding(), false},
+#ifdef _WIN32
+      {"UTF-7, which shifts at a plus sign", GetUTF7Encoding(), false},
+#endif
+  };
+  // What the conversions take for granted of an encoding that keeps ASCII: every byte below 0x80, the
+  // control characters too, decodes to its own character and encodes back to itself.
+  TNetBytes ascii;
+  for (int b = 0; b < 0x80; ++b) ascii.push_back(static_cast<Byte>(b));
+  const WideString chars = GetASCIIEncoding()->DecodeToChars(ascii);
+  testsupport::ForEachRow(rows, [&](const Row& r) {
+    EXPECT_EQ(r.encoding->KeepsAscii(), r.keeps);
+    EXPECT_EQ(r.encoding->DecodeToChars(ascii) == chars && r.encoding->EncodeToBytes(chars) == ascii,
+              r.keeps);
+  });
+}
+
 TEST(NetTextEncoding, PreamblesAndSizeHelpers) {
   EXPECT_EQ(GetUTF16BEEncoding()->BomBytes(), Bytes({0xFE, 0xFF}));
   EXPECT_EQ(GetUTF16LEEncoding()->BomBytes(), Bytes({0xFF, 0xFE}));

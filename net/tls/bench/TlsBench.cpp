@@ -1,30 +1,32 @@
 // Benchmark: HTTPS GETs of a 10 KB body from nginx on loopback with TNetHTTP and the OpenSSL handler, beside
-// the host's curl doing the same in the same run: 200 over one kept-alive connection, and 50 with a full
-// handshake each (the connection closed between requests; curl keeps no session to resume either). The
-// kept-alive GETs are also set beside a plain loop of Winsock and OpenSSL calls, with the socket calls
-// per request of each.
+// the host's curl doing the same, in rounds that run each in turn (so that the load of a busy machine falls
+// on all alike): over a kept-alive connection, and with a full handshake each (the connection closed
+// between requests; curl keeps no session to resume either). The kept-alive GETs are also set beside a
+// plain loop of Winsock and OpenSSL calls, with the socket calls and allocations per request of each.
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "net/http/HTTP.h"
 #include "net/http/bench/NetBench.h"
-#include "net/http/bench/SocketCallCounter.h"
 #include "net/tls/OpenSSLLibrary.h"
 #include "net/tls/SSLIOHandlerSocketOpenSSL.h"
 #include "net/tls/SSLOptions.h"
 #include "net/tls/tests/TlsTestFiles.h"
 #include "toolkit/rtl/Exceptions.h"
-#include "toolkit/rtl/MemoryStream.h"
 #include "toolkit/rtl/Owned.h"
 
 using namespace tk;
 
 namespace {
 
-constexpr int kKeptAlive = 200;
-constexpr int kHandshakes = 50;
-constexpr int kRounds = 5;
-constexpr double kGoal = 1.3;
+constexpr int kKeptAlive = 50;  // per round, over one connection kept for all rounds
+constexpr int kKeptAliveRounds = 41;
+constexpr int kHandshakes = 20;  // per round
+constexpr int kHandshakeRounds = 9;
+constexpr double kGoal = 1.2;
 constexpr Int64 kBodySize = 10240;
 
 int gConnects = 0;
@@ -37,31 +39,47 @@ std::string HostCaFile() {
 }
 
 // The kept-alive GETs in the fewest calls: one SSL_write per request, then SSL_read until the counted
-// body is in, over a socket connected once (no certificate check; ours checks one per connection).
-// Zero seconds when the exchange fails.
-netbench::TRun PlainTls(unsigned short port, int requests) {
-  netbench::TRun run;
-  const SOCKET s = netbench::ConnectLoopback(port);
-  openssl::SSL_CTX* context = OpenSsl.SSL_CTX_new(OpenSsl.TLS_client_method());
-  openssl::SSL* ssl = OpenSsl.SSL_new(context);
-  const bool connected =
-      s != INVALID_SOCKET && OpenSsl.SSL_set_fd(ssl, int(s)) == 1 && OpenSsl.SSL_connect(ssl) == 1;
-  const auto calls = netbench::gSocketCalls;
-  if (connected)
-    run.seconds = netbench::PlainGets(
-        requests, "/10k.bin?", port, kBodySize,
-        [&](const std::string& request) {
-          return OpenSsl.SSL_write(ssl, request.data(), int(request.size())) == int(request.size());
-        },
-        [&](char* buffer, int size) { return OpenSsl.SSL_read(ssl, buffer, size); });
-  run.socketCalls = netbench::SocketCallsPerRequest(calls, requests);
-  OpenSsl.SSL_free(ssl);
-  OpenSsl.SSL_CTX_free(context);
-  if (s != INVALID_SOCKET) closesocket(s);
-  WSACleanup();
-  run.connects = 1;
-  return run;
-}
+// body is in, over a session opened once and kept from round to round (no certificate check; ours checks
+// one per connection).
+class TPlainTls {
+ public:
+  explicit TPlainTls(unsigned short port)
+      : FPort(port),
+        FSocket(netbench::ConnectLoopback(port)),
+        FContext(OpenSsl.SSL_CTX_new(OpenSsl.TLS_client_method())),
+        FSsl(OpenSsl.SSL_new(FContext)) {
+    FConnected = FSocket != INVALID_SOCKET && OpenSsl.SSL_set_fd(FSsl, int(FSocket)) == 1 &&
+                 OpenSsl.SSL_connect(FSsl) == 1;
+  }
+  ~TPlainTls() {
+    OpenSsl.SSL_free(FSsl);
+    OpenSsl.SSL_CTX_free(FContext);
+    if (FSocket != INVALID_SOCKET) closesocket(FSocket);
+    WSACleanup();
+  }
+
+  netbench::TRun Run() {
+    netbench::TRun run = netbench::CountedRun(kKeptAlive, [&]() -> std::string {
+      if (!FConnected) return "no session";
+      return netbench::PlainGets(
+          kKeptAlive, "/10k.bin?", FPort, kBodySize,
+          [&](const std::string& request) {
+            return OpenSsl.SSL_write(FSsl, request.data(), int(request.size())) == int(request.size());
+          },
+          [&](char* buffer, int size) { return OpenSsl.SSL_read(FSsl, buffer, size); });
+    });
+    run.connects = std::exchange(FConnects, 0);
+    return run;
+  }
+
+ private:
+  unsigned short FPort;
+  SOCKET FSocket;
+  openssl::SSL_CTX* FContext;
+  openssl::SSL* FSsl;
+  bool FConnected = false;
+  int FConnects = 1;
+};
 
 }  // namespace
 
@@ -78,27 +96,15 @@ int main() {
   tls->SSLOptions()->RootCertFile = tlstest::CertPath("ca.pem");
   http->SetIOHandler(tls);
   http->OnConnected = CountConnect;
-  TMemoryStream body;
-  bool wrongBody = false;
-  // `count` GETs, the connection closed after each when `closeEach`.
+  // `count` GETs, the connection closed after each when `closeEach`; else it stays open for the next round.
   auto ours = [&](int count, bool closeEach) {
-    netbench::TRun run;
     gConnects = 0;
-    const auto calls = netbench::gSocketCalls;
-    run.seconds = netbench::Seconds([&] {
-      for (int i = 1; i <= count; ++i) {
-        body.Clear();
-        http->GetUrl(base + std::to_string(i), &body);
-        wrongBody |= body.Size() != kBodySize;
-        if (closeEach) http->CloseConnection();
-      }
-    });
-    run.socketCalls = netbench::SocketCallsPerRequest(calls, count);
+    netbench::TRun run = netbench::CountedRun(
+        count, [&] { return netbench::ClientGets(http.get(), count, base, kBodySize, closeEach); });
     run.connects = gConnects;
-    http->CloseConnection();
     return run;
   };
-  auto curl = [&](int count, bool closeEach) {
+  auto curl = [&](int count, bool closeEach) -> netbench::TRun {
     std::vector<std::string> args = {"--cacert", HostCaFile()};
     if (closeEach) args.insert(args.end(), {"--no-sessionid", "-H", "Connection: close"});
     args.push_back(base + "[1-" + std::to_string(count) + "]");
@@ -109,37 +115,39 @@ int main() {
   try {
     // The library's loading and first context out of the measure, as curl's start is.
     ours(1, true);
+    http->CloseConnection();
     netbench::CountSocketCalls({OpenSslLibraryFiles[0], OpenSslLibraryFiles[1]});
     const struct {
       const char* title;
       int count;
+      int rounds;
       bool closeEach;
-    } cases[] = {
-        {"sequential HTTPS GETs of 10 KB over one kept-alive connection", kKeptAlive, false},
-        {"sequential HTTPS GETs of 10 KB, a new connection and full handshake each", kHandshakes, true}};
+    } cases[] = {{"over a kept-alive connection", kKeptAlive, kKeptAliveRounds, false},
+                 {"a new connection and full handshake each", kHandshakes, kHandshakeRounds, true}};
     for (const auto& c : cases) {
-      std::printf("%d %s, nginx on loopback (best of %d)\n", c.count, c.title, kRounds);
-      netbench::TRun bestCurl, bestOurs;
-      if (!netbench::BestOf(
-              kRounds, [&] { return curl(c.count, c.closeEach); }, [&] { return ours(c.count, c.closeEach); },
-              bestCurl, bestOurs)) {
+      std::printf(
+          "Sequential HTTPS GETs of 10 KB %s, nginx on loopback: %d rounds of %d each (medians of the "
+          "rounds)\n",
+          c.title, c.rounds, c.count);
+      std::vector<std::vector<netbench::TRun>> runs;
+      std::vector<netbench::TContender> contenders = {
+          {"curl", [&] { return curl(c.count, c.closeEach); }},
+          {"TNetHTTP", [&] { return ours(c.count, c.closeEach); }}};
+      std::unique_ptr<TPlainTls> plain;
+      if (!c.closeEach) {
+        plain = std::make_unique<TPlainTls>(port);
+        contenders.push_back({"plain TLS", [&] { return plain->Run(); }});
+      }
+      const bool ran = netbench::RunRounds(c.rounds, contenders, runs);
+      plain.reset();
+      http->CloseConnection();
+      if (!ran) {
         status = 1;
         break;
       }
-      if (wrongBody) {
-        std::printf("TNetHTTP received a body that is not 10 KB\n");
-        status = 1;
-        break;
-      }
-      netbench::Report("TNetHTTP", c.count, bestCurl, bestOurs);
-      if (c.closeEach) continue;
-      netbench::TRun floor;
-      floor.seconds = 1e300;
-      for (int i = 0; i < kRounds; ++i) {
-        const netbench::TRun r = PlainTls(port, c.count);
-        if (r.seconds > 0 && r.seconds < floor.seconds) floor = r;
-      }
-      netbench::ReportFloor("plain TLS", c.count, floor, bestCurl, bestOurs, kGoal);
+      netbench::Report("TNetHTTP", c.count, runs[0], runs[1]);
+      if (!c.closeEach)
+        netbench::ReportFloor("plain TLS", "TNetHTTP", c.count, runs[2], runs[0], runs[1], kGoal);
     }
   } catch (const Exception& e) {
     std::printf("TNetHTTP failed: %s\n", e.Message.c_str());
