@@ -6,6 +6,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include "xml/XmlNodePool.h"
+
 namespace tk {
 
 namespace {
@@ -40,25 +42,32 @@ std::string_view TXmlAttributeEntries::operator[](size_t index) const {
   return std::string_view(FBlock.get() + start, EndOf(index) - start);
 }
 
-void TXmlAttributeEntries::reserve(size_t count, size_t bytes) {
+void TXmlAttributeEntries::reserve(size_t count, size_t bytes, TXmlNodePool* pool) {
   const size_t needed = CheckedSum(CheckedSum(Used(), bytes), CheckedSum(FCount, count) * kOffsetSize);
-  if (needed > FCapacity) Regrow(needed);
+  if (needed <= FCapacity) return;
+  if (!pool || FBlock) {
+    Regrow(needed);
+    return;
+  }
+  const size_t capacity = CheckedSum((needed + kOffsetSize - 1) / kOffsetSize * kOffsetSize, 0);
+  FBlock = TBlock(static_cast<char*>(pool->Allocate(capacity)), TXmlEntriesBlockRelease{false});
+  FCapacity = static_cast<std::uint32_t>(capacity);
 }
 
 void TXmlAttributeEntries::push_back(std::string_view entry) {
   const size_t used = Used();
   const size_t needed = CheckedSum(CheckedSum(used, entry.size()), (size_t{FCount} + 1) * kOffsetSize);
   // The old block outlives the copy: `entry` may lie in it.
-  std::unique_ptr<char[]> old;
+  TBlock old;
   if (needed > FCapacity) old = Regrow(std::max({needed, size_t{FCapacity} * 2, kMinimumCapacity}));
   std::memcpy(FBlock.get() + used, entry.data(), entry.size());
   SetEndOf(FCount, used + entry.size());
   ++FCount;
 }
 
-std::unique_ptr<char[]> TXmlAttributeEntries::Regrow(size_t capacity) {
+TXmlAttributeEntries::TBlock TXmlAttributeEntries::Regrow(size_t capacity) {
   capacity = CheckedSum((capacity + kOffsetSize - 1) / kOffsetSize * kOffsetSize, 0);
-  auto block = std::make_unique_for_overwrite<char[]>(capacity);
+  TBlock block(new char[capacity]);
   if (FBlock) {
     std::memcpy(block.get(), FBlock.get(), Used());
     const size_t offsets = kOffsetSize * FCount;

@@ -7,6 +7,16 @@
 
 namespace tk {
 
+class TXmlNodePool;
+
+// A block of entries that came from a pool goes back with the pool, not here.
+struct TXmlEntriesBlockRelease {
+  bool Owned = true;
+  void operator()(char* block) const {
+    if (Owned) delete[] block;
+  }
+};
+
 // A parsed element's attributes cost one allocation together, and each entry only its bytes and four for
 // where it ends: most of a document heavy with attributes is these entries, and a string object each
 // (with a block of its own for any entry past the short-string size) took several times the file's bytes.
@@ -24,7 +34,8 @@ class TXmlAttributeEntries {
   std::string_view operator[](size_t index) const;
 
   // Room for `count` more entries of `bytes` bytes in all, so that adding them allocates nothing more.
-  void reserve(size_t count, size_t bytes);
+  // With a pool, the room of entries that have none yet comes from it: exactly as much, and no heap block.
+  void reserve(size_t count, size_t bytes, TXmlNodePool* pool = nullptr);
   void push_back(std::string_view entry);
   void replace(size_t index, std::string_view entry);
   void erase(size_t index);
@@ -37,11 +48,13 @@ class TXmlAttributeEntries {
   size_t StartOf(size_t index) const { return index == 0 ? 0 : EndOf(index - 1); }
   size_t Used() const { return StartOf(FCount); }
   // Moves the entries into a block of `capacity` bytes; returns the old block.
-  std::unique_ptr<char[]> Regrow(size_t capacity);
+  using TBlock = std::unique_ptr<char[], TXmlEntriesBlockRelease>;
+
+  TBlock Regrow(size_t capacity);
   // The entries again, with entry `index` replaced by `entry` or, for a nil `entry`, left out.
   void Rebuild(size_t index, const std::string_view* entry);
 
-  std::unique_ptr<char[]> FBlock;
+  TBlock FBlock;
   std::uint32_t FCount = 0;
   std::uint32_t FCapacity = 0;
 };

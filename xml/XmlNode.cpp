@@ -9,6 +9,7 @@
 #include "toolkit/rtl/Strings.h"
 #include "toolkit/rtl/WideConvert.h"
 #include "xml/XmlDocument.h"
+#include "xml/XmlNodePool.h"
 #include "xml/XmlParser.h"
 #include "xml/XmlStringStream.h"
 #include "xml/XmlText.h"
@@ -46,6 +47,25 @@ TXmlNode::TXmlNode(TXmlDocument* document, TXmlNodeKind kind) {
 }
 
 void TXmlNode::Init(TXmlDocument* document) { document_ = document; }
+
+TXmlNode* TXmlNode::NewInPool(TXmlNodePool* pool, TXmlDocument* document) {
+  if (!pool) return new TXmlNode(document);
+  static_assert(alignof(TXmlNode) <= TXmlNodePool::Alignment);
+  auto* node = ::new (pool->Allocate(sizeof(TXmlNode))) TXmlNode(document);
+  pool->AddNodeReference();
+  node->FPool = pool;
+  return node;
+}
+
+void TXmlNode::operator delete(TXmlNode* node, std::destroying_delete_t) {
+  TXmlNodePool* pool = node->FPool;
+  node->~TXmlNode();
+  if (pool) {
+    pool->Release();
+  } else {
+    ::operator delete(node);
+  }
+}
 
 TXmlNode::~TXmlNode() { FreeChildren(); }
 
@@ -101,7 +121,7 @@ void TXmlNode::CopyTree(const TXmlNode* source) {
         for (int i = 0; i < src->AttributeCount(); ++i) dest->entries_.push_back(src->AttributeEntry(i));
       }
     }
-    for (const auto& child : src->children_) work.emplace_back(dest->AddNewChild(AnsiString()), child.get());
+    for (TXmlNode* child : src->children_) work.emplace_back(dest->AddNewChild(AnsiString()), child);
   }
 }
 
@@ -109,7 +129,7 @@ void TXmlNode::CopyTree(const TXmlNode* source) {
 
 TXmlNode* TXmlNode::GetChild(int index) const {
   if (index < 0 || index >= GetChildCount()) return nullptr;
-  return children_[static_cast<size_t>(index)].get();
+  return children_[static_cast<size_t>(index)];
 }
 
 void TXmlNode::SetSubtreeDocument(TXmlDocument* document) {
@@ -120,7 +140,7 @@ void TXmlNode::SetSubtreeDocument(TXmlDocument* document) {
     TXmlNode* node = work.back();
     work.pop_back();
     node->document_ = document;
-    for (const auto& child : node->children_) work.push_back(child.get());
+    work.insert(work.end(), node->children_.begin(), node->children_.end());
   }
 }
 
@@ -128,17 +148,19 @@ int TXmlNode::AddChild(TXmlNode* node) {
   if (!node) return -1;
   node->parent_ = this;
   node->SetSubtreeDocument(document_);
-  // The allocator's smallest block holds three pointers: room for two more children costs no memory and
-  // spares the two reallocations that most parents of few children would make.
-  if (children_.capacity() == 0) children_.reserve(3);
-  children_.emplace_back(node);
+  children_.push_back(node);
   return GetChildCount() - 1;
 }
 
 void TXmlNode::InsertChild(int index, TXmlNode* node) {
   if (!node || index < 0 || index > GetChildCount()) return;
   node->parent_ = this;
-  children_.emplace(children_.begin() + index, node);
+  children_.insert(static_cast<size_t>(index), node);
+}
+
+void TXmlNode::AddParsedChild(TXmlNode* node, TXmlNodePool* pool) {
+  node->parent_ = this;
+  children_.push_back(node, pool);
 }
 
 TXmlNode* TXmlNode::AddNewChild(const AnsiString& name) {
@@ -156,8 +178,7 @@ TXmlNode* TXmlNode::InsertNewChild(int index, const AnsiString& name) {
 
 void TXmlNode::DeleteChild(int index) {
   if (index < 0 || index >= GetChildCount()) return;
-  std::unique_ptr<TXmlNode> gone = std::move(children_[static_cast<size_t>(index)]);
-  children_.erase(children_.begin() + index);
+  std::unique_ptr<TXmlNode> gone(children_.take(static_cast<size_t>(index)));
 }
 
 int TXmlNode::RemoveChild(TXmlNode* node) {
@@ -169,27 +190,30 @@ int TXmlNode::RemoveChild(TXmlNode* node) {
 TXmlNode* TXmlNode::ExtractChild(TXmlNode* node) {
   const int index = IndexOfChild(node);
   if (index < 0) return nullptr;
-  TXmlNode* taken = children_[static_cast<size_t>(index)].release();
-  children_.erase(children_.begin() + index);
-  return taken;
+  return children_.take(static_cast<size_t>(index));
 }
 
 int TXmlNode::IndexOfChild(const TXmlNode* node) const {
   if (!node) return -1;
   for (size_t i = 0; i < children_.size(); ++i) {
-    if (children_[i].get() == node) return static_cast<int>(i);
+    if (children_[i] == node) return static_cast<int>(i);
   }
   return -1;
 }
 
 void TXmlNode::FreeChildren() {
   // Detaches the whole subtree level by level, so that no destructor recurses into deep trees.
-  std::vector<std::unique_ptr<TXmlNode>> pending = std::move(children_);
+  std::vector<std::unique_ptr<TXmlNode>> pending;
+  pending.reserve(children_.size());
+  for (TXmlNode* child : children_) pending.emplace_back(child);
   children_.clear();
   while (!pending.empty()) {
     std::unique_ptr<TXmlNode> node = std::move(pending.back());
     pending.pop_back();
-    for (auto& child : node->children_) pending.push_back(std::move(child));
+    // Room first: a pointer is either in the pending list or still in its parent's, never in both.
+    const size_t needed = pending.size() + node->children_.size();
+    if (needed > pending.capacity()) pending.reserve(std::max(needed, pending.capacity() * 2));
+    for (TXmlNode* child : node->children_) pending.emplace_back(child);
     node->children_.clear();
   }
 }
@@ -396,8 +420,8 @@ int TXmlNode::IndexOfChildNameFrom(const AnsiString& name, int start) const {
 }
 
 TXmlNode* TXmlNode::FindFirstOfKind(TXmlNodeKind kind) const {
-  for (const auto& child : children_) {
-    if (child->kind_ == kind) return child.get();
+  for (TXmlNode* child : children_) {
+    if (child->kind_ == kind) return child;
   }
   return nullptr;
 }
@@ -405,8 +429,8 @@ TXmlNode* TXmlNode::FindFirstOfKind(TXmlNodeKind kind) const {
 void TXmlNode::FindChildrenByName(const AnsiString& name, TXmlNodeList* list) const {
   if (!list) return;
   list->Clear();
-  for (const auto& child : children_) {
-    if (XmlSameName(child->name_, name)) list->Add(child.get());
+  for (TXmlNode* child : children_) {
+    if (XmlSameName(child->name_, name)) list->Add(child);
   }
 }
 
@@ -415,7 +439,7 @@ TXmlNode* TXmlNode::FindNodeByAttribute(const AnsiString& elementName, const Ans
   // Depth first, pre-order: a stack of the siblings still to visit, the next one on top.
   std::vector<TXmlNode*> work;
   auto pushChildren = [&work](const TXmlNode* node) {
-    for (auto it = node->children_.rbegin(); it != node->children_.rend(); ++it) work.push_back(it->get());
+    for (size_t i = node->children_.size(); i-- > 0;) work.push_back(node->children_[i]);
   };
   pushChildren(this);
   while (!work.empty()) {
@@ -432,7 +456,7 @@ TXmlNode* TXmlNode::FindNodeByAttribute(const AnsiString& elementName, const Ans
 TXmlNode* TXmlNode::FindDescendant(const AnsiString& name) const {
   std::vector<TXmlNode*> work;
   auto pushChildren = [&work](const TXmlNode* node) {
-    for (auto it = node->children_.rbegin(); it != node->children_.rend(); ++it) work.push_back(it->get());
+    for (size_t i = node->children_.size(); i-- > 0;) work.push_back(node->children_[i]);
   };
   pushChildren(this);
   while (!work.empty()) {

@@ -2,13 +2,16 @@
 // children, or a comment, declaration, DOCTYPE and the like), and TXmlNodeList, what searches fill.
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "toolkit/base/Types.h"
 #include "toolkit/rtl/List.h"
 #include "toolkit/rtl/Persistent.h"
 #include "xml/XmlAttributeEntries.h"
+#include "xml/XmlNodeChildren.h"
 #include "xml/XmlTypes.h"
 
 namespace tk {
@@ -20,6 +23,7 @@ class TStream;
 class TStringList;
 class TXmlDocument;
 class TXmlNodeList;
+class TXmlNodePool;
 
 // 0x00BBGGRR or a system colour; the same alias as the graphics layer's, declared here so that this
 // header stays free of it.
@@ -43,6 +47,12 @@ class TXmlNode : public TPersistent {
   TXmlNode(const TXmlNode&) = delete;
   TXmlNode& operator=(const TXmlNode&) = delete;
   ~TXmlNode() override;
+
+  // A node made by a parse lives in its document's pool (see XmlNodePool.h), any other on the heap;
+  // `delete` frees either.
+  static void* operator new(size_t size) { return ::operator new(size); }
+  static void operator delete(void* memory) { ::operator delete(memory); }
+  static void operator delete(TXmlNode* node, std::destroying_delete_t);
 
   // From a node: a deep copy of kind, name, Tag, value, attributes and children. From a document: a copy
   // of its top-level container. The copy's nodes belong to this node's document.
@@ -210,6 +220,10 @@ class TXmlNode : public TPersistent {
   friend class TXmlParser;
 
   void Init(TXmlDocument* document);
+  // A node in `pool`, or on the heap without one.
+  static TXmlNode* NewInPool(TXmlNodePool* pool, TXmlDocument* document);
+  // AddChild for a node just made by a parse in this node's document, with the child list from `pool`.
+  void AddParsedChild(TXmlNode* node, TXmlNodePool* pool);
   // Sets the document of this node and of every node below it.
   void SetSubtreeDocument(TXmlDocument* document);
   // Copies `source`, which lies outside this node's subtree.
@@ -235,9 +249,10 @@ class TXmlNode : public TPersistent {
   TXmlNodeKind kind_ = nkElement;
   mutable bool listed_ = false;
   AnsiString name_;
-  std::vector<std::unique_ptr<TXmlNode>> children_;
+  TXmlNodeChildren children_;   // owns its nodes
   TXmlNode* parent_ = nullptr;  // borrowed
   AnsiString value_;
+  TXmlNodePool* FPool = nullptr;  // a reference, for a node that lives in the pool
 };
 
 // A list of nodes found by a search; it never owns them.

@@ -16,6 +16,7 @@
 #include "xml/XmlCodecStream.h"
 #include "xml/XmlDocument.h"
 #include "xml/XmlNode.h"
+#include "xml/XmlNodePool.h"
 #include "xml/XmlTags.h"
 #include "xml/XmlText.h"
 
@@ -373,7 +374,12 @@ bool StartsWithDeclaration(std::string_view text) {
 // Parses nodes with an explicit stack: one frame per open element or DOCTYPE internal subset.
 class TXmlParser {
  public:
-  TXmlParser(TXmlDocument* document, TStream* stream) : doc_(document), src_(stream) {}
+  // The nodes of the parse come from a pool of its own, which they keep alive.
+  TXmlParser(TXmlDocument* document, TStream* stream)
+      : doc_(document), src_(stream), FPool(TXmlNodePool::Create()) {}
+  TXmlParser(const TXmlParser&) = delete;
+  TXmlParser& operator=(const TXmlParser&) = delete;
+  ~TXmlParser() { FPool.Get()->ReturnSpareReferences(); }
 
   void ParseDocument();
   void ParseNode(TXmlNode* node);
@@ -408,13 +414,28 @@ class TXmlParser {
   bool ReadDoctypeHead(TXmlNode* node);
   void SkipPast(char stop);
   void ParseTagText(TXmlNode* node, std::string_view text);
+  // A new node of `kind` in the pool, appended to `parent`'s children.
+  TXmlNode* AddNode(TXmlNode* parent, TXmlNodeKind kind = nkElement);
+  // The pool for the lists and attributes of `node`: only a node that keeps the pool alive, one made
+  // by this parse, takes memory from it; the node parsed into and the top-level container use the heap.
+  TXmlNodePool* PoolFor(const TXmlNode* node) const {
+    return node->FPool == FPool.Get() ? node->FPool : nullptr;
+  }
 
   TXmlDocument* doc_;
   TXmlSurplusReader src_;
   std::vector<TFrame> stack_;
   std::string scratch_;
   TXmlTagTokens tokens_;  // the tokens of the tag being read
+  TXmlNodePoolRef FPool;
 };
+
+TXmlNode* TXmlParser::AddNode(TXmlNode* parent, TXmlNodeKind kind) {
+  TXmlNode* node = TXmlNode::NewInPool(FPool.Get(), doc_);
+  node->kind_ = kind;
+  parent->AddParsedChild(node, PoolFor(parent));
+  return node;
+}
 
 void TXmlParser::FinishNode(TXmlNode* node) {
   if (!doc_ || Aborted()) return;
@@ -514,7 +535,8 @@ void TXmlParser::ParseTagText(TXmlNode* node, std::string_view text) {
     first = 1;
   }
   if (first == tokens_.Count()) return;
-  if (!node->attributes_) node->entries_.reserve(tokens_.Count() - first, tokens_.Bytes(first));
+  if (!node->attributes_)
+    node->entries_.reserve(tokens_.Count() - first, tokens_.Bytes(first), PoolFor(node));
   AnsiString joined;
   for (size_t i = first; i < tokens_.Count(); ++i) node->AppendAttribute(tokens_.TokenView(i, joined));
 }
@@ -603,11 +625,7 @@ bool TXmlParser::BeginNode(TXmlNode* node) {
 
 void TXmlParser::FlushCharData(TFrame& frame) {
   std::string& text = frame.Text;
-  if (HasNonBlank(text)) {
-    auto* data = new TXmlNode(doc_, nkCharData);
-    data->value_ = std::move(text);
-    frame.Node->AddChild(data);
-  }
+  if (HasNonBlank(text)) AddNode(frame.Node, nkCharData)->value_ = std::move(text);
   text.clear();
 }
 
@@ -628,7 +646,7 @@ void TXmlParser::CompleteElement() {
   FlushCharData(frame);
   if (frame.HasChildren && frame.HasCR) {
     // A line break after the last child element is layout, not text.
-    for (const auto& child : node->children_)
+    for (TXmlNode* child : node->children_)
       if (child->kind_ == nkCharData) TrimLayoutBreak(child->value_);
   }
   if (!node->children_.empty() && node->children_.front()->kind_ == nkCharData) {
@@ -654,8 +672,13 @@ void TXmlParser::ElementStep() {
       src_.ScanText(frame.Text, frame.HasCR);
       continue;
     }
-    if (!src_.ReadNonBlank(c)) throw EFilerError(SMissingDataAfterLt, {frame.Node->Name()});
+    // The character after "<" stays in the stream for the tag to read; only blanks before it go.
+    if (!src_.PeekChar(c) || c == '\0' || IsXmlBlank(c)) {
+      if (!src_.ReadNonBlank(c)) throw EFilerError(SMissingDataAfterLt, {frame.Node->Name()});
+      src_.PushBack(std::string_view(&c, 1));
+    }
     if (c == '/') {
+      src_.ReadChar(c);
       std::string& text = scratch_;
       if (!ReadToCharQuoted('>', text)) throw EFilerError(SMissingGtInCloseTag, {frame.Node->Name()});
       // Most end tags hold the name alone, needing no trimmed copy.
@@ -670,11 +693,7 @@ void TXmlParser::ElementStep() {
     frame.HasChildren = true;
     frame.HasCR = false;
     TXmlNode* parent = frame.Node;
-    auto* child = new TXmlNode(doc_);
-    parent->AddChild(child);
-    // The child reads its tag from the "<" on; the character after it is handed back rather than
-    // re-read from the stream.
-    src_.PushBack(std::string_view(&c, 1));
+    TXmlNode* child = AddNode(parent);
     if (BeginNode(child)) return;
     if (child->IsBlank() || (doc_ && doc_->SkipComments && child->kind_ == nkComment))
       parent->RemoveChild(child);
@@ -704,12 +723,10 @@ void TXmlParser::ParseDoctypeSubset() {
       text.assign(1, c);
       while (src_.ReadChar(c) && c != '<' && c != XmlSubsetClosing) text += c;
       if (c == '<' || c == XmlSubsetClosing) src_.PushBack(std::string_view(&c, 1));
-      auto* data = new TXmlNode(doc_, nkCharData);
-      data->value_ = Trim(text);
-      node->AddChild(data);
+      AddNode(node, nkCharData)->value_ = Trim(text);
       continue;
     }
-    TXmlNode* child = node->AddNewChild(AnsiString());
+    TXmlNode* child = AddNode(node);
     if (BeginNode(child)) return;
   }
 }
@@ -777,7 +794,7 @@ void TXmlParser::ParseDocument() {
     // Text between top-level nodes is skipped.
     char c;
     if (!src_.ReadNonBlank(c) || c != '<') continue;
-    TXmlNode* node = top->AddNewChild(AnsiString());
+    TXmlNode* node = AddNode(top);
     ParseTag(node);
     if (doc->AbortParsing) return;
     if (node->kind_ == nkDeclaration) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/support/Table.h"
+#include "xml/XmlNodePool.h"
 
 namespace tk {
 namespace {
@@ -80,6 +81,23 @@ TEST(XmlAttributeEntries, KeepsEveryEntryThroughEachChange) {
            e.push_back(e[e.size() - 1]);
            expected.push_back(expected[0]);
          }
+       }},
+      {"a block from a parse's pool, grown past it onto the heap, changed and the pool gone",
+       [](TXmlAttributeEntries& e, std::vector<std::string>& expected) {
+         TXmlNodePoolRef pool(TXmlNodePool::Create());
+         expected = Numbered(5);
+         size_t bytes = 0;
+         for (const auto& s : expected) bytes += s.size();
+         e.reserve(expected.size(), bytes, pool.Get());
+         for (const auto& s : expected) e.push_back(s);
+         for (const auto& s : Numbered(30)) {
+           e.push_back(s);
+           expected.push_back(s);
+         }
+         e.replace(2, "replaced=\"x\"");
+         expected[2] = "replaced=\"x\"";
+         e.erase(0);
+         expected.erase(expected.begin());
        }},
       {"cleared, then used again",
        [](TXmlAttributeEntries& e, std::vector<std::string>& expected) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "tests/support/CodePages.h"
@@ -95,6 +96,72 @@ TEST(XmlNode, AddChildAdoptsTheSubtreeIntoTheDocument) {
   doc.GetRoot()->AddChild(branch);
   EXPECT_EQ(branch->GetChild(0)->GetChild(0)->Document(), &doc);
   EXPECT_EQ(branch->GetChild(0)->GetChild(0)->GetFullPath(), "/root/branch/leaf/deeper");
+}
+
+// A parsed node lives in memory its document's parse took in blocks; whatever becomes of that document,
+// the node keeps what it needs, and grows its lists and attributes past what the parse gave it.
+TEST(XmlNode, ParsedNodesOutliveTheirDocument) {
+  const AnsiString text =
+      "<root><keep a=\"1\" b=\"two\"><x>1</x><y/><z>3</z><w/></keep><other c=\"3\">text</other></root>";
+  struct Row {
+    const char* name;
+    // Moves the "keep" element of `doc` to the root of the document it returns, and ends `doc`'s tree.
+    std::function<std::unique_ptr<TXmlDocument>(std::unique_ptr<TXmlDocument> doc)> move;
+  };
+  const Row rows[] = {
+      {"moved into another document, and the first freed",
+       [](std::unique_ptr<TXmlDocument> doc) {
+         TXmlNode* root = doc->GetRoot();
+         auto other = std::make_unique<TXmlDocument>("other");
+         other->GetRoot()->AddChild(root->ExtractChild(root->FindChild("keep")));
+         return other;
+       }},
+      {"extracted, its document loaded again and cleared, and put back",
+       [](std::unique_ptr<TXmlDocument> doc) {
+         TXmlNode* root = doc->GetRoot();
+         TXmlNode* keep = root->ExtractChild(root->FindChild("keep"));
+         doc->ParseFromString("<again><a/></again>");
+         doc->Clear()->AddChild(keep);
+         return doc;
+       }},
+  };
+  testsupport::ForEachRow(rows, [&](const Row& r) {
+    auto doc = std::make_unique<TXmlDocument>();
+    doc->ParseFromString(text);
+    std::unique_ptr<TXmlDocument> home = r.move(std::move(doc));
+    TXmlNode* node = home->GetRoot()->FindChild("keep");
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->SerializeToString(), "<keep a=\"1\" b=\"two\"><x>1</x><y/><z>3</z><w/></keep>");
+    for (int i = 0; i < 20; ++i) {
+      node->SetAttributeValue("n" + std::to_string(i), std::to_string(i));
+      node->AddNewChild("c" + std::to_string(i));
+    }
+    node->SetAttributeValue("a", "changed");
+    node->DeleteChild(1);
+    EXPECT_EQ(node->AttributeCount(), 22);
+    EXPECT_EQ(node->GetAttributeValue("a"), "changed");
+    EXPECT_EQ(node->GetAttributeValue("n19"), "19");
+    EXPECT_EQ(node->GetChildCount(), 23);
+    EXPECT_EQ(node->GetChild(1)->Value(), "3");
+    EXPECT_EQ(node->GetChild(22)->Name(), "c19");
+  });
+}
+
+// A node freed through its base class, as an owner of persistent objects frees it, goes back where it
+// came from, to its parse's blocks or to the heap, also after its document.
+TEST(XmlNode, NodesFreeThroughTheirBaseClass) {
+  auto doc = std::make_unique<TXmlDocument>();
+  doc->ParseFromString("<root><parsed a=\"1\"><inner/></parsed><second/></root>");
+  TXmlNode* root = doc->GetRoot();
+  std::unique_ptr<TPersistent> parsed(root->ExtractChild(root->FindChild("parsed")));
+  std::unique_ptr<TPersistent> outliving(root->ExtractChild(root->FindChild("second")));
+  std::unique_ptr<TPersistent> made(new TXmlNode(doc.get(), "made"));
+  EXPECT_EQ(static_cast<TXmlNode*>(parsed.get())->GetChild(0)->Name(), "inner");
+  EXPECT_EQ(static_cast<TXmlNode*>(made.get())->Name(), "made");
+  parsed.reset();
+  made.reset();
+  doc.reset();
+  outliving.reset();
 }
 
 TEST(XmlNode, NamesRefuseBlanks) {

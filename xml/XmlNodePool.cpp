@@ -1,0 +1,82 @@
+// TXmlNodePool: blocks that grow with the document, handed out front to back.
+#include "xml/XmlNodePool.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <new>
+
+namespace tk {
+
+namespace {
+
+constexpr size_t kAlignment = TXmlNodePool::Alignment;
+// A small document takes a small block; a large one reaches the largest size after a few blocks.
+constexpr size_t kFirstBlockSize = 4096;
+constexpr size_t kLargestBlockSize = 1 << 20;
+// References taken for nodes at a time.
+constexpr size_t kReferenceBatch = 4096;
+// Past this a request is refused rather than let the sizes below overflow.
+constexpr size_t kLargestRequest = std::numeric_limits<size_t>::max() / 2;
+
+constexpr size_t AlignUp(size_t bytes) { return (bytes + kAlignment - 1) & ~(kAlignment - 1); }
+
+}  // namespace
+
+struct TXmlNodePool::TBlock {
+  TBlock* Next;
+};
+
+// Room for the block's header, so that what follows it stays aligned.
+constexpr size_t kHeaderSize = AlignUp(sizeof(void*));
+
+void TXmlNodePool::Release() {
+  if (FReferences.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+}
+
+void TXmlNodePool::TakeSpareReferences() {
+  FReferences.fetch_add(kReferenceBatch, std::memory_order_relaxed);
+  FSpareReferences = kReferenceBatch;
+}
+
+void TXmlNodePool::ReturnSpareReferences() {
+  FReferences.fetch_sub(FSpareReferences, std::memory_order_relaxed);
+  FSpareReferences = 0;
+}
+
+TXmlNodePool::~TXmlNodePool() {
+  while (FBlocks) {
+    TBlock* next = FBlocks->Next;
+    ::operator delete(FBlocks);
+    FBlocks = next;
+  }
+}
+
+void* TXmlNodePool::Allocate(size_t bytes) {
+  if (bytes > kLargestRequest) throw std::bad_alloc();
+  bytes = AlignUp(std::max<size_t>(bytes, 1));
+  if (bytes > static_cast<size_t>(FEnd - FNext)) return AllocateInNewBlock(bytes);
+  void* result = FNext;
+  FNext += bytes;
+  return result;
+}
+
+void* TXmlNodePool::AllocateInNewBlock(size_t bytes) {
+  const size_t size = std::max({FNextBlockSize, kFirstBlockSize, kHeaderSize + bytes});
+  auto* block = static_cast<TBlock*>(::operator new(size));
+  char* data = reinterpret_cast<char*>(block) + kHeaderSize;
+  if (FBlocks && size - kHeaderSize - bytes < static_cast<size_t>(FEnd - FNext)) {
+    // A request larger than the blocks gets a block of its own behind the newest, whose room stays in use.
+    block->Next = FBlocks->Next;
+    FBlocks->Next = block;
+    return data;
+  }
+  block->Next = FBlocks;
+  FBlocks = block;
+  FNext = data + bytes;
+  FEnd = reinterpret_cast<char*>(block) + size;
+  FNextBlockSize = std::min(size * 2, kLargestBlockSize);
+  return data;
+}
+
+}  // namespace tk

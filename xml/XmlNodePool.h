@@ -1,0 +1,77 @@
+// TXmlNodePool: the memory of the nodes a parse makes, and of their attribute entries and child lists,
+// carved from large blocks that go back to the heap together.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+
+namespace tk {
+
+// A heap block for each node, each attribute block and each child list was most of a load's time and a
+// good part of its memory. A parse takes them from its document's pool instead; nothing taken is freed on
+// its own. Every node made from a pool holds a reference to it, as the document does, so that a node
+// that outlives its document (extracted, or moved into another document) keeps its memory. Only a parse
+// takes memory and node references, one at a time per pool; references may go from any thread.
+class TXmlNodePool {
+ public:
+  // A new pool with one reference, the caller's.
+  static TXmlNodePool* Create() { return new TXmlNodePool; }
+  TXmlNodePool(const TXmlNodePool&) = delete;
+  TXmlNodePool& operator=(const TXmlNodePool&) = delete;
+
+  void AddRef() { FReferences.fetch_add(1, std::memory_order_relaxed); }
+  // With the last reference the pool and every block go.
+  void Release();
+
+  // A reference for a node the parse makes, from a batch counted at once: a locked count for each node
+  // made every node wait for its stores to reach memory, which doubled the time of a load.
+  void AddNodeReference() {
+    if (FSpareReferences == 0) TakeSpareReferences();
+    --FSpareReferences;
+  }
+  // Gives back what the batch has left; the parse does so when it ends, while it holds a reference.
+  void ReturnSpareReferences();
+
+  // What Allocate's memory is aligned to: enough for a node and the fields of its parts.
+  static constexpr size_t Alignment = 8;
+  // `bytes`, valid while the pool lives.
+  void* Allocate(size_t bytes);
+
+ private:
+  struct TBlock;
+
+  TXmlNodePool() = default;
+  ~TXmlNodePool();
+  void* AllocateInNewBlock(size_t bytes);
+  void TakeSpareReferences();
+
+  std::atomic<size_t> FReferences{1};
+  TBlock* FBlocks = nullptr;  // the newest first
+  char* FNext = nullptr;      // free room of the newest block
+  char* FEnd = nullptr;
+  size_t FNextBlockSize = 0;
+  size_t FSpareReferences = 0;  // counted in FReferences, not yet taken by a node
+};
+
+// A counted reference to a pool; empty by default.
+class TXmlNodePoolRef {
+ public:
+  TXmlNodePoolRef() = default;
+  // Takes over the caller's reference.
+  explicit TXmlNodePoolRef(TXmlNodePool* pool) : FPool(pool) {}
+  TXmlNodePoolRef(const TXmlNodePoolRef&) = delete;
+  TXmlNodePoolRef& operator=(const TXmlNodePoolRef&) = delete;
+  ~TXmlNodePoolRef() { Reset(); }
+
+  TXmlNodePool* Get() const { return FPool; }
+  // Drops the reference held and takes over the caller's to `pool`.
+  void Reset(TXmlNodePool* pool = nullptr) {
+    if (FPool) FPool->Release();
+    FPool = pool;
+  }
+
+ private:
+  TXmlNodePool* FPool = nullptr;
+};
+
+}  // namespace tk
