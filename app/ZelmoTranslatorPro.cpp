@@ -3,13 +3,18 @@
 #include "app/win32/MainForm.h"
 #include "app/win32/StartUp.h"
 #include "toolkit/controls/Application.h"
+#include "toolkit/controls/ProgramEntry.h"
 #include "toolkit/platform/win32/Win32.h"
-#include "toolkit/rtl/UnitRegistry.h"
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  tk::TUnitScope units;
+namespace {
+
+int RunTranslator() {
   if (!tk::PassStartUpChecks()) return 0;
   tk::Application->CreateForm(tk::frmMain);
   tk::Application->Run();
   return 0;
 }
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return tk::RunWithUnits(&RunTranslator); }

@@ -29,8 +29,15 @@ if(WIN32)
     IMPORTED_LOCATION ${ZELMO_LIBJPEG_DIR}/lib/libjpeg.a
     INTERFACE_INCLUDE_DIRECTORIES ${ZELMO_LIBJPEG_DIR}/include)
 endif()
-# zlib: Debian's mingw package in the Windows builds, the host's zlib natively.
+# zlib: Debian's mingw package in the Windows builds, linked statically like the C++ runtime (no
+# zlib1.dll to ship beside the programs, nor to load at start-up), the host's zlib natively.
 find_package(ZLIB REQUIRED)
+if(WIN32)
+  find_library(ZELMO_ZLIB_STATIC NAMES libz.a REQUIRED NO_CACHE)
+  foreach(location IMPORTED_LOCATION IMPORTED_LOCATION_RELEASE IMPORTED_LOCATION_DEBUG)
+    set_property(TARGET ZLIB::ZLIB PROPERTY ${location} ${ZELMO_ZLIB_STATIC})
+  endforeach()
+endif()
 
 # Copies the OpenSSL DLLs beside a program, where it loads them at run time by file name.
 function(zelmo_stage_openssl target)

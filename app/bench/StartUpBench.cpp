@@ -5,6 +5,9 @@
 // ended once it is also ready for input. Goal: the translator within 1.5 times the bare program.
 // tools/bench.sh runs it on one CPU, with its Wine server and display (why is said there).
 //
+// Beside them, the same program built without the skin engine, whose start-up and shut-down work every
+// start of the translator runs: goal, the engine adds less than 3 % to the time to the window shown.
+//
 // Beside it, without a goal, the time until the program is ready for input (the system's input-idle wait:
 // its window painted and the work it leaves for after the first paint done), which the time to visible
 // does not see.
@@ -18,6 +21,7 @@ namespace {
 
 constexpr int kRuns = 15;
 constexpr double kGoal = 1.5;
+constexpr double kSkinGoal = 1.03;
 constexpr DWORD kLimitMs = 60000;
 
 struct TContender {
@@ -81,6 +85,7 @@ int main() {
   TContender contenders[] = {
       {"bare Win32 program", folder + L"app_bare_window.exe", L"ZelmoBareWindow", {}, {}},
       {"Zelmo Translator Pro", folder + L"ZelmoTranslatorPro.exe", L"TfrmMain.UnicodeClass", {}, {}},
+      {"without skin engine", folder + L"app_without_skins.exe", L"TfrmMain.UnicodeClass", {}, {}},
   };
   // One start of each first, unmeasured: the files are in the cache for both.
   for (int run = -1; run < kRuns; ++run) {
@@ -100,12 +105,17 @@ int main() {
   std::printf("Start-up to the main window shown, median of %d starts under Wine:\n", kRuns);
   for (const TContender& c : contenders)
     std::printf("  %-22s %8.1f ms\n", c.name, appbench::Median(c.seconds) * 1e3);
-  const double ratio = appbench::Median(contenders[1].seconds) / appbench::Median(contenders[0].seconds);
+  const auto shown = [&](int i) { return appbench::Median(contenders[i].seconds); };
+  const double ratio = shown(1) / shown(0);
   std::printf("  ratio %.2f (goal: within %.1f) %s\n", ratio, kGoal, ratio <= kGoal ? "met" : "NOT MET");
+  std::printf("  without the skin engine: ratio %.2f to the bare program\n", shown(2) / shown(0));
+  const double skins = shown(1) / shown(2);
+  std::printf("  with the skin engine to without: %.3f (goal: below %.2f) %s\n", skins, kSkinGoal,
+              skins < kSkinGoal ? "met" : "NOT MET");
   std::printf("Start-up to ready for input, median of the same starts:\n");
   for (const TContender& c : contenders)
     std::printf("  %-22s %8.1f ms\n", c.name, appbench::Median(c.ready) * 1e3);
-  std::printf("  ratio %.2f\n",
-              appbench::Median(contenders[1].ready) / appbench::Median(contenders[0].ready));
+  const auto ready = [&](int i) { return appbench::Median(contenders[i].ready); };
+  std::printf("  ratio %.2f; without the skin engine %.2f\n", ready(1) / ready(0), ready(2) / ready(0));
   return 0;
 }

@@ -22,6 +22,19 @@ enum class TUnitId {
   SkinPng,         // the second PNG reader's picture format, registered after the first for the png extension
   RichText,        // the rich-text component: its theme binding and clipboard formats
   RichTextTables,  // the table item kind, after the component's own kinds
+  // The skin engine's start-up steps, in the order its subsystems need them.
+  SkinConstants,    // its captions, resource strings and constants
+  SkinGradients,    // GradientFill
+  SkinEditButtons,  // the edit buttons' glyphs from the program's resources
+  SkinDateFormat,   // whether the locale's short date has four year digits
+  SkinShell,        // the shell's objects and OLE, made on first use
+  SkinFormClasses,  // the form classes the dialog hook leaves alone
+  SkinScrollBars,   // the scroll-bar functions
+  SkinAppIcons,     // the program's icons, made on first use
+  SkinManager,      // the default shadow templates and the version switch
+  SkinGraphics,     // the check box's glyph size
+  SkinKernel,       // the kernel's answers and the WOW64-without-composition flag
+  SkinCommands,     // the command message's number
   Application,
 };
 

@@ -23,21 +23,42 @@ bool Wow64NoComposition = false;
 
 TSkinBindings& SkinBindings() { return bindings; }
 
-void LoadSkinBindings() {
+void LoadGradientFill() {
   if (!msimg32) msimg32 = LoadLibraryW(L"msimg32.dll");
-  if (!comctl32) comctl32 = LoadLibraryW(L"comctl32.dll");
   BindMissing(msimg32, "GradientFill", bindings.GradientFill);
+}
+
+void FreeGradientFill() {
+  bindings.GradientFill = nullptr;
+  if (msimg32) FreeLibrary(msimg32);
+  msimg32 = nullptr;
+}
+
+void LoadScrollBarFunctions() {
+  if (!comctl32) comctl32 = LoadLibraryW(L"comctl32.dll");
   BindMissing(GetModuleHandleW(L"user32.dll"), "GetScrollBarInfo", bindings.GetScrollBarInfo);
   BindMissing(comctl32, "InitializeFlatSB", bindings.InitializeFlatSB);
   BindMissing(comctl32, "UninitializeFlatSB", bindings.UninitializeFlatSB);
+}
+
+void FreeScrollBarFunctions() {
+  bindings.GetScrollBarInfo = nullptr;
+  bindings.InitializeFlatSB = nullptr;
+  bindings.UninitializeFlatSB = nullptr;
+  if (comctl32) FreeLibrary(comctl32);
+  comctl32 = nullptr;
+}
+
+void LoadSkinBindings() {
+  LoadGradientFill();
+  LoadScrollBarFunctions();
   LoadKernelFunctions();
 }
 
 void FreeSkinBindings() {
+  FreeGradientFill();
+  FreeScrollBarFunctions();
   bindings = TSkinBindings();
-  if (msimg32) FreeLibrary(msimg32);
-  if (comctl32) FreeLibrary(comctl32);
-  msimg32 = comctl32 = nullptr;
 }
 
 TDwmBindings& DwmBindings() {

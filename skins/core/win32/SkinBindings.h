@@ -36,6 +36,12 @@ TSkinBindings& SkinBindings();
 void LoadSkinBindings();
 // Shut-down: empties the table and frees the libraries LoadSkinBindings loaded.
 void FreeSkinBindings();
+// The same by library, for the start-up steps that bind them one at a time: GradientFill from msimg32;
+// GetScrollBarInfo from user32 with the flat scroll-bar functions from comctl32.
+void LoadGradientFill();
+void FreeGradientFill();
+void LoadScrollBarFunctions();
+void FreeScrollBarFunctions();
 
 // The desktop window manager's entry points, bound from dwmapi on first need (the library is kept
 // loaded once found). Tests replace them as they do the table's.

@@ -3,6 +3,6 @@
 
 namespace tk {
 
-UINT SkinCommandMessage = 0xA100;
+UINT SkinCommandMessage = kSkinCommandMessageNumber;
 
 }  // namespace tk

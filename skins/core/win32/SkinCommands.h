@@ -8,7 +8,8 @@
 
 namespace tk {
 
-// The message's number; start-up sets it again, to the same value.
+// The message's number. Start-up sets it; it holds the number before that too, for code that runs first.
+inline constexpr UINT kSkinCommandMessageNumber = 0xA100;
 extern UINT SkinCommandMessage;
 
 enum TSkinCommand : Word {

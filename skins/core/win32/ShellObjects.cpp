@@ -1,0 +1,56 @@
+// The shell's objects the skinned shell dialogs share, made on first use.
+#include "skins/core/win32/ShellObjects.h"
+
+#include <shellapi.h>
+
+#include "toolkit/rtl/Exceptions.h"
+#include "toolkit/rtl/ScopeGuard.h"
+
+namespace tk {
+
+CRITICAL_SECTION ShellLock;
+
+namespace {
+
+HIMAGELIST smallImages = nullptr;
+bool smallImagesAsked = false;
+TOwned<TskShellFolder> desktopFolder;
+
+}  // namespace
+
+HIMAGELIST ShellSmallImages() {
+  if (!smallImagesAsked) {
+    smallImagesAsked = true;
+    SHFILEINFOW info{};
+    smallImages = reinterpret_cast<HIMAGELIST>(
+        SHGetFileInfoW(L"C:\\", 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
+    if (smallImages) ImageList_SetBkColor(smallImages, CLR_NONE);
+  }
+  return smallImages;
+}
+
+TskShellFolder* DesktopFolder() {
+  if (!desktopFolder) {
+    UseMainThreadOle();
+    LPITEMIDLIST list = nullptr;
+    if (FAILED(SHGetSpecialFolderLocation(nullptr, CSIDL_DESKTOP, &list)) || !list) return nullptr;
+    ScopeGuard freeList([&] { FreeIdList(list); });
+    TComPtr<IShellFolder> desktop;
+    OleCheck(SHGetDesktopFolder(desktop.Receive()));
+    desktopFolder = Own(Create<TskShellFolder>(nullptr, desktop.Get(), list));
+  }
+  return desktopFolder.get();
+}
+
+TskShellFolder* DesktopFolderIfMade() { return desktopFolder.get(); }
+
+void StartShellObjects() { InitializeCriticalSection(&ShellLock); }
+
+void StopShellObjects() {
+  desktopFolder.reset();
+  DeleteCriticalSection(&ShellLock);
+  smallImages = nullptr;
+  smallImagesAsked = false;
+}
+
+}  // namespace tk

@@ -1,0 +1,60 @@
+// The skin engine's start-up and shut-down work.
+#include "skins/core/win32/SkinStartUp.h"
+
+#include "skins/core/SkinCaptions.h"
+#include "skins/core/SkinVersionSwitch.h"
+#include "skins/core/YearFormat.h"
+#include "skins/core/win32/ApplicationIcons.h"
+#include "skins/core/win32/DefaultShadows.h"
+#include "skins/core/win32/EditButtonGlyphs.h"
+#include "skins/core/win32/ExcludedFormClasses.h"
+#include "skins/core/win32/ShellObjects.h"
+#include "skins/core/win32/SkinBindings.h"
+#include "skins/core/win32/SkinConstants.h"
+#include "skins/core/win32/SkinGraphics.h"
+#include "toolkit/controls/MessageDialog.h"
+
+namespace tk {
+
+namespace {
+
+void StartSkinManager() {
+  LoadDefaultShadows();
+  if (SkinVersionAsked()) ShowMessage(kSkinVersionText);
+}
+
+// No step of its own: the glow windows' blend record, constant from the first; the desktop window
+// manager's functions, the layered-window ones and SetWindowTheme, bound on their first use (as the shell's
+// objects, OLE and the program's icons are made on theirs); the version answers, which are the toolkit's;
+// and the strings of user32 and comctl32 that no code reads, which are not loaded at all.
+const TUnit kSkinUnits[] = {
+    {TUnitId::SkinConstants,
+     [] {
+       InitSkinConstants();
+       LoadCaptions();
+     },
+     [] { FreeCaptions(); }},
+    {TUnitId::SkinGradients, &LoadGradientFill, &FreeGradientFill},
+    {TUnitId::SkinEditButtons, &LoadEditButtonGlyphs, &FreeEditButtonGlyphs},
+    {TUnitId::SkinDateFormat, &InitFourDigitYear, nullptr},
+    {TUnitId::SkinShell, &StartShellObjects, &StopShellObjects},
+    {TUnitId::SkinFormClasses, &MakeExcludedFormClasses, &FreeExcludedFormClasses},
+    {TUnitId::SkinScrollBars, &LoadScrollBarFunctions, &FreeScrollBarFunctions},
+    {TUnitId::SkinAppIcons, nullptr, &FreeApplicationIcons},
+    {TUnitId::SkinManager, &StartSkinManager, &FreeDefaultShadows},
+    {TUnitId::SkinGraphics, &InitCheckBoxGlyphSize, nullptr},
+    {TUnitId::SkinKernel, &LoadKernelFunctions, nullptr},
+    {TUnitId::SkinCommands, &InitSkinCommandMessage, nullptr},
+};
+
+const struct TSkinUnitsRegistration {
+  TSkinUnitsRegistration() {
+    for (const TUnit& unit : kSkinUnits) RegisterUnit(unit);
+  }
+} kRegistration;
+
+}  // namespace
+
+std::span<const TUnit> SkinUnits() { return kSkinUnits; }
+
+}  // namespace tk
