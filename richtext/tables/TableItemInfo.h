@@ -356,8 +356,10 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
   TRPItemBackgroundStyle GetBackgroundStyle() const { return Background.GetStyle(); }
   void SetBackgroundStyle(TRPItemBackgroundStyle value);
   TGraphic* GetBackgroundImage() const { return Background.GetImage(); }
-  // Takes a copy of the picture.
-  void SetBackgroundImage(TGraphic* value) { AssignBackgroundImage(value, /*copy=*/true); }
+  // Takes a copy of the picture; in an editing document one undo step, which keeps the old picture.
+  void SetBackgroundImage(TGraphic* value);
+  // The undoable form of the cell's SetBackgroundImage at (row, col): the cell takes a copy.
+  void SetCellBackgroundImage(TGraphic* value, int row, int col);
   // The picture, copied or (copy false) taken over.
   void AssignBackgroundImage(TGraphic* picture, bool copy);
   // What lies behind a transparent cell, for the editor laid over it: the table's colour (its own, else

@@ -142,6 +142,44 @@ TEST_F(TableBackgrounds, WhatLiesBehindATransparentCell) {
   EXPECT_TRUE(Is(39, 19, clGreen));
 }
 
+TEST_F(TableBackgrounds, UndoAndRedoExchangeThePictureObjectsWithoutCopying) {
+  TRPTableItemInfo* table = AddTable(1, 2);
+  TRPEditRPData* doc = Editor.Doc.get();
+  TOwned<TBitmap> red = Filled(4, 4, clRed), green = Filled(4, 4, clGreen);
+  // The table's own picture, then a cell's.
+  for (const TPoint at : {TPoint{-1, -1}, TPoint{1, 0}}) {
+    SCOPED_TRACE(at.X < 0 ? "table" : "cell");
+    auto picture = [&] {
+      return at.X < 0 ? table->GetBackgroundImage() : table->GetCell(at.Y, at.X)->GetBackgroundImage();
+    };
+    auto set = [&](TGraphic* g) {
+      at.X < 0 ? table->SetBackgroundImage(g) : table->SetCellBackgroundImage(g, at.Y, at.X);
+    };
+    const int steps = doc->UndoList->Count();
+    set(red.get());
+    TGraphic* first = picture();
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first, red.get()) << "the table keeps a copy of what it is given";
+    set(green.get());
+    TGraphic* second = picture();
+    set(second);
+    EXPECT_EQ(doc->UndoList->Count(), steps + 2) << "the same picture again is no step";
+
+    doc->UndoList->Undo(doc);
+    EXPECT_EQ(picture(), first) << "the former object itself";
+    doc->RedoList->Redo(doc);
+    EXPECT_EQ(picture(), second);
+    doc->UndoList->Undo(doc);
+    doc->UndoList->Undo(doc);
+    EXPECT_EQ(picture(), nullptr);
+    doc->RedoList->Redo(doc);
+    EXPECT_EQ(picture(), first);
+    EXPECT_EQ(GetPixel(static_cast<TBitmap*>(first)->Canvas()->Handle(), 1, 1),
+              static_cast<COLORREF>(ColorToRGB(clRed)));
+  }
+  EXPECT_EQ(table->GetCell(0, 0)->GetBackgroundImage(), nullptr);
+}
+
 TEST_F(TableBackgrounds, PictureTravelsAsBackgroundImg) {
   TRPTableItemInfo* table = AddTable(1, 3);
   TRPTableCellData* source = table->GetCell(0, 0);
