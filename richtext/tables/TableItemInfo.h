@@ -363,9 +363,9 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
   // The picture, copied or (copy false) taken over.
   void AssignBackgroundImage(TGraphic* picture, bool copy);
   // What lies behind a transparent cell, for the editor laid over it: the table's colour (its own, else
-  // its paragraph's background) or the part of its picture behind the cell; nothing for clNone without a
-  // picture. rect is where the cell's content starts on the canvas.
-  void DrawTableBackgroundForCell(TCanvas* canvas, TRPTableCellData* cell, const TRect& rect);
+  // its paragraph's background) or the part of its picture in rect of the canvas; nothing for clNone
+  // without a picture. tableOrigin is where the table's top-left corner lies on the canvas.
+  void DrawTableBackgroundForCell(TCanvas* canvas, const TRect& rect, TPoint tableOrigin);
   // After a change of the table's look: a new layout, and the view's animated pictures placed again.
   void NotifyLookChanged();
   // The picture as the binary property "BackgroundImg".

@@ -124,12 +124,14 @@ TEST_F(TableBackgrounds, WhatLiesBehindATransparentCell) {
   TRPTableItemInfo* table = AddTable(1, 2);
   LayOutByHand(*table, {40, 40}, {20});
   TRPTableCellData* cell = table->GetCell(0, 1);
+  // The cell's content at the canvas's corner.
   const TRect area{0, 0, 40, 20};
+  const TPoint tableOrigin{-cell->Left - table->CellPadding, -cell->Top - table->CellPadding};
   table->Color = clNone;
-  table->DrawTableBackgroundForCell(Canvas->Canvas(), cell, area);
+  table->DrawTableBackgroundForCell(Canvas->Canvas(), area, tableOrigin);
   EXPECT_TRUE(Is(5, 5, clWhite)) << "nothing for a table without colour";
   table->Color = clYellow;
-  table->DrawTableBackgroundForCell(Canvas->Canvas(), cell, area);
+  table->DrawTableBackgroundForCell(Canvas->Canvas(), area, tableOrigin);
   EXPECT_TRUE(Is(5, 5, clYellow));
   // The table's picture, a red left half and a green right half at the table's size: the second cell
   // lies over the green half.
@@ -137,7 +139,7 @@ TEST_F(TableBackgrounds, WhatLiesBehindATransparentCell) {
   SetPixel(halves->Canvas()->Handle(), 1, 0, ColorToRGB(clGreen));
   table->SetBackgroundImage(halves.get());
   table->SetBackgroundStyle(rpbsStretched);
-  table->DrawTableBackgroundForCell(Canvas->Canvas(), cell, area);
+  table->DrawTableBackgroundForCell(Canvas->Canvas(), area, tableOrigin);
   EXPECT_TRUE(Is(5, 5, clGreen));
   EXPECT_TRUE(Is(39, 19, clGreen));
 }
