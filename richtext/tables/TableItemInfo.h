@@ -423,6 +423,12 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
   void SetEditorBounds(Longint left, Longint top, Longint height, Longint width);
   void PlaceAt(Longint x, Longint y, bool applyTop) override;
   void MouseLeave() override;
+  bool OwnsInplaceEditor(TObject* editor) const override {
+    return editor && editor == GetInplaceEditorObject();
+  }
+  // Before the document records a step of its own, the cell's steps so far join its lists as one step,
+  // the editor staying open with empty lists.
+  void FinishInnerEditing(TCustomRPData*) override { TransferEditorUndo(/*final=*/false); }
   // Moves the open editor with the table placed at (x, y) of the view.
   void PlaceEditorAt(Longint x, Longint y);
   TRPTableInplaceEdit* InplaceEditor = nullptr;  // the open editor; its parent window frees it
