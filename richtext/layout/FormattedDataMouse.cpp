@@ -75,7 +75,7 @@ void TCustomRPFormattedData::MouseDown(TRPMouseButton button, Word shift, Longin
       UnselectPartialItem(nullptr);
       if (!secondPress) FocusHost();
     }
-    if (GetActiveInplaceData() && item != GetInplaceItem()) {
+    if (GetActiveInplaceData() && !item->OwnsInplaceEditor(GetInplaceEditor())) {
       DestroyInplaceEditor();
       if (!secondPress) FocusHost();
     }

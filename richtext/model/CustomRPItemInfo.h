@@ -256,6 +256,9 @@ class TCustomRPItemInfo : public TPersistent {
   virtual void AfterPropertyChange() {}
   virtual void ExecuteJump(TCustomRPData* rpData) {}
   virtual bool OwnsControl(TObject* control) const { return false; }
+  // Whether `editor` is the in-place editor the item laid over a document inside it (a table's cell
+  // editor): a press on the item then leaves the editor open.
+  virtual bool OwnsInplaceEditor(TObject* editor) const { return false; }
   // The mouse left the item, or its in-place editing ended (a table drops its hover state).
   virtual void MouseLeave() {}
   // Marks ParaNo in the usage record; UpdateStyles renumbers it afterwards.

@@ -29,6 +29,9 @@ class TRPItemBackground {
   bool AssignImage(TGraphic* picture, bool copy);
   // Takes the other background's picture object and style, and gives it this one's: no picture is copied.
   void Swap(TRPItemBackground& other);
+  // Takes `picture` (a TGraphic, nil for none) as it is and gives back the picture object it had: neither
+  // is copied.
+  void ExchangeImage(TOwned<TObject>& picture);
 
   TGraphic* GetImage() const;
   // The background object: nil while there is no picture and the style is rpbsColor.

@@ -360,14 +360,16 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
   TRPItemBackgroundStyle GetBackgroundStyle() const { return Background.GetStyle(); }
   void SetBackgroundStyle(TRPItemBackgroundStyle value);
   TGraphic* GetBackgroundImage() const { return Background.GetImage(); }
-  // Takes a copy of the picture.
-  void SetBackgroundImage(TGraphic* value) { AssignBackgroundImage(value, /*copy=*/true); }
+  // Takes a copy of the picture; in an editing document one undo step, which keeps the old picture.
+  void SetBackgroundImage(TGraphic* value);
+  // The undoable form of the cell's SetBackgroundImage at (row, col): the cell takes a copy.
+  void SetCellBackgroundImage(TGraphic* value, int row, int col);
   // The picture, copied or (copy false) taken over.
   void AssignBackgroundImage(TGraphic* picture, bool copy);
   // What lies behind a transparent cell, for the editor laid over it: the table's colour (its own, else
-  // its paragraph's background) or the part of its picture behind the cell; nothing for clNone without a
-  // picture. rect is where the cell's content starts on the canvas.
-  void DrawTableBackgroundForCell(TCanvas* canvas, TRPTableCellData* cell, const TRect& rect);
+  // its paragraph's background) or the part of its picture in rect of the canvas; nothing for clNone
+  // without a picture. tableOrigin is where the table's top-left corner lies on the canvas.
+  void DrawTableBackgroundForCell(TCanvas* canvas, const TRect& rect, TPoint tableOrigin);
   // After a change of the table's look: a new layout, and the view's animated pictures placed again.
   void NotifyLookChanged();
   // The picture as the binary property "BackgroundImg".
@@ -425,6 +427,12 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
   void SetEditorBounds(Longint left, Longint top, Longint height, Longint width);
   void PlaceAt(Longint x, Longint y, bool applyTop) override;
   void MouseLeave() override;
+  bool OwnsInplaceEditor(TObject* editor) const override {
+    return editor && editor == GetInplaceEditorObject();
+  }
+  // Before the document records a step of its own, the cell's steps so far join its lists as one step,
+  // the editor staying open with empty lists.
+  void FinishInnerEditing(TCustomRPData*) override { TransferEditorUndo(/*final=*/false); }
   // Moves the open editor with the table placed at (x, y) of the view.
   void PlaceEditorAt(Longint x, Longint y);
   TRPTableInplaceEdit* InplaceEditor = nullptr;  // the open editor; its parent window frees it

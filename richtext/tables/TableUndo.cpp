@@ -9,6 +9,7 @@ namespace tk {
 TK_IMPLEMENT_CLASS(TRPUndoModifyCellIntProperty, TRPUndoModifyItemIntProperty)
 TK_IMPLEMENT_CLASS(TRPUndoModifyCellIntProperties, TRPUndoModifyItemIntProperties)
 TK_IMPLEMENT_CLASS(TRPUndoModifyVisibleBorders, TRPUndoModifyItemProps)
+TK_IMPLEMENT_CLASS(TRPUndoModifyBackgroundImage, TRPUndoModifyItemProps)
 TK_IMPLEMENT_CLASS(TRPUndoInsertTableRows, TRPUndoModifyItemProps)
 TK_IMPLEMENT_CLASS(TRPUndoInsertTableCell, TRPUndoModifyItemProps)
 TK_IMPLEMENT_CLASS(TRPUndoSpreadOverEmptyCells, TRPUndoModifyItemProps)
@@ -98,6 +99,20 @@ void TRPUndoModifyVisibleBorders::Keep(int row, int col, TRPTableCellData* cell,
   Right = sides.Right;
   Top = sides.Top;
   Bottom = sides.Bottom;
+}
+
+void TRPUndoModifyBackgroundImage::Perform(TRPEditRPData* rpData) {
+  TRPTableItemInfo* table = TableOf(rpData, ItemNo);
+  TRPTableCellData* cell = Row < 0 || Col < 0 ? nullptr : table->GetCell(Row, Col);
+  TOwned<TObject> picture = std::move(Image);
+  (cell ? cell->Background : table->Background).ExchangeImage(picture);
+  if (auto* inverse = AddInverse(this, rpData)) {
+    inverse->SubObject = cell;
+    inverse->Row = Row;
+    inverse->Col = Col;
+    inverse->Image = std::move(picture);
+  }
+  table->NotifyLookChanged();
 }
 
 // ------------------------------------------------------------------------------------ the grid's shape

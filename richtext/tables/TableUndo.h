@@ -58,6 +58,17 @@ class TRPUndoModifyVisibleBorders : public TRPUndoModifyItemProps {
   void Keep(int row, int col, TRPTableCellData* cell, const TRPBooleanRect& sides);
 };
 
+// The background picture of the cell at (Row, Col), or of the table when either is negative: the target
+// takes Image and the inverse keeps the target's picture, the objects exchanged without a copy.
+class TRPUndoModifyBackgroundImage : public TRPUndoModifyItemProps {
+  TK_CLASS(TRPUndoModifyBackgroundImage)
+
+  int Row = -1, Col = -1;
+  TOwned<TObject> Image;  // a TGraphic; nil for no picture
+
+  void Perform(TRPEditRPData* rpData) override;
+};
+
 // ---------------------------------------------------------------------------------- the grid's shape
 // Each structural record applies its operation when Apply is set and reverses it otherwise; the records
 // the grid files as it changes hold Apply False.

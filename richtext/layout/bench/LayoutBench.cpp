@@ -10,6 +10,7 @@
 #include "richtext/layout/FormattedData.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/UnicodeText.h"
+#include "tests/support/WallClockBench.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Canvas.h"
 #include "toolkit/rtl/Owned.h"
@@ -60,17 +61,6 @@ std::vector<std::u16string> MakeParagraphs(size_t bytes) {
   return paras;
 }
 
-template <class F>
-double BestSeconds(int runs, F f) {
-  double best = 1e9;
-  for (int i = 0; i < runs; ++i) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-  }
-  return best;
-}
-
 int Run() {
   auto style = Own(Create<TRPStyle>(nullptr));
   TFontInfo* text = style->TextStyles()->GetItem(0);
@@ -86,7 +76,7 @@ int Run() {
   const std::vector<std::u16string> paras = MakeParagraphs(1 << 20);
   for (const std::u16string& p : paras) doc->AddTextWTag(p, 0, 0, {});
 
-  const double format = BestSeconds(3, [&] {
+  const double format = testsupport::BestWallSeconds(3, [&] {
     doc->Format(/*keepSelection=*/false, /*force=*/true, /*noScrollRestore=*/false, 0, nullptr,
                 /*append=*/false, /*layoutOption2=*/true, /*layoutOption1=*/false);
   });
@@ -97,7 +87,7 @@ int Run() {
   canvas->TextExtent(AnsiString("-"));  // selects the font into the device context
   HDC dc = canvas->Handle();
   size_t lines = 0;
-  const double plain = BestSeconds(3, [&] {
+  const double plain = testsupport::BestWallSeconds(3, [&] {
     lines = 0;
     for (const std::u16string& p : paras) {
       const auto* w = reinterpret_cast<LPCWSTR>(p.data());
@@ -116,7 +106,7 @@ int Run() {
   // Typing one character in the middle of the document.
   const int middle = doc->GetItemCount() / 2;
   AnsiString changed = doc->GetItemText(middle);
-  const double partial = BestSeconds(20, [&] {
+  const double partial = testsupport::BestWallSeconds(20, [&] {
     changed.insert(changed.size() / 2, WideToRawUnicode(u"x"));
     doc->SetItemText(middle, changed);
     doc->FormatPartial(doc->GetItemFirstDrawItem(middle), doc->GetItemLastDrawItem(middle), 0);

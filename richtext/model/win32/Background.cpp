@@ -39,6 +39,11 @@ void TRPBackground::FreeImage() {
   Image.reset();
 }
 
+TOwned<TGraphic> TRPBackground::DetachImage() {
+  ImageCopy.reset();
+  return std::move(Image);
+}
+
 void TRPBackground::AssignImage(TGraphic* graphic, TRPPaletteAction paletteMode, const LOGPALETTE* logPalette,
                                 bool copy) {
   if (graphic == Image.get()) return;

@@ -40,6 +40,8 @@ class TRPBackground : public TObject {
   // The palette-matched copy drawn instead of the picture on palette displays; nil when none.
   TGraphic* GetImageCopy() const { return ImageCopy.get(); }
   void FreeImage();
+  // Hands the picture over to the caller; the background keeps none.
+  TOwned<TGraphic> DetachImage();
   // Takes a copy of `graphic` (copy set) or `graphic` itself, which the background then owns; nil clears
   // the picture; the current picture again changes nothing. The palette copies follow the owner's
   // palette mode and logical palette.

@@ -4,6 +4,6 @@
 namespace tk {
 
 void TRPTableItemInfo::PaintFullWidth(Longint, Longint, Longint, TCanvas*, TRPItemDrawStates, TRPStyle*) {}
-void TRPTableItemInfo::DrawTableBackgroundForCell(TCanvas*, TRPTableCellData*, const TRect&) {}
+void TRPTableItemInfo::DrawTableBackgroundForCell(TCanvas*, const TRect&, TPoint) {}
 
 }  // namespace tk

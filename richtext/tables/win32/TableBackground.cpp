@@ -39,6 +39,16 @@ bool TRPItemBackground::AssignImage(TGraphic* picture, bool copy) {
   return true;
 }
 
+void TRPItemBackground::ExchangeImage(TOwned<TObject>& picture) {
+  TOwned<TObject> had;
+  if (Get()) had = Get()->DetachImage();
+  TGraphic* incoming = As<TGraphic>(picture.get());
+  AssignImage(incoming, /*copy=*/false);
+  picture.release();
+  DropWhenEmpty();
+  picture = std::move(had);
+}
+
 void TRPItemBackground::WriteImage(TStream* stream) {
   TGraphic* picture = GetImage();
   if (!picture) return;

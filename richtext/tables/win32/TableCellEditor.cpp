@@ -7,11 +7,14 @@
 
 #include <utility>
 
+#include "richtext/layout/LayoutMath.h"
 #include "richtext/layout/win32/RPMessageData.h"
 #include "richtext/model/RPStyle.h"
+#include "richtext/model/win32/Background.h"
 #include "richtext/tables/TableCellData.h"
 #include "richtext/tables/TableItemInfo.h"
 #include "toolkit/controls/Form.h"
+#include "toolkit/graphics/Canvas.h"
 #include "toolkit/rtl/ScopeGuard.h"
 
 namespace tk {
@@ -161,6 +164,53 @@ void TRPTableInplaceRPData::DeactivateJumps() {
   if (auto* outer = editor ? dynamic_cast<TRPEditRPData*>(editor->TableDocument) : nullptr)
     outer->DeactivateJumps();
   TRPEditRPData::DeactivateJumps();
+}
+
+bool TRPTableInplaceRPData::ShowsSelected(const TRPTableCellData* cell) const {
+  // The editor's selected look, or the cell flagged by a selection of the table's cells.
+  return ((State | cell->State) & rpstCellSelected) != 0;
+}
+
+TRPBackground* TRPTableInplaceRPData::GetBackground() {
+  TRPTableInplaceEdit* editor = Editor();
+  TRPTableCellData* cell = editor ? editor->Cell : nullptr;
+  if (cell && !ShowsSelected(cell))
+    if (TRPBackground* own = cell->GetBackground()) return own;
+  return TRPEditRPData::GetBackground();
+}
+
+void TRPTableInplaceRPData::PaintBackground(TCanvas* canvas, const TRect& rect) {
+  TRPTableInplaceEdit* editor = Editor();
+  TRPTableCellData* cell = editor ? editor->Cell : nullptr;
+  if (!cell || !editor->Table) return TRPEditRPData::PaintBackground(canvas, rect);
+  // The canvas's origin is rect's corner; the editor's client area starts at the cell's corner lowered by
+  // its vertical alignment, and its document scrolls under it.
+  const TRect area{0, 0, rect.Right - rect.Left, rect.Bottom - rect.Top};
+  const TPoint cellCorner{Clamp32(-Int64{rect.Left} - GetHOffs()),
+                          Clamp32(-Int64{rect.Top} - GetVOffs() - cell->GetVAlignOffset())};
+  auto drawCellPicture = [&](TRPBackground* picture, TColor color) {
+    picture->Draw(canvas, area, 0, 0, cellCorner.X, cellCorner.Y, cell->Width, cell->Height, color,
+                  /*clip=*/false);
+  };
+  if (cell->Color != clNone || ShowsSelected(cell)) {
+    // The editor's colour: the cell's own, or SelColor in the selected look.
+    const TColor color = GetColor();
+    if (TRPBackground* background = GetBackground()) return drawCellPicture(background, color);
+    if (color == clNone) return;
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Brush()->SetColor(color);
+    canvas->FillRect(area);
+    canvas->Brush()->SetStyle(bsClear);
+    return;
+  }
+  if (editor->Transparent)
+    if (auto* behind = dynamic_cast<TCustomRichPane*>(editor->Parent()))
+      behind->RPData()->PaintBackground(canvas, {rect.Left + editor->Left(), rect.Top + editor->Top(),
+                                                 rect.Right + editor->Left(), rect.Bottom + editor->Top()});
+  editor->Table->DrawTableBackgroundForCell(
+      canvas, area, {Clamp32(Int64{cellCorner.X} - cell->Left), Clamp32(Int64{cellCorner.Y} - cell->Top)});
+  if (TRPBackground* picture = cell->GetBackground(); picture && picture->IsVisible())
+    drawCellPicture(picture, clNone);
 }
 
 // ------------------------------------------------------------------------------------- the control

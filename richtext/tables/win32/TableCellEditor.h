@@ -53,9 +53,15 @@ class TRPTableInplaceRPData : public TRPEditRPData {
   // The table's document keeps the jumps of the edited cell live.
   Longint ActivateJumps(bool force) override;
   void DeactivateJumps() override;
+  // Under the content the cell's look: its colour with its picture (the editor's own background in the
+  // selected look); for a cell without colour what lies behind it, the control under a transparent
+  // editor and the table's background, with the cell's picture over them.
+  TRPBackground* GetBackground() override;
+  void PaintBackground(TCanvas* canvas, const TRect& rect) override;
 
  private:
   TRPTableInplaceEdit* Editor() const;
+  bool ShowsSelected(const TRPTableCellData* cell) const;
   bool FSizeChanged = false;
 };
 

@@ -477,14 +477,11 @@ class TTablePainter {
 
 }  // namespace
 
-void TRPTableItemInfo::DrawTableBackgroundForCell(TCanvas* canvas, TRPTableCellData* cell,
-                                                  const TRect& rect) {
+void TRPTableItemInfo::DrawTableBackgroundForCell(TCanvas* canvas, const TRect& rect, TPoint tableOrigin) {
   const TColor color = GetTableColor(/*useDocumentColor=*/false);
   if (TRPBackground* picture = Background.Get(); picture && picture->IsVisible()) {
-    // The picture lies over the whole table: the cell's content starts at its place inside it.
-    const Int64 originX = Int64{rect.Left} - cell->Left - CellPadding;
-    const Int64 originY = Int64{rect.Top} - cell->Top - CellPadding - cell->GetVAlignOffset();
-    picture->Draw(canvas, rect, 0, 0, Clamp32(originX), Clamp32(originY), FormattingInfo->TableWidth,
+    // The picture lies over the whole table.
+    picture->Draw(canvas, rect, 0, 0, tableOrigin.X, tableOrigin.Y, FormattingInfo->TableWidth,
                   FormattingInfo->TableHeight, color, /*clip=*/true);
   } else if (color != clNone) {
     FillWith(canvas, rect, color);

@@ -124,12 +124,14 @@ TEST_F(TableBackgrounds, WhatLiesBehindATransparentCell) {
   TRPTableItemInfo* table = AddTable(1, 2);
   LayOutByHand(*table, {40, 40}, {20});
   TRPTableCellData* cell = table->GetCell(0, 1);
+  // The cell's content at the canvas's corner.
   const TRect area{0, 0, 40, 20};
+  const TPoint tableOrigin{-cell->Left - table->CellPadding, -cell->Top - table->CellPadding};
   table->Color = clNone;
-  table->DrawTableBackgroundForCell(Canvas->Canvas(), cell, area);
+  table->DrawTableBackgroundForCell(Canvas->Canvas(), area, tableOrigin);
   EXPECT_TRUE(Is(5, 5, clWhite)) << "nothing for a table without colour";
   table->Color = clYellow;
-  table->DrawTableBackgroundForCell(Canvas->Canvas(), cell, area);
+  table->DrawTableBackgroundForCell(Canvas->Canvas(), area, tableOrigin);
   EXPECT_TRUE(Is(5, 5, clYellow));
   // The table's picture, a red left half and a green right half at the table's size: the second cell
   // lies over the green half.
@@ -137,9 +139,47 @@ TEST_F(TableBackgrounds, WhatLiesBehindATransparentCell) {
   SetPixel(halves->Canvas()->Handle(), 1, 0, ColorToRGB(clGreen));
   table->SetBackgroundImage(halves.get());
   table->SetBackgroundStyle(rpbsStretched);
-  table->DrawTableBackgroundForCell(Canvas->Canvas(), cell, area);
+  table->DrawTableBackgroundForCell(Canvas->Canvas(), area, tableOrigin);
   EXPECT_TRUE(Is(5, 5, clGreen));
   EXPECT_TRUE(Is(39, 19, clGreen));
+}
+
+TEST_F(TableBackgrounds, UndoAndRedoExchangeThePictureObjectsWithoutCopying) {
+  TRPTableItemInfo* table = AddTable(1, 2);
+  TRPEditRPData* doc = Editor.Doc.get();
+  TOwned<TBitmap> red = Filled(4, 4, clRed), green = Filled(4, 4, clGreen);
+  // The table's own picture, then a cell's.
+  for (const TPoint at : {TPoint{-1, -1}, TPoint{1, 0}}) {
+    SCOPED_TRACE(at.X < 0 ? "table" : "cell");
+    auto picture = [&] {
+      return at.X < 0 ? table->GetBackgroundImage() : table->GetCell(at.Y, at.X)->GetBackgroundImage();
+    };
+    auto set = [&](TGraphic* g) {
+      at.X < 0 ? table->SetBackgroundImage(g) : table->SetCellBackgroundImage(g, at.Y, at.X);
+    };
+    const int steps = doc->UndoList->Count();
+    set(red.get());
+    TGraphic* first = picture();
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first, red.get()) << "the table keeps a copy of what it is given";
+    set(green.get());
+    TGraphic* second = picture();
+    set(second);
+    EXPECT_EQ(doc->UndoList->Count(), steps + 2) << "the same picture again is no step";
+
+    doc->UndoList->Undo(doc);
+    EXPECT_EQ(picture(), first) << "the former object itself";
+    doc->RedoList->Redo(doc);
+    EXPECT_EQ(picture(), second);
+    doc->UndoList->Undo(doc);
+    doc->UndoList->Undo(doc);
+    EXPECT_EQ(picture(), nullptr);
+    doc->RedoList->Redo(doc);
+    EXPECT_EQ(picture(), first);
+    EXPECT_EQ(GetPixel(static_cast<TBitmap*>(first)->Canvas()->Handle(), 1, 1),
+              static_cast<COLORREF>(ColorToRGB(clRed)));
+  }
+  EXPECT_EQ(table->GetCell(0, 0)->GetBackgroundImage(), nullptr);
 }
 
 TEST_F(TableBackgrounds, PictureTravelsAsBackgroundImg) {
