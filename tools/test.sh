@@ -14,8 +14,9 @@ printf 'subdirs("native")\nsubdirs("win64")\n' > "$ZELMO_BUILD/CTestTestfile.cma
 export WINEPREFIX=$ZELMO_BUILD/wineprefix
 source "$root/tools/wine-locale.sh"
 # The Windows tests run in lanes (wine-lane.sh), ZELMO_TEST_LANES of them, no more than the tests run at
-# once: with two, tests mostly waiting for Wine overlap. One by default for now: in a 2-core run with two
-# lanes a black-box test once failed to put RTF on the clipboard, which is not yet understood.
+# once: with two, tests mostly waiting for Wine overlap. One by default for now: with two, the program's
+# black-box test lost the accent it types (xdotool) in three runs of three, which is not yet understood,
+# and once failed to put RTF on the clipboard.
 jobs=${ZELMO_JOBS:-$(nproc)}
 lanes=${ZELMO_TEST_LANES:-1}
 ((lanes <= jobs)) || lanes=$jobs
