@@ -33,6 +33,11 @@ for family in Tahoma 'Liberation Sans'; do
   reg 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v "$family" /t REG_MULTI_SZ /d "$links"
 done
 reg 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /d N
+# A test program that crashes ends at once with the exception's code, after Wine's line naming the fault
+# and its address: the debugger Wine starts by default opens a dialog on the test display that waits for a
+# click until the test's time runs out, and without its dialog it let the crashed program exit with code 0
+# in one run of three.
+reg 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /d ''
 # The test display runs no window manager: unmanaged windows hide at once instead of waiting for one.
 reg 'HKCU\Software\Wine\X11 Driver' /v Managed /d N
 /usr/lib/wine/wineserver -w
