@@ -1,6 +1,8 @@
 // Skin folder paths.
 #include "skins/core/SkinPaths.h"
 
+#include "toolkit/platform/Modules.h"
+
 namespace tk {
 
 WideString NormalizeDirPath(const WideString& path) {
@@ -9,5 +11,7 @@ WideString NormalizeDirPath(const WideString& path) {
   if (path.size() == 1) return path + u":\\";
   return path + u'\\';
 }
+
+WideString GetAppPath() { return ExtractFilePath(platform::WideModuleFileName(0)); }
 
 }  // namespace tk

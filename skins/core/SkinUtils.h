@@ -1,6 +1,8 @@
 // Small helpers of the skin engine: byte order, rectangle sizes and ranges.
 #pragma once
 
+#include <utility>
+
 #include "toolkit/base/Endian.h"
 #include "toolkit/base/Types.h"
 #include "toolkit/rtl/Rect.h"
@@ -25,5 +27,11 @@ inline bool RectIntersects(const TRect& outer, const TRect& r) {
 constexpr bool IsBetween(Longint v, Longint b1, Longint b2) {
   return b1 <= b2 ? b1 <= v && v <= b2 : b2 <= v && v <= b1;
 }
+// `a` when `flag` is set, else `b`.
+inline AnsiString ChooseStr(bool flag, const AnsiString& a, const AnsiString& b) { return flag ? a : b; }
+constexpr Longint ChooseInt(bool flag, Longint a, Longint b) { return flag ? a : b; }
+constexpr Longint LargerOf(Longint a, Longint b) { return a < b ? b : a; }
+constexpr Longint SmallerOf(Longint a, Longint b) { return b < a ? b : a; }
+inline void SwapInt(Longint& a, Longint& b) { std::swap(a, b); }
 
 }  // namespace tk

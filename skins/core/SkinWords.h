@@ -24,6 +24,13 @@ AnsiString GetWord(int n, std::string_view text, const TCharSet& delims);
 // Every word of the text in order, as views of it: for reading many words of one text.
 std::vector<std::string_view> SplitWords(std::string_view text, const TCharSet& delims);
 
+// The forms that take the set by value, for callers that build it on the spot; they answer the same.
+inline int CountWordsCopy(std::string_view text, TCharSet delims) { return CountWords(text, delims); }
+inline int WordPositionCopy(int n, std::string_view text, TCharSet delims) {
+  return WordPosition(n, text, delims);
+}
+inline bool CharInDelimsCopy(char c, TCharSet delims) { return CharInDelims(c, delims); }
+
 // The text with every `c` removed.
 AnsiString RemoveChar(std::string_view text, char c);
 // Every occurrence of `from` replaced, left to right; inserted text is not scanned again.

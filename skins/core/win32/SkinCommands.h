@@ -4,6 +4,7 @@
 #pragma once
 
 #include "toolkit/base/Types.h"
+#include "toolkit/controls/Messages.h"
 #include "toolkit/platform/win32/Win32.h"
 
 namespace tk {
@@ -19,6 +20,11 @@ enum TSkinCommand : Word {
 
 constexpr WPARAM SkinCommandParam(TSkinCommand command, Word argument = 0) {
   return WPARAM(Cardinal(command) << 16 | argument);
+}
+
+// A window message record filled in one call, for handlers that pass a message on.
+inline void MakeMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT result, TMessage& message) {
+  message = TMessage{msg, wParam, lParam, result};
 }
 
 }  // namespace tk

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "skins/core/SkinColors.h"
 #include "skins/core/SkinSwitches.h"
 #include "skins/core/win32/SkinCommands.h"
 #include "skins/core/win32/SkinDrawing.h"

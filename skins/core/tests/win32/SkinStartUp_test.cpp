@@ -118,7 +118,9 @@ TEST(SkinStartUp, TheFirstUseMakesWhatStartUpWouldHaveMade) {
   const auto system = reinterpret_cast<HIMAGELIST>(
       SHGetFileInfoW(L"C:\\", 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
   EXPECT_EQ(ShellSmallImages(), system);
-  if (system) EXPECT_EQ(ImageList_GetBkColor(system), CLR_NONE);
+  if (system) {
+    EXPECT_EQ(ImageList_GetBkColor(system), CLR_NONE);
+  }
 
   TskShellFolder* desktop = DesktopFolder();
   ASSERT_NE(desktop, nullptr);
