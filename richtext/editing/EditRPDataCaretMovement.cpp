@@ -10,12 +10,6 @@ namespace tk {
 
 namespace {
 
-// Up, Down, Left and Right enter items with an inside (a table) from these sides.
-constexpr Byte kFromLeft = 0;
-constexpr Byte kFromRight = 1;
-constexpr Byte kFromTop = 2;
-constexpr Byte kFromBottom = 3;
-
 bool ParagraphSelecting(TCustomRPFormattedData& d) {
   TRPStyle* style = d.GetRPStyle();
   return style && style->SelectionMode == rpsmParagraph && d.SelectionSpansParagraphs();
@@ -56,7 +50,7 @@ bool TRPEditRPData::CaretLeft(bool select, bool word) {
         result = previous == 0 && GetDrawItemStyle(0) == rpsnListMarker;
         MoveCaretToDrawItem(previous, GetOffsAfterDrawItem(previous), false);
       }
-    } else if (select || word || !GetItem(itemNo)->SelectInside(kFromRight, 0)) {
+    } else if (select || word || !GetItem(itemNo)->SelectInside(TCustomRPItemInfo::kEnterFromRight, 0)) {
       --CaretStop;
     }
   } else {
@@ -141,7 +135,7 @@ bool TRPEditRPData::CaretRight(bool select, bool word) {
       toNextLine();
   } else {
     const int nextItemNo = DrawItems[CharEnds->Items(CaretStop + 1)->DrawItemNo]->ItemNo;
-    if (select || !GetItem(nextItemNo)->SelectInside(kFromLeft, 0)) ++CaretStop;
+    if (select || !GetItem(nextItemNo)->SelectInside(TCustomRPItemInfo::kEnterFromLeft, 0)) ++CaretStop;
   }
   UpdateCaret(/*scroll=*/true, /*keepStyles=*/false, /*refresh=*/false);
   return result;
@@ -198,7 +192,8 @@ bool TRPEditRPData::CaretVertically(bool up, bool select, bool word) {
   const TRPDrawLineInfo* d = DrawItems[n];
   const bool inside = x >= d->Left && x <= d->Right();
   if (!(inside && !select && !word &&
-        GetItem(d->ItemNo)->SelectInside(up ? kFromBottom : kFromTop, x - d->Left)))
+        GetItem(d->ItemNo)->SelectInside(
+            up ? TCustomRPItemInfo::kEnterFromBottom : TCustomRPItemInfo::kEnterFromTop, x - d->Left)))
     MoveCaretToDrawItem(n, offs, true);
   UpdateCaret(/*scroll=*/true, /*keepStyles=*/false, /*refresh=*/false);
   return false;

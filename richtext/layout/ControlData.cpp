@@ -28,6 +28,9 @@ void TRPControlData::SetFocusedItemNo(TCustomRPFormattedData* rpData, int itemNo
     FocusData->GetItem(FocusItemNo)->ClearFocus();
   FocusData = rpData;
   FocusItemNo = itemNo;
+  // A sub-document (a table cell) hands the focus up through the items that hold it, so that this
+  // document knows which of its items holds the mark and Tab goes on from there.
+  if (rpData && rpData != this) rpData->SetFocusedItemNo(itemNo);
 }
 
 void TRPControlData::Deselect(TCustomRPItemInfo* exceptItem, bool notify) {

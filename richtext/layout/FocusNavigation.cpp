@@ -40,7 +40,8 @@ void TRPControlData::MoveFocus(bool backward, TObject* control) {
     }
   }
   const bool hadFocus = FocusData && FocusItemNo >= 0 && FocusItemNo < FocusData->GetItemCount();
-  const int start = hadFocus && FocusData == this ? FocusItemNo : -1;
+  // With the mark inside a sub-document, the walk goes on from the item that holds it.
+  const int start = !hadFocus ? -1 : FocusData == this ? FocusItemNo : FocusedItemNo;
   TCustomRPFormattedData* rpData = nullptr;
   int itemNo = -1;
   if (FindFocusableItem(start, !backward, rpData, itemNo) >= 0 && rpData) return FocusOnItem(rpData, itemNo);

@@ -134,8 +134,10 @@ void TCustomRPFormattedData::FormatAllItems(TCanvas* canvas, bool append, bool l
   AdjustVScrollUnit();
   // Jump areas are in document coordinates, like their draw items: client points reach them through
   // GetVOffs, which already holds the view's vertical alignment offset; taking it off here as well
-  // would move the areas away from the painted links of a centred or bottom-aligned document.
+  // would move the areas away from the painted links of a centred or bottom-aligned document. The areas of
+  // sub-documents (table cells) were placed in this document by the items that hold them.
   for (auto& jump : Jumps) {
+    if (jump->RPData != this) continue;
     const TRPDrawLineInfo* d = jump->RPData->DrawItems[jump->DrawItemNo];
     jump->X = d->Left;
     jump->Y = d->Top;

@@ -293,8 +293,9 @@ class TCustomRPItemInfo : public TPersistent {
   // Editing a selection inside the item: whether its inner selection may be deleted, and deleting it.
   virtual bool CanDeletePartialSelection() { return true; }
   virtual void DeletePartialSelection() {}
-  // Takes the editor's caret inside (direction 0 from the left, 1 from the right, 2 from the top, 3 from
-  // the bottom; x relative to the item's left edge); false when the item has no inside to enter.
+  // Takes the editor's caret inside (from one of the sides below; x relative to the item's left edge);
+  // false when the item has no inside to enter.
+  static constexpr Byte kEnterFromLeft = 0, kEnterFromRight = 1, kEnterFromTop = 2, kEnterFromBottom = 3;
   virtual bool SelectInside(Byte direction, Longint x) { return false; }
   // The picture of a picture item (none for other kinds).
   virtual TPicture* GetPicture() const { return nullptr; }

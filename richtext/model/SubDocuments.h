@@ -7,8 +7,10 @@
 
 namespace tk {
 
-// Sub-document positions of GetSubDocument.
-constexpr int kFirstSub = 0, kLastSub = 1, kNextSub = 4, kPrevSub = 5;
+// Sub-document positions of GetSubDocument: the first and last, those at the end and the start of the
+// item's inner selection, and the next and previous from a stored one.
+constexpr int kFirstSub = 0, kLastSub = 1, kSelectionEndSub = 2, kSelectionStartSub = 3, kNextSub = 4,
+              kPrevSub = 5;
 
 // Calls f(sub) for each sub-document of `item`, forwards (first, next) or backwards (last, previous),
 // until f answers false; answers whether every call answered true.

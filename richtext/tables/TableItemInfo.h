@@ -81,6 +81,11 @@ constexpr Word rptsFirstInsertion = 0x0040;  // the cells' items are still to be
 constexpr Word rptsEditorChanging = 0x0080;  // inside the cell editor's change notification
 constexpr Word rptsMultiCellSelection = 0x0100;
 
+// The cell walk's directions after the caret's TRPGetOutDirection values: the next and the previous cell in
+// reading order (Tab and Shift+Tab).
+constexpr int rpdNextCell = 6;
+constexpr int rpdPreviousCell = 7;
+
 using TRPCellEditingEvent =
     TMethodPtr<void(TRPTableItemInfo* Sender, int Row, int Col, bool Automatic, bool& AllowEdit)>;
 using TRPCellEndEditEvent = TMethodPtr<void(TRPTableItemInfo* Sender, int Row, int Col, bool Clearing)>;
@@ -508,6 +513,29 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
   int ResizeBorderNo = 0;              // the dragged border as GetBorderColumnAt (GetBorderRowAt) answered
   Longint ResizeMouseStart = 0;        // the mouse x (y) at the press
   Longint ResizeDelta = 0;             // the border's centre less the press position
+
+  // ---- navigation: walks between cells, keyboard focus, sub-documents and jumps (TableNavigation.cpp)
+  // The cell reached from the cell at (row, col) in a direction (a TRPGetOutDirection, or rpdNextCell,
+  // rpdPreviousCell), as its own position. Left and Right walk in reading order across row ends, Up and Down
+  // stay in the column; false at the table's edge, where the next and previous cell beep unless noBeep.
+  bool GetCellTo(int row, int col, int direction, int& newRow, int& newCol, bool noBeep);
+  // Makes the cell the edited one, opening the editors of the tables around it first; in a viewer it
+  // becomes the document's in-place one. unquestioning opens it whatever rptoEditing and OnCellEditing say.
+  void EditCellAt(int row, int col, bool unquestioning = false);
+  // Makes the cell the current one (in an editor, edited) keeping the cell's own selection.
+  void SetCurrentCell(int row, int col);
+  // A focused (current) cell outside the grid becomes -1, -1; a current cell snaps to its covering cell.
+  void ValidateFocusedCell();
+  void ValidatePartialCell();
+  bool CurrentCellHasSelection();
+  // The current cell's in-place editing ends.
+  void ClearCurrentCell();
+  bool MoveFocusInside(bool forward, TCustomRPData*& rpData, int& itemNo) override;
+  void ClearFocus() override;
+  bool AdjustFocus(TObject* control, TCustomRPData*& rpData, int& itemNo) override;
+  TCustomRPData* GetSubDocument(TRPStoreSubRPData*& store, int position) override;
+  bool SelectInside(Byte direction, Longint x) override;
+  void BuildJumps(Longint left, Longint top, Longint& nextJumpId, TCustomRPData* rpData) override;
 
  private:
   void InitTable(int rowCount, int colCount, TCustomRPData* rpData);

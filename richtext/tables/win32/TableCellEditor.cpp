@@ -33,45 +33,6 @@ namespace {
 // The document flags a cell editor drops: a control's own root document (0x100) and every editor's 0x80.
 constexpr Word kNotARootDocumentFlags = 0x0080 | 0x0100;
 
-// The cell a move from (row, col) reaches: the neighbour in a direction, or the next (previous) cell in
-// reading order; false at the table's edge. Navigation over spans that the keyboard walk refines.
-bool FindCellTo(const TRPTableRows& rows, int row, int col, int direction, int& toRow, int& toCol) {
-  const TRPTableCellData* cell = rows.GetRow(row)->GetCellAt(col);
-  const int rowCount = rows.Count(), colCount = rows.GetColCount();
-  if (!cell) return false;
-  int r = row, c = col;
-  switch (direction) {
-    case rpdLeft:
-      c = col - 1;
-      break;
-    case rpdRight:
-      c = col + cell->ColSpan;
-      break;
-    case rpdUp:
-      r = row - 1;
-      break;
-    case rpdDown:
-      r = row + cell->RowSpan;
-      break;
-    case kRPCellMoveNext:
-    case kRPCellMovePrevious: {
-      const int step = direction == kRPCellMoveNext ? 1 : -1;
-      for (int p = row * colCount + col + step; p >= 0 && p < rowCount * colCount; p += step) {
-        if (rows.GetRow(p / colCount)->GetCellAt(p % colCount)) {
-          toRow = p / colCount;
-          toCol = p % colCount;
-          return true;
-        }
-      }
-      return false;
-    }
-    default:
-      return false;
-  }
-  if (r < 0 || r >= rowCount || c < 0 || c >= colCount) return false;
-  return rows.FindCoveringCell(r, c, toRow, toCol) != nullptr;
-}
-
 }  // namespace
 
 // ------------------------------------------------------------------------------------- the document
@@ -447,7 +408,9 @@ void TRPTableInplaceEdit::KeyDown(Word& key, TShiftState shift) {
 }
 
 void TRPTableInplaceEdit::KeyPress(WideChar& key) {
-  if (key == u'\t' && GetAsyncKeyState(VK_CONTROL) >= 0) {
+  // The key state as the message stream left it, not as the keyboard is now: the tab character of Ctrl+Tab
+  // comes in a posted message, by which time a quick hand may have let Ctrl go.
+  if (key == u'\t' && GetKeyState(VK_CONTROL) >= 0) {
     key = 0;
     return;
   }
@@ -531,13 +494,13 @@ void TRPTableInplaceEdit::CellMove(TMessage& message) {
   }
   if (direction < 0 || direction > static_cast<int>(kRPCellMovePrevious)) return;
   int toRow = row, toCol = col;
-  if (FindCellTo(*table->Rows, row, col, direction, toRow, toCol)) {
+  if (table->GetCellTo(row, col, direction, toRow, toCol, /*noBeep=*/false)) {
     TRPTableItemInfo::TCellEditorOpening opening;
     opening.CaretAtStart = direction == rpdRight || direction == rpdDown || direction == kRPCellMoveNext;
     opening.CaretAtEnd = direction == rpdLeft || direction == rpdUp || direction == kRPCellMovePrevious;
     return table->OpenCellEditor(itemNo, toRow, toCol, opening);
   }
-  if (direction == kRPCellMoveNext || direction == kRPCellMovePrevious) return formatted->Beep();
+  if (direction == kRPCellMoveNext || direction == kRPCellMovePrevious) return;  // the table beeped
   const TRPTableCellData* cell = table->GetCell(row, col);
   if ((direction == rpdLeft && col == 0) || (direction == rpdUp && row == 0)) {
     formatted->SetSelectionBounds(itemNo, 0, itemNo, 0);

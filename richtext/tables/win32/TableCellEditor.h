@@ -9,6 +9,7 @@
 
 #include "richtext/editing/EditRPData.h"
 #include "richtext/editing/win32/RichPaneEdit.h"
+#include "richtext/tables/TableItemInfo.h"
 
 namespace tk {
 
@@ -16,7 +17,6 @@ class TRPMessageData;
 enum class TRPMessageKind : Byte;
 class TRPTableCellData;
 class TRPTableInplaceEdit;
-class TRPTableItemInfo;
 
 // The cell editor's private messages. Moving to another cell carries a TRPGetOutDirection in wParam, or
 // one of the two below; the replays of undo and redo and the release are acted on only when the editor
@@ -25,8 +25,8 @@ constexpr unsigned kRPCellMoveMessage = WM_USER + 10;
 constexpr unsigned kRPCellUndoReplayMessage = WM_USER + 11;
 constexpr unsigned kRPCellRedoReplayMessage = WM_USER + 12;
 constexpr unsigned kRPCellFreeMessage = 0xB021;
-constexpr WPARAM kRPCellMoveNext = 6;
-constexpr WPARAM kRPCellMovePrevious = 7;
+constexpr WPARAM kRPCellMoveNext = rpdNextCell;
+constexpr WPARAM kRPCellMovePrevious = rpdPreviousCell;
 
 // After every change of the editor's content (the table reformats around it).
 using TRPCellChangedEvent = TMethodPtr<void(TRPTableInplaceEdit* editor, bool clearRedo)>;
