@@ -40,7 +40,9 @@ TEST(SkinWords, WordsAreRunsOutsideTheDelimiters) {
     EXPECT_EQ(GetWord(r.n, r.text, delims), r.word);
     const auto words = SplitWords(r.text, delims);
     ASSERT_EQ(static_cast<int>(words.size()), r.count);
-    if (r.n >= 1 && r.n <= r.count) EXPECT_EQ(words[r.n - 1], r.word);
+    if (r.n >= 1 && r.n <= r.count) {
+      EXPECT_EQ(words[r.n - 1], r.word);
+    }
   });
   EXPECT_TRUE(CharInDelims('\xFF', MakeCharSet("\xFF")));
   EXPECT_FALSE(CharInDelims('a', MakeCharSet("b")));
