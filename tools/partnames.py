@@ -4,7 +4,8 @@
 The names are the backticked words of the sections (types, routines, constants, fields); a backticked
 text that is not a name (an expression, a call with arguments, a number) is skipped, and a dotted name
 (`TsSkinManager.GetGlobalColor`) counts as found when its last part is. A source file mentions a name
-when the name appears in it as a whole identifier.
+when the name appears in it as a whole identifier, or spelt as the tree spells a class's private field
+(`FName` for a field `Name`).
 
 A section starts at a heading whose first number is the one asked for ("# 12.112: ..." or
 "# Chapter 12.112: ...") and runs to the next heading of the same or a higher level.
@@ -96,7 +97,7 @@ def main():
     missing_any = False
     for section in args.sections:
         names = names_of("\n".join(found[section]))
-        missing = [n for n in names if n.split(".")[-1] not in known]
+        missing = [n for n in names if not {n.split(".")[-1], "F" + n.split(".")[-1]} & known]
         missing_any = missing_any or bool(missing)
         print("%s: %d names, %d missing" % (section, len(names), len(missing)))
         for name in names if args.all else missing:

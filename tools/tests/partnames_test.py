@@ -20,7 +20,7 @@ DOCUMENT = """# 1.2: Before
 # 1.20: A longer number
 `NotOneTwo`
 # Chapter 1.3: Asked
-`TWidget` with `Draw` (X, Y), `Count := 0`, `a + b`, `0xA100`, `TWidget.Paint`, `TWidget.Gone`.
+`TWidget` with `Draw` (X, Y), `Count := 0`, `a + b`, `0xA100`, `TWidget.Paint`, `TWidget.Gone`, `Size`.
 ## Details
 `InSubsection` and `Draw` again.
 # 1.4: After
@@ -28,7 +28,7 @@ DOCUMENT = """# 1.2: Before
 """
 
 SOURCES = {
-    "lib/Widget.h": "class TWidget { void Draw(int x, int y); void Paint(); };\n",
+    "lib/Widget.h": "class TWidget { void Draw(int x, int y); void Paint(); int FSize; };\n",
     "lib/notes.md": "InSubsection is only in a document, which is no source.\n",
     "tools/run.py": "# Count is a word here, AfterName another\n",
 }
@@ -39,7 +39,7 @@ class Sections(unittest.TestCase):
         found = partnames.sections_of(DOCUMENT.splitlines(), {"1.3"})
         self.assertEqual(list(found), ["1.3"])
         self.assertEqual(partnames.names_of("\n".join(found["1.3"])),
-                         ["TWidget", "Draw", "TWidget.Paint", "TWidget.Gone", "InSubsection"])
+                         ["TWidget", "Draw", "TWidget.Paint", "TWidget.Gone", "Size", "InSubsection"])
 
     def test_a_number_matches_whole(self):
         found = partnames.sections_of(DOCUMENT.splitlines(), {"1.2"})
@@ -63,7 +63,8 @@ class Missing(unittest.TestCase):
     def test_lists_what_no_source_mentions(self):
         result = self.run_script("1.3")
         self.assertEqual(result.returncode, 1, result.stderr)
-        self.assertEqual(result.stdout.splitlines(), ["1.3: 5 names, 2 missing", "  TWidget.Gone", "  InSubsection"])
+        # Size is the field FSize.
+        self.assertEqual(result.stdout.splitlines(), ["1.3: 6 names, 2 missing", "  TWidget.Gone", "  InSubsection"])
 
     def test_exit_status_and_unknown_sections(self):
         self.assertEqual(self.run_script("1.4").returncode, 0)
