@@ -288,6 +288,9 @@ TEST(TableInAViewer, AClickOnALinkInACellFiresItsJumpNumberedAfterTheLinksBefore
   const Case cases[] = {{0, 1, {11}}, {1, 1, {12}}, {0, 0, {}}};
   for (const Case& c : cases) {
     f.Host.JumpIds.clear();
+    // A press places the cells from the table's own corner until the table is painted again, which this
+    // document never is: its place on the screen is taken again, as painting takes it.
+    f.Table->UpdateCachedPosition();
     Longint x = 0, y = 0;
     ASSERT_TRUE(f.Table->GetCell(c.Row, c.Col)->GetItemClientPosition(0, x, y));
     f.Doc->MouseDown(TRPMouseButton::mbLeft, rpmsLeft, x + 2, y + 2);
