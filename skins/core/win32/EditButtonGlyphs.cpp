@@ -1,22 +1,25 @@
 // The edit buttons' glyphs.
 #include "skins/core/win32/EditButtonGlyphs.h"
 
-#include "skins/core/win32/ResourcePictures.h"
+#include "toolkit/rtl/ResourceStream.h"
 
 namespace tk {
 
-namespace {
-std::vector<TOwned<TPNGGraphic>> glyphs;
-}  // namespace
-
-const std::vector<TOwned<TPNGGraphic>>& EditButtonGlyphPictures() { return glyphs; }
+TOwned<TsAlphaImageList> EditButtonGlyphs;
 
 void LoadEditButtonGlyphs() {
-  std::vector<TOwned<TPNGGraphic>> loaded;
-  for (const char* name : kEditButtonGlyphNames) loaded.push_back(LoadPngResource(name));
-  glyphs = std::move(loaded);
+  auto glyphs = Own(Create<TsAlphaImageList>(nullptr));
+  glyphs->SetWidth(48);
+  glyphs->SetHeight(16);
+  for (const char* name : kEditButtonGlyphNames) {
+    TResourceStream stream(HInstance(), name, rtRCData);
+    glyphs->Items()->Add()->ImgData()->LoadFromStream(&stream);
+  }
+  // Decoded now, so that a damaged resource fails the start-up too.
+  glyphs->GenerateStdList();
+  EditButtonGlyphs = std::move(glyphs);
 }
 
-void FreeEditButtonGlyphs() { glyphs.clear(); }
+void FreeEditButtonGlyphs() { EditButtonGlyphs.reset(); }
 
 }  // namespace tk

@@ -94,13 +94,14 @@ TEST(SkinStartUp, EveryGlobalIsSet) {
   EXPECT_GE(ExcludedFormClasses->IndexOf("TApplication"), 0);
   EXPECT_GE(ExcludedFormClasses->IndexOf("TfcPopup"), 0);
 
-  const auto& glyphs = EditButtonGlyphPictures();
-  ASSERT_EQ(glyphs.size(), 5u);
-  for (const auto& glyph : glyphs) {
-    EXPECT_EQ(glyph->Width(), 48);
-    EXPECT_EQ(glyph->Height(), 16);
-    EXPECT_EQ(glyph->PixelFormat(), pf32bit);
-    EXPECT_EQ(AlphaRange(glyph.get()), std::make_pair(0, 255)) << "transparent ground, opaque glyph";
+  ASSERT_NE(EditButtonGlyphs, nullptr);
+  ASSERT_EQ(EditButtonGlyphs->Count(), 5);
+  for (int i = 0; i < 5; ++i) {
+    auto glyph = EditButtonGlyphs->CreateBitmap32(i, 48, 16);
+    ASSERT_NE(glyph, nullptr) << i;
+    EXPECT_EQ(EditButtonGlyphs->Items()->Items(i)->SourceWidth(), 48) << i;
+    EXPECT_EQ(EditButtonGlyphs->Items()->Items(i)->SourceHeight(), 16) << i;
+    EXPECT_EQ(AlphaRange(glyph.get()), std::make_pair(0, 255)) << "transparent ground, opaque glyph " << i;
   }
   for (TPNGGraphic* shadow : {DefaultActiveShadow.get(), DefaultInactiveShadow.get()}) {
     ASSERT_NE(shadow, nullptr);
@@ -151,7 +152,8 @@ TEST(SkinStartUp, TheFirstUseMakesWhatStartUpWouldHaveMade) {
 TEST(SkinStartUp, ShutDownReleasesEveryHandleItOrAFirstUseMade) {
   ScopeGuard restart([] { StartSkinUnits(); });
   std::vector<HBITMAP> bitmaps;
-  for (const auto& glyph : EditButtonGlyphPictures()) bitmaps.push_back(glyph->Handle());
+  const HIMAGELIST glyphList = EditButtonGlyphs->Handle();
+  ASSERT_EQ(ImageList_GetImageCount(glyphList), 5);
   bitmaps.push_back(DefaultActiveShadow->Handle());
   bitmaps.push_back(DefaultInactiveShadow->Handle());
   const HICON icons[] = {AppSmallIcon()->Handle(), AppLargeIcon()->Handle()};
@@ -165,12 +167,13 @@ TEST(SkinStartUp, ShutDownReleasesEveryHandleItOrAFirstUseMade) {
     ICONINFO info{};
     EXPECT_FALSE(GetIconInfo(icon, &info));
   }
+  EXPECT_EQ(ImageList_GetImageCount(glyphList), 0) << "the glyphs' list is destroyed";
   if (shellList) {
     int cx = 0, cy = 0;
     EXPECT_TRUE(ImageList_GetIconSize(shellList, &cx, &cy)) << "the shell's list is shared: never destroyed";
   }
   EXPECT_EQ(DesktopFolderIfMade(), nullptr);
-  EXPECT_TRUE(EditButtonGlyphPictures().empty());
+  EXPECT_EQ(EditButtonGlyphs, nullptr);
   EXPECT_EQ(DefaultActiveShadow, nullptr);
   EXPECT_EQ(ExcludedFormClasses, nullptr);
   EXPECT_EQ(LoadedCaptionCount(), 0);
