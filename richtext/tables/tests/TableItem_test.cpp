@@ -338,6 +338,22 @@ TEST_F(TableItem, CellsAnswerThroughTheirTable) {
   EXPECT_EQ(Host->FocusedItemNo, 0);
 }
 
+TEST(TableVAlignShift, MovesContentDownByItsAlignmentAndUpWhenItOverflows) {
+  struct Case {
+    Int64 content, height;
+    TRPCellVAlign vAlign;
+    Longint shift;
+  } const cases[] = {
+      {10, 40, rpcTop, 0},      {10, 40, rpcMiddle, 15},
+      {10, 40, rpcBottom, 30},  {10, 41, rpcMiddle, 15},
+      {50, 40, rpcMiddle, -5},  {50, 40, rpcBottom, -10},
+      {10, 40, rpcVDefault, 0}, {0, Int64{INT32_MAX} * 3, rpcBottom, INT32_MAX},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(GetVAlignShift(c.content, c.height, c.vAlign), c.shift)
+        << c.content << " in " << c.height << " aligned " << int(c.vAlign);
+}
+
 TEST_F(TableItem, CellContentStartsAtTheTablesPlaceInTheFormattedDocument) {
   Host->AddText("ab", 0, 0);
   TRPTableItemInfo* table = AddTable(1, 2);
