@@ -108,10 +108,19 @@ void TRPTableItemInfo::InitTable(int rowCount, int colCount, TCustomRPData* rpDa
 }
 
 TRPTableItemInfo::~TRPTableItemInfo() {
-  DestroyCellEditor(/*notify=*/false);
+  ReleaseLinks();
   // The cells' items still reach the table and its document through the grid while they go.
   Rows->Clear();
   Rows.reset();
+}
+
+void TRPTableItemInfo::ReleaseLinks() {
+  DestroyCellEditor(/*notify=*/false);
+  if (auto* doc = dynamic_cast<TCustomRPFormattedData*>(GetDocument())) {
+    doc->UnregisterXorDrawer(XorLineDrawer(), this);
+    doc->ReleaseCaptureItem(this);
+  }
+  FormattingInfo->Clear();
 }
 
 // ---------------------------------------------------------------------------------------------- the grid

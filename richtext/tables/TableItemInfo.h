@@ -148,6 +148,9 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
   explicit TRPTableItemInfo(TCustomRPData* rpData);
   TRPTableItemInfo(int rowCount, int colCount, TCustomRPData* rpData);
   ~TRPTableItemInfo() override;
+  // Drops what the table's document holds of it: the cell editor, the tracking line, the mouse capture;
+  // and its screen layout, which no longer fits a table leaving its document.
+  void ReleaseLinks();
 
   // ---- published properties
   TRPTableOptions Options = rptoDefaultOptions;
@@ -524,6 +527,8 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
   void EditCellAt(int row, int col, bool unquestioning = false);
   // Makes the cell the current one (in an editor, edited) keeping the cell's own selection.
   void SetCurrentCell(int row, int col);
+  // Records the cell that holds the keyboard focus and makes the table its document's focused item.
+  void SetFocusedCell(int row, int col);
   // A focused (current) cell outside the grid becomes -1, -1; a current cell snaps to its covering cell.
   void ValidateFocusedCell();
   void ValidatePartialCell();

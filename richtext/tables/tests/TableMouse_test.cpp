@@ -126,6 +126,18 @@ TEST_F(EditorTableMouse, AReleaseWherethePressWasRecordsNothing) {
   EXPECT_EQ(UndoList()->Count(), 0);
 }
 
+TEST_F(EditorTableMouse, ATableReleasingItsLinksMidDragLeavesTheDocumentNothingOfIt) {
+  Build(2, 2);
+  Press(35, 10);
+  ASSERT_EQ(Edit.Doc->CaptureItem, Table);
+  ASSERT_TRUE(Edit.Doc->XorDrawer);
+  Table->ReleaseLinks();
+  EXPECT_EQ(Edit.Doc->CaptureItem, nullptr);
+  EXPECT_FALSE(Edit.Doc->XorDrawer);
+  EXPECT_EQ(Table->FormattingInfo->ColumnLefts.Count(), 0);
+  EXPECT_EQ(Edit.Doc->FindItemNo(Table), 1) << "the table stays in its document";
+}
+
 TEST_F(EditorTableMouse, APercentColumnKeepsAPercentageOfTheRoomOfAtLeastOne) {
   // The room is the table's 70 pixels less the 6 of the spacing: a border 42 pixels from the column's
   // content start is 65 percent of it.
