@@ -270,9 +270,9 @@ void TRPTableCellData::SetFocusedItemNo(int itemNo) {
   TRPItemFormattedData::SetFocusedItemNo(itemNo);
   TRPTableItemInfo* table = GetTable();
   if (!table) return;
-  table->FindCellPosition(this, table->FocusedRow, table->FocusedCol);
-  if (auto* doc = dynamic_cast<TCustomRPFormattedData*>(table->GetDocument()))
-    doc->SetFocusedItemNo(table->GetMyItemNo());
+  int row, col;
+  table->FindCellPosition(this, row, col);
+  table->SetFocusedCell(row, col);
 }
 
 void TRPTableCellData::BeforeInvalidateDrawItem(int drawItemNo) {
