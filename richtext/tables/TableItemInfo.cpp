@@ -100,6 +100,10 @@ TRPTableItemInfo::TRPTableItemInfo(int rowCount, int colCount, TCustomRPData* rp
   InitTable(rowCount, colCount, rpData);
 }
 
+TRPTableItemInfo* TRPTableItemInfo::CreateWithSize(int rowCount, int colCount, TCustomRPData* rpData) {
+  return Create<TRPTableItemInfo>(rowCount, colCount, rpData);
+}
+
 void TRPTableItemInfo::InitTable(int rowCount, int colCount, TCustomRPData* rpData) {
   FormattingInfo.reset(Create<TRPTableItemFormattingInfo>(/*withCells=*/false));
   StyleNo = rpsnTable;

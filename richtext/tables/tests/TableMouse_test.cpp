@@ -43,7 +43,7 @@ struct TMouseTable : ::testing::Test {
   void Build(int rows, int cols) {
     Edit.Host.Options = {rpoAllowSelection};
     Doc()->AddText("before", 0, 0);
-    Table = Create<TRPTableItemInfo>(rows, cols, Doc());
+    Table = TRPTableItemInfo::CreateWithSize(rows, cols, Doc());
     Doc()->AddItem(AnsiString(), Table);
     Doc()->AddText("after", 0, 0);
     Edit.Format();
