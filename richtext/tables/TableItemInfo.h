@@ -4,8 +4,8 @@
 //
 //   auto* table = TRPTableItemInfo::CreateWithSize(3, 2, document);  // three rows of two cells
 //   table->Rows->MergeCells(0, 0, 2, 2, /*allowEmptyRowsCols=*/false, /*recalcBestWidth=*/true);
-//   table->GetCell(1, 1);                                    // nil: covered by the merged cell
-//   document->AddItem("", table);                            // the document owns it from here on
+//   table->GetCell(1, 1);                                            // nil: covered by the merged cell
+//   document->AddItem("", table);                                    // the document owns it from here on
 #pragma once
 
 #include "richtext/model/CustomRPItemInfo.h"
