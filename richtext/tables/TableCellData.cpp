@@ -199,19 +199,26 @@ Longint TRPTableCellData::GetPadding() const {
 Longint TRPTableCellData::GetAreaWidth() { return Clamp32(Int64{Width} - Int64{2} * GetPadding()); }
 Longint TRPTableCellData::GetAreaHeight() { return Clamp32(Int64{Height} - Int64{2} * GetPadding()); }
 
+Longint GetVAlignShift(Int64 contentHeight, Int64 height, TRPCellVAlign vAlign) {
+  const Int64 room = height - contentHeight;
+  switch (vAlign) {
+    case rpcMiddle:
+      return Clamp32(room / 2);
+    case rpcBottom:
+      return Clamp32(room);
+    default:
+      return 0;
+  }
+}
+
 Longint TRPTableCellData::GetVAlignOffset() {
   auto* content = static_cast<TCustomRPFormattedData*>(GetContentData());
   // An editor's document lies inside the padding already; the cell's own content starts below it.
   const Int64 padding = content == this ? GetPadding() : 0;
-  const Int64 room = Int64{Height} - content->DocumentHeight;
-  switch (GetRealVAlign()) {
-    case rpcMiddle:
-      return Clamp32(room / 2 - padding);
-    case rpcBottom:
-      return Clamp32(room - 2 * padding);
-    default:
-      return 0;
-  }
+  // Its two paddings would move as content of their height does; that share is not the content's.
+  const TRPCellVAlign vAlign = GetRealVAlign();
+  return Clamp32(Int64{GetVAlignShift(content->DocumentHeight, Height, vAlign)} -
+                 GetVAlignShift(0, 2 * padding, vAlign));
 }
 
 void TRPTableCellData::ContentOrigin(TDocumentOrigin documentOrigin, Longint& x, Longint& y) {
@@ -263,9 +270,9 @@ void TRPTableCellData::SetFocusedItemNo(int itemNo) {
   TRPItemFormattedData::SetFocusedItemNo(itemNo);
   TRPTableItemInfo* table = GetTable();
   if (!table) return;
-  table->FindCellPosition(this, table->FocusedRow, table->FocusedCol);
-  if (auto* doc = dynamic_cast<TCustomRPFormattedData*>(table->GetDocument()))
-    doc->SetFocusedItemNo(table->GetMyItemNo());
+  int row, col;
+  table->FindCellPosition(this, row, col);
+  table->SetFocusedCell(row, col);
 }
 
 void TRPTableCellData::BeforeInvalidateDrawItem(int drawItemNo) {

@@ -32,6 +32,9 @@ using TRPHTMLLength = Longint;
 enum TRPCellVAlign : Byte { rpcTop, rpcMiddle, rpcBottom, rpcVDefault };
 TK_ENUM_INFO(TRPCellVAlign, rpcTop, rpcMiddle, rpcBottom, rpcVDefault)
 
+// How far content of contentHeight moves down in a room of height by vAlign (negative when it overflows).
+Longint GetVAlignShift(Int64 contentHeight, Int64 height, TRPCellVAlign vAlign);
+
 // A cell's place in its table.
 class TRPTableStoreSubRPData : public TRPStoreSubRPData {
   TK_CLASS(TRPTableStoreSubRPData)

@@ -100,6 +100,10 @@ TRPTableItemInfo::TRPTableItemInfo(int rowCount, int colCount, TCustomRPData* rp
   InitTable(rowCount, colCount, rpData);
 }
 
+TRPTableItemInfo* TRPTableItemInfo::CreateWithSize(int rowCount, int colCount, TCustomRPData* rpData) {
+  return Create<TRPTableItemInfo>(rowCount, colCount, rpData);
+}
+
 void TRPTableItemInfo::InitTable(int rowCount, int colCount, TCustomRPData* rpData) {
   FormattingInfo.reset(Create<TRPTableItemFormattingInfo>(/*withCells=*/false));
   StyleNo = rpsnTable;
@@ -108,10 +112,19 @@ void TRPTableItemInfo::InitTable(int rowCount, int colCount, TCustomRPData* rpDa
 }
 
 TRPTableItemInfo::~TRPTableItemInfo() {
-  DestroyCellEditor(/*notify=*/false);
+  ReleaseLinks();
   // The cells' items still reach the table and its document through the grid while they go.
   Rows->Clear();
   Rows.reset();
+}
+
+void TRPTableItemInfo::ReleaseLinks() {
+  DestroyCellEditor(/*notify=*/false);
+  if (auto* doc = dynamic_cast<TCustomRPFormattedData*>(GetDocument())) {
+    doc->UnregisterXorDrawer(XorLineDrawer(), this);
+    doc->ReleaseCaptureItem(this);
+  }
+  FormattingInfo->Clear();
 }
 
 // ---------------------------------------------------------------------------------------------- the grid

@@ -2,10 +2,10 @@
 // properties, the geometry of its last layout (TRPTableItemFormattingInfo) and the item operations the
 // document reaches it through.
 //
-//   auto* table = Create<TRPTableItemInfo>(3, 2, document);  // three rows of two cells
+//   auto* table = TRPTableItemInfo::CreateWithSize(3, 2, document);  // three rows of two cells
 //   table->Rows->MergeCells(0, 0, 2, 2, /*allowEmptyRowsCols=*/false, /*recalcBestWidth=*/true);
-//   table->GetCell(1, 1);                                    // nil: covered by the merged cell
-//   document->AddItem("", table);                            // the document owns it from here on
+//   table->GetCell(1, 1);                                            // nil: covered by the merged cell
+//   document->AddItem("", table);                                    // the document owns it from here on
 #pragma once
 
 #include "richtext/model/CustomRPItemInfo.h"
@@ -146,8 +146,11 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
 
   // The factory's table: one row of one cell for rpData.
   explicit TRPTableItemInfo(TCustomRPData* rpData);
-  TRPTableItemInfo(int rowCount, int colCount, TCustomRPData* rpData);
+  static TRPTableItemInfo* CreateWithSize(int rowCount, int colCount, TCustomRPData* rpData);
   ~TRPTableItemInfo() override;
+  // Drops what the table's document holds of it: the cell editor, the tracking line, the mouse capture;
+  // and its screen layout, which no longer fits a table leaving its document.
+  void ReleaseLinks();
 
   // ---- published properties
   TRPTableOptions Options = rptoDefaultOptions;
@@ -524,6 +527,8 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
   void EditCellAt(int row, int col, bool unquestioning = false);
   // Makes the cell the current one (in an editor, edited) keeping the cell's own selection.
   void SetCurrentCell(int row, int col);
+  // Records the cell that holds the keyboard focus and makes the table its document's focused item.
+  void SetFocusedCell(int row, int col);
   // A focused (current) cell outside the grid becomes -1, -1; a current cell snaps to its covering cell.
   void ValidateFocusedCell();
   void ValidatePartialCell();
@@ -538,6 +543,9 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
   void BuildJumps(Longint left, Longint top, Longint& nextJumpId, TCustomRPData* rpData) override;
 
  private:
+  TRPTableItemInfo(int rowCount, int colCount, TCustomRPData* rpData);
+  template <class T, class... Args>
+  friend T* Create(Args&&... args);
   void InitTable(int rowCount, int colCount, TCustomRPData* rpData);
   template <class T>
   void Store(T& field, T value) {

@@ -97,6 +97,12 @@ bool TRPTableItemInfo::GetCellTo(int row, int col, int direction, int& newRow, i
 
 // ------------------------------------------------------------------------------ the current and edited cell
 
+void TRPTableItemInfo::SetFocusedCell(int row, int col) {
+  FocusedRow = row;
+  FocusedCol = col;
+  if (auto* doc = dynamic_cast<TCustomRPFormattedData*>(GetDocument())) doc->SetFocusedItemNo(GetMyItemNo());
+}
+
 void TRPTableItemInfo::ValidateFocusedCell() {
   if (!InGrid(*Rows, FocusedRow, FocusedCol)) FocusedRow = FocusedCol = -1;
 }

@@ -94,12 +94,12 @@ int Run() {
   const std::vector<std::u16string> texts = MakeTexts(kRows * kCols);
 
   auto doc = Own(Create<TBenchDocument>(style.get(), kWidth));
-  auto* table = Create<TRPTableItemInfo>(kRows, kCols, doc.get());
+  auto* table = TRPTableItemInfo::CreateWithSize(kRows, kCols, doc.get());
   size_t next = 0;
   Fill(table, texts, next);
   for (int r = 5; r + 1 < kRows; r += 20) table->Rows->MergeCells(r, 2, 2, 1, false, true);
   for (int r = 12; r + 1 < kRows; r += 25) table->Rows->MergeCells(r, 7, 1, 2, false, true);
-  auto* nested = Create<TRPTableItemInfo>(3, 3, table->GetCell(100, 5));
+  auto* nested = TRPTableItemInfo::CreateWithSize(3, 3, table->GetCell(100, 5));
   Fill(nested, texts, next);
   table->GetCell(100, 5)->AddItem(AnsiString(), nested);
   doc->AddItem(AnsiString(), table);

@@ -44,7 +44,7 @@ struct TBench {
   void Build(int rows) {
     Editor->Clear();
     Editor->AddText("before the table", 0, 0);
-    Table = Create<TRPTableItemInfo>(rows, kCols, Editor->RPData());
+    Table = TRPTableItemInfo::CreateWithSize(rows, kCols, Editor->RPData());
     Table->Rows->ForEachCell([](TRPTableCellData* cell, int r, int c) {
       char text[32];
       std::snprintf(text, sizeof text, "row %05d column %d", r, c);

@@ -44,7 +44,7 @@ struct TableLayout : ::testing::Test {
     return d;
   }
   TRPTableItemInfo* AddTable(int rowCount, int colCount) {
-    auto* table = Create<TRPTableItemInfo>(rowCount, colCount, Host.get());
+    auto* table = TRPTableItemInfo::CreateWithSize(rowCount, colCount, Host.get());
     Host->AddItem(AnsiString(), table);
     return table;
   }
@@ -364,7 +364,7 @@ TEST_F(TableLayout, DeepestNestingFitsTheMainThreadsStack) {
   TRPTableItemInfo* outer = AddTable(1, 2);
   TRPTableItemInfo* inner = outer;
   for (int level = 1; level < rpMaxTableNesting; ++level) {
-    auto* table = Create<TRPTableItemInfo>(1, 2, inner->GetCell(0, 0));
+    auto* table = TRPTableItemInfo::CreateWithSize(1, 2, inner->GetCell(0, 0));
     inner->GetCell(0, 0)->AddItem(AnsiString(), table);
     inner = table;
   }

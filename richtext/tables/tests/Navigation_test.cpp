@@ -24,7 +24,7 @@ constexpr Longint kLinkStyle = 4;
 struct Navigation : TGridFixture {
   // A table the host document owns once it is added; every check of the grid passes first.
   TRPTableItemInfo* AddTable(int rowCount, int colCount) {
-    auto* table = Create<TRPTableItemInfo>(rowCount, colCount, Host.get());
+    auto* table = TRPTableItemInfo::CreateWithSize(rowCount, colCount, Host.get());
     Host->AddItem(AnsiString(), table);
     return table;
   }
@@ -239,7 +239,7 @@ struct TViewerWithTable : ViewerFixture {
     Host.Flags = rpdfJumps;
     Doc->FirstJumpNo = 10;
     Doc->AddText("first", kLinkStyle, 0);
-    Table = Create<TRPTableItemInfo>(2, 2, Doc.get());
+    Table = TRPTableItemInfo::CreateWithSize(2, 2, Doc.get());
     for (int r = 0; r < 2; ++r)
       for (int c = 0; c < 2; ++c) Table->GetCell(r, c)->SetItemText(0, "text");
     Table->GetCell(0, 1)->GetItem(0)->StyleNo = kLinkStyle;

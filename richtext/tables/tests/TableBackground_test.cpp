@@ -13,7 +13,7 @@ namespace {
 struct BackgroundStyle : TGridFixture {};
 
 TEST_F(BackgroundStyle, IsAPublishedPropertyOfCellsAndTables) {
-  TOwned<TRPTableItemInfo> table(Create<TRPTableItemInfo>(1, 1, Host.get()));
+  TOwned<TRPTableItemInfo> table(TRPTableItemInfo::CreateWithSize(1, 1, Host.get()));
   TRPTableCellData* cell = table->GetCell(0, 0);
   for (TPersistent* owner : {static_cast<TPersistent*>(table.get()), static_cast<TPersistent*>(cell)}) {
     const TPropInfo* prop = GetPropInfo(owner, "BackgroundStyle");

@@ -24,7 +24,7 @@ namespace {
 struct TableItem : TGridFixture {
   // A table the host document owns once it is added.
   TRPTableItemInfo* AddTable(int rowCount, int colCount) {
-    auto* table = Create<TRPTableItemInfo>(rowCount, colCount, Host.get());
+    auto* table = TRPTableItemInfo::CreateWithSize(rowCount, colCount, Host.get());
     Host->AddItem(AnsiString(), table);
     return table;
   }
@@ -61,7 +61,7 @@ TEST_F(TableItem, FactoryMakesAOneCellTableWithTheDefaults) {
 }
 
 TEST_F(TableItem, PictureFileNameIsAnExtraStringProperty) {
-  TOwned<TRPTableItemInfo> table(Create<TRPTableItemInfo>(1, 1, Host.get()));
+  TOwned<TRPTableItemInfo> table(TRPTableItemInfo::CreateWithSize(1, 1, Host.get()));
   table->Hint = "tip";
   EXPECT_EQ(table->GetExtraPropertyCount(), 1);
   EXPECT_TRUE(table->SetStrProperty(FindItemStrPropertyId("filename"), "back.png"));
@@ -79,7 +79,7 @@ TEST_F(TableItem, PictureFileNameIsAnExtraStringProperty) {
 }
 
 TEST_F(TableItem, LoadingAndPropertyChangesSetTheirBits) {
-  TOwned<TRPTableItemInfo> table(Create<TRPTableItemInfo>(1, 1, Host.get()));
+  TOwned<TRPTableItemInfo> table(TRPTableItemInfo::CreateWithSize(1, 1, Host.get()));
   table->BeforeLoading(TRPLoadFormat::rplfRTF);
   EXPECT_FALSE(table->State & rptsFirstInsertion);
   table->State = rptsAttached;
@@ -95,7 +95,7 @@ TEST_F(TableItem, LoadingAndPropertyChangesSetTheirBits) {
 }
 
 TEST_F(TableItem, CellsByPosition) {
-  TOwned<TRPTableItemInfo> table(Create<TRPTableItemInfo>(3, 2, Host.get()));
+  TOwned<TRPTableItemInfo> table(TRPTableItemInfo::CreateWithSize(3, 2, Host.get()));
   EXPECT_EQ(Shape(*table->Rows), "c c|c c|c c");
   EXPECT_NE(table->GetCell(2, 1), nullptr);
   table->Rows->MergeCells(0, 0, 2, 2, /*allowEmptyRowsCols=*/true, /*recalcBestWidth=*/true);
@@ -132,7 +132,7 @@ struct TEditingVeto : TObject {
 };
 
 TEST_F(TableItem, CellEditingAsksTheHandler) {
-  TOwned<TRPTableItemInfo> table(Create<TRPTableItemInfo>(1, 1, Host.get()));
+  TOwned<TRPTableItemInfo> table(TRPTableItemInfo::CreateWithSize(1, 1, Host.get()));
   EXPECT_TRUE(table->AllowCellEditing(0, 0, false));
   TEditingVeto veto;
   table->OnCellEditing = TRPCellEditingEvent(&veto, &TEditingVeto::Refuse);
@@ -142,7 +142,7 @@ TEST_F(TableItem, CellEditingAsksTheHandler) {
 // The layout fills the lists; until then (and after a change of the grid) they may be shorter than the
 // grid, and every reader stays inside them.
 TEST_F(TableItem, BorderZonesAndLayoutListsStayInsideTheLists) {
-  TOwned<TRPTableItemInfo> table(Create<TRPTableItemInfo>(3, 3, Host.get()));
+  TOwned<TRPTableItemInfo> table(TRPTableItemInfo::CreateWithSize(3, 3, Host.get()));
   table->BorderWidth = 1;
   table->BorderHSpacing = 2;
   table->CellBorderWidth = 0;
@@ -181,7 +181,7 @@ TEST_F(TableItem, BorderZonesAndLayoutListsStayInsideTheLists) {
 
 TEST_F(TableItem, EnteringADocumentAnnouncesTheCellItemsOnce) {
   Host->Flags = rpdfRootData;
-  auto* table = Create<TRPTableItemInfo>(2, 2, Host.get());
+  auto* table = TRPTableItemInfo::CreateWithSize(2, 2, Host.get());
   Host->Actions.clear();
   Host->AddItem(AnsiString(), table);
   EXPECT_EQ(table->GetDocument(), Host.get());
@@ -202,8 +202,8 @@ TEST_F(TableItem, EnteringADocumentAnnouncesTheCellItemsOnce) {
 }
 
 TEST_F(TableItem, TableInACellOfATableNotInADocumentWaits) {
-  TOwned<TRPTableItemInfo> outer(Create<TRPTableItemInfo>(1, 1, Host.get()));
-  auto* inner = Create<TRPTableItemInfo>(1, 1, nullptr);
+  TOwned<TRPTableItemInfo> outer(TRPTableItemInfo::CreateWithSize(1, 1, Host.get()));
+  auto* inner = TRPTableItemInfo::CreateWithSize(1, 1, nullptr);
   outer->GetCell(0, 0)->AddItem(AnsiString(), inner);
   EXPECT_TRUE(inner->State & rptsFirstInsertion);
   EXPECT_EQ(inner->GetNestingLevel(), 1);
@@ -213,28 +213,28 @@ TEST_F(TableItem, TableInACellOfATableNotInADocumentWaits) {
 
 // Tables nest at most rpMaxTableNesting deep, counting the tables around the target and inside the table.
 TEST_F(TableItem, NestingIsBoundedByOneConstant) {
-  TOwned<TRPTableItemInfo> top(Create<TRPTableItemInfo>(1, 1, Host.get()));
+  TOwned<TRPTableItemInfo> top(TRPTableItemInfo::CreateWithSize(1, 1, Host.get()));
   TRPTableItemInfo* deepest = top.get();
   for (int level = 1; level < rpMaxTableNesting; ++level) {
-    auto* inner = Create<TRPTableItemInfo>(1, 1, nullptr);
+    auto* inner = TRPTableItemInfo::CreateWithSize(1, 1, nullptr);
     ASSERT_TRUE(inner->FitsNestingIn(deepest->GetCell(0, 0)));
     deepest->GetCell(0, 0)->AddItem(AnsiString(), inner);
     deepest = inner;
   }
   EXPECT_EQ(deepest->GetNestingLevel(), rpMaxTableNesting - 1);
   EXPECT_EQ(top->GetNestedDepth(), rpMaxTableNesting);
-  TOwned<TRPTableItemInfo> more(Create<TRPTableItemInfo>(1, 1, nullptr));
+  TOwned<TRPTableItemInfo> more(TRPTableItemInfo::CreateWithSize(1, 1, nullptr));
   EXPECT_FALSE(more->FitsNestingIn(deepest->GetCell(0, 0)));
   EXPECT_TRUE(more->FitsNestingIn(Host.get()));
   // A table holding another fits one level less deep.
-  more->GetCell(0, 0)->AddItem(AnsiString(), Create<TRPTableItemInfo>(1, 1, nullptr));
+  more->GetCell(0, 0)->AddItem(AnsiString(), TRPTableItemInfo::CreateWithSize(1, 1, nullptr));
   EXPECT_TRUE(more->FitsNestingIn(top->GetCell(0, 0)));
   EXPECT_FALSE(more->FitsNestingIn(deepest->Rows->HostData));
   EXPECT_EQ(deepest->GetCell(0, 0)->GetAbsoluteRootData(), Host.get());
 }
 
 TEST_F(TableItem, ControlsHostedInCellsAreTheTables) {
-  TOwned<TRPTableItemInfo> table(Create<TRPTableItemInfo>(2, 2, Host.get()));
+  TOwned<TRPTableItemInfo> table(TRPTableItemInfo::CreateWithSize(2, 2, Host.get()));
   auto* control = Create<TComponent>(nullptr);
   TRPTableCellData* cell = table->GetCell(1, 0);
   cell->AddItem(AnsiString(), TRPControlItemInfo::CreateWithControl(cell, control, 0));
@@ -338,6 +338,22 @@ TEST_F(TableItem, CellsAnswerThroughTheirTable) {
   EXPECT_EQ(Host->FocusedItemNo, 0);
 }
 
+TEST(TableVAlignShift, MovesContentDownByItsAlignmentAndUpWhenItOverflows) {
+  struct Case {
+    Int64 content, height;
+    TRPCellVAlign vAlign;
+    Longint shift;
+  } const cases[] = {
+      {10, 40, rpcTop, 0},      {10, 40, rpcMiddle, 15},
+      {10, 40, rpcBottom, 30},  {10, 41, rpcMiddle, 15},
+      {50, 40, rpcMiddle, -5},  {50, 40, rpcBottom, -10},
+      {10, 40, rpcVDefault, 0}, {0, Int64{INT32_MAX} * 3, rpcBottom, INT32_MAX},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(GetVAlignShift(c.content, c.height, c.vAlign), c.shift)
+        << c.content << " in " << c.height << " aligned " << int(c.vAlign);
+}
+
 TEST_F(TableItem, CellContentStartsAtTheTablesPlaceInTheFormattedDocument) {
   Host->AddText("ab", 0, 0);
   TRPTableItemInfo* table = AddTable(1, 2);
@@ -385,7 +401,7 @@ TEST_F(TableItem, HugeSizesSaturate) {
 }
 
 TEST_F(TableItem, CellOfATableInNoDocumentHasNoMarkers) {
-  TOwned<TRPTableItemInfo> table(Create<TRPTableItemInfo>(1, 1, nullptr));
+  TOwned<TRPTableItemInfo> table(TRPTableItemInfo::CreateWithSize(1, 1, nullptr));
   EXPECT_EQ(table->GetCell(0, 0)->GetMarkers(/*allowCreate=*/true), nullptr);
 }
 

@@ -43,7 +43,7 @@ struct TMouseTable : ::testing::Test {
   void Build(int rows, int cols) {
     Edit.Host.Options = {rpoAllowSelection};
     Doc()->AddText("before", 0, 0);
-    Table = Create<TRPTableItemInfo>(rows, cols, Doc());
+    Table = TRPTableItemInfo::CreateWithSize(rows, cols, Doc());
     Doc()->AddItem(AnsiString(), Table);
     Doc()->AddText("after", 0, 0);
     Edit.Format();
@@ -124,6 +124,18 @@ TEST_F(EditorTableMouse, AReleaseWherethePressWasRecordsNothing) {
   Drag(10, 25, 10, 25);
   EXPECT_EQ(BestSizes(*Table), "0/0 0/0|0/0 0/0");
   EXPECT_EQ(UndoList()->Count(), 0);
+}
+
+TEST_F(EditorTableMouse, ATableReleasingItsLinksMidDragLeavesTheDocumentNothingOfIt) {
+  Build(2, 2);
+  Press(35, 10);
+  ASSERT_EQ(Edit.Doc->CaptureItem, Table);
+  ASSERT_TRUE(Edit.Doc->XorDrawer);
+  Table->ReleaseLinks();
+  EXPECT_EQ(Edit.Doc->CaptureItem, nullptr);
+  EXPECT_FALSE(Edit.Doc->XorDrawer);
+  EXPECT_EQ(Table->FormattingInfo->ColumnLefts.Count(), 0);
+  EXPECT_EQ(Edit.Doc->FindItemNo(Table), 1) << "the table stays in its document";
 }
 
 TEST_F(EditorTableMouse, APercentColumnKeepsAPercentageOfTheRoomOfAtLeastOne) {

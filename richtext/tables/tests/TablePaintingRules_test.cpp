@@ -49,7 +49,7 @@ TEST(TablePaintingRules, OnlyTheLinesInsideTheWindowAreDrawn) {
 
 struct TablePainting : TGridFixture {
   TRPTableItemInfo* AddTable(int rowCount, int colCount) {
-    auto* table = Create<TRPTableItemInfo>(rowCount, colCount, Host.get());
+    auto* table = TRPTableItemInfo::CreateWithSize(rowCount, colCount, Host.get());
     Host->AddItem(AnsiString(), table);
     return table;
   }
@@ -140,7 +140,7 @@ TEST_F(TablePainting, SelectionMeetsCellsThatReachIntoIt) {
 
 TEST(TablePaintingEditable, OnlyAnEditorThatMayChangeTheTable) {
   TEditFixture editor;
-  auto* table = Create<TRPTableItemInfo>(1, 1, editor.Doc.get());
+  auto* table = TRPTableItemInfo::CreateWithSize(1, 1, editor.Doc.get());
   EXPECT_FALSE(table->IsEditable()) << "in no document yet";
   editor.Doc->AddItem(AnsiString(), table);
   EXPECT_TRUE(table->IsEditable());

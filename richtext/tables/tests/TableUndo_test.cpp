@@ -72,7 +72,7 @@ struct TableUndo : ::testing::Test {
     Edit.Doc.reset(Create<TInplaceEditData>(&Edit.Host));
     Edit.Host.Doc = Edit.Doc.get();
     Doc = static_cast<TInplaceEditData*>(Edit.Doc.get());
-    Table = Create<TRPTableItemInfo>(4, 3, Doc);
+    Table = TRPTableItemInfo::CreateWithSize(4, 3, Doc);
     Table->Rows->MergeCells(2, 0, 2, 2, /*allowEmptyRowsCols=*/true, /*recalcBestWidth=*/false);
     const char* texts = "ab-defghi";
     Table->Rows->ForEachCell([&](TRPTableCellData* cell, int, int) {
@@ -315,7 +315,7 @@ TEST_F(TableUndo, RecordsOnlyInAnEditorThatKeepsUndo) {
   // Outside an editor a cell's size is stored, and no step exists to record it in.
   TOwned<THostDoc> viewer(Create<THostDoc>());
   viewer->Style = Edit.Style.get();
-  auto* table = Create<TRPTableItemInfo>(2, 2, viewer.get());
+  auto* table = TRPTableItemInfo::CreateWithSize(2, 2, viewer.get());
   viewer->AddItem(AnsiString(), table);
   EXPECT_EQ(table->GetUndoItemNo(), -1);
   table->SetCellBestWidth(70, 1, 1);

@@ -519,7 +519,7 @@ TCustomRichPane* TRPTableInplaceEdit::TableControl() {
   return TableDocument ? dynamic_cast<TCustomRichPane*>(TableDocument->GetParentControl()) : nullptr;
 }
 
-int TRPTableInplaceEdit::RootItemNo() {
+int TRPTableInplaceEdit::GetRootItemNo() {
   int itemNo = Table ? Table->GetMyItemNo() : -1;
   for (TCustomRPData* doc = TableDocument; doc && doc->GetAbsoluteParentData();
        doc = doc->GetAbsoluteParentData()) {
@@ -537,13 +537,13 @@ void TRPTableInplaceEdit::TakeEventsOf(TCustomRichPane* control) {
   SetRPFTextStylesReadMode(control->RPFTextStylesReadMode());
   SetRPFParaStylesReadMode(control->RPFParaStylesReadMode());
   AssignEvents(control);
-  OnRPMouseDown = {this, &TRPTableInplaceEdit::ForwardRPMouseDown};
-  OnRPMouseUp = {this, &TRPTableInplaceEdit::ForwardRPMouseUp};
-  OnControlAction = {this, &TRPTableInplaceEdit::ForwardControlAction};
-  OnMouseMove = {this, &TRPTableInplaceEdit::ForwardMouseMove};
-  OnDragOver = {this, &TRPTableInplaceEdit::ForwardDragOver};
+  OnRPMouseDown = {this, &TRPTableInplaceEdit::EditorRPMouseDown};
+  OnRPMouseUp = {this, &TRPTableInplaceEdit::EditorRPMouseUp};
+  OnControlAction = {this, &TRPTableInplaceEdit::EditorControlAction};
+  OnMouseMove = {this, &TRPTableInplaceEdit::EditorMouseMove};
+  OnDragOver = {this, &TRPTableInplaceEdit::EditorDragOver};
   OnDragDrop = nullptr;  // a drop reaches the control as a posted event
-  OnCaretGetOut = {this, &TRPTableInplaceEdit::ForwardCaretGetOut};
+  OnCaretGetOut = {this, &TRPTableInplaceEdit::EditorCaretGetOut};
   if (auto* editor = dynamic_cast<TCustomRichPaneEdit*>(control)) {
     TRPEditorOptions options = editor->EditorOptions();
     options.Include(rpoWantTabs);
@@ -552,7 +552,7 @@ void TRPTableInplaceEdit::TakeEventsOf(TCustomRichPane* control) {
   }
 }
 
-void TRPTableInplaceEdit::ForwardCaretGetOut(TCustomRichPaneEdit*, TRPGetOutDirection direction) {
+void TRPTableInplaceEdit::EditorCaretGetOut(TCustomRichPaneEdit*, TRPGetOutDirection direction) {
   if (HandleAllocated()) PostMessageW(Handle(), kRPCellMoveMessage, direction, 0);
 }
 
@@ -565,35 +565,35 @@ void TRPTableInplaceEdit::PostRPMouse(TRPMessageKind kind, TMouseButton button, 
   const TPoint p = outer->ScreenToClient(ClientToScreen(TPoint{x, y}));
   data->X = p.X;
   data->Y = p.Y;
-  data->ItemNo = RootItemNo();
+  data->ItemNo = GetRootItemNo();
   data->Shift = shift;
   data->Button = button;
   outer->PostRPMessage(std::move(data));
 }
 
-void TRPTableInplaceEdit::ForwardRPMouseDown(TObject*, TMouseButton button, TShiftState shift, int, Longint x,
-                                             Longint y) {
+void TRPTableInplaceEdit::EditorRPMouseDown(TObject*, TMouseButton button, TShiftState shift, int, Longint x,
+                                            Longint y) {
   PostRPMouse(TRPMessageKind::RPMouseDown, button, shift, x, y);
 }
 
-void TRPTableInplaceEdit::ForwardRPMouseUp(TObject*, TMouseButton button, TShiftState shift, int, Longint x,
-                                           Longint y) {
+void TRPTableInplaceEdit::EditorRPMouseUp(TObject*, TMouseButton button, TShiftState shift, int, Longint x,
+                                          Longint y) {
   PostRPMouse(TRPMessageKind::RPMouseUp, button, shift, x, y);
 }
 
-void TRPTableInplaceEdit::ForwardMouseMove(TObject*, TShiftState shift, int x, int y) {
+void TRPTableInplaceEdit::EditorMouseMove(TObject*, TShiftState shift, int x, int y) {
   if (TCustomRichPane* control = TableControl(); control && control->OnMouseMove)
     control->OnMouseMove(control, shift, x + Left(), y + Top());
 }
 
-void TRPTableInplaceEdit::ForwardDragOver(TObject*, TObject* source, int x, int y, TDragState state,
-                                          bool& accept) {
+void TRPTableInplaceEdit::EditorDragOver(TObject*, TObject* source, int x, int y, TDragState state,
+                                         bool& accept) {
   if (TCustomRichPane* control = TableControl(); control && control->OnDragOver)
     control->OnDragOver(control, source, x + Left(), y + Top(), state, accept);
 }
 
-void TRPTableInplaceEdit::ForwardControlAction(TCustomRichPane*, TRPControlAction action, int,
-                                               TControl* control) {
+void TRPTableInplaceEdit::EditorControlAction(TCustomRichPane*, TRPControlAction action, int,
+                                              TControl* control) {
   if (TableDocument) TableDocument->DoControlAction(action, TableItemNo, control);
 }
 

@@ -119,14 +119,14 @@ class TRPTableInplaceEdit : public TRichPaneEdit {
   void TakeEventsOf(TCustomRichPane* control);
 
   // ---- the editor's events forwarded to the control that shows the table (client points converted)
-  void ForwardCaretGetOut(TCustomRichPaneEdit* sender, TRPGetOutDirection direction);
-  void ForwardRPMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int itemNo, Longint x,
-                          Longint y);
-  void ForwardRPMouseUp(TObject* sender, TMouseButton button, TShiftState shift, int itemNo, Longint x,
-                        Longint y);
-  void ForwardMouseMove(TObject* sender, TShiftState shift, int x, int y);
-  void ForwardDragOver(TObject* sender, TObject* source, int x, int y, TDragState state, bool& accept);
-  void ForwardControlAction(TCustomRichPane* sender, TRPControlAction action, int itemNo, TControl* control);
+  void EditorCaretGetOut(TCustomRichPaneEdit* sender, TRPGetOutDirection direction);
+  void EditorRPMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int itemNo, Longint x,
+                         Longint y);
+  void EditorRPMouseUp(TObject* sender, TMouseButton button, TShiftState shift, int itemNo, Longint x,
+                       Longint y);
+  void EditorMouseMove(TObject* sender, TShiftState shift, int x, int y);
+  void EditorDragOver(TObject* sender, TObject* source, int x, int y, TDragState state, bool& accept);
+  void EditorControlAction(TCustomRichPane* sender, TRPControlAction action, int itemNo, TControl* control);
 
   // ---- editing answered by the main editor
   bool GetReadOnly() override;
@@ -175,7 +175,7 @@ class TRPTableInplaceEdit : public TRichPaneEdit {
   // The control that shows the table's document; nil when none.
   TCustomRichPane* TableControl();
   // The number, in the outermost document, of the item that holds the table (the table when not nested).
-  int RootItemNo();
+  int GetRootItemNo();
 
   bool FClearing = false;
   bool FClosing = false;

@@ -340,11 +340,11 @@ class TTablePainter {
   }
 
   // A rule of w lines centred on x (y), from `from` to `to`.
-  void VerticalRule(Int64 x, Int64 w, Int64 from, Int64 to) {
+  void DrawVRule(Int64 x, Int64 w, Int64 from, Int64 to) {
     const Int64 first = x - w / 2;
     ForEachLine(FLines.VisibleColumns(w, first), [&](Int64 k) { FLines.Vertical(first + k, from, to - 1); });
   }
-  void HorizontalRule(Int64 y, Int64 w, Int64 from, Int64 to) {
+  void DrawHRule(Int64 y, Int64 w, Int64 from, Int64 to) {
     const Int64 first = y - w / 2;
     ForEachLine(FLines.VisibleRows(w, first), [&](Int64 k) { FLines.Horizontal(first + k, from, to - 1); });
   }
@@ -360,14 +360,14 @@ class TTablePainter {
     const int firstCol = TRPTableItemInfo::FindFirstVisible(
         Clamp32(Int64{FClip.Left} - FLeft - FTable.BorderWidth - FTable.CellHSpacing - FTable.BorderHSpacing),
         lefts);
-    if (FTable.VOutermostRule && firstCol == 0) VerticalRule(FLeft + outer, w, from, to);
+    if (FTable.VOutermostRule && firstCol == 0) DrawVRule(FLeft + outer, w, from, to);
     const Int64 gap = Int64{FTable.CellHSpacing} + 2 * Int64{FTable.CellBorderWidth};
     for (int c = firstCol + 1; c < FColCount; ++c) {
       const Int64 x = Int64{lefts[c]} + FLeft - (gap + 1) / 2;
       if (x > Int64{FClip.Right} + w) break;
-      VerticalRule(x, w, from, to);
+      DrawVRule(x, w, from, to);
     }
-    if (FTable.VOutermostRule) VerticalRule(Int64{FLeft} + FInfo.TableWidth - outer - (w % 2), w, from, to);
+    if (FTable.VOutermostRule) DrawVRule(Int64{FLeft} + FInfo.TableWidth - outer - (w % 2), w, from, to);
   }
 
   void PaintHorizontalRules() {
@@ -377,15 +377,15 @@ class TTablePainter {
         FVerticalRules && FTable.VOutermostRule ? Int64{FTable.BorderWidth} + FTable.BorderHSpacing / 2 : 0;
     const Int64 from = Int64{FFrame.Left} + inset, to = Int64{FFrame.Right} - inset;
     const Int64 outer = Int64{FTable.BorderWidth} + FTable.BorderVSpacing / 2;
-    if (FTable.HOutermostRule && FFirstRow <= 1) HorizontalRule(Int64{FFrame.Top} + outer, w, from, to);
+    if (FTable.HOutermostRule && FFirstRow <= 1) DrawHRule(Int64{FFrame.Top} + outer, w, from, to);
     const Int64 gap = Int64{FTable.CellVSpacing} + 2 * Int64{FTable.CellBorderWidth};
     for (int r = std::max(FFirstRow, 1); r < FRowCount; ++r) {
       const Int64 y = Int64{FInfo.RowTops[r]} + FTop - (gap + 1) / 2;
       if (y > Int64{FClip.Bottom} + w) break;
-      HorizontalRule(y, w, from, to);
+      DrawHRule(y, w, from, to);
     }
     if (FTable.HOutermostRule)
-      HorizontalRule(Int64{FFrame.Bottom} - outer - 1 + (w % 2 == 0 ? 1 : 0), w, from, to);
+      DrawHRule(Int64{FFrame.Bottom} - outer - 1 + (w % 2 == 0 ? 1 : 0), w, from, to);
   }
 
   void PaintCells() {

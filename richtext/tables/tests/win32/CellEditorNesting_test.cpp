@@ -75,9 +75,9 @@ class CellEditorNesting : public controlstest::TFormTest {
     main_->OnMouseMove = {&log_, &TNestedEventLog::MouseMove};
     main_->OnDragDrop = {&log_, &TNestedEventLog::DragDrop};
     main_->AddText("before", 0, 0);
-    table_ = Create<TRPTableItemInfo>(1, 2, main_->RPData());
+    table_ = TRPTableItemInfo::CreateWithSize(1, 2, main_->RPData());
     TRPTableCellData* host = table_->GetCell(0, 0);
-    inner_ = Create<TRPTableItemInfo>(1, 2, host);
+    inner_ = TRPTableItemInfo::CreateWithSize(1, 2, host);
     host->AddItem("", inner_);
     main_->RPData()->AddItem("", table_);
     main_->AddText("after", 0, 0);

@@ -100,7 +100,7 @@ class CellEditor : public controlstest::TFormTest {
   void Build(Longint height01 = 0) {
     main_->Clear();
     main_->AddText("before", 0, 0);
-    table_ = Create<TRPTableItemInfo>(2, 2, main_->RPData());
+    table_ = TRPTableItemInfo::CreateWithSize(2, 2, main_->RPData());
     table_->OnCellEndEdit = {&log_, &TEventLog::CellEndEdit};
     for (int r = 0; r < 2; ++r)
       for (int c = 0; c < 2; ++c) table_->GetCell(r, c)->VAlign = rpcTop;

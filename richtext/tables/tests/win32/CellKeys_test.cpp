@@ -57,7 +57,7 @@ class CellKeys : public controlstest::TFormTest {
     main_->SetStyle(style_.get());
     main_->HandleNeeded();
     main_->AddText("before", 0, 0);
-    table_ = Create<TRPTableItemInfo>(2, 2, main_->RPData());
+    table_ = TRPTableItemInfo::CreateWithSize(2, 2, main_->RPData());
     main_->RPData()->AddItem("", table_);
     main_->AddText("after", 0, 0);
     main_->Format();

@@ -31,7 +31,7 @@ struct TableBackgrounds : ::testing::Test {
   TOwned<TBitmap> Canvas{Filled(200, 120, clWhite)};
 
   TRPTableItemInfo* AddTable(int rowCount, int colCount) {
-    auto* table = Create<TRPTableItemInfo>(rowCount, colCount, Editor.Doc.get());
+    auto* table = TRPTableItemInfo::CreateWithSize(rowCount, colCount, Editor.Doc.get());
     Editor.Doc->AddItem(AnsiString(), table);
     // No dotted grid lines over the pixels probed.
     table->Options.Include(rptoHideGridLines);

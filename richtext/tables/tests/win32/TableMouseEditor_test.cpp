@@ -46,7 +46,7 @@ class TableMouseEditor : public controlstest::TFormTest {
     pane_->SetStyle(style_.get());
     pane_->HandleNeeded();
     pane_->AddText("before", 0, 0);
-    table_ = Create<TRPTableItemInfo>(2, 2, pane_->RPData());
+    table_ = TRPTableItemInfo::CreateWithSize(2, 2, pane_->RPData());
     table_->Rows->ForEachCell([](TRPTableCellData* cell, int r, int c) {
       cell->SetItemText(0, AnsiString("cell ") + char('0' + r) + char('0' + c));
       cell->VAlign = rpcTop;

@@ -64,7 +64,7 @@ struct TablePaintingTest : ::testing::Test {
   TEditFixture Editor;
 
   TRPTableItemInfo* EditorTable(int rowCount, int colCount) {
-    auto* table = Create<TRPTableItemInfo>(rowCount, colCount, Editor.Doc.get());
+    auto* table = TRPTableItemInfo::CreateWithSize(rowCount, colCount, Editor.Doc.get());
     Editor.Doc->AddItem(AnsiString(), table);
     return table;
   }
@@ -99,7 +99,7 @@ TEST_F(TablePaintingTest, DefaultTableShowsDottedGridLinesOnlyWhereItCanBeEdited
 
   TOwned<THostDoc> viewerDoc(Create<THostDoc>());
   viewerDoc->Style = Editor.Style.get();
-  auto* shown = Create<TRPTableItemInfo>(2, 2, viewerDoc.get());
+  auto* shown = TRPTableItemInfo::CreateWithSize(2, 2, viewerDoc.get());
   viewerDoc->AddItem(AnsiString(), shown);
   LayOutByHand(*shown, {30, 30}, {20, 20});
   Surface viewer;
@@ -275,7 +275,7 @@ TEST_F(TablePaintingTest, NestedTablesPaintDownToTheDeepestNestingAllowed) {
   std::vector<TRPTableItemInfo*> tables{EditorTable(1, 1)};
   for (int level = 1; level <= rpMaxTableNesting + 1; ++level) {
     TRPTableCellData* cell = tables.back()->GetCell(0, 0);
-    auto* inner = Create<TRPTableItemInfo>(1, 1, cell);
+    auto* inner = TRPTableItemInfo::CreateWithSize(1, 1, cell);
     cell->AddItem(AnsiString(), inner);
     tables.push_back(inner);
   }
@@ -336,7 +336,7 @@ TEST_F(TablePaintingTest, ScreenshotOfBorderStylesMergedCellsAndANestedTable) {
   table->GetCell(0, 2)->Color = clSkyBlue;
   table->GetCell(2, 1)->VisibleBorders.SetAll(false);
   TRPTableCellData* host = table->GetCell(2, 3);
-  auto* inner = Create<TRPTableItemInfo>(2, 3, host);
+  auto* inner = TRPTableItemInfo::CreateWithSize(2, 3, host);
   host->AddItem(AnsiString(), inner);
   inner->BorderWidth = 1;
   inner->BorderStyle = rptbColor;
@@ -379,7 +379,7 @@ TEST_F(TablePaintingTest, ScreenshotOfBorderStylesMergedCellsAndANestedTable) {
 TEST_F(TablePaintingTest, EveryTableLoadsTheSelectionCursors) {
   Screen->SetCursors(crRPSelectRow, nullptr);
   Screen->SetCursors(crRPSelectCol, nullptr);
-  TOwned<TRPTableItemInfo> table(Create<TRPTableItemInfo>(1, 1, Editor.Doc.get()));
+  TOwned<TRPTableItemInfo> table(TRPTableItemInfo::CreateWithSize(1, 1, Editor.Doc.get()));
   const HCURSOR arrow = Screen->Cursors(crArrow);
   EXPECT_NE(Screen->Cursors(crRPSelectRow), arrow);
   EXPECT_NE(Screen->Cursors(crRPSelectCol), arrow);
