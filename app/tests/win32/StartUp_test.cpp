@@ -103,7 +103,9 @@ TProgramRun RunProgram(const AnsiString& exe, const std::string& params = "") {
         dialog && answered.insert(dialog).second) {
       ++run.Boxes;
       run.Shown.push_back(kToolkitMessageDialog);
-      SendMessageW(dialog, WM_CLOSE, 0, 0);
+      // Posted: a sent close is handled inside the dialog's wait for messages, which then goes on waiting
+      // for one that ends its modal loop; under load none came within the run's time.
+      PostMessageW(dialog, WM_CLOSE, 0, 0);
       continue;
     }
     HWND box = VisibleWindowOf(pi.dwProcessId, L"#32770");

@@ -14,6 +14,7 @@
 #include "richtext/tables/TableCellData.h"
 #include "richtext/tables/TableItemInfo.h"
 #include "richtext/tables/TableUndo.h"
+#include "richtext/tables/tests/win32/FilledBitmap.h"
 #include "richtext/tables/win32/TableCellEditor.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Canvas.h"
@@ -24,6 +25,7 @@ namespace tk {
 namespace {
 
 using controlstest::Pump;
+using test::Filled;
 
 // What fired on which control: "event sender x,y" (sender "main" or "inner" for the editors).
 struct TNestedEventLog {
@@ -45,15 +47,6 @@ struct TNestedEventLog {
   void MouseMove(TObject* sender, TShiftState, int x, int y) { Add("mousemove", sender, At(x, y)); }
   void DragDrop(TObject* sender, TObject*, int x, int y) { Add("dragdrop", sender, At(x, y)); }
 };
-
-TOwned<TBitmap> Filled(int width, int height, TColor color) {
-  auto b = Own(Create<TBitmap>());
-  b->SetPixelFormat(pf24bit);
-  b->SetSize(width, height);
-  b->Canvas()->Brush()->SetColor(color);
-  b->Canvas()->FillRect(TRect{0, 0, width, height});
-  return b;
-}
 
 class CellEditorNesting : public controlstest::TFormTest {
  protected:

@@ -10,21 +10,13 @@
 #include "richtext/tables/TableItemInfo.h"
 #include "richtext/tables/tests/HandLayout.h"
 #include "richtext/tables/tests/PropertyStreams.h"
+#include "richtext/tables/tests/win32/FilledBitmap.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Canvas.h"
 #include "toolkit/graphics/Color.h"
 
 namespace tk::test {
 namespace {
-
-TOwned<TBitmap> Filled(int width, int height, TColor color) {
-  auto b = Own(Create<TBitmap>());
-  b->SetPixelFormat(pf24bit);
-  b->SetSize(width, height);
-  b->Canvas()->Brush()->SetColor(color);
-  b->Canvas()->FillRect(TRect{0, 0, width, height});
-  return b;
-}
 
 struct TableBackgrounds : ::testing::Test {
   TEditFixture Editor;
