@@ -13,6 +13,7 @@
 #include "richtext/model/RPLists.h"
 #include "richtext/model/RichPaneError.h"
 #include "richtext/model/SharedRoutines.h"
+#include "richtext/model/TableCaps.h"
 #include "richtext/tables/TableBackground.h"
 #include "richtext/tables/TableRows.h"
 #include "toolkit/classes/Set.h"
@@ -29,11 +30,6 @@ class TRPUndoCellModify;
 
 // The item kind of tables.
 constexpr Longint rpsnTable = -60;
-
-// The deepest nesting of tables in cells: a table inside the cells of this many tables is refused by the
-// readers and inserts, so that the walks that recurse once per level (layout, painting, the root item
-// number, backgrounds, editing) stay within the main thread's stack.
-constexpr int rpMaxTableNesting = 16;
 
 // The tallest a cell editor gets: the window system's coordinates stay in range, and a taller cell
 // scrolls inside its editor.
