@@ -23,7 +23,6 @@
 #include "richtext/editing/win32/RichPaneEdit.h"
 #include "richtext/layout/win32/RichPane.h"
 #include "toolkit/controls/Application.h"
-#include "toolkit/platform/Modules.h"
 #include "toolkit/rtl/FileUtils.h"
 #include "toolkit/rtl/UnitRegistry.h"
 #include "unicode_controls/win32/IniHelpers.h"
@@ -118,7 +117,7 @@ int main() {
   }
   TUnitScope units;
   // The settings file beside the program: German as the target, nothing copied, shown at start.
-  const AnsiString ini = ExtractFilePath(platform::ModuleFileName(0)) + kIniFileName;
+  const AnsiString ini = ProgramFolder() + kIniFileName;
   WriteIniString(ini, "General", "FromLang", "auto");
   WriteIniString(ini, "General", "ToLang", "de");
   WriteIniString(ini, "General", "DisplayLanguageCode", "en");

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "app/tests/BusyAnimationChecks.h"
-#include "toolkit/platform/Modules.h"
 #include "toolkit/rtl/FileUtils.h"
 #include "toolkit/rtl/MemoryStream.h"
 
@@ -12,7 +11,7 @@ namespace {
 
 TEST(BusyAnimation, TheBuildsAnimationLoopsTimedFramesOnATransparentBackground) {
   TMemoryStream s;
-  s.LoadFromFile(ExtractFilePath(platform::ModuleFileName(0)) + "Fountain.gif");
+  s.LoadFromFile(ProgramFolder() + "Fountain.gif");
   app_test::ExpectBusyAnimation(&s);
 }
 

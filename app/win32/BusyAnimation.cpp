@@ -5,7 +5,6 @@
 #include "codecs/gif/win32/GIFImage.h"
 #include "toolkit/controls/Image.h"
 #include "toolkit/graphics/Picture.h"
-#include "toolkit/platform/Modules.h"
 #include "toolkit/platform/Resources.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/FileUtils.h"
@@ -18,8 +17,7 @@
 namespace tk {
 
 void StartBusyAnimation(TImage* image, const AnsiString& name) {
-  const WideString library =
-      ExtractFilePath(platform::WideModuleFileName(0)) + AnsiToWide(kResourceLibraryFileName);
+  const WideString library = WideProgramFolder() + AnsiToWide(kResourceLibraryFileName);
   // Only its resources are wanted: nothing of it runs. (Module 0 would be the executable itself.)
   const platform::HModule module = platform::LoadDataModule(library);
   if (!module) throw EResNotFound(SResNotFound, {UpperCase(name)});

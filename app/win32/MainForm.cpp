@@ -18,7 +18,6 @@
 #include "toolkit/controls/FieldTable.h"
 #include "toolkit/controls/OpenDialog.h"
 #include "toolkit/graphics/ImageList.h"
-#include "toolkit/platform/Modules.h"
 #include "toolkit/rtl/FileUtils.h"
 #include "toolkit/rtl/WideConvert.h"
 #include "unicode_controls/win32/IniHelpers.h"
@@ -65,7 +64,6 @@ namespace {
 constexpr char kGeneral[] = "General";
 constexpr char kNormalTextFace[] = "Arial";
 
-AnsiString ProgramFolder() { return ExtractFilePath(platform::ModuleFileName(0)); }
 }  // namespace
 
 TfrmMain::TfrmMain(TComponent* owner) : TfrmRoot(owner), FSession(std::make_unique<TTranslationSession>()) {}

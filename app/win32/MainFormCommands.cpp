@@ -20,7 +20,6 @@
 #include "richtext/layout/win32/PrintComponent.h"
 #include "richtext/layout/win32/RichPane.h"
 #include "toolkit/controls/OpenDialog.h"
-#include "toolkit/platform/Modules.h"
 #include "toolkit/rtl/FileUtils.h"
 #include "toolkit/rtl/Owned.h"
 #include "toolkit/rtl/ScopeGuard.h"
@@ -159,7 +158,7 @@ void TfrmMain::E2Jump(TObject*, Longint id) {
 
 void TfrmMain::E2RPMouseMove(TObject*, Longint id) {
   if (id == -1) return;
-  const WideString sound = ExtractFilePath(platform::WideModuleFileName(0)) + AnsiToWide(kHoverSoundFileName);
+  const WideString sound = WideProgramFolder() + AnsiToWide(kHoverSoundFileName);
   PlaySoundW(reinterpret_cast<LPCWSTR>(sound.c_str()), nullptr, SND_FILENAME | SND_ASYNC);
 }
 

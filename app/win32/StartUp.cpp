@@ -5,7 +5,6 @@
 #include "app/win32/AboutForm.h"
 #include "app/win32/RootForm.h"
 #include "toolkit/controls/Application.h"
-#include "toolkit/platform/Modules.h"
 #include "toolkit/platform/win32/Win32.h"
 #include "toolkit/rtl/FileUtils.h"
 
@@ -30,7 +29,7 @@ bool PassStartUpChecks() {
   }
   Application->Initialize();
   Application->SetTitle(kProductTitle);
-  if (!FirstMissingCompanionFile(ExtractFilePath(platform::ModuleFileName(0))).empty()) {
+  if (!FirstMissingCompanionFile(ProgramFolder()).empty()) {
     ShowMessageBox(kMissingCoreFilesText, TMessageBoxKind::Information);
     return false;
   }

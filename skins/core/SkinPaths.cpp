@@ -1,7 +1,7 @@
 // Skin folder paths.
 #include "skins/core/SkinPaths.h"
 
-#include "toolkit/platform/Modules.h"
+#include "toolkit/rtl/FileUtils.h"
 
 namespace tk {
 
@@ -12,6 +12,6 @@ WideString NormalizeDirPath(const WideString& path) {
   return path + u'\\';
 }
 
-WideString GetAppPath() { return ExtractFilePath(platform::WideModuleFileName(0)); }
+WideString GetAppPath() { return WideProgramFolder(); }
 
 }  // namespace tk

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "toolkit/platform/FileSystem.h"
+#include "toolkit/platform/Modules.h"
 #include "toolkit/platform/System.h"
 #include "toolkit/platform/Time.h"
 #include "toolkit/rtl/DateUtils.h"
@@ -254,6 +255,9 @@ AnsiString ExcludeTrailingPathDelimiter(const AnsiString& name) { return Exclude
 WideString ExcludeTrailingPathDelimiter(const WideString& name) { return ExcludeTrailing(name); }
 bool SameFileName(const AnsiString& a, const AnsiString& b) { return platform::SameFileName(a, b); }
 bool SameFileName(const WideString& a, const WideString& b) { return platform::SameFileName(a, b); }
+
+AnsiString ProgramFolder() { return ExtractFilePath(platform::ModuleFileName(0)); }
+WideString WideProgramFolder() { return ExtractFilePath(platform::WideModuleFileName(0)); }
 
 bool FileExists(const AnsiString& name) { return ExistsWith(name, faDirectory, false); }
 bool FileExists(const WideString& name) { return ExistsWith(name, faDirectory, false); }

@@ -56,6 +56,9 @@ WideString ExcludeTrailingPathDelimiter(const WideString& name);
 // Names compare as the file system compares them: without regard to case.
 bool SameFileName(const AnsiString& a, const AnsiString& b);
 bool SameFileName(const WideString& a, const WideString& b);
+// The folder of the running program, with its trailing '\'.
+AnsiString ProgramFolder();
+WideString WideProgramFolder();
 
 // --- Files and folders ---
 

@@ -46,25 +46,22 @@ AnsiString ExtractQuoted(std::string_view& src, char quote, bool& closed) {
   return out;
 }
 
-}  // namespace
-
-AnsiString Trim(std::string_view s) {
-  const auto first = std::find_if_not(s.begin(), s.end(), IsBlank);
-  auto last = s.end();
-  while (last != first && IsBlank(*(last - 1))) --last;
-  return AnsiString(first, last);
-}
-
-AnsiString TrimLeft(std::string_view s) {
+std::string_view WithoutLeadingBlanks(std::string_view s) {
   const auto it = std::find_if_not(s.begin(), s.end(), IsBlank);
-  return AnsiString(it, s.end());
+  return s.substr(static_cast<size_t>(it - s.begin()));
 }
 
-AnsiString TrimRight(std::string_view s) {
+std::string_view WithoutTrailingBlanks(std::string_view s) {
   size_t n = s.size();
   while (n > 0 && IsBlank(s[n - 1])) --n;
-  return AnsiString(s.substr(0, n));
+  return s.substr(0, n);
 }
+
+}  // namespace
+
+AnsiString Trim(std::string_view s) { return AnsiString(WithoutTrailingBlanks(WithoutLeadingBlanks(s))); }
+AnsiString TrimLeft(std::string_view s) { return AnsiString(WithoutLeadingBlanks(s)); }
+AnsiString TrimRight(std::string_view s) { return AnsiString(WithoutTrailingBlanks(s)); }
 
 char UpCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 

@@ -18,8 +18,6 @@
 namespace tk {
 namespace {
 
-AnsiString ProgramFolder() { return ExtractFilePath(platform::ModuleFileName(0)); }
-
 TEST(Companions, EveryFileTheStartUpCheckNamesIsBesideTheProgram) {
   ASSERT_TRUE(FileExists(ProgramFolder() + "ZelmoTranslatorPro.exe")) << "not the program's folder";
   for (const char* name : CompanionFileNames) EXPECT_TRUE(FileExists(ProgramFolder() + name)) << name;

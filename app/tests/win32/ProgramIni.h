@@ -7,7 +7,6 @@
 #include <string>
 
 #include "app/Settings.h"
-#include "toolkit/platform/Modules.h"
 #include "toolkit/platform/win32/Win32.h"
 #include "toolkit/rtl/FileUtils.h"
 #include "unicode_controls/win32/IniHelpers.h"
@@ -16,7 +15,7 @@ namespace tk {
 
 class TProgramIni {
  public:
-  TProgramIni() : FPath(ExtractFilePath(platform::ModuleFileName(0)) + kIniFileName) {
+  TProgramIni() : FPath(ProgramFolder() + kIniFileName) {
     {
       std::ifstream in(FPath, std::ios::binary);
       FHad = static_cast<bool>(in);

@@ -18,7 +18,6 @@
 #include "app/CompanionFiles.h"
 #include "tests/support/Table.h"
 #include "toolkit/controls/ProgramEntry.h"
-#include "toolkit/platform/Modules.h"
 #include "toolkit/platform/win32/Win32.h"
 #include "toolkit/rtl/FileUtils.h"
 #include "toolkit/rtl/ScopeGuard.h"
@@ -28,7 +27,6 @@
 namespace tk {
 namespace {
 
-AnsiString ProgramFolder() { return ExtractFilePath(platform::ModuleFileName(0)); }
 constexpr char kProgramFile[] = "ZelmoTranslatorPro.exe";
 
 struct TProgramRun {

@@ -1,14 +1,17 @@
-// Shared helpers of the graphics tests: the colours of the ImageMagick fixtures, fixture paths, a GDI
-// object counter for leak checks and an event counter.
+// Shared helpers of the graphics tests: the colours of the ImageMagick fixtures, fixture paths, bitmaps of
+// one colour, a GDI object counter for leak checks and an event counter.
 #pragma once
 
 #include <cstdlib>
 #include <string>
 
 #include "tests/support/TestData.h"
+#include "toolkit/graphics/Bitmap.h"
+#include "toolkit/graphics/Canvas.h"
 #include "toolkit/graphics/Color.h"
 #include "toolkit/platform/win32/Win32.h"
 #include "toolkit/rtl/Object.h"
+#include "toolkit/rtl/Owned.h"
 
 namespace graphicstest {
 
@@ -40,6 +43,16 @@ inline std::string OutputPath(const std::string& name) {
   if (path[0] == '/') path = "Z:" + path;
   CreateDirectoryA(path.c_str(), nullptr);
   return path + "/" + name;
+}
+
+// A 24-bit bitmap of one colour.
+inline tk::TOwned<tk::TBitmap> Filled(int width, int height, tk::TColor color) {
+  auto b = tk::Own(tk::Create<tk::TBitmap>());
+  b->SetPixelFormat(tk::pf24bit);
+  b->SetSize(width, height);
+  b->Canvas()->Brush()->SetColor(color);
+  b->Canvas()->FillRect(tk::TRect{0, 0, width, height});
+  return b;
 }
 
 // GDI objects the process holds, for leak checks around a block of work.

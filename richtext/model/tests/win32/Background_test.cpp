@@ -7,24 +7,17 @@
 #include "richtext/model/ScreenAndDevice.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Canvas.h"
+#include "toolkit/tests/win32/GraphicsFixtures.h"
 
 namespace tk {
 namespace {
+
+using graphicstest::Filled;
 
 constexpr TColor kMark = 0x0000FF;    // red: the picture's top-left pixel
 constexpr TColor kTile = 0xFF0000;    // blue: the rest of the picture
 constexpr TColor kFill = 0x00FF00;    // green: the background colour
 constexpr TColor kBefore = 0xFFFFFF;  // white: the target before painting
-
-TOwned<TBitmap> Filled(int w, int h, TColor color) {
-  auto bmp = Own(Create<TBitmap>());
-  bmp->SetPixelFormat(pf24bit);
-  bmp->SetWidth(w);
-  bmp->SetHeight(h);
-  bmp->Canvas()->Brush()->SetColor(color);
-  bmp->Canvas()->FillRect(TRect{0, 0, w, h});
-  return bmp;
-}
 
 // A picture whose top-left pixel tells where each copy starts.
 TOwned<TBitmap> MarkedPicture(int w, int h) {

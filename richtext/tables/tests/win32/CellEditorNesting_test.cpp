@@ -14,18 +14,18 @@
 #include "richtext/tables/TableCellData.h"
 #include "richtext/tables/TableItemInfo.h"
 #include "richtext/tables/TableUndo.h"
-#include "richtext/tables/tests/win32/FilledBitmap.h"
 #include "richtext/tables/win32/TableCellEditor.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Canvas.h"
 #include "toolkit/graphics/Color.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
+#include "toolkit/tests/win32/GraphicsFixtures.h"
 
 namespace tk {
 namespace {
 
 using controlstest::Pump;
-using test::Filled;
+using graphicstest::Filled;
 
 // What fired on which control: "event sender x,y" (sender "main" or "inner" for the editors).
 struct TNestedEventLog {

@@ -10,13 +10,15 @@
 #include "richtext/tables/TableItemInfo.h"
 #include "richtext/tables/tests/HandLayout.h"
 #include "richtext/tables/tests/PropertyStreams.h"
-#include "richtext/tables/tests/win32/FilledBitmap.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Canvas.h"
 #include "toolkit/graphics/Color.h"
+#include "toolkit/tests/win32/GraphicsFixtures.h"
 
 namespace tk::test {
 namespace {
+
+using graphicstest::Filled;
 
 struct TableBackgrounds : ::testing::Test {
   TEditFixture Editor;
