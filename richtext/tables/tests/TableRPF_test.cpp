@@ -410,7 +410,16 @@ TEST_F(TableRPF, HostileRecordsFailTheRead) {
       {"row alignment 7", cellsThen(rowVAlign({0, 7}))},
       {"a short row alignment list", cellsThen(rowVAlign({1}))},
       {"a long row alignment list", cellsThen(rowVAlign({1, 1, 1}))},
-      {"a cell's data longer than the stream", cellData(Counted("") + "")},
+      {"a cell's data longer than the stream",
+       [](W w) {
+         WriteOneCell(w, [](W cell) {
+           cell.WriteStr("C.Data");
+           cell.WriteValue(vaBinary);
+           Byte length[4];
+           StoreU32LE(length, 0x40000000);
+           cell.Write(length, 4);
+         });
+       }},
       {"a cell's RPF longer than its data",
        cellData(std::string("\xFF\xFF\x00\x00", 4) + "0 1 0 0 0 0\r\nA")},
       {"a picture class name past the end", background(std::string("\x40\x00\x00\x00TBitmap", 11))},
@@ -432,15 +441,11 @@ TEST_F(TableRPF, HostileRecordsFailTheRead) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string carrier = HandMadeCarrier(c.body, c.rootClass);
-    if (std::string(c.name) == "a cell's data longer than the stream") {
-      // The binary value's own length claims far more than follows.
-      const size_t at = carrier.find("C.Data") + 6 + 1;
-      carrier.replace(at, 4, std::string("\x00\x00\x00\x40", 4));
-    }
+    const std::string carrier = HandMadeCarrier(c.body, c.rootClass);
     TOwned<THostDoc> doc;
     EXPECT_FALSE(LoadInto(doc, DocumentWithTable(carrier)));
     EXPECT_EQ(Texts(*doc), "A");
+    EXPECT_EQ(doc->Beeps, 0) << "a refused grid is damage, not a refused merge";
   }
 }
 
