@@ -428,6 +428,11 @@ TEST_F(TableRPF, HostileRecordsFailTheRead) {
       {"a picture of the cell carrier's class", background(Counted("TD") + picture)},
       {"a picture of a form class", background(Counted("TForm") + picture)},
       {"another component in place of the cell carrier", [](W w) { WriteOneCell(w, {}, "TRPTableSW"); }},
+      {"a component the stream would create",
+       [](W w) {
+         w.WriteListEnd();  // the root's properties end; its children follow
+         WriteCellRecord(w, {}, "TD");
+       }},
       {"another root class",
        [](W w) {
          WriteCells(w, 1, 1, {{1, 1}});
