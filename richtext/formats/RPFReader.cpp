@@ -18,6 +18,7 @@
 #include "richtext/model/RPHex.h"
 #include "richtext/model/RPLists.h"
 #include "richtext/model/RPStyle.h"
+#include "richtext/model/TableCaps.h"
 #include "richtext/model/UnicodeText.h"
 #include "toolkit/base/Endian.h"
 #include "toolkit/classes/Reader.h"
@@ -599,7 +600,10 @@ bool TRPFReader::Read(std::string_view bytes) {
 
 bool ReadRPF(TCustomRPData* data, TStream* stream, bool loading, bool property, int& index, TColor* color,
              TRPBackground* background, TRPLayoutInfo* layout) {
-  data->SetRPFWarnings(0);
+  // A cell's content is read inside the read of its table: the warnings are that read's, and so is the
+  // budget of table positions, which the tables nested in the cell spend from too.
+  if (!property) data->SetRPFWarnings(0);
+  TTableReadBudgetScope tableBudget;
   if (loading)
     if (TStrings* props = data->GetDocProperties()) props->Clear();
   index = std::clamp(index, 0, data->GetItemCount());

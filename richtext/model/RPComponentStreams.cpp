@@ -78,4 +78,51 @@ bool LoadComponentFromHex(std::string_view hex, TComponent*& component, std::str
   return LoadComponentFromString(bytes, component, className);
 }
 
+namespace {
+
+// The class name of the component record at the reader's position, which stays where it was; a record of
+// an inherited or inline component names none, since such a record reads into other components.
+AnsiString PeekRecordClass(TReader& reader) {
+  const Int64 start = reader.Position();
+  TFilerFlags flags;
+  int childPos = 0;
+  reader.ReadPrefix(flags, childPos);
+  AnsiString className = flags.Empty() ? reader.ReadStr() : AnsiString();
+  reader.SetPosition(start);
+  return className;
+}
+
+void CheckRecordClass(TReader& reader, TComponent* component) {
+  if (PeekRecordClass(reader) != component->ClassName()) TReader::ReadError(SInvalidImage);
+}
+
+}  // namespace
+
+void ReadComponentInto(TReader* reader, TComponent* component) {
+  CheckRecordClass(*reader, component);
+  reader->ReadComponent(component);
+}
+
+bool LoadComponentInto(std::string_view bytes, TComponent* component) {
+  try {
+    TMemoryStream data;
+    data.Write(bytes.data(), static_cast<Longint>(bytes.size()));
+    data.SetPosition(0);
+    TReader reader(&data);
+    reader.AllowedClasses.clear();
+    reader.ReadSignature();
+    CheckRecordClass(reader, component);
+    reader.SetPosition(0);
+    reader.ReadRootComponent(component);
+    return true;
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
+bool LoadComponentIntoFromHex(std::string_view hex, TComponent* component) {
+  const AnsiString bytes = HexToString(hex);
+  return bytes.size() * 2 == hex.size() && LoadComponentInto(bytes, component);
+}
+
 }  // namespace tk

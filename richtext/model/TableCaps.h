@@ -35,6 +35,28 @@ class TTablePositionBudget {
   Int64 FLeft = kMaxTablePositionsPerRead;
 };
 
+// The position budget of the read or import running on this thread. The outermost read opens a scope;
+// the scopes opened inside it (the reads of cell documents, which hold nested tables) spend from the same
+// budget, so that one read cannot make more positions than kMaxTablePositionsPerRead whatever its nesting.
+class TTableReadBudgetScope {
+ public:
+  TTableReadBudgetScope() : FOuter(FCurrent) {
+    if (!FOuter) FCurrent = &FBudget;
+  }
+  ~TTableReadBudgetScope() {
+    if (!FOuter) FCurrent = nullptr;
+  }
+  TTableReadBudgetScope(const TTableReadBudgetScope&) = delete;
+  TTableReadBudgetScope& operator=(const TTableReadBudgetScope&) = delete;
+  // The budget of the read this scope belongs to.
+  TTablePositionBudget& Budget() { return *FCurrent; }
+
+ private:
+  static inline thread_local TTablePositionBudget* FCurrent = nullptr;
+  TTablePositionBudget* FOuter;
+  TTablePositionBudget FBudget;
+};
+
 // Whether a grid of Rows by Cols is within the caps of one table.
 constexpr bool IsTableSizeAllowed(Int64 Rows, Int64 Cols) {
   return Rows >= 0 && Cols >= 0 && Cols <= kMaxTableColumns && Rows * Cols <= kMaxTablePositions &&

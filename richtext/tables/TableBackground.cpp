@@ -1,12 +1,15 @@
 // What a table's or cell's background does apart from its picture: exchanging backgrounds, and the frame
-// of the stored picture (its class name and the length of its block).
+// of the stored picture (its class name and its block, each behind its length).
 #include "richtext/tables/TableBackground.h"
 
 #include <utility>
 
+#include "richtext/model/CustomRPData.h"
+#include "richtext/model/RPFFormat.h"
 #include "richtext/model/RichPaneError.h"
 #include "toolkit/base/Endian.h"
 #include "toolkit/classes/Filer.h"
+#include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/Stream.h"
 
 namespace tk {
@@ -14,14 +17,25 @@ namespace tk {
 namespace {
 
 const char* const SBackgroundImageUnreadable = "Background picture could not be read";
+const char* const SBackgroundImageUnknown = "Background picture of an unknown format";
 
-// The longest picture class name read: class names are short, a larger length is damage.
-constexpr Longint kMaxClassNameLength = 255;
+// The longest picture class name read: picture class names are short, a longer one is damage.
+constexpr Longint kMaxClassNameLength = 64;
 
 Longint ReadLength(TStream* stream) {
   Byte bytes[4];
   stream->ReadBuffer(bytes, 4);
   return static_cast<Longint>(LoadU32LE(bytes));
+}
+
+// Length-prefixed bytes, at most `limit` of them and never past the stream's end.
+AnsiString ReadCounted(TStream* stream, Int64 limit) {
+  const Longint length = ReadLength(stream);
+  if (length < 0 || length > limit || length > stream->Size() - stream->Position())
+    throw ERichPaneError(SBackgroundImageUnreadable);
+  AnsiString bytes(static_cast<size_t>(length), '\0');
+  if (length > 0) stream->ReadBuffer(bytes.data(), length);
+  return bytes;
 }
 
 }  // namespace
@@ -31,21 +45,21 @@ void TRPItemBackground::Swap(TRPItemBackground& other) {
   std::swap(FBackground, other.FBackground);
 }
 
-void TRPItemBackground::DefineImageProperty(TFiler* filer) {
+void TRPItemBackground::DefineImageProperty(TFiler* filer, TCustomRPData* rpData) {
+  const TemporaryChange readFor(FReadFor, rpData);
   filer->DefineBinaryProperty("BackgroundImg", TStreamProc(this, &TRPItemBackground::ReadImage),
                               TStreamProc(this, &TRPItemBackground::WriteImage), GetImage() != nullptr);
 }
 
 void TRPItemBackground::ReadImage(TStream* stream) {
-  const Longint nameLength = ReadLength(stream);
-  if (nameLength < 0 || nameLength > kMaxClassNameLength) throw ERichPaneError(SBackgroundImageUnreadable);
-  AnsiString className(static_cast<size_t>(nameLength), '\0');
-  stream->ReadBuffer(className.data(), nameLength);
-  if (LoadImage(className, stream)) return;
-  const Longint blockLength = ReadLength(stream);
-  if (blockLength < 0 || blockLength > stream->Size() - stream->Position())
-    throw ERichPaneError(SBackgroundImageUnreadable);
-  stream->Seek(Int64{blockLength}, TSeekOrigin::soCurrent);
+  const AnsiString className = ReadCounted(stream, kMaxClassNameLength);
+  const AnsiString data = ReadCounted(stream, stream->Size());
+  if (LoadImage(className, data)) return;
+  TCustomRPData* rpData = FReadFor;
+  if (!rpData) throw ERichPaneError(SBackgroundImageUnknown);
+  rpData->SetRPFWarnings(rpData->GetRPFWarnings() | rpfwUnknownPicFmt);
+  if (!rpData->GetRPFOptions().Contains(rpfoIgnoreUnknownPicFmt))
+    throw ERichPaneError(SBackgroundImageUnknown);
 }
 
 }  // namespace tk

@@ -8,12 +8,15 @@
 //   background.Get()->Draw(...);                     // nil while there is no picture and no style
 #pragma once
 
+#include <string_view>
+
 #include "richtext/model/BackgroundLayout.h"
 #include "toolkit/base/Types.h"
 #include "toolkit/rtl/Owned.h"
 
 namespace tk {
 
+class TCustomRPData;
 class TFiler;
 class TGraphic;
 class TRPBackground;
@@ -39,19 +42,25 @@ class TRPItemBackground {
 
   // The binary property "BackgroundImg" of the owner's stream, stored while there is a picture: the
   // length of the picture's class name (signed 32 bits, little-endian), the name, then the picture's
-  // block. A picture of a class that is not registered (or of none, in the host build) is skipped.
-  void DefineImageProperty(TFiler* filer);
+  // block (ReadGraphicBlock's form). A class that is no registered picture class (every class in the
+  // host build) fails the read, unless rpData's RPF options ignore unknown picture formats: the picture
+  // is then skipped with that warning. rpData is the document read into (nil: no options).
+  void DefineImageProperty(TFiler* filer, TCustomRPData* rpData);
 
  private:
   void ReadImage(TStream* stream);
   void WriteImage(TStream* stream);
-  // Loads the block that follows into a new picture of the class; false when there is no such class.
-  bool LoadImage(const AnsiString& className, TStream* stream);
+  // Loads the picture's data into a new picture of the class, which it keeps when the data is a picture;
+  // false when there is no such picture class.
+  bool LoadImage(const AnsiString& className, std::string_view data);
   // Frees the background object once it shows nothing.
   void DropWhenEmpty();
 
   TRPItemBackgroundStyle FStyle = rpbsColor;
   TOwned<TObject> FBackground;  // a TRPBackground
+  // The document a read of the property is for, while DefineImageProperty runs (the filer reads the
+  // property inside that call); borrowed.
+  TCustomRPData* FReadFor = nullptr;
 };
 
 }  // namespace tk

@@ -60,7 +60,7 @@ void TRPTableCellData::DefineProperties(TFiler* filer) {
   TRPItemFormattedData::DefineProperties(filer);
   filer->DefineBinaryProperty("Data", TStreamProc(this, &TRPTableCellData::ReadData),
                               TStreamProc(this, &TRPTableCellData::WriteData), HasData(/*forSaving=*/true));
-  Background.DefineImageProperty(filer);
+  Background.DefineImageProperty(filer, this);
 }
 
 void TRPTableCellData::ReadData(TStream* stream) {

@@ -11,7 +11,7 @@ void TRPTableItemInfo::NotifyLookChanged() {
 
 void TRPTableItemInfo::DefineProperties(TFiler* filer) {
   TRPFullLineItemInfo::DefineProperties(filer);
-  Background.DefineImageProperty(filer);
+  Background.DefineImageProperty(filer, GetDocument());
 }
 
 void TRPTableItemInfo::SetBackgroundStyle(TRPItemBackgroundStyle value) {

@@ -23,10 +23,13 @@
 namespace tk {
 
 class TCanvas;
+class TD;
+class TReader;
 class TRPEditRPData;
 class TRPStyleUsageData;
 class TRPTableInplaceEdit;
 class TRPUndoCellModify;
+class TWriter;
 
 // The item kind of tables.
 constexpr Longint rpsnTable = -60;
@@ -306,13 +309,6 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
   void SaveExtraProperties(TStream* stream) override;
   bool SetStrProperty(int propId, const AnsiString& value) override;
   bool GetStrProperty(int propId, AnsiString& value) const override;
-  // A table's record is not read yet: its header and every line of it fail the read, so that no table is
-  // left half read.
-  bool ReadRPFExtraHeader(std::string_view& rest, TCustomRPData* rpData) override { return false; }
-  bool ReadRPFLine(std::string_view line, TCustomRPData* rpData, Longint readMode, int lineNo, int lineCount,
-                   AnsiString& name, TRPFLineMode& lineMode, TRPFReaderState& readerState) override {
-    return false;
-  }
   bool OwnsControl(TObject* control) const override {
     int row, col, itemNo;
     return FindControlCell(control, row, col, itemNo);
@@ -378,6 +374,32 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
   void NotifyLookChanged();
   // The picture as the binary property "BackgroundImg".
   void DefineProperties(TFiler* filer) override;
+
+  // ---- storage in RPF: the record, and the component stream of the carriers (TableRPF.cpp)
+  // The saved rows while a page part is saved (RPFSavingPart): the part's range, after the heading rows;
+  // otherwise 0 and RowCount. Left as the last save left them.
+  bool RPFSavingPart = false;
+  int RPFPartStartRow = 0, RPFPartRowCount = 0;
+  // The record: the header, the name, the extra properties, "1", then the carrier's stream as one line of
+  // hex (text RPF) or as a binary block, of the whole table (a page part is saved through SaveRPFPart).
+  void SaveRPF(TStream* stream, TCustomRPData* rpData, int itemNo, Longint paraNo, const AnsiString& name,
+               int part, bool forceSameAsPrev) override;
+  // Saves rows startRow .. startRow + rowCount - 1 as a page part, after the heading rows when the part
+  // starts below them.
+  void SaveRPFPart(TStream* stream, TCustomRPData* rpData, Longint paraNo, const AnsiString& name,
+                   int startRow, int rowCount);
+  bool ReadRPFLine(std::string_view line, TCustomRPData* rpData, Longint readMode, int lineNo, int lineCount,
+                   AnsiString& name, TRPFLineMode& lineMode, TRPFReaderState& readerState) override;
+  // The table's part of the carrier's stream: "C", the cells, each streamed through cellCarrier, and
+  // "RowVAlign", the rows' alignments.
+  void WriteCells(TWriter* writer, TD* cellCarrier);
+  void ReadCells(TReader* reader, TD* cellCarrier);
+  bool HasRowVAlign() const;
+  void WriteRowVAlign(TWriter* writer);
+  void ReadRowVAlign(TReader* reader);
+  // Brings what a stream or an import set into the ranges that keep the layout's arithmetic in 32 bits:
+  // the table's lengths and the best sizes of its own cells (nested tables keep theirs when they are read).
+  void ClampLoadedValues();
 
   // ---- painting (TablePainting.cpp; the drawing itself in the Windows build)
   // The table with its screen layout, at (left, top) of the canvas, as far as the canvas's clip box shows.

@@ -15,8 +15,8 @@ bool TRPItemBackground::SetStyle(TRPItemBackgroundStyle value) {
 bool TRPItemBackground::AssignImage(TGraphic*, bool) { return false; }
 void TRPItemBackground::ExchangeImage(TOwned<TObject>&) {}
 void TRPItemBackground::WriteImage(TStream*) {}
-// No picture class to load into: the stored picture is skipped.
-bool TRPItemBackground::LoadImage(const AnsiString&, TStream*) { return false; }
+// No picture class to load into.
+bool TRPItemBackground::LoadImage(const AnsiString&, std::string_view) { return false; }
 
 void TRPItemBackground::DropWhenEmpty() {}
 

@@ -280,14 +280,14 @@ TEST_F(TableItem, StylesOfCellItemsAreMarkedAndRenumbered) {
   EXPECT_EQ(table->GetCell(0, 0)->GetItem(0)->StyleNo, 0);
 }
 
-TEST_F(TableItem, RPFRecordOfATableFailsTheRead) {
+TEST_F(TableItem, RPFRecordOfATableWithoutItsDataFailsTheRead) {
   struct Case {
     const char* name;
     std::string record;
   };
   const Case cases[] = {
-      {"record with lines", "-60 2 0 0 0 0\r\nTRPTableSW\r\n0011\r\n"},
-      {"record without lines", "-60 0 0 0 0 0\r\n"},
+      {"record without the line 1", "-60 2 0 0 0 0\r\nTRPTableSW\r\n0011\r\n"},
+      {"record of the name alone", "-60 1 0 0 0 0\r\n\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

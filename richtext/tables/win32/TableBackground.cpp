@@ -60,18 +60,13 @@ void TRPItemBackground::WriteImage(TStream* stream) {
   WriteGraphicBlock(stream, picture);
 }
 
-bool TRPItemBackground::LoadImage(const AnsiString& className, TStream* stream) {
+bool TRPItemBackground::LoadImage(const AnsiString& className, std::string_view data) {
   TGraphicClass cls = FindGraphicClassByName(className);
   if (!cls) return false;
   TOwned<TGraphic> picture(CreateGraphicOfClass(cls));
-  const Int64 start = stream->Position();
-  if (ReadGraphicBlock(stream, picture.get())) {
-    AssignImage(picture.release(), /*copy=*/false);
-    return true;
-  }
-  // A picture its decoder refused is left out and the stream goes on after its block; a block that is
-  // not there is for the caller to find.
-  return stream->Position() != start;
+  // A picture its decoder refused is left out; the rest of the stream is still good.
+  if (LoadGraphicFromString(data, picture.get())) AssignImage(picture.release(), /*copy=*/false);
+  return true;
 }
 
 void TRPItemBackground::DropWhenEmpty() {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "richtext/editing/tests/TestEditData.h"
+#include "richtext/model/RPFFormat.h"
 #include "richtext/model/RichPaneError.h"
 #include "richtext/model/win32/Background.h"
 #include "richtext/tables/TableItemInfo.h"
@@ -190,12 +191,17 @@ TEST_F(TableBackgrounds, PictureTravelsAsBackgroundImg) {
   EXPECT_EQ(read->Width(), 3);
   EXPECT_EQ(read->Height(), 2);
   EXPECT_EQ(table->GetCell(0, 1)->GetBackgroundStyle(), rpbsTiled);
-  // A class no one registered: the picture is skipped and the rest of the stream still read.
+  // A class no one registered fails the read; with unknown picture formats ignored the picture is
+  // skipped with a warning and the rest of the stream still read.
   std::string unknown = written;
   const size_t name = unknown.find("TBitmap");
   ASSERT_NE(name, std::string::npos);
   unknown.replace(name, 7, "TNoSuch");
+  EXPECT_THROW(ReadProperties(table->GetCell(0, 2), unknown), ERichPaneError);
+  Editor.Doc->SetRPFOptions(Editor.Doc->GetRPFOptions() + TRPFOptions{rpfoIgnoreUnknownPicFmt});
+  Editor.Doc->SetRPFWarnings(0);
   ReadProperties(table->GetCell(0, 2), unknown);
+  EXPECT_EQ(Editor.Doc->GetRPFWarnings(), rpfwUnknownPicFmt);
   EXPECT_EQ(table->GetCell(0, 2)->GetBackgroundImage(), nullptr);
   EXPECT_EQ(table->GetCell(0, 2)->GetBackgroundStyle(), rpbsTiled);
   // A class name longer than any: the stream is damaged.
