@@ -187,12 +187,15 @@ TJsonMachine::TAction TJsonMachine::Step(WideChar c) {
     case jsMemberValue:
       l.State = jsMemberAdd;
       return Push() ? TAction::HandOn : TAction::Stop;
-    case jsMemberAdd:
-      if (!l.Current->ToObjectTable()->StoreMember(l.Name, std::move(t_.Last))) throw std::bad_alloc();
+    case jsMemberAdd: {
+      const Cardinal hash = TJsonAvlEntry::HashName(l.Name);
+      if (!l.Current->ToObjectTable()->StoreMember(t_.Names.Name(l.Name, hash), hash, std::move(t_.Last)))
+        throw std::bad_alloc();
       l.Name.clear();
       l.State = jsSkipBlanks;
       l.Saved = jsObjectSeparator;
       return TAction::HandOn;
+    }
     case jsObjectSeparator:
       if (c == u'}')
         l.Saved = jsFinish;
