@@ -1,6 +1,8 @@
 // The tokenizer's level resets and position counters.
 #include "json/JsonTokenizer.h"
 
+#include <algorithm>
+
 namespace tk {
 
 void TJsonTokenizer::ClearLevel(int level) {
@@ -26,14 +28,16 @@ void TJsonTokenizer::ClearAll() {
 }
 
 void TJsonTokenizer::CountPosition(std::u16string_view processed) {
-  for (const WideChar c : processed) {
-    if (c == u'\n') {
-      ++Line;
-      Column = 0;
-    } else {
-      Column += c == u'\t' ? 4 : 1;
-    }
+  // Counted over the whole text at once rather than character by character, which had been a tenth of
+  // a parse: only the characters after the last line feed move the column.
+  Line += static_cast<Longint>(std::count(processed.begin(), processed.end(), u'\n'));
+  const size_t lastBreak = processed.rfind(u'\n');
+  if (lastBreak != std::u16string_view::npos) {
+    Column = 0;
+    processed.remove_prefix(lastBreak + 1);
   }
+  const auto tabs = std::count(processed.begin(), processed.end(), u'\t');
+  Column += static_cast<Longint>(processed.size() + 3 * static_cast<size_t>(tabs));
 }
 
 }  // namespace tk
