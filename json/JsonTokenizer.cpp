@@ -30,11 +30,12 @@ void TJsonTokenizer::ClearAll() {
 void TJsonTokenizer::CountPosition(std::u16string_view processed) {
   // Counted over the whole text at once rather than character by character, which had been a tenth of
   // a parse: only the characters after the last line feed move the column.
-  Line += static_cast<Longint>(std::count(processed.begin(), processed.end(), u'\n'));
-  const size_t lastBreak = processed.rfind(u'\n');
-  if (lastBreak != std::u16string_view::npos) {
+  const auto breaks = std::count(processed.begin(), processed.end(), u'\n');
+  if (breaks > 0) {
+    // Searched from the end, which a text of one line would walk through whole.
+    Line += static_cast<Longint>(breaks);
     Column = 0;
-    processed.remove_prefix(lastBreak + 1);
+    processed.remove_prefix(processed.rfind(u'\n') + 1);
   }
   const auto tabs = std::count(processed.begin(), processed.end(), u'\t');
   Column += static_cast<Longint>(processed.size() + 3 * static_cast<size_t>(tabs));
