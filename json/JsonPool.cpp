@@ -142,7 +142,7 @@ TJsonArena::TJsonArena() : FOutermost(current == nullptr) {
 TJsonArena::~TJsonArena() {
   if (!FOutermost) return;
   current = nullptr;
-  // The document's blocks still to come go with it; the shared block grows no runs.
+  // The document's blocks still to come go with it.
   FCarver.ReleaseSpares();
   std::lock_guard<std::mutex> lock(shared.Lock);
   if (shared.Carver.Room() < FCarver.Room()) std::swap(shared.Carver, FCarver);
@@ -155,6 +155,8 @@ void* TJsonPool::Allocate(std::size_t size) {
   if (size == 0) size = kAlign;
   if (TJsonArena* arena = current) return arena->FCarver.Carve(size);
   std::lock_guard<std::mutex> lock(shared.Lock);
+  // Values made on their own are few at a time: they take their blocks one by one.
+  shared.Carver.NextRun = 1;
   return shared.Carver.Carve(size);
 }
 
