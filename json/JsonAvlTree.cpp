@@ -268,8 +268,13 @@ void TJsonTableString::DisposeEntry(TJsonAvlEntry* entry, bool all) {
 }
 
 bool TJsonTableString::StoreMember(std::u16string_view name, IJsonObjectPtr value) {
+  return JsonNoThrow(
+      false, [&] { return StoreMember(TJsonName(name), TJsonAvlEntry::HashName(name), std::move(value)); });
+}
+
+bool TJsonTableString::StoreMember(TJsonName name, Cardinal hash, IJsonObjectPtr value) {
   return JsonNoThrow(false, [&] {
-    InsertEntry(new TJsonAvlEntry(name, std::move(value)));
+    InsertEntry(new TJsonAvlEntry(std::move(name), hash, std::move(value)));
     return true;
   });
 }

@@ -13,6 +13,9 @@ namespace tk {
 struct TJsonAvlEntry : TJsonPooled {
   // Raises std::bad_alloc.
   TJsonAvlEntry(std::u16string_view name, IJsonObjectPtr value);
+  // Under a name already made, whose hash is `hash`.
+  TJsonAvlEntry(TJsonName name, Cardinal hash, IJsonObjectPtr value) noexcept
+      : Hash(hash), Name(std::move(name)), Value(std::move(value)) {}
 
   // h := h * 129 + unit + 0x9E370001 over the UTF-16 units, in wrapping 32-bit arithmetic.
   static Cardinal HashName(std::u16string_view name);
@@ -100,6 +103,8 @@ class TJsonTableString : public TJsonAvlTree, public TJsonPooled {
 
   // A new member, or a new value for an existing one. False when memory runs out.
   bool StoreMember(std::u16string_view name, IJsonObjectPtr value);
+  // The same under a name already made, whose hash (TJsonAvlEntry::HashName) is `hash`.
+  bool StoreMember(TJsonName name, Cardinal hash, IJsonObjectPtr value);
   // The value of exactly `name`, or nil.
   IJsonObjectPtr MemberValue(std::u16string_view name) const;
   // Removes the member and hands its value back.

@@ -27,15 +27,17 @@ void JsonNoThrow(Body&& body) noexcept {
 
 // Marks a value busy for the length of a scope: the walks over values (writing, clearing, packing,
 // copying, merging, validating) do not enter a busy value, so a value that contains itself ends them.
+// A TJsonObject's own walks mark it without a virtual call.
+template <class Value>
 class TJsonBusyScope {
  public:
-  explicit TJsonBusyScope(IJsonObject& value) : value_(value) { value_.SetBusy(true); }
+  explicit TJsonBusyScope(Value& value) : value_(value) { value_.SetBusy(true); }
   ~TJsonBusyScope() { value_.SetBusy(false); }
   TJsonBusyScope(const TJsonBusyScope&) = delete;
   TJsonBusyScope& operator=(const TJsonBusyScope&) = delete;
 
  private:
-  IJsonObject& value_;
+  Value& value_;
 };
 
 }  // namespace tk

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "json/JsonText.h"
 #include "json/JsonTokenizer.h"
 
 namespace tk {
@@ -42,6 +43,7 @@ class TJsonMachine {
   TAction ValueStart(WideChar c);
   TAction Word(WideChar c, std::u16string_view word);
   TAction Number(WideChar c);
+  TAction CompleteNumber(const TJsonNumber& number);
   TAction QuotedText(WideChar c);
   TAction Escape(WideChar c);
   TAction HexEscape(WideChar c, int digits);

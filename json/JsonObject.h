@@ -179,9 +179,10 @@ class TJsonObject : public TInterfacedObject, public IJsonObject, public TJsonPo
   void BeforeDestruction() override;
 
   std::unique_ptr<TJsonEnumerator> MakeEnumerator() override;
-  JsonKind KindCode() override { return kind_; }
-  bool IsBusy() override { return busy_; }
-  void SetBusy(bool busy) override { busy_ = busy; }
+  // Final, so that the library's walks over its own values call them directly.
+  JsonKind KindCode() final { return kind_; }
+  bool IsBusy() final { return busy_; }
+  void SetBusy(bool busy) final { busy_ = busy; }
 
   IJsonObjectPtr EnsurePath(std::u16string_view path, JsonKind kind) override;
   WideString FillTemplate(std::u16string_view tmpl, WideChar open, WideChar close) override;

@@ -16,9 +16,6 @@ namespace tk {
 namespace {
 
 constexpr bool IsDigit(WideChar c) { return c >= u'0' && c <= u'9'; }
-constexpr bool IsNumberChar(WideChar c) {
-  return IsDigit(c) || c == u'+' || c == u'-' || c == u'.' || c == u'E' || c == u'e';
-}
 constexpr bool IsLetter(WideChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 constexpr int HexDigit(WideChar c) {
   if (IsDigit(c)) return c - u'0';
@@ -187,12 +184,15 @@ TJsonMachine::TAction TJsonMachine::Step(WideChar c) {
     case jsMemberValue:
       l.State = jsMemberAdd;
       return Push() ? TAction::HandOn : TAction::Stop;
-    case jsMemberAdd:
-      if (!l.Current->ToObjectTable()->StoreMember(l.Name, std::move(t_.Last))) throw std::bad_alloc();
+    case jsMemberAdd: {
+      const Cardinal hash = TJsonAvlEntry::HashName(l.Name);
+      if (!l.Current->ToObjectTable()->StoreMember(t_.Names.Name(l.Name, hash), hash, std::move(t_.Last)))
+        throw std::bad_alloc();
       l.Name.clear();
       l.State = jsSkipBlanks;
       l.Saved = jsObjectSeparator;
       return TAction::HandOn;
+    }
     case jsObjectSeparator:
       if (c == u'}')
         l.Saved = jsFinish;
@@ -311,9 +311,19 @@ TJsonMachine::TAction TJsonMachine::Word(WideChar c, std::u16string_view word) {
 }
 
 TJsonMachine::TAction TJsonMachine::Number(WideChar c) {
-  if (IsNumberChar(c)) {
+  if (t_.Number.empty()) {
+    // Most numbers are read straight from the text. One that reaches a length limit is left to the
+    // token: what follows it there is not known.
+    TJsonNumber n;
+    const size_t taken = ReadPlainJsonNumber({text_ + t_.Offset, end_ - t_.Offset}, n);
+    if (taken && (t_.Offset + taken < end_ || limit_ > size_)) {
+      t_.Offset += taken;
+      return CompleteNumber(n);
+    }
+  }
+  if (IsJsonNumberChar(c)) {
     size_t p = t_.Offset;
-    for (; p < end_ && IsNumberChar(text_[p]); ++p) {
+    for (; p < end_ && IsJsonNumberChar(text_[p]); ++p) {
       const WideChar d = text_[p];
       if (d == u'.' || d == u'E' || d == u'e') t_.Floating = true;
       t_.Number.push_back(static_cast<char>(d));
@@ -321,7 +331,10 @@ TJsonMachine::TAction TJsonMachine::Number(WideChar c) {
     t_.Offset = p;
     return TAction::HandOn;
   }
-  const TJsonNumber n = ReadJsonNumber(t_.Number, t_.Floating);
+  return CompleteNumber(ReadJsonNumber(t_.Number, t_.Floating));
+}
+
+TJsonMachine::TAction TJsonMachine::CompleteNumber(const TJsonNumber& n) {
   IJsonObjectPtr value = Required(n.Kind == jkInteger    ? TJsonObject::NewInteger(n.Integer)
                                   : n.Kind == jkCurrency ? TJsonObject::NewCurrency(n.Integer)
                                                          : TJsonObject::NewDouble(n.Real));

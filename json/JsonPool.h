@@ -12,9 +12,9 @@ struct TJsonBlock;
 
 // A parse makes one small object after another and frees them together; the general allocator spends
 // more on that than the parse itself. So these objects are carved one after another from blocks of
-// 16 KB, and a block goes back to the system when the last object carved from it is freed, by whichever
-// thread. A value kept after its document is gone keeps its block alive, no more: nothing else refers
-// to the document.
+// 16 KB, taken from the system in runs of a few blocks; a run goes back to the system when the last
+// object carved from its blocks is freed, by whichever thread. A value kept after its document is gone
+// keeps its block's run alive, no more: nothing else refers to the document.
 // Who carves: the document being made on this thread (a TJsonArena, without a lock), or else, for a
 // value made on its own, one block shared by the process under a lock. Nothing is left for a thread's
 // end to do: a thread-local object with a destructor was freed by mingw-w64's emulated TLS before its
@@ -31,18 +31,33 @@ class TJsonPool {
   static void Release(void* p, std::size_t size) noexcept;
 };
 
-// Where a block is carved: its free room, and how many objects were carved from it since it became
-// a carver's block.
+// Where a block is carved: its free room, how many objects were carved from it since it became a
+// carver's block, and the blocks taken from the system with it that are still to come. A document
+// takes its blocks in runs of one system allocation, each run twice the last up to kMaxRun blocks:
+// an aligned allocation per block had cost a large parse a sixth of its time, and a small document
+// still takes one block.
 struct TJsonCarver {
+  static constexpr int kMaxRun = 16;
+
   TJsonBlock* Block = nullptr;
   char* Next = nullptr;
   char* End = nullptr;
   std::int64_t Carved = 0;
+  TJsonBlock* Spare = nullptr;  // the next block of the current run, if SpareBlocks > 0
+  int SpareBlocks = 0;
+  int NextRun = 1;  // blocks of the next run
 
   void* Carve(std::size_t size);
   std::size_t Room() const { return std::size_t(End - Next); }
-  // Gives the block up: it is freed once every object carved from it is.
+  // Gives the block and the rest of its run up: each block is freed, with its run, once every object
+  // carved from it is.
   void Retire() noexcept;
+  // Gives up the blocks still to come and starts the next run at one block again.
+  void ReleaseSpares() noexcept;
+
+ private:
+  void TakeBlock();
+  void RetireBlock() noexcept;
 };
 
 // The pool of a document being made (a parse, a deep copy), for the scope of one on the stack of the

@@ -22,14 +22,19 @@ TJsonPooledText* TJsonPooledText::Make(std::u16string_view text) {
   if (text.size() > (std::size_t(1) << 30)) throw std::bad_alloc();
   const std::size_t bytes = BytesOf(text.size());
   void* memory = bytes <= TJsonPool::kMaxPooled ? TJsonPool::Allocate(bytes) : ::operator new(bytes);
-  auto* t = new (memory) TJsonPooledText{Cardinal(text.size()), Cardinal(text.size())};
+  auto* t = new (memory) TJsonPooledText{Cardinal(text.size()), 1};
   std::copy(text.begin(), text.end(), reinterpret_cast<WideChar*>(t + 1));
   return t;
 }
 
 void TJsonPooledText::Free(TJsonPooledText* text) noexcept {
   if (text == &emptyText) return;
-  const std::size_t bytes = BytesOf(text->Capacity);
+  // A sole holder frees without a locked instruction: nobody can take a share of a text without holding
+  // it, so the count cannot grow meanwhile.
+  if (text->Holders.load(std::memory_order_acquire) != 1 &&
+      text->Holders.fetch_sub(1, std::memory_order_acq_rel) != 1)
+    return;
+  const std::size_t bytes = BytesOf(text->Length);
   if (bytes <= TJsonPool::kMaxPooled)
     TJsonPool::Release(text, bytes);
   else

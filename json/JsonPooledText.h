@@ -1,8 +1,10 @@
-// Texts kept in the pool: a string value's text and a member's name, each one record of its length and
-// its UTF-16 units, and TJsonName, the member name that owns one.
+// Texts kept in the pool: a string value's text and a member's name, each one record of its length, its
+// holders and its UTF-16 units, and TJsonName, the member name that holds one.
 #pragma once
 
+#include <atomic>
 #include <string_view>
+#include <utility>
 
 #include "toolkit/base/Types.h"
 
@@ -11,11 +13,19 @@ namespace tk {
 // The units follow the record. Small texts are carved from the pool, longer ones from the heap.
 struct TJsonPooledText {
   Cardinal Length;
-  Cardinal Capacity;
+  // One for a string value's text; a member name's is held by every member of that name in a parsed
+  // document, which may be freed on several threads.
+  std::atomic<Cardinal> Holders;
 
   std::u16string_view View() const { return {reinterpret_cast<const WideChar*>(this + 1), Length}; }
-  // Raises std::bad_alloc.
+  // A text of one holder; raises std::bad_alloc.
   static TJsonPooledText* Make(std::u16string_view text);
+  // One more holder of a text already held.
+  TJsonPooledText* Share() noexcept {
+    Holders.fetch_add(1, std::memory_order_relaxed);
+    return this;
+  }
+  // Drops one holder, and the text with the last.
   static void Free(TJsonPooledText* text) noexcept;
 };
 
@@ -28,9 +38,16 @@ class TJsonName {
   explicit TJsonName(std::u16string_view text)
       : FText(text.empty() ? nullptr : TJsonPooledText::Make(text)) {}
   TJsonName(const TJsonName& other) : TJsonName(other.View()) {}
+  TJsonName(TJsonName&& other) noexcept : FText(std::exchange(other.FText, nullptr)) {}
   TJsonName& operator=(const TJsonName&) = delete;
   ~TJsonName() {
     if (FText) TJsonPooledText::Free(FText);
+  }
+  // The name of `text`, held with whoever holds it already.
+  static TJsonName Sharing(TJsonPooledText* text) noexcept {
+    TJsonName name;
+    name.FText = text->Share();
+    return name;
   }
 
   std::u16string_view View() const { return FText ? FText->View() : std::u16string_view(); }

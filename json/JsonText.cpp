@@ -84,6 +84,38 @@ TJsonNumber ReadJsonNumber(std::string_view token, bool floating) {
   return {jkCurrency, scaled, 0};
 }
 
+size_t ReadPlainJsonNumber(std::u16string_view text, TJsonNumber& number) {
+  size_t i = text.empty() || text[0] != u'-' ? 0 : 1;
+  const bool negative = i == 1;
+  std::uint64_t magnitude = 0;
+  size_t digits = 0;
+  size_t decimals = 0;
+  bool point = false;
+  for (; i < text.size(); ++i) {
+    const WideChar c = text[i];
+    if (c >= u'0' && c <= u'9') {
+      magnitude = magnitude * 10 + (c - u'0');
+      ++digits;
+      if (point) ++decimals;
+    } else if (c == u'.' && !point && digits > 0) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (digits == 0 || digits > 18 || (point && (decimals < 1 || decimals > 4))) return 0;
+  // "e", a sign or a second point make it another form.
+  if (i < text.size() && IsJsonNumberChar(text[i])) return 0;
+  Int64 value = negative ? -Int64(magnitude) : Int64(magnitude);
+  if (!point) {
+    number = Integer(value);
+    return i;
+  }
+  if (__builtin_mul_overflow(value, kCurrencyScale[decimals], &value)) return 0;
+  number = {jkCurrency, value, 0};
+  return i;
+}
+
 size_t CurrencyToChars(Int64 scaled, char* out) {
   if (scaled == 0) {
     out[0] = '0';

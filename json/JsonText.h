@@ -9,6 +9,11 @@
 
 namespace tk {
 
+// The characters of a number token.
+constexpr bool IsJsonNumberChar(WideChar c) {
+  return (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.' || c == u'E' || c == u'e';
+}
+
 // A number token read into the kind it becomes.
 struct TJsonNumber {
   JsonKind Kind = jkInteger;  // jkInteger, jkCurrency or jkDouble
@@ -25,6 +30,12 @@ struct TJsonNumber {
 // - a malformed floating token ("1e", "1.2.3") is the double of its longest valid prefix, 0 when none;
 //   a malformed integer token ("1-2") is the integer its sign and leading digits form.
 TJsonNumber ReadJsonNumber(std::string_view token, bool floating);
+
+// The two plain forms that most numbers take, read straight from the text as ReadJsonNumber would read
+// their token: "-?digits" (an integer) and "-?digits.digits" with one to four decimals (a currency), at
+// most 18 digits, fitting their kind. The characters taken, `number` set, when `text` starts with one
+// that no further character of a number token follows (the text may end after it); else 0.
+size_t ReadPlainJsonNumber(std::u16string_view text, TJsonNumber& number);
 
 // "0" for 0; else the digits with up to four decimals, trailing zero decimals dropped, and ".0" when
 // none is left, so that the text reads back as a number with a point ("2.0", "1.5", "-0.0005").

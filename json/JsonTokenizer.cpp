@@ -1,6 +1,8 @@
 // The tokenizer's level resets and position counters.
 #include "json/JsonTokenizer.h"
 
+#include <algorithm>
+
 namespace tk {
 
 void TJsonTokenizer::ClearLevel(int level) {
@@ -26,14 +28,17 @@ void TJsonTokenizer::ClearAll() {
 }
 
 void TJsonTokenizer::CountPosition(std::u16string_view processed) {
-  for (const WideChar c : processed) {
-    if (c == u'\n') {
-      ++Line;
-      Column = 0;
-    } else {
-      Column += c == u'\t' ? 4 : 1;
-    }
+  // Counted over the whole text at once rather than character by character, which had been a tenth of
+  // a parse: only the characters after the last line feed move the column.
+  const auto breaks = std::count(processed.begin(), processed.end(), u'\n');
+  if (breaks > 0) {
+    // Searched from the end, which a text of one line would walk through whole.
+    Line += static_cast<Longint>(breaks);
+    Column = 0;
+    processed.remove_prefix(processed.rfind(u'\n') + 1);
   }
+  const auto tabs = std::count(processed.begin(), processed.end(), u'\t');
+  Column += static_cast<Longint>(processed.size() + 3 * static_cast<size_t>(tabs));
 }
 
 }  // namespace tk

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "json/JsonNameTable.h"
 #include "json/JsonObject.h"
 #include "json/JsonWriter.h"
 
@@ -142,6 +143,7 @@ class TJsonTokenizer {
   // The items of the arrays being read, the outer arrays' first: an array takes its items when it
   // closes, in storage of their number, rather than growing item by item.
   std::vector<IJsonObjectPtr> PendingItems;
+  TJsonNameTable Names;  // the member names read so far
   // Where the characters processed so far end, for a caller that reports positions: the line from 1 and
   // the column from 0; a tab counts 4 columns and a line feed starts the next line.
   Longint Line = 1;

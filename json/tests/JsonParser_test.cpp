@@ -107,11 +107,39 @@ TEST(JsonParser, NumberTokens) {
       {"huge exponent", u"1e999", u"double:null"},
       {"tiny exponent", u"1e-999", u"double:0.0"},
       {"leading zeros", u"007", u"integer:7"},
+      {"eighteen digits", u"-999999999999999999", u"integer:-999999999999999999"},
+      {"currency of eighteen digits", u"99999999999999.9999", u"currency:99999999999999.9999"},
+      {"currency past its range reads a double", u"999999999999999.99", u"double:1e+15"},
+      {"integer then exponent", u"12e2", u"double:1200.0"},
   };
   testsupport::ForEachRow(rows, [](const Row& r) {
     EXPECT_EQ(Describe(Parse(r.text)), r.value);
     EXPECT_EQ(Describe(Parse(WideString(u"[") + WideString(r.text) + u"]")),
               WideString(u"array:[") + WideString(r.value.substr(r.value.find(u':') + 1)) + u"]");
+  });
+}
+
+TEST(JsonParser, ALengthLimitInsideANumber) {
+  struct Row {
+    const char* name;
+    std::u16string_view text;
+    Longint length;
+    TJsonError error;
+    std::u16string_view value;  // when there is no error
+  };
+  const Row rows[] = {
+      {"the limit cuts the digits", u"12345", 3, jeIncomplete, u""},
+      {"the limit right after the digits", u"12", 2, jeIncomplete, u""},
+      {"the limit before the text after the number", u"123,4", 3, jeIncomplete, u""},
+      {"the limit cuts the decimals", u"1.5", 2, jeIncomplete, u""},
+      {"a blank before the limit ends the number", u"12 3", 3, jeNone, u"integer:12"},
+      {"no limit", u"12", -1, jeNone, u"integer:12"},
+  };
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    TJsonTokenizer tokenizer;
+    TJsonObject::ParseBuffer(tokenizer, r.text, r.length, false, nullptr, 0, nullptr, jkNull);
+    EXPECT_EQ(tokenizer.Error, r.error);
+    if (r.error == jeNone) EXPECT_EQ(Describe(tokenizer.Level().Current), r.value);
   });
 }
 

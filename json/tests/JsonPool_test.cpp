@@ -1,5 +1,6 @@
 // Pooled storage of values: what outlives its document, documents freed on other threads, texts of
-// every length, and parsed arrays that hold what items pushed one by one would.
+// every length, member names shared in a document, and parsed arrays that hold what items pushed one by
+// one would.
 #include "json/JsonPool.h"
 
 #include <gtest/gtest.h>
@@ -156,6 +157,56 @@ TEST(JsonPool, TextsOfEveryLength) {
     EXPECT_EQ(object->ToObjectTable()->Root()->Name, text);
     EXPECT_EQ(object->ToObjectTable()->MemberValue(text)->ToInteger(), 1);
     EXPECT_EQ(object->DeepCopy()->ToJsonText(false, false), member);
+  });
+}
+
+TEST(JsonPool, MemberNamesOfADocument) {
+  struct Row {
+    const char* name;
+    int objects;   // objects of the document, each a member "n<i % distinct>" and a member "same"
+    int distinct;  // names "n..." among them
+  };
+  // Names repeated across the objects, and more distinct names than a parse shares.
+  const Row rows[] = {
+      {"one object", 1, 1}, {"few names, many objects", 3000, 5}, {"a name per object", 10000, 10000}};
+  testsupport::ForEachRow(rows, [](const Row& row) {
+    auto name = [](int i) {
+      const std::string n = "n" + std::to_string(i);
+      return WideString(n.begin(), n.end());
+    };
+    WideString text = u"[";
+    for (int i = 0; i < row.objects; ++i) {
+      const std::string v = std::to_string(i);
+      // A name repeated inside one object keeps its last value.
+      text += (i ? u",{\"" : u"{\"") + name(i % row.distinct) + u"\":-1,\"same\":" +
+              WideString(v.begin(), v.end()) + u",\"" + name(i % row.distinct) + u"\":" +
+              WideString(v.begin(), v.end()) + u"}";
+    }
+    std::vector<IJsonObjectPtr> kept;
+    {
+      IJsonObjectPtr document = ParseJson(text + u"]");
+      ASSERT_TRUE(document);
+      for (int i = 0; i < row.objects; ++i) {
+        IJsonObjectPtr object = document->ToArray()->ItemAt(i);
+        ASSERT_EQ(object->ToObjectTable()->Count(), 2u) << i;
+        ASSERT_EQ(object->IntAt(name(i % row.distinct)), i);
+        ASSERT_EQ(object->IntAt(u"same"), i);
+      }
+      // Every other object outlives the document; the others go with it.
+      for (int i = 0; i < row.objects; i += 2) kept.push_back(document->ToArray()->ItemAt(i));
+      // A member removed and stored again under its name in a kept object.
+      if (!kept.empty()) {
+        kept[0]->RemoveAt(u"same");
+        kept[0]->StoreIntAt(u"same", 7);
+      }
+    }
+    for (size_t k = 0; k < kept.size(); ++k) {
+      const int i = int(k) * 2;
+      EXPECT_EQ(kept[k]->IntAt(name(i % row.distinct)), i);
+      EXPECT_EQ(kept[k]->IntAt(u"same"), k == 0 ? 7 : i);
+      for (TJsonAvlIterator it(kept[k]->ToObjectTable()); TJsonAvlEntry* e = it.Current(); it.Advance())
+        EXPECT_TRUE(e->Name == u"same" || e->Name == name(i % row.distinct));
+    }
   });
 }
 
