@@ -7,10 +7,12 @@
 
 #include "richtext/tables/TableItemInfo.h"
 #include "richtext/tables/tests/TableRPFFixture.h"
-#include "richtext/tables/tests/win32/FilledBitmap.h"
+#include "toolkit/tests/win32/GraphicsFixtures.h"
 
 namespace tk::test {
 namespace {
+
+using graphicstest::Filled;
 
 struct TableRPFBackgrounds : TTableRPFFixture {
   TRPTableItemInfo* Table = AddTable(2, 2);
