@@ -170,19 +170,47 @@ void CopyMasterRectOverBackground(TRect dstRect, TRect srcRect, const TPixelPlan
                     });
 }
 
-void FillTransparentFromSource(const TPixelPlane& dst, const TPixelPlane& src, TRect dstRect,
-                               TPoint srcOrigin, const TPixelPlane& ref, TPoint refOrigin) {
-  if (!HasPixels32(dst) || !HasPixels32(src) || !HasPixels32(ref)) return;
-  auto inside = [](const TPixelPlane& p, Longint x, Longint y) {
-    return x >= 0 && y >= 0 && x < p.Width && y < p.Height;
-  };
+namespace {
+
+bool Inside(const TPixelPlane& p, Longint x, Longint y) {
+  return x >= 0 && y >= 0 && x < p.Width && y < p.Height;
+}
+
+// Calls f(destination pixel, i, j) for the pixels (i, j) of `dstRect` inside `dst` whose counterpart in the
+// reference image at `refOrigin` has fuchsia red, green and blue.
+template <class F>
+void ForEachKeyOfReference(const TPixelPlane& dst, const TRect& dstRect, const TPixelPlane& ref,
+                           TPoint refOrigin, F f) {
+  if (!HasPixels32(dst) || !HasPixels32(ref)) return;
   for (Longint j = 0; j < dstRect.Bottom - dstRect.Top; ++j)
     for (Longint i = 0; i < dstRect.Right - dstRect.Left; ++i) {
-      const Longint dx = dstRect.Left + i, dy = dstRect.Top + j;
-      const Longint sx = srcOrigin.X + i, sy = srcOrigin.Y + j, rx = refOrigin.X + i, ry = refOrigin.Y + j;
-      if (!inside(dst, dx, dy) || !inside(src, sx, sy) || !inside(ref, rx, ry)) continue;
-      if (IsFuchsia24(PixelRow(ref, int(ry))[rx])) PixelRow(dst, int(dy))[dx] = PixelRow(src, int(sy))[sx];
+      const Longint dx = dstRect.Left + i, dy = dstRect.Top + j, rx = refOrigin.X + i, ry = refOrigin.Y + j;
+      if (Inside(dst, dx, dy) && Inside(ref, rx, ry) && IsFuchsia24(PixelRow(ref, int(ry))[rx]))
+        f(PixelRow(dst, int(dy))[dx], int(i), int(j));
     }
+}
+
+}  // namespace
+
+void FillTransparentFromSource(const TPixelPlane& dst, const TPixelPlane& src, TRect dstRect,
+                               TPoint srcOrigin, const TPixelPlane& ref, TPoint refOrigin) {
+  if (!HasPixels32(src)) return;
+  ForEachKeyOfReference(dst, dstRect, ref, refOrigin, [&](Cardinal& d, int i, int j) {
+    const Longint sx = srcOrigin.X + i, sy = srcOrigin.Y + j;
+    if (Inside(src, sx, sy)) d = PixelRow(src, int(sy))[sx];
+  });
+}
+
+void FillCornerFromBackground(const TPixelPlane& dst, TRect dstRect, const TPixelPlane& ref, TPoint refOrigin,
+                              const TPlaneCache& behind) {
+  const Cardinal color = SwapRB(Cardinal(behind.Color)) | kOpaque;
+  const bool fromPixels = behind.Ready && HasPixels32(behind.Plane);
+  ForEachKeyOfReference(dst, dstRect, ref, refOrigin, [&](Cardinal& d, int i, int j) {
+    if (!fromPixels)
+      d = color;
+    else if (const Cardinal* pixel = Behind(behind, int(dstRect.Left) + i, int(dstRect.Top) + j))
+      d = *pixel;
+  });
 }
 
 void FillTransparentFromSource(const TPixelPlane& dst, const TPixelPlane& src, TRect dstRect,

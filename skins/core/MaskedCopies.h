@@ -61,6 +61,11 @@ void FillTransparentFromSource(const TPixelPlane& dst, const TPixelPlane& src, T
 // The same with the destination its own reference.
 void FillTransparentFromSource(const TPixelPlane& dst, const TPixelPlane& src, TRect dstRect,
                                TPoint srcOrigin);
+// A corner of a control's image filled from what lies behind it where the corner's skin image (at
+// `refOrigin` of `ref`) has fuchsia red, green and blue: the ready cache's pixel (none beyond its edges) or
+// the cache Color, opaque.
+void FillCornerFromBackground(const TPixelPlane& dst, TRect dstRect, const TPixelPlane& ref, TPoint refOrigin,
+                              const TPlaneCache& behind);
 
 // The last step of a stretched part: `image` and `mask`, both of the part's size, blended opaque onto
 // `dst` at (x, y): c := ((d - i) * m + i * 256) >> 8.

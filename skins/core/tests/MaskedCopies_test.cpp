@@ -201,6 +201,22 @@ TEST(MaskedCopies, TransparentPixelsFilledFromAnotherImage) {
   EXPECT_EQ(dst.At(2, 0), 0x7F000202u);
 }
 
+TEST(MaskedCopies, CornersShowWhatLiesBehindThroughTheirImagesKey) {
+  TTestPlane corner({{K, 0x12FF00FF, S}}), behind = CachePlane();
+  TTestPlane fromPixels(4, 2, D), fromColour(4, 2, D);
+  const TRect r{1, 1, 4, 2};
+  FillCornerFromBackground(fromPixels.Plane(), r, corner.Plane(), TPoint{0, 0},
+                           TPlaneCache{behind.Plane(), 2, 0, kColor, true});
+  FillCornerFromBackground(fromColour.Plane(), r, corner.Plane(), TPoint{0, 0},
+                           TPlaneCache{TPixelPlane(), 0, 0, kColor, false});
+  const Cardinal pixels[] = {D, 0x7F000301, 0x7F000401, D}, colour[] = {D, 0xFF996633, 0xFF996633, D};
+  for (int x = 0; x < 4; ++x) {
+    EXPECT_EQ(fromPixels.At(x, 1), pixels[x]) << x;
+    EXPECT_EQ(fromColour.At(x, 1), colour[x]) << x;
+    EXPECT_EQ(fromPixels.At(x, 0), D) << x;
+  }
+}
+
 TEST(MaskedCopies, StretchedPartsBlendByTheirMask) {
   TTestPlane dst(3, 1, D), image({{S, S, S}}), mask({{0, 0x808080, 0xFFFFFF}});
   BlendStretchedPart(dst.Plane(), 0, 0, image.Plane(), mask.Plane());
