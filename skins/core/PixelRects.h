@@ -3,6 +3,8 @@
 // (win32/PixelRoutines.h) hand their scan lines here.
 #pragma once
 
+#include <vector>
+
 #include "skins/core/Resampler.h"
 #include "toolkit/base/ColorValues.h"
 #include "toolkit/rtl/Rect.h"
@@ -17,6 +19,18 @@ inline Cardinal* PixelRow(const TPixelPlane& p, int y) {
 inline bool HasPixels32(const TPixelPlane& p) {
   return p.Bits && p.Width > 0 && p.Height > 0 && p.PixelSize == 4;
 }
+// Pixels of a size held in memory, for parts that no device context needs to see.
+struct TPixelBuffer {
+  std::vector<Cardinal> Pixels;
+  TPixelPlane Plane;
+
+  TPixelBuffer(int width, int height)
+      : Pixels(std::size_t(width) * height),
+        Plane{reinterpret_cast<Byte*>(Pixels.data()), width, height, std::ptrdiff_t(width) * 4, 4} {}
+  TPixelBuffer(const TPixelBuffer&) = delete;
+  TPixelBuffer& operator=(const TPixelBuffer&) = delete;
+};
+
 // `r` cut to the plane; false when nothing is left.
 bool ClipToPlane(TRect& r, const TPixelPlane& p);
 // Cuts the source rectangle `s` (exclusive) to `src` and, placed at `d`, to `dst`: what one side loses at

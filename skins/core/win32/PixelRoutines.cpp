@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "skins/core/SkinColors.h"
-#include "skins/core/win32/ResampleBitmap.h"
 #include "toolkit/graphics/Canvas.h"
 #include "toolkit/platform/SystemColors.h"
 
@@ -82,30 +81,22 @@ void FillCornerFromParentMasked(TBitmap* bmp, const TRect& r, TBitmap* image, TP
 
 namespace {
 
-// The part (x, y, w, h) of `src` in a bitmap of at least 2 x 2 pixels, a single column or row doubled: the
-// resampler needs two pixels each way.
-TOwned<TBitmap> WidenedPart(TBitmap* src, int x, int y, int w, int h) {
-  auto part = CreateBmp32(std::max(w, 2), std::max(h, 2));
-  const TPixelPlane from = Plane32(src), to = Plane32(part.get());
-  for (int j = 0; j < to.Height; ++j)
-    for (int i = 0; i < to.Width; ++i)
-      PixelRow(to, j)[i] = PixelRow(from, y + std::min(j, h - 1))[x + std::min(i, w - 1)];
-  return part;
+// The part (x, y, srcW, srcH) of `in` resampled into all of `out`. A single column or row is doubled first,
+// as the resampler needs two pixels each way; a part of out's size is copied as it is.
+void ResamplePart(const TPixelPlane& in, int x, int y, int srcW, int srcH, const TPixelPlane& out,
+                  TResampleFilter filter) {
+  TPixelBuffer part(std::max(srcW, 2), std::max(srcH, 2));
+  const TPixelPlane& p = part.Plane;
+  for (int j = 0; j < p.Height; ++j)
+    for (int i = 0; i < p.Width; ++i)
+      PixelRow(p, j)[i] = PixelRow(in, y + std::min(j, srcH - 1))[x + std::min(i, srcW - 1)];
+  if (p.Width != out.Width || p.Height != out.Height) return ResamplePixels(p, out, filter);
+  for (int j = 0; j < p.Height; ++j) std::copy_n(PixelRow(p, j), p.Width, PixelRow(out, j));
 }
 
-// The part (x, y, srcW, srcH) of `src` scaled to w x h, resampled by `filter` or stretched by GDI.
-TOwned<TBitmap> ScaledPart(TBitmap* src, int x, int y, int srcW, int srcH, int w, int h, bool resample,
-                           TResampleFilter filter) {
-  auto out = CreateBmp32(w, h);
-  if (resample) {
-    auto part = WidenedPart(src, x, y, srcW, srcH);
-    ResampleBitmap(part.get(), out.get(), w, filter, h);
-  } else {
-    HDC dc = out->Canvas()->Handle();
-    SetStretchBltMode(dc, COLORONCOLOR);
-    StretchBlt(dc, 0, 0, w, h, src->Canvas()->Handle(), x, y, srcW, srcH, SRCCOPY);
-  }
-  return out;
+// Rows `top` to `top + height` of a plane.
+TPixelPlane RowsOf(const TPixelPlane& p, int top, int height) {
+  return {p.Bits + top * p.Stride, p.Width, height, p.Stride, p.PixelSize};
 }
 
 void StretchMasked(int x, int y, int w, int h, int srcX, int srcY, int srcW, int srcH, TBitmap* dst,
@@ -126,15 +117,27 @@ void StretchMasked(int x, int y, int w, int h, int srcX, int srcY, int srcW, int
     return alpha ? BlendCentrePixelAlpha(out, r, pixel, e) : BlendCentrePixel(out, r, pixel, e);
   }
   const bool shrinksOneWay = (w < srcW && h == srcH) || (w == srcW && h < srcH);
-  const bool resample = (shrinksOneWay || isCentre) && w > 1 && h > 1;
-  auto image = ScaledPart(src, srcX, srcY, srcW, srcH, w, h, resample, TResampleFilter::Mitchell);
-  auto mask = ScaledPart(src, srcX, srcY + maskOffset, srcW, srcH, w, h, resample,
-                         alpha ? TResampleFilter::Hermite : TResampleFilter::Mitchell);
-  const TPixelPlane imagePixels = Plane32(image.get()), maskPixels = Plane32(mask.get());
-  if (alpha)
-    BlendStretchedPartAlpha(Plane32(dst), x, y, imagePixels, maskPixels);
-  else
-    BlendStretchedPart(Plane32(dst), x, y, imagePixels, maskPixels);
+  auto blend = [&](const TPixelPlane& image, const TPixelPlane& mask) {
+    return alpha ? BlendStretchedPartAlpha(out, x, y, image, mask)
+                 : BlendStretchedPart(out, x, y, image, mask);
+  };
+  if ((shrinksOneWay || isCentre) && w > 1 && h > 1) {
+    // Held in memory: no device context needs to see them, and under Wine making a bitmap with one costs
+    // far more than the blend.
+    TPixelBuffer image(w, h), mask(w, h);
+    ResamplePart(in, srcX, srcY, srcW, srcH, image.Plane, TResampleFilter::Mitchell);
+    ResamplePart(in, srcX, srcY + maskOffset, srcW, srcH, mask.Plane,
+                 alpha ? TResampleFilter::Hermite : TResampleFilter::Mitchell);
+    return blend(image.Plane, mask.Plane);
+  }
+  // The image above its mask in one bitmap: one device context for both stretches.
+  auto parts = CreateBmp32(w, 2 * h);
+  HDC dc = parts->Canvas()->Handle(), srcDC = src->Canvas()->Handle();
+  SetStretchBltMode(dc, COLORONCOLOR);
+  StretchBlt(dc, 0, 0, w, h, srcDC, srcX, srcY, srcW, srcH, SRCCOPY);
+  StretchBlt(dc, 0, h, w, h, srcDC, srcX, srcY + maskOffset, srcW, srcH, SRCCOPY);
+  const TPixelPlane both = Plane32(parts.get());
+  blend(RowsOf(both, 0, h), RowsOf(both, h, h));
 }
 
 }  // namespace
