@@ -79,6 +79,21 @@ void FillCornerFromParentMasked(TBitmap* bmp, const TRect& r, TBitmap* image, TP
   FillCornerFromBackground(Plane32(bmp), r, Plane32(image), imageOrigin, PlaneCacheOf(behind));
 }
 
+void FadeToParentBackground(TBitmap* bmp, int flags, const TsBackgroundCache& cache, TPoint offset,
+                            TColor ownColor) {
+  if (!bmp || bmp->Empty()) return;
+  if (flags & 2) GrayscaleBitmap(bmp);
+  if (!(flags & 1)) return;
+  if (cache.Ready && cache.Bitmap) {
+    const Longint x = cache.X + offset.X, y = cache.Y + offset.Y;
+    BlendBitmapRect(bmp, 0, 0, cache.Bitmap, TRect{x, y, x + bmp->Width() - 1, y + bmp->Height() - 1}, 0.4,
+                    clFuchsia);
+  } else {
+    BlendRectWithColor(bmp, TRect{0, 0, bmp->Width() - 1, bmp->Height() - 1}, 50,
+                       cache.Color == clFuchsia ? ownColor : cache.Color);
+  }
+}
+
 namespace {
 
 // The part (x, y, srcW, srcH) of `in` resampled into all of `out`. A single column or row is doubled first,

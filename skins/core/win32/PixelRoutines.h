@@ -42,6 +42,11 @@ void FillCornerFromParent(TBitmap* bmp, const TRect& r, TBitmap* image, TPoint i
                           const TsBackgroundCache& behind);
 void FillCornerFromParentMasked(TBitmap* bmp, const TRect& r, TBitmap* image, TPoint imageOrigin,
                                 const TsBackgroundCache& behind);
+// The disabled look of a control's image: flag 2 turns it grey, then flag 1 fades it towards what lies
+// behind it: 60 percent of the ready cache's pixels (at the cache's offset plus `offset`; its fuchsia
+// pixels left out), or half way to the cache's colour, `ownColor` standing in for a colour of clFuchsia.
+void FadeToParentBackground(TBitmap* bmp, int flags, const TsBackgroundCache& cache, TPoint offset,
+                            TColor ownColor);
 
 // The source part (srcX, srcY, srcW, srcH) and its mask rows stretched to w x h at (x, y) of `dst` and
 // blended opaque. Without mask rows the part is simply stretched. A centre of one pixel blends that pixel

@@ -62,6 +62,33 @@ TEST(PixelRoutines, ColoursAreMadePlainFirst) {
   EXPECT_EQ(ReadPixel32(bmp.get(), 1, 0), 0x80112030u);
 }
 
+TEST(PixelRoutines, DisabledLookFadesTowardsWhatLiesBehind) {
+  struct Row {
+    const char* name;
+    int flags;
+    bool ready;
+    TColor color;
+    Cardinal after;  // pixel (1, 0) of 0xFF102030
+  };
+  const Row rows[] = {
+      // 0x50 - (0x50 - 0x10) * 0.4 = 54.4 for red, from the cache pixel (1 + 1 + 1, 0 + 1 + 0)
+      {"60 percent of the cache's pixels", 1, true, clFuchsia, 0xFF36333A},
+      {"half way to the cache's colour", 1, false, TColor(0x00F0E0D0), 0xFF708090},
+      {"half way to the control's own colour in place of fuchsia", 1, false, clFuchsia, 0xFF081018},
+      {"grey only", 2, false, clFuchsia, 0xFF202020},
+      {"grey, then faded", 3, false, TColor(0x00F0E0D0), 0xFF788088},
+  };
+  testsupport::ForEachRow(rows, [](const Row& row) {
+    auto bmp = BitmapOf(2, 1, 0xFF102030);
+    auto behind = BitmapOfRows({{0, 0, 0, 0}, {0, 0, 0, 0xFF504040}});
+    TsBackgroundCache cache = MakeBackgroundCache(behind.get(), 1, 1);
+    cache.Ready = row.ready;
+    cache.Color = row.color;
+    FadeToParentBackground(bmp.get(), row.flags, cache, TPoint{1, 0}, clBlack);
+    EXPECT_EQ(ReadPixel32(bmp.get(), 1, 0), row.after);
+  });
+}
+
 // An image row over its mask row: two pixels shown, then two kept, then the one-pixel centre's parts.
 TOwned<TBitmap> StretchSource() { return BitmapOfRows({{S, S, S}, {0, 0xFFFFFF, 0x808080}}); }
 
