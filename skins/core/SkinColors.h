@@ -19,6 +19,8 @@ constexpr Byte ChannelOf(Cardinal v, int n) { return Byte(v >> (8 * n)); }
 
 // The value with its lowest and third bytes exchanged: a TColor to a pixel and back.
 constexpr Cardinal SwapRB(Cardinal c) { return (c & 0xFF00FF00u) | (c & 0xFF) << 16 | (c >> 16 & 0xFF); }
+// The name the skin's byte-level callers use for it.
+constexpr Cardinal SwapRBBytes(Cardinal c) { return SwapRB(c); }
 
 // Per channel Round(weight * first + (1 - weight) * second), weight from 0 to 1.
 TColor MixColors(TColor first, TColor second, double weight);
