@@ -189,9 +189,12 @@ int TRPTableItemInfo::GetNestedDepth() const {
 // ------------------------------------------------------------------------------------------------ colours
 
 void TRPTableItemInfo::SetColor(TColor value) {
+  if (State & rptsAttached)
+    return SetIntPropertyUndoable("Color", value, /*affectsWidth=*/false, /*affectsSize=*/false);
   if (Color == value) return;
   Color = value;
   NotifyLookChanged();
+  CellEditorLookChanged();
 }
 
 TColor TRPTableItemInfo::GetParaBackColor() {
