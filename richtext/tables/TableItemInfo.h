@@ -421,34 +421,6 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
   // Undoes the cells' steps the record keeps, filing their inverse into rpData's undo destination.
   void ReplayMultiCellHistory(TRPUndoMultiCellsModify* record, TRPEditRPData* rpData);
 
-  // ---- properties and undoable changes (TableProperties.cpp)
-  // The published integer (or enumerated) property of the table set to value: in an editing document
-  // one undo step after the cell editor's steps so far, elsewhere a plain store; the table is flagged
-  // changed either way, also when the value was already set.
-  void SetIntPropertyUndoable(const AnsiString& propName, Longint value, bool affectsWidth, bool affectsSize);
-  // The editing document hears of a change (clearRedo: a new action, not an undo or redo); nothing
-  // outside an editing document.
-  void NotifyDocumentChanged(bool clearRedo = true);
-  // The minimal width of the table's paragraph before a change, and the reformatting that a change of it
-  // needs afterwards; 0 and nothing outside an editing document.
-  Longint SaveParaWidth(int itemNo);
-  void ReformatForParaWidth(int itemNo, Longint saved);
-  // The editor of the outermost document checks the spelling again from the table on.
-  void RestartLiveSpelling();
-  // The open cell editor follows the table: its margins the padding (formatted again when next placed),
-  // its colour and transparency the cell's, its picture the table's (win32/TableCellEditorLook.cpp).
-  void PadCellEditor();
-  void CellEditorLookChanged();
-
-  // ---- style commands in the cells, through a hidden editor (win32/TableStyleConversion.cpp; the host
-  // build has no editor control and changes nothing)
-  // The editor's style command (mode as the hook's) applied to every cell OnCellEditing allows, with
-  // selectedOnly to the selected ones only: then as one undo step of its own, else inside the caller's.
-  void ApplyStyleConversionInside(TCustomRPData* rpData, Longint userData, bool selectedOnly,
-                                  Byte mode) override;
-  // Undoes the cells' steps the record keeps, filing their inverse into rpData's undo destination.
-  void ReplayMultiCellHistory(TRPUndoMultiCellsModify* record, TRPEditRPData* rpData);
-
   // ---- operations on rows, columns and cells (TableOperations.cpp). An index, count or copy index out of
   // range raises "Invalid row or column index" before anything changes. An insertion that would take the
   // table past kMaxTableColumns or kMaxTablePositions changes nothing and answers false, as does a count
@@ -704,6 +676,8 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
   // The cursor over a border or the spacing at a table point.
   TCursor GetBorderCursor(TCustomRPFormattedData* rpData, Longint x, Longint y);
   void ApplyColWidth(int col, Longint newWidth, bool isNext);
+  // After a deletion: the editor opens on the cell covering the position, the caret at its start.
+  void ReopenCellEditorNear(int row, int col);
   int FItemNoCache = -1;
   Longint FLastAvailWidth = 0;  // the width of the last screen layout
 };
