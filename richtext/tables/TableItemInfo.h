@@ -273,7 +273,7 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
   bool IsInEditor() const;
   // How many tables enclose this one (0 for a table of a document that is no cell).
   int GetNestingLevel() const { return GetNestingLevelOf(GetDocument()); }
-  // How many tables enclose a document: 0 for one that is no table cell.
+  // How many tables enclose a document: 0 for one that is no table cell (nor a cell's editor).
   static int GetNestingLevelOf(const TCustomRPData* rpData);
   // The levels of tables this one holds, itself included: 1 without tables in its cells.
   int GetNestedDepth() const;
@@ -281,6 +281,7 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
   bool FitsNestingIn(const TCustomRPData* rpData) const {
     return GetNestingLevelOf(rpData) + GetNestedDepth() <= rpMaxTableNesting;
   }
+  bool FitsInto(TCustomRPData* rpData) const override { return FitsNestingIn(rpData); }
 
   // ---- colours
   // The colour behind a cell: its own, else the table's, else (in a formatted document) the table

@@ -13,6 +13,7 @@
 #include "richtext/model/RichPaneError.h"
 #include "richtext/tables/TableItemInfo.h"
 #include "richtext/tables/tests/GridFixture.h"
+#include "richtext/tables/tests/NestedTables.h"
 
 namespace tk::test {
 namespace {
@@ -252,6 +253,20 @@ TEST_F(TableOperationsInEditor, ClearingEmptiesTheSelectedCellsTheHandlerAllowsA
 
   Table->Options.Exclude(rptoEditing);
   EXPECT_FALSE(Table->CanDeletePartialSelection());
+}
+
+TEST_F(TableOperationsInEditor, TableNestedDeeperThanTheCapIsNotInserted) {
+  auto insert = [&](TRPTableItemInfo* table) {
+    Edit.Doc->SetCaretPosition(0, 1);
+    Doc->BeginUndoGroup(TRPUndoType::rputInsert, /*finishInner=*/false);
+    AnsiString text;
+    return Doc->InsertItemAtCaret(table, text, /*caretBefore=*/false, /*takeTag=*/false);
+  };
+  const int items = Doc->GetItemCount();
+  EXPECT_FALSE(insert(MakeNestedTables(rpMaxTableNesting + 1, Doc)));
+  EXPECT_EQ(Doc->GetItemCount(), items);
+  EXPECT_TRUE(insert(MakeNestedTables(rpMaxTableNesting, Doc)));
+  EXPECT_GT(Doc->GetItemCount(), items);
 }
 
 }  // namespace
