@@ -36,6 +36,7 @@ TOwned<TCustomRichPaneEdit> CreateTempEditor(TRPTableItemInfo& table) {
   TOwned<TCustomRichPaneEdit> editor(new TRichPaneEdit(nullptr));
   editor->SetVisible(false);
   editor->SetParent(control);
+  if (control->HandleAllocated()) editor->HandleNeeded();  // it formats on its own canvas
   editor->SetOptions(control->Options());
   editor->SetEditorOptions(control->EditorOptions());
   editor->SetStyle(control->GetStyle());
@@ -45,7 +46,7 @@ TOwned<TCustomRichPaneEdit> CreateTempEditor(TRPTableItemInfo& table) {
 
 // The editor's document takes the cell's items and is formatted; the items go back with Restore.
 void LoadCell(TCustomRichPaneEdit& editor, TRPTableCellData* cell) {
-  editor.EditData()->Clear();
+  editor.Clear();
   editor.EditData()->MoveItemsFrom(cell);
   editor.Format();
 }
@@ -103,13 +104,20 @@ void TRPTableItemInfo::ApplyStyleConversionInside(TCustomRPData*, Longint userDa
 
   TRPUndoMultiCellsModify* record = nullptr;
   TRPEditRPData* edit = (State & rptsAttached) ? GetEditData() : nullptr;
-  if (TRPUndoList* dest = edit ? edit->GetUndoDestList() : nullptr) {
+  TRPUndoList* dest = edit ? edit->GetUndoDestList() : nullptr;
+  if (dest) {
     record = Create<TRPUndoMultiCellsModify>();
     record->ItemNo = itemNo;
     record->UndoList =
         Create<TRPUndoList>(dynamic_cast<TCustomRPFormattedData*>(edit->GetAbsoluteRootData()));
     dest->AppendRecord(record);
   }
+  // A command that changed no cell leaves no record.
+  ScopeGuard dropUnused([&] {
+    if (!record || record->RowIndexes.Count() > 0) return;
+    TRPUndoInfos* group = dest->LastGroup();
+    if (const int index = group ? group->IndexOf(record) : -1; index >= 0) group->Delete(index);
+  });
   auto* control = static_cast<TCustomRichPaneEdit*>(editor->Parent());
   if (command == TStyleCommand::ParaConversion)
     editor->OnParaStyleConversion = control->OnParaStyleConversion;
