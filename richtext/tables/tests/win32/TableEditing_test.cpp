@@ -11,6 +11,7 @@
 #include "richtext/tables/TableCellData.h"
 #include "richtext/tables/TableItemInfo.h"
 #include "richtext/tables/tests/NestedTables.h"
+#include "richtext/tables/tests/win32/FilledBitmap.h"
 #include "richtext/tables/win32/TableCellEditor.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
 
@@ -104,24 +105,30 @@ TEST_F(TableEditing, PaddingBecomesTheOpenEditorsMargins) {
   EXPECT_EQ(table_->CellPadding, 1);
 }
 
-TEST_F(TableEditing, DeletingRowsOpensTheEditorWhereTheEditedCellWent) {
+TEST_F(TableEditing, DeletingOpensTheEditorWhereTheEditedCellWent) {
   struct Case {
     const char* Name;
     int OpenRow, OpenCol;  // -1: no editor before
+    bool Columns;          // DeleteCols, else DeleteRows
     int Index, Count;
     const char* Edited;
   };
   const Case cases[] = {
-      {"edited cell below moves up", 2, 1, 0, 1, "1,1"},
-      {"edited cell deleted: the row after, clamped", 1, 1, 1, 2, "0,1"},
-      {"no editor: the first row after the deleted ones", -1, -1, 0, 1, "0,0"},
+      {"edited cell below moves up", 2, 1, false, 0, 1, "1,1"},
+      {"edited cell deleted: the row after, clamped", 1, 1, false, 1, 2, "0,1"},
+      {"no editor: the first row after the deleted ones", -1, -1, false, 0, 1, "0,0"},
+      {"edited cell right of the column moves left", 2, 1, true, 0, 1, "2,0"},
+      {"no editor: the first row at the deleted column, clamped", -1, -1, true, 1, 1, "0,0"},
   };
   for (const Case& c : cases) {
     // Each case on a fresh editor and table.
     TearDown();
     SetUp();
     if (c.OpenRow >= 0) ASSERT_NE(Open(c.OpenRow, c.OpenCol), nullptr) << c.Name;
-    table_->DeleteRows(c.Index, c.Count, /*decreaseHeight=*/false);
+    if (c.Columns)
+      table_->DeleteCols(c.Index, c.Count, /*decreaseWidth=*/false);
+    else
+      table_->DeleteRows(c.Index, c.Count, /*decreaseHeight=*/false);
     main_->Format();
     EXPECT_EQ(EditedCell(), c.Edited) << c.Name;
     EXPECT_EQ(UndoList()->Count(), 1) << c.Name;
@@ -129,16 +136,23 @@ TEST_F(TableEditing, DeletingRowsOpensTheEditorWhereTheEditedCellWent) {
 }
 
 TEST_F(TableEditing, TextStyleOverTheWholeTableIsOneStepUndoneCellByCell) {
+  // Cell (0, 0) refuses the changes no one asked it for.
+  struct TVeto : TObject {
+    void Editing(TRPTableItemInfo*, int row, int col, bool automatic, bool& allow) {
+      allow = !(row == 0 && col == 0 && automatic);
+    }
+  } veto;
+  table_->OnCellEditing = TRPCellEditingEvent(&veto, &TVeto::Editing);
   main_->SelectAll();
   main_->ApplyTextStyle(1);
-  EXPECT_EQ(CellStyles(), "111111");
+  EXPECT_EQ(CellStyles(), "011111");
   EXPECT_EQ(main_->RPData()->GetItem(0)->StyleNo, 1) << "the paragraph around it too";
   ASSERT_EQ(UndoList()->Count(), 1);
   main_->Undo();
   EXPECT_EQ(CellStyles(), "000000");
   EXPECT_EQ(UndoList()->Count(), 0);
   main_->Redo();
-  EXPECT_EQ(CellStyles(), "111111");
+  EXPECT_EQ(CellStyles(), "011111");
   main_->Undo();
   EXPECT_EQ(CellStyles(), "000000");
 }
@@ -154,6 +168,23 @@ TEST_F(TableEditing, StyleForSelectedCellsOnlyNeedsACellSelection) {
   ASSERT_EQ(UndoList()->Count(), 1);
   main_->Undo();
   EXPECT_EQ(CellStyles(), "000000");
+}
+
+TEST_F(TableEditing, PictureIsOneStepAndTheSamePictureNone) {
+  TOwned<TBitmap> red = test::Filled(4, 4, clRed);
+  table_->SetBackgroundImage(red.get());
+  ASSERT_NE(table_->GetBackgroundImage(), nullptr);
+  EXPECT_NE(table_->GetBackgroundImage(), red.get()) << "a copy";
+  EXPECT_EQ(UndoList()->Count(), 1);
+  table_->SetBackgroundImage(table_->GetBackgroundImage());
+  EXPECT_EQ(UndoList()->Count(), 1);
+  table_->SetBackgroundStyle(rpbsTiled);
+  EXPECT_EQ(UndoList()->Count(), 2);
+  main_->Undo();
+  EXPECT_EQ(table_->GetBackgroundStyle(), rpbsColor);
+  main_->Undo();
+  EXPECT_EQ(table_->GetBackgroundImage(), nullptr);
+  EXPECT_EQ(table_->Background.Get(), nullptr) << "no picture and the colour style: nothing kept";
 }
 
 // A table inserted into a cell's editor nests in that cell: the levels of the tables around it count.
