@@ -241,7 +241,7 @@ TRPEditRPData::TRPPlaceOutcome TRPEditRPData::PlaceInText(TRPCaretPlacement& c) 
 bool TRPEditRPData::InsertItemAtCaret(TCustomRPItemInfo* item, AnsiString& text, bool caretBefore,
                                       bool takeTag) {
   if (item->StyleNo != rpsnBreak && !HasPersistentCP(item)) item->ParaNo = CurParaStyleNo;
-  if (GetPartialSelectedItemNo() >= 0) {
+  if (GetPartialSelectedItemNo() >= 0 || !item->FitsInto(this)) {
     Free(item);
     Beep();
     return false;

@@ -236,6 +236,8 @@ class TCustomRPItemInfo : public TPersistent {
   // A property line "name=value" of an RPF record.
   void ReadPropertyLine(std::string_view line);
 
+  // Whether the item may be inserted into rpData (a table nested too deep there may not).
+  virtual bool FitsInto(TCustomRPData* rpData) const { return true; }
   virtual void MovingToUndoList(int itemNo, TCustomRPData* rpData);
   virtual void MovingFromUndoList(int itemNo, TCustomRPData* rpData) {}
   // An item that edits inside itself (a table's cell editor) ends that editing before the document

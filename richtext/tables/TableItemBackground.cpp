@@ -15,11 +15,18 @@ void TRPTableItemInfo::DefineProperties(TFiler* filer) {
 }
 
 void TRPTableItemInfo::SetBackgroundStyle(TRPItemBackgroundStyle value) {
-  if (Background.SetStyle(value)) NotifyLookChanged();
+  if (value == GetBackgroundStyle()) return;
+  if (State & rptsAttached)
+    return SetIntPropertyUndoable("BackgroundStyle", value, /*affectsWidth=*/false, /*affectsSize=*/false);
+  if (!Background.SetStyle(value)) return;
+  NotifyLookChanged();
+  CellEditorLookChanged();
 }
 
 void TRPTableItemInfo::AssignBackgroundImage(TGraphic* picture, bool copy) {
-  if (Background.AssignImage(picture, copy)) NotifyLookChanged();
+  if (!Background.AssignImage(picture, copy)) return;
+  NotifyLookChanged();
+  CellEditorLookChanged();
 }
 
 }  // namespace tk

@@ -167,11 +167,13 @@ bool TRPTableItemInfo::IsInEditor() const { return GetEditData() != nullptr; }
 
 int TRPTableItemInfo::GetNestingLevelOf(const TCustomRPData* rpData) {
   int level = 0;
-  for (auto* cell = dynamic_cast<const TRPTableCellData*>(rpData); cell;) {
-    const TRPTableItemInfo* outer = cell->GetTable();
+  // A cell editor's document stands for the cell it edits: what is pasted there nests in that cell.
+  while (rpData) {
+    auto* cell = dynamic_cast<const TRPTableCellData*>(const_cast<TCustomRPData*>(rpData)->GetSourceData());
+    const TRPTableItemInfo* outer = cell ? cell->GetTable() : nullptr;
     if (!outer) break;
     ++level;
-    cell = dynamic_cast<const TRPTableCellData*>(outer->GetDocument());
+    rpData = outer->GetDocument();
   }
   return level;
 }
@@ -189,9 +191,12 @@ int TRPTableItemInfo::GetNestedDepth() const {
 // ------------------------------------------------------------------------------------------------ colours
 
 void TRPTableItemInfo::SetColor(TColor value) {
+  if (State & rptsAttached)
+    return SetIntPropertyUndoable("Color", value, /*affectsWidth=*/false, /*affectsSize=*/false);
   if (Color == value) return;
   Color = value;
   NotifyLookChanged();
+  CellEditorLookChanged();
 }
 
 TColor TRPTableItemInfo::GetParaBackColor() {

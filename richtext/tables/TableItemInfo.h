@@ -29,6 +29,7 @@ class TRPEditRPData;
 class TRPStyleUsageData;
 class TRPTableInplaceEdit;
 class TRPUndoCellModify;
+class TRPUndoMultiCellsModify;
 class TWriter;
 
 // The item kind of tables.
@@ -183,32 +184,65 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
   TRPCellEndEditEvent OnCellEndEdit;
   TRPTableDrawBorderEvent OnDrawBorder;
 
-  // Each setter stores the value and, when it changed, asks for a new layout.
-  void SetBestWidth(TRPHTMLLength value) { Store(BestWidth, value); }
+  // Each setter stores the value and, when it changed, asks for a new layout; in a document it goes
+  // through SetIntPropertyUndoable, which in an editing document makes the change one undo step.
+  void SetBestWidth(TRPHTMLLength value) {
+    StoreProperty("BestWidth", BestWidth, value, TPropertyReach::Width);
+  }
   void SetColor(TColor value);
-  void SetHeadingRowCount(Longint value) { Store(HeadingRowCount, value); }
-  void SetBorderWidth(Longint value) { Store(BorderWidth, value); }
-  void SetBorderColor(TColor value) { Store(BorderColor, value); }
-  void SetBorderLightColor(TColor value) { Store(BorderLightColor, value); }
-  void SetBorderStyle(TRPTableBorderStyle value) { Store(BorderStyle, value); }
-  void SetBorderVSpacing(Longint value) { Store(BorderVSpacing, value); }
-  void SetBorderHSpacing(Longint value) { Store(BorderHSpacing, value); }
+  void SetHeadingRowCount(Longint value) {
+    StoreProperty("HeadingRowCount", HeadingRowCount, value, TPropertyReach::Look);
+  }
+  void SetBorderWidth(Longint value) {
+    StoreProperty("BorderWidth", BorderWidth, value, TPropertyReach::Width);
+  }
+  void SetBorderColor(TColor value) {
+    StoreProperty("BorderColor", BorderColor, value, TPropertyReach::Look);
+  }
+  void SetBorderLightColor(TColor value) {
+    StoreProperty("BorderLightColor", BorderLightColor, value, TPropertyReach::Look);
+  }
+  void SetBorderStyle(TRPTableBorderStyle value) {
+    StoreProperty("BorderStyle", BorderStyle, value, TPropertyReach::Look);
+  }
+  void SetBorderVSpacing(Longint value) {
+    StoreProperty("BorderVSpacing", BorderVSpacing, value, TPropertyReach::Height);
+  }
+  void SetBorderHSpacing(Longint value) {
+    StoreProperty("BorderHSpacing", BorderHSpacing, value, TPropertyReach::Width);
+  }
   TRPBooleanRect* GetVisibleBorders() { return &VisibleBorders; }
   void SetVisibleBorders(TRPBooleanRect* value) { VisibleBorders.Assign(value); }
   bool IsVisibleBordersStored() const { return !VisibleBorders.IsAll(true); }
-  void SetCellBorderWidth(Longint value) { Store(CellBorderWidth, value); }
-  void SetCellBorderColor(TColor value) { Store(CellBorderColor, value); }
-  void SetCellBorderLightColor(TColor value) { Store(CellBorderLightColor, value); }
-  void SetCellPadding(Longint value) { Store(CellPadding, value); }
-  void SetCellBorderStyle(TRPTableBorderStyle value) { Store(CellBorderStyle, value); }
-  void SetVRuleWidth(Longint value) { Store(VRuleWidth, value); }
-  void SetVRuleColor(TColor value) { Store(VRuleColor, value); }
-  void SetHRuleWidth(Longint value) { Store(HRuleWidth, value); }
-  void SetHRuleColor(TColor value) { Store(HRuleColor, value); }
-  void SetCellVSpacing(Longint value) { Store(CellVSpacing, value); }
-  void SetCellHSpacing(Longint value) { Store(CellHSpacing, value); }
-  void SetVOutermostRule(bool value) { Store(VOutermostRule, value); }
-  void SetHOutermostRule(bool value) { Store(HOutermostRule, value); }
+  void SetCellBorderWidth(Longint value) {
+    StoreProperty("CellBorderWidth", CellBorderWidth, value, TPropertyReach::Width);
+  }
+  void SetCellBorderColor(TColor value) {
+    StoreProperty("CellBorderColor", CellBorderColor, value, TPropertyReach::Look);
+  }
+  void SetCellBorderLightColor(TColor value) {
+    StoreProperty("CellBorderLightColor", CellBorderLightColor, value, TPropertyReach::Look);
+  }
+  void SetCellPadding(Longint value);
+  void SetCellBorderStyle(TRPTableBorderStyle value) {
+    StoreProperty("CellBorderStyle", CellBorderStyle, value, TPropertyReach::Look);
+  }
+  void SetVRuleWidth(Longint value) { StoreProperty("VRuleWidth", VRuleWidth, value, TPropertyReach::Look); }
+  void SetVRuleColor(TColor value) { StoreProperty("VRuleColor", VRuleColor, value, TPropertyReach::Look); }
+  void SetHRuleWidth(Longint value) { StoreProperty("HRuleWidth", HRuleWidth, value, TPropertyReach::Look); }
+  void SetHRuleColor(TColor value) { StoreProperty("HRuleColor", HRuleColor, value, TPropertyReach::Look); }
+  void SetCellVSpacing(Longint value) {
+    StoreProperty("CellVSpacing", CellVSpacing, value, TPropertyReach::Height);
+  }
+  void SetCellHSpacing(Longint value) {
+    StoreProperty("CellHSpacing", CellHSpacing, value, TPropertyReach::Width);
+  }
+  void SetVOutermostRule(bool value) {
+    StoreProperty("VOutermostRule", VOutermostRule, value, TPropertyReach::Look);
+  }
+  void SetHOutermostRule(bool value) {
+    StoreProperty("HOutermostRule", HOutermostRule, value, TPropertyReach::Look);
+  }
 
   // ---- state
   TOwned<TRPTableRows> Rows;                          // its HostData is the document that holds the table
@@ -242,7 +276,7 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
   bool IsInEditor() const;
   // How many tables enclose this one (0 for a table of a document that is no cell).
   int GetNestingLevel() const { return GetNestingLevelOf(GetDocument()); }
-  // How many tables enclose a document: 0 for one that is no table cell.
+  // How many tables enclose a document: 0 for one that is no table cell (nor a cell's editor).
   static int GetNestingLevelOf(const TCustomRPData* rpData);
   // The levels of tables this one holds, itself included: 1 without tables in its cells.
   int GetNestedDepth() const;
@@ -250,6 +284,7 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
   bool FitsNestingIn(const TCustomRPData* rpData) const {
     return GetNestingLevelOf(rpData) + GetNestedDepth() <= rpMaxTableNesting;
   }
+  bool FitsInto(TCustomRPData* rpData) const override { return FitsNestingIn(rpData); }
 
   // ---- colours
   // The colour behind a cell: its own, else the table's, else (in a formatted document) the table
@@ -354,6 +389,65 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
                                   bool withSizes, Longint widthDivisor, Longint heightDivisor);
   // Hands the steps a cell's editor made back to that editor to replay (win32/TableCellEditing.cpp).
   void ReplayCellHistory(TRPUndoCellModify* record);
+
+  // ---- properties and undoable changes (TableProperties.cpp)
+  // The published integer (or enumerated) property of the table set to value: in an editing document
+  // one undo step after the cell editor's steps so far, elsewhere a plain store; the table is flagged
+  // changed either way, also when the value was already set.
+  void SetIntPropertyUndoable(const AnsiString& propName, Longint value, bool affectsWidth, bool affectsSize);
+  // The editing document hears of a change (clearRedo: a new action, not an undo or redo); nothing
+  // outside an editing document.
+  void NotifyDocumentChanged(bool clearRedo = true);
+  // The minimal width of the table's paragraph before a change, and the reformatting that a change of it
+  // needs afterwards; 0 and nothing outside an editing document.
+  Longint SaveParaWidth(int itemNo);
+  void ReformatForParaWidth(int itemNo, Longint saved);
+  // The editor of the outermost document checks the spelling again from the table on.
+  void RestartLiveSpelling();
+  // The open cell editor follows the table: its margins the padding (formatted again when next placed),
+  // its colour and transparency the cell's, its picture the table's (win32/TableCellEditorLook.cpp).
+  void PadCellEditor();
+  void CellEditorLookChanged();
+
+  // ---- style commands in the cells, through a hidden editor (win32/TableStyleConversion.cpp; the host
+  // build has no editor control and changes nothing)
+  // The editor's style command (mode as the hook's) applied to every cell OnCellEditing allows, with
+  // selectedOnly to the selected ones only: then as one undo step of its own, else inside the caller's.
+  void ApplyStyleConversionInside(TCustomRPData* rpData, Longint userData, bool selectedOnly,
+                                  Byte mode) override;
+  // Undoes the cells' steps the record keeps, filing their inverse into rpData's undo destination.
+  void ReplayMultiCellHistory(TRPUndoMultiCellsModify* record, TRPEditRPData* rpData);
+
+  // ---- operations on rows, columns and cells (TableOperations.cpp). An index, count or copy index out of
+  // range raises "Invalid row or column index" before anything changes. An insertion that would take the
+  // table past kMaxTableColumns or kMaxTablePositions changes nothing and answers false, as does a count
+  // of 0. Each closes the cell editor and is one undo step in an editing document; the caller formats.
+  // Count rows (columns) inserted before index with the attributes of copyIndex (-1: defaults); select
+  // selects them where the document allows it.
+  bool InsertRows(int index, int count, int copyIndex, bool select);
+  bool InsertCols(int index, int count, int copyIndex, bool select);
+  // A count past the end stops there. In an editor the cell editor opens again at the edited cell (moved
+  // with its row or column) or at the first one after the deleted ones, within the table.
+  void DeleteRows(int index, int count, bool decreaseHeight);
+  void DeleteCols(int index, int count, bool decreaseWidth);
+  // Deletes the rows, last first, all of whose positions cells from rows above cover.
+  void DeleteRowsWithoutCells();
+  // The grid's MergeCells, the merged cell given the combined best widths.
+  void MergeCells(int topRow, int leftCol, int colSpan, int rowSpan, bool allowEmptyRowsCols);
+  // The selected cells that OnCellEditing lets go are emptied.
+  bool CanDeletePartialSelection() override;
+  void DeletePartialSelection() override;
+  // Every cell's text followed by TextColSeparator, but the row's last; every row by TextRowSeparator. A
+  // covered position adds its separator alone.
+  void AsText(Longint lineWidth, TCustomRPData* rpData, const AnsiString& itemText, const WideString& path,
+              bool textOnly, bool unicode, AnsiString& text) override;
+
+  // ---- bands of rows that a page may not cut (TableRowBlocks.cpp)
+  // The HeadingRowCount rows (at most all) end where no cell of theirs reaches below: they can repeat.
+  bool HeadingRowsRepeatable() const;
+  // The last (first) row of the band that cells spanning rows tie the row into.
+  int GetRowBlockEnd(int row) const;
+  int GetRowBlockStart(int row) const;
 
   // ---- background picture (TableItemBackground.cpp; pictures only in the Windows build)
   TRPItemBackground Background;
@@ -571,6 +665,16 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
     field = value;
     SetChangedFlag();
   }
+  // What a property's change reaches beyond the look: the table's height, or its width (and so its height).
+  enum class TPropertyReach : Byte { Look, Height, Width };
+  template <class T>
+  void StoreProperty(const char* name, T& field, T value, TPropertyReach reach) {
+    if (State & rptsAttached)
+      SetIntPropertyUndoable(name, static_cast<Longint>(value), reach == TPropertyReach::Width,
+                             reach != TPropertyReach::Look);
+    else
+      Store(field, value);
+  }
   // The first range start .. start + size that holds the coordinate, over the entries both lists have.
   static int IndexAt(Longint coord, const TRPIntegerList& starts, const TRPIntegerList& sizes);
   // A border zone's test: whether the coordinate lies near the centre.
@@ -595,6 +699,8 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
   // The cursor over a border or the spacing at a table point.
   TCursor GetBorderCursor(TCustomRPFormattedData* rpData, Longint x, Longint y);
   void ApplyColWidth(int col, Longint newWidth, bool isNext);
+  // After a deletion: the editor opens on the cell covering the position, the caret at its start.
+  void ReopenCellEditorNear(int row, int col);
   int FItemNoCache = -1;
   Longint FLastAvailWidth = 0;  // the width of the last screen layout
 };

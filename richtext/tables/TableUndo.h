@@ -242,4 +242,22 @@ class TRPUndoCellModify : public TRPCompositeUndo {
   void HandGroupsTo(TRPUndoList* list);
 };
 
+// The steps one style command made in several cells: for the i-th cell, at (RowIndexes[i], ColIndexes[i]),
+// the next GroupCounts[i] groups of UndoList in order. Performing replays them in each cell through a
+// hidden editor (the Windows build's; the host build has none) and files their inverse, ForRedo negated.
+class TRPUndoMultiCellsModify : public TRPCompositeUndo {
+  TK_CLASS(TRPUndoMultiCellsModify)
+
+  bool ForRedo = false;
+  TRPIntegerList RowIndexes, ColIndexes, GroupCounts;
+  Longint PrevMinWidth = 0;  // the table paragraph's minimal width before performing
+
+  void Perform(TRPEditRPData* rpData) override;
+  bool NeedsFormat() override { return true; }
+  bool NeedsFullReformatBefore(TCustomRPFormattedData* rpData) override;
+  bool NeedsFullReformatAfter(TCustomRPFormattedData* rpData) override;
+  // Appends the cell's entry and moves the groups after the first `from` of the list (in order) to UndoList.
+  void TakeGroups(int row, int col, TRPUndoList* list, int from);
+};
+
 }  // namespace tk

@@ -16,7 +16,12 @@ void TRPTableItemInfo::CellEditorChanged(TRPTableInplaceEdit*, bool) {}
 void TRPTableItemInfo::TransferEditorUndo(bool) {}
 void TRPTableItemInfo::SetEditorBounds(Longint, Longint, Longint, Longint) {}
 void TRPTableItemInfo::PlaceEditorAt(Longint, Longint) {}
+void TRPTableItemInfo::PadCellEditor() {}
+void TRPTableItemInfo::CellEditorLookChanged() {}
 // Nothing makes the records a cell editor's history becomes: the steps stay in them.
 void TRPTableItemInfo::ReplayCellHistory(TRPUndoCellModify*) {}
+// Without an editor control the style commands reach no cell, and nothing makes their records.
+void TRPTableItemInfo::ApplyStyleConversionInside(TCustomRPData*, Longint, bool, Byte) {}
+void TRPTableItemInfo::ReplayMultiCellHistory(TRPUndoMultiCellsModify*, TRPEditRPData*) {}
 
 }  // namespace tk

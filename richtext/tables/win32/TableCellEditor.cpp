@@ -279,13 +279,26 @@ void TRPTableInplaceEdit::SetCellInfo(int row, int col, TRPTableItemInfo* table,
   Table = table;
   Cell = table->GetCell(row, col);
   TableItemNo = TableDocument ? TableDocument->FindItemNo(table) : -1;
+  SetPadding(cellPadding);
+  auto* root = dynamic_cast<TCustomRPFormattedData*>(EditData()->GetAbsoluteRootData());
+  EditData()->UndoList->FRPData = root;
+  EditData()->RedoList->FRPData = root;
+}
+
+void TRPTableInplaceEdit::SetPadding(Longint cellPadding) {
   SetLeftMargin(cellPadding);
   SetTopMargin(cellPadding);
   SetRightMargin(cellPadding);
   SetBottomMargin(cellPadding);
-  auto* root = dynamic_cast<TCustomRPFormattedData*>(EditData()->GetAbsoluteRootData());
-  EditData()->UndoList->FRPData = root;
-  EditData()->RedoList->FRPData = root;
+}
+
+void TRPTableInplaceEdit::TakeCellLook(TColor color, bool transparent) {
+  Transparent = transparent;
+  if (EditData()->State & rpstCellSelected)
+    FSavedColor = color;
+  else
+    SetColor(color);
+  Invalidate();
 }
 
 bool TRPTableInplaceEdit::TakeSizeChanged() { return InplaceData()->TakeSizeChanged(); }

@@ -80,6 +80,11 @@ class TRPTableInplaceEdit : public TRichPaneEdit {
   // record for the outermost document.
   void SetCellInfo(int row, int col, TRPTableItemInfo* table, Longint cellPadding);
   void SetClearing() { FClearing = true; }
+  // The cell padding as all four margins.
+  void SetPadding(Longint cellPadding);
+  // The colour behind the cell and whether the control behind shows through; kept aside while the
+  // selected look shows.
+  void TakeCellLook(TColor color, bool transparent);
   bool TakeSizeChanged();
   // The selected look while a mouse selection covers several cells: the style sheet's SelColor.
   void SetSelectedLook(bool on);
