@@ -359,13 +359,16 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
   // Hands the steps a cell's editor made back to that editor to replay (win32/TableCellEditing.cpp).
   void ReplayCellHistory(TRPUndoCellModify* record);
 
-  // ---- RTF (TableRTFWriter.cpp)
+  // ---- RTF and HTML (TableRTFWriter.cpp, TableHTMLWriter.cpp)
   // The table's colours, and every cell's entries, join the output's tables.
   void CollectRTFTableEntries(TRPColorList* colors, TRPIntegerList* listOverrides,
                               TCustomRPData* rpData) override;
   // Rows of cell definitions and contents; a table in a cell as a nested table.
   void SaveRTF(TStream* stream, TCustomRPData* rpData, const AnsiString& itemText,
                TRPRTFItemContext& context) override;
+  // A table element with a tr per row and a td per cell.
+  void SaveToHTML(TStream* stream, TCustomRPData* rpData, int itemNo, const AnsiString& itemText,
+                  const AnsiString& path, Word options, bool useCSS) override;
   // The screen layout brought up to date for writers that read its column edges by grid numbers: a table
   // never laid out is laid out in 600 pixels, one changed since or whose lists do not fit the grid again.
   void LayOutForSaving();
