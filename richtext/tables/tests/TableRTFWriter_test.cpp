@@ -9,6 +9,8 @@
 #include <sstream>
 
 #include "richtext/formats/RPDataFormats.h"
+#include "richtext/formats/RTFReader.h"
+#include "richtext/formats/RTFReaderState.h"
 #include "richtext/formats/RTFWriter.h"
 #include "richtext/formats/tests/OfficeSuite.h"
 #include "richtext/model/ParaStyle.h"
@@ -304,6 +306,7 @@ std::string WriteTempFile(const std::string& name, const std::string& bytes) {
 // a cell, text after it.
 struct TableRTFReaders : TableRTF {
   TRPTableItemInfo* Outer = nullptr;
+  TRPTableItemInfo* Inner = nullptr;
   void Fill() {
     Host->AddText("Before", 0, 0);
     Outer = AddTable(2, 3);
@@ -311,12 +314,48 @@ struct TableRTFReaders : TableRTF {
     Outer->GetCell(0, 2)->BestWidth = 200;
     Outer->Rows->MergeCells(0, 0, 2, 1, false, false);  // "0,0" over two columns
     Outer->Rows->MergeCells(0, 2, 1, 2, false, false);  // "0,2" over two rows
-    TRPTableItemInfo* inner = AddTable(1, 2, Outer->GetCell(1, 0));
-    inner->GetCell(0, 0)->SetItemText(0, "in0");
-    inner->GetCell(0, 1)->SetItemText(0, "in1");
+    Inner = AddTable(1, 2, Outer->GetCell(1, 0));
+    Inner->GetCell(0, 0)->SetItemText(0, "in0");
+    Inner->GetCell(0, 1)->SetItemText(0, "in1");
     Host->AddText("After", 0, 0);
   }
 };
+
+// Our RTF reader at every row's end: the row's nesting level and its cells' right edges, vertical merge
+// marks (1 first, 2 continued) and own best widths, as the writer wrote them.
+class TRowRecorder : public TObject {
+ public:
+  TRPRTFReader Reader{nullptr};
+  std::vector<std::string> Rows;
+  TRowRecorder() { Reader.OnTable = {this, &TRowRecorder::Table}; }
+
+ private:
+  void Table(TRPRTFReader* reader, TRPRTFTableEventKind kind) {
+    if (kind != rpf_tbl_RowEnd) return;
+    std::string s = "L" + std::to_string(reader->State().ParaProps.NestingLevel) + ":";
+    for (const TRPRTFCellProperties& cell : reader->State().RowProps().Cells)
+      s += " " + std::to_string(cell.RightBoundary) + (cell.VMerge ? "v" + std::to_string(cell.VMerge) : "") +
+           " w" + std::to_string(cell.BestWidth);
+    Rows.push_back(s);
+  }
+};
+
+TEST_F(TableRTFReaders, OurReaderSeesEveryRowWithItsCells) {
+  Fill();
+  const std::string rtf = Rtf();
+  TRowRecorder rec;
+  TMemoryStream stream;
+  stream.Write(rtf.data(), static_cast<Longint>(rtf.size()));
+  stream.SetPosition(0);
+  ASSERT_EQ(rec.Reader.ReadFromStream(&stream), TRPRTFResult::Ok);
+  const auto edge = [](const TRPTableItemInfo* t, int col) { return std::to_string(EdgeTwips(t, col)); };
+  EXPECT_EQ(rec.Rows,
+            (std::vector<std::string>{
+                "L1: " + edge(Outer, 1) + " w100 " + edge(Outer, 2) + "v1 w200",
+                "L2: " + edge(Inner, 0) + " w0 " + edge(Inner, 1) + " w0",
+                "L1: " + edge(Outer, 0) + " w0 " + edge(Outer, 1) + " w0 " + edge(Outer, 2) + "v2 w0",
+            }));
+}
 
 TEST_F(TableRTFReaders, TheOfficeSuiteSeesTheSameTables) {
 #ifdef _WIN32
