@@ -168,7 +168,7 @@ void THTMLWriter::TitleAndMeta(const AnsiString& title) {
 
 void THTMLWriter::BackgroundCss(TBackgroundStyle style, const AnsiString& location) {
   const bool tiled = style == bsTiled || style == bsTiledAndScrolled;
-  WriteHtmlLine(FStream, "  background-image: url(\"" + location + "\");");
+  WriteHtmlLine(FStream, "  background-image: url(\"" + EscapeCssString(location) + "\");");
   WriteHtmlLine(FStream, tiled ? "  background-repeat: repeat;" : "  background-repeat: no-repeat;");
   WriteHtmlLine(FStream, style == bsTiledAndScrolled ? "  background-attachment: scroll;"
                                                      : "  background-attachment: fixed;");
@@ -206,7 +206,7 @@ void THTMLWriter::Head(const AnsiString& title, TColor color, TRPBackground* bac
   AnsiString body = "<body";
   if (color != clNone) body += " bgcolor=" + ColorToHtml(color, Has(FOptions, rphsoXhtml));
   if (const AnsiString location = BackgroundLocation(background, color); !location.empty()) {
-    body += " background=\"" + location + "\"";
+    body += " background=\"" + EscapeHtmlAttributeValue(location) + "\"";
     if (RPFBackgroundStyle(background) != bsTiledAndScrolled)
       body += " bgproperties=" + MakeHtmlValue("fixed", FOptions);
   }

@@ -45,7 +45,12 @@ int TRPRTFFontTable::AddFont(std::string_view name, Byte charset) {
 double GetTwipsPerPixel() { return 1440.0 / std::max<Longint>(1, GetScreenPixelsPerInch()); }
 
 Longint PixelsToTwips(Longint pixels, double twipsPerPixel) {
-  const double v = std::nearbyint(pixels * twipsPerPixel);  // the default rounding mode: halves to even
+  return RoundScaledLength(pixels * twipsPerPixel);
+}
+
+Longint RoundScaledLength(double value) {
+  if (std::isnan(value)) return 0;
+  const double v = std::nearbyint(value);  // the default rounding mode: halves to even
   return static_cast<Longint>(std::clamp(v, -2147483648.0, 2147483647.0));
 }
 

@@ -1,5 +1,8 @@
 // The RTF writer's side of the items that write their own RTF: the context they get, which answers the
-// marker fonts from the writer's font table.
+// marker fonts and the documents items hold from the writer's tables.
+#include <algorithm>
+
+#include "richtext/formats/RPDataFormats.h"
 #include "richtext/formats/RTFWriter.h"
 #include "richtext/model/CustomRPData.h"
 #include "richtext/model/MarkerItemInfo.h"
@@ -25,6 +28,12 @@ class TRPRTFWriterItemContext : public TRPRTFItemContext {
 
   void WriteFontProps(TStream* stream, const TRPMarkerFont& font) override {
     WriteRTFFontProps(stream, font, FWriter.ColorList, FWriter.Style, FWriter.FontTable);
+  }
+
+  void WriteNestedDocument(TStream* stream, TCustomRPData* document, int nestingLevel) override {
+    WriteRTF(document, stream, FWriter.Path, FWriter.TwipsPerPixel, FWriter.FontTable, FWriter.FontIndices,
+             FWriter.ListBase, FWriter.ListCounter, FWriter.ColorList, std::max(nestingLevel, 1), clNone,
+             /*selectionOnly=*/false);
   }
 
  private:

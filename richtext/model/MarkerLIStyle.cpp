@@ -5,6 +5,7 @@
 #include "richtext/model/MarkerItemInfo.h"
 #include "richtext/model/ParaStyle.h"
 #include "richtext/model/RPStyle.h"
+#include "richtext/model/SharedRoutines.h"
 
 namespace tk {
 
@@ -26,7 +27,7 @@ AnsiString TRPMarkerItemInfo::GetLIStyleAttr(TCustomRPData* rpData, int itemNo, 
       rpData->SaveImageFile(TRPHTMLImageFormat::rphifJpeg, context.ImagesPrefix, location,
                             level->PictureGraphic(), context.BackColor, (options & rphsoOverrideImages) != 0,
                             *context.ImageCounter, path);
-    if (!location.empty()) text = "list-style-image: url('" + location + "')";
+    if (!location.empty()) text = "list-style-image: url('" + EscapeCssString(location) + "')";
   }
   if (style->ParaStyles()->GetItem(ParaNo)->LeftIndent != 0) {
     if (!text.empty()) text += "; ";

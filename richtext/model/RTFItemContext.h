@@ -1,6 +1,6 @@
 // What an item writing its own RTF gets from the document's RTF writer: the writer's settings and the
-// tables of the output (colours, list overrides), and the character properties of a marker font, which
-// need the writer's font table.
+// tables of the output (colours, list overrides), the character properties of a marker font, and the body
+// of a document the item holds (a table cell), both of which need the writer's font table.
 #pragma once
 
 #include "richtext/model/RTFOptions.h"
@@ -8,6 +8,7 @@
 
 namespace tk {
 
+class TCustomRPData;
 class TRPColorList;
 class TRPIntegerList;
 class TRPMarkerFont;
@@ -29,6 +30,9 @@ class TRPRTFItemContext {
 
   // The font table entry, size, styles, language and colour of a marker font.
   virtual void WriteFontProps(TStream* stream, const TRPMarkerFont& font) = 0;
+  // The body of a document the item holds, at nestingLevel, with the output's tables, the writer's path
+  // and scale, and no background colour of its own.
+  virtual void WriteNestedDocument(TStream* stream, TCustomRPData* document, int nestingLevel) = 0;
 };
 
 }  // namespace tk

@@ -247,6 +247,25 @@ AnsiString EscapeHtmlAttributeValue(std::string_view text) {
   return s;
 }
 
+AnsiString EscapeCssString(std::string_view text) {
+  AnsiString s;
+  for (char c : text) {
+    const auto b = static_cast<Byte>(c);
+    if (c == '\\' || c == '\'' || c == '(' || c == ')') {
+      s += '\\';
+      s += c;
+    } else if (b < 0x20 || b == 0x7F || c == '"' || c == '&' || c == '<' || c == '>') {
+      // A hex escape ends at its blank, which the escape takes up.
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\%x ", b);
+      s += hex;
+    } else {
+      s += c;
+    }
+  }
+  return s;
+}
+
 AnsiString GetHtmlCharsetName(Byte charset) {
   switch (charset) {
     case 128:

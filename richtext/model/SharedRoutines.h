@@ -57,6 +57,10 @@ AnsiString EscapeHtmlText(std::string_view text, bool isHtmlCode);
 // ---- HTML export: text of ours or of a document (a name, a title, a file name) inside an element or a
 // double-quoted attribute value, with & < > " as entities.
 AnsiString EscapeHtmlAttributeValue(std::string_view text);
+// Text of ours or of a document (a picture's location) inside a quoted CSS string, url('...') or
+// url("..."): quotes, backslashes, parentheses, line ends and the HTML markup characters as CSS escapes, so
+// that the result ends neither the string, nor a style attribute, nor a style element.
+AnsiString EscapeCssString(std::string_view text);
 AnsiString GetHtmlCharsetName(Byte charset);
 AnsiString GetXhtmlTagCloser(Word options);
 AnsiString MakeHtmlBoolAttribute(std::string_view name, Word options);

@@ -37,6 +37,8 @@ class TRPItemBackground {
   void ExchangeImage(TOwned<TObject>& picture);
 
   TGraphic* GetImage() const;
+  // A picture that is not empty: one that writers save.
+  bool HasPicture() const;
   // The background object: nil while there is no picture and the style is rpbsColor.
   TRPBackground* Get() const;
 

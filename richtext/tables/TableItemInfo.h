@@ -449,6 +449,20 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
   int GetRowBlockEnd(int row) const;
   int GetRowBlockStart(int row) const;
 
+  // ---- RTF and HTML (TableRTFWriter.cpp, TableHTMLWriter.cpp)
+  // The table's colours, and every cell's entries, join the output's tables.
+  void CollectRTFTableEntries(TRPColorList* colors, TRPIntegerList* listOverrides,
+                              TCustomRPData* rpData) override;
+  // Rows of cell definitions and contents; a table in a cell as a nested table.
+  void SaveRTF(TStream* stream, TCustomRPData* rpData, const AnsiString& itemText,
+               TRPRTFItemContext& context) override;
+  // A table element with a tr per row and a td per cell.
+  void SaveToHTML(TStream* stream, TCustomRPData* rpData, int itemNo, const AnsiString& itemText,
+                  const AnsiString& path, Word options, bool useCSS) override;
+  // The screen layout brought up to date for writers that read its column edges by grid numbers: a table
+  // never laid out is laid out in 600 pixels, one changed since or whose lists do not fit the grid again.
+  void LayOutForSaving();
+
   // ---- background picture (TableItemBackground.cpp; pictures only in the Windows build)
   TRPItemBackground Background;
   TRPItemBackgroundStyle GetBackgroundStyle() const { return Background.GetStyle(); }

@@ -138,6 +138,7 @@ class TTestRTFContext : public TRPRTFItemContext {
     ++FontCalls;
     WriteStreamString(stream, "<font>");
   }
+  void WriteNestedDocument(TStream*, TCustomRPData*, int) override {}
 };
 
 std::string SaveItemRTF(TCustomRPItemInfo* item, TCustomRPData* d, TRPRTFItemContext& c) {

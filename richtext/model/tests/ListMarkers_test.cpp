@@ -440,6 +440,8 @@ TEST(MarkerHtml, TheListItemStyleAttribute) {
        " style=\"{ list-style-image: url('b.png') }\""},
       {"both", rplstImageList, 5, "i.gif", " style=\"{ list-style-image: url('i.gif'); margin-left: 0 }\""},
       {"a picture that went nowhere", rplstPicture, 0, "", ""},
+      {"a location that would end the string", rplstPicture, 0, "a'); x('\\\"",
+       " style=\"{ list-style-image: url('a\\'\\); x\\(\\'\\\\\\22 ') }\""},
   };
   for (const Case& c : cases) {
     ListFixture f;

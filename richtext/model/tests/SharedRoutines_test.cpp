@@ -42,6 +42,11 @@ TEST(SharedRoutines, HtmlEscaping) {
       {"CharsetName", GetHtmlCharsetName(204), "Windows-1251"},
       {"CharsetNameDefault", GetHtmlCharsetName(1), ""},
       {"HtmlPath", FileNameToHtmlPath("a\\b\\c.png", 0, 0), "a/b/c.png"},
+      {"CssPlain", EscapeCssString("img/a b.png"), "img/a b.png"},
+      {"CssEndsNoString", EscapeCssString("a');x('\\"), "a\\'\\);x\\(\\'\\\\"},
+      {"CssEndsNoAttribute", EscapeCssString("\" onload=x"), "\\22  onload=x"},
+      {"CssEndsNoElement", EscapeCssString("</style>&"), "\\3c /style\\3e \\26 "},
+      {"CssLineEnd", EscapeCssString("a\nb"), "a\\a b"},
   });
   const int sizes[][2] = {{8, 1}, {10, 2}, {12, 3}, {14, 4}, {18, 5}, {24, 6}, {25, 7}};
   for (const auto& s : sizes) EXPECT_EQ(GetHtmlFontSize(s[0]), s[1]) << s[0];

@@ -5,6 +5,7 @@ namespace tk {
 
 TRPBackground* TRPItemBackground::Get() const { return nullptr; }
 TGraphic* TRPItemBackground::GetImage() const { return nullptr; }
+bool TRPItemBackground::HasPicture() const { return false; }
 
 bool TRPItemBackground::SetStyle(TRPItemBackgroundStyle value) {
   if (value == FStyle) return false;

@@ -15,6 +15,8 @@ TRPBackground* TRPItemBackground::Get() const { return static_cast<TRPBackground
 
 TGraphic* TRPItemBackground::GetImage() const { return Get() ? Get()->GetImage() : nullptr; }
 
+bool TRPItemBackground::HasPicture() const { return GetImage() && !GetImage()->Empty(); }
+
 bool TRPItemBackground::SetStyle(TRPItemBackgroundStyle value) {
   if (value == FStyle) return false;
   FStyle = value;

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Checks an HTML page with the standard library's parser: every element closes in order (void elements
 excepted), and prints the text of each block element on a line of its own. With --xml the page must also
-be well-formed XML. Exit status 1 and the fault on standard error otherwise."""
+be well-formed XML. With --tables it prints the tables instead: a line per table, tr and td element
+(indented by the tables' nesting), each with its attributes but style in the order written, a td followed
+by its text. Exit status 1 and the fault on standard error otherwise."""
 import sys
 import xml.etree.ElementTree as ET
 from html.parser import HTMLParser
@@ -14,6 +16,21 @@ class Checker(HTMLParser):
     def __init__(self):
         super().__init__(convert_charrefs=True)
         self.stack, self.lines, self.current, self.faults = [], [], "", []
+        self.tables, self.depth, self.cell, self.cell_text = [], 0, None, ""
+
+    def flush_cell(self):
+        if self.cell is not None:
+            self.tables[self.cell] += ": " + " ".join(self.cell_text.split())
+            self.cell = None
+
+    def table_tag(self, tag, attrs):
+        self.flush_cell()
+        if tag == "table":
+            self.depth += 1
+        shown = " ".join("%s=%s" % (k, v) for k, v in attrs if k != "style")
+        self.tables.append("  " * (self.depth - 1) + tag + (" " + shown if shown else ""))
+        if tag == "td":
+            self.cell, self.cell_text = len(self.tables) - 1, ""
 
     def flush(self):
         if self.current.strip():
@@ -25,6 +42,8 @@ class Checker(HTMLParser):
             self.flush()
         if tag not in VOID:
             self.stack.append(tag)
+        if tag in ("table", "tr", "td"):
+            self.table_tag(tag, attrs)
 
     def handle_startendtag(self, tag, attrs):
         if tag in BLOCKS:
@@ -39,11 +58,16 @@ class Checker(HTMLParser):
         self.stack.pop()
         if tag in BLOCKS:
             self.flush()
+        if tag in ("td", "table"):
+            self.flush_cell()
+        if tag == "table":
+            self.depth -= 1
 
     def handle_data(self, data):
         if self.stack and self.stack[-1] in ("style", "script"):
             return
         self.current += data.replace("\xa0", " ")
+        self.cell_text += data
 
 
 def main():
@@ -63,7 +87,7 @@ def main():
     if checker.faults:
         print("\n".join(checker.faults), file=sys.stderr)
         return 1
-    print("\n".join(checker.lines))
+    print("\n".join(checker.tables if "--tables" in sys.argv else checker.lines))
     return 0
 
 

@@ -155,6 +155,7 @@ TEST(Pictures, RPFWithoutBodiesAndBrokenRecords) {
 class TContext : public TRPRTFItemContext {
  public:
   void WriteFontProps(TStream*, const TRPMarkerFont&) override {}
+  void WriteNestedDocument(TStream*, TCustomRPData*, int) override {}
 };
 
 TEST(Pictures, RTFOfABitmapShownLarger) {
