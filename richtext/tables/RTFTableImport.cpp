@@ -209,8 +209,12 @@ void TTableBuilder::EndRow() {
   const TRPRTFRowProperties* found = FHost.Reader().State().FindRowProps();
   const TRPRTFRowProperties& row = found ? *found : kUndefinedRow;
   TRPTableRow* buffer = t.BufferRow();
-  const int filled = t.Column + (buffer->GetCellAt(t.Column)->GetItemCount() > 0 ? 1 : 0);
-  const int count = std::max(filled, static_cast<int>(row.Cells.size()));
+  const int defined = static_cast<int>(row.Cells.size());
+  int filled = t.Column + (buffer->GetCellAt(t.Column)->GetItemCount() > 0 ? 1 : 0);
+  // Cells past the definition get columns of their own only for what they hold: writers end rows with
+  // an empty one too many.
+  while (filled > defined && !buffer->GetCellAt(filled - 1)->HasData(false)) --filled;
+  const int count = std::max(filled, defined);
   if (count == 0) return;
 
   // A fresh buffer takes the next row; the filled cells leave it.
@@ -225,8 +229,7 @@ void TTableBuilder::EndRow() {
   std::vector<Int64> edges(static_cast<size_t>(count) + 1);
   edges[0] = row.Left;
   for (int i = 0; i < count; ++i)
-    edges[i + 1] = i < static_cast<int>(row.Cells.size()) ? Int64{row.Cells[i].RightBoundary}
-                                                          : edges[i] + kUndefinedCellWidth;
+    edges[i + 1] = i < defined ? Int64{row.Cells[i].RightBoundary} : edges[i] + kUndefinedCellWidth;
   if (!t.Overflowed && PlaceEdges(t, edges)) return AddRowRecords(t, row, edges, cells);
   // Past a cap the rest of the table comes in as paragraphs after it.
   t.Overflowed = true;

@@ -11,63 +11,12 @@
 #include "richtext/model/TableCaps.h"
 #include "richtext/tables/TableItemInfo.h"
 #include "richtext/tables/tests/GridFixture.h"
+#include "richtext/tables/tests/ImportedTables.h"
 #include "toolkit/platform/TextServices.h"
 #include "toolkit/rtl/MemoryStream.h"
 
 namespace tk::test {
 namespace {
-
-// The document as text: paragraphs apart by "/", a table as "[shape: cell texts by rows]" with ";"
-// between cells and "|" between rows, nested tables inside their cells.
-std::string RtfDescribe(const TCustomRPData& d) {
-  std::string s;
-  for (int i = 0; i < d.GetItemCount(); ++i) {
-    const TCustomRPItemInfo* item = d.GetItem(i);
-    if (i > 0 && (item->StartsParagraph() || item->GetBoolProperty(TRPItemBoolProperty::ibpFullLine)))
-      s += "/";
-    const auto* table = dynamic_cast<const TRPTableItemInfo*>(item);
-    if (!table) {
-      s += d.GetItemText(i);
-      continue;
-    }
-    s += "[" + Shape(*table->Rows) + ":";
-    for (int r = 0; r < table->Rows->Count(); ++r) {
-      if (r) s += "|";
-      bool first = true;
-      for (int c = 0; c < table->Rows->GetColCount(); ++c)
-        if (const TRPTableCellData* cell = table->GetCell(r, c)) {
-          s += (first ? "" : ";") + RtfDescribe(*cell);
-          first = false;
-        }
-    }
-    s += "]";
-  }
-  return s;
-}
-
-// Every text in reading order, tables entered cell by cell, with the grid of every table checked and the
-// deepest nesting met.
-struct TRtfWalk {
-  std::string Text;
-  int Depth = 0;
-  std::string Faults;
-
-  void Walk(const TCustomRPData& d, int level) {
-    Depth = std::max(Depth, level);
-    for (int i = 0; i < d.GetItemCount(); ++i) {
-      const auto* table = dynamic_cast<const TRPTableItemInfo*>(d.GetItem(i));
-      if (!table) {
-        Text += d.GetItemText(i);
-        continue;
-      }
-      Faults += table->Rows->CheckInvariants();
-      if (table->Rows->GetColCount() > kMaxTableColumns ||
-          Int64{table->Rows->Count()} * table->Rows->GetColCount() > kMaxTablePositions)
-        Faults += "over the caps;";
-      table->Rows->ForEachCell([&](TRPTableCellData* cell, int, int) { Walk(*cell, level + 1); });
-    }
-  }
-};
 
 struct RTFTableImport : TGridFixture {
   TRPRTFReaderProperties Props;
@@ -140,6 +89,7 @@ TEST_F(RTFTableImport, RowsGiveTheGridTheirEdgesHold) {
        "\\trowd\\cellx3000\\cellx6000\\pard\\intbl X\\par\\itap2 N1\\nestcell N2\\nestcell"
        "{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}\\pard\\intbl\\itap1 Y\\cell Z\\cell\\row",
        "[c c:X/[c c:N1;N2]/Y;Z]"},
+      {"an empty cell past the definition makes no column", RtfRow("\\cellx2000", {"A", ""}), "[c:A]"},
       {"text after the last row", RtfRow("\\cellx2000", {"A"}) + "\\pard\\intbl B\\cell C", "[c:A]/B/C"},
       {"no row at all", "\\pard\\intbl B\\cell C\\par\\pard D", "B/C/D"},
   };
@@ -172,6 +122,24 @@ TEST_F(RTFTableImport, CellWidthsComeFromTheEdgesOrTheirOwnWidth) {
   EXPECT_EQ(table->GetCell(0, 1)->VAlign, rpcMiddle);
 }
 
+TEST_F(RTFTableImport, TablePropertiesComeFromTheRows) {
+  Import(RtfDoc("\\pard before\\par\\page" +
+                RtfRow("\\trhdr\\trqc\\trpaddl150\\trpaddfl3\\trpaddr150\\trpaddfr3\\cellx3000", {"H"}) +
+                RtfRow("\\trqc\\cellx3000", {"b"}) + "\\pard after\\par"));
+  TRPTableItemInfo* table = TableAt(1);
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->HeadingRowCount, 1);
+  EXPECT_EQ(Style->ParaStyles()->GetItem(table->ParaNo)->Alignment, rpaCenter);
+  // The padding of four sides a row, averaged: 300 twips over 8 sides.
+  EXPECT_EQ(table->CellPadding,
+            static_cast<Longint>(std::nearbyint(300.0 / 8 * GetScreenPixelsPerInch() / 1440)));
+  // No border and no spacing: the table draws none of its own.
+  EXPECT_EQ(table->BorderWidth, 0);
+  EXPECT_EQ(table->CellHSpacing, -1);
+  // A page break read before the table goes before it.
+  EXPECT_TRUE(table->GetPageBreakBefore());
+}
+
 TEST_F(RTFTableImport, IgnoringTablesGivesParagraphs) {
   Props.IgnoreTables = true;
   Import(RtfDoc(RtfRow("\\cellx2000\\cellx4000", {"A", "B"}) + "\\pard After\\par"));
@@ -201,7 +169,7 @@ TEST_F(RTFTableImport, HostileStreamsKeepEveryText) {
        "ab"},
       {"more cellx than cells", RtfRow("\\cellx1000\\cellx2000\\cellx3000", {"a"}) + "\\pard after\\par",
        "aafter"},
-      {"more cells than cellx", RtfRow("\\cellx1000", {"a", "b", "c"}), "abc"},
+      {"more cells than cellx", RtfRow("\\cellx1000", {"a", "b", "c", ""}), "abc"},
       {"cells without any cellx", RtfRow("", {"a", "b"}), "ab"},
       {"a row left open at the end",
        RtfRow("\\cellx1000", {"a"}) + "\\trowd\\cellx1000\\pard\\intbl b\\cell c", "abc"},
