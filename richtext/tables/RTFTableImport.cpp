@@ -215,9 +215,9 @@ void TTableBuilder::EndRow() {
   // an empty one too many.
   while (filled > defined && !buffer->GetCellAt(filled - 1)->HasData(false)) --filled;
   const int count = std::max(filled, defined);
-  if (count == 0) return;
 
-  // A fresh buffer takes the next row; the filled cells leave it.
+  // A fresh buffer takes the next row; the filled cells leave it, and empty ones of a row that had
+  // nothing to place go.
   TRPTableCellData* fresh = buffer->AddCell();
   fresh->Clear();
   FHost.SetCurrentDocument(fresh);
@@ -225,6 +225,7 @@ void TTableBuilder::EndRow() {
   while (buffer->Count() > 1) cells.emplace_back(static_cast<TRPTableCellData*>(buffer->DetachAt(0)));
   cells.resize(static_cast<size_t>(filled));
   t.Column = 0;
+  if (count == 0) return;
 
   std::vector<Int64> edges(static_cast<size_t>(count) + 1);
   edges[0] = row.Left;

@@ -25,7 +25,7 @@ namespace {
 
 std::string Cell(int r, int c, const std::string& attributes = {}) {
   return "<td" + attributes + ">row " + std::to_string(r) + " column " + std::to_string(c) +
-         " holds a few words of text</td>";
+         " holds a few words of text, enough to wrap in a narrow column</td>";
 }
 
 // The big table: every 7th row merges two columns at a place of its own (its edges differ from its
@@ -59,7 +59,7 @@ std::string BigTable(int rows, int cols) {
 std::string HtmlSource() {
   std::string s = "<html><head><meta charset=\"utf-8\"></head><body><p>Before the tables.</p>";
   s += BigTable(200, 10);
-  for (int i = 0; i < 3; ++i)
+  for (int i = 0; i < 6; ++i)
     s += "<p>Text between tables, paragraph " + std::to_string(i) + ".</p>" + BigTable(20, 4);
   return s + "<p>After the tables.</p></body></html>";
 }

@@ -90,6 +90,8 @@ TEST_F(RTFTableImport, RowsGiveTheGridTheirEdgesHold) {
        "{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}\\pard\\intbl\\itap1 Y\\cell Z\\cell\\row",
        "[c c:X/[c c:N1;N2]/Y;Z]"},
       {"an empty cell past the definition makes no column", RtfRow("\\cellx2000", {"A", ""}), "[c:A]"},
+      {"a row of empty cells without a definition places nothing",
+       RtfRow("", {"", ""}) + RtfRow("\\cellx2000", {"A"}), "[c:A]"},
       {"text after the last row", RtfRow("\\cellx2000", {"A"}) + "\\pard\\intbl B\\cell C", "[c:A]/B/C"},
       {"no row at all", "\\pard\\intbl B\\cell C\\par\\pard D", "B/C/D"},
   };
