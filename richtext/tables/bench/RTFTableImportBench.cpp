@@ -109,6 +109,7 @@ int Run() {
   const double mb = static_cast<double>(rtf.size()) / 1e6;
 
   TOwned<TRPStyle> style(Create<TRPStyle>(nullptr));
+  std::string firstGrid;
   const auto import = [&](bool ignoreTables, int& tables, int& items) {
     return testsupport::BestSeconds(5, [&] {
       TOwned<test::TTestFormattedData> doc(Create<test::TTestFormattedData>());
@@ -125,14 +126,18 @@ int Run() {
       if (props.InsertRTFFromStream(&stream, doc.get(), index) != TRPRTFResult::Ok) std::abort();
       tables = 0;
       items = doc->GetItemCount();
-      for (int i = 0; i < items; ++i) tables += dynamic_cast<TRPTableItemInfo*>(doc->GetItem(i)) != nullptr;
+      for (int i = 0; i < items; ++i)
+        if (auto* table = dynamic_cast<TRPTableItemInfo*>(doc->GetItem(i)); table && ++tables == 1)
+          firstGrid =
+              std::to_string(table->Rows->Count()) + " x " + std::to_string(table->Rows->GetColCount());
       return doc;
     });
   };
   int tables = 0, items = 0, ignoredTables = 0, paragraphItems = 0;
   const double withTables = import(false, tables, items);
   const double ignoring = import(true, ignoredTables, paragraphItems);
-  std::printf("file: %.2f MB of RTF the office suite wrote, %d tables at the top level\n", mb, tables);
+  std::printf("file: %.2f MB of RTF the office suite wrote, %d tables at the top level, the first %s\n", mb,
+              tables, firstGrid.c_str());
   std::printf("ours, tables built:   %8.1f ms  (%.1f MB/s, %d items at the top level)\n", withTables * 1000,
               mb / withTables, items);
   std::printf("ours, IgnoreTables:   %8.1f ms  (%d items; tables / ignoring = %.2f, goal within 2)\n",
