@@ -268,6 +268,7 @@ void TRPRTFImport::AddItem(TCustomRPItemInfo* item, AnsiString text, TRPRTFPosit
                            bool keepFlags) {
   TOwned<TCustomRPItemInfo> owned(item);
   if (keepFlags) {
+    // The item's own paragraph and line flags stand, and no list numbering applies.
   } else if (position == rtf_ts_ContinuePara) {
     item->SetJoinsPrevious(true);
   } else if (position == rtf_ts_NewLine || !FSettings.Paragraphs) {
