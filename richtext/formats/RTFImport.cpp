@@ -48,7 +48,12 @@ constexpr Int64 kMaxPictureSide = 32767;
 
 // Ends an import whose first item the document refused; the reader turns it into its handler result.
 struct TImportAborted {};
+
+TRPRTFTableBuilderFactory RTFTableBuilderFactory = nullptr;
 }  // namespace
+
+void RegisterRTFTableBuilder(TRPRTFTableBuilderFactory factory) { RTFTableBuilderFactory = factory; }
+TRPRTFTableBuilderFactory RegisteredRTFTableBuilder() { return RTFTableBuilderFactory; }
 
 void TRPRTFReaderProperties::SetTextStyleNo(Longint value) {
   if (value < 0) throw ERichPaneError(kNegativeValue);
@@ -99,10 +104,13 @@ TRPRTFResult TRPRTFReaderProperties::InsertRTFFromStream(TStream* stream, TCusto
 // ---------------------------------------------------------------------------------------------- import
 
 TRPRTFImport::TRPRTFImport(const TRPRTFReaderProperties& settings, TCustomRPData* target, int index)
-    : FSettings(settings), FTarget(target), FStyle(target->GetRPStyle()) {
+    : FSettings(settings), FTarget(target), FDoc(target), FStyle(target->GetRPStyle()) {
   FIndex = std::clamp(index, 0, target->GetItemCount());
   FLevelCache.fill(-1);
 }
+
+// The tables in progress go before the reader and the documents they borrow.
+TRPRTFImport::~TRPRTFImport() { FTables.reset(); }
 
 TRPRTFResult TRPRTFImport::Run(TStream* stream) {
   TRPRTFReader& r = FReader;
@@ -124,14 +132,45 @@ TRPRTFResult TRPRTFImport::Run(TStream* stream) {
     r.OnNewPicture = {this, &TRPRTFImport::NewPicture};
     r.OnImportPicture = {this, &TRPRTFImport::ImportPicture};
   }
+  if (const TRPRTFTableBuilderFactory tables = RegisteredRTFTableBuilder();
+      tables && !FSettings.IgnoreTables) {
+    FTables = tables(*this);
+    r.OnTable = {this, &TRPRTFImport::TableEvent};
+  }
   // The reader answers every failure with its result code; the marker still waiting for its paragraph's
-  // end is finished whatever stopped the parse.
+  // end is finished whatever stopped the parse, and tables a failure left open keep what they read.
   const TRPRTFResult result = r.ReadFromStream(stream);
   try {
     FinishMarker();
+    if (FTables && !Aborted) FTables->Finish();
   } catch (const std::exception&) {
+  } catch (const TImportAborted&) {
   }
+  FTables.reset();
   return result;
+}
+
+// ---------------------------------------------------------------------------------------------- tables
+
+void TRPRTFImport::SetCurrentDocument(TCustomRPData* document) {
+  // A marker waiting for its paragraph's end is finished in the document it went to.
+  FinishMarker();
+  if (FDoc == FTarget) FTargetIndex = FIndex;
+  FDoc = document;
+  FIndex = document == FTarget ? FTargetIndex : document->GetItemCount();
+}
+
+void TRPRTFImport::AddEmptyParagraph() {
+  AddTextRun({}, false, FSettings.UnicodeMode == rpruOnlyUnicode, rtf_ts_NewPara);
+}
+
+void TRPRTFImport::AddDefaultEmptyParagraph(TCustomRPData* document) {
+  const Longint styleNo = FSettings.TextStyleMode == rprsUseSpecified ? FSettings.TextStyleNo() : 0;
+  document->AddText({}, styleNo, TableParaStyle(rpaLeft));
+}
+
+void TRPRTFImport::PlaceItem(TCustomRPItemInfo* item, AnsiString text, bool keepFlags) {
+  AddItem(item, std::move(text), rtf_ts_NewPara, keepFlags);
 }
 
 void TRPRTFImport::Progress(TRPRTFReader*, TRPRTFProgressStage stage, Byte percentDone) {
@@ -195,14 +234,14 @@ void TRPRTFImport::AddTextRun(AnsiString text, bool unicodeText, bool wish, TRPR
   }
   const bool lone_tab = unicodeText ? text == AnsiString("\t\0", 2) : text == "\t";
   if (FStyle && FStyle->SpacesInTab == 0 && lone_tab) {
-    auto* tab = Create<TRPTabItemInfo>(FTarget);
+    auto* tab = Create<TRPTabItemInfo>(FDoc);
     TOwned<TCustomRPItemInfo> owned(tab);
     tab->TextStyleNo = styleNo;
     tab->ParaNo = ChooseParaStyle(position);
     AddItem(owned.release(), {}, position);
     return;
   }
-  auto* item = static_cast<TCustomRPItemInfo*>(TextItemClass->Create(FTarget));
+  auto* item = static_cast<TCustomRPItemInfo*>(TextItemClass->Create(FDoc));
   TOwned<TCustomRPItemInfo> owned(item);
   item->BeforeLoading(TRPLoadFormat::rplfRTF);
   Longint chosen = styleNo;
@@ -225,24 +264,29 @@ void TRPRTFImport::AddTextRun(AnsiString text, bool unicodeText, bool wish, TRPR
 
 // ---------------------------------------------------------------------------------------------- items
 
-void TRPRTFImport::AddItem(TCustomRPItemInfo* item, AnsiString text, TRPRTFPosition position) {
+void TRPRTFImport::AddItem(TCustomRPItemInfo* item, AnsiString text, TRPRTFPosition position,
+                           bool keepFlags) {
   TOwned<TCustomRPItemInfo> owned(item);
-  if (position == rtf_ts_ContinuePara) {
+  if (keepFlags) {
+    // The item's own paragraph and line flags stand, and no list numbering applies.
+  } else if (position == rtf_ts_ContinuePara) {
     item->SetJoinsPrevious(true);
   } else if (position == rtf_ts_NewLine || !FSettings.Paragraphs) {
     item->SetLineBreakBefore(true);
   } else if (item->StyleNo != rpsnListMarker && StartNumberedParagraph(item->ParaNo)) {
     item->SetJoinsPrevious(true);
   }
-  if (FPageBreak) {
+  // Cells take no page break: one read inside a table waits for the table.
+  if (FPageBreak && FDoc->PageBreaksAllowed()) {
     item->SetPageBreakBefore(true);
     FPageBreak = false;
   }
   // Nothing joins a full-line item, nor the start of a document.
   const bool canJoin =
-      FIndex > 0 && !FTarget->GetItem(FIndex - 1)->GetBoolProperty(TRPItemBoolProperty::ibpFullLine);
+      FIndex > 0 && !FDoc->GetItem(FIndex - 1)->GetBoolProperty(TRPItemBoolProperty::ibpFullLine);
   if (!canJoin) item->ItemOptions &= static_cast<Byte>(~(rpioJoinsPrevious | rpioLineBreakBefore));
-  if (FFirst) {
+  // The first item goes in at the caret, through the document's insertion of loaded items.
+  if (FFirst && FDoc == FTarget) {
     int at = FIndex;
     bool merged = false;
     FTarget->InsertLoadedRPFItem(at, std::move(text), owned.release(), merged);
@@ -263,11 +307,11 @@ void TRPRTFImport::AddItem(TCustomRPItemInfo* item, AnsiString text, TRPRTFPosit
     FIndex = at;
     return;
   }
-  FTarget->InsertItemAsIs(FIndex, std::move(text), owned.release());
+  FDoc->InsertItemAsIs(FIndex, std::move(text), owned.release());
   item->AfterLoading(TRPLoadFormat::rplfRTF);
-  if (item->StyleNo == rpsnListMarker) FTarget->AddMarkerToList(FIndex);
+  if (item->StyleNo == rpsnListMarker) FDoc->AddMarkerToList(FIndex);
   ++FIndex;
-  ++NonFirstCount;
+  if (FDoc == FTarget) ++NonFirstCount;
 }
 
 // ---------------------------------------------------------------------------------------------- links
@@ -357,8 +401,8 @@ void TRPRTFImport::NewPicture(TRPRTFReader*, TRPRTFPicture* picture, TGraphic* g
   const bool link = IsHyperlinkField();
   if (link) ReadHyperlink(styleNo, tag, text);
   TRPGraphicItemInfo* item = styleNo == rpsnHotPicture
-                                 ? TRPHotGraphicItemInfo::CreateWithImage(FTarget, owned.release(), 0)
-                                 : TRPGraphicItemInfo::CreateWithImage(FTarget, owned.release(), 0);
+                                 ? TRPHotGraphicItemInfo::CreateWithImage(FDoc, owned.release(), 0)
+                                 : TRPGraphicItemInfo::CreateWithImage(FDoc, owned.release(), 0);
   // The item holds the graphic now: the reader must not free it, whatever happens to the item.
   inserted = true;
   TOwned<TCustomRPItemInfo> ownedItem(item);

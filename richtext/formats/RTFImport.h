@@ -3,12 +3,14 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <set>
 #include <utility>
 #include <vector>
 
 #include "richtext/formats/RTFReaderProperties.h"
+#include "richtext/formats/RTFTableImport.h"
 #include "richtext/model/RPTag.h"
 
 namespace tk {
@@ -17,9 +19,10 @@ class TCustomRPItemInfo;
 class TGraphic;
 class TRPStyle;
 
-class TRPRTFImport : public TObject {
+class TRPRTFImport : public TObject, private TRPRTFImportHost {
  public:
   TRPRTFImport(const TRPRTFReaderProperties& settings, TCustomRPData* target, int index);
+  ~TRPRTFImport() override;
 
   TRPRTFResult Run(TStream* stream);
 
@@ -48,8 +51,9 @@ class TRPRTFImport : public TObject {
   bool IsUnicodeStyle(Longint styleNo) const;
   // Whether 8-bit text of the current run shows the same characters in the style.
   bool ShowsAsWritten(std::string_view text, Longint styleNo);
-  // Every item goes this way; the import owns the item until the document takes it.
-  void AddItem(TCustomRPItemInfo* item, AnsiString text, TRPRTFPosition position);
+  // Every item goes this way, into the current document; the import owns the item until the document
+  // takes it. keepFlags: the item's own paragraph and line flags, no list numbering.
+  void AddItem(TCustomRPItemInfo* item, AnsiString text, TRPRTFPosition position, bool keepFlags = false);
   bool IsHidden();
   TRPRTFPosition EffectivePosition(TRPRTFPosition position) const;
 
@@ -78,17 +82,38 @@ class TRPRTFImport : public TObject {
   Longint OldNumberingListStyle();
   void BuildListMap();
 
+  // Tables: the builder the table library registered, given the reader's table events.
+  void TableEvent(TRPRTFReader* sender, TRPRTFTableEventKind kind) { FTables->HandleTableEvent(kind); }
+  TRPRTFReader& Reader() override { return FReader; }
+  const TRPRTFReaderProperties& Settings() const override { return FSettings; }
+  TCustomRPData* TargetDocument() const override { return FTarget; }
+  TCustomRPData* CurrentDocument() const override { return FDoc; }
+  void SetCurrentDocument(TCustomRPData* document) override;
+  double PixelsPerTwip() const override { return FPixelsPerTwip; }
+  bool TakePageBreak() override { return std::exchange(FPageBreak, false); }
+  void RequestPageBreak() override { FPageBreak = true; }
+  void AddEmptyParagraph() override;
+  void AddDefaultEmptyParagraph(TCustomRPData* document) override;
+  Longint TableParaStyle(Byte alignment) override;
+  void PlaceItem(TCustomRPItemInfo* item, AnsiString text, bool keepFlags) override;
+
   const TRPRTFReaderProperties& FSettings;
+  // The document the import inserts into, at FTargetIndex while a cell is current; the current document
+  // and where its next item goes.
   TCustomRPData* FTarget;
+  int FTargetIndex = 0;
+  TCustomRPData* FDoc;
+  int FIndex;
   TRPStyle* FStyle;
   TRPRTFReader FReader{nullptr};
-  int FIndex;
+  std::unique_ptr<TRPRTFTableBuilder> FTables;
   bool FFirst = true;
   bool FPageBreak = false;
   double FPixelsPerTwip = 1.0 / 15;
 
-  // Numbering: the marker waiting to be finished (its index, -1 when none), where it came from, the
-  // override and level it was made for; the old-numbering level cache; the list-table map.
+  // Numbering: the marker waiting to be finished (its document and index, -1 when none), where it came from,
+  // the override and level it was made for; the old-numbering level cache; the list-table map.
+  TCustomRPData* FMarkerDoc = nullptr;
   int FMarkerIndex = -1;
   bool FMarkerFromList = false;
   int FMarkerOverride = -1;

@@ -172,7 +172,7 @@ bool TRPRTFImport::StartNumberedParagraph(Longint paraNo) {
   if (rec && rec->Level > 0) {
     const bool cached =
         rec->Level <= kOldNumberingLevels && FLevelCache[static_cast<size_t>(rec->Level - 1)] >= 0;
-    marker = TRPMarkerItemInfo::CreateEx(FTarget, -1, -1, rec->Start, !cached);
+    marker = TRPMarkerItemInfo::CreateEx(FDoc, -1, -1, rec->Start, !cached);
     FMarkerFromList = false;
   } else {
     const auto& overrides = FReader.ListOverrideTable().Items;
@@ -187,16 +187,18 @@ bool TRPRTFImport::StartNumberedParagraph(Longint paraNo) {
       start = ov.Levels[static_cast<size_t>(level)]->Start;
       reset = ov.Levels[static_cast<size_t>(level)]->StartGiven;
     }
-    marker = TRPMarkerItemInfo::CreateEx(FTarget, (*FListMap)[static_cast<size_t>(ov.ListIndex)], level,
-                                         start, reset);
+    marker = TRPMarkerItemInfo::CreateEx(FDoc, (*FListMap)[static_cast<size_t>(ov.ListIndex)], level, start,
+                                         reset);
     FMarkerFromList = true;
     FMarkerOverride = static_cast<int>(para.ListOverride);
     FMarkerLevel = level;
   }
   marker->ParaNo = paraNo;
-  const int before = FTarget->GetItemCount();
+  TCustomRPData* doc = FDoc;
+  const int before = doc->GetItemCount();
   AddItem(marker, {}, rtf_ts_NewPara);
-  if (FTarget->GetItemCount() == before) return false;
+  if (doc->GetItemCount() == before) return false;
+  FMarkerDoc = doc;
   FMarkerIndex = FIndex - 1;
   return true;
 }
@@ -205,14 +207,14 @@ void TRPRTFImport::FinishMarker() {
   if (FSettings.ParaStyleMode != rprsAddIfNeeded || FMarkerIndex < 0 || !FStyle) return;
   const int index = FMarkerIndex;
   FMarkerIndex = -1;
-  if (index >= FTarget->GetItemCount()) return;
-  auto* marker = dynamic_cast<TRPMarkerItemInfo*>(FTarget->GetItem(index));
+  if (index >= FMarkerDoc->GetItemCount()) return;
+  auto* marker = dynamic_cast<TRPMarkerItemInfo*>(FMarkerDoc->GetItem(index));
   if (!marker) return;
   if (!FMarkerFromList) {
     const Longint listNo = OldNumberingListStyle();
     marker->ListNo = listNo;
     if (listNo >= 0) marker->Level = 0;
-    FTarget->RecalcMarkerCounters(index, true);
+    FMarkerDoc->RecalcMarkerCounters(index, true);
     return;
   }
   const auto& overrides = FReader.ListOverrideTable().Items;

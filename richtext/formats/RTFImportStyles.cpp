@@ -293,7 +293,7 @@ Longint TRPRTFImport::ClosestTextStyle(bool unicode) {
 
 // ---------------------------------------------------------------------------------------------- paragraphs
 
-Longint TRPRTFImport::LastParaNo() const { return FIndex > 0 ? FTarget->GetItem(FIndex - 1)->ParaNo : 0; }
+Longint TRPRTFImport::LastParaNo() const { return FIndex > 0 ? FDoc->GetItem(FIndex - 1)->ParaNo : 0; }
 
 Longint TRPRTFImport::ChooseParaStyle(TRPRTFPosition position) {
   if (position == rtf_ts_ContinuePara || position == rtf_ts_NewLine) return LastParaNo();
@@ -305,6 +305,25 @@ Longint TRPRTFImport::ChooseParaStyle(TRPRTFPosition position) {
     default:
       return FStyle ? ClosestParaStyle() : 0;
   }
+}
+
+Longint TRPRTFImport::TableParaStyle(Byte alignment) {
+  if (!FStyle) return 0;
+  if (FSettings.ParaStyleMode == rprsUseSpecified) return FSettings.ParaStyleNo();
+  const TRPAlignment align = alignment == 1 ? rpaRight : alignment == 2 ? rpaCenter : rpaLeft;
+  TParaInfos* styles = FStyle->ParaStyles();
+  for (int i = 0; i < styles->Count(); ++i) {
+    const TParaInfo* s = styles->GetItem(i);
+    if (s->Alignment == align && s->LeftIndent == 0 && s->RightIndent == 0 && s->FirstIndent == 0 &&
+        s->SpaceBefore == 0 && s->SpaceAfter == 0 && s->Border.Style == rpbNone &&
+        s->Background.Color == clNone)
+      return i;
+  }
+  if (FSettings.ParaStyleMode != rprsAddIfNeeded) return 0;
+  TParaInfo* s = styles->Add();
+  s->Standard = false;
+  s->Alignment = align;
+  return styles->Count() - 1;
 }
 
 Longint TRPRTFImport::AddOrFindParaStyle() {

@@ -12,6 +12,7 @@
 #include "richtext/model/ParaStyle.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/StyleUsage.h"
+#include "richtext/tables/RTFTableImport.h"
 #include "richtext/tables/TableCursors.h"
 #include "toolkit/classes/GraphicsTypeInfo.h"
 #include "toolkit/classes/PropInfo.h"
@@ -61,10 +62,13 @@ TK_PROPERTIES(
 
 namespace {
 
-// Tables join the item factory after the rich-text component's own kinds.
+// Tables join the item factory after the rich-text component's own kinds, and the RTF import builds them.
 const TUnitRegistration kTablesUnit({TUnitId::RichTextTables,
-                                     [] { RegisterItemType(rpsnTable, &TRPTableItemInfo::ClassInfo); },
-                                     nullptr});
+                                     [] {
+                                       RegisterItemType(rpsnTable, &TRPTableItemInfo::ClassInfo);
+                                       RegisterRTFTableBuilder(&MakeRTFTableBuilder);
+                                     },
+                                     [] { RegisterRTFTableBuilder(nullptr); }});
 
 // The extra string property that keeps the background picture's file name.
 constexpr int kFileNameProperty = 3;

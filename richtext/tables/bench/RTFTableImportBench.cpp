@@ -1,0 +1,165 @@
+// Benchmark: RTF import of tables, from a file of about 1 MB that the office suite writes from an HTML
+// source made here (a 200 x 10 table with merged cells, rows whose column edges differ and nested tables,
+// with text between tables). Beside it, in the same run: the import of the same file ignoring tables (the
+// goal: building the tables costs at most twice that), and the office suite's own headless conversion of
+// the file to text, with its start-up on an empty file reported beside (the goal: faster than the suite).
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "richtext/formats/RTFReaderProperties.h"
+#include "richtext/layout/tests/TestFormattedData.h"
+#include "richtext/model/RPStyle.h"
+#include "richtext/tables/TableItemInfo.h"
+#include "tests/support/Bench.h"
+#include "toolkit/rtl/MemoryStream.h"
+#include "toolkit/rtl/UnitRegistry.h"
+
+namespace tk {
+namespace {
+
+std::string Cell(int r, int c, const std::string& attributes = {}) {
+  return "<td" + attributes + ">row " + std::to_string(r) + " column " + std::to_string(c) +
+         " holds a few words of text, enough to wrap in a narrow column</td>";
+}
+
+// The big table: every 7th row merges two columns at a place of its own (its edges differ from its
+// neighbours'), every 13th row starts a cell two rows high in column 9, every 20th row holds a nested table.
+std::string BigTable(int rows, int cols) {
+  std::string s = "<table border=\"1\" cellpadding=\"2\">";
+  int tallUntil = -1;
+  for (int r = 0; r < rows; ++r) {
+    s += "<tr>";
+    const int mergeAt = r % 7 == 3 ? (r / 7) % (cols - 2) : -1;
+    for (int c = 0; c < cols; ++c) {
+      if (c == cols - 1 && r == tallUntil) continue;
+      if (c == mergeAt) {
+        s += Cell(r, c, " colspan=\"2\" bgcolor=\"#e0f0ff\"");
+        ++c;
+      } else if (c == cols - 1 && r % 13 == 0 && r + 1 < rows) {
+        s += Cell(r, c, " rowspan=\"2\" valign=\"bottom\"");
+        tallUntil = r + 1;
+      } else if (c == 4 && r % 20 == 10) {
+        s += "<td>nested<table border=\"1\"><tr><td>n1</td><td>n2</td></tr><tr><td>n3</td><td>n4</td></tr>"
+             "</table></td>";
+      } else {
+        s += Cell(r, c);
+      }
+    }
+    s += "</tr>";
+  }
+  return s + "</table>";
+}
+
+std::string HtmlSource() {
+  std::string s = "<html><head><meta charset=\"utf-8\"></head><body><p>Before the tables.</p>";
+  s += BigTable(200, 10);
+  for (int i = 0; i < 6; ++i)
+    s += "<p>Text between tables, paragraph " + std::to_string(i) + ".</p>" + BigTable(20, 4);
+  return s + "<p>After the tables.</p></body></html>";
+}
+
+double Seconds(const std::chrono::steady_clock::time_point& start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Runs the office suite headless on the files of `dir` with a profile there; false when it failed.
+bool RunOffice(const std::string& dir, const std::string& files, const std::string& format,
+               const std::string& inFilter = {}) {
+  const std::string filter = inFilter.empty() ? "" : " --infilter='" + inFilter + "'";
+  const std::string command = "cd '" + dir + "' && timeout 600 soffice -env:UserInstallation=file://" + dir +
+                              "/profile --headless" + filter + " --convert-to '" + format + "' --outdir '" +
+                              dir + "/out' " + files + " >/dev/null 2>&1";
+  return std::system(command.c_str()) == 0;
+}
+
+double BestOfficeSeconds(const std::string& dir, const std::string& file, int runs) {
+  double best = 1e9;
+  for (int i = 0; i < runs; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    if (!RunOffice(dir, file, "txt:Text (encoded):UTF8")) return -1;
+    best = std::min(best, Seconds(start));
+  }
+  return best;
+}
+
+int Run() {
+  testsupport::KeepFreedMemoryWarm();
+  char dirName[] = "/tmp/zelmo-rtf-tables-bench-XXXXXX";
+  if (!mkdtemp(dirName)) return 1;
+  const std::string dir = dirName;
+  std::ofstream(dir + "/source.html", std::ios::binary) << HtmlSource();
+  // The first run also makes the profile, which the timed runs then find.
+  if (!RunOffice(dir, "source.html", "rtf", "HTML (StarWriter)")) {
+    std::printf("office suite not available\n");
+    std::system(("rm -rf '" + dir + "'").c_str());
+    return 0;
+  }
+  std::ifstream in(dir + "/out/source.rtf", std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  const std::string rtf = bytes.str();
+  std::ofstream(dir + "/table.rtf", std::ios::binary) << rtf;
+  std::ofstream(dir + "/empty.rtf", std::ios::binary) << "{\\rtf1}";
+  const double mb = static_cast<double>(rtf.size()) / 1e6;
+
+  TOwned<TRPStyle> style(Create<TRPStyle>(nullptr));
+  std::string firstGrid;
+  const auto import = [&](bool ignoreTables, int& tables, int& items) {
+    return testsupport::BestSeconds(5, [&] {
+      TOwned<test::TTestFormattedData> doc(Create<test::TTestFormattedData>());
+      doc->Style = style.get();
+      TRPRTFReaderProperties props;
+      props.TextStyleMode = rprsAddIfNeeded;
+      props.ParaStyleMode = rprsAddIfNeeded;
+      props.UnicodeMode = rpruMixed;
+      props.IgnoreTables = ignoreTables;
+      TMemoryStream stream;
+      stream.WriteBuffer(rtf.data(), static_cast<Longint>(rtf.size()));
+      stream.SetPosition(0);
+      int index = 0;
+      if (props.InsertRTFFromStream(&stream, doc.get(), index) != TRPRTFResult::Ok) std::abort();
+      tables = 0;
+      items = doc->GetItemCount();
+      for (int i = 0; i < items; ++i)
+        if (auto* table = dynamic_cast<TRPTableItemInfo*>(doc->GetItem(i)); table && ++tables == 1)
+          firstGrid =
+              std::to_string(table->Rows->Count()) + " x " + std::to_string(table->Rows->GetColCount());
+      return doc;
+    });
+  };
+  int tables = 0, items = 0, ignoredTables = 0, paragraphItems = 0;
+  const double withTables = import(false, tables, items);
+  const double ignoring = import(true, ignoredTables, paragraphItems);
+  std::printf("file: %.2f MB of RTF the office suite wrote, %d tables at the top level, the first %s\n", mb,
+              tables, firstGrid.c_str());
+  std::printf("ours, tables built:   %8.1f ms  (%.1f MB/s, %d items at the top level)\n", withTables * 1000,
+              mb / withTables, items);
+  std::printf("ours, IgnoreTables:   %8.1f ms  (%d items; tables / ignoring = %.2f, goal within 2)\n",
+              ignoring * 1000, paragraphItems, withTables / ignoring);
+
+  const double office = BestOfficeSeconds(dir, "table.rtf", 3);
+  const double startUp = BestOfficeSeconds(dir, "empty.rtf", 3);
+  if (office < 0 || startUp < 0)
+    std::printf("office suite:         conversion to text failed\n");
+  else
+    std::printf(
+        "office suite to text: %8.1f ms  (its start-up on an empty file %.1f ms; ours is %.1fx as fast, "
+        "%.1fx without its start-up)\n",
+        office * 1000, startUp * 1000, office / withTables, (office - startUp) / withTables);
+  std::system(("rm -rf '" + dir + "'").c_str());
+  return 0;
+}
+
+}  // namespace
+}  // namespace tk
+
+int main() {
+  tk::TUnitScope units;
+  return tk::Run();
+}

@@ -1,0 +1,239 @@
+// RTF import of tables: the grid, spans, texts and sizes that rows of RTF give, nested tables, the text
+// that lies outside complete rows, and hostile streams that must end with every text kept, within the caps
+// and with a sound grid.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "richtext/formats/RTFReaderProperties.h"
+#include "richtext/model/TableCaps.h"
+#include "richtext/tables/TableItemInfo.h"
+#include "richtext/tables/tests/GridFixture.h"
+#include "richtext/tables/tests/ImportedTables.h"
+#include "toolkit/platform/TextServices.h"
+#include "toolkit/rtl/MemoryStream.h"
+
+namespace tk::test {
+namespace {
+
+struct RTFTableImport : TGridFixture {
+  TRPRTFReaderProperties Props;
+  TRPRTFResult Result = TRPRTFResult::Ok;
+
+  RTFTableImport() {
+    Props.ParaStyleMode = rprsAddIfNeeded;
+    Props.TextStyleMode = rprsAddIfNeeded;
+  }
+  // The stream imported into the empty host document.
+  void Import(const std::string& rtf) {
+    TMemoryStream s;
+    s.Write(rtf.data(), static_cast<Longint>(rtf.size()));
+    s.SetPosition(0);
+    int index = 0;
+    Result = Props.InsertRTFFromStream(&s, Host.get(), index);
+  }
+  TRPTableItemInfo* TableAt(int itemNo) { return dynamic_cast<TRPTableItemInfo*>(Host->GetItem(itemNo)); }
+  TRtfWalk Walk() {
+    TRtfWalk w;
+    w.Walk(*Host, 0);
+    return w;
+  }
+};
+
+std::string RtfDoc(const std::string& body) {
+  return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}" + body + "}";
+}
+
+std::string RtfRow(const std::string& defs, const std::vector<std::string>& texts) {
+  std::string s = "\\trowd" + defs;
+  for (const std::string& t : texts) s += "\\pard\\intbl " + t + "\\cell";
+  return s + "\\row";
+}
+
+// ------------------------------------------------------------------------------------------ the grid
+
+struct TRtfGridCase {
+  const char* name;
+  std::string body;
+  std::string expected;
+};
+
+TEST_F(RTFTableImport, RowsGiveTheGridTheirEdgesHold) {
+  const TRtfGridCase cases[] = {
+      {"three edges, one row", RtfRow("\\cellx2000\\cellx4000\\cellx6000", {"A", "B", "C"}), "[c c c:A;B;C]"},
+      {"a second row splits the columns",
+       RtfRow("\\cellx2000\\cellx4000\\cellx6000", {"A", "B", "C"}) +
+           RtfRow("\\cellx3000\\cellx6000", {"D", "E"}),
+       "[c 1x2 . c|1x2 . 1x2 .:A;B;C|D;E]"},
+      {"vertical merge",
+       RtfRow("\\clvmgf\\cellx2000\\cellx4000", {"A", "B"}) +
+           RtfRow("\\clvmrg\\cellx2000\\cellx4000", {"", "D"}),
+       "[2x1 c|. c:A;B|D]"},
+      {"horizontal merge", RtfRow("\\clmgf\\cellx2000\\clmrg\\cellx4000\\cellx6000", {"A", "", "C"}),
+       "[1x2 . c:A;C]"},
+      {"edges within a twip are one",
+       RtfRow("\\cellx2000\\cellx4000", {"A", "B"}) + RtfRow("\\cellx2001\\cellx3999", {"C", "D"}),
+       "[c c|c c:A;B|C;D]"},
+      {"a row starting further right",
+       RtfRow("\\cellx2000\\cellx4000", {"A", "B"}) + RtfRow("\\trleft2000\\cellx4000", {"C"}),
+       "[c c|c c:A;B|;C]"},
+      {"a row that merges every cell above leaves no row",
+       RtfRow("\\clvmgf\\cellx2000\\clvmgf\\cellx4000", {"A", "B"}) +
+           RtfRow("\\clvmrg\\cellx2000\\clvmrg\\cellx4000", {"", ""}),
+       "[c c:A;B]"},
+      {"merged text stays", RtfRow("\\clvmgf\\cellx2000", {"A"}) + RtfRow("\\clvmrg\\cellx2000", {"B"}),
+       "[c:A/B]"},
+      {"nested at level 2",
+       "\\trowd\\cellx3000\\cellx6000\\pard\\intbl X\\par\\itap2 N1\\nestcell N2\\nestcell"
+       "{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}\\pard\\intbl\\itap1 Y\\cell Z\\cell\\row",
+       "[c c:X/[c c:N1;N2]/Y;Z]"},
+      {"an empty cell past the definition makes no column", RtfRow("\\cellx2000", {"A", ""}), "[c:A]"},
+      {"a row of empty cells without a definition places nothing",
+       RtfRow("", {"", ""}) + RtfRow("\\cellx2000", {"A"}), "[c:A]"},
+      {"text after the last row", RtfRow("\\cellx2000", {"A"}) + "\\pard\\intbl B\\cell C", "[c:A]/B/C"},
+      {"no row at all", "\\pard\\intbl B\\cell C\\par\\pard D", "B/C/D"},
+  };
+  for (const TRtfGridCase& c : cases) {
+    Host->Clear();
+    Import(RtfDoc(c.body));
+    EXPECT_EQ(RtfDescribe(*Host), c.expected) << c.name;
+    EXPECT_EQ(Walk().Faults, "") << c.name;
+  }
+}
+
+TEST_F(RTFTableImport, CellWidthsComeFromTheEdgesOrTheirOwnWidth) {
+  const Longint f2000 = static_cast<Longint>(std::nearbyint(2000.0 * GetScreenPixelsPerInch() / 1440));
+  Import(RtfDoc(RtfRow("\\cellx2000\\cellx4000\\cellx6000", {"A", "B", "C"})));
+  TRPTableItemInfo* table = TableAt(0);
+  ASSERT_NE(table, nullptr);
+  for (int c = 0; c < 3; ++c) EXPECT_EQ(table->GetCell(0, c)->BestWidth, f2000) << c;
+  EXPECT_EQ(table->CellPadding, 0);
+  // Without borders no side is counted: no width, and no division by that count.
+  EXPECT_EQ(table->CellBorderWidth, 0);
+  EXPECT_EQ(table->BorderWidth, 0);
+
+  Host->Clear();
+  Import(
+      RtfDoc(RtfRow("\\clwWidth2500\\clftsWidth2\\cellx2000\\clvertalc\\clcbpat1\\cellx4000", {"A", "B"})));
+  table = TableAt(0);
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->GetCell(0, 0)->BestWidth, -50);  // fiftieths of a percent
+  EXPECT_EQ(table->GetCell(0, 1)->BestWidth, 0);    // once widths are given, a cell without one is automatic
+  EXPECT_EQ(table->GetCell(0, 1)->VAlign, rpcMiddle);
+}
+
+TEST_F(RTFTableImport, TablePropertiesComeFromTheRows) {
+  Import(RtfDoc("\\pard before\\par\\page" +
+                RtfRow("\\trhdr\\trqc\\trpaddl150\\trpaddfl3\\trpaddr150\\trpaddfr3\\cellx3000", {"H"}) +
+                RtfRow("\\trqc\\cellx3000", {"b"}) + "\\pard after\\par"));
+  TRPTableItemInfo* table = TableAt(1);
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->HeadingRowCount, 1);
+  EXPECT_EQ(Style->ParaStyles()->GetItem(table->ParaNo)->Alignment, rpaCenter);
+  // The padding of four sides a row, averaged: 300 twips over 8 sides.
+  EXPECT_EQ(table->CellPadding,
+            static_cast<Longint>(std::nearbyint(300.0 / 8 * GetScreenPixelsPerInch() / 1440)));
+  // No border and no spacing: the table draws none of its own.
+  EXPECT_EQ(table->BorderWidth, 0);
+  EXPECT_EQ(table->CellHSpacing, -1);
+  // A page break read before the table goes before it.
+  EXPECT_TRUE(table->GetPageBreakBefore());
+}
+
+TEST_F(RTFTableImport, IgnoringTablesGivesParagraphs) {
+  Props.IgnoreTables = true;
+  Import(RtfDoc(RtfRow("\\cellx2000\\cellx4000", {"A", "B"}) + "\\pard After\\par"));
+  EXPECT_EQ(RtfDescribe(*Host), "A/B/After");
+}
+
+// ------------------------------------------------------------------------------------------ hostile streams
+
+struct TRtfHostileCase {
+  const char* name;
+  std::string body;
+  std::string texts;  // every text, in reading order
+};
+
+std::string RtfRepeat(int n, const std::function<std::string(int)>& part) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += part(i);
+  return s;
+}
+
+TEST_F(RTFTableImport, HostileStreamsKeepEveryText) {
+  const TRtfHostileCase cases[] = {
+      {"itap 100", "\\pard\\intbl\\itap100 deep\\nestcell\\nestrow\\pard\\itap0 out\\par", "deepout"},
+      {"non-ascending cellx", RtfRow("\\cellx4000\\cellx2000\\cellx2000\\cellx-5", {"a", "b", "c", "d"}),
+       "abcd"},
+      {"merge marks outside the table", RtfRow("\\clmrg\\clvmrg\\cellx2000\\clvmrg\\cellx4000", {"a", "b"}),
+       "ab"},
+      {"more cellx than cells", RtfRow("\\cellx1000\\cellx2000\\cellx3000", {"a"}) + "\\pard after\\par",
+       "aafter"},
+      {"more cells than cellx", RtfRow("\\cellx1000", {"a", "b", "c", ""}), "abc"},
+      {"cells without any cellx", RtfRow("", {"a", "b"}), "ab"},
+      {"a row left open at the end",
+       RtfRow("\\cellx1000", {"a"}) + "\\trowd\\cellx1000\\pard\\intbl b\\cell c", "abc"},
+      {"32-bit limits",
+       RtfRow(
+           "\\trleft-2147483648\\trgaph2147483647\\trspdl2147483647\\trspdfl3\\trpaddl2147483647\\trpaddfl3"
+           "\\trbrdrl\\brdrs\\brdrw2147483647\\clbrdrl\\brdrs\\brdrw2147483647\\clwWidth2147483647"
+           "\\cellx2147483647\\clwWidth-2147483648\\cellx-2147483648",
+           {"a", "b"}),
+       "ab"},
+      {"a thousand rows adding edges",
+       RtfRepeat(1000, [](int i) { return RtfRow("\\cellx" + std::to_string(10 + 3 * i), {"r"}); }),
+       std::string(1000, 'r')},
+      {"ten thousand small tables",
+       RtfRepeat(10000, [](int) { return RtfRow("\\cellx1000", {"t"}) + "\\pard x\\par"; }),
+       RtfRepeat(10000, [](int) { return std::string("tx"); })},
+  };
+  for (const TRtfHostileCase& c : cases) {
+    Host->Clear();
+    Import(RtfDoc(c.body));
+    EXPECT_EQ(Result, TRPRTFResult::Ok) << c.name;
+    const TRtfWalk w = Walk();
+    EXPECT_EQ(w.Text, c.texts) << c.name;
+    EXPECT_EQ(w.Faults, "") << c.name;
+    EXPECT_LE(w.Depth, rpMaxTableNesting) << c.name;
+  }
+}
+
+TEST_F(RTFTableImport, TablesNestedPastTheCapPutTheirTextIntoTheDeepestCell) {
+  // Forty levels, each a table of one cell and one row, the innermost holding the text.
+  std::string body = "\\pard\\intbl\\itap40 deep";
+  for (int level = 40; level > 1; --level)
+    body += "\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\nestrow}\\pard\\intbl\\itap" +
+            std::to_string(level - 1) + " ";
+  body += "\\cell\\trowd\\cellx1000\\row\\pard after\\par";
+  Import(RtfDoc(body));
+  const TRtfWalk w = Walk();
+  EXPECT_EQ(w.Text, "deepafter");
+  EXPECT_EQ(w.Faults, "");
+  EXPECT_EQ(w.Depth, rpMaxTableNesting);
+  ASSERT_NE(TableAt(0), nullptr);
+  EXPECT_EQ(TableAt(0)->GetNestedDepth(), rpMaxTableNesting);
+}
+
+TEST_F(RTFTableImport, RowsPastThePositionCapComeInAsParagraphsAfterTheTable) {
+  // Every row adds a column: row n makes the table n x n, and 316 x 316 is the last within the cap.
+  std::string body;
+  for (int r = 0; r < 400; ++r)
+    body += RtfRow("\\cellx" + std::to_string(10 + 3 * r), {"r" + std::to_string(r)});
+  Import(RtfDoc(body + "\\pard end\\par"));
+  TRPTableItemInfo* table = TableAt(0);
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->Rows->Count(), 316);
+  EXPECT_EQ(table->Rows->GetColCount(), 316);
+  EXPECT_EQ(table->GetCell(315, 0)->ColSpan, 316);
+  EXPECT_EQ(Texts(*table->GetCell(315, 0)), "r315");
+  std::string rest;
+  for (int i = 1; i < Host->GetItemCount(); ++i) rest += Host->GetItemText(i) + "/";
+  std::string expected;
+  for (int r = 316; r < 400; ++r) expected += "r" + std::to_string(r) + "/";
+  EXPECT_EQ(rest, expected + "end/");
+}
+
+}  // namespace
+}  // namespace tk::test
