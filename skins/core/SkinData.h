@@ -29,13 +29,16 @@ struct TsGenState {
   Longint Transparency = 0;
 };
 
+// The normal and the hot state.
+using TsProps = std::array<TsGenState, 2>;
+
 // One section of the skin. The flat fields are what the text gave; Props[0] and Props[1] are the normal
 // and hot states assembled from them. The item indexes are resolved by the loader once the items exist.
 struct TsGeneralData {
   AnsiString ParentClass;
   AnsiString SectionName;
   Longint States = 3;
-  std::array<TsGenState, 2> Props;
+  TsProps Props;  // the normal and the hot state
   bool GiveOwnFont = false, ReservedBoolean = false, ShowFocus = false;
   Longint Glow = 0, GlowMargin = 0;
   Longint BordersMaskIndex = -1;
@@ -104,6 +107,14 @@ using TsMaskArray = std::vector<TsMaskData>;
 // painter dividing by them draws nothing instead of dividing by zero.
 Longint MaskStateWidth(const TsMaskData& mask);
 Longint MaskStateHeight(const TsMaskData& mask);
+
+// The pixel at (x, y) of an item's image (its own bitmap or the master bitmap), the coordinates inside it.
+using TMaskPixelReader = Cardinal (*)(const void* image, int x, int y);
+// The corner kind a border item gets when it loads: 2 for BUTTON_HUGE's BORDERSMASK; 1 when a corner area
+// of its first state image (the margins' width and height at each corner) holds a fuchsia pixel
+// (0x00FF00FF); else 0, also for an item without a state image. `image` is `width` x `height` pixels
+// read through `read`; the areas are clipped to it.
+Word GetCornerKind(const TsMaskData& mask, const void* image, int width, int height, TMaskPixelReader read);
 
 // A JPEG picture of the skin, tiled under a section.
 struct TsPatternData {

@@ -300,6 +300,21 @@ void TsSkinModel::UpdateCommonIndexes() {
   c.ComboGlyphMask = GetMaskIndex("COMBOBOX", "GLYPHMASK");
   c.GripImage = global("GRIPIMAGE"), c.GripHorz = global("GRIPHORZ"), c.GripVert = global("GRIPVERT");
   c.WebButton = GetSectionIndex("WEBBUTTON");
+  UpdateSectionIndexes();
+}
+
+void TsSkinModel::UpdateSectionIndexes() {
+  for (size_t i = 0; i < FGeneralData.size(); ++i) {
+    TsGeneralData& d = FGeneralData[i];
+    if (d.SectionName == GlobalInfoSection) continue;
+    const int index = static_cast<int>(i);
+    const auto item = [&](std::string_view key) { return GetMaskIndexInherited(index, d.SectionName, key); };
+    d.BordersMaskIndex = item("BORDERSMASK");
+    d.ImgTopLeft = item("IMGTOPLEFT"), d.ImgTopRight = item("IMGTOPRIGHT");
+    d.ImgBottomLeft = item("IMGBTMLEFT"), d.ImgBottomRight = item("IMGBTMRIGHT");
+    d.TextureIndex = d.Props[0].TextureIndex = GetTextureIndex(index, d.SectionName, "PATTERN");
+    if (d.States > 1) d.Props[1].TextureIndex = GetTextureIndex(index, d.SectionName, "HOTPATTERN");
+  }
 }
 
 }  // namespace tk

@@ -63,9 +63,12 @@ class TsSkinModel {
   // The selection's font colour, else the menu item's hot font colour, else clHighlightText.
   TColor GetHighlightFontColor(bool hot) const;
 
-  // The well-known indexes, resolved by UpdateCommonIndexes after every load (all -1 on an empty model).
+  // The well-known indexes and every section's item indexes, resolved by UpdateCommonIndexes after every
+  // load (all -1 on an empty model).
   TsConstIndexes ConstIndexes;
   void UpdateCommonIndexes();
+  // Each section's BORDERSMASK, corner images and textures (PATTERN, and HOTPATTERN for its hot state).
+  void UpdateSectionIndexes();
 
  private:
   // `lookup(sectionName)` for the section at `sectionIndex` (named `section`), then up its PARENTCLASS

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "tests/support/Table.h"
@@ -262,6 +263,72 @@ TEST(SkinModel, WellKnownIndexesFollowTheirLookupKinds) {
   m.UpdateCommonIndexes();
   EXPECT_EQ(m.ConstIndexes.GlobalInfo, -1);
   EXPECT_EQ(m.ConstIndexes.CheckBoxChecked, -1) << "no GLOBALINFO, no check box items";
+}
+
+// A picture of 8 x 4 pixels, all grey but those set.
+struct TPicture {
+  static constexpr int kWidth = 8, kHeight = 4;
+  std::array<Cardinal, kWidth * kHeight> pixels;
+  TPicture() { pixels.fill(0xFF808080); }
+  static Cardinal Read(const void* image, int x, int y) {
+    return static_cast<const TPicture*>(image)->pixels[static_cast<size_t>(y * kWidth + x)];
+  }
+};
+
+TEST(SkinModel, TheCornerKindTellsWhetherACornerOfTheFirstStateIsTransparent) {
+  // Two states of 4 x 5 side by side, margins 1 but 2 at the bottom; the item's last row lies outside the
+  // picture.
+  const auto kindWith = [](int fuchsiaX, int fuchsiaY, std::int16_t maskKind, std::string_view section) {
+    TPicture picture;
+    if (fuchsiaX >= 0)
+      picture.pixels[static_cast<size_t>(fuchsiaY * TPicture::kWidth + fuchsiaX)] = 0x00FF00FF;
+    TsMaskData mask = ItemOf(section, "BORDERSMASK");
+    mask.SrcRect = TRect{0, 0, 8, 5};
+    mask.StateCount = 2, mask.MaskKind = maskKind;
+    mask.BorderLeft = mask.BorderTop = mask.BorderRight = 1;
+    mask.BorderBottom = 2;
+    return GetCornerKind(mask, &picture, TPicture::kWidth, TPicture::kHeight, &TPicture::Read);
+  };
+  struct Row {
+    const char* name;
+    Word got, expected;
+  };
+  const Row rows[] = {
+      {"opaque corners", kindWith(-1, 0, 0, "BUTTON"), 0},
+      {"top left", kindWith(0, 0, 0, "BUTTON"), 1},
+      {"top right of the first state", kindWith(3, 0, 0, "BUTTON"), 1},
+      {"the second state's corner does not count", kindWith(4, 0, 0, "BUTTON"), 0},
+      {"bottom left, the rows clipped to the picture", kindWith(0, 3, 0, "BUTTON"), 1},
+      {"the middle is no corner", kindWith(2, 2, 0, "BUTTON"), 0},
+      {"no height, no corners", kindWith(0, 0, -1, "BUTTON"), 0},
+      {"BUTTON_HUGE's mask is always 2", kindWith(-1, 0, 0, "BUTTON_HUGE"), 2},
+  };
+  testsupport::ForEachRow(rows, [](const Row& r) { EXPECT_EQ(r.got, r.expected); });
+}
+
+TEST(SkinModel, EverySectionGetsItsItemIndexesThroughItsParents) {
+  TsSkinModel m;
+  TsGeneralData button = SectionNamed("BUTTON");
+  TsGeneralData big = SectionNamed("BIGBUTTON", "BUTTON");
+  big.States = 1;
+  m.SetGeneralData({SectionNamed("GLOBALINFO"), button, big});
+  const int mask = m.AddMask(ItemOf("BUTTON", "BORDERSMASK"));
+  const int corner = m.AddMask(ItemOf("BUTTON", "IMGBTMRIGHT"));
+  const int texture = m.AddMask(ItemOf("BUTTON", "PATTERN", 1));
+  const int hot = m.AddMask(ItemOf("BUTTON", "HOTPATTERN", 1));
+  m.AddMask(ItemOf("GLOBALINFO", "BORDERSMASK"));
+  m.UpdateCommonIndexes();
+  const TsGeneralData& b = m.GeneralData()[1];
+  EXPECT_EQ(b.BordersMaskIndex, mask);
+  EXPECT_EQ(b.ImgBottomRight, corner);
+  EXPECT_EQ(b.ImgTopLeft, -1);
+  EXPECT_EQ(b.TextureIndex, texture);
+  EXPECT_EQ(b.Props[0].TextureIndex, texture);
+  EXPECT_EQ(b.Props[1].TextureIndex, hot);
+  const TsGeneralData& child = m.GeneralData()[2];
+  EXPECT_EQ(child.BordersMaskIndex, mask) << "inherited";
+  EXPECT_EQ(child.Props[1].TextureIndex, -1) << "one state has no hot pattern of its own";
+  EXPECT_EQ(m.GeneralData()[0].BordersMaskIndex, -1) << "GLOBALINFO is no painted section";
 }
 
 }  // namespace
