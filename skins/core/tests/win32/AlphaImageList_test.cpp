@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "codecs/png/win32/PNGGraphic.h"
+#include "skins/core/SkinColors.h"
 #include "skins/core/win32/ResampleBitmap.h"
 #include "skins/core/win32/SkinGraphics.h"
 #include "toolkit/base/Endian.h"
