@@ -1,0 +1,284 @@
+// The skin manager under the real toolkit: its defaults, where a skin name is read from (packed file,
+// folder, stored skin) as a recording loader sees it, failed and missing skins, the reloads of the
+// recolouring setters, the stored skins' list and streaming, and when glowing is allowed.
+#include "skins/core/win32/SkinManager.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <optional>
+
+#include "skins/core/SkinLoadError.h"
+#include "skins/core/win32/SkinBindings.h"
+#include "tests/support/Table.h"
+#include "toolkit/classes/ObjectText.h"
+#include "toolkit/classes/PropAccess.h"
+#include "toolkit/classes/Writer.h"
+#include "toolkit/controls/Window.h"
+#include "toolkit/rtl/ScopeGuard.h"
+#include "toolkit/tests/TempFolder.h"
+
+namespace tk {
+namespace {
+
+// What the manager asked of the loader and the broadcast.
+struct TRecorded {
+  std::vector<TSkinSource> loads;
+  int applied = 0, removed = 0, repainted = 0;
+  std::optional<AnsiString> failWith;  // the next load raises this
+};
+TRecorded recorded;
+
+void RecordLoad(TsSkinManager*, const TSkinSource& source) {
+  recorded.loads.push_back(source);
+  if (recorded.failWith) throw ESkinLoadError(*std::exchange(recorded.failWith, std::nullopt));
+}
+void RecordApply(TsSkinManager*, bool) { ++recorded.applied; }
+void RecordRemove(TsSkinManager*) { ++recorded.removed; }
+void RecordRepaint(TsSkinManager*, bool) { ++recorded.repainted; }
+
+WideString shownError;
+int WINAPI RecordMessageBox(const MSGBOXPARAMSW* params) {
+  shownError = reinterpret_cast<const char16_t*>(params->lpszCaption);
+  shownError += u": ";
+  shownError += reinterpret_cast<const char16_t*>(params->lpszText);
+  return IDOK;
+}
+
+// A skin directory (folders Blue and Green with their texts, packed Blue.asz and Red.asz), the recording
+// services and message box, and a manager that looks there.
+struct TManagerFixture {
+  testsupport::TempFolder temp;
+  WideString dir;
+  TSkinManagerServices savedServices = SkinManagerServices();
+  TSkinBindings savedBindings = SkinBindings();
+  TOwned<TsSkinManager> manager;
+
+  TManagerFixture() {
+    for (const char* folder : {"Blue", "Green"}) std::filesystem::create_directory(temp.Dir() / folder);
+    for (const char* file : {"Blue/Options.dat", "Green/Options.dat", "Blue.asz", "Red.asz"})
+      std::ofstream(temp.Dir() / file) << "x";
+    dir = temp.Dir().u16string() + u"\\";
+    recorded = {};
+    shownError.clear();
+    SkinManagerServices() = {&RecordLoad, &RecordApply, &RecordRemove, &RecordRepaint};
+    SkinBindings().MessageBoxIndirectW = &RecordMessageBox;
+    manager = Own(Create<TsSkinManager>(nullptr));
+    manager->SetSkinDirectory(dir);
+  }
+  ~TManagerFixture() {
+    manager.reset();
+    SkinManagerServices() = savedServices;
+    SkinBindings() = savedBindings;
+    SkinEditorPreviewFlag = false;
+  }
+};
+
+TEST(SkinManager, ANewManagerHasItsDefaultsAndTheFirstIsTheDefaultManager) {
+  ASSERT_EQ(DefaultManager, nullptr);
+  auto first = Own(Create<TsSkinManager>(nullptr));
+  auto second = Own(Create<TsSkinManager>(nullptr));
+  EXPECT_TRUE(first->IsDefault());
+  EXPECT_FALSE(second->IsDefault());
+  second->SetIsDefault(false);
+  EXPECT_EQ(DefaultManager, first.get()) << "False on another manager changes nothing";
+  first->SetIsDefault(false);
+  EXPECT_TRUE(first->IsDefault()) << "False on the default manager leaves it default";
+
+  EXPECT_TRUE(first->Active());
+  EXPECT_EQ(first->SkinDirectory(), u"c:\\Skins");
+  EXPECT_EQ(first->SkinInfo(), u"N/A");
+  EXPECT_EQ(GetWideStrProp(first.get(), "Version"), u"8.20");
+  EXPECT_EQ(first->SkinningRules(), (TskSkinningRules{srStdForms, srStdDialogs, srThirdParty}));
+  EXPECT_EQ(GetStrProp(first->ThirdParty(), "ThirdButtons"), "TButton");
+  for (int i = 0; i < kThirdPartyCategoryCount; ++i)
+    if (i != 1) EXPECT_EQ(first->ThirdParty()->Category(i), " ") << i;
+  EXPECT_EQ(first->ThirdPartyClassLists()[1]->Strings(0), "TButton");
+  EXPECT_EQ(first->Effects()->Manager, first.get());
+  EXPECT_EQ(first->AnimEffects()->Buttons()->Manager, first.get());
+  EXPECT_EQ(first->Model().ConstIndexes.GlobalInfo, -1);
+
+  first.reset();
+  EXPECT_EQ(DefaultManager, nullptr) << "the default goes with its manager";
+  second->SetIsDefault(false);
+  EXPECT_TRUE(second->IsDefault()) << "any value makes a manager default while there is none";
+}
+
+TEST(SkinManager, ASkinNameIsReadFromThePackedFileFirstThenItsFolder) {
+  struct Row {
+    const char* name;
+    const char16_t* skinName;
+    bool preview;
+    TSkinSourceKind kind;
+    const char16_t* path;  // below the skin directory
+    const char16_t* keptName;
+  };
+  const Row rows[] = {
+      {"Blue.asz becomes Blue, the packed file winning over the folder", u"Blue.asz", false,
+       TSkinSourceKind::PackedFile, u"Blue.asz", u"Blue"},
+      {"the extension in capitals", u"Blue.ASZ", false, TSkinSourceKind::PackedFile, u"Blue.asz", u"Blue"},
+      {"while previewing the folder wins", u"Blue", true, TSkinSourceKind::Folder, u"Blue\\", u"Blue"},
+      {"... only where it exists", u"Red", true, TSkinSourceKind::PackedFile, u"Red.asz", u"Red"},
+      {"a folder skin", u"Green", false, TSkinSourceKind::Folder, u"Green\\", u"Green"},
+  };
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    TManagerFixture f;
+    SkinEditorPreviewFlag = r.preview;
+    f.manager->SetSkinName(r.skinName);
+    ASSERT_EQ(recorded.loads.size(), 1u);
+    EXPECT_EQ(recorded.loads[0].Kind, r.kind);
+    EXPECT_EQ(recorded.loads[0].Path, f.dir + r.path);
+    EXPECT_EQ(f.manager->SkinName(), r.keptName);
+    EXPECT_EQ(f.manager->PackedSkin, r.kind == TSkinSourceKind::PackedFile);
+    EXPECT_EQ(recorded.applied, 1);
+    EXPECT_TRUE(f.manager->CommonSkinData().Active);
+    EXPECT_TRUE(f.manager->Active());
+  });
+}
+
+TEST(SkinManager, WithoutAFolderTheStoredSkinOfThatNameLoadsElseTheFirst) {
+  TManagerFixture f;
+  f.manager->InternalSkins()->Add()->SetName(u"Alpha");
+  f.manager->InternalSkins()->Add()->SetName(u"Beta");
+  f.manager->SetSkinName(u"Beta");
+  ASSERT_EQ(recorded.loads.size(), 1u);
+  EXPECT_EQ(recorded.loads[0].Kind, TSkinSourceKind::Stored);
+  EXPECT_EQ(recorded.loads[0].Stored, f.manager->InternalSkins()->Items(1));
+  EXPECT_TRUE(f.manager->PackedSkin);
+  EXPECT_EQ(f.manager->CommonSkinData().SkinPath, u"") << "a stored skin has no folder";
+
+  f.manager->SetSkinName(u"beta");
+  ASSERT_EQ(recorded.loads.size(), 2u);
+  EXPECT_EQ(recorded.loads[1].Stored, f.manager->InternalSkins()->Items(0)) << "names compare exactly";
+  EXPECT_EQ(f.manager->SkinName(), u"Alpha");
+}
+
+TEST(SkinManager, AMissingSkinWithoutStoredSkinsClearsActiveWithoutOnDeactivate) {
+  TManagerFixture f;
+  static int deactivated, activated;
+  deactivated = activated = 0;
+  f.manager->OnDeactivate = TNotifyEvent(+[](TObject*) { ++deactivated; });
+  f.manager->OnActivate = TNotifyEvent(+[](TObject*) { ++activated; });
+  f.manager->SetSkinName(u"Gone");
+  EXPECT_FALSE(f.manager->Active());
+  EXPECT_TRUE(recorded.loads.empty());
+  EXPECT_EQ(recorded.removed, 1);
+  EXPECT_EQ(recorded.applied, 0);
+  EXPECT_EQ(deactivated, 0);
+  EXPECT_FALSE(f.manager->CommonSkinData().Active);
+}
+
+TEST(SkinManager, AFailedLoadKeepsTheOldNameShowsWhyAndAppliesWhatTheModelHolds) {
+  TManagerFixture f;
+  f.manager->SetSkinName(u"Green");
+  recorded.failWith = "The skin is broken";
+  f.manager->SetSkinName(u"Blue");
+  EXPECT_EQ(f.manager->SkinName(), u"Green");
+  EXPECT_EQ(shownError, u"Error: The skin is broken");
+  EXPECT_TRUE(f.manager->Active());
+  EXPECT_EQ(recorded.applied, 2);
+  EXPECT_FALSE(SkinChangingFlag);
+}
+
+TEST(SkinManager, RecolouringReloadsTheSkinAndRepaintsUnlessUpdatedByHand) {
+  TManagerFixture f;
+  f.manager->SetSkinName(u"Green");
+  f.manager->SetHueOffset(30);
+  EXPECT_EQ(recorded.loads.size(), 2u);
+  EXPECT_EQ(recorded.repainted, 1);
+  f.manager->SetHueOffset(30);
+  EXPECT_EQ(recorded.loads.size(), 2u) << "no change, no reload";
+  f.manager->ManualUpdate = true;
+  f.manager->SetSaturation(150);
+  EXPECT_EQ(f.manager->Saturation(), 49);
+  EXPECT_EQ(recorded.loads.size(), 3u);
+  EXPECT_EQ(recorded.repainted, 1);
+  f.manager->SetSaturation(-150);
+  EXPECT_EQ(f.manager->Saturation(), -49);
+}
+
+TEST(SkinManager, TheSkinNamesListStoredSkinsFirst) {
+  TManagerFixture f;
+  f.manager->InternalSkins()->Add()->SetName(u"Stored");
+  const TSkinNameList list = f.manager->GetSkinNames(TSkinListKinds::Both);
+  EXPECT_EQ(list.Names, (std::vector<WideString>{u"Blue", u"Green", u"Red", u"Stored"}));
+  EXPECT_EQ(list.FirstName, u"Stored");
+  EXPECT_EQ(f.manager->GetFullSkinDirectory(), f.dir);
+}
+
+TEST(SkinManager, StoredSkinsCompareNamesExactlyAndAnnounceEveryChange) {
+  TManagerFixture f;
+  static int changes;
+  changes = 0;
+  f.manager->OnSkinListChanged = TNotifyEvent(+[](TObject*) { ++changes; });
+  TsStoredSkins* skins = f.manager->InternalSkins();
+  TsStoredSkin* dark = skins->Add();
+  EXPECT_GT(changes, 0) << "added";
+  int before = changes;
+  dark->SetName(u"Dark");
+  EXPECT_GT(changes, before) << "renamed";
+  EXPECT_EQ(skins->IndexOf(u"Dark"), 0);
+  EXPECT_EQ(skins->IndexOf(u"dark"), -1);
+  EXPECT_EQ(dark->Shadow1Blur, -1);
+  EXPECT_EQ(dark->BorderColor, 0xFF00FF);
+  before = changes;
+  Free(dark);
+  EXPECT_GT(changes, before) << "removed";
+  EXPECT_EQ(skins->Count(), 0);
+}
+
+TEST(SkinManager, AStoredSkinWritesItsDataEvenWhenEmpty) {
+  TManagerFixture f;
+  f.manager->SetActive(false);
+  f.manager->InternalSkins()->Add()->SetName(u"Empty");
+  TsStoredSkin* full = f.manager->InternalSkins()->Add();
+  full->SetName(u"Full");
+  full->PackStream()->Write("ASzf", 4);
+  TMemoryStream stored, text;
+  WriteComponent(&stored, f.manager.get());
+  stored.SetPosition(0);
+  ObjectBinaryToText(&stored, &text);
+  const std::string definition(static_cast<const char*>(std::as_const(text).Memory()), size_t(text.Size()));
+  const size_t first = definition.find("Data = {");
+  ASSERT_NE(first, std::string::npos) << definition;
+  EXPECT_NE(definition.find("Data = {", first + 1), std::string::npos) << definition;
+  EXPECT_NE(definition.find("41537A66"), std::string::npos) << definition;
+
+  TsStoredSkin* copy = f.manager->InternalSkins()->Add();
+  copy->Assign(full);
+  EXPECT_EQ(copy->Name(), u"Full");
+  EXPECT_EQ(copy->PackStream()->Size(), 4);
+}
+
+TEST(SkinManager, GlowingIsAllowedWithLayeredWindowsOrWhileDesignedButNeverWithoutComposition) {
+  struct Row {
+    const char* name;
+    bool stored, layered, designing, wow64NoComposition, allowed;
+  };
+  const Row rows[] = {
+      {"stored and possible", true, true, false, false, true},
+      {"switched off", false, true, false, false, false},
+      {"no layered windows", true, false, false, false, false},
+      {"no layered windows, designed", true, false, true, false, true},
+      {"designed, 32 bits on 64 without composition", true, false, true, true, false},
+      {"32 bits on 64 without composition", true, true, false, true, false},
+  };
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    TManagerFixture f;
+    const TUpdateLayeredWindow saved = UpdateLayeredWindowBinding();
+    const bool savedWow64 = Wow64NoComposition;
+    ScopeGuard restore([&] {
+      SetUpdateLayeredWindowBinding(saved);
+      Wow64NoComposition = savedWow64;
+    });
+    if (!r.layered) SetUpdateLayeredWindowBinding(nullptr);
+    Wow64NoComposition = r.wow64NoComposition;
+    f.manager->SetDesigning(r.designing);
+    f.manager->Effects()->SetAllowGlowing(r.stored);
+    EXPECT_EQ(f.manager->Effects()->AllowGlowing(), r.allowed);
+    EXPECT_EQ(GetOrdProp(f.manager->Effects(), "AllowGlowing"), r.allowed);
+  });
+}
+
+}  // namespace
+}  // namespace tk
