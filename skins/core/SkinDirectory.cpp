@@ -49,7 +49,7 @@ TSkinNameList ListSkinNames(std::span<const WideString> storedNames, const WideS
     list.Names.push_back(name);
   };
   for (const WideString& name : storedNames) found(name);
-  if (!fullDirectory.empty() && DirectoryExists(fullDirectory)) {
+  if (!fullDirectory.empty() && SkinDirectoryExists(fullDirectory)) {
     const bool folders = kinds != TSkinListKinds::PackedFiles, packed = kinds != TSkinListKinds::Folders;
     TWideSearchRec entry;
     for (int r = FindFirstEntry(fullDirectory + u"*", faAnyFile, entry); r == 0; r = FindNextEntry(entry)) {

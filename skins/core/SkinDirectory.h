@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "toolkit/base/Types.h"
+#include "toolkit/rtl/FileUtils.h"
 
 namespace tk {
 
@@ -14,6 +15,9 @@ namespace tk {
 inline constexpr char16_t kSkinOptionsFile[] = u"Options.dat";
 // The extension of packed skin files, as they are listed (exactly) and loaded.
 inline constexpr char16_t kPackedSkinExt[] = u".asz";
+
+// The test of the skin directory and of skin folders.
+inline bool SkinDirectoryExists(const WideString& path) { return DirectoryExists(path); }
 
 // `directory` made absolute against `exeFolder` (the program's folder, ending in a backslash): a leading
 // ".." is `exeFolder`'s parent, a leading ".\" or "./" `exeFolder` itself, and a path with neither a drive

@@ -53,7 +53,10 @@ TK_PROPERTIES(TsSkinManager, TK_PROPERTY(Active, Active, SetActive, TK_DEFAULT(t
               TK_PROPERTY(OnAfterChange, OnAfterChange, OnAfterChange),
               TK_PROPERTY(OnBeforeChange, OnBeforeChange, OnBeforeChange),
               TK_PROPERTY(OnDeactivate, OnDeactivate, OnDeactivate),
-              TK_PROPERTY(OnSkinListChanged, OnSkinListChanged, OnSkinListChanged))
+              TK_PROPERTY(OnSkinListChanged, OnSkinListChanged, OnSkinListChanged),
+              TK_PROPERTY(OnGetMenuExtraLineData, OnGetMenuExtraLineData, OnGetMenuExtraLineData),
+              TK_PROPERTY(OnGetPopupItemData, OnGetPopupItemData, OnGetPopupItemData),
+              TK_PROPERTY(OnSysDlgInit, OnSysDlgInit, OnSysDlgInit))
 
 TsSkinManager::TsSkinManager(TComponent* owner)
     : TComponent(owner),
@@ -240,7 +243,7 @@ void TsSkinManager::FreePatterns() {
 
 void TsSkinManager::LoadSkin() {
   WideString packedFile = FindPackedSkin(FSkinDirectory, GetFullSkinDirectory(), FSkinName);
-  if (SkinEditorPreviewFlag && DirectoryExists(NormalizeDirPath(FSkinDirectory) + FSkinName))
+  if (SkinEditorPreviewFlag && SkinDirectoryExists(NormalizeDirPath(FSkinDirectory) + FSkinName))
     packedFile.clear();
   PackedSkin = !packedFile.empty();
   if (PackedSkin)

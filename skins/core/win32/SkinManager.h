@@ -18,6 +18,7 @@
 #include "skins/core/win32/SkinEffects.h"
 #include "skins/core/win32/StoredSkins.h"
 #include "toolkit/classes/Component.h"
+#include "toolkit/controls/ControlTypes.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/JPEGImage.h"
 #include "toolkit/platform/win32/Win32.h"
@@ -28,11 +29,24 @@ namespace tk {
 class TsSkinManager;
 
 class TGraphicControl;
+class TMenuItem;
+class TskMenuItemData;
+class TskSysDlgData;
 
 TK_ENUM(TskSkinningRule, srStdForms, srStdDialogs, srThirdParty)
 // The loaded skin's version as text.
 using TskSkinInfo = WideString;
 using TskSkinningRules = TSet<TskSkinningRule>;
+
+// Asked by the menu painter for the extra line above a menu's first item: its section, caption and glyph,
+// and whether it shows.
+using TskGetExtraLineData = TMethodPtr<void(TMenuItem* FirstItem, WideString& SkinSection,
+                                            WideString& Caption, TBitmap*& Glyph, bool& LineVisible)>;
+// Asked by the menu painter for a popup item's look.
+using TskGetPopupItemData =
+    TMethodPtr<void(TMenuItem* Item, TOwnerDrawState State, TskMenuItemData* ItemData)>;
+// Asked before a system dialog is skinned; clearing AllowSkinning leaves it as it is.
+using TskSysDlgInit = TMethodPtr<void(TskSysDlgData* DlgData, bool& AllowSkinning)>;
 
 // Where a skin is read from.
 enum class TSkinSourceKind {
@@ -121,6 +135,10 @@ class TsSkinManager : public TComponent {
   WideString Version() const { return u"8.20"; }
 
   TNotifyEvent OnActivate, OnDeactivate, OnBeforeChange, OnAfterChange, OnSkinListChanged;
+  // Asked by the skinned menus and the dialog hook once they exist.
+  TskGetExtraLineData OnGetMenuExtraLineData;
+  TskGetPopupItemData OnGetPopupItemData;
+  TskSysDlgInit OnSysDlgInit;
 
   // ---- skins there are
   WideString GetFullSkinDirectory() const;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <optional>
 
@@ -13,6 +14,7 @@
 #include "tests/support/Table.h"
 #include "toolkit/classes/ObjectText.h"
 #include "toolkit/classes/PropAccess.h"
+#include "toolkit/classes/Reader.h"
 #include "toolkit/classes/Writer.h"
 #include "toolkit/controls/Window.h"
 #include "toolkit/rtl/ScopeGuard.h"
@@ -248,6 +250,47 @@ TEST(SkinManager, AStoredSkinWritesItsDataEvenWhenEmpty) {
   copy->Assign(full);
   EXPECT_EQ(copy->Name(), u"Full");
   EXPECT_EQ(copy->PackStream()->Size(), 4);
+}
+
+TEST(SkinManager, StoredSkinsAndSettingsComeBackFromTheManagersDefinition) {
+  TManagerFixture f;
+  f.manager->SetActive(false);
+  TsStoredSkin* skin = f.manager->InternalSkins()->Add();
+  skin->SetName(u"Packed");
+  skin->PackStream()->Write("ASzf\0\0\0\0", 8);
+  skin->Version = 9.5;
+  f.manager->ThirdParty()->SetCategory(0, "TMyEdit");
+  f.manager->AnimEffects()->Minimizing()->Time = 300;
+  TMemoryStream stored;
+  WriteComponent(&stored, f.manager.get());
+
+  auto read = Own(Create<TsSkinManager>(nullptr));
+  static int activated;
+  activated = 0;
+  read->OnActivate = TNotifyEvent(+[](TObject*) { ++activated; });
+  stored.SetPosition(0);
+  ReadComponent(&stored, read.get());
+  ASSERT_EQ(read->InternalSkins()->Count(), 1);
+  TsStoredSkin* back = read->InternalSkins()->Items(0);
+  EXPECT_EQ(back->Name(), u"Packed");
+  EXPECT_EQ(back->Version, 9.5);
+  ASSERT_EQ(back->PackStream()->Size(), 8);
+  EXPECT_EQ(std::memcmp(std::as_const(*back->PackStream()).Memory(), "ASzf\0\0\0\0", 8), 0);
+  EXPECT_EQ(read->SkinDirectory(), f.dir);
+  EXPECT_FALSE(read->Active());
+  EXPECT_EQ(activated, 0) << "no skin, no activation";
+  EXPECT_EQ(read->ThirdPartyClassLists()[0]->Strings(0), "TMyEdit") << "the lists refilled once loaded";
+  EXPECT_EQ(read->AnimEffects()->Minimizing()->Time, 300);
+}
+
+TEST(SkinManager, ExtraSectionsLoseTheirBlanksButInCommentsAndReloadTheSkin) {
+  TManagerFixture f;
+  f.manager->SetSkinName(u"Green");
+  TOwned<TStringList> extra = Own(Create<TStringList>());
+  extra->SetText("[ MY SECTION ]\r\n; a comment stays\r\nCOLOR = 255\r\n");
+  f.manager->SetCommonSections(extra.get());
+  EXPECT_EQ(f.manager->CommonSections()->Text(), "[MYSECTION]\r\n; a comment stays\r\nCOLOR=255\r\n");
+  EXPECT_EQ(recorded.loads.size(), 2u);
 }
 
 TEST(SkinManager, GlowingIsAllowedWithLayeredWindowsOrWhileDesignedButNeverWithoutComposition) {
