@@ -11,6 +11,7 @@
 #include "toolkit/classes/PropInfo.h"
 #include "toolkit/rtl/FileUtils.h"
 #include "toolkit/rtl/ScopeGuard.h"
+#include "toolkit/rtl/SysInfo.h"
 #include "toolkit/rtl/WideConvert.h"
 
 namespace tk {
@@ -70,7 +71,9 @@ TsSkinManager::TsSkinManager(TComponent* owner)
   FAnimEffects->Manager = this;
   FAnimEffects->Buttons()->Manager = this;
   FCommonSections->SetCaseSensitive(true);
-  if (!DefaultManager) DefaultManager = this;
+  if (DefaultManager) return;
+  DefaultManager = this;
+  HookApplicationWindow(true);
 }
 
 TsSkinManager::~TsSkinManager() {
@@ -78,8 +81,16 @@ TsSkinManager::~TsSkinManager() {
   FExtendedBorders = false;
   FreePatterns();
   FreeMasks();
-  if (DefaultManager == this) DefaultManager = nullptr;
+  if (DefaultManager == this) {
+    HookApplicationWindow(false);
+    DefaultManager = nullptr;
+  }
   StoreThirdPartyLists();
+}
+
+void TsSkinManager::HookApplicationWindow(bool hook) {
+  if (Designing() || !IsWinNT()) return;
+  if (auto watch = SkinManagerServices().HookApplicationWindow) watch(this, hook);
 }
 
 void TsSkinManager::AfterConstruction() {

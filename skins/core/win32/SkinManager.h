@@ -72,6 +72,8 @@ struct TSkinManagerServices {
   void (*RemoveSkin)(TsSkinManager* manager) = nullptr;
   // Every skinned form repaints (`updateCaches`: their cached pictures first).
   void (*RepaintForms)(TsSkinManager* manager, bool updateCaches) = nullptr;
+  // The default manager watches the application window (`hook`), or stops watching it.
+  void (*HookApplicationWindow)(TsSkinManager* manager, bool hook) = nullptr;
 };
 TSkinManagerServices& SkinManagerServices();
 
@@ -185,6 +187,8 @@ class TsSkinManager : public TComponent {
  private:
   bool Designing() const { return ComponentState().Contains(csDesigning); }
   bool LoadingOrReading() const;
+  // The default manager's watch over the application window, on the NT line and not while designed.
+  void HookApplicationWindow(bool hook);
   // Loads the skin that SkinName names from where it is: the packed file, else the folder or a stored
   // skin. Raises what the load raises.
   void LoadSkin();

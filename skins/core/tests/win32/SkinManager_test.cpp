@@ -27,6 +27,7 @@ namespace {
 struct TRecorded {
   std::vector<TSkinSource> loads;
   int applied = 0, removed = 0, repainted = 0;
+  int watching = 0;                    // hooks of the application window less unhooks
   std::optional<AnsiString> failWith;  // the next load raises this
 };
 TRecorded recorded;
@@ -38,6 +39,7 @@ void RecordLoad(TsSkinManager*, const TSkinSource& source) {
 void RecordApply(TsSkinManager*, bool) { ++recorded.applied; }
 void RecordRemove(TsSkinManager*) { ++recorded.removed; }
 void RecordRepaint(TsSkinManager*, bool) { ++recorded.repainted; }
+void RecordHook(TsSkinManager*, bool hook) { recorded.watching += hook ? 1 : -1; }
 
 WideString shownError;
 int WINAPI RecordMessageBox(const MSGBOXPARAMSW* params) {
@@ -63,7 +65,7 @@ struct TManagerFixture {
     dir = temp.Dir().u16string() + u"\\";
     recorded = {};
     shownError.clear();
-    SkinManagerServices() = {&RecordLoad, &RecordApply, &RecordRemove, &RecordRepaint};
+    SkinManagerServices() = {&RecordLoad, &RecordApply, &RecordRemove, &RecordRepaint, &RecordHook};
     SkinBindings().MessageBoxIndirectW = &RecordMessageBox;
     manager = Own(Create<TsSkinManager>(nullptr));
     manager->SetSkinDirectory(dir);
@@ -104,6 +106,16 @@ TEST(SkinManager, ANewManagerHasItsDefaultsAndTheFirstIsTheDefaultManager) {
   EXPECT_EQ(DefaultManager, nullptr) << "the default goes with its manager";
   second->SetIsDefault(false);
   EXPECT_TRUE(second->IsDefault()) << "any value makes a manager default while there is none";
+}
+
+TEST(SkinManager, TheDefaultManagerWatchesTheApplicationWindowWhileItLives) {
+  TManagerFixture f;
+  EXPECT_EQ(recorded.watching, 1);
+  auto other = Own(Create<TsSkinManager>(nullptr));
+  other.reset();
+  EXPECT_EQ(recorded.watching, 1) << "only the default manager watches";
+  f.manager.reset();
+  EXPECT_EQ(recorded.watching, 0);
 }
 
 TEST(SkinManager, ASkinNameIsReadFromThePackedFileFirstThenItsFolder) {
