@@ -5,9 +5,9 @@
 
 #include "skins/core/SkinPaths.h"
 #include "skins/core/SkinSections.h"
+#include "skins/core/SkinVersionSwitch.h"
 #include "skins/core/win32/SkinGraphics.h"
 #include "skins/core/win32/SkinMessageBox.h"
-#include "toolkit/classes/GraphicsTypeInfo.h"
 #include "toolkit/classes/PropInfo.h"
 #include "toolkit/rtl/FileUtils.h"
 #include "toolkit/rtl/ScopeGuard.h"
@@ -29,6 +29,16 @@ namespace {
 
 // Where a skin directory left empty points.
 constexpr char16_t kDefaultSkinDirectory[] = u"c:\\Skins";
+
+constexpr char SNewerSkin[] =
+    "This version of the skin have not complete support by used SkinControls package release.\r\nComponents "
+    "must be updated up to latest version for using this skin.";
+constexpr char SOldSkinBefore[] = "You are using an old version of the \"";
+constexpr char SOldSkinAfter[] =
+    "\" skin. Please, update a skins to latest or link with the SkinControls support for upgrading of "
+    "existing "
+    "skin.\r\n\r\nThis notification occurs in design-time only for your information and will not occur in "
+    "real-time.";
 
 }  // namespace
 
@@ -134,25 +144,25 @@ void TsSkinManager::SetSkinName(const WideString& value) {
   if (OnBeforeChange) OnBeforeChange(this);
   // An animated change (AnimEffects' SkinChanging under extended borders) is prepared here once the
   // forms' animations exist.
-  SkinChangingFlag = true;
-  ScopeGuard changed([] { SkinChangingFlag = false; });
-  FCommonSkinData.Active = false;
-  FSkinName = WithoutPackedSkinExt(value);
-  try {
-    LoadSkin();
-  } catch (const Exception& e) {
-    FSkinName = oldName;
-    ShowErrorMessage(AnsiToWide(e.Message));
+  {
+    SkinChangingFlag = true;
+    ScopeGuard changed([] { SkinChangingFlag = false; });
+    FCommonSkinData.Active = false;
+    FSkinName = WithoutPackedSkinExt(value);
+    try {
+      LoadSkin();
+    } catch (const Exception& e) {
+      FSkinName = oldName;
+      ShowErrorMessage(AnsiToWide(e.Message));
+    }
+    if (FActive) {
+      if (!ManualUpdate) UpdateSkin(true);
+      if (!Designing() && !ComponentState().Contains(csLoading) && OnActivate) OnActivate(this);
+    } else {
+      RemoveSkin();
+      if (!Designing() && OnActivate) OnActivate(this);
+    }
   }
-  if (FActive) {
-    if (!ManualUpdate) UpdateSkin(true);
-    if (!Designing() && !ComponentState().Contains(csLoading) && OnActivate) OnActivate(this);
-  } else {
-    RemoveSkin();
-    if (!Designing() && OnActivate) OnActivate(this);
-  }
-  changed.Dismiss();
-  SkinChangingFlag = false;
   if (OnAfterChange) OnAfterChange(this);
 }
 
@@ -281,7 +291,8 @@ void TsSkinManager::LoadFromFolder() {
     }
     source = {TSkinSourceKind::Stored, {}, FInternalSkins->Items(index)};
   }
-  PackedSkin = source.Kind == TSkinSourceKind::Stored;
+  // A stored skin is a packed one; without bytes it is nothing the loader can read as one.
+  PackedSkin = source.Stored && source.Stored->PackStream()->Size() > 0;
   if (auto load = SkinManagerServices().LoadSkin) load(this, source);
 }
 
@@ -298,6 +309,21 @@ void TsSkinManager::ReloadSkin(bool repaint) {
     LoadSkin();
   }
   if (repaint) RepaintForms(true);
+}
+
+void TsSkinManager::CheckSkinVersion() {
+  const double version = FCommonSkinData.Version;
+  if (version > 8.99) {
+    // The box itself must not be skinned by a skin the library does not fully know.
+    const bool dialogs = FSkinningRules.Contains(srStdDialogs);
+    FSkinningRules.Exclude(srStdDialogs);
+    ScopeGuard restore([&] {
+      if (dialogs) FSkinningRules.Include(srStdDialogs);
+    });
+    MessageDlg(SNewerSkin, mtWarning, {mbOK});
+  } else if (version < 7 && (Designing() || SkinSwitchGiven(kSkinTestSwitch))) {
+    ShowMessage(SOldSkinBefore + WideToAnsi(FSkinName) + SOldSkinAfter);
+  }
 }
 
 // ---- applying

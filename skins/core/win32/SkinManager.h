@@ -169,6 +169,10 @@ class TsSkinManager : public TComponent {
   // The current skin came from a packed file or a stored skin.
   bool PackedSkin = false;
 
+  // The warnings of a skin newer than the library (dialogs left unskinned while it shows) or older than
+  // version 7 (while designed, or at run time with "/sktest"); the load calls it.
+  void CheckSkinVersion();
+
   // ---- applying (the broadcast itself is the services')
   void UpdateSkin(bool repaint);
   void RemoveSkin();

@@ -16,8 +16,12 @@
 #include "toolkit/classes/PropAccess.h"
 #include "toolkit/classes/Reader.h"
 #include "toolkit/classes/Writer.h"
+#include "toolkit/controls/Button.h"
+#include "toolkit/controls/Label.h"
+#include "toolkit/controls/MessageDialog.h"
 #include "toolkit/controls/Window.h"
 #include "toolkit/rtl/ScopeGuard.h"
+#include "toolkit/rtl/WideConvert.h"
 #include "toolkit/tests/TempFolder.h"
 
 namespace tk {
@@ -154,6 +158,7 @@ TEST(SkinManager, WithoutAFolderTheStoredSkinOfThatNameLoadsElseTheFirst) {
   TManagerFixture f;
   f.manager->InternalSkins()->Add()->SetName(u"Alpha");
   f.manager->InternalSkins()->Add()->SetName(u"Beta");
+  f.manager->InternalSkins()->Items(1)->PackStream()->Write("ASzf", 4);
   f.manager->SetSkinName(u"Beta");
   ASSERT_EQ(recorded.loads.size(), 1u);
   EXPECT_EQ(recorded.loads[0].Kind, TSkinSourceKind::Stored);
@@ -165,6 +170,7 @@ TEST(SkinManager, WithoutAFolderTheStoredSkinOfThatNameLoadsElseTheFirst) {
   ASSERT_EQ(recorded.loads.size(), 2u);
   EXPECT_EQ(recorded.loads[1].Stored, f.manager->InternalSkins()->Items(0)) << "names compare exactly";
   EXPECT_EQ(f.manager->SkinName(), u"Alpha");
+  EXPECT_FALSE(f.manager->PackedSkin) << "a stored skin without bytes";
 }
 
 TEST(SkinManager, AMissingSkinWithoutStoredSkinsClearsActiveWithoutOnDeactivate) {
@@ -303,6 +309,67 @@ TEST(SkinManager, ExtraSectionsLoseTheirBlanksButInCommentsAndReloadTheSkin) {
   f.manager->SetCommonSections(extra.get());
   EXPECT_EQ(f.manager->CommonSections()->Text(), "[MYSECTION]\r\n; a comment stays\r\nCOLOR=255\r\n");
   EXPECT_EQ(recorded.loads.size(), 2u);
+}
+
+// What the message form said while it was up, and whether the manager skinned dialogs meanwhile; OK
+// closes it.
+struct TShownMessage {
+  int count = 0;
+  AnsiString text;
+  bool dialogsSkinned = false;
+};
+TShownMessage shownMessage;
+TsSkinManager* managerShowing = nullptr;
+
+void CALLBACK ReadAndCloseMessage(HWND, UINT, UINT_PTR, DWORD) {
+  HWND wnd = FindWindowW(L"TMessageForm", nullptr);
+  auto* form = wnd && IsWindowVisible(wnd) ? dynamic_cast<TMessageForm*>(FindControl(wnd)) : nullptr;
+  if (!form) return;
+  ++shownMessage.count;
+  shownMessage.text = WideToAnsi(As<TLabel>(form->FindComponent("Message"))->Caption());
+  shownMessage.dialogsSkinned = managerShowing->SkinningRules().Contains(srStdDialogs);
+  As<TButton>(form->FindComponent("OK"))->Click();
+}
+
+TEST(SkinManager, SkinsNewerThanTheLibraryAndOldOnesWhileDesignedAreReported) {
+  struct Row {
+    const char* name;
+    double version;
+    bool designing;
+    const char* text;       // nullptr: nothing shown
+    bool dialogsLeftAlone;  // while it shows
+  };
+  const Row rows[] = {
+      {"a newer skin", 9, false,
+       "This version of the skin have not complete support by used SkinControls package "
+       "release.\r\nComponents "
+       "must be updated up to latest version for using this skin.",
+       true},
+      {"the library's own version", 8.99, false, nullptr, false},
+      {"an old skin at run time", 6, false, nullptr, false},
+      {"an old skin while designed", 6, true,
+       "You are using an old version of the \"Blue\" skin. Please, update a skins to latest or link with the "
+       "SkinControls support for upgrading of existing skin.\r\n\r\nThis notification occurs in design-time "
+       "only "
+       "for your information and will not occur in real-time.",
+       false},
+  };
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    TManagerFixture f;
+    f.manager->SetActive(false);
+    f.manager->SetSkinName(u"Blue");
+    f.manager->SetDesigning(r.designing);
+    f.manager->CommonSkinData().Version = r.version;
+    shownMessage = {};
+    managerShowing = f.manager.get();
+    const UINT_PTR timer = SetTimer(nullptr, 0, 20, &ReadAndCloseMessage);
+    f.manager->CheckSkinVersion();
+    KillTimer(nullptr, timer);
+    EXPECT_EQ(shownMessage.count, r.text ? 1 : 0);
+    if (r.text) EXPECT_EQ(shownMessage.text, r.text);
+    if (r.text) EXPECT_EQ(shownMessage.dialogsSkinned, !r.dialogsLeftAlone);
+    EXPECT_TRUE(f.manager->SkinningRules().Contains(srStdDialogs)) << "dialogs are skinned again after it";
+  });
 }
 
 TEST(SkinManager, GlowingIsAllowedWithLayeredWindowsOrWhileDesignedButNeverWithoutComposition) {
