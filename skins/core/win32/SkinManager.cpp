@@ -1,11 +1,14 @@
 // The skin manager: its settings, the sequence of a skin change, and where a skin is read from.
 #include "skins/core/win32/SkinManager.h"
 
+#include <algorithm>
 #include <charconv>
 
+#include "codecs/png/win32/PNGGraphic.h"
 #include "skins/core/SkinPaths.h"
 #include "skins/core/SkinSections.h"
 #include "skins/core/SkinVersionSwitch.h"
+#include "skins/core/win32/DefaultShadows.h"
 #include "skins/core/win32/SkinGraphics.h"
 #include "skins/core/win32/SkinMessageBox.h"
 #include "toolkit/classes/PropInfo.h"
@@ -197,8 +200,9 @@ bool TsSkinManager::ExtendedBorders() const { return FExtendedBorders && Layered
 void TsSkinManager::SetExtendedBorders(bool value) {
   if (value == FExtendedBorders) return;
   FExtendedBorders = value;
-  // The shadow templates of the new borders are made by the load once it reads them.
-  if (FCommonSkinData.Active) ReloadSkin(!LoadingOrReading() && !Designing());
+  if (!FCommonSkinData.Active) return;
+  UpdateShadowTemplates();
+  ReloadSkin(!LoadingOrReading() && !Designing());
 }
 
 void TsSkinManager::SetIsDefault(bool value) {
@@ -309,6 +313,53 @@ void TsSkinManager::ReloadSkin(bool repaint) {
     LoadSkin();
   }
   if (repaint) RepaintForms(true);
+}
+
+namespace {
+
+// A 32-bit copy of the `width` x `height` pixels of `source` at (x, y), clipped to it.
+void CopyStateImage(TBitmap* source, int x, int y, int width, int height, TBitmap* dest) {
+  dest->SetPixelFormat(pf32bit);
+  dest->SetSize(width, height);
+  const int w = std::max(0, std::min(width, source->Width() - x)), h = std::min(height, source->Height() - y);
+  if (x < 0 || y < 0) return;
+  for (int row = 0; row < h; ++row)
+    std::copy_n(static_cast<const Cardinal*>(source->ScanLine(y + row)) + x, w,
+                static_cast<Cardinal*>(dest->ScanLine(row)));
+}
+
+}  // namespace
+
+void TsSkinManager::UpdateShadowTemplates() {
+  ShadowMargins = TRect{};
+  if (!FActive || !ExtendedBorders()) return;
+  ActiveShadowBitmap = Own<TBitmap>(Create<TPNGGraphic>());
+  InactiveShadowBitmap = Own<TBitmap>(Create<TPNGGraphic>());
+  const int item = FModel.ConstIndexes.ExBorderItem;
+  if (!FModel.IsValidMaskIndex(item)) {
+    if (!DefaultActiveShadow || !DefaultInactiveShadow) return;
+    ActiveShadowBitmap->Assign(DefaultActiveShadow.get());
+    InactiveShadowBitmap->Assign(DefaultInactiveShadow.get());
+    ShadowMargins = TRect{9, 9, 9, 9};
+    return;
+  }
+  const TsMaskData& mask = FModel.Masks()[static_cast<size_t>(item)];
+  const int offset = FCommonSkinData.FormOffset;
+  if (FCommonSkinData.BorderMode != 0)
+    ShadowMargins = TRect{offset, offset, offset, offset};
+  else
+    ShadowMargins = TRect{mask.BorderLeft - offset, mask.BorderTop - offset, mask.BorderRight - offset,
+                          mask.BorderBottom - offset};
+  TBitmap* source = mask.Bitmap ? mask.Bitmap : FMasterBitmap.get();
+  if (!source) return;
+  const int w = MaskStateWidth(mask), h = MaskStateHeight(mask);
+  const int x = mask.SrcRect.Left, y = mask.SrcRect.Top;
+  CopyStateImage(source, x, y, w, h, InactiveShadowBitmap.get());
+  CopyStateImage(source, mask.StateCount == 1 ? x : x + w, y, w, h, ActiveShadowBitmap.get());
+  if (FCommonSkinData.Version < 7.6) {
+    ClearTransparentWhitePixels(ActiveShadowBitmap.get());
+    ClearTransparentWhitePixels(InactiveShadowBitmap.get());
+  }
 }
 
 void TsSkinManager::CheckSkinVersion() {

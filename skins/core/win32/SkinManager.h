@@ -169,6 +169,9 @@ class TsSkinManager : public TComponent {
   // The current skin came from a packed file or a stored skin.
   bool PackedSkin = false;
 
+  // The shadow templates and margins of extended borders: the skin's EXBORDER item (its first state
+  // inactive, its second active), else the library's default shadows; none without extended borders.
+  void UpdateShadowTemplates();
   // The warnings of a skin newer than the library (dialogs left unskinned while it shows) or older than
   // version 7 (while designed, or at run time with "/sktest"); the load calls it.
   void CheckSkinVersion();

@@ -11,6 +11,7 @@
 
 #include "skins/core/SkinLoadError.h"
 #include "skins/core/win32/SkinBindings.h"
+#include "skins/core/win32/SkinGraphics.h"
 #include "tests/support/Table.h"
 #include "toolkit/classes/ObjectText.h"
 #include "toolkit/classes/PropAccess.h"
@@ -370,6 +371,46 @@ TEST(SkinManager, SkinsNewerThanTheLibraryAndOldOnesWhileDesignedAreReported) {
     if (r.text) EXPECT_EQ(shownMessage.dialogsSkinned, !r.dialogsLeftAlone);
     EXPECT_TRUE(f.manager->SkinningRules().Contains(srStdDialogs)) << "dialogs are skinned again after it";
   });
+}
+
+TEST(SkinManager, ShadowTemplatesComeFromTheSkinsBorderItemElseTheLibrarysDefaults) {
+  TManagerFixture f;
+  TsSkinManager& m = *f.manager;
+  m.UpdateShadowTemplates();
+  EXPECT_EQ(m.ShadowMargins, TRect{}) << "no extended borders";
+  m.SetExtendedBorders(true);
+  ASSERT_TRUE(m.ExtendedBorders()) << "layered windows exist here";
+  m.UpdateShadowTemplates();
+  ASSERT_NE(m.ActiveShadowBitmap, nullptr);
+  EXPECT_EQ(m.ActiveShadowBitmap->Width(), 33) << "the library's default";
+  EXPECT_EQ(m.ShadowMargins, (TRect{9, 9, 9, 9}));
+
+  // An EXBORDER item of two 4 x 3 states: the first dark blue, the second dark red.
+  auto picture = CreateBmp32(8, 3);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 8; ++x) WritePixel32(picture.get(), x, y, x < 4 ? 0xFF000080u : 0xFF800000u);
+  TsGeneralData global;
+  global.SectionName = "GLOBALINFO";
+  m.Model().SetGeneralData({global});
+  TsMaskData border;
+  border.SectionName = "GLOBALINFO", border.ItemName = "EXBORDER";
+  border.Bitmap = m.KeepItemBitmap(std::move(picture));
+  border.SrcRect = TRect{0, 0, 8, 3};
+  border.StateCount = 2, border.MaskKind = 0;
+  border.BorderLeft = border.BorderTop = border.BorderRight = border.BorderBottom = 12;
+  m.Model().AddMask(border);
+  m.Model().UpdateCommonIndexes();
+  m.CommonSkinData().FormOffset = 4;
+  m.CommonSkinData().Version = 8;
+  m.UpdateShadowTemplates();
+  EXPECT_EQ(m.ShadowMargins, (TRect{8, 8, 8, 8})) << "the item's margins less the form's offset";
+  ASSERT_EQ(m.InactiveShadowBitmap->Width(), 4);
+  EXPECT_EQ(m.InactiveShadowBitmap->Height(), 3);
+  EXPECT_EQ(ReadPixel32(m.InactiveShadowBitmap.get(), 3, 2), 0xFF000080u) << "the first state";
+  EXPECT_EQ(ReadPixel32(m.ActiveShadowBitmap.get(), 0, 0), 0xFF800000u) << "the second state";
+  m.CommonSkinData().BorderMode = 1;
+  m.UpdateShadowTemplates();
+  EXPECT_EQ(m.ShadowMargins, (TRect{4, 4, 4, 4})) << "a border mode takes the form's offset";
 }
 
 TEST(SkinManager, GlowingIsAllowedWithLayeredWindowsOrWhileDesignedButNeverWithoutComposition) {
