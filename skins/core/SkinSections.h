@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "skins/core/SkinData.h"
 #include "skins/core/SkinIni.h"
 #include "toolkit/base/Types.h"
 
@@ -15,63 +16,6 @@ namespace tk {
 
 // The section of the skin-wide values.
 constexpr std::string_view GlobalInfoSection = "GLOBALINFO";
-
-// One visual state of a section, as painters read it.
-struct TsGenState {
-  Longint Color = 0;
-  std::array<Longint, 5> FontColor{};  // the font colour, then the contour colours left, top, right, bottom
-  Longint GradientPercent = 0;
-  AnsiString GradientData;
-  Longint ImagePercent = 0;
-  Longint TextureIndex = -1;  // PATTERN (normal) or HOTPATTERN (hot) item
-  Longint GlowColor = 0;
-  Byte GlowSize = 0;
-  Longint Transparency = 0;
-};
-
-// One section of the skin. The flat fields are what the text gave; Props[0] and Props[1] are the normal
-// and hot states assembled from them. The item indexes are resolved by the loader once the items exist.
-struct TsGeneralData {
-  AnsiString ParentClass;
-  AnsiString SectionName;
-  Longint States = 3;
-  std::array<TsGenState, 2> Props;
-  bool GiveOwnFont = false, ReservedBoolean = false, ShowFocus = false;
-  Longint Glow = 0, GlowMargin = 0;
-  Longint BordersMaskIndex = -1;
-  Longint ImgTopLeft = -1, ImgTopRight = -1, ImgBottomLeft = -1, ImgBottomRight = -1;
-  Longint TextureIndex = -1;
-  Longint Color = 0, Transparency = 0, GradientPercent = 0;
-  AnsiString GradientData;
-  Longint ImagePercent = 0;
-  std::array<Longint, 5> FontColor{};
-  Longint HotColor = 0, HotTransparency = 0, HotGradientPercent = 0;
-  AnsiString HotGradientData;
-  Longint HotImagePercent = 0;
-  std::array<Longint, 5> HotFontColor{};
-  bool FadingEnabled = false;
-  Longint FadingIterations = 5;
-  Longint HotGlowColor = 0, GlowColor = 0;
-  Byte HotGlowSize = 0, GlowSize = 0;
-};
-using TsGeneralDataArray = std::vector<TsGeneralData>;
-
-// The skin-wide values of GLOBALINFO (no inheritance).
-struct TsSkinValues {
-  double Version = 0;
-  AnsiString Author, Description;
-  Longint Shadow1Color = 0;
-  std::int16_t Shadow1Offset = 0, Shadow1Blur = -1, Shadow1Transparency = 0;
-  std::int16_t BorderWidth = 4, TitleHeight = 30, MaxHeight = 0, FormOffset = 0, AlignOffset = 0,
-               CenterOffset = 0;
-  std::int16_t BorderMode = 0;
-  Longint BorderColor = 0;
-  std::int16_t BISpace = 0, BIVAlign = 0, BIRight = 0, BILeft = 0, BITop = 0, BIKeepHue = 0;
-  std::int16_t BIconCloseGlow = 0, BIconCloseGlowMargin = 0, BIconMaxGlow = 0, BIconMaxGlowMargin = 0;
-  std::int16_t BIconMinGlow = 0, BIconMinGlowMargin = 0;
-  bool AeroBlur = false;
-  Longint ExtShadow = 0;
-};
 
 // GLOBALINFO's VERSION, read with "." whatever the locale; 0 when missing, not a number or not finite.
 double ReadSkinVersion(const TSkinIni& ini);

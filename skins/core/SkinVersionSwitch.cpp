@@ -1,4 +1,4 @@
-// The "/skver" switch.
+// The skin engine's command-line switches.
 #include "skins/core/SkinVersionSwitch.h"
 
 #include <algorithm>
@@ -9,15 +9,14 @@
 
 namespace tk {
 
-bool SkinVersionAsked(std::span<const AnsiString> params) {
-  return std::any_of(params.begin(), params.end(),
-                     [](const AnsiString& p) { return LowerCase(p) == kSkinVersionSwitch; });
+bool SkinSwitchGiven(std::span<const AnsiString> params, std::string_view name) {
+  return std::any_of(params.begin(), params.end(), [&](const AnsiString& p) { return LowerCase(p) == name; });
 }
 
-bool SkinVersionAsked() {
+bool SkinSwitchGiven(std::string_view name) {
   std::vector<AnsiString> params;
   for (int i = 1; i <= ParamCount(); ++i) params.push_back(ParamStr(i));
-  return SkinVersionAsked(params);
+  return SkinSwitchGiven(params, name);
 }
 
 }  // namespace tk

@@ -559,6 +559,10 @@ int TApplication::MessageBox(const WideString& text, const WideString& caption, 
   return result;
 }
 
+// ---- help
+
+bool TApplication::HelpContext(int context) { return OnHelp && OnHelp(HELP_CONTEXT, context); }
+
 // ---- hints
 
 void TApplication::SetHint(const AnsiString& value) {

@@ -26,6 +26,9 @@ using TIdleEvent = TMethodPtr<void(TObject* Sender, bool& Done)>;
 using TMessageEvent = TMethodPtr<void(MSG& Msg, bool& Handled)>;
 using TShowHintEvent = TMethodPtr<void(AnsiString& HintStr, bool& CanShow, THintInfo& HintInfo)>;
 using TActionEvent = TMethodPtr<void(TBasicAction* Action, bool& Handled)>;
+// Asked for help: `Command` is the kind of request (HELP_CONTEXT: `Data` is the topic's context number);
+// true when the handler showed help.
+using THelpEvent = TMethodPtr<bool(Word Command, std::intptr_t Data)>;
 // Sees every message of the application window first; true when it handled the message.
 using TWindowHook = TMethodPtr<bool(TMessage& Message)>;
 
@@ -121,6 +124,11 @@ class TApplication : public TComponent {
   int MessageBox(const AnsiString& text, const AnsiString& caption = {}, UINT flags = MB_OK);
   int MessageBox(const WideString& text, const WideString& caption, UINT flags = MB_OK);
 
+  // ---- help
+  // Help on the topic numbered `context`, which the program shows through OnHelp (the toolkit has no help
+  // viewer of its own); true when it did.
+  bool HelpContext(int context);
+
   // ---- hints
   const AnsiString& Hint() const { return FHint; }
   // Runs OnHint, or without one a hint action, when the hint changes.
@@ -165,6 +173,7 @@ class TApplication : public TComponent {
   TShowHintEvent OnShowHint;
   TActionEvent OnActionExecute;
   TActionEvent OnActionUpdate;
+  THelpEvent OnHelp;
 
  private:
   void WndProc(TMessage& message);

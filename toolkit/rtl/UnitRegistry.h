@@ -25,8 +25,10 @@ enum class TUnitId {
   // The skin engine's start-up steps, in the order its subsystems need them.
   SkinConstants,    // its captions, resource strings and constants
   SkinGradients,    // GradientFill
+  SkinUser32,       // two of user32's strings
   SkinEditButtons,  // the edit buttons' glyphs from the program's resources
   SkinDateFormat,   // whether the locale's short date has four year digits
+  SkinComctl32,     // one of comctl32's strings
   SkinShell,        // the shell's objects and OLE, made on first use
   SkinFormClasses,  // the form classes the dialog hook leaves alone
   SkinScrollBars,   // the scroll-bar functions

@@ -43,6 +43,8 @@ TEST(StartUpRules, TheVersionSwitchIsTheWholeParameterInAnyCase) {
       {"none", {}, false},
   };
   testsupport::ForEachRow(rows, [](const Row& r) { EXPECT_EQ(SkinVersionAsked(r.params), r.asked); });
+  EXPECT_TRUE(SkinSwitchGiven(std::vector<AnsiString>{"/SKTEST"}, kSkinTestSwitch));
+  EXPECT_FALSE(SkinSwitchGiven(std::vector<AnsiString>{"/skver"}, kSkinTestSwitch));
 }
 
 }  // namespace

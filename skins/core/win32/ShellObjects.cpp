@@ -12,21 +12,28 @@ CRITICAL_SECTION ShellLock;
 
 namespace {
 
-HIMAGELIST smallImages = nullptr;
+TOwned<TsAlphaImageList> smallImages;
 bool smallImagesAsked = false;
 TOwned<TskShellFolder> desktopFolder;
 
 }  // namespace
 
-HIMAGELIST ShellSmallImages() {
+TsAlphaImageList* ShellSmallImages() {
   if (!smallImagesAsked) {
     smallImagesAsked = true;
     SHFILEINFOW info{};
-    smallImages = reinterpret_cast<HIMAGELIST>(
+    const auto system = reinterpret_cast<HIMAGELIST>(
         SHGetFileInfoW(L"C:\\", 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
-    if (smallImages) ImageList_SetBkColor(smallImages, CLR_NONE);
+    if (system) {
+      smallImages = Own(Create<TsAlphaImageList>(nullptr));
+      // The list the alpha list made for itself goes with the new handle; only then is it shared.
+      smallImages->SetHandle(system);
+      smallImages->SetShareImages(true);
+      smallImages->EndItemsUpdate(true);
+      ImageList_SetBkColor(system, CLR_NONE);
+    }
   }
-  return smallImages;
+  return smallImages.get();
 }
 
 TskShellFolder* DesktopFolder() {
@@ -49,7 +56,7 @@ void StartShellObjects() { InitializeCriticalSection(&ShellLock); }
 void StopShellObjects() {
   desktopFolder.reset();
   DeleteCriticalSection(&ShellLock);
-  smallImages = nullptr;
+  smallImages.reset();
   smallImagesAsked = false;
 }
 

@@ -3,16 +3,15 @@
 // program starts (which would load the shell and OLE into every start); shut-down frees what was made.
 #pragma once
 
+#include "skins/core/win32/AlphaImageList.h"
 #include "skins/core/win32/ShellFolder.h"
-// After the Windows headers it needs.
-#include <commctrl.h>
 
 namespace tk {
 
-// The shell's system image list of small icons (shared by every process: never destroyed here), its
-// background colour CLR_NONE; nullptr when the shell gives none. The alpha image list ShellSmallImages
-// wraps once that list exists.
-HIMAGELIST ShellSmallImages();
+// An alpha image list over the shell's system list of small icons, whose background colour becomes
+// CLR_NONE; nullptr when the shell gives none. The system list is shared by every process: the alpha list
+// shares it and never destroys it.
+TsAlphaImageList* ShellSmallImages();
 // The desktop folder object, with OLE initialised for the main thread first; nullptr when the shell has
 // no desktop list.
 TskShellFolder* DesktopFolder();
@@ -22,8 +21,8 @@ TskShellFolder* DesktopFolderIfMade();
 // The lock of the shell dialogs' folder walks.
 extern CRITICAL_SECTION ShellLock;
 
-// Start-up initialises the lock; shut-down frees the desktop folder, deletes the lock and lets go of the
-// image list.
+// Start-up initialises the lock; shut-down frees the desktop folder, deletes the lock and frees the alpha
+// list (not the shell's list under it).
 void StartShellObjects();
 void StopShellObjects();
 

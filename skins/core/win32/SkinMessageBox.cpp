@@ -11,6 +11,12 @@ namespace tk {
 WideString MessageCaptions[5] = {u"Warning", u"Error", u"Information", u"Confirm", u""};
 int MessageBoxPosX = -1, MessageBoxPosY = -1;
 
+void CALLBACK MessageBoxHelpCallback(LPHELPINFO info) {
+  GuardedCall(Application, [&] {
+    if (info->dwContextId != 0 && Application) Application->HelpContext(static_cast<int>(info->dwContextId));
+  });
+}
+
 UINT SkinMessageBoxStyle(TMsgDlgType kind, TMsgDlgButtons buttons) {
   static constexpr UINT kIcons[] = {MB_ICONWARNING, MB_ICONERROR, MB_ICONINFORMATION, MB_ICONQUESTION, 0};
   UINT style = kIcons[static_cast<int>(kind)];
@@ -44,6 +50,7 @@ int SkinMessageDlgPos(const std::optional<WideString>& caption, const WideString
   params.lpszCaption = reinterpret_cast<LPCWSTR>(title.c_str());
   params.dwStyle = SkinMessageBoxStyle(kind, buttons);
   params.dwContextHelpId = static_cast<DWORD_PTR>(helpContext);
+  params.lpfnMsgBoxCallback = &MessageBoxHelpCallback;
   HWND active = GetActiveWindow();
   const std::vector<HWND> disabled = DisableTaskWindows(nullptr);
   int result;

@@ -15,6 +15,9 @@ extern WideString MessageCaptions[5];
 // While a box is shown, the position asked for (-1 centred); -1 otherwise.
 extern int MessageBoxPosX, MessageBoxPosY;
 
+// The box's Help button: asks the application for help on the box's context number, unless that is 0.
+void CALLBACK MessageBoxHelpCallback(LPHELPINFO info);
+
 // The MB_ style for the buttons and kind: icon, button set and MB_HELP.
 UINT SkinMessageBoxStyle(TMsgDlgType kind, TMsgDlgButtons buttons);
 // Shows the box over the application's disabled windows and answers the button pressed (IDOK ...); a

@@ -12,6 +12,7 @@
 #include "skins/core/win32/SkinBindings.h"
 #include "skins/core/win32/SkinConstants.h"
 #include "skins/core/win32/SkinGraphics.h"
+#include "skins/core/win32/SystemStrings.h"
 #include "toolkit/controls/MessageDialog.h"
 
 namespace tk {
@@ -25,8 +26,8 @@ void StartSkinManager() {
 
 // No step of its own: the glow windows' blend record, constant from the first; the desktop window
 // manager's functions, the layered-window ones and SetWindowTheme, bound on their first use (as the shell's
-// objects, OLE and the program's icons are made on theirs); the version answers, which are the toolkit's;
-// and the strings of user32 and comctl32 that no code reads, which are not loaded at all.
+// objects, OLE and the program's icons are made on theirs); and the version answers, which are the
+// toolkit's.
 const TUnit kSkinUnits[] = {
     {TUnitId::SkinConstants,
      [] {
@@ -35,8 +36,10 @@ const TUnit kSkinUnits[] = {
      },
      [] { FreeCaptions(); }},
     {TUnitId::SkinGradients, &LoadGradientFill, &FreeGradientFill},
+    {TUnitId::SkinUser32, &LoadUser32Strings, &FreeUser32Strings},
     {TUnitId::SkinEditButtons, &LoadEditButtonGlyphs, &FreeEditButtonGlyphs},
     {TUnitId::SkinDateFormat, &InitFourDigitYear, nullptr},
+    {TUnitId::SkinComctl32, &LoadComctl32String, &FreeComctl32String},
     {TUnitId::SkinShell, &StartShellObjects, &StopShellObjects},
     {TUnitId::SkinFormClasses, &MakeExcludedFormClasses, &FreeExcludedFormClasses},
     {TUnitId::SkinScrollBars, &LoadScrollBarFunctions, &FreeScrollBarFunctions},

@@ -6,6 +6,7 @@
 
 #include "skins/core/win32/SkinBindings.h"
 #include "tests/support/Table.h"
+#include "toolkit/controls/Application.h"
 #include "toolkit/rtl/ScopeGuard.h"
 
 namespace tk {
@@ -80,6 +81,60 @@ TEST(SkinMessageBox, ShowsThroughMessageBoxIndirect) {
   SkinMessageDlg(u"x", mtCustom, {mbOK}, 0);
   EXPECT_EQ(shown.caption, u"");
   EXPECT_EQ(shown.x, -1);
+}
+
+// What the application's help handler was asked.
+struct THelpAsked {
+  int calls = 0;
+  Word command = 0;
+  std::intptr_t data = 0;
+};
+THelpAsked helpAsked;
+
+bool RecordHelp(Word command, std::intptr_t data) {
+  ++helpAsked.calls;
+  helpAsked.command = command;
+  helpAsked.data = data;
+  return true;
+}
+
+// Once the box titled "Help test" is up: its Help button pressed, then OK. The button asks the box for
+// help with WM_HELP, the message F1 sends too; the message is sent here as the button sends it, since
+// Wine's box does not yet send it for its button.
+void CALLBACK PressHelpThenOk(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND box = FindWindowW(L"#32770", L"Help test");
+  if (!box || !IsWindowVisible(box)) return;
+  KillTimer(nullptr, timer);
+  HELPINFO help{sizeof help, HELPINFO_WINDOW, IDHELP, GetDlgItem(box, IDHELP), 0, {}};
+  GetCursorPos(&help.MousePos);
+  SendMessageW(box, WM_HELP, 0, reinterpret_cast<LPARAM>(&help));
+  PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+}
+
+TEST(SkinMessageBox, TheHelpButtonAsksTheApplicationForTheBoxsContext) {
+  ASSERT_NE(Application, nullptr);
+  ScopeGuard unhook([] { Application->OnHelp = nullptr; });
+  Application->OnHelp = &RecordHelp;
+  struct Row {
+    const char* name;
+    int context;
+    int calls;
+  };
+  const Row rows[] = {
+      {"a context number reaches the handler", 4711, 1},
+      {"context 0 asks for nothing", 0, 0},
+  };
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    helpAsked = {};
+    SetTimer(nullptr, 0, 20, &PressHelpThenOk);
+    EXPECT_EQ(SkinMessageDlgPos(WideString(u"Help test"), u"Help?", mtInformation, -1, -1, r.context,
+                                {mbOK, mbHelp}),
+              IDOK);
+    EXPECT_EQ(helpAsked.calls, r.calls);
+    if (r.calls == 0) return;
+    EXPECT_EQ(helpAsked.command, HELP_CONTEXT);
+    EXPECT_EQ(helpAsked.data, r.context);
+  });
 }
 
 }  // namespace

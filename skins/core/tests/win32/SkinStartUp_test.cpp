@@ -20,6 +20,7 @@
 #include "skins/core/win32/ShellObjects.h"
 #include "skins/core/win32/SkinBindings.h"
 #include "skins/core/win32/SkinConstants.h"
+#include "skins/core/win32/SystemStrings.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/FormatSettings.h"
 #include "toolkit/rtl/ScopeGuard.h"
@@ -88,6 +89,19 @@ TEST(SkinStartUp, EveryGlobalIsSet) {
   EXPECT_GT(CheckBoxGlyphWidth, 0);
   EXPECT_GT(CheckBoxGlyphHeight, 0);
 
+  // The system libraries' strings, as the same modules give them to anyone.
+  for (const auto& [library, id, text] : {std::tuple{L"user32.dll", kUser32FirstString, &User32FirstString},
+                                          std::tuple{L"user32.dll", kUser32SecondString, &User32SecondString},
+                                          std::tuple{L"comctl32.dll", kComctl32String, &Comctl32String}}) {
+    SCOPED_TRACE(id);
+    HMODULE module = LoadLibraryW(library);
+    ASSERT_NE(module, nullptr);
+    wchar_t expected[512] = {};
+    LoadStringW(module, id, expected, 512);
+    FreeLibrary(module);
+    EXPECT_EQ(*text, reinterpret_cast<const char16_t*>(expected));
+  }
+
   ASSERT_NE(ExcludedFormClasses, nullptr);
   EXPECT_TRUE(ExcludedFormClasses->Sorted());
   EXPECT_EQ(ExcludedFormClasses->Count(), 2);
@@ -118,9 +132,20 @@ TEST(SkinStartUp, TheFirstUseMakesWhatStartUpWouldHaveMade) {
   SHFILEINFOW info{};
   const auto system = reinterpret_cast<HIMAGELIST>(
       SHGetFileInfoW(L"C:\\", 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
-  EXPECT_EQ(ShellSmallImages(), system);
+  TsAlphaImageList* shellImages = ShellSmallImages();
   if (system) {
+    ASSERT_NE(shellImages, nullptr);
+    EXPECT_EQ(shellImages->Handle(), system) << "the alpha list wraps the shell's own list";
+    EXPECT_TRUE(shellImages->ShareImages());
     EXPECT_EQ(ImageList_GetBkColor(system), CLR_NONE);
+    EXPECT_EQ(shellImages->BkColor(), clNone);
+    int cx = 0, cy = 0;
+    ImageList_GetIconSize(system, &cx, &cy);
+    EXPECT_EQ(shellImages->Width(), cx);
+    EXPECT_EQ(shellImages->Height(), cy);
+    EXPECT_EQ(ShellSmallImages(), shellImages) << "made once";
+  } else {
+    EXPECT_EQ(shellImages, nullptr);
   }
 
   TskShellFolder* desktop = DesktopFolder();
@@ -157,7 +182,7 @@ TEST(SkinStartUp, ShutDownReleasesEveryHandleItOrAFirstUseMade) {
   bitmaps.push_back(DefaultActiveShadow->Handle());
   bitmaps.push_back(DefaultInactiveShadow->Handle());
   const HICON icons[] = {AppSmallIcon()->Handle(), AppLargeIcon()->Handle()};
-  const HIMAGELIST shellList = ShellSmallImages();
+  const HIMAGELIST shellList = ShellSmallImages() ? ShellSmallImages()->Handle() : nullptr;
   ASSERT_NE(DesktopFolder(), nullptr);
   for (HBITMAP bmp : bitmaps) ASSERT_EQ(GetObjectType(bmp), DWORD(OBJ_BITMAP));
 
@@ -177,6 +202,8 @@ TEST(SkinStartUp, ShutDownReleasesEveryHandleItOrAFirstUseMade) {
   EXPECT_EQ(DefaultActiveShadow, nullptr);
   EXPECT_EQ(ExcludedFormClasses, nullptr);
   EXPECT_EQ(LoadedCaptionCount(), 0);
+  EXPECT_TRUE(User32FirstString.empty());
+  EXPECT_TRUE(Comctl32String.empty());
   EXPECT_EQ(SkinBindings().GradientFill, nullptr);
   EXPECT_EQ(SkinBindings().InitializeFlatSB, nullptr);
 }

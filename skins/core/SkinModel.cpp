@@ -1,0 +1,320 @@
+// The loaded skin's model and its lookups.
+#include "skins/core/SkinModel.h"
+
+#include "skins/core/SkinParentChain.h"
+#include "skins/core/SkinSections.h"
+#include "toolkit/platform/SystemColors.h"
+
+namespace tk {
+
+namespace {
+
+constexpr TColor kFuchsia = 0xFF00FF;
+constexpr TColor kWhite = 0xFFFFFF;
+
+std::string PairKey(std::string_view section, std::string_view item) {
+  std::string key(section);
+  key += '\0';
+  key += item;
+  return key;
+}
+
+// The map's index of `key`, or -1.
+int Find(const std::unordered_map<std::string, int>& map, const std::string& key) {
+  const auto found = map.find(key);
+  return found == map.end() ? -1 : found->second;
+}
+
+}  // namespace
+
+void TsSkinModel::SetGeneralData(TsGeneralDataArray sections) {
+  FGeneralData = std::move(sections);
+  FSectionIndex.clear();
+  for (size_t i = 0; i < FGeneralData.size(); ++i)
+    FSectionIndex.try_emplace(FGeneralData[i].SectionName, static_cast<int>(i));
+}
+
+int TsSkinModel::AddMask(TsMaskData mask) {
+  const int index = static_cast<int>(FMasks.size());
+  const std::string key = PairKey(mask.SectionName, mask.ItemName);
+  FMaskIndex.try_emplace(key, index);
+  if (mask.ImageKind == 1) FTextureIndex.try_emplace(key, index);
+  FMasks.push_back(std::move(mask));
+  return index;
+}
+
+void TsSkinModel::ClearMasks() {
+  FMasks.clear();
+  FMaskIndex.clear();
+  FTextureIndex.clear();
+}
+
+int TsSkinModel::AddPattern(TsPatternData pattern) {
+  const int index = static_cast<int>(FPatterns.size());
+  FPatternIndex.try_emplace(PairKey(pattern.SectionName, pattern.ItemName), index);
+  FPatterns.push_back(std::move(pattern));
+  return index;
+}
+
+void TsSkinModel::ClearPatterns() {
+  FPatterns.clear();
+  FPatternIndex.clear();
+}
+
+int TsSkinModel::GetSectionIndex(std::string_view name) const {
+  if (name.empty()) return -1;
+  return Find(FSectionIndex, std::string(name));
+}
+
+int TsSkinModel::GetMaskIndex(std::string_view section, std::string_view item) const {
+  if (section.empty()) return -1;
+  return Find(FMaskIndex, PairKey(section, item));
+}
+
+template <class Lookup>
+int TsSkinModel::SearchInherited(int sectionIndex, std::string_view section, Lookup lookup) const {
+  if (sectionIndex < 0 || section.empty()) return -1;
+  // The first step looks under the name the caller gave; a parent is the section its name finds.
+  const auto nameOf = [&](int index) -> std::string_view {
+    return index == sectionIndex ? section
+                                 : std::string_view(FGeneralData[static_cast<size_t>(index)].SectionName);
+  };
+  const auto parentOf = [&](int index) {
+    if (static_cast<size_t>(index) >= FGeneralData.size()) return -1;
+    const AnsiString& parent = FGeneralData[static_cast<size_t>(index)].ParentClass;
+    if (parent.empty() || parent == nameOf(index)) return -1;
+    return GetSectionIndex(parent);
+  };
+  int result = -1;
+  SearchParentChain(sectionIndex, parentOf, [&](int index) {
+    result = lookup(nameOf(index));
+    return result >= 0;
+  });
+  return result;
+}
+
+int TsSkinModel::GetMaskIndexInherited(int sectionIndex, std::string_view section,
+                                       std::string_view item) const {
+  return SearchInherited(sectionIndex, section,
+                         [&](std::string_view name) { return GetMaskIndex(name, item); });
+}
+
+int TsSkinModel::GetTextureIndex(int sectionIndex, std::string_view section, std::string_view item) const {
+  return SearchInherited(sectionIndex, section,
+                         [&](std::string_view name) { return Find(FTextureIndex, PairKey(name, item)); });
+}
+
+int TsSkinModel::GetPatternIndex(int sectionIndex, std::string_view section, std::string_view item) const {
+  return SearchInherited(sectionIndex, section,
+                         [&](std::string_view name) { return Find(FPatternIndex, PairKey(name, item)); });
+}
+
+bool TsSkinModel::IsValidSectionIndex(int index) const {
+  return index >= 0 && static_cast<size_t>(index) < FGeneralData.size();
+}
+
+bool TsSkinModel::IsValidMaskIndex(int index) const {
+  return index >= 0 && static_cast<size_t>(index) < FMasks.size();
+}
+
+namespace {
+
+// A margin of its own when above 0, else the common one when above 0, else `stateSize`.
+Longint Margin(std::int16_t own, std::int16_t common, Longint stateSize) {
+  if (own > 0) return own;
+  return common > 0 ? common : stateSize;
+}
+
+}  // namespace
+
+// The left margin counts an item without states as one state image wide; it leaves the item as it is
+// (changing the model from a lookup would make every later answer depend on who asked first).
+Longint TsSkinModel::GetMaskWidthLeft(int index) const {
+  if (!IsValidMaskIndex(index)) return 0;
+  TsMaskData mask = FMasks[static_cast<size_t>(index)];
+  if (mask.StateCount == 0) mask.StateCount = 1;
+  return Margin(mask.BorderLeft, mask.BorderWidth, MaskStateWidth(mask));
+}
+
+Longint TsSkinModel::GetMaskWidthRight(int index) const {
+  if (!IsValidMaskIndex(index)) return 0;
+  const TsMaskData& mask = FMasks[static_cast<size_t>(index)];
+  return Margin(mask.BorderRight, mask.BorderWidth, MaskStateWidth(mask));
+}
+
+Longint TsSkinModel::GetMaskWidthTop(int index) const {
+  if (!IsValidMaskIndex(index)) return 0;
+  const TsMaskData& mask = FMasks[static_cast<size_t>(index)];
+  return Margin(mask.BorderTop, mask.BorderWidth, MaskStateHeight(mask));
+}
+
+Longint TsSkinModel::GetMaskWidthBottom(int index) const {
+  if (!IsValidMaskIndex(index)) return 0;
+  const TsMaskData& mask = FMasks[static_cast<size_t>(index)];
+  return Margin(mask.BorderBottom, mask.BorderWidth, MaskStateHeight(mask));
+}
+
+const TsGeneralData* TsSkinModel::NamedSection(std::string_view name) const {
+  const int index = GetSectionIndex(name);
+  return index < 0 ? nullptr : &FGeneralData[static_cast<size_t>(index)];
+}
+
+TColor TsSkinModel::GetGlobalColor() const {
+  const TsGeneralData* global = NamedSection(GlobalInfoSection);
+  return global ? platform::ColorToRGB(global->Color) : clBtnFace;
+}
+
+TColor TsSkinModel::GetGlobalFontColor() const {
+  const TsGeneralData* global = NamedSection(GlobalInfoSection);
+  return global ? platform::ColorToRGB(global->FontColor[0]) : kFuchsia;
+}
+
+TColor TsSkinModel::GetGlobalHotColor() const {
+  const TsGeneralData* global = NamedSection(GlobalInfoSection);
+  return platform::ColorToRGB(global ? global->HotColor : clWindow);
+}
+
+TColor TsSkinModel::GetEditFontColor() const {
+  const TsGeneralData* edit = NamedSection("EDIT");
+  return edit ? platform::ColorToRGB(edit->Props[0].FontColor[0]) : clWindowText;
+}
+
+namespace {
+
+// The state of `section` a highlight reads: the hot one only when asked and the section has one.
+const TsGenState& HighlightState(const TsGeneralData& section, bool hot) {
+  return section.Props[hot && section.States > 1 ? 1 : 0];
+}
+
+}  // namespace
+
+TColor TsSkinModel::GetHighlightColor(bool hot) const {
+  if (const TsGeneralData* selection = NamedSection("SELECTION")) {
+    const TColor color = HighlightState(*selection, hot).Color;
+    if (color != -1 && color != kFuchsia) return platform::ColorToRGB(color);
+  }
+  const TsGeneralData* menuItem = NamedSection("MENUITEM");
+  if (!menuItem) return clHighlight;
+  const TColor color = menuItem->HotColor;
+  if (color == kFuchsia || color == kWhite || color == -1) return clHighlight;
+  return platform::ColorToRGB(color);
+}
+
+TColor TsSkinModel::GetHighlightFontColor(bool hot) const {
+  if (const TsGeneralData* selection = NamedSection("SELECTION")) {
+    const TColor color = HighlightState(*selection, hot).FontColor[0];
+    if (color != -1 && color != kFuchsia) return color;
+  }
+  if (const TsGeneralData* menuItem = NamedSection("MENUITEM")) {
+    const TColor color = menuItem->HotFontColor[0];
+    if (color != -1 && color != kFuchsia) return platform::ColorToRGB(color);
+  }
+  return clHighlightText;
+}
+
+void TsSkinModel::UpdateCommonIndexes() {
+  TsConstIndexes& c = ConstIndexes;
+  c = TsConstIndexes{};
+  const auto section = [&](std::string_view name) { return GetSectionIndex(name); };
+  const auto item = [&](int index, std::string_view name, std::string_view key) {
+    return GetMaskIndexInherited(index, name, key);
+  };
+
+  c.GlobalInfo = section(GlobalInfoSection);
+  const auto global = [&](std::string_view key) { return item(c.GlobalInfo, GlobalInfoSection, key); };
+  c.ExBorderItem = global("EXBORDER");
+
+  c.TabTop = section("TABTOP"), c.TabBottom = section("TABBOTTOM");
+  c.TabLeft = section("TABLEFT"), c.TabRight = section("TABRIGHT");
+  c.TabTopMask = item(c.TabTop, "TABTOP", "BORDERSMASK");
+  c.TabBottomMask = item(c.TabBottom, "TABBOTTOM", "BORDERSMASK");
+  c.TabLeftMask = item(c.TabLeft, "TABLEFT", "BORDERSMASK");
+  c.TabRightMask = item(c.TabRight, "TABRIGHT", "BORDERSMASK");
+
+  struct TScrollButton {
+    std::string_view name;
+    Longint &index, &mask, &bg, &bgHot, &arrow;
+  };
+  const TScrollButton buttons[] = {
+      {"SCROLLBTNTOP", c.ScrollBtnTop, c.ScrollBtnTopMask, c.ScrollBtnTopBg, c.ScrollBtnTopBgHot, c.ArrowTop},
+      {"SCROLLBTNBOTTOM", c.ScrollBtnBottom, c.ScrollBtnBottomMask, c.ScrollBtnBottomBg,
+       c.ScrollBtnBottomBgHot, c.ArrowBottom},
+      {"SCROLLBTNLEFT", c.ScrollBtnLeft, c.ScrollBtnLeftMask, c.ScrollBtnLeftBg, c.ScrollBtnLeftBgHot,
+       c.ArrowLeft},
+      {"SCROLLBTNRIGHT", c.ScrollBtnRight, c.ScrollBtnRightMask, c.ScrollBtnRightBg, c.ScrollBtnRightBgHot,
+       c.ArrowRight},
+  };
+  for (const TScrollButton& b : buttons) {
+    b.index = section(b.name);
+    b.mask = item(b.index, b.name, "BORDERSMASK");
+    b.bg = item(b.index, b.name, "PATTERN");
+    b.bgHot = item(b.index, b.name, "HOTPATTERN");
+    b.arrow = item(b.index, b.name, "GLYPHMASK");
+  }
+
+  c.CloseBtnMask = global("BICONCLOSE"), c.CloseAloneMask = global("BICLOSEALONE");
+  c.MaxBtnMask = global("BICONMAX"), c.NormBtnMask = global("BICONNORM");
+  c.MinBtnMask = global("BICONMIN"), c.HelpBtnMask = global("BICONHELP");
+  c.SmallCloseMask = global("SICONCLOSE"), c.SmallMaxMask = global("SICONMAX");
+  c.SmallNormMask = global("SICONNORM"), c.SmallMinMask = global("SICONMIN");
+  c.SmallHelpMask = global("SICONHELP");
+
+  c.SliderV = section("SCROLLSLIDERV"), c.SliderH = section("SCROLLSLIDERH");
+  c.SliderVMask = item(c.SliderV, "SCROLLSLIDERV", "BORDERSMASK");
+  c.SliderHMask = item(c.SliderH, "SCROLLSLIDERH", "BORDERSMASK");
+  c.SliderVGlyph = item(c.SliderV, "SCROLLSLIDERV", "GLYPHMASK");
+  c.SliderHGlyph = item(c.SliderH, "SCROLLSLIDERH", "GLYPHMASK");
+  c.SliderHBg = item(c.SliderH, "SCROLLSLIDERH", "PATTERN");
+  c.SliderHBgHot = item(c.SliderH, "SCROLLSLIDERH", "HOTPATTERN");
+  c.SliderVBg = item(c.SliderV, "SCROLLSLIDERV", "PATTERN");
+  c.SliderVBgHot = item(c.SliderV, "SCROLLSLIDERV", "HOTPATTERN");
+
+  struct TScrollBar {
+    std::string_view name;
+    Longint &index, &mask, &bg, &bgHot;
+  };
+  const TScrollBar bars[] = {
+      {"SCROLLBAR1H", c.ScrollBar1H, c.ScrollBar1HMask, c.ScrollBar1HBg, c.ScrollBar1HBgHot},
+      {"SCROLLBAR1V", c.ScrollBar1V, c.ScrollBar1VMask, c.ScrollBar1VBg, c.ScrollBar1VBgHot},
+      {"SCROLLBAR2H", c.ScrollBar2H, c.ScrollBar2HMask, c.ScrollBar2HBg, c.ScrollBar2HBgHot},
+      {"SCROLLBAR2V", c.ScrollBar2V, c.ScrollBar2VMask, c.ScrollBar2VBg, c.ScrollBar2VBgHot},
+  };
+  for (const TScrollBar& b : bars) {
+    b.index = section(b.name);
+    b.mask = item(b.index, b.name, "BORDERSMASK");
+    b.bg = item(b.index, b.name, "PATTERN");
+    b.bgHot = item(b.index, b.name, "HOTPATTERN");
+  }
+
+  c.CheckBoxChecked = global("BOXCHECKED"), c.CheckBoxUnchecked = global("BOXUNCHECKED");
+  c.CheckBoxGrayed = global("BOXGRAYED");
+  c.RadioChecked = global("RADIOCHECKED"), c.RadioUnchecked = global("RADIOUNCHECKED");
+  c.RadioGrayed = global("RADIOGRAYED");
+  c.SmallChecked = global("SMALLCHECKED"), c.SmallUnchecked = global("SMALLUNCHECKED");
+  c.SmallGrayed = global("SMALLGRAYED");
+
+  c.ComboBtn = GetSectionIndex("COMBOBTN");
+  c.ComboBtnMask = GetMaskIndex("COMBOBTN", "BORDERSMASK");
+  c.ComboBtnBg = GetTextureIndex(c.ComboBtn, "COMBOBTN", "PATTERN");
+  c.ComboBtnBgHot = GetTextureIndex(c.ComboBtn, "COMBOBTN", "HOTPATTERN");
+  c.ComboGlyphMask = GetMaskIndex("COMBOBOX", "GLYPHMASK");
+  c.GripImage = global("GRIPIMAGE"), c.GripHorz = global("GRIPHORZ"), c.GripVert = global("GRIPVERT");
+  c.WebButton = GetSectionIndex("WEBBUTTON");
+  UpdateSectionIndexes();
+}
+
+void TsSkinModel::UpdateSectionIndexes() {
+  for (size_t i = 0; i < FGeneralData.size(); ++i) {
+    TsGeneralData& d = FGeneralData[i];
+    if (d.SectionName == GlobalInfoSection) continue;
+    const int index = static_cast<int>(i);
+    const auto item = [&](std::string_view key) { return GetMaskIndexInherited(index, d.SectionName, key); };
+    d.BordersMaskIndex = item("BORDERSMASK");
+    d.ImgTopLeft = item("IMGTOPLEFT"), d.ImgTopRight = item("IMGTOPRIGHT");
+    d.ImgBottomLeft = item("IMGBTMLEFT"), d.ImgBottomRight = item("IMGBTMRIGHT");
+    d.TextureIndex = d.Props[0].TextureIndex = GetTextureIndex(index, d.SectionName, "PATTERN");
+    if (d.States > 1) d.Props[1].TextureIndex = GetTextureIndex(index, d.SectionName, "HOTPATTERN");
+  }
+}
+
+}  // namespace tk

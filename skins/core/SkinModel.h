@@ -1,0 +1,89 @@
+// TsSkinModel: the loaded skin's sections, image items and patterns, with the lookups painters make by
+// name once per load (first match, through maps, so a large skin loads in linear time) and the indexes of
+// the well-known sections and items.
+//   model.SetGeneralData(ReadSkinText(...).Sections);
+//   model.AddMask(item);                        // every image item, then
+//   model.UpdateCommonIndexes();                // ConstIndexes for the painters
+//   int mask = model.GetMaskIndexInherited(model.GetSectionIndex("TABBOTTOM"), "TABBOTTOM", "BORDERSMASK");
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "skins/core/SkinData.h"
+#include "toolkit/base/ColorValues.h"
+
+namespace tk {
+
+class TsSkinModel {
+ public:
+  // ---- the arrays. Names are indexed when an entry is added: change values in place, never names.
+  const TsGeneralDataArray& GeneralData() const { return FGeneralData; }
+  TsGeneralData& Section(int index) { return FGeneralData.at(static_cast<size_t>(index)); }
+  void SetGeneralData(TsGeneralDataArray sections);
+  const TsMaskArray& Masks() const { return FMasks; }
+  TsMaskData& Mask(int index) { return FMasks.at(static_cast<size_t>(index)); }
+  // Appends an item and answers its index.
+  int AddMask(TsMaskData mask);
+  void ClearMasks();
+  const TsPatternArray& Patterns() const { return FPatterns; }
+  int AddPattern(TsPatternData pattern);
+  void ClearPatterns();
+
+  // ---- lookups; names compare exactly (item and section names of items are stored upper-cased)
+  // The first section named `name`; -1 for an empty name or none.
+  int GetSectionIndex(std::string_view name) const;
+  // The first item of `section` named `item`; -1 for an empty section name or none.
+  int GetMaskIndex(std::string_view section, std::string_view item) const;
+  // The item of the section at `sectionIndex` (named `section`), else of the sections its PARENTCLASS
+  // chain names; a cycle or a chain deeper than MaxParentDepth ends the search. -1 for a negative index,
+  // an empty name or none.
+  int GetMaskIndexInherited(int sectionIndex, std::string_view section, std::string_view item) const;
+  // The same, counting only textures (image kind 1).
+  int GetTextureIndex(int sectionIndex, std::string_view section, std::string_view item) const;
+  // The same over the patterns.
+  int GetPatternIndex(int sectionIndex, std::string_view section, std::string_view item) const;
+  bool IsValidSectionIndex(int index) const;
+  bool IsValidMaskIndex(int index) const;
+  // An item's margins: its own when above 0, else its common BorderWidth when above 0, else one state
+  // image's size (a StateCount of 0 counting as 1 on the left). 0 for an index that names no item.
+  Longint GetMaskWidthLeft(int index) const;
+  Longint GetMaskWidthRight(int index) const;
+  Longint GetMaskWidthTop(int index) const;
+  Longint GetMaskWidthBottom(int index) const;
+
+  // ---- colours of the skin, system colours resolved
+  TColor GetGlobalColor() const;
+  TColor GetGlobalFontColor() const;
+  TColor GetGlobalHotColor() const;
+  TColor GetEditFontColor() const;
+  // The selection's colour (hot or normal), else the menu item's hot colour, else clHighlight.
+  TColor GetHighlightColor(bool hot) const;
+  // The selection's font colour, else the menu item's hot font colour, else clHighlightText.
+  TColor GetHighlightFontColor(bool hot) const;
+
+  // The well-known indexes and every section's item indexes, resolved by UpdateCommonIndexes after every
+  // load (all -1 on an empty model).
+  TsConstIndexes ConstIndexes;
+  void UpdateCommonIndexes();
+  // Each section's BORDERSMASK, corner images and textures (PATTERN, and HOTPATTERN for its hot state).
+  void UpdateSectionIndexes();
+
+ private:
+  // `lookup(sectionName)` for the section at `sectionIndex` (named `section`), then up its PARENTCLASS
+  // chain, until one answers an index.
+  template <class Lookup>
+  int SearchInherited(int sectionIndex, std::string_view section, Lookup lookup) const;
+  const TsGeneralData* NamedSection(std::string_view name) const;
+
+  TsGeneralDataArray FGeneralData;
+  TsMaskArray FMasks;
+  TsPatternArray FPatterns;
+  std::unordered_map<std::string, int> FSectionIndex;  // section name -> first section
+  std::unordered_map<std::string, int> FMaskIndex;     // section and item -> first item
+  std::unordered_map<std::string, int> FTextureIndex;  // section and item -> first texture
+  std::unordered_map<std::string, int> FPatternIndex;  // section and item -> first pattern
+};
+
+}  // namespace tk

@@ -1,0 +1,398 @@
+// The skin manager: its settings, the sequence of a skin change, and where a skin is read from.
+#include "skins/core/win32/SkinManager.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "codecs/png/win32/PNGGraphic.h"
+#include "skins/core/SkinPaths.h"
+#include "skins/core/SkinSections.h"
+#include "skins/core/SkinVersionSwitch.h"
+#include "skins/core/win32/DefaultShadows.h"
+#include "skins/core/win32/SkinGraphics.h"
+#include "skins/core/win32/SkinMessageBox.h"
+#include "toolkit/classes/PropInfo.h"
+#include "toolkit/rtl/FileUtils.h"
+#include "toolkit/rtl/ScopeGuard.h"
+#include "toolkit/rtl/SysInfo.h"
+#include "toolkit/rtl/WideConvert.h"
+
+namespace tk {
+
+TsSkinManager* DefaultManager = nullptr;
+bool SkinChangingFlag = false;
+bool SkinEditorPreviewFlag = false;
+
+TSkinManagerServices& SkinManagerServices() {
+  static TSkinManagerServices services;
+  return services;
+}
+
+namespace {
+
+// Where a skin directory left empty points.
+constexpr char16_t kDefaultSkinDirectory[] = u"c:\\Skins";
+
+constexpr char SNewerSkin[] =
+    "This version of the skin have not complete support by used SkinControls package release.\r\nComponents "
+    "must be updated up to latest version for using this skin.";
+constexpr char SOldSkinBefore[] = "You are using an old version of the \"";
+constexpr char SOldSkinAfter[] =
+    "\" skin. Please, update a skins to latest or link with the SkinControls support for upgrading of "
+    "existing "
+    "skin.\r\n\r\nThis notification occurs in design-time only for your information and will not occur in "
+    "real-time.";
+
+}  // namespace
+
+TK_IMPLEMENT_CLASS(TsSkinManager, TComponent)
+TK_PROPERTIES(TsSkinManager, TK_PROPERTY(Active, Active, SetActive, TK_DEFAULT(true)),
+              TK_PROPERTY(AnimEffects, AnimEffects, SetAnimEffects),
+              TK_PROPERTY(CommonSections, CommonSections, SetCommonSections),
+              TK_PROPERTY(Effects, Effects, SetEffects),
+              TK_PROPERTY(ExtendedBorders, ExtendedBorders, SetExtendedBorders, TK_DEFAULT(false)),
+              TK_PROPERTY(HueOffset, HueOffset, SetHueOffset, TK_DEFAULT(0)),
+              TK_PROPERTY(InternalSkins, InternalSkins, SetInternalSkins),
+              TK_PROPERTY(IsDefault, IsDefault, SetIsDefault, TK_DEFAULT(true)),
+              TK_PROPERTY(Saturation, Saturation, SetSaturation, TK_DEFAULT(0)),
+              TK_PROPERTY(SkinDirectory, SkinDirectory, SetSkinDirectory),
+              TK_PROPERTY(SkinName, SkinName, SetSkinName),
+              TK_PROPERTY(SkinnedPopups, SkinnedPopups, SetSkinnedPopups, TK_DEFAULT(true)),
+              TK_PROPERTY(SkinningRules, SkinningRules, SetSkinningRules,
+                          TK_DEFAULT((TskSkinningRules{srStdForms, srStdDialogs, srThirdParty}))),
+              TK_PROPERTY(ThirdParty, ThirdParty, SetThirdParty),
+              TK_READONLY_PROPERTY(SkinInfo, SkinInfo, TK_NOT_STORED),
+              TK_READONLY_PROPERTY(Version, Version, TK_NOT_STORED),
+              TK_PROPERTY(OnActivate, OnActivate, OnActivate),
+              TK_PROPERTY(OnAfterChange, OnAfterChange, OnAfterChange),
+              TK_PROPERTY(OnBeforeChange, OnBeforeChange, OnBeforeChange),
+              TK_PROPERTY(OnDeactivate, OnDeactivate, OnDeactivate),
+              TK_PROPERTY(OnSkinListChanged, OnSkinListChanged, OnSkinListChanged),
+              TK_PROPERTY(OnGetMenuExtraLineData, OnGetMenuExtraLineData, OnGetMenuExtraLineData),
+              TK_PROPERTY(OnGetPopupItemData, OnGetPopupItemData, OnGetPopupItemData),
+              TK_PROPERTY(OnSysDlgInit, OnSysDlgInit, OnSysDlgInit))
+
+TsSkinManager::TsSkinManager(TComponent* owner)
+    : TComponent(owner),
+      FEffects(std::make_unique<TskSkinEffects>()),
+      FThirdParty(std::make_unique<ThirdPartyList>()),
+      FThirdPartyClassLists(MakeThirdPartyClassLists()),
+      FInternalSkins(std::make_unique<TsStoredSkins>(this)),
+      FCommonSections(Own(Create<TStringList>())),
+      FAnimEffects(std::make_unique<TskAnimEffects>()) {
+  FEffects->Manager = this;
+  FAnimEffects->Manager = this;
+  FAnimEffects->Buttons()->Manager = this;
+  FCommonSections->SetCaseSensitive(true);
+  if (DefaultManager) return;
+  DefaultManager = this;
+  HookApplicationWindow(true);
+}
+
+TsSkinManager::~TsSkinManager() {
+  SetActive(false);
+  FExtendedBorders = false;
+  FreePatterns();
+  FreeMasks();
+  if (DefaultManager == this) {
+    HookApplicationWindow(false);
+    DefaultManager = nullptr;
+  }
+  StoreThirdPartyLists();
+}
+
+void TsSkinManager::HookApplicationWindow(bool hook) {
+  if (Designing() || !IsWinNT()) return;
+  if (auto watch = SkinManagerServices().HookApplicationWindow) watch(this, hook);
+}
+
+void TsSkinManager::AfterConstruction() {
+  TComponent::AfterConstruction();
+  InitThirdPartyLists(false);
+  if (FSkinDirectory.empty()) FSkinDirectory = kDefaultSkinDirectory;
+}
+
+void TsSkinManager::Loaded() {
+  TComponent::Loaded();
+  if (FSkinDirectory.empty()) FSkinDirectory = kDefaultSkinDirectory;
+  InitThirdPartyLists(false);
+  if (FActive && !FSkinName.empty()) UpdateSkin(false);
+  if (FActive && !Designing() && OnActivate) OnActivate(this);
+}
+
+bool TsSkinManager::LoadingOrReading() const {
+  const TComponentState state = ComponentState();
+  return state.Contains(csLoading) || state.Contains(csReading);
+}
+
+// ---- settings
+
+void TsSkinManager::SetActive(bool value) {
+  if (value == FActive) return;
+  FActive = value;
+  if (value) return SetSkinName(FSkinName);
+  if (ComponentState().Contains(csLoading)) return;
+  RemoveSkin();
+  FreePatterns();
+  FreeMasks();
+  FModel.SetGeneralData({});
+  FModel.UpdateCommonIndexes();
+  if (!Designing() && OnDeactivate) OnDeactivate(this);
+}
+
+void TsSkinManager::SetSkinName(const WideString& value) {
+  const WideString oldName = FSkinName;
+  FSkinName = value;
+  if (!FActive) return;
+  if (OnBeforeChange) OnBeforeChange(this);
+  // An animated change (AnimEffects' SkinChanging under extended borders) is prepared here once the
+  // forms' animations exist.
+  {
+    SkinChangingFlag = true;
+    ScopeGuard changed([] { SkinChangingFlag = false; });
+    FCommonSkinData.Active = false;
+    FSkinName = WithoutPackedSkinExt(value);
+    try {
+      LoadSkin();
+    } catch (const Exception& e) {
+      FSkinName = oldName;
+      ShowErrorMessage(AnsiToWide(e.Message));
+    }
+    if (FActive) {
+      if (!ManualUpdate) UpdateSkin(true);
+      if (!Designing() && !ComponentState().Contains(csLoading) && OnActivate) OnActivate(this);
+    } else {
+      RemoveSkin();
+      if (!Designing() && OnActivate) OnActivate(this);
+    }
+  }
+  if (OnAfterChange) OnAfterChange(this);
+}
+
+void TsSkinManager::SetSkinDirectory(const WideString& value) {
+  if (value == FSkinDirectory) return;
+  FSkinDirectory = value;
+  FCommonSkinData.SkinPath = GetFullSkinDirectory();
+  if (OnSkinListChanged) OnSkinListChanged(this);
+}
+
+void TsSkinManager::SetCommonSections(TStringList* value) {
+  FCommonSections->Assign(value);
+  FCommonSections->SetText(StripCommonSectionBlanks(FCommonSections->Text()));
+  SetSkinName(FSkinName);
+}
+
+void TsSkinManager::SetHueOffset(Longint value) {
+  if (value == FHueOffset) return;
+  FHueOffset = value;
+  if (FActive && !LoadingOrReading()) ReloadSkin(!ManualUpdate);
+}
+
+void TsSkinManager::SetSaturation(Longint value) {
+  value %= 101;
+  if (value == FSaturation) return;
+  FSaturation = value;
+  if (FActive && !LoadingOrReading()) ReloadSkin(!ManualUpdate);
+}
+
+bool TsSkinManager::ExtendedBorders() const { return FExtendedBorders && LayeredWindowsAvailable(); }
+
+void TsSkinManager::SetExtendedBorders(bool value) {
+  if (value == FExtendedBorders) return;
+  FExtendedBorders = value;
+  if (!FCommonSkinData.Active) return;
+  UpdateShadowTemplates();
+  ReloadSkin(!LoadingOrReading() && !Designing());
+}
+
+void TsSkinManager::SetIsDefault(bool value) {
+  if (!value && DefaultManager) return;
+  DefaultManager = this;
+  if (FActive)
+    UpdateSkin(true);
+  else
+    RemoveSkin();
+}
+
+TskSkinInfo TsSkinManager::SkinInfo() const {
+  if (!FCommonSkinData.Active) return u"N/A";
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, FCommonSkinData.Version).ptr;
+  return AnsiToWide(std::string_view(text, static_cast<size_t>(end - text)));
+}
+
+// ---- skins there are
+
+WideString TsSkinManager::GetFullSkinDirectory() const {
+  return FullSkinDirectory(FSkinDirectory, GetAppPath());
+}
+
+TSkinNameList TsSkinManager::GetSkinNames(TSkinListKinds kinds) const {
+  std::vector<WideString> stored;
+  for (int i = 0; i < FInternalSkins->Count(); ++i) stored.push_back(FInternalSkins->Items(i)->Name());
+  return ListSkinNames(stored, GetFullSkinDirectory(), kinds);
+}
+
+void TsSkinManager::InitThirdPartyLists(bool force) {
+  tk::InitThirdPartyLists(FThirdParty.get(), FThirdPartyClassLists, force);
+}
+
+void TsSkinManager::StoreThirdPartyLists() {
+  tk::StoreThirdPartyLists(FThirdParty.get(), FThirdPartyClassLists);
+}
+
+// ---- the model
+
+TBitmap* TsSkinManager::KeepItemBitmap(TOwned<TBitmap> bitmap) {
+  FItemBitmaps.push_back(std::move(bitmap));
+  return FItemBitmaps.back().get();
+}
+
+TJPEGImage* TsSkinManager::KeepPatternImage(TOwned<TJPEGImage> image) {
+  FPatternImages.push_back(std::move(image));
+  return FPatternImages.back().get();
+}
+
+void TsSkinManager::FreeMasks() {
+  FModel.ClearMasks();
+  FItemBitmaps.clear();
+  FMasterBitmap.reset();
+}
+
+void TsSkinManager::FreePatterns() {
+  FModel.ClearPatterns();
+  FPatternImages.clear();
+}
+
+// ---- loading
+
+void TsSkinManager::LoadSkin() {
+  WideString packedFile = FindPackedSkin(FSkinDirectory, GetFullSkinDirectory(), FSkinName);
+  if (SkinEditorPreviewFlag && SkinDirectoryExists(NormalizeDirPath(FSkinDirectory) + FSkinName))
+    packedFile.clear();
+  PackedSkin = !packedFile.empty();
+  if (PackedSkin)
+    LoadPackedSkin(packedFile);
+  else
+    LoadFromFolder();
+}
+
+void TsSkinManager::LoadFromFolder() {
+  if (!FActive) return;
+  FCommonSkinData.SkinPath = GetFullSkinDirectory() + FSkinName + u"\\";
+  TSkinSource source{TSkinSourceKind::Folder, FCommonSkinData.SkinPath};
+  if (!FileExists(FCommonSkinData.SkinPath + kSkinOptionsFile)) {
+    // Not a folder skin: the stored skin of that name, else the first stored skin under its own name.
+    FCommonSkinData.SkinPath.clear();
+    if (FInternalSkins->Count() == 0) {
+      FActive = false;
+      return;
+    }
+    int index = FInternalSkins->IndexOf(FSkinName);
+    if (index < 0) {
+      index = 0;
+      FSkinName = FInternalSkins->Items(0)->Name();
+    }
+    source = {TSkinSourceKind::Stored, {}, FInternalSkins->Items(index)};
+  }
+  // A stored skin is a packed one; without bytes it is nothing the loader can read as one.
+  PackedSkin = source.Stored && source.Stored->PackStream()->Size() > 0;
+  if (auto load = SkinManagerServices().LoadSkin) load(this, source);
+}
+
+void TsSkinManager::LoadPackedSkin(const WideString& file) {
+  if (!FActive) return;
+  FCommonSkinData.SkinPath = GetFullSkinDirectory();
+  if (auto load = SkinManagerServices().LoadSkin) load(this, {TSkinSourceKind::PackedFile, file});
+}
+
+void TsSkinManager::ReloadSkin(bool repaint) {
+  SkinChangingFlag = true;
+  {
+    ScopeGuard changed([] { SkinChangingFlag = false; });
+    LoadSkin();
+  }
+  if (repaint) RepaintForms(true);
+}
+
+namespace {
+
+// A 32-bit copy of the `width` x `height` pixels of `source` at (x, y), clipped to it.
+void CopyStateImage(TBitmap* source, int x, int y, int width, int height, TBitmap* dest) {
+  dest->SetPixelFormat(pf32bit);
+  dest->SetSize(width, height);
+  const int w = std::max(0, std::min(width, source->Width() - x)), h = std::min(height, source->Height() - y);
+  if (x < 0 || y < 0) return;
+  for (int row = 0; row < h; ++row)
+    std::copy_n(static_cast<const Cardinal*>(source->ScanLine(y + row)) + x, w,
+                static_cast<Cardinal*>(dest->ScanLine(row)));
+}
+
+}  // namespace
+
+void TsSkinManager::UpdateShadowTemplates() {
+  ShadowMargins = TRect{};
+  if (!FActive || !ExtendedBorders()) return;
+  ActiveShadowBitmap = Own<TBitmap>(Create<TPNGGraphic>());
+  InactiveShadowBitmap = Own<TBitmap>(Create<TPNGGraphic>());
+  const int item = FModel.ConstIndexes.ExBorderItem;
+  if (!FModel.IsValidMaskIndex(item)) {
+    if (!DefaultActiveShadow || !DefaultInactiveShadow) return;
+    ActiveShadowBitmap->Assign(DefaultActiveShadow.get());
+    InactiveShadowBitmap->Assign(DefaultInactiveShadow.get());
+    ShadowMargins = TRect{9, 9, 9, 9};
+    return;
+  }
+  const TsMaskData& mask = FModel.Masks()[static_cast<size_t>(item)];
+  const int offset = FCommonSkinData.FormOffset;
+  if (FCommonSkinData.BorderMode != 0)
+    ShadowMargins = TRect{offset, offset, offset, offset};
+  else
+    ShadowMargins = TRect{mask.BorderLeft - offset, mask.BorderTop - offset, mask.BorderRight - offset,
+                          mask.BorderBottom - offset};
+  TBitmap* source = mask.Bitmap ? mask.Bitmap : FMasterBitmap.get();
+  if (!source) return;
+  const int w = MaskStateWidth(mask), h = MaskStateHeight(mask);
+  const int x = mask.SrcRect.Left, y = mask.SrcRect.Top;
+  CopyStateImage(source, x, y, w, h, InactiveShadowBitmap.get());
+  CopyStateImage(source, mask.StateCount == 1 ? x : x + w, y, w, h, ActiveShadowBitmap.get());
+  if (FCommonSkinData.Version < 7.6) {
+    ClearTransparentWhitePixels(ActiveShadowBitmap.get());
+    ClearTransparentWhitePixels(InactiveShadowBitmap.get());
+  }
+}
+
+void TsSkinManager::CheckSkinVersion() {
+  const double version = FCommonSkinData.Version;
+  if (version > 8.99) {
+    // The box itself must not be skinned by a skin the library does not fully know.
+    const bool dialogs = FSkinningRules.Contains(srStdDialogs);
+    FSkinningRules.Exclude(srStdDialogs);
+    ScopeGuard restore([&] {
+      if (dialogs) FSkinningRules.Include(srStdDialogs);
+    });
+    MessageDlg(SNewerSkin, mtWarning, {mbOK});
+  } else if (version < 7 && (Designing() || SkinSwitchGiven(kSkinTestSwitch))) {
+    ShowMessage(SOldSkinBefore + WideToAnsi(FSkinName) + SOldSkinAfter);
+  }
+}
+
+// ---- applying
+
+void TsSkinManager::UpdateSkin(bool repaint) {
+  FCommonSkinData.Active = true;
+  if (auto apply = SkinManagerServices().ApplySkin) apply(this, repaint);
+}
+
+void TsSkinManager::RemoveSkin() {
+  RemovingSkin = true;
+  ScopeGuard removed([&] { RemovingSkin = false; });
+  FCommonSkinData.Active = false;
+  if (auto remove = SkinManagerServices().RemoveSkin) remove(this);
+}
+
+void TsSkinManager::RepaintForms(bool updateCaches) {
+  if (auto repaint = SkinManagerServices().RepaintForms) repaint(this, updateCaches);
+}
+
+}  // namespace tk

@@ -1,0 +1,228 @@
+// TsSkinManager: the component that owns the active skin. It finds a skin by name among its stored skins
+// or in its skin directory (a folder with "Options.dat", or a packed ".asz" file), has it read into its
+// model, lists the skins there are, and carries the effect, animation and class-list settings. Skinned
+// windows reach it through the default manager.
+//   auto* manager = Create<TsSkinManager>(form);
+//   manager->SetSkinDirectory(u"Skins");          // beside the program
+//   manager->SetSkinName(u"Blue");                // loads and applies Blue (its folder or Blue.asz)
+//   int edit = manager->Model().GetSectionIndex("EDIT");
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "skins/core/SkinAnimEffects.h"
+#include "skins/core/SkinDirectory.h"
+#include "skins/core/SkinModel.h"
+#include "skins/core/ThirdPartyLists.h"
+#include "skins/core/win32/SkinEffects.h"
+#include "skins/core/win32/StoredSkins.h"
+#include "toolkit/classes/Component.h"
+#include "toolkit/controls/ControlTypes.h"
+#include "toolkit/graphics/Bitmap.h"
+#include "toolkit/graphics/JPEGImage.h"
+#include "toolkit/platform/win32/Win32.h"
+#include "toolkit/rtl/Events.h"
+
+namespace tk {
+
+class TsSkinManager;
+
+class TGraphicControl;
+class TMenuItem;
+class TskMenuItemData;
+class TskSysDlgData;
+
+TK_ENUM(TskSkinningRule, srStdForms, srStdDialogs, srThirdParty)
+// The loaded skin's version as text.
+using TskSkinInfo = WideString;
+using TskSkinningRules = TSet<TskSkinningRule>;
+
+// Asked by the menu painter for the extra line above a menu's first item: its section, caption and glyph,
+// and whether it shows.
+using TskGetExtraLineData = TMethodPtr<void(TMenuItem* FirstItem, WideString& SkinSection,
+                                            WideString& Caption, TBitmap*& Glyph, bool& LineVisible)>;
+// Asked by the menu painter for a popup item's look.
+using TskGetPopupItemData =
+    TMethodPtr<void(TMenuItem* Item, TOwnerDrawState State, TskMenuItemData* ItemData)>;
+// Asked before a system dialog is skinned; clearing AllowSkinning leaves it as it is.
+using TskSysDlgInit = TMethodPtr<void(TskSysDlgData* DlgData, bool& AllowSkinning)>;
+
+// Where a skin is read from.
+enum class TSkinSourceKind {
+  Folder,      // Path: the skin's folder, ending in a backslash, holding "Options.dat"
+  PackedFile,  // Path: the ".asz" file
+  Stored,      // Stored: one of the manager's stored skins
+};
+struct TSkinSource {
+  TSkinSourceKind Kind = TSkinSourceKind::Folder;
+  WideString Path;
+  TsStoredSkin* Stored = nullptr;  // borrowed
+};
+
+// What a skin change asks of the parts that stand on the manager: the loader, which reads a skin into the
+// manager's model, and the broadcast, which applies the model to every skinned window or takes it off
+// them. Each is registered by its part; until then a skin loads as an empty model and nothing is sent.
+struct TSkinManagerServices {
+  // Reads the skin into `manager`'s model; raises to fail the load.
+  void (*LoadSkin)(TsSkinManager* manager, const TSkinSource& source) = nullptr;
+  // Sub-command 1 to every form and control (`repaint`: and they repaint).
+  void (*ApplySkin)(TsSkinManager* manager, bool repaint) = nullptr;
+  // Sub-command 2 to every form and control: their native look back.
+  void (*RemoveSkin)(TsSkinManager* manager) = nullptr;
+  // Every skinned form repaints (`updateCaches`: their cached pictures first).
+  void (*RepaintForms)(TsSkinManager* manager, bool updateCaches) = nullptr;
+  // The default manager watches the application window (`hook`), or stops watching it.
+  void (*HookApplicationWindow)(TsSkinManager* manager, bool hook) = nullptr;
+};
+TSkinManagerServices& SkinManagerServices();
+
+// The manager that controls use when none is assigned to them; nil while there is no manager.
+extern TsSkinManager* DefaultManager;
+// True while a skin loads.
+extern bool SkinChangingFlag;
+// While set (by the skin editor's preview), a skin folder wins over a packed file of the same name.
+extern bool SkinEditorPreviewFlag;
+
+class TsSkinManager : public TComponent {
+  TK_CLASS(TsSkinManager)
+  TK_PUBLISHED_PROPERTIES
+
+  explicit TsSkinManager(TComponent* owner);
+  ~TsSkinManager() override;
+  void AfterConstruction() override;
+  void Loaded() override;
+
+  // ---- published settings
+  // A skin is loaded and applied; False takes it off every window.
+  bool Active() const { return FActive; }
+  void SetActive(bool value);
+  // A stored skin's name, a folder of the skin directory, or a packed file's name with or without ".asz".
+  // Setting it loads and applies the skin; a failed load keeps the old name and shows why.
+  const WideString& SkinName() const { return FSkinName; }
+  void SetSkinName(const WideString& value);
+  // As written; GetFullSkinDirectory makes it absolute.
+  const WideString& SkinDirectory() const { return FSkinDirectory; }
+  void SetSkinDirectory(const WideString& value);
+  TsStoredSkins* InternalSkins() const { return FInternalSkins.get(); }
+  void SetInternalSkins(TsStoredSkins* value) { FInternalSkins->Assign(value); }
+  // Skin text added to every skin; setting it strips the blanks of every line but comments and reloads.
+  TStringList* CommonSections() const { return FCommonSections.get(); }
+  void SetCommonSections(TStringList* value);
+  // Degrees the whole skin's hue turns after loading.
+  Longint HueOffset() const { return FHueOffset; }
+  void SetHueOffset(Longint value);
+  // The saturation change after loading, modulo 101 (150 acts as 49).
+  Longint Saturation() const { return FSaturation; }
+  void SetSaturation(Longint value);
+  // True exactly for the default manager; making one default applies its skin.
+  bool IsDefault() const { return DefaultManager == this; }
+  void SetIsDefault(bool value);
+  bool SkinnedPopups() const { return FSkinnedPopups; }
+  void SetSkinnedPopups(bool value) { FSkinnedPopups = value; }
+  TskSkinningRules SkinningRules() const { return FSkinningRules; }
+  void SetSkinningRules(TskSkinningRules value) { FSkinningRules = value; }
+  // Forms get layered border-and-shadow windows; only where layered windows exist.
+  bool ExtendedBorders() const;
+  void SetExtendedBorders(bool value);
+  TskSkinEffects* Effects() const { return FEffects.get(); }
+  void SetEffects(TskSkinEffects* value) { FEffects->Assign(value); }
+  TskAnimEffects* AnimEffects() const { return FAnimEffects.get(); }
+  void SetAnimEffects(TskAnimEffects* value) { FAnimEffects->Assign(value); }
+  ThirdPartyList* ThirdParty() const { return FThirdParty.get(); }
+  void SetThirdParty(ThirdPartyList* value) { FThirdParty->Assign(value); }
+  // The loaded skin's VERSION with "." as decimal separator; "N/A" while no skin is applied.
+  TskSkinInfo SkinInfo() const;
+  // The library's version, "8.20".
+  WideString Version() const { return u"8.20"; }
+
+  TNotifyEvent OnActivate, OnDeactivate, OnBeforeChange, OnAfterChange, OnSkinListChanged;
+  // Asked by the skinned menus and the dialog hook once they exist.
+  TskGetExtraLineData OnGetMenuExtraLineData;
+  TskGetPopupItemData OnGetPopupItemData;
+  TskSysDlgInit OnSysDlgInit;
+
+  // ---- skins there are
+  WideString GetFullSkinDirectory() const;
+  TSkinNameList GetSkinNames(TSkinListKinds kinds) const;
+  // Each of the 21 class-name lists takes its stored string (every one its default with `force`, else
+  // only the empty ones), and the lists go back into the strings.
+  void InitThirdPartyLists(bool force);
+  void StoreThirdPartyLists();
+  const TThirdPartyClassLists& ThirdPartyClassLists() const { return FThirdPartyClassLists; }
+
+  // ---- the model
+  TsSkinModel& Model() { return FModel; }
+  const TsSkinModel& Model() const { return FModel; }
+  TsSkinData& CommonSkinData() { return FCommonSkinData; }
+  // The master bitmap of the loaded skin; nil without one. The manager owns it.
+  TBitmap* MasterBitmap() const { return FMasterBitmap.get(); }
+  void SetMasterBitmap(TOwned<TBitmap> bitmap) { FMasterBitmap = std::move(bitmap); }
+  // Keeps an item's own image or a pattern's picture for as long as the items are loaded; answers it, for
+  // the record that borrows it.
+  TBitmap* KeepItemBitmap(TOwned<TBitmap> bitmap);
+  TJPEGImage* KeepPatternImage(TOwned<TJPEGImage> image);
+  // Frees every item with its image, and the master bitmap.
+  void FreeMasks();
+  // Frees every pattern with its picture.
+  void FreePatterns();
+  // The current skin came from a packed file or a stored skin.
+  bool PackedSkin = false;
+
+  // The shadow templates and margins of extended borders: the skin's EXBORDER item (its first state
+  // inactive, its second active), else the library's default shadows; none without extended borders.
+  void UpdateShadowTemplates();
+  // The warnings of a skin newer than the library (dialogs left unskinned while it shows) or older than
+  // version 7 (while designed, or at run time with "/sktest"); the load calls it.
+  void CheckSkinVersion();
+
+  // ---- applying (the broadcast itself is the services')
+  void UpdateSkin(bool repaint);
+  void RemoveSkin();
+  void RepaintForms(bool updateCaches);
+
+  bool ManualUpdate = false;
+  bool HookInstalled = false;
+  bool RemovingSkin = false;
+  int LastShowCommand = 0;  // 0, 1 restore, 2 minimize
+  HWND HotControl = nullptr;
+  TGraphicControl* HotGraphicControl = nullptr;  // borrowed
+  // The shadow templates of extended borders, made by the load; nil without them. The manager owns them.
+  TOwned<TBitmap> ActiveShadowBitmap, InactiveShadowBitmap;
+  TRect ShadowMargins{};
+
+ private:
+  bool Designing() const { return ComponentState().Contains(csDesigning); }
+  bool LoadingOrReading() const;
+  // The default manager's watch over the application window, on the NT line and not while designed.
+  void HookApplicationWindow(bool hook);
+  // Loads the skin that SkinName names from where it is: the packed file, else the folder or a stored
+  // skin. Raises what the load raises.
+  void LoadSkin();
+  void LoadFromFolder();
+  void LoadPackedSkin(const WideString& file);
+  // The reload of the recolouring and border setters: the skin again, then the forms repainted.
+  void ReloadSkin(bool repaint);
+
+  bool FActive = true;
+  WideString FSkinName;
+  WideString FSkinDirectory;
+  Longint FHueOffset = 0;
+  Longint FSaturation = 0;
+  bool FSkinnedPopups = true;
+  TskSkinningRules FSkinningRules{srStdForms, srStdDialogs, srThirdParty};
+  bool FExtendedBorders = false;
+  std::unique_ptr<TskSkinEffects> FEffects;
+  std::unique_ptr<ThirdPartyList> FThirdParty;
+  TThirdPartyClassLists FThirdPartyClassLists;
+  std::unique_ptr<TsStoredSkins> FInternalSkins;
+  TOwned<TStringList> FCommonSections;
+  std::unique_ptr<TskAnimEffects> FAnimEffects;
+  TsSkinData FCommonSkinData;
+  TsSkinModel FModel;
+  TOwned<TBitmap> FMasterBitmap;
+  std::vector<TOwned<TBitmap>> FItemBitmaps;
+  std::vector<TOwned<TJPEGImage>> FPatternImages;
+};
+
+}  // namespace tk
