@@ -523,6 +523,11 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
   void EditCellAt(int row, int col, bool unquestioning = false);
   // Makes the cell the current one (in an editor, edited) keeping the cell's own selection.
   void SetCurrentCell(int row, int col);
+  // ---- a cell of this table edited in place inside the document's view (TableCellInplace.cpp)
+  // The cell becomes the current one and the document's in-place one, so that the tables around learn it.
+  void TakeInplaceCell(TRPTableCellData* cell);
+  // A cell of this table that goes: a cell that holds the table forgets it as its in-place one.
+  void ForgetInplaceCell(const TRPTableCellData* cell);
   // Records the cell that holds the keyboard focus and makes the table its document's focused item.
   void SetFocusedCell(int row, int col);
   // A focused (current) cell outside the grid becomes -1, -1; a current cell snaps to its covering cell.
