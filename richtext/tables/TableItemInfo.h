@@ -283,7 +283,8 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
   // is then as wide as its columns, whatever the room.
   bool HasPixelWidthsOnly() const;
   Longint GetMinWidth(const TRPScreenAndDevice* res, TCanvas* canvas, TCustomRPData* rpData) override;
-  // The screen layout in docWidth, forced by a waiting change or by force; no size change is answered.
+  // The screen layout in docWidth, forced by a waiting change or by force, or a print draw item's own
+  // print layout; no size change is answered.
   void UpdateForDocWidth(Longint docWidth, TRPDrawLineInfo* drawItem, bool printing, TCanvas* canvas,
                          TCustomRPData* rpData, const TRPScreenAndDevice* res, Longint& extra,
                          Longint& descent, bool force, bool reformatEditor) override;
@@ -329,6 +330,18 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
   Longint GetSoftPageBreakOffset(Longint n) const override;
   void BeginBusy() { ++BusyCount; }
   void EndBusy() { --BusyCount; }
+
+  // ---- printing (TablePrinting.h; the drawing in win32/TablePrinting.cpp)
+  TRPDrawLineInfo* CreatePrintingDrawItem(TCustomRPData* rpData, const TRPScreenAndDevice& res) override;
+  // The heading rows form a block of their own: no cell of the last heading row reaches below it.
+  bool HeadingRowsRepeatable() const;
+  // The last (first) row of the block of rows that cells spanning rows tie to row.
+  int GetRowBlockEnd(int row) const;
+  int GetRowBlockStart(int row) const;
+  // The cell whose print copy draws itself, and its rectangle in the table in screen pixels; nil while
+  // none does.
+  TRPTableCellData* PaintingCell = nullptr;
+  TRect PaintingCellRect;
 
   // ---- undo (TableItemInfoUndo.cpp)
   // The editing document that holds the table; nil in any other document.
