@@ -553,6 +553,9 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
   void ClearFocus() override;
   bool AdjustFocus(TObject* control, TCustomRPData*& rpData, int& itemNo) override;
   TCustomRPData* GetSubDocument(TRPStoreSubRPData*& store, int position) override;
+  // The cell a table cell's locator names, made the current one (in an editor, edited); nil for a
+  // locator of another kind or outside the grid.
+  TCustomRPData* GetSubDocumentFromStore(const TRPStoreSubRPData* store) override;
   bool SelectInside(Byte direction, Longint x) override;
   void BuildJumps(Longint left, Longint top, Longint& nextJumpId, TCustomRPData* rpData) override;
 
