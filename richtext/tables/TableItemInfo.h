@@ -338,6 +338,11 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
   // The last (first) row of the block of rows that cells spanning rows tie to row.
   int GetRowBlockEnd(int row) const;
   int GetRowBlockStart(int row) const;
+  // Paints the table as the screen shows it where its first part begins; the parts on later pages paint
+  // nothing, so that a table cut over pages never prints its top rows on each of them.
+  void Print(TCanvas* canvas, Longint x, Longint y, Longint right, bool preview, bool correction,
+             const TRPScreenAndDevice& res, TObject* printControl, TRPDrawLineInfo* drawItem, int part,
+             TRPColorMode colorMode, TCustomRPData* rpData) override;
   // The cell whose print copy draws itself, and its rectangle in the table in screen pixels; nil while
   // none does.
   TRPTableCellData* PaintingCell = nullptr;
