@@ -632,8 +632,11 @@ void TCustomRPFormattedData::FormatFullLineItem(int itemNo, TRPFormattingState& 
     item->UpdateForDocWidth(state.LineWidth, d, GetFlags() & rpdfPrinting, state.Canvas, this, &FRes, extra,
                             descent, state.LayoutOption2, state.LayoutOption1);
     if (item->GetBoolProperty(TRPItemBoolProperty::ibpChangesFont)) state.CurStyleNo = -1;
-    const Longint w = ScreenToDeviceX(item->GetWidth(), FRes);
-    const Longint h = ScreenToDeviceY(item->GetHeight(), FRes);
+    // A print draw item that the item laid out (a table's print layout) keeps the size it was given: the
+    // item's own size is the screen's.
+    const bool printSized = typeid(*d) != typeid(TRPDrawLineInfo) && (d->Width != 0 || d->Height != 0);
+    const Longint w = printSized ? d->Width : ScreenToDeviceX(item->GetWidth(), FRes);
+    const Longint h = printSized ? d->Height : ScreenToDeviceY(item->GetHeight(), FRes);
     Int64 shift = 0;
     if (para->Alignment == rpaRight) shift = Int64{state.LineWidth} - w;
     if (para->Alignment == rpaCenter) shift = (Int64{state.LineWidth} - w) / 2;

@@ -377,6 +377,12 @@ TCanvas* TRectPtblRPData::GetCanvas() {
   return main ? main->PrinterCanvas : nullptr;
 }
 
+TRPFontInfoCache* TRectPtblRPData::MakeFontInfoCache(TCustomRPFormattedData* owner, TCanvas* canvas) {
+  TCustomMainPtblRPData* main = MainPrintData();
+  return main ? main->MakeFontInfoCache(owner, canvas)
+              : TCustomPrintableRPData::MakeFontInfoCache(owner, canvas);
+}
+
 TCanvas* TRectPtblRPData::CreatePrinterCanvas(bool& opened) {
   TCanvas* canvas = GetCanvas();
   opened = canvas != nullptr;

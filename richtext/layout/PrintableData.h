@@ -321,6 +321,8 @@ class TRectPtblRPData : public TCustomPrintableRPData {
   // canvas stays that document's.
   TCanvas* GetCanvas() override;
   TCanvas* CreatePrinterCanvas(bool& opened) override;
+  // Measures as the page's print document does, so that a cell is laid out in the fonts of its page.
+  TRPFontInfoCache* MakeFontInfoCache(TCustomRPFormattedData* owner, TCanvas* canvas) override;
   // The print document of the page, above any rectangle documents of nesting cells.
   TCustomMainPtblRPData* MainPrintData();
   TCustomRPData* GetParentData() override { return ParentPrintData; }

@@ -273,6 +273,9 @@ class TCustomRPItemInfo : public TPersistent {
     store = nullptr;
     return nullptr;
   }
+  // The sub-document that a locator names (as GetSubDocument or a sub-document's GetParentInfo made it),
+  // made the item's current one, as a selection kept by locators is put back; nil here.
+  virtual TCustomRPData* GetSubDocumentFromStore(const TRPStoreSubRPData* store) { return nullptr; }
   virtual Longint GetSoftPageBreakOffset(Longint n) const { return n; }
 
   // Mouse, focus and selection inside an item (tables, hosted controls, pictures fill them). Points are

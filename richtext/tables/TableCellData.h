@@ -169,6 +169,23 @@ class TRPTableCellData : public TRPItemFormattedData {
   TObject* GetOwnInplaceEditor() override;
   TCustomRPData* GetContentData() override;
 
+  // ---- a nested table's cell edited in place inside this cell (TableCellInplace.cpp)
+  // The inner cell and the nested table that holds it; nil when none. Borrowed: a nested table forgets
+  // them when it or the inner cell goes.
+  TCustomRPData* ActiveInplaceData = nullptr;
+  TCustomRPItemInfo* ActiveInplaceItem = nullptr;
+  ~TRPTableCellData() override;
+  TCustomRPFormattedData* GetActiveInplaceData() override;
+  TCustomRPItemInfo* GetInplaceItem() override { return ActiveInplaceItem; }
+  // The cell becomes its table's current one, then records document (a nested table's cell) of item,
+  // the editing of another inner cell ending first.
+  void SetInplaceEditing(TCustomRPData* document, TCustomRPItemInfo* item) override;
+  // When document (or its content) is the inner cell: it loses its selection, and the nested table forgets
+  // its current cell.
+  void ClearInplaceEditing(TCustomRPData* document) override;
+  // Forgets the record without telling anyone (nil), or records another inner cell of the same table.
+  void AssignInplaceItem(TCustomRPData* document) override;
+
  private:
   // The table's CellPadding; 0 without a table.
   Longint GetPadding() const;

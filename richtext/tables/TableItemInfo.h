@@ -321,7 +321,8 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
   // is then as wide as its columns, whatever the room.
   bool HasPixelWidthsOnly() const;
   Longint GetMinWidth(const TRPScreenAndDevice* res, TCanvas* canvas, TCustomRPData* rpData) override;
-  // The screen layout in docWidth, forced by a waiting change or by force; no size change is answered.
+  // The screen layout in docWidth, forced by a waiting change or by force, or a print draw item's own
+  // print layout; no size change is answered.
   void UpdateForDocWidth(Longint docWidth, TRPDrawLineInfo* drawItem, bool printing, TCanvas* canvas,
                          TCustomRPData* rpData, const TRPScreenAndDevice* res, Longint& extra,
                          Longint& descent, bool force, bool reformatEditor) override;
@@ -360,6 +361,23 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
   Longint GetSoftPageBreakOffset(Longint n) const override;
   void BeginBusy() { ++BusyCount; }
   void EndBusy() { --BusyCount; }
+
+  // ---- printing (TablePrinting.h; the drawing in win32/TablePrinting.cpp)
+  TRPDrawLineInfo* CreatePrintingDrawItem(TCustomRPData* rpData, const TRPScreenAndDevice& res) override;
+  // The heading rows form a block of their own: no cell of the last heading row reaches below it.
+  bool HeadingRowsRepeatable() const;
+  // The last (first) row of the block of rows that cells spanning rows tie to row.
+  int GetRowBlockEnd(int row) const;
+  int GetRowBlockStart(int row) const;
+  // Paints the table as the screen shows it where its first part begins; the parts on later pages paint
+  // nothing, so that a table cut over pages never prints its top rows on each of them.
+  void Print(TCanvas* canvas, Longint x, Longint y, Longint right, bool preview, bool correction,
+             const TRPScreenAndDevice& res, TObject* printControl, TRPDrawLineInfo* drawItem, int part,
+             TRPColorMode colorMode, TCustomRPData* rpData) override;
+  // The cell whose print copy draws itself, and its rectangle in the table in screen pixels; nil while
+  // none does.
+  TRPTableCellData* PaintingCell = nullptr;
+  TRect PaintingCellRect;
 
   // ---- undo (TableItemInfoUndo.cpp)
   // The editing document that holds the table; nil in any other document.
@@ -653,6 +671,11 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
   void EditCellAt(int row, int col, bool unquestioning = false);
   // Makes the cell the current one (in an editor, edited) keeping the cell's own selection.
   void SetCurrentCell(int row, int col);
+  // ---- a cell of this table edited in place inside the document's view (TableCellInplace.cpp)
+  // The cell becomes the current one and the document's in-place one, so that the tables around learn it.
+  void TakeInplaceCell(TRPTableCellData* cell);
+  // A cell of this table that goes: a cell that holds the table forgets it as its in-place one.
+  void ForgetInplaceCell(const TRPTableCellData* cell);
   // Records the cell that holds the keyboard focus and makes the table its document's focused item.
   void SetFocusedCell(int row, int col);
   // A focused (current) cell outside the grid becomes -1, -1; a current cell snaps to its covering cell.
@@ -665,6 +688,9 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
   void ClearFocus() override;
   bool AdjustFocus(TObject* control, TCustomRPData*& rpData, int& itemNo) override;
   TCustomRPData* GetSubDocument(TRPStoreSubRPData*& store, int position) override;
+  // The cell a table cell's locator names, made the current one (in an editor, edited); nil for a
+  // locator of another kind or outside the grid.
+  TCustomRPData* GetSubDocumentFromStore(const TRPStoreSubRPData* store) override;
   bool SelectInside(Byte direction, Longint x) override;
   void BuildJumps(Longint left, Longint top, Longint& nextJumpId, TCustomRPData* rpData) override;
 

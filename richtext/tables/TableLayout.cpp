@@ -7,6 +7,7 @@
 #include "richtext/layout/FormattedData.h"
 #include "richtext/layout/LayoutMath.h"
 #include "richtext/model/ScreenAndDevice.h"
+#include "richtext/tables/TablePrinting.h"
 #include "toolkit/rtl/ScopeGuard.h"
 
 namespace tk {
@@ -45,12 +46,15 @@ Longint TRPTableItemInfo::GetMinWidth(const TRPScreenAndDevice* res, TCanvas* ca
   return TRPTableLayout(*this, canvas).MinWidth();
 }
 
-void TRPTableItemInfo::UpdateForDocWidth(Longint docWidth, TRPDrawLineInfo*, bool printing, TCanvas* canvas,
-                                         TCustomRPData*, const TRPScreenAndDevice*, Longint& extra,
-                                         Longint& descent, bool force, bool reformatEditor) {
+void TRPTableItemInfo::UpdateForDocWidth(Longint docWidth, TRPDrawLineInfo* drawItem, bool printing,
+                                         TCanvas* canvas, TCustomRPData*, const TRPScreenAndDevice*,
+                                         Longint& extra, Longint& descent, bool force, bool reformatEditor) {
   extra = descent = 0;
   // A printed table is laid out into its print draw item's own lists, never into the screen's.
-  if (printing) return;
+  if (printing) {
+    if (auto* print = dynamic_cast<TRPTablePrintInfo*>(drawItem)) print->LayOut(docWidth, canvas);
+    return;
+  }
   if (State & rptsChanged) {
     State &= ~rptsChanged;
     FormattingInfo->TableWidth = 0;
@@ -98,6 +102,7 @@ Longint TRPTableLayout::MinWidth() {
 
 void TRPTableLayout::Run(Longint availWidth, TRPTableItemFormattingInfo& info, bool force) {
   const TRPTableItemInfo& t = FTable;
+  FCopies = info.Cells.get();
   if (FRows.IsEmpty()) {
     info.ResetCounts();
     info.TableWidth = t.ScaleX(2 * (Int64{t.BorderWidth} + t.BorderHSpacing));
@@ -193,13 +198,35 @@ void TRPTableLayout::PlaceColumns(TRPTableItemFormattingInfo& info) {
       FWidths, t.ScaleX(Int64{t.BorderWidth} + t.BorderHSpacing + t.CellBorderWidth),
       t.ScaleX(Int64{FColCount} * (2 * (Int64{t.CellPadding} + t.CellBorderWidth) + t.CellHSpacing)),
       info.ColumnWidths, info.ColumnLefts);
-  FRows.ForEachCell([&](TRPTableCellData* cell, int, int col) {
-    cell->Left = line.Start(col);
-    cell->Width = line.Extent(col, cell->ColSpan, FPad);
+  const Longint pad = t.ScaleX(t.CellPadding);
+  FRows.ForEachCell([&](TRPTableCellData* cell, int row, int col) {
+    const Longint left = line.Start(col), width = line.Extent(col, cell->ColSpan, FPad);
+    if (!FCopies) {
+      cell->Left = left;
+      cell->Width = width;
+    } else if (TCellPtblRPData* copy = CopyAt(row, col)) {
+      copy->Left = Clamp32(Int64{left} + pad);
+      copy->Width = Clamp32(Int64{width} - 2 * Int64{pad});
+    }
   });
 }
 
+TCellPtblRPData* TRPTableLayout::CopyAt(int row, int col) const {
+  const Int64 n = Int64{row} * FColCount + col;
+  return n < FCopies->Count() ? static_cast<TCellPtblRPData*>(FCopies->Items(static_cast<int>(n))) : nullptr;
+}
+
+Int64 TRPTableLayout::PrintedContentHeight(TRPTableCellData* cell, int row, int col) const {
+  if (TCellPtblRPData* copy = CopyAt(row, col)) return copy->DocumentHeight;
+  return FTable.ScaleY(cell->DocumentHeight);
+}
+
 void TRPTableLayout::FormatCells(bool force) {
+  if (FCopies) {
+    for (int i = 0; i < FCopies->Count(); ++i)
+      if (auto* copy = static_cast<TCellPtblRPData*>(FCopies->Items(i))) copy->FormatAll(force);
+    return;
+  }
   FRows.ForEachCell([&](TRPTableCellData* cell, int, int) {
     cell->State |= rpstCellFormatting;
     ScopeGuard formatted([cell] { cell->State &= ~rpstCellFormatting; });
@@ -212,19 +239,42 @@ void TRPTableLayout::MeasureRows() {
   FHeight = t.ScaleY(2 * (Int64{t.CellPadding} * FRowCount + t.BorderWidth + t.BorderVSpacing) +
                      Int64{t.CellVSpacing} * (FRowCount - 1) + Int64{FRowCount} * 2 * t.CellBorderWidth);
   FHeights.assign(FRowCount, 0);
-  for (int r = 0; r < FRowCount; ++r) {
-    FHeights[r] = t.ScaleY(FRows.GetRow(r)->GetContentHeight(FIgnoreContentHeight));
-    FHeight += FHeights[r];
-  }
-  FRows.ForEachCell([&](TRPTableCellData* cell, int row, int) {
-    if (cell->RowSpan > 1) SpreadSpanHeight(row, cell);
+  if (FCopies)
+    MeasurePrintedRows();
+  else
+    for (int r = 0; r < FRowCount; ++r)
+      FHeights[r] = t.ScaleY(FRows.GetRow(r)->GetContentHeight(FIgnoreContentHeight));
+  for (Int64 h : FHeights) FHeight += h;
+  FRows.ForEachCell([&](TRPTableCellData* cell, int row, int col) {
+    if (cell->RowSpan > 1) SpreadSpanHeight(row, col, cell);
   });
 }
 
-void TRPTableLayout::SpreadSpanHeight(int row, TRPTableCellData* cell) {
+void TRPTableLayout::MeasurePrintedRows() {
+  const TRPTableItemInfo& t = FTable;
+  std::vector<bool> bestOnly(FRowCount);
+  for (int r = 0; r < FRowCount; ++r) {
+    FHeights[r] = t.ScaleY(FRows.GetRow(r)->GetMaxBestHeight());
+    bestOnly[r] = FIgnoreContentHeight && FHeights[r] != 0;
+  }
+  FRows.ForEachCell([&](TRPTableCellData* cell, int row, int col) {
+    if (cell->RowSpan != 1 || bestOnly[row] || (FIgnoreContentHeight && cell->BestHeight != 0)) return;
+    FHeights[row] = std::max(FHeights[row], PrintedContentHeight(cell, row, col));
+  });
+  for (Int64& h : FHeights)
+    if (h == 0) h = t.ScaleY(10);
+}
+
+void TRPTableLayout::SpreadSpanHeight(int row, int col, TRPTableCellData* cell) {
   const TRPTableItemInfo& t = FTable;
   const int span = static_cast<int>(std::min<Int64>(cell->RowSpan, FRowCount - row));
-  const Int64 need = t.ScaleY(Int64{cell->GetContentHeight(FIgnoreContentHeight)} + 2 * Int64{t.CellPadding});
+  Int64 need = t.ScaleY(Int64{cell->GetContentHeight(FIgnoreContentHeight)} + 2 * Int64{t.CellPadding});
+  if (FCopies) {
+    need = t.ScaleY(cell->BestHeight);
+    if (cell->BestHeight == 0 || !FIgnoreContentHeight)
+      need = std::max(need, PrintedContentHeight(cell, row, col));
+    need += t.ScaleY(2 * Int64{t.CellPadding});
+  }
   const Int64 gap = t.ScaleY(Int64{t.CellVSpacing} + 2 * (Int64{t.CellPadding} + t.CellBorderWidth));
   Int64 have = -Int64{t.ScaleY(Int64{t.CellVSpacing} + 2 * Int64{t.CellBorderWidth})};
   for (int r = row; r < row + span; ++r) have += FHeights[r] + gap;
@@ -255,9 +305,16 @@ void TRPTableLayout::PlaceRows(TRPTableItemFormattingInfo& info) {
       t.ScaleY(Int64{FRowCount} * (2 * (Int64{t.CellPadding} + t.CellBorderWidth) + t.CellVSpacing)),
       info.RowSizes, info.RowTops);
   const Int64 padding = t.ScaleY(2 * Int64{t.CellPadding});
-  FRows.ForEachCell([&](TRPTableCellData* cell, int row, int) {
-    cell->Top = line.Start(row);
-    cell->Height = line.Extent(row, cell->RowSpan, padding);
+  const Longint pad = t.ScaleY(t.CellPadding);
+  FRows.ForEachCell([&](TRPTableCellData* cell, int row, int col) {
+    const Longint top = line.Start(row), height = line.Extent(row, cell->RowSpan, padding);
+    if (!FCopies) {
+      cell->Top = top;
+      cell->Height = height;
+    } else if (TCellPtblRPData* copy = CopyAt(row, col)) {
+      copy->Top = Clamp32(Int64{top} + pad);
+      copy->Height = Clamp32(Int64{height} - 2 * Int64{pad});
+    }
   });
   info.TableHeight = Clamp32(FHeight);
 }

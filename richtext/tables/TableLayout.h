@@ -24,6 +24,8 @@ inline Int64 MulDivSat(Int64 a, Int64 b, Int64 c) {
   return (p < 0) != (d < 0) ? q - 1 : q + 1;
 }
 
+class TCellPtblRPData;
+
 class TRPTableLayout {
  public:
   TRPTableLayout(TRPTableItemInfo& table, TCanvas* canvas);
@@ -71,8 +73,15 @@ class TRPTableLayout {
   void PlaceColumns(TRPTableItemFormattingInfo& info);
   void FormatCells(bool force);
   void MeasureRows();
-  // Heightens the rows of a cell spanning rows from row until they hold it.
-  void SpreadSpanHeight(int row, TRPTableCellData* cell);
+  // The print layout's row heights: the rows' best heights, raised to their cells' printed content.
+  void MeasurePrintedRows();
+  // Heightens the rows of a cell spanning rows from (row, col) until they hold it.
+  void SpreadSpanHeight(int row, int col, TRPTableCellData* cell);
+  // ---- print layouts: the print copies take the places, the cells keep their screen geometry
+  // The print copy of the cell at (row, col); nil when it has none.
+  TCellPtblRPData* CopyAt(int row, int col) const;
+  // The height of what the cell prints: its print copy's, else its own scaled.
+  Int64 PrintedContentHeight(TRPTableCellData* cell, int row, int col) const;
   void PlaceRows(TRPTableItemFormattingInfo& info);
 
   TRPTableItemInfo& FTable;
@@ -92,6 +101,7 @@ class TRPTableLayout {
   std::vector<Int64> FWidths;  // column content widths
   std::vector<TColumnState> FStates;
   std::vector<Int64> FHeights;  // row content heights
+  TRPList* FCopies = nullptr;   // a print layout's print copies by grid position; nil on screen
 };
 
 }  // namespace tk

@@ -178,6 +178,14 @@ void TRPTableItemInfo::SetCurrentCell(int row, int col) {
   }
 }
 
+TCustomRPData* TRPTableItemInfo::GetSubDocumentFromStore(const TRPStoreSubRPData* store) {
+  const auto* place = dynamic_cast<const TRPTableStoreSubRPData*>(store);
+  if (!place || !InGrid(*Rows, place->Row, place->Col)) return nullptr;
+  SetCurrentCell(place->Row, place->Col);
+  int row, col;
+  return Rows->FindCoveringCell(place->Row, place->Col, row, col)->GetContentData();
+}
+
 bool TRPTableItemInfo::SelectInside(Byte direction, Longint x) {
   if (Rows->IsEmpty() || !Options.Contains(rptoEditing)) return false;
   LayOutIfChanged();

@@ -211,7 +211,8 @@ class TRPTableRows : public TRPList {
   }
   // SetSpan's record of the span the cell has.
   void RecordSpan(int itemNo, int row, int col, bool isCol);
-  // The main document's in-place editing moves from one cell to another that takes its place.
+  // The in-place editing the document that holds the table keeps moves from one cell to another that
+  // takes its place.
   void MoveInplaceEditing(TRPTableCellData* from, TRPTableCellData* to) const;
   // The property changes the insert primitives make, undoable when the grid has a table.
   void SetBestSizeUndoable(int itemNo, int row, int col, bool width, Longint value);

@@ -225,8 +225,8 @@ void TRPTableRows::CopyAttributesUndoable(int itemNo, int row, int col, const TR
 }
 
 void TRPTableRows::MoveInplaceEditing(TRPTableCellData* from, TRPTableCellData* to) const {
-  auto* main = HostData ? dynamic_cast<TCustomRPFormattedData*>(HostData->GetAbsoluteRootData()) : nullptr;
-  if (main && main->GetActiveInplaceData() == from) main->AssignInplaceItem(to);
+  auto* holder = dynamic_cast<TCustomRPFormattedData*>(HostData);
+  if (holder && holder->GetActiveInplaceData() == from) holder->AssignInplaceItem(to);
 }
 
 }  // namespace tk

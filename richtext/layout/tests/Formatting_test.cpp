@@ -469,6 +469,48 @@ TEST(Formatting, PrintDrawItemsTakeALineOfTheirOwnAndItemsBuildTheirJumps) {
   }
 }
 
+// A block on a line of its own whose print draw item gets its size from a print layout of its own, as a
+// table's does: the screen size is 30 x 20, the print layout 70 x 45.
+class TPrintLaidOutBlock : public TRPFullLineItemInfo {
+ public:
+  explicit TPrintLaidOutBlock(TCustomRPData* d) : TRPFullLineItemInfo(d) { StyleNo = -30; }
+  Longint GetWidth() const override { return 30; }
+  Longint GetHeight() const override { return 20; }
+  TRPDrawLineInfo* CreatePrintingDrawItem(TCustomRPData*, const TRPScreenAndDevice&) override {
+    return new TSplitDrawItem;
+  }
+  void UpdateForDocWidth(Longint, TRPDrawLineInfo* drawItem, bool printing, TCanvas*, TCustomRPData*,
+                         const TRPScreenAndDevice*, Longint& extra, Longint& descent, bool, bool) override {
+    extra = descent = 0;
+    if (printing) drawItem->SetSize(70, 45);
+  }
+};
+
+TEST(Formatting, AFullLinePrintDrawItemKeepsTheSizeItsPrintLayoutGaveIt) {
+  struct Case {
+    const char* Name;
+    Word Flags;
+    Longint Width, Height;
+  } const cases[] = {
+      {"on screen the item's size", 0, 30, 20},
+      {"in print the print layout's", rpdfPrintDrawItems | rpdfPrinting, 70, 45},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    FormatDoc f;
+    f.Doc->AreaWidth = 200;
+    f.Doc->Flags = c.Flags;
+    f.Doc->AddText("ab", 0, 0);
+    f.Doc->AddItem("", Create<TPrintLaidOutBlock>(f.Doc.get()));
+    f.Doc->AddText("cd", 0, 0);
+    f.Format();
+    const TRPDrawLineInfo* block = f.Doc->DrawItems[1];
+    EXPECT_EQ(block->Width, c.Width);
+    EXPECT_EQ(block->Height, c.Height);
+    EXPECT_EQ(f.Doc->DrawItems[2]->Top, block->Top + c.Height) << "the next line starts below it";
+  }
+}
+
 TEST(Formatting, ExceptionLeavesTheDocumentUsable) {
   TOwned<TRPStyle> style(Create<TRPStyle>(nullptr));
   TOwned<TRangeRecorder> doc(Create<TRangeRecorder>());

@@ -8,6 +8,7 @@
 
 #include "richtext/layout/ImagePrintInfo.h"
 #include "richtext/layout/PrintableData.h"
+#include "richtext/layout/tests/FakePrintHost.h"
 #include "richtext/layout/tests/FakeViewerHost.h"
 #include "richtext/model/CustomRPItemInfo.h"
 #include "richtext/model/PrintParts.h"
@@ -18,41 +19,9 @@ namespace tk {
 namespace {
 
 using test::TFakeHost;
+using test::TFakePrintHost;
+using test::TFixedPrintData;
 using test::TFixedViewerData;
-
-// The printer side of a print control: fixed metrics, margins and the recorded formatting events.
-class TFakePrintHost : public IRPPrintHost {
- public:
-  TRPPrinterMetrics Metrics;
-  bool HasPrinter = true;
-  Longint Left = 0, Top = 0, Right = 0, Bottom = 0;
-  bool Mirror = false;
-  std::vector<std::string> Events;  // "page/step"
-
-  bool OpenPrinterDevice(TRPPrinterMetrics& metrics, TCanvas*& canvas) override {
-    canvas = nullptr;
-    metrics = Metrics;
-    return HasPrinter;
-  }
-  void ClosePrinterDevice(TCanvas*) override {}
-  Longint LeftMarginMM() override { return Left; }
-  Longint TopMarginMM() override { return Top; }
-  Longint RightMarginMM() override { return Right; }
-  Longint BottomMarginMM() override { return Bottom; }
-  bool MirrorMargins() override { return Mirror; }
-  void DoFormatting(int page, TRPPrintingStep step) override {
-    static const char* const names[] = {"start", "proceed", "finish"};
-    Events.push_back(std::to_string(page) + "/" + names[step]);
-  }
-};
-
-class TFixedPrintData : public TPrintableRPData {
- public:
-  using TPrintableRPData::TPrintableRPData;
-  TRPFontInfoCache* MakeFontInfoCache(TCustomRPFormattedData* owner, TCanvas*) override {
-    return Create<TRPFixedFontInfoCache>(owner, GetRPStyle(), nullptr);
-  }
-};
 
 // A draw item cut into parts of at most the room given, never below `MinPart` for a first part.
 class TTestSplitDrawItem : public TRPMultiDrawItemInfo {
@@ -115,23 +84,9 @@ class TTestPicture : public TRPRectItemInfo {
   }
 };
 
-struct PrintFixture {
-  TOwned<TRPStyle> Style{Create<TRPStyle>(nullptr)};
-  TFakeHost SourceHost, PrintHost;
-  TFakePrintHost Printer;
-  TOwned<TRichPaneRPData> Source;
-  TOwned<TFixedPrintData> Print;
-
-  // A page of 60 x 100 printable pixels at 96 dpi without margins: 50 pixels of text width (the print
-  // control's 5-pixel margins), six 16-pixel lines.
-  PrintFixture() {
-    SourceHost.Style = PrintHost.Style = Style.get();
-    PrintHost.Flags = 0x0166;
-    Source.reset(Create<TFixedViewerData>(&SourceHost));
-    Print.reset(Create<TFixedPrintData>(&PrintHost, &Printer));
-    Printer.Metrics.PageWidth = Printer.Metrics.PhysWidth = 60;
-    Printer.Metrics.PageHeight = Printer.Metrics.PhysHeight = 100;
-  }
+// A page of 60 x 100 printable pixels: 50 pixels of text width, six 16-pixel lines.
+struct PrintFixture : test::TPrintDocuments {
+  PrintFixture() : TPrintDocuments(60, 100) {}
   TParaInfo* Para(int n) {
     while (Style->ParaStyles()->Count() <= n) Style->ParaStyles()->Add();
     return Style->ParaStyles()->GetItem(n);

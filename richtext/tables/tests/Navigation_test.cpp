@@ -231,6 +231,37 @@ TEST_F(Navigation, TheCurrentCellSnapsToItsCoveringCellAndLeavesTheGridAsNone) {
   EXPECT_EQ(table->PartialRow, -1);
 }
 
+TEST_F(Navigation, AStoredPlaceOfACellMakesItTheCurrentOne) {
+  TRPTableItemInfo* table = AddTable(2, 2);
+  table->Rows->MergeCells(0, 0, 2, 1, /*allowEmptyRowsCols=*/true, /*recalcBestWidth=*/true);
+  // The locator a cell gives of itself, as a selection kept across the document's levels holds it.
+  TRPStoreSubRPData* raw = nullptr;
+  EXPECT_EQ(table->GetCell(1, 0)->GetParentInfo(raw), Host->FindItemNo(table));
+  TRPOwnedStore stored(raw);
+  EXPECT_EQ(table->GetSubDocumentFromStore(stored.get()), table->GetCell(1, 0));
+  EXPECT_EQ(At(table, table->GetCell(table->PartialRow, table->PartialCol)), "1,0");
+  struct Case {
+    const char* Name;
+    int Row, Col;
+    const char* Current;  // "-" when nothing is answered
+  } const cases[] = {
+      {"a covered position names the merged cell", 0, 1, "0,0"},
+      {"a row outside the grid", 2, 0, "-"},
+      {"a negative column", 0, -1, "-"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    table->ClearCurrentCell();
+    TRPOwnedStore place(Create<TRPTableStoreSubRPData>(c.Row, c.Col));
+    TCustomRPData* cell = table->GetSubDocumentFromStore(place.get());
+    EXPECT_EQ(cell ? At(table, cell) : "-", c.Current);
+    EXPECT_EQ(table->PartialRow >= 0 ? At(table, table->GetCell(table->PartialRow, table->PartialCol)) : "-",
+              c.Current);
+  }
+  TRPOwnedStore other(Create<TRPStoreSubRPData>());
+  EXPECT_EQ(table->GetSubDocumentFromStore(other.get()), nullptr) << "another item's locator";
+}
+
 // A viewer's document with live jumps: a link, a table whose cells (0, 1) and (1, 1) hold links, and a
 // link after it.
 struct TViewerWithTable : ViewerFixture {

@@ -333,5 +333,38 @@ TEST_F(ViewerTableMouse, AViewerSelectsRowsAndColumnsButSizesNothing) {
   EXPECT_EQ(SelectedCells(*Table->Rows), "");
 }
 
+TEST_F(ViewerTableMouse, ARightClickOnACellDeselectsTheDocumentWhenTheOptionsSaySo) {
+  struct Case {
+    const char* Name;
+    bool Option;
+    bool CellSelected;  // the clicked cell is one of the table's selected cells
+    bool Collapsed;     // the document's selection collapses after the table
+  } const cases[] = {
+      {"with rpoRClickDeselects", true, false, true},
+      {"without it", false, false, false},
+      {"on a selected cell", true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Edit.Doc->Clear();
+    Build(2, 2);
+    if (c.Option) Edit.Host.Options.Include(rpoRClickDeselects);
+    Doc()->SetSelectionBounds(0, 1, 0, 4);
+    if (c.CellSelected) Table->Select(0, 0, 0, 1);
+    auto selection = [this] {
+      int startItem, endItem;
+      Longint startOffs, endOffs;
+      Doc()->GetSelBounds(startItem, startOffs, endItem, endOffs, /*normalize=*/true);
+      return std::to_string(startItem) + ":" + std::to_string(startOffs) + "-" + std::to_string(endItem) +
+             ":" + std::to_string(endOffs);
+    };
+    const std::string before = selection();
+    Press(MidX(1), MidY(0), 0, TRPMouseButton::mbRight);
+    Release(MidX(1), MidY(0), 0, TRPMouseButton::mbRight);
+    EXPECT_EQ(selection(), c.Collapsed ? "1:1-1:1" : before);
+    EXPECT_EQ(SelectedCells(*Table->Rows), c.CellSelected ? "00 01" : "");
+  }
+}
+
 }  // namespace
 }  // namespace tk::test

@@ -452,7 +452,7 @@ void TRPTableInplaceEdit::PostDragEvent(Byte kind, TObject* object, int x, int y
   outer->PostRPMessage(std::move(data));
 }
 
-void TRPTableInplaceEdit::DragDrop(TObject* source, int x, int y) {
+void TRPTableInplaceEdit::EditorDragDrop(TObject*, TObject* source, int x, int y) {
   PostDragEvent(static_cast<Byte>(TRPMessageKind::DragDrop), source, x, y);
 }
 
@@ -555,7 +555,7 @@ void TRPTableInplaceEdit::TakeEventsOf(TCustomRichPane* control) {
   OnControlAction = {this, &TRPTableInplaceEdit::EditorControlAction};
   OnMouseMove = {this, &TRPTableInplaceEdit::EditorMouseMove};
   OnDragOver = {this, &TRPTableInplaceEdit::EditorDragOver};
-  OnDragDrop = nullptr;  // a drop reaches the control as a posted event
+  OnDragDrop = {this, &TRPTableInplaceEdit::EditorDragDrop};
   OnCaretGetOut = {this, &TRPTableInplaceEdit::EditorCaretGetOut};
   if (auto* editor = dynamic_cast<TCustomRichPaneEdit*>(control)) {
     TRPEditorOptions options = editor->EditorOptions();

@@ -131,6 +131,9 @@ class TRPTableInplaceEdit : public TRichPaneEdit {
                        Longint y);
   void EditorMouseMove(TObject* sender, TShiftState shift, int x, int y);
   void EditorDragOver(TObject* sender, TObject* source, int x, int y, TDragState state, bool& accept);
+  // A drop reaches the control once, as an event posted to it: the source may be gone when it arrives,
+  // and the editor under the drop may be freed by the control's handling.
+  void EditorDragDrop(TObject* sender, TObject* source, int x, int y);
   void EditorControlAction(TCustomRichPane* sender, TRPControlAction action, int itemNo, TControl* control);
 
   // ---- editing answered by the main editor
@@ -154,7 +157,6 @@ class TRPTableInplaceEdit : public TRichPaneEdit {
   void KeyDown(Word& key, TShiftState shift) override;
   void KeyPress(WideChar& key) override;
   void Click() override;
-  void DragDrop(TObject* source, int x, int y) override;
   void DoEndDrag(TObject* target, int x, int y) override;
   // A left press anchors a cell selection in the table; moves with the button down reach the table's
   // control so that it extends the selection, and the release ends it there (win32/TableMouse.cpp).

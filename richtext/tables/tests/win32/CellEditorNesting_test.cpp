@@ -134,6 +134,45 @@ TEST_F(CellEditorNesting, EventsOfAnEditorTwoTablesDeepFireOnceOnTheOutermostEdi
   EXPECT_EQ(log_.Events.size(), 1u);
 }
 
+TEST_F(CellEditorNesting, EditingACellOfTheInnerTableOpensTheEditorAroundItFirst) {
+  inner_->EditCellAt(0, 1);
+  TRPTableInplaceEdit* outer = table_->InplaceEditor;
+  ASSERT_NE(outer, nullptr);
+  int row, col;
+  table_->GetEditedCell(row, col);
+  EXPECT_EQ(std::to_string(row) + "," + std::to_string(col), "0,0") << "the cell that holds the inner table";
+  TRPTableInplaceEdit* editor = inner_->InplaceEditor;
+  ASSERT_NE(editor, nullptr);
+  inner_->GetEditedCell(row, col);
+  EXPECT_EQ(std::to_string(row) + "," + std::to_string(col), "0,1");
+  EXPECT_EQ(editor->Parent(), outer);
+  EXPECT_EQ(main_->GetActiveEditor(), editor);
+  // Typing goes to the inner cell.
+  SendMessageW(editor->Handle(), WM_CHAR, L'q', 0);
+  EXPECT_EQ(CellText(inner_, 0, 1), "q");
+}
+
+TEST_F(CellEditorNesting, AClickOnTheInnerTableInTheOuterEditorOpensTheInnerCellsEditor) {
+  TRPTableInplaceEdit* outer = Open(table_, 0, 0);
+  ASSERT_NE(outer, nullptr);
+  TCustomRPFormattedData* outerDoc = outer->EditData();
+  Longint x = 0, y = 0;
+  ASSERT_TRUE(outerDoc->GetItemClientPosition(outerDoc->FindItemNo(inner_), x, y));
+  const TRPTableCellData* target = inner_->GetCell(0, 1);
+  x += target->Left + target->Width / 2;
+  y += target->Top + target->Height / 2;
+  SendMessageW(outer->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+  SendMessageW(outer->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+  Pump(30);
+  TRPTableInplaceEdit* editor = inner_->InplaceEditor;
+  ASSERT_NE(editor, nullptr);
+  int row, col;
+  inner_->GetEditedCell(row, col);
+  EXPECT_EQ(std::to_string(row) + "," + std::to_string(col), "0,1");
+  EXPECT_EQ(editor->Parent(), outer);
+  EXPECT_EQ(main_->GetActiveEditor(), editor);
+}
+
 TEST_F(CellEditorNesting, ADropWhoseSourceWentBeforeTheMessageFiresNothing) {
   TRPTableInplaceEdit* outer = Open(table_, 0, 0);
   ASSERT_NE(outer, nullptr);

@@ -6,7 +6,9 @@
 // returned; messages from elsewhere change nothing.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "richtext/editing/EditRPData.h"
@@ -248,6 +250,33 @@ TEST_F(CellEditor, WithTheMainEditorReadOnlyTheCellsJumpsAreLiveAndReadOnlyIsSha
   EXPECT_FALSE(main_->GetReadOnly());
   editor->SetReadOnly(true);
   EXPECT_TRUE(main_->GetReadOnly());
+}
+
+TEST_F(CellEditor, TheEditedCellsLinksAreTheEditorsNumberedOnFromTheTables) {
+  TRPStyle* style = style_.get();
+  while (style->TextStyles()->Count() < 2) style->TextStyles()->Add();
+  style->TextStyles()->GetItem(1)->Jump = true;
+  for (auto [row, col] : {std::pair{0, 0}, std::pair{1, 1}}) {
+    TRPTableCellData* cell = table_->GetCell(row, col);
+    cell->Clear();
+    cell->AddText("link", 1, 0);
+  }
+  main_->SetReadOnly(true);
+  main_->Format();
+  TRPTableInplaceEdit* editor = Open(0, 0);
+  ASSERT_NE(editor, nullptr);
+  main_->Format();
+  // The main document keeps the area of cell (1, 1); the editor the one of the cell it edits, under the
+  // next number, so that no two links share one.
+  TCustomRPFormattedData* doc = main_->RPData();
+  TCustomRPFormattedData* edited = editor->EditData();
+  ASSERT_EQ(doc->Jumps.size(), 1u);
+  ASSERT_EQ(edited->Jumps.size(), 1u);
+  EXPECT_EQ(doc->Jumps[0]->RPData, table_->GetCell(1, 1));
+  const Longint mainId = doc->FirstJumpNo + doc->Jumps[0]->Id;
+  const Longint editorId = edited->FirstJumpNo + edited->Jumps[0]->Id;
+  EXPECT_NE(mainId, editorId);
+  EXPECT_EQ(std::abs(mainId - editorId), 1);
 }
 
 TEST_F(CellEditor, EditorEventsFireOnceOnTheMainEditorAfterTheEditorsHandling) {
