@@ -364,11 +364,6 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
 
   // ---- printing (TablePrinting.h; the drawing in win32/TablePrinting.cpp)
   TRPDrawLineInfo* CreatePrintingDrawItem(TCustomRPData* rpData, const TRPScreenAndDevice& res) override;
-  // The heading rows form a block of their own: no cell of the last heading row reaches below it.
-  bool HeadingRowsRepeatable() const;
-  // The last (first) row of the block of rows that cells spanning rows tie to row.
-  int GetRowBlockEnd(int row) const;
-  int GetRowBlockStart(int row) const;
   // Paints the table as the screen shows it where its first part begins; the parts on later pages paint
   // nothing, so that a table cut over pages never prints its top rows on each of them.
   void Print(TCanvas* canvas, Longint x, Longint y, Longint right, bool preview, bool correction,

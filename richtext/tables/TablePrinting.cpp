@@ -1,5 +1,5 @@
-// Tables on paper: the print draw item with its print layout and print copies, the row blocks that a page
-// break may not separate, and the cutting of a table into parts of whole rows.
+// Tables on paper: the print draw item with its print layout and print copies, and the cutting of a table
+// into parts of whole rows that the row blocks (TableRowBlocks.cpp) keep together.
 #include "richtext/tables/TablePrinting.h"
 
 #include <algorithm>
@@ -37,39 +37,6 @@ TRPDrawLineInfo* TRPTableItemInfo::CreatePrintingDrawItem(TCustomRPData* rpData,
       copy->ParentBackground = cell->Color == clNone;
     }
   return d.release();
-}
-
-bool TRPTableItemInfo::HeadingRowsRepeatable() const {
-  const int headings =
-      static_cast<int>(std::min<Int64>(std::max<Longint>(HeadingRowCount, 0), Rows->Count()));
-  if (headings == 0) return false;
-  int cellRow, cellCol;
-  for (int c = 0; c < Rows->GetColCount(); ++c) {
-    const TRPTableCellData* cell = Rows->FindCoveringCell(headings - 1, c, cellRow, cellCol);
-    if (Int64{cellRow} + cell->RowSpan > headings) return false;
-  }
-  return true;
-}
-
-int TRPTableItemInfo::GetRowBlockEnd(int row) const {
-  const int last = Rows->Count() - 1;
-  int end = row, cellRow, cellCol;
-  for (int r = row; r <= end; ++r)
-    for (int c = 0; c < Rows->GetColCount(); ++c) {
-      const TRPTableCellData* cell = Rows->FindCoveringCell(r, c, cellRow, cellCol);
-      end = static_cast<int>(std::clamp<Int64>(Int64{cellRow} + cell->RowSpan - 1, end, last));
-    }
-  return end;
-}
-
-int TRPTableItemInfo::GetRowBlockStart(int row) const {
-  int start = row, cellRow, cellCol;
-  for (int r = row; r >= start; --r)
-    for (int c = 0; c < Rows->GetColCount(); ++c) {
-      Rows->FindCoveringCell(r, c, cellRow, cellCol);
-      start = std::min(start, cellRow);
-    }
-  return start;
 }
 
 void TRPTableItemInfo::Print(TCanvas* canvas, Longint x, Longint y, Longint right, bool preview,

@@ -10,6 +10,7 @@
 
 #include "richtext/formats/RPDataFormats.h"
 #include "richtext/formats/RTFReader.h"
+#include "richtext/formats/RTFReaderProperties.h"
 #include "richtext/formats/RTFReaderState.h"
 #include "richtext/formats/RTFWriter.h"
 #include "richtext/formats/tests/OfficeSuite.h"
@@ -17,6 +18,7 @@
 #include "richtext/model/SharedRoutines.h"
 #include "richtext/tables/TableCellData.h"
 #include "richtext/tables/TableItemInfo.h"
+#include "richtext/tables/tests/ImportedTables.h"
 #include "richtext/tables/tests/WriterFixture.h"
 #include "toolkit/rtl/MemoryStream.h"
 
@@ -355,6 +357,39 @@ TEST_F(TableRTFReaders, OurReaderSeesEveryRowWithItsCells) {
                 "L2: " + edge(Inner, 0) + " w0 " + edge(Inner, 1) + " w0",
                 "L1: " + edge(Outer, 0) + " w0 " + edge(Outer, 1) + " w0 " + edge(Outer, 2) + "v2 w0",
             }));
+}
+
+// Our own import reads the written tables back to the grids, spans and sizes they were written from.
+TEST_F(TableRTFReaders, OurImportGivesBackTheSameTables) {
+  Fill();
+  Outer->GetCell(1, 1)->BestHeight = 40;
+  const std::string rtf = Rtf();
+  TOwned<THostDoc> back{MakeHost()};
+  TRPRTFReaderProperties props;
+  props.ParaStyleMode = rprsAddIfNeeded;
+  props.TextStyleMode = rprsAddIfNeeded;
+  TMemoryStream stream;
+  stream.Write(rtf.data(), static_cast<Longint>(rtf.size()));
+  stream.SetPosition(0);
+  int index = 0;
+  ASSERT_EQ(props.InsertRTFFromStream(&stream, back.get(), index), TRPRTFResult::Ok);
+  EXPECT_EQ(RtfDescribe(*back), RtfDescribe(*Host));
+  const auto sizes = [](const TRPTableItemInfo* t) {
+    std::string s;
+    for (int r = 0; r < t->Rows->Count(); ++r)
+      for (int c = 0; c < t->Rows->GetColCount(); ++c)
+        if (const TRPTableCellData* cell = t->GetCell(r, c))
+          s += std::to_string(r) + "," + std::to_string(c) + ": " + std::to_string(cell->ColSpan) + "x" +
+               std::to_string(cell->RowSpan) + " w" + std::to_string(cell->BestWidth) + " h" +
+               std::to_string(cell->BestHeight) + "; ";
+    return s;
+  };
+  const auto* outerBack = dynamic_cast<const TRPTableItemInfo*>(back->GetItem(1));
+  ASSERT_NE(outerBack, nullptr);
+  EXPECT_EQ(sizes(outerBack), sizes(Outer));
+  const auto* innerBack = dynamic_cast<const TRPTableItemInfo*>(outerBack->GetCell(1, 0)->GetItem(0));
+  ASSERT_NE(innerBack, nullptr);
+  EXPECT_EQ(sizes(innerBack), sizes(Inner));
 }
 
 TEST_F(TableRTFReaders, TheOfficeSuiteSeesTheSameTables) {

@@ -11,9 +11,9 @@
 #include "richtext/tables/TableCellData.h"
 #include "richtext/tables/TableItemInfo.h"
 #include "richtext/tables/tests/NestedTables.h"
-#include "richtext/tables/tests/win32/FilledBitmap.h"
 #include "richtext/tables/win32/TableCellEditor.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
+#include "toolkit/tests/win32/GraphicsFixtures.h"
 
 namespace tk {
 namespace {
@@ -171,7 +171,7 @@ TEST_F(TableEditing, StyleForSelectedCellsOnlyNeedsACellSelection) {
 }
 
 TEST_F(TableEditing, PictureIsOneStepAndTheSamePictureNone) {
-  TOwned<TBitmap> red = test::Filled(4, 4, clRed);
+  TOwned<TBitmap> red = graphicstest::Filled(4, 4, clRed);
   table_->SetBackgroundImage(red.get());
   ASSERT_NE(table_->GetBackgroundImage(), nullptr);
   EXPECT_NE(table_->GetBackgroundImage(), red.get()) << "a copy";

@@ -7,11 +7,13 @@
 #include "richtext/tables/TableCellData.h"
 #include "richtext/tables/TableItemInfo.h"
 #include "richtext/tables/tests/GridFixture.h"
-#include "richtext/tables/tests/win32/FilledBitmap.h"
 #include "toolkit/rtl/MemoryStream.h"
+#include "toolkit/tests/win32/GraphicsFixtures.h"
 
 namespace tk::test {
 namespace {
+
+using graphicstest::Filled;
 
 struct TableHTMLPictures : TGridFixture {
   TOwned<TBitmap> Picture{Filled(4, 4, clBlue)};
