@@ -13,8 +13,6 @@ namespace tk {
 
 namespace {
 
-const char* const SInvalidIndex = "Invalid row or column index";
-
 // An insertion before index of count rows (columns) copying copyIndex (-1: none) into a table of size of
 // them; a count of 0 is valid and does nothing.
 void CheckInsertion(int index, int count, int copyIndex, int size) {

@@ -62,6 +62,9 @@ class TRPTableRow : public TRPDataList {
   bool HasCellEndingWithin(int row, int spanStart, int spanLength) const;
 };
 
+// What the grid and the table's operations raise for an index, count or copy index out of range.
+inline constexpr const char* SInvalidIndex = "Invalid row or column index";
+
 class TRPTableRows : public TRPList {
   TK_CLASS(TRPTableRows)
 

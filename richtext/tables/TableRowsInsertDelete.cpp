@@ -13,7 +13,6 @@
 namespace tk {
 
 namespace {
-const char* const SInvalidIndex = "Invalid row or column index";
 const char* const SCellListNotRows = "Table grid is damaged: the kept cells do not fill the rows";
 }  // namespace
 

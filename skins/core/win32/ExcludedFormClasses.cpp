@@ -1,6 +1,8 @@
 // The window classes of forms the dialog hook never skins.
 #include "skins/core/win32/ExcludedFormClasses.h"
 
+#include "toolkit/rtl/Owned.h"
+
 namespace tk {
 
 TStringList* ExcludedFormClasses = nullptr;
