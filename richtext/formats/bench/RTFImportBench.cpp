@@ -11,11 +11,10 @@
 #include <fstream>
 #include <string>
 
-#include "richtext/formats/RTFReaderProperties.h"
+#include "richtext/formats/tests/ImportRtfText.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/tests/RPTestData.h"
 #include "tests/support/Bench.h"
-#include "toolkit/rtl/MemoryStream.h"
 
 namespace {
 
@@ -108,15 +107,7 @@ int main() {
   const double ours = testsupport::BestSeconds(runs, [&] {
     TOwned<test::TTestRPData> doc(Create<test::TTestRPData>());
     doc->Style = style.get();
-    TRPRTFReaderProperties props;
-    props.TextStyleMode = rprsAddIfNeeded;
-    props.ParaStyleMode = rprsAddIfNeeded;
-    props.UnicodeMode = rpruMixed;
-    TMemoryStream in;
-    in.WriteBuffer(rtf.data(), static_cast<Longint>(rtf.size()));
-    in.SetPosition(0);
-    int index = 0;
-    if (props.InsertRTFFromStream(&in, doc.get(), index) != TRPRTFResult::Ok) std::abort();
+    if (test::ImportRtfText(rtf, doc.get()) != TRPRTFResult::Ok) std::abort();
     items = doc->GetItemCount();
     return doc;
   });

@@ -12,12 +12,11 @@
 #include <sstream>
 #include <string>
 
-#include "richtext/formats/RTFReaderProperties.h"
+#include "richtext/formats/tests/ImportRtfText.h"
 #include "richtext/layout/tests/TestFormattedData.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/tables/TableItemInfo.h"
 #include "tests/support/Bench.h"
-#include "toolkit/rtl/MemoryStream.h"
 #include "toolkit/rtl/UnitRegistry.h"
 
 namespace tk {
@@ -114,16 +113,7 @@ int Run() {
     return testsupport::BestSeconds(5, [&] {
       TOwned<test::TTestFormattedData> doc(Create<test::TTestFormattedData>());
       doc->Style = style.get();
-      TRPRTFReaderProperties props;
-      props.TextStyleMode = rprsAddIfNeeded;
-      props.ParaStyleMode = rprsAddIfNeeded;
-      props.UnicodeMode = rpruMixed;
-      props.IgnoreTables = ignoreTables;
-      TMemoryStream stream;
-      stream.WriteBuffer(rtf.data(), static_cast<Longint>(rtf.size()));
-      stream.SetPosition(0);
-      int index = 0;
-      if (props.InsertRTFFromStream(&stream, doc.get(), index) != TRPRTFResult::Ok) std::abort();
+      if (test::ImportRtfText(rtf, doc.get(), ignoreTables) != TRPRTFResult::Ok) std::abort();
       tables = 0;
       items = doc->GetItemCount();
       for (int i = 0; i < items; ++i)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "richtext/formats/tests/ImportRtfText.h"
 #include "richtext/model/TableCaps.h"
 #include "richtext/tables/TableItemInfo.h"
 #include "richtext/tables/tests/GridFixture.h"

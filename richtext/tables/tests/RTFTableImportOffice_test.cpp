@@ -4,10 +4,8 @@
 // features, never whole files.
 #include <gtest/gtest.h>
 
-#include "richtext/formats/RTFReaderProperties.h"
 #include "richtext/formats/tests/OfficeSuite.h"
 #include "richtext/tables/tests/ImportedTables.h"
-#include "toolkit/rtl/MemoryStream.h"
 
 namespace tk::test {
 namespace {
@@ -48,15 +46,7 @@ struct RTFTableImportOffice : TGridFixture {
   // The file imported into the emptied host document; the first table in it.
   TRPTableItemInfo* Import(const std::string& rtf) {
     Host->Clear();
-    TRPRTFReaderProperties props;
-    props.ParaStyleMode = rprsAddIfNeeded;
-    props.TextStyleMode = rprsAddIfNeeded;
-    props.UnicodeMode = rpruMixed;
-    TMemoryStream s;
-    s.Write(rtf.data(), static_cast<Longint>(rtf.size()));
-    s.SetPosition(0);
-    int index = 0;
-    EXPECT_EQ(props.InsertRTFFromStream(&s, Host.get(), index), TRPRTFResult::Ok);
+    EXPECT_EQ(ImportRtfText(rtf, Host.get()), TRPRTFResult::Ok);
     for (int i = 0; i < Host->GetItemCount(); ++i)
       if (auto* table = dynamic_cast<TRPTableItemInfo*>(Host->GetItem(i))) return table;
     return nullptr;

@@ -216,7 +216,7 @@ TEST_F(TableHTML, TheCssFormIsValidCss) {
       {"hidden sides and an own cell colour",
        [](TRPTableItemInfo* t) {
          t->BorderWidth = 1;
-         t->VisibleBorders.SetValues(false, true, true, false);
+         t->VisibleBorders.SetValues(/*left=*/false, /*top=*/true, /*right=*/true, /*bottom=*/false);
          t->GetCell(0, 0)->SetColor(clRed);
        },
        true,

@@ -10,7 +10,6 @@
 
 #include "richtext/formats/RPDataFormats.h"
 #include "richtext/formats/RTFReader.h"
-#include "richtext/formats/RTFReaderProperties.h"
 #include "richtext/formats/RTFReaderState.h"
 #include "richtext/formats/RTFWriter.h"
 #include "richtext/formats/tests/OfficeSuite.h"
@@ -128,7 +127,7 @@ TEST_F(TableRTF, KeywordsFollowTheTablesAndCellsProperties) {
       {"a border with all sides hidden writes none",
        [](TRPTableItemInfo* t) {
          t->BorderWidth = 1;
-         t->VisibleBorders.SetValues(false, false, false, false);
+         t->VisibleBorders.SetValues(/*left=*/false, /*top=*/false, /*right=*/false, /*bottom=*/false);
        },
        {},
        {"brdr"}},
@@ -365,14 +364,7 @@ TEST_F(TableRTFReaders, OurImportGivesBackTheSameTables) {
   Outer->GetCell(1, 1)->BestHeight = 40;
   const std::string rtf = Rtf();
   TOwned<THostDoc> back{MakeHost()};
-  TRPRTFReaderProperties props;
-  props.ParaStyleMode = rprsAddIfNeeded;
-  props.TextStyleMode = rprsAddIfNeeded;
-  TMemoryStream stream;
-  stream.Write(rtf.data(), static_cast<Longint>(rtf.size()));
-  stream.SetPosition(0);
-  int index = 0;
-  ASSERT_EQ(props.InsertRTFFromStream(&stream, back.get(), index), TRPRTFResult::Ok);
+  ASSERT_EQ(ImportRtfText(rtf, back.get()), TRPRTFResult::Ok);
   EXPECT_EQ(RtfDescribe(*back), RtfDescribe(*Host));
   const auto sizes = [](const TRPTableItemInfo* t) {
     std::string s;
@@ -387,7 +379,10 @@ TEST_F(TableRTFReaders, OurImportGivesBackTheSameTables) {
   const auto* outerBack = dynamic_cast<const TRPTableItemInfo*>(back->GetItem(1));
   ASSERT_NE(outerBack, nullptr);
   EXPECT_EQ(sizes(outerBack), sizes(Outer));
-  const auto* innerBack = dynamic_cast<const TRPTableItemInfo*>(outerBack->GetCell(1, 0)->GetItem(0));
+  const TRPTableCellData* holder = outerBack->GetCell(1, 0);
+  const TRPTableItemInfo* innerBack = nullptr;
+  for (int i = 0; i < holder->GetItemCount() && !innerBack; ++i)
+    innerBack = dynamic_cast<const TRPTableItemInfo*>(holder->GetItem(i));
   ASSERT_NE(innerBack, nullptr);
   EXPECT_EQ(sizes(innerBack), sizes(Inner));
 }
