@@ -33,7 +33,8 @@ AnsiString TRPMarkerItemInfo::GetLIStyleAttr(TCustomRPData* rpData, int itemNo, 
     if (!text.empty()) text += "; ";
     text += "margin-left: 0";
   }
-  return text.empty() ? AnsiString() : " style=\"{ " + text + " }\"";
+  // A style attribute holds declarations alone: braces would make a browser drop them all.
+  return text.empty() ? AnsiString() : " style=\"" + text + "\"";
 }
 
 }  // namespace tk

@@ -131,7 +131,7 @@ void TRPBreakItemInfo::SaveToHTML(TStream* stream, TCustomRPData* rpData, int, c
   if (Color == clNone)
     s = head + hint + closer + ">";
   else if ((options & rphsoPageBreaks) || useCSS)
-    s = head + hint + "style=\"{color : " + ColorToHtml(Color, false) + "}\"" + closer + ">";
+    s = head + hint + "style=\"color: " + ColorToHtml(Color, false) + "\"" + closer + ">";
   else
     s = head + "color=" + ColorToHtml(Color, true) + " " + hint + closer + ">";
   Write(stream, s);

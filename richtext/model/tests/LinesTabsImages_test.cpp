@@ -42,7 +42,7 @@ TEST(HorizontalLine, HtmlAndText) {
   const Case cases[] = {
       {"no colour", clNone, 0, false, "", "<hr noshade size=2 >"},
       {"colour attribute", 0x0000FF, 0, false, "", "<hr noshade size=2 color=\"#ff0000\" >"},
-      {"CSS colour", 0x0000FF, 0, true, "", "<hr noshade size=2 style=\"{color : #ff0000}\">"},
+      {"CSS colour", 0x0000FF, 0, true, "", "<hr noshade size=2 style=\"color: #ff0000\">"},
       {"hint", clNone, 0, false, "see", "<hr noshade size=2 title=\"see\" >"},
   };
   for (const Case& c : cases) {

@@ -435,13 +435,13 @@ TEST(MarkerHtml, TheListItemStyleAttribute) {
   };
   const Case cases[] = {
       {"a bullet in an unindented paragraph: nothing", rplstBullet, 0, "", ""},
-      {"an indented paragraph", rplstDecimal, 20, "", " style=\"{ margin-left: 0 }\""},
+      {"an indented paragraph", rplstDecimal, 20, "", " style=\"margin-left: 0\""},
       {"a picture placed by the application", rplstPicture, 0, "b.png",
-       " style=\"{ list-style-image: url('b.png') }\""},
-      {"both", rplstImageList, 5, "i.gif", " style=\"{ list-style-image: url('i.gif'); margin-left: 0 }\""},
+       " style=\"list-style-image: url('b.png')\""},
+      {"both", rplstImageList, 5, "i.gif", " style=\"list-style-image: url('i.gif'); margin-left: 0\""},
       {"a picture that went nowhere", rplstPicture, 0, "", ""},
       {"a location that would end the string", rplstPicture, 0, "a'); x('\\\"",
-       " style=\"{ list-style-image: url('a\\'\\); x\\(\\'\\\\\\22 ') }\""},
+       " style=\"list-style-image: url('a\\'\\); x\\(\\'\\\\\\22 ')\""},
   };
   for (const Case& c : cases) {
     ListFixture f;
