@@ -76,6 +76,13 @@ constexpr Cardinal KeptUnder(Cardinal s, Cardinal d) {
   return c;
 }
 
+// An image pixel as the alpha skins' masked copy shows it under a mask of 0: c := c * 255 >> 8.
+constexpr Cardinal ShownByAlphaCopy(Cardinal s) {
+  Cardinal c = 0;
+  for (int shift = 0; shift < 24; shift += 8) c |= ((s >> shift & 0xFF) * 255 >> 8) << shift;
+  return c;
+}
+
 bool Untouched(TBitmap* bmp) {
   for (int y = 0; y < bmp->Height(); ++y)
     for (int x = 0; x < bmp->Width(); ++x)
@@ -143,41 +150,49 @@ TEST_F(MaskPainting, MarginsWiderThanTheRectangleShrinkTheRightOneLosingTheOddPi
 }
 
 TEST_F(MaskPainting, AStateBeyondTheLastPaintsTheLastAndTheCentreIsFilledOnlyWithBitFour) {
-  for (bool masked : {false, true})
-    for (bool stretch : {false, true}) {
-      SCOPED_TRACE(testing::Message() << (masked ? "masked" : "unmasked") << (stretch ? ", stretched" : ""));
-      const struct {
-        const char* name;
-        int state;
-        Word drawMode;
-        int shown;  // -1: the centre keeps what was there
-      } rows[] = {
-          {"state 5 of 3", 5, 4, 2},
-          {"state 0 without bit 2", 0, 4, 0},
-          {"no bit 4", 1, 0, -1},
-      };
-      testsupport::ForEachRow(rows, [&](const auto& row) {
-        // 6 x 6 states, margins 2: the centre's source is 2 x 2, tiled over the 8 x 6 centre of a 12 x 10
-        // rectangle at (1, 1).
-        TTestItem item(Manager.get(), 3, 6, 6, {2, 2, 2, 2}, masked, Word(row.drawMode | (stretch ? 1 : 0)));
-        auto bmp = Canvas32(14, 12);
-        DrawSkinMask(bmp.get(), TRect{1, 1, 13, 11}, TsBackgroundCache{}, item.Mask, row.state, false);
-        const int state = row.shown < 0 ? 1 : row.shown;
-        EXPECT_EQ(Rgb(bmp.get(), 1, 1), RgbOf(ItemPixel(state, 0, 0)));    // top-left corner
-        EXPECT_EQ(Rgb(bmp.get(), 12, 10), RgbOf(ItemPixel(state, 5, 5)));  // bottom-right corner
-        EXPECT_EQ(Rgb(bmp.get(), 0, 0), RgbOf(kBehind));                   // outside the rectangle
-        for (int y = 3; y < 9; ++y)
-          for (int x = 3; x < 11; ++x) {
-            if (row.shown < 0)
-              EXPECT_EQ(ReadPixel32(bmp.get(), x, y), kBehind) << x << "," << y;
-            else if (!stretch)  // tiles of the 2 x 2 centre from its top-left
-              EXPECT_EQ(Rgb(bmp.get(), x, y), RgbOf(ItemPixel(state, 2 + (x - 3) % 2, 2 + (y - 3) % 2)))
-                  << x << "," << y;
-            else  // the stretched centre shows the centre's state, within the resampler's rounding
-              EXPECT_NEAR(double(Rgb(bmp.get(), x, y) >> 16), double(StateRed(state)), 2) << x << "," << y;
-          }
-      });
-    }
+  for (bool alpha : {false, true})
+    for (bool masked : {false, true})
+      for (bool stretch : {false, true}) {
+        SCOPED_TRACE(testing::Message() << (alpha ? "alpha, " : "") << (masked ? "masked" : "unmasked")
+                                        << (stretch ? ", stretched" : ""));
+        const struct {
+          const char* name;
+          int state;
+          Word drawMode;
+          int shown;  // -1: the centre keeps what was there
+        } rows[] = {
+            {"state 5 of 3", 5, 4, 2},
+            {"state 0 without bit 2", 0, 4, 0},
+            {"no bit 4", 1, 0, -1},
+        };
+        testsupport::ForEachRow(rows, [&](const auto& row) {
+          // 6 x 6 states, margins 2: the centre's source is 2 x 2, tiled over the 8 x 6 centre of a 12 x 10
+          // rectangle at (1, 1).
+          TTestItem item(Manager.get(), 3, 6, 6, {2, 2, 2, 2}, masked,
+                         Word(row.drawMode | (stretch ? 1 : 0)));
+          auto bmp = Canvas32(14, 12);
+          if (alpha)
+            DrawSkinMaskAlpha(bmp.get(), TRect{1, 1, 13, 11}, TsBackgroundCache{}, item.Mask, row.state);
+          else
+            DrawSkinMask(bmp.get(), TRect{1, 1, 13, 11}, TsBackgroundCache{}, item.Mask, row.state, false);
+          const int state = row.shown < 0 ? 1 : row.shown;
+          const auto shown = [&](int x, int y) {
+            return alpha && masked ? ShownByAlphaCopy(ItemPixel(state, x, y)) : RgbOf(ItemPixel(state, x, y));
+          };
+          EXPECT_EQ(Rgb(bmp.get(), 1, 1), shown(0, 0));     // top-left corner
+          EXPECT_EQ(Rgb(bmp.get(), 12, 10), shown(5, 5));   // bottom-right corner
+          EXPECT_EQ(Rgb(bmp.get(), 0, 0), RgbOf(kBehind));  // outside the rectangle
+          for (int y = 3; y < 9; ++y)
+            for (int x = 3; x < 11; ++x) {
+              if (row.shown < 0)
+                EXPECT_EQ(ReadPixel32(bmp.get(), x, y), kBehind) << x << "," << y;
+              else if (!stretch)  // tiles of the 2 x 2 centre from its top-left
+                EXPECT_EQ(Rgb(bmp.get(), x, y), shown(2 + (x - 3) % 2, 2 + (y - 3) % 2)) << x << "," << y;
+              else  // the stretched centre shows the centre's state, within the resampler's rounding
+                EXPECT_NEAR(double(Rgb(bmp.get(), x, y) >> 16), double(StateRed(state)), 2) << x << "," << y;
+            }
+        });
+      }
 }
 
 TEST_F(MaskPainting, AnEdgeWhoseTileIsEmptyIsLeftAsItWas) {
@@ -216,6 +231,12 @@ TEST_F(MaskPainting, MaskRowsAndTheKeyColourDecideWhatTheCornersShow) {
       EXPECT_EQ(Rgb(bmp.get(), 7, 0), update ? 0x405060u : masked ? 0xFF00FFu : RgbOf(kBehind)) << update;
       EXPECT_EQ(Rgb(bmp.get(), 6, 0), RgbOf(ItemPixel(1, 4, 0)));
     }
+    // The alpha skins' painter always fills the key from the cache.
+    auto bmp = Canvas32(8, 8);
+    DrawSkinMaskAlpha(bmp.get(), TRect{0, 0, 8, 8}, ready, item.Mask, 1);
+    EXPECT_EQ(Rgb(bmp.get(), 7, 0), 0x405060u);
+    EXPECT_EQ(Rgb(bmp.get(), 6, 0),
+              masked ? ShownByAlphaCopy(ItemPixel(1, 4, 0)) : RgbOf(ItemPixel(1, 4, 0)));
   }
 }
 
