@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "skins/core/Gradients.h"
 #include "toolkit/base/Types.h"
 #include "toolkit/rtl/Rect.h"
 
@@ -22,6 +23,7 @@ struct TsGenState {
   std::array<Longint, 5> FontColor{};  // the font colour, then the contour colours left, top, right, bottom
   Longint GradientPercent = 0;
   AnsiString GradientData;
+  TsGradArray GradientArray;  // GradientData parsed
   Longint ImagePercent = 0;
   Longint TextureIndex = -1;  // PATTERN (normal) or HOTPATTERN (hot) item
   Longint GlowColor = 0;
@@ -46,10 +48,12 @@ struct TsGeneralData {
   Longint TextureIndex = -1;
   Longint Color = 0, Transparency = 0, GradientPercent = 0;
   AnsiString GradientData;
+  TsGradArray GradientArray;  // GradientData parsed
   Longint ImagePercent = 0;
   std::array<Longint, 5> FontColor{};
   Longint HotColor = 0, HotTransparency = 0, HotGradientPercent = 0;
   AnsiString HotGradientData;
+  TsGradArray HotGradientArray;  // HotGradientData parsed
   Longint HotImagePercent = 0;
   std::array<Longint, 5> HotFontColor{};
   bool FadingEnabled = false;

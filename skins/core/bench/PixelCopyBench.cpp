@@ -1,11 +1,14 @@
 // Benchmark: the skin painters' copy routines over a 200 x 30 area (a button's face) from a source with
 // mask rows, beside a plain BitBlt and a StretchBlt of the same area between the same kind of bitmaps in the
-// same run. Times are the best wall-clock time of several runs of many calls each; the ratio is the
-// routine's time to BitBlt's.
+// same run, and the nine-slice painter filling the same area from a button item (three 30 x 30 states,
+// margins of 6) with mask rows, tiled and stretched, and without them. Times are the best wall-clock time of
+// several runs of many calls each; the ratio is the routine's time to BitBlt's.
 #include <cstdio>
 #include <functional>
 
+#include "skins/core/win32/MaskPainting.h"
 #include "skins/core/win32/PixelRoutines.h"
+#include "skins/core/win32/SkinManager.h"
 #include "tests/support/WallClockBench.h"
 #include "toolkit/graphics/Canvas.h"
 
@@ -14,6 +17,21 @@ using namespace tk;
 namespace {
 
 constexpr int kWidth = 200, kHeight = 30, kCalls = 1000, kRuns = 7;
+constexpr int kState = 30, kStates = 3, kMargin = 6;
+
+// A button item of `kStates` states of kState x kState over `maskRows` of their size (or none), its pixels
+// like the copied source's.
+TsMaskData ButtonItem(TBitmap* image, TsSkinManager* manager, bool maskRows, Word drawMode) {
+  TsMaskData mask;
+  mask.Bitmap = image;
+  mask.SrcRect = TRect{0, 0, kStates * kState, maskRows ? 2 * kState : kState};
+  mask.StateCount = kStates;
+  mask.MaskKind = maskRows ? 1 : 0;
+  mask.DrawMode = drawMode;
+  mask.SkinManager = manager;
+  mask.BorderLeft = mask.BorderTop = mask.BorderRight = mask.BorderBottom = kMargin;
+  return mask;
+}
 
 }  // namespace
 
@@ -28,6 +46,13 @@ int main() {
       WritePixel32(src.get(), x, y + kHeight, Cardinal((x + y) % 256) * 0x010101u);
       WritePixel32(behind.get(), x, y, 0xFF336699u);
     }
+  auto manager = Own(Create<TsSkinManager>(nullptr));
+  auto button = CreateBmp32(kStates * kState, 2 * kState);
+  for (int y = 0; y < 2 * kState; ++y)
+    for (int x = 0; x < kStates * kState; ++x) WritePixel32(button.get(), x, y, ReadPixel32(src.get(), x, y));
+  const TsMaskData tiled = ButtonItem(button.get(), manager.get(), true, 4),
+                   stretched = ButtonItem(button.get(), manager.get(), true, 4 | 1),
+                   opaque = ButtonItem(button.get(), manager.get(), false, 4);
   const TRect area{0, 0, kWidth, kHeight}, inclusive{0, 0, kWidth - 1, kHeight - 1};
   const TsBackgroundCache ready{behind.get(), 0, 0, clFuchsia, true}, colour{nullptr, 0, 0, 0x336699, false};
   HDC dstDC = dst->Canvas()->Handle(), srcDC = src->Canvas()->Handle();
@@ -60,6 +85,10 @@ int main() {
          StretchMaskedRect(0, 0, kWidth, kHeight, 0, 0, kWidth / 2, kHeight / 2, dst.get(), src.get(),
                            kHeight, true);
        }},
+      {"DrawSkinMask, button, tiled", [&] { DrawSkinMask(dst.get(), area, ready, tiled, 1, true); }},
+      {"DrawSkinMask, button, stretched", [&] { DrawSkinMask(dst.get(), area, ready, stretched, 1, true); }},
+      {"DrawSkinMask, button without mask rows",
+       [&] { DrawSkinMask(dst.get(), area, ready, opaque, 1, true); }},
   };
   double floor = 0;
   std::printf("%d x %d pixels, best of %d runs of %d calls, wall-clock time\n", kWidth, kHeight, kRuns,
