@@ -20,16 +20,12 @@ namespace {
 
 using graphicstest::Filled;
 
-// A 4 x 4 picture of four 2 x 2 quarters, so that a picture placed one pixel off shows other colours.
-TOwned<TBitmap> Quarters() {
-  TOwned<TBitmap> picture = Filled(4, 4, clRed);
-  TCanvas* canvas = picture->Canvas();
-  canvas->Brush()->SetColor(clLime);
-  canvas->FillRect({2, 0, 4, 2});
-  canvas->Brush()->SetColor(clBlue);
-  canvas->FillRect({0, 2, 2, 4});
-  canvas->Brush()->SetColor(clYellow);
-  canvas->FillRect({2, 2, 4, 4});
+// A 64 x 64 picture whose every pixel has a colour of its own, so that a picture placed a pixel off, or a
+// row of cells off, shows other colours.
+TOwned<TBitmap> Ramp() {
+  TOwned<TBitmap> picture = Filled(64, 64, clBlack);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) SetPixel(picture->Canvas()->Handle(), x, y, RGB(x * 4, y * 4, 128));
   return picture;
 }
 
@@ -169,10 +165,10 @@ TEST_F(CellItemBackground, ACellOfANestedTableShowsTheCellAroundIt) {
   // The host cell's picture, tiled from the host cell's corner: the inner cell's area lies inside the
   // host's padding, the inner table's border and its own padding, so the tiles meet it where they fall.
   host->Color = clNone;
-  host->AssignBackgroundImage(Quarters().release(), /*copy=*/false);
+  host->AssignBackgroundImage(Ramp().release(), /*copy=*/false);
   host->SetBackgroundStyle(rpbsTiled);
-  TOwned<TBitmap> expected = Filled(60, 60, clBlack);
-  host->GetBackground()->Draw(expected->Canvas(), {0, 0, 60, 60}, 0, 0, 0, 0, host->Width, host->Height,
+  TOwned<TBitmap> expected = Filled(80, 80, clBlack);
+  host->GetBackground()->Draw(expected->Canvas(), {0, 0, 80, 80}, 0, 0, 0, 0, host->Width, host->Height,
                               clNone, /*clip=*/false);
   Longint tableX = 0, tableY = 0;
   ASSERT_TRUE(host->GetItemPosition(inner_->GetMyItemNo(), tableX, tableY));
@@ -188,36 +184,42 @@ TEST_F(CellItemBackground, ACellOfANestedTableShowsTheCellAroundIt) {
 
 TEST_F(CellItemBackground, TheOpenEditorShowsThePixelsOfThePaintedCell) {
   TRPTableCellData* cell = table_->GetCell(0, 1);
-  table_->AssignBackgroundImage(Quarters().release(), /*copy=*/false);
+  table_->AssignBackgroundImage(Ramp().release(), /*copy=*/false);
   table_->SetBackgroundStyle(rpbsTiled);
-  Relayout();
-  // The table painted with its corner at the canvas's.
-  const int width = table_->FormattingInfo->TableWidth, height = table_->FormattingInfo->TableHeight;
-  TOwned<TBitmap> painted = Filled(width, height, clBlack);
-  table_->PaintTable(0, 0, painted->Canvas(), 0, TRect{0, 0, width, height}, rpcmColor);
   const Longint padding = table_->CellPadding;
-  auto expectPainted = [&](const TItemBackground& answer, Longint x, Longint y, const char* where) {
-    SCOPED_TRACE(where);
-    ASSERT_TRUE(answer.UsesBitmap);
-    for (int py = 0; py < answer.Bitmap->Height(); ++py)
-      for (int px = 0; px < answer.Bitmap->Width(); ++px)
-        ASSERT_EQ(answer.At(px, py), GetPixel(painted->Canvas()->Handle(), x + px, y + py))
-            << px << "," << py;
-  };
-  // An area of the cell's content, 3 and 1 pixels in.
+  // An area of the cell's content, 3 and 1 pixels in; the editor's document lies inside the padding, so
+  // there the same area is `padding` further in.
   const TRect area{3, 1, 13, 9};
-  expectPainted(Ask(cell, 0, area), cell->Left + padding + area.Left, cell->Top + padding + area.Top,
-                "the cell");
-
-  TRPTableItemInfo::TCellEditorOpening opening;
-  opening.CaretAtStart = true;
-  table_->OpenCellEditor(-1, 0, 1, opening);
-  TRPTableInplaceEdit* editor = table_->InplaceEditor;
-  ASSERT_NE(editor, nullptr);
-  // The editor's document lies inside the padding: the same area is `padding` further in there.
   const TRect inEditor{area.Left + padding, area.Top + padding, area.Right + padding, area.Bottom + padding};
-  expectPainted(Ask(editor->InplaceData(), 0, inEditor), cell->Left + padding + area.Left,
-                cell->Top + padding + area.Top + cell->GetVAlignOffset(), "the editor");
+  // The cell's content is lower than the first cell's: aligned to the bottom it starts further down.
+  for (const TRPCellVAlign vAlign : {rpcTop, rpcBottom}) {
+    SCOPED_TRACE(vAlign == rpcTop ? "top" : "bottom");
+    cell->VAlign = vAlign;
+    Relayout();
+    // The table painted with its corner at the canvas's.
+    const int width = table_->FormattingInfo->TableWidth, height = table_->FormattingInfo->TableHeight;
+    TOwned<TBitmap> painted = Filled(width, height, clBlack);
+    table_->PaintTable(0, 0, painted->Canvas(), 0, TRect{0, 0, width, height}, rpcmColor);
+    auto expectPainted = [&](const TItemBackground& answer, Longint y, const char* where) {
+      SCOPED_TRACE(where);
+      ASSERT_TRUE(answer.UsesBitmap);
+      const Longint x = cell->Left + padding + area.Left;
+      for (int py = 0; py < answer.Bitmap->Height(); ++py)
+        for (int px = 0; px < answer.Bitmap->Width(); ++px)
+          ASSERT_EQ(answer.At(px, py), GetPixel(painted->Canvas()->Handle(), x + px, y + py))
+              << px << "," << py;
+    };
+    expectPainted(Ask(cell, 0, area), cell->Top + padding + cell->GetVAlignOffset() + area.Top, "the cell");
+
+    TRPTableItemInfo::TCellEditorOpening opening;
+    opening.CaretAtStart = true;
+    table_->OpenCellEditor(-1, 0, 1, opening);
+    TRPTableInplaceEdit* editor = table_->InplaceEditor;
+    ASSERT_NE(editor, nullptr);
+    expectPainted(Ask(editor->InplaceData(), 0, inEditor), cell->Top + cell->GetVAlignOffset() + inEditor.Top,
+                  "the editor");
+    table_->DestroyCellEditor(/*notify=*/true);
+  }
 }
 
 }  // namespace
