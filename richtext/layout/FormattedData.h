@@ -248,8 +248,9 @@ class TCustomRPFormattedData : public TCustomRPData {
   virtual void DrawDropCaret(TCanvas* canvas, Longint hOffset, Longint vOffset);
   // How an item paints under itself (pictures with transparency, controls): the colour of its paragraph's
   // background; without one, the view's colour and, when the view has a background picture, that
-  // picture's part under the item's area (its image area with forImage) in bitmap (made when missing),
-  // rect receiving the area in document coordinates.
+  // picture's part under rect (document coordinates) in bitmap (made when missing). With forImage rect
+  // receives the item's image area; without it the caller gives the area, which may be a part of the item
+  // (a table cell asks for what lies under one of its items).
   virtual void PrepareItemBackground(int itemNo, TRect& rect, bool forImage, TColor& color,
                                      TOwned<TBitmap>& bitmap, bool& useBitmap);
   virtual TColor GetColor();
@@ -420,6 +421,8 @@ class TCustomRPFormattedData : public TCustomRPData {
   virtual void ScrollToShowRect(Longint x, Longint y, Longint height, Longint width);
   bool GetItemPosition(int itemNo, Longint& left, Longint& top);
   bool GetItemClientPosition(int itemNo, Longint& left, Longint& top);
+  // The item's image at its first draw item, inside its border spacing; false when it has no draw item.
+  bool GetItemImageRect(int itemNo, TRect& rect);
   void InvalidateHost() { InvalidateRect({0, 0, GetAreaWidth(), GetAreaHeight()}, false); }
   void RefreshHost() { InvalidateRect({0, 0, GetAreaWidth(), GetAreaHeight()}, true); }
   virtual void UpdateHost() {}

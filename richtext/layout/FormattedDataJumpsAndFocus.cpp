@@ -4,6 +4,7 @@
 
 #include "richtext/layout/FormattedData.h"
 #include "richtext/layout/LayoutMath.h"
+#include "richtext/model/CustomRPItemInfo.h"
 #include "richtext/model/RPStyle.h"
 
 namespace tk {
@@ -192,6 +193,16 @@ bool TCustomRPFormattedData::GetItemPosition(int itemNo, Longint& left, Longint&
   if (n < 0 || n >= DrawItems.Count()) return false;
   left = DrawItems[n]->Left;
   top = DrawItems[n]->Top;
+  return true;
+}
+
+bool TCustomRPFormattedData::GetItemImageRect(int itemNo, TRect& rect) {
+  Longint l, t;
+  if (!GetItemPosition(itemNo, l, t)) return false;
+  const TCustomRPItemInfo* item = GetItem(itemNo);
+  const Int64 left = Int64{l} + item->GetBorderWidth(), top = Int64{t} + item->GetBorderHeight();
+  rect = {Clamp32(left), Clamp32(top), Clamp32(left + item->GetImageWidth(GetRPStyle())),
+          Clamp32(top + item->GetImageHeight(GetRPStyle()))};
   return true;
 }
 

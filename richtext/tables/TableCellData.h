@@ -120,6 +120,12 @@ class TRPTableCellData : public TRPItemFormattedData {
   TRPBackground* GetBackground() override { return Background.Get(); }
   // After a change of the cell's look: animated pictures in the view that shows the cell are placed again.
   void NotifyViewChanged();
+  // What lies behind an item of the content (a picture with transparency, a control), layer over layer:
+  // its paragraph's colour, the selection's, the cell's colour and picture, the table's, and what the
+  // document around the table shows there. rect is in the content's coordinates (the item's image area
+  // with forImage); the bitmap holds that area when pictures take part (win32/TableCellItemBackground.cpp).
+  void PrepareItemBackground(int itemNo, TRect& rect, bool forImage, TColor& color, TOwned<TBitmap>& bitmap,
+                             bool& useBitmap) override;
 
   // Parking in the undo list under the document that holds the table, and coming back; the caller puts
   // the cell back into a row (its DataList).
@@ -187,6 +193,9 @@ class TRPTableCellData : public TRPItemFormattedData {
   void AssignInplaceItem(TCustomRPData* document) override;
 
  private:
+  // The colours that lie over any picture behind an item of the content: its paragraph's background, else
+  // the selection colour while the cell or its whole table is selected; clNone when neither.
+  TColor ItemColorAbovePictures(int itemNo);
   // The table's CellPadding; 0 without a table.
   Longint GetPadding() const;
   // Where the content starts, from the document origin that the getter answers for the document that

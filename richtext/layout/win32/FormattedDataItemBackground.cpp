@@ -2,7 +2,6 @@
 // background colour, else the view's colour with the view's background picture under the item's area.
 #include "richtext/layout/FormattedData.h"
 #include "richtext/layout/LayoutMath.h"
-#include "richtext/model/CustomRPItemInfo.h"
 #include "richtext/model/ParaStyle.h"
 #include "richtext/model/win32/Background.h"
 #include "toolkit/graphics/Bitmap.h"
@@ -19,18 +18,8 @@ void TCustomRPFormattedData::PrepareItemBackground(int itemNo, TRect& rect, bool
   TRPBackground* background = GetBackground();
   if (!background || background->Style == bsNoBitmap) return;
   if (!bitmap) bitmap.reset(Create<TBitmap>());
-  TCustomRPItemInfo* item = GetItem(itemNo);
-  const int n = GetItemFirstDrawItem(itemNo);
-  if (n < 0 || n >= DrawItems.Count()) return;
+  if (forImage && !GetItemImageRect(itemNo, rect)) return;
   useBitmap = true;
-  const TRPDrawLineInfo* d = DrawItems[n];
-  if (forImage) {
-    const Int64 left = Int64{d->Left} + item->GetBorderWidth(), top = Int64{d->Top} + item->GetBorderHeight();
-    rect = {Clamp32(left), Clamp32(top), Clamp32(left + item->GetImageWidth(GetRPStyle())),
-            Clamp32(top + item->GetImageHeight(GetRPStyle()))};
-  } else {
-    rect = {d->Left, d->Top, Clamp32(Int64{d->Left} + d->Width), Clamp32(Int64{d->Top} + d->Height)};
-  }
   const int width = std::max(0, rect.Right - rect.Left), height = std::max(0, rect.Bottom - rect.Top);
   bitmap->SetSize(width, height);
   TCanvas* canvas = bitmap->Canvas();

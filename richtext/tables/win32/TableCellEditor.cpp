@@ -174,6 +174,14 @@ void TRPTableInplaceRPData::PaintBackground(TCanvas* canvas, const TRect& rect) 
     drawCellPicture(picture, clNone);
 }
 
+void TRPTableInplaceRPData::PrepareItemBackground(int itemNo, TRect& rect, bool forImage, TColor& color,
+                                                  TOwned<TBitmap>& bitmap, bool& useBitmap) {
+  TRPTableInplaceEdit* editor = Editor();
+  if (!editor || !editor->Cell)
+    return TRPEditRPData::PrepareItemBackground(itemNo, rect, forImage, color, bitmap, useBitmap);
+  editor->Cell->PrepareItemBackground(itemNo, rect, forImage, color, bitmap, useBitmap);
+}
+
 // ------------------------------------------------------------------------------------- the control
 
 TRPTableInplaceEdit::TRPTableInplaceEdit(TComponent* owner) : TRichPaneEdit(owner) {

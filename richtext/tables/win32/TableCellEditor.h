@@ -58,6 +58,9 @@ class TRPTableInplaceRPData : public TRPEditRPData {
   // editor and the table's background, with the cell's picture over them.
   TRPBackground* GetBackground() override;
   void PaintBackground(TCanvas* canvas, const TRect& rect) override;
+  // The items are the cell's while it is edited: the cell answers what lies behind them.
+  void PrepareItemBackground(int itemNo, TRect& rect, bool forImage, TColor& color, TOwned<TBitmap>& bitmap,
+                             bool& useBitmap) override;
 
  private:
   TRPTableInplaceEdit* Editor() const;

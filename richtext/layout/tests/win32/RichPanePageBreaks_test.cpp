@@ -132,18 +132,24 @@ TEST_F(RichPanePageBreaksTest, ItemsLearnWhatLiesUnderThem) {
   tile->Canvas()->SetPixel(0, 0, clFuchsia);
   pane_->SetBackgroundBitmap(tile.get());
   pane_->SetBackgroundStyle(bsTiled);
-  data->PrepareItemBackground(1, rect, false, color, bitmap, useBitmap);
-  ASSERT_TRUE(useBitmap);
-  ASSERT_TRUE(bitmap);
   const TRPDrawLineInfo* d = data->DrawItems[1];
-  EXPECT_EQ(rect, (TRect{d->Left, d->Top, d->Right(), d->Bottom()}));
-  EXPECT_EQ(bitmap->Width(), d->Width);
-  EXPECT_EQ(bitmap->Height(), d->Height);
-  // Tiles start at the client area's corner, every 8 pixels.
-  const int cx = rect.Left - data->GetHOffs(), cy = rect.Top - data->GetVOffs();
-  const int bx = (8 - cx % 8) % 8, by = (8 - cy % 8) % 8;
-  EXPECT_EQ(bitmap->Canvas()->Pixel(bx, by), clFuchsia);
-  EXPECT_EQ(bitmap->Canvas()->Pixel(bx + 1, by), clLime);
+  // The whole draw item, then a part of it that starts inside it: the caller's area is the one painted.
+  for (const TPoint inset : {TPoint{0, 0}, TPoint{3, 2}}) {
+    SCOPED_TRACE(inset.X);
+    const TRect asked{d->Left + inset.X, d->Top + inset.Y, d->Right(), d->Bottom()};
+    rect = asked;
+    data->PrepareItemBackground(1, rect, false, color, bitmap, useBitmap);
+    ASSERT_TRUE(useBitmap);
+    ASSERT_TRUE(bitmap);
+    EXPECT_EQ(rect, asked);
+    EXPECT_EQ(bitmap->Width(), d->Width - inset.X);
+    EXPECT_EQ(bitmap->Height(), d->Height - inset.Y);
+    // Tiles start at the client area's corner, every 8 pixels.
+    const int cx = rect.Left - data->GetHOffs(), cy = rect.Top - data->GetVOffs();
+    const int bx = (8 - cx % 8) % 8, by = (8 - cy % 8) % 8;
+    EXPECT_EQ(bitmap->Canvas()->Pixel(bx, by), clFuchsia);
+    EXPECT_EQ(bitmap->Canvas()->Pixel(bx + 1, by), clLime);
+  }
 
   // A paragraph with a colour of its own: that colour, and no picture.
   style_->ParaStyles()->GetItem(0)->Background.Color = clYellow;
