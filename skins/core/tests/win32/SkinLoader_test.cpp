@@ -1,0 +1,207 @@
+// The loader on the generated test skin: the same model from its folder, its packed file and a stored
+// skin; its pictures as patterns or textures by size; recolouring by hue and saturation; failing loads.
+#include "skins/core/win32/SkinLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "skins/core/SkinColors.h"
+#include "skins/core/SkinPack.h"
+#include "skins/core/win32/SkinBindings.h"
+#include "skins/core/win32/SkinGraphics.h"
+#include "tests/support/Table.h"
+#include "toolkit/graphics/JPEGImage.h"
+#include "toolkit/rtl/WideConvert.h"
+#include "toolkit/tests/TempFolder.h"
+
+namespace tk {
+namespace {
+
+// The generated skins' folder as a Windows path (the build's drive maps the root).
+std::string GeneratedSkins() {
+  const char* dir = std::getenv("ZELMO_TEST_SKINS");
+  if (!dir) return {};
+  std::string path = dir;
+  if (path.starts_with('/')) path = "Z:" + path;
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  return path + "\\";
+}
+
+#define REQUIRE_TEST_SKINS() \
+  if (GeneratedSkins().empty()) GTEST_SKIP() << "ZELMO_TEST_SKINS is not set"
+
+// A digest of a bitmap's size and pixels.
+std::string Digest(TBitmap* bmp) {
+  if (!bmp) return "none";
+  std::uint64_t h = 1469598103934665603u;
+  if (bmp->PixelFormat() == pf32bit)
+    for (int y = 0; y < bmp->Height(); ++y)
+      for (int x = 0; x < bmp->Width(); ++x) h = (h ^ ReadPixel32(bmp, x, y)) * 1099511628211u;
+  std::ostringstream s;
+  s << bmp->Width() << "x" << bmp->Height() << ":" << std::hex << h;
+  return s.str();
+}
+
+// Everything a painter reads of the model, as text, so that two loads compare whole.
+std::string DumpModel(TsSkinManager& manager) {
+  std::ostringstream s;
+  const TsSkinData& d = manager.CommonSkinData();
+  s << "version " << d.Version << " shadow " << d.Shadow1Color << " border " << d.BorderColor << " keep "
+    << d.BIKeepHue << " offset " << d.FormOffset << "\nmaster " << Digest(manager.MasterBitmap()) << "\n";
+  for (const TsGeneralData& g : manager.Model().GeneralData()) {
+    s << "[" << g.SectionName << "] parent " << g.ParentClass << " states " << g.States << " colours "
+      << g.Color << " " << g.HotColor << " " << g.GlowColor << " " << g.HotGlowColor << " masks "
+      << g.BordersMaskIndex << " " << g.ImgTopLeft << " texture " << g.TextureIndex << " fonts";
+    for (Longint c : g.FontColor) s << " " << c;
+    for (const TsGenState& p : g.Props) s << " | " << p.Color << " " << p.GlowColor << " " << p.TextureIndex;
+    s << "\n";
+  }
+  for (const TsMaskData& m : manager.Model().Masks())
+    s << m.SectionName << "." << m.ItemName << " (" << m.SrcRect.Left << "," << m.SrcRect.Top << ","
+      << m.SrcRect.Right << "," << m.SrcRect.Bottom << ") states " << m.StateCount << " kind " << m.MaskKind
+      << "/" << int(m.ImageKind) << " margins " << m.BorderLeft << "," << m.BorderTop << "," << m.BorderRight
+      << "," << m.BorderBottom << " corner " << m.CornerKind << " mode " << m.DrawMode << " image "
+      << (m.Bitmap ? Digest(m.Bitmap) : "master") << "\n";
+  for (const TsPatternData& p : manager.Model().Patterns())
+    s << "pattern " << p.SectionName << "." << p.ItemName << " " << p.Image->Width() << "x"
+      << p.Image->Height() << "\n";
+  return s.str();
+}
+
+WideString shownError;
+int WINAPI RecordMessageBox(const MSGBOXPARAMSW* params) {
+  shownError = reinterpret_cast<const char16_t*>(params->lpszCaption);
+  shownError += u": ";
+  shownError += reinterpret_cast<const char16_t*>(params->lpszText);
+  return IDOK;
+}
+
+// A manager that loads with the real loader from the generated skin directory, or from a stored copy of
+// the packed skin named "Stored".
+struct TLoaderFixture {
+  TSkinManagerServices savedServices = SkinManagerServices();
+  TSkinBindings savedBindings = SkinBindings();
+  TOwned<TsSkinManager> manager;
+
+  TLoaderFixture() {
+    shownError.clear();
+    SkinManagerServices() = {};
+    RegisterSkinLoader();
+    SkinBindings().MessageBoxIndirectW = &RecordMessageBox;
+    manager = Own(Create<TsSkinManager>(nullptr));
+    manager->SetSkinDirectory(AnsiToWide(GeneratedSkins() + "skins"));
+    TsStoredSkin* stored = manager->InternalSkins()->Add();
+    stored->SetName(u"Stored");
+    stored->PackStream()->LoadFromFile(AnsiToWide(GeneratedSkins() + "skins\\TestSkin.asz"));
+  }
+  ~TLoaderFixture() {
+    manager.reset();
+    SkinManagerServices() = savedServices;
+    SkinBindings() = savedBindings;
+    SkinEditorPreviewFlag = false;
+  }
+
+  // Loads "TestSkin" from its folder or packed file, or the stored copy; answers the model's dump.
+  std::string Load(TSkinSourceKind kind) {
+    SkinEditorPreviewFlag = kind == TSkinSourceKind::Folder;
+    manager->SetSkinName(kind == TSkinSourceKind::Stored ? u"Stored" : u"TestSkin");
+    EXPECT_EQ(shownError, u"");
+    return DumpModel(*manager);
+  }
+};
+
+TEST(SkinLoader, TheFolderThePackedFileAndAStoredSkinGiveTheSameModel) {
+  REQUIRE_TEST_SKINS();
+  TLoaderFixture f;
+  const std::string folder = f.Load(TSkinSourceKind::Folder);
+  EXPECT_EQ(f.Load(TSkinSourceKind::PackedFile), folder);
+  EXPECT_TRUE(f.manager->PackedSkin);
+  EXPECT_EQ(f.Load(TSkinSourceKind::Stored), folder);
+  EXPECT_EQ(f.manager->SkinName(), u"Stored");
+
+  // The model is the skin's: its items from the master bitmap and from files of their own.
+  TsSkinModel& model = f.manager->Model();
+  EXPECT_NE(f.manager->MasterBitmap()->Width(), 0);
+  const int button = model.GetMaskIndex("BUTTON", "BORDERSMASK");
+  ASSERT_GE(button, 0);
+  EXPECT_EQ(model.Masks()[button].Bitmap, nullptr);
+  EXPECT_EQ(model.Section(model.GetSectionIndex("BUTTON")).BordersMaskIndex, button);
+  const int glyph = model.GetMaskIndex("BUTTON", "GLYPHMASK");
+  ASSERT_GE(glyph, 0);
+  EXPECT_EQ(Digest(model.Masks()[glyph].Bitmap).substr(0, 6), "48x16:");
+}
+
+TEST(SkinLoader, LargePicturesStayPatternsAndSmallerOnesBecomeTextureItems) {
+  REQUIRE_TEST_SKINS();
+  TLoaderFixture f;
+  f.Load(TSkinSourceKind::PackedFile);
+  TsSkinModel& model = f.manager->Model();
+  ASSERT_EQ(model.Patterns().size(), 1u);
+  EXPECT_EQ(model.Patterns()[0].ItemName, "BIGPATTERN");
+  EXPECT_EQ(model.Patterns()[0].Image->Width(), 1000);
+  EXPECT_EQ(model.GetMaskIndex("BUTTON", "BIGPATTERN"), -1);
+  const int small = model.GetTextureIndex(model.GetSectionIndex("BUTTON"), "BUTTON", "SMALLPATTERN");
+  ASSERT_GE(small, 0);
+  const TsMaskData& texture = model.Masks()[small];
+  EXPECT_EQ(texture.ImageKind, 1);
+  EXPECT_EQ(texture.StateCount, 1);
+  EXPECT_EQ(MaskStateWidth(texture), 999);
+  EXPECT_EQ(MaskStateHeight(texture), 900);
+  EXPECT_EQ(ReadPixel32(texture.Bitmap, 0, 0) >> 24, 255u);
+}
+
+TEST(SkinLoader, RecolouringByHueAndSaturation) {
+  REQUIRE_TEST_SKINS();
+  TLoaderFixture f;
+  const std::string plain = f.Load(TSkinSourceKind::PackedFile);
+  struct TCase {
+    const char* name;
+    Longint hue, saturation;
+    Longint sameAsHue, sameAsSaturation;  // the setting that gives the same model
+  };
+  const TCase cases[] = {
+      {"saturation 150 acts as 49", 0, 150, 0, 49},
+      {"saturation -150 acts as -49", 0, -150, 0, -49},
+      {"hue 120", 120, 0, 120, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    f.manager->SetHueOffset(c.hue);
+    f.manager->SetSaturation(c.saturation);
+    const std::string changed = DumpModel(*f.manager);
+    EXPECT_NE(changed, plain);
+    f.manager->SetHueOffset(0);
+    f.manager->SetSaturation(0);
+    EXPECT_EQ(DumpModel(*f.manager), plain) << "back to no change";
+    f.manager->SetHueOffset(c.sameAsHue);
+    f.manager->SetSaturation(c.sameAsSaturation);
+    EXPECT_EQ(DumpModel(*f.manager), changed);
+    f.manager->SetHueOffset(0);
+    f.manager->SetSaturation(0);
+  }
+  // A section colour that is not given stays so; one that is turns.
+  f.manager->SetHueOffset(120);
+  const TsGeneralData& button = f.manager->Model().Section(f.manager->Model().GetSectionIndex("BUTTON"));
+  EXPECT_EQ(button.FontColor[1], -1);
+  EXPECT_EQ(button.FontColor[0], Longint(ChangeColorHue(120, 0x000080)));
+}
+
+TEST(SkinLoader, AFailingLoadKeepsTheOldNameAndShowsWhy) {
+  REQUIRE_TEST_SKINS();
+  TLoaderFixture f;
+  testsupport::TempFolder temp;
+  std::filesystem::copy_file(GeneratedSkins() + "hostile\\wrong-magic.asz", temp.Dir() / "Bad.asz");
+  std::filesystem::copy_file(GeneratedSkins() + "skins\\TestSkin.asz", temp.Dir() / "TestSkin.asz");
+  f.manager->SetSkinDirectory(temp.Dir().u16string() + u"\\");
+  f.Load(TSkinSourceKind::PackedFile);
+  f.manager->SetSkinName(u"Bad");
+  EXPECT_EQ(f.manager->SkinName(), u"TestSkin");
+  EXPECT_EQ(shownError, u"Error: " + AnsiToWide(SNotPackedSkin));
+}
+
+}  // namespace
+}  // namespace tk
