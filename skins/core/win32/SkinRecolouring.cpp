@@ -3,6 +3,7 @@
 #include "skins/core/win32/SkinRecolouring.h"
 
 #include <algorithm>
+#include <charconv>
 #include <vector>
 
 #include "skins/core/SkinColors.h"
@@ -21,6 +22,29 @@ void ChangeFontColors(std::array<Longint, 5>& colors, Change change) {
     if (c != -1) c = change(c);
 }
 
+// The two colours of every whole stop of a gradient's text, five words "Color1;Color2;Percent;Mode;
+// reserved" each, so that the painters parse turned colours. Words that are no colour stay as written.
+template <class Change>
+void ChangeGradientColors(AnsiString& text, Change change) {
+  std::vector<AnsiString> words(1);
+  for (char c : text)
+    if (c == ';')
+      words.emplace_back();
+    else
+      words.back() += c;
+  const size_t stops = words.size() / 5;
+  for (size_t i = 0; i < stops * 5; ++i) {
+    if (i % 5 > 1) continue;
+    Longint color = 0;
+    const char* end = words[i].data() + words[i].size();
+    const auto [ptr, ec] = std::from_chars(words[i].data(), end, color);
+    if (ec == std::errc() && ptr == end && color >= 0) words[i] = std::to_string(change(color));
+  }
+  AnsiString turned = words[0];
+  for (size_t i = 1; i < words.size(); ++i) turned += ";" + words[i];
+  text = std::move(turned);
+}
+
 template <class Change>
 void ChangeModelColors(TsSkinManager* manager, Change change) {
   TsSkinModel& model = manager->Model();
@@ -32,10 +56,13 @@ void ChangeModelColors(TsSkinManager* manager, Change change) {
     s.HotGlowColor = change(s.HotGlowColor);
     ChangeFontColors(s.FontColor, change);
     ChangeFontColors(s.HotFontColor, change);
+    ChangeGradientColors(s.GradientData, change);
+    ChangeGradientColors(s.HotGradientData, change);
     for (TsGenState& state : s.Props) {
       state.Color = change(state.Color);
       state.GlowColor = change(state.GlowColor);
       ChangeFontColors(state.FontColor, change);
+      ChangeGradientColors(state.GradientData, change);
     }
   }
   TsSkinData& data = manager->CommonSkinData();

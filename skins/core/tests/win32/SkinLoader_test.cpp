@@ -6,10 +6,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
+#include "skins/core/Gradients.h"
 #include "skins/core/SkinColors.h"
 #include "skins/core/SkinPack.h"
+#include "skins/core/tests/win32/SkinMessages.h"
 #include "skins/core/win32/SkinBindings.h"
 #include "skins/core/win32/SkinGraphics.h"
 #include "tests/support/Table.h"
@@ -19,6 +22,10 @@
 
 namespace tk {
 namespace {
+
+using skintests::RecordMessageBox;
+using skintests::shownError;
+using skintests::shownMessage;
 
 // The generated skins' folder as a Windows path (the build's drive maps the root).
 std::string GeneratedSkins() {
@@ -57,6 +64,7 @@ std::string DumpModel(TsSkinManager& manager) {
       << g.Color << " " << g.HotColor << " " << g.GlowColor << " " << g.HotGlowColor << " masks "
       << g.BordersMaskIndex << " " << g.ImgTopLeft << " texture " << g.TextureIndex << " fonts";
     for (Longint c : g.FontColor) s << " " << c;
+    s << " gradients " << g.GradientData << " " << g.HotGradientData;
     for (const TsGenState& p : g.Props) s << " | " << p.Color << " " << p.GlowColor << " " << p.TextureIndex;
     s << "\n";
   }
@@ -70,14 +78,6 @@ std::string DumpModel(TsSkinManager& manager) {
     s << "pattern " << p.SectionName << "." << p.ItemName << " " << p.Image->Width() << "x"
       << p.Image->Height() << "\n";
   return s.str();
-}
-
-WideString shownError;
-int WINAPI RecordMessageBox(const MSGBOXPARAMSW* params) {
-  shownError = reinterpret_cast<const char16_t*>(params->lpszCaption);
-  shownError += u": ";
-  shownError += reinterpret_cast<const char16_t*>(params->lpszText);
-  return IDOK;
 }
 
 // A manager that loads with the real loader from the generated skin directory, or from a stored copy of
@@ -113,6 +113,24 @@ struct TLoaderFixture {
     return DumpModel(*manager);
   }
 };
+
+// A copy of the generated folder skin named `name` in `dir`, its text edited by `edit`.
+template <class Edit>
+void CopyFolderSkin(const std::filesystem::path& dir, const char* name, Edit edit) {
+  const std::filesystem::path copy = dir / name;
+  std::filesystem::copy(GeneratedSkins() + "skins\\TestSkin", copy);
+  std::ifstream in(copy / "Options.dat", std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  edit(text);
+  std::ofstream(copy / "Options.dat", std::ios::binary | std::ios::trunc) << text;
+}
+
+void ReplaceLine(std::string& text, const std::string& from, const std::string& to) {
+  const size_t at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << from;
+  text.replace(at, from.size(), to);
+}
 
 TEST(SkinLoader, TheFolderThePackedFileAndAStoredSkinGiveTheSameModel) {
   REQUIRE_TEST_SKINS();
@@ -188,6 +206,12 @@ TEST(SkinLoader, RecolouringByHueAndSaturation) {
   const TsGeneralData& button = f.manager->Model().Section(f.manager->Model().GetSectionIndex("BUTTON"));
   EXPECT_EQ(button.FontColor[1], -1);
   EXPECT_EQ(button.FontColor[0], Longint(ChangeColorHue(120, 0x000080)));
+  TsGradArray turned;
+  ParseGradientData(button.Props[0].GradientData, turned);
+  ASSERT_EQ(turned.size(), 2u);
+  EXPECT_EQ(turned[0].Color1, Longint(ChangeColorHue(120, 255)));
+  EXPECT_EQ(turned[1].Color1, Longint(ChangeColorHue(120, 0xFF0000)));
+  EXPECT_EQ(turned[1].Percent, 50);
 }
 
 TEST(SkinLoader, AFailingLoadKeepsTheOldNameAndShowsWhy) {
@@ -201,6 +225,102 @@ TEST(SkinLoader, AFailingLoadKeepsTheOldNameAndShowsWhy) {
   f.manager->SetSkinName(u"Bad");
   EXPECT_EQ(f.manager->SkinName(), u"TestSkin");
   EXPECT_EQ(shownError, u"Error: " + AnsiToWide(SNotPackedSkin));
+}
+
+TEST(SkinLoader, KeepingTheHueLeavesTheTitleButtonsImagesAsTheyWere) {
+  REQUIRE_TEST_SKINS();
+  const std::vector<std::string> buttons = {"BICONCLOSE", "SICONCLOSE", "BICONMAX", "BICONMIN", "BICONNORM",
+                                            "BICONHELP",  "SICONMAX",   "SICONMIN", "SICONNORM"};
+  struct Row {
+    const char* name;
+    const char* keepHue;
+    size_t kept;  // the first this many of the buttons keep their colours
+  };
+  const Row rows[] = {
+      {"1 keeps all nine", "1", 9}, {"2 keeps the close buttons", "2", 2}, {"0 keeps none", "0", 0}};
+  testsupport::ForEachRow(rows, [&](const Row& r) {
+    TLoaderFixture f;
+    testsupport::TempFolder temp;
+    CopyFolderSkin(temp.Dir(), "Keep", [&](std::string& text) {
+      ReplaceLine(text, "BIKEEPHUE=1\r\n", std::string("BIKEEPHUE=") + r.keepHue + "\r\n");
+    });
+    f.manager->SetSkinDirectory(temp.Dir().u16string() + u"\\");
+    f.manager->SetSkinName(u"Keep");
+    ASSERT_EQ(shownError, u"");
+    // The middle of each button's first state image, and of the button section's border mask.
+    const auto middles = [&] {
+      std::vector<Cardinal> pixels;
+      TsSkinModel& model = f.manager->Model();
+      std::vector<std::pair<std::string, std::string>> items;
+      for (const std::string& b : buttons) items.emplace_back("GLOBALINFO", b);
+      items.emplace_back("BUTTON", "BORDERSMASK");
+      for (const auto& [section, item] : items) {
+        const int i = model.GetMaskIndex(section, item);
+        EXPECT_GE(i, 0) << item;
+        if (i < 0) continue;
+        const TsMaskData& m = model.Masks()[i];
+        pixels.push_back(ReadPixel32(f.manager->MasterBitmap(), m.SrcRect.Left + MaskStateWidth(m) / 2,
+                                     m.SrcRect.Top + MaskStateHeight(m) / 2));
+      }
+      return pixels;
+    };
+    const std::vector<Cardinal> before = middles();
+    f.manager->SetHueOffset(120);
+    const std::vector<Cardinal> after = middles();
+    ASSERT_EQ(after.size(), buttons.size() + 1);
+    for (size_t i = 0; i < buttons.size(); ++i) EXPECT_EQ(after[i] == before[i], i < r.kept) << buttons[i];
+    EXPECT_EQ(after.back(), ChangePixelHue(120, before.back())) << "the rest of the master bitmap turns";
+  });
+}
+
+TEST(SkinLoader, ItemsAreMadeOnlyOfRectanglesInsideTheirImages) {
+  REQUIRE_TEST_SKINS();
+  TLoaderFixture f;
+  testsupport::TempFolder temp;
+  CopyFolderSkin(temp.Dir(), "Checks", [](std::string& text) {
+    text +=
+        "[CHECKS]\r\nINSIDE=@0000,0000,0010,0010,1,0\r\nOUTSIDE=@0000,0000,9999,0010,1,0\r\n"
+        "EMPTY=@0010,0000,0010,0010,1,0\r\nNEGATIVE=#(-5,0,10,10) (1,0)\r\nMISSING=!NOFILE.PNG!1!0!2\r\n"
+        "MARGINS=^0000,0000,0030,0020,0099,0099,0099,0099,3,1,1,0\r\n";
+  });
+  f.manager->SetSkinDirectory(temp.Dir().u16string() + u"\\");
+  f.manager->SetSkinName(u"Checks");
+  ASSERT_EQ(shownError, u"");
+  TsSkinModel& model = f.manager->Model();
+  struct Row {
+    const char* name;
+    bool made;
+  };
+  const Row rows[] = {{"INSIDE", true},    {"OUTSIDE", false}, {"EMPTY", false},
+                      {"NEGATIVE", false}, {"MISSING", false}, {"MARGINS", true}};
+  testsupport::ForEachRow(
+      rows, [&](const Row& r) { EXPECT_EQ(model.GetMaskIndex("CHECKS", r.name) >= 0, r.made); });
+  const TsMaskData& margins = model.Masks()[model.GetMaskIndex("CHECKS", "MARGINS")];
+  EXPECT_EQ(MaskStateWidth(margins), 10);
+  EXPECT_EQ(MaskStateHeight(margins), 10);
+  EXPECT_LE(margins.BorderLeft, 10);
+  EXPECT_LE(margins.BorderTop, 10);
+  EXPECT_LE(margins.BorderRight, 10);
+  EXPECT_LE(margins.BorderBottom, 10);
+}
+
+TEST(SkinLoader, ASkinNewerThanTheLibraryIsReportedTwicePerLoad) {
+  REQUIRE_TEST_SKINS();
+  TLoaderFixture f;
+  testsupport::TempFolder temp;
+  CopyFolderSkin(temp.Dir(), "Newer",
+                 [](std::string& text) { ReplaceLine(text, "VERSION=8.01", "VERSION=9"); });
+  f.manager->SetSkinDirectory(temp.Dir().u16string() + u"\\");
+  shownMessage = {};
+  skintests::managerShowing = f.manager.get();
+  const UINT_PTR timer = SetTimer(nullptr, 0, 20, &skintests::ReadAndCloseMessage);
+  f.manager->SetSkinName(u"Newer");
+  KillTimer(nullptr, timer);
+  skintests::managerShowing = nullptr;
+  EXPECT_EQ(shownMessage.count, 2);
+  EXPECT_FALSE(shownMessage.dialogsSkinned);
+  EXPECT_TRUE(f.manager->SkinningRules().Contains(srStdDialogs));
+  EXPECT_EQ(f.manager->SkinName(), u"Newer");
 }
 
 }  // namespace
