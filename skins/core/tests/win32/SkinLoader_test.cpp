@@ -11,10 +11,12 @@
 
 #include "skins/core/Gradients.h"
 #include "skins/core/SkinColors.h"
+#include "skins/core/SkinLoadError.h"
 #include "skins/core/SkinPack.h"
 #include "skins/core/tests/win32/SkinMessages.h"
 #include "skins/core/win32/SkinBindings.h"
 #include "skins/core/win32/SkinGraphics.h"
+#include "skins/core/win32/SkinRecolouring.h"
 #include "tests/support/Table.h"
 #include "toolkit/graphics/JPEGImage.h"
 #include "toolkit/rtl/WideConvert.h"
@@ -321,6 +323,49 @@ TEST(SkinLoader, ASkinNewerThanTheLibraryIsReportedTwicePerLoad) {
   EXPECT_FALSE(shownMessage.dialogsSkinned);
   EXPECT_TRUE(f.manager->SkinningRules().Contains(srStdDialogs));
   EXPECT_EQ(f.manager->SkinName(), u"Newer");
+}
+
+TEST(SkinLoader, NoHueOffsetAndNoSaturationChangeNothing) {
+  REQUIRE_TEST_SKINS();
+  TLoaderFixture f;
+  const std::string plain = f.Load(TSkinSourceKind::PackedFile);
+  ApplyHueOffset(f.manager.get(), 0);
+  ApplySkinSaturation(f.manager.get(), 0);
+  ApplySkinSaturation(f.manager.get(), 101);
+  EXPECT_EQ(DumpModel(*f.manager), plain);
+}
+
+TEST(SkinLoader, TheImagesOfOneSkinStayWithinTheirPixelBudget) {
+  REQUIRE_TEST_SKINS();
+  TLoaderFixture f;
+  f.Load(TSkinSourceKind::Folder);
+  std::ifstream in(GeneratedSkins() + "skins\\TestSkin\\Options.dat", std::ios::binary);
+  const std::string options((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const TSkinText text = ReadSkinText(options, "", 4);
+  const TSkinImageSource images{nullptr, AnsiToWide(GeneratedSkins() + "skins\\TestSkin\\")};
+  using TPass = void (*)(TsSkinManager*, const TSkinText&, const TSkinImageSource&, Int64&);
+  struct Row {
+    const char* name;
+    TPass pass;
+    Int64 before;  // pixels of the skin counted already
+    bool fails;
+  };
+  const Row rows[] = {
+      {"items within", &LoadMasks, 0, false},
+      {"items beyond", &LoadMasks, MaxSkinPixels - 100, true},
+      {"pictures within", &LoadPatterns, MaxSkinPixels - 2 * 1000 * 900, false},
+      {"pictures beyond", &LoadPatterns, MaxSkinPixels - 1000 * 900, true},
+  };
+  testsupport::ForEachRow(rows, [&](const Row& r) {
+    Int64 pixels = r.before;
+    if (r.fails) {
+      EXPECT_THROW(r.pass(f.manager.get(), text, images, pixels), ESkinLoadError);
+    } else {
+      r.pass(f.manager.get(), text, images, pixels);
+      EXPECT_GT(pixels, r.before);
+      EXPECT_LE(pixels, MaxSkinPixels);
+    }
+  });
 }
 
 }  // namespace
