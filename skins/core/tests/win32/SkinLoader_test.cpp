@@ -216,17 +216,33 @@ TEST(SkinLoader, RecolouringByHueAndSaturation) {
   EXPECT_EQ(turned[1].Percent, 50);
 }
 
+// Every hostile packed skin of the generator: those that must fail keep the old name and show why in the
+// error box; the heavy ones load.
 TEST(SkinLoader, AFailingLoadKeepsTheOldNameAndShowsWhy) {
   REQUIRE_TEST_SKINS();
   TLoaderFixture f;
   testsupport::TempFolder temp;
-  std::filesystem::copy_file(GeneratedSkins() + "hostile\\wrong-magic.asz", temp.Dir() / "Bad.asz");
   std::filesystem::copy_file(GeneratedSkins() + "skins\\TestSkin.asz", temp.Dir() / "TestSkin.asz");
   f.manager->SetSkinDirectory(temp.Dir().u16string() + u"\\");
-  f.Load(TSkinSourceKind::PackedFile);
-  f.manager->SetSkinName(u"Bad");
-  EXPECT_EQ(f.manager->SkinName(), u"TestSkin");
-  EXPECT_EQ(shownError, u"Error: " + AnsiToWide(SNotPackedSkin));
+  std::ifstream list(GeneratedSkins() + "hostile\\hostile.txt");
+  std::string name, outcome;
+  int cases = 0;
+  while (list >> name >> outcome) {
+    SCOPED_TRACE(name);
+    ++cases;
+    std::filesystem::copy_file(GeneratedSkins() + "hostile\\" + name + ".asz", temp.Dir() / (name + ".asz"));
+    shownError.clear();
+    f.Load(TSkinSourceKind::PackedFile);
+    f.manager->SetSkinName(AnsiToWide(name));
+    if (outcome == "error") {
+      EXPECT_EQ(f.manager->SkinName(), u"TestSkin");
+      EXPECT_TRUE(shownError.starts_with(u"Error: ")) << WideToAnsi(shownError);
+    } else {
+      EXPECT_EQ(f.manager->SkinName(), AnsiToWide(name));
+      EXPECT_EQ(shownError, u"");
+    }
+  }
+  EXPECT_GT(cases, 20);
 }
 
 TEST(SkinLoader, KeepingTheHueLeavesTheTitleButtonsImagesAsTheyWere) {
