@@ -46,7 +46,10 @@ void ChangeGradientColors(AnsiString& text, Change change) {
 }
 
 template <class Change>
-void ChangeModelColors(TsSkinManager* manager, Change change) {
+void ChangeModelColors(TsSkinManager* manager, Change changeColor) {
+  // Only colours of their own turn: a system colour's index, clNone or -1 (none given) would turn into
+  // another index or a colour that was never meant.
+  const auto change = [&](Longint c) { return Cardinal(c) >> 24 == 0 ? changeColor(c) : c; };
   TsSkinModel& model = manager->Model();
   for (int i = 0; i < static_cast<int>(model.GeneralData().size()); ++i) {
     TsGeneralData& s = model.Section(i);

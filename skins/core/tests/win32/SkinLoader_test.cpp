@@ -207,6 +207,9 @@ TEST(SkinLoader, RecolouringByHueAndSaturation) {
   f.manager->SetHueOffset(120);
   const TsGeneralData& button = f.manager->Model().Section(f.manager->Model().GetSectionIndex("BUTTON"));
   EXPECT_EQ(button.FontColor[1], -1);
+  const TsGeneralData& basePanel =
+      f.manager->Model().Section(f.manager->Model().GetSectionIndex("BASEPANEL"));
+  EXPECT_EQ(basePanel.FontColor[0], Longint(0x8000000F)) << "a system colour stays one";
   EXPECT_EQ(button.FontColor[0], Longint(ChangeColorHue(120, 0x000080)));
   TsGradArray turned;
   ParseGradientData(button.Props[0].GradientData, turned);
