@@ -39,7 +39,9 @@ MASTER_ITEMS = [
     ("BUTTON", "IMGTOPLEFT", "#", 2, 1, 12, 12),
     ("EDIT", "BORDERSMASK", "^", 2, 2, 24, 24),
     ("SCROLLBTNTOP", "GLYPHMASK", "@", 4, 1, 8, 8),
-]
+] + [("GLOBALINFO", key, "@", 3, 0, 10, 10)  # the title buttons, whose colours BIKEEPHUE keeps
+     for key in ("BICONCLOSE", "SICONCLOSE", "BICONMAX", "BICONMIN", "BICONNORM", "BICONHELP", "SICONMAX",
+                 "SICONMIN", "SICONNORM")]
 
 
 def state_colour(item, state):

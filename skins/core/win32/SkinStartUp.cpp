@@ -12,6 +12,7 @@
 #include "skins/core/win32/SkinBindings.h"
 #include "skins/core/win32/SkinConstants.h"
 #include "skins/core/win32/SkinGraphics.h"
+#include "skins/core/win32/SkinLoader.h"
 #include "skins/core/win32/SystemStrings.h"
 #include "toolkit/controls/MessageDialog.h"
 
@@ -20,6 +21,7 @@ namespace tk {
 namespace {
 
 void StartSkinManager() {
+  RegisterSkinLoader();
   LoadDefaultShadows();
   if (SkinVersionAsked()) ShowMessage(kSkinVersionText);
 }

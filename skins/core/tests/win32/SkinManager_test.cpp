@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "skins/core/SkinLoadError.h"
+#include "skins/core/tests/win32/SkinMessages.h"
 #include "skins/core/win32/SkinBindings.h"
 #include "skins/core/win32/SkinGraphics.h"
 #include "tests/support/Table.h"
@@ -28,6 +29,12 @@
 namespace tk {
 namespace {
 
+using skintests::managerShowing;
+using skintests::ReadAndCloseMessage;
+using skintests::RecordMessageBox;
+using skintests::shownError;
+using skintests::shownMessage;
+
 // What the manager asked of the loader and the broadcast.
 struct TRecorded {
   std::vector<TSkinSource> loads;
@@ -45,14 +52,6 @@ void RecordApply(TsSkinManager*, bool) { ++recorded.applied; }
 void RecordRemove(TsSkinManager*) { ++recorded.removed; }
 void RecordRepaint(TsSkinManager*, bool) { ++recorded.repainted; }
 void RecordHook(TsSkinManager*, bool hook) { recorded.watching += hook ? 1 : -1; }
-
-WideString shownError;
-int WINAPI RecordMessageBox(const MSGBOXPARAMSW* params) {
-  shownError = reinterpret_cast<const char16_t*>(params->lpszCaption);
-  shownError += u": ";
-  shownError += reinterpret_cast<const char16_t*>(params->lpszText);
-  return IDOK;
-}
 
 // A skin directory (folders Blue and Green with their texts, packed Blue.asz and Red.asz), the recording
 // services and message box, and a manager that looks there.
@@ -310,26 +309,6 @@ TEST(SkinManager, ExtraSectionsLoseTheirBlanksButInCommentsAndReloadTheSkin) {
   f.manager->SetCommonSections(extra.get());
   EXPECT_EQ(f.manager->CommonSections()->Text(), "[MYSECTION]\r\n; a comment stays\r\nCOLOR=255\r\n");
   EXPECT_EQ(recorded.loads.size(), 2u);
-}
-
-// What the message form said while it was up, and whether the manager skinned dialogs meanwhile; OK
-// closes it.
-struct TShownMessage {
-  int count = 0;
-  AnsiString text;
-  bool dialogsSkinned = false;
-};
-TShownMessage shownMessage;
-TsSkinManager* managerShowing = nullptr;
-
-void CALLBACK ReadAndCloseMessage(HWND, UINT, UINT_PTR, DWORD) {
-  HWND wnd = FindWindowW(L"TMessageForm", nullptr);
-  auto* form = wnd && IsWindowVisible(wnd) ? dynamic_cast<TMessageForm*>(FindControl(wnd)) : nullptr;
-  if (!form) return;
-  ++shownMessage.count;
-  shownMessage.text = WideToAnsi(As<TLabel>(form->FindComponent("Message"))->Caption());
-  shownMessage.dialogsSkinned = managerShowing->SkinningRules().Contains(srStdDialogs);
-  As<TButton>(form->FindComponent("OK"))->Click();
 }
 
 TEST(SkinManager, SkinsNewerThanTheLibraryAndOldOnesWhileDesignedAreReported) {

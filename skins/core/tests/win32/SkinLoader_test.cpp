@@ -1,0 +1,391 @@
+// The loader on the generated test skin: the same model from its folder, its packed file and a stored
+// skin; its pictures as patterns or textures by size; recolouring by hue and saturation; failing loads.
+#include "skins/core/win32/SkinLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "skins/core/Gradients.h"
+#include "skins/core/SkinColors.h"
+#include "skins/core/SkinLoadError.h"
+#include "skins/core/SkinPack.h"
+#include "skins/core/tests/win32/SkinMessages.h"
+#include "skins/core/win32/SkinBindings.h"
+#include "skins/core/win32/SkinGraphics.h"
+#include "skins/core/win32/SkinRecolouring.h"
+#include "tests/support/Table.h"
+#include "toolkit/graphics/JPEGImage.h"
+#include "toolkit/rtl/WideConvert.h"
+#include "toolkit/tests/TempFolder.h"
+
+namespace tk {
+namespace {
+
+using skintests::RecordMessageBox;
+using skintests::shownError;
+using skintests::shownMessage;
+
+// The generated skins' folder as a Windows path (the build's drive maps the root).
+std::string GeneratedSkins() {
+  const char* dir = std::getenv("ZELMO_TEST_SKINS");
+  if (!dir) return {};
+  std::string path = dir;
+  if (path.starts_with('/')) path = "Z:" + path;
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  return path + "\\";
+}
+
+#define REQUIRE_TEST_SKINS() \
+  if (GeneratedSkins().empty()) GTEST_SKIP() << "ZELMO_TEST_SKINS is not set"
+
+// A digest of a bitmap's size and pixels.
+std::string Digest(TBitmap* bmp) {
+  if (!bmp) return "none";
+  std::uint64_t h = 1469598103934665603u;
+  if (bmp->PixelFormat() == pf32bit)
+    for (int y = 0; y < bmp->Height(); ++y)
+      for (int x = 0; x < bmp->Width(); ++x) h = (h ^ ReadPixel32(bmp, x, y)) * 1099511628211u;
+  std::ostringstream s;
+  s << bmp->Width() << "x" << bmp->Height() << ":" << std::hex << h;
+  return s.str();
+}
+
+// Everything a painter reads of the model, as text, so that two loads compare whole.
+std::string DumpModel(TsSkinManager& manager) {
+  std::ostringstream s;
+  const TsSkinData& d = manager.CommonSkinData();
+  s << "version " << d.Version << " shadow " << d.Shadow1Color << " border " << d.BorderColor << " keep "
+    << d.BIKeepHue << " offset " << d.FormOffset << "\nmaster " << Digest(manager.MasterBitmap()) << "\n";
+  for (const TsGeneralData& g : manager.Model().GeneralData()) {
+    s << "[" << g.SectionName << "] parent " << g.ParentClass << " states " << g.States << " colours "
+      << g.Color << " " << g.HotColor << " " << g.GlowColor << " " << g.HotGlowColor << " masks "
+      << g.BordersMaskIndex << " " << g.ImgTopLeft << " texture " << g.TextureIndex << " fonts";
+    for (Longint c : g.FontColor) s << " " << c;
+    s << " gradients " << g.GradientData << " " << g.HotGradientData;
+    for (const TsGenState& p : g.Props) s << " | " << p.Color << " " << p.GlowColor << " " << p.TextureIndex;
+    s << "\n";
+  }
+  for (const TsMaskData& m : manager.Model().Masks())
+    s << m.SectionName << "." << m.ItemName << " (" << m.SrcRect.Left << "," << m.SrcRect.Top << ","
+      << m.SrcRect.Right << "," << m.SrcRect.Bottom << ") states " << m.StateCount << " kind " << m.MaskKind
+      << "/" << int(m.ImageKind) << " margins " << m.BorderLeft << "," << m.BorderTop << "," << m.BorderRight
+      << "," << m.BorderBottom << " corner " << m.CornerKind << " mode " << m.DrawMode << " image "
+      << (m.Bitmap ? Digest(m.Bitmap) : "master") << "\n";
+  for (const TsPatternData& p : manager.Model().Patterns())
+    s << "pattern " << p.SectionName << "." << p.ItemName << " " << p.Image->Width() << "x"
+      << p.Image->Height() << "\n";
+  return s.str();
+}
+
+// A manager that loads with the real loader from the generated skin directory, or from a stored copy of
+// the packed skin named "Stored".
+struct TLoaderFixture {
+  TSkinManagerServices savedServices = SkinManagerServices();
+  TSkinBindings savedBindings = SkinBindings();
+  TOwned<TsSkinManager> manager;
+
+  TLoaderFixture() {
+    shownError.clear();
+    SkinManagerServices() = {};
+    RegisterSkinLoader();
+    SkinBindings().MessageBoxIndirectW = &RecordMessageBox;
+    manager = Own(Create<TsSkinManager>(nullptr));
+    manager->SetSkinDirectory(AnsiToWide(GeneratedSkins() + "skins"));
+    TsStoredSkin* stored = manager->InternalSkins()->Add();
+    stored->SetName(u"Stored");
+    stored->PackStream()->LoadFromFile(AnsiToWide(GeneratedSkins() + "skins\\TestSkin.asz"));
+  }
+  ~TLoaderFixture() {
+    manager.reset();
+    SkinManagerServices() = savedServices;
+    SkinBindings() = savedBindings;
+    SkinEditorPreviewFlag = false;
+  }
+
+  // Loads "TestSkin" from its folder or packed file, or the stored copy; answers the model's dump.
+  std::string Load(TSkinSourceKind kind) {
+    SkinEditorPreviewFlag = kind == TSkinSourceKind::Folder;
+    manager->SetSkinName(kind == TSkinSourceKind::Stored ? u"Stored" : u"TestSkin");
+    EXPECT_EQ(shownError, u"");
+    return DumpModel(*manager);
+  }
+};
+
+// A copy of the generated folder skin named `name` in `dir`, its text edited by `edit`.
+template <class Edit>
+void CopyFolderSkin(const std::filesystem::path& dir, const char* name, Edit edit) {
+  const std::filesystem::path copy = dir / name;
+  std::filesystem::copy(GeneratedSkins() + "skins\\TestSkin", copy);
+  std::ifstream in(copy / "Options.dat", std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  edit(text);
+  std::ofstream(copy / "Options.dat", std::ios::binary | std::ios::trunc) << text;
+}
+
+void ReplaceLine(std::string& text, const std::string& from, const std::string& to) {
+  const size_t at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << from;
+  text.replace(at, from.size(), to);
+}
+
+TEST(SkinLoader, TheFolderThePackedFileAndAStoredSkinGiveTheSameModel) {
+  REQUIRE_TEST_SKINS();
+  TLoaderFixture f;
+  const std::string folder = f.Load(TSkinSourceKind::Folder);
+  EXPECT_EQ(f.Load(TSkinSourceKind::PackedFile), folder);
+  EXPECT_TRUE(f.manager->PackedSkin);
+  EXPECT_EQ(f.Load(TSkinSourceKind::Stored), folder);
+  EXPECT_EQ(f.manager->SkinName(), u"Stored");
+
+  // The model is the skin's: its items from the master bitmap and from files of their own.
+  TsSkinModel& model = f.manager->Model();
+  EXPECT_NE(f.manager->MasterBitmap()->Width(), 0);
+  const int button = model.GetMaskIndex("BUTTON", "BORDERSMASK");
+  ASSERT_GE(button, 0);
+  EXPECT_EQ(model.Masks()[button].Bitmap, nullptr);
+  EXPECT_EQ(model.Section(model.GetSectionIndex("BUTTON")).BordersMaskIndex, button);
+  const int glyph = model.GetMaskIndex("BUTTON", "GLYPHMASK");
+  ASSERT_GE(glyph, 0);
+  EXPECT_EQ(Digest(model.Masks()[glyph].Bitmap).substr(0, 6), "48x16:");
+}
+
+TEST(SkinLoader, LargePicturesStayPatternsAndSmallerOnesBecomeTextureItems) {
+  REQUIRE_TEST_SKINS();
+  TLoaderFixture f;
+  f.Load(TSkinSourceKind::PackedFile);
+  TsSkinModel& model = f.manager->Model();
+  ASSERT_EQ(model.Patterns().size(), 1u);
+  EXPECT_EQ(model.Patterns()[0].ItemName, "BIGPATTERN");
+  EXPECT_EQ(model.Patterns()[0].Image->Width(), 1000);
+  EXPECT_EQ(model.GetMaskIndex("BUTTON", "BIGPATTERN"), -1);
+  const int small = model.GetTextureIndex(model.GetSectionIndex("BUTTON"), "BUTTON", "SMALLPATTERN");
+  ASSERT_GE(small, 0);
+  const TsMaskData& texture = model.Masks()[small];
+  EXPECT_EQ(texture.ImageKind, 1);
+  EXPECT_EQ(texture.StateCount, 1);
+  EXPECT_EQ(MaskStateWidth(texture), 999);
+  EXPECT_EQ(MaskStateHeight(texture), 900);
+  EXPECT_EQ(ReadPixel32(texture.Bitmap, 0, 0) >> 24, 255u);
+}
+
+TEST(SkinLoader, RecolouringByHueAndSaturation) {
+  REQUIRE_TEST_SKINS();
+  TLoaderFixture f;
+  const std::string plain = f.Load(TSkinSourceKind::PackedFile);
+  struct TCase {
+    const char* name;
+    Longint hue, saturation;
+    Longint sameAsHue, sameAsSaturation;  // the setting that gives the same model
+  };
+  const TCase cases[] = {
+      {"saturation 150 acts as 49", 0, 150, 0, 49},
+      {"saturation -150 acts as -49", 0, -150, 0, -49},
+      {"hue 120", 120, 0, 120, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    f.manager->SetHueOffset(c.hue);
+    f.manager->SetSaturation(c.saturation);
+    const std::string changed = DumpModel(*f.manager);
+    EXPECT_NE(changed, plain);
+    f.manager->SetHueOffset(0);
+    f.manager->SetSaturation(0);
+    EXPECT_EQ(DumpModel(*f.manager), plain) << "back to no change";
+    f.manager->SetHueOffset(c.sameAsHue);
+    f.manager->SetSaturation(c.sameAsSaturation);
+    EXPECT_EQ(DumpModel(*f.manager), changed);
+    f.manager->SetHueOffset(0);
+    f.manager->SetSaturation(0);
+  }
+  // A section colour that is not given stays so; one that is turns.
+  f.manager->SetHueOffset(120);
+  const TsGeneralData& button = f.manager->Model().Section(f.manager->Model().GetSectionIndex("BUTTON"));
+  EXPECT_EQ(button.FontColor[1], -1);
+  const TsGeneralData& basePanel =
+      f.manager->Model().Section(f.manager->Model().GetSectionIndex("BASEPANEL"));
+  EXPECT_EQ(basePanel.FontColor[0], Longint(0x8000000F)) << "a system colour stays one";
+  EXPECT_EQ(button.FontColor[0], Longint(ChangeColorHue(120, 0x000080)));
+  TsGradArray turned;
+  ParseGradientData(button.Props[0].GradientData, turned);
+  ASSERT_EQ(turned.size(), 2u);
+  EXPECT_EQ(turned[0].Color1, Longint(ChangeColorHue(120, 255)));
+  EXPECT_EQ(turned[1].Color1, Longint(ChangeColorHue(120, 0xFF0000)));
+  EXPECT_EQ(turned[1].Percent, 50);
+}
+
+// Every hostile packed skin of the generator: those that must fail keep the old name and show why in the
+// error box; the heavy ones load.
+TEST(SkinLoader, AFailingLoadKeepsTheOldNameAndShowsWhy) {
+  REQUIRE_TEST_SKINS();
+  TLoaderFixture f;
+  testsupport::TempFolder temp;
+  std::filesystem::copy_file(GeneratedSkins() + "skins\\TestSkin.asz", temp.Dir() / "TestSkin.asz");
+  f.manager->SetSkinDirectory(temp.Dir().u16string() + u"\\");
+  std::ifstream list(GeneratedSkins() + "hostile\\hostile.txt");
+  std::string name, outcome;
+  int cases = 0;
+  while (list >> name >> outcome) {
+    SCOPED_TRACE(name);
+    ++cases;
+    std::filesystem::copy_file(GeneratedSkins() + "hostile\\" + name + ".asz", temp.Dir() / (name + ".asz"));
+    shownError.clear();
+    f.Load(TSkinSourceKind::PackedFile);
+    f.manager->SetSkinName(AnsiToWide(name));
+    if (outcome == "error") {
+      EXPECT_EQ(f.manager->SkinName(), u"TestSkin");
+      EXPECT_TRUE(shownError.starts_with(u"Error: ")) << WideToAnsi(shownError);
+    } else {
+      EXPECT_EQ(f.manager->SkinName(), AnsiToWide(name));
+      EXPECT_EQ(shownError, u"");
+    }
+  }
+  EXPECT_GT(cases, 20);
+}
+
+TEST(SkinLoader, KeepingTheHueLeavesTheTitleButtonsImagesAsTheyWere) {
+  REQUIRE_TEST_SKINS();
+  const std::vector<std::string> buttons = {"BICONCLOSE", "SICONCLOSE", "BICONMAX", "BICONMIN", "BICONNORM",
+                                            "BICONHELP",  "SICONMAX",   "SICONMIN", "SICONNORM"};
+  struct Row {
+    const char* name;
+    const char* keepHue;
+    size_t kept;  // the first this many of the buttons keep their colours
+  };
+  const Row rows[] = {
+      {"1 keeps all nine", "1", 9}, {"2 keeps the close buttons", "2", 2}, {"0 keeps none", "0", 0}};
+  testsupport::ForEachRow(rows, [&](const Row& r) {
+    TLoaderFixture f;
+    testsupport::TempFolder temp;
+    CopyFolderSkin(temp.Dir(), "Keep", [&](std::string& text) {
+      ReplaceLine(text, "BIKEEPHUE=1\r\n", std::string("BIKEEPHUE=") + r.keepHue + "\r\n");
+    });
+    f.manager->SetSkinDirectory(temp.Dir().u16string() + u"\\");
+    f.manager->SetSkinName(u"Keep");
+    ASSERT_EQ(shownError, u"");
+    // The middle of each button's first state image, and of the button section's border mask.
+    const auto middles = [&] {
+      std::vector<Cardinal> pixels;
+      TsSkinModel& model = f.manager->Model();
+      std::vector<std::pair<std::string, std::string>> items;
+      for (const std::string& b : buttons) items.emplace_back("GLOBALINFO", b);
+      items.emplace_back("BUTTON", "BORDERSMASK");
+      for (const auto& [section, item] : items) {
+        const int i = model.GetMaskIndex(section, item);
+        EXPECT_GE(i, 0) << item;
+        if (i < 0) continue;
+        const TsMaskData& m = model.Masks()[i];
+        pixels.push_back(ReadPixel32(f.manager->MasterBitmap(), m.SrcRect.Left + MaskStateWidth(m) / 2,
+                                     m.SrcRect.Top + MaskStateHeight(m) / 2));
+      }
+      return pixels;
+    };
+    const std::vector<Cardinal> before = middles();
+    f.manager->SetHueOffset(120);
+    const std::vector<Cardinal> after = middles();
+    ASSERT_EQ(after.size(), buttons.size() + 1);
+    for (size_t i = 0; i < buttons.size(); ++i) EXPECT_EQ(after[i] == before[i], i < r.kept) << buttons[i];
+    EXPECT_EQ(after.back(), ChangePixelHue(120, before.back())) << "the rest of the master bitmap turns";
+  });
+}
+
+TEST(SkinLoader, ItemsAreMadeOnlyOfRectanglesInsideTheirImages) {
+  REQUIRE_TEST_SKINS();
+  TLoaderFixture f;
+  testsupport::TempFolder temp;
+  CopyFolderSkin(temp.Dir(), "Checks", [](std::string& text) {
+    text +=
+        "[CHECKS]\r\nINSIDE=@0000,0000,0010,0010,1,0\r\nOUTSIDE=@0000,0000,9999,0010,1,0\r\n"
+        "EMPTY=@0010,0000,0010,0010,1,0\r\nNEGATIVE=#(-5,0,10,10) (1,0)\r\nMISSING=!NOFILE.PNG!1!0!2\r\n"
+        "MARGINS=^0000,0000,0030,0020,0099,0099,0099,0099,3,1,1,0\r\n";
+  });
+  f.manager->SetSkinDirectory(temp.Dir().u16string() + u"\\");
+  f.manager->SetSkinName(u"Checks");
+  ASSERT_EQ(shownError, u"");
+  TsSkinModel& model = f.manager->Model();
+  struct Row {
+    const char* name;
+    bool made;
+  };
+  const Row rows[] = {{"INSIDE", true},    {"OUTSIDE", false}, {"EMPTY", false},
+                      {"NEGATIVE", false}, {"MISSING", false}, {"MARGINS", true}};
+  testsupport::ForEachRow(
+      rows, [&](const Row& r) { EXPECT_EQ(model.GetMaskIndex("CHECKS", r.name) >= 0, r.made); });
+  const TsMaskData& margins = model.Masks()[model.GetMaskIndex("CHECKS", "MARGINS")];
+  EXPECT_EQ(MaskStateWidth(margins), 10);
+  EXPECT_EQ(MaskStateHeight(margins), 10);
+  EXPECT_LE(margins.BorderLeft, 10);
+  EXPECT_LE(margins.BorderTop, 10);
+  EXPECT_LE(margins.BorderRight, 10);
+  EXPECT_LE(margins.BorderBottom, 10);
+}
+
+TEST(SkinLoader, ASkinNewerThanTheLibraryIsReportedTwicePerLoad) {
+  REQUIRE_TEST_SKINS();
+  TLoaderFixture f;
+  testsupport::TempFolder temp;
+  CopyFolderSkin(temp.Dir(), "Newer",
+                 [](std::string& text) { ReplaceLine(text, "VERSION=8.01", "VERSION=9"); });
+  f.manager->SetSkinDirectory(temp.Dir().u16string() + u"\\");
+  shownMessage = {};
+  skintests::managerShowing = f.manager.get();
+  const UINT_PTR timer = SetTimer(nullptr, 0, 20, &skintests::ReadAndCloseMessage);
+  f.manager->SetSkinName(u"Newer");
+  KillTimer(nullptr, timer);
+  skintests::managerShowing = nullptr;
+  EXPECT_EQ(shownMessage.count, 2);
+  EXPECT_FALSE(shownMessage.dialogsSkinned);
+  EXPECT_TRUE(f.manager->SkinningRules().Contains(srStdDialogs));
+  EXPECT_EQ(f.manager->SkinName(), u"Newer");
+}
+
+TEST(SkinLoader, NoHueOffsetAndNoSaturationChangeNothing) {
+  REQUIRE_TEST_SKINS();
+  TLoaderFixture f;
+  const std::string plain = f.Load(TSkinSourceKind::PackedFile);
+  ApplyHueOffset(f.manager.get(), 0);
+  ApplySkinSaturation(f.manager.get(), 0);
+  ApplySkinSaturation(f.manager.get(), 101);
+  EXPECT_EQ(DumpModel(*f.manager), plain);
+}
+
+TEST(SkinLoader, TheImagesOfOneSkinStayWithinTheirPixelBudget) {
+  REQUIRE_TEST_SKINS();
+  TLoaderFixture f;
+  f.Load(TSkinSourceKind::Folder);
+  std::ifstream in(GeneratedSkins() + "skins\\TestSkin\\Options.dat", std::ios::binary);
+  const std::string options((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const TSkinText text = ReadSkinText(options, "", 4);
+  const TSkinImageSource images{nullptr, AnsiToWide(GeneratedSkins() + "skins\\TestSkin\\")};
+  using TPass = void (*)(TsSkinManager*, const TSkinText&, const TSkinImageSource&, Int64&);
+  struct Row {
+    const char* name;
+    TPass pass;
+    Int64 before;  // pixels of the skin counted already
+    bool fails;
+  };
+  const Row rows[] = {
+      {"items within", &LoadMasks, 0, false},
+      {"items beyond", &LoadMasks, MaxSkinPixels - 100, true},
+      {"pictures within", &LoadPatterns, MaxSkinPixels - 2 * 1000 * 900, false},
+      {"pictures beyond", &LoadPatterns, MaxSkinPixels - 1000 * 900, true},
+  };
+  testsupport::ForEachRow(rows, [&](const Row& r) {
+    Int64 pixels = r.before;
+    if (r.fails) {
+      EXPECT_THROW(r.pass(f.manager.get(), text, images, pixels), ESkinLoadError);
+    } else {
+      r.pass(f.manager.get(), text, images, pixels);
+      EXPECT_GT(pixels, r.before);
+      EXPECT_LE(pixels, MaxSkinPixels);
+    }
+  });
+}
+
+}  // namespace
+}  // namespace tk

@@ -1,0 +1,38 @@
+// The loader of the skin manager: reads a skin's text and images from its folder, its packed file or a
+// stored skin into the manager's model, resolves the indexes painters use and recolours the skin by the
+// manager's hue offset and saturation.
+//   RegisterSkinLoader();          // once: the manager's skin changes load through it
+//   manager->SetSkinName(u"Blue");
+#pragma once
+
+#include "skins/core/SkinText.h"
+#include "skins/core/win32/SkinManager.h"
+
+namespace tk {
+
+class TskSkinConvertor;
+
+// All decoded pictures of one skin (master bitmap, items' own images, JPEG pictures) together; beyond
+// this the load fails.
+constexpr Int64 MaxSkinPixels = Int64{256} * 1000 * 1000;
+
+// Where the images of the skin being loaded are read from: the packed entries, else the skin's folder.
+struct TSkinImageSource {
+  TskSkinConvertor* Packed = nullptr;  // borrowed; nil for a folder skin
+  WideString SkinPath;                 // the folder, ending in a backslash
+};
+
+// Reads the skin `source` names into `manager`'s model, replacing what it held. Raises to fail the load:
+// ESkinLoadError for what the skin's data cannot be, EConvertError for malformed numbers, EInvalidGraphic
+// for an image beyond the toolkit's limits.
+void LoadSkinInto(TsSkinManager* manager, const TSkinSource& source);
+// Makes LoadSkinInto the manager's loader.
+void RegisterSkinLoader();
+
+// The three passes over the skin's text. Each counts the pixels it decodes into `pixels`.
+void LoadMasks(TsSkinManager* manager, const TSkinText& text, const TSkinImageSource& images, Int64& pixels);
+void LoadPatterns(TsSkinManager* manager, const TSkinText& text, const TSkinImageSource& images,
+                  Int64& pixels);
+void LoadSections(TsSkinManager* manager, const TSkinText& text);
+
+}  // namespace tk
