@@ -100,7 +100,9 @@ TEST(SkinManager, ANewManagerHasItsDefaultsAndTheFirstIsTheDefaultManager) {
   EXPECT_EQ(first->SkinningRules(), (TskSkinningRules{srStdForms, srStdDialogs, srThirdParty}));
   EXPECT_EQ(GetStrProp(first->ThirdParty(), "ThirdButtons"), "TButton");
   for (int i = 0; i < kThirdPartyCategoryCount; ++i)
-    if (i != 1) EXPECT_EQ(first->ThirdParty()->Category(i), " ") << i;
+    if (i != 1) {
+      EXPECT_EQ(first->ThirdParty()->Category(i), " ") << i;
+    }
   EXPECT_EQ(first->ThirdPartyClassLists()[1]->Strings(0), "TButton");
   EXPECT_EQ(first->Effects()->Manager, first.get());
   EXPECT_EQ(first->AnimEffects()->Buttons()->Manager, first.get());
@@ -346,8 +348,10 @@ TEST(SkinManager, SkinsNewerThanTheLibraryAndOldOnesWhileDesignedAreReported) {
     f.manager->CheckSkinVersion();
     KillTimer(nullptr, timer);
     EXPECT_EQ(shownMessage.count, r.text ? 1 : 0);
-    if (r.text) EXPECT_EQ(shownMessage.text, r.text);
-    if (r.text) EXPECT_EQ(shownMessage.dialogsSkinned, !r.dialogsLeftAlone);
+    if (r.text) {
+      EXPECT_EQ(shownMessage.text, r.text);
+      EXPECT_EQ(shownMessage.dialogsSkinned, !r.dialogsLeftAlone);
+    }
     EXPECT_TRUE(f.manager->SkinningRules().Contains(srStdDialogs)) << "dialogs are skinned again after it";
   });
 }
