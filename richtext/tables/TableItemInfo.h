@@ -383,6 +383,10 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
   // Paints printed rows at (left, top) of a printer canvas; DeviceInfo is the print layout's.
   void PaintPrintedRows(Longint left, Longint top, TCanvas* canvas, const TRect& clipRect,
                         TRPColorMode colorMode, const TPrintedRows& rows);
+  // What lies under a printed cell's items: from level 1 on the table's colour or picture (at itemRect),
+  // from level 2 on also the background of the cell whose print copy draws itself.
+  void DrawBackgroundForPrinting(TCanvas* canvas, const TRect& rect, int level, TRPColorMode colorMode,
+                                 const TRect& itemRect) override;
 
   // ---- undo (TableItemInfoUndo.cpp)
   // The editing document that holds the table; nil in any other document.

@@ -176,6 +176,13 @@ void FillWith(TCanvas* canvas, const TRect& r, TColor color) {
   canvas->FillRect(r);
 }
 
+// A background colour as painted: none stays none; paper asked for white backgrounds gets white.
+TColor BackColor(const TRPTableItemInfo& table, TColor color, TRPColorMode colorMode, bool printing) {
+  if (color == clNone) return clNone;
+  if (printing && table.PrintOptions.Contains(rptoWhiteBackground)) return clWhite;
+  return ApplyColorModeToBack(color, colorMode);
+}
+
 // Clips the canvas to a rectangle for the life of the object, the former clip region back afterwards.
 class TClipScope {
  public:
@@ -347,7 +354,7 @@ class TTablePainter {
   // The table's picture stretched or tiled over the whole table, or its colour.
   void PaintBackground() {
     if (!Meets(FFrame, FClip)) return;
-    const TColor color = FTable.Color == clNone ? clNone : ApplyColorModeToBack(FTable.Color, FHow.ColorMode);
+    const TColor color = BackColor(FTable, FTable.Color, FHow.ColorMode, FHow.Printing);
     const TRect shown = Intersection(FFrame, FClip);
     if (TRPBackground* picture = FTable.Background.Get(); picture && picture->IsVisible())
       picture->Draw(FCanvas, shown, 0, 0, FFrame.Left, FFrame.Top, FFrame.Right - FFrame.Left,
@@ -497,7 +504,7 @@ class TTablePainter {
       back = RectOf(Int64{back.Left} - bx, Int64{back.Top} - by, Int64{back.Right} + bx,
                     Int64{back.Bottom} + by);
     if ((color != clNone || picture) && Meets(back, FClip)) {
-      if (color != clNone) color = ApplyColorModeToBack(color, FHow.ColorMode);
+      color = BackColor(FTable, color, FHow.ColorMode, FHow.Printing);
       // The picture at the cell's size from the corner of its rectangle.
       if (picture)
         picture->Draw(FCanvas, Intersection(back, FClip), 0, 0, back.Left, back.Top, area.Right - area.Left,
@@ -586,6 +593,26 @@ void TRPTableItemInfo::DrawTableBackgroundForCell(TCanvas* canvas, const TRect& 
   } else if (color != clNone) {
     FillWith(canvas, rect, color);
   }
+}
+
+void TRPTableItemInfo::DrawBackgroundForPrinting(TCanvas* canvas, const TRect& rect, int level,
+                                                 TRPColorMode colorMode, const TRect& itemRect) {
+  if (level == 0) return;
+  // A picture lies over what it belongs to, a colour fills all of rect.
+  auto draw = [&](TRPBackground* picture, TColor color, const TRect& place) {
+    color = BackColor(*this, color, colorMode, /*printing=*/true);
+    if (picture && picture->IsVisible())
+      picture->Draw(canvas, rect, 0, 0, place.Left, place.Top, place.Right - place.Left,
+                    place.Bottom - place.Top, color, /*clip=*/true);
+    else if (color != clNone)
+      FillWith(canvas, rect, color);
+  };
+  draw(Background.Get(), Color, itemRect);
+  if (level == 1 || !PaintingCell) return;
+  const int dx = itemRect.Left - rect.Left, dy = itemRect.Top - rect.Top;
+  const TRect cell{PaintingCellRect.Left + dx, PaintingCellRect.Top + dy, PaintingCellRect.Right + dx,
+                   PaintingCellRect.Bottom + dy};
+  draw(PaintingCell->Background.Get(), PaintingCell->Color, cell);
 }
 
 void TRPTableItemInfo::PaintTable(Longint left, Longint top, TCanvas* canvas, TRPItemDrawStates state,

@@ -1,5 +1,6 @@
 // A table printed over pages through the print component onto the recording bitmap printer: every
-// row appears once, whole and in order, and the heading row comes again at the top of every page.
+// row appears once, whole and in order, and the heading row comes again at the top of every page; and what
+// lies under a printed cell's items.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -33,7 +34,7 @@ int RowOf(TColor c) {
 
 // One run of a row's colour down a page: the row and how many pixels it takes.
 struct TRun {
-  int Row, Height;
+  int Row, Top, Height;
 };
 
 // The runs of row colours down the column x of a page, in order.
@@ -46,9 +47,24 @@ std::vector<TRun> RowRuns(TBitmap* page, int x) {
         RowOf(page->Canvas()->Pixel(x, y - 1)) == row)
       ++runs.back().Height;
     else
-      runs.push_back({row, 1});
+      runs.push_back({row, y, 1});
   }
   return runs;
+}
+
+// Whether dark pixels lie inside the cell left of x between the rows top and bottom (inclusive): right
+// of the first pixel of the cell's colour, so that the borders do not count.
+bool HasInk(TBitmap* page, int x, int top, int bottom) {
+  TCanvas* c = page->Canvas();
+  for (int y = top; y <= bottom; ++y) {
+    int left = 0;
+    while (left < x && RowOf(c->Pixel(left, y)) < 0) ++left;
+    for (; left < x; ++left) {
+      const int rgb = static_cast<int>(ColorToRGB(c->Pixel(left, y)));
+      if ((rgb & 0xFF) + ((rgb >> 8) & 0xFF) + ((rgb >> 16) & 0xFF) < 3 * 100) return true;
+    }
+  }
+  return false;
 }
 
 std::string Rows(const std::vector<TRun>& runs) {
@@ -141,7 +157,12 @@ TEST_P(TablePrintedPages, EveryRowOnceWholeInOrderWithTheHeadingRepeated) {
     EXPECT_EQ(y, top) << "page " << p + 1;
     // No row is cut: each is as high as the heading row on the first page.
     if (height == 0) height = runs.front().Height;
-    for (const TRun& run : runs) EXPECT_EQ(run.Height, height) << "page " << p + 1 << " row " << run.Row;
+    for (const TRun& run : runs) {
+      EXPECT_EQ(run.Height, height) << "page " << p + 1 << " row " << run.Row;
+      // The cell's text is printed inside its own row.
+      EXPECT_TRUE(HasInk(output_->Pages(p), x, run.Top + 2, run.Top + run.Height - 3))
+          << "page " << p + 1 << " row " << run.Row;
+    }
     if (p > 0) runs.erase(runs.begin());
     body += (body.empty() ? "" : " ") + Rows(runs);
   }
@@ -152,6 +173,43 @@ TEST_P(TablePrintedPages, EveryRowOnceWholeInOrderWithTheHeadingRepeated) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Resolutions, TablePrintedPages, ::testing::Values(96, 192));
+
+// What lies under the items of a printed cell, painted into the bitmap of a picture inside the cell: the
+// table's colour, and from the second level on that of the cell whose print copy is drawing.
+TEST(TableBackgroundForPrinting, LevelsTableAndDrawingCell) {
+  struct Case {
+    int Level;
+    bool CellDrawing, WhitePaper;
+    TColor Under;
+  } const cases[] = {
+      {0, true, false, clWhite}, {1, true, false, clLime}, {2, false, false, clLime},
+      {2, true, false, clRed},   {2, true, true, clWhite},
+  };
+  TOwned<TRichPane> pane(Create<TRichPane>(nullptr));
+  TOwned<TRPStyle> style(Create<TRPStyle>(nullptr));
+  pane->SetStyle(style.get());
+  TRPTableItemInfo* table = TRPTableItemInfo::CreateWithSize(1, 1, pane->RPData());
+  pane->RPData()->AddItem(AnsiString(), table);
+  table->Color = clLime;
+  table->GetCell(0, 0)->Color = clRed;
+  table->PaintingCellRect = {0, 0, 100, 100};
+  for (const Case& c : cases) {
+    TOwned<TBitmap> bitmap(Create<TBitmap>());
+    bitmap->SetSize(40, 40);
+    bitmap->Canvas()->Brush()->SetColor(clWhite);
+    bitmap->Canvas()->FillRect(TRect{0, 0, 40, 40});
+    table->PaintingCell = c.CellDrawing ? table->GetCell(0, 0) : nullptr;
+    table->PrintOptions = c.WhitePaper ? TRPTablePrintOptions{rptoWhiteBackground} : TRPTablePrintOptions{};
+    // The bitmap lies 10 pixels inside the table.
+    table->DrawBackgroundForPrinting(bitmap->Canvas(), {0, 0, 40, 40}, c.Level, rpcmColor,
+                                     {-10, -10, 90, 90});
+    const std::string what =
+        "level " + std::to_string(c.Level) + (c.CellDrawing ? " cell" : "") + (c.WhitePaper ? " white" : "");
+    EXPECT_EQ(ColorToRGB(bitmap->Canvas()->Pixel(0, 0)), ColorToRGB(c.Under)) << what;
+    EXPECT_EQ(ColorToRGB(bitmap->Canvas()->Pixel(39, 39)), ColorToRGB(c.Under)) << what;
+  }
+  table->PaintingCell = nullptr;
+}
 
 }  // namespace
 }  // namespace tk::test
