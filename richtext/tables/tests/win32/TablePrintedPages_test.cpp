@@ -3,6 +3,8 @@
 // lies under a printed cell's items.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -12,6 +14,7 @@
 #include "richtext/layout/win32/RichPane.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/tables/TableItemInfo.h"
+#include "richtext/tables/TablePrinting.h"
 #include "toolkit/controls/BitmapPrinterOutput.h"
 #include "toolkit/controls/Printer.h"
 #include "toolkit/graphics/Bitmap.h"
@@ -209,6 +212,52 @@ TEST(TableBackgroundForPrinting, LevelsTableAndDrawingCell) {
     EXPECT_EQ(ColorToRGB(bitmap->Canvas()->Pixel(39, 39)), ColorToRGB(c.Under)) << what;
   }
   table->PaintingCell = nullptr;
+}
+
+// The Windows side of print_to_pdf.sh, which names the job's title and the file for the document's text:
+// a table of a heading row and 20 rows on the system's default printer (the script's CUPS PDF queue), cut
+// over two pages, its text as the pages show it: the heading row again above the rows of the second one.
+TEST(TablePrintToPdf, ATableOverTwoPagesRepeatsItsHeading) {
+  const char* title = std::getenv("ZELMO_PDF_TITLE");
+  const char* textOut = std::getenv("ZELMO_PDF_TEXT_OUT");
+  if (!title || !textOut) GTEST_SKIP() << "run by print_to_pdf.sh with a CUPS PDF printer";
+  TOwned<TRPStyle> style(Create<TRPStyle>(nullptr));
+  TFontInfo* font = style->TextStyles()->GetItem(0);
+  font->FontName = "Arial";
+  font->Size = 14;
+  TOwned<TRichPane> source(Create<TRichPane>(nullptr));
+  source->SetStyle(style.get());
+  constexpr int kPdfRows = 21;
+  TRPTableItemInfo* table = TRPTableItemInfo::CreateWithSize(kPdfRows, 1, source->RPData());
+  std::vector<std::string> texts;
+  for (int r = 0; r < kPdfRows; ++r) {
+    texts.push_back(r == 0 ? "Heading" : "row" + std::to_string(100 + r));
+    TRPTableCellData* cell = table->GetCell(r, 0);
+    cell->Clear();
+    cell->AddText(AnsiString(texts.back().c_str()), 0, 0);
+    cell->BestHeight = 60;
+  }
+  table->HeadingRowCount = 1;
+  source->RPData()->AddItem(AnsiString(), table);
+  source->Format();
+  TOwned<TRPPrint> print(Create<TRPPrint>(nullptr));
+  print->AssignSource(source.get());
+  ASSERT_EQ(print->FormatPages(), 2);
+  TRPTablePrintInfo* drawItem = nullptr;
+  TCustomMainPtblRPData* printed = print->PrintControl()->PrintData();
+  for (int i = 0; i < printed->DrawItems.Count() && !drawItem; ++i)
+    drawItem = dynamic_cast<TRPTablePrintInfo*>(printed->DrawItems[i]);
+  ASSERT_NE(drawItem, nullptr);
+  ASSERT_EQ(drawItem->PartsList.Count(), 2);
+  std::string text;
+  for (int part = 0; part < 2; ++part) {
+    text += texts[0] + "\n";
+    for (int r = drawItem->Part(part).StartRow;
+         r < drawItem->Part(part).StartRow + drawItem->Part(part).RowCount; ++r)
+      text += texts[r] + "\n";
+  }
+  print->Print(title, 1, false);
+  std::ofstream(textOut, std::ios::binary) << text;
 }
 
 }  // namespace
