@@ -428,8 +428,9 @@ class TTablePainter {
     const Int64 gap = FTable.ScaleY(Int64{FTable.CellVSpacing} + 2 * Int64{FTable.CellBorderWidth});
     bool first = true;
     ForEachPaintedRow([&](int r) {
-      // A rule above every painted row but the first one.
-      if (std::exchange(first, false)) return true;
+      // A rule above every row but row 0; on paper the part's first row follows the top border instead.
+      const bool atTop = FPrinted ? std::exchange(first, false) : r == 0;
+      if (atTop) return true;
       const Int64 y = RowY(r) - (gap + 1) / 2;
       if (y > Int64{FClip.Bottom} + w) return false;
       DrawHRule(y, w, from, to);
