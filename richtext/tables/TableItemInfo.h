@@ -364,8 +364,8 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
 
   // ---- printing (TablePrinting.h; the drawing in win32/TablePrinting.cpp)
   TRPDrawLineInfo* CreatePrintingDrawItem(TCustomRPData* rpData, const TRPScreenAndDevice& res) override;
-  // Paints the table as the screen shows it where its first part begins; the parts on later pages paint
-  // nothing, so that a table cut over pages never prints its top rows on each of them.
+  // Paints the draw item's print layout at (x, y): all its rows for part -1, else the part's rows below
+  // the heading rows when the draw item repeats them.
   void Print(TCanvas* canvas, Longint x, Longint y, Longint right, bool preview, bool correction,
              const TRPScreenAndDevice& res, TObject* printControl, TRPDrawLineInfo* drawItem, int part,
              TRPColorMode colorMode, TCustomRPData* rpData) override;
@@ -373,6 +373,20 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
   // none does.
   TRPTableCellData* PaintingCell = nullptr;
   TRect PaintingCellRect;
+  // Rows of a print layout painted together: RowCount rows from FirstRow, directly below the first
+  // HeadingRows rows; the frame fits exactly these rows.
+  struct TPrintedRows {
+    TRPTableItemFormattingInfo* Info = nullptr;
+    int FirstRow = 0, RowCount = 0, HeadingRows = 0;
+    bool Preview = false, Correction = false;
+  };
+  // Paints printed rows at (left, top) of a printer canvas; DeviceInfo is the print layout's.
+  void PaintPrintedRows(Longint left, Longint top, TCanvas* canvas, const TRect& clipRect,
+                        TRPColorMode colorMode, const TPrintedRows& rows);
+  // What lies under a printed cell's items: from level 1 on the table's colour or picture (at itemRect),
+  // from level 2 on also the background of the cell whose print copy draws itself.
+  void DrawBackgroundForPrinting(TCanvas* canvas, const TRect& rect, int level, TRPColorMode colorMode,
+                                 const TRect& itemRect) override;
 
   // ---- undo (TableItemInfoUndo.cpp)
   // The editing document that holds the table; nil in any other document.

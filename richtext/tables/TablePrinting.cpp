@@ -39,15 +39,6 @@ TRPDrawLineInfo* TRPTableItemInfo::CreatePrintingDrawItem(TCustomRPData* rpData,
   return d.release();
 }
 
-void TRPTableItemInfo::Print(TCanvas* canvas, Longint x, Longint y, Longint right, bool preview,
-                             bool correction, const TRPScreenAndDevice& res, TObject* printControl,
-                             TRPDrawLineInfo* drawItem, int part, TRPColorMode colorMode,
-                             TCustomRPData* rpData) {
-  if (part > 0) return;
-  TRPFullLineItemInfo::Print(canvas, x, y, right, preview, correction, res, printControl, drawItem, part,
-                             colorMode, rpData);
-}
-
 // ------------------------------------------------------------------------------------ the draw item
 
 TRPTablePrintInfo::TRPTablePrintInfo(TRPTableItemInfo* table, const TRPScreenAndDevice& res)

@@ -5,5 +5,8 @@ namespace tk {
 
 void TRPTableItemInfo::PaintFullWidth(Longint, Longint, Longint, TCanvas*, TRPItemDrawStates, TRPStyle*) {}
 void TRPTableItemInfo::DrawTableBackgroundForCell(TCanvas*, const TRect&, TPoint) {}
+void TRPTableItemInfo::DrawBackgroundForPrinting(TCanvas*, const TRect&, int, TRPColorMode, const TRect&) {}
+void TRPTableItemInfo::Print(TCanvas*, Longint, Longint, Longint, bool, bool, const TRPScreenAndDevice&,
+                             TObject*, TRPDrawLineInfo*, int, TRPColorMode, TCustomRPData*) {}
 
 }  // namespace tk

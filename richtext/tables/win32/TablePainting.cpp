@@ -1,9 +1,12 @@
-// Drawing a table from its screen layout: the table's background, the rules between columns and rows, the
-// table's border, then every cell that the clip box shows with its background, its content and its
-// border. Borders are drawn line by line so that each side can be hidden; only the lines that fall inside
-// both the border's rectangle and the clip box are drawn, so a huge width costs no more than a visible one.
+// Drawing a table from a layout, the screen's or a print layout's: the table's background, the rules
+// between columns and rows, the table's border, then every cell that the clip box shows with its
+// background, its content and its border. A printed part draws its heading rows and then its own rows
+// moved up below them, its cells' print copies drawing their content. Borders are drawn line by line so that
+// each side can be hidden; only the lines that fall inside both the border's rectangle and the clip box are
+// drawn, so a huge width costs no more than a visible one.
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "richtext/layout/FormattedData.h"
 #include "richtext/layout/LayoutMath.h"
@@ -11,6 +14,7 @@
 #include "richtext/model/win32/Background.h"
 #include "richtext/tables/TableBorderLines.h"
 #include "richtext/tables/TableItemInfo.h"
+#include "richtext/tables/TablePrinting.h"
 #include "toolkit/graphics/Canvas.h"
 #include "toolkit/graphics/Color.h"
 #include "toolkit/rtl/ScopeGuard.h"
@@ -172,6 +176,13 @@ void FillWith(TCanvas* canvas, const TRect& r, TColor color) {
   canvas->FillRect(r);
 }
 
+// A background colour as painted: none stays none; paper asked for white backgrounds gets white.
+TColor BackColor(const TRPTableItemInfo& table, TColor color, TRPColorMode colorMode, bool printing) {
+  if (color == clNone) return clNone;
+  if (printing && table.PrintOptions.Contains(rptoWhiteBackground)) return clWhite;
+  return ApplyColorModeToBack(color, colorMode);
+}
+
 // Clips the canvas to a rectangle for the life of the object, the former clip region back afterwards.
 class TClipScope {
  public:
@@ -227,6 +238,7 @@ void TRPTableItemInfo::DrawBorder(TCanvas* canvas, const TRect& rect, Longint wi
     pen->SetStyle(psSolid);
   }
   if (width <= 0) return;
+  width = ScaleY(width);
   const TRPTableSides sides = SidesOf(visibleBorders);
   // Right and bottom are the last pixels drawn.
   const TRect inner{rect.Left, rect.Top, rect.Right - 1, rect.Bottom - 1};
@@ -279,10 +291,12 @@ namespace {
 // One paint of a table: what every cell and rule of it shares.
 class TTablePainter {
  public:
+  // printed: the rows of a print layout, else the screen layout from the first row the clip box shows.
   TTablePainter(TRPTableItemInfo& table, Longint left, Longint top, TCanvas* canvas, TRPItemDrawStates state,
-                const TRect& clip, TRPColorMode colorMode)
+                const TRect& clip, TRPColorMode colorMode, const TRPTableItemInfo::TPrintedRows* printed)
       : FTable(table),
-        FInfo(*table.FormattingInfo),
+        FInfo(printed ? *printed->Info : *table.FormattingInfo),
+        FPrinted(printed),
         FLeft(left),
         FTop(top),
         FCanvas(canvas),
@@ -293,6 +307,7 @@ class TTablePainter {
     FHow.ColorMode = colorMode;
     FHow.DrawGridLines = !table.Options.Contains(rptoHideGridLines);
     FHow.Editable = table.IsEditable();
+    FHow.Printing = printed != nullptr;
     TCustomRPData* doc = table.GetDocument();
     if (TRPStyle* style = doc ? doc->GetRPStyle() : nullptr)
       FSelColor = (state & rpidsControlFocused) ? style->SelColor : style->InactiveSelColor;
@@ -304,12 +319,21 @@ class TTablePainter {
     // A table nested deeper than any reader or insert allows shows its cells without their content, so
     // that painting never recurses past that depth.
     FPaintContent = table.GetNestingLevel() < rpMaxTableNesting;
+    FBodyEnd = FRowCount;
+    if (printed && FRowCount > 0) {
+      FFirstRow = std::clamp(printed->FirstRow, 0, FRowCount);
+      FBodyEnd =
+          static_cast<int>(std::clamp<Int64>(Int64{FFirstRow} + printed->RowCount, FFirstRow, FRowCount));
+      FHeadingRows = std::clamp(printed->HeadingRows, 0, FFirstRow);
+      FShift = Int64{FInfo.RowTops[FFirstRow]} - FInfo.RowTops[FHeadingRows];
+    }
   }
 
   void Run() {
-    FFrame = RectOf(FLeft, FTop, Int64{FLeft} + FInfo.TableWidth, Int64{FTop} + FInfo.TableHeight);
-    FFirstRow = TRPTableItemInfo::FindFirstVisible(Clamp32(Int64{FClip.Top} - FTop - FTable.BorderWidth),
-                                                   FInfo.RowTops);
+    FFrame = RectOf(FLeft, FTop, Int64{FLeft} + FInfo.TableWidth, Int64{FTop} + FrameHeight());
+    if (!FPrinted)
+      FFirstRow = TRPTableItemInfo::FindFirstVisible(
+          Clamp32(Int64{FClip.Top} - FTop - FTable.ScaleY(FTable.BorderWidth)), FInfo.RowTops);
     PaintBackground();
     FCanvas->Pen()->SetWidth(1);
     FCanvas->Pen()->SetStyle(psSolid);
@@ -330,7 +354,7 @@ class TTablePainter {
   // The table's picture stretched or tiled over the whole table, or its colour.
   void PaintBackground() {
     if (!Meets(FFrame, FClip)) return;
-    const TColor color = FTable.Color == clNone ? clNone : ApplyColorModeToBack(FTable.Color, FHow.ColorMode);
+    const TColor color = BackColor(FTable, FTable.Color, FHow.ColorMode, FHow.Printing);
     const TRect shown = Intersection(FFrame, FClip);
     if (TRPBackground* picture = FTable.Background.Get(); picture && picture->IsVisible())
       picture->Draw(FCanvas, shown, 0, 0, FFrame.Left, FFrame.Top, FFrame.Right - FFrame.Left,
@@ -349,19 +373,40 @@ class TTablePainter {
     ForEachLine(FLines.VisibleRows(w, first), [&](Int64 k) { FLines.Horizontal(first + k, from, to - 1); });
   }
 
+  // The table's height, or on paper that of the frame around the painted rows: the rows left out above
+  // them (between the heading rows and the part) and below them take nothing.
+  Int64 FrameHeight() const {
+    if (!FPrinted || FRowCount == 0) return FInfo.TableHeight;
+    const int last = FRowCount - 1, lastPainted = std::max(FBodyEnd - 1, FFirstRow);
+    return Int64{FInfo.TableHeight} - FShift - (RowBottom(last) - RowBottom(lastPainted));
+  }
+  Int64 RowBottom(int row) const { return Int64{FInfo.RowTops[row]} + FInfo.RowSizes[row]; }
+  // Where row r's cells begin on the canvas: the part's own rows follow its heading rows.
+  Int64 RowY(int row) const { return Int64{FInfo.RowTops[row]} + FTop - (row >= FHeadingRows ? FShift : 0); }
+  // The rows painted, in order: the heading rows, then the part's (on screen, from the first visible).
+  template <class F>
+  void ForEachPaintedRow(F paint) {
+    for (int r = 0; r < FHeadingRows; ++r)
+      if (!paint(r)) return;
+    for (int r = FFirstRow; r < FBodyEnd; ++r)
+      if (!paint(r)) return;
+  }
+
   void PaintVerticalRules() {
-    const Int64 w = std::abs(Int64{FTable.VRuleWidth});
+    const Int64 w = std::abs(Int64{FTable.ScaleX(FTable.VRuleWidth)});
     FCanvas->Pen()->SetColor(ApplyColorModeToText(FTable.VRuleColor, FHow.ColorMode));
-    const Int64 inset =
-        FHorizontalRules && FTable.HOutermostRule ? Int64{FTable.BorderWidth} + FTable.BorderVSpacing / 2 : 0;
+    const Int64 inset = FHorizontalRules && FTable.HOutermostRule
+                            ? FTable.ScaleX(Int64{FTable.BorderWidth} + FTable.BorderVSpacing / 2)
+                            : 0;
     const Int64 from = Int64{FFrame.Top} + inset, to = Int64{FFrame.Bottom} - inset;
-    const Int64 outer = Int64{FTable.BorderWidth} + FTable.BorderHSpacing / 2;
+    const Int64 outer = FTable.ScaleX(Int64{FTable.BorderWidth} + FTable.BorderHSpacing / 2);
     const TRPIntegerList& lefts = FInfo.ColumnLefts;
     const int firstCol = TRPTableItemInfo::FindFirstVisible(
-        Clamp32(Int64{FClip.Left} - FLeft - FTable.BorderWidth - FTable.CellHSpacing - FTable.BorderHSpacing),
+        Clamp32(Int64{FClip.Left} - FLeft -
+                FTable.ScaleX(Int64{FTable.BorderWidth} + FTable.CellHSpacing + FTable.BorderHSpacing)),
         lefts);
     if (FTable.VOutermostRule && firstCol == 0) DrawVRule(FLeft + outer, w, from, to);
-    const Int64 gap = Int64{FTable.CellHSpacing} + 2 * Int64{FTable.CellBorderWidth};
+    const Int64 gap = FTable.ScaleX(Int64{FTable.CellHSpacing} + 2 * Int64{FTable.CellBorderWidth});
     for (int c = firstCol + 1; c < FColCount; ++c) {
       const Int64 x = Int64{lefts[c]} + FLeft - (gap + 1) / 2;
       if (x > Int64{FClip.Right} + w) break;
@@ -371,27 +416,34 @@ class TTablePainter {
   }
 
   void PaintHorizontalRules() {
-    const Int64 w = std::abs(Int64{FTable.HRuleWidth});
+    const Int64 w = std::abs(Int64{FTable.ScaleY(FTable.HRuleWidth)});
     FCanvas->Pen()->SetColor(ApplyColorModeToText(FTable.HRuleColor, FHow.ColorMode));
-    const Int64 inset =
-        FVerticalRules && FTable.VOutermostRule ? Int64{FTable.BorderWidth} + FTable.BorderHSpacing / 2 : 0;
+    const Int64 inset = FVerticalRules && FTable.VOutermostRule
+                            ? FTable.ScaleY(Int64{FTable.BorderWidth} + FTable.BorderHSpacing / 2)
+                            : 0;
     const Int64 from = Int64{FFrame.Left} + inset, to = Int64{FFrame.Right} - inset;
-    const Int64 outer = Int64{FTable.BorderWidth} + FTable.BorderVSpacing / 2;
-    if (FTable.HOutermostRule && FFirstRow <= 1) DrawHRule(Int64{FFrame.Top} + outer, w, from, to);
-    const Int64 gap = Int64{FTable.CellVSpacing} + 2 * Int64{FTable.CellBorderWidth};
-    for (int r = std::max(FFirstRow, 1); r < FRowCount; ++r) {
-      const Int64 y = Int64{FInfo.RowTops[r]} + FTop - (gap + 1) / 2;
-      if (y > Int64{FClip.Bottom} + w) break;
+    const Int64 outer = FTable.ScaleY(Int64{FTable.BorderWidth} + FTable.BorderVSpacing / 2);
+    if (FTable.HOutermostRule && (FFirstRow <= 1 || FPrinted))
+      DrawHRule(Int64{FFrame.Top} + outer, w, from, to);
+    const Int64 gap = FTable.ScaleY(Int64{FTable.CellVSpacing} + 2 * Int64{FTable.CellBorderWidth});
+    bool first = true;
+    ForEachPaintedRow([&](int r) {
+      // A rule above every row but row 0; on paper the part's first row follows the top border instead.
+      const bool atTop = FPrinted ? std::exchange(first, false) : r == 0;
+      if (atTop) return true;
+      const Int64 y = RowY(r) - (gap + 1) / 2;
+      if (y > Int64{FClip.Bottom} + w) return false;
       DrawHRule(y, w, from, to);
-    }
+      return true;
+    });
     if (FTable.HOutermostRule)
       DrawHRule(Int64{FFrame.Bottom} - outer - 1 + (w % 2 == 0 ? 1 : 0), w, from, to);
   }
 
   void PaintCells() {
-    const Int64 s = FTable.CellBorderWidth;
-    // Cells of rows above that reach down into the first painted row.
-    if (FFirstRow > 0 && FFirstRow < FRowCount) {
+    const Int64 s = FTable.ScaleY(FTable.CellBorderWidth);
+    // Cells of rows above that reach down into the first painted row (a printed part never cuts them).
+    if (!FPrinted && FFirstRow > 0 && FFirstRow < FRowCount) {
       for (int c = FColCount - 1; c >= 0; --c) {
         int cellRow, cellCol;
         FTable.Rows->FindCoveringCell(FFirstRow, c, cellRow, cellCol);
@@ -399,47 +451,76 @@ class TTablePainter {
         c = cellCol;
       }
     }
-    for (int r = FFirstRow; r < FRowCount; ++r) {
-      if (Int64{FInfo.RowTops[r]} + FTop - s > FClip.Bottom) break;
+    ForEachPaintedRow([&](int r) {
+      if (RowY(r) - s > FClip.Bottom) return false;
       for (int c = 0; c < FColCount; ++c) {
         if (Int64{FInfo.ColumnLefts[c]} + FLeft - s > FClip.Right) break;
         if (FTable.GetCell(r, c)) PaintCell(r, c);
       }
-    }
+      return true;
+    });
+  }
+
+  TCellPtblRPData* PrintCopyAt(int row, int col) const {
+    if (!FPrinted || !FInfo.Cells) return nullptr;
+    const Int64 n = Int64{row} * FTable.Rows->GetColCount() + col;
+    return n < FInfo.Cells->Count() ? static_cast<TCellPtblRPData*>(FInfo.Cells->Items(static_cast<int>(n)))
+                                    : nullptr;
+  }
+
+  // The cell's area with its padding: on screen its own size; on paper its print copy's with the padding,
+  // or for a cell without one, the extent of the columns and rows it spans.
+  TRect CellArea(TRPTableCellData* cell, int row, int col, Int64 x, Int64 y) const {
+    if (!FPrinted) return RectOf(x, y, x + cell->Width, y + cell->Height);
+    const Int64 padX = 2 * Int64{FTable.ScaleX(FTable.CellPadding)};
+    const Int64 padY = 2 * Int64{FTable.ScaleY(FTable.CellPadding)};
+    if (TCellPtblRPData* copy = PrintCopyAt(row, col))
+      return RectOf(x, y, x + copy->Width + padX, y + copy->Height + padY);
+    const int lastCol = static_cast<int>(std::min<Int64>(Int64{col} + cell->ColSpan, FColCount) - 1);
+    const int lastRow = static_cast<int>(std::min<Int64>(Int64{row} + cell->RowSpan, FRowCount) - 1);
+    return RectOf(
+        x, y,
+        x + Int64{FInfo.ColumnLefts[lastCol]} + FInfo.ColumnWidths[lastCol] + padX - FInfo.ColumnLefts[col],
+        y + RowBottom(lastRow) + padY - FInfo.RowTops[row]);
   }
 
   void PaintCell(int row, int col) {
     TRPTableCellData* cell = FTable.GetCell(row, col);
-    const Int64 x = Int64{FInfo.ColumnLefts[col]} + FLeft, y = Int64{FInfo.RowTops[row]} + FTop;
-    const TRect area = RectOf(x, y, x + cell->Width, y + cell->Height);
+    const Int64 x = Int64{FInfo.ColumnLefts[col]} + FLeft, y = RowY(row);
+    const TRect area = CellArea(cell, row, col, x, y);
     TColor color = clNone;
     const bool wholeTable = FState & rpidsSelected;
     if (wholeTable) cell->State |= rpstCellSelected;
     ScopeGuard unselect([&] {
       if (wholeTable) cell->State &= ~rpstCellSelected;
     });
-    if (wholeTable || FTable.IsCellInSelection(row, col)) color = FSelColor;
+    if (wholeTable || (!FPrinted && FTable.IsCellInSelection(row, col))) color = FSelColor;
     const bool selected = color != clNone;
     if (!selected) color = cell->Color;
     TRPBackground* picture = selected ? nullptr : cell->Background.Get();
     if (picture && !picture->IsVisible()) picture = nullptr;
     TRect back = area;
+    const Int64 bx = FTable.ScaleX(FTable.CellBorderWidth), by = FTable.ScaleY(FTable.CellBorderWidth);
     if (FTable.Options.Contains(rptoCellBelowBorders))
-      back = RectOf(Int64{back.Left} - FTable.CellBorderWidth, Int64{back.Top} - FTable.CellBorderWidth,
-                    Int64{back.Right} + FTable.CellBorderWidth, Int64{back.Bottom} + FTable.CellBorderWidth);
+      back = RectOf(Int64{back.Left} - bx, Int64{back.Top} - by, Int64{back.Right} + bx,
+                    Int64{back.Bottom} + by);
     if ((color != clNone || picture) && Meets(back, FClip)) {
-      if (color != clNone) color = ApplyColorModeToBack(color, FHow.ColorMode);
+      color = BackColor(FTable, color, FHow.ColorMode, FHow.Printing);
       // The picture at the cell's size from the corner of its rectangle.
       if (picture)
-        picture->Draw(FCanvas, Intersection(back, FClip), 0, 0, back.Left, back.Top, cell->Width,
-                      cell->Height, color, /*clip=*/true);
+        picture->Draw(FCanvas, Intersection(back, FClip), 0, 0, back.Left, back.Top, area.Right - area.Left,
+                      area.Bottom - area.Top, color, /*clip=*/true);
       else
         FillWith(FCanvas, Intersection(back, FClip), color);
     }
-    if (FPaintContent) PaintContent(cell, area);
-    const Int64 s = FTable.CellBorderWidth;
+    if (FPaintContent) {
+      if (FPrinted)
+        PrintContent(cell, row, col, area);
+      else
+        PaintContent(cell, area);
+    }
     const TRect border =
-        RectOf(Int64{area.Left} - s, Int64{area.Top} - s, Int64{area.Right} + s, Int64{area.Bottom} + s);
+        RectOf(Int64{area.Left} - bx, Int64{area.Top} - by, Int64{area.Right} + bx, Int64{area.Bottom} + by);
     FTable.DrawBorder(
         FCanvas, border, FTable.CellBorderWidth,
         {cell->BorderLightColor != clNone ? cell->BorderLightColor : FTable.CellBorderLightColor,
@@ -459,8 +540,31 @@ class TTablePainter {
     }
   }
 
+  // The print copy draws itself into the cell's area less the padding, placed by its alignment; the table
+  // knows which cell it draws while it does, for the backgrounds printed under its items.
+  void PrintContent(TRPTableCellData* cell, int row, int col, const TRect& area) {
+    TCellPtblRPData* copy = PrintCopyAt(row, col);
+    if (!copy) return;
+    copy->DX = FLeft;
+    copy->DY = Clamp32(RowY(row) - FInfo.RowTops[row] +
+                       GetVAlignShift(copy->DocumentHeight, copy->Height, cell->GetRealVAlign()));
+    const TRPScreenAndDevice& res = *FTable.DeviceInfo;
+    FTable.PaintingCell = cell;
+    FTable.PaintingCellRect = {DeviceToScreenX(area.Left - FLeft, res), DeviceToScreenY(area.Top - FTop, res),
+                               DeviceToScreenX(area.Right - FLeft, res),
+                               DeviceToScreenY(area.Bottom - FTop, res)};
+    ScopeGuard done([&] { FTable.PaintingCell = nullptr; });
+    if (FTable.Options.Contains(rptoIgnoreContentWidth) || FTable.Options.Contains(rptoIgnoreContentHeight)) {
+      TClipScope scope(FCanvas, area);
+      copy->DrawPage(1, FCanvas, FPrinted->Preview, FPrinted->Correction);
+    } else {
+      copy->DrawPage(1, FCanvas, FPrinted->Preview, FPrinted->Correction);
+    }
+  }
+
   TRPTableItemInfo& FTable;
   TRPTableItemFormattingInfo& FInfo;
+  const TRPTableItemInfo::TPrintedRows* FPrinted;
   Longint FLeft, FTop;
   TCanvas* FCanvas;
   TRPItemDrawStates FState;
@@ -470,6 +574,10 @@ class TTablePainter {
   TColor FSelColor = clNone;
   TColor FDocColor = clNone;
   int FRowCount = 0, FColCount = 0, FFirstRow = 0;
+  // The painted rows end before FBodyEnd; the first FHeadingRows rows go above them, which move up by
+  // FShift to follow them.
+  int FBodyEnd = 0, FHeadingRows = 0;
+  Int64 FShift = 0;
   bool FPaintContent = true;
   bool FVerticalRules = false, FHorizontalRules = false;
   TRect FFrame;
@@ -488,13 +596,40 @@ void TRPTableItemInfo::DrawTableBackgroundForCell(TCanvas* canvas, const TRect& 
   }
 }
 
+void TRPTableItemInfo::DrawBackgroundForPrinting(TCanvas* canvas, const TRect& rect, int level,
+                                                 TRPColorMode colorMode, const TRect& itemRect) {
+  if (level == 0) return;
+  // A picture lies over what it belongs to, a colour fills all of rect.
+  auto draw = [&](TRPBackground* picture, TColor color, const TRect& place) {
+    color = BackColor(*this, color, colorMode, /*printing=*/true);
+    if (picture && picture->IsVisible())
+      picture->Draw(canvas, rect, 0, 0, place.Left, place.Top, place.Right - place.Left,
+                    place.Bottom - place.Top, color, /*clip=*/true);
+    else if (color != clNone)
+      FillWith(canvas, rect, color);
+  };
+  draw(Background.Get(), Color, itemRect);
+  if (level == 1 || !PaintingCell) return;
+  const int dx = itemRect.Left - rect.Left, dy = itemRect.Top - rect.Top;
+  const TRect cell{PaintingCellRect.Left + dx, PaintingCellRect.Top + dy, PaintingCellRect.Right + dx,
+                   PaintingCellRect.Bottom + dy};
+  draw(PaintingCell->Background.Get(), PaintingCell->Color, cell);
+}
+
 void TRPTableItemInfo::PaintTable(Longint left, Longint top, TCanvas* canvas, TRPItemDrawStates state,
                                   const TRect& clipRect, TRPColorMode colorMode) {
   // The lists are read by grid numbers: after a change of the grid they must match it first.
   LayOutIfChanged();
   ViewLeft = left;
   ViewTop = top;
-  TTablePainter(*this, left, top, canvas, state, clipRect, colorMode).Run();
+  TTablePainter(*this, left, top, canvas, state, clipRect, colorMode, nullptr).Run();
+}
+
+void TRPTableItemInfo::PaintPrintedRows(Longint left, Longint top, TCanvas* canvas, const TRect& clipRect,
+                                        TRPColorMode colorMode, const TPrintedRows& rows) {
+  ViewLeft = left;
+  ViewTop = top;
+  TTablePainter(*this, left, top, canvas, 0, clipRect, colorMode, &rows).Run();
 }
 
 }  // namespace tk
