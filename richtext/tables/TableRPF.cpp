@@ -172,8 +172,7 @@ void TRPTableItemInfo::ReadCells(TReader* reader, TD* cellCarrier) {
     return;
   }
   const Longint colCount = reader->ReadInteger();
-  if (rowCount < 0 || colCount <= 0 || !IsTableSizeAllowed(rowCount, colCount))
-    throw EReadError(STableSizeRefused);
+  if (!IsTableSizeAllowed(rowCount, colCount)) throw EReadError(STableSizeRefused);
   TTableReadBudgetScope budget;
   if (!budget.Budget().Take(Int64{rowCount} * colCount)) throw EReadError(STableSizeRefused);
 

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "skins/core/SkinColors.h"
 #include "skins/core/win32/SkinGraphics.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/ToolBar.h"
@@ -78,10 +79,7 @@ class ToolButtonImages : public testing::Test {
                                         bar_->ShowCaptions(), bmp->Canvas()->TextHeight("A"),
                                         (itemState & (CDIS_SELECTED | CDIS_CHECKED)) ? 2 : 0);
     if (outsideWhite) *outsideWhite = (ReadPixel32(bmp.get(), r.Left - 1, r.Top) & 0xFFFFFF) == 0xFFFFFF;
-    return ColorFromPixel(ReadPixel32(bmp.get(), r.Left + 8, r.Top + 8));
-  }
-  static TColor ColorFromPixel(DWORD p) {
-    return TColor(((p >> 16) & 0xFF) | (p & 0xFF00) | ((p & 0xFF) << 16));
+    return TColor(SwapRB(ReadPixel32(bmp.get(), r.Left + 8, r.Top + 8)) & 0xFFFFFF);
   }
 
   std::vector<TOwned<TImageList>> lists_;  // freed after the form, which refers to them
