@@ -1,25 +1,38 @@
 // The edit buttons' glyphs.
 #include "skins/core/win32/EditButtonGlyphs.h"
 
+#include "toolkit/rtl/Owned.h"
 #include "toolkit/rtl/ResourceStream.h"
 
 namespace tk {
 
-TOwned<TsAlphaImageList> EditButtonGlyphs;
+namespace {
+
+TOwned<TsAlphaImageList> glyphs;
+bool systemListMade = false;
+
+}  // namespace
 
 void LoadEditButtonGlyphs() {
-  auto glyphs = Own(Create<TsAlphaImageList>(nullptr));
-  glyphs->SetWidth(48);
-  glyphs->SetHeight(16);
+  auto list = Own(Create<TsAlphaImageList>(nullptr));
+  list->SetWidth(48);
+  list->SetHeight(16);
   for (const char* name : kEditButtonGlyphNames) {
     TResourceStream stream(HInstance(), name, rtRCData);
-    glyphs->Items()->Add()->ImgData()->LoadFromStream(&stream);
+    list->Items()->Add()->ImgData()->LoadFromStream(&stream);
   }
-  // Decoded now, so that a damaged resource fails the start-up too.
-  glyphs->GenerateStdList();
-  EditButtonGlyphs = std::move(glyphs);
+  glyphs = std::move(list);
+  systemListMade = false;
 }
 
-void FreeEditButtonGlyphs() { EditButtonGlyphs.reset(); }
+TsAlphaImageList* EditButtonGlyphs() {
+  if (glyphs && !systemListMade) {
+    glyphs->GenerateStdList();
+    systemListMade = true;
+  }
+  return glyphs.get();
+}
+
+void FreeEditButtonGlyphs() { glyphs.reset(); }
 
 }  // namespace tk

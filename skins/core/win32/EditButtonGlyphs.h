@@ -1,19 +1,21 @@
 // The edit buttons' glyphs: the program's PNG resources "SF", "SR", "SD", "SE" and "SC", in that order,
-// each 48 x 16 pixels with alpha (three 16-pixel states side by side), as one alpha image list made at
-// start-up, so that a program without them fails to start rather than at its first edit button.
+// each 48 x 16 pixels with alpha (three 16-pixel states side by side), as one alpha image list. Start-up
+// reads the five resources, so that a program without them fails to start rather than at its first edit
+// button; the system list is made from them on the first use, since nothing draws an edit button before
+// (making it at start-up cost more than the rest of the skins' start-up together).
 #pragma once
 
 #include <array>
 
 #include "skins/core/win32/AlphaImageList.h"
-#include "toolkit/rtl/Owned.h"
 
 namespace tk {
 
 inline constexpr std::array<const char*, 5> kEditButtonGlyphNames = {"SF", "SR", "SD", "SE", "SC"};
 
-// The glyphs in the order of kEditButtonGlyphNames; nullptr before start-up and after shut-down.
-extern TOwned<TsAlphaImageList> EditButtonGlyphs;
+// The glyphs in the order of kEditButtonGlyphNames, the system list made; nullptr before start-up and
+// after shut-down.
+TsAlphaImageList* EditButtonGlyphs();
 
 // Start-up; a missing resource raises EResNotFound and leaves nothing made.
 void LoadEditButtonGlyphs();

@@ -108,13 +108,13 @@ TEST(SkinStartUp, EveryGlobalIsSet) {
   EXPECT_GE(ExcludedFormClasses->IndexOf("TApplication"), 0);
   EXPECT_GE(ExcludedFormClasses->IndexOf("TfcPopup"), 0);
 
-  ASSERT_NE(EditButtonGlyphs, nullptr);
-  ASSERT_EQ(EditButtonGlyphs->Count(), 5);
+  ASSERT_NE(EditButtonGlyphs(), nullptr);
+  ASSERT_EQ(EditButtonGlyphs()->Count(), 5);
   for (int i = 0; i < 5; ++i) {
-    auto glyph = EditButtonGlyphs->CreateBitmap32(i, 48, 16);
+    auto glyph = EditButtonGlyphs()->CreateBitmap32(i, 48, 16);
     ASSERT_NE(glyph, nullptr) << i;
-    EXPECT_EQ(EditButtonGlyphs->Items()->Items(i)->SourceWidth(), 48) << i;
-    EXPECT_EQ(EditButtonGlyphs->Items()->Items(i)->SourceHeight(), 16) << i;
+    EXPECT_EQ(EditButtonGlyphs()->Items()->Items(i)->SourceWidth(), 48) << i;
+    EXPECT_EQ(EditButtonGlyphs()->Items()->Items(i)->SourceHeight(), 16) << i;
     EXPECT_EQ(AlphaRange(glyph.get()), std::make_pair(0, 255)) << "transparent ground, opaque glyph " << i;
   }
   for (TPNGGraphic* shadow : {DefaultActiveShadow.get(), DefaultInactiveShadow.get()}) {
@@ -177,7 +177,7 @@ TEST(SkinStartUp, TheFirstUseMakesWhatStartUpWouldHaveMade) {
 TEST(SkinStartUp, ShutDownReleasesEveryHandleItOrAFirstUseMade) {
   ScopeGuard restart([] { StartSkinUnits(); });
   std::vector<HBITMAP> bitmaps;
-  const HIMAGELIST glyphList = EditButtonGlyphs->Handle();
+  const HIMAGELIST glyphList = EditButtonGlyphs()->Handle();
   ASSERT_EQ(ImageList_GetImageCount(glyphList), 5);
   bitmaps.push_back(DefaultActiveShadow->Handle());
   bitmaps.push_back(DefaultInactiveShadow->Handle());
@@ -198,7 +198,7 @@ TEST(SkinStartUp, ShutDownReleasesEveryHandleItOrAFirstUseMade) {
     EXPECT_TRUE(ImageList_GetIconSize(shellList, &cx, &cy)) << "the shell's list is shared: never destroyed";
   }
   EXPECT_EQ(DesktopFolderIfMade(), nullptr);
-  EXPECT_EQ(EditButtonGlyphs, nullptr);
+  EXPECT_EQ(EditButtonGlyphs(), nullptr);
   EXPECT_EQ(DefaultActiveShadow, nullptr);
   EXPECT_EQ(ExcludedFormClasses, nullptr);
   EXPECT_EQ(LoadedCaptionCount(), 0);
