@@ -23,6 +23,7 @@
 namespace tk {
 
 class TCanvas;
+class TCustomPrintableRPData;
 class TD;
 class TReader;
 class TRPEditRPData;
@@ -379,6 +380,8 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
     TRPTableItemFormattingInfo* Info = nullptr;
     int FirstRow = 0, RowCount = 0, HeadingRows = 0;
     bool Preview = false, Correction = false;
+    // Borrowed; renders what lies under a transparent picture printed without a colour. May be nil.
+    TCustomPrintableRPData* PrintData = nullptr;
   };
   // Paints printed rows at (left, top) of a printer canvas; DeviceInfo is the print layout's.
   void PaintPrintedRows(Longint left, Longint top, TCanvas* canvas, const TRect& clipRect,
