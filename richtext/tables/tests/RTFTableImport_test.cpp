@@ -235,5 +235,25 @@ TEST_F(RTFTableImport, RowsPastThePositionCapComeInAsParagraphsAfterTheTable) {
   EXPECT_EQ(rest, expected + "end/");
 }
 
+TEST_F(RTFTableImport, RowsPastTheColumnCapComeInAsParagraphsAfterTheTable) {
+  // Every row brings 60 edges of its own: 17 rows make 1,020 columns, the 18th would pass 1,024.
+  std::string body;
+  for (int r = 0; r < 20; ++r) {
+    std::string defs;
+    for (int c = 1; c <= 60; ++c) defs += "\\cellx" + std::to_string(c * 1200 + r * 20);
+    body += RtfRow(defs, {"r" + std::to_string(r)});
+  }
+  Import(RtfDoc(body + "\\pard end\\par"));
+  TRPTableItemInfo* table = TableAt(0);
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->Rows->Count(), 17);
+  EXPECT_EQ(table->Rows->GetColCount(), 1020);
+  EXPECT_EQ(table->Rows->CheckInvariants(), "");
+  std::string rest;
+  for (int i = 1; i < Host->GetItemCount(); ++i) rest += Host->GetItemText(i) + "/";
+  EXPECT_EQ(rest, "r17/r18/r19/end/");
+  EXPECT_EQ(Walk().Faults, "");
+}
+
 }  // namespace
 }  // namespace tk::test
