@@ -430,6 +430,51 @@ TEST(TableBackgroundForPrinting, LevelsTableAndDrawingCell) {
   table->PaintingCell = nullptr;
 }
 
+// Under a printed cell's items the pictures lie where they lie on the page: the table's from the table's
+// corner, the drawing cell's from its own, whatever part of them the bitmap holds.
+TEST(TableBackgroundForPrinting, PicturesLieFromTheirCorners) {
+  TOwned<TRichPane> pane(Create<TRichPane>(nullptr));
+  TOwned<TRPStyle> style(Create<TRPStyle>(nullptr));
+  pane->SetStyle(style.get());
+  TRPTableItemInfo* table = TRPTableItemInfo::CreateWithSize(1, 1, pane->RPData());
+  pane->RPData()->AddItem(AnsiString(), table);
+  // Tiles of three pixels: red, green, blue from the left.
+  auto stripes = [](TColor a, TColor b, TColor c) {
+    TOwned<TBitmap> bitmap = graphicstest::Filled(3, 1, a);
+    SetPixel(bitmap->Canvas()->Handle(), 1, 0, ColorToRGB(b));
+    SetPixel(bitmap->Canvas()->Handle(), 2, 0, ColorToRGB(c));
+    return bitmap;
+  };
+  TOwned<TBitmap> tablePicture = stripes(clRed, clLime, clBlue),
+                  cellPicture = stripes(clYellow, clAqua, clFuchsia);
+  table->SetBackgroundImage(tablePicture.get());
+  table->SetBackgroundStyle(rpbsTiled);
+  TRPTableCellData* cell = table->GetCell(0, 0);
+  cell->SetBackgroundImage(cellPicture.get());
+  cell->SetBackgroundStyle(rpbsTiled);
+  table->PaintingCell = cell;
+  // The cell 4 pixels right of the table's corner.
+  table->PaintingCellRect = {4, 0, 100, 100};
+  struct Case {
+    int Level, Inside;  // the bitmap's left this many pixels inside the table
+    TColor First, Second;
+  } const cases[] = {
+      {1, 10, clLime, clBlue},    // table x 10, 11: stripes 1, 2
+      {1, 12, clRed, clLime},     // table x 12, 13: stripes 0, 1
+      {2, 10, clYellow, clAqua},  // cell x 6, 7: the cell's stripes 0, 1, counted from its corner
+      {2, 11, clAqua, clFuchsia},
+  };
+  for (const Case& c : cases) {
+    TOwned<TBitmap> bitmap = graphicstest::Filled(8, 4, clWhite);
+    table->DrawBackgroundForPrinting(bitmap->Canvas(), {0, 0, 8, 4}, c.Level, rpcmColor,
+                                     {-c.Inside, -2, 100 - c.Inside, 98});
+    const std::string what = "level " + std::to_string(c.Level) + " from " + std::to_string(c.Inside);
+    EXPECT_EQ(GetPixel(bitmap->Canvas()->Handle(), 0, 1), ColorToRGB(c.First)) << what;
+    EXPECT_EQ(GetPixel(bitmap->Canvas()->Handle(), 1, 1), ColorToRGB(c.Second)) << what;
+  }
+  table->PaintingCell = nullptr;
+}
+
 // The Windows side of print_to_pdf.sh, which names the job's title and the file for the document's text:
 // a table of a heading row and 20 rows on the system's default printer (the script's CUPS PDF queue), cut
 // over two pages, its text as the pages show it: the heading row again above the rows of the second one.
