@@ -228,7 +228,9 @@ TPoint FirstOf(TBitmap* page, TColor color) {
 // top and left sides are lime and bottom and right sides red, printed at dpi.
 class PrintedTableLook : public PrintedTableTest {
  protected:
-  TBitmap* PrintBorder(int dpi, int width, bool halftone) {
+  // With style rptbColor the border is red all round; hideLeft hides its left side.
+  TBitmap* PrintBorder(int dpi, int width, bool halftone, TRPTableBorderStyle style = rptbRaisedColor,
+                       bool hideLeft = false) {
     // The print component's pages copy the source's items: it goes before them.
     print_.reset(Create<TRPPrint>(nullptr));
     source_->Clear();
@@ -237,7 +239,8 @@ class PrintedTableLook : public PrintedTableTest {
     TRPTableItemInfo* table = TRPTableItemInfo::CreateWithSize(1, 1, source_->RPData());
     table->Color = clWhite;
     table->BorderWidth = width;
-    table->BorderStyle = rptbRaisedColor;
+    table->BorderStyle = style;
+    table->VisibleBorders.Left = !hideLeft;
     table->BorderLightColor = clLime;
     table->BorderColor = clRed;
     table->BestWidth = 120;
@@ -287,6 +290,36 @@ TEST_F(PrintedTableLook, HalftoneBordersAreOneStrokePerSideAPixelWiderOnFinerPap
     ASSERT_LT(top + 1, runs.size());
     EXPECT_EQ(runs[top + 1].Color, ColorToRGB(clRed));
     EXPECT_EQ(runs[top + 1].Width, c.CornerRun);
+  }
+}
+
+// A colour border with a side hidden is drawn side by side: with half-tone borders each shown side is one
+// stroke of its full length, so its lines all begin at the corner; line by line the top side's lines
+// begin one pixel further in each, beside the hidden side.
+TEST_F(PrintedTableLook, AColourBorderWithAHiddenSideStrokesItsOtherSidesWhole) {
+  struct Case {
+    const char* Name;
+    bool Halftone;
+    int Thickness;
+    int Step;  // how much further right each line of the top side begins
+  } const cases[] = {
+      {"line by line", false, 5, 1},
+      {"strokes", true, 5, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TBitmap* page = PrintBorder(192, 2, c.Halftone, rptbColor, /*hideLeft=*/true);
+    ASSERT_TRUE(page);
+    const TPoint corner = FirstOf(page, clRed);
+    ASSERT_GE(corner.X, 0);
+    for (int line = 0; line < c.Thickness; ++line) {
+      const std::vector<TColorRun> runs = ColorRuns(page, corner.Y + line);
+      size_t i = 0;
+      while (i < runs.size() && runs[i].Color != ColorToRGB(clRed)) ++i;
+      ASSERT_LT(i, runs.size()) << "line " << line;
+      EXPECT_EQ(runs[i].Left, corner.X + line * c.Step) << "line " << line;
+    }
+    EXPECT_NE(GetPixel(page->Canvas()->Handle(), corner.X + 20, corner.Y + c.Thickness), ColorToRGB(clRed));
   }
 }
 
