@@ -235,7 +235,8 @@ void TRPFWriter::WriteNonTextItem(int itemNo, bool asParaStart) {
   TCustomRPItemInfo* item = FData->GetItem(itemNo);
   if (item->Checkpoint) WriteCheckpoint(item->Checkpoint);
   const bool continues = item->GetJoinsPrevious() && !asParaStart;
-  item->SaveRPF(FStream, FData, itemNo, continues ? -1 : item->ParaNo, FData->GetItemText(itemNo), -1, false);
+  item->SaveRPF(FStream, FData, itemNo, continues ? -1 : item->ParaNo, FData->GetItemText(itemNo), nullptr,
+                false);
 }
 
 void TRPFWriter::WriteItems(int startNo, int endNo, int startOffs, int endOffs, bool selectionOnly) {

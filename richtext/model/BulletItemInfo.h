@@ -49,7 +49,7 @@ class TRPBulletItemInfo : public TRPRectItemInfo {
                TRPRTFItemContext& context) override;
   // The header, the name line and the extra properties.
   void SaveRPF(TStream* stream, TCustomRPData* rpData, int itemNo, Longint paraNo, const AnsiString& name,
-               int part, bool forceSameAsPrev) override;
+               const TRPMultiDrawItemPart* part, bool forceSameAsPrev) override;
   // ---- HTML export: an img element for the image, written as a file once per image and background colour
   // in an export, or placed where the application says (BulletItemHtml.cpp).
   void SaveToHTML(TStream* stream, TCustomRPData* rpData, int itemNo, const AnsiString& itemText,
@@ -77,7 +77,7 @@ class TRPHotspotItemInfo : public TRPBulletItemInfo {
   void AssignItem(const TCustomRPItemInfo* source) override;
   // The header and the name line only.
   void SaveRPF(TStream* stream, TCustomRPData* rpData, int itemNo, Longint paraNo, const AnsiString& name,
-               int part, bool forceSameAsPrev) override;
+               const TRPMultiDrawItemPart* part, bool forceSameAsPrev) override;
 };
 
 }  // namespace tk

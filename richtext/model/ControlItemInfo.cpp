@@ -231,7 +231,7 @@ void TRPControlItemInfo::SaveRTF(TStream* stream, TCustomRPData* rpData, const A
 }
 
 void TRPControlItemInfo::SaveRPF(TStream* stream, TCustomRPData* rpData, int itemNo, Longint paraNo,
-                                 const AnsiString& name, int, bool forceSameAsPrev) {
+                                 const AnsiString& name, const TRPMultiDrawItemPart*, bool forceSameAsPrev) {
   const TRPFOptions options = rpData->GetRPFOptions();
   const bool body = options.Contains(rpfoSaveControlsBody) && Control;
   const bool binary = options.Contains(rpfoSaveBinary);

@@ -90,7 +90,7 @@ class TRPControlItemInfo : public TRPRectItemInfo {
   // With control bodies: the name, the control's class, the extra properties and the component stream
   // (a binary block or one hexadecimal line); without: the name and the extra properties.
   void SaveRPF(TStream* stream, TCustomRPData* rpData, int itemNo, Longint paraNo, const AnsiString& name,
-               int part, bool forceSameAsPrev) override;
+               const TRPMultiDrawItemPart* part, bool forceSameAsPrev) override;
   bool ReadRPFLine(std::string_view line, TCustomRPData* rpData, Longint readMode, int lineNo, int lineCount,
                    AnsiString& name, TRPFLineMode& lineMode, TRPFReaderState& readerState) override;
 

@@ -21,6 +21,7 @@ class TRPColorList;
 class TRPIntegerList;
 class TRPRTFItemContext;
 class TRPDrawLineInfo;
+class TRPMultiDrawItemPart;
 class TRPStyle;
 class TRPStyleUsageData;
 class TRPStoreSubRPData;
@@ -209,9 +210,10 @@ class TCustomRPItemInfo : public TPersistent {
   // Plain text of a non-text item (Unicode: UTF-16 bytes when ibpUnicodeText).
   virtual void AsText(Longint lineWidth, TCustomRPData* rpData, const AnsiString& itemText,
                       const WideString& path, bool textOnly, bool unicode, AnsiString& text);
-  // The writers of the file formats fill these for the item kinds that write themselves.
+  // The writers of the file formats fill these for the item kinds that write themselves. An item cut into
+  // page parts by printing saves only the part given (nil: all of it).
   virtual void SaveRPF(TStream* stream, TCustomRPData* rpData, int itemNo, Longint paraNo,
-                       const AnsiString& name, int part, bool forceSameAsPrev) {}
+                       const AnsiString& name, const TRPMultiDrawItemPart* part, bool forceSameAsPrev) {}
   virtual void SaveRTF(TStream* stream, TCustomRPData* rpData, const AnsiString& itemText,
                        TRPRTFItemContext& context) {}
   virtual void SaveToHTML(TStream* stream, TCustomRPData* rpData, int itemNo, const AnsiString& itemText,

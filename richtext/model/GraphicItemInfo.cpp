@@ -211,7 +211,7 @@ void TRPGraphicItemInfo::SaveExtraProperties(TStream* stream) {
 }
 
 void TRPGraphicItemInfo::SaveRPF(TStream* stream, TCustomRPData* rpData, int, Longint paraNo,
-                                 const AnsiString& name, int, bool forceSameAsPrev) {
+                                 const AnsiString& name, const TRPMultiDrawItemPart*, bool forceSameAsPrev) {
   const TRPFOptions options = rpData->GetRPFOptions();
   const AnsiString className =
       options.Contains(rpfoSavePicturesBody) && Image ? GraphicClassName(Image.get()) : AnsiString();

@@ -75,7 +75,7 @@ class TRPGraphicItemInfo : public TRPRectItemInfo {
   // With picture bodies: the name, the picture's class, the extra properties and the picture's stored form
   // (a binary block or one hexadecimal line); without: the name and the extra properties.
   void SaveRPF(TStream* stream, TCustomRPData* rpData, int itemNo, Longint paraNo, const AnsiString& name,
-               int part, bool forceSameAsPrev) override;
+               const TRPMultiDrawItemPart* part, bool forceSameAsPrev) override;
   bool ReadRPFLine(std::string_view line, TCustomRPData* rpData, Longint readMode, int lineNo, int lineCount,
                    AnsiString& name, TRPFLineMode& lineMode, TRPFReaderState& readerState) override;
   // The picture group at the item's display size.

@@ -9,7 +9,7 @@
 namespace tk {
 
 void TRPBulletItemInfo::SaveRPF(TStream* stream, TCustomRPData* rpData, int, Longint paraNo,
-                                const AnsiString& name, int, bool forceSameAsPrev) {
+                                const AnsiString& name, const TRPMultiDrawItemPart*, bool forceSameAsPrev) {
   WriteRPFItemHeader(stream, this, rpData, GetExtraPropertyCount() + 1, paraNo, forceSameAsPrev,
                      MakeRPFItemOptions(ItemOptions, forceSameAsPrev), rpfReadModeText, GetRPFExtraHeader());
   WriteStreamLine(stream, name);
@@ -28,26 +28,26 @@ bool TRPBulletItemInfo::ReadRPFLine(std::string_view line, TCustomRPData* rpData
 
 // A hotspot's properties do not travel: its record is the header and the name.
 void TRPHotspotItemInfo::SaveRPF(TStream* stream, TCustomRPData* rpData, int, Longint paraNo,
-                                 const AnsiString& name, int, bool forceSameAsPrev) {
+                                 const AnsiString& name, const TRPMultiDrawItemPart*, bool forceSameAsPrev) {
   WriteRPFItemHeader(stream, this, rpData, 1, paraNo, forceSameAsPrev,
                      MakeRPFItemOptions(ItemOptions, forceSameAsPrev), rpfReadModeText, GetRPFExtraHeader());
   WriteStreamLine(stream, name);
 }
 
 void TRPBreakItemInfo::SaveRPF(TStream* stream, TCustomRPData* rpData, int, Longint paraNo, const AnsiString&,
-                               int, bool) {
+                               const TRPMultiDrawItemPart*, bool) {
   WriteRPFItemHeader(stream, this, rpData, 0, paraNo, false, ItemOptions, rpfReadModeText,
                      GetRPFExtraHeader());
 }
 
 void TRPTabItemInfo::SaveRPF(TStream* stream, TCustomRPData* rpData, int, Longint paraNo, const AnsiString&,
-                             int, bool) {
+                             const TRPMultiDrawItemPart*, bool) {
   WriteRPFItemHeader(stream, this, rpData, 0, paraNo, false, ItemOptions, rpfReadModeText,
                      GetRPFExtraHeader());
 }
 
 void TRPMarkerItemInfo::SaveRPF(TStream* stream, TCustomRPData* rpData, int, Longint paraNo,
-                                const AnsiString&, int, bool forceSameAsPrev) {
+                                const AnsiString&, const TRPMultiDrawItemPart*, bool forceSameAsPrev) {
   WriteRPFItemHeader(stream, this, rpData, GetExtraPropertyCount(), paraNo, forceSameAsPrev, ItemOptions,
                      rpfReadModeText, GetRPFExtraHeader());
   SaveExtraProperties(stream);

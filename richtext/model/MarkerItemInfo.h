@@ -81,7 +81,7 @@ class TRPMarkerItemInfo : public TRPRectItemInfo {
                TRPRTFItemContext& context) override;
   // The header and the extra properties; no name line.
   void SaveRPF(TStream* stream, TCustomRPData* rpData, int itemNo, Longint paraNo, const AnsiString& name,
-               int part, bool forceSameAsPrev) override;
+               const TRPMultiDrawItemPart* part, bool forceSameAsPrev) override;
   int GetExtraPropertyCount() const override;
   void SaveExtraProperties(TStream* stream) override;
   void AssignItem(const TCustomRPItemInfo* source) override;

@@ -38,7 +38,7 @@ class TRPTabItemInfo : public TRPRectItemInfo {
   bool ReadRPFExtraHeader(std::string_view& rest, TCustomRPData* rpData) override;
   // The header line alone.
   void SaveRPF(TStream* stream, TCustomRPData* rpData, int itemNo, Longint paraNo, const AnsiString& name,
-               int part, bool forceSameAsPrev) override;
+               const TRPMultiDrawItemPart* part, bool forceSameAsPrev) override;
   // "\tab ".
   void SaveRTF(TStream* stream, TCustomRPData* rpData, const AnsiString& itemText,
                TRPRTFItemContext& context) override;
@@ -75,7 +75,7 @@ class TRPBreakItemInfo : public TRPFullLineItemInfo {
   bool ReadRPFExtraHeader(std::string_view& rest, TCustomRPData* rpData) override;
   // The header line alone.
   void SaveRPF(TStream* stream, TCustomRPData* rpData, int itemNo, Longint paraNo, const AnsiString& name,
-               int part, bool forceSameAsPrev) override;
+               const TRPMultiDrawItemPart* part, bool forceSameAsPrev) override;
   // An empty paragraph of tiny text with a bottom border LineWidth wide in Color, inside the table cell
   // the writer is in.
   void SaveRTF(TStream* stream, TCustomRPData* rpData, const AnsiString& itemText,

@@ -23,6 +23,7 @@
 namespace tk {
 
 class TCanvas;
+class TCustomPrintableRPData;
 class TD;
 class TReader;
 class TRPEditRPData;
@@ -379,6 +380,8 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
     TRPTableItemFormattingInfo* Info = nullptr;
     int FirstRow = 0, RowCount = 0, HeadingRows = 0;
     bool Preview = false, Correction = false;
+    // Borrowed; renders what lies under a transparent picture printed without a colour. May be nil.
+    TCustomPrintableRPData* PrintData = nullptr;
   };
   // Paints printed rows at (left, top) of a printer canvas; DeviceInfo is the print layout's.
   void PaintPrintedRows(Longint left, Longint top, TCanvas* canvas, const TRect& clipRect,
@@ -516,13 +519,10 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
   bool RPFSavingPart = false;
   int RPFPartStartRow = 0, RPFPartRowCount = 0;
   // The record: the header, the name, the extra properties, "1", then the carrier's stream as one line of
-  // hex (text RPF) or as a binary block, of the whole table (a page part is saved through SaveRPFPart).
+  // hex (text RPF) or as a binary block, of the whole table or, for a page part of its print draw item
+  // (TRPTablePrintPart), of that part's rows, after the heading rows when it starts below them.
   void SaveRPF(TStream* stream, TCustomRPData* rpData, int itemNo, Longint paraNo, const AnsiString& name,
-               int part, bool forceSameAsPrev) override;
-  // Saves rows startRow .. startRow + rowCount - 1 as a page part, after the heading rows when the part
-  // starts below them.
-  void SaveRPFPart(TStream* stream, TCustomRPData* rpData, Longint paraNo, const AnsiString& name,
-                   int startRow, int rowCount);
+               const TRPMultiDrawItemPart* part, bool forceSameAsPrev) override;
   bool ReadRPFLine(std::string_view line, TCustomRPData* rpData, Longint readMode, int lineNo, int lineCount,
                    AnsiString& name, TRPFLineMode& lineMode, TRPFReaderState& readerState) override;
   // The table's part of the carrier's stream: "C", the cells, each streamed through cellCarrier, and

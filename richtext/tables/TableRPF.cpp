@@ -12,6 +12,7 @@
 #include "richtext/model/RPFFormat.h"
 #include "richtext/model/StyleLimits.h"
 #include "richtext/model/TableCaps.h"
+#include "richtext/tables/TablePrinting.h"
 #include "toolkit/classes/Reader.h"
 #include "toolkit/classes/Writer.h"
 #include "toolkit/rtl/Exceptions.h"
@@ -101,19 +102,13 @@ void TRPTableSW::DefineProperties(TFiler* filer) {
 // ------------------------------------------------------------------------------------------------- record
 
 void TRPTableItemInfo::SaveRPF(TStream* stream, TCustomRPData* rpData, int, Longint paraNo,
-                               const AnsiString& name, int, bool forceSameAsPrev) {
-  RPFSavingPart = false;
-  RPFPartStartRow = 0;
-  RPFPartRowCount = Rows->Count();
+                               const AnsiString& name, const TRPMultiDrawItemPart* part,
+                               bool forceSameAsPrev) {
+  const auto* rows = dynamic_cast<const TRPTablePrintPart*>(part);
+  RPFSavingPart = rows != nullptr;
+  RPFPartStartRow = rows ? rows->StartRow : 0;
+  RPFPartRowCount = rows ? rows->RowCount : Rows->Count();
   WriteTableRecord(this, stream, rpData, paraNo, name, forceSameAsPrev);
-}
-
-void TRPTableItemInfo::SaveRPFPart(TStream* stream, TCustomRPData* rpData, Longint paraNo,
-                                   const AnsiString& name, int startRow, int rowCount) {
-  RPFSavingPart = true;
-  RPFPartStartRow = startRow;
-  RPFPartRowCount = rowCount;
-  WriteTableRecord(this, stream, rpData, paraNo, name, false);
 }
 
 bool TRPTableItemInfo::ReadRPFLine(std::string_view line, TCustomRPData*, Longint readMode, int lineNo,

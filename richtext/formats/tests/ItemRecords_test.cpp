@@ -35,7 +35,7 @@ struct ItemFixture : TRPFFixture {
 
 std::string SaveItemRPF(TCustomRPItemInfo* item, TCustomRPData* d, Longint paraNo, bool forceSameAsPrev) {
   TMemoryStream s;
-  item->SaveRPF(&s, d, 0, paraNo, "name", -1, forceSameAsPrev);
+  item->SaveRPF(&s, d, 0, paraNo, "name", nullptr, forceSameAsPrev);
   return Bytes(s);
 }
 

@@ -142,7 +142,7 @@ TEST_F(ControlItems, AnAllowedControlSurvivesTheRPFRecord) {
   auto item = Own(TRPControlItemInfo::CreateWithControl(&doc, gadget, 1));
   item->Resizable = true;
   TMemoryStream data;
-  item->SaveRPF(&data, &doc, 3, 0, "name", -1, false);
+  item->SaveRPF(&data, &doc, 3, 0, "name", nullptr, false);
   const std::vector<std::string> lines = Lines(data);
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[0], "-5 4 0 0 0 0 1");

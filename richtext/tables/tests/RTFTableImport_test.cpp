@@ -235,5 +235,58 @@ TEST_F(RTFTableImport, RowsPastThePositionCapComeInAsParagraphsAfterTheTable) {
   EXPECT_EQ(rest, expected + "end/");
 }
 
+TEST_F(RTFTableImport, RowsPastTheColumnCapComeInAsParagraphsAfterTheTable) {
+  // Every row brings 60 edges of its own: 17 rows make 1,020 columns, the 18th would pass 1,024.
+  std::string body;
+  for (int r = 0; r < 20; ++r) {
+    std::string defs;
+    for (int c = 1; c <= 60; ++c) defs += "\\cellx" + std::to_string(c * 1200 + r * 20);
+    body += RtfRow(defs, {"r" + std::to_string(r)});
+  }
+  Import(RtfDoc(body + "\\pard end\\par"));
+  TRPTableItemInfo* table = TableAt(0);
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->Rows->Count(), 17);
+  EXPECT_EQ(table->Rows->GetColCount(), 1020);
+  EXPECT_EQ(table->Rows->CheckInvariants(), "");
+  std::string rest;
+  for (int i = 1; i < Host->GetItemCount(); ++i) rest += Host->GetItemText(i) + "/";
+  EXPECT_EQ(rest, "r17/r18/r19/end/");
+  EXPECT_EQ(Walk().Faults, "");
+}
+
+TEST_F(RTFTableImport, TablesPastTheImportsPositionsComeInAsParagraphs) {
+  // Tables of 99 rows, every row bringing 10 edges of its own and reaching the same right edge: row k
+  // makes the table k x (10k + 1), 99 x 991 = 98,109 positions in all. Ten such tables leave 18,910 of
+  // the import's 1,000,000: the eleventh gets 43 rows (18,533) and its other 56 come in as paragraphs.
+  std::string table;
+  for (int r = 0; r < 99; ++r) {
+    std::string defs;
+    for (int k = 1; k <= 10; ++k) defs += "\\cellx" + std::to_string(30 * (10 * r + k));
+    table += RtfRow(defs + "\\cellx40000", {"r"});
+  }
+  std::string body;
+  for (int t = 0; t < 11; ++t) body += table + "\\pard t" + std::to_string(t) + "\\par";
+  Import(RtfDoc(body));
+  std::string shapes;
+  int paragraphs = 0;
+  for (int i = 0; i < Host->GetItemCount(); ++i) {
+    const AnsiString text = Host->GetItemText(i);
+    if (const auto* t = dynamic_cast<const TRPTableItemInfo*>(Host->GetItem(i)))
+      shapes += std::to_string(t->Rows->Count()) + "x" + std::to_string(t->Rows->GetColCount()) + " ";
+    else if (text == "r")
+      ++paragraphs;
+    else if (!text.empty())
+      shapes += text + " ";
+  }
+  std::string expected;
+  for (int t = 0; t < 10; ++t) expected += "99x991 t" + std::to_string(t) + " ";
+  EXPECT_EQ(shapes, expected + "43x431 t10 ");
+  EXPECT_EQ(paragraphs, 56);
+  const TRtfWalk w = Walk();
+  EXPECT_EQ(w.Text, RtfRepeat(11, [](int t) { return std::string(99, 'r') + "t" + std::to_string(t); }));
+  EXPECT_EQ(w.Faults, "");
+}
+
 }  // namespace
 }  // namespace tk::test

@@ -1,15 +1,19 @@
 // Tables paginated for a printer (the fake print host, fixed-width fonts): the print draw item's own
 // layout and size, the print copies of the cells, and the parts of whole rows a table is cut into, with
-// its heading rows and the rows that cells spanning rows tie together.
+// its heading rows and the rows that cells spanning rows tie together; a part saved alone holds its rows.
 #include "richtext/tables/TablePrinting.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "richtext/formats/RPDataFormats.h"
 #include "richtext/layout/tests/FakePrintHost.h"
+#include "richtext/model/RPFFormat.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/tables/TableRows.h"
+#include "toolkit/rtl/MemoryStream.h"
 
 namespace tk::test {
 namespace {
@@ -161,6 +165,52 @@ TEST_F(TablePrint, TablesAreCutIntoPartsOfWholeRows) {
     Paginate();
     EXPECT_EQ(Parts(), c.Parts);
     EXPECT_EQ(TablePage(), c.Page);
+  }
+}
+
+// A page part saved alone (as the page's content is) reads back as the heading row and the part's rows, in
+// order, a cell spanning rows of the part whole with them, and no other row.
+TEST_F(TablePrint, APagePartSavedAndReadBackHoldsExactlyItsRows) {
+  Build(0, 12, 2);
+  Table->HeadingRowCount = 1;
+  Table->Rows->MergeCells(8, 1, 1, 3, /*allowEmptyRowsCols=*/true, /*recalcBestWidth=*/false);
+  Paginate();
+  TRPTablePrintInfo* d = DrawItem();
+  ASSERT_TRUE(d);
+  ASSERT_GE(d->PartsList.Count(), 2);
+  for (int p = 0; p < d->PartsList.Count(); ++p) {
+    const TRPTablePrintPart& part = d->Part(p);
+    SCOPED_TRACE("part " + std::to_string(p) + " from row " + std::to_string(part.StartRow));
+    TMemoryStream s;
+    WriteStreamLine(&s, "-8 1 3");
+    Table->SaveRPF(&s, Source.get(), Source->FindItemNo(Table), 0, AnsiString(), &part, false);
+    s.SetPosition(0);
+    TOwned<TRichPaneRPData> read(Create<TFixedViewerData>(&SourceHost));
+    TColor color = clNone;
+    ASSERT_TRUE(LoadRPFFromStream(read.get(), &s, color, nullptr, nullptr));
+    ASSERT_EQ(read->GetItemCount(), 1);
+    auto* table = dynamic_cast<TRPTableItemInfo*>(read->GetItem(0));
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->Rows->CheckInvariants(), "");
+    std::vector<int> rows{0};
+    for (int r = part.StartRow; r < part.StartRow + part.RowCount; ++r) rows.push_back(r);
+    std::string expected, got;
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const TRPTableCellData* source = Table->GetCell(rows[i], 0);
+      expected += AnsiString(source->GetItemText(0)) + "/";
+      if (static_cast<int>(i) < table->Rows->Count())
+        got += AnsiString(table->GetCell(static_cast<int>(i), 0)->GetItemText(0)) + "/";
+      // The spanning cell comes with the rows it spans.
+      if (rows[i] == 8) {
+        const TRPTableCellData* tall = table->GetCell(static_cast<int>(i), 1);
+        ASSERT_TRUE(tall);
+        EXPECT_EQ(tall->RowSpan, 3);
+        EXPECT_EQ(tall->GetItemText(0), "r8c1");
+      }
+    }
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(table->Rows->Count(), static_cast<int>(rows.size()));
+    EXPECT_EQ(table->HeadingRowCount, 1);
   }
 }
 

@@ -14,6 +14,7 @@
 #include "richtext/model/RPComponentStreams.h"
 #include "richtext/model/RPFFormat.h"
 #include "richtext/model/RPHex.h"
+#include "richtext/tables/TablePrinting.h"
 #include "richtext/tables/tests/TableRPFFixture.h"
 #include "toolkit/base/Endian.h"
 #include "toolkit/classes/Writer.h"
@@ -104,7 +105,7 @@ struct TableRPF : TTableRPFFixture {
   // The table's record alone, as SaveRPF writes it for paragraph 0.
   std::string Record(TRPTableItemInfo* table) {
     TMemoryStream s;
-    table->SaveRPF(&s, Host.get(), 0, 0, AnsiString(), -1, false);
+    table->SaveRPF(&s, Host.get(), 0, 0, AnsiString(), nullptr, false);
     return StreamBytes(s);
   }
   // The carrier's stream of the table, as the record holds it.
@@ -219,7 +220,8 @@ TEST_F(TableRPF, PagePartsKeepTheirHeadingRowsOnce) {
     SCOPED_TRACE(c.name);
     TMemoryStream s;
     WriteStreamLine(&s, "-8 1 3");
-    table->SaveRPFPart(&s, Host.get(), 0, AnsiString(), c.start, c.count);
+    TOwned<TRPTablePrintPart> part(Create<TRPTablePrintPart>(c.start, c.count, 0));
+    table->SaveRPF(&s, Host.get(), 0, 0, AnsiString(), part.get(), false);
     TOwned<THostDoc> doc;
     ASSERT_TRUE(LoadInto(doc, StreamBytes(s)));
     auto* read = dynamic_cast<TRPTableItemInfo*>(doc->GetItem(0));

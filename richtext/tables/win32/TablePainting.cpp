@@ -1,8 +1,9 @@
 // Drawing a table from a layout, the screen's or a print layout's: the table's background, the rules
 // between columns and rows, the table's border, then every cell that the clip box shows with its
 // background, its content and its border. A printed part draws its heading rows and then its own rows
-// moved up below them, its cells' print copies drawing their content. Borders are drawn line by line so that
-// each side can be hidden; only the lines that fall inside both the border's rectangle and the clip box are
+// moved up below them, its cells' print copies drawing their content and its pictures scaled to the printer.
+// Borders are drawn line by line so that each side can be hidden (on paper, as one stroke per side when the
+// table asks for it); only the lines that fall inside both the border's rectangle and the clip box are
 // drawn, so a huge width costs no more than a visible one.
 #include <algorithm>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 
 #include "richtext/layout/FormattedData.h"
 #include "richtext/layout/LayoutMath.h"
+#include "richtext/layout/PrintableData.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/win32/Background.h"
 #include "richtext/tables/TableBorderLines.h"
@@ -176,12 +178,48 @@ void FillWith(TCanvas* canvas, const TRect& r, TColor color) {
   canvas->FillRect(r);
 }
 
+// One stroke per shown side, n pixels wide inside r (right and bottom inclusive), each the side's full
+// length; the bottom and right ones go last and lie over the others at the corners. A printer halftones one
+// wide stroke evenly, where n single lines of a mixed colour come out as n separately dithered lines.
+void DrawSideStrokes(TCanvas* canvas, const TRect& clip, const TRect& r, Int64 n, TBevel colors,
+                     const TRPTableSides& sides) {
+  const Int64 right = Int64{r.Right} + 1, bottom = Int64{r.Bottom} + 1;
+  const Int64 across = std::min(n, right - r.Left), down = std::min(n, bottom - r.Top);
+  auto stroke = [&](Int64 left, Int64 top, Int64 strokeRight, Int64 strokeBottom, TColor color) {
+    const TRect band = RectOf(left, top, strokeRight, strokeBottom);
+    if (Meets(band, clip)) FillWith(canvas, Intersection(band, clip), color);
+  };
+  if (sides.Top) stroke(r.Left, r.Top, right, r.Top + down, colors.TopLeft);
+  if (sides.Left) stroke(r.Left, r.Top, r.Left + across, bottom, colors.TopLeft);
+  if (sides.Bottom) stroke(r.Left, bottom - down, right, bottom, colors.BottomRight);
+  if (sides.Right) stroke(right - across, r.Top, right, bottom, colors.BottomRight);
+}
+
 // A background colour as painted: none stays none; paper asked for white backgrounds gets white.
 TColor BackColor(const TRPTableItemInfo& table, TColor color, TRPColorMode colorMode, bool printing) {
   if (color == clNone) return clNone;
   if (printing && table.PrintOptions.Contains(rptoWhiteBackground)) return clWhite;
   return ApplyColorModeToBack(color, colorMode);
 }
+
+// What lies under a picture printed without a colour, rendered by the print data at screen resolution:
+// what the page has under the table (level 0), and over that the table's background (level 1) under a
+// cell. The picture asks relative to its place, which lies at offset in the table.
+class TPrintedUnderlay : public IRPBackgroundUnderlay {
+ public:
+  TPrintedUnderlay(TCustomPrintableRPData* data, TPoint offset, int level, const TRPScreenAndDevice& res)
+      : FData(data), FOffset(offset), FLevel(level), FRes(res) {}
+  void DrawItemPartToBitmap(int x, int y, TBitmap* bitmap) override {
+    FData->DrawItemPartToBitmap(Clamp32(Int64{FOffset.X} + x), Clamp32(Int64{FOffset.Y} + y), bitmap, FRes,
+                                FLevel, /*addItemPos=*/true);
+  }
+
+ private:
+  TCustomPrintableRPData* FData;
+  TPoint FOffset;
+  int FLevel;
+  const TRPScreenAndDevice& FRes;
+};
 
 // Clips the canvas to a rectangle for the life of the object, the former clip region back afterwards.
 class TClipScope {
@@ -238,18 +276,33 @@ void TRPTableItemInfo::DrawBorder(TCanvas* canvas, const TRect& rect, Longint wi
     pen->SetStyle(psSolid);
   }
   if (width <= 0) return;
-  width = ScaleY(width);
+  Int64 n = ScaleY(width);
   const TRPTableSides sides = SidesOf(visibleBorders);
-  // Right and bottom are the last pixels drawn.
-  const TRect inner{rect.Left, rect.Top, rect.Right - 1, rect.Bottom - 1};
+  // On paper each side may be one wide stroke; a device finer than the screen then gets it a pixel wider
+  // and a pixel further up and left, so that lengths rounded apart by the scaling leave no hairline of
+  // paper between a border and what it borders.
+  const bool strokes = how.Printing && PrintOptions.Contains(rptoHalftoneBorders);
+  const bool finer = how.Printing && DeviceInfo && DeviceInfo->ppiyDevice > DeviceInfo->ppiyScreen;
+  TRect outer = rect;
+  if (finer && (strokes || style == rptbColor)) {
+    ++n;
+    outer.Left = Clamp32(Int64{outer.Left} - 1);
+    outer.Top = Clamp32(Int64{outer.Top} - 1);
+  }
+  // Right and bottom are the last pixels drawn; strokes, like lines, reach a pixel past the clip box.
+  const TRect inner{outer.Left, outer.Top, outer.Right - 1, outer.Bottom - 1};
+  const TRect reach =
+      RectOf(Int64{clip.Left} - 1, Int64{clip.Top} - 1, Int64{clip.Right} + 1, Int64{clip.Bottom} + 1);
   pen->SetWidth(1);
   pen->SetStyle(psSolid);
   if (style != rptbColor) {
     const TBevel bevel = BevelOf(style, colors);
-    DrawBevel(lines, canvas, inner, width,
-              {ApplyColorModeToText(bevel.TopLeft, how.ColorMode),
-               ApplyColorModeToText(bevel.BottomRight, how.ColorMode)},
-              sides);
+    const TBevel shown{ApplyColorModeToText(bevel.TopLeft, how.ColorMode),
+                       ApplyColorModeToText(bevel.BottomRight, how.ColorMode)};
+    if (strokes)
+      DrawSideStrokes(canvas, reach, inner, n, shown, sides);
+    else
+      DrawBevel(lines, canvas, inner, n, shown, sides);
     return;
   }
   if (colors.Dark == clNone) return;
@@ -257,26 +310,28 @@ void TRPTableItemInfo::DrawBorder(TCanvas* canvas, const TRect& rect, Longint wi
   pen->SetColor(color);
   if (sides.Left && sides.Top && sides.Right && sides.Bottom) {
     // A frame at least half as wide as the rectangle covers all of it.
-    const Int64 side = std::min<Int64>(Int64{rect.Right} - rect.Left, Int64{rect.Bottom} - rect.Top);
-    if (2 * Int64{width} >= side) {
-      if (Meets(rect, clip)) FillWith(canvas, Intersection(rect, clip), color);
+    const Int64 side = std::min<Int64>(Int64{outer.Right} - outer.Left, Int64{outer.Bottom} - outer.Top);
+    if (2 * n >= side) {
+      if (Meets(outer, clip)) FillWith(canvas, Intersection(outer, clip), color);
       return;
     }
     // One frame drawn inside the rectangle, where the device's coordinates reach that far.
-    if (FitsDevice(rect)) {
-      pen->SetWidth(width);
+    if (FitsDevice(outer)) {
+      pen->SetWidth(static_cast<int>(n));
       pen->SetStyle(psInsideFrame);
       canvas->Brush()->SetStyle(bsClear);
-      canvas->Rectangle(rect);
+      canvas->Rectangle(outer);
       pen->SetWidth(1);
       pen->SetStyle(psSolid);
       return;
     }
   }
-  if (Options.Contains(rptoOverlappingCorners))
-    DrawOverlappingSides(lines, inner, width, sides);
+  if (strokes)
+    DrawSideStrokes(canvas, reach, inner, n, {color, color}, sides);
+  else if (Options.Contains(rptoOverlappingCorners))
+    DrawOverlappingSides(lines, inner, n, sides);
   else
-    DrawBevel(lines, canvas, inner, width, {color, color}, sides);
+    DrawBevel(lines, canvas, inner, n, {color, color}, sides);
 }
 
 // ---------------------------------------------------------------------------------------------- the table
@@ -357,10 +412,26 @@ class TTablePainter {
     const TColor color = BackColor(FTable, FTable.Color, FHow.ColorMode, FHow.Printing);
     const TRect shown = Intersection(FFrame, FClip);
     if (TRPBackground* picture = FTable.Background.Get(); picture && picture->IsVisible())
-      picture->Draw(FCanvas, shown, 0, 0, FFrame.Left, FFrame.Top, FFrame.Right - FFrame.Left,
-                    FFrame.Bottom - FFrame.Top, color, /*clip=*/true);
+      DrawPicture(picture, shown, FFrame, color, /*underlayLevel=*/0);
     else if (color != clNone)
       FillWith(FCanvas, shown, color);
+  }
+
+  // The part `shown` of a picture that lies over `place`: on paper scaled from its screen size to the
+  // printer's, what lies under a transparent one without a colour rendered to that level first.
+  void DrawPicture(TRPBackground* picture, const TRect& shown, const TRect& place, TColor color,
+                   int underlayLevel) {
+    if (!FPrinted) {
+      picture->Draw(FCanvas, shown, 0, 0, place.Left, place.Top, place.Right - place.Left,
+                    place.Bottom - place.Top, color, /*clip=*/true);
+      return;
+    }
+    const TRPScreenAndDevice& res = *FTable.DeviceInfo;
+    TPrintedUnderlay under(FPrinted->PrintData,
+                           {DeviceToScreenX(place.Left - FLeft, res), DeviceToScreenY(place.Top - FTop, res)},
+                           underlayLevel, res);
+    picture->Print(FCanvas, shown, place, FPrinted->PrintData ? &under : nullptr, nullptr,
+                   /*canStretch=*/FPrinted->Preview, color, res);
   }
 
   // A rule of w lines centred on x (y), from `from` to `to`.
@@ -508,8 +579,10 @@ class TTablePainter {
       color = BackColor(FTable, color, FHow.ColorMode, FHow.Printing);
       // The picture at the cell's size from the corner of its rectangle.
       if (picture)
-        picture->Draw(FCanvas, Intersection(back, FClip), 0, 0, back.Left, back.Top, area.Right - area.Left,
-                      area.Bottom - area.Top, color, /*clip=*/true);
+        DrawPicture(
+            picture, Intersection(back, FClip),
+            {back.Left, back.Top, back.Left + (area.Right - area.Left), back.Top + (area.Bottom - area.Top)},
+            color, /*underlayLevel=*/1);
       else
         FillWith(FCanvas, Intersection(back, FClip), color);
     }

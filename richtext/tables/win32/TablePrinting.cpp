@@ -11,7 +11,7 @@ namespace tk {
 
 void TRPTableItemInfo::Print(TCanvas* canvas, Longint x, Longint y, Longint, bool preview, bool correction,
                              const TRPScreenAndDevice&, TObject*, TRPDrawLineInfo* drawItem, int part,
-                             TRPColorMode colorMode, TCustomRPData*) {
+                             TRPColorMode colorMode, TCustomRPData* rpData) {
   auto* d = dynamic_cast<TRPTablePrintInfo*>(drawItem);
   if (!d) return;
   TemporaryChange<const TRPScreenAndDevice*> scaled(DeviceInfo, &d->DeviceRecord);
@@ -19,6 +19,7 @@ void TRPTableItemInfo::Print(TCanvas* canvas, Longint x, Longint y, Longint, boo
   rows.Info = d->FormattingInfo.get();
   rows.Preview = preview;
   rows.Correction = correction;
+  rows.PrintData = dynamic_cast<TCustomPrintableRPData*>(rpData);
   if (part >= 0 && part < d->PartsList.Count()) {
     rows.FirstRow = d->Part(part).StartRow;
     rows.RowCount = d->Part(part).RowCount;

@@ -90,7 +90,7 @@ TEST(Pictures, RPFRecordsWithBodies) {
     item->Alt = "red";
     item->ImageHeight = 7;
     TMemoryStream s;
-    item->SaveRPF(&s, f.Doc.get(), 0, 0, "pic", -1, false);
+    item->SaveRPF(&s, f.Doc.get(), 0, 0, "pic", nullptr, false);
     const std::string rpf = Bytes(s);
     const std::string head =
         std::string("-3 5 0 0 ") + (binary ? "2" : "0") + " 0 1\r\npic\r\nTBitmap\r\nheight=7\r\nalt=red\r\n";
@@ -126,7 +126,7 @@ TEST(Pictures, RPFWithoutBodiesAndBrokenRecords) {
   TOwned<TRPGraphicItemInfo> item(TRPGraphicItemInfo::CreateWithImage(f.Doc.get(), Square(3, 2, clRed), 0));
   item->ImageFileName = "a.bmp";
   TMemoryStream s;
-  item->SaveRPF(&s, f.Doc.get(), 0, -1, "pic", -1, true);
+  item->SaveRPF(&s, f.Doc.get(), 0, -1, "pic", nullptr, true);
   EXPECT_EQ(Bytes(s), "-3 2 -1 1 1 0 0\r\npic\r\nfilename=a.bmp\r\n");
 
   AnsiString name;

@@ -1,12 +1,14 @@
 // The background pictures of a table and of its cells in RPF: they come back with their class, size and
 // placing in text and binary RPF, and a picture of an unknown class fails the read unless the document's
-// options ignore unknown picture formats, which then skip it with a warning.
+// options ignore unknown picture formats, which then skip it with a warning; so does a picture block longer
+// than its property.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "richtext/tables/TableItemInfo.h"
 #include "richtext/tables/tests/TableRPFFixture.h"
+#include "toolkit/base/Endian.h"
 #include "toolkit/tests/win32/GraphicsFixtures.h"
 
 namespace tk::test {
@@ -76,6 +78,27 @@ TEST_F(TableRPFBackgrounds, UnknownPictureClassFailsUnlessIgnored) {
   EXPECT_EQ(read->GetCell(1, 0)->GetBackgroundImage(), nullptr);
   EXPECT_EQ(read->GetCell(1, 0)->GetBackgroundStyle(), rpbsTiled);
   EXPECT_EQ(read->GetCell(1, 0)->GetItemText(0), "over the picture");
+}
+
+// A picture block that claims more bytes than its property holds fails the read, the table's as the
+// cell's, whatever it claims.
+TEST_F(TableRPFBackgrounds, APictureBlockLongerThanItsPropertyFailsTheRead) {
+  const TRPFOptions options = RPFDefaultOptions + TRPFOptions{rpfoSaveBinary};
+  Host->SetRPFOptions(options);
+  const std::string written = Save();
+  for (const char* whose : {"table", "cell"}) {
+    for (Cardinal claimed : {Cardinal{0x7FFFFFF0}, Cardinal{0xFFFFFFFF}, Cardinal{1000}}) {
+      SCOPED_TRACE(std::string(whose) + " claiming " + std::to_string(claimed));
+      std::string data = written;
+      size_t at = data.find("TBitmap");
+      if (std::string(whose) == "cell") at = data.find("TBitmap", at + 1);
+      ASSERT_NE(at, std::string::npos);
+      // The picture block's length follows the class name.
+      StoreU32LE(reinterpret_cast<Byte*>(&data[at + 7]), claimed);
+      TOwned<THostDoc> doc;
+      EXPECT_FALSE(LoadInto(doc, data, options));
+    }
+  }
 }
 
 }  // namespace
