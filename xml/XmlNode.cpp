@@ -132,14 +132,47 @@ TXmlNode* TXmlNode::GetChild(int index) const {
   return children_[static_cast<size_t>(index)];
 }
 
-void TXmlNode::SetSubtreeDocument(TXmlDocument* document) {
+void TXmlNode::SetSubtreeDocument(TXmlDocument* document, TXmlTextForm form) {
   document_ = document;
+  FLeftForm = form;
   if (children_.empty()) return;  // a new node, as the parser adds them: no walk to set up
   std::vector<TXmlNode*> work{this};
   while (!work.empty()) {
     TXmlNode* node = work.back();
     work.pop_back();
     node->document_ = document;
+    node->FLeftForm = form;
+    work.insert(work.end(), node->children_.begin(), node->children_.end());
+  }
+}
+
+TXmlTextForm TXmlNode::TextForm() const {
+  if (!document_) return FLeftForm;
+  return document_->InternalUtf8 ? TXmlTextForm::Utf8 : TXmlTextForm::Ansi;
+}
+
+void TXmlNode::ConvertSubtreeText(bool toUtf8) {
+  const auto convert = [toUtf8](std::string_view text) {
+    const bool ascii =
+        std::all_of(text.begin(), text.end(), [](char c) { return static_cast<Byte>(c) < 0x80; });
+    if (ascii) return AnsiString(text);
+    return toUtf8 ? AnsiString(AnsiToUtf8Text(text)) : Utf8ToAnsiText(text);
+  };
+  std::vector<TXmlNode*> work{this};
+  while (!work.empty()) {
+    TXmlNode* node = work.back();
+    work.pop_back();
+    node->name_ = convert(node->name_);
+    node->value_ = convert(node->value_);
+    std::vector<AnsiString> entries;
+    for (int i = 0; i < node->AttributeCount(); ++i) entries.push_back(convert(node->AttributeEntry(i)));
+    if (node->attributes_) {
+      node->attributes_->Clear();
+      for (const AnsiString& entry : entries) node->attributes_->Add(entry);
+    } else if (node->listed_) {
+      node->entries_.clear();
+      for (const AnsiString& entry : entries) node->entries_.push_back(entry);
+    }
     work.insert(work.end(), node->children_.begin(), node->children_.end());
   }
 }
@@ -147,7 +180,12 @@ void TXmlNode::SetSubtreeDocument(TXmlDocument* document) {
 int TXmlNode::AddChild(TXmlNode* node) {
   if (!node) return -1;
   node->parent_ = this;
-  node->SetSubtreeDocument(document_);
+  // A node that left a document of the other form brings text this tree would misread.
+  const TXmlTextForm form = TextForm(), nodeForm = node->TextForm();
+  if (form != TXmlTextForm::None && nodeForm != TXmlTextForm::None && form != nodeForm)
+    node->ConvertSubtreeText(form == TXmlTextForm::Utf8);
+  const TXmlTextForm kept = form != TXmlTextForm::None ? form : nodeForm;
+  node->SetSubtreeDocument(document_, document_ ? TXmlTextForm::None : kept);
   children_.push_back(node);
   return GetChildCount() - 1;
 }
@@ -190,7 +228,10 @@ int TXmlNode::RemoveChild(TXmlNode* node) {
 TXmlNode* TXmlNode::ExtractChild(TXmlNode* node) {
   const int index = IndexOfChild(node);
   if (index < 0) return nullptr;
-  return children_.take(static_cast<size_t>(index));
+  children_.take(static_cast<size_t>(index));
+  node->parent_ = nullptr;
+  node->SetSubtreeDocument(nullptr, node->TextForm());
+  return node;
 }
 
 int TXmlNode::IndexOfChild(const TXmlNode* node) const {
@@ -231,7 +272,7 @@ void TXmlNode::SetName(const AnsiString& name) {
 }
 
 AnsiString TXmlNode::DecodeEntities(const AnsiString& text) const {
-  return document_ && document_->InternalUtf8 ? DecodeEntityRefsUtf8(text) : DecodeEntityRefsAnsi(text);
+  return TextForm() == TXmlTextForm::Utf8 ? DecodeEntityRefsUtf8(text) : DecodeEntityRefsAnsi(text);
 }
 
 AnsiString TXmlNode::GetValueText() const { return DecodeEntities(value_); }
@@ -240,11 +281,11 @@ WideString TXmlNode::GetValueWide() const { return InternalToWide(GetValueText()
 void TXmlNode::SetValueWide(const WideString& text) { SetValueText(WideToInternal(text)); }
 
 WideString TXmlNode::InternalToWide(const AnsiString& text) const {
-  return document_ && document_->InternalUtf8 ? Utf8ToWideText(text) : AnsiToWide(text);
+  return TextForm() == TXmlTextForm::Utf8 ? Utf8ToWideText(text) : AnsiToWide(text);
 }
 
 AnsiString TXmlNode::WideToInternal(const WideString& text) const {
-  return document_ && document_->InternalUtf8 ? WideToUtf8Text(text) : WideToAnsi(text);
+  return TextForm() == TXmlTextForm::Utf8 ? WideToUtf8Text(text) : WideToAnsi(text);
 }
 
 bool TXmlNode::IsEmpty() const { return value_.empty() && children_.empty() && AttributeCount() == 0; }
