@@ -48,6 +48,29 @@ TXmlNode::TXmlNode(TXmlDocument* document, TXmlNodeKind kind) {
 
 void TXmlNode::Init(TXmlDocument* document) { document_ = document; }
 
+const AnsiString& TXmlNode::NoName() {
+  static const AnsiString empty;
+  return empty;
+}
+
+void TXmlNode::PutName(std::string_view name) {
+  ReleaseName();
+  if (name.empty()) return;
+  FName = new AnsiString(name);
+  FOwnsName = true;
+}
+
+void TXmlNode::ShareName(const AnsiString* name) {
+  ReleaseName();
+  FName = name;
+}
+
+void TXmlNode::ReleaseName() {
+  if (FOwnsName) delete FName;
+  FName = nullptr;
+  FOwnsName = false;
+}
+
 TXmlNode* TXmlNode::NewInPool(TXmlNodePool* pool, TXmlDocument* document) {
   if (!pool) return new TXmlNode(document);
   static_assert(alignof(TXmlNode) <= TXmlNodePool::Alignment);
@@ -67,10 +90,13 @@ void TXmlNode::operator delete(TXmlNode* node, std::destroying_delete_t) {
   }
 }
 
-TXmlNode::~TXmlNode() { FreeChildren(); }
+TXmlNode::~TXmlNode() {
+  FreeChildren();
+  ReleaseName();
+}
 
 void TXmlNode::Clear() {
-  name_.clear();
+  ReleaseName();
   value_.clear();
   FreeAttributes();
   FreeChildren();
@@ -109,7 +135,7 @@ void TXmlNode::CopyTree(const TXmlNode* source) {
     work.pop_back();
     dest->Clear();
     dest->kind_ = src->kind_;
-    dest->name_ = src->name_;
+    dest->PutName(src->Name());
     dest->Tag = src->Tag;
     dest->value_ = src->value_;
     if (src->attributes_ || src->listed_) {
@@ -162,7 +188,7 @@ void TXmlNode::ConvertSubtreeText(bool toUtf8) {
   while (!work.empty()) {
     TXmlNode* node = work.back();
     work.pop_back();
-    node->name_ = convert(node->name_);
+    node->PutName(convert(node->Name()));
     node->value_ = convert(node->value_);
     std::vector<AnsiString> entries;
     for (int i = 0; i < node->AttributeCount(); ++i) entries.push_back(convert(node->AttributeEntry(i)));
@@ -266,9 +292,9 @@ void TXmlNode::DeleteFromParent() {
 // ---- Names and values
 
 void TXmlNode::SetName(const AnsiString& name) {
-  if (name == name_) return;
+  if (name == Name()) return;
   if (std::any_of(name.begin(), name.end(), IsXmlBlank)) throw Exception(SIllegalNodeName, {name});
-  name_ = name;
+  PutName(name);
 }
 
 AnsiString TXmlNode::DecodeEntities(const AnsiString& text) const {
@@ -289,7 +315,7 @@ AnsiString TXmlNode::WideToInternal(const WideString& text) const {
 }
 
 bool TXmlNode::IsEmpty() const { return value_.empty() && children_.empty() && AttributeCount() == 0; }
-bool TXmlNode::IsBlank() const { return name_.empty() && IsEmpty(); }
+bool TXmlNode::IsBlank() const { return Name().empty() && IsEmpty(); }
 
 int TXmlNode::GetLevel() const {
   int level = -1;
@@ -298,9 +324,9 @@ int TXmlNode::GetLevel() const {
 }
 
 AnsiString TXmlNode::GetFullPath() const {
-  AnsiString path = "/" + name_;
+  AnsiString path = "/" + Name();
   // Every ancestor that has a parent itself stands at level 0 or deeper.
-  for (const TXmlNode* p = parent_; p && p->parent_; p = p->parent_) path = "/" + p->name_ + path;
+  for (const TXmlNode* p = parent_; p && p->parent_; p = p->parent_) path = "/" + p->Name() + path;
   return path;
 }
 
@@ -455,7 +481,7 @@ int TXmlNode::IndexOfChildName(const AnsiString& name) const { return IndexOfChi
 
 int TXmlNode::IndexOfChildNameFrom(const AnsiString& name, int start) const {
   for (int i = std::max(start, 0); i < GetChildCount(); ++i) {
-    if (XmlSameName(children_[static_cast<size_t>(i)]->name_, name)) return i;
+    if (XmlSameName(children_[static_cast<size_t>(i)]->Name(), name)) return i;
   }
   return -1;
 }
@@ -471,7 +497,7 @@ void TXmlNode::FindChildrenByName(const AnsiString& name, TXmlNodeList* list) co
   if (!list) return;
   list->Clear();
   for (TXmlNode* child : children_) {
-    if (XmlSameName(child->name_, name)) list->Add(child);
+    if (XmlSameName(child->Name(), name)) list->Add(child);
   }
 }
 
@@ -486,7 +512,7 @@ TXmlNode* TXmlNode::FindNodeByAttribute(const AnsiString& elementName, const Ans
   while (!work.empty()) {
     TXmlNode* node = work.back();
     work.pop_back();
-    if (XmlSameName(node->name_, elementName) && node->HasAttribute(attributeName) &&
+    if (XmlSameName(node->Name(), elementName) && node->HasAttribute(attributeName) &&
         XmlSameName(node->GetAttributeValue(attributeName), value))
       return node;
     if (recursive) pushChildren(node);
@@ -510,7 +536,7 @@ TXmlNode* TXmlNode::FindDescendant(const AnsiString& name) const {
 }
 
 bool TXmlNode::MatchesName(const AnsiString& name) const {
-  return XmlSameName(!name.empty() && name[0] == '/' ? GetFullPath() : name_, name);
+  return XmlSameName(!name.empty() && name[0] == '/' ? GetFullPath() : Name(), name);
 }
 
 // ---- Parsing and writing

@@ -81,7 +81,7 @@ class TXmlNode : public TPersistent {
   virtual void Clear();
 
   // ---- Names and values
-  const AnsiString& Name() const { return name_; }
+  const AnsiString& Name() const { return FName ? *FName : NoName(); }
   // Raises Exception "Illegal character in node name "%s"" for a tab, line break or blank.
   void SetName(const AnsiString& name);
   // The stored (escaped) value.
@@ -222,6 +222,11 @@ class TXmlNode : public TPersistent {
   friend class TXmlParser;
 
   void Init(TXmlDocument* document);
+  static const AnsiString& NoName();
+  // The name without the blank check: a copy of its own, or one the pool keeps (which outlives the node).
+  void PutName(std::string_view name);
+  void ShareName(const AnsiString* name);
+  void ReleaseName();
   // A node in `pool`, or on the heap without one.
   static TXmlNode* NewInPool(TXmlNodePool* pool, TXmlDocument* document);
   // AddChild for a node just made by a parse in this node's document, with the child list from `pool`.
@@ -247,17 +252,22 @@ class TXmlNode : public TPersistent {
   void PutAttribute(const AnsiString& name, const AnsiString& text);
   TXmlBinaryCoding BinaryCoding() const;
 
-  // The attributes are kept in entries_, which costs one block for all of them, until the list is
-  // asked for (Attributes, EnsureAttributes) or the document keeps attributes sorted, which the list does;
-  // from then on attributes_ keeps them. listed_: entries_ stands for a list (possibly emptied since).
-  mutable std::unique_ptr<TStringList> attributes_;
-  mutable TXmlAttributeEntries entries_;
-  TXmlDocument* document_ = nullptr;  // borrowed
+  // The byte-sized fields first, beside Tag: a document is mostly nodes, and their size most of its
+  // memory and of the time a parse takes to write them.
   TXmlNodeKind kind_ = nkElement;
+  // entries_ stands for a list (possibly emptied since); see attributes_.
   mutable bool listed_ = false;
   // Without document: the internal form of the document the node was extracted from, if any.
   TXmlTextForm FLeftForm = TXmlTextForm::None;
-  AnsiString name_;
+  bool FOwnsName = false;  // FName is the node's own, not one its parse's pool shares
+  // The attributes are kept in entries_, which costs one block for all of them, until the list is
+  // asked for (Attributes, EnsureAttributes) or the document keeps attributes sorted, which the list does;
+  // from then on attributes_ keeps them.
+  mutable std::unique_ptr<TStringList> attributes_;
+  mutable TXmlAttributeEntries entries_;
+  TXmlDocument* document_ = nullptr;  // borrowed
+  // The name; nil for an empty one. A parse shares one string per name among its nodes (see FOwnsName).
+  const AnsiString* FName = nullptr;
   TXmlNodeChildren children_;   // owns its nodes
   TXmlNode* parent_ = nullptr;  // borrowed
   AnsiString value_;

@@ -414,6 +414,8 @@ class TXmlParser {
   bool ReadDoctypeHead(TXmlNode* node);
   void SkipPast(char stop);
   void ParseTagText(TXmlNode* node, std::string_view text);
+  // Names a node of this parse; nodes in the pool share one string per name.
+  void NameNode(TXmlNode* node, std::string_view name);
   // A new node of `kind` in the pool, appended to `parent`'s children.
   TXmlNode* AddNode(TXmlNode* parent, TXmlNodeKind kind = nkElement);
   // The pool for the lists and attributes of `node`: only a node that keeps the pool alive, one made
@@ -435,6 +437,16 @@ TXmlNode* TXmlParser::AddNode(TXmlNode* parent, TXmlNodeKind kind) {
   node->kind_ = kind;
   parent->AddParsedChild(node, PoolFor(parent));
   return node;
+}
+
+void TXmlParser::NameNode(TXmlNode* node, std::string_view name) {
+  TXmlNodePool* pool = PoolFor(node);
+  const AnsiString* shared = pool && !name.empty() ? pool->ShareName(name) : nullptr;
+  if (shared) {
+    node->ShareName(shared);
+  } else {
+    node->PutName(name);
+  }
 }
 
 void TXmlParser::FinishNode(TXmlNode* node) {
@@ -524,20 +536,20 @@ void TXmlParser::SkipPast(char stop) {
 void TXmlParser::ParseTagText(TXmlNode* node, std::string_view text) {
   tokens_.Split(text);
   size_t first = 0;
+  AnsiString joined;
   if (node->kind_ == nkDeclaration) {
-    node->name_ = "xml";
+    NameNode(node, "xml");
   } else if (node->kind_ == nkStylesheet) {
-    node->name_ = "xml-stylesheet";
+    NameNode(node, "xml-stylesheet");
     node->value_ = Trim(text);
   } else {
     if (tokens_.Count() == 0) throw EFilerError(SMissingElementName);
-    node->name_ = tokens_.Token(0);
+    NameNode(node, tokens_.TokenView(0, joined));
     first = 1;
   }
   if (first == tokens_.Count()) return;
   if (!node->attributes_)
     node->entries_.reserve(tokens_.Count() - first, tokens_.Bytes(first), PoolFor(node));
-  AnsiString joined;
   for (size_t i = first; i < tokens_.Count(); ++i) node->AppendAttribute(tokens_.TokenView(i, joined));
 }
 
@@ -557,7 +569,8 @@ bool TXmlParser::ReadDoctypeHead(TXmlNode* node) {
   }
   tokens_.Split(text);
   if (tokens_.Count() > 0) {
-    node->name_ = tokens_.Token(0);
+    AnsiString joined;
+    NameNode(node, tokens_.TokenView(0, joined));
     std::string value = tokens_.Join(1, " ");
     std::replace(value.begin(), value.end(), '\r', ' ');
     std::replace(value.begin(), value.end(), '\n', ' ');
@@ -577,12 +590,12 @@ bool TXmlParser::BeginNode(TXmlNode* node) {
     case nkCData:
     case nkExclamation:
     case nkQuestion:
-      node->name_ = kind == nkComment ? "Comment" : kind == nkCData ? "CData" : "Special";
+      NameNode(node, kind == nkComment ? "Comment" : kind == nkCData ? "CData" : "Special");
       if (doc_) doc_->DoNodeCreated(node);
       if (!Aborted() && ReadToClosing(XmlTagOf(kind).Closing, false, text)) node->value_ = text;
       break;
     case nkDoctype:
-      node->name_ = "DTD";
+      NameNode(node, "DTD");
       if (doc_) doc_->DoNodeCreated(node);
       if (!Aborted() && ReadDoctypeHead(node)) {
         PushFrame(node, true);
@@ -597,7 +610,8 @@ bool TXmlParser::BeginNode(TXmlNode* node) {
       ReadToCharQuoted('>', text);
       tokens_.Split(text);
       if (tokens_.Count() > 0) {
-        node->name_ = tokens_.Token(0);
+        AnsiString joined;
+        NameNode(node, tokens_.TokenView(0, joined));
         node->value_ = Trim(tokens_.Join(1, "\r\n"));
       }
       if (doc_) doc_->DoNodeCreated(node);

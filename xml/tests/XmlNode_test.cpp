@@ -207,6 +207,26 @@ TEST(XmlNode, AnExtractedNodeLeavesItsDocumentWithItsText) {
   });
 }
 
+// The nodes a parse makes share one text per name; each still has a name of its own to change, also one
+// that outlives its document, and a document of more names than are shared reads each of them.
+TEST(XmlNode, ParsedNodesOfOneNameKeepNamesOfTheirOwn) {
+  auto doc = std::make_unique<TXmlDocument>();
+  AnsiString text = "<r><a/><a/><a/>";
+  for (int i = 0; i < 5000; ++i) text += "<n" + std::to_string(i) + "/>";
+  doc->ParseFromString(text + "</r>");
+  TXmlNode* root = doc->GetRoot();
+  ASSERT_EQ(root->GetChildCount(), 5003);
+  EXPECT_EQ(root->GetChild(5002)->Name(), "n4999");
+  root->GetChild(0)->SetName("renamed");
+  std::unique_ptr<TXmlNode> kept(root->ExtractChild(root->GetChild(2)));
+  root->GetChild(1)->Clear();
+  EXPECT_EQ(ChildNames(root).substr(0, 16), "renamed,,n0,n1,n");
+  doc.reset();
+  EXPECT_EQ(kept->Name(), "a");
+  kept->SetName("b");
+  EXPECT_EQ(kept->Name(), "b");
+}
+
 // A node freed through its base class, as an owner of persistent objects frees it, goes back where it
 // came from, to its parse's blocks or to the heap, also after its document.
 TEST(XmlNode, NodesFreeThroughTheirBaseClass) {
