@@ -26,9 +26,9 @@ constexpr size_t kFirstNameTableSize = 64;
 
 size_t HashName(std::string_view name) {
   // FNV-1a: names are short, and one pass over their bytes is all a lookup costs.
-  size_t hash = 14695981039346656037ull;
+  std::uint64_t hash = 14695981039346656037ull;
   for (char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-  return hash;
+  return static_cast<size_t>(hash);
 }
 
 constexpr size_t AlignUp(size_t bytes) { return (bytes + kAlignment - 1) & ~(kAlignment - 1); }
