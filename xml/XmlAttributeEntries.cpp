@@ -16,10 +16,10 @@ constexpr size_t kOffsetSize = sizeof(std::uint32_t);
 // The smallest block: an element's first attribute usually has company.
 constexpr size_t kMinimumCapacity = 64;
 
-// `a` + `b`, refused past what the 32-bit offsets address.
+// `a` + `b`, refused past what the offsets and the 31-bit capacity address.
 size_t CheckedSum(size_t a, size_t b) {
   size_t sum;
-  if (__builtin_add_overflow(a, b, &sum) || sum > std::numeric_limits<std::uint32_t>::max())
+  if (__builtin_add_overflow(a, b, &sum) || sum > std::numeric_limits<std::uint32_t>::max() / 2)
     throw std::length_error("XML attribute entries too long");
   return sum;
 }
@@ -28,18 +28,18 @@ size_t CheckedSum(size_t a, size_t b) {
 
 size_t TXmlAttributeEntries::EndOf(size_t index) const {
   std::uint32_t end;
-  std::memcpy(&end, FBlock.get() + FCapacity - kOffsetSize * (index + 1), kOffsetSize);
+  std::memcpy(&end, FBlock + FCapacity - kOffsetSize * (index + 1), kOffsetSize);
   return end;
 }
 
 void TXmlAttributeEntries::SetEndOf(size_t index, size_t end) {
   const auto value = static_cast<std::uint32_t>(end);
-  std::memcpy(FBlock.get() + FCapacity - kOffsetSize * (index + 1), &value, kOffsetSize);
+  std::memcpy(FBlock + FCapacity - kOffsetSize * (index + 1), &value, kOffsetSize);
 }
 
 std::string_view TXmlAttributeEntries::operator[](size_t index) const {
   const size_t start = StartOf(index);
-  return std::string_view(FBlock.get() + start, EndOf(index) - start);
+  return std::string_view(FBlock + start, EndOf(index) - start);
 }
 
 void TXmlAttributeEntries::reserve(size_t count, size_t bytes, TXmlNodePool* pool) {
@@ -50,32 +50,45 @@ void TXmlAttributeEntries::reserve(size_t count, size_t bytes, TXmlNodePool* poo
     return;
   }
   const size_t capacity = CheckedSum((needed + kOffsetSize - 1) / kOffsetSize * kOffsetSize, 0);
-  FBlock = TBlock(static_cast<char*>(pool->Allocate(capacity)), TXmlEntriesBlockRelease{false});
+  FBlock = static_cast<char*>(pool->Allocate(capacity));
   FCapacity = static_cast<std::uint32_t>(capacity);
+  FPooled = 1;
 }
 
 void TXmlAttributeEntries::push_back(std::string_view entry) {
   const size_t used = Used();
   const size_t needed = CheckedSum(CheckedSum(used, entry.size()), (size_t{FCount} + 1) * kOffsetSize);
   // The old block outlives the copy: `entry` may lie in it.
-  TBlock old;
+  std::unique_ptr<char[]> old;
   if (needed > FCapacity) old = Regrow(std::max({needed, size_t{FCapacity} * 2, kMinimumCapacity}));
-  std::memcpy(FBlock.get() + used, entry.data(), entry.size());
+  std::memcpy(FBlock + used, entry.data(), entry.size());
   SetEndOf(FCount, used + entry.size());
   ++FCount;
 }
 
-TXmlAttributeEntries::TBlock TXmlAttributeEntries::Regrow(size_t capacity) {
+std::unique_ptr<char[]> TXmlAttributeEntries::Regrow(size_t capacity) {
   capacity = CheckedSum((capacity + kOffsetSize - 1) / kOffsetSize * kOffsetSize, 0);
-  TBlock block(new char[capacity]);
+  char* block = new char[capacity];
   if (FBlock) {
-    std::memcpy(block.get(), FBlock.get(), Used());
+    std::memcpy(block, FBlock, Used());
     const size_t offsets = kOffsetSize * FCount;
-    std::memcpy(block.get() + capacity - offsets, FBlock.get() + FCapacity - offsets, offsets);
+    std::memcpy(block + capacity - offsets, FBlock + FCapacity - offsets, offsets);
   }
-  std::swap(FBlock, block);
+  std::unique_ptr<char[]> old(FPooled ? nullptr : FBlock);
+  FBlock = block;
   FCapacity = static_cast<std::uint32_t>(capacity);
-  return block;
+  FPooled = 0;
+  return old;
+}
+
+void TXmlAttributeEntries::Swap(TXmlAttributeEntries& other) {
+  std::swap(FBlock, other.FBlock);
+  std::swap(FCount, other.FCount);
+  const std::uint32_t capacity = FCapacity, pooled = FPooled;
+  FCapacity = other.FCapacity;
+  FPooled = other.FPooled;
+  other.FCapacity = capacity;
+  other.FPooled = pooled;
 }
 
 void TXmlAttributeEntries::Rebuild(size_t index, const std::string_view* entry) {
@@ -88,9 +101,7 @@ void TXmlAttributeEntries::Rebuild(size_t index, const std::string_view* entry) 
       rebuilt.push_back(*entry);
     }
   }
-  std::swap(FBlock, rebuilt.FBlock);
-  std::swap(FCount, rebuilt.FCount);
-  std::swap(FCapacity, rebuilt.FCapacity);
+  Swap(rebuilt);
 }
 
 void TXmlAttributeEntries::replace(size_t index, std::string_view entry) { Rebuild(index, &entry); }
@@ -98,8 +109,10 @@ void TXmlAttributeEntries::replace(size_t index, std::string_view entry) { Rebui
 void TXmlAttributeEntries::erase(size_t index) { Rebuild(index, nullptr); }
 
 void TXmlAttributeEntries::clear() {
-  FBlock.reset();
+  if (!FPooled) delete[] FBlock;
+  FBlock = nullptr;
   FCount = FCapacity = 0;
+  FPooled = 0;
 }
 
 }  // namespace tk

@@ -9,14 +9,6 @@ namespace tk {
 
 class TXmlNodePool;
 
-// A block of entries that came from a pool goes back with the pool, not here.
-struct TXmlEntriesBlockRelease {
-  bool Owned = true;
-  void operator()(char* block) const {
-    if (Owned) delete[] block;
-  }
-};
-
 // A parsed element's attributes cost one allocation together, and each entry only its bytes and four for
 // where it ends: most of a document heavy with attributes is these entries, and a string object each
 // (with a block of its own for any entry past the short-string size) took several times the file's bytes.
@@ -27,6 +19,7 @@ class TXmlAttributeEntries {
   TXmlAttributeEntries() = default;
   TXmlAttributeEntries(const TXmlAttributeEntries&) = delete;
   TXmlAttributeEntries& operator=(const TXmlAttributeEntries&) = delete;
+  ~TXmlAttributeEntries() { clear(); }
 
   size_t size() const { return FCount; }
   bool empty() const { return FCount == 0; }
@@ -47,16 +40,18 @@ class TXmlAttributeEntries {
   void SetEndOf(size_t index, size_t end);
   size_t StartOf(size_t index) const { return index == 0 ? 0 : EndOf(index - 1); }
   size_t Used() const { return StartOf(FCount); }
-  // Moves the entries into a block of `capacity` bytes; returns the old block.
-  using TBlock = std::unique_ptr<char[], TXmlEntriesBlockRelease>;
-
-  TBlock Regrow(size_t capacity);
+  // Moves the entries into a heap block of `capacity` bytes; returns the old block where it is the
+  // entries' own to free (not one from a pool).
+  std::unique_ptr<char[]> Regrow(size_t capacity);
   // The entries again, with entry `index` replaced by `entry` or, for a nil `entry`, left out.
   void Rebuild(size_t index, const std::string_view* entry);
+  void Swap(TXmlAttributeEntries& other);
 
-  TBlock FBlock;
+  // Sixteen bytes in all: every node has them, most elements without attributes.
+  char* FBlock = nullptr;
   std::uint32_t FCount = 0;
-  std::uint32_t FCapacity = 0;
+  std::uint32_t FCapacity : 31 = 0;
+  std::uint32_t FPooled : 1 = 0;  // FBlock lies in a pool, which frees it
 };
 
 }  // namespace tk

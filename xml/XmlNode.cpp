@@ -48,6 +48,29 @@ TXmlNode::TXmlNode(TXmlDocument* document, TXmlNodeKind kind) {
 
 void TXmlNode::Init(TXmlDocument* document) { document_ = document; }
 
+const AnsiString& TXmlNode::NoName() {
+  static const AnsiString empty;
+  return empty;
+}
+
+void TXmlNode::PutName(std::string_view name) {
+  ReleaseName();
+  if (name.empty()) return;
+  FName = new AnsiString(name);
+  FOwnsName = true;
+}
+
+void TXmlNode::ShareName(const AnsiString* name) {
+  ReleaseName();
+  FName = name;
+}
+
+void TXmlNode::ReleaseName() {
+  if (FOwnsName) delete FName;
+  FName = nullptr;
+  FOwnsName = false;
+}
+
 TXmlNode* TXmlNode::NewInPool(TXmlNodePool* pool, TXmlDocument* document) {
   if (!pool) return new TXmlNode(document);
   static_assert(alignof(TXmlNode) <= TXmlNodePool::Alignment);
@@ -67,10 +90,13 @@ void TXmlNode::operator delete(TXmlNode* node, std::destroying_delete_t) {
   }
 }
 
-TXmlNode::~TXmlNode() { FreeChildren(); }
+TXmlNode::~TXmlNode() {
+  FreeChildren();
+  ReleaseName();
+}
 
 void TXmlNode::Clear() {
-  name_.clear();
+  ReleaseName();
   value_.clear();
   FreeAttributes();
   FreeChildren();
@@ -109,7 +135,7 @@ void TXmlNode::CopyTree(const TXmlNode* source) {
     work.pop_back();
     dest->Clear();
     dest->kind_ = src->kind_;
-    dest->name_ = src->name_;
+    dest->PutName(src->Name());
     dest->Tag = src->Tag;
     dest->value_ = src->value_;
     if (src->attributes_ || src->listed_) {
@@ -132,14 +158,47 @@ TXmlNode* TXmlNode::GetChild(int index) const {
   return children_[static_cast<size_t>(index)];
 }
 
-void TXmlNode::SetSubtreeDocument(TXmlDocument* document) {
+void TXmlNode::SetSubtreeDocument(TXmlDocument* document, TXmlTextForm form) {
   document_ = document;
+  FLeftForm = form;
   if (children_.empty()) return;  // a new node, as the parser adds them: no walk to set up
   std::vector<TXmlNode*> work{this};
   while (!work.empty()) {
     TXmlNode* node = work.back();
     work.pop_back();
     node->document_ = document;
+    node->FLeftForm = form;
+    work.insert(work.end(), node->children_.begin(), node->children_.end());
+  }
+}
+
+TXmlTextForm TXmlNode::TextForm() const {
+  if (!document_) return FLeftForm;
+  return document_->InternalUtf8 ? TXmlTextForm::Utf8 : TXmlTextForm::Ansi;
+}
+
+void TXmlNode::ConvertSubtreeText(bool toUtf8) {
+  const auto convert = [toUtf8](std::string_view text) {
+    const bool ascii =
+        std::all_of(text.begin(), text.end(), [](char c) { return static_cast<Byte>(c) < 0x80; });
+    if (ascii) return AnsiString(text);
+    return toUtf8 ? AnsiString(AnsiToUtf8Text(text)) : Utf8ToAnsiText(text);
+  };
+  std::vector<TXmlNode*> work{this};
+  while (!work.empty()) {
+    TXmlNode* node = work.back();
+    work.pop_back();
+    node->PutName(convert(node->Name()));
+    node->value_ = convert(node->value_);
+    std::vector<AnsiString> entries;
+    for (int i = 0; i < node->AttributeCount(); ++i) entries.push_back(convert(node->AttributeEntry(i)));
+    if (node->attributes_) {
+      node->attributes_->Clear();
+      for (const AnsiString& entry : entries) node->attributes_->Add(entry);
+    } else if (node->listed_) {
+      node->entries_.clear();
+      for (const AnsiString& entry : entries) node->entries_.push_back(entry);
+    }
     work.insert(work.end(), node->children_.begin(), node->children_.end());
   }
 }
@@ -147,7 +206,12 @@ void TXmlNode::SetSubtreeDocument(TXmlDocument* document) {
 int TXmlNode::AddChild(TXmlNode* node) {
   if (!node) return -1;
   node->parent_ = this;
-  node->SetSubtreeDocument(document_);
+  // A node that left a document of the other form brings text this tree would misread.
+  const TXmlTextForm form = TextForm(), nodeForm = node->TextForm();
+  if (form != TXmlTextForm::None && nodeForm != TXmlTextForm::None && form != nodeForm)
+    node->ConvertSubtreeText(form == TXmlTextForm::Utf8);
+  const TXmlTextForm kept = form != TXmlTextForm::None ? form : nodeForm;
+  node->SetSubtreeDocument(document_, document_ ? TXmlTextForm::None : kept);
   children_.push_back(node);
   return GetChildCount() - 1;
 }
@@ -190,7 +254,10 @@ int TXmlNode::RemoveChild(TXmlNode* node) {
 TXmlNode* TXmlNode::ExtractChild(TXmlNode* node) {
   const int index = IndexOfChild(node);
   if (index < 0) return nullptr;
-  return children_.take(static_cast<size_t>(index));
+  children_.take(static_cast<size_t>(index));
+  node->parent_ = nullptr;
+  node->SetSubtreeDocument(nullptr, node->TextForm());
+  return node;
 }
 
 int TXmlNode::IndexOfChild(const TXmlNode* node) const {
@@ -225,13 +292,13 @@ void TXmlNode::DeleteFromParent() {
 // ---- Names and values
 
 void TXmlNode::SetName(const AnsiString& name) {
-  if (name == name_) return;
+  if (name == Name()) return;
   if (std::any_of(name.begin(), name.end(), IsXmlBlank)) throw Exception(SIllegalNodeName, {name});
-  name_ = name;
+  PutName(name);
 }
 
 AnsiString TXmlNode::DecodeEntities(const AnsiString& text) const {
-  return document_ && document_->InternalUtf8 ? DecodeEntityRefsUtf8(text) : DecodeEntityRefsAnsi(text);
+  return TextForm() == TXmlTextForm::Utf8 ? DecodeEntityRefsUtf8(text) : DecodeEntityRefsAnsi(text);
 }
 
 AnsiString TXmlNode::GetValueText() const { return DecodeEntities(value_); }
@@ -240,15 +307,15 @@ WideString TXmlNode::GetValueWide() const { return InternalToWide(GetValueText()
 void TXmlNode::SetValueWide(const WideString& text) { SetValueText(WideToInternal(text)); }
 
 WideString TXmlNode::InternalToWide(const AnsiString& text) const {
-  return document_ && document_->InternalUtf8 ? Utf8ToWideText(text) : AnsiToWide(text);
+  return TextForm() == TXmlTextForm::Utf8 ? Utf8ToWideText(text) : AnsiToWide(text);
 }
 
 AnsiString TXmlNode::WideToInternal(const WideString& text) const {
-  return document_ && document_->InternalUtf8 ? WideToUtf8Text(text) : WideToAnsi(text);
+  return TextForm() == TXmlTextForm::Utf8 ? WideToUtf8Text(text) : WideToAnsi(text);
 }
 
 bool TXmlNode::IsEmpty() const { return value_.empty() && children_.empty() && AttributeCount() == 0; }
-bool TXmlNode::IsBlank() const { return name_.empty() && IsEmpty(); }
+bool TXmlNode::IsBlank() const { return Name().empty() && IsEmpty(); }
 
 int TXmlNode::GetLevel() const {
   int level = -1;
@@ -257,9 +324,9 @@ int TXmlNode::GetLevel() const {
 }
 
 AnsiString TXmlNode::GetFullPath() const {
-  AnsiString path = "/" + name_;
+  AnsiString path = "/" + Name();
   // Every ancestor that has a parent itself stands at level 0 or deeper.
-  for (const TXmlNode* p = parent_; p && p->parent_; p = p->parent_) path = "/" + p->name_ + path;
+  for (const TXmlNode* p = parent_; p && p->parent_; p = p->parent_) path = "/" + p->Name() + path;
   return path;
 }
 
@@ -414,7 +481,7 @@ int TXmlNode::IndexOfChildName(const AnsiString& name) const { return IndexOfChi
 
 int TXmlNode::IndexOfChildNameFrom(const AnsiString& name, int start) const {
   for (int i = std::max(start, 0); i < GetChildCount(); ++i) {
-    if (XmlSameName(children_[static_cast<size_t>(i)]->name_, name)) return i;
+    if (XmlSameName(children_[static_cast<size_t>(i)]->Name(), name)) return i;
   }
   return -1;
 }
@@ -430,7 +497,7 @@ void TXmlNode::FindChildrenByName(const AnsiString& name, TXmlNodeList* list) co
   if (!list) return;
   list->Clear();
   for (TXmlNode* child : children_) {
-    if (XmlSameName(child->name_, name)) list->Add(child);
+    if (XmlSameName(child->Name(), name)) list->Add(child);
   }
 }
 
@@ -445,7 +512,7 @@ TXmlNode* TXmlNode::FindNodeByAttribute(const AnsiString& elementName, const Ans
   while (!work.empty()) {
     TXmlNode* node = work.back();
     work.pop_back();
-    if (XmlSameName(node->name_, elementName) && node->HasAttribute(attributeName) &&
+    if (XmlSameName(node->Name(), elementName) && node->HasAttribute(attributeName) &&
         XmlSameName(node->GetAttributeValue(attributeName), value))
       return node;
     if (recursive) pushChildren(node);
@@ -469,7 +536,7 @@ TXmlNode* TXmlNode::FindDescendant(const AnsiString& name) const {
 }
 
 bool TXmlNode::MatchesName(const AnsiString& name) const {
-  return XmlSameName(!name.empty() && name[0] == '/' ? GetFullPath() : name_, name);
+  return XmlSameName(!name.empty() && name[0] == '/' ? GetFullPath() : Name(), name);
 }
 
 // ---- Parsing and writing

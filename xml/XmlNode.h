@@ -32,8 +32,9 @@ using TColor = Longint;
 // Names and values are 8-bit text in the document's internal form (UTF-8 when its InternalUtf8 is on,
 // else the ANSI code page). Values and attribute values are stored as written in a document: escaped,
 // attribute values with their quotes; readers decode, writers escape. A node without document uses fixed
-// defaults for every document option. Child operations given nil or a bad index return nil or -1 or do
-// nothing; they never raise.
+// defaults for every document option, but one extracted from a document keeps reading its text in that
+// document's form, and converts it when it joins a document of the other form. Child operations given nil
+// or a bad index return nil or -1 or do nothing; they never raise.
 class TXmlNode : public TPersistent {
  public:
   using MetaClass = TMetaClass<TXmlNode, TXmlDocument*>;
@@ -69,7 +70,8 @@ class TXmlNode : public TPersistent {
   TXmlNode* InsertNewChild(int index, const AnsiString& name);
   void DeleteChild(int index);
   int RemoveChild(TXmlNode* node);
-  // Gives up ownership of a child, which keeps its parent reference; nil when it is not a child.
+  // Gives up ownership of a child, which leaves with its subtree: without parent or document, so that
+  // nothing of it reaches back into a tree that may be freed first. Nil when it is not a child.
   TXmlNode* ExtractChild(TXmlNode* node);
   int IndexOfChild(const TXmlNode* node) const;
   void FreeChildren();
@@ -79,7 +81,7 @@ class TXmlNode : public TPersistent {
   virtual void Clear();
 
   // ---- Names and values
-  const AnsiString& Name() const { return name_; }
+  const AnsiString& Name() const { return FName ? *FName : NoName(); }
   // Raises Exception "Illegal character in node name "%s"" for a tab, line break or blank.
   void SetName(const AnsiString& name);
   // The stored (escaped) value.
@@ -220,12 +222,22 @@ class TXmlNode : public TPersistent {
   friend class TXmlParser;
 
   void Init(TXmlDocument* document);
+  static const AnsiString& NoName();
+  // The name without the blank check: a copy of its own, or one the pool keeps (which outlives the node).
+  void PutName(std::string_view name);
+  void ShareName(const AnsiString* name);
+  void ReleaseName();
   // A node in `pool`, or on the heap without one.
   static TXmlNode* NewInPool(TXmlNodePool* pool, TXmlDocument* document);
   // AddChild for a node just made by a parse in this node's document, with the child list from `pool`.
   void AddParsedChild(TXmlNode* node, TXmlNodePool* pool);
-  // Sets the document of this node and of every node below it.
-  void SetSubtreeDocument(TXmlDocument* document);
+  // Sets the document of this node and of every node below it, and for nodes without document the form
+  // their text is in.
+  void SetSubtreeDocument(TXmlDocument* document, TXmlTextForm form = TXmlTextForm::None);
+  // The form of the names and values: the document's, or the one the node left.
+  TXmlTextForm TextForm() const;
+  // Converts the names, values and attributes of the subtree from one internal form to the other.
+  void ConvertSubtreeText(bool toUtf8);
   // Copies `source`, which lies outside this node's subtree.
   void CopyTree(const TXmlNode* source);
   // The attribute entries, wherever they are kept (see entries_).
@@ -240,15 +252,22 @@ class TXmlNode : public TPersistent {
   void PutAttribute(const AnsiString& name, const AnsiString& text);
   TXmlBinaryCoding BinaryCoding() const;
 
+  // The byte-sized fields first, beside Tag: a document is mostly nodes, and their size most of its
+  // memory and of the time a parse takes to write them.
+  TXmlNodeKind kind_ = nkElement;
+  // entries_ stands for a list (possibly emptied since); see attributes_.
+  mutable bool listed_ = false;
+  // Without document: the internal form of the document the node was extracted from, if any.
+  TXmlTextForm FLeftForm = TXmlTextForm::None;
+  bool FOwnsName = false;  // FName is the node's own, not one its parse's pool shares
   // The attributes are kept in entries_, which costs one block for all of them, until the list is
   // asked for (Attributes, EnsureAttributes) or the document keeps attributes sorted, which the list does;
-  // from then on attributes_ keeps them. listed_: entries_ stands for a list (possibly emptied since).
+  // from then on attributes_ keeps them.
   mutable std::unique_ptr<TStringList> attributes_;
   mutable TXmlAttributeEntries entries_;
   TXmlDocument* document_ = nullptr;  // borrowed
-  TXmlNodeKind kind_ = nkElement;
-  mutable bool listed_ = false;
-  AnsiString name_;
+  // The name; nil for an empty one. A parse shares one string per name among its nodes (see FOwnsName).
+  const AnsiString* FName = nullptr;
   TXmlNodeChildren children_;   // owns its nodes
   TXmlNode* parent_ = nullptr;  // borrowed
   AnsiString value_;

@@ -40,11 +40,11 @@ void TXmlNodeChildren::clear() {
   if (!FPooled) delete[] FItems;
   FItems = nullptr;
   FCount = FCapacity = 0;
-  FPooled = false;
+  FPooled = 0;
 }
 
 void TXmlNodeChildren::Grow(TXmlNodePool* pool) {
-  if (FCapacity >= std::numeric_limits<std::uint32_t>::max() / 2)
+  if (FCapacity >= std::numeric_limits<std::uint32_t>::max() / 4)
     throw std::length_error("XML child list too long");
   const size_t capacity = FCapacity ? size_t{FCapacity} * 2 : pool ? kFirstPoolCapacity : kFirstHeapCapacity;
   TXmlNode** items =
@@ -53,7 +53,7 @@ void TXmlNodeChildren::Grow(TXmlNodePool* pool) {
   if (!FPooled) delete[] FItems;
   FItems = items;
   FCapacity = static_cast<std::uint32_t>(capacity);
-  FPooled = pool != nullptr;
+  FPooled = pool != nullptr ? 1 : 0;
 }
 
 }  // namespace tk

@@ -38,10 +38,11 @@ class TXmlNodeChildren {
  private:
   void Grow(TXmlNodePool* pool);
 
+  // Sixteen bytes in all: every node has a list, most of them empty.
   TXmlNode** FItems = nullptr;
   std::uint32_t FCount = 0;
-  std::uint32_t FCapacity = 0;
-  bool FPooled = false;  // FItems lies in a pool, which frees it
+  std::uint32_t FCapacity : 31 = 0;
+  std::uint32_t FPooled : 1 = 0;  // FItems lies in a pool, which frees it
 };
 
 }  // namespace tk

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <new>
+#include <utility>
 
 namespace tk {
 
@@ -18,6 +19,17 @@ constexpr size_t kLargestBlockSize = 1 << 20;
 constexpr size_t kReferenceBatch = 4096;
 // Past this a request is refused rather than let the sizes below overflow.
 constexpr size_t kLargestRequest = std::numeric_limits<size_t>::max() / 2;
+
+// Names shared per document: real documents have tens or hundreds; past this they are not worth a table.
+constexpr size_t kMostNames = 4096;
+constexpr size_t kFirstNameTableSize = 64;
+
+size_t HashName(std::string_view name) {
+  // FNV-1a: names are short, and one pass over their bytes is all a lookup costs.
+  std::uint64_t hash = 14695981039346656037ull;
+  for (char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  return static_cast<size_t>(hash);
+}
 
 constexpr size_t AlignUp(size_t bytes) { return (bytes + kAlignment - 1) & ~(kAlignment - 1); }
 
@@ -59,6 +71,36 @@ void* TXmlNodePool::Allocate(size_t bytes) {
   void* result = FNext;
   FNext += bytes;
   return result;
+}
+
+const std::string* TXmlNodePool::ShareName(std::string_view name) {
+  if (FNameTable.empty()) FNameTable.assign(kFirstNameTableSize, nullptr);
+  const size_t mask = FNameTable.size() - 1;
+  for (size_t i = HashName(name) & mask;; i = (i + 1) & mask) {
+    const std::string* entry = FNameTable[i];
+    if (!entry) break;
+    if (*entry == name) return entry;
+  }
+  if (FNames.size() >= kMostNames) return nullptr;
+  // At most half full, so that a search meets an empty slot soon.
+  if ((FNames.size() + 1) * 2 > FNameTable.size()) GrowNameTable();
+  const std::string* shared = &FNames.emplace_back(name);
+  const size_t newMask = FNameTable.size() - 1;
+  size_t i = HashName(name) & newMask;
+  while (FNameTable[i]) i = (i + 1) & newMask;
+  FNameTable[i] = shared;
+  return shared;
+}
+
+void TXmlNodePool::GrowNameTable() {
+  std::vector<const std::string*> table(FNameTable.size() * 2, nullptr);
+  const size_t mask = table.size() - 1;
+  for (const std::string& name : FNames) {
+    size_t i = HashName(name) & mask;
+    while (table[i]) i = (i + 1) & mask;
+    table[i] = &name;
+  }
+  FNameTable = std::move(table);
 }
 
 void* TXmlNodePool::AllocateInNewBlock(size_t bytes) {

@@ -4,6 +4,10 @@
 
 #include <atomic>
 #include <cstddef>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace tk {
 
@@ -37,6 +41,11 @@ class TXmlNodePool {
   // `bytes`, valid while the pool lives.
   void* Allocate(size_t bytes);
 
+  // The one string of the pool with the text `name`, valid while the pool lives, so that the nodes of a
+  // name share it; nil once the pool holds as many names as it keeps (a document of names that do not
+  // repeat gains nothing from sharing them).
+  const std::string* ShareName(std::string_view name);
+
  private:
   struct TBlock;
 
@@ -44,13 +53,16 @@ class TXmlNodePool {
   ~TXmlNodePool();
   void* AllocateInNewBlock(size_t bytes);
   void TakeSpareReferences();
+  void GrowNameTable();
 
   std::atomic<size_t> FReferences{1};
   TBlock* FBlocks = nullptr;  // the newest first
   char* FNext = nullptr;      // free room of the newest block
   char* FEnd = nullptr;
   size_t FNextBlockSize = 0;
-  size_t FSpareReferences = 0;  // counted in FReferences, not yet taken by a node
+  size_t FSpareReferences = 0;                 // counted in FReferences, not yet taken by a node
+  std::deque<std::string> FNames;              // the shared names, which never move
+  std::vector<const std::string*> FNameTable;  // open addressing by the names' hashes, a power of two
 };
 
 // A counted reference to a pool; empty by default.

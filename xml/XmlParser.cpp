@@ -249,6 +249,13 @@ class TXmlSurplusReader {
   // `text` is read again before anything else, from its first character on.
   void PushBack(std::string_view text) { surplus_.append(text.rbegin(), text.rend()); }
 
+  // What the window holds still to read, where nothing pushed back comes first (else nothing), so that
+  // a tag that lies whole in it is read in place; Skip then reads `count` characters of it.
+  std::string_view Window() const {
+    return surplus_.empty() ? std::string_view(cur_, static_cast<size_t>(end_ - cur_)) : std::string_view();
+  }
+  void Skip(size_t count) { cur_ += count; }
+
   // Whether anything is left to read.
   bool HasMore() { return !surplus_.empty() || cur_ < end_ || Refill(); }
 
@@ -414,6 +421,12 @@ class TXmlParser {
   bool ReadDoctypeHead(TXmlNode* node);
   void SkipPast(char stop);
   void ParseTagText(TXmlNode* node, std::string_view text);
+  // Reads a start tag of the common form, a name and name="value" attributes (either quote) with
+  // blanks between them, in place from the reader's window; false, having read nothing, for any other
+  // form or a tag that does not lie whole in the window, which ParseTagText reads the same way.
+  bool ReadPlainStartTag(TXmlNode* node, bool& empty);
+  // Names a node of this parse; nodes in the pool share one string per name.
+  void NameNode(TXmlNode* node, std::string_view name);
   // A new node of `kind` in the pool, appended to `parent`'s children.
   TXmlNode* AddNode(TXmlNode* parent, TXmlNodeKind kind = nkElement);
   // The pool for the lists and attributes of `node`: only a node that keeps the pool alive, one made
@@ -426,7 +439,8 @@ class TXmlParser {
   TXmlSurplusReader src_;
   std::vector<TFrame> stack_;
   std::string scratch_;
-  TXmlTagTokens tokens_;  // the tokens of the tag being read
+  TXmlTagTokens tokens_;                        // the tokens of the tag being read
+  std::vector<std::string_view> FPlainEntries;  // the attribute entries of a plain start tag
   TXmlNodePoolRef FPool;
 };
 
@@ -435,6 +449,16 @@ TXmlNode* TXmlParser::AddNode(TXmlNode* parent, TXmlNodeKind kind) {
   node->kind_ = kind;
   parent->AddParsedChild(node, PoolFor(parent));
   return node;
+}
+
+void TXmlParser::NameNode(TXmlNode* node, std::string_view name) {
+  TXmlNodePool* pool = PoolFor(node);
+  const AnsiString* shared = pool && !name.empty() ? pool->ShareName(name) : nullptr;
+  if (shared) {
+    node->ShareName(shared);
+  } else {
+    node->PutName(name);
+  }
 }
 
 void TXmlParser::FinishNode(TXmlNode* node) {
@@ -524,21 +548,72 @@ void TXmlParser::SkipPast(char stop) {
 void TXmlParser::ParseTagText(TXmlNode* node, std::string_view text) {
   tokens_.Split(text);
   size_t first = 0;
+  AnsiString joined;
   if (node->kind_ == nkDeclaration) {
-    node->name_ = "xml";
+    NameNode(node, "xml");
   } else if (node->kind_ == nkStylesheet) {
-    node->name_ = "xml-stylesheet";
+    NameNode(node, "xml-stylesheet");
     node->value_ = Trim(text);
   } else {
     if (tokens_.Count() == 0) throw EFilerError(SMissingElementName);
-    node->name_ = tokens_.Token(0);
+    NameNode(node, tokens_.TokenView(0, joined));
     first = 1;
   }
   if (first == tokens_.Count()) return;
   if (!node->attributes_)
     node->entries_.reserve(tokens_.Count() - first, tokens_.Bytes(first), PoolFor(node));
-  AnsiString joined;
   for (size_t i = first; i < tokens_.Count(); ++i) node->AppendAttribute(tokens_.TokenView(i, joined));
+}
+
+bool TXmlParser::ReadPlainStartTag(TXmlNode* node, bool& empty) {
+  const std::string_view w = src_.Window();
+  const size_t n = w.size();
+  // A NUL ends the input, "=" and quotes join tokens: those forms are the general reader's.
+  const auto special = [](char c) { return c == '\0' || c == '=' || IsXmlQuote(c); };
+  const auto endsName = [](char c) { return IsXmlBlank(c) || c == '/' || c == '>'; };
+  size_t i = 0;
+  while (i < n && !endsName(w[i])) {
+    if (special(w[i])) return false;
+    ++i;
+  }
+  if (i == 0) return false;
+  const std::string_view name = w.substr(0, i);
+  FPlainEntries.clear();
+  size_t bytes = 0;
+  for (;;) {
+    size_t j = i;
+    while (j < n && IsXmlBlank(w[j])) ++j;
+    if (j == n) return false;
+    if (w[j] == '>') {
+      i = j + 1;
+      empty = false;
+      break;
+    }
+    if (w[j] == '/') {
+      if (j + 1 == n || w[j + 1] != '>') return false;
+      i = j + 2;
+      empty = true;
+      break;
+    }
+    if (j == i) return false;  // no blank before the attribute
+    size_t k = j;
+    while (k < n && !endsName(w[k]) && !special(w[k])) ++k;
+    if (k == j || k + 1 >= n || w[k] != '=' || !IsXmlQuote(w[k + 1])) return false;
+    const size_t close = w.find(w[k + 1], k + 2);
+    if (close == std::string_view::npos ||
+        w.substr(k + 2, close - k - 2).find('\0') != std::string_view::npos)
+      return false;
+    FPlainEntries.push_back(w.substr(j, close + 1 - j));
+    bytes += close + 1 - j;
+    i = close + 1;
+  }
+  NameNode(node, name);
+  if (!FPlainEntries.empty()) {
+    if (!node->attributes_) node->entries_.reserve(FPlainEntries.size(), bytes, PoolFor(node));
+    for (std::string_view entry : FPlainEntries) node->AppendAttribute(entry);
+  }
+  src_.Skip(i);
+  return true;
 }
 
 // DOCTYPE: the name and the external identifier up to ">" or "["; true when an internal subset follows.
@@ -557,7 +632,8 @@ bool TXmlParser::ReadDoctypeHead(TXmlNode* node) {
   }
   tokens_.Split(text);
   if (tokens_.Count() > 0) {
-    node->name_ = tokens_.Token(0);
+    AnsiString joined;
+    NameNode(node, tokens_.TokenView(0, joined));
     std::string value = tokens_.Join(1, " ");
     std::replace(value.begin(), value.end(), '\r', ' ');
     std::replace(value.begin(), value.end(), '\n', ' ');
@@ -577,12 +653,12 @@ bool TXmlParser::BeginNode(TXmlNode* node) {
     case nkCData:
     case nkExclamation:
     case nkQuestion:
-      node->name_ = kind == nkComment ? "Comment" : kind == nkCData ? "CData" : "Special";
+      NameNode(node, kind == nkComment ? "Comment" : kind == nkCData ? "CData" : "Special");
       if (doc_) doc_->DoNodeCreated(node);
       if (!Aborted() && ReadToClosing(XmlTagOf(kind).Closing, false, text)) node->value_ = text;
       break;
     case nkDoctype:
-      node->name_ = "DTD";
+      NameNode(node, "DTD");
       if (doc_) doc_->DoNodeCreated(node);
       if (!Aborted() && ReadDoctypeHead(node)) {
         PushFrame(node, true);
@@ -597,20 +673,23 @@ bool TXmlParser::BeginNode(TXmlNode* node) {
       ReadToCharQuoted('>', text);
       tokens_.Split(text);
       if (tokens_.Count() > 0) {
-        node->name_ = tokens_.Token(0);
+        AnsiString joined;
+        NameNode(node, tokens_.TokenView(0, joined));
         node->value_ = Trim(tokens_.Join(1, "\r\n"));
       }
       if (doc_) doc_->DoNodeCreated(node);
       break;
     }
     default: {
-      ReadToClosing(XmlTagOf(kind).Closing, true, text);
       bool empty = false;
-      if (kind == nkElement && !text.empty() && text.back() == '/') {
-        empty = true;
-        text.pop_back();
+      if (kind != nkElement || !ReadPlainStartTag(node, empty)) {
+        ReadToClosing(XmlTagOf(kind).Closing, true, text);
+        if (kind == nkElement && !text.empty() && text.back() == '/') {
+          empty = true;
+          text.pop_back();
+        }
+        ParseTagText(node, text);
       }
-      ParseTagText(node, text);
       if (doc_) doc_->DoNodeCreated(node);
       if (kind == nkElement && !empty && !Aborted()) {
         PushFrame(node, false);
@@ -679,6 +758,14 @@ void TXmlParser::ElementStep() {
     }
     if (c == '/') {
       src_.ReadChar(c);
+      // Most end tags hold the name alone, right before the ">".
+      const std::string_view window = src_.Window();
+      const AnsiString& name = frame.Node->Name();
+      if (window.size() > name.size() && window[name.size()] == '>' && window.starts_with(name)) {
+        src_.Skip(name.size() + 1);
+        CompleteElement();
+        return;
+      }
       std::string& text = scratch_;
       if (!ReadToCharQuoted('>', text)) throw EFilerError(SMissingGtInCloseTag, {frame.Node->Name()});
       // Most end tags hold the name alone, needing no trimmed copy.

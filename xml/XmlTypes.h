@@ -41,6 +41,13 @@ enum TXmlTextCoding : Byte {
   tcEbcdic,
 };
 
+// The internal form a node's text was in when it left its document.
+enum class TXmlTextForm : Byte {
+  None,  // never in a document: the defaults without document hold
+  Ansi,  // the ANSI code page
+  Utf8,
+};
+
 // Line breaks and indentation of written text. Any value from olLinefeed up counts as olLinefeed.
 enum TXmlOutputLayout : Byte { olReadable, olCompact, olLinefeed };
 

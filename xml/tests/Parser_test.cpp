@@ -290,6 +290,61 @@ TEST(XmlParser, TagsAndAttributes) {
   });
 }
 
+// The parser reads a tag in place when it lies whole in its reader's window; a stream of its own kind
+// hands it one byte at a time, so that every tag goes the general way. Both must give the same tree.
+TEST(XmlParser, TagsReadInPlaceAsTheGeneralWayReadsThem) {
+  const auto parse = [](TXmlDocument& doc, const std::string& text, bool inPlace) {
+    try {
+      if (inPlace) {
+        doc.ParseFromString(text);
+      } else {
+        TCountingStream bytes(text);
+        doc.ParseFromStream(&bytes);
+      }
+    } catch (const EFilerError& e) {
+      return "error: " + e.Message;
+    }
+    std::string pairs;
+    for (const TXmlNode* node = doc.GetRoot(); node; node = node->GetChild(0)) {
+      pairs += "[" + node->Name() + "]";
+      for (int i = 0; i < node->AttributeCount(); ++i) pairs += "{" + node->AttributePair(i) + "}";
+    }
+    return pairs + doc.SerializeToString();
+  };
+  struct Row {
+    const char* name;
+    std::string text;
+  };
+  const Row rows[] = {
+      {"plain attributes, either quote", "<a x=\"1\" y='2'><b/></a>"},
+      {"empty element after an attribute", "<a><b x=\"1\"/></a>"},
+      {"blank before the short end", "<a x=\"1\" /><!---->"},
+      {"slash inside the name", "<a/b></a/b>"},
+      {"slash and blank before >", "<a x=\"1\"/ ></a>"},
+      {"no blank between attributes", "<a x=\"1\"y=\"2\"></a>"},
+      {"the other quote inside a value", "<a x='1\"' y=\"'\"></a>"},
+      {"> inside a value", "<a x=\"1>2\"></a>"},
+      {"blanks around =", "<a x = \"1\"></a>"},
+      {"unquoted value", "<a x=1></a>"},
+      {"value without its closing quote", "<a x=\"1></a>"},
+      {"= in the name", "<a=b></a=b>"},
+      {"a quote in the name", "<a\"b></a\"b>"},
+      {"attribute without value", "<a x></a>"},
+      {"nothing but a name", "<abc></abc>"},
+      {"end tag with blanks", "<a><b></b ></a >"},
+      {"end tag of another name", "<a><b></c></a>"},
+      {"end tag of another case", "<a><b></B></a>"},
+      {"end tag without >", "<a><b></b"},
+      {"NUL inside a value", std::string("<a x=\"1\0\"></a>", 15)},
+      {"NUL inside the name", std::string("<a\0b></a>", 10)},
+      {"non-ASCII names and values", "<\xC3\xA9 \xC3\xA0=\"\xC3\xBC\"></\xC3\xA9>"},
+  };
+  testsupport::ForEachRow(rows, [&](const Row& r) {
+    TXmlDocument inPlace, general;
+    EXPECT_EQ(parse(inPlace, r.text, true), parse(general, r.text, false));
+  });
+}
+
 TEST(XmlParser, TopLevelNodeKinds) {
   TXmlDocument doc;
   Load(doc,

@@ -77,7 +77,7 @@ TEST(XmlNode, ChildOperations) {
   TXmlNode* b = root->GetChild(1);
   TXmlNode* taken = root->ExtractChild(b);
   EXPECT_EQ(taken, b);
-  EXPECT_EQ(b->Parent(), root);  // an extracted node keeps its parent reference
+  EXPECT_EQ(b->Parent(), nullptr);  // nothing of an extracted node reaches back into its tree
   EXPECT_EQ(root->ExtractChild(b), nullptr);
   delete taken;
   EXPECT_EQ(ChildNames(root), "a,c");
@@ -145,6 +145,86 @@ TEST(XmlNode, ParsedNodesOutliveTheirDocument) {
     EXPECT_EQ(node->GetChild(1)->Value(), "3");
     EXPECT_EQ(node->GetChild(22)->Name(), "c19");
   });
+}
+
+// An extracted node and its subtree leave their tree whole: none of them reaches back into the document,
+// which may be freed first (the address sanitizer sees any read of it), yet they read their non-ASCII
+// names, values and attributes in the form they were stored in, and bring them into a document of either
+// form, which saves them as they were.
+TEST(XmlNode, AnExtractedNodeLeavesItsDocumentWithItsText) {
+  const WideString word = testsupport::AnsiWord().wide;
+  struct Row {
+    const char* name;
+    bool sourceUtf8, targetUtf8;
+  };
+  const Row rows[] = {
+      {"from UTF-8 into UTF-8", true, true},
+      {"from UTF-8 into ANSI", true, false},
+      {"from ANSI into UTF-8", false, true},
+      {"from ANSI into ANSI", false, false},
+  };
+  testsupport::ForEachRow(rows, [&](const Row& r) {
+    auto doc = std::make_unique<TXmlDocument>();
+    doc->InternalUtf8 = r.sourceUtf8;
+    const AnsiString w = doc->TopNodes()->WideToInternal(word);
+    doc->ParseFromString("<root><n" + w + " a" + w + "=\"" + w + " &amp; x\"><c k=\"" + w + "\">" + w +
+                         "</c></n" + w + "></root>");
+    TXmlNode* root = doc->GetRoot();
+    std::unique_ptr<TXmlNode> node(root->ExtractChild(root->GetChild(0)));
+    ASSERT_NE(node, nullptr);
+    TXmlNode* child = node->GetChild(0);
+    EXPECT_EQ(node->Parent(), nullptr);
+    EXPECT_EQ(node->Document(), nullptr);
+    EXPECT_EQ(child->Document(), nullptr);
+    EXPECT_EQ(child->Parent(), node.get());
+    EXPECT_EQ(node->GetLevel(), -1);
+    doc.reset();
+
+    const auto expectText = [&](const TXmlNode* n) {
+      EXPECT_EQ(n->InternalToWide(n->Name()), u"n" + word);
+      EXPECT_EQ(n->InternalToWide(n->AttributeName(0)), u"a" + word);
+      EXPECT_EQ(n->InternalToWide(n->AttributeValue(0)), word + u" & x");
+      const TXmlNode* c = n->GetChild(0);
+      EXPECT_EQ(c->GetValueWide(), word);
+      EXPECT_EQ(c->InternalToWide(c->GetAttributeValue("k")), word);
+    };
+    expectText(node.get());
+
+    TXmlDocument home("home");
+    home.InternalUtf8 = r.targetUtf8;
+    home.GetRoot()->AddChild(node.get());
+    TXmlNode* moved = node.release();
+    EXPECT_EQ(moved->GetChild(0)->Document(), &home);
+    expectText(moved);
+    home.FileEncoding = tcUtf8;
+    TMemoryStream saved;
+    home.SaveToStream(&saved);
+    saved.SetPosition(0);
+    TXmlDocument back;
+    back.LoadFromStream(&saved);
+    ASSERT_EQ(back.GetRoot()->GetChildCount(), 1);
+    expectText(back.GetRoot()->GetChild(0));
+  });
+}
+
+// The nodes a parse makes share one text per name; each still has a name of its own to change, also one
+// that outlives its document, and a document of more names than are shared reads each of them.
+TEST(XmlNode, ParsedNodesOfOneNameKeepNamesOfTheirOwn) {
+  auto doc = std::make_unique<TXmlDocument>();
+  AnsiString text = "<r><a/><a/><a/>";
+  for (int i = 0; i < 5000; ++i) text += "<n" + std::to_string(i) + "/>";
+  doc->ParseFromString(text + "</r>");
+  TXmlNode* root = doc->GetRoot();
+  ASSERT_EQ(root->GetChildCount(), 5003);
+  EXPECT_EQ(root->GetChild(5002)->Name(), "n4999");
+  root->GetChild(0)->SetName("renamed");
+  std::unique_ptr<TXmlNode> kept(root->ExtractChild(root->GetChild(2)));
+  root->GetChild(1)->Clear();
+  EXPECT_EQ(ChildNames(root).substr(0, 16), "renamed,,n0,n1,n");
+  doc.reset();
+  EXPECT_EQ(kept->Name(), "a");
+  kept->SetName("b");
+  EXPECT_EQ(kept->Name(), "b");
 }
 
 // A node freed through its base class, as an owner of persistent objects frees it, goes back where it
