@@ -40,6 +40,10 @@ class TJsonName {
   TJsonName(const TJsonName& other) : TJsonName(other.View()) {}
   TJsonName(TJsonName&& other) noexcept : FText(std::exchange(other.FText, nullptr)) {}
   TJsonName& operator=(const TJsonName&) = delete;
+  TJsonName& operator=(TJsonName&& other) noexcept {
+    std::swap(FText, other.FText);
+    return *this;
+  }
   ~TJsonName() {
     if (FText) TJsonPooledText::Free(FText);
   }

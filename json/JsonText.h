@@ -14,6 +14,14 @@ constexpr bool IsJsonNumberChar(WideChar c) {
   return (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.' || c == u'E' || c == u'e';
 }
 
+// The value of a hexadecimal digit of an escape, -1 for any other character.
+constexpr int JsonHexDigit(WideChar c) {
+  if (c >= u'0' && c <= u'9') return c - u'0';
+  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+  return -1;
+}
+
 // A number token read into the kind it becomes.
 struct TJsonNumber {
   JsonKind Kind = jkInteger;  // jkInteger, jkCurrency or jkDouble

@@ -75,6 +75,11 @@ constexpr bool IsJsonBlank(WideChar c) {
   return c == 0x08 || c == 0x09 || c == 0x0A || c == 0x0C || c == 0x0D || c == 0x20;
 }
 
+// A character after "true", "false" or "null" that makes them the start of a longer bare word.
+constexpr bool ContinuesJsonWord(WideChar c) {
+  return c >= 0x100 || c == u'.' || c == u'_' || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
 // Characters that end an unquoted member name or a path name and cannot start one; from 0x100 every
 // character belongs to a name.
 constexpr bool IsJsonDelimiter(WideChar c) {
