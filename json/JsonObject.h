@@ -273,6 +273,8 @@ class TJsonObject : public TObject, public IJsonObject, public TJsonPooled {
   Longint WriteBody(TJsonWriter& writer, bool indent, bool escape, Longint level);
   template <class Sink>
   Longint WriteBodyTo(Sink& writer, bool indent, bool escape, Longint level);
+  template <class Sink>
+  static Longint WriteItem(Sink& writer, IJsonObject* value, bool indent, bool escape, Longint level);
 
   std::atomic<Longint> refCount_{1};
   bool busy_ = false;

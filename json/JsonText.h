@@ -39,10 +39,11 @@ struct TJsonNumber {
 //   a malformed integer token ("1-2") is the integer its sign and leading digits form.
 TJsonNumber ReadJsonNumber(std::string_view token, bool floating);
 
-// The two plain forms that most numbers take, read straight from the text as ReadJsonNumber would read
+// The plain forms that most numbers take, read straight from the text as ReadJsonNumber would read
 // their token: "-?digits" (an integer) and "-?digits.digits" with one to four decimals (a currency), at
-// most 18 digits, fitting their kind. The characters taken, `number` set, when `text` starts with one
-// that no further character of a number token follows (the text may end after it); else 0.
+// most 18 digits, fitting their kind, and with more decimals (a double) at most 15 digits. The characters
+// taken, `number` set, when `text` starts with one that no further character of a number token follows (the
+// text may end after it); else 0.
 size_t ReadPlainJsonNumber(std::u16string_view text, TJsonNumber& number);
 
 // "0" for 0; else the digits with up to four decimals, trailing zero decimals dropped, and ".0" when

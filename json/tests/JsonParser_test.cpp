@@ -1,6 +1,13 @@
 // The parser: lenient and strict forms, words, numbers, escapes, comments, nesting depth, partial text.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <random>
+#include <string>
+
 #include "json/JsonArray.h"
 #include "json/JsonObject.h"
 #include "json/JsonTokenizer.h"
@@ -117,6 +124,32 @@ TEST(JsonParser, NumberTokens) {
     EXPECT_EQ(Describe(Parse(WideString(u"[") + WideString(r.text) + u"]")),
               WideString(u"array:[") + WideString(r.value.substr(r.value.find(u':') + 1)) + u"]");
   });
+}
+
+// Decimals read straight from the text must give the double that reading the text in full gives, to the
+// last bit (the written form's fifteen digits would not show a bit off).
+TEST(JsonParser, DecimalsReadAsTheNearestDouble) {
+  auto check = [](const std::string& text) {
+    double expected = 0;
+    std::from_chars(text.data() + (text[0] == '-'), text.data() + text.size(), expected);
+    if (text[0] == '-') expected = -expected;
+    const IJsonObjectPtr v = Parse(WideString(text.begin(), text.end()));
+    ASSERT_TRUE(v) << text;
+    EXPECT_EQ(v->KindCode(), jkDouble) << text;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(v->ToFloat()), std::bit_cast<std::uint64_t>(expected)) << text;
+  };
+  for (const char* text :
+       {"0.00001", "-0.00000", "1.23456", "999999999.999999", "0.100000000000001", "-123.456789012345",
+        "1234567.891234567", "0.0000000000000001", "12345678901.23456"})
+    check(text);
+  std::mt19937 rng(20240604);
+  char text[64];
+  for (int i = 0; i < 20000; ++i) {
+    const double d = std::uniform_real_distribution<double>(-1e6, 1e6)(rng);
+    // Five to sixteen decimals: up to fifteen digits read directly, more in full.
+    std::snprintf(text, sizeof text, "%.*f", 5 + i % 12, d / 1000);
+    check(text);
+  }
 }
 
 TEST(JsonParser, ALengthLimitInsideANumber) {
