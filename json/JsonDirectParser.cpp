@@ -192,7 +192,11 @@ bool TJsonDirectParser::ReadQuoted(std::u16string_view& text) {
 bool TJsonDirectParser::ReadString(IJsonObjectPtr& value) {
   std::u16string_view text;
   if (!ReadQuoted(text)) return false;
-  value = MakeJsonText(text);
+  // Short strings are the ones documents repeat (states, kinds, units, settings): equal ones share their
+  // text, as member names do. A value's text is never changed in place, so sharing it changes nothing.
+  constexpr size_t kSharedUnits = 24;
+  value = text.size() <= kSharedUnits ? MakeJsonSharedText(t_.Texts.Text(text, TJsonAvlEntry::HashName(text)))
+                                      : MakeJsonText(text);
   return true;
 }
 

@@ -1,5 +1,5 @@
-// TJsonNameTable: the member names of a document being parsed, each made once and shared by every
-// member of that name.
+// TJsonNameTable: the member names (or the short string values) of a document being parsed, each made
+// once and shared by every member (or value) of that text.
 #pragma once
 
 #include <string_view>
@@ -21,7 +21,9 @@ class TJsonNameTable {
 
   // The name `text`, whose hash (TJsonAvlEntry::HashName) is `hash`, sharing the text made for it
   // before; raises std::bad_alloc.
-  TJsonName Name(std::u16string_view text, Cardinal hash);
+  TJsonName Name(std::u16string_view text, Cardinal hash) { return TJsonName::Holding(Text(text, hash)); }
+  // The same as a pooled text (nil for the empty text) that the caller holds once.
+  TJsonPooledText* Text(std::u16string_view text, Cardinal hash);
 
  private:
   struct TSlot {

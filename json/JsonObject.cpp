@@ -15,6 +15,7 @@
 #include "toolkit/rtl/Conversions.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/Math.h"
+#include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/WideConvert.h"
 
 namespace tk {
@@ -118,6 +119,17 @@ void TJsonObject::SetText(std::u16string_view text) {
 
 IJsonObjectPtr MakeJsonText(std::u16string_view text) {
   return TJsonObject::Make(jkString, [&](TJsonObject& v) { v.SetText(text); });
+}
+
+IJsonObjectPtr MakeJsonSharedText(TJsonPooledText* text) {
+  ScopeGuard release([&] {
+    if (text) TJsonPooledText::Free(text);
+  });
+  IJsonObjectPtr result = TJsonObject::Make(jkString, [&](TJsonObject& v) {
+    if (text) v.payload_.text = text;  // in place of the empty text, which is not freed
+  });
+  release.Dismiss();
+  return result;
 }
 
 HResult TJsonObject::QueryInterface(const TGUID& iid, void** obj) {

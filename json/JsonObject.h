@@ -268,6 +268,7 @@ class TJsonObject : public TObject, public IJsonObject, public TJsonPooled {
   // Raises std::bad_alloc, the text unchanged.
   void SetText(std::u16string_view text);
   friend IJsonObjectPtr MakeJsonText(std::u16string_view text);
+  friend IJsonObjectPtr MakeJsonSharedText(TJsonPooledText* text);
   friend IJsonObjectPtr MakeJsonValue(JsonKind kind);
 
   Longint WriteBody(TJsonWriter& writer, bool indent, bool escape, Longint level);
@@ -299,6 +300,9 @@ IJsonObjectPtr MakeJsonValue(JsonKind kind);
 
 // A new string value; raises only std::bad_alloc.
 IJsonObjectPtr MakeJsonText(std::u16string_view text);
+// A new string value of a pooled text (the empty text for nil), taking over the holder of it that the
+// caller had, also when it raises std::bad_alloc.
+IJsonObjectPtr MakeJsonSharedText(TJsonPooledText* text);
 
 // The lenient parse: not strict, text after the value allowed, no context. Nil when the text does not
 // start with a value.

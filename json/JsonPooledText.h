@@ -47,10 +47,10 @@ class TJsonName {
   ~TJsonName() {
     if (FText) TJsonPooledText::Free(FText);
   }
-  // The name of `text`, held with whoever holds it already.
-  static TJsonName Sharing(TJsonPooledText* text) noexcept {
+  // The name of `text` (or the empty name for nil), taking over one holder of it that the caller had.
+  static TJsonName Holding(TJsonPooledText* text) noexcept {
     TJsonName name;
-    name.FText = text->Share();
+    name.FText = text;
     return name;
   }
 

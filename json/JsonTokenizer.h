@@ -149,6 +149,7 @@ class TJsonTokenizer {
   // closes, in storage of their number, rather than growing item by item.
   std::vector<IJsonObjectPtr> PendingItems;
   TJsonNameTable Names;  // the member names read so far
+  TJsonNameTable Texts;  // the short string values read so far
   // Where the characters processed so far end, for a caller that reports positions: the line from 1 and
   // the column from 0; a tab counts 4 columns and a line feed starts the next line.
   Longint Line = 1;
