@@ -153,6 +153,15 @@ size_t Utf8Length(std::u16string_view s) {
   size_t length = 0;
   const size_t n = s.size();
   for (size_t i = 0; i < n; ++i) {
+    if (i + 4 <= n) {
+      std::uint64_t block;
+      std::memcpy(&block, s.data() + i, 8);
+      if (const unsigned ascii = ElementsBeforeFirstSet(block & kNonAscii16, 16)) {
+        length += ascii;
+        i += ascii - 1;
+        continue;
+      }
+    }
     const char16_t c = s[i];
     if (c < 0x80) {
       length += 1;
