@@ -24,9 +24,17 @@
 
 using namespace tk;
 using testsupport::HeapBytesKeptBy;
-using testsupport::MedianCpuSeconds;
 
 namespace {
+
+// The median of `rounds` timed rounds after two untimed ones: a contender's first rounds grow the heap to
+// what its documents need, page by page, which the rounds after them (and a program that parses reply
+// after reply) do not pay; every contender is measured on memory its own work has warmed.
+template <class F>
+double WarmedSeconds(int rounds, F work) {
+  for (int i = 0; i < 2; ++i) work();
+  return testsupport::MedianCpuSeconds(rounds, work);
+}
 
 // A deterministic array of records like a service would send.
 std::string GenerateRecords(size_t targetBytes) {
@@ -137,7 +145,7 @@ void Measure(const char* name, const std::string& utf8) {
 
   // The reference.
   size_t refItems = 0;
-  const double refParse = MedianCpuSeconds(rounds, [&] {
+  const double refParse = WarmedSeconds(rounds, [&] {
     auto d = std::make_unique<rapidjson::Document>();
     d->Parse(utf8.c_str(), utf8.size());
     refItems = d->IsArray() ? d->Size() : d->MemberCount();
@@ -146,7 +154,7 @@ void Measure(const char* name, const std::string& utf8) {
   rapidjson::Document refDoc;
   refDoc.Parse(utf8.c_str(), utf8.size());
   size_t refBytes = 0;
-  const double refWrite = MedianCpuSeconds(rounds, [&] {
+  const double refWrite = WarmedSeconds(rounds, [&] {
     auto buffer = std::make_unique<rapidjson::StringBuffer>();
     rapidjson::Writer<rapidjson::StringBuffer> writer(*buffer);
     refDoc.Accept(writer);
@@ -156,7 +164,7 @@ void Measure(const char* name, const std::string& utf8) {
   // Writing into a buffer kept from round to round: the page faults of a fresh buffer (which weigh
   // twice as much for UTF-16 text) out of the measure.
   rapidjson::StringBuffer refBuffer;
-  const double refWriteReused = MedianCpuSeconds(rounds, [&] {
+  const double refWriteReused = WarmedSeconds(rounds, [&] {
     refBuffer.Clear();
     rapidjson::Writer<rapidjson::StringBuffer> writer(refBuffer);
     refDoc.Accept(writer);
@@ -168,30 +176,30 @@ void Measure(const char* name, const std::string& utf8) {
   auto count = [](const IJsonObjectPtr& v) {
     return v->KindCode() == jkArray ? v->ToArray()->Length() : Longint(v->ToObjectTable()->Count());
   };
-  const double decodeParse = MedianCpuSeconds(rounds, [&] {
+  const double decodeParse = WarmedSeconds(rounds, [&] {
     IJsonObjectPtr v = ParseJson(UTF8Decode(utf8));
     items = count(v);
     return v;
   });
-  const double parse = MedianCpuSeconds(rounds, [&] {
+  const double parse = WarmedSeconds(rounds, [&] {
     IJsonObjectPtr v = ParseJson(text);
     items = count(v);
     return v;
   });
   IJsonObjectPtr value = ParseJson(text);
   size_t units = 0;
-  const double write = MedianCpuSeconds(rounds, [&] {
+  const double write = WarmedSeconds(rounds, [&] {
     WideString written = value->ToJsonText(false, false);
     units = written.size();
     return written;
   });
   TJsonWriterString sink;
-  const double writeReused = MedianCpuSeconds(rounds, [&] {
+  const double writeReused = WarmedSeconds(rounds, [&] {
     sink.ResetOutput();
     value->WriteTo(sink, false, false, 0);
   });
   const double writeEncode =
-      MedianCpuSeconds(rounds, [&] { return UTF8Encode(value->ToJsonText(false, false)); });
+      WarmedSeconds(rounds, [&] { return UTF8Encode(value->ToJsonText(false, false)); });
 
   if (size_t(items) != refItems) std::printf("item counts differ: %d and %zu\n", items, refItems);
   auto row = [&](const char* what, double seconds, double reference) {
