@@ -10,11 +10,12 @@
 namespace tk {
 
 // Records, configurations and most documents repeat a few member names many times; a text of its own
-// per member had been a fifth of a parsed configuration's memory. A document of more distinct names than
-// the table keeps (the keys of a large map) shares those it met first, and makes the others one by one.
+// per member had been a fifth of a parsed configuration's memory.
 class TJsonNameTable {
  public:
-  TJsonNameTable() = default;
+  // Keeps up to `maxTexts` texts; a document of more distinct ones shares those it met first and makes the
+  // others one by one.
+  explicit TJsonNameTable(size_t maxTexts) : maxTexts_(maxTexts) {}
   TJsonNameTable(const TJsonNameTable&) = delete;
   TJsonNameTable& operator=(const TJsonNameTable&) = delete;
   ~TJsonNameTable();
@@ -34,6 +35,7 @@ class TJsonNameTable {
 
   std::vector<TSlot> slots_;  // open addressing, a power of two long
   size_t count_ = 0;
+  size_t maxTexts_;
 };
 
 }  // namespace tk

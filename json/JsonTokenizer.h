@@ -148,8 +148,11 @@ class TJsonTokenizer {
   // The items of the arrays being read, the outer arrays' first: an array takes its items when it
   // closes, in storage of their number, rather than growing item by item.
   std::vector<IJsonObjectPtr> PendingItems;
-  TJsonNameTable Names;  // the member names read so far
-  TJsonNameTable Texts;  // the short string values read so far
+  // The member names read so far, and the short string values. Values repeat fewer distinct texts than
+  // names (states, kinds, units), and a table of them that stays in the nearest cache is looked up in
+  // less time than a parse saves by sharing them.
+  TJsonNameTable Names{4096};
+  TJsonNameTable Texts{256};
   // Where the characters processed so far end, for a caller that reports positions: the line from 1 and
   // the column from 0; a tab counts 4 columns and a line feed starts the next line.
   Longint Line = 1;
