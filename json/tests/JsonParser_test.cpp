@@ -257,6 +257,8 @@ TEST(JsonParser, PlainTextReadsAsTheMachineReadsIt) {
       {"words", u"[true,false,null]"},
       {"words that go on", u"[truex,nul,True,null_,false.]"},
       {"word cut by the end", u"tru"},
+      {"outermost words that go on", u"truex"},
+      {"outermost word and a point", u"null.5"},
       {"empty containers", u"[[],{},[[ ]],{\"a\":{ }}]"},
       {"trailing commas", u"[1,{\"a\":2,},]"},
       {"comment after the value", u"[1] // done"},
