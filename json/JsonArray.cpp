@@ -2,35 +2,79 @@
 #include "json/JsonArray.h"
 
 #include <algorithm>
-#include <iterator>
+#include <bit>
+#include <memory>
+#include <utility>
 
 #include "json/JsonGuard.h"
 
 namespace tk {
+
+namespace {
+
+// The slots of storage for `length` items: the length itself up to 8, beyond that the next of four
+// steps per doubling (10, 12, 14, 16, 20, ...). An array read from a document of a few items takes no
+// room it does not use, and one that grows item by item moves its items a bounded number of times.
+Cardinal StorageSlots(Cardinal length) {
+  if (length <= 8) return length;
+  const Cardinal step = Cardinal(1) << (std::bit_width(length - 1) - 3);
+  return (length + step - 1) & ~(step - 1);
+}
+
+void FreeStorage(IJsonObjectPtr* items, Cardinal slots) {
+  if (!items) return;
+  std::destroy_n(items, slots);
+  TJsonPoolAllocator<IJsonObjectPtr>().deallocate(items, slots);
+}
+
+}  // namespace
+
+TJsonArray::~TJsonArray() { FreeStorage(items_, StorageSlots(length_)); }
+
+template <class Keep>
+bool TJsonArray::Refit(Cardinal length, Keep keep) {
+  const Cardinal slots = StorageSlots(length), oldSlots = StorageSlots(length_);
+  if (slots == oldSlots) {
+    Cardinal to = 0;
+    for (Cardinal from = 0; from < length_; ++from)
+      if (keep(from)) {
+        if (to != from) items_[to] = std::move(items_[from]);
+        ++to;
+      }
+    length_ = length;
+    return true;
+  }
+  IJsonObjectPtr* items = nullptr;
+  if (slots > 0) {
+    items = JsonNoThrow(static_cast<IJsonObjectPtr*>(nullptr),
+                        [&] { return TJsonPoolAllocator<IJsonObjectPtr>().allocate(slots); });
+    if (!items) return false;
+    std::uninitialized_value_construct_n(items, slots);
+  }
+  Cardinal to = 0;
+  for (Cardinal from = 0; from < length_; ++from)
+    if (keep(from)) items[to++] = std::move(items_[from]);
+  // The old storage goes after the array holds the new one, so that what its release frees sees a
+  // consistent array.
+  IJsonObjectPtr* old = std::exchange(items_, items);
+  length_ = length;
+  FreeStorage(old, oldSlots);
+  return true;
+}
 
 IJsonObjectPtr TJsonArray::ItemAt(Longint index) const {
   if (index < 0 || index >= Length()) return nullptr;
   return items_[static_cast<size_t>(index)];
 }
 
-bool TJsonArray::Reserve(size_t count) {
-  size_t capacity = static_cast<size_t>(capacity_);
-  if (count > capacity) capacity = std::max(capacity * 2, count);
-  capacity_ = static_cast<Longint>(std::min(capacity, static_cast<size_t>(kMaxJsonArrayLength)));
-  // The storage itself grows as items arrive: most arrays hold a few items, and setting 32 slots aside
-  // for each of them costs more than the growth.
-  return JsonNoThrow(false, [&] {
-    if (items_.capacity() < count) items_.reserve(std::max(count, items_.capacity() * 2));
-    return true;
-  });
-}
-
 bool TJsonArray::StoreItem(Longint index, IJsonObjectPtr value) {
   if (index < 0 || index >= kMaxJsonArrayLength) return false;
-  const size_t i = static_cast<size_t>(index);
-  if (i >= items_.size()) {
-    if (!Reserve(i + 1)) return false;
-    items_.resize(i + 1);  // within the reserved storage: cannot fail
+  const auto i = static_cast<Cardinal>(index);
+  if (i >= length_) {
+    size_t capacity = capacity_;
+    if (i + size_t(1) > capacity) capacity = std::max(capacity * 2, i + size_t(1));
+    capacity_ = static_cast<Cardinal>(std::min(capacity, static_cast<size_t>(kMaxJsonArrayLength)));
+    if (!Refit(i + 1, [](Cardinal) { return true; })) return false;
   }
   // The old item is released after the slot holds the new one, so that its destruction sees a
   // consistent array.
@@ -44,17 +88,16 @@ Longint TJsonArray::PushItem(IJsonObjectPtr value) {
 }
 
 bool TJsonArray::TakeItems(std::span<IJsonObjectPtr> items) {
-  const size_t length = items_.size() + items.size();
+  const size_t length = length_ + items.size();
   if (length > static_cast<size_t>(kMaxJsonArrayLength)) return false;
   if (items.empty()) return true;
-  return JsonNoThrow(false, [&] {
-    if (items_.capacity() < length) items_.reserve(length);
-    Longint capacity = capacity_;
-    while (static_cast<size_t>(capacity) < length) capacity = std::min(capacity * 2, kMaxJsonArrayLength);
-    capacity_ = capacity;
-    items_.insert(items_.end(), std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
-    return true;
-  });
+  const Cardinal start = length_;
+  if (!Refit(static_cast<Cardinal>(length), [](Cardinal) { return true; })) return false;
+  Cardinal capacity = capacity_;
+  while (capacity < length) capacity = std::min<Cardinal>(capacity * 2, kMaxJsonArrayLength);
+  capacity_ = capacity;
+  std::move(items.begin(), items.end(), items_ + start);
+  return true;
 }
 
 WideString TJsonArray::ItemText(Longint index) const {
@@ -65,23 +108,32 @@ WideString TJsonArray::ItemText(Longint index) const {
 
 IJsonObjectPtr TJsonArray::TakeItem(Longint index) {
   if (index < 0 || index >= Length()) return nullptr;
-  IJsonObjectPtr item = std::move(items_[static_cast<size_t>(index)]);
-  items_.erase(items_.begin() + index);
+  const auto i = static_cast<Cardinal>(index);
+  IJsonObjectPtr item = std::move(items_[i]);
+  if (!Refit(length_ - 1, [i](Cardinal from) { return from != i; })) {
+    items_[i] = std::move(item);  // out of memory: the array as it was
+    return nullptr;
+  }
   return item;
 }
 
 void TJsonArray::RemoveAll(bool all) {
-  decltype(items_) old;
-  old.swap(items_);
+  IJsonObjectPtr* old = std::exchange(items_, nullptr);
+  const Cardinal length = std::exchange(length_, 0);
   if (all)
-    for (const IJsonObjectPtr& item : old)
-      if (item) item->ClearValue(true);
+    for (Cardinal i = 0; i < length; ++i)
+      if (old[i]) old[i]->ClearValue(true);
+  FreeStorage(old, StorageSlots(length));
 }
 
 void TJsonArray::Compact(bool all) {
-  std::erase_if(items_, [](const IJsonObjectPtr& item) { return !item; });
+  const auto kept = static_cast<Cardinal>(std::count_if(
+      items_, items_ + length_, [](const IJsonObjectPtr& item) { return static_cast<bool>(item); }));
+  // Out of memory the nil items stay.
+  Refit(kept, [this](Cardinal from) { return static_cast<bool>(items_[from]); });
   if (all)
-    for (const IJsonObjectPtr& item : items_) item->PackValue(true);
+    for (Cardinal i = 0; i < length_; ++i)
+      if (items_[i]) items_[i]->PackValue(true);
 }
 
 }  // namespace tk

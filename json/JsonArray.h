@@ -2,7 +2,6 @@
 #pragma once
 
 #include <span>
-#include <vector>
 
 #include "json/JsonObject.h"
 
@@ -19,10 +18,12 @@ class TJsonArray : public TJsonPooled {
   TJsonArray(const TJsonArray&) = delete;
   TJsonArray& operator=(const TJsonArray&) = delete;
 
-  Longint Length() const { return static_cast<Longint>(items_.size()); }
+  ~TJsonArray();
+
+  Longint Length() const { return static_cast<Longint>(length_); }
   // Grows by doubling, or to index + 1 when doubling is not enough.
-  Longint Capacity() const { return capacity_; }
-  std::span<const IJsonObjectPtr> Items() const { return items_; }
+  Longint Capacity() const { return static_cast<Longint>(capacity_); }
+  std::span<const IJsonObjectPtr> Items() const { return {items_, length_}; }
 
   // The item, or nil for an index outside 0..length-1.
   IJsonObjectPtr ItemAt(Longint index) const;
@@ -46,10 +47,17 @@ class TJsonArray : public TJsonPooled {
   void Compact(bool all);
 
  private:
-  bool Reserve(size_t count);
+  // Makes the array `length` long from the items that `keep` (given an index) keeps, in order, and nil
+  // items after them; the others must be nil. The storage always has the slots StorageSlots gives for the
+  // length, so that the array needs no field for them. False, nothing changed, when memory runs out.
+  template <class Keep>
+  bool Refit(Cardinal length, Keep keep);
 
-  std::vector<IJsonObjectPtr, TJsonPoolAllocator<IJsonObjectPtr>> items_;
-  Longint capacity_ = 32;
+  // StorageSlots(length_) slots, nil when there are none. An array is then two words: most arrays of a
+  // document hold a few items, and the vector and counts they had took as much room again as those.
+  IJsonObjectPtr* items_ = nullptr;
+  Cardinal length_ = 0;
+  Cardinal capacity_ = 32;
 };
 
 }  // namespace tk

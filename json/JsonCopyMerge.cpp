@@ -27,8 +27,8 @@ IJsonObjectPtr TJsonObject::DeepCopy() {
   return JsonNoThrow(IJsonObjectPtr(), [&]() -> IJsonObjectPtr {
     TJsonBusyScope busy(*this);
     TJsonArena arena;  // the copy's values lie together like a parsed document's
-    TJsonObject* copy = Create<TJsonObject>(kind_);
-    IJsonObjectPtr result(copy);
+    TJsonObject* copy = nullptr;
+    IJsonObjectPtr result = Make(kind_, [&](TJsonObject& v) { copy = &v; });
     switch (kind_) {
       case jkObject:
         for (TJsonAvlIterator it(payload_.table); TJsonAvlEntry* e = it.Current(); it.Advance())

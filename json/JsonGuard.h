@@ -2,6 +2,7 @@
 // operation's failure result, and the busy mark of the walks over values.
 #pragma once
 
+#include <new>
 #include <utility>
 
 #include "json/JsonObject.h"
@@ -23,6 +24,12 @@ void JsonNoThrow(Body&& body) noexcept {
     std::forward<Body>(body)();
   } catch (...) {
   }
+}
+
+// The library's constructors give nil only when memory runs out; inside a parse that aborts it.
+inline IJsonObjectPtr JsonRequired(IJsonObjectPtr value) {
+  if (!value) throw std::bad_alloc();
+  return value;
 }
 
 // Marks a value busy for the length of a scope: the walks over values (writing, clearing, packing,

@@ -8,7 +8,6 @@ namespace tk {
 namespace {
 
 constexpr size_t kFirstSlots = 64;
-constexpr size_t kMaxNames = 4096;
 
 // The member hash mixes its last units into the low bits hardly at all; the slot comes from the high
 // bits of a multiplicative mix.
@@ -23,18 +22,17 @@ TJsonNameTable::~TJsonNameTable() {
     if (slot.Text) TJsonPooledText::Free(slot.Text);
 }
 
-TJsonName TJsonNameTable::Name(std::u16string_view text, Cardinal hash) {
-  if (text.empty()) return TJsonName();
+TJsonPooledText* TJsonNameTable::Text(std::u16string_view text, Cardinal hash) {
+  if (text.empty()) return nullptr;
   if (slots_.empty()) slots_.resize(kFirstSlots);
   size_t i = SlotOf(hash, slots_.size());
   for (; slots_[i].Text; i = (i + 1) & (slots_.size() - 1))
-    if (slots_[i].Hash == hash && slots_[i].Text->View() == text) return TJsonName::Sharing(slots_[i].Text);
-  if (count_ == kMaxNames) return TJsonName(text);
+    if (slots_[i].Hash == hash && slots_[i].Text->View() == text) return slots_[i].Text->Share();
   TJsonPooledText* made = TJsonPooledText::Make(text);
-  TJsonName name = TJsonName::Sharing(made);
-  slots_[i] = {hash, made};
+  if (count_ == maxTexts_) return made;
+  slots_[i] = {hash, made->Share()};
   if (++count_ * 2 > slots_.size()) Grow();
-  return name;
+  return made;
 }
 
 void TJsonNameTable::Grow() {

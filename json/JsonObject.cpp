@@ -15,15 +15,22 @@
 #include "toolkit/rtl/Conversions.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/Math.h"
+#include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/WideConvert.h"
 
 namespace tk {
 
-TK_IMPLEMENT_CLASS(TJsonObject, TInterfacedObject)
+TK_IMPLEMENT_CLASS(TJsonObject, TObject)
 
 namespace {
 
 constexpr Int64 kCurrencyUnit = 10000;
+
+// A value counts its references as TInterfacedObject does, with its message and its count while the last
+// release frees it: far from zero, so that a reference the destructor takes and drops again cannot free
+// the value a second time.
+const char* const SInvalidPointer = "Invalid pointer";
+constexpr Longint kDestroyingRefCount = Longint(1) << 30;
 
 // The scaled currency to the nearest integer, ties to even, in exact integer arithmetic.
 Int64 CurrencyToInteger(Int64 scaled) {
@@ -111,74 +118,87 @@ void TJsonObject::SetText(std::u16string_view text) {
 }
 
 IJsonObjectPtr MakeJsonText(std::u16string_view text) {
-  TJsonObject* v = Create<TJsonObject>(jkString);
-  IJsonObjectPtr result(v);
-  v->SetText(text);
+  return TJsonObject::Make(jkString, [&](TJsonObject& v) { v.SetText(text); });
+}
+
+IJsonObjectPtr MakeJsonSharedText(TJsonPooledText* text) {
+  ScopeGuard release([&] {
+    if (text) TJsonPooledText::Free(text);
+  });
+  IJsonObjectPtr result = TJsonObject::Make(jkString, [&](TJsonObject& v) {
+    if (text) v.payload_.text = text;  // in place of the empty text, which is not freed
+  });
+  release.Dismiss();
   return result;
+}
+
+HResult TJsonObject::QueryInterface(const TGUID& iid, void** obj) {
+  if (GetInterface(iid, obj)) {
+    _AddRef();
+    return HResultOK;
+  }
+  *obj = nullptr;
+  return HResultNoInterface;
+}
+
+Longint TJsonObject::_Release() {
+  Longint n = refCount_.load(std::memory_order_acquire);
+  // A sole holder frees without a locked instruction: nobody can take a reference without holding one,
+  // so the count cannot grow meanwhile.
+  if (n != 1) {
+    do {
+      if (n <= 0) throw EInvalidPointer(SInvalidPointer);
+    } while (!refCount_.compare_exchange_weak(n, n - 1, std::memory_order_acq_rel));
+    if (n != 1) return n - 1;
+  }
+  refCount_.store(kDestroyingRefCount, std::memory_order_relaxed);
+  Free(this);
+  return 0;
 }
 
 void TJsonObject::BeforeDestruction() {
 #ifndef NDEBUG
-  try {
-    TInterfacedObject::BeforeDestruction();
-  } catch (const EInvalidPointer&) {
-    assert(!"a JSON value was freed while references to it remain");
-  }
+  const Longint n = refCount_.load();
+  assert((n == 0 || n == kDestroyingRefCount) && "a JSON value was freed while references to it remain");
 #endif
 }
 
-IJsonObjectPtr MakeJsonValue(JsonKind kind) { return IJsonObjectPtr(Create<TJsonObject>(kind)); }
+IJsonObjectPtr MakeJsonValue(JsonKind kind) {
+  return TJsonObject::Make(kind, [](TJsonObject&) {});
+}
 
 IJsonObjectPtr TJsonObject::NewOfKind(JsonKind kind) {
   return JsonNoThrow(IJsonObjectPtr(), [&] { return MakeJsonValue(kind); });
 }
 
 IJsonObjectPtr TJsonObject::NewBoolean(bool value) {
-  return JsonNoThrow(IJsonObjectPtr(), [&] {
-    TJsonObject* v = Create<TJsonObject>(jkBoolean);
-    v->payload_.boolean = value;
-    return IJsonObjectPtr(v);
-  });
+  return JsonNoThrow(IJsonObjectPtr(),
+                     [&] { return Make(jkBoolean, [&](TJsonObject& v) { v.payload_.boolean = value; }); });
 }
 
 IJsonObjectPtr TJsonObject::NewInteger(Int64 value) {
-  return JsonNoThrow(IJsonObjectPtr(), [&] {
-    TJsonObject* v = Create<TJsonObject>(jkInteger);
-    v->payload_.integer = value;
-    return IJsonObjectPtr(v);
-  });
+  return JsonNoThrow(IJsonObjectPtr(),
+                     [&] { return Make(jkInteger, [&](TJsonObject& v) { v.payload_.integer = value; }); });
 }
 
 IJsonObjectPtr TJsonObject::NewDouble(double value) {
-  return JsonNoThrow(IJsonObjectPtr(), [&] {
-    TJsonObject* v = Create<TJsonObject>(jkDouble);
-    v->payload_.real = value;
-    return IJsonObjectPtr(v);
-  });
+  return JsonNoThrow(IJsonObjectPtr(),
+                     [&] { return Make(jkDouble, [&](TJsonObject& v) { v.payload_.real = value; }); });
 }
 
 IJsonObjectPtr TJsonObject::NewCurrency(Int64 scaled) {
-  return JsonNoThrow(IJsonObjectPtr(), [&] {
-    TJsonObject* v = Create<TJsonObject>(jkCurrency);
-    v->payload_.integer = scaled;
-    return IJsonObjectPtr(v);
-  });
+  return JsonNoThrow(IJsonObjectPtr(),
+                     [&] { return Make(jkCurrency, [&](TJsonObject& v) { v.payload_.integer = scaled; }); });
 }
 
 IJsonObjectPtr TJsonObject::NewText(WideString value) {
-  return JsonNoThrow(IJsonObjectPtr(), [&] {
-    TJsonObject* v = Create<TJsonObject>(jkString);
-    v->SetText(value);
-    return IJsonObjectPtr(v);
-  });
+  return JsonNoThrow(IJsonObjectPtr(),
+                     [&] { return Make(jkString, [&](TJsonObject& v) { v.SetText(value); }); });
 }
 
 IJsonObjectPtr TJsonObject::NewMethod(TJsonMethod method) {
-  return JsonNoThrow(IJsonObjectPtr(), [&] {
-    TJsonObject* v = Create<TJsonObject>(jkMethod);
-    v->payload_.method = method;
-    return IJsonObjectPtr(v);
-  });
+  return JsonNoThrow(IJsonObjectPtr(),
+                     [&] { return Make(jkMethod, [&](TJsonObject& v) { v.payload_.method = method; }); });
 }
 
 std::unique_ptr<TJsonEnumerator> TJsonObject::MakeEnumerator() {

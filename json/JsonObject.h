@@ -2,6 +2,7 @@
 // lenient parse ParseJson that the application reads the service's replies with.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -146,9 +147,11 @@ constexpr Byte jpoPut = 2;     // store the put value at the end of the path
 constexpr Byte jpoRemove = 4;  // remove the value at the end of the path
 constexpr Byte jpoCall = 8;    // call the method at the end of the path with the put value
 
-class TJsonObject : public TInterfacedObject, public IJsonObject, public TJsonPooled {
+// Counts its references itself rather than through TInterfacedObject: that base's interface pointer
+// and padding made every value 40 bytes where 32 hold it, a fifth of a document of numbers.
+class TJsonObject : public TObject, public IJsonObject, public TJsonPooled {
   TK_CLASS(TJsonObject)
-  TK_INTERFACES(TInterfacedObject, IJsonObject)
+  TK_INTERFACES(TObject, IInterface, IJsonObject)
 
   // Kinds jkObject, jkArray and jkString get an empty table, array or text, every other kind a zero
   // payload. Create
@@ -174,6 +177,13 @@ class TJsonObject : public TInterfacedObject, public IJsonObject, public TJsonPo
   static void ParseBuffer(TJsonTokenizer& tokenizer, std::u16string_view text, Longint length, bool strict,
                           IJsonObject* context, Byte options, const IJsonObjectPtr& put, JsonKind kind);
 
+  HResult QueryInterface(const TGUID& iid, void** obj) override;
+  Longint _AddRef() override { return refCount_.fetch_add(1, std::memory_order_relaxed) + 1; }
+  // Raises EInvalidPointer when no reference is left to release.
+  Longint _Release() override;
+  Longint RefCount() const { return refCount_.load(); }
+  // The count starts at one while the constructors run, as TInterfacedObject's does.
+  void AfterConstruction() override { refCount_.fetch_sub(1, std::memory_order_relaxed); }
   // A value is freed by its last release; freeing it while references remain is a programming error,
   // asserted in debug builds (never raised: the library does not raise).
   void BeforeDestruction() override;
@@ -245,14 +255,29 @@ class TJsonObject : public TInterfacedObject, public IJsonObject, public TJsonPo
   std::u16string_view Text() const { return payload_.text->View(); }
 
  private:
+  // A new value of `kind` whose one reference is the result, `fill` given the value to set its payload;
+  // raises only std::bad_alloc. A parse makes every value this way: without the two locked
+  // instructions of dropping the constructor's count and taking the first reference.
+  template <class Fill>
+  static IJsonObjectPtr Make(JsonKind kind, Fill fill) {
+    auto* v = new TJsonObject(kind);  // its count of one is the reference returned
+    IJsonObjectPtr result = IJsonObjectPtr::Adopt(v);
+    fill(*v);
+    return result;
+  }
   // Raises std::bad_alloc, the text unchanged.
   void SetText(std::u16string_view text);
   friend IJsonObjectPtr MakeJsonText(std::u16string_view text);
+  friend IJsonObjectPtr MakeJsonSharedText(TJsonPooledText* text);
+  friend IJsonObjectPtr MakeJsonValue(JsonKind kind);
 
   Longint WriteBody(TJsonWriter& writer, bool indent, bool escape, Longint level);
   template <class Sink>
   Longint WriteBodyTo(Sink& writer, bool indent, bool escape, Longint level);
+  template <class Sink>
+  static Longint WriteItem(Sink& writer, IJsonObject* value, bool indent, bool escape, Longint level);
 
+  std::atomic<Longint> refCount_{1};
   bool busy_ = false;
   JsonKind kind_;
   // The user data is kept apart, in a table by value (JsonObject.cpp): hardly any value has any, and
@@ -275,6 +300,9 @@ IJsonObjectPtr MakeJsonValue(JsonKind kind);
 
 // A new string value; raises only std::bad_alloc.
 IJsonObjectPtr MakeJsonText(std::u16string_view text);
+// A new string value of a pooled text (the empty text for nil), taking over the holder of it that the
+// caller had, also when it raises std::bad_alloc.
+IJsonObjectPtr MakeJsonSharedText(TJsonPooledText* text);
 
 // The lenient parse: not strict, text after the value allowed, no context. Nil when the text does not
 // start with a value.

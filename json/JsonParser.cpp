@@ -1,10 +1,12 @@
-// Parsing: TJsonObject::ParseText and ParseBuffer, ParseJson, and the states of the machine that read
-// JSON text (the lenient forms, comments, escapes, number tokens, arrays and objects).
+// Parsing: TJsonObject::ParseText (plain JSON read directly, the rest by the machine) and ParseBuffer,
+// ParseJson, and the states of the machine that read JSON text (the lenient forms, comments, escapes,
+// number tokens, arrays and objects).
 #include <algorithm>
 #include <new>
 
 #include "json/JsonArray.h"
 #include "json/JsonAvlTree.h"
+#include "json/JsonDirectParser.h"
 #include "json/JsonGuard.h"
 #include "json/JsonMachine.h"
 #include "json/JsonPool.h"
@@ -16,19 +18,6 @@ namespace tk {
 namespace {
 
 constexpr bool IsDigit(WideChar c) { return c >= u'0' && c <= u'9'; }
-constexpr bool IsLetter(WideChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
-constexpr int HexDigit(WideChar c) {
-  if (IsDigit(c)) return c - u'0';
-  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-  return -1;
-}
-
-// The library's constructors give nil only when memory runs out; inside the machine that aborts the parse.
-IJsonObjectPtr Required(IJsonObjectPtr value) {
-  if (!value) throw std::bad_alloc();
-  return value;
-}
 
 }  // namespace
 
@@ -299,9 +288,9 @@ TJsonMachine::TAction TJsonMachine::Word(WideChar c, std::u16string_view word) {
   if (n == word.size()) {
     // The whole word: a following letter, "." or "_" (or any character from 0x100) makes it a longer
     // bare word; anything else ends the value.
-    if (!(c >= 0x100 || c == u'.' || c == u'_' || IsLetter(c)))
+    if (!ContinuesJsonWord(c))
       return Complete(word == u"null" ? MakeJsonValue(jkNull)
-                                      : Required(TJsonObject::NewBoolean(word == u"true")));
+                                      : JsonRequired(TJsonObject::NewBoolean(word == u"true")));
   } else if (c == word[n]) {
     t_.Token.Append(c);
     return TAction::Consume;
@@ -335,9 +324,9 @@ TJsonMachine::TAction TJsonMachine::Number(WideChar c) {
 }
 
 TJsonMachine::TAction TJsonMachine::CompleteNumber(const TJsonNumber& n) {
-  IJsonObjectPtr value = Required(n.Kind == jkInteger    ? TJsonObject::NewInteger(n.Integer)
-                                  : n.Kind == jkCurrency ? TJsonObject::NewCurrency(n.Integer)
-                                                         : TJsonObject::NewDouble(n.Real));
+  IJsonObjectPtr value = JsonRequired(n.Kind == jkInteger    ? TJsonObject::NewInteger(n.Integer)
+                                      : n.Kind == jkCurrency ? TJsonObject::NewCurrency(n.Integer)
+                                                             : TJsonObject::NewDouble(n.Real));
   if (context_ && t_.Depth == 0) return PathLeadingIndex(value);
   return Complete(std::move(value));
 }
@@ -402,7 +391,7 @@ TJsonMachine::TAction TJsonMachine::Escape(WideChar c) {
 }
 
 TJsonMachine::TAction TJsonMachine::HexEscape(WideChar c, int digits) {
-  const int d = HexDigit(c);
+  const int d = JsonHexDigit(c);
   if (d < 0) return Fail(jeBadEscape);
   t_.EscapeValue = static_cast<WideChar>(t_.EscapeValue | d << 4 * (digits - 1 - t_.Position));
   if (++t_.Position == digits) {
@@ -495,7 +484,9 @@ IJsonObjectPtr TJsonObject::ParseText(std::u16string_view text, bool strict, IJs
   return JsonNoThrow(IJsonObjectPtr(), [&]() -> IJsonObjectPtr {
     TJsonTokenizer tokenizer;
     tokenizer.RequireEnd = !partial;
-    ParseBuffer(tokenizer, text, -1, strict, context, options, put, kind);
+    TJsonArena arena;  // the same for a text the direct parse leaves to the machine
+    if (context || !TJsonDirectParser(tokenizer, text).Run())
+      ParseBuffer(tokenizer, text, -1, strict, context, options, put, kind);
     if (tokenizer.Error != jeNone) return nullptr;
     if (!partial && tokenizer.Offset < text.size() && text[tokenizer.Offset] != 0) return nullptr;
     TJsonTokenerSrec& level = tokenizer.Level();

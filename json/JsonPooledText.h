@@ -40,13 +40,17 @@ class TJsonName {
   TJsonName(const TJsonName& other) : TJsonName(other.View()) {}
   TJsonName(TJsonName&& other) noexcept : FText(std::exchange(other.FText, nullptr)) {}
   TJsonName& operator=(const TJsonName&) = delete;
+  TJsonName& operator=(TJsonName&& other) noexcept {
+    std::swap(FText, other.FText);
+    return *this;
+  }
   ~TJsonName() {
     if (FText) TJsonPooledText::Free(FText);
   }
-  // The name of `text`, held with whoever holds it already.
-  static TJsonName Sharing(TJsonPooledText* text) noexcept {
+  // The name of `text` (or the empty name for nil), taking over one holder of it that the caller had.
+  static TJsonName Holding(TJsonPooledText* text) noexcept {
     TJsonName name;
-    name.FText = text->Share();
+    name.FText = text;
     return name;
   }
 

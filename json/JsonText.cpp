@@ -16,6 +16,8 @@ namespace tk {
 namespace {
 
 constexpr Int64 kCurrencyScale[5] = {10000, 1000, 100, 10, 1};
+constexpr double kPowersOfTen[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
 // A whole text of an optional sign and digits as a 64-bit integer; false when it does not fit.
 bool ReadInteger(std::string_view digits, Int64& value) {
@@ -103,12 +105,20 @@ size_t ReadPlainJsonNumber(std::u16string_view text, TJsonNumber& number) {
       break;
     }
   }
-  if (digits == 0 || digits > 18 || (point && (decimals < 1 || decimals > 4))) return 0;
+  if (digits == 0 || digits > 18 || (point && decimals < 1)) return 0;
   // "e", a sign or a second point make it another form.
   if (i < text.size() && IsJsonNumberChar(text[i])) return 0;
   Int64 value = negative ? -Int64(magnitude) : Int64(magnitude);
   if (!point) {
     number = Integer(value);
+    return i;
+  }
+  if (decimals > 4) {
+    // Digits and the power of ten both exact as doubles: their quotient is the nearest double to the
+    // text, which is what reading it gives.
+    if (digits > 15) return 0;
+    const double real = static_cast<double>(magnitude) / kPowersOfTen[decimals];
+    number = Real(negative ? -real : real);
     return i;
   }
   if (__builtin_mul_overflow(value, kCurrencyScale[decimals], &value)) return 0;

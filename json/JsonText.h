@@ -14,6 +14,14 @@ constexpr bool IsJsonNumberChar(WideChar c) {
   return (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.' || c == u'E' || c == u'e';
 }
 
+// The value of a hexadecimal digit of an escape, -1 for any other character.
+constexpr int JsonHexDigit(WideChar c) {
+  if (c >= u'0' && c <= u'9') return c - u'0';
+  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+  return -1;
+}
+
 // A number token read into the kind it becomes.
 struct TJsonNumber {
   JsonKind Kind = jkInteger;  // jkInteger, jkCurrency or jkDouble
@@ -31,10 +39,11 @@ struct TJsonNumber {
 //   a malformed integer token ("1-2") is the integer its sign and leading digits form.
 TJsonNumber ReadJsonNumber(std::string_view token, bool floating);
 
-// The two plain forms that most numbers take, read straight from the text as ReadJsonNumber would read
+// The plain forms that most numbers take, read straight from the text as ReadJsonNumber would read
 // their token: "-?digits" (an integer) and "-?digits.digits" with one to four decimals (a currency), at
-// most 18 digits, fitting their kind. The characters taken, `number` set, when `text` starts with one
-// that no further character of a number token follows (the text may end after it); else 0.
+// most 18 digits, fitting their kind, and with more decimals (a double) at most 15 digits. The characters
+// taken, `number` set, when `text` starts with one that no further character of a number token follows (the
+// text may end after it); else 0.
 size_t ReadPlainJsonNumber(std::u16string_view text, TJsonNumber& number);
 
 // "0" for 0; else the digits with up to four decimals, trailing zero decimals dropped, and ".0" when

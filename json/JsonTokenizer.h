@@ -75,6 +75,11 @@ constexpr bool IsJsonBlank(WideChar c) {
   return c == 0x08 || c == 0x09 || c == 0x0A || c == 0x0C || c == 0x0D || c == 0x20;
 }
 
+// A character after "true", "false" or "null" that makes them the start of a longer bare word.
+constexpr bool ContinuesJsonWord(WideChar c) {
+  return c >= 0x100 || c == u'.' || c == u'_' || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
 // Characters that end an unquoted member name or a path name and cannot start one; from 0x100 every
 // character belongs to a name.
 constexpr bool IsJsonDelimiter(WideChar c) {
@@ -143,7 +148,11 @@ class TJsonTokenizer {
   // The items of the arrays being read, the outer arrays' first: an array takes its items when it
   // closes, in storage of their number, rather than growing item by item.
   std::vector<IJsonObjectPtr> PendingItems;
-  TJsonNameTable Names;  // the member names read so far
+  // The member names read so far, and the short string values. Values repeat fewer distinct texts than
+  // names (states, kinds, units), and a table of them that stays in the nearest cache is looked up in
+  // less time than a parse saves by sharing them.
+  TJsonNameTable Names{4096};
+  TJsonNameTable Texts{256};
   // Where the characters processed so far end, for a caller that reports positions: the line from 1 and
   // the column from 0; a tab counts 4 columns and a line feed starts the next line.
   Longint Line = 1;

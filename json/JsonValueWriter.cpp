@@ -1,6 +1,7 @@
 // TJsonObject as JSON text: WriteTo over any sink, and the texts, streams, files, connections and
 // counts built on it.
 #include <charconv>
+#include <type_traits>
 
 #include "json/JsonArray.h"
 #include "json/JsonAvlTree.h"
@@ -44,11 +45,27 @@ Longint WriteQuoted(Sink& writer, std::u16string_view text, TJsonEscape mode) {
   return r;
 }
 
-Longint WriteItem(TJsonWriter& writer, IJsonObject* value, bool indent, bool escape, Longint level) {
-  return value ? value->WriteTo(writer, indent, escape, level) : writer.WriteText(kNull);
-}
+// TJsonObject is the one implementation of IJsonObject: the walks over a value's items reach them as
+// such, without a call through the interface per item.
+TJsonObject* Impl(IJsonObject* value) { return static_cast<TJsonObject*>(value); }
+
+bool IsMethod(const IJsonObjectPtr& value) { return value && Impl(value.Get())->KindCode() == jkMethod; }
 
 }  // namespace
+
+template <class Sink>
+Longint TJsonObject::WriteItem(Sink& writer, IJsonObject* value, bool indent, bool escape, Longint level) {
+  if (!value) return WritePiece(writer, kNull);
+  // The sinks written to directly go on down without the interface's call and the sink's dispatch.
+  if constexpr (std::is_same_v<Sink, TJsonWriter>) {
+    return value->WriteTo(writer, indent, escape, level);
+  } else {
+    TJsonObject* v = Impl(value);
+    if (v->busy_) return WritePiece(writer, kNull);
+    TJsonBusyScope busy(*v);
+    return v->WriteBodyTo(writer, indent, escape, level);
+  }
+}
 
 Longint TJsonObject::WriteTo(TJsonWriter& writer, bool indent, bool escape, Longint level) {
   // A value met again inside itself is written as null.
@@ -104,7 +121,7 @@ Longint TJsonObject::WriteBodyTo(Sink& writer, bool indent, bool escape, Longint
         // The walk is bound by the time memory takes to answer: ask early for what comes next.
         __builtin_prefetch(e->Greater);
         __builtin_prefetch(e->Value.Get());
-        if (e->Value && e->Value->KindCode() == jkMethod) continue;
+        if (IsMethod(e->Value)) continue;
         if (!first && (r = WritePiece(writer, u",")) < 0) return r;
         first = false;
         if (indent && (r = WriteNewLine(writer, level)) < 0) return r;
@@ -127,7 +144,7 @@ Longint TJsonObject::WriteBodyTo(Sink& writer, bool indent, bool escape, Longint
         const IJsonObjectPtr& item = items[i];
         if (i + kAhead < items.size()) __builtin_prefetch(items[i + kAhead].Get());
         if (r < 0) return r;
-        if (item && item->KindCode() == jkMethod) continue;
+        if (IsMethod(item)) continue;
         if (!first && (r = WritePiece(writer, u",")) < 0) return r;
         first = false;
         r = WriteItem(writer, item.Get(), indent, escape, indent ? level + 1 : level);

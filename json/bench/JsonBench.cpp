@@ -1,9 +1,10 @@
-// Benchmark: parse and write of generated documents of about 20 MB each, as MB/s of their UTF-8 size
-// (what each contender makes is freed outside the measured time, into memory every contender reuses) and the
-// memory their values take, beside a well-known fast C++ JSON library measured in the same run. The documents
-// are like those services send and programs keep: an array of records (Unicode strings with escapes,
-// integers, decimals, doubles), an indented configuration of nested named settings, and a document of
-// numbers.
+// Benchmark: parse and write of generated documents of about 20 MB each, as MB/s of their UTF-8 size, and
+// the memory their values take, beside a well-known fast C++ JSON library measured in the same run. Times
+// are medians of the thread's CPU time over five rounds, which a machine shared with other work moves less
+// than the best wall-clock time; what each contender makes is freed outside the measured time, into memory
+// every contender reuses. The documents are like those services send and programs keep: an array of
+// records (Unicode strings with escapes, integers, decimals, doubles), an indented configuration of nested
+// named settings, and a document of numbers.
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -22,10 +23,18 @@
 #include "toolkit/rtl/WideConvert.h"
 
 using namespace tk;
-using testsupport::BestSeconds;
 using testsupport::HeapBytesKeptBy;
 
 namespace {
+
+// The median of `rounds` timed rounds after two untimed ones: a contender's first rounds grow the heap to
+// what its documents need, page by page, which the rounds after them (and a program that parses reply
+// after reply) do not pay; every contender is measured on memory its own work has warmed.
+template <class F>
+double WarmedSeconds(int rounds, F work) {
+  for (int i = 0; i < 2; ++i) work();
+  return testsupport::MedianCpuSeconds(rounds, work);
+}
 
 // A deterministic array of records like a service would send.
 std::string GenerateRecords(size_t targetBytes) {
@@ -136,7 +145,7 @@ void Measure(const char* name, const std::string& utf8) {
 
   // The reference.
   size_t refItems = 0;
-  const double refParse = BestSeconds(rounds, [&] {
+  const double refParse = WarmedSeconds(rounds, [&] {
     auto d = std::make_unique<rapidjson::Document>();
     d->Parse(utf8.c_str(), utf8.size());
     refItems = d->IsArray() ? d->Size() : d->MemberCount();
@@ -145,7 +154,7 @@ void Measure(const char* name, const std::string& utf8) {
   rapidjson::Document refDoc;
   refDoc.Parse(utf8.c_str(), utf8.size());
   size_t refBytes = 0;
-  const double refWrite = BestSeconds(rounds, [&] {
+  const double refWrite = WarmedSeconds(rounds, [&] {
     auto buffer = std::make_unique<rapidjson::StringBuffer>();
     rapidjson::Writer<rapidjson::StringBuffer> writer(*buffer);
     refDoc.Accept(writer);
@@ -155,7 +164,7 @@ void Measure(const char* name, const std::string& utf8) {
   // Writing into a buffer kept from round to round: the page faults of a fresh buffer (which weigh
   // twice as much for UTF-16 text) out of the measure.
   rapidjson::StringBuffer refBuffer;
-  const double refWriteReused = BestSeconds(rounds, [&] {
+  const double refWriteReused = WarmedSeconds(rounds, [&] {
     refBuffer.Clear();
     rapidjson::Writer<rapidjson::StringBuffer> writer(refBuffer);
     refDoc.Accept(writer);
@@ -167,29 +176,30 @@ void Measure(const char* name, const std::string& utf8) {
   auto count = [](const IJsonObjectPtr& v) {
     return v->KindCode() == jkArray ? v->ToArray()->Length() : Longint(v->ToObjectTable()->Count());
   };
-  const double decodeParse = BestSeconds(rounds, [&] {
+  const double decodeParse = WarmedSeconds(rounds, [&] {
     IJsonObjectPtr v = ParseJson(UTF8Decode(utf8));
     items = count(v);
     return v;
   });
-  const double parse = BestSeconds(rounds, [&] {
+  const double parse = WarmedSeconds(rounds, [&] {
     IJsonObjectPtr v = ParseJson(text);
     items = count(v);
     return v;
   });
   IJsonObjectPtr value = ParseJson(text);
   size_t units = 0;
-  const double write = BestSeconds(rounds, [&] {
+  const double write = WarmedSeconds(rounds, [&] {
     WideString written = value->ToJsonText(false, false);
     units = written.size();
     return written;
   });
   TJsonWriterString sink;
-  const double writeReused = BestSeconds(rounds, [&] {
+  const double writeReused = WarmedSeconds(rounds, [&] {
     sink.ResetOutput();
     value->WriteTo(sink, false, false, 0);
   });
-  const double writeEncode = BestSeconds(rounds, [&] { return UTF8Encode(value->ToJsonText(false, false)); });
+  const double writeEncode =
+      WarmedSeconds(rounds, [&] { return UTF8Encode(value->ToJsonText(false, false)); });
 
   if (size_t(items) != refItems) std::printf("item counts differ: %d and %zu\n", items, refItems);
   auto row = [&](const char* what, double seconds, double reference) {

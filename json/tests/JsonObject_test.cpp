@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -119,6 +120,70 @@ TEST(JsonObject, ArrayTakeCompactRemove) {
   a->RemoveAll(true);
   EXPECT_EQ(a->Length(), 0);
   EXPECT_EQ(kept->ToInteger(), 0);  // cleared before release
+}
+
+// The storage follows the length through every operation, across the sizes where it moves and where it
+// goes from the pool to the heap and back: random operations against a plain list of what the array holds.
+TEST(JsonObject, ArrayItemsThroughGrowingAndShrinking) {
+  struct Row {
+    const char* name;
+    int operations;
+    int maxIndex;  // of the stores beyond the end
+  };
+  const Row rows[] = {
+      {"a few items", 400, 12},
+      {"around the first steps", 2000, 40},
+      {"across the heap boundary", 3000, 300},
+  };
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    std::mt19937 rng(20240605);
+    IJsonObjectPtr v = TJsonObject::NewOfKind(jkArray);
+    TJsonArray* a = v->ToArray();
+    std::vector<int> model;  // -1 for nil
+    for (int op = 0; op < r.operations; ++op) {
+      const int n = static_cast<int>(model.size());
+      switch (rng() % 8) {
+        case 0:
+        case 1:
+        case 2:
+          ASSERT_EQ(a->PushItem(TJsonObject::NewInteger(op)), n);
+          model.push_back(op);
+          break;
+        case 3: {
+          const int index = static_cast<int>(rng() % static_cast<unsigned>(r.maxIndex + 1));
+          ASSERT_TRUE(a->StoreItem(index, rng() % 3 ? TJsonObject::NewInteger(op) : nullptr));
+          if (index >= n) model.resize(static_cast<size_t>(index) + 1, -1);
+          model[static_cast<size_t>(index)] = a->ItemAt(index) ? op : -1;
+          break;
+        }
+        case 4:
+        case 5:
+          if (n > 0) {
+            const int index = static_cast<int>(rng() % static_cast<unsigned>(n));
+            const IJsonObjectPtr taken = a->TakeItem(index);
+            EXPECT_EQ(taken ? static_cast<int>(taken->ToInteger()) : -1, model[static_cast<size_t>(index)]);
+            model.erase(model.begin() + index);
+          }
+          break;
+        case 6:
+          a->Compact(false);
+          std::erase(model, -1);
+          break;
+        default:
+          if (rng() % 8 == 0) {
+            a->RemoveAll(false);
+            model.clear();
+          }
+          break;
+      }
+      ASSERT_EQ(a->Length(), static_cast<Longint>(model.size()));
+      for (size_t i = 0; i < model.size(); ++i) {
+        const IJsonObjectPtr item = a->ItemAt(static_cast<Longint>(i));
+        ASSERT_EQ(item ? static_cast<int>(item->ToInteger()) : -1, model[i])
+            << "item " << i << " after " << op;
+      }
+    }
+  });
 }
 
 TEST(JsonObject, MembersAndHashOrder) {

@@ -1,6 +1,13 @@
 // The parser: lenient and strict forms, words, numbers, escapes, comments, nesting depth, partial text.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <random>
+#include <string>
+
 #include "json/JsonArray.h"
 #include "json/JsonObject.h"
 #include "json/JsonTokenizer.h"
@@ -119,6 +126,32 @@ TEST(JsonParser, NumberTokens) {
   });
 }
 
+// Decimals read straight from the text must give the double that reading the text in full gives, to the
+// last bit (the written form's fifteen digits would not show a bit off).
+TEST(JsonParser, DecimalsReadAsTheNearestDouble) {
+  auto check = [](const std::string& text) {
+    double expected = 0;
+    std::from_chars(text.data() + (text[0] == '-'), text.data() + text.size(), expected);
+    if (text[0] == '-') expected = -expected;
+    const IJsonObjectPtr v = Parse(WideString(text.begin(), text.end()));
+    ASSERT_TRUE(v) << text;
+    EXPECT_EQ(v->KindCode(), jkDouble) << text;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(v->ToFloat()), std::bit_cast<std::uint64_t>(expected)) << text;
+  };
+  for (const char* text :
+       {"0.00001", "-0.00000", "1.23456", "999999999.999999", "0.100000000000001", "-123.456789012345",
+        "1234567.891234567", "0.0000000000000001", "12345678901.23456"})
+    check(text);
+  std::mt19937 rng(20240604);
+  char text[64];
+  for (int i = 0; i < 20000; ++i) {
+    const double d = std::uniform_real_distribution<double>(-1e6, 1e6)(rng);
+    // Five to sixteen decimals: up to fifteen digits read directly, more in full.
+    std::snprintf(text, sizeof text, "%.*f", 5 + i % 12, d / 1000);
+    check(text);
+  }
+}
+
 TEST(JsonParser, ALengthLimitInsideANumber) {
   struct Row {
     const char* name;
@@ -184,6 +217,77 @@ TEST(JsonParser, NestingLimit) {
   for (int i = 0; i < 31; ++i) objects += u"{\"a\":";
   EXPECT_TRUE(Parse(objects + u"{}" + WideString(31, u'}')));
   EXPECT_FALSE(Parse(objects + u"{\"b\":1}" + WideString(31, u'}')));
+}
+
+// What ParseText would give if the state machine read the whole text: plain JSON is read without it.
+IJsonObjectPtr ParseByMachine(std::u16string_view text, bool strict, bool partial) {
+  TJsonTokenizer tokenizer;
+  TJsonObject::ParseBuffer(tokenizer, text, -1, strict, nullptr, 0, nullptr, jkNull);
+  if (tokenizer.Error != jeNone) return nullptr;
+  if (!partial && tokenizer.Offset < text.size() && text[tokenizer.Offset] != 0) return nullptr;
+  return tokenizer.Level().Current;
+}
+
+TEST(JsonParser, PlainTextReadsAsTheMachineReadsIt) {
+  using namespace std::literals;
+  struct Row {
+    const char* name;
+    std::u16string_view text;
+  };
+  const WideString deepObjects = [] {
+    WideString objects;
+    for (int i = 0; i < 30; ++i) objects += u"{\"a\":";
+    return objects + u"[1]" + WideString(30, u'}');
+  }();
+  const WideString tooDeepObjects = u"{\"b\":" + deepObjects + u"}";
+  const WideString deepArrays = Nested(31, u"1"), tooDeepArrays = Nested(32, u"1"),
+                   emptyAtLimit = Nested(32, u"");
+  const Row rows[] = {
+      {"a record", u"{\"id\":1,\"name\":\"a b\",\"tags\":[\"x\",\"y\"],\"meta\":{\"path\":{\"a\":[1,2,3]}}}"},
+      {"blanks everywhere", u" \r\n\t{ \"a\" : [ 1 , 2 ] , \"b\" : { } }\f\b "},
+      {"every escape", u"\"a\\\"b\\\\c\\/d\\b\\f\\n\\r\\t\\u00e9\\x41\\q\""},
+      {"escaped name", u"{\"a\\u0062\":1,\"\":2}"},
+      {"bad escape digits", u"[\"\\u00g0\"]"},
+      {"escape at the end", u"\"a\\"},
+      {"numbers of every form",
+       u"[0,-0,12,-7,1.5,-0.0005,1.23456,1e3,-2.5E-3,123456789012345678901,1.,01,-,1-2,1.2.3]"},
+      {"number at the end of the text", u"-12.5"},
+      {"number before a letter", u"[12abc]"},
+      {"signs and points that start words", u"[+1,.5]"},
+      {"words", u"[true,false,null]"},
+      {"words that go on", u"[truex,nul,True,null_,false.]"},
+      {"word cut by the end", u"tru"},
+      {"outermost words that go on", u"truex"},
+      {"outermost word and a point", u"null.5"},
+      {"empty containers", u"[[],{},[[ ]],{\"a\":{ }}]"},
+      {"trailing commas", u"[1,{\"a\":2,},]"},
+      {"comment after the value", u"[1] // done"},
+      {"comment inside", u"[1, /* two */ 2]"},
+      {"text after the value", u"[1] x"},
+      {"two strings", u"\"a\" \"b\""},
+      {"status line", u"404 Not Found"},
+      {"unterminated array", u"[1,\"ab\""},
+      {"unterminated member", u"{\"a\":"},
+      {"missing colon", u"{\"a\" 1}"},
+      {"unquoted and single-quoted names", u"{a:1,'b':2}"},
+      {"zero unit inside a string", u"[\"a\0b\"]"sv},
+      {"escaped zero unit", u"[\"a\\\0\"]"sv},
+      {"zero unit after the value", u"[1]\0[2]"sv},
+      {"repeated member", u"{\"a\":1,\"a\":[2]}"},
+      {"surrogates", u"[\"\\uD800\",\"\U0001F600\"]"},
+      {"deepest arrays", deepArrays},
+      {"arrays too deep", tooDeepArrays},
+      {"empty array at the limit", emptyAtLimit},
+      {"deepest objects", deepObjects},
+      {"objects too deep", tooDeepObjects},
+      {"empty text", u""},
+  };
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    for (const bool strict : {false, true})
+      for (const bool partial : {false, true})
+        EXPECT_EQ(Describe(Parse(r.text, strict, partial)), Describe(ParseByMachine(r.text, strict, partial)))
+            << "strict " << strict << ", partial " << partial;
+  });
 }
 
 }  // namespace

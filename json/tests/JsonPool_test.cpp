@@ -1,6 +1,6 @@
 // Pooled storage of values: what outlives its document, documents freed on other threads, texts of
-// every length, member names shared in a document, and parsed arrays that hold what items pushed one by
-// one would.
+// every length, member names and equal strings shared in a document, and parsed arrays that hold what
+// items pushed one by one would.
 #include "json/JsonPool.h"
 
 #include <gtest/gtest.h>
@@ -207,6 +207,51 @@ TEST(JsonPool, MemberNamesOfADocument) {
       for (TJsonAvlIterator it(kept[k]->ToObjectTable()); TJsonAvlEntry* e = it.Current(); it.Advance())
         EXPECT_TRUE(e->Name == u"same" || e->Name == name(i % row.distinct));
     }
+  });
+}
+
+// Equal short strings of a document share their text: a change to one of them, and the document going
+// (on another thread, too), must leave the others as they were.
+TEST(JsonPool, EqualStringsOfADocument) {
+  struct Row {
+    const char* name;
+    int items;     // strings of the document, "s<i % distinct>"
+    int distinct;  // texts among them
+    int padding;   // units added to each text, beyond the length that is shared
+  };
+  const Row rows[] = {
+      {"one text repeated", 2000, 1, 0},
+      {"a few texts", 3000, 7, 3},
+      {"a text per item", 6000, 6000, 0},
+      {"texts too long to share", 500, 5, 40},
+  };
+  testsupport::ForEachRow(rows, [](const Row& row) {
+    auto text = [&](int i) {
+      const std::string n = "s" + std::to_string(i % row.distinct) + std::string(size_t(row.padding), 'x');
+      return WideString(n.begin(), n.end());
+    };
+    WideString json = u"[";
+    for (int i = 0; i < row.items; ++i) json += (i ? u",\"" : u"\"") + text(i) + u"\"";
+    std::vector<IJsonObjectPtr> kept;
+    {
+      IJsonObjectPtr document = ParseJson(json + u"]");
+      ASSERT_TRUE(document);
+      TJsonArray* items = document->ToArray();
+      ASSERT_EQ(items->Length(), row.items);
+      for (int i = 0; i < row.items; i += 3) kept.push_back(items->ItemAt(i));
+      // One cleared, one replaced: the others keep their text.
+      items->ItemAt(1)->ClearValue(false);
+      items->StoreItem(2, TJsonObject::NewText(u"changed"));
+      EXPECT_EQ(items->ItemText(1), u"");
+      EXPECT_EQ(items->ItemText(2), u"changed");
+    }
+    std::thread([&] {
+      for (size_t k = 0; k < kept.size(); ++k) {
+        const int i = int(k) * 3;
+        EXPECT_EQ(kept[k]->ToText(), text(i)) << i;
+      }
+      kept.clear();
+    }).join();
   });
 }
 

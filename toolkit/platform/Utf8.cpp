@@ -1,6 +1,7 @@
 // UTF-8 coding of UTF-16 text.
 #include "toolkit/platform/Utf8.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -34,9 +35,21 @@ char* PutUtf8(char* p, char32_t c) {
 }
 
 // Runs of ASCII are the common case in every text this program codes: they are tested and copied
-// eight bytes (or four units) at a time.
+// eight bytes (or four units) at a time, and in a block that holds other characters too the ASCII ones
+// before the first of those.
 constexpr std::uint64_t kHighBits8 = 0x8080808080808080u;
 constexpr std::uint64_t kNonAscii16 = 0xFF80FF80FF80FF80u;
+
+// The elements of `bits` (elements of `width` bits loaded from memory) before the first with a bit set.
+unsigned ElementsBeforeFirstSet(std::uint64_t bits, unsigned width) {
+  if (bits == 0) return 64 / width;
+  if constexpr (std::endian::native == std::endian::little)
+    return static_cast<unsigned>(std::countr_zero(bits)) / width;
+  else
+    return static_cast<unsigned>(std::countl_zero(bits)) / width;
+}
+
+constexpr bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
 // The allowed range of the second byte after lead byte `b`, and the sequence length; 0 for a byte that
 // cannot start a sequence. The narrowed ranges after E0, ED, F0 and F4 exclude overlong forms,
@@ -70,10 +83,10 @@ bool DecodeUtf8(std::string_view s, WideString& out, bool strict, bool surrogate
     if (i + 8 <= size) {
       std::uint64_t block;
       std::memcpy(&block, in + i, 8);
-      if ((block & kHighBits8) == 0) {
-        for (int k = 0; k < 8; ++k) o[k] = in[i + k];
-        o += 8;
-        i += 8;
+      if (const unsigned ascii = ElementsBeforeFirstSet(block & kHighBits8, 8)) {
+        for (unsigned k = 0; k < ascii; ++k) o[k] = in[i + k];
+        o += ascii;
+        i += ascii;
         continue;
       }
     }
@@ -81,6 +94,20 @@ bool DecodeUtf8(std::string_view s, WideString& out, bool strict, bool surrogate
     if (b < 0x80) {
       *o++ = b;
       ++i;
+      continue;
+    }
+    // The two-byte forms and the three-byte forms whose second byte may be any continuation byte (every
+    // lead but E0 and ED), which hold most non-ASCII text, at once; the others, and what is malformed,
+    // byte by byte below.
+    if (b >= 0xC2 && b <= 0xDF && i + 1 < size && IsContinuation(in[i + 1])) {
+      *o++ = static_cast<char16_t>((b & 0x1F) << 6 | (in[i + 1] & 0x3F));
+      i += 2;
+      continue;
+    }
+    if (b >= 0xE1 && b <= 0xEF && b != 0xED && i + 2 < size && IsContinuation(in[i + 1]) &&
+        IsContinuation(in[i + 2])) {
+      *o++ = static_cast<char16_t>((b & 0x0F) << 12 | (in[i + 1] & 0x3F) << 6 | (in[i + 2] & 0x3F));
+      i += 3;
       continue;
     }
     const TLead lead = LeadOf(b, surrogates);
@@ -126,6 +153,15 @@ size_t Utf8Length(std::u16string_view s) {
   size_t length = 0;
   const size_t n = s.size();
   for (size_t i = 0; i < n; ++i) {
+    if (i + 4 <= n) {
+      std::uint64_t block;
+      std::memcpy(&block, s.data() + i, 8);
+      if (const unsigned ascii = ElementsBeforeFirstSet(block & kNonAscii16, 16)) {
+        length += ascii;
+        i += ascii - 1;
+        continue;
+      }
+    }
     const char16_t c = s[i];
     if (c < 0x80) {
       length += 1;
@@ -151,10 +187,10 @@ bool EncodeUtf8(std::u16string_view s, UTF8String& out, bool keep) {
     if (i + 4 <= n) {
       std::uint64_t block;
       std::memcpy(&block, in + i, 8);
-      if ((block & kNonAscii16) == 0) {
-        for (int k = 0; k < 4; ++k) o[k] = static_cast<char>(in[i + k]);
-        o += 4;
-        i += 4;
+      if (const unsigned ascii = ElementsBeforeFirstSet(block & kNonAscii16, 16)) {
+        for (unsigned k = 0; k < ascii; ++k) o[k] = static_cast<char>(in[i + k]);
+        o += ascii;
+        i += ascii;
         continue;
       }
     }

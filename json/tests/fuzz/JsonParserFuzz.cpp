@@ -1,11 +1,13 @@
 // Fuzz target: arbitrary bytes as UTF-16 text through the parser, the writer and path evaluation. Any
-// crash, sanitizer report or hang is a finding; results are only checked for consistency.
+// crash, sanitizer report or hang is a finding; results are only checked for consistency, the parse's
+// against the state machine's alone among them.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "json/JsonObject.h"
+#include "json/JsonTokenizer.h"
 #include "toolkit/base/Endian.h"
 
 using namespace tk;
@@ -36,6 +38,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool strict = mode & 2;
   const bool partial = mode & 4;
   IJsonObjectPtr v = TJsonObject::ParseText(text, strict, nullptr, 0, nullptr, partial, jkNull);
+  // Plain JSON is read without the state machine, which reads the rest: the machine alone reads any
+  // text to the same value.
+  TJsonTokenizer tokenizer;
+  TJsonObject::ParseBuffer(tokenizer, text, -1, strict, nullptr, 0, nullptr, jkNull);
+  IJsonObjectPtr byMachine = tokenizer.Level().Current;
+  if (tokenizer.Error != jeNone ||
+      (!partial && tokenizer.Offset < text.size() && text[tokenizer.Offset] != 0))
+    byMachine = nullptr;
+  if (!v != !byMachine || (v && (v->KindCode() != byMachine->KindCode() ||
+                                 v->ToJsonText(false, true) != byMachine->ToJsonText(false, true))))
+    std::abort();
   if (!v) return 0;
   // What the writer produces parses again; after that round the text is stable (the first round may
   // change kinds: a double 2 is written "2.0", which reads back as a currency).
