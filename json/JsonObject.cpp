@@ -15,6 +15,7 @@
 #include "toolkit/rtl/Conversions.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/Math.h"
+#include "toolkit/rtl/RefCounting.h"
 #include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/WideConvert.h"
 
@@ -25,12 +26,6 @@ TK_IMPLEMENT_CLASS(TJsonObject, TObject)
 namespace {
 
 constexpr Int64 kCurrencyUnit = 10000;
-
-// A value counts its references as TInterfacedObject does, with its message and its count while the last
-// release frees it: far from zero, so that a reference the destructor takes and drops again cannot free
-// the value a second time.
-const char* const SInvalidPointer = "Invalid pointer";
-constexpr Longint kDestroyingRefCount = Longint(1) << 30;
 
 // The scaled currency to the nearest integer, ties to even, in exact integer arithmetic.
 Int64 CurrencyToInteger(Int64 scaled) {

@@ -3,17 +3,15 @@
 
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/Format.h"
+#include "toolkit/rtl/RefCounting.h"
 
 namespace tk {
 
 namespace {
 const char* const SInvalidGUID = "'%s' is not a valid GUID value";
-const char* const SInvalidPointer = "Invalid pointer";
-
-// The count while the last release frees the object: far from zero, so that a reference the destructor
-// takes and drops again cannot free the object a second time.
-constexpr Longint kDestroyingCount = Longint(1) << 30;
 }  // namespace
+
+const char* const SInvalidPointer = "Invalid pointer";
 
 void RaiseInvalidGUID(std::string_view text) { throw EConvertError(SInvalidGUID, {text}); }
 
@@ -41,7 +39,7 @@ Longint TInterfacedObject::_Release() {
     if (n <= 0) throw EInvalidPointer(SInvalidPointer);
   } while (!FRefCount.compare_exchange_weak(n, n - 1));
   if (n != 1) return n - 1;
-  FRefCount.store(kDestroyingCount);
+  FRefCount.store(kDestroyingRefCount);
   Free(this);
   return 0;
 }
@@ -54,7 +52,7 @@ void TInterfacedObject::AfterConstruction() { FRefCount.fetch_sub(1); }
 
 void TInterfacedObject::BeforeDestruction() {
   Longint n = FRefCount.load();
-  if (n != 0 && n != kDestroyingCount) throw EInvalidPointer(SInvalidPointer);
+  if (n != 0 && n != kDestroyingRefCount) throw EInvalidPointer(SInvalidPointer);
 }
 
 bool Supports(TObject* obj, const TGUID& iid) {
