@@ -266,14 +266,16 @@ class GraphicChildrenPicture : public ControlTreePicture {
 };
 
 // Children that show are painted shifted by the offset over their own backgrounds; those hidden, empty,
-// being destroyed, drawn by their tool bar or outside the DC's clip are neither painted nor prepared.
+// being destroyed, drawn by their tool bar or outside the DC's clip box are neither painted nor prepared.
 TEST_F(GraphicChildrenPicture, PaintsTheChildrenThatShowWhereTheOffsetPutsThem) {
   auto* shown = Child(TRect{0, 0, 10, 10}, clLime);
   auto* hidden = Child(TRect{20, 0, 30, 10}, clRed);
   hidden->SetVisible(false);
   auto* empty = Child(TRect{40, 0, 40, 10}, clRed);
   auto* going = Child(TRect{60, 0, 70, 10}, clRed);
-  auto* outside = Child(TRect{0, 60, 10, 70}, clRed);
+  auto* outside = Child(TRect{0, 45, 10, 55}, clRed);
+  auto* outsideOpaque = AddTo<TCommandSpy<TBevel>>(FPanel, TRect{20, 45, 30, 55});
+  outsideOpaque->SetControlStyle(TControlStyle(outsideOpaque->ControlStyle()).Include(csOpaque));
   auto* button = AddTo<TToolButton>(FPanel, TRect{80, 0, 90, 10});
   auto* separator = AddTo<TToolButton>(FPanel, TRect{100, 0, 110, 10});
   separator->SetStyle(tbsSeparator);
@@ -281,9 +283,12 @@ TEST_F(GraphicChildrenPicture, PaintsTheChildrenThatShowWhereTheOffsetPutsThem) 
   going->Destroying();
   for (auto* child : {shown, hidden, empty, going, outside}) child->Paints = 0;
 
-  TOwned<TBitmap> picture = WhitePicture(140, 60);  // the last child lies beyond it
+  TOwned<TBitmap> picture = WhitePicture(140, 60);
   HDC dc = picture->Canvas()->Handle();
+  const int saved = SaveDC(dc);
+  IntersectClipRect(dc, 0, 0, 140, 40);  // the last two children lie below it
   PaintGraphicControls(dc, FPanel, true, TPoint{2, 3});
+  RestoreDC(dc, saved);
   EXPECT_EQ(shown->Paints, 1);
   EXPECT_FALSE(shown->PaintedAsCopy);
   for (auto* child : {hidden, empty, going, outside}) EXPECT_EQ(child->Paints, 0) << child->Left();
@@ -292,6 +297,8 @@ TEST_F(GraphicChildrenPicture, PaintsTheChildrenThatShowWhereTheOffsetPutsThem) 
   EXPECT_EQ(PixelOf(picture.get(), 2 + 10, 3 + 9), clWhite);
   EXPECT_EQ(PixelOf(picture.get(), 1, 3), clWhite);
   for (int x : {20, 40, 60, 80}) EXPECT_EQ(PixelOf(picture.get(), 2 + x + 5, 3 + 5), clWhite) << x;
+  for (int x : {0, 20}) EXPECT_EQ(PixelOf(picture.get(), 2 + x + 5, 3 + 45 + 5), clWhite) << x;
+  EXPECT_TRUE(outsideOpaque->Seen.empty()) << "not prepared: its colour was not asked for";
   EXPECT_EQ(PixelOf(picture.get(), 2 + 100 + 5, 3 + 5), ColorToRGB(clTeal))
       << "a separator is painted with the rest";
   EXPECT_FALSE(PaintingGraphicChildren);
@@ -310,14 +317,16 @@ TEST_F(GraphicChildrenPicture, EachChildIsPaintedOverItsBackground) {
   ShowAndPaint();
   transparent->Paints = 0;
 
-  TOwned<TBitmap> picture = WhitePicture(60, 20);
-  PaintGraphicControls(picture->Canvas()->Handle(), FPanel, true, TPoint{0, 0});
-  EXPECT_EQ(PixelOf(picture.get(), 0, 0), clLime);
-  EXPECT_EQ(PixelOf(picture.get(), 9, 9), ColorToRGB(clTeal));
-  EXPECT_EQ(PixelOf(picture.get(), 20, 0), clLime);
-  EXPECT_EQ(PixelOf(picture.get(), 29, 9), ColorToRGB(clMaroon));
+  // Shifted by a sibling's distance: each child is judged by its own corner, not by what lies at its
+  // shifted place in the off-screen picture (the opaque one's place holds the transparent child).
+  TOwned<TBitmap> picture = WhitePicture(80, 20);
+  PaintGraphicControls(picture->Canvas()->Handle(), FPanel, true, TPoint{20, 0});
+  EXPECT_EQ(PixelOf(picture.get(), 20 + 0, 0), clLime);
+  EXPECT_EQ(PixelOf(picture.get(), 20 + 9, 9), ColorToRGB(clTeal));
+  EXPECT_EQ(PixelOf(picture.get(), 20 + 20, 0), clLime);
+  EXPECT_EQ(PixelOf(picture.get(), 20 + 29, 9), ColorToRGB(clMaroon));
   EXPECT_EQ(transparent->Paints, 1);
-  EXPECT_EQ(PixelOf(picture.get(), 45, 5), clWhite) << "painted, not copied";
+  EXPECT_EQ(PixelOf(picture.get(), 20 + 45, 5), clWhite) << "painted, not copied";
 }
 
 // Nothing of the DC to paint: the panel hears it is partly visible and no child paints. A child's paint
