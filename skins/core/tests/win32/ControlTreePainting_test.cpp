@@ -10,6 +10,7 @@
 #include "skins/core/win32/BackgroundInfo.h"
 #include "skins/core/win32/SkinCommandRoutines.h"
 #include "skins/core/win32/SkinGraphics.h"
+#include "toolkit/controls/Application.h"
 #include "toolkit/controls/Bevel.h"
 #include "toolkit/controls/GraphicControl.h"
 #include "toolkit/controls/Label.h"
@@ -247,6 +248,66 @@ TEST_F(ControlTreePicture, AProvidersBorderWindowLeavesThePictureUncutAndTheClie
   PaintControlToBitmap(picture.get(), panel, 0, 0, provider);
   EXPECT_EQ(PixelOf(picture.get(), 55, 55), clWhite);
   EXPECT_EQ(ReadPixel32(picture.get(), 3, 4) >> 24, 0u);
+}
+
+class TMdiFramePicture : public TForm {
+  TK_CLASS(TMdiFramePicture)
+  explicit TMdiFramePicture(TComponent* owner) : TForm(owner) {}
+};
+TK_IMPLEMENT_CLASS(TMdiFramePicture, TForm)
+
+class TMdiChildPicture : public TForm {
+  TK_CLASS(TMdiChildPicture)
+  explicit TMdiChildPicture(TComponent* owner) : TForm(owner) {}
+};
+TK_IMPLEMENT_CLASS(TMdiChildPicture, TForm)
+
+// An MDI frame's picture shows its child forms where they lie in its client window, over the frame's
+// own painting.
+TEST(MdiFramePicture, ShowsTheChildFormsOverTheFrame) {
+  if (Application->MainForm()) GTEST_SKIP() << "another form is the main form";
+  controlstest::TDefinitions definitions;
+  definitions.Add("TMdiFramePicture", R"(object MdiFramePicture: TMdiFramePicture
+  Left = 60
+  Top = 60
+  Width = 400
+  Height = 300
+  Color = clTeal
+  FormStyle = fsMDIForm
+end
+)");
+  definitions.Add("TMdiChildPicture", R"(object MdiChildPicture: TMdiChildPicture
+  Left = 30
+  Top = 40
+  Width = 160
+  Height = 120
+  Color = clYellow
+  FormStyle = fsMDIChild
+end
+)");
+  TMdiFramePicture* frame = nullptr;
+  Application->CreateForm(frame);
+  ScopeGuard freeFrame([&] {
+    Free(frame);
+    Application->ProcessMessages();
+  });
+  ASSERT_EQ(Application->MainForm(), frame);
+  frame->Show();
+  TOwned<TMdiChildPicture> child(Create<TMdiChildPicture>(nullptr));
+  child->Show();
+  controlstest::Pump(30);
+  ASSERT_EQ(frame->MDIChildCount(), 1);
+
+  TOwned<TBitmap> picture = WhitePicture(frame->Width(), frame->Height());
+  PaintControlToBitmap(picture.get(), frame, 0, 0);
+  EXPECT_EQ(PixelOf(picture.get(), child->Left() + 60, child->Top() + 50), clYellow);
+  ASSERT_GE(child->Left(), 10);
+  ASSERT_GE(child->Top(), 10);
+  EXPECT_EQ(PixelOf(picture.get(), child->Left() - 5, child->Top() + 50), ColorToRGB(clTeal))
+      << "at its place";
+  EXPECT_EQ(PixelOf(picture.get(), child->Left() + 60, child->Top() - 5), ColorToRGB(clTeal))
+      << "at its place";
+  EXPECT_EQ(PixelOf(picture.get(), frame->ClientWidth() - 5, frame->ClientHeight() - 5), ColorToRGB(clTeal));
 }
 
 class GraphicChildrenPicture : public ControlTreePicture {
