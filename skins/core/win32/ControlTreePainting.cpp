@@ -8,7 +8,6 @@
 #include "skins/core/win32/SkinCommandRoutines.h"
 #include "skins/core/win32/SkinGraphics.h"
 #include "toolkit/controls/Form.h"
-#include "toolkit/controls/PageControl.h"
 #include "toolkit/controls/ToolBar.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/rtl/ScopeGuard.h"
@@ -85,8 +84,8 @@ void PaintControlToBitmap(TBitmap* bitmap, TControl* control, int x, int y, TsSk
     PrintGraphicControl(dc, control);
     return;
   }
-  if (auto* sheet = dynamic_cast<TTabSheet*>(control))
-    MoveOrigin(dc, sheet->BorderWidth(), sheet->BorderWidth());
+  // A border width (a tab sheet's among them) lies inside the window, the children placed within it by
+  // the alignment: the picture needs no shift for it.
   PrintWindowedControl(dc, windowed);
   // An MDI frame's child forms lie over its client area: painted before the frame, they would be covered.
   if (auto* form = dynamic_cast<TCustomForm*>(control); form && form->FormStyle() == fsMDIForm) {
