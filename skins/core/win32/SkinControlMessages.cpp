@@ -2,17 +2,14 @@
 #include "skins/core/win32/SkinControlMessages.h"
 
 #include "skins/core/win32/SkinCommandHandler.h"
+#include "skins/core/win32/SkinCommandRoutines.h"
 #include "skins/core/win32/SkinCommands.h"
 #include "skins/core/win32/SkinCommonData.h"
-#include "skins/core/win32/SkinLinkCalls.h"
 #include "skins/core/win32/SkinManager.h"
+#include "toolkit/controls/WinControl.h"
 #include "toolkit/graphics/Themes.h"
 
 namespace tk {
-
-using skinlink::RequestSkinHandler;
-using skinlink::SendSkinCommand;
-using skinlink::SendSkinCommandToControl;
 
 namespace {
 

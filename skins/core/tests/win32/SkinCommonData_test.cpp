@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "skins/core/SkinColors.h"
 #include "skins/core/tests/win32/SkinMessages.h"
 #include "skins/core/tests/win32/TestSkinFolder.h"
 #include "skins/core/win32/SkinBindings.h"
