@@ -225,6 +225,45 @@ TEST_F(SkinLink, EndUpdateTellsTheOwnerOnlyWhenTheLastUpdateEnds) {
   EXPECT_FALSE(data.StateFlags & kStateInUpdate);
 }
 
+TEST_F(SkinLink, AManagerChangeTellsTheOwnerWhetherItIsSkinned) {
+  TsCommonData& data = *outer_->SkinData;
+  TOwned<TsSkinManager> unloaded = Own(Create<TsSkinManager>(nullptr));
+  ASSERT_EQ(DefaultManager, manager_.get());
+  outer_->Seen.clear();
+  data.SetSkinManager(unloaded.get());
+  EXPECT_EQ(data.SectionIndex, -1);
+  EXPECT_FALSE(data.IsSkinned());
+  data.SetSkinManager(nullptr);
+  EXPECT_EQ(data.SectionIndex, SectionOf("OPAQUE"));
+  EXPECT_TRUE(data.IsSkinned(true));
+  EXPECT_EQ(outer_->Commands(), (std::vector<Word>{CmdRemoveSkin, CmdRefresh}));
+  outer_->Seen.clear();
+  data.SetSkinManager(manager_.get());
+  EXPECT_TRUE(outer_->Seen.empty()) << "the default manager is what the data had";
+}
+
+TEST_F(SkinLink, OwnersOfTheColourKindsTakeTheSectionsColourUnlessTheyKeepTheirOwn) {
+  struct TRow {
+    const char* name;
+    Longint kind;
+    bool customColor;
+    TColor expected;
+  };
+  const TRow rows[] = {
+      {"an edit takes the section's colour", 2, false, TColor(0x123456)},
+      {"an edit that keeps its colour", 2, true, clYellow},
+      {"a panel is not of the colour kinds", 51, false, clYellow},
+  };
+  ForEachRow(rows, [&](const TRow& row) {
+    TsCommonData& data = *outer_->SkinData;
+    outer_->SetColor(clYellow);
+    data.ControlKind = row.kind;
+    data.SetCustomColor(row.customColor);
+    data.ApplySkin();
+    EXPECT_EQ(outer_->Color(), row.expected);
+  });
+}
+
 // ---- the sub-command table
 
 // One sub-command sent to the outer panel: what it answers and what it changes.
