@@ -20,7 +20,7 @@ namespace tk {
 namespace {
 
 TColor ManagerGlobalColor(TsSkinManager* manager) {
-  return manager ? manager->Model().GetGlobalColor() : DefaultManagerGlobalColor();
+  return manager ? manager->Model().GetGlobalColor() : TColor(clBtnFace);
 }
 
 bool IsEmpty(const TBitmap* bmp) { return bmp->Width() == 0 || bmp->Height() == 0; }
@@ -109,7 +109,7 @@ void TsCommonData::FillBackgroundInfo(TsBackgroundInfo& info, int state, HWND wn
         shifted(GetWndBackgroundInfo(info, parent, info.PaintNow), PositionInParent(wnd));
       } else {
         info.Kind = TsBackgroundKind::Color;
-        info.Color = ManagerGlobalColor(DefaultManager);
+        info.Color = DefaultManagerGlobalColor();
       }
       return;
     }

@@ -515,6 +515,13 @@ TEST_F(SkinLink, BackgroundColourMixesTheParentsByTransparency) {
   });
 }
 
+TEST_F(SkinLink, AWindowThatDoesNotAnswerShowsTheSkinsGlobalColour) {
+  TsBackgroundInfo info;
+  EXPECT_FALSE(GetWndBackgroundInfo(info, form_->Handle(), false));
+  EXPECT_EQ(info.Kind, TsBackgroundKind::Color);
+  EXPECT_EQ(info.Color, TColor(0xE0E0E0));
+}
+
 TEST_F(SkinLink, ATransparentChildAnswersItsParentsColour) {
   EXPECT_EQ(TColor(Send(inner_, CmdGetBgColor)), TColor(0x123456));
 }
