@@ -3,6 +3,7 @@
 
 #include "skins/core/win32/SkinCommandRoutines.h"
 #include "skins/core/win32/SkinCommands.h"
+#include "skins/core/win32/SkinManager.h"
 #include "toolkit/controls/WinControl.h"
 #include "toolkit/graphics/Color.h"
 #include "toolkit/rtl/ScopeGuard.h"
@@ -37,7 +38,9 @@ bool PrepareQuestion(TsBackgroundInfo& info, bool paintNow) {
 
 }  // namespace
 
-TColor DefaultManagerGlobalColor() { return clBtnFace; }
+TColor DefaultManagerGlobalColor() {
+  return DefaultManager ? DefaultManager->Model().GetGlobalColor() : TColor(clBtnFace);
+}
 
 bool GetWndBackgroundInfo(TsBackgroundInfo& info, HWND wnd, bool paintNow) {
   const bool cameWithPaint = PrepareQuestion(info, paintNow);
