@@ -28,6 +28,7 @@ namespace tk {
 
 class TsSkinManager;
 
+class TCustomForm;
 class TGraphicControl;
 class TMenuItem;
 class TskMenuItemData;
@@ -74,6 +75,24 @@ struct TSkinManagerServices {
   void (*RepaintForms)(TsSkinManager* manager, bool updateCaches) = nullptr;
   // The default manager watches the application window (`hook`), or stops watching it.
   void (*HookApplicationWindow)(TsSkinManager* manager, bool hook) = nullptr;
+
+  // What a control's skin link asks of the parts above it; without them there is no glow, no skinned
+  // popup menu, no hot control and no form provider.
+  // Shows a glow around `controlRect` (clipped to `visibleRect`, both on the screen) over `wnd`; answers
+  // its number, or -1.
+  int (*ShowGlowEffect)(const TRect& controlRect, const TRect& visibleRect, const AnsiString& section,
+                        TsSkinManager* manager, HWND wnd, int state, int margin,
+                        const AnsiString& item) = nullptr;
+  // Hides glow `glowId` and sets it to -1.
+  void (*HideGlowEffect)(int& glowId) = nullptr;
+  // `wnd` becomes the manager's hot control.
+  void (*SetHotControl)(TsSkinManager* manager, HWND wnd) = nullptr;
+  // The popup menu (a TPopupMenu) is drawn skinned while `active`.
+  void (*HookPopupMenu)(TComponent* menu, bool active) = nullptr;
+  // The form of `owner` when it is a form provider; nil for any other object.
+  TCustomForm* (*ProviderForm)(TObject* owner) = nullptr;
+  // The form provider `owner` paints a picture as its form's background.
+  bool (*ProviderShowsPicture)(TObject* owner) = nullptr;
 };
 TSkinManagerServices& SkinManagerServices();
 
