@@ -25,9 +25,13 @@ int LastState(const TsGeneralData& section, int state) {
   return std::max(0, std::min<int>(state, section.States - 1));
 }
 
-// The section's corner images at the corners of `r`, over what `bmp` already shows there.
-void PaintCornerImages(const TsSkinModel& model, const TsGeneralData& section, TBitmap* bmp, const TRect& r,
-                       int state) {
+}  // namespace
+
+void PaintSectionCorners(TsSkinManager* manager, int sectionIndex, TBitmap* bmp, const TRect& r, int state) {
+  manager = ManagerOf(manager);
+  if (!manager || !bmp || !manager->Model().IsValidSectionIndex(sectionIndex)) return;
+  const TsSkinModel& model = manager->Model();
+  const TsGeneralData& section = model.GeneralData()[size_t(sectionIndex)];
   const TsBackgroundCache itself = MakeBackgroundCache(bmp, 0, 0);
   const struct {
     int index;
@@ -44,8 +48,6 @@ void PaintCornerImages(const TsSkinModel& model, const TsGeneralData& section, T
     }
 }
 
-}  // namespace
-
 void PaintSectionItem(int sectionIndex, const AnsiString& sectionName, const TsBackgroundCache& cache,
                       int hotPatternIndex, int patternIndex, TsSkinManager* manager, TBitmap* bmp,
                       TPoint offset, const TRect& r, int state) {
@@ -56,7 +58,7 @@ void PaintSectionItem(int sectionIndex, const AnsiString& sectionName, const TsB
   state = LastState(section, state);
   PaintSectionBackground(sectionIndex, sectionName, cache, clFuchsia, hotPatternIndex, patternIndex, manager,
                          bmp, offset, r, state);
-  PaintCornerImages(model, section, bmp, r, state);
+  PaintSectionCorners(manager, sectionIndex, bmp, r, state);
   if (const TsMaskData* border = model.MaskOrNil(section.BordersMaskIndex))
     DrawSkinMask(bmp, r, ShiftedCache(cache, offset), *border, state, true);
 }

@@ -17,6 +17,8 @@ class TControl;
 void PaintSectionItem(int sectionIndex, const AnsiString& sectionName, const TsBackgroundCache& cache,
                       int hotPatternIndex, int patternIndex, TsSkinManager* manager, TBitmap* bmp,
                       TPoint offset, const TRect& r, int state);
+// The section's corner images in `state` at the corners of `r`, over what `bmp` already shows there.
+void PaintSectionCorners(TsSkinManager* manager, int sectionIndex, TBitmap* bmp, const TRect& r, int state);
 // The same painted into a bitmap of r's size and copied to `dc` at `r`; `origin` is that bitmap's place in
 // the cache's coordinates. The context is left as it was.
 void PaintSectionItemToDC(int sectionIndex, const AnsiString& sectionName, const TsBackgroundCache& cache,
