@@ -15,6 +15,7 @@
 #include "skins/core/win32/SectionItems.h"
 #include "skins/core/win32/SkinManager.h"
 #include "tests/support/Table.h"
+#include "toolkit/graphics/Canvas.h"
 
 namespace tk::sectionbackgrounds {
 namespace {
@@ -275,6 +276,118 @@ TEST(SectionBackgrounds, NothingIsPaintedOutsideTheBitmapOrForAnInvalidSection) 
     for (int y = 0; y < 12; ++y)
       for (int x = 0; x < 12; ++x) ASSERT_EQ(ReadPixel32(bmp.get(), x, y), kUntouched) << x << "," << y;
   });
+}
+
+TEST(SectionBackgrounds, AlphaSkinsPutTheTransparencyIntoThePixelsAlpha) {
+  const Cardinal color = 0xFF996633u;
+  // Each channel as BlendRectWithColorAlpha moves `p` 60 percent of the way to the section's colour.
+  const auto sixtyPercent = [](Cardinal p) {
+    Cardinal c = 0xFF000000u;
+    for (int n = 0; n < 3; ++n) {
+      const int v = ChannelOf(p, n), target = ChannelOf(kSectionPixel, n);
+      c |= Cardinal(RoundHalfEven(v - 60 * (v - target) / 100.0)) << (8 * n);
+    }
+    return c;
+  };
+  struct Row {
+    const char* name;
+    int transparency;
+    Cardinal before;
+    TRect r;
+    Cardinal expected;
+  };
+  const Row rows[] = {
+      {"wholly transparent over the whole bitmap clears it", 100, 0xFF102030u, {0, 0, 12, 10}, 0},
+      {"opaque: the colour, opaque", 0, 0xFF102030u, {2, 2, 10, 8}, color},
+      {"over nothing: the colour with the opacity as alpha", 40, 0, {2, 2, 10, 8}, 0x99996633u},
+      {"over pixels: 60 percent of the way to the colour, opaque",
+       40,
+       0xFF102030u,
+       {2, 2, 10, 8},
+       sixtyPercent(0xFF102030u)},
+      {"wholly transparent over a part keeps the pixels' alpha",
+       100,
+       0x40102030u,
+       {2, 2, 10, 8},
+       0x40996633u},
+  };
+  testsupport::ForEachRow(rows, [&](const Row& row) {
+    TModelFixture f;
+    const int index = f.AddSection("PANEL", Values(kSectionColor, row.transparency), Values(clRed, 0));
+    auto bmp = Filled(12, 10, row.before);
+    PaintSectionBackgroundAlpha(index, 0, row.r, clFuchsia, f.Manager.get(), bmp.get());
+    for (int y = 0; y < 10; ++y)
+      for (int x = 0; x < 12; ++x)
+        ASSERT_EQ(ReadPixel32(bmp.get(), x, y), Inside(row.r, x, y) ? row.expected : row.before)
+            << x << "," << y;
+  });
+}
+
+TEST(SectionBackgrounds, WholeMaskedTilesLeaveTheirRightColumnAndBottomRowToWhatLiesBehind) {
+  TModelFixture f;
+  // One state image of 3 x 2 over mask rows of 0, which show the image.
+  const int item =
+      f.AddItem("PATTERN", 1, 3, 4, 10, 1, [](int, int, int y) { return y < 2 ? 0xFF11AA33u : 0xFF000000u; });
+  f.Manager->Model().Mask(item).MaskKind = 1;
+  const TsMaskData& mask = f.Manager->Model().Masks()[size_t(item)];
+  auto parent = CreateBmp32(20, 20);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x) WritePixel32(parent.get(), x, y, ParentPixel(x, y));
+  for (bool ready : {true, false}) {
+    SCOPED_TRACE(ready ? "a ready cache" : "a colour");
+    const TsBackgroundCache cache{ready ? parent.get() : nullptr, 2, 1, TColor(0x00404040), ready};
+    auto bmp = Filled(10, 8, kUntouched);
+    const TRect r{1, 1, 9, 6};  // two whole tiles across, two down; a column of 2 and a row of 1 left
+    PaintPatternMasked(bmp.get(), r, cache, 10, mask);
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 10; ++x) {
+        Cardinal expected = kUntouched & 0xFFFFFF;
+        if (Inside(TRect{1, 1, 7, 5}, x, y))
+          expected = 0x11AA33u;
+        else if (Inside(r, x, y))
+          expected = ready ? ParentPixel(x + 2, y + 1) & 0xFFFFFF : 0x404040u;
+        ASSERT_EQ(Rgb(bmp.get(), x, y), expected) << x << "," << y;
+      }
+  }
+}
+
+TEST(SectionBackgrounds, ANamedSectionFallsBackToItsSecondNameAndStandsOverTheContext) {
+  TModelFixture f;
+  const int index = f.AddSection("PANEL", Values(kSectionColor, 100), Values(clRed, 0));
+  auto source = CreateBmp32(20, 20);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x) WritePixel32(source.get(), x, y, ParentPixel(x, y));
+  auto bmp = Filled(8, 6, kUntouched);
+  EXPECT_EQ(PaintNamedSectionItem(bmp.get(), "NOSUCH", "PANEL", source->Canvas()->Handle(), nullptr,
+                                  TRect{3, 2, 11, 8}, f.Manager.get(), 0),
+            index);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 8; ++x)
+      ASSERT_EQ(Rgb(bmp.get(), x, y), ParentPixel(x + 3, y + 2) & 0xFFFFFF)
+          << "wholly transparent: the context";
+  auto untouched = Filled(8, 6, kUntouched);
+  EXPECT_EQ(PaintNamedSectionItem(untouched.get(), "NOSUCH", "NEITHER", nullptr, nullptr, TRect{0, 0, 8, 6},
+                                  f.Manager.get(), 0),
+            -1);
+  EXPECT_EQ(ReadPixel32(untouched.get(), 4, 3), kUntouched);
+}
+
+TEST(SectionBackgrounds, AnItemPaintedOntoAContextCoversItsRectangleOnly) {
+  TModelFixture f;
+  const int index = f.AddSection("PANEL", Values(kSectionColor, 0), Values(clRed, 0));
+  auto target = Filled(12, 10, kUntouched);
+  HDC dc = target->Canvas()->Handle();
+  const int level = SaveDC(dc);
+  PaintSectionItemToDC(index, "", TsBackgroundCache{}, f.Manager.get(), dc, TPoint{}, TRect{3, 2, 9, 7}, 0);
+  EXPECT_EQ(SaveDC(dc), level + 1) << "the context is left as it was";
+  RestoreDC(dc, -1);
+  RestoreDC(dc, level);
+  GdiFlush();
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 12; ++x)
+      ASSERT_EQ(Rgb(target.get(), x, y),
+                Inside(TRect{3, 2, 9, 7}, x, y) ? kSectionPixel : kUntouched & 0xFFFFFF)
+          << x << "," << y;
 }
 
 }  // namespace
