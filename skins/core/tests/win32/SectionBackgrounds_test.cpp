@@ -93,6 +93,12 @@ TsGenState Values(TColor color, int transparency, int imagePercent = 0, int grad
 constexpr Cardinal ParentPixel(int x, int y) {
   return 0xFF000000u | Cardinal(x) << 16 | Cardinal(y) << 8 | 0x55u;
 }
+TOwned<TBitmap> ParentBitmap(int w, int h) {
+  auto bmp = CreateBmp32(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) WritePixel32(bmp.get(), x, y, ParentPixel(x, y));
+  return bmp;
+}
 
 // Each channel as BlendRectConstAlpha mixes what lies behind (weight `w`) with the layer.
 Cardinal Blended(Cardinal behind, Cardinal layer, int w) {
@@ -106,9 +112,7 @@ Cardinal Blended(Cardinal behind, Cardinal layer, int w) {
 
 TEST(SectionBackgrounds, TheTransparencyLetsWhatLiesBehindShowThrough) {
   TModelFixture f;
-  auto parent = CreateBmp32(24, 20);
-  for (int y = 0; y < 20; ++y)
-    for (int x = 0; x < 24; ++x) WritePixel32(parent.get(), x, y, ParentPixel(x, y));
+  auto parent = ParentBitmap(24, 20);
   const TsBackgroundCache ready{parent.get(), 3, 2, clFuchsia, true};
   const TsBackgroundCache grey{nullptr, 0, 0, TColor(0x00404040), false};
   const TPoint offset{1, 1};
@@ -330,9 +334,7 @@ TEST(SectionBackgrounds, WholeMaskedTilesLeaveTheirRightColumnAndBottomRowToWhat
       f.AddItem("PATTERN", 1, 3, 4, 10, 1, [](int, int, int y) { return y < 2 ? 0xFF11AA33u : 0xFF000000u; });
   f.Manager->Model().Mask(item).MaskKind = 1;
   const TsMaskData& mask = f.Manager->Model().Masks()[size_t(item)];
-  auto parent = CreateBmp32(20, 20);
-  for (int y = 0; y < 20; ++y)
-    for (int x = 0; x < 20; ++x) WritePixel32(parent.get(), x, y, ParentPixel(x, y));
+  auto parent = ParentBitmap(20, 20);
   for (bool ready : {true, false}) {
     SCOPED_TRACE(ready ? "a ready cache" : "a colour");
     const TsBackgroundCache cache{ready ? parent.get() : nullptr, 2, 1, TColor(0x00404040), ready};
@@ -354,9 +356,7 @@ TEST(SectionBackgrounds, WholeMaskedTilesLeaveTheirRightColumnAndBottomRowToWhat
 TEST(SectionBackgrounds, ANamedSectionFallsBackToItsSecondNameAndStandsOverTheContext) {
   TModelFixture f;
   const int index = f.AddSection("PANEL", Values(kSectionColor, 100), Values(clRed, 0));
-  auto source = CreateBmp32(20, 20);
-  for (int y = 0; y < 20; ++y)
-    for (int x = 0; x < 20; ++x) WritePixel32(source.get(), x, y, ParentPixel(x, y));
+  auto source = ParentBitmap(20, 20);
   auto bmp = Filled(8, 6, kUntouched);
   EXPECT_EQ(PaintNamedSectionItem(bmp.get(), "NOSUCH", "PANEL", source->Canvas()->Handle(), nullptr,
                                   TRect{3, 2, 11, 8}, f.Manager.get(), 0),
