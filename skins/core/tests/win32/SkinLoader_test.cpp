@@ -13,35 +13,25 @@
 #include "skins/core/SkinColors.h"
 #include "skins/core/SkinLoadError.h"
 #include "skins/core/SkinPack.h"
+#include "skins/core/SkinVersionSwitch.h"
+#include "skins/core/tests/win32/GeneratedSkins.h"
 #include "skins/core/tests/win32/SkinMessages.h"
 #include "skins/core/win32/SkinBindings.h"
 #include "skins/core/win32/SkinGraphics.h"
 #include "skins/core/win32/SkinRecolouring.h"
 #include "tests/support/Table.h"
 #include "toolkit/graphics/JPEGImage.h"
+#include "toolkit/rtl/SysInfo.h"
 #include "toolkit/rtl/WideConvert.h"
 #include "toolkit/tests/TempFolder.h"
 
 namespace tk {
 namespace {
 
+using skintests::GeneratedSkins;
 using skintests::RecordMessageBox;
 using skintests::shownError;
 using skintests::shownMessage;
-
-// The generated skins' folder as a Windows path (the build's drive maps the root).
-std::string GeneratedSkins() {
-  const char* dir = std::getenv("ZELMO_TEST_SKINS");
-  if (!dir) return {};
-  std::string path = dir;
-  if (path.starts_with('/')) path = "Z:" + path;
-  for (char& c : path)
-    if (c == '/') c = '\\';
-  return path + "\\";
-}
-
-#define REQUIRE_TEST_SKINS() \
-  if (GeneratedSkins().empty()) GTEST_SKIP() << "ZELMO_TEST_SKINS is not set"
 
 // A digest of a bitmap's size and pixels.
 std::string Digest(TBitmap* bmp) {
@@ -342,6 +332,51 @@ TEST(SkinLoader, ASkinNewerThanTheLibraryIsReportedTwicePerLoad) {
   EXPECT_FALSE(shownMessage.dialogsSkinned);
   EXPECT_TRUE(f.manager->SkinningRules().Contains(srStdDialogs));
   EXPECT_EQ(f.manager->SkinName(), u"Newer");
+}
+
+// Loads a copy of the generated skin made VERSION 6; answers what the message form showed meanwhile.
+skintests::TShownMessage LoadAnOldSkin() {
+  TLoaderFixture f;
+  testsupport::TempFolder temp;
+  CopyFolderSkin(temp.Dir(), "Old",
+                 [](std::string& text) { ReplaceLine(text, "VERSION=8.01", "VERSION=6"); });
+  f.manager->SetSkinDirectory(temp.Dir().u16string() + u"\\");
+  shownMessage = {};
+  const UINT_PTR timer = SetTimer(nullptr, 0, 20, &skintests::ReadAndCloseMessage);
+  f.manager->SetSkinName(u"Old");
+  KillTimer(nullptr, timer);
+  EXPECT_EQ(f.manager->SkinName(), u"Old");
+  return shownMessage;
+}
+
+// Run by the next test in a program started with the test switch.
+TEST(SkinLoader, DISABLED_AnOldSkinLoadedUnderTheTestSwitchIsReported) {
+  REQUIRE_TEST_SKINS();
+  ASSERT_TRUE(SkinSwitchGiven(kSkinTestSwitch)) << "the program must be started with /sktest";
+  const skintests::TShownMessage shown = LoadAnOldSkin();
+  EXPECT_EQ(shown.count, 2) << "once as the text is read, once with the sections";
+  EXPECT_EQ(
+      shown.text,
+      "You are using an old version of the \"Old\" skin. Please, update a skins to latest or link with the "
+      "SkinControls support for upgrading of existing skin.\r\n\r\nThis notification occurs in "
+      "design-time only for your information and will not occur in real-time.");
+}
+
+TEST(SkinLoader, AnOldSkinIsReportedAtRunTimeOnlyUnderTheTestSwitch) {
+  REQUIRE_TEST_SKINS();
+  ASSERT_FALSE(SkinSwitchGiven(kSkinTestSwitch));
+  EXPECT_EQ(LoadAnOldSkin().count, 0);
+  struct Row {
+    const char* name;  // the switch as given
+  };
+  const Row rows[] = {{"/sktest"}, {"/SkTest"}};
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    const std::string command =
+        "\"" + ParamStr(0) + "\" " + r.name +
+        " --gtest_also_run_disabled_tests "
+        "--gtest_filter=SkinLoader.DISABLED_AnOldSkinLoadedUnderTheTestSwitchIsReported";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  });
 }
 
 TEST(SkinLoader, NoHueOffsetAndNoSaturationChangeNothing) {
