@@ -329,6 +329,10 @@ TEST(SkinLoader, ASkinNewerThanTheLibraryIsReportedTwicePerLoad) {
   KillTimer(nullptr, timer);
   skintests::managerShowing = nullptr;
   EXPECT_EQ(shownMessage.count, 2);
+  EXPECT_EQ(shownMessage.caption, "Warning");
+  EXPECT_EQ(shownMessage.text,
+            "This version of the skin have not complete support by used SkinControls package release.\r\n"
+            "Components must be updated up to latest version for using this skin.");
   EXPECT_FALSE(shownMessage.dialogsSkinned);
   EXPECT_TRUE(f.manager->SkinningRules().Contains(srStdDialogs));
   EXPECT_EQ(f.manager->SkinName(), u"Newer");
