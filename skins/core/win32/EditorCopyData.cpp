@@ -13,7 +13,10 @@ namespace tk {
 namespace {
 
 // A field's text: up to its first zero byte, never past the field.
-std::string_view FieldText(const char* field, size_t size) { return {field, strnlen(field, size)}; }
+template <size_t N>
+std::string_view FieldText(const char (&field)[N]) {
+  return {field, strnlen(field, N)};
+}
 
 }  // namespace
 
@@ -21,24 +24,19 @@ void HandleEditorCopyData(TMessage& message, TsSkinManager* manager) {
   if (message.WParam != kEditorDataKind) return;
   const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(message.LParam);
   // The block comes from another program: nothing is read beyond what it holds.
-  if (!data || !data->lpData || data->cbData < kEditorBlockSize) return;
-  const auto* block = static_cast<const char*>(data->lpData);
-  Cardinal signature;
-  std::memcpy(&signature, block, sizeof signature);
-  if (signature != kEditorDataSignature) return;
-  const char* name = block + 4;
-  const char* directory = name + kEditorNameSize;
-  const char* text = directory + kEditorDirectorySize;
+  if (!data || !data->lpData || data->cbData < sizeof(EditorCopyDataRecord)) return;
+  const auto& block = *static_cast<const EditorCopyDataRecord*>(data->lpData);
+  if (block.Signature != kEditorDataSignature) return;
 
   SkinEditorPreviewFlag = true;
   manager->BeginUpdate();
   TOwned<TStringList> lines = Own(Create<TStringList>());
-  lines->SetText(AnsiString(FieldText(text, kEditorTextSize)));
+  lines->SetText(AnsiString(FieldText(block.Options)));
   {
     SkinOverrideText = lines.get();
     ScopeGuard loaded([] { SkinOverrideText = nullptr; });
-    manager->SetSkinDirectory(AnsiToWide(FieldText(directory, kEditorDirectorySize)));
-    manager->SetSkinName(AnsiToWide(FieldText(name, kEditorNameSize)));
+    manager->SetSkinDirectory(AnsiToWide(FieldText(block.SkinDirectory)));
+    manager->SetSkinName(AnsiToWide(FieldText(block.SkinName)));
   }
   manager->EndUpdate(true, false);
   message.Result = 1;

@@ -4,20 +4,26 @@
 //   case WM_COPYDATA: HandleEditorCopyData(message, manager); break;
 #pragma once
 
-#include <cstddef>
-
+#include "toolkit/base/Types.h"
 #include "toolkit/controls/Messages.h"
 
 namespace tk {
 
 class TsSkinManager;
 
-// The block: its signature (a 32-bit integer), then three zero-ended ANSI texts in fields of fixed size.
+// The block the editor sends: its signature, then three zero-ended ANSI texts in fields of fixed size.
 inline constexpr Cardinal kEditorDataSignature = 0xA400;
+#pragma pack(push, 1)
+struct EditorCopyDataRecord {
+  Cardinal Signature;
+  char SkinName[128];
+  char SkinDirectory[513];
+  char Options[30001];  // the text of its "Options.dat"
+};
+#pragma pack(pop)
+static_assert(sizeof(EditorCopyDataRecord) == 4 + 128 + 513 + 30001);
 // The WM_COPYDATA wParam the editor sends the block with.
 inline constexpr WPARAM kEditorDataKind = 7;
-inline constexpr size_t kEditorNameSize = 128, kEditorDirectorySize = 513, kEditorTextSize = 30001;
-inline constexpr size_t kEditorBlockSize = 4 + kEditorNameSize + kEditorDirectorySize + kEditorTextSize;
 
 // Takes the editor's block in `message` (a WM_COPYDATA) into `manager`: from then on a skin folder wins
 // over a packed file of its name, and the skin is loaded from the block's text and applied once. Answers

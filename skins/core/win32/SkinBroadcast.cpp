@@ -61,8 +61,8 @@ void BroadcastToAppForms(const TMessage& msg) {
 
 void BroadcastToSkinnedForms(const TMessage& msg) {
   // A handler may unregister its form meanwhile: the registry is read afresh at every step.
-  for (size_t i = 0; i < SkinnedForms().size(); ++i) {
-    TForm* form = SkinnedForms()[i];
+  for (size_t i = 0; i < SkinnedFormRegistry().size(); ++i) {
+    TForm* form = SkinnedFormRegistry()[i];
     if (form && !BeingDestroyed(form)) SendToForm(form, msg);
   }
   // Skinned dialogs join here with the dialog hook's providers.

@@ -25,7 +25,7 @@ void UnregisterSkinnedForm(TForm* form) {
   forms.pop_back();
 }
 
-std::span<TForm* const> SkinnedForms() { return Registry(); }
+std::span<TForm* const> SkinnedFormRegistry() { return Registry(); }
 
 void ClearSkinnedForms() { Registry().clear(); }
 

@@ -266,7 +266,9 @@ TEST(SkinBroadcast, TheRegistryForgetsAFormByMovingTheLastIntoItsPlace) {
     form = reinterpret_cast<TForm*>(&form);  // never dereferenced
     RegisterSkinnedForm(form);
   }
-  const auto registered = [] { return std::vector<TForm*>(SkinnedForms().begin(), SkinnedForms().end()); };
+  const auto registered = [] {
+    return std::vector<TForm*>(SkinnedFormRegistry().begin(), SkinnedFormRegistry().end());
+  };
   UnregisterSkinnedForm(forms[0]);
   EXPECT_EQ(registered(), (std::vector<TForm*>{f.provided, f.ownerless, forms[2], forms[1]}));
   UnregisterSkinnedForm(forms[0]);
@@ -276,22 +278,18 @@ TEST(SkinBroadcast, TheRegistryForgetsAFormByMovingTheLastIntoItsPlace) {
   EXPECT_EQ(registered(), (std::vector<TForm*>{f.provided, f.ownerless}));
 }
 
-// A WM_COPYDATA message holding the editor's block, or a block changed by `edit`.
+// A WM_COPYDATA message holding the editor's block, which a test may spoil.
 struct TEditorBlock {
-  std::vector<char> bytes = std::vector<char>(kEditorBlockSize);
+  std::vector<char> bytes = std::vector<char>(sizeof(EditorCopyDataRecord));
   COPYDATASTRUCT data{};
   TMessage message{WM_COPYDATA, kEditorDataKind, 0, 0};
 
   TEditorBlock(const std::string& name, const std::string& directory, const std::string& text) {
-    const Cardinal signature = kEditorDataSignature;
-    std::memcpy(bytes.data(), &signature, 4);
-    char* at = bytes.data() + 4;
-    for (const auto& [value, size] :
-         {std::pair{&name, kEditorNameSize}, std::pair{&directory, kEditorDirectorySize},
-          std::pair{&text, kEditorTextSize}}) {
-      std::memcpy(at, value->data(), std::min(value->size(), size - 1));
-      at += size;
-    }
+    auto& block = *reinterpret_cast<EditorCopyDataRecord*>(bytes.data());
+    block.Signature = kEditorDataSignature;
+    name.copy(block.SkinName, sizeof block.SkinName - 1);
+    directory.copy(block.SkinDirectory, sizeof block.SkinDirectory - 1);
+    text.copy(block.Options, sizeof block.Options - 1);
   }
   TMessage& Message() {
     data = COPYDATASTRUCT{0, DWORD(bytes.size()), bytes.data()};
