@@ -5,7 +5,6 @@
 #include "codecs/png/win32/PNGGraphic.h"
 #include "skins/core/SkinItems.h"
 #include "skins/core/SkinLoadError.h"
-#include "skins/core/SkinPack.h"
 #include "skins/core/win32/SkinGraphics.h"
 #include "skins/core/win32/SkinRecolouring.h"
 #include "toolkit/graphics/JPEGImage.h"
@@ -191,36 +190,43 @@ void LoadSections(TsSkinManager* manager, const TSkinText& text) {
   ParseSectionGradients(manager->Model());
 }
 
-void LoadSkinInto(TsSkinManager* manager, const TSkinSource& source) {
-  std::unique_ptr<TskSkinConvertor> packed;
-  AnsiString options;
+TUnpackedSkin UnpackSkin(const TSkinSource& source) {
+  TUnpackedSkin skin;
   switch (source.Kind) {
     case TSkinSourceKind::Folder: {
+      if (SkinOverrideText) {
+        skin.Options = SkinOverrideText->Text();
+        return skin;
+      }
       TMemoryStream file;
       file.LoadFromFile(source.Path + kSkinOptionsFile);
-      options = StreamText(file);
-      break;
+      skin.Options = StreamText(file);
+      return skin;
     }
     case TSkinSourceKind::PackedFile:
-      LoadSkinPackFile(WideToAnsi(source.Path), packed, true);
-      if (!packed) throw ESkinLoadError(SNotPackedSkin);
+      LoadSkinPackFile(WideToAnsi(source.Path), skin.Packed, true);
+      if (!skin.Packed) throw ESkinLoadError(SNotPackedSkin);
       break;
     case TSkinSourceKind::Stored:
-      if (source.Stored->PackStream()->Size() == 0) break;
-      packed = std::make_unique<TskSkinConvertor>();
-      packed->LendPackStream(source.Stored->PackStream());
-      ReadSkinPack(packed);
+      if (source.Stored->PackStream()->Size() == 0) return skin;
+      skin.Packed = std::make_unique<TskSkinConvertor>();
+      skin.Packed->LendPackStream(source.Stored->PackStream());
+      ReadSkinPack(skin.Packed);
       break;
   }
-  if (packed && packed->Options) options = StreamText(*packed->Options);
+  if (skin.Packed && skin.Packed->Options) skin.Options = StreamText(*skin.Packed->Options);
+  return skin;
+}
 
+void LoadSkinInto(TsSkinManager* manager, const TSkinSource& source) {
+  const TUnpackedSkin skin = UnpackSkin(source);
   TsSkinData& data = manager->CommonSkinData();
-  const TSkinText text = ReadSkinText(options, manager->CommonSections()->Text(),
+  const TSkinText text = ReadSkinText(skin.Options, manager->CommonSections()->Text(),
                                       static_cast<std::int16_t>(GetSystemMetrics(SM_CXFRAME)));
   static_cast<TsSkinValues&>(data) = text.Values;
   manager->CheckSkinVersion();
 
-  const TSkinImageSource images{packed.get(), data.SkinPath};
+  const TSkinImageSource images{skin.Packed.get(), data.SkinPath};
   Int64 pixels = 0;
   LoadMasks(manager, text, images, pixels);
   LoadPatterns(manager, text, images, pixels);

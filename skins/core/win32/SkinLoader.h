@@ -5,12 +5,13 @@
 //   manager->SetSkinName(u"Blue");
 #pragma once
 
+#include <memory>
+
+#include "skins/core/SkinPack.h"
 #include "skins/core/SkinText.h"
 #include "skins/core/win32/SkinManager.h"
 
 namespace tk {
-
-class TskSkinConvertor;
 
 // All decoded pictures of one skin (master bitmap, items' own images, JPEG pictures) together; beyond
 // this the load fails.
@@ -21,6 +22,15 @@ struct TSkinImageSource {
   TskSkinConvertor* Packed = nullptr;  // borrowed; nil for a folder skin
   WideString SkinPath;                 // the folder, ending in a backslash
 };
+
+// A skin's text and, of a packed file or a stored skin, its unpacked entries.
+struct TUnpackedSkin {
+  std::unique_ptr<TskSkinConvertor> Packed;  // nil for a folder skin
+  AnsiString Options;                        // the "Options.dat" text
+};
+// Reads what `source` holds: the folder's "Options.dat" (or the skin editor's text in its place), or the
+// packed entries of a packed file or stored skin. Raises as LoadSkinInto does.
+TUnpackedSkin UnpackSkin(const TSkinSource& source);
 
 // Reads the skin `source` names into `manager`'s model, replacing what it held. Raises to fail the load:
 // ESkinLoadError for what the skin's data cannot be, EConvertError for malformed numbers, EInvalidGraphic

@@ -22,6 +22,7 @@ namespace tk {
 TsSkinManager* DefaultManager = nullptr;
 bool SkinChangingFlag = false;
 bool SkinEditorPreviewFlag = false;
+TStringList* SkinOverrideText = nullptr;
 
 TSkinManagerServices& SkinManagerServices() {
   static TSkinManagerServices services;
@@ -133,9 +134,6 @@ void TsSkinManager::SetActive(bool value) {
   if (value) return SetSkinName(FSkinName);
   if (ComponentState().Contains(csLoading)) return;
   RemoveSkin();
-  FreePatterns();
-  FreeMasks();
-  FModel.SetGeneralData({});
   FModel.UpdateCommonIndexes();
   if (!Designing() && OnDeactivate) OnDeactivate(this);
 }
@@ -281,7 +279,7 @@ void TsSkinManager::LoadFromFolder() {
   if (!FActive) return;
   FCommonSkinData.SkinPath = GetFullSkinDirectory() + FSkinName + u"\\";
   TSkinSource source{TSkinSourceKind::Folder, FCommonSkinData.SkinPath};
-  if (!FileExists(FCommonSkinData.SkinPath + kSkinOptionsFile)) {
+  if (!SkinOverrideText && !FileExists(FCommonSkinData.SkinPath + kSkinOptionsFile)) {
     // Not a folder skin: the stored skin of that name, else the first stored skin under its own name.
     FCommonSkinData.SkinPath.clear();
     if (FInternalSkins->Count() == 0) {
@@ -379,20 +377,47 @@ void TsSkinManager::CheckSkinVersion() {
 
 // ---- applying
 
+void TsSkinManager::Broadcast(TSkinCommand command) {
+  if (auto send = SkinManagerServices().Broadcast) send(this, command);
+}
+
+// Glow effects, the forms' locking and the dialog hook join these sequences with their parts.
 void TsSkinManager::UpdateSkin(bool repaint) {
+  if (LoadingOrReading()) return;
+  // Handlers that re-read their indexes now see the skin as not yet active, so none paints half updated.
+  FCommonSkinData.Active = false;
+  FModel.UpdateCommonIndexes();
+  Broadcast(CmdSetNewSkin);
   FCommonSkinData.Active = true;
-  if (auto apply = SkinManagerServices().ApplySkin) apply(this, repaint);
+  if (repaint) RepaintForms(false);
+}
+
+void TsSkinManager::UpdateSkinIfActive(bool repaint) {
+  if (FActive) UpdateSkin(repaint);
 }
 
 void TsSkinManager::RemoveSkin() {
   RemovingSkin = true;
   ScopeGuard removed([&] { RemovingSkin = false; });
   FCommonSkinData.Active = false;
-  if (auto remove = SkinManagerServices().RemoveSkin) remove(this);
+  Broadcast(CmdRemoveSkin);
+  FreeMasks();
+  FreePatterns();
+  FModel.SetGeneralData({});
 }
 
-void TsSkinManager::RepaintForms(bool updateCaches) {
-  if (auto repaint = SkinManagerServices().RepaintForms) repaint(this, updateCaches);
+void TsSkinManager::RepaintForms([[maybe_unused]] bool lockForms) {
+  if (!Designing()) Broadcast(CmdUpdateColors);
+  Broadcast(CmdRefresh);
+}
+
+void TsSkinManager::EndUpdate(bool repaint, bool allowAnimation) {
+  ManualUpdate = false;
+  TskSkinChanging* changing = FAnimEffects->SkinChanging();
+  const bool animated = changing->Active;
+  if (!allowAnimation) changing->Active = false;
+  ScopeGuard restore([&] { changing->Active = animated; });
+  UpdateSkinIfActive(repaint);
 }
 
 }  // namespace tk

@@ -15,6 +15,7 @@
 #include "skins/core/SkinDirectory.h"
 #include "skins/core/SkinModel.h"
 #include "skins/core/ThirdPartyLists.h"
+#include "skins/core/win32/SkinCommands.h"
 #include "skins/core/win32/SkinEffects.h"
 #include "skins/core/win32/StoredSkins.h"
 #include "toolkit/classes/Component.h"
@@ -62,17 +63,13 @@ struct TSkinSource {
 };
 
 // What a skin change asks of the parts that stand on the manager: the loader, which reads a skin into the
-// manager's model, and the broadcast, which applies the model to every skinned window or takes it off
-// them. Each is registered by its part; until then a skin loads as an empty model and nothing is sent.
+// manager's model, and the broadcast, which tells every skinned window of a change. Each is registered by
+// its part; until then a skin loads as an empty model and nothing is sent.
 struct TSkinManagerServices {
   // Reads the skin into `manager`'s model; raises to fail the load.
   void (*LoadSkin)(TsSkinManager* manager, const TSkinSource& source) = nullptr;
-  // Sub-command 1 to every form and control (`repaint`: and they repaint).
-  void (*ApplySkin)(TsSkinManager* manager, bool repaint) = nullptr;
-  // Sub-command 2 to every form and control: their native look back.
-  void (*RemoveSkin)(TsSkinManager* manager) = nullptr;
-  // Every skinned form repaints (`updateCaches`: their cached pictures first).
-  void (*RepaintForms)(TsSkinManager* manager, bool updateCaches) = nullptr;
+  // The command message with `command` and the manager to every form and control the manager skins.
+  void (*Broadcast)(TsSkinManager* manager, TSkinCommand command) = nullptr;
   // The default manager watches the application window (`hook`), or stops watching it.
   void (*HookApplicationWindow)(TsSkinManager* manager, bool hook) = nullptr;
 
@@ -102,6 +99,9 @@ extern TsSkinManager* DefaultManager;
 extern bool SkinChangingFlag;
 // While set (by the skin editor's preview), a skin folder wins over a packed file of the same name.
 extern bool SkinEditorPreviewFlag;
+// While the skin editor's text loads, the lines read in place of the skin folder's "Options.dat"; nil
+// otherwise. Borrowed from the editor's message for that load.
+extern TStringList* SkinOverrideText;
 
 class TsSkinManager : public TComponent {
   TK_CLASS(TsSkinManager)
@@ -196,9 +196,19 @@ class TsSkinManager : public TComponent {
   void CheckSkinVersion();
 
   // ---- applying (the broadcast itself is the services')
+  // Tells every form and control of the loaded skin; with `repaint` they repaint too. Nothing while the
+  // manager is loading: its Loaded applies the skin.
   void UpdateSkin(bool repaint);
+  void UpdateSkinIfActive(bool repaint);
+  // Gives every window its native look back and empties the model.
   void RemoveSkin();
-  void RepaintForms(bool updateCaches);
+  // Every skinned window takes the current skin's colours and repaints (`lockForms`: the forms wait for
+  // the end of it to show the change at once).
+  void RepaintForms(bool lockForms);
+  // Between the two, a changed skin loads but is not applied; EndUpdate applies it once, animated only
+  // with `allowAnimation`.
+  void BeginUpdate() { ManualUpdate = true; }
+  void EndUpdate(bool repaint, bool allowAnimation);
 
   bool ManualUpdate = false;
   bool HookInstalled = false;
@@ -222,6 +232,8 @@ class TsSkinManager : public TComponent {
   void LoadPackedSkin(const WideString& file);
   // The reload of the recolouring and border setters: the skin again, then the forms repainted.
   void ReloadSkin(bool repaint);
+  // The command message with `command` and this manager to every window it skins.
+  void Broadcast(TSkinCommand command);
 
   bool FActive = true;
   WideString FSkinName;

@@ -10,9 +10,11 @@
 #include "skins/core/win32/ExcludedFormClasses.h"
 #include "skins/core/win32/ShellObjects.h"
 #include "skins/core/win32/SkinBindings.h"
+#include "skins/core/win32/SkinBroadcast.h"
 #include "skins/core/win32/SkinConstants.h"
 #include "skins/core/win32/SkinGraphics.h"
 #include "skins/core/win32/SkinLoader.h"
+#include "skins/core/win32/SkinnedForms.h"
 #include "skins/core/win32/SystemStrings.h"
 #include "toolkit/controls/MessageDialog.h"
 
@@ -22,6 +24,7 @@ namespace {
 
 void StartSkinManager() {
   RegisterSkinLoader();
+  RegisterSkinBroadcast();
   LoadDefaultShadows();
   if (SkinVersionAsked()) ShowMessage(kSkinVersionText);
 }
@@ -45,7 +48,11 @@ const TUnit kSkinUnits[] = {
     {TUnitId::SkinShell, &StartShellObjects, &StopShellObjects},
     {TUnitId::SkinFormClasses, &MakeExcludedFormClasses, &FreeExcludedFormClasses},
     {TUnitId::SkinScrollBars, &LoadScrollBarFunctions, &FreeScrollBarFunctions},
-    {TUnitId::SkinAppIcons, nullptr, &FreeApplicationIcons},
+    {TUnitId::SkinAppIcons, nullptr,
+     [] {
+       FreeApplicationIcons();
+       ClearSkinnedForms();
+     }},
     {TUnitId::SkinManager, &StartSkinManager, &FreeDefaultShadows},
     {TUnitId::SkinGraphics, &InitCheckBoxGlyphSize, nullptr},
     {TUnitId::SkinKernel, &LoadKernelFunctions, nullptr},

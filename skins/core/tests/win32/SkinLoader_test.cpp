@@ -13,6 +13,8 @@
 #include "skins/core/SkinColors.h"
 #include "skins/core/SkinLoadError.h"
 #include "skins/core/SkinPack.h"
+#include "skins/core/SkinVersionSwitch.h"
+#include "skins/core/tests/win32/GeneratedSkins.h"
 #include "skins/core/tests/win32/SkinMessages.h"
 #include "skins/core/tests/win32/TestSkinFolder.h"
 #include "skins/core/win32/SkinBindings.h"
@@ -20,6 +22,7 @@
 #include "skins/core/win32/SkinRecolouring.h"
 #include "tests/support/Table.h"
 #include "toolkit/graphics/JPEGImage.h"
+#include "toolkit/rtl/SysInfo.h"
 #include "toolkit/rtl/WideConvert.h"
 #include "toolkit/tests/TempFolder.h"
 
@@ -357,9 +360,58 @@ TEST(SkinLoader, ASkinNewerThanTheLibraryIsReportedTwicePerLoad) {
   KillTimer(nullptr, timer);
   skintests::managerShowing = nullptr;
   EXPECT_EQ(shownMessage.count, 2);
+  EXPECT_EQ(shownMessage.caption, "Warning");
+  EXPECT_EQ(shownMessage.text,
+            "This version of the skin have not complete support by used SkinControls package release.\r\n"
+            "Components must be updated up to latest version for using this skin.");
   EXPECT_FALSE(shownMessage.dialogsSkinned);
   EXPECT_TRUE(f.manager->SkinningRules().Contains(srStdDialogs));
   EXPECT_EQ(f.manager->SkinName(), u"Newer");
+}
+
+// Loads a copy of the generated skin made VERSION 6; answers what the message form showed meanwhile.
+skintests::TShownMessage LoadAnOldSkin() {
+  TLoaderFixture f;
+  testsupport::TempFolder temp;
+  CopyFolderSkin(temp.Dir(), "Old",
+                 [](std::string& text) { ReplaceLine(text, "VERSION=8.01", "VERSION=6"); });
+  f.manager->SetSkinDirectory(temp.Dir().u16string() + u"\\");
+  shownMessage = {};
+  const UINT_PTR timer = SetTimer(nullptr, 0, 20, &skintests::ReadAndCloseMessage);
+  f.manager->SetSkinName(u"Old");
+  KillTimer(nullptr, timer);
+  EXPECT_EQ(f.manager->SkinName(), u"Old");
+  return shownMessage;
+}
+
+// Run by the next test in a program started with the test switch.
+TEST(SkinLoader, DISABLED_AnOldSkinLoadedUnderTheTestSwitchIsReported) {
+  REQUIRE_TEST_SKINS();
+  ASSERT_TRUE(SkinSwitchGiven(kSkinTestSwitch)) << "the program must be started with /sktest";
+  const skintests::TShownMessage shown = LoadAnOldSkin();
+  EXPECT_EQ(shown.count, 2) << "once as the text is read, once with the sections";
+  EXPECT_EQ(
+      shown.text,
+      "You are using an old version of the \"Old\" skin. Please, update a skins to latest or link with the "
+      "SkinControls support for upgrading of existing skin.\r\n\r\nThis notification occurs in "
+      "design-time only for your information and will not occur in real-time.");
+}
+
+TEST(SkinLoader, AnOldSkinIsReportedAtRunTimeOnlyUnderTheTestSwitch) {
+  REQUIRE_TEST_SKINS();
+  ASSERT_FALSE(SkinSwitchGiven(kSkinTestSwitch));
+  EXPECT_EQ(LoadAnOldSkin().count, 0);
+  struct Row {
+    const char* name;  // the switch as given
+  };
+  const Row rows[] = {{"/sktest"}, {"/SkTest"}};
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    const std::string command =
+        "\"" + ParamStr(0) + "\" " + r.name +
+        " --gtest_also_run_disabled_tests "
+        "--gtest_filter=SkinLoader.DISABLED_AnOldSkinLoadedUnderTheTestSwitchIsReported";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  });
 }
 
 TEST(SkinLoader, NoHueOffsetAndNoSaturationChangeNothing) {

@@ -48,9 +48,12 @@ void RecordLoad(TsSkinManager*, const TSkinSource& source) {
   recorded.loads.push_back(source);
   if (recorded.failWith) throw ESkinLoadError(*std::exchange(recorded.failWith, std::nullopt));
 }
-void RecordApply(TsSkinManager*, bool) { ++recorded.applied; }
-void RecordRemove(TsSkinManager*) { ++recorded.removed; }
-void RecordRepaint(TsSkinManager*, bool) { ++recorded.repainted; }
+// Counts the skin's applications, removals and repaints by their sub-commands.
+void RecordBroadcast(TsSkinManager*, TSkinCommand command) {
+  recorded.applied += command == CmdSetNewSkin;
+  recorded.removed += command == CmdRemoveSkin;
+  recorded.repainted += command == CmdRefresh;
+}
 void RecordHook(TsSkinManager*, bool hook) { recorded.watching += hook ? 1 : -1; }
 
 // A skin directory (folders Blue and Green with their texts, packed Blue.asz and Red.asz), the recording
@@ -69,7 +72,7 @@ struct TManagerFixture {
     dir = temp.Dir().u16string() + u"\\";
     recorded = {};
     shownError.clear();
-    SkinManagerServices() = {&RecordLoad, &RecordApply, &RecordRemove, &RecordRepaint, &RecordHook};
+    SkinManagerServices() = {&RecordLoad, &RecordBroadcast, &RecordHook};
     SkinBindings().MessageBoxIndirectW = &RecordMessageBox;
     manager = Own(Create<TsSkinManager>(nullptr));
     manager->SetSkinDirectory(dir);
@@ -205,6 +208,7 @@ TEST(SkinManager, AFailedLoadKeepsTheOldNameShowsWhyAndAppliesWhatTheModelHolds)
 TEST(SkinManager, RecolouringReloadsTheSkinAndRepaintsUnlessUpdatedByHand) {
   TManagerFixture f;
   f.manager->SetSkinName(u"Green");
+  recorded.repainted = 0;
   f.manager->SetHueOffset(30);
   EXPECT_EQ(recorded.loads.size(), 2u);
   EXPECT_EQ(recorded.repainted, 1);

@@ -19,11 +19,11 @@ inline int WINAPI RecordMessageBox(const MSGBOXPARAMSW* params) {
   return IDOK;
 }
 
-// What the message form said while it was up, and whether the manager skinned dialogs meanwhile; OK
-// closes it.
+// What the message form said while it was up (its caption names a warning's kind), and whether the
+// manager skinned dialogs meanwhile; OK closes it.
 struct TShownMessage {
   int count = 0;
-  AnsiString text;
+  AnsiString caption, text;
   bool dialogsSkinned = false;
 };
 inline TShownMessage shownMessage;
@@ -35,6 +35,7 @@ inline void CALLBACK ReadAndCloseMessage(HWND, UINT, UINT_PTR, DWORD) {
   auto* form = wnd && IsWindowVisible(wnd) ? dynamic_cast<TMessageForm*>(FindControl(wnd)) : nullptr;
   if (!form) return;
   ++shownMessage.count;
+  shownMessage.caption = WideToAnsi(form->Caption());
   shownMessage.text = WideToAnsi(As<TLabel>(form->FindComponent("Message"))->Caption());
   if (managerShowing) shownMessage.dialogsSkinned = managerShowing->SkinningRules().Contains(srStdDialogs);
   As<TButton>(form->FindComponent("OK"))->Click();

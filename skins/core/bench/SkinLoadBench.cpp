@@ -1,0 +1,151 @@
+// Benchmark: loading the test-skin generator's skin from its folder, its packed file and a stored skin,
+// the whole load as the manager runs it and the same load split by stage (unpacking, the text and its
+// sections, decoding the images into items and patterns, the indexes, recolouring), beside decoding the
+// skin's image files with the codecs alone from memory in the same run: the floor of any load. Times are
+// the best wall-clock time of several runs.
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+#include "codecs/png/win32/PNGGraphic.h"
+#include "skins/core/win32/SkinLoader.h"
+#include "skins/core/win32/SkinRecolouring.h"
+#include "tests/support/WallClockBench.h"
+#include "toolkit/graphics/JPEGImage.h"
+#include "toolkit/rtl/StrUtils.h"
+#include "toolkit/rtl/WideConvert.h"
+
+using namespace tk;
+
+namespace {
+
+constexpr int kRuns = 15;
+constexpr char kStages[][40] = {
+    "unpack",  "text and sections", "decode: items (bitmaps, PNG)", "decode: pictures (JPEG, textures)",
+    "indexes", "recolouring"};
+constexpr int kStageCount = std::size(kStages);
+using TStageTimes = std::array<double, kStageCount>;
+
+// The generated skins' folder as the program sees it under Wine.
+std::string WindowsPath(std::string path) {
+  if (path.starts_with('/')) path = "Z:" + path;
+  std::replace(path.begin(), path.end(), '/', '\\');
+  return path;
+}
+
+// One load by the loader's own stages, each timed; recoloured by a hue offset of 30 and a saturation of 20
+// (a load with neither skips that stage).
+TStageTimes StagedLoad(TsSkinManager* manager, const TSkinSource& source, const WideString& skinPath) {
+  TStageTimes times{};
+  auto last = std::chrono::steady_clock::now();
+  const auto lap = [&](int stage) {
+    const auto now = std::chrono::steady_clock::now();
+    times[stage] = std::chrono::duration<double>(now - last).count();
+    last = now;
+  };
+  const TUnpackedSkin skin = UnpackSkin(source);
+  lap(0);
+  const TSkinText text = ReadSkinText(skin.Options, "", 4);
+  static_cast<TsSkinValues&>(manager->CommonSkinData()) = text.Values;
+  manager->Model().SetGeneralData(text.Sections);
+  lap(1);
+  Int64 pixels = 0;
+  const TSkinImageSource images{skin.Packed.get(), skinPath};
+  LoadMasks(manager, text, images, pixels);
+  lap(2);
+  LoadPatterns(manager, text, images, pixels);
+  lap(3);
+  manager->Model().UpdateSectionIndexes();
+  manager->Model().UpdateCommonIndexes();
+  lap(4);
+  ApplyHueOffset(manager, 30);
+  ApplySkinSaturation(manager, 20);
+  lap(5);
+  return times;
+}
+
+// The skin folder's image files, read into memory once, and their decoding by the codecs alone.
+struct TImageFiles {
+  std::vector<std::pair<AnsiString, std::unique_ptr<TMemoryStream>>> files;
+
+  explicit TImageFiles(const std::filesystem::path& folder) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      const AnsiString name = UpperCase(entry.path().filename().string());
+      if (name == "OPTIONS.DAT") continue;
+      auto stream = std::make_unique<TMemoryStream>();
+      stream->LoadFromFile(entry.path().u16string());
+      files.emplace_back(name, std::move(stream));
+    }
+  }
+  // Decodes the files whose names end in one of `kinds` (all with none).
+  void Decode(std::initializer_list<const char*> kinds = {}) {
+    for (auto& [name, stream] : files) {
+      if (kinds.size() &&
+          std::none_of(kinds.begin(), kinds.end(), [&](const char* k) { return name.ends_with(k); }))
+        continue;
+      TOwned<TGraphic> graphic;
+      if (name.ends_with(".PNG"))
+        graphic = Own<TGraphic>(Create<TPNGGraphic>());
+      else if (name.ends_with(".JPG") || name.ends_with(".JPEG"))
+        graphic = Own<TGraphic>(Create<TJPEGImage>());
+      else
+        graphic = Own<TGraphic>(Create<TBitmap>());
+      stream->SetPosition(0);
+      graphic->LoadFromStream(stream.get());
+    }
+  }
+};
+
+}  // namespace
+
+int main() {
+  const std::string skins = WindowsPath(ZELMO_BENCH_SKINS) + "\\skins\\";
+  SkinManagerServices().LoadSkin = &LoadSkinInto;
+  auto manager = Own(Create<TsSkinManager>(nullptr));
+  manager->SetSkinDirectory(AnsiToWide(skins));
+  TsStoredSkin* stored = manager->InternalSkins()->Add();
+  stored->SetName(u"Stored");
+  stored->PackStream()->LoadFromFile(AnsiToWide(skins + "TestSkin.asz"));
+
+  TImageFiles images(std::filesystem::path(AnsiToWide(skins + "TestSkin")));
+  const double codecs = testsupport::BestWallSeconds(kRuns, [&] { images.Decode(); });
+  const double jpegs = testsupport::BestWallSeconds(kRuns, [&] { images.Decode({".JPG", ".JPEG"}); });
+  std::printf("best of %d runs, wall-clock time, milliseconds\n", kRuns);
+  std::printf("%-42s %8.2f\n", "codecs alone, the folder's image files", codecs * 1e3);
+  std::printf("%-42s %8.2f\n", "  of which the JPEG pictures", jpegs * 1e3);
+
+  const WideString folder = AnsiToWide(skins + "TestSkin\\");
+  const struct {
+    const char* name;
+    bool preview;  // the folder wins over the packed file of its name
+    const char16_t* skinName;
+    TSkinSource source;
+    WideString skinPath;
+  } loads[] = {
+      {"folder", true, u"TestSkin", {TSkinSourceKind::Folder, folder}, folder},
+      {"packed file",
+       false,
+       u"TestSkin",
+       {TSkinSourceKind::PackedFile, AnsiToWide(skins + "TestSkin.asz")},
+       {}},
+      {"stored skin", false, u"Stored", {TSkinSourceKind::Stored, {}, stored}, {}},
+  };
+  for (const auto& l : loads) {
+    SkinEditorPreviewFlag = l.preview;
+    const double whole = testsupport::BestWallSeconds(kRuns, [&] { manager->SetSkinName(l.skinName); });
+    TStageTimes best;
+    best.fill(1e9);
+    for (int run = 0; run < kRuns; ++run) {
+      const TStageTimes times = StagedLoad(manager.get(), l.source, l.skinPath);
+      for (int i = 0; i < kStageCount; ++i) best[i] = std::min(best[i], times[i]);
+    }
+    std::printf("\n%s: the whole load %.2f (%.1fx the codecs alone)\n", l.name, whole * 1e3, whole / codecs);
+    for (int i = 0; i < kStageCount; ++i) std::printf("  %-40s %8.2f\n", kStages[i], best[i] * 1e3);
+  }
+  return 0;
+}
