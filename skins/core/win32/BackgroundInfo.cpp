@@ -1,6 +1,7 @@
 // The background queries between skinned children and their parents.
 #include "skins/core/win32/BackgroundInfo.h"
 
+#include "skins/core/win32/SkinCommandRoutines.h"
 #include "skins/core/win32/SkinCommands.h"
 #include "toolkit/controls/WinControl.h"
 #include "toolkit/graphics/Color.h"
@@ -65,8 +66,7 @@ bool GetControlBackgroundInfo(TsBackgroundInfo& info, TControl* control, bool pa
     return false;
   }
   info.Kind = TsBackgroundKind::Color;
-  const LRESULT color = send(SkinCommandMessage, SkinCommandParam(CmdGetBgColor), 0);
-  info.Color = color != 0 ? TColor(color) : ColorToRGB(control->Color());
+  info.Color = GetControlBgColor(control);
   if (info.PaintNow && info.Bitmap) FillRectSolid(info.DC, info.Area, info.Color);
   return false;
 }

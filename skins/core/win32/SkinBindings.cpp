@@ -76,6 +76,13 @@ TDwmBindings& DwmBindings() {
   return dwm;
 }
 
+HMODULE UxThemeModule() {
+  // The services hold the library loaded while they have it: its handle is found, not loaded again.
+  return ThemeServices().ThemesAvailable() ? GetModuleHandleW(L"uxtheme.dll") : nullptr;
+}
+
+TThemeServices::TSetWindowTheme SetWindowTheme() { return ThemeServices().SetWindowThemeFunction(); }
+
 bool IsDwmCompositionOn() {
   if (!IsWinVistaOrLater()) return false;
   const auto query = DwmBindings().DwmIsCompositionEnabled;

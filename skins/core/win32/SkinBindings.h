@@ -11,6 +11,7 @@
 // IsWinVistaOrLater for "Windows 6 or later") in toolkit/rtl/SysInfo.h, faked through TOSVersionOverride.
 #pragma once
 
+#include "toolkit/graphics/Themes.h"
 #include "toolkit/platform/win32/Win32.h"
 
 namespace tk {
@@ -55,6 +56,12 @@ struct TDwmBindings {
   HRESULT(WINAPI* DwmInvalidateIconicBitmaps)(HWND wnd) = nullptr;
 };
 TDwmBindings& DwmBindings();
+
+// The theme library, which the toolkit's theme services load on first use and free at exit (0 without
+// it), and its SetWindowTheme (nullptr without it), with which a skinned window sheds its visual style:
+//   if (auto strip = SetWindowTheme()) strip(wnd, L" ", L" ");
+HMODULE UxThemeModule();
+TThemeServices::TSetWindowTheme SetWindowTheme();
 
 // Desktop composition is on: Windows 6 or later, and DwmIsCompositionEnabled answers so.
 bool IsDwmCompositionOn();

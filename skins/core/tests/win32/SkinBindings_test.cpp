@@ -153,6 +153,10 @@ TEST(SkinBindings, SetWindowThemeIsReplacedInTheThemeServices) {
   EXPECT_EQ(previous != nullptr, themes.ThemesAvailable());
   themes.SetWindowThemeFunction()(HWND(0x1234), L"", L"");
   EXPECT_EQ(themedWindow, HWND(0x1234));
+  // The skins reach the same function and library, loaded once.
+  SetWindowTheme()(HWND(0x5678), L"", L"");
+  EXPECT_EQ(themedWindow, HWND(0x5678));
+  EXPECT_EQ(UxThemeModule() != nullptr, themes.ThemesAvailable());
 }
 
 }  // namespace

@@ -1,0 +1,128 @@
+// Control-tree and window-tree walks, and the geometry lookups beside them.
+#include "skins/core/win32/ControlTreeWalks.h"
+
+#include <array>
+
+#include "skins/core/win32/SkinCommandRoutines.h"
+#include "toolkit/controls/Form.h"
+#include "toolkit/controls/Frame.h"
+#include "toolkit/controls/WinControl.h"
+
+namespace tk {
+
+TBroadcastFilter BroadcastFilter = nullptr;
+
+void BroadcastToControls(TWinControl* control, const TMessage& message) {
+  if (!control) return;
+  // Receivers may add or remove children: the count is read again every round.
+  for (int i = 0; i < control->ControlCount(); ++i) {
+    TControl* child = control->Controls(i);
+    if (child->ComponentState().Contains(csDestroying)) return;
+    auto* windowed = dynamic_cast<TWinControl*>(child);
+    if (!windowed || !windowed->HandleAllocated()) {
+      child->Perform(message.Msg, message.WParam, message.LParam);
+    } else if (QueryWindowSkinCommand(windowed->Handle(), CmdIsHandled)) {
+      SendMessageW(windowed->Handle(), message.Msg, message.WParam, message.LParam);
+    } else if (!BroadcastFilter || !BroadcastFilter(windowed)) {
+      BroadcastToControls(windowed, message);
+    }
+  }
+}
+
+void SendToDirectChildWindows(HWND wnd, const TMessage& message) {
+  struct TWalk {
+    HWND Parent;
+    const TMessage& Message;
+  } walk{wnd, message};
+  EnumChildWindows(
+      wnd,
+      [](HWND child, LPARAM data) -> BOOL {
+        const auto& walk = *reinterpret_cast<const TWalk*>(data);
+        if (GetParent(child) == walk.Parent)
+          SendMessageW(child, walk.Message.Msg, walk.Message.WParam, walk.Message.LParam);
+        return TRUE;
+      },
+      LPARAM(&walk));
+}
+
+namespace {
+
+template <class T>
+T* FirstOwnerOf(TComponent* component) {
+  for (TComponent* c = component; c; c = c->Owner())
+    if (auto* found = dynamic_cast<T*>(c)) return found;
+  return nullptr;
+}
+
+}  // namespace
+
+TCustomForm* GetOwnerForm(TComponent* component) { return FirstOwnerOf<TCustomForm>(component); }
+
+TCustomFrame* GetOwnerFrame(TComponent* component) { return FirstOwnerOf<TCustomFrame>(component); }
+
+HWND GetRootWindow(HWND wnd) {
+  for (HWND parent = wnd ? GetParent(wnd) : nullptr; parent; parent = GetParent(wnd)) wnd = parent;
+  return wnd;
+}
+
+bool ControlIsReady(TControl* control) {
+  if (!control || !control->Parent()) return false;
+  if (auto* windowed = dynamic_cast<TWinControl*>(control); windowed && !windowed->HandleAllocated())
+    return false;
+  const TControlState controlState = control->ControlState();
+  if (controlState.Contains(csCreating) || controlState.Contains(csReadingState)) return false;
+  const TComponentState componentState = control->ComponentState();
+  return !componentState.Contains(csLoading) && !componentState.Contains(csDestroying);
+}
+
+int SumAlignedSizes(TWinControl* control, TAlign align, bool withGraphic) {
+  const bool vertical = align == alTop || align == alBottom;
+  if (!control || (!vertical && align != alLeft && align != alRight)) return 0;
+  int sum = 0;
+  for (int i = 0; i < control->ControlCount(); ++i) {
+    const TControl* child = control->Controls(i);
+    if (!child->Visible() || child->Align() != align) continue;
+    if (!withGraphic && !dynamic_cast<const TWinControl*>(child)) continue;
+    sum += vertical ? child->Height() : child->Width();
+  }
+  return sum;
+}
+
+void PlaceAfterControl(TControl* control, TControl* target) {
+  TWinControl* parent = control ? control->Parent() : nullptr;
+  if (!parent || !target || target == control) return;
+  int at = -1, own = -1;
+  for (int i = 0; i < parent->ControlCount(); ++i) {
+    if (parent->Controls(i) == target) at = i;
+    if (parent->Controls(i) == control) own = i;
+  }
+  if (at < 0) return;
+  // The control leaves its place before it is put back: one before the target moves the target up.
+  parent->SetChildOrder(control, own < at ? at : at + 1);
+}
+
+TPoint GetMousePos() {
+  POINT p{};
+  GetCursorPos(&p);
+  return TPoint{p.x, p.y};
+}
+
+TRect GetClientRectInWindow(HWND wnd) {
+  RECT client{}, window{};
+  GetClientRect(wnd, &client);
+  GetWindowRect(wnd, &window);
+  POINT origin{0, 0};
+  ClientToScreen(wnd, &origin);
+  const int dx = origin.x - window.left, dy = origin.y - window.top;
+  return TRect{client.left + dx, client.top + dy, client.right + dx, client.bottom + dy};
+}
+
+int AlignmentToTextFlags(const TControl* control, TAlignment alignment) {
+  static constexpr std::array<int, 3> kAlignmentFlags{DT_LEFT, DT_RIGHT, DT_CENTER};
+  const size_t index = size_t(alignment) & 0x7F;
+  const int flags =
+      (index < kAlignmentFlags.size() ? kAlignmentFlags[index] : DT_LEFT) | DT_VCENTER | DT_EXPANDTABS;
+  return control ? control->DrawTextBiDiModeFlags(flags) : flags;
+}
+
+}  // namespace tk
