@@ -2,9 +2,9 @@
 #include "skins/core/win32/SkinCommandHandler.h"
 
 #include "skins/core/SkinColors.h"
+#include "skins/core/win32/SkinCommandRoutines.h"
 #include "skins/core/win32/SkinCommands.h"
 #include "skins/core/win32/SkinCommonData.h"
-#include "skins/core/win32/SkinLinkCalls.h"
 #include "skins/core/win32/SkinManager.h"
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/Edit.h"
@@ -12,11 +12,6 @@
 #include "toolkit/graphics/Color.h"
 
 namespace tk {
-
-using skinlink::GetControlBgColor;
-using skinlink::SendSkinCommand;
-using skinlink::SendSkinCommandToControl;
-
 namespace {
 
 bool CarriesPointer(Word command) {

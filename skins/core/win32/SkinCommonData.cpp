@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "skins/core/SkinColors.h"
+#include "skins/core/win32/SkinCommandRoutines.h"
 #include "skins/core/win32/SkinGraphics.h"
-#include "skins/core/win32/SkinLinkCalls.h"
 #include "skins/core/win32/SkinManager.h"
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/Form.h"
@@ -16,10 +16,6 @@
 #include "toolkit/rtl/StrUtils.h"
 
 namespace tk {
-
-using skinlink::RequestSkinHandler;
-using skinlink::SendSkinCommand;
-using skinlink::SendSkinCommandToControl;
 
 TK_IMPLEMENT_CLASS(TsCommonData, TPersistent)
 TK_PROPERTIES(TsCommonData, TK_PROPERTY(CustomColor, CustomColor, SetCustomColor, TK_DEFAULT(false)),

@@ -7,18 +7,14 @@
 #include "skins/core/SkinColors.h"
 #include "skins/core/win32/MaskPainting.h"
 #include "skins/core/win32/SkinBorder.h"
+#include "skins/core/win32/SkinCommandRoutines.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinConstants.h"
-#include "skins/core/win32/SkinLinkCalls.h"
 #include "skins/core/win32/SkinManager.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/rtl/ScopeGuard.h"
 
 namespace tk {
-
-using skinlink::GetControlBgColor;
-using skinlink::GetWindowBgColor;
-using skinlink::SendSkinCommand;
 
 namespace {
 

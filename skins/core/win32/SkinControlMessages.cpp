@@ -2,18 +2,13 @@
 #include "skins/core/win32/SkinControlMessages.h"
 
 #include "skins/core/win32/SkinCommandHandler.h"
+#include "skins/core/win32/SkinCommandRoutines.h"
 #include "skins/core/win32/SkinCommands.h"
 #include "skins/core/win32/SkinCommonData.h"
-#include "skins/core/win32/SkinLinkCalls.h"
 #include "skins/core/win32/SkinManager.h"
 #include "toolkit/graphics/Themes.h"
 
 namespace tk {
-
-using skinlink::RequestSkinHandler;
-using skinlink::SendSkinCommand;
-using skinlink::SendSkinCommandToControl;
-
 namespace {
 
 void SendToOwner(TsCommonData& data, UINT msg, WPARAM wParam, LPARAM lParam) {
