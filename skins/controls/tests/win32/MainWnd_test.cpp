@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <thread>
 
 #include "skins/controls/tests/win32/TestHandlerWindows.h"
 #include "skins/controls/win32/HandlerWindowProc.h"
@@ -160,6 +162,34 @@ TEST_F(MainWnd, AnswersTheWindowsSubCommands) {
     EXPECT_EQ(Command(w.Wnd(), CmdIsUpdating, 0), 1);
     handler->SkinData->IsUpdating = false;
   });
+}
+
+// Sent from another thread, a sub-command whose answer is a pointer is answered 0 (the pointer would mean
+// nothing there); one answered by a number is answered as on the window's own thread.
+TEST_F(MainWnd, PointerAnswersAreNotGivenToAnotherThread) {
+  TTestWindow w(form_.get(), TWindowKind::WideEdit);
+  TskMainWnd* handler = Attach(w);
+  ScopeGuard freeHandler([&] { DetachWndHandler(w.Wnd(), true, false, handler); });
+  auto fromAnotherThread = [&](TSkinCommand command) {
+    std::atomic<bool> done{false};
+    LRESULT answer = -1;
+    std::thread sender([&] {
+      answer = Command(w.Wnd(), command, 0);
+      done = true;
+    });
+    // The window's thread takes the message while it waits.
+    while (!done) {
+      MSG msg;
+      while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+      Sleep(1);
+    }
+    sender.join();
+    return answer;
+  };
+  EXPECT_EQ(fromAnotherThread(CmdGetCommonData), 0);
+  EXPECT_EQ(fromAnotherThread(CmdGetApplication), 0);
+  EXPECT_EQ(fromAnotherThread(CmdIsHandled), 1);
+  EXPECT_EQ(Command(w.Wnd(), CmdGetCommonData, 0), LRESULT(handler->SkinData));
 }
 
 // Sub-commands 1 and 2 of another manager are passed on and change nothing; of the window's own manager
