@@ -9,9 +9,11 @@
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/Edit.h"
 #include "toolkit/controls/Label.h"
+#include "toolkit/controls/WinControl.h"
 #include "toolkit/graphics/Color.h"
 
 namespace tk {
+
 namespace {
 
 bool CarriesPointer(Word command) {

@@ -12,6 +12,7 @@
 #include "skins/core/win32/SkinConstants.h"
 #include "skins/core/win32/SkinManager.h"
 #include "toolkit/controls/Form.h"
+#include "toolkit/graphics/Color.h"
 #include "toolkit/rtl/ScopeGuard.h"
 
 namespace tk {

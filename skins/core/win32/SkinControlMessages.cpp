@@ -6,9 +6,11 @@
 #include "skins/core/win32/SkinCommands.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinManager.h"
+#include "toolkit/controls/WinControl.h"
 #include "toolkit/graphics/Themes.h"
 
 namespace tk {
+
 namespace {
 
 void SendToOwner(TsCommonData& data, UINT msg, WPARAM wParam, LPARAM lParam) {

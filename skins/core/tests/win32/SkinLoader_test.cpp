@@ -14,6 +14,7 @@
 #include "skins/core/SkinLoadError.h"
 #include "skins/core/SkinPack.h"
 #include "skins/core/tests/win32/SkinMessages.h"
+#include "skins/core/tests/win32/TestSkinFolder.h"
 #include "skins/core/win32/SkinBindings.h"
 #include "skins/core/win32/SkinGraphics.h"
 #include "skins/core/win32/SkinRecolouring.h"
@@ -25,23 +26,10 @@
 namespace tk {
 namespace {
 
+using skintests::GeneratedSkins;
 using skintests::RecordMessageBox;
 using skintests::shownError;
 using skintests::shownMessage;
-
-// The generated skins' folder as a Windows path (the build's drive maps the root).
-std::string GeneratedSkins() {
-  const char* dir = std::getenv("ZELMO_TEST_SKINS");
-  if (!dir) return {};
-  std::string path = dir;
-  if (path.starts_with('/')) path = "Z:" + path;
-  for (char& c : path)
-    if (c == '/') c = '\\';
-  return path + "\\";
-}
-
-#define REQUIRE_TEST_SKINS() \
-  if (GeneratedSkins().empty()) GTEST_SKIP() << "ZELMO_TEST_SKINS is not set"
 
 // A digest of a bitmap's size and pixels.
 std::string Digest(TBitmap* bmp) {
