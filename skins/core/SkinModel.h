@@ -46,6 +46,10 @@ class TsSkinModel {
   int GetPatternIndex(int sectionIndex, std::string_view section, std::string_view item) const;
   bool IsValidSectionIndex(int index) const;
   bool IsValidMaskIndex(int index) const;
+  // The item at `index`; nil for an index that names none.
+  const TsMaskData* MaskOrNil(int index) const {
+    return IsValidMaskIndex(index) ? &FMasks[static_cast<size_t>(index)] : nullptr;
+  }
   // An item's margins: its own when above 0, else its common BorderWidth when above 0, else one state
   // image's size (a StateCount of 0 counting as 1 on the left). 0 for an index that names no item.
   Longint GetMaskWidthLeft(int index) const;

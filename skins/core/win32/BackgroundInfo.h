@@ -50,5 +50,11 @@ bool GetControlBackgroundInfo(TsBackgroundInfo& info, TControl* control, bool pa
 TsBackgroundCache BackgroundInfoToCache(const TsBackgroundInfo& info);
 // A ready cache over `bitmap`, the area at (x, y) of it.
 TsBackgroundCache MakeBackgroundCache(TBitmap* bitmap, int x, int y);
+// The cache for a bitmap whose origin lies at `by` in the given cache's coordinates.
+inline TsBackgroundCache ShiftedCache(TsBackgroundCache cache, TPoint by) {
+  cache.X += by.X;
+  cache.Y += by.Y;
+  return cache;
+}
 
 }  // namespace tk

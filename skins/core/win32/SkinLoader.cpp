@@ -165,12 +165,30 @@ void LoadPatterns(TsSkinManager* manager, const TSkinText& text, const TSkinImag
   }
 }
 
+// Every gradient text parsed once its colours have turned, so that painters never parse while painting.
+// A text of fewer than 2 characters is none (its percentage is 0 already).
+void ParseSectionGradients(TsSkinModel& model) {
+  const auto parse = [](const AnsiString& text, TsGradArray& grad) {
+    if (text.size() < 2)
+      grad.clear();
+    else
+      ParseGradientData(text, grad);
+  };
+  for (int i = 0; i < static_cast<int>(model.GeneralData().size()); ++i) {
+    TsGeneralData& s = model.Section(i);
+    parse(s.GradientData, s.GradientArray);
+    parse(s.HotGradientData, s.HotGradientArray);
+    for (TsGenState& state : s.Props) parse(state.GradientData, state.GradientArray);
+  }
+}
+
 void LoadSections(TsSkinManager* manager, const TSkinText& text) {
   manager->CheckSkinVersion();
   manager->Model().SetGeneralData(text.Sections);
   manager->Model().UpdateSectionIndexes();
   ApplyHueOffset(manager, manager->HueOffset());
   ApplySkinSaturation(manager, manager->Saturation());
+  ParseSectionGradients(manager->Model());
 }
 
 void LoadSkinInto(TsSkinManager* manager, const TSkinSource& source) {

@@ -55,6 +55,9 @@ std::string DumpModel(TsSkinManager& manager) {
       << g.BordersMaskIndex << " " << g.ImgTopLeft << " texture " << g.TextureIndex << " fonts";
     for (Longint c : g.FontColor) s << " " << c;
     s << " gradients " << g.GradientData << " " << g.HotGradientData;
+    for (const TsGenState& p : g.Props)
+      for (const TsGradientStop& stop : p.GradientArray)
+        s << " (" << stop.Color1 << " " << stop.Color2 << " " << stop.Percent << " " << stop.Mode << ")";
     for (const TsGenState& p : g.Props) s << " | " << p.Color << " " << p.GlowColor << " " << p.TextureIndex;
     s << "\n";
   }
@@ -199,12 +202,39 @@ TEST(SkinLoader, RecolouringByHueAndSaturation) {
       f.manager->Model().Section(f.manager->Model().GetSectionIndex("BASEPANEL"));
   EXPECT_EQ(basePanel.FontColor[0], Longint(0x8000000F)) << "a system colour stays one";
   EXPECT_EQ(button.FontColor[0], Longint(ChangeColorHue(120, 0x000080)));
-  TsGradArray turned;
-  ParseGradientData(button.Props[0].GradientData, turned);
-  ASSERT_EQ(turned.size(), 2u);
-  EXPECT_EQ(turned[0].Color1, Longint(ChangeColorHue(120, 255)));
-  EXPECT_EQ(turned[1].Color1, Longint(ChangeColorHue(120, 0xFF0000)));
-  EXPECT_EQ(turned[1].Percent, 50);
+  // The painters read the parsed stops, which must carry the turned colours too.
+  for (const TsGradArray* turned : {&button.Props[0].GradientArray, &button.Props[1].GradientArray}) {
+    ASSERT_EQ(turned->size(), 2u);
+    EXPECT_EQ((*turned)[0].Color1, Longint(ChangeColorHue(120, 255)));
+    EXPECT_EQ((*turned)[1].Color1, Longint(ChangeColorHue(120, 0xFF0000)));
+    EXPECT_EQ((*turned)[1].Percent, 50);
+  }
+}
+
+// The gradient texts arrive parsed for both states, so that no painter parses while painting: the
+// generator's "255;16711680;50;0;0;16711680;255;50;0;0" is red to blue, then blue to red, each half.
+TEST(SkinLoader, GradientTextsArriveParsedForBothStates) {
+  REQUIRE_TEST_SKINS();
+  TLoaderFixture f;
+  f.Load(TSkinSourceKind::PackedFile);
+  const TsGradArray redBlue = {{255, 16711680, 50, 0}, {16711680, 255, 50, 0}};
+  const TsSkinModel& model = f.manager->Model();
+  const TsGeneralData& button = model.GeneralData()[size_t(model.GetSectionIndex("BUTTON"))];
+  const TsGeneralData& oneState = model.GeneralData()[size_t(model.GetSectionIndex("ONESTATE"))];
+  struct TCase {
+    const char* name;
+    const TsGradArray& parsed;
+    TsGradArray expected;
+  } cases[] = {
+      {"normal state", button.Props[0].GradientArray, redBlue},
+      {"hot state", button.Props[1].GradientArray, redBlue},
+      {"the section's own text", button.GradientArray, redBlue},
+      {"the section's hot text", button.HotGradientArray, redBlue},
+      {"a text of one character is none", oneState.Props[0].GradientArray, {}},
+      {"nor is its hot copy of a one-state section", oneState.Props[1].GradientArray, {}},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(c.parsed, c.expected) << c.name;
+  EXPECT_EQ(oneState.Props[0].GradientPercent, 0);
 }
 
 // Every hostile packed skin of the generator: those that must fail keep the old name and show why in the
