@@ -1,13 +1,13 @@
 // Painting control trees and graphic children off screen.
 #include "skins/core/win32/ControlTreePainting.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "skins/core/win32/BackgroundInfo.h"
 #include "skins/core/win32/SkinCommandRoutines.h"
 #include "skins/core/win32/SkinGraphics.h"
 #include "toolkit/controls/Form.h"
-#include "toolkit/controls/PageControl.h"
 #include "toolkit/controls/ToolBar.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/rtl/ScopeGuard.h"
@@ -38,11 +38,11 @@ void PrintWindowedControl(HDC dc, TWinControl* control) {
   SendSkinCommand(wnd, CmdSetPrintTarget, 0);
 }
 
-void PaintChildInto(TBitmap* bitmap, HDC dc, TWinControl* child) {
+// A child painted at its place: `moveOrigin` moves the DC's origin there first.
+void PaintChildInto(TBitmap* bitmap, HDC dc, TWinControl* child, bool moveOrigin) {
   const int saved = SaveDC(dc);
   ScopeGuard restore([&] { RestoreDC(dc, saved); });
-  auto* form = dynamic_cast<TCustomForm*>(child);
-  if (!form || form->Parent()) MoveOrigin(dc, child->Left(), child->Top());
+  if (moveOrigin) MoveOrigin(dc, child->Left(), child->Top());
   PaintControlToBitmap(bitmap, child, child->Left(), child->Top(), nullptr);
 }
 
@@ -84,15 +84,18 @@ void PaintControlToBitmap(TBitmap* bitmap, TControl* control, int x, int y, TsSk
     PrintGraphicControl(dc, control);
     return;
   }
-  if (auto* form = dynamic_cast<TCustomForm*>(control); form && form->FormStyle() == fsMDIForm) {
-    for (int i = 0; i < form->MDIChildCount(); ++i) PaintChildInto(bitmap, dc, form->MDIChildren(i));
-  }
-  if (auto* sheet = dynamic_cast<TTabSheet*>(control))
-    MoveOrigin(dc, sheet->BorderWidth(), sheet->BorderWidth());
+  // A border width (a tab sheet's among them) lies inside the window, the children placed within it by
+  // the alignment: the picture needs no shift for it.
   PrintWindowedControl(dc, windowed);
+  // An MDI frame's child forms lie over its client area: painted before the frame, they would be covered.
+  if (auto* form = dynamic_cast<TCustomForm*>(control); form && form->FormStyle() == fsMDIForm) {
+    for (int i = 0; i < form->MDIChildCount(); ++i) PaintChildInto(bitmap, dc, form->MDIChildren(i), true);
+  }
   for (int i = 0; i < windowed->ControlCount(); ++i) {
     auto* child = dynamic_cast<TWinControl*>(windowed->Controls(i));
-    if (child && child->Visible()) PaintChildInto(bitmap, dc, child);
+    if (!child || !child->Visible()) continue;
+    auto* form = dynamic_cast<TCustomForm*>(child);
+    PaintChildInto(bitmap, dc, child, !form || form->Parent());
   }
   if (bordered) {
     TRect client = windowed->ClientRect();

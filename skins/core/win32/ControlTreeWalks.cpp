@@ -29,23 +29,20 @@ void BroadcastToControls(TWinControl* control, const TMessage& message) {
   }
 }
 
-void SendToDirectChildWindows(HWND wnd, const TMessage& message) {
-  struct TWalk {
-    HWND Parent;
-    const TMessage& Message;
-  } walk{wnd, message};
-  EnumChildWindows(
-      wnd,
-      [](HWND child, LPARAM data) -> BOOL {
-        const auto& walk = *reinterpret_cast<const TWalk*>(data);
-        if (GetParent(child) == walk.Parent)
-          SendMessageW(child, walk.Message.Msg, walk.Message.WParam, walk.Message.LParam);
-        return TRUE;
-      },
-      LPARAM(&walk));
-}
-
 namespace {
+
+struct TDirectChildWalk {
+  HWND Parent;
+  const TMessage& Message;
+};
+
+// The enumeration reaches every descendant: only the direct children are sent the message.
+BOOL CALLBACK SendToDirectChild(HWND child, LPARAM data) {
+  const auto& walk = *reinterpret_cast<const TDirectChildWalk*>(data);
+  if (GetParent(child) == walk.Parent)
+    SendMessageW(child, walk.Message.Msg, walk.Message.WParam, walk.Message.LParam);
+  return TRUE;
+}
 
 template <class T>
 T* FirstOwnerOf(TComponent* component) {
@@ -55,6 +52,11 @@ T* FirstOwnerOf(TComponent* component) {
 }
 
 }  // namespace
+
+void SendToDirectChildWindows(HWND wnd, const TMessage& message) {
+  TDirectChildWalk walk{wnd, message};
+  EnumChildWindows(wnd, &SendToDirectChild, LPARAM(&walk));
+}
 
 TCustomForm* GetOwnerForm(TComponent* component) { return FirstOwnerOf<TCustomForm>(component); }
 

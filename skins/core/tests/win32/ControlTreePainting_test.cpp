@@ -10,9 +10,11 @@
 #include "skins/core/win32/BackgroundInfo.h"
 #include "skins/core/win32/SkinCommandRoutines.h"
 #include "skins/core/win32/SkinGraphics.h"
+#include "toolkit/controls/Application.h"
 #include "toolkit/controls/Bevel.h"
 #include "toolkit/controls/GraphicControl.h"
 #include "toolkit/controls/Label.h"
+#include "toolkit/controls/PageControl.h"
 #include "toolkit/controls/Panel.h"
 #include "toolkit/controls/ToolBar.h"
 #include "toolkit/rtl/ScopeGuard.h"
@@ -52,6 +54,17 @@ TOwned<TBitmap> WhitePicture(int width, int height) {
   TOwned<TBitmap> picture = CreateBmp32(width, height);
   FillRectSolid(picture->Canvas()->Handle(), TRect{0, 0, width, height}, clWhite);
   return picture;
+}
+
+// How many pixels of two pictures of one size differ in colour; the first few are reported.
+int DifferingPixels(TBitmap* picture, TBitmap* expected) {
+  int differing = 0;
+  for (int y = 0; y < picture->Height(); ++y)
+    for (int x = 0; x < picture->Width(); ++x)
+      if (PixelOf(picture, x, y) != PixelOf(expected, x, y) && differing++ < 5)
+        ADD_FAILURE() << "at " << x << "," << y << std::hex << ": " << PixelOf(picture, x, y) << " against "
+                      << PixelOf(expected, x, y);
+  return differing;
 }
 
 // WM_PRINT of `wnd` with its child windows. Wine's own leaves the children out whatever PRF_CHILDREN
@@ -110,18 +123,36 @@ TEST_F(ControlTreePicture, APanelWithGraphicAndWindowedChildrenEqualsItsPrint) {
   TOwned<TBitmap> printed = WhitePicture(width, height);
   PrintWithChildren(panel->Handle(), printed->Canvas()->Handle());
 
-  int differing = 0;
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
-      if (PixelOf(picture.get(), x, y) != PixelOf(printed.get(), x, y) && differing++ < 5)
-        ADD_FAILURE() << "at " << x << "," << y << std::hex << ": " << PixelOf(picture.get(), x, y)
-                      << " against " << PixelOf(printed.get(), x, y);
-  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(DifferingPixels(picture.get(), printed.get()), 0);
   // Not two blank pictures: the children are there, the hidden one is not.
   EXPECT_EQ(PixelOf(picture.get(), 115, 16), clYellow);
   EXPECT_EQ(PixelOf(picture.get(), 70 + 25, 60 + 20), clAqua);
   EXPECT_EQ(PixelOf(picture.get(), 70 + 120, 60 + 70), TColor(0xC08040));
   EXPECT_EQ(PixelOf(picture.get(), 170, 20), TColor(0x40A060));
+}
+
+// A tab sheet's border lies inside its window, as the border of any windowed control: its picture is
+// its print, not shifted by the border.
+TEST_F(ControlTreePicture, ATabSheetWithABorderEqualsItsPrint) {
+  auto* pages = Add<TPageControl>(TRect{10, 10, 210, 160});
+  auto* sheet = new TTabSheet(form_.get());
+  sheet->SetPageControl(pages);
+  sheet->SetCaption(u"Sheet");
+  sheet->SetBorderWidth(6);
+  AddTo<TPanel>(sheet, TRect{6, 6, 56, 46})->SetColor(clYellow);  // where the border lets it be
+  pages->SetActivePage(sheet);
+  ShowAndPaint();
+  ASSERT_TRUE(sheet->Showing());
+  ASSERT_GT(sheet->Width(), 60);
+  ASSERT_GT(sheet->Height(), 50);
+
+  TOwned<TBitmap> picture = WhitePicture(sheet->Width(), sheet->Height());
+  PaintControlToBitmap(picture.get(), sheet, 0, 0);
+  TOwned<TBitmap> printed = WhitePicture(sheet->Width(), sheet->Height());
+  PrintWithChildren(sheet->Handle(), printed->Canvas()->Handle());
+  EXPECT_EQ(DifferingPixels(picture.get(), printed.get()), 0);
+  EXPECT_NE(PixelOf(picture.get(), 3, 3), clYellow);
+  EXPECT_EQ(PixelOf(picture.get(), 12, 12), clYellow);
 }
 
 // A skinned window prints itself with the picture's DC as its print target for the time, and its
@@ -247,6 +278,66 @@ TEST_F(ControlTreePicture, AProvidersBorderWindowLeavesThePictureUncutAndTheClie
   PaintControlToBitmap(picture.get(), panel, 0, 0, provider);
   EXPECT_EQ(PixelOf(picture.get(), 55, 55), clWhite);
   EXPECT_EQ(ReadPixel32(picture.get(), 3, 4) >> 24, 0u);
+}
+
+class TMdiFramePicture : public TForm {
+  TK_CLASS(TMdiFramePicture)
+  explicit TMdiFramePicture(TComponent* owner) : TForm(owner) {}
+};
+TK_IMPLEMENT_CLASS(TMdiFramePicture, TForm)
+
+class TMdiChildPicture : public TForm {
+  TK_CLASS(TMdiChildPicture)
+  explicit TMdiChildPicture(TComponent* owner) : TForm(owner) {}
+};
+TK_IMPLEMENT_CLASS(TMdiChildPicture, TForm)
+
+// An MDI frame's picture shows its child forms where they lie in its client window, over the frame's
+// own painting.
+TEST(MdiFramePicture, ShowsTheChildFormsOverTheFrame) {
+  if (Application->MainForm()) GTEST_SKIP() << "another form is the main form";
+  controlstest::TDefinitions definitions;
+  definitions.Add("TMdiFramePicture", R"(object MdiFramePicture: TMdiFramePicture
+  Left = 60
+  Top = 60
+  Width = 400
+  Height = 300
+  Color = clTeal
+  FormStyle = fsMDIForm
+end
+)");
+  definitions.Add("TMdiChildPicture", R"(object MdiChildPicture: TMdiChildPicture
+  Left = 30
+  Top = 40
+  Width = 160
+  Height = 120
+  Color = clYellow
+  FormStyle = fsMDIChild
+end
+)");
+  TMdiFramePicture* frame = nullptr;
+  Application->CreateForm(frame);
+  ScopeGuard freeFrame([&] {
+    Free(frame);
+    Application->ProcessMessages();
+  });
+  ASSERT_EQ(Application->MainForm(), frame);
+  frame->Show();
+  TOwned<TMdiChildPicture> child(Create<TMdiChildPicture>(nullptr));
+  child->Show();
+  controlstest::Pump(30);
+  ASSERT_EQ(frame->MDIChildCount(), 1);
+
+  TOwned<TBitmap> picture = WhitePicture(frame->Width(), frame->Height());
+  PaintControlToBitmap(picture.get(), frame, 0, 0);
+  EXPECT_EQ(PixelOf(picture.get(), child->Left() + 60, child->Top() + 50), clYellow);
+  ASSERT_GE(child->Left(), 10);
+  ASSERT_GE(child->Top(), 10);
+  EXPECT_EQ(PixelOf(picture.get(), child->Left() - 5, child->Top() + 50), ColorToRGB(clTeal))
+      << "at its place";
+  EXPECT_EQ(PixelOf(picture.get(), child->Left() + 60, child->Top() - 5), ColorToRGB(clTeal))
+      << "at its place";
+  EXPECT_EQ(PixelOf(picture.get(), frame->ClientWidth() - 5, frame->ClientHeight() - 5), ColorToRGB(clTeal));
 }
 
 class GraphicChildrenPicture : public ControlTreePicture {
