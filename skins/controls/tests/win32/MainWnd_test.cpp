@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdlib>
 #include <thread>
 
 #include "skins/controls/tests/win32/TestHandlerWindows.h"
 #include "skins/controls/win32/HandlerWindowProc.h"
 #include "skins/controls/win32/WndHandlers.h"
+#include "skins/core/tests/win32/TestSkinFolder.h"
 #include "skins/core/win32/SkinCommands.h"
 #include "skins/core/win32/SkinGraphics.h"
 #include "skins/core/win32/SkinLoader.h"
@@ -31,17 +31,6 @@ using skintests::TWindowKind;
 using skintests::TWindowKindRow;
 using testsupport::ForEachRow;
 
-// The generated skins' folder as a Windows path; empty when the test runs without them.
-WideString GeneratedSkinDirectory() {
-  const char* dir = std::getenv("ZELMO_TEST_SKINS");
-  if (!dir) return {};
-  std::string path = dir;
-  if (path.starts_with('/')) path = "Z:" + path;
-  for (char& c : path)
-    if (c == '/') c = '\\';
-  return AnsiToWide(path + "\\skins");
-}
-
 // A handler that counts the look calls its descendants make.
 class TLookCountingWnd : public TskMainWnd {
  public:
@@ -54,13 +43,13 @@ class TLookCountingWnd : public TskMainWnd {
 class MainWnd : public testing::Test {
  protected:
   void SetUp() override {
-    if (GeneratedSkinDirectory().empty()) GTEST_SKIP() << "ZELMO_TEST_SKINS is not set";
+    REQUIRE_TEST_SKINS();
     savedServices_ = SkinManagerServices();
     SkinManagerServices() = {};
     RegisterSkinLoader();
     manager_ = Own(Create<TsSkinManager>(nullptr));
     ASSERT_EQ(DefaultManager, manager_.get());
-    manager_->SetSkinDirectory(GeneratedSkinDirectory());
+    manager_->SetSkinDirectory(AnsiToWide(skintests::GeneratedSkins() + "skins"));
     manager_->SetSkinName(u"TestSkin");
     ASSERT_TRUE(manager_->Active());
     ASSERT_GE(manager_->Model().GetSectionIndex("EDIT"), 0);

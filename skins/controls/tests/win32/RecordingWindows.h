@@ -10,7 +10,7 @@
 #include "toolkit/controls/Control.h"
 #include "toolkit/platform/win32/Win32.h"
 
-namespace skintests {
+namespace tk::skintests {
 
 // Answered by every recorder itself, from both parameters in full width: a truncated wParam, lParam or
 // result shows.
@@ -120,4 +120,4 @@ class TWindowProcRecorder : public TSeenMessages {
   tk::TWndMethod previous_;
 };
 
-}  // namespace skintests
+}  // namespace tk::skintests

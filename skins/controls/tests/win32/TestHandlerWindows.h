@@ -13,7 +13,7 @@
 #include "toolkit/controls/Form.h"
 #include "toolkit/rtl/Owned.h"
 
-namespace skintests {
+namespace tk::skintests {
 
 enum class TWindowKind { ToolkitEdit, WideEdit, AnsiEdit };
 struct TWindowKindRow {
@@ -129,4 +129,4 @@ inline tk::TOwned<tk::TForm> MakeHostForm() {
   return form;
 }
 
-}  // namespace skintests
+}  // namespace tk::skintests
