@@ -1,0 +1,98 @@
+// The static window procedure of foreign windows with a skin handler, and the window properties it reads.
+#include "skins/controls/win32/HandlerWindowProc.h"
+
+#include "skins/controls/win32/MainWnd.h"
+#include "toolkit/controls/Window.h"
+
+namespace tk {
+namespace {
+
+constexpr char kHandlerProp[] = "ACSBSC";
+// The procedure ours replaced, under the name of the character set ours was installed in: a window's
+// character set follows its top procedure, so the window cannot tell it once another party is on top.
+constexpr char kWideProcProp[] = "ACSBSC.W";
+constexpr char kAnsiProcProp[] = "ACSBSC.A";
+
+TForeignProc SavedProc(HWND wnd) {
+  if (HANDLE proc = GetPropA(wnd, kWideProcProp)) return {reinterpret_cast<WNDPROC>(proc), true};
+  if (HANDLE proc = GetPropA(wnd, kAnsiProcProp)) return {reinterpret_cast<WNDPROC>(proc), false};
+  return {};
+}
+
+void ForgetSavedProc(HWND wnd) {
+  RemovePropA(wnd, kWideProcProp);
+  RemovePropA(wnd, kAnsiProcProp);
+}
+
+WNDPROC WindowProcOf(HWND wnd, bool unicode) {
+  return reinterpret_cast<WNDPROC>(unicode ? GetWindowLongPtrW(wnd, GWLP_WNDPROC)
+                                           : GetWindowLongPtrA(wnd, GWLP_WNDPROC));
+}
+
+void SetWindowProcOf(HWND wnd, bool unicode, WNDPROC proc) {
+  const auto value = reinterpret_cast<LONG_PTR>(proc);
+  if (unicode)
+    SetWindowLongPtrW(wnd, GWLP_WNDPROC, value);
+  else
+    SetWindowLongPtrA(wnd, GWLP_WNDPROC, value);
+}
+
+LRESULT CALLBACK ForeignWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = 0;
+  if (TskMainWnd* handler = GetWndHandler(wnd)) {
+    TMessage message{msg, wParam, lParam, 0};
+    GuardedCall(handler, [&] { handler->WndProc(message); });
+    result = message.Result;
+  } else {
+    // The handler is gone but another party's procedure still calls ours: pass through.
+    result = CallForeignProc(SavedProc(wnd), wnd, msg, wParam, lParam);
+  }
+  // The last message: nobody calls ours again, so the saved procedure is let go (a handler that could
+  // unhook has removed it already).
+  if (msg == WM_NCDESTROY) ForgetSavedProc(wnd);
+  return result;
+}
+
+}  // namespace
+
+TskMainWnd* GetWndHandler(HWND wnd) {
+  return wnd ? static_cast<TskMainWnd*>(GetPropA(wnd, kHandlerProp)) : nullptr;
+}
+
+void SetWndHandler(HWND wnd, TskMainWnd* handler) {
+  if (handler)
+    SetPropA(wnd, kHandlerProp, handler);
+  else
+    RemovePropA(wnd, kHandlerProp);
+}
+
+TForeignProc HookForeignWindow(HWND wnd) {
+  if (const TForeignProc saved = SavedProc(wnd); saved.Proc) return saved;
+  const bool unicode = IsWindowUnicode(wnd);
+  const TForeignProc previous{WindowProcOf(wnd, unicode), unicode};
+  SetPropA(wnd, unicode ? kWideProcProp : kAnsiProcProp, reinterpret_cast<HANDLE>(previous.Proc));
+  SetWindowProcOf(wnd, unicode, &ForeignWindowProc);
+  return previous;
+}
+
+bool UnhookForeignWindow(HWND wnd) {
+  const TForeignProc saved = SavedProc(wnd);
+  if (!saved.Proc) return true;
+  if (WindowProcOf(wnd, saved.Unicode) != &ForeignWindowProc) return false;
+  SetWindowProcOf(wnd, saved.Unicode, saved.Proc);
+  ForgetSavedProc(wnd);
+  return true;
+}
+
+bool IsForeignWindowHooked(HWND wnd) {
+  const TForeignProc saved = SavedProc(wnd);
+  return saved.Proc && WindowProcOf(wnd, saved.Unicode) == &ForeignWindowProc;
+}
+
+LRESULT CallForeignProc(const TForeignProc& proc, HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (!proc.Proc) return 0;
+  return proc.Unicode ? CallWindowProcW(proc.Proc, wnd, msg, wParam, lParam)
+                      : CallWindowProcA(proc.Proc, wnd, msg, wParam, lParam);
+}
+
+}  // namespace tk

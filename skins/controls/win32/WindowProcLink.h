@@ -1,0 +1,41 @@
+// TskWindowProcLink: what a skin handler installs as the WindowProc of a toolkit control (or of a skinned
+// form) in its place. The control's chain then holds the link, not the handler: when another party has
+// put its own WindowProc on top (keeping ours to call), the handler can still be freed, and the link stays
+// behind as a pass-through to the WindowProc it replaced, owned and freed by the control.
+//   auto* link = new TskWindowProcLink(control, handler);  // control->WindowProc now reaches the handler
+//   link->Saved()(message);                                 // what the handler leaves alone
+//   if (!link->Unhook()) ...                                // someone chained on top: the link stays
+#pragma once
+
+#include "toolkit/classes/Component.h"
+#include "toolkit/controls/Window.h"
+
+namespace tk {
+
+class TControl;
+class TskMainWnd;
+
+class TskWindowProcLink : public TComponent {
+  TK_CLASS(TskWindowProcLink)
+
+  // Replaces `control`'s WindowProc by the link's, which hands every message to `handler` (borrowed).
+  TskWindowProcLink(TControl* control, TskMainWnd* handler);
+
+  // The WindowProc the link replaced.
+  const TWndMethod& Saved() const { return FSaved; }
+  // Puts the saved WindowProc back and frees the link, when the link is still the control's WindowProc:
+  // true. Otherwise another party's WindowProc calls the link: the handler is let go, the link passes
+  // every message to the saved WindowProc from now on and is left to the control to free; false. Either
+  // way the link must not be used afterwards.
+  bool Unhook();
+
+ private:
+  void WindowProc(TMessage& message);
+  TWndMethod Installed() { return TWndMethod(this, &TskWindowProcLink::WindowProc); }
+
+  TControl* FControl;    // borrowed
+  TskMainWnd* FHandler;  // borrowed; nil once the link only passes through
+  TWndMethod FSaved;
+};
+
+}  // namespace tk
