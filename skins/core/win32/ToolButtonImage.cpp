@@ -1,8 +1,6 @@
 // The image of a tool button drawn into the bitmap the skinned tool bar paints the button in.
 #include "skins/core/win32/ToolButtonImage.h"
 
-#include <commctrl.h>
-
 #include "skins/core/win32/AlphaImageList.h"
 #include "skins/core/win32/SkinGraphics.h"
 #include "toolkit/controls/ToolBar.h"
