@@ -14,8 +14,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "skins/core/tests/win32/GeneratedSkins.h"
 #include "skins/core/tests/win32/SkinMessages.h"
+#include "skins/core/tests/win32/TestSkinFolder.h"
 #include "skins/core/win32/EditorCopyData.h"
 #include "skins/core/win32/SkinBindings.h"
 #include "skins/core/win32/SkinLoader.h"

@@ -14,7 +14,6 @@
 #include "skins/core/SkinLoadError.h"
 #include "skins/core/SkinPack.h"
 #include "skins/core/SkinVersionSwitch.h"
-#include "skins/core/tests/win32/GeneratedSkins.h"
 #include "skins/core/tests/win32/SkinMessages.h"
 #include "skins/core/tests/win32/TestSkinFolder.h"
 #include "skins/core/win32/SkinBindings.h"
