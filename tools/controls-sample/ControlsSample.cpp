@@ -29,6 +29,7 @@
 #include "toolkit/rtl/SysInfo.h"
 #include "toolkit/rtl/UnitRegistry.h"
 #include "toolkit/rtl/WideConvert.h"
+#include "tools/samples/SampleDriver.h"
 
 namespace sample {
 
@@ -102,41 +103,6 @@ TK_FIELDS(TSampleForm, TK_FIELD(pnlTitle), TK_FIELD(edtName), TK_FIELD(cmbLangua
           TK_FIELD(lstHistory), TK_FIELD(chkAutoCopy), TK_FIELD(imgMark), TK_FIELD(lblResult),
           TK_FIELD(btnGreet))
 
-std::string Option(const char* name) {
-  for (int i = 1; i < ParamCount(); ++i)
-    if (ParamStr(i) == name) return ParamStr(i + 1);
-  return {};
-}
-
-// Ends the program after a while, and reports readiness once the form has painted.
-class TDriver : public TObject {
- public:
-  TDriver(TSampleForm* form, int closeAfter) : form_(form) {
-    wnd_ = AllocateHWnd(TWndMethod(this, &TDriver::WndProc));
-    SetTimer(wnd_, 1, 100, nullptr);
-    if (closeAfter > 0) SetTimer(wnd_, 2, static_cast<UINT>(closeAfter), nullptr);
-  }
-  ~TDriver() override { DeallocateHWnd(wnd_); }
-
- private:
-  void WndProc(TMessage& message) {
-    if (message.Msg != WM_TIMER) {
-      message.Result = DefWindowProcW(wnd_, message.Msg, message.WParam, message.LParam);
-      return;
-    }
-    if (message.WParam == 1 && form_->Visible()) {
-      KillTimer(wnd_, 1);
-      form_->Update();
-      form_->WriteReady();
-    } else if (message.WParam == 2) {
-      Application->Terminate();
-    }
-  }
-
-  TSampleForm* form_;
-  HWND wnd_ = nullptr;
-};
-
 int Run() {
   Application->Initialize();
   Application->SetTitle("Zelmo controls");
@@ -144,7 +110,8 @@ int Run() {
   Application->CreateForm(form);
   form->ReadyFile = Option("--ready");
   const std::string resultFile = Option("--result");
-  TDriver driver(form, StrToIntDef(Option("--close-after"), 0));
+  // Reports readiness once the form has painted.
+  TSampleDriver driver(form, StrToIntDef(Option("--close-after"), 0), [form] { form->WriteReady(); });
   Application->Run();
   if (!resultFile.empty())
     if (FILE* f = std::fopen(resultFile.c_str(), "wb")) {

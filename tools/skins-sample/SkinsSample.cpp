@@ -26,18 +26,13 @@
 #include "toolkit/rtl/SysInfo.h"
 #include "toolkit/rtl/UnitRegistry.h"
 #include "toolkit/rtl/WideConvert.h"
+#include "tools/samples/SampleDriver.h"
 
 namespace sample {
 
 using namespace tk;
 
 const auto kSkinUnits = SkinUnits();
-
-std::string Option(const char* name) {
-  for (int i = 1; i < ParamCount(); ++i)
-    if (ParamStr(i) == name) return ParamStr(i + 1);
-  return {};
-}
 
 // Where the skin comes from, as the command line names it.
 struct TSkinChoice {
@@ -115,46 +110,6 @@ class TSkinsSampleForm : public TForm {
   TskMainWnd* ForeignHandler = nullptr;
 };
 
-// Writes the report once the form shows, and ends the program after a while.
-class TDriver : public TObject {
- public:
-  TDriver(TSkinsSampleForm* form, TSkinChoice choice, std::string resultFile, int closeAfter)
-      : form_(form), choice_(std::move(choice)), resultFile_(std::move(resultFile)) {
-    wnd_ = AllocateHWnd(TWndMethod(this, &TDriver::WndProc));
-    SetTimer(wnd_, 1, 100, nullptr);
-    if (closeAfter > 0) SetTimer(wnd_, 2, static_cast<UINT>(closeAfter), nullptr);
-  }
-  ~TDriver() override { DeallocateHWnd(wnd_); }
-
- private:
-  void WndProc(TMessage& message) {
-    if (message.Msg != WM_TIMER) {
-      message.Result = DefWindowProcW(wnd_, message.Msg, message.WParam, message.LParam);
-      return;
-    }
-    if (message.WParam == 1 && form_->Visible()) {
-      KillTimer(wnd_, 1);
-      form_->Update();
-      WriteResult();
-    } else if (message.WParam == 2) {
-      Application->Terminate();
-    }
-  }
-  void WriteResult() {
-    if (resultFile_.empty()) return;
-    const std::string text = form_->Report(choice_);
-    if (FILE* f = std::fopen(resultFile_.c_str(), "wb")) {
-      std::fwrite(text.data(), 1, text.size(), f);
-      std::fclose(f);
-    }
-  }
-
-  TSkinsSampleForm* form_;
-  TSkinChoice choice_;
-  std::string resultFile_;
-  HWND wnd_ = nullptr;
-};
-
 int Run() {
   Application->Initialize();
   Application->SetTitle("Zelmo skins");
@@ -166,7 +121,16 @@ int Run() {
   TSkinsSampleForm* form = nullptr;
   Application->CreateForm(form);
   form->LoadSkin(choice);
-  TDriver driver(form, choice, Option("--result"), StrToIntDef(Option("--close-after"), 0));
+  // Writes the report once the form shows.
+  const std::string resultFile = Option("--result");
+  TSampleDriver driver(form, StrToIntDef(Option("--close-after"), 0), [&] {
+    if (resultFile.empty()) return;
+    const std::string text = form->Report(choice);
+    if (FILE* f = std::fopen(resultFile.c_str(), "wb")) {
+      std::fwrite(text.data(), 1, text.size(), f);
+      std::fclose(f);
+    }
+  });
   Application->Run();
   return 0;
 }
