@@ -24,6 +24,7 @@
 #include "skins/core/win32/SkinLoader.h"
 #include "skins/core/win32/SkinManager.h"
 #include "tests/support/Table.h"
+#include "toolkit/controls/BitBtn.h"
 #include "toolkit/controls/Button.h"
 #include "toolkit/controls/CheckBox.h"
 #include "toolkit/graphics/Bitmap.h"
@@ -440,6 +441,38 @@ TEST_F(ButtonHandlers, GroupBoxCaptionBand) {
     const int x = exStyle ? 2 : 198;  // beside the caption
     EXPECT_EQ(printed[above * 200 + x], parent);
     EXPECT_NE(printed[below * 200 + 100], parent) << "the frame's section shows below the band's middle";
+  }
+}
+
+// A toolkit bit button with its glyph on top centres it one pixel right of the exact centre, and moves
+// it a pixel right and down while pressed; the glyph is drawn there.
+TEST_F(ButtonHandlers, BitButtonGlyphOnTop) {
+  auto* button = new TBitBtn(form_.get());
+  ScopeGuard freeButton([&] {
+    handlers_.clear();
+    delete button;
+  });
+  button->SetParent(form_.get());
+  button->SetBounds(20, 30, 80, 60);
+  button->SetCaption(u"Top");
+  TOwned<TBitmap> glyph = CreateBmp32(16, 16);
+  glyph->SetPixelFormat(pf24bit);
+  FillRectSolid(glyph->Canvas()->Handle(), Rect(0, 0, 16, 16), RGB(200, 20, 20));
+  glyph->Canvas()->SetPixel(0, 15, RGB(0, 0, 0));  // the bottom-left pixel marks the transparent colour
+  button->SetGlyph(glyph.get());
+  button->SetNumGlyphs(1);
+  button->SetLayout(blGlyphTop);
+  TsCommonData data(button, /*createCacheBmp=*/true);
+  auto* handler = Handle<TskBitBtnWnd>(button->Handle(), &data, "BUTTON");
+
+  for (bool pressed : {false, true}) {
+    SCOPED_TRACE(pressed ? "pressed" : "released");
+    SendMessageW(button->Handle(), BM_SETSTATE, pressed, 0);
+    const TPixels printed = Printed(button->Handle());
+    const TRect r = handler->GlyphRect();
+    EXPECT_EQ(r.Left, (80 - 16) / 2 + 1 + (pressed ? 1 : 0));
+    EXPECT_EQ(RectWidth(r), 16);
+    EXPECT_EQ(printed[(r.Top + 8) * 80 + r.Left + 8], 0xC81414u) << "the glyph's colour at its centre";
   }
 }
 
