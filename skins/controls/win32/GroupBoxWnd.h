@@ -1,0 +1,26 @@
+// TskGroupBoxWnd: the skin handler of group boxes (toolkit or foreign "BUTTON" windows with
+// BS_GROUPBOX): the section's frame from half the caption's height down, the caption on the parent's
+// background above it; child windows keep painting themselves.
+//   Create<TskGroupBoxWnd>(box->Handle(), skinData, nullptr, AnsiString("GROUPBOX"), false);
+#pragma once
+
+#include "skins/controls/win32/MainWnd.h"
+
+namespace tk {
+
+class TskGroupBoxWnd : public TskMainWnd {
+ public:
+  TK_CLASS(TskGroupBoxWnd)
+  using TskMainWnd::TskMainWnd;
+
+  void WndProc(TMessage& Message) override;
+  // The caption's band, in the cache's font; empty without caption.
+  TRect CaptionRect();
+  void RenderToCache();
+
+ private:
+  void PaintBox(TMessage& Message);
+  void Invalidate();
+};
+
+}  // namespace tk

@@ -1,0 +1,101 @@
+// The painting steps the button-family handlers share.
+#include "skins/controls/win32/HandlerPainting.h"
+
+#include <algorithm>
+
+#include "skins/controls/win32/MainWnd.h"
+#include "skins/controls/win32/SystemFonts.h"
+#include "skins/controls/win32/WndHandlers.h"
+#include "skins/core/win32/SectionText.h"
+#include "skins/core/win32/SkinCommonData.h"
+#include "skins/core/win32/SkinDrawing.h"
+#include "skins/core/win32/SkinManager.h"
+#include "toolkit/graphics/Bitmap.h"
+#include "toolkit/rtl/WideConvert.h"
+
+namespace tk {
+
+namespace {
+// A faded window keeps 40 % of its own look.
+constexpr double kDisabledFactor = 0.4;
+}  // namespace
+
+bool HandlerSkinActive(const TskMainWnd* handler) {
+  const TsSkinManager* manager = handler->SkinData->GetSkinManager();
+  return manager && manager->Active();
+}
+
+TsBackgroundCache PrepareHandlerCache(TskMainWnd* handler) {
+  UpdateWndGeometry(handler);
+  TsCommonData* data = handler->SkinData;
+  if (!data->CacheBitmap) data->CacheBitmap = CreateBmp32(1, 1);
+  data->CacheBitmap->SetSize(std::max<Longint>(handler->WindowSize.X, 0),
+                             std::max<Longint>(handler->WindowSize.Y, 0));
+  SelectWindowFont(handler);
+  TsBackgroundCache behind;
+  data->GetWndParentBackgroundCache(handler->HandledWnd, behind);
+  return behind;
+}
+
+void PaintFromCache(TskMainWnd* handler, TMessage& message, bool canPaint,
+                    const std::function<void()>& render) {
+  HWND wnd = handler->HandledWnd;
+  UpdateWndGeometry(handler);
+  PAINTSTRUCT ps{};
+  const bool painting = message.Msg == WM_PAINT;
+  if (painting) BeginPaint(wnd, &ps);
+  TsCommonData* data = handler->SkinData;
+  data->IsUpdating = data->CheckUpdating();
+  if (!data->IsUpdating && canPaint) {
+    HDC dc = message.WParam ? reinterpret_cast<HDC>(message.WParam) : GetDC(wnd);
+    render();
+    BitBlt(dc, 0, 0, handler->WindowSize.X, handler->WindowSize.Y, data->CacheBitmap->Canvas()->Handle(), 0,
+           0, SRCCOPY);
+    if (!message.WParam) ReleaseDC(wnd, dc);
+  }
+  if (painting) EndPaint(wnd, &ps);
+  message.Result = 0;
+}
+
+TSize MeasureCaption(TskMainWnd* handler, int maxWidth, UINT flags) {
+  const WideString text = AnsiToWide(handler->CaptionText);
+  RECT r{0, 0, maxWidth, 0};
+  DrawTextW(handler->SkinData->CacheBitmap->Canvas()->Handle(), reinterpret_cast<LPCWSTR>(text.c_str()),
+            int(text.size()), &r, flags | DT_CALCRECT);
+  return {std::max<Longint>(r.right - r.left, 0), std::max<Longint>(r.bottom - r.top, 0)};
+}
+
+void WriteCaption(TskMainWnd* handler, const TRect& r, UINT flags, int state, const AnsiString& text) {
+  // The skin data's own text writer (glow and contour included) takes over here once the manager offers
+  // it; until then the text takes its section's colours.
+  TsCommonData* data = handler->SkinData;
+  SetBkMode(data->CacheBitmap->Canvas()->Handle(), TRANSPARENT);
+  DrawTextContoured(data->CacheBitmap.get(), AnsiToWide(text), false, flags, data->GetSkinManager(),
+                    data->SectionIndex, state > 0, r);
+}
+
+void FillFromParent(HDC dc, TskMainWnd* handler, const TsBackgroundCache& behind, const TRect& r) {
+  if (behind.Bitmap)
+    BitBlt(dc, r.Left, r.Top, RectWidth(r), RectHeight(r), behind.Bitmap->Canvas()->Handle(),
+           handler->PosInParent.X + behind.X + r.Left, handler->PosInParent.Y + behind.Y + r.Top, SRCCOPY);
+  else
+    FillRectSolid(dc, r, behind.Color);
+}
+
+void DrawCacheFocusRect(TskMainWnd* handler, const TRect& r) {
+  DrawDottedRect(handler->SkinData->CacheBitmap->Canvas(), r, clBtnFace, clBlack);
+}
+
+void FadeDisabledCache(TskMainWnd* handler, const TsBackgroundCache& behind) {
+  TBitmap* cache = handler->SkinData->CacheBitmap.get();
+  if (behind.Bitmap) {
+    const int x = handler->PosInParent.X + behind.X, y = handler->PosInParent.Y + behind.Y;
+    BlendBitmapRect(cache, 0, 0, behind.Bitmap,
+                    Rect(x, y, x + handler->WindowSize.X - 1, y + handler->WindowSize.Y - 1), kDisabledFactor,
+                    clFuchsia);
+  } else {
+    BlendBitmapWithColor(cache, behind.Color, kDisabledFactor);
+  }
+}
+
+}  // namespace tk

@@ -1,0 +1,40 @@
+// What the button-family handlers share when they render a window into its skin data's cache: text
+// measured and written in the window's font, the dotted focus frame, the faded look of a disabled window.
+#pragma once
+
+#include <functional>
+
+#include "skins/core/win32/SkinGraphics.h"
+#include "toolkit/controls/Messages.h"
+#include "toolkit/platform/win32/Win32.h"
+#include "toolkit/rtl/Rect.h"
+
+namespace tk {
+
+class TskMainWnd;
+
+// The handler's manager has a skin active: else the window is left to the base handler.
+bool HandlerSkinActive(const TskMainWnd* handler);
+// The cache sized to the window (geometry read again) and drawing in the window's font; answers what lies
+// behind the window.
+TsBackgroundCache PrepareHandlerCache(TskMainWnd* handler);
+// The paint of a window rendered whole into its cache (`render`), unless its skin data is updating or
+// `canPaint` is false: the cache copied to wParam's DC, else the window's. WM_PAINT's update region is
+// validated whatever happens.
+void PaintFromCache(TskMainWnd* handler, TMessage& message, bool canPaint,
+                    const std::function<void()>& render);
+// What DrawText with DT_CALCRECT gives for the handler's caption, from a rectangle `maxWidth` wide and 0
+// high, in the cache's font; negative sizes are 0.
+TSize MeasureCaption(TskMainWnd* handler, int maxWidth, UINT flags);
+// The caption written into `r` of the cache in the colours of the handler's section in `state`.
+void WriteCaption(TskMainWnd* handler, const TRect& r, UINT flags, int state, const AnsiString& text);
+// `r` of `dc` (the window's coordinates) showing what lies behind the window (`behind`): its bitmap at
+// the window's place, or its colour.
+void FillFromParent(HDC dc, TskMainWnd* handler, const TsBackgroundCache& behind, const TRect& r);
+// The dotted focus frame around `r` of the cache.
+void DrawCacheFocusRect(TskMainWnd* handler, const TRect& r);
+// The cache of a disabled window blended 40 % with what lies behind it (`behind`): its bitmap at the
+// window's place, or its colour.
+void FadeDisabledCache(TskMainWnd* handler, const TsBackgroundCache& behind);
+
+}  // namespace tk
