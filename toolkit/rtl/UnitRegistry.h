@@ -25,6 +25,7 @@ enum class TUnitId {
   // The skin engine's start-up steps, in the order its subsystems need them.
   SkinConstants,    // its captions, resource strings and constants
   SkinGradients,    // GradientFill
+  SkinGlow,         // the glow windows, reached through the manager's services
   SkinUser32,       // two of user32's strings
   SkinEditButtons,  // the edit buttons' glyphs from the program's resources
   SkinDateFormat,   // whether the locale's short date has four year digits

@@ -386,10 +386,9 @@ int TsCommonData::GetMaxBorderWidth() {
 
 void TsCommonData::HideGlow() {
   if (GlowHandle < 0) return;
-  if (auto hide = SkinManagerServices().HideGlowEffect)
-    hide(GlowHandle);
-  else
-    GlowHandle = -1;
+  // A number whose glow went with all the others names nothing any more, and is dropped all the same.
+  if (auto hide = SkinManagerServices().HideGlowEffect) hide(GlowHandle);
+  GlowHandle = -1;
 }
 
 void TsCommonData::ShowGlow(bool checkOnly, HWND wnd) {

@@ -381,9 +381,15 @@ void TsSkinManager::Broadcast(TSkinCommand command) {
   if (auto send = SkinManagerServices().Broadcast) send(this, command);
 }
 
+// A glow shows an image of the skin being replaced.
+void TsSkinManager::FreeGlows() {
+  if (auto free = SkinManagerServices().FreeAllGlowEffects) free(true);
+}
+
 // Glow effects, the forms' locking and the dialog hook join these sequences with their parts.
 void TsSkinManager::UpdateSkin(bool repaint) {
   if (LoadingOrReading()) return;
+  FreeGlows();
   // Handlers that re-read their indexes now see the skin as not yet active, so none paints half updated.
   FCommonSkinData.Active = false;
   FModel.UpdateCommonIndexes();
@@ -399,6 +405,7 @@ void TsSkinManager::UpdateSkinIfActive(bool repaint) {
 void TsSkinManager::RemoveSkin() {
   RemovingSkin = true;
   ScopeGuard removed([&] { RemovingSkin = false; });
+  FreeGlows();
   FCommonSkinData.Active = false;
   Broadcast(CmdRemoveSkin);
   FreeMasks();

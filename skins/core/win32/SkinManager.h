@@ -82,6 +82,8 @@ struct TSkinManagerServices {
                         const AnsiString& item) = nullptr;
   // Hides glow `glowId` and sets it to -1.
   void (*HideGlowEffect)(int& glowId) = nullptr;
+  // Frees every glow, their windows at once with `freeWindows`: a skin is applied or taken off.
+  void (*FreeAllGlowEffects)(bool freeWindows) = nullptr;
   // `wnd` becomes the manager's hot control.
   void (*SetHotControl)(TsSkinManager* manager, HWND wnd) = nullptr;
   // The popup menu (a TPopupMenu) is drawn skinned while `active`.
@@ -234,6 +236,7 @@ class TsSkinManager : public TComponent {
   void ReloadSkin(bool repaint);
   // The command message with `command` and this manager to every window it skins.
   void Broadcast(TSkinCommand command);
+  void FreeGlows();
 
   bool FActive = true;
   WideString FSkinName;

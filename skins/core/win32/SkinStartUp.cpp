@@ -8,6 +8,7 @@
 #include "skins/core/win32/DefaultShadows.h"
 #include "skins/core/win32/EditButtonGlyphs.h"
 #include "skins/core/win32/ExcludedFormClasses.h"
+#include "skins/core/win32/GlowEffects.h"
 #include "skins/core/win32/ShellObjects.h"
 #include "skins/core/win32/SkinBindings.h"
 #include "skins/core/win32/SkinBroadcast.h"
@@ -29,10 +30,10 @@ void StartSkinManager() {
   if (SkinVersionAsked()) ShowMessage(kSkinVersionText);
 }
 
-// No step of its own: the glow windows' blend record, constant from the first; the desktop window
-// manager's functions, the layered-window ones and SetWindowTheme, bound on their first use (as the shell's
-// objects, OLE and the program's icons are made on theirs); and the version answers, which are the
-// toolkit's.
+// No step of its own: the glow windows' blend record, constant from the first (their services are a
+// step); the desktop window manager's functions, the layered-window ones and SetWindowTheme, bound on
+// their first use (as the shell's objects, OLE and the program's icons are made on theirs); and the
+// version answers, which are the toolkit's.
 const TUnit kSkinUnits[] = {
     {TUnitId::SkinConstants,
      [] {
@@ -41,6 +42,7 @@ const TUnit kSkinUnits[] = {
      },
      [] { FreeCaptions(); }},
     {TUnitId::SkinGradients, &LoadGradientFill, &FreeGradientFill},
+    {TUnitId::SkinGlow, &RegisterGlowEffects, &FreeGlowEffects},
     {TUnitId::SkinUser32, &LoadUser32Strings, &FreeUser32Strings},
     {TUnitId::SkinEditButtons, &LoadEditButtonGlyphs, &FreeEditButtonGlyphs},
     {TUnitId::SkinDateFormat, &InitFourDigitYear, nullptr},
