@@ -1,6 +1,7 @@
 // The base skin handler's part of the skin command message, while a skin is active: what it answers for
 // the window, and what it does before the control underneath answers too.
 #include "skins/controls/win32/MainWnd.h"
+#include "skins/controls/win32/WindowFace.h"
 #include "skins/controls/win32/WndHandlers.h"
 #include "skins/core/win32/SkinCommandHandler.h"
 #include "skins/core/win32/SkinCommands.h"
@@ -63,6 +64,9 @@ void TskMainWnd::HandleCommand(TMessage& Message) {
       PassOn(Message);
       if (Message.Result == 0) Message.Result = SkinData->GetBackgroundColor(0, HandledWnd);
       return;
+    case CmdBorderToCache:
+      PaintWindowToCache(SkinData, HandledWnd, /*borderOnly=*/false);
+      break;
     case CmdGetBackground:
       if (Message.LParam)
         SkinData->FillBackgroundInfo(*reinterpret_cast<TsBackgroundInfo*>(Message.LParam), 0, HandledWnd);

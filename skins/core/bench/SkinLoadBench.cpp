@@ -1,8 +1,9 @@
 // Benchmark: loading the test-skin generator's skin from its folder, its packed file and a stored skin,
 // the whole load as the manager runs it and the same load split by stage (unpacking, the text and its
 // sections, decoding the images into items and patterns, the indexes, recolouring), beside decoding the
-// skin's image files with the codecs alone from memory in the same run: the floor of any load. Times are
-// the best wall-clock time of several runs.
+// skin's image files with the codecs alone from memory in the same run: the floor of any load. Then the
+// loaded skin painted whole: every section and image item once, each into a cell of one bitmap, as the
+// controls' painting does. Times are the best wall-clock time of several runs.
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -13,6 +14,10 @@
 #include <vector>
 
 #include "codecs/png/win32/PNGGraphic.h"
+#include "skins/core/win32/BackgroundInfo.h"
+#include "skins/core/win32/MaskPainting.h"
+#include "skins/core/win32/PatternPainting.h"
+#include "skins/core/win32/SectionItems.h"
 #include "skins/core/win32/SkinLoader.h"
 #include "skins/core/win32/SkinRecolouring.h"
 #include "tests/support/WallClockBench.h"
@@ -101,6 +106,29 @@ struct TImageFiles {
   }
 };
 
+constexpr int kCellWidth = 120, kCellHeight = 40;
+
+// Every section of the loaded skin, then every image item, in state 0, each in its own cell of one column
+// of `sheet`; the sheet itself stands behind as a ready cache, as a parent's cache does.
+void PaintAll(TsSkinManager* manager, TBitmap* sheet) {
+  const TsSkinModel& model = manager->Model();
+  const TsBackgroundCache behind = MakeBackgroundCache(sheet, 0, 0);
+  int row = 0;
+  const auto cell = [&] { return TRect{0, row * kCellHeight, kCellWidth, ++row * kCellHeight}; };
+  for (size_t i = 0; i < model.GeneralData().size(); ++i)
+    PaintSectionItem(int(i), model.GeneralData()[i].SectionName, behind, -1, -1, manager, sheet, TPoint{},
+                     cell(), 0);
+  for (const TsMaskData& m : model.Masks()) {
+    TRect r = cell();
+    if (m.ImageKind == 0)
+      DrawSkinMask(sheet, r, behind, m, 0, true);
+    else if (m.ImageKind == 1)
+      PaintPattern(sheet->Canvas(), r, nullptr, m.DrawMode, &m);
+    else
+      DrawMaskGlyph(sheet, TPoint{r.Left, r.Top}, 0, behind, m, 1);
+  }
+}
+
 }  // namespace
 
 int main() {
@@ -147,5 +175,13 @@ int main() {
     std::printf("\n%s: the whole load %.2f (%.1fx the codecs alone)\n", l.name, whole * 1e3, whole / codecs);
     for (int i = 0; i < kStageCount; ++i) std::printf("  %-40s %8.2f\n", kStages[i], best[i] * 1e3);
   }
+
+  SkinEditorPreviewFlag = true;
+  manager->SetSkinName(u"TestSkin");
+  const size_t sections = manager->Model().GeneralData().size(), items = manager->Model().Masks().size();
+  auto sheet = CreateBmp32(kCellWidth, int(sections + items) * kCellHeight);
+  const double paintAll = testsupport::BestWallSeconds(kRuns, [&] { PaintAll(manager.get(), sheet.get()); });
+  std::printf("\npaint-all: %zu sections and %zu image items in %dx%d cells %8.2f (%.1f us each)\n", sections,
+              items, kCellWidth, kCellHeight, paintAll * 1e3, paintAll * 1e6 / double(sections + items));
   return 0;
 }

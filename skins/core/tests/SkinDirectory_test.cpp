@@ -50,7 +50,7 @@ struct TSkinFolderFixture {
     for (const char* folder : {"Blue", "Empty", ".Hidden", "Green"})
       std::filesystem::create_directory(temp.Dir() / folder);
     for (const char* file : {"Blue/Options.dat", ".Hidden/Options.dat", "Green/Options.dat", "Dark.ASZ",
-                             "Dark.v2.asz", "Red.asz", ".Secret.asz", "Blue.asz", "notes.txt"})
+                             "Grey.ASZ", "Dark.v2.asz", "Red.asz", ".Secret.asz", "Blue.asz", "notes.txt"})
       std::ofstream(temp.Dir() / file) << "x";
     full = temp.Dir().u16string() + u"\\";
   }
@@ -67,7 +67,7 @@ TEST(SkinDirectory, ListsStoredSkinsFirstThenFoldersAndPackedFilesByKind) {
   };
   const Row rows[] = {
       {"folders holding Options.dat", TSkinListKinds::Folders, {u"Blue", u"Green", u"Stored"}},
-      {"files ending exactly in .asz, up to their first dot",
+      {"files ending exactly in .asz (not Grey.ASZ), up to their first dot",
        TSkinListKinds::PackedFiles,
        {u"Blue", u"Dark", u"Red", u"Stored"}},
       {"both, each name once", TSkinListKinds::Both, {u"Blue", u"Dark", u"Green", u"Red", u"Stored"}},

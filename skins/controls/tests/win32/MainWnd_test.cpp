@@ -229,6 +229,21 @@ TEST_F(MainWnd, DestroyingTheWindowDetachesTheHandler) {
   });
 }
 
+// A handler given no skin data makes its own, of the section it was given, and frees it with itself; one
+// given the control's skin data leaves it to the control.
+TEST_F(MainWnd, AHandlerOwnsOnlyTheSkinDataItMadeItself) {
+  ForEachRow(kWindowKinds, [&](const TWindowKindRow& kind) {
+    TTestWindow w(form_.get(), kind.kind);
+    TskMainWnd* handler = Attach(w);
+    ASSERT_NE(handler->SkinData, nullptr);
+    EXPECT_EQ(handler->OwnsSkinData, w.SkinData() == nullptr);
+    if (w.SkinData()) EXPECT_EQ(handler->SkinData, w.SkinData());
+    EXPECT_EQ(handler->SkinData->SkinSection(), w.SkinData() ? w.SkinData()->SkinSection() : "EDIT");
+    DetachWndHandler(w.Wnd(), true, false, handler);
+    if (w.SkinData()) EXPECT_EQ(w.SkinData()->OwnerControl, w.Edit()) << "still the control's";
+  });
+}
+
 // A handler with no procedure to pass to answers WM_DESTROY and WM_NCDESTROY as the system's default does,
 // instead of sending them to the window again.
 TEST_F(MainWnd, DestructionWithNothingToPassOnGoesToTheDefaultProcedure) {

@@ -351,6 +351,16 @@ TEST(SectionBackgrounds, WholeMaskedTilesLeaveTheirRightColumnAndBottomRowToWhat
         ASSERT_EQ(Rgb(bmp.get(), x, y), expected) << x << "," << y;
       }
   }
+  // An item without a state image (no state, or a mask kind that leaves no image row) tiles nothing.
+  for (auto spoil : {+[](TsMaskData& m) { m.StateCount = 0; }, +[](TsMaskData& m) { m.MaskKind = -1; }}) {
+    TsMaskData stateless = mask;
+    spoil(stateless);
+    auto bmp = Filled(10, 8, kUntouched);
+    PaintPatternMasked(bmp.get(), TRect{1, 1, 9, 6}, TsBackgroundCache{parent.get(), 2, 1, 0, true}, 10,
+                       stateless);
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 10; ++x) ASSERT_EQ(ReadPixel32(bmp.get(), x, y), kUntouched) << x << "," << y;
+  }
 }
 
 TEST(SectionBackgrounds, ANamedSectionFallsBackToItsSecondNameAndStandsOverTheContext) {

@@ -1,0 +1,273 @@
+// A handled window's face in its cache, with the generated test skin active: the section's colour over the
+// whole window, the border-colour face, the disabled edit's text placed for the skin's text painter and
+// its face faded, the paints that must wait, and the base handler painting it on CmdBorderToCache.
+#include "skins/controls/win32/WindowFace.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+
+#include "skins/controls/tests/win32/TestHandlerWindows.h"
+#include "skins/controls/win32/MainWnd.h"
+#include "skins/controls/win32/WndHandlers.h"
+#include "skins/core/SkinColors.h"
+#include "skins/core/tests/win32/TestSkinFolder.h"
+#include "skins/core/win32/SkinCommandRoutines.h"
+#include "skins/core/win32/SkinCommands.h"
+#include "skins/core/win32/SkinCommonData.h"
+#include "skins/core/win32/SkinGraphics.h"
+#include "skins/core/win32/SkinLoader.h"
+#include "skins/core/win32/SkinManager.h"
+#include "tests/support/Table.h"
+#include "toolkit/graphics/Bitmap.h"
+#include "toolkit/graphics/Color.h"
+#include "toolkit/rtl/ScopeGuard.h"
+#include "toolkit/rtl/WideConvert.h"
+
+namespace tk::windowface {
+namespace {
+
+using skintests::TTestWindow;
+using skintests::TWindowKind;
+using testsupport::ForEachRow;
+
+// The generator's one-state section without border or gradient, and its skin's border colour.
+constexpr TColor kOneStateColor = 0x102030;
+constexpr TColor kSkinBorderColor = 0x808080;
+constexpr TColor kParentColor = 0x00405060;
+
+Cardinal PixelOf(TColor color) { return SwapRB(Cardinal(ColorToRGB(color))) & 0xFFFFFF; }
+
+// What the test parent answers the background query with: a colour, or that it is updating.
+bool parentUpdating = false;
+LRESULT CALLBACK ParentProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == SkinCommandMessage && HIWORD(wParam) == CmdGetBackground) {
+    auto* info = reinterpret_cast<TsBackgroundInfo*>(lParam);
+    info->Color = kParentColor;
+    info->Kind = parentUpdating ? TsBackgroundKind::NotReady : TsBackgroundKind::Color;
+    return 1;
+  }
+  return DefWindowProcW(wnd, msg, wParam, lParam);
+}
+
+// What the skin's text painter was asked to write.
+struct TWritten {
+  WideString Text;
+  UINT Format = 0;
+  TRect R;
+};
+std::optional<TWritten> written;
+void RecordWrite(TCanvas*, const WideString& text, bool, bool, TsCommonData*, UINT format, const TRect& r) {
+  written = TWritten{text, format, r};
+}
+
+class WindowFace : public testing::Test {
+ protected:
+  void SetUp() override {
+    REQUIRE_TEST_SKINS();
+    static const bool registered = [] {
+      WNDCLASSW cls{};
+      cls.lpfnWndProc = &ParentProc;
+      cls.hInstance = GetModuleHandleW(nullptr);
+      cls.lpszClassName = L"SkinFaceTestParent";
+      return RegisterClassW(&cls) != 0;
+    }();
+    ASSERT_TRUE(registered);
+    parentUpdating = false;
+    written.reset();
+    savedServices_ = SkinManagerServices();
+    SkinManagerServices() = {};
+    RegisterSkinLoader();
+    manager_ = Own(Create<TsSkinManager>(nullptr));
+    manager_->SetSkinDirectory(AnsiToWide(skintests::GeneratedSkins() + "skins"));
+    manager_->SetSkinName(u"TestSkin");
+    ASSERT_TRUE(manager_->Active());
+    oneState_ = manager_->Model().GetSectionIndex("ONESTATE");
+    ASSERT_GE(oneState_, 0);
+    ASSERT_EQ(manager_->Model().Section(oneState_).Props[0].Color, kOneStateColor);
+    ASSERT_EQ(TColor(manager_->CommonSkinData().BorderColor), kSkinBorderColor);
+    parent_ = CreateWindowExW(0, L"SkinFaceTestParent", L"", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr,
+                              GetModuleHandleW(nullptr), nullptr);
+    child_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 5, 7, 40, 20, parent_, nullptr,
+                             GetModuleHandleW(nullptr), nullptr);
+    data_ = std::make_unique<TsCommonData>(nullptr, /*createCacheBmp=*/true);
+    data_->SetSkinManager(manager_.get());
+    data_->SetSkinSection("ONESTATE");
+    data_->UpdateIndexes();
+    ASSERT_EQ(data_->SectionIndex, oneState_);
+  }
+  void TearDown() override {
+    SkinTextServices() = {};
+    data_.reset();
+    if (parent_) DestroyWindow(parent_);
+    manager_.reset();
+    SkinManagerServices() = savedServices_;
+  }
+
+  // How many pixels of the cache differ from `pixel` (alpha left out).
+  static int PixelsOtherThan(TBitmap* bmp, Cardinal pixel) {
+    int other = 0;
+    for (int y = 0; y < bmp->Height(); ++y)
+      for (int x = 0; x < bmp->Width(); ++x) other += (ReadPixel32(bmp, x, y) & 0xFFFFFF) != pixel;
+    return other;
+  }
+
+  TSkinManagerServices savedServices_;
+  TOwned<TsSkinManager> manager_;
+  int oneState_ = -1;
+  HWND parent_ = nullptr, child_ = nullptr;
+  std::unique_ptr<TsCommonData> data_;
+};
+
+TEST_F(WindowFace, TheSectionCoversTheWholeWindowAndTheFlagIsCleared) {
+  struct Case {
+    const char* name;
+    bool focused;  // a section of one state and no border has no hot look to show
+  };
+  const Case cases[] = {{"normal", false}, {"focused", true}};
+  ForEachRow(cases, [&](const Case& c) {
+    data_->HasFocus = c.focused;
+    data_->BackgroundChanged = true;
+    PaintWindowToCache(data_.get(), child_, /*borderOnly=*/false);
+    EXPECT_FALSE(data_->BackgroundChanged);
+    TBitmap* cache = data_->CacheBitmap.get();
+    ASSERT_EQ(cache->Width(), 40);
+    ASSERT_EQ(cache->Height(), 20);
+    EXPECT_EQ(PixelsOtherThan(cache, PixelOf(kOneStateColor)), 0);
+  });
+}
+
+TEST_F(WindowFace, BorderOnlyFramesTheWindowColourInTheSkinsBorderColour) {
+  PaintWindowToCache(data_.get(), child_, /*borderOnly=*/true);
+  EXPECT_FALSE(data_->BackgroundChanged);
+  TBitmap* cache = data_->CacheBitmap.get();
+  for (const TPoint p : {TPoint(0, 0), TPoint(39, 19), TPoint(20, 0), TPoint(0, 10)})
+    EXPECT_EQ(ReadPixel32(cache, p.X, p.Y) & 0xFFFFFF, PixelOf(kSkinBorderColor)) << p.X << "," << p.Y;
+  EXPECT_EQ(ReadPixel32(cache, 1, 1) & 0xFFFFFF, PixelOf(clWindow));
+  EXPECT_EQ(ReadPixel32(cache, 20, 10) & 0xFFFFFF, PixelOf(clWindow));
+}
+
+// Paints that cannot be done yet leave the flag set for the next paint, and the section unpainted.
+TEST_F(WindowFace, APaintThatMustWaitKeepsTheFlag) {
+  struct Case {
+    const char* name;
+    bool parentUpdating, topLevel, flagSet;
+    bool updatingAfter;
+  };
+  const Case cases[] = {
+      {"the parent is updating", true, false, true, true},
+      {"a window without parent", false, true, true, false},
+      {"the background did not change", false, false, false, false},
+  };
+  ForEachRow(cases, [&](const Case& c) {
+    parentUpdating = c.parentUpdating;
+    HWND wnd = c.topLevel ? parent_ : child_;
+    data_->CacheBitmap = CreateBmp32(40, 20);
+    FillRectSolid(data_->CacheBitmap->Canvas()->Handle(), TRect(0, 0, 40, 20), clBlack);
+    data_->BackgroundChanged = c.flagSet;
+    data_->IsUpdating = false;
+    PaintWindowToCache(data_.get(), wnd, /*borderOnly=*/false);
+    EXPECT_EQ(data_->BackgroundChanged, c.flagSet);
+    EXPECT_EQ(data_->IsUpdating, c.updatingAfter);
+    TBitmap* cache = data_->CacheBitmap.get();
+    EXPECT_EQ(PixelsOtherThan(cache, PixelOf(kOneStateColor)), cache->Width() * cache->Height());
+  });
+}
+
+// A disabled edit's text goes to the skin's text painter inside the edit's border, in one line; the
+// password character stands for every character.
+TEST_F(WindowFace, ADisabledEditsTextIsPlacedForTheSkinsTextPainter) {
+  SkinTextServices().WriteSkinDataText = &RecordWrite;
+  TOwned<TForm> form = skintests::MakeHostForm();
+  struct Case {
+    const char* name;
+    TBorderStyle border;
+    TBevelKind bevelKind;
+    bool rightToLeft;
+    WideChar password;
+    WideString text;
+    bool enabled;
+    std::optional<TWritten> expected;  // the edit is 120 x 24
+  };
+  const Case cases[] = {
+      {"single border, 3D", bsSingle, bkNone, false, 0, u"abc", false,
+       TWritten{u"abc", DT_NOPREFIX | DT_SINGLELINE, TRect(3, 3, 117, 22)}},
+      {"single border with two bevels", bsSingle, bkFlat, false, 0, u"abc", false,
+       TWritten{u"abc", DT_NOPREFIX | DT_SINGLELINE, TRect(5, 5, 115, 20)}},
+      {"no border", bsNone, bkFlat, false, 0, u"abc", false,
+       TWritten{u"abc", DT_NOPREFIX | DT_SINGLELINE, TRect(0, 0, 120, 24)}},
+      {"right to left", bsSingle, bkNone, true, 0, u"abc", false,
+       TWritten{u"abc", DT_NOPREFIX | DT_SINGLELINE | DT_RTLREADING | DT_RIGHT, TRect(3, 3, 116, 22)}},
+      {"a password", bsSingle, bkNone, false, u'*', u"abcd", false,
+       TWritten{u"****", DT_NOPREFIX | DT_SINGLELINE, TRect(3, 3, 117, 22)}},
+      {"an empty text", bsSingle, bkNone, false, 0, u"", false, std::nullopt},
+      {"an enabled edit", bsSingle, bkNone, false, 0, u"abc", true, std::nullopt},
+  };
+  ForEachRow(cases, [&](const Case& c) {
+    TTestWindow w(form.get(), TWindowKind::ToolkitEdit);
+    TEdit* edit = w.Edit();
+    edit->SetCtl3D(true);
+    edit->SetBorderStyle(c.border);
+    edit->SetBevelInner(bvLowered);
+    edit->SetBevelOuter(bvRaised);
+    edit->SetBevelKind(c.bevelKind);
+    edit->SetBiDiMode(c.rightToLeft ? bdRightToLeft : bdLeftToRight);
+    edit->SetPasswordChar(c.password);
+    edit->SetText(c.text);
+    edit->SetAutoSize(false);  // else the height follows the font
+    edit->SetBounds(10, 10, 120, 24);
+    edit->SetEnabled(c.enabled);
+    w.SkinData()->SetSkinSection("ONESTATE");
+    w.SkinData()->BackgroundChanged = true;
+    written.reset();
+    // The border and reading changes may have made the edit's window anew.
+    PaintWindowToCache(w.SkinData(), edit->Handle(), /*borderOnly=*/false);
+    ASSERT_EQ(written.has_value(), c.expected.has_value());
+    if (!written) return;
+    EXPECT_EQ(written->Text, c.expected->Text);
+    EXPECT_EQ(written->Format, c.expected->Format);
+    EXPECT_EQ(written->R, c.expected->R);
+  });
+}
+
+// A disabled control's face is faded half way towards the colour behind it; an enabled one keeps the
+// section's colour.
+TEST_F(WindowFace, ADisabledControlsFaceFadesTowardsItsParent) {
+  TOwned<TForm> form = skintests::MakeHostForm();
+  for (const bool enabled : {true, false}) {
+    SCOPED_TRACE(enabled ? "enabled" : "disabled");
+    TTestWindow w(form.get(), TWindowKind::ToolkitEdit);
+    w.Edit()->SetEnabled(enabled);
+    w.SkinData()->SetSkinSection("ONESTATE");
+    w.SkinData()->BackgroundChanged = true;
+    PaintWindowToCache(w.SkinData(), w.Wnd(), /*borderOnly=*/false);
+    const Cardinal face = PixelOf(kOneStateColor), behind = PixelOf(GetControlBgColor(form.get()));
+    const Cardinal got = ReadPixel32(w.SkinData()->CacheBitmap.get(), 60, 12);
+    for (int channel = 0; channel < 3; ++channel) {
+      const int own = ChannelOf(face, channel), back = ChannelOf(behind, channel);
+      const int expected = enabled ? own : (own + back) / 2;
+      EXPECT_LE(std::abs(int(ChannelOf(got, channel)) - expected), 1) << "channel " << channel;
+    }
+  }
+}
+
+// The base handler paints the face when asked for its border in the cache, and passes the command on.
+TEST_F(WindowFace, TheBaseHandlerPaintsTheFaceOnCmdBorderToCache) {
+  TOwned<TForm> form = skintests::MakeHostForm();
+  TTestWindow w(form.get(), TWindowKind::ToolkitEdit);
+  w.SkinData()->SetSkinSection("ONESTATE");
+  w.RecordUnder();
+  TskMainWnd* handler = Create<TskMainWnd>(w.Wnd(), w.SkinData(), nullptr, AnsiString("ONESTATE"), false);
+  ScopeGuard freeHandler([&] { DetachWndHandler(w.Wnd(), true, false, handler); });
+  w.SkinData()->BackgroundChanged = true;
+  w.ClearSeen();
+  SendMessageW(w.Wnd(), SkinCommandMessage, SkinCommandParam(CmdBorderToCache), 0);
+  EXPECT_FALSE(w.SkinData()->BackgroundChanged);
+  TBitmap* cache = w.SkinData()->CacheBitmap.get();
+  EXPECT_EQ(PixelsOtherThan(cache, PixelOf(kOneStateColor)), 0);
+  EXPECT_EQ(w.SeenUnder(SkinCommandMessage).size(), 1u) << "passed on";
+}
+
+}  // namespace
+}  // namespace tk::windowface
