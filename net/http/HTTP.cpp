@@ -76,6 +76,22 @@ bool NeedsHTTP11(std::string_view method) {
   return IndexInStringArray(method, {"TRACE", "PUT", "OPTIONS", "DELETE"}, false) >= 0;
 }
 
+// A request the server may receive twice with the effect of once (RFC 9110's idempotent methods): one
+// that may go again on a new connection when a kept one turns out closed, whatever reached the server.
+bool MayGoTwice(const TNetHTTPRequest* request) {
+  const auto idempotent = [](std::string_view method) {
+    return IndexInStringArray(method, {"GET", "HEAD", "OPTIONS", "TRACE", "PUT", "DELETE"}, false) >= 0;
+  };
+  return idempotent(request->RequestMethod) &&
+         (request->MethodOverride.empty() || idempotent(request->MethodOverride));
+}
+
+// A write over a connection whose peer has closed it, refused once the peer has answered the first bytes
+// with a reset (a read turns the same reset into a graceful close).
+bool IsResetOnWrite(const ENetSocketError& e) {
+  return e.SocketErrorCode == NetErrConnReset || e.SocketErrorCode == NetErrConnAborted;
+}
+
 // Appends `name` to a comma-separated list value unless the value holds it already.
 void AppendListValue(AnsiString& value, std::string_view name) {
   if (value.find(name) != AnsiString::npos) return;
@@ -290,16 +306,21 @@ void TNetCustomHTTP::PerformRequest(const AnsiString& method, const AnsiString& 
     while (true) {
       ResolveRequestUrl(request);
       if (TNetSSLIOHandlerSocketBase* tls = TlsHandler()) tls->SetCheckedUri(FTargetUri->URI());
-      // A kept-alive connection may have been closed by its server just as the request went out; with no
-      // reply yet, the request goes once more on a new connection.
+      // A kept-alive connection may have been closed by its server since its last answer (a request that
+      // may go twice does not ask before it goes, see OpenAndSendRequest) or just as the request went
+      // out; with no reply yet, the request goes once more on a new connection.
       for (int attempt = 0;; ++attempt) {
+        const auto mayGoAgain = [&] { return FConnectionReused && attempt == 0 && !FUploadCut; };
         FUploadCut = nullptr;
         try {
           OpenAndSendRequest(request, current);
           current->SetStatusLine(ReadHeaderLine(IOHandler()));
           break;
         } catch (const ENetConnClosedGracefully&) {
-          if (!FConnectionReused || attempt > 0 || FUploadCut) throw;
+          if (!mayGoAgain()) throw;
+          CloseQuietly();
+        } catch (const ENetSocketError& e) {
+          if (!IsResetOnWrite(e) || !mayGoAgain()) throw;
           CloseQuietly();
         }
       }
@@ -436,9 +457,12 @@ void TNetCustomHTTP::EnsureConnected(TNetHTTPResponse* response) {
 }
 
 void TNetCustomHTTP::OpenAndSendRequest(TNetHTTPRequest* request, TNetHTTPResponse* response) {
-  // The peer may have closed a kept connection since its last answer: each request asks once (in
+  // The peer may have closed a kept connection since its last answer. A request that may go twice finds
+  // that out by going: the close comes back in place of an answer, and PerformRequest sends it once more
+  // on a new connection. That spares each request on a live connection a look at the socket, a system
+  // call as dear as the send itself under some socket layers. Any other request asks once (in
   // ChooseRoute) before it goes out.
-  FPeerChecked = false;
+  FPeerChecked = MayGoTwice(request);
   const TNetHTTPRoute route = ChooseRoute();
   request->Route = route;
   if (route == hrProxy) request->RequestUrl = EncodeRequestTarget(WithoutFragment(FTargetUri->URI()));

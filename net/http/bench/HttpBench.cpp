@@ -2,7 +2,8 @@
 // beside the host's curl and beside a plain Winsock loop doing the same, in short rounds that run each in
 // turn (so that the load of a busy machine falls on all alike), with the socket calls and allocations each
 // makes per request. Then the ways of asking whether a kept-alive connection's peer has closed it, timed
-// on an idle connection and tried on a closed one.
+// on an idle connection and tried on a closed one: what a GET would pay if it asked before it went (it
+// does not: it finds a close by going, and goes again).
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -125,7 +126,7 @@ SOCKET ClosedByPeer(unsigned short port, const std::string& path) {
 }
 
 // Each check's time on an idle kept-alive connection and its answers on it and on a closed one; the
-// seconds of the first, the one TNetHTTP makes.
+// seconds of the first, the one TNetHTTP makes before a request that may not go twice (a POST).
 double CompareLivenessChecks(unsigned short port, const std::string& path) {
   double first = 0;
   std::printf("Asking whether a kept-alive connection's peer closed it (%d checks of an idle connection)\n",
@@ -197,15 +198,15 @@ int main() {
   http->CloseConnection();
   netbench::Report("TNetHTTP", kRequests, runs[0], runs[1]);
   netbench::ReportFloor("Winsock", "TNetHTTP", kRequests, runs[2], runs[0], runs[1], kGoal);
-  // What the check alone adds to a request that does no more than the plain loop's: a measure of this
+  // What the check would add to a request that does no more than the plain loop's: a measure of this
   // system's own cost per socket call, beside the goal.
   const double check = CompareLivenessChecks(port, path);
   std::vector<double> plainSeconds;
   for (const netbench::TRun& r : runs[2]) plainSeconds.push_back(r.seconds / kRequests);
   const double plainRequest = netbench::Median(plainSeconds);
   std::printf(
-      "  The select of each request takes %.0f%% of the plain loop's request (%.1f us): with no other "
-      "cost\n  TNetHTTP would be %.2fx the loop\n",
+      "  A select before each request would take %.0f%% of the plain loop's request (%.1f us): with no "
+      "other cost\n  it alone would make a client %.2fx the loop\n",
       check / plainRequest * 100, plainRequest * 1e6, 1 + check / plainRequest);
   return 0;
 }

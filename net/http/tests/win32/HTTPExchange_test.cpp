@@ -184,6 +184,38 @@ TEST(NetHTTPExchange, ConnectionsAreKeptOrReplacedAsTheServerSays) {
   EXPECT_EQ(Connections(peer), (std::vector<int>{0, 0, 0, 1, 2}));
 }
 
+// A kept connection its server has closed since its last answer, with a plain close or a reset: a
+// request that may go twice goes out on it, finds it closed and goes again on a new connection; a post
+// asks about the connection first and goes only on the new one. The server sees each request once.
+TEST(NetHTTPExchange, ARequestOnAConnectionItsServerClosedGoesOnANewOne) {
+  struct Row {
+    const char* name;
+    const char* end;  // how the server ends the first connection after its answer
+    const char* method;
+    const char* body;  // "" for none
+  } rows[] = {{"a GET after an idle close", "close", "GET", ""},
+              {"a GET after a reset", "reset", "GET", ""},
+              {"a PUT with a body after a reset", "reset", "PUT", "payload"},
+              {"a POST after an idle close", "close", "POST", "form=1"},
+              {"a POST after a reset", "reset", "POST", "form=1"}};
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    TScriptPeer peer({Step(r.end, Reply("200 OK", "first")), Step("keep", Reply("200 OK", "second"))});
+    Client c;
+    c->HTTPOptions = {hoForceEncodeParams, hoKeepOrigProtocol};
+    EXPECT_EQ(Get(c.http, peer.Url("/1")), "first");
+    ASSERT_TRUE(peer.WaitClosed(0));
+    TStringStream body{AnsiString(r.body)};
+    TMemoryStream out;
+    c->PerformRequest(r.method, peer.Url("/2"), *r.body ? &body : nullptr, &out, {});
+    EXPECT_EQ(Contents(out), "second");
+    EXPECT_EQ(Connections(peer), (std::vector<int>{0, 1}));
+    const std::string request = peer.Request(1);
+    EXPECT_EQ(request.substr(0, request.find(' ')), r.method);
+    const std::string sent = r.body;
+    EXPECT_EQ(request.substr(request.size() - std::min(request.size(), sent.size())), sent) << request;
+  });
+}
+
 TEST(NetHTTPExchange, AFailureMidBodyClosesTheConnectionAndTheNextRequestSucceeds) {
   TScriptPeer peer({Step("close", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n" + std::string(60, 'x')),
                     Step("stall", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc"),
