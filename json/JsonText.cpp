@@ -292,6 +292,7 @@ Longint WriteEscaped(Sink& writer, std::u16string_view text, TJsonEscape mode) {
 
 template Longint WriteEscaped(TJsonWriter&, std::u16string_view, TJsonEscape);
 template Longint WriteEscaped(TJsonWriterString&, std::u16string_view, TJsonEscape);
+template Longint WriteEscaped(TJsonUtf8WriterString&, std::u16string_view, TJsonEscape);
 template Longint WriteEscaped(TJsonWriterFake&, std::u16string_view, TJsonEscape);
 
 }  // namespace tk

@@ -59,10 +59,15 @@ enum class TJsonEscape : Byte {
   Full,      // every control and non-ASCII unit, with the short forms \b \t \n \f \r
 };
 
-// A piece of text to a sink: the result of the write (negative on failure). The string sink is
-// is appended to directly (the caller catches a failed allocation); the counter counts.
+// A piece of text to a sink: the result of the write (negative on failure). The string sinks are
+// appended to directly (the caller catches a failed allocation); the counter counts.
 inline Longint WritePiece(TJsonWriter& writer, std::u16string_view text) { return writer.WriteText(text); }
 inline Longint WritePiece(TJsonWriterString& writer, std::u16string_view text) {
+  writer.Append(text);
+  return static_cast<Longint>(text.size());
+}
+
+inline Longint WritePiece(TJsonUtf8WriterString& writer, std::u16string_view text) {
   writer.Append(text);
   return static_cast<Longint>(text.size());
 }
@@ -78,6 +83,7 @@ template <class Sink>
 Longint WriteEscaped(Sink& writer, std::u16string_view text, TJsonEscape mode);
 extern template Longint WriteEscaped(TJsonWriter&, std::u16string_view, TJsonEscape);
 extern template Longint WriteEscaped(TJsonWriterString&, std::u16string_view, TJsonEscape);
+extern template Longint WriteEscaped(TJsonUtf8WriterString&, std::u16string_view, TJsonEscape);
 extern template Longint WriteEscaped(TJsonWriterFake&, std::u16string_view, TJsonEscape);
 
 }  // namespace tk

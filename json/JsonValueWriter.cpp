@@ -27,6 +27,12 @@ Longint WriteAscii(Sink& writer, const char* text, size_t length) {
   return WritePiece(writer, {wide, length});
 }
 
+// The UTF-8 sink takes ASCII as it is.
+Longint WriteAscii(TJsonUtf8WriterString& writer, const char* text, size_t length) {
+  writer.AppendAscii({text, length});
+  return static_cast<Longint>(length);
+}
+
 // A line break and `level` blanks.
 template <class Sink>
 Longint WriteNewLine(Sink& writer, Longint level) {
@@ -79,6 +85,10 @@ Longint TJsonObject::WriteBody(TJsonWriter& writer, bool indent, bool escape, Lo
     case TJsonWriter::TDirect::String:
       return JsonNoThrow(Longint(-1), [&] {
         return WriteBodyTo(static_cast<TJsonWriterString&>(writer), indent, escape, level);
+      });
+    case TJsonWriter::TDirect::Utf8String:
+      return JsonNoThrow(Longint(-1), [&] {
+        return WriteBodyTo(static_cast<TJsonUtf8WriterString&>(writer), indent, escape, level);
       });
     case TJsonWriter::TDirect::Counter:
       return WriteBodyTo(static_cast<TJsonWriterFake&>(writer), indent, escape, level);

@@ -7,6 +7,7 @@
 #include "json/JsonGuard.h"
 #include "toolkit/base/Endian.h"
 #include "toolkit/rtl/Stream.h"
+#include "toolkit/rtl/WideConvert.h"
 
 namespace tk {
 
@@ -27,6 +28,80 @@ Longint TJsonWriterString::WriteChars(const WideChar* chars, Longint count) {
     buffer_.append(chars, n);
     return count;
   });
+}
+
+Longint TJsonUtf8WriterString::WriteChars(const WideChar* chars, Longint count) {
+  if (count <= 0) return count;
+  return JsonNoThrow(Longint(-1), [&] {
+    Append({chars, static_cast<size_t>(count)});
+    return count;
+  });
+}
+
+void TJsonUtf8WriterString::ResetOutput() {
+  text_.clear();
+  used_ = 0;
+  pendingHigh_ = 0;
+}
+
+void TJsonUtf8WriterString::Encode(std::u16string_view s) {
+  if (s.empty()) return;
+  if (pendingHigh_) {
+    const WideChar pair[2] = {pendingHigh_, s.front()};
+    pendingHigh_ = 0;
+    const bool joined = platform::IsLowSurrogate(s.front());
+    EncodeInBlocks({pair, joined ? 2u : 1u});
+    if (joined) s.remove_prefix(1);
+  }
+  if (!s.empty() && platform::IsHighSurrogate(s.back())) {
+    pendingHigh_ = s.back();
+    s.remove_suffix(1);
+  }
+  EncodeInBlocks(s);
+}
+
+void TJsonUtf8WriterString::AppendAscii(std::string_view s) {
+  if (pendingHigh_) EncodeLoneHigh();
+  if (s.size() > kBlockBytes - used_) {
+    Flush();
+    if (s.size() > kBlockBytes) {
+      text_.append(s);
+      return;
+    }
+  }
+  std::copy(s.begin(), s.end(), block_ + used_);
+  used_ += s.size();
+}
+
+const UTF8String& TJsonUtf8WriterString::Text() {
+  if (pendingHigh_) EncodeLoneHigh();
+  Flush();
+  return text_;
+}
+
+void TJsonUtf8WriterString::EncodeInBlocks(std::u16string_view s) {
+  constexpr size_t kBlockUnits = kBlockBytes / kUtf8BytesPerUnit;
+  while (s.size() * kUtf8BytesPerUnit > kBlockBytes - used_) {
+    Flush();
+    if (s.size() <= kBlockUnits) break;
+    // A long piece goes a block at a time, never cut between the halves of a pair.
+    size_t take = kBlockUnits;
+    if (platform::IsHighSurrogate(s[take - 1])) --take;
+    used_ = static_cast<size_t>(UTF8EncodeInto(s.substr(0, take), block_) - block_);
+    s.remove_prefix(take);
+  }
+  used_ = static_cast<size_t>(UTF8EncodeInto(s, block_ + used_) - block_);
+}
+
+void TJsonUtf8WriterString::EncodeLoneHigh() {
+  const WideChar lone = pendingHigh_;
+  pendingHigh_ = 0;
+  EncodeInBlocks({&lone, 1});
+}
+
+void TJsonUtf8WriterString::Flush() {
+  text_.append(block_, used_);
+  used_ = 0;
 }
 
 void TJsonWriterStream::ResetOutput() {

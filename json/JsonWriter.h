@@ -1,5 +1,5 @@
-// Sinks for JSON text: a growing UTF-16 buffer (also the parser's token buffer), 8-bit and UTF-16
-// streams, a character counter and a connection.
+// Sinks for JSON text: a growing UTF-16 buffer (also the parser's token buffer), a growing UTF-8 text,
+// 8-bit and UTF-16 streams, a character counter and a connection.
 #pragma once
 
 #include <algorithm>
@@ -28,7 +28,7 @@ class TJsonWriter {
   virtual bool SevenBit() const { return false; }
   // The sinks of this file that the value writer writes to directly, rather than through a call per
   // piece of text.
-  enum class TDirect : Byte { None, String, Counter };
+  enum class TDirect : Byte { None, String, Utf8String, Counter };
   TDirect Direct() const { return direct_; }
 
  protected:
@@ -58,6 +58,47 @@ class TJsonWriterString final : public TJsonWriter {
  private:
   WideString buffer_;
   size_t capacity_ = 32;
+};
+
+// UTF-8 text, encoded as it is written: the text a string sink would hold, encoded (UTF8Encode) without
+// a pass over it in UTF-16. A pair whose halves come in two writes is still one sequence.
+class TJsonUtf8WriterString final : public TJsonWriter {
+ public:
+  TJsonUtf8WriterString() { direct_ = TDirect::Utf8String; }
+
+  // Appends and returns `count`; a count of 0 or less writes nothing and is returned.
+  Longint WriteChars(const WideChar* chars, Longint count) override;
+  void ResetOutput() override;
+
+  // The value writer's appends (its caller catches a failed allocation). Nearly every piece is a few
+  // ASCII characters, copied here; the rest is encoded out of line.
+  void Append(std::u16string_view s) {
+    const size_t n = s.size();
+    if (pendingHigh_ || n > kBlockBytes - used_) return Encode(s);
+    char* const o = block_ + used_;
+    size_t i = 0;
+    for (; i < n && s[i] < 0x80; ++i) o[i] = static_cast<char>(s[i]);
+    used_ += i;
+    if (i < n) Encode(s.substr(i));
+  }
+  void AppendAscii(std::string_view s);
+
+  // The text so far. It ends the text: a high half still waiting for its low half becomes U+FFFD.
+  const UTF8String& Text();
+
+ private:
+  void Encode(std::u16string_view s);
+  void EncodeInBlocks(std::u16string_view s);
+  void EncodeLoneHigh();  // as UTF8Encode writes a lone half
+  void Flush();
+
+  // Pieces are encoded into a block the cache holds and appended to the text a block at a time: most
+  // are a few characters, and the text's own appends cost more per call than the encoding.
+  static constexpr size_t kBlockBytes = 4096;
+  UTF8String text_;
+  char block_[kBlockBytes];
+  size_t used_ = 0;
+  WideChar pendingHigh_ = 0;  // the high half a write ended with, encoded with what follows it
 };
 
 // Writes into a stream it borrows; ResetOutput empties the stream.

@@ -198,10 +198,19 @@ void Measure(const char* name, const std::string& utf8) {
     sink.ResetOutput();
     value->WriteTo(sink, false, false, 0);
   });
-  const double writeEncode =
-      WarmedSeconds(rounds, [&] { return UTF8Encode(value->ToJsonText(false, false)); });
+  // UTF-8 text, as a program sends or saves it: the sink that encodes as it is written.
+  size_t utf8Bytes = 0;
+  const double writeUtf8 = WarmedSeconds(rounds, [&] {
+    auto utf8Sink = std::make_unique<TJsonUtf8WriterString>();
+    value->WriteTo(*utf8Sink, false, false, 0);
+    utf8Bytes = utf8Sink->Text().size();
+    return utf8Sink;
+  });
 
   if (size_t(items) != refItems) std::printf("item counts differ: %d and %zu\n", items, refItems);
+  TJsonUtf8WriterString utf8Sink;
+  value->WriteTo(utf8Sink, false, false, 0);
+  if (utf8Sink.Text() != UTF8Encode(value->ToJsonText(false, false))) std::printf("UTF-8 texts differ\n");
   auto row = [&](const char* what, double seconds, double reference) {
     std::printf("%-34s %8.1f MB/s   %5.2fx the reference\n", what, mb / seconds, seconds / reference);
   };
@@ -210,10 +219,10 @@ void Measure(const char* name, const std::string& utf8) {
   row("ParseJson (UTF-16 text)", parse, refParse);
   row("UTF-8 decode + ParseJson", decodeParse, refParse);
   row("ToJsonText", write, refWrite);
-  row("ToJsonText + UTF-8 encode", writeEncode, refWrite);
+  row("WriteTo, UTF-8 string sink", writeUtf8, refWrite);
   std::printf("%-34s %8.1f MB/s\n", "reference write, reused buffer", mb / refWriteReused);
   row("WriteTo, reused string sink", writeReused, refWriteReused);
-  std::printf("(%zu UTF-16 units written)\n", units);
+  std::printf("(%zu UTF-16 units written, %zu bytes of UTF-8)\n", units, utf8Bytes);
 
   const size_t refMemory = HeapBytesKeptBy([&] {
     auto d = std::make_unique<rapidjson::Document>();

@@ -1,5 +1,5 @@
 // The writer: number texts, escaping, indentation, skipped methods, self-containing values, and the
-// sinks (string, 8-bit and UTF-16 streams, counter, connection, file).
+// sinks (UTF-16 and UTF-8 strings, 8-bit and UTF-16 streams, counter, connection, file).
 #include "json/JsonWriter.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "json/JsonArray.h"
 #include "json/JsonAvlTree.h"
@@ -19,6 +20,7 @@
 #include "toolkit/rtl/FileStream.h"
 #include "toolkit/rtl/FloatToText.h"
 #include "toolkit/rtl/MemoryStream.h"
+#include "toolkit/rtl/WideConvert.h"
 
 namespace tk {
 namespace {
@@ -230,6 +232,78 @@ TEST(JsonWriter, FileSink) {
   back.LoadFromFile(name);
   EXPECT_EQ(std::string(static_cast<const char*>(back.Memory()), size_t(back.Size())), "{\"a\":[1,2]}");
   EXPECT_EQ(Parse(u"1")->WriteToFile(u"/no/such/folder/x.json", false, true), 0);
+}
+
+// The UTF-8 sink holds the string sink's text, encoded, whatever the value and the options.
+TEST(JsonWriter, Utf8SinkHoldsTheEncodedText) {
+  struct Row {
+    const char* name;
+    IJsonObjectPtr value;
+  };
+  std::mt19937 rng(41);
+  const std::u16string_view pieces[] = {u"x",          u"word ", u"\u00e9", u"\u4e2d",
+                                        u"\U0001F600", u"\"",    u"\\",     u"\t"};
+  WideString mixed;
+  while (mixed.size() < 20000) mixed += pieces[rng() % std::size(pieces)];
+  const Row rows[] = {
+      {"record", Parse(u"{\"id\":7,\"name\":\"Gr\u00fc\u00dfe \u65e5\u672c \\ud83d\\ude00\",\"price\":12.5,"
+                       u"\"ratio\":-0.25,\"ok\":true,\"note\":null,\"tags\":[\"a/b\",\"\\\"q\\\"\"]}")},
+      {"non-ASCII member names", Parse(u"{\"\u00e9t\u00e9\":{\"\u4e2d\":[1,2]}}")},
+      {"lone halves at a string's ends", Parse(u"[\"\\ud800\",\"\\udc00x\",\"a\\ud83d\",\"\\ude00b\"]")},
+      {"a pair beside an escape", Parse(u"[\"\\ud83d\\ude00\\\"\\ud83d\\ude00\"]")},
+      {"long string of mixed text", TJsonObject::NewText(mixed)},
+      {"numbers", Parse(u"[0,-12,3.25,1e+20,0.1]")},
+  };
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    for (bool indent : {false, true})
+      for (bool escape : {false, true}) {
+        TJsonUtf8WriterString sink;
+        EXPECT_GE(r.value->WriteTo(sink, indent, escape, 0), 0);
+        EXPECT_EQ(sink.Text(), UTF8Encode(r.value->ToJsonText(indent, escape))) << indent << escape;
+      }
+  });
+}
+
+// What comes in several writes is encoded as the one text they make: a pair cut between two writes is
+// still one sequence, a half left alone is U+FFFD, and a long piece is never cut inside a pair.
+TEST(JsonWriter, Utf8SinkWritesPiecesAsOneText) {
+  struct Row {
+    const char* name;
+    std::vector<WideString> writes;
+  };
+  WideString pairs;
+  for (int i = 0; i < 3000; ++i) pairs += u"\U0001F600";
+  const Row rows[] = {
+      {"a pair cut between writes", {u"a\xD83D", u"\xDE00" u"b"}},
+      {"a high half at the end", {u"a\xD83D"}},
+      {"a high half before ASCII", {u"\xD83D", u"b"}},
+      {"a high half before another pair", {u"\xD83D", u"\xD83D", u"\xDE00"}},
+      {"a low half alone", {u"\xDE00", u"b"}},
+      {"a long piece of pairs", {u"x", pairs}},
+      {"a long piece of pairs, one unit further", {u"x", u"y" + pairs + u"\xDE00"}},
+  };
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    TJsonUtf8WriterString sink;
+    WideString whole;
+    for (const WideString& w : r.writes) {
+      EXPECT_EQ(sink.WriteText(w), static_cast<Longint>(w.size()));
+      whole += w;
+    }
+    EXPECT_EQ(sink.Text(), UTF8Encode(whole));
+  });
+  TJsonUtf8WriterString sink;
+  EXPECT_EQ(sink.WriteChars(u"abc", 0), 0);
+  EXPECT_EQ(sink.WriteChars(u"abc", -1), -1);
+  // A number written after a waiting high half follows it; a reset drops the half.
+  sink.WriteText(u"\xD83D");
+  EXPECT_GE(TJsonObject::NewInteger(12)->WriteTo(sink, false, false, 0), 0);
+  EXPECT_EQ(sink.Text(),
+            "\xEF\xBF\xBD"
+            "12");
+  sink.WriteText(u"\xD83D");
+  sink.ResetOutput();
+  sink.WriteText(u"\xDE00");
+  EXPECT_EQ(sink.Text(), "\xEF\xBF\xBD");
 }
 
 TEST(JsonWriter, StringSinkGrowth) {

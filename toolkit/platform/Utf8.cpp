@@ -11,9 +11,6 @@ namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
 
-bool IsHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
 // Writes the UTF-8 form of `c` at `p` and returns the position after it.
 char* PutUtf8(char* p, char32_t c) {
   if (c < 0x80) {
@@ -72,33 +69,42 @@ TLead LeadOf(unsigned char b, bool surrogates) {
 // Decodes `s`; returns false at the first malformed part when `strict`, else replaces each one.
 // `surrogates` accepts lone surrogates in their 3-byte form (never two that make a pair).
 bool DecodeUtf8(std::string_view s, WideString& out, bool strict, bool surrogates = false) {
-  // Never more units than bytes: decode into a buffer of that size and cut it to what was written.
-  out.assign(s.size(), u'\0');
-  char16_t* const first = out.data();
-  char16_t* o = first;
+  // Never more units than bytes, so the string's storage is taken once. The units go to a block the
+  // cache holds and from there to the string: a string sized first (as this language's strings are,
+  // zeros written) would have every unit written twice, the zeros costing as much as the decoding.
+  out.clear();
+  out.reserve(s.size());
+  constexpr size_t kBlockUnits = 4096;
+  char16_t block[kBlockUnits];
+  // Each step below writes at most 9 units: 8 widened, or up to 7 ASCII ones and a pair after them.
+  char16_t* const limit = block + kBlockUnits - 9;
+  char16_t* o = block;
   const auto* in = reinterpret_cast<const unsigned char*>(s.data());
   const size_t size = s.size();
   size_t i = 0;
   while (i < size) {
-    if (i + 8 <= size) {
-      std::uint64_t block;
-      std::memcpy(&block, in + i, 8);
-      if (const unsigned ascii = ElementsBeforeFirstSet(block & kHighBits8, 8)) {
-        for (unsigned k = 0; k < ascii; ++k) o[k] = in[i + k];
-        o += ascii;
-        i += ascii;
-        continue;
-      }
+    if (o > limit) {
+      out.append(block, static_cast<size_t>(o - block));
+      o = block;
     }
-    const unsigned char b = in[i];
-    if (b < 0x80) {
-      *o++ = b;
-      ++i;
+    if (i + 8 <= size) {
+      std::uint64_t bytes;
+      std::memcpy(&bytes, in + i, 8);
+      // All eight are widened, which the compiler does at once; those past the ASCII ones are written
+      // over next. A non-ASCII byte among them is decoded below in the same step.
+      for (unsigned k = 0; k < 8; ++k) o[k] = in[i + k];
+      const unsigned ascii = ElementsBeforeFirstSet(bytes & kHighBits8, 8);
+      o += ascii;
+      i += ascii;
+      if (ascii == 8) continue;
+    } else if (in[i] < 0x80) {
+      *o++ = in[i++];
       continue;
     }
-    // The two-byte forms and the three-byte forms whose second byte may be any continuation byte (every
-    // lead but E0 and ED), which hold most non-ASCII text, at once; the others, and what is malformed,
-    // byte by byte below.
+    const unsigned char b = in[i];
+    // The two-byte forms, the three-byte forms whose second byte may be any continuation byte (every
+    // lead but E0 and ED) and the four-byte forms in range, which hold nearly all non-ASCII text, at
+    // once; the others, and what is malformed, byte by byte below.
     if (b >= 0xC2 && b <= 0xDF && i + 1 < size && IsContinuation(in[i + 1])) {
       *o++ = static_cast<char16_t>((b & 0x1F) << 6 | (in[i + 1] & 0x3F));
       i += 2;
@@ -109,6 +115,18 @@ bool DecodeUtf8(std::string_view s, WideString& out, bool strict, bool surrogate
       *o++ = static_cast<char16_t>((b & 0x0F) << 12 | (in[i + 1] & 0x3F) << 6 | (in[i + 2] & 0x3F));
       i += 3;
       continue;
+    }
+    if (b >= 0xF0 && b <= 0xF4 && i + 3 < size && IsContinuation(in[i + 1]) && IsContinuation(in[i + 2]) &&
+        IsContinuation(in[i + 3])) {
+      const char32_t c = char32_t(b & 0x07) << 18 | char32_t(in[i + 1] & 0x3F) << 12 |
+                         char32_t(in[i + 2] & 0x3F) << 6 | (in[i + 3] & 0x3F);
+      // What is left outside is an overlong form or above U+10FFFF, for the byte-by-byte path.
+      if (c >= 0x10000 && c <= 0x10FFFF) {
+        *o++ = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+        *o++ = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        i += 4;
+        continue;
+      }
     }
     const TLead lead = LeadOf(b, surrogates);
     char32_t c = b & (0x7F >> lead.length);
@@ -129,7 +147,10 @@ bool DecodeUtf8(std::string_view s, WideString& out, bool strict, bool surrogate
     }
     i += n;
     // A low half right after a lone high half: together they are a pair, whose form is 4 bytes.
-    if (complete && IsLowSurrogate(c) && o > first && IsHighSurrogate(o[-1])) complete = false;
+    if (complete && IsLowSurrogate(c)) {
+      const char16_t previous = o > block ? o[-1] : out.empty() ? u'\0' : out.back();
+      if (IsHighSurrogate(previous)) complete = false;
+    }
     if (!complete) {
       if (strict) {
         out.clear();
@@ -143,11 +164,10 @@ bool DecodeUtf8(std::string_view s, WideString& out, bool strict, bool surrogate
       *o++ = static_cast<char16_t>(c);
     }
   }
-  out.resize(static_cast<size_t>(o - first));
+  out.append(block, static_cast<size_t>(o - block));
   return true;
 }
 
-// A lone surrogate becomes U+FFFD, or its own 3-byte form when `keep`; returns whether one was met.
 // The length of the UTF-8 form of `s`: a pair takes 4 bytes, a lone surrogate 3 (its own form or U+FFFD).
 size_t Utf8Length(std::u16string_view s) {
   size_t length = 0;
@@ -177,12 +197,20 @@ size_t Utf8Length(std::u16string_view s) {
   return length;
 }
 
+// A lone surrogate becomes U+FFFD, or its own 3-byte form when `keep`; returns whether one was met.
 bool EncodeUtf8(std::u16string_view s, UTF8String& out, bool keep) {
   out.assign(Utf8Length(s), '\0');
-  char* o = out.data();
+  bool lone = false;
+  UTF8EncodeInto(s, out.data(), keep, &lone);
+  return lone;
+}
+
+}  // namespace
+
+char* UTF8EncodeInto(std::u16string_view s, char* out, bool keep, bool* lone) {
+  char* o = out;
   const char16_t* in = s.data();
   const size_t n = s.size();
-  bool replaced = false;
   for (size_t i = 0; i < n;) {
     if (i + 4 <= n) {
       std::uint64_t block;
@@ -200,13 +228,12 @@ bool EncodeUtf8(std::u16string_view s, UTF8String& out, bool keep) {
       ++i;
     } else if (IsHighSurrogate(c) || IsLowSurrogate(c)) {
       if (!keep) c = kReplacement;
-      replaced = true;
+      if (lone) *lone = true;
     }
     o = PutUtf8(o, c);
   }
-  return replaced;
+  return o;
 }
-}  // namespace
 
 UTF8String UTF8Encode(std::u16string_view s, bool* lost) {
   UTF8String out;

@@ -8,9 +8,18 @@
 
 namespace tk::platform {
 
+constexpr bool IsHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+constexpr bool IsLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
 // Standard UTF-8: a surrogate pair becomes one 4-byte sequence (never two 3-byte ones); a lone
 // surrogate becomes U+FFFD, and `lost`, when given, tells whether that happened.
 UTF8String UTF8Encode(std::u16string_view s, bool* lost = nullptr);
+// The encoder itself, for callers that encode piece by piece into storage of their own: writes the UTF-8
+// form of `s` at `out`, which has room for it (at most kUtf8BytesPerUnit bytes per unit), and returns the
+// end of what it wrote. A lone surrogate becomes U+FFFD, or its own 3-byte form when `keep`; `lone`, when
+// given, is set when there was one. A pair cut between two pieces is two lone halves.
+constexpr size_t kUtf8BytesPerUnit = 3;
+char* UTF8EncodeInto(std::u16string_view s, char* out, bool keep = false, bool* lone = nullptr);
 // Decodes UTF-8. Malformed input does not fail: each maximal ill-formed part (a stray continuation
 // byte, a sequence cut short, an overlong form, an encoded surrogate, a value above U+10FFFF) becomes one
 // U+FFFD, and decoding resumes at the next byte that can start a sequence. A byte order mark is kept.

@@ -20,10 +20,12 @@ AnsiString WideToAnsi(std::u16string_view s, Cardinal codePage = platform::cpAns
                       bool* usedDefault = nullptr, Cardinal flags = 0);
 
 // UTF-8 coding is the platform's, which needs it below the RTL.
+using platform::kUtf8BytesPerUnit;
 using platform::TryUTF8Decode;
 using platform::TryUTF8DecodeKeepingSurrogates;
 using platform::UTF8Decode;
 using platform::UTF8Encode;
+using platform::UTF8EncodeInto;
 using platform::UTF8EncodeKeepingSurrogates;
 
 // ANSI text to UTF-8 and back, through UTF-16.

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
+
 #include "tests/support/CodePages.h"
 #include "tests/support/Table.h"
 #include "toolkit/rtl/WideStrings.h"
@@ -68,6 +71,48 @@ TEST(WideConvert, UTF8Decode) {
       }
     }
   });
+}
+
+// The decoder hands its units on a block of a few thousand at a time: each sequence again at every place
+// around a block's end, and long mixed texts, whose every sequence meets some block's end.
+TEST(WideConvert, UTF8DecodeAcrossBlocks) {
+  struct Row {
+    const char* name;
+    std::string utf8;
+    WideString wide;
+  };
+  const Row rows[] = {
+      {"two bytes", "\xC3\xA9", u"\u00E9"},
+      {"three bytes", "\xE2\x82\xAC", u"\u20AC"},
+      {"four bytes", "\xF0\x9F\x98\x80", u"\xD83D\xDE00"},
+      {"cut short by ASCII", "\xE2\x82z", u"\uFFFDz"},
+      {"encoded surrogate", "\xED\xA0\xBD", u"\uFFFD\uFFFD\uFFFD"},
+  };
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    for (size_t before = 4070; before <= 4110; ++before) {
+      SCOPED_TRACE(testing::Message() << before << " ASCII before");
+      const std::string utf8 = std::string(before, 'x') + r.utf8 + r.utf8 + "y";
+      EXPECT_EQ(UTF8Decode(utf8), WideString(before, u'x') + r.wide + r.wide + u"y");
+    }
+  });
+  // The two 3-byte halves of a pair are refused wherever a block ends between them.
+  for (size_t before = 4080; before <= 4100; ++before) {
+    WideString back = u"old";
+    EXPECT_FALSE(TryUTF8DecodeKeepingSurrogates(std::string(before, 'x') + "\xED\xA0\xBD\xED\xB8\x80", back))
+        << before;
+    EXPECT_TRUE(back.empty());
+  }
+  const std::string pieces[] = {
+      "a", "word ", "\xC3\xA9", "\xE4\xB8\xAD", "\xF0\x9F\x98\x80", "\xD0\x9F\xD1\x80"};
+  std::mt19937 rng(41);
+  for (int text = 0; text < 20; ++text) {
+    std::string utf8;
+    while (utf8.size() < 30000) utf8 += pieces[rng() % std::size(pieces)];
+    WideString wide;
+    ASSERT_TRUE(TryUTF8Decode(utf8, wide));
+    EXPECT_EQ(UTF8Decode(utf8), wide);
+    EXPECT_EQ(UTF8Encode(wide), utf8);
+  }
 }
 
 TEST(WideConvert, UTF8EncodeReplacesLoneSurrogates) {
