@@ -274,7 +274,10 @@ TEST(JsonWriter, Utf8SinkWritesPiecesAsOneText) {
   WideString pairs;
   for (int i = 0; i < 3000; ++i) pairs += u"\U0001F600";
   const Row rows[] = {
-      {"a pair cut between writes", {u"a\xD83D", u"\xDE00" u"b"}},
+      {"a pair cut between writes",
+       {u"a\xD83D",
+        u"\xDE00"
+        u"b"}},
       {"a high half at the end", {u"a\xD83D"}},
       {"a high half before ASCII", {u"\xD83D", u"b"}},
       {"a high half before another pair", {u"\xD83D", u"\xD83D", u"\xDE00"}},

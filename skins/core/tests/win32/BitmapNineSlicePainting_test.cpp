@@ -1,9 +1,8 @@
 // The plain nine-slice copy on bitmaps: every destination pixel comes from the source pixel the parts'
 // geometry maps it to, corners as they are and edges and centre tiled from their first pixel.
-#include "skins/core/win32/BitmapNineSlice.h"
-
 #include <gtest/gtest.h>
 
+#include "skins/core/win32/BitmapNineSlice.h"
 #include "skins/core/win32/SkinGraphics.h"
 
 namespace tk::bitmapnineslice {

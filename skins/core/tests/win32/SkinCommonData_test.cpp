@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <functional>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -83,6 +84,18 @@ class TSpyPanel : public TPanel {
 
 // A shown form holding a spy panel inside a spy panel, under a manager that loaded the generated skin
 // with the tests' sections.
+// One sub-command sent to the outer panel: what it answers and what it changes.
+struct TCommandRow {
+  const char* name;
+  TSkinCommand command;
+  Word argument;
+  bool answered;
+  LRESULT result;
+  // Prepares the data and answers lParam; checks the side effect afterwards.
+  std::function<LPARAM(TsCommonData&)> prepare;
+  std::function<void(TsCommonData&)> check;
+};
+
 class SkinLink : public testing::Test {
  protected:
   void SetUp() override {
@@ -130,6 +143,8 @@ class SkinLink : public testing::Test {
   LRESULT Send(TSpyPanel* panel, TSkinCommand command, LPARAM lParam = 0, Word argument = 0) {
     return SendMessageW(panel->Handle(), SkinCommandMessage, SkinCommandParam(command, argument), lParam);
   }
+  // Sends each row's sub-command to the outer panel and checks its answer and side effect.
+  void ExpectCommandRows(std::span<const TCommandRow> rows);
 
   int SectionOf(const char* name) { return manager_->Model().GetSectionIndex(name); }
 
@@ -266,21 +281,27 @@ TEST_F(SkinLink, OwnersOfTheColourKindsTakeTheSectionsColourUnlessTheyKeepTheirO
 
 // ---- the sub-command table
 
-// One sub-command sent to the outer panel: what it answers and what it changes.
-struct TCommandRow {
-  const char* name;
-  TSkinCommand command;
-  Word argument;
-  bool answered;
-  LRESULT result;
-  // Prepares the data and answers lParam; checks the side effect afterwards.
-  std::function<LPARAM(TsCommonData&)> prepare;
-  std::function<void(TsCommonData&)> check;
-};
+void SkinLink::ExpectCommandRows(std::span<const TCommandRow> rows) {
+  ForEachRow(rows, [&](const TCommandRow& row) {
+    TsCommonData& data = *outer_->SkinData;
+    data.SetCustomColor(false);
+    data.PaintUrgently = data.IsUpdating = false;
+    data.SetSkinSection("OPAQUE");
+    data.UpdateIndexes();
+    const LPARAM lParam = row.prepare(data);
+    outer_->Seen.clear();
+    const LRESULT result = Send(outer_, row.command, lParam, row.argument);
+    // What the owner was told while the command ran comes first: the command itself is seen last.
+    ASSERT_FALSE(outer_->Seen.empty());
+    EXPECT_EQ(outer_->Seen.back().command, row.command);
+    EXPECT_EQ(outer_->Seen.back().answered, row.answered);
+    EXPECT_EQ(result, row.result);
+    row.check(data);
+  });
+}
 
-TEST_F(SkinLink, EverySubCommandAnswersAndActsAsTheTableSays) {
+TEST_F(SkinLink, SubCommandsOneToTwentyAnswerAndActAsTheTableSays) {
   static TskSectionInfo sectionInfo;
-  static TsBackgroundInfo background;
   const int opaque = SectionOf("OPAQUE");
   TsSkinManager* manager = manager_.get();
   auto none = [](TsCommonData&) { return LPARAM(0); };
@@ -392,6 +413,18 @@ TEST_F(SkinLink, EverySubCommandAnswersAndActsAsTheTableSays) {
          return LPARAM(0);
        },
        [](TsCommonData& d) { EXPECT_TRUE(d.BackgroundChanged); }},
+  };
+  ExpectCommandRows(rows);
+}
+
+TEST_F(SkinLink, SubCommandsFromTwentyOneAnswerAndActAsTheTableSays) {
+  static TskSectionInfo sectionInfo;
+  static TsBackgroundInfo background;
+  const int opaque = SectionOf("OPAQUE");
+  TsSkinManager* manager = manager_.get();
+  auto none = [](TsCommonData&) { return LPARAM(0); };
+  auto nothing = [](TsCommonData&) {};
+  const TCommandRow rows[] = {
       {"21 answers the section's colour", CmdGetBgColor, 0, true, 0x123456, none, nothing},
       {"21 of a custom colour answers the owner's", CmdGetBgColor, 0, true, 0x0000FF,
        [](TsCommonData& d) {
@@ -464,22 +497,7 @@ TEST_F(SkinLink, EverySubCommandAnswersAndActsAsTheTableSays) {
       {"62 is the provider's", CmdTitleBarChanged, 0, false, 0, [](TsCommonData&) { return LPARAM(1); },
        nothing},
   };
-  ForEachRow(rows, [&](const TCommandRow& row) {
-    TsCommonData& data = *outer_->SkinData;
-    data.SetCustomColor(false);
-    data.PaintUrgently = data.IsUpdating = false;
-    data.SetSkinSection("OPAQUE");
-    data.UpdateIndexes();
-    const LPARAM lParam = row.prepare(data);
-    outer_->Seen.clear();
-    const LRESULT result = Send(outer_, row.command, lParam, row.argument);
-    // What the owner was told while the command ran comes first: the command itself is seen last.
-    ASSERT_FALSE(outer_->Seen.empty());
-    EXPECT_EQ(outer_->Seen.back().command, row.command);
-    EXPECT_EQ(outer_->Seen.back().answered, row.answered);
-    EXPECT_EQ(result, row.result);
-    row.check(data);
-  });
+  ExpectCommandRows(rows);
 }
 
 TEST_F(SkinLink, PointerAnswersComeBackAsPointers) {
