@@ -25,7 +25,8 @@ Cardinal MaskBlend(Cardinal d, Cardinal s, Cardinal m) {
   return out;
 }
 
-// The alpha skins' blend by mask weight g, the destination's alpha limiting how much of it shows.
+// The blend of skins drawn with alpha by mask weight g, the destination's alpha limiting how much of it
+// shows.
 Cardinal AlphaMaskBlend(Cardinal d, Cardinal i, int g) {
   if (g == 0) return i | kOpaque;
   if (g == 255) return d;

@@ -27,9 +27,9 @@ struct TPlaneCache {
 // it writes its Color (its high byte the alpha); neither leaves them out, alpha untouched.
 void CopyMaskedRect(TRect dstRect, TRect srcRect, const TPixelPlane& dst, const TPixelPlane& src,
                     const TPlaneCache& cache, bool fillFromCache, int maskOffset);
-// The alpha skins' form, weighting by the mask's red value m: c := (d * m + s * (255 - m)) >> 8, and the
-// destination's alpha raised to at least 255 - m (0 becomes 255 - m, 255 stays). Key pixels take the
-// ready cache's pixel, or without one turn transparent.
+// The form for skins drawn with alpha, weighting by the mask's red value m: c := (d * m + s * (255 - m)) >>
+// 8, and the destination's alpha raised to at least 255 - m (0 becomes 255 - m, 255 stays). Key pixels take
+// the ready cache's pixel, or without one turn transparent.
 void CopyMaskedRectAlpha(TRect dstRect, TRect srcRect, const TPixelPlane& dst, const TPixelPlane& src,
                          const TPlaneCache& cache, int maskOffset);
 // `srcRect` (Right and Bottom are its last pixels) to (x, y), pixels whose red, green and blue are those
@@ -71,8 +71,8 @@ void FillCornerFromBackground(const TPixelPlane& dst, TRect dstRect, const TPixe
 // `dst` at (x, y): c := ((d - i) * m + i * 256) >> 8.
 void BlendStretchedPart(const TPixelPlane& dst, int x, int y, const TPixelPlane& image,
                         const TPixelPlane& mask);
-// The alpha skins' form, by the mask's red value g: 0 copies the image opaque, 255 leaves the pixel,
-// otherwise with k := min(g, alpha): c := (k * d + (255 - k) * i) >> 8, alpha := max(alpha, 255 - g).
+// The form for skins drawn with alpha, by the mask's red value g: 0 copies the image opaque, 255 leaves the
+// pixel, otherwise with k := min(g, alpha): c := (k * d + (255 - k) * i) >> 8, alpha := max(alpha, 255 - g).
 void BlendStretchedPartAlpha(const TPixelPlane& dst, int x, int y, const TPixelPlane& image,
                              const TPixelPlane& mask);
 // A centre of one image pixel `pixel` with mask red `e` over `r`: 255 leaves it, 0 fills it with the
@@ -83,7 +83,7 @@ void BlendCentrePixel(const TPixelPlane& dst, TRect r, Cardinal pixel, int e);
 // pixel is the weight of what the destination holds, c := (m * (d - colour) + colour * 256) >> 8, opaque;
 // white pixels, whatever their alpha, are left out.
 void BlendColorThroughMask(const TPixelPlane& dst, int x, int y, const TPixelPlane& mask, TColor color);
-// The alpha skins' form: with k := min(e, alpha) as BlendStretchedPartAlpha blends.
+// The form for skins drawn with alpha: with k := min(e, alpha) as BlendStretchedPartAlpha blends.
 void BlendCentrePixelAlpha(const TPixelPlane& dst, TRect r, Cardinal pixel, int e);
 
 }  // namespace tk

@@ -16,8 +16,8 @@ namespace tk {
 // whose corners hold any show `cache`.
 void DrawSkinMask(TBitmap* bmp, const TRect& r, const TsBackgroundCache& cache, const TsMaskData& mask,
                   int state, bool updateCorners);
-// The same for alpha skins: the parts keep and raise the destination's alpha, and the corners of an item
-// without mask rows always show `cache`.
+// The same for skins drawn with alpha: the parts keep and raise the destination's alpha, and the corners of
+// an item without mask rows always show `cache`.
 void DrawSkinMaskAlpha(TBitmap* bmp, const TRect& r, const TsBackgroundCache& cache, const TsMaskData& mask,
                        int state);
 // State image `state` of glyph item `mask` with its top-left corner at `p` (columns and rows left of or

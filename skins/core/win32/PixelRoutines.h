@@ -55,7 +55,7 @@ void FadeToParentBackground(TBitmap* bmp, int flags, const TsBackgroundCache& ca
 // either way, or a part (with its mask rows) beyond the source.
 void StretchMaskedRect(int x, int y, int w, int h, int srcX, int srcY, int srcW, int srcH, TBitmap* dst,
                        TBitmap* src, int maskOffset, bool isCentre);
-// The alpha skins' form: weighting by the mask's red value and keeping the destination's alpha.
+// The form for skins drawn with alpha: weighting by the mask's red value and keeping the destination's alpha.
 void StretchMaskedRectAlpha(int x, int y, int w, int h, int srcX, int srcY, int srcW, int srcH, TBitmap* dst,
                             TBitmap* src, int maskOffset, bool isCentre);
 

@@ -99,7 +99,7 @@ bool PaintTexturedGradient(TBitmap* target, const TRect& area, const TPainting& 
   TBitmap* image = MaskSourceBitmap(*l.Item);
   const int w = MaskStateWidth(*l.Item), h = MaskStateHeight(*l.Item);
   if (!image || w <= 0 || h <= 0) return false;
-  // Alpha skins keep the section opaque while it is more solid than not.
+  // Skins drawn with alpha keep the section opaque while it is more solid than not.
   const Byte alpha = p.Variant == TVariant::Alpha && l.Transparency >= 50 ? 0 : 0xFF;
   const TRect tile{l.Item->SrcRect.Left, l.Item->SrcRect.Top, l.Item->SrcRect.Left + w,
                    l.Item->SrcRect.Top + h};
@@ -124,7 +124,7 @@ bool PaintPatternLayer(TBitmap* target, const TRect& area, const TPainting& p) {
   return l.Picture || l.Item;
 }
 
-// The alpha skins' colour fill: the transparency becomes the pixels' alpha.
+// The colour fill for skins drawn with alpha: the transparency becomes the pixels' alpha.
 void FillColorAlpha(TBitmap* target, const TRect& area, const TLayers& l) {
   const int t = l.Transparency, alpha = (100 - t) * 255 / 100;
   const Cardinal corner = ReadPixel32(target, area.Left, area.Top);

@@ -23,8 +23,8 @@ void PaintSectionBackground(int sectionIndex, const AnsiString& sectionName, con
 void PaintSectionBackgroundEx(int sectionIndex, int patternIndex, int hotPatternIndex, TsSkinManager* manager,
                               TBitmap* bmp, TPoint offset, const TRect& r, int hot,
                               const TsBackgroundCache& cache, const AnsiString& sectionName);
-// The alpha skins' form: the transparency goes into the pixels' alpha instead of a blend over what lies
-// behind; a wholly transparent section over the whole bitmap clears it.
+// The form for skins drawn with alpha: the transparency goes into the pixels' alpha instead of a blend over
+// what lies behind; a wholly transparent section over the whole bitmap clears it.
 void PaintSectionBackgroundAlpha(int sectionIndex, int state, const TRect& r, TColor customColor,
                                  TsSkinManager* manager, TBitmap* bmp);
 

@@ -33,8 +33,8 @@ void PaintSectionItemMask(int sectionIndex, int borderMaskIndex, int patternInde
 // to. `owner` is the control painted for.
 int PaintNamedSectionItem(TBitmap* bmp, const AnsiString& name, const AnsiString& fallbackName, HDC dc,
                           TControl* owner, const TRect& r, TsSkinManager* manager, int state);
-// The alpha skins' item: the transparency goes into the pixels' alpha; an item over the whole bitmap comes
-// out premultiplied.
+// The item for skins drawn with alpha: the transparency goes into the pixels' alpha; an item over the whole
+// bitmap comes out premultiplied.
 void PaintSectionItemAlpha(int sectionIndex, int state, TsSkinManager* manager, TBitmap* bmp, TPoint offset,
                            const TRect& r);
 

@@ -76,7 +76,7 @@ constexpr Cardinal KeptUnder(Cardinal s, Cardinal d) {
   return c;
 }
 
-// An image pixel as the alpha skins' masked copy shows it under a mask of 0: c := c * 255 >> 8.
+// An image pixel as the masked copy for skins drawn with alpha shows it under a mask of 0: c := c * 255 >> 8.
 constexpr Cardinal ShownByAlphaCopy(Cardinal s) {
   Cardinal c = 0;
   for (int shift = 0; shift < 24; shift += 8) c |= ((s >> shift & 0xFF) * 255 >> 8) << shift;
@@ -231,7 +231,7 @@ TEST_F(MaskPainting, MaskRowsAndTheKeyColourDecideWhatTheCornersShow) {
       EXPECT_EQ(Rgb(bmp.get(), 7, 0), update ? 0x405060u : masked ? 0xFF00FFu : RgbOf(kBehind)) << update;
       EXPECT_EQ(Rgb(bmp.get(), 6, 0), RgbOf(ItemPixel(1, 4, 0)));
     }
-    // The alpha skins' painter always fills the key from the cache.
+    // The painter for skins drawn with alpha always fills the key from the cache.
     auto bmp = Canvas32(8, 8);
     DrawSkinMaskAlpha(bmp.get(), TRect{0, 0, 8, 8}, ready, item.Mask, 1);
     EXPECT_EQ(Rgb(bmp.get(), 7, 0), 0x405060u);

@@ -282,7 +282,7 @@ TEST(SectionBackgrounds, NothingIsPaintedOutsideTheBitmapOrForAnInvalidSection) 
   });
 }
 
-TEST(SectionBackgrounds, AlphaSkinsPutTheTransparencyIntoThePixelsAlpha) {
+TEST(SectionBackgrounds, SkinsDrawnWithAlphaPutTheTransparencyIntoThePixelsAlpha) {
   const Cardinal color = 0xFF996633u;
   // Each channel as BlendRectWithColorAlpha moves `p` 60 percent of the way to the section's colour.
   const auto sixtyPercent = [](Cardinal p) {
