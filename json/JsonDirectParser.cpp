@@ -150,39 +150,19 @@ bool TJsonDirectParser::ReadQuoted(std::u16string_view& text) {
     // A zero unit after the backslash is the end of the text to the machine, inside the quotes.
     if (++p_ >= end_ || *p_ == 0) return false;
     const WideChar c = *p_++;
-    switch (c) {
-      case u'b':
-        token.Append(0x08);
-        break;
-      case u'f':
-        token.Append(0x0C);
-        break;
-      case u'n':
-        token.Append(0x0A);
-        break;
-      case u'r':
-        token.Append(0x0D);
-        break;
-      case u't':
-        token.Append(0x09);
-        break;
-      case u'u':
-      case u'x': {
-        const int digits = c == u'u' ? 4 : 2;
-        if (end_ - p_ < digits) return false;
-        int unit = 0;
-        for (int i = 0; i < digits; ++i) {
-          const int d = JsonHexDigit(*p_++);
-          if (d < 0) return false;
-          unit = unit << 4 | d;
-        }
-        token.Append(static_cast<WideChar>(unit));
-        break;
-      }
-      default:
-        token.Append(c);  // \" \/ \\ and any other character stand for themselves
-        break;
+    if (c != u'u' && c != u'x') {
+      token.Append(JsonEscapedUnit(c));
+      continue;
     }
+    const int digits = c == u'u' ? 4 : 2;
+    if (end_ - p_ < digits) return false;
+    int unit = 0;
+    for (int i = 0; i < digits; ++i) {
+      const int d = JsonHexDigit(*p_++);
+      if (d < 0) return false;
+      unit = unit << 4 | d;
+    }
+    token.Append(static_cast<WideChar>(unit));
   }
   ++p_;
   text = token.Text();

@@ -360,32 +360,13 @@ TJsonMachine::TAction TJsonMachine::QuotedText(WideChar c) {
 
 TJsonMachine::TAction TJsonMachine::Escape(WideChar c) {
   TJsonTokenerSrec& l = Level();
-  switch (c) {
-    case u'b':
-      t_.Token.Append(0x08);
-      break;
-    case u'f':
-      t_.Token.Append(0x0C);
-      break;
-    case u'n':
-      t_.Token.Append(0x0A);
-      break;
-    case u'r':
-      t_.Token.Append(0x0D);
-      break;
-    case u't':
-      t_.Token.Append(0x09);
-      break;
-    case u'u':
-    case u'x':
-      t_.EscapeValue = 0;
-      t_.Position = 0;
-      l.State = c == u'u' ? jsUnicodeEscape : jsHexEscape;
-      return TAction::Consume;
-    default:
-      t_.Token.Append(c);  // \" \/ \\ and any other character stand for themselves
-      break;
+  if (c == u'u' || c == u'x') {
+    t_.EscapeValue = 0;
+    t_.Position = 0;
+    l.State = c == u'u' ? jsUnicodeEscape : jsHexEscape;
+    return TAction::Consume;
   }
+  t_.Token.Append(JsonEscapedUnit(c));
   l.State = l.Saved;
   return TAction::Consume;
 }

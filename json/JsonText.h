@@ -22,6 +22,25 @@ constexpr int JsonHexDigit(WideChar c) {
   return -1;
 }
 
+// The unit a one-character escape stands for: \b \f \n \r \t their control characters; \" \/ \\ and
+// any other character (not u or x, which take digits) stand for themselves.
+constexpr WideChar JsonEscapedUnit(WideChar c) {
+  switch (c) {
+    case u'b':
+      return 0x08;
+    case u'f':
+      return 0x0C;
+    case u'n':
+      return 0x0A;
+    case u'r':
+      return 0x0D;
+    case u't':
+      return 0x09;
+    default:
+      return c;
+  }
+}
+
 // A number token read into the kind it becomes.
 struct TJsonNumber {
   JsonKind Kind = jkInteger;  // jkInteger, jkCurrency or jkDouble
