@@ -251,6 +251,21 @@ constexpr TEscapeTable kEscapes;
 
 constexpr char16_t kHex[] = u"0123456789abcdef";
 
+// The escape `e` (a table's entry) of unit `c` at `out`: "\\" and the letter, and for 'u' the unit's four
+// hex digits; the end of what was written.
+constexpr size_t kMostPerEscape = 6;
+template <class Char>
+Char* WriteEscape(Char* out, WideChar c, char e) {
+  *out++ = Char('\\');
+  *out++ = Char(e);
+  if (e != 'u') return out;
+  *out++ = Char(kHex[c >> 12]);
+  *out++ = Char(kHex[(c >> 8) & 15]);
+  *out++ = Char(kHex[(c >> 4) & 15]);
+  *out++ = Char(kHex[c & 15]);
+  return out;
+}
+
 }  // namespace
 
 template <class Sink>
@@ -274,25 +289,55 @@ Longint WriteEscaped(Sink& writer, std::u16string_view text, TJsonEscape mode) {
       if (result < 0) return result;
     }
     run = i + 1;
-    WideChar buf[6] = {u'\\', WideChar(e)};
-    Longint len = 2;
-    if (e == 'u') {
-      buf[2] = kHex[c >> 12];
-      buf[3] = kHex[(c >> 8) & 15];
-      buf[4] = kHex[(c >> 4) & 15];
-      buf[5] = kHex[c & 15];
-      len = 6;
-    }
-    result = WritePiece(writer, {buf, size_t(len)});
+    WideChar buf[kMostPerEscape];
+    result = WritePiece(writer, {buf, size_t(WriteEscape(buf, c, e) - buf)});
     if (result < 0) return result;
   }
   if (n > run) result = WritePiece(writer, text.substr(run));
   return result;
 }
 
+// The UTF-8 sink gets its text in one pass: each unit is read once and written at once into the sink's
+// block, ASCII and escapes alike; only runs of units from 0x80 that stay unescaped go to its encoder.
+template <>
+Longint WriteEscaped(TJsonUtf8WriterString& writer, std::u16string_view text, TJsonEscape mode) {
+  const char* table = mode == TJsonEscape::Full ? kEscapes.full : kEscapes.minimal;
+  const bool highEscaped = mode != TJsonEscape::Minimal;
+  constexpr size_t kUnitsPerRound = TJsonUtf8WriterString::kBlockBytes / kMostPerEscape;
+  const size_t n = text.size();
+  size_t i = 0;
+  while (i < n) {
+    const size_t end = i + std::min(n - i, kUnitsPerRound);
+    char* o = writer.ReserveAscii((end - i) * kMostPerEscape);
+    for (; i < end; ++i) {
+      const WideChar c = text[i];
+      char e;
+      if (c < 0x80) {
+        e = table[c];
+        if (!e) {
+          *o++ = static_cast<char>(c);
+          continue;
+        }
+      } else if (highEscaped) {
+        e = 'u';
+      } else {
+        break;
+      }
+      o = WriteEscape(o, c, e);
+    }
+    writer.CommitAscii(o);
+    if (i < end) {  // a run of units from 0x80, left as they are
+      size_t j = i + 1;
+      while (j < n && text[j] >= 0x80) ++j;
+      writer.Append(text.substr(i, j - i));
+      i = j;
+    }
+  }
+  return static_cast<Longint>(n);
+}
+
 template Longint WriteEscaped(TJsonWriter&, std::u16string_view, TJsonEscape);
 template Longint WriteEscaped(TJsonWriterString&, std::u16string_view, TJsonEscape);
-template Longint WriteEscaped(TJsonUtf8WriterString&, std::u16string_view, TJsonEscape);
 template Longint WriteEscaped(TJsonWriterFake&, std::u16string_view, TJsonEscape);
 
 }  // namespace tk

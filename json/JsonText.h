@@ -102,7 +102,9 @@ template <class Sink>
 Longint WriteEscaped(Sink& writer, std::u16string_view text, TJsonEscape mode);
 extern template Longint WriteEscaped(TJsonWriter&, std::u16string_view, TJsonEscape);
 extern template Longint WriteEscaped(TJsonWriterString&, std::u16string_view, TJsonEscape);
-extern template Longint WriteEscaped(TJsonUtf8WriterString&, std::u16string_view, TJsonEscape);
 extern template Longint WriteEscaped(TJsonWriterFake&, std::u16string_view, TJsonEscape);
+// The UTF-8 sink's own: one pass, written into its block as it reads.
+template <>
+Longint WriteEscaped(TJsonUtf8WriterString& writer, std::u16string_view text, TJsonEscape mode);
 
 }  // namespace tk

@@ -82,6 +82,18 @@ class TJsonUtf8WriterString final : public TJsonWriter {
     if (i < n) Encode(s.substr(i));
   }
   void AppendAscii(std::string_view s);
+  // Room for `bytes` (at most a block) of ASCII written in place, ended by CommitAscii with the end of
+  // what was written: the escaper writes a piece as it reads it, without a second pass to copy it.
+  char* ReserveAscii(size_t bytes) {
+    if (pendingHigh_) EncodeLoneHigh();
+    if (bytes > kBlockBytes - used_) Flush();
+    return block_ + used_;
+  }
+  void CommitAscii(const char* end) { used_ = static_cast<size_t>(end - block_); }
+
+  // Pieces are encoded into a block the cache holds and appended to the text a block at a time: most
+  // are a few characters, and the text's own appends cost more per call than the encoding.
+  static constexpr size_t kBlockBytes = 4096;
 
   // The text so far. It ends the text: a high half still waiting for its low half becomes U+FFFD.
   const UTF8String& Text();
@@ -92,9 +104,6 @@ class TJsonUtf8WriterString final : public TJsonWriter {
   void EncodeLoneHigh();  // as UTF8Encode writes a lone half
   void Flush();
 
-  // Pieces are encoded into a block the cache holds and appended to the text a block at a time: most
-  // are a few characters, and the text's own appends cost more per call than the encoding.
-  static constexpr size_t kBlockBytes = 4096;
   UTF8String text_;
   char block_[kBlockBytes];
   size_t used_ = 0;
