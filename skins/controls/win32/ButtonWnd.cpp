@@ -170,7 +170,8 @@ TSize TskBtnWnd::GetCaptionSize() {
 TRect TskBtnWnd::GetCaptionRect() { return ButtonCaptionRect(WindowSize, GetCaptionSize(), Pushed()); }
 
 void TskBtnWnd::DrawCaptionText(const TRect& r, UINT flags) {
-  WriteCaption(this, r, flags, ButtonState() != 0 ? 1 : 0, CaptionText);
+  // A disabled button is faded whole once rendered: its text takes the enabled colours.
+  WriteCaption(this, r, flags, ButtonState() != 0 ? 1 : 0, CaptionText, /*enabled=*/true);
 }
 
 void TskBtnWnd::PaintCaption() {

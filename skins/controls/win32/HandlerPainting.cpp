@@ -6,11 +6,12 @@
 #include "skins/controls/win32/MainWnd.h"
 #include "skins/controls/win32/SystemFonts.h"
 #include "skins/controls/win32/WndHandlers.h"
-#include "skins/core/win32/SectionText.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinDrawing.h"
 #include "skins/core/win32/SkinManager.h"
+#include "skins/core/win32/SkinnedText.h"
 #include "toolkit/graphics/Bitmap.h"
+#include "toolkit/graphics/Font.h"
 #include "toolkit/rtl/WideConvert.h"
 
 namespace tk {
@@ -60,18 +61,19 @@ void PaintFromCache(TskMainWnd* handler, TMessage& message, bool canPaint,
 TSize MeasureCaption(TskMainWnd* handler, int maxWidth, UINT flags) {
   const WideString text = AnsiToWide(handler->CaptionText);
   RECT r{0, 0, maxWidth, 0};
-  DrawTextW(handler->SkinData->CacheBitmap->Canvas()->Handle(), reinterpret_cast<LPCWSTR>(text.c_str()),
-            int(text.size()), &r, flags | DT_CALCRECT);
+  TCanvas* canvas = handler->SkinData->CacheBitmap->Canvas();
+  // Text written before leaves the canvas's font unselected.
+  HDC dc = canvas->Handle();
+  SelectObject(dc, canvas->Font()->Handle());
+  DrawTextW(dc, reinterpret_cast<LPCWSTR>(text.c_str()), int(text.size()), &r, flags | DT_CALCRECT);
   return {std::max<Longint>(r.right - r.left, 0), std::max<Longint>(r.bottom - r.top, 0)};
 }
 
-void WriteCaption(TskMainWnd* handler, const TRect& r, UINT flags, int state, const AnsiString& text) {
-  // The skin data's own text writer (glow and contour included) takes over here once the manager offers
-  // it; until then the text takes its section's colours.
-  TsCommonData* data = handler->SkinData;
-  SetBkMode(data->CacheBitmap->Canvas()->Handle(), TRANSPARENT);
-  DrawTextContoured(data->CacheBitmap.get(), AnsiToWide(text), false, flags, data->GetSkinManager(),
-                    data->SectionIndex, state > 0, r);
+void WriteCaption(TskMainWnd* handler, const TRect& r, UINT flags, int state, const AnsiString& text,
+                  bool enabled) {
+  TCanvas* canvas = handler->SkinData->CacheBitmap->Canvas();
+  SetBkMode(canvas->Handle(), TRANSPARENT);
+  WriteSkinDataText(canvas, AnsiToWide(text), enabled, state > 0, handler->SkinData, flags, r);
 }
 
 void FillFromParent(HDC dc, TskMainWnd* handler, const TsBackgroundCache& behind, const TRect& r) {

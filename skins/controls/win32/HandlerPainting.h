@@ -26,8 +26,10 @@ void PaintFromCache(TskMainWnd* handler, TMessage& message, bool canPaint,
 // What DrawText with DT_CALCRECT gives for the handler's caption, from a rectangle `maxWidth` wide and 0
 // high, in the cache's font; negative sizes are 0.
 TSize MeasureCaption(TskMainWnd* handler, int maxWidth, UINT flags);
-// The caption written into `r` of the cache in the colours of the handler's section in `state`.
-void WriteCaption(TskMainWnd* handler, const TRect& r, UINT flags, int state, const AnsiString& text);
+// The caption written into `r` of the cache by the skin's text writer, in the colours of the handler's
+// section in `state` (1 hot), clipped to `r`; `enabled` false writes it in the skin's disabled colours.
+void WriteCaption(TskMainWnd* handler, const TRect& r, UINT flags, int state, const AnsiString& text,
+                  bool enabled);
 // `r` of `dc` (the window's coordinates) showing what lies behind the window (`behind`): its bitmap at
 // the window's place, or its colour.
 void FillFromParent(HDC dc, TskMainWnd* handler, const TsBackgroundCache& behind, const TRect& r);
