@@ -2,6 +2,7 @@
 #include "skins/controls/win32/HandlerPainting.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "skins/controls/win32/MainWnd.h"
 #include "skins/controls/win32/SystemFonts.h"
@@ -86,6 +87,32 @@ void FillFromParent(HDC dc, TskMainWnd* handler, const TsBackgroundCache& behind
 
 void DrawCacheFocusRect(TskMainWnd* handler, const TRect& r) {
   DrawDottedRect(handler->SkinData->CacheBitmap->Canvas(), r, clBtnFace, clBlack);
+}
+
+std::unique_ptr<TBitmap> CopyOfForeignBitmap(HBITMAP image) {
+  BITMAP info{};
+  if (!image || !GetObjectW(image, sizeof info, &info) || info.bmWidth <= 0 || info.bmHeight == 0)
+    return nullptr;
+  auto copy = std::make_unique<TBitmap>();
+  copy->SetPixelFormat(info.bmBitsPixel == 32 ? pf32bit : pf24bit);
+  copy->SetSize(info.bmWidth, std::abs(info.bmHeight));
+  HDC source = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(source, image);
+  BitBlt(copy->Canvas()->Handle(), 0, 0, copy->Width(), copy->Height(), source, 0, 0, SRCCOPY);
+  SelectObject(source, old);
+  DeleteDC(source);
+  return copy;
+}
+
+void DrawPicture(TBitmap* cache, TBitmap* picture, const TRect& dest) {
+  if (picture->PixelFormat() == pf32bit) {
+    TsBackgroundCache none;
+    AlphaCompositeRectEx(dest, Rect(0, 0, picture->Width(), picture->Height()), cache, picture, none, false,
+                         clNone, 0, false);
+    return;
+  }
+  BitBlt(cache->Canvas()->Handle(), dest.Left, dest.Top, std::min<int>(RectWidth(dest), picture->Width()),
+         std::min<int>(RectHeight(dest), picture->Height()), picture->Canvas()->Handle(), 0, 0, SRCCOPY);
 }
 
 void FadeDisabledCache(TskMainWnd* handler, const TsBackgroundCache& behind) {

@@ -1,8 +1,10 @@
 // What the button-family handlers share when they render a window into its skin data's cache: text
-// measured and written in the window's font, the dotted focus frame, the faded look of a disabled window.
+// measured and written in the window's font, the dotted focus frame, the faded look of a disabled window,
+// and the bitmaps foreign windows show.
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "skins/core/win32/SkinGraphics.h"
 #include "toolkit/controls/Messages.h"
@@ -38,5 +40,12 @@ void DrawCacheFocusRect(TskMainWnd* handler, const TRect& r);
 // The cache of a disabled window blended 40 % with what lies behind it (`behind`): its bitmap at the
 // window's place, or its colour.
 void FadeDisabledCache(TskMainWnd* handler, const TsBackgroundCache& behind);
+
+// A copy of a bitmap a foreign window shows, in its own pixel format; nil for none or an empty one. The
+// window goes on showing (and its owner goes on freeing) the original.
+std::unique_ptr<TBitmap> CopyOfForeignBitmap(HBITMAP image);
+// `picture` drawn into `dest` of the cache from its top-left corner, cut to the smaller of the two: a
+// 32-bit picture blended by its alpha channel, any other copied.
+void DrawPicture(TBitmap* cache, TBitmap* picture, const TRect& dest);
 
 }  // namespace tk

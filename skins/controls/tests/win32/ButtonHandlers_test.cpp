@@ -427,6 +427,43 @@ TEST_F(ButtonHandlers, CheckBoxTextPlaces) {
   });
 }
 
+// A foreign button showing a bitmap (BS_BITMAP) reserves the bitmap's own size beside its caption and
+// draws it there: its right edge 2 pixels left of the caption rectangle, which moves right by half the
+// bitmap; pressed, both move a pixel right and down.
+TEST_F(ButtonHandlers, ForeignBitmapButtonDrawsItsBitmap) {
+  auto picture = std::make_unique<TBitmap>();
+  picture->SetPixelFormat(pf24bit);
+  picture->SetSize(20, 12);
+  FillRectSolid(picture->Canvas()->Handle(), Rect(0, 0, 20, 12), RGB(10, 200, 30));
+  HBITMAP image = picture->ReleaseHandle();
+  ScopeGuard freeImage([&] { DeleteObject(image); });
+  const int w = 80, h = 30;
+  HWND wnd = Foreign(L"BUTTON", L"", BS_PUSHBUTTON | BS_BITMAP, nullptr, w, h);
+  SendMessageW(wnd, BM_SETIMAGE, IMAGE_BITMAP, LPARAM(image));
+  auto* handler = Handle<TskBitBtnWnd>(wnd, nullptr, "BUTTON");
+  EXPECT_EQ(handler->GetGlyphSize(), (TSize{20, 12}));
+  struct Row {
+    const char* name;
+    bool pressed;
+    TRect glyph;  // no caption: the caption rectangle starts at w / 2 - 1 + 20 / 2 + 1
+  };
+  const Row rows[] = {
+      {"released", false, Rect(28, 9, 48, 21)},
+      {"pressed", true, Rect(29, 10, 49, 22)},
+  };
+  ForEachRow(rows, [&](const Row& r) {
+    SendMessageW(wnd, BM_SETSTATE, r.pressed, 0);
+    const TPixels printed = Printed(wnd);
+    EXPECT_EQ(handler->GlyphRect(), r.glyph);
+    int bitmapPixels = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) bitmapPixels += printed[y * w + x] == 0x0AC81Eu;
+    EXPECT_EQ(bitmapPixels, 20 * 12) << "the whole bitmap, nowhere else";
+    EXPECT_EQ(printed[(r.glyph.Top + 6) * w + r.glyph.Left + 10], 0x0AC81Eu) << "at its place";
+  });
+  EXPECT_EQ(HBITMAP(SendMessageW(wnd, BM_GETIMAGE, IMAGE_BITMAP, 0)), image) << "the button keeps it";
+}
+
 // A static writes its text from its left edge, or right-aligned with WS_EX_RIGHT; with SS_NOPREFIX an
 // ampersand is drawn as it stands. A link writes the same text underlined, without its "<A>" and "</A>"
 // tags; lower-case tags are drawn as they stand. (Texts are compared only with texts this code wrote.)
