@@ -40,14 +40,14 @@ TsBackgroundCache PrepareHandlerCache(TskMainWnd* handler) {
 }
 
 void PaintFromCache(TskMainWnd* handler, TMessage& message, bool canPaint,
-                    const std::function<void()>& render) {
+                    const std::function<void()>& render, bool checkUpdating) {
   HWND wnd = handler->HandledWnd;
   UpdateWndGeometry(handler);
   PAINTSTRUCT ps{};
   const bool painting = message.Msg == WM_PAINT;
   if (painting) BeginPaint(wnd, &ps);
   TsCommonData* data = handler->SkinData;
-  data->IsUpdating = data->CheckUpdating();
+  data->IsUpdating = checkUpdating && data->CheckUpdating();
   if (!data->IsUpdating && canPaint) {
     HDC dc = message.WParam ? reinterpret_cast<HDC>(message.WParam) : GetDC(wnd);
     render();

@@ -20,11 +20,11 @@ bool HandlerSkinActive(const TskMainWnd* handler);
 // The cache sized to the window (geometry read again) and drawing in the window's font; answers what lies
 // behind the window.
 TsBackgroundCache PrepareHandlerCache(TskMainWnd* handler);
-// The paint of a window rendered whole into its cache (`render`), unless its skin data is updating or
-// `canPaint` is false: the cache copied to wParam's DC, else the window's. WM_PAINT's update region is
-// validated whatever happens.
+// The paint of a window rendered whole into its cache (`render`), unless `canPaint` is false or (with
+// `checkUpdating`) its skin data is updating: the cache copied to wParam's DC, else the window's.
+// WM_PAINT's update region is validated whatever happens.
 void PaintFromCache(TskMainWnd* handler, TMessage& message, bool canPaint,
-                    const std::function<void()>& render);
+                    const std::function<void()>& render, bool checkUpdating = true);
 // What DrawText with DT_CALCRECT gives for the handler's caption, from a rectangle `maxWidth` wide and 0
 // high, in the cache's font; negative sizes are 0.
 TSize MeasureCaption(TskMainWnd* handler, int maxWidth, UINT flags);
