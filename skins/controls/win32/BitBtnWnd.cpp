@@ -4,10 +4,10 @@
 
 #include "skins/controls/win32/ButtonRules.h"
 #include "skins/controls/win32/ButtonWnd.h"
+#include "skins/controls/win32/HandlerPainting.h"
 #include "skins/core/win32/ButtonLayout.h"
 #include "skins/core/win32/SkinButtonGlyph.h"
 #include "skins/core/win32/SkinCommonData.h"
-#include "skins/core/win32/SkinGraphics.h"
 #include "toolkit/controls/BitBtn.h"
 #include "toolkit/graphics/Bitmap.h"
 
@@ -73,7 +73,14 @@ TRect TskBitBtnWnd::GlyphRect() {
 
 void TskBitBtnWnd::PaintGlyph() {
   TBitBtn* button = BitBtnOf(SkinData);
-  if (!button || IsEmptyGlyph(button->Glyph())) return;
+  if (!button) {
+    // A foreign button's bitmap stands where its place was reserved beside the caption.
+    const auto image = reinterpret_cast<HBITMAP>(SendMessageW(HandledWnd, BM_GETIMAGE, IMAGE_BITMAP, 0));
+    if (const std::unique_ptr<TBitmap> picture = CopyOfForeignBitmap(image))
+      DrawPicture(SkinData->CacheBitmap.get(), picture.get(), GlyphRect());
+    return;
+  }
+  if (IsEmptyGlyph(button->Glyph())) return;
   TBitmap* glyph = button->Glyph();
   if (glyph->PixelFormat() == pfDevice) glyph->SetHandleType(bmDIB);
   const TRect r = GlyphRect();
@@ -83,9 +90,7 @@ void TskBitBtnWnd::PaintGlyph() {
     return;
   }
   // A single 32-bit glyph blends by its own alpha channel.
-  TsBackgroundCache none;
-  AlphaCompositeRectEx(r, Rect(0, 0, glyph->Width(), glyph->Height()), SkinData->CacheBitmap.get(), glyph,
-                       none, false, clNone, 0, false);
+  DrawPicture(SkinData->CacheBitmap.get(), glyph, r);
 }
 
 }  // namespace tk

@@ -31,6 +31,13 @@ void SetHot(HWND wnd) {
 
 bool IsHotControl(HWND wnd) { return DefaultManager && DefaultManager->HotControl == wnd; }
 
+// The glow of `data` hidden, and every glow window freed with it: a pressed button or one the mouse left
+// leaves no glow behind anywhere.
+void HideAllGlows(TsCommonData* data) {
+  data->HideGlow();
+  if (auto freeAll = SkinManagerServices().FreeAllGlowEffects) freeAll(/*freeWindows=*/false);
+}
+
 }  // namespace
 
 bool TskBtnWnd::Pushed() const { return SendMessageW(HandledWnd, BM_GETSTATE, 0, 0) & BST_PUSHED; }
@@ -116,7 +123,7 @@ void TskBtnWnd::WndProc(TMessage& Message) {
           break;
         case CmdMouseLeave:
           if (!SkinData->MouseInside) break;
-          SkinData->HideGlow();
+          HideAllGlows(SkinData);
           SkinData->MouseInside = false;
           SkinData->SetUpdating(false);
           SkinData->BackgroundChanged = true;
@@ -134,19 +141,22 @@ void TskBtnWnd::WndProc(TMessage& Message) {
 }
 
 void TskBtnWnd::PaintButton(TMessage& Message) {
-  PaintFromCache(this, Message, true, [this] {
-    SkinData->BackgroundChanged = true;
-    RenderToCache();
-  });
+  // While a form animation runs, the button paints only when the animation prints it, and then whatever
+  // its updating state: the animation's picture needs it now.
+  const bool animating = AnimationRunning();
+  PaintFromCache(
+      this, Message, !animating || SkinData->PrintTarget,
+      [this] {
+        SkinData->BackgroundChanged = true;
+        RenderToCache();
+      },
+      /*checkUpdating=*/!animating);
 }
 
 void TskBtnWnd::RenderToCache() {
   const TsBackgroundCache behind = PrepareHandlerCache(this);
   const int state = ButtonState();
-  if (state == 2) {
-    // A pressed button shows no glow.
-    SkinData->HideGlow();
-  }
+  if (state == 2) HideAllGlows(SkinData);
   const TRect whole = Rect(0, 0, WindowSize.X, WindowSize.Y);
   // What shows where the section paints nothing (or where there is no section).
   FillFromParent(SkinData->CacheBitmap->Canvas()->Handle(), this, behind, whole);
@@ -170,7 +180,8 @@ TSize TskBtnWnd::GetCaptionSize() {
 TRect TskBtnWnd::GetCaptionRect() { return ButtonCaptionRect(WindowSize, GetCaptionSize(), Pushed()); }
 
 void TskBtnWnd::DrawCaptionText(const TRect& r, UINT flags) {
-  WriteCaption(this, r, flags, ButtonState() != 0 ? 1 : 0, CaptionText);
+  // A disabled button is faded whole once rendered: its text takes the enabled colours.
+  WriteCaption(this, r, flags, ButtonState() != 0 ? 1 : 0, CaptionText, /*enabled=*/true);
 }
 
 void TskBtnWnd::PaintCaption() {

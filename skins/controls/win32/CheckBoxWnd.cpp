@@ -108,7 +108,7 @@ void TskCheckBoxWnd::RenderToCache() {
     const TSize text = MeasureCaption(this, WindowSize.X - glyphWidth - 2, lines);
     TCheckTextPlace place =
         CheckTextPlace(WindowSize, text, glyphWidth, style, GetWindowLongPtrW(HandledWnd, GWL_EXSTYLE));
-    WriteCaption(this, place.Rect, place.Flags, hot ? 1 : 0, CaptionText);
+    WriteCaption(this, place.Rect, place.Flags, hot ? 1 : 0, CaptionText, /*enabled=*/true);  // faded below
     if (buttonState & BST_FOCUS) {
       InflateRect(place.Rect, 1, 0);
       DrawCacheFocusRect(this, place.Rect);

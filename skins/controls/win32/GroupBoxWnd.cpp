@@ -157,7 +157,7 @@ void TskGroupBoxWnd::RenderToCache() {
     FillFromParent(dc, this, behind, caption);
     UINT flags = DT_SINGLELINE | DT_CENTER;
     if (GetWindowLongPtrW(HandledWnd, GWL_EXSTYLE) & WS_EX_RTLREADING) flags |= DT_RTLREADING;
-    WriteCaption(this, caption, flags, 0, CaptionText);
+    WriteCaption(this, caption, flags, 0, CaptionText, IsWindowEnabled(HandledWnd));
   }
   SkinData->BackgroundChanged = false;
 }

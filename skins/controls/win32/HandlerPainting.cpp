@@ -2,15 +2,17 @@
 #include "skins/controls/win32/HandlerPainting.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "skins/controls/win32/MainWnd.h"
 #include "skins/controls/win32/SystemFonts.h"
 #include "skins/controls/win32/WndHandlers.h"
-#include "skins/core/win32/SectionText.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinDrawing.h"
 #include "skins/core/win32/SkinManager.h"
+#include "skins/core/win32/SkinnedText.h"
 #include "toolkit/graphics/Bitmap.h"
+#include "toolkit/graphics/Font.h"
 #include "toolkit/rtl/WideConvert.h"
 
 namespace tk {
@@ -38,14 +40,14 @@ TsBackgroundCache PrepareHandlerCache(TskMainWnd* handler) {
 }
 
 void PaintFromCache(TskMainWnd* handler, TMessage& message, bool canPaint,
-                    const std::function<void()>& render) {
+                    const std::function<void()>& render, bool checkUpdating) {
   HWND wnd = handler->HandledWnd;
   UpdateWndGeometry(handler);
   PAINTSTRUCT ps{};
   const bool painting = message.Msg == WM_PAINT;
   if (painting) BeginPaint(wnd, &ps);
   TsCommonData* data = handler->SkinData;
-  data->IsUpdating = data->CheckUpdating();
+  data->IsUpdating = checkUpdating && data->CheckUpdating();
   if (!data->IsUpdating && canPaint) {
     HDC dc = message.WParam ? reinterpret_cast<HDC>(message.WParam) : GetDC(wnd);
     render();
@@ -60,18 +62,19 @@ void PaintFromCache(TskMainWnd* handler, TMessage& message, bool canPaint,
 TSize MeasureCaption(TskMainWnd* handler, int maxWidth, UINT flags) {
   const WideString text = AnsiToWide(handler->CaptionText);
   RECT r{0, 0, maxWidth, 0};
-  DrawTextW(handler->SkinData->CacheBitmap->Canvas()->Handle(), reinterpret_cast<LPCWSTR>(text.c_str()),
-            int(text.size()), &r, flags | DT_CALCRECT);
+  TCanvas* canvas = handler->SkinData->CacheBitmap->Canvas();
+  // Text written before leaves the canvas's font unselected.
+  HDC dc = canvas->Handle();
+  SelectObject(dc, canvas->Font()->Handle());
+  DrawTextW(dc, reinterpret_cast<LPCWSTR>(text.c_str()), int(text.size()), &r, flags | DT_CALCRECT);
   return {std::max<Longint>(r.right - r.left, 0), std::max<Longint>(r.bottom - r.top, 0)};
 }
 
-void WriteCaption(TskMainWnd* handler, const TRect& r, UINT flags, int state, const AnsiString& text) {
-  // The skin data's own text writer (glow and contour included) takes over here once the manager offers
-  // it; until then the text takes its section's colours.
-  TsCommonData* data = handler->SkinData;
-  SetBkMode(data->CacheBitmap->Canvas()->Handle(), TRANSPARENT);
-  DrawTextContoured(data->CacheBitmap.get(), AnsiToWide(text), false, flags, data->GetSkinManager(),
-                    data->SectionIndex, state > 0, r);
+void WriteCaption(TskMainWnd* handler, const TRect& r, UINT flags, int state, const AnsiString& text,
+                  bool enabled) {
+  TCanvas* canvas = handler->SkinData->CacheBitmap->Canvas();
+  SetBkMode(canvas->Handle(), TRANSPARENT);
+  WriteSkinDataText(canvas, AnsiToWide(text), enabled, state > 0, handler->SkinData, flags, r);
 }
 
 void FillFromParent(HDC dc, TskMainWnd* handler, const TsBackgroundCache& behind, const TRect& r) {
@@ -84,6 +87,32 @@ void FillFromParent(HDC dc, TskMainWnd* handler, const TsBackgroundCache& behind
 
 void DrawCacheFocusRect(TskMainWnd* handler, const TRect& r) {
   DrawDottedRect(handler->SkinData->CacheBitmap->Canvas(), r, clBtnFace, clBlack);
+}
+
+std::unique_ptr<TBitmap> CopyOfForeignBitmap(HBITMAP image) {
+  BITMAP info{};
+  if (!image || !GetObjectW(image, sizeof info, &info) || info.bmWidth <= 0 || info.bmHeight == 0)
+    return nullptr;
+  auto copy = std::make_unique<TBitmap>();
+  copy->SetPixelFormat(info.bmBitsPixel == 32 ? pf32bit : pf24bit);
+  copy->SetSize(info.bmWidth, std::abs(info.bmHeight));
+  HDC source = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(source, image);
+  BitBlt(copy->Canvas()->Handle(), 0, 0, copy->Width(), copy->Height(), source, 0, 0, SRCCOPY);
+  SelectObject(source, old);
+  DeleteDC(source);
+  return copy;
+}
+
+void DrawPicture(TBitmap* cache, TBitmap* picture, const TRect& dest) {
+  if (picture->PixelFormat() == pf32bit) {
+    TsBackgroundCache none;
+    AlphaCompositeRectEx(dest, Rect(0, 0, picture->Width(), picture->Height()), cache, picture, none, false,
+                         clNone, 0, false);
+    return;
+  }
+  BitBlt(cache->Canvas()->Handle(), dest.Left, dest.Top, std::min<int>(RectWidth(dest), picture->Width()),
+         std::min<int>(RectHeight(dest), picture->Height()), picture->Canvas()->Handle(), 0, 0, SRCCOPY);
 }
 
 void FadeDisabledCache(TskMainWnd* handler, const TsBackgroundCache& behind) {

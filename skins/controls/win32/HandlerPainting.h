@@ -1,8 +1,10 @@
 // What the button-family handlers share when they render a window into its skin data's cache: text
-// measured and written in the window's font, the dotted focus frame, the faded look of a disabled window.
+// measured and written in the window's font, the dotted focus frame, the faded look of a disabled window,
+// and the bitmaps foreign windows show.
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "skins/core/win32/SkinGraphics.h"
 #include "toolkit/controls/Messages.h"
@@ -18,16 +20,18 @@ bool HandlerSkinActive(const TskMainWnd* handler);
 // The cache sized to the window (geometry read again) and drawing in the window's font; answers what lies
 // behind the window.
 TsBackgroundCache PrepareHandlerCache(TskMainWnd* handler);
-// The paint of a window rendered whole into its cache (`render`), unless its skin data is updating or
-// `canPaint` is false: the cache copied to wParam's DC, else the window's. WM_PAINT's update region is
-// validated whatever happens.
+// The paint of a window rendered whole into its cache (`render`), unless `canPaint` is false or (with
+// `checkUpdating`) its skin data is updating: the cache copied to wParam's DC, else the window's.
+// WM_PAINT's update region is validated whatever happens.
 void PaintFromCache(TskMainWnd* handler, TMessage& message, bool canPaint,
-                    const std::function<void()>& render);
+                    const std::function<void()>& render, bool checkUpdating = true);
 // What DrawText with DT_CALCRECT gives for the handler's caption, from a rectangle `maxWidth` wide and 0
 // high, in the cache's font; negative sizes are 0.
 TSize MeasureCaption(TskMainWnd* handler, int maxWidth, UINT flags);
-// The caption written into `r` of the cache in the colours of the handler's section in `state`.
-void WriteCaption(TskMainWnd* handler, const TRect& r, UINT flags, int state, const AnsiString& text);
+// The caption written into `r` of the cache by the skin's text writer, in the colours of the handler's
+// section in `state` (1 hot), clipped to `r`; `enabled` false writes it in the skin's disabled colours.
+void WriteCaption(TskMainWnd* handler, const TRect& r, UINT flags, int state, const AnsiString& text,
+                  bool enabled);
 // `r` of `dc` (the window's coordinates) showing what lies behind the window (`behind`): its bitmap at
 // the window's place, or its colour.
 void FillFromParent(HDC dc, TskMainWnd* handler, const TsBackgroundCache& behind, const TRect& r);
@@ -36,5 +40,12 @@ void DrawCacheFocusRect(TskMainWnd* handler, const TRect& r);
 // The cache of a disabled window blended 40 % with what lies behind it (`behind`): its bitmap at the
 // window's place, or its colour.
 void FadeDisabledCache(TskMainWnd* handler, const TsBackgroundCache& behind);
+
+// A copy of a bitmap a foreign window shows, in its own pixel format; nil for none or an empty one. The
+// window goes on showing (and its owner goes on freeing) the original.
+std::unique_ptr<TBitmap> CopyOfForeignBitmap(HBITMAP image);
+// `picture` drawn into `dest` of the cache from its top-left corner, cut to the smaller of the two: a
+// 32-bit picture blended by its alpha channel, any other copied.
+void DrawPicture(TBitmap* cache, TBitmap* picture, const TRect& dest);
 
 }  // namespace tk

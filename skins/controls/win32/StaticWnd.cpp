@@ -98,7 +98,8 @@ bool TskStaticWnd::PaintContent() {
   if (GetWindowLongPtrW(HandledWnd, GWL_STYLE) & SS_NOPREFIX) flags |= DT_NOPREFIX;
   if (GetWindowLongPtrW(HandledWnd, GWL_EXSTYLE) & WS_EX_RIGHT) flags |= DT_RIGHT;
   if (Application && Application->BiDiMode() == bdRightToLeft) flags |= DT_RTLREADING;
-  WriteCaption(this, Rect(0, 0, WindowSize.X, WindowSize.Y), flags, 0, CaptionText);
+  WriteCaption(this, Rect(0, 0, WindowSize.X, WindowSize.Y), flags, 0, CaptionText,
+               IsWindowEnabled(HandledWnd));
   return true;
 }
 
@@ -138,7 +139,7 @@ bool TskLinkWnd::PaintContent() {
   style.Include(fsUnderline);
   font->SetStyle(style);
   WriteCaption(this, Rect(0, 0, WindowSize.X + 4, WindowSize.Y), kStaticTextFlags, 0,
-               LinkDisplayText(CaptionText));
+               LinkDisplayText(CaptionText), IsWindowEnabled(HandledWnd));
   return true;
 }
 

@@ -56,7 +56,11 @@ void SelectWindowFont(TskMainWnd* handler) {
     canvas->Font()->Assign(owner->Font());
     SelectObject(canvas->Handle(), canvas->Font()->Handle());
   } else if (auto font = reinterpret_cast<HFONT>(SendMessageW(handler->HandledWnd, WM_GETFONT, 0, 0))) {
-    SelectObject(canvas->Handle(), font);
+    // A copy: the canvas's font owns its handle, and the skin's text writer draws in the canvas's font.
+    LOGFONTW description{};
+    if (GetObjectW(font, sizeof description, &description) == sizeof description)
+      canvas->Font()->SetHandle(CreateFontIndirectW(&description));
+    SelectObject(canvas->Handle(), canvas->Font()->Handle());
   } else {
     SetCanvasSystemFont(canvas, TSystemFontKind::Message);
   }

@@ -11,17 +11,13 @@
 #include "skins/core/win32/SkinDataPainting.h"
 #include "skins/core/win32/SkinGraphics.h"
 #include "skins/core/win32/SkinManager.h"
+#include "skins/core/win32/SkinnedText.h"
 #include "toolkit/controls/Edit.h"
 #include "toolkit/controls/ListBox.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Canvas.h"
 
 namespace tk {
-
-TSkinTextServices& SkinTextServices() {
-  static TSkinTextServices services;
-  return services;
-}
 
 namespace {
 
@@ -42,9 +38,8 @@ bool PaintBorderColourFace(TBitmap* bmp) {
 
 // A disabled edit's text, where the edit's own painting would put it, written by the skin.
 void WriteDisabledEditText(TsCommonData* skinData, TCustomEdit* edit) {
-  const auto write = SkinTextServices().WriteSkinDataText;
   WideString text = edit->Text();
-  if (!write || text.empty()) return;
+  if (text.empty()) return;
   if (edit->PasswordChar()) text.assign(text.size(), edit->PasswordChar());
   int border = 0;
   if (edit->BorderStyle() != bsNone) {
@@ -60,7 +55,7 @@ void WriteDisabledEditText(TsCommonData* skinData, TCustomEdit* edit) {
   }
   TCanvas* canvas = skinData->CacheBitmap->Canvas();
   canvas->SetFont(edit->Font());
-  write(canvas, text, edit->Enabled(), skinData->IsHot(), skinData, format, r);
+  WriteSkinDataText(canvas, text, edit->Enabled(), skinData->IsHot(), skinData, format, r);
 }
 
 // The disabled look: the face faded towards what lies behind the control, as far as the window asks.

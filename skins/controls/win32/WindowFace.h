@@ -5,13 +5,10 @@
 //   BitBlt(dc, 0, 0, w, h, handler->SkinData->CacheBitmap->Canvas()->Handle(), 0, 0, SRCCOPY);
 #pragma once
 
-#include "toolkit/base/Types.h"
 #include "toolkit/platform/win32/Win32.h"
-#include "toolkit/rtl/Rect.h"
 
 namespace tk {
 
-class TCanvas;
 class TsCommonData;
 
 // Repaints the cache of `skinData` for window `wnd` when its background changed, then clears the flag.
@@ -19,14 +16,5 @@ class TsCommonData;
 // place unknown), so that the next paint tries again. With `borderOnly` and a skin that defines a border
 // colour, the face is the window colour framed in it.
 void PaintWindowToCache(TsCommonData* skinData, HWND wnd, bool borderOnly);
-
-// What the skin's text painters lend the faces: WriteSkinDataText writes a text with the skin's text
-// colours of the control's section. They fill the slot when they start; until then it is empty, nothing
-// is written and the face shows no text.
-struct TSkinTextServices {
-  void (*WriteSkinDataText)(TCanvas* canvas, const WideString& text, bool enabled, bool hot,
-                            TsCommonData* skinData, UINT format, const TRect& r) = nullptr;
-};
-TSkinTextServices& SkinTextServices();
 
 }  // namespace tk

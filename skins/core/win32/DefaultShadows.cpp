@@ -2,32 +2,44 @@
 #include "skins/core/win32/DefaultShadows.h"
 
 #include "skins/core/win32/ResourcePictures.h"
+#include "toolkit/rtl/ResourceStream.h"
+#include "toolkit/rtl/ScopeGuard.h"
 
 namespace tk {
 
-TOwned<TPNGGraphic> DefaultActiveShadow;
-TOwned<TPNGGraphic> DefaultInactiveShadow;
+TDefaultShadow DefaultActiveShadow("skSHDA");
+TDefaultShadow DefaultInactiveShadow("skSHDI");
 
-namespace {
-
-TOwned<TPNGGraphic> LoadShadow(const char* name) {
-  auto shadow = LoadPngResource(name);
-  ClearTransparentWhitePixels(shadow.get());
-  return shadow;
+TPNGGraphic* TDefaultShadow::get() const {
+  if (FFound && !FPicture) {
+    auto picture = LoadPngResource(FResourceName);
+    ClearTransparentWhitePixels(picture.get());
+    FPicture = std::move(picture);
+  }
+  return FPicture.get();
 }
 
-}  // namespace
+void TDefaultShadow::Find() {
+  // Raises when the program lacks it; mapping the resource decodes nothing.
+  TResourceStream stream(HInstance(), FResourceName, rtRCData);
+  FFound = true;
+}
+
+void TDefaultShadow::Free() {
+  FFound = false;
+  FPicture.reset();
+}
 
 void LoadDefaultShadows() {
-  auto active = LoadShadow("skSHDA");
-  auto inactive = LoadShadow("skSHDI");
-  DefaultActiveShadow = std::move(active);
-  DefaultInactiveShadow = std::move(inactive);
+  ScopeGuard neither([] { FreeDefaultShadows(); });
+  DefaultActiveShadow.Find();
+  DefaultInactiveShadow.Find();
+  neither.Dismiss();
 }
 
 void FreeDefaultShadows() {
-  DefaultActiveShadow.reset();
-  DefaultInactiveShadow.reset();
+  DefaultActiveShadow.Free();
+  DefaultInactiveShadow.Free();
 }
 
 }  // namespace tk

@@ -3,97 +3,34 @@
 // never compared pixel by pixel: only where its rectangle lies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <functional>
 #include <memory>
 #include <vector>
 
-#include "skins/controls/tests/win32/TestHandlerWindows.h"
+#include "skins/controls/tests/win32/ButtonTestWindows.h"
 #include "skins/controls/win32/ButtonWnd.h"
 #include "skins/controls/win32/CheckBoxWnd.h"
 #include "skins/controls/win32/GroupBoxWnd.h"
 #include "skins/controls/win32/StaticWnd.h"
-#include "skins/controls/win32/WndHandlers.h"
 #include "skins/core/SkinData.h"
-#include "skins/core/tests/win32/TestSkinFolder.h"
-#include "skins/core/win32/SkinCommands.h"
-#include "skins/core/win32/SkinCommonData.h"
-#include "skins/core/win32/SkinDataPainting.h"
-#include "skins/core/win32/SkinGraphics.h"
-#include "skins/core/win32/SkinLoader.h"
-#include "skins/core/win32/SkinManager.h"
 #include "tests/support/Table.h"
 #include "toolkit/controls/BitBtn.h"
 #include "toolkit/controls/Button.h"
 #include "toolkit/controls/CheckBox.h"
-#include "toolkit/graphics/Bitmap.h"
 #include "toolkit/rtl/ScopeGuard.h"
-#include "toolkit/rtl/WideConvert.h"
 
 namespace tk {
 namespace {
 
+using skintests::DifferingArea;
+using skintests::ItemIn;
+using skintests::PixelsOf;
+using skintests::Printed;
+using skintests::TBitmapParent;
+using skintests::TPixels;
 using testsupport::ForEachRow;
-using TPixels = std::vector<std::uint32_t>;
-
-// A parent whose background is a bitmap: it answers the background question with a gradient no
-// fuchsia pixel is part of.
-struct TBitmapParent {
-  static TBitmap* Picture() {
-    static TOwned<TBitmap> picture = [] {
-      TOwned<TBitmap> bmp = CreateBmp32(300, 200);
-      for (int y = 0; y < 200; ++y)
-        for (int x = 0; x < 300; ++x) bmp->Canvas()->SetPixel(x, y, RGB(x % 251, (y * 3) % 251, 90));
-      return bmp;
-    }();
-    return picture.get();
-  }
-  static LRESULT CALLBACK Proc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == SkinCommandMessage && HIWORD(wParam) == CmdGetBackground && lParam) {
-      auto& info = *reinterpret_cast<TsBackgroundInfo*>(lParam);
-      info.Kind = TsBackgroundKind::Bitmap;
-      info.Bitmap = Picture();
-      info.OffsetX = info.OffsetY = 0;
-      return 1;
-    }
-    return DefWindowProcW(wnd, msg, wParam, lParam);
-  }
-  static HWND Make(HWND host) {
-    static const ATOM atom = [] {
-      WNDCLASSW wc{};
-      wc.lpfnWndProc = &Proc;
-      wc.hInstance = GetModuleHandleW(nullptr);
-      wc.lpszClassName = L"ButtonHandlersBitmapParent";
-      return RegisterClassW(&wc);
-    }();
-    EXPECT_NE(atom, 0);
-    return CreateWindowExW(0, L"ButtonHandlersBitmapParent", L"", WS_CHILD | WS_VISIBLE, 0, 0, 300, 200, host,
-                           nullptr, GetModuleHandleW(nullptr), nullptr);
-  }
-};
-
-// What the window prints into a fresh 32-bit bitmap.
-TPixels Printed(HWND wnd) {
-  RECT r{};
-  GetWindowRect(wnd, &r);
-  const int w = r.right - r.left, h = r.bottom - r.top;
-  TOwned<TBitmap> bmp = CreateBmp32(w, h);
-  PatBlt(bmp->Canvas()->Handle(), 0, 0, w, h, WHITENESS);
-  SendMessageW(wnd, WM_PRINT, WPARAM(bmp->Canvas()->Handle()), PRF_CLIENT | PRF_NONCLIENT);
-  TPixels pixels;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) pixels.push_back(ReadPixel32(bmp.get(), x, y) & 0xFFFFFF);
-  return pixels;
-}
-
-// The pixels of `bmp`'s `w` x `h` area at (x, y), as Printed reads them.
-TPixels PixelsOf(TBitmap* bmp, int x, int y, int w, int h) {
-  TPixels pixels;
-  for (int row = 0; row < h; ++row)
-    for (int col = 0; col < w; ++col) pixels.push_back(ReadPixel32(bmp, x + col, y + row) & 0xFFFFFF);
-  return pixels;
-}
 
 // Each channel of `own` kept 40 %, the rest from `behind` (RGB, blue low).
 std::uint32_t Faded(std::uint32_t own, std::uint32_t behind) {
@@ -112,70 +49,7 @@ bool Near(std::uint32_t a, std::uint32_t b) {
   return true;
 }
 
-class ButtonHandlers : public testing::Test {
- protected:
-  void SetUp() override {
-    REQUIRE_TEST_SKINS();
-    savedServices_ = SkinManagerServices();
-    SkinManagerServices() = {};
-    RegisterSkinLoader();
-    manager_ = Own(Create<TsSkinManager>(nullptr));
-    manager_->SetSkinDirectory(AnsiToWide(skintests::GeneratedSkins() + "skins"));
-    manager_->SetSkinName(u"TestSkin");
-    ASSERT_TRUE(manager_->Active());
-    form_ = skintests::MakeHostForm();
-    form_->SetBounds(0, 0, 400, 300);
-  }
-  void TearDown() override {
-    handlers_.clear();
-    for (HWND wnd : foreign_)
-      if (IsWindow(wnd)) DestroyWindow(wnd);
-    form_.reset();
-    manager_.reset();
-    SkinManagerServices() = savedServices_;
-  }
-
-  HWND Foreign(const wchar_t* cls, const wchar_t* text, DWORD style, HWND parent = nullptr, int w = 90,
-               int h = 25) {
-    HWND wnd =
-        CreateWindowExW(0, cls, text, WS_CHILD | WS_VISIBLE | style, 20, 30, w, h,
-                        parent ? parent : form_->Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
-    foreign_.push_back(wnd);
-    return wnd;
-  }
-  // Attaches a handler of class `T` to `wnd`; it is detached and freed before the windows go.
-  template <class T>
-  T* Handle(HWND wnd, TsCommonData* data, const char* section) {
-    T* handler = Create<T>(wnd, data, nullptr, AnsiString(section), false);
-    handlers_.push_back(std::shared_ptr<void>(nullptr, [wnd, handler](void*) {
-      TskMainWnd* h = handler;
-      if (IsWindow(wnd)) DetachWndHandler(wnd, true, false, h);
-    }));
-    return handler;
-  }
-
-  TSkinManagerServices savedServices_;
-  TOwned<TsSkinManager> manager_;
-  TOwned<TForm> form_;
-  std::vector<HWND> foreign_;
-  std::vector<std::shared_ptr<void>> handlers_;
-};
-
-// The button's face rendered as the handler must render it in `state`, without caption.
-TPixels ItemIn(TskMainWnd* handler, int state) {
-  UpdateWndGeometry(handler);
-  const int w = handler->WindowSize.X, h = handler->WindowSize.Y;
-  TOwned<TBitmap> bmp = CreateBmp32(w, h);
-  TsBackgroundCache behind;
-  handler->SkinData->GetWndParentBackgroundCache(handler->HandledWnd, behind);
-  FillRectSolid(bmp->Canvas()->Handle(), Rect(0, 0, w, h), behind.Color);
-  if (behind.Bitmap)
-    BitBlt(bmp->Canvas()->Handle(), 0, 0, w, h, behind.Bitmap->Canvas()->Handle(),
-           handler->PosInParent.X + behind.X, handler->PosInParent.Y + behind.Y, SRCCOPY);
-  PaintSkinDataItem(handler->SkinData, behind, true, bmp.get(), handler->PosInParent, Rect(0, 0, w, h),
-                    state);
-  return PixelsOf(bmp.get(), 0, 0, w, h);
-}
+class ButtonHandlers : public skintests::TButtonHandlersTest {};
 
 // A push button without caption paints its section item in the state the button is in; a pressed one
 // hides its glow.
@@ -208,26 +82,51 @@ TEST_F(ButtonHandlers, PushButtonPaintsItsState) {
   });
 }
 
-// The caption (and so any text pixel) lies in the caption rectangle, which moves a pixel right and down
-// while the button is pressed; outside it the face is untouched.
+// Whether a section's text glows, in both states: a glow reaches beyond the text's rectangle.
+void SetTextGlow(TsGeneralData& section, int size) {
+  for (int state = 0; state < 2; ++state) section.Props[size_t(state)].GlowSize = size;
+}
+
+// The caption is written centred in the caption rectangle, which moves a pixel right and down while the
+// button is pressed; outside it the face is untouched, but for the section's text glow, which reaches
+// its size and 5 pixels more beyond it.
 TEST_F(ButtonHandlers, PressedCaptionMovesOnePixel) {
   HWND wnd = Foreign(L"BUTTON", L"Caption", BS_PUSHBUTTON, nullptr, 120, 30);
   auto* handler = Handle<TskBtnWnd>(wnd, nullptr, "BUTTON");
-  for (bool pressed : {false, true}) {
-    SCOPED_TRACE(pressed ? "pressed" : "released");
-    SendMessageW(wnd, BM_SETSTATE, pressed, 0);
+  TsGeneralData& section = manager_->Model().Section(handler->SkinData->SectionIndex);
+  const TsGeneralData saved = section;
+  ScopeGuard restore([&] { section = saved; });
+  struct Row {
+    const char* name;
+    bool pressed;
+    int glow;
+  };
+  const Row rows[] = {
+      {"released", false, 0},
+      {"pressed", true, 0},
+      {"released, glowing", false, 2},
+  };
+  ForEachRow(rows, [&](const Row& r) {
+    SetTextGlow(section, r.glow);
+    SendMessageW(wnd, BM_SETSTATE, r.pressed, 0);
     const TPixels printed = Printed(wnd);
-    const TPixels face = ItemIn(handler, pressed ? 2 : 0);
+    const TPixels face = ItemIn(handler, r.pressed ? 2 : 0);
     const TRect caption = handler->GetCaptionRect();
+    TRect reach = caption;
+    if (r.glow) InflateRect(reach, r.glow + 5, r.glow + 5);
     int inside = 0, outside = 0;
     for (int y = 0; y < 30; ++y)
       for (int x = 0; x < 120; ++x) {
         const bool differs = printed[y * 120 + x] != face[y * 120 + x];
-        (PtInRect(caption, TPoint{x, y}) ? inside : outside) += differs;
+        (PtInRect(reach, TPoint{x, y}) ? inside : outside) += differs;
       }
     EXPECT_GT(inside, 0) << "the caption is written";
-    EXPECT_EQ(outside, 0) << "nothing is written outside the caption rectangle";
-  }
+    EXPECT_EQ(outside, 0) << "nothing is written outside the caption rectangle or its glow";
+    if (r.glow) return;
+    const TRect text = DifferingArea(printed, face, 120);
+    EXPECT_LE(std::abs((text.Left + text.Right) - (caption.Left + caption.Right)), 6) << "centred";
+    EXPECT_LE(text.Top - caption.Top, 4) << "from the rectangle's top";
+  });
   SendMessageW(wnd, BM_SETSTATE, FALSE, 0);
   TRect released = handler->GetCaptionRect();
   SendMessageW(wnd, BM_SETSTATE, TRUE, 0);
@@ -380,16 +279,13 @@ TEST_F(ButtonHandlers, FocusFrameNeedsCaptionAndShowFocus) {
     ASSERT_EQ(GetFocus(), wnd);
     ASSERT_TRUE(SendMessageW(wnd, BM_GETSTATE, 0, 0) & BST_FOCUS);
     const TPixels printed = Printed(wnd);
-    const TPixels face = ItemIn(handler, 1);
     TRect frame = handler->GetCaptionRect();
     InflateRect(frame, 1, 1);
-    int changed = 0;
-    for (int x = frame.Left; x < frame.Right; ++x)
-      changed += printed[frame.Top * 120 + x] != face[frame.Top * 120 + x];
-    if (r.framed)
-      EXPECT_GE(changed, RectWidth(frame) / 3 - 1) << "every third pixel of the frame's top is dark";
-    else
-      EXPECT_EQ(changed, 0);
+    // Nothing else of the button is black: neither its face nor its text's colours and glow.
+    int dots = 0;
+    for (int x = frame.Left; x < frame.Right; ++x) dots += printed[frame.Top * 120 + x] == 0;
+    EXPECT_GE(dots, r.framed ? RectWidth(frame) / 3 - 1 : 0) << "every third pixel of the frame's top";
+    EXPECT_LE(dots, r.framed ? RectWidth(frame) / 3 + 1 : 0);
   });
 }
 
@@ -416,32 +312,54 @@ TEST_F(ButtonHandlers, BitmapStaticKeepsItsBitmap) {
   EXPECT_EQ(HBITMAP(SendMessageW(wnd, STM_GETIMAGE, IMAGE_BITMAP, 0)), image);
 }
 
-// A group box answers the height of its caption band, and with WS_EX_RTLREADING its caption stands
-// right; below the band's middle the section's frame is painted, above it the parent shows.
+// A group box answers the height of its caption band; its caption stands from x = 6, or right with
+// WS_EX_RTLREADING, and a caption wider than the window ends at width - 1. Above the band's middle the
+// parent shows beside the caption (the text does not glow here), below it the section's frame.
 TEST_F(ButtonHandlers, GroupBoxCaptionBand) {
-  for (DWORD exStyle : {DWORD(0), DWORD(WS_EX_RTLREADING)}) {
-    SCOPED_TRACE(exStyle ? "right to left" : "left to right");
-    HWND wnd = Foreign(L"BUTTON", L"Group", BS_GROUPBOX, nullptr, 200, 100);
-    SetWindowLongPtrW(wnd, GWL_EXSTYLE, GetWindowLongPtrW(wnd, GWL_EXSTYLE) | exStyle);
+  struct Row {
+    const char* name;
+    const wchar_t* caption;
+    DWORD exStyle;
+    int left, right;  // -1: not fixed by the row
+  };
+  const Row rows[] = {
+      {"left to right", L"Group", 0, 6, -1},
+      {"right to left", L"Group", WS_EX_RTLREADING, -1, 200 - 14 + 8},
+      {"wider than the window", L"A caption far too wide for a group box this narrow", 0, 6, 200 - 1},
+  };
+  const TsGeneralData saved = manager_->Model().Section(manager_->Model().GetSectionIndex("BUTTON"));
+  ScopeGuard restore([&] { manager_->Model().Section(manager_->Model().GetSectionIndex("BUTTON")) = saved; });
+  ForEachRow(rows, [&](const Row& r) {
+    HWND wnd = Foreign(L"BUTTON", r.caption, BS_GROUPBOX, nullptr, 200, 100);
+    SetWindowLongPtrW(wnd, GWL_EXSTYLE, GetWindowLongPtrW(wnd, GWL_EXSTYLE) | r.exStyle);
     auto* handler = Handle<TskGroupBoxWnd>(wnd, nullptr, "BUTTON");
+    SetTextGlow(manager_->Model().Section(handler->SkinData->SectionIndex), 0);
     UpdateWndGeometry(handler);
     const TRect caption = handler->CaptionRect();
     EXPECT_EQ(SendMessageW(wnd, SkinCommandMessage, SkinCommandParam(CmdGetCaptionHeight), 0),
               RectHeight(caption));
     EXPECT_GT(RectHeight(caption), 4);
-    if (exStyle)
-      EXPECT_EQ(caption.Right, 200 - 14 + 8);
-    else
-      EXPECT_EQ(caption.Left, 6);
+    if (r.left >= 0) {
+      EXPECT_EQ(caption.Left, r.left);
+    }
+    if (r.right >= 0) {
+      EXPECT_EQ(caption.Right, r.right);
+    }
     const TPixels printed = Printed(wnd);
     TsBackgroundCache behind;
     handler->SkinData->GetWndParentBackgroundCache(wnd, behind);
     const std::uint32_t parent = SwapRB(std::uint32_t(ColorToRGB(behind.Color)));
-    const int above = 1, below = RectHeight(caption) / 2 + 1;
-    const int x = exStyle ? 2 : 198;  // beside the caption
-    EXPECT_EQ(printed[above * 200 + x], parent);
-    EXPECT_NE(printed[below * 200 + 100], parent) << "the frame's section shows below the band's middle";
-  }
+    int besideNotParent = 0, textPixels = 0;
+    for (int y = 0; y < RectHeight(caption) / 2; ++y)
+      for (int x = 0; x < 200; ++x) {
+        const bool differs = printed[y * 200 + x] != parent;
+        (PtInRect(caption, TPoint{x, y}) ? textPixels : besideNotParent) += differs;
+      }
+    EXPECT_EQ(besideNotParent, 0) << "the parent beside the caption";
+    EXPECT_GT(textPixels, 0) << "the caption written in its rectangle";
+    const int below = RectHeight(caption) / 2 + 1, x = caption.Left <= 100 && caption.Right > 100 ? 3 : 100;
+    EXPECT_NE(printed[below * 200 + x], parent) << "the frame's section shows below the band's middle";
+  });
 }
 
 // A toolkit bit button with its glyph on top centres it one pixel right of the exact centre, and moves
@@ -474,6 +392,122 @@ TEST_F(ButtonHandlers, BitButtonGlyphOnTop) {
     EXPECT_EQ(RectWidth(r), 16);
     EXPECT_EQ(printed[(r.Top + 8) * 80 + r.Left + 8], 0xC81414u) << "the glyph's colour at its centre";
   }
+}
+
+// A check box writes its text beside the glyph (from the glyph's width + 4), or from x = 2 with
+// BS_LEFTTEXT, the glyph then at the right edge; the text stays inside its place.
+TEST_F(ButtonHandlers, CheckBoxTextPlaces) {
+  struct Row {
+    const char* name;
+    DWORD style;
+    int textLeft;
+  };
+  const Row rows[] = {
+      {"beside the glyph", BS_AUTOCHECKBOX, 16 + 4},
+      {"left text from x = 2", BS_AUTOCHECKBOX | BS_LEFTTEXT, 2},
+      {"a radio button beside its glyph", BS_AUTORADIOBUTTON, 16 + 4},
+  };
+  const int w = 160, h = 25;
+  ForEachRow(rows, [&](const Row& r) {
+    HWND wnd = Foreign(L"BUTTON", L"Check me", r.style, nullptr, w, h);
+    auto* handler = Handle<TskCheckBoxWnd>(wnd, nullptr, "CHECKBOX");
+    const TPixels written = Printed(wnd);
+    UpdateWndGeometry(handler);
+    const TSize glyph = CheckGlyphSize(handler->GlyphMask(1));
+    ASSERT_EQ(glyph.cx, 16);
+    SetWindowTextW(wnd, L"");
+    const TRect text = DifferingArea(written, Printed(wnd), w);
+    ASSERT_FALSE(IsRectEmpty(text)) << "the text is written";
+    EXPECT_GE(text.Left, r.textLeft);
+    EXPECT_LE(text.Left, r.textLeft + 2) << "from the text's place";
+    if (r.style & BS_LEFTTEXT) {
+      EXPECT_LE(text.Right, w - glyph.cx) << "clear of the glyph at the right";
+    }
+    EXPECT_LE(text.Bottom, h);
+  });
+}
+
+// A foreign button showing a bitmap (BS_BITMAP) reserves the bitmap's own size beside its caption and
+// draws it there: its right edge 2 pixels left of the caption rectangle, which moves right by half the
+// bitmap; pressed, both move a pixel right and down.
+TEST_F(ButtonHandlers, ForeignBitmapButtonDrawsItsBitmap) {
+  auto picture = std::make_unique<TBitmap>();
+  picture->SetPixelFormat(pf24bit);
+  picture->SetSize(20, 12);
+  FillRectSolid(picture->Canvas()->Handle(), Rect(0, 0, 20, 12), RGB(10, 200, 30));
+  HBITMAP image = picture->ReleaseHandle();
+  ScopeGuard freeImage([&] { DeleteObject(image); });
+  const int w = 80, h = 30;
+  HWND wnd = Foreign(L"BUTTON", L"", BS_PUSHBUTTON | BS_BITMAP, nullptr, w, h);
+  SendMessageW(wnd, BM_SETIMAGE, IMAGE_BITMAP, LPARAM(image));
+  auto* handler = Handle<TskBitBtnWnd>(wnd, nullptr, "BUTTON");
+  EXPECT_EQ(handler->GetGlyphSize(), (TSize{20, 12}));
+  struct Row {
+    const char* name;
+    bool pressed;
+    TRect glyph;  // no caption: the caption rectangle starts at w / 2 - 1 + 20 / 2 + 1
+  };
+  const Row rows[] = {
+      {"released", false, Rect(28, 9, 48, 21)},
+      {"pressed", true, Rect(29, 10, 49, 22)},
+  };
+  ForEachRow(rows, [&](const Row& r) {
+    SendMessageW(wnd, BM_SETSTATE, r.pressed, 0);
+    const TPixels printed = Printed(wnd);
+    EXPECT_EQ(handler->GlyphRect(), r.glyph);
+    int bitmapPixels = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) bitmapPixels += printed[y * w + x] == 0x0AC81Eu;
+    EXPECT_EQ(bitmapPixels, 20 * 12) << "the whole bitmap, nowhere else";
+    EXPECT_EQ(printed[(r.glyph.Top + 6) * w + r.glyph.Left + 10], 0x0AC81Eu) << "at its place";
+  });
+  EXPECT_EQ(HBITMAP(SendMessageW(wnd, BM_GETIMAGE, IMAGE_BITMAP, 0)), image) << "the button keeps it";
+}
+
+// A static writes its text from its left edge, or right-aligned with WS_EX_RIGHT; with SS_NOPREFIX an
+// ampersand is drawn as it stands. A link writes the same text underlined, without its "<A>" and "</A>"
+// tags; lower-case tags are drawn as they stand. (Texts are compared only with texts this code wrote.)
+TEST_F(ButtonHandlers, StaticAndLinkTexts) {
+  const int w = 220, h = 20;
+  enum TKind { asStatic, asLink };
+  const auto print = [&](TKind kind, const wchar_t* text, DWORD style = 0, DWORD exStyle = 0) {
+    HWND wnd = Foreign(L"STATIC", text, style, nullptr, w, h);
+    SetWindowLongPtrW(wnd, GWL_EXSTYLE, GetWindowLongPtrW(wnd, GWL_EXSTYLE) | exStyle);
+    if (kind == asLink)
+      Handle<TskLinkWnd>(wnd, nullptr, "");
+    else
+      Handle<TskStaticWnd>(wnd, nullptr, "");
+    return Printed(wnd);
+  };
+  const TPixels blank = print(asStatic, L"");
+
+  const TRect left = DifferingArea(print(asStatic, L"Static text"), blank, w);
+  ASSERT_FALSE(IsRectEmpty(left));
+  EXPECT_LE(left.Left, 2) << "from the left edge";
+  const TRect right = DifferingArea(print(asStatic, L"Static text", 0, WS_EX_RIGHT), blank, w);
+  ASSERT_FALSE(IsRectEmpty(right));
+  EXPECT_GE(right.Right, w - 6) << "to the right edge";
+  EXPECT_GT(right.Left, left.Left + 100);
+  EXPECT_EQ(RectWidth(right), RectWidth(left));
+
+  EXPECT_EQ(print(asStatic, L"&Save", SS_NOPREFIX), print(asStatic, L"&&Save")) << "the ampersand shown";
+  EXPECT_NE(print(asStatic, L"&Save", SS_NOPREFIX), print(asStatic, L"&Save"));
+
+  const TPixels link = print(asLink, L"Visit <A>our site</A> now");
+  EXPECT_EQ(link, print(asLink, L"Visit our site now")) << "the tags removed";
+  EXPECT_NE(print(asLink, L"Visit <a>our site</a> now"), link) << "lower-case tags drawn";
+  // Underlined: a row where the link differs from the static's same text over most of the text's width.
+  const TPixels plain = print(asStatic, L"Visit our site now");
+  const TRect text = DifferingArea(plain, blank, w);
+  int longestRun = 0;
+  for (int y = 0; y < h; ++y) {
+    int run = 0;
+    for (int x = 0; x < w; ++x) {
+      run = link[y * w + x] != plain[y * w + x] ? run + 1 : 0;
+      longestRun = std::max(longestRun, run);
+    }
+  }
+  EXPECT_GE(longestRun, RectWidth(text) * 8 / 10) << "an underline under the text";
 }
 
 }  // namespace

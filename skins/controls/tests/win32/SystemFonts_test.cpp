@@ -93,8 +93,14 @@ TEST(SystemFonts, TheCacheDrawsInTheWindowsFont) {
   HFONT own = CreateFontIndirectW(&lf);
   SendMessageW(foreign.Wnd(), WM_SETFONT, WPARAM(own), 0);
   SelectWindowFont(handler);
-  EXPECT_EQ(GetCurrentObject(handler->SkinData->CacheBitmap->Canvas()->Handle(), OBJ_FONT), own);
+  // The canvas's font takes a copy of it, which the skin's text writer selects again; the window's own
+  // font stays the window's.
+  EXPECT_EQ(SelectedFace(handler), u"Times New Roman");
+  TFont* canvasFont = handler->SkinData->CacheBitmap->Canvas()->Font();
+  EXPECT_EQ(canvasFont->Name(), "Times New Roman");
+  EXPECT_EQ(canvasFont->Height(), -13);
   DetachWndHandler(foreign.Wnd(), true, false, handler);
+  EXPECT_EQ(GetObjectType(own), DWORD(OBJ_FONT)) << "the window's font lives on";
   SendMessageW(foreign.Wnd(), WM_SETFONT, 0, 0);
   DeleteObject(own);
 }

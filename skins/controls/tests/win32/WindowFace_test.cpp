@@ -1,13 +1,13 @@
 // A handled window's face in its cache, with the generated test skin active: the section's colour over the
-// whole window, the border-colour face, the disabled edit's text placed for the skin's text painter and
-// its face faded, the paints that must wait, and the base handler painting it on CmdBorderToCache.
+// whole window, the border-colour face, the disabled edit's text written inside its border and its face
+// faded, the paints that must wait, and the base handler painting it on CmdBorderToCache.
 #include "skins/controls/win32/WindowFace.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <optional>
 
+#include "skins/controls/tests/win32/PrintedPixels.h"
 #include "skins/controls/tests/win32/TestHandlerWindows.h"
 #include "skins/controls/win32/MainWnd.h"
 #include "skins/controls/win32/WndHandlers.h"
@@ -51,17 +51,6 @@ LRESULT CALLBACK ParentProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcW(wnd, msg, wParam, lParam);
 }
 
-// What the skin's text painter was asked to write.
-struct TWritten {
-  WideString Text;
-  UINT Format = 0;
-  TRect R;
-};
-std::optional<TWritten> written;
-void RecordWrite(TCanvas*, const WideString& text, bool, bool, TsCommonData*, UINT format, const TRect& r) {
-  written = TWritten{text, format, r};
-}
-
 class WindowFace : public testing::Test {
  protected:
   void SetUp() override {
@@ -75,7 +64,6 @@ class WindowFace : public testing::Test {
     }();
     ASSERT_TRUE(registered);
     parentUpdating = false;
-    written.reset();
     savedServices_ = SkinManagerServices();
     SkinManagerServices() = {};
     RegisterSkinLoader();
@@ -98,7 +86,6 @@ class WindowFace : public testing::Test {
     ASSERT_EQ(data_->SectionIndex, oneState_);
   }
   void TearDown() override {
-    SkinTextServices() = {};
     data_.reset();
     if (parent_) DestroyWindow(parent_);
     manager_.reset();
@@ -175,34 +162,36 @@ TEST_F(WindowFace, APaintThatMustWaitKeepsTheFlag) {
   });
 }
 
-// A disabled edit's text goes to the skin's text painter inside the edit's border, in one line; the
-// password character stands for every character.
-TEST_F(WindowFace, ADisabledEditsTextIsPlacedForTheSkinsTextPainter) {
-  SkinTextServices().WriteSkinDataText = &RecordWrite;
+// A disabled edit's text is written by the skin inside the edit's border, in one line, clipped there:
+// where the face with the text differs from the face without it lies inside that rectangle, from its
+// left edge (its right one when read right to left) and, for a text too long and too tall for it, to
+// its right and bottom edges. The password character stands for every character; an enabled edit's
+// text is the edit's own to write.
+TEST_F(WindowFace, ADisabledEditsTextIsWrittenInsideItsBorder) {
   TOwned<TForm> form = skintests::MakeHostForm();
+  enum class TAlign { None, Left, Right };
   struct Case {
     const char* name;
     TBorderStyle border;
     TBevelKind bevelKind;
     bool rightToLeft;
     WideChar password;
-    WideString text;
+    WideString text, shown;
     bool enabled;
-    std::optional<TWritten> expected;  // the edit is 120 x 24
+    TAlign align;
+    TRect place;  // the edit is 120 x 24
   };
+  const WideString tooLong = u"WgWgWgWgWgWgWgWgWgWgWgWg";
   const Case cases[] = {
-      {"single border, 3D", bsSingle, bkNone, false, 0, u"abc", false,
-       TWritten{u"abc", DT_NOPREFIX | DT_SINGLELINE, TRect(3, 3, 117, 22)}},
-      {"single border with two bevels", bsSingle, bkFlat, false, 0, u"abc", false,
-       TWritten{u"abc", DT_NOPREFIX | DT_SINGLELINE, TRect(5, 5, 115, 20)}},
-      {"no border", bsNone, bkFlat, false, 0, u"abc", false,
-       TWritten{u"abc", DT_NOPREFIX | DT_SINGLELINE, TRect(0, 0, 120, 24)}},
-      {"right to left", bsSingle, bkNone, true, 0, u"abc", false,
-       TWritten{u"abc", DT_NOPREFIX | DT_SINGLELINE | DT_RTLREADING | DT_RIGHT, TRect(3, 3, 116, 22)}},
-      {"a password", bsSingle, bkNone, false, u'*', u"abcd", false,
-       TWritten{u"****", DT_NOPREFIX | DT_SINGLELINE, TRect(3, 3, 117, 22)}},
-      {"an empty text", bsSingle, bkNone, false, 0, u"", false, std::nullopt},
-      {"an enabled edit", bsSingle, bkNone, false, 0, u"abc", true, std::nullopt},
+      {"single border, 3D", bsSingle, bkNone, false, 0, tooLong, tooLong, false, TAlign::Left,
+       TRect(3, 3, 117, 22)},
+      {"single border with two bevels", bsSingle, bkFlat, false, 0, tooLong, tooLong, false, TAlign::Left,
+       TRect(5, 5, 115, 20)},
+      {"no border", bsNone, bkFlat, false, 0, tooLong, tooLong, false, TAlign::Left, TRect(0, 0, 120, 24)},
+      {"right to left", bsSingle, bkNone, true, 0, u"Wg", u"Wg", false, TAlign::Right, TRect(3, 3, 116, 22)},
+      {"a password", bsSingle, bkNone, false, u'*', u"abcd", u"****", false, TAlign::Left,
+       TRect(3, 3, 117, 22)},
+      {"an enabled edit", bsSingle, bkNone, false, 0, u"abc", u"abc", true, TAlign::None, TRect{}},
   };
   ForEachRow(cases, [&](const Case& c) {
     TTestWindow w(form.get(), TWindowKind::ToolkitEdit);
@@ -213,21 +202,42 @@ TEST_F(WindowFace, ADisabledEditsTextIsPlacedForTheSkinsTextPainter) {
     edit->SetBevelOuter(bvRaised);
     edit->SetBevelKind(c.bevelKind);
     edit->SetBiDiMode(c.rightToLeft ? bdRightToLeft : bdLeftToRight);
-    edit->SetPasswordChar(c.password);
-    edit->SetText(c.text);
-    edit->SetAutoSize(false);  // else the height follows the font
+    edit->Font()->SetHeight(-20);  // the descender of "g" reaches below the bottom of the place
+    edit->SetAutoSize(false);      // else the height follows the font
     edit->SetBounds(10, 10, 120, 24);
     edit->SetEnabled(c.enabled);
     w.SkinData()->SetSkinSection("ONESTATE");
-    w.SkinData()->BackgroundChanged = true;
-    written.reset();
-    // The border and reading changes may have made the edit's window anew.
-    PaintWindowToCache(w.SkinData(), edit->Handle(), /*borderOnly=*/false);
-    ASSERT_EQ(written.has_value(), c.expected.has_value());
-    if (!written) return;
-    EXPECT_EQ(written->Text, c.expected->Text);
-    EXPECT_EQ(written->Format, c.expected->Format);
-    EXPECT_EQ(written->R, c.expected->R);
+    const auto face = [&](WideChar password, const WideString& text) {
+      edit->SetPasswordChar(password);
+      edit->SetText(text);
+      w.SkinData()->BackgroundChanged = true;
+      // The border and reading changes may have made the edit's window anew.
+      PaintWindowToCache(w.SkinData(), edit->Handle(), /*borderOnly=*/false);
+      TBitmap* cache = w.SkinData()->CacheBitmap.get();
+      return skintests::PixelsOf(cache, 0, 0, cache->Width(), cache->Height());
+    };
+    const skintests::TPixels written = face(c.password, c.text);
+    EXPECT_EQ(written, face(0, c.shown)) << "the text shown";
+    const TRect area = skintests::DifferingArea(written, face(0, u""), 120);
+    if (c.align == TAlign::None) {
+      EXPECT_TRUE(IsRectEmpty(area)) << "no text written";
+      return;
+    }
+    ASSERT_FALSE(IsRectEmpty(area)) << "the text is written";
+    TRect within;
+    IntersectRect(within, area, c.place);
+    EXPECT_EQ(within, area) << "nothing written outside the place";
+    EXPECT_LE(area.Top - c.place.Top, 8) << "from the top of the place";
+    if (c.align == TAlign::Right) {
+      EXPECT_LE(c.place.Right - area.Right, 3) << "up to its right edge";
+      EXPECT_GT(area.Left - c.place.Left, 40) << "a short text stands right";
+      return;
+    }
+    EXPECT_LE(area.Left - c.place.Left, 2) << "from its left edge";
+    if (c.text == tooLong) {
+      EXPECT_LE(c.place.Right - area.Right, 3) << "cut at its right edge";
+      EXPECT_LE(c.place.Bottom - area.Bottom, 1) << "cut at its bottom edge";
+    }
   });
 }
 

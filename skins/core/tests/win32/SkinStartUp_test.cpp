@@ -199,13 +199,32 @@ TEST(SkinStartUp, ShutDownReleasesEveryHandleItOrAFirstUseMade) {
   }
   EXPECT_EQ(DesktopFolderIfMade(), nullptr);
   EXPECT_EQ(EditButtonGlyphs(), nullptr);
-  EXPECT_EQ(DefaultActiveShadow, nullptr);
+  EXPECT_EQ(DefaultActiveShadow.get(), nullptr);
+  EXPECT_EQ(DefaultInactiveShadow.get(), nullptr);
   EXPECT_EQ(ExcludedFormClasses, nullptr);
   EXPECT_EQ(LoadedCaptionCount(), 0);
   EXPECT_TRUE(User32FirstString.empty());
   EXPECT_TRUE(Comctl32String.empty());
   EXPECT_EQ(SkinBindings().GradientFill, nullptr);
   EXPECT_EQ(SkinBindings().InitializeFlatSB, nullptr);
+}
+
+// Start-up only finds the shadow templates; the first use decodes each, once, as start-up had.
+TEST(SkinStartUp, TheShadowTemplatesAreDecodedOnTheirFirstUse) {
+  StopSkinUnits();
+  StartSkinUnits();
+  for (TDefaultShadow* shadow : {&DefaultActiveShadow, &DefaultInactiveShadow}) {
+    EXPECT_FALSE(shadow->Decoded()) << "start-up decodes nothing";
+    TPNGGraphic* picture = shadow->get();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(shadow->Decoded());
+    EXPECT_EQ(shadow->get(), picture) << "decoded once";
+    EXPECT_EQ(picture->Width(), 33);
+    EXPECT_EQ(AlphaRange(picture).first, 0) << "its edge fades out";
+  }
+  TDefaultShadow missing("skNONE");
+  EXPECT_THROW(missing.Find(), EResNotFound) << "a program without it fails to start";
+  EXPECT_EQ(missing.get(), nullptr);
 }
 
 WideString WithoutInvalidDate(Word id) { return id == kCaptionInvalidDate ? WideString() : WideString(u"x"); }
