@@ -1,6 +1,8 @@
 // The forms held still around a skin change.
 #include "skins/core/win32/FormLocking.h"
 
+#include <map>
+
 #include "skins/core/win32/AnimationRunning.h"
 #include "skins/core/win32/SkinCommandRoutines.h"
 #include "skins/core/win32/SkinManager.h"
@@ -27,19 +29,30 @@ bool ShownTopLevel(TForm* form) {
 
 // The form's provider when `manager` serves it; nil otherwise, and without the provider's services.
 TObject* ProviderOf(TForm* form, TsSkinManager* manager) {
-  const TSkinManagerServices& services = SkinManagerServices();
-  if (!services.ProviderManager || !services.SetProviderFlag) return nullptr;
+  const auto managerOf = SkinManagerServices().ProviderManager;
+  if (!managerOf) return nullptr;
   auto* provider = reinterpret_cast<TObject*>(SendSkinCommandToControl(form, CmdGetProvider, 0));
-  return provider && services.ProviderManager(provider) == manager ? provider : nullptr;
+  return provider && managerOf(provider) == manager ? provider : nullptr;
 }
 
-bool Flag(TObject* provider, TFormChangeFlag flag) {
-  const auto read = SkinManagerServices().ProviderFlag;
-  return read && read(provider, flag);
+// The flags of the providers in a change, by the provider's address (looked up, never followed) with the
+// manager whose change it is. A change's end takes its manager's entries away.
+struct TChangeFlags {
+  TsSkinManager* manager = nullptr;
+  unsigned bits = 0;
+};
+std::map<const TObject*, TChangeFlags> changeFlags;
+
+unsigned Bit(TFormChangeFlag flag) { return 1u << unsigned(flag); }
+
+void SetFlag(TsSkinManager* manager, TObject* provider, TFormChangeFlag flag, bool on) {
+  TChangeFlags& flags = changeFlags[provider];
+  flags.manager = manager;
+  flags.bits = on ? flags.bits | Bit(flag) : flags.bits & ~Bit(flag);
 }
 
-void SetFlag(TObject* provider, TFormChangeFlag flag, bool on) {
-  SkinManagerServices().SetProviderFlag(provider, flag, on);
+void ForgetChange(TsSkinManager* manager) {
+  std::erase_if(changeFlags, [&](const auto& entry) { return entry.second.manager == manager; });
 }
 
 // Runs `step` for every shown top-level form the manager's providers serve. The registry is read afresh at
@@ -83,18 +96,18 @@ void PrepareFormsForSkinChange(TsSkinManager* manager) {
     return;
   RaiseAnimationRunning(manager);
   // The border windows' cover pictures join here with the border windows.
-  ForEachServedForm(manager, [](TForm* form, TObject* provider) {
-    if (!Minimized(form)) SetFlag(provider, TFormChangeFlag::Animating, true);
+  ForEachServedForm(manager, [&](TForm* form, TObject* provider) {
+    if (!Minimized(form)) SetFlag(manager, provider, TFormChangeFlag::Animating, true);
   });
 }
 
 void LockFormsForSkinChange(TsSkinManager* manager) {
   if (ApplicationMinimized()) return;
   RaiseAnimationRunning(manager);
-  ForEachServedForm(manager, [](TForm* form, TObject* provider) {
+  ForEachServedForm(manager, [&](TForm* form, TObject* provider) {
     if (Minimized(form)) return;
-    SetFlag(provider, TFormChangeFlag::Animating, true);
-    SetFlag(provider, TFormChangeFlag::RedrawLocked, true);
+    SetFlag(manager, provider, TFormChangeFlag::Animating, true);
+    SetFlag(manager, provider, TFormChangeFlag::RedrawLocked, true);
     SetRedraw(form, false);
   });
 }
@@ -103,28 +116,31 @@ void UnlockFormsAfterSkinChange(TsSkinManager* manager, bool animate) {
   if (ApplicationMinimized()) return;
   if (manager->IsDefault()) SetAnimationRunning(false);
   ForEachServedForm(manager, [](TForm* form, TObject* provider) {
-    if (Flag(provider, TFormChangeFlag::RedrawLocked)) SetRedraw(form, true);
+    if (FormChangeFlag(provider, TFormChangeFlag::RedrawLocked)) SetRedraw(form, true);
   });
   // The skin-change animation joins here with the forms' animations; until then the change shows at once.
   ForEachServedForm(manager, [&](TForm* form, TObject* provider) {
-    if (Minimized(form) || !Flag(provider, TFormChangeFlag::RedrawLocked)) return;
-    SetFlag(provider, TFormChangeFlag::ChangeCover, false);
-    // A provider left animating would never paint its frame again, whichever way the change ends.
-    SetFlag(provider, TFormChangeFlag::Animating, false);
+    if (Minimized(form) || !FormChangeFlag(provider, TFormChangeFlag::RedrawLocked)) return;
+    SetFlag(manager, provider, TFormChangeFlag::ChangeCover, false);
+    SetFlag(manager, provider, TFormChangeFlag::Animating, false);
     if (animate)
       RepaintWhole(form, provider);
     else
       SetRedraw(form, true);
-    SetFlag(provider, TFormChangeFlag::RedrawLocked, false);
+    SetFlag(manager, provider, TFormChangeFlag::RedrawLocked, false);
   });
+  // A provider left animating (one minimized meanwhile) would never paint its frame again.
+  ForgetChange(manager);
 }
 
 void AbandonFormsSkinChange(TsSkinManager* manager) {
   if (manager->IsDefault()) SetAnimationRunning(false);
-  ForEachServedForm(manager, [](TForm*, TObject* provider) {
-    SetFlag(provider, TFormChangeFlag::ChangeCover, false);
-    SetFlag(provider, TFormChangeFlag::Animating, false);
-  });
+  ForgetChange(manager);
+}
+
+bool FormChangeFlag(const TObject* provider, TFormChangeFlag flag) {
+  const auto found = changeFlags.find(provider);
+  return found != changeFlags.end() && (found->second.bits & Bit(flag)) != 0;
 }
 
 }  // namespace tk

@@ -3,11 +3,13 @@
 //   PrepareFormsForSkinChange(manager);          // before the load of an animated change
 //   LockFormsForSkinChange(manager);             // before the broadcast
 //   UnlockFormsAfterSkinChange(manager, true);   // after it
-// The form provider keeps the flags; the manager's services reach them.
+// The providers are reached through the manager's services; the flags of each provider's part in a change
+// are kept here, for the provider's painters to read.
 #pragma once
 
 namespace tk {
 
+class TObject;
 class TsSkinManager;
 
 // A form provider's flags in a skin change.
@@ -28,5 +30,7 @@ void LockFormsForSkinChange(TsSkinManager* manager);
 void UnlockFormsAfterSkinChange(TsSkinManager* manager, bool animate);
 // Undoes PrepareFormsForSkinChange for a change that was not applied: AnimationRunning and the flags fall.
 void AbandonFormsSkinChange(TsSkinManager* manager);
+// The provider's flag; false for any provider outside a change.
+bool FormChangeFlag(const TObject* provider, TFormChangeFlag flag);
 
 }  // namespace tk

@@ -29,7 +29,6 @@
 namespace tk {
 
 class TsSkinManager;
-enum class TFormChangeFlag;
 
 class TCustomForm;
 class TGraphicControl;
@@ -97,9 +96,6 @@ struct TSkinManagerServices {
   // the skinned popup menus; without them no form is held still, no dialog and no popup is told.
   // The manager that serves the form provider `provider`.
   TsSkinManager* (*ProviderManager)(TObject* provider) = nullptr;
-  // The provider's flags in a skin change (FormLocking.h).
-  bool (*ProviderFlag)(TObject* provider, TFormChangeFlag flag) = nullptr;
-  void (*SetProviderFlag)(TObject* provider, TFormChangeFlag flag, bool on) = nullptr;
   // The provider paints its form's frame.
   bool (*ProviderDrawsNonClient)(TObject* provider) = nullptr;
   // The provider takes its form's caption and frame afresh from the skin.

@@ -185,25 +185,24 @@ TEST(DialogHook, OnlyTheDefaultManagerAtRunTimeSetsIt) {
 
 // ---- the forms held still around a change
 
-// A form provider as the form library keeps one: its flags and the manager it belongs to.
+// A form provider as the manager sees one: the manager it belongs to, whether it paints its form's frame.
 class TTestProvider : public TObject {
  public:
   TsSkinManager* manager = nullptr;
-  bool flags[3] = {};
   bool drawsFrame = true;
   int framesRefreshed = 0;
-  bool& Flag(TFormChangeFlag flag) { return flags[int(flag)]; }
+  // Any of its flags in a skin change is set.
+  bool InChange() const {
+    for (auto flag :
+         {TFormChangeFlag::Animating, TFormChangeFlag::RedrawLocked, TFormChangeFlag::ChangeCover})
+      if (FormChangeFlag(this, flag)) return true;
+    return false;
+  }
 };
 
 void FillProviderServices() {
   TSkinManagerServices& s = SkinManagerServices();
   s.ProviderManager = [](TObject* p) { return static_cast<TTestProvider*>(p)->manager; };
-  s.ProviderFlag = [](TObject* p, TFormChangeFlag flag) {
-    return static_cast<TTestProvider*>(p)->Flag(flag);
-  };
-  s.SetProviderFlag = [](TObject* p, TFormChangeFlag flag, bool on) {
-    static_cast<TTestProvider*>(p)->Flag(flag) = on;
-  };
   s.ProviderDrawsNonClient = [](TObject* p) { return static_cast<TTestProvider*>(p)->drawsFrame; };
   s.RefreshProviderFrame = [](TObject* p) { ++static_cast<TTestProvider*>(p)->framesRefreshed; };
 }
@@ -228,7 +227,7 @@ class TProvidedForm : public TForm {
         return;
       }
       if (command == CmdSetNewSkin || command == CmdRefresh)
-        heldDuring.push_back(provider.Flag(TFormChangeFlag::RedrawLocked) && AnimationRunning());
+        heldDuring.push_back(FormChangeFlag(&provider, TFormChangeFlag::RedrawLocked) && AnimationRunning());
     }
     TForm::WndProc(message);
   }
@@ -272,7 +271,7 @@ TEST(FormLocking, AnAppliedSkinHoldsTheManagersShownFormsStillAndRepaintsThemWho
   EXPECT_EQ(served->heldDuring, (std::vector<bool>{true, true}));
   EXPECT_EQ(served->redraws, (std::vector<bool>{false, true}));
   EXPECT_EQ(served->provider.framesRefreshed, 1);
-  for (bool flag : served->provider.flags) EXPECT_FALSE(flag);
+  EXPECT_FALSE(served->provider.InChange());
   EXPECT_FALSE(AnimationRunning());
   for (TProvidedForm* form : {otherManagers.get(), hidden.get(), minimized.get()}) {
     EXPECT_EQ(form->heldDuring, (std::vector<bool>{false, false}));
@@ -297,7 +296,7 @@ TEST(FormLocking, AFailedBroadcastOrLoadLeavesNoFormWaiting) {
   SkinManagerServices().Broadcast = [](TsSkinManager*, TSkinCommand) { throw std::runtime_error("broken"); };
   EXPECT_THROW(f.manager->UpdateSkin(true), std::runtime_error);
   EXPECT_EQ(form->redraws, (std::vector<bool>{false, true}));
-  for (bool flag : form->provider.flags) EXPECT_FALSE(flag);
+  EXPECT_FALSE(form->provider.InChange());
   EXPECT_FALSE(AnimationRunning());
   RegisterSkinBroadcast();
 
@@ -306,7 +305,7 @@ TEST(FormLocking, AFailedBroadcastOrLoadLeavesNoFormWaiting) {
   if (!f.manager->ExtendedBorders()) GTEST_SKIP() << "no layered windows";
   f.manager->SetSkinName(u"Missing");
   EXPECT_FALSE(f.manager->Active());
-  for (bool flag : form->provider.flags) EXPECT_FALSE(flag);
+  EXPECT_FALSE(form->provider.InChange());
   EXPECT_FALSE(AnimationRunning());
 }
 
