@@ -181,7 +181,9 @@ TEST(SkinProviderLinks, ComponentsOfTheFormAreLinkedWhileTheyLive) {
   TOwned<TForm> form = MakeForm();
   auto* provider = Create<TsSkinProvider>(form.get());
   ASSERT_EQ(provider->SkinData()->SkinManager(), nullptr);
-  auto* manager = Create<TsSkinManager>(form.get());
+  // A manager made elsewhere and handed to the form.
+  auto* manager = Create<TsSkinManager>(nullptr);
+  form->InsertComponent(manager);
   EXPECT_EQ(provider->SkinData()->SkinManager(), manager);
   auto* menu = new TPopupMenu(form.get());
   provider->SysSubMenu()->SetPopupMenu(menu);
