@@ -18,6 +18,7 @@
 #include "skins/core/win32/ThreadedTimer.h"
 #include "skins/forms/win32/AddedTitle.h"
 #include "skins/forms/win32/ProviderServices.h"
+#include "skins/forms/win32/ProviderSkinChange.h"
 #include "skins/forms/win32/SysSubMenu.h"
 #include "skins/forms/win32/TitleButtons.h"
 #include "skins/forms/win32/TitleIcon.h"
@@ -91,6 +92,7 @@ void RegisterProviderServices() {
   TSkinManagerServices& services = SkinManagerServices();
   services.ProviderForm = &ProviderFormOf;
   services.ProviderShowsPicture = &ProviderShowsPictureOf;
+  RegisterProviderSkinChange();
 }
 
 const TUnitRegistration kProviderUnit({TUnitId::SkinForms, &RegisterProviderServices, nullptr});
