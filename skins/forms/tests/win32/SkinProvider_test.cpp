@@ -181,8 +181,10 @@ TEST(SkinProviderLinks, ComponentsOfTheFormAreLinkedWhileTheyLive) {
   TOwned<TForm> form = MakeForm();
   auto* provider = Create<TsSkinProvider>(form.get());
   ASSERT_EQ(provider->SkinData()->SkinManager(), nullptr);
-  // A manager made elsewhere and handed to the form.
+  // A manager made elsewhere and handed to the form; the default one is no skin data's own.
+  TOwned<TsSkinManager> defaultManager(Create<TsSkinManager>(nullptr));
   auto* manager = Create<TsSkinManager>(nullptr);
+  ASSERT_NE(DefaultManager, manager);
   form->InsertComponent(manager);
   EXPECT_EQ(provider->SkinData()->SkinManager(), manager);
   auto* menu = new TPopupMenu(form.get());
