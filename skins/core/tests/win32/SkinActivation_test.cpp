@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "skins/core/tests/win32/CommandSpies.h"
 #include "skins/core/tests/win32/SkinMessages.h"
 #include "skins/core/tests/win32/TestSkinFolder.h"
 #include "skins/core/win32/AnimationRunning.h"
@@ -181,6 +182,43 @@ TEST(DialogHook, OnlyTheDefaultManagerAtRunTimeSetsIt) {
   EXPECT_TRUE(second->HookInstalled);
   second.reset();
   EXPECT_EQ(hookCalls.removed, 2);
+}
+
+// A provider the dialog hook made for a dialog: its window, and whether it was freed.
+class TDialogProvider : public TObject {
+ public:
+  TDialogProvider(HWND w, bool* f) : wnd(w), freed(f) {}
+  ~TDialogProvider() override { *freed = true; }
+  HWND wnd;
+  bool* freed;
+};
+
+TEST(DialogHook, TheHooksDialogsGetTheSkinWhileTheyShowAndTheirProvidersGoWithTheHook) {
+  THookFixture f;
+  static int handlersFreed = 0;
+  handlersFreed = 0;
+  SkinManagerServices().DialogWindow = [](TObject* p) { return static_cast<TDialogProvider*>(p)->wnd; };
+  SkinManagerServices().FreePopupMenuHandlers = [] { ++handlersFreed; };
+  TOwned<TsSkinManager> manager = f.skins.Manager();
+  manager->SetSkinName(u"Blue");
+  ASSERT_NE(DialogProviders(), nullptr);
+  skintests::TSpyWindow shown, hidden;
+  ShowWindow(shown.Handle(), SW_SHOWNOACTIVATE);
+  bool freed[2] = {};
+  DialogProviders()->push_back(Own<TObject>(Create<TDialogProvider>(shown.Handle(), &freed[0])));
+  DialogProviders()->push_back(nullptr);  // a provider that left
+  DialogProviders()->push_back(Own<TObject>(Create<TDialogProvider>(hidden.Handle(), &freed[1])));
+
+  manager->SetSkinName(u"Green");
+  EXPECT_EQ(shown.Count(CmdSetNewSkin), 1);
+  EXPECT_EQ(shown.Count(CmdRefresh), 1);
+  EXPECT_EQ(hidden.Count(CmdSetNewSkin) + hidden.Count(CmdRefresh), 0) << "a hidden dialog";
+
+  manager->SetActive(false);
+  EXPECT_TRUE(freed[0] && freed[1]);
+  EXPECT_EQ(handlersFreed, 1);
+  EXPECT_EQ(DialogProviders(), nullptr);
+  EXPECT_EQ(shown.Count(CmdRemoveSkin), 0) << "its provider went with the hook, before the skin";
 }
 
 // ---- the forms held still around a change
@@ -451,7 +489,9 @@ class TRecordingMenus : public TsSkinableMenus {
  public:
   using TsSkinableMenus::TsSkinableMenus;
   void PaintMenuBackground(HWND menuWnd) override { painted.push_back(menuWnd); }
+  void UpdateActive(bool active) override { updates.push_back(active); }
   std::vector<HWND> painted;
+  std::vector<bool> updates;
 };
 
 // A popup menu window of the system's class, made on the calling thread.
@@ -557,6 +597,22 @@ TEST(ApplicationWindowHook, APostedItemIsTakenOncePerPostAndForgottenWhenItGoes)
   EXPECT_EQ(PostedMenuItemCount(), 0u);
   EXPECT_FALSE(f.Hook(kMenuItemBackgroundMessage, stale)) << "the item went before its message came";
   Application->ProcessMessages();
+}
+
+TEST(ApplicationWindowHook, SkinnedPopupsTurnedOnReattachTheDefaultManagersMenus) {
+  TMenuHookFixture f;
+  TOwned<TsSkinManager> other = f.skins.Manager();
+  auto owned = std::make_unique<TRecordingMenus>(other.get());
+  TRecordingMenus* otherMenus = owned.get();
+  other->SetSkinableMenus(std::move(owned));
+  f.manager->SetSkinnedPopups(false);
+  EXPECT_TRUE(f.menus->updates.empty()) << "turned off";
+  f.manager->SetSkinnedPopups(true);
+  f.manager->SetSkinnedPopups(true);
+  EXPECT_EQ(f.menus->updates, std::vector<bool>{false}) << "once, as the skin is: not applied";
+  other->SetSkinnedPopups(false);
+  other->SetSkinnedPopups(true);
+  EXPECT_TRUE(otherMenus->updates.empty()) << "not the default manager";
 }
 
 // Requests posted from another thread reach the application window through the message loop: a forged
