@@ -29,6 +29,11 @@ struct TSkinBindings {
   BOOL(WINAPI* IsWow64Process)(HANDLE process, PBOOL wow64) = nullptr;
   // user32, always present: the table holds it so that tests can answer the library's message boxes.
   int(WINAPI* MessageBoxIndirectW)(const MSGBOXPARAMSW* params) = &::MessageBoxIndirectW;
+  // user32, always present: the thread hook's calls, which tests record to see the hook set and taken off.
+  HHOOK(WINAPI* SetWindowsHookExW)
+  (int id, HOOKPROC proc, HINSTANCE module, DWORD thread) = &::SetWindowsHookExW;
+  BOOL(WINAPI* UnhookWindowsHookEx)(HHOOK hook) = &::UnhookWindowsHookEx;
+  LRESULT(WINAPI* CallNextHookEx)(HHOOK hook, int code, WPARAM wParam, LPARAM lParam) = &::CallNextHookEx;
 };
 
 // The table in force.

@@ -2,6 +2,7 @@
 #include "skins/core/win32/SkinBroadcast.h"
 
 #include "skins/core/win32/ControlTreeWalks.h"
+#include "skins/core/win32/DialogHook.h"
 #include "skins/core/win32/SkinCommandRoutines.h"
 #include "skins/core/win32/SkinManager.h"
 #include "skins/core/win32/SkinnedForms.h"
@@ -65,7 +66,7 @@ void BroadcastToSkinnedForms(const TMessage& msg) {
     TForm* form = SkinnedFormRegistry()[i];
     if (form && !BeingDestroyed(form)) SendToForm(form, msg);
   }
-  // Skinned dialogs join here with the dialog hook's providers.
+  for (HWND dialog : VisibleDialogWindows()) SendMessageW(dialog, msg.Msg, msg.WParam, msg.LParam);
 }
 
 void BroadcastSkinChange(TsSkinManager* manager, TSkinCommand command) {

@@ -18,7 +18,8 @@ TMessage SkinCommandRecord(TSkinCommand command, TsSkinManager* manager);
 // loading, nor served by a form provider, and to its controls and MDI client window; then
 // BroadcastToSkinnedForms.
 void BroadcastToAppForms(const TMessage& msg);
-// To every registered form that is not being destroyed, its controls and its MDI client window.
+// To every registered form that is not being destroyed, its controls and its MDI client window; then to
+// the visible dialogs of the dialog hook's providers.
 void BroadcastToSkinnedForms(const TMessage& msg);
 
 // The manager's broadcast of `command`: to the application's forms, or while the manager is designed to

@@ -1,6 +1,7 @@
 // The skin command routines between windows and controls.
 #include "skins/core/win32/SkinCommandRoutines.h"
 
+#include "skins/core/win32/AnimationRunning.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/WinControl.h"
 #include "toolkit/graphics/Color.h"
@@ -16,11 +17,6 @@ bool BeingDestroyed(const TControl* control) { return control->ComponentState().
 TSkinRoutineServices& SkinRoutineServices() {
   static TSkinRoutineServices services;
   return services;
-}
-
-bool AnimationRunning() {
-  const auto running = SkinRoutineServices().AnimationRunning;
-  return running && running();
 }
 
 LRESULT SendSkinCommand(HWND wnd, TSkinCommand command, LPARAM lParam) {

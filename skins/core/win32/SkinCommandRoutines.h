@@ -19,15 +19,11 @@ class TWinControl;
 // What the routines ask of the parts above the core. Each registers its answer when it is built; until
 // then the routines take the branch for its absence.
 struct TSkinRoutineServices {
-  // A form animation is running (skin change, show, hide), during which children are not repainted.
-  bool (*AnimationRunning)() = nullptr;
   // The provider surrounds its form with a layered border window; `clientOffset` is then where the form's
   // client area lies in a picture of the form.
   bool (*ProviderBorderWindow)(TsSkinProvider* provider, TPoint& clientOffset) = nullptr;
 };
 TSkinRoutineServices& SkinRoutineServices();
-// True while a registered form animation says it runs; false while none is registered.
-bool AnimationRunning();
 
 // SendMessage of the command to `wnd`; its answer.
 LRESULT SendSkinCommand(HWND wnd, TSkinCommand command, LPARAM lParam);

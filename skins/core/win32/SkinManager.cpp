@@ -8,7 +8,10 @@
 #include "skins/core/SkinPaths.h"
 #include "skins/core/SkinSections.h"
 #include "skins/core/SkinVersionSwitch.h"
+#include "skins/core/win32/ApplicationWindowHook.h"
 #include "skins/core/win32/DefaultShadows.h"
+#include "skins/core/win32/DialogHook.h"
+#include "skins/core/win32/FormLocking.h"
 #include "skins/core/win32/SkinGraphics.h"
 #include "skins/core/win32/SkinMessageBox.h"
 #include "toolkit/classes/PropInfo.h"
@@ -80,7 +83,8 @@ TsSkinManager::TsSkinManager(TComponent* owner)
       FThirdPartyClassLists(MakeThirdPartyClassLists()),
       FInternalSkins(std::make_unique<TsStoredSkins>(this)),
       FCommonSections(Own(Create<TStringList>())),
-      FAnimEffects(std::make_unique<TskAnimEffects>()) {
+      FAnimEffects(std::make_unique<TskAnimEffects>()),
+      FSkinableMenus(std::make_unique<TsSkinableMenus>(this)) {
   FEffects->Manager = this;
   FAnimEffects->Manager = this;
   FAnimEffects->Buttons()->Manager = this;
@@ -95,16 +99,15 @@ TsSkinManager::~TsSkinManager() {
   FExtendedBorders = false;
   FreePatterns();
   FreeMasks();
-  if (DefaultManager == this) {
-    HookApplicationWindow(false);
-    DefaultManager = nullptr;
-  }
+  // The first manager made hooked the application window, whether it is still the default or not.
+  HookApplicationWindow(false);
+  if (DefaultManager == this) DefaultManager = nullptr;
   StoreThirdPartyLists();
 }
 
 void TsSkinManager::HookApplicationWindow(bool hook) {
   if (Designing() || !IsWinNT()) return;
-  if (auto watch = SkinManagerServices().HookApplicationWindow) watch(this, hook);
+  HookMainWindowFor(this, hook);
 }
 
 void TsSkinManager::AfterConstruction() {
@@ -119,6 +122,11 @@ void TsSkinManager::Loaded() {
   InitThirdPartyLists(false);
   if (FActive && !FSkinName.empty()) UpdateSkin(false);
   if (FActive && !Designing() && OnActivate) OnActivate(this);
+}
+
+void TsSkinManager::Notification(TComponent* component, TOperation operation) {
+  TComponent::Notification(component, operation);
+  if (operation == opRemove && component == HotGraphicControl) HotGraphicControl = nullptr;
 }
 
 bool TsSkinManager::LoadingOrReading() const {
@@ -143,8 +151,12 @@ void TsSkinManager::SetSkinName(const WideString& value) {
   FSkinName = value;
   if (!FActive) return;
   if (OnBeforeChange) OnBeforeChange(this);
-  // An animated change (AnimEffects' SkinChanging under extended borders) is prepared here once the
-  // forms' animations exist.
+  const bool animated = ExtendedBorders() && !ManualUpdate && FAnimEffects->SkinChanging()->Active;
+  if (animated) PrepareFormsForSkinChange(this);
+  // Whether the change was applied, failed to load or was removed, no form is left waiting for it.
+  ScopeGuard prepared([&] {
+    if (animated) AbandonFormsSkinChange(this);
+  });
   {
     SkinChangingFlag = true;
     ScopeGuard changed([] { SkinChangingFlag = false; });
@@ -205,11 +217,23 @@ void TsSkinManager::SetExtendedBorders(bool value) {
 
 void TsSkinManager::SetIsDefault(bool value) {
   if (!value && DefaultManager) return;
+  // The dialog hook is one for the thread: the manager that set it takes it off when it stops being default.
+  if (DefaultManager && DefaultManager != this) RemoveHook(DefaultManager);
   DefaultManager = this;
   if (FActive)
     UpdateSkin(true);
   else
     RemoveSkin();
+}
+
+void TsSkinManager::SetSkinnedPopups(bool value) {
+  if (value == FSkinnedPopups) return;
+  FSkinnedPopups = value;
+  if (!Designing() && value && IsDefault()) FSkinableMenus->UpdateActive(FCommonSkinData.Active);
+}
+
+void TsSkinManager::SetSkinableMenus(std::unique_ptr<TsSkinableMenus> menus) {
+  FSkinableMenus = std::move(menus);
 }
 
 TskSkinInfo TsSkinManager::SkinInfo() const {
@@ -386,16 +410,25 @@ void TsSkinManager::FreeGlows() {
   if (auto free = SkinManagerServices().FreeAllGlowEffects) free(true);
 }
 
-// Glow effects, the forms' locking and the dialog hook join these sequences with their parts.
 void TsSkinManager::UpdateSkin(bool repaint) {
   if (LoadingOrReading()) return;
   FreeGlows();
+  // The forms are held still from here until RepaintForms has repainted them with the new skin.
+  const bool locked = repaint && !Designing();
+  if (locked) LockFormsForSkinChange(this);
+  ScopeGuard unlock([&] {
+    if (locked) UnlockFormsAfterSkinChange(this, true);
+  });
+  FSkinableMenus->SkinBorderWidth = -1;
   // Handlers that re-read their indexes now see the skin as not yet active, so none paints half updated.
   FCommonSkinData.Active = false;
   FModel.UpdateCommonIndexes();
   Broadcast(CmdSetNewSkin);
   FCommonSkinData.Active = true;
-  if (repaint) RepaintForms(false);
+  InstallHook(this);
+  if (!repaint) return;
+  unlock.Dismiss();
+  RepaintForms(false);
 }
 
 void TsSkinManager::UpdateSkinIfActive(bool repaint) {
@@ -406,6 +439,7 @@ void TsSkinManager::RemoveSkin() {
   RemovingSkin = true;
   ScopeGuard removed([&] { RemovingSkin = false; });
   FreeGlows();
+  RemoveHook(this);
   FCommonSkinData.Active = false;
   Broadcast(CmdRemoveSkin);
   FreeMasks();
@@ -413,9 +447,18 @@ void TsSkinManager::RemoveSkin() {
   FModel.SetGeneralData({});
 }
 
-void TsSkinManager::RepaintForms([[maybe_unused]] bool lockForms) {
+void TsSkinManager::RepaintForms(bool lockForms) {
   if (!Designing()) Broadcast(CmdUpdateColors);
-  Broadcast(CmdRefresh);
+  if (Designing() || LoadingOrReading()) {
+    Broadcast(CmdRefresh);
+  } else {
+    if (lockForms) LockFormsForSkinChange(this);
+    ScopeGuard unlock([&] { UnlockFormsAfterSkinChange(this, true); });
+    Broadcast(CmdRefresh);
+  }
+  for (HWND wnd : VisibleDialogWindows())
+    RedrawWindow(wnd, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
 void TsSkinManager::EndUpdate(bool repaint, bool allowAnimation) {

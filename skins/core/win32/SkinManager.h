@@ -17,6 +17,7 @@
 #include "skins/core/ThirdPartyLists.h"
 #include "skins/core/win32/SkinCommands.h"
 #include "skins/core/win32/SkinEffects.h"
+#include "skins/core/win32/SkinableMenus.h"
 #include "skins/core/win32/StoredSkins.h"
 #include "toolkit/classes/Component.h"
 #include "toolkit/controls/ControlTypes.h"
@@ -70,8 +71,6 @@ struct TSkinManagerServices {
   void (*LoadSkin)(TsSkinManager* manager, const TSkinSource& source) = nullptr;
   // The command message with `command` and the manager to every form and control the manager skins.
   void (*Broadcast)(TsSkinManager* manager, TSkinCommand command) = nullptr;
-  // The default manager watches the application window (`hook`), or stops watching it.
-  void (*HookApplicationWindow)(TsSkinManager* manager, bool hook) = nullptr;
 
   // What a control's skin link asks of the parts above it; without them there is no glow, no skinned
   // popup menu, no hot control and no form provider.
@@ -92,6 +91,21 @@ struct TSkinManagerServices {
   TCustomForm* (*ProviderForm)(TObject* owner) = nullptr;
   // The form provider `owner` paints a picture as its form's background.
   bool (*ProviderShowsPicture)(TObject* owner) = nullptr;
+
+  // What a skin change and the manager's hooks ask of the form providers, the dialog hook's providers and
+  // the skinned popup menus; without them no form is held still, no dialog and no popup is told.
+  // The manager that serves the form provider `provider`.
+  TsSkinManager* (*ProviderManager)(TObject* provider) = nullptr;
+  // The provider paints its form's frame.
+  bool (*ProviderDrawsNonClient)(TObject* provider) = nullptr;
+  // The provider takes its form's caption and frame afresh from the skin.
+  void (*RefreshProviderFrame)(TObject* provider) = nullptr;
+  // Starts the fading out of the main form at the program's end; false when the provider does not animate.
+  bool (*StartHideAnimation)(TObject* provider) = nullptr;
+  // The window of the dialog a provider of the dialog hook serves; nil once the dialog is gone.
+  HWND (*DialogWindow)(TObject* provider) = nullptr;
+  // Frees the handlers of the skinned popup menus, which the dialog hook made.
+  void (*FreePopupMenuHandlers)() = nullptr;
 };
 TSkinManagerServices& SkinManagerServices();
 
@@ -113,6 +127,8 @@ class TsSkinManager : public TComponent {
   ~TsSkinManager() override;
   void AfterConstruction() override;
   void Loaded() override;
+  // The hot graphic control is borrowed: it may go while the mouse is over it.
+  void Notification(TComponent* component, TOperation operation) override;
 
   // ---- published settings
   // A skin is loaded and applied; False takes it off every window.
@@ -140,7 +156,7 @@ class TsSkinManager : public TComponent {
   bool IsDefault() const { return DefaultManager == this; }
   void SetIsDefault(bool value);
   bool SkinnedPopups() const { return FSkinnedPopups; }
-  void SetSkinnedPopups(bool value) { FSkinnedPopups = value; }
+  void SetSkinnedPopups(bool value);
   TskSkinningRules SkinningRules() const { return FSkinningRules; }
   void SetSkinningRules(TskSkinningRules value) { FSkinningRules = value; }
   // Forms get layered border-and-shadow windows; only where layered windows exist.
@@ -171,6 +187,9 @@ class TsSkinManager : public TComponent {
   void InitThirdPartyLists(bool force);
   void StoreThirdPartyLists();
   const TThirdPartyClassLists& ThirdPartyClassLists() const { return FThirdPartyClassLists; }
+  // The skinned drawing of the application's menus; the menu painter, or a test, puts its own.
+  TsSkinableMenus* SkinableMenus() const { return FSkinableMenus.get(); }
+  void SetSkinableMenus(std::unique_ptr<TsSkinableMenus> menus);
 
   // ---- the model
   TsSkinModel& Model() { return FModel; }
@@ -252,6 +271,7 @@ class TsSkinManager : public TComponent {
   std::unique_ptr<TsStoredSkins> FInternalSkins;
   TOwned<TStringList> FCommonSections;
   std::unique_ptr<TskAnimEffects> FAnimEffects;
+  std::unique_ptr<TsSkinableMenus> FSkinableMenus;
   TsSkinData FCommonSkinData;
   TsSkinModel FModel;
   TOwned<TBitmap> FMasterBitmap;

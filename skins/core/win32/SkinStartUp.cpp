@@ -9,6 +9,8 @@
 #include "skins/core/win32/EditButtonGlyphs.h"
 #include "skins/core/win32/ExcludedFormClasses.h"
 #include "skins/core/win32/GlowEffects.h"
+#include "skins/core/win32/HotControl.h"
+#include "skins/core/win32/PostedMenuItems.h"
 #include "skins/core/win32/ShellObjects.h"
 #include "skins/core/win32/SkinBindings.h"
 #include "skins/core/win32/SkinBroadcast.h"
@@ -26,6 +28,7 @@ namespace {
 void StartSkinManager() {
   RegisterSkinLoader();
   RegisterSkinBroadcast();
+  RegisterHotControl();
   LoadDefaultShadows();
   if (SkinVersionAsked()) ShowMessage(kSkinVersionText);
 }
@@ -54,6 +57,7 @@ const TUnit kSkinUnits[] = {
      [] {
        FreeApplicationIcons();
        ClearSkinnedForms();
+       ClearPostedMenuItems();
      }},
     {TUnitId::SkinManager, &StartSkinManager, &FreeDefaultShadows},
     {TUnitId::SkinGraphics, &InitCheckBoxGlyphSize, nullptr},

@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include "skins/controls/tests/win32/TestHandlerWindows.h"
 #include "skins/controls/win32/HandlerWindowProc.h"
 #include "skins/controls/win32/WndHandlers.h"
 #include "skins/core/tests/win32/TestSkinFolder.h"
+#include "skins/core/win32/HotControl.h"
 #include "skins/core/win32/SkinCommands.h"
 #include "skins/core/win32/SkinGraphics.h"
 #include "skins/core/win32/SkinLoader.h"
@@ -264,6 +267,54 @@ TEST_F(MainWnd, DestructionWithNothingToPassOnGoesToTheDefaultProcedure) {
     EXPECT_TRUE(w.SeenUnder(msg).empty());
   }
   EXPECT_TRUE(IsWindow(w.Wnd()));
+}
+
+// The mouse moving over handled windows makes each in turn the manager's hot control, which tells the
+// window the mouse left and the one it entered, each naming the manager; a disabled window takes nothing.
+TEST_F(MainWnd, TheMouseMovingOverHandledWindowsTellsTheOneItLeftAndTheOneItEntered) {
+  RegisterHotControl();
+  std::vector<std::unique_ptr<TTestWindow>> windows;
+  std::vector<TskMainWnd*> handlers;
+  ScopeGuard freeHandlers([&] {
+    for (size_t i = 0; i < handlers.size(); ++i)
+      DetachWndHandler(windows[i]->Wnd(), true, false, handlers[i]);
+  });
+  for (const TWindowKindRow& kind : kWindowKinds) {
+    windows.push_back(std::make_unique<TTestWindow>(form_.get(), kind.kind));
+    windows.back()->RecordUnder();
+    handlers.push_back(Attach(*windows.back()));
+  }
+  const auto told = [&](size_t i) {
+    std::vector<int> commands;
+    for (const skintests::TRecorded& r : windows[i]->SeenUnder(SkinCommandMessage)) {
+      const int command = HIWORD(r.WParam);
+      if (command != CmdMouseEnter && command != CmdMouseLeave) continue;
+      EXPECT_EQ(r.LParam, LPARAM(manager_.get()));
+      commands.push_back(command);
+    }
+    return commands;
+  };
+  const auto moveOver = [&](size_t i) { SendMessageW(windows[i]->Wnd(), WM_MOUSEMOVE, 0, MAKELPARAM(3, 3)); };
+  using Commands = std::vector<int>;
+
+  moveOver(0);
+  EXPECT_EQ(manager_->HotControl, windows[0]->Wnd());
+  EXPECT_EQ(told(0), Commands{CmdMouseEnter});
+  moveOver(1);
+  EXPECT_EQ(manager_->HotControl, windows[1]->Wnd());
+  EXPECT_EQ(told(0), (Commands{CmdMouseEnter, CmdMouseLeave}));
+  EXPECT_EQ(told(1), Commands{CmdMouseEnter});
+  moveOver(1);
+  EXPECT_EQ(told(1), Commands{CmdMouseEnter}) << "moving within the hot window tells nobody";
+
+  EnableWindow(windows[2]->Wnd(), FALSE);
+  moveOver(2);
+  EXPECT_EQ(manager_->HotControl, windows[1]->Wnd());
+  EXPECT_EQ(told(2), Commands{});
+  EnableWindow(windows[2]->Wnd(), TRUE);
+  moveOver(2);
+  EXPECT_EQ(told(1), (Commands{CmdMouseEnter, CmdMouseLeave}));
+  EXPECT_EQ(told(2), Commands{CmdMouseEnter});
 }
 
 }  // namespace

@@ -344,5 +344,17 @@ TEST(SkinBroadcast, TheSkinEditorsBlockLoadsItsTextOverTheFoldersImagesAndApplie
   });
 }
 
+// A text that fills its field to the last byte ends there: the next field is not read as part of it.
+TEST(SkinBroadcast, EachTextOfTheEditorsBlockEndsAtItsFieldsEnd) {
+  TBroadcastFixture f(true);
+  TEditorBlock block("Blue", "", "[GLOBALINFO]\r\nVERSION=8\r\n");
+  auto& record = *reinterpret_cast<EditorCopyDataRecord*>(block.bytes.data());
+  std::memset(record.SkinDirectory, 'D', sizeof record.SkinDirectory);
+  TMessage& message = block.Message();
+  HandleEditorCopyData(message, f.manager.get());
+  EXPECT_EQ(message.Result, 1);
+  EXPECT_EQ(f.manager->SkinDirectory(), WideString(sizeof record.SkinDirectory, u'D'));
+}
+
 }  // namespace
 }  // namespace tk

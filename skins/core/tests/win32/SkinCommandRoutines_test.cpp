@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "skins/core/tests/win32/CommandSpies.h"
+#include "skins/core/win32/AnimationRunning.h"
 #include "toolkit/controls/Bevel.h"
 #include "toolkit/controls/Panel.h"
 #include "toolkit/rtl/Owned.h"
@@ -169,14 +170,12 @@ TEST_F(SkinCommandToControl, ParentUpdatedReachesShowingChildrenUnlessAnAnimatio
   going->Destroying();
   auto told = [](const TCommandRecord* spy) { return spy->Count(CmdParentUpdated); };
 
-  static bool running = true;
-  const TSkinRoutineServices saved = SkinRoutineServices();
-  ScopeGuard restore([&] { SkinRoutineServices() = saved; });
-  SkinRoutineServices().AnimationRunning = [] { return running; };
+  SetAnimationRunning(true);
+  ScopeGuard over([] { SetAnimationRunning(false); });
   RepaintChildrenAfterUpdate(FForm.get());
   EXPECT_EQ(told(shown) + told(graphic), 0) << "an animation runs";
 
-  running = false;
+  SetAnimationRunning(false);
   RepaintChildrenAfterUpdate(FForm.get());
   RepaintChildrenAfterUpdate(nullptr);
   EXPECT_EQ(told(shown), 1);

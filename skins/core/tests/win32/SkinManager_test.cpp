@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "skins/core/SkinLoadError.h"
+#include "skins/core/tests/win32/CommandSpies.h"
 #include "skins/core/tests/win32/SkinMessages.h"
 #include "skins/core/win32/SkinBindings.h"
 #include "skins/core/win32/SkinGraphics.h"
@@ -18,6 +19,7 @@
 #include "toolkit/classes/PropAccess.h"
 #include "toolkit/classes/Reader.h"
 #include "toolkit/classes/Writer.h"
+#include "toolkit/controls/Application.h"
 #include "toolkit/controls/Button.h"
 #include "toolkit/controls/Label.h"
 #include "toolkit/controls/MessageDialog.h"
@@ -39,7 +41,6 @@ using skintests::shownMessage;
 struct TRecorded {
   std::vector<TSkinSource> loads;
   int applied = 0, removed = 0, repainted = 0;
-  int watching = 0;                    // hooks of the application window less unhooks
   std::optional<AnsiString> failWith;  // the next load raises this
 };
 TRecorded recorded;
@@ -54,7 +55,6 @@ void RecordBroadcast(TsSkinManager*, TSkinCommand command) {
   recorded.removed += command == CmdRemoveSkin;
   recorded.repainted += command == CmdRefresh;
 }
-void RecordHook(TsSkinManager*, bool hook) { recorded.watching += hook ? 1 : -1; }
 
 // A skin directory (folders Blue and Green with their texts, packed Blue.asz and Red.asz), the recording
 // services and message box, and a manager that looks there.
@@ -72,7 +72,7 @@ struct TManagerFixture {
     dir = temp.Dir().u16string() + u"\\";
     recorded = {};
     shownError.clear();
-    SkinManagerServices() = {&RecordLoad, &RecordBroadcast, &RecordHook};
+    SkinManagerServices() = {&RecordLoad, &RecordBroadcast};
     SkinBindings().MessageBoxIndirectW = &RecordMessageBox;
     manager = Own(Create<TsSkinManager>(nullptr));
     manager->SetSkinDirectory(dir);
@@ -117,14 +117,23 @@ TEST(SkinManager, ANewManagerHasItsDefaultsAndTheFirstIsTheDefaultManager) {
   EXPECT_TRUE(second->IsDefault()) << "any value makes a manager default while there is none";
 }
 
+// The watch shows in what it does: the toolkit's activation of the application has every form repaint its
+// frame.
 TEST(SkinManager, TheDefaultManagerWatchesTheApplicationWindowWhileItLives) {
   TManagerFixture f;
-  EXPECT_EQ(recorded.watching, 1);
+  auto form = Own(Create<skintests::TCommandSpy<TForm>>(nullptr, CreateNew));
+  form->HandleNeeded();
+  const auto activated = [&] {
+    const int before = form->Count(CmdRepaintFrame);
+    Application->Perform(CM_ACTIVATE, 0, 0);
+    return form->Count(CmdRepaintFrame) - before;
+  };
+  EXPECT_EQ(activated(), 1);
   auto other = Own(Create<TsSkinManager>(nullptr));
   other.reset();
-  EXPECT_EQ(recorded.watching, 1) << "only the default manager watches";
+  EXPECT_EQ(activated(), 1) << "only the default manager watches";
   f.manager.reset();
-  EXPECT_EQ(recorded.watching, 0);
+  EXPECT_EQ(activated(), 0);
 }
 
 TEST(SkinManager, ASkinNameIsReadFromThePackedFileFirstThenItsFolder) {

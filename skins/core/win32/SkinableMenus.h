@@ -1,0 +1,31 @@
+// TsSkinableMenus: the skinned drawing of the application's menus, which the manager owns. The menu
+// painter comes with the skinned menus; until then the object keeps what the manager's activation sets
+// and answers the calls it makes by leaving the menus as the system draws them.
+//   manager->SkinableMenus()->SkinBorderWidth = -1;            // a skin was applied: measure again
+//   manager->SkinableMenus()->PaintMenuBackground(menuWnd);    // a popup of ours asks for its background
+#pragma once
+
+#include "toolkit/platform/win32/Win32.h"
+
+namespace tk {
+
+class TsSkinManager;
+
+class TsSkinableMenus {
+ public:
+  explicit TsSkinableMenus(TsSkinManager* manager) : Manager(manager) {}
+  virtual ~TsSkinableMenus() = default;
+  TsSkinableMenus(const TsSkinableMenus&) = delete;
+  TsSkinableMenus& operator=(const TsSkinableMenus&) = delete;
+
+  // Makes the application's menus skinned (owner-drawn) while `active`, and native again otherwise.
+  virtual void UpdateActive(bool active) { (void)active; }
+  // Paints the background of the popup menu window `menuWnd`, a "#32768" window of this thread.
+  virtual void PaintMenuBackground(HWND menuWnd) { (void)menuWnd; }
+
+  TsSkinManager* const Manager;  // the owner
+  // The popup border's width in the skin; -1 until it is measured for the applied skin.
+  int SkinBorderWidth = 0;
+};
+
+}  // namespace tk
