@@ -5,6 +5,7 @@
 #include "skins/controls/win32/HandlerPainting.h"
 #include "skins/controls/win32/WndHandlers.h"
 #include "skins/core/SkinData.h"
+#include "skins/core/win32/AnimationRunning.h"
 #include "skins/core/win32/SkinCommandRoutines.h"
 #include "skins/core/win32/SkinCommands.h"
 #include "skins/core/win32/SkinCommonData.h"

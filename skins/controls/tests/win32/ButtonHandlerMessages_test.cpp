@@ -11,6 +11,7 @@
 #include "skins/controls/tests/win32/RecordingWindows.h"
 #include "skins/controls/win32/ButtonWnd.h"
 #include "skins/controls/win32/GroupBoxWnd.h"
+#include "skins/core/win32/AnimationRunning.h"
 #include "skins/core/win32/GlowEffects.h"
 #include "skins/core/win32/SkinCommandRoutines.h"
 #include "tests/support/Table.h"
@@ -171,10 +172,7 @@ TEST_F(ButtonHandlerMessages, PressingOrLeavingAButtonFreesEveryGlow) {
 // While a form animation runs, a button paints nothing of its own; printed for the animation (a print
 // target set), it paints as ever.
 TEST_F(ButtonHandlerMessages, ARunningAnimationHoldsThePaintBack) {
-  static bool animating;
-  const auto saved = SkinRoutineServices();
-  ScopeGuard restore([&] { SkinRoutineServices() = saved; });
-  SkinRoutineServices().AnimationRunning = [] { return animating; };
+  ScopeGuard stopped([] { SetAnimationRunning(false); });
   HWND wnd = Foreign(L"BUTTON", L"", BS_PUSHBUTTON);
   auto* handler = Handle<TskBtnWnd>(wnd, nullptr, "BUTTON");
   const TPixels white(90 * 25, 0xFFFFFF);
@@ -188,7 +186,7 @@ TEST_F(ButtonHandlerMessages, ARunningAnimationHoldsThePaintBack) {
       {"an animation printing the button", true, true, true},
   };
   ForEachRow(rows, [&](const Row& r) {
-    animating = r.animating;
+    SetAnimationRunning(r.animating);
     TOwned<TBitmap> target = CreateBmp32(1, 1);
     SendSkinCommand(wnd, CmdSetPrintTarget, r.printTarget ? LPARAM(target->Canvas()->Handle()) : 0);
     const TPixels printed = Printed(wnd);
