@@ -85,7 +85,8 @@ class TXmlNode : public TPersistent {
   const AnsiString& Name() const { return FName ? *FName : NoName(); }
   // Raises Exception "Illegal character in node name "%s"" for a tab, line break or blank.
   void SetName(const AnsiString& name);
-  // The stored (escaped) value.
+  // The stored (escaped) value. A parsed node makes the string on the first call and keeps it until the
+  // value changes.
   const AnsiString& Value() const { return value_.String(); }
   void SetValue(const AnsiString& value) { value_.Assign(value); }
   // The value decoded, and stored escaped.
