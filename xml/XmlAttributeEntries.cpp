@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 #include "xml/XmlNodePool.h"
 
@@ -28,80 +29,74 @@ size_t CheckedSum(size_t a, size_t b) {
 
 size_t TXmlAttributeEntries::EndOf(size_t index) const {
   std::uint32_t end;
-  std::memcpy(&end, FBlock + FCapacity - kOffsetSize * (index + 1), kOffsetSize);
+  std::memcpy(&end, FBlock->Room() + FBlock->Capacity - kOffsetSize * (index + 1), kOffsetSize);
   return end;
 }
 
 void TXmlAttributeEntries::SetEndOf(size_t index, size_t end) {
   const auto value = static_cast<std::uint32_t>(end);
-  std::memcpy(FBlock + FCapacity - kOffsetSize * (index + 1), &value, kOffsetSize);
+  std::memcpy(FBlock->Room() + FBlock->Capacity - kOffsetSize * (index + 1), &value, kOffsetSize);
 }
 
 std::string_view TXmlAttributeEntries::operator[](size_t index) const {
   const size_t start = StartOf(index);
-  return std::string_view(FBlock + start, EndOf(index) - start);
+  return std::string_view(FBlock->Room() + start, EndOf(index) - start);
 }
 
 void TXmlAttributeEntries::reserve(size_t count, size_t bytes, TXmlNodePool* pool) {
-  const size_t needed = CheckedSum(CheckedSum(Used(), bytes), CheckedSum(FCount, count) * kOffsetSize);
-  if (needed <= FCapacity) return;
+  const size_t needed = CheckedSum(CheckedSum(Used(), bytes), CheckedSum(size(), count) * kOffsetSize);
+  if (needed <= Capacity()) return;
   if (!pool || FBlock) {
     Regrow(needed);
     return;
   }
   const size_t capacity = CheckedSum((needed + kOffsetSize - 1) / kOffsetSize * kOffsetSize, 0);
-  FBlock = static_cast<char*>(pool->Allocate(capacity));
-  FCapacity = static_cast<std::uint32_t>(capacity);
-  FPooled = 1;
+  static_assert(alignof(TBlock) <= TXmlNodePool::Alignment);
+  FBlock = static_cast<TBlock*>(pool->Allocate(sizeof(TBlock) + capacity));
+  FBlock->Count = 0;
+  FBlock->Capacity = static_cast<std::uint32_t>(capacity);
+  FBlock->Pooled = 1;
 }
 
 void TXmlAttributeEntries::push_back(std::string_view entry) {
-  const size_t used = Used();
-  const size_t needed = CheckedSum(CheckedSum(used, entry.size()), (size_t{FCount} + 1) * kOffsetSize);
+  const size_t used = Used(), count = size();
+  const size_t needed = CheckedSum(CheckedSum(used, entry.size()), (count + 1) * kOffsetSize);
   // The old block outlives the copy: `entry` may lie in it.
   std::unique_ptr<char[]> old;
-  if (needed > FCapacity) old = Regrow(std::max({needed, size_t{FCapacity} * 2, kMinimumCapacity}));
-  std::memcpy(FBlock + used, entry.data(), entry.size());
-  SetEndOf(FCount, used + entry.size());
-  ++FCount;
+  if (needed > Capacity()) old = Regrow(std::max({needed, Capacity() * 2, kMinimumCapacity}));
+  std::memcpy(FBlock->Room() + used, entry.data(), entry.size());
+  SetEndOf(count, used + entry.size());
+  ++FBlock->Count;
 }
 
 std::unique_ptr<char[]> TXmlAttributeEntries::Regrow(size_t capacity) {
   capacity = CheckedSum((capacity + kOffsetSize - 1) / kOffsetSize * kOffsetSize, 0);
-  char* block = new char[capacity];
+  auto* block = reinterpret_cast<TBlock*>(new char[sizeof(TBlock) + capacity]);
+  const size_t count = size();
   if (FBlock) {
-    std::memcpy(block, FBlock, Used());
-    const size_t offsets = kOffsetSize * FCount;
-    std::memcpy(block + capacity - offsets, FBlock + FCapacity - offsets, offsets);
+    std::memcpy(block->Room(), FBlock->Room(), Used());
+    const size_t offsets = kOffsetSize * count;
+    std::memcpy(block->Room() + capacity - offsets, FBlock->Room() + FBlock->Capacity - offsets, offsets);
   }
-  std::unique_ptr<char[]> old(FPooled ? nullptr : FBlock);
+  std::unique_ptr<char[]> old(FBlock && !FBlock->Pooled ? reinterpret_cast<char*>(FBlock) : nullptr);
+  block->Count = static_cast<std::uint32_t>(count);
+  block->Capacity = static_cast<std::uint32_t>(capacity);
+  block->Pooled = 0;
   FBlock = block;
-  FCapacity = static_cast<std::uint32_t>(capacity);
-  FPooled = 0;
   return old;
-}
-
-void TXmlAttributeEntries::Swap(TXmlAttributeEntries& other) {
-  std::swap(FBlock, other.FBlock);
-  std::swap(FCount, other.FCount);
-  const std::uint32_t capacity = FCapacity, pooled = FPooled;
-  FCapacity = other.FCapacity;
-  FPooled = other.FPooled;
-  other.FCapacity = capacity;
-  other.FPooled = pooled;
 }
 
 void TXmlAttributeEntries::Rebuild(size_t index, const std::string_view* entry) {
   TXmlAttributeEntries rebuilt;
-  rebuilt.reserve(FCount, Used() + (entry ? entry->size() : 0));
-  for (size_t i = 0; i < FCount; ++i) {
+  rebuilt.reserve(size(), Used() + (entry ? entry->size() : 0));
+  for (size_t i = 0; i < size(); ++i) {
     if (i != index) {
       rebuilt.push_back((*this)[i]);
     } else if (entry) {
       rebuilt.push_back(*entry);
     }
   }
-  Swap(rebuilt);
+  std::swap(FBlock, rebuilt.FBlock);
 }
 
 void TXmlAttributeEntries::replace(size_t index, std::string_view entry) { Rebuild(index, &entry); }
@@ -109,10 +104,8 @@ void TXmlAttributeEntries::replace(size_t index, std::string_view entry) { Rebui
 void TXmlAttributeEntries::erase(size_t index) { Rebuild(index, nullptr); }
 
 void TXmlAttributeEntries::clear() {
-  if (!FPooled) delete[] FBlock;
+  if (FBlock && !FBlock->Pooled) delete[] reinterpret_cast<char*>(FBlock);
   FBlock = nullptr;
-  FCount = FCapacity = 0;
-  FPooled = 0;
 }
 
 }  // namespace tk

@@ -12,8 +12,8 @@ class TXmlNodePool;
 // A parsed element's attributes cost one allocation together, and each entry only its bytes and four for
 // where it ends: most of a document heavy with attributes is these entries, and a string object each
 // (with a block of its own for any entry past the short-string size) took several times the file's bytes.
-// The block holds the entries' bytes from its start and their end offsets from its end downwards, so that
-// appending moves neither.
+// The block holds its count and room, then the entries' bytes from the start of its room and their end
+// offsets from its end downwards, so that appending moves neither.
 class TXmlAttributeEntries {
  public:
   TXmlAttributeEntries() = default;
@@ -21,8 +21,8 @@ class TXmlAttributeEntries {
   TXmlAttributeEntries& operator=(const TXmlAttributeEntries&) = delete;
   ~TXmlAttributeEntries() { clear(); }
 
-  size_t size() const { return FCount; }
-  bool empty() const { return FCount == 0; }
+  size_t size() const { return FBlock ? FBlock->Count : 0; }
+  bool empty() const { return size() == 0; }
   // Valid until the entries next change.
   std::string_view operator[](size_t index) const;
 
@@ -36,22 +36,26 @@ class TXmlAttributeEntries {
   void clear();
 
  private:
+  struct TBlock {
+    std::uint32_t Count;
+    std::uint32_t Capacity : 31;  // the bytes of the room after the header
+    std::uint32_t Pooled : 1;     // the block lies in a pool, which frees it
+    char* Room() { return reinterpret_cast<char*>(this + 1); }
+  };
+
+  size_t Capacity() const { return FBlock ? FBlock->Capacity : 0; }
   size_t EndOf(size_t index) const;
   void SetEndOf(size_t index, size_t end);
   size_t StartOf(size_t index) const { return index == 0 ? 0 : EndOf(index - 1); }
-  size_t Used() const { return StartOf(FCount); }
-  // Moves the entries into a heap block of `capacity` bytes; returns the old block where it is the
-  // entries' own to free (not one from a pool).
+  size_t Used() const { return StartOf(size()); }
+  // Moves the entries into a heap block of `capacity` bytes of room; returns the old block where it is
+  // the entries' own to free (not one from a pool).
   std::unique_ptr<char[]> Regrow(size_t capacity);
   // The entries again, with entry `index` replaced by `entry` or, for a nil `entry`, left out.
   void Rebuild(size_t index, const std::string_view* entry);
-  void Swap(TXmlAttributeEntries& other);
 
-  // Sixteen bytes in all: every node has them, most elements without attributes.
-  char* FBlock = nullptr;
-  std::uint32_t FCount = 0;
-  std::uint32_t FCapacity : 31 = 0;
-  std::uint32_t FPooled : 1 = 0;  // FBlock lies in a pool, which frees it
+  // One pointer: every node has one, most elements without attributes.
+  TBlock* FBlock = nullptr;
 };
 
 }  // namespace tk

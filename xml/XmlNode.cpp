@@ -71,6 +71,9 @@ void TXmlNode::ReleaseName() {
   FOwnsName = false;
 }
 
+// Eighty bytes on 64-bit targets, where a node of a parse is most of what a load writes.
+static_assert(sizeof(void*) != 8 || sizeof(TXmlNode) <= 80);
+
 TXmlNode* TXmlNode::NewInPool(TXmlNodePool* pool, TXmlDocument* document) {
   if (!pool) return new TXmlNode(document);
   static_assert(alignof(TXmlNode) <= TXmlNodePool::Alignment);
@@ -137,7 +140,7 @@ void TXmlNode::CopyTree(const TXmlNode* source) {
     dest->kind_ = src->kind_;
     dest->PutName(src->Name());
     dest->Tag = src->Tag;
-    dest->value_ = src->value_;
+    dest->value_.Assign(src->value_.View());
     if (src->attributes_ || src->listed_) {
       if (dest->document_ && dest->document_->SortedAttributes) {
         dest->EnsureAttributes();
@@ -189,7 +192,7 @@ void TXmlNode::ConvertSubtreeText(bool toUtf8) {
     TXmlNode* node = work.back();
     work.pop_back();
     node->PutName(convert(node->Name()));
-    node->value_ = convert(node->value_);
+    node->value_.Assign(convert(node->value_.View()));
     std::vector<AnsiString> entries;
     for (int i = 0; i < node->AttributeCount(); ++i) entries.push_back(convert(node->AttributeEntry(i)));
     if (node->attributes_) {
@@ -301,8 +304,11 @@ AnsiString TXmlNode::DecodeEntities(const AnsiString& text) const {
   return TextForm() == TXmlTextForm::Utf8 ? DecodeEntityRefsUtf8(text) : DecodeEntityRefsAnsi(text);
 }
 
-AnsiString TXmlNode::GetValueText() const { return DecodeEntities(value_); }
-void TXmlNode::SetValueText(const AnsiString& text) { value_ = EscapeXmlText(text); }
+AnsiString TXmlNode::GetValueText() const {
+  // A copy for the decoder rather than Value(), whose string a parsed node would keep from then on.
+  return DecodeEntities(AnsiString(value_.View()));
+}
+void TXmlNode::SetValueText(const AnsiString& text) { value_.Assign(EscapeXmlText(text)); }
 WideString TXmlNode::GetValueWide() const { return InternalToWide(GetValueText()); }
 void TXmlNode::SetValueWide(const WideString& text) { SetValueText(WideToInternal(text)); }
 

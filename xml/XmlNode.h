@@ -12,6 +12,7 @@
 #include "toolkit/rtl/Persistent.h"
 #include "xml/XmlAttributeEntries.h"
 #include "xml/XmlNodeChildren.h"
+#include "xml/XmlStoredValue.h"
 #include "xml/XmlTypes.h"
 
 namespace tk {
@@ -84,9 +85,10 @@ class TXmlNode : public TPersistent {
   const AnsiString& Name() const { return FName ? *FName : NoName(); }
   // Raises Exception "Illegal character in node name "%s"" for a tab, line break or blank.
   void SetName(const AnsiString& name);
-  // The stored (escaped) value.
-  const AnsiString& Value() const { return value_; }
-  void SetValue(const AnsiString& value) { value_ = value; }
+  // The stored (escaped) value. A parsed node makes the string on the first call and keeps it until the
+  // value changes.
+  const AnsiString& Value() const { return value_.String(); }
+  void SetValue(const AnsiString& value) { value_.Assign(value); }
   // The value decoded, and stored escaped.
   AnsiString GetValueText() const;
   void SetValueText(const AnsiString& text);
@@ -220,6 +222,7 @@ class TXmlNode : public TPersistent {
  private:
   friend class TXmlDocument;
   friend class TXmlParser;
+  friend class TXmlWriter;
 
   void Init(TXmlDocument* document);
   static const AnsiString& NoName();
@@ -252,8 +255,9 @@ class TXmlNode : public TPersistent {
   void PutAttribute(const AnsiString& name, const AnsiString& text);
   TXmlBinaryCoding BinaryCoding() const;
 
-  // The byte-sized fields first, beside Tag: a document is mostly nodes, and their size most of its
-  // memory and of the time a parse takes to write them.
+  // The byte-sized fields first, beside Tag, then one pointer each: a document is mostly nodes, and their
+  // size most of its memory. The child list, the attribute entries and the value each keep what they
+  // hold in a block of their own, so that a node without them pays a pointer for each.
   TXmlNodeKind kind_ = nkElement;
   // entries_ stands for a list (possibly emptied since); see attributes_.
   mutable bool listed_ = false;
@@ -270,7 +274,7 @@ class TXmlNode : public TPersistent {
   const AnsiString* FName = nullptr;
   TXmlNodeChildren children_;   // owns its nodes
   TXmlNode* parent_ = nullptr;  // borrowed
-  AnsiString value_;
+  TXmlStoredValue value_;
   TXmlNodePool* FPool = nullptr;  // a reference, for a node that lives in the pool
 };
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <stdexcept>
 
 #include "xml/XmlNodePool.h"
@@ -11,49 +12,52 @@
 namespace tk {
 
 namespace {
-// A first list on the heap: the allocator's smallest block holds three pointers anyway.
-constexpr size_t kFirstHeapCapacity = 3;
+// A first list on the heap: the allocator's smallest block holds the count and two pointers anyway.
+constexpr size_t kFirstHeapCapacity = 2;
 // In a pool a list costs what it holds: most parents have a few children.
 constexpr size_t kFirstPoolCapacity = 4;
 }  // namespace
 
 void TXmlNodeChildren::push_back(TXmlNode* node, TXmlNodePool* pool) {
-  if (FCount == FCapacity) Grow(pool);
-  FItems[FCount++] = node;
+  if (!FBlock || FBlock->Count == FBlock->Capacity) Grow(pool);
+  FBlock->Items()[FBlock->Count++] = node;
 }
 
 void TXmlNodeChildren::insert(size_t index, TXmlNode* node) {
-  if (FCount == FCapacity) Grow(nullptr);
-  std::memmove(FItems + index + 1, FItems + index, (FCount - index) * sizeof(TXmlNode*));
-  FItems[index] = node;
-  ++FCount;
+  if (!FBlock || FBlock->Count == FBlock->Capacity) Grow(nullptr);
+  TXmlNode** items = FBlock->Items();
+  std::memmove(items + index + 1, items + index, (FBlock->Count - index) * sizeof(TXmlNode*));
+  items[index] = node;
+  ++FBlock->Count;
 }
 
 TXmlNode* TXmlNodeChildren::take(size_t index) {
-  TXmlNode* node = FItems[index];
-  std::memmove(FItems + index, FItems + index + 1, (FCount - index - 1) * sizeof(TXmlNode*));
-  --FCount;
+  TXmlNode** items = FBlock->Items();
+  TXmlNode* node = items[index];
+  std::memmove(items + index, items + index + 1, (FBlock->Count - index - 1) * sizeof(TXmlNode*));
+  --FBlock->Count;
   return node;
 }
 
 void TXmlNodeChildren::clear() {
-  if (!FPooled) delete[] FItems;
-  FItems = nullptr;
-  FCount = FCapacity = 0;
-  FPooled = 0;
+  if (FBlock && !FBlock->Pooled) ::operator delete(FBlock);
+  FBlock = nullptr;
 }
 
 void TXmlNodeChildren::Grow(TXmlNodePool* pool) {
-  if (FCapacity >= std::numeric_limits<std::uint32_t>::max() / 4)
+  const size_t count = FBlock ? FBlock->Count : 0;
+  if (count >= std::numeric_limits<std::uint32_t>::max() / 4)
     throw std::length_error("XML child list too long");
-  const size_t capacity = FCapacity ? size_t{FCapacity} * 2 : pool ? kFirstPoolCapacity : kFirstHeapCapacity;
-  TXmlNode** items =
-      pool ? static_cast<TXmlNode**>(pool->Allocate(capacity * sizeof(TXmlNode*))) : new TXmlNode*[capacity];
-  if (FCount) std::memcpy(items, FItems, FCount * sizeof(TXmlNode*));
-  if (!FPooled) delete[] FItems;
-  FItems = items;
-  FCapacity = static_cast<std::uint32_t>(capacity);
-  FPooled = pool != nullptr ? 1 : 0;
+  const size_t capacity = count ? count * 2 : pool ? kFirstPoolCapacity : kFirstHeapCapacity;
+  static_assert(alignof(TBlock) <= TXmlNodePool::Alignment && sizeof(TBlock) % alignof(TXmlNode*) == 0);
+  const size_t bytes = sizeof(TBlock) + capacity * sizeof(TXmlNode*);
+  auto* block = static_cast<TBlock*>(pool ? pool->Allocate(bytes) : ::operator new(bytes));
+  block->Count = static_cast<std::uint32_t>(count);
+  block->Capacity = static_cast<std::uint32_t>(capacity);
+  block->Pooled = pool != nullptr ? 1 : 0;
+  if (count) std::memcpy(block->Items(), FBlock->Items(), count * sizeof(TXmlNode*));
+  clear();
+  FBlock = block;
 }
 
 }  // namespace tk

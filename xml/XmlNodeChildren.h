@@ -19,12 +19,12 @@ class TXmlNodeChildren {
   TXmlNodeChildren& operator=(const TXmlNodeChildren&) = delete;
   ~TXmlNodeChildren() { clear(); }
 
-  size_t size() const { return FCount; }
-  bool empty() const { return FCount == 0; }
-  TXmlNode* operator[](size_t index) const { return FItems[index]; }
-  TXmlNode* front() const { return FItems[0]; }
-  TXmlNode* const* begin() const { return FItems; }
-  TXmlNode* const* end() const { return FItems + FCount; }
+  size_t size() const { return FBlock ? FBlock->Count : 0; }
+  bool empty() const { return size() == 0; }
+  TXmlNode* operator[](size_t index) const { return FBlock->Items()[index]; }
+  TXmlNode* front() const { return FBlock->Items()[0]; }
+  TXmlNode* const* begin() const { return FBlock ? FBlock->Items() : nullptr; }
+  TXmlNode* const* end() const { return FBlock ? FBlock->Items() + FBlock->Count : nullptr; }
 
   // Appends, growing from `pool` when one is given.
   void push_back(TXmlNode* node, TXmlNodePool* pool = nullptr);
@@ -36,13 +36,18 @@ class TXmlNodeChildren {
   void clear();
 
  private:
+  // The count and room before the pointers, in the block itself: a node's list costs it one pointer,
+  // and most nodes have no children.
+  struct TBlock {
+    std::uint32_t Count;
+    std::uint32_t Capacity : 31;
+    std::uint32_t Pooled : 1;  // the block lies in a pool, which frees it
+    TXmlNode** Items() { return reinterpret_cast<TXmlNode**>(this + 1); }
+  };
+
   void Grow(TXmlNodePool* pool);
 
-  // Sixteen bytes in all: every node has a list, most of them empty.
-  TXmlNode** FItems = nullptr;
-  std::uint32_t FCount = 0;
-  std::uint32_t FCapacity : 31 = 0;
-  std::uint32_t FPooled : 1 = 0;  // FItems lies in a pool, which frees it
+  TBlock* FBlock = nullptr;
 };
 
 }  // namespace tk

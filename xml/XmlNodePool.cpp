@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <new>
 #include <utility>
 
@@ -17,8 +16,6 @@ constexpr size_t kFirstBlockSize = 4096;
 constexpr size_t kLargestBlockSize = 1 << 20;
 // References taken for nodes at a time.
 constexpr size_t kReferenceBatch = 4096;
-// Past this a request is refused rather than let the sizes below overflow.
-constexpr size_t kLargestRequest = std::numeric_limits<size_t>::max() / 2;
 
 // Names shared per document: real documents have tens or hundreds; past this they are not worth a table.
 constexpr size_t kMostNames = 4096;
@@ -62,15 +59,6 @@ TXmlNodePool::~TXmlNodePool() {
     ::operator delete(FBlocks);
     FBlocks = next;
   }
-}
-
-void* TXmlNodePool::Allocate(size_t bytes) {
-  if (bytes > kLargestRequest) throw std::bad_alloc();
-  bytes = AlignUp(std::max<size_t>(bytes, 1));
-  if (bytes > static_cast<size_t>(FEnd - FNext)) return AllocateInNewBlock(bytes);
-  void* result = FNext;
-  FNext += bytes;
-  return result;
 }
 
 const std::string* TXmlNodePool::ShareName(std::string_view name) {

@@ -2,9 +2,12 @@
 // carved from large blocks that go back to the heap together.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,8 +41,16 @@ class TXmlNodePool {
 
   // What Allocate's memory is aligned to: enough for a node and the fields of its parts.
   static constexpr size_t Alignment = 8;
-  // `bytes`, valid while the pool lives.
-  void* Allocate(size_t bytes);
+  // `bytes`, valid while the pool lives. Inline: a parse asks for every node, value and list.
+  void* Allocate(size_t bytes) {
+    // Past half the address space a request is refused rather than let the sizes below overflow.
+    if (bytes > SIZE_MAX / 2) throw std::bad_alloc();
+    bytes = (std::max<size_t>(bytes, 1) + Alignment - 1) & ~(Alignment - 1);
+    if (bytes > static_cast<size_t>(FEnd - FNext)) return AllocateInNewBlock(bytes);
+    void* result = FNext;
+    FNext += bytes;
+    return result;
+  }
 
   // The one string of the pool with the text `name`, valid while the pool lives, so that the nodes of a
   // name share it; nil once the pool holds as many names as it keeps (a document of names that do not

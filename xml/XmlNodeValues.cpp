@@ -85,7 +85,7 @@ void TXmlNode::WriteAttributeString(const AnsiString& name, const AnsiString& va
 
 // ---- The node's own value
 
-bool TXmlNode::GetValueAsBool(bool def) const { return TextToBoolDef(value_, def); }
+bool TXmlNode::GetValueAsBool(bool def) const { return TextToBoolDef(value_.View(), def); }
 
 TDateTime TXmlNode::GetValueAsDateTime(TDateTime def) const {
   return IsoTextToDateTimeDef(GetValueText(), def);
@@ -93,14 +93,14 @@ TDateTime TXmlNode::GetValueAsDateTime(TDateTime def) const {
 
 double TXmlNode::GetValueAsFloat(double def) const {
   // Values written with a decimal comma read as well.
-  AnsiString text = value_;
+  AnsiString text(value_.View());
   if (const size_t comma = text.find(','); comma != AnsiString::npos) text[comma] = '.';
   return InvariantStrToFloat(text, def);
 }
 
-Int64 TXmlNode::GetValueAsInt64(Int64 def) const { return StrToInt64Def(value_, def); }
+Int64 TXmlNode::GetValueAsInt64(Int64 def) const { return StrToInt64Def(value_.View(), def); }
 
-int TXmlNode::GetValueAsInteger(int def) const { return StrToIntDef(value_, def); }
+int TXmlNode::GetValueAsInteger(int def) const { return StrToIntDef(value_.View(), def); }
 
 // ---- Children
 
@@ -183,11 +183,11 @@ void TXmlNode::WriteBinaryData(const void* buffer, int count) {
   const auto* data = static_cast<const Byte*>(buffer);
   const auto n = static_cast<size_t>(count);
   const AnsiString text = BinaryCoding() == bcHex ? BinaryToHexText(data, n) : BinaryToBase64Text(data, n);
-  value_ = InsertLineBreaks(text, GetLineBreak() + GetIndent(), kBinaryLineWidth);
+  value_.Assign(InsertLineBreaks(text, GetLineBreak() + GetIndent(), kBinaryLineWidth));
 }
 
 int TXmlNode::GetBinaryDataSize() const {
-  const AnsiString text = StripBlanks(value_);
+  const AnsiString text = StripBlanks(value_.View());
   const size_t length = text.size();
   if (BinaryCoding() == bcHex) {
     if (length % 2 != 0) throw EFilerError(SBinaryLength);
@@ -204,7 +204,7 @@ int TXmlNode::GetBinaryDataSize() const {
 
 void TXmlNode::ReadBinaryData(void* buffer, int count) const {
   if (count <= 0) return;
-  const AnsiString text = StripBlanks(value_);
+  const AnsiString text = StripBlanks(value_.View());
   const auto n = static_cast<size_t>(count);
   auto* data = static_cast<Byte*>(buffer);
   if (BinaryCoding() == bcHex) {

@@ -363,9 +363,11 @@ bool HasNonBlank(std::string_view text) {
   return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<Byte>(c) > 32; });
 }
 
-// Drops the line breaks and blanks that end `text`: the layout before an element's end tag.
-void TrimLayoutBreak(AnsiString& text) {
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+// `text` without the line breaks and blanks that end it: the layout before an element's end tag.
+std::string_view WithoutLayoutBreak(std::string_view text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+    text.remove_suffix(1);
+  return text;
 }
 
 // Whether `text` starts, after blanks, with the XML declaration's opening and a blank or its closing.
@@ -427,6 +429,10 @@ class TXmlParser {
   bool ReadPlainStartTag(TXmlNode* node, bool& empty);
   // Names a node of this parse; nodes in the pool share one string per name.
   void NameNode(TXmlNode* node, std::string_view name);
+  // Sets the value of a node of this parse: in the pool where the node is there.
+  void PutValue(TXmlNode* node, std::string_view text);
+  // Moves the value of `from` to `to`, copying it where `to` does not keep the pool it lies in alive.
+  void MoveValue(TXmlNode* from, TXmlNode* to);
   // A new node of `kind` in the pool, appended to `parent`'s children.
   TXmlNode* AddNode(TXmlNode* parent, TXmlNodeKind kind = nkElement);
   // The pool for the lists and attributes of `node`: only a node that keeps the pool alive, one made
@@ -458,6 +464,23 @@ void TXmlParser::NameNode(TXmlNode* node, std::string_view name) {
     node->ShareName(shared);
   } else {
     node->PutName(name);
+  }
+}
+
+void TXmlParser::PutValue(TXmlNode* node, std::string_view text) {
+  if (TXmlNodePool* pool = PoolFor(node)) {
+    node->value_.AssignPooled(text, pool);
+  } else {
+    node->value_.Assign(text);
+  }
+}
+
+void TXmlParser::MoveValue(TXmlNode* from, TXmlNode* to) {
+  if (PoolFor(to)) {
+    to->value_.MoveFrom(from->value_);
+  } else {
+    to->value_.Assign(from->value_.View());
+    from->value_.clear();
   }
 }
 
@@ -553,7 +576,7 @@ void TXmlParser::ParseTagText(TXmlNode* node, std::string_view text) {
     NameNode(node, "xml");
   } else if (node->kind_ == nkStylesheet) {
     NameNode(node, "xml-stylesheet");
-    node->value_ = Trim(text);
+    PutValue(node, Trim(text));
   } else {
     if (tokens_.Count() == 0) throw EFilerError(SMissingElementName);
     NameNode(node, tokens_.TokenView(0, joined));
@@ -637,7 +660,7 @@ bool TXmlParser::ReadDoctypeHead(TXmlNode* node) {
     std::string value = tokens_.Join(1, " ");
     std::replace(value.begin(), value.end(), '\r', ' ');
     std::replace(value.begin(), value.end(), '\n', ' ');
-    node->value_ = Trim(value);
+    PutValue(node, Trim(value));
   }
   return subset;
 }
@@ -655,7 +678,7 @@ bool TXmlParser::BeginNode(TXmlNode* node) {
     case nkQuestion:
       NameNode(node, kind == nkComment ? "Comment" : kind == nkCData ? "CData" : "Special");
       if (doc_) doc_->DoNodeCreated(node);
-      if (!Aborted() && ReadToClosing(XmlTagOf(kind).Closing, false, text)) node->value_ = text;
+      if (!Aborted() && ReadToClosing(XmlTagOf(kind).Closing, false, text)) PutValue(node, text);
       break;
     case nkDoctype:
       NameNode(node, "DTD");
@@ -675,7 +698,7 @@ bool TXmlParser::BeginNode(TXmlNode* node) {
       if (tokens_.Count() > 0) {
         AnsiString joined;
         NameNode(node, tokens_.TokenView(0, joined));
-        node->value_ = Trim(tokens_.Join(1, "\r\n"));
+        PutValue(node, Trim(tokens_.Join(1, "\r\n")));
       }
       if (doc_) doc_->DoNodeCreated(node);
       break;
@@ -704,7 +727,7 @@ bool TXmlParser::BeginNode(TXmlNode* node) {
 
 void TXmlParser::FlushCharData(TFrame& frame) {
   std::string& text = frame.Text;
-  if (HasNonBlank(text)) AddNode(frame.Node, nkCharData)->value_ = std::move(text);
+  if (HasNonBlank(text)) PutValue(AddNode(frame.Node, nkCharData), text);
   text.clear();
 }
 
@@ -715,8 +738,9 @@ void TXmlParser::CompleteElement() {
     // Text alone (most elements) becomes the value directly: the general path below comes to the same
     // through a text node.
     if (HasNonBlank(frame.Text)) {
-      node->value_ = std::move(frame.Text);
-      if (frame.HasChildren && frame.HasCR) TrimLayoutBreak(node->value_);
+      std::string_view text = frame.Text;
+      if (frame.HasChildren && frame.HasCR) text = WithoutLayoutBreak(text);
+      PutValue(node, text);
     }
     stack_.pop_back();
     FinishNode(node);
@@ -726,10 +750,10 @@ void TXmlParser::CompleteElement() {
   if (frame.HasChildren && frame.HasCR) {
     // A line break after the last child element is layout, not text.
     for (TXmlNode* child : node->children_)
-      if (child->kind_ == nkCharData) TrimLayoutBreak(child->value_);
+      if (child->kind_ == nkCharData) child->value_.Truncate(WithoutLayoutBreak(child->value_.View()).size());
   }
   if (!node->children_.empty() && node->children_.front()->kind_ == nkCharData) {
-    node->value_ = std::move(node->children_.front()->value_);
+    MoveValue(node->children_.front(), node);
     node->DeleteChild(0);
   }
   stack_.pop_back();
@@ -810,7 +834,7 @@ void TXmlParser::ParseDoctypeSubset() {
       text.assign(1, c);
       while (src_.ReadChar(c) && c != '<' && c != XmlSubsetClosing) text += c;
       if (c == '<' || c == XmlSubsetClosing) src_.PushBack(std::string_view(&c, 1));
-      AddNode(node, nkCharData)->value_ = Trim(text);
+      PutValue(AddNode(node, nkCharData), Trim(text));
       continue;
     }
     TXmlNode* child = AddNode(node);

@@ -66,7 +66,7 @@ class TXmlWriter {
   }
   // The short form "<name/>" for an empty element below the top level.
   bool IsShort(const TXmlNode* node, int level) const {
-    return node->Kind() == nkElement && node->Value().empty() && node->GetChildCount() == 0 &&
+    return node->Kind() == nkElement && node->value_.empty() && node->GetChildCount() == 0 &&
            !(doc_ && doc_->FullEmptyElements) && level >= 1;
   }
   void PutAttributes(const TXmlNode* node, bool shortForm) {
@@ -95,7 +95,8 @@ class TXmlWriter {
 bool TXmlWriter::Open(TXmlNode* node, int level, bool inLine) {
   const int indent = inLine ? 0 : level;
   const AnsiString& name = node->Name();
-  const AnsiString& value = node->Value();
+  // The stored bytes: Value() would give a parsed node a string of its own to keep.
+  const std::string_view value = node->value_.View();
   const TXmlNodeKind kind = node->Kind();
   const TXmlTag& tag = XmlTagOf(kind);
   switch (kind) {

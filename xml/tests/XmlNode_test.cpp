@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/CodePages.h"
@@ -275,6 +276,73 @@ TEST(XmlNode, ValuesAreStoredEscaped) {
   r->SetValueWide(testsupport::AnsiText().wide);
   EXPECT_EQ(r->Value(), testsupport::AnsiText().ansi);  // the ANSI code page
   EXPECT_EQ(r->GetValueWide(), testsupport::AnsiText().wide);
+}
+
+// A parsed node keeps its value in its parse's blocks until it is asked for as a string: the string it
+// then gets stays the same one, read from any thread, through changes of the value and after the
+// document, and every other reading and writing sees the same text.
+TEST(XmlNode, ParsedValuesReadAsStringsThatStay) {
+  const AnsiString longValue = "a value well past the short-string size, with &amp; a reference";
+  const AnsiString text =
+      "<r><a>" + longValue + "</a><b>1</b><m>head<i/>tail</m><e></e><s>\r\n  x\r\n<i/>\r\n</s></r>";
+  struct Row {
+    const char* name;
+    std::function<void(std::unique_ptr<TXmlDocument>& doc)> check;
+  };
+  const Row rows[] = {
+      {"asked for twice, one string",
+       [&](std::unique_ptr<TXmlDocument>& doc) {
+         const TXmlNode* a = doc->GetRoot()->FindChild("a");
+         const AnsiString& value = a->Value();
+         EXPECT_EQ(value, longValue);
+         EXPECT_EQ(&a->Value(), &value);
+         EXPECT_EQ(a->GetValueText(), "a value well past the short-string size, with & a reference");
+       }},
+      {"asked for from several threads at once",
+       [&](std::unique_ptr<TXmlDocument>& doc) {
+         const TXmlNode* a = doc->GetRoot()->FindChild("a");
+         std::vector<const AnsiString*> seen(4);
+         std::vector<std::thread> threads;
+         for (auto& s : seen) threads.emplace_back([&s, a] { s = &a->Value(); });
+         for (auto& t : threads) t.join();
+         for (const AnsiString* s : seen) EXPECT_EQ(s, seen[0]);
+         EXPECT_EQ(*seen[0], longValue);
+       }},
+      {"set, cleared and set again after the parse",
+       [&](std::unique_ptr<TXmlDocument>& doc) {
+         TXmlNode* b = doc->GetRoot()->FindChild("b");
+         EXPECT_EQ(b->GetValueAsInteger(0), 1);
+         b->SetValue(longValue);
+         EXPECT_EQ(b->Value(), longValue);
+         b->Clear();
+         EXPECT_TRUE(b->Value().empty());
+         b->SetValueText("2 < 3");
+         EXPECT_EQ(b->Value(), "2 &lt; 3");
+       }},
+      {"kept by a node that outlives its document",
+       [&](std::unique_ptr<TXmlDocument>& doc) {
+         TXmlNode* root = doc->GetRoot();
+         std::unique_ptr<TXmlNode> a(root->ExtractChild(root->FindChild("a")));
+         doc.reset();
+         EXPECT_EQ(a->Value(), longValue);
+         EXPECT_EQ(a->SerializeToString(), "<a>" + longValue + "</a>");
+       }},
+      {"text before the first child, text after it, no text and layout",
+       [&](std::unique_ptr<TXmlDocument>& doc) {
+         const TXmlNode* m = doc->GetRoot()->FindChild("m");
+         EXPECT_EQ(m->Value(), "head");
+         ASSERT_EQ(m->GetChildCount(), 2);
+         EXPECT_EQ(m->GetChild(1)->Kind(), nkCharData);
+         EXPECT_EQ(m->GetChild(1)->Value(), "tail");
+         EXPECT_TRUE(doc->GetRoot()->FindChild("e")->Value().empty());
+         EXPECT_EQ(doc->GetRoot()->FindChild("s")->Value(), "\r\n  x");
+       }},
+  };
+  testsupport::ForEachRow(rows, [&](const Row& r) {
+    auto doc = std::make_unique<TXmlDocument>();
+    doc->ParseFromString(text);
+    r.check(doc);
+  });
 }
 
 TEST(XmlNode, Attributes) {
