@@ -5,7 +5,7 @@ stored skin's text definition into its binary form.
 
 skins/TestSkin/: a folder skin. Its Options.dat uses every key of the skin format and every value form;
 Master.bmp is painted here, each item of the master bitmap in a solid colour of its own per state, with
-fuchsia corner pixels and mask rows of known grey weights, so that one sampled pixel tells which item and
+fuchsia corners and mask rows of known grey weights, so that one sampled pixel tells which item and
 state painted it (manifest.json lists them); GLYPH.PNG and SHADOW.PNG have alpha; BigPattern.jpg
 (1000 x 900, a pattern) and SmallPattern.jpg (999 x 900, a texture) come from ImageMagick.
 skins/TestSkin.asz: the same files packed. CommonSections.txt: the manager's extra sections.
@@ -41,7 +41,22 @@ MASTER_ITEMS = [
     ("SCROLLBTNTOP", "GLYPHMASK", "@", 4, 1, 8, 8),
 ] + [("GLOBALINFO", key, "@", 3, 0, 10, 10)  # the title buttons, whose colours BIKEEPHUE keeps
      for key in ("BICONCLOSE", "SICONCLOSE", "BICONMAX", "BICONMIN", "BICONNORM", "BICONHELP", "SICONMAX",
-                 "SICONMIN", "SICONNORM")]
+                 "SICONMIN", "SICONNORM")] + [
+    # The form's frame and title, whose corners cut the window's region: their fuchsia corners are
+    # triangles of CORNER_CUT pixels; SINGLEFORM's mask has one state only.
+    ("FORM", "BORDERSMASK", "^", 2, 0, 40, 40),
+    ("FORMTITLE", "BORDERSMASK", "^", 2, 0, 40, 30),
+    ("SINGLEFORM", "BORDERSMASK", "^", 1, 0, 40, 40),
+    ("GLOBALINFO", "GRIPIMAGE", "@", 1, 0, 12, 12),
+    ("GLOBALINFO", "TITLEBUTTON", "@", 3, 0, 14, 10),
+]
+
+# Border masks with margins of their own (left, top, right, bottom); the others get thirds.
+MARGINS = {("FORM", "BORDERSMASK"): (6, 6, 6, 6), ("FORMTITLE", "BORDERSMASK"): (6, 6, 6, 6),
+           ("SINGLEFORM", "BORDERSMASK"): (6, 6, 6, 6)}
+# A corner pixel (sx, sy) of a state image is fuchsia when its distance along both edges from the image's
+# corner, sx + sy, is below the item's cut: 1 (the corner pixel alone) unless listed here.
+CORNER_CUT = {("FORM", "BORDERSMASK"): 4, ("FORMTITLE", "BORDERSMASK"): 6, ("SINGLEFORM", "BORDERSMASK"): 4}
 
 
 def state_colour(item, state):
@@ -86,6 +101,8 @@ def master_bitmap():
         placed.append(dict(section=section, key=key, form=form, states=states, mask_kind=mask_kind,
                            rect=[0, top, states * w, top + rows * h], state_size=[w, h],
                            colours=[list(state_colour(i, s)) for s in range(states)],
+                           corner_cut=CORNER_CUT.get((section, key), 1),
+                           margins=list(MARGINS.get((section, key), (0, 0, 0, 0))),
                            mask_weights=[[mask_weight(s, r) for r in range(1, rows)] for s in range(states)]))
         top += rows * h + 2
     height = top
@@ -100,7 +117,7 @@ def master_bitmap():
                 if row > 0:  # the mask rows below the image
                     v = item["mask_weights"][state][row - 1]
                     return (v, v, v)
-                if (sx, sy) in ((0, 0), (w - 1, 0), (0, h - 1), (w - 1, h - 1)):
+                if min(sx, w - 1 - sx) + min(sy, h - 1 - sy) < item["corner_cut"]:
                     return FUCHSIA
                 return tuple(item["colours"][state])
         return FUCHSIA
@@ -114,7 +131,7 @@ def value_of(item):
     if form == "@":
         return "@%s,%d,%d" % (rect, states, mask_kind)
     if form == "^":
-        return "^%s,0000,0000,0000,0000,%d,%d,1,0" % (rect, states, mask_kind)
+        return "^%s,%04d,%04d,%04d,%04d,%d,%d,1,0" % ((rect,) + tuple(item["margins"]) + (states, mask_kind))
     if form == "~":
         return "~%s,02,%d" % (rect, mask_kind)
     return "#(%d,%d,%d,%d) (%d,%d)" % (left, top, right, bottom, states, mask_kind)

@@ -2,7 +2,9 @@
 // properties and the state all providers share.
 #include "skins/forms/win32/SkinProvider.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "skins/controls/win32/HandlerWindowProc.h"
 #include "skins/controls/win32/MainWnd.h"
@@ -17,6 +19,7 @@
 #include "skins/forms/win32/AddedTitle.h"
 #include "skins/forms/win32/ProviderServices.h"
 #include "skins/forms/win32/SysSubMenu.h"
+#include "skins/forms/win32/TitleBar.h"
 #include "skins/forms/win32/TitleButtons.h"
 #include "skins/forms/win32/TitleIcon.h"
 #include "toolkit/classes/PropInfo.h"
@@ -43,6 +46,9 @@ bool OldSkinCompat = true;
 
 namespace {
 
+// Every provider from its construction to its destruction.
+std::vector<TsSkinProvider*> liveProviders;
+
 constexpr char SFormsOnly[] = "TsSkinProvider component may be used with forms only!";
 constexpr char SOneProviderOnly[] = "Only one instance of the TsSkinProvider component is allowed!";
 // The skin editor starts a program with this switch to preview a skin in it.
@@ -54,11 +60,9 @@ bool IsDesigningComponent(const TComponent* component) {
   return component->ComponentState().Contains(csDesigning);
 }
 
-// The first title-bar component among the form's, once title bars exist.
 TsTitleBar* FirstTitleBar(const TComponent* form) {
-  const auto asTitleBar = ProviderServices().AsTitleBar;
-  for (int i = 0; asTitleBar && i < form->ComponentCount(); ++i)
-    if (TsTitleBar* bar = asTitleBar(form->Components(i))) return bar;
+  for (int i = 0; i < form->ComponentCount(); ++i)
+    if (auto* bar = dynamic_cast<TsTitleBar*>(form->Components(i))) return bar;
   return nullptr;
 }
 
@@ -109,7 +113,7 @@ TK_PROPERTIES(
     TK_PROPERTY(ScreenSnap, FScreenSnap, SetScreenSnap, TK_DEFAULT(false)),
     TK_PROPERTY(SnapBuffer, FSnapBuffer, SetSnapBuffer, TK_DEFAULT(10)),
     TK_PROPERTY(ShowAppIcon, FShowAppIcon, SetShowAppIcon, TK_DEFAULT(true)),
-    TK_PROPERTY(SysSubMenu, SysSubMenu, SetSysSubMenu),
+    TK_PROPERTY(SysSubMenu, SysSubMenu, SetSysSubMenu), TK_PROPERTY(TitleBar, FTitleBar, SetTitleBar),
     TK_PROPERTY(TitleButtons, TitleButtons, SetTitleButtons), TK_PROPERTY(TitleIcon, TitleIcon, SetTitleIcon),
     TK_PROPERTY(TitleSkin, FTitleSkin, SetTitleSkin),
     TK_PROPERTY(UseGlobalColor, FUseGlobalColor, SetUseGlobalColor, TK_DEFAULT(true)),
@@ -123,18 +127,16 @@ TsSkinProvider::TsSkinProvider(TComponent* owner) : TComponent(owner) {
   PreviewMode = !designing && ParamCount() >= 1 && ParamStr(1) == kPreviewSwitch;
   OwnerForm = form;
   if (designing) {
-    if (HasOtherProvider(form, this)) {
-      // Our destruction must leave the form and the provider it has alone.
-      OwnerForm = nullptr;
-      throw EAbort(SOneProviderOnly);
-    }
+    // Raised from the constructor, no destructor of ours runs: the form and its provider stay as they are.
+    if (HasOtherProvider(form, this)) throw EAbort(SOneProviderOnly);
+    FTitleBar = FirstTitleBar(form);
   } else if (TsSkinProvider* serving = ServingProvider(form)) {
+    // One that never started yields; one that serves the form keeps it.
     if (serving->InitPending)
       Free(serving);
     else
       Dormant = true;
   }
-  if (designing) FTitleBar = FirstTitleBar(form);
 
   FSkinData = Own(new TsCommonData(this, /*createCacheBmp=*/true));
   FSkinData->SetSkinSection("FORM");
@@ -166,6 +168,7 @@ TsSkinProvider::TsSkinProvider(TComponent* owner) : TComponent(owner) {
     RegisterSkinnedForm(form);
     FormIsActive = true;
   }
+  liveProviders.push_back(this);
 }
 
 TsSkinProvider* TsSkinProvider::CreateAuto(TForm* form) {
@@ -178,29 +181,28 @@ TsSkinProvider* TsSkinProvider::CreateAuto(TForm* form) {
 }
 
 TsSkinProvider::~TsSkinProvider() {
+  std::erase(liveProviders, this);
   const TProviderServices& parts = ProviderServices();
-  // A provider whose construction failed has no title, and never touched the form.
-  if (FAddedTitle) {
-    UpdateExtBorder(false);
-    FAddedTitle.reset();
-    if (!IsDesigningComponent(this)) {
-      if (parts.StopCaptionAnimations) parts.StopCaptionAnimations(this);
-      if (OwnerForm) {
-        UnregisterSkinnedForm(OwnerForm);
-        UnhookForm();
-        RepaintMdiParentFrame();
-      }
-      if (MdiParentProvider == this) {
-        SetMdiParentMode(false);
-        MdiParentProvider = nullptr;
-      }
-      // The system menu, the timers and the title buttons' fades are the provider's components.
-      DestroyComponents();
-      SysMenu = nullptr;
-      AnimTimer = nullptr;
-      WorkBmp.reset();
-      MenuLineCache.reset();
+  UpdateExtBorder(false);
+  FAddedTitle.reset();
+  if (!IsDesigningComponent(this)) {
+    if (parts.StopCaptionAnimations) parts.StopCaptionAnimations(this);
+    // A dormant provider never registered the form another one serves.
+    if (!Dormant) {
+      UnregisterSkinnedForm(OwnerForm);
+      UnhookForm();
+      RepaintMdiParentFrame();
     }
+    if (MdiParentProvider == this) {
+      SetMdiParentMode(false);
+      MdiParentProvider = nullptr;
+    }
+    // The system menu, the timers and the title buttons' fades are the provider's components.
+    DestroyComponents();
+    SysMenu = nullptr;
+    AnimTimer = nullptr;
+    WorkBmp.reset();
+    MenuLineCache.reset();
   }
   if (MaxMdiChildProvider == this) MaxMdiChildProvider = nullptr;
   TitleGlowActive.reset();
@@ -233,7 +235,10 @@ bool TsSkinProvider::IsRunning() const { return !Dormant && !IsDesigningComponen
 
 TsSkinProvider* TsSkinProvider::ServingProvider(TForm* form) {
   const LRESULT answer = form->Perform(SkinCommandMessage, SkinCommandParam(CmdGetProvider), 0);
-  return dynamic_cast<TsSkinProvider*>(reinterpret_cast<TObject*>(answer));
+  // Whatever else sits in the form's chain may answer too: only a living provider is taken at its word.
+  for (TsSkinProvider* provider : liveProviders)
+    if (reinterpret_cast<LRESULT>(static_cast<TObject*>(provider)) == answer) return provider;
+  return nullptr;
 }
 
 void TsSkinProvider::HookForm() {
