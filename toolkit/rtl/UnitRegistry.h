@@ -38,6 +38,7 @@ enum class TUnitId {
   SkinGraphics,     // the check box's glyph size
   SkinKernel,       // the kernel's answers and the WOW64-without-composition flag
   SkinCommands,     // the command message's number
+  SkinForms,        // the form provider's answers to the manager's services
   Application,
 };
 

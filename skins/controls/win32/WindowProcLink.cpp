@@ -9,7 +9,10 @@ namespace tk {
 TK_IMPLEMENT_CLASS(TskWindowProcLink, TComponent)
 
 TskWindowProcLink::TskWindowProcLink(TControl* control, TskMainWnd* handler)
-    : TComponent(nullptr), FControl(control), FHandler(handler), FSaved(control->WindowProc) {
+    : TskWindowProcLink(control, TWndMethod(handler, &TskMainWnd::WndProc)) {}
+
+TskWindowProcLink::TskWindowProcLink(TControl* control, TWndMethod target)
+    : TComponent(nullptr), FControl(control), FTarget(target), FSaved(control->WindowProc) {
   control->WindowProc = Installed();
 }
 
@@ -19,15 +22,15 @@ bool TskWindowProcLink::Unhook() {
     Free(this);
     return true;
   }
-  FHandler = nullptr;
+  FTarget = nullptr;
   // The control frees its components after its window is gone, when no message reaches the link.
   FControl->InsertComponent(this);
   return false;
 }
 
 void TskWindowProcLink::WindowProc(TMessage& message) {
-  if (FHandler)
-    FHandler->WndProc(message);
+  if (FTarget)
+    FTarget(message);
   else
     FSaved(message);
 }

@@ -1,7 +1,8 @@
-// TskWindowProcLink: what a skin handler installs as the WindowProc of a toolkit control (or of a skinned
-// form) in its place. The control's chain then holds the link, not the handler: when another party has
-// put its own WindowProc on top (keeping ours to call), the handler can still be freed, and the link stays
-// behind as a pass-through to the WindowProc it replaced, owned and freed by the control.
+// TskWindowProcLink: what a skin handler (or a form provider) installs as the WindowProc of a toolkit
+// control (or of a skinned form) in its place. The control's chain then holds the link, not the handler:
+// when another party has put its own WindowProc on top (keeping ours to call), the handler can still be
+// freed, and the link stays behind as a pass-through to the WindowProc it replaced, owned and freed by the
+// control.
 //   auto* link = new TskWindowProcLink(control, handler);  // control->WindowProc now reaches the handler
 //   link->Saved()(message);                                 // what the handler leaves alone
 //   if (!link->Unhook()) ...                                // someone chained on top: the link stays
@@ -20,9 +21,13 @@ class TskWindowProcLink : public TComponent {
 
   // Replaces `control`'s WindowProc by the link's, which hands every message to `handler` (borrowed).
   TskWindowProcLink(TControl* control, TskMainWnd* handler);
+  // The same for any procedure of an object that lives until Unhook.
+  TskWindowProcLink(TControl* control, TWndMethod target);
 
   // The WindowProc the link replaced.
   const TWndMethod& Saved() const { return FSaved; }
+  // The WindowProc the link installs, as a WindowProc put on top of it keeps it.
+  TWndMethod Installed() { return TWndMethod(this, &TskWindowProcLink::WindowProc); }
   // Puts the saved WindowProc back and frees the link, when the link is still the control's WindowProc:
   // true. Otherwise another party's WindowProc calls the link: the handler is let go, the link passes
   // every message to the saved WindowProc from now on and is left to the control to free; false. Either
@@ -31,10 +36,9 @@ class TskWindowProcLink : public TComponent {
 
  private:
   void WindowProc(TMessage& message);
-  TWndMethod Installed() { return TWndMethod(this, &TskWindowProcLink::WindowProc); }
 
-  TControl* FControl;    // borrowed
-  TskMainWnd* FHandler;  // borrowed; nil once the link only passes through
+  TControl* FControl;  // borrowed
+  TWndMethod FTarget;  // borrowed object; nil once the link only passes through
   TWndMethod FSaved;
 };
 

@@ -1,0 +1,256 @@
+// The form provider over real toolkit forms: what it accepts as its owner, one provider per form (at
+// design time an error, at run time a dormant second one or a pending one replaced), how it takes the
+// form's WindowProc and gives it back (also when a skin handler or another party chained on top of it),
+// the registry of skinned forms, MDI parent mode, and the colour and blending rules it applies to the
+// form under the generated test skin.
+#include "skins/forms/win32/SkinProvider.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "skins/controls/win32/MainWnd.h"
+#include "skins/core/tests/win32/TestSkinFolder.h"
+#include "skins/core/win32/SkinCommands.h"
+#include "skins/core/win32/SkinCommonData.h"
+#include "skins/core/win32/SkinLoader.h"
+#include "skins/core/win32/SkinManager.h"
+#include "skins/core/win32/SkinnedForms.h"
+#include "tests/support/Table.h"
+#include "toolkit/controls/Button.h"
+#include "toolkit/controls/Form.h"
+#include "toolkit/controls/Menu.h"
+#include "toolkit/rtl/Exceptions.h"
+#include "toolkit/rtl/Owned.h"
+#include "toolkit/rtl/ScopeGuard.h"
+#include "toolkit/rtl/WideConvert.h"
+
+namespace tk {
+namespace {
+
+using testsupport::ForEachRow;
+
+TOwned<TForm> MakeForm() {
+  TOwned<TForm> form(Create<TForm>(nullptr, CreateNew));
+  form->SetBounds(40, 40, 320, 240);
+  form->HandleNeeded();
+  return form;
+}
+
+bool IsRegistered(TForm* form) {
+  for (TForm* f : SkinnedFormRegistry())
+    if (f == form) return true;
+  return false;
+}
+
+int ProvidersOn(TForm* form) {
+  int count = 0;
+  for (int i = 0; i < form->ComponentCount(); ++i) count += Is<TsSkinProvider>(form->Components(i));
+  return count;
+}
+
+// A WindowProc put on a form by a test: it records the messages it sees and passes them on to the
+// WindowProc it replaced.
+class TProcSpy {
+ public:
+  explicit TProcSpy(TControl* control) : saved_(control->WindowProc) {
+    control->WindowProc = TWndMethod(this, &TProcSpy::WindowProc);
+  }
+  TWndMethod Installed() { return TWndMethod(this, &TProcSpy::WindowProc); }
+  int Count(UINT msg) const { return int(std::count(seen_.begin(), seen_.end(), msg)); }
+
+ private:
+  void WindowProc(TMessage& message) {
+    seen_.push_back(message.Msg);
+    saved_(message);
+  }
+  TWndMethod saved_;
+  std::vector<UINT> seen_;
+};
+
+constexpr UINT kProbe = WM_APP + 17;
+
+TEST(SkinProviderConstruction, OnlyAFormOwnsAProvider) {
+  TOwned<TForm> form = MakeForm();
+  auto* button = new TButton(form.get());
+  try {
+    Create<TsSkinProvider>(button);
+    FAIL() << "a provider was made for a button";
+  } catch (const EAbort& e) {
+    EXPECT_STREQ(e.what(), "TsSkinProvider component may be used with forms only!");
+  }
+  // The failed provider left its owner again.
+  EXPECT_EQ(button->ComponentCount(), 0);
+}
+
+TEST(SkinProviderConstruction, ASecondProviderAtDesignTimeFailsAndLeavesTheFirstAlone) {
+  TOwned<TForm> form = MakeForm();
+  form->SetDesigning(true);
+  const TWndMethod own = form->WindowProc;
+  auto* first = Create<TsSkinProvider>(form.get());
+  first->SetTitleSkin("MYTITLE");
+  try {
+    Create<TsSkinProvider>(form.get());
+    FAIL() << "a second provider was made";
+  } catch (const EAbort& e) {
+    EXPECT_STREQ(e.what(), "Only one instance of the TsSkinProvider component is allowed!");
+  }
+  EXPECT_EQ(ProvidersOn(form.get()), 1);
+  EXPECT_EQ(first->OwnerForm, form.get());
+  EXPECT_EQ(first->TitleSkin(), "MYTITLE");
+  // At design time no provider takes the form's messages or enters the registry.
+  EXPECT_TRUE(form->WindowProc == own);
+  EXPECT_FALSE(IsRegistered(form.get()));
+}
+
+TEST(SkinProviderConstruction, ARunTimeProviderReplacesAPendingOneAndDefersToAStartedOne) {
+  struct Row {
+    const char* name;
+    bool firstPending;
+  };
+  const Row rows[] = {
+      {"a provider made by CreateAuto that saw no message yet is freed", true},
+      {"a started provider makes the new one dormant", false},
+  };
+  ForEachRow(rows, [](const Row& row) {
+    TOwned<TForm> form = MakeForm();
+    TProcSpy spy(form.get());
+    TsSkinProvider* first =
+        row.firstPending ? TsSkinProvider::CreateAuto(form.get()) : Create<TsSkinProvider>(form.get());
+    EXPECT_EQ(first->InitPending, row.firstPending);
+    auto* second = Create<TsSkinProvider>(form.get());
+    EXPECT_EQ(second->Dormant, !row.firstPending);
+    EXPECT_EQ(ProvidersOn(form.get()), row.firstPending ? 1 : 2);
+    TsSkinProvider* serving = row.firstPending ? second : first;
+    // One provider serves the form, in front of what the form had.
+    EXPECT_TRUE(serving->SavedFormProc == spy.Installed());
+    EXPECT_EQ(form->Perform(SkinCommandMessage, SkinCommandParam(CmdGetProvider), 0),
+              reinterpret_cast<LRESULT>(static_cast<TObject*>(serving)));
+    EXPECT_TRUE(IsRegistered(form.get()));
+    // A dormant provider goes without touching the form.
+    Free(second);
+    if (!row.firstPending) {
+      EXPECT_EQ(form->Perform(SkinCommandMessage, SkinCommandParam(CmdGetProvider), 0),
+                reinterpret_cast<LRESULT>(static_cast<TObject*>(first)));
+      EXPECT_TRUE(IsRegistered(form.get()));
+      Free(first);
+    }
+    EXPECT_TRUE(form->WindowProc == spy.Installed());
+    EXPECT_FALSE(IsRegistered(form.get()));
+  });
+}
+
+TEST(SkinProviderConstruction, TheFormsWindowProcComesBackWhateverSitsOnTopOfOurs) {
+  enum class Top { Nothing, SkinHandler, OtherParty };
+  struct Row {
+    const char* name;
+    Top top;
+  };
+  const Row rows[] = {
+      {"nothing on top: the form's own WindowProc is put back", Top::Nothing},
+      {"a skin handler on top is unhooked first, then ours is put back", Top::SkinHandler},
+      {"another party on top keeps calling ours, which passes every message through", Top::OtherParty},
+  };
+  ForEachRow(rows, [](const Row& row) {
+    TOwned<TForm> form = MakeForm();
+    TProcSpy below(form.get());
+    auto* provider = Create<TsSkinProvider>(form.get());
+    std::unique_ptr<TProcSpy> above;
+    if (row.top == Top::SkinHandler) {
+      auto* handler =
+          Create<TskMainWnd>(form->Handle(), provider->SkinData(), nullptr, AnsiString("FORM"), false);
+      ASSERT_EQ(handler->HookedControl(), form.get());
+      ASSERT_FALSE(form->WindowProc == provider->SavedFormProc);
+    } else if (row.top == Top::OtherParty) {
+      above = std::make_unique<TProcSpy>(form.get());
+    }
+    Free(provider);
+    EXPECT_EQ(form->WindowProc == below.Installed(), row.top != Top::OtherParty);
+    // Messages still reach the form through whatever is left, none of it freed.
+    form->Perform(kProbe, 0, 0);
+    EXPECT_EQ(below.Count(kProbe), 1);
+    if (above) EXPECT_EQ(above->Count(kProbe), 1);
+  });
+}
+
+TEST(SkinProviderMdi, AChildsProviderRepaintsTheParentsFrameAndTheParentsClearsItsLink) {
+  TOwned<TForm> parent = MakeForm();
+  TProcSpy parentSpy(parent.get());
+  auto* parentProvider = Create<TsSkinProvider>(parent.get());
+  parentProvider->SetMdiParentMode(true);
+  ASSERT_EQ(MdiParentProvider, parentProvider);
+  ScopeGuard unlink([] { MdiParentProvider = nullptr; });
+
+  // A child of the parent's (no window needed to stand for one) with a menu in the parent's menu line.
+  TOwned<TForm> child(Create<TForm>(nullptr, CreateNew));
+  child->SetFormStyle(fsMDIChild);
+  child->SetMenu(new TMainMenu(child.get()));
+  auto* childProvider = Create<TsSkinProvider>(child.get());
+  parentProvider->MenuLineCount = 3;
+  parentProvider->SkinData()->BackgroundChanged = false;
+  Free(childProvider);
+  EXPECT_EQ(parentSpy.Count(WM_NCPAINT), 1);
+  EXPECT_EQ(parentProvider->MenuLineCount, -1);
+  EXPECT_TRUE(parentProvider->SkinData()->BackgroundChanged);
+
+  Free(parentProvider);
+  EXPECT_EQ(MdiParentProvider, nullptr);
+}
+
+// A form with a manager showing the generated test skin.
+class SkinnedProvider : public testing::Test {
+ protected:
+  void SetUp() override {
+    REQUIRE_TEST_SKINS();
+    RegisterSkinLoader();
+    manager_ = Own(Create<TsSkinManager>(nullptr));
+    manager_->SetSkinDirectory(AnsiToWide(skintests::GeneratedSkins() + "skins"));
+    manager_->SetSkinName(u"TestSkin");
+    ASSERT_TRUE(manager_->Active());
+  }
+  void TearDown() override { manager_.reset(); }
+
+  TOwned<TsSkinManager> manager_;
+};
+
+TEST_F(SkinnedProvider, TheFormTakesTheGlobalColourAndClBtnFaceWithoutIt) {
+  TOwned<TForm> form = MakeForm();
+  form->SetColor(clTeal);
+  auto* provider = Create<TsSkinProvider>(form.get());
+  ASSERT_TRUE(provider->SkinData()->IsSkinned());
+  const TColor global = manager_->Model().GetGlobalColor();
+  ASSERT_NE(global, TColor(clBtnFace));
+  EXPECT_EQ(form->Color(), global);
+  provider->SetUseGlobalColor(false);
+  EXPECT_EQ(form->Color(), TColor(clBtnFace));
+  provider->SetUseGlobalColor(true);
+  EXPECT_EQ(form->Color(), global);
+}
+
+TEST_F(SkinnedProvider, ASizeableToolWindowNeverBlendsWhileMoving) {
+  struct Row {
+    const char* name;
+    TFormBorderStyle style;
+    bool blends;
+  };
+  const Row rows[] = {
+      {"a sizeable tool window", bsSizeToolWin, false},
+      {"a sizeable form", bsSizeable, true},
+      {"a tool window", bsToolWindow, true},
+  };
+  ForEachRow(rows, [](const Row& row) {
+    TOwned<TForm> form = MakeForm();
+    form->SetBorderStyle(row.style);
+    auto* provider = Create<TsSkinProvider>(form.get());
+    provider->SetUseGlobalColor(false);
+    provider->SetAllowBlendOnMoving(true);
+    provider->InitRuntime();
+    EXPECT_EQ(provider->AllowBlendOnMoving(), row.blends);
+    EXPECT_EQ(provider->UseGlobalColor(), !row.blends);
+  });
+}
+
+}  // namespace
+}  // namespace tk

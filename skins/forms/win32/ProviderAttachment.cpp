@@ -1,0 +1,87 @@
+// How the form provider joins its form and the skin: its start after construction and loading, the
+// components it links as they come and go, the control handlers and the messages it sends itself.
+#include "skins/core/win32/SkinCommonData.h"
+#include "skins/core/win32/SkinManager.h"
+#include "skins/forms/win32/ProviderServices.h"
+#include "skins/forms/win32/SkinProvider.h"
+#include "skins/forms/win32/SysSubMenu.h"
+#include "toolkit/controls/Form.h"
+#include "toolkit/controls/PopupMenu.h"
+
+namespace tk {
+
+TProviderServices& ProviderServices() {
+  static TProviderServices services;
+  return services;
+}
+
+void TsSkinProvider::AfterConstruction() {
+  TComponent::AfterConstruction();
+  TsSkinManager* manager = FSkinData->GetSkinManager();
+  if (Dormant || InitPending || ComponentState().Contains(csDesigning) || !manager || !manager->Active())
+    return;
+  PrepareSkinning();
+}
+
+void TsSkinProvider::Loaded() {
+  TComponent::Loaded();
+  if (Dormant || InitPending || !FSkinData->GetSkinManager() || ComponentState().Contains(csDesigning))
+    return;
+  if (FSkinData->IsSkinned()) InitRuntime();
+}
+
+void TsSkinProvider::Notification(TComponent* component, TOperation operation) {
+  TComponent::Notification(component, operation);
+  // Told of our own insertion before our construction is complete.
+  if (!FSkinData) return;
+  const TProviderServices& parts = ProviderServices();
+  if (auto* manager = dynamic_cast<TsSkinManager*>(component)) {
+    if (operation == opInsert && !FSkinData->SkinManager())
+      FSkinData->SetSkinManager(manager);
+    else if (operation == opRemove && FSkinData->SkinManager() == manager)
+      FSkinData->ForgetSkinManager();
+    return;
+  }
+  if (operation == opRemove) {
+    if (component == FSysSubMenu->PopupMenu()) FSysSubMenu->SetPopupMenu(nullptr);
+    if (auto* control = dynamic_cast<TWinControl*>(component);
+        control && CtrlAdapter && parts.AdapterRemoveControl)
+      parts.AdapterRemoveControl(this, control);
+  }
+  if (TsTitleBar* bar = parts.AsTitleBar ? parts.AsTitleBar(component) : nullptr) {
+    if (operation == opInsert && !FTitleBar)
+      FTitleBar = bar;
+    else if (operation == opRemove && bar == FTitleBar)
+      FTitleBar = nullptr;
+  }
+}
+
+void TsSkinProvider::AttachControlHandlers() {
+  if (ComponentState().Contains(csDesigning) || !FSkinData->IsSkinned()) return;
+  if (ProviderServices().AttachControls) ProviderServices().AttachControls(this);
+}
+
+void TsSkinProvider::DetachControlHandlers() {
+  if (ComponentState().Contains(csDesigning) || !CtrlAdapter) return;
+  if (ProviderServices().DetachControls) ProviderServices().DetachControls(this);
+}
+
+void TsSkinProvider::ForwardToAdapter(TMessage& message) {
+  if (ComponentState().Contains(csDesigning) || !CtrlAdapter) return;
+  if (ProviderServices().AdapterMessage) ProviderServices().AdapterMessage(this, message);
+}
+
+LRESULT TsSkinProvider::SendToSelf(UINT msg, WPARAM wParam, LPARAM lParam) {
+  TMessage message{msg, wParam, lParam, 0};
+  FormWndProc(message);
+  return message.Result;
+}
+
+void TsSkinProvider::RefreshFrame() {
+  FSkinData->BackgroundChanged = true;
+  MenuLineChanged = true;
+  MenuLineCount = -1;
+  if (OwnerForm->HandleAllocated()) SendMessageW(OwnerForm->Handle(), WM_NCPAINT, 0, 0);
+}
+
+}  // namespace tk

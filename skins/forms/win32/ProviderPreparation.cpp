@@ -1,0 +1,209 @@
+// What the form provider does when a skin becomes available: its run-time start, the preparation for the
+// current skin, the form's menus, MDI parent mode, the border window, the system menu's style, the scroll
+// handler and the title bar's items.
+#include "skins/core/win32/SkinBindings.h"
+#include "skins/core/win32/SkinCommands.h"
+#include "skins/core/win32/SkinCommonData.h"
+#include "skins/core/win32/SkinManager.h"
+#include "skins/forms/win32/ProviderServices.h"
+#include "skins/forms/win32/SkinProvider.h"
+#include "skins/forms/win32/TitleButtons.h"
+#include "toolkit/controls/Form.h"
+#include "toolkit/controls/Menu.h"
+#include "toolkit/controls/MenuItem.h"
+#include "toolkit/controls/PopupMenu.h"
+#include "toolkit/rtl/ScopeGuard.h"
+
+namespace tk {
+
+namespace {
+
+// RefreshMenus runs once at a time for all providers: the menu's change notice reaches the form again.
+bool refreshingMenus = false;
+
+TMainMenu* MainMenuOf(TCustomForm* form) { return dynamic_cast<TMainMenu*>(form->Menu()); }
+
+bool IsLoadingOrReading(const TComponent* c) {
+  return c->ComponentState().Contains(csLoading) || c->ComponentState().Contains(csReading);
+}
+
+void ChangeWindowStyle(HWND wnd, LONG_PTR add, LONG_PTR remove) {
+  const LONG_PTR style = GetWindowLongPtrW(wnd, GWL_STYLE);
+  const LONG_PTR changed = (style | add) & ~remove;
+  if (changed != style) SetWindowLongPtrW(wnd, GWL_STYLE, changed);
+}
+
+// Every menu among `owner`'s components, and the items of main menus, recursing into components that own
+// components.
+void SkinMenusOf(TComponent* owner, bool skin, bool mainMenus, bool popups) {
+  const auto skinMenu = ProviderServices().SkinMenu;
+  for (int i = 0; i < owner->ComponentCount(); ++i) {
+    TComponent* c = owner->Components(i);
+    if (auto* main = dynamic_cast<TMainMenu*>(c)) {
+      skinMenu(main, skin && mainMenus);
+      for (int j = 0; j < main->Items()->Count(); ++j) skinMenu(main->Items()->Items(j), skin && mainMenus);
+    } else if (dynamic_cast<TPopupMenu*>(c) || dynamic_cast<TMenuItem*>(c)) {
+      skinMenu(c, skin && popups);
+    }
+    if (c->ComponentCount() > 0) SkinMenusOf(c, skin, mainMenus, popups);
+  }
+}
+
+}  // namespace
+
+void TsSkinProvider::InitRuntime() {
+  const TProviderServices& parts = ProviderServices();
+  if (OwnerForm->HandleAllocated() && parts.DisableDwmTransitions)
+    parts.DisableDwmTransitions(OwnerForm->Handle(), FDrawNonClientArea);
+  PrepareSkinning();
+  if (!CtrlAdapter) AttachControlHandlers();
+  if (TsSkinManager* manager = FSkinData->GetSkinManager()) {
+    const int titleButton = manager->Model().GetMaskIndex("GLOBALINFO", "TITLEBUTTON");
+    for (int i = 0; i < FTitleButtons->Count(); ++i) {
+      TsTitleButton* button = FTitleButtons->Items(i);
+      button->BtnData.GlyphMaskIndex = button->UseSkinData() ? titleButton : -1;
+    }
+  }
+  if (MDIHelper && parts.ReattachMdiHelper) parts.ReattachMdiHelper(this);
+  // A tool window that can be sized moves with the system's own outline.
+  if (OwnerForm->BorderStyle() == bsSizeToolWin) {
+    FAllowBlendOnMoving = false;
+    SetUseGlobalColor(true);
+  }
+}
+
+void TsSkinProvider::PrepareSkinning() {
+  TsSkinManager* manager = FSkinData->GetSkinManager();
+  if (InitPending || Dormant || !manager || !OwnerForm || !OwnerForm->HandleAllocated() || !manager->Active())
+    return;
+  if (TMainMenu* menu = MainMenuOf(OwnerForm)) {
+    MenuOwnerDrawn = menu->OwnerDraw();
+    if (MenuOwnerDrawn) MenusReady = true;
+  }
+  FSkinData->PrepareCacheBmp();
+  SetSysMenuStyle(true);
+  if (FirstPreparePending) {
+    FirstPreparePending = false;
+    if (OwnerForm->FormStyle() == fsMDIForm && !ComponentState().Contains(csDesigning))
+      SetMdiParentMode(true);
+  }
+  FSkinData->UpdateIndexes();
+  PrepareTitleBarItems();
+  CaptionSkinIdx = manager->Model().GetSectionIndex("CAPTION");
+  if (OwnerForm->FormStyle() == fsMDIChild && MdiParentProvider && MdiParentProvider != this &&
+      FSkinData->IsSkinned()) {
+    MdiParentProvider->SkinData()->BackgroundChanged = true;
+    MdiParentProvider->MenuLineCount = -1;
+  }
+  if (!OwnerForm->FormState().Contains(fsCreating) && !IsLoadingOrReading(OwnerForm) && FUseGlobalColor &&
+      !FSkinData->CustomColor())
+    OwnerForm->SetColor(manager->Model().GetGlobalColor());
+  if (!OwnerForm->ComponentState().Contains(csLoading) && OwnerForm->Showing())
+    UpdateExtBorder(manager->ExtendedBorders());
+}
+
+void TsSkinProvider::PrepareMenus() {
+  if (MenusReady) return;
+  if (TMainMenu* menu = MainMenuOf(OwnerForm); menu && ProviderServices().SkinMenu)
+    ProviderServices().SkinMenu(menu, FDrawNonClientArea);
+  MenusReady = RefreshMenus();
+}
+
+bool TsSkinProvider::RefreshMenus() {
+  TMainMenu* menu = MainMenuOf(OwnerForm);
+  if (refreshingMenus || !menu || menu->Items()->Count() == 0) return false;
+  refreshingMenus = true;
+  ScopeGuard done([&] { refreshingMenus = false; });
+  FSkinData->BeginUpdate();
+  ScopeGuard updated([&] { FSkinData->EndUpdate(false); });
+  // Refilled, the menu bar is measured and drawn again the way its items draw now.
+  menu->RebuildItems();
+  return true;
+}
+
+void TsSkinProvider::SkinFormMenus(bool skin) {
+  TsSkinManager* manager = FSkinData->GetSkinManager();
+  if (ComponentState().Contains(csDesigning) || !ProviderServices().SkinMenu || !manager ||
+      !manager->IsDefault())
+    return;
+  SkinMenusOf(OwnerForm, skin, FDrawNonClientArea, manager->SkinnedPopups());
+}
+
+void TsSkinProvider::SetMdiParentMode(bool on) {
+  const auto setHelper = ProviderServices().SetMdiHelper;
+  if (!on) {
+    if (MDIHelper && setHelper) setHelper(this, false);
+    return;
+  }
+  const HWND client = OwnerForm->ClientHandle();
+  const bool clientSkinned =
+      client && SendMessageW(client, SkinCommandMessage, SkinCommandParam(CmdIsHandled), 0) == 1;
+  if (!clientSkinned && MDIHelper && setHelper) setHelper(this, false);
+  if (MDIHelper) return;
+  MdiParentProvider = this;
+  if (setHelper) setHelper(this, true);
+}
+
+bool TsSkinProvider::ExtBordersWanted() const {
+  TsSkinManager* manager = FSkinData->GetSkinManager();
+  return manager && manager->ExtendedBorders() && FAllowExtBorders &&
+         !(OwnerForm->WindowState() == wsMaximized && NoExtBorderWhenMaximized);
+}
+
+void TsSkinProvider::UpdateExtBorder(bool allow) {
+  const auto updateBorder = ProviderServices().UpdateBorderForm;
+  if (!updateBorder || !OwnerForm) return;
+  const bool bordered =
+      OwnerForm->BorderStyle() != bsNone || OwnerForm->FormStyle() == fsMDIChild ||
+      (OwnerForm->HandleAllocated() && (GetWindowLongPtrW(OwnerForm->Handle(), GWL_STYLE) & WS_CHILD));
+  const bool wanted = allow && bordered && FDrawNonClientArea && !OwnerForm->Parent() &&
+                      OwnerForm->FormStyle() != fsMDIChild && FAllowExtBorders &&
+                      !(OwnerForm->WindowState() == wsMaximized && NoExtBorderWhenMaximized);
+  if (wanted) {
+    FSkinData->BackgroundChanged = true;
+    updateBorder(this, true);
+  } else if (ExtBorderForm) {
+    updateBorder(this, false);
+  }
+}
+
+void TsSkinProvider::SetSysMenuStyle(bool apply) {
+  if (!OwnerForm || !OwnerForm->HandleAllocated()) return;
+  const HWND wnd = OwnerForm->Handle();
+  if (apply) {
+    // The system draws no caption buttons under the skin's.
+    if (FDrawNonClientArea)
+      ChangeWindowStyle(wnd, 0, WS_SYSMENU);
+    else
+      ChangeWindowStyle(wnd, WS_SYSMENU, 0);
+  } else if (OwnerForm->BorderIcons().Contains(biSystemMenu)) {
+    ChangeWindowStyle(wnd, WS_SYSMENU, 0);
+    // Set again, the small icon is drawn again by the system.
+    const LRESULT icon = SendMessageW(wnd, WM_GETICON, ICON_SMALL, 0);
+    SendMessageW(wnd, WM_SETICON, ICON_SMALL, icon);
+  }
+}
+
+void TsSkinProvider::UpdateFormScrollHandler() {
+  const auto updateHandler = ProviderServices().UpdateScrollHandler;
+  if (!updateHandler || !OwnerForm->HandleAllocated() || !OwnerForm->AutoScroll() ||
+      OwnerForm->ComponentState().Contains(csDestroying) || HasFormState(ScrollHandlerUpdate))
+    return;
+  FormStateFlags |= ScrollHandlerUpdate;
+  ScopeGuard done([&] { FormStateFlags &= ~std::uint32_t(ScrollHandlerUpdate); });
+  const HWND wnd = OwnerForm->Handle();
+  const TSkinBindings& bindings = SkinBindings();
+  if (FSkinData->IsSkinned()) {
+    if (bindings.UninitializeFlatSB) bindings.UninitializeFlatSB(wnd);
+    updateHandler(this, true);
+  } else {
+    updateHandler(this, false);
+    if (bindings.InitializeFlatSB) bindings.InitializeFlatSB(wnd);
+  }
+}
+
+void TsSkinProvider::PrepareTitleBarItems() {
+  if (FTitleBar && ProviderServices().PrepareTitleBarItems) ProviderServices().PrepareTitleBarItems(this);
+}
+
+}  // namespace tk

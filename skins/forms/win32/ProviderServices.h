@@ -1,0 +1,52 @@
+// What a form provider asks of the parts that stand beside it: the control adapter, the border window, the
+// MDI helper, the scroll handler of the form's own scroll bars, the skinned menus, the title bar and the
+// caption animations. Each part fills its slots from its unit's start-up and owns what it makes for a
+// provider (freeing it through the same slots); until then a slot is empty and the provider goes on
+// without that part: no adapter, no border window, menus drawn by the system.
+//   if (auto attach = ProviderServices().AttachControls) attach(provider);
+#pragma once
+
+#include "toolkit/controls/Messages.h"
+#include "toolkit/platform/win32/Win32.h"
+
+namespace tk {
+
+class TComponent;
+class TsSkinProvider;
+class TsTitleBar;
+class TWinControl;
+
+struct TProviderServices {
+  // Makes the provider's control adapter when it has none and attaches handlers to all of the form's
+  // controls; again on a later call (a skin change).
+  void (*AttachControls)(TsSkinProvider* provider) = nullptr;
+  // Passes CmdRemoveSkin to the adapter and frees it.
+  void (*DetachControls)(TsSkinProvider* provider) = nullptr;
+  void (*AdapterMessage)(TsSkinProvider* provider, TMessage& message) = nullptr;
+  // `control` goes: the adapter forgets it.
+  void (*AdapterRemoveControl)(TsSkinProvider* provider, TWinControl* control) = nullptr;
+
+  // `wanted`: the border window made when missing, given the skin data and repainted; else freed.
+  void (*UpdateBorderForm)(TsSkinProvider* provider, bool wanted) = nullptr;
+  // `on`: a helper made for the MDI parent, attached to its client window; else freed.
+  void (*SetMdiHelper)(TsSkinProvider* provider, bool on) = nullptr;
+  // Re-attaches the MDI helper to the client window.
+  void (*ReattachMdiHelper)(TsSkinProvider* provider) = nullptr;
+  // `skinned`: a handler made for the form's own scroll bars (one already detached freed first); else
+  // the handler freed.
+  void (*UpdateScrollHandler)(TsSkinProvider* provider, bool skinned) = nullptr;
+
+  // Switches a main menu, popup menu or menu item to skinned drawing, or back.
+  void (*SkinMenu)(TComponent* menu, bool skinned) = nullptr;
+  // The title-bar component `component` is one; nil otherwise.
+  TsTitleBar* (*AsTitleBar)(TComponent* component) = nullptr;
+  // Gives every item of the provider's title bar its section and its painter.
+  void (*PrepareTitleBarItems)(TsSkinProvider* provider) = nullptr;
+  // Every title button's fade ended and freed.
+  void (*StopCaptionAnimations)(TsSkinProvider* provider) = nullptr;
+  // The system's transitions off the window while the provider paints its frame.
+  void (*DisableDwmTransitions)(HWND wnd, bool disable) = nullptr;
+};
+TProviderServices& ProviderServices();
+
+}  // namespace tk

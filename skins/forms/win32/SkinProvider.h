@@ -1,0 +1,317 @@
+// TsSkinProvider: the component that skins one form. Dropped on a form (or made for it by the dialog
+// hook), it takes over the form's WindowProc, draws the whole frame (borders, title, icon, title buttons,
+// menu line) from the skin into a cached bitmap, cuts the window region to the skin's shape and attaches
+// skin handlers to the form's controls. Its state is shared by the parts that paint, lay out and run it,
+// each in files of its own; tests set the state fields directly where a later part would.
+//   auto* manager = Create<TsSkinManager>(form);     // the skin
+//   auto* provider = Create<TsSkinProvider>(form);   // the form's frame follows it from now on
+//   provider->SetTitleSkin("MYTITLE");              // a section of its own for the title
+#pragma once
+
+#include <cstdint>
+
+#include "skins/core/BorderHoles.h"
+#include "toolkit/base/ColorValues.h"
+#include "toolkit/classes/Component.h"
+#include "toolkit/controls/ControlTypes.h"
+#include "toolkit/controls/Messages.h"
+#include "toolkit/controls/Window.h"
+#include "toolkit/platform/win32/Win32.h"
+#include "toolkit/rtl/Events.h"
+#include "toolkit/rtl/Owned.h"
+#include "toolkit/rtl/Rect.h"
+
+namespace tk {
+
+class TBitmap;
+class TCustomForm;
+class TForm;
+class TsCommonData;
+class TsSkinManager;
+class TskThreadedTimer;
+class TskWindowProcLink;
+// Made by parts of their own.
+class TskAddedTitle;
+class TsTitleIcon;
+class TsTitleButtons;
+class TskSysSubMenu;
+class TsSystemMenu;
+class TsTitleBar;
+class TskCtrlAdapter;
+class TskBorderForm;
+class TsMDIForm;
+class TskScrollWnd;
+class TskSBAnimation;
+
+TK_ENUM(TsGripMode, gmNone, gmRightBottom)
+TK_ENUM(TsResizeMode, rmStandard, rmBorder)
+TK_ENUM(TskAnimEvent, aeShowing, aeHiding, aeSkinChanging)
+
+// Raised when the form's show or hide animation ends.
+using TskAfterAnimation = TMethodPtr<void(TskAnimEvent AnimType)>;
+// Asked first by the border window's hit test with the WM_NCHITTEST record's Result preset to 0; a non-zero
+// Result is the answer.
+using TskNCHitTest = TMethodPtr<void(TMessage& Msg)>;
+// Asked for each child control before a handler is attached: clear CanBeAdded to leave it alone, or name
+// the section it takes.
+using TAddItemEvent = TMethodPtr<void(TComponent* Item, bool& CanBeAdded, AnsiString& SkinSection)>;
+
+// The title elements, as HotElement, CaptionBtnRec::HitCode and the title's hit test name them. The system
+// buttons carry the system's hit-test codes.
+enum TTitleElement : Longint {
+  teNoneUntilMoved = -1,  // nothing, until the mouse moves again
+  teNone = 0,
+  teMinimize = HTMINBUTTON,
+  teMaximize = HTMAXBUTTON,  // maximize or restore
+  teClose = HTCLOSE,
+  teHelp = HTHELP,
+  teMdiClose = 101,  // the buttons of a maximized MDI child in its parent's menu line
+  teMdiRestore = 102,
+  teMdiMinimize = 103,
+  teUserButton = 1000,    // + the index of a user title button
+  teTitleBarItem = 2000,  // + the index of a title-bar item
+};
+inline Longint UserButtonElement(int index) { return teUserButton + index; }
+inline Longint TitleBarItemElement(int index) { return teTitleBarItem + index; }
+
+// One title button: the system buttons of a provider or a skinned dialog, and the record every user title
+// button embeds.
+struct CaptionBtnRec {
+  Longint State = 0;                    // -1 hidden, 0 normal, 1 hot, 2 pressed
+  Longint GlyphMaskIndex = -1;          // the glyph's mask index; -1 none
+  TRect Rect{};                         // in window-image coordinates
+  bool Large = false;                   // the glyph is of the large set ("BICONMIN", "BICONMAX", ...)
+  Longint GlowId = -1;                  // the glow shown around it; -1 none
+  TskSBAnimation* Animation = nullptr;  // its fade, owned by the provider (or the application); nil none
+  Longint HitCode = teNone;
+};
+
+class TsSkinProvider : public TComponent {
+  TK_CLASS(TsSkinProvider)
+  TK_PUBLISHED_PROPERTIES
+
+  // `owner` must be a form (EAbort otherwise, and at design time when the form has a provider already).
+  // At run time the provider serves the form at once, unless another provider does already: that one is
+  // freed when it never started (CreateAuto), else this one stays dormant.
+  explicit TsSkinProvider(TComponent* owner);
+  ~TsSkinProvider() override;
+  // For forms the dialog hook skins: the provider waits for the form's first non-client message to start.
+  static TsSkinProvider* CreateAuto(TForm* form);
+  void AfterConstruction() override;
+  void Loaded() override;
+  void Notification(TComponent* component, TOperation operation) override;
+
+  // Gives every control of the form its skin handler (through the control adapter).
+  virtual void AttachControlHandlers();
+  void DetachControlHandlers();
+  // Passes `message` to the control adapter's handler, when there is one.
+  void ForwardToAdapter(TMessage& message);
+
+  // ---- published
+  TskAddedTitle* AddedTitle() const { return FAddedTitle.get(); }
+  void SetAddedTitle(TskAddedTitle* value);
+  bool AllowAnimation() const { return FAllowAnimation; }
+  void SetAllowAnimation(bool value) { FAllowAnimation = value; }
+  bool AllowExtBorders() const { return FAllowExtBorders; }
+  void SetAllowExtBorders(bool value);
+  bool AllowBlendOnMoving() const { return FAllowBlendOnMoving; }
+  void SetAllowBlendOnMoving(bool value) { FAllowBlendOnMoving = value; }
+  TAlignment CaptionAlignment() const { return FCaptionAlignment; }
+  void SetCaptionAlignment(TAlignment value);
+  // False leaves the system's frame.
+  bool DrawNonClientArea() const { return FDrawNonClientArea; }
+  void SetDrawNonClientArea(bool value);
+  bool DrawClientArea() const { return FDrawClientArea; }
+  void SetDrawClientArea(bool value) { FDrawClientArea = value; }
+  // Section "FORM".
+  TsCommonData* SkinData() const { return FSkinData.get(); }
+  TsGripMode GripMode() const { return FGripMode; }
+  void SetGripMode(TsGripMode value) { FGripMode = value; }
+  // The skin selection submenu in the system menu.
+  bool MakeSkinMenu() const { return FMakeSkinMenu; }
+  void SetMakeSkinMenu(bool value) { FMakeSkinMenu = value; }
+  // The menu line's section in place of "MENULINE"; empty for that.
+  const AnsiString& MenuLineSkin() const { return FMenuLineSkin; }
+  void SetMenuLineSkin(const AnsiString& value);
+  // rmBorder: the form is moved and sized by dragging an outline.
+  TsResizeMode ResizeMode() const { return FResizeMode; }
+  void SetResizeMode(TsResizeMode value) { FResizeMode = value; }
+  // Moving, the form snaps to the work area's edges within SnapBuffer pixels.
+  bool ScreenSnap() const { return FScreenSnap; }
+  void SetScreenSnap(bool value) { FScreenSnap = value; }
+  Longint SnapBuffer() const { return FSnapBuffer; }
+  void SetSnapBuffer(Longint value) { FSnapBuffer = value; }
+  bool ShowAppIcon() const { return FShowAppIcon; }
+  void SetShowAppIcon(bool value);
+  TskSysSubMenu* SysSubMenu() const { return FSysSubMenu.get(); }
+  void SetSysSubMenu(TskSysSubMenu* value);
+  // Borrowed: a title-bar component whose items are drawn in the title.
+  TsTitleBar* TitleBar() const { return FTitleBar; }
+  void SetTitleBar(TsTitleBar* value);
+  TsTitleButtons* TitleButtons() const { return FTitleButtons.get(); }
+  void SetTitleButtons(TsTitleButtons* value);
+  TsTitleIcon* TitleIcon() const { return FTitleIcon.get(); }
+  void SetTitleIcon(TsTitleIcon* value);
+  // The title's section in place of "FORMTITLE"; empty for that.
+  const AnsiString& TitleSkin() const { return FTitleSkin; }
+  void SetTitleSkin(const AnsiString& value);
+  // The form's Color follows the skin's global colour.
+  bool UseGlobalColor() const { return FUseGlobalColor; }
+  void SetUseGlobalColor(bool value);
+
+  TskAfterAnimation OnAfterAnimation;
+  TskNCHitTest OnExtHitTest;
+  TAddItemEvent OnSkinItem;
+
+  // ---- preparing for a skin
+  // Run once at run time when the form is loaded (or on its first non-client message after CreateAuto).
+  void InitRuntime();
+  // Everything the current skin needs before the form is painted: caches, the system menu, the indexes.
+  void PrepareSkinning();
+  void PrepareMenus();
+  // True when the main menu was refreshed.
+  bool RefreshMenus();
+  // Switches the form's menus to skinned drawing, or back.
+  void SkinFormMenus(bool skin);
+  void SetMdiParentMode(bool on);
+  // Makes, repaints or frees the border window; `allow` is the manager's wish.
+  void UpdateExtBorder(bool allow);
+  bool ExtBordersWanted() const;
+  // The system's caption buttons off while the provider draws the frame (`apply`), or back.
+  void SetSysMenuStyle(bool apply);
+  void UpdateFormScrollHandler();
+  void PrepareTitleBarItems();
+  // The frame repainted from a fresh cache, the menu line rebuilt.
+  void RefreshFrame();
+  // Runs the provider's window procedure on a message built from the three values.
+  LRESULT SendToSelf(UINT msg, WPARAM wParam, LPARAM lParam);
+  // The form's background colour as painted now.
+  TColor GetFormColor();
+
+  // ---- state shared by the provider's parts (its window procedure, painters and geometry) and tests
+  TForm* OwnerForm = nullptr;              // borrowed: the skinned form
+  TWndMethod SavedFormProc;                // the form's WindowProc before ours
+  bool Dormant = false;                    // another provider serves the form; this one never subclasses it
+  bool InitPending = false;                // made by CreateAuto and not started yet
+  TskCtrlAdapter* CtrlAdapter = nullptr;   // owned; nil until attached
+  TsSystemMenu* SysMenu = nullptr;         // owned, as one of the provider's components
+  TskBorderForm* ExtBorderForm = nullptr;  // owned; nil when not used
+  TsMDIForm* MDIHelper = nullptr;          // owned: the MDI parent's companion
+  TskScrollWnd* ScrollHandler = nullptr;   // owned: the form's own scroll bars while AutoScroll
+  TskThreadedTimer* AnimTimer = nullptr;   // owned: the move or minimize timer
+  TOwned<TBitmap> WorkBmp;                 // the title's button area; its canvas stays locked
+  TOwned<TBitmap> MenuLineCache;           // 32-bit background of the menu line
+  TForm* CaptionWindow = nullptr;          // owned: shows the cached title while the caption changes
+  TWndMethod SavedCaptionWindowProc;
+  TForm* CoverWindow = nullptr;  // owned: the snapshot shown while the form hides
+  CaptionBtnRec MinBtn, MaxBtn, CloseBtn, HelpBtn;
+  CaptionBtnRec MdiMinBtn, MdiMaxBtn, MdiCloseBtn;  // of a maximized MDI child, in the parent's menu line
+  Longint HotElement = teNone;                      // a TTitleElement, under the mouse or pressed
+  TRect IconRect{};                                 // in window-image coordinates
+  Longint TitleVCenter = 0, TitleBottom = 0;
+  Longint TitleSkinIdx = -1, CaptionSkinIdx = -1;  // -1: not looked up, or absent
+  Longint UserBtnSkinIndex = -1;                   // GLOBALINFO's "TITLEBUTTON"
+  bool LargeTitleButtons = false;                  // BorderStyle bsSingle or bsSizeable
+  bool ExtTitle = false;                           // maximized, the skin's title taller than the system's + 4
+  Longint MenuLineCount = -1;                      // -1: to be recomputed
+  bool MenuLineChanged = true;
+  bool MenusReady = false, MenuOwnerDrawn = false;
+  TAOR RegionRects;  // cut out of the window region
+  bool RegionDirty = true, RegionUpdating = false;
+  bool FormIsActive = true;
+  Longint UpdateLock = 0;  // WM_SETREDRAW nesting; > 0: redrawing is off
+  bool FirstPaintDone = false, ControlsDirty = false;
+  bool FirstPreparePending = false;
+  TOwned<TBitmap> TitleGlowActive, TitleGlowInactive;
+  bool MenuTracking = false;
+  bool ShowAnimRunning = false;
+  Byte PendingShowAction = 0;
+  bool NoShowAnimation = false, AnimBusy = false;
+  bool CompositionOn = false;  // desktop composition was on at creation
+  std::uint32_t FormStateFlags = 0;
+  TRect SavedNormalBounds{};  // left, top, width, height, saved by the border window
+  TRect PrevClientRect{};     // after the last WM_SIZE
+
+  // FormStateFlags bits.
+  enum : std::uint32_t {
+    BorderSync = 0x1,  // form and border window are being moved together
+    BlendMoving = 0x80,
+    Minimizing = 0x100,
+    HideImage = 0x200,  // the hide animation's image was taken
+    Restoring = 0x400,
+    MakingThumbnail = 0x800,
+    RestoreTopPending = 0x2000,     // set by the border window
+    RestoreBoundsPending = 0x4000,  // set by the border window
+    InNcActivate = 0x8000,
+    ScrollHandlerUpdate = 0x20000,
+  };
+  bool HasFormState(std::uint32_t bits) const { return (FormStateFlags & bits) != 0; }
+
+  // One block per part of the provider that lives in files of its own; each block opens with its own
+  // access, so that a part's private declarations leave the next block alone.
+ public:
+  // Window procedure
+  // The form's messages, in front of SavedFormProc.
+  void FormWndProc(TMessage& Message);
+
+ public:
+  // Title geometry and hit testing
+
+ public:
+  // Window region, frame copying and client background
+
+ public:
+  // Painting
+
+ public:
+  // System menu
+
+ private:
+  // Installed as the form's WindowProc; ours from construction to destruction.
+  void HookForm();
+  // Gives the form its WindowProc back where it is still ours, after any skin handler on top of it.
+  void UnhookForm();
+  void RepaintMdiParentFrame();
+  // Another provider already serving the form answers the skin command; nil for none.
+  static TsSkinProvider* ServingProvider(TForm* form);
+  bool IsRunning() const;  // not designing, not dormant
+
+  TOwned<TsCommonData> FSkinData;
+  TOwned<TskAddedTitle> FAddedTitle;
+  TOwned<TsTitleIcon> FTitleIcon;
+  TOwned<TsTitleButtons> FTitleButtons;
+  TOwned<TskSysSubMenu> FSysSubMenu;
+  TsTitleBar* FTitleBar = nullptr;             // borrowed
+  TskWindowProcLink* FFormProcLink = nullptr;  // the form's WindowProc while ours; owned
+  bool FAllowAnimation = true;
+  bool FAllowExtBorders = true;
+  bool FAllowBlendOnMoving = true;
+  TAlignment FCaptionAlignment = taLeftJustify;
+  bool FDrawNonClientArea = true;
+  bool FDrawClientArea = true;
+  TsGripMode FGripMode = gmNone;
+  bool FMakeSkinMenu = false;
+  AnsiString FMenuLineSkin;
+  TsResizeMode FResizeMode = rmStandard;
+  bool FScreenSnap = false;
+  Longint FSnapBuffer = 10;
+  bool FShowAppIcon = true;
+  AnsiString FTitleSkin;
+  bool FUseGlobalColor = true;
+};
+
+// ---- shared by all providers
+extern TsSkinProvider* MdiParentProvider;    // the MDI parent form's
+extern TsSkinProvider* MaxMdiChildProvider;  // the maximized MDI child's whose buttons sit in the menu line
+extern bool CaptionBtnPressed;               // a title element was pressed and not released
+extern bool FrameDragging;                   // an rmBorder outline is being dragged
+extern TForm* MdiIconsWindow;                // the MDI buttons while a menu loop runs over a maximized child
+extern bool MdiChildMaxPending;
+extern bool PreviewMode;               // started with "/skpreview" by the skin editor
+extern HWND EditorNotifiedWnd;         // the window the skin editor was told of
+extern bool IconicPreviewOn;           // answer taskbar thumbnail requests (false)
+extern bool NoExtBorderWhenMaximized;  // drop the border window while maximized (false)
+extern bool UseDefaultCharset;         // title fonts in DEFAULT_CHARSET, not the form font's (false)
+extern bool OldSkinCompat;             // skins older than 7.51 get the compatibility treatment (true)
+
+}  // namespace tk
