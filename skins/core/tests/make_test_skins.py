@@ -58,7 +58,7 @@ MARGINS = {("FORM", "BORDERSMASK"): (6, 6, 6, 6), ("FORMTITLE", "BORDERSMASK"): 
            ("SINGLEFORM", "BORDERSMASK"): (6, 6, 6, 6)}
 # A corner pixel (sx, sy) of a state image is fuchsia when its distance along both edges from the image's
 # corner, sx + sy, is below the item's cut: 1 (the corner pixel alone) unless listed here.
-CORNER_CUT = {("FORM", "BORDERSMASK"): 4, ("FORMTITLE", "BORDERSMASK"): 2, ("SINGLEFORM", "BORDERSMASK"): 4}
+CORNER_CUT = {("FORM", "BORDERSMASK"): 4, ("FORMTITLE", "BORDERSMASK"): 6, ("SINGLEFORM", "BORDERSMASK"): 4}
 
 
 def state_colour(item, state):

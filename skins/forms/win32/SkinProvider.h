@@ -34,6 +34,7 @@ class TskWindowProcLink;
 class TskAddedTitle;
 class TsTitleIcon;
 class TsTitleButtons;
+class TsTitleButton;
 class TskSysSubMenu;
 class TsSystemMenu;
 class TsTitleBar;
@@ -42,6 +43,7 @@ class TskBorderForm;
 class TsMDIForm;
 class TskScrollWnd;
 class TskSBAnimation;
+struct TsMaskData;
 
 TK_ENUM(TsGripMode, gmNone, gmRightBottom)
 TK_ENUM(TsResizeMode, rmStandard, rmBorder)
@@ -256,12 +258,99 @@ class TsSkinProvider : public TComponent {
 
  public:
   // Title geometry and hit testing
+  // All in window-image coordinates (window coordinates, widened by the shadow and the extra border while
+  // a border window draws the frame); "withExt" measures with the border window's extended border and title.
+  TsSkinManager* Manager();  // the manager SkinData follows; nil without one
+  HWND FormWnd();            // the form's window; nil before it has one
+  bool FormZoomed();
+  bool FormIconic();
+  TRect ShadowMargins();  // the border window's shadow on each side; none without one
+  int GetFrameWidth(bool withExt);
+  int StdFrameWidth(bool withExt);
+  int ExtraBorderWidth();
+  int ExtraTitleHeight();
+  int BorderWidthStd(bool withExt);
+  int BorderWidthFull(bool withExt);
+  int SysCaptionHeight();
+  int TitleOverflow();
+  int CaptionHeight(bool withExt);
+  int TitleAreaHeight();
+  int MenuLineHeight();
+  bool HasOwnMenuLine();
+  bool MenuLineVisible();
+  int GetMenuLineCount();  // cached in MenuLineCount until that is set to -1
+  int ClientOffsetX();
+  int ClientOffsetY();
+  int ImageWidth();
+  int ImageHeight();
+  int TitleTop();
+  bool HasBorder();
+  bool HasThickFrame();
+  bool HasSystemMenu();
+  bool MaximizeShown();  // the system menu offers maximize (or restore), so the title shows its button
+  bool MinimizeShown();
+  int SysButtonCount();
+  int CaptionBtnWidth(const CaptionBtnRec& btn);
+  int CaptionBtnHeight();
+  int UserButtonWidth(TsTitleButton* button);
+  int ButtonsWidth();  // everything right of the caption text
+  int MdiButtonWidth();
+  int MdiButtonHeight();
+  bool MdiButtonsShown();  // a maximized MDI child's buttons sit in this MDI parent's menu line
+  bool TitleIconShown();
+  int TitleIconWidth();
+  int TitleIconHeight();
+  TPoint FormOrigin();  // the image's origin on the screen
+  TPoint ScreenToFormPoint(int x, int y);
+  bool GripShown();
+  TPoint GripPosition(const TsMaskData& mask);
+  void UpdateCaptionButtonSkins();
+  void LayoutTitle();
+  // The element code (TTitleElement), sizing edge or zone (HT...) under `cursor`, on the screen.
+  Longint HitTestTitle(const TPoint& cursor);
+
+ private:
+  const TsMaskData* MaskAt(int index);   // nil for an index that names no item
+  int ScrollBarExtent(bool horizontal);  // of the skinned scroll bar showing; 0 for none
+  int CountMenuLines();
+  void PlaceTitleButton(CaptionBtnRec& btn, int& x, int width);
+  void LayoutTitleCentre();
+  void LayoutSystemButtons(int& x);
+  void LayoutUserButtons(int& x);
+  Longint HitTestTitleButtons(const TPoint& p);  // HTNOWHERE: none, or a disabled one
+  Longint HitTestSizingEdge(const TPoint& p);
+  bool InSizeGrip(const TPoint& p);
 
  public:
   // Window region, frame copying and client background
+  void BuildRegionRects();
+  HRGN MakeCornerRegion(int x, int y);  // the caller owns the region
+  void UpdateFormRegion(bool redraw);
+  void PaintNonClient();  // WM_NCPAINT's work
+  void CopyCacheToWindow(HDC dc);
+  void RepaintNonClient();
+  void RefreshMdiParentFrame(bool full);
+  void PaintClient(TMessage& message);  // WM_PAINT
+  void EraseClientBackground(HDC dc);
+  void PaintClientArea(HDC dc, bool notify);
+  void PaintSizeGrip(HDC dc);
+  void PaintCaptionWindow();
+
+ private:
+  int TitleSectionIndex();  // TitleSkin's section, else "FORMTITLE"; -1 for none
+  bool RegionOwnedElsewhere();
+  HRGN MakeFormRegion();
+  TCustomForm* MdiParentForm();  // an MDI child's parent; nil for other forms
+  bool HiddenBehindMaximizedChild();
+  bool CacheNeedsRepaint();
+  void UpdateRegionForPaint();
+  void CopyBorderFormBands(HDC dc);
+  void PaintPlainClient(HDC dc, const TRect& r);
 
  public:
   // Painting
+  // Paints the whole window image into SkinData's cache; false while the parent's background is not ready.
+  bool PaintFormCache();
 
  public:
   // System menu
