@@ -115,7 +115,7 @@ void TsSkinProvider::PaintNonClient() {
 
 void TsSkinProvider::CopyBorderFormBands(HDC dc) {
   TBitmap* cache = SkinData()->CacheBitmap.get();
-  const TRect shadow = ShadowMargins();
+  const TRect shadow = GetShadowMargins();
   const int lines = GetMenuLineCount() * MenuLineHeight(), band = OwnerForm->BorderWidth();
   const int x = GetFrameWidth(false), y = x + CaptionHeight(false) - (ExtTitle ? 4 : 0);
   const int lineHeight = lines + (HasOwnMenuLine() ? 1 : 0) + band;

@@ -264,7 +264,7 @@ class TsSkinProvider : public TComponent {
   HWND FormWnd();            // the form's window; nil before it has one
   bool FormZoomed();
   bool FormIconic();
-  TRect ShadowMargins();  // the border window's shadow on each side; none without one
+  TRect GetShadowMargins();  // the border window's shadow on each side; none without one
   int GetFrameWidth(bool withExt);
   int StdFrameWidth(bool withExt);
   int ExtraBorderWidth();
