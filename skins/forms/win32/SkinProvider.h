@@ -361,6 +361,7 @@ class TsSkinProvider : public TComponent {
   // Gives the form its WindowProc back where it is still ours, after any skin handler on top of it.
   void UnhookForm();
   void RepaintMdiParentFrame();
+  bool ExtBorderFits() const;
   // Another provider already serving the form answers the skin command; nil for none.
   static TsSkinProvider* ServingProvider(TForm* form);
   bool IsRunning() const;  // not designing, not dormant
