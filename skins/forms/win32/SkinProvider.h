@@ -343,7 +343,7 @@ class TsSkinProvider : public TComponent {
   TCustomForm* MdiParentForm();  // an MDI child's parent; nil for other forms
   bool HiddenBehindMaximizedChild();
   bool CacheNeedsRepaint();
-  void UpdateRegionForPaint();
+  bool UpdateRegionForPaint();  // true: WM_NCPAINT has nothing more to do
   void CopyBorderFormBands(HDC dc);
   void PaintPlainClient(HDC dc, const TRect& r);
 
