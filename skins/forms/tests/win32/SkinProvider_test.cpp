@@ -311,6 +311,29 @@ TEST_F(SkinnedProvider, TheFirstPreparationTakesTheSystemsCaptionButtonsAndTheUs
   EXPECT_EQ(skinned->Name(), "TsTitleButton");
 }
 
+TEST_F(SkinnedProvider, TheFormsColourIsItsSectionsInTheStateItIsDrawnIn) {
+  // The generator's FORM section: two states, COLOR and HOTCOLOR of their own.
+  constexpr TColor kNormal = 0xD8C8B8, kActive = 0xE8D8C8;
+  struct Row {
+    const char* name;
+    bool active, customColor;
+    TColor expected;
+  };
+  const Row rows[] = {
+      {"an active form shows the hot colour", true, false, kActive},
+      {"an inactive form the normal one", false, false, kNormal},
+      {"a form with a colour of its own shows it", true, true, TColor(0x123456)},
+  };
+  ForEachRow(rows, [](const Row& row) {
+    TOwned<TForm> form = MakeForm();
+    auto* provider = Create<TsSkinProvider>(form.get());
+    provider->SkinData()->SetCustomColor(row.customColor);
+    form->SetColor(0x123456);
+    provider->FormIsActive = row.active;
+    EXPECT_EQ(provider->GetFormColor(), row.expected);
+  });
+}
+
 TEST_F(SkinnedProvider, ASizeableToolWindowNeverBlendsWhileMoving) {
   struct Row {
     const char* name;
