@@ -19,6 +19,8 @@
 #include "skins/core/win32/SkinManager.h"
 #include "skins/core/win32/SkinnedForms.h"
 #include "skins/forms/win32/SysSubMenu.h"
+#include "skins/forms/win32/TitleBar.h"
+#include "skins/forms/win32/TitleButtons.h"
 #include "tests/support/Table.h"
 #include "toolkit/controls/Button.h"
 #include "toolkit/controls/Form.h"
@@ -195,6 +197,19 @@ TEST(SkinProviderLinks, ComponentsOfTheFormAreLinkedWhileTheyLive) {
   EXPECT_EQ(provider->SkinData()->SkinManager(), nullptr);
 }
 
+TEST(SkinProviderLinks, OnlyTheLinkedTitleBarTakesItsLinkAlongWhenItGoes) {
+  TOwned<TForm> form = MakeForm();
+  auto* linked = new TsTitleBar(form.get());
+  auto* other = new TsTitleBar(form.get());
+  // The dialog hook's provider links the form's first title bar.
+  TsSkinProvider* provider = TsSkinProvider::CreateAuto(form.get());
+  ASSERT_EQ(provider->TitleBar(), linked);
+  Free(other);
+  EXPECT_EQ(provider->TitleBar(), linked);
+  Free(linked);
+  EXPECT_EQ(provider->TitleBar(), nullptr);
+}
+
 TEST(SkinProviderFrame, TheSystemDrawsCaptionButtonsOnlyWhereTheProviderDoesNot) {
   struct Row {
     const char* name;
@@ -271,6 +286,52 @@ TEST_F(SkinnedProvider, TheFormTakesTheGlobalColourAndClBtnFaceWithoutIt) {
   EXPECT_EQ(form->Color(), TColor(clBtnFace));
   provider->SetUseGlobalColor(true);
   EXPECT_EQ(form->Color(), global);
+}
+
+TEST_F(SkinnedProvider, TheFirstPreparationTakesTheSystemsCaptionButtonsAndTheUsersGlyphs) {
+  TOwned<TForm> form = MakeForm();
+  auto* menu = new TMainMenu(form.get());
+  menu->SetOwnerDraw(true);
+  form->SetMenu(menu);
+  auto* provider = Create<TsSkinProvider>(form.get());
+  EXPECT_FALSE(provider->FirstPreparePending);
+  EXPECT_EQ(GetWindowLongPtrW(form->Handle(), GWL_STYLE) & WS_SYSMENU, 0);
+  // A menu drawn by its owner before the skin came is left to its owner.
+  EXPECT_TRUE(provider->MenuOwnerDrawn);
+  EXPECT_TRUE(provider->MenusReady);
+
+  auto* skinned = static_cast<TsTitleButton*>(provider->TitleButtons()->Add());
+  auto* own = static_cast<TsTitleButton*>(provider->TitleButtons()->Add());
+  own->SetUseSkinData(false);
+  provider->InitRuntime();
+  const int titleButton = manager_->Model().GetMaskIndex("GLOBALINFO", "TITLEBUTTON");
+  ASSERT_GE(titleButton, 0);
+  EXPECT_EQ(skinned->BtnData.GlyphMaskIndex, titleButton);
+  EXPECT_EQ(own->BtnData.GlyphMaskIndex, -1);
+  EXPECT_EQ(skinned->Name(), "TsTitleButton");
+}
+
+TEST_F(SkinnedProvider, TheFormsColourIsItsSectionsInTheStateItIsDrawnIn) {
+  // The generator's FORM section: two states, COLOR and HOTCOLOR of their own.
+  constexpr TColor kNormal = 0xD8C8B8, kActive = 0xE8D8C8;
+  struct Row {
+    const char* name;
+    bool active, customColor;
+    TColor expected;
+  };
+  const Row rows[] = {
+      {"an active form shows the hot colour", true, false, kActive},
+      {"an inactive form the normal one", false, false, kNormal},
+      {"a form with a colour of its own shows it", true, true, TColor(0x123456)},
+  };
+  ForEachRow(rows, [](const Row& row) {
+    TOwned<TForm> form = MakeForm();
+    auto* provider = Create<TsSkinProvider>(form.get());
+    provider->SkinData()->SetCustomColor(row.customColor);
+    form->SetColor(0x123456);
+    provider->FormIsActive = row.active;
+    EXPECT_EQ(provider->GetFormColor(), row.expected);
+  });
 }
 
 TEST_F(SkinnedProvider, ASizeableToolWindowNeverBlendsWhileMoving) {
