@@ -84,7 +84,7 @@ void TsSkinProvider::PrepareSkinning() {
     if (MenuOwnerDrawn) MenusReady = true;
   }
   FSkinData->PrepareCacheBmp();
-  // The skinned system menu, built from the form's own while its style still offers one.
+  // The skinned system menu, made from the form's own system menu.
   if (!SysMenu) SysMenu = new TsSystemMenu(this);
   SetSysMenuStyle(true);
   if (FirstPreparePending) {

@@ -367,6 +367,25 @@ TEST_F(SkinList, FortyFiveSkinsMakeThreeColumns) {
   EXPECT_EQ(Texts(menu->Handle())[2], u"&Restore") << "a second list replaces the first";
 }
 
+// Preparing for a skin, the provider makes its menu from the form's system menu, before the window's
+// system-menu style goes with the system's caption buttons.
+TEST_F(SkinList, TheProviderMakesItsMenuAsItPreparesForASkin) {
+  manager_->SetSkinName(u"Skin07");
+  ASSERT_TRUE(manager_->Active());
+  provider_->PrepareSkinning();
+  ASSERT_NE(provider_->SysMenu, nullptr);
+  EXPECT_EQ(provider_->SysMenu->Name().rfind("skSysMenu", 0), 0u);
+  EXPECT_EQ(provider_->SysMenu->Owner(), provider_);
+  EXPECT_EQ(GetWindowLongPtrW(form_->Handle(), GWL_STYLE) & WS_SYSMENU, 0);
+  ASSERT_NE(provider_->SysMenu->ItemClose, nullptr);
+  EXPECT_TRUE(provider_->SysMenu->ItemClose->Visible());
+  EXPECT_FALSE(provider_->SysMenu->ItemRestore->Enabled());
+
+  TsSystemMenu* made = provider_->SysMenu;
+  provider_->PrepareSkinning();
+  EXPECT_EQ(provider_->SysMenu, made) << "made once";
+}
+
 // Without a manager or without skins there is no list.
 TEST_F(SkinList, NoSkinsNoList) {
   TOwned<TsSkinManager> empty(Create<TsSkinManager>(nullptr));
