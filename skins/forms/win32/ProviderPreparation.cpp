@@ -85,7 +85,7 @@ void TsSkinProvider::PrepareSkinning() {
   }
   FSkinData->PrepareCacheBmp();
   // The skinned system menu, made from the form's own system menu.
-  if (!SysMenu) SysMenu = new TsSystemMenu(this);
+  if (!SysMenu) SysMenu = Create<TsSystemMenu>(this);
   SetSysMenuStyle(true);
   if (FirstPreparePending) {
     FirstPreparePending = false;

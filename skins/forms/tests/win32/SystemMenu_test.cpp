@@ -81,7 +81,7 @@ class SystemMenu : public testing::Test {
     provider_ = Create<TsSkinProvider>(form_.get());
     form_->Show();
   }
-  TsSystemMenu* NewMenu() { return new TsSystemMenu(provider_); }
+  TsSystemMenu* NewMenu() { return Create<TsSystemMenu>(provider_); }
   HMENU FormSystemMenu() { return GetSystemMenu(form_->Handle(), FALSE); }
 
   TOwned<TForm> form_;
