@@ -50,6 +50,8 @@ MASTER_ITEMS = [
     ("GLOBALINFO", "GRIPIMAGE", "@", 1, 0, 12, 12),
     ("GLOBALINFO", "TITLEBUTTON", "@", 3, 0, 14, 10),
 ]
+# The mask behind the title buttons, painted over the title's right end.
+MASTER_ITEMS += [("FORMTITLE", "TITLEBAR", "^", 2, 0, 30, 21)]
 
 # Border masks with margins of their own (left, top, right, bottom); the others get thirds.
 MARGINS = {("FORM", "BORDERSMASK"): (6, 6, 6, 6), ("FORMTITLE", "BORDERSMASK"): (6, 6, 6, 6),
@@ -166,9 +168,25 @@ def options_text(placed):
                 ("BASEPANEL", ["COLOR=%d" % CLBTNFACE, "FONTCOLOR=%d" % CLBTNFACE, "TRANSPARENCY=25"]),
                 ("PANEL", ["PARENTCLASS=BASEPANEL", "TRANSPARENCY=-1", "FONTCOLOR=-1"]),
                 ("ONESTATE", ["STATES=1", "COLOR=0x102030", "HOTCOLOR=0x0000FF", "GRADIENTDATA=x"])]
+    for section, lines in FORM_SECTIONS:
+        sections.append((section, lines + by_section.pop(section, [])))
     for section, lines in by_section.items():
         sections.append((section, lines))
     return "".join("[%s]\r\n%s\r\n\r\n" % (name, "\r\n".join(lines)) for name, lines in sections).encode("ascii")
+
+
+# The skinned form's sections in plain colours, inactive (COLOR, FONTCOLOR) and active (HOT...) each of
+# its own, so that a sampled pixel of the window tells which part painted it in which state.
+FORM_SECTIONS = [
+    ("FORM", ["STATES=2", "COLOR=0x00D8C8B8", "HOTCOLOR=0x00E8D8C8", "FONTCOLOR=0x101010",
+              "HOTFONTCOLOR=0x202020"]),
+    ("FORMTITLE", ["STATES=2", "COLOR=0x00705030", "HOTCOLOR=0x00A07040", "FONTCOLOR=0x00C0C0C0",
+                   "HOTFONTCOLOR=0x00F0F0F0"]),
+    ("CAPTION", ["STATES=2", "COLOR=0x00306090", "HOTCOLOR=0x004080C0", "FONTCOLOR=0x00E0E0A0",
+                 "HOTFONTCOLOR=0x00FFFFC0"]),
+    ("MENULINE", ["STATES=2", "COLOR=0x00507050", "HOTCOLOR=0x0060A060", "FONTCOLOR=0",
+                  "HOTFONTCOLOR=0x00000040"]),
+]
 
 
 COMMON_SECTIONS = b"""; sections every loaded skin gets

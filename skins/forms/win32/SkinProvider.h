@@ -34,6 +34,7 @@ class TskWindowProcLink;
 class TskAddedTitle;
 class TsTitleIcon;
 class TsTitleButtons;
+class TsTitleButton;
 class TskSysSubMenu;
 class TsSystemMenu;
 class TsTitleBar;
@@ -42,6 +43,8 @@ class TskBorderForm;
 class TsMDIForm;
 class TskScrollWnd;
 class TskSBAnimation;
+struct TsBackgroundCache;
+struct TsMaskData;
 
 TK_ENUM(TsGripMode, gmNone, gmRightBottom)
 TK_ENUM(TsResizeMode, rmStandard, rmBorder)
@@ -256,12 +259,138 @@ class TsSkinProvider : public TComponent {
 
  public:
   // Title geometry and hit testing
+  // All in window-image coordinates (window coordinates, widened by the shadow and the extra border while
+  // a border window draws the frame); "withExt" measures with the border window's extended border and title.
+  TsSkinManager* Manager();  // the manager SkinData follows; nil without one
+  HWND FormWnd();            // the form's window; nil before it has one
+  bool FormZoomed();
+  bool FormIconic();
+  TRect GetShadowMargins();  // the border window's shadow on each side; none without one
+  int GetFrameWidth(bool withExt);
+  int StdFrameWidth(bool withExt);
+  int ExtraBorderWidth();
+  int ExtraTitleHeight();
+  int BorderWidthStd(bool withExt);
+  int BorderWidthFull(bool withExt);
+  int SysCaptionHeight();
+  int TitleOverflow();
+  int CaptionHeight(bool withExt);
+  int TitleAreaHeight();
+  int MenuLineHeight();
+  bool HasOwnMenuLine();
+  bool MenuLineVisible();
+  int GetMenuLineCount();  // cached in MenuLineCount until that is set to -1
+  int ClientOffsetX();
+  int ClientOffsetY();
+  int ImageWidth();
+  int ImageHeight();
+  int TitleTop();
+  bool HasBorder();
+  bool HasThickFrame();
+  bool HasSystemMenu();
+  bool MaximizeShown();  // the system menu offers maximize (or restore), so the title shows its button
+  bool MinimizeShown();
+  int SysButtonCount();
+  int CaptionBtnWidth(const CaptionBtnRec& btn);
+  int CaptionBtnHeight();
+  int UserButtonWidth(TsTitleButton* button);
+  int ButtonsWidth();  // everything right of the caption text
+  int MdiButtonWidth();
+  int MdiButtonHeight();
+  bool MdiButtonsShown();  // a maximized MDI child's buttons sit in this MDI parent's menu line
+  bool TitleIconShown();
+  int TitleIconWidth();
+  int TitleIconHeight();
+  TPoint FormOrigin();  // the image's origin on the screen
+  TPoint ScreenToFormPoint(int x, int y);
+  bool GripShown();
+  TPoint GripPosition(const TsMaskData& mask);
+  void UpdateCaptionButtonSkins();
+  void LayoutTitle();
+  // The element code (TTitleElement), sizing edge or zone (HT...) under `cursor`, on the screen.
+  Longint HitTestTitle(const TPoint& cursor);
+
+ private:
+  const TsMaskData* MaskAt(int index);   // nil for an index that names no item
+  int ScrollBarExtent(bool horizontal);  // of the skinned scroll bar showing; 0 for none
+  int CountMenuLines();
+  void PlaceTitleButton(CaptionBtnRec& btn, int& x, int width);
+  void LayoutTitleCentre();
+  void LayoutSystemButtons(int& x);
+  void LayoutUserButtons(int& x);
+  Longint HitTestTitleButtons(const TPoint& p);  // HTNOWHERE: none, or a disabled one
+  Longint HitTestSizingEdge(const TPoint& p);
+  bool InSizeGrip(const TPoint& p);
 
  public:
   // Window region, frame copying and client background
+  void BuildRegionRects();
+  HRGN MakeCornerRegion(int x, int y);  // the caller owns the region
+  void UpdateFormRegion(bool redraw);
+  void PaintNonClient();  // WM_NCPAINT's work
+  void CopyCacheToWindow(HDC dc);
+  void RepaintNonClient();
+  void RefreshMdiParentFrame(bool full);
+  void PaintClient(TMessage& message);  // WM_PAINT
+  void EraseClientBackground(HDC dc);
+  void PaintClientArea(HDC dc, bool notify);
+  void PaintSizeGrip(HDC dc);
+  void PaintCaptionWindow();
+
+ private:
+  int TitleSectionIndex();  // TitleSkin's section, else "FORMTITLE"; -1 for none
+  bool RegionOwnedElsewhere();
+  HRGN MakeFormRegion();
+  TCustomForm* MdiParentForm();  // an MDI child's parent; nil for other forms
+  bool HiddenBehindMaximizedChild();
+  bool CacheNeedsRepaint();
+  bool UpdateRegionForPaint();  // true: WM_NCPAINT has nothing more to do
+  void CopyBorderFormBands(HDC dc);
+  void PaintPlainClient(HDC dc, const TRect& r);
 
  public:
   // Painting
+  // The whole window image into SkinData's cache when its background changed; false while the parent's
+  // background is not ready yet.
+  bool PaintFormCache();
+  // Title element `code` (a TTitleElement) painted again in the image and copied to the window alone.
+  void PaintCaptionButton(int code);
+  // Every title button into the image, over the clean background SaveButtonArea kept.
+  void PaintCaptionButtons();
+  void PaintTitleIcon();
+  // WorkBmp takes the title's right end from the image: with `full` down to the menu line's end.
+  void SaveButtonArea(bool full);
+  void RestoreButtonArea();
+
+ private:
+  bool PaintFormImage(int width, int height, int state, bool borderOnly);
+  void PaintFormFrame(const TsBackgroundCache& behind, const TRect& content, int state, bool borderOnly);
+  void PaintTitleArea(const TsBackgroundCache& behind, int state);
+  void PaintTitleText(int state);
+  void PaintMenuLine(const TsBackgroundCache& behind);
+  void PaintMdiArea(const TsBackgroundCache& behind);
+  void PaintExtendedBorder(int state);
+  void CutFrameCorners(TBitmap* border);
+  void RunFormOnPaint();
+  void DrawTitleIconHandle(TBitmap* cache);
+  HICON TitleIconHandle(int wantedHeight) const;
+  TColor AddedTitleColor(int state);
+  void DrawCaptionBtn(const CaptionBtnRec& btn, bool enabled, int glyphMask);
+  void DrawUserButton(const TsTitleButton& button, int index);
+  // The glyph a single repaint draws for system button `code`, and whether the button is enabled.
+  int RepaintGlyphMask(int code, bool& enabled);
+  CaptionBtnRec* ButtonOf(int code, bool& enabled, int& userIndex);
+  void CopyCacheRectToWindow(const TRect& r);
+  void UpdateButtonGlow(int code, CaptionBtnRec& btn);
+  int ButtonAreaLeft();
+  int GlyphLook(const CaptionBtnRec& btn, bool enabled) const;
+  // min(FormIsActive, the section's state count - 1).
+  int FormStateIndex(int sectionIndex) const;
+  // Minimised, and not the application's main form.
+  bool IconicChild();
+  // An MDI frame whose maximised child shows while its menu line is rebuilt paints nothing.
+  bool ChildMaximizedInFrame() const;
+  int MenuLineSectionIndex() const;
 
  public:
   // System menu

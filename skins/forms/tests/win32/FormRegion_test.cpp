@@ -1,0 +1,130 @@
+// The window region of skinned forms under Wine, read back with GetWindowRgn: the generated skin's frame
+// mask cuts fuchsia triangles of 4 pixels into the four corners and its title mask triangles of 6 into
+// the top ones; a maximized form is cut to its work area instead, a docked one not at all.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "skins/forms/tests/win32/SkinnedForms.h"
+#include "skins/forms/win32/SkinProvider.h"
+#include "tests/support/Table.h"
+#include "toolkit/controls/Form.h"
+
+namespace tk {
+namespace {
+
+using formtests::SkinnedForms;
+using testsupport::ForEachRow;
+
+// What the generator drew: every margin 6 pixels; the corner pixels whose distances from the two edges add
+// up to less than the cut are fuchsia.
+constexpr int kMargin = 6, kFrameCut = 4, kTitleCut = 6;
+
+bool CornerHole(int x, int y, int w, int h) {
+  const int dx = std::min(x, w - 1 - x);
+  if (dx >= kMargin) return false;
+  if (y < kMargin && dx + y < std::max(kFrameCut, kTitleCut)) return true;
+  const int fromBottom = h - 1 - y;
+  return fromBottom < kMargin && dx + fromBottom < kFrameCut;
+}
+
+// The pixels of the window `w` x `h` its region lets through differ from `inside` at the first point
+// named; empty when they agree everywhere.
+std::string FirstDifference(HRGN region, int w, int h, const std::function<bool(int, int)>& inside) {
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if ((PtInRegion(region, x, y) != 0) != inside(x, y))
+        return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+  return {};
+}
+
+class FormRegion : public SkinnedForms {
+ protected:
+  // The window's region; nil when it has none.
+  HRGN WindowRegion() {
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    if (GetWindowRgn(form_->Handle(), region) != ERROR) return region;
+    DeleteObject(region);
+    return nullptr;
+  }
+};
+
+TEST_F(FormRegion, TheFrameAndTitleMasksCutTheCorners) {
+  struct Row {
+    const char* name;
+    TWindowState state;
+    int maxWidth;  // a size constraint, 0 for none
+  };
+  const Row rows[] = {
+      {"normal", wsNormal, 0},
+      {"maximized with a size constraint", wsMaximized, 5000},
+  };
+  ForEachRow(rows, [&](const Row& r) {
+    MakeForm({});
+    form_->Constraints()->SetMaxWidth(r.maxWidth);
+    form_->SetWindowState(r.state);
+    ASSERT_EQ(IsZoomed(form_->Handle()) != 0, r.state == wsMaximized);
+    provider_->BuildRegionRects();
+    provider_->UpdateFormRegion(false);
+    HRGN region = WindowRegion();
+    ASSERT_NE(region, nullptr);
+    const int w = form_->Width(), h = form_->Height();
+    EXPECT_EQ(FirstDifference(region, w, h, [&](int x, int y) { return !CornerHole(x, y, w, h); }), "");
+    DeleteObject(region);
+    EXPECT_FALSE(provider_->RegionDirty);
+  });
+}
+
+TEST_F(FormRegion, AMaximizedFormWithoutConstraintsShowsItsWorkAreaOnly) {
+  MakeForm({.state = wsMaximized});
+  provider_->BuildRegionRects();
+  provider_->UpdateFormRegion(false);
+  HRGN region = WindowRegion();
+  ASSERT_NE(region, nullptr);
+  const int w = form_->Width(), h = form_->Height(), f = GetSystemMetrics(SM_CXFRAME);
+  EXPECT_EQ(
+      FirstDifference(region, w, h, [&](int x, int y) { return x >= f && y >= f && x < w - f && y < h - f; }),
+      "");
+  DeleteObject(region);
+}
+
+TEST_F(FormRegion, ADockedFormHasNoRegion) {
+  TOwned<TForm> host = Own(Create<TForm>(nullptr, CreateNew));
+  host->SetBounds(0, 0, 600, 500);
+  host->Show();
+  MakeForm({});
+  SetWindowRgn(form_->Handle(), CreateRectRgn(0, 0, 10, 10), FALSE);
+  form_->SetDragKind(dkDock);
+  form_->SetParent(host.get());
+  provider_->BuildRegionRects();
+  provider_->UpdateFormRegion(false);
+  EXPECT_EQ(WindowRegion(), nullptr);
+  form_.reset();
+}
+
+// WM_NCPAINT's work brings a dirty region up to date first: the corner region for a framed form, none for
+// a form without a frame.
+TEST_F(FormRegion, PaintingTheFrameMendsADirtyRegion) {
+  struct Row {
+    const char* name;
+    TFormBorderStyle style;
+    bool cut;
+  };
+  const Row rows[] = {{"a sizeable form", bsSizeable, true}, {"a form without border", bsNone, false}};
+  ForEachRow(rows, [&](const Row& r) {
+    MakeForm({.style = r.style});
+    SetWindowRgn(form_->Handle(), CreateRectRgn(0, 0, 5, 5), FALSE);
+    provider_->RegionDirty = true;
+    provider_->PaintNonClient();
+    HRGN region = WindowRegion();
+    EXPECT_EQ(region != nullptr, r.cut);
+    if (!region) return;
+    const int w = form_->Width(), h = form_->Height();
+    EXPECT_EQ(FirstDifference(region, w, h, [&](int x, int y) { return !CornerHole(x, y, w, h); }), "");
+    DeleteObject(region);
+  });
+}
+
+}  // namespace
+}  // namespace tk

@@ -1,0 +1,91 @@
+// A toolkit form skinned by the generated test skin, for the provider's tests: its manager loads the
+// skin, its provider is prepared for it and its title laid out.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "skins/core/tests/win32/TestSkinFolder.h"
+#include "skins/core/win32/SkinCommonData.h"
+#include "skins/core/win32/SkinLoader.h"
+#include "skins/core/win32/SkinManager.h"
+#include "skins/forms/win32/SkinProvider.h"
+#include "skins/forms/win32/SystemMenu.h"
+#include "toolkit/controls/Form.h"
+#include "toolkit/controls/Menu.h"
+#include "toolkit/controls/MenuItem.h"
+#include "toolkit/rtl/WideConvert.h"
+
+namespace tk::formtests {
+
+inline TPoint CentreOf(const TRect& r) { return Point((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2); }
+
+// A form skinned by the generated test skin, with a provider laid out for its current state.
+class SkinnedForms : public testing::Test {
+ protected:
+  void SetUp() override {
+    REQUIRE_TEST_SKINS();
+    savedServices_ = SkinManagerServices();
+    SkinManagerServices() = {};
+    RegisterSkinLoader();
+    manager_ = Own(Create<TsSkinManager>(nullptr));
+    manager_->SetSkinDirectory(AnsiToWide(skintests::GeneratedSkins() + "skins"));
+    manager_->SetSkinName(u"TestSkin");
+    ASSERT_TRUE(manager_->Active());
+    ASSERT_TRUE(manager_->IsDefault());
+  }
+  void TearDown() override {
+    form_.reset();
+    manager_.reset();
+    SkinManagerServices() = savedServices_;
+  }
+
+  struct TFormSpec {
+    TFormBorderStyle style = bsSizeable;
+    TBorderIcons icons{biSystemMenu, biMinimize, biMaximize};
+    bool menu = false;
+    TWindowState state = wsNormal;
+  };
+  // A shown form of `spec` with its provider prepared for the skin and its title laid out.
+  TsSkinProvider* MakeForm(const TFormSpec& spec) {
+    form_.reset();
+    form_ = Own(Create<TForm>(nullptr, CreateNew));
+    form_->SetBorderStyle(spec.style);
+    form_->SetBorderIcons(spec.icons);
+    form_->SetBounds(60, 60, 420, 320);
+    if (spec.menu) {
+      auto* menu = Create<TMainMenu>(form_.get());
+      for (const char* caption : {"File", "Edit", "View"}) {
+        auto* item = Create<TMenuItem>(menu);
+        item->SetCaption(caption);
+        menu->Items()->Add(item);
+      }
+      form_->SetMenu(menu);
+    }
+    provider_ = Create<TsSkinProvider>(form_.get());
+    form_->Show();
+    form_->SetWindowState(spec.state);
+    Relayout();
+    return provider_;
+  }
+  void Relayout() {
+    provider_->PrepareSkinning();
+    // The skinned system menu and the buttons' glyphs, as the provider prepares them for a skin.
+    if (!provider_->SysMenu) provider_->SysMenu = new TsSystemMenu(provider_);
+    provider_->UpdateCaptionButtonSkins();
+    provider_->MenuLineCount = -1;
+    provider_->LayoutTitle();
+  }
+  // The provider's answer at `p` of the window image (window coordinates: no border window here).
+  Longint HitAt(TPoint p) {
+    RECT r{};
+    GetWindowRect(form_->Handle(), &r);
+    return provider_->HitTestTitle(Point(r.left + p.X, r.top + p.Y));
+  }
+
+  TSkinManagerServices savedServices_;
+  TOwned<TsSkinManager> manager_;
+  TOwned<TForm> form_;
+  TsSkinProvider* provider_ = nullptr;  // owned by the form
+};
+
+}  // namespace tk::formtests

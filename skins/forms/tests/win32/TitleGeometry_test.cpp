@@ -1,0 +1,193 @@
+// The title's geometry and hit test on real toolkit forms under Wine, skinned by the generated test skin:
+// every title element answers its own code at its centre, each sizing edge its edge, in the normal and
+// the maximized state, with and without a menu line.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "skins/core/win32/SkinCommonData.h"
+#include "skins/core/win32/SkinManager.h"
+#include "skins/forms/tests/win32/SkinnedForms.h"
+#include "skins/forms/win32/FrameMetrics.h"
+#include "skins/forms/win32/SkinProvider.h"
+#include "skins/forms/win32/SystemMenu.h"
+#include "skins/forms/win32/TitleButtons.h"
+#include "tests/support/Table.h"
+#include "toolkit/controls/Form.h"
+
+namespace tk {
+namespace {
+
+using formtests::CentreOf;
+using formtests::SkinnedForms;
+using testsupport::ForEachRow;
+
+// Where each title element, zone and sizing edge lies, as the layout left them and the window measures.
+struct TTitleSpot {
+  const char* name;
+  TPoint at;
+  Longint code;
+};
+
+std::vector<TTitleSpot> TitleSpots(TsSkinProvider* p, TForm* form, bool sizing) {
+  const int w = form->Width(), h = form->Height();
+  const int frame = GetSystemMetrics(SM_CXFRAME);
+  const TRect& leftmost = IsRectEmpty(p->HelpBtn.Rect) ? p->MinBtn.Rect : p->HelpBtn.Rect;
+  const int captionMiddle = (p->IconRect.Right + leftmost.Left) / 2;
+  // Inside the client area, under the size grip's glyph where one shows.
+  const TPoint nearCorner = Point(w - frame - 3, h - frame - 3);
+  std::vector<TTitleSpot> spots = {
+      {"close", CentreOf(p->CloseBtn.Rect), HTCLOSE},
+      {"maximize", CentreOf(p->MaxBtn.Rect), HTMAXBUTTON},
+      {"minimize", CentreOf(p->MinBtn.Rect), HTMINBUTTON},
+      {"icon", CentreOf(p->IconRect), HTSYSMENU},
+      {"caption", Point(captionMiddle, p->TitleVCenter), HTCAPTION},
+      {"client", Point(w / 2, h / 2), HTCLIENT},
+  };
+  if (!IsRectEmpty(p->HelpBtn.Rect)) spots.push_back({"help", CentreOf(p->HelpBtn.Rect), HTHELP});
+  spots.push_back({"near the corner", nearCorner, p->GripShown() ? HTBOTTOMRIGHT : HTCLIENT});
+  if (p->MenuLineHeight() > 0)
+    spots.push_back({"menu line", Point(w / 2, p->TitleAreaHeight() - p->MenuLineHeight() / 2), HTMENU});
+  if (!sizing) {
+    // A maximized form is not sized: its top edge belongs to the caption.
+    spots.push_back({"top edge of a maximized form", Point(captionMiddle, frame + 1), HTCAPTION});
+    return spots;
+  }
+  const TTitleSpot edges[] = {
+      {"top edge", Point(captionMiddle, 0), HTTOP},
+      {"bottom edge", Point(w / 2, h - 1), HTBOTTOM},
+      {"left edge", Point(0, h / 2), HTLEFT},
+      {"right edge", Point(w - 1, h / 2), HTRIGHT},
+      {"top-left corner", Point(0, 0), HTTOPLEFT},
+      {"top-right corner", Point(w - 1, 0), HTTOPRIGHT},
+      {"bottom-left corner", Point(0, h - 1), HTBOTTOMLEFT},
+      {"bottom-right corner", Point(w - 1, h - 1), HTBOTTOMRIGHT},
+  };
+  spots.insert(spots.end(), std::begin(edges), std::end(edges));
+  return spots;
+}
+
+TEST_F(SkinnedForms, EveryTitleElementAndEdgeAnswersItsOwnCode) {
+  struct Row {
+    const char* name;
+    TWindowState state;
+    bool menu;
+    bool extras;  // a help button and a size grip
+  };
+  const Row rows[] = {
+      {"normal", wsNormal, false, false},
+      {"normal with a menu line", wsNormal, true, false},
+      {"normal with a help button and a size grip", wsNormal, false, true},
+      {"maximized", wsMaximized, false, false},
+      {"maximized with a menu line", wsMaximized, true, false},
+      {"maximized with a help button and a size grip", wsMaximized, true, true},
+  };
+  ForEachRow(rows, [&](const Row& r) {
+    TBorderIcons icons{biSystemMenu, biMinimize, biMaximize};
+    if (r.extras) icons.Include(biHelp);
+    TsSkinProvider* p = MakeForm({.icons = icons, .menu = r.menu, .state = r.state});
+    p->SetGripMode(r.extras ? gmRightBottom : gmNone);
+    EXPECT_EQ(p->GripShown(), r.extras && r.state == wsNormal) << "no grip on a maximized form";
+    ASSERT_EQ(IsZoomed(form_->Handle()) != 0, r.state == wsMaximized);
+    ASSERT_FALSE(IsRectEmpty(p->CloseBtn.Rect));
+    EXPECT_EQ(p->MenuLineHeight() > 0, r.menu);
+    for (const TTitleSpot& spot : TitleSpots(p, form_.get(), r.state == wsNormal)) {
+      SCOPED_TRACE(spot.name);
+      EXPECT_EQ(HitAt(spot.at), spot.code) << "at " << spot.at.X << ", " << spot.at.Y;
+    }
+  });
+}
+
+// The caption's height follows the window's style: none without WS_CAPTION (unless iconic), the small
+// caption for tool windows.
+TEST_F(SkinnedForms, CaptionHeightFollowsTheStyle) {
+  struct Row {
+    const char* name;
+    TFormBorderStyle style;
+    bool dropCaption;  // WS_CAPTION taken off the window
+    int height;
+  };
+  const Row rows[] = {
+      {"sizeable", bsSizeable, false, GetSystemMetrics(SM_CYCAPTION)},
+      {"tool window", bsToolWindow, false, GetSystemMetrics(SM_CYSMCAPTION)},
+      {"no border", bsNone, false, 0},
+      {"WS_CAPTION taken off", bsSizeable, true, 0},
+  };
+  ForEachRow(rows, [&](const Row& r) {
+    TsSkinProvider* p = MakeForm({.style = r.style});
+    if (r.dropCaption) {
+      HWND wnd = form_->Handle();
+      SetWindowLongPtrW(wnd, GWL_STYLE, GetWindowLongPtrW(wnd, GWL_STYLE) & ~WS_CAPTION);
+    }
+    EXPECT_EQ(p->CaptionHeight(false), r.height);
+    EXPECT_EQ(p->CaptionHeight(true), r.height) << "no border window: nothing extended";
+  });
+}
+
+// "MAXHEIGHT", once set, is the skin's title height in every window state.
+TEST_F(SkinnedForms, MaxHeightIsTheTitleHeightInEveryState) {
+  struct Row {
+    const char* name;
+    TWindowState state;
+    int titleHeight, maxHeight, expected;
+  };
+  const Row rows[] = {
+      {"normal with MAXHEIGHT", wsNormal, 30, 40, 40},
+      {"maximized with MAXHEIGHT", wsMaximized, 30, 40, 40},
+      {"minimized with MAXHEIGHT", wsMinimized, 30, 40, 40},
+      {"MAXHEIGHT lower than TITLEHEIGHT", wsNormal, 30, 24, 24},
+      {"no MAXHEIGHT", wsMaximized, 30, 0, 30},
+  };
+  ForEachRow(rows, [&](const Row& r) {
+    TsSkinProvider* p = MakeForm({.state = r.state});
+    manager_->CommonSkinData().TitleHeight = std::int16_t(r.titleHeight);
+    manager_->CommonSkinData().MaxHeight = std::int16_t(r.maxHeight);
+    EXPECT_EQ(SkinTitleHeight(manager_.get()), r.expected);
+    EXPECT_EQ(p->TitleOverflow(), std::max(0, r.expected - p->SysCaptionHeight() - 4));
+  });
+}
+
+// A maximize button that cannot maximize still restores a form that is not iconic; otherwise it is part of
+// the caption. A minimize button that cannot minimize answers only while the form is iconic.
+TEST_F(SkinnedForms, DisabledTitleButtonsAnswerAsTheCaption) {
+  struct Row {
+    const char* name;
+    TBorderIcons icons;
+    TWindowState state;
+    Longint max, min;
+  };
+  const Row rows[] = {
+      {"iconic without maximize", {biSystemMenu, biMinimize}, wsMinimized, HTCAPTION, HTMINBUTTON},
+      {"iconic with maximize", {biSystemMenu, biMinimize, biMaximize}, wsMinimized, HTMAXBUTTON, HTMINBUTTON},
+      {"maximized", {biSystemMenu, biMinimize, biMaximize}, wsMaximized, HTMAXBUTTON, HTMINBUTTON},
+      {"normal", {biSystemMenu, biMinimize, biMaximize}, wsNormal, HTMAXBUTTON, HTMINBUTTON},
+  };
+  ForEachRow(rows, [&](const Row& r) {
+    TsSkinProvider* p = MakeForm({.icons = r.icons, .state = r.state});
+    ASSERT_FALSE(IsRectEmpty(p->MaxBtn.Rect));
+    EXPECT_EQ(HitAt(CentreOf(p->MaxBtn.Rect)), r.max);
+    EXPECT_EQ(HitAt(CentreOf(p->MinBtn.Rect)), r.min);
+  });
+}
+
+// User title buttons are numbered by their place in the collection, hidden ones included; a disabled one
+// is part of the caption.
+TEST_F(SkinnedForms, UserButtonsKeepTheirOrdinal) {
+  TsSkinProvider* p = MakeForm({});
+  TsTitleButtons* buttons = p->TitleButtons();
+  for (int i = 0; i < 4; ++i) buttons->Add();
+  buttons->Items(1)->SetVisible(false);
+  buttons->Items(3)->SetEnabled(false);
+  Relayout();
+  EXPECT_EQ(HitAt(CentreOf(buttons->Items(0)->BtnData.Rect)), UserButtonElement(0));
+  EXPECT_EQ(HitAt(CentreOf(buttons->Items(2)->BtnData.Rect)), UserButtonElement(2));
+  EXPECT_EQ(HitAt(CentreOf(buttons->Items(3)->BtnData.Rect)), HTCAPTION);
+  EXPECT_TRUE(IsRectEmpty(buttons->Items(1)->BtnData.Rect)) << "a hidden button takes no place";
+  EXPECT_EQ(buttons->Items(2)->BtnData.Rect.Right, buttons->Items(0)->BtnData.Rect.Left - 1)
+      << "the next visible button follows, BISPACE 1 apart";
+}
+
+}  // namespace
+}  // namespace tk

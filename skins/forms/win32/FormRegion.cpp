@@ -1,0 +1,93 @@
+// The provider's window region: the form cut to the skin's outline, the fuchsia corners of its frame
+// and title masks taken out, or to its work area while maximized.
+#include "skins/core/win32/BorderHoleRects.h"
+#include "skins/core/win32/SkinCommonData.h"
+#include "skins/core/win32/SkinManager.h"
+#include "skins/forms/win32/FrameMetrics.h"
+#include "skins/forms/win32/SkinProvider.h"
+#include "toolkit/controls/Form.h"
+
+namespace tk {
+
+namespace {
+
+// Another component library owns the region when the form answers this query with its argument.
+constexpr UINT kRegionOwnerQuery = 0xBC4D;
+constexpr WPARAM kRegionOwnerAnswer = 16802;
+
+}  // namespace
+
+int TsSkinProvider::TitleSectionIndex() {
+  TsSkinManager* manager = Manager();
+  if (!manager) return -1;
+  if (manager->Model().IsValidSectionIndex(TitleSkinIdx)) return TitleSkinIdx;
+  return manager->Model().GetSectionIndex(TitleSkin().empty() ? AnsiString("FORMTITLE") : TitleSkin());
+}
+
+void TsSkinProvider::BuildRegionRects() {
+  RegionRects.assign(1, TRect{});
+  TsSkinManager* manager = Manager();
+  if (!manager) return;
+  const int width = ImageWidth();
+  if (const TsMaskData* border = SkinData()->BorderMask()) {
+    AddBorderHoleRects(RegionRects, width, *border, /*bottom=*/false, 0);
+    AddBorderHoleRects(RegionRects, width, *border, /*bottom=*/true,
+                       OwnerForm->Height() - border->BorderBottom);
+  }
+  const int title = TitleSectionIndex();
+  if (title < 0) return;
+  const TsMaskData* titleMask = manager->Model().MaskOrNil(
+      manager->Model().GetMaskIndex(manager->Model().Section(title).SectionName, "BORDERSMASK"));
+  if (titleMask) AddBorderHoleRects(RegionRects, width, *titleMask, /*bottom=*/false, 0);
+}
+
+HRGN TsSkinProvider::MakeCornerRegion(int x, int y) {
+  HRGN region = CreateRectRgn(x, y, x + ImageWidth(), y + OwnerForm->Height());
+  for (const TRect& r : RegionRects) {
+    if (IsRectEmpty(r)) continue;
+    HRGN hole = CreateRectRgn(r.Left + x, r.Top + y, r.Right + x, r.Bottom + y);
+    CombineRgn(region, region, hole, RGN_DIFF);
+    DeleteObject(hole);
+  }
+  return region;
+}
+
+bool TsSkinProvider::RegionOwnedElsewhere() {
+  return !FirstPaintDone &&
+         SendMessageW(FormWnd(), kRegionOwnerQuery, kRegionOwnerAnswer, 0) == LRESULT(kRegionOwnerAnswer);
+}
+
+HRGN TsSkinProvider::MakeFormRegion() {
+  const int width = OwnerForm->Width(), height = OwnerForm->Height();
+  if (ExtBorderForm) {
+    // The border window draws the frame and the title.
+    const int f = GetFrameWidth(false);
+    return CreateRectRgn(f, f + SysCaptionHeight(), width - f, height - f);
+  }
+  TSizeConstraints* limits = OwnerForm->Constraints();
+  const bool unconstrained = limits->MaxWidth() == 0 && limits->MaxHeight() == 0;
+  if (FormZoomed() && unconstrained && OwnerForm->FormStyle() != fsMDIChild) {
+    // Only the work area shows: the frame Windows puts beyond it is cut off.
+    const int fx = GetFrameWidth(false), fy = StdFrameWidth(false);
+    return CreateRectRgn(fx, fy, width - fx, height - fy);
+  }
+  return MakeCornerRegion(0, 0);
+}
+
+void TsSkinProvider::UpdateFormRegion(bool redraw) {
+  HWND wnd = FormWnd();
+  if (!DrawNonClientArea() || !wnd || MenuTracking) return;
+  if (!HasBorder() && !FormIconic() && !HasThickFrame()) return;
+  if (RegionOwnedElsewhere()) return;
+  if (OwnerForm->Parent() && OwnerForm->DragKind() == dkDock) {
+    SetWindowRgn(wnd, nullptr, FALSE);
+    return;
+  }
+  RegionUpdating = true;
+  HRGN region = MakeFormRegion();
+  RegionDirty = false;
+  SetWindowRgn(wnd, region, redraw);  // the window owns the region from here on
+  RegionUpdating = false;
+}
+
+}  // namespace tk
