@@ -84,8 +84,8 @@ void TsSkinProvider::PrepareSkinning() {
     if (MenuOwnerDrawn) MenusReady = true;
   }
   FSkinData->PrepareCacheBmp();
-  // The skinned system menu, built from the form's own while its style still offers one.
-  if (!SysMenu) SysMenu = new TsSystemMenu(this);
+  // The skinned system menu, made from the form's own system menu.
+  if (!SysMenu) SysMenu = Create<TsSystemMenu>(this);
   SetSysMenuStyle(true);
   if (FirstPreparePending) {
     FirstPreparePending = false;

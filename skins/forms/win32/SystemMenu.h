@@ -2,7 +2,7 @@
 // draws them and their items follow the window's state. TsSystemMenu is a form provider's, built from
 // the form's real system menu with the form's own extra commands, the provider's user sub-menu and,
 // when asked, the list of skins. Each item sends its WM_SYSCOMMAND to the window.
-//   auto* menu = new TsSystemMenu(provider);  // built at once; the provider owns it
+//   auto* menu = Create<TsSystemMenu>(provider);  // built at once; the provider owns it
 //   menu->UpdateItems(/*rebuild=*/false);     // after the form's state changed
 #pragma once
 

@@ -13,6 +13,7 @@
 #include "skins/core/tests/win32/TestSkinFolder.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinManager.h"
+#include "skins/core/win32/StoredSkins.h"
 #include "skins/forms/win32/DialogSystemMenu.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "skins/forms/win32/SysSubMenu.h"
@@ -20,6 +21,7 @@
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/PopupMenu.h"
 #include "toolkit/rtl/Owned.h"
+#include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/WideConvert.h"
 #include "toolkit/tests/TempFolder.h"
 
@@ -79,7 +81,7 @@ class SystemMenu : public testing::Test {
     provider_ = Create<TsSkinProvider>(form_.get());
     form_->Show();
   }
-  TsSystemMenu* NewMenu() { return new TsSystemMenu(provider_); }
+  TsSystemMenu* NewMenu() { return Create<TsSystemMenu>(provider_); }
   HMENU FormSystemMenu() { return GetSystemMenu(form_->Handle(), FALSE); }
 
   TOwned<TForm> form_;
@@ -365,6 +367,49 @@ TEST_F(SkinList, FortyFiveSkinsMakeThreeColumns) {
 
   menu->AddSkinSelectItems();
   EXPECT_EQ(Texts(menu->Handle())[2], u"&Restore") << "a second list replaces the first";
+}
+
+// A name that carries the library's "(internal)" mark ends with the mark when chosen.
+std::vector<WideString> loadedStored;
+void RecordStoredLoad(TsSkinManager*, const TSkinSource& source) {
+  loadedStored.push_back(source.Stored ? source.Stored->Name() : u"");
+}
+
+TEST_F(SkinList, AChosenNameEndsWithTheInternalMark) {
+  for (const char16_t* name : {u"Blue (internal)", u"Blue (internal) v2"})
+    manager_->InternalSkins()->Add()->SetName(name);
+  const TSkinManagerServices saved = SkinManagerServices();
+  ScopeGuard restore([&] { SkinManagerServices() = saved; });
+  SkinManagerServices().LoadSkin = &RecordStoredLoad;
+  loadedStored.clear();
+
+  TsSystemMenu* menu = NewMenu();
+  menu->AddSkinSelectItems();
+  TMenuItem* list = menu->Items()->Items(0);
+  ASSERT_EQ(list->Count(), 47);
+  ASSERT_EQ(list->Items(1)->Caption(), "Blue (internal) v2");
+  list->Items(1)->Click();
+  EXPECT_EQ(manager_->SkinName(), u"Blue (internal)");
+  EXPECT_EQ(loadedStored, std::vector<WideString>{u"Blue (internal)"});
+}
+
+// Preparing for a skin, the provider makes its menu from the form's system menu, before the window's
+// system-menu style goes with the system's caption buttons.
+TEST_F(SkinList, TheProviderMakesItsMenuAsItPreparesForASkin) {
+  manager_->SetSkinName(u"Skin07");
+  ASSERT_TRUE(manager_->Active());
+  provider_->PrepareSkinning();
+  ASSERT_NE(provider_->SysMenu, nullptr);
+  EXPECT_EQ(provider_->SysMenu->Name().rfind("skSysMenu", 0), 0u);
+  EXPECT_EQ(provider_->SysMenu->Owner(), provider_);
+  EXPECT_EQ(GetWindowLongPtrW(form_->Handle(), GWL_STYLE) & WS_SYSMENU, 0);
+  ASSERT_NE(provider_->SysMenu->ItemClose, nullptr);
+  EXPECT_TRUE(provider_->SysMenu->ItemClose->Visible());
+  EXPECT_FALSE(provider_->SysMenu->ItemRestore->Enabled());
+
+  TsSystemMenu* made = provider_->SysMenu;
+  provider_->PrepareSkinning();
+  EXPECT_EQ(provider_->SysMenu, made) << "made once";
 }
 
 // Without a manager or without skins there is no list.
