@@ -16,7 +16,6 @@
 #include "skins/forms/tests/win32/SkinnedForms.h"
 #include "skins/forms/win32/FrameMetrics.h"
 #include "skins/forms/win32/SkinProvider.h"
-#include "skins/forms/win32/SystemMenu.h"
 #include "skins/forms/win32/TitleButtons.h"
 #include "tests/support/Table.h"
 #include "toolkit/controls/Form.h"
