@@ -15,6 +15,14 @@ namespace {
 constexpr UINT kRegionOwnerQuery = 0xBC4D;
 constexpr WPARAM kRegionOwnerAnswer = 16802;
 
+// `wnd`'s region is `region` already.
+bool HasRegion(HWND wnd, HRGN region) {
+  HRGN current = CreateRectRgn(0, 0, 0, 0);
+  const bool same = GetWindowRgn(wnd, current) != ERROR && EqualRgn(current, region);
+  DeleteObject(current);
+  return same;
+}
+
 }  // namespace
 
 int TsSkinProvider::TitleSectionIndex() {
@@ -24,25 +32,31 @@ int TsSkinProvider::TitleSectionIndex() {
   return manager->Model().GetSectionIndex(TitleSkin().empty() ? AnsiString("FORMTITLE") : TitleSkin());
 }
 
+TSize TsSkinProvider::RegionSize() {
+  RECT r{};
+  GetWindowRect(FormWnd(), &r);
+  return Size(r.right - r.left + ImageWidth() - OwnerForm->Width(), r.bottom - r.top);
+}
+
 void TsSkinProvider::BuildRegionRects() {
   RegionRects.assign(1, TRect{});
   TsSkinManager* manager = Manager();
   if (!manager) return;
-  const int width = ImageWidth();
+  const TSize size = RegionSize();
   if (const TsMaskData* border = SkinData()->BorderMask()) {
-    AddBorderHoleRects(RegionRects, width, *border, /*bottom=*/false, 0);
-    AddBorderHoleRects(RegionRects, width, *border, /*bottom=*/true,
-                       OwnerForm->Height() - border->BorderBottom);
+    AddBorderHoleRects(RegionRects, size.cx, *border, /*bottom=*/false, 0);
+    AddBorderHoleRects(RegionRects, size.cx, *border, /*bottom=*/true, size.cy - border->BorderBottom);
   }
   const int title = TitleSectionIndex();
   if (title < 0) return;
   const TsMaskData* titleMask = manager->Model().MaskOrNil(
       manager->Model().GetMaskIndex(manager->Model().Section(title).SectionName, "BORDERSMASK"));
-  if (titleMask) AddBorderHoleRects(RegionRects, width, *titleMask, /*bottom=*/false, 0);
+  if (titleMask) AddBorderHoleRects(RegionRects, size.cx, *titleMask, /*bottom=*/false, 0);
 }
 
 HRGN TsSkinProvider::MakeCornerRegion(int x, int y) {
-  HRGN region = CreateRectRgn(x, y, x + ImageWidth(), y + OwnerForm->Height());
+  const TSize size = RegionSize();
+  HRGN region = CreateRectRgn(x, y, x + size.cx, y + size.cy);
   for (const TRect& r : RegionRects) {
     if (IsRectEmpty(r)) continue;
     HRGN hole = CreateRectRgn(r.Left + x, r.Top + y, r.Right + x, r.Bottom + y);
@@ -58,7 +72,9 @@ bool TsSkinProvider::RegionOwnedElsewhere() {
 }
 
 HRGN TsSkinProvider::MakeFormRegion() {
-  const int width = OwnerForm->Width(), height = OwnerForm->Height();
+  RECT r{};
+  GetWindowRect(FormWnd(), &r);
+  const int width = r.right - r.left, height = r.bottom - r.top;
   if (ExtBorderForm) {
     // The border window draws the frame and the title.
     const int f = GetFrameWidth(false);
@@ -86,7 +102,12 @@ void TsSkinProvider::UpdateFormRegion(bool redraw) {
   RegionUpdating = true;
   HRGN region = MakeFormRegion();
   RegionDirty = false;
-  SetWindowRgn(wnd, region, redraw);  // the window owns the region from here on
+  // Every full paint of the image asks for the region again; setting an equal one would only move the
+  // window's frame through another position change and repaint.
+  if (HasRegion(wnd, region))
+    DeleteObject(region);
+  else
+    SetWindowRgn(wnd, region, redraw);  // the window owns the region from here on
   RegionUpdating = false;
 }
 

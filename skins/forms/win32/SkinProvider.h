@@ -339,6 +339,9 @@ class TsSkinProvider : public TComponent {
 
  private:
   int TitleSectionIndex();  // TitleSkin's section, else "FORMTITLE"; -1 for none
+  // The window's size as Windows has it (the form's bounds may not have caught up yet), widened as the
+  // image is.
+  TSize RegionSize();
   bool RegionOwnedElsewhere();
   HRGN MakeFormRegion();
   TCustomForm* MdiParentForm();  // an MDI child's parent; nil for other forms

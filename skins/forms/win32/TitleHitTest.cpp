@@ -30,6 +30,7 @@ Longint TsSkinProvider::HitTestTitleButtons(const TPoint& p) {
     if (button->Visible() && PtInRect(button->BtnData.Rect, p))
       return button->Enabled() ? UserButtonElement(i) : HTNOWHERE;
   }
+  // The title bar's items would count on from here (2000 + index); the title-bar component has none yet.
   return HTNOWHERE;
 }
 
@@ -77,6 +78,7 @@ Longint TsSkinProvider::HitTestTitle(const TPoint& cursor) {
     if (PtInRect(MdiMinBtn.Rect, q)) return teMdiMinimize;
     return HTMENU;
   }
+  // The box between the form's own skinned scroll bars sizes it too, once their handler exists.
   if (GripShown() && InSizeGrip(p)) return HTBOTTOMRIGHT;
   return HTCLIENT;
 }

@@ -9,7 +9,6 @@
 #include "skins/core/win32/SkinLoader.h"
 #include "skins/core/win32/SkinManager.h"
 #include "skins/forms/win32/SkinProvider.h"
-#include "skins/forms/win32/SystemMenu.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/Menu.h"
 #include "toolkit/controls/MenuItem.h"
@@ -69,9 +68,6 @@ class SkinnedForms : public testing::Test {
   }
   void Relayout() {
     provider_->PrepareSkinning();
-    // The skinned system menu and the buttons' glyphs, as the provider prepares them for a skin.
-    if (!provider_->SysMenu) provider_->SysMenu = new TsSystemMenu(provider_);
-    provider_->UpdateCaptionButtonSkins();
     provider_->MenuLineCount = -1;
     provider_->LayoutTitle();
   }
