@@ -155,7 +155,10 @@ void TsSkinProvider::PaintTitleText(int state) {
     DrawTextContoured(cache, added, false, flags, colors, r);
   } else {
     canvas->Brush()->SetStyle(bsClear);
-    DrawPlainText(canvas->Handle(), added, r, flags);
+    HDC dc = canvas->Handle();
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, ColorToRGB(canvas->Font()->Color()));
+    DrawPlainText(dc, added, r, flags);
   }
 }
 

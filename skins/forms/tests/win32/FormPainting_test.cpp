@@ -20,6 +20,7 @@
 #include "skins/forms/win32/AddedTitle.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "skins/forms/win32/TitleButtons.h"
+#include "skins/forms/win32/TitleIcon.h"
 #include "tests/support/Table.h"
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/Form.h"
@@ -43,7 +44,7 @@ Cardinal GeneratorColour(int item, int state) {
 }
 // Their places in that list.
 constexpr int kCloseGlyph = 8, kMaxGlyph = 10, kMinGlyph = 11, kRestoreGlyph = 12, kFormFrame = 17,
-              kTitleFrame = 18, kSizeGrip = 20, kTitleBar = 22;
+              kTitleFrame = 18, kSizeGrip = 20, kUserButton = 21, kTitleBar = 22;
 
 Cardinal PixelOf(TColor color) { return SwapRB(Cardinal(ColorToRGB(color))) & 0xFFFFFF; }
 
@@ -146,16 +147,20 @@ TEST_F(FormPainting, EachTitleButtonInItsNormalHotAndPressedGlyph) {
   MakeIconForm();
   struct Row {
     const char* name;
-    CaptionBtnRec TsSkinProvider::*button;
+    CaptionBtnRec* button;
     int item;
   };
-  const Row rows[] = {{"close", &TsSkinProvider::CloseBtn, kCloseGlyph},
-                      {"maximize", &TsSkinProvider::MaxBtn, kMaxGlyph},
-                      {"minimize", &TsSkinProvider::MinBtn, kMinGlyph}};
+  // A user's button over the skin's own background, beside the system buttons.
+  auto* user = static_cast<TsTitleButton*>(provider_->TitleButtons()->Add());
+  Relayout();
+  const Row rows[] = {{"close", &provider_->CloseBtn, kCloseGlyph},
+                      {"maximize", &provider_->MaxBtn, kMaxGlyph},
+                      {"minimize", &provider_->MinBtn, kMinGlyph},
+                      {"a user's button", &user->BtnData, kUserButton}};
   ForEachRow(rows, [&](const Row& row) {
     for (int state = 0; state < 3; ++state) {
       SCOPED_TRACE(state);
-      CaptionBtnRec& btn = provider_->*row.button;
+      CaptionBtnRec& btn = *row.button;
       btn.State = state;
       Paint();
       ASSERT_FALSE(IsRectEmpty(btn.Rect));
@@ -203,6 +208,26 @@ TEST_F(FormPainting, TheMenuLineAndTheSizeGripInTheirColours) {
   const TPoint at = provider_->GripPosition(*grip);
   EXPECT_EQ(At(at.X + MaskStateWidth(*grip) / 2, at.Y + MaskStateHeight(*grip) / 2),
             GeneratorColour(kSizeGrip, 0));
+}
+
+TEST_F(FormPainting, AnOpaqueTitleGlyphWithOnlyAWidthIsStretchedToTheComputedHeight) {
+  MakeIconForm();
+  constexpr Cardinal kGlyphPixel = 0x0030A050;
+  TBitmap* glyph = provider_->TitleIcon()->Glyph();
+  glyph->SetPixelFormat(pf24bit);
+  glyph->SetSize(10, 10);
+  glyph->Canvas()->Brush()->SetColor(TColor(SwapRB(kGlyphPixel)));
+  glyph->Canvas()->FillRect(TRect{0, 0, 10, 10});
+  provider_->TitleIcon()->SetWidth(20);
+  Relayout();
+  Paint();
+  const TRect icon = provider_->IconRect;
+  ASSERT_EQ(RectWidth(icon), 20);
+  int across = 0, down = 0;
+  for (int x = icon.Left - 2; x < icon.Right + 2; ++x) across += At(x, icon.Top + 4) == kGlyphPixel;
+  for (int y = 0; y < provider_->TitleAreaHeight(); ++y) down += At(icon.Left + 4, y) == kGlyphPixel;
+  EXPECT_EQ(across, 20);
+  EXPECT_EQ(down, 16) << "the height the title's height gives an icon";
 }
 
 TEST_F(FormPainting, TheCaptionStandsWhereItsAlignmentPutsIt) {
