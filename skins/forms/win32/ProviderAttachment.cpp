@@ -35,11 +35,14 @@ void TsSkinProvider::Notification(TComponent* component, TOperation operation) {
   // Told of our own insertion before our construction is complete.
   if (!FSkinData) return;
   const TProviderServices& parts = ProviderServices();
-  if (auto* manager = dynamic_cast<TsSkinManager*>(component)) {
-    if (operation == opInsert && !FSkinData->SkinManager())
-      FSkinData->SetSkinManager(manager);
-    else if (operation == opRemove && FSkinData->SkinManager() == manager)
-      FSkinData->ForgetSkinManager();
+  // A component that goes is compared by address: by now it is no more than a component. One that comes is
+  // known by its class only once made whole (inserted from another owner, not from its constructor).
+  if (operation == opRemove && FSkinData->SkinManager() && component == FSkinData->SkinManager()) {
+    FSkinData->ForgetSkinManager();
+    return;
+  }
+  if (auto* manager = dynamic_cast<TsSkinManager*>(component); manager && operation == opInsert) {
+    if (!FSkinData->SkinManager()) FSkinData->SetSkinManager(manager);
     return;
   }
   if (operation == opRemove) {

@@ -152,19 +152,23 @@ bool TsSkinProvider::ExtBordersWanted() const {
 
 void TsSkinProvider::UpdateExtBorder(bool allow) {
   const auto updateBorder = ProviderServices().UpdateBorderForm;
-  if (!updateBorder || !OwnerForm) return;
-  const bool bordered =
-      OwnerForm->BorderStyle() != bsNone || OwnerForm->FormStyle() == fsMDIChild ||
-      (OwnerForm->HandleAllocated() && (GetWindowLongPtrW(OwnerForm->Handle(), GWL_STYLE) & WS_CHILD));
-  const bool wanted = allow && bordered && FDrawNonClientArea && !OwnerForm->Parent() &&
-                      OwnerForm->FormStyle() != fsMDIChild && FAllowExtBorders &&
-                      !(OwnerForm->WindowState() == wsMaximized && NoExtBorderWhenMaximized);
-  if (wanted) {
+  if (!updateBorder) return;
+  // Not allowed, the form is not asked: it may be going.
+  if (allow && ExtBorderFits()) {
     FSkinData->BackgroundChanged = true;
     updateBorder(this, true);
   } else if (ExtBorderForm) {
     updateBorder(this, false);
   }
+}
+
+// A top-level form with a frame the provider draws, not maximized where the border window must go then.
+bool TsSkinProvider::ExtBorderFits() const {
+  const bool child =
+      OwnerForm->HandleAllocated() && (GetWindowLongPtrW(OwnerForm->Handle(), GWL_STYLE) & WS_CHILD);
+  const bool bordered = OwnerForm->BorderStyle() != bsNone || child || OwnerForm->FormStyle() == fsMDIChild;
+  return bordered && FDrawNonClientArea && !OwnerForm->Parent() && OwnerForm->FormStyle() != fsMDIChild &&
+         FAllowExtBorders && !(OwnerForm->WindowState() == wsMaximized && NoExtBorderWhenMaximized);
 }
 
 void TsSkinProvider::SetSysMenuStyle(bool apply) {

@@ -2,7 +2,9 @@
 // properties and the state all providers share.
 #include "skins/forms/win32/SkinProvider.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "skins/controls/win32/HandlerWindowProc.h"
 #include "skins/controls/win32/MainWnd.h"
@@ -42,6 +44,9 @@ bool UseDefaultCharset = false;
 bool OldSkinCompat = true;
 
 namespace {
+
+// Every provider from its construction to its destruction.
+std::vector<TsSkinProvider*> liveProviders;
 
 constexpr char SFormsOnly[] = "TsSkinProvider component may be used with forms only!";
 constexpr char SOneProviderOnly[] = "Only one instance of the TsSkinProvider component is allowed!";
@@ -123,18 +128,16 @@ TsSkinProvider::TsSkinProvider(TComponent* owner) : TComponent(owner) {
   PreviewMode = !designing && ParamCount() >= 1 && ParamStr(1) == kPreviewSwitch;
   OwnerForm = form;
   if (designing) {
-    if (HasOtherProvider(form, this)) {
-      // Our destruction must leave the form and the provider it has alone.
-      OwnerForm = nullptr;
-      throw EAbort(SOneProviderOnly);
-    }
+    // Raised from the constructor, no destructor of ours runs: the form and its provider stay as they are.
+    if (HasOtherProvider(form, this)) throw EAbort(SOneProviderOnly);
+    FTitleBar = FirstTitleBar(form);
   } else if (TsSkinProvider* serving = ServingProvider(form)) {
+    // One that never started yields; one that serves the form keeps it.
     if (serving->InitPending)
       Free(serving);
     else
       Dormant = true;
   }
-  if (designing) FTitleBar = FirstTitleBar(form);
 
   FSkinData = Own(new TsCommonData(this, /*createCacheBmp=*/true));
   FSkinData->SetSkinSection("FORM");
@@ -166,6 +169,7 @@ TsSkinProvider::TsSkinProvider(TComponent* owner) : TComponent(owner) {
     RegisterSkinnedForm(form);
     FormIsActive = true;
   }
+  liveProviders.push_back(this);
 }
 
 TsSkinProvider* TsSkinProvider::CreateAuto(TForm* form) {
@@ -178,29 +182,28 @@ TsSkinProvider* TsSkinProvider::CreateAuto(TForm* form) {
 }
 
 TsSkinProvider::~TsSkinProvider() {
+  std::erase(liveProviders, this);
   const TProviderServices& parts = ProviderServices();
-  // A provider whose construction failed has no title, and never touched the form.
-  if (FAddedTitle) {
-    UpdateExtBorder(false);
-    FAddedTitle.reset();
-    if (!IsDesigningComponent(this)) {
-      if (parts.StopCaptionAnimations) parts.StopCaptionAnimations(this);
-      if (OwnerForm) {
-        UnregisterSkinnedForm(OwnerForm);
-        UnhookForm();
-        RepaintMdiParentFrame();
-      }
-      if (MdiParentProvider == this) {
-        SetMdiParentMode(false);
-        MdiParentProvider = nullptr;
-      }
-      // The system menu, the timers and the title buttons' fades are the provider's components.
-      DestroyComponents();
-      SysMenu = nullptr;
-      AnimTimer = nullptr;
-      WorkBmp.reset();
-      MenuLineCache.reset();
+  UpdateExtBorder(false);
+  FAddedTitle.reset();
+  if (!IsDesigningComponent(this)) {
+    if (parts.StopCaptionAnimations) parts.StopCaptionAnimations(this);
+    // A dormant provider never registered the form another one serves.
+    if (!Dormant) {
+      UnregisterSkinnedForm(OwnerForm);
+      UnhookForm();
+      RepaintMdiParentFrame();
     }
+    if (MdiParentProvider == this) {
+      SetMdiParentMode(false);
+      MdiParentProvider = nullptr;
+    }
+    // The system menu, the timers and the title buttons' fades are the provider's components.
+    DestroyComponents();
+    SysMenu = nullptr;
+    AnimTimer = nullptr;
+    WorkBmp.reset();
+    MenuLineCache.reset();
   }
   if (MaxMdiChildProvider == this) MaxMdiChildProvider = nullptr;
   TitleGlowActive.reset();
@@ -233,7 +236,10 @@ bool TsSkinProvider::IsRunning() const { return !Dormant && !IsDesigningComponen
 
 TsSkinProvider* TsSkinProvider::ServingProvider(TForm* form) {
   const LRESULT answer = form->Perform(SkinCommandMessage, SkinCommandParam(CmdGetProvider), 0);
-  return dynamic_cast<TsSkinProvider*>(reinterpret_cast<TObject*>(answer));
+  // Whatever else sits in the form's chain may answer too: only a living provider is taken at its word.
+  for (TsSkinProvider* provider : liveProviders)
+    if (reinterpret_cast<LRESULT>(static_cast<TObject*>(provider)) == answer) return provider;
+  return nullptr;
 }
 
 void TsSkinProvider::HookForm() {

@@ -265,7 +265,7 @@ class TsSkinProvider : public TComponent {
   HWND FormWnd();            // the form's window; nil before it has one
   bool FormZoomed();
   bool FormIconic();
-  TRect ShadowMargins();  // the border window's shadow on each side; none without one
+  TRect GetShadowMargins();  // the border window's shadow on each side; none without one
   int GetFrameWidth(bool withExt);
   int StdFrameWidth(bool withExt);
   int ExtraBorderWidth();
@@ -344,7 +344,7 @@ class TsSkinProvider : public TComponent {
   TCustomForm* MdiParentForm();  // an MDI child's parent; nil for other forms
   bool HiddenBehindMaximizedChild();
   bool CacheNeedsRepaint();
-  void UpdateRegionForPaint();
+  bool UpdateRegionForPaint();  // true: WM_NCPAINT has nothing more to do
   void CopyBorderFormBands(HDC dc);
   void PaintPlainClient(HDC dc, const TRect& r);
 
@@ -401,6 +401,7 @@ class TsSkinProvider : public TComponent {
   // Gives the form its WindowProc back where it is still ours, after any skin handler on top of it.
   void UnhookForm();
   void RepaintMdiParentFrame();
+  bool ExtBorderFits() const;
   // Another provider already serving the form answers the skin command; nil for none.
   static TsSkinProvider* ServingProvider(TForm* form);
   bool IsRunning() const;  // not designing, not dormant

@@ -61,7 +61,7 @@ bool TsSkinProvider::FormZoomed() { return FormWnd() && ::IsZoomed(FormWnd()); }
 
 bool TsSkinProvider::FormIconic() { return FormWnd() && ::IsIconic(FormWnd()); }
 
-TRect TsSkinProvider::ShadowMargins() {
+TRect TsSkinProvider::GetShadowMargins() {
   TsSkinManager* manager = Manager();
   return ExtBorderForm && manager ? manager->ShadowMargins : TRect{};
 }
@@ -166,7 +166,7 @@ int TsSkinProvider::CountMenuLines() {
 }
 
 int TsSkinProvider::ClientOffsetX() {
-  if (ExtBorderForm) return BorderWidthFull(true) + ShadowMargins().Left;
+  if (ExtBorderForm) return BorderWidthFull(true) + GetShadowMargins().Left;
   HWND wnd = FormWnd();
   return (RectWidth(WindowRectOf(wnd)) - ClientSizeOf(wnd).cx - ScrollBarExtent(false)) / 2;
 }
@@ -175,7 +175,7 @@ int TsSkinProvider::ClientOffsetY() {
   if (ExtBorderForm) {
     const int lineHeight = MenuLineHeight();
     return CaptionHeight(true) + GetMenuLineCount() * lineHeight + OwnerForm->BorderWidth() +
-           ShadowMargins().Top + (lineHeight > 0 ? 1 : 0);
+           GetShadowMargins().Top + (lineHeight > 0 ? 1 : 0);
   }
   HWND wnd = FormWnd();
   const int below = (StyleOf(wnd) & WS_BORDER) ? BorderWidthFull(true) : 0;
@@ -183,7 +183,7 @@ int TsSkinProvider::ClientOffsetY() {
 }
 
 int TsSkinProvider::ImageWidth() {
-  const TRect shadow = ShadowMargins();
+  const TRect shadow = GetShadowMargins();
   if (FormIconic() && OwnerForm != Application->MainForm())
     return RectWidth(WindowRectOf(FormWnd())) + shadow.Left + shadow.Right;
   return OwnerForm->Width() + shadow.Left + shadow.Right + (ExtBorderForm ? 2 * ExtraBorderWidth() : 0);
@@ -193,7 +193,7 @@ int TsSkinProvider::ImageHeight() {
   int h = FormIconic() && OwnerForm != Application->MainForm() ? StdFrameWidth(true) + CaptionHeight(true) + 2
                                                                : OwnerForm->Height();
   if (ExtBorderForm) {
-    const TRect shadow = ShadowMargins();
+    const TRect shadow = GetShadowMargins();
     h += ExtraBorderWidth() + ExtraTitleHeight() + shadow.Top + shadow.Bottom + (HasOwnMenuLine() ? 1 : 0);
   }
   return h;
@@ -203,7 +203,7 @@ int TsSkinProvider::TitleTop() {
   TsSkinManager* manager = Manager();
   if (!ExtBorderForm || !manager) return FormZoomed() ? 6 : 0;
   const TsSkinData& skin = manager->CommonSkinData();
-  const int shadowTop = ShadowMargins().Top;
+  const int shadowTop = GetShadowMargins().Top;
   if (!FormZoomed()) return shadowTop + skin.BITop;
   const int lower = skin.MaxHeight != 0 ? skin.TitleHeight - skin.MaxHeight : 0;
   return shadowTop + 4 + std::max(0, lower);
@@ -315,7 +315,7 @@ TPoint TsSkinProvider::ScreenToFormPoint(int x, int y) {
 bool TsSkinProvider::GripShown() { return GripMode() == gmRightBottom && !FormZoomed() && HasThickFrame(); }
 
 TPoint TsSkinProvider::GripPosition(const TsMaskData& mask) {
-  const TRect shadow = ShadowMargins();
+  const TRect shadow = GetShadowMargins();
   const int frame = GetFrameWidth(true);
   return Point(ImageWidth() - MaskStateWidth(mask) - frame - shadow.Right - 1,
                ImageHeight() - MaskStateHeight(mask) - frame - shadow.Bottom - 1);

@@ -50,7 +50,7 @@ bool TsSkinProvider::InSizeGrip(const TPoint& p) {
   if (!grip) return false;
   TPoint at = GripPosition(*grip);
   if (ExtBorderForm) {
-    const TRect shadow = ShadowMargins();
+    const TRect shadow = GetShadowMargins();
     at.X -= ExtraBorderWidth() + shadow.Left;
     at.Y -= ExtraTitleHeight() + shadow.Top;
   }
@@ -70,7 +70,7 @@ Longint TsSkinProvider::HitTestTitle(const TPoint& cursor) {
   }
   if (p.Y <= captionBottom + GetMenuLineCount() * MenuLineHeight()) {
     if (!MdiButtonsShown()) return HTMENU;
-    const TRect shadow = ShadowMargins();
+    const TRect shadow = GetShadowMargins();
     const TPoint q = Point(p.X + shadow.Left + ExtraBorderWidth(), p.Y + shadow.Top + ExtraTitleHeight());
     if (PtInRect(MdiCloseBtn.Rect, q)) return teMdiClose;
     if (PtInRect(MdiMaxBtn.Rect, q)) return teMdiRestore;

@@ -86,7 +86,7 @@ void TsSkinProvider::PlaceTitleButton(CaptionBtnRec& btn, int& x, int width) {
 void TsSkinProvider::LayoutTitleCentre() {
   TsSkinManager* manager = Manager();
   const TsSkinData& skin = manager->CommonSkinData();
-  const int caption = CaptionHeight(true), shadowTop = ShadowMargins().Top;
+  const int caption = CaptionHeight(true), shadowTop = GetShadowMargins().Top;
   if (ExtBorderForm) {
     const int titleHeight = SkinTitleHeight(manager);
     TitleVCenter = shadowTop + titleHeight / 2 + caption - titleHeight;
@@ -148,7 +148,7 @@ void TsSkinProvider::LayoutTitle() {
   TsSkinManager* manager = Manager();
   if (!manager || !FormWnd()) return;
   const TsSkinData& skin = manager->CommonSkinData();
-  const TRect shadow = ShadowMargins();
+  const TRect shadow = GetShadowMargins();
   LayoutTitleCentre();
   IconRect.Left = GetFrameWidth(true) + skin.BILeft + shadow.Left;
   if (TitleIconShown()) {

@@ -18,10 +18,12 @@
 #include "skins/core/win32/SkinLoader.h"
 #include "skins/core/win32/SkinManager.h"
 #include "skins/core/win32/SkinnedForms.h"
+#include "skins/forms/win32/SysSubMenu.h"
 #include "tests/support/Table.h"
 #include "toolkit/controls/Button.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/Menu.h"
+#include "toolkit/controls/PopupMenu.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/Owned.h"
 #include "toolkit/rtl/ScopeGuard.h"
@@ -52,11 +54,11 @@ int ProvidersOn(TForm* form) {
 }
 
 // A WindowProc put on a form by a test: it records the messages it sees and passes them on to the
-// WindowProc it replaced.
-class TProcSpy {
+// WindowProc it replaced. The form owns it, so that it outlives every message the form passes on.
+class TProcSpy : public TComponent {
  public:
-  explicit TProcSpy(TControl* control) : saved_(control->WindowProc) {
-    control->WindowProc = TWndMethod(this, &TProcSpy::WindowProc);
+  explicit TProcSpy(TForm* form) : TComponent(form), saved_(form->WindowProc) {
+    form->WindowProc = Installed();
   }
   TWndMethod Installed() { return TWndMethod(this, &TProcSpy::WindowProc); }
   int Count(UINT msg) const { return int(std::count(seen_.begin(), seen_.end(), msg)); }
@@ -116,7 +118,7 @@ TEST(SkinProviderConstruction, ARunTimeProviderReplacesAPendingOneAndDefersToASt
   };
   ForEachRow(rows, [](const Row& row) {
     TOwned<TForm> form = MakeForm();
-    TProcSpy spy(form.get());
+    TProcSpy& spy = *new TProcSpy(form.get());
     TsSkinProvider* first =
         row.firstPending ? TsSkinProvider::CreateAuto(form.get()) : Create<TsSkinProvider>(form.get());
     EXPECT_EQ(first->InitPending, row.firstPending);
@@ -155,16 +157,16 @@ TEST(SkinProviderConstruction, TheFormsWindowProcComesBackWhateverSitsOnTopOfOur
   };
   ForEachRow(rows, [](const Row& row) {
     TOwned<TForm> form = MakeForm();
-    TProcSpy below(form.get());
+    TProcSpy& below = *new TProcSpy(form.get());
     auto* provider = Create<TsSkinProvider>(form.get());
-    std::unique_ptr<TProcSpy> above;
+    TProcSpy* above = nullptr;
     if (row.top == Top::SkinHandler) {
       auto* handler =
           Create<TskMainWnd>(form->Handle(), provider->SkinData(), nullptr, AnsiString("FORM"), false);
       ASSERT_EQ(handler->HookedControl(), form.get());
       ASSERT_FALSE(form->WindowProc == provider->SavedFormProc);
     } else if (row.top == Top::OtherParty) {
-      above = std::make_unique<TProcSpy>(form.get());
+      above = new TProcSpy(form.get());
     }
     Free(provider);
     EXPECT_EQ(form->WindowProc == below.Installed(), row.top != Top::OtherParty);
@@ -175,9 +177,49 @@ TEST(SkinProviderConstruction, TheFormsWindowProcComesBackWhateverSitsOnTopOfOur
   });
 }
 
+TEST(SkinProviderLinks, ComponentsOfTheFormAreLinkedWhileTheyLive) {
+  TOwned<TForm> form = MakeForm();
+  auto* provider = Create<TsSkinProvider>(form.get());
+  ASSERT_EQ(provider->SkinData()->SkinManager(), nullptr);
+  // A manager made elsewhere and handed to the form.
+  auto* manager = Create<TsSkinManager>(nullptr);
+  form->InsertComponent(manager);
+  EXPECT_EQ(provider->SkinData()->SkinManager(), manager);
+  auto* menu = new TPopupMenu(form.get());
+  provider->SysSubMenu()->SetPopupMenu(menu);
+  Free(menu);
+  EXPECT_EQ(provider->SysSubMenu()->PopupMenu(), nullptr);
+  Free(manager);
+  EXPECT_EQ(provider->SkinData()->SkinManager(), nullptr);
+}
+
+TEST(SkinProviderFrame, TheSystemDrawsCaptionButtonsOnlyWhereTheProviderDoesNot) {
+  struct Row {
+    const char* name;
+    bool drawNonClient, apply, systemMenuIcon, sysMenuBefore, sysMenuAfter;
+  };
+  const Row rows[] = {
+      {"the provider draws the frame", true, true, true, true, false},
+      {"the system draws the frame", false, true, true, false, true},
+      {"the skin goes", true, false, true, false, true},
+      {"the skin goes from a form without a system menu", true, false, false, false, false},
+  };
+  ForEachRow(rows, [](const Row& row) {
+    TOwned<TForm> form = MakeForm();
+    form->SetBorderIcons(row.systemMenuIcon ? TBorderIcons{biSystemMenu, biMinimize} : TBorderIcons{});
+    auto* provider = Create<TsSkinProvider>(form.get());
+    if (!row.drawNonClient) provider->SetDrawNonClientArea(false);
+    const HWND wnd = form->Handle();
+    const LONG_PTR style = GetWindowLongPtrW(wnd, GWL_STYLE) & ~LONG_PTR(WS_SYSMENU);
+    SetWindowLongPtrW(wnd, GWL_STYLE, row.sysMenuBefore ? style | WS_SYSMENU : style);
+    provider->SetSysMenuStyle(row.apply);
+    EXPECT_EQ((GetWindowLongPtrW(wnd, GWL_STYLE) & WS_SYSMENU) != 0, row.sysMenuAfter);
+  });
+}
+
 TEST(SkinProviderMdi, AChildsProviderRepaintsTheParentsFrameAndTheParentsClearsItsLink) {
   TOwned<TForm> parent = MakeForm();
-  TProcSpy parentSpy(parent.get());
+  TProcSpy& parentSpy = *new TProcSpy(parent.get());
   auto* parentProvider = Create<TsSkinProvider>(parent.get());
   parentProvider->SetMdiParentMode(true);
   ASSERT_EQ(MdiParentProvider, parentProvider);

@@ -34,7 +34,10 @@ struct TTitleSpot {
 std::vector<TTitleSpot> TitleSpots(TsSkinProvider* p, TForm* form, bool sizing) {
   const int w = form->Width(), h = form->Height();
   const int frame = GetSystemMetrics(SM_CXFRAME);
-  const int captionMiddle = (p->IconRect.Right + p->MinBtn.Rect.Left) / 2;
+  const TRect& leftmost = IsRectEmpty(p->HelpBtn.Rect) ? p->MinBtn.Rect : p->HelpBtn.Rect;
+  const int captionMiddle = (p->IconRect.Right + leftmost.Left) / 2;
+  // Inside the client area, under the size grip's glyph where one shows.
+  const TPoint nearCorner = Point(w - frame - 3, h - frame - 3);
   std::vector<TTitleSpot> spots = {
       {"close", CentreOf(p->CloseBtn.Rect), HTCLOSE},
       {"maximize", CentreOf(p->MaxBtn.Rect), HTMAXBUTTON},
@@ -43,6 +46,8 @@ std::vector<TTitleSpot> TitleSpots(TsSkinProvider* p, TForm* form, bool sizing) 
       {"caption", Point(captionMiddle, p->TitleVCenter), HTCAPTION},
       {"client", Point(w / 2, h / 2), HTCLIENT},
   };
+  if (!IsRectEmpty(p->HelpBtn.Rect)) spots.push_back({"help", CentreOf(p->HelpBtn.Rect), HTHELP});
+  spots.push_back({"near the corner", nearCorner, p->GripShown() ? HTBOTTOMRIGHT : HTCLIENT});
   if (p->MenuLineHeight() > 0)
     spots.push_back({"menu line", Point(w / 2, p->TitleAreaHeight() - p->MenuLineHeight() / 2), HTMENU});
   if (!sizing) {
@@ -69,15 +74,22 @@ TEST_F(SkinnedForms, EveryTitleElementAndEdgeAnswersItsOwnCode) {
     const char* name;
     TWindowState state;
     bool menu;
+    bool extras;  // a help button and a size grip
   };
   const Row rows[] = {
-      {"normal", wsNormal, false},
-      {"normal with a menu line", wsNormal, true},
-      {"maximized", wsMaximized, false},
-      {"maximized with a menu line", wsMaximized, true},
+      {"normal", wsNormal, false, false},
+      {"normal with a menu line", wsNormal, true, false},
+      {"normal with a help button and a size grip", wsNormal, false, true},
+      {"maximized", wsMaximized, false, false},
+      {"maximized with a menu line", wsMaximized, true, false},
+      {"maximized with a help button and a size grip", wsMaximized, true, true},
   };
   ForEachRow(rows, [&](const Row& r) {
-    TsSkinProvider* p = MakeForm({.menu = r.menu, .state = r.state});
+    TBorderIcons icons{biSystemMenu, biMinimize, biMaximize};
+    if (r.extras) icons.Include(biHelp);
+    TsSkinProvider* p = MakeForm({.icons = icons, .menu = r.menu, .state = r.state});
+    p->SetGripMode(r.extras ? gmRightBottom : gmNone);
+    EXPECT_EQ(p->GripShown(), r.extras && r.state == wsNormal) << "no grip on a maximized form";
     ASSERT_EQ(IsZoomed(form_->Handle()) != 0, r.state == wsMaximized);
     ASSERT_FALSE(IsRectEmpty(p->CloseBtn.Rect));
     EXPECT_EQ(p->MenuLineHeight() > 0, r.menu);
