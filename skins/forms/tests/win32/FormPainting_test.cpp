@@ -7,8 +7,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <utility>
 
+#include "codecs/png/win32/PNGObject.h"
 #include "skins/core/SkinColors.h"
 #include "skins/core/tests/win32/TestSkinFolder.h"
 #include "skins/core/win32/SkinCommonData.h"
@@ -45,6 +48,17 @@ Cardinal GeneratorColour(int item, int state) {
 // Their places in that list.
 constexpr int kCloseGlyph = 8, kMaxGlyph = 10, kMinGlyph = 11, kRestoreGlyph = 12, kFormFrame = 17,
               kTitleFrame = 18, kSizeGrip = 20, kUserButton = 21, kTitleBar = 22;
+
+// Where a picture of the painted image is kept for a person to look at: the test output folder
+// (ZELMO_TEST_OUTPUT), else the working folder.
+std::string PicturePath(const char* name) {
+  const char* dir = std::getenv("ZELMO_TEST_OUTPUT");
+  if (!dir || !*dir) return name;
+  std::string path = std::string(dir[0] == '/' ? "Z:" : "") + dir;
+  std::replace(path.begin(), path.end(), '/', '\\');
+  CreateDirectoryA(path.c_str(), nullptr);
+  return path + "\\" + name;
+}
 
 Cardinal PixelOf(TColor color) { return SwapRB(Cardinal(ColorToRGB(color))) & 0xFFFFFF; }
 
@@ -140,6 +154,10 @@ TEST_F(FormPainting, EveryPartOfTheFrameAndTitleInTheColourOfItsItemAndState) {
     EXPECT_EQ(At(width / 2, provider_->TitleVCenter), SectionPixel("FORMTITLE", state)) << "title";
     EXPECT_EQ(AtCentre(provider_->IconRect), kIconPixel) << "icon";
     EXPECT_NE(TitleRun(SectionPixel("CAPTION", state)).first, -1) << "caption plate";
+    TOwned<TPNGObject> png(Create<TPNGObject>());
+    png->Assign(provider_->SkinData()->CacheBitmap.get());
+    png->SaveToFile(
+        AnsiString(PicturePath(row.active ? "SkinnedFormActive.png" : "SkinnedFormInactive.png")));
   });
 }
 
