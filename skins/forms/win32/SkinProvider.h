@@ -368,6 +368,7 @@ class TsSkinProvider : public TComponent {
   void PaintTitleArea(const TsBackgroundCache& behind, int state);
   void PaintTitleText(int state);
   void PaintMenuLine(const TsBackgroundCache& behind);
+  void PaintMenuLineItems(int section);
   void PaintMdiArea(const TsBackgroundCache& behind);
   void PaintExtendedBorder(int state);
   void CutFrameCorners(TBitmap* border);

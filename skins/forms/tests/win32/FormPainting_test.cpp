@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "codecs/png/win32/PNGObject.h"
 #include "skins/core/SkinColors.h"
@@ -221,6 +222,34 @@ TEST_F(FormPainting, TheMenuLineAndTheSizeGripInTheirColours) {
   const int lineTop = provider_->StdFrameWidth(true) + provider_->CaptionHeight(true);
   EXPECT_EQ(At(provider_->ImageWidth() / 2, lineTop + provider_->MenuLineHeight() / 2),
             SectionPixel("MENULINE", 1));
+  // The bar's entries are written where the system puts them, and nothing else is on the line.
+  HWND wnd = form_->Handle();
+  RECT window{};
+  GetWindowRect(wnd, &window);
+  std::vector<TRect> items;
+  for (int i = 0; i < GetMenuItemCount(GetMenu(wnd)); ++i) {
+    RECT r{};
+    ASSERT_TRUE(GetMenuItemRect(wnd, GetMenu(wnd), UINT(i), &r));
+    items.push_back(
+        TRect{r.left - window.left, r.top - window.top, r.right - window.left, r.bottom - window.top});
+  }
+  ASSERT_EQ(items.size(), 3u);
+  std::vector<int> written(items.size());
+  int stray = 0;
+  const int frame = provider_->GetFrameWidth(true);
+  for (int y = lineTop + 1; y < lineTop + provider_->MenuLineHeight(); ++y)
+    for (int x = frame; x < provider_->ImageWidth() - frame; ++x) {
+      if (At(x, y) == SectionPixel("MENULINE", 1)) continue;
+      const auto in = std::find_if(items.begin(), items.end(), [&](const TRect& r) {
+        return PtInRect(r, {x, y});
+      });
+      if (in == items.end())
+        ++stray;
+      else
+        ++written[size_t(in - items.begin())];
+    }
+  EXPECT_EQ(stray, 0);
+  for (size_t i = 0; i < items.size(); ++i) EXPECT_GT(written[i], 0) << "entry " << i;
   const TsMaskData* grip = manager_->Model().MaskOrNil(manager_->Model().ConstIndexes.GripImage);
   ASSERT_NE(grip, nullptr);
   const TPoint at = provider_->GripPosition(*grip);
