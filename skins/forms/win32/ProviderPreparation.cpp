@@ -95,6 +95,7 @@ void TsSkinProvider::PrepareSkinning() {
   FSkinData->UpdateIndexes();
   PrepareTitleBarItems();
   CaptionSkinIdx = manager->Model().GetSectionIndex("CAPTION");
+  UpdateCaptionButtonSkins();
   if (OwnerForm->FormStyle() == fsMDIChild && MdiParentProvider && MdiParentProvider != this &&
       FSkinData->IsSkinned()) {
     MdiParentProvider->SkinData()->BackgroundChanged = true;
