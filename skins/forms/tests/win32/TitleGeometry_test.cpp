@@ -1,13 +1,17 @@
 // The title's geometry and hit test on real toolkit forms under Wine, skinned by the generated test skin:
 // every title element answers its own code at its centre, each sizing edge its edge, in the normal and
-// the maximized state, with and without a menu line.
+// the maximized state, with and without a menu line, and the window image shows there the colour the
+// generator gave that element.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
+#include "skins/core/SkinData.h"
+#include "skins/core/SkinModel.h"
 #include "skins/core/win32/SkinCommonData.h"
+#include "skins/core/win32/SkinGraphics.h"
 #include "skins/core/win32/SkinManager.h"
 #include "skins/forms/tests/win32/SkinnedForms.h"
 #include "skins/forms/win32/FrameMetrics.h"
@@ -16,6 +20,7 @@
 #include "skins/forms/win32/TitleButtons.h"
 #include "tests/support/Table.h"
 #include "toolkit/controls/Form.h"
+#include "toolkit/graphics/Bitmap.h"
 
 namespace tk {
 namespace {
@@ -24,42 +29,81 @@ using formtests::CentreOf;
 using formtests::SkinnedForms;
 using testsupport::ForEachRow;
 
-// Where each title element, zone and sizing edge lies, as the layout left them and the window measures.
+constexpr Cardinal kAnyPixel = 0xFFFFFFFF;  // a spot whose painted colour is not checked
+
+// Where each title element, zone and sizing edge lies, as the layout left them and the window measures,
+// and the colour painted there.
 struct TTitleSpot {
   const char* name;
   TPoint at;
   Longint code;
+  Cardinal pixel = kAnyPixel;
 };
 
-std::vector<TTitleSpot> TitleSpots(TsSkinProvider* p, TForm* form, bool sizing) {
+// The colours the generator drew: a section's own colour, and an item's state image (its middle, in the
+// master bitmap), as the cache's pixels read.
+class TGeneratedColours {
+ public:
+  explicit TGeneratedColours(TsSkinManager* manager)
+      : FModel(manager->Model()), FMaster(manager->MasterBitmap()) {}
+  Cardinal Section(const char* name, int state) const {
+    return Swapped(FModel.GeneralData().at(size_t(FModel.GetSectionIndex(name))).Props[state].Color);
+  }
+  Cardinal Item(int mask, int state) const {
+    const TsMaskData* item = FModel.MaskOrNil(mask);
+    if (!item) return 0x1000000;  // a colour no pixel has
+    const int w = MaskStateWidth(*item), h = MaskStateHeight(*item);
+    return Swapped(GetPixel(FMaster->Canvas()->Handle(), item->SrcRect.Left + state * w + w / 2,
+                            item->SrcRect.Top + h / 2));
+  }
+  Cardinal Item(const char* section, const char* name, int state) const {
+    return Item(FModel.GetMaskIndex(section, name), state);
+  }
+
+ private:
+  static Cardinal Swapped(Longint c) { return Cardinal((c & 0xFF00) | (c & 0xFF) << 16 | (c >> 16 & 0xFF)); }
+  const TsSkinModel& FModel;
+  TBitmap* FMaster;
+};
+
+// The form is drawn active: its sections in their second state, the buttons' glyphs in their first.
+std::vector<TTitleSpot> TitleSpots(TsSkinProvider* p, TForm* form, bool sizing, const TGeneratedColours& c) {
   const int w = form->Width(), h = form->Height();
   const int frame = GetSystemMetrics(SM_CXFRAME);
   const TRect& leftmost = IsRectEmpty(p->HelpBtn.Rect) ? p->MinBtn.Rect : p->HelpBtn.Rect;
   const int captionMiddle = (p->IconRect.Right + leftmost.Left) / 2;
   // Inside the client area, under the size grip's glyph where one shows.
   const TPoint nearCorner = Point(w - frame - 3, h - frame - 3);
+  const Cardinal client = c.Section("FORM", 1), frameColour = c.Item("FORM", "BORDERSMASK", 1);
   std::vector<TTitleSpot> spots = {
-      {"close", CentreOf(p->CloseBtn.Rect), HTCLOSE},
-      {"maximize", CentreOf(p->MaxBtn.Rect), HTMAXBUTTON},
-      {"minimize", CentreOf(p->MinBtn.Rect), HTMINBUTTON},
+      {"close", CentreOf(p->CloseBtn.Rect), HTCLOSE, c.Item(p->CloseBtn.GlyphMaskIndex, 0)},
+      {"maximize", CentreOf(p->MaxBtn.Rect), HTMAXBUTTON, c.Item(p->MaxBtn.GlyphMaskIndex, 0)},
+      {"minimize", CentreOf(p->MinBtn.Rect), HTMINBUTTON, c.Item(p->MinBtn.GlyphMaskIndex, 0)},
       {"icon", CentreOf(p->IconRect), HTSYSMENU},
-      {"caption", Point(captionMiddle, p->TitleVCenter), HTCAPTION},
-      {"client", Point(w / 2, h / 2), HTCLIENT},
+      {"caption", Point(captionMiddle, p->TitleVCenter), HTCAPTION, c.Section("FORMTITLE", 1)},
+      {"client", Point(w / 2, h / 2), HTCLIENT, client},
   };
-  if (!IsRectEmpty(p->HelpBtn.Rect)) spots.push_back({"help", CentreOf(p->HelpBtn.Rect), HTHELP});
-  spots.push_back({"near the corner", nearCorner, p->GripShown() ? HTBOTTOMRIGHT : HTCLIENT});
+  if (!IsRectEmpty(p->HelpBtn.Rect))
+    spots.push_back({"help", CentreOf(p->HelpBtn.Rect), HTHELP, c.Item(p->HelpBtn.GlyphMaskIndex, 0)});
+  if (p->GripShown())
+    spots.push_back(
+        {"size grip", nearCorner, HTBOTTOMRIGHT, c.Item(p->Manager()->Model().ConstIndexes.GripImage, 0)});
+  else
+    spots.push_back({"near the corner", nearCorner, HTCLIENT, client});
   if (p->MenuLineHeight() > 0)
-    spots.push_back({"menu line", Point(w / 2, p->TitleAreaHeight() - p->MenuLineHeight() / 2), HTMENU});
+    spots.push_back({"menu line", Point(w / 2, p->TitleAreaHeight() - p->MenuLineHeight() / 2), HTMENU,
+                     c.Section("MENULINE", 1)});
   if (!sizing) {
     // A maximized form is not sized: its top edge belongs to the caption.
     spots.push_back({"top edge of a maximized form", Point(captionMiddle, frame + 1), HTCAPTION});
     return spots;
   }
+  // The corners are holes in the region: their pixels are not checked.
   const TTitleSpot edges[] = {
-      {"top edge", Point(captionMiddle, 0), HTTOP},
-      {"bottom edge", Point(w / 2, h - 1), HTBOTTOM},
-      {"left edge", Point(0, h / 2), HTLEFT},
-      {"right edge", Point(w - 1, h / 2), HTRIGHT},
+      {"top edge", Point(captionMiddle, 0), HTTOP, c.Item("FORMTITLE", "BORDERSMASK", 1)},
+      {"bottom edge", Point(w / 2, h - 1), HTBOTTOM, frameColour},
+      {"left edge", Point(0, h / 2), HTLEFT, frameColour},
+      {"right edge", Point(w - 1, h / 2), HTRIGHT, frameColour},
       {"top-left corner", Point(0, 0), HTTOPLEFT},
       {"top-right corner", Point(w - 1, 0), HTTOPRIGHT},
       {"bottom-left corner", Point(0, h - 1), HTBOTTOMLEFT},
@@ -93,9 +137,15 @@ TEST_F(SkinnedForms, EveryTitleElementAndEdgeAnswersItsOwnCode) {
     ASSERT_EQ(IsZoomed(form_->Handle()) != 0, r.state == wsMaximized);
     ASSERT_FALSE(IsRectEmpty(p->CloseBtn.Rect));
     EXPECT_EQ(p->MenuLineHeight() > 0, r.menu);
-    for (const TTitleSpot& spot : TitleSpots(p, form_.get(), r.state == wsNormal)) {
+    p->SkinData()->BackgroundChanged = true;
+    ASSERT_TRUE(p->PaintFormCache());
+    GdiFlush();
+    TBitmap* image = p->SkinData()->CacheBitmap.get();
+    for (const TTitleSpot& spot :
+         TitleSpots(p, form_.get(), r.state == wsNormal, TGeneratedColours(manager_.get()))) {
       SCOPED_TRACE(spot.name);
       EXPECT_EQ(HitAt(spot.at), spot.code) << "at " << spot.at.X << ", " << spot.at.Y;
+      if (spot.pixel != kAnyPixel) EXPECT_EQ(ReadPixel32(image, spot.at.X, spot.at.Y) & 0xFFFFFF, spot.pixel);
     }
   });
 }
