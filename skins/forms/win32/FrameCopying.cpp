@@ -67,18 +67,24 @@ void TsSkinProvider::CopyCacheToWindow(HDC dc) {
   CopyFromCache(dc, cacheW - full, top, std, cacheH - std, cache, cacheW - full, source);
 }
 
-void TsSkinProvider::UpdateRegionForPaint() {
-  if (!HasBorder() && !HasThickFrame() && !FormIconic()) {
-    SetWindowRgn(FormWnd(), nullptr, TRUE);
-    return;
-  }
-  if (!ExtBorderForm) BuildRegionRects();
+bool TsSkinProvider::UpdateRegionForPaint() {
+  HWND wnd = FormWnd();
   RegionDirty = false;
+  if (!HasBorder() && !HasThickFrame() && !FormIconic()) {
+    // Without redrawing: a redraw would bring the next WM_NCPAINT here again, and again.
+    SetWindowRgn(wnd, nullptr, FALSE);
+    return false;
+  }
+  // An iconic window on the taskbar keeps the shape Windows gives it.
+  if (FormIconic() && (GetWindowLongPtrW(wnd, GWL_EXSTYLE) & WS_EX_APPWINDOW)) return true;
+  if (!ExtBorderForm) BuildRegionRects();
   if (OwnerForm->Showing() && OwnerForm->Position() != poDefault && !FormZoomed()) {
     UpdateFormRegion(false);
-    return;
+    return false;
   }
+  // The redraw repaints the frame; only a new image needs this paint to go on.
   UpdateFormRegion(!AnimationRunning());
+  return !SkinData()->BackgroundChanged;
 }
 
 void TsSkinProvider::PaintNonClient() {
@@ -87,13 +93,7 @@ void TsSkinProvider::PaintNonClient() {
   if (HiddenBehindMaximizedChild()) return;
   PrepareMenus();
   TsCommonData* data = SkinData();
-  if (!RegionUpdating && RegionDirty) {
-    // An iconic window on the taskbar keeps the shape Windows gives it.
-    if (FormIconic() && (GetWindowLongPtrW(FormWnd(), GWL_EXSTYLE) & WS_EX_APPWINDOW)) return;
-    const bool placed = OwnerForm->Showing() && OwnerForm->Position() != poDefault && !FormZoomed();
-    UpdateRegionForPaint();
-    if (!placed && !data->BackgroundChanged) return;
-  }
+  if (!RegionUpdating && RegionDirty && UpdateRegionForPaint()) return;
   data->SetUpdating(false);
   if (!data->CacheBitmap || data->CacheBitmap->Width() == 0) data->BackgroundChanged = true;
   if (data->BackgroundChanged && !PaintFormCache()) return;

@@ -44,6 +44,7 @@ class TskBorderForm;
 class TsMDIForm;
 class TskScrollWnd;
 class TskSBAnimation;
+struct TsBackgroundCache;
 struct TsMaskData;
 
 TK_ENUM(TsGripMode, gmNone, gmRightBottom)
@@ -407,14 +408,53 @@ class TsSkinProvider : public TComponent {
   TCustomForm* MdiParentForm();  // an MDI child's parent; nil for other forms
   bool HiddenBehindMaximizedChild();
   bool CacheNeedsRepaint();
-  void UpdateRegionForPaint();
+  bool UpdateRegionForPaint();  // true: WM_NCPAINT has nothing more to do
   void CopyBorderFormBands(HDC dc);
   void PaintPlainClient(HDC dc, const TRect& r);
 
  public:
   // Painting
-  // Paints the whole window image into SkinData's cache; false while the parent's background is not ready.
+  // The whole window image into SkinData's cache when its background changed; false while the parent's
+  // background is not ready yet.
   bool PaintFormCache();
+  // Title element `code` (a TTitleElement) painted again in the image and copied to the window alone.
+  void PaintCaptionButton(int code);
+  // Every title button into the image, over the clean background SaveButtonArea kept.
+  void PaintCaptionButtons();
+  void PaintTitleIcon();
+  // WorkBmp takes the title's right end from the image: with `full` down to the menu line's end.
+  void SaveButtonArea(bool full);
+  void RestoreButtonArea();
+
+ private:
+  bool PaintFormImage(int width, int height, int state, bool borderOnly);
+  void PaintFormFrame(const TsBackgroundCache& behind, const TRect& content, int state, bool borderOnly);
+  void PaintTitleArea(const TsBackgroundCache& behind, int state);
+  void PaintTitleText(int state);
+  void PaintMenuLine(const TsBackgroundCache& behind);
+  void PaintMdiArea(const TsBackgroundCache& behind);
+  void PaintExtendedBorder(int state);
+  void CutFrameCorners(TBitmap* border);
+  void RunFormOnPaint();
+  void DrawTitleIconHandle(TBitmap* cache);
+  HICON TitleIconHandle(int wantedHeight) const;
+  TColor AddedTitleColor(int state);
+  void DrawCaptionBtn(const CaptionBtnRec& btn, bool enabled, int glyphMask);
+  void DrawUserButton(const TsTitleButton& button, int index);
+  // The glyph a single repaint draws for system button `code`, and whether the button is enabled.
+  int RepaintGlyphMask(int code, bool& enabled);
+  CaptionBtnRec* ButtonOf(int code, bool& enabled, int& userIndex);
+  void CopyCacheRectToWindow(const TRect& r);
+  void UpdateButtonGlow(int code, CaptionBtnRec& btn);
+  int ButtonAreaLeft();
+  int GlyphLook(const CaptionBtnRec& btn, bool enabled) const;
+  // min(FormIsActive, the section's state count - 1).
+  int FormStateIndex(int sectionIndex) const;
+  // Minimised, and not the application's main form.
+  bool IconicChild();
+  // An MDI frame whose maximised child shows while its menu line is rebuilt paints nothing.
+  bool ChildMaximizedInFrame() const;
+  int MenuLineSectionIndex() const;
 
  public:
   // System menu

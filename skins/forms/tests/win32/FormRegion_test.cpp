@@ -103,5 +103,28 @@ TEST_F(FormRegion, ADockedFormHasNoRegion) {
   form_.reset();
 }
 
+// WM_NCPAINT's work brings a dirty region up to date first: the corner region for a framed form, none for
+// a form without a frame.
+TEST_F(FormRegion, PaintingTheFrameMendsADirtyRegion) {
+  struct Row {
+    const char* name;
+    TFormBorderStyle style;
+    bool cut;
+  };
+  const Row rows[] = {{"a sizeable form", bsSizeable, true}, {"a form without border", bsNone, false}};
+  ForEachRow(rows, [&](const Row& r) {
+    MakeForm({.style = r.style});
+    SetWindowRgn(form_->Handle(), CreateRectRgn(0, 0, 5, 5), FALSE);
+    provider_->RegionDirty = true;
+    provider_->PaintNonClient();
+    HRGN region = WindowRegion();
+    EXPECT_EQ(region != nullptr, r.cut);
+    if (!region) return;
+    const int w = form_->Width(), h = form_->Height();
+    EXPECT_EQ(FirstDifference(region, w, h, [&](int x, int y) { return !CornerHole(x, y, w, h); }), "");
+    DeleteObject(region);
+  });
+}
+
 }  // namespace
 }  // namespace tk

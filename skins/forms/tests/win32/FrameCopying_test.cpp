@@ -5,9 +5,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
+#include "skins/core/SkinData.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinGraphics.h"
+#include "skins/core/win32/SkinManager.h"
 #include "skins/forms/tests/win32/SkinnedForms.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "tests/support/Table.h"
@@ -111,6 +114,54 @@ TEST_F(FrameCopying, AnImageThatCannotBeTrustedIsPaintedAgainFirst) {
       ReleaseDC(form_->Handle(), dc);
       EXPECT_EQ(provider_->ControlsDirty, r.repainted);
     }
+  });
+}
+
+// The client area shows the image's client part, or the form's colour where the skin paints it plain;
+// a size grip sits in the lower right corner of the image, its frame width and a pixel in.
+TEST_F(FrameCopying, TheClientAreaShowsTheImagesClientPartOrThePlainColour) {
+  struct Row {
+    const char* name;
+    bool plain;
+    bool grip;
+  };
+  const Row rows[] = {{"skinned", false, false}, {"plain", true, false}, {"with a size grip", false, true}};
+  ForEachRow(rows, [&](const Row& r) {
+    MakeForm({});
+    provider_->SetGripMode(r.grip ? gmRightBottom : gmNone);
+    PatternedCache();
+    TsCommonData* data = provider_->SkinData();
+    if (r.plain) data->StateFlags |= kStatePlainColor;
+    RECT client{};
+    GetClientRect(form_->Handle(), &client);
+    TOwned<TBitmap> area = CreateBmp32(client.right, client.bottom);
+    HDC dc = area->Canvas()->Handle();
+    PatBlt(dc, 0, 0, client.right, client.bottom, WHITENESS);
+    provider_->PaintClientArea(dc, /*notify=*/false);
+    const int ox = provider_->ClientOffsetX(), oy = provider_->ClientOffsetY();
+    const std::uint32_t plain = SwapRB(provider_->GetFormColor());
+    for (const TPoint& p : {Point(0, 0), Point(client.right / 2, client.bottom / 2),
+                            Point(client.right - 1, client.bottom - 1)}) {
+      SCOPED_TRACE(std::to_string(p.X) + ", " + std::to_string(p.Y));
+      const std::uint32_t painted = ReadPixel32(area.get(), p.X, p.Y) & 0xFFFFFF;
+      EXPECT_EQ(painted, r.plain ? plain : PatternAt(p.X + ox, p.Y + oy));
+    }
+    EXPECT_FALSE(provider_->ControlsDirty);
+    if (!r.grip) return;
+    const TsMaskData* grip =
+        provider_->Manager()->Model().MaskOrNil(provider_->Manager()->Model().ConstIndexes.GripImage);
+    ASSERT_NE(grip, nullptr);
+    const int frame = GetSystemMetrics(SM_CXFRAME);
+    const TPoint at = provider_->GripPosition(*grip);
+    EXPECT_EQ(at.X, form_->Width() - MaskStateWidth(*grip) - frame - 1);
+    EXPECT_EQ(at.Y, form_->Height() - MaskStateHeight(*grip) - frame - 1);
+    // The grip's glyph covers its middle; outside it the client part stands.
+    TOwned<TBitmap> window = CreateBmp32(form_->Width(), form_->Height());
+    PatBlt(window->Canvas()->Handle(), 0, 0, form_->Width(), form_->Height(), WHITENESS);
+    provider_->PaintSizeGrip(window->Canvas()->Handle());
+    const int gx = at.X + MaskStateWidth(*grip) / 2, gy = at.Y + MaskStateHeight(*grip) / 2;
+    EXPECT_NE(ReadPixel32(window.get(), gx, gy) & 0xFFFFFF, 0xFFFFFFu) << "the grip is drawn";
+    EXPECT_EQ(ReadPixel32(window.get(), at.X - 1, gy) & 0xFFFFFF, 0xFFFFFFu) << "and nothing left of it";
   });
 }
 

@@ -19,6 +19,7 @@
 #include "skins/core/win32/SkinManager.h"
 #include "skins/core/win32/SkinnedForms.h"
 #include "skins/forms/win32/SysSubMenu.h"
+#include "skins/forms/win32/TitleButtons.h"
 #include "tests/support/Table.h"
 #include "toolkit/controls/Button.h"
 #include "toolkit/controls/Form.h"
@@ -181,8 +182,10 @@ TEST(SkinProviderLinks, ComponentsOfTheFormAreLinkedWhileTheyLive) {
   TOwned<TForm> form = MakeForm();
   auto* provider = Create<TsSkinProvider>(form.get());
   ASSERT_EQ(provider->SkinData()->SkinManager(), nullptr);
-  // A manager made elsewhere and handed to the form.
+  // A manager made elsewhere and handed to the form; the default one is no skin data's own.
+  TOwned<TsSkinManager> defaultManager(Create<TsSkinManager>(nullptr));
   auto* manager = Create<TsSkinManager>(nullptr);
+  ASSERT_NE(DefaultManager, manager);
   form->InsertComponent(manager);
   EXPECT_EQ(provider->SkinData()->SkinManager(), manager);
   auto* menu = new TPopupMenu(form.get());
@@ -269,6 +272,29 @@ TEST_F(SkinnedProvider, TheFormTakesTheGlobalColourAndClBtnFaceWithoutIt) {
   EXPECT_EQ(form->Color(), TColor(clBtnFace));
   provider->SetUseGlobalColor(true);
   EXPECT_EQ(form->Color(), global);
+}
+
+TEST_F(SkinnedProvider, TheFirstPreparationTakesTheSystemsCaptionButtonsAndTheUsersGlyphs) {
+  TOwned<TForm> form = MakeForm();
+  auto* menu = new TMainMenu(form.get());
+  menu->SetOwnerDraw(true);
+  form->SetMenu(menu);
+  auto* provider = Create<TsSkinProvider>(form.get());
+  EXPECT_FALSE(provider->FirstPreparePending);
+  EXPECT_EQ(GetWindowLongPtrW(form->Handle(), GWL_STYLE) & WS_SYSMENU, 0);
+  // A menu drawn by its owner before the skin came is left to its owner.
+  EXPECT_TRUE(provider->MenuOwnerDrawn);
+  EXPECT_TRUE(provider->MenusReady);
+
+  auto* skinned = static_cast<TsTitleButton*>(provider->TitleButtons()->Add());
+  auto* own = static_cast<TsTitleButton*>(provider->TitleButtons()->Add());
+  own->SetUseSkinData(false);
+  provider->InitRuntime();
+  const int titleButton = manager_->Model().GetMaskIndex("GLOBALINFO", "TITLEBUTTON");
+  ASSERT_GE(titleButton, 0);
+  EXPECT_EQ(skinned->BtnData.GlyphMaskIndex, titleButton);
+  EXPECT_EQ(own->BtnData.GlyphMaskIndex, -1);
+  EXPECT_EQ(skinned->Name(), "TsTitleButton");
 }
 
 TEST_F(SkinnedProvider, ASizeableToolWindowNeverBlendsWhileMoving) {
