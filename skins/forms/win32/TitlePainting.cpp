@@ -15,6 +15,7 @@
 #include "skins/core/win32/TextGlow.h"
 #include "skins/forms/win32/AddedTitle.h"
 #include "skins/forms/win32/CaptionFont.h"
+#include "skins/forms/win32/FrameMetrics.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "skins/forms/win32/TitleIcon.h"
 #include "toolkit/controls/Application.h"

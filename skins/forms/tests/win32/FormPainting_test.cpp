@@ -381,9 +381,14 @@ TEST_F(FormPainting, ARepaintedButtonTouchesOnlyItsOwnRectangleOnTheScreen) {
   BitBlt(screen->Canvas()->Handle(), 0, 0, width, height, dc, 0, 0, SRCCOPY);
   GdiFlush();
   const TRect button = provider_->CloseBtn.Rect;
+  // Only what the window's region shows is the window's: its cut corners read as anything.
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  const bool cut = GetWindowRgn(wnd, region) != ERROR;
+  ScopeGuard freeRegion([&] { DeleteObject(region); });
   int outside = 0, inside = 0;
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
+      if (cut && !PtInRegion(region, x, y)) continue;
       const Cardinal p = ReadPixel32(screen.get(), x, y) & 0xFFFFFF;
       if (PtInRect(button, TPoint{x, y}))
         inside += p == At(x, y);
