@@ -103,6 +103,9 @@ class FormWindowProc : public testing::Test {
   LRESULT Command(TSkinCommand command, LPARAM lParam) {
     return SendMessageW(Wnd(), SkinCommandMessage, SkinCommandParam(command), lParam);
   }
+  size_t ChangesWithoutChanging() const {
+    return recorder_->Seen(WM_WINDOWPOSCHANGED).size() - recorder_->Seen(WM_WINDOWPOSCHANGING).size();
+  }
   // The sub-commands of the command message that reached the form's own procedure.
   std::vector<Word> CommandsReaching() const {
     std::vector<Word> seen;
@@ -133,8 +136,14 @@ TEST_F(FormWindowProc, NoSkinCommandReachesTheFormWhileSkinned) {
 }
 
 TEST_F(FormWindowProc, WhileUnskinnedSkinCommandsReachTheFormButANewSkinAndTheProviderQuestion) {
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  RedrawWindow(Wnd(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+  EXPECT_NE(GetWindowRgn(Wnd(), region), ERROR) << "the skin's corners cut the frame";
   manager_->SetActive(false);
   ASSERT_FALSE(provider_->SkinData()->IsSkinned());
+  // The native look is back: no region cuts the frame any more.
+  EXPECT_EQ(GetWindowRgn(Wnd(), region), ERROR);
+  DeleteObject(region);
   recorder_->Clear();
   std::vector<Word> expected;
   for (TSkinCommand command : kAllCommands) {
@@ -146,6 +155,14 @@ TEST_F(FormWindowProc, WhileUnskinnedSkinCommandsReachTheFormButANewSkinAndThePr
   EXPECT_EQ(CommandsReaching(), expected);
   EXPECT_EQ(Command(CmdGetProvider, 0), LRESULT(provider_));
   EXPECT_EQ(Command(CmdIsHandled, 0), 1);
+  // Everything else goes on with its full-width parameters and answer.
+  const WPARAM wide = WPARAM(0x1234567890ABCDEFull);
+  const LPARAM wideL = LPARAM(0x0FEDCBA987654321ll);
+  EXPECT_EQ(SendMessageW(Wnd(), kEchoMessage, wide, wideL), EchoOf(wide, wideL));
+  const std::vector<TRecorded> echoed = recorder_->Seen(kEchoMessage);
+  ASSERT_EQ(echoed.size(), 1u);
+  EXPECT_EQ(echoed[0].WParam, wide);
+  EXPECT_EQ(echoed[0].LParam, wideL);
 }
 
 struct TMessageRow {
@@ -293,13 +310,12 @@ TEST_F(FormWindowProc, SetRedrawNests) {
 struct TRestoreRow {
   const char* name;
   std::uint32_t bit;
-  int expectedTopShift;  // from the saved top
 };
 
 TEST_F(FormWindowProc, ABorderWindowsRestoreBitTakesTheNextPositionChangeFromTheForm) {
   const TRestoreRow rows[] = {
-      {"the top to restore comes back when the form moves sideways", TsSkinProvider::RestoreTopPending, 0},
-      {"the bounds to restore answer the change alone", TsSkinProvider::RestoreBoundsPending, -1},
+      {"the top to restore comes back when the form moves sideways", TsSkinProvider::RestoreTopPending},
+      {"the bounds to restore answer the change alone", TsSkinProvider::RestoreBoundsPending},
   };
   ForEachRow(rows, [&](const TRestoreRow& row) {
     SetWindowPos(Wnd(), nullptr, 200, 150, 400, 300, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -309,7 +325,9 @@ TEST_F(FormWindowProc, ABorderWindowsRestoreBitTakesTheNextPositionChangeFromThe
     provider_->FormStateFlags |= row.bit;
     recorder_->Clear();
     SetWindowPos(Wnd(), nullptr, before.left + 5, before.top, 400, 300, SWP_NOZORDER | SWP_NOACTIVATE);
-    EXPECT_TRUE(recorder_->Seen(WM_WINDOWPOSCHANGING).empty());
+    // Every change ends in WM_WINDOWPOSCHANGED (the repaint after it may make changes of its own); the
+    // moved form's WM_WINDOWPOSCHANGING alone did not reach it.
+    EXPECT_EQ(ChangesWithoutChanging(), 1u);
     EXPECT_FALSE(
         provider_->HasFormState(TsSkinProvider::RestoreTopPending | TsSkinProvider::RestoreBoundsPending));
     const RECT after = WindowRectOf(Wnd());
@@ -323,7 +341,7 @@ TEST_F(FormWindowProc, ABorderWindowsRestoreBitTakesTheNextPositionChangeFromThe
     }
     recorder_->Clear();
     SetWindowPos(Wnd(), nullptr, before.left, before.top, 400, 300, SWP_NOZORDER | SWP_NOACTIVATE);
-    EXPECT_FALSE(recorder_->Seen(WM_WINDOWPOSCHANGING).empty());
+    EXPECT_EQ(ChangesWithoutChanging(), 0u);
   });
 }
 
