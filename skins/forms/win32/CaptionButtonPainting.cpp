@@ -141,7 +141,7 @@ void TsSkinProvider::PaintCaptionButton(int code) {
   int userIndex = -1;
   CaptionBtnRec* btn = ButtonOf(code, enabled, userIndex);
   TBitmap* cache = SkinData()->CacheBitmap.get();
-  if (!btn || btn->State < 0 || IsRectEmpty(btn->Rect) || !cache || WorkBmp->Empty()) return;
+  if (!btn || btn->State < 0 || IsRectEmpty(btn->Rect) || !cache || !WorkBmp || WorkBmp->Empty()) return;
   // Fading title buttons come with the animation timers: until then every change takes the direct path.
   const TRect r = btn->Rect;
   if (r.Left >= IconRect.Right)

@@ -102,7 +102,7 @@ bool TsSkinProvider::PaintFormImage(int width, int height, int state, bool borde
   if (OwnerForm->FormStyle() == fsMDIForm && MDIHelper) PaintMdiArea(image);
   if (ExtBorderForm) PaintExtendedBorder(state);
   if (!ExtBorderForm) PaintTitleText(state);
-  if (CaptionHeight(true) > 0 && DrawNonClientArea()) {
+  if (CaptionHeight(true) > 0 && DrawNonClientArea() && WorkBmp) {
     SaveButtonArea(true);
     PaintCaptionButtons();
   }

@@ -27,6 +27,7 @@ class TBitmap;
 class TCustomForm;
 class TForm;
 class TsCommonData;
+struct TsBackgroundInfo;
 class TsSkinManager;
 class TskThreadedTimer;
 class TskWindowProcLink;
@@ -256,6 +257,69 @@ class TsSkinProvider : public TComponent {
   // Window procedure
   // The form's messages, in front of SavedFormProc.
   void FormWndProc(TMessage& Message);
+  // Shows the cached title over the system's caption while the caption text changes (`whole`: over the
+  // whole form), and takes it away again.
+  void ShowCaptionWindow(bool whole = false);
+  void FreeCaptionWindow();
+  // WM_GETMINMAXINFO: a maximized form covers its work area with the skin's title inside it.
+  void HandleGetMinMaxInfo(TMessage& Message);
+
+ private:
+  void PassOn(TMessage& Message) { SavedFormProc(Message); }
+  bool FormBeingDestroyed() const;
+  // The form is showing and its window exists.
+  bool FormShowing() const;
+  bool PlainBackground() const;
+  // Looks up the title's section and "CAPTION" again.
+  void LookUpTitleSections();
+  // The form's Color follows the skin's global colour, unless it keeps its own.
+  void ApplyGlobalColor();
+  // The command message in every state; true when it answered and nothing more is done.
+  bool CommandInEveryState(TMessage& Message);
+  void RemoveSkinFromForm(TMessage& Message);
+  void AnswerBackground(TsBackgroundInfo& info);
+  // The form while it is not skinned: everything passes on, but for a new skin of our manager.
+  void UnskinnedMessage(TMessage& Message);
+  void TakeFirstSkin();
+  // The command message while skinned: never passed on.
+  void SkinnedCommand(TMessage& Message);
+  void TakeNewSkin();
+  void RefreshSkin(TMessage& Message);
+  // Every other message while skinned.
+  void SkinnedMessage(TMessage& Message);
+  // Answers the messages that only follow what the form's own procedure did; false for others.
+  bool AfterPassingOn(TMessage& Message);
+  void WMActivate(TMessage& Message);
+  void WMSetRedraw(TMessage& Message);
+  void WMSize(TMessage& Message);
+  void InvalidateGripAndCorners(const TRect& client);
+  void RepaintResized();
+  void WMSetText(TMessage& Message);
+  void WMPaint(TMessage& Message);
+  void WMEraseBkgnd(TMessage& Message);
+  void WMShowWindow(TMessage& Message);
+  void WMWindowPosChanging(TMessage& Message);
+  void TakeRestoreBounds(WINDOWPOS& pos);
+  void SnapToWorkArea(WINDOWPOS& pos);
+  void WMWindowPosChanged(TMessage& Message);
+  void WMSetIcon(TMessage& Message);
+  void WMNCPaint(TMessage& Message);
+  void WMNCActivate(TMessage& Message);
+  void NCActivateShowing(TMessage& Message);
+  void WMSysCommand(TMessage& Message);
+  void WMParentNotify(TMessage& Message);
+  void WMMdiActivate(TMessage& Message);
+  void WMPrint(TMessage& Message);
+  void EditorMessage(TMessage& Message);
+  void CMVisibleChanged(TMessage& Message);
+  void CMShowingChanged(TMessage& Message);
+  void CMControlListChange(TMessage& Message);
+  void CaptionWindowProc(TMessage& Message);
+  void CaptionWindowPaint(TObject* Sender);
+  bool CanShowCaptionWindow() const;
+  void UpdateExtTitle();
+  // The cache is missing or not of the window image's size.
+  bool CacheSizeWrong();
 
  public:
   // Title geometry and hit testing
@@ -371,6 +435,7 @@ class TsSkinProvider : public TComponent {
   void PaintTitleArea(const TsBackgroundCache& behind, int state);
   void PaintTitleText(int state);
   void PaintMenuLine(const TsBackgroundCache& behind);
+  void PaintMenuLineItems(int section);
   void PaintMdiArea(const TsBackgroundCache& behind);
   void PaintExtendedBorder(int state);
   void CutFrameCorners(TBitmap* border);

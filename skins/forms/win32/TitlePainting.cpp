@@ -15,6 +15,7 @@
 #include "skins/core/win32/TextGlow.h"
 #include "skins/forms/win32/AddedTitle.h"
 #include "skins/forms/win32/CaptionFont.h"
+#include "skins/forms/win32/FrameMetrics.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "skins/forms/win32/TitleIcon.h"
 #include "toolkit/controls/Application.h"
@@ -155,7 +156,10 @@ void TsSkinProvider::PaintTitleText(int state) {
     DrawTextContoured(cache, added, false, flags, colors, r);
   } else {
     canvas->Brush()->SetStyle(bsClear);
-    DrawPlainText(canvas->Handle(), added, r, flags);
+    HDC dc = canvas->Handle();
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, ColorToRGB(canvas->Font()->Color()));
+    DrawPlainText(dc, added, r, flags);
   }
 }
 

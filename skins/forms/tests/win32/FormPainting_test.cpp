@@ -7,8 +7,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <utility>
+#include <vector>
 
+#include "codecs/png/win32/PNGObject.h"
 #include "skins/core/SkinColors.h"
 #include "skins/core/tests/win32/TestSkinFolder.h"
 #include "skins/core/win32/SkinCommonData.h"
@@ -20,6 +24,7 @@
 #include "skins/forms/win32/AddedTitle.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "skins/forms/win32/TitleButtons.h"
+#include "skins/forms/win32/TitleIcon.h"
 #include "tests/support/Table.h"
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/Form.h"
@@ -43,7 +48,18 @@ Cardinal GeneratorColour(int item, int state) {
 }
 // Their places in that list.
 constexpr int kCloseGlyph = 8, kMaxGlyph = 10, kMinGlyph = 11, kRestoreGlyph = 12, kFormFrame = 17,
-              kTitleFrame = 18, kSizeGrip = 20, kTitleBar = 22;
+              kTitleFrame = 18, kSizeGrip = 20, kUserButton = 21, kTitleBar = 22;
+
+// Where a picture of the painted image is kept for a person to look at: the test output folder
+// (ZELMO_TEST_OUTPUT), else the working folder.
+std::string PicturePath(const char* name) {
+  const char* dir = std::getenv("ZELMO_TEST_OUTPUT");
+  if (!dir || !*dir) return name;
+  std::string path = std::string(dir[0] == '/' ? "Z:" : "") + dir;
+  std::replace(path.begin(), path.end(), '/', '\\');
+  CreateDirectoryA(path.c_str(), nullptr);
+  return path + "\\" + name;
+}
 
 Cardinal PixelOf(TColor color) { return SwapRB(Cardinal(ColorToRGB(color))) & 0xFFFFFF; }
 
@@ -139,6 +155,10 @@ TEST_F(FormPainting, EveryPartOfTheFrameAndTitleInTheColourOfItsItemAndState) {
     EXPECT_EQ(At(width / 2, provider_->TitleVCenter), SectionPixel("FORMTITLE", state)) << "title";
     EXPECT_EQ(AtCentre(provider_->IconRect), kIconPixel) << "icon";
     EXPECT_NE(TitleRun(SectionPixel("CAPTION", state)).first, -1) << "caption plate";
+    TOwned<TPNGObject> png(Create<TPNGObject>());
+    png->Assign(provider_->SkinData()->CacheBitmap.get());
+    png->SaveToFile(
+        AnsiString(PicturePath(row.active ? "SkinnedFormActive.png" : "SkinnedFormInactive.png")));
   });
 }
 
@@ -146,16 +166,20 @@ TEST_F(FormPainting, EachTitleButtonInItsNormalHotAndPressedGlyph) {
   MakeIconForm();
   struct Row {
     const char* name;
-    CaptionBtnRec TsSkinProvider::*button;
+    CaptionBtnRec* button;
     int item;
   };
-  const Row rows[] = {{"close", &TsSkinProvider::CloseBtn, kCloseGlyph},
-                      {"maximize", &TsSkinProvider::MaxBtn, kMaxGlyph},
-                      {"minimize", &TsSkinProvider::MinBtn, kMinGlyph}};
+  // A user's button over the skin's own background, beside the system buttons.
+  auto* user = static_cast<TsTitleButton*>(provider_->TitleButtons()->Add());
+  Relayout();
+  const Row rows[] = {{"close", &provider_->CloseBtn, kCloseGlyph},
+                      {"maximize", &provider_->MaxBtn, kMaxGlyph},
+                      {"minimize", &provider_->MinBtn, kMinGlyph},
+                      {"a user's button", &user->BtnData, kUserButton}};
   ForEachRow(rows, [&](const Row& row) {
     for (int state = 0; state < 3; ++state) {
       SCOPED_TRACE(state);
-      CaptionBtnRec& btn = provider_->*row.button;
+      CaptionBtnRec& btn = *row.button;
       btn.State = state;
       Paint();
       ASSERT_FALSE(IsRectEmpty(btn.Rect));
@@ -198,11 +222,59 @@ TEST_F(FormPainting, TheMenuLineAndTheSizeGripInTheirColours) {
   const int lineTop = provider_->StdFrameWidth(true) + provider_->CaptionHeight(true);
   EXPECT_EQ(At(provider_->ImageWidth() / 2, lineTop + provider_->MenuLineHeight() / 2),
             SectionPixel("MENULINE", 1));
+  // The bar's entries are written where the system puts them, and nothing else is on the line.
+  HWND wnd = form_->Handle();
+  RECT window{};
+  GetWindowRect(wnd, &window);
+  std::vector<TRect> items;
+  for (int i = 0; i < GetMenuItemCount(GetMenu(wnd)); ++i) {
+    RECT r{};
+    ASSERT_TRUE(GetMenuItemRect(wnd, GetMenu(wnd), UINT(i), &r));
+    items.push_back(
+        TRect{r.left - window.left, r.top - window.top, r.right - window.left, r.bottom - window.top});
+  }
+  ASSERT_EQ(items.size(), 3u);
+  std::vector<int> written(items.size());
+  int stray = 0;
+  const int frame = provider_->GetFrameWidth(true);
+  for (int y = lineTop + 1; y < lineTop + provider_->MenuLineHeight(); ++y)
+    for (int x = frame; x < provider_->ImageWidth() - frame; ++x) {
+      if (At(x, y) == SectionPixel("MENULINE", 1)) continue;
+      const auto in = std::find_if(items.begin(), items.end(), [&](const TRect& r) {
+        return PtInRect(r, {x, y});
+      });
+      if (in == items.end())
+        ++stray;
+      else
+        ++written[size_t(in - items.begin())];
+    }
+  EXPECT_EQ(stray, 0);
+  for (size_t i = 0; i < items.size(); ++i) EXPECT_GT(written[i], 0) << "entry " << i;
   const TsMaskData* grip = manager_->Model().MaskOrNil(manager_->Model().ConstIndexes.GripImage);
   ASSERT_NE(grip, nullptr);
   const TPoint at = provider_->GripPosition(*grip);
   EXPECT_EQ(At(at.X + MaskStateWidth(*grip) / 2, at.Y + MaskStateHeight(*grip) / 2),
             GeneratorColour(kSizeGrip, 0));
+}
+
+TEST_F(FormPainting, AnOpaqueTitleGlyphWithOnlyAWidthIsStretchedToTheComputedHeight) {
+  MakeIconForm();
+  constexpr Cardinal kGlyphPixel = 0x0030A050;
+  TBitmap* glyph = provider_->TitleIcon()->Glyph();
+  glyph->SetPixelFormat(pf24bit);
+  glyph->SetSize(10, 10);
+  glyph->Canvas()->Brush()->SetColor(TColor(SwapRB(kGlyphPixel)));
+  glyph->Canvas()->FillRect(TRect{0, 0, 10, 10});
+  provider_->TitleIcon()->SetWidth(20);
+  Relayout();
+  Paint();
+  const TRect icon = provider_->IconRect;
+  ASSERT_EQ(RectWidth(icon), 20);
+  int across = 0, down = 0;
+  for (int x = icon.Left - 2; x < icon.Right + 2; ++x) across += At(x, icon.Top + 4) == kGlyphPixel;
+  for (int y = 0; y < provider_->TitleAreaHeight(); ++y) down += At(icon.Left + 4, y) == kGlyphPixel;
+  EXPECT_EQ(across, 20);
+  EXPECT_EQ(down, 16) << "the height the title's height gives an icon";
 }
 
 TEST_F(FormPainting, TheCaptionStandsWhereItsAlignmentPutsIt) {
