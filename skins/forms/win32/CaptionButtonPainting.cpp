@@ -27,7 +27,7 @@ constexpr int kGlyphNormal = 1, kGlyphInactive = 2;
 
 void TsSkinProvider::SaveButtonArea(bool full) {
   TBitmap* cache = SkinData()->CacheBitmap.get();
-  const TRect shadow = ShadowMargins();
+  const TRect shadow = GetShadowMargins();
   WorkBmp->SetPixelFormat(cache->PixelFormat());
   WorkBmp->SetSize(
       GetFrameWidth(true) + ButtonsWidth() + shadow.Right + 10,
@@ -163,7 +163,7 @@ void TsSkinProvider::CopyCacheRectToWindow(const TRect& r) {
   // The image holds the border window's margins around the form; the form's own window starts inside.
   TPoint shift{};
   if (ExtBorderForm) {
-    const TRect shadow = ShadowMargins();
+    const TRect shadow = GetShadowMargins();
     const bool zoomed = FormZoomed();
     shift.X = ExtraBorderWidth() + shadow.Left;
     shift.Y = ExtTitle && zoomed ? shadow.Top + ExtraTitleHeight() + 4 : ExtraTitleHeight() + shadow.Top;

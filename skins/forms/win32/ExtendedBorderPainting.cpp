@@ -43,7 +43,7 @@ void TsSkinProvider::PaintExtendedBorder(int state) {
   TBitmap* cache = SkinData()->CacheBitmap.get();
   const TsSkinModel& model = manager->Model();
   const TsMaskData* exBorder = model.MaskOrNil(model.ConstIndexes.ExBorderItem);
-  const TRect shadow = ShadowMargins();
+  const TRect shadow = GetShadowMargins();
   const TRect whole{0, 0, cache->Width(), cache->Height()};
   const TRect source{0, 0, shadowBmp->Width(), shadowBmp->Height()};
   const int edge = exBorder ? (exBorder->DrawMode & 1) : 1;
@@ -80,7 +80,7 @@ void TsSkinProvider::CutFrameCorners(TBitmap* border) {
   TsSkinManager* manager = SkinData()->GetSkinManager();
   const TsSkinModel& model = manager->Model();
   TBitmap* cache = SkinData()->CacheBitmap.get();
-  const TRect shadow = ShadowMargins();
+  const TRect shadow = GetShadowMargins();
   const int right = cache->Width() - shadow.Right, bottom = cache->Height() - shadow.Bottom;
   const auto cut = [&](int maskIndex, int code, int width, int height) {
     const bool atRight = code == kCornerTopRight || code == kCornerBottomRight;

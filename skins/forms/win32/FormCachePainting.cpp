@@ -85,7 +85,7 @@ bool TsSkinProvider::PaintFormImage(int width, int height, int state, bool borde
     }
     behind = BackgroundInfoToCache(info);
   }
-  const TRect shadow = ShadowMargins();
+  const TRect shadow = GetShadowMargins();
   const TRect content{shadow.Left, shadow.Top, width - shadow.Right, height - shadow.Bottom};
   PaintFormFrame(behind, content, state, borderOnly);
   if (GripShown() && !(SkinData()->StateFlags & kStatePlainColor)) {
@@ -138,7 +138,7 @@ void TsSkinProvider::PaintMdiArea(const TsBackgroundCache& behind) {
   TsSkinManager* manager = SkinData()->GetSkinManager();
   const int section = manager->Model().GetSectionIndex("MDIAREA");
   if (section < 0) return;
-  const TRect shadow = ShadowMargins();
+  const TRect shadow = GetShadowMargins();
   const int lines = GetMenuLineCount();
   const bool menuLine = MenuLineVisible() && MenuLineHeight() > 0;
   TRect r;

@@ -19,7 +19,7 @@ int TsSkinProvider::MenuLineSectionIndex() const {
 void TsSkinProvider::PaintMenuLine(const TsBackgroundCache& behind) {
   TsSkinManager* manager = SkinData()->GetSkinManager();
   TBitmap* cache = SkinData()->CacheBitmap.get();
-  const TRect shadow = ShadowMargins();
+  const TRect shadow = GetShadowMargins();
   const int lines = GetMenuLineCount();
   const int top = StdFrameWidth(true) + CaptionHeight(true) + shadow.Top;
   const TRect line{shadow.Left, top, cache->Width() - shadow.Right, top + lines * MenuLineHeight() + 1};

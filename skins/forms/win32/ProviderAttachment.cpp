@@ -5,6 +5,7 @@
 #include "skins/forms/win32/ProviderServices.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "skins/forms/win32/SysSubMenu.h"
+#include "skins/forms/win32/TitleBar.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/PopupMenu.h"
 
@@ -37,26 +38,16 @@ void TsSkinProvider::Notification(TComponent* component, TOperation operation) {
   const TProviderServices& parts = ProviderServices();
   // A component that goes is compared by address: by now it is no more than a component. One that comes is
   // known by its class only once made whole (inserted from another owner, not from its constructor).
-  if (operation == opRemove && FSkinData->SkinManager() && component == FSkinData->SkinManager()) {
-    FSkinData->ForgetSkinManager();
-    return;
-  }
-  if (auto* manager = dynamic_cast<TsSkinManager*>(component); manager && operation == opInsert) {
-    if (!FSkinData->SkinManager()) FSkinData->SetSkinManager(manager);
-    return;
-  }
   if (operation == opRemove) {
+    if (FSkinData->SkinManager() && component == FSkinData->SkinManager()) FSkinData->ForgetSkinManager();
+    if (FTitleBar && component == FTitleBar) FTitleBar = nullptr;
     if (component == FSysSubMenu->PopupMenu()) FSysSubMenu->SetPopupMenu(nullptr);
-    if (auto* control = dynamic_cast<TWinControl*>(component);
-        control && CtrlAdapter && parts.AdapterRemoveControl)
-      parts.AdapterRemoveControl(this, control);
+    if (CtrlAdapter && parts.AdapterRemoveControl) parts.AdapterRemoveControl(this, component);
+    return;
   }
-  if (TsTitleBar* bar = parts.AsTitleBar ? parts.AsTitleBar(component) : nullptr) {
-    if (operation == opInsert && !FTitleBar)
-      FTitleBar = bar;
-    else if (operation == opRemove && bar == FTitleBar)
-      FTitleBar = nullptr;
-  }
+  if (auto* manager = dynamic_cast<TsSkinManager*>(component); manager && !FSkinData->SkinManager())
+    FSkinData->SetSkinManager(manager);
+  if (auto* bar = dynamic_cast<TsTitleBar*>(component); bar && !FTitleBar) FTitleBar = bar;
 }
 
 void TsSkinProvider::AttachControlHandlers() {

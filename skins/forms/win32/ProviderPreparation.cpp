@@ -7,6 +7,7 @@
 #include "skins/core/win32/SkinManager.h"
 #include "skins/forms/win32/ProviderServices.h"
 #include "skins/forms/win32/SkinProvider.h"
+#include "skins/forms/win32/SystemMenu.h"
 #include "skins/forms/win32/TitleButtons.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/Menu.h"
@@ -57,6 +58,8 @@ void TsSkinProvider::InitRuntime() {
     parts.DisableDwmTransitions(OwnerForm->Handle(), FDrawNonClientArea);
   PrepareSkinning();
   if (!CtrlAdapter) AttachControlHandlers();
+  // The system menu follows the form's state as the form starts.
+  if (SysMenu) SysMenu->UpdateItems(false);
   if (TsSkinManager* manager = FSkinData->GetSkinManager()) {
     const int titleButton = manager->Model().GetMaskIndex("GLOBALINFO", "TITLEBUTTON");
     for (int i = 0; i < FTitleButtons->Count(); ++i) {
@@ -81,6 +84,8 @@ void TsSkinProvider::PrepareSkinning() {
     if (MenuOwnerDrawn) MenusReady = true;
   }
   FSkinData->PrepareCacheBmp();
+  // The skinned system menu, made from the form's own system menu.
+  if (!SysMenu) SysMenu = Create<TsSystemMenu>(this);
   SetSysMenuStyle(true);
   if (FirstPreparePending) {
     FirstPreparePending = false;
@@ -90,6 +95,7 @@ void TsSkinProvider::PrepareSkinning() {
   FSkinData->UpdateIndexes();
   PrepareTitleBarItems();
   CaptionSkinIdx = manager->Model().GetSectionIndex("CAPTION");
+  UpdateCaptionButtonSkins();
   if (OwnerForm->FormStyle() == fsMDIChild && MdiParentProvider && MdiParentProvider != this &&
       FSkinData->IsSkinned()) {
     MdiParentProvider->SkinData()->BackgroundChanged = true;
@@ -98,6 +104,7 @@ void TsSkinProvider::PrepareSkinning() {
   if (!OwnerForm->FormState().Contains(fsCreating) && !IsLoadingOrReading(OwnerForm) && FUseGlobalColor &&
       !FSkinData->CustomColor())
     OwnerForm->SetColor(manager->Model().GetGlobalColor());
+  SysMenu->UpdateItems(false);
   if (!OwnerForm->ComponentState().Contains(csLoading) && OwnerForm->Showing())
     UpdateExtBorder(manager->ExtendedBorders());
 }

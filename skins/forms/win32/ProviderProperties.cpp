@@ -31,6 +31,7 @@ void TsSkinProvider::SetCaptionAlignment(TAlignment value) {
   if (FCaptionAlignment == value) return;
   FCaptionAlignment = value;
   FSkinData->BackgroundChanged = true;
+  if (OwnerForm->Visible() && !IsDesigning(this) && FSkinData->IsSkinned()) RepaintNonClient();
 }
 
 void TsSkinProvider::SetShowAppIcon(bool value) {
@@ -72,6 +73,7 @@ void TsSkinProvider::SetMenuLineSkin(const AnsiString& value) {
 void TsSkinProvider::SetTitleBar(TsTitleBar* value) {
   if (FTitleBar == value) return;
   FTitleBar = value;
+  RepaintNonClient();
 }
 
 void TsSkinProvider::SetAllowExtBorders(bool value) {

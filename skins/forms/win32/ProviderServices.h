@@ -1,6 +1,6 @@
 // What a form provider asks of the parts that stand beside it: the control adapter, the border window, the
-// MDI helper, the scroll handler of the form's own scroll bars, the skinned menus, the title bar and the
-// caption animations. Each part fills its slots from its unit's start-up and owns what it makes for a
+// MDI helper, the scroll handler of the form's own scroll bars, the skinned menus, the title bar's items and
+// the caption animations. Each part fills its slots from its unit's start-up and owns what it makes for a
 // provider (freeing it through the same slots); until then a slot is empty and the provider goes on
 // without that part: no adapter, no border window, menus drawn by the system.
 //   if (auto attach = ProviderServices().AttachControls) attach(provider);
@@ -13,8 +13,6 @@ namespace tk {
 
 class TComponent;
 class TsSkinProvider;
-class TsTitleBar;
-class TWinControl;
 
 struct TProviderServices {
   // Makes the provider's control adapter when it has none and attaches handlers to all of the form's
@@ -23,8 +21,8 @@ struct TProviderServices {
   // Passes CmdRemoveSkin to the adapter and frees it.
   void (*DetachControls)(TsSkinProvider* provider) = nullptr;
   void (*AdapterMessage)(TsSkinProvider* provider, TMessage& message) = nullptr;
-  // `control` goes: the adapter forgets it.
-  void (*AdapterRemoveControl)(TsSkinProvider* provider, TWinControl* control) = nullptr;
+  // `component` goes (already no more than a component): the adapter forgets it when it holds it.
+  void (*AdapterRemoveControl)(TsSkinProvider* provider, TComponent* component) = nullptr;
 
   // `wanted`: the border window made when missing, given the skin data and repainted; else freed.
   void (*UpdateBorderForm)(TsSkinProvider* provider, bool wanted) = nullptr;
@@ -38,8 +36,6 @@ struct TProviderServices {
 
   // Switches a main menu, popup menu or menu item to skinned drawing, or back.
   void (*SkinMenu)(TComponent* menu, bool skinned) = nullptr;
-  // The title-bar component `component` is one; nil otherwise.
-  TsTitleBar* (*AsTitleBar)(TComponent* component) = nullptr;
   // Gives every item of the provider's title bar its section and its painter.
   void (*PrepareTitleBarItems)(TsSkinProvider* provider) = nullptr;
   // Every title button's fade ended and freed.

@@ -19,6 +19,7 @@
 #include "skins/forms/win32/AddedTitle.h"
 #include "skins/forms/win32/ProviderServices.h"
 #include "skins/forms/win32/SysSubMenu.h"
+#include "skins/forms/win32/TitleBar.h"
 #include "skins/forms/win32/TitleButtons.h"
 #include "skins/forms/win32/TitleIcon.h"
 #include "toolkit/classes/PropInfo.h"
@@ -59,11 +60,9 @@ bool IsDesigningComponent(const TComponent* component) {
   return component->ComponentState().Contains(csDesigning);
 }
 
-// The first title-bar component among the form's, once title bars exist.
 TsTitleBar* FirstTitleBar(const TComponent* form) {
-  const auto asTitleBar = ProviderServices().AsTitleBar;
-  for (int i = 0; asTitleBar && i < form->ComponentCount(); ++i)
-    if (TsTitleBar* bar = asTitleBar(form->Components(i))) return bar;
+  for (int i = 0; i < form->ComponentCount(); ++i)
+    if (auto* bar = dynamic_cast<TsTitleBar*>(form->Components(i))) return bar;
   return nullptr;
 }
 
@@ -114,7 +113,7 @@ TK_PROPERTIES(
     TK_PROPERTY(ScreenSnap, FScreenSnap, SetScreenSnap, TK_DEFAULT(false)),
     TK_PROPERTY(SnapBuffer, FSnapBuffer, SetSnapBuffer, TK_DEFAULT(10)),
     TK_PROPERTY(ShowAppIcon, FShowAppIcon, SetShowAppIcon, TK_DEFAULT(true)),
-    TK_PROPERTY(SysSubMenu, SysSubMenu, SetSysSubMenu),
+    TK_PROPERTY(SysSubMenu, SysSubMenu, SetSysSubMenu), TK_PROPERTY(TitleBar, FTitleBar, SetTitleBar),
     TK_PROPERTY(TitleButtons, TitleButtons, SetTitleButtons), TK_PROPERTY(TitleIcon, TitleIcon, SetTitleIcon),
     TK_PROPERTY(TitleSkin, FTitleSkin, SetTitleSkin),
     TK_PROPERTY(UseGlobalColor, FUseGlobalColor, SetUseGlobalColor, TK_DEFAULT(true)),

@@ -48,7 +48,7 @@ void TsSkinProvider::PaintTitleArea(const TsBackgroundCache& behind, int state) 
   TsSkinManager* manager = SkinData()->GetSkinManager();
   const TsSkinModel& model = manager->Model();
   TBitmap* cache = SkinData()->CacheBitmap.get();
-  const TRect shadow = ShadowMargins();
+  const TRect shadow = GetShadowMargins();
   const int title = TitleSectionIndex();
   if (model.IsValidSectionIndex(title)) {
     const int bottom = IconicChild() ? cache->Height() - shadow.Bottom
@@ -74,7 +74,7 @@ void TsSkinProvider::PaintTitleText(int state) {
   const TsSkinData& values = manager->CommonSkinData();
   TBitmap* cache = SkinData()->CacheBitmap.get();
   TCanvas* canvas = cache->Canvas();
-  const TRect shadow = ShadowMargins();
+  const TRect shadow = GetShadowMargins();
   const bool border = ExtBorderForm != nullptr;
   const bool zoomed = FormZoomed();
   const int plate = model.IsValidSectionIndex(CaptionSkinIdx) ? CaptionSkinIdx : -1;

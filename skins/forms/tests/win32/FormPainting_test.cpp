@@ -311,7 +311,7 @@ TEST_F(FormPainting, InBorderOnlyModeTheTitleIsPaintedOverTheShadowBorder) {
   });
   manager_->CommonSkinData().BorderMode = 1;
   Paint();
-  const TRect shadow = provider_->ShadowMargins();
+  const TRect shadow = provider_->GetShadowMargins();
   ASSERT_GT(shadow.Top, 0);
   EXPECT_EQ(At(provider_->ImageWidth() / 2, provider_->TitleVCenter), SectionPixel("FORMTITLE", 1));
   EXPECT_EQ(AtCentre(provider_->CloseBtn.Rect), GeneratorColour(kCloseGlyph, 0));

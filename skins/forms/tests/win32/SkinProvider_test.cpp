@@ -19,6 +19,7 @@
 #include "skins/core/win32/SkinManager.h"
 #include "skins/core/win32/SkinnedForms.h"
 #include "skins/forms/win32/SysSubMenu.h"
+#include "skins/forms/win32/TitleBar.h"
 #include "skins/forms/win32/TitleButtons.h"
 #include "tests/support/Table.h"
 #include "toolkit/controls/Button.h"
@@ -194,6 +195,19 @@ TEST(SkinProviderLinks, ComponentsOfTheFormAreLinkedWhileTheyLive) {
   EXPECT_EQ(provider->SysSubMenu()->PopupMenu(), nullptr);
   Free(manager);
   EXPECT_EQ(provider->SkinData()->SkinManager(), nullptr);
+}
+
+TEST(SkinProviderLinks, OnlyTheLinkedTitleBarTakesItsLinkAlongWhenItGoes) {
+  TOwned<TForm> form = MakeForm();
+  auto* linked = new TsTitleBar(form.get());
+  auto* other = new TsTitleBar(form.get());
+  // The dialog hook's provider links the form's first title bar.
+  TsSkinProvider* provider = TsSkinProvider::CreateAuto(form.get());
+  ASSERT_EQ(provider->TitleBar(), linked);
+  Free(other);
+  EXPECT_EQ(provider->TitleBar(), linked);
+  Free(linked);
+  EXPECT_EQ(provider->TitleBar(), nullptr);
 }
 
 TEST(SkinProviderFrame, TheSystemDrawsCaptionButtonsOnlyWhereTheProviderDoesNot) {
