@@ -4,6 +4,7 @@
 // restore.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -11,11 +12,14 @@
 #include "skins/core/tests/win32/TestSkinFolder.h"
 #include "skins/core/win32/SkinCommands.h"
 #include "skins/core/win32/SkinCommonData.h"
+#include "skins/core/win32/SkinGraphics.h"
 #include "skins/core/win32/SkinLoader.h"
 #include "skins/core/win32/SkinManager.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "tests/support/Table.h"
 #include "toolkit/controls/Form.h"
+#include "toolkit/graphics/Bitmap.h"
+#include "toolkit/graphics/Canvas.h"
 #include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/WideConvert.h"
 
@@ -222,6 +226,28 @@ TEST_F(FormWindowProc, CaptionTextsAreWide) {
   GetWindowTextW(Wnd(), text, 64);
   EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(text)), caption);
   EXPECT_EQ(form_->Caption(), WideString(caption));
+}
+
+// What the form prints with `flags` into a bitmap of its window's size, first filled with `fill`.
+std::vector<Cardinal> Printed(HWND wnd, LPARAM flags, TColor fill) {
+  const RECT r = WindowRectOf(wnd);
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  TOwned<TBitmap> bmp = CreateBmp32(w, h);
+  FillRectSolid(bmp->Canvas()->Handle(), TRect{0, 0, w, h}, fill);
+  SendMessageW(wnd, WM_PRINT, WPARAM(bmp->Canvas()->Handle()), flags);
+  GdiFlush();
+  std::vector<Cardinal> pixels;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) pixels.push_back(ReadPixel32(bmp.get(), x, y) & 0xFFFFFF);
+  return pixels;
+}
+
+TEST_F(FormWindowProc, PrintingWithTheBackgroundStillPrintsTheFrameAndTheClientArea) {
+  RedrawWindow(Wnd(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+  const LPARAM whole = PRF_NONCLIENT | PRF_CLIENT;
+  const std::vector<Cardinal> plain = Printed(Wnd(), whole, clBlack);
+  EXPECT_NE(std::count(plain.begin(), plain.end(), 0u), std::ptrdiff_t(plain.size())) << "nothing printed";
+  EXPECT_EQ(Printed(Wnd(), whole | PRF_ERASEBKGND, clBlack), plain);
 }
 
 struct TSnapRow {
