@@ -1,5 +1,6 @@
 // The provider's client area: WM_PAINT and WM_ERASEBKGND paint it from the window image (or in the
 // form's plain colour), the size grip over it, and the caption window from the image's top.
+#include "skins/core/win32/AnimationRunning.h"
 #include "skins/core/win32/BackgroundInfo.h"
 #include "skins/core/win32/ControlTreePainting.h"
 #include "skins/core/win32/MaskPainting.h"

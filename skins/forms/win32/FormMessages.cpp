@@ -1,5 +1,6 @@
 // The messages of a skinned form: which of them the provider answers itself, which reach the form's own
 // procedure, and the work around those that do.
+#include "skins/core/win32/AnimationRunning.h"
 #include "skins/core/win32/ControlTreeWalks.h"
 #include "skins/core/win32/EditorCopyData.h"
 #include "skins/core/win32/GlowEffects.h"

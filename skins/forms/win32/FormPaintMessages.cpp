@@ -1,5 +1,6 @@
 // A skinned form's painting messages: the frame from the cache (WM_NCPAINT), the client background
 // (WM_PAINT, WM_ERASEBKGND), and the whole window printed into a DC (WM_PRINT).
+#include "skins/core/win32/AnimationRunning.h"
 #include "skins/core/win32/ControlTreePainting.h"
 #include "skins/core/win32/ControlTreeWalks.h"
 #include "skins/core/win32/SkinCommandRoutines.h"

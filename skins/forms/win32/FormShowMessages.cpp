@@ -1,5 +1,6 @@
 // A skinned form shown, hidden, activated and renamed: what keeps the frame painted by the skin while the
 // system would paint its own caption over it.
+#include "skins/core/win32/AnimationRunning.h"
 #include "skins/core/win32/SkinCommandRoutines.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinManager.h"

@@ -1,6 +1,7 @@
 // The skin command message at a skinned form: none of it reaches the form's own procedure, whether the
 // provider answers it or not.
 #include "skins/core/SkinData.h"
+#include "skins/core/win32/AnimationRunning.h"
 #include "skins/core/win32/GlowEffects.h"
 #include "skins/core/win32/SkinCommandRoutines.h"
 #include "skins/core/win32/SkinCommands.h"

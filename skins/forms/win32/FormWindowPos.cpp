@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "skins/core/SkinData.h"
+#include "skins/core/win32/AnimationRunning.h"
 #include "skins/core/win32/ControlTreeWalks.h"
 #include "skins/core/win32/SkinCommandRoutines.h"
 #include "skins/core/win32/SkinCommonData.h"

@@ -1,5 +1,6 @@
 // How the provider's window image reaches the screen: WM_NCPAINT's work, the copy of the frame strips
 // from the cache to the window DC, and the repaint entry points the other parts call.
+#include "skins/core/win32/AnimationRunning.h"
 #include "skins/core/win32/SkinBindings.h"
 #include "skins/core/win32/SkinCommandRoutines.h"
 #include "skins/core/win32/SkinCommonData.h"
