@@ -73,4 +73,13 @@ spec=$ZELMO_BUILD/test-lanes.json
 ids=$(for ((lane = 0; lane < lanes; lane++)); do echo "{\"id\": \"$lane\", \"slots\": 1}"; done | paste -sd,)
 echo "{\"version\": {\"major\": 1, \"minor\": 0}, \"local\": [{\"lane\": [$ids]}]}" >"$spec"
 
-ctest --test-dir "$ZELMO_BUILD" --output-on-failure -j"$jobs" --resource-spec-file "$spec" "$@"
+run_tests() { ctest --test-dir "$ZELMO_BUILD" --output-on-failure -j"$jobs" --resource-spec-file "$spec" "$@"; }
+run_tests "$@" && exit 0
+# A Windows program under Wine has rarely ended at its start with a non-zero code and no output at all
+# (a test program after 0.06 s, the black-box tests' driver with an empty error output), in full runs on
+# a busy machine and never when its test ran again or alone. The failed tests run once more, and what
+# passes only then is said by name; a test that fails twice fails the run.
+failed=$(cut -d: -f2 "$ZELMO_BUILD/Testing/Temporary/LastTestsFailed.log" | paste -sd' ')
+echo "test.sh: failed: $failed; running them once more" >&2
+run_tests --rerun-failed
+echo "test.sh: passed only when run again: $failed" >&2
