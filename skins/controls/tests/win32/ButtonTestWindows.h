@@ -12,15 +12,13 @@
 #include "skins/controls/tests/win32/TestHandlerWindows.h"
 #include "skins/controls/win32/MainWnd.h"
 #include "skins/controls/win32/WndHandlers.h"
-#include "skins/core/tests/win32/TestSkinFolder.h"
+#include "skins/core/tests/win32/TestSkinManager.h"
 #include "skins/core/win32/SkinCommands.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinDataPainting.h"
 #include "skins/core/win32/SkinGraphics.h"
-#include "skins/core/win32/SkinLoader.h"
 #include "skins/core/win32/SkinManager.h"
 #include "toolkit/graphics/Bitmap.h"
-#include "toolkit/rtl/WideConvert.h"
 
 namespace tk::skintests {
 
@@ -83,10 +81,7 @@ class TButtonHandlersTest : public testing::Test {
     REQUIRE_TEST_SKINS();
     savedServices_ = SkinManagerServices();
     SkinManagerServices() = {};
-    RegisterSkinLoader();
-    manager_ = Own(Create<TsSkinManager>(nullptr));
-    manager_->SetSkinDirectory(AnsiToWide(GeneratedSkins() + "skins"));
-    manager_->SetSkinName(u"TestSkin");
+    manager_ = MakeTestSkinManager();
     ASSERT_TRUE(manager_->Active());
     form_ = MakeHostForm();
     form_->SetBounds(0, 0, 400, 300);

@@ -13,17 +13,15 @@
 #include "skins/controls/tests/win32/TestHandlerWindows.h"
 #include "skins/controls/win32/HandlerWindowProc.h"
 #include "skins/controls/win32/WndHandlers.h"
-#include "skins/core/tests/win32/TestSkinFolder.h"
+#include "skins/core/tests/win32/TestSkinManager.h"
 #include "skins/core/win32/HotControl.h"
 #include "skins/core/win32/SkinCommands.h"
 #include "skins/core/win32/SkinGraphics.h"
-#include "skins/core/win32/SkinLoader.h"
 #include "skins/core/win32/SkinManager.h"
 #include "tests/support/Table.h"
 #include "toolkit/controls/Application.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/rtl/ScopeGuard.h"
-#include "toolkit/rtl/WideConvert.h"
 
 namespace tk {
 namespace {
@@ -49,11 +47,8 @@ class MainWnd : public testing::Test {
     REQUIRE_TEST_SKINS();
     savedServices_ = SkinManagerServices();
     SkinManagerServices() = {};
-    RegisterSkinLoader();
-    manager_ = Own(Create<TsSkinManager>(nullptr));
+    manager_ = skintests::MakeTestSkinManager();
     ASSERT_EQ(DefaultManager, manager_.get());
-    manager_->SetSkinDirectory(AnsiToWide(skintests::GeneratedSkins() + "skins"));
-    manager_->SetSkinName(u"TestSkin");
     ASSERT_TRUE(manager_->Active());
     ASSERT_GE(manager_->Model().GetSectionIndex("EDIT"), 0);
     form_ = skintests::MakeHostForm();

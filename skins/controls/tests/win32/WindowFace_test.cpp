@@ -12,18 +12,16 @@
 #include "skins/controls/win32/MainWnd.h"
 #include "skins/controls/win32/WndHandlers.h"
 #include "skins/core/SkinColors.h"
-#include "skins/core/tests/win32/TestSkinFolder.h"
+#include "skins/core/tests/win32/TestSkinManager.h"
 #include "skins/core/win32/SkinCommandRoutines.h"
 #include "skins/core/win32/SkinCommands.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinGraphics.h"
-#include "skins/core/win32/SkinLoader.h"
 #include "skins/core/win32/SkinManager.h"
 #include "tests/support/Table.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Color.h"
 #include "toolkit/rtl/ScopeGuard.h"
-#include "toolkit/rtl/WideConvert.h"
 
 namespace tk::windowface {
 namespace {
@@ -66,10 +64,7 @@ class WindowFace : public testing::Test {
     parentUpdating = false;
     savedServices_ = SkinManagerServices();
     SkinManagerServices() = {};
-    RegisterSkinLoader();
-    manager_ = Own(Create<TsSkinManager>(nullptr));
-    manager_->SetSkinDirectory(AnsiToWide(skintests::GeneratedSkins() + "skins"));
-    manager_->SetSkinName(u"TestSkin");
+    manager_ = skintests::MakeTestSkinManager();
     ASSERT_TRUE(manager_->Active());
     oneState_ = manager_->Model().GetSectionIndex("ONESTATE");
     ASSERT_GE(oneState_, 0);

@@ -16,6 +16,7 @@
 #include "skins/core/tests/win32/CommandSpies.h"
 #include "skins/core/tests/win32/SkinMessages.h"
 #include "skins/core/tests/win32/TestSkinFolder.h"
+#include "skins/core/tests/win32/TestSkinManager.h"
 #include "skins/core/win32/AnimationRunning.h"
 #include "skins/core/win32/ApplicationWindowHook.h"
 #include "skins/core/win32/DialogHook.h"
@@ -26,7 +27,6 @@
 #include "skins/core/win32/SkinBroadcast.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinControlMessages.h"
-#include "skins/core/win32/SkinLoader.h"
 #include "skins/core/win32/SkinManager.h"
 #include "skins/core/win32/SkinnedForms.h"
 #include "tests/support/Table.h"
@@ -37,7 +37,6 @@
 #include "toolkit/controls/MenuItem.h"
 #include "toolkit/controls/Panel.h"
 #include "toolkit/rtl/ScopeGuard.h"
-#include "toolkit/rtl/WideConvert.h"
 #include "toolkit/tests/TempFolder.h"
 
 namespace tk {
@@ -399,13 +398,10 @@ class HotControl : public testing::Test {
   void SetUp() override {
     REQUIRE_TEST_SKINS();
     SkinManagerServices() = {};
-    RegisterSkinLoader();
     RegisterHotControl();
     SkinBindings().MessageBoxIndirectW = &skintests::RecordMessageBox;
-    manager_ = Own(Create<TsSkinManager>(nullptr));
+    manager_ = skintests::MakeTestSkinManager();
     ASSERT_EQ(DefaultManager, manager_.get());
-    manager_->SetSkinDirectory(AnsiToWide(skintests::GeneratedSkins() + "skins"));
-    manager_->SetSkinName(u"TestSkin");
     ASSERT_TRUE(manager_->CommonSkinData().Active);
     form_ = Own(Create<TForm>(nullptr, CreateNew));
     form_->SetBounds(40, 40, 300, 200);

@@ -9,11 +9,10 @@
 #include <string>
 
 #include "skins/controls/tests/win32/RecordingWindows.h"
-#include "skins/core/tests/win32/TestSkinFolder.h"
+#include "skins/core/tests/win32/TestSkinManager.h"
 #include "skins/core/win32/SkinCommands.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinGraphics.h"
-#include "skins/core/win32/SkinLoader.h"
 #include "skins/core/win32/SkinManager.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "tests/support/Table.h"
@@ -21,7 +20,6 @@
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Canvas.h"
 #include "toolkit/rtl/ScopeGuard.h"
-#include "toolkit/rtl/WideConvert.h"
 
 namespace tk {
 namespace {
@@ -84,10 +82,7 @@ class FormWindowProc : public testing::Test {
   void SetUp() override {
     REQUIRE_TEST_SKINS();
     savedServices_ = SkinManagerServices();
-    RegisterSkinLoader();
-    manager_ = Own(Create<TsSkinManager>(nullptr));
-    manager_->SetSkinDirectory(AnsiToWide(skintests::GeneratedSkins() + "skins"));
-    manager_->SetSkinName(u"TestSkin");
+    manager_ = skintests::MakeTestSkinManager();
     ASSERT_TRUE(manager_->Active());
     form_ = MakeForm();
     form_->HandleNeeded();

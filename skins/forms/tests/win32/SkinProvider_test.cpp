@@ -12,10 +12,9 @@
 #include <vector>
 
 #include "skins/controls/win32/MainWnd.h"
-#include "skins/core/tests/win32/TestSkinFolder.h"
+#include "skins/core/tests/win32/TestSkinManager.h"
 #include "skins/core/win32/SkinCommands.h"
 #include "skins/core/win32/SkinCommonData.h"
-#include "skins/core/win32/SkinLoader.h"
 #include "skins/core/win32/SkinManager.h"
 #include "skins/core/win32/SkinnedForms.h"
 #include "skins/forms/win32/SysSubMenu.h"
@@ -29,7 +28,6 @@
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/Owned.h"
 #include "toolkit/rtl/ScopeGuard.h"
-#include "toolkit/rtl/WideConvert.h"
 
 namespace tk {
 namespace {
@@ -263,10 +261,7 @@ class SkinnedProvider : public testing::Test {
  protected:
   void SetUp() override {
     REQUIRE_TEST_SKINS();
-    RegisterSkinLoader();
-    manager_ = Own(Create<TsSkinManager>(nullptr));
-    manager_->SetSkinDirectory(AnsiToWide(skintests::GeneratedSkins() + "skins"));
-    manager_->SetSkinName(u"TestSkin");
+    manager_ = skintests::MakeTestSkinManager();
     ASSERT_TRUE(manager_->Active());
   }
   void TearDown() override { manager_.reset(); }

@@ -4,15 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "skins/core/tests/win32/TestSkinFolder.h"
+#include "skins/core/tests/win32/TestSkinManager.h"
 #include "skins/core/win32/SkinCommonData.h"
-#include "skins/core/win32/SkinLoader.h"
 #include "skins/core/win32/SkinManager.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/Menu.h"
 #include "toolkit/controls/MenuItem.h"
-#include "toolkit/rtl/WideConvert.h"
 
 namespace tk::formtests {
 
@@ -25,10 +23,7 @@ class SkinnedForms : public testing::Test {
     REQUIRE_TEST_SKINS();
     savedServices_ = SkinManagerServices();
     SkinManagerServices() = {};
-    RegisterSkinLoader();
-    manager_ = Own(Create<TsSkinManager>(nullptr));
-    manager_->SetSkinDirectory(AnsiToWide(skintests::GeneratedSkins() + "skins"));
-    manager_->SetSkinName(u"TestSkin");
+    manager_ = skintests::MakeTestSkinManager();
     ASSERT_TRUE(manager_->Active());
     ASSERT_TRUE(manager_->IsDefault());
   }
