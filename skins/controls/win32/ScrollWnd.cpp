@@ -176,6 +176,11 @@ void TskScrollWnd::HandleScrollCommand(TMessage& Message) {
       }
       PassOn(Message);
       return;
+    case CmdRemoveSkin:
+      // Answered here: the manager reports itself inactive by the time it says so.
+      if (ofOurManager) RestoreNativeLook();
+      PassOn(Message);
+      return;
     case CmdSetUpdating:
       SkinData->IsUpdating = LOWORD(Message.WParam) == 1;
       PassOn(Message);

@@ -24,8 +24,8 @@ bool HandlesOwnRelease(TControl* owner) {
                      [&](const char* c) { return name == c; });
 }
 
-// The list of a drop-down combo box: its combo box keeps the mouse captured after a press on the list's
-// bars. A simple combo box's list is a child window.
+// The list of a drop-down combo box (its handler a TskComboListWnd): its combo box keeps the mouse
+// captured after a press on the list's bars. A simple combo box's list is a child window.
 bool IsDropDownComboList(HWND wnd) {
   char name[16] = {};
   GetClassNameA(wnd, name, sizeof(name));
@@ -40,19 +40,6 @@ TPoint ScreenPointOf(HWND wnd, LPARAM clientPoint) {
 
 bool Inside(const TRect& r, const TPoint& p) {
   return p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom;
-}
-
-// The bar `kind` of `wnd` painted into its window DC at once with `pressedPart` pressed.
-void RepaintBar(HWND wnd, TskScrollBar* bar, int pressedPart) {
-  if (!bar) return;
-  RECT w{};
-  GetWindowRect(wnd, &w);
-  TRect r = GetBarRect(bar->BarKind, wnd);
-  OffsetRect(r, -w.left, -w.top);
-  if (HDC dc = GetWindowDC(wnd)) {
-    PaintScrollBar(bar, wnd, dc, r, pressedPart, NoThumbOverride);
-    ReleaseDC(wnd, dc);
-  }
 }
 
 }  // namespace
@@ -108,7 +95,7 @@ void TskScrollWnd::StartScrollRepeat(int Part) {
   TskScrollBar* bar = Bar(ScrollPressedBar);
   if (!IsScrollBarEnabled(bar)) return;
   ScrollPressedShown = Part;
-  RepaintBar(HandledWnd, bar, Part);
+  RepaintScrollBar(HandledWnd, bar, Part);
   SendScrollMessage(HandledWnd, ScrollNotifyMsg, Part, 0);
   ScrollPressedShown = ScrollPressedPart;
   ScrollRepeatTimer = SetTimer(HandledWnd, ScrollDelayTimerId, ScrollDelayInterval, nullptr);
@@ -132,7 +119,7 @@ void TskScrollWnd::MouseMove(TMessage& Message) {
     TskScrollBar* bar = Bar(ScrollPressedBar);
     const int over = HitTestScrollBar(bar, HandledWnd, GetBarRect(ScrollPressedBar, HandledWnd), p.X, p.Y);
     ScrollPressedShown = over == ScrollPressedPart ? ScrollPressedPart : sbpNone;
-    RepaintBar(HandledWnd, bar, ScrollPressedShown);
+    RepaintScrollBar(HandledWnd, bar, ScrollPressedShown);
   }
   Message.Result = 0;
 }
@@ -239,7 +226,7 @@ void TskScrollWnd::HoverTick() {
     TskScrollBar* bar = Bar(ScrollHoverBar);
     ScrollHoverPart = HitTestScrollBar(bar, HandledWnd, ScrollHoverRect, p.X, p.Y);
     if (ScrollHoverPart != ScrollLastHoverPart)
-      RepaintBar(HandledWnd, bar, ScrollPressedBar == ScrollHoverBar ? ScrollPressedShown : sbpNone);
+      RepaintScrollBar(HandledWnd, bar, ScrollPressedBar == ScrollHoverBar ? ScrollPressedShown : sbpNone);
     ScrollLastHoverPart = ScrollHoverPart;
     return;
   }

@@ -24,10 +24,11 @@
 #include "skins/core/win32/SkinGraphics.h"
 #include "skins/core/win32/SkinManager.h"
 #include "tests/support/Table.h"
-#include "toolkit/rtl/Strings.h"
 #include "toolkit/controls/Form.h"
+#include "toolkit/controls/Memo.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Color.h"
+#include "toolkit/rtl/Strings.h"
 
 namespace tk::scrollwnd {
 namespace {
@@ -442,6 +443,68 @@ TEST_F(ScrollWnd, DetachingGivesTheSystemItsBarsBack) {
   EXPECT_EQ(back.bottom, native.bottom);
   EXPECT_EQ(GetScrollHandler(wnd_), nullptr);
   EXPECT_FALSE(SetMinThumbSize(wnd_, 3, 20));
+}
+
+TEST_F(ScrollWnd, TheKeeperFollowsTheControlsWindowAndSkin) {
+  auto* memo = new TMemo(host_.get());
+  memo->SetParent(host_.get());
+  memo->SetBounds(10, 10, 150, 100);
+  memo->SetScrollBars(ssBoth);
+  auto data = std::make_unique<TsCommonData>(memo, /*createCacheBmp=*/true);
+  data->SetSkinManager(manager_.get());
+  data->SetSkinSection("ONESTATE");
+  data->UpdateIndexes();
+  TskScrollWnd* kept = nullptr;
+  UpdateScrollHandler(data.get(), kept);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(GetScrollHandler(memo->Handle()), kept);
+  // A new window under the control: the old handler let it go, the keeper makes another for the new one.
+  memo->RecreateWnd();
+  const HWND recreated = memo->Handle();
+  EXPECT_TRUE(kept->Detached);
+  UpdateScrollHandler(data.get(), kept);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_FALSE(kept->Detached);
+  EXPECT_EQ(GetScrollHandler(recreated), kept);
+  manager_->SetActive(false);
+  UpdateScrollHandler(data.get(), kept);
+  EXPECT_EQ(kept, nullptr);
+  EXPECT_EQ(GetScrollHandler(recreated), nullptr);
+  data.reset();
+  delete memo;
+}
+
+// A handler of a control with a native look of its own to give back.
+class TRestoringScrollWnd : public TskScrollWnd {
+ public:
+  using TskScrollWnd::TskScrollWnd;
+  void RestoreNativeLook() override { ++Restored; }
+  int Restored = 0;
+};
+
+TEST_F(ScrollWnd, RemovingTheSkinGivesTheControlItsLookBack) {
+  auto* memo = new TMemo(host_.get());
+  memo->SetParent(host_.get());
+  memo->SetScrollBars(ssBoth);
+  auto data = std::make_unique<TsCommonData>(memo, /*createCacheBmp=*/true);
+  data->SetSkinManager(manager_.get());
+  data->SetSkinSection("ONESTATE");
+  data->UpdateIndexes();
+  auto* handler = Create<TRestoringScrollWnd>(memo->Handle(), data.get(), manager_.get(), AnsiString(), true);
+  // The manager's broadcast, to the memo alone.
+  static HWND broadcastTo;
+  broadcastTo = memo->Handle();
+  const TSkinManagerServices saved = SkinManagerServices();
+  SkinManagerServices().Broadcast = [](TsSkinManager* manager, TSkinCommand command) {
+    SendMessageW(broadcastTo, SkinCommandMessage, SkinCommandParam(command), LPARAM(manager));
+  };
+  manager_->SetActive(false);
+  SkinManagerServices() = saved;
+  EXPECT_EQ(handler->Restored, 1);
+  TskScrollWnd* owned = handler;
+  DetachScrollHandler(memo->Handle(), /*freeIt=*/true, /*frameChanged=*/false, owned);
+  data.reset();
+  delete memo;
 }
 
 TEST_F(ScrollWnd, AGlyphIsCentredAndAnItemWithoutStateImagesDrawsNothing) {
