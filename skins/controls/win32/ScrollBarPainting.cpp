@@ -157,7 +157,8 @@ void TBarPainter::FadeDisabled() {
     BlendBitmapRect(bmp, 0, 0, again.Bitmap, TRect(x, y, x + bmp->Width() - 1, y + bmp->Height() - 1), 0.4,
                     clFuchsia);
   } else {
-    TintRectRounded(bmp, TRect(0, 0, bmp->Width(), bmp->Height()), 60, again.Color, 0, 0);
+    // The tint keeps `percent` of the bar: 40, as over a background bitmap.
+    TintRectRounded(bmp, TRect(0, 0, bmp->Width(), bmp->Height()), 40, again.Color, 0, 0);
   }
 }
 

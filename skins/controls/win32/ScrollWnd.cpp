@@ -162,6 +162,9 @@ bool TskScrollWnd::HandleBarMessage(TMessage& Message) {
     case WM_LBUTTONUP:
       LButtonUp(Message);
       return true;
+    case WM_CAPTURECHANGED:
+      CaptureChanged(Message);
+      return true;
   }
   return false;
 }

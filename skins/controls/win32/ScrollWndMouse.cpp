@@ -165,9 +165,27 @@ void TskScrollWnd::LButtonUp(TMessage& Message) {
     return;
   }
   const bool comboList = IsDropDownComboList(HandledWnd);
-  if (!comboList) ReleaseCapture();
-  int endPos = 0;
+  EndScrollPress(/*releaseCapture=*/!comboList);
+  if (comboList || HandlesOwnRelease(SkinData->OwnerControl))
+    Message.Result = 0;
+  else
+    Inherited(Message);
+}
+
+void TskScrollWnd::CaptureChanged(TMessage& Message) {
+  // The mouse taken away mid-press (another window captured it, the user switched away): no release will
+  // come, and a drag left running would keep the bars from ever being painted again.
+  if (ScrollPressedPart != sbpNone && ScrollActiveWnd == HandledWnd && !InScrollNotify &&
+      HWND(Message.LParam) != HandledWnd)
+    EndScrollPress(/*releaseCapture=*/false);
+  Inherited(Message);
+}
+
+void TskScrollWnd::EndScrollPress(bool releaseCapture) {
+  // Scroll messages of ours go out from here on: the capture's end below is not a lost press.
   InScrollNotify = true;
+  if (releaseCapture) ReleaseCapture();
+  int endPos = 0;
   if (ScrollPressedPart != sbpThumb) {
     KillTimer(HandledWnd, ScrollDelayTimerId);
     KillTimer(HandledWnd, ScrollRepeatTimerId);
@@ -183,10 +201,6 @@ void TskScrollWnd::LButtonUp(TMessage& Message) {
   ScrollRepeatTimer = 0;
   ScrollNotifyMsg = 0;
   PaintScrollBars(HandledWnd, nullptr, NoThumbOverride);
-  if (comboList || HandlesOwnRelease(SkinData->OwnerControl))
-    Message.Result = 0;
-  else
-    Inherited(Message);
 }
 
 void TskScrollWnd::Timer(TMessage& Message) {

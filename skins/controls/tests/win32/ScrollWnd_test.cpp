@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "skins/controls/tests/win32/PrintedPixels.h"
 #include "skins/controls/win32/ScrollBar.h"
 #include "skins/controls/win32/ScrollBarPainting.h"
 #include "skins/controls/win32/ScrollBarRects.h"
@@ -271,7 +272,42 @@ TEST_F(ScrollWnd, AfterTheFramePaintTheBarsShowTheSkinsPixels) {
       {"left arrow", TPoint(horz.Left + 1, horz.Top + 1), NormalPixel("SCROLLBTNLEFT")},
       {"right arrow", TPoint(horz.Right - 2, horz.Bottom - 2), NormalPixel("SCROLLBTNRIGHT")},
   };
-  ForEachRow(rows, [&](const Row& row) { EXPECT_EQ(ShownPixel(row.at), row.pixel); });
+  // The same pixels through WM_PRINT, which the system answers with its own bars first.
+  const skintests::TPixels printed = skintests::Printed(wnd_);
+  RECT w{};
+  GetWindowRect(wnd_, &w);
+  ForEachRow(rows, [&](const Row& row) {
+    EXPECT_EQ(ShownPixel(row.at), row.pixel);
+    EXPECT_EQ(printed[size_t((row.at.Y - w.top) * (w.right - w.left) + row.at.X - w.left)], row.pixel);
+  });
+}
+
+TEST_F(ScrollWnd, ADisabledBarIsFadedTowardsTheWindowsBackground) {
+  MakeWindow(10, 10, 200, 150);
+  EnableScrollBar(wnd_, SB_VERT, ESB_DISABLE_BOTH);
+  SendMessageW(wnd_, WM_NCPAINT, 1, 0);
+  const TRect vert = GetVertBarRect(wnd_);
+  // No thumb: the second half of the track where it stood, 40 % of it over 60 % of the face's colour.
+  const Cardinal shown = ShownPixel(TPoint(vert.Left + 3, (vert.Top + vert.Bottom) / 2 + 5));
+  const Cardinal bar = NormalPixel("SCROLLBAR2V"), face = PixelOf(kFaceColor);
+  for (int channel = 0; channel < 3; ++channel) {
+    const int expected = (2 * ChannelOf(bar, channel) + 3 * ChannelOf(face, channel)) / 5;
+    EXPECT_NEAR(ChannelOf(shown, channel), expected, 2) << "channel " << channel;
+  }
+}
+
+TEST_F(ScrollWnd, WithoutTheSkinTheWindowPrintsAsOneNeverSkinned) {
+  MakeWindow(10, 10, 200, 150);
+  const HWND twin = CreateWindowExW(0, L"SkinScrollTestWindow", L"",
+                                    WS_CHILD | WS_VISIBLE | WS_BORDER | WS_HSCROLL | WS_VSCROLL, 210, 10, 200,
+                                    150, host_->Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
+  SCROLLINFO si{sizeof(si), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 99, 10, 0, 0};
+  SetScrollInfo(twin, SB_HORZ, &si, FALSE);
+  SetScrollInfo(twin, SB_VERT, &si, FALSE);
+  EXPECT_NE(skintests::Printed(wnd_), skintests::Printed(twin));
+  manager_->SetActive(false);
+  EXPECT_EQ(skintests::Printed(wnd_), skintests::Printed(twin));
+  DestroyWindow(twin);
 }
 
 TEST_F(ScrollWnd, AHoveredThumbTurnsHotAndCoolsWhenTheMouseLeaves) {
@@ -386,6 +422,25 @@ TEST_F(ScrollWnd, AThumbDraggedToEitherEndReportsTheFirstAndLastPositions) {
     DetachScrollHandler(wnd_, true, false, handler_);
     DestroyWindow(std::exchange(wnd_, nullptr));
   });
+}
+
+TEST_F(ScrollWnd, ADragTheMouseIsTakenFromEndsAsAReleaseWould) {
+  MakeWindow(10, 10, 200, 150);
+  const TRect bar = GetVertBarRect(wnd_);
+  const TThumbGeometry thumb = GetThumbGeometry(handler_->VertBar, bar);
+  const TPoint grip(bar.Left + 3, thumb.Pos + 3);
+  Press(HTVSCROLL, grip);
+  MoveTo(TPoint(grip.X, grip.Y + 40));
+  ASSERT_EQ(Codes(), std::vector<int>{SB_THUMBTRACK});
+  const int reached = seenScrolls[0].Pos;
+  ReleaseCapture();
+  EXPECT_EQ(Codes(), (std::vector<int>{SB_THUMBTRACK, SB_THUMBPOSITION, SB_ENDSCROLL}));
+  EXPECT_EQ(seenScrolls[1].Pos, reached);
+  EXPECT_FALSE(handler_->ThumbTracking);
+  EXPECT_EQ(ScrollPressedPart, sbpNone);
+  // A release that follows finds no press.
+  Release(grip);
+  EXPECT_EQ(seenScrolls.size(), 3u);
 }
 
 TEST_F(ScrollWnd, AWindowThatKeepsItsScrollInformationGetsThePositionInLParam) {
