@@ -62,6 +62,12 @@ void TskScrollWnd::NCMouseMove(TMessage& Message) {
 void TskScrollWnd::NCLButtonDown(TMessage& Message) {
   const int kind = Message.WParam == HTHSCROLL ? SB_HORZ : SB_VERT;
   TskScrollBar* bar = Bar(kind);
+  if (!bar) {
+    PassOn(Message);
+    return;
+  }
+  // The thumb stands where the window's scroll information puts it now.
+  bar->ReadInfo();
   const TPoint p(short(LOWORD(Message.LParam)), short(HIWORD(Message.LParam)));
   const TRect barRect = GetBarRect(kind, HandledWnd);
   const int part = HitTestScrollBar(bar, HandledWnd, barRect, p.X, p.Y);

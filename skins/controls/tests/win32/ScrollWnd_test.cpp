@@ -178,6 +178,23 @@ class ScrollWnd : public testing::Test {
     GdiFlush();
     return ReadPixel32(copy.get(), 0, 0) & 0xFFFFFF;
   }
+  // A point 3 pixels into the vertical bar's thumb from its top-left.
+  TPoint VertThumbGrip() const {
+    const TRect bar = GetVertBarRect(wnd_);
+    return TPoint(bar.Left + 3, GetThumbGeometry(handler_->VertBar, bar).Pos + 3);
+  }
+  // A memo with both bars on the host, and its skin data in the plain section.
+  TMemo* MakeMemo(std::unique_ptr<TsCommonData>& data) {
+    auto* memo = new TMemo(host_.get());
+    memo->SetParent(host_.get());
+    memo->SetBounds(10, 10, 150, 100);
+    memo->SetScrollBars(ssBoth);
+    data = std::make_unique<TsCommonData>(memo, /*createCacheBmp=*/true);
+    data->SetSkinManager(manager_.get());
+    data->SetSkinSection("ONESTATE");
+    data->UpdateIndexes();
+    return memo;
+  }
   std::vector<int> Codes() const {
     std::vector<int> codes;
     for (const TSeenScroll& s : seenScrolls) codes.push_back(s.Code);
@@ -427,8 +444,7 @@ TEST_F(ScrollWnd, AThumbDraggedToEitherEndReportsTheFirstAndLastPositions) {
 TEST_F(ScrollWnd, ADragTheMouseIsTakenFromEndsAsAReleaseWould) {
   MakeWindow(10, 10, 200, 150);
   const TRect bar = GetVertBarRect(wnd_);
-  const TThumbGeometry thumb = GetThumbGeometry(handler_->VertBar, bar);
-  const TPoint grip(bar.Left + 3, thumb.Pos + 3);
+  const TPoint grip = VertThumbGrip();
   Press(HTVSCROLL, grip);
   MoveTo(TPoint(grip.X, grip.Y + 40));
   ASSERT_EQ(Codes(), std::vector<int>{SB_THUMBTRACK});
@@ -447,8 +463,7 @@ TEST_F(ScrollWnd, AWindowThatKeepsItsScrollInformationGetsThePositionInLParam) {
   keepsScrollInfo = true;
   MakeWindow(10, 10, 200, 150);
   const TRect bar = GetVertBarRect(wnd_);
-  const TThumbGeometry thumb = GetThumbGeometry(handler_->VertBar, bar);
-  const TPoint grip(bar.Left + 3, thumb.Pos + 3);
+  const TPoint grip = VertThumbGrip();
   Press(HTVSCROLL, grip);
   MoveTo(TPoint(grip.X, bar.Bottom + 50));
   ASSERT_EQ(seenScrolls.size(), 1u);
@@ -501,14 +516,8 @@ TEST_F(ScrollWnd, DetachingGivesTheSystemItsBarsBack) {
 }
 
 TEST_F(ScrollWnd, TheKeeperFollowsTheControlsWindowAndSkin) {
-  auto* memo = new TMemo(host_.get());
-  memo->SetParent(host_.get());
-  memo->SetBounds(10, 10, 150, 100);
-  memo->SetScrollBars(ssBoth);
-  auto data = std::make_unique<TsCommonData>(memo, /*createCacheBmp=*/true);
-  data->SetSkinManager(manager_.get());
-  data->SetSkinSection("ONESTATE");
-  data->UpdateIndexes();
+  std::unique_ptr<TsCommonData> data;
+  TMemo* memo = MakeMemo(data);
   TskScrollWnd* kept = nullptr;
   UpdateScrollHandler(data.get(), kept);
   ASSERT_NE(kept, nullptr);
@@ -538,13 +547,8 @@ class TRestoringScrollWnd : public TskScrollWnd {
 };
 
 TEST_F(ScrollWnd, RemovingTheSkinGivesTheControlItsLookBack) {
-  auto* memo = new TMemo(host_.get());
-  memo->SetParent(host_.get());
-  memo->SetScrollBars(ssBoth);
-  auto data = std::make_unique<TsCommonData>(memo, /*createCacheBmp=*/true);
-  data->SetSkinManager(manager_.get());
-  data->SetSkinSection("ONESTATE");
-  data->UpdateIndexes();
+  std::unique_ptr<TsCommonData> data;
+  TMemo* memo = MakeMemo(data);
   auto* handler = Create<TRestoringScrollWnd>(memo->Handle(), data.get(), manager_.get(), AnsiString(), true);
   // The manager's broadcast, to the memo alone.
   static HWND broadcastTo;
