@@ -21,13 +21,6 @@ constexpr size_t kReferenceBatch = 4096;
 constexpr size_t kMostNames = 4096;
 constexpr size_t kFirstNameTableSize = 64;
 
-size_t HashName(std::string_view name) {
-  // FNV-1a: names are short, and one pass over their bytes is all a lookup costs.
-  std::uint64_t hash = 14695981039346656037ull;
-  for (char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-  return static_cast<size_t>(hash);
-}
-
 constexpr size_t AlignUp(size_t bytes) { return (bytes + kAlignment - 1) & ~(kAlignment - 1); }
 
 }  // namespace
@@ -61,14 +54,8 @@ TXmlNodePool::~TXmlNodePool() {
   }
 }
 
-const std::string* TXmlNodePool::ShareName(std::string_view name) {
+const std::string* TXmlNodePool::AddName(std::string_view name) {
   if (FNameTable.empty()) FNameTable.assign(kFirstNameTableSize, nullptr);
-  const size_t mask = FNameTable.size() - 1;
-  for (size_t i = HashName(name) & mask;; i = (i + 1) & mask) {
-    const std::string* entry = FNameTable[i];
-    if (!entry) break;
-    if (*entry == name) return entry;
-  }
   if (FNames.size() >= kMostNames) return nullptr;
   // At most half full, so that a search meets an empty slot soon.
   if ((FNames.size() + 1) * 2 > FNameTable.size()) GrowNameTable();

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <new>
 #include <string>
@@ -55,10 +56,48 @@ class TXmlNodePool {
   // The one string of the pool with the text `name`, valid while the pool lives, so that the nodes of a
   // name share it; nil once the pool holds as many names as it keeps (a document of names that do not
   // repeat gains nothing from sharing them).
-  const std::string* ShareName(std::string_view name);
+  // Inline: a parse asks for every element's name, and nearly every name is one met before.
+  const std::string* ShareName(std::string_view name) {
+    if (!FNameTable.empty()) {
+      const size_t mask = FNameTable.size() - 1;
+      for (size_t i = HashName(name) & mask;; i = (i + 1) & mask) {
+        const std::string* entry = FNameTable[i];
+        if (!entry) break;
+        if (entry->size() == name.size() && std::memcmp(entry->data(), name.data(), name.size()) == 0)
+          return entry;
+      }
+    }
+    return AddName(name);
+  }
 
  private:
   struct TBlock;
+
+  // Eight bytes a step, the last step over the name's last eight (or its few bytes): names are short,
+  // and most take a step or two.
+  static size_t HashName(std::string_view name) {
+    const auto mix = [](std::uint64_t h) {
+      h *= 0x9E3779B97F4A7C15ull;
+      return h ^ (h >> 32);
+    };
+    const auto word = [](const char* p) {
+      std::uint64_t w;
+      std::memcpy(&w, p, sizeof w);
+      return w;
+    };
+    std::uint64_t hash = mix(name.size());
+    const char* p = name.data();
+    size_t left = name.size();
+    if (left < 8) {
+      std::uint64_t w = 0;
+      for (size_t k = 0; k < left; ++k) w |= std::uint64_t(static_cast<unsigned char>(p[k])) << (8 * k);
+      return static_cast<size_t>(mix(hash ^ w));
+    }
+    for (; left > 8; p += 8, left -= 8) hash = mix(hash ^ word(p));
+    return static_cast<size_t>(mix(hash ^ word(name.data() + name.size() - 8)));
+  }
+  // A name not in the table yet: kept and entered, unless the pool holds as many as it keeps.
+  const std::string* AddName(std::string_view name);
 
   TXmlNodePool() = default;
   ~TXmlNodePool();

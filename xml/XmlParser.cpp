@@ -401,14 +401,39 @@ class TXmlParser {
     bool HasCR = false;        // a carriage return stood in the text since the last child
     std::string Text;
   };
+  // The open nodes, innermost last. A closed frame stays for the next node at its depth, which reuses
+  // its text's room: most elements are small, and a document has many.
+  class TFrameStack {
+   public:
+    size_t size() const { return depth_; }
+    TFrame& back() { return frames_[depth_ - 1]; }
+    TFrame& push() {
+      if (depth_ == frames_.size()) frames_.emplace_back();
+      TFrame& frame = frames_[depth_++];
+      frame.Node = nullptr;
+      frame.Doctype = frame.HasChildren = frame.HasCR = false;
+      // A large text (an embedded file, say) is not kept for the rest of the parse.
+      if (frame.Text.capacity() > kKeptTextRoom) std::string().swap(frame.Text);
+      frame.Text.clear();
+      return frame;
+    }
+    void pop_back() { --depth_; }
+
+   private:
+    static constexpr size_t kKeptTextRoom = 4096;
+    std::vector<TFrame> frames_;
+    size_t depth_ = 0;
+  };
 
   bool Aborted() const { return doc_ && doc_->AbortParsing; }
 
   // Parses a node whose "<" has been read; returns when the node and its subtree are complete.
   void ParseTag(TXmlNode* node);
   // Reads the tag that begins with the "<" already read. Returns true when the node has content still
-  // to read (a frame has been pushed for it); otherwise the node is complete.
+  // to read (a frame has been pushed for it); otherwise the node is complete. Called under ParseTag's
+  // clean-up, which ends the nodes still open on a failure.
   bool BeginNode(TXmlNode* node);
+  bool BeginElement(TXmlNode* node);
   void Run(size_t base);
   void ElementStep();
   void ParseDoctypeSubset();
@@ -443,7 +468,7 @@ class TXmlParser {
 
   TXmlDocument* doc_;
   TXmlSurplusReader src_;
-  std::vector<TFrame> stack_;
+  TFrameStack stack_;
   std::string scratch_;
   TXmlTagTokens tokens_;                        // the tokens of the tag being read
   std::vector<std::string_view> FPlainEntries;  // the attribute entries of a plain start tag
@@ -493,7 +518,7 @@ void TXmlParser::FinishNode(TXmlNode* node) {
 void TXmlParser::PushFrame(TXmlNode* node, bool doctype) {
   if (stack_.size() >= static_cast<size_t>(XmlMaxDepth))
     throw EFilerError(SNestedTooDeep, {XmlMaxDepth, node->Name()});
-  TFrame& frame = stack_.emplace_back();
+  TFrame& frame = stack_.push();
   frame.Node = node;
   frame.Doctype = doctype;
 }
@@ -665,9 +690,35 @@ bool TXmlParser::ReadDoctypeHead(TXmlNode* node) {
   return subset;
 }
 
+// An element's start tag. Its frame opens before the tag is read, so that a failure in the tag ends the
+// element with the other open nodes (ParseTag's clean-up): the path every element takes needs no guard.
+bool TXmlParser::BeginElement(TXmlNode* node) {
+  stack_.push().Node = node;
+  bool empty = false;
+  if (!ReadPlainStartTag(node, empty)) {
+    std::string& text = scratch_;
+    ReadToClosing(XmlTagOf(nkElement).Closing, true, text);
+    if (!text.empty() && text.back() == '/') {
+      empty = true;
+      text.pop_back();
+    }
+    ParseTagText(node, text);
+  }
+  if (doc_) doc_->DoNodeCreated(node);
+  if (!empty && !Aborted()) {
+    if (stack_.size() > static_cast<size_t>(XmlMaxDepth))
+      throw EFilerError(SNestedTooDeep, {XmlMaxDepth, node->Name()});
+    return true;
+  }
+  stack_.pop_back();
+  FinishNode(node);
+  return false;
+}
+
 bool TXmlParser::BeginNode(TXmlNode* node) {
   const TXmlNodeKind kind = MatchTagOpening();
   node->kind_ = kind;
+  if (kind == nkElement) return BeginElement(node);
   // The node ends here, also when reading it fails, unless it opened a frame of its own.
   ScopeGuard finish([&] { FinishNode(node); });
   std::string& text = scratch_;
@@ -703,24 +754,11 @@ bool TXmlParser::BeginNode(TXmlNode* node) {
       if (doc_) doc_->DoNodeCreated(node);
       break;
     }
-    default: {
-      bool empty = false;
-      if (kind != nkElement || !ReadPlainStartTag(node, empty)) {
-        ReadToClosing(XmlTagOf(kind).Closing, true, text);
-        if (kind == nkElement && !text.empty() && text.back() == '/') {
-          empty = true;
-          text.pop_back();
-        }
-        ParseTagText(node, text);
-      }
+    default:
+      ReadToClosing(XmlTagOf(kind).Closing, true, text);
+      ParseTagText(node, text);
       if (doc_) doc_->DoNodeCreated(node);
-      if (kind == nkElement && !empty && !Aborted()) {
-        PushFrame(node, false);
-        finish.Dismiss();
-        return true;
-      }
       break;
-    }
   }
   return false;
 }
@@ -746,7 +784,7 @@ void TXmlParser::CompleteElement() {
     FinishNode(node);
     return;
   }
-  FlushCharData(frame);
+  if (!frame.Text.empty()) FlushCharData(frame);
   if (frame.HasChildren && frame.HasCR) {
     // A line break after the last child element is layout, not text.
     for (TXmlNode* child : node->children_)
@@ -800,7 +838,7 @@ void TXmlParser::ElementStep() {
       CompleteElement();
       return;
     }
-    FlushCharData(frame);
+    if (!frame.Text.empty()) FlushCharData(frame);
     frame.HasChildren = true;
     frame.HasCR = false;
     TXmlNode* parent = frame.Node;
@@ -843,14 +881,6 @@ void TXmlParser::ParseDoctypeSubset() {
 }
 
 void TXmlParser::Run(size_t base) {
-  // On a failure every node still open ends here; its listeners hear of it, the innermost first.
-  ScopeGuard finishOpen([&] {
-    while (stack_.size() > base) {
-      TXmlNode* node = stack_.back().Node;
-      stack_.pop_back();
-      FinishNode(node);
-    }
-  });
   while (stack_.size() > base) {
     if (stack_.back().Doctype) {
       ParseDoctypeSubset();
@@ -858,12 +888,20 @@ void TXmlParser::Run(size_t base) {
       ElementStep();
     }
   }
-  finishOpen.Dismiss();
 }
 
 void TXmlParser::ParseTag(TXmlNode* node) {
   const size_t base = stack_.size();
+  // On a failure every node still open ends here; its listeners hear of it, the innermost first.
+  ScopeGuard finishOpen([&] {
+    while (stack_.size() > base) {
+      TXmlNode* open = stack_.back().Node;
+      stack_.pop_back();
+      FinishNode(open);
+    }
+  });
   if (BeginNode(node)) Run(base);
+  finishOpen.Dismiss();
 }
 
 void TXmlParser::ParseNode(TXmlNode* node) {

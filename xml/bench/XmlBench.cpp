@@ -4,6 +4,8 @@
 // elements. Times are medians of several runs in the thread's CPU time, so that a machine other work
 // shares weighs less on them; what each contender made is freed outside the measured time, into memory
 // every contender reuses, so that every one starts each run with the same allocator state.
+// With "--load-once [NAME]" it only loads each document (or the one named) once with our parser, for counting
+// instructions (valgrind --tool=callgrind), which a loaded machine does not change.
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
@@ -183,9 +185,29 @@ std::unique_ptr<TXmlDocument> Measure(const char* name, const std::string& text)
   return doc;
 }
 
+// Our load of each document once (or of the one named), nothing else.
+void LoadOnce(const std::string& only) {
+  const std::pair<const char*, std::string (*)()> documents[] = {{"catalogue", MakeCatalogue},
+                                                                 {"attribute-heavy", MakeAttributeHeavy},
+                                                                 {"text", MakeText},
+                                                                 {"nested", MakeNested}};
+  for (const auto& [name, make] : documents) {
+    if (!only.empty() && only != name) continue;
+    const std::string text = make();
+    TXmlDocument doc;
+    doc.InternalUtf8 = true;
+    TXmlStringStream in(text);
+    doc.LoadFromStream(&in);
+  }
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--load-once") {
+    LoadOnce(argc > 2 ? argv[2] : "");
+    return 0;
+  }
   testsupport::KeepFreedMemoryWarm();
   const std::string catalogue = MakeCatalogue();
   const auto doc = Measure("catalogue", catalogue);

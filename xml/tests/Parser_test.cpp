@@ -507,12 +507,45 @@ TEST(XmlParser, AbortInTheFirstElementStopsQuietly) {
   EXPECT_EQ(doc.TopNodes()->GetChildCount(), 2);
 }
 
+// Every node still open when the input fails ends, the innermost first: also the element whose start tag
+// failed, and the one nested too deep.
 TEST(XmlParser, NodeParsedFiresForOpenNodesOnError) {
-  EventLog events;
-  TXmlDocument doc;
-  doc.OnNodeParsed = TXmlNodeEvent(&events, &EventLog::Parsed);
-  EXPECT_EQ(LoadError(doc, "<a><b><c/></b>"), "Missing close tag in element a");
-  EXPECT_EQ(events.log, (std::vector<std::string>{"-c", "-b", "-a"}));
+  struct Row {
+    const char* name;
+    std::string text;
+    const char* error;
+    std::vector<std::string> parsed;
+  };
+  const Row rows[] = {
+      {"no close tag", "<a><b><c/></b>", "Missing close tag in element a", {"-c", "-b", "-a"}},
+      {"a start tag that never ends, no name read",
+       "<a><b><c x=\"1",
+       "Missing element name",
+       {"-", "-b", "-a"}},
+      {"nested too deep",
+       std::string("<r>") +
+           [] {
+             std::string deep;
+             for (int i = 0; i < XmlMaxDepth; ++i) deep += "<d>";
+             return deep;
+           }(),
+       "Elements nested deeper than 4096 levels in element d",
+       {}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    EventLog events;
+    TXmlDocument doc;
+    doc.OnNodeParsed = TXmlNodeEvent(&events, &EventLog::Parsed);
+    EXPECT_EQ(LoadError(doc, r.text), r.error);
+    if (r.parsed.empty()) {
+      // The node too deep, then each of those around it.
+      EXPECT_EQ(events.log.size(), static_cast<size_t>(XmlMaxDepth) + 1);
+      EXPECT_EQ(events.log.back(), "-r");
+    } else {
+      EXPECT_EQ(events.log, r.parsed);
+    }
+  }
 }
 
 // Inputs that must end, with a value or an EFilerError, and quickly.
