@@ -30,13 +30,6 @@ using testsupport::ForEachRow;
 
 TPoint Centre(const TRect& r) { return Point((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2); }
 
-// Every message a recorder under the handler saw, in order.
-class TAllSeen : public skintests::TWindowProcRecorder {
- public:
-  using TWindowProcRecorder::TWindowProcRecorder;
-  const std::vector<skintests::TRecorded>& All() const { return seen_; }
-};
-
 class ScrollBarWnd : public testing::Test {
  protected:
   void SetUp() override {
@@ -63,7 +56,7 @@ class ScrollBarWnd : public testing::Test {
     bar_->SetBounds(10, 10, vertical ? thickness : length, vertical ? length : thickness);
     bar_->SetParams(pos, min, max);
     bar_->SetPageSize(page);
-    if (record) recorder_ = std::make_unique<TAllSeen>(bar_);
+    if (record) recorder_ = std::make_unique<skintests::TWindowProcRecorder>(bar_);
     data_ = std::make_unique<TsCommonData>(bar_, /*createCacheBmp=*/true);
     data_->SetSkinManager(manager_.get());
     data_->SetSkinSection("ONESTATE");
@@ -96,7 +89,7 @@ class ScrollBarWnd : public testing::Test {
   TOwned<TsSkinManager> manager_;
   TOwned<TForm> form_;
   TScrollBar* bar_ = nullptr;
-  std::unique_ptr<TAllSeen> recorder_;
+  std::unique_ptr<skintests::TWindowProcRecorder> recorder_;
   std::unique_ptr<TsCommonData> data_;
   TskSBWnd* handler_ = nullptr;
 };
