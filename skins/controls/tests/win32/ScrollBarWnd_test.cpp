@@ -15,10 +15,12 @@
 #include "skins/controls/tests/win32/RecordingWindows.h"
 #include "skins/controls/tests/win32/TestHandlerWindows.h"
 #include "skins/controls/win32/WndHandlers.h"
+#include "skins/core/SkinModel.h"
 #include "skins/core/tests/win32/TestSkinManager.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "tests/support/Table.h"
 #include "toolkit/controls/ScrollBar.h"
+#include "toolkit/rtl/ScopeGuard.h"
 
 namespace tk {
 namespace {
@@ -330,6 +332,46 @@ TEST_F(ScrollBarWnd, PaintsThePartsFromTheSkin) {
     const TPoint underThumb = Centre(thumb);
     const TPoint pastCentre = r.vertical ? Point(underThumb.X, underThumb.Y + 2) : Point(underThumb.X + 2, 5);
     EXPECT_EQ(PrintedAt(pastCentre), fadedTrack) << "no thumb on a disabled bar";
+  });
+}
+
+// The arrow's and the thumb's glyphs (the generator's SCROLLBTNTOP glyph, given to the thumb as well) show
+// only with a whole state image: a state count of 0 or no height leaves them out, and nothing divides by 0.
+TEST_F(ScrollBarWnd, GlyphsWithoutAStateImageAreLeftOut) {
+  TsSkinModel& model = manager_->Model();
+  const int glyph = model.ConstIndexes.ArrowTop;
+  ASSERT_TRUE(model.IsValidMaskIndex(glyph));
+  const TsMaskData savedMask = model.Mask(glyph);
+  const TsConstIndexes savedIndexes = model.ConstIndexes;
+  ScopeGuard restore([&] {
+    model.Mask(glyph) = savedMask;
+    model.ConstIndexes = savedIndexes;
+  });
+  model.ConstIndexes.SliderVGlyph = glyph;
+  struct Row {
+    const char* name;
+    std::int16_t states, maskKind;
+    bool shown;
+  };
+  const Row rows[] = {
+      {"a whole state image", savedMask.StateCount, savedMask.MaskKind, true},
+      {"a state count of 0", 0, savedMask.MaskKind, false},
+      {"no height (mask kind -1)", savedMask.StateCount, -1, false},
+  };
+  ForEachRow(rows, [&](const Row& r) {
+    model.Mask(glyph).StateCount = r.states;
+    model.Mask(glyph).MaskKind = r.maskKind;
+    TskSBWnd* h = MakeBar(true, 200, 0, 100, 10, 50);
+    const TPixels printed = Printed(bar_->Handle());
+    auto uniform = [&](const TRect& area) {
+      for (int y = area.Top; y < area.Bottom; ++y)
+        for (int x = area.Left; x < area.Right; ++x)
+          if (printed[size_t(y * bar_->Width() + x)] != printed[size_t(area.Top * bar_->Width() + area.Left)])
+            return false;
+      return true;
+    };
+    EXPECT_EQ(uniform(h->GetArrow1Rect()), !r.shown) << "the arrow's glyph";
+    EXPECT_EQ(uniform(h->GetThumbRect()), !r.shown) << "the thumb's glyph";
   });
 }
 
