@@ -77,7 +77,7 @@ class TskSBWnd : public TskMainWnd {
 
   std::uint32_t Track1State = 0, Track2State = 0, Arrow1State = 0, Arrow2State = 0, ThumbState = 0;
   SCROLLINFO Info{sizeof(SCROLLINFO), 0, 0, 0, 0, 0, 0};
-  int DrawnPos = 0;                    // follows nPos, except while the thumb is pressed
+  int DrawnPos = 0;                     // follows nPos, except while the thumb is pressed
   TScrollBar* ScrollBarCtrl = nullptr;  // borrowed: set by the creator for the toolkit's control
   TRect Arrow1Rect{}, Arrow2Rect{};
   TRect Track1Rect{}, Track2Rect{}, ThumbRect{};

@@ -137,8 +137,8 @@ void TskSBWnd::PaintArrowBottom(TBitmap* Target) {
   if (TsSkinManager* manager = BarManager(SkinData)) {
     const TsConstIndexes& ci = manager->Model().ConstIndexes;
     PaintArrow(Target, ci.ScrollBtnBottom, ci.ScrollBtnBottomMask, ci.ScrollBtnBottomBg,
-               ci.ScrollBtnBottomBgHot, ci.ArrowBottom, "SCROLLBTNBOTTOM", GetSkinArrow2Rect(), GetArrow2Rect(),
-               Arrow2State);
+               ci.ScrollBtnBottomBgHot, ci.ArrowBottom, "SCROLLBTNBOTTOM", GetSkinArrow2Rect(),
+               GetArrow2Rect(), Arrow2State);
   }
 }
 
@@ -175,7 +175,8 @@ void TskSBWnd::PaintThumb(TBitmap* Target) {
   PaintSectionItemMask(vertical ? ci.SliderV : ci.SliderH, vertical ? ci.SliderVMask : ci.SliderHMask,
                        vertical ? ci.SliderVBg : ci.SliderHBg, manager, thumb.get(), Point(r.Left, r.Top),
                        Rect(0, 0, w, h), int(ThumbState), ParentCache,
-                       vertical ? "SCROLLSLIDERV" : "SCROLLSLIDERH", vertical ? ci.SliderVBgHot : ci.SliderHBgHot);
+                       vertical ? "SCROLLSLIDERV" : "SCROLLSLIDERH",
+                       vertical ? ci.SliderVBgHot : ci.SliderHBgHot);
   BitBlt(Target->Canvas()->Handle(), r.Left, r.Top, w, h, thumb->Canvas()->Handle(), 0, 0, SRCCOPY);
   DrawThumbGlyph(Target, r);
 }

@@ -10,8 +10,8 @@
 
 #include "skins/core/SkinColors.h"
 #include "skins/core/win32/SkinManager.h"
-#include "toolkit/rtl/Strings.h"
 #include "toolkit/graphics/Color.h"
+#include "toolkit/rtl/Strings.h"
 
 namespace tk::skintests {
 

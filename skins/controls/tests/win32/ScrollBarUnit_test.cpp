@@ -31,7 +31,8 @@ TEST(ScrollBarUnit, ShutDownFreesTheHandlerLists) {
   for (HWND& wnd : pages) {
     wnd = CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 50, 20, host->Handle(), nullptr,
                           GetModuleHandleW(nullptr), nullptr);
-    PageHandlerList()->push_back(Own<TskMainWnd>(Create<TskMainWnd>(wnd, nullptr, nullptr, AnsiString("PANEL"), false)));
+    PageHandlerList()->push_back(
+        Own<TskMainWnd>(Create<TskMainWnd>(wnd, nullptr, nullptr, AnsiString("PANEL"), false)));
     ASSERT_NE(GetPropW(wnd, L"ACSBSC"), nullptr);
   }
   FreeScrollBarUnit();

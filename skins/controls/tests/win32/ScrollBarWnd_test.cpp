@@ -158,7 +158,7 @@ TEST_F(ScrollBarWnd, ScrollInfoIsMergedAndNormalised) {
     UINT mask;
     int min, max, page, pos;
     bool thumbPressed;
-    SCROLLINFO kept;   // nMin, nMax, nPage, nPos of Info afterwards
+    SCROLLINFO kept;  // nMin, nMax, nPage, nPos of Info afterwards
     int drawnPos;
     int ctrlMin, ctrlMax, ctrlPage;
   };
@@ -166,8 +166,8 @@ TEST_F(ScrollBarWnd, ScrollInfoIsMergedAndNormalised) {
     return SCROLLINFO{sizeof(SCROLLINFO), 0, min, max, UINT(page), pos, 0};
   };
   const Row rows[] = {
-      {"a range ending before its start is 0 .. 0", SIF_RANGE, 10, 5, 0, 0, false, info(0, 0, 1, 0), 0, 0, 100,
-       10},
+      {"a range ending before its start is 0 .. 0", SIF_RANGE, 10, 5, 0, 0, false, info(0, 0, 1, 0), 0, 0,
+       100, 10},
       {"a page above the range is cut", SIF_PAGE, 0, 0, 500, 0, false, info(0, 100, 101, 0), 0, 0, 100, 10},
       {"a position before the range moves to its start", SIF_POS, 0, 0, 0, -5, false, info(0, 100, 10, 0), 0,
        0, 100, 10},

@@ -66,7 +66,8 @@ class ScrollBoxWnd : public testing::Test {
     data_->SetSkinManager(manager_.get());
     data_->SetSkinSection("ONESTATE");
     data_->UpdateIndexes();
-    handler_ = Create<TskScrollBoxWnd>(box_->Handle(), data_.get(), manager_.get(), AnsiString("ONESTATE"), true);
+    handler_ =
+        Create<TskScrollBoxWnd>(box_->Handle(), data_.get(), manager_.get(), AnsiString("ONESTATE"), true);
     recorder_->Clear();
   }
   void DropBox() {
