@@ -34,6 +34,7 @@ inline constexpr int MinBarThumbSize = 14;
 class TskSBWnd : public TskMainWnd {
  public:
   TK_CLASS(TskSBWnd)
+  struct TArrowItems;  // the skin items one arrow is painted from
   using TskMainWnd::TskMainWnd;
 
   void WndProc(TMessage& Message) override;
@@ -113,8 +114,8 @@ class TskSBWnd : public TskMainWnd {
   // Draws the bar into `dc`; false when a track could not be painted (nothing reached the DC).
   void RenderBar(HDC dc);
   bool PaintTracks();
-  void PaintArrow(TBitmap* Target, int Section, int Mask, int Pattern, int HotPattern, int Glyph,
-                  const char* Name, const TRect& SkinRect, const TRect& SystemRect, std::uint32_t State);
+  void PaintArrow(TBitmap* Target, const TArrowItems& Items, const TRect& SkinRect, const TRect& SystemRect,
+                  std::uint32_t State);
   void DrawThumbGlyph(TBitmap* Target, const TRect& R);
 };
 

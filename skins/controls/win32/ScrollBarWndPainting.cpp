@@ -110,13 +110,43 @@ bool TskSBWnd::PaintTracks() {
   return true;
 }
 
-void TskSBWnd::PaintArrow(TBitmap* Target, int Section, int Mask, int Pattern, int HotPattern, int Glyph,
-                          const char* Name, const TRect& SkinRect, const TRect& SystemRect,
-                          std::uint32_t State) {
+// The items of one arrow's section, as the skin's constant indexes name them.
+struct TskSBWnd::TArrowItems {
+  Longint TsConstIndexes::*Section;
+  Longint TsConstIndexes::*Mask;
+  Longint TsConstIndexes::*Pattern;
+  Longint TsConstIndexes::*HotPattern;
+  Longint TsConstIndexes::*Glyph;
+  const char* Name;
+};
+
+namespace {
+
+constexpr TskSBWnd::TArrowItems kArrowTopItems{
+    &TsConstIndexes::ScrollBtnTop,      &TsConstIndexes::ScrollBtnTopMask, &TsConstIndexes::ScrollBtnTopBg,
+    &TsConstIndexes::ScrollBtnTopBgHot, &TsConstIndexes::ArrowTop,         "SCROLLBTNTOP"};
+constexpr TskSBWnd::TArrowItems kArrowBottomItems{
+    &TsConstIndexes::ScrollBtnBottom,   &TsConstIndexes::ScrollBtnBottomMask,
+    &TsConstIndexes::ScrollBtnBottomBg, &TsConstIndexes::ScrollBtnBottomBgHot,
+    &TsConstIndexes::ArrowBottom,       "SCROLLBTNBOTTOM"};
+constexpr TskSBWnd::TArrowItems kArrowLeftItems{
+    &TsConstIndexes::ScrollBtnLeft,      &TsConstIndexes::ScrollBtnLeftMask, &TsConstIndexes::ScrollBtnLeftBg,
+    &TsConstIndexes::ScrollBtnLeftBgHot, &TsConstIndexes::ArrowLeft,         "SCROLLBTNLEFT"};
+constexpr TskSBWnd::TArrowItems kArrowRightItems{
+    &TsConstIndexes::ScrollBtnRight,   &TsConstIndexes::ScrollBtnRightMask,
+    &TsConstIndexes::ScrollBtnRightBg, &TsConstIndexes::ScrollBtnRightBgHot,
+    &TsConstIndexes::ArrowRight,       "SCROLLBTNRIGHT"};
+
+}  // namespace
+
+void TskSBWnd::PaintArrow(TBitmap* Target, const TArrowItems& Items, const TRect& SkinRect,
+                          const TRect& SystemRect, std::uint32_t State) {
   TsSkinManager* manager = BarManager(SkinData);
-  PaintSectionItemMask(Section, Mask, Pattern, manager, Target, TPoint{}, SkinRect, int(State), ParentCache,
-                       Name, HotPattern);
-  const TsMaskData* glyph = BarGlyphMask(manager, Glyph);
+  if (!manager) return;
+  const TsConstIndexes& ci = manager->Model().ConstIndexes;
+  PaintSectionItemMask(ci.*Items.Section, ci.*Items.Mask, ci.*Items.Pattern, manager, Target, TPoint{},
+                       SkinRect, int(State), ParentCache, Items.Name, ci.*Items.HotPattern);
+  const TsMaskData* glyph = BarGlyphMask(manager, ci.*Items.Glyph);
   // Only an item of the master bitmap has a place worked out for it.
   if (!glyph || glyph->Bitmap) return;
   GlyphPos = Point(SystemRect.Left + (RectWidth(SystemRect) - MaskStateWidth(*glyph)) / 2,
@@ -126,36 +156,16 @@ void TskSBWnd::PaintArrow(TBitmap* Target, int Section, int Mask, int Pattern, i
 }
 
 void TskSBWnd::PaintArrowTop(TBitmap* Target) {
-  if (TsSkinManager* manager = BarManager(SkinData)) {
-    const TsConstIndexes& ci = manager->Model().ConstIndexes;
-    PaintArrow(Target, ci.ScrollBtnTop, ci.ScrollBtnTopMask, ci.ScrollBtnTopBg, ci.ScrollBtnTopBgHot,
-               ci.ArrowTop, "SCROLLBTNTOP", GetSkinArrow1Rect(), GetArrow1Rect(), Arrow1State);
-  }
+  PaintArrow(Target, kArrowTopItems, GetSkinArrow1Rect(), GetArrow1Rect(), Arrow1State);
 }
-
 void TskSBWnd::PaintArrowBottom(TBitmap* Target) {
-  if (TsSkinManager* manager = BarManager(SkinData)) {
-    const TsConstIndexes& ci = manager->Model().ConstIndexes;
-    PaintArrow(Target, ci.ScrollBtnBottom, ci.ScrollBtnBottomMask, ci.ScrollBtnBottomBg,
-               ci.ScrollBtnBottomBgHot, ci.ArrowBottom, "SCROLLBTNBOTTOM", GetSkinArrow2Rect(),
-               GetArrow2Rect(), Arrow2State);
-  }
+  PaintArrow(Target, kArrowBottomItems, GetSkinArrow2Rect(), GetArrow2Rect(), Arrow2State);
 }
-
 void TskSBWnd::PaintArrowLeft(TBitmap* Target) {
-  if (TsSkinManager* manager = BarManager(SkinData)) {
-    const TsConstIndexes& ci = manager->Model().ConstIndexes;
-    PaintArrow(Target, ci.ScrollBtnLeft, ci.ScrollBtnLeftMask, ci.ScrollBtnLeftBg, ci.ScrollBtnLeftBgHot,
-               ci.ArrowLeft, "SCROLLBTNLEFT", GetSkinArrow1Rect(), GetArrow1Rect(), Arrow1State);
-  }
+  PaintArrow(Target, kArrowLeftItems, GetSkinArrow1Rect(), GetArrow1Rect(), Arrow1State);
 }
-
 void TskSBWnd::PaintArrowRight(TBitmap* Target) {
-  if (TsSkinManager* manager = BarManager(SkinData)) {
-    const TsConstIndexes& ci = manager->Model().ConstIndexes;
-    PaintArrow(Target, ci.ScrollBtnRight, ci.ScrollBtnRightMask, ci.ScrollBtnRightBg, ci.ScrollBtnRightBgHot,
-               ci.ArrowRight, "SCROLLBTNRIGHT", GetSkinArrow2Rect(), GetArrow2Rect(), Arrow2State);
-  }
+  PaintArrow(Target, kArrowRightItems, GetSkinArrow2Rect(), GetArrow2Rect(), Arrow2State);
 }
 
 void TskSBWnd::PaintThumb(TBitmap* Target) {

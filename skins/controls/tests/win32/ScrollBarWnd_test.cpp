@@ -59,10 +59,7 @@ class ScrollBarWnd : public testing::Test {
     bar_->SetParams(pos, min, max);
     bar_->SetPageSize(page);
     if (record) recorder_ = std::make_unique<skintests::TWindowProcRecorder>(bar_);
-    data_ = std::make_unique<TsCommonData>(bar_, /*createCacheBmp=*/true);
-    data_->SetSkinManager(manager_.get());
-    data_->SetSkinSection("ONESTATE");
-    data_->UpdateIndexes();
+    data_ = skintests::MakeSkinData(bar_, manager_.get(), "ONESTATE");
     handler_ = Create<TskSBWnd>(bar_->Handle(), data_.get(), manager_.get(), AnsiString("ONESTATE"), false);
     handler_->ScrollBarCtrl = bar_;
     handler_->LoadInfoFromControl();

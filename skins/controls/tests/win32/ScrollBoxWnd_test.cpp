@@ -62,10 +62,7 @@ class ScrollBoxWnd : public testing::Test {
     childStyle.Include(csOpaque);
     child->SetControlStyle(childStyle);
     recorder_ = std::make_unique<skintests::TWindowProcRecorder>(box_);
-    data_ = std::make_unique<TsCommonData>(box_, /*createCacheBmp=*/true);
-    data_->SetSkinManager(manager_.get());
-    data_->SetSkinSection("ONESTATE");
-    data_->UpdateIndexes();
+    data_ = skintests::MakeSkinData(box_, manager_.get(), "ONESTATE");
     handler_ =
         Create<TskScrollBoxWnd>(box_->Handle(), data_.get(), manager_.get(), AnsiString("ONESTATE"), true);
     recorder_->Clear();
