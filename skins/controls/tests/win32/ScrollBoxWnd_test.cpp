@@ -1,6 +1,6 @@
 // The scroll-box handler over a real toolkit scrolling control with the generated test skin: what it takes
 // from the control beneath (nothing when the control accepts no children, but the frame paint after a
-// move), and the picture it prints: the face with its frame, the children left out where they lie.
+// move), and the picture it paints: the face with its frame, the children left out where they lie.
 #include "skins/controls/win32/ScrollBoxWnd.h"
 
 #include <gtest/gtest.h>
@@ -117,14 +117,25 @@ TEST_F(ScrollBoxWnd, WhatReachesTheControlBeneath) {
 }
 
 // The printed box is its face, frame and client background alike, but where the child lies: the client
-// background lands in the client area, two pixels in from the window's edge.
-TEST_F(ScrollBoxWnd, PrintsItsFaceAroundTheChildren) {
+// background lands in the client area, two pixels in from the window's edge. On screen, the frame paint
+// gives the window the face's two-pixel frame where the system draws its sunken edge.
+TEST_F(ScrollBoxWnd, PaintsItsFaceAroundTheChildren) {
   MakeBox(true);
   RECT window{};
   GetWindowRect(box_->Handle(), &window);
   const int w = window.right - window.left, h = window.bottom - window.top;
   const skintests::TPixels face(size_t(w * h), kFacePixel);
   EXPECT_EQ(skintests::DifferingArea(skintests::Printed(box_->Handle()), face, w), Rect(12, 12, 52, 32));
+
+  form_->Show();
+  SendMessageW(box_->Handle(), WM_NCPAINT, 1, 0);
+  TOwned<TBitmap> shown = CreateBmp32(w, h);
+  HDC dc = GetWindowDC(box_->Handle());
+  BitBlt(shown->Canvas()->Handle(), 0, 0, w, h, dc, 0, 0, SRCCOPY);
+  ReleaseDC(box_->Handle(), dc);
+  GdiFlush();
+  for (const TPoint p : {Point(0, 0), Point(1, 1), Point(w - 1, h - 1), Point(w - 2, 5)})
+    EXPECT_EQ(ReadPixel32(shown.get(), p.X, p.Y) & 0xFFFFFF, kFacePixel) << p.X << ", " << p.Y;
 }
 
 }  // namespace
