@@ -263,7 +263,10 @@ void TskSBWnd::MouseMoveAt(const TMessage& Message) {
   const TPoint p = Point(screen.x, screen.y);
   if (PtInRect(GetThumbRect(), p) || ThumbState == 2) {
     if (ThumbState == 2) {
-      const int pos = PosFromPoint(p) - DragOffset;
+      // Kept to the positions a page can start at: the control alone would let the thumb go one page
+      // past the last one.
+      const int last = CtrlMax() - std::max(CtrlPageSize() - 1, 0);
+      const int pos = std::clamp(PosFromPoint(p) - DragOffset, CtrlMin(), std::max(CtrlMin(), last));
       if (ScrollBarCtrl && pos != ScrollBarCtrl->Position()) ScrollBarCtrl->SetPosition(pos);
     } else {
       SetPartState(sbwThumb, 1);

@@ -243,6 +243,37 @@ TEST_F(ScrollBarWnd, PressAndReleaseLeaveThePartStates) {
   });
 }
 
+// While the thumb is pressed, the mouse moving over the bar (WM_NCHITTEST, a screen point) sets the control's
+// Position, kept within the positions a page can start at; the thumb is drawn where it was until the release.
+TEST_F(ScrollBarWnd, ADraggedThumbMovesThePosition) {
+  struct Row {
+    const char* name;
+    int min, dx;  // the mouse's move along the bar from the press
+    int position;
+  };
+  const Row rows[] = {
+      {"back to the press", 0, 0, 30},
+      {"far past the end", 0, 400, 91},
+      {"far before the start", 0, -400, 0},
+      {"past the end, range from 10", 10, 400, 101},
+      {"before the start, range from 10", 10, -400, 10},
+  };
+  ForEachRow(rows, [&](const Row& r) {
+    TskSBWnd* h = MakeBar(false, 200, r.min, r.min + 100, 10, r.min + 30);
+    const TPoint grip = Centre(h->GetThumbRect());
+    h->MouseDownAt(grip.X, grip.Y);
+    POINT screen{grip.X + r.dx, grip.Y};
+    ClientToScreen(bar_->Handle(), &screen);
+    SendMessageW(bar_->Handle(), WM_NCHITTEST, 0, MAKELPARAM(Word(screen.x), Word(screen.y)));
+    EXPECT_EQ(bar_->Position(), r.position);
+    EXPECT_EQ(h->Info.nPos, r.position);
+    EXPECT_EQ(h->DrawnPos, r.min + 30) << "the thumb stays drawn where it was pressed";
+    h->MouseUpAt(grip.X + r.dx, grip.Y);
+    bar_->SetPosition(r.min + 31);
+    EXPECT_EQ(h->DrawnPos, r.min + 31) << "released, the thumb follows again";
+  });
+}
+
 // Scroll information and changes reach the system only with redrawing off, and the locks another party
 // holds are there again afterwards.
 TEST_F(ScrollBarWnd, TheSystemDrawsOnlyWithRedrawingOff) {
