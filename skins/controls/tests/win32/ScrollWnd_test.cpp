@@ -11,12 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "skins/controls/tests/win32/PrintedPixels.h"
 #include "skins/controls/win32/ScrollBar.h"
 #include "skins/controls/win32/ScrollBarPainting.h"
 #include "skins/controls/win32/ScrollBarRects.h"
 #include "skins/controls/win32/ScrollHandlers.h"
 #include "skins/controls/win32/ScrollTracking.h"
 #include "skins/core/SkinColors.h"
+#include "skins/core/SkinModel.h"
 #include "skins/core/tests/win32/TestSkinManager.h"
 #include "skins/core/win32/SkinBindings.h"
 #include "skins/core/win32/SkinCommands.h"
@@ -24,10 +26,11 @@
 #include "skins/core/win32/SkinGraphics.h"
 #include "skins/core/win32/SkinManager.h"
 #include "tests/support/Table.h"
-#include "toolkit/rtl/Strings.h"
 #include "toolkit/controls/Form.h"
+#include "toolkit/controls/Memo.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Color.h"
+#include "toolkit/rtl/Strings.h"
 
 namespace tk::scrollwnd {
 namespace {
@@ -176,6 +179,23 @@ class ScrollWnd : public testing::Test {
     GdiFlush();
     return ReadPixel32(copy.get(), 0, 0) & 0xFFFFFF;
   }
+  // A point 3 pixels into the vertical bar's thumb from its top-left.
+  TPoint VertThumbGrip() const {
+    const TRect bar = GetVertBarRect(wnd_);
+    return TPoint(bar.Left + 3, GetThumbGeometry(handler_->VertBar, bar).Pos + 3);
+  }
+  // A memo with both bars on the host, and its skin data in the plain section.
+  TMemo* MakeMemo(std::unique_ptr<TsCommonData>& data) {
+    auto* memo = new TMemo(host_.get());
+    memo->SetParent(host_.get());
+    memo->SetBounds(10, 10, 150, 100);
+    memo->SetScrollBars(ssBoth);
+    data = std::make_unique<TsCommonData>(memo, /*createCacheBmp=*/true);
+    data->SetSkinManager(manager_.get());
+    data->SetSkinSection("ONESTATE");
+    data->UpdateIndexes();
+    return memo;
+  }
   std::vector<int> Codes() const {
     std::vector<int> codes;
     for (const TSeenScroll& s : seenScrolls) codes.push_back(s.Code);
@@ -242,10 +262,33 @@ TEST_F(ScrollWnd, HitCodesAlongTheBarsAndTheSizeBoxOnTheParentsCorner) {
   });
 }
 
-TEST_F(ScrollWnd, ASizeBoxAwayFromTheParentsCornerIsNoGrip) {
-  MakeWindow(10, 10, 200, 150);
-  EXPECT_FALSE(IsSizeGripCorner(wnd_, GetSizeBoxRect(wnd_)));
-  EXPECT_NE(HitTest(Center(GetSizeBoxRect(wnd_))), HTBOTTOMRIGHT);
+TEST_F(ScrollWnd, OnlyASizeBoxOnTheParentsCornerShowsTheGrip) {
+  const TsSkinModel& model = manager_->Model();
+  const TsMaskData* grip = model.MaskOrNil(model.ConstIndexes.GripImage);
+  ASSERT_NE(grip, nullptr);
+  // A pixel of the grip image's first state, 3 pixels in from its bottom-right corner.
+  const Cardinal gripPixel =
+      ReadPixel32(manager_->MasterBitmap(), grip->SrcRect.Left + MaskStateWidth(*grip) - 3,
+                  grip->SrcRect.Top + MaskStateHeight(*grip) - 3) &
+      0xFFFFFF;
+  RECT hostClient{};
+  GetClientRect(host_->Handle(), &hostClient);
+  struct Row {
+    const char* name;
+    int x, y;
+    bool grip;
+  } rows[] = {{"in the host's corner", hostClient.right - 200, hostClient.bottom - 150, true},
+              {"away from it", 10, 10, false}};
+  ForEachRow(rows, [&](const Row& row) {
+    MakeWindow(row.x, row.y, 200, 150);
+    const TRect box = GetSizeBoxRect(wnd_);
+    EXPECT_EQ(IsSizeGripCorner(wnd_, box), row.grip);
+    EXPECT_EQ(HitTest(Center(box)) == HTBOTTOMRIGHT, row.grip);
+    SendMessageW(wnd_, WM_NCPAINT, 1, 0);
+    EXPECT_EQ(ShownPixel(TPoint(box.Right - 3, box.Bottom - 3)) == gripPixel, row.grip);
+    DetachScrollHandler(wnd_, true, false, handler_);
+    DestroyWindow(std::exchange(wnd_, nullptr));
+  });
 }
 
 TEST_F(ScrollWnd, AfterTheFramePaintTheBarsShowTheSkinsPixels) {
@@ -270,7 +313,42 @@ TEST_F(ScrollWnd, AfterTheFramePaintTheBarsShowTheSkinsPixels) {
       {"left arrow", TPoint(horz.Left + 1, horz.Top + 1), NormalPixel("SCROLLBTNLEFT")},
       {"right arrow", TPoint(horz.Right - 2, horz.Bottom - 2), NormalPixel("SCROLLBTNRIGHT")},
   };
-  ForEachRow(rows, [&](const Row& row) { EXPECT_EQ(ShownPixel(row.at), row.pixel); });
+  // The same pixels through WM_PRINT, which the system answers with its own bars first.
+  const skintests::TPixels printed = skintests::Printed(wnd_);
+  RECT w{};
+  GetWindowRect(wnd_, &w);
+  ForEachRow(rows, [&](const Row& row) {
+    EXPECT_EQ(ShownPixel(row.at), row.pixel);
+    EXPECT_EQ(printed[size_t((row.at.Y - w.top) * (w.right - w.left) + row.at.X - w.left)], row.pixel);
+  });
+}
+
+TEST_F(ScrollWnd, ADisabledBarIsFadedTowardsTheWindowsBackground) {
+  MakeWindow(10, 10, 200, 150);
+  EnableScrollBar(wnd_, SB_VERT, ESB_DISABLE_BOTH);
+  SendMessageW(wnd_, WM_NCPAINT, 1, 0);
+  const TRect vert = GetVertBarRect(wnd_);
+  // No thumb: the second half of the track where it stood, 40 % of it over 60 % of the face's colour.
+  const Cardinal shown = ShownPixel(TPoint(vert.Left + 3, (vert.Top + vert.Bottom) / 2 + 5));
+  const Cardinal bar = NormalPixel("SCROLLBAR2V"), face = PixelOf(kFaceColor);
+  for (int channel = 0; channel < 3; ++channel) {
+    const int expected = (2 * ChannelOf(bar, channel) + 3 * ChannelOf(face, channel)) / 5;
+    EXPECT_NEAR(ChannelOf(shown, channel), expected, 2) << "channel " << channel;
+  }
+}
+
+TEST_F(ScrollWnd, WithoutTheSkinTheWindowPrintsAsOneNeverSkinned) {
+  MakeWindow(10, 10, 200, 150);
+  const HWND twin = CreateWindowExW(0, L"SkinScrollTestWindow", L"",
+                                    WS_CHILD | WS_VISIBLE | WS_BORDER | WS_HSCROLL | WS_VSCROLL, 210, 10, 200,
+                                    150, host_->Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
+  SCROLLINFO si{sizeof(si), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 99, 10, 0, 0};
+  SetScrollInfo(twin, SB_HORZ, &si, FALSE);
+  SetScrollInfo(twin, SB_VERT, &si, FALSE);
+  EXPECT_NE(skintests::Printed(wnd_), skintests::Printed(twin));
+  manager_->SetActive(false);
+  EXPECT_EQ(skintests::Printed(wnd_), skintests::Printed(twin));
+  DestroyWindow(twin);
 }
 
 TEST_F(ScrollWnd, AHoveredThumbTurnsHotAndCoolsWhenTheMouseLeaves) {
@@ -387,12 +465,29 @@ TEST_F(ScrollWnd, AThumbDraggedToEitherEndReportsTheFirstAndLastPositions) {
   });
 }
 
+TEST_F(ScrollWnd, ADragTheMouseIsTakenFromEndsAsAReleaseWould) {
+  MakeWindow(10, 10, 200, 150);
+  const TRect bar = GetVertBarRect(wnd_);
+  const TPoint grip = VertThumbGrip();
+  Press(HTVSCROLL, grip);
+  MoveTo(TPoint(grip.X, grip.Y + 40));
+  ASSERT_EQ(Codes(), std::vector<int>{SB_THUMBTRACK});
+  const int reached = seenScrolls[0].Pos;
+  ReleaseCapture();
+  EXPECT_EQ(Codes(), (std::vector<int>{SB_THUMBTRACK, SB_THUMBPOSITION, SB_ENDSCROLL}));
+  EXPECT_EQ(seenScrolls[1].Pos, reached);
+  EXPECT_FALSE(handler_->ThumbTracking);
+  EXPECT_EQ(ScrollPressedPart, sbpNone);
+  // A release that follows finds no press.
+  Release(grip);
+  EXPECT_EQ(seenScrolls.size(), 3u);
+}
+
 TEST_F(ScrollWnd, AWindowThatKeepsItsScrollInformationGetsThePositionInLParam) {
   keepsScrollInfo = true;
   MakeWindow(10, 10, 200, 150);
   const TRect bar = GetVertBarRect(wnd_);
-  const TThumbGeometry thumb = GetThumbGeometry(handler_->VertBar, bar);
-  const TPoint grip(bar.Left + 3, thumb.Pos + 3);
+  const TPoint grip = VertThumbGrip();
   Press(HTVSCROLL, grip);
   MoveTo(TPoint(grip.X, bar.Bottom + 50));
   ASSERT_EQ(seenScrolls.size(), 1u);
@@ -442,6 +537,57 @@ TEST_F(ScrollWnd, DetachingGivesTheSystemItsBarsBack) {
   EXPECT_EQ(back.bottom, native.bottom);
   EXPECT_EQ(GetScrollHandler(wnd_), nullptr);
   EXPECT_FALSE(SetMinThumbSize(wnd_, 3, 20));
+}
+
+TEST_F(ScrollWnd, TheKeeperFollowsTheControlsWindowAndSkin) {
+  std::unique_ptr<TsCommonData> data;
+  TMemo* memo = MakeMemo(data);
+  TskScrollWnd* kept = nullptr;
+  UpdateScrollHandler(data.get(), kept);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(GetScrollHandler(memo->Handle()), kept);
+  // A new window under the control: the old handler let it go, the keeper makes another for the new one.
+  memo->RecreateWnd();
+  const HWND recreated = memo->Handle();
+  EXPECT_TRUE(kept->Detached);
+  UpdateScrollHandler(data.get(), kept);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_FALSE(kept->Detached);
+  EXPECT_EQ(GetScrollHandler(recreated), kept);
+  manager_->SetActive(false);
+  UpdateScrollHandler(data.get(), kept);
+  EXPECT_EQ(kept, nullptr);
+  EXPECT_EQ(GetScrollHandler(recreated), nullptr);
+  data.reset();
+  delete memo;
+}
+
+// A handler of a control with a native look of its own to give back.
+class TRestoringScrollWnd : public TskScrollWnd {
+ public:
+  using TskScrollWnd::TskScrollWnd;
+  void RestoreNativeLook() override { ++Restored; }
+  int Restored = 0;
+};
+
+TEST_F(ScrollWnd, RemovingTheSkinGivesTheControlItsLookBack) {
+  std::unique_ptr<TsCommonData> data;
+  TMemo* memo = MakeMemo(data);
+  auto* handler = Create<TRestoringScrollWnd>(memo->Handle(), data.get(), manager_.get(), AnsiString(), true);
+  // The manager's broadcast, to the memo alone.
+  static HWND broadcastTo;
+  broadcastTo = memo->Handle();
+  const TSkinManagerServices saved = SkinManagerServices();
+  SkinManagerServices().Broadcast = [](TsSkinManager* manager, TSkinCommand command) {
+    SendMessageW(broadcastTo, SkinCommandMessage, SkinCommandParam(command), LPARAM(manager));
+  };
+  manager_->SetActive(false);
+  SkinManagerServices() = saved;
+  EXPECT_EQ(handler->Restored, 1);
+  TskScrollWnd* owned = handler;
+  DetachScrollHandler(memo->Handle(), /*freeIt=*/true, /*frameChanged=*/false, owned);
+  data.reset();
+  delete memo;
 }
 
 TEST_F(ScrollWnd, AGlyphIsCentredAndAnItemWithoutStateImagesDrawsNothing) {
