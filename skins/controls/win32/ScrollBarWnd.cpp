@@ -148,6 +148,9 @@ void TskSBWnd::PassLockedPress(TMessage& Message) {
   SendRedraw(HandledWnd, false);
   TskMainWnd::WndProc(Message);
   SendRedraw(HandledWnd, true);
+  // The release came while redrawing was off (the system's tracking ends with the capture): its look is
+  // shown now.
+  RepaintBar();
 }
 
 void TskSBWnd::PassLockedDoubleClick(TMessage& Message) {

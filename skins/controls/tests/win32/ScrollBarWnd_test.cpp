@@ -58,6 +58,7 @@ class ScrollBarWnd : public testing::Test {
     bar_->SetBounds(10, 10, vertical ? thickness : length, vertical ? length : thickness);
     bar_->SetParams(pos, min, max);
     bar_->SetPageSize(page);
+    bar_->SetTabStop(false);  // as the handlers' creator leaves it: a press does not focus the bar
     if (record) recorder_ = std::make_unique<skintests::TWindowProcRecorder>(bar_);
     data_ = skintests::MakeSkinData(bar_, manager_.get(), "ONESTATE");
     handler_ = Create<TskSBWnd>(bar_->Handle(), data_.get(), manager_.get(), AnsiString("ONESTATE"), false);
@@ -328,6 +329,27 @@ TEST_F(ScrollBarWnd, ADoubleClickOnAnArrowActsAfterTheSystem) {
     if (m.Msg == WM_LBUTTONDBLCLK) EXPECT_FALSE(redrawOn);
   }
   EXPECT_TRUE(redrawOn);
+}
+
+// A press is tracked by the system with redrawing off and released when it lets the capture go; the
+// window then shows the released look (the track in its normal colour), not the pressed one.
+TEST_F(ScrollBarWnd, APressEndsWithTheReleasedLookOnScreen) {
+  TskSBWnd* h = MakeBar(false, 200, 0, 100, 10, 0);
+  form_->Show();
+  const TPoint onTrack = Point(h->GetArrow2Rect().Left - 3, 5);
+  POINT screen{onTrack.X, onTrack.Y};
+  ClientToScreen(bar_->Handle(), &screen);
+  SetCursorPos(screen.x, screen.y);
+  PostMessageW(bar_->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(onTrack.X, onTrack.Y));
+  SendMessageW(bar_->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(onTrack.X, onTrack.Y));
+  EXPECT_EQ(bar_->Position(), 1) << "the system paged once";
+  EXPECT_EQ(h->Track2State, 0u);
+  TOwned<TBitmap> shown = CreateBmp32(1, 1);
+  HDC dc = GetDC(bar_->Handle());
+  BitBlt(shown->Canvas()->Handle(), 0, 0, 1, 1, dc, onTrack.X, onTrack.Y, SRCCOPY);
+  ReleaseDC(bar_->Handle(), dc);
+  GdiFlush();
+  EXPECT_EQ(ReadPixel32(shown.get(), 0, 0) & 0xFFFFFF, BarPixel("SCROLLBAR2H", false));
 }
 
 // The tracks, the arrows and the thumb in the skin's colours; a hot thumb in its hot colour; a disabled bar
