@@ -23,6 +23,13 @@ bool HookOwner(const TsSkinManager* manager) {
 
 TDialogProviderList* DialogProviders() { return Providers().get(); }
 
+void FreeDialogProviders() {
+  // A provider's destructor may look for its own slot: the list stays while they go.
+  if (Providers())
+    for (TOwned<TObject>& provider : *Providers()) provider.reset();
+  Providers().reset();
+}
+
 std::vector<HWND> VisibleDialogWindows() {
   std::vector<HWND> windows;
   const auto windowOf = SkinManagerServices().DialogWindow;
@@ -49,10 +56,7 @@ void RemoveHook(TsSkinManager* manager) {
   if (!manager->HookInstalled) return;
   if (auto freeHandlers = SkinManagerServices().FreePopupMenuHandlers) freeHandlers();
   if (DialogHook) SkinBindings().UnhookWindowsHookEx(DialogHook);
-  // A provider's destructor may look for its own slot: the list stays while they go.
-  if (Providers())
-    for (TOwned<TObject>& provider : *Providers()) provider.reset();
-  Providers().reset();
+  FreeDialogProviders();
   manager->HookInstalled = false;
   DialogHook = nullptr;
 }

@@ -20,6 +20,8 @@ class TsSkinManager;
 using TDialogProviderList = std::vector<TOwned<TObject>>;
 // Nil until the hook is first installed, and again once it is removed.
 TDialogProviderList* DialogProviders();
+// Frees every provider, then the list (DialogProviders is nil again); the hook stays as it is.
+void FreeDialogProviders();
 // The window of each provider's dialog handler that is visible, in the list's order.
 std::vector<HWND> VisibleDialogWindows();
 

@@ -36,6 +36,8 @@ class TSeenMessages {
     return out;
   }
   void Clear() { seen_.clear(); }
+  // Every message, in the order they came.
+  const std::vector<TRecorded>& All() const { return seen_; }
 
  protected:
   std::vector<TRecorded> seen_;

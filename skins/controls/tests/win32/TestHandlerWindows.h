@@ -122,6 +122,17 @@ class TTestWindow {
 };
 
 // A top-level form the test windows live on.
+// Skin data of toolkit control `owner` under `manager`, its section resolved, as a handler's creator gives
+// it.
+inline std::unique_ptr<tk::TsCommonData> MakeSkinData(tk::TControl* owner, tk::TsSkinManager* manager,
+                                                      const char* section) {
+  auto data = std::make_unique<tk::TsCommonData>(owner, /*createCacheBmp=*/true);
+  data->SetSkinManager(manager);
+  data->SetSkinSection(section);
+  data->UpdateIndexes();
+  return data;
+}
+
 inline tk::TOwned<tk::TForm> MakeHostForm() {
   tk::TOwned<tk::TForm> form(tk::Create<tk::TForm>(nullptr, tk::CreateNew));
   form->SetBounds(0, 0, 300, 200);

@@ -1,0 +1,429 @@
+// The stand-alone scroll-bar handler over a real toolkit scroll bar with the generated test skin and bar
+// sections of plain colours: its geometry at the edges, the scroll information it keeps beside the
+// system's, the part states the mouse leaves, the redraw locks around everything it hands to the system,
+// and the pixels it paints.
+#include "skins/controls/win32/ScrollBarWnd.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "skins/controls/tests/win32/BarSections.h"
+#include "skins/controls/tests/win32/PrintedPixels.h"
+#include "skins/controls/tests/win32/RecordingWindows.h"
+#include "skins/controls/tests/win32/TestHandlerWindows.h"
+#include "skins/controls/win32/WndHandlers.h"
+#include "skins/core/SkinModel.h"
+#include "skins/core/tests/win32/TestSkinManager.h"
+#include "skins/core/win32/SkinCommonData.h"
+#include "tests/support/Table.h"
+#include "toolkit/controls/ScrollBar.h"
+#include "toolkit/rtl/ScopeGuard.h"
+
+namespace tk {
+namespace {
+
+using skintests::BarPixel;
+using skintests::Printed;
+using skintests::TPixels;
+using testsupport::ForEachRow;
+
+TPoint Centre(const TRect& r) { return Point((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2); }
+
+class ScrollBarWnd : public testing::Test {
+ protected:
+  void SetUp() override {
+    REQUIRE_TEST_SKINS();
+    manager_ = skintests::MakeTestSkinManager();
+    skintests::AddBarSections(manager_.get());
+    ASSERT_TRUE(manager_->Active());
+    form_ = skintests::MakeHostForm();
+  }
+  void TearDown() override {
+    Drop();
+    form_.reset();
+    manager_.reset();
+  }
+
+  // A bar `length` long at (10, 10) of the host, taken over by a handler; with `record`, a recorder
+  // lies under the handler.
+  TskSBWnd* MakeBar(bool vertical, int length, int min, int max, int page, int pos, bool record = false) {
+    Drop();
+    bar_ = new TScrollBar(form_.get());
+    bar_->SetKind(vertical ? sbVertical : sbHorizontal);
+    bar_->SetParent(form_.get());
+    const int thickness = GetSystemMetrics(vertical ? SM_CXVSCROLL : SM_CYHSCROLL);
+    bar_->SetBounds(10, 10, vertical ? thickness : length, vertical ? length : thickness);
+    bar_->SetParams(pos, min, max);
+    bar_->SetPageSize(page);
+    bar_->SetTabStop(false);  // as the handlers' creator leaves it: a press does not focus the bar
+    if (record) recorder_ = std::make_unique<skintests::TWindowProcRecorder>(bar_);
+    data_ = skintests::MakeSkinData(bar_, manager_.get(), "ONESTATE");
+    handler_ = Create<TskSBWnd>(bar_->Handle(), data_.get(), manager_.get(), AnsiString("ONESTATE"), false);
+    handler_->ScrollBarCtrl = bar_;
+    handler_->LoadInfoFromControl();
+    if (recorder_) recorder_->Clear();  // the window's creation
+    return handler_;
+  }
+  void Drop() {
+    if (handler_) {
+      TskMainWnd* h = handler_;
+      DetachWndHandler(bar_->Handle(), /*freeIt=*/true, /*frameChanged=*/false, h);
+      handler_ = nullptr;
+    }
+    // The handler gave the recorder's WindowProc back; the control's own follows.
+    if (recorder_) recorder_->Remove();
+    recorder_.reset();
+    data_.reset();
+    delete bar_;
+    bar_ = nullptr;
+  }
+  // The bar's pixel at client point p, as it prints itself.
+  Cardinal PrintedAt(TPoint p) {
+    const TPixels pixels = Printed(bar_->Handle());
+    return pixels[size_t(p.Y * bar_->Width() + p.X)];
+  }
+
+  TOwned<TsSkinManager> manager_;
+  TOwned<TForm> form_;
+  TScrollBar* bar_ = nullptr;
+  std::unique_ptr<skintests::TWindowProcRecorder> recorder_;
+  std::unique_ptr<TsCommonData> data_;
+  TskSBWnd* handler_ = nullptr;
+};
+
+// The thumb and the arrows where the bar's edges put them.
+TEST_F(ScrollBarWnd, ThumbAndArrowsAtTheEdges) {
+  struct Row {
+    const char* name;
+    bool vertical;
+    int length, min, max, page, pos;
+    std::function<void(TskSBWnd&, int arrow)> check;
+  };
+  const Row rows[] = {
+      {"no page: a thumb of 14", true, 200, 0, 100, 0, 0,
+       [](TskSBWnd& h, int) { EXPECT_EQ(h.GetThumbSize(), 14); }},
+      {"a page share below 14 is raised to 14", true, 200, 0, 1000, 10, 0,
+       [](TskSBWnd& h, int) { EXPECT_EQ(h.GetThumbSize(), 14); }},
+      {"a page of half the range: half the track", true, 200, 0, 99, 50, 0,
+       [](TskSBWnd& h, int a) { EXPECT_EQ(h.GetThumbSize(), (200 - 2 * a) / 2); }},
+      {"a page covering the range centres the thumb", true, 200, 0, 9, 10, 0,
+       [](TskSBWnd& h, int) {
+         EXPECT_EQ(h.GetThumbCentre(), 100);
+         const TRect r = h.GetThumbRect();
+         EXPECT_EQ(r.Top + r.Bottom, 200);
+       }},
+      {"a vertical bar's last position ends at the second arrow", true, 200, 0, 100, 10, 90,
+       [](TskSBWnd& h, int) { EXPECT_EQ(h.GetThumbRect().Bottom, h.GetArrow2Rect().Top); }},
+      {"a horizontal bar has no end case", false, 200, 0, 100, 10, 90,
+       [](TskSBWnd& h, int) { EXPECT_LT(h.GetThumbRect().Right, h.GetArrow2Rect().Left); }},
+      {"Max = Min: the thumb right after the first arrow (vertical)", true, 200, 5, 5, 0, 5,
+       [](TskSBWnd& h, int) { EXPECT_EQ(h.GetThumbRect().Top, h.GetArrow1Rect().Bottom); }},
+      {"Max = Min: the thumb right after the first arrow (horizontal)", false, 200, 5, 5, 0, 5,
+       [](TskSBWnd& h, int) { EXPECT_EQ(h.GetThumbRect().Left, h.GetArrow1Rect().Right); }},
+      {"a bar shorter than two arrows splits its length (vertical)", true, 20, 0, 100, 0, 0,
+       [](TskSBWnd& h, int) {
+         const int w = GetSystemMetrics(SM_CXVSCROLL);
+         EXPECT_EQ(h.GetArrow1Rect(), Rect(0, 0, w, 10));
+         EXPECT_EQ(h.GetArrow2Rect(), Rect(0, 10, w, 20));
+       }},
+      {"a bar shorter than two arrows splits its length (horizontal)", false, 21, 0, 100, 0, 0,
+       [](TskSBWnd& h, int) {
+         const int t = GetSystemMetrics(SM_CYHSCROLL);
+         EXPECT_EQ(h.GetArrow1Rect(), Rect(0, 0, 10, t));
+         EXPECT_EQ(h.GetArrow2Rect(), Rect(10, 0, 21, t));
+       }},
+      {"an empty range gets the shortest thumb", true, 200, 0, 100, 10, 0,
+       [](TskSBWnd& h, int) {
+         h.Info.nMin = 1;
+         h.Info.nMax = 0;
+         EXPECT_EQ(h.GetThumbSize(), 14);
+       }},
+  };
+  ForEachRow(rows, [&](const Row& r) {
+    TskSBWnd* h = MakeBar(r.vertical, r.length, r.min, r.max, r.page, r.pos);
+    r.check(*h, GetSystemMetrics(r.vertical ? SM_CYVSCROLL : SM_CXHSCROLL));
+  });
+}
+
+// Scroll information on its way to the system is merged into the handler's copy and normalised; the
+// control's properties follow only a change of range that comes with a position.
+TEST_F(ScrollBarWnd, ScrollInfoIsMergedAndNormalised) {
+  struct Row {
+    const char* name;
+    UINT mask;
+    int min, max, page, pos;
+    bool thumbPressed;
+    SCROLLINFO kept;  // nMin, nMax, nPage, nPos of Info afterwards
+    int drawnPos;
+    int ctrlMin, ctrlMax, ctrlPage;
+  };
+  auto info = [](int min, int max, int page, int pos) {
+    return SCROLLINFO{sizeof(SCROLLINFO), 0, min, max, UINT(page), pos, 0};
+  };
+  const Row rows[] = {
+      {"a range ending before its start is 0 .. 0", SIF_RANGE, 10, 5, 0, 0, false, info(0, 0, 1, 0), 0, 0,
+       100, 10},
+      {"a page above the range is cut", SIF_PAGE, 0, 0, 500, 0, false, info(0, 100, 101, 0), 0, 0, 100, 10},
+      {"a position before the range moves to its start", SIF_POS, 0, 0, 0, -5, false, info(0, 100, 10, 0), 0,
+       0, 100, 10},
+      {"a position past the range moves to the last one", SIF_POS, 0, 0, 0, 1000, false, info(0, 100, 10, 91),
+       91, 0, 100, 10},
+      {"a range without position leaves the control alone", SIF_RANGE, 0, 50, 0, 0, false,
+       info(0, 50, 10, 20), 20, 0, 100, 10},
+      {"a range with position lines the control up", SIF_RANGE | SIF_POS, 10, 60, 0, 30, false,
+       info(10, 60, 10, 30), 30, 10, 60, 10},
+      {"a range wholly above the old one lines the control up", SIF_ALL, 200, 300, 20, 250, false,
+       info(200, 300, 20, 250), 250, 200, 300, 20},
+      {"a pressed thumb keeps its drawn place", SIF_POS, 0, 0, 0, 50, true, info(0, 100, 10, 50), 20, 0, 100,
+       10},
+  };
+  ForEachRow(rows, [&](const Row& r) {
+    TskSBWnd* h = MakeBar(false, 200, 0, 100, 10, 20);
+    if (r.thumbPressed) h->PendingCode = SB_THUMBTRACK;
+    SCROLLINFO si{sizeof(si), r.mask, r.min, r.max, UINT(r.page), r.pos, 0};
+    SendMessageW(bar_->Handle(), SBM_SETSCROLLINFO, TRUE, LPARAM(&si));
+    EXPECT_EQ(h->Info.nMin, r.kept.nMin);
+    EXPECT_EQ(h->Info.nMax, r.kept.nMax);
+    EXPECT_EQ(h->Info.nPage, r.kept.nPage);
+    EXPECT_EQ(h->Info.nPos, r.kept.nPos);
+    EXPECT_EQ(h->DrawnPos, r.drawnPos);
+    EXPECT_EQ(bar_->Min(), r.ctrlMin);
+    EXPECT_EQ(bar_->Max(), r.ctrlMax);
+    EXPECT_EQ(bar_->PageSize(), r.ctrlPage);
+  });
+}
+
+// A press and a release on or off the thumb, an arrow or the track leave the parts in their states
+// (the mouse is not over the control: the skin data is not hot).
+TEST_F(ScrollBarWnd, PressAndReleaseLeaveThePartStates) {
+  struct States {
+    std::uint32_t arrow1, arrow2, track1, track2, thumb;
+    bool operator==(const States&) const = default;
+  };
+  enum Where { OnThumb, OnArrow2, OnTrack2, Away };
+  struct Row {
+    const char* name;
+    Where press, release;
+    States pressed, released;
+    int code;  // PendingCode of the press
+  };
+  const Row rows[] = {
+      {"thumb, released over it", OnThumb, OnThumb, {0, 0, 1, 1, 2}, {0, 0, 1, 1, 1}, SB_THUMBTRACK},
+      {"thumb, released away from it", OnThumb, Away, {0, 0, 1, 1, 2}, {0, 0, 0, 0, 0}, SB_THUMBTRACK},
+      {"second arrow, released over it", OnArrow2, OnArrow2, {0, 2, 1, 1, 0}, {0, 1, 1, 1, 0}, SB_LINEDOWN},
+      // Track 1 takes the hot state first, then the press of track 2 makes it 1 again.
+      {"track after the thumb", OnTrack2, OnTrack2, {0, 0, 1, 2, 0}, {0, 0, 1, 0, 0}, SB_PAGEDOWN},
+  };
+  ForEachRow(rows, [&](const Row& r) {
+    TskSBWnd* h = MakeBar(false, 200, 0, 100, 10, 0);
+    auto at = [&](Where w) {
+      switch (w) {
+        case OnThumb:
+          return Centre(h->GetThumbRect());
+        case OnArrow2:
+          return Centre(h->GetArrow2Rect());
+        case OnTrack2:
+          return Point(h->GetArrow2Rect().Left - 3, 5);
+        case Away:
+          break;
+      }
+      return Point(h->GetThumbRect().Right + 20, 5);
+    };
+    auto states = [&] {
+      return States{h->Arrow1State, h->Arrow2State, h->Track1State, h->Track2State, h->ThumbState};
+    };
+    h->MouseDownAt(at(r.press).X, at(r.press).Y);
+    EXPECT_EQ(states(), r.pressed);
+    EXPECT_EQ(h->PendingCode, r.code);
+    h->MouseUpAt(at(r.release).X, at(r.release).Y);
+    EXPECT_EQ(states(), r.released);
+    EXPECT_EQ(h->PendingCode, SB_ENDSCROLL);
+  });
+}
+
+// While the thumb is pressed, the mouse moving over the bar (WM_NCHITTEST, a screen point) sets the control's
+// Position, kept within the positions a page can start at; the thumb is drawn where it was until the release.
+TEST_F(ScrollBarWnd, ADraggedThumbMovesThePosition) {
+  struct Row {
+    const char* name;
+    int min, dx;  // the mouse's move along the bar from the press
+    int position;
+  };
+  const Row rows[] = {
+      {"back to the press", 0, 0, 30},
+      {"far past the end", 0, 400, 91},
+      {"far before the start", 0, -400, 0},
+      {"past the end, range from 10", 10, 400, 101},
+      {"before the start, range from 10", 10, -400, 10},
+  };
+  ForEachRow(rows, [&](const Row& r) {
+    TskSBWnd* h = MakeBar(false, 200, r.min, r.min + 100, 10, r.min + 30);
+    const TPoint grip = Centre(h->GetThumbRect());
+    h->MouseDownAt(grip.X, grip.Y);
+    POINT screen{grip.X + r.dx, grip.Y};
+    ClientToScreen(bar_->Handle(), &screen);
+    SendMessageW(bar_->Handle(), WM_NCHITTEST, 0, MAKELPARAM(Word(screen.x), Word(screen.y)));
+    EXPECT_EQ(bar_->Position(), r.position);
+    EXPECT_EQ(h->Info.nPos, r.position);
+    EXPECT_EQ(h->DrawnPos, r.min + 30) << "the thumb stays drawn where it was pressed";
+    h->MouseUpAt(grip.X + r.dx, grip.Y);
+    bar_->SetPosition(r.min + 31);
+    EXPECT_EQ(h->DrawnPos, r.min + 31) << "released, the thumb follows again";
+  });
+}
+
+// Scroll information and changes reach the system only with redrawing off, and the locks another party
+// holds are there again afterwards.
+TEST_F(ScrollBarWnd, TheSystemDrawsOnlyWithRedrawingOff) {
+  struct Row {
+    const char* name;
+    int locks;  // WM_SETREDRAW 0 sent by another party first
+  };
+  const Row rows[] = {{"no lock of another party", 0}, {"a lock of another party", 1}, {"two locks", 2}};
+  ForEachRow(rows, [&](const Row& r) {
+    TskSBWnd* h = MakeBar(false, 200, 0, 100, 10, 0, /*record=*/true);
+    for (int i = 0; i < r.locks; ++i) SendMessageW(bar_->Handle(), WM_SETREDRAW, 0, 0);
+    EXPECT_EQ(h->RedrawLocks, r.locks);
+    bar_->SetPosition(50);
+    EXPECT_EQ(h->RedrawLocks, r.locks);
+    EXPECT_EQ(h->DrawnPos, 50);
+    bool redrawOn = r.locks == 0;
+    int handedOn = 0;
+    for (const skintests::TRecorded& m : recorder_->All()) {
+      if (m.Msg == WM_SETREDRAW) redrawOn = m.WParam != 0;
+      if (m.Msg == SBM_SETSCROLLINFO || m.Msg == CM_CHANGED) {
+        ++handedOn;
+        EXPECT_FALSE(redrawOn) << "message " << m.Msg << " reached the system with redrawing on";
+      }
+    }
+    EXPECT_EQ(handedOn, 2);
+    EXPECT_EQ(redrawOn, r.locks == 0);
+  });
+}
+
+// A double click on an arrow is the system's first (the bar moves a line, the arrow not yet pressed),
+// then the handler's press and release at the cursor.
+TEST_F(ScrollBarWnd, ADoubleClickOnAnArrowActsAfterTheSystem) {
+  TskSBWnd* h = MakeBar(false, 200, 0, 100, 10, 0, /*record=*/true);
+  static TskSBWnd* watched;
+  static std::vector<std::uint32_t> arrowWhenMoved;
+  watched = h;
+  arrowWhenMoved.clear();
+  bar_->OnChange = TNotifyEvent([](TObject*) { arrowWhenMoved.push_back(watched->Arrow2State); });
+  const TPoint arrow = Centre(h->GetArrow2Rect());
+  POINT screen{arrow.X, arrow.Y};
+  ClientToScreen(bar_->Handle(), &screen);
+  SetCursorPos(screen.x, screen.y);
+  // The system tracks the press until the button comes up.
+  PostMessageW(bar_->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(arrow.X, arrow.Y));
+  SendMessageW(bar_->Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(arrow.X, arrow.Y));
+  EXPECT_EQ(bar_->Position(), 1);
+  EXPECT_EQ(arrowWhenMoved, std::vector<std::uint32_t>{0});
+  EXPECT_EQ(h->Arrow2State, 1u) << "pressed and released over the arrow";
+  bool redrawOn = true;
+  for (const skintests::TRecorded& m : recorder_->All()) {
+    if (m.Msg == WM_SETREDRAW) redrawOn = m.WParam != 0;
+    if (m.Msg == WM_LBUTTONDBLCLK) EXPECT_FALSE(redrawOn);
+  }
+  EXPECT_TRUE(redrawOn);
+}
+
+// A press is tracked by the system with redrawing off and released when it lets the capture go; the
+// window then shows the released look (the track in its normal colour), not the pressed one.
+TEST_F(ScrollBarWnd, APressEndsWithTheReleasedLookOnScreen) {
+  TskSBWnd* h = MakeBar(false, 200, 0, 100, 10, 0);
+  form_->Show();
+  const TPoint onTrack = Point(h->GetArrow2Rect().Left - 3, 5);
+  POINT screen{onTrack.X, onTrack.Y};
+  ClientToScreen(bar_->Handle(), &screen);
+  SetCursorPos(screen.x, screen.y);
+  PostMessageW(bar_->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(onTrack.X, onTrack.Y));
+  SendMessageW(bar_->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(onTrack.X, onTrack.Y));
+  EXPECT_EQ(bar_->Position(), 1) << "the system paged once";
+  EXPECT_EQ(h->Track2State, 0u);
+  TOwned<TBitmap> shown = CreateBmp32(1, 1);
+  HDC dc = GetDC(bar_->Handle());
+  BitBlt(shown->Canvas()->Handle(), 0, 0, 1, 1, dc, onTrack.X, onTrack.Y, SRCCOPY);
+  ReleaseDC(bar_->Handle(), dc);
+  GdiFlush();
+  EXPECT_EQ(ReadPixel32(shown.get(), 0, 0) & 0xFFFFFF, BarPixel("SCROLLBAR2H", false));
+}
+
+// The tracks, the arrows and the thumb in the skin's colours; a hot thumb in its hot colour; a disabled bar
+// faded, with no thumb.
+TEST_F(ScrollBarWnd, PaintsThePartsFromTheSkin) {
+  struct Row {
+    const char* name;
+    bool vertical;
+    const char *track1, *track2, *arrow2, *thumb;
+  };
+  const Row rows[] = {
+      {"horizontal", false, "SCROLLBAR1H", "SCROLLBAR2H", "SCROLLBTNRIGHT", "SCROLLSLIDERH"},
+      {"vertical", true, "SCROLLBAR1V", "SCROLLBAR2V", "SCROLLBTNBOTTOM", "SCROLLSLIDERV"},
+  };
+  ForEachRow(rows, [&](const Row& r) {
+    TskSBWnd* h = MakeBar(r.vertical, 200, 0, 100, 10, 50);
+    const TRect a1 = h->GetArrow1Rect(), a2 = h->GetArrow2Rect(), thumb = h->GetThumbRect();
+    const TPoint inTrack1 = r.vertical ? Point(5, a1.Bottom + 2) : Point(a1.Right + 2, 5);
+    const TPoint inTrack2 = r.vertical ? Point(5, a2.Top - 2) : Point(a2.Left - 2, 5);
+    const TPoint inArrow2 = Point(a2.Right - 2, a2.Bottom - 2);
+    EXPECT_EQ(PrintedAt(inTrack1), BarPixel(r.track1, false));
+    EXPECT_EQ(PrintedAt(inTrack2), BarPixel(r.track2, false));
+    EXPECT_EQ(PrintedAt(inArrow2), BarPixel(r.arrow2, false));
+    EXPECT_EQ(PrintedAt(Centre(thumb)), BarPixel(r.thumb, false));
+    h->ThumbState = 1;
+    EXPECT_EQ(PrintedAt(Centre(thumb)), BarPixel(r.thumb, true));
+    bar_->SetEnabled(false);
+    const Cardinal fadedTrack = PrintedAt(inTrack2);
+    EXPECT_NE(fadedTrack, BarPixel(r.track2, false));
+    const TPoint underThumb = Centre(thumb);
+    const TPoint pastCentre = r.vertical ? Point(underThumb.X, underThumb.Y + 2) : Point(underThumb.X + 2, 5);
+    EXPECT_EQ(PrintedAt(pastCentre), fadedTrack) << "no thumb on a disabled bar";
+  });
+}
+
+// The arrow's and the thumb's glyphs (the generator's SCROLLBTNTOP glyph, given to the thumb as well) show
+// only with a whole state image: a state count of 0 or no height leaves them out, and nothing divides by 0.
+TEST_F(ScrollBarWnd, GlyphsWithoutAStateImageAreLeftOut) {
+  TsSkinModel& model = manager_->Model();
+  const int glyph = model.ConstIndexes.ArrowTop;
+  ASSERT_TRUE(model.IsValidMaskIndex(glyph));
+  const TsMaskData savedMask = model.Mask(glyph);
+  const TsConstIndexes savedIndexes = model.ConstIndexes;
+  ScopeGuard restore([&] {
+    model.Mask(glyph) = savedMask;
+    model.ConstIndexes = savedIndexes;
+  });
+  model.ConstIndexes.SliderVGlyph = glyph;
+  struct Row {
+    const char* name;
+    std::int16_t states, maskKind;
+    bool shown;
+  };
+  const Row rows[] = {
+      {"a whole state image", savedMask.StateCount, savedMask.MaskKind, true},
+      {"a state count of 0", 0, savedMask.MaskKind, false},
+      {"no height (mask kind -1)", savedMask.StateCount, -1, false},
+  };
+  ForEachRow(rows, [&](const Row& r) {
+    model.Mask(glyph).StateCount = r.states;
+    model.Mask(glyph).MaskKind = r.maskKind;
+    TskSBWnd* h = MakeBar(true, 200, 0, 100, 10, 50);
+    const TPixels printed = Printed(bar_->Handle());
+    auto uniform = [&](const TRect& area) {
+      for (int y = area.Top; y < area.Bottom; ++y)
+        for (int x = area.Left; x < area.Right; ++x)
+          if (printed[size_t(y * bar_->Width() + x)] != printed[size_t(area.Top * bar_->Width() + area.Left)])
+            return false;
+      return true;
+    };
+    EXPECT_EQ(uniform(h->GetArrow1Rect()), !r.shown) << "the arrow's glyph";
+    EXPECT_EQ(uniform(h->GetThumbRect()), !r.shown) << "the thumb's glyph";
+  });
+}
+
+}  // namespace
+}  // namespace tk
