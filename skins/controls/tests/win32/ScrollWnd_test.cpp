@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "skins/controls/tests/win32/BarSections.h"
 #include "skins/controls/tests/win32/PrintedPixels.h"
 #include "skins/controls/win32/ScrollBar.h"
 #include "skins/controls/win32/ScrollBarPainting.h"
@@ -37,31 +38,11 @@ namespace {
 
 using testsupport::ForEachRow;
 
-// The bar sections the test skin gains, each in a normal and a hot colour of its own (0x00BBGGRR).
-struct TBarSection {
-  const char* Name;
-  TColor Color, HotColor;
-};
-constexpr TBarSection kBarSections[] = {
-    {"SCROLLBAR1H", 0x0000A0, 0x0000F0},     {"SCROLLBAR2H", 0x00A000, 0x00F000},
-    {"SCROLLBAR1V", 0xA00000, 0xF00000},     {"SCROLLBAR2V", 0x00A0A0, 0x00F0F0},
-    {"SCROLLBTNLEFT", 0xA000A0, 0xF000F0},   {"SCROLLBTNRIGHT", 0xA0A000, 0xF0F000},
-    {"SCROLLBTNBOTTOM", 0x204060, 0x3060A0}, {"SCROLLSLIDERH", 0x604020, 0xA06030},
-    {"SCROLLSLIDERV", 0x206040, 0x30A060},
-};
 constexpr TColor kFaceColor = 0x102030;  // the generator's ONESTATE section: the window's own face
 
 Cardinal PixelOf(TColor color) { return SwapRB(Cardinal(ColorToRGB(color))) & 0xFFFFFF; }
-Cardinal NormalPixel(const char* section) {
-  for (const TBarSection& s : kBarSections)
-    if (std::string_view(s.Name) == section) return PixelOf(s.Color);
-  return 0;
-}
-Cardinal HotPixel(const char* section) {
-  for (const TBarSection& s : kBarSections)
-    if (std::string_view(s.Name) == section) return PixelOf(s.HotColor);
-  return 0;
-}
+Cardinal NormalPixel(const char* section) { return skintests::BarPixel(section, /*hot=*/false); }
+Cardinal HotPixel(const char* section) { return skintests::BarPixel(section, /*hot=*/true); }
 
 // The scrolled window's own procedure: records the scroll messages it gets and, when told, keeps its scroll
 // information itself (answers CmdScrollBefore with 1).
@@ -115,13 +96,7 @@ class ScrollWnd : public testing::Test {
     savedBindings_ = SkinBindings();
     SkinBindings().GetScrollBarInfo = &::GetScrollBarInfo;
     manager_ = skintests::MakeTestSkinManager();
-    TOwned<TStringList> sections(Create<TStringList>());
-    for (const TBarSection& s : kBarSections) {
-      sections->Add(AnsiString("[") + s.Name + "]");
-      sections->Add("COLOR=" + std::to_string(s.Color));
-      sections->Add("HOTCOLOR=" + std::to_string(s.HotColor));
-    }
-    manager_->SetCommonSections(sections.get());
+    skintests::AddBarSections(manager_.get());
     ASSERT_TRUE(manager_->Active());
     ASSERT_GE(manager_->Model().ConstIndexes.SliderV, 0);
     host_.reset(Create<TForm>(nullptr, CreateNew));
