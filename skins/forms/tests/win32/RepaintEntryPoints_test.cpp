@@ -16,6 +16,8 @@
 #include "skins/forms/win32/SkinProvider.h"
 #include "tests/support/Table.h"
 #include "toolkit/controls/Application.h"
+#include "toolkit/controls/Menu.h"
+#include "toolkit/controls/MenuItem.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/rtl/ScopeGuard.h"
 
@@ -261,6 +263,61 @@ TEST_F(RepaintEntryPoints, TheCaptionWindowShowsTheImagesTitle) {
       RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     for (const TPoint& p : spots) EXPECT_EQ(shown(p), ImagePatternAt(p.X, p.Y)) << p.X << ", " << p.Y;
   }
+}
+
+// Passing over the menu line repaints one entry at a time: its place gets the line's clean background
+// back and the entry, and the screen changes nowhere else.
+TEST_F(RepaintEntryPoints, AMenuLineEntryRepaintsOnlyItsOwnPlace) {
+  struct Row {
+    const char* name;
+    bool formsOwn;
+  };
+  const Row rows[] = {{"an entry of the form's menu", true}, {"an item of another menu", false}};
+  ForEachRow(rows, [&](const Row& r) {
+    MakeForm({.menu = true});
+    Application->ProcessMessages();
+    provider_->SkinData()->BackgroundChanged = true;
+    provider_->PaintFormCache();
+    HWND wnd = form_->Handle();
+    RECT window{}, entry{};
+    GetWindowRect(wnd, &window);
+    ASSERT_TRUE(GetMenuItemRect(wnd, GetMenu(wnd), 1, &entry));
+    const TRect place{entry.left - window.left, entry.top - window.top, entry.right - window.left,
+                      entry.bottom - window.top};
+    TBitmap* cache = provider_->SkinData()->CacheBitmap.get();
+    const TPoint corner{place.Left + 1, place.Top + 1};
+    const std::uint32_t clean = ImageAt(corner.X, corner.Y);
+    FillRectSolid(cache->Canvas()->Handle(), place, clFuchsia);
+    TOwned<TMainMenu> other = Own(Create<TMainMenu>(nullptr));
+    other->Items()->Add(Create<TMenuItem>(other.get()));
+    TMenuItem* item =
+        r.formsOwn ? static_cast<TMainMenu*>(form_->Menu())->Items()->Items(1) : other->Items()->Items(0);
+    Blacken(false);
+    provider_->RepaintMenuLineItem(item, place, 1);
+    EXPECT_EQ(ImageAt(corner.X, corner.Y), r.formsOwn ? clean : 0xFF00FFu) << "the line's background";
+    const int w = window.right - window.left, h = window.bottom - window.top;
+    TOwned<TBitmap> screen = CreateBmp32(w, h);
+    HDC dc = GetWindowDC(wnd);
+    BitBlt(screen->Canvas()->Handle(), 0, 0, w, h, dc, 0, 0, SRCCOPY);
+    ReleaseDC(wnd, dc);
+    GdiFlush();
+    // The corners the window's region cuts away show what lies behind the window.
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    const bool cut = GetWindowRgn(wnd, region) != ERROR;
+    ScopeGuard freeRegion([&] { DeleteObject(region); });
+    int inside = 0, outside = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        if (cut && !PtInRegion(region, x, y)) continue;
+        const std::uint32_t p = ReadPixel32(screen.get(), x, y) & 0xFFFFFF;
+        if (PtInRect(place, TPoint{x, y}))
+          inside += p == ImageAt(x, y);
+        else
+          outside += p != 0;
+      }
+    EXPECT_EQ(outside, 0) << "pixels outside the entry changed";
+    EXPECT_EQ(inside, r.formsOwn ? RectWidth(place) * RectHeight(place) : 0);
+  });
 }
 
 }  // namespace
