@@ -104,6 +104,61 @@ TRect BitBtnGlyphRect(TButtonLayout layout, TPoint windowSize, TSize glyph, TSiz
   return Rect(p.X, p.Y, p.X + gw, p.Y + gh);
 }
 
+namespace {
+
+// The left (or top) of a glyph of `glyphSize` along a side `side` long: `margin` from the start, or, with
+// -1, glyph, spacing and caption centred together.
+int GlyphStart(int side, int glyphSize, int spacing, int captionSize, int margin) {
+  return margin == -1 ? (side - glyphSize - spacing - captionSize) / 2 : margin;
+}
+
+}  // namespace
+
+TSpeedButtonPlaces SpeedButtonPlaces(TButtonLayout layout, TPoint windowSize, TSize glyph, TSize caption,
+                                     int margin, int spacing, bool pressed) {
+  const int w = windowSize.X, h = windowSize.Y, gw = glyph.cx, gh = glyph.cy, tw = caption.cx,
+            th = caption.cy;
+  const bool hasGlyph = gw > 0 && gh > 0, hasCaption = tw > 0 || th > 0;
+  const int p = pressed ? 1 : 0;
+  TSpeedButtonPlaces places;
+  if (!hasGlyph && margin == -1) {
+    const TPoint at{(w - tw) / 2 + p, (h - th) / 2 + p};
+    places.Caption = Rect(at.X, at.Y, at.X + tw, at.Y + th);
+    return places;
+  }
+  TPoint g, t;
+  switch (layout) {
+    case blGlyphLeft:
+    case blGlyphRight: {
+      const int s = hasGlyph && hasCaption ? spacing : 0;
+      const int start = GlyphStart(w, gw, s, tw, margin);
+      g = {layout == blGlyphLeft ? start : w - start - gw, (h - gh) / 2 + p};
+      g.X += p;
+      t.Y = (h - th) / 2 + p;
+      if (!hasGlyph)
+        t.X = layout == blGlyphLeft ? margin : w - margin - tw;
+      else
+        t.X = layout == blGlyphLeft ? g.X + gw + spacing : g.X - spacing - tw;
+      break;
+    }
+    case blGlyphTop:
+    case blGlyphBottom: {
+      const int s = hasGlyph && hasCaption ? spacing : 0;
+      const int start = GlyphStart(h, gh, s, th, margin);
+      g = {(w - gw) / 2 + p, (layout == blGlyphTop ? start : h - start - gh) + p};
+      t.X = (w - tw) / 2 + p;
+      if (!hasGlyph)
+        t.Y = layout == blGlyphTop ? margin : h - margin - th;
+      else
+        t.Y = layout == blGlyphTop ? g.Y + gh + spacing : g.Y - spacing - th;
+      break;
+    }
+  }
+  places.Glyph = Rect(g.X, g.Y, g.X + gw, g.Y + gh);
+  places.Caption = Rect(t.X, t.Y, t.X + tw, t.Y + th);
+  return places;
+}
+
 TRect GroupBoxCaptionRect(int windowWidth, TSize text, bool rightToLeft, bool hasCaption) {
   if (!hasCaption) return TRect{};
   TRect r;
