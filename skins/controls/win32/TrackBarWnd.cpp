@@ -28,7 +28,6 @@ TK_IMPLEMENT_CLASS(TskTrackWnd, TskMainWnd)
 
 namespace {
 
-constexpr LONG_PTR kTrackVert = 0x2, kTrackTop = 0x4, kTrackBoth = 0x8, kTrackNoTicks = 0x10;
 // A thumb this many pixels across the bar shows the skin's slider glyph as it is.
 constexpr int kNativeThumbSize = 23;
 
@@ -57,20 +56,23 @@ void MirrorTrackPicture(TBitmap* bmp, bool leftRight) {
 }  // namespace
 
 TTrackTicks TrackTickPoints(const TRect& channel, const TRect& thumb, int count, bool vertical,
-                            LONG_PTR style, int tickLength) {
+                            LONG_PTR style, int tickLength, const std::vector<int>& placed) {
   TTrackTicks ticks;
   if (count <= 0) return ticks;
   const int channelLength = vertical ? RectHeight(channel) : RectWidth(channel);
   const int thumbLength = vertical ? RectHeight(thumb) : RectWidth(thumb);
   // A single tick has no neighbour to keep a distance from.
-  if (count >= 2) ticks.Step = double(channelLength - thumbLength) / (count - 1);
+  if (count >= 2 && placed.empty()) ticks.Step = double(channelLength - thumbLength) / (count - 1);
   const int distance = vertical ? (RectWidth(thumb) - RectWidth(channel)) / 2 + 2
                                 : (RectHeight(thumb) - RectHeight(channel)) / 2 + 2;
-  const bool before = (style & kTrackBoth) || (style & kTrackTop);
-  const bool after = (style & kTrackBoth) || !(style & kTrackTop);
+  // TBS_LEFT is TBS_TOP: ticks before the channel either way.
+  const bool before = (style & TBS_BOTH) || (style & TBS_LEFT);
+  const bool after = (style & TBS_BOTH) || !(style & TBS_TOP);
   const int start = (vertical ? channel.Top : channel.Left) + thumbLength / 2;
+  const int end = (vertical ? channel.Bottom : channel.Right) - thumbLength / 2;
   for (int i = 0; i < count; ++i) {
-    const int along = start + int(std::lround(i * ticks.Step));
+    int along = start + int(std::lround(i * ticks.Step));
+    if (!placed.empty()) along = i == 0 ? start : i == count - 1 ? end : placed[std::size_t(i - 1)];
     if (vertical) {
       if (before) ticks.Points.push_back({channel.Left - distance - tickLength, along});
       if (after) ticks.Points.push_back({channel.Right + distance, along});
@@ -86,7 +88,7 @@ TskTrackWnd::TskTrackWnd(HWND Wnd, TsCommonData* SkinData, TsSkinManager* SkinMa
                          bool Repaint)
     : TskMainWnd(Wnd, SkinData, SkinManager, std::move(Section), Repaint) {}
 
-bool TskTrackWnd::IsVertical() { return GetWindowLongPtrW(HandledWnd, GWL_STYLE) & kTrackVert; }
+bool TskTrackWnd::IsVertical() { return GetWindowLongPtrW(HandledWnd, GWL_STYLE) & TBS_VERT; }
 
 void TskTrackWnd::WndProc(TMessage& Message) {
   if (!HandlerSkinActive(this)) {
@@ -142,7 +144,7 @@ void TskTrackWnd::RenderToCache() {
     TRect channel = ChannelRect();
     PaintChannel(channel);
     const TRect thumb = TrackRectOf(HandledWnd, TBM_GETTHUMBRECT);
-    if (!(GetWindowLongPtrW(HandledWnd, GWL_STYLE) & kTrackNoTicks)) PaintTicks(channel, thumb);
+    if (!(GetWindowLongPtrW(HandledWnd, GWL_STYLE) & TBS_NOTICKS)) PaintTicks(channel, thumb);
     PaintThumb(thumb);
   }
   if (!IsWindowEnabled(HandledWnd)) FadeDisabledCache(this, behind);
@@ -169,7 +171,8 @@ void TskTrackWnd::PaintTicks(const TRect& channel, const TRect& thumb) {
   const bool vertical = IsVertical();
   const int count = int(SendMessageW(HandledWnd, TBM_GETNUMTICS, 0, 0));
   const TTrackTicks ticks =
-      TrackTickPoints(channel, thumb, count, vertical, GetWindowLongPtrW(HandledWnd, GWL_STYLE), TickLength);
+      TrackTickPoints(channel, thumb, count, vertical, GetWindowLongPtrW(HandledWnd, GWL_STYLE), TickLength,
+                      PlacedTicks(count));
   TickStep = ticks.Step;
   TBitmap* cache = SkinData->CacheBitmap.get();
   const TsMaskData* mask = TrackMask(vertical ? "TICKVERT" : "TICKHORZ");
@@ -186,6 +189,16 @@ void TskTrackWnd::PaintTicks(const TRect& channel, const TRect& thumb) {
   }
 }
 
+std::vector<int> TskTrackWnd::PlacedTicks(int count) {
+  // Evenly spread ticks are the control's own (TBS_AUTOTICKS); ticks set one by one stand where the
+  // control puts them, which even spacing would not match.
+  std::vector<int> placed;
+  if ((GetWindowLongPtrW(HandledWnd, GWL_STYLE) & TBS_AUTOTICKS) || count <= 2) return placed;
+  for (int i = 0; i < count - 2; ++i)
+    placed.push_back(int(SendMessageW(HandledWnd, TBM_GETTICPOS, WPARAM(i), 0)));
+  return placed;
+}
+
 void TskTrackWnd::PaintThumb(const TRect& thumb) {
   const TsMaskData* mask = IsVertical() ? TrackMask("SLIDERVMASK") : nullptr;
   if (!mask) mask = TrackMask("SLIDERMASK");
@@ -193,7 +206,7 @@ void TskTrackWnd::PaintThumb(const TRect& thumb) {
   const int gw = MaskStateWidth(*mask), gh = MaskStateHeight(*mask);
   if (gw <= 0 || gh <= 0) return;
   const LONG_PTR style = GetWindowLongPtrW(HandledWnd, GWL_STYLE);
-  const bool ticksBefore = (style & kTrackTop) && !(style & kTrackBoth);
+  const bool ticksBefore = (style & TBS_TOP) && !(style & TBS_BOTH);
   const int across = IsVertical() ? RectWidth(thumb) : RectHeight(thumb);
   const bool glyphSized = RectWidth(thumb) == gw && RectHeight(thumb) == gh;
   if ((across == kNativeThumbSize || glyphSized) && !ticksBefore) {

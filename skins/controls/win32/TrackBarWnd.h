@@ -12,15 +12,17 @@ namespace tk {
 
 struct TsMaskData;
 
-// Where the ticks of a track bar lie, spread evenly along the channel `channel` for a thumb `thumb`
-// (`count` ticks; fewer than two leave one at the start and no spacing): their top-left points on each
-// side they are drawn, `tickLength` long, and the spacing used.
+// Where the ticks of a track bar lie along the channel `channel` for a thumb `thumb`: their top-left
+// points on each side they are drawn, `tickLength` long, and the spacing used. `count` ticks spread
+// evenly (fewer than two leave one at the start and no spacing); or, with `placed` (the positions the
+// control gives the ticks set one by one, along the bar), the first and last at the thumb's reach and
+// those between where the control places them.
 struct TTrackTicks {
   std::vector<TPoint> Points;
   double Step = 0;
 };
 TTrackTicks TrackTickPoints(const TRect& channel, const TRect& thumb, int count, bool vertical,
-                            LONG_PTR style, int tickLength);
+                            LONG_PTR style, int tickLength, const std::vector<int>& placed = {});
 
 class TskTrackWnd : public TskMainWnd {
  public:
@@ -45,6 +47,8 @@ class TskTrackWnd : public TskMainWnd {
   const TsMaskData* TrackMask(const char* item);
   void PaintChannel(TRect& channel);
   void PaintTicks(const TRect& channel, const TRect& thumb);
+  // Where the control puts the ticks between the first and the last; none for evenly spaced ones.
+  std::vector<int> PlacedTicks(int count);
   void PaintThumb(const TRect& thumb);
   // The glyph drawn into a picture of its own size taken from under the thumb, then fitted to the thumb.
   void PaintResampledThumb(const TRect& thumb, const TsMaskData& mask, bool mirrored);

@@ -43,8 +43,9 @@ class TrackBarHandler : public skintests::TButtonHandlersTest {
     InitCommonControlsEx(&init);
   }
   // A track bar over 0..4 with a tick at each value, its handler attached.
-  TskTrackWnd* MakeBar(LONG_PTR style, int w, int h, int thumb = 0) {
-    wnd_ = Foreign(TRACKBAR_CLASSW, L"", DWORD(style | kAutoTicks | (thumb ? kFixed : 0)), nullptr, w, h);
+  TskTrackWnd* MakeBar(LONG_PTR style, int w, int h, int thumb = 0, bool autoTicks = true) {
+    wnd_ = Foreign(TRACKBAR_CLASSW, L"", DWORD(style | (autoTicks ? kAutoTicks : 0) | (thumb ? kFixed : 0)),
+                   nullptr, w, h);
     SendMessageW(wnd_, TBM_SETRANGE, FALSE, MAKELPARAM(0, 4));
     SendMessageW(wnd_, TBM_SETTICFREQ, 1, 0);
     if (thumb) {
@@ -112,6 +113,10 @@ TEST(TrackTickPoints, SpreadsTheTicksEvenlyAndNeedsTwoForASpacing) {
     if (r.count == 5)
       EXPECT_EQ(ticks.Points.back().X, 8 + 5 + 189) << "the last rounded to the nearest pixel";
   });
+  const TTrackTicks placed = TrackTickPoints(channel, thumb, 4, false, 0, 4, {40, 90});
+  ASSERT_EQ(placed.Points.size(), 4u);
+  EXPECT_EQ(placed.Points[1].X, 40) << "where the control put it";
+  EXPECT_EQ(placed.Points[3].X, 208 - 5) << "the last at the thumb's reach";
   const TTrackTicks vertical =
       TrackTickPoints(TRect{20, 8, 24, 208}, TRect{10, 50, 33, 61}, 3, true, kTop, 4);
   ASSERT_EQ(vertical.Points.size(), 3u);
@@ -181,6 +186,26 @@ TEST_F(TrackBarHandler, TicksStandOnTheSidesTheStyleNames) {
       for (int x = 0; x < w; ++x) tickPixels += (ReadPixel32(painted.get(), x, y) & 0xFFFFFF) == tick;
     if (!r.rows) EXPECT_EQ(tickPixels, 0) << "no tick anywhere";
   });
+}
+
+// Ticks set one by one stand where the control puts them, which even spacing would miss.
+TEST_F(TrackBarHandler, TicksSetOneByOneStandWhereTheControlPutsThem) {
+  TskTrackWnd* handler = MakeBar(0, 200, 60, 0, /*autoTicks=*/false);
+  SendMessageW(wnd_, TBM_SETRANGE, FALSE, MAKELPARAM(0, 10));
+  SendMessageW(wnd_, TBM_SETTIC, 0, 1);
+  SendMessageW(wnd_, TBM_SETTIC, 0, 3);
+  ASSERT_EQ(SendMessageW(wnd_, TBM_GETNUMTICS, 0, 0), 4);
+  TOwned<TBitmap> painted = Painted(200, 60);
+  TRect channel = handler->ChannelRect();
+  const int mh = MaskStateHeight(Mask("SLIDERCHANNEL"));
+  channel.Top += (RectHeight(channel) - mh + 1) / 2;
+  channel.Bottom = channel.Top + mh - 1;
+  const int y = TrackTickPoints(channel, Thumb(), 1, false, 0, handler->TickLength).Points[0].Y + 3;
+  const std::uint32_t tick = MaskColour("TICKHORZ", 0, 1, 3);
+  for (int i = 0; i < 2; ++i) {
+    const int x = int(SendMessageW(wnd_, TBM_GETTICPOS, WPARAM(i), 0));
+    EXPECT_EQ(ReadPixel32(painted.get(), x - 2, y) & 0xFFFFFF, tick) << "tick " << i + 1 << " at " << x;
+  }
 }
 
 // A thumb as tall as the skin's slider was drawn for shows the glyph as it is, centred; any other is
