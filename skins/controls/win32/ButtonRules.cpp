@@ -126,34 +126,17 @@ TSpeedButtonPlaces SpeedButtonPlaces(TButtonLayout layout, TPoint windowSize, TS
     places.Caption = Rect(at.X, at.Y, at.X + tw, at.Y + th);
     return places;
   }
-  TPoint g, t;
-  switch (layout) {
-    case blGlyphLeft:
-    case blGlyphRight: {
-      const int s = hasGlyph && hasCaption ? spacing : 0;
-      const int start = GlyphStart(w, gw, s, tw, margin);
-      g = {layout == blGlyphLeft ? start : w - start - gw, (h - gh) / 2 + p};
-      g.X += p;
-      t.Y = (h - th) / 2 + p;
-      if (!hasGlyph)
-        t.X = layout == blGlyphLeft ? margin : w - margin - tw;
-      else
-        t.X = layout == blGlyphLeft ? g.X + gw + spacing : g.X - spacing - tw;
-      break;
-    }
-    case blGlyphTop:
-    case blGlyphBottom: {
-      const int s = hasGlyph && hasCaption ? spacing : 0;
-      const int start = GlyphStart(h, gh, s, th, margin);
-      g = {(w - gw) / 2 + p, (layout == blGlyphTop ? start : h - start - gh) + p};
-      t.X = (w - tw) / 2 + p;
-      if (!hasGlyph)
-        t.Y = layout == blGlyphTop ? margin : h - margin - th;
-      else
-        t.Y = layout == blGlyphTop ? g.Y + gh + spacing : g.Y - spacing - th;
-      break;
-    }
-  }
+  // Glyph and caption share one axis, across the button for a glyph left or right, down it otherwise.
+  const bool across = layout == blGlyphLeft || layout == blGlyphRight;
+  const bool glyphFirst = layout == blGlyphLeft || layout == blGlyphTop;
+  const int side = across ? w : h, glyphSide = across ? gw : gh, captionSide = across ? tw : th;
+  const int start = GlyphStart(side, glyphSide, hasGlyph && hasCaption ? spacing : 0, captionSide, margin);
+  const int glyphAt = (glyphFirst ? start : side - start - glyphSide) + p;
+  int captionAt = glyphFirst ? glyphAt + glyphSide + spacing : glyphAt - spacing - captionSide;
+  if (!hasGlyph) captionAt = glyphFirst ? margin : side - margin - captionSide;
+  // The other way both are centred.
+  const TPoint g = across ? TPoint{glyphAt, (h - gh) / 2 + p} : TPoint{(w - gw) / 2 + p, glyphAt};
+  const TPoint t = across ? TPoint{captionAt, (h - th) / 2 + p} : TPoint{(w - tw) / 2 + p, captionAt};
   places.Glyph = Rect(g.X, g.Y, g.X + gw, g.Y + gh);
   places.Caption = Rect(t.X, t.Y, t.X + tw, t.Y + th);
   return places;

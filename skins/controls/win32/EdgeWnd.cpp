@@ -7,7 +7,6 @@
 #include "skins/core/win32/SkinDrawing.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Canvas.h"
-#include "toolkit/rtl/ScopeGuard.h"
 
 namespace tk {
 
@@ -23,34 +22,23 @@ void TskEdgeWnd::WndProc(TMessage& Message) {
     TskStaticWnd::WndProc(Message);
     return;
   }
-  switch (Message.Msg) {
-    case WM_PAINT:
-      Message.Result = CallOriginalProc(HandledWnd, Message.Msg, Message.WParam, Message.LParam);
-      PaintWindow(Message);
-      return;
-    case WM_ERASEBKGND:
-      Message.Result = 1;
-      return;
-    case WM_NCPAINT:
-      Message.Result = 0;
-      return;
+  if (SwallowBackgroundPaint(Message)) return;
+  if (Message.Msg != WM_PAINT) {
+    TskStaticWnd::WndProc(Message);
+    return;
   }
-  TskStaticWnd::WndProc(Message);
+  Message.Result = CallOriginalProc(HandledWnd, Message.Msg, Message.WParam, Message.LParam);
+  PaintWindow(Message);
 }
 
 void TskEdgeWnd::PaintWindow(TMessage& Message) {
   PrepareHandlerCache(this);
-  HDC dc = Message.WParam ? reinterpret_cast<HDC>(Message.WParam) : GetWindowDC(HandledWnd);
-  const int saved = SaveDC(dc);
-  ScopeGuard restore([&] {
-    RestoreDC(dc, saved);
-    if (!Message.WParam) ReleaseDC(HandledWnd, dc);
-  });
+  const THandlerPaintDC dc(HandledWnd, Message.WParam);
   SkinData->BackgroundChanged = true;
   PaintWindowToCache(SkinData, HandledWnd, /*borderOnly=*/false);
   PaintContent();
-  CopyBorderStrips(dc, 0, 0, WindowSize.X, WindowSize.Y, SkinData->CacheBitmap->Canvas()->Handle(), 0, 0,
-                   kEdgeFrameWidth);
+  CopyBorderStrips(dc.Handle(), 0, 0, WindowSize.X, WindowSize.Y, SkinData->CacheBitmap->Canvas()->Handle(),
+                   0, 0, kEdgeFrameWidth);
 }
 
 }  // namespace tk

@@ -95,6 +95,7 @@ void TskTrackWnd::WndProc(TMessage& Message) {
     TskMainWnd::WndProc(Message);
     return;
   }
+  if (SwallowBackgroundPaint(Message)) return;
   switch (Message.Msg) {
     case WM_PAINT: {
       const bool canPaint = IsWindowVisible(HandledWnd) || Message.WParam;
@@ -104,12 +105,6 @@ void TskTrackWnd::WndProc(TMessage& Message) {
       });
       return;
     }
-    case WM_ERASEBKGND:
-      Message.Result = 1;
-      return;
-    case WM_NCPAINT:
-      Message.Result = 0;
-      return;
     case WM_LBUTTONDOWN:
       MousePressed = true;
       break;
