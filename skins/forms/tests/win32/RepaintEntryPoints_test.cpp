@@ -24,12 +24,9 @@
 namespace tk {
 namespace {
 
+using formtests::PatternAt;
 using formtests::SkinnedForms;
 using testsupport::ForEachRow;
-
-// A pattern in which every pixel of the image tells where it lies (never a colour the skin paints).
-std::uint32_t ImagePatternAt(int x, int y) { return std::uint32_t((x % 251) << 16 | (y % 251) << 8 | 93); }
-TColor AsColor(std::uint32_t rgb) { return TColor((rgb & 0xFF00) | (rgb & 0xFF) << 16 | (rgb >> 16 & 0xFF)); }
 
 // The pixel at (x, y) of what `dc` shows, read through a copy into a DIB.
 std::uint32_t PixelOfDC(HDC dc, int x, int y) {
@@ -41,23 +38,14 @@ std::uint32_t PixelOfDC(HDC dc, int x, int y) {
 
 class RepaintEntryPoints : public SkinnedForms {
  protected:
-  // The form's image holds the pattern, with nothing asking for it to be painted again: a repaint of the
-  // image shows as the pattern's loss.
   void PatternTheImage() {
-    TsCommonData* data = provider_->SkinData();
     Application->ProcessMessages();
-    data->BackgroundChanged = true;
-    provider_->PaintFormCache();
-    TBitmap* cache = data->CacheBitmap.get();
-    for (int y = 0; y < cache->Height(); ++y)
-      for (int x = 0; x < cache->Width(); ++x) cache->Canvas()->SetPixel(x, y, AsColor(ImagePatternAt(x, y)));
-    data->BackgroundChanged = false;
-    provider_->MenuLineChanged = false;
+    PatternedCache();
   }
   bool ImageStillPatterned() {
     TBitmap* cache = provider_->SkinData()->CacheBitmap.get();
     const int x = cache->Width() / 2, y = provider_->TitleVCenter;
-    return (ReadPixel32(cache, x, y) & 0xFFFFFF) == ImagePatternAt(x, y);
+    return (ReadPixel32(cache, x, y) & 0xFFFFFF) == PatternAt(x, y);
   }
   // Fills the window (whole, or its client area) black on the screen.
   void Blacken(bool client) {
@@ -178,7 +166,7 @@ TEST_F(RepaintEntryPoints, WMPaintCopiesTheClientImageUnlessAnAnimationOwnsTheWi
     });
     TMessage paint{WM_PAINT, r.dcGiven ? WPARAM(given->Canvas()->Handle()) : 0, 0, 0};
     provider_->PaintClient(paint);
-    const std::uint32_t expected = ImagePatternAt(spot.X + ox, spot.Y + oy);
+    const std::uint32_t expected = PatternAt(spot.X + ox, spot.Y + oy);
     const std::uint32_t shown = r.dcGiven ? (GdiFlush(), ReadPixel32(given.get(), spot.X, spot.Y) & 0xFFFFFF)
                                           : OnScreen(true, spot.X, spot.Y);
     EXPECT_EQ(shown == expected, r.painted);
@@ -224,7 +212,7 @@ TEST_F(RepaintEntryPoints, EraseBackgroundPaintsThePrintTargetOrTheWholeClientAr
     provider_->EraseClientBackground(dc);
     SelectClipRgn(dc, nullptr);
     GdiFlush();
-    const std::uint32_t expected = ImagePatternAt(spot.X + ox, spot.Y + oy);
+    const std::uint32_t expected = PatternAt(spot.X + ox, spot.Y + oy);
     const std::uint32_t inGiven = ReadPixel32(given.get(), spot.X, spot.Y) & 0xFFFFFF;
     if (r.emptyClip) {
       EXPECT_EQ(inGiven, 0u) << "nothing shows through an empty clip";
@@ -261,7 +249,7 @@ TEST_F(RepaintEntryPoints, TheCaptionWindowShowsTheImagesTitle) {
       provider_->PaintCaptionWindow();
     else
       RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-    for (const TPoint& p : spots) EXPECT_EQ(shown(p), ImagePatternAt(p.X, p.Y)) << p.X << ", " << p.Y;
+    for (const TPoint& p : spots) EXPECT_EQ(shown(p), PatternAt(p.X, p.Y)) << p.X << ", " << p.Y;
   }
 }
 
