@@ -253,5 +253,30 @@ TEST_F(TrackBarHandler, TheThumbShowsTheSliderGlyphAsItIsOrFittedAndTurned) {
   });
 }
 
+// While the left button is down on the bar, its face and thumb show their pressed looks; the channel
+// shows the skin's channel image, narrowed to the image's height and centred on the control's channel.
+TEST_F(TrackBarHandler, APressedBarShowsItsPressedLook) {
+  for (const bool pressed : {false, true}) {
+    SCOPED_TRACE(pressed ? "pressed" : "released");
+    TskTrackWnd* handler = MakeBar(0, 200, 60);
+    const TRect thumb = Thumb();
+    const int cx = (thumb.Left + thumb.Right) / 2, cy = (thumb.Top + thumb.Bottom) / 2;
+    if (pressed) SendMessageW(wnd_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cx, cy));
+    EXPECT_EQ(handler->MousePressed, pressed);
+    TOwned<TBitmap> painted = Painted(200, 60);
+    const int state = pressed ? 1 : 0;
+    EXPECT_EQ(ReadPixel32(painted.get(), 1, 1) & 0xFFFFFF, skintests::ItemIn(handler, state)[1 * 200 + 1]);
+    EXPECT_TRUE(
+        NearColour(ReadPixel32(painted.get(), cx, cy) & 0xFFFFFF, MaskColour("SLIDERMASK", state, 5, 8), 8));
+    // The channel image's top edge, along the narrowed channel's first row.
+    const TRect channel = handler->ChannelRect();
+    const int top = channel.Top + (RectHeight(channel) - MaskStateHeight(Mask("SLIDERCHANNEL")) + 1) / 2;
+    EXPECT_EQ(ReadPixel32(painted.get(), channel.Right - 20, top) & 0xFFFFFF,
+              MaskColour("SLIDERCHANNEL", 0, 10, 0));
+    if (pressed) SendMessageW(wnd_, WM_LBUTTONUP, 0, MAKELPARAM(cx, cy));
+    EXPECT_FALSE(handler->MousePressed);
+  }
+}
+
 }  // namespace
 }  // namespace tk
