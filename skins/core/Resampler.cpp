@@ -74,10 +74,14 @@ TContributorList MakeFilterContributors(int dstSize, int srcSize, std::ptrdiff_t
   return list;
 }
 
-void ApplyContributors(const TContributorList& list, const Byte* src, Byte* dst, std::ptrdiff_t dstStep,
-                       int pixelSize) {
+namespace {
+
+// One line of `PixelSize`-byte pixels; the fixed size lets the channel loop unroll.
+template <int PixelSize>
+void ApplyContributorsOfSize(const TContributorList& list, const Byte* src, Byte* dst,
+                             std::ptrdiff_t dstStep) {
   for (const auto& contributors : list) {
-    for (int c = 0; c < pixelSize; ++c) {
+    for (int c = 0; c < PixelSize; ++c) {
       Int64 sum = 0;
       for (const TContributor& k : contributors) sum += Int64(k.Weight) * src[k.Offset + c];
       dst[c] = sum < 0 ? 0 : sum >= 0xFF0001 ? 255 : Byte(sum >> 16);
@@ -86,6 +90,26 @@ void ApplyContributors(const TContributorList& list, const Byte* src, Byte* dst,
   }
 }
 
+void ApplyContributorsFor(int pixelSize, const TContributorList& list, const Byte* src, Byte* dst,
+                          std::ptrdiff_t dstStep) {
+  if (pixelSize == 4)
+    ApplyContributors32(list, src, dst, dstStep);
+  else
+    ApplyContributors24(list, src, dst, dstStep);
+}
+
+}  // namespace
+
+void ApplyContributors24(const TContributorList& list, const Byte* src, Byte* dst, std::ptrdiff_t dstStep) {
+  ApplyContributorsOfSize<3>(list, src, dst, dstStep);
+}
+
+void ApplyContributors32(const TContributorList& list, const Byte* src, Byte* dst, std::ptrdiff_t dstStep) {
+  ApplyContributorsOfSize<4>(list, src, dst, dstStep);
+}
+
+void FreeContributors(TContributorList& list) { TContributorList().swap(list); }
+
 void ResamplePixels(const TPixelPlane& src, const TPixelPlane& dst, TResampleFilter filter) {
   if (src.Width < 2 || src.Height < 2) throw Exception(SSourceTooSmall);
   if (dst.Width <= 0 || dst.Height <= 0) return;
@@ -93,13 +117,15 @@ void ResamplePixels(const TPixelPlane& src, const TPixelPlane& dst, TResampleFil
   // Rows first, into a work plane of the new width and the old height.
   const std::ptrdiff_t workStride = std::ptrdiff_t(dst.Width) * size;
   std::vector<Byte> work(static_cast<std::size_t>(workStride) * src.Height);
-  const TContributorList across = MakeFilterContributors(dst.Width, src.Width, size, filter);
+  TContributorList across = MakeFilterContributors(dst.Width, src.Width, size, filter);
   for (int y = 0; y < src.Height; ++y)
-    ApplyContributors(across, src.Bits + y * src.Stride, work.data() + y * workStride, size, size);
+    ApplyContributorsFor(size, across, src.Bits + y * src.Stride, work.data() + y * workStride, size);
+  // A wide image's lists are large: the first is gone before the second is made.
+  FreeContributors(across);
   const TContributorList down = MakeFilterContributors(dst.Height, src.Height, workStride, filter);
   for (int x = 0; x < dst.Width; ++x)
-    ApplyContributors(down, work.data() + std::ptrdiff_t(x) * size, dst.Bits + std::ptrdiff_t(x) * size,
-                      dst.Stride, size);
+    ApplyContributorsFor(size, down, work.data() + std::ptrdiff_t(x) * size,
+                         dst.Bits + std::ptrdiff_t(x) * size, dst.Stride);
 }
 
 }  // namespace tk

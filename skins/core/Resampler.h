@@ -25,10 +25,12 @@ using TContributorList = std::vector<std::vector<TContributor>>;  // one list pe
 // from the next. Sources are mirrored at both edges and kept inside them however far the filter reaches.
 TContributorList MakeFilterContributors(int dstSize, int srcSize, std::ptrdiff_t stride,
                                         TResampleFilter filter);
-// One line: destination pixel i (`dstStep` bytes from the previous) of `pixelSize` bytes from the
-// contributors of list entry i, each channel clamped to 0..255.
-void ApplyContributors(const TContributorList& list, const Byte* src, Byte* dst, std::ptrdiff_t dstStep,
-                       int pixelSize);
+// One line: destination pixel i (`dstStep` bytes from the previous) of 3 or 4 bytes from the contributors
+// of list entry i, each channel clamped to 0..255.
+void ApplyContributors24(const TContributorList& list, const Byte* src, Byte* dst, std::ptrdiff_t dstStep);
+void ApplyContributors32(const TContributorList& list, const Byte* src, Byte* dst, std::ptrdiff_t dstStep);
+// Empties the list and gives its memory back.
+void FreeContributors(TContributorList& list);
 
 // Pixels in memory: `Stride` bytes from one row to the next (negative for bottom-up bitmaps).
 struct TPixelPlane {

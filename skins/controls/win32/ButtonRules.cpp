@@ -104,6 +104,44 @@ TRect BitBtnGlyphRect(TButtonLayout layout, TPoint windowSize, TSize glyph, TSiz
   return Rect(p.X, p.Y, p.X + gw, p.Y + gh);
 }
 
+namespace {
+
+// The left (or top) of a glyph of `glyphSize` along a side `side` long: `margin` from the start, or, with
+// -1, glyph, spacing and caption centred together.
+int GlyphStart(int side, int glyphSize, int spacing, int captionSize, int margin) {
+  return margin == -1 ? (side - glyphSize - spacing - captionSize) / 2 : margin;
+}
+
+}  // namespace
+
+TSpeedButtonPlaces SpeedButtonPlaces(TButtonLayout layout, TPoint windowSize, TSize glyph, TSize caption,
+                                     int margin, int spacing, bool pressed) {
+  const int w = windowSize.X, h = windowSize.Y, gw = glyph.cx, gh = glyph.cy, tw = caption.cx,
+            th = caption.cy;
+  const bool hasGlyph = gw > 0 && gh > 0, hasCaption = tw > 0 || th > 0;
+  const int p = pressed ? 1 : 0;
+  TSpeedButtonPlaces places;
+  if (!hasGlyph && margin == -1) {
+    const TPoint at{(w - tw) / 2 + p, (h - th) / 2 + p};
+    places.Caption = Rect(at.X, at.Y, at.X + tw, at.Y + th);
+    return places;
+  }
+  // Glyph and caption share one axis, across the button for a glyph left or right, down it otherwise.
+  const bool across = layout == blGlyphLeft || layout == blGlyphRight;
+  const bool glyphFirst = layout == blGlyphLeft || layout == blGlyphTop;
+  const int side = across ? w : h, glyphSide = across ? gw : gh, captionSide = across ? tw : th;
+  const int start = GlyphStart(side, glyphSide, hasGlyph && hasCaption ? spacing : 0, captionSide, margin);
+  const int glyphAt = (glyphFirst ? start : side - start - glyphSide) + p;
+  int captionAt = glyphFirst ? glyphAt + glyphSide + spacing : glyphAt - spacing - captionSide;
+  if (!hasGlyph) captionAt = glyphFirst ? margin : side - margin - captionSide;
+  // The other way both are centred.
+  const TPoint g = across ? TPoint{glyphAt, (h - gh) / 2 + p} : TPoint{(w - gw) / 2 + p, glyphAt};
+  const TPoint t = across ? TPoint{captionAt, (h - th) / 2 + p} : TPoint{(w - tw) / 2 + p, captionAt};
+  places.Glyph = Rect(g.X, g.Y, g.X + gw, g.Y + gh);
+  places.Caption = Rect(t.X, t.Y, t.X + tw, t.Y + th);
+  return places;
+}
+
 TRect GroupBoxCaptionRect(int windowWidth, TSize text, bool rightToLeft, bool hasCaption) {
   if (!hasCaption) return TRect{};
   TRect r;

@@ -49,6 +49,16 @@ TRect ButtonCaptionRect(TPoint windowSize, TSize caption, bool pushed);
 TRect BitBtnGlyphRect(TButtonLayout layout, TPoint windowSize, TSize glyph, TSize caption, int spacing,
                       bool hasCaption, bool pushed);
 
+// Where a speed button's glyph and caption go for `layout` with the button's `margin` (-1: centred) and
+// `spacing`; both one pixel right and down while `pressed`. A size of 0 by 0 stands for no glyph or no
+// caption.
+struct TSpeedButtonPlaces {
+  TRect Glyph;
+  TRect Caption;
+};
+TSpeedButtonPlaces SpeedButtonPlaces(TButtonLayout layout, TPoint windowSize, TSize glyph, TSize caption,
+                                     int margin, int spacing, bool pressed);
+
 // A group box's caption band for a caption measured `text`: from x = 6, or right-aligned 14 pixels plus
 // its width from the right edge with WS_EX_RTLREADING, never past width - 1; empty without caption.
 TRect GroupBoxCaptionRect(int windowWidth, TSize text, bool rightToLeft, bool hasCaption);

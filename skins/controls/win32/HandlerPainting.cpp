@@ -59,6 +59,23 @@ void PaintFromCache(TskMainWnd* handler, TMessage& message, bool canPaint,
   message.Result = 0;
 }
 
+bool SwallowBackgroundPaint(TMessage& message) {
+  if (message.Msg != WM_ERASEBKGND && message.Msg != WM_NCPAINT) return false;
+  message.Result = message.Msg == WM_ERASEBKGND ? 1 : 0;
+  return true;
+}
+
+THandlerPaintDC::THandlerPaintDC(HWND wnd, WPARAM given)
+    : wnd_(wnd),
+      dc_(given ? reinterpret_cast<HDC>(given) : GetWindowDC(wnd)),
+      own_(!given),
+      saved_(SaveDC(dc_)) {}
+
+THandlerPaintDC::~THandlerPaintDC() {
+  RestoreDC(dc_, saved_);
+  if (own_) ReleaseDC(wnd_, dc_);
+}
+
 TSize MeasureCaption(TskMainWnd* handler, int maxWidth, UINT flags) {
   const WideString text = AnsiToWide(handler->CaptionText);
   RECT r{0, 0, maxWidth, 0};

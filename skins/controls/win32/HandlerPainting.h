@@ -25,6 +25,25 @@ TsBackgroundCache PrepareHandlerCache(TskMainWnd* handler);
 // WM_PAINT's update region is validated whatever happens.
 void PaintFromCache(TskMainWnd* handler, TMessage& message, bool canPaint,
                     const std::function<void()>& render, bool checkUpdating = true);
+// WM_ERASEBKGND (answered 1) and WM_NCPAINT (answered 0) of a window its handler paints whole, kept from
+// the window's own procedure: true for those two, false for any other message.
+bool SwallowBackgroundPaint(TMessage& message);
+// The DC a handler's paint goes to: the one wParam brings, else the window DC (released at the end); its
+// state is saved on the way in and restored on the way out.
+class THandlerPaintDC {
+ public:
+  THandlerPaintDC(HWND wnd, WPARAM given);
+  THandlerPaintDC(const THandlerPaintDC&) = delete;
+  THandlerPaintDC& operator=(const THandlerPaintDC&) = delete;
+  ~THandlerPaintDC();
+  HDC Handle() const { return dc_; }
+
+ private:
+  HWND wnd_;
+  HDC dc_;
+  bool own_;
+  int saved_;
+};
 // What DrawText with DT_CALCRECT gives for the handler's caption, from a rectangle `maxWidth` wide and 0
 // high, in the cache's font; negative sizes are 0.
 TSize MeasureCaption(TskMainWnd* handler, int maxWidth, UINT flags);

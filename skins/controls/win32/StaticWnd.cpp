@@ -9,7 +9,6 @@
 #include "skins/core/win32/SkinDataPainting.h"
 #include "toolkit/controls/Application.h"
 #include "toolkit/graphics/Bitmap.h"
-#include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/WideConvert.h"
 
 namespace tk {
@@ -76,12 +75,7 @@ void TskStaticWnd::WndProc(TMessage& Message) {
 
 void TskStaticWnd::PaintWindow(TMessage& Message) {
   const TsBackgroundCache behind = PrepareHandlerCache(this);
-  HDC dc = Message.WParam ? reinterpret_cast<HDC>(Message.WParam) : GetWindowDC(HandledWnd);
-  const int saved = SaveDC(dc);
-  ScopeGuard restore([&] {
-    RestoreDC(dc, saved);
-    if (!Message.WParam) ReleaseDC(HandledWnd, dc);
-  });
+  const THandlerPaintDC dc(HandledWnd, Message.WParam);
   SkinData->BackgroundChanged = true;
   // The face over what lies behind: a static without a section of its own shows its parent.
   TBitmap* cache = SkinData->CacheBitmap.get();
@@ -89,7 +83,8 @@ void TskStaticWnd::PaintWindow(TMessage& Message) {
   FillFromParent(cache->Canvas()->Handle(), this, behind, whole);
   PaintSkinDataItem(SkinData, behind, true, cache, PosInParent, whole, 0);
   SkinData->BackgroundChanged = false;
-  if (PaintContent()) BitBlt(dc, 0, 0, WindowSize.X, WindowSize.Y, cache->Canvas()->Handle(), 0, 0, SRCCOPY);
+  if (PaintContent())
+    BitBlt(dc.Handle(), 0, 0, WindowSize.X, WindowSize.Y, cache->Canvas()->Handle(), 0, 0, SRCCOPY);
 }
 
 bool TskStaticWnd::PaintContent() {

@@ -53,6 +53,10 @@ MASTER_ITEMS = [
 # The mask behind the title buttons, painted over the title's right end.
 MASTER_ITEMS += [("FORMTITLE", "TITLEBAR", "^", 2, 0, 30, 21)]
 
+# The track bar's channel, thumb and horizontal ticks; a vertical bar finds no thumb or tick of its own.
+MASTER_ITEMS += [("TRACKBAR", "SLIDERCHANNEL", "^", 2, 0, 20, 6), ("TRACKBAR", "SLIDERMASK", "@", 2, 0, 11, 17),
+                 ("TRACKBAR", "TICKHORZ", "@", 2, 0, 3, 6)]
+
 # Border masks with margins of their own (left, top, right, bottom); the others get thirds.
 MARGINS = {("FORM", "BORDERSMASK"): (6, 6, 6, 6), ("FORMTITLE", "BORDERSMASK"): (6, 6, 6, 6),
            ("SINGLEFORM", "BORDERSMASK"): (6, 6, 6, 6)}
@@ -168,7 +172,7 @@ def options_text(placed):
                 ("BASEPANEL", ["COLOR=%d" % CLBTNFACE, "FONTCOLOR=%d" % CLBTNFACE, "TRANSPARENCY=25"]),
                 ("PANEL", ["PARENTCLASS=BASEPANEL", "TRANSPARENCY=-1", "FONTCOLOR=-1"]),
                 ("ONESTATE", ["STATES=1", "COLOR=0x102030", "HOTCOLOR=0x0000FF", "GRADIENTDATA=x"])]
-    for section, lines in FORM_SECTIONS:
+    for section, lines in FORM_SECTIONS + CONTROL_SECTIONS:
         sections.append((section, lines + by_section.pop(section, [])))
     for section, lines in by_section.items():
         sections.append((section, lines))
@@ -186,6 +190,11 @@ FORM_SECTIONS = [
                  "HOTFONTCOLOR=0x00FFFFC0"]),
     ("MENULINE", ["STATES=2", "COLOR=0x00507050", "HOTCOLOR=0x0060A060", "FONTCOLOR=0",
                   "HOTFONTCOLOR=0x00000040"]),
+]
+
+# Control sections in plain colours of their own.
+CONTROL_SECTIONS = [
+    ("TRACKBAR", ["STATES=2", "COLOR=0x00B0A090", "HOTCOLOR=0x00C0B0A0", "FONTCOLOR=0", "HOTFONTCOLOR=0"]),
 ]
 
 

@@ -6,11 +6,30 @@
 #include "skins/core/win32/SkinGraphics.h"
 #include "skins/core/win32/SkinManager.h"
 #include "skins/core/win32/SkinnedText.h"
+#include "skins/forms/win32/CacheCopy.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "toolkit/controls/Form.h"
+#include "toolkit/controls/MenuItem.h"
 #include "toolkit/graphics/Canvas.h"
 
 namespace tk {
+
+namespace {
+
+// The entry of the window's menu bar that shows `item`: its submenu or its command.
+int MenuBarEntryOf(HMENU bar, TMenuItem* item) {
+  for (int i = 0; i < GetMenuItemCount(bar); ++i) {
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof(info);
+    info.fMask = MIIM_ID | MIIM_SUBMENU;
+    if (!GetMenuItemInfoW(bar, UINT(i), TRUE, &info)) continue;
+    if (info.hSubMenu ? item->Count() > 0 && info.hSubMenu == item->Handle() : info.wID == item->Command())
+      return i;
+  }
+  return -1;
+}
+
+}  // namespace
 
 int TsSkinProvider::MenuLineSectionIndex() const {
   const TsSkinModel& model = SkinData()->GetSkinManager()->Model();
@@ -41,27 +60,54 @@ void TsSkinProvider::PaintMenuLineItems(int section) {
   HWND wnd = FormWnd();
   HMENU menu = wnd ? GetMenu(wnd) : nullptr;
   if (!menu) return;
+  SetCanvasSystemFont(SkinData()->CacheBitmap->Canvas(), TSystemFontKind::Menu);
   // The skinned menus draw each item over the line's background; until they do, the bar's own entries
   // are written in the line's colours at the places the system gives them.
-  TCanvas* canvas = SkinData()->CacheBitmap->Canvas();
-  SetCanvasSystemFont(canvas, TSystemFontKind::Menu);
   RECT window{};
   GetWindowRect(wnd, &window);
   const TRect shadow = GetShadowMargins();
   const int dx = ExtraBorderWidth() + shadow.Left - window.left;
   const int dy = ExtraTitleHeight() + shadow.Top - window.top + (ExtTitle ? 4 : 0);
-  const UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_HIDEPREFIX;
   for (int i = 0; i < GetMenuItemCount(menu); ++i) {
     RECT item{};
     if (!GetMenuItemRect(wnd, menu, UINT(i), &item)) continue;
-    wchar_t text[256];
-    const int length = GetMenuStringW(menu, UINT(i), text, 256, MF_BYPOSITION);
-    if (length <= 0) continue;
-    const bool enabled = !(GetMenuState(menu, UINT(i), MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED));
-    const TRect r{item.left + dx, item.top + dy, item.right + dx, item.bottom + dy};
-    WriteSectionText(canvas, WideString(reinterpret_cast<const char16_t*>(text), size_t(length)), enabled, r,
-                     format, section, false, SkinData()->GetSkinManager());
+    DrawMenuLineEntry(menu, i, TRect{item.left + dx, item.top + dy, item.right + dx, item.bottom + dy},
+                      section, false);
   }
+}
+
+void TsSkinProvider::DrawMenuLineEntry(HMENU menu, int index, const TRect& r, int section, bool hot) {
+  wchar_t text[256];
+  const int length = GetMenuStringW(menu, UINT(index), text, 256, MF_BYPOSITION);
+  if (length <= 0) return;
+  const bool enabled = !(GetMenuState(menu, UINT(index), MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED));
+  WriteSectionText(SkinData()->CacheBitmap->Canvas(),
+                   WideString(reinterpret_cast<const char16_t*>(text), size_t(length)), enabled, r,
+                   DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_HIDEPREFIX, section, hot,
+                   SkinData()->GetSkinManager());
+}
+
+void TsSkinProvider::RepaintMenuLineItem(TMenuItem* item, const TRect& r, int state) {
+  HWND wnd = FormWnd();
+  TBitmap* cache = SkinData()->CacheBitmap.get();
+  HMENU bar = wnd ? GetMenu(wnd) : nullptr;
+  if (!item || !bar || !cache || !MenuLineVisible() || MenuLineHeight() <= 0) return;
+  const int entry = MenuBarEntryOf(bar, item);
+  if (entry < 0) return;
+  // The line's clean background lies in MenuLineCache, taken from where PaintMenuLine took it.
+  const int band = OwnerForm->BorderWidth();
+  const int ox = ClientOffsetX() - band,
+            oy = ClientOffsetY() - GetMenuLineCount() * MenuLineHeight() - band - 1;
+  BitBlt(cache->Canvas()->Handle(), r.Left, r.Top, RectWidth(r), RectHeight(r),
+         MenuLineCache->Canvas()->Handle(), r.Left - ox, r.Top - oy, SRCCOPY);
+  SetCanvasSystemFont(cache->Canvas(), TSystemFontKind::Menu);
+  DrawMenuLineEntry(bar, entry, r, MenuLineSectionIndex(), state > 0);
+  // The image is wider than the window by the border window's shadow and extra border.
+  const TRect shadow = GetShadowMargins();
+  const int dx = ExtraBorderWidth() + shadow.Left, dy = ExtraTitleHeight() + shadow.Top;
+  HDC dc = GetWindowDC(wnd);
+  CopyFromCache(dc, r.Left - dx, r.Top - dy, RectWidth(r), RectHeight(r), cache, r.Left, r.Top);
+  ReleaseDC(wnd, dc);
 }
 
 }  // namespace tk

@@ -26,6 +26,7 @@ namespace tk {
 class TBitmap;
 class TCustomForm;
 class TForm;
+class TMenuItem;
 class TsCommonData;
 struct TsBackgroundInfo;
 class TsSkinManager;
@@ -422,6 +423,10 @@ class TsSkinProvider : public TComponent {
   bool PaintFormCache();
   // Title element `code` (a TTitleElement) painted again in the image and copied to the window alone.
   void PaintCaptionButton(int code);
+  // One entry of the form's main menu painted again in `state` (0 normal, 1 hot, 2 pressed) at `r` of the
+  // image, over the line's own background, and copied to the window alone; nothing for an item of another
+  // menu or while the line is hidden.
+  void RepaintMenuLineItem(TMenuItem* item, const TRect& r, int state);
   // Every title button into the image, over the clean background SaveButtonArea kept.
   void PaintCaptionButtons();
   void PaintTitleIcon();
@@ -436,6 +441,8 @@ class TsSkinProvider : public TComponent {
   void PaintTitleText(int state);
   void PaintMenuLine(const TsBackgroundCache& behind);
   void PaintMenuLineItems(int section);
+  // Entry `index` of the window's menu bar written at `r` of the image in the line's colours.
+  void DrawMenuLineEntry(HMENU menu, int index, const TRect& r, int section, bool hot);
   void PaintMdiArea(const TsBackgroundCache& behind);
   void PaintExtendedBorder(int state);
   void CutFrameCorners(TBitmap* border);

@@ -162,5 +162,31 @@ TEST(ButtonRules, LinkTextLosesOnlyUpperCaseAnchorTags) {
   ForEachRow(rows, [](const Row& r) { EXPECT_EQ(LinkDisplayText(r.text), r.shown); });
 }
 
+// A 90 x 40 speed button with a 12 x 12 glyph and a 20 x 14 caption, spacing 4.
+TEST(ButtonRules, SpeedButtonPlaces) {
+  struct Row {
+    const char* name;
+    TButtonLayout layout;
+    bool glyph;
+    int margin;
+    bool pressed;
+    TRect glyphRect, captionRect;
+  };
+  const Row rows[] = {
+      {"left, centred together", blGlyphLeft, true, -1, false, {27, 14, 39, 26}, {43, 13, 63, 27}},
+      {"right, from the margin", blGlyphRight, true, 5, false, {73, 14, 85, 26}, {49, 13, 69, 27}},
+      {"top, centred together", blGlyphTop, true, -1, false, {39, 5, 51, 17}, {35, 21, 55, 35}},
+      {"bottom, from the margin, pressed", blGlyphBottom, true, 3, true, {40, 26, 52, 38}, {36, 8, 56, 22}},
+      {"no glyph, centred, pressed", blGlyphTop, false, -1, true, {}, {36, 14, 56, 28}},
+      {"no glyph, from the left margin", blGlyphLeft, false, 6, false, {}, {6, 13, 26, 27}},
+  };
+  ForEachRow(rows, [](const Row& r) {
+    const TSpeedButtonPlaces places = SpeedButtonPlaces(r.layout, {90, 40}, r.glyph ? TSize{12, 12} : TSize{},
+                                                        {20, 14}, r.margin, 4, r.pressed);
+    if (r.glyph) EXPECT_EQ(places.Glyph, r.glyphRect);
+    EXPECT_EQ(places.Caption, r.captionRect);
+  });
+}
+
 }  // namespace
 }  // namespace tk

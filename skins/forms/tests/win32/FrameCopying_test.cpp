@@ -19,28 +19,12 @@
 namespace tk {
 namespace {
 
+using formtests::PatternAt;
 using formtests::SkinnedForms;
+using formtests::SwapRB;
 using testsupport::ForEachRow;
 
-// A pattern in which every pixel of a window-sized image tells where it lies.
-std::uint32_t PatternAt(int x, int y) { return std::uint32_t((x % 251) << 16 | (y % 251) << 8 | 77); }
-
-class FrameCopying : public SkinnedForms {
- protected:
-  // The provider's cache at the image's size, holding the pattern, with nothing asking for a repaint.
-  TBitmap* PatternedCache() {
-    TsCommonData* data = provider_->SkinData();
-    data->BackgroundChanged = true;
-    provider_->PaintFormCache();
-    TBitmap* cache = data->CacheBitmap.get();
-    for (int y = 0; y < cache->Height(); ++y)
-      for (int x = 0; x < cache->Width(); ++x) cache->Canvas()->SetPixel(x, y, SwapRB(PatternAt(x, y)));
-    data->BackgroundChanged = false;
-    provider_->MenuLineChanged = false;
-    return cache;
-  }
-  static TColor SwapRB(std::uint32_t c) { return TColor((c & 0xFF00) | (c & 0xFF) << 16 | (c >> 16 & 0xFF)); }
-};
+using FrameCopying = SkinnedForms;
 
 TEST_F(FrameCopying, TheFrameStripsComeFromTheSamePlacesOfTheImage) {
   struct Row {

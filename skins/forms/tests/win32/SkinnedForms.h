@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "skins/core/tests/win32/TestSkinManager.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinManager.h"
@@ -11,10 +13,17 @@
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/Menu.h"
 #include "toolkit/controls/MenuItem.h"
+#include "toolkit/graphics/Bitmap.h"
+#include "toolkit/graphics/Canvas.h"
 
 namespace tk::formtests {
 
 inline TPoint CentreOf(const TRect& r) { return Point((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2); }
+
+// A pattern in which every pixel of a window-sized image tells where it lies (as a pixel reads: blue low).
+inline std::uint32_t PatternAt(int x, int y) { return std::uint32_t((x % 251) << 16 | (y % 251) << 8 | 77); }
+// A pixel's colour (blue low) as a TColor (red low), and back.
+inline TColor SwapRB(std::uint32_t c) { return TColor((c & 0xFF00) | (c & 0xFF) << 16 | (c >> 16 & 0xFF)); }
 
 // A form skinned by the generated test skin, with a provider laid out for its current state.
 class SkinnedForms : public testing::Test {
@@ -65,6 +74,19 @@ class SkinnedForms : public testing::Test {
     provider_->PrepareSkinning();
     provider_->MenuLineCount = -1;
     provider_->LayoutTitle();
+  }
+  // The provider's image at the image's size, holding the pattern, with nothing asking for a repaint: a
+  // repaint of the image shows as the pattern's loss.
+  TBitmap* PatternedCache() {
+    TsCommonData* data = provider_->SkinData();
+    data->BackgroundChanged = true;
+    provider_->PaintFormCache();
+    TBitmap* cache = data->CacheBitmap.get();
+    for (int y = 0; y < cache->Height(); ++y)
+      for (int x = 0; x < cache->Width(); ++x) cache->Canvas()->SetPixel(x, y, SwapRB(PatternAt(x, y)));
+    data->BackgroundChanged = false;
+    provider_->MenuLineChanged = false;
+    return cache;
   }
   // The provider's answer at `p` of the window image (window coordinates: no border window here).
   Longint HitAt(TPoint p) {
