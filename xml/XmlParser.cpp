@@ -441,6 +441,7 @@ class TXmlParser {
   void CompleteElement();
   void FinishNode(TXmlNode* node);
   void FlushCharData(TFrame& frame);
+  bool CompleteLeafInPlace(TFrame& frame);
 
   TXmlNodeKind MatchTagOpening();
   bool ReadToClosing(std::string_view closing, bool quotes, std::string& text);
@@ -798,6 +799,29 @@ void TXmlParser::CompleteElement() {
   FinishNode(node);
 }
 
+// An element of text alone whose text and plain end tag lie whole in the reader's window ("<b>x</b>",
+// most elements): its value is taken from the window in place, where the general path copies the text
+// into the frame first. False, having read nothing, for anything else.
+bool TXmlParser::CompleteLeafInPlace(TFrame& frame) {
+  const std::string_view w = src_.Window();
+  if (w.empty() || w[0] == '<') return false;
+  const size_t lt = w.find('<');
+  if (lt == std::string_view::npos) return false;
+  const AnsiString& name = frame.Node->Name();
+  const std::string_view end = w.substr(lt);
+  if (end.size() < name.size() + 3 || end[1] != '/' || end[name.size() + 2] != '>' ||
+      end.substr(2, name.size()) != name)
+    return false;
+  const std::string_view text = w.substr(0, lt);
+  if (text.find('\0') != std::string_view::npos) return false;  // a NUL ends the input
+  TXmlNode* node = frame.Node;
+  if (HasNonBlank(text)) PutValue(node, text);
+  src_.Skip(lt + name.size() + 3);
+  stack_.pop_back();
+  FinishNode(node);
+  return true;
+}
+
 void TXmlParser::ElementStep() {
   for (;;) {
     if (Aborted()) {
@@ -805,6 +829,7 @@ void TXmlParser::ElementStep() {
       return;
     }
     TFrame& frame = stack_.back();
+    if (!frame.HasChildren && frame.Text.empty() && CompleteLeafInPlace(frame)) return;
     char c;
     if (!src_.ReadChar(c)) throw EFilerError(SMissingCloseTag, {frame.Node->Name()});
     if (c != '<') {

@@ -338,6 +338,10 @@ TEST(XmlParser, TagsReadInPlaceAsTheGeneralWayReadsThem) {
       {"NUL inside a value", std::string("<a x=\"1\0\"></a>", 15)},
       {"NUL inside the name", std::string("<a\0b></a>", 10)},
       {"non-ASCII names and values", "<\xC3\xA9 \xC3\xA0=\"\xC3\xBC\"></\xC3\xA9>"},
+      {"texts of leaves", "<a><b>x &amp; y</b><c> </c><d>1\r\n2</d></a>"},
+      {"a leaf's text before another end tag", "<a><b>x</c></a>"},
+      {"a leaf's text before its end tag in another case", "<a><b>x</B></a>"},
+      {"NUL inside a leaf's text", std::string("<a><b>x\0y</b></a>", 18)},
   };
   testsupport::ForEachRow(rows, [&](const Row& r) {
     TXmlDocument inPlace, general;
