@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "skins/controls/win32/ButtonWnd.h"
@@ -11,12 +12,14 @@
 #include "skins/controls/win32/MainWnd.h"
 #include "skins/controls/win32/StaticWnd.h"
 #include "skins/controls/win32/WndHandlers.h"
+#include "skins/core/win32/SkinCommands.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinManager.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "toolkit/controls/BitBtn.h"
 #include "toolkit/controls/Button.h"
 #include "toolkit/controls/CheckBox.h"
+#include "toolkit/controls/GraphicControl.h"
 #include "toolkit/controls/GroupBox.h"
 #include "toolkit/controls/Menu.h"
 #include "toolkit/controls/MenuItem.h"
@@ -121,6 +124,30 @@ const TForeignRow kForeignRows[] = {
      &MakeSampleHandler<TskLinkWnd>},
     {"icon static", L"STATIC", L"", SS_ICON, kStaticLeft, 140, 32, 32, "CHECKBOX",
      &MakeSampleHandler<TskIconWnd>},
+};
+
+// Stands in for the control adapter the form will have: the manager tells a skin change to the form's
+// toolkit controls only, and this control without a window, told as one of them, passes the manager's
+// commands on to the foreign windows, whose handlers take or drop the skin by them.
+class TForeignSkinRelay : public TGraphicControl {
+ public:
+  TForeignSkinRelay(TWinControl* parent, TsSkinManager* manager, std::vector<HWND> wnds)
+      : TGraphicControl(parent), manager_(manager), wnds_(std::move(wnds)) {
+    SetVisible(false);
+    SetParent(parent);
+  }
+  void WndProc(TMessage& message) override {
+    if (message.Msg != SkinCommandMessage || message.LParam != LPARAM(manager_)) {
+      TGraphicControl::WndProc(message);
+      return;
+    }
+    for (HWND wnd : wnds_)
+      if (IsWindow(wnd)) SendMessageW(wnd, message.Msg, message.WParam, message.LParam);
+  }
+
+ private:
+  TsSkinManager* manager_;  // borrowed: the form's
+  std::vector<HWND> wnds_;
 };
 
 }  // namespace
@@ -269,7 +296,13 @@ void TSampleMainForm::BuildForeignControls() {
   SendMessageW(wndOf("icon static"), STM_SETICON, WPARAM(icon_), 0);
   bitmap_ = MakeSampleGlyph(RGB(200, 60, 40))->ReleaseHandle();
   SendMessageW(wndOf("foreign bitmap button"), BM_SETIMAGE, IMAGE_BITMAP, LPARAM(bitmap_));
-  for (const TForeignRow& row : kForeignRows) Serve(wndOf(row.name), nullptr, row.section, row.make);
+  if (!IsSkinned()) return;
+  std::vector<HWND> foreign;
+  for (const TForeignRow& row : kForeignRows) {
+    foreign.push_back(wndOf(row.name));
+    Serve(foreign.back(), nullptr, row.section, row.make);
+  }
+  new TForeignSkinRelay(this, manager_, std::move(foreign));
 }
 
 }  // namespace sample
