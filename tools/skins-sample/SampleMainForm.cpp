@@ -154,7 +154,7 @@ class TForeignSkinRelay : public TGraphicControl {
 
 TSampleMainForm::TSampleMainForm(TComponent* owner, TSkinning skinning)
     : TForm(owner, CreateNew), skinning_(skinning) {
-  SetCaption(skinning == Skinned ? u"Zelmo skins" : u"Zelmo skins (never skinned)");
+  SetCaption(u"Zelmo skins");
   SetBounds(40, 40, 660, 440);
   icon_ = MakeSampleIcon(kIconColor);
   SetIconHandle(icon_);

@@ -1,6 +1,6 @@
-// Pixels of windows and bitmaps as the skin handlers' tests compare them: what a window prints through
-// WM_PRINT into a DIB, and where two pictures differ. Text is never compared with pixels of its own: only
-// where it lies, or with the same text written by the same code.
+// Pixels of windows and bitmaps as the skin handlers' tests and the skins sample's check of the native
+// look compare them: what a window prints through WM_PRINT into a DIB, and where two pictures differ. Text is
+// never compared with pixels of its own: only where it lies, or with the same text written by the same code.
 #pragma once
 
 #include <algorithm>
