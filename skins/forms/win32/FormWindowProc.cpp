@@ -191,6 +191,10 @@ void TsSkinProvider::TakeFirstSkin() {
     UpdateExtTitle();
     SetSysMenuStyle(true);
     UpdateCaptionButtonSkins();
+    // The activation changes the form saw while unskinned were never noted: a form another window took the
+    // activation from meanwhile must not be drawn active.
+    if (OwnerForm->HandleAllocated() && OwnerForm->FormStyle() != fsMDIChild)
+      FormIsActive = GetActiveWindow() == OwnerForm->Handle();
     if (OwnerForm->FormStyle() == fsMDIForm) {
       TCustomForm* child = OwnerForm->ActiveMDIChild();
       if (child && Screen->ActiveForm() == child) FormIsActive = true;

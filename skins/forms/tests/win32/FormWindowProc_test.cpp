@@ -164,6 +164,30 @@ TEST_F(FormWindowProc, WhileUnskinnedSkinCommandsReachTheFormButANewSkinAndThePr
   EXPECT_EQ(echoed[0].LParam, wideL);
 }
 
+// The skin applied again reaches a provider that lost it, and finds the form as active as it is: another
+// window took the activation while the form was not skinned.
+TEST_F(FormWindowProc, ASkinAppliedAgainDrawsTheFormAsActiveAsItIs) {
+  struct Row {
+    const char* name;
+    bool otherActive;
+  };
+  const Row rows[] = {{"another window took the activation", true}, {"the form kept it", false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    SetForegroundWindow(Wnd());
+    manager_->SetActive(false);
+    TOwned<TForm> other = MakeForm();
+    if (row.otherActive) {
+      other->Show();
+      SetForegroundWindow(other->Handle());
+    }
+    ASSERT_EQ(GetActiveWindow() == Wnd(), !row.otherActive);
+    manager_->SetActive(true);
+    ASSERT_TRUE(provider_->SkinData()->IsSkinned()) << "the provider took the skin again";
+    EXPECT_EQ(provider_->FormIsActive, !row.otherActive);
+  }
+}
+
 struct TMessageRow {
   const char* name;
   UINT msg;
