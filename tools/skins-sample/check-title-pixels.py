@@ -93,8 +93,16 @@ def main():
             expected, at = ICON, (cx, cy)
         elif kind == "mask":
             expected, at = state_of(items[(words[6], words[7])], int(words[8])), (cx, cy)
-            if words[9:] == ["half"]:  # mixed with the title, as the column just left of it shows
-                expected = tuple((a + b) // 2 for a, b in zip(expected, pixel(left - 1, cy)))
+            if words[9:] == ["half"]:
+                # Mixed with the title behind it, which the columns beside it show (the title's colour
+                # or the button area's item).
+                checked += 1
+                glyph, actual = expected, pixel(cx, cy)
+                mixes = [tuple((a + b) // 2 for a, b in zip(glyph, pixel(x, cy))) for x in (left - 1, right)]
+                if not any(near(actual, m) for m in mixes):
+                    failures.append("%s (%s) at %s is %s, not any of %s" % (name, " ".join(words[6:]), (cx, cy),
+                                                                          actual, mixes))
+                continue
         elif kind == "section":
             # Right of the middle: the menu line's entries stand at its left.
             expected, at = state_of(sections[words[6]], int(words[7])), (left + (right - left) * 3 // 4, cy)

@@ -19,6 +19,18 @@
 
 namespace tk {
 
+namespace {
+
+// The activation changes a form sees while unskinned are never noted: a form another window took the
+// activation from meanwhile, or that showed without it, must not be drawn active once it takes a skin.
+void NoteFormActivation(TsSkinProvider& provider) {
+  TForm* form = provider.OwnerForm;
+  if (form && form->HandleAllocated() && form->FormStyle() != fsMDIChild)
+    provider.FormIsActive = GetActiveWindow() == form->Handle();
+}
+
+}  // namespace
+
 void TsSkinProvider::FormWndProc(TMessage& Message) {
   if (Message.Msg == SkinCommandMessage && CommandInEveryState(Message)) return;
   if (FormBeingDestroyed() || !SkinData()->IsSkinned())
@@ -57,7 +69,10 @@ bool TsSkinProvider::CommandInEveryState(TMessage& Message) {
   const bool ourManager = manager && Message.LParam == LPARAM(manager);
   switch (HIWORD(Message.WParam)) {
     case CmdSetNewSkin:
-      if (!FormBeingDestroyed() && ourManager && !SysMenu) PrepareSkinning();
+      if (!FormBeingDestroyed() && ourManager && !SysMenu) {
+        PrepareSkinning();
+        NoteFormActivation(*this);
+      }
       return false;
     case CmdRemoveSkin:
       if (ourManager)
@@ -191,10 +206,7 @@ void TsSkinProvider::TakeFirstSkin() {
     UpdateExtTitle();
     SetSysMenuStyle(true);
     UpdateCaptionButtonSkins();
-    // The activation changes the form saw while unskinned were never noted: a form another window took the
-    // activation from meanwhile must not be drawn active.
-    if (OwnerForm->HandleAllocated() && OwnerForm->FormStyle() != fsMDIChild)
-      FormIsActive = GetActiveWindow() == OwnerForm->Handle();
+    NoteFormActivation(*this);
     if (OwnerForm->FormStyle() == fsMDIForm) {
       TCustomForm* child = OwnerForm->ActiveMDIChild();
       if (child && Screen->ActiveForm() == child) FormIsActive = true;

@@ -164,27 +164,41 @@ TEST_F(FormWindowProc, WhileUnskinnedSkinCommandsReachTheFormButANewSkinAndThePr
   EXPECT_EQ(echoed[0].LParam, wideL);
 }
 
-// The skin applied again reaches a provider that lost it, and finds the form as active as it is: another
-// window took the activation while the form was not skinned.
-TEST_F(FormWindowProc, ASkinAppliedAgainDrawsTheFormAsActiveAsItIs) {
+// A skin reaches a provider that lost it, or one made while the skin was off, and finds the form as active as
+// it is: another window may have taken the activation while the form was not skinned.
+TEST_F(FormWindowProc, ASkinTakenDrawsTheFormAsActiveAsItIs) {
   struct Row {
     const char* name;
+    bool newProvider;
     bool otherActive;
   };
-  const Row rows[] = {{"another window took the activation", true}, {"the form kept it", false}};
+  const Row rows[] = {
+      {"the skin again, another window took the activation", false, true},
+      {"the skin again, the form kept the activation", false, false},
+      {"a first skin, another window took the activation", true, true},
+      {"a first skin, the form kept the activation", true, false},
+  };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    SetForegroundWindow(Wnd());
     manager_->SetActive(false);
+    TOwned<TForm> made;
+    TsSkinProvider* provider = provider_;
+    if (row.newProvider) {
+      made = MakeForm();
+      provider = Create<TsSkinProvider>(made.get());
+      made->Show();
+    }
+    HWND wnd = provider->OwnerForm->Handle();
+    SetForegroundWindow(wnd);
     TOwned<TForm> other = MakeForm();
     if (row.otherActive) {
       other->Show();
       SetForegroundWindow(other->Handle());
     }
-    ASSERT_EQ(GetActiveWindow() == Wnd(), !row.otherActive);
+    ASSERT_EQ(GetActiveWindow() == wnd, !row.otherActive);
     manager_->SetActive(true);
-    ASSERT_TRUE(provider_->SkinData()->IsSkinned()) << "the provider took the skin again";
-    EXPECT_EQ(provider_->FormIsActive, !row.otherActive);
+    ASSERT_TRUE(provider->SkinData()->IsSkinned()) << "the provider took the skin";
+    EXPECT_EQ(provider->FormIsActive, !row.otherActive);
   }
 }
 
