@@ -139,6 +139,10 @@ void TsSkinProvider::RemoveSkinFromForm(TMessage& Message) {
     if (UseGlobalColor() && !SkinData()->CustomColor()) OwnerForm->SetColor(clBtnFace);
   }
   SkinData()->CacheBitmap.reset();
+  // The form's windows still show the skin on the screen: each paints its own look again.
+  if (!FormBeingDestroyed() && OwnerForm->HandleAllocated() && IsWindowVisible(OwnerForm->Handle()))
+    RedrawWindow(OwnerForm->Handle(), nullptr, nullptr,
+                 RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void TsSkinProvider::AnswerBackground(TsBackgroundInfo& info) {

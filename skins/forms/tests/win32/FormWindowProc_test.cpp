@@ -16,6 +16,7 @@
 #include "skins/core/win32/SkinManager.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "tests/support/Table.h"
+#include "toolkit/controls/Button.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Canvas.h"
@@ -200,6 +201,22 @@ TEST_F(FormWindowProc, ASkinTakenDrawsTheFormAsActiveAsItIs) {
     ASSERT_TRUE(provider->SkinData()->IsSkinned()) << "the provider took the skin";
     EXPECT_EQ(provider->FormIsActive, !row.otherActive);
   }
+}
+
+// Without the skin every window of the form paints its own look again: the form and its child windows,
+// toolkit or foreign, all wait for a repaint.
+TEST_F(FormWindowProc, RemovingTheSkinRepaintsTheFormAndEveryWindowOnIt) {
+  auto* button = new TButton(form_.get());
+  button->SetParent(form_.get());
+  button->SetBounds(10, 10, 80, 24);
+  HWND foreign = CreateWindowExW(0, L"BUTTON", L"Foreign", WS_CHILD | WS_VISIBLE, 10, 40, 80, 24, Wnd(),
+                                 nullptr, GetModuleHandleW(nullptr), nullptr);
+  RedrawWindow(Wnd(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  for (HWND wnd : {Wnd(), button->Handle(), foreign}) ASSERT_FALSE(GetUpdateRect(wnd, nullptr, FALSE));
+  manager_->SetActive(false);
+  EXPECT_TRUE(GetUpdateRect(Wnd(), nullptr, FALSE)) << "the form";
+  EXPECT_TRUE(GetUpdateRect(button->Handle(), nullptr, FALSE)) << "a toolkit control";
+  EXPECT_TRUE(GetUpdateRect(foreign, nullptr, FALSE)) << "a foreign window";
 }
 
 struct TMessageRow {
