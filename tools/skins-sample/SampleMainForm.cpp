@@ -64,15 +64,16 @@ HICON MakeSampleIcon(COLORREF color) {
   return icon;
 }
 
-// A 16 x 16 glyph: a disc of `color` on a background whose bottom-left pixel marks it transparent.
-TOwned<TBitmap> MakeSampleGlyph(COLORREF color) {
+// A 16 x 16 picture: a disc of `color` on `background` (a bit button's glyph takes its bottom-left pixel
+// for the transparent colour; a foreign button shows the picture as it is).
+TOwned<TBitmap> MakeSampleGlyph(COLORREF color, COLORREF background) {
   TOwned<TBitmap> glyph(new TBitmap());
   glyph->SetPixelFormat(pf24bit);
   glyph->SetSize(16, 16);
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 16; ++x) {
       const int dx = 2 * x - 15, dy = 2 * y - 15;
-      glyph->Canvas()->SetPixel(x, y, dx * dx + dy * dy <= 12 * 12 ? color : RGB(255, 0, 255));
+      glyph->Canvas()->SetPixel(x, y, dx * dx + dy * dy <= 12 * 12 ? color : background);
     }
   return glyph;
 }
@@ -232,7 +233,7 @@ void TSampleMainForm::BuildToolkitControls() {
       {"bit button, glyph top", u"Glyph top", blGlyphTop, TRect{16, 156, 130, 50}},
       {"bit button, glyph bottom", u"Glyph bottom", blGlyphBottom, TRect{16, 212, 130, 50}},
   };
-  const TOwned<TBitmap> glyph = MakeSampleGlyph(RGB(40, 90, 200));
+  const TOwned<TBitmap> glyph = MakeSampleGlyph(RGB(40, 90, 200), RGB(255, 0, 255));
   for (const TGlyphRow& row : glyphRows) {
     auto* button = new TBitBtn(this);
     button->SetCaption(row.caption);
@@ -294,7 +295,7 @@ void TSampleMainForm::BuildForeignControls() {
   SendMessageW(wndOf("foreign three-state box"), BM_SETCHECK, BST_INDETERMINATE, 0);
   SendMessageW(wndOf("foreign first radio button"), BM_SETCHECK, BST_CHECKED, 0);
   SendMessageW(wndOf("icon static"), STM_SETICON, WPARAM(icon_), 0);
-  bitmap_ = MakeSampleGlyph(RGB(200, 60, 40))->ReleaseHandle();
+  bitmap_ = MakeSampleGlyph(RGB(200, 60, 40), RGB(240, 240, 240))->ReleaseHandle();
   SendMessageW(wndOf("foreign bitmap button"), BM_SETIMAGE, IMAGE_BITMAP, LPARAM(bitmap_));
   if (!IsSkinned()) return;
   std::vector<HWND> foreign;

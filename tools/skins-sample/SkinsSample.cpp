@@ -154,6 +154,10 @@ int Run() {
     // The main form active, whatever showed last, so that the report gives each title the state it shows.
     SetForegroundWindow(form->Handle());
     Application->ProcessMessages();
+    // Painted before the report says they are there to be looked at.
+    RedrawWindow(form->Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    for (const TSideForm& side : sides)
+      RedrawWindow(side.Form->Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     const std::string text = nativeCheck ? NativeCheck(form) : Report(form, choice, sides);
     if (!resultFile.empty()) WriteFile(resultFile, text);
   });
