@@ -21,6 +21,13 @@ inline std::string Option(const char* name) {
   return {};
 }
 
+// Whether `name` is on the command line.
+inline bool HasOption(const char* name) {
+  for (int i = 1; i <= tk::ParamCount(); ++i)
+    if (tk::ParamStr(i) == name) return true;
+  return false;
+}
+
 // Calls `shown` once the form is visible and painted; ends the program `closeAfter` ms after the start
 // (never for 0).
 class TSampleDriver : public tk::TObject {

@@ -1,24 +1,24 @@
-// A small program with one skinned form: its skin manager loads a skin from where the command line says,
-// and base skin handlers serve one toolkit edit and one foreign EDIT window. Later skins grow it into the
-// program that shows every skinned window kind. Options:
+// The skins sample: a skinned main form with thirty button-family controls (SampleMainForm.h), a dialog
+// and a tool window, whose skin manager loads a skin from where the command line says. Options:
 //   --folder DIR        the skin in folder DIR (ending in the skin's name)
 //   --packed FILE       the packed skin FILE (".asz")
 //   --stored FILE       the packed skin FILE kept as a stored skin of the manager, named "Stored"
-//   --result FILE       writes what was loaded and which windows the library serves, once the form shows
+//   --result FILE       writes what was loaded, which windows the library serves and where the forms'
+//                       title elements are (SampleTitleReport.h), once the form shows
+//   --native-check      removes the skin once the form shows, and writes how the form and its controls
+//                       compare with a twin that was never skinned (SampleNativeCheck.h) instead
 //   --close-after MS    ends the program after that long
 #include <cstdio>
 #include <string>
+#include <vector>
 
-#include "skins/controls/win32/MainWnd.h"
-#include "skins/controls/win32/WndHandlers.h"
 #include "skins/core/win32/SkinCommands.h"
-#include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinManager.h"
 #include "skins/core/win32/SkinStartUp.h"
+#include "skins/core/win32/StoredSkins.h"
+#include "skins/forms/win32/SkinProvider.h"
 #include "toolkit/controls/Application.h"
-#include "toolkit/controls/Edit.h"
 #include "toolkit/controls/Form.h"
-#include "toolkit/controls/Window.h"
 #include "toolkit/platform/win32/Win32.h"
 #include "toolkit/rtl/Conversions.h"
 #include "toolkit/rtl/FileUtils.h"
@@ -27,6 +27,9 @@
 #include "toolkit/rtl/UnitRegistry.h"
 #include "toolkit/rtl/WideConvert.h"
 #include "tools/samples/SampleDriver.h"
+#include "tools/skins-sample/SampleMainForm.h"
+#include "tools/skins-sample/SampleNativeCheck.h"
+#include "tools/skins-sample/SampleTitleReport.h"
 
 namespace sample {
 
@@ -46,90 +49,117 @@ TSkinChoice ChosenSkin() {
   return {};
 }
 
-class TSkinsSampleForm : public TForm {
- public:
-  explicit TSkinsSampleForm(TComponent* owner) : TForm(owner, CreateNew) {
-    SetCaption(u"Zelmo skins");
-    SetBounds(100, 100, 360, 200);
-    Manager = new TsSkinManager(this);
-
-    Edit = new TEdit(this);
-    Edit->SetParent(this);
-    Edit->SetBounds(16, 16, 200, 24);
-    Edit->SetText(u"A toolkit edit");
-    EditSkinData = Own(new TsCommonData(Edit, /*createCacheBmp=*/true));
-    EditSkinData->SetSkinSection("EDIT");
-    EditHandler = Create<TskMainWnd>(Edit->Handle(), EditSkinData.get(), Manager, AnsiString("EDIT"), false);
-
-    Foreign = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"A foreign edit", WS_CHILD | WS_VISIBLE, 16, 56,
-                              200, 24, Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
-    SendMessageW(Foreign, WM_SETFONT, WPARAM(Font()->Handle()), 0);
-    ForeignHandler = Create<TskMainWnd>(Foreign, nullptr, Manager, AnsiString("EDIT"), false);
+// Loads the chosen skin into `manager`; a folder skin wins over a packed file of its name only as in the
+// skin editor.
+void LoadSkin(TsSkinManager* manager, const TSkinChoice& choice) {
+  WideString name = ExtractFileName(choice.path);
+  if (std::string(choice.kind) == "stored") {
+    TsStoredSkin* stored = manager->InternalSkins()->Add();
+    stored->SetName(u"Stored");
+    stored->PackStream()->LoadFromFile(choice.path);
+    name = u"Stored";
+  } else {
+    manager->SetSkinDirectory(ExtractFilePath(choice.path));
+    SkinEditorPreviewFlag = std::string(choice.kind) == "folder";
   }
-  ~TSkinsSampleForm() override {
-    DetachWndHandler(Foreign, /*freeIt=*/true, /*frameChanged=*/false, ForeignHandler);
-    DetachWndHandler(Edit->Handle(), /*freeIt=*/true, /*frameChanged=*/false, EditHandler);
-  }
+  manager->SetSkinName(name);
+}
 
-  // Loads the chosen skin; a folder skin wins over a packed file of its name only as in the skin editor.
-  void LoadSkin(const TSkinChoice& choice) {
-    WideString name = ExtractFileName(choice.path);
-    if (std::string(choice.kind) == "stored") {
-      TsStoredSkin* stored = Manager->InternalSkins()->Add();
-      stored->SetName(u"Stored");
-      stored->PackStream()->LoadFromFile(choice.path);
-      name = u"Stored";
-    } else {
-      WideString dir = ExtractFilePath(choice.path);
-      Manager->SetSkinDirectory(dir);
-      SkinEditorPreviewFlag = std::string(choice.kind) == "folder";
-    }
-    Manager->SetSkinName(name);
-  }
-
-  // What the test checks: the skin loaded from where it was asked to, and the library serving both windows.
-  std::string Report(const TSkinChoice& choice) {
-    const char* loadedFrom = !Manager->PackedSkin                ? "folder"
-                             : Manager->InternalSkins()->Count() ? "stored"
-                                                                 : "packed";
-    auto handled = [](HWND wnd) {
-      return SendMessageW(wnd, SkinCommandMessage, SkinCommandParam(CmdIsHandled), 0) == 1 ? "1" : "0";
-    };
-    return std::string("asked ") + choice.kind + "\nskin " + WideToAnsi(Manager->SkinName()) + "\nfrom " +
-           loadedFrom + "\nactive " + (Manager->Active() ? "1" : "0") + "\nversion " +
-           WideToAnsi(Manager->SkinInfo()) + "\nedit section " +
-           IntToStr(Manager->Model().GetSectionIndex("EDIT")) + "\ntoolkit edit served " +
-           handled(Edit->Handle()) + "\nforeign edit served " + handled(Foreign) + "\n";
-  }
-
-  TsSkinManager* Manager = nullptr;  // owned by the form
-  TEdit* Edit = nullptr;             // owned by the form
-  TOwned<TsCommonData> EditSkinData;
-  TskMainWnd* EditHandler = nullptr;
-  HWND Foreign = nullptr;  // a child window: goes with the form's
-  TskMainWnd* ForeignHandler = nullptr;
+// The other kinds of form the same manager skins: a dialog and a tool window, beside the main form.
+struct TSideForm {
+  std::string Name;
+  TForm* Form = nullptr;               // owned by the application
+  TsSkinProvider* Provider = nullptr;  // owned by the form
 };
+std::vector<TSideForm> ShowSideForms() {
+  struct TRow {
+    const char* name;
+    const char16_t* caption;
+    TFormBorderStyle style;
+    TRect bounds;
+  };
+  const TRow rows[] = {
+      {"dialog", u"A dialog", bsDialog, TRect{720, 40, 300, 180}},
+      {"tool", u"A tool window", bsSizeToolWin, TRect{720, 260, 300, 180}},
+  };
+  std::vector<TSideForm> sides;
+  for (const TRow& row : rows) {
+    auto* side = Create<TForm>(Application, CreateNew);
+    side->SetCaption(row.caption);
+    side->SetBorderStyle(row.style);
+    side->SetBounds(row.bounds.Left, row.bounds.Top, row.bounds.Right, row.bounds.Bottom);
+    sides.push_back({row.name, side, Create<TsSkinProvider>(side)});
+    side->Show();
+  }
+  return sides;
+}
+
+// What the test checks: the skin loaded from where it was asked to, the library serving the windows, and
+// where the forms' title elements are on the screen.
+std::string Report(TSampleMainForm* form, const TSkinChoice& choice, const std::vector<TSideForm>& sides) {
+  TsSkinManager* manager = form->Manager();
+  const char* loadedFrom = !manager->PackedSkin                ? "folder"
+                           : manager->InternalSkins()->Count() ? "stored"
+                                                               : "packed";
+  std::string text = std::string("asked ") + choice.kind + "\nskin " + WideToAnsi(manager->SkinName()) +
+                     "\nfrom " + loadedFrom + "\nactive " + (manager->Active() ? "1" : "0") + "\nversion " +
+                     WideToAnsi(manager->SkinInfo()) + "\nform section " +
+                     IntToStr(manager->Model().GetSectionIndex("FORM")) + "\n";
+  for (const TSampleWindow& w : form->Windows()) {
+    const bool handled = SendMessageW(w.Wnd, SkinCommandMessage, SkinCommandParam(CmdIsHandled), 0) == 1;
+    text += "served " + std::string(handled ? "1 " : "0 ") + w.Name + "\n";
+  }
+  text += TitleReport("main", form->Provider());
+  for (const TSideForm& side : sides) text += TitleReport(side.Name, side.Provider);
+  return text;
+}
+
+// Removes the skin, then prints the form and each control beside a twin of the form that was never skinned.
+std::string NativeCheck(TSampleMainForm* form) {
+  form->Manager()->SetActive(false);
+  Application->ProcessMessages();
+  const std::vector<TPrintedWindow> unskinned = PrintWindows(form);
+  // The twin in the same place, shown and active as the form was when it was printed.
+  TOwned<TSampleMainForm> twin(Create<TSampleMainForm>(nullptr, TSampleMainForm::NeverSkinned));
+  twin->Show();
+  SetForegroundWindow(twin->Handle());
+  Application->ProcessMessages();
+  return NativeLookReport(unskinned, PrintWindows(twin.get()), form->Handle());
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+  if (FILE* f = std::fopen(path.c_str(), "wb")) {
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+  }
+}
 
 int Run() {
   Application->Initialize();
   Application->SetTitle("Zelmo skins");
   const TSkinChoice choice = ChosenSkin();
   if (choice.path.empty()) {
-    ShowMessageBox("Usage: SkinsSample --folder DIR | --packed FILE | --stored FILE", "Zelmo skins", MB_OK);
+    ShowMessageBox("Usage: SkinsSample --folder DIR | --packed FILE | --stored FILE [--native-check]",
+                   "Zelmo skins", MB_OK);
     return 2;
   }
-  TSkinsSampleForm* form = nullptr;
+  TSampleMainForm* form = nullptr;
   Application->CreateForm(form);
-  form->LoadSkin(choice);
-  // Writes the report once the form shows.
+  // Shown before the main form, which then is the active one.
+  const std::vector<TSideForm> sides = ShowSideForms();
+  LoadSkin(form->Manager(), choice);
   const std::string resultFile = Option("--result");
+  const bool nativeCheck = HasOption("--native-check");
   TSampleDriver driver(form, StrToIntDef(Option("--close-after"), 0), [&] {
-    if (resultFile.empty()) return;
-    const std::string text = form->Report(choice);
-    if (FILE* f = std::fopen(resultFile.c_str(), "wb")) {
-      std::fwrite(text.data(), 1, text.size(), f);
-      std::fclose(f);
-    }
+    // The main form active, whatever showed last, so that the report gives each title the state it shows.
+    SetForegroundWindow(form->Handle());
+    Application->ProcessMessages();
+    // Painted before the report says they are there to be looked at.
+    RedrawWindow(form->Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    for (const TSideForm& side : sides)
+      RedrawWindow(side.Form->Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const std::string text = nativeCheck ? NativeCheck(form) : Report(form, choice, sides);
+    if (!resultFile.empty()) WriteFile(resultFile, text);
   });
   Application->Run();
   return 0;

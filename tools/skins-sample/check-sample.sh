@@ -1,41 +1,67 @@
 #!/usr/bin/env bash
 # Runs the skins sample under Wine once per place a skin loads from (its folder, its packed file, a
-# stored skin) and checks its report: the skin loaded from there and applies, and the library serves the
-# toolkit edit and the foreign window. The screenshot of the folder run stays in the current folder (the
-# test's build folder) as skins-sample.png, to be looked at.
+# stored skin) and checks its report: the skin loaded from there and applies, and the library serves all
+# thirty controls. The folder run's screenshot (ImageMagick) must show each title element and frame edge
+# of the three forms in the colour the skin generator gave its item or section and state
+# (check-title-pixels.py); it stays in the current folder (the test's build folder) as skins-sample.png, to
+# be looked at. A last run removes the skin once the form shows: the form and each control must then
+# print as a twin of the form that was never skinned, and the form keep no window region.
 # Usage: check-sample.sh EMULATOR PROGRAM TEST_SKINS
 set -euo pipefail
-emulator=$1 program=$2 skins=$3/skins
+emulator=$1 program=$2 testSkins=$3 skins=$3/skins
+here=$(cd "$(dirname "$0")" && pwd)
 out=$(mktemp -d)
 pid=
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$out"' EXIT
 
 winpath() { local p="Z:$1"; printf '%s' "${p//\//\\}"; }
 
-run() {  # kind path expected-skin-name
-  local result=$out/$1.txt
-  "$emulator" "$program" "--$1" "$(winpath "$2")" --result "$(winpath "$result")" --close-after 20000 &
+# Runs the sample with a skin from $2 (kind $1) and more options, until it has reported into $out/NAME.txt;
+# with a screenshot of the display taken meanwhile when $SCREENSHOT is set. Leaves the report in LF lines
+# in $out/NAME.lf.
+run_sample() {  # name kind path [option...]
+  local name=$1 kind=$2 path=$3
+  shift 3
+  local result=$out/$name.txt
+  "$emulator" "$program" "--$kind" "$(winpath "$path")" --result "$(winpath "$result")" --close-after 30000 "$@" &
   pid=$!
   for _ in $(seq 1 300); do [ -s "$result" ] && break; sleep 0.1; done
-  [ -s "$result" ] || { echo "FAIL: the sample never reported ($1)"; exit 1; }
-  if [ "$1" = folder ] && command -v import >/dev/null; then
+  [ -s "$result" ] || { echo "FAIL: the sample never reported ($name)"; exit 1; }
+  if [ -n "${SCREENSHOT:-}" ]; then
     sleep 0.5
-    import -window root skins-sample.png || true
+    import -window root -depth 8 "$out/screen.ppm"
   fi
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   pid=
-  tr -d '\r' <"$result" >"$result.lf"
+  tr -d '\r' <"$result" >"$out/$name.lf"
+}
+
+check_load() {  # kind path expected-skin-name
+  local lf=$out/$1.lf
   local expected
   expected=$(printf 'asked %s\nskin %s\nfrom %s\nactive 1\n' "$1" "$3" "$1")
-  [ "$(head -n 4 "$result.lf")" = "$expected" ] || { echo "FAIL ($1):"; cat "$result.lf"; exit 1; }
-  grep -qx 'edit section [0-9][0-9]*' "$result.lf" || { echo "FAIL ($1): no EDIT section"; cat "$result.lf"; exit 1; }
-  grep -qx 'toolkit edit served 1' "$result.lf" || { echo "FAIL ($1): toolkit edit not served"; exit 1; }
-  grep -qx 'foreign edit served 1' "$result.lf" || { echo "FAIL ($1): foreign edit not served"; exit 1; }
+  [ "$(head -n 4 "$lf")" = "$expected" ] || { echo "FAIL ($1):"; cat "$lf"; exit 1; }
+  grep -qx 'form section [0-9][0-9]*' "$lf" || { echo "FAIL ($1): no FORM section"; cat "$lf"; exit 1; }
+  if grep '^served 0 ' "$lf"; then echo "FAIL ($1): not served by the library"; exit 1; fi
+  [ "$(grep -c '^served 1 ' "$lf")" = 30 ] || { echo "FAIL ($1): not 30 controls"; exit 1; }
   echo "ok: $1"
 }
 
-run folder "$skins/TestSkin" TestSkin
-run packed "$skins/TestSkin.asz" TestSkin
-run stored "$skins/TestSkin.asz" Stored
-echo "3 passed, 0 failed"
+SCREENSHOT=1 run_sample folder folder "$skins/TestSkin"
+check_load folder "$skins/TestSkin" TestSkin
+python3 "$here/check-title-pixels.py" "$out/screen.ppm" "$out/folder.lf" "$testSkins" skins-sample.png
+run_sample packed packed "$skins/TestSkin.asz"
+check_load packed "$skins/TestSkin.asz" TestSkin
+run_sample stored stored "$skins/TestSkin.asz"
+check_load stored "$skins/TestSkin.asz" Stored
+
+run_sample native folder "$skins/TestSkin" --native-check
+if grep '^native ' "$out/native.lf" | grep -v ' same$'; then
+  echo "FAIL: these windows do not look as if never skinned once the skin is removed"
+  exit 1
+fi
+[ "$(grep -c '^native .* same$' "$out/native.lf")" = 31 ] || { echo "FAIL: not the form and 30 controls"; cat "$out/native.lf"; exit 1; }
+grep -qx 'region none' "$out/native.lf" || { echo "FAIL: the form keeps a window region without its skin"; exit 1; }
+echo "ok: the native look comes back"
+echo "5 passed, 0 failed"

@@ -152,6 +152,8 @@ void TskGroupBoxWnd::RenderToCache() {
   const int band = RectHeight(caption);
   FillFromParent(dc, this, behind, Rect(0, 0, WindowSize.X, band));
   const TRect frame = Rect(0, band / 2, WindowSize.X, WindowSize.Y);
+  // The item is painted over the parent's background; a skin without the section paints nothing over it.
+  FillFromParent(dc, this, behind, Rect(0, band, WindowSize.X, WindowSize.Y));
   if (!IsRectEmpty(frame)) PaintSkinDataItem(SkinData, behind, true, cache, PosInParent, frame, 0);
   if (!CaptionText.empty()) {
     FillFromParent(dc, this, behind, caption);

@@ -177,7 +177,9 @@ const TsMaskData* TsCommonData::BorderMask() const {
 void TsCommonData::UpdateIndexes() {
   BackgroundChanged = true;
   TsSkinManager* manager = GetSkinManager();
-  const bool active = manager && manager->CommonSkinData().Active;
+  // The manager's own Active, not its skin's: a new skin goes out to the windows before the skin is
+  // marked active, and each must find its section in it then.
+  const bool active = manager && manager->Active();
   SectionIndex = active ? manager->Model().GetSectionIndex(FSkinSection) : -1;
   UpdateBackgroundKind();
   StateFlags = kStatePlainPending;

@@ -10,6 +10,7 @@
 #include "skins/core/win32/SkinCommands.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinManager.h"
+#include "skins/forms/win32/ProviderServices.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/Form.h"
@@ -18,6 +19,18 @@
 #include "toolkit/graphics/Bitmap.h"
 
 namespace tk {
+
+namespace {
+
+// The activation changes a form sees while unskinned are never noted: a form another window took the
+// activation from meanwhile, or that showed without it, must not be drawn active once it takes a skin.
+void NoteFormActivation(TsSkinProvider& provider) {
+  TForm* form = provider.OwnerForm;
+  if (form && form->HandleAllocated() && form->FormStyle() != fsMDIChild)
+    provider.FormIsActive = GetActiveWindow() == form->Handle();
+}
+
+}  // namespace
 
 void TsSkinProvider::FormWndProc(TMessage& Message) {
   if (Message.Msg == SkinCommandMessage && CommandInEveryState(Message)) return;
@@ -57,7 +70,10 @@ bool TsSkinProvider::CommandInEveryState(TMessage& Message) {
   const bool ourManager = manager && Message.LParam == LPARAM(manager);
   switch (HIWORD(Message.WParam)) {
     case CmdSetNewSkin:
-      if (!FormBeingDestroyed() && ourManager && !SysMenu) PrepareSkinning();
+      if (!FormBeingDestroyed() && ourManager && !SysMenu) {
+        PrepareSkinning();
+        NoteFormActivation(*this);
+      }
       return false;
     case CmdRemoveSkin:
       if (ourManager)
@@ -97,6 +113,10 @@ bool TsSkinProvider::CommandInEveryState(TMessage& Message) {
 
 void TsSkinProvider::RemoveSkinFromForm(TMessage& Message) {
   TsSkinManager* manager = Manager();
+  // The form's scroll handler shares its skin data: left in place, it would take the next skin for the
+  // provider, which then never takes the skin as its own.
+  if (ScrollHandler && ProviderServices().UpdateScrollHandler)
+    ProviderServices().UpdateScrollHandler(this, /*skinned=*/false);
   HandleSkinCommand(Message, SkinData());
   MenuLineCount = TitleSkinIdx = CaptionSkinIdx = -1;
   if (!FormBeingDestroyed()) BroadcastToControls(OwnerForm, Message);
@@ -124,6 +144,10 @@ void TsSkinProvider::RemoveSkinFromForm(TMessage& Message) {
     if (UseGlobalColor() && !SkinData()->CustomColor()) OwnerForm->SetColor(clBtnFace);
   }
   SkinData()->CacheBitmap.reset();
+  // The form's windows still show the skin on the screen: each paints its own look again.
+  if (!FormBeingDestroyed() && OwnerForm->HandleAllocated() && IsWindowVisible(OwnerForm->Handle()))
+    RedrawWindow(OwnerForm->Handle(), nullptr, nullptr,
+                 RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void TsSkinProvider::AnswerBackground(TsBackgroundInfo& info) {
@@ -191,6 +215,7 @@ void TsSkinProvider::TakeFirstSkin() {
     UpdateExtTitle();
     SetSysMenuStyle(true);
     UpdateCaptionButtonSkins();
+    NoteFormActivation(*this);
     if (OwnerForm->FormStyle() == fsMDIForm) {
       TCustomForm* child = OwnerForm->ActiveMDIChild();
       if (child && Screen->ActiveForm() == child) FormIsActive = true;

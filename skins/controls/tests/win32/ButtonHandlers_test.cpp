@@ -362,6 +362,27 @@ TEST_F(ButtonHandlers, GroupBoxCaptionBand) {
   });
 }
 
+// A group box whose section the skin lacks shows its parent's background inside its frame, as above its
+// caption band, and not whatever its cache held.
+TEST_F(ButtonHandlers, AGroupBoxWithoutItsSectionShowsItsParentInside) {
+  HWND parent = TBitmapParent::Make(form_->Handle());
+  foreign_.push_back(parent);
+  HWND wnd = Foreign(L"BUTTON", L"Group", BS_GROUPBOX, parent, 200, 100);
+  auto* handler = Handle<TskGroupBoxWnd>(wnd, nullptr, "NOSUCHSECTION");
+  ASSERT_FALSE(handler->SkinData->IsSkinned());
+  const TPixels printed = Printed(wnd);
+  UpdateWndGeometry(handler);
+  TsBackgroundCache behind;
+  handler->SkinData->GetWndParentBackgroundCache(wnd, behind);
+  ASSERT_NE(behind.Bitmap, nullptr);
+  for (const TPoint p : {TPoint{100, 60}, TPoint{3, 95}, TPoint{196, 30}}) {
+    const std::uint32_t expected = ReadPixel32(behind.Bitmap, handler->PosInParent.X + behind.X + p.X,
+                                               handler->PosInParent.Y + behind.Y + p.Y) &
+                                   0xFFFFFF;
+    EXPECT_EQ(printed[p.Y * 200 + p.X], expected) << p.X << ", " << p.Y;
+  }
+}
+
 // A toolkit bit button with its glyph on top centres it one pixel right of the exact centre, and moves
 // it a pixel right and down while pressed; the glyph is drawn there.
 TEST_F(ButtonHandlers, BitButtonGlyphOnTop) {

@@ -8,7 +8,6 @@
 #include <memory>
 #include <vector>
 
-#include "skins/controls/tests/win32/PrintedPixels.h"
 #include "skins/controls/tests/win32/TestHandlerWindows.h"
 #include "skins/controls/win32/MainWnd.h"
 #include "skins/controls/win32/WndHandlers.h"
@@ -19,6 +18,7 @@
 #include "skins/core/win32/SkinGraphics.h"
 #include "skins/core/win32/SkinManager.h"
 #include "toolkit/graphics/Bitmap.h"
+#include "tools/samples/PrintedPixels.h"
 
 namespace tk::skintests {
 

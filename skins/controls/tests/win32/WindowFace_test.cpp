@@ -7,7 +7,6 @@
 
 #include <cstdlib>
 
-#include "skins/controls/tests/win32/PrintedPixels.h"
 #include "skins/controls/tests/win32/TestHandlerWindows.h"
 #include "skins/controls/win32/MainWnd.h"
 #include "skins/controls/win32/WndHandlers.h"
@@ -22,6 +21,7 @@
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Color.h"
 #include "toolkit/rtl/ScopeGuard.h"
+#include "tools/samples/PrintedPixels.h"
 
 namespace tk::windowface {
 namespace {

@@ -16,6 +16,7 @@
 #include "skins/core/win32/SkinManager.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "tests/support/Table.h"
+#include "toolkit/controls/Button.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Canvas.h"
@@ -162,6 +163,60 @@ TEST_F(FormWindowProc, WhileUnskinnedSkinCommandsReachTheFormButANewSkinAndThePr
   ASSERT_EQ(echoed.size(), 1u);
   EXPECT_EQ(echoed[0].WParam, wide);
   EXPECT_EQ(echoed[0].LParam, wideL);
+}
+
+// A skin reaches a provider that lost it, or one made while the skin was off, and finds the form as active as
+// it is: another window may have taken the activation while the form was not skinned.
+TEST_F(FormWindowProc, ASkinTakenDrawsTheFormAsActiveAsItIs) {
+  struct Row {
+    const char* name;
+    bool newProvider;
+    bool otherActive;
+  };
+  const Row rows[] = {
+      {"the skin again, another window took the activation", false, true},
+      {"the skin again, the form kept the activation", false, false},
+      {"a first skin, another window took the activation", true, true},
+      {"a first skin, the form kept the activation", true, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    manager_->SetActive(false);
+    TOwned<TForm> made;
+    TsSkinProvider* provider = provider_;
+    if (row.newProvider) {
+      made = MakeForm();
+      provider = Create<TsSkinProvider>(made.get());
+      made->Show();
+    }
+    HWND wnd = provider->OwnerForm->Handle();
+    SetForegroundWindow(wnd);
+    TOwned<TForm> other = MakeForm();
+    if (row.otherActive) {
+      other->Show();
+      SetForegroundWindow(other->Handle());
+    }
+    ASSERT_EQ(GetActiveWindow() == wnd, !row.otherActive);
+    manager_->SetActive(true);
+    ASSERT_TRUE(provider->SkinData()->IsSkinned()) << "the provider took the skin";
+    EXPECT_EQ(provider->FormIsActive, !row.otherActive);
+  }
+}
+
+// Without the skin every window of the form paints its own look again: the form and its child windows,
+// toolkit or foreign, all wait for a repaint.
+TEST_F(FormWindowProc, RemovingTheSkinRepaintsTheFormAndEveryWindowOnIt) {
+  auto* button = new TButton(form_.get());
+  button->SetParent(form_.get());
+  button->SetBounds(10, 10, 80, 24);
+  HWND foreign = CreateWindowExW(0, L"BUTTON", L"Foreign", WS_CHILD | WS_VISIBLE, 10, 40, 80, 24, Wnd(),
+                                 nullptr, GetModuleHandleW(nullptr), nullptr);
+  RedrawWindow(Wnd(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  for (HWND wnd : {Wnd(), button->Handle(), foreign}) ASSERT_FALSE(GetUpdateRect(wnd, nullptr, FALSE));
+  manager_->SetActive(false);
+  EXPECT_TRUE(GetUpdateRect(Wnd(), nullptr, FALSE)) << "the form";
+  EXPECT_TRUE(GetUpdateRect(button->Handle(), nullptr, FALSE)) << "a toolkit control";
+  EXPECT_TRUE(GetUpdateRect(foreign, nullptr, FALSE)) << "a foreign window";
 }
 
 struct TMessageRow {
