@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "skins/controls/tests/win32/BarSections.h"
-#include "skins/controls/tests/win32/PrintedPixels.h"
 #include "skins/controls/tests/win32/RecordingWindows.h"
 #include "skins/controls/tests/win32/TestHandlerWindows.h"
 #include "skins/controls/win32/WndHandlers.h"
@@ -21,6 +20,7 @@
 #include "tests/support/Table.h"
 #include "toolkit/controls/ScrollBar.h"
 #include "toolkit/rtl/ScopeGuard.h"
+#include "tools/samples/PrintedPixels.h"
 
 namespace tk {
 namespace {

@@ -7,7 +7,6 @@
 
 #include <memory>
 
-#include "skins/controls/tests/win32/PrintedPixels.h"
 #include "skins/controls/tests/win32/RecordingWindows.h"
 #include "skins/controls/tests/win32/TestHandlerWindows.h"
 #include "skins/controls/win32/ScrollHandlers.h"
@@ -17,6 +16,7 @@
 #include "skins/core/win32/SkinCommonData.h"
 #include "tests/support/Table.h"
 #include "toolkit/controls/ScrollingWinControl.h"
+#include "tools/samples/PrintedPixels.h"
 
 namespace tk {
 namespace {

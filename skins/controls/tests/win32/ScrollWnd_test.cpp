@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "skins/controls/tests/win32/BarSections.h"
-#include "skins/controls/tests/win32/PrintedPixels.h"
 #include "skins/controls/win32/ScrollBar.h"
 #include "skins/controls/win32/ScrollBarPainting.h"
 #include "skins/controls/win32/ScrollBarRects.h"
@@ -32,6 +31,7 @@
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Color.h"
 #include "toolkit/rtl/Strings.h"
+#include "tools/samples/PrintedPixels.h"
 
 namespace tk::scrollwnd {
 namespace {
