@@ -1,18 +1,13 @@
 // Where the skinned bars of a window lie.
 #include "skins/controls/win32/ScrollBarRects.h"
 
-#include "skins/controls/win32/HandlerWindowProc.h"
 #include "skins/controls/win32/ScrollBar.h"
+#include "skins/controls/win32/ScrollHandlers.h"
 #include "skins/controls/win32/ScrollWnd.h"
 
 namespace tk {
 
 namespace {
-
-TskScrollWnd* ScrollHandlerOf(HWND wnd) {
-  TskScrollWnd* handler = dynamic_cast<TskScrollWnd*>(GetWndHandler(wnd));
-  return handler && handler->HorzBar && handler->VertBar ? handler : nullptr;
-}
 
 TRect WindowRectOf(HWND wnd) {
   RECT r{};
@@ -28,7 +23,7 @@ int ShownThickness(const TskScrollBar* bar) {
 }  // namespace
 
 TRect GetHorzBarRect(HWND wnd) {
-  const TskScrollWnd* h = ScrollHandlerOf(wnd);
+  const TskScrollWnd* h = ScrollHandlerWithBars(wnd);
   if (!h) return {};
   const int tv = ShownThickness(h->VertBar);
   TRect r = WindowRectOf(wnd);
@@ -40,7 +35,7 @@ TRect GetHorzBarRect(HWND wnd) {
 }
 
 TRect GetVertBarRect(HWND wnd) {
-  const TskScrollWnd* h = ScrollHandlerOf(wnd);
+  const TskScrollWnd* h = ScrollHandlerWithBars(wnd);
   if (!h) return {};
   const int tv = ShownThickness(h->VertBar);
   TRect r = WindowRectOf(wnd);
@@ -63,7 +58,7 @@ TRect GetBarRect(int kind, HWND wnd) {
 }
 
 TRect GetSizeBoxRect(HWND wnd) {
-  const TskScrollWnd* h = ScrollHandlerOf(wnd);
+  const TskScrollWnd* h = ScrollHandlerWithBars(wnd);
   if (!h || !h->HorzBar->Shown || !h->VertBar->Shown) return {};
   const TRect horz = GetHorzBarRect(wnd);
   const TRect vert = GetVertBarRect(wnd);
@@ -74,7 +69,7 @@ bool IsSizeGripCorner(HWND wnd, const TRect& boxRect) {
   const HWND parent = GetParent(wnd);
   if (!parent) return true;
   if (GetParent(parent)) return false;
-  const TskScrollWnd* h = ScrollHandlerOf(wnd);
+  const TskScrollWnd* h = ScrollHandlerWithBars(wnd);
   if (!h) return false;
   RECT client{};
   GetClientRect(parent, &client);
