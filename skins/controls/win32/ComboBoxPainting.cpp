@@ -143,9 +143,12 @@ void TskComboBoxWnd::PaintSimpleFace() {
     HDC dc = cache->Canvas()->Handle();
     FillRectSolid(dc, face, clWindow);
     FillFrameDC(dc, face, 1, border, 1, 1, 1);
+    SkinData->BackgroundChanged = false;
     return;
   }
   PaintSkinDataItem(SkinData, behind, true, cache, PosInParent, face, SkinData->IsHot() ? 1 : 0);
+  // The simple face is the cache now: the whole-window face must not be painted over it.
+  SkinData->BackgroundChanged = false;
 }
 
 }  // namespace tk

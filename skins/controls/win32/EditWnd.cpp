@@ -25,7 +25,6 @@ TK_IMPLEMENT_CLASS(TskEditWnd, TskBaseWnd)
 namespace {
 
 constexpr std::string_view kFocusColorProp = "FocusColor";
-constexpr std::string_view kColorProp = "Color";
 constexpr UINT kRedrawAllNow = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW;
 
 bool EditKeepsItsStyle(TsCommonData* data) {
@@ -93,12 +92,9 @@ void TskEditWnd::ApplySkinLook() {
     const bool hot = SkinData->IsHot() && section->States > 1;
     if (!SkinData->CustomColor()) {
       const TColor color = SkinData->GetBackgroundColor(hot ? 1 : 0, HandledWnd);
-      if (HasPublishedProperty(owner, kFocusColorProp)) {
-        if (owner->Color() != color) SetOrdPropByName(owner, kColorProp, color);
-        SetOrdPropByName(owner, kFocusColorProp, color);
-      } else if (owner->Color() != color) {
-        owner->SetColor(color);
-      }
+      if (owner->Color() != color) owner->SetColor(color);
+      // A control that changes colour with the focus would show its own focus colour.
+      if (HasPublishedProperty(owner, kFocusColorProp)) SetOrdPropByName(owner, kFocusColorProp, color);
       SkinColor = color;
     }
     if (!SkinData->CustomFont()) {

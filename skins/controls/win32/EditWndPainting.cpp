@@ -59,7 +59,7 @@ void TskEditWnd::PaintClient(TMessage& Message) {
         PaintWindowToCache(SkinData, HandledWnd, InDialogMode);
       }
       HDC dc = given ? given : GetWindowDC(HandledWnd);
-      const int shift = given ? -EdgeLeft : 0;  // a given DC starts at the client area
+      const int shift = given ? -GetClientArea().Left : 0;  // a given DC starts at the client area
       if (TBitmap* cache = SkinData->CacheBitmap.get())
         BitBlt(dc, shift, shift, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, SRCCOPY);
       if (!given) ReleaseDC(HandledWnd, dc);
@@ -117,10 +117,12 @@ void TskEditWnd::PrintWindow(TMessage& Message) {
   TBitmap* cache = SkinData->CacheBitmap.get();
   if (!cache) return;
   const int saved = SaveDC(dc);
+  // The client area from the window's own edge, whether or not its frame was computed through us.
+  const int edge = GetClientArea().Left;
   POINT origin{};
-  OffsetViewportOrgEx(dc, EdgeLeft, EdgeLeft, &origin);
-  IntersectClipRect(dc, 0, 0, cache->Width() - 2 * EdgeLeft - ShownThickness(VertBar),
-                    cache->Height() - 2 * EdgeLeft - ShownThickness(HorzBar));
+  OffsetViewportOrgEx(dc, edge, edge, &origin);
+  IntersectClipRect(dc, 0, 0, cache->Width() - 2 * edge - ShownThickness(VertBar),
+                    cache->Height() - 2 * edge - ShownThickness(HorzBar));
   SendMessageW(HandledWnd, WM_ERASEBKGND, Message.WParam, 0);
   if (!IsEmptyToolkitListBox()) SendMessageW(HandledWnd, WM_PAINT, Message.WParam, 0);
   // The disabled text came from the cache; the control's own would write over it.
