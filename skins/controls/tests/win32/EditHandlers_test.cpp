@@ -141,6 +141,23 @@ TEST_F(EditHandlers, StyleChangeDuringTheSkinLookIsAnswered0) {
   under.Remove();
 }
 
+// The skin's colours go and the control's own come back, focus colour included, when the handler goes.
+TEST_F(EditHandlers, RemovingTheHandlerGivesTheControlItsColoursBack) {
+  auto* edit = Control<TFocusColorEdit>(20, 20, 140, 26);
+  edit->SetColor(clYellow);
+  edit->Font()->SetColor(clRed);
+  edit->FFocusColor = clAqua;
+  auto* handler = Create<TskEditWnd>(edit->Handle(), DataOf(0), nullptr, AnsiString("EDIT"), false);
+  handler->ApplySkinLook();
+  ASSERT_NE(edit->Color(), clYellow);
+  ASSERT_NE(edit->FocusColor(), clAqua);
+  TskScrollWnd* detached = handler;
+  DetachScrollHandler(edit->Handle(), /*freeIt=*/true, /*frameChanged=*/false, detached);
+  EXPECT_EQ(edit->Color(), clYellow);
+  EXPECT_EQ(edit->Font()->Color(), clRed);
+  EXPECT_EQ(edit->FocusColor(), clAqua);
+}
+
 // The system answers 0 for the top item of a list without items; the handler says there is none.
 TEST_F(EditHandlers, EmptyToolkitListBoxHasNoTopIndex) {
   TListBox* list = Control<TListBox>(20, 20, 140, 80);
