@@ -3,20 +3,20 @@
 #include "skins/controls/win32/ComboBoxWnd.h"
 #include "skins/controls/win32/HandlerPainting.h"
 #include "skins/controls/win32/SystemFonts.h"
+#include "skins/controls/win32/WindowText.h"
 #include "skins/core/SkinData.h"
+#include "skins/core/win32/BackgroundInfo.h"
 #include "skins/core/win32/MaskPainting.h"
 #include "skins/core/win32/SectionItems.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinDataPainting.h"
+#include "skins/core/win32/SkinDrawing.h"
 #include "skins/core/win32/SkinGraphics.h"
 #include "skins/core/win32/SkinManager.h"
 #include "toolkit/controls/Control.h"
 #include "toolkit/graphics/Bitmap.h"
-#include "toolkit/graphics/Font.h"
-#include "skins/core/win32/SkinDrawing.h"
-#include "skins/core/win32/BackgroundInfo.h"
-#include "skins/controls/win32/WindowText.h"
 #include "toolkit/graphics/Color.h"
+#include "toolkit/graphics/Font.h"
 
 namespace tk {
 
@@ -42,15 +42,14 @@ WideString ComboItemText(HWND combo) {
 
 }  // namespace
 
-bool TskComboBoxWnd::IsSimple() const {
-  return (GetWindowLongPtrW(HandledWnd, GWL_STYLE) & 3) == CBS_SIMPLE;
-}
+bool TskComboBoxWnd::IsSimple() const { return (GetWindowLongPtrW(HandledWnd, GWL_STYLE) & 3) == CBS_SIMPLE; }
 
 void TskComboBoxWnd::GetButtonRect(TRect& Rect) {
   RECT window{};
   GetWindowRect(HandledWnd, &window);
   const int w = window.right - window.left, h = window.bottom - window.top;
-  const int width = (GetWindowLongPtrW(HandledWnd, GWL_STYLE) & CBS_DROPDOWN) ? GetSystemMetrics(SM_CXVSCROLL) : 0;
+  const int width =
+      (GetWindowLongPtrW(HandledWnd, GWL_STYLE) & CBS_DROPDOWN) ? GetSystemMetrics(SM_CXVSCROLL) : 0;
   const int left = (GetWindowLongPtrW(HandledWnd, GWL_EXSTYLE) & WS_EX_RTLREADING) ? 2 : w - width - 2;
   Rect = tk::Rect(left, 2, left + width, h - 2);
 }

@@ -94,7 +94,8 @@ void TskComboBoxWnd::AnswerListColors(TMessage& Message) {
     }
   }
   TskSectionInfo info;
-  SendMessageW(ListWnd, SkinCommandMessage, SkinCommandParam(CmdGetSkinIndex), reinterpret_cast<LPARAM>(&info));
+  SendMessageW(ListWnd, SkinCommandMessage, SkinCommandParam(CmdGetSkinIndex),
+               reinterpret_cast<LPARAM>(&info));
   TsSkinManager* manager = SkinData->GetSkinManager();
   if (manager && manager->Model().IsValidSectionIndex(info.SectionIndex) && !InDialogMode) {
     const TsGeneralData& section = manager->Model().Section(info.SectionIndex);
@@ -211,7 +212,8 @@ void TskComboBoxWnd::WndProc(TMessage& Message) {
       return;
     case WM_COMMAND:
     case CN_COMMAND:
-      if (closeUp && (Message.Msg == CN_COMMAND || (GetWindowLongPtrW(HandledWnd, GWL_STYLE) & 3) == CBS_DROPDOWN)) {
+      if (closeUp &&
+          (Message.Msg == CN_COMMAND || (GetWindowLongPtrW(HandledWnd, GWL_STYLE) & 3) == CBS_DROPDOWN)) {
         SkinData->BackgroundChanged = true;
         RepaintButton();
       }

@@ -106,7 +106,8 @@ void TskEditWnd::ApplySkinLook() {
       }
     }
   } else {
-    if (!SkinData->CustomColor()) SkinColor = InDialogMode ? TColor(clWindow) : TColor(section->Props[0].Color);
+    if (!SkinData->CustomColor())
+      SkinColor = InDialogMode ? TColor(clWindow) : TColor(section->Props[0].Color);
     BorderColor = TColor(manager->CommonSkinData().BorderColor);
   }
   SkinData->BackgroundChanged = true;
@@ -215,7 +216,8 @@ void TskEditWnd::WndProc(TMessage& Message) {
     case CM_FONTCHANGED:
       TskBaseWnd::WndProc(Message);
       SkinData->BackgroundChanged = true;
-      if (!SkinData->IsUpdating) RedrawWindow(HandledWnd, nullptr, nullptr, RDW_FRAME | RDW_ERASE | RDW_INVALIDATE);
+      if (!SkinData->IsUpdating)
+        RedrawWindow(HandledWnd, nullptr, nullptr, RDW_FRAME | RDW_ERASE | RDW_INVALIDATE);
       return;
     case WM_PAINT:
       if (!IsWindowVisible(HandledWnd) || IgnoreStyleChange) break;
@@ -269,8 +271,7 @@ void TskEditWnd::AfterPassedOn(TMessage& Message) {
       return;
     case WM_PARENTNOTIFY: {
       TsSkinManager* manager = SkinData->GetSkinManager();
-      if (LOWORD(Message.WParam) == WM_CREATE && manager &&
-          manager->SkinningRules().Contains(srThirdParty))
+      if (LOWORD(Message.WParam) == WM_CREATE && manager && manager->SkinningRules().Contains(srThirdParty))
         HandlerRequestPending = true;
       return;
     }

@@ -21,7 +21,9 @@ bool ClipBoxEmpty(HDC dc) {
   return GetClipBox(dc, &box) == NULLREGION;
 }
 
-int ShownThickness(const TskScrollBar* bar) { return bar ? bar->Shown * GetScrollBarMetric(bar, 1, false) : 0; }
+int ShownThickness(const TskScrollBar* bar) {
+  return bar ? bar->Shown * GetScrollBarMetric(bar, 1, false) : 0;
+}
 
 }  // namespace
 
@@ -126,7 +128,8 @@ void TskEditWnd::PrintWindow(TMessage& Message) {
   SendMessageW(HandledWnd, WM_ERASEBKGND, Message.WParam, 0);
   if (!IsEmptyToolkitListBox()) SendMessageW(HandledWnd, WM_PAINT, Message.WParam, 0);
   // The disabled text came from the cache; the control's own would write over it.
-  if (!PaintsDisabledFromCache()) SendMessageW(HandledWnd, WM_PRINTCLIENT, Message.WParam, PRF_CLIENT | PRF_OWNED);
+  if (!PaintsDisabledFromCache())
+    SendMessageW(HandledWnd, WM_PRINTCLIENT, Message.WParam, PRF_CLIENT | PRF_OWNED);
   RestoreDC(dc, saved);
 }
 

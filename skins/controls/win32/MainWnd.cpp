@@ -48,8 +48,7 @@ void TskMainWnd::AfterConstruction() {
   // area to the system keeps its visual style too.
   TCustomForm* providerForm = SkinData->ProviderForm();
   const auto setTheme = ThemeServices().SetWindowThemeFunction();
-  if (setTheme && !providerForm && FSection != "DIALOG" && !SkinningDialogControls &&
-      !KeepsVisualStyle()) {
+  if (setTheme && !providerForm && FSection != "DIALOG" && !SkinningDialogControls && !KeepsVisualStyle()) {
     setTheme(HandledWnd, L" ", L" ");
     FVisualStyleOff = true;
   }

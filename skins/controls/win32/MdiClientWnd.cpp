@@ -32,7 +32,9 @@ constexpr UINT kRedrawAllNow = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLC
 // Sent by the system when a child's scroll range may have changed.
 constexpr UINT kMdiChildrenMoved = 0x3F;
 
-int ClientEdgeOf(HWND wnd) { return (GetWindowLongPtrW(wnd, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) ? kMdiClientEdge : 0; }
+int ClientEdgeOf(HWND wnd) {
+  return (GetWindowLongPtrW(wnd, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) ? kMdiClientEdge : 0;
+}
 
 }  // namespace
 
@@ -49,13 +51,15 @@ bool TskMDIWnd::FormSkinned() const { return FormSkinData && FormSkinData->IsSki
 
 bool TskMDIWnd::ActiveChildMaximized() {
   BOOL maximized = FALSE;
-  const HWND active = reinterpret_cast<HWND>(SendMessageW(HandledWnd, WM_MDIGETACTIVE, 0, LPARAM(&maximized)));
+  const HWND active =
+      reinterpret_cast<HWND>(SendMessageW(HandledWnd, WM_MDIGETACTIVE, 0, LPARAM(&maximized)));
   return active && maximized;
 }
 
 bool TskMDIWnd::ShowsFormPicture() {
   TsSkinManager* manager = FormSkinData->GetSkinManager();
-  return FormSkinData->HasComplexBackground() || (manager && manager->Model().GetSectionIndex("MDIAREA") >= 0);
+  return FormSkinData->HasComplexBackground() ||
+         (manager && manager->Model().GetSectionIndex("MDIAREA") >= 0);
 }
 
 TColor TskMDIWnd::FormColor() {
@@ -121,7 +125,8 @@ void TskMDIWnd::RefreshMdiControlsBackground() {
     info.Area = control->BoundsRect();
     info.PaintNow = true;
     info.DC = form->Canvas()->Handle();
-    SendMessageW(FormWnd(), SkinCommandMessage, SkinCommandParam(CmdGetBackground), reinterpret_cast<LPARAM>(&info));
+    SendMessageW(FormWnd(), SkinCommandMessage, SkinCommandParam(CmdGetBackground),
+                 reinterpret_cast<LPARAM>(&info));
   }
 }
 
@@ -195,7 +200,8 @@ void TskMDIWnd::ArrangeChildren(TMessage& Message) {
 
 void TskMDIWnd::PrintClient(TMessage& Message) {
   Message.Result = 0;
-  const bool borderWindow = MdiProviderServices().HasBorderWindow && MdiProviderServices().HasBorderWindow(Provider);
+  const bool borderWindow =
+      MdiProviderServices().HasBorderWindow && MdiProviderServices().HasBorderWindow(Provider);
   if (borderWindow || ActiveChildMaximized()) return;
   auto dc = reinterpret_cast<HDC>(Message.WParam);
   PaintMdiArea(dc, true);

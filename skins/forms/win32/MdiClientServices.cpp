@@ -28,7 +28,9 @@ void MdiMenuLineChanged(TsSkinProvider* provider) {
 void RegisterMdiClientServices() {
   TMdiProviderServices& services = MdiProviderServices();
   services.AnimBusy = [](TsSkinProvider* provider) { return provider && provider->AnimBusy; };
-  services.FormColor = [](TsSkinProvider* provider) { return provider ? provider->GetFormColor() : TColor(clBtnFace); };
+  services.FormColor = [](TsSkinProvider* provider) {
+    return provider ? provider->GetFormColor() : TColor(clBtnFace);
+  };
   services.PaintFormCache = [](TsSkinProvider* provider) {
     if (provider) provider->PaintFormCache();
   };

@@ -39,14 +39,16 @@ class MdiClientHandler : public skintests::TButtonHandlersTest {
     savedMdi_ = MdiProviderServices();
     MdiProviderServices() = {};
     MdiProviderServices().FormColor = [](TsSkinProvider*) { return kFormColor; };
-    static const bool registered = RegisterOnce(L"MdiHandlerFrame", &DefWindowProcW) &&
-                                   RegisterOnce(L"MdiHandlerChild", &MdiChildProc);
+    static const bool registered =
+        RegisterOnce(L"MdiHandlerFrame", &DefWindowProcW) && RegisterOnce(L"MdiHandlerChild", &MdiChildProc);
     ASSERT_TRUE(registered);
-    frame_ = CreateWindowExW(0, L"MdiHandlerFrame", L"frame", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE,
-                             0, 0, 420, 320, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    frame_ =
+        CreateWindowExW(0, L"MdiHandlerFrame", L"frame", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE,
+                        0, 0, 420, 320, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     CLIENTCREATESTRUCT ccs{nullptr, 1000};
-    client_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"MDICLIENT", nullptr, WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE, 0,
-                              0, 380, 260, frame_, nullptr, GetModuleHandleW(nullptr), &ccs);
+    client_ =
+        CreateWindowExW(WS_EX_CLIENTEDGE, L"MDICLIENT", nullptr, WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE, 0,
+                        0, 380, 260, frame_, nullptr, GetModuleHandleW(nullptr), &ccs);
     MDICREATESTRUCTW child{L"MdiHandlerChild", L"child", GetModuleHandleW(nullptr), 10, 10, 160, 110, 0, 0};
     child_ = reinterpret_cast<HWND>(SendMessageW(client_, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&child)));
     ASSERT_NE(child_, nullptr);
@@ -110,7 +112,8 @@ TEST_F(MdiClientHandler, MaximisedChildLeavesTheClientUnpainted) {
     ASSERT_EQ(handler_->ActiveChildMaximized(), r.maximised);
     RECT client{};
     GetClientRect(client_, &client);
-    EXPECT_EQ(AfterErase(client.right, client.bottom), TPixels(size_t(client.right * client.bottom), r.pixel));
+    EXPECT_EQ(AfterErase(client.right, client.bottom),
+              TPixels(size_t(client.right * client.bottom), r.pixel));
     EXPECT_EQ(AfterNonClientPaint(), TPixels(4, r.pixel));
   });
 }
