@@ -27,7 +27,16 @@ constexpr int kComboEdge = 3;  // the face's frame, drawn from the cache around 
 
 }  // namespace
 
+TskComboBoxWnd::TskComboBoxWnd(HWND Wnd, TsCommonData* SkinData, TsSkinManager* SkinManager,
+                               AnsiString Section, bool Repaint)
+    : TskEditWnd(Wnd, SkinData, SkinManager, std::move(Section), Repaint),
+      ListSkinData(std::make_unique<TsCommonData>(nullptr, /*createCacheBmp=*/true)) {
+  ListSkinData->SetSkinManager(SkinManager);
+  ListSkinData->SetSkinSection("EDIT");
+}
+
 TskComboBoxWnd::~TskComboBoxWnd() {
+  // The list's handler borrows ListSkinData: it goes first.
   FreeListHandler();
   DeleteListBrush();
 }
@@ -88,7 +97,7 @@ void TskComboBoxWnd::AnswerListColors(TMessage& Message) {
     if (!ListHandler) {
       const bool saved = SkinningDialogControls;
       if (!SkinData->OwnerControl) SkinningDialogControls = InDialogMode;
-      ListHandler = TskComboListWnd::CreateList(ListWnd, nullptr, SkinManager, AnsiString("EDIT"),
+      ListHandler = TskComboListWnd::CreateList(ListWnd, ListSkinData.get(), SkinManager, AnsiString("EDIT"),
                                                 SendMessageW(HandledWnd, CB_GETCOUNT, 0, 0) > 0, IsSimple());
       SkinningDialogControls = saved;
     }

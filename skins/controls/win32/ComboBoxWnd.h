@@ -4,7 +4,10 @@
 //   auto* combo = Create<TskComboBoxWnd>(box->Handle(), boxSkinData, nullptr, AnsiString("COMBOBOX"), true);
 #pragma once
 
+#include <memory>
+
 #include "skins/controls/win32/EditWnd.h"
+#include "skins/core/win32/SkinCommonData.h"
 
 namespace tk {
 
@@ -13,7 +16,8 @@ class TskComboListWnd;
 class TskComboBoxWnd : public TskEditWnd {
  public:
   TK_CLASS(TskComboBoxWnd)
-  using TskEditWnd::TskEditWnd;
+  TskComboBoxWnd(HWND Wnd, TsCommonData* SkinData, TsSkinManager* SkinManager, AnsiString Section,
+                 bool Repaint);
   ~TskComboBoxWnd() override;
 
   void WndProc(TMessage& Message) override;
@@ -31,9 +35,10 @@ class TskComboBoxWnd : public TskEditWnd {
   void PaintSimpleFace();
   int GetComboGlyphHeight();
 
-  HWND ListWnd = nullptr;                  // the list, learnt from its first WM_CTLCOLORLISTBOX
-  TskComboListWnd* ListHandler = nullptr;  // owned
-  bool ListOpening = false;                // a WM_CTLCOLORLISTBOX is being answered
+  HWND ListWnd = nullptr;                      // the list, learnt from its first WM_CTLCOLORLISTBOX
+  std::unique_ptr<TsCommonData> ListSkinData;  // the list handler's
+  TskComboListWnd* ListHandler = nullptr;      // owned
+  bool ListOpening = false;                    // a WM_CTLCOLORLISTBOX is being answered
 
  private:
   bool HandleComboCommand(TMessage& Message);
