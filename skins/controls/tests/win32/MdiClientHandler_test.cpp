@@ -5,6 +5,7 @@
 #include "skins/controls/tests/win32/ButtonTestWindows.h"
 #include "skins/controls/win32/MdiClientWnd.h"
 #include "skins/controls/win32/ScrollHandlers.h"
+#include "skins/controls/win32/ScrollTracking.h"
 #include "tests/support/Table.h"
 
 namespace tk {
@@ -18,6 +19,7 @@ constexpr TColor kFormColor = 0x3366CC;
 constexpr std::uint32_t kFormPixel = 0xCC6633;  // kFormColor as the pixels read (blue low)
 constexpr COLORREF kUntouched = RGB(0, 255, 0);
 constexpr std::uint32_t kUntouchedPixel = 0x00FF00;
+constexpr UINT kCalcChildScroll = 0x3F;  // the client recomputes its scroll ranges from its children
 
 ATOM RegisterOnce(const wchar_t* name, WNDPROC proc) {
   WNDCLASSW wc{};
@@ -46,9 +48,9 @@ class MdiClientHandler : public skintests::TButtonHandlersTest {
         CreateWindowExW(0, L"MdiHandlerFrame", L"frame", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE,
                         0, 0, 420, 320, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     CLIENTCREATESTRUCT ccs{nullptr, 1000};
-    client_ =
-        CreateWindowExW(WS_EX_CLIENTEDGE, L"MDICLIENT", nullptr, WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE, 0,
-                        0, 380, 260, frame_, nullptr, GetModuleHandleW(nullptr), &ccs);
+    client_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"MDICLIENT", nullptr,
+                              WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, 0, 0, 380,
+                              260, frame_, nullptr, GetModuleHandleW(nullptr), &ccs);
     MDICREATESTRUCTW child{L"MdiHandlerChild", L"child", GetModuleHandleW(nullptr), 10, 10, 160, 110, 0, 0};
     child_ = reinterpret_cast<HWND>(SendMessageW(client_, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&child)));
     ASSERT_NE(child_, nullptr);
@@ -116,6 +118,33 @@ TEST_F(MdiClientHandler, MaximisedChildLeavesTheClientUnpainted) {
               TPixels(size_t(client.right * client.bottom), r.pixel));
     EXPECT_EQ(AfterNonClientPaint(), TPixels(4, r.pixel));
   });
+}
+
+// A thumb drag that ends moves the children by the distance from the bar's position to where the drag
+// ended (the client's range is in pixels), and that position becomes the bar's.
+TEST_F(MdiClientHandler, ThumbDragEndScrollsTheChildrenToItsPosition) {
+  SetWindowPos(child_, nullptr, 10, 400, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SendMessageW(client_, kCalcChildScroll, 0, 0);
+  SCROLLINFO info{};
+  info.cbSize = sizeof(info);
+  info.fMask = SIF_ALL;
+  ASSERT_TRUE(GetScrollInfo(client_, SB_VERT, &info));
+  ASSERT_GT(info.nMax - int(info.nPage), info.nPos + 40) << "room to scroll";
+  const auto childTop = [&] {
+    RECT r{};
+    GetWindowRect(child_, &r);
+    MapWindowPoints(nullptr, client_, reinterpret_cast<POINT*>(&r), 2);
+    return int(r.top);
+  };
+  const int top = childTop();
+  const int target = info.nPos + 40;
+  ScrollLastTrackPos = target;
+  SendMessageW(client_, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, target), target);
+  EXPECT_EQ(childTop(), top) << "a track step moves nothing";
+  SendMessageW(client_, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, target), target);
+  ResetScrollTracking();
+  EXPECT_EQ(childTop(), top - 40);
+  EXPECT_EQ(GetScrollPos(client_, SB_VERT), target);
 }
 
 }  // namespace
