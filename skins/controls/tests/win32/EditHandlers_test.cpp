@@ -265,5 +265,23 @@ TEST_F(EditHandlers, ListColoursComeInOneBrushDeletedWithTheHandler) {
   EXPECT_EQ(GetObjectType(renewed), 0u);
 }
 
+// A combo box destroyed under its handler leaves both handlers detached; freeing the combo's handler
+// afterwards frees the list's and deletes the brush, touching no window.
+TEST_F(EditHandlers, ComboHandlerOutlivesItsWindow) {
+  HWND wnd = Combo(CBS_DROPDOWNLIST);
+  auto* combo = Create<TskComboBoxWnd>(wnd, nullptr, nullptr, AnsiString("EDIT"), false);
+  HDC dc = GetDC(wnd);
+  const HBRUSH brush = AskListColors(wnd, dc);
+  ReleaseDC(wnd, dc);
+  ASSERT_NE(combo->ListHandler, nullptr);
+  DestroyWindow(wnd);
+  EXPECT_TRUE(combo->Detached);
+  EXPECT_TRUE(combo->ListHandler->Detached);
+  TskScrollWnd* handler = combo;
+  DetachScrollHandler(wnd, /*freeIt=*/true, /*frameChanged=*/false, handler);
+  EXPECT_EQ(handler, nullptr);
+  EXPECT_EQ(GetObjectType(brush), 0u);
+}
+
 }  // namespace
 }  // namespace tk
