@@ -158,6 +158,30 @@ TEST_F(EditHandlers, RemovingTheHandlerGivesTheControlItsColoursBack) {
   EXPECT_EQ(edit->FocusColor(), clAqua);
 }
 
+// The frame of an edit is the skin's: WM_NCPAINT copies the edges of the face in the cache to the window,
+// as wide as the client area lies in from the top.
+TEST_F(EditHandlers, NonClientPaintShowsTheFaceOfTheCache) {
+  HWND wnd = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"framed", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 20,
+                             20, 150, 60, form_->Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
+  foreign_.push_back(wnd);
+  auto* edit = Create<TskEditWnd>(wnd, nullptr, nullptr, AnsiString("EDIT"), true);
+  const int edge = edit->GetClientArea().Top;
+  ASSERT_GT(edge, 0);
+  HDC dc = GetWindowDC(wnd);
+  FillRectSolid(dc, Rect(0, 0, 150, 60), clLime);
+  SendMessageW(wnd, WM_NCPAINT, 1, 0);
+  TOwned<TBitmap> shown = CreateBmp32(150, 60);
+  BitBlt(shown->Canvas()->Handle(), 0, 0, 150, 60, dc, 0, 0, SRCCOPY);
+  ReleaseDC(wnd, dc);
+  TBitmap* cache = edit->SkinData->CacheBitmap.get();
+  ASSERT_EQ(cache->Width(), 150);
+  EXPECT_EQ(PixelsOf(shown.get(), 0, 0, 150, edge), PixelsOf(cache, 0, 0, 150, edge));
+  EXPECT_EQ(PixelsOf(shown.get(), 0, 0, edge, 60), PixelsOf(cache, 0, 0, edge, 60));
+  EXPECT_EQ(PixelsOf(shown.get(), 150 - edge, 0, edge, 60), PixelsOf(cache, 150 - edge, 0, edge, 60));
+  TskScrollWnd* handler = edit;
+  DetachScrollHandler(wnd, /*freeIt=*/true, /*frameChanged=*/false, handler);
+}
+
 // The system answers 0 for the top item of a list without items; the handler says there is none.
 TEST_F(EditHandlers, EmptyToolkitListBoxHasNoTopIndex) {
   TListBox* list = Control<TListBox>(20, 20, 140, 80);
