@@ -8,6 +8,7 @@
 #include "skins/controls/win32/ScrollHandlers.h"
 #include "skins/controls/win32/ScrollTracking.h"
 #include "skins/controls/win32/ScrollWnd.h"
+#include "skins/controls/win32/WndHandlers.h"
 #include "skins/core/SkinModel.h"
 #include "skins/core/win32/BackgroundInfo.h"
 #include "skins/core/win32/MaskPainting.h"
@@ -61,9 +62,10 @@ TsBackgroundCache WindowBackground(HWND wnd, TsBackgroundInfo& info) {
   TsBackgroundCache cache = BackgroundInfoToCache(info);
   char name[16] = {};
   GetClassNameA(wnd, name, sizeof(name));
+  // An MDI client (its handler a TskMDIWnd) answers with its form's picture, whose origin is the form
+  // window's.
   if (lstrcmpiA(name, "MDICLIENT") == 0)
     if (const HWND form = GetParent(wnd)) {
-      // An MDI client answers with its form's picture, whose origin is the form window's.
       RECT own{}, outer{};
       GetWindowRect(wnd, &own);
       GetWindowRect(form, &outer);
@@ -155,7 +157,8 @@ void TBarPainter::FadeDisabled() {
     BlendBitmapRect(bmp, 0, 0, again.Bitmap, TRect(x, y, x + bmp->Width() - 1, y + bmp->Height() - 1), 0.4,
                     clFuchsia);
   } else {
-    TintRectRounded(bmp, TRect(0, 0, bmp->Width(), bmp->Height()), 60, again.Color, 0, 0);
+    // The tint keeps `percent` of the bar: 40, as over a background bitmap.
+    TintRectRounded(bmp, TRect(0, 0, bmp->Width(), bmp->Height()), 40, again.Color, 0, 0);
   }
 }
 
@@ -221,9 +224,8 @@ void PaintBarWithLook(TskScrollBar* bar, HWND wnd, HDC dc, const TRect& rect, co
 }
 
 TRect InWindowCoordinates(HWND wnd, TRect r) {
-  RECT w{};
-  GetWindowRect(wnd, &w);
-  OffsetRect(r, -w.left, -w.top);
+  const TRect w = GetWndGeometry(wnd).WndRect;
+  OffsetRect(r, -w.Left, -w.Top);
   return r;
 }
 
@@ -302,6 +304,15 @@ void PaintVertBar(TskScrollBar* bar, HWND wnd, HDC dc, const TRect& rect, int pr
   // The vertical bar waits while the window answers a scroll message of ours.
   if (!CanPaintBar(bar, rect) || bar->Owner->InScrollNotify) return;
   PaintBarWithLook(bar, wnd, dc, rect, {pressedPart, thumbPosOverride, false});
+}
+
+void RepaintScrollBar(HWND wnd, TskScrollBar* bar, int pressedPart) {
+  if (!bar) return;
+  const TRect rect = InWindowCoordinates(wnd, GetBarRect(bar->BarKind, wnd));
+  if (HDC dc = GetWindowDC(wnd)) {
+    PaintScrollBar(bar, wnd, dc, rect, pressedPart, NoThumbOverride);
+    ReleaseDC(wnd, dc);
+  }
 }
 
 void PaintDraggedBar(TskScrollBar* bar, HWND wnd, int thumbPos) {

@@ -28,6 +28,8 @@ void PaintHorzBar(TskScrollBar* bar, HWND wnd, HDC dc, const TRect& rect, int pr
 void PaintVertBar(TskScrollBar* bar, HWND wnd, HDC dc, const TRect& rect, int pressedPart,
                   int thumbPosOverride);
 
+// One bar of the window painted into its window DC at once, at its place.
+void RepaintScrollBar(HWND wnd, TskScrollBar* bar, int pressedPart);
 // The bar of a dragged thumb painted into the window DC at once, the thumb pressed at screen coordinate
 // `thumbPos` along the bar and the arrows in their normal look.
 void PaintDraggedBar(TskScrollBar* bar, HWND wnd, int thumbPos);

@@ -4,16 +4,11 @@
 #include "skins/controls/win32/ScrollBar.h"
 #include "skins/controls/win32/ScrollHandlers.h"
 #include "skins/controls/win32/ScrollWnd.h"
+#include "skins/controls/win32/WndHandlers.h"
 
 namespace tk {
 
 namespace {
-
-TRect WindowRectOf(HWND wnd) {
-  RECT r{};
-  GetWindowRect(wnd, &r);
-  return TRect(r.left, r.top, r.right, r.bottom);
-}
 
 // The shown thicknesses of the vertical and horizontal bars.
 int ShownThickness(const TskScrollBar* bar) {
@@ -26,7 +21,7 @@ TRect GetHorzBarRect(HWND wnd) {
   const TskScrollWnd* h = ScrollHandlerWithBars(wnd);
   if (!h) return {};
   const int tv = ShownThickness(h->VertBar);
-  TRect r = WindowRectOf(wnd);
+  TRect r = GetWndGeometry(wnd).WndRect;
   r.Bottom -= h->EdgeBottom;
   r.Top = r.Bottom - ShownThickness(h->HorzBar);
   r.Left += h->EdgeLeft + (h->LeftScrollBar ? tv : 0);
@@ -38,7 +33,7 @@ TRect GetVertBarRect(HWND wnd) {
   const TskScrollWnd* h = ScrollHandlerWithBars(wnd);
   if (!h) return {};
   const int tv = ShownThickness(h->VertBar);
-  TRect r = WindowRectOf(wnd);
+  TRect r = GetWndGeometry(wnd).WndRect;
   r.Top += h->EdgeTop;
   r.Bottom -= ShownThickness(h->HorzBar) + h->EdgeBottom;
   if (h->LeftScrollBar) {

@@ -162,6 +162,9 @@ bool TskScrollWnd::HandleBarMessage(TMessage& Message) {
     case WM_LBUTTONUP:
       LButtonUp(Message);
       return true;
+    case WM_CAPTURECHANGED:
+      CaptureChanged(Message);
+      return true;
   }
   return false;
 }
@@ -174,6 +177,11 @@ void TskScrollWnd::HandleScrollCommand(TMessage& Message) {
         SkinData->UpdateIndexes();
         SkinData->BackgroundChanged = true;
       }
+      PassOn(Message);
+      return;
+    case CmdRemoveSkin:
+      // Answered here: the manager reports itself inactive by the time it says so.
+      if (ofOurManager) RestoreNativeLook();
       PassOn(Message);
       return;
     case CmdSetUpdating:

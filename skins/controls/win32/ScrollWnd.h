@@ -33,6 +33,8 @@ class TskScrollWnd : public TskMainWnd {
   void NCLButtonDown(TMessage& Message);
   void MouseMove(TMessage& Message);
   void LButtonUp(TMessage& Message);
+  // WM_CAPTURECHANGED: a press the mouse was taken away from ends as a release would end it.
+  void CaptureChanged(TMessage& Message);
   void Timer(TMessage& Message);
   void StyleChanged(TMessage& Message);
   void Notify(TMessage& Message);
@@ -73,6 +75,8 @@ class TskScrollWnd : public TskMainWnd {
   void PrintBars(TMessage& Message);
   // The thumb dragged to coordinate `c` along the bar (screen), as the drag's bounds allow.
   void DragThumb(TskScrollBar* bar, int c);
+  // The press ends: its timers, the drag's last position, SB_ENDSCROLL, the bars unpressed.
+  void EndScrollPress(bool releaseCapture);
   void HoverTick();
   void RepeatTick();
   void ReleaseBars();

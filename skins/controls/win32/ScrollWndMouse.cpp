@@ -24,8 +24,8 @@ bool HandlesOwnRelease(TControl* owner) {
                      [&](const char* c) { return name == c; });
 }
 
-// The list of a drop-down combo box: its combo box keeps the mouse captured after a press on the list's
-// bars. A simple combo box's list is a child window.
+// The list of a drop-down combo box (its handler a TskComboListWnd): its combo box keeps the mouse
+// captured after a press on the list's bars. A simple combo box's list is a child window.
 bool IsDropDownComboList(HWND wnd) {
   char name[16] = {};
   GetClassNameA(wnd, name, sizeof(name));
@@ -40,19 +40,6 @@ TPoint ScreenPointOf(HWND wnd, LPARAM clientPoint) {
 
 bool Inside(const TRect& r, const TPoint& p) {
   return p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom;
-}
-
-// The bar `kind` of `wnd` painted into its window DC at once with `pressedPart` pressed.
-void RepaintBar(HWND wnd, TskScrollBar* bar, int pressedPart) {
-  if (!bar) return;
-  RECT w{};
-  GetWindowRect(wnd, &w);
-  TRect r = GetBarRect(bar->BarKind, wnd);
-  OffsetRect(r, -w.left, -w.top);
-  if (HDC dc = GetWindowDC(wnd)) {
-    PaintScrollBar(bar, wnd, dc, r, pressedPart, NoThumbOverride);
-    ReleaseDC(wnd, dc);
-  }
 }
 
 }  // namespace
@@ -75,6 +62,12 @@ void TskScrollWnd::NCMouseMove(TMessage& Message) {
 void TskScrollWnd::NCLButtonDown(TMessage& Message) {
   const int kind = Message.WParam == HTHSCROLL ? SB_HORZ : SB_VERT;
   TskScrollBar* bar = Bar(kind);
+  if (!bar) {
+    PassOn(Message);
+    return;
+  }
+  // The thumb stands where the window's scroll information puts it now.
+  bar->ReadInfo();
   const TPoint p(short(LOWORD(Message.LParam)), short(HIWORD(Message.LParam)));
   const TRect barRect = GetBarRect(kind, HandledWnd);
   const int part = HitTestScrollBar(bar, HandledWnd, barRect, p.X, p.Y);
@@ -108,7 +101,7 @@ void TskScrollWnd::StartScrollRepeat(int Part) {
   TskScrollBar* bar = Bar(ScrollPressedBar);
   if (!IsScrollBarEnabled(bar)) return;
   ScrollPressedShown = Part;
-  RepaintBar(HandledWnd, bar, Part);
+  RepaintScrollBar(HandledWnd, bar, Part);
   SendScrollMessage(HandledWnd, ScrollNotifyMsg, Part, 0);
   ScrollPressedShown = ScrollPressedPart;
   ScrollRepeatTimer = SetTimer(HandledWnd, ScrollDelayTimerId, ScrollDelayInterval, nullptr);
@@ -132,7 +125,7 @@ void TskScrollWnd::MouseMove(TMessage& Message) {
     TskScrollBar* bar = Bar(ScrollPressedBar);
     const int over = HitTestScrollBar(bar, HandledWnd, GetBarRect(ScrollPressedBar, HandledWnd), p.X, p.Y);
     ScrollPressedShown = over == ScrollPressedPart ? ScrollPressedPart : sbpNone;
-    RepaintBar(HandledWnd, bar, ScrollPressedShown);
+    RepaintScrollBar(HandledWnd, bar, ScrollPressedShown);
   }
   Message.Result = 0;
 }
@@ -178,9 +171,27 @@ void TskScrollWnd::LButtonUp(TMessage& Message) {
     return;
   }
   const bool comboList = IsDropDownComboList(HandledWnd);
-  if (!comboList) ReleaseCapture();
-  int endPos = 0;
+  EndScrollPress(/*releaseCapture=*/!comboList);
+  if (comboList || HandlesOwnRelease(SkinData->OwnerControl))
+    Message.Result = 0;
+  else
+    Inherited(Message);
+}
+
+void TskScrollWnd::CaptureChanged(TMessage& Message) {
+  // The mouse taken away mid-press (another window captured it, the user switched away): no release will
+  // come, and a drag left running would keep the bars from ever being painted again.
+  if (ScrollPressedPart != sbpNone && ScrollActiveWnd == HandledWnd && !InScrollNotify &&
+      HWND(Message.LParam) != HandledWnd)
+    EndScrollPress(/*releaseCapture=*/false);
+  Inherited(Message);
+}
+
+void TskScrollWnd::EndScrollPress(bool releaseCapture) {
+  // Scroll messages of ours go out from here on: the capture's end below is not a lost press.
   InScrollNotify = true;
+  if (releaseCapture) ReleaseCapture();
+  int endPos = 0;
   if (ScrollPressedPart != sbpThumb) {
     KillTimer(HandledWnd, ScrollDelayTimerId);
     KillTimer(HandledWnd, ScrollRepeatTimerId);
@@ -196,10 +207,6 @@ void TskScrollWnd::LButtonUp(TMessage& Message) {
   ScrollRepeatTimer = 0;
   ScrollNotifyMsg = 0;
   PaintScrollBars(HandledWnd, nullptr, NoThumbOverride);
-  if (comboList || HandlesOwnRelease(SkinData->OwnerControl))
-    Message.Result = 0;
-  else
-    Inherited(Message);
 }
 
 void TskScrollWnd::Timer(TMessage& Message) {
@@ -239,7 +246,7 @@ void TskScrollWnd::HoverTick() {
     TskScrollBar* bar = Bar(ScrollHoverBar);
     ScrollHoverPart = HitTestScrollBar(bar, HandledWnd, ScrollHoverRect, p.X, p.Y);
     if (ScrollHoverPart != ScrollLastHoverPart)
-      RepaintBar(HandledWnd, bar, ScrollPressedBar == ScrollHoverBar ? ScrollPressedShown : sbpNone);
+      RepaintScrollBar(HandledWnd, bar, ScrollPressedBar == ScrollHoverBar ? ScrollPressedShown : sbpNone);
     ScrollLastHoverPart = ScrollHoverPart;
     return;
   }
