@@ -7,6 +7,7 @@
 #include "skins/controls/win32/ScrollWnd.h"
 #include "skins/core/SkinModel.h"
 #include "skins/core/win32/SkinBindings.h"
+#include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinConstants.h"
 #include "skins/core/win32/SkinManager.h"
 
