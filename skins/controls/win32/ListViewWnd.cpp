@@ -1,8 +1,6 @@
 // The list-view handler: the list's colours, its thumb scrolling and its hooked header.
 #include "skins/controls/win32/ListViewWnd.h"
 
-#include <commctrl.h>
-
 #include "skins/controls/win32/ScrollTracking.h"
 #include "skins/controls/win32/WndHandlers.h"
 #include "skins/core/SkinModel.h"
@@ -11,6 +9,10 @@
 #include "skins/core/win32/SkinManager.h"
 #include "toolkit/controls/ListView.h"
 #include "toolkit/graphics/Color.h"
+#include "toolkit/platform/win32/Win32.h"
+
+// After the system header it needs.
+#include <commctrl.h>
 
 namespace tk {
 

@@ -1,6 +1,4 @@
 // The list-view handler's header: its messages while hooked, and its columns painted from the skin.
-#include <commctrl.h>
-
 #include <algorithm>
 #include <vector>
 
@@ -16,6 +14,10 @@
 #include "toolkit/controls/Control.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Canvas.h"
+#include "toolkit/platform/win32/Win32.h"
+
+// After the system header it needs.
+#include <commctrl.h>
 
 namespace tk {
 

@@ -1,8 +1,6 @@
 // The tree-view handler: the tree's background in the skin's colour.
 #include "skins/controls/win32/TreeWnd.h"
 
-#include <commctrl.h>
-
 #include "skins/controls/win32/WindowFace.h"
 #include "skins/core/SkinModel.h"
 #include "skins/core/win32/SkinCommonData.h"
@@ -11,6 +9,10 @@
 #include "toolkit/controls/Control.h"
 #include "toolkit/graphics/Color.h"
 #include "toolkit/graphics/Font.h"
+#include "toolkit/platform/win32/Win32.h"
+
+// After the system header it needs.
+#include <commctrl.h>
 
 namespace tk {
 
