@@ -11,12 +11,14 @@
 #include "skins/controls/tests/win32/RecordingWindows.h"
 #include "skins/controls/win32/HandlerWindowProc.h"
 #include "skins/controls/win32/ListViewWnd.h"
+#include "skins/controls/win32/ScrollTracking.h"
 #include "skins/controls/win32/TreeWnd.h"
 #include "skins/core/SkinModel.h"
 #include "tests/support/Table.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Color.h"
 #include "toolkit/platform/win32/Win32.h"
+#include "toolkit/rtl/ScopeGuard.h"
 
 // After the system header it needs.
 #include <commctrl.h>
@@ -222,6 +224,37 @@ TEST_F(ListAndTreeHandlers, ListViewColors) {
   DetachWndHandler(list, /*freeIt=*/true, /*frameChanged=*/false, handler);
   EXPECT_EQ(COLORREF(SendMessageW(list, LVM_GETBKCOLOR, 0, 0)), ownBack);
   EXPECT_EQ(COLORREF(SendMessageW(list, LVM_GETTEXTCOLOR, 0, 0)), ownText);
+}
+
+// A thumb dragged over a report scrolls it by as many rows as the position moved since the last one sent.
+TEST_F(ListAndTreeHandlers, ReportFollowsTheDraggedThumb) {
+  HWND list = ListView(LVS_REPORT);
+  for (int i = 0; i < 60; ++i) {
+    std::wstring text = L"Item " + std::to_wstring(i);
+    LVITEMW item{};
+    item.mask = LVIF_TEXT;
+    item.iItem = i;
+    item.pszText = text.data();
+    SendMessageW(list, LVM_INSERTITEMW, 0, LPARAM(&item));
+  }
+  Handle<TskListViewWnd>(list, nullptr, "EDIT");
+  const int savedTrack = ScrollLastTrackPos;
+  ScopeGuard restoreTrack([&] { ScrollLastTrackPos = savedTrack; });
+  struct Row {
+    const char* name;
+    int lastSent, position;
+    int top;
+  };
+  const Row rows[] = {
+      {"five rows down", 0, 5, 5},
+      {"the position last sent moves nothing", 5, 5, 5},
+      {"two rows back up", 5, 3, 3},
+  };
+  ForEachRow(rows, [&](const Row& r) {
+    ScrollLastTrackPos = r.lastSent;
+    SendMessageW(list, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, r.position), 0);
+    EXPECT_EQ(SendMessageW(list, LVM_GETTOPINDEX, 0, 0), r.top);
+  });
 }
 
 // A tree erases to its section's colour and shows its system colour again when the skin goes.
