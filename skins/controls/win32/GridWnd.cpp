@@ -3,6 +3,7 @@
 #include "skins/controls/win32/GridWnd.h"
 
 #include "skins/controls/win32/ControlProps.h"
+#include "skins/controls/win32/HandlerPainting.h"
 #include "skins/controls/win32/ScrollTracking.h"
 #include "skins/core/PublishedProps.h"
 #include "skins/core/SkinColors.h"
@@ -179,15 +180,8 @@ void TskGridWnd::DataThumbScroll(TMessage& Message) {
 
 void TskGridWnd::PrintClient(HDC DC) {
   if (!DC) return;
-  RECT client{};
-  GetClientRect(HandledWnd, &client);
-  const int saved = SaveDC(DC);
-  POINT origin{};
-  GetWindowOrgEx(DC, &origin);
-  SetWindowOrgEx(DC, origin.x - EdgeLeft, origin.y - EdgeLeft, nullptr);
-  IntersectClipRect(DC, 0, 0, client.right, client.bottom);
+  TClientPrintScope client(DC, HandledWnd, EdgeLeft);
   SendMessageW(HandledWnd, WM_PAINT, WPARAM(DC), 0);
-  RestoreDC(DC, saved);
 }
 
 void TskGridWnd::RebuildFlaggedWindow() {

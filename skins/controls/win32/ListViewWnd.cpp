@@ -1,6 +1,7 @@
 // The list-view handler: the list's colours, its thumb scrolling and its hooked header.
 #include "skins/controls/win32/ListViewWnd.h"
 
+#include "skins/controls/win32/HandlerPainting.h"
 #include "skins/controls/win32/ScrollTracking.h"
 #include "skins/controls/win32/WndHandlers.h"
 #include "skins/core/SkinModel.h"
@@ -233,20 +234,14 @@ void TskListViewWnd::HandleAfterBase(TMessage& Message) {
 }
 
 void TskListViewWnd::PrintHeader(HDC DC) {
-  RECT client{};
-  GetClientRect(HandledWnd, &client);
-  const int saved = SaveDC(DC);
-  POINT origin{};
-  GetWindowOrgEx(DC, &origin);
-  SetWindowOrgEx(DC, origin.x - EdgeLeft, origin.y - EdgeLeft, nullptr);
-  IntersectClipRect(DC, 0, 0, client.right, client.bottom);
+  TClientPrintScope client(DC, HandledWnd, EdgeLeft);
   RECT header{};
   GetWindowRect(HeaderWnd, &header);
   MapWindowPoints(nullptr, HandledWnd, reinterpret_cast<POINT*>(&header), 2);
+  POINT origin{};
   GetWindowOrgEx(DC, &origin);
   SetWindowOrgEx(DC, origin.x - header.left, origin.y - header.top, nullptr);
   PaintHeader(DC);
-  RestoreDC(DC, saved);
 }
 
 }  // namespace tk

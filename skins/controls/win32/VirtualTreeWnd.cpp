@@ -2,8 +2,11 @@
 // header columns painted through the tree's header-draw events.
 #include "skins/controls/win32/VirtualTreeWnd.h"
 
+#include <algorithm>
+
 #include "skins/controls/win32/ControlProps.h"
 #include "skins/controls/win32/CornerRepair.h"
+#include "skins/controls/win32/HandlerPainting.h"
 #include "skins/controls/win32/ScrollBarPainting.h"
 #include "skins/controls/win32/WindowFace.h"
 #include "skins/controls/win32/WndHandlers.h"
@@ -191,12 +194,10 @@ void TskVirtualTreeViewWnd::PrintTree(TMessage& Message) {
   if (TObject* header = PropOwnerAtPath(tree, "Header.Options", name);
       header && SetPropHasElement(header, name, "hoVisible"))
     headerHeight = int(GetOrdPropAtPath(tree, "Header.Height"));
-  const int saved = SaveDC(dc);
-  POINT origin{};
-  GetWindowOrgEx(dc, &origin);
-  SetWindowOrgEx(dc, origin.x - EdgeLeft, origin.y - EdgeLeft - std::max(headerHeight, 0), nullptr);
-  SendMessageW(HandledWnd, WM_PRINTCLIENT, WPARAM(dc), PRF_CLIENT | PRF_OWNED);
-  RestoreDC(dc, saved);
+  {
+    TClientPrintScope client(dc, HandledWnd, EdgeLeft, std::max(headerHeight, 0));
+    SendMessageW(HandledWnd, WM_PRINTCLIENT, WPARAM(dc), PRF_CLIENT | PRF_OWNED);
+  }
   Message.Result = CallOriginalProc(HandledWnd, Message.Msg, Message.WParam, Message.LParam);
   PaintFrame(dc);
   PaintScrollBars(HandledWnd, dc, -1);

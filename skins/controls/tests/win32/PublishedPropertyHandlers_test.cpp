@@ -235,14 +235,26 @@ TK_PROPERTIES(TTestVirtualTree, TK_PROPERTY(Header, FHeaderProp, FHeaderProp),
 // A colour (red low) as the printed pixels read (blue low).
 std::uint32_t PixelOfColor(std::uint32_t c) { return (c & 0xFF00) | ((c & 0xFF) << 16) | ((c >> 16) & 0xFF); }
 
-// Every path a test control publishes, read as one picture of its look.
+// A control's look: every ordinal property it publishes, down through its object properties (a font by
+// its colour), by path.
 using TLook = std::map<std::string, Int64>;
-TLook LookOf(TObject* control, std::initializer_list<const char*> paths) {
-  TLook look;
-  for (const char* path : paths) {
-    EXPECT_TRUE(HasOrdPropAtPath(control, path)) << path;
-    look[path] = GetOrdPropAtPath(control, path);
+void CollectLook(TObject* obj, const std::string& prefix, int depth, TLook& look) {
+  if (!obj || depth > 3) return;
+  if (auto* font = dynamic_cast<TFont*>(obj)) {
+    look[prefix + "Color"] = font->Color();
+    return;
   }
+  for (const TPropInfo* prop : GetPropList(obj->ClassType())) {
+    const std::string path = prefix + std::string(prop->Name);
+    if (prop->PropType->Kind == tkClass)
+      CollectLook(GetObjectProp(obj, prop), path + ".", depth + 1, look);
+    else if (HasOrdPropAtPath(obj, prop->Name))
+      look[path] = GetOrdProp(obj, prop);
+  }
+}
+TLook LookOf(TObject* control) {
+  TLook look;
+  CollectLook(control, "", 0, look);
   return look;
 }
 
@@ -292,56 +304,23 @@ TEST_F(PublishedPropertyHandlers, RemovingTheSkinRestoresEveryProperty) {
   struct Row {
     const char* name;
     TTestKind kind;
-    std::initializer_list<const char*> paths;
   };
   const Row rows[] = {
-      {"a grid without a look object",
-       TTestKind::PlainGrid,
-       {"FixedColor", "TitleFont.Color", "FixedFont.Color", "GridFixedLineColor", "GridLineColor",
-        "SelectionColor", "SelectionTextColor"}},
-      {"a grid",
-       TTestKind::Grid,
-       {"FixedColor",
-        "TitleFont.Color",
-        "FixedFont.Color",
-        "GridFixedLineColor",
-        "GridLineColor",
-        "SelectionColor",
-        "SelectionTextColor",
-        "ControlLook.FixedGradientFrom",
-        "ControlLook.FixedGradientTo",
-        "ControlLook.FixedGradientMirrorFrom",
-        "ControlLook.FixedGradientMirrorTo",
-        "GridStyle.Title.StartColor",
-        "GridStyle.Title.EndColor",
-        "LineColors.FixedColor",
-        "LineColors.DataColor",
-        "LineColors.ShadowColor",
-        "FooterColor",
-        "FooterCellColor",
-        "TitleColor",
-        "IndicatorIconColor"}},
-      {"a grid of the OptionsEh family",
-       TTestKind::GridEh,
-       {"FixedColor", "TitleFont.Color", "GridLineColor", "ControlLook.FixedGradientMirrorTo",
-        "LineColors.ShadowColor", "OptionsEh", "EvenRowColor", "OddRowColor", "GridLineParams.BrightColor",
-        "GridLineParams.DataHorzColor", "GridLineParams.DataVertColor", "GridLineParams.DarkColor",
-        "RowDetailPanel.Color"}},
-      {"a virtual tree",
-       TTestKind::VirtualTree,
-       {"VETColors.CompressedTextColor", "VETColors.FileTextColor", "VETColors.FolderTextColor",
-        "PaintInfoColumn.Color", "PaintInfoColumn.Style", "Header.Color", "Header.Font.Color",
-        "Header.Options", "Themed"}},
+      {"a grid without a look object", TTestKind::PlainGrid},
+      {"a grid", TTestKind::Grid},
+      {"a grid of the OptionsEh family", TTestKind::GridEh},
+      {"a virtual tree", TTestKind::VirtualTree},
   };
   ForEachRow(rows, [&](const Row& r) {
     TWinControl* control = nullptr;
     TskMainWnd* handler = SkinNew(r.kind, control);
     ASSERT_TRUE(handler->SkinData->IsSkinned());
-    const TLook native = LookOf(control, r.paths);
+    const TLook native = LookOf(control);
+    ASSERT_GT(native.count("FixedColor") + native.count("VETColors.FileTextColor"), 0u);
     handler->ApplySkinLook();
-    EXPECT_NE(LookOf(control, r.paths), native);
+    EXPECT_NE(LookOf(control), native);
     RemoveSkin(control->Handle());
-    EXPECT_EQ(LookOf(control, r.paths), native);
+    EXPECT_EQ(LookOf(control), native);
   });
 }
 
