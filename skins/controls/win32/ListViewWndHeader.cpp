@@ -69,6 +69,7 @@ void TskListViewWnd::HeaderWndProc(TMessage& Message) {
   }
   switch (Message.Msg) {
     case WM_PAINT:
+    case WM_PRINTCLIENT:
       PaintHeader(HDC(Message.WParam));
       Message.Result = 0;
       return;
