@@ -56,8 +56,12 @@ TskListViewWnd::TskListViewWnd(HWND Wnd, TsCommonData* SkinData, TsSkinManager* 
 
 void TskListViewWnd::AfterConstruction() {
   TskListBaseWnd::AfterConstruction();
-  if (!HeaderWnd)
-    if (HWND header = FindWindowExW(HandledWnd, nullptr, L"SysHeader32", nullptr)) HookHeader(header);
+  HookOwnHeader();
+}
+
+void TskListViewWnd::HookOwnHeader() {
+  if (HeaderWnd || Detached) return;
+  if (HWND header = FindWindowExW(HandledWnd, nullptr, L"SysHeader32", nullptr)) HookHeader(header);
 }
 
 void TskListViewWnd::HookHeader(HWND header) {
@@ -102,6 +106,8 @@ void TskListViewWnd::RestoreNativeLook() {
 
 void TskListViewWnd::ApplySkinLook() {
   TskListBaseWnd::ApplySkinLook();
+  // The header was given back with the last skin's native look.
+  HookOwnHeader();
   if (InDialogMode) {
     SendMessageW(HandledWnd, LVM_SETBKCOLOR, 0, ColorToRGB(clWindow));
     SendMessageW(HandledWnd, LVM_SETTEXTBKCOLOR, 0, ColorToRGB(clWindow));

@@ -50,6 +50,8 @@ class TskListViewWnd : public TskListBaseWnd {
 
  private:
   void HookHeader(HWND header);
+  // The list's first header, unless one is hooked.
+  void HookOwnHeader();
   void UnhookHeader();
   LRESULT PassToHeader(const TMessage& Message);
   void RepaintHeader();

@@ -117,8 +117,14 @@ TEST_F(ListAndTreeHandlers, HeaderHookedAsEveryForeignWindow) {
   EXPECT_EQ(lists->HeaderWnd, nullptr);
   Free(handler);
 
-  // Destroyed under a hooked header: the handler forgets it and goes on serving the list.
+  // The skin goes and comes back: the header with it.
   auto* again = Handle<TskListViewWnd>(list, nullptr, "EDIT");
+  SendMessageW(list, SkinCommandMessage, SkinCommandParam(CmdRemoveSkin), LPARAM(manager_.get()));
+  EXPECT_EQ(GetWindowLongPtrW(header, GWLP_WNDPROC), ownProc);
+  again->ApplySkinLook();
+  EXPECT_TRUE(IsForeignWindowHooked(header));
+
+  // Destroyed under a hooked header: the handler forgets it and goes on serving the list.
   ASSERT_EQ(again->HeaderWnd, header);
   DestroyWindow(header);
   EXPECT_EQ(again->HeaderWnd, nullptr);
