@@ -168,11 +168,15 @@ void TskMainWnd::HandleDestroy(TMessage& Message) {
   PassOn(Message);
   if (Message.Result != 0) return;
   try {
-    TskMainWnd* self = this;
-    DetachWndHandler(HandledWnd, /*freeIt=*/false, /*frameChanged=*/false, self);
+    DetachDestroyed();
   } catch (...) {
     // The window is going either way; the handler is freed by its keeper.
   }
+}
+
+void TskMainWnd::DetachDestroyed() {
+  TskMainWnd* self = this;
+  DetachWndHandler(HandledWnd, /*freeIt=*/false, /*frameChanged=*/false, self);
 }
 
 }  // namespace tk

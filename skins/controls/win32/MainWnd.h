@@ -94,6 +94,8 @@ class TskMainWnd : public TObject {
  protected:
   // Hooks the handler into its window; the scroll-bar handlers read their bars first.
   virtual void Attach(bool Repaint);
+  // Lets the destroyed window go (its handler stays, Detached); the scroll-bar handlers release their bars.
+  virtual void DetachDestroyed();
 
  private:
   // What the base handler does with the command message once a skin is active.

@@ -123,7 +123,10 @@ bool IsScrollBarEnabled(const TskScrollBar* bar) {
     const LONG object = bar->BarKind == SB_HORZ   ? OBJID_HSCROLL
                         : bar->BarKind == SB_VERT ? OBJID_VSCROLL
                                                   : OBJID_CLIENT;
-    return getInfo(wnd, object, &info) && !(info.rgstate[0] & STATE_SYSTEM_UNAVAILABLE);
+    if (!getInfo(wnd, object, &info)) return false;
+    // Some systems mark only the two arrows of a bar disabled as a whole.
+    const auto unavailable = [&](int i) { return (info.rgstate[i] & STATE_SYSTEM_UNAVAILABLE) != 0; };
+    return !unavailable(0) && !(unavailable(1) && unavailable(5));
   }
   const LONG_PTR style = GetWindowLongPtrW(wnd, GWL_STYLE);
   return (style & (bar->Horizontal() ? WS_HSCROLL : WS_VSCROLL)) != 0;

@@ -19,13 +19,20 @@ inline constexpr int NoThumbOverride = -1;
 // window's skin data is updating or the window is not showing.
 void PaintScrollBars(HWND wnd, HDC dc, int thumbPosOverride);
 // One bar at `rect` (window coordinates) of `dc`, `pressedPart` drawn pressed, the thumb at
-// `thumbPosOverride` (screen coordinate along the bar) unless NoThumbOverride.
+// `thumbPosOverride` (along the bar, in `rect`'s coordinates) unless NoThumbOverride. Nothing while a thumb
+// of the window is dragged.
 void PaintScrollBar(TskScrollBar* bar, HWND wnd, HDC dc, const TRect& rect, int pressedPart,
                     int thumbPosOverride);
 void PaintHorzBar(TskScrollBar* bar, HWND wnd, HDC dc, const TRect& rect, int pressedPart,
                   int thumbPosOverride);
 void PaintVertBar(TskScrollBar* bar, HWND wnd, HDC dc, const TRect& rect, int pressedPart,
                   int thumbPosOverride);
+
+// One bar of the window painted into its window DC at once, at its place.
+void RepaintScrollBar(HWND wnd, TskScrollBar* bar, int pressedPart);
+// The bar of a dragged thumb painted into the window DC at once, the thumb pressed at screen coordinate
+// `thumbPos` along the bar and the arrows in their normal look.
+void PaintDraggedBar(TskScrollBar* bar, HWND wnd, int thumbPos);
 
 // State `state` of the glyph item `maskIndex` centred in `rect` of `bitmap`; nothing for an index that
 // names no item or an item without a whole state image.

@@ -1,24 +1,14 @@
 // Where the skinned bars of a window lie.
 #include "skins/controls/win32/ScrollBarRects.h"
 
-#include "skins/controls/win32/HandlerWindowProc.h"
 #include "skins/controls/win32/ScrollBar.h"
+#include "skins/controls/win32/ScrollHandlers.h"
 #include "skins/controls/win32/ScrollWnd.h"
+#include "skins/controls/win32/WndHandlers.h"
 
 namespace tk {
 
 namespace {
-
-TskScrollWnd* ScrollHandlerOf(HWND wnd) {
-  TskScrollWnd* handler = dynamic_cast<TskScrollWnd*>(GetWndHandler(wnd));
-  return handler && handler->HorzBar && handler->VertBar ? handler : nullptr;
-}
-
-TRect WindowRectOf(HWND wnd) {
-  RECT r{};
-  GetWindowRect(wnd, &r);
-  return TRect(r.left, r.top, r.right, r.bottom);
-}
 
 // The shown thicknesses of the vertical and horizontal bars.
 int ShownThickness(const TskScrollBar* bar) {
@@ -28,10 +18,10 @@ int ShownThickness(const TskScrollBar* bar) {
 }  // namespace
 
 TRect GetHorzBarRect(HWND wnd) {
-  const TskScrollWnd* h = ScrollHandlerOf(wnd);
+  const TskScrollWnd* h = ScrollHandlerWithBars(wnd);
   if (!h) return {};
   const int tv = ShownThickness(h->VertBar);
-  TRect r = WindowRectOf(wnd);
+  TRect r = GetWndGeometry(wnd).WndRect;
   r.Bottom -= h->EdgeBottom;
   r.Top = r.Bottom - ShownThickness(h->HorzBar);
   r.Left += h->EdgeLeft + (h->LeftScrollBar ? tv : 0);
@@ -40,10 +30,10 @@ TRect GetHorzBarRect(HWND wnd) {
 }
 
 TRect GetVertBarRect(HWND wnd) {
-  const TskScrollWnd* h = ScrollHandlerOf(wnd);
+  const TskScrollWnd* h = ScrollHandlerWithBars(wnd);
   if (!h) return {};
   const int tv = ShownThickness(h->VertBar);
-  TRect r = WindowRectOf(wnd);
+  TRect r = GetWndGeometry(wnd).WndRect;
   r.Top += h->EdgeTop;
   r.Bottom -= ShownThickness(h->HorzBar) + h->EdgeBottom;
   if (h->LeftScrollBar) {
@@ -63,7 +53,7 @@ TRect GetBarRect(int kind, HWND wnd) {
 }
 
 TRect GetSizeBoxRect(HWND wnd) {
-  const TskScrollWnd* h = ScrollHandlerOf(wnd);
+  const TskScrollWnd* h = ScrollHandlerWithBars(wnd);
   if (!h || !h->HorzBar->Shown || !h->VertBar->Shown) return {};
   const TRect horz = GetHorzBarRect(wnd);
   const TRect vert = GetVertBarRect(wnd);
@@ -74,7 +64,7 @@ bool IsSizeGripCorner(HWND wnd, const TRect& boxRect) {
   const HWND parent = GetParent(wnd);
   if (!parent) return true;
   if (GetParent(parent)) return false;
-  const TskScrollWnd* h = ScrollHandlerOf(wnd);
+  const TskScrollWnd* h = ScrollHandlerWithBars(wnd);
   if (!h) return false;
   RECT client{};
   GetClientRect(parent, &client);

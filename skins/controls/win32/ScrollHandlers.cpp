@@ -24,8 +24,6 @@ TskScrollBar* MakeScrollBar(TskScrollWnd* owner, int kind, bool styleShows) {
   return bar;
 }
 
-TskScrollWnd* ScrollHandlerOfWindow(HWND wnd) { return dynamic_cast<TskScrollWnd*>(GetWndHandler(wnd)); }
-
 }  // namespace
 
 void AttachScrollHandler(TskScrollWnd* handler, HWND wnd, bool repaint) {
@@ -58,13 +56,20 @@ void DetachScrollHandler(HWND wnd, bool freeIt, bool frameChanged, TskScrollWnd*
   }
 }
 
+TskScrollWnd* GetScrollHandler(HWND wnd) { return dynamic_cast<TskScrollWnd*>(GetWndHandler(wnd)); }
+
+TskScrollWnd* ScrollHandlerWithBars(HWND wnd) {
+  TskScrollWnd* handler = GetScrollHandler(wnd);
+  return handler && handler->HorzBar && handler->VertBar ? handler : nullptr;
+}
+
 TskScrollBar* GetScrollBarState(HWND wnd, int kind) {
-  TskScrollWnd* handler = ScrollHandlerOfWindow(wnd);
+  TskScrollWnd* handler = GetScrollHandler(wnd);
   return handler ? handler->Bar(kind) : nullptr;
 }
 
 bool SetMinThumbSize(HWND wnd, int which, int size) {
-  TskScrollWnd* handler = ScrollHandlerOfWindow(wnd);
+  TskScrollWnd* handler = GetScrollHandler(wnd);
   if (!handler) return false;
   if ((which == 0 || which == 3) && handler->HorzBar) handler->HorzBar->MinThumbSize = size;
   if ((which == 1 || which == 3) && handler->VertBar) handler->VertBar->MinThumbSize = size;

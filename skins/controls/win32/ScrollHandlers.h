@@ -19,6 +19,10 @@ void AttachScrollHandler(TskScrollWnd* handler, HWND wnd, bool repaint);
 // `freeIt` the handler is freed and the variable cleared.
 void DetachScrollHandler(HWND wnd, bool freeIt, bool frameChanged, TskScrollWnd*& handler);
 
+// The window's handler when it is a scroll handler; nil otherwise.
+TskScrollWnd* GetScrollHandler(HWND wnd);
+// The same while its bars exist (between attaching and detaching).
+TskScrollWnd* ScrollHandlerWithBars(HWND wnd);
 // The bar of the window's scroll handler, kind 0 horizontal and 1 vertical; nil for another kind or a
 // window without one.
 TskScrollBar* GetScrollBarState(HWND wnd, int kind);

@@ -33,6 +33,8 @@ class TskScrollWnd : public TskMainWnd {
   void NCLButtonDown(TMessage& Message);
   void MouseMove(TMessage& Message);
   void LButtonUp(TMessage& Message);
+  // WM_CAPTURECHANGED: a press the mouse was taken away from ends as a release would end it.
+  void CaptureChanged(TMessage& Message);
   void Timer(TMessage& Message);
   void StyleChanged(TMessage& Message);
   void Notify(TMessage& Message);
@@ -54,18 +56,29 @@ class TskScrollWnd : public TskMainWnd {
 
  protected:
   void Attach(bool Repaint) override;
+  void DetachDestroyed() override;
   // A press on an arrow or the track: the part's scroll message now, and the auto-repeat's delay timer.
   void StartScrollRepeat(int Part);
-  // The thumb dragged to screen point `p`: painted there, and SB_THUMBTRACK sent when its position moved.
-  void DragHorzThumb(const TPoint& p);
-  void DragVertThumb(const TPoint& p);
+  // The thumb dragged to screen point `P`: painted there, and SB_THUMBTRACK sent when its position moved.
+  void DragHorzThumb(const TPoint& P);
+  void DragVertThumb(const TPoint& P);
 
  private:
   void PassOn(TMessage& Message);
-  // The skin command message while a skin is active; true when it is answered.
-  bool HandleScrollCommand(TMessage& Message);
-  void HandleScrollDestroy(TMessage& Message);
+  // What the base handler does with a message this one leaves alone (WM_PRINT is passed on as it is).
+  void Inherited(TMessage& Message);
+  // The skin command message while a skin is active.
+  void HandleScrollCommand(TMessage& Message);
+  // The messages of the bars themselves; false for any other.
+  bool HandleBarMessage(TMessage& Message);
   void PaintNonClient(TMessage& Message);
+  void PrintBars(TMessage& Message);
+  // The thumb dragged to coordinate `c` along the bar (screen), as the drag's bounds allow.
+  void DragThumb(TskScrollBar* bar, int c);
+  // The press ends: its timers, the drag's last position, SB_ENDSCROLL, the bars unpressed.
+  void EndScrollPress(bool releaseCapture);
+  void HoverTick();
+  void RepeatTick();
   void ReleaseBars();
 };
 

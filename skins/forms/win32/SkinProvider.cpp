@@ -17,6 +17,7 @@
 #include "skins/core/win32/SkinnedForms.h"
 #include "skins/core/win32/ThreadedTimer.h"
 #include "skins/forms/win32/AddedTitle.h"
+#include "skins/forms/win32/FormScrollHandler.h"
 #include "skins/forms/win32/ProviderServices.h"
 #include "skins/forms/win32/ProviderSkinChange.h"
 #include "skins/forms/win32/SysSubMenu.h"
@@ -92,6 +93,7 @@ void RegisterProviderServices() {
   services.ProviderForm = &ProviderFormOf;
   services.ProviderShowsPicture = &ProviderShowsPictureOf;
   RegisterProviderSkinChange();
+  RegisterFormScrollHandler();
 }
 
 const TUnitRegistration kProviderUnit({TUnitId::SkinForms, &RegisterProviderServices, nullptr});

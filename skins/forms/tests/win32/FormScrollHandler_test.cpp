@@ -1,0 +1,26 @@
+// The scroll bars of a skinned provider's own form: a scroll handler serves them while the provider draws
+// the form's frame, and goes when it stops.
+#include <gtest/gtest.h>
+
+#include "skins/controls/win32/ScrollHandlers.h"
+#include "skins/controls/win32/ScrollWnd.h"
+#include "skins/forms/tests/win32/SkinnedForms.h"
+
+namespace tk::formtests {
+namespace {
+
+using FormScrollHandler = SkinnedForms;
+
+TEST_F(FormScrollHandler, AnAutoScrollFormsBarsAreTheSkinsWhileTheProviderDrawsItsFrame) {
+  TsSkinProvider* provider = MakeForm({});
+  ASSERT_TRUE(form_->AutoScroll());
+  ASSERT_NE(provider->ScrollHandler, nullptr);
+  EXPECT_EQ(GetScrollHandler(form_->Handle()), provider->ScrollHandler);
+  EXPECT_FALSE(provider->ScrollHandler->Detached);
+  provider->SetDrawNonClientArea(false);
+  EXPECT_EQ(provider->ScrollHandler, nullptr);
+  EXPECT_EQ(GetScrollHandler(form_->Handle()), nullptr);
+}
+
+}  // namespace
+}  // namespace tk::formtests
