@@ -3,6 +3,7 @@
 // only in report style, and the colours both controls take and give back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -214,6 +215,32 @@ TEST_F(ListAndTreeHandlers, HeaderImageFromIndexOne) {
   };
   EXPECT_EQ(imagePixels(0), 0);
   EXPECT_GT(imagePixels(1), 0);
+}
+
+// A printed report shows its header as the skin paints it, inside the list's frame.
+TEST_F(ListAndTreeHandlers, PrintedReportShowsTheSkinnedHeader) {
+  HWND list = ListView(LVS_REPORT);
+  HWND header = HeaderOf(list);
+  auto* handler = Handle<TskListViewWnd>(list, nullptr, "EDIT");
+  SetWindowLongPtrW(list, GWL_EXSTYLE, WS_EX_CLIENTEDGE);
+  SetWindowPos(list, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+  ASSERT_GT(handler->EdgeLeft, 0);
+  RECT r{};
+  GetClientRect(header, &r);
+  TOwned<TBitmap> painted = CreateBmp32(r.right, r.bottom);
+  handler->PaintHeader(painted->Canvas()->Handle());
+  RECT window{}, client{};
+  GetWindowRect(list, &window);
+  GetClientRect(list, &client);
+  // What of the header lies inside the list's client area.
+  const int w = std::min<int>(r.right, client.right), h = r.bottom;
+  const skintests::TPixels printed = skintests::Printed(list);
+  skintests::TPixels printedHeader;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      printedHeader.push_back(
+          printed[size_t((y + handler->EdgeLeft) * (window.right - window.left) + x + handler->EdgeLeft)]);
+  EXPECT_EQ(printedHeader, skintests::PixelsOf(painted.get(), 0, 0, w, h));
 }
 
 // The list takes its section's colours and gives back its own when the skin goes.
