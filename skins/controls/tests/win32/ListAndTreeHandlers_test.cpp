@@ -133,6 +133,24 @@ TEST_F(ListAndTreeHandlers, HeaderHookedAsEveryForeignWindow) {
   SendMessageW(list, WM_PAINT, 0, 0);
 }
 
+// A header created later is hooked when none is; one created beside a hooked header ends that hook.
+TEST_F(ListAndTreeHandlers, HeaderCreatedLater) {
+  HWND list = ListView(LVS_REPORT);
+  HWND first = HeaderOf(list);
+  auto* handler = Handle<TskListViewWnd>(list, nullptr, "EDIT");
+  auto newHeader = [&] {
+    return CreateWindowExW(0, WC_HEADERW, L"", WS_CHILD, 0, 0, 100, 20, list, nullptr,
+                           GetModuleHandleW(nullptr), nullptr);
+  };
+  HWND second = newHeader();
+  EXPECT_EQ(handler->HeaderWnd, nullptr);
+  EXPECT_FALSE(IsForeignWindowHooked(first));
+  EXPECT_FALSE(IsForeignWindowHooked(second));
+  HWND third = newHeader();
+  EXPECT_EQ(handler->HeaderWnd, third);
+  EXPECT_TRUE(IsForeignWindowHooked(third));
+}
+
 // Outside report style the header's messages go straight to its own procedure: it is neither painted
 // nor hot-tracked.
 TEST_F(ListAndTreeHandlers, HeaderLeftAloneOutsideReportStyle) {
