@@ -115,6 +115,15 @@ void DrawPicture(TBitmap* cache, TBitmap* picture, const TRect& dest) {
          std::min<int>(RectHeight(dest), picture->Height()), picture->Canvas()->Handle(), 0, 0, SRCCOPY);
 }
 
+TClientPrintScope::TClientPrintScope(HDC dc, HWND wnd, int edge, int top) : FDC(dc), FSaved(SaveDC(dc)) {
+  RECT client{};
+  GetClientRect(wnd, &client);
+  POINT origin{};
+  GetWindowOrgEx(dc, &origin);
+  SetWindowOrgEx(dc, origin.x - edge, origin.y - edge - top, nullptr);
+  IntersectClipRect(dc, 0, 0, client.right, client.bottom);
+}
+
 void FadeDisabledCache(TskMainWnd* handler, const TsBackgroundCache& behind) {
   TBitmap* cache = handler->SkinData->CacheBitmap.get();
   if (behind.Bitmap) {

@@ -41,6 +41,20 @@ void DrawCacheFocusRect(TskMainWnd* handler, const TRect& r);
 // window's place, or its colour.
 void FadeDisabledCache(TskMainWnd* handler, const TsBackgroundCache& behind);
 
+// While it lives, `dc` (a whole window's picture being printed) draws in the window's client area: its
+// origin moved in by `edge` on the left and `edge` plus `top` at the top, and clipped to the client size.
+class TClientPrintScope {
+ public:
+  TClientPrintScope(HDC dc, HWND wnd, int edge, int top = 0);
+  ~TClientPrintScope() { RestoreDC(FDC, FSaved); }
+  TClientPrintScope(const TClientPrintScope&) = delete;
+  TClientPrintScope& operator=(const TClientPrintScope&) = delete;
+
+ private:
+  HDC FDC;
+  int FSaved;
+};
+
 // A copy of a bitmap a foreign window shows, in its own pixel format; nil for none or an empty one. The
 // window goes on showing (and its owner goes on freeing) the original.
 std::unique_ptr<TBitmap> CopyOfForeignBitmap(HBITMAP image);
