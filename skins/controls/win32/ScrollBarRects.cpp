@@ -1,0 +1,87 @@
+// Where the skinned bars of a window lie.
+#include "skins/controls/win32/ScrollBarRects.h"
+
+#include "skins/controls/win32/HandlerWindowProc.h"
+#include "skins/controls/win32/ScrollBar.h"
+#include "skins/controls/win32/ScrollWnd.h"
+
+namespace tk {
+
+namespace {
+
+TskScrollWnd* ScrollHandlerOf(HWND wnd) {
+  TskScrollWnd* handler = dynamic_cast<TskScrollWnd*>(GetWndHandler(wnd));
+  return handler && handler->HorzBar && handler->VertBar ? handler : nullptr;
+}
+
+TRect WindowRectOf(HWND wnd) {
+  RECT r{};
+  GetWindowRect(wnd, &r);
+  return TRect(r.left, r.top, r.right, r.bottom);
+}
+
+// The shown thicknesses of the vertical and horizontal bars.
+int ShownThickness(const TskScrollBar* bar) {
+  return GetScrollBarMetric(bar, 1, /*fromSkin=*/false) * bar->Shown;
+}
+
+}  // namespace
+
+TRect GetHorzBarRect(HWND wnd) {
+  const TskScrollWnd* h = ScrollHandlerOf(wnd);
+  if (!h) return {};
+  const int tv = ShownThickness(h->VertBar);
+  TRect r = WindowRectOf(wnd);
+  r.Bottom -= h->EdgeBottom;
+  r.Top = r.Bottom - ShownThickness(h->HorzBar);
+  r.Left += h->EdgeLeft + (h->LeftScrollBar ? tv : 0);
+  r.Right -= h->EdgeRight + (h->LeftScrollBar ? 0 : tv);
+  return r;
+}
+
+TRect GetVertBarRect(HWND wnd) {
+  const TskScrollWnd* h = ScrollHandlerOf(wnd);
+  if (!h) return {};
+  const int tv = ShownThickness(h->VertBar);
+  TRect r = WindowRectOf(wnd);
+  r.Top += h->EdgeTop;
+  r.Bottom -= ShownThickness(h->HorzBar) + h->EdgeBottom;
+  if (h->LeftScrollBar) {
+    r.Left += h->EdgeLeft;
+    r.Right = r.Left + tv;
+  } else {
+    r.Right -= h->EdgeRight;
+    r.Left = r.Right - tv;
+  }
+  return r;
+}
+
+TRect GetBarRect(int kind, HWND wnd) {
+  if (kind == SB_HORZ) return GetHorzBarRect(wnd);
+  if (kind == SB_VERT) return GetVertBarRect(wnd);
+  return {};
+}
+
+TRect GetSizeBoxRect(HWND wnd) {
+  const TskScrollWnd* h = ScrollHandlerOf(wnd);
+  if (!h || !h->HorzBar->Shown || !h->VertBar->Shown) return {};
+  const TRect horz = GetHorzBarRect(wnd);
+  const TRect vert = GetVertBarRect(wnd);
+  return TRect(vert.Left, horz.Top, vert.Right, horz.Bottom);
+}
+
+bool IsSizeGripCorner(HWND wnd, const TRect& boxRect) {
+  const HWND parent = GetParent(wnd);
+  if (!parent) return true;
+  if (GetParent(parent)) return false;
+  const TskScrollWnd* h = ScrollHandlerOf(wnd);
+  if (!h) return false;
+  RECT client{};
+  GetClientRect(parent, &client);
+  MapWindowPoints(parent, nullptr, reinterpret_cast<POINT*>(&client), 2);
+  if (boxRect.Bottom + h->EdgeBottom != client.bottom) return false;
+  if (h->LeftScrollBar) return boxRect.Left - h->EdgeLeft == client.left;
+  return boxRect.Right + h->EdgeRight == client.right;
+}
+
+}  // namespace tk
