@@ -92,6 +92,8 @@ class TskMainWnd : public TObject {
 
  private:
  protected:
+  // Set by the constructor of a handler whose window keeps its visual style (a popup menu's).
+  bool KeepVisualStyle = false;
   // Hooks the handler into its window; the scroll-bar handlers read their bars first.
   virtual void Attach(bool Repaint);
 

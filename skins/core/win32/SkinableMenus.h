@@ -11,6 +11,10 @@ namespace tk {
 
 class TsSkinManager;
 
+// Set while a skinned popup menu is open (its items are measured by the skinned menus); the handlers of
+// popup-menu windows paint them only then, and clear it when the last one closes.
+inline bool SkinnedPopupOpen = false;
+
 class TsSkinableMenus {
  public:
   explicit TsSkinableMenus(TsSkinManager* manager) : Manager(manager) {}
