@@ -193,5 +193,48 @@ TEST_F(ContainerHandlers, PartlyVisiblePanelRendersOnEveryPaint) {
   delete panel;
 }
 
+// Printed, a panel with a frame shows its cache as it is: the frame from its border, the client part
+// inside the frame.
+TEST_F(ContainerHandlers, FramedPanelPrintsItsCacheInPlace) {
+  auto* panel = new TPanel(form_.get());
+  panel->SetParent(form_.get());
+  panel->SetBounds(10, 10, 80, 40);
+  panel->SetText(u"");
+  panel->SetBorderStyle(bsSingle);
+  TsCommonData data(panel, true);
+  Handle<TskPanelWnd>(panel->Handle(), &data, "BUTTON");
+  RECT client{};
+  GetClientRect(panel->Handle(), &client);
+  ASSERT_LT(client.right, 80) << "the panel has a frame";
+  const TPixels printed = Printed(panel->Handle());
+  EXPECT_EQ(printed, PixelsOf(data.CacheBitmap.get(), 0, 0, 80, 40));
+  handlers_.clear();
+  delete panel;
+}
+
+// A child dialog shows its section over the parent's background, around its child windows, which paint
+// themselves; it has no frame of its own to paint.
+TEST_F(ContainerHandlers, ChildDialogPaintsAroundItsChildren) {
+  ShowWindow(form_->Handle(), SW_SHOWNA);  // children of a hidden window are never visible
+  HWND dialog = Foreign(L"#32770", L"", WS_CHILD | DS_CONTROL, nullptr, 100, 60);
+  HWND child = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 20, 10, 30, 20, dialog, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(child, nullptr);
+  auto* handler = Handle<TskTransPanelWnd>(dialog, nullptr, "BUTTON");
+  TOwned<TBitmap> target = CreateBmp32(100, 60);
+  HDC dc = target->Canvas()->Handle();
+  PatBlt(dc, 0, 0, 100, 60, WHITENESS);
+  EXPECT_EQ(SendMessageW(dialog, WM_ERASEBKGND, WPARAM(dc), 0), 1);
+  const TPixels erased = PixelsOf(target.get(), 0, 0, 100, 60);
+  const TPixels face = PixelsOf(handler->SkinData->CacheBitmap.get(), 0, 0, 100, 60);
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 100; ++x) {
+      const bool overChild = x >= 20 && x < 50 && y >= 10 && y < 30;
+      ASSERT_EQ(erased[y * 100 + x], overChild ? kPrintedWhite : face[y * 100 + x]) << x << ", " << y;
+    }
+  EXPECT_NE(face, TPixels(face.size(), kPrintedWhite)) << "the face is painted";
+  EXPECT_EQ(SendMessageW(dialog, WM_NCPAINT, 1, 0), 0);
+}
+
 }  // namespace
 }  // namespace tk
