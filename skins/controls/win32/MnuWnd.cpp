@@ -111,6 +111,7 @@ void TskMnuWnd::HandleDestroy(TMessage& Message) {
   DetachScrollHandler(HandledWnd, /*freeIt=*/false, /*frameChanged=*/false, self);
   Detached = true;
   RepaintPending = 0;
+  if (TsSkinManager* manager = SkinData->GetSkinManager()) manager->SkinableMenus()->ClearMenuBackgrounds();
   // The other open popups lay over what this one covered.
   bool othersOpen = false;
   for (TskMnuWnd* other : PopupMenuHandlers())
@@ -145,15 +146,25 @@ void TskMnuWnd::EraseFromCache(TMessage& Message) {
 }
 
 void TskMnuWnd::PaintFrame() {
-  // The skinned menus' background of this popup comes with them; until then the section's own face.
-  RenderToCache();
+  TsSkinManager* manager = SkinData->GetSkinManager();
+  UpdateWndGeometry(this);
+  // The background the skinned menus built for this popup, else the section's own face.
+  TBitmap* source = nullptr;
+  if (manager) {
+    const TsMenuBackground cached = manager->SkinableMenus()->FindMenuBackground(nullptr, 0, 0, HandledWnd);
+    if (cached.Bitmap && cached.Bitmap->Width() == WindowSize.X - 2 * kMenuBorder &&
+        cached.Bitmap->Height() == WindowSize.Y)
+      source = cached.Bitmap;
+  }
+  if (!source) {
+    RenderToCache();
+    source = SkinData->CacheBitmap.get();
+  }
   HDC dc = GetWindowDC(HandledWnd);
-  CopyBorderStrips(dc, 0, 0, WindowSize.X, WindowSize.Y, SkinData->CacheBitmap->Canvas()->Handle(), 0, 0,
-                   kMenuBorder);
+  CopyBorderStrips(dc, 0, 0, WindowSize.X, WindowSize.Y, source->Canvas()->Handle(), 0, 0, kMenuBorder);
   ReleaseDC(HandledWnd, dc);
   if (IsDwmCompositionOn() && !WasShown)
     RedrawWindow(HandledWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-  const TsSkinManager* manager = SkinData->GetSkinManager();
   const Byte alpha = manager ? manager->MenuSupport()->AlphaBlend() : Byte(255);
   const LONG_PTR exStyle = GetWindowLongPtrW(HandledWnd, GWL_EXSTYLE);
   FMakingLayered = true;

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "skins/controls/tests/win32/ButtonTestWindows.h"
 #include "skins/controls/win32/MnuWnd.h"
+#include "skins/core/win32/SkinManager.h"
 #include "skins/core/win32/SkinableMenus.h"
 #include "tests/support/Table.h"
 #include "toolkit/controls/Window.h"
@@ -149,6 +151,56 @@ TEST_F(PopupMenuWindows, LastPopupClosingFreesTheList) {
   DestroyWindow(second);
   EXPECT_TRUE(PopupMenuHandlers().empty());
   EXPECT_FALSE(SkinnedPopupOpen);
+}
+
+// Menus that hold one cached background, of the given size and colour, for every popup, and count how
+// often the cache is cleared.
+class TCachedMenus : public TsSkinableMenus {
+ public:
+  TCachedMenus(TsSkinManager* manager, int w, int h) : TsSkinableMenus(manager), bitmap_(CreateBmp32(w, h)) {
+    FillRectSolid(bitmap_->Canvas()->Handle(), Rect(0, 0, w, h), clLime);
+  }
+  TsMenuBackground FindMenuBackground(TMenuItem*, int, int, HWND menuWnd) override {
+    return {nullptr, bitmap_.get(), menuWnd, false};
+  }
+  void ClearMenuBackgrounds() override { ++Cleared; }
+  int Cleared = 0;
+
+ private:
+  TOwned<TBitmap> bitmap_;
+};
+
+// The popup's frame comes from the background the skinned menus built for it, when that is as high as
+// the window and narrower by both frames; the menus' cache is cleared when a popup window goes.
+TEST_F(PopupMenuWindows, FrameFromTheMenusBackground) {
+  struct Row {
+    const char* name;
+    int w, h;
+    bool used;
+  };
+  const Row rows[] = {
+      {"fits", 120 - 6, 90, true},
+      {"as wide as the window", 120, 90, false},
+  };
+  SkinnedPopupOpen = true;
+  ForEachRow(rows, [&](const Row& r) {
+    auto menus = std::make_unique<TCachedMenus>(manager_.get(), r.w, r.h);
+    TCachedMenus* cached = menus.get();
+    manager_->SetSkinableMenus(std::move(menus));
+    HWND wnd = Popup();
+    Listed(wnd);
+    SetWindowPos(wnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SendMessageW(wnd, WM_NCPAINT, 1, 0);
+    TOwned<TBitmap> frame = CreateBmp32(120, 90);
+    HDC dc = GetWindowDC(wnd);
+    BitBlt(frame->Canvas()->Handle(), 0, 0, 120, 90, dc, 0, 0, SRCCOPY);
+    ReleaseDC(wnd, dc);
+    EXPECT_EQ((ReadPixel32(frame.get(), 0, 45) & 0xFFFFFF) == 0x00FF00, r.used)
+        << std::hex << ReadPixel32(frame.get(), 0, 45);
+    DestroyWindow(wnd);
+    EXPECT_EQ(cached->Cleared, 1);
+    manager_->SetSkinableMenus(std::make_unique<TsSkinableMenus>(manager_.get()));
+  });
 }
 
 // A handler no longer in its window's chain answers the window's destruction itself: the message is not
