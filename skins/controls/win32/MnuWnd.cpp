@@ -49,14 +49,14 @@ void TskMnuWnd::WndProc(TMessage& Message) {
   switch (Message.Msg) {
     case WM_DESTROY:
     case WM_NCDESTROY:
-      HandleDestroy(Message);
+      HandleMenuDestroy(Message);
       return;
     case WM_TIMER:
       Message.Result = CallOriginalProc(HandledWnd, Message.Msg, Message.WParam, Message.LParam);
       return;
   }
   if (Message.Msg == SkinCommandMessage) {
-    HandleCommand(Message);
+    HandleMenuCommand(Message);
     return;
   }
   if (!SkinnedPopupOpen) {
@@ -79,7 +79,7 @@ void TskMnuWnd::WndProc(TMessage& Message) {
   TskScrollWnd::WndProc(Message);
 }
 
-void TskMnuWnd::HandleCommand(TMessage& Message) {
+void TskMnuWnd::HandleMenuCommand(TMessage& Message) {
   Message.Result = 0;
   switch (HIWORD(Message.WParam)) {
     case CmdIsHandled:
@@ -98,7 +98,7 @@ void TskMnuWnd::HandleCommand(TMessage& Message) {
   }
 }
 
-void TskMnuWnd::HandleDestroy(TMessage& Message) {
+void TskMnuWnd::HandleMenuDestroy(TMessage& Message) {
   if (!ToolkitWindowProc && !OrigWndProc) {
     // Nothing to pass the message to; sending it to the window again would come back here.
     Message.Result = IsWindowUnicode(HandledWnd)

@@ -26,8 +26,8 @@ class TskMnuWnd : public TskScrollWnd {
   Byte WasShown = 0;           // the first frame was painted
 
  private:
-  void HandleDestroy(TMessage& Message);
-  void HandleCommand(TMessage& Message);
+  void HandleMenuDestroy(TMessage& Message);
+  void HandleMenuCommand(TMessage& Message);
   void PaintFrame();
   void EraseFromCache(TMessage& Message);
   // A window about to show stays invisible until its frame is painted.

@@ -57,7 +57,7 @@ void TskPanelWnd::WndProc(TMessage& Message) {
     return;
   }
   if (Message.Msg == SkinCommandMessage) {
-    HandleCommand(Message);
+    HandlePanelCommand(Message);
     return;
   }
   if (!SkinData->IsSkinned()) {
@@ -104,13 +104,8 @@ void TskPanelWnd::WndProc(TMessage& Message) {
       if (LOWORD(Message.WParam) == WM_CREATE) RequestSkinHandler(owner);
       return;
     case WM_PRINT: {
-      // The print DC is in window coordinates; the client part lies inside the frame.
       auto dc = reinterpret_cast<HDC>(Message.WParam);
-      const TRect client = GetClientRectInWindow(HandledWnd);
-      POINT saved{};
-      OffsetViewportOrgEx(dc, client.Left, client.Top, &saved);
-      PaintToDC(dc);
-      SetViewportOrgEx(dc, saved.x, saved.y, nullptr);
+      PaintInClientArea(dc, HandledWnd, [&] { PaintToDC(dc); });
       PaintFrame(dc);
       Message.Result = 0;
       return;
@@ -132,7 +127,7 @@ void TskPanelWnd::WndProc(TMessage& Message) {
   TskMainWnd::WndProc(Message);
 }
 
-void TskPanelWnd::HandleCommand(TMessage& Message) {
+void TskPanelWnd::HandlePanelCommand(TMessage& Message) {
   switch (HIWORD(Message.WParam)) {
     case CmdRemoveSkin:
       SkinData->SectionIndex = -1;

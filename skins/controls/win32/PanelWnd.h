@@ -30,7 +30,7 @@ class TskPanelWnd : public TskMainWnd {
  private:
   // The border strips of the cache into `dc` (window coordinates), or the window DC when it is 0.
   void PaintFrame(HDC dc);
-  void HandleCommand(TMessage& Message);
+  void HandlePanelCommand(TMessage& Message);
   TWinControl* Owner() const;
 };
 

@@ -11,7 +11,6 @@
 #include "skins/controls/win32/WindowFace.h"
 #include "skins/controls/win32/WndHandlers.h"
 #include "skins/core/win32/BackgroundInfo.h"
-#include "skins/core/win32/ControlTreeWalks.h"
 #include "skins/core/win32/MaskPainting.h"
 #include "skins/core/win32/SectionItems.h"
 #include "skins/core/win32/SkinCommandRoutines.h"
@@ -75,13 +74,8 @@ void TskToolBarWnd::WndProc(TMessage& Message) {
       Message.Result = 0;
       return;
     case WM_PRINT: {
-      // The print DC is in window coordinates; the client part lies inside the frame.
       auto dc = reinterpret_cast<HDC>(Message.WParam);
-      const TRect client = GetClientRectInWindow(HandledWnd);
-      POINT saved{};
-      OffsetViewportOrgEx(dc, client.Left, client.Top, &saved);
-      PaintClient(Message);
-      SetViewportOrgEx(dc, saved.x, saved.y, nullptr);
+      PaintInClientArea(dc, HandledWnd, [&] { PaintClient(Message); });
       PaintFrame(dc);
       return;
     }

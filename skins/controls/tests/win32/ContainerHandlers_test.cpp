@@ -2,6 +2,9 @@
 // grips, spin buttons and panels, their pixels read through WM_PRINT and erase messages into DIBs.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "skins/controls/tests/win32/ButtonTestWindows.h"
 // clang-format off: the system header needs the Windows types first
 #include <commctrl.h>
@@ -25,7 +28,29 @@ using testsupport::ForEachRow;
 
 constexpr std::uint32_t kPrintedWhite = 0xFFFFFF;
 
-class ContainerHandlers : public skintests::TButtonHandlersTest {};
+class ContainerHandlers : public skintests::TButtonHandlersTest {
+ protected:
+  void TearDown() override {
+    handlers_.clear();
+    panelData_.clear();
+    TButtonHandlersTest::TearDown();
+  }
+  // An 80 x 40 panel without caption on the form, which frees it.
+  TPanel* NewPanel() {
+    auto* panel = new TPanel(form_.get());
+    panel->SetParent(form_.get());
+    panel->SetBounds(10, 10, 80, 40);
+    panel->SetText(u"");
+    return panel;
+  }
+  // The panel's handler of `section` (none: the panel's own), over skin data of the panel's.
+  TskPanelWnd* HandlePanel(TPanel* panel, const char* section) {
+    panelData_.push_back(std::make_unique<TsCommonData>(panel, true));
+    return Handle<TskPanelWnd>(panel->Handle(), panelData_.back().get(), section);
+  }
+
+  std::vector<std::unique_ptr<TsCommonData>> panelData_;
+};
 
 // An enabled size box sizes its form from the corner; a disabled one answers as the scroll bar does.
 TEST_F(ContainerHandlers, SizeBoxAnswersBottomRightWhileEnabled) {
@@ -143,32 +168,22 @@ TEST_F(ContainerHandlers, PanelSectionFollowsItsBevels) {
       {"no bevels, no border", bvNone, bvNone, bsNone, "CHECKBOX"},
   };
   ForEachRow(rows, [&](const Row& r) {
-    auto* panel = new TPanel(form_.get());
-    panel->SetParent(form_.get());
+    TPanel* panel = NewPanel();
     panel->SetBevelOuter(r.outer);
     panel->SetBevelInner(r.inner);
     panel->SetBorderStyle(r.border);
-    TsCommonData data(panel, true);
-    {
-      auto* handler = Handle<TskPanelWnd>(panel->Handle(), &data, "");
-      EXPECT_EQ(handler->PanelCtrl, panel);
-      EXPECT_EQ(data.SkinSection(), r.section);
-      handlers_.clear();
-    }
-    delete panel;
+    TskPanelWnd* handler = HandlePanel(panel, "");
+    EXPECT_EQ(handler->PanelCtrl, panel);
+    EXPECT_EQ(handler->SkinData->SkinSection(), r.section);
   });
 }
 
 // A panel whose look depends on what lies behind it renders its cache again on every paint while the DC
 // shows only part of it; painted whole, it copies the cache it has.
 TEST_F(ContainerHandlers, PartlyVisiblePanelRendersOnEveryPaint) {
-  auto* panel = new TPanel(form_.get());
-  panel->SetParent(form_.get());
-  panel->SetBounds(10, 10, 80, 40);
-  panel->SetText(u"");
+  TPanel* panel = NewPanel();
   panel->SetEnabled(false);  // a disabled panel fades into its parent: its look depends on it
-  TsCommonData data(panel, true);
-  auto* handler = Handle<TskPanelWnd>(panel->Handle(), &data, "PANEL");
+  TsCommonData& data = *HandlePanel(panel, "PANEL")->SkinData;
   ASSERT_TRUE(data.IsSkinned());
   ASSERT_TRUE(data.DependsOnParentBackground());
   TOwned<TBitmap> target = CreateBmp32(80, 40);
@@ -188,28 +203,19 @@ TEST_F(ContainerHandlers, PartlyVisiblePanelRendersOnEveryPaint) {
   EXPECT_NE(rendersAgain(true), 0u);
   EXPECT_NE(rendersAgain(false), 0u) << "the first whole paint still renders...";
   EXPECT_EQ(rendersAgain(false), 0u) << "...and learns it is whole again";
-  handlers_.clear();
-  (void)handler;
-  delete panel;
 }
 
 // Printed, a panel with a frame shows its cache as it is: the frame from its border, the client part
 // inside the frame.
 TEST_F(ContainerHandlers, FramedPanelPrintsItsCacheInPlace) {
-  auto* panel = new TPanel(form_.get());
-  panel->SetParent(form_.get());
-  panel->SetBounds(10, 10, 80, 40);
-  panel->SetText(u"");
+  TPanel* panel = NewPanel();
   panel->SetBorderStyle(bsSingle);
-  TsCommonData data(panel, true);
-  Handle<TskPanelWnd>(panel->Handle(), &data, "BUTTON");
+  TsCommonData& data = *HandlePanel(panel, "BUTTON")->SkinData;
   RECT client{};
   GetClientRect(panel->Handle(), &client);
   ASSERT_LT(client.right, 80) << "the panel has a frame";
   const TPixels printed = Printed(panel->Handle());
   EXPECT_EQ(printed, PixelsOf(data.CacheBitmap.get(), 0, 0, 80, 40));
-  handlers_.clear();
-  delete panel;
 }
 
 // A child dialog shows its section over the parent's background, around its child windows, which paint
