@@ -231,6 +231,11 @@ void TskTransPanelWnd::WndProc(TMessage& Message) {
       PaintWindow(Message);
       Message.Result = 1;
       return;
+    case WM_PRINT:
+      // The whole window, as a print wants it: the dialog's own painting adds nothing to it.
+      PaintWindow(Message);
+      Message.Result = 0;
+      return;
     case WM_NCPAINT:
       Message.Result = 0;
       return;

@@ -2,6 +2,7 @@
 // grips, spin buttons and panels, their pixels read through WM_PRINT and erase messages into DIBs.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "skins/controls/win32/PanelWnd.h"
 #include "skins/controls/win32/SizeGripWnd.h"
 #include "skins/controls/win32/SpinWnd.h"
+#include "skins/controls/win32/ToolBarWnd.h"
 #include "skins/core/SkinData.h"
 #include "skins/core/win32/MaskPainting.h"
 #include "tests/support/Table.h"
@@ -240,6 +242,34 @@ TEST_F(ContainerHandlers, ChildDialogPaintsAroundItsChildren) {
     }
   EXPECT_NE(face, TPixels(face.size(), kPrintedWhite)) << "the face is painted";
   EXPECT_EQ(SendMessageW(dialog, WM_NCPAINT, 1, 0), 0);
+}
+
+// With the skin taken off, each window prints as a twin that was never skinned.
+TEST_F(ContainerHandlers, NativeLookWithoutTheSkin) {
+  struct Row {
+    const char* name;
+    const wchar_t* cls;
+    DWORD style;
+    std::function<void(HWND)> handle;
+  };
+  const Row rows[] = {
+      {"size box", L"SCROLLBAR", SBS_SIZEBOX, [&](HWND w) { Handle<TskSizerWnd>(w, nullptr, "CHECKBOX"); }},
+      {"up-down", UPDOWN_CLASSW, 0, [&](HWND w) { Handle<TskSpinWnd>(w, nullptr, "BUTTON"); }},
+      {"tool bar", TOOLBARCLASSNAMEW, CCS_NORESIZE,
+       [&](HWND w) { Handle<TskToolBarWnd>(w, nullptr, "BUTTON"); }},
+      {"child dialog", L"#32770", DS_CONTROL,
+       [&](HWND w) { Handle<TskTransPanelWnd>(w, nullptr, "BUTTON"); }},
+  };
+  ForEachRow(rows, [&](const Row& r) {
+    manager_->SetActive(true);
+    HWND skinned = Foreign(r.cls, L"", r.style, nullptr, 40, 30);
+    HWND twin = Foreign(r.cls, L"", r.style, nullptr, 40, 30);
+    r.handle(skinned);
+    const TPixels native = Printed(twin);
+    EXPECT_NE(Printed(skinned), native) << "skinned, the window looks its skin's";
+    manager_->SetActive(false);
+    EXPECT_EQ(Printed(skinned), native);
+  });
 }
 
 }  // namespace
