@@ -153,6 +153,37 @@ TEST_F(ContainerHandlers, SpinSplitsIntoTwoHalves) {
   });
 }
 
+// The half under the mouse shows the press while the button is down; a double click, which the system
+// answers without a press of its own, shows it for one paint.
+TEST_F(ContainerHandlers, SpinShowsThePressUnderTheMouse) {
+  ShowWindow(form_->Handle(), SW_SHOWNA);  // a hidden window is never repainted
+  HWND wnd = Foreign(UPDOWN_CLASSW, L"", 0, nullptr, 16, 30);
+  auto* spin = Handle<TskSpinWnd>(wnd, nullptr, "BUTTON");
+  RECT screen{};
+  GetWindowRect(wnd, &screen);
+  SetCursorPos(screen.left + 4, screen.top + 4);
+  struct Row {
+    const char* name;
+    UINT msg;
+    int first;
+  };
+  const Row rows[] = {
+      {"pressed", WM_LBUTTONDOWN, 2},
+      {"released", WM_LBUTTONUP, 1},
+      {"double click", WM_LBUTTONDBLCLK, 2},
+  };
+  ForEachRow(rows, [&](const Row& r) {
+    // What the paint the message brings shows.
+    spin->FirstArrowState = -1;
+    SendMessageW(wnd, r.msg, MK_LBUTTON * (r.msg != WM_LBUTTONUP), MAKELPARAM(4, 4));
+    EXPECT_EQ(spin->FirstArrowState, r.first);
+    EXPECT_EQ(spin->SecondArrowState, 0);
+    if (r.msg != WM_LBUTTONUP) ReleaseCapture();
+  });
+  Printed(wnd);
+  EXPECT_EQ(spin->FirstArrowState, 1) << "after the double click the half is only hot";
+}
+
 // Without a section of its own a panel's look follows its bevels and border.
 TEST_F(ContainerHandlers, PanelSectionFollowsItsBevels) {
   struct Row {
