@@ -239,6 +239,11 @@ void TskToolBarWnd::DrawButtonText(TBitmap* button, int command, int top, int st
   }
   TEXTMETRICW metrics{};
   GetTextMetricsW(dc, &metrics);
+  if (RectHeight(area) < 2 * metrics.tmHeight) {
+    // A button sized for one row of text would lose the second line: the whole text goes on one.
+    WriteSectionText(canvas, text, enabled, area, kLineOfTwo | DT_VCENTER, section, state == 1, manager);
+    return;
+  }
   const TRect first(area.Left, area.Top, area.Right, area.Top + metrics.tmHeight);
   WriteSectionText(canvas, lines[0], enabled, first, kLineOfTwo, section, state == 1, manager);
   WriteSectionText(canvas, lines[1], enabled, TRect(area.Left, first.Bottom, area.Right, area.Bottom),

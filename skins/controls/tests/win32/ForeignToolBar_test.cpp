@@ -47,8 +47,9 @@ class ForeignToolBar : public skintests::TButtonHandlersTest {
     TButtonHandlersTest::TearDown();
     if (images_) ImageList_Destroy(images_);
   }
-  // A tool bar with one button of that text and image index, and its handler.
-  HWND Bar(const wchar_t* text, int image) {
+  // A tool bar with one button of that text and image index, and its handler; a `height` above 0 is the
+  // button's, else the bar sizes it for one row of text.
+  HWND Bar(const wchar_t* text, int image, int height = 0) {
     HWND bar = Foreign(TOOLBARCLASSNAMEW, L"",
                        TBSTYLE_FLAT | CCS_NORESIZE | CCS_NODIVIDER | CCS_NOPARENTALIGN, nullptr, 360, 60);
     SendMessageW(bar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
@@ -66,6 +67,7 @@ class ForeignToolBar : public skintests::TButtonHandlersTest {
     button.fsStyle = BTNS_BUTTON;
     button.iString = INT_PTR(text);
     SendMessageW(bar, TB_ADDBUTTONSW, 1, LPARAM(&button));
+    if (height > 0) SendMessageW(bar, TB_SETBUTTONSIZE, 0, MAKELPARAM(120, height));
     SendMessageW(bar, TB_AUTOSIZE, 0, 0);
     handler_ = Handle<TskToolBarWnd>(bar, nullptr, "CHECKBOX");
     return bar;
@@ -81,29 +83,40 @@ class ForeignToolBar : public skintests::TButtonHandlersTest {
   TskToolBarWnd* handler_ = nullptr;
 };
 
-// The skin has no tool-button face here: what the button adds to the bar's face is its text, on one line
-// for up to two words and on two for more.
+// The skin has no tool-button face here: what the button adds to the bar's face is its text (and its
+// image, which is left out), on one line for up to two words and on two for more, where the button has
+// room for two.
 TEST_F(ForeignToolBar, TextTakesOneOrTwoLines) {
   struct Row {
     const char* name;
     const wchar_t* text;
+    int image, height;
     int lines;
+    const wchar_t* widest;  // the widest line: no word is lost
   };
   const Row rows[] = {
-      {"two words", L"Save as", 1},
-      {"three words", L"Save all files", 2},
+      {"two words", L"Save as", I_IMAGENONE, 50, 1, L"Save as"},
+      {"three words", L"Save all files", I_IMAGENONE, 50, 2, L"all files"},
+      {"three words under an image, room for one line", L"Save all files", 0, 0, 1, L"Save all files"},
   };
   ForEachRow(rows, [&](const Row& r) {
-    HWND bar = Bar(r.text, I_IMAGENONE);
+    HWND bar = Bar(r.text, r.image, r.height);
     const TPixels printed = Printed(bar);
     TBitmap* face = handler_->SkinData->CacheBitmap.get();
-    const TRect text = DifferingArea(printed, PixelsOf(face, 0, 0, 360, 60), 360);
+    // Below the image, when there is one.
+    const int top = r.image >= 0 ? ButtonRect(bar).Top + 4 + 16 : 0;
+    TRect text = DifferingArea(TPixels(printed.begin() + top * 360, printed.end()),
+                               PixelsOf(face, 0, top, 360, 60 - top), 360);
+    OffsetRect(text, 0, top);
     ASSERT_FALSE(IsRectEmpty(text)) << "the text is written";
     TEXTMETRICW metrics{};
     HDC dc = face->Canvas()->Handle();
     SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(bar, WM_GETFONT, 0, 0)));
     GetTextMetricsW(dc, &metrics);
     EXPECT_EQ(RectHeight(text) > metrics.tmHeight, r.lines == 2) << RectHeight(text);
+    SIZE widest{};
+    GetTextExtentPoint32W(dc, r.widest, int(wcslen(r.widest)), &widest);
+    EXPECT_GE(RectWidth(text), widest.cx * 3 / 4) << "about as wide as " << widest.cx;  // ink, not advance
     TRect inside = ButtonRect(bar);
     EXPECT_TRUE(IntersectRect(inside, inside, text) && inside == text) << "within the button";
   });
