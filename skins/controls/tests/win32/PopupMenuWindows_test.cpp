@@ -13,6 +13,7 @@
 #include "skins/core/win32/SkinableMenus.h"
 #include "tests/support/Table.h"
 #include "toolkit/controls/Window.h"
+#include "toolkit/graphics/Themes.h"
 #include "toolkit/rtl/ScopeGuard.h"
 
 namespace tk {
@@ -201,6 +202,23 @@ TEST_F(PopupMenuWindows, FrameFromTheMenusBackground) {
     EXPECT_EQ(cached->Cleared, 1);
     manager_->SetSkinableMenus(std::make_unique<TsSkinableMenus>(manager_.get()));
   });
+}
+
+// A popup menu keeps its visual style under the skin, where the base handler switches a window's off.
+TEST_F(PopupMenuWindows, KeepsItsVisualStyle) {
+  static int styleSwitches;
+  styleSwitches = 0;
+  const auto previous = ThemeServices().ReplaceSetWindowThemeFunction([](HWND, LPCWSTR, LPCWSTR) -> HRESULT {
+    ++styleSwitches;
+    return S_OK;
+  });
+  ScopeGuard restore([&] { ThemeServices().ReplaceSetWindowThemeFunction(previous); });
+  Listed(Popup());
+  EXPECT_EQ(styleSwitches, 0);
+  Handle<TskMainWnd>(Popup(), nullptr, "MAINMENU");
+  EXPECT_EQ(styleSwitches, 1) << "the base handler switches it off";
+  handlers_.clear();
+  FreePopupMenuHandlers();
 }
 
 // A handler no longer in its window's chain answers the window's destruction itself: the message is not
