@@ -7,6 +7,7 @@
 #include "skins/controls/win32/MainWnd.h"
 #include "skins/controls/win32/SystemFonts.h"
 #include "skins/controls/win32/WndHandlers.h"
+#include "skins/core/win32/ControlTreeWalks.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinDrawing.h"
 #include "skins/core/win32/SkinManager.h"
@@ -57,6 +58,14 @@ void PaintFromCache(TskMainWnd* handler, TMessage& message, bool canPaint,
   }
   if (painting) EndPaint(wnd, &ps);
   message.Result = 0;
+}
+
+void PaintInClientArea(HDC dc, HWND wnd, const std::function<void()>& paint) {
+  const TRect client = GetClientRectInWindow(wnd);
+  POINT saved{};
+  OffsetViewportOrgEx(dc, client.Left, client.Top, &saved);
+  paint();
+  SetViewportOrgEx(dc, saved.x, saved.y, nullptr);
 }
 
 TSize MeasureCaption(TskMainWnd* handler, int maxWidth, UINT flags) {

@@ -25,6 +25,8 @@ TsBackgroundCache PrepareHandlerCache(TskMainWnd* handler);
 // WM_PAINT's update region is validated whatever happens.
 void PaintFromCache(TskMainWnd* handler, TMessage& message, bool canPaint,
                     const std::function<void()>& render, bool checkUpdating = true);
+// Runs `paint` with `dc` (in window coordinates, as WM_PRINT gives it) moved to the window's client area.
+void PaintInClientArea(HDC dc, HWND wnd, const std::function<void()>& paint);
 // What DrawText with DT_CALCRECT gives for the handler's caption, from a rectangle `maxWidth` wide and 0
 // high, in the cache's font; negative sizes are 0.
 TSize MeasureCaption(TskMainWnd* handler, int maxWidth, UINT flags);

@@ -92,7 +92,6 @@ class TskMainWnd : public TObject {
   // The library's procedure was installed as the foreign window's (it stays while someone chains to it).
   bool WndProcStub = false;
 
- private:
  protected:
   // Hooks the handler into its window; the scroll-bar handlers read their bars first.
   virtual void Attach(bool Repaint);
