@@ -2,6 +2,7 @@
 // own client painting in between, and the print of the whole window.
 #include "skins/controls/win32/CornerRepair.h"
 #include "skins/controls/win32/EditWnd.h"
+#include "skins/controls/win32/HandlerPainting.h"
 #include "skins/controls/win32/ScrollBar.h"
 #include "skins/controls/win32/ScrollBarPainting.h"
 #include "skins/controls/win32/WindowFace.h"
@@ -118,19 +119,15 @@ void TskEditWnd::PrintWindow(TMessage& Message) {
   PaintFrameInto(dc);
   TBitmap* cache = SkinData->CacheBitmap.get();
   if (!cache) return;
-  const int saved = SaveDC(dc);
   // The client area from the window's own edge, whether or not its frame was computed through us.
   const int edge = GetClientArea().Left;
-  POINT origin{};
-  OffsetViewportOrgEx(dc, edge, edge, &origin);
-  IntersectClipRect(dc, 0, 0, cache->Width() - 2 * edge - ShownThickness(VertBar),
-                    cache->Height() - 2 * edge - ShownThickness(HorzBar));
+  TClientPrintScope client(dc, Rect(edge, edge, cache->Width() - edge - ShownThickness(VertBar),
+                                    cache->Height() - edge - ShownThickness(HorzBar)));
   SendMessageW(HandledWnd, WM_ERASEBKGND, Message.WParam, 0);
   if (!IsEmptyToolkitListBox()) SendMessageW(HandledWnd, WM_PAINT, Message.WParam, 0);
   // The disabled text came from the cache; the control's own would write over it.
   if (!PaintsDisabledFromCache())
     SendMessageW(HandledWnd, WM_PRINTCLIENT, Message.WParam, PRF_CLIENT | PRF_OWNED);
-  RestoreDC(dc, saved);
 }
 
 }  // namespace tk

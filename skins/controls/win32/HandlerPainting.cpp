@@ -60,14 +60,6 @@ void PaintFromCache(TskMainWnd* handler, TMessage& message, bool canPaint,
   message.Result = 0;
 }
 
-void PaintInClientArea(HDC dc, HWND wnd, const std::function<void()>& paint) {
-  const TRect client = GetClientRectInWindow(wnd);
-  POINT saved{};
-  OffsetViewportOrgEx(dc, client.Left, client.Top, &saved);
-  paint();
-  SetViewportOrgEx(dc, saved.x, saved.y, nullptr);
-}
-
 TSize MeasureCaption(TskMainWnd* handler, int maxWidth, UINT flags) {
   const WideString text = AnsiToWide(handler->CaptionText);
   RECT r{0, 0, maxWidth, 0};
@@ -124,14 +116,27 @@ void DrawPicture(TBitmap* cache, TBitmap* picture, const TRect& dest) {
          std::min<int>(RectHeight(dest), picture->Height()), picture->Canvas()->Handle(), 0, 0, SRCCOPY);
 }
 
-TClientPrintScope::TClientPrintScope(HDC dc, HWND wnd, int edge, int top) : FDC(dc), FSaved(SaveDC(dc)) {
-  RECT client{};
-  GetClientRect(wnd, &client);
+TClientPrintScope::TClientPrintScope(HDC dc, const TRect& client) : FDC(dc), FSaved(SaveDC(dc)) {
   POINT origin{};
   GetWindowOrgEx(dc, &origin);
-  SetWindowOrgEx(dc, origin.x - edge, origin.y - edge - top, nullptr);
-  IntersectClipRect(dc, 0, 0, client.right, client.bottom);
+  SetWindowOrgEx(dc, origin.x - client.Left, origin.y - client.Top, nullptr);
+  IntersectClipRect(dc, 0, 0, RectWidth(client), RectHeight(client));
 }
+
+TClientPrintScope::TClientPrintScope(HDC dc, HWND wnd) : TClientPrintScope(dc, GetClientRectInWindow(wnd)) {}
+
+namespace {
+
+TRect ClientRectFromEdge(HWND wnd, int edge, int top) {
+  RECT client{};
+  GetClientRect(wnd, &client);
+  return Rect(edge, edge + top, edge + client.right, edge + top + client.bottom);
+}
+
+}  // namespace
+
+TClientPrintScope::TClientPrintScope(HDC dc, HWND wnd, int edge, int top)
+    : TClientPrintScope(dc, ClientRectFromEdge(wnd, edge, top)) {}
 
 void FadeDisabledCache(TskMainWnd* handler, const TsBackgroundCache& behind) {
   TBitmap* cache = handler->SkinData->CacheBitmap.get();

@@ -25,8 +25,6 @@ TsBackgroundCache PrepareHandlerCache(TskMainWnd* handler);
 // WM_PAINT's update region is validated whatever happens.
 void PaintFromCache(TskMainWnd* handler, TMessage& message, bool canPaint,
                     const std::function<void()>& render, bool checkUpdating = true);
-// Runs `paint` with `dc` (in window coordinates, as WM_PRINT gives it) moved to the window's client area.
-void PaintInClientArea(HDC dc, HWND wnd, const std::function<void()>& paint);
 // What DrawText with DT_CALCRECT gives for the handler's caption, from a rectangle `maxWidth` wide and 0
 // high, in the cache's font; negative sizes are 0.
 TSize MeasureCaption(TskMainWnd* handler, int maxWidth, UINT flags);
@@ -43,10 +41,18 @@ void DrawCacheFocusRect(TskMainWnd* handler, const TRect& r);
 // window's place, or its colour.
 void FadeDisabledCache(TskMainWnd* handler, const TsBackgroundCache& behind);
 
-// While it lives, `dc` (a whole window's picture being printed) draws in the window's client area: its
-// origin moved in by `edge` on the left and `edge` plus `top` at the top, and clipped to the client size.
+// While it lives, `dc` (a whole window's picture being printed, in window coordinates) draws in the
+// window's client area: its window origin moved there and clipped to the client's size. The window origin
+// moves, not the viewport's, so that painting which places the viewport itself (graphic controls) stays in
+// the client area.
 class TClientPrintScope {
  public:
+  // `client`: the client area in window coordinates.
+  TClientPrintScope(HDC dc, const TRect& client);
+  // The window's client area where the window has it.
+  TClientPrintScope(HDC dc, HWND wnd);
+  // A client area `edge` in from the window's left and top (`top` further down), as large as the window's
+  // client rectangle: where a frame drawn by the skin puts it.
   TClientPrintScope(HDC dc, HWND wnd, int edge, int top = 0);
   ~TClientPrintScope() { RestoreDC(FDC, FSaved); }
   TClientPrintScope(const TClientPrintScope&) = delete;

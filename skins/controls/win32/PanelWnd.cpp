@@ -105,7 +105,10 @@ void TskPanelWnd::WndProc(TMessage& Message) {
       return;
     case WM_PRINT: {
       auto dc = reinterpret_cast<HDC>(Message.WParam);
-      PaintInClientArea(dc, HandledWnd, [&] { PaintToDC(dc); });
+      {
+        TClientPrintScope client(dc, HandledWnd);
+        PaintToDC(dc);
+      }
       PaintFrame(dc);
       Message.Result = 0;
       return;

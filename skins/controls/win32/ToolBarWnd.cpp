@@ -75,7 +75,10 @@ void TskToolBarWnd::WndProc(TMessage& Message) {
       return;
     case WM_PRINT: {
       auto dc = reinterpret_cast<HDC>(Message.WParam);
-      PaintInClientArea(dc, HandledWnd, [&] { PaintClient(Message); });
+      {
+        TClientPrintScope client(dc, HandledWnd);
+        PaintClient(Message);
+      }
       PaintFrame(dc);
       return;
     }
