@@ -20,7 +20,7 @@
 
 namespace tk {
 
-TK_IMPLEMENT_CLASS(TskGridWnd, TskListBaseWnd)
+TK_IMPLEMENT_CLASS(TskGridWnd, TskEditWnd)
 TK_IMPLEMENT_CLASS(TskGridEhWnd, TskGridWnd)
 
 namespace {
@@ -79,18 +79,18 @@ TColor SavedRGB(const TskSavedProps& saved, std::string_view path, TColor none) 
 }  // namespace
 
 void TskGridWnd::SaveNativeLook() {
-  TskListBaseWnd::SaveNativeLook();
+  TskEditWnd::SaveNativeLook();
   SavedProps.Clear();
   SavedProps.Save(SkinData->OwnerControl, kGridColorPaths);
 }
 
 void TskGridWnd::RestoreNativeLook() {
-  TskListBaseWnd::RestoreNativeLook();
+  TskEditWnd::RestoreNativeLook();
   if (SkinData->OwnerControl && !SkinData->OwnerIsDestroying()) SavedProps.Restore(SkinData->OwnerControl);
 }
 
 void TskGridWnd::ApplySkinLook() {
-  TskListBaseWnd::ApplySkinLook();
+  TskEditWnd::ApplySkinLook();
   TControl* grid = SkinData->OwnerControl;
   TsSkinManager* manager = SkinData->GetSkinManager();
   if (!grid || !manager) return;
@@ -127,7 +127,7 @@ void TskGridWnd::ApplySkinLook() {
 
 void TskGridWnd::WndProc(TMessage& Message) {
   if (Detached || !SkinData->IsSkinned()) {
-    TskListBaseWnd::WndProc(Message);
+    TskEditWnd::WndProc(Message);
     return;
   }
   switch (Message.Msg) {
@@ -139,13 +139,13 @@ void TskGridWnd::WndProc(TMessage& Message) {
       DataThumbScroll(Message);
       break;
     case WM_PRINT:
-      TskListBaseWnd::WndProc(Message);
+      TskEditWnd::WndProc(Message);
       PrintClient(HDC(Message.WParam));
       return;
   }
   const bool removeSkin = Message.Msg == SkinCommandMessage && HIWORD(Message.WParam) == CmdRemoveSkin &&
                           Message.LParam == LPARAM(SkinData->GetSkinManager());
-  TskListBaseWnd::WndProc(Message);
+  TskEditWnd::WndProc(Message);
   switch (Message.Msg) {
     case WM_PAINT:
       RefreshScrollInfo(true);

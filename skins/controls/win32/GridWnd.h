@@ -5,20 +5,22 @@
 //   Create<TskGridWnd>(grid->Handle(), skinData, nullptr, AnsiString("EDIT"), false);
 #pragma once
 
-#include "skins/controls/win32/ListBaseWnd.h"
+#include "skins/controls/win32/EditWnd.h"
 #include "skins/controls/win32/SavedProps.h"
 
 namespace tk {
 
-class TskGridWnd : public TskListBaseWnd {
+class TskGridWnd : public TskEditWnd {
  public:
   TK_CLASS(TskGridWnd)
-  using TskListBaseWnd::TskListBaseWnd;
+  using TskEditWnd::TskEditWnd;
 
   void SaveNativeLook() override;
   void RestoreNativeLook() override;
   void ApplySkinLook() override;
   void WndProc(TMessage& Message) override;
+  // The grid draws its own themed fixed cells and keeps its visual style for them.
+  bool KeepsVisualStyle() const override { return true; }
 
  protected:
   TskSavedProps SavedProps;

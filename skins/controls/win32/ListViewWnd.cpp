@@ -48,14 +48,14 @@ bool IsHeaderClass(HWND wnd) {
 }  // namespace
 
 TK_IMPLEMENT_CLASS(TskListHeaderLink, TskMainWnd)
-TK_IMPLEMENT_CLASS(TskListViewWnd, TskListBaseWnd)
+TK_IMPLEMENT_CLASS(TskListViewWnd, TskEditWnd)
 
 TskListViewWnd::TskListViewWnd(HWND Wnd, TsCommonData* SkinData, TsSkinManager* SkinManager,
                                AnsiString Section, bool Repaint)
-    : TskListBaseWnd(Wnd, MarkedAsListView(SkinData), SkinManager, std::move(Section), Repaint) {}
+    : TskEditWnd(Wnd, MarkedAsListView(SkinData), SkinManager, std::move(Section), Repaint) {}
 
 void TskListViewWnd::AfterConstruction() {
-  TskListBaseWnd::AfterConstruction();
+  TskEditWnd::AfterConstruction();
   HookOwnHeader();
 }
 
@@ -84,7 +84,7 @@ LRESULT TskListViewWnd::PassToHeader(const TMessage& Message) {
 }
 
 void TskListViewWnd::SaveNativeLook() {
-  TskListBaseWnd::SaveNativeLook();
+  TskEditWnd::SaveNativeLook();
   // A toolkit list view keeps its Color and font colour (the edit part puts them back); a foreign one
   // has only the colours the control answers.
   if (SkinData->OwnerControl) return;
@@ -101,11 +101,11 @@ void TskListViewWnd::RestoreNativeLook() {
     SendMessageW(HandledWnd, LVM_SETTEXTCOLOR, 0, LPARAM(SavedFontColor));
   }
   UnhookHeader();
-  TskListBaseWnd::RestoreNativeLook();
+  TskEditWnd::RestoreNativeLook();
 }
 
 void TskListViewWnd::ApplySkinLook() {
-  TskListBaseWnd::ApplySkinLook();
+  TskEditWnd::ApplySkinLook();
   // The header was given back with the last skin's native look.
   HookOwnHeader();
   if (InDialogMode) {
@@ -145,16 +145,11 @@ void TskListViewWnd::WndProc(TMessage& Message) {
     const bool ofOurManager = Message.LParam == LPARAM(SkinData->GetSkinManager());
     switch (HIWORD(Message.WParam)) {
       case CmdRefresh:
-        TskListBaseWnd::WndProc(Message);
+        TskEditWnd::WndProc(Message);
         if (ofOurManager && HeaderWnd) {
           TMessage paint{WM_PAINT, 0, 0, 0};
           HeaderWndProc(paint);
         }
-        return;
-      case CmdGetSkinIndex:
-        if (Message.LParam)
-          reinterpret_cast<TskSectionInfo*>(Message.LParam)->SectionIndex = SkinData->SectionIndex;
-        Message.Result = 1;
         return;
       case CmdScrollBefore:
         // The thumb's position then travels in lParam and the list keeps its own scroll information.
@@ -163,7 +158,7 @@ void TskListViewWnd::WndProc(TMessage& Message) {
     }
   }
   if (Detached || !SkinData->IsSkinned(true)) {
-    TskListBaseWnd::WndProc(Message);
+    TskEditWnd::WndProc(Message);
     return;
   }
   switch (Message.Msg) {
@@ -188,7 +183,7 @@ void TskListViewWnd::WndProc(TMessage& Message) {
       if (Message.Msg == WM_VSCROLL) Message.LParam = 0;
       break;
   }
-  TskListBaseWnd::WndProc(Message);
+  TskEditWnd::WndProc(Message);
   HandleAfterBase(Message);
 }
 

@@ -7,13 +7,13 @@
 #pragma once
 
 #include "skins/controls/win32/HandlerWindowProc.h"
-#include "skins/controls/win32/ListBaseWnd.h"
+#include "skins/controls/win32/EditWnd.h"
 
 namespace tk {
 
 class TBitmap;
 
-class TskListViewWnd : public TskListBaseWnd {
+class TskListViewWnd : public TskEditWnd {
  public:
   TK_CLASS(TskListViewWnd)
   TskListViewWnd(HWND Wnd, TsCommonData* SkinData, TsSkinManager* SkinManager, AnsiString Section,

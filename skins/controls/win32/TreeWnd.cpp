@@ -16,7 +16,7 @@
 
 namespace tk {
 
-TK_IMPLEMENT_CLASS(TskTreeViewWnd, TskListBaseWnd)
+TK_IMPLEMENT_CLASS(TskTreeViewWnd, TskEditWnd)
 
 TColor TskTreeViewWnd::SkinBackground() {
   if (InDialogMode) return clWindow;
@@ -44,7 +44,7 @@ void TskTreeViewWnd::ApplySkinLook() {
 }
 
 void TskTreeViewWnd::RestoreNativeLook() {
-  TskListBaseWnd::RestoreNativeLook();
+  TskEditWnd::RestoreNativeLook();
   if (!IsWindowVisible(HandledWnd)) return;
   // A toolkit tree shows its own Color again; a foreign one the system's default.
   const LPARAM color = SkinData->OwnerControl ? LPARAM(ColorToRGB(SkinData->OwnerControl->Color())) : -1;
@@ -53,14 +53,14 @@ void TskTreeViewWnd::RestoreNativeLook() {
 
 void TskTreeViewWnd::WndProc(TMessage& Message) {
   if (Detached || !SkinData->IsSkinned()) {
-    TskListBaseWnd::WndProc(Message);
+    TskEditWnd::WndProc(Message);
     return;
   }
   if (Message.Msg == WM_ERASEBKGND) {
     EraseBackground(Message);
     return;
   }
-  TskListBaseWnd::WndProc(Message);
+  TskEditWnd::WndProc(Message);
   if (Message.Msg == WM_LBUTTONUP) ReleaseCapture();
 }
 

@@ -3,14 +3,14 @@
 //   Create<TskTreeViewWnd>(tree->Handle(), skinData, nullptr, AnsiString("EDIT"), false);
 #pragma once
 
-#include "skins/controls/win32/ListBaseWnd.h"
+#include "skins/controls/win32/EditWnd.h"
 
 namespace tk {
 
-class TskTreeViewWnd : public TskListBaseWnd {
+class TskTreeViewWnd : public TskEditWnd {
  public:
   TK_CLASS(TskTreeViewWnd)
-  using TskListBaseWnd::TskListBaseWnd;
+  using TskEditWnd::TskEditWnd;
 
   void RestoreNativeLook() override;
   void ApplySkinLook() override;

@@ -22,7 +22,7 @@
 
 namespace tk {
 
-TK_IMPLEMENT_CLASS(TskVirtualTreeViewWnd, TskListBaseWnd)
+TK_IMPLEMENT_CLASS(TskVirtualTreeViewWnd, TskEditWnd)
 
 namespace {
 
@@ -54,7 +54,7 @@ bool EventAssigned(TControl* tree, const TPropInfo* prop) {
 }  // namespace
 
 void TskVirtualTreeViewWnd::SaveNativeLook() {
-  TskListBaseWnd::SaveNativeLook();
+  TskEditWnd::SaveNativeLook();
   FSavedProps.Clear();
   FSavedProps.Save(SkinData->OwnerControl, kVirtualTreePaths);
   FSavedProps.SaveElement(SkinData->OwnerControl, "Header.Options", "hoOwnerDraw");
@@ -87,7 +87,7 @@ void TskVirtualTreeViewWnd::RemoveHeaderEvents(TControl* tree) {
 }
 
 void TskVirtualTreeViewWnd::ApplySkinLook() {
-  TskListBaseWnd::ApplySkinLook();
+  TskEditWnd::ApplySkinLook();
   TControl* tree = SkinData->OwnerControl;
   TsSkinManager* manager = SkinData->GetSkinManager();
   if (!tree || !manager) return;
@@ -111,7 +111,7 @@ void TskVirtualTreeViewWnd::ApplySkinLook() {
 }
 
 void TskVirtualTreeViewWnd::RestoreNativeLook() {
-  TskListBaseWnd::RestoreNativeLook();
+  TskEditWnd::RestoreNativeLook();
   TControl* tree = SkinData->OwnerControl;
   if (!tree || SkinData->OwnerIsDestroying()) return;
   RemoveHeaderEvents(tree);
@@ -120,7 +120,7 @@ void TskVirtualTreeViewWnd::RestoreNativeLook() {
 
 void TskVirtualTreeViewWnd::WndProc(TMessage& Message) {
   if (Detached || !SkinData->IsSkinned()) {
-    TskListBaseWnd::WndProc(Message);
+    TskEditWnd::WndProc(Message);
     return;
   }
   switch (Message.Msg) {
@@ -138,7 +138,7 @@ void TskVirtualTreeViewWnd::WndProc(TMessage& Message) {
       ScrollToThumb(Message);
       return;
   }
-  TskListBaseWnd::WndProc(Message);
+  TskEditWnd::WndProc(Message);
 }
 
 void TskVirtualTreeViewWnd::ScrollToThumb(TMessage& Message) {
@@ -151,12 +151,12 @@ void TskVirtualTreeViewWnd::ScrollToThumb(TMessage& Message) {
     SetScrollInfo(HandledWnd, bar, &info, FALSE);
   }
   if (bar == SB_HORZ) {
-    TskListBaseWnd::WndProc(Message);
+    TskEditWnd::WndProc(Message);
     return;
   }
   // The tree repaints row by row while it scrolls; once, afterwards, is enough.
   SendMessageW(HandledWnd, WM_SETREDRAW, 0, 0);
-  TskListBaseWnd::WndProc(Message);
+  TskEditWnd::WndProc(Message);
   SendMessageW(HandledWnd, WM_SETREDRAW, 1, 0);
   RedrawWindow(HandledWnd, nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
 }

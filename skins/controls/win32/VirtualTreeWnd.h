@@ -5,7 +5,7 @@
 //   Create<TskVirtualTreeViewWnd>(tree->Handle(), skinData, nullptr, AnsiString("EDIT"), false);
 #pragma once
 
-#include "skins/controls/win32/ListBaseWnd.h"
+#include "skins/controls/win32/EditWnd.h"
 #include "skins/controls/win32/SavedProps.h"
 #include "toolkit/rtl/Events.h"
 
@@ -40,15 +40,17 @@ using TskVTAdvancedHeaderPaintEvent =
 using TskVTHeaderPaintQueryElementsEvent =
     TMethodPtr<void(TObject* Sender, TskVTHeaderPaintInfo& PaintInfo, Cardinal& Elements)>;
 
-class TskVirtualTreeViewWnd : public TskListBaseWnd {
+class TskVirtualTreeViewWnd : public TskEditWnd {
  public:
   TK_CLASS(TskVirtualTreeViewWnd)
-  using TskListBaseWnd::TskListBaseWnd;
+  using TskEditWnd::TskEditWnd;
 
   void SaveNativeLook() override;
   void RestoreNativeLook() override;
   void ApplySkinLook() override;
   void WndProc(TMessage& Message) override;
+  // The tree draws its own themed header and keeps its visual style for it.
+  bool KeepsVisualStyle() const override { return true; }
 
   // The event handlers it installs on the tree.
   void PaintVTHeader(TObject* Sender, TskVTHeaderPaintInfo& PaintInfo, Cardinal Elements);
