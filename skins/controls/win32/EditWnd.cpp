@@ -60,6 +60,9 @@ void TskEditWnd::SaveNativeLook() {
   if (!owner) return;
   SavedColor = owner->Color();
   SavedFontColor = owner->Font()->Color();
+  // Setting the skin's colours ends taking them from the parent; giving them back must not.
+  FSavedParentColor = owner->ParentColor();
+  FSavedParentFont = owner->ParentFont();
   if (HasPublishedProperty(owner, kFocusColorProp))
     SavedFocusColor = TColor(GetOrdPropByName(owner, kFocusColorProp));
 }
@@ -73,6 +76,8 @@ void TskEditWnd::RestoreNativeLook() {
   owner->SetColor(SavedColor);
   owner->Font()->SetColor(SavedFontColor);
   if (HasPublishedProperty(owner, kFocusColorProp)) SetOrdPropByName(owner, kFocusColorProp, SavedFocusColor);
+  if (FSavedParentColor) owner->SetParentColor(true);
+  if (FSavedParentFont) owner->SetParentFont(true);
 }
 
 void TskEditWnd::ApplySkinLook() {

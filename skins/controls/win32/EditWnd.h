@@ -57,6 +57,8 @@ class TskEditWnd : public TskBaseWnd {
   bool PaintsDisabledFromCache() const;
 
   bool FKeepsStyle = false;  // decided before the kind became the edit's
+  bool FSavedParentColor = false;
+  bool FSavedParentFont = false;
 };
 
 }  // namespace tk

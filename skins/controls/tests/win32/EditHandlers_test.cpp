@@ -143,19 +143,35 @@ TEST_F(EditHandlers, StyleChangeDuringTheSkinLookIsAnswered0) {
 
 // The skin's colours go and the control's own come back, focus colour included, when the handler goes.
 TEST_F(EditHandlers, RemovingTheHandlerGivesTheControlItsColoursBack) {
-  auto* edit = Control<TFocusColorEdit>(20, 20, 140, 26);
-  edit->SetColor(clYellow);
-  edit->Font()->SetColor(clRed);
-  edit->FFocusColor = clAqua;
-  auto* handler = Create<TskEditWnd>(edit->Handle(), DataOf(0), nullptr, AnsiString("EDIT"), false);
-  handler->ApplySkinLook();
-  ASSERT_NE(edit->Color(), clYellow);
-  ASSERT_NE(edit->FocusColor(), clAqua);
-  TskScrollWnd* detached = handler;
-  DetachScrollHandler(edit->Handle(), /*freeIt=*/true, /*frameChanged=*/false, detached);
-  EXPECT_EQ(edit->Color(), clYellow);
-  EXPECT_EQ(edit->Font()->Color(), clRed);
-  EXPECT_EQ(edit->FocusColor(), clAqua);
+  struct Row {
+    const char* name;
+    bool fromParent;  // the edit takes its colour and font from the form
+  };
+  const Row rows[] = {{"colours of its own", false}, {"colours of its parent", true}};
+  ForEachRow(rows, [&](const Row& r) {
+    auto* edit = Control<TFocusColorEdit>(20, 20, 140, 26);
+    if (r.fromParent) {
+      edit->SetParentColor(true);
+      edit->SetParentFont(true);
+    } else {
+      edit->SetColor(clYellow);
+      edit->Font()->SetColor(clRed);
+    }
+    const TColor color = edit->Color(), font = edit->Font()->Color();
+    edit->FFocusColor = clAqua;
+    auto* handler =
+        Create<TskEditWnd>(edit->Handle(), DataOf(int(skinData_.size()) - 1), nullptr, AnsiString("EDIT"), false);
+    handler->ApplySkinLook();
+    ASSERT_NE(edit->Color(), color);
+    ASSERT_NE(edit->FocusColor(), clAqua);
+    TskScrollWnd* detached = handler;
+    DetachScrollHandler(edit->Handle(), /*freeIt=*/true, /*frameChanged=*/false, detached);
+    EXPECT_EQ(edit->Color(), color);
+    EXPECT_EQ(edit->Font()->Color(), font);
+    EXPECT_EQ(edit->FocusColor(), clAqua);
+    EXPECT_EQ(edit->ParentColor(), r.fromParent);
+    EXPECT_EQ(edit->ParentFont(), r.fromParent);
+  });
 }
 
 // The frame of an edit is the skin's: WM_NCPAINT copies the edges of the face in the cache to the window,
