@@ -122,7 +122,7 @@ TEST_F(ListAndTreeHandlers, HeaderHookedAsEveryForeignWindow) {
   auto* again = Handle<TskListViewWnd>(list, nullptr, "EDIT");
   SendMessageW(list, SkinCommandMessage, SkinCommandParam(CmdRemoveSkin), LPARAM(manager_.get()));
   EXPECT_EQ(GetWindowLongPtrW(header, GWLP_WNDPROC), ownProc);
-  again->ApplySkinLook();
+  SendMessageW(list, SkinCommandMessage, SkinCommandParam(CmdRefresh), LPARAM(manager_.get()));
   EXPECT_TRUE(IsForeignWindowHooked(header));
 
   // Destroyed under a hooked header: the handler forgets it and goes on serving the list.
@@ -268,7 +268,7 @@ TEST_F(ListAndTreeHandlers, ListViewColors) {
   SendMessageW(list, LVM_SETBKCOLOR, 0, ownBack);
   SendMessageW(list, LVM_SETTEXTCOLOR, 0, ownText);
   TskMainWnd* handler = Create<TskListViewWnd>(list, nullptr, nullptr, AnsiString("EDIT"), false);
-  handler->ApplySkinLook();
+  skintests::Printed(list);  // the first paint gives the skin's look
   const TsGeneralData& section = SectionOf(handler);
   EXPECT_EQ(COLORREF(SendMessageW(list, LVM_GETBKCOLOR, 0, 0)), ColorToRGB(section.Props[0].Color));
   EXPECT_EQ(COLORREF(SendMessageW(list, LVM_GETTEXTCOLOR, 0, 0)), ColorToRGB(section.Props[0].FontColor[0]));
@@ -313,7 +313,7 @@ TEST_F(ListAndTreeHandlers, TreeViewColors) {
   HWND tree = Foreign(WC_TREEVIEWW, L"", 0, nullptr, 200, 120);
   const COLORREF native = COLORREF(SendMessageW(tree, TVM_GETBKCOLOR, 0, 0));
   TskMainWnd* handler = Create<TskTreeViewWnd>(tree, nullptr, nullptr, AnsiString("EDIT"), false);
-  handler->ApplySkinLook();
+  skintests::Printed(tree);  // the first paint gives the skin's look
   const COLORREF skin = ColorToRGB(SectionOf(handler).Props[0].Color);
   EXPECT_EQ(COLORREF(SendMessageW(tree, TVM_GETBKCOLOR, 0, 0)), skin);
   TOwned<TBitmap> erased = CreateBmp32(200, 120);

@@ -290,6 +290,11 @@ class PublishedPropertyHandlers : public skintests::TButtonHandlersTest {
     }
     return nullptr;
   }
+  // The window's first paint on the shown form, where the handler gives the control the skin's look.
+  void FirstPaint(TskMainWnd* handler) {
+    form_->Show();
+    SendMessageW(handler->HandledWnd, WM_PAINT, 0, 0);
+  }
   void RemoveSkin(HWND wnd) {
     SendMessageW(wnd, SkinCommandMessage, SkinCommandParam(CmdRemoveSkin), LPARAM(manager_.get()));
   }
@@ -317,7 +322,7 @@ TEST_F(PublishedPropertyHandlers, RemovingTheSkinRestoresEveryProperty) {
     ASSERT_TRUE(handler->SkinData->IsSkinned());
     const TLook native = LookOf(control);
     ASSERT_GT(native.count("FixedColor") + native.count("VETColors.FileTextColor"), 0u);
-    handler->ApplySkinLook();
+    FirstPaint(handler);
     EXPECT_NE(LookOf(control), native);
     RemoveSkin(control->Handle());
     EXPECT_EQ(LookOf(control), native);
@@ -339,7 +344,7 @@ TEST_F(PublishedPropertyHandlers, GridWithoutLookKeepsLineAndSelectionColors) {
     TWinControl* control = nullptr;
     TskMainWnd* handler = SkinNew(r.kind, control);
     auto* grid = static_cast<TTestPlainGrid*>(control);
-    handler->ApplySkinLook();
+    FirstPaint(handler);
     EXPECT_EQ(grid->FFixedColor, global);
     EXPECT_EQ(grid->TitleFont()->Color(), Model().GetGlobalFontColor());
     if (!r.look) {
@@ -374,7 +379,7 @@ TEST_F(PublishedPropertyHandlers, EqualRowColorsAreKept) {
     auto* grid = new TTestGridEh(form_.get());
     grid->FEvenRowColor = r.even;
     grid->FOddRowColor = r.odd;
-    Skin<TskGridEhWnd>(grid)->ApplySkinLook();
+    FirstPaint(Skin<TskGridEhWnd>(grid));
     EXPECT_EQ(grid->FEvenRowColor != r.even, r.changed);
     EXPECT_EQ(grid->FOddRowColor, r.changed ? Model().GetGlobalHotColor() : r.odd);
   });
@@ -458,7 +463,7 @@ TEST_F(PublishedPropertyHandlers, VirtualTreeHeaderEventsOnlyWhereEmpty) {
     const TskVTAdvancedHeaderPaintEvent own(&ApplicationsHeaderDraw);
     if (r.applicationDraws) tree->OnAdvancedHeaderDraw = own;
     auto* handler = Skin<TskVirtualTreeViewWnd>(tree);
-    handler->ApplySkinLook();
+    FirstPaint(handler);
     EXPECT_EQ(tree->OnAdvancedHeaderDraw == own, r.applicationDraws);
     EXPECT_EQ(Assigned(tree->OnAdvancedHeaderDraw), true);
     EXPECT_EQ(Assigned(tree->OnHeaderDrawQueryElements), !r.applicationDraws);
