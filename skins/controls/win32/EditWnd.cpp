@@ -2,7 +2,10 @@
 // the painting ones (EditWndPainting.cpp).
 #include "skins/controls/win32/EditWnd.h"
 
+#include <utility>
+
 #include "skins/controls/win32/CornerRepair.h"
+#include "skins/controls/win32/ScrollHandlers.h"
 #include "skins/controls/win32/WindowFace.h"
 #include "skins/controls/win32/WndHandlers.h"
 #include "skins/core/PublishedProps.h"
@@ -44,6 +47,18 @@ TskEditWnd::TskEditWnd(HWND Wnd, TsCommonData* SkinData, TsSkinManager* SkinMana
 }
 
 bool TskEditWnd::KeepsVisualStyle() const { return FKeepsStyle; }
+
+void UpdateEditHandler(TsCommonData* skinData, TskEditWnd*& handler) {
+  const HWND wnd = KeptHandlerWindow(skinData);
+  if (!wnd) return;
+  const bool skinned = skinData->IsSkinned();
+  if (handler && (handler->Detached || !skinned)) {
+    TskScrollWnd* freed = std::exchange(handler, nullptr);
+    DetachScrollHandler(wnd, /*freeIt=*/true, /*frameChanged=*/!skinned, freed);
+  }
+  if (skinned && !handler)
+    handler = Create<TskEditWnd>(wnd, skinData, skinData->GetSkinManager(), skinData->SkinSection(), true);
+}
 
 bool TskEditWnd::OwnerGoing() const {
   TControl* owner = SkinData->OwnerControl;

@@ -61,4 +61,9 @@ class TskEditWnd : public TskBaseWnd {
   bool FSavedParentFont = false;
 };
 
+// Keeper of the edit handler of the toolkit control that owns `skinData`: while the control is skinned a
+// handler is made when none is attached (a detached one is freed first); when not, the handler is freed.
+// Nothing while the control is loading, going or being designed.
+void UpdateEditHandler(TsCommonData* skinData, TskEditWnd*& handler);
+
 }  // namespace tk

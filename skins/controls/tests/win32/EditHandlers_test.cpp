@@ -9,6 +9,9 @@
 #include "skins/controls/win32/ComboListWnd.h"
 #include "skins/controls/win32/EditWnd.h"
 #include "skins/controls/win32/ScrollHandlers.h"
+#include "skins/controls/win32/WWComboBoxWnd.h"
+#include "skins/controls/win32/HandlerWindowProc.h"
+#include "toolkit/controls/ComboBox.h"
 #include "tests/support/Table.h"
 #include "toolkit/controls/Edit.h"
 #include "toolkit/controls/ListBox.h"
@@ -321,6 +324,60 @@ TEST_F(EditHandlers, ComboHandlerOutlivesItsWindow) {
   DetachScrollHandler(wnd, /*freeIt=*/true, /*frameChanged=*/false, handler);
   EXPECT_EQ(handler, nullptr);
   EXPECT_EQ(GetObjectType(brush), 0u);
+}
+
+// The other library's box colours its list itself, so no list handler comes of the question; and it
+// always draws a button, whatever the system style says, unless it is the toolkit's own simple box.
+TEST_F(EditHandlers, OtherLibraryComboKeepsItsListColoursAndItsButton) {
+  const int arrow = GetSystemMetrics(SM_CXVSCROLL);
+  HWND simple = Combo(CBS_SIMPLE);
+  HDC dc = GetDC(simple);
+  const HBRUSH own = AskListColors(simple, dc);
+  auto* other = Handle<TskWWComboBoxWnd>(simple, nullptr, "EDIT");
+  EXPECT_EQ(AskListColors(simple, dc), own);
+  ReleaseDC(simple, dc);
+  EXPECT_EQ(other->ListHandler, nullptr);
+  TRect button;
+  other->GetButtonRect(button);
+  EXPECT_EQ(RectWidth(button), arrow) << "a foreign box of the other library has its button";
+
+  struct Row {
+    const char* name;
+    TComboBoxStyle style;
+    int width;
+  };
+  const Row rows[] = {{"a simple box", csSimple, 0}, {"a drop-down list", csDropDownList, arrow}};
+  ForEachRow(rows, [&](const Row& r) {
+    auto* box = Control<TComboBox>(20, 120, 160, 24);
+    box->SetStyle(r.style);
+    auto* handler = Handle<TskWWComboBoxWnd>(box->Handle(), DataOf(int(skinData_.size()) - 1), "EDIT");
+    handler->GetButtonRect(button);
+    EXPECT_EQ(RectWidth(button), r.width);
+  });
+}
+
+// A child of the drop-down list class made in the box becomes its list with an edit handler of its own,
+// in the edit section; the list's handler goes with the box's.
+TEST_F(EditHandlers, OtherLibraryComboSkinsItsDropListWhenItIsMade) {
+  struct TListClassScope {
+    TListClassScope() { TskWWComboBoxWnd::DropListClass = &TEdit::ClassInfo; }
+    ~TListClassScope() { TskWWComboBoxWnd::DropListClass = nullptr; }
+  } listClass;
+  auto* box = Control<TComboBox>(20, 120, 160, 24);
+  TskScrollWnd* handler = TskWWComboBoxWnd::CreateForControl(box, false, AnsiString("EDIT"), nullptr, DataOf(0));
+  auto* other = static_cast<TskWWComboBoxWnd*>(handler);
+  auto* list = new TEdit(box);
+  list->SetParent(box);
+  list->SetBounds(0, 0, 60, 18);
+  list->HandleNeeded();
+  ASSERT_EQ(other->DropList, list);
+  ASSERT_NE(other->DropListHandler, nullptr);
+  EXPECT_EQ(GetWndHandler(list->Handle()), other->DropListHandler);
+  EXPECT_EQ(other->DropListHandler->SkinData, other->DropListSkinData.get());
+  EXPECT_EQ(other->DropListSkinData->SkinSection(), "EDIT");
+
+  DetachScrollHandler(box->Handle(), /*freeIt=*/true, /*frameChanged=*/false, handler);
+  EXPECT_EQ(GetWndHandler(list->Handle()), nullptr);
 }
 
 }  // namespace
