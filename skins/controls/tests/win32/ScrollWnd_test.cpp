@@ -18,6 +18,7 @@
 #include "skins/controls/win32/ScrollHandlers.h"
 #include "skins/controls/win32/ScrollTracking.h"
 #include "skins/core/SkinColors.h"
+#include "skins/core/SkinModel.h"
 #include "skins/core/tests/win32/TestSkinManager.h"
 #include "skins/core/win32/SkinBindings.h"
 #include "skins/core/win32/SkinCommands.h"
@@ -261,10 +262,33 @@ TEST_F(ScrollWnd, HitCodesAlongTheBarsAndTheSizeBoxOnTheParentsCorner) {
   });
 }
 
-TEST_F(ScrollWnd, ASizeBoxAwayFromTheParentsCornerIsNoGrip) {
-  MakeWindow(10, 10, 200, 150);
-  EXPECT_FALSE(IsSizeGripCorner(wnd_, GetSizeBoxRect(wnd_)));
-  EXPECT_NE(HitTest(Center(GetSizeBoxRect(wnd_))), HTBOTTOMRIGHT);
+TEST_F(ScrollWnd, OnlyASizeBoxOnTheParentsCornerShowsTheGrip) {
+  const TsSkinModel& model = manager_->Model();
+  const TsMaskData* grip = model.MaskOrNil(model.ConstIndexes.GripImage);
+  ASSERT_NE(grip, nullptr);
+  // A pixel of the grip image's first state, 3 pixels in from its bottom-right corner.
+  const Cardinal gripPixel =
+      ReadPixel32(manager_->MasterBitmap(), grip->SrcRect.Left + MaskStateWidth(*grip) - 3,
+                  grip->SrcRect.Top + MaskStateHeight(*grip) - 3) &
+      0xFFFFFF;
+  RECT hostClient{};
+  GetClientRect(host_->Handle(), &hostClient);
+  struct Row {
+    const char* name;
+    int x, y;
+    bool grip;
+  } rows[] = {{"in the host's corner", hostClient.right - 200, hostClient.bottom - 150, true},
+              {"away from it", 10, 10, false}};
+  ForEachRow(rows, [&](const Row& row) {
+    MakeWindow(row.x, row.y, 200, 150);
+    const TRect box = GetSizeBoxRect(wnd_);
+    EXPECT_EQ(IsSizeGripCorner(wnd_, box), row.grip);
+    EXPECT_EQ(HitTest(Center(box)) == HTBOTTOMRIGHT, row.grip);
+    SendMessageW(wnd_, WM_NCPAINT, 1, 0);
+    EXPECT_EQ(ShownPixel(TPoint(box.Right - 3, box.Bottom - 3)) == gripPixel, row.grip);
+    DetachScrollHandler(wnd_, true, false, handler_);
+    DestroyWindow(std::exchange(wnd_, nullptr));
+  });
 }
 
 TEST_F(ScrollWnd, AfterTheFramePaintTheBarsShowTheSkinsPixels) {
