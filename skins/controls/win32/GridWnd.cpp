@@ -162,14 +162,10 @@ void TskGridWnd::DataThumbScroll(TMessage& Message) {
   if (!GetObjectPropByName(grid, "DataSource")) return;
   const int code = LOWORD(Message.WParam);
   if (code == SB_THUMBTRACK || code == SB_THUMBPOSITION) {
-    FTrackPos = Message.LParam ? int(Message.LParam) : int(HIWORD(Message.WParam));
+    FTrackPos = ScrollMessagePosition(Message.WParam, Message.LParam);
     // The drag's end already tells the grid where to go; only a drag ended without it is finished below.
     FTrackPending = code == SB_THUMBTRACK;
-    SCROLLINFO info{};
-    info.cbSize = sizeof info;
-    info.fMask = SIF_POS;
-    info.nPos = FTrackPos;
-    SetScrollInfo(HandledWnd, SB_VERT, &info, FALSE);
+    StoreScrollPosition(HandledWnd, SB_VERT, FTrackPos);
     return;
   }
   if (code != SB_ENDSCROLL || !FTrackPending) return;

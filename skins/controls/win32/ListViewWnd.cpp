@@ -188,7 +188,7 @@ void TskListViewWnd::WndProc(TMessage& Message) {
 }
 
 void TskListViewWnd::ScrollToThumb(TMessage& Message) {
-  const int pos = Message.LParam ? int(Message.LParam) : int(HIWORD(Message.WParam));
+  const int pos = ScrollMessagePosition(Message.WParam, Message.LParam);
   if (pos == ScrollLastTrackPos) return;
   const int delta = pos - ScrollLastTrackPos;
   RECT item{LVIR_BOUNDS, 0, 0, 0};

@@ -8,6 +8,7 @@
 #include "skins/controls/win32/CornerRepair.h"
 #include "skins/controls/win32/HandlerPainting.h"
 #include "skins/controls/win32/ScrollBarPainting.h"
+#include "skins/controls/win32/ScrollTracking.h"
 #include "skins/controls/win32/WindowFace.h"
 #include "skins/controls/win32/WndHandlers.h"
 #include "skins/core/PublishedProps.h"
@@ -143,13 +144,8 @@ void TskVirtualTreeViewWnd::WndProc(TMessage& Message) {
 
 void TskVirtualTreeViewWnd::ScrollToThumb(TMessage& Message) {
   const int bar = Message.Msg == WM_HSCROLL ? SB_HORZ : SB_VERT;
-  if (LOWORD(Message.WParam) == SB_THUMBTRACK) {
-    SCROLLINFO info{};
-    info.cbSize = sizeof info;
-    info.fMask = SIF_POS;
-    info.nPos = Message.LParam ? int(Message.LParam) : int(HIWORD(Message.WParam));
-    SetScrollInfo(HandledWnd, bar, &info, FALSE);
-  }
+  if (LOWORD(Message.WParam) == SB_THUMBTRACK)
+    StoreScrollPosition(HandledWnd, bar, ScrollMessagePosition(Message.WParam, Message.LParam));
   if (bar == SB_HORZ) {
     TskEditWnd::WndProc(Message);
     return;
