@@ -6,8 +6,8 @@
 //   DetachWndHandler(wnd, /*freeIt=*/true, /*frameChanged=*/false, handler);   // the header is given back
 #pragma once
 
-#include "skins/controls/win32/HandlerWindowProc.h"
 #include "skins/controls/win32/EditWnd.h"
+#include "skins/controls/win32/HandlerWindowProc.h"
 
 namespace tk {
 

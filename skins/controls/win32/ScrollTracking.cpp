@@ -40,9 +40,7 @@ void ResetScrollTracking() {
   ThumbDragBounds = TRect();
 }
 
-int ScrollMessagePosition(WPARAM wParam, LPARAM lParam) {
-  return lParam ? int(lParam) : int(HIWORD(wParam));
-}
+int ScrollMessagePosition(WPARAM wParam, LPARAM lParam) { return lParam ? int(lParam) : int(HIWORD(wParam)); }
 
 void StoreScrollPosition(HWND wnd, int bar, int pos) {
   SCROLLINFO si{};

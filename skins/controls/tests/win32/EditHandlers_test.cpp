@@ -8,11 +8,11 @@
 #include "skins/controls/win32/ComboBoxWnd.h"
 #include "skins/controls/win32/ComboListWnd.h"
 #include "skins/controls/win32/EditWnd.h"
+#include "skins/controls/win32/HandlerWindowProc.h"
 #include "skins/controls/win32/ScrollHandlers.h"
 #include "skins/controls/win32/WWComboBoxWnd.h"
-#include "skins/controls/win32/HandlerWindowProc.h"
-#include "toolkit/controls/ComboBox.h"
 #include "tests/support/Table.h"
+#include "toolkit/controls/ComboBox.h"
 #include "toolkit/controls/Edit.h"
 #include "toolkit/controls/ListBox.h"
 
@@ -162,8 +162,8 @@ TEST_F(EditHandlers, RemovingTheHandlerGivesTheControlItsColoursBack) {
     }
     const TColor color = edit->Color(), font = edit->Font()->Color();
     edit->FFocusColor = clAqua;
-    auto* handler =
-        Create<TskEditWnd>(edit->Handle(), DataOf(int(skinData_.size()) - 1), nullptr, AnsiString("EDIT"), false);
+    auto* handler = Create<TskEditWnd>(edit->Handle(), DataOf(int(skinData_.size()) - 1), nullptr,
+                                       AnsiString("EDIT"), false);
     handler->ApplySkinLook();
     ASSERT_NE(edit->Color(), color);
     ASSERT_NE(edit->FocusColor(), clAqua);
@@ -364,7 +364,8 @@ TEST_F(EditHandlers, OtherLibraryComboSkinsItsDropListWhenItIsMade) {
     ~TListClassScope() { TskWWComboBoxWnd::DropListClass = nullptr; }
   } listClass;
   auto* box = Control<TComboBox>(20, 120, 160, 24);
-  TskScrollWnd* handler = TskWWComboBoxWnd::CreateForControl(box, false, AnsiString("EDIT"), nullptr, DataOf(0));
+  TskScrollWnd* handler =
+      TskWWComboBoxWnd::CreateForControl(box, false, AnsiString("EDIT"), nullptr, DataOf(0));
   auto* other = static_cast<TskWWComboBoxWnd*>(handler);
   auto* list = new TEdit(box);
   list->SetParent(box);
