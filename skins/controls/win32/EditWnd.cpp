@@ -17,6 +17,7 @@
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/Edit.h"
 #include "toolkit/controls/ListBox.h"
+#include "toolkit/controls/ListView.h"
 #include "toolkit/controls/WinControl.h"
 #include "toolkit/graphics/Font.h"
 #include "toolkit/rtl/SysInfo.h"
@@ -47,6 +48,14 @@ TskEditWnd::TskEditWnd(HWND Wnd, TsCommonData* SkinData, TsSkinManager* SkinMana
 }
 
 bool TskEditWnd::KeepsVisualStyle() const { return FKeepsStyle; }
+
+void TskEditWnd::AfterConstruction() {
+  TskBaseWnd::AfterConstruction();
+  // A list view leaves what its items do not cover to the system's erase: the toolkit must go on painting
+  // its parent behind it, so it is not marked opaque.
+  if (auto* list = dynamic_cast<TCustomListView*>(SkinData->OwnerControl))
+    list->SetControlStyle(SavedControlStyle);
+}
 
 void UpdateEditHandler(TsCommonData* skinData, TskEditWnd*& handler) {
   const HWND wnd = KeptHandlerWindow(skinData);

@@ -21,6 +21,7 @@ class TskEditWnd : public TskBaseWnd {
   // As every handler; an empty `Section` is "EDIT".
   TskEditWnd(HWND Wnd, TsCommonData* SkinData, TsSkinManager* SkinManager, AnsiString Section, bool Repaint);
 
+  void AfterConstruction() override;
   void SaveNativeLook() override;
   void RestoreNativeLook() override;
   void ApplySkinLook() override;

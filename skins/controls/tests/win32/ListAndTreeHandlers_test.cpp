@@ -16,6 +16,8 @@
 #include "skins/controls/win32/TreeWnd.h"
 #include "skins/core/SkinModel.h"
 #include "tests/support/Table.h"
+#include "toolkit/controls/Edit.h"
+#include "toolkit/controls/ListView.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Color.h"
 #include "toolkit/platform/win32/Win32.h"
@@ -324,6 +326,32 @@ TEST_F(ListAndTreeHandlers, TreeViewColors) {
   // The system's default colour, which a tree may answer as such or as the window colour.
   const COLORREF back = COLORREF(SendMessageW(tree, TVM_GETBKCOLOR, 0, 0));
   EXPECT_TRUE(back == native || (native == CLR_NONE && back == GetSysColor(COLOR_WINDOW))) << back;
+}
+
+// The edit handler marks its control opaque, but a toolkit list view keeps its own control style, and
+// has it whole again when the handler goes.
+TEST_F(ListAndTreeHandlers, ToolkitListViewIsNotMadeOpaque) {
+  struct Row {
+    const char* name;
+    bool list;
+  };
+  const Row rows[] = {{"an edit", false}, {"a list view", true}};
+  ForEachRow(rows, [&](const Row& r) {
+    TWinControl* control =
+        r.list ? static_cast<TWinControl*>(new TListView(form_.get())) : new TEdit(form_.get());
+    control->SetParent(form_.get());
+    control->SetBounds(10, 10, 200, 100);
+    const TControlStyle own = control->ControlStyle();
+    ASSERT_FALSE(own.Contains(csOpaque));
+    TsCommonData data(control, /*createCacheBmp=*/true);
+    TskMainWnd* handler =
+        r.list ? static_cast<TskMainWnd*>(
+                     Create<TskListViewWnd>(control->Handle(), &data, nullptr, AnsiString("EDIT"), false))
+               : Create<TskEditWnd>(control->Handle(), &data, nullptr, AnsiString("EDIT"), false);
+    EXPECT_EQ(control->ControlStyle().Contains(csOpaque), !r.list);
+    DetachWndHandler(control->Handle(), /*freeIt=*/true, /*frameChanged=*/false, handler);
+    EXPECT_EQ(control->ControlStyle(), own);
+  });
 }
 
 }  // namespace
