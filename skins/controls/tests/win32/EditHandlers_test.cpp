@@ -326,6 +326,33 @@ TEST_F(EditHandlers, ComboHandlerOutlivesItsWindow) {
   EXPECT_EQ(GetObjectType(brush), 0u);
 }
 
+// The keeper makes the edit handler once and keeps it, makes a new one for a recreated window (the old one
+// left detached by the destruction), and frees it when the control is no longer skinned.
+TEST_F(EditHandlers, KeeperFollowsTheWindowAndTheSkin) {
+  auto* edit = Control<TEdit>(20, 20, 140, 26);
+  DataOf(0)->SetSkinSection("EDIT");
+  TskEditWnd* handler = nullptr;
+  UpdateEditHandler(DataOf(0), handler);
+  ASSERT_NE(handler, nullptr);
+  EXPECT_EQ(GetWndHandler(edit->Handle()), handler);
+  TskEditWnd* const first = handler;
+  UpdateEditHandler(DataOf(0), handler);
+  EXPECT_EQ(handler, first);
+
+  edit->RecreateWnd();
+  edit->HandleNeeded();
+  EXPECT_TRUE(handler->Detached);
+  UpdateEditHandler(DataOf(0), handler);
+  ASSERT_NE(handler, nullptr);
+  EXPECT_FALSE(handler->Detached);
+  EXPECT_EQ(GetWndHandler(edit->Handle()), handler);
+
+  DataOf(0)->SetSkinSection("");  // no longer skinned
+  UpdateEditHandler(DataOf(0), handler);
+  EXPECT_EQ(handler, nullptr);
+  EXPECT_EQ(GetWndHandler(edit->Handle()), nullptr);
+}
+
 // The other library's box colours its list itself, so no list handler comes of the question; and it
 // always draws a button, whatever the system style says, unless it is the toolkit's own simple box.
 TEST_F(EditHandlers, OtherLibraryComboKeepsItsListColoursAndItsButton) {
