@@ -156,7 +156,8 @@ void TskPageWnd::WndProc(TMessage& Message) {
       return;
   }
   TskMainWnd::WndProc(Message);
-  if (Message.Msg == WM_PARENTNOTIFY && LOWORD(Message.WParam) == WM_CREATE) RequestTopLevelAttach(HandledWnd);
+  if (Message.Msg == WM_PARENTNOTIFY && LOWORD(Message.WParam) == WM_CREATE)
+    RequestTopLevelAttach(HandledWnd);
 }
 
 void TskPageWnd::AnswerBackground(TMessage& Message) {
@@ -177,7 +178,9 @@ void TskPageWnd::PaintBackground(HDC dc) {
   info.Area = TRect(0, 0, WindowSize.X, WindowSize.Y);
   GetWndBackgroundInfo(info, parent, false);
   if (info.Kind == TsBackgroundKind::Bitmap) {
-    const auto empty = [&] { return !info.Bitmap || info.Bitmap->Width() == 0 || info.Bitmap->Height() == 0; };
+    const auto empty = [&] {
+      return !info.Bitmap || info.Bitmap->Width() == 0 || info.Bitmap->Height() == 0;
+    };
     if (empty()) {
       SendMessageW(parent, WM_PAINT, WPARAM(info.Bitmap ? info.Bitmap->Canvas()->Handle() : nullptr), 0);
       GetWndBackgroundInfo(info, parent, false);
@@ -185,8 +188,8 @@ void TskPageWnd::PaintBackground(HDC dc) {
     if (info.Kind == TsBackgroundKind::Bitmap && empty()) return;
   }
   if (info.Kind == TsBackgroundKind::Bitmap && info.Bitmap) {
-    BitBlt(dc, 0, 0, WindowSize.X, WindowSize.Y, info.Bitmap->Canvas()->Handle(), PosInParent.X + info.OffsetX,
-           PosInParent.Y + info.OffsetY, SRCCOPY);
+    BitBlt(dc, 0, 0, WindowSize.X, WindowSize.Y, info.Bitmap->Canvas()->Handle(),
+           PosInParent.X + info.OffsetX, PosInParent.Y + info.OffsetY, SRCCOPY);
   } else {
     FillRectSolid(dc, TRect(0, 0, WindowSize.X, WindowSize.Y), info.Color);
   }

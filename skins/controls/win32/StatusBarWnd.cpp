@@ -83,8 +83,8 @@ void TskStatusBarWnd::Paint(HDC dc, TPoint origin) {
     origin = TPoint(0, 0);
   }
   Render();
-  BitBlt(dc, -origin.X, -origin.Y, WindowSize.X, WindowSize.Y, SkinData->CacheBitmap->Canvas()->Handle(), 0, 0,
-         SRCCOPY);
+  BitBlt(dc, -origin.X, -origin.Y, WindowSize.X, WindowSize.Y, SkinData->CacheBitmap->Canvas()->Handle(), 0,
+         0, SRCCOPY);
   if (taken) ReleaseDC(HandledWnd, dc);
 }
 
@@ -130,16 +130,17 @@ void TskStatusBarWnd::DrawPanel(int index, const TRect& r, bool last, bool simpl
   TsSkinManager* manager = SkinData->GetSkinManager();
   const TsSkinModel& model = manager->Model();
   TBitmap* cache = SkinData->CacheBitmap.get();
-  const int panelMask = model.IsValidSectionIndex(SkinData->SectionIndex)
-                            ? model.GetMaskIndexInherited(SkinData->SectionIndex, SkinData->SkinSection(),
-                                                          "STATUSPANELMASK")
-                            : -1;
+  const int panelMask =
+      model.IsValidSectionIndex(SkinData->SectionIndex)
+          ? model.GetMaskIndexInherited(SkinData->SectionIndex, SkinData->SkinSection(), "STATUSPANELMASK")
+          : -1;
   if (const TsMaskData* mask = model.MaskOrNil(panelMask)) {
-    DrawSkinMask(cache, simple ? TRect(0, 0, WindowSize.X, WindowSize.Y) : r, MakeBackgroundCache(cache, 0, 0),
-                 *mask, 0, true);
+    DrawSkinMask(cache, simple ? TRect(0, 0, WindowSize.X, WindowSize.Y) : r,
+                 MakeBackgroundCache(cache, 0, 0), *mask, 0, true);
   } else if (!last) {
     const int divider = model.GetSectionIndex("DIVIDER");
-    const TsMaskData* border = model.MaskOrNil(model.GetMaskIndexInherited(divider, "DIVIDER", "BORDERSMASK"));
+    const TsMaskData* border =
+        model.MaskOrNil(model.GetMaskIndexInherited(divider, "DIVIDER", "BORDERSMASK"));
     const int w = std::max(2, border ? border->BorderLeft + border->BorderRight : 0);
     const int h = WindowSize.Y - 2;
     if (divider >= 0 && h > 0) {
@@ -167,7 +168,7 @@ void TskStatusBarWnd::DrawPanelText(int index, const TRect& r, bool simple) {
     StatusBarCtrl->OnDrawPanel(StatusBarCtrl, panel, r);
     return;
   }
-  WideString text = simple ? AnsiToWide(CaptionText)
+  WideString text = simple  ? AnsiToWide(CaptionText)
                     : panel ? AnsiToWide(panel->Text())
                             : AnsiToWide(StatusBarCtrl->SimpleText());
   TRect area = r;
@@ -180,8 +181,8 @@ void TskStatusBarWnd::DrawPanelText(int index, const TRect& r, bool simple) {
   SetBkMode(canvas->Handle(), TRANSPARENT);
   text = CutTextToWidth(canvas, text, RectWidth(area));
   const UINT align = panel ? UINT(AlignmentToTextFlags(StatusBarCtrl, panel->Alignment())) : UINT(DT_LEFT);
-  WriteSkinDataText(canvas, text, StatusBarCtrl->Enabled(), false, SkinData, align | DT_VCENTER | DT_SINGLELINE,
-                    area);
+  WriteSkinDataText(canvas, text, StatusBarCtrl->Enabled(), false, SkinData,
+                    align | DT_VCENTER | DT_SINGLELINE, area);
 }
 
 }  // namespace tk

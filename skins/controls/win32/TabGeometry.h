@@ -5,9 +5,9 @@
 //   TRect r = SkinnedTabRect(systemRect, style, /*active=*/true);
 #pragma once
 
+#include "toolkit/base/Types.h"
 #include "toolkit/platform/win32/Win32.h"
 #include "toolkit/rtl/Rect.h"
-#include "toolkit/base/Types.h"
 
 namespace tk {
 

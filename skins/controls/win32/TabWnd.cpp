@@ -145,9 +145,11 @@ void TskTabControlWnd::RefreshArrows() {
   if (!HandlerSkinActive(this)) return;
   HWND arrows = FindWindowExW(HandledWnd, nullptr, UPDOWN_CLASSW, nullptr);
   if (ArrowsHandler && ArrowsHandler->HandledWnd == arrows && !ArrowsHandler->Detached) return;
-  if (TskMainWnd* old = std::exchange(ArrowsHandler, nullptr)) DetachWndHandler(old->HandledWnd, true, false, old);
+  if (TskMainWnd* old = std::exchange(ArrowsHandler, nullptr))
+    DetachWndHandler(old->HandledWnd, true, false, old);
   if (arrows)
-    ArrowsHandler = Create<TskSpinWnd>(arrows, nullptr, SkinData->GetSkinManager(), AnsiString("UPDOWNBTN"), false);
+    ArrowsHandler =
+        Create<TskSpinWnd>(arrows, nullptr, SkinData->GetSkinManager(), AnsiString("UPDOWNBTN"), false);
 }
 
 void TskTabControlWnd::GetPageRect(TRect& Rect) {
@@ -370,7 +372,8 @@ void TskTabControlWnd::DrawSideTabText(const WideString& text, int image, int st
   const int section = model.GetSectionIndex(TabSection(style));
   if (section >= 0) {
     const TsGeneralData& data = model.GeneralData()[std::size_t(section)];
-    SetTextColor(dc, ColorToRGB(TColor(state != 0 && data.States > 1 ? data.HotFontColor[0] : data.FontColor[0])));
+    SetTextColor(
+        dc, ColorToRGB(TColor(state != 0 && data.States > 1 ? data.HotFontColor[0] : data.FontColor[0])));
   }
   SetBkMode(dc, TRANSPARENT);
   SIZE extent{};
