@@ -39,7 +39,7 @@ class TskTabControlWnd : public TskMainWnd {
   void PaintTabControl(TMessage& Message);
   // Tab `index` in `state` (0 normal, 1 hot, 2 active) into `target`, whose top-left lies at `origin` in
   // the window.
-  void DrawTab(int index, int state, TBitmap* target, TPoint origin);
+  virtual void DrawTab(int index, int state, TBitmap* target, TPoint origin);
 
  private:
   bool HandleTabCommand(TMessage& Message);
