@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "skins/controls/win32/HandlerPainting.h"
+#include "skins/controls/win32/WindowText.h"
 #include "skins/controls/win32/WndHandlers.h"
 #include "skins/core/win32/AnimationRunning.h"
 #include "skins/core/win32/BackgroundInfo.h"
