@@ -60,6 +60,13 @@ void PaintFromCache(TskMainWnd* handler, TMessage& message, bool canPaint,
   message.Result = 0;
 }
 
+void PaintByErasing(HWND wnd, bool invalidateWhole) {
+  if (invalidateWhole) InvalidateRect(wnd, nullptr, TRUE);
+  PAINTSTRUCT ps{};
+  BeginPaint(wnd, &ps);
+  EndPaint(wnd, &ps);
+}
+
 void PaintInClientArea(HDC dc, HWND wnd, const std::function<void()>& paint) {
   const TRect client = GetClientRectInWindow(wnd);
   POINT saved{};

@@ -25,6 +25,9 @@ TsBackgroundCache PrepareHandlerCache(TskMainWnd* handler);
 // WM_PAINT's update region is validated whatever happens.
 void PaintFromCache(TskMainWnd* handler, TMessage& message, bool canPaint,
                     const std::function<void()>& render, bool checkUpdating = true);
+// WM_PAINT of a window whose face is drawn on erase: with `invalidateWhole` the whole window is invalidated
+// with erase first, so that BeginPaint's erase paints all of it; else the update region is only validated.
+void PaintByErasing(HWND wnd, bool invalidateWhole);
 // Runs `paint` with `dc` (in window coordinates, as WM_PRINT gives it) moved to the window's client area.
 void PaintInClientArea(HDC dc, HWND wnd, const std::function<void()>& paint);
 // What DrawText with DT_CALCRECT gives for the handler's caption, from a rectangle `maxWidth` wide and 0

@@ -7,7 +7,6 @@
 
 #include "skins/controls/win32/HandlerPainting.h"
 #include "skins/controls/win32/WndHandlers.h"
-#include "skins/core/win32/AnimationRunning.h"
 #include "skins/core/win32/BackgroundInfo.h"
 #include "skins/core/win32/ControlTreePainting.h"
 #include "skins/core/win32/SkinCommandRoutines.h"
@@ -89,11 +88,6 @@ void TskPageControlWnd::WndProc(TMessage& Message) {
     return;
   }
   switch (Message.Msg) {
-    case WM_ERASEBKGND:
-      if (!IsWindowVisible(HandledWnd)) break;
-      if (!AnimationRunning()) PaintTabControl(Message);
-      Message.Result = 1;
-      return;
     case WM_NCPAINT:
       PreparePages();
       Message.Result = 0;

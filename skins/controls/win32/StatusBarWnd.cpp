@@ -28,6 +28,13 @@ namespace tk {
 
 TK_IMPLEMENT_CLASS(TskStatusBarWnd, TskMainWnd)
 
+namespace {
+TPoint ClientOrigin(HWND wnd) {
+  const TRect client = GetClientRectInWindow(wnd);
+  return TPoint(client.Left, client.Top);
+}
+}  // namespace
+
 TskStatusBarWnd::TskStatusBarWnd(HWND Wnd, TsCommonData* SkinData, TsSkinManager* SkinManager,
                                  AnsiString Section, bool Repaint)
     : TskMainWnd(Wnd, SkinData, SkinManager, Section, Repaint) {
@@ -41,17 +48,13 @@ void TskStatusBarWnd::WndProc(TMessage& Message) {
     return;
   }
   switch (Message.Msg) {
-    case WM_PAINT: {
+    case WM_PAINT:
       // The bar is drawn on the erase BeginPaint sends.
-      InvalidateRect(HandledWnd, nullptr, TRUE);
-      PAINTSTRUCT ps{};
-      BeginPaint(HandledWnd, &ps);
-      EndPaint(HandledWnd, &ps);
+      PaintByErasing(HandledWnd, true);
       Message.Result = 0;
       return;
-    }
     case WM_ERASEBKGND:
-      Paint(reinterpret_cast<HDC>(Message.WParam), ClientOrigin());
+      Paint(reinterpret_cast<HDC>(Message.WParam), ClientOrigin(HandledWnd));
       Message.Result = 1;
       return;
     case WM_PRINT:
@@ -65,14 +68,6 @@ void TskStatusBarWnd::WndProc(TMessage& Message) {
   }
   TskMainWnd::WndProc(Message);
   if (Message.Msg == WM_SIZE) RedrawWindow(HandledWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
-}
-
-TPoint TskStatusBarWnd::ClientOrigin() {
-  RECT window{};
-  GetWindowRect(HandledWnd, &window);
-  POINT client{0, 0};
-  ClientToScreen(HandledWnd, &client);
-  return TPoint(client.x - window.left, client.y - window.top);
 }
 
 void TskStatusBarWnd::Paint(HDC dc, TPoint origin) {
@@ -103,7 +98,7 @@ void TskStatusBarWnd::PaintFrame(HDC dc) {
 std::vector<TRect> TskStatusBarWnd::PanelRects() {
   UpdateWndGeometry(this);
   if (SendMessageW(HandledWnd, SB_ISSIMPLE, 0, 0)) return {TRect(0, 1, WindowSize.X - 1, WindowSize.Y - 1)};
-  const TPoint origin = ClientOrigin();
+  const TPoint origin = ClientOrigin(HandledWnd);
   const int parts = std::max(0, int(SendMessageW(HandledWnd, SB_GETPARTS, 0, 0)));
   std::vector<TRect> rects;
   for (int i = 0; i < parts; ++i) {

@@ -33,7 +33,6 @@ class TskStatusBarWnd : public TskMainWnd {
   void Render();
   void DrawPanel(int index, const TRect& r, bool last, bool simple);
   void DrawPanelText(int index, const TRect& r, bool simple);
-  TPoint ClientOrigin();
 };
 
 }  // namespace tk

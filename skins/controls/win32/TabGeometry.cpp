@@ -82,6 +82,25 @@ TRect SkinnedTabRect(TRect r, DWORD style, bool active) {
   return r;
 }
 
+TTabSplit SplitAtTabs(const TRect& window, const TRect& page, TTabPosition position) {
+  TTabSplit split{window, window};
+  switch (position) {
+    case TTabPosition::Top:
+      split.Frame.Top = split.Strip.Bottom = page.Top - 4;
+      break;
+    case TTabPosition::Bottom:
+      split.Frame.Bottom = split.Strip.Top = page.Bottom + 2;
+      break;
+    case TTabPosition::Left:
+      split.Frame.Left = split.Strip.Right = page.Left - 1;
+      break;
+    case TTabPosition::Right:
+      split.Frame.Right = split.Strip.Left = page.Right + 1;
+      break;
+  }
+  return split;
+}
+
 int TabRow(const TRect& tab, TTabPosition position, TSize tabSize, const TRect& strip, int rows) {
   if (rows < 2) return 1;
   const int tw = tabSize.cx, th = tabSize.cy;

@@ -24,7 +24,13 @@ AnsiString TabSection(DWORD style);
 // The rectangle the system gives a tab, grown or shrunk to the shape the skin draws it in: an active tab
 // overlaps the page frame and its neighbours. Button kinds and empty rectangles stay.
 TRect SkinnedTabRect(TRect r, DWORD style, bool active);
-// The row (1 nearest the page) of a tab of the system's rectangle `tab` in a control of `rows` rows
+// The window `window` cut where the tabs meet the pages (`page`, the display area): the page frame keeps
+// the pages' side, the tab strip the tabs' side.
+struct TTabSplit {
+  TRect Frame, Strip;
+};
+TTabSplit SplitAtTabs(const TRect& window, const TRect& page, TTabPosition position);
+// The row (1 farthest from the pages) of a tab of the system's rectangle `tab` in a control of `rows` rows
 // whose tabs measure `tabSize` and whose tab strip is `strip`; 1 with fewer than two rows or a tab size
 // of 0 along the rows' direction, and never outside 1 .. rows.
 int TabRow(const TRect& tab, TTabPosition position, TSize tabSize, const TRect& strip, int rows);

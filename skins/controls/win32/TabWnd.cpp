@@ -60,15 +60,11 @@ void TskTabControlWnd::WndProc(TMessage& Message) {
     return;
   }
   switch (Message.Msg) {
-    case WM_PAINT: {
+    case WM_PAINT:
       // The control is drawn on the erase BeginPaint sends.
-      InvalidateRect(HandledWnd, nullptr, TRUE);
-      PAINTSTRUCT ps{};
-      BeginPaint(HandledWnd, &ps);
-      EndPaint(HandledWnd, &ps);
+      PaintByErasing(HandledWnd, true);
       Message.Result = 0;
       return;
-    }
     case WM_ERASEBKGND:
       if (!IsWindowVisible(HandledWnd)) break;
       if (!AnimationRunning()) PaintTabControl(Message);
@@ -165,41 +161,15 @@ void TskTabControlWnd::GetPageFrameRect(TRect& Rect) {
   if (TabCount() <= 0) return;
   TRect page;
   GetPageRect(page);
-  switch (TabPositionOf(DWORD(GetWindowLongPtrW(HandledWnd, GWL_STYLE)))) {
-    case TTabPosition::Top:
-      Rect.Top = page.Top - 4;
-      break;
-    case TTabPosition::Bottom:
-      Rect.Bottom = page.Bottom + 2;
-      break;
-    case TTabPosition::Left:
-      Rect.Left = page.Left - 1;
-      break;
-    case TTabPosition::Right:
-      Rect.Right = page.Right + 1;
-      break;
-  }
+  Rect = SplitAtTabs(Rect, page, TabPositionOf(DWORD(GetWindowLongPtrW(HandledWnd, GWL_STYLE)))).Frame;
 }
 
 TRect TskTabControlWnd::TabStripRect() {
   TRect page;
   GetPageRect(page);
-  TRect strip(0, 0, WindowSize.X, WindowSize.Y);
-  switch (TabPositionOf(DWORD(GetWindowLongPtrW(HandledWnd, GWL_STYLE)))) {
-    case TTabPosition::Top:
-      strip.Bottom = page.Top - 4;
-      break;
-    case TTabPosition::Bottom:
-      strip.Top = page.Bottom + 2;
-      break;
-    case TTabPosition::Left:
-      strip.Right = page.Left - 1;
-      break;
-    case TTabPosition::Right:
-      strip.Left = page.Right + 1;
-      break;
-  }
-  return strip;
+  return SplitAtTabs(TRect(0, 0, WindowSize.X, WindowSize.Y), page,
+                     TabPositionOf(DWORD(GetWindowLongPtrW(HandledWnd, GWL_STYLE))))
+      .Strip;
 }
 
 TRect TskTabControlWnd::TabRect(int index, bool active) {

@@ -9,6 +9,7 @@
 #include "skins/controls/win32/WndHandlers.h"
 #include "skins/core/win32/AnimationRunning.h"
 #include "skins/core/win32/BackgroundInfo.h"
+#include "skins/core/win32/ControlTreeWalks.h"
 #include "skins/core/win32/MaskPainting.h"
 #include "skins/core/win32/SectionItems.h"
 #include "skins/core/win32/SkinCommandRoutines.h"
@@ -82,11 +83,8 @@ bool TskToolBarTkWnd::TracksHotButtons() const {
 }
 
 TPoint TskToolBarTkWnd::ClientOffset() {
-  RECT window{};
-  GetWindowRect(HandledWnd, &window);
-  POINT client{0, 0};
-  ClientToScreen(HandledWnd, &client);
-  return TPoint(client.x - window.left, client.y - window.top);
+  const TRect client = GetClientRectInWindow(HandledWnd);
+  return TPoint(client.Left, client.Top);
 }
 
 void TskToolBarTkWnd::WndProc(TMessage& Message) {
@@ -118,11 +116,7 @@ void TskToolBarTkWnd::WndProc(TMessage& Message) {
   switch (Message.Msg) {
     case WM_PAINT:
       if (!SkinData->CheckUpdating()) break;
-      {
-        PAINTSTRUCT ps{};
-        BeginPaint(HandledWnd, &ps);
-        EndPaint(HandledWnd, &ps);
-      }
+      PaintByErasing(HandledWnd, false);
       Message.Result = 0;
       return;
     case WM_ERASEBKGND:
