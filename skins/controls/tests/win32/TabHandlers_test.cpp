@@ -19,6 +19,7 @@
 #include "skins/core/win32/SectionItems.h"
 #include "skins/core/win32/SkinCommandRoutines.h"
 #include "tests/support/Table.h"
+#include "toolkit/controls/PageControl.h"
 #include "toolkit/rtl/Strings.h"
 
 namespace tk {
@@ -317,6 +318,33 @@ TEST_F(TabHandlers, PageHandlersServeEachPageOnce) {
   EXPECT_EQ(SendSkinCommand(second, CmdIsHandled, 0), 1);
   FreePageHandlers();
   EXPECT_TRUE(PageHandlers().empty());
+}
+
+// The sheets of a toolkit page control get page handlers; a page shows the page control's frame behind it.
+TEST_F(TabHandlers, ToolkitSheetsShowTheFrameBehindThem) {
+  auto* pages = new TPageControl(form_.get());
+  pages->SetParent(form_.get());
+  pages->SetBounds(10, 10, 240, 160);
+  for (const char16_t* caption : {u"First", u"Second"}) {
+    auto* sheet = new TTabSheet(form_.get());
+    sheet->SetPageControl(pages);
+    sheet->SetCaption(caption);
+    sheet->HandleNeeded();
+  }
+  std::unique_ptr<TsCommonData> data(new TsCommonData(pages, /*createCacheBmp=*/true));
+  const std::size_t before = PageHandlers().size();
+  Handle<TskPageControlWnd>(pages->Handle(), data.get(), "PAGECONTROL");
+  ASSERT_EQ(PageHandlers().size(), before + 2);
+  EXPECT_EQ(PageHandlers()[before]->Page, pages->Pages(0));
+  EXPECT_EQ(PageHandlers()[before + 1]->Page, pages->Pages(1));
+  pages->SetActivePage(pages->Pages(0));
+  Printed(pages->Handle());
+  HWND sheet = pages->Pages(0)->Handle();
+  const TPixels page = Printed(sheet);
+  ASSERT_FALSE(page.empty());
+  EXPECT_EQ(page[page.size() / 2], PrintedColor(kPageTop)) << "the frame behind the page";
+  handlers_.clear();
+  FreePageHandlers();
 }
 
 }  // namespace
