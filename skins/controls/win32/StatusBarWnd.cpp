@@ -4,9 +4,9 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <string>
 
 #include "skins/controls/win32/HandlerPainting.h"
-#include "skins/controls/win32/WindowText.h"
 #include "skins/controls/win32/WndHandlers.h"
 #include "skins/core/win32/AnimationRunning.h"
 #include "skins/core/win32/BackgroundInfo.h"
@@ -29,6 +29,16 @@ namespace tk {
 TK_IMPLEMENT_CLASS(TskStatusBarWnd, TskMainWnd)
 
 namespace {
+// The text of one part of the bar; the length first: the message has no buffer size.
+WideString StatusPartText(HWND wnd, WPARAM part) {
+  const int length = LOWORD(SendMessageW(wnd, SB_GETTEXTLENGTHW, part, 0));
+  if (length <= 0) return WideString();
+  WideString text(std::size_t(length) + 1, u'\0');
+  SendMessageW(wnd, SB_GETTEXTW, part, LPARAM(text.data()));
+  text.resize(std::min(std::char_traits<char16_t>::length(text.c_str()), std::size_t(length)));
+  return text;
+}
+
 TPoint ClientOrigin(HWND wnd) {
   const TRect client = GetClientRectInWindow(wnd);
   return TPoint(client.Left, client.Top);
@@ -150,6 +160,15 @@ void TskStatusBarWnd::DrawPanel(int index, const TRect& r, bool last, bool simpl
   DrawPanelText(index, r, simple);
 }
 
+WideString TskStatusBarWnd::SimplePanelText() {
+  // The text the simple part shows is not the window text: the system answers WM_GETTEXT with the first
+  // part's, and some systems keep the simple part's text as part 0 while simple. The window text last,
+  // for a bar that was given one.
+  for (WPARAM part : {WPARAM(SB_SIMPLEID), WPARAM(0)})
+    if (WideString text = StatusPartText(HandledWnd, part); !text.empty()) return text;
+  return AnsiToWide(CaptionText);
+}
+
 void TskStatusBarWnd::DrawPanelText(int index, const TRect& r, bool simple) {
   if (!StatusBarCtrl) return;
   TCanvas* canvas = SkinData->CacheBitmap->Canvas();
@@ -164,7 +183,7 @@ void TskStatusBarWnd::DrawPanelText(int index, const TRect& r, bool simple) {
     StatusBarCtrl->OnDrawPanel(StatusBarCtrl, panel, r);
     return;
   }
-  WideString text = simple  ? AnsiToWide(CaptionText)
+  WideString text = simple  ? SimplePanelText()
                     : panel ? AnsiToWide(panel->Text())
                             : AnsiToWide(StatusBarCtrl->SimpleText());
   TRect area = r;

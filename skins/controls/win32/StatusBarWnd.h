@@ -33,6 +33,8 @@ class TskStatusBarWnd : public TskMainWnd {
   void Render();
   void DrawPanel(int index, const TRect& r, bool last, bool simple);
   void DrawPanelText(int index, const TRect& r, bool simple);
+  // The text of the bar in simple mode.
+  WideString SimplePanelText();
 };
 
 }  // namespace tk

@@ -106,14 +106,14 @@ TEST_F(BarHandlers, TheToolBarsDrawingEventsAreHeldWhileSkinned) {
   EXPECT_NE(Printed(bar->Handle()), skinned) << "the bar's own look back";
 }
 
-// A simple status bar writes its text in one panel over the whole bar; a foreign bar, whose font and
-// alignment nothing tells, shows its panel without text.
+// A simple status bar writes the text of its simple part in one panel over the
+// whole bar; a foreign bar, whose font and alignment nothing tells, shows its panel without text.
 TEST_F(BarHandlers, ASimpleStatusBarWritesItsTextOverOnePanel) {
   struct Row {
     const char* name;
     bool toolkit;
   };
-  const Row rows[] = {{"a toolkit status bar", true}, {"a foreign status bar", false}};
+  const Row rows[] = {{"a toolkit bar", true}, {"a foreign bar", false}};
   ForEachRow(rows, [&](const Row& r) {
     const auto printedWith = [&](const wchar_t* text, TRect& panel, int& width) {
       HWND wnd = nullptr;
@@ -130,7 +130,6 @@ TEST_F(BarHandlers, ASimpleStatusBarWritesItsTextOverOnePanel) {
         SendMessageW(wnd, SB_SIMPLE, TRUE, 0);
       }
       SendMessageW(wnd, SB_SETTEXTW, SB_SIMPLEID, LPARAM(text));
-      SetWindowTextW(wnd, text);
       auto* handler = Handle<TskStatusBarWnd>(wnd, data, "");
       EXPECT_EQ(handler->StatusBarCtrl, bar);
       const TPixels printed = Printed(wnd);
