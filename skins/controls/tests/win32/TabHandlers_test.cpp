@@ -301,6 +301,10 @@ TEST_F(TabHandlers, ScrollArrowsGetASpinHandler) {
     ASSERT_NE(handler->ArrowsHandler, nullptr);
     EXPECT_EQ(handler->ArrowsHandler->HandledWnd, arrows);
     EXPECT_EQ(handler->ArrowsHandler->SkinData->SkinSection(), "UPDOWNBTN");
+    EXPECT_EQ(SendSkinCommand(arrows, CmdIsHandled, 0), 1);
+    SendMessageW(tabs, SkinCommandMessage, SkinCommandParam(CmdRemoveSkin), LPARAM(manager_.get()));
+    EXPECT_EQ(handler->ArrowsHandler, nullptr) << "the arrows' handler goes with the skin";
+    EXPECT_EQ(SendSkinCommand(arrows, CmdIsHandled, 0), 0);
   });
 }
 
