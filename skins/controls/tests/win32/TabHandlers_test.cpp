@@ -347,6 +347,15 @@ TEST_F(TabHandlers, ToolkitSheetsShowTheFrameBehindThem) {
   const TPixels page = Printed(sheet);
   ASSERT_FALSE(page.empty());
   EXPECT_EQ(page[page.size() / 2], PrintedColor(kPageTop)) << "the frame behind the page";
+
+  // An owner-drawn control draws each tab's content itself, onto the skin's tab, the active one last.
+  static std::vector<std::pair<int, bool>> drawn;
+  drawn.clear();
+  pages->SetOwnerDraw(true);
+  pages->OnDrawTab = TDrawTabEvent(
+      +[](TCustomTabControl*, int index, const TRect&, bool active) { drawn.emplace_back(index, active); });
+  Printed(pages->Handle());
+  EXPECT_EQ(drawn, (std::vector<std::pair<int, bool>>{{1, false}, {0, true}}));
   handlers_.clear();
   FreePageHandlers();
 }
