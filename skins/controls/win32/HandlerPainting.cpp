@@ -77,6 +77,13 @@ THandlerPaintDC::~THandlerPaintDC() {
   if (own_) ReleaseDC(wnd_, dc_);
 }
 
+void PaintByErasing(HWND wnd, bool invalidateWhole) {
+  if (invalidateWhole) InvalidateRect(wnd, nullptr, TRUE);
+  PAINTSTRUCT ps{};
+  BeginPaint(wnd, &ps);
+  EndPaint(wnd, &ps);
+}
+
 TSize MeasureCaption(TskMainWnd* handler, int maxWidth, UINT flags) {
   const WideString text = AnsiToWide(handler->CaptionText);
   RECT r{0, 0, maxWidth, 0};
