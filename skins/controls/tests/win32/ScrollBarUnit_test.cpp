@@ -5,6 +5,7 @@
 
 #include "skins/controls/tests/win32/TestHandlerWindows.h"
 #include "skins/controls/win32/MainWnd.h"
+#include "skins/controls/win32/PageWnd.h"
 #include "skins/core/tests/win32/TestSkinManager.h"
 #include "skins/core/win32/DialogHook.h"
 #include "skins/core/win32/SkinManager.h"
@@ -27,17 +28,15 @@ TEST(ScrollBarUnit, ShutDownFreesTheHandlerLists) {
   ASSERT_NE(DialogProviders(), nullptr);
   TOwned<TForm> host = skintests::MakeHostForm();
   HWND pages[2];
-  PageHandlerList() = std::make_unique<TPageHandlerList>();
   for (HWND& wnd : pages) {
     wnd = CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 50, 20, host->Handle(), nullptr,
                           GetModuleHandleW(nullptr), nullptr);
-    PageHandlerList()->push_back(
-        Own<TskMainWnd>(Create<TskMainWnd>(wnd, nullptr, nullptr, AnsiString("PANEL"), false)));
+    PageHandlers().push_back(Create<TskPageWnd>(wnd, nullptr, nullptr, AnsiString("CHECKBOX"), false));
     ASSERT_NE(GetPropW(wnd, L"ACSBSC"), nullptr);
   }
   FreeScrollBarUnit();
   EXPECT_EQ(popupFrees, 1);
-  EXPECT_EQ(PageHandlerList(), nullptr);
+  EXPECT_TRUE(PageHandlers().empty());
   for (HWND wnd : pages) {
     EXPECT_EQ(GetPropW(wnd, L"ACSBSC"), nullptr) << "the page's window given back";
     DestroyWindow(wnd);
