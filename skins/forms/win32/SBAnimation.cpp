@@ -10,7 +10,7 @@
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinGraphics.h"
 #include "skins/core/win32/SkinManager.h"
-#include "skins/forms/win32/BorderFormCalls.h"
+#include "skins/forms/win32/FormAnimationCalls.h"
 #include "skins/forms/win32/LayeredBitmap.h"
 #include "skins/forms/win32/TitleButtons.h"
 #include "toolkit/controls/Application.h"
@@ -63,9 +63,11 @@ void TskSBAnimation::SetState(int state, bool rising) {
     ShowFrame(std::min(StepAlpha(), 255));
     Step = 2;
   } else {
+    // The fade out starts from the level shown now: a single step's alpha here would flash the button
+    // dim for a frame before the ticks bring it back up and down again.
     Rising = false;
     --Step;
-    ShowFrame(std::min(StepAlpha(), 255));
+    ShowFrame(std::clamp(StepAlpha() * Step, 0, 255));
   }
   if (MaxSteps > 1) SetEnabled(true);
 }
@@ -96,7 +98,7 @@ void TskSBAnimation::FadeTick(TObject*) {
 }
 
 HWND TskSBAnimation::PlacementWnd() const {
-  HWND border = BorderFormWindow(BorderWindow);
+  HWND border = BorderFormHandle(BorderWindow);
   return border ? border : OwnerWnd;
 }
 
@@ -203,7 +205,7 @@ void TskSBAnimation::CreateAnimWindow() {
   const HWND wnd = window->Handle();
   LONG_PTR style = GetWindowLongPtrW(wnd, GWL_EXSTYLE) | kFadeWindowExStyle;
   SetWindowLongPtrW(wnd, GWL_EXSTYLE, style);
-  HWND border = BorderFormWindow(BorderWindow);
+  HWND border = BorderFormHandle(BorderWindow);
   if (border && (GetWindowLongPtrW(border, GWL_EXSTYLE) & WS_EX_TOPMOST))
     SetWindowPos(wnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }

@@ -1,0 +1,314 @@
+// The skinned windows' timers, driven tick by tick: a title button's fade and its end when the mouse
+// leaves, a dragged dialog's fade, and the minimise animation's steps and target at the taskbar, with the
+// taskbar-button search run against tool bars of this process.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "skins/core/win32/SkinBindings.h"
+#include "skins/core/win32/SkinCommonData.h"
+#include "skins/core/win32/SkinManager.h"
+#include "skins/forms/tests/win32/SkinnedForms.h"
+#include "skins/forms/win32/MinTimer.h"
+#include "skins/forms/win32/MoveTimer.h"
+#include "skins/forms/win32/SBAnimation.h"
+#include "skins/forms/win32/TaskbarButton.h"
+#include "tests/support/Table.h"
+#include "toolkit/controls/Application.h"
+#include "toolkit/controls/Window.h"
+#include "toolkit/rtl/ScopeGuard.h"
+
+// After the system headers the toolkit includes.
+#include <commctrl.h>
+
+namespace tk {
+namespace {
+
+using formtests::SkinnedForms;
+using testsupport::ForEachRow;
+
+std::vector<int> shownAlphas;
+
+BOOL WINAPI RecordLayeredPicture(HWND, HDC, POINT*, SIZE*, HDC, POINT*, COLORREF, BLENDFUNCTION* blend,
+                                 DWORD) {
+  shownAlphas.push_back(blend->SourceConstantAlpha);
+  return TRUE;
+}
+
+BOOL WINAPI RecordLayeredAlpha(HWND, COLORREF, BYTE alpha, DWORD) {
+  shownAlphas.push_back(alpha);
+  return TRUE;
+}
+
+HRESULT WINAPI CompositionOff(BOOL* enabled) {
+  *enabled = FALSE;
+  return S_OK;
+}
+
+// A plain window that counts the WM_MOUSELEAVE it gets.
+int mouseLeaves = 0;
+LRESULT CALLBACK CountingProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_MOUSELEAVE) ++mouseLeaves;
+  return DefWindowProcW(wnd, msg, wParam, lParam);
+}
+
+HWND MakeCountingWindow(const TRect& r) {
+  static const bool registered = [] {
+    WNDCLASSW cls{};
+    cls.lpfnWndProc = &CountingProc;
+    cls.hInstance = GetModuleHandleW(nullptr);
+    cls.lpszClassName = L"FadeOwnerForTests";
+    return RegisterClassW(&cls) != 0;
+  }();
+  EXPECT_TRUE(registered);
+  return CreateWindowExW(0, L"FadeOwnerForTests", L"", WS_POPUP | WS_VISIBLE, r.Left, r.Top, RectWidth(r),
+                         RectHeight(r), nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+}
+
+class FormTimers : public SkinnedForms {
+ protected:
+  void SetUp() override {
+    SkinnedForms::SetUp();
+    shownAlphas.clear();
+    savedUpdate_ = SetUpdateLayeredWindowBinding(&RecordLayeredPicture);
+    savedAlpha_ = SetLayeredWindowBinding(&RecordLayeredAlpha);
+    savedQuery_ = TaskbarQuery();
+    savedDwm_ = DwmBindings();
+    DwmBindings().DwmIsCompositionEnabled = &CompositionOff;
+  }
+  void TearDown() override {
+    SetUpdateLayeredWindowBinding(savedUpdate_);
+    SetLayeredWindowBinding(savedAlpha_);
+    TaskbarQuery() = savedQuery_;
+    DwmBindings() = savedDwm_;
+    SkinnedForms::TearDown();
+  }
+
+  TUpdateLayeredWindow savedUpdate_ = nullptr;
+  TSetLayeredWindowAttributes savedAlpha_ = nullptr;
+  TTaskbarQuery savedQuery_{};
+  TDwmBindings savedDwm_;
+};
+
+TEST_F(FormTimers, AHotButtonFadesInAndStopsOnlyWhenTheMouseLeavesIt) {
+  MakeForm({});
+  provider_->SkinData()->BackgroundChanged = true;
+  provider_->PaintFormCache();
+  const TRect place{200, 200, 500, 400};
+  HWND owner = MakeCountingWindow(place);
+  ScopeGuard ownerGone([&] { DestroyWindow(owner); });
+  CaptionBtnRec button = provider_->CloseBtn;
+  button.Rect = TRect{10, 5, 40, 25};
+  auto* fade = new TskSBAnimation(provider_);
+  fade->Bind(nullptr, provider_->SkinData(), owner, &button);
+  fade->MaxSteps = 10;
+  SetCursorPos(place.Left + 20, place.Top + 15);
+  mouseLeaves = 0;
+
+  fade->SetState(1, true);
+  for (int i = 0; i < 12; ++i) fade->FadeTick(nullptr);
+  const std::vector<int> rising{25, 50, 75, 100, 125, 150, 175, 200, 225, 255};
+  EXPECT_EQ(shownAlphas, rising) << "a tenth more each tick, full once the steps are done";
+  EXPECT_TRUE(fade->Enabled()) << "the mouse is still over it";
+  EXPECT_EQ(mouseLeaves, 0);
+
+  SetCursorPos(place.Left + 100, place.Top + 100);
+  fade->FadeTick(nullptr);
+  EXPECT_FALSE(fade->Enabled());
+  EXPECT_EQ(mouseLeaves, 1);
+  EXPECT_EQ(button.Animation, fade);
+  Free(fade);
+  EXPECT_EQ(button.Animation, nullptr) << "the button forgets a fade that is gone";
+}
+
+TEST_F(FormTimers, AFadeOutEndsIdleWithItsWindowAndImageFreed) {
+  MakeForm({});
+  provider_->SkinData()->BackgroundChanged = true;
+  provider_->PaintFormCache();
+  CaptionBtnRec& button = provider_->CloseBtn;
+  auto* fade = new TskSBAnimation(provider_);
+  fade->Bind(nullptr, provider_->SkinData(), form_->Handle(), &button);
+  fade->MaxSteps = 10;
+  fade->SetState(1, true);
+  fade->FadeTick(nullptr);
+  fade->FadeTick(nullptr);
+  ASSERT_NE(fade->AnimWnd, nullptr);
+  shownAlphas.clear();
+  fade->SetState(0, false);
+  while (fade->Enabled()) fade->FadeTick(nullptr);
+  const std::vector<int> falling{75, 75, 50, 25};
+  EXPECT_EQ(shownAlphas, falling) << "down from where the fade in stood, never flashing dim first";
+  EXPECT_EQ(fade->TargetState, -1);
+  EXPECT_EQ(fade->AnimWnd, nullptr);
+  EXPECT_EQ(fade->Image, nullptr);
+  EXPECT_EQ(button.Animation, fade) << "the idle fade stays the button's";
+}
+
+TEST_F(FormTimers, ADialogDraggedWithBlendValueZeroFadesByEightAndStopsAtZero) {
+  HWND dialog = MakeCountingWindow(TRect{100, 100, 300, 200});
+  ScopeGuard dialogGone([&] { DestroyWindow(dialog); });
+  TOwned<TskMoveTimer> fade = Own(new TskMoveTimer(nullptr, true));
+  fade->TargetAlpha = 0;
+  fade->ShownAlpha = 255;
+  fade->AlphaStep = TskMoveTimer::DialogAlphaStep(0);
+  fade->AnimatedWnd = dialog;
+  for (int i = 0; i < 40; ++i) fade->Tick();
+  ASSERT_EQ(shownAlphas.size(), 40u);
+  for (size_t i = 1; i < 32; ++i) EXPECT_EQ(shownAlphas[i - 1] - shownAlphas[i], 8) << "tick " << i;
+  EXPECT_EQ(shownAlphas[31], 7);
+  EXPECT_EQ(shownAlphas[32], 0) << "the last step stops at 0 and does not wrap";
+  EXPECT_EQ(shownAlphas.back(), 0);
+  EXPECT_TRUE(GetWindowLongPtrW(dialog, GWL_EXSTYLE) & WS_EX_LAYERED);
+  EXPECT_EQ(TskMoveTimer::DialogAlphaStep(226), 0) << "a blend value above 225 does not fade";
+}
+
+TEST_F(FormTimers, TheMinimiseAnimationTakesItsStepsFromTheEffectsTime) {
+  struct Row {
+    const char* name;
+    Word time;
+    int steps;
+  };
+  const Row rows[] = {
+      {"the default 200 ms", 200, 13},
+      {"below one frame interval", 14, 1},
+      {"no time at all", 0, 1},
+      {"two intervals", 30, 2},
+  };
+  TaskbarQuery().TaskbarRect = [](TRect&) { return false; };
+  ForEachRow(rows, [&](const Row& row) {
+    MakeForm({});
+    manager_->AnimEffects()->Minimizing()->Time = row.time;
+    auto* timer = new TskMinTimer(provider_);
+    EXPECT_EQ(timer->StepTotal, row.steps);
+    EXPECT_EQ(timer->Interval(), 15u);
+    EXPECT_EQ(timer->Provider, provider_);
+  });
+}
+
+TEST_F(FormTimers, WithoutAButtonTheFormGoesToThePointOnTheTaskbarsEdgeFacingIt) {
+  struct Row {
+    const char* name;
+    TRect taskbar;
+    int edge;
+    bool horizontal;  // the point lies at the form's horizontal centre
+    int across;       // and this far in on the other axis
+  };
+  const Row rows[] = {
+      {"a taskbar at the top: below it", TRect{0, 0, 1280, 30}, 2, true, 30},
+      {"at the bottom: its top", TRect{0, 994, 1280, 1024}, 8, true, 994},
+      {"at the left: its right edge", TRect{0, 0, 40, 1024}, 1, false, 40},
+      {"at the right: its left edge", TRect{1240, 0, 1280, 1024}, 4, false, 1240},
+  };
+  static TRect injected;
+  TaskbarQuery().TaskbarRect = [](TRect& r) { return r = injected, true; };
+  TaskbarQuery().ButtonRect = [](TRect&) { return false; };
+  ForEachRow(rows, [&](const Row& row) {
+    injected = row.taskbar;
+    MakeForm({});
+    auto* timer = new TskMinTimer(provider_);
+    RECT place{};
+    GetWindowRect(form_->Handle(), &place);
+    const int cx = (place.left + place.right) / 2, cy = (place.top + place.bottom) / 2;
+    const TRect expected =
+        row.horizontal ? TRect{cx, row.across, cx, row.across} : TRect{row.across, cy, row.across, cy};
+    EXPECT_EQ(timer->TaskbarEdge, row.edge);
+    EXPECT_EQ(timer->EndRect, expected);
+    EXPECT_DOUBLE_EQ(timer->MoveX, double(expected.Left - cx) / timer->StepTotal);
+    EXPECT_DOUBLE_EQ(timer->ShrinkX, double(place.right - place.left) / (2 * timer->StepTotal));
+  });
+}
+
+TEST_F(FormTimers, AFoundButtonIsTheTargetAndNoTaskbarMeansTheScreensOrigin) {
+  static bool haveTaskbar;
+  TaskbarQuery().TaskbarRect = [](TRect& r) { return r = TRect{0, 994, 1280, 1024}, haveTaskbar; };
+  TaskbarQuery().ButtonRect = [](TRect& r) { return r = TRect{300, 996, 340, 1022}, true; };
+  MakeForm({});
+  haveTaskbar = true;
+  auto* timer = new TskMinTimer(provider_);
+  EXPECT_EQ(timer->EndRect, (TRect{300, 996, 340, 1022}));
+  EXPECT_EQ(timer->TaskbarEdge, 0);
+  haveTaskbar = false;
+  timer->ComputeTarget();
+  EXPECT_EQ(timer->EndRect, TRect{});
+}
+
+// A tool bar of this process whose buttons carry pointers to window handles, as the shell's task tool
+// bar does.
+class FakeTaskToolbar {
+ public:
+  explicit FakeTaskToolbar(HWND parent) {
+    INITCOMMONCONTROLSEX init{sizeof(init), ICC_BAR_CLASSES};
+    InitCommonControlsEx(&init);
+    wnd_ = CreateWindowExW(0, TOOLBARCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | TBSTYLE_LIST, 0, 0, 400, 30,
+                           parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+    SendMessageW(wnd_, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+  }
+  ~FakeTaskToolbar() { DestroyWindow(wnd_); }
+  void Add(HWND* data, BYTE state, BYTE style) {
+    TBBUTTON button{};
+    button.iBitmap = I_IMAGENONE;
+    button.idCommand = 100 + count_++;
+    button.fsState = state;
+    button.fsStyle = style;
+    button.dwData = reinterpret_cast<DWORD_PTR>(data);
+    button.iString = reinterpret_cast<INT_PTR>(L"window");
+    SendMessageW(wnd_, TB_ADDBUTTONSW, 1, reinterpret_cast<LPARAM>(&button));
+  }
+  TRect ScreenRectOf(int index) const {
+    RECT item{}, bar{};
+    SendMessageW(wnd_, TB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&item));
+    GetWindowRect(wnd_, &bar);
+    return TRect{item.left + bar.left, item.top + bar.top, item.right + bar.left, item.bottom + bar.top};
+  }
+  HWND Handle() const { return wnd_; }
+
+ private:
+  HWND wnd_ = nullptr;
+  int count_ = 0;
+};
+
+TEST_F(FormTimers, TheButtonSearchFindsTheVisibleButtonOfOurWindowOnAToolBar) {
+  MakeForm({});
+  HWND ours = form_->Handle(), other = GetDesktopWindow();
+  FakeTaskToolbar bar(form_->Handle());
+  bar.Add(&ours, TBSTATE_ENABLED | TBSTATE_HIDDEN, BTNS_BUTTON);  // hidden: skipped
+  bar.Add(&ours, TBSTATE_ENABLED, BTNS_SEP);                      // a separator: skipped
+  bar.Add(&other, TBSTATE_ENABLED, BTNS_BUTTON);
+  bar.Add(nullptr, TBSTATE_ENABLED, BTNS_BUTTON);  // nothing to read behind it
+  bar.Add(&ours, TBSTATE_ENABLED, BTNS_BUTTON);
+  TRect r{};
+  ASSERT_TRUE(FindToolbarButtonRect(bar.Handle(), ours, kTaskbarSearchBound, r));
+  EXPECT_EQ(r, bar.ScreenRectOf(4));
+  EXPECT_FALSE(IsRectEmpty(r));
+
+  HWND absent = reinterpret_cast<HWND>(0x1234);
+  EXPECT_FALSE(FindToolbarButtonRect(bar.Handle(), absent, kTaskbarSearchBound, r));
+  EXPECT_EQ(r, TRect{});
+}
+
+TEST_F(FormTimers, AToolBarThatNeverAnswersEndsTheSearchWithinItsBound) {
+  HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  std::atomic<HWND> hung{nullptr};
+  std::thread owner([&] {
+    hung = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    WaitForSingleObject(release, INFINITE);  // never pumps its messages
+    DestroyWindow(hung);
+  });
+  ScopeGuard ownerEnds([&] {
+    SetEvent(release);
+    owner.join();
+    CloseHandle(release);
+  });
+  while (!hung) Sleep(1);
+  constexpr DWORD kBound = 200;
+  TRect r{1, 2, 3, 4};
+  const DWORD start = GetTickCount();
+  EXPECT_FALSE(FindToolbarButtonRect(hung, form_ ? form_->Handle() : nullptr, kBound, r));
+  EXPECT_LT(GetTickCount() - start, 10 * kBound) << "a hung tool bar must not hold the search";
+  EXPECT_EQ(r, TRect{});
+}
+
+}  // namespace
+}  // namespace tk
