@@ -20,7 +20,7 @@ struct TFormAnimationCalls {
   TBitmap* (*BorderCache)(TskBorderForm* border) = nullptr;
   // A frozen border window keeps the picture it shows.
   void (*SetBorderFrozen)(TskBorderForm* border, bool frozen) = nullptr;
-  void (*UpdateBorderPosition)(TskBorderForm* border, bool repaint, Byte alpha) = nullptr;
+  void (*UpdatePosition)(TskBorderForm* border, bool repaint, Byte alpha) = nullptr;
   // Frees the border form's window; its next position update makes a new one.
   void (*FreeBorderWindow)(TskBorderForm* border) = nullptr;
   // A window showing a snapshot of `wnd` where it stands; owned by the caller.

@@ -51,9 +51,8 @@ TskMinTimer::TskMinTimer(TComponent* owner) : TskThreadedTimer(owner, true) {
   FormImage = Own(Create<TBitmap>());
 }
 
-TskMinTimer::~TskMinTimer() {
-  if (OwnsFrameWindow) FreeCoverWindow();
-}
+// A cover window of our own would otherwise stay on the screen when the form goes mid-animation.
+TskMinTimer::~TskMinTimer() { FreeCoverWindow(); }
 
 bool TskMinTimer::FramesOnBorder() const {
   return FrameWindow && FrameWindow == BorderFormWindow(BorderWindow);
@@ -199,7 +198,7 @@ void TskMinTimer::MinimizeEnded() {
     FrameWindow = nullptr;
     if (calls.FreeBorderWindow) calls.FreeBorderWindow(BorderWindow);
     if (calls.SetBorderFrozen) calls.SetBorderFrozen(BorderWindow, false);
-    if (calls.UpdateBorderPosition) calls.UpdateBorderPosition(BorderWindow, true, 255);
+    if (calls.UpdatePosition) calls.UpdatePosition(BorderWindow, true, 255);
   } else {
     UpdateLayeredFromBitmap(FrameWindow->Handle(), FrameBmp.get(), nullptr, 0);
     ShowWindow(FrameWindow->Handle(), SW_HIDE);
@@ -253,7 +252,7 @@ void TskMinTimer::RestoreEnded() {
                  RDW_INVALIDATE | RDW_INTERNALPAINT | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
   RestoreNext = false;
   if (FramesOnBorder()) {
-    if (calls.UpdateBorderPosition) calls.UpdateBorderPosition(BorderWindow, true, 255);
+    if (calls.UpdatePosition) calls.UpdatePosition(BorderWindow, true, 255);
     FrameWindow = nullptr;
   } else {
     if (wnd) SetWindowPos(frame, wnd, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);

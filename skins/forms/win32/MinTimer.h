@@ -2,7 +2,7 @@
 // form's saved image shrinks (or grows) along the line between the form and the button while it fades, one
 // frame every 15 ms. The provider's AnimTimer; each minimise or restore sets it up again (Init), and the
 // provider fills FormImage before it starts the timer.
-//   auto* timer = new TskMinTimer(provider);      // Init'ed for the form as it stands
+//   auto* timer = TskMinTimer::CreateOwned(provider);   // Init'ed for the form as it stands
 //   timer->FormImage->Assign(image);  timer->SetEnabled(true);
 #pragma once
 
@@ -27,6 +27,7 @@ class TskMinTimer : public TskThreadedTimer {
 
   // The owned form: ticks to Tick; Init'ed; an empty FormImage.
   explicit TskMinTimer(TComponent* owner);
+  static TskMinTimer* CreateOwned(TComponent* owner) { return new TskMinTimer(owner); }
   ~TskMinTimer() override;
 
   void Init();
@@ -53,7 +54,7 @@ class TskMinTimer : public TskThreadedTimer {
   TOwned<TBitmap> FrameBmp;
   bool RestoreNext = false;
   int StepTotal = 1;
-  bool OwnsFrameWindow = false;
+  bool OwnsFrameWindow = false;  // never set: a cover window of our own is always ours to free
 
  private:
   bool FramesOnBorder() const;

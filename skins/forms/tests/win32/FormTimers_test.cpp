@@ -11,13 +11,16 @@
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinManager.h"
 #include "skins/forms/tests/win32/SkinnedForms.h"
+#include "skins/forms/win32/FormAnimationCalls.h"
 #include "skins/forms/win32/MinTimer.h"
 #include "skins/forms/win32/MoveTimer.h"
 #include "skins/forms/win32/SBAnimation.h"
 #include "skins/forms/win32/TaskbarButton.h"
 #include "tests/support/Table.h"
 #include "toolkit/controls/Application.h"
+#include "toolkit/controls/Form.h"
 #include "toolkit/controls/Window.h"
+#include "toolkit/graphics/Bitmap.h"
 #include "toolkit/rtl/ScopeGuard.h"
 
 // After the system headers the toolkit includes.
@@ -232,6 +235,123 @@ TEST_F(FormTimers, AFoundButtonIsTheTargetAndNoTaskbarMeansTheScreensOrigin) {
   haveTaskbar = false;
   timer->ComputeTarget();
   EXPECT_EQ(timer->EndRect, TRect{});
+}
+
+TForm* MakeTestCover(HWND) {
+  auto* cover = new TForm(nullptr, CreateNew);
+  cover->SetBorderStyle(bsNone);
+  cover->HandleNeeded();
+  return cover;
+}
+
+DWORD pausedFor = 0;
+void WINAPI RecordPause(DWORD ms) { pausedFor += ms; }
+
+TEST_F(FormTimers, AMinimisedFormShrinksAwayIntoTheTaskbarAndGrowsBackOut) {
+  TaskbarQuery().TaskbarRect = [](TRect& r) { return r = TRect{0, 994, 1280, 1024}, true; };
+  TaskbarQuery().ButtonRect = [](TRect&) { return false; };
+  const TFormAnimationCalls savedCalls = FormAnimationCalls();
+  auto* savedPause = MinTimerPause;
+  ScopeGuard restore([&] {
+    FormAnimationCalls() = savedCalls;
+    MinTimerPause = savedPause;
+  });
+  FormAnimationCalls().MakeCoverWindow = &MakeTestCover;
+  MinTimerPause = &RecordPause;
+  pausedFor = 0;
+  MakeForm({});
+  auto* timer = new TskMinTimer(provider_);
+  ASSERT_NE(timer->FrameWindow, nullptr);
+  timer->FormImage->SetPixelFormat(pf32bit);
+  timer->FormImage->SetSize(420, 320);
+  provider_->FormStateFlags |= TsSkinProvider::Minimizing;
+  provider_->AnimBusy = true;
+  timer->SetEnabled(true);
+  const double startWidth = timer->PosRight - timer->PosLeft;
+  int ticks = 0;
+  while (timer->Enabled() && ticks < 50) timer->Tick(), ++ticks;
+  EXPECT_EQ(ticks, timer->StepTotal) << "one frame a step; the last one ends it";
+  ASSERT_GE(shownAlphas.size(), 2u);
+  for (size_t i = 1; i + 1 < shownAlphas.size(); ++i) EXPECT_LT(shownAlphas[i], shownAlphas[i - 1]);
+  EXPECT_EQ(shownAlphas.back(), 0) << "the emptied frame shown last";
+  EXPECT_LT(timer->PosRight - timer->PosLeft, startWidth / 4);
+  EXPECT_NEAR((timer->PosTop + timer->PosBottom) / 2, 994, 2) << "its centre reached the taskbar";
+  EXPECT_FALSE(provider_->HasFormState(TsSkinProvider::Minimizing));
+  EXPECT_FALSE(provider_->AnimBusy);
+  EXPECT_TRUE(timer->RestoreNext);
+
+  shownAlphas.clear();
+  provider_->FormStateFlags |= TsSkinProvider::Restoring;
+  provider_->AnimBusy = true;
+  timer->SetEnabled(true);
+  ticks = 0;
+  while (timer->Enabled() && ticks < 50) timer->Tick(), ++ticks;
+  EXPECT_LE(ticks, timer->StepTotal + 1);
+  ASSERT_FALSE(shownAlphas.empty());
+  EXPECT_EQ(shownAlphas.back(), 255) << "the form's own image at its own alpha last";
+  EXPECT_FALSE(provider_->HasFormState(TsSkinProvider::Restoring));
+  EXPECT_FALSE(provider_->AnimBusy);
+  EXPECT_FALSE(timer->RestoreNext);
+  EXPECT_EQ(timer->FrameWindow, nullptr) << "the cover window is freed";
+  EXPECT_TRUE(IsWindowVisible(form_->Handle()));
+  EXPECT_EQ(pausedFor, 20u);
+}
+
+TEST_F(FormTimers, TheCoverWindowOfAnAnimationCutShortGoesWithTheTimer) {
+  TaskbarQuery().TaskbarRect = [](TRect&) { return false; };
+  const TFormAnimationCalls savedCalls = FormAnimationCalls();
+  ScopeGuard restore([&] { FormAnimationCalls() = savedCalls; });
+  FormAnimationCalls().MakeCoverWindow = &MakeTestCover;
+  MakeForm({});
+  auto* timer = new TskMinTimer(provider_);
+  ASSERT_NE(timer->FrameWindow, nullptr);
+  HWND cover = timer->FrameWindow->Handle();
+  timer->Init();
+  EXPECT_FALSE(IsWindow(cover)) << "a second Init takes a fresh snapshot";
+  cover = timer->FrameWindow->Handle();
+  Free(timer);
+  EXPECT_FALSE(IsWindow(cover));
+}
+
+// What the minimise animation asked of a border window.
+struct TBorderSeen {
+  TForm* window = nullptr;
+  std::vector<int> frozen;  // 1 frozen, 0 thawed, in order
+  int freed = 0, updates = 0;
+} borderSeen;
+
+TEST_F(FormTimers, WithABorderWindowTheFramesAreShownInItAndItIsRebuiltAtTheEnd) {
+  TaskbarQuery().TaskbarRect = [](TRect& r) { return r = TRect{0, 994, 1280, 1024}, true; };
+  TaskbarQuery().ButtonRect = [](TRect&) { return false; };
+  const TFormAnimationCalls savedCalls = FormAnimationCalls();
+  ScopeGuard restore([&] { FormAnimationCalls() = savedCalls; });
+  TOwned<TForm> window = Own(MakeTestCover(nullptr));
+  window->SetBounds(50, 40, 440, 350);
+  borderSeen = {window.get()};
+  TFormAnimationCalls& calls = FormAnimationCalls();
+  calls.BorderWindow = [](TskBorderForm*) { return borderSeen.window; };
+  calls.SetBorderFrozen = [](TskBorderForm*, bool frozen) { borderSeen.frozen.push_back(frozen); };
+  calls.FreeBorderWindow = [](TskBorderForm*) { ++borderSeen.freed; };
+  calls.UpdatePosition = [](TskBorderForm*, bool repaint, Byte alpha) {
+    borderSeen.updates += repaint && alpha == 255;
+  };
+  MakeForm({});
+  int stand = 0;
+  provider_->ExtBorderForm = reinterpret_cast<TskBorderForm*>(&stand);
+  ScopeGuard noBorder([&] { provider_->ExtBorderForm = nullptr; });
+  auto* timer = new TskMinTimer(provider_);
+  EXPECT_EQ(timer->FrameWindow, window.get());
+  EXPECT_EQ(timer->StartRect, (TRect{50, 40, 490, 390})) << "it starts where the border window stands";
+  provider_->FormStateFlags |= TsSkinProvider::Minimizing;
+  timer->SetEnabled(true);
+  while (timer->Enabled()) timer->Tick();
+  EXPECT_EQ(borderSeen.frozen.front(), 1);
+  EXPECT_EQ(borderSeen.frozen.back(), 0);
+  EXPECT_EQ(borderSeen.freed, 1);
+  EXPECT_EQ(borderSeen.updates, 1);
+  EXPECT_EQ(timer->FrameWindow, nullptr) << "the border window's is not ours to keep";
+  Free(timer);
+  EXPECT_TRUE(IsWindow(window->Handle())) << "nor ours to free";
 }
 
 // A tool bar of this process whose buttons carry pointers to window handles, as the shell's task tool
