@@ -227,7 +227,8 @@ void TskMinTimer::RestoreEnded() {
   TForm* form = Provider ? Provider->OwnerForm : nullptr;
   const HWND wnd = Provider ? Provider->FormWnd() : AnimatedWnd;
   if (wnd) {
-    WINDOWPLACEMENT place{sizeof(place)};
+    WINDOWPLACEMENT place{};
+    place.length = sizeof(place);
     GetWindowPlacement(wnd, &place);
     const bool systemAnimates = GetMinimizeAnimation();
     if (systemAnimates) SetMinimizeAnimation(false);

@@ -222,7 +222,8 @@ void TskSBAnimation::ShowFrame(int alpha) {
   const HWND below = PlacementWnd();
   HWND after = GetWindow(below, GW_HWNDPREV);
   if (GetWindowLongPtrW(below, GWL_EXSTYLE) & WS_EX_TOPMOST) after = HWND_TOPMOST;
-  SetWindowPos(wnd, after ? after : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  if (after != wnd)  // already in front of it from the last frame
+    SetWindowPos(wnd, after ? after : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   AnimWnd->SetBounds(r.Left, r.Top, Image->Width(), Image->Height());
   SetWindowLongPtrW(
       wnd, GWL_EXSTYLE,

@@ -327,7 +327,8 @@ TEST_F(FormTimers, WithABorderWindowTheFramesAreShownInItAndItIsRebuiltAtTheEnd)
   ScopeGuard restore([&] { FormAnimationCalls() = savedCalls; });
   TOwned<TForm> window = Own(MakeTestCover(nullptr));
   window->SetBounds(50, 40, 440, 350);
-  borderSeen = {window.get()};
+  borderSeen = {};
+  borderSeen.window = window.get();
   TFormAnimationCalls& calls = FormAnimationCalls();
   calls.BorderWindow = [](TskBorderForm*) { return borderSeen.window; };
   calls.SetBorderFrozen = [](TskBorderForm*, bool frozen) { borderSeen.frozen.push_back(frozen); };
