@@ -26,6 +26,7 @@ constexpr int kFadeInterval = 12;
 constexpr int kStatePressed = 2;
 // WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT.
 constexpr LONG_PTR kFadeWindowExStyle = 0x080000A0;
+constexpr Cardinal kFuchsiaPixel = 0x00FF00FF;
 }  // namespace
 
 TK_IMPLEMENT_CLASS(TskSBAnimation, TTimer)
@@ -132,20 +133,32 @@ int TskSBAnimation::GlowMargin() {
   }
 }
 
+const TsMaskData* TskSBAnimation::ButtonImage() const {
+  TsSkinManager* manager = SkinData ? SkinData->GetSkinManager() : nullptr;
+  if (!manager || !Button) return nullptr;
+  const TsSkinModel& model = manager->Model();
+  // An iconic form's minimize button restores: it shows the normal-size glyph.
+  auto* provider = dynamic_cast<TsSkinProvider*>(Owner());
+  if (provider && Button == &provider->MinBtn && provider->FormIconic())
+    return model.MaskOrNil(model.GetMaskIndex("GLOBALINFO", "BICONNORM"));
+  return model.MaskOrNil(Button->GlyphMaskIndex);
+}
+
+const TsMaskData* TskSBAnimation::GlowImage() {
+  const TsMaskData* image = GlowMargin() > 0 ? ButtonImage() : nullptr;
+  if (!image) return nullptr;
+  const TsSkinModel& model = SkinData->GetSkinManager()->Model();
+  return model.MaskOrNil(model.GetMaskIndex("GLOBALINFO", image->ItemName + "GLOW0"));
+}
+
 void TskSBAnimation::GetAnimRect(TRect& r) {
   RECT wr{};
   GetWindowRect(PlacementWnd(), &wr);
   r = Button->Rect;
   OffsetRect(r, wr.left, wr.top);
-  const int margin = GlowMargin();
-  if (margin <= 0) return;
-  TsSkinManager* manager = SkinData->GetSkinManager();
-  const TsMaskData* image = manager->Model().MaskOrNil(Button->GlyphMaskIndex);
-  const TsMaskData* glow =
-      image
-          ? manager->Model().MaskOrNil(manager->Model().GetMaskIndex("GLOBALINFO", image->ItemName + "GLOW0"))
-          : nullptr;
+  const TsMaskData* glow = GlowImage();
   if (!glow) return;
+  const int margin = GlowMargin();
   r = Rect(r.Left - margin, r.Top - margin, r.Left - margin + MaskStateWidth(*glow),
            r.Top - margin + MaskStateHeight(*glow));
 }
@@ -174,6 +187,24 @@ void TskSBAnimation::DrawUserGlyph(const TsTitleButton& button) {
   }
 }
 
+void TskSBAnimation::CopyGlow(const TsMaskData& glow) {
+  TBitmap* source = glow.Bitmap ? glow.Bitmap : SkinData->GetSkinManager()->MasterBitmap();
+  if (!source) return;
+  BitBlt(Image->Canvas()->Handle(), 0, 0, Image->Width(), Image->Height(), source->Canvas()->Handle(),
+         glow.SrcRect.Left, glow.SrcRect.Top, SRCCOPY);
+}
+
+TsBackgroundCache TskSBAnimation::GlyphBackground() {
+  // A provider keeps the title's clean button area: the glyph goes over that, not over the buttons
+  // painted into its image.
+  auto* provider = dynamic_cast<TsSkinProvider*>(Owner());
+  if (provider && provider->WorkBmp && provider->WorkBmp->Width() > 0) {
+    const int shift = provider->WorkBmp->Width() - provider->ImageWidth() + 1;
+    return MakeBackgroundCache(provider->WorkBmp.get(), Button->Rect.Left + shift, Button->Rect.Top);
+  }
+  return MakeBackgroundCache(SkinData->CacheBitmap.get(), Button->Rect.Left, Button->Rect.Top);
+}
+
 void TskSBAnimation::MakeImage() {
   if (TargetState == 0 && Image) return;
   if (!Button || !SkinData || !SkinData->CacheBitmap) return;
@@ -184,14 +215,21 @@ void TskSBAnimation::MakeImage() {
     Image->SetPixelFormat(pf32bit);
   }
   Image->SetSize(RectWidth(r), RectHeight(r));
-  FillRectSolid(Image->Canvas()->Handle(), Rect(0, 0, Image->Width(), Image->Height()), 0);
-  SetRectAlpha(Image.get(), Rect(0, 0, Image->Width(), Image->Height()), 0, clNone);
-  TsSkinManager* manager = SkinData->GetSkinManager();
-  const TsMaskData* image = manager ? manager->Model().MaskOrNil(Button->GlyphMaskIndex) : nullptr;
-  if (image) {
-    TBitmap* cache = SkinData->CacheBitmap.get();
-    DrawMaskGlyph(Image.get(), TPoint{0, 0}, std::max(TargetState, 0),
-                  MakeBackgroundCache(cache, Button->Rect.Left, Button->Rect.Top), *image, 0);
+  const TRect whole = Rect(0, 0, Image->Width(), Image->Height());
+  if (const TsMaskData* glow = GlowImage()) {
+    CopyGlow(*glow);
+  } else {
+    FillRectSolid(Image->Canvas()->Handle(), whole, 0);
+    SetRectAlpha(Image.get(), whole, 0, clNone);
+    const TsMaskData* image = ButtonImage();
+    if (image)
+      DrawMaskGlyph(Image.get(), TPoint{0, 0}, std::max(TargetState, 0), GlyphBackground(), *image, 0);
+    // Without a mask, the glyph's fuchsia is its drawn background: a window over the plain frame shows it.
+    if (!BorderFormHandle(BorderWindow) && (!image || image->MaskKind == 0))
+      for (int y = 0; y < Image->Height(); ++y)
+        for (int x = 0; x < Image->Width(); ++x)
+          if (ReadPixel32(Image.get(), x, y) == kFuchsiaPixel)
+            WritePixel32(Image.get(), x, y, kFuchsiaPixel | 0xFF000000);
   }
   if (TsTitleButton* button = UserButton()) DrawUserGlyph(*button);
 }

@@ -6,6 +6,7 @@
 //   fade->SetState(1, /*rising=*/true);           // then FadeTick every 12 ms
 #pragma once
 
+#include "skins/core/win32/SkinGraphics.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "toolkit/controls/Timer.h"
 
@@ -44,6 +45,11 @@ class TskSBAnimation : public TTimer {
   TOwned<TBitmap> Image;
 
  private:
+  // The glyph item the button shows, and its glow item while one is wanted; nil for none.
+  const TsMaskData* ButtonImage() const;
+  const TsMaskData* GlowImage();
+  void CopyGlow(const TsMaskData& glow);
+  TsBackgroundCache GlyphBackground();
   void FreeFrame();
   HWND PlacementWnd() const;  // the border window, else the owner window
   TsTitleButton* UserButton() const;

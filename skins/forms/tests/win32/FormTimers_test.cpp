@@ -9,6 +9,7 @@
 
 #include "skins/core/win32/SkinBindings.h"
 #include "skins/core/win32/SkinCommonData.h"
+#include "skins/core/win32/SkinGraphics.h"
 #include "skins/core/win32/SkinManager.h"
 #include "skins/forms/tests/win32/SkinnedForms.h"
 #include "skins/forms/win32/FormAnimationCalls.h"
@@ -16,11 +17,13 @@
 #include "skins/forms/win32/MoveTimer.h"
 #include "skins/forms/win32/SBAnimation.h"
 #include "skins/forms/win32/TaskbarButton.h"
+#include "skins/forms/win32/TitleButtons.h"
 #include "tests/support/Table.h"
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/Window.h"
 #include "toolkit/graphics/Bitmap.h"
+#include "toolkit/graphics/Canvas.h"
 #include "toolkit/rtl/ScopeGuard.h"
 
 // After the system headers the toolkit includes.
@@ -147,6 +150,41 @@ TEST_F(FormTimers, AFadeOutEndsIdleWithItsWindowAndImageFreed) {
   EXPECT_EQ(fade->AnimWnd, nullptr);
   EXPECT_EQ(fade->Image, nullptr);
   EXPECT_EQ(button.Animation, fade) << "the idle fade stays the button's";
+}
+
+TEST_F(FormTimers, AUserButtonsFadeShowsItsGlyphCentredAndPushedInWhilePressed) {
+  constexpr Cardinal kKey = 0x00102030, kInk = 0x0080C040;  // as pixels read: blue low
+  struct Row {
+    const char* name;
+    int state;
+    int inkAt;  // the first inked pixel's offset from the glyph's place
+  };
+  const Row rows[] = {{"hot", 1, 2}, {"pressed: one pixel right and down", 2, 3}};
+  ForEachRow(rows, [&](const Row& row) {
+    MakeForm({});
+    auto* button = static_cast<TsTitleButton*>(provider_->TitleButtons()->Add());
+    TBitmap* glyph = button->Glyph();
+    glyph->SetPixelFormat(pf24bit);
+    glyph->SetSize(6, 6);
+    glyph->Canvas()->Brush()->SetColor(formtests::SwapRB(kKey));
+    glyph->Canvas()->FillRect(TRect{0, 0, 6, 6});
+    glyph->Canvas()->Brush()->SetColor(formtests::SwapRB(kInk));
+    glyph->Canvas()->FillRect(TRect{2, 2, 4, 4});
+    Relayout();
+    provider_->SkinData()->BackgroundChanged = true;
+    provider_->PaintFormCache();
+    auto* fade = new TskSBAnimation(provider_);
+    fade->Bind(nullptr, provider_->SkinData(), form_->Handle(), &button->BtnData);
+    fade->MaxSteps = 10;
+    fade->SetState(row.state, true);
+    ASSERT_NE(fade->Image, nullptr);
+    TBitmap* image = fade->Image.get();
+    const int x = (image->Width() - 6) / 2 + row.inkAt, y = (image->Height() - 6) / 2 + row.inkAt;
+    EXPECT_EQ(ReadPixel32(image, x, y), kInk | 0xFF000000);
+    EXPECT_EQ(ReadPixel32(image, x + 1, y + 1), kInk | 0xFF000000);
+    EXPECT_NE(ReadPixel32(image, x - 1, y - 1) & 0xFFFFFF, kKey) << "the key colour is left out";
+    EXPECT_NE(ReadPixel32(image, x + 2, y + 2) & 0xFFFFFF, kInk);
+  });
 }
 
 TEST_F(FormTimers, ADialogDraggedWithBlendValueZeroFadesByEightAndStopsAtZero) {
