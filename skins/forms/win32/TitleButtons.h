@@ -28,6 +28,7 @@ class TsTitleButton : public TCollectionItem {
   // A disabled button is never hit.
   bool Enabled() const { return FEnabled; }
   void SetEnabled(bool value) { FEnabled = value; }
+  // Any change of the glyph ends the button's fade, which would go on showing the old one.
   TBitmap* Glyph() const { return FGlyph.get(); }
   void SetGlyph(TBitmap* value);
   const WideString& Hint() const { return FHint; }
@@ -35,7 +36,6 @@ class TsTitleButton : public TCollectionItem {
   // "TsTitleButton" until named.
   const AnsiString& Name() const { return FName; }
   void SetName(const AnsiString& value) { FName = value; }
-  // Any change of the glyph ends the button's fade, which would go on showing the old one.
   // The glyph is drawn over GLOBALINFO's "TITLEBUTTON" background.
   bool UseSkinData() const { return FUseSkinData; }
   void SetUseSkinData(bool value) { FUseSkinData = value; }
