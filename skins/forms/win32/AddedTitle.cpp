@@ -31,6 +31,25 @@ void TskAddedTitle::Assign(TPersistent* source) {
 
 TPersistent* TskAddedTitle::GetOwner() { return Owner; }
 
-void TskAddedTitle::SetFont(TFont* value) { FFont->Assign(value); }
+void TskAddedTitle::SetFont(TFont* value) {
+  FFont->Assign(value);
+  RepaintOwner();
+}
+
+void TskAddedTitle::SetText(const WideString& value) {
+  if (FText == value) return;
+  FText = value;
+  RepaintOwner();
+}
+
+void TskAddedTitle::SetShowMainCaption(bool value) {
+  if (FShowMainCaption == value) return;
+  FShowMainCaption = value;
+  RepaintOwner();
+}
+
+void TskAddedTitle::RepaintOwner() {
+  if (Owner && !Owner->ComponentState().Contains(csLoading)) Owner->RepaintNonClient();
+}
 
 }  // namespace tk

@@ -23,11 +23,12 @@ class TskAddedTitle : public TPersistent {
   void Assign(TPersistent* source) override;
   TPersistent* GetOwner() override;
 
+  // Each change repaints the provider's frame (not while it loads).
   // The form's caption shows before the text.
   bool ShowMainCaption() const { return FShowMainCaption; }
-  void SetShowMainCaption(bool value) { FShowMainCaption = value; }
+  void SetShowMainCaption(bool value);
   const WideString& Text() const { return FText; }
-  void SetText(const WideString& value) { FText = value; }
+  void SetText(const WideString& value);
   // Its Color is clNone at first: the skin's caption colour.
   TFont* Font() const { return FFont.get(); }
   void SetFont(TFont* value);
@@ -35,6 +36,8 @@ class TskAddedTitle : public TPersistent {
   TsSkinProvider* Owner = nullptr;  // borrowed
 
  private:
+  void RepaintOwner();
+
   bool FShowMainCaption = true;
   WideString FText;
   TOwned<TFont> FFont;

@@ -1,7 +1,9 @@
 // The user's title buttons.
 #include "skins/forms/win32/TitleButtons.h"
 
+#include "skins/forms/win32/SBAnimation.h"
 #include "toolkit/classes/PropInfo.h"
+#include "toolkit/controls/HintWindow.h"
 #include "toolkit/graphics/Bitmap.h"
 
 namespace tk {
@@ -16,9 +18,14 @@ TK_PROPERTIES(TsTitleButton, TK_PROPERTY(Enabled, FEnabled, SetEnabled, TK_DEFAU
               TK_PROPERTY(OnMouseUp, OnMouseUp, OnMouseUp))
 
 TsTitleButton::TsTitleButton(TCollection* collection)
-    : TCollectionItem(collection), FGlyph(Create<TBitmap>()), FName("TsTitleButton") {}
+    : TCollectionItem(collection), FGlyph(Create<TBitmap>()), FName("TsTitleButton") {
+  FGlyph->OnChange = TNotifyEvent(this, &TsTitleButton::GlyphChanged);
+}
 
-TsTitleButton::~TsTitleButton() = default;
+TsTitleButton::~TsTitleButton() {
+  FreeButtonAnimation(BtnData);
+  FGlyph->OnChange = nullptr;
+}
 
 void TsTitleButton::Assign(TPersistent* source) {
   if (auto* button = dynamic_cast<TsTitleButton*>(source)) {
@@ -35,7 +42,28 @@ void TsTitleButton::Assign(TPersistent* source) {
   TCollectionItem::Assign(source);
 }
 
+void TsTitleButton::DoMouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  if (OnMouseDown) OnMouseDown(this, button, shift, x, y);
+}
+
+void TsTitleButton::DoMouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  if (OnMouseUp) OnMouseUp(this, button, shift, x, y);
+}
+
 void TsTitleButton::SetGlyph(TBitmap* value) { FGlyph->Assign(value); }
+
+void TsTitleButton::GlyphChanged(TObject*) { FreeButtonAnimation(BtnData); }
+
+void TsTitleButton::SetVisible(bool value) {
+  if (FVisible == value) return;
+  FVisible = value;
+  if (TsSkinProvider* provider = Provider()) provider->RepaintNonClient();
+}
+
+TsSkinProvider* TsTitleButton::Provider() const {
+  auto* buttons = dynamic_cast<TsTitleButtons*>(Collection());
+  return buttons ? buttons->Owner : nullptr;
+}
 
 TK_IMPLEMENT_CLASS(TsTitleButtons, TCollection)
 

@@ -10,6 +10,8 @@
 
 namespace tk {
 
+class THintWindow;
+
 class TsTitleButton : public TCollectionItem {
   TK_CLASS(TsTitleButton)
   TK_PUBLISHED_PROPERTIES
@@ -17,11 +19,16 @@ class TsTitleButton : public TCollectionItem {
   explicit TsTitleButton(TCollection* collection);
   ~TsTitleButton() override;
 
+  // Copies everything but Visible: a copied button shows where this one did.
   void Assign(TPersistent* source) override;
+  // Called by the provider when the button is pressed or released over it.
+  void DoMouseDown(TMouseButton button, TShiftState shift, int x, int y);
+  void DoMouseUp(TMouseButton button, TShiftState shift, int x, int y);
 
   // A disabled button is never hit.
   bool Enabled() const { return FEnabled; }
   void SetEnabled(bool value) { FEnabled = value; }
+  // Any change of the glyph ends the button's fade, which would go on showing the old one.
   TBitmap* Glyph() const { return FGlyph.get(); }
   void SetGlyph(TBitmap* value);
   const WideString& Hint() const { return FHint; }
@@ -33,15 +40,20 @@ class TsTitleButton : public TCollectionItem {
   bool UseSkinData() const { return FUseSkinData; }
   void SetUseSkinData(bool value) { FUseSkinData = value; }
   bool Visible() const { return FVisible; }
-  void SetVisible(bool value) { FVisible = value; }
+  // A change repaints the provider's frame.
+  void SetVisible(bool value);
 
   TMouseEvent OnMouseDown, OnMouseUp;
-  CaptionBtnRec BtnData;  // laid out and painted by the provider
+  CaptionBtnRec BtnData;           // laid out and painted by the provider
+  TOwned<THintWindow> HintWindow;  // while the button's hint shows
 
  protected:
   AnsiString GetDisplayName() override { return FName; }
 
  private:
+  void GlyphChanged(TObject* sender);
+  TsSkinProvider* Provider() const;
+
   bool FEnabled = true;
   TOwned<TBitmap> FGlyph;
   WideString FHint;
@@ -55,6 +67,7 @@ class TsTitleButtons : public TCollection {
 
   explicit TsTitleButtons(TsSkinProvider* owner);
 
+  TsTitleButton* GetItem(int index) const { return Items(index); }
   TsTitleButton* Items(int index) const { return static_cast<TsTitleButton*>(TCollection::Items(index)); }
   TPersistent* GetOwner() override;
 

@@ -32,4 +32,11 @@ TPersistent* TsTitleIcon::GetOwner() { return Owner; }
 
 void TsTitleIcon::SetGlyph(TBitmap* value) { FGlyph->Assign(value); }
 
+void TsTitleIcon::SetVisible(bool value) {
+  if (FVisible == value) return;
+  FVisible = value;
+  if (Owner && !Owner->ComponentState().Contains(csLoading) && !Owner->ComponentState().Contains(csDesigning))
+    Owner->RepaintNonClient();
+}
+
 }  // namespace tk

@@ -25,12 +25,14 @@ class TsTitleIcon : public TPersistent {
 
   TBitmap* Glyph() const { return FGlyph.get(); }
   void SetGlyph(TBitmap* value);
+  // Height and Width are stored only: the frame's next repaint sizes the icon by them.
   Longint Height() const { return FHeight; }
   void SetHeight(Longint value) { FHeight = value; }
   Longint Width() const { return FWidth; }
   void SetWidth(Longint value) { FWidth = value; }
   bool Visible() const { return FVisible; }
-  void SetVisible(bool value) { FVisible = value; }
+  // Shows or hides the icon at once.
+  void SetVisible(bool value);
 
   TsSkinProvider* Owner = nullptr;  // borrowed
 

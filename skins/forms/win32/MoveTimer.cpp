@@ -1,0 +1,25 @@
+// The fade of a dragged window.
+#include "skins/forms/win32/MoveTimer.h"
+
+#include "skins/forms/win32/FormAnimationCalls.h"
+#include "skins/forms/win32/LayeredBitmap.h"
+#include "toolkit/controls/Window.h"
+
+namespace tk {
+
+TK_IMPLEMENT_CLASS(TskMoveTimer, TskThreadedTimer)
+
+void TskMoveTimer::Tick() {
+  const HWND border = BorderFormHandle(BorderWindow);
+  auto cache = FormAnimationCalls().BorderCache;
+  if (border && cache) {
+    UpdateLayeredFromBitmap(border, cache(BorderWindow), nullptr, ShownAlpha);
+  } else if (AnimatedWnd) {
+    MakeWindowLayered(AnimatedWnd);
+    CallSetLayeredWindowAttributes(AnimatedWnd, 0, ShownAlpha, LWA_ALPHA);
+  }
+  // Byte arithmetic would wrap past 0 to a fully shown window.
+  if (ShownAlpha > TargetAlpha) ShownAlpha = ShownAlpha > AlphaStep ? ShownAlpha - AlphaStep : 0;
+}
+
+}  // namespace tk
