@@ -19,6 +19,7 @@
 #include "skins/forms/win32/AddedTitle.h"
 #include "skins/forms/win32/CtrlAdapter.h"
 #include "skins/forms/win32/FormScrollHandler.h"
+#include "skins/forms/win32/MdiClientServices.h"
 #include "skins/forms/win32/ProviderServices.h"
 #include "skins/forms/win32/ProviderSkinChange.h"
 #include "skins/forms/win32/SysSubMenu.h"
@@ -95,6 +96,7 @@ void RegisterProviderServices() {
   services.ProviderShowsPicture = &ProviderShowsPictureOf;
   RegisterProviderSkinChange();
   RegisterFormScrollHandler();
+  RegisterMdiClientServices();
   RegisterCtrlAdapter();
 }
 
