@@ -3,11 +3,24 @@
 
 #include "skins/controls/win32/ButtonWnd.h"
 #include "skins/controls/win32/CheckBoxWnd.h"
+#include "skins/controls/win32/ComboBoxWnd.h"
+#include "skins/controls/win32/EditWnd.h"
+#include "skins/controls/win32/GridWnd.h"
 #include "skins/controls/win32/GroupBoxWnd.h"
+#include "skins/controls/win32/ListViewWnd.h"
 #include "skins/controls/win32/MainWnd.h"
+#include "skins/controls/win32/PageWnd.h"
+#include "skins/controls/win32/PanelWnd.h"
 #include "skins/controls/win32/ScrollBarWnd.h"
 #include "skins/controls/win32/ScrollBoxWnd.h"
 #include "skins/controls/win32/SpeedButtonWnd.h"
+#include "skins/controls/win32/SpinWnd.h"
+#include "skins/controls/win32/StatusBarWnd.h"
+#include "skins/controls/win32/TabWnd.h"
+#include "skins/controls/win32/ToolBarTkWnd.h"
+#include "skins/controls/win32/TreeWnd.h"
+#include "skins/controls/win32/VirtualTreeWnd.h"
+#include "skins/controls/win32/WWComboBoxWnd.h"
 #include "skins/core/win32/SkinCommandRoutines.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinManager.h"
@@ -22,37 +35,36 @@ namespace {
 
 constexpr int kThirdScrollBar = 20;
 
-// The handler of each list, by index, and the section it takes when the item names none. Lists whose
-// handler the library does not hold make no handler: their controls stay as they are.
+// The handler of each list, by index, and the section it takes when the item names none. The name is
+// always given: handed an empty one, a handler's skin data would read "UNKNOWN" and paint nothing. Panels
+// are the exception, choosing their section from their bevels when given none.
 struct TAdapterHandlerChoice {
   const TskMainWnd::MetaClass* Handler;
-  const char* SectionWhenEmpty;  // nil: the skin data's default for the adapter's kind
+  const char* SectionWhenEmpty;
 };
 
-// The button family paints from its own sections: the adapter's default "EDIT" would draw a button as an
-// edit box.
 const std::array<TAdapterHandlerChoice, kThirdPartyCategoryCount> kAdapterHandlers = {{
-    {nullptr, nullptr},                          // ThirdEdits
-    {&TskBtnWnd::ClassInfo, "BUTTON"},           // ThirdButtons
-    {&TskBitBtnWnd::ClassInfo, "BUTTON"},        // ThirdBitBtns
-    {&TskCheckBoxWnd::ClassInfo, "CHECKBOX"},    // ThirdCheckBoxes
-    {nullptr, nullptr},                          // ThirdComboBoxes
-    {nullptr, nullptr},                          // ThirdGrids
-    {&TskGroupBoxWnd::ClassInfo, "GROUPBOX"},    // ThirdGroupBoxes
-    {nullptr, nullptr},                          // ThirdListViews
-    {nullptr, nullptr},                          // ThirdPanels
-    {nullptr, nullptr},                          // ThirdTreeViews
-    {nullptr, nullptr},                          // ThirdWWEdits
-    {nullptr, nullptr},                          // ThirdGridEh
-    {nullptr, nullptr},                          // ThirdVirtualTrees
-    {nullptr, nullptr},                          // ThirdPageControl
-    {nullptr, nullptr},                          // ThirdTabControl
-    {nullptr, nullptr},                          // ThirdToolBar
-    {nullptr, nullptr},                          // ThirdStatusBar
-    {nullptr, nullptr},                          // ThirdSpeedButton: graphic items, no window
-    {&TskScrollBoxWnd::ClassInfo, "PANEL_LOW"},  // ThirdScrollControl
-    {nullptr, nullptr},                          // ThirdUpDown
-    {&TskSBWnd::ClassInfo, "CHECKBOX"},          // ThirdScrollBar
+    {&TskEditWnd::ClassInfo, "EDIT"},                // ThirdEdits
+    {&TskBtnWnd::ClassInfo, "BUTTON"},               // ThirdButtons
+    {&TskBitBtnWnd::ClassInfo, "BUTTON"},            // ThirdBitBtns
+    {&TskCheckBoxWnd::ClassInfo, "CHECKBOX"},        // ThirdCheckBoxes
+    {&TskComboBoxWnd::ClassInfo, "COMBOBOX"},        // ThirdComboBoxes
+    {&TskGridWnd::ClassInfo, "EDIT"},                // ThirdGrids
+    {&TskGroupBoxWnd::ClassInfo, "GROUPBOX"},        // ThirdGroupBoxes
+    {&TskListViewWnd::ClassInfo, "EDIT"},            // ThirdListViews
+    {&TskPanelWnd::ClassInfo, nullptr},              // ThirdPanels
+    {&TskTreeViewWnd::ClassInfo, "EDIT"},            // ThirdTreeViews
+    {&TskWWComboBoxWnd::ClassInfo, "COMBOBOX"},      // ThirdWWEdits
+    {&TskGridEhWnd::ClassInfo, "EDIT"},              // ThirdGridEh
+    {&TskVirtualTreeViewWnd::ClassInfo, "EDIT"},     // ThirdVirtualTrees
+    {&TskPageControlWnd::ClassInfo, "PAGECONTROL"},  // ThirdPageControl
+    {&TskTabControlWnd::ClassInfo, "PAGECONTROL"},   // ThirdTabControl
+    {&TskToolBarTkWnd::ClassInfo, "TOOLBAR"},        // ThirdToolBar
+    {&TskStatusBarWnd::ClassInfo, "STATUSBAR"},      // ThirdStatusBar
+    {nullptr, nullptr},                              // ThirdSpeedButton: graphic items, no window
+    {&TskScrollBoxWnd::ClassInfo, "PANEL_LOW"},      // ThirdScrollControl
+    {&TskSpinWnd::ClassInfo, "BUTTON"},              // ThirdUpDown
+    {&TskSBWnd::ClassInfo, "CHECKBOX"},              // ThirdScrollBar
 }};
 
 TsSkinManager* AdapterManagerOf(const TskCtrlAdapter* adapter) {

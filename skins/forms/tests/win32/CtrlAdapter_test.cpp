@@ -18,23 +18,41 @@
 #include "toolkit/controls/BitBtn.h"
 #include "toolkit/controls/Button.h"
 #include "toolkit/controls/CheckBox.h"
+#include "toolkit/controls/ComboBox.h"
+#include "toolkit/controls/Edit.h"
 #include "toolkit/controls/GroupBox.h"
 #include "toolkit/controls/Label.h"
+#include "toolkit/controls/ListBox.h"
+#include "toolkit/controls/ListView.h"
+#include "toolkit/controls/Memo.h"
+#include "toolkit/controls/PageControl.h"
+#include "toolkit/controls/Panel.h"
 #include "toolkit/controls/ScrollBar.h"
 #include "toolkit/controls/SpeedButton.h"
+#include "toolkit/controls/StatusBar.h"
+#include "toolkit/controls/ToolBar.h"
+#include "toolkit/controls/TreeView.h"
 #include "toolkit/graphics/Font.h"
 
 namespace tk::formtests {
 namespace {
 
-// The index of each list by its published name.
+// The lists by index.
 enum TThirdList : int {
+  kEdits = 0,
   kButtons = 1,
   kBitBtns = 2,
   kCheckBoxes = 3,
+  kComboBoxes = 4,
   kGroupBoxes = 6,
+  kListViews = 7,
+  kPanels = 8,
+  kTreeViews = 9,
+  kPageControls = 13,
+  kToolBars = 15,
+  kStatusBars = 16,
   kSpeedButtons = 17,
-  kScrollBars = 20
+  kScrollBars = 20,
 };
 
 class CtrlAdapter : public SkinnedForms {
@@ -95,38 +113,65 @@ TEST_F(CtrlAdapter, WithoutTheThirdPartyRuleOnlyAnExplicitAddSkinsAControl) {
 }
 
 TEST_F(CtrlAdapter, EveryControlOfAnAllControlsFormGetsTheHandlerItsListNames) {
-  SetLists({{kButtons, "TButton"},
+  SetLists({{kEdits, "TEdit\nTMemo\nTListBox"},
+            {kButtons, "TButton"},
             {kBitBtns, "TBitBtn"},
             {kCheckBoxes, "TCheckBox\nTRadioButton"},
+            {kComboBoxes, "TComboBox"},
             {kGroupBoxes, "TGroupBox"},
-            {kScrollBars, "TScrollBar"},
-            {kSpeedButtons, "TSpeedButton"}});
+            {kListViews, "TListView"},
+            {kPanels, "TPanel"},
+            {kTreeViews, "TTreeView"},
+            {kPageControls, "TPageControl"},
+            {kToolBars, "TToolBar"},
+            {kStatusBars, "TStatusBar"},
+            {kSpeedButtons, "TSpeedButton"},
+            {kScrollBars, "TScrollBar"}});
+  // The test skin has no combo box section: without one the combo box's handler leaves the box alone.
+  provider_->OnSkinItem = TAddItemEvent([](TComponent* item, bool&, AnsiString& section) {
+    if (dynamic_cast<TComboBox*>(item)) section = "EDIT";
+  });
   struct TCase {
     TWinControl* control;
     const char* handler;
   };
   auto* group = Add<TGroupBox>(nullptr, 10);
-  group->SetBounds(10, 10, 300, 200);
+  group->SetBounds(10, 10, 200, 200);
+  auto* panel = Add<TPanel>(nullptr, 10);
+  panel->SetBounds(220, 10, 180, 200);
   const TCase cases[] = {
       {group, "TskGroupBoxWnd"},
+      {panel, "TskPanelWnd"},
       {Add<TButton>(group, 20), "TskBtnWnd"},
       {Add<TBitBtn>(group, 50), "TskBitBtnWnd"},
       {Add<TCheckBox>(group, 80), "TskCheckBoxWnd"},
       {Add<TRadioButton>(group, 110), "TskCheckBoxWnd"},
-      {Add<TScrollBar>(nullptr, 230), "TskSBWnd"},
+      {Add<TEdit>(panel, 10), "TskEditWnd"},
+      {Add<TMemo>(panel, 40), "TskEditWnd"},
+      {Add<TListBox>(panel, 70), "TskEditWnd"},
+      {Add<TComboBox>(panel, 100), "TskComboBoxWnd"},
+      {Add<TListView>(panel, 130), "TskListViewWnd"},
+      {Add<TTreeView>(panel, 160), "TskTreeViewWnd"},
+      {Add<TPageControl>(nullptr, 215), "TskPageControlWnd"},
+      {Add<TScrollBar>(nullptr, 245), "TskSBWnd"},
+      {Add<TToolBar>(), "TskToolBarTkWnd"},
+      {Add<TStatusBar>(), "TskStatusBarWnd"},
   };
   auto* speed = Add<TSpeedButton>(group, 140);
   provider_->AttachControlHandlers();
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::string(c.control->ClassName()));
-    EXPECT_TRUE(Served(c.control));
+    ASSERT_TRUE(Served(c.control));
     EXPECT_EQ(HandlerClass(c.control), c.handler);
+    // Every handler paints from a section of the skin.
+    EXPECT_NE(GetWndHandler(c.control->Handle())->SkinData->SkinSection(), "UNKNOWN");
   }
   ASSERT_EQ(Adapter()->GraphicItems.size(), 1u);
   EXPECT_EQ(Adapter()->GraphicItems[0]->Control, speed);
   EXPECT_EQ(QueryControlSkinCommand(speed, CmdIsHandled), 1);
   // A press on the skinned scroll bar must not take the focus.
-  EXPECT_FALSE(cases[5].control->TabStop());
+  EXPECT_FALSE(cases[13].control->TabStop());
+  provider_->OnSkinItem = nullptr;
 }
 
 TEST_F(CtrlAdapter, AClassInTwoListsGetsTheHandlerOfTheLowerList) {
@@ -261,6 +306,27 @@ TEST_F(CtrlAdapter, SpeedButtonsTakeTheSectionOfTheirLook) {
     Free(speed);
     EXPECT_TRUE(Adapter()->GraphicItems.empty());
   }
+}
+
+TEST_F(CtrlAdapter, AFormPlacedOnTheFormGetsAProviderOfItsOwn) {
+  auto* inner = Create<TForm>(form_.get(), CreateNew);
+  inner->SetBorderStyle(bsNone);
+  inner->SetParent(form_.get());
+  inner->SetBounds(10, 10, 150, 100);
+  inner->Show();
+  provider_->AttachControlHandlers();
+  TsSkinProvider* own = nullptr;
+  for (int i = 0; i < inner->ComponentCount(); ++i)
+    if (auto* p = dynamic_cast<TsSkinProvider*>(inner->Components(i))) own = p;
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own->SkinData()->SkinSection(), "FORM");
+  // Served now, the form is given no second provider by the next walk.
+  EXPECT_TRUE(Served(inner));
+  provider_->AttachControlHandlers();
+  int providers = 0;
+  for (int i = 0; i < inner->ComponentCount(); ++i)
+    providers += dynamic_cast<TsSkinProvider*>(inner->Components(i)) != nullptr;
+  EXPECT_EQ(providers, 1);
 }
 
 TEST_F(CtrlAdapter, TheSkinsRemovalFreesTheAdapterAndGivesTheWindowsBack) {
