@@ -10,6 +10,7 @@
 
 #include "toolkit/classes/Component.h"
 #include "toolkit/controls/Messages.h"
+#include "toolkit/controls/Window.h"
 #include "toolkit/rtl/Events.h"
 #include "toolkit/rtl/Object.h"
 #include "toolkit/rtl/Rect.h"

@@ -8,6 +8,7 @@
 #include "skins/core/win32/SkinCommands.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinManager.h"
+#include "skins/forms/win32/ProviderServices.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "skins/forms/win32/SystemMenu.h"
 #include "toolkit/controls/Form.h"
@@ -287,6 +288,8 @@ void TsSkinProvider::CMControlListChange(TMessage& Message) {
   auto* control = reinterpret_cast<TControl*>(Message.WParam);
   if (!control) return;
   if (auto* windowed = dynamic_cast<TWinControl*>(control)) {
+    if (Message.LParam && CtrlAdapter && ProviderServices().AdapterAddControl)
+      ProviderServices().AdapterAddControl(this, windowed);
     TMessage plain{SkinCommandMessage, SkinCommandParam(CmdPlainState), 1, 0};
     BroadcastToControls(windowed, plain);
   }

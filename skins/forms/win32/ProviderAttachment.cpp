@@ -48,6 +48,9 @@ void TsSkinProvider::Notification(TComponent* component, TOperation operation) {
   if (auto* manager = dynamic_cast<TsSkinManager*>(component); manager && !FSkinData->SkinManager())
     FSkinData->SetSkinManager(manager);
   if (auto* bar = dynamic_cast<TsTitleBar*>(component); bar && !FTitleBar) FTitleBar = bar;
+  if (auto* windowed = dynamic_cast<TWinControl*>(component);
+      windowed && CtrlAdapter && parts.AdapterAddControl)
+    parts.AdapterAddControl(this, windowed);
 }
 
 void TsSkinProvider::AttachControlHandlers() {

@@ -13,6 +13,7 @@ namespace tk {
 
 class TComponent;
 class TsSkinProvider;
+class TWinControl;
 
 struct TProviderServices {
   // Makes the provider's control adapter when it has none and attaches handlers to all of the form's
@@ -21,6 +22,8 @@ struct TProviderServices {
   // Passes CmdRemoveSkin to the adapter and frees it.
   void (*DetachControls)(TsSkinProvider* provider) = nullptr;
   void (*AdapterMessage)(TsSkinProvider* provider, TMessage& message) = nullptr;
+  // A windowed control joined the form: it gets its handler when the adapter skins it.
+  void (*AdapterAddControl)(TsSkinProvider* provider, TWinControl* control) = nullptr;
   // `component` goes (already no more than a component): the adapter forgets it when it holds it.
   void (*AdapterRemoveControl)(TsSkinProvider* provider, TComponent* component) = nullptr;
 

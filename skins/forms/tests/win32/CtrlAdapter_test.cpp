@@ -1,0 +1,342 @@
+// The control adapter of a skinned form: which controls the manager's ThirdParty lists hand to which
+// handler, the rules and the provider's event that keep controls out, labels and speed buttons, and the
+// items' lives as controls, windows and the skin come and go.
+#include "skins/forms/win32/CtrlAdapter.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "skins/controls/win32/HandlerWindowProc.h"
+#include "skins/controls/win32/MainWnd.h"
+#include "skins/controls/win32/SpeedButtonWnd.h"
+#include "skins/controls/win32/WndHandlers.h"
+#include "skins/core/win32/SkinCommandRoutines.h"
+#include "skins/forms/tests/win32/SkinnedForms.h"
+#include "toolkit/controls/BitBtn.h"
+#include "toolkit/controls/Button.h"
+#include "toolkit/controls/CheckBox.h"
+#include "toolkit/controls/ComboBox.h"
+#include "toolkit/controls/Edit.h"
+#include "toolkit/controls/GroupBox.h"
+#include "toolkit/controls/Label.h"
+#include "toolkit/controls/ListBox.h"
+#include "toolkit/controls/ListView.h"
+#include "toolkit/controls/Memo.h"
+#include "toolkit/controls/PageControl.h"
+#include "toolkit/controls/Panel.h"
+#include "toolkit/controls/ScrollBar.h"
+#include "toolkit/controls/SpeedButton.h"
+#include "toolkit/controls/StatusBar.h"
+#include "toolkit/controls/ToolBar.h"
+#include "toolkit/controls/TreeView.h"
+#include "toolkit/graphics/Font.h"
+
+namespace tk::formtests {
+namespace {
+
+// The lists by index.
+enum TThirdList : int {
+  kEdits = 0,
+  kButtons = 1,
+  kBitBtns = 2,
+  kCheckBoxes = 3,
+  kComboBoxes = 4,
+  kGroupBoxes = 6,
+  kListViews = 7,
+  kPanels = 8,
+  kTreeViews = 9,
+  kPageControls = 13,
+  kToolBars = 15,
+  kStatusBars = 16,
+  kSpeedButtons = 17,
+  kScrollBars = 20,
+};
+
+class CtrlAdapter : public SkinnedForms {
+ protected:
+  void SetUp() override {
+    SkinnedForms::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
+    MakeForm({});
+  }
+
+  // A control of class T owned by the form, on `parent` (the form when nil), with its window.
+  template <class T>
+  T* Add(TWinControl* parent = nullptr, int top = 10, Longint tag = 0) {
+    auto* control = Create<T>(form_.get());
+    control->SetTag(tag);
+    control->SetParent(parent ? parent : form_.get());
+    control->SetBounds(10, top, 90, 24);
+    if (auto* windowed = dynamic_cast<TWinControl*>(control)) windowed->HandleNeeded();
+    return control;
+  }
+  // Each named list holds exactly the given class names, the others nothing.
+  void SetLists(const std::vector<std::pair<int, std::string>>& lists) {
+    for (int i = 0; i < kThirdPartyCategoryCount; ++i) manager_->ThirdParty()->SetCategory(i, " ");
+    for (const auto& [index, names] : lists) manager_->ThirdParty()->SetCategory(index, names);
+    manager_->InitThirdPartyLists(false);
+  }
+  TskCtrlAdapter* Adapter() { return provider_->CtrlAdapter; }
+  // The class of the handler serving the control's window; empty for none.
+  static std::string HandlerClass(TWinControl* control) {
+    TskMainWnd* handler = GetWndHandler(control->Handle());
+    return handler ? std::string(handler->ClassName()) : std::string();
+  }
+  static bool Served(TWinControl* control) { return QueryControlSkinCommand(control, CmdIsHandled) == 1; }
+};
+
+TEST_F(CtrlAdapter, AListedControlJoiningTheFormIsServedAtOnceAndOnlyOnce) {
+  ASSERT_NE(Adapter(), nullptr);
+  auto* button = Add<TButton>();
+  EXPECT_TRUE(Served(button));
+  EXPECT_EQ(HandlerClass(button), "TskBtnWnd");
+  EXPECT_EQ(GetWndHandler(button->Handle())->SkinData->SkinSection(), "BUTTON");
+  // Walked again (a skin change), a control keeps the one item and handler it has.
+  TskMainWnd* handler = GetWndHandler(button->Handle());
+  provider_->AttachControlHandlers();
+  EXPECT_EQ(Adapter()->Count(), 1);
+  EXPECT_EQ(GetWndHandler(button->Handle()), handler);
+}
+
+TEST_F(CtrlAdapter, WithoutTheThirdPartyRuleOnlyAnExplicitAddSkinsAControl) {
+  manager_->SetSkinningRules(TskSkinningRules{srStdForms, srStdDialogs});
+  auto* button = Add<TButton>();
+  provider_->AttachControlHandlers();
+  EXPECT_EQ(Adapter()->Count(), 0);
+  EXPECT_FALSE(Served(button));
+  Adapter()->AddNewItem(button);
+  EXPECT_EQ(Adapter()->Count(), 1);
+  EXPECT_EQ(HandlerClass(button), "TskBtnWnd");
+}
+
+TEST_F(CtrlAdapter, EveryControlOfAnAllControlsFormGetsTheHandlerItsListNames) {
+  SetLists({{kEdits, "TEdit\nTMemo\nTListBox"},
+            {kButtons, "TButton"},
+            {kBitBtns, "TBitBtn"},
+            {kCheckBoxes, "TCheckBox\nTRadioButton"},
+            {kComboBoxes, "TComboBox"},
+            {kGroupBoxes, "TGroupBox"},
+            {kListViews, "TListView"},
+            {kPanels, "TPanel"},
+            {kTreeViews, "TTreeView"},
+            {kPageControls, "TPageControl"},
+            {kToolBars, "TToolBar"},
+            {kStatusBars, "TStatusBar"},
+            {kSpeedButtons, "TSpeedButton"},
+            {kScrollBars, "TScrollBar"}});
+  // The test skin has no combo box section: without one the combo box's handler leaves the box alone.
+  provider_->OnSkinItem = TAddItemEvent([](TComponent* item, bool&, AnsiString& section) {
+    if (dynamic_cast<TComboBox*>(item)) section = "EDIT";
+  });
+  struct TCase {
+    TWinControl* control;
+    const char* handler;
+  };
+  auto* group = Add<TGroupBox>(nullptr, 10);
+  group->SetBounds(10, 10, 200, 200);
+  auto* panel = Add<TPanel>(nullptr, 10);
+  panel->SetBounds(220, 10, 180, 200);
+  const TCase cases[] = {
+      {group, "TskGroupBoxWnd"},
+      {panel, "TskPanelWnd"},
+      {Add<TButton>(group, 20), "TskBtnWnd"},
+      {Add<TBitBtn>(group, 50), "TskBitBtnWnd"},
+      {Add<TCheckBox>(group, 80), "TskCheckBoxWnd"},
+      {Add<TRadioButton>(group, 110), "TskCheckBoxWnd"},
+      {Add<TEdit>(panel, 10), "TskEditWnd"},
+      {Add<TMemo>(panel, 40), "TskEditWnd"},
+      {Add<TListBox>(panel, 70), "TskEditWnd"},
+      {Add<TComboBox>(panel, 100), "TskComboBoxWnd"},
+      {Add<TListView>(panel, 130), "TskListViewWnd"},
+      {Add<TTreeView>(panel, 160), "TskTreeViewWnd"},
+      {Add<TPageControl>(nullptr, 215), "TskPageControlWnd"},
+      {Add<TScrollBar>(nullptr, 245), "TskSBWnd"},
+      {Add<TToolBar>(), "TskToolBarTkWnd"},
+      {Add<TStatusBar>(), "TskStatusBarWnd"},
+  };
+  auto* speed = Add<TSpeedButton>(group, 140);
+  provider_->AttachControlHandlers();
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.control->ClassName()));
+    ASSERT_TRUE(Served(c.control));
+    EXPECT_EQ(HandlerClass(c.control), c.handler);
+    // Every handler paints from a section of the skin.
+    EXPECT_NE(GetWndHandler(c.control->Handle())->SkinData->SkinSection(), "UNKNOWN");
+  }
+  ASSERT_EQ(Adapter()->GraphicItems.size(), 1u);
+  EXPECT_EQ(Adapter()->GraphicItems[0]->Control, speed);
+  EXPECT_EQ(QueryControlSkinCommand(speed, CmdIsHandled), 1);
+  // A press on the skinned scroll bar must not take the focus.
+  EXPECT_FALSE(cases[13].control->TabStop());
+  provider_->OnSkinItem = nullptr;
+}
+
+TEST_F(CtrlAdapter, AClassInTwoListsGetsTheHandlerOfTheLowerList) {
+  struct TCase {
+    const char* name;
+    std::vector<std::pair<int, std::string>> lists;
+    const char* handler;
+  };
+  const TCase cases[] = {
+      {"buttons before check boxes", {{kButtons, "TButton"}, {kCheckBoxes, "TButton"}}, "TskBtnWnd"},
+      {"check boxes before group boxes",
+       {{kGroupBoxes, "TButton"}, {kCheckBoxes, "TButton"}},
+       "TskCheckBoxWnd"},
+      {"buttons before scroll bars", {{kScrollBars, "TButton"}, {kButtons, "TButton"}}, "TskBtnWnd"},
+      {"class names are case-sensitive", {{kButtons, "tbutton"}}, ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetLists(c.lists);
+    auto* button = Add<TButton>();
+    EXPECT_EQ(HandlerClass(button), c.handler);
+    EXPECT_EQ(Adapter()->Count(), c.handler[0] ? 1 : 0);
+    Free(button);
+    EXPECT_EQ(Adapter()->Count(), 0);
+  }
+}
+
+TEST_F(CtrlAdapter, LabelsShowTheSkinsFontColourUnlessTheirTagKeepsTheirLook) {
+  struct TCase {
+    Longint tag;
+    bool takenOver;
+  };
+  const TColor own = clNavy;
+  for (const TCase c : {TCase{0, true}, TCase{98, false}, TCase{-98, false}}) {
+    SCOPED_TRACE(c.tag);
+    auto* label = Add<TLabel>(nullptr, 10, c.tag);
+    label->Font()->SetColor(own);
+    TControlStyle style = label->ControlStyle();
+    style.Include(csOpaque);
+    label->SetControlStyle(style);
+    provider_->AttachControlHandlers();
+    EXPECT_EQ(label->ControlStyle().Contains(csOpaque), !c.takenOver);
+    EXPECT_EQ(label->Font()->Color(), c.takenOver ? manager_->Model().GetGlobalFontColor() : own);
+    Free(label);
+  }
+}
+
+TEST_F(CtrlAdapter, RemovingTheFirstOfThreeItemsMovesTheLastIntoItsPlace) {
+  TButton* buttons[] = {Add<TButton>(nullptr, 10), Add<TButton>(nullptr, 40), Add<TButton>(nullptr, 70)};
+  for (TButton* button : buttons) Adapter()->AddNewItem(button);
+  ASSERT_EQ(Adapter()->Count(), 3);
+  Adapter()->RemoveItem(3);
+  Adapter()->RemoveItem(-1);
+  EXPECT_EQ(Adapter()->Count(), 3);
+  Adapter()->RemoveItem(0);
+  ASSERT_EQ(Adapter()->Count(), 2);
+  EXPECT_EQ(Adapter()->GetItem(0)->Control, buttons[2]);
+  EXPECT_EQ(Adapter()->GetItem(1)->Control, buttons[1]);
+  EXPECT_EQ(Adapter()->GetItem(2), nullptr);
+  // The removed item's handler gave the window back.
+  EXPECT_FALSE(Served(buttons[0]));
+}
+
+TEST_F(CtrlAdapter, TheProvidersEventVetoesOrNamesTheSection) {
+  static std::set<std::string> asked;
+  asked.clear();
+  provider_->OnSkinItem = TAddItemEvent([](TComponent* item, bool& canBeAdded, AnsiString& section) {
+    asked.insert(item->Name());
+    if (item->Name() == "vetoed") canBeAdded = false;
+    if (item->Name() == "renamed") section = "CHECKBOX";
+  });
+  struct TCase {
+    const char* name;
+    Longint tag;
+    const char* section;  // nil: not served
+  };
+  const TCase cases[] = {
+      {"vetoed", 0, nullptr},
+      {"renamed", 0, "CHECKBOX"},
+      {"plain", 0, "BUTTON"},
+      {"never", -98, nullptr},
+  };
+  int top = 10;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* button = Create<TButton>(form_.get());
+    button->SetName(c.name);
+    button->SetTag(c.tag);
+    button->SetBounds(10, top += 30, 90, 24);
+    button->SetParent(form_.get());
+    ASSERT_TRUE(button->HandleAllocated());
+    ASSERT_EQ(Served(button), c.section != nullptr);
+    if (c.section) {
+      EXPECT_EQ(GetWndHandler(button->Handle())->SkinData->SkinSection(), c.section);
+    }
+  }
+  // A control the library must never touch is not even offered.
+  EXPECT_EQ(asked, (std::set<std::string>{"vetoed", "renamed", "plain"}));
+  provider_->OnSkinItem = nullptr;
+}
+
+TEST_F(CtrlAdapter, ARecreatedWindowOrOneLetGoGetsAFreshHandlerThroughItsItem) {
+  auto* button = Add<TButton>();
+  ASSERT_EQ(Adapter()->Count(), 1);
+  button->RecreateWnd();
+  button->HandleNeeded();
+  provider_->AttachControlHandlers();
+  ASSERT_EQ(Adapter()->Count(), 1);
+  TskMainWnd* handler = GetWndHandler(button->Handle());
+  ASSERT_NE(handler, nullptr);
+  EXPECT_EQ(handler, Adapter()->GetItem(0)->SkinHandler.get());
+  // A handler that let its window go is dropped at the next walk and a fresh one made.
+  DetachWndHandler(button->Handle(), /*freeIt=*/false, /*frameChanged=*/false, handler);
+  ASSERT_TRUE(Adapter()->GetItem(0)->SkinHandler->Detached);
+  EXPECT_FALSE(Served(button));
+  provider_->AttachControlHandlers();
+  ASSERT_EQ(Adapter()->Count(), 1);
+  EXPECT_TRUE(Adapter()->GetItem(0)->HandlerAlive());
+  EXPECT_EQ(GetWndHandler(button->Handle()), Adapter()->GetItem(0)->SkinHandler.get());
+}
+
+TEST_F(CtrlAdapter, SpeedButtonsTakeTheSectionOfTheirLook) {
+  SetLists({{kSpeedButtons, "TSpeedButton"}});
+  for (const bool flat : {false, true}) {
+    SCOPED_TRACE(flat);
+    auto* speed = Add<TSpeedButton>();
+    speed->SetFlat(flat);
+    provider_->AttachControlHandlers();
+    ASSERT_EQ(Adapter()->GraphicItems.size(), 1u);
+    EXPECT_EQ(Adapter()->GraphicItems[0]->SkinData->SkinSection(),
+              flat ? "SPEEDBUTTON_SMALL" : "SPEEDBUTTON");
+    Free(speed);
+    EXPECT_TRUE(Adapter()->GraphicItems.empty());
+  }
+}
+
+TEST_F(CtrlAdapter, AFormPlacedOnTheFormGetsAProviderOfItsOwn) {
+  auto* inner = Create<TForm>(form_.get(), CreateNew);
+  inner->SetBorderStyle(bsNone);
+  inner->SetParent(form_.get());
+  inner->SetBounds(10, 10, 150, 100);
+  inner->Show();
+  provider_->AttachControlHandlers();
+  TsSkinProvider* own = nullptr;
+  for (int i = 0; i < inner->ComponentCount(); ++i)
+    if (auto* p = dynamic_cast<TsSkinProvider*>(inner->Components(i))) own = p;
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own->SkinData()->SkinSection(), "FORM");
+  // Served now, the form is given no second provider by the next walk.
+  EXPECT_TRUE(Served(inner));
+  provider_->AttachControlHandlers();
+  int providers = 0;
+  for (int i = 0; i < inner->ComponentCount(); ++i)
+    providers += dynamic_cast<TsSkinProvider*>(inner->Components(i)) != nullptr;
+  EXPECT_EQ(providers, 1);
+}
+
+TEST_F(CtrlAdapter, TheSkinsRemovalFreesTheAdapterAndGivesTheWindowsBack) {
+  auto* button = Add<TButton>();
+  provider_->AttachControlHandlers();
+  ASSERT_TRUE(Served(button));
+  provider_->DetachControlHandlers();
+  EXPECT_EQ(Adapter(), nullptr);
+  EXPECT_FALSE(Served(button));
+}
+
+}  // namespace
+}  // namespace tk::formtests
