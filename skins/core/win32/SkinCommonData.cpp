@@ -177,7 +177,9 @@ const TsMaskData* TsCommonData::BorderMask() const {
 void TsCommonData::UpdateIndexes() {
   BackgroundChanged = true;
   TsSkinManager* manager = GetSkinManager();
-  const bool active = manager && manager->CommonSkinData().Active;
+  // The manager's own switch, not its skin's: applying a skin tells every window of it while the skin
+  // still reads as not applied, and an index dropped then would leave the window unskinned after it.
+  const bool active = manager && manager->Active();
   SectionIndex = active ? manager->Model().GetSectionIndex(FSkinSection) : -1;
   UpdateBackgroundKind();
   StateFlags = kStatePlainPending;
