@@ -29,9 +29,9 @@ run() {  # kind path expected-skin-name
   local expected
   expected=$(printf 'asked %s\nskin %s\nfrom %s\nactive 1\n' "$1" "$3" "$1")
   [ "$(head -n 4 "$result.lf")" = "$expected" ] || { echo "FAIL ($1):"; cat "$result.lf"; exit 1; }
-  grep -qx 'edit section [0-9][0-9]*' "$result.lf" || { echo "FAIL ($1): no EDIT section"; cat "$result.lf"; exit 1; }
-  grep -qx 'toolkit edit served 1' "$result.lf" || { echo "FAIL ($1): toolkit edit not served"; exit 1; }
-  grep -qx 'foreign edit served 1' "$result.lf" || { echo "FAIL ($1): foreign edit not served"; exit 1; }
+  grep -qx 'form section [0-9][0-9]*' "$result.lf" || { echo "FAIL ($1): no FORM section"; cat "$result.lf"; exit 1; }
+  if grep '^served 0 ' "$result.lf"; then echo "FAIL ($1): not served by the library"; exit 1; fi
+  [ "$(grep -c '^served 1 ' "$result.lf")" = 30 ] || { echo "FAIL ($1): not 30 controls"; exit 1; }
   echo "ok: $1"
 }
 

@@ -177,8 +177,8 @@ const TsMaskData* TsCommonData::BorderMask() const {
 void TsCommonData::UpdateIndexes() {
   BackgroundChanged = true;
   TsSkinManager* manager = GetSkinManager();
-  // The manager's own switch, not its skin's: applying a skin tells every window of it while the skin
-  // still reads as not applied, and an index dropped then would leave the window unskinned after it.
+  // The manager's own Active, not its skin's: a new skin goes out to the windows before the skin is
+  // marked active, and each must find its section in it then.
   const bool active = manager && manager->Active();
   SectionIndex = active ? manager->Model().GetSectionIndex(FSkinSection) : -1;
   UpdateBackgroundKind();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <span>
@@ -17,6 +18,7 @@
 #include "skins/core/tests/win32/TestSkinFolder.h"
 #include "skins/core/win32/SkinBindings.h"
 #include "skins/core/win32/SkinBorder.h"
+#include "skins/core/win32/SkinBroadcast.h"
 #include "skins/core/win32/SkinCommandHandler.h"
 #include "skins/core/win32/SkinCommands.h"
 #include "skins/core/win32/SkinControlMessages.h"
@@ -255,6 +257,25 @@ TEST_F(SkinLink, AManagerChangeTellsTheOwnerWhetherItIsSkinned) {
   outer_->Seen.clear();
   data.SetSkinManager(manager_.get());
   EXPECT_TRUE(outer_->Seen.empty()) << "the default manager is what the data had";
+}
+
+// A skin applied after a control was linked reaches it: the new skin goes out while the manager's skin is
+// not yet marked active, and the link resolves its section all the same.
+TEST_F(SkinLink, ControlsLinkedBeforeASkinIsAppliedTakeIt) {
+  RegisterSkinBroadcast();
+  TOwned<TForm> form(Create<TForm>(Application, CreateNew));
+  auto* panel = new TSpyPanel(form.get());
+  panel->SetParent(form.get());
+  panel->SkinData->SetSkinSection("OPAQUE");
+  panel->HandleNeeded();
+  manager_->SetActive(false);
+  ASSERT_FALSE(panel->SkinData->IsSkinned());
+  panel->Seen.clear();
+  manager_->SetActive(true);
+  const std::vector<Word> seen = panel->Commands();
+  ASSERT_NE(std::ranges::find(seen, CmdSetNewSkin), seen.end());
+  EXPECT_EQ(panel->SkinData->SectionIndex, SectionOf("OPAQUE"));
+  EXPECT_TRUE(panel->SkinData->IsSkinned(true));
 }
 
 TEST_F(SkinLink, OwnersOfTheColourKindsTakeTheSectionsColourUnlessTheyKeepTheirOwn) {

@@ -1,0 +1,72 @@
+// TSampleMainForm: the skins sample's main form, a sizeable form with icon, caption, title buttons and a
+// main menu, holding thirty button-family controls (toolkit and foreign "BUTTON" and "STATIC" windows).
+// Skinned, it holds a skin manager and a provider, and gives each control its skin handler itself; the
+// never-skinned twin is the same form with the same windows in the same places and none of these, so that
+// the skinned form can be measured and compared against it.
+//   TSampleMainForm* form = nullptr;
+//   Application->CreateForm(form);                        // skinned; no skin until the manager loads one
+//   form->Manager()->SetSkinName(u"TestSkin");
+//   auto* twin = Create<TSampleMainForm>(nullptr, TSampleMainForm::NeverSkinned);
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "toolkit/controls/Form.h"
+#include "toolkit/platform/win32/Win32.h"
+#include "toolkit/rtl/Owned.h"
+
+namespace tk {
+class TsCommonData;
+class TsSkinManager;
+class TsSkinProvider;
+class TskMainWnd;
+}  // namespace tk
+
+namespace sample {
+
+// One control of the form, named for the checks that report on it.
+struct TSampleWindow {
+  std::string Name;
+  HWND Wnd = nullptr;
+};
+
+class TSampleMainForm : public tk::TForm {
+ public:
+  enum TSkinning { Skinned, NeverSkinned };
+  static constexpr int kControlCount = 30;
+  // The colour of the form's icon, one colour all over but for its edge.
+  static constexpr COLORREF kIconColor = RGB(32, 160, 96);
+
+  explicit TSampleMainForm(tk::TComponent* owner, TSkinning skinning = Skinned);
+  ~TSampleMainForm() override;
+
+  bool IsSkinned() const { return skinning_ == Skinned; }
+  // Owned by the form; nil for the never-skinned twin.
+  tk::TsSkinManager* Manager() const { return manager_; }
+  tk::TsSkinProvider* Provider() const { return provider_; }
+  // The controls in the order they were made: the same names and places in both kinds of form.
+  const std::vector<TSampleWindow>& Windows() const { return windows_; }
+
+ private:
+  struct TServedWindow;
+  void BuildMenu();
+  void BuildToolkitControls();
+  void BuildForeignControls();
+  // Gives `wnd` the handler that `make` makes, with `data` (nil: the handler makes its own) and `section`.
+  void Serve(HWND wnd, tk::TsCommonData* data, const char* section,
+             tk::TskMainWnd* (*make)(HWND, tk::TsCommonData*, tk::TsSkinManager*, tk::AnsiString, bool));
+  void Add(const char* name, HWND wnd) { windows_.push_back({name, wnd}); }
+
+  TSkinning skinning_;
+  tk::TsSkinManager* manager_ = nullptr;    // owned by the form
+  tk::TsSkinProvider* provider_ = nullptr;  // owned by the form
+  HICON icon_ = nullptr;                    // the form's and the icon static's
+  HBITMAP bitmap_ = nullptr;                // the foreign bitmap button's
+  std::vector<TSampleWindow> windows_;
+  std::vector<std::unique_ptr<TServedWindow>> served_;  // detached before the windows go
+  std::vector<tk::TOwned<tk::TsCommonData>> skinData_;  // of the toolkit controls
+};
+
+}  // namespace sample
