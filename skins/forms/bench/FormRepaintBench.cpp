@@ -4,10 +4,11 @@
 // repaint of each (frame, client and every control, all painted before RedrawWindow returns) with the
 // caches ready. Goal: the skinned repaint within 2 times the unskinned one.
 //
-// Beside it, without a goal: the first full repaint after the skin is applied again (every cache made
-// anew), and the time SkinName takes to load the generated skin from its packed file and apply it to the
-// form, the repaint it makes included, with the share of applying and repainting alone.
-// tools/bench.sh runs it on one CPU, with its Wine server and display (why is said there).
+// Beside it, without a goal: where the time goes (the form and each control repainted alone; a push
+// button renders its whole cache on every paint, ready or not), the first full repaint after the skin is
+// applied again (every cache made anew), and the time SkinName takes to load the generated skin from its
+// packed file and apply it to the form, the repaint it makes included, with the share of applying and
+// repainting alone. tools/bench.sh runs it on one CPU, with its Wine server and display (why is said there).
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -32,6 +33,8 @@ using sample::TSampleMainForm;
 constexpr int kWarmUps = 5;
 constexpr int kTurns = 41;
 constexpr int kSkinRuns = 15;
+constexpr int kShareTurns = 15;
+constexpr size_t kCostliest = 3;
 constexpr double kGoal = 2.0;
 constexpr char16_t kSkin[] = u"TestSkin";
 
@@ -45,14 +48,16 @@ WideString GeneratedSkinFolder() {
   return AnsiToWide(path);
 }
 
-// The whole window painted again, as an uncovered form is: its frame, its client and every control.
-double FullRepaintSeconds(TForm* form) {
+// `wnd` painted again with `flags`, all of it before the call returns.
+double RepaintSeconds(HWND wnd, UINT flags) {
   return testsupport::BestWallSeconds(1, [&] {
-    RedrawWindow(form->Handle(), nullptr, nullptr,
-                 RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | flags);
     GdiFlush();
   });
 }
+
+// The whole window painted again, as an uncovered form is: its frame, its client and every control.
+double FullRepaintSeconds(TForm* form) { return RepaintSeconds(form->Handle(), RDW_ALLCHILDREN); }
 
 // Whether the skin library serves the window: one it does not serve answers its commands with 0.
 bool Served(HWND wnd) {
@@ -112,6 +117,38 @@ void CompareRepaints(TSampleMainForm* skinned, TSampleMainForm* twin) {
               ratio <= kGoal ? "met" : "NOT MET", testsupport::Median(ratios));
 }
 
+// Where a full repaint's time goes: the form alone (frame and client) and each control alone, in both
+// forms (the same windows in the same order), medians of their own turns; the costliest controls named.
+void ShowShares(TSampleMainForm* skinned, TSampleMainForm* twin) {
+  struct TShare {
+    std::string name;
+    double seconds[2];
+  };
+  std::vector<TShare> shares;
+  const auto measure = [&](std::string name, HWND skinnedWnd, HWND twinWnd, UINT flags) {
+    std::vector<double> seconds[2];
+    for (int turn = 0; turn < kShareTurns; ++turn)
+      for (int i = 0; i < 2; ++i) seconds[i].push_back(RepaintSeconds(i ? twinWnd : skinnedWnd, flags));
+    shares.push_back({std::move(name), {testsupport::Median(seconds[0]), testsupport::Median(seconds[1])}});
+  };
+  measure("the form alone", skinned->Handle(), twin->Handle(), RDW_NOCHILDREN);
+  for (size_t k = 0; k < skinned->Windows().size(); ++k)
+    measure(skinned->Windows()[k].Name, skinned->Windows()[k].Wnd, twin->Windows()[k].Wnd, RDW_ALLCHILDREN);
+  double controls[2] = {};
+  for (size_t k = 1; k < shares.size(); ++k)
+    for (int i = 0; i < 2; ++i) controls[i] += shares[k].seconds[i];
+  std::printf("Each window alone (medians of %d turns), skinned / never skinned:\n", kShareTurns);
+  const auto line = [](const std::string& name, const double* seconds) {
+    std::printf("  %-36s %7.3f / %7.3f ms\n", name.c_str(), seconds[0] * 1e3, seconds[1] * 1e3);
+  };
+  line(shares[0].name, shares[0].seconds);
+  line("the controls, summed", controls);
+  std::sort(shares.begin() + 1, shares.end(),
+            [](const TShare& a, const TShare& b) { return a.seconds[0] > b.seconds[0]; });
+  for (size_t k = 1; k <= kCostliest && k < shares.size(); ++k)
+    line("  " + shares[k].name, shares[k].seconds);
+}
+
 // The skin applied again and the form's first repaint after it; SkinName whole; applying alone.
 void MeasureSkinChanges(TSampleMainForm* form) {
   TsSkinManager* manager = form->Manager();
@@ -156,6 +193,7 @@ int Run() {
   HandleQueuedMessages();
   if (!skinned->Manager()->Active() || !CheckSkinning(*skinned, *twin)) return 1;
   CompareRepaints(skinned.get(), twin.get());
+  ShowShares(skinned.get(), twin.get());
   MeasureSkinChanges(skinned.get());
   return 0;
 }
