@@ -134,6 +134,37 @@ TEST_F(ButtonHandlers, PressedCaptionMovesOnePixel) {
   EXPECT_EQ(handler->GetCaptionRect(), released);
 }
 
+// The caption's glow mask is rendered once and kept while the caption stays as it was: a repaint lays
+// the same pixels through it as a freshly rendered mask does; a new caption, or a new skin, renders anew.
+TEST_F(ButtonHandlers, CaptionGlowMaskKeptBetweenPaints) {
+  HWND wnd = Foreign(L"BUTTON", L"Text 1234", BS_PUSHBUTTON, nullptr, 120, 30);
+  auto* handler = Handle<TskBtnWnd>(wnd, nullptr, "BUTTON");
+  TsGeneralData& section = manager_->Model().Section(handler->SkinData->SectionIndex);
+  const TsGeneralData saved = section;
+  ScopeGuard restore([&] { section = saved; });
+  SetTextGlow(section, 3);
+  TsTextGlowMask& glow = handler->SkinData->TextGlow;
+
+  const TPixels first = Printed(wnd);
+  const auto renders = glow.Renders();
+  EXPECT_EQ(Printed(wnd), first);
+  EXPECT_EQ(glow.Renders(), renders) << "a repaint of the same caption reuses the mask";
+  glow.Clear();
+  EXPECT_EQ(Printed(wnd), first) << "a fresh mask paints what the kept one did";
+  EXPECT_EQ(glow.Renders(), renders + 1);
+
+  SetWindowTextW(wnd, L"Text 4321");
+  const TPixels renamed = Printed(wnd);
+  EXPECT_EQ(glow.Renders(), renders + 2) << "a caption of the same size but other digits renders anew";
+  EXPECT_NE(renamed, first);
+  SetTextGlow(section, 2);
+  Printed(wnd);
+  EXPECT_EQ(glow.Renders(), renders + 3) << "another glow size renders anew";
+  handler->SkinData->UpdateIndexes();
+  Printed(wnd);
+  EXPECT_EQ(glow.Renders(), renders + 4) << "a skin change lets the mask go";
+}
+
 // A disabled button, check box or radio button is its enabled look blended 40 % with what lies behind
 // it, over a bitmap parent and over a colour parent, toolkit and foreign windows alike.
 TEST_F(ButtonHandlers, DisabledControlsFadeIntoTheirParent) {
