@@ -136,6 +136,26 @@ TEST(SkinManager, TheDefaultManagerWatchesTheApplicationWindowWhileItLives) {
   EXPECT_EQ(activated(), 0);
 }
 
+// A manager that is being designed by the time it goes still lets go of the application window it
+// hooked, so that the next manager hooks it and nothing calls into the freed one.
+TEST(SkinManager, AManagerDesignedWhenItGoesLetsGoOfTheApplicationWindow) {
+  {
+    TManagerFixture designed;
+    designed.manager->SetDesigning(true);
+  }
+  TManagerFixture f;
+  auto form = Own(Create<skintests::TCommandSpy<TForm>>(nullptr, CreateNew));
+  form->HandleNeeded();
+  const auto activated = [&] {
+    const int before = form->Count(CmdRepaintFrame);
+    Application->Perform(CM_ACTIVATE, 0, 0);
+    return form->Count(CmdRepaintFrame) - before;
+  };
+  EXPECT_EQ(activated(), 1) << "the next manager watches";
+  f.manager.reset();
+  EXPECT_EQ(activated(), 0);
+}
+
 TEST(SkinManager, ASkinNameIsReadFromThePackedFileFirstThenItsFolder) {
   struct Row {
     const char* name;
