@@ -1,0 +1,33 @@
+// 32-bit bitmaps lent to one painting step for its intermediate pixels. Every control paint composes its
+// section's layers in bitmaps of its own size; making and freeing a DIB section with its device context each
+// time costs more than the pixels painted in it, so the bitmaps are kept per thread and lent again.
+//   TScratchBmp32 layers(w, h);               // blank, as a new CreateBmp32 bitmap is
+//   PaintLayers(layers.get(), ...);           // given back when `layers` goes
+// A borrower draws through the bitmap's device context and pixels; what it changes in the canvas's
+// brush, pen or font the next borrower finds, so it sets what it uses.
+#pragma once
+
+#include "toolkit/graphics/Bitmap.h"
+#include "toolkit/rtl/Owned.h"
+
+namespace tk {
+
+class TScratchBmp32 {
+ public:
+  TScratchBmp32(int width, int height);
+  ~TScratchBmp32();
+  TScratchBmp32(const TScratchBmp32&) = delete;
+  TScratchBmp32& operator=(const TScratchBmp32&) = delete;
+
+  TBitmap* get() const { return bmp_.get(); }
+  TBitmap* operator->() const { return bmp_.get(); }
+
+ private:
+  TOwned<TBitmap> bmp_;
+  Cardinal blank_ = 0;  // what a new bitmap of its kind is filled with
+};
+
+// Frees the bitmaps this thread keeps (each thread's go when it ends).
+void FreeScratchBitmaps();
+
+}  // namespace tk
