@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "skins/core/win32/SkinGraphics.h"
+#include "toolkit/rtl/SysInfo.h"
 
 namespace tk {
 namespace {
@@ -18,14 +19,21 @@ struct TKeptScratch {
   Cardinal Blank = 0;
 };
 
-// Most recently given back first.
-thread_local std::vector<TKeptScratch> tScratchBitmaps;
+// The main thread's, most recently given back first. Other threads, which seldom paint, make theirs anew:
+// a store per thread would have to go at the thread's end, where the runtime's thread-local storage cannot
+// be relied on to outlive its destructors. Never destroyed: at the program's end the graphics objects its
+// bitmaps' canvases hold may be gone already, and the system takes the bitmaps back with the process.
+std::vector<TKeptScratch>& MainThreadScratch() {
+  static auto* kept = new std::vector<TKeptScratch>;
+  return *kept;
+}
 
 }  // namespace
 
 TScratchBmp32::TScratchBmp32(int width, int height) {
-  auto& kept = tScratchBitmaps;
-  for (auto it = kept.begin(); it != kept.end(); ++it) {
+  kept_ = IsMainThread();
+  auto& kept = MainThreadScratch();
+  for (auto it = kept.begin(); kept_ && it != kept.end(); ++it) {
     if (it->Bitmap->Width() != width || it->Bitmap->Height() != height) continue;
     bmp_ = std::move(it->Bitmap);
     blank_ = it->Blank;
@@ -40,14 +48,16 @@ TScratchBmp32::TScratchBmp32(int width, int height) {
 }
 
 TScratchBmp32::~TScratchBmp32() {
-  if (!bmp_ || bmp_->Width() <= 0 || bmp_->Height() <= 0 || bmp_->PixelFormat() != pf32bit ||
+  if (!kept_ || !bmp_ || bmp_->Width() <= 0 || bmp_->Height() <= 0 || bmp_->PixelFormat() != pf32bit ||
       bmp_->HandleType() != bmDIB)
     return;
-  auto& kept = tScratchBitmaps;
+  auto& kept = MainThreadScratch();
   kept.insert(kept.begin(), TKeptScratch{std::move(bmp_), blank_});
   if (kept.size() > kKeptScratchBitmaps) kept.pop_back();
 }
 
-void FreeScratchBitmaps() { tScratchBitmaps.clear(); }
+void FreeScratchBitmaps() {
+  if (IsMainThread()) MainThreadScratch().clear();
+}
 
 }  // namespace tk

@@ -1,6 +1,7 @@
 // 32-bit bitmaps lent to one painting step for its intermediate pixels. Every control paint composes its
 // section's layers in bitmaps of its own size; making and freeing a DIB section with its device context each
-// time costs more than the pixels painted in it, so the bitmaps are kept per thread and lent again.
+// time costs more than the pixels painted in it, so the main thread's are kept and lent again (other
+// threads' are made anew).
 //   TScratchBmp32 layers(w, h);               // blank, as a new CreateBmp32 bitmap is
 //   PaintLayers(layers.get(), ...);           // given back when `layers` goes
 // A borrower draws through the bitmap's device context and pixels; what it changes in the canvas's
@@ -25,9 +26,10 @@ class TScratchBmp32 {
  private:
   TOwned<TBitmap> bmp_;
   Cardinal blank_ = 0;  // what a new bitmap of its kind is filled with
+  bool kept_ = false;   // lent by the main thread's store, and given back to it
 };
 
-// Frees the bitmaps this thread keeps (each thread's go when it ends).
+// Frees the bitmaps the main thread keeps (called there; elsewhere nothing).
 void FreeScratchBitmaps();
 
 }  // namespace tk

@@ -87,15 +87,23 @@ void SetTextGlow(TsGeneralData& section, int size) {
   for (int state = 0; state < 2; ++state) section.Props[size_t(state)].GlowSize = size;
 }
 
+// The handler's section, which a test changes, as it was again when the test ends.
+struct TEditedSection {
+  TEditedSection(TsSkinManager* manager, TskMainWnd* handler)
+      : Section(manager->Model().Section(handler->SkinData->SectionIndex)), Saved(Section) {}
+  ~TEditedSection() { Section = Saved; }
+  TsGeneralData& Section;
+  const TsGeneralData Saved;
+};
+
 // The caption is written centred in the caption rectangle, which moves a pixel right and down while the
 // button is pressed; outside it the face is untouched, but for the section's text glow, which reaches
 // its size and 5 pixels more beyond it.
 TEST_F(ButtonHandlers, PressedCaptionMovesOnePixel) {
   HWND wnd = Foreign(L"BUTTON", L"Caption", BS_PUSHBUTTON, nullptr, 120, 30);
   auto* handler = Handle<TskBtnWnd>(wnd, nullptr, "BUTTON");
-  TsGeneralData& section = manager_->Model().Section(handler->SkinData->SectionIndex);
-  const TsGeneralData saved = section;
-  ScopeGuard restore([&] { section = saved; });
+  TEditedSection edited(manager_.get(), handler);
+  TsGeneralData& section = edited.Section;
   struct Row {
     const char* name;
     bool pressed;
@@ -139,9 +147,8 @@ TEST_F(ButtonHandlers, PressedCaptionMovesOnePixel) {
 TEST_F(ButtonHandlers, CaptionGlowMaskKeptBetweenPaints) {
   HWND wnd = Foreign(L"BUTTON", L"Text 1234", BS_PUSHBUTTON, nullptr, 120, 30);
   auto* handler = Handle<TskBtnWnd>(wnd, nullptr, "BUTTON");
-  TsGeneralData& section = manager_->Model().Section(handler->SkinData->SectionIndex);
-  const TsGeneralData saved = section;
-  ScopeGuard restore([&] { section = saved; });
+  TEditedSection edited(manager_.get(), handler);
+  TsGeneralData& section = edited.Section;
   SetTextGlow(section, 3);
   TsTextGlowMask& glow = handler->SkinData->TextGlow;
 

@@ -1,4 +1,5 @@
-// Scratch bitmaps lent to painting steps: one given back is lent again for its size, as blank as a new one.
+// Scratch bitmaps lent to painting steps: one given back on the main thread is lent again for its size, as
+// blank as a new one.
 #include "skins/core/win32/ScratchBitmaps.h"
 
 #include <gtest/gtest.h>
@@ -42,13 +43,14 @@ TEST(ScratchBitmaps, GivenBackBitmapIsLentAgainBlank) {
     EXPECT_EQ(other->Width(), 5);
     EXPECT_EQ(other->Height(), 7);
   }
-  // Each thread keeps its own.
-  TBitmap* onOtherThread = nullptr;
+  // Another thread is not lent the main thread's, and keeps none.
   std::thread([&] {
     TScratchBmp32 bmp(7, 5);
-    onOtherThread = bmp.get();
+    EXPECT_NE(bmp.get(), first);
+    EXPECT_EQ(PixelsOf(bmp.get()), PixelsOf(CreateBmp32(7, 5).get()));
   }).join();
-  EXPECT_NE(onOtherThread, first);
+  TScratchBmp32 afterThread(7, 5);
+  EXPECT_EQ(afterThread.get(), first) << "the main thread's store kept its bitmap";
   FreeScratchBitmaps();
 }
 

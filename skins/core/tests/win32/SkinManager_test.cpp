@@ -119,15 +119,22 @@ TEST(SkinManager, ANewManagerHasItsDefaultsAndTheFirstIsTheDefaultManager) {
 
 // The watch shows in what it does: the toolkit's activation of the application has every form repaint its
 // frame.
-TEST(SkinManager, TheDefaultManagerWatchesTheApplicationWindowWhileItLives) {
-  TManagerFixture f;
-  auto form = Own(Create<skintests::TCommandSpy<TForm>>(nullptr, CreateNew));
-  form->HandleNeeded();
-  const auto activated = [&] {
+// A form that counts the frame repaints the application's activation asks of it.
+struct TActivationWatch {
+  TOwned<skintests::TCommandSpy<TForm>> form = Own(Create<skintests::TCommandSpy<TForm>>(nullptr, CreateNew));
+  TActivationWatch() { form->HandleNeeded(); }
+  // The frame repaints one activation of the application asks for.
+  int Activated() {
     const int before = form->Count(CmdRepaintFrame);
     Application->Perform(CM_ACTIVATE, 0, 0);
     return form->Count(CmdRepaintFrame) - before;
-  };
+  }
+};
+
+TEST(SkinManager, TheDefaultManagerWatchesTheApplicationWindowWhileItLives) {
+  TManagerFixture f;
+  TActivationWatch watch;
+  const auto activated = [&] { return watch.Activated(); };
   EXPECT_EQ(activated(), 1);
   auto other = Own(Create<TsSkinManager>(nullptr));
   other.reset();
@@ -144,16 +151,10 @@ TEST(SkinManager, AManagerDesignedWhenItGoesLetsGoOfTheApplicationWindow) {
     designed.manager->SetDesigning(true);
   }
   TManagerFixture f;
-  auto form = Own(Create<skintests::TCommandSpy<TForm>>(nullptr, CreateNew));
-  form->HandleNeeded();
-  const auto activated = [&] {
-    const int before = form->Count(CmdRepaintFrame);
-    Application->Perform(CM_ACTIVATE, 0, 0);
-    return form->Count(CmdRepaintFrame) - before;
-  };
-  EXPECT_EQ(activated(), 1) << "the next manager watches";
+  TActivationWatch watch;
+  EXPECT_EQ(watch.Activated(), 1) << "the next manager watches";
   f.manager.reset();
-  EXPECT_EQ(activated(), 0);
+  EXPECT_EQ(watch.Activated(), 0);
 }
 
 TEST(SkinManager, ASkinNameIsReadFromThePackedFileFirstThenItsFolder) {
