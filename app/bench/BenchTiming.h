@@ -5,18 +5,13 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <string>
-#include <vector>
+
+#include "tests/support/WallClockBench.h"
 
 namespace appbench {
 
-inline double Median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const size_t middle = values.size() / 2;
-  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
+using testsupport::Median;
 
 // Seconds since 1970, to the microsecond: comparable with the time.time() of a host process.
 inline double WallSeconds() {

@@ -22,6 +22,22 @@ void ForEachInRect(const TPixelPlane& p, const TRect& r, F f) {
   }
 }
 
+// What a per-channel blend makes of each of the 256 values of each colour channel, worked out once: the
+// blend's rounding per pixel costs far more than a look-up, and a table of the same expression gives the
+// same bytes.
+struct TChannelTable {
+  Byte Out[3][256];
+  template <class Blend>
+  explicit TChannelTable(Blend blend) {
+    for (int c = 0; c < 3; ++c)
+      for (int v = 0; v < 256; ++v) Out[c][v] = blend(c, v);
+  }
+  Cardinal Apply(Cardinal p) const {
+    return (p & 0xFF000000u) | Cardinal(Out[0][p & 0xFF]) | Cardinal(Out[1][(p >> 8) & 0xFF]) << 8 |
+           Cardinal(Out[2][(p >> 16) & 0xFF]) << 16;
+  }
+};
+
 }  // namespace
 
 bool ClipToPlane(TRect& r, const TPixelPlane& p) {
@@ -66,22 +82,16 @@ void BlendRectWithColor(const TPixelPlane& bmp, TRect r, int percent, TColor col
   if (!ClipToPlane(r, bmp)) return;
   const double f = percent / 100.0;
   const Cardinal k = SwapRB(Cardinal(color));
-  ForEachInRect(bmp, r, [&](Cardinal& p) {
-    for (int c = 0; c < 3; ++c)
-      p = WithChannel(p, c, RoundToByte(f * ChannelOf(p, c) + (1 - f) * ChannelOf(k, c)));
-  });
+  const TChannelTable table([&](int c, int v) { return RoundToByte(f * v + (1 - f) * ChannelOf(k, c)); });
+  ForEachInRect(bmp, r, [&](Cardinal& p) { p = table.Apply(p); });
 }
 
 void BlendRectWithColorAlpha(const TPixelPlane& bmp, TRect r, TColor color, int percent, Byte alpha) {
   if (!ClipToPlane(r, bmp)) return;
   const Cardinal k = SwapRB(Cardinal(color));
-  ForEachInRect(bmp, r, [&](Cardinal& p) {
-    for (int c = 0; c < 3; ++c) {
-      const int v = ChannelOf(p, c);
-      p = WithChannel(p, c, RoundToByte(v - percent * (v - ChannelOf(k, c)) / 100.0));
-    }
-    p = WithChannel(p, 3, alpha);
-  });
+  const TChannelTable table(
+      [&](int c, int v) { return RoundToByte(v - percent * (v - ChannelOf(k, c)) / 100.0); });
+  ForEachInRect(bmp, r, [&](Cardinal& p) { p = WithChannel(table.Apply(p), 3, alpha); });
 }
 
 void BlendBitmaps(const TPixelPlane& result, const TPixelPlane& first, const TPixelPlane& second,

@@ -15,6 +15,7 @@
 #include "net/http/bench/AllocationCounter.h"
 #include "net/http/bench/SocketCallCounter.h"
 #include "net/http/tests/win32/HttpPeers.h"
+#include "tests/support/WallClockBench.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/MemoryStream.h"
 
@@ -79,11 +80,7 @@ inline bool RunRounds(int rounds, const std::vector<TContender>& contenders,
   return true;
 }
 
-inline double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const size_t n = values.size();
-  return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
+using testsupport::Median;
 
 // The run of median time (the faster of the two middle ones for an even count), whose counts stand for
 // the contender.

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "skins/core/SkinColors.h"
+#include "skins/core/win32/ScratchBitmaps.h"
 #include "toolkit/graphics/Canvas.h"
 #include "toolkit/platform/SystemColors.h"
 
@@ -146,11 +147,12 @@ void StretchMasked(int x, int y, int w, int h, int srcX, int srcY, int srcW, int
     return blend(image.Plane, mask.Plane);
   }
   // The image above its mask in one bitmap: one device context for both stretches.
-  auto parts = CreateBmp32(w, 2 * h);
+  TScratchBmp32 parts(w, 2 * h);
   HDC dc = parts->Canvas()->Handle(), srcDC = src->Canvas()->Handle();
-  SetStretchBltMode(dc, COLORONCOLOR);
+  const int mode = SetStretchBltMode(dc, COLORONCOLOR);
   StretchBlt(dc, 0, 0, w, h, srcDC, srcX, srcY, srcW, srcH, SRCCOPY);
   StretchBlt(dc, 0, h, w, h, srcDC, srcX, srcY + maskOffset, srcW, srcH, SRCCOPY);
+  SetStretchBltMode(dc, mode);
   const TPixelPlane both = Plane32(parts.get());
   blend(RowsOf(both, 0, h), RowsOf(both, h, h));
 }

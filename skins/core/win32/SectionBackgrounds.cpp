@@ -8,6 +8,7 @@
 #include "skins/core/win32/GradientPainting.h"
 #include "skins/core/win32/MaskItemCopies.h"
 #include "skins/core/win32/PatternPainting.h"
+#include "skins/core/win32/ScratchBitmaps.h"
 #include "skins/core/win32/SkinManager.h"
 #include "toolkit/graphics/Canvas.h"
 
@@ -160,7 +161,7 @@ void PaintLayers(TBitmap* target, const TRect& area, const TPainting& p) {
   if (l.ImagePercent > 0 && !patterned) FillRectWithAlpha(target, area, l.Color, 0xFF);
   if (l.GradientPercent > 0 && patterned) {
     const int w = area.Right - area.Left, h = area.Bottom - area.Top;
-    TOwned<TBitmap> gradient = CreateBmp32(w, h);
+    TScratchBmp32 gradient(w, h);
     PaintGradientOrColor(gradient.get(), TRect{0, 0, w, h}, l);
     BlendRectConstAlpha(target, gradient.get(), std::clamp(l.ImagePercent * 255 / 100, 0, 255),
                         TRect{0, 0, w, h}, TPoint{area.Left, area.Top});
@@ -195,7 +196,7 @@ void Compose(TBitmap* bmp, const TRect& r, TPainting p, int blendWeight) {
   }
   if (behind.Ready || l.ImagePercent > 0 || l.GradientPercent > 0) {
     const int w = r.Right - r.Left, h = r.Bottom - r.Top;
-    TOwned<TBitmap> layers = CreateBmp32(w, h);
+    TScratchBmp32 layers(w, h);
     p.Behind = ShiftedCache(behind, TPoint{r.Left, r.Top});
     PaintLayers(layers.get(), TRect{0, 0, w, h}, p);
     PaintBehind(bmp, r, behind);

@@ -5,6 +5,7 @@
 
 #include "skins/core/win32/BackgroundInfo.h"
 #include "skins/core/win32/MaskPainting.h"
+#include "skins/core/win32/ScratchBitmaps.h"
 #include "skins/core/win32/SectionBackgrounds.h"
 #include "skins/core/win32/SkinManager.h"
 #include "toolkit/graphics/Canvas.h"
@@ -69,7 +70,7 @@ void PaintSectionItemToDC(int sectionIndex, const AnsiString& sectionName, const
   if (!manager || !dc || !manager->Model().IsValidSectionIndex(sectionIndex)) return;
   if (r.Left < 0 || r.Top < 0 || r.Right <= r.Left || r.Bottom <= r.Top) return;
   const int w = r.Right - r.Left, h = r.Bottom - r.Top;
-  TOwned<TBitmap> item = CreateBmp32(w, h);
+  TScratchBmp32 item(w, h);
   PaintSectionItem(sectionIndex, sectionName, cache, -1, -1, manager, item.get(), origin, TRect{0, 0, w, h},
                    state);
   const int saved = SaveDC(dc);
@@ -119,7 +120,7 @@ void PaintSectionItemAlpha(int sectionIndex, int state, TsSkinManager* manager, 
   const TsGeneralData& section = model.GeneralData()[size_t(sectionIndex)];
   state = LastState(section, state);
   const int w = r.Right - r.Left, h = r.Bottom - r.Top;
-  TOwned<TBitmap> saved = CreateBmp32(w, h);
+  TScratchBmp32 saved(w, h);
   BitBlt(saved->Canvas()->Handle(), 0, 0, w, h, bmp->Canvas()->Handle(), r.Left, r.Top, SRCCOPY);
   GdiFlush();
   PaintSectionBackgroundAlpha(sectionIndex, std::min(state, 1), r, clFuchsia, manager, bmp);

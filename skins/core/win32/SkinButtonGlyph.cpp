@@ -5,6 +5,7 @@
 
 #include "skins/core/SkinColors.h"
 #include "skins/core/win32/PixelRoutines.h"
+#include "skins/core/win32/ScratchBitmaps.h"
 #include "skins/core/win32/SkinGraphics.h"
 #include "toolkit/graphics/Canvas.h"
 
@@ -47,7 +48,7 @@ void DrawButtonGlyph(TBitmap* glyph, TBitmap* dst, const TRect& r, bool down, in
   if (!glyph || glyph->Empty() || !dst) return;
   const int w = glyph->Width(), h = glyph->Height();
   // A 32-bit copy without alpha, so that a key pixel compares equal to its colour.
-  TOwned<TBitmap> image = CreateBmp32(w, h);
+  TScratchBmp32 image(w, h);
   BitBlt(image->Canvas()->Handle(), 0, 0, w, h, glyph->Canvas()->Handle(), 0, 0, SRCCOPY);
   GdiFlush();
   SetRectAlpha(image.get(), TRect{0, 0, w, h}, 0, clNone);

@@ -176,6 +176,7 @@ const TsMaskData* TsCommonData::BorderMask() const {
 
 void TsCommonData::UpdateIndexes() {
   BackgroundChanged = true;
+  TextGlow.Clear();
   TsSkinManager* manager = GetSkinManager();
   // The manager's own Active, not its skin's: a new skin goes out to the windows before the skin is
   // marked active, and each must find its section in it then.

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "skins/core/win32/BackgroundInfo.h"
+#include "skins/core/win32/TextGlowMask.h"
 #include "toolkit/classes/PropInfo.h"
 #include "toolkit/rtl/Owned.h"
 #include "toolkit/rtl/Persistent.h"
@@ -186,6 +187,7 @@ class TsCommonData : public TPersistent {
   TControl* OwnerControl = nullptr;    // borrowed: the owner when it is a control
   TPersistent* OwnerObject = nullptr;  // borrowed: the owner given to the constructor
   TOwned<TBitmap> CacheBitmap;         // the owner's rendered image
+  TsTextGlowMask TextGlow;             // the glow mask of the owner's text, kept between paints
   Longint ControlKind = 0;
   bool HasFocus = false;
   bool MouseInside = false;

@@ -270,12 +270,15 @@ void ChangeBitmapSaturation(TBitmap* bmp, int amount) {
 
 void BlendBitmapWithColor(TBitmap* bmp, TColor color, double factor) {
   const Cardinal rgb = SwapRB(Cardinal(color));
+  // Each channel's 256 outcomes worked out once: the rounding costs far more per pixel than a look-up.
+  Byte blended[3][256];
+  for (int c = 0; c < 3; ++c) {
+    const int k = ChannelOf(rgb, c);
+    for (int v = 0; v < 256; ++v) blended[c][v] = RoundToByte(factor * (v - k) + k);
+  }
   ForEachPixel(bmp, [&](Cardinal& p) {
     if (p == 0x00FF00FFu) return;
-    for (int c = 0; c < 3; ++c) {
-      const int k = ChannelOf(rgb, c);
-      SetChannel(p, c, RoundToByte(factor * (ChannelOf(p, c) - k) + k));
-    }
+    for (int c = 0; c < 3; ++c) SetChannel(p, c, blended[c][ChannelOf(p, c)]);
   });
 }
 
@@ -346,11 +349,15 @@ void BlendRectConstAlpha(TBitmap* dst, TBitmap* src, int alpha, TRect srcRect, T
   for (int j = 0; j < srcRect.Bottom - srcRect.Top; ++j) {
     const Cardinal* s = Row(src, srcRect.Top + j) + srcRect.Left;
     Cardinal* o = Row(dst, dstOrigin.Y + j) + dstOrigin.X;
-    for (int i = 0; i < srcRect.Right - srcRect.Left; ++i)
-      for (int c = 0; c < 3; ++c) {
-        const int sc = ChannelOf(s[i], c);
-        SetChannel(o[i], c, (alpha * (ChannelOf(o[i], c) - sc) + sc * 256) >> 8);
-      }
+    // The channels spelled out, each kept to its byte, so that the compiler can run the row in vectors.
+    for (int i = 0; i < srcRect.Right - srcRect.Left; ++i) {
+      const Cardinal sp = s[i], op = o[i];
+      auto blend = [&](int shift) {
+        const int sc = int((sp >> shift) & 0xFF), oc = int((op >> shift) & 0xFF);
+        return Cardinal(Byte((alpha * (oc - sc) + sc * 256) >> 8)) << shift;
+      };
+      o[i] = (op & 0xFF000000u) | blend(0) | blend(8) | blend(16);
+    }
   }
 }
 

@@ -101,8 +101,9 @@ TsSkinManager::~TsSkinManager() {
   FExtendedBorders = false;
   FreePatterns();
   FreeMasks();
-  // The first manager made hooked the application window, whether it is still the default or not.
-  HookApplicationWindow(false);
+  // The first manager made hooked the application window, whether it is still the default or not. The hook
+  // goes with the manager even when it is designed by now: it would call into freed memory otherwise.
+  HookMainWindowFor(this, false);
   if (DefaultManager == this) DefaultManager = nullptr;
   StoreThirdPartyLists();
 }

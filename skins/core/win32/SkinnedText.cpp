@@ -6,6 +6,7 @@
 #include "skins/core/win32/SkinDrawing.h"
 #include "skins/core/win32/SkinManager.h"
 #include "skins/core/win32/TextGlow.h"
+#include "skins/core/win32/TextGlowMask.h"
 #include "toolkit/controls/Control.h"
 #include "toolkit/graphics/Canvas.h"
 #include "toolkit/graphics/Font.h"
@@ -95,11 +96,9 @@ void DrawSkinDataText(TCanvas* canvas, const WideString& text, bool enabled, boo
   const TsGeneralData& section = model.GeneralData()[size_t(sectionIndex)];
   const TsGenState& state = section.Props[hot ? 1 : 0];
 
-  if (skinData->CacheBitmap && state.GlowSize != 0) {
-    TOwned<TBitmap> mask;
-    DrawTextGlow(skinData->CacheBitmap.get(), text, r, mask, state.GlowColor, state.GlowSize, kGlowAllSides,
-                 format);
-  }
+  if (skinData->CacheBitmap && state.GlowSize != 0)
+    skinData->TextGlow.Draw(skinData->CacheBitmap.get(), text, r, state.GlowColor, state.GlowSize,
+                            kGlowAllSides, format);
   auto turn = [&](TColor c) {
     return ApplySaturation(ChangeColorHue(skinData->ControlHueOffset, c), skinData->ControlSaturation);
   };

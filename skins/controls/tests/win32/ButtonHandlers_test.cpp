@@ -87,15 +87,23 @@ void SetTextGlow(TsGeneralData& section, int size) {
   for (int state = 0; state < 2; ++state) section.Props[size_t(state)].GlowSize = size;
 }
 
+// The handler's section, which a test changes, as it was again when the test ends.
+struct TEditedSection {
+  TEditedSection(TsSkinManager* manager, TskMainWnd* handler)
+      : Section(manager->Model().Section(handler->SkinData->SectionIndex)), Saved(Section) {}
+  ~TEditedSection() { Section = Saved; }
+  TsGeneralData& Section;
+  const TsGeneralData Saved;
+};
+
 // The caption is written centred in the caption rectangle, which moves a pixel right and down while the
 // button is pressed; outside it the face is untouched, but for the section's text glow, which reaches
 // its size and 5 pixels more beyond it.
 TEST_F(ButtonHandlers, PressedCaptionMovesOnePixel) {
   HWND wnd = Foreign(L"BUTTON", L"Caption", BS_PUSHBUTTON, nullptr, 120, 30);
   auto* handler = Handle<TskBtnWnd>(wnd, nullptr, "BUTTON");
-  TsGeneralData& section = manager_->Model().Section(handler->SkinData->SectionIndex);
-  const TsGeneralData saved = section;
-  ScopeGuard restore([&] { section = saved; });
+  TEditedSection edited(manager_.get(), handler);
+  TsGeneralData& section = edited.Section;
   struct Row {
     const char* name;
     bool pressed;
@@ -132,6 +140,36 @@ TEST_F(ButtonHandlers, PressedCaptionMovesOnePixel) {
   SendMessageW(wnd, BM_SETSTATE, TRUE, 0);
   OffsetRect(released, 1, 1);
   EXPECT_EQ(handler->GetCaptionRect(), released);
+}
+
+// The caption's glow mask is rendered once and kept while the caption stays as it was: a repaint lays
+// the same pixels through it as a freshly rendered mask does; a new caption, or a new skin, renders anew.
+TEST_F(ButtonHandlers, CaptionGlowMaskKeptBetweenPaints) {
+  HWND wnd = Foreign(L"BUTTON", L"Text 1234", BS_PUSHBUTTON, nullptr, 120, 30);
+  auto* handler = Handle<TskBtnWnd>(wnd, nullptr, "BUTTON");
+  TEditedSection edited(manager_.get(), handler);
+  TsGeneralData& section = edited.Section;
+  SetTextGlow(section, 3);
+  TsTextGlowMask& glow = handler->SkinData->TextGlow;
+
+  const TPixels first = Printed(wnd);
+  const auto renders = glow.Renders();
+  EXPECT_EQ(Printed(wnd), first);
+  EXPECT_EQ(glow.Renders(), renders) << "a repaint of the same caption reuses the mask";
+  glow.Clear();
+  EXPECT_EQ(Printed(wnd), first) << "a fresh mask paints what the kept one did";
+  EXPECT_EQ(glow.Renders(), renders + 1);
+
+  SetWindowTextW(wnd, L"Text 4321");
+  const TPixels renamed = Printed(wnd);
+  EXPECT_EQ(glow.Renders(), renders + 2) << "a caption of the same size but other digits renders anew";
+  EXPECT_NE(renamed, first);
+  SetTextGlow(section, 2);
+  Printed(wnd);
+  EXPECT_EQ(glow.Renders(), renders + 3) << "another glow size renders anew";
+  handler->SkinData->UpdateIndexes();
+  Printed(wnd);
+  EXPECT_EQ(glow.Renders(), renders + 4) << "a skin change lets the mask go";
 }
 
 // A disabled button, check box or radio button is its enabled look blended 40 % with what lies behind

@@ -119,21 +119,42 @@ TEST(SkinManager, ANewManagerHasItsDefaultsAndTheFirstIsTheDefaultManager) {
 
 // The watch shows in what it does: the toolkit's activation of the application has every form repaint its
 // frame.
-TEST(SkinManager, TheDefaultManagerWatchesTheApplicationWindowWhileItLives) {
-  TManagerFixture f;
-  auto form = Own(Create<skintests::TCommandSpy<TForm>>(nullptr, CreateNew));
-  form->HandleNeeded();
-  const auto activated = [&] {
+// A form that counts the frame repaints the application's activation asks of it.
+struct TActivationWatch {
+  TOwned<skintests::TCommandSpy<TForm>> form = Own(Create<skintests::TCommandSpy<TForm>>(nullptr, CreateNew));
+  TActivationWatch() { form->HandleNeeded(); }
+  // The frame repaints one activation of the application asks for.
+  int Activated() {
     const int before = form->Count(CmdRepaintFrame);
     Application->Perform(CM_ACTIVATE, 0, 0);
     return form->Count(CmdRepaintFrame) - before;
-  };
+  }
+};
+
+TEST(SkinManager, TheDefaultManagerWatchesTheApplicationWindowWhileItLives) {
+  TManagerFixture f;
+  TActivationWatch watch;
+  const auto activated = [&] { return watch.Activated(); };
   EXPECT_EQ(activated(), 1);
   auto other = Own(Create<TsSkinManager>(nullptr));
   other.reset();
   EXPECT_EQ(activated(), 1) << "only the default manager watches";
   f.manager.reset();
   EXPECT_EQ(activated(), 0);
+}
+
+// A manager that is being designed by the time it goes still lets go of the application window it
+// hooked, so that the next manager hooks it and nothing calls into the freed one.
+TEST(SkinManager, AManagerDesignedWhenItGoesLetsGoOfTheApplicationWindow) {
+  {
+    TManagerFixture designed;
+    designed.manager->SetDesigning(true);
+  }
+  TManagerFixture f;
+  TActivationWatch watch;
+  EXPECT_EQ(watch.Activated(), 1) << "the next manager watches";
+  f.manager.reset();
+  EXPECT_EQ(watch.Activated(), 0);
 }
 
 TEST(SkinManager, ASkinNameIsReadFromThePackedFileFirstThenItsFolder) {

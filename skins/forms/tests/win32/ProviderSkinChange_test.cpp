@@ -1,6 +1,6 @@
 // A skin change over real forms with real providers under the generated test skin: a shown form its
 // manager's provider serves is held still (WM_SETREDRAW False) while the skin is applied and refreshed,
-// and lets go once, while a form of another manager's provider is left alone.
+// and lets go once, while a form of another manager's provider is left alone; the form keeps its skin.
 #include "skins/forms/win32/ProviderSkinChange.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +92,29 @@ TEST(ProviderSkinChange, TheManagersShownFormsAreHeldStillWhileTheSkinChanges) {
     EXPECT_FALSE(AnimationRunning());
   }
   EXPECT_TRUE(IsWindowVisible(served->Handle()));
+}
+
+// Applying the skin tells every form of it while the skin still reads as not applied: a provider that
+// dropped its section then drew its form natively from that change on.
+TEST(ProviderSkinChange, AFormKeepsItsSkinWhenItsManagerLoadsASkinAgain) {
+  REQUIRE_TEST_SKINS();
+  RegisterSkinLoader();
+  TOwned<TsSkinManager> manager = Own(Create<TsSkinManager>(nullptr));
+  manager->SetSkinDirectory(AnsiToWide(skintests::GeneratedSkins() + "skins"));
+  manager->SetSkinName(u"TestSkin");
+  TOwned<TForm> served = ShownForm(manager.get());
+  auto* provider = reinterpret_cast<TsSkinProvider*>(
+      served->Perform(SkinCommandMessage, SkinCommandParam(CmdGetProvider), 0));
+  ASSERT_NE(provider, nullptr);
+  ASSERT_TRUE(provider->SkinData()->IsSkinned(true));
+
+  manager->SetSkinName(u"TestSkin");
+  EXPECT_TRUE(provider->SkinData()->IsSkinned(true));
+  EXPECT_EQ(provider->SkinData()->SectionIndex, manager->Model().GetSectionIndex("FORM"));
+  manager->BeginUpdate();
+  manager->SetSkinName(u"TestSkin");
+  manager->EndUpdate(/*repaint=*/false, /*allowAnimation=*/false);
+  EXPECT_TRUE(provider->SkinData()->IsSkinned(true));
 }
 
 }  // namespace
