@@ -134,8 +134,8 @@ void TsSkinProvider::WMSetText(TMessage& Message) {
     PassOn(Message);
     return;
   }
-  TitleGlowActive.reset();
-  TitleGlowInactive.reset();
+  TitleGlowActive.Clear();
+  TitleGlowInactive.Clear();
   TsSkinProvider* parent = MdiParentProvider;
   if (OwnerForm->FormStyle() == fsMDIChild && OwnerForm->WindowState() == wsMaximized && parent) {
     parent->SkinData()->BackgroundChanged = true;

@@ -123,8 +123,8 @@ void TsSkinProvider::WMSize(TMessage& Message) {
   }
   const TRect client = Rect(0, 0, LOWORD(Message.LParam), HIWORD(Message.LParam));
   InvalidateGripAndCorners(client);
-  TitleGlowActive.reset();
-  TitleGlowInactive.reset();
+  TitleGlowActive.Clear();
+  TitleGlowInactive.Clear();
   MenuLineCount = -1;
   {
     // The form's own layout after the new size must not paint from a cache of the old one.

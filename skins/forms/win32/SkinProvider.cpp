@@ -213,8 +213,8 @@ TsSkinProvider::~TsSkinProvider() {
     MenuLineCache.reset();
   }
   if (MaxMdiChildProvider == this) MaxMdiChildProvider = nullptr;
-  TitleGlowActive.reset();
-  TitleGlowInactive.reset();
+  TitleGlowActive.Clear();
+  TitleGlowInactive.Clear();
   FTitleIcon.reset();
   FTitleButtons.reset();
   FSysSubMenu.reset();

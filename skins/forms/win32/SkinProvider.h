@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "skins/core/BorderHoles.h"
+#include "skins/core/win32/TextGlowMask.h"
 #include "toolkit/base/ColorValues.h"
 #include "toolkit/classes/Component.h"
 #include "toolkit/controls/ControlTypes.h"
@@ -227,7 +228,8 @@ class TsSkinProvider : public TComponent {
   Longint UpdateLock = 0;  // WM_SETREDRAW nesting; > 0: redrawing is off
   bool FirstPaintDone = false, ControlsDirty = false;
   bool FirstPreparePending = false;
-  TOwned<TBitmap> TitleGlowActive, TitleGlowInactive;
+  TsTextGlowMask TitleGlowActive,
+      TitleGlowInactive;  // the caption's glow, kept while the caption is the same
   bool MenuTracking = false;
   bool ShowAnimRunning = false;
   Byte PendingShowAction = 0;

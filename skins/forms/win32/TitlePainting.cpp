@@ -13,6 +13,7 @@
 #include "skins/core/win32/SkinManager.h"
 #include "skins/core/win32/SkinnedText.h"
 #include "skins/core/win32/TextGlow.h"
+#include "skins/core/win32/TextGlowMask.h"
 #include "skins/forms/win32/AddedTitle.h"
 #include "skins/forms/win32/CaptionFont.h"
 #include "skins/forms/win32/FrameMetrics.h"
@@ -133,9 +134,9 @@ void TsSkinProvider::PaintTitleText(int state) {
       const TsGeneralData& section = model.GeneralData()[size_t(colours)];
       const int glowSize = state > 0 ? section.HotGlowSize : section.GlowSize;
       if (glowSize != 0) {
-        TOwned<TBitmap>& glow = state > 0 ? TitleGlowActive : TitleGlowInactive;
-        DrawTextGlow(cache, caption, text, glow, TColor(state > 0 ? section.HotGlowColor : section.GlowColor),
-                     glowSize, kGlowAllSides, flags);
+        TsTextGlowMask& glow = state > 0 ? TitleGlowActive : TitleGlowInactive;
+        glow.Draw(cache, caption, text, TColor(state > 0 ? section.HotGlowColor : section.GlowColor),
+                  glowSize, kGlowAllSides, flags);
       }
     }
     if (border)
