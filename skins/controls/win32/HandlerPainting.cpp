@@ -7,6 +7,7 @@
 #include "skins/controls/win32/MainWnd.h"
 #include "skins/controls/win32/SystemFonts.h"
 #include "skins/controls/win32/WndHandlers.h"
+#include "skins/core/win32/ControlTreeWalks.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinDrawing.h"
 #include "skins/core/win32/SkinManager.h"
@@ -131,6 +132,28 @@ void DrawPicture(TBitmap* cache, TBitmap* picture, const TRect& dest) {
   BitBlt(cache->Canvas()->Handle(), dest.Left, dest.Top, std::min<int>(RectWidth(dest), picture->Width()),
          std::min<int>(RectHeight(dest), picture->Height()), picture->Canvas()->Handle(), 0, 0, SRCCOPY);
 }
+
+TClientPrintScope::TClientPrintScope(HDC dc, const TRect& client) : FDC(dc), FSaved(SaveDC(dc)) {
+  POINT origin{};
+  GetWindowOrgEx(dc, &origin);
+  SetWindowOrgEx(dc, origin.x - client.Left, origin.y - client.Top, nullptr);
+  IntersectClipRect(dc, 0, 0, RectWidth(client), RectHeight(client));
+}
+
+TClientPrintScope::TClientPrintScope(HDC dc, HWND wnd) : TClientPrintScope(dc, GetClientRectInWindow(wnd)) {}
+
+namespace {
+
+TRect ClientRectFromEdge(HWND wnd, int edge, int top) {
+  RECT client{};
+  GetClientRect(wnd, &client);
+  return Rect(edge, edge + top, edge + client.right, edge + top + client.bottom);
+}
+
+}  // namespace
+
+TClientPrintScope::TClientPrintScope(HDC dc, HWND wnd, int edge, int top)
+    : TClientPrintScope(dc, ClientRectFromEdge(wnd, edge, top)) {}
 
 void FadeDisabledCache(TskMainWnd* handler, const TsBackgroundCache& behind) {
   TBitmap* cache = handler->SkinData->CacheBitmap.get();

@@ -60,6 +60,28 @@ void DrawCacheFocusRect(TskMainWnd* handler, const TRect& r);
 // window's place, or its colour.
 void FadeDisabledCache(TskMainWnd* handler, const TsBackgroundCache& behind);
 
+// While it lives, `dc` (a whole window's picture being printed, in window coordinates) draws in the
+// window's client area: its window origin moved there and clipped to the client's size. The window origin
+// moves, not the viewport's, so that painting which places the viewport itself (graphic controls) stays in
+// the client area.
+class TClientPrintScope {
+ public:
+  // `client`: the client area in window coordinates.
+  TClientPrintScope(HDC dc, const TRect& client);
+  // The window's client area where the window has it.
+  TClientPrintScope(HDC dc, HWND wnd);
+  // A client area `edge` in from the window's left and top (`top` further down), as large as the window's
+  // client rectangle: where a frame drawn by the skin puts it.
+  TClientPrintScope(HDC dc, HWND wnd, int edge, int top = 0);
+  ~TClientPrintScope() { RestoreDC(FDC, FSaved); }
+  TClientPrintScope(const TClientPrintScope&) = delete;
+  TClientPrintScope& operator=(const TClientPrintScope&) = delete;
+
+ private:
+  HDC FDC;
+  int FSaved;
+};
+
 // A copy of a bitmap a foreign window shows, in its own pixel format; nil for none or an empty one. The
 // window goes on showing (and its owner goes on freeing) the original.
 std::unique_ptr<TBitmap> CopyOfForeignBitmap(HBITMAP image);

@@ -44,11 +44,11 @@ TskMainWnd::~TskMainWnd() {
 }
 
 void TskMainWnd::AfterConstruction() {
-  // The skin draws the frame of every window but a dialog's; a form provider that leaves the non-client
-  // area to the system keeps its visual style too.
+  // The skin draws the frame of every window but a dialog's and a popup menu's; a form provider that leaves
+  // the non-client area to the system keeps its visual style too.
   TCustomForm* providerForm = SkinData->ProviderForm();
   const auto setTheme = ThemeServices().SetWindowThemeFunction();
-  if (setTheme && !providerForm && FSection != "DIALOG" && !SkinningDialogControls) {
+  if (setTheme && !providerForm && FSection != "DIALOG" && !SkinningDialogControls && !KeepsVisualStyle()) {
     setTheme(HandledWnd, L" ", L" ");
     FVisualStyleOff = true;
   }

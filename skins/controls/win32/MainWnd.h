@@ -50,6 +50,8 @@ class TskMainWnd : public TObject {
   virtual void RestoreNativeLook() {}
   // ...and give the control the skin's colours (after calling this, which marks the look applied).
   virtual void ApplySkinLook() { SkinLookApplied = true; }
+  // The window keeps its visual style under the skin (false: the skin draws its frame and bars).
+  virtual bool KeepsVisualStyle() const { return false; }
   // Every message of the window comes here first. Descendants handle what they paint and pass the rest
   // to this one.
   virtual void WndProc(TMessage& Message);
@@ -90,7 +92,6 @@ class TskMainWnd : public TObject {
   // The library's procedure was installed as the foreign window's (it stays while someone chains to it).
   bool WndProcStub = false;
 
- private:
  protected:
   // Hooks the handler into its window; the scroll-bar handlers read their bars first.
   virtual void Attach(bool Repaint);

@@ -76,13 +76,17 @@ bool SetMinThumbSize(HWND wnd, int which, int size) {
   return true;
 }
 
-void UpdateScrollHandler(TsCommonData* skinData, TskScrollWnd*& handler) {
+HWND KeptHandlerWindow(TsCommonData* skinData) {
   if (!skinData || skinData->OwnerIsLoading() || skinData->OwnerIsDestroying() ||
       skinData->OwnerIsDesigning())
-    return;
+    return nullptr;
   TWinControl* control = skinData->OwnerWindowed();
-  if (!control || !control->HandleAllocated()) return;
-  const HWND wnd = control->Handle();
+  return control && control->HandleAllocated() ? control->Handle() : nullptr;
+}
+
+void UpdateScrollHandler(TsCommonData* skinData, TskScrollWnd*& handler) {
+  const HWND wnd = KeptHandlerWindow(skinData);
+  if (!wnd) return;
   if (skinData->IsSkinned()) {
     if (const auto uninitialize = SkinBindings().UninitializeFlatSB) uninitialize(wnd);
     if (handler && handler->Detached)

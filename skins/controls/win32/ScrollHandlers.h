@@ -30,6 +30,9 @@ TskScrollBar* GetScrollBarState(HWND wnd, int kind);
 // window has no scroll handler.
 bool SetMinThumbSize(HWND wnd, int which, int size);
 
+// The window of the toolkit control that owns `skinData`, where a keeper may make or free its handler now;
+// nil while the control is loading, going or being designed, or has no window.
+HWND KeptHandlerWindow(TsCommonData* skinData);
 // Keeper of the scroll handler of the toolkit control that owns `skinData`: while the control is skinned a
 // handler is made when none is attached (a detached one is freed first), and the system's flat scroll
 // bars are switched off; when not, the handler is freed and the flat bars come back. Nothing while the

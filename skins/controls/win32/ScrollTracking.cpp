@@ -40,17 +40,23 @@ void ResetScrollTracking() {
   ThumbDragBounds = TRect();
 }
 
+int ScrollMessagePosition(WPARAM wParam, LPARAM lParam) { return lParam ? int(lParam) : int(HIWORD(wParam)); }
+
+void StoreScrollPosition(HWND wnd, int bar, int pos) {
+  SCROLLINFO si{};
+  si.cbSize = sizeof(si);
+  si.fMask = SIF_POS;
+  si.nPos = pos;
+  SetScrollInfo(wnd, bar, &si, FALSE);
+}
+
 void SendScrollMessage(HWND wnd, UINT msg, int code, int pos) {
   const LPARAM codeAndMsg = LPARAM(MAKELONG(Word(code), Word(msg)));
   LPARAM lParam = 0;
   if (SendMessageW(wnd, SkinCommandMessage, SkinCommandParam(CmdScrollBefore), codeAndMsg) == 1) {
     lParam = pos;
   } else if (code == SB_THUMBTRACK) {
-    SCROLLINFO si{};
-    si.cbSize = sizeof(si);
-    si.fMask = SIF_POS;
-    si.nPos = pos;
-    SetScrollInfo(wnd, msg == WM_HSCROLL ? SB_HORZ : SB_VERT, &si, FALSE);
+    StoreScrollPosition(wnd, msg == WM_HSCROLL ? SB_HORZ : SB_VERT, pos);
   }
   SendMessageW(wnd, msg, MAKEWPARAM(Word(code), Word(std::min(pos, 0xFFFF))), lParam);
   SendMessageW(wnd, SkinCommandMessage, SkinCommandParam(CmdScrollAfter), codeAndMsg);

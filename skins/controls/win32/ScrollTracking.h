@@ -41,5 +41,10 @@ void ResetScrollTracking();
 // scroll information and gets the position in lParam; any other gets a thumb-track position stored as the
 // bar's position first.
 void SendScrollMessage(HWND wnd, UINT msg, int code, int pos);
+// The thumb position of a WM_HSCROLL or WM_VSCROLL: its lParam where the sender put it there (see above),
+// else the 16 bits of its wParam.
+int ScrollMessagePosition(WPARAM wParam, LPARAM lParam);
+// `pos` stored as the position of the window's bar `bar` (SB_HORZ or SB_VERT), without a redraw.
+void StoreScrollPosition(HWND wnd, int bar, int pos);
 
 }  // namespace tk

@@ -51,11 +51,14 @@ void SetCanvasSystemFont(TCanvas* canvas, TSystemFontKind kind) {
 void SelectWindowFont(TskMainWnd* handler) {
   TsCommonData* data = handler->SkinData;
   if (!data || !data->CacheBitmap) return;
-  TCanvas* canvas = data->CacheBitmap->Canvas();
-  if (TControl* owner = data->OwnerControl) {
+  SelectControlFont(data->CacheBitmap->Canvas(), data->OwnerControl, handler->HandledWnd);
+}
+
+void SelectControlFont(TCanvas* canvas, TControl* owner, HWND wnd) {
+  if (owner) {
     canvas->Font()->Assign(owner->Font());
     SelectObject(canvas->Handle(), canvas->Font()->Handle());
-  } else if (auto font = reinterpret_cast<HFONT>(SendMessageW(handler->HandledWnd, WM_GETFONT, 0, 0))) {
+  } else if (auto font = reinterpret_cast<HFONT>(SendMessageW(wnd, WM_GETFONT, 0, 0))) {
     // A copy: the canvas's font owns its handle, and the skin's text writer draws in the canvas's font.
     LOGFONTW description{};
     if (GetObjectW(font, sizeof description, &description) == sizeof description)

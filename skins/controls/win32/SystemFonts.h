@@ -7,6 +7,7 @@
 namespace tk {
 
 class TCanvas;
+class TControl;
 class TskMainWnd;
 
 // The fonts of the system's non-client metrics.
@@ -25,5 +26,8 @@ void SetCanvasSystemFont(TCanvas* canvas, TSystemFontKind kind);
 // The handler's cache canvas draws in its window's font: the owner control's Font, else the font the
 // window answers WM_GETFONT with, else the system's message font.
 void SelectWindowFont(TskMainWnd* handler);
+// The same into any canvas: `owner`'s Font, else the font `wnd` answers WM_GETFONT with, else the
+// system's message font.
+void SelectControlFont(TCanvas* canvas, TControl* owner, HWND wnd);
 
 }  // namespace tk

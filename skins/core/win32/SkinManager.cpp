@@ -58,6 +58,7 @@ TK_PROPERTIES(TsSkinManager, TK_PROPERTY(Active, Active, SetActive, TK_DEFAULT(t
               TK_PROPERTY(HueOffset, HueOffset, SetHueOffset, TK_DEFAULT(0)),
               TK_PROPERTY(InternalSkins, InternalSkins, SetInternalSkins),
               TK_PROPERTY(IsDefault, IsDefault, SetIsDefault, TK_DEFAULT(true)),
+              TK_PROPERTY(MenuSupport, MenuSupport, SetMenuSupport),
               TK_PROPERTY(Saturation, Saturation, SetSaturation, TK_DEFAULT(0)),
               TK_PROPERTY(SkinDirectory, SkinDirectory, SetSkinDirectory),
               TK_PROPERTY(SkinName, SkinName, SetSkinName),
@@ -83,6 +84,7 @@ TsSkinManager::TsSkinManager(TComponent* owner)
       FThirdPartyClassLists(MakeThirdPartyClassLists()),
       FInternalSkins(std::make_unique<TsStoredSkins>(this)),
       FCommonSections(Own(Create<TStringList>())),
+      FMenuSupport(std::make_unique<TskMenuSupport>()),
       FAnimEffects(std::make_unique<TskAnimEffects>()),
       FSkinableMenus(std::make_unique<TsSkinableMenus>(this)) {
   FEffects->Manager = this;

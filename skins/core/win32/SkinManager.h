@@ -15,6 +15,7 @@
 #include "skins/core/SkinDirectory.h"
 #include "skins/core/SkinModel.h"
 #include "skins/core/ThirdPartyLists.h"
+#include "skins/core/win32/MenuSupport.h"
 #include "skins/core/win32/SkinCommands.h"
 #include "skins/core/win32/SkinEffects.h"
 #include "skins/core/win32/SkinableMenus.h"
@@ -164,6 +165,9 @@ class TsSkinManager : public TComponent {
   void SetExtendedBorders(bool value);
   TskSkinEffects* Effects() const { return FEffects.get(); }
   void SetEffects(TskSkinEffects* value) { FEffects->Assign(value); }
+  // The skinned menus' options.
+  TskMenuSupport* MenuSupport() const { return FMenuSupport.get(); }
+  void SetMenuSupport(TskMenuSupport* value) { FMenuSupport->Assign(value); }
   TskAnimEffects* AnimEffects() const { return FAnimEffects.get(); }
   void SetAnimEffects(TskAnimEffects* value) { FAnimEffects->Assign(value); }
   ThirdPartyList* ThirdParty() const { return FThirdParty.get(); }
@@ -270,6 +274,7 @@ class TsSkinManager : public TComponent {
   TThirdPartyClassLists FThirdPartyClassLists;
   std::unique_ptr<TsStoredSkins> FInternalSkins;
   TOwned<TStringList> FCommonSections;
+  std::unique_ptr<TskMenuSupport> FMenuSupport;
   std::unique_ptr<TskAnimEffects> FAnimEffects;
   std::unique_ptr<TsSkinableMenus> FSkinableMenus;
   TsSkinData FCommonSkinData;

@@ -18,6 +18,7 @@
 #include "skins/core/win32/ThreadedTimer.h"
 #include "skins/forms/win32/AddedTitle.h"
 #include "skins/forms/win32/FormScrollHandler.h"
+#include "skins/forms/win32/MdiClientServices.h"
 #include "skins/forms/win32/ProviderServices.h"
 #include "skins/forms/win32/ProviderSkinChange.h"
 #include "skins/forms/win32/SysSubMenu.h"
@@ -94,6 +95,7 @@ void RegisterProviderServices() {
   services.ProviderShowsPicture = &ProviderShowsPictureOf;
   RegisterProviderSkinChange();
   RegisterFormScrollHandler();
+  RegisterMdiClientServices();
 }
 
 const TUnitRegistration kProviderUnit({TUnitId::SkinForms, &RegisterProviderServices, nullptr});

@@ -1,0 +1,385 @@
+// The edit, list box and combo box handlers over real windows (toolkit controls and foreign "EDIT",
+// "LISTBOX" and "COMBOBOX" windows) with the generated test skin active.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "skins/controls/tests/win32/ButtonTestWindows.h"
+#include "skins/controls/win32/ComboBoxWnd.h"
+#include "skins/controls/win32/ComboListWnd.h"
+#include "skins/controls/win32/EditWnd.h"
+#include "skins/controls/win32/HandlerWindowProc.h"
+#include "skins/controls/win32/ScrollHandlers.h"
+#include "skins/controls/win32/WWComboBoxWnd.h"
+#include "tests/support/Table.h"
+#include "toolkit/controls/ComboBox.h"
+#include "toolkit/controls/Edit.h"
+#include "toolkit/controls/ListBox.h"
+
+namespace tk {
+namespace {
+
+using skintests::DifferingArea;
+using skintests::PixelsOf;
+using skintests::Printed;
+using skintests::TPixels;
+using testsupport::ForEachRow;
+
+// An edit that publishes a focus colour, and whose setter of it asks the window about a style change,
+// as a control does that recreates nothing but restyles its window when a colour changes.
+class TFocusColorEdit : public TEdit {
+  TK_CLASS(TFocusColorEdit)
+  TK_PUBLISHED_PROPERTIES
+
+ public:
+  using TEdit::TEdit;
+  TColor FocusColor() const { return FFocusColor; }
+  void SetFocusColor(TColor value) {
+    FFocusColor = value;
+    STYLESTRUCT style{};
+    style.styleOld = style.styleNew = DWORD(GetWindowLongPtrW(Handle(), GWL_STYLE));
+    StyleChangedAnswer = SendMessageW(Handle(), WM_STYLECHANGED, GWL_STYLE, reinterpret_cast<LPARAM>(&style));
+  }
+
+  TColor FFocusColor = clWindow;
+  LRESULT StyleChangedAnswer = -1;
+};
+TK_IMPLEMENT_CLASS(TFocusColorEdit, TEdit)
+TK_PROPERTIES(TFocusColorEdit, TK_PROPERTY(FocusColor, FocusColor, SetFocusColor))
+
+class EditHandlers : public skintests::TButtonHandlersTest {
+ protected:
+  void SetUp() override {
+    skintests::TButtonHandlersTest::SetUp();
+    form_->Show();
+  }
+  // A toolkit control of class `T` on the host form, with its skin data (freed after the handlers).
+  template <class T>
+  T* Control(int left, int top, int width, int height) {
+    T* control = new T(form_.get());
+    control->SetParent(form_.get());
+    control->SetBounds(left, top, width, height);
+    skinData_.push_back(std::make_unique<TsCommonData>(control, /*createCacheBmp=*/true));
+    return control;
+  }
+  TsCommonData* DataOf(int i) { return skinData_[size_t(i)].get(); }
+  void TearDown() override {
+    handlers_.clear();
+    skinData_.clear();
+    skintests::TButtonHandlersTest::TearDown();
+  }
+  // A foreign combo box of `style` with two items, the first selected.
+  HWND Combo(DWORD style, DWORD exStyle = 0) {
+    HWND wnd = CreateWindowExW(exStyle, L"COMBOBOX", L"", WS_CHILD | WS_VISIBLE | style, 20, 60, 160, 120,
+                               form_->Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
+    foreign_.push_back(wnd);
+    SendMessageW(wnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"A long first item"));
+    SendMessageW(wnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"Second"));
+    SendMessageW(wnd, CB_SETCURSEL, 0, 0);
+    return wnd;
+  }
+  static HWND ListOf(HWND combo) {
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof(info);
+    GetComboBoxInfo(combo, &info);
+    return info.hwndList;
+  }
+  // What the list asks its combo box before it paints.
+  static HBRUSH AskListColors(HWND combo, HDC dc) {
+    return reinterpret_cast<HBRUSH>(
+        SendMessageW(combo, WM_CTLCOLORLISTBOX, WPARAM(dc), reinterpret_cast<LPARAM>(ListOf(combo))));
+  }
+
+  std::vector<std::unique_ptr<TsCommonData>> skinData_;
+};
+
+// A disabled single-line edit shows its face from the cache, text included, which the skin wrote there:
+// nothing the system paints for a disabled edit comes through.
+TEST_F(EditHandlers, DisabledSingleLineEditShowsTheTextOfItsCache) {
+  TEdit* written = Control<TEdit>(20, 20, 140, 26);
+  TEdit* empty = Control<TEdit>(20, 60, 140, 26);
+  written->SetText(u"Disabled words");
+  for (TEdit* edit : {written, empty}) edit->SetEnabled(false);
+  auto* withText = Handle<TskEditWnd>(written->Handle(), DataOf(0), "EDIT");
+  auto* without = Handle<TskEditWnd>(empty->Handle(), DataOf(1), "EDIT");
+  ASSERT_TRUE(withText->SingleLine);
+  ASSERT_TRUE(IsWindowVisible(written->Handle()));
+
+  const TPixels shown = Printed(written->Handle());
+  TBitmap* cache = withText->SkinData->CacheBitmap.get();
+  const int w = written->Width(), h = written->Height();
+  ASSERT_EQ(cache->Width(), w);
+  ASSERT_EQ(cache->Height(), h);
+  {
+    const TRect d = DifferingArea(shown, PixelsOf(cache, 0, 0, w, h), w);
+    EXPECT_TRUE(IsRectEmpty(d)) << d.Left << "," << d.Top << "," << d.Right << "," << d.Bottom;
+  }
+  const TPixels blank = Printed(empty->Handle());
+  EXPECT_EQ(blank, PixelsOf(without->SkinData->CacheBitmap.get(), 0, 0, w, h));
+  const TRect text = DifferingArea(shown, blank, w);
+  EXPECT_FALSE(IsRectEmpty(text)) << "no text in the cache";
+  EXPECT_GE(text.Left, 2);
+  EXPECT_LE(text.Bottom, h - 2);
+}
+
+// The skin's look gives a control that publishes a focus colour the skin's background for it; a style
+// change it causes meanwhile is the handler's own and is answered 0 without reaching the control.
+TEST_F(EditHandlers, StyleChangeDuringTheSkinLookIsAnswered0) {
+  auto* edit = Control<TFocusColorEdit>(20, 20, 140, 26);
+  skintests::TWindowProcRecorder under(edit);
+  auto* handler = Create<TskEditWnd>(edit->Handle(), DataOf(0), nullptr, AnsiString("EDIT"), false);
+  handler->SkinLookApplied = false;
+  handler->ApplySkinLook();
+  EXPECT_EQ(edit->StyleChangedAnswer, 0);
+  EXPECT_TRUE(under.Seen(WM_STYLECHANGED).empty());
+  EXPECT_EQ(edit->FocusColor(), handler->SkinColor);
+  EXPECT_EQ(edit->Color(), handler->SkinColor);
+
+  // Once the look is applied, style changes reach the control again.
+  STYLESTRUCT style{};
+  SendMessageW(edit->Handle(), WM_STYLECHANGED, GWL_STYLE, reinterpret_cast<LPARAM>(&style));
+  EXPECT_EQ(under.Seen(WM_STYLECHANGED).size(), 1u);
+  TskScrollWnd* detached = handler;
+  DetachScrollHandler(edit->Handle(), /*freeIt=*/true, /*frameChanged=*/false, detached);
+  under.Remove();
+}
+
+// The skin's colours go and the control's own come back, focus colour included, when the handler goes.
+TEST_F(EditHandlers, RemovingTheHandlerGivesTheControlItsColoursBack) {
+  struct Row {
+    const char* name;
+    bool fromParent;  // the edit takes its colour and font from the form
+  };
+  const Row rows[] = {{"colours of its own", false}, {"colours of its parent", true}};
+  ForEachRow(rows, [&](const Row& r) {
+    auto* edit = Control<TFocusColorEdit>(20, 20, 140, 26);
+    if (r.fromParent) {
+      edit->SetParentColor(true);
+      edit->SetParentFont(true);
+    } else {
+      edit->SetColor(clYellow);
+      edit->Font()->SetColor(clRed);
+    }
+    const TColor color = edit->Color(), font = edit->Font()->Color();
+    edit->FFocusColor = clAqua;
+    auto* handler = Create<TskEditWnd>(edit->Handle(), DataOf(int(skinData_.size()) - 1), nullptr,
+                                       AnsiString("EDIT"), false);
+    handler->ApplySkinLook();
+    ASSERT_NE(edit->Color(), color);
+    ASSERT_NE(edit->FocusColor(), clAqua);
+    TskScrollWnd* detached = handler;
+    DetachScrollHandler(edit->Handle(), /*freeIt=*/true, /*frameChanged=*/false, detached);
+    EXPECT_EQ(edit->Color(), color);
+    EXPECT_EQ(edit->Font()->Color(), font);
+    EXPECT_EQ(edit->FocusColor(), clAqua);
+    EXPECT_EQ(edit->ParentColor(), r.fromParent);
+    EXPECT_EQ(edit->ParentFont(), r.fromParent);
+  });
+}
+
+// The frame of an edit is the skin's: WM_NCPAINT copies the edges of the face in the cache to the window,
+// as wide as the client area lies in from the top.
+TEST_F(EditHandlers, NonClientPaintShowsTheFaceOfTheCache) {
+  HWND wnd = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"framed", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 20,
+                             20, 150, 60, form_->Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
+  foreign_.push_back(wnd);
+  auto* edit = Create<TskEditWnd>(wnd, nullptr, nullptr, AnsiString("EDIT"), true);
+  const int edge = edit->GetClientArea().Top;
+  ASSERT_GT(edge, 0);
+  HDC dc = GetWindowDC(wnd);
+  FillRectSolid(dc, Rect(0, 0, 150, 60), clLime);
+  SendMessageW(wnd, WM_NCPAINT, 1, 0);
+  TOwned<TBitmap> shown = CreateBmp32(150, 60);
+  BitBlt(shown->Canvas()->Handle(), 0, 0, 150, 60, dc, 0, 0, SRCCOPY);
+  ReleaseDC(wnd, dc);
+  TBitmap* cache = edit->SkinData->CacheBitmap.get();
+  ASSERT_EQ(cache->Width(), 150);
+  EXPECT_EQ(PixelsOf(shown.get(), 0, 0, 150, edge), PixelsOf(cache, 0, 0, 150, edge));
+  EXPECT_EQ(PixelsOf(shown.get(), 0, 0, edge, 60), PixelsOf(cache, 0, 0, edge, 60));
+  EXPECT_EQ(PixelsOf(shown.get(), 150 - edge, 0, edge, 60), PixelsOf(cache, 150 - edge, 0, edge, 60));
+  TskScrollWnd* handler = edit;
+  DetachScrollHandler(wnd, /*freeIt=*/true, /*frameChanged=*/false, handler);
+}
+
+// The system answers 0 for the top item of a list without items; the handler says there is none.
+TEST_F(EditHandlers, EmptyToolkitListBoxHasNoTopIndex) {
+  TListBox* list = Control<TListBox>(20, 20, 140, 80);
+  Handle<TskEditWnd>(list->Handle(), DataOf(0), "EDIT");
+  EXPECT_EQ(SendMessageW(list->Handle(), LB_GETTOPINDEX, 0, 0), -1);
+  list->Items()->Add("one");
+  EXPECT_EQ(SendMessageW(list->Handle(), LB_GETTOPINDEX, 0, 0), 0);
+}
+
+// The drop-down button sits at the right, or at the left of a box that reads right to left, where the
+// item text then starts right of it; a simple box has no button.
+TEST_F(EditHandlers, ComboButtonAndTextFollowTheReadingOrder) {
+  struct Row {
+    const char* name;
+    DWORD style, exStyle;
+    bool buttonLeft, noButton;
+  };
+  const Row rows[] = {
+      {"a drop-down list", CBS_DROPDOWNLIST, 0, false, false},
+      {"a drop-down list read right to left", CBS_DROPDOWNLIST, WS_EX_RTLREADING, true, false},
+      {"a drop-down box read right to left", CBS_DROPDOWN, WS_EX_RTLREADING, true, false},
+      {"a simple box", CBS_SIMPLE, 0, false, true},
+  };
+  const int arrow = GetSystemMetrics(SM_CXVSCROLL);
+  ForEachRow(rows, [&](const Row& r) {
+    HWND wnd = Combo(r.style, r.exStyle);
+    auto* combo = Handle<TskComboBoxWnd>(wnd, nullptr, "EDIT");
+    RECT window{};
+    GetWindowRect(wnd, &window);
+    const int w = window.right - window.left, h = window.bottom - window.top;
+    TRect button;
+    combo->GetButtonRect(button);
+    if (r.noButton) {
+      EXPECT_EQ(RectWidth(button), 0);
+      return;
+    }
+    EXPECT_EQ(button, r.buttonLeft ? Rect(2, 2, 2 + arrow, h - 2) : Rect(w - arrow - 2, 2, w - 2, h - 2));
+
+    // The item text lands beside the button, in a cache of one colour.
+    combo->SkinData->CacheBitmap = CreateBmp32(w, h);
+    FillRectSolid(combo->SkinData->CacheBitmap->Canvas()->Handle(), Rect(0, 0, w, h), clWhite);
+    const TPixels before = PixelsOf(combo->SkinData->CacheBitmap.get(), 0, 0, w, h);
+    combo->PaintItemText();
+    const TRect text = DifferingArea(before, PixelsOf(combo->SkinData->CacheBitmap.get(), 0, 0, w, h), w);
+    ASSERT_FALSE(IsRectEmpty(text));
+    if (r.buttonLeft)
+      EXPECT_GE(text.Left, button.Right);
+    else
+      EXPECT_LE(text.Right, button.Left);
+  });
+}
+
+// The list gets its handler when it first asks for its colours: a simple box's list is a simple list,
+// its face is one edit line high and has no button.
+TEST_F(EditHandlers, ComboListHandlerKnowsASimpleList) {
+  struct Row {
+    const char* name;
+    DWORD style;
+    bool simple;
+  };
+  const Row rows[] = {{"a simple box", CBS_SIMPLE, true}, {"a drop-down box", CBS_DROPDOWN, false}};
+  ForEachRow(rows, [&](const Row& r) {
+    HWND wnd = Combo(r.style);
+    auto* combo = Handle<TskComboBoxWnd>(wnd, nullptr, "EDIT");
+    HDC dc = GetDC(wnd);
+    AskListColors(wnd, dc);
+    ReleaseDC(wnd, dc);
+    ASSERT_NE(combo->ListHandler, nullptr);
+    EXPECT_EQ(combo->ListWnd, ListOf(wnd));
+    EXPECT_EQ(combo->ListHandler->SimpleList, r.simple);
+    EXPECT_EQ(GetScrollBarState(ListOf(wnd), 1), combo->ListHandler->VertBar);
+    if (!r.simple) return;
+    Printed(wnd);
+    const int line = int(SendMessageW(wnd, CB_GETITEMHEIGHT, WPARAM(-1), 0));
+    EXPECT_EQ(combo->SkinData->CacheBitmap->Height(), line + 8);
+  });
+}
+
+// Every answer to the list's colour question is the same brush, in the list section's colour; the
+// handler deletes it when it goes, and a skin change makes it anew.
+TEST_F(EditHandlers, ListColoursComeInOneBrushDeletedWithTheHandler) {
+  HWND wnd = Combo(CBS_DROPDOWNLIST);
+  auto* combo = Create<TskComboBoxWnd>(wnd, nullptr, nullptr, AnsiString("EDIT"), false);
+  HDC dc = GetDC(wnd);
+  const HBRUSH first = AskListColors(wnd, dc);
+  const HBRUSH second = AskListColors(wnd, dc);
+  ReleaseDC(wnd, dc);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(GetObjectType(first), DWORD(OBJ_BRUSH));
+  LOGBRUSH brush{};
+  GetObjectW(first, sizeof(brush), &brush);
+  const TsCommonData* listData = combo->ListHandler->SkinData;
+  EXPECT_EQ(brush.lbColor, ColorToRGB(TColor(listData->Section()->Props[0].Color)));
+
+  SendMessageW(wnd, SkinCommandMessage, SkinCommandParam(CmdSetNewSkin), LPARAM(manager_.get()));
+  EXPECT_EQ(GetObjectType(first), 0u) << "a skin change keeps the old brush";
+  dc = GetDC(wnd);
+  const HBRUSH renewed = AskListColors(wnd, dc);
+  ReleaseDC(wnd, dc);
+  ASSERT_NE(renewed, nullptr);
+
+  TskScrollWnd* handler = combo;
+  DetachScrollHandler(wnd, /*freeIt=*/true, /*frameChanged=*/false, handler);
+  EXPECT_EQ(GetObjectType(renewed), 0u);
+}
+
+// A combo box destroyed under its handler leaves both handlers detached; freeing the combo's handler
+// afterwards frees the list's and deletes the brush, touching no window.
+TEST_F(EditHandlers, ComboHandlerOutlivesItsWindow) {
+  HWND wnd = Combo(CBS_DROPDOWNLIST);
+  auto* combo = Create<TskComboBoxWnd>(wnd, nullptr, nullptr, AnsiString("EDIT"), false);
+  HDC dc = GetDC(wnd);
+  const HBRUSH brush = AskListColors(wnd, dc);
+  ReleaseDC(wnd, dc);
+  ASSERT_NE(combo->ListHandler, nullptr);
+  DestroyWindow(wnd);
+  EXPECT_TRUE(combo->Detached);
+  EXPECT_TRUE(combo->ListHandler->Detached);
+  TskScrollWnd* handler = combo;
+  DetachScrollHandler(wnd, /*freeIt=*/true, /*frameChanged=*/false, handler);
+  EXPECT_EQ(handler, nullptr);
+  EXPECT_EQ(GetObjectType(brush), 0u);
+}
+
+// The other library's box colours its list itself, so no list handler comes of the question; and it
+// always draws a button, whatever the system style says, unless it is the toolkit's own simple box.
+TEST_F(EditHandlers, OtherLibraryComboKeepsItsListColoursAndItsButton) {
+  const int arrow = GetSystemMetrics(SM_CXVSCROLL);
+  HWND simple = Combo(CBS_SIMPLE);
+  HDC dc = GetDC(simple);
+  const HBRUSH own = AskListColors(simple, dc);
+  auto* other = Handle<TskWWComboBoxWnd>(simple, nullptr, "EDIT");
+  EXPECT_EQ(AskListColors(simple, dc), own);
+  ReleaseDC(simple, dc);
+  EXPECT_EQ(other->ListHandler, nullptr);
+  TRect button;
+  other->GetButtonRect(button);
+  EXPECT_EQ(RectWidth(button), arrow) << "a foreign box of the other library has its button";
+
+  struct Row {
+    const char* name;
+    TComboBoxStyle style;
+    int width;
+  };
+  const Row rows[] = {{"a simple box", csSimple, 0}, {"a drop-down list", csDropDownList, arrow}};
+  ForEachRow(rows, [&](const Row& r) {
+    auto* box = Control<TComboBox>(20, 120, 160, 24);
+    box->SetStyle(r.style);
+    auto* handler = Handle<TskWWComboBoxWnd>(box->Handle(), DataOf(int(skinData_.size()) - 1), "EDIT");
+    handler->GetButtonRect(button);
+    EXPECT_EQ(RectWidth(button), r.width);
+  });
+}
+
+// A child of the drop-down list class made in the box becomes its list with an edit handler of its own,
+// in the edit section; the list's handler goes with the box's.
+TEST_F(EditHandlers, OtherLibraryComboSkinsItsDropListWhenItIsMade) {
+  struct TListClassScope {
+    TListClassScope() { TskWWComboBoxWnd::DropListClass = &TEdit::ClassInfo; }
+    ~TListClassScope() { TskWWComboBoxWnd::DropListClass = nullptr; }
+  } listClass;
+  auto* box = Control<TComboBox>(20, 120, 160, 24);
+  TskScrollWnd* handler =
+      TskWWComboBoxWnd::CreateForControl(box, false, AnsiString("EDIT"), nullptr, DataOf(0));
+  auto* other = static_cast<TskWWComboBoxWnd*>(handler);
+  auto* list = new TEdit(box);
+  list->SetParent(box);
+  list->SetBounds(0, 0, 60, 18);
+  list->HandleNeeded();
+  ASSERT_EQ(other->DropList, list);
+  ASSERT_NE(other->DropListHandler, nullptr);
+  EXPECT_EQ(GetWndHandler(list->Handle()), other->DropListHandler);
+  EXPECT_EQ(other->DropListHandler->SkinData, other->DropListSkinData.get());
+  EXPECT_EQ(other->DropListSkinData->SkinSection(), "EDIT");
+
+  DetachScrollHandler(box->Handle(), /*freeIt=*/true, /*frameChanged=*/false, handler);
+  EXPECT_EQ(GetWndHandler(list->Handle()), nullptr);
+}
+
+}  // namespace
+}  // namespace tk
