@@ -77,6 +77,21 @@ THandlerPaintDC::~THandlerPaintDC() {
   if (own_) ReleaseDC(wnd_, dc_);
 }
 
+void PaintByErasing(HWND wnd, bool invalidateWhole) {
+  if (invalidateWhole) InvalidateRect(wnd, nullptr, TRUE);
+  PAINTSTRUCT ps{};
+  BeginPaint(wnd, &ps);
+  EndPaint(wnd, &ps);
+}
+
+void PaintInClientArea(HDC dc, HWND wnd, const std::function<void()>& paint) {
+  const TRect client = GetClientRectInWindow(wnd);
+  POINT saved{};
+  OffsetViewportOrgEx(dc, client.Left, client.Top, &saved);
+  paint();
+  SetViewportOrgEx(dc, saved.x, saved.y, nullptr);
+}
+
 TSize MeasureCaption(TskMainWnd* handler, int maxWidth, UINT flags) {
   const WideString text = AnsiToWide(handler->CaptionText);
   RECT r{0, 0, maxWidth, 0};

@@ -44,6 +44,11 @@ class THandlerPaintDC {
   bool own_;
   int saved_;
 };
+// WM_PAINT of a window whose face is drawn on erase: with `invalidateWhole` the whole window is invalidated
+// with erase first, so that BeginPaint's erase paints all of it; else the update region is only validated.
+void PaintByErasing(HWND wnd, bool invalidateWhole);
+// Runs `paint` with `dc` (in window coordinates, as WM_PRINT gives it) moved to the window's client area.
+void PaintInClientArea(HDC dc, HWND wnd, const std::function<void()>& paint);
 // What DrawText with DT_CALCRECT gives for the handler's caption, from a rectangle `maxWidth` wide and 0
 // high, in the cache's font; negative sizes are 0.
 TSize MeasureCaption(TskMainWnd* handler, int maxWidth, UINT flags);

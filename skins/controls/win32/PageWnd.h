@@ -1,0 +1,48 @@
+// TskPageControlWnd and TskPageWnd: a tab control whose pages are windows of their own. The page control
+// paints as a tab control and gives each page a handler; a page shows what its tab control shows behind
+// it. Page handlers live in one library-wide list until the unit frees them.
+//   Create<TskPageControlWnd>(pageControl->Handle(), skinData, manager, AnsiString("PAGECONTROL"), false);
+#pragma once
+
+#include <vector>
+
+#include "skins/controls/win32/TabWnd.h"
+
+namespace tk {
+
+class TTabSheet;
+
+class TskPageControlWnd : public TskTabControlWnd {
+ public:
+  TK_CLASS(TskPageControlWnd)
+  TskPageControlWnd(HWND Wnd, TsCommonData* SkinData, TsSkinManager* SkinManager, AnsiString Section,
+                    bool Repaint);
+
+  void WndProc(TMessage& Message) override;
+  // A handler for every page that has none: the sheets of a toolkit page control, else the control's
+  // child windows.
+  void PreparePages();
+};
+
+class TskPageWnd : public TskMainWnd {
+ public:
+  TK_CLASS(TskPageWnd)
+  TskPageWnd(HWND Wnd, TsCommonData* SkinData, TsSkinManager* SkinManager, AnsiString Section, bool Repaint);
+
+  void WndProc(TMessage& Message) override;
+  // What the tab control shows behind the page into `dc` (client coordinates), then the sheet's graphic
+  // children; the child windows are told the parent is painted.
+  void PaintBackground(HDC dc);
+
+  TTabSheet* Page = nullptr;  // borrowed: the sheet when the window is a toolkit page
+
+ private:
+  void AnswerBackground(TMessage& Message);
+};
+
+// The page handlers made by page controls (borrowed pointers; the list owns them).
+std::vector<TskPageWnd*>& PageHandlers();
+// Frees every page handler, first entry first, and empties the list.
+void FreePageHandlers();
+
+}  // namespace tk
