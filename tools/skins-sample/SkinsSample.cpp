@@ -125,7 +125,6 @@ std::string Report(TSampleMainForm* form, TSampleAllControlsForm* all, const TSk
     text += "hooked " + std::string(handler && !handler->Detached ? "1 " : "0 ") + w.Name + "\n";
   }
   text += TitleReport("main", form->Provider());
-  text += TitleReport("all", all->Provider());
   for (const TSideForm& side : sides) text += TitleReport(side.Name, side.Provider);
   return text;
 }
