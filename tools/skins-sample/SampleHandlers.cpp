@@ -89,6 +89,11 @@ void TSampleHandlers::Moved(HWND from, HWND to) {
     if (s.Wnd == from) s.Wnd = to;
 }
 
+void TSampleHandlers::RefreshFrames() {
+  for (const TServed& s : served_)
+    if (s.Handler && IsWindowVisible(s.Wnd)) RefreshWindowFrame(s.Wnd, /*frameChanged=*/true);
+}
+
 void TSampleHandlers::GiveBack() {
   for (auto it = served_.rbegin(); it != served_.rend(); ++it) {
     if (!it->Handler) continue;

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "skins/controls/win32/MainWnd.h"
+#include "skins/core/win32/SkinCommonData.h"
 #include "toolkit/platform/win32/Win32.h"
 #include "toolkit/rtl/Owned.h"
 
 namespace tk {
-class TsCommonData;
 class TsSkinManager;
 class TskSpeedButtonHandler;
 class TSpeedButton;
@@ -59,6 +59,9 @@ class TSampleHandlers {
   void Moved(HWND from, HWND to);
   // The windows made outside the toolkit, served now or before.
   std::vector<HWND> ForeignWindows() const;
+  // Each visible served window recomputes its frame through its handler, as the adapter has them do once a
+  // skin is applied: a handler made before the skin learns where its window's bars are only then.
+  void RefreshFrames();
   // Every window handler given back (from windows that still live) and freed; ServeAgain makes them anew.
   void GiveBack();
   void ServeAgain();

@@ -171,6 +171,7 @@ int Run() {
   auto* all = Create<TSampleAllControlsForm>(Application, form->Manager());
   all->Show();
   LoadSkin(form->Manager(), choice);
+  for (TSampleHandlers* handlers : {&form->Handlers(), &all->Handlers()}) handlers->RefreshFrames();
   const std::string resultFile = Option("--result");
   const bool nativeCheck = HasOption("--native-check"), survivalCheck = HasOption("--survival-check");
   TSampleDriver driver(form, StrToIntDef(Option("--close-after"), 0), [&] {
