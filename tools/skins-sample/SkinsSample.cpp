@@ -171,6 +171,8 @@ int Run() {
   auto* all = Create<TSampleAllControlsForm>(Application, form->Manager());
   all->Show();
   LoadSkin(form->Manager(), choice);
+  // The generated test skin has none of the sections of the all-controls form's handlers.
+  TSampleAllControlsForm::AddPlainSections(form->Manager());
   for (TSampleHandlers* handlers : {&form->Handlers(), &all->Handlers()}) handlers->RefreshFrames();
   const std::string resultFile = Option("--result");
   const bool nativeCheck = HasOption("--native-check"), survivalCheck = HasOption("--survival-check");
