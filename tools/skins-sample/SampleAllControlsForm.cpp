@@ -7,6 +7,7 @@
 #include "skins/controls/win32/ComboBoxWnd.h"
 #include "skins/controls/win32/EditWnd.h"
 #include "skins/controls/win32/ListViewWnd.h"
+#include "skins/controls/win32/MdiClientWnd.h"
 #include "skins/controls/win32/PageWnd.h"
 #include "skins/controls/win32/PanelWnd.h"
 #include "skins/controls/win32/ScrollBarWnd.h"
@@ -84,6 +85,40 @@ const TThirdPartyKind* ListedKind(TsSkinManager* manager, TControl* control) {
   return nullptr;
 }
 
+LRESULT CALLBACK SampleMdiChildProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return DefMDIChildProcW(wnd, msg, wParam, lParam);
+}
+
+// A system MDI client on `parent` at (left, top) holding two children, the second maximised.
+HWND MakeMdiClient(HWND parent, int left, int top) {
+  static const bool registered = [] {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = &SampleMdiChildProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
+    wc.lpszClassName = L"SampleMdiChild";
+    return RegisterClassW(&wc) != 0;
+  }();
+  CLIENTCREATESTRUCT ccs{nullptr, 1000};
+  HWND client = CreateWindowExW(WS_EX_CLIENTEDGE, L"MDICLIENT", nullptr,
+                                WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, left, top,
+                                250, 130, parent, nullptr, GetModuleHandleW(nullptr), &ccs);
+  if (!registered) return client;
+  for (int i = 0; i < 2; ++i) {
+    MDICREATESTRUCTW child{L"SampleMdiChild",
+                           i == 0 ? L"First child" : L"Second child",
+                           GetModuleHandleW(nullptr),
+                           10 + 40 * i,
+                           10 + 30 * i,
+                           150,
+                           90,
+                           0,
+                           0};
+    SendMessageW(client, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&child));
+  }
+  return client;
+}
+
 void AddSheets(TPageControl* pages, TComponent* owner, int count) {
   for (int i = 0; i < count; ++i) {
     auto* sheet = new TTabSheet(owner);
@@ -132,6 +167,7 @@ TSampleAllControlsForm::TSampleAllControlsForm(TComponent* owner, TsSkinManager*
   BuildEditsAndLists();
   BuildBarsAndContainers();
   BuildUnicodeControls();
+  BuildMdiClient();
   for (TSampleWindow& w : MakeForeignWindows(Handle(), Font()->Handle(), kSystemWindowsLeft, 8, *handlers_))
     windows_.push_back(std::move(w));
   handlers_->RelayCommands(this);
@@ -244,6 +280,22 @@ void TSampleAllControlsForm::BuildBarsAndContainers() {
   Place(track, "track bar", 166, 232, 150, 36);
   track->SetMax(10);
   handlers_->ServeControl(track, "TRACKBAR", &MakeSampleHandler<TskTrackWnd>);
+}
+
+void TSampleAllControlsForm::BuildMdiClient() {
+  constexpr int kLeft = 660, kTop = 470;
+  HWND client = MakeMdiClient(Handle(), kLeft, kTop);
+  windows_.push_back({"MDI client", client, [this, client]() mutable {
+                        DestroyWindow(client);
+                        client = MakeMdiClient(Handle(), kLeft, kTop);
+                        return client;
+                      }});
+  handlers_->Serve(client, nullptr, "EDIT", &MakeSampleHandler<TskMDIWnd>);
+  if (auto* handler = static_cast<TskMDIWnd*>(handlers_->HandlerOf(client))) {
+    handler->OwnerForm = this;
+    handler->FormSkinData = provider_->SkinData();
+    handler->Provider = provider_;
+  }
 }
 
 void TSampleAllControlsForm::BuildUnicodeControls() {

@@ -1,4 +1,4 @@
-// TSampleAllControlsForm: the skins sample's second form, one of each control the scrolling, edit, list,
+// TSampleAllControlsForm: the skins sample's second form, one of each control the scrolling, edit, MDI, list,
 // container, bar and tab handlers skin: toolkit controls, the Unicode controls (served by the handler
 // whose class list in the manager's ThirdParty lists names their class) and system windows
 // (SampleForeignWindows.h). Given a manager, it has a provider and gives each window its handler itself;
@@ -46,6 +46,9 @@ class TSampleAllControlsForm : public tk::TForm {
   void BuildEditsAndLists();
   void BuildBarsAndContainers();
   void BuildUnicodeControls();
+  // A system MDI client with children: the form itself is no MDI parent, which the toolkit allows only
+  // its main form to be.
+  void BuildMdiClient();
   void Place(tk::TWinControl* control, const char* name, int left, int top, int width, int height);
 
   tk::TsSkinManager* manager_;              // borrowed

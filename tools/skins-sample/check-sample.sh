@@ -39,7 +39,7 @@ run_sample() {  # name kind path [option...]
   tr -d '\r' <"$result" >"$out/$name.lf"
 }
 
-allControls=42  # the windows of the all-controls form
+allControls=43  # the windows of the all-controls form
 
 check_load() {  # kind path expected-skin-name
   local lf=$out/$1.lf
