@@ -64,10 +64,10 @@ export ZELMO_TRANSLATOR_SERVICE_ORIGIN=https://127.0.0.1:$(sed -n 's/^service=//
 # wakes another CPU can cost a hundred times one on the same CPU, and those wake-ups, not the programs,
 # then set the figures (the bare program's median moved between 98 and 139 ms from run to run). So it
 # runs with its programs, their Wine server and the display on one CPU: a fresh server started from
-# there, the display moved there for the run. The skinned-form repaint runs the same way: on every CPU of
+# there, the display moved there for the run. The skinned-form benchmarks run the same way: on every CPU of
 # the busy machine the never-skinned form's median moved between 3 and 16 ms from run to run, on one CPU
 # by a few per cent.
-single_cpu=(app_startup_bench skins_repaint_bench)
+single_cpu=(app_startup_bench skins_repaint_bench skins_all_controls_bench)
 cpu=$(( $(nproc) - 1 ))
 stop_wine_server() {
   /usr/lib/wine/wineserver -k 2>/dev/null || true

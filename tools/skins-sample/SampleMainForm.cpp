@@ -11,7 +11,6 @@
 #include "skins/controls/win32/GroupBoxWnd.h"
 #include "skins/controls/win32/MainWnd.h"
 #include "skins/controls/win32/StaticWnd.h"
-#include "skins/controls/win32/WndHandlers.h"
 #include "skins/core/win32/SkinCommands.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinManager.h"
@@ -26,24 +25,13 @@
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Canvas.h"
 #include "toolkit/graphics/Font.h"
+#include "tools/skins-sample/SampleHandlers.h"
 
 namespace sample {
 
 using namespace tk;
 
-// A handler of the window it serves, given back before the window goes.
-struct TSampleMainForm::TServedWindow {
-  HWND Wnd = nullptr;
-  TskMainWnd* Handler = nullptr;
-};
-
 namespace {
-
-template <class T>
-TskMainWnd* MakeSampleHandler(HWND wnd, TsCommonData* data, TsSkinManager* manager, AnsiString section,
-                              bool repaint) {
-  return Create<T>(wnd, data, manager, section, repaint);
-}
 
 // An icon of `color` with a darker edge of two pixels; the caller destroys it.
 HICON MakeSampleIcon(COLORREF color) {
@@ -86,7 +74,7 @@ struct TForeignRow {
   DWORD style;
   int x, y, w, h;
   const char* section;
-  TskMainWnd* (*make)(HWND, TsCommonData*, TsSkinManager*, AnsiString, bool);
+  TSampleHandlerMaker make;
 };
 constexpr int kForeignLeft = 316, kStaticLeft = 480;
 const TForeignRow kForeignRows[] = {
@@ -127,30 +115,6 @@ const TForeignRow kForeignRows[] = {
      &MakeSampleHandler<TskIconWnd>},
 };
 
-// Stands in for the control adapter the form will have: the manager tells a skin change to the form's
-// toolkit controls only, and this control without a window, told as one of them, passes the manager's
-// commands on to the foreign windows, whose handlers take or drop the skin by them.
-class TForeignSkinRelay : public TGraphicControl {
- public:
-  TForeignSkinRelay(TWinControl* parent, TsSkinManager* manager, std::vector<HWND> wnds)
-      : TGraphicControl(parent), manager_(manager), wnds_(std::move(wnds)) {
-    SetVisible(false);
-    SetParent(parent);
-  }
-  void WndProc(TMessage& message) override {
-    if (message.Msg != SkinCommandMessage || message.LParam != LPARAM(manager_)) {
-      TGraphicControl::WndProc(message);
-      return;
-    }
-    for (HWND wnd : wnds_)
-      if (IsWindow(wnd)) SendMessageW(wnd, message.Msg, message.WParam, message.LParam);
-  }
-
- private:
-  TsSkinManager* manager_;  // borrowed: the form's
-  std::vector<HWND> wnds_;
-};
-
 }  // namespace
 
 TSampleMainForm::TSampleMainForm(TComponent* owner, TSkinning skinning)
@@ -163,17 +127,14 @@ TSampleMainForm::TSampleMainForm(TComponent* owner, TSkinning skinning)
     manager_ = Create<TsSkinManager>(this);
     provider_ = Create<TsSkinProvider>(this);
   }
+  handlers_ = std::make_unique<TSampleHandlers>(manager_);
   BuildMenu();
   BuildToolkitControls();
   BuildForeignControls();
 }
 
 TSampleMainForm::~TSampleMainForm() {
-  for (auto it = served_.rbegin(); it != served_.rend(); ++it)
-    if (IsWindow((*it)->Wnd))
-      DetachWndHandler((*it)->Wnd, /*freeIt=*/true, /*frameChanged=*/false, (*it)->Handler);
-  served_.clear();
-  skinData_.clear();
+  handlers_.reset();
   if (icon_) DestroyIcon(icon_);
   if (bitmap_) DeleteObject(bitmap_);
 }
@@ -191,27 +152,17 @@ void TSampleMainForm::BuildMenu() {
   SetMenu(menu);
 }
 
-void TSampleMainForm::Serve(HWND wnd, TsCommonData* data, const char* section,
-                            TskMainWnd* (*make)(HWND, TsCommonData*, TsSkinManager*, AnsiString, bool)) {
-  if (!IsSkinned()) return;
-  auto served = std::make_unique<TServedWindow>();
-  served->Wnd = wnd;
-  served->Handler = make(wnd, data, manager_, AnsiString(section), false);
-  served_.push_back(std::move(served));
-}
-
 void TSampleMainForm::BuildToolkitControls() {
   // Each toolkit control with the skin data its handler paints from.
   const auto place = [&](TWinControl* control, TWinControl* parent, const char* name, TRect bounds,
-                         const char* section,
-                         TskMainWnd* (*make)(HWND, TsCommonData*, TsSkinManager*, AnsiString, bool)) {
+                         const char* section, TSampleHandlerMaker make) {
     control->SetParent(parent);
     control->SetBounds(bounds.Left, bounds.Top, bounds.Right, bounds.Bottom);
-    Add(name, control->Handle());
-    if (!IsSkinned()) return;
-    skinData_.push_back(Own(new TsCommonData(control, /*createCacheBmp=*/true)));
-    skinData_.back()->SetSkinSection(section);
-    Serve(control->Handle(), skinData_.back().get(), section, make);
+    windows_.push_back({name, control->Handle(), [control] {
+                          control->RecreateWnd();
+                          return control->Handle();
+                        }});
+    handlers_->ServeControl(control, section, make);
   };
   auto* translate = new TButton(this);
   translate->SetCaption(u"Translate");
@@ -297,13 +248,9 @@ void TSampleMainForm::BuildForeignControls() {
   SendMessageW(wndOf("icon static"), STM_SETICON, WPARAM(icon_), 0);
   bitmap_ = MakeSampleGlyph(RGB(200, 60, 40), RGB(240, 240, 240))->ReleaseHandle();
   SendMessageW(wndOf("foreign bitmap button"), BM_SETIMAGE, IMAGE_BITMAP, LPARAM(bitmap_));
-  if (!IsSkinned()) return;
-  std::vector<HWND> foreign;
-  for (const TForeignRow& row : kForeignRows) {
-    foreign.push_back(wndOf(row.name));
-    Serve(foreign.back(), nullptr, row.section, row.make);
-  }
-  new TForeignSkinRelay(this, manager_, std::move(foreign));
+  for (const TForeignRow& row : kForeignRows)
+    handlers_->Serve(wndOf(row.name), nullptr, row.section, row.make);
+  handlers_->RelayCommands(this);
 }
 
 }  // namespace sample

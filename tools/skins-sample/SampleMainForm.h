@@ -16,21 +16,16 @@
 #include "toolkit/controls/Form.h"
 #include "toolkit/platform/win32/Win32.h"
 #include "toolkit/rtl/Owned.h"
+#include "tools/skins-sample/SampleWindow.h"
 
 namespace tk {
-class TsCommonData;
 class TsSkinManager;
 class TsSkinProvider;
-class TskMainWnd;
 }  // namespace tk
 
 namespace sample {
 
-// One control of the form, named for the checks that report on it.
-struct TSampleWindow {
-  std::string Name;
-  HWND Wnd = nullptr;
-};
+class TSampleHandlers;
 
 class TSampleMainForm : public tk::TForm {
  public:
@@ -48,15 +43,13 @@ class TSampleMainForm : public tk::TForm {
   tk::TsSkinProvider* Provider() const { return provider_; }
   // The controls in the order they were made: the same names and places in both kinds of form.
   const std::vector<TSampleWindow>& Windows() const { return windows_; }
+  std::vector<TSampleWindow>& Windows() { return windows_; }
+  TSampleHandlers& Handlers() { return *handlers_; }
 
  private:
-  struct TServedWindow;
   void BuildMenu();
   void BuildToolkitControls();
   void BuildForeignControls();
-  // Gives `wnd` the handler that `make` makes, with `data` (nil: the handler makes its own) and `section`.
-  void Serve(HWND wnd, tk::TsCommonData* data, const char* section,
-             tk::TskMainWnd* (*make)(HWND, tk::TsCommonData*, tk::TsSkinManager*, tk::AnsiString, bool));
   void Add(const char* name, HWND wnd) { windows_.push_back({name, wnd}); }
 
   TSkinning skinning_;
@@ -65,8 +58,7 @@ class TSampleMainForm : public tk::TForm {
   HICON icon_ = nullptr;                    // the form's and the icon static's
   HBITMAP bitmap_ = nullptr;                // the foreign bitmap button's
   std::vector<TSampleWindow> windows_;
-  std::vector<std::unique_ptr<TServedWindow>> served_;  // detached before the windows go
-  std::vector<tk::TOwned<tk::TsCommonData>> skinData_;  // of the toolkit controls
+  std::unique_ptr<TSampleHandlers> handlers_;  // given back before the windows go
 };
 
 }  // namespace sample

@@ -1,17 +1,22 @@
-// The skins sample: a skinned main form with thirty button-family controls (SampleMainForm.h), a dialog
-// and a tool window, whose skin manager loads a skin from where the command line says. Options:
+// The skins sample: a skinned main form with thirty button-family controls (SampleMainForm.h), a form with
+// one of each other control the skin serves (SampleAllControlsForm.h), a dialog and a tool window, whose skin
+// manager loads a skin from where the command line says. Options:
 //   --folder DIR        the skin in folder DIR (ending in the skin's name)
 //   --packed FILE       the packed skin FILE (".asz")
 //   --stored FILE       the packed skin FILE kept as a stored skin of the manager, named "Stored"
 //   --result FILE       writes what was loaded, which windows the library serves and where the forms'
 //                       title elements are (SampleTitleReport.h), once the form shows
-//   --native-check      removes the skin once the form shows, and writes how the form and its controls
-//                       compare with a twin that was never skinned (SampleNativeCheck.h) instead
+//   --native-check      removes the skin once the form shows, and writes how the forms and their controls
+//                       compare with twins that were never skinned (SampleNativeCheck.h) instead
+//   --survival-check    destroys and makes again each served window of the forms once they show, and
+//                       writes how their handlers took it (SampleSurvivalCheck.h) instead
 //   --close-after MS    ends the program after that long
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "skins/controls/win32/HandlerWindowProc.h"
+#include "skins/controls/win32/MainWnd.h"
 #include "skins/core/win32/SkinCommands.h"
 #include "skins/core/win32/SkinManager.h"
 #include "skins/core/win32/SkinStartUp.h"
@@ -27,8 +32,11 @@
 #include "toolkit/rtl/UnitRegistry.h"
 #include "toolkit/rtl/WideConvert.h"
 #include "tools/samples/SampleDriver.h"
+#include "tools/skins-sample/SampleAllControlsForm.h"
+#include "tools/skins-sample/SampleHandlers.h"
 #include "tools/skins-sample/SampleMainForm.h"
 #include "tools/skins-sample/SampleNativeCheck.h"
+#include "tools/skins-sample/SampleSurvivalCheck.h"
 #include "tools/skins-sample/SampleTitleReport.h"
 
 namespace sample {
@@ -96,7 +104,8 @@ std::vector<TSideForm> ShowSideForms() {
 
 // What the test checks: the skin loaded from where it was asked to, the library serving the windows, and
 // where the forms' title elements are on the screen.
-std::string Report(TSampleMainForm* form, const TSkinChoice& choice, const std::vector<TSideForm>& sides) {
+std::string Report(TSampleMainForm* form, TSampleAllControlsForm* all, const TSkinChoice& choice,
+                   const std::vector<TSideForm>& sides) {
   TsSkinManager* manager = form->Manager();
   const char* loadedFrom = !manager->PackedSkin                ? "folder"
                            : manager->InternalSkins()->Count() ? "stored"
@@ -109,22 +118,34 @@ std::string Report(TSampleMainForm* form, const TSkinChoice& choice, const std::
     const bool handled = SendMessageW(w.Wnd, SkinCommandMessage, SkinCommandParam(CmdIsHandled), 0) == 1;
     text += "served " + std::string(handled ? "1 " : "0 ") + w.Name + "\n";
   }
+  // The other form's handlers answer the skin's commands only for sections the skin has: that each window
+  // has its handler hooked is what is asked of the form.
+  for (const TSampleWindow& w : all->Windows()) {
+    const TskMainWnd* handler = GetWndHandler(w.Wnd);
+    text += "hooked " + std::string(handler && !handler->Detached ? "1 " : "0 ") + w.Name + "\n";
+  }
   text += TitleReport("main", form->Provider());
   for (const TSideForm& side : sides) text += TitleReport(side.Name, side.Provider);
   return text;
 }
 
-// Removes the skin, then prints the form and each control beside a twin of the form that was never skinned.
-std::string NativeCheck(TSampleMainForm* form) {
+// Removes the skin, then prints each form and its controls beside a twin of the form that was never skinned.
+std::string NativeCheck(TSampleMainForm* form, TSampleAllControlsForm* all) {
   form->Manager()->SetActive(false);
   Application->ProcessMessages();
-  const std::vector<TPrintedWindow> unskinned = PrintWindows(form);
-  // The twin in the same place, shown and active as the form was when it was printed.
+  const auto unskinned = PrintWindows("form", form->Handle(), form->Windows());
+  const auto allUnskinned = PrintWindows("all-controls form", all->Handle(), all->Windows());
+  // The twins in the same places, shown and active as the forms were when they were printed.
   TOwned<TSampleMainForm> twin(Create<TSampleMainForm>(nullptr, TSampleMainForm::NeverSkinned));
+  TOwned<TSampleAllControlsForm> allTwin(Create<TSampleAllControlsForm>(nullptr, nullptr));
+  allTwin->Show();
   twin->Show();
   SetForegroundWindow(twin->Handle());
   Application->ProcessMessages();
-  return NativeLookReport(unskinned, PrintWindows(twin.get()), form->Handle());
+  return NativeLookReport(unskinned, PrintWindows("form", twin->Handle(), twin->Windows()), form->Handle()) +
+         NativeLookReport(allUnskinned,
+                          PrintWindows("all-controls form", allTwin->Handle(), allTwin->Windows()),
+                          all->Handle());
 }
 
 void WriteFile(const std::string& path, const std::string& text) {
@@ -147,18 +168,27 @@ int Run() {
   Application->CreateForm(form);
   // Shown before the main form, which then is the active one.
   const std::vector<TSideForm> sides = ShowSideForms();
+  auto* all = Create<TSampleAllControlsForm>(Application, form->Manager());
+  all->Show();
   LoadSkin(form->Manager(), choice);
+  // The generated test skin has none of the sections of the all-controls form's handlers.
+  TSampleAllControlsForm::AddPlainSections(form->Manager());
+  for (TSampleHandlers* handlers : {&form->Handlers(), &all->Handlers()}) handlers->RefreshFrames();
   const std::string resultFile = Option("--result");
-  const bool nativeCheck = HasOption("--native-check");
+  const bool nativeCheck = HasOption("--native-check"), survivalCheck = HasOption("--survival-check");
   TSampleDriver driver(form, StrToIntDef(Option("--close-after"), 0), [&] {
     // The main form active, whatever showed last, so that the report gives each title the state it shows.
     SetForegroundWindow(form->Handle());
     Application->ProcessMessages();
     // Painted before the report says they are there to be looked at.
     RedrawWindow(form->Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RedrawWindow(all->Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     for (const TSideForm& side : sides)
       RedrawWindow(side.Form->Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    const std::string text = nativeCheck ? NativeCheck(form) : Report(form, choice, sides);
+    const std::string text = nativeCheck     ? NativeCheck(form, all)
+                             : survivalCheck ? SurvivalReport(form->Handlers(), form->Windows()) +
+                                                   SurvivalReport(all->Handlers(), all->Windows())
+                                             : Report(form, all, choice, sides);
     if (!resultFile.empty()) WriteFile(resultFile, text);
   });
   Application->Run();

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Runs the skins sample under Wine once per place a skin loads from (its folder, its packed file, a
-# stored skin) and checks its report: the skin loaded from there and applies, and the library serves all
-# thirty controls. The folder run's screenshot (ImageMagick) must show each title element and frame edge
+# stored skin) and checks its report: the skin loaded from there and applies, the library serves all
+# thirty controls of the main form, and every window of the all-controls form has its handler. The folder run's screenshot (ImageMagick) must show each title element and frame edge
 # of the three forms in the colour the skin generator gave its item or section and state
 # (check-title-pixels.py); it stays in the current folder (the test's build folder) as skins-sample.png, to
-# be looked at. A last run removes the skin once the form shows: the form and each control must then
-# print as a twin of the form that was never skinned, and the form keep no window region.
+# be looked at. A run removes the skin once the forms show: each form and each control must then print,
+# and have the styles and window properties, of a twin of the form that was never skinned, and the forms
+# keep no window region. A last run destroys and makes again each served window under its handler: the
+# program must live through it and each handler let its old window go or serve the new one.
 # Usage: check-sample.sh EMULATOR PROGRAM TEST_SKINS
 set -euo pipefail
 emulator=$1 program=$2 testSkins=$3 skins=$3/skins
@@ -37,6 +39,8 @@ run_sample() {  # name kind path [option...]
   tr -d '\r' <"$result" >"$out/$name.lf"
 }
 
+allControls=43  # the windows of the all-controls form
+
 check_load() {  # kind path expected-skin-name
   local lf=$out/$1.lf
   local expected
@@ -45,6 +49,8 @@ check_load() {  # kind path expected-skin-name
   grep -qx 'form section [0-9][0-9]*' "$lf" || { echo "FAIL ($1): no FORM section"; cat "$lf"; exit 1; }
   if grep '^served 0 ' "$lf"; then echo "FAIL ($1): not served by the library"; exit 1; fi
   [ "$(grep -c '^served 1 ' "$lf")" = 30 ] || { echo "FAIL ($1): not 30 controls"; exit 1; }
+  if grep '^hooked 0 ' "$lf"; then echo "FAIL ($1): no handler"; exit 1; fi
+  [ "$(grep -c '^hooked 1 ' "$lf")" = "$allControls" ] || { echo "FAIL ($1): not $allControls windows"; exit 1; }
   echo "ok: $1"
 }
 
@@ -61,7 +67,18 @@ if grep '^native ' "$out/native.lf" | grep -v ' same$'; then
   echo "FAIL: these windows do not look as if never skinned once the skin is removed"
   exit 1
 fi
-[ "$(grep -c '^native .* same$' "$out/native.lf")" = 31 ] || { echo "FAIL: not the form and 30 controls"; cat "$out/native.lf"; exit 1; }
-grep -qx 'region none' "$out/native.lf" || { echo "FAIL: the form keeps a window region without its skin"; exit 1; }
+[ "$(grep -c '^native .* same$' "$out/native.lf")" = $((31 + 1 + allControls)) ] ||
+  { echo "FAIL: not the two forms and their controls"; cat "$out/native.lf"; exit 1; }
+[ "$(grep -cx 'region none' "$out/native.lf")" = 2 ] || { echo "FAIL: a form keeps a window region without its skin"; exit 1; }
 echo "ok: the native look comes back"
-echo "5 passed, 0 failed"
+
+run_sample survival folder "$skins/TestSkin" --survival-check
+if grep '^survives ' "$out/survival.lf" | grep -v -e ' lets-go$' -e ' serves$'; then
+  echo "FAIL: these handlers neither let their destroyed window go nor serve the new one"
+  exit 1
+fi
+# The main form's thirteen toolkit controls and every window of the other form.
+[ "$(grep -c '^survives ' "$out/survival.lf")" = $((13 + allControls)) ] ||
+  { echo "FAIL: not every window was made again"; cat "$out/survival.lf"; exit 1; }
+echo "ok: the handlers survive their windows"
+echo "6 passed, 0 failed"

@@ -73,7 +73,15 @@ bool TskSBWnd::HandleBarCommand(TMessage& Message) {
 }
 
 void TskSBWnd::WndProc(TMessage& Message) {
-  if (!SkinData) {
+  // A system scroll bar that is not the toolkit's control has nothing to paint from: its messages reach the
+  // system as they came, but for its end and the skin's commands, which the base handler answers.
+  const bool baseOnly =
+      Message.Msg == WM_DESTROY || Message.Msg == WM_NCDESTROY || Message.Msg == SkinCommandMessage;
+  if (!ScrollBarCtrl && !baseOnly) {
+    Message.Result = CallOriginalProc(HandledWnd, Message.Msg, Message.WParam, Message.LParam);
+    return;
+  }
+  if (!SkinData || !ScrollBarCtrl) {
     TskMainWnd::WndProc(Message);
     return;
   }

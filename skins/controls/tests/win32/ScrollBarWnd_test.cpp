@@ -425,5 +425,37 @@ TEST_F(ScrollBarWnd, GlyphsWithoutAStateImageAreLeftOut) {
   });
 }
 
+// A system scroll bar that is not the toolkit's control has nothing for the handler to paint from: the
+// system keeps painting and scrolling it, and its paints are answered (an unanswered one comes back
+// forever and starves the timers).
+TEST_F(ScrollBarWnd, SystemBarWithoutControlIsLeftToTheSystem) {
+  const auto makeBar = [&](int y) {
+    HWND wnd = CreateWindowExW(0, L"SCROLLBAR", L"", WS_CHILD | WS_VISIBLE | SBS_HORZ, 10, y, 150, 17,
+                               form_->Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
+    SendMessageW(wnd, SBM_SETRANGE, 0, 100);
+    return wnd;
+  };
+  form_->Show();  // paints come only to visible windows
+  HWND served = makeBar(40), twin = makeBar(70);
+  ScopeGuard guard([&] {
+    DestroyWindow(served);
+    DestroyWindow(twin);
+  });
+  TskMainWnd* handler = Create<TskSBWnd>(served, nullptr, manager_.get(), AnsiString("ONESTATE"), false);
+  for (HWND wnd : {served, twin}) SendMessageW(wnd, SBM_SETPOS, 30, TRUE);
+  EXPECT_EQ(GetScrollPos(served, SB_CTL), 30);
+  UpdateWindow(form_->Handle());
+  InvalidateRect(served, nullptr, TRUE);
+  int paints = 0;
+  MSG msg{};
+  while (paints < 10 && PeekMessageW(&msg, served, WM_PAINT, WM_PAINT, PM_REMOVE)) {
+    ++paints;
+    DispatchMessageW(&msg);
+  }
+  EXPECT_EQ(paints, 1) << "an unanswered paint comes back";
+  EXPECT_EQ(Printed(served), Printed(twin));
+  DetachWndHandler(served, /*freeIt=*/true, /*frameChanged=*/false, handler);
+}
+
 }  // namespace
 }  // namespace tk

@@ -1,0 +1,318 @@
+// The skins sample's all-controls form: its toolkit and Unicode controls, the system windows beside them
+// and, when skinned, every window's handler.
+#include "tools/skins-sample/SampleAllControlsForm.h"
+
+#include <string>
+
+#include "skins/controls/win32/ComboBoxWnd.h"
+#include "skins/controls/win32/EditWnd.h"
+#include "skins/controls/win32/ListViewWnd.h"
+#include "skins/controls/win32/MdiClientWnd.h"
+#include "skins/controls/win32/PageWnd.h"
+#include "skins/controls/win32/PanelWnd.h"
+#include "skins/controls/win32/ScrollBarWnd.h"
+#include "skins/controls/win32/ScrollBoxWnd.h"
+#include "skins/controls/win32/StatusBarWnd.h"
+#include "skins/controls/win32/ToolBarTkWnd.h"
+#include "skins/controls/win32/TrackBarWnd.h"
+#include "skins/controls/win32/TreeWnd.h"
+#include "skins/core/ThirdPartyLists.h"
+#include "skins/core/win32/SkinManager.h"
+#include "skins/forms/win32/SkinProvider.h"
+#include "toolkit/controls/ComboBox.h"
+#include "toolkit/controls/Edit.h"
+#include "toolkit/controls/ListBox.h"
+#include "toolkit/controls/ListView.h"
+#include "toolkit/controls/Memo.h"
+#include "toolkit/controls/PageControl.h"
+#include "toolkit/controls/Panel.h"
+#include "toolkit/controls/ScrollBar.h"
+#include "toolkit/controls/ScrollingWinControl.h"
+#include "toolkit/controls/SpeedButton.h"
+#include "toolkit/controls/StatusBar.h"
+#include "toolkit/controls/ToolBar.h"
+#include "toolkit/controls/TrackBar.h"
+#include "toolkit/controls/TreeView.h"
+#include "toolkit/graphics/Font.h"
+#include "toolkit/rtl/Owned.h"
+#include "toolkit/rtl/Strings.h"
+#include "tools/skins-sample/SampleForeignWindows.h"
+#include "tools/skins-sample/SampleHandlers.h"
+#include "unicode_controls/win32/UniComCtrls.h"
+#include "unicode_controls/win32/UniComboBox.h"
+#include "unicode_controls/win32/UniStdCtrls.h"
+
+namespace sample {
+
+using namespace tk;
+
+namespace {
+
+constexpr int kSystemWindowsLeft = 330;
+
+// The handler kinds the Unicode controls are given, by the category of the manager's ThirdParty lists that
+// names their class.
+struct TThirdPartyKind {
+  const char* category;
+  const char* controlClass;
+  const char* section;
+  TSampleHandlerMaker make;
+};
+const TThirdPartyKind kThirdPartyKinds[] = {
+    {"Edit", "TUniMemo", "EDIT", &MakeSampleHandler<TskEditWnd>},
+    {"ComboBox", "TUniComboBox", "COMBOBOX", &MakeSampleHandler<TskComboBoxWnd>},
+    {"PageControl", "TUniPageControl", "PAGECONTROL", &MakeSampleHandler<TskPageControlWnd>},
+};
+
+int CategoryIndex(const char* category) {
+  for (int i = 0; i < kThirdPartyCategoryCount; ++i)
+    if (ThirdPartyCategoryNames[i] == category) return i;
+  return -1;
+}
+
+// Names the Unicode controls' classes in the manager's lists (kept when the lists are read again).
+void ListUnicodeClasses(TsSkinManager* manager) {
+  for (const TThirdPartyKind& kind : kThirdPartyKinds)
+    manager->ThirdParty()->SetCategory(CategoryIndex(kind.category), kind.controlClass);
+  manager->InitThirdPartyLists(false);
+}
+
+// The kind whose category list in `manager` names the class of `control`; nil when none does.
+const TThirdPartyKind* ListedKind(TsSkinManager* manager, TControl* control) {
+  const AnsiString name(control->ClassName());
+  for (const TThirdPartyKind& kind : kThirdPartyKinds)
+    if (manager->ThirdPartyClassLists()[CategoryIndex(kind.category)]->IndexOf(name) >= 0) return &kind;
+  return nullptr;
+}
+
+LRESULT CALLBACK SampleMdiChildProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return DefMDIChildProcW(wnd, msg, wParam, lParam);
+}
+
+// A system MDI client on `parent` at (left, top) holding two children, the second maximised.
+HWND MakeMdiClient(HWND parent, int left, int top) {
+  static const bool registered = [] {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = &SampleMdiChildProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
+    wc.lpszClassName = L"SampleMdiChild";
+    return RegisterClassW(&wc) != 0;
+  }();
+  CLIENTCREATESTRUCT ccs{nullptr, 1000};
+  HWND client = CreateWindowExW(WS_EX_CLIENTEDGE, L"MDICLIENT", nullptr,
+                                WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, left, top,
+                                250, 130, parent, nullptr, GetModuleHandleW(nullptr), &ccs);
+  if (!registered) return client;
+  for (int i = 0; i < 2; ++i) {
+    MDICREATESTRUCTW child{L"SampleMdiChild",
+                           i == 0 ? L"First child" : L"Second child",
+                           GetModuleHandleW(nullptr),
+                           10 + 40 * i,
+                           10 + 30 * i,
+                           150,
+                           90,
+                           0,
+                           0};
+    SendMessageW(client, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&child));
+  }
+  return client;
+}
+
+void AddSheets(TPageControl* pages, TComponent* owner, int count) {
+  for (int i = 0; i < count; ++i) {
+    auto* sheet = new TTabSheet(owner);
+    sheet->SetPageControl(pages);
+    sheet->SetCaption(u"Page " + std::u16string(1, char16_t(u'1' + i)));
+  }
+}
+
+// The sections of the form's handlers and their colours (0x00BBGGRR), normal and hot.
+struct TPlainSection {
+  const char* name;
+  int color, hotColor;
+};
+const TPlainSection kPlainSections[] = {
+    {"EDIT", 0xF0F8FF, 0xFFFFFF},           {"COMBOBOX", 0xE8F0F8, 0xF8F8FF},
+    {"PAGECONTROL", 0xC8D8E0, 0xD0E0E8},    {"TABTOP", 0xB8C8D0, 0xD8E8F0},
+    {"TABBOTTOM", 0xB8C8D0, 0xD8E8F0},      {"TABLEFT", 0xB8C8D0, 0xD8E8F0},
+    {"TABRIGHT", 0xB8C8D0, 0xD8E8F0},       {"TOOLBAR", 0xD0D8E0, 0xE0E8F0},
+    {"STATUSBAR", 0xC0C8D0, 0xC0C8D0},      {"SCROLLBOX", 0xD8E0E8, 0xD8E0E8},
+    {"UPDOWNBTN", 0xA0B0C0, 0xC0D0E0},      {"GRIPRIGHTBOTTOM", 0x8090A0, 0x8090A0},
+    {"SPEEDBUTTON", 0xA8B8C8, 0xC8D8E8},    {"SCROLLBAR1H", 0xB0B8C0, 0xC0C8D0},
+    {"SCROLLBAR2H", 0xB0B8C0, 0xC0C8D0},    {"SCROLLBAR1V", 0xB0B8C0, 0xC0C8D0},
+    {"SCROLLBAR2V", 0xB0B8C0, 0xC0C8D0},    {"SCROLLBTNLEFT", 0x90A0B0, 0xA0B8D0},
+    {"SCROLLBTNRIGHT", 0x90A0B0, 0xA0B8D0}, {"SCROLLBTNBOTTOM", 0x90A0B0, 0xA0B8D0},
+    {"SCROLLSLIDERH", 0x607080, 0x8090A8},  {"SCROLLSLIDERV", 0x607080, 0x8090A8},
+};
+
+}  // namespace
+
+void TSampleAllControlsForm::AddPlainSections(TsSkinManager* manager) {
+  TOwned<TStringList> sections(Create<TStringList>());
+  for (const TPlainSection& s : kPlainSections) {
+    sections->Add(AnsiString("[") + s.name + "]");
+    sections->Add("COLOR=" + std::to_string(s.color));
+    sections->Add("HOTCOLOR=" + std::to_string(s.hotColor));
+  }
+  manager->SetCommonSections(sections.get());
+}
+
+TSampleAllControlsForm::TSampleAllControlsForm(TComponent* owner, TsSkinManager* manager)
+    : TForm(owner, CreateNew), manager_(manager) {
+  SetCaption(u"All controls");
+  SetBounds(40, 500, 940, 640);
+  if (IsSkinned()) provider_ = Create<TsSkinProvider>(this);
+  handlers_ = std::make_unique<TSampleHandlers>(manager_);
+  BuildEditsAndLists();
+  BuildBarsAndContainers();
+  BuildUnicodeControls();
+  BuildMdiClient();
+  for (TSampleWindow& w : MakeForeignWindows(Handle(), Font()->Handle(), kSystemWindowsLeft, 8, *handlers_))
+    windows_.push_back(std::move(w));
+  handlers_->RelayCommands(this);
+}
+
+TSampleAllControlsForm::~TSampleAllControlsForm() { handlers_.reset(); }
+
+void TSampleAllControlsForm::Place(TWinControl* control, const char* name, int left, int top, int width,
+                                   int height) {
+  control->SetParent(this);
+  control->SetBounds(left, top, width, height);
+  windows_.push_back({name, control->Handle(), [control] {
+                        control->RecreateWnd();
+                        return control->Handle();
+                      }});
+}
+
+void TSampleAllControlsForm::BuildEditsAndLists() {
+  auto* edit = new TEdit(this);
+  edit->SetText(u"A toolkit edit");
+  Place(edit, "edit", 8, 8, 150, 22);
+  handlers_->ServeControl(edit, "EDIT", &MakeSampleHandler<TskEditWnd>);
+
+  memo_ = new TMemo(this);
+  memo_->SetScrollBars(ssVertical);
+  Place(memo_, "memo", 8, 36, 150, 110);
+  std::string lines;
+  for (int i = 1; i <= kMemoLines; ++i) lines += "Line " + std::to_string(i) + " of the memo\r\n";
+  memo_->Lines()->SetText(lines);
+  handlers_->ServeControl(memo_, "EDIT", &MakeSampleHandler<TskEditWnd>);
+
+  auto* list = new TListBox(this);
+  Place(list, "list box", 8, 152, 150, 70);
+  for (int i = 1; i <= 10; ++i) list->Items()->Add("Entry " + std::to_string(i));
+  handlers_->ServeControl(list, "EDIT", &MakeSampleHandler<TskEditWnd>);
+
+  auto* combo = new TComboBox(this);
+  Place(combo, "combo box", 8, 228, 150, 22);
+  for (int i = 1; i <= 10; ++i) combo->Items()->Add("Choice " + std::to_string(i));
+  handlers_->ServeControl(combo, "COMBOBOX", &MakeSampleHandler<TskComboBoxWnd>);
+
+  auto* view = new TListView(this);
+  view->SetViewStyle(vsReport);
+  Place(view, "list view", 8, 256, 150, 90);
+  view->Columns()->Add()->SetCaption("Word");
+  for (int i = 1; i <= 6; ++i) view->Items()->Add()->SetCaption("Word " + std::to_string(i));
+  handlers_->ServeControl(view, "EDIT", &MakeSampleHandler<TskListViewWnd>);
+
+  auto* tree = new TTreeView(this);
+  Place(tree, "tree view", 8, 352, 150, 90);
+  for (int i = 1; i <= 4; ++i) tree->Items()->Add(nullptr, "Node " + std::to_string(i));
+  handlers_->ServeControl(tree, "EDIT", &MakeSampleHandler<TskTreeViewWnd>);
+}
+
+void TSampleAllControlsForm::BuildBarsAndContainers() {
+  auto* bar = new TScrollBar(this);
+  Place(bar, "scroll bar", 8, 448, 150, 17);
+  bar->SetMax(100);
+  bar->SetTabStop(false);  // a press on the skinned bar does not focus it
+  handlers_->ServeControl(bar, "SCROLLBAR1H", &MakeSampleHandler<TskSBWnd>);
+  if (auto* handler = static_cast<TskSBWnd*>(handlers_->HandlerOf(bar->Handle()))) {
+    handler->ScrollBarCtrl = bar;
+    handler->LoadInfoFromControl();
+  }
+
+  auto* box = new TScrollingWinControl(this);
+  Place(box, "scroll box", 8, 472, 150, 70);
+  auto* inner = new TPanel(this);
+  inner->SetParent(box);
+  inner->SetBounds(4, 4, 120, 140);
+  handlers_->ServeControl(box, "SCROLLBOX", &MakeSampleHandler<TskScrollBoxWnd>);
+
+  auto* panel = new TPanel(this);
+  panel->SetCaption(u"A panel");
+  Place(panel, "panel", 166, 8, 150, 60);
+  handlers_->ServeControl(panel, "PANEL", &MakeSampleHandler<TskPanelWnd>);
+  auto* speed = new TSpeedButton(this);
+  speed->SetParent(panel);
+  speed->SetBounds(6, 6, 60, 24);
+  speed->SetCaption(u"Speed");
+  handlers_->ServeSpeedButton(speed, "SPEEDBUTTON");
+
+  auto* pages = new TPageControl(this);
+  Place(pages, "page control", 166, 74, 150, 90);
+  AddSheets(pages, this, 3);
+  handlers_->ServeControl(pages, "PAGECONTROL", &MakeSampleHandler<TskPageControlWnd>);
+
+  auto* tools = new TToolBar(this);
+  tools->SetAlign(alNone);
+  Place(tools, "tool bar", 166, 170, 150, 28);
+  tools->SetShowCaptions(true);
+  for (const char16_t* caption : {u"One", u"Two", u"Three"}) {
+    auto* button = new TToolButton(this);
+    button->SetParent(tools);
+    button->SetCaption(caption);
+  }
+  handlers_->ServeControl(tools, "TOOLBAR", &MakeSampleHandler<TskToolBarTkWnd>);
+
+  auto* status = new TStatusBar(this);
+  status->SetAlign(alNone);
+  Place(status, "status bar", 166, 204, 150, 22);
+  for (const char* text : {"Ready", "Line 1"}) {
+    TStatusPanel* part = status->Panels()->Add();
+    part->SetText(text);
+    part->SetWidth(70);
+  }
+  handlers_->ServeControl(status, "STATUSBAR", &MakeSampleHandler<TskStatusBarWnd>);
+
+  auto* track = new TTrackBar(this);
+  Place(track, "track bar", 166, 232, 150, 36);
+  track->SetMax(10);
+  handlers_->ServeControl(track, "TRACKBAR", &MakeSampleHandler<TskTrackWnd>);
+}
+
+void TSampleAllControlsForm::BuildMdiClient() {
+  constexpr int kLeft = 660, kTop = 470;
+  HWND client = MakeMdiClient(Handle(), kLeft, kTop);
+  windows_.push_back({"MDI client", client, [this, client]() mutable {
+                        DestroyWindow(client);
+                        client = MakeMdiClient(Handle(), kLeft, kTop);
+                        return client;
+                      }});
+  handlers_->Serve(client, nullptr, "EDIT", &MakeSampleHandler<TskMDIWnd>);
+  if (auto* handler = static_cast<TskMDIWnd*>(handlers_->HandlerOf(client))) {
+    handler->OwnerForm = this;
+    handler->FormSkinData = provider_->SkinData();
+    handler->Provider = provider_;
+  }
+}
+
+void TSampleAllControlsForm::BuildUnicodeControls() {
+  if (IsSkinned()) ListUnicodeClasses(manager_);
+  auto* memo = new TUniMemo(this);
+  Place(memo, "unicode memo", 166, 274, 150, 60);
+  memo->Lines()->SetText(u"Unicode memo\r\n\u03B1\u03B2\u03B3 \u2192 abc\r\nThird line");
+  auto* combo = new TUniComboBox(this);
+  Place(combo, "unicode combo box", 166, 340, 150, 22);
+  combo->Items()->Add(u"\u03B1\u03B2\u03B3");
+  auto* pages = new TUniPageControl(this);
+  Place(pages, "unicode page control", 166, 368, 150, 80);
+  AddSheets(pages, this, 2);
+  if (!IsSkinned()) return;
+  for (TWinControl* control : std::initializer_list<TWinControl*>{memo, combo, pages})
+    if (const TThirdPartyKind* kind = ListedKind(manager_, control))
+      handlers_->ServeControl(control, kind->section, kind->make);
+}
+
+}  // namespace sample

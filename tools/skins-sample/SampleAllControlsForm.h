@@ -1,0 +1,61 @@
+// TSampleAllControlsForm: the skins sample's second form, one of each control the scrolling, edit, MDI, list,
+// container, bar and tab handlers skin: toolkit controls, the Unicode controls (served by the handler
+// whose class list in the manager's ThirdParty lists names their class) and system windows
+// (SampleForeignWindows.h). Given a manager, it has a provider and gives each window its handler itself;
+// given none, it is the never-skinned twin: the same windows in the same places and no handlers.
+//   auto* form = Create<TSampleAllControlsForm>(Application, mainForm->Manager());
+//   auto* twin = Create<TSampleAllControlsForm>(nullptr, nullptr);
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "toolkit/controls/Form.h"
+#include "tools/skins-sample/SampleWindow.h"
+
+namespace tk {
+class TMemo;
+class TsSkinManager;
+class TsSkinProvider;
+}  // namespace tk
+
+namespace sample {
+
+class TSampleHandlers;
+
+class TSampleAllControlsForm : public tk::TForm {
+ public:
+  // Lines of the memo a thumb drag runs over.
+  static constexpr int kMemoLines = 1000;
+
+  TSampleAllControlsForm(tk::TComponent* owner, tk::TsSkinManager* manager);
+  ~TSampleAllControlsForm() override;
+
+  // Gives `manager` the sections the form's handlers paint from, in plain colours of their own, as the
+  // manager's extra sections: for a skin without them (the generated test skin has few).
+  static void AddPlainSections(tk::TsSkinManager* manager);
+
+  bool IsSkinned() const { return manager_ != nullptr; }
+  tk::TsSkinProvider* Provider() const { return provider_; }
+  TSampleHandlers& Handlers() { return *handlers_; }
+  // The windows in the order they were made: the same names and places in both kinds of form.
+  std::vector<TSampleWindow>& Windows() { return windows_; }
+  tk::TMemo* Memo() const { return memo_; }
+
+ private:
+  void BuildEditsAndLists();
+  void BuildBarsAndContainers();
+  void BuildUnicodeControls();
+  // A system MDI client with children: the form itself is no MDI parent, which the toolkit allows only
+  // its main form to be.
+  void BuildMdiClient();
+  void Place(tk::TWinControl* control, const char* name, int left, int top, int width, int height);
+
+  tk::TsSkinManager* manager_;              // borrowed
+  tk::TsSkinProvider* provider_ = nullptr;  // owned by the form
+  tk::TMemo* memo_ = nullptr;               // owned by the form
+  std::vector<TSampleWindow> windows_;
+  std::unique_ptr<TSampleHandlers> handlers_;  // given back before the windows go
+};
+
+}  // namespace sample

@@ -1,0 +1,123 @@
+// The sample forms' handlers: made, kept, relayed the manager's commands and given back.
+#include "tools/skins-sample/SampleHandlers.h"
+
+#include "skins/controls/win32/HandlerWindowProc.h"
+#include "skins/controls/win32/SpeedButtonWnd.h"
+#include "skins/controls/win32/WndHandlers.h"
+#include "skins/core/win32/SkinCommands.h"
+#include "skins/core/win32/SkinCommonData.h"
+#include "toolkit/controls/GraphicControl.h"
+#include "toolkit/controls/SpeedButton.h"
+#include "toolkit/controls/WinControl.h"
+
+namespace sample {
+
+using namespace tk;
+
+// Stands in for the control adapter the forms will have: the manager tells a skin change to a form's
+// toolkit controls only, and this control without a window, told as one of them, passes the manager's
+// commands on to the foreign windows, whose handlers take or drop the skin by them, and gives the handlers
+// back when the skin goes, as the adapter frees its items.
+class TSampleHandlers::TRelay : public TGraphicControl {
+ public:
+  TRelay(TWinControl* parent, TsSkinManager* manager, TSampleHandlers* handlers)
+      : TGraphicControl(parent), manager_(manager), handlers_(handlers) {
+    SetVisible(false);
+    SetParent(parent);
+  }
+  void WndProc(TMessage& message) override {
+    if (message.Msg != SkinCommandMessage || message.LParam != LPARAM(manager_) || !handlers_) {
+      TGraphicControl::WndProc(message);
+      return;
+    }
+    const int command = HIWORD(message.WParam);
+    if (command == CmdSetNewSkin) handlers_->ServeAgain();
+    for (HWND wnd : handlers_->ForeignWindows())
+      if (IsWindow(wnd)) SendMessageW(wnd, message.Msg, message.WParam, message.LParam);
+    if (command == CmdRemoveSkin) handlers_->GiveBack();
+  }
+  void Forget() { handlers_ = nullptr; }
+
+ private:
+  TsSkinManager* manager_;     // borrowed: the form's
+  TSampleHandlers* handlers_;  // nil once they went
+};
+
+TSampleHandlers::~TSampleHandlers() {
+  if (relay_) relay_->Forget();
+  Release();
+}
+
+void TSampleHandlers::Serve(HWND wnd, TsCommonData* data, const char* section, TSampleHandlerMaker make) {
+  if (!Serves()) return;
+  served_.push_back({wnd, make(wnd, data, manager_, AnsiString(section), false), data, section, make});
+}
+
+void TSampleHandlers::ServeControl(TWinControl* control, const char* section, TSampleHandlerMaker make) {
+  if (!Serves()) return;
+  skinData_.push_back(Own(new TsCommonData(control, /*createCacheBmp=*/true)));
+  skinData_.back()->SetSkinSection(section);
+  Serve(control->Handle(), skinData_.back().get(), section, make);
+}
+
+void TSampleHandlers::ServeSpeedButton(TSpeedButton* button, const char* section) {
+  if (!Serves()) return;
+  skinData_.push_back(Own(new TsCommonData(button, /*createCacheBmp=*/true)));
+  skinData_.back()->SetSkinSection(section);
+  speedButtons_.push_back(new TskSpeedButtonHandler(button, section, manager_, skinData_.back().get()));
+}
+
+void TSampleHandlers::RelayCommands(TWinControl* parent) {
+  if (Serves()) relay_ = new TRelay(parent, manager_, this);
+}
+
+std::vector<HWND> TSampleHandlers::ForeignWindows() const {
+  std::vector<HWND> wnds;
+  for (const TServed& s : served_)
+    if (!s.Data) wnds.push_back(s.Wnd);
+  return wnds;
+}
+
+TskMainWnd* TSampleHandlers::HandlerOf(HWND wnd) const {
+  for (const TServed& s : served_)
+    if (s.Wnd == wnd) return s.Handler;
+  return nullptr;
+}
+
+void TSampleHandlers::Moved(HWND from, HWND to) {
+  for (TServed& s : served_)
+    if (s.Wnd == from) s.Wnd = to;
+}
+
+void TSampleHandlers::RefreshFrames() {
+  for (const TServed& s : served_)
+    if (s.Handler && IsWindowVisible(s.Wnd)) RefreshWindowFrame(s.Wnd, /*frameChanged=*/true);
+}
+
+void TSampleHandlers::GiveBack() {
+  for (auto it = served_.rbegin(); it != served_.rend(); ++it) {
+    if (!it->Handler) continue;
+    // A handler whose window went let it go then and waits here to be freed.
+    if (IsWindow(it->Wnd))
+      DetachWndHandler(it->Wnd, /*freeIt=*/true, /*frameChanged=*/true, it->Handler);
+    else
+      Free(it->Handler);
+    it->Handler = nullptr;
+  }
+}
+
+void TSampleHandlers::ServeAgain() {
+  for (TServed& s : served_)
+    if (!s.Handler && IsWindow(s.Wnd))
+      s.Handler = s.Make(s.Wnd, s.Data, manager_, AnsiString(s.Section), true);
+}
+
+void TSampleHandlers::Release() {
+  GiveBack();
+  for (auto it = speedButtons_.rbegin(); it != speedButtons_.rend(); ++it) Free(*it);
+  speedButtons_.clear();
+  served_.clear();
+  skinData_.clear();
+}
+
+}  // namespace sample

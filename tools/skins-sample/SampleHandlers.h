@@ -1,0 +1,87 @@
+// TSampleHandlers: the skin handlers a sample form gives its windows itself, as the control adapter will.
+// It makes each window's handler with the form's manager, keeps it, and gives it back before the windows
+// go; a form without a manager (the never-skinned twin) serves nothing. Handlers whose window was destroyed
+// under them (they let it go themselves) are freed with the rest. As the adapter does, it gives every
+// handler back when the manager removes its skin, and serves the same windows again at its next skin.
+//   TSampleHandlers handlers(manager);
+//   handlers.ServeControl(edit, "EDIT", &MakeSampleHandler<TskEditWnd>);
+//   handlers.Serve(foreignWnd, nullptr, "EDIT", &MakeSampleHandler<TskEditWnd>);
+//   handlers.RelayCommands(form);        // the manager's skin changes reach the foreign windows too
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "skins/controls/win32/MainWnd.h"
+#include "skins/core/win32/SkinCommonData.h"
+#include "toolkit/platform/win32/Win32.h"
+#include "toolkit/rtl/Owned.h"
+
+namespace tk {
+class TsSkinManager;
+class TskSpeedButtonHandler;
+class TSpeedButton;
+class TWinControl;
+}  // namespace tk
+
+namespace sample {
+
+using TSampleHandlerMaker = tk::TskMainWnd* (*)(HWND, tk::TsCommonData*, tk::TsSkinManager*, tk::AnsiString,
+                                                bool);
+
+template <class T>
+tk::TskMainWnd* MakeSampleHandler(HWND wnd, tk::TsCommonData* data, tk::TsSkinManager* manager,
+                                  tk::AnsiString section, bool repaint) {
+  return tk::Create<T>(wnd, data, manager, section, repaint);
+}
+
+class TSampleHandlers {
+ public:
+  explicit TSampleHandlers(tk::TsSkinManager* manager) : manager_(manager) {}
+  TSampleHandlers(const TSampleHandlers&) = delete;
+  TSampleHandlers& operator=(const TSampleHandlers&) = delete;
+  ~TSampleHandlers();
+
+  bool Serves() const { return manager_ != nullptr; }
+  // Gives `wnd` the handler `make` makes with `data` (nil: the handler makes its own) and `section`; a
+  // window made outside the toolkit also hears of the manager's skin changes once RelayCommands ran.
+  void Serve(HWND wnd, tk::TsCommonData* data, const char* section, TSampleHandlerMaker make);
+  // The same for a toolkit control, with skin data of its own in `section`.
+  void ServeControl(tk::TWinControl* control, const char* section, TSampleHandlerMaker make);
+  // A speed button, which has no window: its handler takes over its WindowProc.
+  void ServeSpeedButton(tk::TSpeedButton* button, const char* section);
+  // Makes `parent` pass the manager's skin commands on to the foreign windows served so far, and the
+  // removal of the skin and the next skin to the handlers here.
+  void RelayCommands(tk::TWinControl* parent);
+  // The handler made for `wnd`, nil when none was.
+  tk::TskMainWnd* HandlerOf(HWND wnd) const;
+  // Records that the window a handler served is now `wnd` (its old window was destroyed).
+  void Moved(HWND from, HWND to);
+  // The windows made outside the toolkit, served now or before.
+  std::vector<HWND> ForeignWindows() const;
+  // Each visible served window recomputes its frame through its handler, as the adapter has them do once a
+  // skin is applied: a handler made before the skin learns where its window's bars are only then.
+  void RefreshFrames();
+  // Every window handler given back (from windows that still live) and freed; ServeAgain makes them anew.
+  void GiveBack();
+  void ServeAgain();
+  // Every handler given back and forgotten.
+  void Release();
+
+ private:
+  struct TServed {
+    HWND Wnd = nullptr;
+    tk::TskMainWnd* Handler = nullptr;  // nil while given back
+    tk::TsCommonData* Data = nullptr;   // nil for a foreign window
+    const char* Section = "";
+    TSampleHandlerMaker Make = nullptr;
+  };
+  tk::TsSkinManager* manager_;  // borrowed: the form's
+  std::vector<TServed> served_;
+  std::vector<tk::TOwned<tk::TsCommonData>> skinData_;  // of the toolkit controls
+  std::vector<tk::TskSpeedButtonHandler*> speedButtons_;
+  class TRelay;
+  TRelay* relay_ = nullptr;  // owned by the parent it relays for
+};
+
+}  // namespace sample
