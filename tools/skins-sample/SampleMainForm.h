@@ -50,7 +50,7 @@ class TSampleMainForm : public tk::TForm {
   void BuildMenu();
   void BuildToolkitControls();
   void BuildForeignControls();
-  void Add(const char* name, HWND wnd) { windows_.push_back({name, wnd}); }
+  void Add(const char* name, HWND wnd) { windows_.push_back({name, wnd, {}}); }
 
   TSkinning skinning_;
   tk::TsSkinManager* manager_ = nullptr;    // owned by the form
