@@ -8,7 +8,9 @@
 #include "skins/core/win32/SkinCommands.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinManager.h"
+#include "skins/forms/win32/SkinEditorLink.h"
 #include "skins/forms/win32/SkinProvider.h"
+#include "skins/forms/win32/TaskbarPreviews.h"
 #include "skins/forms/win32/SystemMenu.h"
 #include "toolkit/controls/Form.h"
 
@@ -16,8 +18,6 @@ namespace tk {
 
 namespace {
 
-// The skin editor's own message to the form it previews.
-constexpr UINT kSkinEditorMessage = 0xA400;
 // Messages of other component libraries that a skinned form answers 0 without passing on.
 constexpr UINT kForeignLibraryMessage1 = 0xB04C;
 constexpr UINT kForeignLibraryMessage2 = 0xBC4D;
@@ -88,9 +88,12 @@ void TsSkinProvider::SkinnedMessage(TMessage& Message) {
       // The client area is the provider's: what the system would print there is painted over anyway.
       return;
     case kDwmSendIconicThumbnail:
+      // The box comes width high, height low.
+      Message.Result = IconicPreviewOn && HIWORD(Message.LParam) && LOWORD(Message.LParam) &&
+                       SetIconicThumbnail(FormWnd(), this, HIWORD(Message.LParam), LOWORD(Message.LParam));
+      return;
     case kDwmSendIconicLivePreviewBitmap:
-      // No taskbar previews of our own: the request is answered without the form's default one.
-      Message.Result = 0;
+      Message.Result = IconicPreviewOn && SetIconicLivePreview(FormWnd(), this);
       return;
     case kSkinEditorMessage:
       return EditorMessage(Message);

@@ -11,8 +11,18 @@
 
 namespace tk {
 
+class TBitmap;
 class TComponent;
 class TsSkinProvider;
+class TskThreadedTimer;
+
+// What the starter of a blended move sets in the move timer it asks for.
+struct TMoveTimerFields {
+  Byte ShownAlpha = 255;  // the form's alpha when the drag starts
+  Byte TargetAlpha = 255;
+  Byte AlphaStep = 0;  // taken off ShownAlpha each tick until it reaches TargetAlpha
+  HWND AnimatedWnd = nullptr;
+};
 
 struct TProviderServices {
   // Makes the provider's control adapter when it has none and attaches handlers to all of the form's
@@ -42,6 +52,17 @@ struct TProviderServices {
   void (*StopCaptionAnimations)(TsSkinProvider* provider) = nullptr;
   // The system's transitions off the window while the provider paints its frame.
   void (*DisableDwmTransitions)(HWND wnd, bool disable) = nullptr;
+
+  // The form animations' timers. A move timer owned by the provider, disabled, with `fields` set.
+  TskThreadedTimer* (*MakeMoveTimer)(TsSkinProvider* provider, const TMoveTimerFields& fields) = nullptr;
+  // A minimise timer owned by the provider, set up for the form as it is now; with `reset` the existing
+  // one `timer` is set up again and answered instead.
+  TskThreadedTimer* (*PrepareMinTimer)(TsSkinProvider* provider, TskThreadedTimer* timer, bool reset) = nullptr;
+  // The minimise timer's picture of the form (the timer's own), with `ready` telling whether it was taken;
+  // nil when `timer` is no minimise timer.
+  TBitmap* (*MinTimerImage)(TskThreadedTimer* timer, bool& ready) = nullptr;
+  // The timer's last animation ran to its end: the next one needs a fresh picture.
+  bool (*MinTimerStepsDone)(TskThreadedTimer* timer) = nullptr;
 };
 TProviderServices& ProviderServices();
 

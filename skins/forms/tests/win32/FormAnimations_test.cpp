@@ -1,0 +1,172 @@
+// The provider's side of the form animations: the blended move through a recorded move loop and move
+// timer, and the minimise and restore animations through a stand-in for the minimise timer.
+#include "skins/forms/win32/FormAnimations.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "skins/core/win32/ThreadedTimer.h"
+#include "skins/forms/tests/win32/SkinnedForms.h"
+#include "skins/forms/win32/ProviderServices.h"
+#include "toolkit/rtl/ScopeGuard.h"
+
+namespace tk::formtests {
+namespace {
+
+TEST(BlendOnMovingStep, TheStepFollowsTheEffectsTime) {
+  struct Row {
+    Byte target;
+    int time;
+    Byte step;
+  };
+  const Row rows[] = {
+      {170, 12, 85}, {170, 24, 43}, {100, 24, 78}, {170, 0, 85}, {170, 1000, 1}, {255, 24, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << "target " << int(row.target) << ", time " << row.time);
+    EXPECT_EQ(BlendOnMovingStep(row.target, row.time), row.step);
+  }
+}
+
+// What the move starter asked for and what held while the system's move loop ran.
+struct TMoveSeen {
+  std::vector<TMoveTimerFields> timers;
+  std::vector<HWND> loops;
+  bool blendingInLoop = false, timerRunningInLoop = false, layeredInLoop = false;
+  TsSkinProvider* provider = nullptr;
+};
+TMoveSeen* moveSeen = nullptr;
+
+TskThreadedTimer* MakeRecordedMoveTimer(TsSkinProvider* provider, const TMoveTimerFields& fields) {
+  moveSeen->timers.push_back(fields);
+  return new TskThreadedTimer(provider, /*useTick=*/true);
+}
+
+void RecordMoveLoop(HWND wnd) {
+  moveSeen->loops.push_back(wnd);
+  TsSkinProvider* provider = moveSeen->provider;
+  moveSeen->blendingInLoop = provider->HasFormState(TsSkinProvider::BlendMoving);
+  moveSeen->timerRunningInLoop =
+      provider->AnimTimer && provider->AnimTimer->Enabled() && provider->AnimTimer->Interval() == 12;
+  moveSeen->layeredInLoop = (GetWindowLongPtrW(wnd, GWL_EXSTYLE) & WS_EX_LAYERED) != 0;
+}
+
+// A minimise timer standing in for the real one: its picture, and whether it was set up again.
+class TFakeMinTimer : public TskThreadedTimer {
+ public:
+  explicit TFakeMinTimer(TComponent* owner) : TskThreadedTimer(owner, true) {}
+  TBitmap Image;
+  int Resets = 0;
+};
+
+TskThreadedTimer* PrepareFakeMinTimer(TsSkinProvider* provider, TskThreadedTimer* timer, bool reset) {
+  if (reset) {
+    ++static_cast<TFakeMinTimer*>(timer)->Resets;
+    return timer;
+  }
+  return new TFakeMinTimer(provider);
+}
+
+TBitmap* FakeMinTimerImage(TskThreadedTimer* timer, bool& ready) {
+  auto* fake = dynamic_cast<TFakeMinTimer*>(timer);
+  ready = fake && !fake->Image.Empty();
+  return fake ? &fake->Image : nullptr;
+}
+
+class FormAnimations : public SkinnedForms {
+ protected:
+  void SetUp() override {
+    SkinnedForms::SetUp();
+    savedParts_ = ProviderServices();
+    savedLoop_ = SystemMoveLoop();
+    ProviderServices().MakeMoveTimer = &MakeRecordedMoveTimer;
+    SystemMoveLoop() = &RecordMoveLoop;
+    moveSeen = &seen_;
+  }
+  void TearDown() override {
+    moveSeen = nullptr;
+    SystemMoveLoop() = savedLoop_;
+    ProviderServices() = savedParts_;
+    SkinnedForms::TearDown();
+  }
+
+  TProviderServices savedParts_;
+  TSystemMoveLoop savedLoop_ = nullptr;
+  TMoveSeen seen_;
+};
+
+TEST_F(FormAnimations, ABlendedMoveFadesTowardTheBlendValueOnlyWhenTheProviderAllowsIt) {
+  TskBlendOnMoving* effect = manager_->AnimEffects()->BlendOnMoving();
+  effect->Active = true;
+  effect->BlendValue = 170;
+  effect->Time = 24;
+  struct Row {
+    bool allowed;
+    Byte target, step;
+  };
+  for (const Row& row : {Row{true, 170, 43}, Row{false, 255, 0}}) {
+    SCOPED_TRACE(row.allowed ? "allowed" : "not allowed");
+    seen_ = {};
+    seen_.provider = MakeForm({});
+    provider_->SetAllowBlendOnMoving(row.allowed);
+    provider_->StartBlendOnMoving();
+
+    ASSERT_EQ(seen_.loops.size(), 1u);
+    EXPECT_EQ(seen_.loops[0], form_->Handle());
+    ASSERT_EQ(seen_.timers.size(), 1u);
+    EXPECT_EQ(seen_.timers[0].ShownAlpha, 255);
+    EXPECT_EQ(seen_.timers[0].TargetAlpha, row.target);
+    EXPECT_EQ(seen_.timers[0].AlphaStep, row.step);
+    EXPECT_EQ(seen_.timers[0].AnimatedWnd, form_->Handle());
+    EXPECT_TRUE(seen_.blendingInLoop);
+    EXPECT_TRUE(seen_.timerRunningInLoop);
+    EXPECT_TRUE(seen_.layeredInLoop);
+    // The drag is over: the form is its plain self again.
+    EXPECT_FALSE(provider_->HasFormState(TsSkinProvider::BlendMoving));
+    EXPECT_EQ(provider_->AnimTimer, nullptr);
+    EXPECT_FALSE(GetWindowLongPtrW(form_->Handle(), GWL_EXSTYLE) & WS_EX_LAYERED);
+  }
+}
+
+TEST_F(FormAnimations, WithoutTheEffectNoBlendedMoveStarts) {
+  seen_.provider = MakeForm({});
+  manager_->AnimEffects()->BlendOnMoving()->Active = false;
+  provider_->StartBlendOnMoving();
+  EXPECT_TRUE(seen_.loops.empty());
+  EXPECT_TRUE(seen_.timers.empty());
+}
+
+TEST_F(FormAnimations, OnlyAFormMinimisedThroughTheAnimationIsRestoredByIt) {
+  ProviderServices().PrepareMinTimer = &PrepareFakeMinTimer;
+  ProviderServices().MinTimerImage = &FakeMinTimerImage;
+  manager_->AnimEffects()->Minimizing()->Active = true;
+  MakeForm({});
+  HWND wnd = form_->Handle();
+
+  // Minimised by the system alone: no timer of ours, no animation back.
+  EXPECT_FALSE(provider_->StartRestoreAnimation());
+  EXPECT_FALSE(provider_->HasFormState(TsSkinProvider::Restoring));
+  EXPECT_FALSE(provider_->AnimBusy);
+
+  provider_->StartMinimizeAnimation();
+  auto* timer = dynamic_cast<TFakeMinTimer*>(provider_->AnimTimer);
+  ASSERT_NE(timer, nullptr);
+  EXPECT_TRUE(provider_->HasFormState(TsSkinProvider::Minimizing));
+  EXPECT_TRUE(timer->Enabled());
+  EXPECT_FALSE(timer->Image.Empty());
+  EXPECT_TRUE(GetWindowLongPtrW(wnd, GWL_EXSTYLE) & WS_EX_LAYERED);
+  // A second minimise while one runs changes nothing.
+  provider_->StartMinimizeAnimation();
+  EXPECT_EQ(provider_->AnimTimer, timer);
+  EXPECT_EQ(timer->Resets, 0);
+
+  EXPECT_TRUE(provider_->StartRestoreAnimation());
+  EXPECT_FALSE(provider_->HasFormState(TsSkinProvider::Minimizing));
+  EXPECT_TRUE(provider_->HasFormState(TsSkinProvider::Restoring));
+  // Only once: a restore already running is not started again.
+  EXPECT_FALSE(provider_->StartRestoreAnimation());
+}
+
+}  // namespace
+}  // namespace tk::formtests
