@@ -9,7 +9,6 @@
 #include "skins/core/win32/ThreadedTimer.h"
 #include "skins/forms/tests/win32/SkinnedForms.h"
 #include "skins/forms/win32/ProviderServices.h"
-#include "toolkit/rtl/ScopeGuard.h"
 
 namespace tk::formtests {
 namespace {
@@ -166,6 +165,27 @@ TEST_F(FormAnimations, OnlyAFormMinimisedThroughTheAnimationIsRestoredByIt) {
   EXPECT_TRUE(provider_->HasFormState(TsSkinProvider::Restoring));
   // Only once: a restore already running is not started again.
   EXPECT_FALSE(provider_->StartRestoreAnimation());
+}
+
+// The system's own minimise animation is switched off meanwhile, which the virtual display cannot show.
+TEST_F(FormAnimations, MinimisingAndRestoringAFormRunOurAnimationWhenTheEffectIsOn) {
+  ProviderServices().PrepareMinTimer = &PrepareFakeMinTimer;
+  ProviderServices().MinTimerImage = &FakeMinTimerImage;
+  for (const bool active : {true, false}) {
+    SCOPED_TRACE(active ? "effect on" : "effect off");
+    manager_->AnimEffects()->Minimizing()->Active = active;
+    MakeForm({});
+    HWND wnd = form_->Handle();
+    SendMessageW(wnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    EXPECT_TRUE(IsIconic(wnd));
+    auto* timer = dynamic_cast<TFakeMinTimer*>(provider_->AnimTimer);
+    EXPECT_EQ(timer != nullptr, active);
+    EXPECT_EQ(provider_->HasFormState(TsSkinProvider::Minimizing), active);
+
+    SendMessageW(wnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_FALSE(IsIconic(wnd));
+    EXPECT_EQ(provider_->HasFormState(TsSkinProvider::Restoring), active);
+  }
 }
 
 }  // namespace
