@@ -65,15 +65,16 @@ void TsSkinProvider::StartBlendOnMoving() {
   fields.AnimatedWnd = wnd;
   if (auto make = ProviderServices().MakeMoveTimer) AnimTimer = make(this, fields);
 
-  // The switch to a layered window repaints it: a snapshot on top hides that.
-  TOwned<TForm> cover;
-  if (!OwnerForm->AlphaBlend()) cover = Own(MakeCoverWindow(wnd));
-  SetFormAlpha(wnd, true, 255);
-  RedrawWindow(wnd, nullptr, nullptr, kRedrawWhole);
-  cover.reset();
+  if (!OwnerForm->AlphaBlend()) {
+    // The switch to a layered window repaints it: a snapshot on top hides that.
+    TOwned<TForm> cover = Own(MakeCoverWindow(wnd));
+    SetFormAlpha(wnd, true, 255);
+    RedrawWindow(wnd, nullptr, nullptr, kRedrawWhole);
+  }
   if (AnimTimer) StartTimer(AnimTimer);
   SystemMoveLoop()(wnd);
-  StopBlendOnMoving();
+  // A size change in the loop may have ended the blending already.
+  if (HasFormState(BlendMoving)) StopBlendOnMoving();
 }
 
 void TsSkinProvider::StopBlendOnMoving() {
@@ -99,7 +100,8 @@ void TsSkinProvider::StartMinimizeAnimation() {
   if (auto stop = ProviderServices().StopCaptionAnimations) stop(this);
   if (HasFormState(Minimizing)) return;
   const TProviderServices& parts = ProviderServices();
-  if (manager && manager->AnimEffects()->Minimizing()->Active && parts.PrepareMinTimer && parts.MinTimerImage) {
+  if (manager && manager->AnimEffects()->Minimizing()->Active && parts.PrepareMinTimer &&
+      parts.MinTimerImage) {
     FormStateFlags |= Minimizing;
     AnimBusy = true;
     bool ready = false;

@@ -10,8 +10,8 @@
 #include "skins/core/win32/SkinManager.h"
 #include "skins/forms/win32/SkinEditorLink.h"
 #include "skins/forms/win32/SkinProvider.h"
-#include "skins/forms/win32/TaskbarPreviews.h"
 #include "skins/forms/win32/SystemMenu.h"
+#include "skins/forms/win32/TaskbarPreviews.h"
 #include "toolkit/controls/Form.h"
 
 namespace tk {

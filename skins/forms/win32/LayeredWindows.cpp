@@ -91,9 +91,9 @@ TForm* MakeCoverWindow(HWND wnd) {
   ReleaseDC(wnd, source);
   SetOpaqueAlpha(&snapshot);
   UpdateLayeredFromBitmap(coverWnd, &snapshot, 255, nullptr);
-  SetWindowPos(coverWnd, HWND_TOPMOST, r.left, r.top, 0, 0,
-               SWP_NOSIZE | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOOWNERZORDER |
-                   SWP_NOSENDCHANGING);
+  SetWindowPos(
+      coverWnd, HWND_TOPMOST, r.left, r.top, 0, 0,
+      SWP_NOSIZE | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
   return cover.release();
 }
 

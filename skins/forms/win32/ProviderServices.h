@@ -53,11 +53,13 @@ struct TProviderServices {
   // The system's transitions off the window while the provider paints its frame.
   void (*DisableDwmTransitions)(HWND wnd, bool disable) = nullptr;
 
-  // The form animations' timers. A move timer owned by the provider, disabled, with `fields` set.
+  // The form animations' timers (TskMoveTimer, TskMinTimer). A move timer owned by the provider, disabled,
+  // with `fields` set.
   TskThreadedTimer* (*MakeMoveTimer)(TsSkinProvider* provider, const TMoveTimerFields& fields) = nullptr;
   // A minimise timer owned by the provider, set up for the form as it is now; with `reset` the existing
   // one `timer` is set up again and answered instead.
-  TskThreadedTimer* (*PrepareMinTimer)(TsSkinProvider* provider, TskThreadedTimer* timer, bool reset) = nullptr;
+  TskThreadedTimer* (*PrepareMinTimer)(TsSkinProvider* provider, TskThreadedTimer* timer,
+                                       bool reset) = nullptr;
   // The minimise timer's picture of the form (the timer's own), with `ready` telling whether it was taken;
   // nil when `timer` is no minimise timer.
   TBitmap* (*MinTimerImage)(TskThreadedTimer* timer, bool& ready) = nullptr;

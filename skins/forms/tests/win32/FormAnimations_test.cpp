@@ -101,20 +101,29 @@ TEST_F(FormAnimations, ABlendedMoveFadesTowardTheBlendValueOnlyWhenTheProviderAl
   effect->BlendValue = 170;
   effect->Time = 24;
   struct Row {
+    const char* name;
     bool allowed;
+    Byte formAlpha;  // 255: the form is not AlphaBlend
     Byte target, step;
   };
-  for (const Row& row : {Row{true, 170, 43}, Row{false, 255, 0}}) {
-    SCOPED_TRACE(row.allowed ? "allowed" : "not allowed");
+  const Row rows[] = {
+      {"allowed", true, 255, 170, 43},
+      {"not allowed: the loop still runs, toward full opacity", false, 255, 255, 0},
+      {"a translucent form starts at its own alpha and gets it back", true, 200, 170, 43},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
     seen_ = {};
     seen_.provider = MakeForm({});
+    form_->SetAlphaBlend(row.formAlpha != 255);
+    form_->SetAlphaBlendValue(row.formAlpha);
     provider_->SetAllowBlendOnMoving(row.allowed);
     provider_->StartBlendOnMoving();
 
     ASSERT_EQ(seen_.loops.size(), 1u);
     EXPECT_EQ(seen_.loops[0], form_->Handle());
     ASSERT_EQ(seen_.timers.size(), 1u);
-    EXPECT_EQ(seen_.timers[0].ShownAlpha, 255);
+    EXPECT_EQ(seen_.timers[0].ShownAlpha, row.formAlpha);
     EXPECT_EQ(seen_.timers[0].TargetAlpha, row.target);
     EXPECT_EQ(seen_.timers[0].AlphaStep, row.step);
     EXPECT_EQ(seen_.timers[0].AnimatedWnd, form_->Handle());
@@ -124,7 +133,11 @@ TEST_F(FormAnimations, ABlendedMoveFadesTowardTheBlendValueOnlyWhenTheProviderAl
     // The drag is over: the form is its plain self again.
     EXPECT_FALSE(provider_->HasFormState(TsSkinProvider::BlendMoving));
     EXPECT_EQ(provider_->AnimTimer, nullptr);
-    EXPECT_FALSE(GetWindowLongPtrW(form_->Handle(), GWL_EXSTYLE) & WS_EX_LAYERED);
+    const bool layered = GetWindowLongPtrW(form_->Handle(), GWL_EXSTYLE) & WS_EX_LAYERED;
+    EXPECT_EQ(layered, row.formAlpha != 255);
+    BYTE alpha = 0;
+    if (layered && GetLayeredWindowAttributes(form_->Handle(), nullptr, &alpha, nullptr))
+      EXPECT_EQ(alpha, row.formAlpha);
   }
 }
 

@@ -40,8 +40,8 @@ HWND MakeEditorWindow() {
     wc.lpszClassName = L"ZelmoTestEditorWindow";
     return RegisterClassW(&wc);
   }();
-  return CreateWindowW(reinterpret_cast<LPCWSTR>(ULONG_PTR(editorClass)), L"Skin Editor", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
-                       GetModuleHandleW(nullptr), nullptr);
+  return CreateWindowW(reinterpret_cast<LPCWSTR>(ULONG_PTR(editorClass)), L"Skin Editor", WS_OVERLAPPED, 0, 0,
+                       10, 10, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
 // Preview mode as the editor's "/skpreview" start sets it, put back to a plain start afterwards.
