@@ -24,9 +24,9 @@ struct TBlurBehindRecord {
 }  // namespace
 
 HMODULE LoadDwmLibrary() {
-  // Never freed: the bound entry points stay valid for the whole run.
-  static const HMODULE library = LoadLibraryW(L"dwmapi.dll");
-  return library;
+  // The bindings load it on first need and keep it for the whole run.
+  DwmBindings();
+  return GetModuleHandleW(L"dwmapi.dll");
 }
 
 HRESULT SetDwmAttribute(HWND wnd, DWORD attribute, const void* value, DWORD size) {

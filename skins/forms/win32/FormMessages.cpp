@@ -110,6 +110,13 @@ void TsSkinProvider::SkinnedMessage(TMessage& Message) {
       return;
     case CM_SHOWINGCHANGED:
       return CMShowingChanged(Message);
+    case CM_RECREATEWND: {
+      HWND before = FormWnd();
+      PassOn(Message);
+      AfterPassingOn(Message);
+      NotifySkinEditorOfNewWindow(before, FormWnd());
+      return;
+    }
     case CM_CONTROLLISTCHANGE:
       return CMControlListChange(Message);
     default:

@@ -17,12 +17,8 @@ bool IsPreviewingForm(HWND wnd) {
   return !main || (main->HandleAllocated() && main->Handle() == wnd);
 }
 
-}  // namespace
-
-void NotifySkinEditor(HWND wnd) {
-  if (!PreviewMode || EditorNotifiedWnd || !wnd || !IsPreviewingForm(wnd)) return;
+void TellSkinEditor(HWND wnd) {
   EditorNotifiedWnd = wnd;
-  PreviewMode = false;
   for (int attempt = 0; attempt < kEditorAttempts; ++attempt) {
     HWND editor = FindWindowW(nullptr, L"Skin Editor");
     if (!editor) return;
@@ -32,6 +28,19 @@ void NotifySkinEditor(HWND wnd) {
       return;
     if (answer == 1) return;
   }
+}
+
+}  // namespace
+
+void NotifySkinEditor(HWND wnd) {
+  if (!PreviewMode || EditorNotifiedWnd || !wnd || !IsPreviewingForm(wnd)) return;
+  PreviewMode = false;
+  TellSkinEditor(wnd);
+}
+
+void NotifySkinEditorOfNewWindow(HWND oldWnd, HWND newWnd) {
+  if (!EditorNotifiedWnd || EditorNotifiedWnd != oldWnd || !newWnd || newWnd == oldWnd) return;
+  TellSkinEditor(newWnd);
 }
 
 }  // namespace tk

@@ -17,5 +17,8 @@ inline constexpr UINT kSkinEditorAnswerBound = 250;
 // window titled "Skin Editor" until it answers 1, at most 101 times; a window that does not answer within
 // the bound ends the attempts. Preview mode ends with the first call that sends.
 void NotifySkinEditor(HWND wnd);
+// The window the editor was told of was made anew as `newWnd`: the editor is told the new one, or it would
+// go on talking to a window that is gone.
+void NotifySkinEditorOfNewWindow(HWND oldWnd, HWND newWnd);
 
 }  // namespace tk

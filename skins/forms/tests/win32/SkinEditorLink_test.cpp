@@ -119,7 +119,7 @@ TEST_F(SkinEditorLink, AHungEditorCostsOneBoundedAttempt) {
   EXPECT_LE(seen_.calls.size(), 1u);
 }
 
-TEST_F(SkinEditorLink, TheShownFormIsTheEditorsAndTakesItsSkin) {
+TEST_F(SkinEditorLink, TheShownFormIsTheEditorsEvenWhenMadeAnewAndTakesItsSkin) {
   editor_ = MakeEditorWindow();
   form_ = Own(Create<TForm>(nullptr, CreateNew));
   form_->SetBounds(60, 60, 420, 320);
@@ -129,6 +129,13 @@ TEST_F(SkinEditorLink, TheShownFormIsTheEditorsAndTakesItsSkin) {
   form_->Show();
   ASSERT_EQ(seen_.calls.size(), 1u);
   EXPECT_EQ(seen_.calls[0].second, LPARAM(form_->Handle()));
+  EXPECT_EQ(EditorNotifiedWnd, form_->Handle());
+  // The form's window made anew: the editor hears of the new one.
+  const HWND first = form_->Handle();
+  form_->RecreateWnd();
+  ASSERT_NE(form_->Handle(), first);
+  ASSERT_EQ(seen_.calls.size(), 2u);
+  EXPECT_EQ(seen_.calls[1].second, LPARAM(form_->Handle()));
   EXPECT_EQ(EditorNotifiedWnd, form_->Handle());
 
   std::ifstream in(skintests::GeneratedSkins() + "skins\\TestSkin\\Options.dat", std::ios::binary);
