@@ -33,6 +33,18 @@ HRESULT WINAPI RecordThumbnail(HWND, HBITMAP bitmap, DWORD) {
   return thumbnailSeen->answer;
 }
 
+// DwmSetWindowAttribute's calls: attribute and 4-byte value; composition answers `compositionOn`.
+std::vector<std::pair<DWORD, BOOL>> attributesSet;
+BOOL compositionOn = FALSE;
+HRESULT WINAPI RecordAttribute(HWND, DWORD attribute, LPCVOID value, DWORD size) {
+  attributesSet.emplace_back(attribute, size == sizeof(BOOL) ? *static_cast<const BOOL*>(value) : -1);
+  return S_OK;
+}
+HRESULT WINAPI AnswerComposition(BOOL* on) {
+  *on = compositionOn;
+  return S_OK;
+}
+
 HRESULT WINAPI RecordLivePreview(HWND, HBITMAP, POINT*, DWORD) { return thumbnailSeen->answer; }
 
 class TaskbarPreviews : public SkinnedForms {
@@ -125,6 +137,37 @@ TEST_F(TaskbarPreviews, WithoutTheDesktopWindowManagerEveryWrapperFails) {
   EXPECT_FALSE(SetIconicLivePreview(wnd, provider_));
   EXPECT_EQ(SendMessageW(wnd, 0x323, 0, MAKELPARAM(100, 200)), 0);
   EXPECT_EQ(SendMessageW(wnd, 0x326, 0, 0), 0);
+  EXPECT_TRUE(seen_.sizes.empty());
+}
+
+TEST_F(TaskbarPreviews, TheSkinnedFrameTurnsTheSystemsTransitionsOffUnderComposition) {
+  MakeSquareForm();
+  DwmBindings().DwmSetWindowAttribute = &RecordAttribute;
+  DwmBindings().DwmIsCompositionEnabled = &AnswerComposition;
+  for (const BOOL on : {TRUE, FALSE}) {
+    SCOPED_TRACE(on ? "composition on" : "composition off");
+    compositionOn = on;
+    attributesSet.clear();
+    provider_->InitRuntime();
+    if (!on) {
+      EXPECT_TRUE(attributesSet.empty());
+      continue;
+    }
+    ASSERT_EQ(attributesSet.size(), 1u);
+    EXPECT_EQ(attributesSet[0].first, 3u);  // the transitions forced off
+    EXPECT_EQ(attributesSet[0].second, TRUE);
+  }
+}
+
+// The system's own calls, whatever this system answers: the mark is cleared and nothing is left behind.
+TEST_F(TaskbarPreviews, TheSystemsOwnCallsAreHandedThePictures) {
+  MakeSquareForm();
+  DwmBindings() = savedDwm_;
+  HWND wnd = form_->Handle();
+  SetIconicThumbnail(wnd, provider_, 200, 100);
+  SetIconicLivePreview(wnd, provider_);
+  InvalidateIconicBitmaps(wnd);
+  EXPECT_FALSE(provider_->HasFormState(TsSkinProvider::MakingThumbnail));
   EXPECT_TRUE(seen_.sizes.empty());
 }
 
