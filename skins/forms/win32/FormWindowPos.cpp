@@ -126,6 +126,7 @@ void TsSkinProvider::WMSize(TMessage& Message) {
   TitleGlowActive.reset();
   TitleGlowInactive.reset();
   MenuLineCount = -1;
+  if (HasFormState(BlendMoving)) StopBlendOnMoving();
   {
     // The form's own layout after the new size must not paint from a cache of the old one.
     const bool wasUpdating = data.IsUpdating;

@@ -11,7 +11,7 @@
 #include "skins/core/win32/SkinGraphics.h"
 #include "skins/core/win32/SkinManager.h"
 #include "skins/forms/win32/FormAnimationCalls.h"
-#include "skins/forms/win32/LayeredBitmap.h"
+#include "skins/forms/win32/LayeredWindows.h"
 #include "skins/forms/win32/TitleButtons.h"
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/Form.h"
@@ -267,7 +267,7 @@ void TskSBAnimation::ShowFrame(int alpha) {
       wnd, GWL_EXSTYLE,
       GetWindowLongPtrW(wnd, GWL_EXSTYLE) | WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TRANSPARENT);
   const POINT at{r.Left, r.Top};
-  UpdateLayeredFromBitmap(wnd, Image.get(), &at, static_cast<Byte>(std::clamp(alpha, 0, 255)));
+  UpdateLayeredFromBitmap(wnd, Image.get(), static_cast<Byte>(std::clamp(alpha, 0, 255)), &at);
   ShowWindow(wnd, SW_SHOWNOACTIVATE);
 }
 

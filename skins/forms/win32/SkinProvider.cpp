@@ -18,6 +18,7 @@
 #include "skins/core/win32/ThreadedTimer.h"
 #include "skins/forms/win32/AddedTitle.h"
 #include "skins/forms/win32/CtrlAdapter.h"
+#include "skins/forms/win32/DesktopComposition.h"
 #include "skins/forms/win32/FormScrollHandler.h"
 #include "skins/forms/win32/MdiClientServices.h"
 #include "skins/forms/win32/ProviderServices.h"
@@ -98,6 +99,7 @@ void RegisterProviderServices() {
   RegisterFormScrollHandler();
   RegisterMdiClientServices();
   RegisterCtrlAdapter();
+  RegisterDesktopComposition();
 }
 
 const TUnitRegistration kProviderUnit({TUnitId::SkinForms, &RegisterProviderServices, nullptr});

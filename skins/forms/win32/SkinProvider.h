@@ -308,6 +308,8 @@ class TsSkinProvider : public TComponent {
   void WMNCActivate(TMessage& Message);
   void NCActivateShowing(TMessage& Message);
   void WMSysCommand(TMessage& Message);
+  // A minimise or restore that the provider animates itself; true when handled.
+  bool AnimatedSysCommand(TMessage& Message);
   void WMParentNotify(TMessage& Message);
   void WMMdiActivate(TMessage& Message);
   void WMPrint(TMessage& Message);
@@ -466,6 +468,19 @@ class TsSkinProvider : public TComponent {
   // An MDI frame whose maximised child shows while its menu line is rebuilt paints nothing.
   bool ChildMaximizedInFrame() const;
   int MenuLineSectionIndex() const;
+
+ public:
+  // Desktop composition and form animations
+  // The whole form painted with its controls into a new 32-bit bitmap the caller owns; nil without a
+  // cache. `freeCache` drops the old cache (the caller usually installs the image in its place).
+  TBitmap* MakeFormImage(bool freeCache);
+  // The form fades toward the manager's blend value while the system's move loop drags it; returns when
+  // the drag ends.
+  void StartBlendOnMoving();
+  void StopBlendOnMoving();
+  void StartMinimizeAnimation();
+  // False when the form was not minimised through the animation: the system restores it alone.
+  bool StartRestoreAnimation();
 
  public:
   // System menu

@@ -294,7 +294,6 @@ TEST_F(FormTimers, AMinimisedFormShrinksAwayIntoTheTaskbarAndGrowsBackOut) {
     FormAnimationCalls() = savedCalls;
     MinTimerPause = savedPause;
   });
-  FormAnimationCalls().MakeCoverWindow = &MakeTestCover;
   MinTimerPause = &RecordPause;
   pausedFor = 0;
   MakeForm({});
@@ -339,7 +338,6 @@ TEST_F(FormTimers, TheCoverWindowOfAnAnimationCutShortGoesWithTheTimer) {
   TaskbarQuery().TaskbarRect = [](TRect&) { return false; };
   const TFormAnimationCalls savedCalls = FormAnimationCalls();
   ScopeGuard restore([&] { FormAnimationCalls() = savedCalls; });
-  FormAnimationCalls().MakeCoverWindow = &MakeTestCover;
   MakeForm({});
   auto* timer = new TskMinTimer(provider_);
   ASSERT_NE(timer->FrameWindow, nullptr);

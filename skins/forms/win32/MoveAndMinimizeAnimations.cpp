@@ -1,0 +1,140 @@
+// Move blending and the minimise and restore animations, started and stopped by the provider.
+#include "skins/forms/win32/MoveAndMinimizeAnimations.h"
+
+#include <cmath>
+
+#include "skins/core/win32/ApplicationWindowHook.h"
+#include "skins/core/win32/SkinCommonData.h"
+#include "skins/core/win32/SkinManager.h"
+#include "skins/core/win32/ThreadedTimer.h"
+#include "skins/forms/win32/DesktopComposition.h"
+#include "skins/forms/win32/LayeredWindows.h"
+#include "skins/forms/win32/MinTimer.h"
+#include "skins/forms/win32/MoveTimer.h"
+#include "skins/forms/win32/ProviderServices.h"
+#include "skins/forms/win32/SkinProvider.h"
+#include "toolkit/controls/Form.h"
+#include "toolkit/graphics/Bitmap.h"
+#include "toolkit/rtl/Owned.h"
+
+namespace tk {
+
+namespace {
+
+constexpr WPARAM kMoveByCaption = SC_MOVE | HTCAPTION;
+constexpr Cardinal kAnimationInterval = 12;
+constexpr UINT kRedrawWhole = RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE;
+
+void RunSystemMoveLoop(HWND wnd) { SendMessageW(wnd, WM_SYSCOMMAND, kMoveByCaption, 0); }
+
+Byte OwnAlphaOf(TForm* form) { return form->AlphaBlend() ? form->AlphaBlendValue() : 255; }
+
+void RemoveLayered(HWND wnd) {
+  SetWindowLongPtrW(wnd, GWL_EXSTYLE, GetWindowLongPtrW(wnd, GWL_EXSTYLE) & ~LONG_PTR(WS_EX_LAYERED));
+}
+
+void StartTimer(TskThreadedTimer* timer) {
+  timer->SetInterval(kAnimationInterval);
+  timer->SetEnabled(true);
+}
+
+}  // namespace
+
+Byte BlendOnMovingStep(Byte target, int time) {
+  const int range = 255 - target;
+  if (time < 13) return Byte(range);
+  return Byte(std::lround(range / (time / 12.0)));
+}
+
+TSystemMoveLoop& SystemMoveLoop() {
+  static TSystemMoveLoop loop = &RunSystemMoveLoop;
+  return loop;
+}
+
+void TsSkinProvider::StartBlendOnMoving() {
+  TsSkinManager* manager = Manager();
+  HWND wnd = FormWnd();
+  if (!wnd || HasFormState(BlendMoving) || !manager || !manager->AnimEffects()->BlendOnMoving()->Active)
+    return;
+  const TskBlendOnMoving& effect = *manager->AnimEffects()->BlendOnMoving();
+  FormStateFlags |= BlendMoving;
+  Free(AnimTimer);
+  AnimTimer = nullptr;
+  auto* timer = new TskMoveTimer(this, /*useTick=*/true);
+  timer->Provider = this;
+  timer->ShownAlpha = OwnAlphaOf(OwnerForm);
+  timer->TargetAlpha = AllowBlendOnMoving() ? effect.BlendValue : 255;
+  timer->AlphaStep = BlendOnMovingStep(timer->TargetAlpha, effect.Time);
+  timer->AnimatedWnd = wnd;
+  AnimTimer = timer;
+
+  if (!OwnerForm->AlphaBlend()) {
+    // The switch to a layered window repaints it: a snapshot on top hides that.
+    TOwned<TForm> cover = Own(MakeCoverWindow(wnd));
+    SetFormAlpha(wnd, true, 255);
+    RedrawWindow(wnd, nullptr, nullptr, kRedrawWhole);
+  }
+  StartTimer(AnimTimer);
+  SystemMoveLoop()(wnd);
+  // A size change in the loop may have ended the blending already.
+  if (HasFormState(BlendMoving)) StopBlendOnMoving();
+}
+
+void TsSkinProvider::StopBlendOnMoving() {
+  HWND wnd = FormWnd();
+  if (wnd && OwnerForm->AlphaBlend()) {
+    CallSetLayeredWindowAttributes(wnd, 0, OwnerForm->AlphaBlendValue(), LWA_ALPHA);
+  } else if (wnd) {
+    TOwned<TForm> cover = Own(MakeCoverWindow(wnd));
+    RemoveLayered(wnd);
+    UpdateWindow(wnd);
+    if (AnimTimer) AnimTimer->SetEnabled(false);
+    RedrawWindow(wnd, nullptr, nullptr, kRedrawWhole);
+  }
+  FormStateFlags &= ~BlendMoving;
+  Free(AnimTimer);
+  AnimTimer = nullptr;
+}
+
+void TsSkinProvider::StartMinimizeAnimation() {
+  TsSkinManager* manager = Manager();
+  HWND wnd = FormWnd();
+  if (!wnd) return;
+  if (auto stop = ProviderServices().StopCaptionAnimations) stop(this);
+  if (HasFormState(Minimizing)) return;
+  if (manager && manager->AnimEffects()->Minimizing()->Active) {
+    FormStateFlags |= Minimizing;
+    AnimBusy = true;
+    auto* timer = dynamic_cast<TskMinTimer*>(AnimTimer);
+    if (!timer) {
+      Free(AnimTimer);
+      AnimTimer = timer = TskMinTimer::CreateOwned(this);
+    } else if (!HasFormState(Restoring)) {
+      timer->Init();
+    }
+    FormStateFlags &= ~Restoring;
+    // Each minimise runs to its end before the next one starts: its picture is always taken afresh.
+    TOwned<TBitmap> picture = Own(MakeFormImage(false));
+    if (picture) timer->FormImage->Assign(picture.get());
+    SetFormAlpha(wnd, true, 0);
+    timer->SetEnabled(true);
+  }
+  EnableIconicThumbnail(wnd, true);
+  InvalidateIconicBitmaps(wnd);
+}
+
+bool TsSkinProvider::StartRestoreAnimation() {
+  TsSkinManager* manager = Manager();
+  HWND wnd = FormWnd();
+  if (!wnd || !dynamic_cast<TskMinTimer*>(AnimTimer) || !manager ||
+      !manager->AnimEffects()->Minimizing()->Active || HasFormState(Restoring))
+    return false;
+  FormStateFlags = (FormStateFlags & ~Minimizing) | Restoring;
+  AnimBusy = true;
+  SetFormAlpha(wnd, true, 0);
+  AnimTimer->SetEnabled(true);
+  EnableIconicThumbnail(wnd, false);
+  return true;
+}
+
+}  // namespace tk

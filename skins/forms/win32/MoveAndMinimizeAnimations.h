@@ -1,0 +1,20 @@
+// The provider's side of the form animations: fading a form while it is dragged and animating it into its
+// taskbar button and back. The timers that draw the frames are a part of their own (ProviderServices).
+//   provider->StartBlendOnMoving();   // a caption press: returns when the drag ends
+#pragma once
+
+#include "toolkit/base/Types.h"
+#include "toolkit/platform/win32/Win32.h"
+
+namespace tk {
+
+// The step by which a dragged form's alpha falls toward `target` every 12 ms so that it gets there in
+// about `time` ms: all at once for a time below 13 ms.
+Byte BlendOnMovingStep(Byte target, int time);
+
+// The system's modal move loop on `wnd` (WM_SYSCOMMAND SC_MOVE + HTCAPTION), returning when the user
+// lets go. Tests replace it to see the loop entered and end it at once.
+using TSystemMoveLoop = void (*)(HWND wnd);
+TSystemMoveLoop& SystemMoveLoop();
+
+}  // namespace tk
