@@ -286,4 +286,14 @@ void FreeButtonAnimation(CaptionBtnRec& btn) {
   if (animation) Free(animation);
 }
 
+void AnimateCaptionButton(CaptionBtnRec& btn, int state, int steps, bool up, TsSkinProvider* provider) {
+  TskSBAnimation* fade = btn.Animation;
+  if (!fade) {
+    fade = new TskSBAnimation(provider);
+    fade->Bind(provider->ExtBorderForm, provider->SkinData(), provider->FormWnd(), &btn);
+  }
+  fade->MaxSteps = steps;
+  fade->SetState(state, up);
+}
+
 }  // namespace tk

@@ -425,6 +425,9 @@ class TsSkinProvider : public TComponent {
   bool PaintFormCache();
   // Title element `code` (a TTitleElement) painted again in the image and copied to the window alone.
   void PaintCaptionButton(int code);
+  // A title button's change is faded in a window of its own (glowing allowed or a border window, the form
+  // at rest, neither a child nor an MDI child) instead of being painted into the title.
+  bool FadesCaptionButtons();
   // One entry of the form's main menu painted again in `state` (0 normal, 1 hot, 2 pressed) at `r` of the
   // image, over the line's own background, and copied to the window alone; nothing for an item of another
   // menu or while the line is hidden.
