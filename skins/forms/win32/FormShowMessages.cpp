@@ -162,6 +162,8 @@ void TsSkinProvider::WMSysCommand(TMessage& Message) {
   const WPARAM command = Message.WParam & 0xFFF0;
   const bool sizing = command == SC_MINIMIZE || command == SC_MAXIMIZE || command == SC_RESTORE;
   HWND wnd = FormWnd();
+  // An outline move or size: the system's own modal loop must not start.
+  if (FrameDragCommand(Message)) return;
   PassOn(Message);
   if (FormBeingDestroyed() || !wnd || !IsWindow(wnd)) return;
   switch (OwnerForm->FormStyle()) {

@@ -38,6 +38,8 @@ struct TProviderServices {
   void (*SkinMenu)(TComponent* menu, bool skinned) = nullptr;
   // Gives every item of the provider's title bar its section and its painter.
   void (*PrepareTitleBarItems)(TsSkinProvider* provider) = nullptr;
+  // The form follows the mouse with its blend value while the caption is dragged (the blending timer).
+  void (*StartBlendOnMoving)(TsSkinProvider* provider) = nullptr;
   // Every title button's fade ended and freed.
   void (*StopCaptionAnimations)(TsSkinProvider* provider) = nullptr;
   // The system's transitions off the window while the provider paints its frame.

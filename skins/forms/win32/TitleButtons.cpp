@@ -2,6 +2,7 @@
 #include "skins/forms/win32/TitleButtons.h"
 
 #include "toolkit/classes/PropInfo.h"
+#include "toolkit/controls/HintWindow.h"
 #include "toolkit/graphics/Bitmap.h"
 
 namespace tk {
@@ -18,7 +19,7 @@ TK_PROPERTIES(TsTitleButton, TK_PROPERTY(Enabled, FEnabled, SetEnabled, TK_DEFAU
 TsTitleButton::TsTitleButton(TCollection* collection)
     : TCollectionItem(collection), FGlyph(Create<TBitmap>()), FName("TsTitleButton") {}
 
-TsTitleButton::~TsTitleButton() = default;
+TsTitleButton::~TsTitleButton() { delete HintWnd; }
 
 void TsTitleButton::Assign(TPersistent* source) {
   if (auto* button = dynamic_cast<TsTitleButton*>(source)) {

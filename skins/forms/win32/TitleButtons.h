@@ -10,6 +10,8 @@
 
 namespace tk {
 
+class THintWindow;
+
 class TsTitleButton : public TCollectionItem {
   TK_CLASS(TsTitleButton)
   TK_PUBLISHED_PROPERTIES
@@ -36,7 +38,8 @@ class TsTitleButton : public TCollectionItem {
   void SetVisible(bool value) { FVisible = value; }
 
   TMouseEvent OnMouseDown, OnMouseUp;
-  CaptionBtnRec BtnData;  // laid out and painted by the provider
+  CaptionBtnRec BtnData;           // laid out and painted by the provider
+  THintWindow* HintWnd = nullptr;  // owned, by way of the Application: the hint while the button is hot
 
  protected:
   AnsiString GetDisplayName() override { return FName; }
