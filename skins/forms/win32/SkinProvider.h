@@ -488,6 +488,11 @@ class TsSkinProvider : public TComponent {
   void EndFrameDrag();
   // Hands a wheel turn the form left unanswered to the deepest enabled windowed control under the cursor.
   void RouteMouseWheel(TMessage& Message);
+  // WM_INITMENUPOPUP of an MDI frame's window menu: one item per child in place of the MDI client's
+  // entries; false when the popup is another, which the form's own procedure prepares.
+  bool BuildWindowMenu(TMessage& Message);
+  // Brings the child the item stands for to the front.
+  void MdiWindowItemClick(TObject* Sender);
   // The title's mouse, menu and wheel messages; false for every other message.
   bool TitleMessage(TMessage& Message);
   Longint PressedElement = teNone;  // the element the left button went down on, while CaptionBtnPressed

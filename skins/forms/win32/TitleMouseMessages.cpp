@@ -101,6 +101,10 @@ bool TsSkinProvider::TitleMessage(TMessage& Message) {
         ProviderServices().SkinMenu(OwnerForm->PopupMenu(), Manager()->SkinnedPopups());
       PassOn(Message);
       return true;
+    case WM_INITMENUPOPUP:
+      // Without skinned popups the system's own window list stays; the form's menus are prepared as ever.
+      if (!Manager() || !Manager()->SkinnedPopups() || !BuildWindowMenu(Message)) PassOn(Message);
+      return true;
     case CM_MOUSEWHEEL:
       PassOn(Message);
       RouteMouseWheel(Message);

@@ -163,6 +163,16 @@ TEST_F(TitleInteraction, ARightClickOnTheCaptionShowsTheSystemMenuAtTheCursorOnR
   EXPECT_FALSE(PassedOn(WM_NCRBUTTONUP));
 }
 
+TEST_F(TitleInteraction, AltSpaceOpensTheSystemMenuBelowTheIconInsteadOfTheSystemsOwn) {
+  MakeRecordedForm({});
+  SendMessageW(Wnd(), WM_SYSCOMMAND, SC_KEYMENU, ' ');
+  ASSERT_EQ(calls.Popups.size(), 1u);
+  const TPoint corner = OnScreen(Point(0, 0));
+  EXPECT_EQ(calls.Popups[0].X, corner.X + provider_->GetFrameWidth(false));
+  EXPECT_GT(calls.Popups[0].Y, corner.Y + provider_->IconRect.Top) << "below the icon";
+  EXPECT_FALSE(PassedOn(WM_SYSCOMMAND));
+}
+
 TEST_F(TitleInteraction, TheWindowsOwnMenuFollowsTheSkinnedRulesAndPostsTheChoice) {
   struct Row {
     const char* name;
