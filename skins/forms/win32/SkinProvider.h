@@ -493,6 +493,10 @@ class TsSkinProvider : public TComponent {
   bool BuildWindowMenu(TMessage& Message);
   // Brings the child the item stands for to the front.
   void MdiWindowItemClick(TObject* Sender);
+  // The skinned buttons of a maximized MDI child shown over the menu line while a menu loop runs.
+  void PaintMdiIcons(TObject* Sender);
+  void EnterMenuLoop();
+  void ExitMenuLoop();
   // The title's mouse, menu and wheel messages; false for every other message.
   bool TitleMessage(TMessage& Message);
   Longint PressedElement = teNone;  // the element the left button went down on, while CaptionBtnPressed

@@ -105,6 +105,14 @@ bool TsSkinProvider::TitleMessage(TMessage& Message) {
       // Without skinned popups the system's own window list stays; the form's menus are prepared as ever.
       if (!Manager() || !Manager()->SkinnedPopups() || !BuildWindowMenu(Message)) PassOn(Message);
       return true;
+    case WM_ENTERMENULOOP:
+      EnterMenuLoop();
+      PassOn(Message);
+      return true;
+    case WM_EXITMENULOOP:
+      ExitMenuLoop();
+      PassOn(Message);
+      return true;
     case CM_MOUSEWHEEL:
       PassOn(Message);
       RouteMouseWheel(Message);
