@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "skins/core/win32/SkinBindings.h"
 #include "skins/forms/tests/win32/SkinnedForms.h"
 #include "skins/forms/win32/InteractionBindings.h"
 #include "skins/forms/win32/SystemMenu.h"
@@ -55,10 +56,22 @@ BOOL WINAPI AnswerSettings(UINT, UINT, PVOID value, UINT) {
   return TRUE;
 }
 
-// A skinned form whose provider passes on into a recorder, with the blocking system calls faked.
-class TitleInteraction : public formtests::SkinnedForms {
+HRESULT WINAPI CompositionOn(BOOL* enabled) {
+  *enabled = TRUE;
+  return S_OK;
+}
+HRESULT WINAPI CompositionOff(BOOL* enabled) {
+  *enabled = FALSE;
+  return S_OK;
+}
+
+// A skinned form whose provider passes on into a recorder, with the blocking system calls faked; each test
+// runs with desktop composition on and off.
+class TitleInteraction : public formtests::SkinnedForms, public testing::WithParamInterface<bool> {
  protected:
   void SetUp() override {
+    savedDwm_ = DwmBindings();
+    DwmBindings().DwmIsCompositionEnabled = GetParam() ? &CompositionOn : &CompositionOff;
     SkinnedForms::SetUp();
     saved_ = InteractionBindings();
     calls = TSystemCalls{};
@@ -71,6 +84,7 @@ class TitleInteraction : public formtests::SkinnedForms {
     InteractionBindings() = saved_;
     CaptionBtnPressed = false;
     SkinnedForms::TearDown();
+    DwmBindings() = savedDwm_;
   }
   TsSkinProvider* MakeRecordedForm(const TFormSpec& spec) {
     MakeForm(spec);
@@ -99,11 +113,12 @@ class TitleInteraction : public formtests::SkinnedForms {
   TPoint CaptionPoint() const { return Point(RectWidth(provider_->IconRect) + 60, provider_->TitleVCenter); }
 
   TInteractionBindings saved_;
+  TDwmBindings savedDwm_;
   TWndMethod below_;
   std::vector<UINT> passedOn_;
 };
 
-TEST_F(TitleInteraction, ADisabledMaximizeButtonNeitherPressesNorMaximizes) {
+TEST_P(TitleInteraction, ADisabledMaximizeButtonNeitherPressesNorMaximizes) {
   MakeRecordedForm({.style = bsSingle, .icons = {biSystemMenu, biMinimize}});
   ASSERT_FALSE(provider_->SysMenu->EnabledMax());
   // A code the system may still deliver from the form's own hit test.
@@ -116,7 +131,7 @@ TEST_F(TitleInteraction, ADisabledMaximizeButtonNeitherPressesNorMaximizes) {
   EXPECT_FALSE(IsZoomed(Wnd()));
 }
 
-TEST_F(TitleInteraction, MinimizeRunsOnlyWhenReleasedInsideItsButton) {
+TEST_P(TitleInteraction, MinimizeRunsOnlyWhenReleasedInsideItsButton) {
   struct Row {
     const char* name;
     bool moveOffAndBack;
@@ -148,7 +163,7 @@ TEST_F(TitleInteraction, MinimizeRunsOnlyWhenReleasedInsideItsButton) {
   });
 }
 
-TEST_F(TitleInteraction, ARightClickOnTheCaptionShowsTheSystemMenuAtTheCursorOnRelease) {
+TEST_P(TitleInteraction, ARightClickOnTheCaptionShowsTheSystemMenuAtTheCursorOnRelease) {
   MakeRecordedForm({});
   const TPoint at = OnScreen(CaptionPoint());
   Send(WM_NCRBUTTONDOWN, HTCAPTION, at);
@@ -163,7 +178,7 @@ TEST_F(TitleInteraction, ARightClickOnTheCaptionShowsTheSystemMenuAtTheCursorOnR
   EXPECT_FALSE(PassedOn(WM_NCRBUTTONUP));
 }
 
-TEST_F(TitleInteraction, AltSpaceOpensTheSystemMenuBelowTheIconInsteadOfTheSystemsOwn) {
+TEST_P(TitleInteraction, AltSpaceOpensTheSystemMenuBelowTheIconInsteadOfTheSystemsOwn) {
   MakeRecordedForm({});
   SendMessageW(Wnd(), WM_SYSCOMMAND, SC_KEYMENU, ' ');
   ASSERT_EQ(calls.Popups.size(), 1u);
@@ -173,7 +188,7 @@ TEST_F(TitleInteraction, AltSpaceOpensTheSystemMenuBelowTheIconInsteadOfTheSyste
   EXPECT_FALSE(PassedOn(WM_SYSCOMMAND));
 }
 
-TEST_F(TitleInteraction, TheWindowsOwnMenuFollowsTheSkinnedRulesAndPostsTheChoice) {
+TEST_P(TitleInteraction, TheWindowsOwnMenuFollowsTheSkinnedRulesAndPostsTheChoice) {
   struct Row {
     const char* name;
     TFormBorderStyle style;
@@ -204,7 +219,7 @@ TEST_F(TitleInteraction, TheWindowsOwnMenuFollowsTheSkinnedRulesAndPostsTheChoic
   });
 }
 
-TEST_F(TitleInteraction, ADoubleClickOnTheIconClosesTheForm) {
+TEST_P(TitleInteraction, ADoubleClickOnTheIconClosesTheForm) {
   MakeRecordedForm({});
   ASSERT_TRUE(IsWindowVisible(Wnd()));
   Send(WM_NCLBUTTONDBLCLK, HTSYSMENU, OnScreen(CentreOf(provider_->IconRect)));
@@ -212,7 +227,7 @@ TEST_F(TitleInteraction, ADoubleClickOnTheIconClosesTheForm) {
   EXPECT_FALSE(PassedOn(WM_NCLBUTTONDBLCLK));
 }
 
-TEST_F(TitleInteraction, OnlyAShortHintFadesIn) {
+TEST_P(TitleInteraction, OnlyAShortHintFadesIn) {
   struct Row {
     const char* name;
     size_t length;
@@ -240,7 +255,7 @@ TEST_F(TitleInteraction, OnlyAShortHintFadesIn) {
   });
 }
 
-TEST_F(TitleInteraction, TheWheelReachesTheDeepestEnabledWindowedControlUnderTheCursor) {
+TEST_P(TitleInteraction, TheWheelReachesTheDeepestEnabledWindowedControlUnderTheCursor) {
   struct Row {
     const char* name;
     bool innerEnabled;
@@ -275,6 +290,9 @@ TEST_F(TitleInteraction, TheWheelReachesTheDeepestEnabledWindowedControlUnderThe
     EXPECT_EQ(answer, 1);
   });
 }
+
+INSTANTIATE_TEST_SUITE_P(Composition, TitleInteraction, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "On" : "Off"; });
 
 }  // namespace
 }  // namespace tk
