@@ -28,7 +28,8 @@ class TTitleButtonHintWindow : public THintWindow {
 
 void TsSkinProvider::ShowTitleButtonHint(TsTitleButton* button) {
   if (!button || button->HintWnd || button->Hint().empty()) return;
-  auto* hint = new TTitleButtonHintWindow(Application);
+  // The button alone frees it: an owner component could free it first at shut-down.
+  auto* hint = new TTitleButtonHintWindow(nullptr);
   button->HintWnd = hint;
   hint->SetColor(clInfoBk);
   const WideString& text = button->Hint();

@@ -39,7 +39,7 @@ class TsTitleButton : public TCollectionItem {
 
   TMouseEvent OnMouseDown, OnMouseUp;
   CaptionBtnRec BtnData;           // laid out and painted by the provider
-  THintWindow* HintWnd = nullptr;  // owned, by way of the Application: the hint while the button is hot
+  THintWindow* HintWnd = nullptr;  // owned: the hint while the button is hot
 
  protected:
   AnsiString GetDisplayName() override { return FName; }
