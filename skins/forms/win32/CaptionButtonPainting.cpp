@@ -142,6 +142,13 @@ bool TsSkinProvider::FadesCaptionButtons() {
   return allowed && FormStateFlags == 0 && !OwnerForm->Parent() && OwnerForm->FormStyle() != fsMDIChild;
 }
 
+void TsSkinProvider::StopCaptionAnimations() {
+  for (CaptionBtnRec* btn : {&MinBtn, &MaxBtn, &CloseBtn, &HelpBtn, &MdiMinBtn, &MdiMaxBtn, &MdiCloseBtn})
+    FreeButtonAnimation(*btn);
+  if (TsTitleButtons* buttons = TitleButtons())
+    for (int i = 0; i < buttons->Count(); ++i) FreeButtonAnimation(buttons->Items(i)->BtnData);
+}
+
 void TsSkinProvider::PaintCaptionButton(int code) {
   bool enabled = true;
   int userIndex = -1;

@@ -63,13 +63,6 @@ void TsSkinProvider::SkinnedMessage(TMessage& Message) {
       return WMWindowPosChanged(Message);
     case WM_SETICON:
       return WMSetIcon(Message);
-    case WM_NCHITTEST:
-      if (InitPending) {
-        InitPending = false;
-        InitRuntime();
-      }
-      PassOn(Message);
-      return;
     case WM_NCPAINT:
       return WMNCPaint(Message);
     case WM_NCACTIVATE:
@@ -121,6 +114,7 @@ void TsSkinProvider::SkinnedMessage(TMessage& Message) {
     case CM_CONTROLLISTCHANGE:
       return CMControlListChange(Message);
     default:
+      if (TitleMessage(Message)) return;
       PassOn(Message);
       AfterPassingOn(Message);
       return;

@@ -166,6 +166,14 @@ void TsSkinProvider::WMSysCommand(TMessage& Message) {
   const WPARAM command = Message.WParam & 0xFFF0;
   const bool sizing = command == SC_MINIMIZE || command == SC_MAXIMIZE || command == SC_RESTORE;
   HWND wnd = FormWnd();
+  // An outline move or size: the system's own modal loop must not start.
+  if (FrameDragCommand(Message)) return;
+  // Alt+Space: the skinned system menu below the icon, where the system would open its own.
+  if (command == SC_KEYMENU && Message.LParam == ' ' && OwnerForm->FormStyle() != fsMDIChild &&
+      OwnerForm->FormStyle() != fsMDIForm && HasSystemMenu() && HasBorder()) {
+    const TPoint at = SystemMenuPoint();
+    return ShowSystemMenu(at.X, at.Y - (FormIconic() ? 16 : 0));
+  }
   if (AnimatedSysCommand(Message)) return;
   PassOn(Message);
   if (FormBeingDestroyed() || !wnd || !IsWindow(wnd)) return;

@@ -8,10 +8,10 @@
 #include "skins/core/win32/SkinManager.h"
 #include "skins/core/win32/ThreadedTimer.h"
 #include "skins/forms/win32/DesktopComposition.h"
+#include "skins/forms/win32/InteractionBindings.h"
 #include "skins/forms/win32/LayeredWindows.h"
 #include "skins/forms/win32/MinTimer.h"
 #include "skins/forms/win32/MoveTimer.h"
-#include "skins/forms/win32/ProviderServices.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/graphics/Bitmap.h"
@@ -21,11 +21,8 @@ namespace tk {
 
 namespace {
 
-constexpr WPARAM kMoveByCaption = SC_MOVE | HTCAPTION;
 constexpr Cardinal kAnimationInterval = 12;
 constexpr UINT kRedrawWhole = RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE;
-
-void RunSystemMoveLoop(HWND wnd) { SendMessageW(wnd, WM_SYSCOMMAND, kMoveByCaption, 0); }
 
 Byte OwnAlphaOf(TForm* form) { return form->AlphaBlend() ? form->AlphaBlendValue() : 255; }
 
@@ -44,11 +41,6 @@ Byte BlendOnMovingStep(Byte target, int time) {
   const int range = 255 - target;
   if (time < 13) return Byte(range);
   return Byte(std::lround(range / (time / 12.0)));
-}
-
-TSystemMoveLoop& SystemMoveLoop() {
-  static TSystemMoveLoop loop = &RunSystemMoveLoop;
-  return loop;
 }
 
 void TsSkinProvider::StartBlendOnMoving() {
@@ -75,7 +67,7 @@ void TsSkinProvider::StartBlendOnMoving() {
     RedrawWindow(wnd, nullptr, nullptr, kRedrawWhole);
   }
   StartTimer(AnimTimer);
-  SystemMoveLoop()(wnd);
+  InteractionBindings().RunSystemMove(wnd);
   // A size change in the loop may have ended the blending already.
   if (HasFormState(BlendMoving)) StopBlendOnMoving();
 }
@@ -100,7 +92,7 @@ void TsSkinProvider::StartMinimizeAnimation() {
   TsSkinManager* manager = Manager();
   HWND wnd = FormWnd();
   if (!wnd) return;
-  if (auto stop = ProviderServices().StopCaptionAnimations) stop(this);
+  StopCaptionAnimations();
   if (HasFormState(Minimizing)) return;
   if (manager && manager->AnimEffects()->Minimizing()->Active) {
     FormStateFlags |= Minimizing;

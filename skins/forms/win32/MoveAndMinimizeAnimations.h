@@ -12,9 +12,4 @@ namespace tk {
 // about `time` ms: all at once for a time below 13 ms.
 Byte BlendOnMovingStep(Byte target, int time);
 
-// The system's modal move loop on `wnd` (WM_SYSCOMMAND SC_MOVE + HTCAPTION), returning when the user
-// lets go. Tests replace it to see the loop entered and end it at once.
-using TSystemMoveLoop = void (*)(HWND wnd);
-TSystemMoveLoop& SystemMoveLoop();
-
 }  // namespace tk

@@ -196,7 +196,7 @@ TsSkinProvider::~TsSkinProvider() {
   UpdateExtBorder(false);
   FAddedTitle.reset();
   if (!IsDesigningComponent(this)) {
-    if (parts.StopCaptionAnimations) parts.StopCaptionAnimations(this);
+    StopCaptionAnimations();
     // A dormant provider never registered the form another one serves.
     if (!Dormant) {
       UnregisterSkinnedForm(OwnerForm);

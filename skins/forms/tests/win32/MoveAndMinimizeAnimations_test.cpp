@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "skins/forms/tests/win32/SkinnedForms.h"
+#include "skins/forms/win32/InteractionBindings.h"
 #include "skins/forms/win32/MinTimer.h"
 #include "skins/forms/win32/MoveTimer.h"
 #include "skins/forms/win32/TaskbarButton.h"
@@ -57,22 +58,22 @@ class MoveAndMinimize : public SkinnedForms {
  protected:
   void SetUp() override {
     SkinnedForms::SetUp();
-    savedLoop_ = SystemMoveLoop();
+    savedBindings_ = InteractionBindings();
     savedTaskbar_ = TaskbarQuery();
     TaskbarQuery().TaskbarRect = [](TRect& r) { return r = TRect{0, 994, 1280, 1024}, true; };
     TaskbarQuery().ButtonRect = [](TRect&) { return false; };
-    SystemMoveLoop() = &RecordMoveLoop;
+    InteractionBindings().RunSystemMove = &RecordMoveLoop;
     moveSeen = &seen_;
   }
   void TearDown() override {
     moveSeen = nullptr;
-    SystemMoveLoop() = savedLoop_;
+    InteractionBindings() = savedBindings_;
     TaskbarQuery() = savedTaskbar_;
     SkinnedForms::TearDown();
   }
 
   TTaskbarQuery savedTaskbar_;
-  TSystemMoveLoop savedLoop_ = nullptr;
+  TInteractionBindings savedBindings_;
   TMoveSeen seen_;
 };
 
