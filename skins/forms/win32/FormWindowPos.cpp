@@ -10,6 +10,7 @@
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinManager.h"
 #include "skins/forms/win32/FrameMetrics.h"
+#include "skins/forms/win32/ProviderServices.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/graphics/Bitmap.h"
@@ -111,6 +112,9 @@ void TsSkinProvider::TakeRestoreBounds(WINDOWPOS& pos) {
 void TsSkinProvider::WMWindowPosChanged(TMessage& Message) {
   if (Manager() && DrawNonClientArea()) UpdateExtTitle();
   PassOn(Message);
+  if (ExtBorderForm) {
+    if (auto update = ProviderServices().UpdateBorderPosition) update(this, false);
+  }
 }
 
 void TsSkinProvider::WMSize(TMessage& Message) {

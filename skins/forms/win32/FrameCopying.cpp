@@ -7,6 +7,7 @@
 #include "skins/core/win32/SkinDrawing.h"
 #include "skins/core/win32/SkinManager.h"
 #include "skins/forms/win32/CacheCopy.h"
+#include "skins/forms/win32/ProviderServices.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/graphics/Bitmap.h"
@@ -149,6 +150,7 @@ void TsSkinProvider::RepaintNonClient() {
   if (ExtBorderForm) {
     // The border window's full update comes with that window; the form's own part repaints now.
     if (OwnerForm->Menu()) SendToSelf(WM_NCPAINT, 0, 0);
+    if (auto update = ProviderServices().UpdateBorderPosition) update(this, true);
     return;
   }
   HDC dc = GetWindowDC(wnd);

@@ -26,6 +26,8 @@ struct TProviderServices {
 
   // `wanted`: the border window made when missing, given the skin data and repainted; else freed.
   void (*UpdateBorderForm)(TsSkinProvider* provider, bool wanted) = nullptr;
+  // The border window placed behind the form again, its image pushed anew when `repaint`.
+  void (*UpdateBorderPosition)(TsSkinProvider* provider, bool repaint) = nullptr;
   // `on`: a helper made for the MDI parent, attached to its client window; else freed.
   void (*SetMdiHelper)(TsSkinProvider* provider, bool on) = nullptr;
   // Re-attaches the MDI helper to the client window.

@@ -17,6 +17,7 @@
 #include "skins/core/win32/SkinnedForms.h"
 #include "skins/core/win32/ThreadedTimer.h"
 #include "skins/forms/win32/AddedTitle.h"
+#include "skins/forms/win32/BorderForm.h"
 #include "skins/forms/win32/FormScrollHandler.h"
 #include "skins/forms/win32/ProviderServices.h"
 #include "skins/forms/win32/ProviderSkinChange.h"
@@ -94,6 +95,7 @@ void RegisterProviderServices() {
   services.ProviderShowsPicture = &ProviderShowsPictureOf;
   RegisterProviderSkinChange();
   RegisterFormScrollHandler();
+  RegisterBorderForm();
 }
 
 const TUnitRegistration kProviderUnit({TUnitId::SkinForms, &RegisterProviderServices, nullptr});
