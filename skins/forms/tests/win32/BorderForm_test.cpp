@@ -11,6 +11,7 @@
 #include "skins/forms/tests/win32/GdiObjectCount.h"
 #include "skins/forms/tests/win32/SkinnedForms.h"
 #include "skins/forms/win32/FrameMetrics.h"
+#include "skins/forms/win32/TitleButtons.h"
 #include "toolkit/controls/Window.h"
 #include "toolkit/rtl/ScopeGuard.h"
 
@@ -46,6 +47,10 @@ class BorderForms : public SkinnedForms {
   }
   TskBorderForm* MakeBordered(const TFormSpec& spec) {
     MakeForm(spec);
+    return Bordered();
+  }
+  // The current form's border window, its image pushed anew.
+  TskBorderForm* Bordered() {
     TskBorderForm* border = provider_->ExtBorderForm;
     if (!border) return nullptr;
     provider_->SkinData()->BackgroundChanged = true;
@@ -74,6 +79,14 @@ class BorderForms : public SkinnedForms {
     return PtInRegion(region, p.X, p.Y) != FALSE;
   }
 
+  static RECT ClientRectOf(TskBorderForm& border) {
+    const HRGN client = border.ClientRegion(0, 0);
+    RECT box{};
+    GetRgnBox(client, &box);
+    DeleteObject(client);
+    return box;
+  }
+
   TUpdateLayeredWindow savedPush_ = nullptr;
 };
 
@@ -85,6 +98,23 @@ TEST_F(BorderForms, IsALayeredToolWindowOwnedByTheForm) {
   EXPECT_EQ(GetWindow(wnd, GW_OWNER), form_->Handle());
   EXPECT_EQ(GetWindowLongPtrW(wnd, GWLP_HWNDPARENT), reinterpret_cast<LONG_PTR>(form_->Handle()));
   EXPECT_EQ(border->BorderWnd->Tag(), -98);
+  // A click on the frame leaves the form active.
+  EXPECT_EQ(
+      SendMessageW(wnd, WM_MOUSEACTIVATE, WPARAM(form_->Handle()), MAKELPARAM(HTCAPTION, WM_LBUTTONDOWN)),
+      MA_NOACTIVATE);
+}
+
+TEST_F(BorderForms, GoesWhenExtendedBordersGo) {
+  ASSERT_NE(MakeBordered({}), nullptr);
+  const HWND wnd = BorderWnd();
+  manager_->SetExtendedBorders(false);
+  provider_->PrepareSkinning();
+  EXPECT_EQ(provider_->ExtBorderForm, nullptr);
+  EXPECT_FALSE(IsWindow(wnd));
+  manager_->SetExtendedBorders(true);
+  provider_->PrepareSkinning();
+  ASSERT_NE(provider_->ExtBorderForm, nullptr);
+  EXPECT_TRUE(IsWindowVisible(BorderWnd()));
 }
 
 TEST_F(BorderForms, SitsAtTheFormLessItsOffsetsAndShowsTheWholeCache) {
@@ -117,10 +147,7 @@ TEST_F(BorderForms, SitsAtTheFormLessItsOffsetsAndShowsTheWholeCache) {
 TEST_F(BorderForms, RegionIsTheWindowWithoutTheFormsClientArea) {
   TskBorderForm* border = MakeBordered({});
   ASSERT_NE(border, nullptr);
-  const HRGN client = border->ClientRegion(0, 0);
-  RECT box{};
-  GetRgnBox(client, &box);
-  DeleteObject(client);
+  const RECT box = ClientRectOf(*border);
   // The client area lies where the form's own window shows it.
   const TRect inWindow = GetClientRectInWindow(form_->Handle());
   EXPECT_EQ(box.left, inWindow.Left + border->OffsetX());
@@ -135,7 +162,14 @@ TEST_F(BorderForms, RegionIsTheWindowWithoutTheFormsClientArea) {
 }
 
 TEST_F(BorderForms, HitTestsEachPartOfTheFrame) {
-  TskBorderForm* border = MakeBordered({bsSizeable, {biSystemMenu, biMinimize, biMaximize}, /*menu=*/true});
+  MakeForm({bsSizeable, {biSystemMenu, biMinimize, biMaximize}, /*menu=*/true});
+  // Hidden buttons take no place in the count; under a disabled one lies the caption.
+  TsTitleButtons* buttons = provider_->TitleButtons();
+  for (const bool visible : {true, false, true, true})
+    static_cast<TsTitleButton*>(buttons->Add())->SetVisible(visible);
+  buttons->Items(3)->SetEnabled(false);
+  Relayout();
+  TskBorderForm* border = Bordered();
   ASSERT_NE(border, nullptr);
   const RECT r = BorderRect();
   const int w = r.right - r.left, h = r.bottom - r.top;
@@ -163,6 +197,9 @@ TEST_F(BorderForms, HitTestsEachPartOfTheFrame) {
       {"close", CentreOf(provider_->CloseBtn.Rect), HTCLOSE},
       {"maximize", CentreOf(provider_->MaxBtn.Rect), HTMAXBUTTON},
       {"minimize", CentreOf(provider_->MinBtn.Rect), HTMINBUTTON},
+      {"first user button", CentreOf(buttons->Items(0)->BtnData.Rect), UserButtonElement(0)},
+      {"user button after a hidden one", CentreOf(buttons->Items(2)->BtnData.Rect), UserButtonElement(2)},
+      {"disabled user button: the caption", CentreOf(buttons->Items(3)->BtnData.Rect), HTCAPTION},
       {"shadow", Point(left - 2, midY), -1},
       {"client", Point(midX, midY), -1},
   };
@@ -200,6 +237,8 @@ TEST_F(BorderForms, MaximizedFormGetsAnInsetRegionAndNoSizingEdges) {
   EXPECT_TRUE(InRegion(Point(inset + s.Left, s.Top + 4)));
   EXPECT_FALSE(InRegion(Point(w / 2, s.Top + 3)));
   EXPECT_FALSE(InRegion(Point(w - inset - s.Right, h / 2)));
+  const RECT client = ClientRectOf(*border);
+  EXPECT_FALSE(InRegion(Point((client.left + client.right) / 2, (client.top + client.bottom) / 2)));
   for (const TPoint p : {Point(inset + s.Left, h / 2), Point(w - inset - s.Right - 1, h / 2),
                          Point(w / 2, h - inset - s.Bottom - 1)}) {
     const int code = HitAtBorder(p);
