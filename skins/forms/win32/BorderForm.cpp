@@ -221,7 +221,7 @@ void TskBorderForm::PushImage(const TPoint& pos, Byte alpha, UINT flags, HWND af
     BorderWnd->SetBounds(pos.X, pos.Y, cache->Width(), cache->Height());
     RegionDirty = true;
   }
-  SetBlurBehind();
+  EnableBlurBehind(true);
   // A new image may come with a new shape: the region follows it, ahead of it while the form is dragged.
   RegionDirty = true;
   const bool regionFirst = (OwnerFlags() & TsSkinProvider::BlendMoving) != 0;

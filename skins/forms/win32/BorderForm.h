@@ -44,6 +44,9 @@ class TskBorderForm : public TPersistent {
   bool SetCursorForHit(TMessage& message);
   // The ordinal of the title button at `p` (in the border window), counted as the title shows them; 0 none.
   int ButtonIndexAt(const TPoint& p);
+  // Blur behind the border window, inside the shadow: on when `enable`, the effects allow it and the skin
+  // asks for it; else off.
+  void EnableBlurBehind(bool enable);
   // BorderWnd's WindowProc while it lives.
   void WndProc(TMessage& message);
 
@@ -78,7 +81,6 @@ class TskBorderForm : public TPersistent {
   bool ProviderAllowsUpdate();
   HWND ZOrderTarget();
   void PushImage(const TPoint& pos, Byte alpha, UINT flags, HWND after);
-  void SetBlurBehind();
   HRGN BlurRegion();
   void ApplyMouseHole(TMessage& message);
   int HitTestTitleButton(int index);

@@ -115,17 +115,17 @@ HRGN TskBorderForm::BlurRegion() {
   return region;
 }
 
-void TskBorderForm::SetBlurBehind() {
-  const auto enable = DwmBindings().DwmEnableBlurBehindWindow;
+void TskBorderForm::EnableBlurBehind(bool enable) {
+  const auto blurBehind = DwmBindings().DwmEnableBlurBehindWindow;
   TsSkinManager* manager = Manager();
-  if (!enable || !manager || !BorderWnd) return;
+  if (!blurBehind || !manager || !BorderWnd) return;
   TBorderBlurBehind blur{kBlurEnable, FALSE, nullptr, FALSE};
-  if (manager->Effects()->AllowAeroBluring && manager->CommonSkinData().AeroBlur) {
+  if (enable && manager->Effects()->AllowAeroBluring && manager->CommonSkinData().AeroBlur) {
     blur.Flags |= kBlurRegion;
     blur.Enable = TRUE;
     blur.Region = BlurRegion();
   }
-  enable(BorderWnd->Handle(), &blur);
+  blurBehind(BorderWnd->Handle(), &blur);
   // The window manager copies the region: it stays ours.
   if (blur.Region) DeleteObject(blur.Region);
 }
