@@ -144,9 +144,7 @@ void TskBorderForm::CopyOwnerClientToCache() {
 
 bool TskBorderForm::ProviderAllowsUpdate() {
   TsCommonData* data = Provider->SkinData();
-  if (data->IsUpdating || Provider->ShowAnimRunning ||
-      Provider->HasFormState(TsSkinProvider::MakingThumbnail))
-    return false;
+  if (data->IsUpdating || (data->StateFlags & kStateInUpdate) || Provider->ShowAnimRunning) return false;
   if (!Provider->DrawNonClientArea() || (Screen && Screen->AligningDisabled())) return false;
   if (Provider->FormBeingDestroyed() || Provider->ComponentState().Contains(csDestroying)) {
     Provider->UpdateExtBorder(false);
@@ -180,8 +178,9 @@ void TskBorderForm::UpdatePosition(bool repaint, Byte alpha) {
   if ((Application && Application->Terminated()) || Frozen || !owner || !GetWindowRect(owner, &ownerRect) ||
       !SkinData || SkinData->PrintTarget || AnimationRunning())
     return;
-  if (!BorderWnd) CreateBorderWnd();
+  // Checked first, so that a hidden form's window is not made only to be freed again.
   if (!Provider || !ProviderAllowsUpdate()) return;
+  if (!BorderWnd) CreateBorderWnd();
   Frozen = true;
   ScopeGuard thaw([this] { Frozen = false; });
   const HWND after = ZOrderTarget();

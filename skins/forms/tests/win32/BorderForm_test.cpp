@@ -104,6 +104,22 @@ TEST_F(BorderForms, IsALayeredToolWindowOwnedByTheForm) {
       MA_NOACTIVATE);
 }
 
+TEST_F(BorderForms, AHiddenFormLetsItsWindowGoAndGetsANewOneWhenShown) {
+  TskBorderForm* border = MakeBordered({});
+  ASSERT_NE(border, nullptr);
+  const HWND first = BorderWnd();
+  form_->Hide();
+  border->UpdatePosition(true, 255);
+  EXPECT_EQ(border->BorderWnd, nullptr);
+  EXPECT_FALSE(IsWindow(first));
+  form_->Show();
+  provider_->SkinData()->BackgroundChanged = true;
+  border->UpdatePosition(true, 255);
+  ASSERT_NE(border->BorderWnd, nullptr);
+  EXPECT_TRUE(IsWindowVisible(BorderWnd()));
+  EXPECT_EQ(GetWindow(BorderWnd(), GW_OWNER), form_->Handle());
+}
+
 TEST_F(BorderForms, GoesWhenExtendedBordersGo) {
   ASSERT_NE(MakeBordered({}), nullptr);
   const HWND wnd = BorderWnd();
