@@ -17,6 +17,7 @@
 #include "skins/core/win32/SkinnedForms.h"
 #include "skins/core/win32/ThreadedTimer.h"
 #include "skins/forms/win32/AddedTitle.h"
+#include "skins/forms/win32/BorderForm.h"
 #include "skins/forms/win32/CtrlAdapter.h"
 #include "skins/forms/win32/DesktopComposition.h"
 #include "skins/forms/win32/FormScrollHandler.h"
@@ -100,6 +101,7 @@ void RegisterProviderServices() {
   RegisterMdiClientServices();
   RegisterCtrlAdapter();
   RegisterDesktopComposition();
+  RegisterBorderForm();
 }
 
 const TUnitRegistration kProviderUnit({TUnitId::SkinForms, &RegisterProviderServices, nullptr});

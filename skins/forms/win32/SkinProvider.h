@@ -94,6 +94,8 @@ struct CaptionBtnRec {
 class TsSkinProvider : public TComponent {
   TK_CLASS(TsSkinProvider)
   TK_PUBLISHED_PROPERTIES
+  // The border window measures and hit-tests the frame the provider lays out.
+  friend class TskBorderForm;
 
   // `owner` must be a form (EAbort otherwise, and at design time when the form has a provider already).
   // At run time the provider serves the form at once, unless another provider does already: that one is
