@@ -83,6 +83,7 @@ TskBorderForm::~TskBorderForm() {
 }
 
 void TskBorderForm::CreateBorderWnd() {
+  if (BorderWnd) return;
   auto* wnd = new TForm(nullptr, CreateNew);
   wnd->SetTag(kBorderWindowTag);
   wnd->SetBorderStyle(bsNone);

@@ -49,6 +49,8 @@ class TskBorderForm : public TPersistent {
   void EnableBlurBehind(bool enable);
   // BorderWnd's WindowProc while it lives.
   void WndProc(TMessage& message);
+  // BorderWnd made when missing, owned by the owner's window.
+  void CreateBorderWnd();
   // BorderWnd freed with its own procedure and owner given back; the next position update makes a new one.
   void FreeBorderWnd();
 
@@ -70,7 +72,6 @@ class TskBorderForm : public TPersistent {
   bool RegionDirty = true;
 
  private:
-  void CreateBorderWnd();
   TsSkinManager* Manager();
   std::uint32_t OwnerFlags();
   bool OwnerZoomed();

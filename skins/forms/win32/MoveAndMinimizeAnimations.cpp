@@ -7,7 +7,9 @@
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinManager.h"
 #include "skins/core/win32/ThreadedTimer.h"
+#include "skins/forms/win32/BorderForm.h"
 #include "skins/forms/win32/DesktopComposition.h"
+#include "skins/forms/win32/FormAnimationCalls.h"
 #include "skins/forms/win32/InteractionBindings.h"
 #include "skins/forms/win32/LayeredWindows.h"
 #include "skins/forms/win32/MinTimer.h"
@@ -106,8 +108,12 @@ void TsSkinProvider::StartMinimizeAnimation() {
     }
     FormStateFlags &= ~Restoring;
     // Each minimise runs to its end before the next one starts: its picture is always taken afresh.
-    TOwned<TBitmap> picture = Own(MakeFormImage(false));
-    if (picture) timer->FormImage->Assign(picture.get());
+    if (ExtBorderForm) {
+      FreezeBorderForAnimation(timer);
+    } else {
+      TOwned<TBitmap> picture = Own(MakeFormImage(false));
+      if (picture) timer->FormImage->Assign(picture.get());
+    }
     SetFormAlpha(wnd, true, 0);
     timer->SetEnabled(true);
   }
@@ -123,10 +129,40 @@ bool TsSkinProvider::StartRestoreAnimation() {
     return false;
   FormStateFlags = (FormStateFlags & ~Minimizing) | Restoring;
   AnimBusy = true;
+  auto* timer = static_cast<TskMinTimer*>(AnimTimer);
+  // The minimise freed the border window: the frames grow out of a new one.
+  if (ExtBorderForm) ShowBorderForRestore(timer);
   SetFormAlpha(wnd, true, 0);
-  AnimTimer->SetEnabled(true);
+  timer->SetEnabled(true);
+  if (ExtBorderForm) {
+    FormIsActive = true;
+    SkinData()->BackgroundChanged = true;
+    PaintFormCache();
+    NoShowAnimation = false;
+  }
   EnableIconicThumbnail(wnd, false);
   return true;
+}
+
+void TsSkinProvider::FreezeBorderForAnimation(TskMinTimer* timer) {
+  ExtBorderForm->UpdatePosition(true, 255);
+  ExtBorderForm->EnableBlurBehind(false);
+  if (TBitmap* cache = SkinData()->CacheBitmap.get()) timer->FormImage->Assign(cache);
+  ExtBorderForm->Frozen = true;
+  if (HWND border = BorderFormHandle(ExtBorderForm)) {
+    SetWindowPos(border, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOREDRAW | SWP_NOACTIVATE);
+    SetWindowRgn(border, nullptr, FALSE);
+  }
+}
+
+void TsSkinProvider::ShowBorderForRestore(TskMinTimer* timer) {
+  ExtBorderForm->Frozen = true;
+  ExtBorderForm->CreateBorderWnd();
+  const HWND border = ExtBorderForm->BorderWnd->Handle();
+  UpdateLayeredFromBitmap(border, timer->FrameBmp.get(), 0, nullptr);
+  ShowWindow(border, SW_SHOWNOACTIVATE);
+  timer->FrameWindow = ExtBorderForm->BorderWnd;
+  SetWindowPos(border, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 }  // namespace tk

@@ -44,6 +44,7 @@ class TskCtrlAdapter;
 class TskBorderForm;
 class TsMDIForm;
 class TskScrollWnd;
+class TskMinTimer;
 class TskSBAnimation;
 struct TsBackgroundCache;
 struct TsMaskData;
@@ -488,6 +489,12 @@ class TsSkinProvider : public TComponent {
   void StartMinimizeAnimation();
   // False when the form was not minimised through the animation: the system restores it alone.
   bool StartRestoreAnimation();
+
+ private:
+  // The border window holds still, topmost and whole, while the timer animates its picture.
+  void FreezeBorderForAnimation(TskMinTimer* timer);
+  // A border window made again for the restore's frames, empty until the first one.
+  void ShowBorderForRestore(TskMinTimer* timer);
 
  public:
   // System menu

@@ -6,11 +6,16 @@
 
 #include <vector>
 
+#include "skins/core/win32/SkinCommonData.h"
+#include "skins/core/win32/SkinManager.h"
 #include "skins/forms/tests/win32/SkinnedForms.h"
+#include "skins/forms/win32/BorderForm.h"
 #include "skins/forms/win32/InteractionBindings.h"
 #include "skins/forms/win32/MinTimer.h"
 #include "skins/forms/win32/MoveTimer.h"
 #include "skins/forms/win32/TaskbarButton.h"
+#include "toolkit/graphics/Bitmap.h"
+#include "toolkit/rtl/ScopeGuard.h"
 
 namespace tk::formtests {
 namespace {
@@ -157,6 +162,46 @@ TEST_F(MoveAndMinimize, OnlyAFormMinimisedThroughTheAnimationIsRestoredByIt) {
   EXPECT_TRUE(provider_->HasFormState(TsSkinProvider::Restoring));
   // Only once: a restore already running is not started again.
   EXPECT_FALSE(provider_->StartRestoreAnimation());
+}
+
+// The border window carries the frames both ways: frozen while they run, made anew for the restore when
+// the minimise left none, and placed behind the form again at the end.
+TEST_F(MoveAndMinimize, WithABorderWindowTheFramesRunInItBothWays) {
+  auto* savedPause = MinTimerPause;
+  ScopeGuard restore([&] {
+    MinTimerPause = savedPause;
+    manager_->SetExtendedBorders(false);
+  });
+  MinTimerPause = [](DWORD) {};
+  manager_->SetExtendedBorders(true);
+  manager_->AnimEffects()->Minimizing()->Active = true;
+  MakeForm({});
+  TskBorderForm* border = provider_->ExtBorderForm;
+  ASSERT_NE(border, nullptr);
+  ASSERT_NE(border->BorderWnd, nullptr);
+  HWND wnd = form_->Handle();
+
+  provider_->StartMinimizeAnimation();
+  auto* timer = dynamic_cast<TskMinTimer*>(provider_->AnimTimer);
+  ASSERT_NE(timer, nullptr);
+  EXPECT_EQ(timer->FrameWindow, border->BorderWnd);
+  EXPECT_TRUE(border->Frozen);
+  TBitmap* cache = provider_->SkinData()->CacheBitmap.get();
+  EXPECT_EQ(timer->FormImage->Width(), cache->Width()) << "the whole frame image, shadow and all";
+  for (int i = 0; i < 100 && timer->Enabled(); ++i) timer->Tick();
+  EXPECT_FALSE(timer->Enabled());
+  EXPECT_FALSE(border->Frozen);
+  ShowWindow(wnd, SW_SHOWMINNOACTIVE);
+  border->FreeBorderWnd();
+
+  ASSERT_TRUE(provider_->StartRestoreAnimation());
+  ASSERT_NE(border->BorderWnd, nullptr);
+  EXPECT_EQ(timer->FrameWindow, border->BorderWnd);
+  for (int i = 0; i < 100 && timer->Enabled(); ++i) timer->Tick();
+  EXPECT_FALSE(timer->Enabled());
+  EXPECT_FALSE(IsIconic(wnd));
+  EXPECT_FALSE(border->Frozen);
+  EXPECT_FALSE(provider_->HasFormState(TsSkinProvider::Restoring));
 }
 
 // The system's own minimise animation is switched off meanwhile, which the virtual display cannot show.
