@@ -141,6 +141,11 @@ int TskBorderForm::OffsetY() {
   return ShadowMargins().Top + title - tk::GetFrameWidth(OwnerHandle(), this, false, manager) - caption;
 }
 
+TPoint TskBorderForm::OwnerOffset() {
+  const bool extTitle = Provider && Provider->ExtTitle;
+  return Point(OffsetX(), extTitle ? ShadowMargins().Top + Provider->ExtraTitleHeight() + 4 : OffsetY());
+}
+
 void TskBorderForm::CopyOwnerClientToCache() {
   TBitmap* cache = SkinData ? SkinData->CacheBitmap.get() : nullptr;
   const HWND owner = OwnerHandle();
@@ -208,8 +213,8 @@ void TskBorderForm::UpdatePosition(bool repaint, Byte alpha) {
   TBitmap* cache = SkinData->CacheBitmap.get();
   if (!cache) return;
 
-  const int dy = Provider->ExtTitle ? ShadowMargins().Top + Provider->ExtraTitleHeight() + 4 : OffsetY();
-  const TPoint pos = Point(ownerRect.left - OffsetX(), ownerRect.top - dy);
+  const TPoint offset = OwnerOffset();
+  const TPoint pos = Point(ownerRect.left - offset.X, ownerRect.top - offset.Y);
   const TSize size = WndSize();
   const bool resized = size.cx != cache->Width() || size.cy != cache->Height();
   UINT flags = SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING;

@@ -56,6 +56,8 @@ class TskBorderForm : public TPersistent {
 
   int OffsetX();  // from the border window's left edge to the owner window's
   int OffsetY();
+  // Where the owner window stands inside the border window as it is placed.
+  TPoint OwnerOffset();
   TRect ShadowMargins();
   HWND OwnerHandle();
 

@@ -62,21 +62,67 @@ void TsSkinProvider::StartBlendOnMoving() {
   timer->AnimatedWnd = wnd;
   AnimTimer = timer;
 
-  if (!OwnerForm->AlphaBlend()) {
-    // The switch to a layered window repaints it: a snapshot on top hides that.
-    TOwned<TForm> cover = Own(MakeCoverWindow(wnd));
-    SetFormAlpha(wnd, true, 255);
-    RedrawWindow(wnd, nullptr, nullptr, kRedrawWhole);
+  if (ExtBorderForm && BorderFormHandle(ExtBorderForm)) {
+    timer->BorderWindow = ExtBorderForm;
+    BlendMoveOnBorder(wnd);
+  } else {
+    if (!OwnerForm->AlphaBlend()) {
+      // The switch to a layered window repaints it: a snapshot on top hides that.
+      TOwned<TForm> cover = Own(MakeCoverWindow(wnd));
+      SetFormAlpha(wnd, true, 255);
+      RedrawWindow(wnd, nullptr, nullptr, kRedrawWhole);
+    }
+    StartTimer(AnimTimer);
+    InteractionBindings().RunSystemMove(wnd);
   }
-  StartTimer(AnimTimer);
-  InteractionBindings().RunSystemMove(wnd);
   // A size change in the loop may have ended the blending already.
   if (HasFormState(BlendMoving)) StopBlendOnMoving();
 }
 
+void TsSkinProvider::BlendMoveOnBorder(HWND wnd) {
+  TskBorderForm* border = ExtBorderForm;
+  border->UpdatePosition(false, 255);
+  if (OwnerForm->AlphaBlend()) CallSetLayeredWindowAttributes(wnd, 0, 0, LWA_ALPHA);
+  border->Frozen = true;
+  const HWND borderWnd = BorderFormHandle(border);
+  // The system moves the border window with the whole frame in it; the form waits, invisible, behind it.
+  SetWindowPos(wnd, borderWnd, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  UpdateLayeredFromBitmap(wnd, nullptr, 0, nullptr);
+  StartTimer(AnimTimer);
+  border->LastMovePos = Point(-1, -1);
+  InteractionBindings().RunSystemMove(borderWnd);
+  const TPoint last = border->LastMovePos;
+  if (last.Y < 0 && last != Point(-1, -1))
+    SetWindowPos(borderWnd, nullptr, last.X, last.Y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TsSkinProvider::EndBlendOnBorder(HWND wnd) {
+  TskBorderForm* border = ExtBorderForm;
+  const HWND borderWnd = BorderFormHandle(border);
+  UpdateLayeredFromBitmap(borderWnd, SkinData()->CacheBitmap.get(), OwnAlphaOf(OwnerForm), nullptr);
+  RECT r{};
+  GetWindowRect(borderWnd, &r);
+  const TPoint offset = border->OwnerOffset();
+  SetWindowPos(wnd, nullptr, r.left + offset.X, r.top + offset.Y, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  FormStateFlags &= ~BlendMoving;
+  if (OwnerForm->AlphaBlend())
+    CallSetLayeredWindowAttributes(wnd, 0, OwnerForm->AlphaBlendValue(), LWA_ALPHA);
+  else
+    RemoveLayered(wnd);
+  SkinData()->BackgroundChanged = true;
+  RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | kRedrawWhole);
+  SetWindowPos(wnd, nullptr, 0, 0, 0, 0,
+               SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  border->Frozen = false;
+  border->UpdatePosition(true, 255);
+}
+
 void TsSkinProvider::StopBlendOnMoving() {
   HWND wnd = FormWnd();
-  if (wnd && OwnerForm->AlphaBlend()) {
+  if (wnd && ExtBorderForm && BorderFormHandle(ExtBorderForm)) {
+    EndBlendOnBorder(wnd);
+  } else if (wnd && OwnerForm->AlphaBlend()) {
     CallSetLayeredWindowAttributes(wnd, 0, OwnerForm->AlphaBlendValue(), LWA_ALPHA);
   } else if (wnd) {
     TOwned<TForm> cover = Own(MakeCoverWindow(wnd));

@@ -491,6 +491,10 @@ class TsSkinProvider : public TComponent {
   bool StartRestoreAnimation();
 
  private:
+  // The blended move with a border window: the system drags the border window while the form waits
+  // behind it, and the form joins it where it was let go.
+  void BlendMoveOnBorder(HWND wnd);
+  void EndBlendOnBorder(HWND wnd);
   // The border window holds still, topmost and whole, while the timer animates its picture.
   void FreezeBorderForAnimation(TskMinTimer* timer);
   // A border window made again for the restore's frames, empty until the first one.

@@ -128,6 +128,49 @@ TEST_F(MoveAndMinimize, ABlendedMoveFadesTowardTheBlendValueOnlyWhenTheProviderA
   }
 }
 
+// With a border window the system drags that window, the timer fades it, and the form joins it where it
+// was let go.
+TEST_F(MoveAndMinimize, ABlendedMoveWithABorderWindowDragsTheBorderWindowAndTheFormFollows) {
+  ScopeGuard noBorders([&] { manager_->SetExtendedBorders(false); });
+  manager_->SetExtendedBorders(true);
+  TskBlendOnMoving* effect = manager_->AnimEffects()->BlendOnMoving();
+  effect->Active = true;
+  effect->BlendValue = 170;
+  seen_.provider = MakeForm({});
+  TskBorderForm* border = provider_->ExtBorderForm;
+  ASSERT_NE(border, nullptr);
+  ASSERT_NE(border->BorderWnd, nullptr);
+  HWND wnd = form_->Handle();
+  RECT before{};
+  GetWindowRect(wnd, &before);
+  static TskBorderForm* fadedBorder;
+  static bool frozenInLoop;
+  fadedBorder = nullptr;
+  InteractionBindings().RunSystemMove = [](HWND dragged) {
+    RecordMoveLoop(dragged);
+    auto* timer = static_cast<TskMoveTimer*>(moveSeen->provider->AnimTimer);
+    fadedBorder = timer->BorderWindow;
+    frozenInLoop = fadedBorder && fadedBorder->Frozen;
+    RECT r{};
+    GetWindowRect(dragged, &r);
+    SetWindowPos(dragged, nullptr, r.left + 30, r.top + 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  };
+  provider_->StartBlendOnMoving();
+
+  ASSERT_EQ(seen_.loops.size(), 1u);
+  EXPECT_EQ(seen_.loops[0], border->BorderWnd->Handle());
+  EXPECT_EQ(fadedBorder, border);
+  EXPECT_TRUE(frozenInLoop);
+  EXPECT_TRUE(seen_.layeredInLoop) << "the form waits as an empty layered picture";
+  RECT after{};
+  GetWindowRect(wnd, &after);
+  EXPECT_EQ(after.left - before.left, 30);
+  EXPECT_EQ(after.top - before.top, 20);
+  EXPECT_FALSE(GetWindowLongPtrW(wnd, GWL_EXSTYLE) & WS_EX_LAYERED);
+  EXPECT_FALSE(border->Frozen);
+  EXPECT_FALSE(provider_->HasFormState(TsSkinProvider::BlendMoving));
+}
+
 TEST_F(MoveAndMinimize, WithoutTheEffectNoBlendedMoveStarts) {
   seen_.provider = MakeForm({});
   manager_->AnimEffects()->BlendOnMoving()->Active = false;
