@@ -17,11 +17,6 @@ namespace {
 // The library's own windows carry this tag, so that nothing skins them.
 constexpr Longint kCoverWindowTag = -98;
 
-void AddExStyle(HWND wnd, LONG_PTR bits) {
-  const LONG_PTR style = GetWindowLongPtrW(wnd, GWL_EXSTYLE);
-  if ((style & bits) != bits) SetWindowLongPtrW(wnd, GWL_EXSTYLE, style | bits);
-}
-
 TOwned<TBitmap> EmptyPictureOf(HWND wnd) {
   RECT r{};
   GetWindowRect(wnd, &r);
@@ -46,7 +41,7 @@ void UpdateLayeredFromBitmap(HWND wnd, TBitmap* bitmap, BYTE alpha, const POINT*
     empty = EmptyPictureOf(wnd);
     bitmap = empty.get();
   }
-  MakeWindowLayered(wnd);
+  AddWindowExStyle(wnd, WS_EX_LAYERED);
   const auto update = UpdateLayeredWindowBinding();
   if (!update) return;
   SIZE size{bitmap->Width(), bitmap->Height()};
@@ -59,7 +54,14 @@ void UpdateLayeredFromBitmap(HWND wnd, TBitmap* bitmap, BYTE alpha, const POINT*
   ReleaseDC(nullptr, screen);
 }
 
-void MakeWindowLayered(HWND wnd) { AddExStyle(wnd, WS_EX_LAYERED); }
+void AddWindowExStyle(HWND wnd, LONG_PTR bits) {
+  const LONG_PTR style = GetWindowLongPtrW(wnd, GWL_EXSTYLE);
+  if ((style & bits) != bits) SetWindowLongPtrW(wnd, GWL_EXSTYLE, style | bits);
+}
+
+void RemoveWindowLayered(HWND wnd) {
+  SetWindowLongPtrW(wnd, GWL_EXSTYLE, GetWindowLongPtrW(wnd, GWL_EXSTYLE) & ~LONG_PTR(WS_EX_LAYERED));
+}
 
 bool SetFormAlpha(HWND wnd, bool enable, BYTE alpha) {
   const LONG_PTR style = GetWindowLongPtrW(wnd, GWL_EXSTYLE);
@@ -83,7 +85,7 @@ TForm* MakeCoverWindow(HWND wnd) {
   cover->SetBorderStyle(bsNone);
   cover->SetBounds(r.left, r.top, w, h);
   HWND coverWnd = cover->Handle();
-  AddExStyle(coverWnd, WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW);
+  AddWindowExStyle(coverWnd, WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW);
 
   TBitmap snapshot;
   snapshot.SetPixelFormat(pf32bit);

@@ -17,8 +17,10 @@ void SetOpaqueAlpha(TBitmap* bitmap);
 // it is not; `position` nullptr leaves the window where it is. Without a bitmap the window shows an empty
 // (transparent) picture of its own size.
 void UpdateLayeredFromBitmap(HWND wnd, TBitmap* bitmap, BYTE alpha, const POINT* position);
-// WS_EX_LAYERED on, once.
-void MakeWindowLayered(HWND wnd);
+// `bits` added to the window's extended style where it lacks them.
+void AddWindowExStyle(HWND wnd, LONG_PTR bits);
+// WS_EX_LAYERED off: the window shows its own painting again.
+void RemoveWindowLayered(HWND wnd);
 // `enable` with layered windows available: `wnd` layered at constant `alpha`; true when this call made it
 // layered. Otherwise WS_VISIBLE and WS_EX_LAYERED leave the window's styles, and the answer is false.
 bool SetFormAlpha(HWND wnd, bool enable, BYTE alpha);

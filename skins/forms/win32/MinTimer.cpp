@@ -34,10 +34,6 @@ TRect ScreenRectOf(HWND wnd) {
   return TRect{r.left, r.top, r.right, r.bottom};
 }
 
-void RemoveLayeredStyle(HWND wnd) {
-  SetWindowLongPtrW(wnd, GWL_EXSTYLE, GetWindowLongPtrW(wnd, GWL_EXSTYLE) & ~WS_EX_LAYERED);
-}
-
 Byte FormOwnAlpha(TsSkinProvider* provider) {
   TForm* form = provider ? provider->OwnerForm : nullptr;
   return form && form->AlphaBlend() ? form->AlphaBlendValue() : 255;
@@ -191,7 +187,7 @@ void TskMinTimer::MinimizeEnded() {
     Provider->AnimBusy = false;
     Provider->HotElement = teNone;
     Provider->FormStateFlags &= ~TsSkinProvider::Minimizing;
-    if (HWND form = Provider->FormWnd()) RemoveLayeredStyle(form);
+    if (HWND form = Provider->FormWnd()) RemoveWindowLayered(form);
   }
   if (FramesOnBorder()) {
     FrameWindow = nullptr;
@@ -238,7 +234,7 @@ void TskMinTimer::RestoreEnded() {
   if (wnd && form && form->AlphaBlend())
     CallSetLayeredWindowAttributes(wnd, 0, form->AlphaBlendValue(), LWA_ALPHA);
   else if (wnd)
-    RemoveLayeredStyle(wnd);
+    RemoveWindowLayered(wnd);
   const TFormAnimationCalls& calls = FormAnimationCalls();
   if (Provider) {
     Provider->AnimBusy = false;

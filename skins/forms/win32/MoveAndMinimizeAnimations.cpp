@@ -28,10 +28,6 @@ constexpr UINT kRedrawWhole = RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE | RDW_
 
 Byte OwnAlphaOf(TForm* form) { return form->AlphaBlend() ? form->AlphaBlendValue() : 255; }
 
-void RemoveLayered(HWND wnd) {
-  SetWindowLongPtrW(wnd, GWL_EXSTYLE, GetWindowLongPtrW(wnd, GWL_EXSTYLE) & ~LONG_PTR(WS_EX_LAYERED));
-}
-
 void StartTimer(TskThreadedTimer* timer) {
   timer->SetInterval(kAnimationInterval);
   timer->SetEnabled(true);
@@ -109,7 +105,7 @@ void TsSkinProvider::EndBlendOnBorder(HWND wnd) {
   if (OwnerForm->AlphaBlend())
     CallSetLayeredWindowAttributes(wnd, 0, OwnerForm->AlphaBlendValue(), LWA_ALPHA);
   else
-    RemoveLayered(wnd);
+    RemoveWindowLayered(wnd);
   SkinData()->BackgroundChanged = true;
   RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | kRedrawWhole);
   SetWindowPos(wnd, nullptr, 0, 0, 0, 0,
@@ -126,7 +122,7 @@ void TsSkinProvider::StopBlendOnMoving() {
     CallSetLayeredWindowAttributes(wnd, 0, OwnerForm->AlphaBlendValue(), LWA_ALPHA);
   } else if (wnd) {
     TOwned<TForm> cover = Own(MakeCoverWindow(wnd));
-    RemoveLayered(wnd);
+    RemoveWindowLayered(wnd);
     UpdateWindow(wnd);
     if (AnimTimer) AnimTimer->SetEnabled(false);
     RedrawWindow(wnd, nullptr, nullptr, kRedrawWhole);

@@ -15,7 +15,7 @@ void TskMoveTimer::Tick() {
   if (border && cache) {
     UpdateLayeredFromBitmap(border, cache(BorderWindow), ShownAlpha, nullptr);
   } else if (AnimatedWnd) {
-    MakeWindowLayered(AnimatedWnd);
+    AddWindowExStyle(AnimatedWnd, WS_EX_LAYERED);
     CallSetLayeredWindowAttributes(AnimatedWnd, 0, ShownAlpha, LWA_ALPHA);
   }
   // Byte arithmetic would wrap past 0 to a fully shown window.

@@ -263,9 +263,7 @@ void TskSBAnimation::ShowFrame(int alpha) {
   if (after != wnd)  // already in front of it from the last frame
     SetWindowPos(wnd, after ? after : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   AnimWnd->SetBounds(r.Left, r.Top, Image->Width(), Image->Height());
-  SetWindowLongPtrW(
-      wnd, GWL_EXSTYLE,
-      GetWindowLongPtrW(wnd, GWL_EXSTYLE) | WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TRANSPARENT);
+  AddWindowExStyle(wnd, WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TRANSPARENT);
   const POINT at{r.Left, r.Top};
   UpdateLayeredFromBitmap(wnd, Image.get(), static_cast<Byte>(std::clamp(alpha, 0, 255)), &at);
   ShowWindow(wnd, SW_SHOWNOACTIVATE);
