@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "skins/controls/tests/win32/RecordingWindows.h"
 #include "skins/core/win32/ControlTreeWalks.h"
 #include "skins/core/win32/SkinBindings.h"
 #include "skins/forms/tests/win32/GdiObjectCount.h"
@@ -220,6 +221,29 @@ TEST_F(BorderForms, HitTestsEachPartOfTheFrame) {
       {"client", Point(midX, midY), -1},
   };
   for (const auto& c : cases) EXPECT_EQ(HitAtBorder(c.at), c.code) << c.what;
+}
+
+TEST_F(BorderForms, HandsFrameClicksToTheFormAndKeepsShadowClicks) {
+  TskBorderForm* border = MakeBordered({});
+  ASSERT_NE(border, nullptr);
+  skintests::TProcRecorder seen(form_->Handle(), skintests::TProcRecorder::Over);
+  const RECT r = BorderRect();
+  const TRect s = border->ShadowMargins();
+  // Not on the caption, where the system's own answer to the right button would track the mouse.
+  const LPARAM edge = MAKELPARAM(r.left + s.Left, (r.top + r.bottom) / 2);
+  const LPARAM shadow = MAKELPARAM(r.left + 1, (r.top + r.bottom) / 2);
+  SendMessageW(BorderWnd(), WM_NCRBUTTONDOWN, HTOBJECT, edge);
+  SendMessageW(BorderWnd(), WM_NCLBUTTONUP, HTOBJECT, edge);
+  SendMessageW(BorderWnd(), WM_NCRBUTTONDOWN, HTOBJECT, shadow);
+  SendMessageW(BorderWnd(), WM_NCLBUTTONUP, HTOBJECT, shadow);
+  seen.Remove();
+  const auto downs = seen.Seen(WM_NCRBUTTONDOWN), ups = seen.Seen(WM_NCLBUTTONUP);
+  ASSERT_EQ(downs.size(), 1u);
+  EXPECT_EQ(downs[0].WParam, WPARAM(HTLEFT));
+  EXPECT_EQ(downs[0].LParam, edge);
+  ASSERT_EQ(ups.size(), 1u);
+  // The form asks the border window where the release was.
+  EXPECT_EQ(ups[0].WParam, WPARAM(-1));
 }
 
 TEST_F(BorderForms, MouseOverTheShadowLetsThatPixelThroughUntilTheNextRegionUpdate) {
