@@ -3,6 +3,7 @@
 
 #include "skins/core/win32/AnimationRunning.h"
 #include "skins/core/win32/ControlTreeWalks.h"
+#include "skins/core/win32/LibraryWindowTag.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinGraphics.h"
 #include "skins/core/win32/SkinManager.h"
@@ -22,8 +23,6 @@ namespace tk {
 
 namespace {
 
-// The Tag of the library's own windows, which are never skinned.
-constexpr Longint kBorderWindowTag = -98;
 // What the border window is: layered, never activated, kept off the taskbar.
 constexpr LONG_PTR kBorderExStyle = WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE;
 // Owner states in which the form's own client image must be copied into the frame image.
@@ -85,7 +84,7 @@ TskBorderForm::~TskBorderForm() {
 void TskBorderForm::CreateBorderWnd() {
   if (BorderWnd) return;
   auto* wnd = new TForm(nullptr, CreateNew);
-  wnd->SetTag(kBorderWindowTag);
+  wnd->SetTag(kLibraryWindowTag);
   wnd->SetBorderStyle(bsNone);
   BorderWnd = wnd;
   const HWND handle = wnd->Handle();

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "skins/core/win32/LibraryWindowTag.h"
 #include "skins/core/win32/SkinGraphics.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/Window.h"
@@ -13,9 +14,6 @@
 namespace tk {
 
 namespace {
-
-// The library's own windows carry this tag, so that nothing skins them.
-constexpr Longint kCoverWindowTag = -98;
 
 TOwned<TBitmap> EmptyPictureOf(HWND wnd) {
   RECT r{};
@@ -81,7 +79,7 @@ TForm* MakeCoverWindow(HWND wnd) {
   GetWindowRect(wnd, &r);
   const int w = r.right - r.left, h = r.bottom - r.top;
   auto cover = Own(new TForm(nullptr, CreateNew));
-  cover->SetTag(kCoverWindowTag);
+  cover->SetTag(kLibraryWindowTag);
   cover->SetBorderStyle(bsNone);
   cover->SetBounds(r.left, r.top, w, h);
   HWND coverWnd = cover->Handle();

@@ -1,6 +1,7 @@
 // While a menu of an MDI frame is open over its maximized child, the system repaints the menu line with
 // its own child buttons; a small window of the library shows the skinned ones over them until the menu
 // loop ends.
+#include "skins/core/win32/LibraryWindowTag.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "toolkit/controls/Application.h"
@@ -13,8 +14,6 @@ namespace tk {
 namespace {
 
 constexpr int kMdiIconsWidth = 60;
-// The library's own windows carry this Tag and are never skinned.
-constexpr Longint kLibraryWindowTag = -98;
 
 int MdiIconsHeight() { return GetSystemMetrics(SM_CYMENU) + 3; }
 

@@ -6,6 +6,7 @@
 #include "skins/core/SkinData.h"
 #include "skins/core/SkinModel.h"
 #include "skins/core/win32/BackgroundInfo.h"
+#include "skins/core/win32/LibraryWindowTag.h"
 #include "skins/core/win32/MaskPainting.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinGraphics.h"
@@ -237,7 +238,7 @@ void TskSBAnimation::MakeImage() {
 void TskSBAnimation::CreateAnimWindow() {
   if (AnimWnd) return;
   auto* window = new TForm(nullptr, CreateNew);
-  window->SetTag(-98);
+  window->SetTag(kLibraryWindowTag);
   window->SetBorderStyle(bsNone);
   AnimWnd = window;
   const HWND wnd = window->Handle();
