@@ -6,6 +6,7 @@
 //   if (auto attach = ProviderServices().AttachControls) attach(provider);
 #pragma once
 
+#include "skins/core/SkinAnimEffects.h"
 #include "toolkit/controls/Messages.h"
 #include "toolkit/platform/win32/Win32.h"
 
@@ -42,6 +43,11 @@ struct TProviderServices {
   void (*StopCaptionAnimations)(TsSkinProvider* provider) = nullptr;
   // The system's transitions off the window while the provider paints its frame.
   void (*DisableDwmTransitions)(HWND wnd, bool disable) = nullptr;
+
+  // The form's picture fades (and zooms) in over `time` ms up to `maxAlpha`.
+  void (*AnimShowForm)(TsSkinProvider* provider, Word time, Byte maxAlpha, TskAnimType mode) = nullptr;
+  // The form's picture fades out by the manager's FormHide settings while the form itself goes at once.
+  void (*AnimHideForm)(TsSkinProvider* provider) = nullptr;
 };
 TProviderServices& ProviderServices();
 

@@ -17,6 +17,7 @@
 #include "skins/core/win32/SkinnedForms.h"
 #include "skins/core/win32/ThreadedTimer.h"
 #include "skins/forms/win32/AddedTitle.h"
+#include "skins/forms/win32/FormAnimations.h"
 #include "skins/forms/win32/FormScrollHandler.h"
 #include "skins/forms/win32/MdiClientServices.h"
 #include "skins/forms/win32/ProviderServices.h"
@@ -96,6 +97,7 @@ void RegisterProviderServices() {
   RegisterProviderSkinChange();
   RegisterFormScrollHandler();
   RegisterMdiClientServices();
+  RegisterFormAnimations();
 }
 
 const TUnitRegistration kProviderUnit({TUnitId::SkinForms, &RegisterProviderServices, nullptr});

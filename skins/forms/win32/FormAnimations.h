@@ -1,0 +1,29 @@
+// The show and hide animations of skinned forms: the form's picture (its frame from the provider's
+// cache and its controls) fades in, or out, in a layered window over the form; in atAero it also zooms
+// between three quarters and all of its size. Both raise AnimationRunning while they run, on every way
+// out. Registered at start-up in the provider's slots and the manager's hide at the program's end.
+//   AnimShowForm(provider, show->Time, 255, show->Mode);
+#pragma once
+
+#include "skins/core/SkinAnimEffects.h"
+#include "toolkit/platform/win32/Win32.h"
+
+namespace tk {
+
+class TForm;
+class TsSkinProvider;
+
+// The form comes in over `time` ms up to `maxAlpha`; nothing without the provider's skin data or cache.
+void AnimShowForm(TsSkinProvider* provider, Word time, Byte maxAlpha, TskAnimType mode);
+// The form's picture fades out by the manager's FormHide settings while the form goes at once; nothing
+// for an MDI child or a provider without a cache.
+void AnimHideForm(TsSkinProvider* provider);
+
+// A borderless window of the library's own that never activates, at `bounds`; topmost when `topmost`.
+TForm* MakeAnimationWindow(const RECT& bounds, bool topmost);
+// Where a window goes to lie directly above `wnd`: topmost for a topmost `wnd`.
+HWND PlaceAboveWindow(HWND wnd);
+
+void RegisterFormAnimations();
+
+}  // namespace tk
