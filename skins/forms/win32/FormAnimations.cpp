@@ -11,6 +11,7 @@
 #include "skins/forms/win32/AnimationFrames.h"
 #include "skins/forms/win32/HideTimer.h"
 #include "skins/forms/win32/ProviderServices.h"
+#include "skins/forms/win32/SkinChangeAnimation.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "toolkit/base/ColorValues.h"
 #include "toolkit/controls/Application.h"
@@ -37,17 +38,11 @@ constexpr UINT kShownFormRedraw =
 // With desktop composition the form's first frame reaches the screen this long after it was drawn.
 constexpr DWORD kCompositionDelay = 48;
 
-bool IsTopmost(HWND wnd) { return (GetWindowLongPtrW(wnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
-
-void AddExStyle(HWND wnd, LONG_PTR bits) {
-  SetWindowLongPtrW(wnd, GWL_EXSTYLE, GetWindowLongPtrW(wnd, GWL_EXSTYLE) | bits);
-}
-
 // The form made layered at `alpha` while its picture stands in for it, or layered no more: then it is
 // also taken off the screen without a repaint, since it is going.
 void SetHidingFormAlpha(HWND wnd, bool enable, Byte alpha) {
   if (enable && LayeredWindowsAvailable()) {
-    AddExStyle(wnd, WS_EX_LAYERED);
+    AddWindowExStyle(wnd, WS_EX_LAYERED);
     CallSetLayeredWindowAttributes(wnd, 0, alpha, LWA_ALPHA);
     return;
   }
@@ -55,8 +50,15 @@ void SetHidingFormAlpha(HWND wnd, bool enable, Byte alpha) {
   SetWindowLongPtrW(wnd, GWL_EXSTYLE, GetWindowLongPtrW(wnd, GWL_EXSTYLE) & ~LONG_PTR(WS_EX_LAYERED));
 }
 
-// The provider's cache painted anew for the form as it is now; nil when the provider has none.
-TBitmap* RepaintedCache(TsSkinProvider* provider) {
+}  // namespace
+
+bool IsTopmostWindow(HWND wnd) { return (GetWindowLongPtrW(wnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
+
+void AddWindowExStyle(HWND wnd, LONG_PTR bits) {
+  SetWindowLongPtrW(wnd, GWL_EXSTYLE, GetWindowLongPtrW(wnd, GWL_EXSTYLE) | bits);
+}
+
+TBitmap* RepaintProviderCache(TsSkinProvider* provider) {
   TsCommonData* data = provider->SkinData();
   data->BackgroundChanged = true;
   provider->PaintFormCache();
@@ -64,8 +66,7 @@ TBitmap* RepaintedCache(TsSkinProvider* provider) {
   return cache && cache->Width() > 0 && cache->Height() > 0 ? cache : nullptr;
 }
 
-// The whole form with its controls, opaque.
-TOwned<TBitmap> FormPicture(TsSkinProvider* provider, TBitmap* cache) {
+TOwned<TBitmap> OpaqueFormPicture(TsSkinProvider* provider, TBitmap* cache) {
   TOwned<TBitmap> picture = CreateBmp32(cache->Width(), cache->Height());
   picture->Canvas()->Lock();
   ScopeGuard unlock([&] { picture->Canvas()->Unlock(); });
@@ -74,7 +75,7 @@ TOwned<TBitmap> FormPicture(TsSkinProvider* provider, TBitmap* cache) {
   return picture;
 }
 
-void RunShowFrames(HWND wnd, TBitmap* picture, int steps, Byte maxAlpha, TskAnimType mode) {
+void RunFadeInFrames(HWND wnd, TBitmap* picture, int steps, Byte maxAlpha, TskAnimType mode) {
   TAnimFrameStepper stepper(mode, picture->Width(), picture->Height(), steps, maxAlpha, false);
   TOwned<TBitmap> frame = MakeFrameBitmap(picture);
   for (int i = 0; i <= steps; ++i) {
@@ -83,6 +84,8 @@ void RunShowFrames(HWND wnd, TBitmap* picture, int steps, Byte maxAlpha, TskAnim
   }
 }
 
+namespace {
+
 void FireShown(TsSkinProvider* provider) {
   if (provider->OnAfterAnimation) provider->OnAfterAnimation(aeShowing);
 }
@@ -90,7 +93,7 @@ void FireShown(TsSkinProvider* provider) {
 }  // namespace
 
 HWND PlaceAboveWindow(HWND wnd) {
-  if (IsTopmost(wnd)) return HWND_TOPMOST;
+  if (IsTopmostWindow(wnd)) return HWND_TOPMOST;
   HWND prev = GetWindow(wnd, GW_HWNDPREV);
   return prev ? prev : HWND_TOP;
 }
@@ -101,7 +104,7 @@ TForm* MakeAnimationWindow(const RECT& bounds, bool topmost) {
   window->SetBorderStyle(bsNone);
   if (topmost) window->SetFormStyle(fsStayOnTop);
   window->SetBounds(bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top);
-  AddExStyle(window->Handle(), WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW);
+  AddWindowExStyle(window->Handle(), WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW);
   return window;
 }
 
@@ -111,21 +114,21 @@ void AnimShowForm(TsSkinProvider* provider, Word time, Byte maxAlpha, TskAnimTyp
   ScopeGuard running([] { SetAnimationRunning(false); });
   TForm* form = provider->OwnerForm;
   HWND formWnd = form->Handle();
-  TBitmap* cache = RepaintedCache(provider);
+  TBitmap* cache = RepaintProviderCache(provider);
   if (!cache) return;
-  TOwned<TBitmap> picture = FormPicture(provider, cache);
+  TOwned<TBitmap> picture = OpaqueFormPicture(provider, cache);
   const int steps = AnimationSteps(time);
   RECT r{};
   GetWindowRect(formWnd, &r);
   const RECT bounds{r.left, r.top, r.left + picture->Width(), r.top + picture->Height()};
-  TOwned<TForm> window = Own(MakeAnimationWindow(bounds, IsTopmost(formWnd)));
+  TOwned<TForm> window = Own(MakeAnimationWindow(bounds, IsTopmostWindow(formWnd)));
   HWND wnd = window->Handle();
-  AddExStyle(wnd, WS_EX_NOACTIVATE | WS_EX_LAYERED);
+  AddWindowExStyle(wnd, WS_EX_NOACTIVATE | WS_EX_LAYERED);
   ShowLayeredFrame(wnd, picture.get(), steps < 1 ? maxAlpha : 0);
   ShowWindow(wnd, SW_SHOWNOACTIVATE);
   SetWindowPos(wnd, PlaceAboveWindow(formWnd), bounds.left, bounds.top, picture->Width(), picture->Height(),
                kAnimPlaceFlags);
-  if (steps > 0) RunShowFrames(wnd, picture.get(), steps, maxAlpha, mode);
+  if (steps > 0) RunFadeInFrames(wnd, picture.get(), steps, maxAlpha, mode);
   SetWindowPos(wnd, nullptr, bounds.left, bounds.top, 0, 0, kAnimPlaceFlags | SWP_NOZORDER | SWP_NOSIZE);
   ShowLayeredFrame(wnd, picture.get(), maxAlpha);
   provider->ShowAnimRunning = false;
@@ -152,14 +155,14 @@ void AnimHideForm(TsSkinProvider* provider) {
   const Byte formAlpha = form->AlphaBlend() ? form->AlphaBlendValue() : 255;
   SetAnimationRunning(true);
   ScopeGuard running([] { SetAnimationRunning(false); });
-  TBitmap* cache =
-      provider->HasFormState(TsSkinProvider::HideImage) ? data->CacheBitmap.get() : RepaintedCache(provider);
+  TBitmap* cache = provider->HasFormState(TsSkinProvider::HideImage) ? data->CacheBitmap.get()
+                                                                     : RepaintProviderCache(provider);
   if (!cache) return;
   TForm* window = std::exchange(provider->CoverWindow, nullptr);
   if (!window) {
     RECT r{};
     GetWindowRect(formWnd, &r);
-    window = MakeAnimationWindow(r, IsTopmost(formWnd));
+    window = MakeAnimationWindow(r, IsTopmostWindow(formWnd));
   }
   SetHidingFormAlpha(formWnd, true, 1);
   TOwned<TBitmap> picture = CreateBmp32(cache->Width(), cache->Height());
@@ -180,6 +183,11 @@ bool StartMainFormHide(TObject* owner) {
   return true;
 }
 
+void AnimateProviderSkinChange(TObject* owner, Word time, Byte maxAlpha, TskAnimType mode) {
+  if (auto* provider = dynamic_cast<TsSkinProvider*>(owner))
+    AnimChangeSkin(provider->OwnerForm, time, maxAlpha, mode);
+}
+
 }  // namespace
 
 void RegisterFormAnimations() {
@@ -187,6 +195,7 @@ void RegisterFormAnimations() {
   services.AnimShowForm = &AnimShowForm;
   services.AnimHideForm = &AnimHideForm;
   SkinManagerServices().StartHideAnimation = &StartMainFormHide;
+  SkinManagerServices().AnimateSkinChange = &AnimateProviderSkinChange;
 }
 
 }  // namespace tk

@@ -7,9 +7,11 @@
 
 #include "skins/core/SkinAnimEffects.h"
 #include "toolkit/platform/win32/Win32.h"
+#include "toolkit/rtl/Owned.h"
 
 namespace tk {
 
+class TBitmap;
 class TForm;
 class TsSkinProvider;
 
@@ -18,6 +20,16 @@ void AnimShowForm(TsSkinProvider* provider, Word time, Byte maxAlpha, TskAnimTyp
 // The form's picture fades out by the manager's FormHide settings while the form goes at once; nothing
 // for an MDI child or a provider without a cache.
 void AnimHideForm(TsSkinProvider* provider);
+
+// The pieces the skin change's animation shares with these.
+// The provider's cache painted anew for the form as it is now; nil when the provider has none.
+TBitmap* RepaintProviderCache(TsSkinProvider* provider);
+// The whole form with its controls, the size of `cache`, opaque.
+TOwned<TBitmap> OpaqueFormPicture(TsSkinProvider* provider, TBitmap* cache);
+// The frames of `picture` coming in, shown in the layered window `wnd`, a pause after each.
+void RunFadeInFrames(HWND wnd, TBitmap* picture, int steps, Byte maxAlpha, TskAnimType mode);
+bool IsTopmostWindow(HWND wnd);
+void AddWindowExStyle(HWND wnd, LONG_PTR bits);
 
 // A borderless window of the library's own that never activates, at `bounds`; topmost when `topmost`.
 TForm* MakeAnimationWindow(const RECT& bounds, bool topmost);

@@ -14,8 +14,11 @@
 #include "skins/forms/tests/win32/SkinnedForms.h"
 #include "skins/forms/win32/AnimationFrames.h"
 #include "skins/forms/win32/HideTimer.h"
+#include "skins/forms/win32/SkinChangeAnimation.h"
 #include "toolkit/controls/Application.h"
+#include "toolkit/controls/Panel.h"
 #include "toolkit/controls/Window.h"
+#include "toolkit/graphics/Canvas.h"
 #include "toolkit/rtl/ScopeGuard.h"
 
 namespace tk {
@@ -49,7 +52,17 @@ BOOL WINAPI RecordLayered(HWND wnd, HDC, POINT* position, SIZE* size, HDC source
 }
 
 std::vector<DWORD> sleeps;
-void InstantSleep(DWORD ms) { sleeps.push_back(ms); }
+std::vector<bool> runningAtSleep;
+HWND sampledWnd = nullptr;  // a window whose pixel at probeAt each pause samples
+std::vector<COLORREF> sampled;
+void InstantSleep(DWORD ms) {
+  sleeps.push_back(ms);
+  runningAtSleep.push_back(AnimationRunning());
+  if (!sampledWnd) return;
+  HDC dc = GetWindowDC(sampledWnd);
+  sampled.push_back(GetPixel(dc, probeAt.x, probeAt.y));
+  ReleaseDC(sampledWnd, dc);
+}
 
 BOOL composition = FALSE;
 HRESULT WINAPI AnswerComposition(BOOL* enabled) {
@@ -118,6 +131,9 @@ class FormAnimations : public formtests::SkinnedForms {
     layeredCalls.clear();
     liveDuring.clear();
     sleeps.clear();
+    runningAtSleep.clear();
+    sampled.clear();
+    sampledWnd = nullptr;
     afterEvents.clear();
     throwAtCall = -1;
     liveCheck = nullptr;
@@ -259,6 +275,71 @@ TEST_F(FormAnimations, AHideOfNoFramesFreesItsWindowAtOnce) {
   StartHideAnimation(window, CreateBmp32(40, 30).release(), 11, 255, atAero, nullptr);
   EXPECT_FALSE(IsWindow(wnd));
   EXPECT_TRUE(layeredCalls.empty());
+}
+
+TEST(CrossFade, TheSnapshotsWeightFallsBy255DivNOverNPlusOneFrames) {
+  struct TCase {
+    int steps;
+    std::vector<int> weights;
+  } cases[] = {
+      {8, {255, 224, 193, 162, 131, 100, 69, 38, 7}},
+      {1, {255, 0}},
+      {0, {}},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(CrossFadeWeights(c.steps), c.weights) << c.steps << " steps";
+}
+
+using SkinChangeAnimation = FormAnimations;
+
+TEST_F(SkinChangeAnimation, ALayeredFormsNewPictureFadesInOverIt) {
+  AnimatedForm();
+  layeredCalls.clear();
+  AnimChangeSkin(form_.get(), 100, 255, atFading);
+  ASSERT_EQ(layeredCalls.size(), 10u);  // the start picture and nine frames
+  EXPECT_EQ(Alphas(layeredCalls), (std::vector<int>{0, 32, 64, 96, 128, 159, 191, 223, 255, 255}));
+  EXPECT_NE(layeredCalls[0].wnd, form_->Handle());
+  EXPECT_FALSE(IsWindow(layeredCalls[0].wnd));
+  EXPECT_EQ(runningAtSleep, std::vector<bool>(9, true));
+  EXPECT_FALSE(AnimationRunning());
+
+  layeredCalls.clear();
+  throwAtCall = 2;
+  EXPECT_THROW(AnimChangeSkin(form_.get(), 100, 255, atAero), std::runtime_error);
+  EXPECT_FALSE(AnimationRunning());
+  EXPECT_FALSE(IsWindow(layeredCalls[0].wnd));
+}
+
+TEST_F(SkinChangeAnimation, AControlCrossFadesFromTheScreensSnapshotToItsNewPicture) {
+  AnimatedForm();
+  auto* panel = Create<TPanel>(form_.get());
+  panel->SetParent(form_.get());
+  panel->SetBounds(20, 20, 120, 80);
+  UpdateWindow(form_->Handle());
+  ShowOutputWindow(panel);
+  TOutputWindow* output = OutputWindow();
+  ASSERT_NE(output, nullptr);
+  ASSERT_NE(ScreenSnapshot(), nullptr);
+  EXPECT_EQ(output->Parent(), form_.get());
+  EXPECT_TRUE(IsWindowVisible(output->Handle()));
+  EXPECT_EQ(output->BoundsRect(), panel->BoundsRect());
+  // A snapshot of one known colour: the frames move from it to the panel's picture.
+  const TColor snapshotColor = TColor(0x0000FF);
+  ScreenSnapshot()->Canvas()->Brush()->SetColor(snapshotColor);
+  ScreenSnapshot()->Canvas()->FillRect(Rect(0, 0, 120, 80));
+  probeAt = POINT{60, 40};
+  sampledWnd = output->Handle();
+  AnimChangeSkin(panel, 100, 255, atAero);
+
+  EXPECT_EQ(sleeps, std::vector<DWORD>(9, kAnimationFrameDelay));
+  EXPECT_EQ(runningAtSleep, std::vector<bool>(9, true));
+  EXPECT_FALSE(AnimationRunning());
+  EXPECT_EQ(OutputWindow(), nullptr);
+  EXPECT_EQ(ScreenSnapshot(), nullptr);
+  ASSERT_EQ(sampled.size(), 9u);
+  const int firstRed = GetRValue(sampled.front());
+  EXPECT_GE(firstRed, 250);  // weight 255: the snapshot all but whole
+  for (size_t i = 1; i < sampled.size(); ++i) EXPECT_LE(GetRValue(sampled[i]), GetRValue(sampled[i - 1]));
+  EXPECT_LT(GetRValue(sampled.back()), firstRed);
 }
 
 }  // namespace
