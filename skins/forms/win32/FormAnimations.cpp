@@ -14,7 +14,6 @@
 #include "skins/forms/win32/SkinChangeAnimation.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "toolkit/base/ColorValues.h"
-#include "toolkit/controls/Application.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/Window.h"
 #include "toolkit/graphics/Bitmap.h"
@@ -99,7 +98,8 @@ HWND PlaceAboveWindow(HWND wnd) {
 }
 
 TForm* MakeAnimationWindow(const RECT& bounds, bool topmost) {
-  auto* window = new TForm(Application, CreateNew);
+  // No owner: whoever made it frees it, the hide timer maybe after the application freed its forms.
+  auto* window = new TForm(nullptr, CreateNew);
   window->SetTag(kAnimWindowTag);
   window->SetBorderStyle(bsNone);
   if (topmost) window->SetFormStyle(fsStayOnTop);
@@ -159,6 +159,8 @@ void AnimHideForm(TsSkinProvider* provider) {
                                                                      : RepaintProviderCache(provider);
   if (!cache) return;
   TForm* window = std::exchange(provider->CoverWindow, nullptr);
+  // The hide timer frees the window when it ends, whatever owned it before.
+  if (window && window->Owner()) window->Owner()->RemoveComponent(window);
   if (!window) {
     RECT r{};
     GetWindowRect(formWnd, &r);

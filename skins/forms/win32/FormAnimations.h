@@ -32,6 +32,7 @@ bool IsTopmostWindow(HWND wnd);
 void AddWindowExStyle(HWND wnd, LONG_PTR bits);
 
 // A borderless window of the library's own that never activates, at `bounds`; topmost when `topmost`.
+// The caller owns it.
 TForm* MakeAnimationWindow(const RECT& bounds, bool topmost);
 // Where a window goes to lie directly above `wnd`: topmost for a topmost `wnd`.
 HWND PlaceAboveWindow(HWND wnd);
