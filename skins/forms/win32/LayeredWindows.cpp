@@ -74,16 +74,22 @@ bool SetFormAlpha(HWND wnd, bool enable, BYTE alpha) {
   return false;
 }
 
+TForm* MakeAnimationWindow(const RECT& bounds, bool topmost) {
+  auto* window = new TForm(nullptr, CreateNew);
+  window->SetTag(kLibraryWindowTag);
+  window->SetBorderStyle(bsNone);
+  if (topmost) window->SetFormStyle(fsStayOnTop);
+  window->SetBounds(bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top);
+  AddWindowExStyle(window->Handle(), WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW);
+  return window;
+}
+
 TForm* MakeCoverWindow(HWND wnd) {
   RECT r{};
   GetWindowRect(wnd, &r);
   const int w = r.right - r.left, h = r.bottom - r.top;
-  auto cover = Own(new TForm(nullptr, CreateNew));
-  cover->SetTag(kLibraryWindowTag);
-  cover->SetBorderStyle(bsNone);
-  cover->SetBounds(r.left, r.top, w, h);
+  auto cover = Own(MakeAnimationWindow(r, false));
   HWND coverWnd = cover->Handle();
-  AddWindowExStyle(coverWnd, WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW);
 
   TBitmap snapshot;
   snapshot.SetPixelFormat(pf32bit);

@@ -24,6 +24,9 @@ void RemoveWindowLayered(HWND wnd);
 // `enable` with layered windows available: `wnd` layered at constant `alpha`; true when this call made it
 // layered. Otherwise WS_VISIBLE and WS_EX_LAYERED leave the window's styles, and the answer is false.
 bool SetFormAlpha(HWND wnd, bool enable, BYTE alpha);
+// A borderless window of the library's own that never activates, at `bounds`; topmost when `topmost`.
+// The caller owns it: nothing else does, so a timer may free it after the application freed its forms.
+TForm* MakeAnimationWindow(const RECT& bounds, bool topmost);
 // A hidden-from-the-taskbar, non-activating topmost window at `wnd`'s place showing a snapshot of it; the
 // caller frees it.
 TForm* MakeCoverWindow(HWND wnd);

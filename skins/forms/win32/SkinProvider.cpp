@@ -20,6 +20,7 @@
 #include "skins/forms/win32/BorderForm.h"
 #include "skins/forms/win32/CtrlAdapter.h"
 #include "skins/forms/win32/DesktopComposition.h"
+#include "skins/forms/win32/FormAnimations.h"
 #include "skins/forms/win32/FormScrollHandler.h"
 #include "skins/forms/win32/MdiClientServices.h"
 #include "skins/forms/win32/ProviderServices.h"
@@ -102,6 +103,7 @@ void RegisterProviderServices() {
   RegisterCtrlAdapter();
   RegisterDesktopComposition();
   RegisterBorderForm();
+  RegisterFormAnimations();
 }
 
 const TUnitRegistration kProviderUnit({TUnitId::SkinForms, &RegisterProviderServices, nullptr});
