@@ -87,6 +87,20 @@ void RepaintWhole(TForm* form, TObject* provider) {
                RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
+// The new skin comes in on the form as the manager's skin-change animation; a provider that leaves the
+// frame to the system has it shown at once.
+void AnimateFormSkinChange(TsSkinManager* manager, TForm* form, TObject* provider) {
+  const TSkinManagerServices& services = SkinManagerServices();
+  const TskSkinChanging* changing = manager->AnimEffects()->SkinChanging();
+  if (!services.AnimateSkinChange || !changing->Active) return;
+  if (services.ProviderDrawsNonClient && services.ProviderDrawsNonClient(provider)) {
+    const Byte alpha = form->AlphaBlend() ? form->AlphaBlendValue() : 255;
+    services.AnimateSkinChange(provider, changing->Time, alpha, changing->Mode);
+  } else {
+    services.AnimateSkinChange(provider, 0, 255, atFading);
+  }
+}
+
 }  // namespace
 
 void PrepareFormsForSkinChange(TsSkinManager* manager) {
@@ -118,14 +132,14 @@ void UnlockFormsAfterSkinChange(TsSkinManager* manager, bool animate) {
   ForEachServedForm(manager, [](TForm* form, TObject* provider) {
     if (FormChangeFlag(provider, TFormChangeFlag::RedrawLocked)) SetRedraw(form, true);
   });
-  // The skin-change animation joins here with the forms' animations; until then the change shows at once.
   ForEachServedForm(manager, [&](TForm* form, TObject* provider) {
     if (Minimized(form) || !FormChangeFlag(provider, TFormChangeFlag::RedrawLocked)) return;
     SetFlag(manager, provider, TFormChangeFlag::ChangeCover, false);
     SetFlag(manager, provider, TFormChangeFlag::Animating, false);
-    if (animate)
+    if (animate) {
+      AnimateFormSkinChange(manager, form, provider);
       RepaintWhole(form, provider);
-    else
+    } else
       SetRedraw(form, true);
     SetFlag(manager, provider, TFormChangeFlag::RedrawLocked, false);
   });

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 
+#include "skins/core/win32/LibraryWindowTag.h"
 #include "skins/core/win32/MaskPainting.h"
 #include "skins/core/win32/SkinBindings.h"
 #include "skins/core/win32/SkinConstants.h"
@@ -15,7 +16,6 @@ namespace tk {
 
 namespace {
 
-constexpr Longint kLibraryWindowTag = -98;
 constexpr LONG kGlowExStyle = WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT;
 
 // A glow's number is its slot plus the number of the list's first slot. Numbers are never given twice:

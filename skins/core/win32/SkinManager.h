@@ -103,6 +103,8 @@ struct TSkinManagerServices {
   void (*RefreshProviderFrame)(TObject* provider) = nullptr;
   // Starts the fading out of the main form at the program's end; false when the provider does not animate.
   bool (*StartHideAnimation)(TObject* provider) = nullptr;
+  // Shows the applied skin on the provider's form as an animation of `time` ms up to `maxAlpha`.
+  void (*AnimateSkinChange)(TObject* provider, Word time, Byte maxAlpha, TskAnimType mode) = nullptr;
   // The window of the dialog a provider of the dialog hook serves; nil once the dialog is gone.
   HWND (*DialogWindow)(TObject* provider) = nullptr;
   // Frees the handlers of the skinned popup menus, which the dialog hook made.

@@ -21,6 +21,7 @@
 #include "skins/controls/win32/TreeWnd.h"
 #include "skins/controls/win32/VirtualTreeWnd.h"
 #include "skins/controls/win32/WWComboBoxWnd.h"
+#include "skins/core/win32/LibraryWindowTag.h"
 #include "skins/core/win32/SkinCommandRoutines.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinManager.h"
@@ -113,7 +114,8 @@ TskAdapterItem::~TskAdapterItem() {
 bool TskAdapterItem::HandlerAlive() const { return SkinHandler && !SkinHandler->Detached; }
 
 void TskAdapterItem::DoHook(TWinControl* control) {
-  if (!control || control->Tag() == -98 || !control->HandleAllocated() || !control->Parent()) return;
+  if (!control || control->Tag() == kLibraryWindowTag || !control->HandleAllocated() || !control->Parent())
+    return;
   if (QueryControlSkinCommand(control, CmdIsHandled) == 1) return;
   Control = control;
   SkinData->OwnerControl = control;
@@ -141,7 +143,7 @@ TskGraphItem::~TskGraphItem() {
 bool TskGraphItem::HandlerAlive() const { return SkinHandler && !SkinHandler->Detached; }
 
 void TskGraphItem::DoHook(TControl* control) {
-  if (!control || control->Tag() == -98) return;
+  if (!control || control->Tag() == kLibraryWindowTag) return;
   Control = control;
   SkinData->OwnerControl = control;
   SkinData->OwnerObject = control;

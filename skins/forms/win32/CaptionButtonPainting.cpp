@@ -9,6 +9,7 @@
 #include "skins/core/win32/SkinEffects.h"
 #include "skins/core/win32/SkinGraphics.h"
 #include "skins/core/win32/SkinManager.h"
+#include "skins/forms/win32/SBAnimation.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "skins/forms/win32/SystemMenu.h"
 #include "skins/forms/win32/TitleButtons.h"
@@ -136,13 +137,30 @@ int TsSkinProvider::RepaintGlyphMask(int code, bool& enabled) {
   return btn ? btn->GlyphMaskIndex : -1;
 }
 
+bool TsSkinProvider::FadesCaptionButtons() {
+  const bool allowed = SkinData()->GetSkinManager()->Effects()->AllowGlowing() || ExtBorderForm;
+  return allowed && FormStateFlags == 0 && !OwnerForm->Parent() && OwnerForm->FormStyle() != fsMDIChild;
+}
+
+void TsSkinProvider::StopCaptionAnimations() {
+  for (CaptionBtnRec* btn : {&MinBtn, &MaxBtn, &CloseBtn, &HelpBtn, &MdiMinBtn, &MdiMaxBtn, &MdiCloseBtn})
+    FreeButtonAnimation(*btn);
+  if (TsTitleButtons* buttons = TitleButtons())
+    for (int i = 0; i < buttons->Count(); ++i) FreeButtonAnimation(buttons->Items(i)->BtnData);
+}
+
 void TsSkinProvider::PaintCaptionButton(int code) {
   bool enabled = true;
   int userIndex = -1;
   CaptionBtnRec* btn = ButtonOf(code, enabled, userIndex);
   TBitmap* cache = SkinData()->CacheBitmap.get();
   if (!btn || btn->State < 0 || IsRectEmpty(btn->Rect) || !cache || !WorkBmp || WorkBmp->Empty()) return;
-  // Fading title buttons come with the animation timers: until then every change takes the direct path.
+  if (FadesCaptionButtons()) {
+    // The fade draws in a window of its own over the caption: the title is never painted again for it.
+    const int state = btn->State;
+    AnimateCaptionButton(*btn, state, state == 2 ? 1 : 10, state != 0, this);
+    return;
+  }
   const TRect r = btn->Rect;
   if (r.Left >= IconRect.Right)
     BitBlt(cache->Canvas()->Handle(), r.Left, r.Top, RectWidth(r), RectHeight(r), WorkBmp->Canvas()->Handle(),

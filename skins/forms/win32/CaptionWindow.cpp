@@ -1,18 +1,12 @@
 // The caption window: a borderless window showing the cached title over the form's own caption while
 // the system would paint its caption there (a new caption text, an activation).
+#include "skins/core/win32/LibraryWindowTag.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/Form.h"
 
 namespace tk {
-
-namespace {
-
-// The Tag of the library's own windows, which are never skinned.
-constexpr Longint kLibraryWindowTag = -98;
-
-}  // namespace
 
 bool TsSkinProvider::CanShowCaptionWindow() const {
   if (!DrawNonClientArea() || ShowAnimRunning || HasFormState(BlendMoving) || !OwnerForm->HandleAllocated())

@@ -3,6 +3,7 @@
 
 #include "skins/controls/win32/MainWnd.h"
 #include "skins/controls/win32/SpeedButtonWnd.h"
+#include "skins/core/win32/LibraryWindowTag.h"
 #include "skins/core/win32/SkinCommandRoutines.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinManager.h"
@@ -23,9 +24,8 @@ namespace {
 bool adapterAddingAll = false;
 bool adapterRemovingAll = false;
 
-// A label's Tag that keeps its own look; -98 keeps every control out of the skin's hands.
+// A label's Tag that keeps its own look; kLibraryWindowTag keeps every control out of the skin's hands.
 constexpr Longint kKeepLookTag = 98;
-constexpr Longint kNeverSkinTag = -98;
 
 TsSkinManager* ManagerOfAdapter(const TskCtrlAdapter* adapter) {
   return adapter->OwnerProvider ? adapter->OwnerProvider->SkinData()->GetSkinManager() : nullptr;
@@ -63,7 +63,7 @@ bool TskCtrlAdapter::MayAdd(TControl* control, AnsiString& section) {
 }
 
 bool TskCtrlAdapter::IsSkinnable(TControl* control) {
-  if (!control || control->Tag() == kNeverSkinTag) return false;
+  if (!control || control->Tag() == kLibraryWindowTag) return false;
   auto* windowed = dynamic_cast<TWinControl*>(control);
   AnsiString section;
   if (!windowed) {
@@ -89,7 +89,7 @@ TskAdapterItem* TskCtrlAdapter::GetItem(int index) {
 void TskCtrlAdapter::AddNewItem(TWinControl* control) { AddNewItemWithSection(control, FallbackSection); }
 
 void TskCtrlAdapter::AddNewItemWithSection(TWinControl* control, const AnsiString& section) {
-  if (!control || control->Tag() == kNeverSkinTag || !control->Parent() || ServedAlready(control)) return;
+  if (!control || control->Tag() == kLibraryWindowTag || !control->Parent() || ServedAlready(control)) return;
   AnsiString itemSection = section;
   if (!MayAdd(control, itemSection)) return;
   // Frames are skinned by a frame adapter of their own part; without it they keep their look.
@@ -123,7 +123,7 @@ void TskCtrlAdapter::AddChildForm(TWinControl* control, const AnsiString& sectio
 }
 
 void TskCtrlAdapter::AddGraphControl(TControl* control) {
-  if (!control || control->Tag() == kNeverSkinTag || !control->Parent()) return;
+  if (!control || control->Tag() == kLibraryWindowTag || !control->Parent()) return;
   auto* speed = dynamic_cast<TSpeedButton*>(control);
   AnsiString section = speed && speed->Flat() ? "SPEEDBUTTON_SMALL" : "SPEEDBUTTON";
   if (!MayAdd(control, section)) return;

@@ -23,8 +23,6 @@ struct TFormAnimationCalls {
   void (*UpdatePosition)(TskBorderForm* border, bool repaint, Byte alpha) = nullptr;
   // Frees the border form's window; its next position update makes a new one.
   void (*FreeBorderWindow)(TskBorderForm* border) = nullptr;
-  // A window showing a snapshot of `wnd` where it stands; owned by the caller.
-  TForm* (*MakeCoverWindow)(HWND wnd) = nullptr;
 };
 TFormAnimationCalls& FormAnimationCalls();
 

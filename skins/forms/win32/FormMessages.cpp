@@ -9,16 +9,16 @@
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinManager.h"
 #include "skins/forms/win32/ProviderServices.h"
+#include "skins/forms/win32/SkinEditorLink.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "skins/forms/win32/SystemMenu.h"
+#include "skins/forms/win32/TaskbarPreviews.h"
 #include "toolkit/controls/Form.h"
 
 namespace tk {
 
 namespace {
 
-// The skin editor's own message to the form it previews.
-constexpr UINT kSkinEditorMessage = 0xA400;
 // Messages of other component libraries that a skinned form answers 0 without passing on.
 constexpr UINT kForeignLibraryMessage1 = 0xB04C;
 constexpr UINT kForeignLibraryMessage2 = 0xBC4D;
@@ -63,13 +63,6 @@ void TsSkinProvider::SkinnedMessage(TMessage& Message) {
       return WMWindowPosChanged(Message);
     case WM_SETICON:
       return WMSetIcon(Message);
-    case WM_NCHITTEST:
-      if (InitPending) {
-        InitPending = false;
-        InitRuntime();
-      }
-      PassOn(Message);
-      return;
     case WM_NCPAINT:
       return WMNCPaint(Message);
     case WM_NCACTIVATE:
@@ -89,9 +82,12 @@ void TsSkinProvider::SkinnedMessage(TMessage& Message) {
       // The client area is the provider's: what the system would print there is painted over anyway.
       return;
     case kDwmSendIconicThumbnail:
+      // The box comes width high, height low.
+      Message.Result = IconicPreviewOn && HIWORD(Message.LParam) && LOWORD(Message.LParam) &&
+                       SetIconicThumbnail(FormWnd(), this, HIWORD(Message.LParam), LOWORD(Message.LParam));
+      return;
     case kDwmSendIconicLivePreviewBitmap:
-      // No taskbar previews of our own: the request is answered without the form's default one.
-      Message.Result = 0;
+      Message.Result = IconicPreviewOn && SetIconicLivePreview(FormWnd(), this);
       return;
     case kSkinEditorMessage:
       return EditorMessage(Message);
@@ -108,9 +104,17 @@ void TsSkinProvider::SkinnedMessage(TMessage& Message) {
       return;
     case CM_SHOWINGCHANGED:
       return CMShowingChanged(Message);
+    case CM_RECREATEWND: {
+      HWND before = FormWnd();
+      PassOn(Message);
+      AfterPassingOn(Message);
+      NotifySkinEditorOfNewWindow(before, FormWnd());
+      return;
+    }
     case CM_CONTROLLISTCHANGE:
       return CMControlListChange(Message);
     default:
+      if (TitleMessage(Message)) return;
       PassOn(Message);
       AfterPassingOn(Message);
       return;

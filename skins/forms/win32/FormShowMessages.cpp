@@ -4,8 +4,11 @@
 #include "skins/core/win32/SkinCommandRoutines.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinManager.h"
+#include "skins/core/win32/SystemSettings.h"
+#include "skins/forms/win32/SkinEditorLink.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "skins/forms/win32/SystemMenu.h"
+#include "toolkit/controls/Application.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/rtl/ScopeGuard.h"
 
@@ -54,6 +57,7 @@ void TsSkinProvider::CMShowingChanged(TMessage& Message) {
   }
   if (OwnerForm->FormStyle() == fsMDIForm) SetMdiParentMode(true);
   FormStateFlags &= ~HideImage;
+  if (PreviewMode) NotifySkinEditor(FormWnd());
   PrepareMenus();
   AttachControlHandlers();
   SkinData()->IsUpdating = false;
@@ -162,6 +166,15 @@ void TsSkinProvider::WMSysCommand(TMessage& Message) {
   const WPARAM command = Message.WParam & 0xFFF0;
   const bool sizing = command == SC_MINIMIZE || command == SC_MAXIMIZE || command == SC_RESTORE;
   HWND wnd = FormWnd();
+  // An outline move or size: the system's own modal loop must not start.
+  if (FrameDragCommand(Message)) return;
+  // Alt+Space: the skinned system menu below the icon, where the system would open its own.
+  if (command == SC_KEYMENU && Message.LParam == ' ' && OwnerForm->FormStyle() != fsMDIChild &&
+      OwnerForm->FormStyle() != fsMDIForm && HasSystemMenu() && HasBorder()) {
+    const TPoint at = SystemMenuPoint();
+    return ShowSystemMenu(at.X, at.Y - (FormIconic() ? 16 : 0));
+  }
+  if (AnimatedSysCommand(Message)) return;
   PassOn(Message);
   if (FormBeingDestroyed() || !wnd || !IsWindow(wnd)) return;
   switch (OwnerForm->FormStyle()) {
@@ -189,6 +202,27 @@ void TsSkinProvider::WMSysCommand(TMessage& Message) {
     RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_ALLCHILDREN | RDW_INVALIDATE);
   else
     SetWindowRgn(wnd, nullptr, TRUE);
+}
+
+bool TsSkinProvider::AnimatedSysCommand(TMessage& Message) {
+  const WPARAM command = Message.WParam & 0xFFF0;
+  TsSkinManager* manager = Manager();
+  const bool animated = manager && manager->AnimEffects()->Minimizing()->Active;
+  const bool mainForm = Application && Application->MainForm() == OwnerForm;
+  if (!animated || mainForm || OwnerForm->FormStyle() == fsMDIChild || !FormWnd()) return false;
+  // Our animation replaces the system's, which is off while the command runs.
+  auto runAnimated = [&](auto start) {
+    const bool systemAnimation = GetMinimizeAnimation();
+    SetMinimizeAnimation(false);
+    ScopeGuard restore([&] { SetMinimizeAnimation(systemAnimation); });
+    start();
+    PassOn(Message);
+    return true;
+  };
+  if (command == SC_MINIMIZE) return runAnimated([&] { StartMinimizeAnimation(); });
+  const bool restoring = command == SC_RESTORE || (command == SC_MAXIMIZE && !OwnerForm->Parent());
+  if (restoring && FormIconic()) return runAnimated([&] { StartRestoreAnimation(); });
+  return false;
 }
 
 }  // namespace tk

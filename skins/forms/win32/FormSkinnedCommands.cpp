@@ -75,7 +75,7 @@ void TsSkinProvider::SkinnedCommand(TMessage& Message) {
       // Handlers come with the control adapter; the provider attaches none of its own to one control.
       break;
     case CmdMouseLeave:
-      HotElement = teNoneUntilMoved;
+      SetHotElement(teNoneUntilMoved, true);
       CaptionBtnPressed = false;
       break;
     case CmdScrollBefore:

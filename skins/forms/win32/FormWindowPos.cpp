@@ -9,6 +9,7 @@
 #include "skins/core/win32/SkinCommandRoutines.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinManager.h"
+#include "skins/forms/win32/BorderForm.h"
 #include "skins/forms/win32/FrameMetrics.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "toolkit/controls/Form.h"
@@ -111,6 +112,7 @@ void TsSkinProvider::TakeRestoreBounds(WINDOWPOS& pos) {
 void TsSkinProvider::WMWindowPosChanged(TMessage& Message) {
   if (Manager() && DrawNonClientArea()) UpdateExtTitle();
   PassOn(Message);
+  if (ExtBorderForm) ExtBorderForm->UpdatePosition(false, 255);
 }
 
 void TsSkinProvider::WMSize(TMessage& Message) {
@@ -126,6 +128,7 @@ void TsSkinProvider::WMSize(TMessage& Message) {
   TitleGlowActive.Clear();
   TitleGlowInactive.Clear();
   MenuLineCount = -1;
+  if (HasFormState(BlendMoving)) StopBlendOnMoving();
   {
     // The form's own layout after the new size must not paint from a cache of the old one.
     const bool wasUpdating = data.IsUpdating;

@@ -6,6 +6,7 @@
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinDrawing.h"
 #include "skins/core/win32/SkinManager.h"
+#include "skins/forms/win32/BorderForm.h"
 #include "skins/forms/win32/CacheCopy.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "toolkit/controls/Form.h"
@@ -149,6 +150,7 @@ void TsSkinProvider::RepaintNonClient() {
   if (ExtBorderForm) {
     // The border window's full update comes with that window; the form's own part repaints now.
     if (OwnerForm->Menu()) SendToSelf(WM_NCPAINT, 0, 0);
+    ExtBorderForm->UpdatePosition(true, 255);
     return;
   }
   HDC dc = GetWindowDC(wnd);

@@ -10,7 +10,7 @@
 #include "skins/core/win32/SkinManager.h"
 #include "skins/core/win32/SystemSettings.h"
 #include "skins/forms/win32/FormAnimationCalls.h"
-#include "skins/forms/win32/LayeredBitmap.h"
+#include "skins/forms/win32/LayeredWindows.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "skins/forms/win32/TaskbarButton.h"
 #include "toolkit/controls/Application.h"
@@ -32,10 +32,6 @@ TRect ScreenRectOf(HWND wnd) {
   RECT r{};
   GetWindowRect(wnd, &r);
   return TRect{r.left, r.top, r.right, r.bottom};
-}
-
-void RemoveLayeredStyle(HWND wnd) {
-  SetWindowLongPtrW(wnd, GWL_EXSTYLE, GetWindowLongPtrW(wnd, GWL_EXSTYLE) & ~WS_EX_LAYERED);
 }
 
 Byte FormOwnAlpha(TsSkinProvider* provider) {
@@ -112,8 +108,7 @@ void TskMinTimer::Init() {
     return;
   }
   FreeCoverWindow();
-  auto cover = FormAnimationCalls().MakeCoverWindow;
-  FrameWindow = cover && AnimatedWnd ? cover(AnimatedWnd) : nullptr;
+  FrameWindow = AnimatedWnd ? MakeCoverWindow(AnimatedWnd) : nullptr;
   if (FrameWindow) SetWindowRgn(FrameWindow->Handle(), nullptr, FALSE);
 }
 
@@ -150,7 +145,7 @@ void TskMinTimer::ShowCurrentFrame() {
   const POINT at{int(std::lround((PosLeft + PosRight) / 2)) - FrameBmp->Width() / 2,
                  int(std::lround((PosTop + PosBottom) / 2)) - FrameBmp->Height() / 2};
   const HWND wnd = FrameWindow->Handle();
-  UpdateLayeredFromBitmap(wnd, FrameBmp.get(), &at, FrameAlpha);
+  UpdateLayeredFromBitmap(wnd, FrameBmp.get(), FrameAlpha, &at);
   HWND taskbar = TaskbarWindow();
   SetWindowPos(wnd, taskbar ? taskbar : HWND_TOP, 0, 0, 0, 0,
                SWP_NOMOVE | SWP_NOSIZE | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_SHOWWINDOW);
@@ -192,7 +187,7 @@ void TskMinTimer::MinimizeEnded() {
     Provider->AnimBusy = false;
     Provider->HotElement = teNone;
     Provider->FormStateFlags &= ~TsSkinProvider::Minimizing;
-    if (HWND form = Provider->FormWnd()) RemoveLayeredStyle(form);
+    if (HWND form = Provider->FormWnd()) RemoveWindowLayered(form);
   }
   if (FramesOnBorder()) {
     FrameWindow = nullptr;
@@ -200,7 +195,7 @@ void TskMinTimer::MinimizeEnded() {
     if (calls.SetBorderFrozen) calls.SetBorderFrozen(BorderWindow, false);
     if (calls.UpdatePosition) calls.UpdatePosition(BorderWindow, true, 255);
   } else {
-    UpdateLayeredFromBitmap(FrameWindow->Handle(), FrameBmp.get(), nullptr, 0);
+    UpdateLayeredFromBitmap(FrameWindow->Handle(), FrameBmp.get(), 0, nullptr);
     ShowWindow(FrameWindow->Handle(), SW_HIDE);
     if (Provider) Provider->SendToSelf(WM_NCPAINT, 0, 0);
   }
@@ -223,7 +218,7 @@ void TskMinTimer::RestoreEnded() {
   SetEnabled(false);
   const HWND frame = FrameWindow->Handle();
   const POINT at{StartRect.Left, StartRect.Top};
-  UpdateLayeredFromBitmap(frame, FormImage.get(), &at, StartAlpha);
+  UpdateLayeredFromBitmap(frame, FormImage.get(), StartAlpha, &at);
   TForm* form = Provider ? Provider->OwnerForm : nullptr;
   const HWND wnd = Provider ? Provider->FormWnd() : AnimatedWnd;
   if (wnd) {
@@ -239,7 +234,7 @@ void TskMinTimer::RestoreEnded() {
   if (wnd && form && form->AlphaBlend())
     CallSetLayeredWindowAttributes(wnd, 0, form->AlphaBlendValue(), LWA_ALPHA);
   else if (wnd)
-    RemoveLayeredStyle(wnd);
+    RemoveWindowLayered(wnd);
   const TFormAnimationCalls& calls = FormAnimationCalls();
   if (Provider) {
     Provider->AnimBusy = false;

@@ -2,7 +2,7 @@
 #include "skins/forms/win32/MoveTimer.h"
 
 #include "skins/forms/win32/FormAnimationCalls.h"
-#include "skins/forms/win32/LayeredBitmap.h"
+#include "skins/forms/win32/LayeredWindows.h"
 #include "toolkit/controls/Window.h"
 
 namespace tk {
@@ -13,9 +13,9 @@ void TskMoveTimer::Tick() {
   const HWND border = BorderFormHandle(BorderWindow);
   auto cache = FormAnimationCalls().BorderCache;
   if (border && cache) {
-    UpdateLayeredFromBitmap(border, cache(BorderWindow), nullptr, ShownAlpha);
+    UpdateLayeredFromBitmap(border, cache(BorderWindow), ShownAlpha, nullptr);
   } else if (AnimatedWnd) {
-    MakeWindowLayered(AnimatedWnd);
+    AddWindowExStyle(AnimatedWnd, WS_EX_LAYERED);
     CallSetLayeredWindowAttributes(AnimatedWnd, 0, ShownAlpha, LWA_ALPHA);
   }
   // Byte arithmetic would wrap past 0 to a fully shown window.

@@ -41,8 +41,6 @@ struct TProviderServices {
   void (*SkinMenu)(TComponent* menu, bool skinned) = nullptr;
   // Gives every item of the provider's title bar its section and its painter.
   void (*PrepareTitleBarItems)(TsSkinProvider* provider) = nullptr;
-  // Every title button's fade ended and freed.
-  void (*StopCaptionAnimations)(TsSkinProvider* provider) = nullptr;
   // The system's transitions off the window while the provider paints its frame.
   void (*DisableDwmTransitions)(HWND wnd, bool disable) = nullptr;
 };

@@ -6,12 +6,13 @@
 #include "skins/core/SkinData.h"
 #include "skins/core/SkinModel.h"
 #include "skins/core/win32/BackgroundInfo.h"
+#include "skins/core/win32/LibraryWindowTag.h"
 #include "skins/core/win32/MaskPainting.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinGraphics.h"
 #include "skins/core/win32/SkinManager.h"
 #include "skins/forms/win32/FormAnimationCalls.h"
-#include "skins/forms/win32/LayeredBitmap.h"
+#include "skins/forms/win32/LayeredWindows.h"
 #include "skins/forms/win32/TitleButtons.h"
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/Form.h"
@@ -237,7 +238,7 @@ void TskSBAnimation::MakeImage() {
 void TskSBAnimation::CreateAnimWindow() {
   if (AnimWnd) return;
   auto* window = new TForm(nullptr, CreateNew);
-  window->SetTag(-98);
+  window->SetTag(kLibraryWindowTag);
   window->SetBorderStyle(bsNone);
   AnimWnd = window;
   const HWND wnd = window->Handle();
@@ -263,11 +264,9 @@ void TskSBAnimation::ShowFrame(int alpha) {
   if (after != wnd)  // already in front of it from the last frame
     SetWindowPos(wnd, after ? after : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   AnimWnd->SetBounds(r.Left, r.Top, Image->Width(), Image->Height());
-  SetWindowLongPtrW(
-      wnd, GWL_EXSTYLE,
-      GetWindowLongPtrW(wnd, GWL_EXSTYLE) | WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TRANSPARENT);
+  AddWindowExStyle(wnd, WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TRANSPARENT);
   const POINT at{r.Left, r.Top};
-  UpdateLayeredFromBitmap(wnd, Image.get(), &at, static_cast<Byte>(std::clamp(alpha, 0, 255)));
+  UpdateLayeredFromBitmap(wnd, Image.get(), static_cast<Byte>(std::clamp(alpha, 0, 255)), &at);
   ShowWindow(wnd, SW_SHOWNOACTIVATE);
 }
 
@@ -284,6 +283,16 @@ void FreeButtonAnimation(CaptionBtnRec& btn) {
   TskSBAnimation* animation = btn.Animation;
   btn.Animation = nullptr;
   if (animation) Free(animation);
+}
+
+void AnimateCaptionButton(CaptionBtnRec& btn, int state, int steps, bool up, TsSkinProvider* provider) {
+  TskSBAnimation* fade = btn.Animation;
+  if (!fade) {
+    fade = new TskSBAnimation(provider);
+    fade->Bind(provider->ExtBorderForm, provider->SkinData(), provider->FormWnd(), &btn);
+  }
+  fade->MaxSteps = steps;
+  fade->SetState(state, up);
 }
 
 }  // namespace tk

@@ -58,5 +58,8 @@ class TskSBAnimation : public TTimer {
 
 // Frees the button's fade; its record's link is cleared.
 void FreeButtonAnimation(CaptionBtnRec& btn);
+// Starts `btn`'s fade toward `state` over `steps` steps (10 toward hot and back to normal, 1 toward
+// pressed), made on its first change and owned by `provider`; later changes retarget the running one.
+void AnimateCaptionButton(CaptionBtnRec& btn, int state, int steps, bool up, TsSkinProvider* provider);
 
 }  // namespace tk

@@ -17,7 +17,10 @@
 #include "skins/core/win32/SkinnedForms.h"
 #include "skins/core/win32/ThreadedTimer.h"
 #include "skins/forms/win32/AddedTitle.h"
+#include "skins/forms/win32/BorderForm.h"
 #include "skins/forms/win32/CtrlAdapter.h"
+#include "skins/forms/win32/DesktopComposition.h"
+#include "skins/forms/win32/FormAnimations.h"
 #include "skins/forms/win32/FormScrollHandler.h"
 #include "skins/forms/win32/MdiClientServices.h"
 #include "skins/forms/win32/ProviderServices.h"
@@ -98,6 +101,9 @@ void RegisterProviderServices() {
   RegisterFormScrollHandler();
   RegisterMdiClientServices();
   RegisterCtrlAdapter();
+  RegisterDesktopComposition();
+  RegisterBorderForm();
+  RegisterFormAnimations();
 }
 
 const TUnitRegistration kProviderUnit({TUnitId::SkinForms, &RegisterProviderServices, nullptr});
@@ -194,7 +200,7 @@ TsSkinProvider::~TsSkinProvider() {
   UpdateExtBorder(false);
   FAddedTitle.reset();
   if (!IsDesigningComponent(this)) {
-    if (parts.StopCaptionAnimations) parts.StopCaptionAnimations(this);
+    StopCaptionAnimations();
     // A dormant provider never registered the form another one serves.
     if (!Dormant) {
       UnregisterSkinnedForm(OwnerForm);

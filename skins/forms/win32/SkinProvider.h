@@ -45,6 +45,7 @@ class TskCtrlAdapter;
 class TskBorderForm;
 class TsMDIForm;
 class TskScrollWnd;
+class TskMinTimer;
 class TskSBAnimation;
 struct TsBackgroundCache;
 struct TsMaskData;
@@ -95,6 +96,8 @@ struct CaptionBtnRec {
 class TsSkinProvider : public TComponent {
   TK_CLASS(TsSkinProvider)
   TK_PUBLISHED_PROPERTIES
+  // The border window measures and hit-tests the frame the provider lays out.
+  friend class TskBorderForm;
 
   // `owner` must be a form (EAbort otherwise, and at design time when the form has a provider already).
   // At run time the provider serves the form at once, unless another provider does already: that one is
@@ -310,6 +313,8 @@ class TsSkinProvider : public TComponent {
   void WMNCActivate(TMessage& Message);
   void NCActivateShowing(TMessage& Message);
   void WMSysCommand(TMessage& Message);
+  // A minimise or restore that the provider animates itself; true when handled.
+  bool AnimatedSysCommand(TMessage& Message);
   void WMParentNotify(TMessage& Message);
   void WMMdiActivate(TMessage& Message);
   void WMPrint(TMessage& Message);
@@ -425,6 +430,11 @@ class TsSkinProvider : public TComponent {
   bool PaintFormCache();
   // Title element `code` (a TTitleElement) painted again in the image and copied to the window alone.
   void PaintCaptionButton(int code);
+  // A title button's change is faded in a window of its own (glowing allowed or a border window, the form
+  // at rest, neither a child nor an MDI child) instead of being painted into the title.
+  bool FadesCaptionButtons();
+  // Every title button's fade ended and freed.
+  void StopCaptionAnimations();
   // One entry of the form's main menu painted again in `state` (0 normal, 1 hot, 2 pressed) at `r` of the
   // image, over the line's own background, and copied to the window alone; nothing for an item of another
   // menu or while the line is hidden.
@@ -470,7 +480,86 @@ class TsSkinProvider : public TComponent {
   int MenuLineSectionIndex() const;
 
  public:
+  // Desktop composition and form animations
+  // The whole form painted with its controls into a new 32-bit bitmap the caller owns; nil without a
+  // cache. `freeCache` drops the old cache (the caller usually installs the image in its place).
+  TBitmap* MakeFormImage(bool freeCache);
+  // The form fades toward the manager's blend value while the system's move loop drags it; returns when
+  // the drag ends.
+  void StartBlendOnMoving();
+  void StopBlendOnMoving();
+  void StartMinimizeAnimation();
+  // False when the form was not minimised through the animation: the system restores it alone.
+  bool StartRestoreAnimation();
+
+ private:
+  // The blended move with a border window: the system drags the border window while the form waits
+  // behind it, and the form joins it where it was let go.
+  void BlendMoveOnBorder(HWND wnd);
+  void EndBlendOnBorder(HWND wnd);
+  // The border window holds still, topmost and whole, while the timer animates its picture.
+  void FreezeBorderForAnimation(TskMinTimer* timer);
+  // A border window made again for the restore's frames, empty until the first one.
+  void ShowBorderForRestore(TskMinTimer* timer);
+
+ public:
   // System menu
+
+ public:
+  // Title-element interaction
+  // Makes `code` (a TTitleElement) the element under the mouse, the one before normal again.
+  void SetHotElement(Longint code, bool repaint);
+  // Makes `code` the pressed element, where that element may be pressed now.
+  void PressElement(Longint code);
+  // WM_NCMOUSEMOVE's work; true when the title answered and the message goes no further.
+  bool HandleNcMouseMove(TMessage& Message);
+  // The system menu at a screen point: the skinned one, or the window's own with its items enabled alike.
+  void ShowSystemMenu(int x, int y);
+  void ShowTitleButtonHint(TsTitleButton* button);
+  void HideTitleButtonHint(TsTitleButton* button);
+  // The rmBorder outline, from the cursor at (x, y) on the screen.
+  void BeginFrameDrag(int x, int y);
+  void DrawDragFrame(int x, int y);
+  void EndFrameDrag();
+  // Hands a wheel turn the form left unanswered to the deepest enabled windowed control under the cursor.
+  void RouteMouseWheel(TMessage& Message);
+  // WM_INITMENUPOPUP of an MDI frame's window menu: one item per child in place of the MDI client's
+  // entries; false when the popup is another, which the form's own procedure prepares.
+  bool BuildWindowMenu(TMessage& Message);
+  // Brings the child the item stands for to the front.
+  void MdiWindowItemClick(TObject* Sender);
+  // The skinned buttons of a maximized MDI child shown over the menu line while a menu loop runs.
+  void PaintMdiIcons(TObject* Sender);
+  void EnterMenuLoop();
+  void ExitMenuLoop();
+  // The title's mouse, menu and wheel messages; false for every other message.
+  bool TitleMessage(TMessage& Message);
+  Longint PressedElement = teNone;  // the element the left button went down on, while CaptionBtnPressed
+
+ private:
+  CaptionBtnRec* ElementRecord(Longint code);  // nil for codes without a record
+  void LeaveElement(Longint code);
+  void WMNCHitTest(TMessage& Message);
+  void WMNCLButtonDown(TMessage& Message);
+  bool NcButtonDownOnElement(TMessage& Message, Longint code);
+  void NcButtonDownElsewhere(TMessage& Message, Longint code);
+  void WMNCLButtonUp(TMessage& Message);
+  bool NcButtonUpOnSystemButton(TMessage& Message, Longint code);
+  void MdiButtonUp(Longint code);
+  // The mouse position a mouse message carries, on the screen (client messages carry client coordinates).
+  TPoint ScreenPointOfMouse(const TMessage& Message);
+  void NcButtonUpElsewhere(TMessage& Message);
+  void WMNCLButtonDblClk(TMessage& Message);
+  void WMNCRButtonUp(TMessage& Message);
+  // Where a click on the icon opens the system menu, on the screen.
+  TPoint SystemMenuPoint();
+  // The left button went down on `code` and is still down.
+  bool ElementPressed(Longint code) const;
+  void ShowNativeSystemMenu(int x, int y);
+  // WM_SYSCOMMAND's SC_MOVE and SC_SIZE while rmBorder; true when the outline takes the command.
+  bool FrameDragCommand(TMessage& Message);
+  void FrameDragMouseMove(TMessage& Message);
+  void CancelFrameDrag();
 
  private:
   // Installed as the form's WindowProc; ours from construction to destruction.

@@ -324,6 +324,47 @@ TEST(FormLocking, AnAppliedSkinHoldsTheManagersShownFormsStillAndRepaintsThemWho
   EXPECT_EQ(served->redraws, (std::vector<bool>{false, true}));
 }
 
+// What the skin-change animation was asked to show, one record per form.
+struct TChangeAnimation {
+  TObject* provider;
+  Word time;
+  Byte alpha;
+  TskAnimType mode;
+};
+std::vector<TChangeAnimation> changeAnimations;
+void RecordChangeAnimation(TObject* provider, Word time, Byte alpha, TskAnimType mode) {
+  changeAnimations.push_back({provider, time, alpha, mode});
+}
+
+TEST(FormLocking, EachHeldFormShowsTheNewSkinThroughTheChangeAnimation) {
+  TLockFixture f;
+  SkinManagerServices().AnimateSkinChange = &RecordChangeAnimation;
+  changeAnimations.clear();
+  TskSkinChanging* changing = f.manager->AnimEffects()->SkinChanging();
+  changing->Time = 120;
+  changing->Mode = atAero;
+  TOwned<TProvidedForm> framed = f.Form(f.manager.get());
+  framed->SetAlphaBlend(true);
+  framed->SetAlphaBlendValue(200);
+  TOwned<TProvidedForm> plain = f.Form(f.manager.get());
+  plain->provider.drawsFrame = false;  // the system's frame: the change shows at once
+
+  f.manager->SetSkinName(u"Blue");
+  ASSERT_EQ(changeAnimations.size(), 2u);
+  for (const TChangeAnimation& a : changeAnimations) {
+    const bool isFramed = a.provider == &framed->provider;
+    EXPECT_TRUE(isFramed || a.provider == &plain->provider);
+    EXPECT_EQ(a.time, isFramed ? 120 : 0);
+    EXPECT_EQ(a.alpha, isFramed ? 200 : 255);
+    EXPECT_EQ(a.mode, isFramed ? atAero : atFading);
+  }
+
+  changeAnimations.clear();
+  changing->Active = false;
+  f.manager->RepaintForms(true);
+  EXPECT_TRUE(changeAnimations.empty());
+}
+
 TEST(FormLocking, AFailedBroadcastOrLoadLeavesNoFormWaiting) {
   TLockFixture f;
   TOwned<TProvidedForm> form = f.Form(f.manager.get());

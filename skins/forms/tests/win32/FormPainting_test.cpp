@@ -16,6 +16,7 @@
 #include "skins/core/SkinColors.h"
 #include "skins/core/tests/win32/TestSkinFolder.h"
 #include "skins/core/win32/SkinCommonData.h"
+#include "skins/core/win32/SkinEffects.h"
 #include "skins/core/win32/SkinGraphics.h"
 #include "skins/core/win32/SkinLoader.h"
 #include "skins/core/win32/SkinManager.h"
@@ -81,6 +82,8 @@ class FormPainting : public formtests::SkinnedForms {
   void SetUp() override {
     formtests::SkinnedForms::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
+    // Without glowing a title button's change is painted into the title, which these tests look at.
+    manager_->Effects()->SetAllowGlowing(false);
     icon_ = SolidIcon(kIconPixel);
   }
   void TearDown() override {

@@ -9,6 +9,7 @@
 
 #include "skins/core/win32/SkinBindings.h"
 #include "skins/core/win32/SkinCommonData.h"
+#include "skins/core/win32/SkinEffects.h"
 #include "skins/core/win32/SkinGraphics.h"
 #include "skins/core/win32/SkinManager.h"
 #include "skins/forms/tests/win32/SkinnedForms.h"
@@ -127,6 +128,40 @@ TEST_F(FormTimers, AHotButtonFadesInAndStopsOnlyWhenTheMouseLeavesIt) {
   EXPECT_EQ(button.Animation, fade);
   Free(fade);
   EXPECT_EQ(button.Animation, nullptr) << "the button forgets a fade that is gone";
+}
+
+TEST_F(FormTimers, WithGlowingAllowedAButtonsChangeIsFadedAndTheTitleLeftAlone) {
+  MakeForm({});
+  ScopeGuard glowBack([&] { manager_->Effects()->SetAllowGlowing(true); });
+  manager_->Effects()->SetAllowGlowing(true);
+  provider_->SkinData()->BackgroundChanged = true;
+  provider_->PaintFormCache();
+  CaptionBtnRec& close = provider_->CloseBtn;
+  ASSERT_FALSE(IsRectEmpty(close.Rect));
+  TBitmap* cache = provider_->SkinData()->CacheBitmap.get();
+  const TPoint centre{(close.Rect.Left + close.Rect.Right) / 2, (close.Rect.Top + close.Rect.Bottom) / 2};
+  const TColor before = cache->Canvas()->Pixel(centre.X, centre.Y);
+  struct Row {
+    int state, steps;
+    bool rising;
+  };
+  const Row rows[] = {{1, 10, true}, {2, 1, true}, {0, 10, false}};
+  TskSBAnimation* fade = nullptr;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.state);
+    close.State = row.state;
+    provider_->PaintCaptionButton(close.HitCode);
+    ASSERT_NE(close.Animation, nullptr);
+    if (!fade) fade = close.Animation;
+    EXPECT_EQ(close.Animation, fade) << "later changes retarget the same fade";
+    EXPECT_EQ(fade->TargetState, row.state);
+    EXPECT_EQ(fade->MaxSteps, row.steps);
+    EXPECT_EQ(fade->Rising, row.rising);
+    EXPECT_EQ(cache->Canvas()->Pixel(centre.X, centre.Y), before) << "the title is not painted again";
+  }
+  manager_->Effects()->SetAllowGlowing(false);
+  EXPECT_FALSE(provider_->FadesCaptionButtons());
+  FreeButtonAnimation(close);
 }
 
 TEST_F(FormTimers, AFadeOutEndsIdleWithItsWindowAndImageFreed) {
@@ -294,7 +329,6 @@ TEST_F(FormTimers, AMinimisedFormShrinksAwayIntoTheTaskbarAndGrowsBackOut) {
     FormAnimationCalls() = savedCalls;
     MinTimerPause = savedPause;
   });
-  FormAnimationCalls().MakeCoverWindow = &MakeTestCover;
   MinTimerPause = &RecordPause;
   pausedFor = 0;
   MakeForm({});
@@ -339,7 +373,6 @@ TEST_F(FormTimers, TheCoverWindowOfAnAnimationCutShortGoesWithTheTimer) {
   TaskbarQuery().TaskbarRect = [](TRect&) { return false; };
   const TFormAnimationCalls savedCalls = FormAnimationCalls();
   ScopeGuard restore([&] { FormAnimationCalls() = savedCalls; });
-  FormAnimationCalls().MakeCoverWindow = &MakeTestCover;
   MakeForm({});
   auto* timer = new TskMinTimer(provider_);
   ASSERT_NE(timer->FrameWindow, nullptr);

@@ -1,0 +1,347 @@
+// The show and hide animations of skinned forms, stepped without waiting: the pause between frames is
+// instant and counted, and every picture handed to UpdateLayeredWindow is recorded with its alpha, the
+// window it went to and one probed pixel of the frame.
+#include "skins/forms/win32/FormAnimations.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <vector>
+
+#include "skins/core/win32/AnimationRunning.h"
+#include "skins/core/win32/SkinBindings.h"
+#include "skins/core/win32/SkinGraphics.h"
+#include "skins/forms/tests/win32/SkinnedForms.h"
+#include "skins/forms/win32/AnimationFrames.h"
+#include "skins/forms/win32/HideTimer.h"
+#include "skins/forms/win32/LayeredWindows.h"
+#include "skins/forms/win32/SkinChangeAnimation.h"
+#include "toolkit/controls/Application.h"
+#include "toolkit/controls/Panel.h"
+#include "toolkit/controls/Window.h"
+#include "toolkit/graphics/Canvas.h"
+#include "toolkit/rtl/ScopeGuard.h"
+
+namespace tk {
+namespace {
+
+struct TLayeredCall {
+  HWND wnd;
+  Byte alpha;
+  Byte alphaFormat;
+  SIZE size;
+  DWORD flags;
+  bool positionGiven;
+  COLORREF probed;  // the frame's pixel at probeAt
+  bool running;     // AnimationRunning during the call
+  LONG_PTR exStyle;
+};
+std::vector<TLayeredCall> layeredCalls;
+POINT probeAt{0, 0};
+int throwAtCall = -1;  // the call (by number) that throws, or none
+HWND liveCheck = nullptr;
+std::vector<bool> liveDuring;  // whether liveCheck was a window at each call
+
+BOOL WINAPI RecordLayered(HWND wnd, HDC, POINT* position, SIZE* size, HDC source, POINT*, COLORREF,
+                          BLENDFUNCTION* blend, DWORD flags) {
+  if (int(layeredCalls.size()) == throwAtCall) throw std::runtime_error("layered call failed");
+  layeredCalls.push_back({wnd, blend->SourceConstantAlpha, blend->AlphaFormat, *size, flags,
+                          position != nullptr, GetPixel(source, probeAt.x, probeAt.y), AnimationRunning(),
+                          GetWindowLongPtrW(wnd, GWL_EXSTYLE)});
+  liveDuring.push_back(liveCheck && IsWindow(liveCheck));
+  return TRUE;
+}
+
+std::vector<DWORD> sleeps;
+std::vector<bool> runningAtSleep;
+HWND sampledWnd = nullptr;  // a window whose pixel at probeAt each pause samples
+std::vector<COLORREF> sampled;
+void InstantSleep(DWORD ms) {
+  sleeps.push_back(ms);
+  runningAtSleep.push_back(AnimationRunning());
+  if (!sampledWnd) return;
+  HDC dc = GetWindowDC(sampledWnd);
+  sampled.push_back(GetPixel(dc, probeAt.x, probeAt.y));
+  ReleaseDC(sampledWnd, dc);
+}
+
+BOOL composition = FALSE;
+HRESULT WINAPI AnswerComposition(BOOL* enabled) {
+  *enabled = composition;
+  return S_OK;
+}
+
+std::vector<TskAnimEvent> afterEvents;
+struct TAfterListener {
+  void After(TskAnimEvent e) { afterEvents.push_back(e); }
+};
+TAfterListener listener;
+
+std::vector<int> Alphas(const std::vector<TLayeredCall>& calls) {
+  std::vector<int> out;
+  for (const TLayeredCall& c : calls) out.push_back(c.alpha);
+  return out;
+}
+
+TEST(AnimationFrames, StepsAlphasAndZoomFollowTheTime) {
+  struct TCase {
+    const char* name;
+    int time;
+    bool dialog;
+    std::vector<int> alphas;
+  } cases[] = {
+      {"form, 100 ms", 100, false, {32, 64, 96, 128, 159, 191, 223, 255, 255}},
+      {"dialog, 100 ms", 100, true, {28, 57, 85, 113, 142, 170, 198, 227, 255}},
+      {"one frame's time", 12, false, {255, 255}},
+      {"below one frame", 11, false, {}},
+  };
+  TOwned<TBitmap> picture = CreateBmp32(64, 32);
+  TOwned<TBitmap> frame = MakeFrameBitmap(picture.get());
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int steps = AnimationSteps(c.time);
+    TAnimFrameStepper stepper(atAero, 64, 32, steps, 255, c.dialog);
+    if (steps > 0) {
+      EXPECT_DOUBLE_EQ(stepper.Left, 8);  // an eighth inset on each side: 75 % of the size
+      EXPECT_DOUBLE_EQ(stepper.Top, 4);
+      EXPECT_DOUBLE_EQ(stepper.Right, 56);
+      EXPECT_DOUBLE_EQ(stepper.Bottom, 28);
+    }
+    std::vector<int> alphas;
+    for (int i = 0; i <= steps && steps > 0; ++i) {
+      alphas.push_back(stepper.NextFrame(picture.get(), frame.get()));
+      if (i == steps - 1) {  // full size after N frames
+        EXPECT_NEAR(stepper.Left, 0, 1e-9);
+        EXPECT_NEAR(stepper.Bottom, 32, 1e-9);
+      }
+    }
+    EXPECT_EQ(alphas, c.alphas);
+  }
+}
+
+class FormAnimations : public formtests::SkinnedForms {
+ protected:
+  void SetUp() override {
+    SkinnedForms::SetUp();
+    savedLayered_ = SetUpdateLayeredWindowBinding(&RecordLayered);
+    savedSleep_ = AnimationSleep();
+    savedDwm_ = DwmBindings();
+    DwmBindings().DwmIsCompositionEnabled = &AnswerComposition;
+    composition = FALSE;
+    AnimationSleep() = &InstantSleep;
+    layeredCalls.clear();
+    liveDuring.clear();
+    sleeps.clear();
+    runningAtSleep.clear();
+    sampled.clear();
+    sampledWnd = nullptr;
+    afterEvents.clear();
+    throwAtCall = -1;
+    liveCheck = nullptr;
+  }
+  void TearDown() override {
+    if (HideTimer()) Free(HideTimer());
+    SetUpdateLayeredWindowBinding(savedLayered_);
+    AnimationSleep() = savedSleep_;
+    DwmBindings() = savedDwm_;
+    SetAnimationRunning(false);
+    SkinnedForms::TearDown();
+  }
+  TsSkinProvider* AnimatedForm() {
+    TsSkinProvider* provider = MakeForm({});
+    provider->OnAfterAnimation = TskAfterAnimation(&listener, &TAfterListener::After);
+    TBitmap* cache = provider->SkinData()->CacheBitmap.get();
+    probeAt = POINT{cache->Width() / 16, cache->Height() / 2};  // inside the zoom's left inset
+    return provider;
+  }
+
+  TUpdateLayeredWindow savedLayered_ = nullptr;
+  TAnimationSleep savedSleep_ = nullptr;
+  TDwmBindings savedDwm_;
+};
+
+TEST_F(FormAnimations, ShowingRunsNineFramesInAWindowOfItsOwnThenGivesTheFormBack) {
+  for (TskAnimType mode : {atFading, atAero}) {
+    SCOPED_TRACE(mode == atAero ? "aero" : "fading");
+    TsSkinProvider* provider = AnimatedForm();
+    layeredCalls.clear();
+    sleeps.clear();
+    afterEvents.clear();
+    AnimShowForm(provider, 100, 255, mode);
+
+    ASSERT_EQ(layeredCalls.size(), 11u);  // the start picture, nine frames, the final picture
+    EXPECT_EQ(Alphas(layeredCalls), (std::vector<int>{0, 32, 64, 96, 128, 159, 191, 223, 255, 255, 255}));
+    const HWND window = layeredCalls[0].wnd;
+    const SIZE cacheSize{provider->SkinData()->CacheBitmap->Width(),
+                         provider->SkinData()->CacheBitmap->Height()};
+    for (const TLayeredCall& c : layeredCalls) {
+      EXPECT_EQ(c.wnd, window);
+      EXPECT_NE(c.wnd, form_->Handle());
+      EXPECT_EQ(c.flags, DWORD(ULW_ALPHA));
+      EXPECT_EQ(c.alphaFormat, AC_SRC_ALPHA);
+      EXPECT_FALSE(c.positionGiven);
+      EXPECT_EQ(c.size.cx, cacheSize.cx);
+      EXPECT_EQ(c.size.cy, cacheSize.cy);
+      EXPECT_TRUE(c.running);
+      EXPECT_EQ(c.exStyle & (WS_EX_LAYERED | WS_EX_NOACTIVATE), WS_EX_LAYERED | WS_EX_NOACTIVATE);
+    }
+    const COLORREF picturePixel = layeredCalls.back().probed;
+    ASSERT_NE(picturePixel, RGB(0, 0, 0));
+    // atAero's first frame is inset: the probe in the left eighth still sees the black frame.
+    EXPECT_EQ(layeredCalls[1].probed, mode == atAero ? RGB(0, 0, 0) : picturePixel);
+    EXPECT_EQ(layeredCalls[9].probed, picturePixel);  // the last frame at full size
+    EXPECT_EQ(sleeps, std::vector<DWORD>(9, kAnimationFrameDelay));
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_FALSE(AnimationRunning());
+    EXPECT_FALSE(provider->ShowAnimRunning);
+    EXPECT_EQ(afterEvents, std::vector<TskAnimEvent>{aeShowing});
+  }
+}
+
+TEST_F(FormAnimations, ATimeBelowOneFrameShowsTheFinalPictureAtOnce) {
+  TsSkinProvider* provider = AnimatedForm();
+  layeredCalls.clear();
+  composition = TRUE;  // then the form's first picture is given time to reach the screen
+  AnimShowForm(provider, 11, 200, atAero);
+  EXPECT_EQ(Alphas(layeredCalls), (std::vector<int>{200, 200}));
+  EXPECT_EQ(sleeps, std::vector<DWORD>{48});
+}
+
+TEST_F(FormAnimations, ATopmostFormIsAnimatedInATopmostWindow) {
+  TsSkinProvider* provider = AnimatedForm();
+  SetWindowPos(form_->Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  layeredCalls.clear();
+  AnimShowForm(provider, 24, 255, atFading);
+  ASSERT_FALSE(layeredCalls.empty());
+  EXPECT_TRUE(layeredCalls.back().exStyle & WS_EX_TOPMOST);
+}
+
+TEST_F(FormAnimations, AFailingFrameLeavesNoAnimationRunningNorItsWindow) {
+  TsSkinProvider* provider = AnimatedForm();
+  layeredCalls.clear();
+  throwAtCall = 4;
+  EXPECT_THROW(AnimShowForm(provider, 100, 255, atAero), std::runtime_error);
+  EXPECT_FALSE(AnimationRunning());
+  ASSERT_FALSE(layeredCalls.empty());
+  EXPECT_FALSE(IsWindow(layeredCalls[0].wnd));
+}
+
+TEST_F(FormAnimations, HidingFadesOnTheTimerAndShrinksTowardsThreeQuarters) {
+  TsSkinProvider* provider = AnimatedForm();
+  TskFormHide* hide = manager_->AnimEffects()->FormHide();
+  hide->Time = 100;
+  hide->Mode = atAero;
+  layeredCalls.clear();
+  AnimHideForm(provider);
+  EXPECT_FALSE(AnimationRunning());
+  TskHideTimer* timer = HideTimer();
+  ASSERT_NE(timer, nullptr);
+  EXPECT_TRUE(timer->Enabled());
+  EXPECT_EQ(timer->Interval(), kAnimationFrameDelay);
+  ASSERT_EQ(layeredCalls.size(), 2u);  // the start picture and the first frame, at once
+  const HWND window = layeredCalls[0].wnd;
+  const COLORREF picturePixel = layeredCalls[0].probed;
+  ASSERT_NE(picturePixel, RGB(0, 0, 0));
+  for (int i = 0; i < 9; ++i) timer->DoStep();
+
+  EXPECT_EQ(Alphas(layeredCalls), (std::vector<int>{255, 223, 191, 159, 128, 96, 64, 32, 0, 0}));
+  EXPECT_EQ(layeredCalls[1].probed, picturePixel);      // the first frame at full size
+  EXPECT_EQ(layeredCalls.back().probed, RGB(0, 0, 0));  // the last one inset by an eighth
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_EQ(timer->AnimWindow, nullptr);
+  EXPECT_EQ(timer->SourceImage, nullptr);
+  EXPECT_EQ(afterEvents, std::vector<TskAnimEvent>{aeHiding});
+  timer->DoStep();  // a late tick after the end changes nothing
+  EXPECT_EQ(layeredCalls.size(), 10u);
+  EXPECT_EQ(afterEvents.size(), 1u);
+}
+
+TEST_F(FormAnimations, ASecondHideEndsTheFirstOnesWindowBeforeItsOwnFirstFrame) {
+  auto picture = [] { return CreateBmp32(40, 30).release(); };
+  const RECT bounds{10, 10, 50, 40};
+  StartHideAnimation(MakeAnimationWindow(bounds, false), picture(), 100, 255, atFading, nullptr);
+  ASSERT_FALSE(layeredCalls.empty());
+  liveCheck = layeredCalls[0].wnd;
+  layeredCalls.clear();
+  liveDuring.clear();
+  StartHideAnimation(MakeAnimationWindow(bounds, false), picture(), 100, 255, atFading, nullptr);
+  ASSERT_FALSE(layeredCalls.empty());
+  EXPECT_NE(layeredCalls[0].wnd, liveCheck);
+  EXPECT_EQ(liveDuring, std::vector<bool>(liveDuring.size(), false));
+}
+
+TEST_F(FormAnimations, AHideOfNoFramesFreesItsWindowAtOnce) {
+  TForm* window = MakeAnimationWindow(RECT{10, 10, 50, 40}, false);
+  const HWND wnd = window->Handle();
+  StartHideAnimation(window, CreateBmp32(40, 30).release(), 11, 255, atAero, nullptr);
+  EXPECT_FALSE(IsWindow(wnd));
+  EXPECT_TRUE(layeredCalls.empty());
+}
+
+TEST(CrossFade, TheSnapshotsWeightFallsBy255DivNOverNPlusOneFrames) {
+  struct TCase {
+    int steps;
+    std::vector<int> weights;
+  } cases[] = {
+      {8, {255, 224, 193, 162, 131, 100, 69, 38, 7}},
+      {1, {255, 0}},
+      {0, {}},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(CrossFadeWeights(c.steps), c.weights) << c.steps << " steps";
+}
+
+using SkinChangeAnimation = FormAnimations;
+
+TEST_F(SkinChangeAnimation, ALayeredFormsNewPictureFadesInOverIt) {
+  AnimatedForm();
+  layeredCalls.clear();
+  AnimChangeSkin(form_.get(), 100, 255, atFading);
+  ASSERT_EQ(layeredCalls.size(), 10u);  // the start picture and nine frames
+  EXPECT_EQ(Alphas(layeredCalls), (std::vector<int>{0, 32, 64, 96, 128, 159, 191, 223, 255, 255}));
+  EXPECT_NE(layeredCalls[0].wnd, form_->Handle());
+  EXPECT_FALSE(IsWindow(layeredCalls[0].wnd));
+  EXPECT_EQ(runningAtSleep, std::vector<bool>(9, true));
+  EXPECT_FALSE(AnimationRunning());
+
+  layeredCalls.clear();
+  throwAtCall = 2;
+  EXPECT_THROW(AnimChangeSkin(form_.get(), 100, 255, atAero), std::runtime_error);
+  EXPECT_FALSE(AnimationRunning());
+  EXPECT_FALSE(IsWindow(layeredCalls[0].wnd));
+}
+
+TEST_F(SkinChangeAnimation, AControlCrossFadesFromTheScreensSnapshotToItsNewPicture) {
+  AnimatedForm();
+  auto* panel = Create<TPanel>(form_.get());
+  panel->SetParent(form_.get());
+  panel->SetBounds(20, 20, 120, 80);
+  UpdateWindow(form_->Handle());
+  ShowOutputWindow(panel);
+  TOutputWindow* output = OutputWindow();
+  ASSERT_NE(output, nullptr);
+  ASSERT_NE(ScreenSnapshot(), nullptr);
+  EXPECT_EQ(output->Parent(), form_.get());
+  EXPECT_TRUE(IsWindowVisible(output->Handle()));
+  EXPECT_EQ(output->BoundsRect(), panel->BoundsRect());
+  // A snapshot of one known colour: the frames move from it to the panel's picture.
+  const TColor snapshotColor = TColor(0x0000FF);
+  ScreenSnapshot()->Canvas()->Brush()->SetColor(snapshotColor);
+  ScreenSnapshot()->Canvas()->FillRect(Rect(0, 0, 120, 80));
+  probeAt = POINT{60, 40};
+  sampledWnd = output->Handle();
+  AnimChangeSkin(panel, 100, 255, atAero);
+
+  EXPECT_EQ(sleeps, std::vector<DWORD>(9, kAnimationFrameDelay));
+  EXPECT_EQ(runningAtSleep, std::vector<bool>(9, true));
+  EXPECT_FALSE(AnimationRunning());
+  EXPECT_EQ(OutputWindow(), nullptr);
+  EXPECT_EQ(ScreenSnapshot(), nullptr);
+  ASSERT_EQ(sampled.size(), 9u);
+  const int firstRed = GetRValue(sampled.front());
+  EXPECT_GE(firstRed, 250);  // weight 255: the snapshot all but whole
+  for (size_t i = 1; i < sampled.size(); ++i) EXPECT_LE(GetRValue(sampled[i]), GetRValue(sampled[i - 1]));
+  EXPECT_LT(GetRValue(sampled.back()), firstRed);
+}
+
+}  // namespace
+}  // namespace tk

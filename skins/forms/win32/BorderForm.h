@@ -1,0 +1,106 @@
+// TskBorderForm: the layered window that draws a skinned form's frame, caption and drop shadow behind the
+// form, larger than it by the shadow and the skin's extended border. It shows the provider's cache,
+// leaves the form's client area out of its region, answers hit tests for the title and the sizing edges,
+// and hands mouse messages on to the form.
+//   provider->ExtBorderForm = new TskBorderForm(provider);
+//   provider->ExtBorderForm->UpdatePosition(true, 255);   // after moves, sizes, activation, painting
+#pragma once
+
+#include <cstdint>
+
+#include "toolkit/controls/Messages.h"
+#include "toolkit/controls/Window.h"
+#include "toolkit/platform/win32/Win32.h"
+#include "toolkit/rtl/Persistent.h"
+#include "toolkit/rtl/Rect.h"
+
+namespace tk {
+
+class TBitmap;
+class TForm;
+class TsCommonData;
+class TsSkinManager;
+class TsSkinProvider;
+
+class TskBorderForm : public TPersistent {
+  TK_CLASS(TskBorderForm)
+
+ public:
+  explicit TskBorderForm(TsSkinProvider* owner);
+  ~TskBorderForm() override;
+
+  // Places the border window behind the owner and shows the owner's cache in it at `alpha`.
+  void UpdatePosition(bool repaint, Byte alpha = 255);
+  // The caller owns the regions returned. nullptr: no region (the whole window).
+  HRGN CreateBorderRegion(int newWidth, int newHeight);
+  HRGN ClientRegion(int newWidth, int newHeight);
+  // Hands the border region to the window when it is dirty.
+  void UpdateRegion();
+
+  // A HT... code, 1000 + a user title button, 2000 + a title-bar item, or -1 for none.
+  int HitTest(TMessage& message);
+  // The point of `message` lies in the shadow, outside the frame.
+  bool IsOutsideFrame(TMessage& message);
+  bool SetCursorForHit(TMessage& message);
+  // The ordinal of the title button at `p` (in the border window), counted as the title shows them; 0 none.
+  int ButtonIndexAt(const TPoint& p);
+  // Blur behind the border window, inside the shadow: on when `enable`, the effects allow it and the skin
+  // asks for it; else off.
+  void EnableBlurBehind(bool enable);
+  // BorderWnd's WindowProc while it lives.
+  void WndProc(TMessage& message);
+  // BorderWnd made when missing, owned by the owner's window.
+  void CreateBorderWnd();
+  // BorderWnd freed with its own procedure and owner given back; the next position update makes a new one.
+  void FreeBorderWnd();
+
+  int OffsetX();  // from the border window's left edge to the owner window's
+  int OffsetY();
+  // Where the owner window stands inside the border window as it is placed.
+  TPoint OwnerOffset();
+  TRect ShadowMargins();
+  HWND OwnerHandle();
+
+  TObject* Owner = nullptr;
+  TsSkinProvider* Provider = nullptr;  // Owner, when it is a provider
+  TPoint LastMovePos{-1, -1};
+  bool InMouseRegion = false;  // the mouse hole's region is being applied
+  TForm* BorderWnd = nullptr;  // owned
+  TWndMethod BorderWndProc;
+  bool Frozen = false;                // the image must not change now
+  TBitmap* ShadowTemplate = nullptr;  // borrowed: the shadow the owner painted with
+  LONG_PTR PrevOwnerWnd = 0;          // BorderWnd's owner before ours
+  TsCommonData* SkinData = nullptr;   // borrowed: its cache is the image shown
+  bool RegionDirty = true;
+
+ private:
+  TsSkinManager* Manager();
+  std::uint32_t OwnerFlags();
+  bool OwnerZoomed();
+  bool OwnerIconic();
+  TSize WndSize();
+  // The owner's current client image copied into the cache, at its place there, opaque.
+  void CopyOwnerClientToCache();
+  // False: nothing may change now, or the owner cannot show a border window.
+  bool ProviderAllowsUpdate();
+  HWND ZOrderTarget();
+  void PushImage(const TPoint& pos, Byte alpha, UINT flags, HWND after);
+  HRGN BlurRegion();
+  void ApplyMouseHole(TMessage& message);
+  int HitTestTitleButton(int index);
+  int HitTestSizingEdge(const TPoint& p);
+  int HitTestBelowEdges(const TPoint& p);
+  void ShowHideImage();
+  bool HideWindowMessage(TMessage& message);
+  void SnapBlendedMove(TMessage& message);
+  void AfterPositionChanged();
+  void NcButtonDown(TMessage& message);
+  void NcDoubleClick(TMessage& message);
+  void SpreadOverWorkArea(bool horizontal);
+  void SendToOwner(UINT msg, WPARAM wParam, LPARAM lParam);
+};
+
+// Start-up: the providers' border-window slots are filled.
+void RegisterBorderForm();
+
+}  // namespace tk

@@ -1,0 +1,37 @@
+// The show and hide animations of skinned forms: the form's picture (its frame from the provider's
+// cache and its controls) fades in, or out, in a layered window over the form; in atAero it also zooms
+// between three quarters and all of its size. Both raise AnimationRunning while they run, on every way
+// out. Registered at start-up in the provider's slots and the manager's hide at the program's end.
+//   AnimShowForm(provider, show->Time, 255, show->Mode);
+#pragma once
+
+#include "skins/core/SkinAnimEffects.h"
+#include "toolkit/platform/win32/Win32.h"
+#include "toolkit/rtl/Owned.h"
+
+namespace tk {
+
+class TBitmap;
+class TForm;
+class TsSkinProvider;
+
+// The form comes in over `time` ms up to `maxAlpha`; nothing without the provider's skin data or cache.
+void AnimShowForm(TsSkinProvider* provider, Word time, Byte maxAlpha, TskAnimType mode);
+// The form's picture fades out by the manager's FormHide settings while the form goes at once; nothing
+// for an MDI child or a provider without a cache.
+void AnimHideForm(TsSkinProvider* provider);
+
+// The pieces the skin change's animation shares with these.
+// The provider's cache painted anew for the form as it is now; nil when the provider has none.
+TBitmap* RepaintProviderCache(TsSkinProvider* provider);
+// The whole form with its controls, the size of `cache`, opaque.
+TOwned<TBitmap> OpaqueFormPicture(TsSkinProvider* provider, TBitmap* cache);
+// The frames of `picture` coming in, shown in the layered window `wnd`, a pause after each.
+void RunFadeInFrames(HWND wnd, TBitmap* picture, int steps, Byte maxAlpha, TskAnimType mode);
+bool IsTopmostWindow(HWND wnd);
+// Where a window goes to lie directly above `wnd`: topmost for a topmost `wnd`.
+HWND PlaceAboveWindow(HWND wnd);
+
+void RegisterFormAnimations();
+
+}  // namespace tk
