@@ -1,4 +1,0 @@
-// The handlers' tests take the window pixel helpers from where the skins sample shares them with them.
-#pragma once
-
-#include "tools/samples/PrintedPixels.h"
