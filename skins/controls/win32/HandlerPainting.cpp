@@ -77,6 +77,17 @@ THandlerPaintDC::~THandlerPaintDC() {
   if (own_) ReleaseDC(wnd_, dc_);
 }
 
+bool CacheWantsRender(TsCommonData* data, HDC dc, int width, int height) {
+  const bool render = data->PartlyVisible || data->BackgroundChanged || !data->CacheBitmap;
+  data->PartlyVisible = false;
+  if (data->DependsOnParentBackground()) {
+    RECT clip{};
+    GetClipBox(dc, &clip);
+    data->PartlyVisible = clip.right - clip.left != width || clip.bottom - clip.top != height;
+  }
+  return render;
+}
+
 void PaintByErasing(HWND wnd, bool invalidateWhole) {
   if (invalidateWhole) InvalidateRect(wnd, nullptr, TRUE);
   PAINTSTRUCT ps{};

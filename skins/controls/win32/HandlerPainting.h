@@ -13,6 +13,7 @@
 
 namespace tk {
 
+class TsCommonData;
 class TskMainWnd;
 
 // The handler's manager has a skin active: else the window is left to the base handler.
@@ -44,6 +45,10 @@ class THandlerPaintDC {
   bool own_;
   int saved_;
 };
+// Whether a handler's cache must be rendered again before it is copied to `dc`: the window was shown only in
+// part last time, its background changed, or there is no cache. Notes for the next time whether `dc` shows
+// the whole window (`width` x `height`), which matters only where the face shows the parent's background.
+bool CacheWantsRender(TsCommonData* data, HDC dc, int width, int height);
 // WM_PAINT of a window whose face is drawn on erase: with `invalidateWhole` the whole window is invalidated
 // with erase first, so that BeginPaint's erase paints all of it; else the update region is only validated.
 void PaintByErasing(HWND wnd, bool invalidateWhole);

@@ -73,15 +73,11 @@ void TskPanelWnd::WndProc(TMessage& Message) {
       SkinData->BackgroundChanged = true;
       SendMessageW(HandledWnd, WM_PAINT, 0, 0);
       return;
-    case WM_PAINT: {
+    case WM_PAINT:
       // The panel is drawn on the erase BeginPaint sends.
-      InvalidateRect(HandledWnd, nullptr, TRUE);
-      PAINTSTRUCT ps{};
-      BeginPaint(HandledWnd, &ps);
-      EndPaint(HandledWnd, &ps);
+      PaintByErasing(HandledWnd, true);
       Message.Result = 0;
       return;
-    }
     case WM_ERASEBKGND:
       PaintToDC(reinterpret_cast<HDC>(Message.WParam));
       Message.Result = 1;
@@ -162,16 +158,7 @@ void TskPanelWnd::PaintToDC(HDC DC) {
     RestoreDC(DC, saved);
     if (taken) ReleaseDC(HandledWnd, DC);
   });
-  const bool rerender = SkinData->PartlyVisible || SkinData->BackgroundChanged;
-  if (SkinData->DependsOnParentBackground()) {
-    RECT clip{};
-    GetClipBox(DC, &clip);
-    SkinData->PartlyVisible =
-        clip.right - clip.left != owner->Width() || clip.bottom - clip.top != owner->Height();
-  } else {
-    SkinData->PartlyVisible = false;
-  }
-  if (rerender || !SkinData->CacheBitmap) RenderToCache();
+  if (CacheWantsRender(SkinData, DC, owner->Width(), owner->Height())) RenderToCache();
   RECT window{}, client{};
   GetWindowRect(HandledWnd, &window);
   GetClientRect(HandledWnd, &client);

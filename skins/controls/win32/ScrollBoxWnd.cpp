@@ -1,6 +1,7 @@
 // The scroll-box handler: its window procedure and its painting.
 #include "skins/controls/win32/ScrollBoxWnd.h"
 
+#include "skins/controls/win32/HandlerPainting.h"
 #include "skins/controls/win32/ScrollBarPainting.h"
 #include "skins/controls/win32/WndHandlers.h"
 #include "skins/core/SkinData.h"
@@ -182,16 +183,7 @@ void TskScrollBoxWnd::PaintBoxBackground(HDC DC) {
   UpdateWndGeometry(this);
   HDC dc = DC ? DC : GetWindowDC(HandledWnd);
   const int saved = SaveDC(dc);
-  const bool repaint = SkinData->PartlyVisible || SkinData->BackgroundChanged;
-  if (SkinData->DependsOnParentBackground()) {
-    RECT clip{};
-    GetClipBox(dc, &clip);
-    SkinData->PartlyVisible =
-        clip.right - clip.left != owner->Width() || clip.bottom - clip.top != owner->Height();
-  } else {
-    SkinData->PartlyVisible = false;
-  }
-  if (repaint || !SkinData->CacheBitmap) PaintBoxFace();
+  if (CacheWantsRender(SkinData, dc, owner->Width(), owner->Height())) PaintBoxFace();
   const int w = owner->Width() - 2 * kBoxFrameWidth, h = owner->Height() - 2 * kBoxFrameWidth;
   SkinData->CopyCacheExcludingChildren(owner, Rect(kBoxFrameWidth, kBoxFrameWidth, w, h), 0, 0, true, dc,
                                        Rect(0, 0, w, h));

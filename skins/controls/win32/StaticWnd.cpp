@@ -112,13 +112,10 @@ void TskLinkWnd::WndProc(TMessage& Message) {
       SkinData->BackgroundChanged = true;
       RedrawWindow(HandledWnd, nullptr, nullptr, kRepaintNow);
       return;
-    case WM_PAINT: {
-      PAINTSTRUCT ps{};
-      BeginPaint(HandledWnd, &ps);
-      EndPaint(HandledWnd, &ps);
+    case WM_PAINT:
+      PaintByErasing(HandledWnd, false);
       Message.Result = 0;
       return;
-    }
     case WM_ERASEBKGND:
       if (!IsWindowVisible(HandledWnd)) break;
       PaintWindow(Message);
