@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "codecs/png/win32/PNGGraphic.h"
+#include "skins/core/bench/BenchSkins.h"
 #include "skins/core/win32/BackgroundInfo.h"
 #include "skins/core/win32/MaskPainting.h"
 #include "skins/core/win32/PatternPainting.h"
@@ -35,13 +36,6 @@ constexpr char kStages[][40] = {
     "indexes", "recolouring"};
 constexpr int kStageCount = std::size(kStages);
 using TStageTimes = std::array<double, kStageCount>;
-
-// The generated skins' folder as the program sees it under Wine.
-std::string WindowsPath(std::string path) {
-  if (path.starts_with('/')) path = "Z:" + path;
-  std::replace(path.begin(), path.end(), '/', '\\');
-  return path;
-}
 
 // One load by the loader's own stages, each timed; recoloured by a hue offset of 30 and a saturation of 20
 // (a load with neither skips that stage).
@@ -132,7 +126,7 @@ void PaintAll(TsSkinManager* manager, TBitmap* sheet) {
 }  // namespace
 
 int main() {
-  const std::string skins = WindowsPath(ZELMO_BENCH_SKINS) + "\\skins\\";
+  const std::string skins = benchskins::BenchSkinFolder() + "\\";
   SkinManagerServices().LoadSkin = &LoadSkinInto;
   auto manager = Own(Create<TsSkinManager>(nullptr));
   manager->SetSkinDirectory(AnsiToWide(skins));

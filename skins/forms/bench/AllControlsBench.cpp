@@ -17,6 +17,7 @@
 #include "skins/controls/win32/ScrollBar.h"
 #include "skins/controls/win32/ScrollBarRects.h"
 #include "skins/controls/win32/ScrollWnd.h"
+#include "skins/core/bench/BenchSkins.h"
 #include "skins/core/win32/SkinCommands.h"
 #include "skins/core/win32/SkinManager.h"
 #include "skins/core/win32/SkinStartUp.h"
@@ -42,14 +43,6 @@ constexpr int kDragSteps = 100;
 constexpr double kGoal = 3.0;
 
 const auto kAllControlsSkinUnits = SkinUnits();
-
-// The generated skins' folder as the program sees it under Wine.
-WideString BenchSkinFolder() {
-  std::string path = ZELMO_BENCH_SKINS "/skins";
-  if (path.starts_with('/')) path = "Z:" + path;
-  std::replace(path.begin(), path.end(), '/', '\\');
-  return AnsiToWide(path);
-}
 
 void HandleQueuedMessages() {
   MSG msg;
@@ -87,7 +80,8 @@ TDragLine ThumbDragLine(HWND wnd) {
     const int arrow = bar.Right - bar.Left;
     return {(bar.Left + bar.Right) / 2, thumb.Pos + thumb.Size / 2, bar.Bottom - arrow - thumb.Size / 2};
   }
-  SCROLLBARINFO info{sizeof(info)};
+  SCROLLBARINFO info{};
+  info.cbSize = sizeof(info);
   GetScrollBarInfo(wnd, OBJID_VSCROLL, &info);
   const RECT& bar = info.rcScrollBar;
   const int thumb = info.xyThumbBottom - info.xyThumbTop;
@@ -158,7 +152,7 @@ int Run() {
   twin->SetBounds(skinned->Width(), 0, twin->Width(), twin->Height());
   skinned->Show();
   twin->Show();
-  manager->SetSkinDirectory(BenchSkinFolder());
+  manager->SetSkinDirectory(AnsiToWide(benchskins::BenchSkinFolder()));
   manager->SetSkinName(u"TestSkin");
   TSampleAllControlsForm::AddPlainSections(manager.get());  // the skin is applied again with them
   skinned->Handlers().RefreshFrames();

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "skins/core/bench/BenchSkins.h"
 #include "skins/core/win32/SkinCommands.h"
 #include "skins/core/win32/SkinManager.h"
 #include "skins/core/win32/SkinStartUp.h"
@@ -39,14 +40,6 @@ constexpr double kGoal = 2.0;
 constexpr char16_t kSkin[] = u"TestSkin";
 
 const auto kRepaintSkinUnits = SkinUnits();
-
-// The generated skins' folder as the program sees it under Wine.
-WideString GeneratedSkinFolder() {
-  std::string path = ZELMO_BENCH_SKINS "/skins";
-  if (path.starts_with('/')) path = "Z:" + path;
-  std::replace(path.begin(), path.end(), '/', '\\');
-  return AnsiToWide(path);
-}
 
 // `wnd` painted again with `flags`, all of it before the call returns.
 double RepaintSeconds(HWND wnd, UINT flags) {
@@ -182,7 +175,7 @@ int Run() {
   Application->Initialize();
   auto skinned = Own(Create<TSampleMainForm>(nullptr, TSampleMainForm::Skinned));
   auto twin = Own(Create<TSampleMainForm>(nullptr, TSampleMainForm::NeverSkinned));
-  skinned->Manager()->SetSkinDirectory(GeneratedSkinFolder());
+  skinned->Manager()->SetSkinDirectory(AnsiToWide(benchskins::BenchSkinFolder()));
   SkinEditorPreviewFlag = false;  // the packed file, as a program ships its skins
   skinned->Manager()->SetSkinName(kSkin);
   // Side by side, neither covering the other: a covered part would not be painted.
