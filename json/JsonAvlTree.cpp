@@ -244,7 +244,12 @@ std::unique_ptr<TJsonAvlIterator> TJsonAvlTree::NewIterator() const {
 }
 
 void TJsonAvlIterator::DescendLesser(TJsonAvlEntry* node) {
-  for (; node; node = node->Lesser) path_[static_cast<size_t>(++depth_)] = node;
+  // Each entry put on the path is left later for its greater side: ask memory for that now, so that a
+  // walk over a large tree (whose entries lie all over its document) waits for fewer of them in turn.
+  for (; node; node = node->Lesser) {
+    __builtin_prefetch(node->Greater);
+    path_[static_cast<size_t>(++depth_)] = node;
+  }
 }
 
 void TJsonAvlIterator::GoFirst() {

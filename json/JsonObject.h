@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -17,6 +18,7 @@ namespace tk {
 class TStream;
 class TJsonArray;
 class TJsonTableString;
+struct TJsonAvlEntry;
 class TJsonWriter;
 class TJsonEnumerator;
 class TJsonTokenizer;
@@ -272,6 +274,12 @@ class TJsonObject : public TObject, public IJsonObject, public TJsonPooled {
   friend IJsonObjectPtr MakeJsonValue(JsonKind kind);
 
   Longint WriteBody(TJsonWriter& writer, bool indent, bool escape, Longint level);
+  // Asks memory, a pass at a time over `count` values about to be written (`value(i)` each), for what the
+  // writing will read of them: what each points at (its text, items or table), then an object's first
+  // entries. Each pass waits at most for its first load; written one after another, every load was waited
+  // for in turn, and a document's values lie far apart once their order is the names' hashes.
+  template <class Value>
+  static void PrefetchValues(size_t count, Value value);
   template <class Sink>
   Longint WriteBodyTo(Sink& writer, bool indent, bool escape, Longint level);
   template <class Sink>

@@ -1,5 +1,6 @@
 // TJsonObject as JSON text: WriteTo over any sink, and the texts, streams, files, connections and
 // counts built on it.
+#include <array>
 #include <charconv>
 #include <type_traits>
 
@@ -57,6 +58,18 @@ TJsonObject* Impl(IJsonObject* value) { return static_cast<TJsonObject*>(value);
 
 bool IsMethod(const IJsonObjectPtr& value) { return value && Impl(value.Get())->KindCode() == jkMethod; }
 
+// Fills `window` with the iterator's next entries, asking memory early for each entry's value; the count.
+size_t TakeEntries(TJsonAvlIterator& it, std::array<TJsonAvlEntry*, 16>& window) {
+  size_t n = 0;
+  for (; n < window.size(); ++n, it.Advance()) {
+    TJsonAvlEntry* e = it.Current();
+    if (!e) break;
+    __builtin_prefetch(e->Value.Get());
+    window[n] = e;
+  }
+  return n;
+}
+
 }  // namespace
 
 template <class Sink>
@@ -98,6 +111,24 @@ Longint TJsonObject::WriteBody(TJsonWriter& writer, bool indent, bool escape, Lo
   return WriteBodyTo(writer, indent, escape, level);
 }
 
+template <class Value>
+void TJsonObject::PrefetchValues(size_t count, Value value) {
+  for (size_t i = 0; i < count; ++i) {
+    const TJsonObject* v = Impl(value(i));
+    if (v && (v->kind_ == jkObject || v->kind_ == jkArray || v->kind_ == jkString))
+      __builtin_prefetch(v->payload_.text);
+  }
+  for (size_t i = 0; i < count; ++i) {
+    const TJsonObject* v = Impl(value(i));
+    if (v && v->kind_ == jkObject) __builtin_prefetch(v->payload_.table->Root());
+  }
+  for (size_t i = 0; i < count; ++i) {
+    const TJsonObject* v = Impl(value(i));
+    if (v && v->kind_ == jkObject)
+      if (TJsonAvlEntry* root = v->payload_.table->Root()) __builtin_prefetch(root->Lesser);
+  }
+}
+
 // Made for any sink, and for the sinks written to directly without a call per piece of text.
 template <class Sink>
 Longint TJsonObject::WriteBodyTo(Sink& writer, bool indent, bool escape, Longint level) {
@@ -126,18 +157,26 @@ Longint TJsonObject::WriteBodyTo(Sink& writer, bool indent, bool escape, Longint
       Longint r = WritePiece(writer, u"{");
       if (indent) ++level;
       bool first = true;
-      for (TJsonAvlIterator it(payload_.table); TJsonAvlEntry* e = it.Current(); it.Advance()) {
-        if (r < 0) return r;
-        // The walk is bound by the time memory takes to answer: ask early for what comes next.
-        __builtin_prefetch(e->Greater);
-        __builtin_prefetch(e->Value.Get());
-        if (IsMethod(e->Value)) continue;
-        if (!first && (r = WritePiece(writer, u",")) < 0) return r;
-        first = false;
-        if (indent && (r = WriteNewLine(writer, level)) < 0) return r;
-        if ((r = WriteQuoted(writer, e->Name, mode)) < 0) return r;
-        if ((r = WritePiece(writer, indent ? u": " : u":")) < 0) return r;
-        r = WriteItem(writer, e->Value.Get(), indent, escape, level);
+      // The walk is bound by the time memory takes to answer, and a large object's entries lie all over
+      // its document (their order is the names' hashes, not the text's). So the entries are taken a
+      // window at a time, asking for each one's value as it is met, and a large object's window asks
+      // for what those values point at before any is written. A small object's entries lie together:
+      // the passes would cost it more than they save.
+      TJsonAvlIterator it(payload_.table);
+      std::array<TJsonAvlEntry*, 16> window;
+      const bool large = payload_.table->Count() > window.size();
+      for (size_t taken; (taken = TakeEntries(it, window)) > 0;) {
+        if (large) PrefetchValues(taken, [&](size_t i) { return window[i]->Value.Get(); });
+        for (size_t i = 0; i < taken; ++i) {
+          TJsonAvlEntry* e = window[i];
+          if (IsMethod(e->Value)) continue;
+          if (!first && (r = WritePiece(writer, u",")) < 0) return r;
+          first = false;
+          if (indent && (r = WriteNewLine(writer, level)) < 0) return r;
+          if ((r = WriteQuoted(writer, e->Name, mode)) < 0) return r;
+          if ((r = WritePiece(writer, indent ? u": " : u":")) < 0) return r;
+          if ((r = WriteItem(writer, e->Value.Get(), indent, escape, level)) < 0) return r;
+        }
       }
       if (r < 0) return r;
       if (indent && (r = WriteNewLine(writer, level - 1)) < 0) return r;
