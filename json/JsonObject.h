@@ -3,7 +3,6 @@
 #pragma once
 
 #include <atomic>
-
 #include <functional>
 #include <memory>
 #include <string_view>
