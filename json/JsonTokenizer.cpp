@@ -28,17 +28,21 @@ void TJsonTokenizer::ClearAll() {
 }
 
 void TJsonTokenizer::CountPosition(std::u16string_view processed) {
-  // Counted over the whole text at once rather than character by character, which had been a tenth of
-  // a parse: only the characters after the last line feed move the column.
-  const auto breaks = std::count(processed.begin(), processed.end(), u'\n');
-  if (breaks > 0) {
-    // Searched from the end, which a text of one line would walk through whole.
-    Line += static_cast<Longint>(breaks);
-    Column = 0;
-    processed.remove_prefix(processed.rfind(u'\n') + 1);
+  // Counted over the text at once rather than character by character, which had been a tenth of a
+  // parse, and a chunk at a time, so that memory is read once: the chunk's second count reads it from
+  // the cache. Only the characters after the last line feed move the column.
+  constexpr size_t kChunk = 4096;
+  for (size_t at = 0; at < processed.size(); at += kChunk) {
+    std::u16string_view chunk = processed.substr(at, kChunk);
+    const auto breaks = std::count(chunk.begin(), chunk.end(), u'\n');
+    if (breaks > 0) {
+      Line += static_cast<Longint>(breaks);
+      Column = 0;
+      chunk.remove_prefix(chunk.rfind(u'\n') + 1);
+    }
+    const auto tabs = std::count(chunk.begin(), chunk.end(), u'\t');
+    Column += static_cast<Longint>(chunk.size() + 3 * static_cast<size_t>(tabs));
   }
-  const auto tabs = std::count(processed.begin(), processed.end(), u'\t');
-  Column += static_cast<Longint>(processed.size() + 3 * static_cast<size_t>(tabs));
 }
 
 }  // namespace tk
