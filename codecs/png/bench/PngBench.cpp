@@ -1,11 +1,14 @@
 // Benchmark: decoding of PNG images of every colour type and depth (plain and interlaced, 8- and 16-bit)
 // by the chunk codec and by the second reader, beside libpng in the same run, as milliseconds per image
 // and ratios; and encoding by the chunk codec beside libpng at the same compression level and filter.
-// The images are photo-like (gradients with noise), 1024 x 768, written by libpng.
+// The images, 1024 x 768, written by libpng: photo-like (gradients with noise) in every colour type and
+// depth, and the pictures programs mostly keep as PNG: screenshots and charts, flat and highly compressed,
+// in RGB, RGBA, palette and grey.
 #include <png.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -22,13 +25,68 @@ namespace {
 
 constexpr int W = 1024, H = 768;
 
+enum class Picture { Photo, Screenshot, Chart };
+
 struct Case {
   const char* Name;
   int ColorType, Depth;
   bool Interlaced;
+  Picture Content = Picture::Photo;
 };
 
-// Raw rows of the asked form: smooth gradients with a little noise, as photographs compress.
+struct Rgba {
+  int R, G, B, A;
+};
+
+// A window as a screenshot shows it: a title bar, a tool bar, a side panel and a document of text lines
+// (short dark runs with a grey edge, as anti-aliased glyphs are) on flat ground, a few window shadows.
+Rgba ScreenshotPixel(int x, int y) {
+  if (y < 30) return {0x2B, 0x57, 0x9A, 255};
+  if (y < 56) return (x / 28) % 4 == 3 ? Rgba{0xC8, 0xC8, 0xC8, 255} : Rgba{0xF0, 0xF0, 0xF0, 255};
+  if (x == 240 || y == 56) return {0xA0, 0xA0, 0xA0, 255};
+  const bool side = x < 240;
+  const Rgba ground = side ? Rgba{0xF5, 0xF6, 0xF7, 255} : Rgba{0xFF, 0xFF, 0xFF, 255};
+  const int line = (y - 57) / 18, inLine = (y - 57) % 18;
+  const int lineEnd = (side ? 200 : 980) - (line * 97) % (side ? 120 : 400);
+  const int left = side ? 12 : 260;
+  if (inLine < 4 || inLine > 14 || x < left || x > lineEnd || (x - left) / 40 % 6 == 5) return ground;
+  const int ink = (x * 7 + inLine * 13 + (x / 6) * 31) % 11;
+  if (ink < 3) return side ? Rgba{0x33, 0x33, 0x66, 255} : Rgba{0x20, 0x20, 0x20, 255};
+  if (ink == 3) return {0x90, 0x90, 0x90, 255};
+  return ground;
+}
+
+// A chart on a transparent ground: grid lines, bars of four colours and a thick curve over them.
+Rgba ChartPixel(int x, int y) {
+  const int curve = H / 2 - int(180 * std::sin(x / 90.0));
+  if (std::abs(y - curve) <= 1) return {0xD0, 0x30, 0x30, 255};
+  const int bar = x / 64, inBar = x % 64;
+  const int top = H - 80 - (bar * 137) % (H - 200);
+  static constexpr Rgba kBars[] = {
+      {0x44, 0x72, 0xC4, 255}, {0xED, 0x7D, 0x31, 255}, {0xA5, 0xA5, 0xA5, 255}, {0x5B, 0x9B, 0xD5, 255}};
+  if (inBar >= 12 && inBar < 52 && y >= top && y < H - 40) return kBars[bar % 4];
+  if (y % 64 == 0 || x % 128 == 0) return {0xD9, 0xD9, 0xD9, 255};
+  return {0xFF, 0xFF, 0xFF, 0};
+}
+
+// Sample `k` of a flat picture's pixel in the asked colour type, at 8 bits.
+int PictureSample(const Case& c, int x, int y, int k) {
+  const Rgba p = c.Content == Picture::Chart ? ChartPixel(x, y) : ScreenshotPixel(x, y);
+  const int grey = (p.R * 77 + p.G * 150 + p.B * 29) >> 8;
+  switch (c.ColorType) {
+    case 0:
+      return grey;
+    case 3:  // a palette of the picture's few colours: the same colour, the same index
+      return (p.R * 3 + p.G * 5 + p.B * 7 + p.A) % 251;
+    case 4:
+      return k == 0 ? grey : p.A;
+    default:
+      return k == 0 ? p.R : k == 1 ? p.G : k == 2 ? p.B : p.A;
+  }
+}
+
+// Raw rows of the asked form: smooth gradients with a little noise, as photographs compress, or a flat
+// picture.
 std::vector<std::vector<Byte>> MakeRows(const Case& c) {
   std::mt19937 rng(12345);
   const int channels = c.ColorType == 2 ? 3 : c.ColorType == 4 ? 2 : c.ColorType == 6 ? 4 : 1;
@@ -38,9 +96,13 @@ std::vector<std::vector<Byte>> MakeRows(const Case& c) {
   for (int y = 0; y < H; ++y) {
     for (int x = 0; x < W; ++x)
       for (int k = 0; k < channels; ++k) {
-        const double base = (x * (k + 1) + y * (3 - k)) / double(W + H) / 2;
-        int v = int(base * maxValue) + int(rng() % 5) - 2;
-        v = std::clamp(v, 0, maxValue);
+        int v;
+        if (c.Content == Picture::Photo) {
+          const double base = (x * (k + 1) + y * (3 - k)) / double(W + H) / 2;
+          v = std::clamp(int(base * maxValue) + int(rng() % 5) - 2, 0, maxValue);
+        } else {
+          v = PictureSample(c, x, y, k) * maxValue / 255;
+        }
         const std::size_t sample = std::size_t(x) * channels + k;
         if (c.Depth == 16) {
           rows[y][sample * 2] = Byte(v >> 8), rows[y][sample * 2 + 1] = Byte(v);
@@ -155,16 +217,35 @@ int main(int argc, char** argv) {
   // "decode" skips the encoding half; a second argument picks the images whose name it equals.
   const bool decodeOnly = argc > 1 && std::strcmp(argv[1], "decode") == 0;
   const char* only = argc > 2 ? argv[2] : nullptr;
-  const Case cases[] = {
-      {"grey 1", 0, 1, false},         {"grey 2", 0, 2, false},         {"grey 4", 0, 4, false},
-      {"grey 8", 0, 8, false},         {"grey 16", 0, 16, false},       {"grey 8 Adam7", 0, 8, true},
-      {"rgb 8", 2, 8, false},          {"rgb 16", 2, 16, false},        {"rgb 8 Adam7", 2, 8, true},
-      {"palette 1", 3, 1, false},      {"palette 2", 3, 2, false},      {"palette 4", 3, 4, false},
-      {"palette 8", 3, 8, false},      {"palette 4 Adam7", 3, 4, true}, {"grey+alpha 8", 4, 8, false},
-      {"grey+alpha 16", 4, 16, false}, {"rgba 8", 6, 8, false},         {"rgba 16", 6, 16, false},
-      {"rgba 16 Adam7", 6, 16, true}};
+  const Case cases[] = {{"grey 1", 0, 1, false},
+                        {"grey 2", 0, 2, false},
+                        {"grey 4", 0, 4, false},
+                        {"grey 8", 0, 8, false},
+                        {"grey 16", 0, 16, false},
+                        {"grey 8 Adam7", 0, 8, true},
+                        {"rgb 8", 2, 8, false},
+                        {"rgb 16", 2, 16, false},
+                        {"rgb 8 Adam7", 2, 8, true},
+                        {"palette 1", 3, 1, false},
+                        {"palette 2", 3, 2, false},
+                        {"palette 4", 3, 4, false},
+                        {"palette 8", 3, 8, false},
+                        {"palette 4 Adam7", 3, 4, true},
+                        {"grey+alpha 8", 4, 8, false},
+                        {"grey+alpha 16", 4, 16, false},
+                        {"rgba 8", 6, 8, false},
+                        {"rgba 16", 6, 16, false},
+                        {"rgba 16 Adam7", 6, 16, true},
+                        {"screenshot rgb 8", 2, 8, false, Picture::Screenshot},
+                        {"screenshot rgba 8", 6, 8, false, Picture::Screenshot},
+                        {"screenshot palette 8", 3, 8, false, Picture::Screenshot},
+                        {"screenshot grey 8", 0, 8, false, Picture::Screenshot},
+                        {"chart rgb 8", 2, 8, false, Picture::Chart},
+                        {"chart rgba 8", 6, 8, false, Picture::Chart},
+                        {"chart palette 4", 3, 4, false, Picture::Chart},
+                        {"chart grey 8", 0, 8, false, Picture::Chart}};
   std::printf("Decoding %d x %d images, ms per image (ratio to libpng)\n", W, H);
-  std::printf("%-18s %9s %18s %18s\n", "image", "libpng", "chunk codec", "second reader");
+  std::printf("%-22s %9s %18s %18s\n", "image", "libpng", "chunk codec", "second reader");
   for (const Case& c : cases) {
     if (only && std::strcmp(only, c.Name) != 0) continue;
     const auto rows = MakeRows(c);
@@ -184,12 +265,12 @@ int main(int argc, char** argv) {
       MemoryBitmap bitmap;
       TPngReader(converter, bitmap).LoadFromStream(&stream);
     });
-    std::printf("%-18s %9.2f %9.2f (%4.2fx) %9.2f (%4.2fx)\n", c.Name, peer, chunk, chunk / peer, reader,
+    std::printf("%-22s %9.2f %9.2f (%4.2fx) %9.2f (%4.2fx)\n", c.Name, peer, chunk, chunk / peer, reader,
                 reader / peer);
   }
   if (decodeOnly) return 0;
   std::printf("\nEncoding (level 7, Sub filter), ms per image (ratio to libpng)\n");
-  std::printf("%-18s %9s %18s\n", "image", "libpng", "chunk codec");
+  std::printf("%-22s %9s %18s\n", "image", "libpng", "chunk codec");
   for (const Case& c : cases) {
     if (c.Depth == 2) continue;  // the chunk codec writes 2-bit images at 4 bits
     const auto rows = MakeRows(c);
@@ -204,7 +285,7 @@ int main(int argc, char** argv) {
       TMemoryStream out;
       png.WritePng(&out);
     });
-    std::printf("%-18s %9.2f %9.2f (%4.2fx)\n", c.Name, peer, ours, ours / peer);
+    std::printf("%-22s %9.2f %9.2f (%4.2fx)\n", c.Name, peer, ours, ours / peer);
   }
   return 0;
 }
