@@ -260,6 +260,8 @@ void TColorManager::ConvertColorOrder(Src s, Byte* t, std::size_t n, Byte mask, 
   const std::size_t inBytes = FInBits == 16 ? 2 : 1, outBytes = FOutBits == 16 ? 2 : 1;
   const bool inAlpha = FInOptions & coAlphaSample, outAlpha = FOutOptions & coAlphaSample;
   const bool planar = s.size() > 1;
+  if (mask == 0xFF && !planar && FInBits == 8 && FOutBits == 8 && inAlpha == outAlpha)
+    return ConvertWholeRow8(static_cast<const Byte*>(s[0]), t, n, inAlpha ? 4 : 3, reverse);
   const std::size_t inStep = inBytes * (inAlpha ? 4 : 3), outStep = outBytes * (outAlpha ? 4 : 3);
   auto sample = [&](std::size_t si, std::size_t k) {
     return planar ? static_cast<const Byte*>(s[k]) + si * inBytes
@@ -276,6 +278,25 @@ void TColorManager::ConvertColorOrder(Src s, Byte* t, std::size_t n, Byte mask, 
     for (std::size_t k = 0; k < 3; ++k) put(q + (reverse ? 2 - k : k) * outBytes, ColorSample(sample(si, k)));
     if (inAlpha && outAlpha && (!planar || s.size() > 3)) put(q + 3 * outBytes, AlphaSample(sample(si, 3)));
   });
+}
+
+// Every pixel of a row of 8-bit samples, as nearly every image comes: a loop the compiler can keep in
+// registers, where the general one called out for each sample and tested its options every time.
+void TColorManager::ConvertWholeRow8(const Byte* p, Byte* q, std::size_t n, std::size_t step, bool reverse) {
+  const bool gamma = FOutOptions & coGammaCorrect;
+  if (!gamma && !reverse) {
+    std::memcpy(q, p, n * step);
+    return;
+  }
+  const std::size_t first = reverse ? 2 : 0, last = reverse ? 0 : 2;
+  const Byte* const lut = FGammaLut.data();
+  for (const Byte* const end = p + n * step; p < end; p += step, q += step) {
+    const Byte r = p[first], g = p[1], b = p[last];
+    q[0] = gamma ? lut[r] : r;
+    q[1] = gamma ? lut[g] : g;
+    q[2] = gamma ? lut[b] : b;
+    if (step == 4) q[3] = p[3];
+  }
 }
 
 void TColorManager::ConvertRGBToRGB(Src s, Byte* t, std::size_t n, Byte m) {

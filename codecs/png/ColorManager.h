@@ -123,6 +123,8 @@ class TColorManager {
   void ConvertBGRToBGR(Src s, Byte* t, std::size_t n, Byte mask);
   // The RGB/BGR family: `reverse` exchanges the first and third colour samples.
   void ConvertColorOrder(Src s, Byte* t, std::size_t n, Byte mask, bool reverse);
+  // Its every-pixel 8-bit path; `step` 3 or 4 bytes a pixel, in and out.
+  void ConvertWholeRow8(const Byte* p, Byte* q, std::size_t n, std::size_t step, bool reverse);
   void ConvertCMYKToRGB(Src s, Byte* t, std::size_t n, Byte mask);
   void ConvertCMYKToBGR(Src s, Byte* t, std::size_t n, Byte mask);
   void ConvertLabToRGB(Src s, Byte* t, std::size_t n, Byte mask);

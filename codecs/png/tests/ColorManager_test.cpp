@@ -104,6 +104,36 @@ TEST(ColorManager, RgbaToBgraSwapsColoursAndCopiesAlpha) {
   EXPECT_EQ(std::vector<Byte>(rgb, rgb + 6), (std::vector<Byte>{5, 3, 1, 6, 4, 2}));
 }
 
+// A whole row of 8-bit pixels takes a path of its own: it must give what converting one pixel at a time
+// gives, in each order, with and without alpha and gamma.
+TEST(ColorManager, WholeEightBitRowsMatchPixelByPixel) {
+  struct Row {
+    TColorScheme In, Out;
+    Byte Samples;
+  };
+  const Row rows[] = {{TColorScheme::RGB, TColorScheme::BGR, 3},
+                      {TColorScheme::RGB, TColorScheme::RGB, 3},
+                      {TColorScheme::RGBA, TColorScheme::BGRA, 4},
+                      {TColorScheme::BGRA, TColorScheme::BGRA, 4}};
+  for (const Row& row : rows)
+    for (const bool gamma : {false, true}) {
+      TColorManager m = Layout(row.In, 8, row.Samples, row.Out, 8, row.Samples);
+      if (gamma) m.SetOutOptions(coGammaCorrect);
+      constexpr std::size_t kPixels = 9;
+      std::vector<Byte> source(kPixels * row.Samples);
+      for (std::size_t i = 0; i < source.size(); ++i) source[i] = Byte(i * 29 + 3);
+      std::vector<Byte> whole(source.size()), single(source.size());
+      const void* sources[] = {source.data()};
+      m.ConvertPixelRow(sources, whole.data(), kPixels, 0xFF);
+      for (std::size_t i = 0; i < kPixels; ++i) {
+        const void* pixel[] = {source.data() + i * row.Samples};
+        m.ConvertPixelRow(pixel, single.data() + i * row.Samples, 1, 0x80);
+      }
+      EXPECT_EQ(whole, single) << int(row.In) << " to " << int(row.Out) << (gamma ? " with gamma" : "");
+      if (!gamma && row.In == row.Out) EXPECT_EQ(whole, source);
+    }
+}
+
 TEST(ColorManager, PalettesSpreadToTheTargetBitsAndRampGrey) {
   TColorManager m = Layout(TColorScheme::Indexed, 2, 1, TColorScheme::Indexed, 4, 1);
   const Byte triples[] = {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120};
