@@ -219,7 +219,10 @@ struct IntegerInfo {
 
 template <class T>
 const TTypeInfo* ClassTypeInfo() {
-  static const TTypeInfo info = [] {
+  // Not const: a unit that sees the class's whole description initialises this as a constant, one that
+  // does not initialises it at start-up, and the linker keeps one copy; a const copy from the first kind
+  // lies in read-only memory, where the second kind's start-up write faults.
+  static TTypeInfo info = [] {
     TTypeInfo t = MakeTypeInfo(tkClass, T::ClassInfo.Name);
     t.ClassType = &T::ClassInfo;
     return t;
