@@ -1,9 +1,11 @@
 // Reading the interface-language document.
 #include "app/LanguageDocument.h"
 
+#include <string>
 #include <string_view>
 
 #include "app/LanguageTag.h"
+#include "toolkit/rtl/MemoryStream.h"
 #include "toolkit/rtl/Stream.h"
 #include "xml/XmlDocument.h"
 #include "xml/XmlNode.h"
@@ -73,29 +75,35 @@ const TXmlNode* FindLanguage(const TXmlNode& root, const AnsiString& code) {
   return root.FindNodeByAttribute("language", "id", false, code);
 }
 
-// Whether ReadLanguageBlock for `code` may answer from `node`, a child of the root.
-bool MayAnswer(const TXmlNode& node, const AnsiString& code) {
-  const AnsiString id = node.GetAttributeValue("id");
+// Whether ReadLanguageBlock for `code` may answer from the block of `id`.
+bool MayAnswer(const AnsiString& id, const AnsiString& code) {
   for (const AnsiString& candidate : LanguageTagFallbacks(code))
     if (XmlSameName(id, candidate)) return true;
   return false;
 }
 
-// Empties each language block as soon as it is read unless it may answer for `code`, so that the memory
-// of one block serves the next.
-class TBlockFilter {
- public:
-  explicit TBlockFilter(const AnsiString& code) : code_(code) {}
-
-  void NodeParsed(TObject*, TXmlNode* node) {
-    // The parent first: names compare through the locale when they differ, too slow for every item.
-    if (node->Parent() != node->Document()->GetRoot()) return;
-    if (XmlSameName(node->Name(), "language") && !MayAnswer(*node, code_)) node->FreeChildren();
+// The document's text with only the language blocks that may answer for `code`, found by their start tags
+// as the generator writes them, between the document's own beginning and end: the parse then reads a few
+// blocks of the 69. Empty when the text holds no such block, or one without its end (the caller then
+// reads the text as it is).
+std::string AnsweringBlocksText(std::string_view text, const AnsiString& code) {
+  constexpr std::string_view kStart = "<language id=\"", kEnd = "</language>";
+  size_t at = text.find(kStart);
+  if (at == std::string_view::npos) return {};
+  std::string cut(text.substr(0, at));
+  size_t afterBlocks = at;
+  for (; at != std::string_view::npos; at = text.find(kStart, afterBlocks)) {
+    const size_t idStart = at + kStart.size();
+    const size_t idEnd = text.find('"', idStart);
+    const size_t end = text.find(kEnd, idStart);
+    if (idEnd == std::string_view::npos || end == std::string_view::npos) return {};
+    afterBlocks = end + kEnd.size();
+    if (MayAnswer(AnsiString(text.substr(idStart, idEnd - idStart)), code))
+      cut.append(text.substr(at, afterBlocks - at));
   }
-
- private:
-  const AnsiString& code_;
-};
+  cut.append(text.substr(afterBlocks));
+  return cut;
+}
 
 }  // namespace
 
@@ -106,10 +114,15 @@ std::unique_ptr<TXmlDocument> LoadLanguageDocument(TStream* stream) {
 }
 
 TLanguageBlock LoadLanguageBlock(TStream* stream, const AnsiString& code, bool* found) {
-  TBlockFilter filter(code);
+  std::string text(static_cast<size_t>(stream->Size() - stream->Position()), '\0');
+  text.resize(static_cast<size_t>(stream->Read(text.data(), static_cast<Longint>(text.size()))));
+  std::string cut = AnsweringBlocksText(text, code);
+  if (cut.empty()) cut = std::move(text);
+  TMemoryStream blocks;
+  blocks.Write(cut.data(), static_cast<Longint>(cut.size()));
+  blocks.SetPosition(0);
   auto document = NewLanguageDocument();
-  document->OnNodeParsed = TXmlNodeEvent(&filter, &TBlockFilter::NodeParsed);
-  document->LoadFromStream(stream);
+  document->LoadFromStream(&blocks);
   return ReadLanguageBlock(*document, code, found);
 }
 

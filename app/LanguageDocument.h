@@ -51,9 +51,9 @@ WideString* UiStringFor(TUiStrings& strings, const AnsiString& id);
 // The block of interface language `code`. A code that names no block (an edited settings file) gives the
 // English block, so that the window stays usable; `found` tells which happened.
 TLanguageBlock ReadLanguageBlock(const TXmlDocument& document, const AnsiString& code, bool* found = nullptr);
-// The same block straight from the document in `stream` (read as LoadLanguageDocument reads it), keeping
-// only the blocks the answer may come from while reading: a whole document takes several times its size
-// in memory, and under Wine growing the heap that far costs most of the time a load takes.
+// The same block straight from the document in `stream` (read as LoadLanguageDocument reads it), parsing
+// only the blocks the answer may come from: the whole document is 69 blocks, whose parse and memory (the
+// heap grown under Wine) were a large part of the program's start.
 TLanguageBlock LoadLanguageBlock(TStream* stream, const AnsiString& code, bool* found = nullptr);
 // The interface languages the Options dialog offers: "English name : own name" with the code.
 std::vector<TLanguageEntry> ReadInterfaceLanguages(const TXmlDocument& document);

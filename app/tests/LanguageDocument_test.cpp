@@ -7,6 +7,7 @@
 
 #include "tests/support/Table.h"
 #include "toolkit/rtl/FileStream.h"
+#include "toolkit/rtl/MemoryStream.h"
 #include "toolkit/rtl/WideConvert.h"
 #include "toolkit/rtl/WideStrings.h"
 #include "xml/XmlDocument.h"
@@ -222,6 +223,34 @@ TEST_F(LanguageDocumentTest, OneBlockFromTheFileIsTheBlockOfTheWholeDocument) {
       EXPECT_EQ(block.Texts[i].Text, whole.Texts[i].Text);
     }
   }
+}
+
+// Blocks written another way than the generator writes them (an id in single quotes, a block closed in its
+// own tag) are read from the whole text, so that the block still answers.
+TEST(LanguageBlockText, BlocksInAnotherFormStillAnswer) {
+  const struct {
+    const char* Name;
+    std::string Text;
+  } documents[] = {
+      {"quoted apart",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Languages><language id='en'><item id=\"auto\">"
+       "Detect</item></language><language id=\"de\"><item id=\"auto\">Erkennen</item></language>"
+       "<language id='fr'><item id=\"auto\">D\xC3\xA9tecter</item></language></Languages>"},
+      {"empty and closed in its tag",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Languages><language id=\"en\">"
+       "<item id=\"auto\">Detect</item></language><language id=\"de\"><item "
+       "id=\"auto\">Erkennen</item></language><language id=\"fr\"/></Languages>"},
+  };
+  for (const auto& d : documents)
+    for (const auto& [code, name] : {std::pair{"de", u"Erkennen"}, {"en", u"Detect"}, {"xx", u"Detect"}}) {
+      SCOPED_TRACE(std::string(d.Name) + " " + code);
+      TMemoryStream stream;
+      stream.Write(d.Text.data(), Longint(d.Text.size()));
+      stream.SetPosition(0);
+      const TLanguageBlock block = LoadLanguageBlock(&stream, code);
+      ASSERT_EQ(block.Languages.size(), 1u);
+      EXPECT_EQ(block.Languages[0].Name, name);
+    }
 }
 
 }  // namespace
