@@ -33,21 +33,16 @@ HRESULT WINAPI RecordThumbnail(HWND, HBITMAP bitmap, DWORD) {
   return thumbnailSeen->answer;
 }
 
-// DwmSetWindowAttribute's calls: attribute and 4-byte value; composition answers `compositionOn`.
+// DwmSetWindowAttribute's calls: attribute and 4-byte value.
 std::vector<std::pair<DWORD, BOOL>> attributesSet;
-BOOL compositionOn = FALSE;
 HRESULT WINAPI RecordAttribute(HWND, DWORD attribute, LPCVOID value, DWORD size) {
   attributesSet.emplace_back(attribute, size == sizeof(BOOL) ? *static_cast<const BOOL*>(value) : -1);
-  return S_OK;
-}
-HRESULT WINAPI AnswerComposition(BOOL* on) {
-  *on = compositionOn;
   return S_OK;
 }
 
 HRESULT WINAPI RecordLivePreview(HWND, HBITMAP, POINT*, DWORD) { return thumbnailSeen->answer; }
 
-class TaskbarPreviews : public SkinnedForms {
+class TaskbarPreviews : public SkinnedForms, public CompositionOnAndOff {
  protected:
   void SetUp() override {
     SkinnedForms::SetUp();
@@ -78,7 +73,7 @@ class TaskbarPreviews : public SkinnedForms {
   TOSVersionOverride vista_{{2, 6, 1, 7600, ""}};
 };
 
-TEST_F(TaskbarPreviews, AThumbnailRequestGetsTheFormFittedIntoTheBox) {
+TEST_P(TaskbarPreviews, AThumbnailRequestGetsTheFormFittedIntoTheBox) {
   MakeSquareForm();
   // The taskbar asks for 200 x 100: width in the high word, height in the low one.
   const LRESULT answer = SendMessageW(form_->Handle(), 0x323, 0, MAKELPARAM(100, 200));
@@ -93,7 +88,7 @@ TEST_F(TaskbarPreviews, AThumbnailRequestGetsTheFormFittedIntoTheBox) {
   EXPECT_FALSE(provider_->HasFormState(TsSkinProvider::MakingThumbnail));
 }
 
-TEST_F(TaskbarPreviews, EveryWayOutClearsTheThumbnailMark) {
+TEST_P(TaskbarPreviews, EveryWayOutClearsTheThumbnailMark) {
   MakeSquareForm();
   struct Row {
     const char* name;
@@ -123,7 +118,7 @@ TEST_F(TaskbarPreviews, EveryWayOutClearsTheThumbnailMark) {
   EXPECT_FALSE(provider_->HasFormState(TsSkinProvider::MakingThumbnail));
 }
 
-TEST_F(TaskbarPreviews, WithoutTheDesktopWindowManagerEveryWrapperFails) {
+TEST_P(TaskbarPreviews, WithoutTheDesktopWindowManagerEveryWrapperFails) {
   MakeSquareForm();
   DwmBindings() = {};
   HWND wnd = form_->Handle();
@@ -140,27 +135,22 @@ TEST_F(TaskbarPreviews, WithoutTheDesktopWindowManagerEveryWrapperFails) {
   EXPECT_TRUE(seen_.sizes.empty());
 }
 
-TEST_F(TaskbarPreviews, TheSkinnedFrameTurnsTheSystemsTransitionsOffUnderComposition) {
+TEST_P(TaskbarPreviews, TheSkinnedFrameTurnsTheSystemsTransitionsOffUnderComposition) {
   MakeSquareForm();
   DwmBindings().DwmSetWindowAttribute = &RecordAttribute;
-  DwmBindings().DwmIsCompositionEnabled = &AnswerComposition;
-  for (const BOOL on : {TRUE, FALSE}) {
-    SCOPED_TRACE(on ? "composition on" : "composition off");
-    compositionOn = on;
-    attributesSet.clear();
-    provider_->InitRuntime();
-    if (!on) {
-      EXPECT_TRUE(attributesSet.empty());
-      continue;
-    }
-    ASSERT_EQ(attributesSet.size(), 1u);
-    EXPECT_EQ(attributesSet[0].first, 3u);  // the transitions forced off
-    EXPECT_EQ(attributesSet[0].second, TRUE);
+  attributesSet.clear();
+  provider_->InitRuntime();
+  if (!CompositionOn()) {
+    EXPECT_TRUE(attributesSet.empty());
+    return;
   }
+  ASSERT_EQ(attributesSet.size(), 1u);
+  EXPECT_EQ(attributesSet[0].first, 3u);  // the transitions forced off
+  EXPECT_EQ(attributesSet[0].second, TRUE);
 }
 
 // The system's own calls, whatever this system answers: the mark is cleared and nothing is left behind.
-TEST_F(TaskbarPreviews, TheSystemsOwnCallsAreHandedThePictures) {
+TEST_P(TaskbarPreviews, TheSystemsOwnCallsAreHandedThePictures) {
   MakeSquareForm();
   DwmBindings() = savedDwm_;
   HWND wnd = form_->Handle();
@@ -170,6 +160,8 @@ TEST_F(TaskbarPreviews, TheSystemsOwnCallsAreHandedThePictures) {
   EXPECT_FALSE(provider_->HasFormState(TsSkinProvider::MakingThumbnail));
   EXPECT_TRUE(seen_.sizes.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Composition, TaskbarPreviews, testing::Bool(), CompositionName);
 
 }  // namespace
 }  // namespace tk::formtests
