@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "skins/core/win32/SkinBindings.h"
@@ -41,6 +43,30 @@ HRESULT WINAPI RecordAttribute(HWND, DWORD attribute, LPCVOID value, DWORD size)
 }
 
 HRESULT WINAPI RecordLivePreview(HWND, HBITMAP, POINT*, DWORD) { return thumbnailSeen->answer; }
+
+// A system whose dwmapi turns up only once `dwmapiThere` is set, holding the recorders above and these.
+bool dwmapiThere = false;
+int blursAndInvalidations = 0;
+HRESULT WINAPI ComposingDesktop(BOOL* on) {
+  *on = TRUE;
+  return S_OK;
+}
+HRESULT WINAPI RecordBlur(HWND, const void*) { return ++blursAndInvalidations, S_OK; }
+HRESULT WINAPI RecordInvalidation(HWND) { return ++blursAndInvalidations, S_OK; }
+FARPROC LookUpLateDwmapi(const char* name) {
+  if (!dwmapiThere) return nullptr;
+  const std::pair<std::string_view, void*> entries[] = {
+      {"DwmIsCompositionEnabled", reinterpret_cast<void*>(&ComposingDesktop)},
+      {"DwmSetWindowAttribute", reinterpret_cast<void*>(&RecordAttribute)},
+      {"DwmEnableBlurBehindWindow", reinterpret_cast<void*>(&RecordBlur)},
+      {"DwmSetIconicThumbnail", reinterpret_cast<void*>(&RecordThumbnail)},
+      {"DwmSetIconicLivePreviewBitmap", reinterpret_cast<void*>(&RecordLivePreview)},
+      {"DwmInvalidateIconicBitmaps", reinterpret_cast<void*>(&RecordInvalidation)},
+  };
+  for (const auto& [entry, call] : entries)
+    if (entry == name) return reinterpret_cast<FARPROC>(call);
+  return nullptr;
+}
 
 class TaskbarPreviews : public SkinnedForms, public CompositionOnAndOff {
  protected:
@@ -118,8 +144,12 @@ TEST_P(TaskbarPreviews, EveryWayOutClearsTheThumbnailMark) {
   EXPECT_FALSE(provider_->HasFormState(TsSkinProvider::MakingThumbnail));
 }
 
-TEST_P(TaskbarPreviews, WithoutTheDesktopWindowManagerEveryWrapperFails) {
+TEST_P(TaskbarPreviews, WithoutTheDesktopWindowManagerEveryWrapperFailsUntilItTurnsUp) {
   MakeSquareForm();
+  const TDwmLookup savedLookup = DwmLookup();
+  ScopeGuard restoreLookup([&] { DwmLookup() = savedLookup; });
+  DwmLookup() = &LookUpLateDwmapi;
+  dwmapiThere = false;
   DwmBindings() = {};
   HWND wnd = form_->Handle();
   const BOOL on = TRUE;
@@ -133,6 +163,21 @@ TEST_P(TaskbarPreviews, WithoutTheDesktopWindowManagerEveryWrapperFails) {
   EXPECT_EQ(SendMessageW(wnd, 0x323, 0, MAKELPARAM(100, 200)), 0);
   EXPECT_EQ(SendMessageW(wnd, 0x326, 0, 0), 0);
   EXPECT_TRUE(seen_.sizes.empty());
+
+  // Once it turns up, each wrapper's next call binds its entry point and goes through.
+  dwmapiThere = true;
+  attributesSet.clear();
+  blursAndInvalidations = 0;
+  EXPECT_TRUE(IsDwmCompositionOn());
+  EXPECT_EQ(SetDwmAttribute(wnd, 3, &on, sizeof(on)), S_OK);
+  EXPECT_EQ(InvalidateIconicBitmaps(wnd), S_OK);
+  EXPECT_TRUE(EnableBlurBehind(wnd, true, nullptr));
+  EXPECT_EQ(blursAndInvalidations, 2);
+  DisableDwmTransitions(wnd, true);
+  EXPECT_EQ(attributesSet.size(), 2u);
+  EXPECT_TRUE(SetIconicThumbnail(wnd, provider_, 200, 100));
+  EXPECT_TRUE(SetIconicLivePreview(wnd, provider_));
+  EXPECT_FALSE(seen_.sizes.empty());
 }
 
 TEST_P(TaskbarPreviews, TheSkinnedFrameTurnsTheSystemsTransitionsOffUnderComposition) {
