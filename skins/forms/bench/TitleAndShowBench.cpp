@@ -42,14 +42,6 @@ constexpr double kFrameInterval = kAnimationFrameDelay / 1e3;
 
 const auto kTitleShowSkinUnits = SkinUnits();
 
-void HandleQueuedMessages() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-}
-
 double FullCacheSeconds(TsSkinProvider* provider) {
   return testsupport::BestWallSeconds(1, [&] {
     provider->SkinData()->BackgroundChanged = true;
@@ -114,7 +106,7 @@ std::vector<double> ShowFrameSeconds(TsSkinProvider* provider, TskAnimType mode)
   for (int show = 0; show < kShows; ++show) {
     framePauses.clear();
     AnimShowForm(provider, kShowTime, 255, mode);
-    HandleQueuedMessages();
+    Application->ProcessMessages();
     for (size_t i = 1; i < framePauses.size(); ++i)
       frames.push_back(std::chrono::duration<double>(framePauses[i] - framePauses[i - 1]).count());
   }
@@ -151,7 +143,7 @@ int Run() {
   form->SetBounds(0, 0, form->Width(), form->Height());
   form->Show();
   SetForegroundWindow(form->Handle());
-  HandleQueuedMessages();
+  Application->ProcessMessages();
   TsSkinProvider* provider = form->Provider();
   if (!manager->Active() || !provider->SkinData()->IsSkinned() || provider->FadesCaptionButtons()) {
     std::printf("the generated skin did not load, or the title buttons fade\n");
