@@ -60,8 +60,9 @@ HRESULT WINAPI AnyOtherDwmCall() { return S_OK; }
 FARPROC LookUpLateDwmapi(const char* name) {
   dwmNamesAsked.push_back(name);
   if (!dwmapiThere) return nullptr;
-  return std::string(name) == "DwmIsCompositionEnabled" ? reinterpret_cast<FARPROC>(&ComposingDwm)
-                                                        : reinterpret_cast<FARPROC>(&AnyOtherDwmCall);
+  void* entry = std::string(name) == "DwmIsCompositionEnabled" ? reinterpret_cast<void*>(&ComposingDwm)
+                                                               : reinterpret_cast<void*>(&AnyOtherDwmCall);
+  return reinterpret_cast<FARPROC>(entry);
 }
 FARPROC NoDwmapi(const char*) { return nullptr; }
 
