@@ -4,18 +4,8 @@
 
 #include <string>
 
-#include "skins/controls/win32/ComboBoxWnd.h"
-#include "skins/controls/win32/EditWnd.h"
-#include "skins/controls/win32/ListViewWnd.h"
 #include "skins/controls/win32/MdiClientWnd.h"
-#include "skins/controls/win32/PageWnd.h"
-#include "skins/controls/win32/PanelWnd.h"
-#include "skins/controls/win32/ScrollBarWnd.h"
-#include "skins/controls/win32/ScrollBoxWnd.h"
-#include "skins/controls/win32/StatusBarWnd.h"
-#include "skins/controls/win32/ToolBarTkWnd.h"
 #include "skins/controls/win32/TrackBarWnd.h"
-#include "skins/controls/win32/TreeWnd.h"
 #include "skins/core/ThirdPartyLists.h"
 #include "skins/core/win32/SkinManager.h"
 #include "skins/forms/win32/SkinProvider.h"
@@ -50,18 +40,24 @@ namespace {
 
 constexpr int kSystemWindowsLeft = 330;
 
-// The handler kinds the Unicode controls are given, by the category of the manager's ThirdParty lists that
-// names their class.
-struct TThirdPartyKind {
+// The form's toolkit and Unicode control classes, by the category of the manager's ThirdParty lists whose
+// handler the provider's control adapter gives them. A track bar stands in no list: it is served here.
+struct TListedClasses {
   const char* category;
-  const char* controlClass;
-  const char* section;
-  TSampleHandlerMaker make;
+  const char* classes;  // one a line
 };
-const TThirdPartyKind kThirdPartyKinds[] = {
-    {"Edit", "TUniMemo", "EDIT", &MakeSampleHandler<TskEditWnd>},
-    {"ComboBox", "TUniComboBox", "COMBOBOX", &MakeSampleHandler<TskComboBoxWnd>},
-    {"PageControl", "TUniPageControl", "PAGECONTROL", &MakeSampleHandler<TskPageControlWnd>},
+const TListedClasses kListedClasses[] = {
+    {"Edit", "TEdit\nTMemo\nTListBox\nTUniMemo"},
+    {"ComboBox", "TComboBox\nTUniComboBox"},
+    {"ListView", "TListView"},
+    {"Panel", "TPanel"},
+    {"TreeView", "TTreeView"},
+    {"PageControl", "TPageControl\nTUniPageControl"},
+    {"ToolBar", "TToolBar"},
+    {"StatusBar", "TStatusBar"},
+    {"SpeedButton", "TSpeedButton"},
+    {"ScrollControl", "TScrollingWinControl"},
+    {"ScrollBar", "TScrollBar"},
 };
 
 int CategoryIndex(const char* category) {
@@ -70,19 +66,15 @@ int CategoryIndex(const char* category) {
   return -1;
 }
 
-// Names the Unicode controls' classes in the manager's lists (kept when the lists are read again).
-void ListUnicodeClasses(TsSkinManager* manager) {
-  for (const TThirdPartyKind& kind : kThirdPartyKinds)
-    manager->ThirdParty()->SetCategory(CategoryIndex(kind.category), kind.controlClass);
+// Adds the form's classes to the manager's lists, keeping what they name already (the main form's
+// buttons), and reads the lists again.
+void ListFormClasses(TsSkinManager* manager) {
+  ThirdPartyList* lists = manager->ThirdParty();
+  for (const TListedClasses& listed : kListedClasses) {
+    const int index = CategoryIndex(listed.category);
+    lists->SetCategory(index, lists->Category(index) + "\n" + listed.classes);
+  }
   manager->InitThirdPartyLists(false);
-}
-
-// The kind whose category list in `manager` names the class of `control`; nil when none does.
-const TThirdPartyKind* ListedKind(TsSkinManager* manager, TControl* control) {
-  const AnsiString name(control->ClassName());
-  for (const TThirdPartyKind& kind : kThirdPartyKinds)
-    if (manager->ThirdPartyClassLists()[CategoryIndex(kind.category)]->IndexOf(name) >= 0) return &kind;
-  return nullptr;
 }
 
 LRESULT CALLBACK SampleMdiChildProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -133,17 +125,27 @@ struct TPlainSection {
   int color, hotColor;
 };
 const TPlainSection kPlainSections[] = {
-    {"EDIT", 0xF0F8FF, 0xFFFFFF},           {"COMBOBOX", 0xE8F0F8, 0xF8F8FF},
-    {"PAGECONTROL", 0xC8D8E0, 0xD0E0E8},    {"TABTOP", 0xB8C8D0, 0xD8E8F0},
-    {"TABBOTTOM", 0xB8C8D0, 0xD8E8F0},      {"TABLEFT", 0xB8C8D0, 0xD8E8F0},
-    {"TABRIGHT", 0xB8C8D0, 0xD8E8F0},       {"TOOLBAR", 0xD0D8E0, 0xE0E8F0},
-    {"STATUSBAR", 0xC0C8D0, 0xC0C8D0},      {"SCROLLBOX", 0xD8E0E8, 0xD8E0E8},
-    {"UPDOWNBTN", 0xA0B0C0, 0xC0D0E0},      {"GRIPRIGHTBOTTOM", 0x8090A0, 0x8090A0},
-    {"SPEEDBUTTON", 0xA8B8C8, 0xC8D8E8},    {"SCROLLBAR1H", 0xB0B8C0, 0xC0C8D0},
-    {"SCROLLBAR2H", 0xB0B8C0, 0xC0C8D0},    {"SCROLLBAR1V", 0xB0B8C0, 0xC0C8D0},
-    {"SCROLLBAR2V", 0xB0B8C0, 0xC0C8D0},    {"SCROLLBTNLEFT", 0x90A0B0, 0xA0B8D0},
-    {"SCROLLBTNRIGHT", 0x90A0B0, 0xA0B8D0}, {"SCROLLBTNBOTTOM", 0x90A0B0, 0xA0B8D0},
-    {"SCROLLSLIDERH", 0x607080, 0x8090A8},  {"SCROLLSLIDERV", 0x607080, 0x8090A8},
+    {"EDIT", 0xF0F8FF, 0xFFFFFF},
+    {"COMBOBOX", 0xE8F0F8, 0xF8F8FF},
+    {"PAGECONTROL", 0xC8D8E0, 0xD0E0E8},
+    {"TABTOP", 0xB8C8D0, 0xD8E8F0},
+    {"TABBOTTOM", 0xB8C8D0, 0xD8E8F0},
+    {"TABLEFT", 0xB8C8D0, 0xD8E8F0},
+    {"TABRIGHT", 0xB8C8D0, 0xD8E8F0},
+    {"TOOLBAR", 0xD0D8E0, 0xE0E8F0},
+    {"STATUSBAR", 0xC0C8D0, 0xC0C8D0},
+    {"UPDOWNBTN", 0xA0B0C0, 0xC0D0E0},
+    {"GRIPRIGHTBOTTOM", 0x8090A0, 0x8090A0},
+    {"SPEEDBUTTON", 0xA8B8C8, 0xC8D8E8},
+    {"SCROLLBAR1H", 0xB0B8C0, 0xC0C8D0},
+    {"SCROLLBAR2H", 0xB0B8C0, 0xC0C8D0},
+    {"SCROLLBAR1V", 0xB0B8C0, 0xC0C8D0},
+    {"SCROLLBAR2V", 0xB0B8C0, 0xC0C8D0},
+    {"SCROLLBTNLEFT", 0x90A0B0, 0xA0B8D0},
+    {"SCROLLBTNRIGHT", 0x90A0B0, 0xA0B8D0},
+    {"SCROLLBTNBOTTOM", 0x90A0B0, 0xA0B8D0},
+    {"SCROLLSLIDERH", 0x607080, 0x8090A8},
+    {"SCROLLSLIDERV", 0x607080, 0x8090A8},
 };
 
 }  // namespace
@@ -162,7 +164,10 @@ TSampleAllControlsForm::TSampleAllControlsForm(TComponent* owner, TsSkinManager*
     : TForm(owner, CreateNew), manager_(manager) {
   SetCaption(u"All controls");
   SetBounds(40, 500, 940, 640);
-  if (IsSkinned()) provider_ = Create<TsSkinProvider>(this);
+  if (IsSkinned()) {
+    ListFormClasses(manager_);
+    provider_ = Create<TsSkinProvider>(this);
+  }
   handlers_ = std::make_unique<TSampleHandlers>(manager_);
   BuildEditsAndLists();
   BuildBarsAndContainers();
@@ -189,7 +194,6 @@ void TSampleAllControlsForm::BuildEditsAndLists() {
   auto* edit = new TEdit(this);
   edit->SetText(u"A toolkit edit");
   Place(edit, "edit", 8, 8, 150, 22);
-  handlers_->ServeControl(edit, "EDIT", &MakeSampleHandler<TskEditWnd>);
 
   memo_ = new TMemo(this);
   memo_->SetScrollBars(ssVertical);
@@ -197,63 +201,49 @@ void TSampleAllControlsForm::BuildEditsAndLists() {
   std::string lines;
   for (int i = 1; i <= kMemoLines; ++i) lines += "Line " + std::to_string(i) + " of the memo\r\n";
   memo_->Lines()->SetText(lines);
-  handlers_->ServeControl(memo_, "EDIT", &MakeSampleHandler<TskEditWnd>);
 
   auto* list = new TListBox(this);
   Place(list, "list box", 8, 152, 150, 70);
   for (int i = 1; i <= 10; ++i) list->Items()->Add("Entry " + std::to_string(i));
-  handlers_->ServeControl(list, "EDIT", &MakeSampleHandler<TskEditWnd>);
 
   auto* combo = new TComboBox(this);
   Place(combo, "combo box", 8, 228, 150, 22);
   for (int i = 1; i <= 10; ++i) combo->Items()->Add("Choice " + std::to_string(i));
-  handlers_->ServeControl(combo, "COMBOBOX", &MakeSampleHandler<TskComboBoxWnd>);
 
   auto* view = new TListView(this);
   view->SetViewStyle(vsReport);
   Place(view, "list view", 8, 256, 150, 90);
   view->Columns()->Add()->SetCaption("Word");
   for (int i = 1; i <= 6; ++i) view->Items()->Add()->SetCaption("Word " + std::to_string(i));
-  handlers_->ServeControl(view, "EDIT", &MakeSampleHandler<TskListViewWnd>);
 
   auto* tree = new TTreeView(this);
   Place(tree, "tree view", 8, 352, 150, 90);
   for (int i = 1; i <= 4; ++i) tree->Items()->Add(nullptr, "Node " + std::to_string(i));
-  handlers_->ServeControl(tree, "EDIT", &MakeSampleHandler<TskTreeViewWnd>);
 }
 
 void TSampleAllControlsForm::BuildBarsAndContainers() {
   auto* bar = new TScrollBar(this);
   Place(bar, "scroll bar", 8, 448, 150, 17);
   bar->SetMax(100);
-  bar->SetTabStop(false);  // a press on the skinned bar does not focus it
-  handlers_->ServeControl(bar, "SCROLLBAR1H", &MakeSampleHandler<TskSBWnd>);
-  if (auto* handler = static_cast<TskSBWnd*>(handlers_->HandlerOf(bar->Handle()))) {
-    handler->ScrollBarCtrl = bar;
-    handler->LoadInfoFromControl();
-  }
+  bar->SetTabStop(false);  // as the skin's adapter leaves it, so that the never-skinned twin matches
 
   auto* box = new TScrollingWinControl(this);
   Place(box, "scroll box", 8, 472, 150, 70);
   auto* inner = new TPanel(this);
   inner->SetParent(box);
   inner->SetBounds(4, 4, 120, 140);
-  handlers_->ServeControl(box, "SCROLLBOX", &MakeSampleHandler<TskScrollBoxWnd>);
 
   auto* panel = new TPanel(this);
   panel->SetCaption(u"A panel");
   Place(panel, "panel", 166, 8, 150, 60);
-  handlers_->ServeControl(panel, "PANEL", &MakeSampleHandler<TskPanelWnd>);
   auto* speed = new TSpeedButton(this);
   speed->SetParent(panel);
   speed->SetBounds(6, 6, 60, 24);
   speed->SetCaption(u"Speed");
-  handlers_->ServeSpeedButton(speed, "SPEEDBUTTON");
 
   auto* pages = new TPageControl(this);
   Place(pages, "page control", 166, 74, 150, 90);
   AddSheets(pages, this, 3);
-  handlers_->ServeControl(pages, "PAGECONTROL", &MakeSampleHandler<TskPageControlWnd>);
 
   auto* tools = new TToolBar(this);
   tools->SetAlign(alNone);
@@ -264,7 +254,6 @@ void TSampleAllControlsForm::BuildBarsAndContainers() {
     button->SetParent(tools);
     button->SetCaption(caption);
   }
-  handlers_->ServeControl(tools, "TOOLBAR", &MakeSampleHandler<TskToolBarTkWnd>);
 
   auto* status = new TStatusBar(this);
   status->SetAlign(alNone);
@@ -274,7 +263,6 @@ void TSampleAllControlsForm::BuildBarsAndContainers() {
     part->SetText(text);
     part->SetWidth(70);
   }
-  handlers_->ServeControl(status, "STATUSBAR", &MakeSampleHandler<TskStatusBarWnd>);
 
   auto* track = new TTrackBar(this);
   Place(track, "track bar", 166, 232, 150, 36);
@@ -299,7 +287,6 @@ void TSampleAllControlsForm::BuildMdiClient() {
 }
 
 void TSampleAllControlsForm::BuildUnicodeControls() {
-  if (IsSkinned()) ListUnicodeClasses(manager_);
   auto* memo = new TUniMemo(this);
   Place(memo, "unicode memo", 166, 274, 150, 60);
   memo->Lines()->SetText(u"Unicode memo\r\n\u03B1\u03B2\u03B3 \u2192 abc\r\nThird line");
@@ -309,10 +296,6 @@ void TSampleAllControlsForm::BuildUnicodeControls() {
   auto* pages = new TUniPageControl(this);
   Place(pages, "unicode page control", 166, 368, 150, 80);
   AddSheets(pages, this, 2);
-  if (!IsSkinned()) return;
-  for (TWinControl* control : std::initializer_list<TWinControl*>{memo, combo, pages})
-    if (const TThirdPartyKind* kind = ListedKind(manager_, control))
-      handlers_->ServeControl(control, kind->section, kind->make);
 }
 
 }  // namespace sample

@@ -1,8 +1,10 @@
 // TSampleAllControlsForm: the skins sample's second form, one of each control the scrolling, edit, MDI, list,
-// container, bar and tab handlers skin: toolkit controls, the Unicode controls (served by the handler
-// whose class list in the manager's ThirdParty lists names their class) and system windows
-// (SampleForeignWindows.h). Given a manager, it has a provider and gives each window its handler itself;
-// given none, it is the never-skinned twin: the same windows in the same places and no handlers.
+// container, bar and tab handlers skin: toolkit controls, the Unicode controls and system windows
+// (SampleForeignWindows.h). Given a manager, it has a provider, whose control adapter gives the toolkit and
+// Unicode controls their handlers: the form names their classes in the manager's ThirdParty lists. The
+// windows out of the adapter's reach (the system windows, the MDI client and the track bar, for which no
+// list stands) get theirs from the form itself. Given none, it is the never-skinned twin: the same windows
+// in the same places and no handlers.
 //   auto* form = Create<TSampleAllControlsForm>(Application, mainForm->Manager());
 //   auto* twin = Create<TSampleAllControlsForm>(nullptr, nullptr);
 #pragma once

@@ -2,22 +2,22 @@
 #include "tools/skins-sample/SampleHandlers.h"
 
 #include "skins/controls/win32/HandlerWindowProc.h"
-#include "skins/controls/win32/SpeedButtonWnd.h"
 #include "skins/controls/win32/WndHandlers.h"
 #include "skins/core/win32/SkinCommands.h"
 #include "skins/core/win32/SkinCommonData.h"
+#include "skins/forms/win32/CtrlAdapter.h"
+#include "skins/forms/win32/SkinProvider.h"
 #include "toolkit/controls/GraphicControl.h"
-#include "toolkit/controls/SpeedButton.h"
 #include "toolkit/controls/WinControl.h"
 
 namespace sample {
 
 using namespace tk;
 
-// Stands in for the control adapter the forms will have: the manager tells a skin change to a form's
-// toolkit controls only, and this control without a window, told as one of them, passes the manager's
-// commands on to the foreign windows, whose handlers take or drop the skin by them, and gives the handlers
-// back when the skin goes, as the adapter frees its items.
+// Does for the foreign windows what the form's control adapter does for its items: the manager tells a skin
+// change to a form's toolkit controls only, and this control without a window, told as one of them, passes
+// the manager's commands on to the foreign windows, whose handlers take or drop the skin by them, and gives
+// the handlers back when the skin goes, as the adapter frees its items.
 class TSampleHandlers::TRelay : public TGraphicControl {
  public:
   TRelay(TWinControl* parent, TsSkinManager* manager, TSampleHandlers* handlers)
@@ -43,6 +43,13 @@ class TSampleHandlers::TRelay : public TGraphicControl {
   TSampleHandlers* handlers_;  // nil once they went
 };
 
+bool AdapterHolds(TsSkinProvider* provider, const TskMainWnd* handler) {
+  if (!provider || !provider->CtrlAdapter) return false;
+  for (const auto& item : provider->CtrlAdapter->AdapterItems)
+    if (item && item->SkinHandler.get() == handler) return true;
+  return false;
+}
+
 TSampleHandlers::~TSampleHandlers() {
   if (relay_) relay_->Forget();
   Release();
@@ -58,13 +65,6 @@ void TSampleHandlers::ServeControl(TWinControl* control, const char* section, TS
   skinData_.push_back(Own(new TsCommonData(control, /*createCacheBmp=*/true)));
   skinData_.back()->SetSkinSection(section);
   Serve(control->Handle(), skinData_.back().get(), section, make);
-}
-
-void TSampleHandlers::ServeSpeedButton(TSpeedButton* button, const char* section) {
-  if (!Serves()) return;
-  skinData_.push_back(Own(new TsCommonData(button, /*createCacheBmp=*/true)));
-  skinData_.back()->SetSkinSection(section);
-  speedButtons_.push_back(new TskSpeedButtonHandler(button, section, manager_, skinData_.back().get()));
 }
 
 void TSampleHandlers::RelayCommands(TWinControl* parent) {
@@ -114,8 +114,6 @@ void TSampleHandlers::ServeAgain() {
 
 void TSampleHandlers::Release() {
   GiveBack();
-  for (auto it = speedButtons_.rbegin(); it != speedButtons_.rend(); ++it) Free(*it);
-  speedButtons_.clear();
   served_.clear();
   skinData_.clear();
 }

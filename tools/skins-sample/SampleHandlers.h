@@ -1,4 +1,5 @@
-// TSampleHandlers: the skin handlers a sample form gives its windows itself, as the control adapter will.
+// TSampleHandlers: the skin handlers a sample form gives its windows itself, where no control adapter does:
+// the windows made outside the toolkit, and toolkit controls that the manager's ThirdParty lists leave out.
 // It makes each window's handler with the form's manager, keeps it, and gives it back before the windows
 // go; a form without a manager (the never-skinned twin) serves nothing. Handlers whose window was destroyed
 // under them (they let it go themselves) are freed with the rest. As the adapter does, it gives every
@@ -19,8 +20,7 @@
 
 namespace tk {
 class TsSkinManager;
-class TskSpeedButtonHandler;
-class TSpeedButton;
+class TsSkinProvider;
 class TWinControl;
 }  // namespace tk
 
@@ -35,6 +35,10 @@ tk::TskMainWnd* MakeSampleHandler(HWND wnd, tk::TsCommonData* data, tk::TsSkinMa
   return tk::Create<T>(wnd, data, manager, section, repaint);
 }
 
+// Whether one of the items of `provider`'s control adapter (nil: none) owns `handler`. Only compared, never
+// followed: a handler the adapter freed may be asked about.
+bool AdapterHolds(tk::TsSkinProvider* provider, const tk::TskMainWnd* handler);
+
 class TSampleHandlers {
  public:
   explicit TSampleHandlers(tk::TsSkinManager* manager) : manager_(manager) {}
@@ -48,8 +52,6 @@ class TSampleHandlers {
   void Serve(HWND wnd, tk::TsCommonData* data, const char* section, TSampleHandlerMaker make);
   // The same for a toolkit control, with skin data of its own in `section`.
   void ServeControl(tk::TWinControl* control, const char* section, TSampleHandlerMaker make);
-  // A speed button, which has no window: its handler takes over its WindowProc.
-  void ServeSpeedButton(tk::TSpeedButton* button, const char* section);
   // Makes `parent` pass the manager's skin commands on to the foreign windows served so far, and the
   // removal of the skin and the next skin to the handlers here.
   void RelayCommands(tk::TWinControl* parent);
@@ -59,8 +61,9 @@ class TSampleHandlers {
   void Moved(HWND from, HWND to);
   // The windows made outside the toolkit, served now or before.
   std::vector<HWND> ForeignWindows() const;
-  // Each visible served window recomputes its frame through its handler, as the adapter has them do once a
-  // skin is applied: a handler made before the skin learns where its window's bars are only then.
+  // Each visible served window recomputes its frame through its handler once a skin is applied: a handler
+  // made before the skin learns where its window's bars are only then. (The adapter makes its handlers
+  // only while a skin is applied.)
   void RefreshFrames();
   // Every window handler given back (from windows that still live) and freed; ServeAgain makes them anew.
   void GiveBack();
@@ -79,7 +82,6 @@ class TSampleHandlers {
   tk::TsSkinManager* manager_;  // borrowed: the form's
   std::vector<TServed> served_;
   std::vector<tk::TOwned<tk::TsCommonData>> skinData_;  // of the toolkit controls
-  std::vector<tk::TskSpeedButtonHandler*> speedButtons_;
   class TRelay;
   TRelay* relay_ = nullptr;  // owned by the parent it relays for
 };

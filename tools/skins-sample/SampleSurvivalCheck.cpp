@@ -11,10 +11,13 @@ namespace sample {
 
 using namespace tk;
 
-std::string SurvivalReport(TSampleHandlers& handlers, std::vector<TSampleWindow>& windows) {
+std::string SurvivalReport(TSampleHandlers& handlers, TsSkinProvider* provider,
+                           std::vector<TSampleWindow>& windows) {
   std::string text;
   for (TSampleWindow& w : windows) {
+    // The sample's own record first: a window made again with its parent is no longer the one named.
     TskMainWnd* handler = handlers.HandlerOf(w.Wnd);
+    if (!handler) handler = GetWndHandler(w.Wnd);
     if (!handler || !w.Remake) continue;
     const HWND before = w.Wnd;
     w.Wnd = w.Remake();
@@ -22,9 +25,11 @@ std::string SurvivalReport(TSampleHandlers& handlers, std::vector<TSampleWindow>
     Application->ProcessMessages();
     RedrawWindow(w.Wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
     skintests::Printed(w.Wnd);
-    const bool serves = GetWndHandler(w.Wnd) == handler && handler->HandledWnd == w.Wnd && !handler->Detached;
-    const bool letGo = handler->Detached && GetWndHandler(w.Wnd) != handler;
-    text += "survives " + w.Name + (serves ? " serves\n" : letGo ? " lets-go\n" : " stuck\n");
+    const bool held = handlers.HandlerOf(w.Wnd) == handler || AdapterHolds(provider, handler);
+    const TskMainWnd* now = GetWndHandler(w.Wnd);
+    const bool serves = now && now->HandledWnd == w.Wnd && !now->Detached;
+    const bool stuck = (held && !handler->Detached && handler->HandledWnd != w.Wnd) || (now && !serves);
+    text += "survives " + w.Name + (stuck ? " stuck\n" : serves ? " serves\n" : " lets-go\n");
   }
   return text;
 }

@@ -119,10 +119,12 @@ std::string Report(TSampleMainForm* form, TSampleAllControlsForm* all, const TSk
     text += "served " + std::string(handled ? "1 " : "0 ") + w.Name + "\n";
   }
   // The other form's handlers answer the skin's commands only for sections the skin has: that each window
-  // has its handler hooked is what is asked of the form.
+  // has its handler hooked is what is asked of the form, and that its provider's control adapter made those
+  // of the toolkit and Unicode controls.
   for (const TSampleWindow& w : all->Windows()) {
     const TskMainWnd* handler = GetWndHandler(w.Wnd);
     text += "hooked " + std::string(handler && !handler->Detached ? "1 " : "0 ") + w.Name + "\n";
+    if (handler && AdapterHolds(all->Provider(), handler)) text += "adapter " + w.Name + "\n";
   }
   text += TitleReport("main", form->Provider());
   for (const TSideForm& side : sides) text += TitleReport(side.Name, side.Provider);
@@ -185,10 +187,11 @@ int Run() {
     RedrawWindow(all->Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     for (const TSideForm& side : sides)
       RedrawWindow(side.Form->Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    const std::string text = nativeCheck     ? NativeCheck(form, all)
-                             : survivalCheck ? SurvivalReport(form->Handlers(), form->Windows()) +
-                                                   SurvivalReport(all->Handlers(), all->Windows())
-                                             : Report(form, all, choice, sides);
+    const std::string text = nativeCheck ? NativeCheck(form, all)
+                             : survivalCheck
+                                 ? SurvivalReport(form->Handlers(), form->Provider(), form->Windows()) +
+                                       SurvivalReport(all->Handlers(), all->Provider(), all->Windows())
+                                 : Report(form, all, choice, sides);
     if (!resultFile.empty()) WriteFile(resultFile, text);
   });
   Application->Run();

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Runs the skins sample under Wine once per place a skin loads from (its folder, its packed file, a
 # stored skin) and checks its report: the skin loaded from there and applies, the library serves all
-# thirty controls of the main form, and every window of the all-controls form has its handler. The folder run's screenshot (ImageMagick) must show each title element and frame edge
-# of the three forms in the colour the skin generator gave its item or section and state
-# (check-title-pixels.py); it stays in the current folder (the test's build folder) as skins-sample.png, to
-# be looked at. A run removes the skin once the forms show: each form and each control must then print,
+# thirty controls of the main form, and every window of the all-controls form has its handler, its toolkit
+# and Unicode controls' from the form's control adapter. The folder run's screenshot (ImageMagick) must show
+# each title element and frame edge of the three forms in the colour the skin generator gave its item or
+# section and state (check-title-pixels.py); it stays in the current folder (the test's build folder) as
+# skins-sample.png, to be looked at. A run removes the skin once the forms show: each form and each control must then print,
 # and have the styles and window properties, of a twin of the form that was never skinned, and the forms
 # keep no window region. A last run destroys and makes again each served window under its handler: the
 # program must live through it and each handler let its old window go or serve the new one.
@@ -40,6 +41,9 @@ run_sample() {  # name kind path [option...]
 }
 
 allControls=43  # the windows of the all-controls form
+# Those of them its provider's control adapter serves: every toolkit and Unicode control but the track bar,
+# for which no class list stands.
+byAdapter=15
 
 check_load() {  # kind path expected-skin-name
   local lf=$out/$1.lf
@@ -51,6 +55,8 @@ check_load() {  # kind path expected-skin-name
   [ "$(grep -c '^served 1 ' "$lf")" = 30 ] || { echo "FAIL ($1): not 30 controls"; exit 1; }
   if grep '^hooked 0 ' "$lf"; then echo "FAIL ($1): no handler"; exit 1; fi
   [ "$(grep -c '^hooked 1 ' "$lf")" = "$allControls" ] || { echo "FAIL ($1): not $allControls windows"; exit 1; }
+  [ "$(grep -c '^adapter ' "$lf")" = "$byAdapter" ] ||
+    { echo "FAIL ($1): not $byAdapter controls served by the adapter"; grep '^adapter ' "$lf"; exit 1; }
   echo "ok: $1"
 }
 

@@ -1,6 +1,8 @@
 // The system functions the skins look up at run time.
 #include "skins/core/win32/SkinBindings.h"
 
+#include <type_traits>
+
 #include "toolkit/rtl/SysInfo.h"
 
 namespace tk {
@@ -14,6 +16,13 @@ HMODULE comctl32 = nullptr;
 template <class F>
 void BindMissing(HMODULE module, const char* name, F& slot) {
   if (!slot) BindExport(module, name, slot);
+}
+
+// Never freed once found: the entry points bound from it live as long as the table.
+FARPROC LookUpInDwmapi(const char* name) {
+  static HMODULE library = nullptr;
+  if (!library) library = LoadLibraryW(L"dwmapi.dll");
+  return library ? GetProcAddress(library, name) : nullptr;
 }
 
 }  // namespace
@@ -61,18 +70,24 @@ void FreeSkinBindings() {
   bindings = TSkinBindings();
 }
 
+TDwmLookup& DwmLookup() {
+  static TDwmLookup lookup = &LookUpInDwmapi;
+  return lookup;
+}
+
 TDwmBindings& DwmBindings() {
-  static TDwmBindings dwm = [] {
-    TDwmBindings bound;
-    HMODULE library = LoadLibraryW(L"dwmapi.dll");
-    BindExport(library, "DwmIsCompositionEnabled", bound.DwmIsCompositionEnabled);
-    BindExport(library, "DwmSetWindowAttribute", bound.DwmSetWindowAttribute);
-    BindExport(library, "DwmEnableBlurBehindWindow", bound.DwmEnableBlurBehindWindow);
-    BindExport(library, "DwmSetIconicThumbnail", bound.DwmSetIconicThumbnail);
-    BindExport(library, "DwmSetIconicLivePreviewBitmap", bound.DwmSetIconicLivePreviewBitmap);
-    BindExport(library, "DwmInvalidateIconicBitmaps", bound.DwmInvalidateIconicBitmaps);
-    return bound;
-  }();
+  static TDwmBindings dwm;
+  const auto bindMissing = [](const char* name, auto& slot) {
+    if (!slot)
+      slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(
+          reinterpret_cast<void*>(DwmLookup()(name)));
+  };
+  bindMissing("DwmIsCompositionEnabled", dwm.DwmIsCompositionEnabled);
+  bindMissing("DwmSetWindowAttribute", dwm.DwmSetWindowAttribute);
+  bindMissing("DwmEnableBlurBehindWindow", dwm.DwmEnableBlurBehindWindow);
+  bindMissing("DwmSetIconicThumbnail", dwm.DwmSetIconicThumbnail);
+  bindMissing("DwmSetIconicLivePreviewBitmap", dwm.DwmSetIconicLivePreviewBitmap);
+  bindMissing("DwmInvalidateIconicBitmaps", dwm.DwmInvalidateIconicBitmaps);
   return dwm;
 }
 

@@ -49,8 +49,9 @@ void FreeGradientFill();
 void LoadScrollBarFunctions();
 void FreeScrollBarFunctions();
 
-// The desktop window manager's entry points, bound from dwmapi on first need (the library is kept
-// loaded once found). Tests replace them as they do the table's.
+// The desktop window manager's entry points. Each time the table is asked for, an entry still missing is
+// looked up again (DwmLookup), so that a system where dwmapi or an entry point turns up later gets it from
+// then on; an entry once bound, or put in by a test, stays. Tests replace entries as they do the table's.
 struct TDwmBindings {
   HRESULT(WINAPI* DwmIsCompositionEnabled)(BOOL* enabled) = nullptr;
   HRESULT(WINAPI* DwmSetWindowAttribute)(HWND wnd, DWORD attribute, LPCVOID value, DWORD size) = nullptr;
@@ -61,6 +62,11 @@ struct TDwmBindings {
   HRESULT(WINAPI* DwmInvalidateIconicBitmaps)(HWND wnd) = nullptr;
 };
 TDwmBindings& DwmBindings();
+// How a missing entry point is looked up by its export name: by default in dwmapi, loaded at the first
+// lookup that finds the library and kept for the whole run. Tests replace it to play a system without
+// dwmapi, or one where it appears later; nullptr means "not found".
+using TDwmLookup = FARPROC (*)(const char* name);
+TDwmLookup& DwmLookup();
 
 // The theme library, which the toolkit's theme services load on first use and free at exit (0 without
 // it), and its SetWindowTheme (nullptr without it), with which a skinned window sheds its visual style:

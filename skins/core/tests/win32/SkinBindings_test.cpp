@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "skins/core/win32/SkinGraphics.h"
 #include "tests/support/Table.h"
 #include "toolkit/controls/Window.h"
@@ -32,16 +35,36 @@ BOOL WINAPI FakeWow64(HANDLE, PBOOL wow64) {
   return TRUE;
 }
 
-// Puts both tables back after a test that replaced entries.
+// Puts both tables and the DWM lookup back after a test that replaced entries.
 struct TBindingsRestorer {
   TSkinBindings skins = SkinBindings();
   TDwmBindings dwm = DwmBindings();
+  TDwmLookup lookup = DwmLookup();
   ~TBindingsRestorer() {
     SkinBindings() = skins;
+    DwmLookup() = lookup;
     DwmBindings() = dwm;
     LoadKernelFunctions();
   }
 };
+
+// A system whose dwmapi turns up only once `dwmapiThere` is set, with a fake for each entry point; every
+// name asked for is recorded.
+bool dwmapiThere = false;
+std::vector<std::string> dwmNamesAsked;
+HRESULT WINAPI ComposingDwm(BOOL* on) {
+  *on = TRUE;
+  return S_OK;
+}
+HRESULT WINAPI AnyOtherDwmCall() { return S_OK; }
+FARPROC LookUpLateDwmapi(const char* name) {
+  dwmNamesAsked.push_back(name);
+  if (!dwmapiThere) return nullptr;
+  void* entry = std::string(name) == "DwmIsCompositionEnabled" ? reinterpret_cast<void*>(&ComposingDwm)
+                                                               : reinterpret_cast<void*>(&AnyOtherDwmCall);
+  return reinterpret_cast<FARPROC>(entry);
+}
+FARPROC NoDwmapi(const char*) { return nullptr; }
 
 TEST(SkinBindings, Wow64NoCompositionFollowsBothAnswers) {
   TBindingsRestorer restore;
@@ -82,8 +105,54 @@ TEST(SkinBindings, CompositionIsOffBelowWindowsSixOrWhenTheQueryFails) {
   EXPECT_TRUE(IsDwmCompositionOn());
   DwmBindings().DwmIsCompositionEnabled = &FailingComposition;
   EXPECT_FALSE(IsDwmCompositionOn());
+  DwmLookup() = &NoDwmapi;
   DwmBindings().DwmIsCompositionEnabled = nullptr;
   EXPECT_FALSE(IsDwmCompositionOn());
+}
+
+TEST(SkinBindings, AMissingDwmEntryPointIsLookedUpAgainUntilFoundAndThenKept) {
+  TBindingsRestorer restore;
+  TOSVersionOverride vista({2, 6, 0, 6000, ""});
+  DwmLookup() = &LookUpLateDwmapi;
+  dwmapiThere = false;
+  DwmBindings() = {};
+  dwmNamesAsked.clear();
+  EXPECT_FALSE(IsDwmCompositionOn());
+  EXPECT_FALSE(IsDwmCompositionOn());
+  const std::vector<std::string> six = {"DwmIsCompositionEnabled",       "DwmSetWindowAttribute",
+                                        "DwmEnableBlurBehindWindow",     "DwmSetIconicThumbnail",
+                                        "DwmSetIconicLivePreviewBitmap", "DwmInvalidateIconicBitmaps"};
+  std::vector<std::string> twice = six;
+  twice.insert(twice.end(), six.begin(), six.end());
+  EXPECT_EQ(dwmNamesAsked, twice);
+
+  dwmapiThere = true;
+  EXPECT_TRUE(IsDwmCompositionOn());
+  const TDwmBindings& bound = DwmBindings();
+  EXPECT_EQ(bound.DwmIsCompositionEnabled, &ComposingDwm);
+  for (const void* entry : {reinterpret_cast<const void*>(bound.DwmSetWindowAttribute),
+                            reinterpret_cast<const void*>(bound.DwmEnableBlurBehindWindow),
+                            reinterpret_cast<const void*>(bound.DwmSetIconicThumbnail),
+                            reinterpret_cast<const void*>(bound.DwmSetIconicLivePreviewBitmap),
+                            reinterpret_cast<const void*>(bound.DwmInvalidateIconicBitmaps)})
+    EXPECT_EQ(entry, reinterpret_cast<const void*>(&AnyOtherDwmCall));
+  // Once bound, nothing is asked for again, and an entry a test put in stays.
+  dwmNamesAsked.clear();
+  DwmBindings().DwmIsCompositionEnabled = &FakeComposition;
+  EXPECT_EQ(DwmBindings().DwmIsCompositionEnabled, &FakeComposition);
+  EXPECT_TRUE(dwmNamesAsked.empty());
+}
+
+TEST(SkinBindings, TheSystemsDwmapiIsBoundAgainOnceTheTableLostIt) {
+  TBindingsRestorer restore;
+  DwmBindings() = {};
+  const TDwmBindings& bound = DwmBindings();
+  EXPECT_NE(bound.DwmIsCompositionEnabled, nullptr);
+  EXPECT_NE(bound.DwmSetWindowAttribute, nullptr);
+  EXPECT_NE(bound.DwmEnableBlurBehindWindow, nullptr);
+  EXPECT_NE(bound.DwmSetIconicThumbnail, nullptr);
+  EXPECT_NE(bound.DwmSetIconicLivePreviewBitmap, nullptr);
+  EXPECT_NE(bound.DwmInvalidateIconicBitmaps, nullptr);
 }
 
 TEST(SkinBindings, MissingFunctionsAreNilAndRaiseNothing) {

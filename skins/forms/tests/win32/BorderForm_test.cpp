@@ -34,7 +34,7 @@ BOOL WINAPI RecordPush(HWND wnd, HDC, POINT* pos, SIZE* size, HDC, POINT*, COLOR
   return TRUE;
 }
 
-class BorderForms : public SkinnedForms {
+class BorderForms : public SkinnedForms, public CompositionOnAndOff {
  protected:
   void SetUp() override {
     SkinnedForms::SetUp();
@@ -91,7 +91,7 @@ class BorderForms : public SkinnedForms {
   TUpdateLayeredWindow savedPush_ = nullptr;
 };
 
-TEST_F(BorderForms, IsALayeredToolWindowOwnedByTheForm) {
+TEST_P(BorderForms, IsALayeredToolWindowOwnedByTheForm) {
   TskBorderForm* border = MakeBordered({});
   ASSERT_NE(border, nullptr);
   const HWND wnd = BorderWnd();
@@ -105,7 +105,7 @@ TEST_F(BorderForms, IsALayeredToolWindowOwnedByTheForm) {
       MA_NOACTIVATE);
 }
 
-TEST_F(BorderForms, AHiddenFormLetsItsWindowGoAndGetsANewOneWhenShown) {
+TEST_P(BorderForms, AHiddenFormLetsItsWindowGoAndGetsANewOneWhenShown) {
   TskBorderForm* border = MakeBordered({});
   ASSERT_NE(border, nullptr);
   const HWND first = BorderWnd();
@@ -121,7 +121,7 @@ TEST_F(BorderForms, AHiddenFormLetsItsWindowGoAndGetsANewOneWhenShown) {
   EXPECT_EQ(GetWindow(BorderWnd(), GW_OWNER), form_->Handle());
 }
 
-TEST_F(BorderForms, GoesWhenExtendedBordersGo) {
+TEST_P(BorderForms, GoesWhenExtendedBordersGo) {
   ASSERT_NE(MakeBordered({}), nullptr);
   const HWND wnd = BorderWnd();
   manager_->SetExtendedBorders(false);
@@ -134,7 +134,7 @@ TEST_F(BorderForms, GoesWhenExtendedBordersGo) {
   EXPECT_TRUE(IsWindowVisible(BorderWnd()));
 }
 
-TEST_F(BorderForms, SitsAtTheFormLessItsOffsetsAndShowsTheWholeCache) {
+TEST_P(BorderForms, SitsAtTheFormLessItsOffsetsAndShowsTheWholeCache) {
   TskBorderForm* border = MakeBordered({});
   ASSERT_NE(border, nullptr);
   ASSERT_FALSE(Pushed.empty());
@@ -161,7 +161,7 @@ TEST_F(BorderForms, SitsAtTheFormLessItsOffsetsAndShowsTheWholeCache) {
   EXPECT_EQ(BorderRect().top, r.top + 20);
 }
 
-TEST_F(BorderForms, RegionIsTheWindowWithoutTheFormsClientArea) {
+TEST_P(BorderForms, RegionIsTheWindowWithoutTheFormsClientArea) {
   TskBorderForm* border = MakeBordered({});
   ASSERT_NE(border, nullptr);
   const RECT box = ClientRectOf(*border);
@@ -178,7 +178,7 @@ TEST_F(BorderForms, RegionIsTheWindowWithoutTheFormsClientArea) {
   EXPECT_TRUE(InRegion(Point(r.right - r.left - 1, r.bottom - r.top - 1)));
 }
 
-TEST_F(BorderForms, HitTestsEachPartOfTheFrame) {
+TEST_P(BorderForms, HitTestsEachPartOfTheFrame) {
   MakeForm({bsSizeable, {biSystemMenu, biMinimize, biMaximize}, /*menu=*/true});
   // Hidden buttons take no place in the count; under a disabled one lies the caption.
   TsTitleButtons* buttons = provider_->TitleButtons();
@@ -223,7 +223,7 @@ TEST_F(BorderForms, HitTestsEachPartOfTheFrame) {
   for (const auto& c : cases) EXPECT_EQ(HitAtBorder(c.at), c.code) << c.what;
 }
 
-TEST_F(BorderForms, HandsFrameClicksToTheFormAndKeepsShadowClicks) {
+TEST_P(BorderForms, HandsFrameClicksToTheFormAndKeepsShadowClicks) {
   TskBorderForm* border = MakeBordered({});
   ASSERT_NE(border, nullptr);
   skintests::TProcRecorder seen(form_->Handle(), skintests::TProcRecorder::Over);
@@ -246,7 +246,7 @@ TEST_F(BorderForms, HandsFrameClicksToTheFormAndKeepsShadowClicks) {
   EXPECT_EQ(ups[0].WParam, WPARAM(-1));
 }
 
-TEST_F(BorderForms, MouseOverTheShadowLetsThatPixelThroughUntilTheNextRegionUpdate) {
+TEST_P(BorderForms, MouseOverTheShadowLetsThatPixelThroughUntilTheNextRegionUpdate) {
   TskBorderForm* border = MakeBordered({});
   ASSERT_NE(border, nullptr);
   const RECT r = BorderRect();
@@ -261,7 +261,7 @@ TEST_F(BorderForms, MouseOverTheShadowLetsThatPixelThroughUntilTheNextRegionUpda
   EXPECT_TRUE(InRegion(shadow));
 }
 
-TEST_F(BorderForms, MaximizedFormGetsAnInsetRegionAndNoSizingEdges) {
+TEST_P(BorderForms, MaximizedFormGetsAnInsetRegionAndNoSizingEdges) {
   TskBorderForm* border =
       MakeBordered({bsSizeable, {biSystemMenu, biMinimize, biMaximize}, false, wsMaximized});
   ASSERT_NE(border, nullptr);
@@ -286,7 +286,7 @@ TEST_F(BorderForms, MaximizedFormGetsAnInsetRegionAndNoSizingEdges) {
   }
 }
 
-TEST_F(BorderForms, DoubleClickOnTheLeftEdgeSpreadsOverTheWorkAreaAndBack) {
+TEST_P(BorderForms, DoubleClickOnTheLeftEdgeSpreadsOverTheWorkAreaAndBack) {
   TskBorderForm* border = MakeBordered({});
   ASSERT_NE(border, nullptr);
   const int left = form_->Left(), width = form_->Width(), top = form_->Top(), height = form_->Height();
@@ -310,7 +310,7 @@ TEST_F(BorderForms, DoubleClickOnTheLeftEdgeSpreadsOverTheWorkAreaAndBack) {
   EXPECT_FALSE(provider_->HasFormState(TsSkinProvider::RestoreBoundsPending));
 }
 
-TEST_F(BorderForms, AFrozenImageIsNotPushedAgain) {
+TEST_P(BorderForms, AFrozenImageIsNotPushedAgain) {
   TskBorderForm* border = MakeBordered({});
   ASSERT_NE(border, nullptr);
   // What the hide animation does with the image it took.
@@ -328,7 +328,7 @@ TEST_F(BorderForms, AFrozenImageIsNotPushedAgain) {
   EXPECT_GT(Pushed.size(), pushes);
 }
 
-TEST_F(BorderForms, RegionsAreNotLeaked) {
+TEST_P(BorderForms, RegionsAreNotLeaked) {
   TskBorderForm* border = MakeBordered({});
   ASSERT_NE(border, nullptr);
   const RECT r = BorderRect();
@@ -365,7 +365,7 @@ HRESULT WINAPI RecordBlur(HWND, const void* record) {
   return S_OK;
 }
 
-TEST_F(BorderForms, BlurBehindFollowsTheSkinAndTheEffects) {
+TEST_P(BorderForms, BlurBehindFollowsTheSkinAndTheEffects) {
   const TDwmBindings saved = DwmBindings();
   ScopeGuard restore([&] { DwmBindings() = saved; });
   DwmBindings().DwmEnableBlurBehindWindow = &RecordBlur;
@@ -385,13 +385,15 @@ TEST_F(BorderForms, BlurBehindFollowsTheSkinAndTheEffects) {
 }
 
 // The real UpdateLayeredWindow takes the image and shows the window.
-TEST_F(BorderForms, RealLayeredUpdateShowsTheWindow) {
+TEST_P(BorderForms, RealLayeredUpdateShowsTheWindow) {
   SetUpdateLayeredWindowBinding(savedPush_);
   TskBorderForm* border = MakeBordered({});
   ASSERT_NE(border, nullptr);
   EXPECT_TRUE(IsWindowVisible(BorderWnd()));
   EXPECT_EQ(GetWindowLongPtrW(BorderWnd(), GWL_EXSTYLE) & WS_EX_LAYERED, WS_EX_LAYERED);
 }
+
+INSTANTIATE_TEST_SUITE_P(Composition, BorderForms, testing::Bool(), CompositionName);
 
 }  // namespace
 }  // namespace tk::formtests

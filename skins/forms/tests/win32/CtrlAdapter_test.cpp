@@ -55,7 +55,7 @@ enum TThirdList : int {
   kScrollBars = 20,
 };
 
-class CtrlAdapter : public SkinnedForms {
+class CtrlAdapter : public SkinnedForms, public CompositionOnAndOff {
  protected:
   void SetUp() override {
     SkinnedForms::SetUp();
@@ -88,7 +88,7 @@ class CtrlAdapter : public SkinnedForms {
   static bool Served(TWinControl* control) { return QueryControlSkinCommand(control, CmdIsHandled) == 1; }
 };
 
-TEST_F(CtrlAdapter, AListedControlJoiningTheFormIsServedAtOnceAndOnlyOnce) {
+TEST_P(CtrlAdapter, AListedControlJoiningTheFormIsServedAtOnceAndOnlyOnce) {
   ASSERT_NE(Adapter(), nullptr);
   auto* button = Add<TButton>();
   EXPECT_TRUE(Served(button));
@@ -101,7 +101,7 @@ TEST_F(CtrlAdapter, AListedControlJoiningTheFormIsServedAtOnceAndOnlyOnce) {
   EXPECT_EQ(GetWndHandler(button->Handle()), handler);
 }
 
-TEST_F(CtrlAdapter, WithoutTheThirdPartyRuleOnlyAnExplicitAddSkinsAControl) {
+TEST_P(CtrlAdapter, WithoutTheThirdPartyRuleOnlyAnExplicitAddSkinsAControl) {
   manager_->SetSkinningRules(TskSkinningRules{srStdForms, srStdDialogs});
   auto* button = Add<TButton>();
   provider_->AttachControlHandlers();
@@ -112,7 +112,7 @@ TEST_F(CtrlAdapter, WithoutTheThirdPartyRuleOnlyAnExplicitAddSkinsAControl) {
   EXPECT_EQ(HandlerClass(button), "TskBtnWnd");
 }
 
-TEST_F(CtrlAdapter, EveryControlOfAnAllControlsFormGetsTheHandlerItsListNames) {
+TEST_P(CtrlAdapter, EveryControlOfAnAllControlsFormGetsTheHandlerItsListNames) {
   SetLists({{kEdits, "TEdit\nTMemo\nTListBox"},
             {kButtons, "TButton"},
             {kBitBtns, "TBitBtn"},
@@ -174,7 +174,7 @@ TEST_F(CtrlAdapter, EveryControlOfAnAllControlsFormGetsTheHandlerItsListNames) {
   provider_->OnSkinItem = nullptr;
 }
 
-TEST_F(CtrlAdapter, AClassInTwoListsGetsTheHandlerOfTheLowerList) {
+TEST_P(CtrlAdapter, AClassInTwoListsGetsTheHandlerOfTheLowerList) {
   struct TCase {
     const char* name;
     std::vector<std::pair<int, std::string>> lists;
@@ -199,7 +199,7 @@ TEST_F(CtrlAdapter, AClassInTwoListsGetsTheHandlerOfTheLowerList) {
   }
 }
 
-TEST_F(CtrlAdapter, LabelsShowTheSkinsFontColourUnlessTheirTagKeepsTheirLook) {
+TEST_P(CtrlAdapter, LabelsShowTheSkinsFontColourUnlessTheirTagKeepsTheirLook) {
   struct TCase {
     Longint tag;
     bool takenOver;
@@ -219,7 +219,7 @@ TEST_F(CtrlAdapter, LabelsShowTheSkinsFontColourUnlessTheirTagKeepsTheirLook) {
   }
 }
 
-TEST_F(CtrlAdapter, RemovingTheFirstOfThreeItemsMovesTheLastIntoItsPlace) {
+TEST_P(CtrlAdapter, RemovingTheFirstOfThreeItemsMovesTheLastIntoItsPlace) {
   TButton* buttons[] = {Add<TButton>(nullptr, 10), Add<TButton>(nullptr, 40), Add<TButton>(nullptr, 70)};
   for (TButton* button : buttons) Adapter()->AddNewItem(button);
   ASSERT_EQ(Adapter()->Count(), 3);
@@ -235,7 +235,7 @@ TEST_F(CtrlAdapter, RemovingTheFirstOfThreeItemsMovesTheLastIntoItsPlace) {
   EXPECT_FALSE(Served(buttons[0]));
 }
 
-TEST_F(CtrlAdapter, TheProvidersEventVetoesOrNamesTheSection) {
+TEST_P(CtrlAdapter, TheProvidersEventVetoesOrNamesTheSection) {
   static std::set<std::string> asked;
   asked.clear();
   provider_->OnSkinItem = TAddItemEvent([](TComponent* item, bool& canBeAdded, AnsiString& section) {
@@ -273,7 +273,7 @@ TEST_F(CtrlAdapter, TheProvidersEventVetoesOrNamesTheSection) {
   provider_->OnSkinItem = nullptr;
 }
 
-TEST_F(CtrlAdapter, ARecreatedWindowOrOneLetGoGetsAFreshHandlerThroughItsItem) {
+TEST_P(CtrlAdapter, ARecreatedWindowOrOneLetGoGetsAFreshHandlerThroughItsItem) {
   auto* button = Add<TButton>();
   ASSERT_EQ(Adapter()->Count(), 1);
   button->RecreateWnd();
@@ -293,7 +293,7 @@ TEST_F(CtrlAdapter, ARecreatedWindowOrOneLetGoGetsAFreshHandlerThroughItsItem) {
   EXPECT_EQ(GetWndHandler(button->Handle()), Adapter()->GetItem(0)->SkinHandler.get());
 }
 
-TEST_F(CtrlAdapter, SpeedButtonsTakeTheSectionOfTheirLook) {
+TEST_P(CtrlAdapter, SpeedButtonsTakeTheSectionOfTheirLook) {
   SetLists({{kSpeedButtons, "TSpeedButton"}});
   for (const bool flat : {false, true}) {
     SCOPED_TRACE(flat);
@@ -308,7 +308,7 @@ TEST_F(CtrlAdapter, SpeedButtonsTakeTheSectionOfTheirLook) {
   }
 }
 
-TEST_F(CtrlAdapter, AFormPlacedOnTheFormGetsAProviderOfItsOwn) {
+TEST_P(CtrlAdapter, AFormPlacedOnTheFormGetsAProviderOfItsOwn) {
   auto* inner = Create<TForm>(form_.get(), CreateNew);
   inner->SetBorderStyle(bsNone);
   inner->SetParent(form_.get());
@@ -329,7 +329,7 @@ TEST_F(CtrlAdapter, AFormPlacedOnTheFormGetsAProviderOfItsOwn) {
   EXPECT_EQ(providers, 1);
 }
 
-TEST_F(CtrlAdapter, TheSkinsRemovalFreesTheAdapterAndGivesTheWindowsBack) {
+TEST_P(CtrlAdapter, TheSkinsRemovalFreesTheAdapterAndGivesTheWindowsBack) {
   auto* button = Add<TButton>();
   provider_->AttachControlHandlers();
   ASSERT_TRUE(Served(button));
@@ -337,6 +337,8 @@ TEST_F(CtrlAdapter, TheSkinsRemovalFreesTheAdapterAndGivesTheWindowsBack) {
   EXPECT_EQ(Adapter(), nullptr);
   EXPECT_FALSE(Served(button));
 }
+
+INSTANTIATE_TEST_SUITE_P(Composition, CtrlAdapter, testing::Bool(), CompositionName);
 
 }  // namespace
 }  // namespace tk::formtests

@@ -65,12 +65,6 @@ void InstantSleep(DWORD ms) {
   ReleaseDC(sampledWnd, dc);
 }
 
-BOOL composition = FALSE;
-HRESULT WINAPI AnswerComposition(BOOL* enabled) {
-  *enabled = composition;
-  return S_OK;
-}
-
 std::vector<TskAnimEvent> afterEvents;
 struct TAfterListener {
   void After(TskAnimEvent e) { afterEvents.push_back(e); }
@@ -125,9 +119,6 @@ class FormAnimations : public formtests::SkinnedForms {
     SkinnedForms::SetUp();
     savedLayered_ = SetUpdateLayeredWindowBinding(&RecordLayered);
     savedSleep_ = AnimationSleep();
-    savedDwm_ = DwmBindings();
-    DwmBindings().DwmIsCompositionEnabled = &AnswerComposition;
-    composition = FALSE;
     AnimationSleep() = &InstantSleep;
     layeredCalls.clear();
     liveDuring.clear();
@@ -143,7 +134,6 @@ class FormAnimations : public formtests::SkinnedForms {
     if (HideTimer()) Free(HideTimer());
     SetUpdateLayeredWindowBinding(savedLayered_);
     AnimationSleep() = savedSleep_;
-    DwmBindings() = savedDwm_;
     SetAnimationRunning(false);
     SkinnedForms::TearDown();
   }
@@ -157,7 +147,8 @@ class FormAnimations : public formtests::SkinnedForms {
 
   TUpdateLayeredWindow savedLayered_ = nullptr;
   TAnimationSleep savedSleep_ = nullptr;
-  TDwmBindings savedDwm_;
+  // Off unless a test says otherwise: with composition the animations pause for the first picture.
+  formtests::TCompositionAnswer composition_{false};
 };
 
 TEST_F(FormAnimations, ShowingRunsNineFramesInAWindowOfItsOwnThenGivesTheFormBack) {
@@ -201,7 +192,7 @@ TEST_F(FormAnimations, ShowingRunsNineFramesInAWindowOfItsOwnThenGivesTheFormBac
 TEST_F(FormAnimations, ATimeBelowOneFrameShowsTheFinalPictureAtOnce) {
   TsSkinProvider* provider = AnimatedForm();
   layeredCalls.clear();
-  composition = TRUE;  // then the form's first picture is given time to reach the screen
+  composition_.Set(true);  // then the form's first picture is given time to reach the screen
   AnimShowForm(provider, 11, 200, atAero);
   EXPECT_EQ(Alphas(layeredCalls), (std::vector<int>{200, 200}));
   EXPECT_EQ(sleeps, std::vector<DWORD>{48});

@@ -77,7 +77,7 @@ HICON SolidIcon(Cardinal pixel) {
   return icon;
 }
 
-class FormPainting : public formtests::SkinnedForms {
+class FormPainting : public formtests::SkinnedForms, public formtests::CompositionOnAndOff {
  protected:
   void SetUp() override {
     formtests::SkinnedForms::SetUp();
@@ -138,7 +138,7 @@ class FormPainting : public formtests::SkinnedForms {
   HICON icon_ = nullptr;
 };
 
-TEST_F(FormPainting, EveryPartOfTheFrameAndTitleInTheColourOfItsItemAndState) {
+TEST_P(FormPainting, EveryPartOfTheFrameAndTitleInTheColourOfItsItemAndState) {
   MakeIconForm();
   struct Row {
     const char* name;
@@ -165,7 +165,7 @@ TEST_F(FormPainting, EveryPartOfTheFrameAndTitleInTheColourOfItsItemAndState) {
   });
 }
 
-TEST_F(FormPainting, EachTitleButtonInItsNormalHotAndPressedGlyph) {
+TEST_P(FormPainting, EachTitleButtonInItsNormalHotAndPressedGlyph) {
   MakeIconForm();
   struct Row {
     const char* name;
@@ -202,7 +202,7 @@ TEST_F(FormPainting, EachTitleButtonInItsNormalHotAndPressedGlyph) {
   EXPECT_EQ(At(barLeft + 2, provider_->TitleVCenter), GeneratorColour(kTitleBar, 1));
 }
 
-TEST_F(FormPainting, TheMaximizeButtonOfAMaximizedFormShowsTheRestoreGlyph) {
+TEST_P(FormPainting, TheMaximizeButtonOfAMaximizedFormShowsTheRestoreGlyph) {
   TFormSpec spec;
   spec.state = wsMaximized;
   MakeIconForm(spec);
@@ -215,7 +215,7 @@ TEST_F(FormPainting, TheMaximizeButtonOfAMaximizedFormShowsTheRestoreGlyph) {
   EXPECT_EQ(AtCentre(provider_->MaxBtn.Rect), GeneratorColour(kRestoreGlyph, 1));
 }
 
-TEST_F(FormPainting, TheMenuLineAndTheSizeGripInTheirColours) {
+TEST_P(FormPainting, TheMenuLineAndTheSizeGripInTheirColours) {
   TFormSpec spec;
   spec.menu = true;
   MakeIconForm(spec);
@@ -260,7 +260,7 @@ TEST_F(FormPainting, TheMenuLineAndTheSizeGripInTheirColours) {
             GeneratorColour(kSizeGrip, 0));
 }
 
-TEST_F(FormPainting, AnOpaqueTitleGlyphWithOnlyAWidthIsStretchedToTheComputedHeight) {
+TEST_P(FormPainting, AnOpaqueTitleGlyphWithOnlyAWidthIsStretchedToTheComputedHeight) {
   MakeIconForm();
   constexpr Cardinal kGlyphPixel = 0x0030A050;
   TBitmap* glyph = provider_->TitleIcon()->Glyph();
@@ -280,7 +280,7 @@ TEST_F(FormPainting, AnOpaqueTitleGlyphWithOnlyAWidthIsStretchedToTheComputedHei
   EXPECT_EQ(down, 16) << "the height the title's height gives an icon";
 }
 
-TEST_F(FormPainting, TheCaptionStandsWhereItsAlignmentPutsIt) {
+TEST_P(FormPainting, TheCaptionStandsWhereItsAlignmentPutsIt) {
   MakeIconForm();
   const Cardinal plate = SectionPixel("CAPTION", 1);
   Paint();
@@ -309,7 +309,7 @@ TEST_F(FormPainting, TheCaptionStandsWhereItsAlignmentPutsIt) {
   EXPECT_EQ(TitleRun(plate).first, left.first);
 }
 
-TEST_F(FormPainting, WithoutACaptionSectionThereIsNoPlateAndTheTitleGivesTheTextColours) {
+TEST_P(FormPainting, WithoutACaptionSectionThereIsNoPlateAndTheTitleGivesTheTextColours) {
   MakeIconForm();
   Paint();
   TCanvas* canvas = provider_->SkinData()->CacheBitmap->Canvas();
@@ -320,7 +320,7 @@ TEST_F(FormPainting, WithoutACaptionSectionThereIsNoPlateAndTheTitleGivesTheText
   EXPECT_EQ(canvas->Font()->Color(), SectionFontColor("FORMTITLE", 1));
 }
 
-TEST_F(FormPainting, TheAddedTitleTakesTheTitlesColourOrItsOwnHalfMixedWhenInactive) {
+TEST_P(FormPainting, TheAddedTitleTakesTheTitlesColourOrItsOwnHalfMixedWhenInactive) {
   MakeIconForm();
   struct Row {
     const char* name;
@@ -346,7 +346,7 @@ TEST_F(FormPainting, TheAddedTitleTakesTheTitlesColourOrItsOwnHalfMixedWhenInact
   });
 }
 
-TEST_F(FormPainting, InBorderOnlyModeTheTitleIsPaintedOverTheShadowBorder) {
+TEST_P(FormPainting, InBorderOnlyModeTheTitleIsPaintedOverTheShadowBorder) {
   manager_->SetExtendedBorders(true);
   MakeIconForm();
   ASSERT_NE(manager_->ActiveShadowBitmap.get(), nullptr);
@@ -367,7 +367,7 @@ TEST_F(FormPainting, InBorderOnlyModeTheTitleIsPaintedOverTheShadowBorder) {
   EXPECT_EQ(AtCentre(provider_->CloseBtn.Rect), GeneratorColour(kCloseGlyph, 0));
 }
 
-TEST_F(FormPainting, ARepaintedButtonTouchesOnlyItsOwnRectangleOnTheScreen) {
+TEST_P(FormPainting, ARepaintedButtonTouchesOnlyItsOwnRectangleOnTheScreen) {
   MakeIconForm();
   Application->ProcessMessages();
   Paint();
@@ -403,7 +403,7 @@ TEST_F(FormPainting, ARepaintedButtonTouchesOnlyItsOwnRectangleOnTheScreen) {
   EXPECT_EQ(AtCentre(button), GeneratorColour(kCloseGlyph, 1));
 }
 
-TEST_F(FormPainting, PaintingOverAndOverLeavesNoGdiObjectBehind) {
+TEST_P(FormPainting, PaintingOverAndOverLeavesNoGdiObjectBehind) {
   MakeIconForm();
   provider_->AddedTitle()->SetText(u"- added");
   Paint();
@@ -416,6 +416,8 @@ TEST_F(FormPainting, PaintingOverAndOverLeavesNoGdiObjectBehind) {
   }
   EXPECT_EQ(formtests::GdiObjectCount(), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(Composition, FormPainting, testing::Bool(), formtests::CompositionName);
 
 }  // namespace
 }  // namespace tk::formpainting

@@ -39,7 +39,7 @@ std::string FirstDifference(HRGN region, int w, int h, const std::function<bool(
   return {};
 }
 
-class FormRegion : public SkinnedForms {
+class FormRegion : public SkinnedForms, public formtests::CompositionOnAndOff {
  protected:
   // The window's region; nil when it has none.
   HRGN WindowRegion() {
@@ -50,7 +50,7 @@ class FormRegion : public SkinnedForms {
   }
 };
 
-TEST_F(FormRegion, TheFrameAndTitleMasksCutTheCorners) {
+TEST_P(FormRegion, TheFrameAndTitleMasksCutTheCorners) {
   struct Row {
     const char* name;
     TWindowState state;
@@ -76,7 +76,7 @@ TEST_F(FormRegion, TheFrameAndTitleMasksCutTheCorners) {
   });
 }
 
-TEST_F(FormRegion, AMaximizedFormWithoutConstraintsShowsItsWorkAreaOnly) {
+TEST_P(FormRegion, AMaximizedFormWithoutConstraintsShowsItsWorkAreaOnly) {
   MakeForm({.state = wsMaximized});
   provider_->BuildRegionRects();
   provider_->UpdateFormRegion(false);
@@ -89,7 +89,7 @@ TEST_F(FormRegion, AMaximizedFormWithoutConstraintsShowsItsWorkAreaOnly) {
   DeleteObject(region);
 }
 
-TEST_F(FormRegion, ADockedFormHasNoRegion) {
+TEST_P(FormRegion, ADockedFormHasNoRegion) {
   TOwned<TForm> host = Own(Create<TForm>(nullptr, CreateNew));
   host->SetBounds(0, 0, 600, 500);
   host->Show();
@@ -105,7 +105,7 @@ TEST_F(FormRegion, ADockedFormHasNoRegion) {
 
 // WM_NCPAINT's work brings a dirty region up to date first: the corner region for a framed form, none for
 // a form without a frame.
-TEST_F(FormRegion, PaintingTheFrameMendsADirtyRegion) {
+TEST_P(FormRegion, PaintingTheFrameMendsADirtyRegion) {
   struct Row {
     const char* name;
     TFormBorderStyle style;
@@ -125,6 +125,8 @@ TEST_F(FormRegion, PaintingTheFrameMendsADirtyRegion) {
     DeleteObject(region);
   });
 }
+
+INSTANTIATE_TEST_SUITE_P(Composition, FormRegion, testing::Bool(), formtests::CompositionName);
 
 }  // namespace
 }  // namespace tk

@@ -9,9 +9,9 @@
 namespace tk::formtests {
 namespace {
 
-using FormScrollHandler = SkinnedForms;
+using FormScrollHandler = ComposedForms;
 
-TEST_F(FormScrollHandler, AnAutoScrollFormsBarsAreTheSkinsWhileTheProviderDrawsItsFrame) {
+TEST_P(FormScrollHandler, AnAutoScrollFormsBarsAreTheSkinsWhileTheProviderDrawsItsFrame) {
   TsSkinProvider* provider = MakeForm({});
   ASSERT_TRUE(form_->AutoScroll());
   ASSERT_NE(provider->ScrollHandler, nullptr);
@@ -21,6 +21,8 @@ TEST_F(FormScrollHandler, AnAutoScrollFormsBarsAreTheSkinsWhileTheProviderDrawsI
   EXPECT_EQ(provider->ScrollHandler, nullptr);
   EXPECT_EQ(GetScrollHandler(form_->Handle()), nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(Composition, FormScrollHandler, testing::Bool(), CompositionName);
 
 }  // namespace
 }  // namespace tk::formtests

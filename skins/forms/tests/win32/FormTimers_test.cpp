@@ -49,11 +49,6 @@ BOOL WINAPI RecordLayeredAlpha(HWND, COLORREF, BYTE alpha, DWORD) {
   return TRUE;
 }
 
-HRESULT WINAPI CompositionOff(BOOL* enabled) {
-  *enabled = FALSE;
-  return S_OK;
-}
-
 // A plain window that counts the WM_MOUSELEAVE it gets.
 int mouseLeaves = 0;
 LRESULT CALLBACK CountingProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -82,21 +77,19 @@ class FormTimers : public SkinnedForms {
     savedUpdate_ = SetUpdateLayeredWindowBinding(&RecordLayeredPicture);
     savedAlpha_ = SetLayeredWindowBinding(&RecordLayeredAlpha);
     savedQuery_ = TaskbarQuery();
-    savedDwm_ = DwmBindings();
-    DwmBindings().DwmIsCompositionEnabled = &CompositionOff;
   }
   void TearDown() override {
     SetUpdateLayeredWindowBinding(savedUpdate_);
     SetLayeredWindowBinding(savedAlpha_);
     TaskbarQuery() = savedQuery_;
-    DwmBindings() = savedDwm_;
     SkinnedForms::TearDown();
   }
 
   TUpdateLayeredWindow savedUpdate_ = nullptr;
   TSetLayeredWindowAttributes savedAlpha_ = nullptr;
   TTaskbarQuery savedQuery_{};
-  TDwmBindings savedDwm_;
+  // The taskbar button's place is asked of the shell only without composition.
+  formtests::TCompositionAnswer compositionOff_{false};
 };
 
 TEST_F(FormTimers, AHotButtonFadesInAndStopsOnlyWhenTheMouseLeavesIt) {

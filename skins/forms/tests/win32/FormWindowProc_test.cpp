@@ -14,6 +14,7 @@
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinGraphics.h"
 #include "skins/core/win32/SkinManager.h"
+#include "skins/forms/tests/win32/SkinnedForms.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "tests/support/Table.h"
 #include "toolkit/controls/Button.h"
@@ -78,7 +79,7 @@ TOwned<TForm> MakeForm() {
   return form;
 }
 
-class FormWindowProc : public testing::Test {
+class FormWindowProc : public testing::Test, public formtests::CompositionOnAndOff {
  protected:
   void SetUp() override {
     REQUIRE_TEST_SKINS();
@@ -120,7 +121,7 @@ class FormWindowProc : public testing::Test {
   TsSkinProvider* provider_ = nullptr;  // owned by the form
 };
 
-TEST_F(FormWindowProc, NoSkinCommandReachesTheFormWhileSkinned) {
+TEST_P(FormWindowProc, NoSkinCommandReachesTheFormWhileSkinned) {
   recorder_->Clear();
   for (TSkinCommand command : kAllCommands) {
     SCOPED_TRACE(command);
@@ -135,7 +136,7 @@ TEST_F(FormWindowProc, NoSkinCommandReachesTheFormWhileSkinned) {
   EXPECT_EQ(Command(CmdIsHandled, 0), 1);
 }
 
-TEST_F(FormWindowProc, WhileUnskinnedSkinCommandsReachTheFormButANewSkinAndTheProviderQuestion) {
+TEST_P(FormWindowProc, WhileUnskinnedSkinCommandsReachTheFormButANewSkinAndTheProviderQuestion) {
   HRGN region = CreateRectRgn(0, 0, 0, 0);
   RedrawWindow(Wnd(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
   EXPECT_NE(GetWindowRgn(Wnd(), region), ERROR) << "the skin's corners cut the frame";
@@ -167,7 +168,7 @@ TEST_F(FormWindowProc, WhileUnskinnedSkinCommandsReachTheFormButANewSkinAndThePr
 
 // A skin reaches a provider that lost it, or one made while the skin was off, and finds the form as active as
 // it is: another window may have taken the activation while the form was not skinned.
-TEST_F(FormWindowProc, ASkinTakenDrawsTheFormAsActiveAsItIs) {
+TEST_P(FormWindowProc, ASkinTakenDrawsTheFormAsActiveAsItIs) {
   struct Row {
     const char* name;
     bool newProvider;
@@ -205,7 +206,7 @@ TEST_F(FormWindowProc, ASkinTakenDrawsTheFormAsActiveAsItIs) {
 
 // Without the skin every window of the form paints its own look again: the form and its child windows,
 // toolkit or foreign, all wait for a repaint.
-TEST_F(FormWindowProc, RemovingTheSkinRepaintsTheFormAndEveryWindowOnIt) {
+TEST_P(FormWindowProc, RemovingTheSkinRepaintsTheFormAndEveryWindowOnIt) {
   auto* button = new TButton(form_.get());
   button->SetParent(form_.get());
   button->SetBounds(10, 10, 80, 24);
@@ -228,7 +229,7 @@ struct TMessageRow {
   LRESULT answer;
 };
 
-TEST_F(FormWindowProc, MessagesTheProviderAnswersAndThoseThatReachTheFormUnchanged) {
+TEST_P(FormWindowProc, MessagesTheProviderAnswersAndThoseThatReachTheFormUnchanged) {
   const WPARAM wide = WPARAM(0x1234567890ABCDEFull);
   const LPARAM wideL = LPARAM(0x0FEDCBA987654321ll);
   const TMessageRow rows[] = {
@@ -252,7 +253,7 @@ TEST_F(FormWindowProc, MessagesTheProviderAnswersAndThoseThatReachTheFormUnchang
   });
 }
 
-TEST_F(FormWindowProc, TheClientAreaIsTheOneWindowsComputesForTheStyle) {
+TEST_P(FormWindowProc, TheClientAreaIsTheOneWindowsComputesForTheStyle) {
   TOwned<TForm> twin = MakeForm();
   twin->Show();
   recorder_->Clear();
@@ -265,7 +266,7 @@ TEST_F(FormWindowProc, TheClientAreaIsTheOneWindowsComputesForTheStyle) {
   EXPECT_EQ(skinned.bottom, plain.bottom);
 }
 
-TEST_F(FormWindowProc, CaptionTextsAreWide) {
+TEST_P(FormWindowProc, CaptionTextsAreWide) {
   const std::u16string caption = u"\u041F\u0435\u0440\u0435\u0432\u043E\u0434 \u7FFB\u8A33";
   recorder_->Clear();
   SetWindowTextW(Wnd(), reinterpret_cast<LPCWSTR>(caption.c_str()));
@@ -292,7 +293,7 @@ std::vector<Cardinal> Printed(HWND wnd, LPARAM flags, TColor fill) {
   return pixels;
 }
 
-TEST_F(FormWindowProc, PrintingWithTheBackgroundStillPrintsTheFrameAndTheClientArea) {
+TEST_P(FormWindowProc, PrintingWithTheBackgroundStillPrintsTheFrameAndTheClientArea) {
   RedrawWindow(Wnd(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
   const LPARAM whole = PRF_NONCLIENT | PRF_CLIENT;
   const std::vector<Cardinal> plain = Printed(Wnd(), whole, clBlack);
@@ -307,7 +308,7 @@ struct TSnapRow {
   bool snaps;
 };
 
-TEST_F(FormWindowProc, ScreenSnapTakesTheWorkAreasEdgeWithinTheBuffer) {
+TEST_P(FormWindowProc, ScreenSnapTakesTheWorkAreasEdgeWithinTheBuffer) {
   provider_->SetScreenSnap(true);
   ASSERT_EQ(provider_->SnapBuffer(), 10);
   const RECT area = WorkArea();
@@ -334,7 +335,7 @@ struct TMaxRow {
   bool borderWindow;
 };
 
-TEST_F(FormWindowProc, AMaximizedFormKeepsTheSkinsTallTitleOnTheScreen) {
+TEST_P(FormWindowProc, AMaximizedFormKeepsTheSkinsTallTitleOnTheScreen) {
   // A skin whose title is 12 pixels taller than the system's caption leaves room for.
   manager_->CommonSkinData().MaxHeight = std::int16_t(GetSystemMetrics(SM_CYCAPTION) + 4 + 12);
   const int overflow = 12;
@@ -366,7 +367,7 @@ struct TRedrawRow {
   int lock;
 };
 
-TEST_F(FormWindowProc, SetRedrawNests) {
+TEST_P(FormWindowProc, SetRedrawNests) {
   const TRedrawRow rows[] = {
       {"False twice and True once leave one lock", {false, false, true}, 1},
       {"True without a lock stays without", {true}, 0},
@@ -388,7 +389,7 @@ struct TRestoreRow {
   std::uint32_t bit;
 };
 
-TEST_F(FormWindowProc, ABorderWindowsRestoreBitTakesTheNextPositionChangeFromTheForm) {
+TEST_P(FormWindowProc, ABorderWindowsRestoreBitTakesTheNextPositionChangeFromTheForm) {
   const TRestoreRow rows[] = {
       {"the top to restore comes back when the form moves sideways", TsSkinProvider::RestoreTopPending},
       {"the bounds to restore answer the change alone", TsSkinProvider::RestoreBoundsPending},
@@ -420,6 +421,8 @@ TEST_F(FormWindowProc, ABorderWindowsRestoreBitTakesTheNextPositionChangeFromThe
     EXPECT_EQ(ChangesWithoutChanging(), 0u);
   });
 }
+
+INSTANTIATE_TEST_SUITE_P(Composition, FormWindowProc, testing::Bool(), formtests::CompositionName);
 
 }  // namespace
 }  // namespace tk

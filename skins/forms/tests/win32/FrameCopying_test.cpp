@@ -24,9 +24,9 @@ using formtests::SkinnedForms;
 using formtests::SwapRB;
 using testsupport::ForEachRow;
 
-using FrameCopying = SkinnedForms;
+using FrameCopying = formtests::ComposedForms;
 
-TEST_F(FrameCopying, TheFrameStripsComeFromTheSamePlacesOfTheImage) {
+TEST_P(FrameCopying, TheFrameStripsComeFromTheSamePlacesOfTheImage) {
   struct Row {
     const char* name;
     bool menu;
@@ -64,7 +64,7 @@ TEST_F(FrameCopying, TheFrameStripsComeFromTheSamePlacesOfTheImage) {
 // Painting the image again marks the controls for a repaint until the first full paint is done; that
 // mark tells here whether CopyCacheToWindow painted the image again. A frame mask of one state has no
 // inactive look to keep: its image is painted again on every copy.
-TEST_F(FrameCopying, AnImageThatCannotBeTrustedIsPaintedAgainFirst) {
+TEST_P(FrameCopying, AnImageThatCannotBeTrustedIsPaintedAgainFirst) {
   struct Row {
     const char* name;
     const char* section;
@@ -103,7 +103,7 @@ TEST_F(FrameCopying, AnImageThatCannotBeTrustedIsPaintedAgainFirst) {
 
 // The client area shows the image's client part, or the form's colour where the skin paints it plain;
 // a size grip sits in the lower right corner of the image, its frame width and a pixel in.
-TEST_F(FrameCopying, TheClientAreaShowsTheImagesClientPartOrThePlainColour) {
+TEST_P(FrameCopying, TheClientAreaShowsTheImagesClientPartOrThePlainColour) {
   struct Row {
     const char* name;
     bool plain;
@@ -148,6 +148,8 @@ TEST_F(FrameCopying, TheClientAreaShowsTheImagesClientPartOrThePlainColour) {
     EXPECT_EQ(ReadPixel32(window.get(), at.X - 1, gy) & 0xFFFFFF, 0xFFFFFFu) << "and nothing left of it";
   });
 }
+
+INSTANTIATE_TEST_SUITE_P(Composition, FrameCopying, testing::Bool(), formtests::CompositionName);
 
 }  // namespace
 }  // namespace tk

@@ -35,11 +35,6 @@ BOOL WINAPI RecordPolyline(HDC, const POINT* p, int count) {
   outline.Outlines.push_back(TRect{p[0].x, p[0].y, p[2].x, p[2].y});
   return TRUE;
 }
-// The outline is the way of a desktop without composition; with it the provider keeps the system's move.
-HRESULT WINAPI CompositionOff(BOOL* enabled) {
-  *enabled = FALSE;
-  return S_OK;
-}
 BOOL WINAPI FullWindowDragging(UINT, UINT, PVOID value, UINT) {
   *static_cast<BOOL*>(value) = TRUE;
   return TRUE;
@@ -56,8 +51,6 @@ class FrameDragging : public formtests::SkinnedForms {
     InteractionBindings().ReleaseDC = &RecordRelease;
     InteractionBindings().Polyline = &RecordPolyline;
     InteractionBindings().SystemParametersInfoW = &FullWindowDragging;
-    savedDwm_ = DwmBindings();
-    DwmBindings().DwmIsCompositionEnabled = &CompositionOff;
     MakeForm({});
     provider_->SetResizeMode(rmBorder);
     form_->Constraints()->SetMinWidth(150);
@@ -66,7 +59,6 @@ class FrameDragging : public formtests::SkinnedForms {
   void TearDown() override {
     if (GetCapture()) ReleaseCapture();
     InteractionBindings() = saved_;
-    DwmBindings() = savedDwm_;
     DeleteDC(outline.Dc);
     SkinnedForms::TearDown();
   }
@@ -90,7 +82,8 @@ class FrameDragging : public formtests::SkinnedForms {
   }
 
   TInteractionBindings saved_;
-  TDwmBindings savedDwm_;
+  // The outline is the way of a desktop without composition; with it the provider keeps the system's move.
+  formtests::TCompositionAnswer compositionOff_{false};
 };
 
 TEST_F(FrameDragging, EachEdgeMovesByItsCodeWithinTheConstraintsAndTheFormMovesAtTheRelease) {

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "skins/forms/tests/win32/SkinnedForms.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/Window.h"
 #include "toolkit/graphics/Bitmap.h"
@@ -43,7 +44,7 @@ BOOL WINAPI RecordAlpha(HWND wnd, COLORREF, BYTE alpha, DWORD flags) {
   return TRUE;
 }
 
-class LayeredWindows : public testing::Test {
+class LayeredWindows : public testing::Test, public formtests::CompositionOnAndOff {
  protected:
   void SetUp() override {
     layeredCalls.clear();
@@ -72,7 +73,7 @@ class LayeredWindows : public testing::Test {
   bool recording_ = false;
 };
 
-TEST_F(LayeredWindows, APictureIsShownWithItsAlphaAtTheGivenPlace) {
+TEST_P(LayeredWindows, APictureIsShownWithItsAlphaAtTheGivenPlace) {
   Record();
   TBitmap picture;
   picture.SetPixelFormat(pf32bit);
@@ -107,7 +108,7 @@ TEST_F(LayeredWindows, APictureIsShownWithItsAlphaAtTheGivenPlace) {
   }
 }
 
-TEST_F(LayeredWindows, AFormsAlphaIsSetOnlyWhereLayeredWindowsExist) {
+TEST_P(LayeredWindows, AFormsAlphaIsSetOnlyWhereLayeredWindowsExist) {
   Record();
   HWND wnd = form_->Handle();
   EXPECT_TRUE(SetFormAlpha(wnd, true, 0)) << "made layered by this call";
@@ -124,7 +125,7 @@ TEST_F(LayeredWindows, AFormsAlphaIsSetOnlyWhereLayeredWindowsExist) {
   EXPECT_FALSE(GetWindowLongPtrW(wnd, GWL_STYLE) & WS_VISIBLE);
 }
 
-TEST_F(LayeredWindows, TheCoverWindowLiesOverTheFormWithoutTakingTheFocus) {
+TEST_P(LayeredWindows, TheCoverWindowLiesOverTheFormWithoutTakingTheFocus) {
   HWND wnd = form_->Handle();
   SetForegroundWindow(wnd);
   RECT formRect{};
@@ -145,6 +146,8 @@ TEST_F(LayeredWindows, TheCoverWindowLiesOverTheFormWithoutTakingTheFocus) {
   EXPECT_EQ(cover->Tag(), -98);
   EXPECT_NE(GetForegroundWindow(), coverWnd);
 }
+
+INSTANTIATE_TEST_SUITE_P(Composition, LayeredWindows, testing::Bool(), formtests::CompositionName);
 
 }  // namespace
 }  // namespace tk

@@ -59,7 +59,7 @@ void RecordMoveLoop(HWND wnd) {
   moveSeen->layeredInLoop = (GetWindowLongPtrW(wnd, GWL_EXSTYLE) & WS_EX_LAYERED) != 0;
 }
 
-class MoveAndMinimize : public SkinnedForms {
+class MoveAndMinimize : public SkinnedForms, public CompositionOnAndOff {
  protected:
   void SetUp() override {
     SkinnedForms::SetUp();
@@ -82,7 +82,7 @@ class MoveAndMinimize : public SkinnedForms {
   TMoveSeen seen_;
 };
 
-TEST_F(MoveAndMinimize, ABlendedMoveFadesTowardTheBlendValueOnlyWhenTheProviderAllowsIt) {
+TEST_P(MoveAndMinimize, ABlendedMoveFadesTowardTheBlendValueOnlyWhenTheProviderAllowsIt) {
   TskBlendOnMoving* effect = manager_->AnimEffects()->BlendOnMoving();
   effect->Active = true;
   effect->BlendValue = 170;
@@ -130,7 +130,7 @@ TEST_F(MoveAndMinimize, ABlendedMoveFadesTowardTheBlendValueOnlyWhenTheProviderA
 
 // With a border window the system drags that window, the timer fades it, and the form joins it where it
 // was let go.
-TEST_F(MoveAndMinimize, ABlendedMoveWithABorderWindowDragsTheBorderWindowAndTheFormFollows) {
+TEST_P(MoveAndMinimize, ABlendedMoveWithABorderWindowDragsTheBorderWindowAndTheFormFollows) {
   ScopeGuard noBorders([&] { manager_->SetExtendedBorders(false); });
   manager_->SetExtendedBorders(true);
   TskBlendOnMoving* effect = manager_->AnimEffects()->BlendOnMoving();
@@ -171,7 +171,7 @@ TEST_F(MoveAndMinimize, ABlendedMoveWithABorderWindowDragsTheBorderWindowAndTheF
   EXPECT_FALSE(provider_->HasFormState(TsSkinProvider::BlendMoving));
 }
 
-TEST_F(MoveAndMinimize, WithoutTheEffectNoBlendedMoveStarts) {
+TEST_P(MoveAndMinimize, WithoutTheEffectNoBlendedMoveStarts) {
   seen_.provider = MakeForm({});
   manager_->AnimEffects()->BlendOnMoving()->Active = false;
   provider_->StartBlendOnMoving();
@@ -179,7 +179,7 @@ TEST_F(MoveAndMinimize, WithoutTheEffectNoBlendedMoveStarts) {
   EXPECT_TRUE(seen_.timers.empty());
 }
 
-TEST_F(MoveAndMinimize, OnlyAFormMinimisedThroughTheAnimationIsRestoredByIt) {
+TEST_P(MoveAndMinimize, OnlyAFormMinimisedThroughTheAnimationIsRestoredByIt) {
   manager_->AnimEffects()->Minimizing()->Active = true;
   MakeForm({});
   HWND wnd = form_->Handle();
@@ -209,7 +209,7 @@ TEST_F(MoveAndMinimize, OnlyAFormMinimisedThroughTheAnimationIsRestoredByIt) {
 
 // The border window carries the frames both ways: frozen while they run, made anew for the restore when
 // the minimise left none, and placed behind the form again at the end.
-TEST_F(MoveAndMinimize, WithABorderWindowTheFramesRunInItBothWays) {
+TEST_P(MoveAndMinimize, WithABorderWindowTheFramesRunInItBothWays) {
   auto* savedPause = MinTimerPause;
   ScopeGuard restore([&] {
     MinTimerPause = savedPause;
@@ -248,7 +248,7 @@ TEST_F(MoveAndMinimize, WithABorderWindowTheFramesRunInItBothWays) {
 }
 
 // The system's own minimise animation is switched off meanwhile, which the virtual display cannot show.
-TEST_F(MoveAndMinimize, MinimisingAndRestoringAFormRunOurAnimationWhenTheEffectIsOn) {
+TEST_P(MoveAndMinimize, MinimisingAndRestoringAFormRunOurAnimationWhenTheEffectIsOn) {
   for (const bool active : {true, false}) {
     SCOPED_TRACE(active ? "effect on" : "effect off");
     manager_->AnimEffects()->Minimizing()->Active = active;
@@ -265,6 +265,8 @@ TEST_F(MoveAndMinimize, MinimisingAndRestoringAFormRunOurAnimationWhenTheEffectI
     EXPECT_EQ(provider_->HasFormState(TsSkinProvider::Restoring), active);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Composition, MoveAndMinimize, testing::Bool(), CompositionName);
 
 }  // namespace
 }  // namespace tk::formtests

@@ -14,6 +14,7 @@
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinLoader.h"
 #include "skins/core/win32/SkinManager.h"
+#include "skins/forms/tests/win32/SkinnedForms.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/Form.h"
@@ -56,7 +57,9 @@ TOwned<TForm> ShownForm(TsSkinManager* manager) {
   return form;
 }
 
-TEST(ProviderSkinChange, TheManagersShownFormsAreHeldStillWhileTheSkinChanges) {
+using ProviderSkinChange = formtests::ComposedTest;
+
+TEST_P(ProviderSkinChange, TheManagersShownFormsAreHeldStillWhileTheSkinChanges) {
   REQUIRE_TEST_SKINS();
   RegisterSkinLoader();
   RegisterProviderSkinChange();
@@ -96,7 +99,7 @@ TEST(ProviderSkinChange, TheManagersShownFormsAreHeldStillWhileTheSkinChanges) {
 
 // Applying the skin tells every form of it while the skin still reads as not applied: a provider that
 // dropped its section then drew its form natively from that change on.
-TEST(ProviderSkinChange, AFormKeepsItsSkinWhenItsManagerLoadsASkinAgain) {
+TEST_P(ProviderSkinChange, AFormKeepsItsSkinWhenItsManagerLoadsASkinAgain) {
   REQUIRE_TEST_SKINS();
   RegisterSkinLoader();
   TOwned<TsSkinManager> manager = Own(Create<TsSkinManager>(nullptr));
@@ -116,6 +119,8 @@ TEST(ProviderSkinChange, AFormKeepsItsSkinWhenItsManagerLoadsASkinAgain) {
   manager->EndUpdate(/*repaint=*/false, /*allowAnimation=*/false);
   EXPECT_TRUE(provider->SkinData()->IsSkinned(true));
 }
+
+INSTANTIATE_TEST_SUITE_P(Composition, ProviderSkinChange, testing::Bool(), formtests::CompositionName);
 
 }  // namespace
 }  // namespace tk

@@ -36,7 +36,7 @@ std::uint32_t PixelOfDC(HDC dc, int x, int y) {
   return ReadPixel32(copy.get(), 0, 0) & 0xFFFFFF;
 }
 
-class RepaintEntryPoints : public SkinnedForms {
+class RepaintEntryPoints : public SkinnedForms, public formtests::CompositionOnAndOff {
  protected:
   void PatternTheImage() {
     Application->ProcessMessages();
@@ -70,7 +70,7 @@ class RepaintEntryPoints : public SkinnedForms {
   }
 };
 
-TEST_F(RepaintEntryPoints, ANonClientRepaintShowsAFreshImageOnlyOnAFormThatCanShowIt) {
+TEST_P(RepaintEntryPoints, ANonClientRepaintShowsAFreshImageOnlyOnAFormThatCanShowIt) {
   struct Row {
     const char* name;
     std::function<void(TsSkinProvider*, TForm*)> setUp;
@@ -100,7 +100,7 @@ TEST_F(RepaintEntryPoints, ANonClientRepaintShowsAFreshImageOnlyOnAFormThatCanSh
   });
 }
 
-TEST_F(RepaintEntryPoints, AChildsRefreshRebuildsTheMdiParentsFrameAndMenuLine) {
+TEST_P(RepaintEntryPoints, AChildsRefreshRebuildsTheMdiParentsFrameAndMenuLine) {
   struct Row {
     const char* name;
     bool drawNonClient;
@@ -134,7 +134,7 @@ TEST_F(RepaintEntryPoints, AChildsRefreshRebuildsTheMdiParentsFrameAndMenuLine) 
 // WM_PAINT copies the image's client part into the DC it carries, or the one BeginPaint gives; an
 // animation paints the window itself, so that while one runs, only a DC handed over is painted and the
 // update region stays for the animation's end.
-TEST_F(RepaintEntryPoints, WMPaintCopiesTheClientImageUnlessAnAnimationOwnsTheWindow) {
+TEST_P(RepaintEntryPoints, WMPaintCopiesTheClientImageUnlessAnAnimationOwnsTheWindow) {
   struct Row {
     const char* name;
     bool animBusy, animating, dcGiven;
@@ -177,7 +177,7 @@ TEST_F(RepaintEntryPoints, WMPaintCopiesTheClientImageUnlessAnAnimationOwnsTheWi
 
 // WM_ERASEBKGND paints into the DC only while the form is being printed into it; the system's paint DC is
 // clipped to the update region, so the background goes through a DC of the whole client area.
-TEST_F(RepaintEntryPoints, EraseBackgroundPaintsThePrintTargetOrTheWholeClientArea) {
+TEST_P(RepaintEntryPoints, EraseBackgroundPaintsThePrintTargetOrTheWholeClientArea) {
   struct Row {
     const char* name;
     bool printTarget, emptyClip, composition;
@@ -223,7 +223,7 @@ TEST_F(RepaintEntryPoints, EraseBackgroundPaintsThePrintTargetOrTheWholeClientAr
   });
 }
 
-TEST_F(RepaintEntryPoints, TheCaptionWindowShowsTheImagesTitle) {
+TEST_P(RepaintEntryPoints, TheCaptionWindowShowsTheImagesTitle) {
   MakeForm({});
   PatternTheImage();
   provider_->ShowCaptionWindow();
@@ -255,7 +255,7 @@ TEST_F(RepaintEntryPoints, TheCaptionWindowShowsTheImagesTitle) {
 
 // Passing over the menu line repaints one entry at a time: its place gets the line's clean background
 // back and the entry, and the screen changes nowhere else.
-TEST_F(RepaintEntryPoints, AMenuLineEntryRepaintsOnlyItsOwnPlace) {
+TEST_P(RepaintEntryPoints, AMenuLineEntryRepaintsOnlyItsOwnPlace) {
   struct Row {
     const char* name;
     bool formsOwn;
@@ -307,6 +307,8 @@ TEST_F(RepaintEntryPoints, AMenuLineEntryRepaintsOnlyItsOwnPlace) {
     EXPECT_EQ(inside, r.formsOwn ? RectWidth(place) * RectHeight(place) : 0);
   });
 }
+
+INSTANTIATE_TEST_SUITE_P(Composition, RepaintEntryPoints, testing::Bool(), formtests::CompositionName);
 
 }  // namespace
 }  // namespace tk

@@ -45,7 +45,7 @@ HWND MakeEditorWindow() {
 }
 
 // Preview mode as the editor's "/skpreview" start sets it, put back to a plain start afterwards.
-class SkinEditorLink : public SkinnedForms {
+class SkinEditorLink : public SkinnedForms, public CompositionOnAndOff {
  protected:
   void SetUp() override {
     SkinnedForms::SetUp();
@@ -66,7 +66,7 @@ class SkinEditorLink : public SkinnedForms {
   HWND editor_ = nullptr;
 };
 
-TEST_F(SkinEditorLink, TheEditorIsToldOnceUntilItAnswers) {
+TEST_P(SkinEditorLink, TheEditorIsToldOnceUntilItAnswers) {
   struct Row {
     const char* name;
     LRESULT answer;
@@ -91,7 +91,7 @@ TEST_F(SkinEditorLink, TheEditorIsToldOnceUntilItAnswers) {
   }
 }
 
-TEST_F(SkinEditorLink, AHungEditorCostsOneBoundedAttempt) {
+TEST_P(SkinEditorLink, AHungEditorCostsOneBoundedAttempt) {
   HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   HANDLE created = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   HWND hung = nullptr;
@@ -119,7 +119,7 @@ TEST_F(SkinEditorLink, AHungEditorCostsOneBoundedAttempt) {
   EXPECT_LE(seen_.calls.size(), 1u);
 }
 
-TEST_F(SkinEditorLink, TheShownFormIsTheEditorsEvenWhenMadeAnewAndTakesItsSkin) {
+TEST_P(SkinEditorLink, TheShownFormIsTheEditorsEvenWhenMadeAnewAndTakesItsSkin) {
   editor_ = MakeEditorWindow();
   form_ = Own(Create<TForm>(nullptr, CreateNew));
   form_->SetBounds(60, 60, 420, 320);
@@ -151,6 +151,8 @@ TEST_F(SkinEditorLink, TheShownFormIsTheEditorsEvenWhenMadeAnewAndTakesItsSkin) 
   SendMessageW(form_->Handle(), WM_COPYDATA, kEditorDataKind, reinterpret_cast<LPARAM>(&data));
   EXPECT_GE(manager_->Model().GetSectionIndex("EDITED"), 0) << "the editor's text is the skin now";
 }
+
+INSTANTIATE_TEST_SUITE_P(Composition, SkinEditorLink, testing::Bool(), CompositionName);
 
 }  // namespace
 }  // namespace tk::formtests

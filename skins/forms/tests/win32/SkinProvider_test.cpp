@@ -17,6 +17,7 @@
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinManager.h"
 #include "skins/core/win32/SkinnedForms.h"
+#include "skins/forms/tests/win32/SkinnedForms.h"
 #include "skins/forms/win32/SysSubMenu.h"
 #include "skins/forms/win32/TitleBar.h"
 #include "skins/forms/win32/TitleButtons.h"
@@ -74,7 +75,9 @@ class TProcSpy : public TComponent {
 
 constexpr UINT kProbe = WM_APP + 17;
 
-TEST(SkinProviderConstruction, OnlyAFormOwnsAProvider) {
+using SkinProviderConstruction = formtests::ComposedTest;
+
+TEST_P(SkinProviderConstruction, OnlyAFormOwnsAProvider) {
   TOwned<TForm> form = MakeForm();
   auto* button = new TButton(form.get());
   try {
@@ -87,7 +90,7 @@ TEST(SkinProviderConstruction, OnlyAFormOwnsAProvider) {
   EXPECT_EQ(button->ComponentCount(), 0);
 }
 
-TEST(SkinProviderConstruction, ASecondProviderAtDesignTimeFailsAndLeavesTheFirstAlone) {
+TEST_P(SkinProviderConstruction, ASecondProviderAtDesignTimeFailsAndLeavesTheFirstAlone) {
   TOwned<TForm> form = MakeForm();
   form->SetDesigning(true);
   const TWndMethod own = form->WindowProc;
@@ -107,7 +110,7 @@ TEST(SkinProviderConstruction, ASecondProviderAtDesignTimeFailsAndLeavesTheFirst
   EXPECT_FALSE(IsRegistered(form.get()));
 }
 
-TEST(SkinProviderConstruction, ARunTimeProviderReplacesAPendingOneAndDefersToAStartedOne) {
+TEST_P(SkinProviderConstruction, ARunTimeProviderReplacesAPendingOneAndDefersToAStartedOne) {
   struct Row {
     const char* name;
     bool firstPending;
@@ -144,7 +147,7 @@ TEST(SkinProviderConstruction, ARunTimeProviderReplacesAPendingOneAndDefersToASt
   });
 }
 
-TEST(SkinProviderConstruction, TheFormsWindowProcComesBackWhateverSitsOnTopOfOurs) {
+TEST_P(SkinProviderConstruction, TheFormsWindowProcComesBackWhateverSitsOnTopOfOurs) {
   enum class Top { Nothing, SkinHandler, OtherParty };
   struct Row {
     const char* name;
@@ -177,7 +180,9 @@ TEST(SkinProviderConstruction, TheFormsWindowProcComesBackWhateverSitsOnTopOfOur
   });
 }
 
-TEST(SkinProviderLinks, ComponentsOfTheFormAreLinkedWhileTheyLive) {
+using SkinProviderLinks = formtests::ComposedTest;
+
+TEST_P(SkinProviderLinks, ComponentsOfTheFormAreLinkedWhileTheyLive) {
   TOwned<TForm> form = MakeForm();
   auto* provider = Create<TsSkinProvider>(form.get());
   ASSERT_EQ(provider->SkinData()->SkinManager(), nullptr);
@@ -195,7 +200,7 @@ TEST(SkinProviderLinks, ComponentsOfTheFormAreLinkedWhileTheyLive) {
   EXPECT_EQ(provider->SkinData()->SkinManager(), nullptr);
 }
 
-TEST(SkinProviderLinks, OnlyTheLinkedTitleBarTakesItsLinkAlongWhenItGoes) {
+TEST_P(SkinProviderLinks, OnlyTheLinkedTitleBarTakesItsLinkAlongWhenItGoes) {
   TOwned<TForm> form = MakeForm();
   auto* linked = new TsTitleBar(form.get());
   auto* other = new TsTitleBar(form.get());
@@ -208,7 +213,9 @@ TEST(SkinProviderLinks, OnlyTheLinkedTitleBarTakesItsLinkAlongWhenItGoes) {
   EXPECT_EQ(provider->TitleBar(), nullptr);
 }
 
-TEST(SkinProviderFrame, TheSystemDrawsCaptionButtonsOnlyWhereTheProviderDoesNot) {
+using SkinProviderFrame = formtests::ComposedTest;
+
+TEST_P(SkinProviderFrame, TheSystemDrawsCaptionButtonsOnlyWhereTheProviderDoesNot) {
   struct Row {
     const char* name;
     bool drawNonClient, apply, systemMenuIcon, sysMenuBefore, sysMenuAfter;
@@ -232,7 +239,9 @@ TEST(SkinProviderFrame, TheSystemDrawsCaptionButtonsOnlyWhereTheProviderDoesNot)
   });
 }
 
-TEST(SkinProviderMdi, AChildsProviderRepaintsTheParentsFrameAndTheParentsClearsItsLink) {
+using SkinProviderMdi = formtests::ComposedTest;
+
+TEST_P(SkinProviderMdi, AChildsProviderRepaintsTheParentsFrameAndTheParentsClearsItsLink) {
   TOwned<TForm> parent = MakeForm();
   TProcSpy& parentSpy = *new TProcSpy(parent.get());
   auto* parentProvider = Create<TsSkinProvider>(parent.get());
@@ -257,7 +266,7 @@ TEST(SkinProviderMdi, AChildsProviderRepaintsTheParentsFrameAndTheParentsClearsI
 }
 
 // A form with a manager showing the generated test skin.
-class SkinnedProvider : public testing::Test {
+class SkinnedProvider : public testing::Test, public formtests::CompositionOnAndOff {
  protected:
   void SetUp() override {
     REQUIRE_TEST_SKINS();
@@ -269,7 +278,14 @@ class SkinnedProvider : public testing::Test {
   TOwned<TsSkinManager> manager_;
 };
 
-TEST_F(SkinnedProvider, TheFormTakesTheGlobalColourAndClBtnFaceWithoutIt) {
+// Each run of the provider's tests is under the composition it names: the provider takes it as it is made.
+TEST_P(SkinnedProvider, TheProviderTakesTheDesktopsCompositionAsItIsMade) {
+  TOwned<TForm> form = MakeForm();
+  auto* provider = Create<TsSkinProvider>(form.get());
+  EXPECT_EQ(provider->CompositionOn, CompositionOn());
+}
+
+TEST_P(SkinnedProvider, TheFormTakesTheGlobalColourAndClBtnFaceWithoutIt) {
   TOwned<TForm> form = MakeForm();
   form->SetColor(clTeal);
   auto* provider = Create<TsSkinProvider>(form.get());
@@ -283,7 +299,7 @@ TEST_F(SkinnedProvider, TheFormTakesTheGlobalColourAndClBtnFaceWithoutIt) {
   EXPECT_EQ(form->Color(), global);
 }
 
-TEST_F(SkinnedProvider, TheFirstPreparationTakesTheSystemsCaptionButtonsAndTheUsersGlyphs) {
+TEST_P(SkinnedProvider, TheFirstPreparationTakesTheSystemsCaptionButtonsAndTheUsersGlyphs) {
   TOwned<TForm> form = MakeForm();
   auto* menu = new TMainMenu(form.get());
   menu->SetOwnerDraw(true);
@@ -306,7 +322,7 @@ TEST_F(SkinnedProvider, TheFirstPreparationTakesTheSystemsCaptionButtonsAndTheUs
   EXPECT_EQ(skinned->Name(), "TsTitleButton");
 }
 
-TEST_F(SkinnedProvider, TheFormsColourIsItsSectionsInTheStateItIsDrawnIn) {
+TEST_P(SkinnedProvider, TheFormsColourIsItsSectionsInTheStateItIsDrawnIn) {
   // The generator's FORM section: two states, COLOR and HOTCOLOR of their own.
   constexpr TColor kNormal = 0xD8C8B8, kActive = 0xE8D8C8;
   struct Row {
@@ -329,7 +345,7 @@ TEST_F(SkinnedProvider, TheFormsColourIsItsSectionsInTheStateItIsDrawnIn) {
   });
 }
 
-TEST_F(SkinnedProvider, ASizeableToolWindowNeverBlendsWhileMoving) {
+TEST_P(SkinnedProvider, ASizeableToolWindowNeverBlendsWhileMoving) {
   struct Row {
     const char* name;
     TFormBorderStyle style;
@@ -351,6 +367,16 @@ TEST_F(SkinnedProvider, ASizeableToolWindowNeverBlendsWhileMoving) {
     EXPECT_EQ(provider->UseGlobalColor(), !row.blends);
   });
 }
+
+INSTANTIATE_TEST_SUITE_P(Composition, SkinnedProvider, testing::Bool(), formtests::CompositionName);
+
+INSTANTIATE_TEST_SUITE_P(Composition, SkinProviderConstruction, testing::Bool(), formtests::CompositionName);
+
+INSTANTIATE_TEST_SUITE_P(Composition, SkinProviderFrame, testing::Bool(), formtests::CompositionName);
+
+INSTANTIATE_TEST_SUITE_P(Composition, SkinProviderLinks, testing::Bool(), formtests::CompositionName);
+
+INSTANTIATE_TEST_SUITE_P(Composition, SkinProviderMdi, testing::Bool(), formtests::CompositionName);
 
 }  // namespace
 }  // namespace tk

@@ -1,12 +1,18 @@
 // A toolkit form skinned by the generated test skin, for the provider's tests: its manager loads the
-// skin, its provider is prepared for it and its title laid out.
+// skin, its provider is prepared for it and its title laid out. The provider's tests run twice, with the
+// composition query answering on and off:
+//   class MyForms : public formtests::SkinnedForms, public formtests::CompositionOnAndOff {...};
+//   TEST_P(MyForms, Something) { ... if (CompositionOn()) ... }
+//   INSTANTIATE_TEST_SUITE_P(Composition, MyForms, testing::Bool(), formtests::CompositionName);
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 
 #include "skins/core/tests/win32/TestSkinManager.h"
+#include "skins/core/win32/SkinBindings.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinManager.h"
 #include "skins/forms/win32/SkinProvider.h"
@@ -17,6 +23,50 @@
 #include "toolkit/graphics/Canvas.h"
 
 namespace tk::formtests {
+
+// The composition query answers what it was set to while this lives; the query in force before comes back
+// after. The desktop under test (Xvfb) has no composition of its own to ask.
+class TCompositionAnswer {
+ public:
+  explicit TCompositionAnswer(bool on)
+      : savedQuery_(DwmBindings().DwmIsCompositionEnabled), savedAnswer_(answer) {
+    DwmBindings().DwmIsCompositionEnabled = &Answer;
+    Set(on);
+  }
+  ~TCompositionAnswer() {
+    DwmBindings().DwmIsCompositionEnabled = savedQuery_;
+    answer = savedAnswer_;
+  }
+  TCompositionAnswer(const TCompositionAnswer&) = delete;
+  TCompositionAnswer& operator=(const TCompositionAnswer&) = delete;
+
+  // The answer from now on.
+  void Set(bool on) { answer = on ? TRUE : FALSE; }
+
+ private:
+  static inline BOOL answer = FALSE;
+  static HRESULT WINAPI Answer(BOOL* enabled) {
+    *enabled = answer;
+    return S_OK;
+  }
+  decltype(TDwmBindings::DwmIsCompositionEnabled) savedQuery_;
+  BOOL savedAnswer_;
+};
+
+// Mixed into a fixture whose tests run twice, with composition on and off: the answer stands from the
+// fixture's construction, before its SetUp, to its destruction, after its TearDown.
+class CompositionOnAndOff : public testing::WithParamInterface<bool> {
+ protected:
+  bool CompositionOn() const { return GetParam(); }
+
+ private:
+  TCompositionAnswer answer_{GetParam()};
+};
+
+// The runs' names: "Composition/MyForms.Something/On" and ".../Off".
+inline std::string CompositionName(const testing::TestParamInfo<bool>& info) {
+  return info.param ? "On" : "Off";
+}
 
 inline TPoint CentreOf(const TRect& r) { return Point((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2); }
 
@@ -100,5 +150,10 @@ class SkinnedForms : public testing::Test {
   TOwned<TForm> form_;
   TsSkinProvider* provider_ = nullptr;  // owned by the form
 };
+
+// The skinned-form fixture and a plain one, run twice, for tests that need nothing more of their own:
+//   using FrameCopying = formtests::ComposedForms;
+class ComposedForms : public SkinnedForms, public CompositionOnAndOff {};
+class ComposedTest : public testing::Test, public CompositionOnAndOff {};
 
 }  // namespace tk::formtests

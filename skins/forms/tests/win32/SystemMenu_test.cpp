@@ -14,6 +14,7 @@
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinManager.h"
 #include "skins/core/win32/StoredSkins.h"
+#include "skins/forms/tests/win32/SkinnedForms.h"
 #include "skins/forms/win32/DialogSystemMenu.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "skins/forms/win32/SysSubMenu.h"
@@ -67,7 +68,7 @@ std::vector<std::u16string> Look(HMENU menu) {
 }
 
 // A shown form with a provider, and the provider's menu made for it.
-class SystemMenu : public testing::Test {
+class SystemMenu : public testing::Test, public formtests::CompositionOnAndOff {
  protected:
   void SetUp() override { MakeForm(bsSizeable); }
   void TearDown() override { form_.reset(); }
@@ -90,7 +91,7 @@ class SystemMenu : public testing::Test {
 
 // The form's own commands come between Maximize and Close, each with its shortcut, fenced by lines; a
 // sub-menu of the system menu has no command and is left out. Choosing one posts its command.
-TEST_F(SystemMenu, TheFormsOwnCommandsComeBetweenMaximizeAndCloseWithTheirShortcuts) {
+TEST_P(SystemMenu, TheFormsOwnCommandsComeBetweenMaximizeAndCloseWithTheirShortcuts) {
   HMENU sys = FormSystemMenu();
   ASSERT_NE(sys, nullptr);
   int closeAt = 0;
@@ -119,7 +120,7 @@ TEST_F(SystemMenu, TheFormsOwnCommandsComeBetweenMaximizeAndCloseWithTheirShortc
 }
 
 // Without commands of its own the form's menu has one line, after Maximize.
-TEST_F(SystemMenu, AFormWithoutCommandsOfItsOwnHasOneLine) {
+TEST_P(SystemMenu, AFormWithoutCommandsOfItsOwnHasOneLine) {
   TsSystemMenu* menu = NewMenu();
   menu->UpdateItems(false);
   EXPECT_EQ(menu->ExtraCount, 0);
@@ -130,7 +131,7 @@ TEST_F(SystemMenu, AFormWithoutCommandsOfItsOwnHasOneLine) {
 
 // Which standard items each border style shows, and which of them it offers (a hidden item has no
 // entry; "~" marks a greyed one).
-TEST_F(SystemMenu, EachBorderStyleShowsAndOffersItsItems) {
+TEST_P(SystemMenu, EachBorderStyleShowsAndOffersItsItems) {
   struct TRow {
     const char* name;
     TFormBorderStyle style;
@@ -156,7 +157,7 @@ TEST_F(SystemMenu, EachBorderStyleShowsAndOffersItsItems) {
 
 // Maximize sends its command and the menu follows the new state: Restore is offered, Move and Maximize
 // are not; Restore brings it all back.
-TEST_F(SystemMenu, MaximizeAndRestoreChangeWhatTheMenuOffers) {
+TEST_P(SystemMenu, MaximizeAndRestoreChangeWhatTheMenuOffers) {
   TsSystemMenu* menu = NewMenu();
   menu->UpdateItems(false);
   menu->ItemMaximize->Click();
@@ -177,7 +178,7 @@ TsSkinProvider* resizedProvider = nullptr;
 std::vector<bool> animationOffWhenResized;
 void RecordAnimationOff(TObject*) { animationOffWhenResized.push_back(resizedProvider->NoShowAnimation); }
 
-TEST_F(SystemMenu, MinimizeRunsWithoutTheShowAnimation) {
+TEST_P(SystemMenu, MinimizeRunsWithoutTheShowAnimation) {
   TsSystemMenu* menu = NewMenu();
   provider_->SysMenu = menu;
   menu->UpdateItems(false);
@@ -197,7 +198,7 @@ TEST_F(SystemMenu, MinimizeRunsWithoutTheShowAnimation) {
 }
 
 // Without biMaximize Maximize is gone, without biMinimize Minimize.
-TEST_F(SystemMenu, TheBorderIconsDecideWhatShows) {
+TEST_P(SystemMenu, TheBorderIconsDecideWhatShows) {
   struct TRow {
     const char* name;
     TBorderIcons icons;
@@ -222,7 +223,7 @@ TEST_F(SystemMenu, TheBorderIconsDecideWhatShows) {
 }
 
 // A form without a system menu gets an empty menu; once the form has one, the next update builds it.
-TEST_F(SystemMenu, AFormWithoutSystemMenuGetsAnEmptyMenuUntilItHasOne) {
+TEST_P(SystemMenu, AFormWithoutSystemMenuGetsAnEmptyMenuUntilItHasOne) {
   form_->SetBorderIcons({biMinimize, biMaximize});
   TsSystemMenu* menu = NewMenu();
   menu->UpdateItems(false);
@@ -241,7 +242,7 @@ void CountClick(TObject*) { ++clicks; }
 
 // The user sub-menu: where its Position puts it, with lines named for their place, holding copies of
 // the popup menu's items all the way down; not shown without caption or menu, nor after the menu went.
-TEST_F(SystemMenu, TheUserSubMenuStandsWhereItsPositionPutsIt) {
+TEST_P(SystemMenu, TheUserSubMenuStandsWhereItsPositionPutsIt) {
   TOwned<TPopupMenu> tools(Create<TPopupMenu>(nullptr));
   auto* find = Create<TMenuItem>(tools.get());
   tools->Items()->Add(find);
@@ -335,7 +336,7 @@ class SkinList : public SystemMenu {
 
 // 45 skins make three columns: breaks before the 21st and the 41st name; the current skin is checked,
 // and choosing another applies it.
-TEST_F(SkinList, FortyFiveSkinsMakeThreeColumns) {
+TEST_P(SkinList, FortyFiveSkinsMakeThreeColumns) {
   manager_->SetSkinName(u"Skin07");
   ASSERT_EQ(manager_->SkinName(), u"Skin07");
   TsSystemMenu* menu = NewMenu();
@@ -375,7 +376,7 @@ void RecordStoredLoad(TsSkinManager*, const TSkinSource& source) {
   loadedStored.push_back(source.Stored ? source.Stored->Name() : u"");
 }
 
-TEST_F(SkinList, AChosenNameEndsWithTheInternalMark) {
+TEST_P(SkinList, AChosenNameEndsWithTheInternalMark) {
   for (const char16_t* name : {u"Blue (internal)", u"Blue (internal) v2"})
     manager_->InternalSkins()->Add()->SetName(name);
   const TSkinManagerServices saved = SkinManagerServices();
@@ -395,7 +396,7 @@ TEST_F(SkinList, AChosenNameEndsWithTheInternalMark) {
 
 // Preparing for a skin, the provider makes its menu from the form's system menu, before the window's
 // system-menu style goes with the system's caption buttons.
-TEST_F(SkinList, TheProviderMakesItsMenuAsItPreparesForASkin) {
+TEST_P(SkinList, TheProviderMakesItsMenuAsItPreparesForASkin) {
   manager_->SetSkinName(u"Skin07");
   ASSERT_TRUE(manager_->Active());
   provider_->PrepareSkinning();
@@ -413,7 +414,7 @@ TEST_F(SkinList, TheProviderMakesItsMenuAsItPreparesForASkin) {
 }
 
 // Without a manager or without skins there is no list.
-TEST_F(SkinList, NoSkinsNoList) {
+TEST_P(SkinList, NoSkinsNoList) {
   TOwned<TsSkinManager> empty(Create<TsSkinManager>(nullptr));
   testsupport::TempFolder nothing;
   empty->SetSkinDirectory(nothing.Dir().u16string() + u"\\");
@@ -500,6 +501,10 @@ TEST(DialogSystemMenu, CloseReadsAltF4AndTheItemsFollowTheDialog) {
   EXPECT_FALSE(menu->miMove->Enabled());
   EXPECT_FALSE(menu->miMaximize->Enabled());
 }
+
+INSTANTIATE_TEST_SUITE_P(Composition, SystemMenu, testing::Bool(), formtests::CompositionName);
+
+INSTANTIATE_TEST_SUITE_P(Composition, SkinList, testing::Bool(), formtests::CompositionName);
 
 }  // namespace
 }  // namespace tk

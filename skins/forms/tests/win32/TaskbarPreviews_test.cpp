@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "skins/core/win32/SkinBindings.h"
@@ -33,21 +35,40 @@ HRESULT WINAPI RecordThumbnail(HWND, HBITMAP bitmap, DWORD) {
   return thumbnailSeen->answer;
 }
 
-// DwmSetWindowAttribute's calls: attribute and 4-byte value; composition answers `compositionOn`.
+// DwmSetWindowAttribute's calls: attribute and 4-byte value.
 std::vector<std::pair<DWORD, BOOL>> attributesSet;
-BOOL compositionOn = FALSE;
 HRESULT WINAPI RecordAttribute(HWND, DWORD attribute, LPCVOID value, DWORD size) {
   attributesSet.emplace_back(attribute, size == sizeof(BOOL) ? *static_cast<const BOOL*>(value) : -1);
-  return S_OK;
-}
-HRESULT WINAPI AnswerComposition(BOOL* on) {
-  *on = compositionOn;
   return S_OK;
 }
 
 HRESULT WINAPI RecordLivePreview(HWND, HBITMAP, POINT*, DWORD) { return thumbnailSeen->answer; }
 
-class TaskbarPreviews : public SkinnedForms {
+// A system whose dwmapi turns up only once `dwmapiThere` is set, holding the recorders above and these.
+bool dwmapiThere = false;
+int blursAndInvalidations = 0;
+HRESULT WINAPI ComposingDesktop(BOOL* on) {
+  *on = TRUE;
+  return S_OK;
+}
+HRESULT WINAPI RecordBlur(HWND, const void*) { return ++blursAndInvalidations, S_OK; }
+HRESULT WINAPI RecordInvalidation(HWND) { return ++blursAndInvalidations, S_OK; }
+FARPROC LookUpLateDwmapi(const char* name) {
+  if (!dwmapiThere) return nullptr;
+  const std::pair<std::string_view, void*> entries[] = {
+      {"DwmIsCompositionEnabled", reinterpret_cast<void*>(&ComposingDesktop)},
+      {"DwmSetWindowAttribute", reinterpret_cast<void*>(&RecordAttribute)},
+      {"DwmEnableBlurBehindWindow", reinterpret_cast<void*>(&RecordBlur)},
+      {"DwmSetIconicThumbnail", reinterpret_cast<void*>(&RecordThumbnail)},
+      {"DwmSetIconicLivePreviewBitmap", reinterpret_cast<void*>(&RecordLivePreview)},
+      {"DwmInvalidateIconicBitmaps", reinterpret_cast<void*>(&RecordInvalidation)},
+  };
+  for (const auto& [entry, call] : entries)
+    if (entry == name) return reinterpret_cast<FARPROC>(call);
+  return nullptr;
+}
+
+class TaskbarPreviews : public SkinnedForms, public CompositionOnAndOff {
  protected:
   void SetUp() override {
     SkinnedForms::SetUp();
@@ -78,7 +99,7 @@ class TaskbarPreviews : public SkinnedForms {
   TOSVersionOverride vista_{{2, 6, 1, 7600, ""}};
 };
 
-TEST_F(TaskbarPreviews, AThumbnailRequestGetsTheFormFittedIntoTheBox) {
+TEST_P(TaskbarPreviews, AThumbnailRequestGetsTheFormFittedIntoTheBox) {
   MakeSquareForm();
   // The taskbar asks for 200 x 100: width in the high word, height in the low one.
   const LRESULT answer = SendMessageW(form_->Handle(), 0x323, 0, MAKELPARAM(100, 200));
@@ -93,7 +114,7 @@ TEST_F(TaskbarPreviews, AThumbnailRequestGetsTheFormFittedIntoTheBox) {
   EXPECT_FALSE(provider_->HasFormState(TsSkinProvider::MakingThumbnail));
 }
 
-TEST_F(TaskbarPreviews, EveryWayOutClearsTheThumbnailMark) {
+TEST_P(TaskbarPreviews, EveryWayOutClearsTheThumbnailMark) {
   MakeSquareForm();
   struct Row {
     const char* name;
@@ -123,8 +144,12 @@ TEST_F(TaskbarPreviews, EveryWayOutClearsTheThumbnailMark) {
   EXPECT_FALSE(provider_->HasFormState(TsSkinProvider::MakingThumbnail));
 }
 
-TEST_F(TaskbarPreviews, WithoutTheDesktopWindowManagerEveryWrapperFails) {
+TEST_P(TaskbarPreviews, WithoutTheDesktopWindowManagerEveryWrapperFailsUntilItTurnsUp) {
   MakeSquareForm();
+  const TDwmLookup savedLookup = DwmLookup();
+  ScopeGuard restoreLookup([&] { DwmLookup() = savedLookup; });
+  DwmLookup() = &LookUpLateDwmapi;
+  dwmapiThere = false;
   DwmBindings() = {};
   HWND wnd = form_->Handle();
   const BOOL on = TRUE;
@@ -138,29 +163,39 @@ TEST_F(TaskbarPreviews, WithoutTheDesktopWindowManagerEveryWrapperFails) {
   EXPECT_EQ(SendMessageW(wnd, 0x323, 0, MAKELPARAM(100, 200)), 0);
   EXPECT_EQ(SendMessageW(wnd, 0x326, 0, 0), 0);
   EXPECT_TRUE(seen_.sizes.empty());
+
+  // Once it turns up, each wrapper's next call binds its entry point and goes through.
+  dwmapiThere = true;
+  attributesSet.clear();
+  blursAndInvalidations = 0;
+  EXPECT_TRUE(IsDwmCompositionOn());
+  EXPECT_EQ(SetDwmAttribute(wnd, 3, &on, sizeof(on)), S_OK);
+  EXPECT_EQ(InvalidateIconicBitmaps(wnd), S_OK);
+  EXPECT_TRUE(EnableBlurBehind(wnd, true, nullptr));
+  EXPECT_EQ(blursAndInvalidations, 2);
+  DisableDwmTransitions(wnd, true);
+  EXPECT_EQ(attributesSet.size(), 2u);
+  EXPECT_TRUE(SetIconicThumbnail(wnd, provider_, 200, 100));
+  EXPECT_TRUE(SetIconicLivePreview(wnd, provider_));
+  EXPECT_FALSE(seen_.sizes.empty());
 }
 
-TEST_F(TaskbarPreviews, TheSkinnedFrameTurnsTheSystemsTransitionsOffUnderComposition) {
+TEST_P(TaskbarPreviews, TheSkinnedFrameTurnsTheSystemsTransitionsOffUnderComposition) {
   MakeSquareForm();
   DwmBindings().DwmSetWindowAttribute = &RecordAttribute;
-  DwmBindings().DwmIsCompositionEnabled = &AnswerComposition;
-  for (const BOOL on : {TRUE, FALSE}) {
-    SCOPED_TRACE(on ? "composition on" : "composition off");
-    compositionOn = on;
-    attributesSet.clear();
-    provider_->InitRuntime();
-    if (!on) {
-      EXPECT_TRUE(attributesSet.empty());
-      continue;
-    }
-    ASSERT_EQ(attributesSet.size(), 1u);
-    EXPECT_EQ(attributesSet[0].first, 3u);  // the transitions forced off
-    EXPECT_EQ(attributesSet[0].second, TRUE);
+  attributesSet.clear();
+  provider_->InitRuntime();
+  if (!CompositionOn()) {
+    EXPECT_TRUE(attributesSet.empty());
+    return;
   }
+  ASSERT_EQ(attributesSet.size(), 1u);
+  EXPECT_EQ(attributesSet[0].first, 3u);  // the transitions forced off
+  EXPECT_EQ(attributesSet[0].second, TRUE);
 }
 
 // The system's own calls, whatever this system answers: the mark is cleared and nothing is left behind.
-TEST_F(TaskbarPreviews, TheSystemsOwnCallsAreHandedThePictures) {
+TEST_P(TaskbarPreviews, TheSystemsOwnCallsAreHandedThePictures) {
   MakeSquareForm();
   DwmBindings() = savedDwm_;
   HWND wnd = form_->Handle();
@@ -170,6 +205,8 @@ TEST_F(TaskbarPreviews, TheSystemsOwnCallsAreHandedThePictures) {
   EXPECT_FALSE(provider_->HasFormState(TsSkinProvider::MakingThumbnail));
   EXPECT_TRUE(seen_.sizes.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Composition, TaskbarPreviews, testing::Bool(), CompositionName);
 
 }  // namespace
 }  // namespace tk::formtests

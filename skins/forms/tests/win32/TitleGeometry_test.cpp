@@ -25,7 +25,6 @@ namespace tk {
 namespace {
 
 using formtests::CentreOf;
-using formtests::SkinnedForms;
 using testsupport::ForEachRow;
 
 constexpr Cardinal kAnyPixel = 0xFFFFFFFF;  // a spot whose painted colour is not checked
@@ -112,7 +111,9 @@ std::vector<TTitleSpot> TitleSpots(TsSkinProvider* p, TForm* form, bool sizing, 
   return spots;
 }
 
-TEST_F(SkinnedForms, EveryTitleElementAndEdgeAnswersItsOwnCode) {
+using TitleGeometry = formtests::ComposedForms;
+
+TEST_P(TitleGeometry, EveryTitleElementAndEdgeAnswersItsOwnCode) {
   struct Row {
     const char* name;
     TWindowState state;
@@ -151,7 +152,7 @@ TEST_F(SkinnedForms, EveryTitleElementAndEdgeAnswersItsOwnCode) {
 
 // The caption's height follows the window's style: none without WS_CAPTION (unless iconic), the small
 // caption for tool windows.
-TEST_F(SkinnedForms, CaptionHeightFollowsTheStyle) {
+TEST_P(TitleGeometry, CaptionHeightFollowsTheStyle) {
   struct Row {
     const char* name;
     TFormBorderStyle style;
@@ -176,7 +177,7 @@ TEST_F(SkinnedForms, CaptionHeightFollowsTheStyle) {
 }
 
 // "MAXHEIGHT", once set, is the skin's title height in every window state.
-TEST_F(SkinnedForms, MaxHeightIsTheTitleHeightInEveryState) {
+TEST_P(TitleGeometry, MaxHeightIsTheTitleHeightInEveryState) {
   struct Row {
     const char* name;
     TWindowState state;
@@ -200,7 +201,7 @@ TEST_F(SkinnedForms, MaxHeightIsTheTitleHeightInEveryState) {
 
 // A maximize button that cannot maximize still restores a form that is not iconic; otherwise it is part of
 // the caption. A minimize button that cannot minimize answers only while the form is iconic.
-TEST_F(SkinnedForms, DisabledTitleButtonsAnswerAsTheCaption) {
+TEST_P(TitleGeometry, DisabledTitleButtonsAnswerAsTheCaption) {
   struct Row {
     const char* name;
     TBorderIcons icons;
@@ -223,7 +224,7 @@ TEST_F(SkinnedForms, DisabledTitleButtonsAnswerAsTheCaption) {
 
 // User title buttons are numbered by their place in the collection, hidden ones included; a disabled one
 // is part of the caption.
-TEST_F(SkinnedForms, UserButtonsKeepTheirOrdinal) {
+TEST_P(TitleGeometry, UserButtonsKeepTheirOrdinal) {
   TsSkinProvider* p = MakeForm({});
   TsTitleButtons* buttons = p->TitleButtons();
   for (int i = 0; i < 4; ++i) buttons->Add();
@@ -237,6 +238,8 @@ TEST_F(SkinnedForms, UserButtonsKeepTheirOrdinal) {
   EXPECT_EQ(buttons->Items(2)->BtnData.Rect.Right, buttons->Items(0)->BtnData.Rect.Left - 1)
       << "the next visible button follows, BISPACE 1 apart";
 }
+
+INSTANTIATE_TEST_SUITE_P(Composition, TitleGeometry, testing::Bool(), formtests::CompositionName);
 
 }  // namespace
 }  // namespace tk

@@ -56,22 +56,11 @@ BOOL WINAPI AnswerSettings(UINT, UINT, PVOID value, UINT) {
   return TRUE;
 }
 
-HRESULT WINAPI CompositionOn(BOOL* enabled) {
-  *enabled = TRUE;
-  return S_OK;
-}
-HRESULT WINAPI CompositionOff(BOOL* enabled) {
-  *enabled = FALSE;
-  return S_OK;
-}
-
 // A skinned form whose provider passes on into a recorder, with the blocking system calls faked; each test
 // runs with desktop composition on and off.
-class TitleInteraction : public formtests::SkinnedForms, public testing::WithParamInterface<bool> {
+class TitleInteraction : public formtests::SkinnedForms, public formtests::CompositionOnAndOff {
  protected:
   void SetUp() override {
-    savedDwm_ = DwmBindings();
-    DwmBindings().DwmIsCompositionEnabled = GetParam() ? &CompositionOn : &CompositionOff;
     SkinnedForms::SetUp();
     saved_ = InteractionBindings();
     calls = TSystemCalls{};
@@ -84,7 +73,6 @@ class TitleInteraction : public formtests::SkinnedForms, public testing::WithPar
     InteractionBindings() = saved_;
     CaptionBtnPressed = false;
     SkinnedForms::TearDown();
-    DwmBindings() = savedDwm_;
   }
   TsSkinProvider* MakeRecordedForm(const TFormSpec& spec) {
     MakeForm(spec);
@@ -113,7 +101,6 @@ class TitleInteraction : public formtests::SkinnedForms, public testing::WithPar
   TPoint CaptionPoint() const { return Point(RectWidth(provider_->IconRect) + 60, provider_->TitleVCenter); }
 
   TInteractionBindings saved_;
-  TDwmBindings savedDwm_;
   TWndMethod below_;
   std::vector<UINT> passedOn_;
 };
@@ -291,8 +278,7 @@ TEST_P(TitleInteraction, TheWheelReachesTheDeepestEnabledWindowedControlUnderThe
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(Composition, TitleInteraction, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "On" : "Off"; });
+INSTANTIATE_TEST_SUITE_P(Composition, TitleInteraction, testing::Bool(), formtests::CompositionName);
 
 }  // namespace
 }  // namespace tk

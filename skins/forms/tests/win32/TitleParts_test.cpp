@@ -24,7 +24,7 @@ using formtests::PatternAt;
 using formtests::SkinnedForms;
 using testsupport::ForEachRow;
 
-class TitleParts : public SkinnedForms {
+class TitleParts : public SkinnedForms, public formtests::CompositionOnAndOff {
  protected:
   TsSkinProvider* MakeIconForm() {
     TsSkinProvider* provider = MakeForm({});
@@ -45,7 +45,7 @@ class TitleParts : public SkinnedForms {
   }
 };
 
-TEST_F(TitleParts, ChangesThatShowAtOnceRepaintTheFrameAndOthersWaitForTheNextRepaint) {
+TEST_P(TitleParts, ChangesThatShowAtOnceRepaintTheFrameAndOthersWaitForTheNextRepaint) {
   struct Row {
     const char* name;
     std::function<void(TsSkinProvider*)> change;
@@ -84,7 +84,7 @@ TEST_F(TitleParts, ChangesThatShowAtOnceRepaintTheFrameAndOthersWaitForTheNextRe
   });
 }
 
-TEST_F(TitleParts, TheIconsSizeTakesEffectAtTheNextFrameRepaint) {
+TEST_P(TitleParts, TheIconsSizeTakesEffectAtTheNextFrameRepaint) {
   MakeIconForm();
   provider_->TitleIcon()->SetWidth(21);
   provider_->TitleIcon()->SetHeight(19);
@@ -94,7 +94,7 @@ TEST_F(TitleParts, TheIconsSizeTakesEffectAtTheNextFrameRepaint) {
   EXPECT_EQ(RectHeight(provider_->IconRect), 19);
 }
 
-TEST_F(TitleParts, AssigningATitleButtonCopiesEverythingButItsVisibility) {
+TEST_P(TitleParts, AssigningATitleButtonCopiesEverythingButItsVisibility) {
   MakeIconForm();
   TsTitleButton* source = AddButton();
   TsTitleButton* target = AddButton();
@@ -128,7 +128,7 @@ TEST_F(TitleParts, AssigningATitleButtonCopiesEverythingButItsVisibility) {
   EXPECT_EQ(clicks.up, target);
 }
 
-TEST_F(TitleParts, ANewButtonIsNamedByItsClassUntilRenamed) {
+TEST_P(TitleParts, ANewButtonIsNamedByItsClassUntilRenamed) {
   MakeIconForm();
   TsTitleButton* button = AddButton();
   EXPECT_EQ(button->Name(), "TsTitleButton");
@@ -137,7 +137,7 @@ TEST_F(TitleParts, ANewButtonIsNamedByItsClassUntilRenamed) {
   EXPECT_EQ(button->DisplayName(), "Pin");
 }
 
-TEST_F(TitleParts, AnyChangeOfAButtonsGlyphEndsItsFade) {
+TEST_P(TitleParts, AnyChangeOfAButtonsGlyphEndsItsFade) {
   struct Row {
     const char* name;
     std::function<void(TsTitleButton*)> change;
@@ -167,7 +167,7 @@ TEST_F(TitleParts, AnyChangeOfAButtonsGlyphEndsItsFade) {
   });
 }
 
-TEST_F(TitleParts, AButtonTakesItsFadeAlongWhenItGoes) {
+TEST_P(TitleParts, AButtonTakesItsFadeAlongWhenItGoes) {
   MakeIconForm();
   TsTitleButton* button = AddButton();
   Fade(button);
@@ -175,6 +175,8 @@ TEST_F(TitleParts, AButtonTakesItsFadeAlongWhenItGoes) {
   delete button;
   EXPECT_EQ(provider_->ComponentCount(), components - 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Composition, TitleParts, testing::Bool(), formtests::CompositionName);
 
 }  // namespace
 }  // namespace tk
