@@ -60,6 +60,8 @@ class TskBorderForm : public TPersistent {
   TPoint OwnerOffset();
   TRect ShadowMargins();
   HWND OwnerHandle();
+  // The picture the window shows: the skin data's cache; nil without one.
+  TBitmap* ShownImage() const;
 
   TObject* Owner = nullptr;
   TsSkinProvider* Provider = nullptr;  // Owner, when it is a provider
@@ -100,7 +102,9 @@ class TskBorderForm : public TPersistent {
   void SendToOwner(UINT msg, WPARAM wParam, LPARAM lParam);
 };
 
-// Start-up: the providers' border-window slots are filled.
-void RegisterBorderForm();
+// The border form's window, or nil (also for a nil border form).
+TForm* BorderFormWindow(TskBorderForm* border);
+// Its handle, or nil while it has none.
+HWND BorderFormHandle(TskBorderForm* border);
 
 }  // namespace tk

@@ -8,7 +8,6 @@
 #include "skins/core/win32/SkinCommands.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinManager.h"
-#include "skins/forms/win32/ProviderServices.h"
 #include "skins/forms/win32/SkinEditorLink.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "skins/forms/win32/SystemMenu.h"
@@ -292,8 +291,7 @@ void TsSkinProvider::CMControlListChange(TMessage& Message) {
   auto* control = reinterpret_cast<TControl*>(Message.WParam);
   if (!control) return;
   if (auto* windowed = dynamic_cast<TWinControl*>(control)) {
-    if (Message.LParam && CtrlAdapter && ProviderServices().AdapterAddControl)
-      ProviderServices().AdapterAddControl(this, windowed);
+    if (Message.LParam && CtrlAdapter) AddToAdapter(windowed);
     TMessage plain{SkinCommandMessage, SkinCommandParam(CmdPlainState), 1, 0};
     BroadcastToControls(windowed, plain);
   }

@@ -9,7 +9,6 @@
 #include "skins/core/win32/ThreadedTimer.h"
 #include "skins/forms/win32/BorderForm.h"
 #include "skins/forms/win32/DesktopComposition.h"
-#include "skins/forms/win32/FormAnimationCalls.h"
 #include "skins/forms/win32/InteractionBindings.h"
 #include "skins/forms/win32/LayeredWindows.h"
 #include "skins/forms/win32/MinTimer.h"

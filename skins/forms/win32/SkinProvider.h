@@ -42,6 +42,7 @@ class TskSysSubMenu;
 class TsSystemMenu;
 class TsTitleBar;
 class TskCtrlAdapter;
+class TWinControl;
 class TskBorderForm;
 class TsMDIForm;
 class TskScrollWnd;
@@ -115,6 +116,10 @@ class TsSkinProvider : public TComponent {
   void DetachControlHandlers();
   // Passes `message` to the control adapter's handler, when there is one.
   void ForwardToAdapter(TMessage& message);
+  // A windowed control joined the form: it gets its handler when the adapter skins it.
+  void AddToAdapter(TWinControl* control);
+  // The adapter told the skin is gone from its controls, and freed.
+  void FreeCtrlAdapter();
 
   // ---- published
   TskAddedTitle* AddedTitle() const { return FAddedTitle.get(); }
