@@ -566,6 +566,28 @@ class TsSkinProvider : public TComponent {
   void FrameDragMouseMove(TMessage& Message);
   void CancelFrameDrag();
 
+ public:
+  // Show and hide animations
+  // The show animation runs, from the showing-changed handler until the form stands visible.
+  bool IsShowAnimating() const { return ShowAnimRunning; }
+
+ private:
+  // What the form looked like before the show animation made it invisible, to be put back.
+  struct TShowAnimationStart {
+    bool LayeredHere = false;  // made layered for the animation, not by the form's own AlphaBlend
+    Byte MaxAlpha = 255;       // the alpha the form comes in to
+  };
+  bool ShowAnimationWanted();
+  TShowAnimationStart BeginShowAnimation();
+  void RunShowAnimation(const TShowAnimationStart& start);
+  // Skinning stopped while the form was being shown: the form shows itself, unanimated.
+  void AbandonShowAnimation(const TShowAnimationStart& start);
+  void SetChildrenRedraw(bool redraw);
+  // WM_WINDOWPOSCHANGING of a form about to hide: its picture kept, with its controls, for the hide.
+  void TakeHideImage(const WINDOWPOS& pos);
+  // WM_WINDOWPOSCHANGED: a form that hid fades out; true when the message was handled here.
+  bool HideAnimated(TMessage& Message);
+
  private:
   // Installed as the form's WindowProc; ours from construction to destruction.
   void HookForm();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -41,6 +42,8 @@ POINT probeAt{0, 0};
 int throwAtCall = -1;  // the call (by number) that throws, or none
 HWND liveCheck = nullptr;
 std::vector<bool> liveDuring;  // whether liveCheck was a window at each call
+HWND watchedForm = nullptr;
+std::vector<bool> formLayeredDuring;  // whether watchedForm was layered at each call
 
 BOOL WINAPI RecordLayered(HWND wnd, HDC, POINT* position, SIZE* size, HDC source, POINT*, COLORREF,
                           BLENDFUNCTION* blend, DWORD flags) {
@@ -49,6 +52,7 @@ BOOL WINAPI RecordLayered(HWND wnd, HDC, POINT* position, SIZE* size, HDC source
                           position != nullptr, GetPixel(source, probeAt.x, probeAt.y), AnimationRunning(),
                           GetWindowLongPtrW(wnd, GWL_EXSTYLE)});
   liveDuring.push_back(liveCheck && IsWindow(liveCheck));
+  formLayeredDuring.push_back(watchedForm && (GetWindowLongPtrW(watchedForm, GWL_EXSTYLE) & WS_EX_LAYERED));
   return TRUE;
 }
 
@@ -138,6 +142,8 @@ class FormAnimations : public formtests::SkinnedForms {
     afterEvents.clear();
     throwAtCall = -1;
     liveCheck = nullptr;
+    watchedForm = nullptr;
+    formLayeredDuring.clear();
   }
   void TearDown() override {
     if (HideTimer()) Free(HideTimer());
@@ -276,6 +282,100 @@ TEST_F(FormAnimations, AHideOfNoFramesFreesItsWindowAtOnce) {
   StartHideAnimation(window, CreateBmp32(40, 30).release(), 11, 255, atAero, nullptr);
   EXPECT_FALSE(IsWindow(wnd));
   EXPECT_TRUE(layeredCalls.empty());
+}
+
+// The provider's own start of the animations, as the form is shown and hidden.
+using ProviderAnimations = FormAnimations;
+
+bool IsLayered(HWND wnd) { return (GetWindowLongPtrW(wnd, GWL_EXSTYLE) & WS_EX_LAYERED) != 0; }
+
+TEST_F(ProviderAnimations, AShownFormComesInOverItselfAndEndsVisibleAndNotLayered) {
+  TsSkinProvider* provider = AnimatedForm();
+  form_->Hide();
+  manager_->AnimEffects()->FormShow()->Time = 100;
+  layeredCalls.clear();
+  sleeps.clear();
+  afterEvents.clear();
+  watchedForm = form_->Handle();
+  formLayeredDuring.clear();
+  form_->Show();
+
+  ASSERT_EQ(layeredCalls.size(), 11u);  // the start picture, nine frames, the final picture
+  EXPECT_EQ(Alphas(layeredCalls), (std::vector<int>{0, 32, 64, 96, 128, 159, 191, 223, 255, 255, 255}));
+  for (const TLayeredCall& c : layeredCalls) EXPECT_NE(c.wnd, form_->Handle());
+  EXPECT_EQ(formLayeredDuring, std::vector<bool>(11, true)) << "the form itself unseen under its picture";
+  EXPECT_NE(layeredCalls.back().probed, RGB(0, 0, 0));
+  EXPECT_EQ(sleeps, std::vector<DWORD>(9, kAnimationFrameDelay));
+  EXPECT_FALSE(IsWindow(layeredCalls[0].wnd));
+  EXPECT_TRUE(IsWindowVisible(form_->Handle()));
+  EXPECT_FALSE(IsLayered(form_->Handle()));
+  EXPECT_FALSE(provider->IsShowAnimating());
+  EXPECT_FALSE(provider->AnimBusy);
+  EXPECT_FALSE(provider->SkinData()->IsUpdating);
+  EXPECT_FALSE(AnimationRunning());
+  EXPECT_EQ(afterEvents, std::vector<TskAnimEvent>{aeShowing});
+}
+
+TEST_F(ProviderAnimations, AHiddenFormFadesOutInAPictureOfItself) {
+  AnimatedForm();
+  TskFormHide* hide = manager_->AnimEffects()->FormHide();
+  hide->Time = 100;
+  hide->Mode = atFading;
+  layeredCalls.clear();
+  afterEvents.clear();
+  form_->Hide();
+
+  EXPECT_FALSE(IsWindowVisible(form_->Handle()));
+  EXPECT_FALSE(IsLayered(form_->Handle()));
+  EXPECT_FALSE(AnimationRunning());
+  TskHideTimer* timer = HideTimer();
+  ASSERT_NE(timer, nullptr);
+  ASSERT_NE(timer->AnimWindow, nullptr);
+  const HWND window = timer->AnimWindow->Handle();
+  EXPECT_EQ(provider_->CoverWindow, nullptr) << "the cover window went over to the animation";
+  while (timer->AnimWindow) timer->DoStep();
+  std::vector<int> fading;
+  for (const TLayeredCall& c : layeredCalls)
+    if (c.wnd == window) fading.push_back(c.alpha);
+  ASSERT_FALSE(fading.empty());
+  const auto first = std::find_if(layeredCalls.begin(), layeredCalls.end(),
+                                  [&](const TLayeredCall& c) { return c.wnd == window; });
+  EXPECT_NE(first->probed, RGB(0, 0, 0)) << "the form's picture, not an empty one";
+  const std::vector<int> expected{255, 223, 191, 159, 128, 96, 64, 32, 0, 0};
+  ASSERT_GE(fading.size(), expected.size());
+  EXPECT_EQ(std::vector<int>(fading.end() - expected.size(), fading.end()), expected);
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_EQ(afterEvents, std::vector<TskAnimEvent>{aeHiding});
+}
+
+TEST_F(ProviderAnimations, NoShowAnimationWhileAnotherRunsOrWithoutTheEffect) {
+  struct TCase {
+    const char* name;
+    bool running, effectActive, allowed;
+  } cases[] = {
+      {"while an animation runs", true, true, true},
+      {"with FormShow off", false, false, true},
+      {"with the provider's AllowAnimation off", false, true, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TsSkinProvider* provider = AnimatedForm();
+    form_->Hide();
+    manager_->AnimEffects()->FormShow()->Time = 100;
+    manager_->AnimEffects()->FormShow()->Active = c.effectActive;
+    provider->SetAllowAnimation(c.allowed);
+    layeredCalls.clear();
+    afterEvents.clear();
+    SetAnimationRunning(c.running);
+    form_->Show();
+    SetAnimationRunning(false);
+    EXPECT_TRUE(layeredCalls.empty());
+    EXPECT_TRUE(afterEvents.empty());
+    EXPECT_TRUE(IsWindowVisible(form_->Handle()));
+    EXPECT_FALSE(IsLayered(form_->Handle()));
+    EXPECT_FALSE(provider->IsShowAnimating());
+    EXPECT_FALSE(provider->SkinData()->IsUpdating);
+  }
 }
 
 TEST(CrossFade, TheSnapshotsWeightFallsBy255DivNOverNPlusOneFrames) {

@@ -96,6 +96,14 @@ class FormTimers : public SkinnedForms {
     SkinnedForms::TearDown();
   }
 
+  // The form's own show is not what these tests watch.
+  TsSkinProvider* MakeForm(const TFormSpec& spec) {
+    TsSkinProvider* provider = SkinnedForms::MakeForm(spec);
+    shownAlphas.clear();
+    shownWindows.clear();
+    return provider;
+  }
+
   TUpdateLayeredWindow savedUpdate_ = nullptr;
   TSetLayeredWindowAttributes savedAlpha_ = nullptr;
   TTaskbarQuery savedQuery_{};
