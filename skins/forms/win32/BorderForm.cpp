@@ -1,6 +1,8 @@
 // The border window's life and its placement behind the form, with the form's image pushed into it.
 #include "skins/forms/win32/BorderForm.h"
 
+#include <utility>
+
 #include "skins/core/win32/AnimationRunning.h"
 #include "skins/core/win32/ControlTreeWalks.h"
 #include "skins/core/win32/LibraryWindowTag.h"
@@ -63,13 +65,14 @@ void TskBorderForm::CreateBorderWnd() {
   wnd->WindowProc = TWndMethod(this, &TskBorderForm::WndProc);
 }
 
-void TskBorderForm::FreeBorderWnd() {
-  TForm* wnd = BorderWnd;
-  if (!wnd) return;
-  BorderWnd = nullptr;
+void TskBorderForm::FreeBorderWnd() { Free(ReleaseBorderWnd()); }
+
+TForm* TskBorderForm::ReleaseBorderWnd() {
+  TForm* wnd = std::exchange(BorderWnd, nullptr);
+  if (!wnd) return nullptr;
   wnd->WindowProc = BorderWndProc;
   if (wnd->HandleAllocated()) SetWindowLongPtrW(wnd->Handle(), GWLP_HWNDPARENT, PrevOwnerWnd);
-  Free(wnd);
+  return wnd;
 }
 
 TsSkinManager* TskBorderForm::Manager() { return Provider ? Provider->Manager() : nullptr; }

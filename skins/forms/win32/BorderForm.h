@@ -47,12 +47,19 @@ class TskBorderForm : public TPersistent {
   // Blur behind the border window, inside the shadow: on when `enable`, the effects allow it and the skin
   // asks for it; else off.
   void EnableBlurBehind(bool enable);
+  // The skin blurs what lies behind the border window, and the effects allow it.
+  bool BlursBehind();
+  // The whole form as the cache holds it, frozen and shown on top, while the form hides under it.
+  void ShowHideImage();
   // BorderWnd's WindowProc while it lives.
   void WndProc(TMessage& message);
   // BorderWnd made when missing, owned by the owner's window.
   void CreateBorderWnd();
   // BorderWnd freed with its own procedure and owner given back; the next position update makes a new one.
   void FreeBorderWnd();
+  // BorderWnd handed to the caller, with its own procedure and owner given back (so that it outlives the
+  // form); nil without one. The next position update makes a new one.
+  TForm* ReleaseBorderWnd();
 
   int OffsetX();  // from the border window's left edge to the owner window's
   int OffsetY();
@@ -92,7 +99,6 @@ class TskBorderForm : public TPersistent {
   int HitTestTitleButton(int index);
   int HitTestSizingEdge(const TPoint& p);
   int HitTestBelowEdges(const TPoint& p);
-  void ShowHideImage();
   bool HideWindowMessage(TMessage& message);
   void SnapBlendedMove(TMessage& message);
   void AfterPositionChanged();

@@ -99,13 +99,18 @@ void TsSkinProvider::TakeHideImage(const WINDOWPOS& pos) {
   if (!manager || !UpdateLayeredWindowBinding() || !FDrawNonClientArea || NoShowAnimation ||
       !data.CacheBitmap)
     return;
-  if (!(pos.flags & SWP_HIDEWINDOW) && pos.x != kMinimizedX) return;
+  // A window hidden already has no picture to give.
+  if ((!(pos.flags & SWP_HIDEWINDOW) && pos.x != kMinimizedX) || !IsWindowVisible(FormWnd())) return;
   if (FormIconic() || manager->LastShowCommand == 2 || !FAllowAnimation ||
       !manager->AnimEffects()->FormHide()->Active || HasFormState(HideImage) || OwnerForm->Parent())
     return;
   FormStateFlags |= HideImage;
   data.CacheBitmap.reset(MakeFormImage(false));
-  if (ExtBorderForm && BorderFormHandle(ExtBorderForm)) return;
+  if (ExtBorderForm) {
+    ExtBorderForm->CreateBorderWnd();
+    ExtBorderForm->ShowHideImage();
+    return;
+  }
   Free(std::exchange(CoverWindow, nullptr));
   CoverWindow = MakeCoverWindow(FormWnd());
 }

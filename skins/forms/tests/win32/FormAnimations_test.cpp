@@ -14,6 +14,7 @@
 #include "skins/core/win32/SkinGraphics.h"
 #include "skins/forms/tests/win32/SkinnedForms.h"
 #include "skins/forms/win32/AnimationFrames.h"
+#include "skins/forms/win32/BorderForm.h"
 #include "skins/forms/win32/HideTimer.h"
 #include "skins/forms/win32/LayeredWindows.h"
 #include "skins/forms/win32/SkinChangeAnimation.h"
@@ -376,6 +377,112 @@ TEST_F(ProviderAnimations, NoShowAnimationWhileAnotherRunsOrWithoutTheEffect) {
     EXPECT_FALSE(provider->IsShowAnimating());
     EXPECT_FALSE(provider->SkinData()->IsUpdating);
   }
+}
+
+// With a border window the animations play in it: it shows the whole frame with its shadow.
+class BorderAnimations : public FormAnimations {
+ protected:
+  void SetUp() override {
+    FormAnimations::SetUp();
+    manager_->SetExtendedBorders(true);
+  }
+  void TearDown() override {
+    manager_->SetExtendedBorders(false);
+    FormAnimations::TearDown();
+  }
+  // The form's border window, which must stand.
+  HWND BorderWnd() {
+    const HWND wnd = BorderFormHandle(provider_->ExtBorderForm);
+    EXPECT_NE(wnd, nullptr);
+    return wnd;
+  }
+  SIZE CacheSize() {
+    const TBitmap* cache = provider_->SkinData()->CacheBitmap.get();
+    return SIZE{cache->Width(), cache->Height()};
+  }
+};
+
+TEST_F(BorderAnimations, AFormComesInThroughItsBorderWindowWhichStaysBehindIt) {
+  AnimatedForm();
+  form_->Hide();
+  manager_->AnimEffects()->FormShow()->Time = 100;
+  layeredCalls.clear();
+  form_->Show();
+
+  const HWND border = BorderWnd();
+  std::vector<int> frames;
+  for (const TLayeredCall& c : layeredCalls)
+    if (c.wnd == border && c.running) frames.push_back(c.alpha);
+  EXPECT_EQ(frames, (std::vector<int>{0, 32, 64, 96, 128, 159, 191, 223, 255, 255, 255}));
+  const SIZE cacheSize = CacheSize();
+  EXPECT_GT(cacheSize.cx, form_->Width()) << "the picture holds the shadow around the form";
+  for (const TLayeredCall& c : layeredCalls) {
+    EXPECT_EQ(c.size.cx, cacheSize.cx);
+    EXPECT_EQ(c.size.cy, cacheSize.cy);
+  }
+  RECT borderRect{}, formRect{};
+  GetWindowRect(border, &borderRect);
+  GetWindowRect(form_->Handle(), &formRect);
+  const TPoint offset = provider_->ExtBorderForm->OwnerOffset();
+  EXPECT_EQ(borderRect.left, formRect.left - offset.X);
+  EXPECT_EQ(borderRect.top, formRect.top - offset.Y);
+  HWND below = form_->Handle();
+  while (below && below != border) below = GetWindow(below, GW_HWNDNEXT);
+  EXPECT_EQ(below, border) << "behind the form again";
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(GetWindowRgn(border, region), COMPLEXREGION) << "cut to the frame again";
+  DeleteObject(region);
+  EXPECT_FALSE(provider_->ExtBorderForm->Frozen);
+  EXPECT_TRUE(IsWindowVisible(form_->Handle()));
+  EXPECT_FALSE(IsLayered(form_->Handle()));
+}
+
+TEST_F(BorderAnimations, AHidingFormsBorderWindowShowsItsPictureAndFadesOut) {
+  AnimatedForm();
+  TskFormHide* hide = manager_->AnimEffects()->FormHide();
+  hide->Time = 100;
+  hide->Mode = atFading;
+  layeredCalls.clear();
+  form_->Hide();
+
+  TskHideTimer* timer = HideTimer();
+  ASSERT_NE(timer, nullptr);
+  ASSERT_NE(timer->AnimWindow, nullptr);
+  ASSERT_FALSE(layeredCalls.empty());
+  const HWND window = timer->AnimWindow->Handle();
+  EXPECT_EQ(layeredCalls[0].wnd, window) << "the border window showed the form's picture as it hid";
+  EXPECT_NE(GetWindow(window, GW_OWNER), form_->Handle())
+      << "and fades out, no more the form's, to outlive it";
+  EXPECT_EQ(BorderFormHandle(provider_->ExtBorderForm), nullptr);
+  EXPECT_GT(timer->ImageSize.cx, form_->Width()) << "the picture holds the shadow around the form";
+  while (timer->AnimWindow) timer->DoStep();
+  std::vector<int> fading;
+  for (const TLayeredCall& c : layeredCalls)
+    if (c.wnd == window) fading.push_back(c.alpha);
+  ASSERT_GE(fading.size(), 10u);
+  EXPECT_EQ(std::vector<int>(fading.end() - 10, fading.end()),
+            (std::vector<int>{255, 223, 191, 159, 128, 96, 64, 32, 0, 0}));
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_FALSE(IsWindowVisible(form_->Handle()));
+}
+
+TEST_F(BorderAnimations, ASkinChangeFadesANewBorderWindowInAndTheOldOneOutThreeTimesFaster) {
+  AnimatedForm();
+  const HWND old = BorderWnd();
+  layeredCalls.clear();
+  AnimChangeSkin(form_.get(), 100, 255, atFading);
+
+  const HWND fresh = BorderWnd();
+  EXPECT_NE(fresh, old);
+  EXPECT_FALSE(IsWindow(old));
+  std::vector<int> coming, going;
+  for (const TLayeredCall& c : layeredCalls) {
+    if (c.wnd == fresh && c.running) coming.push_back(c.alpha);
+    if (c.wnd == old) going.push_back(c.alpha);
+  }
+  EXPECT_EQ(coming, (std::vector<int>{0, 32, 64, 96, 128, 159, 191, 223, 255, 255}));
+  EXPECT_EQ(going, (std::vector<int>{255, 255, 255, 255, 255, 192, 96, 0, 0}));
+  EXPECT_FALSE(AnimationRunning());
 }
 
 TEST(CrossFade, TheSnapshotsWeightFallsBy255DivNOverNPlusOneFrames) {
