@@ -131,7 +131,7 @@ void TskBorderForm::CopyOwnerClientToCache() {
 
 bool TskBorderForm::ProviderAllowsUpdate() {
   TsCommonData* data = Provider->SkinData();
-  if (data->IsUpdating || (data->StateFlags & kStateInUpdate) || Provider->ShowAnimRunning) return false;
+  if (data->IsUpdating || (data->StateFlags & kStateInUpdate) || Provider->IsShowAnimating()) return false;
   if (!Provider->DrawNonClientArea() || (Screen && Screen->AligningDisabled())) return false;
   if (Provider->FormBeingDestroyed() || Provider->ComponentState().Contains(csDestroying)) {
     Provider->UpdateExtBorder(false);

@@ -93,7 +93,8 @@ void TsSkinProvider::SkinnedMessage(TMessage& Message) {
     case CM_VISIBLECHANGED:
       return CMVisibleChanged(Message);
     case CM_MENUCHANGED:
-      if (!OwnerForm->ControlState().Contains(csCreating) && OwnerForm->Visible() &&
+      // The show animation's picture of the menu line stays as it was taken.
+      if (!OwnerForm->ControlState().Contains(csCreating) && OwnerForm->Visible() && !IsShowAnimating() &&
           !SkinData()->IsUpdating) {
         MenuLineCount = -1;
         MenuLineChanged = true;

@@ -346,6 +346,7 @@ TEST_F(ProviderAnimations, AHiddenFormFadesOutInAPictureOfItself) {
   ASSERT_GE(fading.size(), expected.size());
   EXPECT_EQ(std::vector<int>(fading.end() - expected.size(), fading.end()), expected);
   EXPECT_FALSE(IsWindow(window));
+  EXPECT_EQ(timer->ScreenDC, nullptr) << "the screen's DC is released after each frame";
   EXPECT_EQ(afterEvents, std::vector<TskAnimEvent>{aeHiding});
 }
 
