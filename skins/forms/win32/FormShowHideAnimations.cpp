@@ -83,6 +83,7 @@ void TsSkinProvider::RunShowAnimation(const TShowAnimationStart& start) {
 
 void TsSkinProvider::AbandonShowAnimation(const TShowAnimationStart& start) {
   SetChildrenRedraw(true);
+  SkinData()->IsUpdating = false;
   ShowAnimRunning = false;
   AnimBusy = false;
   if (const HWND wnd = FormWnd()) {
@@ -99,8 +100,11 @@ void TsSkinProvider::TakeHideImage(const WINDOWPOS& pos) {
   if (!manager || !UpdateLayeredWindowBinding() || !FDrawNonClientArea || NoShowAnimation ||
       !data.CacheBitmap)
     return;
-  // A window hidden already has no picture to give.
-  if ((!(pos.flags & SWP_HIDEWINDOW) && pos.x != kMinimizedX) || !IsWindowVisible(FormWnd())) return;
+  // A window hidden already has no picture to give; one being destroyed may have lost its controls: its
+  // hide shows the frame from the cache alone.
+  if ((!(pos.flags & SWP_HIDEWINDOW) && pos.x != kMinimizedX) || !IsWindowVisible(FormWnd()) ||
+      FormBeingDestroyed())
+    return;
   if (FormIconic() || manager->LastShowCommand == 2 || !FAllowAnimation ||
       !manager->AnimEffects()->FormHide()->Active || HasFormState(HideImage) || OwnerForm->Parent())
     return;
