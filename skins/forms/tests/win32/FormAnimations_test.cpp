@@ -88,6 +88,22 @@ std::vector<int> Alphas(const std::vector<TLayeredCall>& calls) {
   return out;
 }
 
+// The alphas of the pictures `wnd` was handed; only those handed while an animation ran, when `running`.
+std::vector<int> AlphasShownIn(HWND wnd, bool running = false) {
+  std::vector<int> out;
+  for (const TLayeredCall& c : layeredCalls)
+    if (c.wnd == wnd && (!running || c.running)) out.push_back(c.alpha);
+  return out;
+}
+
+// The last `count` of `alphas`, or all of them when there are fewer.
+std::vector<int> LastOf(const std::vector<int>& alphas, size_t count) {
+  return std::vector<int>(alphas.end() - std::min(count, alphas.size()), alphas.end());
+}
+
+// The hide's frames in fading mode at 100 ms: the start picture, then N + 1 frames.
+const std::vector<int> kFadingOut{255, 223, 191, 159, 128, 96, 64, 32, 0, 0};
+
 TEST(AnimationFrames, StepsAlphasAndZoomFollowTheTime) {
   struct TCase {
     const char* name;
@@ -153,6 +169,15 @@ class FormAnimations : public formtests::SkinnedForms {
     DwmBindings() = savedDwm_;
     SetAnimationRunning(false);
     SkinnedForms::TearDown();
+  }
+  // The form hidden with a hide animation of 100 ms in fading mode, the record of pictures cleared first.
+  void HideFading() {
+    TskFormHide* hide = manager_->AnimEffects()->FormHide();
+    hide->Time = 100;
+    hide->Mode = atFading;
+    layeredCalls.clear();
+    afterEvents.clear();
+    form_->Hide();
   }
   TsSkinProvider* AnimatedForm() {
     TsSkinProvider* provider = MakeForm({});
@@ -319,12 +344,7 @@ TEST_F(ProviderAnimations, AShownFormComesInOverItselfAndEndsVisibleAndNotLayere
 
 TEST_F(ProviderAnimations, AHiddenFormFadesOutInAPictureOfItself) {
   AnimatedForm();
-  TskFormHide* hide = manager_->AnimEffects()->FormHide();
-  hide->Time = 100;
-  hide->Mode = atFading;
-  layeredCalls.clear();
-  afterEvents.clear();
-  form_->Hide();
+  HideFading();
 
   EXPECT_FALSE(IsWindowVisible(form_->Handle()));
   EXPECT_FALSE(IsLayered(form_->Handle()));
@@ -335,16 +355,11 @@ TEST_F(ProviderAnimations, AHiddenFormFadesOutInAPictureOfItself) {
   const HWND window = timer->AnimWindow->Handle();
   EXPECT_EQ(provider_->CoverWindow, nullptr) << "the cover window went over to the animation";
   while (timer->AnimWindow) timer->DoStep();
-  std::vector<int> fading;
-  for (const TLayeredCall& c : layeredCalls)
-    if (c.wnd == window) fading.push_back(c.alpha);
-  ASSERT_FALSE(fading.empty());
   const auto first = std::find_if(layeredCalls.begin(), layeredCalls.end(),
                                   [&](const TLayeredCall& c) { return c.wnd == window; });
+  ASSERT_NE(first, layeredCalls.end());
   EXPECT_NE(first->probed, RGB(0, 0, 0)) << "the form's picture, not an empty one";
-  const std::vector<int> expected{255, 223, 191, 159, 128, 96, 64, 32, 0, 0};
-  ASSERT_GE(fading.size(), expected.size());
-  EXPECT_EQ(std::vector<int>(fading.end() - expected.size(), fading.end()), expected);
+  EXPECT_EQ(LastOf(AlphasShownIn(window), kFadingOut.size()), kFadingOut);
   EXPECT_FALSE(IsWindow(window));
   EXPECT_EQ(timer->ScreenDC, nullptr) << "the screen's DC is released after each frame";
   EXPECT_EQ(afterEvents, std::vector<TskAnimEvent>{aeHiding});
@@ -411,10 +426,8 @@ TEST_F(BorderAnimations, AFormComesInThroughItsBorderWindowWhichStaysBehindIt) {
   form_->Show();
 
   const HWND border = BorderWnd();
-  std::vector<int> frames;
-  for (const TLayeredCall& c : layeredCalls)
-    if (c.wnd == border && c.running) frames.push_back(c.alpha);
-  EXPECT_EQ(frames, (std::vector<int>{0, 32, 64, 96, 128, 159, 191, 223, 255, 255, 255}));
+  EXPECT_EQ(AlphasShownIn(border, /*running=*/true),
+            (std::vector<int>{0, 32, 64, 96, 128, 159, 191, 223, 255, 255, 255}));
   const SIZE cacheSize = CacheSize();
   EXPECT_GT(cacheSize.cx, form_->Width()) << "the picture holds the shadow around the form";
   for (const TLayeredCall& c : layeredCalls) {
@@ -440,11 +453,7 @@ TEST_F(BorderAnimations, AFormComesInThroughItsBorderWindowWhichStaysBehindIt) {
 
 TEST_F(BorderAnimations, AHidingFormsBorderWindowShowsItsPictureAndFadesOut) {
   AnimatedForm();
-  TskFormHide* hide = manager_->AnimEffects()->FormHide();
-  hide->Time = 100;
-  hide->Mode = atFading;
-  layeredCalls.clear();
-  form_->Hide();
+  HideFading();
 
   TskHideTimer* timer = HideTimer();
   ASSERT_NE(timer, nullptr);
@@ -457,12 +466,7 @@ TEST_F(BorderAnimations, AHidingFormsBorderWindowShowsItsPictureAndFadesOut) {
   EXPECT_EQ(BorderFormHandle(provider_->ExtBorderForm), nullptr);
   EXPECT_GT(timer->ImageSize.cx, form_->Width()) << "the picture holds the shadow around the form";
   while (timer->AnimWindow) timer->DoStep();
-  std::vector<int> fading;
-  for (const TLayeredCall& c : layeredCalls)
-    if (c.wnd == window) fading.push_back(c.alpha);
-  ASSERT_GE(fading.size(), 10u);
-  EXPECT_EQ(std::vector<int>(fading.end() - 10, fading.end()),
-            (std::vector<int>{255, 223, 191, 159, 128, 96, 64, 32, 0, 0}));
+  EXPECT_EQ(LastOf(AlphasShownIn(window), kFadingOut.size()), kFadingOut);
   EXPECT_FALSE(IsWindow(window));
   EXPECT_FALSE(IsWindowVisible(form_->Handle()));
 }
@@ -476,13 +480,9 @@ TEST_F(BorderAnimations, ASkinChangeFadesANewBorderWindowInAndTheOldOneOutThreeT
   const HWND fresh = BorderWnd();
   EXPECT_NE(fresh, old);
   EXPECT_FALSE(IsWindow(old));
-  std::vector<int> coming, going;
-  for (const TLayeredCall& c : layeredCalls) {
-    if (c.wnd == fresh && c.running) coming.push_back(c.alpha);
-    if (c.wnd == old) going.push_back(c.alpha);
-  }
-  EXPECT_EQ(coming, (std::vector<int>{0, 32, 64, 96, 128, 159, 191, 223, 255, 255}));
-  EXPECT_EQ(going, (std::vector<int>{255, 255, 255, 255, 255, 192, 96, 0, 0}));
+  EXPECT_EQ(AlphasShownIn(fresh, /*running=*/true),
+            (std::vector<int>{0, 32, 64, 96, 128, 159, 191, 223, 255, 255}));
+  EXPECT_EQ(AlphasShownIn(old), (std::vector<int>{255, 255, 255, 255, 255, 192, 96, 0, 0}));
   EXPECT_FALSE(AnimationRunning());
 }
 
