@@ -179,6 +179,10 @@ std::vector<DWORD> endPauses;
 std::vector<size_t> messagesAtPause;
 const skintests::TSeenMessages* formMessages = nullptr;
 BOOL compositionOn = FALSE;
+HRESULT WINAPI AnswerCompositionOn(BOOL* on) {
+  *on = compositionOn;
+  return S_OK;
+}
 
 TEST_F(MoveAndMinimize, TheEndOfABlendedMoveWithABorderWindowPausesThenRepaintsTheMenuUnderComposition) {
   ScopeGuard noBorders([&] { manager_->SetExtendedBorders(false); });
@@ -190,7 +194,7 @@ TEST_F(MoveAndMinimize, TheEndOfABlendedMoveWithABorderWindowPausesThenRepaintsT
     DwmBindings() = savedDwm;
     AnimationSleep() = savedSleep;
   });
-  DwmBindings().DwmIsCompositionEnabled = [](BOOL* on) { return *on = compositionOn, S_OK; };
+  DwmBindings().DwmIsCompositionEnabled = &AnswerCompositionOn;
   AnimationSleep() = [](DWORD ms) {
     if (!formMessages) return;  // the form's own show
     endPauses.push_back(ms);
