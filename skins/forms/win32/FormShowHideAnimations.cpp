@@ -45,15 +45,13 @@ TsSkinProvider::TShowAnimationStart TsSkinProvider::BeginShowAnimation() {
   TShowAnimationStart start;
   SkinData()->IsUpdating = true;
   ShowAnimRunning = true;
-  const HWND wnd = FormWnd();
-  const bool madeLayered = SetFormAlpha(wnd, true, 1);
   // A form layered by its own AlphaBlend comes in to its own alpha; any other is not layered once shown.
   start.LayeredHere = !OwnerForm->AlphaBlend();
-  if (madeLayered) {
+  if (OwnerForm->AlphaBlend()) start.MaxAlpha = OwnerForm->AlphaBlendValue();
+  if (SetFormAlpha(FormWnd(), true, 1)) {
     UpdateFormRegion(false);
     RegionUpdating = false;
   } else if (OwnerForm->AlphaBlend()) {
-    start.MaxAlpha = OwnerForm->AlphaBlendValue();
     OwnerForm->SetAlphaBlendValue(0);
   }
   SetChildrenRedraw(false);
@@ -72,13 +70,22 @@ void TsSkinProvider::RunShowAnimation(const TShowAnimationStart& start) {
     ScopeGuard shown([&] {
       ShowAnimRunning = false;
       RegionUpdating = false;
-      if (start.LayeredHere && FormWnd())
-        RemoveWindowLayered(FormWnd());
-      else if (OwnerForm->AlphaBlend())
-        OwnerForm->SetAlphaBlendValue(start.MaxAlpha);
+      RestoreFormAlpha(start);
     });
     AnimShowForm(this, show->Time, start.MaxAlpha, show->Mode);
   }
+}
+
+void TsSkinProvider::RestoreFormAlpha(const TShowAnimationStart& start) {
+  const HWND wnd = FormWnd();
+  if (!wnd) return;
+  if (start.LayeredHere) {
+    RemoveWindowLayered(wnd);
+    return;
+  }
+  // The form's own value may not have changed: the window is given it, not only the form.
+  OwnerForm->SetAlphaBlendValue(start.MaxAlpha);
+  SetFormAlpha(wnd, true, start.MaxAlpha);
 }
 
 void TsSkinProvider::AbandonShowAnimation(const TShowAnimationStart& start) {
@@ -87,10 +94,9 @@ void TsSkinProvider::AbandonShowAnimation(const TShowAnimationStart& start) {
   ShowAnimRunning = false;
   AnimBusy = false;
   if (const HWND wnd = FormWnd()) {
-    if (start.LayeredHere) RemoveWindowLayered(wnd);
+    RestoreFormAlpha(start);
     RedrawWindow(wnd, nullptr, nullptr, RDW_ALLCHILDREN | RDW_INVALIDATE);
   }
-  if (!start.LayeredHere && OwnerForm->AlphaBlend()) OwnerForm->SetAlphaBlendValue(start.MaxAlpha);
   RegionUpdating = false;
 }
 

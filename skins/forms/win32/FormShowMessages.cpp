@@ -6,6 +6,7 @@
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinManager.h"
 #include "skins/core/win32/SystemSettings.h"
+#include "skins/forms/win32/AnimationFrames.h"
 #include "skins/forms/win32/BorderForm.h"
 #include "skins/forms/win32/SkinEditorLink.h"
 #include "skins/forms/win32/SkinProvider.h"
@@ -51,7 +52,7 @@ void TsSkinProvider::CMShowingChanged(TMessage& Message) {
   if (!OwnerForm->Showing()) {
     // A hide animation shows the border window's picture: the window stays for it.
     const TskFormHide* hide = manager ? manager->AnimEffects()->FormHide() : nullptr;
-    if (ExtBorderForm && !(hide && hide->Active && hide->Time >= 12 && FAllowAnimation))
+    if (ExtBorderForm && !(hide && hide->Active && AnimationSteps(hide->Time) > 0 && FAllowAnimation))
       ExtBorderForm->FreeBorderWnd();
     PassOn(Message);
     return;

@@ -583,6 +583,8 @@ class TsSkinProvider : public TComponent {
   // Skinning stopped while the form was being shown: the form shows itself, unanimated.
   void AbandonShowAnimation(const TShowAnimationStart& start);
   void SetChildrenRedraw(bool redraw);
+  // The form shows at its own alpha again: not layered, or layered at its AlphaBlendValue.
+  void RestoreFormAlpha(const TShowAnimationStart& start);
   // WM_WINDOWPOSCHANGING of a form about to hide: its picture kept, with its controls, for the hide.
   void TakeHideImage(const WINDOWPOS& pos);
   // WM_WINDOWPOSCHANGED: a form that hid fades out; true when the message was handled here.

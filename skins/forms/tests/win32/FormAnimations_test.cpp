@@ -342,6 +342,23 @@ TEST_F(ProviderAnimations, AShownFormComesInOverItselfAndEndsVisibleAndNotLayere
   EXPECT_EQ(afterEvents, std::vector<TskAnimEvent>{aeShowing});
 }
 
+TEST_F(ProviderAnimations, ATranslucentFormComesInToItsOwnAlpha) {
+  AnimatedForm();
+  form_->SetAlphaBlend(true);
+  form_->SetAlphaBlendValue(200);
+  form_->Hide();
+  manager_->AnimEffects()->FormShow()->Time = 100;
+  layeredCalls.clear();
+  form_->Show();
+
+  EXPECT_EQ(Alphas(layeredCalls), (std::vector<int>{0, 25, 50, 75, 100, 125, 150, 175, 200, 200, 200}));
+  BYTE alpha = 0;
+  DWORD flags = 0;
+  ASSERT_TRUE(GetLayeredWindowAttributes(form_->Handle(), nullptr, &alpha, &flags));
+  EXPECT_EQ(alpha, 200);
+  EXPECT_EQ(form_->AlphaBlendValue(), 200);
+}
+
 TEST_F(ProviderAnimations, AHiddenFormFadesOutInAPictureOfItself) {
   AnimatedForm();
   HideFading();

@@ -179,6 +179,8 @@ std::vector<DWORD> endPauses;
 std::vector<size_t> messagesAtPause;
 const skintests::TSeenMessages* formMessages = nullptr;
 BOOL compositionOn = FALSE;
+void WINAPI SkipMinTimerPause(DWORD) {}
+
 HRESULT WINAPI AnswerCompositionOn(BOOL* on) {
   *on = compositionOn;
   return S_OK;
@@ -278,7 +280,7 @@ TEST_F(MoveAndMinimize, WithABorderWindowTheFramesRunInItBothWays) {
     MinTimerPause = savedPause;
     manager_->SetExtendedBorders(false);
   });
-  MinTimerPause = [](DWORD) {};
+  MinTimerPause = &SkipMinTimerPause;
   manager_->SetExtendedBorders(true);
   manager_->AnimEffects()->Minimizing()->Active = true;
   MakeForm({});
