@@ -1,15 +1,15 @@
 // The border window's life and its placement behind the form, with the form's image pushed into it.
 #include "skins/forms/win32/BorderForm.h"
 
+#include <utility>
+
 #include "skins/core/win32/AnimationRunning.h"
 #include "skins/core/win32/ControlTreeWalks.h"
 #include "skins/core/win32/LibraryWindowTag.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinGraphics.h"
 #include "skins/core/win32/SkinManager.h"
-#include "skins/forms/win32/FormAnimationCalls.h"
 #include "skins/forms/win32/FrameMetrics.h"
-#include "skins/forms/win32/ProviderServices.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/Form.h"
@@ -28,48 +28,18 @@ constexpr LONG_PTR kBorderExStyle = WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_NOA
 // Owner states in which the form's own client image must be copied into the frame image.
 constexpr std::uint32_t kImageStates = 0x1180;
 
-void UpdateProviderBorderForm(TsSkinProvider* provider, bool wanted) {
-  TskBorderForm*& border = provider->ExtBorderForm;
-  if (!wanted) {
-    TskBorderForm* going = border;
-    border = nullptr;
-    Free(going);
-    provider->RegionDirty = true;
-    return;
-  }
-  if (!border) {
-    border = new TskBorderForm(provider);
-    provider->RegionDirty = true;
-  }
-  border->SkinData = provider->SkinData();
-  border->RegionDirty = true;
-  border->UpdatePosition(true, 255);
-}
-
-// What the title-button fades and the move and minimise timers ask of a border window.
-TForm* BorderWindowOf(TskBorderForm* border) { return border->BorderWnd; }
-TBitmap* BorderCacheOf(TskBorderForm* border) {
-  return border->SkinData ? border->SkinData->CacheBitmap.get() : nullptr;
-}
-void FreezeBorder(TskBorderForm* border, bool frozen) { border->Frozen = frozen; }
-void UpdateBorderPosition(TskBorderForm* border, bool repaint, Byte alpha) {
-  border->UpdatePosition(repaint, alpha);
-}
-void FreeBorderWindowOf(TskBorderForm* border) { border->FreeBorderWnd(); }
-
 }  // namespace
 
-void RegisterBorderForm() {
-  ProviderServices().UpdateBorderForm = &UpdateProviderBorderForm;
-  TFormAnimationCalls& calls = FormAnimationCalls();
-  calls.BorderWindow = &BorderWindowOf;
-  calls.BorderCache = &BorderCacheOf;
-  calls.SetBorderFrozen = &FreezeBorder;
-  calls.UpdatePosition = &UpdateBorderPosition;
-  calls.FreeBorderWindow = &FreeBorderWindowOf;
+TForm* BorderFormWindow(TskBorderForm* border) { return border ? border->BorderWnd : nullptr; }
+
+HWND BorderFormHandle(TskBorderForm* border) {
+  TForm* window = BorderFormWindow(border);
+  return window && window->HandleAllocated() ? window->Handle() : nullptr;
 }
 
 TK_IMPLEMENT_CLASS(TskBorderForm, TPersistent)
+
+TBitmap* TskBorderForm::ShownImage() const { return SkinData ? SkinData->CacheBitmap.get() : nullptr; }
 
 TskBorderForm::TskBorderForm(TsSkinProvider* owner) : Owner(owner), Provider(owner) {
   SkinData = owner ? owner->SkinData() : nullptr;
@@ -95,13 +65,14 @@ void TskBorderForm::CreateBorderWnd() {
   wnd->WindowProc = TWndMethod(this, &TskBorderForm::WndProc);
 }
 
-void TskBorderForm::FreeBorderWnd() {
-  TForm* wnd = BorderWnd;
-  if (!wnd) return;
-  BorderWnd = nullptr;
+void TskBorderForm::FreeBorderWnd() { Free(ReleaseBorderWnd()); }
+
+TForm* TskBorderForm::ReleaseBorderWnd() {
+  TForm* wnd = std::exchange(BorderWnd, nullptr);
+  if (!wnd) return nullptr;
   wnd->WindowProc = BorderWndProc;
   if (wnd->HandleAllocated()) SetWindowLongPtrW(wnd->Handle(), GWLP_HWNDPARENT, PrevOwnerWnd);
-  Free(wnd);
+  return wnd;
 }
 
 TsSkinManager* TskBorderForm::Manager() { return Provider ? Provider->Manager() : nullptr; }
@@ -160,7 +131,7 @@ void TskBorderForm::CopyOwnerClientToCache() {
 
 bool TskBorderForm::ProviderAllowsUpdate() {
   TsCommonData* data = Provider->SkinData();
-  if (data->IsUpdating || (data->StateFlags & kStateInUpdate) || Provider->ShowAnimRunning) return false;
+  if (data->IsUpdating || (data->StateFlags & kStateInUpdate) || Provider->IsShowAnimating()) return false;
   if (!Provider->DrawNonClientArea() || (Screen && Screen->AligningDisabled())) return false;
   if (Provider->FormBeingDestroyed() || Provider->ComponentState().Contains(csDestroying)) {
     Provider->UpdateExtBorder(false);

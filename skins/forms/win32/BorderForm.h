@@ -47,12 +47,19 @@ class TskBorderForm : public TPersistent {
   // Blur behind the border window, inside the shadow: on when `enable`, the effects allow it and the skin
   // asks for it; else off.
   void EnableBlurBehind(bool enable);
+  // The skin blurs what lies behind the border window, and the effects allow it.
+  bool BlursBehind();
+  // The whole form as the cache holds it, frozen and shown on top, while the form hides under it.
+  void ShowHideImage();
   // BorderWnd's WindowProc while it lives.
   void WndProc(TMessage& message);
   // BorderWnd made when missing, owned by the owner's window.
   void CreateBorderWnd();
   // BorderWnd freed with its own procedure and owner given back; the next position update makes a new one.
   void FreeBorderWnd();
+  // BorderWnd handed to the caller, with its own procedure and owner given back (so that it outlives the
+  // form); nil without one. The next position update makes a new one.
+  TForm* ReleaseBorderWnd();
 
   int OffsetX();  // from the border window's left edge to the owner window's
   int OffsetY();
@@ -60,6 +67,8 @@ class TskBorderForm : public TPersistent {
   TPoint OwnerOffset();
   TRect ShadowMargins();
   HWND OwnerHandle();
+  // The picture the window shows: the skin data's cache; nil without one.
+  TBitmap* ShownImage() const;
 
   TObject* Owner = nullptr;
   TsSkinProvider* Provider = nullptr;  // Owner, when it is a provider
@@ -90,7 +99,6 @@ class TskBorderForm : public TPersistent {
   int HitTestTitleButton(int index);
   int HitTestSizingEdge(const TPoint& p);
   int HitTestBelowEdges(const TPoint& p);
-  void ShowHideImage();
   bool HideWindowMessage(TMessage& message);
   void SnapBlendedMove(TMessage& message);
   void AfterPositionChanged();
@@ -100,7 +108,9 @@ class TskBorderForm : public TPersistent {
   void SendToOwner(UINT msg, WPARAM wParam, LPARAM lParam);
 };
 
-// Start-up: the providers' border-window slots are filled.
-void RegisterBorderForm();
+// The border form's window, or nil (also for a nil border form).
+TForm* BorderFormWindow(TskBorderForm* border);
+// Its handle, or nil while it has none.
+HWND BorderFormHandle(TskBorderForm* border);
 
 }  // namespace tk

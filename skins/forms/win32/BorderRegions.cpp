@@ -115,12 +115,17 @@ HRGN TskBorderForm::BlurRegion() {
   return region;
 }
 
+bool TskBorderForm::BlursBehind() {
+  TsSkinManager* manager = Manager();
+  return manager && manager->Effects()->AllowAeroBluring && manager->CommonSkinData().AeroBlur;
+}
+
 void TskBorderForm::EnableBlurBehind(bool enable) {
   const auto blurBehind = DwmBindings().DwmEnableBlurBehindWindow;
   TsSkinManager* manager = Manager();
   if (!blurBehind || !manager || !BorderWnd) return;
   TBorderBlurBehind blur{kBlurEnable, FALSE, nullptr, FALSE};
-  if (enable && manager->Effects()->AllowAeroBluring && manager->CommonSkinData().AeroBlur) {
+  if (enable && BlursBehind()) {
     blur.Flags |= kBlurRegion;
     blur.Enable = TRUE;
     blur.Region = BlurRegion();

@@ -9,7 +9,7 @@
 namespace tk {
 
 bool TsSkinProvider::CanShowCaptionWindow() const {
-  if (!DrawNonClientArea() || ShowAnimRunning || HasFormState(BlendMoving) || !OwnerForm->HandleAllocated())
+  if (!DrawNonClientArea() || IsShowAnimating() || HasFormState(BlendMoving) || !OwnerForm->HandleAllocated())
     return false;
   const TsSkinProvider* locking =
       OwnerForm->FormStyle() == fsMDIChild && MdiParentProvider ? MdiParentProvider : this;

@@ -112,7 +112,4 @@ class TskCtrlAdapter : public TPersistent {
   void TakeOverLabel(TControl* label);
 };
 
-// Fills the provider's adapter slots.
-void RegisterCtrlAdapter();
-
 }  // namespace tk

@@ -2,7 +2,6 @@
 #include "skins/forms/win32/DesktopComposition.h"
 
 #include "skins/core/win32/SkinBindings.h"
-#include "skins/forms/win32/ProviderServices.h"
 #include "toolkit/rtl/SysInfo.h"
 
 namespace tk {
@@ -54,7 +53,5 @@ HRESULT InvalidateIconicBitmaps(HWND wnd) {
 }
 
 HWND FindTaskbarWindow() { return FindWindowW(L"Shell_TrayWnd", nullptr); }
-
-void RegisterDesktopComposition() { ProviderServices().DisableDwmTransitions = &DisableDwmTransitions; }
 
 }  // namespace tk

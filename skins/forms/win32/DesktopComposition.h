@@ -23,7 +23,4 @@ HRESULT InvalidateIconicBitmaps(HWND wnd);
 // The taskbar's window; nullptr without one.
 HWND FindTaskbarWindow();
 
-// Fills the provider services' composition slot; run from the provider unit's start-up.
-void RegisterDesktopComposition();
-
 }  // namespace tk

@@ -1,6 +1,8 @@
-// The show and hide animations of skinned forms, without a border window: the border window's own
-// picture joins them once it exists.
+// The show and hide animations of skinned forms, in a layered window of their own or in the form's border
+// window, which shows the whole frame with its shadow.
 #include "skins/forms/win32/FormAnimations.h"
+
+#include <utility>
 
 #include "skins/core/win32/AnimationRunning.h"
 #include "skins/core/win32/ControlTreePainting.h"
@@ -9,6 +11,7 @@
 #include "skins/core/win32/SkinGraphics.h"
 #include "skins/core/win32/SkinManager.h"
 #include "skins/forms/win32/AnimationFrames.h"
+#include "skins/forms/win32/BorderForm.h"
 #include "skins/forms/win32/HideTimer.h"
 #include "skins/forms/win32/LayeredWindows.h"
 #include "skins/forms/win32/SkinChangeAnimation.h"
@@ -47,20 +50,25 @@ TBitmap* RepaintProviderCache(TsSkinProvider* provider) {
   return cache && cache->Width() > 0 && cache->Height() > 0 ? cache : nullptr;
 }
 
-TOwned<TBitmap> OpaqueFormPicture(TsSkinProvider* provider, TBitmap* cache) {
+TOwned<TBitmap> FormPicture(TsSkinProvider* provider, TBitmap* cache) {
   TOwned<TBitmap> picture = CreateBmp32(cache->Width(), cache->Height());
   picture->Canvas()->Lock();
   ScopeGuard unlock([&] { picture->Canvas()->Unlock(); });
   PaintControlToBitmap(picture.get(), provider->OwnerForm, 0, 0, provider);
-  SetRectAlpha(picture.get(), TRect{0, 0, picture->Width(), picture->Height()}, 255, clNone);
+  // The border window's picture keeps the shadow's translucency; a window the size of the form has none.
+  if (!provider->ExtBorderForm)
+    SetRectAlpha(picture.get(), TRect{0, 0, picture->Width(), picture->Height()}, 255, clNone);
   return picture;
 }
 
-void RunFadeInFrames(HWND wnd, TBitmap* picture, int steps, Byte maxAlpha, TskAnimType mode) {
+void RunFadeInFrames(HWND wnd, TBitmap* picture, int steps, Byte maxAlpha, TskAnimType mode,
+                     const std::function<void(Byte alpha)>& afterFrame) {
   TAnimFrameStepper stepper(mode, picture->Width(), picture->Height(), steps, maxAlpha, false);
   TOwned<TBitmap> frame = MakeFrameBitmap(picture);
   for (int i = 0; i <= steps; ++i) {
-    UpdateLayeredFromBitmap(wnd, frame.get(), stepper.NextFrame(picture, frame.get()), nullptr);
+    const Byte alpha = stepper.NextFrame(picture, frame.get());
+    UpdateLayeredFromBitmap(wnd, frame.get(), alpha, nullptr);
+    if (afterFrame) afterFrame(alpha);
     AnimationSleep()(kAnimationFrameDelay);
   }
 }
@@ -79,21 +87,45 @@ HWND PlaceAboveWindow(HWND wnd) {
   return prev ? prev : HWND_TOP;
 }
 
+namespace {
+
+// The border window, made when missing and uncut, for the animation to play in.
+TForm* BorderWindowForAnimation(TskBorderForm* border) {
+  border->CreateBorderWnd();
+  SetWindowRgn(border->BorderWnd->Handle(), nullptr, FALSE);
+  return border->BorderWnd;
+}
+
+// After the show animation the border window stands behind the form again, cut to the frame.
+void ReturnBorderWindow(TskBorderForm* border) {
+  border->RegionDirty = true;
+  border->UpdateRegion();
+  if (border->BlursBehind()) border->UpdatePosition(true, 255);
+}
+
+}  // namespace
+
 void AnimShowForm(TsSkinProvider* provider, Word time, Byte maxAlpha, TskAnimType mode) {
   if (!provider || !provider->SkinData() || !provider->OwnerForm) return;
   SetAnimationRunning(true);
   ScopeGuard running([] { SetAnimationRunning(false); });
   TForm* form = provider->OwnerForm;
   HWND formWnd = form->Handle();
+  TskBorderForm* border = provider->ExtBorderForm;
+  TForm* borderWindow = border ? BorderWindowForAnimation(border) : nullptr;
   TBitmap* cache = RepaintProviderCache(provider);
   if (!cache) return;
-  TOwned<TBitmap> picture = OpaqueFormPicture(provider, cache);
+  TOwned<TBitmap> picture = FormPicture(provider, cache);
   const int steps = AnimationSteps(time);
   RECT r{};
   GetWindowRect(formWnd, &r);
-  const RECT bounds{r.left, r.top, r.left + picture->Width(), r.top + picture->Height()};
-  TOwned<TForm> window = Own(MakeAnimationWindow(bounds, IsTopmostWindow(formWnd)));
-  HWND wnd = window->Handle();
+  // The border window stands out from the form by the shadow and the skin's wider frame and title.
+  const TPoint offset = border ? border->OwnerOffset() : TPoint{};
+  const RECT bounds{r.left - offset.X, r.top - offset.Y, r.left - offset.X + picture->Width(),
+                    r.top - offset.Y + picture->Height()};
+  TOwned<TForm> window;
+  if (!borderWindow) window = Own(MakeAnimationWindow(bounds, IsTopmostWindow(formWnd)));
+  HWND wnd = borderWindow ? borderWindow->Handle() : window->Handle();
   AddWindowExStyle(wnd, WS_EX_NOACTIVATE | WS_EX_LAYERED);
   UpdateLayeredFromBitmap(wnd, picture.get(), steps < 1 ? maxAlpha : 0, nullptr);
   ShowWindow(wnd, SW_SHOWNOACTIVATE);
@@ -107,10 +139,18 @@ void AnimShowForm(TsSkinProvider* provider, Word time, Byte maxAlpha, TskAnimTyp
   SetWindowPos(formWnd, wnd, 0, 0, 0, 0, kFormBelowFlags);
   SendMessageW(formWnd, WM_SETREDRAW, TRUE, 0);
   SetAnimationRunning(false);
-  RedrawWindow(formWnd, nullptr, nullptr, kShownFormRedraw);
+  {
+    // The form paints itself over the picture, which must not change under it meanwhile.
+    if (border) border->Frozen = true;
+    ScopeGuard thaw([&] {
+      if (border) border->Frozen = false;
+    });
+    RedrawWindow(formWnd, nullptr, nullptr, kShownFormRedraw);
+  }
   picture.reset();
   if (IsDwmCompositionOn()) AnimationSleep()(kCompositionDelay);
   SetWindowPos(wnd, formWnd, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
+  if (borderWindow) ReturnBorderWindow(border);
   window.reset();
   FireShown(provider);
 }
@@ -129,9 +169,17 @@ void AnimHideForm(TsSkinProvider* provider) {
   TBitmap* cache = provider->HasFormState(TsSkinProvider::HideImage) ? data->CacheBitmap.get()
                                                                      : RepaintProviderCache(provider);
   if (!cache) return;
-  TForm* window = std::exchange(provider->CoverWindow, nullptr);
-  // The hide timer frees the window when it ends, whatever owned it before.
-  if (window && window->Owner()) window->Owner()->RemoveComponent(window);
+  TskBorderForm* border = provider->ExtBorderForm;
+  TForm* window = nullptr;
+  if (border) {
+    // The border window shows the whole frame with its shadow: it fades out itself, the hide timer's now.
+    BorderWindowForAnimation(border);
+    window = border->ReleaseBorderWnd();
+  } else {
+    window = std::exchange(provider->CoverWindow, nullptr);
+    // The hide timer frees the window when it ends, whatever owned it before.
+    if (window && window->Owner()) window->Owner()->RemoveComponent(window);
+  }
   if (!window) {
     RECT r{};
     GetWindowRect(formWnd, &r);
@@ -141,10 +189,16 @@ void AnimHideForm(TsSkinProvider* provider) {
   TOwned<TBitmap> picture = CreateBmp32(cache->Width(), cache->Height());
   BitBlt(picture->Canvas()->Handle(), 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0,
          SRCCOPY);
-  SetRectAlpha(picture.get(), TRect{0, 0, picture->Width(), picture->Height()}, 255, clNone);
+  if (!border) SetRectAlpha(picture.get(), TRect{0, 0, picture->Width(), picture->Height()}, 255, clNone);
   const TskFormHide* hide = manager->AnimEffects()->FormHide();
   StartHideAnimation(window, picture.release(), hide->Time, 255, hide->Mode, formWnd);
   SetFormAlpha(formWnd, false, formAlpha);
+  if (!border) return;
+  // At the program's end no form comes back for its border window.
+  if (Application && Application->Terminated())
+    provider->UpdateExtBorder(false);
+  else
+    border->FreeBorderWnd();
 }
 
 namespace {

@@ -1,9 +1,11 @@
 // The show and hide animations of skinned forms: the form's picture (its frame from the provider's
 // cache and its controls) fades in, or out, in a layered window over the form; in atAero it also zooms
 // between three quarters and all of its size. Both raise AnimationRunning while they run, on every way
-// out. Registered at start-up in the provider's slots and the manager's hide at the program's end.
+// out. Started by the provider as its form shows and hides, and by the manager at the program's end.
 //   AnimShowForm(provider, show->Time, 255, show->Mode);
 #pragma once
+
+#include <functional>
 
 #include "skins/core/SkinAnimEffects.h"
 #include "toolkit/platform/win32/Win32.h"
@@ -24,10 +26,12 @@ void AnimHideForm(TsSkinProvider* provider);
 // The pieces the skin change's animation shares with these.
 // The provider's cache painted anew for the form as it is now; nil when the provider has none.
 TBitmap* RepaintProviderCache(TsSkinProvider* provider);
-// The whole form with its controls, the size of `cache`, opaque.
-TOwned<TBitmap> OpaqueFormPicture(TsSkinProvider* provider, TBitmap* cache);
-// The frames of `picture` coming in, shown in the layered window `wnd`, a pause after each.
-void RunFadeInFrames(HWND wnd, TBitmap* picture, int steps, Byte maxAlpha, TskAnimType mode);
+// The whole form with its controls, the size of `cache`; opaque unless the border window shows it.
+TOwned<TBitmap> FormPicture(TsSkinProvider* provider, TBitmap* cache);
+// The frames of `picture` coming in, shown in the layered window `wnd`, a pause after each; `afterFrame`
+// runs after each frame is shown, with the frame's alpha.
+void RunFadeInFrames(HWND wnd, TBitmap* picture, int steps, Byte maxAlpha, TskAnimType mode,
+                     const std::function<void(Byte alpha)>& afterFrame = {});
 bool IsTopmostWindow(HWND wnd);
 // Where a window goes to lie directly above `wnd`: topmost for a topmost `wnd`.
 HWND PlaceAboveWindow(HWND wnd);

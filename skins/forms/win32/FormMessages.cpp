@@ -8,7 +8,6 @@
 #include "skins/core/win32/SkinCommands.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinManager.h"
-#include "skins/forms/win32/ProviderServices.h"
 #include "skins/forms/win32/SkinEditorLink.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "skins/forms/win32/SystemMenu.h"
@@ -94,7 +93,8 @@ void TsSkinProvider::SkinnedMessage(TMessage& Message) {
     case CM_VISIBLECHANGED:
       return CMVisibleChanged(Message);
     case CM_MENUCHANGED:
-      if (!OwnerForm->ControlState().Contains(csCreating) && OwnerForm->Visible() &&
+      // The show animation's picture of the menu line stays as it was taken.
+      if (!OwnerForm->ControlState().Contains(csCreating) && OwnerForm->Visible() && !IsShowAnimating() &&
           !SkinData()->IsUpdating) {
         MenuLineCount = -1;
         MenuLineChanged = true;
@@ -292,8 +292,7 @@ void TsSkinProvider::CMControlListChange(TMessage& Message) {
   auto* control = reinterpret_cast<TControl*>(Message.WParam);
   if (!control) return;
   if (auto* windowed = dynamic_cast<TWinControl*>(control)) {
-    if (Message.LParam && CtrlAdapter && ProviderServices().AdapterAddControl)
-      ProviderServices().AdapterAddControl(this, windowed);
+    if (Message.LParam && CtrlAdapter) AddToAdapter(windowed);
     TMessage plain{SkinCommandMessage, SkinCommandParam(CmdPlainState), 1, 0};
     BroadcastToControls(windowed, plain);
   }

@@ -4,13 +4,10 @@
 #include "skins/controls/win32/ScrollHandlers.h"
 #include "skins/controls/win32/ScrollWnd.h"
 #include "skins/core/win32/SkinCommonData.h"
-#include "skins/forms/win32/ProviderServices.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "toolkit/controls/Form.h"
 
 namespace tk {
-
-namespace {
 
 void UpdateProviderScrollHandler(TsSkinProvider* provider, bool skinned) {
   TskScrollWnd*& handler = provider->ScrollHandler;
@@ -27,9 +24,5 @@ void UpdateProviderScrollHandler(TsSkinProvider* provider, bool skinned) {
   TsCommonData* data = provider->SkinData();
   handler = Create<TskScrollWnd>(wnd, data, data->GetSkinManager(), data->SkinSection(), true);
 }
-
-}  // namespace
-
-void RegisterFormScrollHandler() { ProviderServices().UpdateScrollHandler = &UpdateProviderScrollHandler; }
 
 }  // namespace tk

@@ -1,10 +1,13 @@
-// The skinned scroll bars of a provider's own form (an AutoScroll form): the provider's slot for them,
-// filled from the provider's unit start-up.
-//   RegisterFormScrollHandler();   // ProviderServices().UpdateScrollHandler makes and frees them now
+// The skinned scroll bars of a provider's own form (an AutoScroll form).
+//   UpdateProviderScrollHandler(provider, provider->SkinData()->IsSkinned());
 #pragma once
 
 namespace tk {
 
-void RegisterFormScrollHandler();
+class TsSkinProvider;
+
+// `skinned`: a handler made for the form's own scroll bars (one already detached freed first); else the
+// handler freed.
+void UpdateProviderScrollHandler(TsSkinProvider* provider, bool skinned);
 
 }  // namespace tk

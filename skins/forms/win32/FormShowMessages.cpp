@@ -1,10 +1,13 @@
 // A skinned form shown, hidden, activated and renamed: what keeps the frame painted by the skin while the
 // system would paint its own caption over it.
+#include "skins/core/SkinAnimEffects.h"
 #include "skins/core/win32/AnimationRunning.h"
 #include "skins/core/win32/SkinCommandRoutines.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinManager.h"
 #include "skins/core/win32/SystemSettings.h"
+#include "skins/forms/win32/AnimationFrames.h"
+#include "skins/forms/win32/BorderForm.h"
 #include "skins/forms/win32/SkinEditorLink.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "skins/forms/win32/SystemMenu.h"
@@ -47,6 +50,10 @@ void TsSkinProvider::CMShowingChanged(TMessage& Message) {
     return;
   }
   if (!OwnerForm->Showing()) {
+    // A hide animation shows the border window's picture: the window stays for it.
+    const TskFormHide* hide = manager ? manager->AnimEffects()->FormHide() : nullptr;
+    if (ExtBorderForm && !(hide && hide->Active && AnimationSteps(hide->Time) > 0 && FAllowAnimation))
+      ExtBorderForm->FreeBorderWnd();
     PassOn(Message);
     return;
   }
@@ -57,14 +64,25 @@ void TsSkinProvider::CMShowingChanged(TMessage& Message) {
   }
   if (OwnerForm->FormStyle() == fsMDIForm) SetMdiParentMode(true);
   FormStateFlags &= ~HideImage;
+  if (ExtBorderForm) ExtBorderForm->Frozen = false;
   if (PreviewMode) NotifySkinEditor(FormWnd());
   PrepareMenus();
   AttachControlHandlers();
-  SkinData()->IsUpdating = false;
+  const bool animate = ShowAnimationWanted();
+  AnimBusy = animate;
+  TShowAnimationStart start;
+  if (animate)
+    start = BeginShowAnimation();
+  else
+    SkinData()->IsUpdating = false;
   if (manager) UpdateExtBorder(manager->ExtendedBorders());
   PassOn(Message);
+  if (animate && !SkinData()->IsSkinned()) return AbandonShowAnimation(start);
   UpdateFormScrollHandler();
-  if (FormWnd()) RedrawWindow(FormWnd(), nullptr, nullptr, RDW_ALLCHILDREN | RDW_INVALIDATE);
+  if (animate)
+    RunShowAnimation(start);
+  else if (FormWnd())
+    RedrawWindow(FormWnd(), nullptr, nullptr, RDW_ALLCHILDREN | RDW_INVALIDATE);
 }
 
 void TsSkinProvider::WMNCActivate(TMessage& Message) {

@@ -79,6 +79,7 @@ void TsSkinProvider::WMWindowPosChanging(TMessage& Message) {
       return;
     }
   }
+  TakeHideImage(*pos);
   PassOn(Message);
 }
 
@@ -111,6 +112,7 @@ void TsSkinProvider::TakeRestoreBounds(WINDOWPOS& pos) {
 
 void TsSkinProvider::WMWindowPosChanged(TMessage& Message) {
   if (Manager() && DrawNonClientArea()) UpdateExtTitle();
+  if (Manager() && DrawNonClientArea() && HideAnimated(Message)) return;
   PassOn(Message);
   if (ExtBorderForm) ExtBorderForm->UpdatePosition(false, 255);
 }

@@ -10,7 +10,7 @@
 #include "skins/core/win32/SkinCommands.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinManager.h"
-#include "skins/forms/win32/ProviderServices.h"
+#include "skins/forms/win32/FormScrollHandler.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/Form.h"
@@ -115,8 +115,7 @@ void TsSkinProvider::RemoveSkinFromForm(TMessage& Message) {
   TsSkinManager* manager = Manager();
   // The form's scroll handler shares its skin data: left in place, it would take the next skin for the
   // provider, which then never takes the skin as its own.
-  if (ScrollHandler && ProviderServices().UpdateScrollHandler)
-    ProviderServices().UpdateScrollHandler(this, /*skinned=*/false);
+  if (ScrollHandler) UpdateProviderScrollHandler(this, /*skinned=*/false);
   HandleSkinCommand(Message, SkinData());
   MenuLineCount = TitleSkinIdx = CaptionSkinIdx = -1;
   if (!FormBeingDestroyed()) BroadcastToControls(OwnerForm, Message);

@@ -135,7 +135,7 @@ void TsSkinProvider::CopyBorderFormBands(HDC dc) {
 
 void TsSkinProvider::RepaintNonClient() {
   HWND wnd = FormWnd();
-  if (ShowAnimRunning || !wnd || !IsWindowVisible(wnd) || !DrawNonClientArea()) return;
+  if (IsShowAnimating() || !wnd || !IsWindowVisible(wnd) || !DrawNonClientArea()) return;
   if (OwnerForm->ComponentState().Contains(csDestroying) || !SkinData()->IsSkinned()) return;
   if (OwnerForm->FormStyle() == fsMDIChild && FormZoomed() && MdiParentProvider) {
     // A maximized child's title lies in its parent's frame.

@@ -2,6 +2,7 @@
 #include "skins/forms/win32/HideTimer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "skins/core/win32/SkinCommandRoutines.h"
 #include "skins/core/win32/SkinGraphics.h"
@@ -13,6 +14,7 @@
 #include "toolkit/controls/Form.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Canvas.h"
+#include "toolkit/rtl/ScopeGuard.h"
 
 namespace tk {
 
@@ -89,7 +91,11 @@ void TskHideTimer::DoStep() {
     return;
   }
   RenderFrame();
-  UpdateLayeredFromBitmap(AnimWindow->Handle(), FrameImage, Blend.SourceConstantAlpha, nullptr);
+  {
+    ScreenDC = GetDC(nullptr);
+    ScopeGuard release([this] { ReleaseDC(nullptr, std::exchange(ScreenDC, nullptr)); });
+    UpdateLayeredFromBitmap(AnimWindow->Handle(), FrameImage, Blend.SourceConstantAlpha, nullptr, ScreenDC);
+  }
   ShrinkRect();
   ++StepNo;
 }

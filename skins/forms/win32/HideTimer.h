@@ -41,6 +41,7 @@ class TskHideTimer : public TskThreadedTimer {
   SIZE ImageSize{};
   POINT ImageOrigin{};
   BLENDFUNCTION Blend{};
+  HDC ScreenDC = nullptr;  // the screen's DC, held while a frame is handed to the system
   double Alpha = 0, AlphaStep = 0;
   double ZoomDX = 0, ZoomDY = 0;
   double ZoomLeft = 0, ZoomTop = 0, ZoomRight = 0, ZoomBottom = 0;

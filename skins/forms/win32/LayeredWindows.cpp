@@ -33,7 +33,7 @@ void SetOpaqueAlpha(TBitmap* bitmap) {
   }
 }
 
-void UpdateLayeredFromBitmap(HWND wnd, TBitmap* bitmap, BYTE alpha, const POINT* position) {
+void UpdateLayeredFromBitmap(HWND wnd, TBitmap* bitmap, BYTE alpha, const POINT* position, HDC screen) {
   TOwned<TBitmap> empty;
   if (!bitmap) {
     empty = EmptyPictureOf(wnd);
@@ -46,10 +46,10 @@ void UpdateLayeredFromBitmap(HWND wnd, TBitmap* bitmap, BYTE alpha, const POINT*
   POINT source{0, 0};
   POINT place = position ? *position : POINT{};
   BLENDFUNCTION blend{AC_SRC_OVER, 0, alpha, AC_SRC_ALPHA};
-  HDC screen = GetDC(nullptr);
-  update(wnd, screen, position ? &place : nullptr, &size, bitmap->Canvas()->Handle(), &source, 0, &blend,
-         ULW_ALPHA);
-  ReleaseDC(nullptr, screen);
+  const HDC taken = screen ? nullptr : GetDC(nullptr);
+  update(wnd, screen ? screen : taken, position ? &place : nullptr, &size, bitmap->Canvas()->Handle(),
+         &source, 0, &blend, ULW_ALPHA);
+  if (taken) ReleaseDC(nullptr, taken);
 }
 
 void AddWindowExStyle(HWND wnd, LONG_PTR bits) {

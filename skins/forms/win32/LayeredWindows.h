@@ -16,7 +16,9 @@ void SetOpaqueAlpha(TBitmap* bitmap);
 // `bitmap` (32-bit, premultiplied) shown in `wnd` at constant `alpha`, the window made layered first when
 // it is not; `position` nullptr leaves the window where it is. Without a bitmap the window shows an empty
 // (transparent) picture of its own size.
-void UpdateLayeredFromBitmap(HWND wnd, TBitmap* bitmap, BYTE alpha, const POINT* position);
+// `screen`: the screen's DC the caller holds; without one a DC is taken and released for the call.
+void UpdateLayeredFromBitmap(HWND wnd, TBitmap* bitmap, BYTE alpha, const POINT* position,
+                             HDC screen = nullptr);
 // `bits` added to the window's extended style where it lacks them.
 void AddWindowExStyle(HWND wnd, LONG_PTR bits);
 // WS_EX_LAYERED off: the window shows its own painting again.

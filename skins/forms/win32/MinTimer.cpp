@@ -9,7 +9,7 @@
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinManager.h"
 #include "skins/core/win32/SystemSettings.h"
-#include "skins/forms/win32/FormAnimationCalls.h"
+#include "skins/forms/win32/BorderForm.h"
 #include "skins/forms/win32/LayeredWindows.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "skins/forms/win32/TaskbarButton.h"
@@ -161,7 +161,7 @@ void TskMinTimer::Tick() {
     SetEnabled(false);
     return;
   }
-  if (auto freeze = FormAnimationCalls().SetBorderFrozen; freeze && BorderWindow) freeze(BorderWindow, true);
+  if (BorderWindow) BorderWindow->Frozen = true;
   if (RestoreNext)
     RestoreStep();
   else
@@ -182,7 +182,6 @@ void TskMinTimer::MinimizeStep() {
 
 void TskMinTimer::MinimizeEnded() {
   SetEnabled(false);
-  const TFormAnimationCalls& calls = FormAnimationCalls();
   if (Provider) {
     Provider->AnimBusy = false;
     Provider->HotElement = teNone;
@@ -191,9 +190,9 @@ void TskMinTimer::MinimizeEnded() {
   }
   if (FramesOnBorder()) {
     FrameWindow = nullptr;
-    if (calls.FreeBorderWindow) calls.FreeBorderWindow(BorderWindow);
-    if (calls.SetBorderFrozen) calls.SetBorderFrozen(BorderWindow, false);
-    if (calls.UpdatePosition) calls.UpdatePosition(BorderWindow, true, 255);
+    BorderWindow->FreeBorderWnd();
+    BorderWindow->Frozen = false;
+    BorderWindow->UpdatePosition(true, 255);
   } else {
     UpdateLayeredFromBitmap(FrameWindow->Handle(), FrameBmp.get(), 0, nullptr);
     ShowWindow(FrameWindow->Handle(), SW_HIDE);
@@ -235,11 +234,10 @@ void TskMinTimer::RestoreEnded() {
     CallSetLayeredWindowAttributes(wnd, 0, form->AlphaBlendValue(), LWA_ALPHA);
   else if (wnd)
     RemoveWindowLayered(wnd);
-  const TFormAnimationCalls& calls = FormAnimationCalls();
   if (Provider) {
     Provider->AnimBusy = false;
     Provider->FormStateFlags &= ~TsSkinProvider::Restoring;
-    if (calls.SetBorderFrozen && BorderWindow) calls.SetBorderFrozen(BorderWindow, false);
+    if (BorderWindow) BorderWindow->Frozen = false;
     if (form && form->Menu() && !BorderWindow && IsDwmCompositionOn())
       Provider->SkinData()->BackgroundChanged = true;
   }
@@ -248,7 +246,7 @@ void TskMinTimer::RestoreEnded() {
                  RDW_INVALIDATE | RDW_INTERNALPAINT | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
   RestoreNext = false;
   if (FramesOnBorder()) {
-    if (calls.UpdatePosition) calls.UpdatePosition(BorderWindow, true, 255);
+    BorderWindow->UpdatePosition(true, 255);
     FrameWindow = nullptr;
   } else {
     if (wnd) SetWindowPos(frame, wnd, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);

@@ -4,12 +4,13 @@
 #include <cmath>
 
 #include "skins/core/win32/ApplicationWindowHook.h"
+#include "skins/core/win32/SkinBindings.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinManager.h"
 #include "skins/core/win32/ThreadedTimer.h"
+#include "skins/forms/win32/AnimationFrames.h"
 #include "skins/forms/win32/BorderForm.h"
 #include "skins/forms/win32/DesktopComposition.h"
-#include "skins/forms/win32/FormAnimationCalls.h"
 #include "skins/forms/win32/InteractionBindings.h"
 #include "skins/forms/win32/LayeredWindows.h"
 #include "skins/forms/win32/MinTimer.h"
@@ -25,6 +26,7 @@ namespace {
 
 constexpr Cardinal kAnimationInterval = 12;
 constexpr UINT kRedrawWhole = RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE;
+constexpr DWORD kBlendEndPause = 20;
 
 Byte OwnAlphaOf(TForm* form) { return form->AlphaBlend() ? form->AlphaBlendValue() : 255; }
 
@@ -108,8 +110,12 @@ void TsSkinProvider::EndBlendOnBorder(HWND wnd) {
     RemoveWindowLayered(wnd);
   SkinData()->BackgroundChanged = true;
   RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | kRedrawWhole);
+  // The form's new pixels reach the screen before its frame is refreshed over them.
+  AnimationSleep()(kBlendEndPause);
   SetWindowPos(wnd, nullptr, 0, 0, 0, 0,
                SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  // Under composition the frame refresh leaves the menu bar to the system: the skin paints it again.
+  if (IsDwmCompositionOn() && OwnerForm->Menu()) SendMessageW(wnd, WM_NCPAINT, 0, 0);
   border->Frozen = false;
   border->UpdatePosition(true, 255);
 }

@@ -1,7 +1,7 @@
 // The fade of a dragged window.
 #include "skins/forms/win32/MoveTimer.h"
 
-#include "skins/forms/win32/FormAnimationCalls.h"
+#include "skins/forms/win32/BorderForm.h"
 #include "skins/forms/win32/LayeredWindows.h"
 #include "toolkit/controls/Window.h"
 
@@ -11,9 +11,8 @@ TK_IMPLEMENT_CLASS(TskMoveTimer, TskThreadedTimer)
 
 void TskMoveTimer::Tick() {
   const HWND border = BorderFormHandle(BorderWindow);
-  auto cache = FormAnimationCalls().BorderCache;
-  if (border && cache) {
-    UpdateLayeredFromBitmap(border, cache(BorderWindow), ShownAlpha, nullptr);
+  if (border) {
+    UpdateLayeredFromBitmap(border, BorderWindow->ShownImage(), ShownAlpha, nullptr);
   } else if (AnimatedWnd) {
     AddWindowExStyle(AnimatedWnd, WS_EX_LAYERED);
     CallSetLayeredWindowAttributes(AnimatedWnd, 0, ShownAlpha, LWA_ALPHA);

@@ -1,7 +1,11 @@
 // How the form provider joins its form and the skin: its start after construction and loading, the
 // components it links as they come and go, the control handlers and the messages it sends itself.
+#include <utility>
+
+#include "skins/core/win32/SkinCommands.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinManager.h"
+#include "skins/forms/win32/CtrlAdapter.h"
 #include "skins/forms/win32/ProviderServices.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "skins/forms/win32/SysSubMenu.h"
@@ -35,37 +39,50 @@ void TsSkinProvider::Notification(TComponent* component, TOperation operation) {
   TComponent::Notification(component, operation);
   // Told of our own insertion before our construction is complete.
   if (!FSkinData) return;
-  const TProviderServices& parts = ProviderServices();
   // A component that goes is compared by address: by now it is no more than a component. One that comes is
   // known by its class only once made whole (inserted from another owner, not from its constructor).
   if (operation == opRemove) {
     if (FSkinData->SkinManager() && component == FSkinData->SkinManager()) FSkinData->ForgetSkinManager();
     if (FTitleBar && component == FTitleBar) FTitleBar = nullptr;
     if (component == FSysSubMenu->PopupMenu()) FSysSubMenu->SetPopupMenu(nullptr);
-    if (CtrlAdapter && parts.AdapterRemoveControl) parts.AdapterRemoveControl(this, component);
+    if (CtrlAdapter) CtrlAdapter->ForgetControl(component);
     return;
   }
   if (auto* manager = dynamic_cast<TsSkinManager*>(component); manager && !FSkinData->SkinManager())
     FSkinData->SetSkinManager(manager);
   if (auto* bar = dynamic_cast<TsTitleBar*>(component); bar && !FTitleBar) FTitleBar = bar;
-  if (auto* windowed = dynamic_cast<TWinControl*>(component);
-      windowed && CtrlAdapter && parts.AdapterAddControl)
-    parts.AdapterAddControl(this, windowed);
+  if (auto* windowed = dynamic_cast<TWinControl*>(component); windowed && CtrlAdapter) AddToAdapter(windowed);
+}
+
+// Like the walk over all controls, a control that joins later is left alone while the rules leave other
+// libraries' controls out.
+void TsSkinProvider::AddToAdapter(TWinControl* control) {
+  TsSkinManager* manager = FSkinData->GetSkinManager();
+  if (!CtrlAdapter || !manager || !manager->SkinningRules().Contains(srThirdParty)) return;
+  if (CtrlAdapter->IsSkinnable(control)) CtrlAdapter->AddNewItem(control);
 }
 
 void TsSkinProvider::AttachControlHandlers() {
   if (ComponentState().Contains(csDesigning) || !FSkinData->IsSkinned()) return;
-  if (ProviderServices().AttachControls) ProviderServices().AttachControls(this);
+  if (!CtrlAdapter) CtrlAdapter = new TskCtrlAdapter(this);
+  CtrlAdapter->AddAllItems(nullptr);
 }
 
 void TsSkinProvider::DetachControlHandlers() {
-  if (ComponentState().Contains(csDesigning) || !CtrlAdapter) return;
-  if (ProviderServices().DetachControls) ProviderServices().DetachControls(this);
+  if (ComponentState().Contains(csDesigning)) return;
+  FreeCtrlAdapter();
+}
+
+void TsSkinProvider::FreeCtrlAdapter() {
+  TskCtrlAdapter* adapter = std::exchange(CtrlAdapter, nullptr);
+  if (!adapter) return;
+  adapter->BroadcastToItems(TMessage{SkinCommandMessage, SkinCommandParam(CmdRemoveSkin), 0, 0});
+  Free(adapter);
 }
 
 void TsSkinProvider::ForwardToAdapter(TMessage& message) {
   if (ComponentState().Contains(csDesigning) || !CtrlAdapter) return;
-  if (ProviderServices().AdapterMessage) ProviderServices().AdapterMessage(this, message);
+  CtrlAdapter->BroadcastToItems(message);
 }
 
 LRESULT TsSkinProvider::SendToSelf(UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -1,10 +1,15 @@
 // What the form provider does when a skin becomes available: its run-time start, the preparation for the
 // current skin, the form's menus, MDI parent mode, the border window, the system menu's style, the scroll
 // handler and the title bar's items.
+#include <utility>
+
 #include "skins/core/win32/SkinBindings.h"
 #include "skins/core/win32/SkinCommands.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinManager.h"
+#include "skins/forms/win32/BorderForm.h"
+#include "skins/forms/win32/DesktopComposition.h"
+#include "skins/forms/win32/FormScrollHandler.h"
 #include "skins/forms/win32/ProviderServices.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "skins/forms/win32/SystemMenu.h"
@@ -54,8 +59,7 @@ void SkinMenusOf(TComponent* owner, bool skin, bool mainMenus, bool popups) {
 
 void TsSkinProvider::InitRuntime() {
   const TProviderServices& parts = ProviderServices();
-  if (OwnerForm->HandleAllocated() && parts.DisableDwmTransitions)
-    parts.DisableDwmTransitions(OwnerForm->Handle(), FDrawNonClientArea);
+  if (OwnerForm->HandleAllocated()) DisableDwmTransitions(OwnerForm->Handle(), FDrawNonClientArea);
   PrepareSkinning();
   if (!CtrlAdapter) AttachControlHandlers();
   // The system menu follows the form's state as the form starts.
@@ -158,15 +162,21 @@ bool TsSkinProvider::ExtBordersWanted() const {
 }
 
 void TsSkinProvider::UpdateExtBorder(bool allow) {
-  const auto updateBorder = ProviderServices().UpdateBorderForm;
-  if (!updateBorder) return;
   // Not allowed, the form is not asked: it may be going.
-  if (allow && ExtBorderFits()) {
-    FSkinData->BackgroundChanged = true;
-    updateBorder(this, true);
-  } else if (ExtBorderForm) {
-    updateBorder(this, false);
+  if (!allow || !ExtBorderFits()) {
+    if (!ExtBorderForm) return;
+    Free(std::exchange(ExtBorderForm, nullptr));
+    RegionDirty = true;
+    return;
   }
+  FSkinData->BackgroundChanged = true;
+  if (!ExtBorderForm) {
+    ExtBorderForm = new TskBorderForm(this);
+    RegionDirty = true;
+  }
+  ExtBorderForm->SkinData = FSkinData.get();
+  ExtBorderForm->RegionDirty = true;
+  ExtBorderForm->UpdatePosition(true, 255);
 }
 
 // A top-level form with a frame the provider draws, not maximized where the border window must go then.
@@ -196,8 +206,7 @@ void TsSkinProvider::SetSysMenuStyle(bool apply) {
 }
 
 void TsSkinProvider::UpdateFormScrollHandler() {
-  const auto updateHandler = ProviderServices().UpdateScrollHandler;
-  if (!updateHandler || !OwnerForm->HandleAllocated() || !OwnerForm->AutoScroll() ||
+  if (!OwnerForm->HandleAllocated() || !OwnerForm->AutoScroll() ||
       OwnerForm->ComponentState().Contains(csDestroying) || HasFormState(ScrollHandlerUpdate))
     return;
   FormStateFlags |= ScrollHandlerUpdate;
@@ -206,9 +215,9 @@ void TsSkinProvider::UpdateFormScrollHandler() {
   const TSkinBindings& bindings = SkinBindings();
   if (FSkinData->IsSkinned()) {
     if (bindings.UninitializeFlatSB) bindings.UninitializeFlatSB(wnd);
-    updateHandler(this, true);
+    UpdateProviderScrollHandler(this, true);
   } else {
-    updateHandler(this, false);
+    UpdateProviderScrollHandler(this, false);
     if (bindings.InitializeFlatSB) bindings.InitializeFlatSB(wnd);
   }
 }

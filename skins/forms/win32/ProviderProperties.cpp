@@ -4,6 +4,7 @@
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinManager.h"
 #include "skins/forms/win32/AddedTitle.h"
+#include "skins/forms/win32/FormScrollHandler.h"
 #include "skins/forms/win32/ProviderServices.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "skins/forms/win32/SysSubMenu.h"
@@ -106,8 +107,7 @@ void TsSkinProvider::SetDrawNonClientArea(bool value) {
   if (!OwnerForm->HandleAllocated()) return;
   const HWND wnd = OwnerForm->Handle();
   if (auto theme = SetWindowTheme()) theme(wnd, nullptr, nullptr);
-  if (ScrollHandler && ProviderServices().UpdateScrollHandler)
-    ProviderServices().UpdateScrollHandler(this, /*skinned=*/false);
+  if (ScrollHandler) UpdateProviderScrollHandler(this, /*skinned=*/false);
   SetSysMenuStyle(false);
   if (OwnerForm->Showing()) SetWindowRgn(wnd, nullptr, TRUE);
 }

@@ -1,48 +1,25 @@
-// What a form provider asks of the parts that stand beside it: the control adapter, the border window, the
-// MDI helper, the scroll handler of the form's own scroll bars, the skinned menus, the title bar's items and
-// the caption animations. Each part fills its slots from its unit's start-up and owns what it makes for a
-// provider (freeing it through the same slots); until then a slot is empty and the provider goes on
-// without that part: no adapter, no border window, menus drawn by the system.
-//   if (auto attach = ProviderServices().AttachControls) attach(provider);
+// What a form provider asks of the parts that stand beside it and are not built yet: the MDI helper, the
+// skinned menus and the title bar's items. Each part fills its slots from its unit's start-up and owns what
+// it makes for a provider (freeing it through the same slots); until then a slot is empty and the provider
+// goes on without that part: no MDI helper, menus drawn by the system.
+//   if (auto skinMenu = ProviderServices().SkinMenu) skinMenu(menu, true);
 #pragma once
-
-#include "toolkit/controls/Messages.h"
-#include "toolkit/platform/win32/Win32.h"
 
 namespace tk {
 
 class TComponent;
 class TsSkinProvider;
-class TWinControl;
 
 struct TProviderServices {
-  // Makes the provider's control adapter when it has none and attaches handlers to all of the form's
-  // controls; again on a later call (a skin change).
-  void (*AttachControls)(TsSkinProvider* provider) = nullptr;
-  // Passes CmdRemoveSkin to the adapter and frees it.
-  void (*DetachControls)(TsSkinProvider* provider) = nullptr;
-  void (*AdapterMessage)(TsSkinProvider* provider, TMessage& message) = nullptr;
-  // A windowed control joined the form: it gets its handler when the adapter skins it.
-  void (*AdapterAddControl)(TsSkinProvider* provider, TWinControl* control) = nullptr;
-  // `component` goes (already no more than a component): the adapter forgets it when it holds it.
-  void (*AdapterRemoveControl)(TsSkinProvider* provider, TComponent* component) = nullptr;
-
-  // `wanted`: the border window made when missing, given the skin data and repainted; else freed.
-  void (*UpdateBorderForm)(TsSkinProvider* provider, bool wanted) = nullptr;
   // `on`: a helper made for the MDI parent, attached to its client window; else freed.
   void (*SetMdiHelper)(TsSkinProvider* provider, bool on) = nullptr;
   // Re-attaches the MDI helper to the client window.
   void (*ReattachMdiHelper)(TsSkinProvider* provider) = nullptr;
-  // `skinned`: a handler made for the form's own scroll bars (one already detached freed first); else
-  // the handler freed.
-  void (*UpdateScrollHandler)(TsSkinProvider* provider, bool skinned) = nullptr;
 
   // Switches a main menu, popup menu or menu item to skinned drawing, or back.
   void (*SkinMenu)(TComponent* menu, bool skinned) = nullptr;
   // Gives every item of the provider's title bar its section and its painter.
   void (*PrepareTitleBarItems)(TsSkinProvider* provider) = nullptr;
-  // The system's transitions off the window while the provider paints its frame.
-  void (*DisableDwmTransitions)(HWND wnd, bool disable) = nullptr;
 };
 TProviderServices& ProviderServices();
 

@@ -11,7 +11,7 @@
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinGraphics.h"
 #include "skins/core/win32/SkinManager.h"
-#include "skins/forms/win32/FormAnimationCalls.h"
+#include "skins/forms/win32/BorderForm.h"
 #include "skins/forms/win32/LayeredWindows.h"
 #include "skins/forms/win32/TitleButtons.h"
 #include "toolkit/controls/Application.h"

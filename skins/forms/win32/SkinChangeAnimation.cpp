@@ -12,6 +12,7 @@
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinGraphics.h"
 #include "skins/forms/win32/AnimationFrames.h"
+#include "skins/forms/win32/BorderForm.h"
 #include "skins/forms/win32/FormAnimations.h"
 #include "skins/forms/win32/LayeredWindows.h"
 #include "skins/forms/win32/SkinProvider.h"
@@ -54,7 +55,7 @@ void LayeredSkinChange(TCustomForm* form, TsSkinProvider* provider, int steps, B
                        TskAnimType mode) {
   TBitmap* cache = RepaintProviderCache(provider);
   if (!cache) return;
-  TOwned<TBitmap> picture = OpaqueFormPicture(provider, cache);
+  TOwned<TBitmap> picture = FormPicture(provider, cache);
   HWND formWnd = form->Handle();
   RECT r{};
   GetWindowRect(formWnd, &r);
@@ -68,6 +69,52 @@ void LayeredSkinChange(TCustomForm* form, TsSkinProvider* provider, int steps, B
   SetAnimationRunning(false);
   if (form->AlphaBlend()) form->SetAlphaBlendValue(maxAlpha);
   RedrawChangedForm(form, provider);
+}
+
+// The old skin's picture: the border window's cache before it is painted for the new skin.
+TOwned<TBitmap> CopyOfCache(TBitmap* cache) {
+  TOwned<TBitmap> copy = CreateBmp32(cache->Width(), cache->Height());
+  BitBlt(copy->Canvas()->Handle(), 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0,
+         SRCCOPY);
+  return copy;
+}
+
+// The old border window goes out three times faster than the new one, made for the new skin, comes in.
+void BorderSkinChange(TCustomForm* form, TsSkinProvider* provider, int steps, Byte maxAlpha,
+                      TskAnimType mode) {
+  TskBorderForm* border = provider->ExtBorderForm;
+  TBitmap* oldCache = provider->SkinData()->CacheBitmap.get();
+  if (!oldCache) return;
+  TOwned<TBitmap> oldPicture = CopyOfCache(oldCache);
+  TBitmap* cache = RepaintProviderCache(provider);
+  if (!cache) return;
+  TOwned<TBitmap> picture = FormPicture(provider, cache);
+  TOwned<TForm> oldWindow = Own(border->ReleaseBorderWnd());
+  const HWND oldWnd = oldWindow ? oldWindow->Handle() : nullptr;
+  border->CreateBorderWnd();
+  const HWND wnd = border->BorderWnd->Handle();
+  HWND formWnd = form->Handle();
+  RECT r{};
+  GetWindowRect(formWnd, &r);
+  const TPoint offset = border->OwnerOffset();
+  SetWindowPos(wnd, PlaceAboveWindow(formWnd), r.left - offset.X, r.top - offset.Y, picture->Width(),
+               picture->Height(), SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOCOPYBITS);
+  UpdateLayeredFromBitmap(wnd, picture.get(), steps < 1 ? maxAlpha : 0, nullptr);
+  ShowWindow(wnd, SW_SHOWNOACTIVATE);
+  if (steps > 0)
+    RunFadeInFrames(wnd, picture.get(), steps, maxAlpha, mode, [&](Byte alpha) {
+      if (oldWnd)
+        UpdateLayeredFromBitmap(oldWnd, oldPicture.get(), Byte(std::clamp((maxAlpha - alpha) * 3, 0, 255)),
+                                nullptr);
+    });
+  SetAnimationRunning(false);
+  if (form->AlphaBlend()) form->SetAlphaBlendValue(maxAlpha);
+  RedrawChangedForm(form, provider);
+  border->RegionDirty = true;
+  border->UpdateRegion();
+  SetWindowPos(wnd, nullptr, r.left - offset.X, r.top - offset.Y, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+  border->UpdatePosition(false, 255);
 }
 
 // The output window cut as the form is, when the form's provider cuts it.
@@ -192,7 +239,10 @@ void AnimChangeSkin(TWinControl* control, Word time, Byte maxAlpha, TskAnimType 
   TsSkinProvider* provider = ProviderOfForm(form);
   const int steps = AnimationSteps(time);
   if (LayeredWindowsAvailable() && form && provider && provider->SkinData()) {
-    LayeredSkinChange(form, provider, steps, maxAlpha, mode);
+    if (provider->ExtBorderForm)
+      BorderSkinChange(form, provider, steps, maxAlpha, mode);
+    else
+      LayeredSkinChange(form, provider, steps, maxAlpha, mode);
     return;
   }
   CrossFadeSkinChange(control, provider, steps);

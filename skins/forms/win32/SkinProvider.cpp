@@ -23,7 +23,6 @@
 #include "skins/forms/win32/FormAnimations.h"
 #include "skins/forms/win32/FormScrollHandler.h"
 #include "skins/forms/win32/MdiClientServices.h"
-#include "skins/forms/win32/ProviderServices.h"
 #include "skins/forms/win32/ProviderSkinChange.h"
 #include "skins/forms/win32/SysSubMenu.h"
 #include "skins/forms/win32/TitleBar.h"
@@ -98,11 +97,7 @@ void RegisterProviderServices() {
   services.ProviderForm = &ProviderFormOf;
   services.ProviderShowsPicture = &ProviderShowsPictureOf;
   RegisterProviderSkinChange();
-  RegisterFormScrollHandler();
   RegisterMdiClientServices();
-  RegisterCtrlAdapter();
-  RegisterDesktopComposition();
-  RegisterBorderForm();
   RegisterFormAnimations();
 }
 
@@ -196,7 +191,6 @@ TsSkinProvider* TsSkinProvider::CreateAuto(TForm* form) {
 
 TsSkinProvider::~TsSkinProvider() {
   std::erase(liveProviders, this);
-  const TProviderServices& parts = ProviderServices();
   UpdateExtBorder(false);
   FAddedTitle.reset();
   if (!IsDesigningComponent(this)) {
@@ -224,8 +218,8 @@ TsSkinProvider::~TsSkinProvider() {
   FTitleIcon.reset();
   FTitleButtons.reset();
   FSysSubMenu.reset();
-  if (CtrlAdapter && parts.DetachControls) parts.DetachControls(this);
-  if (ScrollHandler && parts.UpdateScrollHandler) parts.UpdateScrollHandler(this, /*skinned=*/false);
+  FreeCtrlAdapter();
+  if (ScrollHandler) UpdateProviderScrollHandler(this, /*skinned=*/false);
   Free(CaptionWindow);
   Free(CoverWindow);
   FSkinData.reset();

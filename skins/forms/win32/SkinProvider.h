@@ -42,6 +42,7 @@ class TskSysSubMenu;
 class TsSystemMenu;
 class TsTitleBar;
 class TskCtrlAdapter;
+class TWinControl;
 class TskBorderForm;
 class TsMDIForm;
 class TskScrollWnd;
@@ -115,6 +116,10 @@ class TsSkinProvider : public TComponent {
   void DetachControlHandlers();
   // Passes `message` to the control adapter's handler, when there is one.
   void ForwardToAdapter(TMessage& message);
+  // A windowed control joined the form: it gets its handler when the adapter skins it.
+  void AddToAdapter(TWinControl* control);
+  // The adapter told the skin is gone from its controls, and freed.
+  void FreeCtrlAdapter();
 
   // ---- published
   TskAddedTitle* AddedTitle() const { return FAddedTitle.get(); }
@@ -560,6 +565,30 @@ class TsSkinProvider : public TComponent {
   bool FrameDragCommand(TMessage& Message);
   void FrameDragMouseMove(TMessage& Message);
   void CancelFrameDrag();
+
+ public:
+  // Show and hide animations
+  // The show animation runs, from the showing-changed handler until the form stands visible.
+  bool IsShowAnimating() const { return ShowAnimRunning; }
+
+ private:
+  // What the form looked like before the show animation made it invisible, to be put back.
+  struct TShowAnimationStart {
+    bool LayeredHere = false;  // made layered for the animation, not by the form's own AlphaBlend
+    Byte MaxAlpha = 255;       // the alpha the form comes in to
+  };
+  bool ShowAnimationWanted();
+  TShowAnimationStart BeginShowAnimation();
+  void RunShowAnimation(const TShowAnimationStart& start);
+  // Skinning stopped while the form was being shown: the form shows itself, unanimated.
+  void AbandonShowAnimation(const TShowAnimationStart& start);
+  void SetChildrenRedraw(bool redraw);
+  // The form shows at its own alpha again: not layered, or layered at its AlphaBlendValue.
+  void RestoreFormAlpha(const TShowAnimationStart& start);
+  // WM_WINDOWPOSCHANGING of a form about to hide: its picture kept, with its controls, for the hide.
+  void TakeHideImage(const WINDOWPOS& pos);
+  // WM_WINDOWPOSCHANGED: a form that hid fades out; true when the message was handled here.
+  bool HideAnimated(TMessage& Message);
 
  private:
   // Installed as the form's WindowProc; ours from construction to destruction.

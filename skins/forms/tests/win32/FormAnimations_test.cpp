@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "skins/core/win32/SkinGraphics.h"
 #include "skins/forms/tests/win32/SkinnedForms.h"
 #include "skins/forms/win32/AnimationFrames.h"
+#include "skins/forms/win32/BorderForm.h"
 #include "skins/forms/win32/HideTimer.h"
 #include "skins/forms/win32/LayeredWindows.h"
 #include "skins/forms/win32/SkinChangeAnimation.h"
@@ -41,6 +43,8 @@ POINT probeAt{0, 0};
 int throwAtCall = -1;  // the call (by number) that throws, or none
 HWND liveCheck = nullptr;
 std::vector<bool> liveDuring;  // whether liveCheck was a window at each call
+HWND watchedForm = nullptr;
+std::vector<bool> formLayeredDuring;  // whether watchedForm was layered at each call
 
 BOOL WINAPI RecordLayered(HWND wnd, HDC, POINT* position, SIZE* size, HDC source, POINT*, COLORREF,
                           BLENDFUNCTION* blend, DWORD flags) {
@@ -49,6 +53,7 @@ BOOL WINAPI RecordLayered(HWND wnd, HDC, POINT* position, SIZE* size, HDC source
                           position != nullptr, GetPixel(source, probeAt.x, probeAt.y), AnimationRunning(),
                           GetWindowLongPtrW(wnd, GWL_EXSTYLE)});
   liveDuring.push_back(liveCheck && IsWindow(liveCheck));
+  formLayeredDuring.push_back(watchedForm && (GetWindowLongPtrW(watchedForm, GWL_EXSTYLE) & WS_EX_LAYERED));
   return TRUE;
 }
 
@@ -76,6 +81,22 @@ std::vector<int> Alphas(const std::vector<TLayeredCall>& calls) {
   for (const TLayeredCall& c : calls) out.push_back(c.alpha);
   return out;
 }
+
+// The alphas of the pictures `wnd` was handed; only those handed while an animation ran, when `running`.
+std::vector<int> AlphasShownIn(HWND wnd, bool running = false) {
+  std::vector<int> out;
+  for (const TLayeredCall& c : layeredCalls)
+    if (c.wnd == wnd && (!running || c.running)) out.push_back(c.alpha);
+  return out;
+}
+
+// The last `count` of `alphas`, or all of them when there are fewer.
+std::vector<int> LastOf(const std::vector<int>& alphas, size_t count) {
+  return std::vector<int>(alphas.end() - std::min(count, alphas.size()), alphas.end());
+}
+
+// The hide's frames in fading mode at 100 ms: the start picture, then N + 1 frames.
+const std::vector<int> kFadingOut{255, 223, 191, 159, 128, 96, 64, 32, 0, 0};
 
 TEST(AnimationFrames, StepsAlphasAndZoomFollowTheTime) {
   struct TCase {
@@ -129,6 +150,8 @@ class FormAnimations : public formtests::SkinnedForms {
     afterEvents.clear();
     throwAtCall = -1;
     liveCheck = nullptr;
+    watchedForm = nullptr;
+    formLayeredDuring.clear();
   }
   void TearDown() override {
     if (HideTimer()) Free(HideTimer());
@@ -136,6 +159,15 @@ class FormAnimations : public formtests::SkinnedForms {
     AnimationSleep() = savedSleep_;
     SetAnimationRunning(false);
     SkinnedForms::TearDown();
+  }
+  // The form hidden with a hide animation of 100 ms in fading mode, the record of pictures cleared first.
+  void HideFading() {
+    TskFormHide* hide = manager_->AnimEffects()->FormHide();
+    hide->Time = 100;
+    hide->Mode = atFading;
+    layeredCalls.clear();
+    afterEvents.clear();
+    form_->Hide();
   }
   TsSkinProvider* AnimatedForm() {
     TsSkinProvider* provider = MakeForm({});
@@ -267,6 +299,199 @@ TEST_F(FormAnimations, AHideOfNoFramesFreesItsWindowAtOnce) {
   StartHideAnimation(window, CreateBmp32(40, 30).release(), 11, 255, atAero, nullptr);
   EXPECT_FALSE(IsWindow(wnd));
   EXPECT_TRUE(layeredCalls.empty());
+}
+
+// The provider's own start of the animations, as the form is shown and hidden.
+using ProviderAnimations = FormAnimations;
+
+bool IsLayered(HWND wnd) { return (GetWindowLongPtrW(wnd, GWL_EXSTYLE) & WS_EX_LAYERED) != 0; }
+
+TEST_F(ProviderAnimations, AShownFormComesInOverItselfAndEndsVisibleAndNotLayered) {
+  TsSkinProvider* provider = AnimatedForm();
+  form_->Hide();
+  manager_->AnimEffects()->FormShow()->Time = 100;
+  layeredCalls.clear();
+  sleeps.clear();
+  afterEvents.clear();
+  watchedForm = form_->Handle();
+  formLayeredDuring.clear();
+  form_->Show();
+
+  ASSERT_EQ(layeredCalls.size(), 11u);  // the start picture, nine frames, the final picture
+  EXPECT_EQ(Alphas(layeredCalls), (std::vector<int>{0, 32, 64, 96, 128, 159, 191, 223, 255, 255, 255}));
+  for (const TLayeredCall& c : layeredCalls) EXPECT_NE(c.wnd, form_->Handle());
+  EXPECT_EQ(formLayeredDuring, std::vector<bool>(11, true)) << "the form itself unseen under its picture";
+  EXPECT_NE(layeredCalls.back().probed, RGB(0, 0, 0));
+  EXPECT_EQ(sleeps, std::vector<DWORD>(9, kAnimationFrameDelay));
+  EXPECT_FALSE(IsWindow(layeredCalls[0].wnd));
+  EXPECT_TRUE(IsWindowVisible(form_->Handle()));
+  EXPECT_FALSE(IsLayered(form_->Handle()));
+  EXPECT_FALSE(provider->IsShowAnimating());
+  EXPECT_FALSE(provider->AnimBusy);
+  EXPECT_FALSE(provider->SkinData()->IsUpdating);
+  EXPECT_FALSE(AnimationRunning());
+  EXPECT_EQ(afterEvents, std::vector<TskAnimEvent>{aeShowing});
+}
+
+TEST_F(ProviderAnimations, ATranslucentFormComesInToItsOwnAlpha) {
+  AnimatedForm();
+  form_->SetAlphaBlend(true);
+  form_->SetAlphaBlendValue(200);
+  form_->Hide();
+  manager_->AnimEffects()->FormShow()->Time = 100;
+  layeredCalls.clear();
+  form_->Show();
+
+  EXPECT_EQ(Alphas(layeredCalls), (std::vector<int>{0, 25, 50, 75, 100, 125, 150, 175, 200, 200, 200}));
+  BYTE alpha = 0;
+  DWORD flags = 0;
+  ASSERT_TRUE(GetLayeredWindowAttributes(form_->Handle(), nullptr, &alpha, &flags));
+  EXPECT_EQ(alpha, 200);
+  EXPECT_EQ(form_->AlphaBlendValue(), 200);
+}
+
+TEST_F(ProviderAnimations, AHiddenFormFadesOutInAPictureOfItself) {
+  AnimatedForm();
+  HideFading();
+
+  EXPECT_FALSE(IsWindowVisible(form_->Handle()));
+  EXPECT_FALSE(IsLayered(form_->Handle()));
+  EXPECT_FALSE(AnimationRunning());
+  TskHideTimer* timer = HideTimer();
+  ASSERT_NE(timer, nullptr);
+  ASSERT_NE(timer->AnimWindow, nullptr);
+  const HWND window = timer->AnimWindow->Handle();
+  EXPECT_EQ(provider_->CoverWindow, nullptr) << "the cover window went over to the animation";
+  while (timer->AnimWindow) timer->DoStep();
+  const auto first = std::find_if(layeredCalls.begin(), layeredCalls.end(),
+                                  [&](const TLayeredCall& c) { return c.wnd == window; });
+  ASSERT_NE(first, layeredCalls.end());
+  EXPECT_NE(first->probed, RGB(0, 0, 0)) << "the form's picture, not an empty one";
+  EXPECT_EQ(LastOf(AlphasShownIn(window), kFadingOut.size()), kFadingOut);
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_EQ(timer->ScreenDC, nullptr) << "the screen's DC is released after each frame";
+  EXPECT_EQ(afterEvents, std::vector<TskAnimEvent>{aeHiding});
+}
+
+TEST_F(ProviderAnimations, NoShowAnimationWhileAnotherRunsOrWithoutTheEffect) {
+  struct TCase {
+    const char* name;
+    bool running, effectActive, allowed;
+  } cases[] = {
+      {"while an animation runs", true, true, true},
+      {"with FormShow off", false, false, true},
+      {"with the provider's AllowAnimation off", false, true, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TsSkinProvider* provider = AnimatedForm();
+    form_->Hide();
+    manager_->AnimEffects()->FormShow()->Time = 100;
+    manager_->AnimEffects()->FormShow()->Active = c.effectActive;
+    provider->SetAllowAnimation(c.allowed);
+    layeredCalls.clear();
+    afterEvents.clear();
+    SetAnimationRunning(c.running);
+    form_->Show();
+    SetAnimationRunning(false);
+    EXPECT_TRUE(layeredCalls.empty());
+    EXPECT_TRUE(afterEvents.empty());
+    EXPECT_TRUE(IsWindowVisible(form_->Handle()));
+    EXPECT_FALSE(IsLayered(form_->Handle()));
+    EXPECT_FALSE(provider->IsShowAnimating());
+    EXPECT_FALSE(provider->SkinData()->IsUpdating);
+  }
+}
+
+// With a border window the animations play in it: it shows the whole frame with its shadow.
+class BorderAnimations : public FormAnimations {
+ protected:
+  void SetUp() override {
+    FormAnimations::SetUp();
+    manager_->SetExtendedBorders(true);
+  }
+  void TearDown() override {
+    manager_->SetExtendedBorders(false);
+    FormAnimations::TearDown();
+  }
+  // The form's border window, which must stand.
+  HWND BorderWnd() {
+    const HWND wnd = BorderFormHandle(provider_->ExtBorderForm);
+    EXPECT_NE(wnd, nullptr);
+    return wnd;
+  }
+  SIZE CacheSize() {
+    const TBitmap* cache = provider_->SkinData()->CacheBitmap.get();
+    return SIZE{cache->Width(), cache->Height()};
+  }
+};
+
+TEST_F(BorderAnimations, AFormComesInThroughItsBorderWindowWhichStaysBehindIt) {
+  AnimatedForm();
+  form_->Hide();
+  manager_->AnimEffects()->FormShow()->Time = 100;
+  layeredCalls.clear();
+  form_->Show();
+
+  const HWND border = BorderWnd();
+  EXPECT_EQ(AlphasShownIn(border, /*running=*/true),
+            (std::vector<int>{0, 32, 64, 96, 128, 159, 191, 223, 255, 255, 255}));
+  const SIZE cacheSize = CacheSize();
+  EXPECT_GT(cacheSize.cx, form_->Width()) << "the picture holds the shadow around the form";
+  for (const TLayeredCall& c : layeredCalls) {
+    EXPECT_EQ(c.size.cx, cacheSize.cx);
+    EXPECT_EQ(c.size.cy, cacheSize.cy);
+  }
+  RECT borderRect{}, formRect{};
+  GetWindowRect(border, &borderRect);
+  GetWindowRect(form_->Handle(), &formRect);
+  const TPoint offset = provider_->ExtBorderForm->OwnerOffset();
+  EXPECT_EQ(borderRect.left, formRect.left - offset.X);
+  EXPECT_EQ(borderRect.top, formRect.top - offset.Y);
+  HWND below = form_->Handle();
+  while (below && below != border) below = GetWindow(below, GW_HWNDNEXT);
+  EXPECT_EQ(below, border) << "behind the form again";
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(GetWindowRgn(border, region), COMPLEXREGION) << "cut to the frame again";
+  DeleteObject(region);
+  EXPECT_FALSE(provider_->ExtBorderForm->Frozen);
+  EXPECT_TRUE(IsWindowVisible(form_->Handle()));
+  EXPECT_FALSE(IsLayered(form_->Handle()));
+}
+
+TEST_F(BorderAnimations, AHidingFormsBorderWindowShowsItsPictureAndFadesOut) {
+  AnimatedForm();
+  HideFading();
+
+  TskHideTimer* timer = HideTimer();
+  ASSERT_NE(timer, nullptr);
+  ASSERT_NE(timer->AnimWindow, nullptr);
+  ASSERT_FALSE(layeredCalls.empty());
+  const HWND window = timer->AnimWindow->Handle();
+  EXPECT_EQ(layeredCalls[0].wnd, window) << "the border window showed the form's picture as it hid";
+  EXPECT_NE(GetWindow(window, GW_OWNER), form_->Handle())
+      << "and fades out, no more the form's, to outlive it";
+  EXPECT_EQ(BorderFormHandle(provider_->ExtBorderForm), nullptr);
+  EXPECT_GT(timer->ImageSize.cx, form_->Width()) << "the picture holds the shadow around the form";
+  while (timer->AnimWindow) timer->DoStep();
+  EXPECT_EQ(LastOf(AlphasShownIn(window), kFadingOut.size()), kFadingOut);
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_FALSE(IsWindowVisible(form_->Handle()));
+}
+
+TEST_F(BorderAnimations, ASkinChangeFadesANewBorderWindowInAndTheOldOneOutThreeTimesFaster) {
+  AnimatedForm();
+  const HWND old = BorderWnd();
+  layeredCalls.clear();
+  AnimChangeSkin(form_.get(), 100, 255, atFading);
+
+  const HWND fresh = BorderWnd();
+  EXPECT_NE(fresh, old);
+  EXPECT_FALSE(IsWindow(old));
+  EXPECT_EQ(AlphasShownIn(fresh, /*running=*/true),
+            (std::vector<int>{0, 32, 64, 96, 128, 159, 191, 223, 255, 255}));
+  EXPECT_EQ(AlphasShownIn(old), (std::vector<int>{255, 255, 255, 255, 255, 192, 96, 0, 0}));
+  EXPECT_FALSE(AnimationRunning());
 }
 
 TEST(CrossFade, TheSnapshotsWeightFallsBy255DivNOverNPlusOneFrames) {

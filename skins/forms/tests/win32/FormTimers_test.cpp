@@ -13,7 +13,7 @@
 #include "skins/core/win32/SkinGraphics.h"
 #include "skins/core/win32/SkinManager.h"
 #include "skins/forms/tests/win32/SkinnedForms.h"
-#include "skins/forms/win32/FormAnimationCalls.h"
+#include "skins/forms/win32/BorderForm.h"
 #include "skins/forms/win32/MinTimer.h"
 #include "skins/forms/win32/MoveTimer.h"
 #include "skins/forms/win32/SBAnimation.h"
@@ -37,10 +37,12 @@ using formtests::SkinnedForms;
 using testsupport::ForEachRow;
 
 std::vector<int> shownAlphas;
+std::vector<HWND> shownWindows;  // of the pictures, beside their alphas
 
-BOOL WINAPI RecordLayeredPicture(HWND, HDC, POINT*, SIZE*, HDC, POINT*, COLORREF, BLENDFUNCTION* blend,
+BOOL WINAPI RecordLayeredPicture(HWND wnd, HDC, POINT*, SIZE*, HDC, POINT*, COLORREF, BLENDFUNCTION* blend,
                                  DWORD) {
   shownAlphas.push_back(blend->SourceConstantAlpha);
+  shownWindows.push_back(wnd);
   return TRUE;
 }
 
@@ -74,6 +76,7 @@ class FormTimers : public SkinnedForms {
   void SetUp() override {
     SkinnedForms::SetUp();
     shownAlphas.clear();
+    shownWindows.clear();
     savedUpdate_ = SetUpdateLayeredWindowBinding(&RecordLayeredPicture);
     savedAlpha_ = SetLayeredWindowBinding(&RecordLayeredAlpha);
     savedQuery_ = TaskbarQuery();
@@ -83,6 +86,14 @@ class FormTimers : public SkinnedForms {
     SetLayeredWindowBinding(savedAlpha_);
     TaskbarQuery() = savedQuery_;
     SkinnedForms::TearDown();
+  }
+
+  // The form's own show is not what these tests watch.
+  TsSkinProvider* MakeForm(const TFormSpec& spec) {
+    TsSkinProvider* provider = SkinnedForms::MakeForm(spec);
+    shownAlphas.clear();
+    shownWindows.clear();
+    return provider;
   }
 
   TUpdateLayeredWindow savedUpdate_ = nullptr;
@@ -316,12 +327,8 @@ void WINAPI RecordPause(DWORD ms) { pausedFor += ms; }
 TEST_F(FormTimers, AMinimisedFormShrinksAwayIntoTheTaskbarAndGrowsBackOut) {
   TaskbarQuery().TaskbarRect = [](TRect& r) { return r = TRect{0, 994, 1280, 1024}, true; };
   TaskbarQuery().ButtonRect = [](TRect&) { return false; };
-  const TFormAnimationCalls savedCalls = FormAnimationCalls();
   auto* savedPause = MinTimerPause;
-  ScopeGuard restore([&] {
-    FormAnimationCalls() = savedCalls;
-    MinTimerPause = savedPause;
-  });
+  ScopeGuard restore([&] { MinTimerPause = savedPause; });
   MinTimerPause = &RecordPause;
   pausedFor = 0;
   MakeForm({});
@@ -364,8 +371,6 @@ TEST_F(FormTimers, AMinimisedFormShrinksAwayIntoTheTaskbarAndGrowsBackOut) {
 
 TEST_F(FormTimers, TheCoverWindowOfAnAnimationCutShortGoesWithTheTimer) {
   TaskbarQuery().TaskbarRect = [](TRect&) { return false; };
-  const TFormAnimationCalls savedCalls = FormAnimationCalls();
-  ScopeGuard restore([&] { FormAnimationCalls() = savedCalls; });
   MakeForm({});
   auto* timer = new TskMinTimer(provider_);
   ASSERT_NE(timer->FrameWindow, nullptr);
@@ -377,46 +382,40 @@ TEST_F(FormTimers, TheCoverWindowOfAnAnimationCutShortGoesWithTheTimer) {
   EXPECT_FALSE(IsWindow(cover));
 }
 
-// What the minimise animation asked of a border window.
-struct TBorderSeen {
-  TForm* window = nullptr;
-  std::vector<int> frozen;  // 1 frozen, 0 thawed, in order
-  int freed = 0, updates = 0;
-} borderSeen;
-
 TEST_F(FormTimers, WithABorderWindowTheFramesAreShownInItAndItIsRebuiltAtTheEnd) {
   TaskbarQuery().TaskbarRect = [](TRect& r) { return r = TRect{0, 994, 1280, 1024}, true; };
   TaskbarQuery().ButtonRect = [](TRect&) { return false; };
-  const TFormAnimationCalls savedCalls = FormAnimationCalls();
-  ScopeGuard restore([&] { FormAnimationCalls() = savedCalls; });
-  TOwned<TForm> window = Own(MakeTestCover(nullptr));
-  window->SetBounds(50, 40, 440, 350);
-  borderSeen = {};
-  borderSeen.window = window.get();
-  TFormAnimationCalls& calls = FormAnimationCalls();
-  calls.BorderWindow = [](TskBorderForm*) { return borderSeen.window; };
-  calls.SetBorderFrozen = [](TskBorderForm*, bool frozen) { borderSeen.frozen.push_back(frozen); };
-  calls.FreeBorderWindow = [](TskBorderForm*) { ++borderSeen.freed; };
-  calls.UpdatePosition = [](TskBorderForm*, bool repaint, Byte alpha) {
-    borderSeen.updates += repaint && alpha == 255;
-  };
+  manager_->SetExtendedBorders(true);
+  ScopeGuard noBorders([&] { manager_->SetExtendedBorders(false); });
   MakeForm({});
-  int stand = 0;
-  provider_->ExtBorderForm = reinterpret_cast<TskBorderForm*>(&stand);
-  ScopeGuard noBorder([&] { provider_->ExtBorderForm = nullptr; });
+  TskBorderForm* border = provider_->ExtBorderForm;
+  ASSERT_NE(BorderFormHandle(border), nullptr);
+  TForm* window = border->BorderWnd;
+  const HWND first = window->Handle();
+  const TRect borderRect = window->BoundsRect();
   auto* timer = new TskMinTimer(provider_);
-  EXPECT_EQ(timer->FrameWindow, window.get());
-  EXPECT_EQ(timer->StartRect, (TRect{50, 40, 490, 390})) << "it starts where the border window stands";
+  EXPECT_EQ(timer->FrameWindow, window);
+  EXPECT_EQ(timer->StartRect, borderRect) << "it starts where the border window stands";
+  EXPECT_NE(borderRect, form_->BoundsRect());
   provider_->FormStateFlags |= TsSkinProvider::Minimizing;
   timer->SetEnabled(true);
+  shownAlphas.clear();
+  shownWindows.clear();
+  timer->Tick();
+  EXPECT_TRUE(border->Frozen) << "its picture must not change under the frames";
+  EXPECT_EQ(shownWindows, std::vector<HWND>{first});
   while (timer->Enabled()) timer->Tick();
-  EXPECT_EQ(borderSeen.frozen.front(), 1);
-  EXPECT_EQ(borderSeen.frozen.back(), 0);
-  EXPECT_EQ(borderSeen.freed, 1);
-  EXPECT_EQ(borderSeen.updates, 1);
+  EXPECT_FALSE(border->Frozen);
+  EXPECT_FALSE(IsWindow(first)) << "the window that showed the frames is freed";
+  ASSERT_NE(BorderFormHandle(border), nullptr) << "and made anew by the position update";
+  const HWND rebuilt = border->BorderWnd->Handle();
+  int fullPictures = 0;
+  for (size_t i = 0; i < shownWindows.size(); ++i)
+    fullPictures += shownWindows[i] == rebuilt && shownAlphas[i] == 255;
+  EXPECT_EQ(fullPictures, 1) << "the new window shows the form's picture once, whole";
   EXPECT_EQ(timer->FrameWindow, nullptr) << "the border window's is not ours to keep";
   Free(timer);
-  EXPECT_TRUE(IsWindow(window->Handle())) << "nor ours to free";
+  EXPECT_TRUE(IsWindow(rebuilt)) << "nor ours to free";
 }
 
 // A tool bar of this process whose buttons carry pointers to window handles, as the shell's task tool

@@ -6,9 +6,12 @@
 
 #include <vector>
 
+#include "skins/controls/tests/win32/RecordingWindows.h"
+#include "skins/core/win32/SkinBindings.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinManager.h"
 #include "skins/forms/tests/win32/SkinnedForms.h"
+#include "skins/forms/win32/AnimationFrames.h"
 #include "skins/forms/win32/BorderForm.h"
 #include "skins/forms/win32/InteractionBindings.h"
 #include "skins/forms/win32/MinTimer.h"
@@ -171,6 +174,59 @@ TEST_P(MoveAndMinimize, ABlendedMoveWithABorderWindowDragsTheBorderWindowAndTheF
   EXPECT_FALSE(provider_->HasFormState(TsSkinProvider::BlendMoving));
 }
 
+// What the form's window procedure saw by the time of each pause.
+std::vector<DWORD> endPauses;
+std::vector<size_t> messagesAtPause;
+const skintests::TSeenMessages* formMessages = nullptr;
+void WINAPI SkipMinTimerPause(DWORD) {}
+
+// Each row sets the composition it needs: the test runs the same under either answer of the fixture.
+TEST_P(MoveAndMinimize, TheEndOfABlendedMoveWithABorderWindowPausesThenRepaintsTheMenuUnderComposition) {
+  ScopeGuard noBorders([&] { manager_->SetExtendedBorders(false); });
+  manager_->SetExtendedBorders(true);
+  manager_->AnimEffects()->BlendOnMoving()->Active = true;
+  const TAnimationSleep savedSleep = AnimationSleep();
+  ScopeGuard restore([&] { AnimationSleep() = savedSleep; });
+  TCompositionAnswer composition(false);
+  AnimationSleep() = [](DWORD ms) {
+    if (!formMessages) return;  // the form's own show
+    endPauses.push_back(ms);
+    messagesAtPause.push_back(formMessages->All().size());
+  };
+  struct Row {
+    const char* name;
+    bool composition, menu;
+    size_t repaints;  // WM_NCPAINT sent by the provider itself (no region) after the pause
+  } rows[] = {
+      {"composition and a main menu", true, true, 1},
+      {"composition without a menu", true, false, 0},
+      {"a main menu without composition", false, true, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    composition.Set(row.composition);
+    seen_ = {};
+    seen_.provider = MakeForm({.menu = row.menu});
+    ASSERT_NE(BorderFormHandle(provider_->ExtBorderForm), nullptr);
+    skintests::TWindowProcRecorder recorder(form_.get());
+    formMessages = &recorder;
+    ScopeGuard removed([&] {
+      recorder.Remove();
+      formMessages = nullptr;
+    });
+    endPauses.clear();
+    messagesAtPause.clear();
+    provider_->StartBlendOnMoving();
+
+    ASSERT_EQ(endPauses, std::vector<DWORD>{20});
+    size_t repaints = 0;
+    for (size_t i = messagesAtPause[0]; i < recorder.All().size(); ++i)
+      repaints += recorder.All()[i].Msg == WM_NCPAINT && recorder.All()[i].WParam == 0;
+    EXPECT_EQ(repaints, row.repaints);
+    EXPECT_FALSE(provider_->ExtBorderForm->Frozen);
+  }
+}
+
 TEST_P(MoveAndMinimize, WithoutTheEffectNoBlendedMoveStarts) {
   seen_.provider = MakeForm({});
   manager_->AnimEffects()->BlendOnMoving()->Active = false;
@@ -215,7 +271,7 @@ TEST_P(MoveAndMinimize, WithABorderWindowTheFramesRunInItBothWays) {
     MinTimerPause = savedPause;
     manager_->SetExtendedBorders(false);
   });
-  MinTimerPause = [](DWORD) {};
+  MinTimerPause = &SkipMinTimerPause;
   manager_->SetExtendedBorders(true);
   manager_->AnimEffects()->Minimizing()->Active = true;
   MakeForm({});
