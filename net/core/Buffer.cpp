@@ -87,9 +87,16 @@ AnsiString TNetBuffer::TakeText(int count, const TNetTextEncoding* byteEncoding,
 
 AnsiString TNetBuffer::PeekText(int count, const TNetTextEncoding* byteEncoding,
                                 const TNetTextEncoding* textEncoding) const {
+  AnsiString text;
+  PeekTextInto(text, count, byteEncoding, textEncoding);
+  return text;
+}
+
+void TNetBuffer::PeekTextInto(AnsiString& text, int count, const TNetTextEncoding* byteEncoding,
+                              const TNetTextEncoding* textEncoding) const {
   ResolveEncoding(byteEncoding, encLibraryDefault);
   ResolveEncoding(textEncoding, encOSDefault);
-  return ByteArrayToText(FStorage, FHeadIndex, count, byteEncoding, textEncoding);
+  ByteArrayToTextInto(text, FStorage, FHeadIndex, count, byteEncoding, textEncoding);
 }
 
 void TNetBuffer::DiscardBytes(int count) {

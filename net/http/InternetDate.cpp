@@ -61,7 +61,8 @@ constexpr TZoneOffset kZoneOffsets[] = {
 AnsiString Fetch(AnsiString& text, char sep) {
   const size_t at = text.find(sep);
   AnsiString head = text.substr(0, at);
-  text = at == AnsiString::npos ? AnsiString() : text.substr(at + 1);
+  // In place: the rest keeps the text's memory.
+  text.erase(0, at == AnsiString::npos ? AnsiString::npos : at + 1);
   return head;
 }
 
