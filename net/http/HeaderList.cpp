@@ -26,15 +26,9 @@ std::string_view TNetHeaderList::NameViewAt(int index) const {
 
 AnsiString TNetHeaderList::HeaderNameAt(int index) const { return AnsiString(NameViewAt(index)); }
 
-bool TNetHeaderList::NameAtIs(int index, std::string_view name) const {
-  // Most lines differ in length from the name asked for: those are passed over without comparing.
-  const std::string_view at = NameViewAt(index);
-  return at.size() == name.size() && SameTextNoCase(at, name);
-}
-
 int TNetHeaderList::IndexOfHeader(std::string_view name) const {
   for (int i = 0; i < Count(); ++i)
-    if (NameAtIs(i, name)) return i;
+    if (SameTextNoCase(NameViewAt(i), name)) return i;
   return -1;
 }
 
@@ -102,7 +96,7 @@ void TNetHeaderList::CollectValues(std::string_view name, TStrings* dest) const 
   if (!dest) return;
   int index = 0;
   while (index < Count()) {
-    if (NameAtIs(index, name))
+    if (SameTextNoCase(NameViewAt(index), name))
       dest->Add(ValueFromLine(index));
     else
       ++index;
