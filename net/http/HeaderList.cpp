@@ -26,9 +26,19 @@ std::string_view TNetHeaderList::NameViewAt(int index) const {
 
 AnsiString TNetHeaderList::HeaderNameAt(int index) const { return AnsiString(NameViewAt(index)); }
 
+bool TNetHeaderList::NameAtIs(int index, std::string_view name) const {
+  if (name.empty() || name.find(':') != std::string_view::npos)
+    return SameTextNoCase(NameViewAt(index), name);
+  // The line has the name when the name's bytes come first and the line's first colon right after them:
+  // one look at that byte passes over most lines, without a search for their colon.
+  const std::string_view line = StringAt(index);
+  return line.size() > name.size() && line[name.size()] == ':' &&
+         SameTextFolded(line.substr(0, name.size()), name);
+}
+
 int TNetHeaderList::IndexOfHeader(std::string_view name) const {
   for (int i = 0; i < Count(); ++i)
-    if (SameTextNoCase(NameViewAt(i), name)) return i;
+    if (NameAtIs(i, name)) return i;
   return -1;
 }
 
@@ -96,7 +106,7 @@ void TNetHeaderList::CollectValues(std::string_view name, TStrings* dest) const 
   if (!dest) return;
   int index = 0;
   while (index < Count()) {
-    if (SameTextNoCase(NameViewAt(index), name))
+    if (NameAtIs(index, name))
       dest->Add(ValueFromLine(index));
     else
       ++index;
