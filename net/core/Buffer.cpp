@@ -87,9 +87,16 @@ AnsiString TNetBuffer::TakeText(int count, const TNetTextEncoding* byteEncoding,
 
 AnsiString TNetBuffer::PeekText(int count, const TNetTextEncoding* byteEncoding,
                                 const TNetTextEncoding* textEncoding) const {
+  AnsiString text;
+  PeekTextInto(text, count, byteEncoding, textEncoding);
+  return text;
+}
+
+void TNetBuffer::PeekTextInto(AnsiString& text, int count, const TNetTextEncoding* byteEncoding,
+                              const TNetTextEncoding* textEncoding) const {
   ResolveEncoding(byteEncoding, encLibraryDefault);
   ResolveEncoding(textEncoding, encOSDefault);
-  return ByteArrayToText(FStorage, FHeadIndex, count, byteEncoding, textEncoding);
+  ByteArrayToTextInto(text, FStorage, FHeadIndex, count, byteEncoding, textEncoding);
 }
 
 void TNetBuffer::DiscardBytes(int count) {
@@ -122,10 +129,15 @@ int TNetBuffer::FindBytes(const Byte* pattern, int length, int start) const {
   if (FUnreadCount == 0) return -1;
   if (length <= 0) throw ENetException(SNetBufferTerminatorEmpty);
   if (start < 0 || start >= FUnreadCount) throw ENetException(SNetBufferStartInvalid);
+  if (FUnreadCount - length < start) return -1;
   const Byte* data = FStorage.data() + FHeadIndex;
-  const int last = FUnreadCount - length;
-  for (int i = start; i <= last; ++i)
-    if (data[i] == pattern[0] && std::memcmp(data + i, pattern, static_cast<size_t>(length)) == 0) return i;
+  const Byte* const last = data + (FUnreadCount - length);
+  // Every line read searches for its end here: the first byte is looked for by the library's scan.
+  for (const Byte* at = data + start; at <= last; ++at) {
+    at = static_cast<const Byte*>(std::memchr(at, pattern[0], static_cast<size_t>(last - at + 1)));
+    if (!at) return -1;
+    if (std::memcmp(at, pattern, static_cast<size_t>(length)) == 0) return static_cast<int>(at - data);
+  }
   return -1;
 }
 

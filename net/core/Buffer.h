@@ -55,6 +55,9 @@ class TNetBuffer : public TObject {
   // the count.
   AnsiString PeekText(int count, const TNetTextEncoding* byteEncoding,
                       const TNetTextEncoding* textEncoding) const;
+  // PeekText into `text`, whose memory it reuses.
+  void PeekTextInto(AnsiString& text, int count, const TNetTextEncoding* byteEncoding,
+                    const TNetTextEncoding* textEncoding) const;
   void DiscardBytes(int count);
   void CompactFront(bool mayShrink);
   // The position (from the first unread byte) of `pattern` at or after `start`, or -1.

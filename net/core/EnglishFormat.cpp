@@ -1,7 +1,9 @@
 // FormatEnglish, date texts for HTTP and cookies, and the local offset from UTC.
 #include "net/core/EnglishFormat.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <optional>
 
 #include "net/core/Bytes.h"
 #include "net/core/Exceptions.h"
@@ -73,8 +75,29 @@ AnsiString FormatEnglish(std::string_view fmt, std::span<const TVarRec> args) {
   return Format(fmt, args, EnglishSettings());
 }
 
+namespace {
+
+// The platform's zone bias in minutes, asked once per minute of UTC and thread. Asking is dear (under
+// some platform layers it reads the zone file each time, and every response's dates ask), and a bias
+// changes with a daylight rule only on a minute's start; a zone the user changes counts from the next
+// minute.
+std::optional<Longint> ZoneBiasThisMinute() {
+  thread_local long long cachedMinute = -1;
+  thread_local std::optional<Longint> cachedBias;
+  const long long minute =
+      std::chrono::duration_cast<std::chrono::minutes>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
+  if (minute != cachedMinute || !cachedBias) {
+    cachedBias = CurrentTimeZoneBias();
+    cachedMinute = minute;
+  }
+  return cachedBias;
+}
+
+}  // namespace
+
 TDateTime LocalOffsetFromUtc() {
-  const std::optional<Longint> bias = CurrentTimeZoneBias();
+  const std::optional<Longint> bias = ZoneBiasThisMinute();
   if (!bias) throw ENetFailedToRetreiveTimeZoneInfo(SNetFailedTimeZoneInfo);
   const Longint minutes = std::abs(*bias);
   const TDateTime offset =

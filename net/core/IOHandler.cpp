@@ -175,6 +175,13 @@ void TNetIOHandler::KeepArrivedInput() {
 AnsiString TNetIOHandler::ReadLine(std::string_view terminator, int timeout, int maxLength,
                                    const TNetTextEncoding* byteEncoding,
                                    const TNetTextEncoding* textEncoding) {
+  AnsiString line;
+  ReadLineInto(line, terminator, timeout, maxLength, byteEncoding, textEncoding);
+  return line;
+}
+
+void TNetIOHandler::ReadLineInto(AnsiString& line, std::string_view terminator, int timeout, int maxLength,
+                                 const TNetTextEncoding* byteEncoding, const TNetTextEncoding* textEncoding) {
   byteEncoding = ByteEncodingOr(byteEncoding);
   textEncoding = TextEncodingOr(textEncoding);
   if (maxLength < 0) maxLength = MaxLineLength;
@@ -202,21 +209,25 @@ AnsiString TNetIOHandler::ReadLine(std::string_view terminator, int timeout, int
     if (tooLong) {
       if (MaxLineAction == maException) throw ENetReadLnMaxLineLengthExceeded(SNetMaxLineLengthExceeded);
       FLastLineSplit = true;
-      return FReceiveBuffer->TakeText(maxLength, byteEncoding, textEncoding);
+      FReceiveBuffer->PeekTextInto(line, maxLength, byteEncoding, textEncoding);
+      FReceiveBuffer->DiscardBytes(maxLength);
+      return;
     }
     if (found >= 0) break;
     CheckDisconnect(true, true);
     FLastLineTimedOut = FillInputBuffer(true, timeout, timeout == -1) == -1;
     if (!FLastLineTimedOut && timeout >= 0)
       FLastLineTimedOut = TicksElapsed(startTicks, CurrentTicks()) >= static_cast<Cardinal>(timeout);
-    if (FLastLineTimedOut) return AnsiString();
+    if (FLastLineTimedOut) {
+      line.clear();
+      return;
+    }
   }
   int length = found;
   if (termLength == 1 && term[0] == '\n' && length > 0 && FReceiveBuffer->PeekByte(length - 1) == '\r')
     --length;
-  AnsiString line = FReceiveBuffer->PeekText(length, byteEncoding, textEncoding);
+  FReceiveBuffer->PeekTextInto(line, length, byteEncoding, textEncoding);
   FReceiveBuffer->DiscardBytes(found + termLength);
-  return line;
 }
 
 AnsiString TNetIOHandler::ReadLineWait(int attempts, const TNetTextEncoding* byteEncoding,

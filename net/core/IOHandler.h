@@ -86,6 +86,10 @@ class TNetIOHandler : public TNetComponent {
   virtual AnsiString ReadLine(std::string_view terminator = "\n", int timeout = -1, int maxLength = -1,
                               const TNetTextEncoding* byteEncoding = nullptr,
                               const TNetTextEncoding* textEncoding = nullptr);
+  // ReadLine into `line`, whose memory it reuses: for readers of many lines one after another.
+  void ReadLineInto(AnsiString& line, std::string_view terminator = "\n", int timeout = -1,
+                    int maxLength = -1, const TNetTextEncoding* byteEncoding = nullptr,
+                    const TNetTextEncoding* textEncoding = nullptr);
   // The first line that is not empty once trimmed, trying at most `attempts` lines.
   virtual AnsiString ReadLineWait(int attempts = -1, const TNetTextEncoding* byteEncoding = nullptr,
                                   const TNetTextEncoding* textEncoding = nullptr);

@@ -455,13 +455,25 @@ TNetBytes CharToByteArray(char c, const TNetTextEncoding* byteEncoding,
 
 AnsiString ByteArrayToText(const TNetBytes& bytes, int index, int count, const TNetTextEncoding* byteEncoding,
                            const TNetTextEncoding* destEncoding) {
+  AnsiString text;
+  ByteArrayToTextInto(text, bytes, index, count, byteEncoding, destEncoding);
+  return text;
+}
+
+void ByteArrayToTextInto(AnsiString& text, const TNetBytes& bytes, int index, int count,
+                         const TNetTextEncoding* byteEncoding, const TNetTextEncoding* destEncoding) {
   const int n = AvailableByteCount(bytes, count, index);
-  if (n < 1) return AnsiString();
+  if (n < 1) {
+    text.clear();
+    return;
+  }
   ResolveEncoding(byteEncoding, encLibraryDefault);
   ResolveEncoding(destEncoding, encLibraryDefault);
   const std::string_view part = BytesView(bytes, index, n);
-  if (SameBytesIn(byteEncoding, destEncoding, part)) return AnsiString(part);
-  return ByteArrayToRawText(ConvertBytes(byteEncoding, destEncoding, ByteSubArray(bytes, n, index)));
+  if (SameBytesIn(byteEncoding, destEncoding, part))
+    text.assign(part);
+  else
+    text = ByteArrayToRawText(ConvertBytes(byteEncoding, destEncoding, ByteSubArray(bytes, n, index)));
 }
 
 AnsiString ReadTextFromStream(TStream* stream, Int64 count, const TNetTextEncoding* byteEncoding,

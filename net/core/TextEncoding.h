@@ -223,6 +223,9 @@ TNetBytes CharToByteArray(char c, const TNetTextEncoding* byteEncoding = nullptr
 AnsiString ByteArrayToText(const TNetBytes& bytes, int index = 0, int count = -1,
                            const TNetTextEncoding* byteEncoding = nullptr,
                            const TNetTextEncoding* destEncoding = nullptr);
+// ByteArrayToText into `text`, whose memory it reuses: for readers of many lines one after another.
+void ByteArrayToTextInto(AnsiString& text, const TNetBytes& bytes, int index, int count,
+                         const TNetTextEncoding* byteEncoding, const TNetTextEncoding* destEncoding);
 AnsiString ReadTextFromStream(TStream* stream, Int64 count = -1,
                               const TNetTextEncoding* byteEncoding = nullptr,
                               const TNetTextEncoding* destEncoding = nullptr);

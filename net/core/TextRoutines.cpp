@@ -89,7 +89,7 @@ void SplitWithPositions(std::string_view text, std::vector<TNetTextPiece>& list,
   if (from <= length) AddPiece(list, std::string_view(trimmed).substr(from - 1), from + lead);
 }
 
-bool SameTextNoCase(std::string_view a, std::string_view b) { return SameText(a, b); }
+bool SameTextFolded(std::string_view a, std::string_view b) { return SameText(a, b); }
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && SameText(text.substr(0, prefix.size()), prefix);

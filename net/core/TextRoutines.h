@@ -32,9 +32,14 @@ struct TNetTextPiece {
 // Splits the trimmed text at each `delimiter`, skipping empty pieces.
 void SplitWithPositions(std::string_view text, std::vector<TNetTextPiece>& list, std::string_view delimiter);
 
+// SameTextNoCase of texts of the same length.
+bool SameTextFolded(std::string_view a, std::string_view b);
 // Protocol tokens (header, scheme, charset and cookie names) compare with ASCII letters folded and
 // nothing else: the user's locale never changes what matches (a Turkish locale leaves "i" and "I" alike).
-bool SameTextNoCase(std::string_view a, std::string_view b);
+// Texts of different lengths, most of those compared, are told apart here without a call.
+inline bool SameTextNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && SameTextFolded(a, b);
+}
 bool StartsWithNoCase(std::string_view text, std::string_view prefix);
 bool EndsWithNoCase(std::string_view text, std::string_view suffix);
 // The 0-based index of the first equal element, or -1.

@@ -356,7 +356,9 @@ void TNetCustomHTTP::ResolveRequestUrl(TNetHTTPRequest* request) {
   // the scheme in use.
   const AnsiString& url = request->RequestUrl;
   const bool networkPath = url.size() > 2 && url[0] == '/' && url[1] == '/';
-  const TNetURI uri(networkPath ? (IsHttps(FTargetUri->Protocol) ? "https:" : "http:") + url : url);
+  const AnsiString withScheme =
+      networkPath ? (IsHttps(FTargetUri->Protocol) ? "https:" : "http:") + url : AnsiString();
+  const TNetURI uri(networkPath ? std::string_view(withScheme) : std::string_view(url));
   // "http:///x" or "///x" names a server without naming it; the previous one is not meant.
   if (!uri.Protocol.empty() && uri.Host.empty()) throw ENetURIException(SNetURIHostReqd);
   if (!uri.Username.empty()) {

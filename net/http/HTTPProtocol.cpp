@@ -150,17 +150,27 @@ void TNetHTTPProtocol::SendRequestHead(const TNetURI* uri) {
 void TNetHTTPProtocol::ReadResponseHeaderLines(int limit) {
   TNetHTTPResponse* response = FResponse.get();
   TNetHeaderList* headers = response->RawHeaderList();
-  headers->Clear();
   response->MetaHeaders()->ResetFields();
-  // A head ends with its blank line: a peer that closes before it sent no complete response, and one
-  // that sends more lines than the limit may have its framing headers among those left out. Both raise
-  // (the client closes the connection) rather than guess where the body ends.
+  // The lines of the last response are overwritten in order, keeping their memory (a kept-alive
+  // connection's responses have much the same head); those beyond the new head go, also when reading
+  // fails, so the list holds what was read and nothing older.
   int added = 0;
-  for (AnsiString line = ReadHeaderLine(FHTTP->IOHandler()); !line.empty();
-       line = ReadHeaderLine(FHTTP->IOHandler())) {
-    if (limit > 0 && added >= limit) throw ENetException(SNetHTTPTooManyHeaderLines);
-    headers->Add(line);
-    ++added;
+  {
+    ScopeGuard dropOlder([&] {
+      while (headers->Count() > added) headers->Delete(headers->Count() - 1);
+    });
+    // A head ends with its blank line: a peer that closes before it sent no complete response, and one
+    // that sends more lines than the limit may have its framing headers among those left out. Both raise
+    // (the client closes the connection) rather than guess where the body ends.
+    for (ReadHeaderLineInto(FHTTP->IOHandler(), FLine); !FLine.empty();
+         ReadHeaderLineInto(FHTTP->IOHandler(), FLine)) {
+      if (limit > 0 && added >= limit) throw ENetException(SNetHTTPTooManyHeaderLines);
+      if (added < headers->Count())
+        headers->SetStrings(added, FLine);
+      else
+        headers->Add(FLine);
+      ++added;
+    }
   }
   response->ParseRawHeaders();
 }

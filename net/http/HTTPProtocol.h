@@ -109,6 +109,8 @@ class TNetHTTPProtocol : public TObject {
   TNetCustomHTTP* FHTTP;  // borrowed
   std::unique_ptr<TNetHTTPRequest> FRequest;
   std::unique_ptr<TNetHTTPResponse> FResponse;
+  // The header line being read, kept from response to response with its memory.
+  AnsiString FLine;
 };
 
 // The charset of the response's body: an XML body names its own (BodyStream is read for it); otherwise

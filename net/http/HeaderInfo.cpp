@@ -112,8 +112,10 @@ AnsiString Int64Text(Int64 value) { return AnsiString(std::to_string(value)); }
 }  // namespace
 
 void CheckRequestHeadText(std::string_view text) {
-  if (text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos)
-    throw ENetException(SNetRequestHeadInjection);
+  // Every line of every request head passes here: one test per byte, as the three are all below 14.
+  for (const char c : text)
+    if (static_cast<Byte>(c) <= '\r' && (c == '\r' || c == '\n' || c == '\0'))
+      throw ENetException(SNetRequestHeadInjection);
 }
 
 // ---- TNetEntityHeaderInfo
@@ -222,7 +224,10 @@ void TNetEntityHeaderInfo::ParseRawHeaders() {
 
 void TNetEntityHeaderInfo::BuildRawHeaders() {
   TNetHeaderList* raw = FRawHeaders.get();
+  // Rebuilt for each request, mostly to as many lines as before: room for them is made at once.
+  const int lines = raw->Count();
   raw->Clear();
+  raw->SetCapacity(lines);
   SetIfNotEmpty(raw, "Connection", Connection);
   SetIfNotEmpty(raw, "Content-Version", ContentVersion);
   SetIfNotEmpty(raw, "Content-Disposition", ContentDisposition);

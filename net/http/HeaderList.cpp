@@ -26,9 +26,19 @@ std::string_view TNetHeaderList::NameViewAt(int index) const {
 
 AnsiString TNetHeaderList::HeaderNameAt(int index) const { return AnsiString(NameViewAt(index)); }
 
+bool TNetHeaderList::NameAtIs(int index, std::string_view name) const {
+  if (name.empty() || name.find(':') != std::string_view::npos)
+    return SameTextNoCase(NameViewAt(index), name);
+  // The line has the name when the name's bytes come first and the line's first colon right after them:
+  // one look at that byte passes over most lines, without a search for their colon.
+  const std::string_view line = StringAt(index);
+  return line.size() > name.size() && line[name.size()] == ':' &&
+         SameTextFolded(line.substr(0, name.size()), name);
+}
+
 int TNetHeaderList::IndexOfHeader(std::string_view name) const {
   for (int i = 0; i < Count(); ++i)
-    if (SameTextNoCase(NameViewAt(i), name)) return i;
+    if (NameAtIs(i, name)) return i;
   return -1;
 }
 
@@ -60,15 +70,15 @@ AnsiString TNetHeaderList::GetHeaderValue(std::string_view name) const {
 void TNetHeaderList::SetHeaderValue(std::string_view name, std::string_view value) {
   int index = IndexOfHeader(name);
   if (!value.empty()) {
-    AnsiString text;
-    text.reserve(name.size() + HeaderSeparator.size() + value.size());
-    text.append(name).append(HeaderSeparator).append(value);
+    // Built in a text kept with the list, whose memory serves the next line: a request's head is set
+    // line by line, request after request.
+    FLineText.assign(name).append(HeaderSeparator).append(value);
     if (index < 0) index = Add("");
     if (FoldOnWrite) {
       RemoveContinuationLines(index);
-      InsertFolded(text, index);
+      PutFolded(FLineText, index);
     } else {
-      Put(index, text);
+      Put(index, FLineText);
     }
   } else if (index >= 0) {
     if (FoldOnWrite) RemoveContinuationLines(index);
@@ -96,7 +106,7 @@ void TNetHeaderList::CollectValues(std::string_view name, TStrings* dest) const 
   if (!dest) return;
   int index = 0;
   while (index < Count()) {
-    if (SameTextNoCase(NameViewAt(index), name))
+    if (NameAtIs(index, name))
       dest->Add(ValueFromLine(index));
     else
       ++index;
@@ -120,10 +130,16 @@ void TNetHeaderList::FoldToLines(std::string_view text, TStrings* dest) const {
 }
 
 void TNetHeaderList::InsertFolded(std::string_view text, int index) {
+  AnsiString line(text);
+  PutFolded(line, index);
+}
+
+void TNetHeaderList::PutFolded(AnsiString& text, int index) {
   // Folding breaks only at a line break or past FoldLength columns (a lead byte at the end may count
-  // one more): a shorter line without a CR stays one line.
-  if (static_cast<int>(text.size()) + 2 <= FoldLength && text.find('\r') == std::string_view::npos) {
-    Put(index, TrimRight(text));
+  // one more): a shorter line without a CR stays one line, its trailing blanks dropped where it stands.
+  if (static_cast<int>(text.size()) + 2 <= FoldLength && text.find('\r') == AnsiString::npos) {
+    while (!text.empty() && static_cast<Byte>(text.back()) <= 0x20) text.pop_back();
+    Put(index, text);
     return;
   }
   TStringList pieces;

@@ -56,6 +56,12 @@ class TNetHeaderList : public TStringList {
  private:
   bool IsContinuation(int index) const;
   std::string_view NameViewAt(int index) const;
+  bool NameAtIs(int index, std::string_view name) const;
+  // InsertFolded of a text the list may change (its trailing blanks go in place).
+  void PutFolded(AnsiString& text, int index);
+
+  // The line SetHeaderValue builds, kept with its memory.
+  AnsiString FLineText;
 };
 
 }  // namespace tk

@@ -61,7 +61,8 @@ constexpr TZoneOffset kZoneOffsets[] = {
 AnsiString Fetch(AnsiString& text, char sep) {
   const size_t at = text.find(sep);
   AnsiString head = text.substr(0, at);
-  text = at == AnsiString::npos ? AnsiString() : text.substr(at + 1);
+  // In place: the rest keeps the text's memory.
+  text.erase(0, at == AnsiString::npos ? AnsiString::npos : at + 1);
   return head;
 }
 
@@ -114,11 +115,9 @@ void DropLeadingBlanks(AnsiString& s) {
                  s.begin()));
 }
 
-}  // namespace
-
-bool ParseInternetDate(AnsiString& text, TDateTime& value) {
+// ParseInternetDate of a trimmed text that it takes the date's words off, leaving what followed the time.
+bool TakeInternetDate(AnsiString& s, TDateTime& value) {
   value = 0;
-  AnsiString s = Trim(text);
   if (s.empty()) return false;
   if (DayNameIndex(std::string_view(s).substr(0, 3)) > 0) {
     if (s.size() > 4 && s[3] == ',' && s[4] != ' ') s.insert(4, " ");
@@ -189,15 +188,23 @@ bool ParseInternetDate(AnsiString& text, TDateTime& value) {
       return false;
     date += time;
   }
-  text = TrimLeft(s);
   value = date;
   return true;
 }
 
+}  // namespace
+
+bool ParseInternetDate(AnsiString& text, TDateTime& value) {
+  AnsiString s = Trim(text);
+  if (!TakeInternetDate(s, value)) return false;
+  text = TrimLeft(s);
+  return true;
+}
+
 TDateTime InternetDateToLocal(std::string_view text) {
-  AnsiString s(text);
+  AnsiString s = Trim(text);
   TDateTime value = 0;
-  if (!ParseInternetDate(s, value)) return 0;
+  if (!TakeInternetDate(s, value)) return 0;
   return value - ZoneOffsetToDays(s) + LocalOffsetFromUtc();
 }
 

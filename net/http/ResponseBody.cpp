@@ -51,11 +51,16 @@ Int64 AgreedContentLength(const TStrings& values, bool& invalid) {
 }
 
 AnsiString ReadHeaderLine(TNetIOHandler* io) {
+  AnsiString line;
+  ReadHeaderLineInto(io, line);
+  return line;
+}
+
+void ReadHeaderLineInto(TNetIOHandler* io, AnsiString& line) {
   // Byte for byte: a server's non-ASCII bytes (in a Location, say) are its own, not question marks.
   const TNetTextEncoding* bytes = SharedEncoding(enc8Bit);
-  AnsiString line = io->ReadLine("\n", -1, -1, bytes, bytes);
+  io->ReadLineInto(line, "\n", -1, -1, bytes, bytes);
   if (io->LastLineTimedOut()) throw ENetReadTimeout(SNetReadTimedOut);
-  return line;
 }
 
 int ReadChunkLength(TNetIOHandler* io) {

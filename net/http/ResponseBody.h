@@ -38,6 +38,8 @@ Int64 AgreedContentLength(const TStrings& values, bool& invalid);
 // A header line, its bytes kept as they came: LF ends it and a CR before it goes; a line that timed out
 // raises "Read timed out.".
 AnsiString ReadHeaderLine(TNetIOHandler* io);
+// ReadHeaderLine into `line`, whose memory it reuses.
+void ReadHeaderLineInto(TNetIOHandler* io, AnsiString& line);
 // The size line of a chunk: hexadecimal before any ";" extension. A size that is not hexadecimal, or of
 // 2^31 or more, raises ENetException: the framing is lost, so nothing after it can be trusted.
 int ReadChunkLength(TNetIOHandler* io);

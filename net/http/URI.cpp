@@ -29,7 +29,8 @@ namespace {
 AnsiString TakeBefore(AnsiString& text, std::string_view sep) {
   const size_t at = text.find(sep);
   AnsiString head = text.substr(0, at);
-  text = at == AnsiString::npos ? AnsiString() : text.substr(at + sep.size());
+  // In place: the rest keeps the text's memory.
+  text.erase(0, at == AnsiString::npos ? AnsiString::npos : at + sep.size());
   return head;
 }
 
@@ -120,35 +121,58 @@ void TNetURI::SetURI(std::string_view value) {
 }
 
 AnsiString TNetURI::URI() {
-  FURI = BuildURI({uoUserInfo, uoFragment});
+  // The stored text is rebuilt in its own memory: a client asks for the URI of every request it sends.
+  BuildURIInto(FURI, {uoUserInfo, uoFragment});
   return BuildURI();
 }
 
 AnsiString TNetURI::BuildURI(URIOptionalFields fields) const {
-  if (Protocol.empty()) throw ENetURIException(SNetURIProtocolReqd);
-  if (Host.empty()) throw ENetURIException(SNetURIHostReqd);
-  AnsiString result = Protocol + "://";
-  if (fields.Contains(uoUserInfo) && !Username.empty()) {
-    result += Username;
-    if (!Password.empty()) result += ":" + Password;
-    result += "@";
-  }
-  result += IPVersion == Net_IPv6 ? "[" + Host + "]" : Host;
-  if (!Port.empty()) {
-    const bool defaultPort = (SameTextNoCase(Protocol, "HTTP") && Port == "80") ||
-                             (SameTextNoCase(Protocol, "HTTPS") && Port == "443") ||
-                             (SameTextNoCase(Protocol, "FTP") && Port == "21");
-    if (!defaultPort) result += ":" + Port;
-  }
-  result += PathAndParams();
-  if (fields.Contains(uoFragment) && !Fragment.empty()) result += "#" + Fragment;
+  AnsiString result;
+  BuildURIInto(result, fields);
   return result;
 }
 
+void TNetURI::BuildURIInto(AnsiString& result, URIOptionalFields fields) const {
+  if (Protocol.empty()) throw ENetURIException(SNetURIProtocolReqd);
+  if (Host.empty()) throw ENetURIException(SNetURIHostReqd);
+  const bool userInfo = fields.Contains(uoUserInfo) && !Username.empty();
+  const bool fragment = fields.Contains(uoFragment) && !Fragment.empty();
+  bool port = !Port.empty();
+  if (port) {
+    const bool defaultPort = (SameTextNoCase(Protocol, "HTTP") && Port == "80") ||
+                             (SameTextNoCase(Protocol, "HTTPS") && Port == "443") ||
+                             (SameTextNoCase(Protocol, "FTP") && Port == "21");
+    port = !defaultPort;
+  }
+  // Sized once: every part is appended to room made for all of them.
+  result.clear();
+  result.reserve(Protocol.size() + Username.size() + Password.size() + Host.size() + Port.size() +
+                 Path.size() + Document.size() + Params.size() + Fragment.size() + 9);
+  result.append(Protocol).append("://");
+  if (userInfo) {
+    result += Username;
+    if (!Password.empty()) result.append(":").append(Password);
+    result += "@";
+  }
+  if (IPVersion == Net_IPv6)
+    result.append("[").append(Host).append("]");
+  else
+    result += Host;
+  if (port) result.append(":").append(Port);
+  AppendPathAndParams(result);
+  if (fragment) result.append("#").append(Fragment);
+}
+
 AnsiString TNetURI::PathAndParams() const {
-  AnsiString result = Path + Document;
-  if (!Params.empty()) result += "?" + Params;
+  AnsiString result;
+  result.reserve(Path.size() + Document.size() + Params.size() + 1);
+  AppendPathAndParams(result);
   return result;
+}
+
+void TNetURI::AppendPathAndParams(AnsiString& text) const {
+  text.append(Path).append(Document);
+  if (!Params.empty()) text.append("?").append(Params);
 }
 
 namespace {

@@ -59,6 +59,9 @@ class TNetURI : public TObject {
   TNetIPVersion IPVersion = Net_IPv4;
 
  private:
+  void BuildURIInto(AnsiString& result, URIOptionalFields fields) const;
+  void AppendPathAndParams(AnsiString& text) const;
+
   AnsiString FURI;
 };
 

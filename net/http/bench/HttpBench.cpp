@@ -180,6 +180,11 @@ int main() {
     run.connects = gConnects;
     return run;
   };
+  if (netbench::AllocationSitesWanted()) {
+    ours();  // the connection and the buffers that live with it made first, as in the rounds
+    netbench::PrintAllocationSites(kRequests, [&] { ours(); });
+    return 0;
+  }
   auto curl = [&]() -> netbench::TRun {
     return netbench::RunCurl({base + "[1-" + std::to_string(kRequests) + "]"});
   };

@@ -14,6 +14,21 @@ AnsiString Lines(const TStrings& list) {
   return joined;
 }
 
+// A line has a name when its text before the first colon is that name, letters folded: never a name
+// that only begins the line's name, nor one with a colon of its own.
+TEST(NetHeaderList, FindsALineByTheWholeNameBeforeItsFirstColon) {
+  TNetHeaderList headers;
+  headers.SetText("Content-Length: 5\r\nDates: x\r\nX-A:b:c\r\nno colon\r\nDATE: y\r\n:empty name");
+  struct Row {
+    const char* name;
+    int index;
+  };
+  const Row rows[] = {{"content-length", 0}, {"Content", -1}, {"Content-Length-X", -1},
+                      {"Date", 4},           {"dates", 1},    {"X-A", 2},
+                      {"X-A:b", -1},         {"", 3}};
+  testsupport::ForEachRow(rows, [&](const Row& r) { EXPECT_EQ(headers.IndexOfHeader(r.name), r.index); });
+}
+
 TEST(NetHeaderList, ReadsValuesByNameWithUnfolding) {
   TNetHeaderList headers(hqHTTP);
   headers.SetText(

@@ -117,6 +117,11 @@ int main() {
     ours(1, true);
     http->CloseConnection();
     netbench::CountSocketCalls({OpenSslLibraryFiles[0], OpenSslLibraryFiles[1]});
+    if (netbench::AllocationSitesWanted()) {
+      ours(kKeptAlive, false);  // the session and the buffers that live with it made first
+      netbench::PrintAllocationSites(kKeptAlive, [&] { ours(kKeptAlive, false); });
+      return 0;
+    }
     const struct {
       const char* title;
       int count;

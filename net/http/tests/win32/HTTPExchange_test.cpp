@@ -257,6 +257,30 @@ TEST(NetHTTPExchange, BodiesInEveryFraming) {
   EXPECT_EQ(Connections(peer), (std::vector<int>{0, 0, 0, 0}));
 }
 
+// The lines of a response's head take the place of the last response's on a kept connection, whether it
+// has more or fewer of them; one that fails half-way leaves only what it read.
+TEST(NetHTTPExchange, EachHeadReplacesTheLinesOfTheLast) {
+  TScriptPeer peer({Step("keep", Reply("200 OK", "three", "X-A: 1\r\nX-B: 2\r\nX-C: 3\r\n")),
+                    Step("keep", Reply("200 OK", "one", "X-D: 4\r\n")),
+                    Step("keep", Reply("200 OK", "four", "X-E: 5\r\nX-F: 6\r\nX-G: 7\r\nX-H: 8\r\n")),
+                    Step("close", "HTTP/1.1 200 OK\r\nX-I: 9\r\n")});
+  Client c;
+  const auto lines = [&] {
+    std::string all;
+    const TNetHeaderList* head = c->CurrentResponse()->RawHeaderList();
+    for (int i = 0; i < head->Count(); ++i) all += head->LineAt(i) + "|";
+    return all;
+  };
+  EXPECT_EQ(Get(c.http, peer.Url("/1")), "three");
+  EXPECT_EQ(lines(), "X-A: 1|X-B: 2|X-C: 3|Content-Length: 5|");
+  EXPECT_EQ(Get(c.http, peer.Url("/2")), "one");
+  EXPECT_EQ(lines(), "X-D: 4|Content-Length: 3|");
+  EXPECT_EQ(Get(c.http, peer.Url("/3")), "four");
+  EXPECT_EQ(lines(), "X-E: 5|X-F: 6|X-G: 7|X-H: 8|Content-Length: 4|");
+  EXPECT_THROW(Get(c.http, peer.Url("/4")), ENetConnClosedGracefully);
+  EXPECT_EQ(lines(), "X-I: 9|");
+}
+
 TEST(NetHTTPExchange, ABrokenHeadOrFramingRaisesAndTheConnectionGoes) {
   std::string manyLines;
   for (int i = 0; i < 300; ++i) manyLines += "X-Line-" + std::to_string(i) + ": v\r\n";
