@@ -322,6 +322,109 @@ TEST_P(MoveAndMinimize, MinimisingAndRestoringAFormRunOurAnimationWhenTheEffectI
   }
 }
 
+WNDPROC placedProc = nullptr;
+LRESULT CALLBACK PlaceMinimizedOutOfSight(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
+  if (msg == WM_WINDOWPOSCHANGING && IsIconic(wnd) && !(pos->flags & SWP_NOMOVE)) pos->x = pos->y = -32000;
+  return CallWindowProcW(placedProc, wnd, msg, wParam, lParam);
+}
+WNDPROC SubclassWindow(HWND wnd, WNDPROC proc) {
+  const auto old = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(wnd, GWLP_WNDPROC, LONG_PTR(proc)));
+  if (proc == &PlaceMinimizedOutOfSight) placedProc = old;
+  return old;
+}
+
+// The system minimises a form by moving it out of sight: the animation starts there, except for a form
+// minimised through its WindowState, which goes without one.
+TEST_P(MoveAndMinimize, AFormTheSystemMinimisesRunsTheMinimiseAnimation) {
+  struct Row {
+    const char* name;
+    bool effect, byWindowState, animated;
+  };
+  const Row rows[] = {
+      {"minimised by the system", true, false, true},
+      {"without the effect", false, false, false},
+      {"through its WindowState", true, true, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    manager_->AnimEffects()->Minimizing()->Active = row.effect;
+    MakeForm({});
+    HWND wnd = form_->Handle();
+    // The system's own place for a minimised window, which the virtual display does not use.
+    const WNDPROC systemPlace = SubclassWindow(wnd, &PlaceMinimizedOutOfSight);
+    if (row.byWindowState)
+      form_->SetWindowState(wsMinimized);
+    else
+      ShowWindow(wnd, SW_MINIMIZE);
+    SubclassWindow(wnd, systemPlace);
+    EXPECT_TRUE(IsIconic(wnd));
+    EXPECT_EQ(form_->WindowState(), wsMinimized);
+    auto* timer = dynamic_cast<TskMinTimer*>(provider_->AnimTimer);
+    EXPECT_EQ(timer != nullptr, row.animated);
+    EXPECT_EQ(provider_->HasFormState(TsSkinProvider::Minimizing), row.animated);
+    if (!timer) continue;
+    EXPECT_TRUE(timer->Enabled());
+    EXPECT_FALSE(timer->FormImage->Empty());
+  }
+}
+
+// A form shown again is pictured afresh: the minimise timer goes with its picture, and a minimise cut
+// short leaves the form at its own alpha rather than an empty layered window.
+TEST_P(MoveAndMinimize, AFormShownAgainDropsItsMinimiseTimer) {
+  auto* savedPause = MinTimerPause;
+  ScopeGuard restore([&] {
+    MinTimerPause = savedPause;
+    manager_->SetExtendedBorders(false);
+  });
+  MinTimerPause = &SkipMinTimerPause;
+  // No show or hide animation gives the form its alpha back meanwhile.
+  manager_->AnimEffects()->FormShow()->Active = false;
+  manager_->AnimEffects()->FormHide()->Active = false;
+  manager_->AnimEffects()->Minimizing()->Active = true;
+  struct Row {
+    const char* name;
+    bool borders;
+    Byte formAlpha;  // 255: the form is not AlphaBlend
+    bool finished;
+  };
+  const Row rows[] = {
+      {"after its minimise ended", false, 255, true},
+      {"its minimise cut short", false, 255, false},
+      {"a translucent form's minimise cut short", false, 200, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    manager_->SetExtendedBorders(row.borders);
+    MakeForm({});
+    form_->SetAlphaBlend(row.formAlpha != 255);
+    form_->SetAlphaBlendValue(row.formAlpha);
+    HWND wnd = form_->Handle();
+    provider_->StartMinimizeAnimation();
+    auto* timer = dynamic_cast<TskMinTimer*>(provider_->AnimTimer);
+    ASSERT_NE(timer, nullptr);
+    for (int i = 0; row.finished && i < 100 && timer->Enabled(); ++i) timer->Tick();
+    form_->Hide();
+    form_->Show();
+
+    EXPECT_EQ(provider_->AnimTimer, nullptr);
+    EXPECT_FALSE(provider_->HasFormState(TsSkinProvider::Minimizing | TsSkinProvider::Restoring));
+    EXPECT_FALSE(provider_->AnimBusy);
+    EXPECT_FALSE(provider_->StartRestoreAnimation()) << "no way back into a picture of before";
+    const bool layered = GetWindowLongPtrW(wnd, GWL_EXSTYLE) & WS_EX_LAYERED;
+    EXPECT_EQ(layered, row.formAlpha != 255);
+    BYTE alpha = 0;
+    if (layered && GetLayeredWindowAttributes(wnd, nullptr, &alpha, nullptr)) {
+      EXPECT_EQ(alpha, row.formAlpha);
+    }
+    if (TskBorderForm* border = provider_->ExtBorderForm) {
+      EXPECT_FALSE(border->Frozen);
+      if (HWND borderWnd = BorderFormHandle(border))
+        EXPECT_FALSE(GetWindowLongPtrW(borderWnd, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Composition, MoveAndMinimize, testing::Bool(), CompositionName);
 
 }  // namespace
