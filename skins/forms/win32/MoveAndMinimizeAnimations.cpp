@@ -199,10 +199,9 @@ void TsSkinProvider::FreeMinimizeTimer() {
   AnimTimer = nullptr;
   Free(timer);
   if (!cutShort) return;
-  // The animation had made the form an empty layered window and the border window its topmost frame.
+  // The animation had made the form an empty layered window.
   FormStateFlags &= ~(Minimizing | Restoring);
   AnimBusy = false;
-  if (ExtBorderForm) ExtBorderForm->Frozen = false;
   const HWND wnd = FormWnd();
   if (!wnd) return;
   if (OwnerForm->AlphaBlend())

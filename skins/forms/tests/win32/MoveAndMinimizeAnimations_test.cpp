@@ -392,6 +392,7 @@ TEST_P(MoveAndMinimize, AFormShownAgainDropsItsMinimiseTimer) {
       {"after its minimise ended", false, 255, true},
       {"its minimise cut short", false, 255, false},
       {"a translucent form's minimise cut short", false, 200, false},
+      {"a minimise in the border window cut short", true, 255, false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -423,6 +424,23 @@ TEST_P(MoveAndMinimize, AFormShownAgainDropsItsMinimiseTimer) {
         EXPECT_FALSE(GetWindowLongPtrW(borderWnd, GWL_EXSTYLE) & WS_EX_TOPMOST);
     }
   }
+}
+
+// The border window may drop its window while the frames run in it (the form hidden meanwhile): the
+// timer stops rather than draw into a window gone.
+TEST_P(MoveAndMinimize, FramesWhoseBorderWindowWentStopTheTimer) {
+  ScopeGuard noBorders([&] { manager_->SetExtendedBorders(false); });
+  manager_->SetExtendedBorders(true);
+  manager_->AnimEffects()->Minimizing()->Active = true;
+  MakeForm({});
+  provider_->StartMinimizeAnimation();
+  auto* timer = dynamic_cast<TskMinTimer*>(provider_->AnimTimer);
+  ASSERT_NE(timer, nullptr);
+  ASSERT_NE(timer->FrameWindow, nullptr);
+  provider_->ExtBorderForm->FreeBorderWnd();
+  timer->Tick();
+  EXPECT_FALSE(timer->Enabled());
+  EXPECT_EQ(timer->FrameWindow, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Composition, MoveAndMinimize, testing::Bool(), CompositionName);
