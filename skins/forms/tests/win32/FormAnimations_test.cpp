@@ -343,6 +343,25 @@ TEST_F(FormAnimations, ClosingTakesTheFormsPictureForItsHide) {
   }
 }
 
+// What the form showed as it closed is what fades out, though the hide comes later (at the program's end).
+TEST_F(FormAnimations, TheHideFadesOutThePictureTakenAsTheFormClosed) {
+  TsSkinProvider* provider = AnimatedForm();
+  TskFormHide* hide = manager_->AnimEffects()->FormHide();
+  hide->Active = true;
+  hide->Time = 100;
+  hide->Mode = atFading;
+  TCloseAnswer answer{caNone};
+  form_->OnClose = TCloseEvent(&answer, &TCloseAnswer::Answer);
+  SendMessageW(form_->Handle(), WM_CLOSE, 0, 0);
+  // A mark no frame painting gives: only the picture taken can carry it to the hide.
+  const COLORREF mark = RGB(1, 2, 3);
+  provider->SkinData()->CacheBitmap->Canvas()->SetPixel(probeAt.x, probeAt.y, TColor(mark));
+  layeredCalls.clear();
+  AnimHideForm(provider);
+  ASSERT_FALSE(layeredCalls.empty());
+  EXPECT_EQ(layeredCalls[0].probed, mark);
+}
+
 TEST_F(FormAnimations, AHideOfNoFramesFreesItsWindowAtOnce) {
   TForm* window = MakeAnimationWindow(RECT{10, 10, 50, 40}, false);
   const HWND wnd = window->Handle();
