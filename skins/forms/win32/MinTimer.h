@@ -60,8 +60,6 @@ class TskMinTimer : public TskThreadedTimer {
   // The snapshot window this timer made for its frames; the border window's is never ours.
   TForm* OwnCover = nullptr;
 
- public:
- private:
   bool FramesOnBorder() const;
   void FreeCoverWindow();
   bool WindowShown() const;

@@ -62,6 +62,8 @@ void RecordMoveLoop(HWND wnd) {
   moveSeen->layeredInLoop = (GetWindowLongPtrW(wnd, GWL_EXSTYLE) & WS_EX_LAYERED) != 0;
 }
 
+void WINAPI SkipMinTimerPause(DWORD) {}
+
 class MoveAndMinimize : public SkinnedForms, public CompositionOnAndOff {
  protected:
   void SetUp() override {
@@ -72,8 +74,12 @@ class MoveAndMinimize : public SkinnedForms, public CompositionOnAndOff {
     TaskbarQuery().ButtonRect = [](TRect&) { return false; };
     InteractionBindings().RunSystemMove = &RecordMoveLoop;
     moveSeen = &seen_;
+    savedPause_ = MinTimerPause;
+    MinTimerPause = &SkipMinTimerPause;
   }
   void TearDown() override {
+    MinTimerPause = savedPause_;
+    if (manager_) manager_->SetExtendedBorders(false);
     moveSeen = nullptr;
     InteractionBindings() = savedBindings_;
     TaskbarQuery() = savedTaskbar_;
@@ -83,6 +89,7 @@ class MoveAndMinimize : public SkinnedForms, public CompositionOnAndOff {
   TTaskbarQuery savedTaskbar_;
   TInteractionBindings savedBindings_;
   TMoveSeen seen_;
+  decltype(MinTimerPause) savedPause_ = nullptr;
 };
 
 TEST_P(MoveAndMinimize, ABlendedMoveFadesTowardTheBlendValueOnlyWhenTheProviderAllowsIt) {
@@ -178,7 +185,6 @@ TEST_P(MoveAndMinimize, ABlendedMoveWithABorderWindowDragsTheBorderWindowAndTheF
 std::vector<DWORD> endPauses;
 std::vector<size_t> messagesAtPause;
 const skintests::TSeenMessages* formMessages = nullptr;
-void WINAPI SkipMinTimerPause(DWORD) {}
 
 // Each row sets the composition it needs: the test runs the same under either answer of the fixture.
 TEST_P(MoveAndMinimize, TheEndOfABlendedMoveWithABorderWindowPausesThenRepaintsTheMenuUnderComposition) {
@@ -266,12 +272,6 @@ TEST_P(MoveAndMinimize, OnlyAFormMinimisedThroughTheAnimationIsRestoredByIt) {
 // The border window carries the frames both ways: frozen while they run, made anew for the restore when
 // the minimise left none, and placed behind the form again at the end.
 TEST_P(MoveAndMinimize, WithABorderWindowTheFramesRunInItBothWays) {
-  auto* savedPause = MinTimerPause;
-  ScopeGuard restore([&] {
-    MinTimerPause = savedPause;
-    manager_->SetExtendedBorders(false);
-  });
-  MinTimerPause = &SkipMinTimerPause;
   manager_->SetExtendedBorders(true);
   manager_->AnimEffects()->Minimizing()->Active = true;
   MakeForm({});
@@ -372,12 +372,6 @@ TEST_P(MoveAndMinimize, AFormTheSystemMinimisesRunsTheMinimiseAnimation) {
 // A form shown again is pictured afresh: the minimise timer goes with its picture, and a minimise cut
 // short leaves the form at its own alpha rather than an empty layered window.
 TEST_P(MoveAndMinimize, AFormShownAgainDropsItsMinimiseTimer) {
-  auto* savedPause = MinTimerPause;
-  ScopeGuard restore([&] {
-    MinTimerPause = savedPause;
-    manager_->SetExtendedBorders(false);
-  });
-  MinTimerPause = &SkipMinTimerPause;
   // No show or hide animation gives the form its alpha back meanwhile.
   manager_->AnimEffects()->FormShow()->Active = false;
   manager_->AnimEffects()->FormHide()->Active = false;
@@ -429,7 +423,6 @@ TEST_P(MoveAndMinimize, AFormShownAgainDropsItsMinimiseTimer) {
 // The border window may drop its window while the frames run in it (the form hidden meanwhile): the
 // timer stops rather than draw into a window gone.
 TEST_P(MoveAndMinimize, FramesWhoseBorderWindowWentStopTheTimer) {
-  ScopeGuard noBorders([&] { manager_->SetExtendedBorders(false); });
   manager_->SetExtendedBorders(true);
   manager_->AnimEffects()->Minimizing()->Active = true;
   MakeForm({});
