@@ -166,8 +166,11 @@ void AnimHideForm(TsSkinProvider* provider) {
   const Byte formAlpha = form->AlphaBlend() ? form->AlphaBlendValue() : 255;
   SetAnimationRunning(true);
   ScopeGuard running([] { SetAnimationRunning(false); });
-  TBitmap* cache = provider->HasFormState(TsSkinProvider::HideImage) ? data->CacheBitmap.get()
-                                                                     : RepaintProviderCache(provider);
+  // A picture taken for the hide, as the form hid or closed, stands until the form is painted again.
+  TBitmap* cache = data->CacheBitmap.get();
+  const bool pictureKept =
+      provider->HasFormState(TsSkinProvider::HideImage) || (!data->BackgroundChanged && !cache->Empty());
+  if (!pictureKept) cache = RepaintProviderCache(provider);
   if (!cache) return;
   TskBorderForm* border = provider->ExtBorderForm;
   TForm* window = nullptr;

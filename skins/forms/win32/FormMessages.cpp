@@ -54,6 +54,8 @@ void TsSkinProvider::SkinnedMessage(TMessage& Message) {
       SkinData()->BackgroundChanged = true;
       PassOn(Message);
       return;
+    case WM_CLOSE:
+      return WMClose(Message);
     case WM_GETMINMAXINFO:
       return HandleGetMinMaxInfo(Message);
     case WM_WINDOWPOSCHANGING:

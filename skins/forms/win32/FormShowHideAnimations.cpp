@@ -125,6 +125,48 @@ void TsSkinProvider::TakeHideImage(const WINDOWPOS& pos) {
   CoverWindow = MakeCoverWindow(FormWnd());
 }
 
+bool TsSkinProvider::MinimizeAnimated(TMessage& Message) {
+  const auto* pos = reinterpret_cast<const WINDOWPOS*>(Message.LParam);
+  TsSkinManager* manager = Manager();
+  const HWND wnd = FormWnd();
+  if (!pos || (pos->flags & SWP_NOMOVE) || pos->x != kMinimizedX || !wnd || !manager ||
+      !UpdateLayeredWindowBinding() || !FDrawNonClientArea || NoShowAnimation || !SkinData()->CacheBitmap)
+    return false;
+  // A form minimised through its WindowState knows it already and goes without an animation.
+  if (!IsIconic(wnd) || OwnerForm->WindowState() == wsMinimized) return false;
+  PassOn(Message);
+  OwnerForm->SetWindowState(wsMinimized);
+  StartMinimizeAnimation();
+  return true;
+}
+
+void TsSkinProvider::WMClose(TMessage& Message) {
+  TsSkinManager* manager = Manager();
+  const bool hideAnimates = manager && FAllowAnimation && manager->AnimEffects()->FormHide()->Active &&
+                            FDrawNonClientArea && !HasFormState(HideImage) && !OwnerForm->Parent();
+  PassOn(Message);
+  TsCommonData& data = *SkinData();
+  const HWND wnd = FormWnd();
+  if (!hideAnimates || FormBeingDestroyed() || !wnd || !data.CacheBitmap) return;
+  // A form hidden or minimised by its close had its own hide already: a picture taken now would stay.
+  if (!IsWindowVisible(wnd) || IsIconic(wnd)) return;
+  {
+    FormStateFlags |= HideImage;
+    ScopeGuard taken([&] { FormStateFlags &= ~HideImage; });
+    data.CacheBitmap.reset(MakeFormImage(false));
+  }
+  // The picture is the form as it stands: nothing paints the frame over it before the form goes.
+  data.BackgroundChanged = false;
+  const HWND border = ExtBorderForm ? BorderFormHandle(ExtBorderForm) : nullptr;
+  if (!border || !data.CacheBitmap) return;
+  SetWindowRgn(border, ExtBorderForm->CreateBorderRegion(0, 0), FALSE);
+  UpdateLayeredFromBitmap(border, data.CacheBitmap.get(),
+                          OwnerForm->AlphaBlend() ? OwnerForm->AlphaBlendValue() : Byte(255), nullptr);
+  SetWindowPos(border, HWND_TOP, 0, 0, 0, 0,
+               SWP_NOSIZE | SWP_NOMOVE | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOOWNERZORDER |
+                   SWP_NOSENDCHANGING);
+}
+
 bool TsSkinProvider::HideAnimated(TMessage& Message) {
   const auto* pos = reinterpret_cast<const WINDOWPOS*>(Message.LParam);
   TsSkinManager* manager = Manager();

@@ -65,6 +65,7 @@ void TsSkinProvider::CMShowingChanged(TMessage& Message) {
   if (OwnerForm->FormStyle() == fsMDIForm) SetMdiParentMode(true);
   FormStateFlags &= ~HideImage;
   if (ExtBorderForm) ExtBorderForm->Frozen = false;
+  FreeMinimizeTimer();
   if (PreviewMode) NotifySkinEditor(FormWnd());
   PrepareMenus();
   AttachControlHandlers();

@@ -79,6 +79,7 @@ void TsSkinProvider::WMWindowPosChanging(TMessage& Message) {
       return;
     }
   }
+  if (MinimizeAnimated(Message)) return;
   TakeHideImage(*pos);
   PassOn(Message);
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "skins/core/SkinAnimEffects.h"
 #include "skins/core/win32/SkinBindings.h"
@@ -51,14 +52,14 @@ TskMinTimer::TskMinTimer(TComponent* owner) : TskThreadedTimer(owner, true) {
 TskMinTimer::~TskMinTimer() { FreeCoverWindow(); }
 
 bool TskMinTimer::FramesOnBorder() const {
-  return FrameWindow && FrameWindow == BorderFormWindow(BorderWindow);
+  return FrameWindow && FrameWindow != OwnCover && FrameWindow == BorderFormWindow(BorderWindow);
 }
 
+// Only the cover made here: the border window frees its own window, which may be gone already.
 void TskMinTimer::FreeCoverWindow() {
-  if (!FrameWindow || FramesOnBorder()) return;
-  TForm* window = FrameWindow;
-  FrameWindow = nullptr;
-  Free(window);
+  if (!OwnCover) return;
+  if (FrameWindow == OwnCover) FrameWindow = nullptr;
+  Free(std::exchange(OwnCover, nullptr));
 }
 
 // A window layered at alpha 0 counts as hidden.
@@ -108,7 +109,7 @@ void TskMinTimer::Init() {
     return;
   }
   FreeCoverWindow();
-  FrameWindow = AnimatedWnd ? MakeCoverWindow(AnimatedWnd) : nullptr;
+  FrameWindow = OwnCover = AnimatedWnd ? MakeCoverWindow(AnimatedWnd) : nullptr;
   if (FrameWindow) SetWindowRgn(FrameWindow->Handle(), nullptr, FALSE);
 }
 
@@ -157,6 +158,9 @@ void TskMinTimer::Tick() {
   ScopeGuard tickEnds([&] { FInTick = false; });
   if (Provider && Provider->HasFormState(TsSkinProvider::Minimizing)) RestoreNext = false;
   if (Provider && Provider->HasFormState(TsSkinProvider::Restoring)) RestoreNext = true;
+  // The border window may have made a new window, or none, since the frames went to its old one.
+  if (Provider) BorderWindow = Provider->ExtBorderForm;
+  if (FrameWindow != OwnCover && !FramesOnBorder()) FrameWindow = nullptr;
   if (!FrameWindow || !FrameWindow->Handle()) {
     SetEnabled(false);
     return;

@@ -57,6 +57,9 @@ class TskMinTimer : public TskThreadedTimer {
   bool OwnsFrameWindow = false;  // never set: a cover window of our own is always ours to free
 
  private:
+  // The snapshot window this timer made for its frames; the border window's is never ours.
+  TForm* OwnCover = nullptr;
+
   bool FramesOnBorder() const;
   void FreeCoverWindow();
   bool WindowShown() const;

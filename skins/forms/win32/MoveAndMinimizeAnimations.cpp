@@ -192,6 +192,24 @@ bool TsSkinProvider::StartRestoreAnimation() {
   return true;
 }
 
+void TsSkinProvider::FreeMinimizeTimer() {
+  auto* timer = dynamic_cast<TskMinTimer*>(AnimTimer);
+  if (!timer) return;
+  const bool cutShort = timer->Enabled() || HasFormState(Minimizing | Restoring);
+  AnimTimer = nullptr;
+  Free(timer);
+  if (!cutShort) return;
+  // The animation had made the form an empty layered window.
+  FormStateFlags &= ~(Minimizing | Restoring);
+  AnimBusy = false;
+  const HWND wnd = FormWnd();
+  if (!wnd) return;
+  if (OwnerForm->AlphaBlend())
+    SetFormAlpha(wnd, true, OwnerForm->AlphaBlendValue());
+  else
+    RemoveWindowLayered(wnd);
+}
+
 void TsSkinProvider::FreezeBorderForAnimation(TskMinTimer* timer) {
   ExtBorderForm->UpdatePosition(true, 255);
   ExtBorderForm->EnableBlurBehind(false);

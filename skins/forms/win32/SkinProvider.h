@@ -496,6 +496,9 @@ class TsSkinProvider : public TComponent {
   void StartMinimizeAnimation();
   // False when the form was not minimised through the animation: the system restores it alone.
   bool StartRestoreAnimation();
+  // A form shown again is pictured afresh: the minimise timer and its saved picture go, and an animation
+  // cut short leaves the form at its own alpha.
+  void FreeMinimizeTimer();
 
  private:
   // The blended move with a border window: the system drags the border window while the form waits
@@ -587,6 +590,10 @@ class TsSkinProvider : public TComponent {
   void RestoreFormAlpha(const TShowAnimationStart& start);
   // WM_WINDOWPOSCHANGING of a form about to hide: its picture kept, with its controls, for the hide.
   void TakeHideImage(const WINDOWPOS& pos);
+  // WM_WINDOWPOSCHANGING of a form the system minimises: true when it was passed on and animated here.
+  bool MinimizeAnimated(TMessage& Message);
+  // WM_CLOSE: the picture of the form with its controls, taken while they all stand, for its hide.
+  void WMClose(TMessage& Message);
   // WM_WINDOWPOSCHANGED: a form that hid fades out; true when the message was handled here.
   bool HideAnimated(TMessage& Message);
 

@@ -11,6 +11,7 @@
 
 #include "skins/core/win32/AnimationRunning.h"
 #include "skins/core/win32/SkinBindings.h"
+#include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinGraphics.h"
 #include "skins/forms/tests/win32/SkinnedForms.h"
 #include "skins/forms/win32/AnimationFrames.h"
@@ -291,6 +292,74 @@ TEST_F(FormAnimations, ASecondHideEndsTheFirstOnesWindowBeforeItsOwnFirstFrame) 
   ASSERT_FALSE(layeredCalls.empty());
   EXPECT_NE(layeredCalls[0].wnd, liveCheck);
   EXPECT_EQ(liveDuring, std::vector<bool>(liveDuring.size(), false));
+}
+
+struct TCloseAnswer {
+  TCloseAction action = caNone;
+  void Answer(TObject*, TCloseAction& given) { given = action; }
+};
+
+// The picture the hide fades out is taken as the form closes, while it still stands with its controls,
+// and nothing paints the frame over it; a form already gone by its close gets none.
+TEST_F(FormAnimations, ClosingTakesTheFormsPictureForItsHide) {
+  ScopeGuard noBorders([&] { manager_->SetExtendedBorders(false); });
+  struct Row {
+    const char* name;
+    bool effect, borders;
+    TCloseAction action;
+    bool taken;
+  };
+  const Row rows[] = {
+      {"a form kept open", true, false, caNone, true},
+      {"with a border window", true, true, caNone, true},
+      {"without the hide effect", false, false, caNone, false},
+      {"a form hidden by its close had its hide", true, false, caHide, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    manager_->SetExtendedBorders(row.borders);
+    manager_->AnimEffects()->FormHide()->Active = row.effect;
+    TsSkinProvider* provider = AnimatedForm();
+    TCloseAnswer answer{row.action};
+    form_->OnClose = TCloseEvent(&answer, &TCloseAnswer::Answer);
+    TsCommonData* data = provider->SkinData();
+    const TBitmap* before = data->CacheBitmap.get();
+    data->BackgroundChanged = true;
+    layeredCalls.clear();
+    SendMessageW(form_->Handle(), WM_CLOSE, 0, 0);
+
+    const TBitmap* after = data->CacheBitmap.get();
+    EXPECT_EQ(after != before && !data->BackgroundChanged, row.taken);
+    EXPECT_FALSE(provider->HasFormState(TsSkinProvider::HideImage));
+    if (!row.borders) continue;
+    const HWND border = BorderFormHandle(provider->ExtBorderForm);
+    ASSERT_NE(border, nullptr);
+    const std::vector<int> shown = AlphasShownIn(border);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), 255);
+    EXPECT_EQ(layeredCalls.back().size.cx, after->Width());
+    EXPECT_EQ(layeredCalls.back().size.cy, after->Height());
+    EXPECT_TRUE(IsWindowVisible(border));
+  }
+}
+
+// What the form showed as it closed is what fades out, though the hide comes later (at the program's end).
+TEST_F(FormAnimations, TheHideFadesOutThePictureTakenAsTheFormClosed) {
+  TsSkinProvider* provider = AnimatedForm();
+  TskFormHide* hide = manager_->AnimEffects()->FormHide();
+  hide->Active = true;
+  hide->Time = 100;
+  hide->Mode = atFading;
+  TCloseAnswer answer{caNone};
+  form_->OnClose = TCloseEvent(&answer, &TCloseAnswer::Answer);
+  SendMessageW(form_->Handle(), WM_CLOSE, 0, 0);
+  // A mark no frame painting gives: only the picture taken can carry it to the hide.
+  const COLORREF mark = RGB(1, 2, 3);
+  provider->SkinData()->CacheBitmap->Canvas()->SetPixel(probeAt.x, probeAt.y, TColor(mark));
+  layeredCalls.clear();
+  AnimHideForm(provider);
+  ASSERT_FALSE(layeredCalls.empty());
+  EXPECT_EQ(layeredCalls[0].probed, mark);
 }
 
 TEST_F(FormAnimations, AHideOfNoFramesFreesItsWindowAtOnce) {

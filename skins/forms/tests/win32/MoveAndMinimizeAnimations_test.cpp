@@ -62,6 +62,8 @@ void RecordMoveLoop(HWND wnd) {
   moveSeen->layeredInLoop = (GetWindowLongPtrW(wnd, GWL_EXSTYLE) & WS_EX_LAYERED) != 0;
 }
 
+void WINAPI SkipMinTimerPause(DWORD) {}
+
 class MoveAndMinimize : public SkinnedForms, public CompositionOnAndOff {
  protected:
   void SetUp() override {
@@ -72,8 +74,12 @@ class MoveAndMinimize : public SkinnedForms, public CompositionOnAndOff {
     TaskbarQuery().ButtonRect = [](TRect&) { return false; };
     InteractionBindings().RunSystemMove = &RecordMoveLoop;
     moveSeen = &seen_;
+    savedPause_ = MinTimerPause;
+    MinTimerPause = &SkipMinTimerPause;
   }
   void TearDown() override {
+    MinTimerPause = savedPause_;
+    if (manager_) manager_->SetExtendedBorders(false);
     moveSeen = nullptr;
     InteractionBindings() = savedBindings_;
     TaskbarQuery() = savedTaskbar_;
@@ -83,6 +89,7 @@ class MoveAndMinimize : public SkinnedForms, public CompositionOnAndOff {
   TTaskbarQuery savedTaskbar_;
   TInteractionBindings savedBindings_;
   TMoveSeen seen_;
+  decltype(MinTimerPause) savedPause_ = nullptr;
 };
 
 TEST_P(MoveAndMinimize, ABlendedMoveFadesTowardTheBlendValueOnlyWhenTheProviderAllowsIt) {
@@ -178,7 +185,6 @@ TEST_P(MoveAndMinimize, ABlendedMoveWithABorderWindowDragsTheBorderWindowAndTheF
 std::vector<DWORD> endPauses;
 std::vector<size_t> messagesAtPause;
 const skintests::TSeenMessages* formMessages = nullptr;
-void WINAPI SkipMinTimerPause(DWORD) {}
 
 // Each row sets the composition it needs: the test runs the same under either answer of the fixture.
 TEST_P(MoveAndMinimize, TheEndOfABlendedMoveWithABorderWindowPausesThenRepaintsTheMenuUnderComposition) {
@@ -266,12 +272,6 @@ TEST_P(MoveAndMinimize, OnlyAFormMinimisedThroughTheAnimationIsRestoredByIt) {
 // The border window carries the frames both ways: frozen while they run, made anew for the restore when
 // the minimise left none, and placed behind the form again at the end.
 TEST_P(MoveAndMinimize, WithABorderWindowTheFramesRunInItBothWays) {
-  auto* savedPause = MinTimerPause;
-  ScopeGuard restore([&] {
-    MinTimerPause = savedPause;
-    manager_->SetExtendedBorders(false);
-  });
-  MinTimerPause = &SkipMinTimerPause;
   manager_->SetExtendedBorders(true);
   manager_->AnimEffects()->Minimizing()->Active = true;
   MakeForm({});
@@ -320,6 +320,120 @@ TEST_P(MoveAndMinimize, MinimisingAndRestoringAFormRunOurAnimationWhenTheEffectI
     EXPECT_FALSE(IsIconic(wnd));
     EXPECT_EQ(provider_->HasFormState(TsSkinProvider::Restoring), active);
   }
+}
+
+WNDPROC placedProc = nullptr;
+LRESULT CALLBACK PlaceMinimizedOutOfSight(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
+  if (msg == WM_WINDOWPOSCHANGING && IsIconic(wnd) && !(pos->flags & SWP_NOMOVE)) pos->x = pos->y = -32000;
+  return CallWindowProcW(placedProc, wnd, msg, wParam, lParam);
+}
+WNDPROC SubclassWindow(HWND wnd, WNDPROC proc) {
+  const auto old = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(wnd, GWLP_WNDPROC, LONG_PTR(proc)));
+  if (proc == &PlaceMinimizedOutOfSight) placedProc = old;
+  return old;
+}
+
+// The system minimises a form by moving it out of sight: the animation starts there, except for a form
+// minimised through its WindowState, which goes without one.
+TEST_P(MoveAndMinimize, AFormTheSystemMinimisesRunsTheMinimiseAnimation) {
+  struct Row {
+    const char* name;
+    bool effect, byWindowState, animated;
+  };
+  const Row rows[] = {
+      {"minimised by the system", true, false, true},
+      {"without the effect", false, false, false},
+      {"through its WindowState", true, true, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    manager_->AnimEffects()->Minimizing()->Active = row.effect;
+    MakeForm({});
+    HWND wnd = form_->Handle();
+    // The system's own place for a minimised window, which the virtual display does not use.
+    const WNDPROC systemPlace = SubclassWindow(wnd, &PlaceMinimizedOutOfSight);
+    if (row.byWindowState)
+      form_->SetWindowState(wsMinimized);
+    else
+      ShowWindow(wnd, SW_MINIMIZE);
+    SubclassWindow(wnd, systemPlace);
+    EXPECT_TRUE(IsIconic(wnd));
+    EXPECT_EQ(form_->WindowState(), wsMinimized);
+    auto* timer = dynamic_cast<TskMinTimer*>(provider_->AnimTimer);
+    EXPECT_EQ(timer != nullptr, row.animated);
+    EXPECT_EQ(provider_->HasFormState(TsSkinProvider::Minimizing), row.animated);
+    if (!timer) continue;
+    EXPECT_TRUE(timer->Enabled());
+    EXPECT_FALSE(timer->FormImage->Empty());
+  }
+}
+
+// A form shown again is pictured afresh: the minimise timer goes with its picture, and a minimise cut
+// short leaves the form at its own alpha rather than an empty layered window.
+TEST_P(MoveAndMinimize, AFormShownAgainDropsItsMinimiseTimer) {
+  // No show or hide animation gives the form its alpha back meanwhile.
+  manager_->AnimEffects()->FormShow()->Active = false;
+  manager_->AnimEffects()->FormHide()->Active = false;
+  manager_->AnimEffects()->Minimizing()->Active = true;
+  struct Row {
+    const char* name;
+    bool borders;
+    Byte formAlpha;  // 255: the form is not AlphaBlend
+    bool finished;
+  };
+  const Row rows[] = {
+      {"after its minimise ended", false, 255, true},
+      {"its minimise cut short", false, 255, false},
+      {"a translucent form's minimise cut short", false, 200, false},
+      {"a minimise in the border window cut short", true, 255, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    manager_->SetExtendedBorders(row.borders);
+    MakeForm({});
+    form_->SetAlphaBlend(row.formAlpha != 255);
+    form_->SetAlphaBlendValue(row.formAlpha);
+    HWND wnd = form_->Handle();
+    provider_->StartMinimizeAnimation();
+    auto* timer = dynamic_cast<TskMinTimer*>(provider_->AnimTimer);
+    ASSERT_NE(timer, nullptr);
+    for (int i = 0; row.finished && i < 100 && timer->Enabled(); ++i) timer->Tick();
+    form_->Hide();
+    form_->Show();
+
+    EXPECT_EQ(provider_->AnimTimer, nullptr);
+    EXPECT_FALSE(provider_->HasFormState(TsSkinProvider::Minimizing | TsSkinProvider::Restoring));
+    EXPECT_FALSE(provider_->AnimBusy);
+    EXPECT_FALSE(provider_->StartRestoreAnimation()) << "no way back into a picture of before";
+    const bool layered = GetWindowLongPtrW(wnd, GWL_EXSTYLE) & WS_EX_LAYERED;
+    EXPECT_EQ(layered, row.formAlpha != 255);
+    BYTE alpha = 0;
+    if (layered && GetLayeredWindowAttributes(wnd, nullptr, &alpha, nullptr)) {
+      EXPECT_EQ(alpha, row.formAlpha);
+    }
+    if (TskBorderForm* border = provider_->ExtBorderForm) {
+      EXPECT_FALSE(border->Frozen);
+      if (HWND borderWnd = BorderFormHandle(border))
+        EXPECT_FALSE(GetWindowLongPtrW(borderWnd, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    }
+  }
+}
+
+// The border window may drop its window while the frames run in it (the form hidden meanwhile): the
+// timer stops rather than draw into a window gone.
+TEST_P(MoveAndMinimize, FramesWhoseBorderWindowWentStopTheTimer) {
+  manager_->SetExtendedBorders(true);
+  manager_->AnimEffects()->Minimizing()->Active = true;
+  MakeForm({});
+  provider_->StartMinimizeAnimation();
+  auto* timer = dynamic_cast<TskMinTimer*>(provider_->AnimTimer);
+  ASSERT_NE(timer, nullptr);
+  ASSERT_NE(timer->FrameWindow, nullptr);
+  provider_->ExtBorderForm->FreeBorderWnd();
+  timer->Tick();
+  EXPECT_FALSE(timer->Enabled());
+  EXPECT_EQ(timer->FrameWindow, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Composition, MoveAndMinimize, testing::Bool(), CompositionName);
