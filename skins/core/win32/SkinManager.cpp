@@ -429,6 +429,7 @@ void TsSkinManager::UpdateSkin(bool repaint) {
   Broadcast(CmdSetNewSkin);
   FCommonSkinData.Active = true;
   InstallHook(this);
+  if (IsDefault() && !Designing()) FSkinableMenus->UpdateActive(true);
   if (!repaint) return;
   unlock.Dismiss();
   RepaintForms(false);
@@ -444,6 +445,7 @@ void TsSkinManager::RemoveSkin() {
   FreeGlows();
   RemoveHook(this);
   FCommonSkinData.Active = false;
+  if (IsDefault() && !Designing()) FSkinableMenus->UpdateActive(false);
   Broadcast(CmdRemoveSkin);
   FreeMasks();
   FreePatterns();

@@ -86,8 +86,9 @@ struct TSkinManagerServices {
   void (*FreeAllGlowEffects)(bool freeWindows) = nullptr;
   // `wnd` becomes the manager's hot control.
   void (*SetHotControl)(TsSkinManager* manager, HWND wnd) = nullptr;
-  // The popup menu (a TPopupMenu) is drawn skinned while `active`.
-  void (*HookPopupMenu)(TComponent* menu, bool active) = nullptr;
+  // The menu line of the form provider `provider`, whose items the skinned menus paint; false when it
+  // has none.
+  bool (*ProviderMenuLine)(TObject* provider, TMenuLineBackground& line) = nullptr;
   // The form of `owner` when it is a form provider; nil for any other object.
   TCustomForm* (*ProviderForm)(TObject* owner) = nullptr;
   // The form provider `owner` paints a picture as its form's background.

@@ -7,6 +7,7 @@
 #include "skins/core/win32/SkinManager.h"
 #include "skins/core/win32/SkinnedText.h"
 #include "skins/forms/win32/CacheCopy.h"
+#include "skins/forms/win32/MenuLineServices.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/MenuItem.h"
@@ -29,7 +30,25 @@ int MenuBarEntryOf(HMENU bar, TMenuItem* item) {
   return -1;
 }
 
+// The provider's menu line as its items are painted over it: the clean copy of the line, placed where
+// PaintMenuLine took it from the window image.
+bool ProviderMenuLineOf(TObject* owner, TMenuLineBackground& line) {
+  auto* provider = dynamic_cast<TsSkinProvider*>(owner);
+  if (!provider || !provider->OwnerForm || !provider->MenuLineCache || provider->MenuLineCache->Width() == 0)
+    return false;
+  line.Line = provider->MenuLineCache.get();
+  const int band = provider->OwnerForm->BorderWidth();
+  line.Origin = TPoint{
+      provider->ClientOffsetX() - band,
+      provider->ClientOffsetY() - provider->GetMenuLineCount() * provider->MenuLineHeight() - band - 1};
+  line.Contoured = provider->ExtBorderForm != nullptr;
+  line.Form = provider->OwnerForm;
+  return true;
+}
+
 }  // namespace
+
+void RegisterProviderMenuLine() { SkinManagerServices().ProviderMenuLine = &ProviderMenuLineOf; }
 
 int TsSkinProvider::MenuLineSectionIndex() const {
   const TsSkinModel& model = SkinData()->GetSkinManager()->Model();

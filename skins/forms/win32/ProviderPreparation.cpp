@@ -36,17 +36,17 @@ void ChangeWindowStyle(HWND wnd, LONG_PTR add, LONG_PTR remove) {
 
 // Every menu among `owner`'s components, and the items of main menus, recursing into components that own
 // components.
-void SkinMenusOf(TComponent* owner, bool skin, bool mainMenus, bool popups) {
-  const auto skinMenu = ProviderServices().SkinMenu;
+void SkinMenusOf(TsSkinableMenus* menus, TComponent* owner, bool skin, bool mainMenus, bool popups) {
   for (int i = 0; i < owner->ComponentCount(); ++i) {
     TComponent* c = owner->Components(i);
     if (auto* main = dynamic_cast<TMainMenu*>(c)) {
-      skinMenu(main, skin && mainMenus);
-      for (int j = 0; j < main->Items()->Count(); ++j) skinMenu(main->Items()->Items(j), skin && mainMenus);
+      menus->HookMainMenu(main, skin && mainMenus);
+      for (int j = 0; j < main->Items()->Count(); ++j)
+        menus->HookItemTree(main->Items()->Items(j), skin && mainMenus);
     } else if (dynamic_cast<TPopupMenu*>(c) || dynamic_cast<TMenuItem*>(c)) {
-      skinMenu(c, skin && popups);
+      menus->HookMenuComponent(c, skin && popups);
     }
-    if (c->ComponentCount() > 0) SkinMenusOf(c, skin, mainMenus, popups);
+    if (c->ComponentCount() > 0) SkinMenusOf(menus, c, skin, mainMenus, popups);
   }
 }
 
@@ -111,8 +111,8 @@ void TsSkinProvider::PrepareSkinning() {
 
 void TsSkinProvider::PrepareMenus() {
   if (MenusReady) return;
-  if (TMainMenu* menu = MainMenuOf(OwnerForm); menu && ProviderServices().SkinMenu)
-    ProviderServices().SkinMenu(menu, FDrawNonClientArea);
+  if (TMainMenu* menu = MainMenuOf(OwnerForm); menu && FSkinData->GetSkinManager())
+    FSkinData->GetSkinManager()->SkinableMenus()->HookMainMenu(menu, FDrawNonClientArea);
   MenusReady = RefreshMenus();
 }
 
@@ -130,10 +130,8 @@ bool TsSkinProvider::RefreshMenus() {
 
 void TsSkinProvider::SkinFormMenus(bool skin) {
   TsSkinManager* manager = FSkinData->GetSkinManager();
-  if (ComponentState().Contains(csDesigning) || !ProviderServices().SkinMenu || !manager ||
-      !manager->IsDefault())
-    return;
-  SkinMenusOf(OwnerForm, skin, FDrawNonClientArea, manager->SkinnedPopups());
+  if (ComponentState().Contains(csDesigning) || !manager || !manager->IsDefault()) return;
+  SkinMenusOf(manager->SkinableMenus(), OwnerForm, skin, FDrawNonClientArea, manager->SkinnedPopups());
 }
 
 void TsSkinProvider::SetMdiParentMode(bool on) {

@@ -101,8 +101,8 @@ void TsSkinProvider::SetDrawNonClientArea(bool value) {
     return;
   }
   UpdateExtBorder(false);
-  if (TComponent* menu = OwnerForm->Menu(); menu && ProviderServices().SkinMenu)
-    ProviderServices().SkinMenu(menu, false);
+  if (TComponent* menu = OwnerForm->Menu(); menu && Manager())
+    Manager()->SkinableMenus()->HookMenuComponent(menu, false);
   if (!OwnerForm->HandleAllocated()) return;
   const HWND wnd = OwnerForm->Handle();
   if (auto theme = SetWindowTheme()) theme(wnd, nullptr, nullptr);

@@ -23,6 +23,7 @@
 #include "skins/forms/win32/FormAnimations.h"
 #include "skins/forms/win32/FormScrollHandler.h"
 #include "skins/forms/win32/MdiClientServices.h"
+#include "skins/forms/win32/MenuLineServices.h"
 #include "skins/forms/win32/ProviderServices.h"
 #include "skins/forms/win32/ProviderSkinChange.h"
 #include "skins/forms/win32/SysSubMenu.h"
@@ -104,6 +105,7 @@ void RegisterProviderServices() {
   RegisterDesktopComposition();
   RegisterBorderForm();
   RegisterFormAnimations();
+  RegisterProviderMenuLine();
 }
 
 const TUnitRegistration kProviderUnit({TUnitId::SkinForms, &RegisterProviderServices, nullptr});

@@ -28,7 +28,7 @@ void TsSkinProvider::ShowSystemMenu(int x, int y) {
   TMenuItem* items = SysMenu->Items();
   if (MakeSkinMenu() && items->Count() > 0 && items->Items(0)->Name() == "SkinSelectItem")
     SysMenu->AddSkinSelectItems();
-  if (ProviderServices().SkinMenu) ProviderServices().SkinMenu(SysMenu, true);
+  manager->SkinableMenus()->HookMenuItems(SysMenu, true);
   SysMenu->Popup(x, y);
 }
 

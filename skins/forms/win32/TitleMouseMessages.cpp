@@ -97,8 +97,8 @@ bool TsSkinProvider::TitleMessage(TMessage& Message) {
       return true;
     }
     case WM_CONTEXTMENU:
-      if (OwnerForm->PopupMenu() && ProviderServices().SkinMenu && Manager())
-        ProviderServices().SkinMenu(OwnerForm->PopupMenu(), Manager()->SkinnedPopups());
+      if (OwnerForm->PopupMenu() && Manager())
+        Manager()->SkinableMenus()->HookMenuComponent(OwnerForm->PopupMenu(), Manager()->SkinnedPopups());
       PassOn(Message);
       return true;
     case WM_INITMENUPOPUP:
