@@ -27,7 +27,11 @@ std::vector<HWND> VisibleDialogWindows();
 
 // The hook while it is installed; nil otherwise.
 extern HHOOK DialogHook;
-// The hook's procedure (WH_CBT): passes every event on to the next hook.
+// Raised while the glow routines destroy their windows: the hook does not sweep its providers then.
+extern bool DestroyingGlowWindows;
+// The hook's procedure (WH_CBT): passes every event on to the next hook, then to the managers' service
+// DialogHookEvent (an exception it raises is reported, never passed to the system); always answers what
+// the next hook answered.
 LRESULT CALLBACK DialogHookProc(int code, WPARAM wParam, LPARAM lParam);
 
 // For the default manager, when not designed and not installed yet: installs the hook on this thread and

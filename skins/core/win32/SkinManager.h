@@ -35,7 +35,6 @@ class TCustomForm;
 class TGraphicControl;
 class TMenuItem;
 class TskMenuItemData;
-class TskSysDlgData;
 
 TK_ENUM(TskSkinningRule, srStdForms, srStdDialogs, srThirdParty)
 // The loaded skin's version as text.
@@ -49,6 +48,11 @@ using TskGetExtraLineData = TMethodPtr<void(TMenuItem* FirstItem, WideString& Sk
 // Asked by the menu painter for a popup item's look.
 using TskGetPopupItemData =
     TMethodPtr<void(TMenuItem* Item, TOwnerDrawState State, TskMenuItemData* ItemData)>;
+// The system dialog about to be skinned.
+class TskSysDlgData {
+ public:
+  HWND WindowHandle = nullptr;
+};
 // Asked before a system dialog is skinned; clearing AllowSkinning leaves it as it is.
 using TskSysDlgInit = TMethodPtr<void(TskSysDlgData* DlgData, bool& AllowSkinning)>;
 
@@ -110,6 +114,9 @@ struct TSkinManagerServices {
   HWND (*DialogWindow)(TObject* provider) = nullptr;
   // Frees the handlers of the skinned popup menus, which the dialog hook made.
   void (*FreePopupMenuHandlers)() = nullptr;
+  // What the dialog hook does with a CBT event once the next hook has seen it: skins the dialogs, popup
+  // menus and forms that come.
+  void (*DialogHookEvent)(int code, WPARAM wParam, LPARAM lParam) = nullptr;
 };
 TSkinManagerServices& SkinManagerServices();
 

@@ -20,6 +20,7 @@
 #include "skins/forms/win32/BorderForm.h"
 #include "skins/forms/win32/CtrlAdapter.h"
 #include "skins/forms/win32/DesktopComposition.h"
+#include "skins/forms/win32/DialogSkinning.h"
 #include "skins/forms/win32/FormAnimations.h"
 #include "skins/forms/win32/FormScrollHandler.h"
 #include "skins/forms/win32/MdiClientServices.h"
@@ -106,6 +107,7 @@ void RegisterProviderServices() {
   RegisterBorderForm();
   RegisterFormAnimations();
   RegisterProviderMenuLine();
+  RegisterDialogSkinning();
 }
 
 const TUnitRegistration kProviderUnit({TUnitId::SkinForms, &RegisterProviderServices, nullptr});
