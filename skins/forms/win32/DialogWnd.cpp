@@ -184,8 +184,10 @@ HBRUSH TskDialogWnd::DialogBrush() {
   TsSkinManager* manager = SkinData->GetSkinManager();
   const TColor color = manager ? manager->Model().GetGlobalColor() : clBtnFace;
   if (FDialogBrush && FDialogBrushColor == color) return FDialogBrush;
+  // Made before the old one goes, so that the new brush never takes the old one's handle.
+  HBRUSH brush = CreateSolidBrush(ColorToRGB(color));
   if (FDialogBrush) DeleteObject(FDialogBrush);
-  FDialogBrush = CreateSolidBrush(ColorToRGB(color));
+  FDialogBrush = brush;
   FDialogBrushColor = color;
   return FDialogBrush;
 }
