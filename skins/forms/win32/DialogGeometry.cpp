@@ -66,7 +66,8 @@ int TskDialogWnd::ClientOffsetX() {
 
 int TskDialogWnd::ClientOffsetY() {
   int y = WindowExtent(HandledWnd).cy - ClientExtent(HandledWnd).cy;
-  if (CaptionHeight(true) != 0) y -= GetFrameWidth(HandledWnd, BorderWindow, false, SkinData->GetSkinManager());
+  if (CaptionHeight(true) != 0)
+    y -= GetFrameWidth(HandledWnd, BorderWindow, false, SkinData->GetSkinManager());
   return BorderWindow ? y + ShadowMargins().Top + ExtraTitleHeight() : y;
 }
 

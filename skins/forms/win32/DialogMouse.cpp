@@ -214,7 +214,8 @@ void TskDialogWnd::ButtonUp(TMessage& Message) {
     case HTMINBUTTON:
       if (pressed && !PtInRect(MinButton.Rect, at)) return CallOwn(Message);
       SetHotButton(0, true);
-      if (pressed) SendMessageW(HandledWnd, WM_SYSCOMMAND, IsIconic(HandledWnd) ? SC_RESTORE : SC_MINIMIZE, 0);
+      if (pressed)
+        SendMessageW(HandledWnd, WM_SYSCOMMAND, IsIconic(HandledWnd) ? SC_RESTORE : SC_MINIMIZE, 0);
       break;
     case HTMAXBUTTON:
       if (IsIconic(HandledWnd) && !MaxEnabled()) break;

@@ -41,7 +41,8 @@ void TskDialogWnd::PaintAll() {
   TRect paint{shadow.Left, shadow.Top, w - shadow.Right, h - shadow.Bottom};
   if (iconic) paint.Bottom = titleBottom - shadow.Bottom + 1;
   TsSkinManager* manager = SkinData->GetSkinManager();
-  if (SkinData->BackgroundChanged && manager && manager->Model().IsValidSectionIndex(SkinData->SectionIndex)) {
+  if (SkinData->BackgroundChanged && manager &&
+      manager->Model().IsValidSectionIndex(SkinData->SectionIndex)) {
     RegionDirty = true;
     const int state = DialogActive ? 1 : 0;
     if (ExtDraw()) {
@@ -106,7 +107,8 @@ void TskDialogWnd::SaveTitleBackground() {
   if (!cache) return;
   const int h = StdFrameWidth(true) + CaptionHeight(true);
   TitleBackground = CreateBmp32(cache->Width(), h);
-  BitBlt(TitleBackground->Canvas()->Handle(), 0, 0, cache->Width(), h, cache->Canvas()->Handle(), 0, 0, SRCCOPY);
+  BitBlt(TitleBackground->Canvas()->Handle(), 0, 0, cache->Width(), h, cache->Canvas()->Handle(), 0, 0,
+         SRCCOPY);
 }
 
 void TskDialogWnd::PaintBackground(TMessage& Message) {

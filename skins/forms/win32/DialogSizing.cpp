@@ -82,7 +82,8 @@ void TskDialogWnd::ResizedImage(const TRect& newClient) {
   SendMessageW(HandledWnd, WM_NCPAINT, 1, 0);
   const bool heightChanged = RectHeight(newClient) != RectHeight(PrevClientRect);
   const bool widthChanged = RectWidth(newClient) != RectWidth(PrevClientRect);
-  if (((SkinData->BackgroundKind & 0x2) && heightChanged) || ((SkinData->BackgroundKind & 0x1) && widthChanged)) {
+  if (((SkinData->BackgroundKind & 0x2) && heightChanged) ||
+      ((SkinData->BackgroundKind & 0x1) && widthChanged)) {
     TMessage invalidate{SkinCommandMessage, SkinCommandParam(CmdInvalidate, 1), 0, 0};
     BroadcastSkinCommand(nullptr, HandledWnd, invalidate);
   }

@@ -51,7 +51,8 @@ void TskDialogWnd::DrawTitleButton(CaptionBtnRec& Button, int ImageIndex, bool E
   if (const TsMaskData* image = manager->Model().MaskOrNil(ImageIndex)) {
     TBitmap* cache = SkinData->CacheBitmap.get();
     DrawMaskGlyph(cache, TPoint{Button.Rect.Left, Button.Rect.Top}, Button.State < 0 ? 0 : Button.State,
-                  MakeBackgroundCache(cache, 0, 0), *image, DialogActive && Enabled ? kGlyphNormal : kGlyphInactive);
+                  MakeBackgroundCache(cache, 0, 0), *image,
+                  DialogActive && Enabled ? kGlyphNormal : kGlyphInactive);
   }
   X = Button.Rect.Left - Spacing;
 }

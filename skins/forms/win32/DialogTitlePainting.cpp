@@ -25,8 +25,8 @@ void TskDialogWnd::PaintTitle(const TRect& PaintRect, int TitleBottomY) {
   if (!ExtDraw() && manager->Model().IsValidSectionIndex(TitleSkinIndex)) {
     const TRect title{PaintRect.Left, PaintRect.Top, PaintRect.Right,
                       IsIconic(HandledWnd) ? PaintRect.Bottom : TitleBottomY};
-    PaintSectionItem(TitleSkinIndex, TitleSkinSection, MakeBackgroundCache(cache, 0, 0), -1, -1, manager, cache,
-                     TPoint{}, title, DialogActive ? 1 : 0);
+    PaintSectionItem(TitleSkinIndex, TitleSkinSection, MakeBackgroundCache(cache, 0, 0), -1, -1, manager,
+                     cache, TPoint{}, title, DialogActive ? 1 : 0);
   }
   DrawTitleIcon(FrameWidth(true) + manager->CommonSkinData().BILeft + shadow.Left,
                 (StdFrameWidth(true) + CaptionHeight(true) - GetSystemMetrics(SM_CYSMICON)) / 2 + shadow.Top);
@@ -86,15 +86,17 @@ void TskDialogWnd::PaintTitleText(int W, int TitleBottomY) {
     TOwned<TBitmap> strip = CreateBmp32(cache->Width(), TitleBottomY);
     BitBlt(strip->Canvas()->Handle(), 0, 0, cache->Width(), TitleBottomY, canvas->Handle(), 0, 0, SRCCOPY);
     PaintSectionItem(CaptionMaskIndex, model.GeneralData()[size_t(CaptionMaskIndex)].SectionName,
-                     MakeBackgroundCache(strip.get(), 0, 0), -1, -1, manager, cache, TPoint{}, plate, hot ? 1 : 0);
+                     MakeBackgroundCache(strip.get(), 0, 0), -1, -1, manager, cache, TPoint{}, plate,
+                     hot ? 1 : 0);
     colours = CaptionMaskIndex;
   }
   if (!Wow64NoComposition && model.IsValidSectionIndex(colours)) {
     const TsGeneralData& section = model.GeneralData()[size_t(colours)];
     const int glowSize = hot ? section.Props[1].GlowSize : section.Props[0].GlowSize;
     if (glowSize > 0)
-      SkinData->TextGlow.Draw(cache, text, r, TColor(hot ? section.Props[1].GlowColor : section.Props[0].GlowColor),
-                              glowSize, kGlowAllSides, flags);
+      SkinData->TextGlow.Draw(cache, text, r,
+                              TColor(hot ? section.Props[1].GlowColor : section.Props[0].GlowColor), glowSize,
+                              kGlowAllSides, flags);
   }
   if (BorderWindow)
     DrawTextContoured(cache, text, true, flags, manager, colours, hot, r);

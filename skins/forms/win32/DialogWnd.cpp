@@ -166,7 +166,8 @@ void TskDialogWnd::RepositionBorder(bool Repaint) {
 }
 
 void TskDialogWnd::FreeButtonAnimations() {
-  for (CaptionBtnRec* button : {&MinButton, &MaxButton, &CloseButton, &HelpButton}) FreeButtonAnimation(*button);
+  for (CaptionBtnRec* button : {&MinButton, &MaxButton, &CloseButton, &HelpButton})
+    FreeButtonAnimation(*button);
 }
 
 void TskDialogWnd::RepaintAll() {

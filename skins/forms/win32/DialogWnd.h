@@ -119,7 +119,7 @@ class TskDialogWnd : public TskScrollWnd, public ISysMenuDialog {
   int CaptionMaskIndex = -1;
   TskMoveTimer* BlendTimer = nullptr;  // owned
   bool FirstEraseDone = false;
-  TForm* CoverWindow = nullptr;      // owned
+  TForm* CoverWindow = nullptr;           // owned
   TskBorderForm* BorderWindow = nullptr;  // owned
   CaptionBtnRec MinButton, MaxButton, CloseButton, HelpButton;
   TRect PrevClientRect{};

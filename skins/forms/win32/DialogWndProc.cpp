@@ -1,5 +1,6 @@
 // The skinned dialog's window procedure: the skin commands, painting, sizing, showing and activation.
 // The title buttons' mouse messages: DialogMouse.cpp.
+#include "skins/controls/win32/WindowText.h"
 #include "skins/controls/win32/WndHandlers.h"
 #include "skins/core/win32/AnimationRunning.h"
 #include "skins/core/win32/BackgroundInfo.h"
@@ -10,7 +11,6 @@
 #include "skins/forms/win32/BorderForm.h"
 #include "skins/forms/win32/DesktopComposition.h"
 #include "skins/forms/win32/DialogWnd.h"
-#include "skins/controls/win32/WindowText.h"
 #include "toolkit/controls/Window.h"
 #include "toolkit/graphics/Bitmap.h"
 

@@ -111,7 +111,8 @@ TEST_P(DialogPainting, RegionCutsCornersOrLeavesFrameToBorderWindow) {
 
 TEST_P(DialogPainting, BackgroundPaintsOverGroupBoxesAndAroundOtherChildren) {
   TDialogSpec spec{kModal};
-  spec.Children = {TDialogChild{BS_GROUPBOX, 0x80, 10, 10, 80, 60}, TDialogChild{BS_PUSHBUTTON, 0x80, 110, 20, 50, 14}};
+  spec.Children = {TDialogChild{BS_GROUPBOX, 0x80, 10, 10, 80, 60},
+                   TDialogChild{BS_PUSHBUTTON, 0x80, 110, 20, 50, 14}};
   ASSERT_TRUE(MakeDialog(spec));
   HWND group = GetDlgItem(dialog_, 100), button = GetDlgItem(dialog_, 101);
   ASSERT_TRUE(group && button);

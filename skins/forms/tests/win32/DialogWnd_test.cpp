@@ -37,7 +37,8 @@ TEST_P(DialogTitleButtons, FrameKindChoosesImagesAndTitleSection) {
     const char* titleSection;
   } const cases[] = {
       {"modal frame", kCaption | WS_SYSMENU | DS_MODALFRAME, false, "SICONCLOSE", false, "DIALOGTITLE"},
-      {"sizeable", kCaption | WS_SYSMENU | WS_THICKFRAME | WS_MAXIMIZEBOX, false, "BICONCLOSE", true, "FORMTITLE"},
+      {"sizeable", kCaption | WS_SYSMENU | WS_THICKFRAME | WS_MAXIMIZEBOX, false, "BICONCLOSE", true,
+       "FORMTITLE"},
       {"modal frame, no small close", kCaption | WS_SYSMENU | DS_MODALFRAME, true, "BICONCLOSE", true,
        "DIALOGTITLE"},
   };
@@ -123,8 +124,8 @@ TEST_P(DialogTitleButtons, CaptionDoubleClickMaximizesOnlyWithMaximizeBox) {
 }
 
 TEST_P(DialogTitleButtons, HitTestNamesEachButtonAndMakesItHot) {
-  ASSERT_TRUE(MakeDialog({kCaption | WS_SYSMENU | WS_THICKFRAME | WS_MAXIMIZEBOX | WS_MINIMIZEBOX,
-                          WS_EX_CONTEXTHELP}));
+  ASSERT_TRUE(MakeDialog(
+      {kCaption | WS_SYSMENU | WS_THICKFRAME | WS_MAXIMIZEBOX | WS_MINIMIZEBOX, WS_EX_CONTEXTHELP}));
   Repainted();
   struct Case {
     CaptionBtnRec* button;

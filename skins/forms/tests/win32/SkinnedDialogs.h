@@ -126,8 +126,9 @@ class SkinnedDialogs : public testing::TestWithParam<bool> {
   HWND MakeDialog(const TDialogSpec& spec) {
     CloseDialog();
     std::vector<WORD> words = DialogTemplateWords(spec);
-    dialog_ = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(words.data()),
-                                         nullptr, &RecordingDialogProc, 0);
+    dialog_ =
+        CreateDialogIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(words.data()),
+                                   nullptr, &RecordingDialogProc, 0);
     if (!dialog_) return nullptr;
     SetWindowPos(dialog_, nullptr, 80, 80, 360, 240, SWP_NOZORDER | SWP_NOACTIVATE);
     handler_ = Create<TskDialogWnd>(dialog_, nullptr, manager_.get(), AnsiString("DIALOG"), false);
