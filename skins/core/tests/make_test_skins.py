@@ -190,6 +190,11 @@ FORM_SECTIONS = [
                  "HOTFONTCOLOR=0x00FFFFC0"]),
     ("MENULINE", ["STATES=2", "COLOR=0x00507050", "HOTCOLOR=0x0060A060", "FONTCOLOR=0",
                   "HOTFONTCOLOR=0x00000040"]),
+    # A system dialog's window borrows the form's frame; a modal frame's title is a section of its own.
+    ("DIALOG", ["PARENTCLASS=FORM", "STATES=2", "COLOR=0x00A8C8B8", "HOTCOLOR=0x00B8D8C8", "FONTCOLOR=0x101010",
+                "HOTFONTCOLOR=0x202020"]),
+    ("DIALOGTITLE", ["STATES=2", "COLOR=0x00406020", "HOTCOLOR=0x00508030", "FONTCOLOR=0x00C0C0C0",
+                     "HOTFONTCOLOR=0x00F0F0F0"]),
 ]
 
 # Control sections in plain colours of their own.

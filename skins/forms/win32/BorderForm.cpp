@@ -76,6 +76,11 @@ TskBorderForm::TskBorderForm(TsSkinProvider* owner) : Owner(owner), Provider(own
   CreateBorderWnd();
 }
 
+TskBorderForm::TskBorderForm(TObject* owner, HWND ownerWnd, TsCommonData* skinData)
+    : Owner(owner), DialogWnd(ownerWnd), SkinData(skinData) {
+  CreateBorderWnd();
+}
+
 TskBorderForm::~TskBorderForm() {
   if (Provider) Provider->StopCaptionAnimations();
   FreeBorderWnd();
@@ -106,7 +111,7 @@ void TskBorderForm::FreeBorderWnd() {
 
 TsSkinManager* TskBorderForm::Manager() { return Provider ? Provider->Manager() : nullptr; }
 
-HWND TskBorderForm::OwnerHandle() { return Provider ? Provider->FormWnd() : nullptr; }
+HWND TskBorderForm::OwnerHandle() { return Provider ? Provider->FormWnd() : DialogWnd; }
 
 std::uint32_t TskBorderForm::OwnerFlags() { return Provider ? Provider->FormStateFlags : 0; }
 

@@ -27,6 +27,8 @@ class TskBorderForm : public TPersistent {
 
  public:
   explicit TskBorderForm(TsSkinProvider* owner);
+  // A skinned system dialog's: `owner` is its handler, `ownerWnd` the dialog, `skinData` the handler's.
+  TskBorderForm(TObject* owner, HWND ownerWnd, TsCommonData* skinData);
   ~TskBorderForm() override;
 
   // Places the border window behind the owner and shows the owner's cache in it at `alpha`.
@@ -63,6 +65,7 @@ class TskBorderForm : public TPersistent {
 
   TObject* Owner = nullptr;
   TsSkinProvider* Provider = nullptr;  // Owner, when it is a provider
+  HWND DialogWnd = nullptr;            // the owner's window, when it is a dialog's handler
   TPoint LastMovePos{-1, -1};
   bool InMouseRegion = false;  // the mouse hole's region is being applied
   TForm* BorderWnd = nullptr;  // owned
