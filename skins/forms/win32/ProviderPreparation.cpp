@@ -213,8 +213,4 @@ void TsSkinProvider::UpdateFormScrollHandler() {
   }
 }
 
-void TsSkinProvider::PrepareTitleBarItems() {
-  if (FTitleBar && ProviderServices().PrepareTitleBarItems) ProviderServices().PrepareTitleBarItems(this);
-}
-
 }  // namespace tk

@@ -1,8 +1,8 @@
 // What a form provider asks of the parts that stand beside it: the control adapter, the border window, the
-// MDI helper, the scroll handler of the form's own scroll bars, the skinned menus, the title bar's items and
-// the caption animations. Each part fills its slots from its unit's start-up and owns what it makes for a
-// provider (freeing it through the same slots); until then a slot is empty and the provider goes on
-// without that part: no adapter, no border window, menus drawn by the system.
+// MDI helper, the scroll handler of the form's own scroll bars, the skinned menus and the caption
+// animations. Each part fills its slots from its unit's start-up and owns what it makes for a provider
+// (freeing it through the same slots); until then a slot is empty and the provider goes on without that
+// part: no adapter, no border window, menus drawn by the system.
 //   if (auto attach = ProviderServices().AttachControls) attach(provider);
 #pragma once
 
@@ -39,8 +39,6 @@ struct TProviderServices {
 
   // Switches a main menu, popup menu or menu item to skinned drawing, or back.
   void (*SkinMenu)(TComponent* menu, bool skinned) = nullptr;
-  // Gives every item of the provider's title bar its section and its painter.
-  void (*PrepareTitleBarItems)(TsSkinProvider* provider) = nullptr;
   // The system's transitions off the window while the provider paints its frame.
   void (*DisableDwmTransitions)(HWND wnd, bool disable) = nullptr;
 };
