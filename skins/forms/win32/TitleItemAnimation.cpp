@@ -61,13 +61,14 @@ void TskItemAnimation::Tick(TObject*) {
   if (!Enabled()) return;
   if (FadingIn) {
     if (Step >= StepTotal) {
-      CheckMouseLeave();
-      // Once faded in the layer stays whole; the picture it replaced goes.
+      // Once faded in the layer stays whole, the picture it replaced goes, and the timer only watches
+      // for the mouse leaving (which may start the fade out).
       if (StepTotal != -1) {
         StepTotal = -1;
         ShowLayer(255);
         OldLayerForm.reset();
       }
+      CheckMouseLeave();
       return;
     }
     ShowLayer(std::max(std::min(AlphaStep() * Step, 255), 0));
