@@ -211,8 +211,4 @@ void TsSkinProvider::UpdateFormScrollHandler() {
   }
 }
 
-void TsSkinProvider::PrepareTitleBarItems() {
-  if (FTitleBar && ProviderServices().PrepareTitleBarItems) ProviderServices().PrepareTitleBarItems(this);
-}
-
 }  // namespace tk

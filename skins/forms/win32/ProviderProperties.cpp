@@ -72,7 +72,9 @@ void TsSkinProvider::SetMenuLineSkin(const AnsiString& value) {
 
 void TsSkinProvider::SetTitleBar(TsTitleBar* value) {
   if (FTitleBar == value) return;
+  UnlinkTitleBarItems();
   FTitleBar = value;
+  PrepareTitleBarItems();
   RepaintNonClient();
 }
 

@@ -1,8 +1,8 @@
 // What a form provider asks of the parts that stand beside it: the control adapter, the border window, the
-// MDI helper, the scroll handler of the form's own scroll bars, the title bar's items and
-// the caption animations. Each part fills its slots from its unit's start-up and owns what it makes for a
-// provider (freeing it through the same slots); until then a slot is empty and the provider goes on
-// without that part: no adapter, no border window.
+// MDI helper, the scroll handler of the form's own scroll bars and the caption animations. Each part fills
+// its slots from its unit's start-up and owns what it makes for a provider (freeing it through the same
+// slots); until then a slot is empty and the provider goes on without that part: no adapter, no border
+// window.
 //   if (auto attach = ProviderServices().AttachControls) attach(provider);
 #pragma once
 
@@ -37,8 +37,6 @@ struct TProviderServices {
   // the handler freed.
   void (*UpdateScrollHandler)(TsSkinProvider* provider, bool skinned) = nullptr;
 
-  // Gives every item of the provider's title bar its section and its painter.
-  void (*PrepareTitleBarItems)(TsSkinProvider* provider) = nullptr;
   // The system's transitions off the window while the provider paints its frame.
   void (*DisableDwmTransitions)(HWND wnd, bool disable) = nullptr;
 };

@@ -223,6 +223,8 @@ TsSkinProvider::~TsSkinProvider() {
     MenuLineCache.reset();
   }
   if (MaxMdiChildProvider == this) MaxMdiChildProvider = nullptr;
+  // The title bar may outlive the provider on its form.
+  UnlinkTitleBarItems();
   TitleGlowActive.Clear();
   TitleGlowInactive.Clear();
   FTitleIcon.reset();
