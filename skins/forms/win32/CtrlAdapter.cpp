@@ -7,6 +7,7 @@
 #include "skins/core/win32/SkinCommandRoutines.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinManager.h"
+#include "skins/forms/win32/FrameAdapter.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/Form.h"
@@ -92,8 +93,11 @@ void TskCtrlAdapter::AddNewItemWithSection(TWinControl* control, const AnsiStrin
   if (!control || control->Tag() == kLibraryWindowTag || !control->Parent() || ServedAlready(control)) return;
   AnsiString itemSection = section;
   if (!MayAdd(control, itemSection)) return;
-  // Frames are skinned by a frame adapter of their own part; without it they keep their look.
-  if (dynamic_cast<TCustomFrame*>(control)) return;
+  // A frame is skinned by an adapter of its own, which the frame owns.
+  if (dynamic_cast<TCustomFrame*>(control)) {
+    Create<TsFrameAdapter>(control)->SkinData()->SetSkinSection("GROUPBOX");
+    return;
+  }
   if (dynamic_cast<TForm*>(control)) return AddChildForm(control, itemSection);
   TOwned<TskAdapterItem>* found = FindAdapterItem(AdapterItems, control);
   if (found) {

@@ -1,10 +1,13 @@
 // What the form provider does when a skin becomes available: its run-time start, the preparation for the
 // current skin, the form's menus, MDI parent mode, the border window, the system menu's style, the scroll
 // handler and the title bar's items.
+#include <utility>
+
 #include "skins/core/win32/SkinBindings.h"
 #include "skins/core/win32/SkinCommands.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinManager.h"
+#include "skins/forms/win32/MdiForm.h"
 #include "skins/forms/win32/ProviderServices.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "skins/forms/win32/SystemMenu.h"
@@ -67,7 +70,7 @@ void TsSkinProvider::InitRuntime() {
       button->BtnData.GlyphMaskIndex = button->UseSkinData() ? titleButton : -1;
     }
   }
-  if (MDIHelper && parts.ReattachMdiHelper) parts.ReattachMdiHelper(this);
+  if (MDIHelper) MDIHelper->Reattach();
   // A tool window that can be sized moves with the system's own outline.
   if (OwnerForm->BorderStyle() == bsSizeToolWin) {
     FAllowBlendOnMoving = false;
@@ -135,18 +138,19 @@ void TsSkinProvider::SkinFormMenus(bool skin) {
 }
 
 void TsSkinProvider::SetMdiParentMode(bool on) {
-  const auto setHelper = ProviderServices().SetMdiHelper;
   if (!on) {
-    if (MDIHelper && setHelper) setHelper(this, false);
+    Free(std::exchange(MDIHelper, nullptr));
     return;
   }
   const HWND client = OwnerForm->ClientHandle();
   const bool clientSkinned =
       client && SendMessageW(client, SkinCommandMessage, SkinCommandParam(CmdIsHandled), 0) == 1;
-  if (!clientSkinned && MDIHelper && setHelper) setHelper(this, false);
+  // A helper whose client window lost its handler (the window was made again) is made afresh.
+  if (!clientSkinned) Free(std::exchange(MDIHelper, nullptr));
   if (MDIHelper) return;
   MdiParentProvider = this;
-  if (setHelper) setHelper(this, true);
+  MDIHelper = new TsMDIForm(this);
+  MDIHelper->ConnectToClient();
 }
 
 bool TsSkinProvider::ExtBordersWanted() const {

@@ -1,8 +1,7 @@
 // What a form provider asks of the parts that stand beside it: the control adapter, the border window, the
-// MDI helper, the scroll handler of the form's own scroll bars and the caption animations. Each part fills
-// its slots from its unit's start-up and owns what it makes for a provider (freeing it through the same
-// slots); until then a slot is empty and the provider goes on without that part: no adapter, no border
-// window.
+// scroll handler of the form's own scroll bars and the caption animations. Each part fills its slots from
+// its unit's start-up and owns what it makes for a provider (freeing it through the same slots); until then
+// a slot is empty and the provider goes on without that part: no adapter, no border window.
 //   if (auto attach = ProviderServices().AttachControls) attach(provider);
 #pragma once
 
@@ -29,10 +28,6 @@ struct TProviderServices {
 
   // `wanted`: the border window made when missing, given the skin data and repainted; else freed.
   void (*UpdateBorderForm)(TsSkinProvider* provider, bool wanted) = nullptr;
-  // `on`: a helper made for the MDI parent, attached to its client window; else freed.
-  void (*SetMdiHelper)(TsSkinProvider* provider, bool on) = nullptr;
-  // Re-attaches the MDI helper to the client window.
-  void (*ReattachMdiHelper)(TsSkinProvider* provider) = nullptr;
   // `skinned`: a handler made for the form's own scroll bars (one already detached freed first); else
   // the handler freed.
   void (*UpdateScrollHandler)(TsSkinProvider* provider, bool skinned) = nullptr;

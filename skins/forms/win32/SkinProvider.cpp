@@ -211,10 +211,9 @@ TsSkinProvider::~TsSkinProvider() {
       UnhookForm();
       RepaintMdiParentFrame();
     }
-    if (MdiParentProvider == this) {
-      SetMdiParentMode(false);
-      MdiParentProvider = nullptr;
-    }
+    if (MdiParentProvider == this) MdiParentProvider = nullptr;
+    // Its helper goes even where a later MDI parent took the shared link over.
+    SetMdiParentMode(false);
     // The system menu, the timers and the title buttons' fades are the provider's components.
     DestroyComponents();
     SysMenu = nullptr;
