@@ -49,8 +49,11 @@ WideString TsSkinableMenus::MeasuredText(TMenuItem* item) const {
 TSize TsSkinableMenus::MeasureItemText(TMenuItem* item, TCanvas* canvas) const {
   const WideString text = MeasuredText(item);
   RECT r{0, 0, item->IsLine() || IsCaptionItem(item) ? 1 : 800, 0};
-  DrawTextW(canvas->Handle(), reinterpret_cast<LPCWSTR>(text.c_str()), int(text.size()), &r,
-            kItemMeasureFlags);
+  // Measured on the raw context: the canvas's font is selected into it first.
+  HDC dc = canvas->Handle();
+  const HGDIOBJ old = SelectObject(dc, canvas->Font()->Handle());
+  DrawTextW(dc, reinterpret_cast<LPCWSTR>(text.c_str()), int(text.size()), &r, kItemMeasureFlags);
+  SelectObject(dc, old);
   return TSize{r.right - r.left, r.bottom - r.top};
 }
 
