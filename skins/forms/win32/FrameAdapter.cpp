@@ -1,7 +1,5 @@
 // The frame adapter: made on its frame, its window procedure, and what it gives back when it goes.
-#include "skins/forms/win32/FrameAdapter.h"
 
-#include <utility>
 
 #include "skins/controls/win32/ScrollBarPainting.h"
 #include "skins/controls/win32/ScrollHandlers.h"
@@ -18,7 +16,9 @@
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinControlMessages.h"
 #include "skins/core/win32/SkinManager.h"
-#include "skins/forms/win32/ProviderServices.h"
+#include "skins/core/win32/SkinableMenus.h"
+#include "skins/forms/win32/FrameAdapter.h"
+#include <utility>
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/Frame.h"
 #include "toolkit/controls/PopupMenu.h"
@@ -109,10 +109,10 @@ LRESULT TsFrameAdapter::SendToFrame(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 void TsFrameAdapter::SkinPopupMenus() {
   TsSkinManager* manager = FSkinData->GetSkinManager();
-  const auto skinMenu = ProviderServices().SkinMenu;
-  if (!manager || !manager->SkinnedPopups() || !skinMenu) return;
+  if (!manager || !manager->SkinnedPopups()) return;
   for (int i = 0; i < HandledFrame->ComponentCount(); ++i)
-    if (auto* popup = dynamic_cast<TPopupMenu*>(HandledFrame->Components(i))) skinMenu(popup, true);
+    if (auto* popup = dynamic_cast<TPopupMenu*>(HandledFrame->Components(i)))
+      manager->SkinableMenus()->HookMenuComponent(popup, true);
 }
 
 void TsFrameAdapter::FollowDesignerParentColor(bool skinned) {
