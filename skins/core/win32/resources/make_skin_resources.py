@@ -4,6 +4,7 @@ library's string table (its English captions and resource strings), the shadow t
 glyphs as PNG pictures with alpha, the title bar's menu-button plate as a 24-bit bitmap, and the list of
 them all (SkinResources.entries) for the build's resource check. Run by CMake when the build is
 configured; a file is rewritten only when its bytes change, so nothing rebuilds for nothing."""
+import hashlib
 import os
 import struct
 import sys
@@ -145,8 +146,13 @@ def main():
         write_if_changed(path, data)
         script.append(f'{name} RCDATA "{path}"')
     menu_path = os.path.join(folder_out, "MENUBTN.bmp")
-    write_if_changed(menu_path, bmp24(51, 20, menu_button))
+    menu = bmp24(51, 20, menu_button)
+    write_if_changed(menu_path, menu)
     script.append(f'MENUBTN BITMAP "{menu_path}"')
+    # The programs of other folders compile the script without knowing the pictures it names: a digest of
+    # them makes the script change, and so compile again, whenever a picture does.
+    digest = hashlib.sha1(b"".join(pictures.values()) + menu).hexdigest()
+    script.append(f"// Pictures {digest}")
     write_if_changed(os.path.join(folder_out, "SkinResources.rc"), ("\n".join(script) + "\n").encode())
     entries = [f"STRING:{i}" for i in sorted({**CAPTIONS, **RESOURCE_STRINGS})]
     entries += [f"RCDATA:{name}" for name in pictures] + ["BITMAP:MENUBTN"]
