@@ -26,6 +26,7 @@
 #include "skins/forms/tests/win32/DialogTestWindows.h"
 #include "tests/support/Table.h"
 #include "toolkit/rtl/ScopeGuard.h"
+#include "tools/samples/PrintedPixels.h"
 
 namespace tk::dialogtests {
 namespace {
@@ -136,6 +137,31 @@ TEST_F(DialogControlTable, TheAskedPositionMovesTheDialogBeforeItsChildrenAreSki
   EXPECT_EQ(beforeEdit.left, 37);
   EXPECT_EQ(beforeEdit.top, 41);
   EXPECT_EQ(framesRead, 1) << "the frame is read once the children are done";
+}
+
+// The dialog animations paint the children into the dialog's picture: each visible one at its place.
+TEST_F(DialogControlTable, PrintingTheChildrenPaintsEachVisibleOneAtItsPlaceOnly) {
+  HWND dialog = MakeDialog({{L"Button", BS_PUSHBUTTON | WS_VISIBLE}, {L"Button", BS_PUSHBUTTON}});
+  ASSERT_NE(dialog, nullptr);
+  TskProvider* provider = FindDialogProvider(dialog);
+  ASSERT_NE(provider, nullptr);
+  RECT client{};
+  GetClientRect(dialog, &client);
+  const int w = client.right, h = client.bottom;
+  TOwned<TBitmap> picture = CreateBmp32(w, h);
+  PatBlt(picture->Canvas()->Handle(), 0, 0, w, h, WHITENESS);
+  const skintests::TPixels blank = skintests::PixelsOf(picture.get(), 0, 0, w, h);
+
+  provider->PrintChildren(dialog, picture->Canvas()->Handle());
+  const TRect printed = skintests::DifferingArea(blank, skintests::PixelsOf(picture.get(), 0, 0, w, h), w);
+  RECT shown{};
+  GetWindowRect(GetDlgItem(dialog, kFirstChildId), &shown);
+  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&shown), 2);
+  EXPECT_FALSE(IsRectEmpty(printed));
+  EXPECT_GE(printed.Left, shown.left);
+  EXPECT_GE(printed.Top, shown.top);
+  EXPECT_LE(printed.Right, shown.right);
+  EXPECT_LE(printed.Bottom, shown.bottom) << "nothing of the hidden button below it";
 }
 
 }  // namespace

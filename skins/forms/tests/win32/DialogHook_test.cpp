@@ -141,6 +141,36 @@ TEST_F(HookSkinning, AWindowMadeIsSkinnedByItsClassAtomOrName) {
   });
 }
 
+// What the timer saw while the test's popup menu was open.
+size_t popupHandlersWhileOpen = 0;
+bool popupHandlerOnMenuWindow = false;
+
+void CALLBACK InspectOpenMenu(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  popupHandlersWhileOpen = PopupMenuHandlers().size();
+  popupHandlerOnMenuWindow = popupHandlersWhileOpen && PopupMenuHandlers()[0] &&
+                             GetWindowClassName(PopupMenuHandlers()[0]->HandledWnd) == u"#32768";
+  EndMenu();
+}
+
+TEST_F(HookSkinning, APopupMenuWindowGetsItsHandlerOnlyWhilePopupsAreSkinned) {
+  HWND owner = MakeUnskinnedDialogWindow(kDialogStyle | WS_VISIBLE);
+  HMENU menu = CreatePopupMenu();
+  AppendMenuW(menu, MF_STRING, 1, L"First");
+  AppendMenuW(menu, MF_STRING, 2, L"Second");
+  ScopeGuard destroyMenu([menu] { DestroyMenu(menu); });
+  for (bool skinned : {true, false}) {
+    SCOPED_TRACE(skinned ? "skinned popups" : "popups in the system's look");
+    manager_->SetSkinnedPopups(skinned);
+    popupHandlersWhileOpen = 0;
+    SetTimer(nullptr, 0, 20, &InspectOpenMenu);
+    TrackPopupMenu(menu, TPM_RETURNCMD, 60, 60, 0, owner, nullptr);
+    EXPECT_EQ(popupHandlersWhileOpen, skinned ? 1u : 0u);
+    EXPECT_EQ(popupHandlerOnMenuWindow, skinned);
+    FreePopupMenuHandlers();
+  }
+}
+
 // ---- the limit of skinned dialogs
 
 enum class TOpened { MessageBox, OpenDialog };
@@ -218,7 +248,9 @@ TEST_F(HookSkinning, PastTwoVisibleSkinnedDialogsOnlyOneWithAToolBarIsSkinned) {
     OpenAndInspect(row.opened, shown);
     ASSERT_NE(found.wnd, nullptr);
     EXPECT_EQ(found.skinned, row.skinned);
-    if (row.opened == TOpened::OpenDialog) EXPECT_TRUE(found.holdsToolBar) << "what lets it past the limit";
+    if (row.opened == TOpened::OpenDialog) {
+      EXPECT_TRUE(found.holdsToolBar) << "what lets it past the limit";
+    }
     for (HWND wnd : shown) ShowWindow(wnd, SW_HIDE);
   });
 }
