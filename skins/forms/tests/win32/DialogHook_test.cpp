@@ -16,6 +16,7 @@
 #include "toolkit/controls/MessageDialog.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/ScopeGuard.h"
+#include "toolkit/tests/win32/ControlsFixtures.h"
 
 namespace tk {
 
@@ -25,6 +26,19 @@ class TfcPopup : public TForm {
   explicit TfcPopup(TComponent* owner) : TForm(owner, CreateNew) {}
 };
 TK_IMPLEMENT_CLASS(TfcPopup, TForm)
+
+// An MDI frame and its child forms, read from their definitions.
+class THookedMdiFrame : public TForm {
+  TK_CLASS(THookedMdiFrame)
+  explicit THookedMdiFrame(TComponent* owner) : TForm(owner) {}
+};
+TK_IMPLEMENT_CLASS(THookedMdiFrame, TForm)
+
+class THookedMdiChild : public TForm {
+  TK_CLASS(THookedMdiChild)
+  explicit THookedMdiChild(TComponent* owner) : TForm(owner) {}
+};
+TK_IMPLEMENT_CLASS(THookedMdiChild, TForm)
 
 namespace dialogtests {
 namespace {
@@ -342,6 +356,41 @@ TEST_F(HookSkinning, AWindowIsMadeOrRefusedAsTheNextHookAnswersWhateverSkinningD
       EXPECT_TRUE(Served(dialog));
     }
   });
+}
+
+// ---- MDI frames
+
+// Child forms made before their frame shows get the skin with it.
+TEST_F(HookSkinning, AnMdiFrameShownAfterItsChildrenBringsThemTheSkin) {
+  if (Application->MainForm()) GTEST_SKIP() << "another form is the main form";
+  controlstest::TDefinitions definitions;
+  definitions.Add("THookedMdiFrame", R"(object HookedMdiFrame: THookedMdiFrame
+  Left = 60
+  Top = 60
+  Width = 400
+  Height = 300
+  FormStyle = fsMDIForm
+  Visible = False
+end
+)");
+  definitions.Add("THookedMdiChild", R"(object HookedMdiChild: THookedMdiChild
+  Width = 160
+  Height = 120
+  FormStyle = fsMDIChild
+end
+)");
+  THookedMdiFrame* frame = nullptr;
+  Application->CreateForm(frame);
+  ScopeGuard freeFrame([&] {
+    Free(frame);
+    Application->ProcessMessages();
+  });
+  frame->HandleNeeded();
+  std::vector<TOwned<THookedMdiChild>> children;
+  for (int i = 0; i < 2; ++i) children.push_back(Own(Create<THookedMdiChild>(nullptr)));
+  frame->Show();
+  EXPECT_TRUE(Served(frame->Handle()));
+  for (auto& child : children) EXPECT_TRUE(Served(child->Handle()));
 }
 
 // ---- the providers' list
