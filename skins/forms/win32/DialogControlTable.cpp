@@ -9,6 +9,7 @@
 #include "skins/controls/win32/EdgeWnd.h"
 #include "skins/controls/win32/EditWnd.h"
 #include "skins/controls/win32/GroupBoxWnd.h"
+#include "skins/controls/win32/HandlerWindowProc.h"
 #include "skins/controls/win32/ListViewWnd.h"
 #include "skins/controls/win32/MainWnd.h"
 #include "skins/controls/win32/PanelWnd.h"
@@ -120,7 +121,8 @@ bool DialogHandlerHasPicture(const TskMainWnd* dialogHandler) {
 
 bool TskProvider::InitControl(HWND wnd) {
   if (!wnd) return false;
-  if (QueryWindowSkinCommand(wnd, CmdIsHandled)) return true;
+  // A handler whose section the skin lacks passes the question on unanswered: it still serves the window.
+  if (QueryWindowSkinCommand(wnd, CmdIsHandled) || GetWndHandler(wnd)) return true;
   // Saved, not cleared: a toolkit panel dispatches its children from inside this.
   const bool wasSkinning = std::exchange(SkinningDialogControls, true);
   ScopeGuard restore([wasSkinning] { SkinningDialogControls = wasSkinning; });

@@ -97,9 +97,7 @@ void TskProvider::PrintChildren(HWND wnd, HDC dc) {
     RECT r{};
     GetWindowRect(child, &r);
     MapWindowPoints(nullptr, wnd, reinterpret_cast<POINT*>(&r), 2);
-    POINT origin{};
-    GetWindowOrgEx(dc, &origin);
-    SetWindowOrgEx(dc, origin.x - r.left, origin.y - r.top, nullptr);
+    OffsetWindowOrgEx(dc, -r.left, -r.top, nullptr);
     const LONG style = GetWindowLongW(child, GWL_STYLE);
     if ((style & WS_CHILD) && (style & WS_VISIBLE)) {
       SendSkinCommand(child, CmdSetPrintTarget, reinterpret_cast<LPARAM>(dc));

@@ -118,11 +118,12 @@ bool AttachToForm(TCustomForm* form, const WideString& className, TsSkinManager*
   return true;
 }
 
-// The list's owner of a form provider is the form: the slot only lets go. A dialog's provider is swept
-// once its handler let the destroyed window go, or, without a handler, once the window is gone.
+// A form provider's keeper is its form: the list's slot only lets go. A dialog's provider is swept once
+// its handler let the destroyed window go, or once the window is gone without its handler seeing it go
+// (one without a handler, or a window whose creation a later hook refused).
 bool DialogGone(const TskProvider* provider) {
-  if (provider->DialogHandler) return provider->DialogHandler->Detached;
-  return !provider->Owner() && provider->DialogHandle && !IsWindow(provider->DialogHandle);
+  if (provider->Owner()) return false;
+  return (provider->DialogHandler && provider->DialogHandler->Detached) || !IsWindow(provider->DialogHandle);
 }
 
 bool sweeping = false;
