@@ -24,9 +24,9 @@
 #include "skins/core/win32/SkinCommands.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinManager.h"
-#include "skins/forms/win32/DialogHandlerLink.h"
 #include "skins/forms/win32/DialogProvider.h"
 #include "skins/forms/win32/DialogSkinning.h"
+#include "skins/forms/win32/DialogWnd.h"
 #include "toolkit/controls/Label.h"
 #include "toolkit/controls/Panel.h"
 #include "toolkit/controls/WinControl.h"
@@ -131,8 +131,7 @@ bool TskProvider::InitControl(HWND wnd) {
       DialogRowFor(WideLowerCase(GetWindowClassName(wnd)), style, GetWindowLongW(wnd, GWL_EXSTYLE));
   if (!row || !row->Handler || ((row->Flags & kRowVisibleOnly) && !(style & WS_VISIBLE))) return true;
   if (row->Flags & kRowDialogPaints)
-    if (auto allowPaint = DialogHandlerLink().AllowDialogClientPaint; allowPaint && DialogHandler)
-      allowPaint(DialogHandler);
+    if (auto* dialog = dynamic_cast<TskDialogWnd*>(DialogHandler)) dialog->PaintSuppressed = false;
   TsSkinManager* manager = DialogHandler ? DialogHandler->SkinData->GetSkinManager() : DefaultManager;
   const bool repaint = !(row->Flags & kRowRepaintWhenCached) || DialogHandlerHasPicture(DialogHandler);
   TskMainWnd* handler = row->Handler->Create(wnd, nullptr, manager, AnsiString(row->Section), repaint);

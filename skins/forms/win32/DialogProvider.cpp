@@ -11,17 +11,12 @@
 #include "skins/core/win32/SkinCommands.h"
 #include "skins/core/win32/SkinManager.h"
 #include "skins/core/win32/SkinMessageBox.h"
-#include "skins/forms/win32/DialogHandlerLink.h"
 #include "skins/forms/win32/DialogSkinning.h"
+#include "skins/forms/win32/DialogWnd.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "toolkit/controls/Form.h"
 
 namespace tk {
-
-TDialogHandlerLink& DialogHandlerLink() {
-  static TDialogHandlerLink link;
-  return link;
-}
 
 namespace {
 
@@ -60,8 +55,7 @@ bool TskProvider::InitDialog(HWND wnd) {
     ReleaseProviderSlots(this);
     return false;
   }
-  if (auto initFrame = DialogHandlerLink().InitDialogFrame; initFrame && DialogHandler)
-    initFrame(DialogHandler);
+  if (auto* dialog = dynamic_cast<TskDialogWnd*>(DialogHandler)) dialog->InitFrame();
   SendSkinCommand(wnd, CmdSetNewSkin, reinterpret_cast<LPARAM>(DefaultManager));
   return true;
 }

@@ -13,8 +13,8 @@
 #include "skins/core/win32/SkinCommandRoutines.h"
 #include "skins/core/win32/SkinCommands.h"
 #include "skins/core/win32/SkinManager.h"
-#include "skins/forms/win32/DialogHandlerLink.h"
 #include "skins/forms/win32/DialogProvider.h"
+#include "skins/forms/win32/DialogWnd.h"
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/Screen.h"
@@ -229,8 +229,11 @@ void AttachDialogHandler(HWND wnd, TskMainWnd*& handler, TskProvider* provider) 
   if (DefaultManager && DefaultManager->Active()) {
     if (bindings.UninitializeFlatSB) bindings.UninitializeFlatSB(wnd);
     if (handler && handler->Detached) Free(std::exchange(handler, nullptr));
-    if (!handler)
-      if (auto make = DialogHandlerLink().MakeDialogHandler) handler = make(wnd, DefaultManager, provider);
+    if (!handler) {
+      auto* dialog = Create<TskDialogWnd>(wnd, nullptr, DefaultManager, AnsiString("DIALOG"), false);
+      dialog->DialogProvider = provider;
+      handler = dialog;
+    }
     return;
   }
   if (handler) Free(std::exchange(handler, nullptr));

@@ -8,6 +8,7 @@
 #include "skins/core/win32/SkinManager.h"
 #include "skins/forms/win32/BorderForm.h"
 #include "skins/forms/win32/DesktopComposition.h"
+#include "skins/forms/win32/DialogProvider.h"
 #include "skins/forms/win32/MoveTimer.h"
 #include "skins/forms/win32/SBAnimation.h"
 #include "toolkit/controls/Form.h"
@@ -20,7 +21,6 @@ namespace tk {
 
 bool DialogBtnPressed = false;
 bool DialogRegionUpdating = false;
-bool (*DialogChildDispatch)(TskProvider* provider, HWND dialog) = nullptr;
 
 TK_IMPLEMENT_CLASS(TskDialogWnd, TskScrollWnd)
 
@@ -178,7 +178,7 @@ void TskDialogWnd::RepaintAll() {
 }
 
 void TskDialogWnd::InitChildControls() {
-  if (DialogProvider && DialogChildDispatch) DialogChildDispatch(DialogProvider, HandledWnd);
+  if (DialogProvider) DialogProvider->InitChildControls(HandledWnd);
 }
 
 HBRUSH TskDialogWnd::DialogBrush() {

@@ -30,10 +30,6 @@ extern bool DialogBtnPressed;
 // A dialog's window region is being replaced: the WM_NCPAINT that SetWindowRgn causes leaves it alone.
 extern bool DialogRegionUpdating;
 
-// How the dialog provider's child dispatch is reached from the dialog's handler: the provider fills it
-// when it is linked in; empty, the dialog's children keep what they have.
-extern bool (*DialogChildDispatch)(TskProvider* provider, HWND dialog);
-
 class TskDialogWnd : public TskScrollWnd, public ISysMenuDialog {
  public:
   TK_CLASS(TskDialogWnd)

@@ -24,6 +24,7 @@
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinMessageBox.h"
 #include "skins/forms/tests/win32/DialogTestWindows.h"
+#include "skins/forms/win32/DialogWnd.h"
 #include "tests/support/Table.h"
 #include "toolkit/rtl/ScopeGuard.h"
 #include "tools/samples/PrintedPixels.h"
@@ -63,8 +64,7 @@ const std::vector<TChildRow> kChildRows = {
     {"a tab control", {WC_TABCONTROLW, WS_VISIBLE}, &TskTabControlWnd::ClassInfo, "PAGECONTROL"},
     {"an owner-drawn tab control", {WC_TABCONTROLW, TCS_OWNERDRAWFIXED | WS_VISIBLE}, nullptr},
     {"a list view", {WC_LISTVIEWW, LVS_LIST | WS_VISIBLE}, &TskListViewWnd::ClassInfo, "EDIT"},
-    // The generated skin has no "SPEEDBUTTON_SMALL": the spin's handler paints it as a button.
-    {"an up-down", {UPDOWN_CLASSW, WS_VISIBLE}, &TskSpinWnd::ClassInfo, "BUTTON"},
+    {"an up-down", {UPDOWN_CLASSW, WS_VISIBLE}, &TskSpinWnd::ClassInfo, "SPEEDBUTTON_SMALL"},
     {"a track bar", {TRACKBAR_CLASSW, WS_VISIBLE}, &TskTrackWnd::ClassInfo, "TRACKBAR"},
     {"a link", {L"SysLink", WS_VISIBLE}, &TskLinkWnd::ClassInfo, "CHECKBOX"},
     {"a wrapping tool bar",
@@ -90,8 +90,8 @@ TEST_F(DialogControlTable, EachChildGetsTheHandlerAndSectionItsClassAndStyleName
   ASSERT_NE(dialog, nullptr);
   TskProvider* provider = FindDialogProvider(dialog);
   ASSERT_NE(provider, nullptr) << "the hook took the dialog as it was made";
-  ASSERT_NE(provider->DialogHandler, nullptr);
-  EXPECT_EQ(framesRead, 1);
+  ASSERT_NE(dynamic_cast<TskDialogWnd*>(provider->DialogHandler), nullptr);
+  EXPECT_FALSE(GetWindowLongW(dialog, GWL_STYLE) & WS_SYSMENU) << "the handler read the dialog's frame";
   EXPECT_FALSE(SkinningDialogControls) << "lowered once the children are done";
 
   WORD id = kFirstChildId;
@@ -122,21 +122,38 @@ TEST_F(DialogControlTable, EachChildGetsTheHandlerAndSectionItsClassAndStyleName
 TEST_F(DialogControlTable, TheAskedPositionMovesTheDialogBeforeItsChildrenAreSkinned) {
   HWND dialog = MakeUnskinnedDialogWindow();
   CreateWindowExW(0, L"Edit", L"", WS_CHILD | WS_VISIBLE, 10, 10, 80, 24, dialog, nullptr, nullptr, nullptr);
-  // Asked of the dialog's handler just before the edit gets its own.
-  static RECT beforeEdit;
-  beforeEdit = {};
-  DialogHandlerLink().AllowDialogClientPaint = [](TskMainWnd* handler) {
-    GetWindowRect(handler->HandledWnd, &beforeEdit);
-  };
+  // Whether the edit had its handler when the dialog moved, seen from under the dialog's handler.
+  static HWND edit;
+  static WNDPROC dialogProc;
+  static int movesWithEditServed, moves;
+  edit = GetWindow(dialog, GW_CHILD);
+  movesWithEditServed = moves = 0;
+  dialogProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+      dialog, GWLP_WNDPROC,
+      reinterpret_cast<LONG_PTR>(+[](HWND wnd, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
+        if (msg == WM_WINDOWPOSCHANGED && !(reinterpret_cast<WINDOWPOS*>(l)->flags & SWP_NOMOVE)) {
+          ++moves;
+          movesWithEditServed += GetWndHandler(edit) != nullptr;
+        }
+        return CallWindowProcW(dialogProc, wnd, msg, w, l);
+      })));
   MessageBoxPosX = 37, MessageBoxPosY = 41;
   ScopeGuard centred([] { MessageBoxPosX = MessageBoxPosY = -1; });
 
   auto provider = Own(Create<TskProvider>(nullptr));
   ASSERT_TRUE(provider->InitDialog(dialog));
   ASSERT_EQ(provider->ControlHandlers.size(), 1u);
-  EXPECT_EQ(beforeEdit.left, 37);
-  EXPECT_EQ(beforeEdit.top, 41);
-  EXPECT_EQ(framesRead, 1) << "the frame is read once the children are done";
+  RECT placed{};
+  GetWindowRect(dialog, &placed);
+  EXPECT_EQ(placed.left, 37);
+  EXPECT_EQ(placed.top, 41);
+  EXPECT_GE(moves, 1);
+  EXPECT_EQ(movesWithEditServed, 0);
+  auto* handler = dynamic_cast<TskDialogWnd*>(provider->DialogHandler);
+  ASSERT_NE(handler, nullptr);
+  EXPECT_FALSE(handler->PaintSuppressed) << "with an edit the dialog paints its client area itself";
+  provider.reset();
+  SetWindowLongPtrW(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(dialogProc));
 }
 
 // The dialog animations paint the children into the dialog's picture: each visible one at its place.

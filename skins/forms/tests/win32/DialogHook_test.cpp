@@ -306,9 +306,8 @@ TEST_F(HookSkinning, AVetoedDialogStaysUnskinnedAndIsAskedAgainAtItsNextActivati
 int hookExceptions = 0;
 void CountHookException(TObject*, Exception*) { ++hookExceptions; }
 
-TskMainWnd* RaiseInDialogHandler(HWND, TsSkinManager*, TskProvider*) {
-  throw Exception("the dialog handler failed");
-}
+// The program's own code, asked while the dialog is skinned, raises.
+void RaiseInDialogInit(TskSysDlgData*, bool&) { throw Exception("the program's dialog check failed"); }
 
 bool laterHookRefuses = false;
 HHOOK laterHook = nullptr;
@@ -343,12 +342,12 @@ TEST_F(HookSkinning, AWindowIsMadeOrRefusedAsTheNextHookAnswersWhateverSkinningD
   ASSERT_NE(DialogHook, nullptr);
   Application->OnException = TExceptionEvent(&CountHookException);
   ScopeGuard noHandler([] { Application->OnException = nullptr; });
+  ScopeGuard noCheck([this] { manager_->OnSysDlgInit = nullptr; });
 
   ForEachRow(kNextHookRows, [&](const TNextHookRow& row) {
     hookExceptions = 0;
     laterHookRefuses = row.laterHookRefuses;
-    DialogHandlerLink().MakeDialogHandler =
-        row.skinningRaises ? &RaiseInDialogHandler : &MakeStandInDialogWnd;
+    manager_->OnSysDlgInit = row.skinningRaises ? TskSysDlgInit(&RaiseInDialogInit) : nullptr;
     HWND dialog = MakeDialog({{L"Button", BS_PUSHBUTTON | WS_VISIBLE}});
     EXPECT_EQ(dialog != nullptr, !row.laterHookRefuses);
     EXPECT_EQ(hookExceptions > 0, row.skinningRaises) << "reported, not passed to the system";

@@ -111,8 +111,8 @@ TEST_P(DialogPainting, RegionCutsCornersOrLeavesFrameToBorderWindow) {
 
 TEST_P(DialogPainting, BackgroundPaintsOverGroupBoxesAndAroundOtherChildren) {
   TDialogSpec spec{kModal};
-  spec.Children = {TDialogChild{BS_GROUPBOX, 0x80, 10, 10, 80, 60},
-                   TDialogChild{BS_PUSHBUTTON, 0x80, 110, 20, 50, 14}};
+  spec.Children = {TDialogChild{L"Button", BS_GROUPBOX | WS_VISIBLE, 0, 10, 10, 80, 60},
+                   TDialogChild{L"Button", BS_PUSHBUTTON | WS_VISIBLE, 0, 110, 20, 50, 14}};
   ASSERT_TRUE(MakeDialog(spec));
   HWND group = GetDlgItem(dialog_, 100), button = GetDlgItem(dialog_, 101);
   ASSERT_TRUE(group && button);

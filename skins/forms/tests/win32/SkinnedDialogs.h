@@ -18,18 +18,11 @@
 #include "skins/core/win32/SkinEffects.h"
 #include "skins/core/win32/SkinGraphics.h"
 #include "skins/core/win32/SkinManager.h"
+#include "skins/forms/tests/win32/DialogTemplates.h"
 #include "skins/forms/win32/DialogWnd.h"
 #include "toolkit/graphics/Bitmap.h"
 
 namespace tk::dialogtests {
-
-// A child of the dialog's template: its style (WS_CHILD | WS_VISIBLE added), its predefined class atom
-// (0x80 button, 0x82 static) and its place in dialog units.
-struct TDialogChild {
-  DWORD Style = 0;
-  WORD ClassAtom = 0x80;
-  short X = 0, Y = 0, CX = 0, CY = 0;
-};
 
 struct TDialogSpec {
   DWORD Style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
@@ -38,37 +31,9 @@ struct TDialogSpec {
   std::vector<TDialogChild> Children;
 };
 
-// The template's words: the header, no menu, the default class, the title, then each child DWORD-aligned.
+// The template's words of `spec`.
 inline std::vector<WORD> DialogTemplateWords(const TDialogSpec& spec) {
-  std::vector<WORD> words;
-  auto dword = [&](DWORD v) {
-    words.push_back(LOWORD(v));
-    words.push_back(HIWORD(v));
-  };
-  auto text = [&](const std::u16string& s) {
-    for (char16_t c : s) words.push_back(WORD(c));
-    words.push_back(0);
-  };
-  dword(spec.Style);
-  dword(spec.ExStyle);
-  words.push_back(WORD(spec.Children.size()));
-  for (short v : {short(10), short(10), short(200), short(120)}) words.push_back(WORD(v));
-  words.push_back(0);  // no menu
-  words.push_back(0);  // the dialog class
-  text(spec.Title);
-  WORD id = 100;
-  for (const TDialogChild& child : spec.Children) {
-    if (words.size() % 2) words.push_back(0);
-    dword(child.Style | WS_CHILD | WS_VISIBLE);
-    dword(0);
-    for (short v : {child.X, child.Y, child.CX, child.CY}) words.push_back(WORD(v));
-    words.push_back(id++);
-    words.push_back(0xFFFF);
-    words.push_back(child.ClassAtom);
-    text(u"Child");
-    words.push_back(0);  // no creation data
-  }
-  return words;
+  return DialogTemplate(spec.Style, spec.ExStyle, spec.Title, spec.Children);
 }
 
 inline HRESULT WINAPI DialogCompositionOn(BOOL* enabled) {
