@@ -91,6 +91,10 @@ class TsSkinableMenus {
   void MeasureItem(TObject* Sender, TCanvas* Canvas, int& Width, int& Height);
   void DrawMenuLineItem(TObject* Sender, TCanvas* Canvas, const TRect& R, TOwnerDrawState State);
   void MeasureMenuLineItem(TObject* Sender, TCanvas* Canvas, int& Width, int& Height);
+  // The item of a menu line is drawn by the menu-line handler (it was hooked).
+  bool PaintsMenuLineItem(const TMenuItem* item);
+  // DrawMenuLineItem's work; false when nothing was drawn (no provider or no line background).
+  bool PaintMenuLineItem(TMenuItem* item, TCanvas* canvas, const TRect& r, TOwnerDrawState state);
 
   // ---- popup backgrounds
   // Paints the frame of popup window `menuWnd`, a "#32768" window of this thread, and cuts its region.
