@@ -72,8 +72,9 @@ class TsSkinableMenus {
   bool Active() const { return FActive; }
   // ApplyActive when the value changes.
   void SetActive(bool value);
-  // SetActive with whether the manager has a skin applied.
-  virtual void UpdateActive(bool active) { SetActive(active); }
+  // Hooks the application's menus again for whether the manager has a skin applied: also when that did
+  // not change, so that menus hooked before SkinnedPopups was turned on get the popup handlers.
+  virtual void UpdateActive(bool active) { ApplyActive(active); }
   // Hooks (or unhooks) every menu the application's components own, at any depth.
   void ApplyActive(bool value);
   // A popup menu and all its items; disabling removes only the library's handlers.
