@@ -72,8 +72,9 @@ class TsSkinableMenus {
   bool Active() const { return FActive; }
   // ApplyActive when the value changes.
   void SetActive(bool value);
-  // SetActive with whether the manager has a skin applied.
-  virtual void UpdateActive(bool active) { SetActive(active); }
+  // Hooks the application's menus again for whether the manager has a skin applied: also when that did
+  // not change, so that menus hooked before SkinnedPopups was turned on get the popup handlers.
+  virtual void UpdateActive(bool active) { ApplyActive(active); }
   // Hooks (or unhooks) every menu the application's components own, at any depth.
   void ApplyActive(bool value);
   // A popup menu and all its items; disabling removes only the library's handlers.
@@ -91,6 +92,10 @@ class TsSkinableMenus {
   void MeasureItem(TObject* Sender, TCanvas* Canvas, int& Width, int& Height);
   void DrawMenuLineItem(TObject* Sender, TCanvas* Canvas, const TRect& R, TOwnerDrawState State);
   void MeasureMenuLineItem(TObject* Sender, TCanvas* Canvas, int& Width, int& Height);
+  // The item of a menu line is drawn by the menu-line handler (it was hooked).
+  bool PaintsMenuLineItem(const TMenuItem* item);
+  // DrawMenuLineItem's work; false when nothing was drawn (no provider or no line background).
+  bool PaintMenuLineItem(TMenuItem* item, TCanvas* canvas, const TRect& r, TOwnerDrawState state);
 
   // ---- popup backgrounds
   // Paints the frame of popup window `menuWnd`, a "#32768" window of this thread, and cuts its region.

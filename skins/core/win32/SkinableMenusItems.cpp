@@ -53,15 +53,21 @@ void TsSkinableMenus::DrawMenuItem(TObject* Sender, TCanvas* Canvas, const TRect
   try {
     HWND wnd = IsWinNT() ? WindowFromDC(Canvas->Handle()) : nullptr;
     int w = 0, h = 0;
+    TsMenuBackground record;
     if (RECT bounds; wnd && GetWindowRect(wnd, &bounds)) {
       w = bounds.right - bounds.left;
       h = bounds.bottom - bounds.top;
+      record = FindMenuBackground(item, w, h, wnd);
     } else {
+      // Without the window the popup is measured, item by item, only when its background is built.
       wnd = nullptr;
-      w = GetMenuWidth(item, Canvas) + 2 * BorderWidth;
-      h = GetMenuHeight(item, Canvas) + 2 * BorderWidth;
+      record = FindMenuBackground(item, 0, 0, nullptr);
+      if (!record.Bitmap) {
+        w = GetMenuWidth(item, Canvas) + 2 * BorderWidth;
+        h = GetMenuHeight(item, Canvas) + 2 * BorderWidth;
+        record = FindMenuBackground(item, w, h, nullptr);
+      }
     }
-    TsMenuBackground record = FindMenuBackground(item, w, h, wnd);
     if (wnd && record.Bitmap)
       CopyFrameParts(wnd, item, R, record, firstColumn);
     else if (!wnd && PostedMenuItemCount() == 0)
@@ -71,7 +77,7 @@ void TsSkinableMenus::DrawMenuItem(TObject* Sender, TCanvas* Canvas, const TRect
       return;
     }
     if (item->IsLine()) return DrawSeparator(item, Canvas, R, record);
-    if (IsCaptionItem(item)) return DrawCaptionItem(item, Canvas, R, FindMenuBackground(item, w, h, wnd));
+    if (IsCaptionItem(item)) return DrawCaptionItem(item, Canvas, R, record);
     DrawNormalItem(item, Canvas, R, State, record, firstColumn);
     drawOwn();
   } catch (...) {

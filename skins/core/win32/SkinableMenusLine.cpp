@@ -46,6 +46,11 @@ WideString LineCaption(const TMenuItem* item) {
 
 }  // namespace
 
+bool TsSkinableMenus::PaintsMenuLineItem(const TMenuItem* item) {
+  return item &&
+         item->OnAdvancedDrawItem == TAdvancedMenuDrawItemEvent(this, &TsSkinableMenus::DrawMenuLineItem);
+}
+
 void TsSkinableMenus::MeasureMenuLineItem(TObject* Sender, TCanvas* Canvas, int& Width, int& Height) {
   auto* item = dynamic_cast<TMenuItem*>(Sender);
   if (!item) return;
@@ -61,14 +66,18 @@ void TsSkinableMenus::MeasureMenuLineItem(TObject* Sender, TCanvas* Canvas, int&
 
 void TsSkinableMenus::DrawMenuLineItem(TObject* Sender, TCanvas* Canvas, const TRect& R,
                                        TOwnerDrawState State) {
-  auto* item = dynamic_cast<TMenuItem*>(Sender);
+  if (auto* item = dynamic_cast<TMenuItem*>(Sender)) PaintMenuLineItem(item, Canvas, R, State);
+}
+
+bool TsSkinableMenus::PaintMenuLineItem(TMenuItem* item, TCanvas* Canvas, const TRect& R,
+                                        TOwnerDrawState State) {
   const auto lineOf = SkinManagerServices().ProviderMenuLine;
-  if (!item || !Canvas || !Manager || !lineOf) return;
+  if (!item || !Canvas || !Manager || !lineOf) return false;
   TMenuLineBackground line;
   TObject* provider = MenuLineProvider(item);
-  if (!provider || !lineOf(provider, line) || !line.Line) return;
+  if (!provider || !lineOf(provider, line) || !line.Line) return false;
   const int w = RectWidth(R), h = RectHeight(R);
-  if (w <= 0 || h <= 0) return;
+  if (w <= 0 || h <= 0) return false;
   const TPoint at{R.Left - line.Origin.X, R.Top - line.Origin.Y};
   TOwned<TBitmap> bmp = CreateBmp32(w, h);
   HDC lineDC = line.Line->Canvas()->Handle();
@@ -112,6 +121,7 @@ void TsSkinableMenus::DrawMenuLineItem(TObject* Sender, TCanvas* Canvas, const T
     BlendRectConstAlpha(bmp.get(), line.Line, kDisabledLineAlpha, TRect{at.X, at.Y, at.X + w, at.Y + h},
                         TPoint{});
   BitBlt(Canvas->Handle(), R.Left, R.Top, w, h, c->Handle(), 0, 0, SRCCOPY);
+  return true;
 }
 
 }  // namespace tk

@@ -441,6 +441,8 @@ class TsSkinProvider : public TComponent {
   // image, over the line's own background, and copied to the window alone; nothing for an item of another
   // menu or while the line is hidden.
   void RepaintMenuLineItem(TMenuItem* item, const TRect& r, int state);
+  // The item drawn at `r` of the window image by the skinned menus; false when they do not paint it.
+  bool DrawSkinnedMenuLineItem(TMenuItem* item, const TRect& r, TOwnerDrawState state);
   // Every title button into the image, over the clean background SaveButtonArea kept.
   void PaintCaptionButtons();
   void PaintTitleIcon();

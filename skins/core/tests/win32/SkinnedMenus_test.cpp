@@ -336,6 +336,13 @@ TEST_F(SkinnedMenus, HookingLeavesTheApplicationsHandlers) {
   EXPECT_TRUE(item->OnAdvancedDrawItem == libraryDraw);
   menus_->SetActive(false);
   EXPECT_FALSE(item->OnAdvancedDrawItem);
+
+  manager_->SetSkinnedPopups(false);
+  menus_->UpdateActive(true);
+  EXPECT_FALSE(item->OnAdvancedDrawItem) << "popups left to the system";
+  manager_->SetSkinnedPopups(true);
+  EXPECT_TRUE(item->OnAdvancedDrawItem == libraryDraw)
+      << "turned on, the popups hooked before get the handlers";
 }
 
 // Drawn where the popup's window is unknown, an item asks the application window for its popup's
