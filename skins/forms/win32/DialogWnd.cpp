@@ -2,6 +2,7 @@
 // buttons' images, its border window and the brush of its background.
 #include "skins/forms/win32/DialogWnd.h"
 
+#include "skins/core/SkinData.h"
 #include "skins/core/win32/GlowEffects.h"
 #include "skins/core/win32/SkinBindings.h"
 #include "skins/core/win32/SkinCommonData.h"
@@ -13,6 +14,7 @@
 #include "toolkit/controls/Form.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Canvas.h"
+#include "toolkit/graphics/Color.h"
 #include "toolkit/graphics/Font.h"
 #include "toolkit/rtl/SysInfo.h"
 

@@ -171,6 +171,9 @@ class TskDialogWnd : public TskScrollWnd, public ISysMenuDialog {
   void ShowWindowChanged(TMessage& Message);
   void WindowPosChanged(TMessage& Message);
   void AnswerBackground(TsBackgroundInfo& info, TMessage& Message);
+  void CommandMessage(TMessage& Message);
+  // The manager hides dialogs with an animation.
+  bool HideAnimated();
 
   // Mouse message parts.
   int BorderHitCode(TMessage& Message);
