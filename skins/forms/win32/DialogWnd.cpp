@@ -2,6 +2,7 @@
 // buttons' images, its border window and the brush of its background.
 #include "skins/forms/win32/DialogWnd.h"
 
+#include "skins/controls/win32/WindowText.h"
 #include "skins/core/SkinData.h"
 #include "skins/core/win32/GlowEffects.h"
 #include "skins/core/win32/SkinBindings.h"
@@ -63,6 +64,7 @@ void TskDialogWnd::InitFrame() {
   ReadTitleIcon();
   InitTitleButtons();
   ReadCaptionFont();
+  FTitleText = ReadWindowText(HandledWnd);
   // The system would draw its own caption buttons over the skinned ones.
   SetWindowLongW(HandledWnd, GWL_STYLE, SavedStyle & ~WS_SYSMENU);
   PopupSysMenu->UpdateItems();

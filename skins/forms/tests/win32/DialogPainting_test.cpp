@@ -2,6 +2,7 @@
 // brush it answers for its background.
 #include <gtest/gtest.h>
 
+#include "skins/forms/tests/win32/GdiObjectCount.h"
 #include "skins/forms/tests/win32/SkinnedDialogs.h"
 #include "skins/forms/win32/BorderForm.h"
 #include "toolkit/graphics/Canvas.h"
@@ -156,6 +157,29 @@ TEST_P(DialogPainting, BackgroundBrushIsOnePerHandlerAndGoesWithIt) {
 
   CloseDialog();
   EXPECT_EQ(GetObjectType(recoloured), 0u);
+}
+
+TEST_P(DialogPainting, TitleIconIsCopiedOncePerIcon) {
+  ASSERT_TRUE(MakeDialog({kModal}));
+  // An icon of the test's own, so that its copy is a new object.
+  TOwned<TBitmap> colour = CreateBmp32(16, 16);
+  colour->Canvas()->Brush()->SetColor(kMarker);
+  colour->Canvas()->FillRect(TRect{0, 0, 16, 16});
+  HBITMAP mask = CreateBitmap(16, 16, 1, 1, nullptr);
+  ICONINFO info{TRUE, 0, 0, mask, colour->Handle()};
+  HICON icon = CreateIconIndirect(&info);
+  ASSERT_NE(icon, nullptr);
+  SendMessageW(dialog_, WM_SETICON, ICON_SMALL, LPARAM(icon));
+  handler_->InitFrame();
+  ASSERT_EQ(handler_->DialogIcon, icon);
+  ASSERT_TRUE(handler_->IconBitmap);
+  Repainted();
+  const DWORD objects = formtests::GdiObjectCount();
+  for (int i = 0; i < 5; ++i) Repainted();
+  EXPECT_EQ(formtests::GdiObjectCount(), objects);
+  CloseDialog();
+  DestroyIcon(icon);
+  DeleteObject(mask);
 }
 
 INSTANTIATE_TEST_SUITE_P(Composition, DialogPainting, testing::Bool(), dialogtests::CompositionName);
