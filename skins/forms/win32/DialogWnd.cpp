@@ -158,7 +158,7 @@ void TskDialogWnd::UpdateExtendedBorders(bool Enable) {
     return;
   }
   if (BorderWindow) return;
-  BorderWindow = new TskBorderForm(this, HandledWnd, SkinData);
+  BorderWindow = new TskBorderForm(this);
   SkinData->BackgroundChanged = true;
   if (IsWindowVisible(HandledWnd)) RepositionBorder(true);
 }

@@ -60,6 +60,9 @@ class TskDialogWnd : public TskScrollWnd, public ISysMenuDialog {
   int StdFrameWidth(bool WithExtended);
   int FrameWidth(bool WithExtended);  // GetFrameWidth of the window with this handler's border window
   int TitleStripHeight();
+  // What a border window adds to the system's frame and caption (0 without one).
+  int ExtraBorderWidth();
+  int ExtraTitleHeight();
   int ClientOffsetX();
   int ClientOffsetY();
   TRect ShadowMargins();
@@ -147,8 +150,6 @@ class TskDialogWnd : public TskScrollWnd, public ISysMenuDialog {
   HICON FTitleIconSource = nullptr;
   WideString FTitleText;  // the caption, read wide
 
-  int ExtraBorderWidth();
-  int ExtraTitleHeight();
   void ReadTitleIcon();
   HICON TitleIconCopy();
   void FreeTitleIconCopy();

@@ -110,6 +110,38 @@ TEST_P(DialogPainting, RegionCutsCornersOrLeavesFrameToBorderWindow) {
   EXPECT_EQ(box.bottom, h - f);
 }
 
+TEST_P(DialogPainting, BorderWindowShowsTheImageAroundTheDialogAndAnswersItsTitle) {
+  manager_->SetExtendedBorders(true);
+  if (!manager_->ExtendedBorders()) GTEST_SKIP() << "no layered windows";
+  ASSERT_TRUE(MakeDialog({kModal}));
+  TskBorderForm* border = handler_->BorderWindow;
+  ASSERT_NE(border, nullptr);
+  ASSERT_NE(border->BorderWnd, nullptr);
+  const HWND borderWnd = border->BorderWnd->Handle();
+  EXPECT_TRUE(IsWindowVisible(borderWnd));
+  EXPECT_EQ(GetWindow(borderWnd, GW_OWNER), dialog_);
+  RECT b{}, d{};
+  GetWindowRect(borderWnd, &b);
+  GetWindowRect(dialog_, &d);
+  TBitmap* cache = handler_->SkinData->CacheBitmap.get();
+  EXPECT_EQ(b.right - b.left, cache->Width());
+  EXPECT_EQ(b.bottom - b.top, cache->Height());
+  const TPoint offset = border->OwnerOffset();
+  EXPECT_EQ(d.left - b.left, offset.X);
+  EXPECT_EQ(d.top - b.top, offset.Y);
+  // The image is wider than the dialog by the shadow and the skin's border on both sides.
+  const TRect shadow = manager_->ShadowMargins;
+  EXPECT_EQ(cache->Width(), d.right - d.left + shadow.Left + shadow.Right + 2 * handler_->ExtraBorderWidth());
+
+  auto hitAt = [&](TPoint p) {
+    TMessage hit{WM_NCHITTEST, 0, MAKELPARAM(b.left + p.X, b.top + p.Y), 0};
+    return border->HitTest(hit);
+  };
+  EXPECT_EQ(hitAt(Centre(handler_->CloseButton.Rect)), HTCLOSE);
+  EXPECT_EQ(hitAt({handler_->CloseButton.Rect.Left - 30, Centre(handler_->CloseButton.Rect).Y}), HTCAPTION);
+  EXPECT_EQ(hitAt(Centre(handler_->IconRect())), HTSYSMENU);
+}
+
 TEST_P(DialogPainting, BackgroundPaintsOverGroupBoxesAndAroundOtherChildren) {
   TDialogSpec spec{kModal};
   spec.Children = {TDialogChild{BS_GROUPBOX, 0x80, 10, 10, 80, 60},
