@@ -162,8 +162,8 @@ int TskBorderForm::HitTestBelowEdges(const TPoint& p) {
 }
 
 int TskBorderForm::HitTest(TMessage& message) {
-  if (!Provider || !BorderWnd || !Manager()) return -1;
-  if (Provider->OnExtHitTest) {
+  if ((!Provider && !Dialog) || !BorderWnd || !Manager()) return -1;
+  if (Provider && Provider->OnExtHitTest) {
     message.Result = 0;
     Provider->OnExtHitTest(message);
     if (message.Result != 0) return static_cast<int>(message.Result);
@@ -173,6 +173,7 @@ int TskBorderForm::HitTest(TMessage& message) {
   GetWindowRect(BorderWnd->Handle(), &r);
   const TPoint screen = MessagePoint(message);
   const TPoint p = Point(screen.X - r.left, screen.Y - r.top);
+  if (Dialog) return HitTestDialog(p);
   if (const int index = ButtonIndexAt(p); index > 0) {
     if (const int code = HitTestTitleButton(index); code != -1) return code;
   }

@@ -1,5 +1,6 @@
 // Where the skinned dialog's frame, caption, icon and title buttons lie in its window image, and which
 // of its title buttons its styles and state allow.
+#include "skins/core/SkinData.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinManager.h"
 #include "skins/forms/win32/BorderForm.h"

@@ -1,5 +1,6 @@
 // The skinned dialog's title under the mouse: hit testing its title buttons, their hot and pressed
 // states, clicks on them and on the caption, and the system menu.
+#include "skins/core/SkinData.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinManager.h"
 #include "skins/forms/win32/BorderForm.h"

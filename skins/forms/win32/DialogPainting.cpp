@@ -2,6 +2,7 @@
 // how parts of it reach the window on WM_NCPAINT and WM_ERASEBKGND.
 #include <algorithm>
 
+#include "skins/core/SkinData.h"
 #include "skins/core/win32/BitmapNineSlice.h"
 #include "skins/core/win32/SectionBackgrounds.h"
 #include "skins/core/win32/SkinCommands.h"

@@ -1,5 +1,6 @@
 // The skinned dialog's window region, cut from its skin's border items, and the clipping of its children
 // out of its background.
+#include "skins/core/SkinData.h"
 #include "skins/core/win32/BorderHoleRects.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinManager.h"

@@ -1,6 +1,7 @@
 // A skinned dialog resized: its image, region, border window and the children whose background follows
 // the dialog's size.
 #include "skins/controls/win32/WndHandlers.h"
+#include "skins/core/SkinData.h"
 #include "skins/core/win32/AnimationRunning.h"
 #include "skins/core/win32/SkinBindings.h"
 #include "skins/core/win32/SkinCommands.h"

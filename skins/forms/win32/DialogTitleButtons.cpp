@@ -1,5 +1,6 @@
 // The skinned dialog's title buttons: laid out and drawn into its window image, and one of them again,
 // in the image and on the screen, when its state changes.
+#include "skins/core/SkinData.h"
 #include "skins/core/win32/GlowEffects.h"
 #include "skins/core/win32/MaskPainting.h"
 #include "skins/core/win32/SkinCommonData.h"

@@ -1,5 +1,6 @@
 // The skinned dialog's title in its window image: the title section, the icon and the caption text with
 // its plate and glow.
+#include "skins/core/SkinData.h"
 #include "skins/core/win32/SectionItems.h"
 #include "skins/core/win32/SectionText.h"
 #include "skins/core/win32/SkinBindings.h"

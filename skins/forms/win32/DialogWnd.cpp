@@ -2,6 +2,8 @@
 // buttons' images, its border window and the brush of its background.
 #include "skins/forms/win32/DialogWnd.h"
 
+#include "skins/controls/win32/WindowText.h"
+#include "skins/core/SkinData.h"
 #include "skins/core/win32/GlowEffects.h"
 #include "skins/core/win32/SkinBindings.h"
 #include "skins/core/win32/SkinCommonData.h"
@@ -14,6 +16,7 @@
 #include "toolkit/controls/Form.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Canvas.h"
+#include "toolkit/graphics/Color.h"
 #include "toolkit/graphics/Font.h"
 #include "toolkit/rtl/SysInfo.h"
 
@@ -61,6 +64,7 @@ void TskDialogWnd::InitFrame() {
   ReadTitleIcon();
   InitTitleButtons();
   ReadCaptionFont();
+  FTitleText = ReadWindowText(HandledWnd);
   // The system would draw its own caption buttons over the skinned ones.
   SetWindowLongW(HandledWnd, GWL_STYLE, SavedStyle & ~WS_SYSMENU);
   PopupSysMenu->UpdateItems();
@@ -154,7 +158,7 @@ void TskDialogWnd::UpdateExtendedBorders(bool Enable) {
     return;
   }
   if (BorderWindow) return;
-  BorderWindow = new TskBorderForm(this, HandledWnd, SkinData);
+  BorderWindow = new TskBorderForm(this);
   SkinData->BackgroundChanged = true;
   if (IsWindowVisible(HandledWnd)) RepositionBorder(true);
 }

@@ -56,6 +56,9 @@ class TskDialogWnd : public TskScrollWnd, public ISysMenuDialog {
   int StdFrameWidth(bool WithExtended);
   int FrameWidth(bool WithExtended);  // GetFrameWidth of the window with this handler's border window
   int TitleStripHeight();
+  // What a border window adds to the system's frame and caption (0 without one).
+  int ExtraBorderWidth();
+  int ExtraTitleHeight();
   int ClientOffsetX();
   int ClientOffsetY();
   TRect ShadowMargins();
@@ -143,8 +146,6 @@ class TskDialogWnd : public TskScrollWnd, public ISysMenuDialog {
   HICON FTitleIconSource = nullptr;
   WideString FTitleText;  // the caption, read wide
 
-  int ExtraBorderWidth();
-  int ExtraTitleHeight();
   void ReadTitleIcon();
   HICON TitleIconCopy();
   void FreeTitleIconCopy();
@@ -167,6 +168,9 @@ class TskDialogWnd : public TskScrollWnd, public ISysMenuDialog {
   void ShowWindowChanged(TMessage& Message);
   void WindowPosChanged(TMessage& Message);
   void AnswerBackground(TsBackgroundInfo& info, TMessage& Message);
+  void CommandMessage(TMessage& Message);
+  // The manager hides dialogs with an animation.
+  bool HideAnimated();
 
   // Mouse message parts.
   int BorderHitCode(TMessage& Message);

@@ -2,6 +2,7 @@
 // The title buttons' mouse messages: DialogMouse.cpp.
 #include "skins/controls/win32/WindowText.h"
 #include "skins/controls/win32/WndHandlers.h"
+#include "skins/core/SkinData.h"
 #include "skins/core/win32/AnimationRunning.h"
 #include "skins/core/win32/BackgroundInfo.h"
 #include "skins/core/win32/SkinBindings.h"
@@ -11,8 +12,12 @@
 #include "skins/forms/win32/BorderForm.h"
 #include "skins/forms/win32/DesktopComposition.h"
 #include "skins/forms/win32/DialogWnd.h"
+#include "skins/forms/win32/FormAnimations.h"
+#include "skins/forms/win32/LayeredWindows.h"
+#include "toolkit/controls/Form.h"
 #include "toolkit/controls/Window.h"
 #include "toolkit/graphics/Bitmap.h"
+#include "toolkit/graphics/Color.h"
 
 namespace tk {
 
@@ -211,6 +216,9 @@ bool TskDialogWnd::HandleWindowMessage(TMessage& Message) {
       return true;
     case WM_GETDLGCODE:
       return true;
+    case WM_COMMAND:
+      CommandMessage(Message);
+      return true;
     case WM_MOUSEMOVE:
       if (IsWindowEnabled(HandledWnd) && SkinData->GetSkinManager())
         SkinData->GetSkinManager()->HotControl = nullptr;
@@ -260,6 +268,19 @@ void TskDialogWnd::ShowWindowChanged(TMessage& Message) {
   if (composition)
     SetWindowLongW(HandledWnd, GWL_EXSTYLE, GetWindowLongW(HandledWnd, GWL_EXSTYLE) & ~WS_EX_LAYERED);
   DisableDwmTransitions(HandledWnd, true);
+  TsSkinManager* manager = SkinData->GetSkinManager();
+  const TskDialogShow* show = manager ? manager->AnimEffects()->DialogShow() : nullptr;
+  if (Message.WParam == 1 && show && show->Active && show->Time > 0) {
+    FTitleText = ReadWindowText(HandledWnd);
+    InitChildControls();
+    AnimShowDialog(this, show->Time, 255, show->Mode);
+  }
+}
+
+bool TskDialogWnd::HideAnimated() {
+  TsSkinManager* manager = SkinData->GetSkinManager();
+  const TskFormHide* hide = manager ? manager->AnimEffects()->DialogHide() : nullptr;
+  return hide && hide->Active && hide->Time > 0;
 }
 
 void TskDialogWnd::WindowPosChanged(TMessage& Message) {
@@ -267,11 +288,32 @@ void TskDialogWnd::WindowPosChanged(TMessage& Message) {
   if ((pos->flags & SWP_HIDEWINDOW) && UpdateLayeredWindowBinding()) {
     RegionDirty = true;
     CallOwn(Message);
+    if (HideAnimated()) {
+      AnimHideDialog(this);
+      SetWindowLongW(HandledWnd, GWL_STYLE, GetWindowLongW(HandledWnd, GWL_STYLE) & ~WS_VISIBLE);
+      SetWindowLongW(HandledWnd, GWL_EXSTYLE, GetWindowLongW(HandledWnd, GWL_EXSTYLE) & ~WS_EX_LAYERED);
+    }
     UpdateExtendedBorders(false);
     return;
   }
   CallOwn(Message);
   if (IsWindowVisible(HandledWnd) && BorderWindow && !(DialogFlags & BlendMoving)) RepositionBorder(false);
+}
+
+void TskDialogWnd::CommandMessage(TMessage& Message) {
+  const WPARAM id = LOWORD(Message.WParam);
+  if ((id != IDCANCEL && id != IDYES) || !HideAnimated() || !SkinData->CacheBitmap) return Inherited(Message);
+  // The picture that fades out is the dialog as it looks now.
+  PaintDialogToBitmap(this, SkinData->CacheBitmap.get(), /*fromScreen=*/true);
+  if (BorderWindow && BorderWindow->BorderWnd) {
+    const HWND borderWnd = BorderWindow->BorderWnd->Handle();
+    SetWindowRgn(borderWnd, nullptr, FALSE);
+    UpdateLayeredFromBitmap(borderWnd, SkinData->CacheBitmap.get(), 255, nullptr);
+    BorderWindow->Frozen = true;
+    return CallOwn(Message);
+  }
+  Free(std::exchange(CoverWindow, MakeCoverWindow(HandledWnd)));
+  Inherited(Message);
 }
 
 }  // namespace tk

@@ -56,8 +56,8 @@ TOwned<TBitmap> OpaqueFormPicture(TsSkinProvider* provider, TBitmap* cache) {
   return picture;
 }
 
-void RunFadeInFrames(HWND wnd, TBitmap* picture, int steps, Byte maxAlpha, TskAnimType mode) {
-  TAnimFrameStepper stepper(mode, picture->Width(), picture->Height(), steps, maxAlpha, false);
+void RunFadeInFrames(HWND wnd, TBitmap* picture, int steps, Byte maxAlpha, TskAnimType mode, bool dialog) {
+  TAnimFrameStepper stepper(mode, picture->Width(), picture->Height(), steps, maxAlpha, dialog);
   TOwned<TBitmap> frame = MakeFrameBitmap(picture);
   for (int i = 0; i <= steps; ++i) {
     UpdateLayeredFromBitmap(wnd, frame.get(), stepper.NextFrame(picture, frame.get()), nullptr);

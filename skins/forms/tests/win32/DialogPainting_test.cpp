@@ -2,6 +2,7 @@
 // brush it answers for its background.
 #include <gtest/gtest.h>
 
+#include "skins/forms/tests/win32/GdiObjectCount.h"
 #include "skins/forms/tests/win32/SkinnedDialogs.h"
 #include "skins/forms/win32/BorderForm.h"
 #include "toolkit/graphics/Canvas.h"
@@ -109,6 +110,38 @@ TEST_P(DialogPainting, RegionCutsCornersOrLeavesFrameToBorderWindow) {
   EXPECT_EQ(box.bottom, h - f);
 }
 
+TEST_P(DialogPainting, BorderWindowShowsTheImageAroundTheDialogAndAnswersItsTitle) {
+  manager_->SetExtendedBorders(true);
+  if (!manager_->ExtendedBorders()) GTEST_SKIP() << "no layered windows";
+  ASSERT_TRUE(MakeDialog({kModal}));
+  TskBorderForm* border = handler_->BorderWindow;
+  ASSERT_NE(border, nullptr);
+  ASSERT_NE(border->BorderWnd, nullptr);
+  const HWND borderWnd = border->BorderWnd->Handle();
+  EXPECT_TRUE(IsWindowVisible(borderWnd));
+  EXPECT_EQ(GetWindow(borderWnd, GW_OWNER), dialog_);
+  RECT b{}, d{};
+  GetWindowRect(borderWnd, &b);
+  GetWindowRect(dialog_, &d);
+  TBitmap* cache = handler_->SkinData->CacheBitmap.get();
+  EXPECT_EQ(b.right - b.left, cache->Width());
+  EXPECT_EQ(b.bottom - b.top, cache->Height());
+  const TPoint offset = border->OwnerOffset();
+  EXPECT_EQ(d.left - b.left, offset.X);
+  EXPECT_EQ(d.top - b.top, offset.Y);
+  // The image is wider than the dialog by the shadow and the skin's border on both sides.
+  const TRect shadow = manager_->ShadowMargins;
+  EXPECT_EQ(cache->Width(), d.right - d.left + shadow.Left + shadow.Right + 2 * handler_->ExtraBorderWidth());
+
+  auto hitAt = [&](TPoint p) {
+    TMessage hit{WM_NCHITTEST, 0, MAKELPARAM(b.left + p.X, b.top + p.Y), 0};
+    return border->HitTest(hit);
+  };
+  EXPECT_EQ(hitAt(Centre(handler_->CloseButton.Rect)), HTCLOSE);
+  EXPECT_EQ(hitAt({handler_->CloseButton.Rect.Left - 30, Centre(handler_->CloseButton.Rect).Y}), HTCAPTION);
+  EXPECT_EQ(hitAt(Centre(handler_->IconRect())), HTSYSMENU);
+}
+
 TEST_P(DialogPainting, BackgroundPaintsOverGroupBoxesAndAroundOtherChildren) {
   TDialogSpec spec{kModal};
   spec.Children = {TDialogChild{L"Button", BS_GROUPBOX | WS_VISIBLE, 0, 10, 10, 80, 60},
@@ -156,6 +189,29 @@ TEST_P(DialogPainting, BackgroundBrushIsOnePerHandlerAndGoesWithIt) {
 
   CloseDialog();
   EXPECT_EQ(GetObjectType(recoloured), 0u);
+}
+
+TEST_P(DialogPainting, TitleIconIsCopiedOncePerIcon) {
+  ASSERT_TRUE(MakeDialog({kModal}));
+  // An icon of the test's own, so that its copy is a new object.
+  TOwned<TBitmap> colour = CreateBmp32(16, 16);
+  colour->Canvas()->Brush()->SetColor(kMarker);
+  colour->Canvas()->FillRect(TRect{0, 0, 16, 16});
+  HBITMAP mask = CreateBitmap(16, 16, 1, 1, nullptr);
+  ICONINFO info{TRUE, 0, 0, mask, colour->Handle()};
+  HICON icon = CreateIconIndirect(&info);
+  ASSERT_NE(icon, nullptr);
+  SendMessageW(dialog_, WM_SETICON, ICON_SMALL, LPARAM(icon));
+  handler_->InitFrame();
+  ASSERT_EQ(handler_->DialogIcon, icon);
+  ASSERT_TRUE(handler_->IconBitmap);
+  Repainted();
+  const DWORD objects = formtests::GdiObjectCount();
+  for (int i = 0; i < 5; ++i) Repainted();
+  EXPECT_EQ(formtests::GdiObjectCount(), objects);
+  CloseDialog();
+  DestroyIcon(icon);
+  DeleteObject(mask);
 }
 
 INSTANTIATE_TEST_SUITE_P(Composition, DialogPainting, testing::Bool(), dialogtests::CompositionName);
