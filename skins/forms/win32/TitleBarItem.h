@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "toolkit/classes/PropInfo.h"
 #include "toolkit/controls/ControlTypes.h"
 #include "toolkit/rtl/Collection.h"
 #include "toolkit/rtl/Owned.h"
