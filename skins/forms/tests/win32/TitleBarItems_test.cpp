@@ -253,6 +253,9 @@ TEST_F(TitleBarItems, TheHoverFadesInALayerAndOutAgainDrivenStepByStep) {
   const TPoint corner = OnScreen(Point(Item(kButton)->Bounds.Left, Item(kButton)->Bounds.Top));
   EXPECT_EQ(placed.left, corner.X);
   EXPECT_EQ(placed.top, corner.Y);
+  // The layer's picture: the item in its hot look, opaque.
+  ASSERT_NE(fade->Image, nullptr);
+  EXPECT_EQ(ReadPixel32(fade->Image.get(), 1, 1), 0xFF000000u | SectionColour("CAPTION", true));
   // Fading in until whole; the cursor stays on the item.
   const TPoint cursor = OnScreen(CentreOf(Item(kButton)->Bounds));
   SetCursorPos(cursor.X, cursor.Y);
