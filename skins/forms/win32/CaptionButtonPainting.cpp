@@ -9,6 +9,7 @@
 #include "skins/core/win32/SkinEffects.h"
 #include "skins/core/win32/SkinGraphics.h"
 #include "skins/core/win32/SkinManager.h"
+#include "skins/forms/win32/BorderForm.h"
 #include "skins/forms/win32/SBAnimation.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "skins/forms/win32/SystemMenu.h"
@@ -161,10 +162,12 @@ void TsSkinProvider::StopCaptionAnimations() {
 
 void TsSkinProvider::PaintCaptionButton(int code) {
   if (TskTitleBarItem* item = TitleBarItemOf(code)) {
-    // An item's change always fades in a layer over the title, on the form's own frame.
+    // An item's change always fades in a layer over the title: on the border window, whose window is the
+    // whole image, where there is one.
     if (item->Visible() && !IsRectEmpty(item->Bounds)) {
       const int state = item->GetState();
-      item->StartAnimation(state == 2 ? 1 : 10, state != 0, OwnerForm);
+      TForm* frame = ExtBorderForm && ExtBorderForm->BorderWnd ? ExtBorderForm->BorderWnd : OwnerForm;
+      item->StartAnimation(state == 2 ? 1 : 10, state != 0, frame);
     }
     return;
   }

@@ -5,6 +5,7 @@
 #include "skins/forms/win32/TitleBarPixels.h"
 #include "toolkit/classes/PropInfo.h"
 #include "toolkit/controls/Form.h"
+#include "toolkit/controls/PopupMenu.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/ImageList.h"
 #include "toolkit/rtl/Exceptions.h"

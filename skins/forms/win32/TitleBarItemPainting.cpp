@@ -149,6 +149,12 @@ void TsSkinProvider::PaintTitleBarItem(TskTitleBarItem* item, const TRect& rect,
                                        TBitmap* bmp) {
   if (!item || !bmp || !FTitleBar || !Manager() || IsRectEmpty(rect)) return;
   const int state = stateFlag != 0 ? item->GetState() : 0;
+  // A picture of its own (a fade's) shows the item over the title as the image has it, and opaque.
+  TBitmap* cache = SkinData()->CacheBitmap.get();
+  const bool picture = bmp != cache;
+  if (picture && cache)
+    BitBlt(bmp->Canvas()->Handle(), rect.Left, rect.Top, RectWidth(rect), RectHeight(rect),
+           cache->Canvas()->Handle(), item->Bounds.Left, item->Bounds.Top, SRCCOPY);
   // A disabled item is painted into a copy that is blended back at half weight.
   TOwned<TBitmap> copy;
   TBitmap* target = bmp;
@@ -164,10 +170,9 @@ void TsSkinProvider::PaintTitleBarItem(TskTitleBarItem* item, const TRect& rect,
   if (!item->FontData()->UseSysColor() && item->Style() != bsMenu)
     colours.Font = item->FontData()->Font()->Color();
   PaintTitleItemContent(item, r, state, target, colours);
-  if (copy) {
-    GdiFlush();
-    BlendRectConstAlpha(bmp, copy.get(), kDisabledWeight, rect, TPoint{rect.Left, rect.Top});
-  }
+  GdiFlush();
+  if (copy) BlendRectConstAlpha(bmp, copy.get(), kDisabledWeight, rect, TPoint{rect.Left, rect.Top});
+  if (picture) SetAlphaInRect(bmp, rect, 255, false);
 }
 
 void TsSkinProvider::PaintTitleItemContent(TskTitleBarItem* item, const TRect& r, int state, TBitmap* target,

@@ -25,10 +25,9 @@ void TskTitleBarItem::UpdateFont() {
   TFont* font = FFontData->EffectiveFont.get();
   TFont* own = FFontData->Font();
   if (HFONT caption = CreateCaptionFont()) font->SetHandle(caption);
-  const int captionHeight = font->Height();
   if (!FFontData->UseSysStyle()) font->SetStyle(own->Style());
   if (!FFontData->UseSysFontName()) font->SetName(own->Name());
-  font->SetHeight(FFontData->UseSysSize() ? captionHeight : own->Height());
+  font->SetHeight(FFontData->UseSysSize() ? GetCaptionFontHeight() : own->Height());
 }
 
 void TskTitleBarItem::CalcSize(bool keepSize) {

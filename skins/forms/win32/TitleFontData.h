@@ -6,6 +6,7 @@
 #pragma once
 
 #include "toolkit/base/ColorValues.h"
+#include "toolkit/classes/PropInfo.h"
 #include "toolkit/platform/win32/Win32.h"
 #include "toolkit/rtl/Owned.h"
 #include "toolkit/rtl/Persistent.h"

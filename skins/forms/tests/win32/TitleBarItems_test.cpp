@@ -9,6 +9,7 @@
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinGraphics.h"
 #include "skins/forms/tests/win32/SkinnedForms.h"
+#include "skins/forms/win32/BorderForm.h"
 #include "skins/forms/win32/InteractionBindings.h"
 #include "skins/forms/win32/TitleBar.h"
 #include "skins/forms/win32/TitleItemAnimation.h"
@@ -252,6 +253,9 @@ TEST_F(TitleBarItems, TheHoverFadesInALayerAndOutAgainDrivenStepByStep) {
   const TPoint corner = OnScreen(Point(Item(kButton)->Bounds.Left, Item(kButton)->Bounds.Top));
   EXPECT_EQ(placed.left, corner.X);
   EXPECT_EQ(placed.top, corner.Y);
+  // The layer's picture: the item in its hot look, opaque.
+  ASSERT_NE(fade->Image, nullptr);
+  EXPECT_EQ(ReadPixel32(fade->Image.get(), 1, 1), 0xFF000000u | SectionColour("CAPTION", true));
   // Fading in until whole; the cursor stays on the item.
   const TPoint cursor = OnScreen(CentreOf(Item(kButton)->Bounds));
   SetCursorPos(cursor.X, cursor.Y);
@@ -296,6 +300,33 @@ TEST_F(TitleBarItems, ABarThatOutlivesItsProviderKeepsNoPainterOfIt) {
   fade->ShowLayer(128);
   ASSERT_NE(fade->Image, nullptr);
   EXPECT_EQ(ReadPixel32(fade->Image.get(), 1, 1) & 0xFFFFFF, 0xFFFF00u);
+}
+
+TEST_F(TitleBarItems, TheBorderWindowNamesTheItemsAsTheFormDoes) {
+  manager_->SetExtendedBorders(true);
+  Relayout();
+  TskBorderForm* border = provider_->ExtBorderForm;
+  ASSERT_NE(border, nullptr);
+  RECT r{};
+  GetWindowRect(border->BorderWnd->Handle(), &r);
+  struct Row {
+    const char* name;
+    int item;
+    int code;
+  } const rows[] = {
+      {"a button", kButton, TitleBarItemElement(kButton)},
+      {"a tab that is up", kOtherTab, TitleBarItemElement(kOtherTab)},
+      {"a tab that is down is the caption", kTab, HTCAPTION},
+      {"a spacer is the caption", kSpacer, HTCAPTION},
+      {"a disabled button is the caption", kDisabled, HTCAPTION},
+  };
+  ForEachRow(rows, [&](const Row& row) {
+    const TPoint at = CentreOf(Item(row.item)->Bounds);
+    TMessage message{};
+    message.Msg = WM_NCHITTEST;
+    message.LParam = MAKELPARAM(r.left + at.X, r.top + at.Y);
+    EXPECT_EQ(border->HitTest(message), row.code);
+  });
 }
 
 }  // namespace
