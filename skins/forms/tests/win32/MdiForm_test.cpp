@@ -13,6 +13,7 @@
 #include "skins/core/win32/SkinCommands.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinManager.h"
+#include "skins/forms/tests/win32/SkinnedForms.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/Form.h"
@@ -123,16 +124,13 @@ TEST_F(SkinnedMdiParent, TheClientWindowKeepsOneHandlerThroughEveryLaterRequest)
 // Around the children the client shows the form's colour while the skin is active; with the skin gone the
 // client window is the system's again, and a skin applied anew skins it anew.
 TEST_F(SkinnedMdiParent, TheClientWindowFollowsTheSkin) {
-  const std::uint32_t formPixel = [&] {
-    const auto c = std::uint32_t(ColorToRGB(provider_->GetFormColor()));
-    return (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
-  }();
   RECT r{};
   GetWindowRect(Client(), &r);
   const int w = r.right - r.left, h = r.bottom - r.top;
   const skintests::TPixels printed = skintests::Printed(Client());
-  EXPECT_EQ(printed[size_t(h / 2 * w + w / 2)], formPixel);
-  EXPECT_EQ(printed[size_t(10 * w + 10)], formPixel) << "under a child";
+  const TColor formColor = ColorToRGB(provider_->GetFormColor());
+  EXPECT_EQ(formtests::SwapRB(printed[size_t(h / 2 * w + w / 2)]), formColor);
+  EXPECT_EQ(formtests::SwapRB(printed[size_t(10 * w + 10)]), formColor) << "under a child";
 
   manager_->SetActive(false);
   EXPECT_EQ(provider_->MDIHelper, nullptr);
