@@ -15,11 +15,13 @@
 #include "skins/controls/win32/WndHandlers.h"
 #include "skins/core/win32/SkinCommandRoutines.h"
 #include "skins/forms/tests/win32/SkinnedForms.h"
+#include "skins/forms/win32/FrameAdapter.h"
 #include "toolkit/controls/BitBtn.h"
 #include "toolkit/controls/Button.h"
 #include "toolkit/controls/CheckBox.h"
 #include "toolkit/controls/ComboBox.h"
 #include "toolkit/controls/Edit.h"
+#include "toolkit/controls/Frame.h"
 #include "toolkit/controls/GroupBox.h"
 #include "toolkit/controls/Label.h"
 #include "toolkit/controls/ListBox.h"
@@ -327,6 +329,22 @@ TEST_F(CtrlAdapter, AFormPlacedOnTheFormGetsAProviderOfItsOwn) {
   for (int i = 0; i < inner->ComponentCount(); ++i)
     providers += dynamic_cast<TsSkinProvider*>(inner->Components(i)) != nullptr;
   EXPECT_EQ(providers, 1);
+}
+
+TEST_F(CtrlAdapter, AFrameJoiningTheFormGetsAFrameAdapterOfItsOwn) {
+  auto* frame = Add<TFrame>();
+  auto adapters = [&] {
+    std::vector<TsFrameAdapter*> found;
+    for (int i = 0; i < frame->ComponentCount(); ++i)
+      if (auto* a = dynamic_cast<TsFrameAdapter*>(frame->Components(i))) found.push_back(a);
+    return found;
+  };
+  ASSERT_EQ(adapters().size(), 1u);
+  EXPECT_EQ(adapters()[0]->SkinData()->SkinSection(), "GROUPBOX");
+  EXPECT_TRUE(Served(frame));
+  EXPECT_EQ(Adapter()->Count(), 0) << "the frame is no item of the form's adapter";
+  provider_->AttachControlHandlers();
+  EXPECT_EQ(adapters().size(), 1u) << "a served frame gets no second adapter";
 }
 
 TEST_F(CtrlAdapter, TheSkinsRemovalFreesTheAdapterAndGivesTheWindowsBack) {

@@ -19,6 +19,7 @@
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinGraphics.h"
 #include "skins/core/win32/SkinManager.h"
+#include "skins/forms/tests/win32/SkinnedForms.h"
 #include "tests/support/Table.h"
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/Form.h"
@@ -36,20 +37,14 @@
 namespace tk {
 namespace {
 
+using formtests::SwapRB;
 using skintests::Printed;
 using skintests::TWindowProcRecorder;
 using testsupport::ForEachRow;
 
 constexpr TColor kPlainColor = 0x00336699;
-// The generator's colour of the form frame's border item (its 18th master item) in its first state, as a
-// pixel (blue low).
-constexpr std::uint32_t kFormBorderPixel =
-    std::uint32_t((17 * 37 + 50) % 200 + 30) << 16 | 40u << 8 | std::uint32_t((17 * 91 + 20) % 180 + 60);
-
-std::uint32_t PixelOfColor(TColor color) {
-  const std::uint32_t c = std::uint32_t(ColorToRGB(color));
-  return (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
-}
+// The generator's colour of the form frame's border item (its 18th master item) in its first state.
+constexpr TColor kFormBorderColor = RGB((17 * 37 + 50) % 200 + 30, 40, (17 * 91 + 20) % 180 + 60);
 
 // Frames on a host form of the skin's manager that is no skinned form itself: a white parent that answers
 // nothing of the skin.
@@ -175,19 +170,19 @@ TEST_F(FrameAdapterTest, AFaceOfOneColourShowsTheBorderStripsAroundTheSectionCol
   const Row rows[] = {{"printed", false}, {"painted on the screen", true}};
   ForEachRow(rows, [&](const Row& r) {
     const int w = frame->Width(), h = frame->Height();
-    std::function<std::uint32_t(int, int)> at;
+    std::function<TColor(int, int)> at;
     skintests::TPixels printed;
     if (r.onScreen) {
       RedrawWindow(frame->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-      at = [&](int x, int y) { return PixelOfColor(controlstest::ClientPixel(frame->Handle(), x, y)); };
+      at = [&](int x, int y) { return controlstest::ClientPixel(frame->Handle(), x, y); };
     } else {
       printed = Printed(frame->Handle());
-      at = [&](int x, int y) { return printed[size_t(y * w + x)]; };
+      at = [&](int x, int y) { return SwapRB(printed[size_t(y * w + x)]); };
     }
-    EXPECT_EQ(at(w / 2, h / 2), PixelOfColor(kPlainColor)) << "inside";
-    EXPECT_EQ(at(6, h / 2), PixelOfColor(kPlainColor)) << "just inside the border";
+    EXPECT_EQ(at(w / 2, h / 2), kPlainColor) << "inside";
+    EXPECT_EQ(at(6, h / 2), kPlainColor) << "just inside the border";
     for (const TPoint p : {Point(2, h / 2), Point(w - 3, h / 2), Point(w / 2, 2), Point(w / 2, h - 3)})
-      EXPECT_EQ(at(p.X, p.Y), kFormBorderPixel) << "border at " << p.X << "," << p.Y;
+      EXPECT_EQ(at(p.X, p.Y), kFormBorderColor) << "border at " << p.X << "," << p.Y;
     EXPECT_EQ(data->CacheBitmap.get(), nullptr) << "the cache went after painting";
   });
 }
@@ -243,7 +238,7 @@ TEST_F(FrameAdapterTest, AFramePartlyOutsideItsParentRendersItsCacheAgainAtEvery
     FillRectSolid(cache->Canvas()->Handle(), Rect(0, 0, cache->Width(), cache->Height()), kMark);
     const skintests::TPixels printed = Printed(frame->Handle());
     const std::uint32_t middle = printed[size_t(frame->Height() / 2 * frame->Width() + frame->Width() / 2)];
-    EXPECT_EQ(middle != PixelOfColor(kMark), r.partly) << "the picture was rendered again";
+    EXPECT_EQ(SwapRB(middle) != kMark, r.partly) << "the picture was rendered again";
   });
 }
 
