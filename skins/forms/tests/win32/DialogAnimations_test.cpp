@@ -71,7 +71,7 @@ TEST_P(DialogAnimations, ShowingFadesThePictureWithItsChildrenInAWindowOfItsOwn)
   show->Time = 48;  // four steps: five frames of 255 / 5
   show->Mode = atFading;
   TDialogSpec spec;
-  spec.Children = {TDialogChild{SS_BLACKRECT, 0x82, 20, 20, 40, 20}};
+  spec.Children = {TDialogChild{L"Static", SS_BLACKRECT | WS_VISIBLE, 0, 20, 20, 40, 20}};
   ASSERT_TRUE(MakeDialog(spec));
 
   const HWND child = GetDlgItem(dialog_, 100);

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "skins/controls/win32/HandlerWindowProc.h"
 #include "skins/controls/win32/MdiClientWnd.h"
 #include "skins/controls/win32/WndHandlers.h"
 #include "skins/core/tests/win32/TestSkinManager.h"
