@@ -1,11 +1,12 @@
 // The translator's own windows (its main window, Options and About, made by the program's own routines
 // from their definitions) under the generated test skin. The program makes no skin manager: the test makes
-// one whose ThirdParty lists name the Unicode controls, so that the control adapter serves them. Pictures
-// of the skinned windows are kept in the test's folder to be looked at; once the skin is removed each window
-// and each of its controls prints as the same window of a twin that was never skinned.
+// one, whose thread hook gives each form a provider, and whose ThirdParty lists name the Unicode controls,
+// so that the control adapter serves them. Pictures of the skinned windows are kept in the test's folder to
+// be looked at; once the skin is removed each window and each of its controls prints as the same window of
+// a twin that was never skinned.
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -21,9 +22,8 @@
 #include "skins/controls/win32/MainWnd.h"
 #include "skins/core/tests/win32/TestSkinManager.h"
 #include "skins/core/win32/SkinCommandRoutines.h"
-#include "skins/core/win32/SkinCommonData.h"
-#include "skins/forms/win32/CtrlAdapter.h"
-#include "skins/forms/win32/SkinProvider.h"
+#include "skins/core/win32/SkinGraphics.h"
+#include "skins/core/win32/SkinManager.h"
 #include "toolkit/controls/Application.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Canvas.h"
@@ -71,17 +71,14 @@ struct TTranslatorWindows {
   std::vector<TCustomForm*> Forms() const { return {Main.get(), Options.get(), About.get()}; }
 };
 
-// Each form is given to `beforeShow` once made, before it shows.
-TTranslatorWindows ShowTranslatorWindows(const std::function<void(TCustomForm*)>& beforeShow) {
+TTranslatorWindows ShowTranslatorWindows() {
   TTranslatorWindows windows;
   windows.Main = Own(Create<TfrmMain>(nullptr));
-  beforeShow(windows.Main.get());
   windows.Main->Show();
   // Options takes its texts from the interface language the main window loaded when it showed.
   windows.Options = MakeOptionsDialog();
   windows.About = Own(Create<TfrmAbout>(nullptr));
   for (TCustomForm* dialog : std::vector<TCustomForm*>{windows.Options.get(), windows.About.get()}) {
-    beforeShow(dialog);
     dialog->Show();
   }
   // Apart, so that a picture of the screen shows each whole.
@@ -214,22 +211,21 @@ void ExpectListedControlsServed(TCustomForm* form) {
 TEST_F(TranslatorWindows, AreSkinnedWithTheirUnicodeControlsAndLookNativeOnceTheSkinGoes) {
   TOwned<TsSkinManager> manager = MakeManager();
   ASSERT_TRUE(manager->Active());
-  std::vector<TsSkinProvider*> providers;  // owned by their forms
-  TTranslatorWindows skinned =
-      ShowTranslatorWindows([&](TCustomForm* form) { providers.push_back(Create<TsSkinProvider>(form)); });
-  for (size_t i = 0; i < providers.size(); ++i) {
-    SCOPED_TRACE(skinned.Forms()[i]->ClassName());
-    EXPECT_TRUE(providers[i]->SkinData()->IsSkinned());
-    ExpectListedControlsServed(skinned.Forms()[i]);
-  }
+  // The program's forms carry no provider: the manager's thread hook gives each one as its window is made.
+  TTranslatorWindows skinned = ShowTranslatorWindows();
   const char* const names[] = {"TranslatorMainWindow", "TranslatorOptions", "TranslatorAbout"};
-  for (size_t i = 0; i < providers.size(); ++i)
-    KeepPicture(ScreenOf(skinned.Forms()[i]).get(), std::string(names[i]) + ".png");
+  for (size_t i = 0; i < std::size(names); ++i) {
+    TCustomForm* form = skinned.Forms()[i];
+    SCOPED_TRACE(form->ClassName());
+    EXPECT_EQ(QueryControlSkinCommand(form, CmdIsHandled), 1);
+    ExpectListedControlsServed(form);
+    KeepPicture(ScreenOf(form).get(), std::string(names[i]) + ".png");
+  }
 
   manager->SetActive(false);
   Application->ProcessMessages();
   const auto unskinned = PrintForms(skinned);
-  const TTranslatorWindows twins = ShowTranslatorWindows([](TCustomForm*) {});
+  const TTranslatorWindows twins = ShowTranslatorWindows();
   const auto native = PrintForms(twins);
   for (size_t i = 0; i < unskinned.size(); ++i) {
     const std::string report =
