@@ -1,6 +1,9 @@
 // The control adapter: which of a form's controls it skins, and the lists of items it keeps for them.
 #include "skins/forms/win32/CtrlAdapter.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "skins/controls/win32/MainWnd.h"
 #include "skins/controls/win32/SpeedButtonWnd.h"
 #include "skins/core/win32/LibraryWindowTag.h"
@@ -55,6 +58,7 @@ TskCtrlAdapter::TskCtrlAdapter(TsSkinProvider* provider) : OwnerProvider(provide
 TskCtrlAdapter::~TskCtrlAdapter() {
   CleanItems();
   RemoveAllItems();
+  GiveLabelsBack();
 }
 
 bool TskCtrlAdapter::MayAdd(TControl* control, AnsiString& section) {
@@ -151,10 +155,29 @@ void TskCtrlAdapter::TakeOverLabel(TControl* label) {
   auto* custom = dynamic_cast<TCustomLabel*>(label);
   TsSkinManager* manager = ManagerOfAdapter(this);
   if (!custom || custom->Tag() == kKeepLookTag || !manager) return;
+  const bool taken = std::any_of(TakenLabels.begin(), TakenLabels.end(),
+                                 [custom](const TskTakenLabel& t) { return t.Label == custom; });
+  if (!taken)
+    TakenLabels.push_back({custom, custom->ControlStyle(), custom->Font()->Color(), custom->ParentFont()});
   TControlStyle style = custom->ControlStyle();
   style.Exclude(csOpaque);
   custom->SetControlStyle(style);
   custom->Font()->SetColor(manager->Model().GetGlobalFontColor());
+}
+
+void TskCtrlAdapter::GiveLabelsBack() {
+  // While the application ends, the labels may be half gone: none of them is touched.
+  const bool ending = Application && Application->Terminated();
+  for (const TskTakenLabel& taken : std::exchange(TakenLabels, {})) {
+    if (ending) continue;
+    taken.Label->SetControlStyle(taken.Style);
+    if (taken.ParentFont) {
+      taken.Label->SetParentFont(true);
+    } else {
+      taken.Label->Font()->SetColor(taken.FontColor);
+    }
+    taken.Label->Invalidate();
+  }
 }
 
 void TskCtrlAdapter::AddAllItems(TWinControl* container) {
@@ -243,6 +266,7 @@ void TskCtrlAdapter::ForgetControl(const TObject* control) {
     return true;
   };
   std::erase_if(AdapterItems, forget);
+  std::erase_if(TakenLabels, [control](const TskTakenLabel& t) { return t.Label == control; });
   std::erase_if(GraphicItems, [&forget](TOwned<TskGraphItem>& item) {
     if (!forget(item)) return false;
     if (item->SkinHandler) item->SkinHandler->Button = nullptr;

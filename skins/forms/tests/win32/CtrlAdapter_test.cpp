@@ -221,6 +221,24 @@ TEST_F(CtrlAdapter, LabelsShowTheSkinsFontColourUnlessTheirTagKeepsTheirLook) {
   }
 }
 
+// Without the skin a label is drawn as before: opaque again, in its own colour or its parent's font.
+TEST_F(CtrlAdapter, LabelsGetTheirLookBackWhenTheSkinIsRemoved) {
+  auto* own = Add<TLabel>(nullptr, 10);
+  own->Font()->SetColor(clNavy);
+  auto* inherited = Add<TLabel>(nullptr, 40);
+  ASSERT_TRUE(inherited->ParentFont());
+  provider_->AttachControlHandlers();
+  provider_->AttachControlHandlers();  // a skin change walks the controls again
+  ASSERT_FALSE(own->ControlStyle().Contains(csOpaque));
+  ASSERT_FALSE(inherited->ParentFont());
+
+  provider_->DetachControlHandlers();  // the skin's removal
+  for (TLabel* label : {own, inherited}) EXPECT_TRUE(label->ControlStyle().Contains(csOpaque));
+  EXPECT_EQ(own->Font()->Color(), clNavy);
+  EXPECT_TRUE(inherited->ParentFont());
+  EXPECT_EQ(inherited->Font()->Color(), form_->Font()->Color());
+}
+
 TEST_F(CtrlAdapter, RemovingTheFirstOfThreeItemsMovesTheLastIntoItsPlace) {
   TButton* buttons[] = {Add<TButton>(nullptr, 10), Add<TButton>(nullptr, 40), Add<TButton>(nullptr, 70)};
   for (TButton* button : buttons) Adapter()->AddNewItem(button);
