@@ -117,6 +117,7 @@ void TsSkinManager::AfterConstruction() {
   TComponent::AfterConstruction();
   InitThirdPartyLists(false);
   if (FSkinDirectory.empty()) FSkinDirectory = kDefaultSkinDirectory;
+  if (FMenuSupport->IcoLineSkin.empty()) FMenuSupport->IcoLineSkin = "ICOLINE";
 }
 
 void TsSkinManager::Loaded() {

@@ -234,6 +234,38 @@ TEST_F(SkinnedMenus, ItemKindsOverTheBackground) {
   EXPECT_EQ(At(bmp.get(), 3, mid(title)), SectionPixel("MENUCAPTION", 0));
 }
 
+// A popup's background: the "MAINMENU" face inside its border, the icon column of the section the menu
+// options name beside it, and the extra line at the left edge when it shows, the icon column after it.
+TEST_F(SkinnedMenus, BackgroundColumns) {
+  manager_->Loaded();
+  EXPECT_EQ(manager_->MenuSupport()->IcoLineSkin, "ICOLINE") << "the default once loaded";
+  TMenuItem* first = Add("First");
+  Add("Second");
+  Hook();
+  struct Row {
+    const char* name;
+    bool extraLine;
+    const char* firstColumn;  // the section at the popup's left, inside the border
+  };
+  const Row rows[] = {{"icon column", false, "ICOLINE"}, {"extra line", true, "EXTRALINE"}};
+  ForEachRow(rows, [&](const Row& r) {
+    manager_->MenuSupport()->UseExtraLine = r.extraLine;
+    ScopeGuard extraOff([&] { manager_->MenuSupport()->UseExtraLine = false; });
+    menus_->ClearMenuBackgrounds();
+    const TsMenuBackground background = menus_->FindMenuBackground(first, 160, 60, nullptr);
+    ASSERT_TRUE(background.Bitmap);
+    const int border = menus_->GetSkinBorderWidth();
+    TBitmap* bmp = background.Bitmap;
+    EXPECT_EQ(At(bmp, border + 1, border + 1), SectionPixel(r.firstColumn, 0));
+    const int extra = menus_->ExtraLineWidthOf(background);
+    EXPECT_EQ(extra, r.extraLine ? 32 : 0);
+    EXPECT_EQ(At(bmp, border + extra + 1, 30), SectionPixel("ICOLINE", 0)) << "the icon column";
+    EXPECT_EQ(At(bmp, border + extra + menus_->Margin + 16 + menus_->Spacing + 2, 30),
+              SectionPixel("MAINMENU", 0));
+    EXPECT_EQ(At(bmp, 0, 30), MaskPixel("MAINMENU", "BORDERSMASK", 0)) << "the border";
+  });
+}
+
 // A caption item is written without its dashes; the part of a caption after a tab is right-aligned
 // 8 pixels from the item's right edge. Text is found by its columns, never by its pixels.
 TEST_F(SkinnedMenus, CaptionTextPlaces) {
