@@ -9,6 +9,7 @@ namespace tk {
 
 HHOOK DialogHook = nullptr;
 bool DestroyingGlowWindows = false;
+Longint DialogStyle = 0;
 
 namespace {
 

@@ -25,8 +25,6 @@
 
 namespace tk {
 
-Longint DialogStyle = 0;
-
 namespace {
 
 // The system's atoms of the window classes the hook knows.

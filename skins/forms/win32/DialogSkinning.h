@@ -16,8 +16,6 @@ class TskProvider;
 
 // More visible skinned dialogs than this leave a new one in the system's look, unless it holds a toolbar.
 inline constexpr int MaxSkinnedDialogs = 2;
-// The style of the dialog being set up, for the control handlers that look at it.
-extern Longint DialogStyle;
 
 // A CBT event, after the next hook saw it: skins a window made (HCBT_CREATEWND) or activated
 // (HCBT_ACTIVATE); sweeps the providers whose dialog went (HCBT_DESTROYWND).
