@@ -178,6 +178,8 @@ class TskDialogWnd : public TskScrollWnd, public ISysMenuDialog {
 
   // Mouse message parts.
   int BorderHitCode(TMessage& Message);
+  // The screen position of the window image's top-left corner.
+  TPoint ImageOrigin();
   int ButtonHitCode(int Index);
   int ButtonIndexAt(int X);
   void NcLButtonDown(TMessage& Message);

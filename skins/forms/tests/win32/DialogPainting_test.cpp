@@ -140,6 +140,15 @@ TEST_P(DialogPainting, BorderWindowShowsTheImageAroundTheDialogAndAnswersItsTitl
   EXPECT_EQ(hitAt(Centre(handler_->CloseButton.Rect)), HTCLOSE);
   EXPECT_EQ(hitAt({handler_->CloseButton.Rect.Left - 30, Centre(handler_->CloseButton.Rect).Y}), HTCAPTION);
   EXPECT_EQ(hitAt(Centre(handler_->IconRect())), HTSYSMENU);
+
+  // A click on the border window's close button reaches the dialog, which hit-tests it through the
+  // border window and in the image's coordinates.
+  const TPoint close = Centre(handler_->CloseButton.Rect);
+  const LPARAM onClose = MAKELPARAM(b.left + close.X, b.top + close.Y);
+  SendMessageW(dialog_, WM_NCLBUTTONDOWN, WPARAM(-1), onClose);
+  EXPECT_EQ(handler_->CloseButton.State, 2);
+  SendMessageW(dialog_, WM_NCLBUTTONUP, WPARAM(-1), onClose);
+  EXPECT_EQ(dialogtests::RecordedCommands(), std::vector<WPARAM>{SC_CLOSE});
 }
 
 TEST_P(DialogPainting, BackgroundPaintsOverGroupBoxesAndAroundOtherChildren) {
