@@ -151,6 +151,23 @@ TEST_P(DialogPainting, BorderWindowShowsTheImageAroundTheDialogAndAnswersItsTitl
   EXPECT_EQ(dialogtests::RecordedCommands(), std::vector<WPARAM>{SC_CLOSE});
 }
 
+TEST_P(DialogPainting, ClientOffsetIsWhereTheClientLiesInTheImage) {
+  for (bool border : {false, true}) {
+    SCOPED_TRACE(border ? "border window" : "no border window");
+    manager_->SetExtendedBorders(border);
+    if (border && !manager_->ExtendedBorders()) GTEST_SKIP() << "no layered windows";
+    ASSERT_TRUE(MakeDialog({kModal | WS_THICKFRAME}));
+    ASSERT_EQ(handler_->BorderWindow != nullptr, border);
+    RECT image{};
+    GetWindowRect(border ? handler_->BorderWindow->BorderWnd->Handle() : dialog_, &image);
+    POINT client{0, 0};
+    ClientToScreen(dialog_, &client);
+    const LRESULT offset = SendSkinCommand(dialog_, CmdGetClientOffset, 0);
+    EXPECT_EQ(LOWORD(offset), client.x - image.left);
+    EXPECT_EQ(HIWORD(offset), client.y - image.top);
+  }
+}
+
 TEST_P(DialogPainting, BackgroundPaintsOverGroupBoxesAndAroundOtherChildren) {
   TDialogSpec spec{kModal};
   spec.Children = {TDialogChild{BS_GROUPBOX, 0x80, 10, 10, 80, 60},
