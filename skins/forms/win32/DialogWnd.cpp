@@ -70,6 +70,15 @@ void TskDialogWnd::InitFrame() {
   PopupSysMenu->UpdateItems();
 }
 
+void TskDialogWnd::RestoreNativeLook() {
+  if (SavedStyle & WS_SYSMENU)
+    SetWindowLongW(HandledWnd, GWL_STYLE, GetWindowLongW(HandledWnd, GWL_STYLE) | WS_SYSMENU);
+  SetWindowRgn(HandledWnd, nullptr, IsWindowVisible(HandledWnd));
+  RegionDirty = true;
+  UpdateExtendedBorders(false);
+  TskScrollWnd::RestoreNativeLook();
+}
+
 void TskDialogWnd::ReadTitleIcon() {
   DialogIcon = reinterpret_cast<HICON>(SendMessageW(HandledWnd, WM_GETICON, ICON_SMALL, 0));
   if (!DialogIcon) DialogIcon = reinterpret_cast<HICON>(SendMessageW(HandledWnd, WM_GETICON, ICON_BIG, 0));

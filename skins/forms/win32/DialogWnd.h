@@ -44,6 +44,8 @@ class TskDialogWnd : public TskScrollWnd, public ISysMenuDialog {
   ~TskDialogWnd() override;
 
   void WndProc(TMessage& Message) override;
+  // The skin taken off: the dialog's system menu, whole window and system frame come back.
+  void RestoreNativeLook() override;
 
   // ---- set-up
   // Reads the dialog's styles, border kind, title icon and caption font; takes WS_SYSMENU off the window.

@@ -1,6 +1,7 @@
 // The skinned dialog's title buttons: which images its frame takes, and what its clicks do.
 #include <gtest/gtest.h>
 
+#include "skins/controls/win32/WndHandlers.h"
 #include "skins/forms/tests/win32/SkinnedDialogs.h"
 #include "skins/forms/win32/BorderForm.h"
 #include "skins/forms/win32/InteractionBindings.h"
@@ -84,6 +85,19 @@ TEST_P(DialogTitleButtons, DialogWithoutSystemMenuHasNoButtonsAndNoClose) {
   TMessage hit{WM_NCHITTEST, 0, ScreenAt({right, handler_->TitleStripHeight() / 2}), 0};
   EXPECT_EQ(handler_->HitTest(hit), HTCAPTION);
   EXPECT_EQ(handler_->CloseButton.State, 0);
+}
+
+TEST_P(DialogTitleButtons, GivenBackTheDialogHasItsSystemMenuAndWholeWindowAgain) {
+  ASSERT_TRUE(MakeDialog({kCaption | WS_SYSMENU | DS_MODALFRAME}));
+  SendMessageW(dialog_, WM_NCPAINT, 1, 0);
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(GetWindowRgn(dialog_, region), ERROR);
+  TskMainWnd* handler = handler_;
+  handler_ = nullptr;
+  DetachWndHandler(dialog_, /*freeIt=*/true, /*frameChanged=*/true, handler);
+  EXPECT_TRUE(GetWindowLongW(dialog_, GWL_STYLE) & WS_SYSMENU);
+  EXPECT_EQ(GetWindowRgn(dialog_, region), ERROR);
+  DeleteObject(region);
 }
 
 TEST_P(DialogTitleButtons, CloseActsOnlyWhenReleasedOverIt) {
