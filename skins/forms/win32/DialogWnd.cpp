@@ -35,6 +35,8 @@ TskDialogWnd::TskDialogWnd(HWND Wnd, TsCommonData* SkinData, TsSkinManager* Skin
   PopupSysMenu = Own(Create<TskSystemMenu>(nullptr));
   PopupSysMenu->DialogWnd = this;
   PopupSysMenu->UpdateItems();
+  if (DefaultManager && DefaultManager->SkinnedPopups())
+    if (auto hook = SkinManagerServices().HookPopupMenu) hook(PopupSysMenu.get(), true);
   this->SkinData->SetUpdating(true);
   if (IsDwmCompositionOn()) DisableDwmTransitions(Wnd, true);
   InitTitleButtons();
