@@ -8,6 +8,7 @@
 #include "skins/core/win32/SkinGraphics.h"
 #include "skins/core/win32/SkinManager.h"
 #include "skins/forms/win32/AnimationFrames.h"
+#include "skins/forms/win32/BorderForm.h"
 #include "skins/forms/win32/DialogWnd.h"
 #include "skins/forms/win32/FormAnimations.h"
 #include "skins/forms/win32/HideTimer.h"
@@ -102,11 +103,16 @@ void AnimShowDialog(TskDialogWnd* dialog, Word time, Byte maxAlpha, TskAnimType 
          SRCCOPY);
   PaintDialogToBitmap(dialog, picture.get(), false);
   const int steps = AnimationSteps(time);
+  // A border window shows the frames itself, placed as it shows the dialog; else a window of our own.
+  TskBorderForm* border =
+      dialog->BorderWindow && dialog->BorderWindow->BorderWnd ? dialog->BorderWindow : nullptr;
+  const TPoint offset = border ? border->OwnerOffset() : TPoint{};
   RECT r{};
   GetWindowRect(wnd, &r);
-  const RECT bounds{r.left, r.top, r.left + picture->Width(), r.top + picture->Height()};
-  TOwned<TForm> window = Own(MakeAnimationWindow(bounds, IsTopmostWindow(wnd)));
-  const HWND animWnd = window->Handle();
+  const RECT bounds{r.left - offset.X, r.top - offset.Y, r.left - offset.X + picture->Width(),
+                    r.top - offset.Y + picture->Height()};
+  TOwned<TForm> window = border ? nullptr : Own(MakeAnimationWindow(bounds, IsTopmostWindow(wnd)));
+  const HWND animWnd = border ? border->BorderWnd->Handle() : window->Handle();
   AddWindowExStyle(animWnd, WS_EX_NOACTIVATE | WS_EX_LAYERED);
   UpdateLayeredFromBitmap(animWnd, picture.get(), steps < 1 ? maxAlpha : 0, nullptr);
   ShowWindow(animWnd, SW_SHOWNOACTIVATE);
@@ -119,7 +125,16 @@ void AnimShowDialog(TskDialogWnd* dialog, Word time, Byte maxAlpha, TskAnimType 
   SendMessageW(wnd, WM_SETREDRAW, TRUE, 0);
   SetAnimationRunning(false);
   if (IsDwmCompositionOn()) AnimationSleep()(kDialogCompositionDelay);
-  RedrawWindow(wnd, nullptr, nullptr, kShownDialogRedraw);
+  if (border) {
+    // The border window keeps the picture while the dialog paints itself, then takes its frame again.
+    border->Frozen = true;
+    RedrawWindow(wnd, nullptr, nullptr, kShownDialogRedraw);
+    border->Frozen = false;
+    SendMessageW(wnd, WM_NCPAINT, 1, 0);
+    border->UpdatePosition(true, 255);
+  } else {
+    RedrawWindow(wnd, nullptr, nullptr, kShownDialogRedraw);
+  }
   SetWindowPos(animWnd, wnd, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
 }
 

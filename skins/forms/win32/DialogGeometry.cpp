@@ -61,16 +61,19 @@ TRect TskDialogWnd::ShadowMargins() {
   return BorderWindow && manager ? manager->ShadowMargins : TRect{};
 }
 
+// With a border window the client lies in the image where the dialog's own client lies in the dialog,
+// moved by where the border window places the dialog in the image: its extended title holds the
+// dialog's top frame, which the dialog's own measure counts as well.
 int TskDialogWnd::ClientOffsetX() {
   const int x = (WindowExtent(HandledWnd).cx - ClientExtent(HandledWnd).cx) / 2;
-  return BorderWindow ? x + ExtraBorderWidth() + ShadowMargins().Left : x;
+  return BorderWindow ? x + BorderWindow->OwnerOffset().X : x;
 }
 
 int TskDialogWnd::ClientOffsetY() {
   int y = WindowExtent(HandledWnd).cy - ClientExtent(HandledWnd).cy;
   if (CaptionHeight(true) != 0)
     y -= GetFrameWidth(HandledWnd, BorderWindow, false, SkinData->GetSkinManager());
-  return BorderWindow ? y + ShadowMargins().Top + ExtraTitleHeight() : y;
+  return BorderWindow ? y + BorderWindow->OwnerOffset().Y : y;
 }
 
 TRect TskDialogWnd::IconRect() {

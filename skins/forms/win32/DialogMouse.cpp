@@ -67,15 +67,27 @@ int TskDialogWnd::ButtonIndexAt(int X) {
   return 0;
 }
 
+TPoint TskDialogWnd::ImageOrigin() {
+  RECT r{};
+  // The title's rectangles are those of the image: a border window shows it, else the dialog itself.
+  if (BorderWindow && BorderWindow->BorderWnd)
+    GetWindowRect(BorderWindow->BorderWnd->Handle(), &r);
+  else
+    GetWindowRect(HandledWnd, &r);
+  return TPoint{r.left, r.top};
+}
+
 int TskDialogWnd::HitTest(TMessage& Message) {
   RECT wr{};
   GetWindowRect(HandledWnd, &wr);
   const TPoint cursor = SmallPointToPoint(Message.LParam);
-  const TPoint p{cursor.X - wr.left, cursor.Y - wr.top};
+  const TPoint origin = ImageOrigin();
+  const TPoint p{cursor.X - origin.X, cursor.Y - origin.Y};
+  const TRect shadow = ShadowMargins();
   const int closeHeight = TitleButtonHeight(CloseButton.GlyphMaskIndex);
-  const int top = (StdFrameWidth(true) + CaptionHeight(true) - closeHeight) / 2;
+  const int top = (StdFrameWidth(true) + CaptionHeight(true) - closeHeight) / 2 + shadow.Top;
   if (InRange(p.Y, top, top + closeHeight)) {
-    const int left = FrameWidth(true);
+    const int left = FrameWidth(true) + shadow.Left;
     if (InRange(p.X, left, left + GetSystemMetrics(SM_CXSMICON))) {
       SetHotButton(HTSYSMENU, false);
       return HTSYSMENU;
@@ -92,7 +104,8 @@ int TskDialogWnd::HitTest(TMessage& Message) {
   }
   if (IsZoomed(HandledWnd)) {
     const int w = wr.right - wr.left, h = wr.bottom - wr.top;
-    if (!(p.X >= 2 && p.X < w - 4 && p.Y >= 2 && p.Y < h - 4)) {
+    const int x = cursor.X - wr.left, y = cursor.Y - wr.top;
+    if (!(x >= 2 && x < w - 4 && y >= 2 && y < h - 4)) {
       SetHotButton(0, true);
       return kHitError;
     }
@@ -206,10 +219,8 @@ void TskDialogWnd::NcLButtonDown(TMessage& Message) {
 
 void TskDialogWnd::ButtonUp(TMessage& Message) {
   const int code = BorderHitCode(Message);
-  RECT wr{};
-  GetWindowRect(HandledWnd, &wr);
-  const TPoint cursor = SmallPointToPoint(Message.LParam);
-  const TPoint at{cursor.X - wr.left, cursor.Y - wr.top};
+  const TPoint cursor = SmallPointToPoint(Message.LParam), origin = ImageOrigin();
+  const TPoint at{cursor.X - origin.X, cursor.Y - origin.Y};
   const bool pressed = DialogBtnPressed;
   switch (code) {
     case HTMINBUTTON:

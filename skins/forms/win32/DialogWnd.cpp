@@ -35,6 +35,8 @@ TskDialogWnd::TskDialogWnd(HWND Wnd, TsCommonData* SkinData, TsSkinManager* Skin
   PopupSysMenu = Own(Create<TskSystemMenu>(nullptr));
   PopupSysMenu->DialogWnd = this;
   PopupSysMenu->UpdateItems();
+  if (DefaultManager && DefaultManager->SkinnedPopups())
+    if (auto hook = SkinManagerServices().HookPopupMenu) hook(PopupSysMenu.get(), true);
   this->SkinData->SetUpdating(true);
   if (IsDwmCompositionOn()) DisableDwmTransitions(Wnd, true);
   InitTitleButtons();
@@ -68,6 +70,15 @@ void TskDialogWnd::InitFrame() {
   // The system would draw its own caption buttons over the skinned ones.
   SetWindowLongW(HandledWnd, GWL_STYLE, SavedStyle & ~WS_SYSMENU);
   PopupSysMenu->UpdateItems();
+}
+
+void TskDialogWnd::RestoreNativeLook() {
+  if (SavedStyle & WS_SYSMENU)
+    SetWindowLongW(HandledWnd, GWL_STYLE, GetWindowLongW(HandledWnd, GWL_STYLE) | WS_SYSMENU);
+  SetWindowRgn(HandledWnd, nullptr, IsWindowVisible(HandledWnd));
+  RegionDirty = true;
+  UpdateExtendedBorders(false);
+  TskScrollWnd::RestoreNativeLook();
 }
 
 void TskDialogWnd::ReadTitleIcon() {

@@ -40,6 +40,8 @@ class TskDialogWnd : public TskScrollWnd, public ISysMenuDialog {
   ~TskDialogWnd() override;
 
   void WndProc(TMessage& Message) override;
+  // The skin taken off: the dialog's system menu, whole window and system frame come back.
+  void RestoreNativeLook() override;
 
   // ---- set-up
   // Reads the dialog's styles, border kind, title icon and caption font; takes WS_SYSMENU off the window.
@@ -174,6 +176,8 @@ class TskDialogWnd : public TskScrollWnd, public ISysMenuDialog {
 
   // Mouse message parts.
   int BorderHitCode(TMessage& Message);
+  // The screen position of the window image's top-left corner.
+  TPoint ImageOrigin();
   int ButtonHitCode(int Index);
   int ButtonIndexAt(int X);
   void NcLButtonDown(TMessage& Message);

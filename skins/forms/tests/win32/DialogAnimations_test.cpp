@@ -107,6 +107,26 @@ TEST_P(DialogAnimations, ShowingFadesThePictureWithItsChildrenInAWindowOfItsOwn)
   EXPECT_EQ(dialogLayeredCalls.back().probed, rectangle);
 }
 
+TEST_P(DialogAnimations, ABorderWindowShowsTheFramesAndKeepsTheDialogsImage) {
+  manager_->SetExtendedBorders(true);
+  if (!manager_->ExtendedBorders()) GTEST_SKIP() << "no layered windows";
+  TskDialogShow* show = manager_->AnimEffects()->DialogShow();
+  show->Time = 24;
+  show->Mode = atAero;
+  ASSERT_TRUE(MakeDialog({}));
+  ASSERT_NE(handler_->BorderWindow, nullptr);
+  ASSERT_NE(handler_->BorderWindow->BorderWnd, nullptr);
+  const HWND borderWnd = handler_->BorderWindow->BorderWnd->Handle();
+  ASSERT_FALSE(dialogLayeredCalls.empty());
+  // The frames (0, then 85, 170, 255) go to the border window; it shows the dialog's image after them.
+  const std::vector<int> alphas = DialogAlphas();
+  EXPECT_EQ(std::vector<int>(alphas.begin(), alphas.begin() + 5), (std::vector<int>{0, 85, 170, 255, 255}));
+  for (const TDialogLayeredCall& c : dialogLayeredCalls) EXPECT_EQ(c.wnd, borderWnd);
+  EXPECT_TRUE(IsWindowVisible(borderWnd));
+  EXPECT_FALSE(AnimationRunning());
+  EXPECT_FALSE(handler_->BorderWindow->Frozen);
+}
+
 TEST_P(DialogAnimations, HidingFadesTheCancelledDialogsCoverOnTheTimer) {
   TskFormHide* hide = manager_->AnimEffects()->DialogHide();
   hide->Time = 48;

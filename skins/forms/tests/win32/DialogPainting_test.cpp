@@ -140,6 +140,32 @@ TEST_P(DialogPainting, BorderWindowShowsTheImageAroundTheDialogAndAnswersItsTitl
   EXPECT_EQ(hitAt(Centre(handler_->CloseButton.Rect)), HTCLOSE);
   EXPECT_EQ(hitAt({handler_->CloseButton.Rect.Left - 30, Centre(handler_->CloseButton.Rect).Y}), HTCAPTION);
   EXPECT_EQ(hitAt(Centre(handler_->IconRect())), HTSYSMENU);
+
+  // A click on the border window's close button reaches the dialog, which hit-tests it through the
+  // border window and in the image's coordinates.
+  const TPoint close = Centre(handler_->CloseButton.Rect);
+  const LPARAM onClose = MAKELPARAM(b.left + close.X, b.top + close.Y);
+  SendMessageW(dialog_, WM_NCLBUTTONDOWN, WPARAM(-1), onClose);
+  EXPECT_EQ(handler_->CloseButton.State, 2);
+  SendMessageW(dialog_, WM_NCLBUTTONUP, WPARAM(-1), onClose);
+  EXPECT_EQ(dialogtests::RecordedCommands(), std::vector<WPARAM>{SC_CLOSE});
+}
+
+TEST_P(DialogPainting, ClientOffsetIsWhereTheClientLiesInTheImage) {
+  for (bool border : {false, true}) {
+    SCOPED_TRACE(border ? "border window" : "no border window");
+    manager_->SetExtendedBorders(border);
+    if (border && !manager_->ExtendedBorders()) GTEST_SKIP() << "no layered windows";
+    ASSERT_TRUE(MakeDialog({kModal | WS_THICKFRAME}));
+    ASSERT_EQ(handler_->BorderWindow != nullptr, border);
+    RECT image{};
+    GetWindowRect(border ? handler_->BorderWindow->BorderWnd->Handle() : dialog_, &image);
+    POINT client{0, 0};
+    ClientToScreen(dialog_, &client);
+    const LRESULT offset = SendSkinCommand(dialog_, CmdGetClientOffset, 0);
+    EXPECT_EQ(LOWORD(offset), client.x - image.left);
+    EXPECT_EQ(HIWORD(offset), client.y - image.top);
+  }
 }
 
 TEST_P(DialogPainting, BackgroundPaintsOverGroupBoxesAndAroundOtherChildren) {

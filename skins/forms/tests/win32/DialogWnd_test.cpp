@@ -1,7 +1,13 @@
 // The skinned dialog's title buttons: which images its frame takes, and what its clicks do.
 #include <gtest/gtest.h>
 
+#include "skins/controls/win32/WndHandlers.h"
 #include "skins/forms/tests/win32/SkinnedDialogs.h"
+#include "skins/forms/win32/BorderForm.h"
+#include "skins/forms/win32/InteractionBindings.h"
+#include "skins/forms/win32/MoveTimer.h"
+#include "toolkit/controls/Form.h"
+#include "toolkit/rtl/ScopeGuard.h"
 
 namespace tk {
 namespace {
@@ -81,6 +87,35 @@ TEST_P(DialogTitleButtons, DialogWithoutSystemMenuHasNoButtonsAndNoClose) {
   EXPECT_EQ(handler_->CloseButton.State, 0);
 }
 
+TEST_P(DialogTitleButtons, GivenBackTheDialogHasItsSystemMenuAndWholeWindowAgain) {
+  ASSERT_TRUE(MakeDialog({kCaption | WS_SYSMENU | DS_MODALFRAME}));
+  SendMessageW(dialog_, WM_NCPAINT, 1, 0);
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(GetWindowRgn(dialog_, region), ERROR);
+  TskMainWnd* handler = handler_;
+  handler_ = nullptr;
+  DetachWndHandler(dialog_, /*freeIt=*/true, /*frameChanged=*/true, handler);
+  EXPECT_TRUE(GetWindowLongW(dialog_, GWL_STYLE) & WS_SYSMENU);
+  EXPECT_EQ(GetWindowRgn(dialog_, region), ERROR);
+  DeleteObject(region);
+}
+
+std::vector<std::pair<TComponent*, bool>> hookedMenus;
+void RecordHookedMenu(TComponent* menu, bool active) { hookedMenus.push_back({menu, active}); }
+
+TEST_P(DialogTitleButtons, SystemMenuIsSkinnedWithSkinnedPopups) {
+  SkinManagerServices().HookPopupMenu = &RecordHookedMenu;
+  for (bool skinnedPopups : {false, true}) {
+    SCOPED_TRACE(skinnedPopups);
+    hookedMenus.clear();
+    manager_->SetSkinnedPopups(skinnedPopups);
+    ASSERT_TRUE(MakeDialog({kCaption | WS_SYSMENU | DS_MODALFRAME}));
+    using THooked = std::vector<std::pair<TComponent*, bool>>;
+    const THooked expected = skinnedPopups ? THooked{{handler_->PopupSysMenu.get(), true}} : THooked{};
+    EXPECT_EQ(hookedMenus, expected);
+  }
+}
+
 TEST_P(DialogTitleButtons, CloseActsOnlyWhenReleasedOverIt) {
   ASSERT_TRUE(MakeDialog({kCaption | WS_SYSMENU | DS_MODALFRAME}));
   Repainted();
@@ -145,6 +180,57 @@ TEST_P(DialogTitleButtons, HitTestNamesEachButtonAndMakesItHot) {
   EXPECT_LT(handler_->MinButton.Rect.Right, handler_->MaxButton.Rect.Left + 1);
   TMessage icon{WM_NCHITTEST, 0, ScreenAt(Centre(handler_->IconRect())), 0};
   EXPECT_EQ(handler_->HitTest(icon), HTSYSMENU);
+}
+
+// What the system's move loop found when it was entered.
+struct TMoveSeen {
+  HWND moved = nullptr;
+  bool dialogLayered = false;
+  bool blending = false;
+  bool timerRunning = false;
+};
+TMoveSeen moveSeen;
+TskDialogWnd* movedHandler = nullptr;
+
+void RecordSystemMove(HWND wnd) {
+  moveSeen.moved = wnd;
+  moveSeen.dialogLayered = GetWindowLongW(movedHandler->HandledWnd, GWL_EXSTYLE) & WS_EX_LAYERED;
+  moveSeen.blending = movedHandler->DialogFlags & TskDialogWnd::BlendMoving;
+  moveSeen.timerRunning = movedHandler->BlendTimer && movedHandler->BlendTimer->Enabled();
+}
+
+TEST_P(DialogTitleButtons, CaptionDragBlendsTheDialogOrItsBorderWindowWhileTheSystemMovesIt) {
+  const auto saved = InteractionBindings();
+  ScopeGuard restore([&] { InteractionBindings() = saved; });
+  InteractionBindings().RunSystemMove = &RecordSystemMove;
+  TskBlendOnMoving* blend = manager_->AnimEffects()->BlendOnMoving();
+  blend->Active = true;
+  for (bool border : {false, true}) {
+    SCOPED_TRACE(border ? "border window" : "no border window");
+    manager_->SetExtendedBorders(border);
+    if (border && !manager_->ExtendedBorders()) break;
+    ASSERT_TRUE(MakeDialog({kCaption | WS_SYSMENU | DS_MODALFRAME}));
+    Repainted();
+    movedHandler = handler_;
+    moveSeen = {};
+    const HWND expected = border ? handler_->BorderWindow->BorderWnd->Handle() : dialog_;
+    RECT image{};
+    GetWindowRect(expected, &image);
+    const TRect close = handler_->CloseButton.Rect;
+    const LPARAM onCaption =
+        MAKELPARAM(image.left + close.Left - 40, image.top + (close.Top + close.Bottom) / 2);
+    SendMessageW(dialog_, WM_NCLBUTTONDOWN, border ? WPARAM(-1) : HTCAPTION, onCaption);
+
+    EXPECT_EQ(moveSeen.moved, expected);
+    EXPECT_TRUE(moveSeen.blending);
+    EXPECT_TRUE(moveSeen.timerRunning);
+    EXPECT_TRUE(moveSeen.dialogLayered);
+    // The drop: the dialog opaque and unlayered again, the fade gone.
+    EXPECT_FALSE(handler_->DialogFlags & TskDialogWnd::BlendMoving);
+    EXPECT_EQ(handler_->BlendTimer, nullptr);
+    EXPECT_FALSE(GetWindowLongW(dialog_, GWL_EXSTYLE) & WS_EX_LAYERED);
+    if (border) EXPECT_FALSE(handler_->BorderWindow->Frozen);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Composition, DialogTitleButtons, testing::Bool(), dialogtests::CompositionName);
