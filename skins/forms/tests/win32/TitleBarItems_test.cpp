@@ -231,6 +231,7 @@ TEST_F(TitleBarItems, AMenuButtonOpensItsMenuUnderItselfAndClicksWhenItCloses) {
   EXPECT_FALSE(item->MenuShown);
   EXPECT_EQ(item->State, 0);
   EXPECT_EQ(events, "down click ");
+  EXPECT_FALSE(CaptionBtnPressed) << "the menu took the release";
   EXPECT_EQ(menu->PopupPoint(), Point(item->Bounds.Left + form_->Left(), item->Bounds.Bottom + form_->Top()));
   EXPECT_EQ(menu->WindowHandle(), nullptr);
   // The bar forgets a menu that goes.
