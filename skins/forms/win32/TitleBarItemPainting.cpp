@@ -5,6 +5,7 @@
 #include "skins/core/win32/BackgroundInfo.h"
 #include "skins/core/win32/SectionItems.h"
 #include "skins/core/win32/SectionText.h"
+#include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinGraphics.h"
 #include "skins/core/win32/SkinManager.h"
 #include "skins/core/win32/TextGlow.h"

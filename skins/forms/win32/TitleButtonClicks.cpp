@@ -97,6 +97,11 @@ bool TsSkinProvider::NcButtonDownOnElement(TMessage& Message, Longint code) {
     PressElement(code);
     const TPoint cursor = SmallPointToPoint(Message.LParam);
     item->MouseDown(mbLeft, TShiftState{}, cursor.X, cursor.Y);
+    // A drop-down menu took the release: the press is over, and the next move lights the item again.
+    if (!item->Pressed && ElementPressed(code)) {
+      CaptionBtnPressed = false;
+      HotElement = teNoneUntilMoved;
+    }
     return true;
   }
   return false;

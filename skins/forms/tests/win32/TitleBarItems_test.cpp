@@ -154,6 +154,22 @@ TEST_F(TitleBarItems, ItemsArePaintedIntoTheImageByTheirSectionOrTheBarsPlate) {
   EXPECT_EQ(CachePixel(Point(button.Left + 1, button.Top + 1)), SectionColour("CAPTION", true));
 }
 
+TEST_F(TitleBarItems, TheCaptionRunsAfterTheLeftItemsOnlyWhenTheBarShowsIt) {
+  form_->SetCaption(u"Translator");
+  const Cardinal plates[] = {SectionColour("CAPTION", false), SectionColour("CAPTION", true)};
+  auto isPlate = [&](Cardinal p) { return p == plates[0] || p == plates[1]; };
+  // The caption's plate reaches 4 pixels before its text, which starts 8 after the left items.
+  const int plateLeft = bar_->ItemsArea.Left + bar_->AlignWidths[tbaLeft] + 8 - 4;
+  for (const bool shown : {false, true}) {
+    SCOPED_TRACE(shown);
+    bar_->SetShowCaption(shown);
+    provider_->SkinData()->BackgroundChanged = true;
+    ASSERT_TRUE(provider_->PaintFormCache());
+    EXPECT_EQ(isPlate(CachePixel(Point(plateLeft, bar_->AreaCenterY))), shown);
+    EXPECT_FALSE(isPlate(CachePixel(Point(plateLeft - 1, bar_->AreaCenterY))));
+  }
+}
+
 TEST_F(TitleBarItems, TheMouseMakesAnItemHotPressedAndClickedAndLeavesItNormal) {
   const TPoint on = CentreOf(Item(kButton)->Bounds);
   const WPARAM code = WPARAM(TitleBarItemElement(kButton));
@@ -231,6 +247,7 @@ TEST_F(TitleBarItems, AMenuButtonOpensItsMenuUnderItselfAndClicksWhenItCloses) {
   EXPECT_FALSE(item->MenuShown);
   EXPECT_EQ(item->State, 0);
   EXPECT_EQ(events, "down click ");
+  EXPECT_FALSE(CaptionBtnPressed) << "the menu took the release";
   EXPECT_EQ(menu->PopupPoint(), Point(item->Bounds.Left + form_->Left(), item->Bounds.Bottom + form_->Top()));
   EXPECT_EQ(menu->WindowHandle(), nullptr);
   // The bar forgets a menu that goes.
