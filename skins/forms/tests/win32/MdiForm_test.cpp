@@ -46,6 +46,8 @@ class SkinnedMdiParent : public testing::Test {
     if (Application->MainForm()) GTEST_SKIP() << "another form is the main form";
     manager_ = skintests::MakeTestSkinManager();
     ASSERT_TRUE(manager_->Active());
+    // The forms get the providers made here, and no others.
+    manager_->SetSkinningRules(TskSkinningRules{srStdDialogs, srThirdParty});
     // The client's handler takes the section of check boxes, which the generated skin lacks.
     TOwned<TStringList> sections(Create<TStringList>());
     for (const char* line : {"[CHECKBOX]", "COLOR=0x00C0C0C0"}) sections->Add(line);
