@@ -47,8 +47,7 @@ class SkinnedMdiParent : public testing::Test {
     if (Application->MainForm()) GTEST_SKIP() << "another form is the main form";
     manager_ = skintests::MakeTestSkinManager();
     ASSERT_TRUE(manager_->Active());
-    // The forms carry providers of their own, given once their windows exist: the dialog hook must not
-    // give them its own before.
+    // The forms get the providers made here, and no others.
     manager_->SetSkinningRules(TskSkinningRules{srStdDialogs, srThirdParty});
     // The client's handler takes the section of check boxes, which the generated skin lacks.
     TOwned<TStringList> sections(Create<TStringList>());
