@@ -7,6 +7,7 @@
 #include "skins/core/win32/GlowEffects.h"
 #include "skins/core/win32/SkinBindings.h"
 #include "skins/core/win32/SkinCommonData.h"
+#include "skins/core/win32/SkinableMenus.h"
 #include "skins/core/win32/SkinManager.h"
 #include "skins/forms/win32/BorderForm.h"
 #include "skins/forms/win32/DesktopComposition.h"
@@ -36,7 +37,7 @@ TskDialogWnd::TskDialogWnd(HWND Wnd, TsCommonData* SkinData, TsSkinManager* Skin
   PopupSysMenu->DialogWnd = this;
   PopupSysMenu->UpdateItems();
   if (DefaultManager && DefaultManager->SkinnedPopups())
-    if (auto hook = SkinManagerServices().HookPopupMenu) hook(PopupSysMenu.get(), true);
+    DefaultManager->SkinableMenus()->HookMenuComponent(PopupSysMenu.get(), true);
   this->SkinData->SetUpdating(true);
   if (IsDwmCompositionOn()) DisableDwmTransitions(Wnd, true);
   InitTitleButtons();

@@ -100,19 +100,12 @@ TEST_P(DialogTitleButtons, GivenBackTheDialogHasItsSystemMenuAndWholeWindowAgain
   DeleteObject(region);
 }
 
-std::vector<std::pair<TComponent*, bool>> hookedMenus;
-void RecordHookedMenu(TComponent* menu, bool active) { hookedMenus.push_back({menu, active}); }
-
 TEST_P(DialogTitleButtons, SystemMenuIsSkinnedWithSkinnedPopups) {
-  SkinManagerServices().HookPopupMenu = &RecordHookedMenu;
   for (bool skinnedPopups : {false, true}) {
     SCOPED_TRACE(skinnedPopups);
-    hookedMenus.clear();
     manager_->SetSkinnedPopups(skinnedPopups);
     ASSERT_TRUE(MakeDialog({kCaption | WS_SYSMENU | DS_MODALFRAME}));
-    using THooked = std::vector<std::pair<TComponent*, bool>>;
-    const THooked expected = skinnedPopups ? THooked{{handler_->PopupSysMenu.get(), true}} : THooked{};
-    EXPECT_EQ(hookedMenus, expected);
+    EXPECT_EQ(handler_->PopupSysMenu->OwnerDraw(), skinnedPopups) << "drawn by the skinned menus";
   }
 }
 
