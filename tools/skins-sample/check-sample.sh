@@ -6,7 +6,7 @@
 # (check-title-pixels.py); it stays in the current folder (the test's build folder) as skins-sample.png, to
 # be looked at. A run removes the skin once the forms show: each form and each control must then print,
 # and have the styles and window properties, of a twin of the form that was never skinned, and the forms
-# keep no window region. A last run destroys and makes again each served window under its handler: the
+# keep no window region. Another run destroys and makes again each served window under its handler: the
 # program must live through it and each handler let its old window go or serve the new one. The last run
 # shows an MDI frame whose menus and dialogs the program opens, inspects and ends itself.
 # Usage: check-sample.sh EMULATOR PROGRAM TEST_SKINS
