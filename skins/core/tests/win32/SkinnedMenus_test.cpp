@@ -209,6 +209,8 @@ TEST_F(SkinnedMenus, ItemKindsOverTheBackground) {
   imaged->SetChecked(true);
   TMenuItem* line = Add("-");
   TMenuItem* title = Add("-Title-");
+  TMenuItem* disabled = Add("Disabled");
+  disabled->SetEnabled(false);
   Hook();
   static TMenuItem* hot;
   hot = selected;
@@ -232,6 +234,14 @@ TEST_F(SkinnedMenus, ItemKindsOverTheBackground) {
   EXPECT_EQ(At(bmp.get(), rectOf(line).Right / 2, rectOf(line).Top),
             PixelOf(TColor(manager_->CommonSkinData().BorderColor)));
   EXPECT_EQ(At(bmp.get(), 3, mid(title)), SectionPixel("MENUCAPTION", 0));
+  // A disabled item keeps 60 % of its face over the popup's background.
+  const Cardinal face = SectionPixel("MENUITEM", 0), behind = SectionPixel("MAINMENU", 0);
+  const Cardinal faded = At(bmp.get(), right, mid(disabled));
+  for (int shift : {0, 8, 16}) {
+    const int f = int(face >> shift & 0xFF), b = int(behind >> shift & 0xFF),
+              got = int(faded >> shift & 0xFF);
+    EXPECT_NEAR(got, b + (f - b) * 0.6, 2) << "channel at bit " << shift;
+  }
 }
 
 // The manager's answer for a popup whose extra line is not to show.
