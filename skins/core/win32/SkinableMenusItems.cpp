@@ -81,8 +81,10 @@ void TsSkinableMenus::DrawMenuItem(TObject* Sender, TCanvas* Canvas, const TRect
     DrawNormalItem(item, Canvas, R, State, record, firstColumn);
     drawOwn();
   } catch (...) {
-    // The item's own drawing still has its say; the menu goes on showing.
+    // The item's own drawing still has its say; the failure goes on to the window procedure's guard,
+    // which reports it, and the canvas is unlocked on the way.
     drawOwn();
+    throw;
   }
 }
 
