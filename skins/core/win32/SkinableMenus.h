@@ -143,9 +143,9 @@ class TsSkinableMenus {
   };
   // What the manager's extra-line event gave for the popup being built.
   struct TExtraLineData {
-    WideString Section;
-    WideString Caption;
-    TOwned<TBitmap> Graphic;
+    WideString ExtraLineSection;
+    WideString ExtraLineCaption;
+    TOwned<TBitmap> ExtraLineGraphic;
     bool Show = true;
   };
   TsMenuBackground BuildMenuBackground(TMenuItem* item, int width, HWND menuWnd, int height);
@@ -178,7 +178,9 @@ class TsSkinableMenus {
   std::vector<TCachedBackground> FBackgrounds;
   int FIconColumnWidth = 0;
   int FGlyphWidth = 16;
-  TMenuDrawKind FDrawKind = TMenuDrawKind::item;
+  TMenuDrawKind MenuDrawKind = TMenuDrawKind::item;  // what is being painted, as OnDrawItem is told
+  // Menu-line items are as wide as their text and glyph; wide ones would take 40 pixels more.
+  static constexpr bool WideMenuLineItems = false;
   bool FAskingExtraLine = false;
 };
 

@@ -95,7 +95,7 @@ TsMenuBackground TsSkinableMenus::BuildMenuBackground(TMenuItem* item, int width
       DrawSkinMask(bmp, TRect{0, 0, width, height}, EmptyBackgroundCache, *mask, 0, false);
   }
   if (Manager->MenuSupport()->UseExtraLine && extra.Show) PaintExtraLine(bmp, first, extra);
-  extra.Graphic.reset();
+  extra.ExtraLineGraphic.reset();
   if (MenuReadsRightToLeft(item)) MirrorBitmap(bmp);
   CollectBorderHoles(width, height);
   if (menuWnd) ApplyMenuRegion(menuWnd, bmp);
@@ -122,7 +122,7 @@ void TsSkinableMenus::PaintExtraLine(TBitmap* bmp, TMenuItem* firstItem, TExtraL
   const int w = Manager->MenuSupport()->ExtraLineWidth, h = bmp->Height() - 2 * border;
   if (w <= 0 || h <= 0) return;
   const TsSkinModel& model = Manager->Model();
-  const AnsiString sectionName = WideToAnsi(data.Section);
+  const AnsiString sectionName = WideToAnsi(data.ExtraLineSection);
   const int section = model.GetSectionIndex(sectionName);
   TOwned<TBitmap> line = CreateBmp32(w, h);
   BitBlt(line->Canvas()->Handle(), 0, 0, w, h, bmp->Canvas()->Handle(), border, border, SRCCOPY);
@@ -130,7 +130,7 @@ void TsSkinableMenus::PaintExtraLine(TBitmap* bmp, TMenuItem* firstItem, TExtraL
     PaintSectionItem(section, sectionName, MakeBackgroundCache(bmp, 0, 0), -1, -1, Manager, line.get(),
                      TPoint{border, border}, TRect{0, 0, w, h}, 0);
   int bottom = 12;
-  if (TBitmap* graphic = data.Graphic.get()) {
+  if (TBitmap* graphic = data.ExtraLineGraphic.get()) {
     line->Canvas()->Draw((w - graphic->Width()) / 2, h - 12 - graphic->Height(), graphic);
     bottom = graphic->Height() + 20;
   }
@@ -158,12 +158,13 @@ void TsSkinableMenus::PaintExtraLine(TBitmap* bmp, TMenuItem* firstItem, TExtraL
                             : font->Color();
   SetTextColor(dc, ColorToRGB(colour));
   SIZE extent{};
-  GetTextExtentPoint32W(dc, reinterpret_cast<LPCWSTR>(data.Caption.c_str()), int(data.Caption.size()),
-                        &extent);
+  GetTextExtentPoint32W(dc, reinterpret_cast<LPCWSTR>(data.ExtraLineCaption.c_str()),
+                        int(data.ExtraLineCaption.size()), &extent);
   const RECT clip{0, 0, w, h};
   // Written upwards: the text's top faces the line's left edge.
   ExtTextOutW(dc, (w - extent.cy) / 2, h - bottom, ETO_CLIPPED, &clip,
-              reinterpret_cast<LPCWSTR>(data.Caption.c_str()), UINT(data.Caption.size()), nullptr);
+              reinterpret_cast<LPCWSTR>(data.ExtraLineCaption.c_str()), UINT(data.ExtraLineCaption.size()),
+              nullptr);
   BitBlt(bmp->Canvas()->Handle(), border, border, w, h, dc, 0, 0, SRCCOPY);
 }
 

@@ -81,8 +81,10 @@ void TsSkinableMenus::DrawMenuItem(TObject* Sender, TCanvas* Canvas, const TRect
     DrawNormalItem(item, Canvas, R, State, record, firstColumn);
     drawOwn();
   } catch (...) {
-    // The item's own drawing still has its say; the menu goes on showing.
+    // The item's own drawing still has its say; the failure goes on to the window procedure's guard,
+    // which reports it, and the canvas is unlocked on the way.
     drawOwn();
+    throw;
   }
 }
 
@@ -121,7 +123,7 @@ void TsSkinableMenus::FillBelowItem(TMenuItem* item, TCanvas* canvas, const TRec
 
 void TsSkinableMenus::DrawNormalItem(TMenuItem* item, TCanvas* canvas, const TRect& r, TOwnerDrawState state,
                                      const TsMenuBackground& record, bool firstColumn) {
-  FDrawKind = TMenuDrawKind::item;
+  MenuDrawKind = TMenuDrawKind::item;
   TBitmap* bg = record.Bitmap;
   FillBelowItem(item, canvas, r, bg);
   const int extra = ExtraLineWidthOf(record) * firstColumn;
@@ -139,7 +141,7 @@ void TsSkinableMenus::DrawNormalItem(TMenuItem* item, TCanvas* canvas, const TRe
   DrawCheckGlyph(item, bmp.get(), state, rtl);
   DrawItemGlyph(item, bmp.get(), state, rtl, extra);
   DrawItemTexts(item, bmp.get(), state, rtl);
-  if (OnDrawItem) OnDrawItem(item, bmp->Canvas(), FDrawKind, state, TRect{0, 0, w, h});
+  if (OnDrawItem) OnDrawItem(item, bmp->Canvas(), MenuDrawKind, state, TRect{0, 0, w, h});
   if (!item->Enabled())
     BlendBitmapRect(bmp.get(), 0, 0, bg, TRect{at.X, at.Y, at.X + w - 1, at.Y + h - 1}, kDisabledItemWeight,
                     clFuchsia);

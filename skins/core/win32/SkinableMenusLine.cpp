@@ -62,6 +62,7 @@ void TsSkinableMenus::MeasureMenuLineItem(TObject* Sender, TCanvas* Canvas, int&
     Width += menu->Images()->Width() + 6;
   else if (item->HasBitmap())
     Width += item->Bitmap()->Width() + 6;
+  if (WideMenuLineItems) Width += 40;
 }
 
 void TsSkinableMenus::DrawMenuLineItem(TObject* Sender, TCanvas* Canvas, const TRect& R,

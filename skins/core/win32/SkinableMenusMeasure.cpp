@@ -83,16 +83,17 @@ void TsSkinableMenus::AskExtraLineData(TMenuItem* firstItem, TExtraLineData& dat
   }
   FAskingExtraLine = true;
   ScopeGuard asked([&] { FAskingExtraLine = false; });
-  data.Section = u"EXTRALINE";
-  data.Caption = u"Use OnGetExtraLineData event";
+  data.ExtraLineSection = u"EXTRALINE";
+  data.ExtraLineCaption = u"Use OnGetExtraLineData event";
   if (Manager && Manager->OnGetMenuExtraLineData) {
     TBitmap* graphic = nullptr;
-    Manager->OnGetMenuExtraLineData(firstItem, data.Section, data.Caption, graphic, data.Show);
+    Manager->OnGetMenuExtraLineData(firstItem, data.ExtraLineSection, data.ExtraLineCaption, graphic,
+                                    data.Show);
     // The graphic handed over is the menus' to free.
-    if (graphic) data.Graphic = Own(graphic);
+    if (graphic) data.ExtraLineGraphic = Own(graphic);
   }
-  std::erase(data.Caption, u'&');
-  if (!data.Show) data.Graphic.reset();
+  std::erase(data.ExtraLineCaption, u'&');
+  if (!data.Show) data.ExtraLineGraphic.reset();
 }
 
 void TsSkinableMenus::MeasureItem(TObject* Sender, TCanvas* Canvas, int& Width, int& Height) {
@@ -100,9 +101,9 @@ void TsSkinableMenus::MeasureItem(TObject* Sender, TCanvas* Canvas, int& Width, 
   if (!item || item->ComponentState().Contains(csDestroying)) return;
   SkinnedPopupOpen = true;
   TsMenuBackground record = FindMenuBackground(item, 0, 0, nullptr);
-  FDrawKind = item->IsLine()        ? TMenuDrawKind::separator
-              : IsCaptionItem(item) ? TMenuDrawKind::caption
-                                    : TMenuDrawKind::item;
+  MenuDrawKind = item->IsLine()        ? TMenuDrawKind::separator
+                 : IsCaptionItem(item) ? TMenuDrawKind::caption
+                                       : TMenuDrawKind::item;
   if (!record.FirstItem) {
     record.FirstItem = FirstItemOfMenu(item);
     const bool designing = Manager && Manager->ComponentState().Contains(csDesigning);

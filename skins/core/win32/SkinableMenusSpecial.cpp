@@ -25,7 +25,7 @@ constexpr int kSpecialItemOffset = 3;
 void TsSkinableMenus::DrawSeparator(TMenuItem* item, TCanvas* canvas, const TRect& r,
                                     const TsMenuBackground& record) {
   (void)item;
-  FDrawKind = TMenuDrawKind::separator;
+  MenuDrawKind = TMenuDrawKind::separator;
   const int extra = ExtraLineWidthOf(record);
   TRect line = r;
   line.Left += std::max(extra + Margin + Spacing, extra + FIconColumnWidth + 2);
@@ -55,7 +55,7 @@ void TsSkinableMenus::DrawSeparator(TMenuItem* item, TCanvas* canvas, const TRec
 
 void TsSkinableMenus::DrawCaptionItem(TMenuItem* item, TCanvas* canvas, const TRect& r,
                                       const TsMenuBackground& record) {
-  FDrawKind = TMenuDrawKind::caption;
+  MenuDrawKind = TMenuDrawKind::caption;
   const int w = RectWidth(r), h = RectHeight(r);
   if (w <= 0 || h <= 0 || !record.Bitmap) return;
   const int extra = ExtraLineWidthOf(record);
@@ -75,7 +75,7 @@ void TsSkinableMenus::DrawCaptionItem(TMenuItem* item, TCanvas* canvas, const TR
   const TRect text{extra, Margin + 2, w, h - Margin - 2};
   WriteSectionText(c, CaptionItemTitle(item), true, text,
                    DT_HIDEPREFIX | DT_WORDBREAK | DT_VCENTER | DT_CENTER, section, false, Manager);
-  if (OnDrawItem) OnDrawItem(item, c, FDrawKind, TOwnerDrawState{}, TRect{0, 0, w, h});
+  if (OnDrawItem) OnDrawItem(item, c, MenuDrawKind, TOwnerDrawState{}, TRect{0, 0, w, h});
   BitBlt(canvas->Handle(), r.Left, r.Top, w, h, c->Handle(), 0, 0, SRCCOPY);
 }
 

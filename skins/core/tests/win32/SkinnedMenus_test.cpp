@@ -209,6 +209,8 @@ TEST_F(SkinnedMenus, ItemKindsOverTheBackground) {
   imaged->SetChecked(true);
   TMenuItem* line = Add("-");
   TMenuItem* title = Add("-Title-");
+  TMenuItem* disabled = Add("Disabled");
+  disabled->SetEnabled(false);
   Hook();
   static TMenuItem* hot;
   hot = selected;
@@ -232,7 +234,18 @@ TEST_F(SkinnedMenus, ItemKindsOverTheBackground) {
   EXPECT_EQ(At(bmp.get(), rectOf(line).Right / 2, rectOf(line).Top),
             PixelOf(TColor(manager_->CommonSkinData().BorderColor)));
   EXPECT_EQ(At(bmp.get(), 3, mid(title)), SectionPixel("MENUCAPTION", 0));
+  // A disabled item keeps 60 % of its face over the popup's background.
+  const Cardinal face = SectionPixel("MENUITEM", 0), behind = SectionPixel("MAINMENU", 0);
+  const Cardinal faded = At(bmp.get(), right, mid(disabled));
+  for (int shift : {0, 8, 16}) {
+    const int f = int(face >> shift & 0xFF), b = int(behind >> shift & 0xFF),
+              got = int(faded >> shift & 0xFF);
+    EXPECT_NEAR(got, b + (f - b) * 0.6, 2) << "channel at bit " << shift;
+  }
 }
+
+// The manager's answer for a popup whose extra line is not to show.
+void HideExtraLine(TMenuItem*, WideString&, WideString&, TBitmap*&, bool& visible) { visible = false; }
 
 // A popup's background: the "MAINMENU" face inside its border, the icon column of the section the menu
 // options name beside it, and the extra line at the left edge when it shows, the icon column after it.
@@ -245,12 +258,19 @@ TEST_F(SkinnedMenus, BackgroundColumns) {
   struct Row {
     const char* name;
     bool extraLine;
+    bool hiddenByTheEvent;
     const char* firstColumn;  // the section at the popup's left, inside the border
   };
-  const Row rows[] = {{"icon column", false, "ICOLINE"}, {"extra line", true, "EXTRALINE"}};
+  const Row rows[] = {{"icon column", false, false, "ICOLINE"},
+                      {"extra line", true, false, "EXTRALINE"},
+                      {"extra line hidden by the manager's event", true, true, "ICOLINE"}};
   ForEachRow(rows, [&](const Row& r) {
     manager_->MenuSupport()->UseExtraLine = r.extraLine;
-    ScopeGuard extraOff([&] { manager_->MenuSupport()->UseExtraLine = false; });
+    if (r.hiddenByTheEvent) manager_->OnGetMenuExtraLineData = &HideExtraLine;
+    ScopeGuard extraOff([&] {
+      manager_->MenuSupport()->UseExtraLine = false;
+      manager_->OnGetMenuExtraLineData = nullptr;
+    });
     menus_->ClearMenuBackgrounds();
     const TsMenuBackground background = menus_->FindMenuBackground(first, 160, 60, nullptr);
     ASSERT_TRUE(background.Bitmap);
@@ -258,7 +278,7 @@ TEST_F(SkinnedMenus, BackgroundColumns) {
     TBitmap* bmp = background.Bitmap;
     EXPECT_EQ(At(bmp, border + 1, border + 1), SectionPixel(r.firstColumn, 0));
     const int extra = menus_->ExtraLineWidthOf(background);
-    EXPECT_EQ(extra, r.extraLine ? 32 : 0);
+    EXPECT_EQ(extra, r.extraLine && !r.hiddenByTheEvent ? 32 : 0);
     EXPECT_EQ(At(bmp, border + extra + 1, 30), SectionPixel("ICOLINE", 0)) << "the icon column";
     EXPECT_EQ(At(bmp, border + extra + menus_->Margin + 16 + menus_->Spacing + 2, 30),
               SectionPixel("MAINMENU", 0));
@@ -300,6 +320,11 @@ TEST_F(SkinnedMenus, CaptionTextPlaces) {
   (void)tabbed;
 }
 
+int CALLBACK NoteSymbolFont(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+  *reinterpret_cast<bool*>(found) = true;
+  return 0;
+}
+
 // A system-menu item without image shows its command's glyph from the symbol font, when the system has
 // that font.
 TEST_F(SkinnedMenus, SystemMenuGlyphs) {
@@ -308,12 +333,7 @@ TEST_F(SkinnedMenus, SystemMenuGlyphs) {
   wcscpy(lf.lfFaceName, L"Webdings");
   bool found = false;
   HDC dc = GetDC(nullptr);
-  EnumFontFamiliesExW(
-      dc, &lf,
-      [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM p) {
-        return *reinterpret_cast<bool*>(p) = true, 0;
-      },
-      reinterpret_cast<LPARAM>(&found), 0);
+  EnumFontFamiliesExW(dc, &lf, &NoteSymbolFont, reinterpret_cast<LPARAM>(&found), 0);
   ReleaseDC(nullptr, dc);
   if (!found) GTEST_SKIP() << "the system has no symbol font for the glyphs";
   popup_->SetName("skSysMenuTest");
@@ -442,6 +462,16 @@ TEST_F(SkinnedMenus, RegionWaitsForAPendingRepaint) {
   });
 }
 
+// The region of the popup menu shown, read from a timer while the menu's loop runs; then the menu ends.
+HRGN shownMenuRegion;
+int shownMenuRegionKind;
+void CALLBACK ReadShownMenusRegion(HWND, UINT, UINT_PTR, DWORD) {
+  HWND menu = FindWindowW(L"#32768", nullptr);
+  if (!menu || !IsWindowVisible(menu)) return;
+  shownMenuRegionKind = GetWindowRgn(menu, shownMenuRegion);
+  EndMenu();
+}
+
 // A real popup shown by the toolkit is measured and drawn by the skin and gets the border's region.
 TEST_F(SkinnedMenus, RealPopupGetsItsRegion) {
   Add("First");
@@ -449,22 +479,15 @@ TEST_F(SkinnedMenus, RealPopupGetsItsRegion) {
   Add("-");
   Add("Third");
   Hook();
-  static HRGN seen;
-  static int kind;
-  seen = CreateRectRgn(0, 0, 0, 0);
-  kind = ERROR;
-  ScopeGuard freeRegion([&] { DeleteObject(seen); });
-  const UINT_PTR timer = SetTimer(nullptr, 0, 30, [](HWND, UINT, UINT_PTR, DWORD) {
-    HWND menu = FindWindowW(L"#32768", nullptr);
-    if (!menu || !IsWindowVisible(menu)) return;
-    kind = GetWindowRgn(menu, seen);
-    EndMenu();
-  });
+  shownMenuRegion = CreateRectRgn(0, 0, 0, 0);
+  shownMenuRegionKind = ERROR;
+  ScopeGuard freeRegion([&] { DeleteObject(shownMenuRegion); });
+  const UINT_PTR timer = SetTimer(nullptr, 0, 30, &ReadShownMenusRegion);
   ScopeGuard kill([&] { KillTimer(nullptr, timer); });
   popup_->Popup(100, 100);
-  ASSERT_NE(kind, ERROR) << "the popup got a region";
-  EXPECT_FALSE(PtInRegion(seen, 0, 0));
-  EXPECT_TRUE(PtInRegion(seen, 20, 20));
+  ASSERT_NE(shownMenuRegionKind, ERROR) << "the popup got a region";
+  EXPECT_FALSE(PtInRegion(shownMenuRegion, 0, 0));
+  EXPECT_TRUE(PtInRegion(shownMenuRegion, 20, 20));
 }
 
 }  // namespace
