@@ -156,14 +156,21 @@ TEST_F(HookSkinning, AWindowMadeIsSkinnedByItsClassAtomOrName) {
 }
 
 // What the timer saw while the test's popup menu was open.
-size_t popupHandlersWhileOpen = 0;
-bool popupHandlerOnMenuWindow = false;
+struct TOpenMenuSeen {
+  bool open = false;
+  size_t handlers = 0;
+  bool handlerOnMenuWindow = false;
+};
+TOpenMenuSeen menuSeen;
 
 void CALLBACK InspectOpenMenu(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND menuWnd = FindWindowW(L"#32768", nullptr);
+  if (!menuWnd || !IsWindowVisible(menuWnd)) return;
   KillTimer(nullptr, timer);
-  popupHandlersWhileOpen = PopupMenuHandlers().size();
-  popupHandlerOnMenuWindow = popupHandlersWhileOpen && PopupMenuHandlers()[0] &&
-                             GetWindowClassName(PopupMenuHandlers()[0]->HandledWnd) == u"#32768";
+  menuSeen.open = true;
+  menuSeen.handlers = PopupMenuHandlers().size();
+  menuSeen.handlerOnMenuWindow =
+      menuSeen.handlers && PopupMenuHandlers()[0] && PopupMenuHandlers()[0]->HandledWnd == menuWnd;
   EndMenu();
 }
 
@@ -176,11 +183,14 @@ TEST_F(HookSkinning, APopupMenuWindowGetsItsHandlerOnlyWhilePopupsAreSkinned) {
   for (bool skinned : {true, false}) {
     SCOPED_TRACE(skinned ? "skinned popups" : "popups in the system's look");
     manager_->SetSkinnedPopups(skinned);
-    popupHandlersWhileOpen = 0;
-    SetTimer(nullptr, 0, 20, &InspectOpenMenu);
+    menuSeen = {};
+    SetForegroundWindow(owner);
+    const UINT_PTR timer = SetTimer(nullptr, 0, 20, &InspectOpenMenu);
     TrackPopupMenu(menu, TPM_RETURNCMD, 60, 60, 0, owner, nullptr);
-    EXPECT_EQ(popupHandlersWhileOpen, skinned ? 1u : 0u);
-    EXPECT_EQ(popupHandlerOnMenuWindow, skinned);
+    KillTimer(nullptr, timer);
+    ASSERT_TRUE(menuSeen.open);
+    EXPECT_EQ(menuSeen.handlers, skinned ? 1u : 0u);
+    EXPECT_EQ(menuSeen.handlerOnMenuWindow, skinned);
     FreePopupMenuHandlers();
   }
 }
@@ -363,21 +373,10 @@ TEST_F(HookSkinning, AWindowIsMadeOrRefusedAsTheNextHookAnswersWhateverSkinningD
 TEST_F(HookSkinning, AnMdiFrameShownAfterItsChildrenBringsThemTheSkin) {
   if (Application->MainForm()) GTEST_SKIP() << "another form is the main form";
   controlstest::TDefinitions definitions;
-  definitions.Add("THookedMdiFrame", R"(object HookedMdiFrame: THookedMdiFrame
-  Left = 60
-  Top = 60
-  Width = 400
-  Height = 300
-  FormStyle = fsMDIForm
-  Visible = False
-end
-)");
-  definitions.Add("THookedMdiChild", R"(object HookedMdiChild: THookedMdiChild
-  Width = 160
-  Height = 120
-  FormStyle = fsMDIChild
-end
-)");
+  definitions.Add("THookedMdiFrame",
+                  "object HookedMdiFrame: THookedMdiFrame\n  FormStyle = fsMDIForm\nend\n");
+  definitions.Add("THookedMdiChild",
+                  "object HookedMdiChild: THookedMdiChild\n  FormStyle = fsMDIChild\nend\n");
   THookedMdiFrame* frame = nullptr;
   Application->CreateForm(frame);
   ScopeGuard freeFrame([&] {
