@@ -1,6 +1,6 @@
 // Benchmark, on real windows under Wine: a message box from the MessageBoxW call to its window shown, with
-// the skin's thread hook skinning it (the provider, the dialog window's handler when one is registered, the
-// children's handlers as far as they exist then) against the same hook skinning nothing, in the same run
+// the skin's thread hook skinning it (the provider, the dialog window's handler, the children's handlers
+// as far as they exist then) against the same hook skinning nothing, in the same run
 // and taking turns. No goal: the ratio is reported. tools/bench.sh runs it.
 #include <chrono>
 #include <cstdio>
@@ -10,7 +10,6 @@
 #include "skins/core/win32/DialogHook.h"
 #include "skins/core/win32/SkinManager.h"
 #include "skins/core/win32/SkinStartUp.h"
-#include "skins/forms/win32/DialogHandlerLink.h"
 #include "skins/forms/win32/DialogSkinning.h"
 #include "tests/support/WallClockBench.h"
 #include "toolkit/controls/Application.h"
@@ -88,8 +87,7 @@ int Run() {
   UnhookWindowsHookEx(watch);
   const double skinned = testsupport::Median(seconds[0]), plain = testsupport::Median(seconds[1]);
   std::printf("A message box from MessageBoxW to its window shown, median of %d turns under Wine:\n", kTurns);
-  std::printf("  skinned by the thread hook %8.2f ms%s\n", skinned * 1e3,
-              DialogHandlerLink().MakeDialogHandler ? "" : " (no handler of the dialog window registered)");
+  std::printf("  skinned by the thread hook %8.2f ms\n", skinned * 1e3);
   std::printf("  the hook skinning nothing  %8.2f ms\n", plain * 1e3);
   std::printf("  ratio %.2f (no goal); median of the turns' ratios %.2f\n", skinned / plain,
               testsupport::Median(ratios));
