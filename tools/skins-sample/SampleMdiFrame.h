@@ -44,7 +44,7 @@ class TSampleMdiFrame : public tk::TForm {
   tk::TButton* MessageDialogButton = nullptr;
   tk::TsTitleBar* TitleBar = nullptr;
   tk::TsSkinProvider* Provider = nullptr;  // owned by the form
-  std::vector<tk::TForm*> Children;  // owned by the application
+  std::vector<tk::TForm*> Children;        // owned by the application
   // What the buttons' dialogs answered.
   int MessageBoxAnswer = 0;
   bool OpenDialogAnswer = true;

@@ -1,5 +1,8 @@
 // The frame adapter: made on its frame, its window procedure, and what it gives back when it goes.
 
+#include "skins/forms/win32/FrameAdapter.h"
+
+#include <utility>
 
 #include "skins/controls/win32/ScrollBarPainting.h"
 #include "skins/controls/win32/ScrollHandlers.h"
@@ -17,8 +20,6 @@
 #include "skins/core/win32/SkinControlMessages.h"
 #include "skins/core/win32/SkinManager.h"
 #include "skins/core/win32/SkinableMenus.h"
-#include "skins/forms/win32/FrameAdapter.h"
-#include <utility>
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/Frame.h"
 #include "toolkit/controls/PopupMenu.h"
