@@ -118,25 +118,29 @@ TEST_F(DialogControlTable, EachChildGetsTheHandlerAndSectionItsClassAndStyleName
       << "a served window gets no second handler, even one whose section the skin lacks (the combo box)";
 }
 
+HWND positionEdit = nullptr;
+WNDPROC positionDialogProc = nullptr;
+int positionMoves = 0, positionMovesServed = 0;
+
+// Under the dialog's handler: counts the dialog's positionMoves, and those made once the edit had its
+// handler.
+LRESULT CALLBACK CountMovesWithEditServed(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_WINDOWPOSCHANGED && !(reinterpret_cast<WINDOWPOS*>(lParam)->flags & SWP_NOMOVE)) {
+    ++positionMoves;
+    positionMovesServed += GetWndHandler(positionEdit) != nullptr;
+  }
+  return CallWindowProcW(positionDialogProc, wnd, msg, wParam, lParam);
+}
+
 // The message box's asked place is taken before the children are skinned, so that they paint there.
 TEST_F(DialogControlTable, TheAskedPositionMovesTheDialogBeforeItsChildrenAreSkinned) {
   HWND dialog = MakeUnskinnedDialogWindow();
   CreateWindowExW(0, L"Edit", L"", WS_CHILD | WS_VISIBLE, 10, 10, 80, 24, dialog, nullptr, nullptr, nullptr);
   // Whether the edit had its handler when the dialog moved, seen from under the dialog's handler.
-  static HWND edit;
-  static WNDPROC dialogProc;
-  static int movesWithEditServed, moves;
-  edit = GetWindow(dialog, GW_CHILD);
-  movesWithEditServed = moves = 0;
-  dialogProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
-      dialog, GWLP_WNDPROC,
-      reinterpret_cast<LONG_PTR>(+[](HWND wnd, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
-        if (msg == WM_WINDOWPOSCHANGED && !(reinterpret_cast<WINDOWPOS*>(l)->flags & SWP_NOMOVE)) {
-          ++moves;
-          movesWithEditServed += GetWndHandler(edit) != nullptr;
-        }
-        return CallWindowProcW(dialogProc, wnd, msg, w, l);
-      })));
+  positionEdit = GetWindow(dialog, GW_CHILD);
+  positionMovesServed = positionMoves = 0;
+  positionDialogProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountMovesWithEditServed)));
   MessageBoxPosX = 37, MessageBoxPosY = 41;
   ScopeGuard centred([] { MessageBoxPosX = MessageBoxPosY = -1; });
 
@@ -147,13 +151,13 @@ TEST_F(DialogControlTable, TheAskedPositionMovesTheDialogBeforeItsChildrenAreSki
   GetWindowRect(dialog, &placed);
   EXPECT_EQ(placed.left, 37);
   EXPECT_EQ(placed.top, 41);
-  EXPECT_GE(moves, 1);
-  EXPECT_EQ(movesWithEditServed, 0);
+  EXPECT_GE(positionMoves, 1);
+  EXPECT_EQ(positionMovesServed, 0);
   auto* handler = dynamic_cast<TskDialogWnd*>(provider->DialogHandler);
   ASSERT_NE(handler, nullptr);
   EXPECT_FALSE(handler->PaintSuppressed) << "with an edit the dialog paints its client area itself";
   provider.reset();
-  SetWindowLongPtrW(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(dialogProc));
+  SetWindowLongPtrW(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(positionDialogProc));
 }
 
 // The dialog animations paint the children into the dialog's picture: each visible one at its place.
