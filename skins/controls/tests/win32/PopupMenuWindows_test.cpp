@@ -206,14 +206,17 @@ TEST_F(PopupMenuWindows, FrameFromTheMenusBackground) {
   });
 }
 
+int popupStyleSwitches = 0;
+HRESULT WINAPI CountPopupStyleSwitch(HWND, LPCWSTR, LPCWSTR) {
+  ++popupStyleSwitches;
+  return S_OK;
+}
+
 // A popup menu keeps its visual style under the skin, where the base handler switches a window's off.
 TEST_F(PopupMenuWindows, KeepsItsVisualStyle) {
-  static int styleSwitches;
+  int& styleSwitches = popupStyleSwitches;
   styleSwitches = 0;
-  const auto previous = ThemeServices().ReplaceSetWindowThemeFunction([](HWND, LPCWSTR, LPCWSTR) -> HRESULT {
-    ++styleSwitches;
-    return S_OK;
-  });
+  const auto previous = ThemeServices().ReplaceSetWindowThemeFunction(&CountPopupStyleSwitch);
   ScopeGuard restore([&] { ThemeServices().ReplaceSetWindowThemeFunction(previous); });
   Listed(Popup());
   EXPECT_EQ(styleSwitches, 0);
