@@ -207,6 +207,9 @@ TEST_F(MoveAndMinimize, OnlyAFormMinimisedThroughTheAnimationIsRestoredByIt) {
   EXPECT_FALSE(provider_->StartRestoreAnimation());
 }
 
+// The minimise animation's pause between frames, taken out (of the system's calling convention).
+void WINAPI NoMinimizePause(DWORD) {}
+
 // The border window carries the frames both ways: frozen while they run, made anew for the restore when
 // the minimise left none, and placed behind the form again at the end.
 TEST_F(MoveAndMinimize, WithABorderWindowTheFramesRunInItBothWays) {
@@ -215,7 +218,7 @@ TEST_F(MoveAndMinimize, WithABorderWindowTheFramesRunInItBothWays) {
     MinTimerPause = savedPause;
     manager_->SetExtendedBorders(false);
   });
-  MinTimerPause = [](DWORD) {};
+  MinTimerPause = &NoMinimizePause;
   manager_->SetExtendedBorders(true);
   manager_->AnimEffects()->Minimizing()->Active = true;
   MakeForm({});
