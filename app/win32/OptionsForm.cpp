@@ -167,10 +167,15 @@ void TfrmOptions::SaveSettings() {
                  rbNoProxy->Checked() ? AnsiString() : edtPassword->AnsiText());
 }
 
-void ShowOptionsDialog(const std::function<void()>& afterClose) {
+TOwned<TfrmOptions> MakeOptionsDialog() {
   TOwned<TfrmOptions> dialog(Create<TfrmOptions>(nullptr));
   dialog->LoadInterfaceLanguageList();
   dialog->ApplyInterfaceTexts();
+  return dialog;
+}
+
+void ShowOptionsDialog(const std::function<void()>& afterClose) {
+  TOwned<TfrmOptions> dialog = MakeOptionsDialog();
   dialog->ShowModal();
   if (afterClose) afterClose();
 }

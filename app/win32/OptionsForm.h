@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "app/win32/RootForm.h"
+#include "toolkit/rtl/Owned.h"
 
 namespace tk {
 
@@ -77,6 +78,8 @@ class TfrmOptions : public TfrmRoot {
   TUniButton* btnOk = nullptr;
 };
 
+// The dialog as the Options command shows it: made without owner, its language list and texts filled.
+TOwned<TfrmOptions> MakeOptionsDialog();
 // The Options command: the dialog made without owner, its language list and texts filled, shown
 // modally; then `afterClose` (the main window reloads and applies the settings), and the dialog freed,
 // also when that fails.

@@ -10,6 +10,8 @@
 //                       compare with twins that were never skinned (SampleNativeCheck.h) instead
 //   --survival-check    destroys and makes again each served window of the forms once they show, and
 //                       writes how their handlers took it (SampleSurvivalCheck.h) instead
+//   --menus-dialogs-check  shows an MDI frame (SampleMdiFrame.h) in place of the other forms, and writes
+//                       how its menus and dialogs are skinned (SampleMenusDialogsCheck.h)
 //   --close-after MS    ends the program after that long
 #include <cstdio>
 #include <string>
@@ -35,6 +37,8 @@
 #include "tools/skins-sample/SampleAllControlsForm.h"
 #include "tools/skins-sample/SampleHandlers.h"
 #include "tools/skins-sample/SampleMainForm.h"
+#include "tools/skins-sample/SampleMdiFrame.h"
+#include "tools/skins-sample/SampleMenusDialogsCheck.h"
 #include "tools/skins-sample/SampleNativeCheck.h"
 #include "tools/skins-sample/SampleSurvivalCheck.h"
 #include "tools/skins-sample/SampleTitleReport.h"
@@ -157,6 +161,21 @@ void WriteFile(const std::string& path, const std::string& text) {
   }
 }
 
+// The menus-and-dialogs run: the MDI frame is the main form, as its children need.
+int RunMenusAndDialogs(const TSkinChoice& choice) {
+  TSampleMdiFrame* frame = nullptr;
+  Application->CreateForm(frame);
+  LoadSkin(frame->Manager(), choice);
+  frame->MakeChildren();
+  const std::string resultFile = Option("--result");
+  TSampleDriver driver(frame, StrToIntDef(Option("--close-after"), 0), [&] {
+    const std::string text = MenusAndDialogsReport(frame);
+    if (!resultFile.empty()) WriteFile(resultFile, text);
+  });
+  Application->Run();
+  return 0;
+}
+
 int Run() {
   Application->Initialize();
   Application->SetTitle("Zelmo skins");
@@ -166,6 +185,7 @@ int Run() {
                    "Zelmo skins", MB_OK);
     return 2;
   }
+  if (HasOption("--menus-dialogs-check")) return RunMenusAndDialogs(choice);
   TSampleMainForm* form = nullptr;
   Application->CreateForm(form);
   // Shown before the main form, which then is the active one.

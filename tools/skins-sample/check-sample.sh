@@ -7,8 +7,9 @@
 # section and state (check-title-pixels.py); it stays in the current folder (the test's build folder) as
 # skins-sample.png, to be looked at. A run removes the skin once the forms show: each form and each control must then print,
 # and have the styles and window properties, of a twin of the form that was never skinned, and the forms
-# keep no window region. A last run destroys and makes again each served window under its handler: the
-# program must live through it and each handler let its old window go or serve the new one.
+# keep no window region. Another run destroys and makes again each served window under its handler: the
+# program must live through it and each handler let its old window go or serve the new one. The last run
+# shows an MDI frame whose menus and dialogs the program opens, inspects and ends itself.
 # Usage: check-sample.sh EMULATOR PROGRAM TEST_SKINS
 set -euo pipefail
 emulator=$1 program=$2 testSkins=$3 skins=$3/skins
@@ -87,4 +88,21 @@ fi
 [ "$(grep -c '^survives ' "$out/survival.lf")" = $((13 + allControls)) ] ||
   { echo "FAIL: not every window was made again"; cat "$out/survival.lf"; exit 1; }
 echo "ok: the handlers survive their windows"
-echo "6 passed, 0 failed"
+# The menus-and-dialogs run: an MDI frame with its children, a frame adapter and a title bar; menus opened
+# with TrackPopupMenu and dialogs from their buttons, each found by a timer in the program and ended. Its
+# screenshot stays beside the other as skins-sample-menus.png.
+SCREENSHOT=1 run_sample menus folder "$skins/TestSkin" --menus-dialogs-check
+convert "$out/screen.ppm" skins-sample-menus.png
+expected='mdi children 2 client TskMDIWnd window-menu-lists 1
+frame served 1
+title items 6 placed 6
+menus owner-drawn 1
+menu bar TskMnuWnd region cut
+menu popup TskMnuWnd region cut
+dialog messagebox #32770 served 1 toolbar 0 answer 2
+dialog open #32770 served 1 toolbar 1 answer 0
+dialog messagedlg TMessageForm served 1 toolbar 0 answer 2'
+[ "$(cat "$out/menus.lf")" = "$expected" ] ||
+  { echo "FAIL: the menus and dialogs are not skinned as expected:"; diff <(echo "$expected") "$out/menus.lf"; exit 1; }
+echo "ok: the menus and dialogs are skinned"
+echo "7 passed, 0 failed"

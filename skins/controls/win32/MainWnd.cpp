@@ -130,8 +130,8 @@ void TskMainWnd::WndProc(TMessage& Message) {
     case WM_CONTEXTMENU:
       // The control's popup menu is drawn skinned while the skin is active.
       if (SkinData->OwnerControl && SkinData->OwnerControl->PopupMenu() && SkinManager)
-        if (auto hook = SkinManagerServices().HookPopupMenu)
-          hook(SkinData->OwnerControl->PopupMenu(), SkinManager->Active());
+        SkinManager->SkinableMenus()->HookMenuComponent(SkinData->OwnerControl->PopupMenu(),
+                                                        SkinManager->Active());
       break;
     case WM_MOUSEMOVE:
       if (DefaultManager && !DefaultManager->ComponentState().Contains(csDesigning) &&

@@ -152,8 +152,8 @@ void TskMnuWnd::PaintFrame() {
   TBitmap* source = nullptr;
   if (manager) {
     const TsMenuBackground cached = manager->SkinableMenus()->FindMenuBackground(nullptr, 0, 0, HandledWnd);
-    if (cached.Bitmap && cached.Bitmap->Width() == WindowSize.X - 2 * kMenuBorder &&
-        cached.Bitmap->Height() == WindowSize.Y)
+    // The strips are read at the window's edges: a background of another size has none there.
+    if (cached.Bitmap && cached.Bitmap->Width() == WindowSize.X && cached.Bitmap->Height() == WindowSize.Y)
       source = cached.Bitmap;
   }
   if (!source) {

@@ -36,12 +36,12 @@ void FreePageHandlers() {
 }
 
 namespace {
-// Handlers of pages whose windows are gone are freed before new ones join: a page control that makes
-// and drops pages does not fill the list.
-void DropPageHandlersOfGoneWindows() {
+// Frees the page handlers whose window `drop` names, in order.
+template <class Pred>
+void DropPageHandlersWhere(Pred drop) {
   std::vector<TskPageWnd*>& handlers = PageHandlers();
   for (auto it = handlers.begin(); it != handlers.end();) {
-    if (IsWindow((*it)->HandledWnd)) {
+    if (!drop((*it)->HandledWnd)) {
       ++it;
       continue;
     }
@@ -51,6 +51,12 @@ void DropPageHandlersOfGoneWindows() {
   }
 }
 
+// Handlers of pages whose windows are gone are freed before new ones join: a page control that makes
+// and drops pages does not fill the list.
+void DropPageHandlersOfGoneWindows() {
+  DropPageHandlersWhere([](HWND page) { return !IsWindow(page); });
+}
+
 bool PageIsHandled(HWND wnd) { return SendSkinCommand(wnd, CmdIsHandled, 0) == 1; }
 }  // namespace
 
@@ -58,6 +64,14 @@ TskPageControlWnd::TskPageControlWnd(HWND Wnd, TsCommonData* SkinData, TsSkinMan
                                      AnsiString Section, bool Repaint)
     : TskTabControlWnd(Wnd, SkinData, SkinManager, Section, Repaint) {
   PreparePages();
+}
+
+void TskPageControlWnd::BeforeDestruction() {
+  const HWND wnd = HandledWnd;
+  TskTabControlWnd::BeforeDestruction();
+  // The pages show the control's frame behind them: without the control's handler they are the system's
+  // again, not left subclassed and without their visual style.
+  DropPageHandlersWhere([wnd](HWND page) { return GetParent(page) == wnd; });
 }
 
 void TskPageControlWnd::PreparePages() {

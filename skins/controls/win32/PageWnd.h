@@ -1,6 +1,7 @@
 // TskPageControlWnd and TskPageWnd: a tab control whose pages are windows of their own. The page control
 // paints as a tab control and gives each page a handler; a page shows what its tab control shows behind
-// it. Page handlers live in one library-wide list until the unit frees them.
+// it. Page handlers live in one library-wide list until the unit frees them or their page control's
+// handler goes.
 //   Create<TskPageControlWnd>(pageControl->Handle(), skinData, manager, AnsiString("PAGECONTROL"), false);
 #pragma once
 
@@ -18,6 +19,7 @@ class TskPageControlWnd : public TskTabControlWnd {
   TskPageControlWnd(HWND Wnd, TsCommonData* SkinData, TsSkinManager* SkinManager, AnsiString Section,
                     bool Repaint);
 
+  void BeforeDestruction() override;
   void WndProc(TMessage& Message) override;
   // A handler for every page that has none: the sheets of a toolkit page control, else the control's
   // child windows.

@@ -57,12 +57,17 @@ MASTER_ITEMS += [("FORMTITLE", "TITLEBAR", "^", 2, 0, 30, 21)]
 MASTER_ITEMS += [("TRACKBAR", "SLIDERCHANNEL", "^", 2, 0, 20, 6), ("TRACKBAR", "SLIDERMASK", "@", 2, 0, 11, 17),
                  ("TRACKBAR", "TICKHORZ", "@", 2, 0, 3, 6)]
 
+# The popup menu's border, whose corners cut the popup's region, and the pressed frame around a checked
+# menu item's picture.
+MASTER_ITEMS += [("MAINMENU", "BORDERSMASK", "^", 1, 0, 18, 18), ("SPEEDBUTTON_SMALL", "BORDERSMASK", "^", 3, 0, 9, 9)]
+
 # Border masks with margins of their own (left, top, right, bottom); the others get thirds.
 MARGINS = {("FORM", "BORDERSMASK"): (6, 6, 6, 6), ("FORMTITLE", "BORDERSMASK"): (6, 6, 6, 6),
-           ("SINGLEFORM", "BORDERSMASK"): (6, 6, 6, 6)}
+           ("SINGLEFORM", "BORDERSMASK"): (6, 6, 6, 6), ("MAINMENU", "BORDERSMASK"): (4, 4, 4, 4)}
 # A corner pixel (sx, sy) of a state image is fuchsia when its distance along both edges from the image's
 # corner, sx + sy, is below the item's cut: 1 (the corner pixel alone) unless listed here.
-CORNER_CUT = {("FORM", "BORDERSMASK"): 4, ("FORMTITLE", "BORDERSMASK"): 6, ("SINGLEFORM", "BORDERSMASK"): 4}
+CORNER_CUT = {("FORM", "BORDERSMASK"): 4, ("FORMTITLE", "BORDERSMASK"): 6, ("SINGLEFORM", "BORDERSMASK"): 4,
+              ("MAINMENU", "BORDERSMASK"): 3}
 
 
 def state_colour(item, state):
@@ -190,11 +195,25 @@ FORM_SECTIONS = [
                  "HOTFONTCOLOR=0x00FFFFC0"]),
     ("MENULINE", ["STATES=2", "COLOR=0x00507050", "HOTCOLOR=0x0060A060", "FONTCOLOR=0",
                   "HOTFONTCOLOR=0x00000040"]),
+    # A system dialog's window borrows the form's frame; a modal frame's title is a section of its own.
+    ("DIALOG", ["PARENTCLASS=FORM", "STATES=2", "COLOR=0x00A8C8B8", "HOTCOLOR=0x00B8D8C8", "FONTCOLOR=0x101010",
+                "HOTFONTCOLOR=0x202020"]),
+    ("DIALOGTITLE", ["STATES=2", "COLOR=0x00406020", "HOTCOLOR=0x00508030", "FONTCOLOR=0x00C0C0C0",
+                     "HOTFONTCOLOR=0x00F0F0F0"]),
 ]
 
 # Control sections in plain colours of their own.
 CONTROL_SECTIONS = [
     ("TRACKBAR", ["STATES=2", "COLOR=0x00B0A090", "HOTCOLOR=0x00C0B0A0", "FONTCOLOR=0", "HOTFONTCOLOR=0"]),
+    # The skinned menus: the popup's background, its items, caption items and a checked picture's frame.
+    ("MAINMENU", ["STATES=1", "COLOR=0x00F0E0D0", "FONTCOLOR=0"]),
+    ("MENUITEM", ["STATES=2", "COLOR=0x00C0F0C0", "HOTCOLOR=0x00F0C0C0", "FONTCOLOR=0x00101010",
+                  "HOTFONTCOLOR=0x00FFFFFF"]),
+    ("MENUCAPTION", ["STATES=1", "COLOR=0x00906030", "FONTCOLOR=0x00FFFFFF"]),
+    ("ICOLINE", ["STATES=1", "COLOR=0x00408040", "FONTCOLOR=0"]),
+    ("EXTRALINE", ["STATES=1", "COLOR=0x00204080", "FONTCOLOR=0x00FFFFFF"]),
+    ("SPEEDBUTTON_SMALL", ["STATES=3", "COLOR=0x00A0A0A0", "HOTCOLOR=0x00B0B0B0", "FONTCOLOR=0",
+                           "HOTFONTCOLOR=0"]),
 ]
 
 

@@ -3,10 +3,13 @@
 
 #include "skins/core/win32/SkinBindings.h"
 #include "skins/core/win32/SkinManager.h"
+#include "toolkit/controls/Window.h"
 
 namespace tk {
 
 HHOOK DialogHook = nullptr;
+bool DestroyingGlowWindows = false;
+Longint DialogStyle = 0;
 
 namespace {
 
@@ -42,7 +45,11 @@ std::vector<HWND> VisibleDialogWindows() {
 }
 
 LRESULT CALLBACK DialogHookProc(int code, WPARAM wParam, LPARAM lParam) {
-  return SkinBindings().CallNextHookEx(DialogHook, code, wParam, lParam);
+  // Whatever skinning does or raises, the window is made as the next hook decides.
+  const LRESULT next = SkinBindings().CallNextHookEx(DialogHook, code, wParam, lParam);
+  if (auto event = SkinManagerServices().DialogHookEvent)
+    GuardedCall(nullptr, [&] { event(code, wParam, lParam); });
+  return next;
 }
 
 void InstallHook(TsSkinManager* manager) {

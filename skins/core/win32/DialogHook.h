@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "toolkit/base/Types.h"
 #include "toolkit/platform/win32/Win32.h"
 #include "toolkit/rtl/Owned.h"
 
@@ -27,7 +28,13 @@ std::vector<HWND> VisibleDialogWindows();
 
 // The hook while it is installed; nil otherwise.
 extern HHOOK DialogHook;
-// The hook's procedure (WH_CBT): passes every event on to the next hook.
+// Raised while the glow routines destroy their windows: the hook does not sweep its providers then.
+extern bool DestroyingGlowWindows;
+// The style of the system dialog the hook is setting up, for the control handlers that look at it.
+extern Longint DialogStyle;
+// The hook's procedure (WH_CBT): passes every event on to the next hook, then to the managers' service
+// DialogHookEvent (an exception it raises is reported, never passed to the system); always answers what
+// the next hook answered.
 LRESULT CALLBACK DialogHookProc(int code, WPARAM wParam, LPARAM lParam);
 
 // For the default manager, when not designed and not installed yet: installs the hook on this thread and

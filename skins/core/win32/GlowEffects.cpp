@@ -3,7 +3,9 @@
 
 #include <climits>
 #include <cstring>
+#include <utility>
 
+#include "skins/core/win32/DialogHook.h"
 #include "skins/core/win32/LibraryWindowTag.h"
 #include "skins/core/win32/MaskPainting.h"
 #include "skins/core/win32/SkinBindings.h"
@@ -87,9 +89,12 @@ void TskGlowEffect::FreeWindow(bool atOnce) {
   GlowWindow = nullptr;
   // The window may outlive this object until its release message comes: it must not call back here.
   window->WindowProc = SavedWndProc;
-  if (atOnce)
+  if (atOnce) {
+    // A handler freed by the dialog hook's sweep may be what freed the glow: no sweep inside this one.
+    const bool saved = std::exchange(DestroyingGlowWindows, true);
+    ScopeGuard restore([saved] { DestroyingGlowWindows = saved; });
     Free(window);
-  else
+  } else
     window->Release();
 }
 

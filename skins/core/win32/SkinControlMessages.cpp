@@ -114,10 +114,8 @@ bool HandleSkinControlMessage(TMessage& message, TsCommonData* data) {
       if (owner && !owner->Enabled()) data->HideGlow();
       return false;
     case WM_CONTEXTMENU:
-      if (auto hook = SkinManagerServices().HookPopupMenu; hook && owner && owner->PopupMenu()) {
-        TsSkinManager* manager = data->GetSkinManager();
-        hook(owner->PopupMenu(), manager && manager->Active());
-      }
+      if (TsSkinManager* manager = data->GetSkinManager(); manager && owner && owner->PopupMenu())
+        manager->SkinableMenus()->HookMenuComponent(owner->PopupMenu(), manager->Active());
       return false;
     case WM_UPDATEUISTATE:
       if (data->IsSkinned()) {

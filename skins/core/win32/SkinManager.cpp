@@ -117,6 +117,7 @@ void TsSkinManager::AfterConstruction() {
   TComponent::AfterConstruction();
   InitThirdPartyLists(false);
   if (FSkinDirectory.empty()) FSkinDirectory = kDefaultSkinDirectory;
+  if (FMenuSupport->IcoLineSkin.empty()) FMenuSupport->IcoLineSkin = "ICOLINE";
 }
 
 void TsSkinManager::Loaded() {
@@ -429,6 +430,7 @@ void TsSkinManager::UpdateSkin(bool repaint) {
   Broadcast(CmdSetNewSkin);
   FCommonSkinData.Active = true;
   InstallHook(this);
+  if (IsDefault() && !Designing()) FSkinableMenus->UpdateActive(true);
   if (!repaint) return;
   unlock.Dismiss();
   RepaintForms(false);
@@ -444,6 +446,7 @@ void TsSkinManager::RemoveSkin() {
   FreeGlows();
   RemoveHook(this);
   FCommonSkinData.Active = false;
+  if (IsDefault() && !Designing()) FSkinableMenus->UpdateActive(false);
   Broadcast(CmdRemoveSkin);
   FreeMasks();
   FreePatterns();

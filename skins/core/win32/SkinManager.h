@@ -35,7 +35,6 @@ class TCustomForm;
 class TGraphicControl;
 class TMenuItem;
 class TskMenuItemData;
-class TskSysDlgData;
 
 TK_ENUM(TskSkinningRule, srStdForms, srStdDialogs, srThirdParty)
 // The loaded skin's version as text.
@@ -49,6 +48,11 @@ using TskGetExtraLineData = TMethodPtr<void(TMenuItem* FirstItem, WideString& Sk
 // Asked by the menu painter for a popup item's look.
 using TskGetPopupItemData =
     TMethodPtr<void(TMenuItem* Item, TOwnerDrawState State, TskMenuItemData* ItemData)>;
+// The system dialog about to be skinned.
+class TskSysDlgData {
+ public:
+  HWND WindowHandle = nullptr;
+};
 // Asked before a system dialog is skinned; clearing AllowSkinning leaves it as it is.
 using TskSysDlgInit = TMethodPtr<void(TskSysDlgData* DlgData, bool& AllowSkinning)>;
 
@@ -86,8 +90,9 @@ struct TSkinManagerServices {
   void (*FreeAllGlowEffects)(bool freeWindows) = nullptr;
   // `wnd` becomes the manager's hot control.
   void (*SetHotControl)(TsSkinManager* manager, HWND wnd) = nullptr;
-  // The popup menu (a TPopupMenu) is drawn skinned while `active`.
-  void (*HookPopupMenu)(TComponent* menu, bool active) = nullptr;
+  // The menu line of the form provider `provider`, whose items the skinned menus paint; false when it
+  // has none.
+  bool (*ProviderMenuLine)(TObject* provider, TMenuLineBackground& line) = nullptr;
   // The form of `owner` when it is a form provider; nil for any other object.
   TCustomForm* (*ProviderForm)(TObject* owner) = nullptr;
   // The form provider `owner` paints a picture as its form's background.
@@ -109,6 +114,9 @@ struct TSkinManagerServices {
   HWND (*DialogWindow)(TObject* provider) = nullptr;
   // Frees the handlers of the skinned popup menus, which the dialog hook made.
   void (*FreePopupMenuHandlers)() = nullptr;
+  // What the dialog hook does with a CBT event once the next hook has seen it: skins the dialogs, popup
+  // menus and forms that come.
+  void (*DialogHookEvent)(int code, WPARAM wParam, LPARAM lParam) = nullptr;
 };
 TSkinManagerServices& SkinManagerServices();
 

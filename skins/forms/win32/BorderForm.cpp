@@ -9,6 +9,7 @@
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinGraphics.h"
 #include "skins/core/win32/SkinManager.h"
+#include "skins/forms/win32/DialogWnd.h"
 #include "skins/forms/win32/FrameMetrics.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "toolkit/controls/Application.h"
@@ -75,15 +76,28 @@ TForm* TskBorderForm::ReleaseBorderWnd() {
   return wnd;
 }
 
-TsSkinManager* TskBorderForm::Manager() { return Provider ? Provider->Manager() : nullptr; }
+TsSkinManager* TskBorderForm::Manager() {
+  if (Provider) return Provider->Manager();
+  return Dialog && SkinData ? SkinData->GetSkinManager() : nullptr;
+}
 
-HWND TskBorderForm::OwnerHandle() { return Provider ? Provider->FormWnd() : nullptr; }
+HWND TskBorderForm::OwnerHandle() {
+  if (Provider) return Provider->FormWnd();
+  return Dialog ? Dialog->HandledWnd : nullptr;
+}
 
-std::uint32_t TskBorderForm::OwnerFlags() { return Provider ? Provider->FormStateFlags : 0; }
+std::uint32_t TskBorderForm::OwnerFlags() {
+  if (Provider) return Provider->FormStateFlags;
+  return Dialog ? Dialog->DialogFlags : 0;
+}
 
-bool TskBorderForm::OwnerZoomed() { return Provider && Provider->FormZoomed(); }
+bool TskBorderForm::OwnerZoomed() {
+  return Provider ? Provider->FormZoomed() : Dialog && IsZoomed(OwnerHandle());
+}
 
-bool TskBorderForm::OwnerIconic() { return Provider && Provider->FormIconic(); }
+bool TskBorderForm::OwnerIconic() {
+  return Provider ? Provider->FormIconic() : Dialog && IsIconic(OwnerHandle());
+}
 
 TRect TskBorderForm::ShadowMargins() {
   TsSkinManager* manager = Manager();
@@ -104,9 +118,9 @@ int TskBorderForm::OffsetX() {
 }
 
 int TskBorderForm::OffsetY() {
-  if (!Provider) return 0;
+  if (!Provider && !Dialog) return 0;
   TsSkinManager* manager = Manager();
-  const int caption = Provider->CaptionHeight(false);
+  const int caption = Provider ? Provider->CaptionHeight(false) : Dialog->CaptionHeight(false);
   const int title = caption > 0 ? SkinExtTitleHeight(this, manager) : 0;
   return ShadowMargins().Top + title - tk::GetFrameWidth(OwnerHandle(), this, false, manager) - caption;
 }
@@ -127,6 +141,14 @@ void TskBorderForm::CopyOwnerClientToCache() {
   BitBlt(cache->Canvas()->Handle(), x, y, RectWidth(r), RectHeight(r), dc, r.Left, r.Top, SRCCOPY);
   ReleaseDC(owner, dc);
   SetRectAlpha(cache, Rect(x, y, x + RectWidth(r), y + RectHeight(r)), 255, clNone);
+}
+
+void TskBorderForm::PaintOwnerImage() {
+  if (!SkinData->BackgroundChanged) return;
+  if (Provider)
+    Provider->PaintFormCache();
+  else if (Dialog)
+    Dialog->PaintAll();
 }
 
 bool TskBorderForm::ProviderAllowsUpdate() {
@@ -166,18 +188,18 @@ void TskBorderForm::UpdatePosition(bool repaint, Byte alpha) {
       !SkinData || SkinData->PrintTarget || AnimationRunning())
     return;
   // Checked first, so that a hidden form's window is not made only to be freed again.
-  if (!Provider || !ProviderAllowsUpdate()) return;
+  if (Provider ? !ProviderAllowsUpdate() : !DialogAllowsUpdate()) return;
   if (!BorderWnd) CreateBorderWnd();
   Frozen = true;
   ScopeGuard thaw([this] { Frozen = false; });
   const HWND after = ZOrderTarget();
 
   if ((OwnerFlags() & kImageStates) || SkinChangingFlag) {
-    if (SkinData->BackgroundChanged) Provider->PaintFormCache();
+    PaintOwnerImage();
     repaint = true;
     CopyOwnerClientToCache();
   } else if (SkinData->BackgroundChanged) {
-    Provider->PaintFormCache();
+    PaintOwnerImage();
     repaint = true;
   }
   TBitmap* cache = SkinData->CacheBitmap.get();
@@ -193,7 +215,8 @@ void TskBorderForm::UpdatePosition(bool repaint, Byte alpha) {
   if (!repaint) flags |= SWP_NOREDRAW;
 
   if (UpdateLayeredWindowBinding() && (repaint || resized) && !InMouseRegion) {
-    const Byte shown = Provider->OwnerForm->AlphaBlend() ? Provider->OwnerForm->AlphaBlendValue() : alpha;
+    const bool ownAlpha = Provider && Provider->OwnerForm->AlphaBlend();
+    const Byte shown = ownAlpha ? Provider->OwnerForm->AlphaBlendValue() : alpha;
     PushImage(pos, shown, flags, after);
   } else {
     SetWindowPos(BorderWnd->Handle(), after, pos.X, pos.Y, 0, 0, flags | SWP_NOSIZE);

@@ -21,12 +21,15 @@ class TForm;
 class TsCommonData;
 class TsSkinManager;
 class TsSkinProvider;
+class TskDialogWnd;
 
 class TskBorderForm : public TPersistent {
   TK_CLASS(TskBorderForm)
 
  public:
   explicit TskBorderForm(TsSkinProvider* owner);
+  // A skinned system dialog's, drawn from its handler's skin data.
+  explicit TskBorderForm(TskDialogWnd* dialog);
   ~TskBorderForm() override;
 
   // Places the border window behind the owner and shows the owner's cache in it at `alpha`.
@@ -72,6 +75,7 @@ class TskBorderForm : public TPersistent {
 
   TObject* Owner = nullptr;
   TsSkinProvider* Provider = nullptr;  // Owner, when it is a provider
+  TskDialogWnd* Dialog = nullptr;      // Owner, when it is a skinned dialog's handler
   TPoint LastMovePos{-1, -1};
   bool InMouseRegion = false;  // the mouse hole's region is being applied
   TForm* BorderWnd = nullptr;  // owned
@@ -92,6 +96,11 @@ class TskBorderForm : public TPersistent {
   void CopyOwnerClientToCache();
   // False: nothing may change now, or the owner cannot show a border window.
   bool ProviderAllowsUpdate();
+  bool DialogAllowsUpdate();
+  // The owner's image painted into its cache when its background changed.
+  void PaintOwnerImage();
+  // A dialog's close and help buttons, sizing edges, icon and caption at `p` (in this window).
+  int HitTestDialog(const TPoint& p);
   HWND ZOrderTarget();
   void PushImage(const TPoint& pos, Byte alpha, UINT flags, HWND after);
   HRGN BlurRegion();

@@ -7,6 +7,7 @@
 #include "skins/forms/win32/FrameMetrics.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "skins/forms/win32/SystemMenu.h"
+#include "skins/forms/win32/TitleBar.h"
 #include "skins/forms/win32/TitleButtons.h"
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/Form.h"
@@ -71,6 +72,14 @@ int TskBorderForm::ButtonIndexAt(const TPoint& p) {
     ++ordinal;
     if (PtInRect(button->BtnData.Rect, p)) return ordinal;
   }
+  TsTitleBar* bar = Provider->TitleBar();
+  for (int i = 0, n = bar ? bar->Items()->Count() : 0; i < n; ++i) {
+    TskTitleBarItem* item = bar->Items()->Items(i);
+    if (!item->Visible()) continue;
+    ++ordinal;
+    // Spacers and fields are part of the caption.
+    if (PtInRect(item->Bounds, p)) return item->Style() == bsSpacing || item->Style() == bsInfo ? 0 : ordinal;
+  }
   return 0;
 }
 
@@ -89,6 +98,13 @@ int TskBorderForm::HitTestTitleButton(int index) {
       TsTitleButton* button = user->Items(i);
       if (!button->Visible()) continue;
       if (++ordinal == index) return button->Enabled() ? UserButtonElement(i) : -1;
+    }
+    // The title bar's items count on after them; a tab that is down is the caption's.
+    TsTitleBar* bar = Provider->TitleBar();
+    for (int i = 0, n = bar ? bar->Items()->Count() : 0; i < n; ++i) {
+      TskTitleBarItem* item = bar->Items()->Items(i);
+      if (!item->Visible() || ++ordinal != index) continue;
+      return item->Enabled() && !(item->Style() == bsTab && item->Down()) ? TitleBarItemElement(i) : -1;
     }
     return -1;
   }
@@ -146,8 +162,8 @@ int TskBorderForm::HitTestBelowEdges(const TPoint& p) {
 }
 
 int TskBorderForm::HitTest(TMessage& message) {
-  if (!Provider || !BorderWnd || !Manager()) return -1;
-  if (Provider->OnExtHitTest) {
+  if ((!Provider && !Dialog) || !BorderWnd || !Manager()) return -1;
+  if (Provider && Provider->OnExtHitTest) {
     message.Result = 0;
     Provider->OnExtHitTest(message);
     if (message.Result != 0) return static_cast<int>(message.Result);
@@ -157,6 +173,7 @@ int TskBorderForm::HitTest(TMessage& message) {
   GetWindowRect(BorderWnd->Handle(), &r);
   const TPoint screen = MessagePoint(message);
   const TPoint p = Point(screen.X - r.left, screen.Y - r.top);
+  if (Dialog) return HitTestDialog(p);
   if (const int index = ButtonIndexAt(p); index > 0) {
     if (const int code = HitTestTitleButton(index); code != -1) return code;
   }

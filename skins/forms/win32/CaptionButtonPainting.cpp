@@ -9,9 +9,11 @@
 #include "skins/core/win32/SkinEffects.h"
 #include "skins/core/win32/SkinGraphics.h"
 #include "skins/core/win32/SkinManager.h"
+#include "skins/forms/win32/BorderForm.h"
 #include "skins/forms/win32/SBAnimation.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "skins/forms/win32/SystemMenu.h"
+#include "skins/forms/win32/TitleBar.h"
 #include "skins/forms/win32/TitleButtons.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/graphics/Bitmap.h"
@@ -93,7 +95,16 @@ void TsSkinProvider::PaintCaptionButtons() {
     button->BtnData.HitCode = UserButtonElement(i);
     DrawUserButton(*button, i);
   }
-  // Title-bar items and a maximised MDI child's buttons come with the title bar and the MDI frame.
+  if (FTitleBar) {
+    // Items added since the skin came have no painter yet.
+    for (int i = 0; i < FTitleBar->Items()->Count(); ++i)
+      if (!FTitleBar->Items()->Items(i)->PaintProc) {
+        PrepareTitleBarItems();
+        break;
+      }
+    FTitleBar->PaintItems(SkinData()->CacheBitmap.get());
+  }
+  // A maximised MDI child's buttons come with the MDI frame.
 }
 
 CaptionBtnRec* TsSkinProvider::ButtonOf(int code, bool& enabled, int& userIndex) {
@@ -150,6 +161,16 @@ void TsSkinProvider::StopCaptionAnimations() {
 }
 
 void TsSkinProvider::PaintCaptionButton(int code) {
+  if (TskTitleBarItem* item = TitleBarItemOf(code)) {
+    // An item's change always fades in a layer over the title: on the border window, whose window is the
+    // whole image, where there is one.
+    if (item->Visible() && !IsRectEmpty(item->Bounds)) {
+      const int state = item->GetState();
+      TForm* frame = ExtBorderForm && ExtBorderForm->BorderWnd ? ExtBorderForm->BorderWnd : OwnerForm;
+      item->StartAnimation(state == 2 ? 1 : 10, state != 0, frame);
+    }
+    return;
+  }
   bool enabled = true;
   int userIndex = -1;
   CaptionBtnRec* btn = ButtonOf(code, enabled, userIndex);

@@ -1,12 +1,16 @@
 // The control adapter: which of a form's controls it skins, and the lists of items it keeps for them.
 #include "skins/forms/win32/CtrlAdapter.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "skins/controls/win32/MainWnd.h"
 #include "skins/controls/win32/SpeedButtonWnd.h"
 #include "skins/core/win32/LibraryWindowTag.h"
 #include "skins/core/win32/SkinCommandRoutines.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinManager.h"
+#include "skins/forms/win32/FrameAdapter.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/Form.h"
@@ -54,6 +58,7 @@ TskCtrlAdapter::TskCtrlAdapter(TsSkinProvider* provider) : OwnerProvider(provide
 TskCtrlAdapter::~TskCtrlAdapter() {
   CleanItems();
   RemoveAllItems();
+  GiveLabelsBack();
 }
 
 bool TskCtrlAdapter::MayAdd(TControl* control, AnsiString& section) {
@@ -92,8 +97,11 @@ void TskCtrlAdapter::AddNewItemWithSection(TWinControl* control, const AnsiStrin
   if (!control || control->Tag() == kLibraryWindowTag || !control->Parent() || ServedAlready(control)) return;
   AnsiString itemSection = section;
   if (!MayAdd(control, itemSection)) return;
-  // Frames are skinned by a frame adapter of their own part; without it they keep their look.
-  if (dynamic_cast<TCustomFrame*>(control)) return;
+  // A frame is skinned by an adapter of its own, which the frame owns.
+  if (dynamic_cast<TCustomFrame*>(control)) {
+    Create<TsFrameAdapter>(control)->SkinData()->SetSkinSection("GROUPBOX");
+    return;
+  }
   if (dynamic_cast<TForm*>(control)) return AddChildForm(control, itemSection);
   TOwned<TskAdapterItem>* found = FindAdapterItem(AdapterItems, control);
   if (found) {
@@ -147,10 +155,29 @@ void TskCtrlAdapter::TakeOverLabel(TControl* label) {
   auto* custom = dynamic_cast<TCustomLabel*>(label);
   TsSkinManager* manager = ManagerOfAdapter(this);
   if (!custom || custom->Tag() == kKeepLookTag || !manager) return;
+  const bool taken = std::any_of(TakenLabels.begin(), TakenLabels.end(),
+                                 [custom](const TskTakenLabel& t) { return t.Label == custom; });
+  if (!taken)
+    TakenLabels.push_back({custom, custom->ControlStyle(), custom->Font()->Color(), custom->ParentFont()});
   TControlStyle style = custom->ControlStyle();
   style.Exclude(csOpaque);
   custom->SetControlStyle(style);
   custom->Font()->SetColor(manager->Model().GetGlobalFontColor());
+}
+
+void TskCtrlAdapter::GiveLabelsBack() {
+  // While the application ends, the labels may be half gone: none of them is touched.
+  const bool ending = Application && Application->Terminated();
+  for (const TskTakenLabel& taken : std::exchange(TakenLabels, {})) {
+    if (ending) continue;
+    taken.Label->SetControlStyle(taken.Style);
+    if (taken.ParentFont) {
+      taken.Label->SetParentFont(true);
+    } else {
+      taken.Label->Font()->SetColor(taken.FontColor);
+    }
+    taken.Label->Invalidate();
+  }
 }
 
 void TskCtrlAdapter::AddAllItems(TWinControl* container) {
@@ -239,6 +266,7 @@ void TskCtrlAdapter::ForgetControl(const TObject* control) {
     return true;
   };
   std::erase_if(AdapterItems, forget);
+  std::erase_if(TakenLabels, [control](const TskTakenLabel& t) { return t.Label == control; });
   std::erase_if(GraphicItems, [&forget](TOwned<TskGraphItem>& item) {
     if (!forget(item)) return false;
     if (item->SkinHandler) item->SkinHandler->Button = nullptr;

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "toolkit/base/ColorValues.h"
+#include "toolkit/controls/ControlTypes.h"
 #include "toolkit/controls/Messages.h"
 #include "toolkit/rtl/Owned.h"
 #include "toolkit/rtl/Persistent.h"
@@ -17,6 +19,7 @@
 namespace tk {
 
 class TControl;
+class TCustomLabel;
 class TWinControl;
 class TsCommonData;
 class TsSkinManager;
@@ -68,6 +71,14 @@ class TskGraphItem : public TPersistent {
 using TskAdapterItems = std::vector<TOwned<TskAdapterItem>>;
 using TskGraphItems = std::vector<TOwned<TskGraphItem>>;
 
+// A label the adapter gave the skin's font colour, with the look it had before, given back with the skin.
+struct TskTakenLabel {
+  TCustomLabel* Label = nullptr;  // borrowed
+  TControlStyle Style;
+  TColor FontColor = clNone;
+  bool ParentFont = false;
+};
+
 class TskCtrlAdapter : public TPersistent {
   TK_CLASS(TskCtrlAdapter)
 
@@ -100,6 +111,7 @@ class TskCtrlAdapter : public TPersistent {
   AnsiString FallbackSection;
   TskAdapterItems AdapterItems;
   TskGraphItems GraphicItems;
+  std::vector<TskTakenLabel> TakenLabels;
   TsSkinProvider* OwnerProvider = nullptr;  // borrowed: the form's provider, which owns the adapter
 
  private:
@@ -110,6 +122,8 @@ class TskCtrlAdapter : public TPersistent {
   void AddChildForm(TWinControl* control, const AnsiString& section);
   // The label shows its parent through in the skin's font colour, unless its Tag asks to keep its look.
   void TakeOverLabel(TControl* label);
+  // The labels taken over get back the look they had.
+  void GiveLabelsBack();
 };
 
 }  // namespace tk

@@ -7,6 +7,7 @@
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinGraphics.h"
 #include "skins/core/win32/SkinManager.h"
+#include "skins/forms/win32/ShadowedFrameCorners.h"
 #include "skins/forms/win32/SkinProvider.h"
 
 namespace tk {
@@ -76,11 +77,9 @@ void TsSkinProvider::PaintExtendedBorder(int state) {
   CutFrameCorners(border.get());
 }
 
-void TsSkinProvider::CutFrameCorners(TBitmap* border) {
-  TsSkinManager* manager = SkinData()->GetSkinManager();
+void CutShadowedFrameCorners(TsSkinManager* manager, TBitmap* cache, TBitmap* border, const TRect& shadow,
+                             int titleMask, int borderMask) {
   const TsSkinModel& model = manager->Model();
-  TBitmap* cache = SkinData()->CacheBitmap.get();
-  const TRect shadow = GetShadowMargins();
   const int right = cache->Width() - shadow.Right, bottom = cache->Height() - shadow.Bottom;
   const auto cut = [&](int maskIndex, int code, int width, int height) {
     const bool atRight = code == kCornerTopRight || code == kCornerBottomRight;
@@ -89,24 +88,29 @@ void TsSkinProvider::CutFrameCorners(TBitmap* border) {
     FillTransparentFromSource(cache, border, TRect{x, y, x + width, y + height}, TPoint{x, y}, maskIndex,
                               manager, code);
   };
+  if (const TsMaskData* mask = model.MaskOrNil(titleMask)) {
+    cut(titleMask, kCornerTopLeft, mask->BorderLeft, mask->BorderTop);
+    cut(titleMask, kCornerTopRight, mask->BorderRight, mask->BorderTop);
+  } else if (const TsMaskData* form = model.MaskOrNil(borderMask)) {
+    cut(borderMask, kCornerTopLeft, std::min<int>(form->BorderLeft, 8), std::min<int>(form->BorderTop, 8));
+    cut(borderMask, kCornerTopRight, std::min<int>(form->BorderRight, 8), std::min<int>(form->BorderTop, 8));
+  }
+  if (const TsMaskData* form = model.MaskOrNil(borderMask)) {
+    cut(borderMask, kCornerBottomLeft, form->BorderLeft, form->BorderBottom);
+    cut(borderMask, kCornerBottomRight, form->BorderRight, form->BorderBottom);
+  }
+}
+
+void TsSkinProvider::CutFrameCorners(TBitmap* border) {
+  TsSkinManager* manager = SkinData()->GetSkinManager();
+  const TsSkinModel& model = manager->Model();
   const int title = TitleSectionIndex();
   const int titleMask =
       model.IsValidSectionIndex(title)
           ? model.GetMaskIndex(model.GeneralData()[size_t(title)].SectionName, "BORDERSMASK")
           : -1;
-  if (const TsMaskData* mask = model.MaskOrNil(titleMask)) {
-    cut(titleMask, kCornerTopLeft, mask->BorderLeft, mask->BorderTop);
-    cut(titleMask, kCornerTopRight, mask->BorderRight, mask->BorderTop);
-  } else if (const TsMaskData* form = model.MaskOrNil(SkinData()->BorderMaskIndex)) {
-    cut(SkinData()->BorderMaskIndex, kCornerTopLeft, std::min<int>(form->BorderLeft, 8),
-        std::min<int>(form->BorderTop, 8));
-    cut(SkinData()->BorderMaskIndex, kCornerTopRight, std::min<int>(form->BorderRight, 8),
-        std::min<int>(form->BorderTop, 8));
-  }
-  if (const TsMaskData* form = model.MaskOrNil(SkinData()->BorderMaskIndex)) {
-    cut(SkinData()->BorderMaskIndex, kCornerBottomLeft, form->BorderLeft, form->BorderBottom);
-    cut(SkinData()->BorderMaskIndex, kCornerBottomRight, form->BorderRight, form->BorderBottom);
-  }
+  CutShadowedFrameCorners(manager, SkinData()->CacheBitmap.get(), border, GetShadowMargins(), titleMask,
+                          SkinData()->BorderMaskIndex);
 }
 
 }  // namespace tk

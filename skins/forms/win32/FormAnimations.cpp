@@ -61,9 +61,9 @@ TOwned<TBitmap> FormPicture(TsSkinProvider* provider, TBitmap* cache) {
   return picture;
 }
 
-void RunFadeInFrames(HWND wnd, TBitmap* picture, int steps, Byte maxAlpha, TskAnimType mode,
+void RunFadeInFrames(HWND wnd, TBitmap* picture, int steps, Byte maxAlpha, TskAnimType mode, bool dialog,
                      const std::function<void(Byte alpha)>& afterFrame) {
-  TAnimFrameStepper stepper(mode, picture->Width(), picture->Height(), steps, maxAlpha, false);
+  TAnimFrameStepper stepper(mode, picture->Width(), picture->Height(), steps, maxAlpha, dialog);
   TOwned<TBitmap> frame = MakeFrameBitmap(picture);
   for (int i = 0; i <= steps; ++i) {
     const Byte alpha = stepper.NextFrame(picture, frame.get());

@@ -16,6 +16,7 @@ namespace tk {
 class TBitmap;
 class TForm;
 class TsSkinProvider;
+class TskDialogWnd;
 
 // The form comes in over `time` ms up to `maxAlpha`; nothing without the provider's skin data or cache.
 void AnimShowForm(TsSkinProvider* provider, Word time, Byte maxAlpha, TskAnimType mode);
@@ -28,13 +29,22 @@ void AnimHideForm(TsSkinProvider* provider);
 TBitmap* RepaintProviderCache(TsSkinProvider* provider);
 // The whole form with its controls, the size of `cache`; opaque unless the border window shows it.
 TOwned<TBitmap> FormPicture(TsSkinProvider* provider, TBitmap* cache);
-// The frames of `picture` coming in, shown in the layered window `wnd`, a pause after each; `afterFrame`
-// runs after each frame is shown, with the frame's alpha.
-void RunFadeInFrames(HWND wnd, TBitmap* picture, int steps, Byte maxAlpha, TskAnimType mode,
+// The frames of `picture` coming in, shown in the layered window `wnd`, a pause after each; a dialog's
+// alpha steps are a frame shorter. `afterFrame` runs after each frame is shown, with the frame's alpha.
+void RunFadeInFrames(HWND wnd, TBitmap* picture, int steps, Byte maxAlpha, TskAnimType mode, bool dialog = false,
                      const std::function<void(Byte alpha)>& afterFrame = {});
 bool IsTopmostWindow(HWND wnd);
 // Where a window goes to lie directly above `wnd`: topmost for a topmost `wnd`.
 HWND PlaceAboveWindow(HWND wnd);
+
+// A skinned dialog comes in over `time` ms up to `maxAlpha`, its picture (frame and children) in a
+// layered window over it; nothing without its cache.
+void AnimShowDialog(TskDialogWnd* dialog, Word time, Byte maxAlpha, TskAnimType mode);
+// The dialog's picture (its cache) fades out by the manager's DialogHide settings while the dialog goes.
+void AnimHideDialog(TskDialogWnd* dialog);
+// The dialog's client part into `bitmap` at the dialog's client offsets, opaque: from the screen with
+// `fromScreen`, else printed from its children.
+void PaintDialogToBitmap(TskDialogWnd* dialog, TBitmap* bitmap, bool fromScreen);
 
 void RegisterFormAnimations();
 

@@ -8,10 +8,12 @@
 #include "skins/core/win32/SkinCommands.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinManager.h"
+#include "skins/forms/win32/DialogSkinning.h"
 #include "skins/forms/win32/SkinEditorLink.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "skins/forms/win32/SystemMenu.h"
 #include "skins/forms/win32/TaskbarPreviews.h"
+#include "toolkit/controls/Application.h"
 #include "toolkit/controls/Form.h"
 
 namespace tk {
@@ -128,6 +130,10 @@ bool TsSkinProvider::AfterPassingOn(TMessage& Message) {
   switch (Message.Msg) {
     case WM_CREATE:
       if (OwnerForm->FormStyle() == fsMDIChild) {
+        // A child skinned before its frame: the frame takes the skin too.
+        if (TForm* mainForm = Application ? Application->MainForm() : nullptr;
+            !MdiParentProvider && mainForm && mainForm->HandleAllocated())
+          AttachSkinToWindow(mainForm->Handle(), nullptr);
         TForm* parent = MdiParentProvider ? MdiParentProvider->OwnerForm : nullptr;
         TCustomForm* active = parent ? parent->ActiveMDIChild() : nullptr;
         MdiChildMaxPending = active && active != OwnerForm && active->WindowState() == wsMaximized;

@@ -4,6 +4,7 @@
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinManager.h"
 #include "skins/forms/win32/FrameMetrics.h"
+#include "skins/forms/win32/RegionWithHoles.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "toolkit/controls/Form.h"
 
@@ -56,14 +57,7 @@ void TsSkinProvider::BuildRegionRects() {
 
 HRGN TsSkinProvider::MakeCornerRegion(int x, int y) {
   const TSize size = RegionSize();
-  HRGN region = CreateRectRgn(x, y, x + size.cx, y + size.cy);
-  for (const TRect& r : RegionRects) {
-    if (IsRectEmpty(r)) continue;
-    HRGN hole = CreateRectRgn(r.Left + x, r.Top + y, r.Right + x, r.Bottom + y);
-    CombineRgn(region, region, hole, RGN_DIFF);
-    DeleteObject(hole);
-  }
-  return region;
+  return RegionWithHoles(x, y, size.cx, size.cy, RegionRects);
 }
 
 bool TsSkinProvider::RegionOwnedElsewhere() {

@@ -8,6 +8,7 @@
 #include "skins/core/win32/SystemSettings.h"
 #include "skins/forms/win32/AnimationFrames.h"
 #include "skins/forms/win32/BorderForm.h"
+#include "skins/forms/win32/DialogSkinning.h"
 #include "skins/forms/win32/SkinEditorLink.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "skins/forms/win32/SystemMenu.h"
@@ -33,6 +34,11 @@ void TsSkinProvider::WMShowWindow(TMessage& Message) {
   if (!showing) return;
   if (OwnerForm->FormStyle() == fsMDIChild && OwnerForm->WindowState() == wsMaximized && MdiParentProvider)
     MdiParentProvider->RefreshFrame();
+  // Children made before the frame showed came without the skin.
+  if (OwnerForm->FormStyle() == fsMDIForm)
+    for (int i = 0; i < OwnerForm->MDIChildCount(); ++i)
+      if (HWND child = OwnerForm->MDIChildren(i)->Handle(); !QueryWindowSkinCommand(child, CmdIsHandled))
+        AttachSkinToWindow(child, nullptr);
   if (OwnerForm->Parent() && OwnerForm->FormStyle() != fsMDIChild) {
     SkinData()->StateFlags &= ~kStatePlainColor;
     SkinData()->BackgroundChanged = true;

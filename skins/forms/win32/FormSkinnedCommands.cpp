@@ -8,6 +8,7 @@
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinControlMessages.h"
 #include "skins/core/win32/SkinManager.h"
+#include "skins/forms/win32/MdiForm.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "skins/forms/win32/SystemMenu.h"
 #include "toolkit/controls/Form.h"
@@ -139,6 +140,7 @@ void TsSkinProvider::RefreshSkin(TMessage& Message) {
     }
   }
   ApplyGlobalColor();
+  if (MDIHelper) MDIHelper->Reattach();
   data.IsUpdating = false;
   if (SysMenu) SysMenu->UpdateItems(false);
   ForwardToAdapter(Message);

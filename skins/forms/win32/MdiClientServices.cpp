@@ -2,7 +2,7 @@
 #include "skins/forms/win32/MdiClientServices.h"
 
 #include "skins/controls/win32/MdiClientWnd.h"
-#include "skins/core/win32/SkinManager.h"
+#include "skins/forms/win32/MdiForm.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "skins/forms/win32/SystemMenu.h"
 
@@ -48,7 +48,10 @@ void RegisterMdiClientServices() {
     if (provider && provider->SysMenu) provider->SysMenu->UpdateItems(true);
   };
   services.RefreshProviderFrame = [](TsSkinProvider* provider) {
-    if (auto refresh = SkinManagerServices().RefreshProviderFrame; refresh && provider) refresh(provider);
+    if (provider && provider->MDIHelper)
+      provider->MDIHelper->RefreshProviderFrame();
+    else if (provider)
+      provider->RefreshFrame();
   };
 }
 

@@ -7,8 +7,10 @@
 #include "skins/core/win32/SkinManager.h"
 #include "skins/core/win32/SkinnedText.h"
 #include "skins/forms/win32/CacheCopy.h"
+#include "skins/forms/win32/MenuLineServices.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "toolkit/controls/Form.h"
+#include "toolkit/controls/Menu.h"
 #include "toolkit/controls/MenuItem.h"
 #include "toolkit/graphics/Canvas.h"
 
@@ -29,7 +31,36 @@ int MenuBarEntryOf(HMENU bar, TMenuItem* item) {
   return -1;
 }
 
+// The item of the form's menu bar that entry `index` of the window's bar shows; nil when none.
+TMenuItem* MenuBarItemAt(TCustomForm* form, HMENU bar, int index) {
+  auto* menu = dynamic_cast<TMainMenu*>(form->Menu());
+  MENUITEMINFOW info{};
+  info.cbSize = sizeof(info);
+  info.fMask = MIIM_ID | MIIM_SUBMENU;
+  if (!menu || !GetMenuItemInfoW(bar, UINT(index), TRUE, &info)) return nullptr;
+  return info.hSubMenu ? menu->FindItem(reinterpret_cast<UINT_PTR>(info.hSubMenu), fkHandle)
+                       : menu->FindItem(info.wID, fkCommand);
+}
+
+// The provider's menu line as its items are painted over it: the clean copy of the line, placed where
+// PaintMenuLine took it from the window image.
+bool ProviderMenuLineOf(TObject* owner, TMenuLineBackground& line) {
+  auto* provider = dynamic_cast<TsSkinProvider*>(owner);
+  if (!provider || !provider->OwnerForm || !provider->MenuLineCache || provider->MenuLineCache->Width() == 0)
+    return false;
+  line.Line = provider->MenuLineCache.get();
+  const int band = provider->OwnerForm->BorderWidth();
+  line.Origin = TPoint{
+      provider->ClientOffsetX() - band,
+      provider->ClientOffsetY() - provider->GetMenuLineCount() * provider->MenuLineHeight() - band - 1};
+  line.Contoured = provider->ExtBorderForm != nullptr;
+  line.Form = provider->OwnerForm;
+  return true;
+}
+
 }  // namespace
+
+void RegisterProviderMenuLine() { SkinManagerServices().ProviderMenuLine = &ProviderMenuLineOf; }
 
 int TsSkinProvider::MenuLineSectionIndex() const {
   const TsSkinModel& model = SkinData()->GetSkinManager()->Model();
@@ -61,8 +92,8 @@ void TsSkinProvider::PaintMenuLineItems(int section) {
   HMENU menu = wnd ? GetMenu(wnd) : nullptr;
   if (!menu) return;
   SetCanvasSystemFont(SkinData()->CacheBitmap->Canvas(), TSystemFontKind::Menu);
-  // The skinned menus draw each item over the line's background; until they do, the bar's own entries
-  // are written in the line's colours at the places the system gives them.
+  // Entries the skinned menus paint are drawn by them over the line's background; others are written in
+  // the line's colours at the places the system gives them.
   RECT window{};
   GetWindowRect(wnd, &window);
   const TRect shadow = GetShadowMargins();
@@ -71,8 +102,9 @@ void TsSkinProvider::PaintMenuLineItems(int section) {
   for (int i = 0; i < GetMenuItemCount(menu); ++i) {
     RECT item{};
     if (!GetMenuItemRect(wnd, menu, UINT(i), &item)) continue;
-    DrawMenuLineEntry(menu, i, TRect{item.left + dx, item.top + dy, item.right + dx, item.bottom + dy},
-                      section, false);
+    const TRect r{item.left + dx, item.top + dy, item.right + dx, item.bottom + dy};
+    if (!DrawSkinnedMenuLineItem(MenuBarItemAt(OwnerForm, menu, i), r, TOwnerDrawState{odNoAccel}))
+      DrawMenuLineEntry(menu, i, r, section, false);
   }
 }
 
@@ -85,6 +117,13 @@ void TsSkinProvider::DrawMenuLineEntry(HMENU menu, int index, const TRect& r, in
                    WideString(reinterpret_cast<const char16_t*>(text), size_t(length)), enabled, r,
                    DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_HIDEPREFIX, section, hot,
                    SkinData()->GetSkinManager());
+}
+
+bool TsSkinProvider::DrawSkinnedMenuLineItem(TMenuItem* item, const TRect& r, TOwnerDrawState state) {
+  TsSkinManager* manager = SkinData()->GetSkinManager();
+  TsSkinableMenus* menus = manager ? manager->SkinableMenus() : nullptr;
+  return menus && menus->PaintsMenuLineItem(item) &&
+         menus->PaintMenuLineItem(item, SkinData()->CacheBitmap->Canvas(), r, state);
 }
 
 void TsSkinProvider::RepaintMenuLineItem(TMenuItem* item, const TRect& r, int state) {
@@ -101,7 +140,10 @@ void TsSkinProvider::RepaintMenuLineItem(TMenuItem* item, const TRect& r, int st
   BitBlt(cache->Canvas()->Handle(), r.Left, r.Top, RectWidth(r), RectHeight(r),
          MenuLineCache->Canvas()->Handle(), r.Left - ox, r.Top - oy, SRCCOPY);
   SetCanvasSystemFont(cache->Canvas(), TSystemFontKind::Menu);
-  DrawMenuLineEntry(bar, entry, r, MenuLineSectionIndex(), state > 0);
+  const TOwnerDrawState drawState =
+      state > 0 ? TOwnerDrawState{odNoAccel, odHotLight} : TOwnerDrawState{odNoAccel};
+  if (!DrawSkinnedMenuLineItem(item, r, drawState))
+    DrawMenuLineEntry(bar, entry, r, MenuLineSectionIndex(), state > 0);
   // The image is wider than the window by the border window's shadow and extra border.
   const TRect shadow = GetShadowMargins();
   const int dx = ExtraBorderWidth() + shadow.Left, dy = ExtraTitleHeight() + shadow.Top;

@@ -6,7 +6,6 @@
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinManager.h"
 #include "skins/forms/win32/CtrlAdapter.h"
-#include "skins/forms/win32/ProviderServices.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "skins/forms/win32/SysSubMenu.h"
 #include "skins/forms/win32/TitleBar.h"
@@ -14,11 +13,6 @@
 #include "toolkit/controls/PopupMenu.h"
 
 namespace tk {
-
-TProviderServices& ProviderServices() {
-  static TProviderServices services;
-  return services;
-}
 
 void TsSkinProvider::AfterConstruction() {
   TComponent::AfterConstruction();

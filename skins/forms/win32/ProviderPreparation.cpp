@@ -10,7 +10,7 @@
 #include "skins/forms/win32/BorderForm.h"
 #include "skins/forms/win32/DesktopComposition.h"
 #include "skins/forms/win32/FormScrollHandler.h"
-#include "skins/forms/win32/ProviderServices.h"
+#include "skins/forms/win32/MdiForm.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "skins/forms/win32/SystemMenu.h"
 #include "skins/forms/win32/TitleButtons.h"
@@ -41,24 +41,23 @@ void ChangeWindowStyle(HWND wnd, LONG_PTR add, LONG_PTR remove) {
 
 // Every menu among `owner`'s components, and the items of main menus, recursing into components that own
 // components.
-void SkinMenusOf(TComponent* owner, bool skin, bool mainMenus, bool popups) {
-  const auto skinMenu = ProviderServices().SkinMenu;
+void SkinMenusOf(TsSkinableMenus* menus, TComponent* owner, bool skin, bool mainMenus, bool popups) {
   for (int i = 0; i < owner->ComponentCount(); ++i) {
     TComponent* c = owner->Components(i);
     if (auto* main = dynamic_cast<TMainMenu*>(c)) {
-      skinMenu(main, skin && mainMenus);
-      for (int j = 0; j < main->Items()->Count(); ++j) skinMenu(main->Items()->Items(j), skin && mainMenus);
+      menus->HookMainMenu(main, skin && mainMenus);
+      for (int j = 0; j < main->Items()->Count(); ++j)
+        menus->HookItemTree(main->Items()->Items(j), skin && mainMenus);
     } else if (dynamic_cast<TPopupMenu*>(c) || dynamic_cast<TMenuItem*>(c)) {
-      skinMenu(c, skin && popups);
+      menus->HookMenuComponent(c, skin && popups);
     }
-    if (c->ComponentCount() > 0) SkinMenusOf(c, skin, mainMenus, popups);
+    if (c->ComponentCount() > 0) SkinMenusOf(menus, c, skin, mainMenus, popups);
   }
 }
 
 }  // namespace
 
 void TsSkinProvider::InitRuntime() {
-  const TProviderServices& parts = ProviderServices();
   if (OwnerForm->HandleAllocated()) DisableDwmTransitions(OwnerForm->Handle(), FDrawNonClientArea);
   PrepareSkinning();
   if (!CtrlAdapter) AttachControlHandlers();
@@ -71,7 +70,7 @@ void TsSkinProvider::InitRuntime() {
       button->BtnData.GlyphMaskIndex = button->UseSkinData() ? titleButton : -1;
     }
   }
-  if (MDIHelper && parts.ReattachMdiHelper) parts.ReattachMdiHelper(this);
+  if (MDIHelper) MDIHelper->Reattach();
   // A tool window that can be sized moves with the system's own outline.
   if (OwnerForm->BorderStyle() == bsSizeToolWin) {
     FAllowBlendOnMoving = false;
@@ -115,8 +114,8 @@ void TsSkinProvider::PrepareSkinning() {
 
 void TsSkinProvider::PrepareMenus() {
   if (MenusReady) return;
-  if (TMainMenu* menu = MainMenuOf(OwnerForm); menu && ProviderServices().SkinMenu)
-    ProviderServices().SkinMenu(menu, FDrawNonClientArea);
+  if (TMainMenu* menu = MainMenuOf(OwnerForm); menu && FSkinData->GetSkinManager())
+    FSkinData->GetSkinManager()->SkinableMenus()->HookMainMenu(menu, FDrawNonClientArea);
   MenusReady = RefreshMenus();
 }
 
@@ -134,25 +133,24 @@ bool TsSkinProvider::RefreshMenus() {
 
 void TsSkinProvider::SkinFormMenus(bool skin) {
   TsSkinManager* manager = FSkinData->GetSkinManager();
-  if (ComponentState().Contains(csDesigning) || !ProviderServices().SkinMenu || !manager ||
-      !manager->IsDefault())
-    return;
-  SkinMenusOf(OwnerForm, skin, FDrawNonClientArea, manager->SkinnedPopups());
+  if (ComponentState().Contains(csDesigning) || !manager || !manager->IsDefault()) return;
+  SkinMenusOf(manager->SkinableMenus(), OwnerForm, skin, FDrawNonClientArea, manager->SkinnedPopups());
 }
 
 void TsSkinProvider::SetMdiParentMode(bool on) {
-  const auto setHelper = ProviderServices().SetMdiHelper;
   if (!on) {
-    if (MDIHelper && setHelper) setHelper(this, false);
+    Free(std::exchange(MDIHelper, nullptr));
     return;
   }
   const HWND client = OwnerForm->ClientHandle();
   const bool clientSkinned =
       client && SendMessageW(client, SkinCommandMessage, SkinCommandParam(CmdIsHandled), 0) == 1;
-  if (!clientSkinned && MDIHelper && setHelper) setHelper(this, false);
+  // A helper whose client window lost its handler (the window was made again) is made afresh.
+  if (!clientSkinned) Free(std::exchange(MDIHelper, nullptr));
   if (MDIHelper) return;
   MdiParentProvider = this;
-  if (setHelper) setHelper(this, true);
+  MDIHelper = new TsMDIForm(this);
+  MDIHelper->ConnectToClient();
 }
 
 bool TsSkinProvider::ExtBordersWanted() const {
@@ -220,10 +218,6 @@ void TsSkinProvider::UpdateFormScrollHandler() {
     UpdateProviderScrollHandler(this, false);
     if (bindings.InitializeFlatSB) bindings.InitializeFlatSB(wnd);
   }
-}
-
-void TsSkinProvider::PrepareTitleBarItems() {
-  if (FTitleBar && ProviderServices().PrepareTitleBarItems) ProviderServices().PrepareTitleBarItems(this);
 }
 
 }  // namespace tk

@@ -5,7 +5,6 @@
 #include "skins/core/win32/SkinManager.h"
 #include "skins/forms/win32/AddedTitle.h"
 #include "skins/forms/win32/FormScrollHandler.h"
-#include "skins/forms/win32/ProviderServices.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "skins/forms/win32/SysSubMenu.h"
 #include "skins/forms/win32/TitleButtons.h"
@@ -73,7 +72,9 @@ void TsSkinProvider::SetMenuLineSkin(const AnsiString& value) {
 
 void TsSkinProvider::SetTitleBar(TsTitleBar* value) {
   if (FTitleBar == value) return;
+  UnlinkTitleBarItems();
   FTitleBar = value;
+  PrepareTitleBarItems();
   RepaintNonClient();
 }
 
@@ -102,8 +103,8 @@ void TsSkinProvider::SetDrawNonClientArea(bool value) {
     return;
   }
   UpdateExtBorder(false);
-  if (TComponent* menu = OwnerForm->Menu(); menu && ProviderServices().SkinMenu)
-    ProviderServices().SkinMenu(menu, false);
+  if (TComponent* menu = OwnerForm->Menu(); menu && Manager())
+    Manager()->SkinableMenus()->HookMenuComponent(menu, false);
   if (!OwnerForm->HandleAllocated()) return;
   const HWND wnd = OwnerForm->Handle();
   if (auto theme = SetWindowTheme()) theme(wnd, nullptr, nullptr);

@@ -286,10 +286,16 @@ void FreeButtonAnimation(CaptionBtnRec& btn) {
 }
 
 void AnimateCaptionButton(CaptionBtnRec& btn, int state, int steps, bool up, TsSkinProvider* provider) {
+  AnimateCaptionButton(btn, state, steps, up, provider, provider->ExtBorderForm, provider->SkinData(),
+                       provider->FormWnd());
+}
+
+void AnimateCaptionButton(CaptionBtnRec& btn, int state, int steps, bool up, TComponent* owner,
+                          TskBorderForm* border, TsCommonData* skinData, HWND ownerWnd) {
   TskSBAnimation* fade = btn.Animation;
   if (!fade) {
-    fade = new TskSBAnimation(provider);
-    fade->Bind(provider->ExtBorderForm, provider->SkinData(), provider->FormWnd(), &btn);
+    fade = new TskSBAnimation(owner);
+    fade->Bind(border, skinData, ownerWnd, &btn);
   }
   fade->MaxSteps = steps;
   fade->SetState(state, up);

@@ -61,5 +61,9 @@ void FreeButtonAnimation(CaptionBtnRec& btn);
 // Starts `btn`'s fade toward `state` over `steps` steps (10 toward hot and back to normal, 1 toward
 // pressed), made on its first change and owned by `provider`; later changes retarget the running one.
 void AnimateCaptionButton(CaptionBtnRec& btn, int state, int steps, bool up, TsSkinProvider* provider);
+// The same for a window without a provider (a skinned dialog): the fade made is owned by `owner` and
+// drawn from `skinData`'s image of `ownerWnd`, over `border` when there is one.
+void AnimateCaptionButton(CaptionBtnRec& btn, int state, int steps, bool up, TComponent* owner,
+                          TskBorderForm* border, TsCommonData* skinData, HWND ownerWnd);
 
 }  // namespace tk

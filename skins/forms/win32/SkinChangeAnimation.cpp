@@ -102,7 +102,7 @@ void BorderSkinChange(TCustomForm* form, TsSkinProvider* provider, int steps, By
   UpdateLayeredFromBitmap(wnd, picture.get(), steps < 1 ? maxAlpha : 0, nullptr);
   ShowWindow(wnd, SW_SHOWNOACTIVATE);
   if (steps > 0)
-    RunFadeInFrames(wnd, picture.get(), steps, maxAlpha, mode, [&](Byte alpha) {
+    RunFadeInFrames(wnd, picture.get(), steps, maxAlpha, mode, /*dialog=*/false, [&](Byte alpha) {
       if (oldWnd)
         UpdateLayeredFromBitmap(oldWnd, oldPicture.get(), Byte(std::clamp((maxAlpha - alpha) * 3, 0, 255)),
                                 nullptr);

@@ -20,9 +20,11 @@
 #include "skins/forms/win32/BorderForm.h"
 #include "skins/forms/win32/CtrlAdapter.h"
 #include "skins/forms/win32/DesktopComposition.h"
+#include "skins/forms/win32/DialogSkinning.h"
 #include "skins/forms/win32/FormAnimations.h"
 #include "skins/forms/win32/FormScrollHandler.h"
 #include "skins/forms/win32/MdiClientServices.h"
+#include "skins/forms/win32/MenuLineServices.h"
 #include "skins/forms/win32/ProviderSkinChange.h"
 #include "skins/forms/win32/SysSubMenu.h"
 #include "skins/forms/win32/TitleBar.h"
@@ -99,6 +101,8 @@ void RegisterProviderServices() {
   RegisterProviderSkinChange();
   RegisterMdiClientServices();
   RegisterFormAnimations();
+  RegisterProviderMenuLine();
+  RegisterDialogSkinning();
 }
 
 const TUnitRegistration kProviderUnit({TUnitId::SkinForms, &RegisterProviderServices, nullptr});
@@ -201,10 +205,9 @@ TsSkinProvider::~TsSkinProvider() {
       UnhookForm();
       RepaintMdiParentFrame();
     }
-    if (MdiParentProvider == this) {
-      SetMdiParentMode(false);
-      MdiParentProvider = nullptr;
-    }
+    if (MdiParentProvider == this) MdiParentProvider = nullptr;
+    // Its helper goes even where a later MDI parent took the shared link over.
+    SetMdiParentMode(false);
     // The system menu, the timers and the title buttons' fades are the provider's components.
     DestroyComponents();
     SysMenu = nullptr;
@@ -213,6 +216,8 @@ TsSkinProvider::~TsSkinProvider() {
     MenuLineCache.reset();
   }
   if (MaxMdiChildProvider == this) MaxMdiChildProvider = nullptr;
+  // The title bar may outlive the provider on its form.
+  UnlinkTitleBarItems();
   TitleGlowActive.Clear();
   TitleGlowInactive.Clear();
   FTitleIcon.reset();

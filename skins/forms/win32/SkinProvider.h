@@ -49,7 +49,9 @@ class TskScrollWnd;
 class TskMinTimer;
 class TskSBAnimation;
 struct TsBackgroundCache;
+struct TsContourColors;
 struct TsMaskData;
+class TskTitleBarItem;
 
 TK_ENUM(TsGripMode, gmNone, gmRightBottom)
 TK_ENUM(TsResizeMode, rmStandard, rmBorder)
@@ -444,14 +446,27 @@ class TsSkinProvider : public TComponent {
   // image, over the line's own background, and copied to the window alone; nothing for an item of another
   // menu or while the line is hidden.
   void RepaintMenuLineItem(TMenuItem* item, const TRect& r, int state);
+  // The item drawn at `r` of the window image by the skinned menus; false when they do not paint it.
+  bool DrawSkinnedMenuLineItem(TMenuItem* item, const TRect& r, TOwnerDrawState state);
   // Every title button into the image, over the clean background SaveButtonArea kept.
   void PaintCaptionButtons();
   void PaintTitleIcon();
   // WorkBmp takes the title's right end from the image: with `full` down to the menu line's end.
   void SaveButtonArea(bool full);
   void RestoreButtonArea();
+  // Every title-bar item's painter: `item` in its state (`stateFlag` 1) or normal into `r` of `bmp`.
+  void PaintTitleBarItem(TskTitleBarItem* item, const TRect& r, int stateFlag, TBitmap* bmp);
 
  private:
+  void TitleItemSectionChanged(TObject* Sender);
+  // The items of the title bar forget this provider's painter and sections.
+  void UnlinkTitleBarItems();
+  // The item's background (its section, or the bar's menu plate) and its text colours; answers the
+  // rectangle its content goes into.
+  TRect TitleItemBackground(TskTitleBarItem* item, TRect r, int state, TBitmap* target,
+                            TsContourColors& colours);
+  void PaintTitleItemContent(TskTitleBarItem* item, const TRect& r, int state, TBitmap* target,
+                             const TsContourColors& colours);
   bool PaintFormImage(int width, int height, int state, bool borderOnly);
   void PaintFormFrame(const TsBackgroundCache& behind, const TRect& content, int state, bool borderOnly);
   void PaintTitleArea(const TsBackgroundCache& behind, int state);
@@ -545,7 +560,8 @@ class TsSkinProvider : public TComponent {
   Longint PressedElement = teNone;  // the element the left button went down on, while CaptionBtnPressed
 
  private:
-  CaptionBtnRec* ElementRecord(Longint code);  // nil for codes without a record
+  CaptionBtnRec* ElementRecord(Longint code);           // nil for codes without a record
+  TskTitleBarItem* TitleBarItemOf(Longint code) const;  // nil for codes of no title-bar item
   void LeaveElement(Longint code);
   void WMNCHitTest(TMessage& Message);
   void WMNCLButtonDown(TMessage& Message);
@@ -554,6 +570,7 @@ class TsSkinProvider : public TComponent {
   void WMNCLButtonUp(TMessage& Message);
   bool NcButtonUpOnSystemButton(TMessage& Message, Longint code);
   void MdiButtonUp(Longint code);
+  void NcButtonUpOnTitleItem(TMessage& Message, Longint code, TskTitleBarItem* item);
   // The mouse position a mouse message carries, on the screen (client messages carry client coordinates).
   TPoint ScreenPointOfMouse(const TMessage& Message);
   void NcButtonUpElsewhere(TMessage& Message);

@@ -29,9 +29,11 @@ struct TEntryText {
 };
 
 TEntryText ReadEntryText(HMENU menu, UINT item, UINT flags) {
-  char buffer[kMaxEntryText + 1] = {};
-  const int length = GetMenuStringA(menu, item, buffer, kMaxEntryText + 1, flags);
-  const AnsiString text(buffer, length > 0 ? length : 0);
+  // Read wide: the system's own texts are converted once, the way every caption is.
+  wchar_t buffer[kMaxEntryText + 1] = {};
+  const int length = GetMenuStringW(menu, item, buffer, kMaxEntryText + 1, flags);
+  const AnsiString text = WideToAnsi(
+      std::u16string_view(reinterpret_cast<const char16_t*>(buffer), size_t(length > 0 ? length : 0)));
   const size_t tab = text.find('\t');
   if (tab == AnsiString::npos) return {text, {}};
   return {text.substr(0, tab), text.substr(tab + 1)};

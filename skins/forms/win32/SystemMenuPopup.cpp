@@ -3,7 +3,6 @@
 // the form as WM_SYSCOMMAND.
 #include "skins/core/win32/SkinManager.h"
 #include "skins/forms/win32/InteractionBindings.h"
-#include "skins/forms/win32/ProviderServices.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "skins/forms/win32/SystemMenu.h"
 #include "toolkit/controls/Form.h"
@@ -28,7 +27,7 @@ void TsSkinProvider::ShowSystemMenu(int x, int y) {
   TMenuItem* items = SysMenu->Items();
   if (MakeSkinMenu() && items->Count() > 0 && items->Items(0)->Name() == "SkinSelectItem")
     SysMenu->AddSkinSelectItems();
-  if (ProviderServices().SkinMenu) ProviderServices().SkinMenu(SysMenu, true);
+  manager->SkinableMenus()->HookMenuItems(SysMenu, true);
   SysMenu->Popup(x, y);
 }
 

@@ -6,6 +6,7 @@
 #include "skins/forms/win32/InteractionBindings.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "skins/forms/win32/SystemMenu.h"
+#include "skins/forms/win32/TitleBar.h"
 #include "skins/forms/win32/TitleButtons.h"
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/Form.h"
@@ -92,7 +93,17 @@ bool TsSkinProvider::NcButtonDownOnElement(TMessage& Message, Longint code) {
     if (button->OnMouseDown) button->OnMouseDown(button, mbLeft, TShiftState{}, cursor.X, cursor.Y);
     return true;
   }
-  // Title-bar items (2000 and up) take their presses with the title-bar component.
+  if (TskTitleBarItem* item = TitleBarItemOf(code)) {
+    PressElement(code);
+    const TPoint cursor = SmallPointToPoint(Message.LParam);
+    item->MouseDown(mbLeft, TShiftState{}, cursor.X, cursor.Y);
+    // A drop-down menu took the release: the press is over, and the next move lights the item again.
+    if (!item->Pressed && ElementPressed(code)) {
+      CaptionBtnPressed = false;
+      HotElement = teNoneUntilMoved;
+    }
+    return true;
+  }
   return false;
 }
 
@@ -138,6 +149,12 @@ void TsSkinProvider::WMNCLButtonUp(TMessage& Message) {
                                                      : HTCLIENT;
   // Whatever happens, the button is up: nothing stays pressed.
   ScopeGuard released([] { CaptionBtnPressed = false; });
+  // An item pressed and let go elsewhere takes no click, and takes the next press again.
+  if (TskTitleBarItem* pressed = TitleBarItemOf(PressedElement);
+      pressed && CaptionBtnPressed && code != PressedElement) {
+    pressed->Pressed = false;
+    pressed->SetState(0);
+  }
   if (NcButtonUpOnSystemButton(Message, code)) return;
   if (TsTitleButton* button = UserButtonOf(TitleButtons(), code)) {
     if (ElementPressed(code) && button->OnMouseUp) {
@@ -147,6 +164,7 @@ void TsSkinProvider::WMNCLButtonUp(TMessage& Message) {
     CaptionBtnPressed = false;
     return SetHotElement(teNone, true);
   }
+  if (TskTitleBarItem* item = TitleBarItemOf(code)) return NcButtonUpOnTitleItem(Message, code, item);
   NcButtonUpElsewhere(Message);
 }
 
@@ -210,6 +228,18 @@ bool TsSkinProvider::NcButtonUpOnSystemButton(TMessage& Message, Longint code) {
     default:
       return false;
   }
+}
+
+void TsSkinProvider::NcButtonUpOnTitleItem(TMessage& Message, Longint code, TskTitleBarItem* item) {
+  if (item->Pressed || ElementPressed(code)) {
+    const TPoint cursor = ScreenPointOfMouse(Message);
+    item->MouseUp(mbLeft, TShiftState{}, cursor.X, cursor.Y);
+  }
+  CaptionBtnPressed = false;
+  // Released over itself, the item is hot again: the mouse has not left it.
+  if (HotElement != code) return SetHotElement(code, true);
+  item->SetState(1);
+  PaintCaptionButton(code);
 }
 
 void TsSkinProvider::MdiButtonUp(Longint code) {

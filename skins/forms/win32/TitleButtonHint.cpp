@@ -1,58 +1,14 @@
-// The hint of a user title button, shown while the button is hot: the system's tooltips do not reach the
-// non-client area, so the provider shows one of its own beside the cursor.
-#include "skins/forms/win32/FrameMetrics.h"
-#include "skins/forms/win32/InteractionBindings.h"
+// The hint of a user title button, shown while the button is hot.
 #include "skins/forms/win32/SkinProvider.h"
 #include "skins/forms/win32/TitleButtons.h"
-#include "toolkit/controls/Application.h"
+#include "skins/forms/win32/TitleHint.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/HintWindow.h"
-#include "toolkit/rtl/Owned.h"
-#include "toolkit/rtl/WideConvert.h"
 
 namespace tk {
 
-namespace {
-
-// Longer hints appear at once: a fade of a large window is slow to watch.
-constexpr int kLongestFadedHint = 99;
-constexpr int kHintMaxWidth = 800;
-
-// Shows the button's wide text as it stands.
-class TTitleButtonHintWindow : public THintWindow {
- public:
-  using THintWindow::THintWindow;
-  void ShowText(const WideString& text) { SetHintText(text); }
-};
-
-}  // namespace
-
 void TsSkinProvider::ShowTitleButtonHint(TsTitleButton* button) {
-  if (!button || button->HintWindow || button->Hint().empty()) return;
-  // The button alone frees it: an owner component could free it first at shut-down.
-  auto* hint = new TTitleButtonHintWindow(nullptr);
-  button->HintWindow = Own<THintWindow>(hint);
-  hint->SetColor(clInfoBk);
-  const WideString& text = button->Hint();
-  TRect r = hint->CalcHintRect(kHintMaxWidth, WideToAnsi(text), nullptr);
-  POINT cursor{};
-  GetCursorPos(&cursor);
-  OffsetRect(r, cursor.x + 8, cursor.y + 16);
-  const TRect work = FormWorkArea(OwnerForm);
-  if (r.Right > work.Right) OffsetRect(r, work.Right - r.Right, 0);
-  if (r.Bottom > work.Bottom) OffsetRect(r, 0, work.Bottom - r.Bottom);
-  r.Bottom += 4;
-  if (Application) hint->SetParentWindow(Application->Handle());
-  hint->SetBounds(r.Left, r.Top, RectWidth(r), RectHeight(r));
-  hint->ShowText(text);
-  HWND wnd = hint->Handle();
-  SetWindowPos(wnd, HWND_TOPMOST, r.Left, r.Top, RectWidth(r), RectHeight(r), SWP_NOACTIVATE);
-  const TInteractionBindings& system = InteractionBindings();
-  if (int(text.size()) <= kLongestFadedHint && system.AnimateWindow &&
-      SystemSettingOn(SPI_GETTOOLTIPANIMATION) && SystemSettingOn(SPI_GETTOOLTIPFADE))
-    system.AnimateWindow(wnd, 200, AW_BLEND);
-  ShowWindow(wnd, SW_SHOWNOACTIVATE);
-  UpdateWindow(wnd);
+  if (button) ShowTitleHint(button->HintWindow, button->Hint(), OwnerForm);
 }
 
 void TsSkinProvider::HideTitleButtonHint(TsTitleButton* button) {

@@ -3,7 +3,9 @@
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "skins/forms/win32/SystemMenu.h"
+#include "skins/forms/win32/TitleBar.h"
 #include "skins/forms/win32/TitleButtons.h"
+#include "skins/forms/win32/TitleItemAnimation.h"
 #include "toolkit/controls/Form.h"
 
 namespace tk {
@@ -38,11 +40,20 @@ CaptionBtnRec* TsSkinProvider::ElementRecord(Longint code) {
   return ButtonOf(code, enabled, userIndex);
 }
 
+TskTitleBarItem* TsSkinProvider::TitleBarItemOf(Longint code) const {
+  if (!FTitleBar || code < teTitleBarItem || code >= teTitleBarItem + 256) return nullptr;
+  return FTitleBar->ItemAt(int(code - teTitleBarItem));
+}
+
 void TsSkinProvider::LeaveElement(Longint code) {
   if (CaptionBtnRec* btn = ElementRecord(code)) btn->State = 0;
   if (IsUserButtonCode(code) && code - teUserButton < TitleButtons()->Count())
     HideTitleButtonHint(TitleButtons()->Items(code - teUserButton));
-  // Title-bar items (2000 and up) turn normal with the title-bar component.
+  if (TskTitleBarItem* item = TitleBarItemOf(code)) {
+    if (item->OnMouseLeave) item->OnMouseLeave(item);
+    item->HideItemHint();
+    item->SetState(0);
+  }
 }
 
 void TsSkinProvider::SetHotElement(Longint code, bool repaint) {
@@ -58,6 +69,11 @@ void TsSkinProvider::SetHotElement(Longint code, bool repaint) {
   if (CaptionBtnRec* btn = ElementRecord(code)) btn->State = 1;
   if (IsUserButtonCode(code) && code - teUserButton < TitleButtons()->Count())
     ShowTitleButtonHint(TitleButtons()->Items(code - teUserButton));
+  if (TskTitleBarItem* item = TitleBarItemOf(code)) {
+    if (item->OnMouseEnter) item->OnMouseEnter(item);
+    item->SetState(1);
+    item->ShowItemHint();
+  }
   if (repaint) PaintCaptionButton(code);
 }
 
@@ -79,8 +95,16 @@ void TsSkinProvider::PressElement(Longint code) {
     HotElement = teNone;
     return;
   }
+  TskTitleBarItem* item = TitleBarItemOf(code);
+  if (item && item->Style() == bsTab) {
+    // A tab shows its press by going down, which paints the whole title again.
+    delete item->Animation;
+    HotElement = teNoneUntilMoved;
+    return;
+  }
   HotElement = code;
   if (CaptionBtnRec* btn = ElementRecord(code)) btn->State = 2;
+  if (item) item->SetState(2);
   CaptionBtnPressed = true;
   PressedElement = code;
   PaintCaptionButton(code);

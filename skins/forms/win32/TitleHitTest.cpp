@@ -3,6 +3,7 @@
 #include "skins/core/win32/SkinManager.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "skins/forms/win32/SystemMenu.h"
+#include "skins/forms/win32/TitleBar.h"
 #include "skins/forms/win32/TitleButtons.h"
 #include "toolkit/controls/Form.h"
 
@@ -30,7 +31,14 @@ Longint TsSkinProvider::HitTestTitleButtons(const TPoint& p) {
     if (button->Visible() && PtInRect(button->BtnData.Rect, p))
       return button->Enabled() ? UserButtonElement(i) : HTNOWHERE;
   }
-  // The title bar's items would count on from here (2000 + index); the title-bar component has none yet.
+  const int items = FTitleBar ? FTitleBar->Items()->Count() : 0;
+  for (int i = 0; i < items; ++i) {
+    TskTitleBarItem* item = FTitleBar->Items()->Items(i);
+    if (!item->Visible() || !PtInRect(item->Bounds, p)) continue;
+    // Spacers and fields are part of the caption; a tab that is down moves the form as the caption does.
+    if (!item->Enabled() || item->Style() == bsSpacing || item->Style() == bsInfo) return HTNOWHERE;
+    return item->Style() == bsTab && item->Down() ? HTCAPTION : TitleBarItemElement(i);
+  }
   return HTNOWHERE;
 }
 

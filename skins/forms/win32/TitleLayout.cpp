@@ -6,6 +6,7 @@
 #include "skins/forms/win32/FrameMetrics.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "skins/forms/win32/SystemMenu.h"
+#include "skins/forms/win32/TitleBar.h"
 #include "skins/forms/win32/TitleButtons.h"
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/Form.h"
@@ -159,10 +160,17 @@ void TsSkinProvider::LayoutTitle() {
     IconRect.Right = IconRect.Left;
   }
   int x = ImageWidth() - (skin.BIRight + shadow.Right + GetFrameWidth(true));
+  const int titleRight = x;
   LayoutSystemButtons(x);
   LayoutUserButtons(x);
-  // A title bar (the title-bar component) would take the area between the icon and x here; until that
-  // component exists no form has one.
+  if (!FTitleBar) return;
+  // The title bar's items take what the icon and the buttons leave.
+  FTitleBar->AreaCenterY = TitleVCenter;
+  x -= kGroupGap;
+  FTitleBar->ItemsArea =
+      TRect{IconRect.Right + (TitleIconShown() ? kGroupGap : 0), TitleTop(), x, int(TitleBottom)};
+  FTitleBar->CaptionRight = titleRight;
+  FTitleBar->ArrangeItems();
 }
 
 }  // namespace tk

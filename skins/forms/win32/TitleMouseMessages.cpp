@@ -3,7 +3,6 @@
 // releases are in TitleButtonClicks.cpp, the rmBorder outline in FrameDragging.cpp.
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinManager.h"
-#include "skins/forms/win32/ProviderServices.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "skins/forms/win32/SystemMenu.h"
 #include "toolkit/controls/Form.h"
@@ -97,8 +96,8 @@ bool TsSkinProvider::TitleMessage(TMessage& Message) {
       return true;
     }
     case WM_CONTEXTMENU:
-      if (OwnerForm->PopupMenu() && ProviderServices().SkinMenu && Manager())
-        ProviderServices().SkinMenu(OwnerForm->PopupMenu(), Manager()->SkinnedPopups());
+      if (OwnerForm->PopupMenu() && Manager())
+        Manager()->SkinableMenus()->HookMenuComponent(OwnerForm->PopupMenu(), Manager()->SkinnedPopups());
       PassOn(Message);
       return true;
     case WM_INITMENUPOPUP:

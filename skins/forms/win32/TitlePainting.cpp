@@ -18,6 +18,7 @@
 #include "skins/forms/win32/CaptionFont.h"
 #include "skins/forms/win32/FrameMetrics.h"
 #include "skins/forms/win32/SkinProvider.h"
+#include "skins/forms/win32/TitleBar.h"
 #include "skins/forms/win32/TitleIcon.h"
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/Form.h"
@@ -82,8 +83,15 @@ void TsSkinProvider::PaintTitleText(int state) {
   const int plate = model.IsValidSectionIndex(CaptionSkinIdx) ? CaptionSkinIdx : -1;
 
   TRect r;
-  r.Left = GetFrameWidth(true) + RectWidth(IconRect) + values.BILeft + shadow.Left + (plate >= 0 ? 2 : 0) + 4;
-  r.Right = cache->Width() - ButtonsWidth() - shadow.Right - 12;
+  if (FTitleBar) {
+    // The caption runs between the bar's left and right items.
+    r.Left = FTitleBar->ItemsArea.Left + FTitleBar->AlignWidths[tbaLeft] + 8;
+    r.Right = FTitleBar->ItemsArea.Right - FTitleBar->AlignWidths[tbaRight] - 8;
+  } else {
+    r.Left =
+        GetFrameWidth(true) + RectWidth(IconRect) + values.BILeft + shadow.Left + (plate >= 0 ? 2 : 0) + 4;
+    r.Right = cache->Width() - ButtonsWidth() - shadow.Right - 12;
+  }
   r.Top = shadow.Top + (zoomed ? (border ? 1 : 3) : 2);
   r.Bottom = StdFrameWidth(true) + CaptionHeight(true) + shadow.Top;
   if (border) OffsetRect(r, 0, values.CenterOffset);
@@ -91,7 +99,7 @@ void TsSkinProvider::PaintTitleText(int state) {
     OffsetRect(r, 0, (values.TitleHeight - values.MaxHeight) / 2);
   if (r.Right <= r.Left || r.Bottom <= r.Top) return;
 
-  const bool showCaption = AddedTitle()->ShowMainCaption();
+  const bool showCaption = FTitleBar ? FTitleBar->ShowCaption() : AddedTitle()->ShowMainCaption();
   const WideString& added = AddedTitle()->Text();
   int addedWidth = 0;
   if (!added.empty()) {
@@ -106,7 +114,7 @@ void TsSkinProvider::PaintTitleText(int state) {
     captionWidth = canvas->TextExtent(caption).cx;
   }
   const int textHeight = canvas->TextExtent(WideString(u"Wg")).cy;
-  r.Top = TitleVCenter - textHeight / 2;
+  r.Top = (FTitleBar ? FTitleBar->AreaCenterY : TitleVCenter) - textHeight / 2;
 
   const bool rtl = OwnerForm->UseRightToLeftAlignment();
   TAlignment alignment = CaptionAlignment();

@@ -171,8 +171,9 @@ class TCachedMenus : public TsSkinableMenus {
   TOwned<TBitmap> bitmap_;
 };
 
-// The popup's frame comes from the background the skinned menus built for it, when that is as high as
-// the window and narrower by both frames; the menus' cache is cleared when a popup window goes.
+// The popup's frame comes from the background the skinned menus built for it, when that is the window's
+// size (its right strip is read at the window's right edge); the menus' cache is cleared when a popup
+// window goes.
 TEST_F(PopupMenuWindows, FrameFromTheMenusBackground) {
   struct Row {
     const char* name;
@@ -180,8 +181,9 @@ TEST_F(PopupMenuWindows, FrameFromTheMenusBackground) {
     bool used;
   };
   const Row rows[] = {
-      {"fits", 120 - 6, 90, true},
-      {"as wide as the window", 120, 90, false},
+      {"the window's size", 120, 90, true},
+      {"narrower by both frames", 120 - 6, 90, false},
+      {"lower than the window", 120, 90 - 6, false},
   };
   SkinnedPopupOpen = true;
   ForEachRow(rows, [&](const Row& r) {
@@ -204,14 +206,17 @@ TEST_F(PopupMenuWindows, FrameFromTheMenusBackground) {
   });
 }
 
+int popupStyleSwitches = 0;
+HRESULT WINAPI CountPopupStyleSwitch(HWND, LPCWSTR, LPCWSTR) {
+  ++popupStyleSwitches;
+  return S_OK;
+}
+
 // A popup menu keeps its visual style under the skin, where the base handler switches a window's off.
 TEST_F(PopupMenuWindows, KeepsItsVisualStyle) {
-  static int styleSwitches;
+  int& styleSwitches = popupStyleSwitches;
   styleSwitches = 0;
-  const auto previous = ThemeServices().ReplaceSetWindowThemeFunction([](HWND, LPCWSTR, LPCWSTR) -> HRESULT {
-    ++styleSwitches;
-    return S_OK;
-  });
+  const auto previous = ThemeServices().ReplaceSetWindowThemeFunction(&CountPopupStyleSwitch);
   ScopeGuard restore([&] { ThemeServices().ReplaceSetWindowThemeFunction(previous); });
   Listed(Popup());
   EXPECT_EQ(styleSwitches, 0);

@@ -308,8 +308,12 @@ TEST_F(TabHandlers, ScrollArrowsGetASpinHandler) {
   });
 }
 
-// A page control gives each child window one page handler, kept in the library's list until it is freed.
+// A page control gives each child window one page handler, kept in the library's list until it is freed or
+// the control's handler goes.
 TEST_F(TabHandlers, PageHandlersServeEachPageOnce) {
+  HWND otherTabs = Tabs(0, 1);
+  HWND otherPage = Foreign(L"STATIC", L"", 0, otherTabs, 100, 60);
+  Handle<TskPageControlWnd>(otherTabs, nullptr, "PAGECONTROL");
   HWND tabs = Tabs(0, 2);
   HWND first = Foreign(L"STATIC", L"", 0, tabs, 100, 60);
   HWND second = Foreign(L"STATIC", L"", 0, tabs, 100, 60);
@@ -320,6 +324,16 @@ TEST_F(TabHandlers, PageHandlersServeEachPageOnce) {
   EXPECT_EQ(PageHandlers().size(), before + 2) << "a page already served gets no second handler";
   EXPECT_EQ(SendSkinCommand(first, CmdIsHandled, 0), 1);
   EXPECT_EQ(SendSkinCommand(second, CmdIsHandled, 0), 1);
+
+  // The control's handler freed (its skin removed), its pages are left as the system made them; another
+  // control's page keeps its handler.
+  handlers_.pop_back();
+  EXPECT_EQ(PageHandlers().size(), before);
+  for (HWND page : {first, second}) {
+    EXPECT_EQ(SendSkinCommand(page, CmdIsHandled, 0), 0);
+    EXPECT_EQ(GetPropW(page, L"ux_subapp"), nullptr) << "the page has its visual style back";
+  }
+  EXPECT_EQ(SendSkinCommand(otherPage, CmdIsHandled, 0), 1);
   FreePageHandlers();
   EXPECT_TRUE(PageHandlers().empty());
 }

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Writes the skin engine's resources into the folder given: the resource script SkinResources.rc with the
 library's string table (its English captions and resource strings), the shadow templates and edit-button
-glyphs as PNG pictures with alpha, the title bar's menu-button strip as a 24-bit bitmap, and the list of
+glyphs as PNG pictures with alpha, the title bar's menu-button plate as a 24-bit bitmap, and the list of
 them all (SkinResources.entries) for the build's resource check. Run by CMake when the build is
 configured; a file is rewritten only when its bytes change, so nothing rebuilds for nothing."""
+import hashlib
 import os
 import struct
 import sys
@@ -106,15 +107,15 @@ GLYPHS = {"SF": folder, "SR": arrow, "SD": calendar, "SE": ellipsis, "SC": calcu
 
 
 def menu_button(x, y):
-    """The title bar's menu button: three 17-pixel frames (normal, hot, pressed) of a down arrow on the
-    button face, the hot and pressed ones framed."""
+    """The plate behind the title bar's menu buttons: three 17-pixel frames (normal, hot, pressed) of an
+    orange face in a dark brown rim with rounded corners, whose corner pixels are fuchsia (transparent);
+    the hot face brighter, the pressed one darker."""
     frame, fx = divmod(x, 17)
-    face = [(0xF0, 0xF0, 0xF0), (0xD8, 0xE6, 0xF8), (0xB0, 0xC8, 0xE8)][frame]
-    if frame and (fx in (0, 16) or y in (0, 19)):
-        return (0x30, 0x60, 0xA0)
-    if 8 <= y <= 11 and abs(fx - 8) <= 11 - y:
-        return (0, 0, 0)
-    return face
+    if (fx in (0, 16)) and (y in (0, 19)):
+        return (0xFF, 0x00, 0xFF)
+    if fx in (0, 16) or y in (0, 19):
+        return (0x5A, 0x2D, 0x0C)
+    return [(0xF0, 0x8C, 0x28), (0xFF, 0xB0, 0x50), (0xC8, 0x6A, 0x14)][frame]
 
 
 def write_if_changed(path, data):
@@ -145,8 +146,13 @@ def main():
         write_if_changed(path, data)
         script.append(f'{name} RCDATA "{path}"')
     menu_path = os.path.join(folder_out, "MENUBTN.bmp")
-    write_if_changed(menu_path, bmp24(51, 20, menu_button))
+    menu = bmp24(51, 20, menu_button)
+    write_if_changed(menu_path, menu)
     script.append(f'MENUBTN BITMAP "{menu_path}"')
+    # The programs of other folders compile the script without knowing the pictures it names: a digest of
+    # them makes the script change, and so compile again, whenever a picture does.
+    digest = hashlib.sha1(b"".join(pictures.values()) + menu).hexdigest()
+    script.append(f"// Pictures {digest}")
     write_if_changed(os.path.join(folder_out, "SkinResources.rc"), ("\n".join(script) + "\n").encode())
     entries = [f"STRING:{i}" for i in sorted({**CAPTIONS, **RESOURCE_STRINGS})]
     entries += [f"RCDATA:{name}" for name in pictures] + ["BITMAP:MENUBTN"]

@@ -34,6 +34,8 @@ BOOL WINAPI CountPush(HWND, HDC, POINT*, SIZE*, HDC, POINT*, COLORREF, BLENDFUNC
 }
 
 void HideBorderedMainForm() {
+  // The form gets the test's provider, not one of the dialog hook's.
+  SkinManagerServices().DialogHookEvent = nullptr;
   TOwned<TsSkinManager> manager = skintests::MakeTestSkinManager();
   manager->SetExtendedBorders(true);
   manager->AnimEffects()->FormHide()->Active = true;

@@ -15,11 +15,13 @@
 #include "skins/controls/win32/WndHandlers.h"
 #include "skins/core/win32/SkinCommandRoutines.h"
 #include "skins/forms/tests/win32/SkinnedForms.h"
+#include "skins/forms/win32/FrameAdapter.h"
 #include "toolkit/controls/BitBtn.h"
 #include "toolkit/controls/Button.h"
 #include "toolkit/controls/CheckBox.h"
 #include "toolkit/controls/ComboBox.h"
 #include "toolkit/controls/Edit.h"
+#include "toolkit/controls/Frame.h"
 #include "toolkit/controls/GroupBox.h"
 #include "toolkit/controls/Label.h"
 #include "toolkit/controls/ListBox.h"
@@ -219,6 +221,24 @@ TEST_P(CtrlAdapter, LabelsShowTheSkinsFontColourUnlessTheirTagKeepsTheirLook) {
   }
 }
 
+// Without the skin a label is drawn as before: opaque again, in its own colour or its parent's font.
+TEST_P(CtrlAdapter, LabelsGetTheirLookBackWhenTheSkinIsRemoved) {
+  auto* own = Add<TLabel>(nullptr, 10);
+  own->Font()->SetColor(clNavy);
+  auto* inherited = Add<TLabel>(nullptr, 40);
+  ASSERT_TRUE(inherited->ParentFont());
+  provider_->AttachControlHandlers();
+  provider_->AttachControlHandlers();  // a skin change walks the controls again
+  ASSERT_FALSE(own->ControlStyle().Contains(csOpaque));
+  ASSERT_FALSE(inherited->ParentFont());
+
+  provider_->DetachControlHandlers();  // the skin's removal
+  for (TLabel* label : {own, inherited}) EXPECT_TRUE(label->ControlStyle().Contains(csOpaque));
+  EXPECT_EQ(own->Font()->Color(), clNavy);
+  EXPECT_TRUE(inherited->ParentFont());
+  EXPECT_EQ(inherited->Font()->Color(), form_->Font()->Color());
+}
+
 TEST_P(CtrlAdapter, RemovingTheFirstOfThreeItemsMovesTheLastIntoItsPlace) {
   TButton* buttons[] = {Add<TButton>(nullptr, 10), Add<TButton>(nullptr, 40), Add<TButton>(nullptr, 70)};
   for (TButton* button : buttons) Adapter()->AddNewItem(button);
@@ -327,6 +347,22 @@ TEST_P(CtrlAdapter, AFormPlacedOnTheFormGetsAProviderOfItsOwn) {
   for (int i = 0; i < inner->ComponentCount(); ++i)
     providers += dynamic_cast<TsSkinProvider*>(inner->Components(i)) != nullptr;
   EXPECT_EQ(providers, 1);
+}
+
+TEST_P(CtrlAdapter, AFrameJoiningTheFormGetsAFrameAdapterOfItsOwn) {
+  auto* frame = Add<TFrame>();
+  auto adapters = [&] {
+    std::vector<TsFrameAdapter*> found;
+    for (int i = 0; i < frame->ComponentCount(); ++i)
+      if (auto* a = dynamic_cast<TsFrameAdapter*>(frame->Components(i))) found.push_back(a);
+    return found;
+  };
+  ASSERT_EQ(adapters().size(), 1u);
+  EXPECT_EQ(adapters()[0]->SkinData()->SkinSection(), "GROUPBOX");
+  EXPECT_TRUE(Served(frame));
+  EXPECT_EQ(Adapter()->Count(), 0) << "the frame is no item of the form's adapter";
+  provider_->AttachControlHandlers();
+  EXPECT_EQ(adapters().size(), 1u) << "a served frame gets no second adapter";
 }
 
 TEST_P(CtrlAdapter, TheSkinsRemovalFreesTheAdapterAndGivesTheWindowsBack) {

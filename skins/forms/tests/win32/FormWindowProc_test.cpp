@@ -84,6 +84,8 @@ class FormWindowProc : public testing::Test, public formtests::CompositionOnAndO
   void SetUp() override {
     REQUIRE_TEST_SKINS();
     savedServices_ = SkinManagerServices();
+    // The form gets the test's provider, not one of the dialog hook's.
+    SkinManagerServices().DialogHookEvent = nullptr;
     manager_ = skintests::MakeTestSkinManager();
     ASSERT_TRUE(manager_->Active());
     form_ = MakeForm();

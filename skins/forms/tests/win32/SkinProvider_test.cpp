@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "skins/controls/win32/MainWnd.h"
@@ -270,11 +271,17 @@ class SkinnedProvider : public testing::Test, public formtests::CompositionOnAnd
  protected:
   void SetUp() override {
     REQUIRE_TEST_SKINS();
+    // The forms get the test's providers, not ones of the dialog hook's.
+    savedHookEvent_ = std::exchange(SkinManagerServices().DialogHookEvent, nullptr);
     manager_ = skintests::MakeTestSkinManager();
     ASSERT_TRUE(manager_->Active());
   }
-  void TearDown() override { manager_.reset(); }
+  void TearDown() override {
+    manager_.reset();
+    SkinManagerServices().DialogHookEvent = savedHookEvent_;
+  }
 
+  decltype(TSkinManagerServices::DialogHookEvent) savedHookEvent_ = nullptr;
   TOwned<TsSkinManager> manager_;
 };
 

@@ -1,0 +1,246 @@
+// The skinned dialog's painting: its image, its region, its background under the children and the
+// brush it answers for its background.
+#include <gtest/gtest.h>
+
+#include "skins/forms/tests/win32/GdiObjectCount.h"
+#include "skins/forms/tests/win32/SkinnedDialogs.h"
+#include "skins/forms/win32/BorderForm.h"
+#include "toolkit/graphics/Canvas.h"
+
+namespace tk {
+namespace {
+
+using dialogtests::Centre;
+using dialogtests::PixelColor;
+using dialogtests::SkinnedDialogs;
+using dialogtests::TDialogChild;
+using dialogtests::TDialogSpec;
+
+constexpr DWORD kModal = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+constexpr TColor kMarker = TColor(0x123456);
+
+class DialogPainting : public SkinnedDialogs {
+ protected:
+  TColor SectionColor(int section) {
+    const TsGeneralData& data = manager_->Model().GeneralData()[size_t(section)];
+    return TColor(handler_->DialogActive ? data.Props[1].Color : data.Props[0].Color);
+  }
+  // The columns of the title band's row `y` that differ from the title section's colour, between the
+  // title's text rectangle ends.
+  std::pair<int, int> MarkedColumns(TBitmap* cache, int y, int left, int right) {
+    const TColor title = SectionColor(handler_->TitleSkinIndex);
+    int first = -1, last = -1;
+    for (int x = left; x < right; ++x)
+      if (PixelColor(cache, x, y) != title) {
+        if (first < 0) first = x;
+        last = x;
+      }
+    return {first, last};
+  }
+  bool RegionHolds(int x, int y) {
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    const bool inside = GetWindowRgn(dialog_, region) != ERROR && PtInRegion(region, x, y);
+    DeleteObject(region);
+    return inside;
+  }
+};
+
+TEST_P(DialogPainting, CaptionAlignsByReadingOrder) {
+  struct Case {
+    const char* name;
+    DWORD exStyle;
+    bool right;
+  } const cases[] = {{"left to right", 0, false}, {"right to left", WS_EX_RTLREADING, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(MakeDialog({kModal, c.exStyle, u"Caption"}));
+    TBitmap* cache = Repainted();
+    const int left = handler_->IconRect().Right + 2, right = handler_->CloseButton.Rect.Left - 6;
+    const auto [first, last] = MarkedColumns(cache, handler_->TitleStripHeight() / 2, left, right);
+    ASSERT_GE(first, 0) << "no caption drawn";
+    const int middle = (left + right) / 2;
+    if (c.right) {
+      EXPECT_GT(first, middle);
+    } else {
+      EXPECT_LT(last, middle);
+    }
+  }
+}
+
+TEST_P(DialogPainting, IconicDialogPaintsOnlyItsTitleStrip) {
+  ASSERT_TRUE(MakeDialog({kModal | WS_MINIMIZEBOX}));
+  ShowWindow(dialog_, SW_MINIMIZE);
+  ASSERT_TRUE(IsIconic(dialog_));
+  TBitmap* cache = Repainted();
+  cache->Canvas()->Brush()->SetColor(kMarker);
+  cache->Canvas()->FillRect(TRect{0, 0, cache->Width(), cache->Height()});
+  cache = Repainted();
+  const int titleBottom = handler_->StdFrameWidth(false) + handler_->CaptionHeight(true);
+  const int x = cache->Width() / 2;
+  EXPECT_NE(PixelColor(cache, x, titleBottom - 2), kMarker);
+  for (int y = titleBottom + 1; y < cache->Height(); ++y) EXPECT_EQ(PixelColor(cache, x, y), kMarker) << y;
+}
+
+TEST_P(DialogPainting, RegionCutsCornersOrLeavesFrameToBorderWindow) {
+  ASSERT_TRUE(MakeDialog({kModal}));
+  handler_->RegionDirty = true;
+  SendMessageW(dialog_, WM_NCPAINT, 1, 0);
+  RECT r{};
+  GetWindowRect(dialog_, &r);
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  // The form's border item cuts its corners (the dialog's section borrows it).
+  EXPECT_FALSE(RegionHolds(0, 0));
+  EXPECT_TRUE(RegionHolds(w / 2, 1));
+  EXPECT_TRUE(RegionHolds(w / 2, h / 2));
+
+  manager_->SetExtendedBorders(true);
+  if (!manager_->ExtendedBorders()) GTEST_SKIP() << "no layered windows";
+  SendSkinCommand(dialog_, CmdSetNewSkin, LPARAM(manager_.get()));
+  ASSERT_NE(handler_->BorderWindow, nullptr);
+  handler_->ApplyRegion(false);
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(GetWindowRgn(dialog_, region), ERROR);
+  RECT box{};
+  GetRgnBox(region, &box);
+  DeleteObject(region);
+  const int f = GetSystemMetrics(SM_CXDLGFRAME);
+  EXPECT_EQ(box.left, f);
+  EXPECT_EQ(box.top, f + GetSystemMetrics(SM_CYCAPTION));
+  EXPECT_EQ(box.right, w - f);
+  EXPECT_EQ(box.bottom, h - f);
+}
+
+TEST_P(DialogPainting, BorderWindowShowsTheImageAroundTheDialogAndAnswersItsTitle) {
+  manager_->SetExtendedBorders(true);
+  if (!manager_->ExtendedBorders()) GTEST_SKIP() << "no layered windows";
+  ASSERT_TRUE(MakeDialog({kModal}));
+  TskBorderForm* border = handler_->BorderWindow;
+  ASSERT_NE(border, nullptr);
+  ASSERT_NE(border->BorderWnd, nullptr);
+  const HWND borderWnd = border->BorderWnd->Handle();
+  EXPECT_TRUE(IsWindowVisible(borderWnd));
+  EXPECT_EQ(GetWindow(borderWnd, GW_OWNER), dialog_);
+  RECT b{}, d{};
+  GetWindowRect(borderWnd, &b);
+  GetWindowRect(dialog_, &d);
+  TBitmap* cache = handler_->SkinData->CacheBitmap.get();
+  EXPECT_EQ(b.right - b.left, cache->Width());
+  EXPECT_EQ(b.bottom - b.top, cache->Height());
+  const TPoint offset = border->OwnerOffset();
+  EXPECT_EQ(d.left - b.left, offset.X);
+  EXPECT_EQ(d.top - b.top, offset.Y);
+  // The image is wider than the dialog by the shadow and the skin's border on both sides.
+  const TRect shadow = manager_->ShadowMargins;
+  EXPECT_EQ(cache->Width(), d.right - d.left + shadow.Left + shadow.Right + 2 * handler_->ExtraBorderWidth());
+
+  auto hitAt = [&](TPoint p) {
+    TMessage hit{WM_NCHITTEST, 0, MAKELPARAM(b.left + p.X, b.top + p.Y), 0};
+    return border->HitTest(hit);
+  };
+  EXPECT_EQ(hitAt(Centre(handler_->CloseButton.Rect)), HTCLOSE);
+  EXPECT_EQ(hitAt({handler_->CloseButton.Rect.Left - 30, Centre(handler_->CloseButton.Rect).Y}), HTCAPTION);
+  EXPECT_EQ(hitAt(Centre(handler_->IconRect())), HTSYSMENU);
+
+  // A click on the border window's close button reaches the dialog, which hit-tests it through the
+  // border window and in the image's coordinates.
+  const TPoint close = Centre(handler_->CloseButton.Rect);
+  const LPARAM onClose = MAKELPARAM(b.left + close.X, b.top + close.Y);
+  SendMessageW(dialog_, WM_NCLBUTTONDOWN, WPARAM(-1), onClose);
+  EXPECT_EQ(handler_->CloseButton.State, 2);
+  SendMessageW(dialog_, WM_NCLBUTTONUP, WPARAM(-1), onClose);
+  EXPECT_EQ(dialogtests::RecordedCommands(), std::vector<WPARAM>{SC_CLOSE});
+}
+
+TEST_P(DialogPainting, ClientOffsetIsWhereTheClientLiesInTheImage) {
+  for (bool border : {false, true}) {
+    SCOPED_TRACE(border ? "border window" : "no border window");
+    manager_->SetExtendedBorders(border);
+    if (border && !manager_->ExtendedBorders()) GTEST_SKIP() << "no layered windows";
+    ASSERT_TRUE(MakeDialog({kModal | WS_THICKFRAME}));
+    ASSERT_EQ(handler_->BorderWindow != nullptr, border);
+    RECT image{};
+    GetWindowRect(border ? handler_->BorderWindow->BorderWnd->Handle() : dialog_, &image);
+    POINT client{0, 0};
+    ClientToScreen(dialog_, &client);
+    const LRESULT offset = SendSkinCommand(dialog_, CmdGetClientOffset, 0);
+    EXPECT_EQ(LOWORD(offset), client.x - image.left);
+    EXPECT_EQ(HIWORD(offset), client.y - image.top);
+  }
+}
+
+TEST_P(DialogPainting, BackgroundPaintsOverGroupBoxesAndAroundOtherChildren) {
+  TDialogSpec spec{kModal};
+  spec.Children = {TDialogChild{L"Button", BS_GROUPBOX | WS_VISIBLE, 0, 10, 10, 80, 60},
+                   TDialogChild{L"Button", BS_PUSHBUTTON | WS_VISIBLE, 0, 110, 20, 50, 14}};
+  ASSERT_TRUE(MakeDialog(spec));
+  HWND group = GetDlgItem(dialog_, 100), button = GetDlgItem(dialog_, 101);
+  ASSERT_TRUE(group && button);
+  RECT client{};
+  GetClientRect(dialog_, &client);
+  TOwned<TBitmap> canvas = CreateBmp32(client.right, client.bottom);
+  canvas->Canvas()->Brush()->SetColor(kMarker);
+  canvas->Canvas()->FillRect(TRect{0, 0, client.right, client.bottom});
+  handler_->SkinData->BackgroundChanged = true;
+  SendMessageW(dialog_, WM_ERASEBKGND, WPARAM(canvas->Canvas()->Handle()), 0);
+  GdiFlush();
+  auto centreOf = [&](HWND child) {
+    RECT r{};
+    GetWindowRect(child, &r);
+    MapWindowPoints(nullptr, dialog_, reinterpret_cast<POINT*>(&r), 2);
+    return Centre(TRect{r.left, r.top, r.right, r.bottom});
+  };
+  const TPoint inGroup = centreOf(group), inButton = centreOf(button);
+  const TColor dialogColor = SectionColor(handler_->SkinData->SectionIndex);
+  EXPECT_EQ(PixelColor(canvas.get(), inGroup.X, inGroup.Y), dialogColor);
+  EXPECT_EQ(PixelColor(canvas.get(), inButton.X, inButton.Y), kMarker);
+}
+
+TEST_P(DialogPainting, BackgroundBrushIsOnePerHandlerAndGoesWithIt) {
+  ASSERT_TRUE(MakeDialog({kModal}));
+  const auto first = HBRUSH(SendMessageW(dialog_, WM_CTLCOLORDLG, 0, 0));
+  const auto second = HBRUSH(SendMessageW(dialog_, WM_CTLCOLORDLG, 0, 0));
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first, second);
+  LOGBRUSH brush{};
+  ASSERT_EQ(GetObjectW(first, sizeof brush, &brush), int(sizeof brush));
+  EXPECT_EQ(TColor(brush.lbColor), manager_->Model().GetGlobalColor());
+
+  // A new skin colour replaces the brush; the old one is deleted.
+  TsGeneralData& global = manager_->Model().Section(manager_->Model().ConstIndexes.GlobalInfo);
+  global.Color = 0x00204080;
+  const auto recoloured = HBRUSH(SendMessageW(dialog_, WM_CTLCOLORDLG, 0, 0));
+  EXPECT_EQ(GetObjectType(first), 0u);
+  ASSERT_EQ(GetObjectW(recoloured, sizeof brush, &brush), int(sizeof brush));
+  EXPECT_EQ(brush.lbColor, COLORREF(0x00204080));
+
+  CloseDialog();
+  EXPECT_EQ(GetObjectType(recoloured), 0u);
+}
+
+TEST_P(DialogPainting, TitleIconIsCopiedOncePerIcon) {
+  ASSERT_TRUE(MakeDialog({kModal}));
+  // An icon of the test's own, so that its copy is a new object.
+  TOwned<TBitmap> colour = CreateBmp32(16, 16);
+  colour->Canvas()->Brush()->SetColor(kMarker);
+  colour->Canvas()->FillRect(TRect{0, 0, 16, 16});
+  HBITMAP mask = CreateBitmap(16, 16, 1, 1, nullptr);
+  ICONINFO info{TRUE, 0, 0, mask, colour->Handle()};
+  HICON icon = CreateIconIndirect(&info);
+  ASSERT_NE(icon, nullptr);
+  SendMessageW(dialog_, WM_SETICON, ICON_SMALL, LPARAM(icon));
+  handler_->InitFrame();
+  ASSERT_EQ(handler_->DialogIcon, icon);
+  ASSERT_TRUE(handler_->IconBitmap);
+  Repainted();
+  const DWORD objects = formtests::GdiObjectCount();
+  for (int i = 0; i < 5; ++i) Repainted();
+  EXPECT_EQ(formtests::GdiObjectCount(), objects);
+  CloseDialog();
+  DestroyIcon(icon);
+  DeleteObject(mask);
+}
+
+INSTANTIATE_TEST_SUITE_P(Composition, DialogPainting, testing::Bool(), dialogtests::CompositionName);
+
+}  // namespace
+}  // namespace tk

@@ -1,0 +1,70 @@
+// System dialogs for the dialog hook's tests: dialogs made from a template in memory, and a fixture whose
+// default manager has the hook installed.
+//   HWND dialog = MakeDialog({{L"Button", BS_GROUPBOX}, {L"Edit", WS_BORDER}});
+#pragma once
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "skins/controls/win32/MainWnd.h"
+#include "skins/core/tests/win32/TestSkinManager.h"
+#include "skins/core/win32/DialogHook.h"
+#include "skins/core/win32/SkinManager.h"
+#include "skins/forms/tests/win32/DialogTemplates.h"
+#include "skins/forms/win32/DialogProvider.h"
+#include "skins/forms/win32/DialogSkinning.h"
+
+namespace tk::dialogtests {
+
+inline INT_PTR CALLBACK PlainDialogProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
+// A default manager with the generated skin and the dialog hook installed, the hook's events reaching the
+// forms' skinning.
+class DialogHookTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    REQUIRE_TEST_SKINS();
+    savedServices_ = SkinManagerServices();
+    RegisterDialogSkinning();
+    INITCOMMONCONTROLSEX init{sizeof(init), ICC_WIN95_CLASSES | ICC_LINK_CLASS | ICC_USEREX_CLASSES};
+    InitCommonControlsEx(&init);
+    manager_ = skintests::MakeTestSkinManager();
+    ASSERT_TRUE(manager_->Active());
+    ASSERT_NE(DialogHook, nullptr);
+  }
+  void TearDown() override {
+    for (HWND wnd : dialogs_) DestroyWindow(wnd);
+    manager_.reset();
+    SkinManagerServices() = savedServices_;
+  }
+
+  // A modeless dialog of `children`, shown and painted when `style` has WS_VISIBLE; destroyed by TearDown.
+  HWND MakeDialog(const std::vector<TDialogChild>& children, DWORD style = kDialogStyle | WS_VISIBLE) {
+    const std::vector<WORD> t = DialogTemplate(style, 0, u"Dialog", children);
+    HWND wnd = CreateDialogIndirectParamW(
+        GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(t.data()), nullptr, &PlainDialogProc, 0);
+    if (wnd) {
+      dialogs_.push_back(wnd);
+      UpdateWindow(wnd);
+    }
+    return wnd;
+  }
+  // A top-level window of the dialog class made while the hook skins nothing.
+  HWND MakeUnskinnedDialogWindow(DWORD style = kDialogStyle) {
+    const auto event = std::exchange(SkinManagerServices().DialogHookEvent, nullptr);
+    HWND wnd = CreateWindowExW(WS_EX_DLGMODALFRAME, L"#32770", L"Dialog", style, 20, 20, 200, 120, nullptr,
+                               nullptr, nullptr, nullptr);
+    SkinManagerServices().DialogHookEvent = event;
+    dialogs_.push_back(wnd);
+    return wnd;
+  }
+
+  TSkinManagerServices savedServices_;
+  TOwned<TsSkinManager> manager_;
+  std::vector<HWND> dialogs_;
+};
+
+}  // namespace tk::dialogtests

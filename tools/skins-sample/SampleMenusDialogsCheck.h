@@ -1,0 +1,20 @@
+// The skins sample's check of its menus and dialogs, once the MDI frame shows under the skin: each menu is
+// opened with TrackPopupMenu, and each dialog from its button; a timer finds the popup or dialog window,
+// notes how it is skinned and ends it (EndMenu, or the dialog's cancel). One line each:
+//   menu NAME HANDLER_CLASS region cut|whole       (HANDLER_CLASS "none" without a handler)
+//   dialog NAME WINDOW_CLASS served 1|0 toolbar 1|0 answer N
+//   menus owner-drawn 1|0
+//   mdi children N client HANDLER_CLASS window-menu-lists 1|0
+//   frame served 1|0
+//   title items N placed N
+#pragma once
+
+#include <string>
+
+namespace sample {
+
+class TSampleMdiFrame;
+
+std::string MenusAndDialogsReport(TSampleMdiFrame* frame);
+
+}  // namespace sample
