@@ -83,10 +83,8 @@ int TButtonGlyph::CreateButtonGlyph(TButtonState state) {
   image->SetSize(size.cx, size.cy);
   TCanvas* canvas = image->Canvas();
   const TRect target = Rect(0, 0, size.cx, size.cy);
-  // The glyph of the state when the bitmap holds one, else the up glyph.
-  const int slot = static_cast<int>(state) < FNumGlyphs ? static_cast<int>(state) : 0;
-  const TRect source = Bounds(slot * size.cx, 0, size.cx, size.cy);
-  if (state == bsDisabled && FNumGlyphs < 2) {
+  const TRect source = Bounds(SourceSlot(state) * size.cx, 0, size.cx, size.cy);
+  if (IsEmbossed(state)) {
     // The embossed look: every dark pixel of the up glyph becomes a shadow pixel with a highlight pixel
     // one down and right of it.
     std::unique_ptr<TBitmap> up(Create<TBitmap>());
@@ -184,15 +182,44 @@ void TButtonGlyph::CalcButtonLayout(TCanvas* canvas, const TRect& client, const 
   if (!ThemeServices().ThemesEnabled()) OffsetRect(textBounds, offset.X, offset.Y);
 }
 
+int TButtonGlyph::SourceSlot(TButtonState state) const {
+  // The glyph of the state when the bitmap holds one, else the up glyph.
+  return static_cast<int>(state) < FNumGlyphs ? static_cast<int>(state) : 0;
+}
+
+bool TButtonGlyph::IsEmbossed(TButtonState state) const { return state == bsDisabled && FNumGlyphs < 2; }
+
 void TButtonGlyph::DrawButtonGlyph(TCanvas* canvas, const TPoint& pos, TButtonState state, bool transparent) {
   const TSize size = GlyphSize();
   if (size.cx <= 0 || size.cy <= 0) return;
+  const bool clear = transparent || state == bsExclusive;
+  if (!IsEmbossed(state)) {
+    DrawSourceGlyph(canvas, pos, SourceSlot(state), clear);
+    return;
+  }
   const int index = CreateButtonGlyph(state);
   if (index < 0) return;
-  const bool clear = transparent || state == bsExclusive;
   ImageList_DrawEx(FGlyphList->Handle(), index, canvas->Handle(), pos.X, pos.Y, 0, 0,
                    clear ? CLR_NONE : static_cast<COLORREF>(ColorToRGB(clBtnFace)), CLR_NONE,
                    clear ? ILD_TRANSPARENT : ILD_NORMAL);
+}
+
+void TButtonGlyph::DrawSourceGlyph(TCanvas* canvas, const TPoint& pos, int slot, bool clear) {
+  // A glyph the bitmap holds is drawn from it as it stands: making its image first (a copy, its mask and
+  // an image list) cost several times the drawing, and a window of glyph buttons paid that for each
+  // button on its first paint. The pixels are those of the image list's masked drawing: the glyph's cell
+  // in the face colour unless clear, then every pixel that is not the transparent colour.
+  const TSize size = GlyphSize();
+  HDC dc = canvas->Handle();
+  if (!clear) {
+    const RECT cell{pos.X, pos.Y, pos.X + size.cx, pos.Y + size.cy};
+    HBRUSH face = CreateSolidBrush(static_cast<COLORREF>(ColorToRGB(clBtnFace)));
+    FillRect(dc, &cell, face);
+    DeleteObject(face);
+  }
+  const COLORREF key = static_cast<COLORREF>(ColorToRGB(FOriginal->TransparentColor())) & 0xFFFFFF;
+  TransparentBlt(dc, pos.X, pos.Y, size.cx, size.cy, FOriginal->Canvas()->Handle(), slot * size.cx, 0,
+                 size.cx, size.cy, key);
 }
 
 void TButtonGlyph::DrawButtonText(TCanvas* canvas, const WideString& caption, TRect textBounds,

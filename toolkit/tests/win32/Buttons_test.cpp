@@ -2,6 +2,8 @@
 // under the mouse, and bitmap buttons with their kinds and owner drawing.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "tests/support/Table.h"
 #include "toolkit/classes/PropAccess.h"
 #include "toolkit/controls/BitBtn.h"
@@ -83,6 +85,61 @@ TEST(ButtonGlyph, StateImagesAreMadeOnDemandWithAnEmbossedDisabledLook) {
   EXPECT_EQ(glyph.NumGlyphs(), 4);
   EXPECT_EQ(glyph.ImageIndex(bsDisabled), -1);
   EXPECT_EQ(glyph.GlyphSize().cx, 16);
+}
+
+// Every state a glyph is drawn in straight from its source bitmap gives the pixels of the image list's
+// masked drawing of that state's image, on a ground of another colour: the right glyph of the source, the
+// face colour in its cell unless clear, and the ground kept where the glyph is transparent.
+TEST(ButtonGlyph, GlyphsDrawnFromTheSourceMatchTheImageListsDrawing) {
+  // Four glyphs that differ: a square of another colour in another place in each.
+  TOwned<TBitmap> four(Create<TBitmap>());
+  four->SetSize(64, 16);
+  four->Canvas()->Brush()->SetColor(clFuchsia);
+  four->Canvas()->FillRect(Rect(0, 0, 64, 16));
+  const TColor inks[] = {clBlack, clRed, clBlue, clGreen};
+  for (int i = 0; i < 4; ++i) {
+    four->Canvas()->Brush()->SetColor(inks[i]);
+    four->Canvas()->FillRect(Rect(16 * i + 2 + i, 3, 16 * i + 10 + i, 12));
+  }
+  auto one = MakeGlyph();
+  struct TCase {
+    TBitmap* source;
+    TButtonState state;
+    bool transparent;
+  };
+  const TCase cases[] = {
+      {one.get(), bsUp, false},        {one.get(), bsUp, true},          {one.get(), bsDown, false},
+      {one.get(), bsExclusive, false}, {four.get(), bsUp, false},        {four.get(), bsDisabled, false},
+      {four.get(), bsDown, true},      {four.get(), bsExclusive, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "glyphs " << c.source->Width() / 16 << ", state " << c.state
+                                    << ", transparent " << c.transparent);
+    TButtonGlyph glyph;
+    glyph.SetGlyph(c.source);
+    const auto drawn = [&](bool fromSource) {
+      TOwned<TBitmap> surface(Create<TBitmap>());
+      surface->SetSize(24, 24);
+      surface->Canvas()->Brush()->SetColor(clLime);
+      surface->Canvas()->FillRect(Rect(0, 0, 24, 24));
+      if (fromSource) {
+        glyph.DrawButtonGlyph(surface->Canvas(), {3, 5}, c.state, c.transparent);
+      } else {
+        const bool clear = c.transparent || c.state == bsExclusive;
+        ImageList_DrawEx(glyph.GlyphList()->Handle(), glyph.CreateButtonGlyph(c.state),
+                         surface->Canvas()->Handle(), 3, 5, 0, 0,
+                         clear ? CLR_NONE : static_cast<COLORREF>(ColorToRGB(clBtnFace)), CLR_NONE,
+                         clear ? ILD_TRANSPARENT : ILD_NORMAL);
+      }
+      std::vector<TColor> pixels;
+      for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 24; ++x) pixels.push_back(ColorToRGB(surface->Canvas()->Pixel(x, y)));
+      return pixels;
+    };
+    const std::vector<TColor> fromSource = drawn(true);
+    glyph.CreateButtonGlyph(c.state);  // the image list exists once an image was made
+    EXPECT_EQ(fromSource, drawn(false));
+  }
 }
 
 TEST(ButtonGlyph, PlacementChangesAreAnnouncedOnce) {
