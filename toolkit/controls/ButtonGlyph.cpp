@@ -2,6 +2,8 @@
 #include "toolkit/controls/ButtonGlyph.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "toolkit/controls/GraphicControl.h"
 #include "toolkit/graphics/Canvas.h"
@@ -85,30 +87,56 @@ int TButtonGlyph::CreateButtonGlyph(TButtonState state) {
   const TRect target = Rect(0, 0, size.cx, size.cy);
   const TRect source = Bounds(SourceSlot(state) * size.cx, 0, size.cx, size.cy);
   if (IsEmbossed(state)) {
-    // The embossed look: every dark pixel of the up glyph becomes a shadow pixel with a highlight pixel
-    // one down and right of it.
-    std::unique_ptr<TBitmap> up(Create<TBitmap>());
-    up->SetSize(size.cx, size.cy);
-    up->Canvas()->CopyRect(target, FOriginal->Canvas(), source);
-    canvas->Brush()->SetColor(transparent);
-    canvas->FillRect(target);
-    const TColor highlight = ColorToRGB(clBtnHighlight), shadow = ColorToRGB(clBtnShadow);
-    auto dark = [&](int x, int y) {
-      const TColor c = ColorToRGB(up->Canvas()->Pixel(x, y));
-      if (c == ColorToRGB(transparent)) return false;
-      return ColorRed(c) + ColorGreen(c) + ColorBlue(c) < 3 * 0xC0;
-    };
-    for (int y = 0; y < size.cy; ++y)
-      for (int x = 0; x < size.cx; ++x)
-        if (dark(x, y) && x + 1 < size.cx && y + 1 < size.cy) canvas->SetPixel(x + 1, y + 1, highlight);
-    for (int y = 0; y < size.cy; ++y)
-      for (int x = 0; x < size.cx; ++x)
-        if (dark(x, y)) canvas->SetPixel(x, y, shadow);
+    std::unique_ptr<TBitmap> embossed = EmbossedGlyph(source, transparent);
+    canvas->CopyRect(target, embossed->Canvas(), target);
   } else {
     canvas->CopyRect(target, FOriginal->Canvas(), source);
   }
   FIndexes[state] = FGlyphList->AddMasked(image.get(), transparent);
   return FIndexes[state];
+}
+
+namespace {
+// A pixel of a 32-bit DIB row (blue, green, red, unused) as a colour (red in the low byte), and back.
+TColor ButtonGlyphDibColor(std::uint32_t pixel) {
+  return static_cast<TColor>(((pixel & 0xFF) << 16) | (pixel & 0xFF00) | ((pixel >> 16) & 0xFF));
+}
+std::uint32_t ButtonGlyphDibPixel(TColor color) {
+  const auto c = static_cast<std::uint32_t>(color);
+  return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
+}  // namespace
+
+std::unique_ptr<TBitmap> TButtonGlyph::EmbossedGlyph(const TRect& source, TColor transparent) {
+  // The embossed look: every dark pixel of the up glyph becomes a shadow pixel with a highlight pixel one
+  // down and right of it. Worked out on the rows of a 32-bit bitmap: a glyph asked its pixels one call at
+  // a time took longer than the whole first paint of a window of glyph buttons.
+  const int w = RectWidth(source), h = RectHeight(source);
+  std::unique_ptr<TBitmap> bitmap(Create<TBitmap>());
+  bitmap->SetPixelFormat(pf32bit);
+  bitmap->SetSize(w, h);
+  bitmap->Canvas()->CopyRect(Rect(0, 0, w, h), FOriginal->Canvas(), source);
+  const TColor clear = ColorToRGB(transparent);
+  std::vector<bool> dark(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  for (int y = 0; y < h; ++y) {
+    const auto* row = static_cast<const std::uint32_t*>(bitmap->ScanLine(y));
+    for (int x = 0; x < w; ++x) {
+      const TColor c = ButtonGlyphDibColor(row[x]);
+      dark[static_cast<std::size_t>(y * w + x)] =
+          c != clear && ColorRed(c) + ColorGreen(c) + ColorBlue(c) < 3 * 0xC0;
+    }
+  }
+  const std::uint32_t highlight = ButtonGlyphDibPixel(ColorToRGB(clBtnHighlight));
+  const std::uint32_t shadow = ButtonGlyphDibPixel(ColorToRGB(clBtnShadow));
+  const auto isDark = [&](int x, int y) {
+    return x >= 0 && y >= 0 && dark[static_cast<std::size_t>(y * w + x)];
+  };
+  for (int y = 0; y < h; ++y) {
+    auto* row = static_cast<std::uint32_t*>(bitmap->ScanLine(y));
+    for (int x = 0; x < w; ++x)
+      row[x] = isDark(x, y) ? shadow : isDark(x - 1, y - 1) ? highlight : ButtonGlyphDibPixel(clear);
+  }
+  return bitmap;
 }
 
 void TButtonGlyph::CalcButtonLayout(TCanvas* canvas, const TRect& client, const TPoint& offset,

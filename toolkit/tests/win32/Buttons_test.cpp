@@ -142,6 +142,48 @@ TEST(ButtonGlyph, GlyphsDrawnFromTheSourceMatchTheImageListsDrawing) {
   }
 }
 
+// The embossed look, drawn on the face colour, pixel by pixel: a dark pixel (under 3 x 0xC0 in its three
+// channels together) is shadow, a pixel down and right of a dark one highlight, the rest the face; light
+// pixels and those of the transparent colour stay face, and the glyph's right and bottom edges cut the
+// highlight off.
+TEST(ButtonGlyph, TheEmbossedLookFollowsTheDarkPixelsOfTheUpGlyph) {
+  TOwned<TBitmap> source(Create<TBitmap>());
+  source->SetSize(16, 16);
+  TCanvas* ink = source->Canvas();
+  ink->Brush()->SetColor(clFuchsia);
+  ink->FillRect(Rect(0, 0, 16, 16));
+  ink->Brush()->SetColor(clBlack);
+  ink->FillRect(Rect(4, 4, 9, 8));
+  ink->Brush()->SetColor(clWhite);
+  ink->FillRect(Rect(1, 1, 3, 3));
+  const std::pair<TPoint, TColor> dots[] = {
+      {{15, 15}, clNavy},           {{15, 2}, clMaroon},         {{2, 15}, clGreen},
+      {{11, 11}, TColor(0xC0C0C0)}, {{12, 4}, TColor(0xBFC0C0)}, {{0, 0}, clBlack},
+  };
+  for (const auto& [at, color] : dots) ink->SetPixel(at.X, at.Y, color);
+  source->SetTransparentColor(clFuchsia);
+  TButtonGlyph glyph;
+  glyph.SetGlyph(source.get());
+  TOwned<TBitmap> surface(Create<TBitmap>());
+  surface->SetSize(16, 16);
+  glyph.DrawButtonGlyph(surface->Canvas(), {0, 0}, bsDisabled, false);
+  const auto dark = [&](int x, int y) {
+    if (x < 0 || y < 0) return false;
+    const TColor c = ColorToRGB(source->Canvas()->Pixel(x, y));
+    return c != ColorToRGB(clFuchsia) && ColorRed(c) + ColorGreen(c) + ColorBlue(c) < 3 * 0xC0;
+  };
+  int shadows = 0;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const TColor expected = dark(x, y)           ? ColorToRGB(clBtnShadow)
+                              : dark(x - 1, y - 1) ? ColorToRGB(clBtnHighlight)
+                                                   : ColorToRGB(clBtnFace);
+      shadows += dark(x, y);
+      EXPECT_EQ(ColorToRGB(surface->Canvas()->Pixel(x, y)), expected) << "at " << x << ", " << y;
+    }
+  EXPECT_EQ(shadows, 5 * 4 + 5);  // the square and the dark dots; white and 0xC0C0C0 are light
+}
+
 TEST(ButtonGlyph, PlacementChangesAreAnnouncedOnce) {
   TButtonGlyph glyph;
   controlstest::TEventCounter changes;
