@@ -2,6 +2,8 @@
 #include "toolkit/controls/ButtonGlyph.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "toolkit/controls/GraphicControl.h"
 #include "toolkit/graphics/Canvas.h"
@@ -83,34 +85,58 @@ int TButtonGlyph::CreateButtonGlyph(TButtonState state) {
   image->SetSize(size.cx, size.cy);
   TCanvas* canvas = image->Canvas();
   const TRect target = Rect(0, 0, size.cx, size.cy);
-  // The glyph of the state when the bitmap holds one, else the up glyph.
-  const int slot = static_cast<int>(state) < FNumGlyphs ? static_cast<int>(state) : 0;
-  const TRect source = Bounds(slot * size.cx, 0, size.cx, size.cy);
-  if (state == bsDisabled && FNumGlyphs < 2) {
-    // The embossed look: every dark pixel of the up glyph becomes a shadow pixel with a highlight pixel
-    // one down and right of it.
-    std::unique_ptr<TBitmap> up(Create<TBitmap>());
-    up->SetSize(size.cx, size.cy);
-    up->Canvas()->CopyRect(target, FOriginal->Canvas(), source);
-    canvas->Brush()->SetColor(transparent);
-    canvas->FillRect(target);
-    const TColor highlight = ColorToRGB(clBtnHighlight), shadow = ColorToRGB(clBtnShadow);
-    auto dark = [&](int x, int y) {
-      const TColor c = ColorToRGB(up->Canvas()->Pixel(x, y));
-      if (c == ColorToRGB(transparent)) return false;
-      return ColorRed(c) + ColorGreen(c) + ColorBlue(c) < 3 * 0xC0;
-    };
-    for (int y = 0; y < size.cy; ++y)
-      for (int x = 0; x < size.cx; ++x)
-        if (dark(x, y) && x + 1 < size.cx && y + 1 < size.cy) canvas->SetPixel(x + 1, y + 1, highlight);
-    for (int y = 0; y < size.cy; ++y)
-      for (int x = 0; x < size.cx; ++x)
-        if (dark(x, y)) canvas->SetPixel(x, y, shadow);
+  const TRect source = Bounds(SourceSlot(state) * size.cx, 0, size.cx, size.cy);
+  if (IsEmbossed(state)) {
+    std::unique_ptr<TBitmap> embossed = EmbossedGlyph(source, transparent);
+    canvas->CopyRect(target, embossed->Canvas(), target);
   } else {
     canvas->CopyRect(target, FOriginal->Canvas(), source);
   }
   FIndexes[state] = FGlyphList->AddMasked(image.get(), transparent);
   return FIndexes[state];
+}
+
+namespace {
+// A pixel of a 32-bit DIB row (blue, green, red, unused) as a colour (red in the low byte), and back.
+TColor ButtonGlyphDibColor(std::uint32_t pixel) {
+  return static_cast<TColor>(((pixel & 0xFF) << 16) | (pixel & 0xFF00) | ((pixel >> 16) & 0xFF));
+}
+std::uint32_t ButtonGlyphDibPixel(TColor color) {
+  const auto c = static_cast<std::uint32_t>(color);
+  return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
+}  // namespace
+
+std::unique_ptr<TBitmap> TButtonGlyph::EmbossedGlyph(const TRect& source, TColor transparent) {
+  // The embossed look: every dark pixel of the up glyph becomes a shadow pixel with a highlight pixel one
+  // down and right of it. Worked out on the rows of a 32-bit bitmap: a glyph asked its pixels one call at
+  // a time took longer than the whole first paint of a window of glyph buttons.
+  const int w = RectWidth(source), h = RectHeight(source);
+  std::unique_ptr<TBitmap> bitmap(Create<TBitmap>());
+  bitmap->SetPixelFormat(pf32bit);
+  bitmap->SetSize(w, h);
+  bitmap->Canvas()->CopyRect(Rect(0, 0, w, h), FOriginal->Canvas(), source);
+  const TColor clear = ColorToRGB(transparent);
+  std::vector<bool> dark(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  for (int y = 0; y < h; ++y) {
+    const auto* row = static_cast<const std::uint32_t*>(bitmap->ScanLine(y));
+    for (int x = 0; x < w; ++x) {
+      const TColor c = ButtonGlyphDibColor(row[x]);
+      dark[static_cast<std::size_t>(y * w + x)] =
+          c != clear && ColorRed(c) + ColorGreen(c) + ColorBlue(c) < 3 * 0xC0;
+    }
+  }
+  const std::uint32_t highlight = ButtonGlyphDibPixel(ColorToRGB(clBtnHighlight));
+  const std::uint32_t shadow = ButtonGlyphDibPixel(ColorToRGB(clBtnShadow));
+  const auto isDark = [&](int x, int y) {
+    return x >= 0 && y >= 0 && dark[static_cast<std::size_t>(y * w + x)];
+  };
+  for (int y = 0; y < h; ++y) {
+    auto* row = static_cast<std::uint32_t*>(bitmap->ScanLine(y));
+    for (int x = 0; x < w; ++x)
+      row[x] = isDark(x, y) ? shadow : isDark(x - 1, y - 1) ? highlight : ButtonGlyphDibPixel(clear);
+  }
+  return bitmap;
 }
 
 void TButtonGlyph::CalcButtonLayout(TCanvas* canvas, const TRect& client, const TPoint& offset,
@@ -184,15 +210,44 @@ void TButtonGlyph::CalcButtonLayout(TCanvas* canvas, const TRect& client, const 
   if (!ThemeServices().ThemesEnabled()) OffsetRect(textBounds, offset.X, offset.Y);
 }
 
+int TButtonGlyph::SourceSlot(TButtonState state) const {
+  // The glyph of the state when the bitmap holds one, else the up glyph.
+  return static_cast<int>(state) < FNumGlyphs ? static_cast<int>(state) : 0;
+}
+
+bool TButtonGlyph::IsEmbossed(TButtonState state) const { return state == bsDisabled && FNumGlyphs < 2; }
+
 void TButtonGlyph::DrawButtonGlyph(TCanvas* canvas, const TPoint& pos, TButtonState state, bool transparent) {
   const TSize size = GlyphSize();
   if (size.cx <= 0 || size.cy <= 0) return;
+  const bool clear = transparent || state == bsExclusive;
+  if (!IsEmbossed(state)) {
+    DrawSourceGlyph(canvas, pos, SourceSlot(state), clear);
+    return;
+  }
   const int index = CreateButtonGlyph(state);
   if (index < 0) return;
-  const bool clear = transparent || state == bsExclusive;
   ImageList_DrawEx(FGlyphList->Handle(), index, canvas->Handle(), pos.X, pos.Y, 0, 0,
                    clear ? CLR_NONE : static_cast<COLORREF>(ColorToRGB(clBtnFace)), CLR_NONE,
                    clear ? ILD_TRANSPARENT : ILD_NORMAL);
+}
+
+void TButtonGlyph::DrawSourceGlyph(TCanvas* canvas, const TPoint& pos, int slot, bool clear) {
+  // A glyph the bitmap holds is drawn from it as it stands: making its image first (a copy, its mask and
+  // an image list) cost several times the drawing, and a window of glyph buttons paid that for each
+  // button on its first paint. The pixels are those of the image list's masked drawing: the glyph's cell
+  // in the face colour unless clear, then every pixel that is not the transparent colour.
+  const TSize size = GlyphSize();
+  HDC dc = canvas->Handle();
+  if (!clear) {
+    const RECT cell{pos.X, pos.Y, pos.X + size.cx, pos.Y + size.cy};
+    HBRUSH face = CreateSolidBrush(static_cast<COLORREF>(ColorToRGB(clBtnFace)));
+    FillRect(dc, &cell, face);
+    DeleteObject(face);
+  }
+  const COLORREF key = static_cast<COLORREF>(ColorToRGB(FOriginal->TransparentColor())) & 0xFFFFFF;
+  TransparentBlt(dc, pos.X, pos.Y, size.cx, size.cy, FOriginal->Canvas()->Handle(), slot * size.cx, 0,
+                 size.cx, size.cy, key);
 }
 
 void TButtonGlyph::DrawButtonText(TCanvas* canvas, const WideString& caption, TRect textBounds,

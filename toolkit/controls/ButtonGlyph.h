@@ -76,6 +76,13 @@ class TButtonGlyph : public TObject {
  private:
   void GlyphChanged(TObject* sender);
   void Changed();
+  // The glyph of the source bitmap that `state` shows, and whether its image is the embossed up glyph.
+  int SourceSlot(TButtonState state) const;
+  bool IsEmbossed(TButtonState state) const;
+  // The embossed look of the glyph at `source` in the source bitmap, on `transparent`.
+  std::unique_ptr<TBitmap> EmbossedGlyph(const TRect& source, TColor transparent);
+  // Draws glyph `slot` of the source at `pos`: on the face colour, or clear.
+  void DrawSourceGlyph(TCanvas* canvas, const TPoint& pos, int slot, bool clear);
 
   std::unique_ptr<TBitmap> FOriginal;
   std::unique_ptr<TCustomImageList> FGlyphList;

@@ -2,6 +2,8 @@
 // under the mouse, and bitmap buttons with their kinds and owner drawing.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "tests/support/Table.h"
 #include "toolkit/classes/PropAccess.h"
 #include "toolkit/controls/BitBtn.h"
@@ -83,6 +85,103 @@ TEST(ButtonGlyph, StateImagesAreMadeOnDemandWithAnEmbossedDisabledLook) {
   EXPECT_EQ(glyph.NumGlyphs(), 4);
   EXPECT_EQ(glyph.ImageIndex(bsDisabled), -1);
   EXPECT_EQ(glyph.GlyphSize().cx, 16);
+}
+
+// Every state a glyph is drawn in straight from its source bitmap gives the pixels of the image list's
+// masked drawing of that state's image, on a ground of another colour: the right glyph of the source, the
+// face colour in its cell unless clear, and the ground kept where the glyph is transparent.
+TEST(ButtonGlyph, GlyphsDrawnFromTheSourceMatchTheImageListsDrawing) {
+  // Four glyphs that differ: a square of another colour in another place in each.
+  TOwned<TBitmap> four(Create<TBitmap>());
+  four->SetSize(64, 16);
+  four->Canvas()->Brush()->SetColor(clFuchsia);
+  four->Canvas()->FillRect(Rect(0, 0, 64, 16));
+  const TColor inks[] = {clBlack, clRed, clBlue, clGreen};
+  for (int i = 0; i < 4; ++i) {
+    four->Canvas()->Brush()->SetColor(inks[i]);
+    four->Canvas()->FillRect(Rect(16 * i + 2 + i, 3, 16 * i + 10 + i, 12));
+  }
+  auto one = MakeGlyph();
+  struct TCase {
+    TBitmap* source;
+    TButtonState state;
+    bool transparent;
+  };
+  const TCase cases[] = {
+      {one.get(), bsUp, false},        {one.get(), bsUp, true},          {one.get(), bsDown, false},
+      {one.get(), bsExclusive, false}, {four.get(), bsUp, false},        {four.get(), bsDisabled, false},
+      {four.get(), bsDown, true},      {four.get(), bsExclusive, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "glyphs " << c.source->Width() / 16 << ", state " << c.state
+                                    << ", transparent " << c.transparent);
+    TButtonGlyph glyph;
+    glyph.SetGlyph(c.source);
+    const auto drawn = [&](bool fromSource) {
+      TOwned<TBitmap> surface(Create<TBitmap>());
+      surface->SetSize(24, 24);
+      surface->Canvas()->Brush()->SetColor(clLime);
+      surface->Canvas()->FillRect(Rect(0, 0, 24, 24));
+      if (fromSource) {
+        glyph.DrawButtonGlyph(surface->Canvas(), {3, 5}, c.state, c.transparent);
+      } else {
+        const bool clear = c.transparent || c.state == bsExclusive;
+        ImageList_DrawEx(glyph.GlyphList()->Handle(), glyph.CreateButtonGlyph(c.state),
+                         surface->Canvas()->Handle(), 3, 5, 0, 0,
+                         clear ? CLR_NONE : static_cast<COLORREF>(ColorToRGB(clBtnFace)), CLR_NONE,
+                         clear ? ILD_TRANSPARENT : ILD_NORMAL);
+      }
+      std::vector<TColor> pixels;
+      for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 24; ++x) pixels.push_back(ColorToRGB(surface->Canvas()->Pixel(x, y)));
+      return pixels;
+    };
+    const std::vector<TColor> fromSource = drawn(true);
+    glyph.CreateButtonGlyph(c.state);  // the image list exists once an image was made
+    EXPECT_EQ(fromSource, drawn(false));
+  }
+}
+
+// The embossed look, drawn on the face colour, pixel by pixel: a dark pixel (under 3 x 0xC0 in its three
+// channels together) is shadow, a pixel down and right of a dark one highlight, the rest the face; light
+// pixels and those of the transparent colour stay face, and the glyph's right and bottom edges cut the
+// highlight off.
+TEST(ButtonGlyph, TheEmbossedLookFollowsTheDarkPixelsOfTheUpGlyph) {
+  TOwned<TBitmap> source(Create<TBitmap>());
+  source->SetSize(16, 16);
+  TCanvas* ink = source->Canvas();
+  ink->Brush()->SetColor(clFuchsia);
+  ink->FillRect(Rect(0, 0, 16, 16));
+  ink->Brush()->SetColor(clBlack);
+  ink->FillRect(Rect(4, 4, 9, 8));
+  ink->Brush()->SetColor(clWhite);
+  ink->FillRect(Rect(1, 1, 3, 3));
+  const std::pair<TPoint, TColor> dots[] = {
+      {{15, 15}, clNavy},           {{15, 2}, clMaroon},         {{2, 15}, clGreen},
+      {{11, 11}, TColor(0xC0C0C0)}, {{12, 4}, TColor(0xBFC0C0)}, {{0, 0}, clBlack},
+  };
+  for (const auto& [at, color] : dots) ink->SetPixel(at.X, at.Y, color);
+  source->SetTransparentColor(clFuchsia);
+  TButtonGlyph glyph;
+  glyph.SetGlyph(source.get());
+  TOwned<TBitmap> surface(Create<TBitmap>());
+  surface->SetSize(16, 16);
+  glyph.DrawButtonGlyph(surface->Canvas(), {0, 0}, bsDisabled, false);
+  const auto dark = [&](int x, int y) {
+    if (x < 0 || y < 0) return false;
+    const TColor c = ColorToRGB(source->Canvas()->Pixel(x, y));
+    return c != ColorToRGB(clFuchsia) && ColorRed(c) + ColorGreen(c) + ColorBlue(c) < 3 * 0xC0;
+  };
+  int shadows = 0;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const TColor expected = dark(x, y)           ? ColorToRGB(clBtnShadow)
+                              : dark(x - 1, y - 1) ? ColorToRGB(clBtnHighlight)
+                                                   : ColorToRGB(clBtnFace);
+      shadows += dark(x, y);
+      EXPECT_EQ(ColorToRGB(surface->Canvas()->Pixel(x, y)), expected) << "at " << x << ", " << y;
+    }
+  EXPECT_EQ(shadows, 5 * 4 + 5);  // the square and the dark dots; white and 0xC0C0C0 are light
 }
 
 TEST(ButtonGlyph, PlacementChangesAreAnnouncedOnce) {
