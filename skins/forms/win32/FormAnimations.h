@@ -31,8 +31,8 @@ TBitmap* RepaintProviderCache(TsSkinProvider* provider);
 TOwned<TBitmap> FormPicture(TsSkinProvider* provider, TBitmap* cache);
 // The frames of `picture` coming in, shown in the layered window `wnd`, a pause after each; a dialog's
 // alpha steps are a frame shorter. `afterFrame` runs after each frame is shown, with the frame's alpha.
-void RunFadeInFrames(HWND wnd, TBitmap* picture, int steps, Byte maxAlpha, TskAnimType mode, bool dialog = false,
-                     const std::function<void(Byte alpha)>& afterFrame = {});
+void RunFadeInFrames(HWND wnd, TBitmap* picture, int steps, Byte maxAlpha, TskAnimType mode,
+                     bool dialog = false, const std::function<void(Byte alpha)>& afterFrame = {});
 bool IsTopmostWindow(HWND wnd);
 // Where a window goes to lie directly above `wnd`: topmost for a topmost `wnd`.
 HWND PlaceAboveWindow(HWND wnd);
