@@ -158,7 +158,10 @@ void TskCtrlAdapter::TakeOverLabel(TControl* label) {
   const bool taken = std::any_of(TakenLabels.begin(), TakenLabels.end(),
                                  [custom](const TskTakenLabel& t) { return t.Label == custom; });
   if (!taken)
-    TakenLabels.push_back({custom, custom->ControlStyle(), custom->Font()->Color(), custom->ParentFont()});
+    TakenLabels.push_back({custom, custom->ControlStyle(), custom->Font()->Color(), custom->ParentFont(),
+                           custom->Transparent()});
+  custom->SetTransparent(true);
+  // A style set by hand may still claim the label paints its whole rectangle.
   TControlStyle style = custom->ControlStyle();
   style.Exclude(csOpaque);
   custom->SetControlStyle(style);
@@ -170,6 +173,7 @@ void TskCtrlAdapter::GiveLabelsBack() {
   const bool ending = Application && Application->Terminated();
   for (const TskTakenLabel& taken : std::exchange(TakenLabels, {})) {
     if (ending) continue;
+    taken.Label->SetTransparent(taken.Transparent);
     taken.Label->SetControlStyle(taken.Style);
     if (taken.ParentFont) {
       taken.Label->SetParentFont(true);

@@ -77,6 +77,7 @@ struct TskTakenLabel {
   TControlStyle Style;
   TColor FontColor = clNone;
   bool ParentFont = false;
+  bool Transparent = false;
 };
 
 class TskCtrlAdapter : public TPersistent {
@@ -120,7 +121,8 @@ class TskCtrlAdapter : public TPersistent {
   void AddComponentOf(TWinControl* container, int index);
   void AddChildControlOf(TWinControl* container, int index);
   void AddChildForm(TWinControl* control, const AnsiString& section);
-  // The label shows its parent through in the skin's font colour, unless its Tag asks to keep its look.
+  // The label shows its parent through (transparent, not merely without csOpaque: a label paints its own
+  // colour unless transparent) in the skin's font colour, unless its Tag asks to keep its look.
   void TakeOverLabel(TControl* label);
   // The labels taken over get back the look they had.
   void GiveLabelsBack();

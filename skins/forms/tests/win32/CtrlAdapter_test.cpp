@@ -35,6 +35,7 @@
 #include "toolkit/controls/ToolBar.h"
 #include "toolkit/controls/TreeView.h"
 #include "toolkit/graphics/Font.h"
+#include "toolkit/tests/win32/ControlsFixtures.h"
 
 namespace tk::formtests {
 namespace {
@@ -221,6 +222,22 @@ TEST_P(CtrlAdapter, LabelsShowTheSkinsFontColourUnlessTheirTagKeepsTheirLook) {
   }
 }
 
+// A label taken over paints no box of its own colour: the skinned form shows through all its rectangle (the
+// label has no text, so that every pixel of it can be compared).
+TEST_P(CtrlAdapter, ATakenLabelShowsTheSkinnedFormThrough) {
+  auto* label = Add<TLabel>(nullptr, 10);
+  label->SetAutoSize(false);
+  label->SetCaption(u"");
+  label->SetBounds(20, 20, 60, 20);
+  provider_->AttachControlHandlers();
+  EXPECT_TRUE(label->Transparent());
+  RedrawWindow(form_->Handle(), nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  const TColor beside = controlstest::ClientPixel(form_->Handle(), 10, 30);
+  for (const TPoint p : {TPoint(20, 20), TPoint(50, 30), TPoint(79, 39)})
+    EXPECT_EQ(controlstest::ClientPixel(form_->Handle(), p.X, p.Y), beside) << p.X << "," << p.Y;
+}
+
 // Without the skin a label is drawn as before: opaque again, in its own colour or its parent's font.
 TEST_P(CtrlAdapter, LabelsGetTheirLookBackWhenTheSkinIsRemoved) {
   auto* own = Add<TLabel>(nullptr, 10);
@@ -233,7 +250,10 @@ TEST_P(CtrlAdapter, LabelsGetTheirLookBackWhenTheSkinIsRemoved) {
   ASSERT_FALSE(inherited->ParentFont());
 
   provider_->DetachControlHandlers();  // the skin's removal
-  for (TLabel* label : {own, inherited}) EXPECT_TRUE(label->ControlStyle().Contains(csOpaque));
+  for (TLabel* label : {own, inherited}) {
+    EXPECT_TRUE(label->ControlStyle().Contains(csOpaque));
+    EXPECT_FALSE(label->Transparent());
+  }
   EXPECT_EQ(own->Font()->Color(), clNavy);
   EXPECT_TRUE(inherited->ParentFont());
   EXPECT_EQ(inherited->Font()->Color(), form_->Font()->Color());

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -29,6 +30,8 @@
 #include "toolkit/graphics/Canvas.h"
 #include "toolkit/rtl/Owned.h"
 #include "tools/skins-sample/SampleNativeCheck.h"
+#include "unicode_controls/win32/UniExtCtrls.h"
+#include "unicode_controls/win32/UniStdCtrls.h"
 
 namespace tk {
 namespace {
@@ -130,10 +133,44 @@ TOwned<TBitmap> ScreenOf(TCustomForm* form) {
   RECT r{};
   GetWindowRect(form->Handle(), &r);
   TOwned<TBitmap> shot = CreateBmp32(r.right - r.left, r.bottom - r.top);
+  // The system shows what was drawn in a window once the queue is flushed, not when drawing ends.
+  UpdateWindow(form->Handle());
+  GdiFlush();
+  Application->ProcessMessages();
   HDC screen = GetDC(nullptr);
   BitBlt(shot->Canvas()->Handle(), 0, 0, r.right - r.left, r.bottom - r.top, screen, r.left, r.top, SRCCOPY);
   ReleaseDC(nullptr, screen);
   return shot;
+}
+
+// What the screen shows of the control's rectangle, the form brought forward and painted (text is never
+// compared: the system's fonts differ).
+TOwned<TBitmap> ScreenOfControl(TCustomForm* form, TControl* control) {
+  TOwned<TBitmap> whole = ScreenOf(form);
+  RECT window{};
+  GetWindowRect(form->Handle(), &window);
+  const TPoint topLeft = control->Parent()->ClientToScreen(TPoint(control->Left(), control->Top()));
+  TOwned<TBitmap> shot = CreateBmp32(control->Width(), control->Height());
+  BitBlt(shot->Canvas()->Handle(), 0, 0, control->Width(), control->Height(), whole->Canvas()->Handle(),
+         topLeft.X - window.left, topLeft.Y - window.top, SRCCOPY);
+  return shot;
+}
+
+// The number of distinct colours in the picture.
+size_t ColourCount(TBitmap* shot) {
+  std::set<COLORREF> colours;
+  HDC dc = shot->Canvas()->Handle();
+  for (int y = 0; y < shot->Height(); ++y)
+    for (int x = 0; x < shot->Width(); ++x) colours.insert(GetPixel(dc, x, y));
+  return colours.size();
+}
+
+// The labels of About show at the first paint: each label's rectangle holds more than one colour.
+void ExpectAboutLabelsShown(TfrmAbout* about) {
+  for (TControl* label : std::vector<TControl*>{about->labProduct, about->labVer, about->labCopy}) {
+    SCOPED_TRACE(label->Name().c_str());
+    EXPECT_GT(ColourCount(ScreenOfControl(about, label).get()), 1u);
+  }
 }
 
 // Kept as a PNG picture in the current folder (the test's folder), to be looked at.
@@ -214,6 +251,7 @@ TEST_F(TranslatorWindows, AreSkinnedWithTheirUnicodeControlsAndLookNativeOnceThe
   // The program's forms carry no provider: the manager's thread hook gives each one as its window is made.
   TTranslatorWindows skinned = ShowTranslatorWindows();
   const char* const names[] = {"TranslatorMainWindow", "TranslatorOptions", "TranslatorAbout"};
+  ExpectAboutLabelsShown(skinned.About.get());
   for (size_t i = 0; i < std::size(names); ++i) {
     TCustomForm* form = skinned.Forms()[i];
     SCOPED_TRACE(form->ClassName());
@@ -224,6 +262,8 @@ TEST_F(TranslatorWindows, AreSkinnedWithTheirUnicodeControlsAndLookNativeOnceThe
 
   manager->SetActive(false);
   Application->ProcessMessages();
+  // The help picture is on the screen again: its rectangle is not one colour.
+  EXPECT_GT(ColourCount(ScreenOfControl(skinned.Main.get(), skinned.Main->imgHelp).get()), 1u);
   const auto unskinned = PrintForms(skinned);
   const TTranslatorWindows twins = ShowTranslatorWindows();
   const auto native = PrintForms(twins);
