@@ -93,15 +93,11 @@ bool TskScrollBoxWnd::HandleBoxMessage(TMessage& Message) {
       SkinData->BackgroundChanged = true;
       SendMessageW(HandledWnd, WM_PAINT, 0, 0);
       return true;
-    case WM_PAINT: {
+    case WM_PAINT:
       // The painting happens on the WM_ERASEBKGND that BeginPaint sends.
-      InvalidateRect(HandledWnd, nullptr, TRUE);
-      PAINTSTRUCT ps{};
-      BeginPaint(HandledWnd, &ps);
-      EndPaint(HandledWnd, &ps);
+      PaintByErasing(HandledWnd, true);
       Message.Result = 0;
       return true;
-    }
     case WM_ERASEBKGND:
       PaintBoxBackground(reinterpret_cast<HDC>(Message.WParam));
       Message.Result = 1;

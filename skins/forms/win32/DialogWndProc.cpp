@@ -1,5 +1,6 @@
 // The skinned dialog's window procedure: the skin commands, painting, sizing, showing and activation.
 // The title buttons' mouse messages: DialogMouse.cpp.
+#include "skins/controls/win32/HandlerPainting.h"
 #include "skins/controls/win32/WindowText.h"
 #include "skins/controls/win32/WndHandlers.h"
 #include "skins/core/SkinData.h"
@@ -128,11 +129,7 @@ bool TskDialogWnd::HandlePaintMessage(TMessage& Message) {
   switch (Message.Msg) {
     case WM_PAINT:
       if (!PaintSuppressed) return false;
-      {
-        PAINTSTRUCT ps{};
-        BeginPaint(HandledWnd, &ps);
-        EndPaint(HandledWnd, &ps);
-      }
+      PaintByErasing(HandledWnd, false);
       Message.Result = 0;
       return true;
     case WM_ERASEBKGND:
