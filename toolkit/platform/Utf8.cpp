@@ -4,6 +4,9 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tk::platform {
 
@@ -46,6 +49,31 @@ unsigned ElementsBeforeFirstSet(std::uint64_t bits, unsigned width) {
     return static_cast<unsigned>(std::countl_zero(bits)) / width;
 }
 
+// The 8 bytes at `in` widened to units at `out`, and how many of them lead as ASCII: all eight are
+// written, which the compiler does at once, and those past the ASCII ones are written over next.
+unsigned WidenAscii8(const unsigned char* in, char16_t* out) {
+  std::uint64_t bytes;
+  std::memcpy(&bytes, in, 8);
+  for (unsigned k = 0; k < 8; ++k) out[k] = in[k];
+  return ElementsBeforeFirstSet(bytes & kHighBits8, 8);
+}
+
+// The same for 16 bytes, in two instructions' worth of work where the vector unit is sure to be there
+// (every x86-64 processor); mostly-ASCII text then decodes at nearly the speed of a copy.
+unsigned WidenAscii16(const unsigned char* in, char16_t* out) {
+#if defined(__SSE2__)
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+  const __m128i zero = _mm_setzero_si128();
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(bytes, zero));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(bytes, zero));
+  const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(bytes));
+  return high ? static_cast<unsigned>(std::countr_zero(high)) : 16;
+#else
+  const unsigned first = WidenAscii8(in, out);
+  return first < 8 ? first : 8 + WidenAscii8(in + 8, out + 8);
+#endif
+}
+
 constexpr bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
 // The allowed range of the second byte after lead byte `b`, and the sequence length; 0 for a byte that
@@ -76,8 +104,8 @@ bool DecodeUtf8(std::string_view s, WideString& out, bool strict, bool surrogate
   out.reserve(s.size());
   constexpr size_t kBlockUnits = 4096;
   char16_t block[kBlockUnits];
-  // Each step below writes at most 9 units: 8 widened, or up to 7 ASCII ones and a pair after them.
-  char16_t* const limit = block + kBlockUnits - 9;
+  // Each step below writes at most 17 units: 16 widened, or up to 15 ASCII ones and a pair after them.
+  char16_t* const limit = block + kBlockUnits - 17;
   char16_t* o = block;
   const auto* in = reinterpret_cast<const unsigned char*>(s.data());
   const size_t size = s.size();
@@ -87,13 +115,20 @@ bool DecodeUtf8(std::string_view s, WideString& out, bool strict, bool surrogate
       out.append(block, static_cast<size_t>(o - block));
       o = block;
     }
-    if (i + 8 <= size) {
-      std::uint64_t bytes;
-      std::memcpy(&bytes, in + i, 8);
-      // All eight are widened, which the compiler does at once; those past the ASCII ones are written
-      // over next. A non-ASCII byte among them is decoded below in the same step.
-      for (unsigned k = 0; k < 8; ++k) o[k] = in[i + k];
-      const unsigned ascii = ElementsBeforeFirstSet(bytes & kHighBits8, 8);
+    // A non-ASCII byte among those widened is decoded below in the same step.
+    if (i + 16 <= size) {
+      // A whole block of ASCII advances by a constant, so that the next block's load need not wait for
+      // this one's (a count of ASCII bytes taken without a branch made every load wait for the last).
+      const unsigned ascii = WidenAscii16(in + i, o);
+      if (ascii == 16) [[likely]] {
+        o += 16;
+        i += 16;
+        continue;
+      }
+      o += ascii;
+      i += ascii;
+    } else if (i + 8 <= size) {
+      const unsigned ascii = WidenAscii8(in + i, o);
       o += ascii;
       i += ascii;
       if (ascii == 8) continue;

@@ -115,6 +115,48 @@ TEST(WideConvert, UTF8DecodeAcrossBlocks) {
   }
 }
 
+// The decoder takes ASCII sixteen or eight bytes at a time: each sequence at every offset of texts of 0 to
+// 40 bytes, so that it starts, ends and straddles every block position, right after or before an ASCII
+// run, and meets the end of the text within a block.
+TEST(WideConvert, UTF8DecodeAtEveryOffset) {
+  struct Row {
+    const char* name;
+    std::string utf8;
+    WideString wide;
+    bool wellFormed;
+  };
+  const Row rows[] = {
+      {"ASCII only", "", u"", true},
+      {"two bytes", "\xD0\x9F", u"\u041F", true},
+      {"three bytes", "\xE4\xB8\xAD", u"\u4E2D", true},
+      {"three bytes after E0", "\xE0\xA4\x85", u"\u0905", true},
+      {"four bytes", "\xF0\x9F\x98\x80", u"\xD83D\xDE00", true},
+      {"a run of two-byte forms", "\xC3\xA9\xC3\xA9\xC3\xA9", u"\u00E9\u00E9\u00E9", true},
+      {"DEL is still ASCII", "\x7F", u"\u007F", true},
+      {"stray continuation byte", "\x80", u"\uFFFD", false},
+      {"lead byte before ASCII", "\xC3", u"\uFFFD", false},
+      {"three bytes cut after two", "\xE2\x82", u"\uFFFD", false},
+      {"byte that never starts a sequence", "\xFF", u"\uFFFD", false},
+      {"overlong form", "\xC1\xBF", u"\uFFFD\uFFFD", false},
+  };
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    for (size_t length = r.utf8.size(); length <= 40; ++length) {
+      for (size_t before = 0; before + r.utf8.size() <= length; ++before) {
+        SCOPED_TRACE(testing::Message() << length << " bytes, " << before << " ASCII before");
+        const size_t after = length - before - r.utf8.size();
+        std::string utf8(before, 'a');
+        WideString wide(before, u'a');
+        utf8 += r.utf8 + std::string(after, 'z');
+        wide += r.wide + WideString(after, u'z');
+        EXPECT_EQ(UTF8Decode(utf8), wide);
+        WideString strict;
+        EXPECT_EQ(TryUTF8Decode(utf8, strict), r.wellFormed);
+        if (r.wellFormed) EXPECT_EQ(strict, wide);
+      }
+    }
+  });
+}
+
 TEST(WideConvert, UTF8EncodeReplacesLoneSurrogates) {
   struct Row {
     const char* name;
