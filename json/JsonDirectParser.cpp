@@ -93,7 +93,6 @@ bool TJsonDirectParser::Run() {
         level.State = jsFinish;
         level.Saved = jsFinish;
         t_.Offset = static_cast<size_t>(p_ - begin_);
-        t_.CountPosition({begin_, t_.Offset});
         return true;
       }
       TOpen& open = stack[static_cast<size_t>(depth)];

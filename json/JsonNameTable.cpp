@@ -27,10 +27,10 @@ TJsonPooledText* TJsonNameTable::Text(std::u16string_view text, Cardinal hash) {
   if (slots_.empty()) slots_.resize(kFirstSlots);
   size_t i = SlotOf(hash, slots_.size());
   for (; slots_[i].Text; i = (i + 1) & (slots_.size() - 1))
-    if (slots_[i].Hash == hash && slots_[i].Text->View() == text) return slots_[i].Text->Share();
+    if (slots_[i].Hash == hash && slots_[i].Text->View() == text) return slots_[i].Text->ShareInParse();
   TJsonPooledText* made = TJsonPooledText::Make(text);
   if (count_ == maxTexts_) return made;
-  slots_[i] = {hash, made->Share()};
+  slots_[i] = {hash, made->ShareInParse()};
   if (++count_ * 2 > slots_.size()) Grow();
   return made;
 }
