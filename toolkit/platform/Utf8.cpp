@@ -94,6 +94,34 @@ TLead LeadOf(unsigned char b, bool surrogates) {
   return {0, 0, 0};
 }
 
+// The two-byte forms, the three-byte forms whose second byte may be any continuation byte (every lead but
+// E0 and ED) and the four-byte forms in range, which hold nearly all non-ASCII text: decodes the one that
+// starts `in` (with `left` bytes) to `o` and returns its bytes; 0 for anything else (ASCII, the other
+// forms, what is malformed), which the caller decodes byte by byte.
+size_t DecodeCommonForm(const unsigned char* in, size_t left, char16_t*& o) {
+  const unsigned char b = in[0];
+  if (b >= 0xC2 && b <= 0xDF && left >= 2 && IsContinuation(in[1])) {
+    *o++ = static_cast<char16_t>((b & 0x1F) << 6 | (in[1] & 0x3F));
+    return 2;
+  }
+  if (b >= 0xE1 && b <= 0xEF && b != 0xED && left >= 3 && IsContinuation(in[1]) && IsContinuation(in[2])) {
+    *o++ = static_cast<char16_t>((b & 0x0F) << 12 | (in[1] & 0x3F) << 6 | (in[2] & 0x3F));
+    return 3;
+  }
+  if (b >= 0xF0 && b <= 0xF4 && left >= 4 && IsContinuation(in[1]) && IsContinuation(in[2]) &&
+      IsContinuation(in[3])) {
+    const char32_t c = char32_t(b & 0x07) << 18 | char32_t(in[1] & 0x3F) << 12 | char32_t(in[2] & 0x3F) << 6 |
+                       (in[3] & 0x3F);
+    // What is left outside is an overlong form or above U+10FFFF.
+    if (c >= 0x10000 && c <= 0x10FFFF) {
+      *o++ = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+      *o++ = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+      return 4;
+    }
+  }
+  return 0;
+}
+
 // Decodes `s`; returns false at the first malformed part when `strict`, else replaces each one.
 // `surrogates` accepts lone surrogates in their 3-byte form (never two that make a pair).
 bool DecodeUtf8(std::string_view s, WideString& out, bool strict, bool surrogates = false) {
@@ -136,33 +164,12 @@ bool DecodeUtf8(std::string_view s, WideString& out, bool strict, bool surrogate
       *o++ = in[i++];
       continue;
     }
+    // Non-ASCII characters come in runs (the words of a script): one after another until the next ASCII
+    // byte, without an ASCII step between them.
+    size_t taken = 0;
+    while (i < size && o <= limit && (taken = DecodeCommonForm(in + i, size - i, o)) > 0) i += taken;
+    if (taken > 0 || i >= size || in[i] < 0x80) continue;
     const unsigned char b = in[i];
-    // The two-byte forms, the three-byte forms whose second byte may be any continuation byte (every
-    // lead but E0 and ED) and the four-byte forms in range, which hold nearly all non-ASCII text, at
-    // once; the others, and what is malformed, byte by byte below.
-    if (b >= 0xC2 && b <= 0xDF && i + 1 < size && IsContinuation(in[i + 1])) {
-      *o++ = static_cast<char16_t>((b & 0x1F) << 6 | (in[i + 1] & 0x3F));
-      i += 2;
-      continue;
-    }
-    if (b >= 0xE1 && b <= 0xEF && b != 0xED && i + 2 < size && IsContinuation(in[i + 1]) &&
-        IsContinuation(in[i + 2])) {
-      *o++ = static_cast<char16_t>((b & 0x0F) << 12 | (in[i + 1] & 0x3F) << 6 | (in[i + 2] & 0x3F));
-      i += 3;
-      continue;
-    }
-    if (b >= 0xF0 && b <= 0xF4 && i + 3 < size && IsContinuation(in[i + 1]) && IsContinuation(in[i + 2]) &&
-        IsContinuation(in[i + 3])) {
-      const char32_t c = char32_t(b & 0x07) << 18 | char32_t(in[i + 1] & 0x3F) << 12 |
-                         char32_t(in[i + 2] & 0x3F) << 6 | (in[i + 3] & 0x3F);
-      // What is left outside is an overlong form or above U+10FFFF, for the byte-by-byte path.
-      if (c >= 0x10000 && c <= 0x10FFFF) {
-        *o++ = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-        *o++ = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-        i += 4;
-        continue;
-      }
-    }
     const TLead lead = LeadOf(b, surrogates);
     char32_t c = b & (0x7F >> lead.length);
     size_t n = 1;  // bytes of the sequence accepted so far

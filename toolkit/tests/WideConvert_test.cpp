@@ -132,6 +132,11 @@ TEST(WideConvert, UTF8DecodeAtEveryOffset) {
       {"three bytes after E0", "\xE0\xA4\x85", u"\u0905", true},
       {"four bytes", "\xF0\x9F\x98\x80", u"\xD83D\xDE00", true},
       {"a run of two-byte forms", "\xC3\xA9\xC3\xA9\xC3\xA9", u"\u00E9\u00E9\u00E9", true},
+      {"a run of forms of every length", "\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80\xD0\x9F",
+       u"\u00E9\u4E2D\xD83D\xDE00\u041F", true},
+      {"a run that ends in a stray byte", "\xE4\xB8\xAD\xE6\x96\x87\x80", u"\u4E2D\u6587\uFFFD", false},
+      {"a run broken by an encoded surrogate", "\xC3\xA9\xED\xA0\x80\xC3\xA9",
+       u"\u00E9\uFFFD\uFFFD\uFFFD\u00E9", false},
       {"DEL is still ASCII", "\x7F", u"\u007F", true},
       {"stray continuation byte", "\x80", u"\uFFFD", false},
       {"lead byte before ASCII", "\xC3", u"\uFFFD", false},
@@ -152,6 +157,10 @@ TEST(WideConvert, UTF8DecodeAtEveryOffset) {
         WideString strict;
         EXPECT_EQ(TryUTF8Decode(utf8, strict), r.wellFormed);
         if (r.wellFormed) EXPECT_EQ(strict, wide);
+        // The same text as the start of a longer one, whose next bytes would complete a sequence cut by
+        // its end: nothing past the end is read.
+        const std::string longer = utf8 + "\x80\x80\x80";
+        EXPECT_EQ(UTF8Decode(std::string_view(longer).substr(0, utf8.size())), wide);
       }
     }
   });
