@@ -99,8 +99,16 @@ TJsonAvlEntry::TJsonAvlEntry(std::u16string_view name, IJsonObjectPtr value)
     : Hash(HashName(name)), Name(name), Value(std::move(value)) {}
 
 Cardinal TJsonAvlEntry::HashName(std::u16string_view name) {
+  // Four units at a time, h * 129^4 plus the four units' own sum, the same in wrapping arithmetic: one
+  // multiplication and addition to wait for per four units where each unit waited for the last.
+  constexpr Cardinal kStep = 0x9E370001u, k2 = 129u * 129u, k3 = k2 * 129u, k4 = k3 * 129u;
+  constexpr Cardinal kSteps4 = kStep * (k3 + k2 + 129u + 1u);
   Cardinal h = 0;
-  for (WideChar c : name) h = h * 129u + Cardinal(c) + 0x9E370001u;
+  size_t i = 0;
+  for (; i + 4 <= name.size(); i += 4)
+    h = h * k4 + (Cardinal(name[i]) * k3 + Cardinal(name[i + 1]) * k2 + Cardinal(name[i + 2]) * 129u +
+                  Cardinal(name[i + 3]) + kSteps4);
+  for (; i < name.size(); ++i) h = h * 129u + Cardinal(name[i]) + kStep;
   return h;
 }
 

@@ -2,7 +2,11 @@
 #include "json/JsonDirectParser.h"
 
 #include <array>
+#include <bit>
 #include <new>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "json/JsonArray.h"
 #include "json/JsonAvlTree.h"
@@ -10,6 +14,29 @@
 #include "json/JsonText.h"
 
 namespace tk {
+
+namespace {
+
+// The first unit at or after `p` that ends a quoted text's plain run (the closing quote, a backslash or
+// a zero unit), or `end`. Strings and names are most of a document's characters: eight units at a time
+// where the vector unit is sure to be there (every x86-64 processor).
+const WideChar* EndOfPlainQuoted(const WideChar* p, const WideChar* end) {
+#if defined(__SSE2__)
+  const __m128i quote = _mm_set1_epi16(u'"'), backslash = _mm_set1_epi16(u'\\'), zero = _mm_setzero_si128();
+  for (; end - p >= 8; p += 8) {
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i found =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(units, quote), _mm_cmpeq_epi16(units, backslash)),
+                     _mm_cmpeq_epi16(units, zero));
+    if (const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(found)))
+      return p + std::countr_zero(mask) / 2;
+  }
+#endif
+  while (p < end && *p != u'"' && *p != u'\\' && *p != 0) ++p;
+  return p;
+}
+
+}  // namespace
 
 // An array or object being read, at the machine's depth of its index in the stack.
 struct TJsonDirectParser::TOpen {
@@ -93,7 +120,6 @@ bool TJsonDirectParser::Run() {
         level.State = jsFinish;
         level.Saved = jsFinish;
         t_.Offset = static_cast<size_t>(p_ - begin_);
-        t_.CountPosition({begin_, t_.Offset});
         return true;
       }
       TOpen& open = stack[static_cast<size_t>(depth)];
@@ -128,7 +154,7 @@ bool TJsonDirectParser::Run() {
 bool TJsonDirectParser::ReadQuoted(std::u16string_view& text) {
   ++p_;  // the opening quote
   const WideChar* const start = p_;
-  while (p_ < end_ && *p_ != u'"' && *p_ != u'\\' && *p_ != 0) ++p_;
+  p_ = EndOfPlainQuoted(p_, end_);
   if (p_ < end_ && *p_ == u'"') {
     text = {start, static_cast<size_t>(p_ - start)};
     ++p_;
@@ -143,7 +169,7 @@ bool TJsonDirectParser::ReadQuoted(std::u16string_view& text) {
     if (*p_ == u'"') break;
     if (*p_ != u'\\') {
       const WideChar* const run = p_;
-      while (p_ < end_ && *p_ != u'"' && *p_ != u'\\' && *p_ != 0) ++p_;
+      p_ = EndOfPlainQuoted(p_, end_);
       token.Append({run, static_cast<size_t>(p_ - run)});
       continue;
     }

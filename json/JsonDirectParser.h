@@ -21,7 +21,9 @@ class TJsonDirectParser {
   TJsonDirectParser(TJsonTokenizer& tokenizer, std::u16string_view text);
 
   // True when the text was read, its value and the offset where it ends left in the tokenizer as the
-  // machine leaves them; raises only std::bad_alloc.
+  // machine leaves them; raises only std::bad_alloc. The line and column stay where they were: this
+  // parse serves ParseText, whose tokenizer goes unread with it, and counting them read the whole text
+  // from memory once more (about a seventh of the parse of an indented document).
   bool Run();
 
  private:

@@ -20,9 +20,11 @@ struct TJsonPooledText {
   std::u16string_view View() const { return {reinterpret_cast<const WideChar*>(this + 1), Length}; }
   // A text of one holder; raises std::bad_alloc.
   static TJsonPooledText* Make(std::u16string_view text);
-  // One more holder of a text already held.
-  TJsonPooledText* Share() noexcept {
-    Holders.fetch_add(1, std::memory_order_relaxed);
+  // One more holder of a text that only the running parse can reach (its name table made it, and the
+  // values holding it go to other threads once the parse has returned them): a plain increment, where a
+  // locked one had taken a third of the time of looking a name up.
+  TJsonPooledText* ShareInParse() noexcept {
+    Holders.store(Holders.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     return this;
   }
   // Drops one holder, and the text with the last.

@@ -90,20 +90,22 @@ size_t ReadPlainJsonNumber(std::u16string_view text, TJsonNumber& number) {
   size_t i = text.empty() || text[0] != u'-' ? 0 : 1;
   const bool negative = i == 1;
   std::uint64_t magnitude = 0;
-  size_t digits = 0;
+  // The whole digits, then after a point the decimals, each in a loop that does no more per digit than
+  // add it (a number of the numbers document is a fifth of its parse). More than 18 digits wrap the
+  // magnitude, and are refused below.
+  auto readDigits = [&] {
+    const size_t start = i;
+    for (unsigned d; i < text.size() && (d = unsigned(text[i]) - u'0') <= 9; ++i)
+      magnitude = magnitude * 10 + d;
+    return i - start;
+  };
+  size_t digits = readDigits();
   size_t decimals = 0;
-  bool point = false;
-  for (; i < text.size(); ++i) {
-    const WideChar c = text[i];
-    if (c >= u'0' && c <= u'9') {
-      magnitude = magnitude * 10 + (c - u'0');
-      ++digits;
-      if (point) ++decimals;
-    } else if (c == u'.' && !point && digits > 0) {
-      point = true;
-    } else {
-      break;
-    }
+  const bool point = digits > 0 && i < text.size() && text[i] == u'.';
+  if (point) {
+    ++i;
+    decimals = readDigits();
+    digits += decimals;
   }
   if (digits == 0 || digits > 18 || (point && decimals < 1)) return 0;
   // "e", a sign or a second point make it another form.

@@ -41,6 +41,18 @@ void ExpectSame(const TJsonTableString& table, const std::map<WideString, Int64,
   EXPECT_EQ(m, model.end());
 }
 
+// The hash is taken several units at a time: every length up to a few steps of that, with units that make
+// the arithmetic wrap, gives what the rule gives unit by unit.
+TEST(JsonAvlTree, HashNameOfEveryLength) {
+  const WideString units = u"a\uFFFFz\u00E9\xD83D\xDE00_0\u4E2D\uFFFE~\u0001Q";
+  for (size_t length = 0; length <= units.size(); ++length) {
+    const std::u16string_view name(units.data(), length);
+    Cardinal expected = 0;
+    for (WideChar c : name) expected = expected * 129u + Cardinal(c) + 0x9E370001u;
+    EXPECT_EQ(TJsonAvlEntry::HashName(name), expected) << length << " units";
+  }
+}
+
 TEST(JsonAvlTree, RandomInsertAndRemoveAgainstMap) {
   std::mt19937 rng(12345);
   TJsonTableString table;

@@ -4,6 +4,9 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tk::platform {
 
@@ -46,6 +49,31 @@ unsigned ElementsBeforeFirstSet(std::uint64_t bits, unsigned width) {
     return static_cast<unsigned>(std::countl_zero(bits)) / width;
 }
 
+// The 8 bytes at `in` widened to units at `out`, and how many of them lead as ASCII: all eight are
+// written, which the compiler does at once, and those past the ASCII ones are written over next.
+unsigned WidenAscii8(const unsigned char* in, char16_t* out) {
+  std::uint64_t bytes;
+  std::memcpy(&bytes, in, 8);
+  for (unsigned k = 0; k < 8; ++k) out[k] = in[k];
+  return ElementsBeforeFirstSet(bytes & kHighBits8, 8);
+}
+
+// The same for 16 bytes, in two instructions' worth of work where the vector unit is sure to be there
+// (every x86-64 processor); mostly-ASCII text then decodes at nearly the speed of a copy.
+unsigned WidenAscii16(const unsigned char* in, char16_t* out) {
+#if defined(__SSE2__)
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+  const __m128i zero = _mm_setzero_si128();
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(bytes, zero));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(bytes, zero));
+  const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(bytes));
+  return high ? static_cast<unsigned>(std::countr_zero(high)) : 16;
+#else
+  const unsigned first = WidenAscii8(in, out);
+  return first < 8 ? first : 8 + WidenAscii8(in + 8, out + 8);
+#endif
+}
+
 constexpr bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
 // The allowed range of the second byte after lead byte `b`, and the sequence length; 0 for a byte that
@@ -66,6 +94,34 @@ TLead LeadOf(unsigned char b, bool surrogates) {
   return {0, 0, 0};
 }
 
+// The two-byte forms, the three-byte forms whose second byte may be any continuation byte (every lead but
+// E0 and ED) and the four-byte forms in range, which hold nearly all non-ASCII text: decodes the one that
+// starts `in` (with `left` bytes) to `o` and returns its bytes; 0 for anything else (ASCII, the other
+// forms, what is malformed), which the caller decodes byte by byte.
+size_t DecodeCommonForm(const unsigned char* in, size_t left, char16_t*& o) {
+  const unsigned char b = in[0];
+  if (b >= 0xC2 && b <= 0xDF && left >= 2 && IsContinuation(in[1])) {
+    *o++ = static_cast<char16_t>((b & 0x1F) << 6 | (in[1] & 0x3F));
+    return 2;
+  }
+  if (b >= 0xE1 && b <= 0xEF && b != 0xED && left >= 3 && IsContinuation(in[1]) && IsContinuation(in[2])) {
+    *o++ = static_cast<char16_t>((b & 0x0F) << 12 | (in[1] & 0x3F) << 6 | (in[2] & 0x3F));
+    return 3;
+  }
+  if (b >= 0xF0 && b <= 0xF4 && left >= 4 && IsContinuation(in[1]) && IsContinuation(in[2]) &&
+      IsContinuation(in[3])) {
+    const char32_t c = char32_t(b & 0x07) << 18 | char32_t(in[1] & 0x3F) << 12 | char32_t(in[2] & 0x3F) << 6 |
+                       (in[3] & 0x3F);
+    // What is left outside is an overlong form or above U+10FFFF.
+    if (c >= 0x10000 && c <= 0x10FFFF) {
+      *o++ = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+      *o++ = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+      return 4;
+    }
+  }
+  return 0;
+}
+
 // Decodes `s`; returns false at the first malformed part when `strict`, else replaces each one.
 // `surrogates` accepts lone surrogates in their 3-byte form (never two that make a pair).
 bool DecodeUtf8(std::string_view s, WideString& out, bool strict, bool surrogates = false) {
@@ -76,8 +132,8 @@ bool DecodeUtf8(std::string_view s, WideString& out, bool strict, bool surrogate
   out.reserve(s.size());
   constexpr size_t kBlockUnits = 4096;
   char16_t block[kBlockUnits];
-  // Each step below writes at most 9 units: 8 widened, or up to 7 ASCII ones and a pair after them.
-  char16_t* const limit = block + kBlockUnits - 9;
+  // Each step below writes at most 17 units: 16 widened, or up to 15 ASCII ones and a pair after them.
+  char16_t* const limit = block + kBlockUnits - 17;
   char16_t* o = block;
   const auto* in = reinterpret_cast<const unsigned char*>(s.data());
   const size_t size = s.size();
@@ -87,13 +143,20 @@ bool DecodeUtf8(std::string_view s, WideString& out, bool strict, bool surrogate
       out.append(block, static_cast<size_t>(o - block));
       o = block;
     }
-    if (i + 8 <= size) {
-      std::uint64_t bytes;
-      std::memcpy(&bytes, in + i, 8);
-      // All eight are widened, which the compiler does at once; those past the ASCII ones are written
-      // over next. A non-ASCII byte among them is decoded below in the same step.
-      for (unsigned k = 0; k < 8; ++k) o[k] = in[i + k];
-      const unsigned ascii = ElementsBeforeFirstSet(bytes & kHighBits8, 8);
+    // A non-ASCII byte among those widened is decoded below in the same step.
+    if (i + 16 <= size) {
+      // A whole block of ASCII advances by a constant, so that the next block's load need not wait for
+      // this one's (a count of ASCII bytes taken without a branch made every load wait for the last).
+      const unsigned ascii = WidenAscii16(in + i, o);
+      if (ascii == 16) [[likely]] {
+        o += 16;
+        i += 16;
+        continue;
+      }
+      o += ascii;
+      i += ascii;
+    } else if (i + 8 <= size) {
+      const unsigned ascii = WidenAscii8(in + i, o);
       o += ascii;
       i += ascii;
       if (ascii == 8) continue;
@@ -101,33 +164,12 @@ bool DecodeUtf8(std::string_view s, WideString& out, bool strict, bool surrogate
       *o++ = in[i++];
       continue;
     }
+    // Non-ASCII characters come in runs (the words of a script): one after another until the next ASCII
+    // byte, without an ASCII step between them.
+    size_t taken = 0;
+    while (i < size && o <= limit && (taken = DecodeCommonForm(in + i, size - i, o)) > 0) i += taken;
+    if (taken > 0 || i >= size || in[i] < 0x80) continue;
     const unsigned char b = in[i];
-    // The two-byte forms, the three-byte forms whose second byte may be any continuation byte (every
-    // lead but E0 and ED) and the four-byte forms in range, which hold nearly all non-ASCII text, at
-    // once; the others, and what is malformed, byte by byte below.
-    if (b >= 0xC2 && b <= 0xDF && i + 1 < size && IsContinuation(in[i + 1])) {
-      *o++ = static_cast<char16_t>((b & 0x1F) << 6 | (in[i + 1] & 0x3F));
-      i += 2;
-      continue;
-    }
-    if (b >= 0xE1 && b <= 0xEF && b != 0xED && i + 2 < size && IsContinuation(in[i + 1]) &&
-        IsContinuation(in[i + 2])) {
-      *o++ = static_cast<char16_t>((b & 0x0F) << 12 | (in[i + 1] & 0x3F) << 6 | (in[i + 2] & 0x3F));
-      i += 3;
-      continue;
-    }
-    if (b >= 0xF0 && b <= 0xF4 && i + 3 < size && IsContinuation(in[i + 1]) && IsContinuation(in[i + 2]) &&
-        IsContinuation(in[i + 3])) {
-      const char32_t c = char32_t(b & 0x07) << 18 | char32_t(in[i + 1] & 0x3F) << 12 |
-                         char32_t(in[i + 2] & 0x3F) << 6 | (in[i + 3] & 0x3F);
-      // What is left outside is an overlong form or above U+10FFFF, for the byte-by-byte path.
-      if (c >= 0x10000 && c <= 0x10FFFF) {
-        *o++ = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-        *o++ = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-        i += 4;
-        continue;
-      }
-    }
     const TLead lead = LeadOf(b, surrogates);
     char32_t c = b & (0x7F >> lead.length);
     size_t n = 1;  // bytes of the sequence accepted so far

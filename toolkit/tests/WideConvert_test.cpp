@@ -23,6 +23,7 @@ TEST(WideConvert, UTF8Decode) {
   };
   const Row rows[] = {
       {"ASCII", "abc", u"abc", true},
+      {"ASCII alone", "", u"", true},
       {"two bytes", "\xC3\xA9", u"\u00E9", true},
       {"three bytes", "\xE2\x82\xAC", u"\u20AC", true},
       {"three bytes of every lead", "\xE1\x80\x80\xE6\x97\xA5\xEC\xBF\xBF\xEE\x80\x80\xEF\xBF\xBD",
@@ -53,11 +54,29 @@ TEST(WideConvert, UTF8Decode) {
        "\xFF"
        "a",
        u"\uFFFDa", false},
+      {"two bytes, another lead", "\xD0\x9F", u"\u041F", true},
+      {"three bytes, another lead", "\xE4\xB8\xAD", u"\u4E2D", true},
+      {"three bytes after E0", "\xE0\xA4\x85", u"\u0905", true},
+      {"a run of two-byte forms", "\xC3\xA9\xC3\xA9\xC3\xA9", u"\u00E9\u00E9\u00E9", true},
+      {"a run of forms of every length", "\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80\xD0\x9F",
+       u"\u00E9\u4E2D\xD83D\xDE00\u041F", true},
+      {"a run that ends in a stray byte", "\xE4\xB8\xAD\xE6\x96\x87\x80", u"\u4E2D\u6587\uFFFD", false},
+      {"a run broken by an encoded surrogate", "\xC3\xA9\xED\xA0\x80\xC3\xA9",
+       u"\u00E9\uFFFD\uFFFD\uFFFD\u00E9", false},
+      {"DEL is still ASCII", "\x7F", u"\u007F", true},
+      {"stray continuation byte alone", "\x80", u"\uFFFD", false},
+      {"lead byte before ASCII", "\xC3", u"\uFFFD", false},
+      {"three bytes cut after two", "\xE2\x82", u"\uFFFD", false},
+      {"byte that never starts a sequence, alone", "\xFF", u"\uFFFD", false},
+      {"overlong form", "\xC1\xBF", u"\uFFFD\uFFFD", false},
   };
-  // ASCII runs are coded in blocks: each case again between runs of every length around a block.
+  // ASCII is decoded sixteen or eight bytes at a time: each case at every offset of texts of up to 40
+  // bytes, so that it starts, ends and straddles every place in a block, right after or before an ASCII
+  // run, and meets the end of the text within a block.
   testsupport::ForEachRow(rows, [](const Row& r) {
-    for (size_t before = 0; before <= 9; ++before) {
-      for (size_t after : {size_t(0), size_t(3), size_t(8), size_t(11)}) {
+    for (size_t length = r.utf8.size(); length <= 40; ++length) {
+      for (size_t before = 0; before + r.utf8.size() <= length; ++before) {
+        const size_t after = length - before - r.utf8.size();
         SCOPED_TRACE(testing::Message() << before << " ASCII before, " << after << " after");
         const std::string utf8 = std::string(before, 'x') + r.utf8 + std::string(after, 'y');
         const WideString wide = WideString(before, u'x') + r.wide + WideString(after, u'y');
@@ -68,6 +87,10 @@ TEST(WideConvert, UTF8Decode) {
         if (r.wellFormed) {
           EXPECT_EQ(UTF8Encode(wide), utf8);
         }
+        // The same text as the start of a longer one, whose next bytes would complete a sequence cut by
+        // its end: nothing past the end is read.
+        const std::string longer = utf8 + "\x80\x80\x80";
+        EXPECT_EQ(UTF8Decode(std::string_view(longer).substr(0, utf8.size())), wide);
       }
     }
   });
