@@ -367,9 +367,8 @@ Char* EscapeUnits(Char* out, const WideChar*& p, const WideChar* end, const TEsc
   return out;
 }
 
-// Units per round of writing in place: the most a block takes, escaped.
-constexpr size_t kUnitsPerRound = TJsonWriterStringStage::kBlockUnits / kMostPerEscape;
-static_assert(TJsonUtf8WriterString::kBlockBytes / kMostPerEscape >= 4, "a round must hold a word");
+// Units per round of escaping: what a block takes, escaped and quoted.
+constexpr size_t kUnitsPerRound = (TJsonWriterStringStage::kBlockUnits - 2) / kMostPerEscape;
 
 }  // namespace
 
@@ -387,32 +386,51 @@ Longint WriteEscaped(Sink& writer, std::u16string_view text, TJsonEscape mode) {
   return result;
 }
 
-template <>
-Longint WriteEscaped(TJsonWriterStringStage& writer, std::u16string_view text, TJsonEscape mode) {
-  const TEscapeRule rule(mode);
-  for (const WideChar *p = text.data(), *end = p + text.size(); p != end;) {
-    const WideChar* roundEnd = p + std::min<size_t>(size_t(end - p), kUnitsPerRound);
-    writer.Commit(EscapeUnits(writer.Reserve(size_t(roundEnd - p) * kMostPerEscape), p, roundEnd, rule));
-  }
-  return static_cast<Longint>(text.size());
-}
+namespace {
 
-template <>
-Longint WriteEscaped(TJsonUtf8WriterString& writer, std::u16string_view text, TJsonEscape mode) {
+// The room of the sinks written to in place: the UTF-16 stage's units and the UTF-8 sink's bytes.
+WideChar* ReserveRoom(TJsonWriterStringStage& writer, size_t units) { return writer.Reserve(units); }
+char* ReserveRoom(TJsonUtf8WriterString& writer, size_t bytes) { return writer.ReserveAscii(bytes); }
+void CommitRoom(TJsonWriterStringStage& writer, const WideChar* end) { writer.Commit(end); }
+void CommitRoom(TJsonUtf8WriterString& writer, const char* end) { writer.CommitAscii(end); }
+
+// The quotes go into the room of the text's first and last rounds.
+static_assert(kUnitsPerRound * kMostPerEscape + 2 <= TJsonWriterStringStage::kBlockUnits &&
+                  kUnitsPerRound * kMostPerEscape + 2 <= TJsonUtf8WriterString::kBlockBytes,
+              "a round and its quotes must fit a block");
+
+template <class Sink>
+Longint WriteQuotedInPlace(Sink& writer, std::u16string_view text, TJsonEscape mode) {
   const TEscapeRule rule(mode);
-  constexpr size_t kBytesRound = TJsonUtf8WriterString::kBlockBytes / kMostPerEscape;
-  for (const WideChar *p = text.data(), *end = p + text.size(); p != end;) {
-    const WideChar* roundEnd = p + std::min<size_t>(size_t(end - p), kBytesRound);
-    writer.CommitAscii(
-        EscapeUnits(writer.ReserveAscii(size_t(roundEnd - p) * kMostPerEscape), p, roundEnd, rule));
-    if (p != roundEnd) {  // halves of pairs, left as they are
+  const WideChar* p = text.data();
+  const WideChar* const end = p + text.size();
+  for (bool opened = false;;) {
+    const WideChar* roundEnd = p + std::min<size_t>(size_t(end - p), kUnitsPerRound);
+    auto* out = ReserveRoom(writer, size_t(roundEnd - p) * kMostPerEscape + 2);
+    if (!opened) *out++ = '"';
+    opened = true;
+    out = EscapeUnits(out, p, roundEnd, rule);
+    const bool done = p == end;
+    if (done) *out++ = '"';
+    CommitRoom(writer, out);
+    if (done) return 1;  // as the closing quote's write
+    if (p < roundEnd) {  // into UTF-8: a run of units from 0x80 with a half of a pair, for the encoder
       const WideChar* q = p + 1;
-      while (q != end && IsPairHalf(*q)) ++q;
+      while (q != end && *q >= 0x80) ++q;
       writer.Append({p, size_t(q - p)});
       p = q;
     }
   }
-  return static_cast<Longint>(text.size());
+}
+
+}  // namespace
+
+Longint WriteQuoted(TJsonWriterStringStage& writer, std::u16string_view text, TJsonEscape mode) {
+  return WriteQuotedInPlace(writer, text, mode);
+}
+
+Longint WriteQuoted(TJsonUtf8WriterString& writer, std::u16string_view text, TJsonEscape mode) {
+  return WriteQuotedInPlace(writer, text, mode);
 }
 
 template Longint WriteEscaped(TJsonWriter&, std::u16string_view, TJsonEscape);

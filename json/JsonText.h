@@ -101,11 +101,9 @@ template <class Sink>
 Longint WriteEscaped(Sink& writer, std::u16string_view text, TJsonEscape mode);
 extern template Longint WriteEscaped(TJsonWriter&, std::u16string_view, TJsonEscape);
 extern template Longint WriteEscaped(TJsonWriterFake&, std::u16string_view, TJsonEscape);
-// The sinks written to in place: the escaped text goes straight into their blocks, and the UTF-8 sink's
-// encoder gets only the runs of units from 0x80 that stay unescaped.
-template <>
-Longint WriteEscaped(TJsonWriterStringStage& writer, std::u16string_view text, TJsonEscape mode);
-template <>
-Longint WriteEscaped(TJsonUtf8WriterString& writer, std::u16string_view text, TJsonEscape mode);
+// `text` escaped between double quotes, into the sinks written to in place: straight into their blocks,
+// the UTF-8 sink's encoder given only runs of units from 0x80 with a half of a pair. Raise std::bad_alloc.
+Longint WriteQuoted(TJsonWriterStringStage& writer, std::u16string_view text, TJsonEscape mode);
+Longint WriteQuoted(TJsonUtf8WriterString& writer, std::u16string_view text, TJsonEscape mode);
 
 }  // namespace tk

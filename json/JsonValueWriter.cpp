@@ -54,6 +54,7 @@ Longint WriteNewLine(Sink& writer, Longint level) {
   return r;
 }
 
+// The sinks written to in place have their own (JsonText.h).
 template <class Sink>
 Longint WriteQuoted(Sink& writer, std::u16string_view text, TJsonEscape mode) {
   Longint r = WritePiece(writer, u"\"");
@@ -161,7 +162,8 @@ Longint TJsonObject::WriteMembersTo(Sink& writer, bool indent, bool escape, Long
     first = false;
     if (indent && (r = WriteNewLine(writer, level)) < 0) return r;
     if ((r = WriteQuoted(writer, e->Name, mode)) < 0) return r;
-    if ((r = WritePiece(writer, indent ? u": " : u":")) < 0) return r;
+    // Each piece of a length known here, so that its copy is a store or two rather than a call.
+    if ((r = indent ? WritePiece(writer, u": ") : WritePiece(writer, u":")) < 0) return r;
     return r = WriteItem(writer, e->Value.Get(), indent, escape, level);
   };
   // A small object's entries lie together: the walk in order reads them soon enough.
@@ -202,7 +204,7 @@ Longint TJsonObject::WriteBodyTo(Sink& writer, bool indent, bool escape, Longint
     case jkNull:
       return WritePiece(writer, kNull);
     case jkBoolean:
-      return WritePiece(writer, payload_.boolean ? u"true" : u"false");
+      return payload_.boolean ? WritePiece(writer, u"true") : WritePiece(writer, u"false");
     case jkDouble:
       return WriteAscii(writer, number, DoubleToChars(payload_.real, number));
     case jkCurrency:
