@@ -38,9 +38,12 @@ Longint WriteAscii(TJsonWriterStringStage& writer, const char* text, size_t leng
   return static_cast<Longint>(length);
 }
 
-// The UTF-8 sink takes ASCII as it is.
+// The UTF-8 sink takes ASCII as it is, copied here: a number is a few characters, which a call to copy
+// cost more than.
 Longint WriteAscii(TJsonUtf8WriterString& writer, const char* text, size_t length) {
-  writer.AppendAscii({text, length});
+  char* out = writer.ReserveAscii(length);
+  for (size_t i = 0; i < length; ++i) out[i] = text[i];
+  writer.CommitAscii(out + length);
   return static_cast<Longint>(length);
 }
 
