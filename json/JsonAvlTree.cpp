@@ -251,6 +251,52 @@ std::unique_ptr<TJsonAvlIterator> TJsonAvlTree::NewIterator() const {
   return std::make_unique<TJsonAvlIterator>(this);
 }
 
+void TJsonAvlTree::EntriesInOrder(std::vector<TJsonAvlEntry*>& out) const {
+  out.clear();
+  if (!root_) return;
+  // The tree level by level, each entry with the places of its sides in the list (0 for none: the root
+  // is no one's side).
+  struct TPlaced {
+    TJsonAvlEntry* Entry;
+    Cardinal Lesser;
+    Cardinal Greater;
+  };
+  std::vector<TPlaced> levels;
+  levels.reserve(count_);
+  levels.push_back({root_, 0, 0});
+  // Far enough ahead that an entry has come from memory when its turn comes, and within the list
+  // already made: a level holds about as many entries as all the levels above it.
+  constexpr size_t kAhead = 16;
+  for (size_t i = 0; i < levels.size(); ++i) {
+    if (i + kAhead < levels.size()) __builtin_prefetch(levels[i + kAhead].Entry);
+    const TJsonAvlEntry* e = levels[i].Entry;
+    if (e->Lesser) {
+      levels[i].Lesser = static_cast<Cardinal>(levels.size());
+      levels.push_back({e->Lesser, 0, 0});
+    }
+    if (e->Greater) {
+      levels[i].Greater = static_cast<Cardinal>(levels.size());
+      levels.push_back({e->Greater, 0, 0});
+    }
+  }
+  // In order over the list, as the iterator walks the tree.
+  out.reserve(levels.size());
+  std::array<Cardinal, 64> path;
+  int depth = -1;
+  auto descendLesser = [&](Cardinal at) {
+    for (;; at = levels[at].Lesser) {
+      path[static_cast<size_t>(++depth)] = at;
+      if (!levels[at].Lesser) return;
+    }
+  };
+  descendLesser(0);
+  while (depth >= 0) {
+    const TPlaced& placed = levels[path[static_cast<size_t>(depth--)]];
+    out.push_back(placed.Entry);
+    if (placed.Greater) descendLesser(placed.Greater);
+  }
+}
+
 void TJsonAvlIterator::DescendLesser(TJsonAvlEntry* node) {
   // Each entry put on the path is left later for its greater side: ask memory for that now, so that a
   // walk over a large tree (whose entries lie all over its document) waits for fewer of them in turn.

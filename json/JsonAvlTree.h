@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "json/JsonObject.h"
 
@@ -64,6 +65,10 @@ class TJsonAvlTree {
   TJsonAvlEntry* Root() const { return root_; }
   Cardinal Count() const { return count_; }
   std::unique_ptr<TJsonAvlIterator> NewIterator() const;
+  // Every entry in order into `out` (which is emptied first); raises std::bad_alloc. For a large tree, whose
+  // entries lie all over the memory of its document: the tree is read a level at a time, so that memory
+  // is asked for a level's entries together, where a walk in order waits for each entry in turn.
+  void EntriesInOrder(std::vector<TJsonAvlEntry*>& out) const;
 
  private:
   bool InsertBelow(TJsonAvlEntry*& node, TJsonAvlEntry* entry, TJsonAvlEntry*& existing);

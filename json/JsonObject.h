@@ -273,12 +273,12 @@ class TJsonObject : public TObject, public IJsonObject, public TJsonPooled {
   friend IJsonObjectPtr MakeJsonValue(JsonKind kind);
 
   Longint WriteBody(TJsonWriter& writer, bool indent, bool escape, Longint level);
-  // Asks memory, a pass at a time over `count` values about to be written (`value(i)` each), for what the
-  // writing will read of them: what each points at (its text, items or table), then an object's first
-  // entries. Each pass waits at most for its first load; written one after another, every load was waited
-  // for in turn, and a document's values lie far apart once their order is the names' hashes.
-  template <class Value>
-  static void PrefetchValues(size_t count, Value value);
+  // Asks memory for what writing a member reads at `step` (0 its value, 1 its name and what the value
+  // points at, 2 an object value's own members), each step a while after the one before it.
+  static void PrefetchMemberStep(int step, const TJsonAvlEntry* entry);
+  // An object's members, without its braces.
+  template <class Sink>
+  Longint WriteMembersTo(Sink& writer, bool indent, bool escape, Longint level);
   template <class Sink>
   Longint WriteBodyTo(Sink& writer, bool indent, bool escape, Longint level);
   template <class Sink>

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -268,78 +269,173 @@ Char* WriteEscape(Char* out, WideChar c, char e) {
   return out;
 }
 
+// Four units read as one 64-bit word, a unit to each 16-bit lane, tell at once whether any of them needs
+// more than a copy: most texts need none, and a unit at a time the test cost a fifth of a write.
+constexpr std::uint64_t kEachLane = 0x0001000100010001u;
+constexpr std::uint64_t kLaneTops = 0x8000800080008000u;
+constexpr std::uint64_t kLanesFrom0x80 = 0xFF80FF80FF80FF80u;
+
+// Nonzero when some lane is below `n` (at most 0x8000): a borrow starts only in such a lane, so the test
+// never answers yes for a word without one.
+constexpr std::uint64_t LanesBelow(std::uint64_t word, std::uint64_t n) {
+  return (word - kEachLane * n) & ~word & kLaneTops;
+}
+constexpr std::uint64_t LanesOf(std::uint64_t word, WideChar c) {
+  return LanesBelow(word ^ (kEachLane * c), 1);
+}
+
+// What a mode escapes, as the word test and the unit-by-unit step ask it.
+struct TEscapeRule {
+  explicit TEscapeRule(TJsonEscape mode)
+      : table(mode == TJsonEscape::Full ? kEscapes.full : kEscapes.minimal),
+        controlsBelow(mode == TJsonEscape::Full ? 0x20 : 1),
+        highEscaped(mode != TJsonEscape::Minimal) {}
+
+  // `high`: whether units from 0x80 count, also when they stay unescaped (the UTF-8 sink encodes them).
+  bool WordNeedsWork(std::uint64_t word, bool high) const {
+    std::uint64_t found =
+        LanesBelow(word, controlsBelow) | LanesOf(word, u'"') | LanesOf(word, u'\\') | LanesOf(word, u'/');
+    if (high) found |= word & kLanesFrom0x80;
+    return found != 0;
+  }
+  // The table's entry for `c`, or 'u' or 0 for a unit from 0x80.
+  char EscapeOf(WideChar c) const {
+    if (c < 0x80) return table[c];
+    return highEscaped ? 'u' : 0;
+  }
+
+  const char* table;
+  std::uint64_t controlsBelow;  // the zero unit alone, or every control
+  bool highEscaped;
+};
+
+// Four units of a word that needs no escape, stored as the output's characters.
+inline void StoreWord(WideChar* out, std::uint64_t word) { std::memcpy(out, &word, sizeof word); }
+// Only words of ASCII units come here: each lane's low byte, in order.
+inline void StoreWord(char* out, std::uint64_t word) {
+  const std::uint32_t bytes = std::uint32_t((word & 0xFF) | ((word >> 8) & 0xFF00) |
+                                            ((word >> 16) & 0xFF0000) | ((word >> 24) & 0xFF000000));
+  std::memcpy(out, &bytes, sizeof bytes);
+}
+
+constexpr bool IsPairHalf(WideChar c) { return c >= 0xD800 && c <= 0xDFFF; }
+
+// A unit from 0x80 that is no half of a pair, as UTF-8: written here, where handing each run of such
+// units to the encoder cost more than encoding them, in text that mixes them with ASCII.
+inline char* EncodeBmpUnit(char* out, WideChar c) {
+  if (c < 0x800) {
+    out[0] = char(0xC0 | (c >> 6));
+    out[1] = char(0x80 | (c & 0x3F));
+    return out + 2;
+  }
+  out[0] = char(0xE0 | (c >> 12));
+  out[1] = char(0x80 | ((c >> 6) & 0x3F));
+  out[2] = char(0x80 | (c & 0x3F));
+  return out + 3;
+}
+
+// Escapes the units from `p` up to `end` into `out`, which has room for kMostPerEscape characters per unit;
+// the end of what was written, `p` moved past what was read. Into UTF-8, a half of a pair that stays as it
+// is ends it early (`p` then points at it, and the caller's encoder joins the halves).
+template <class Char>
+Char* EscapeUnits(Char* out, const WideChar*& p, const WideChar* end, const TEscapeRule& rule) {
+  constexpr bool wide = sizeof(Char) == sizeof(WideChar);
+  const bool high = rule.highEscaped || !wide;
+  while (p != end) {
+    for (std::uint64_t word; end - p >= 4; p += 4, out += 4) {
+      std::memcpy(&word, p, sizeof word);
+      if (rule.WordNeedsWork(word, high)) break;
+      StoreWord(out, word);
+    }
+    // The word that needs work, or the last units, one at a time.
+    for (const WideChar* stop = std::min(p + 4, end); p != stop; ++p) {
+      const WideChar c = *p;
+      const char e = rule.EscapeOf(c);
+      if (e) {
+        out = WriteEscape(out, c, e);
+      } else if (wide || c < 0x80) {
+        *out++ = Char(c);
+      } else {
+        if constexpr (!wide) {
+          if (!IsPairHalf(c)) {
+            out = EncodeBmpUnit(out, c);
+            continue;
+          }
+        }
+        return out;
+      }
+    }
+  }
+  return out;
+}
+
+// Units per round of escaping: what a block takes, escaped and quoted.
+constexpr size_t kUnitsPerRound = (TJsonWriterStringStage::kBlockUnits - 2) / kMostPerEscape;
+
 }  // namespace
 
 template <class Sink>
 Longint WriteEscaped(Sink& writer, std::u16string_view text, TJsonEscape mode) {
-  const char* table = mode == TJsonEscape::Full ? kEscapes.full : kEscapes.minimal;
-  // Units from 0x80 are escaped in every mode but Minimal.
-  const bool highEscaped = mode != TJsonEscape::Minimal;
+  const TEscapeRule rule(mode);
+  WideChar buffer[kUnitsPerRound * kMostPerEscape];
   Longint result = 0;
-  size_t run = 0;
-  const size_t n = text.size();
-  for (size_t i = 0; i < n; ++i) {
-    const WideChar c = text[i];
-    char e;
-    if (c < 0x80)
-      e = table[c];
-    else
-      e = highEscaped ? 'u' : 0;
-    if (!e) continue;
-    if (i > run) {
-      result = WritePiece(writer, text.substr(run, i - run));
-      if (result < 0) return result;
-    }
-    run = i + 1;
-    WideChar buf[kMostPerEscape];
-    result = WritePiece(writer, {buf, size_t(WriteEscape(buf, c, e) - buf)});
+  for (const WideChar *p = text.data(), *end = p + text.size(); p != end;) {
+    const WideChar* roundEnd = p + std::min<size_t>(size_t(end - p), kUnitsPerRound);
+    const WideChar* written = EscapeUnits(buffer, p, roundEnd, rule);
+    result = WritePiece(writer, {buffer, size_t(written - buffer)});
     if (result < 0) return result;
   }
-  if (n > run) result = WritePiece(writer, text.substr(run));
   return result;
 }
 
-// The UTF-8 sink gets its text in one pass: each unit is read once and written at once into the sink's
-// block, ASCII and escapes alike; only runs of units from 0x80 that stay unescaped go to its encoder.
-template <>
-Longint WriteEscaped(TJsonUtf8WriterString& writer, std::u16string_view text, TJsonEscape mode) {
-  const char* table = mode == TJsonEscape::Full ? kEscapes.full : kEscapes.minimal;
-  const bool highEscaped = mode != TJsonEscape::Minimal;
-  constexpr size_t kUnitsPerRound = TJsonUtf8WriterString::kBlockBytes / kMostPerEscape;
-  const size_t n = text.size();
-  size_t i = 0;
-  while (i < n) {
-    const size_t end = i + std::min(n - i, kUnitsPerRound);
-    char* o = writer.ReserveAscii((end - i) * kMostPerEscape);
-    for (; i < end; ++i) {
-      const WideChar c = text[i];
-      char e;
-      if (c < 0x80) {
-        e = table[c];
-        if (!e) {
-          *o++ = static_cast<char>(c);
-          continue;
-        }
-      } else if (highEscaped) {
-        e = 'u';
-      } else {
-        break;
-      }
-      o = WriteEscape(o, c, e);
-    }
-    writer.CommitAscii(o);
-    if (i < end) {  // a run of units from 0x80, left as they are
-      size_t j = i + 1;
-      while (j < n && text[j] >= 0x80) ++j;
-      writer.Append(text.substr(i, j - i));
-      i = j;
+namespace {
+
+// The room of the sinks written to in place: the UTF-16 stage's units and the UTF-8 sink's bytes.
+WideChar* ReserveRoom(TJsonWriterStringStage& writer, size_t units) { return writer.Reserve(units); }
+char* ReserveRoom(TJsonUtf8WriterString& writer, size_t bytes) { return writer.ReserveAscii(bytes); }
+void CommitRoom(TJsonWriterStringStage& writer, const WideChar* end) { writer.Commit(end); }
+void CommitRoom(TJsonUtf8WriterString& writer, const char* end) { writer.CommitAscii(end); }
+
+// The quotes go into the room of the text's first and last rounds.
+static_assert(kUnitsPerRound * kMostPerEscape + 2 <= TJsonWriterStringStage::kBlockUnits &&
+                  kUnitsPerRound * kMostPerEscape + 2 <= TJsonUtf8WriterString::kBlockBytes,
+              "a round and its quotes must fit a block");
+
+template <class Sink>
+Longint WriteQuotedInPlace(Sink& writer, std::u16string_view text, TJsonEscape mode) {
+  const TEscapeRule rule(mode);
+  const WideChar* p = text.data();
+  const WideChar* const end = p + text.size();
+  for (bool opened = false;;) {
+    const WideChar* roundEnd = p + std::min<size_t>(size_t(end - p), kUnitsPerRound);
+    auto* out = ReserveRoom(writer, size_t(roundEnd - p) * kMostPerEscape + 2);
+    if (!opened) *out++ = '"';
+    opened = true;
+    out = EscapeUnits(out, p, roundEnd, rule);
+    const bool done = p == end;
+    if (done) *out++ = '"';
+    CommitRoom(writer, out);
+    if (done) return 1;  // as the closing quote's write
+    if (p < roundEnd) {  // into UTF-8: a run of units from 0x80 with a half of a pair, for the encoder
+      const WideChar* q = p + 1;
+      while (q != end && *q >= 0x80) ++q;
+      writer.Append({p, size_t(q - p)});
+      p = q;
     }
   }
-  return static_cast<Longint>(n);
+}
+
+}  // namespace
+
+Longint WriteQuoted(TJsonWriterStringStage& writer, std::u16string_view text, TJsonEscape mode) {
+  return WriteQuotedInPlace(writer, text, mode);
+}
+
+Longint WriteQuoted(TJsonUtf8WriterString& writer, std::u16string_view text, TJsonEscape mode) {
+  return WriteQuotedInPlace(writer, text, mode);
 }
 
 template Longint WriteEscaped(TJsonWriter&, std::u16string_view, TJsonEscape);
-template Longint WriteEscaped(TJsonWriterString&, std::u16string_view, TJsonEscape);
 template Longint WriteEscaped(TJsonWriterFake&, std::u16string_view, TJsonEscape);
 
 }  // namespace tk

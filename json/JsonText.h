@@ -81,7 +81,7 @@ enum class TJsonEscape : Byte {
 // A piece of text to a sink: the result of the write (negative on failure). The string sinks are
 // appended to directly (the caller catches a failed allocation); the counter counts.
 inline Longint WritePiece(TJsonWriter& writer, std::u16string_view text) { return writer.WriteText(text); }
-inline Longint WritePiece(TJsonWriterString& writer, std::u16string_view text) {
+inline Longint WritePiece(TJsonWriterStringStage& writer, std::u16string_view text) {
   writer.Append(text);
   return static_cast<Longint>(text.size());
 }
@@ -95,16 +95,15 @@ inline Longint WritePiece(TJsonWriterFake& counter, std::u16string_view text) {
   return counter.Add(static_cast<Longint>(text.size()));
 }
 
-// Writes `text` escaped, unchanged runs in one piece; the result of the last write (negative on
-// failure, 0 for the empty text). Made for any sink and, without a call per piece, for the sinks
-// written to directly.
+// Writes `text` escaped; the result of the last write (negative on failure, 0 for the empty text). The
+// text is read four units at a time, and what needs no escape is copied as it is read.
 template <class Sink>
 Longint WriteEscaped(Sink& writer, std::u16string_view text, TJsonEscape mode);
 extern template Longint WriteEscaped(TJsonWriter&, std::u16string_view, TJsonEscape);
-extern template Longint WriteEscaped(TJsonWriterString&, std::u16string_view, TJsonEscape);
 extern template Longint WriteEscaped(TJsonWriterFake&, std::u16string_view, TJsonEscape);
-// The UTF-8 sink's own: one pass, written into its block as it reads.
-template <>
-Longint WriteEscaped(TJsonUtf8WriterString& writer, std::u16string_view text, TJsonEscape mode);
+// `text` escaped between double quotes, into the sinks written to in place: straight into their blocks,
+// the UTF-8 sink's encoder given only runs of units from 0x80 with a half of a pair. Raise std::bad_alloc.
+Longint WriteQuoted(TJsonWriterStringStage& writer, std::u16string_view text, TJsonEscape mode);
+Longint WriteQuoted(TJsonUtf8WriterString& writer, std::u16string_view text, TJsonEscape mode);
 
 }  // namespace tk

@@ -1,8 +1,11 @@
 // TJsonObject as JSON text: WriteTo over any sink, and the texts, streams, files, connections and
 // counts built on it.
-#include <array>
+#include <algorithm>
 #include <charconv>
+#include <cstddef>
+#include <cstdint>
 #include <type_traits>
+#include <vector>
 
 #include "json/JsonArray.h"
 #include "json/JsonAvlTree.h"
@@ -28,9 +31,19 @@ Longint WriteAscii(Sink& writer, const char* text, size_t length) {
   return WritePiece(writer, {wide, length});
 }
 
-// The UTF-8 sink takes ASCII as it is.
+Longint WriteAscii(TJsonWriterStringStage& writer, const char* text, size_t length) {
+  WideChar* out = writer.Reserve(length);
+  for (size_t i = 0; i < length; ++i) out[i] = WideChar(text[i]);
+  writer.Commit(out + length);
+  return static_cast<Longint>(length);
+}
+
+// The UTF-8 sink takes ASCII as it is, copied here: a number is a few characters, which a call to copy
+// cost more than.
 Longint WriteAscii(TJsonUtf8WriterString& writer, const char* text, size_t length) {
-  writer.AppendAscii({text, length});
+  char* out = writer.ReserveAscii(length);
+  for (size_t i = 0; i < length; ++i) out[i] = text[i];
+  writer.CommitAscii(out + length);
   return static_cast<Longint>(length);
 }
 
@@ -44,6 +57,7 @@ Longint WriteNewLine(Sink& writer, Longint level) {
   return r;
 }
 
+// The sinks written to in place have their own (JsonText.h).
 template <class Sink>
 Longint WriteQuoted(Sink& writer, std::u16string_view text, TJsonEscape mode) {
   Longint r = WritePiece(writer, u"\"");
@@ -58,16 +72,16 @@ TJsonObject* Impl(IJsonObject* value) { return static_cast<TJsonObject*>(value);
 
 bool IsMethod(const IJsonObjectPtr& value) { return value && Impl(value.Get())->KindCode() == jkMethod; }
 
-// Fills `window` with the iterator's next entries, asking memory early for each entry's value; the count.
-size_t TakeEntries(TJsonAvlIterator& it, std::array<TJsonAvlEntry*, 16>& window) {
-  size_t n = 0;
-  for (; n < window.size(); ++n, it.Advance()) {
-    TJsonAvlEntry* e = it.Current();
-    if (!e) break;
-    __builtin_prefetch(e->Value.Get());
-    window[n] = e;
-  }
-  return n;
+// Asks memory for what lies from `from` up to `to` (when `to` follows it closely), else for `from`'s first
+// lines: a parse lays out a container's values after it, in the order of its text.
+void PrefetchSpan(const void* from, const void* to) {
+  constexpr std::uintptr_t kLine = 64;
+  constexpr std::uintptr_t kMostLines = 64;
+  const auto a = reinterpret_cast<std::uintptr_t>(from);
+  auto b = reinterpret_cast<std::uintptr_t>(to);
+  if (b <= a || b - a > kLine * kMostLines) b = a + 4 * kLine;
+  for (std::uintptr_t p = a & ~(kLine - 1); p < b; p += kLine)
+    __builtin_prefetch(reinterpret_cast<const void*>(p));
 }
 
 }  // namespace
@@ -97,7 +111,10 @@ Longint TJsonObject::WriteBody(TJsonWriter& writer, bool indent, bool escape, Lo
   switch (writer.Direct()) {
     case TJsonWriter::TDirect::String:
       return JsonNoThrow(Longint(-1), [&] {
-        return WriteBodyTo(static_cast<TJsonWriterString&>(writer), indent, escape, level);
+        TJsonWriterStringStage stage(static_cast<TJsonWriterString&>(writer));
+        const Longint r = WriteBodyTo(stage, indent, escape, level);
+        stage.Flush();
+        return r;
       });
     case TJsonWriter::TDirect::Utf8String:
       return JsonNoThrow(Longint(-1), [&] {
@@ -111,22 +128,72 @@ Longint TJsonObject::WriteBody(TJsonWriter& writer, bool indent, bool escape, Lo
   return WriteBodyTo(writer, indent, escape, level);
 }
 
-template <class Value>
-void TJsonObject::PrefetchValues(size_t count, Value value) {
-  for (size_t i = 0; i < count; ++i) {
-    const TJsonObject* v = Impl(value(i));
-    if (v && (v->kind_ == jkObject || v->kind_ == jkArray || v->kind_ == jkString))
-      __builtin_prefetch(v->payload_.text);
+// About what a small object's member takes (its entry, value and the value's own memory): how far past
+// an object value its members are asked for.
+constexpr size_t kBytesPerMember = 128;
+
+void TJsonObject::PrefetchMemberStep(int step, const TJsonAvlEntry* entry) {
+  const TJsonObject* v = Impl(entry->Value.Get());
+  switch (step) {
+    case 0:
+      __builtin_prefetch(v);
+      break;
+    case 1:
+      __builtin_prefetch(entry->Name.begin());
+      if (v && (v->kind_ == jkObject || v->kind_ == jkArray || v->kind_ == jkString))
+        __builtin_prefetch(v->payload_.text);
+      break;
+    default:
+      // A parse lays out an object's members after it, values before their entries: asked for whole,
+      // the walk over its entries waits for none of them.
+      if (v && v->kind_ == jkObject)
+        PrefetchSpan(v, reinterpret_cast<const char*>(v) + kBytesPerMember * v->payload_.table->Count());
+      break;
   }
-  for (size_t i = 0; i < count; ++i) {
-    const TJsonObject* v = Impl(value(i));
-    if (v && v->kind_ == jkObject) __builtin_prefetch(v->payload_.table->Root());
+}
+
+template <class Sink>
+Longint TJsonObject::WriteMembersTo(Sink& writer, bool indent, bool escape, Longint level) {
+  const TJsonEscape mode = escape              ? TJsonEscape::Full
+                           : writer.SevenBit() ? TJsonEscape::SevenBit
+                                               : TJsonEscape::Minimal;
+  Longint r = 0;
+  bool first = true;
+  auto member = [&](const TJsonAvlEntry* e) {
+    if (IsMethod(e->Value)) return r;
+    if (!first && (r = WritePiece(writer, u",")) < 0) return r;
+    first = false;
+    if (indent && (r = WriteNewLine(writer, level)) < 0) return r;
+    if ((r = WriteQuoted(writer, e->Name, mode)) < 0) return r;
+    // Each piece of a length known here, so that its copy is a store or two rather than a call.
+    if ((r = indent ? WritePiece(writer, u": ") : WritePiece(writer, u":")) < 0) return r;
+    return r = WriteItem(writer, e->Value.Get(), indent, escape, level);
+  };
+  // A small object's entries lie together: the walk in order reads them soon enough.
+  constexpr size_t kWindow = 16;
+  if (payload_.table->Count() <= kWindow) {
+    for (TJsonAvlIterator it(payload_.table); TJsonAvlEntry* e = it.Current(); it.Advance())
+      if (member(e) < 0) return r;
+    return r;
   }
-  for (size_t i = 0; i < count; ++i) {
-    const TJsonObject* v = Impl(value(i));
-    if (v && v->kind_ == jkObject)
-      if (TJsonAvlEntry* root = v->payload_.table->Root()) __builtin_prefetch(root->Lesser);
+  // A large object's entries lie all over its document (their order is the names' hashes, not the
+  // text's), and writing them one after another waited for each entry, value and table in turn. So the
+  // entries come in order from a level-wise read of the tree, and memory is asked, a window of entries
+  // at a time and a step further for each window ahead, for what the writing will read of them.
+  std::vector<TJsonAvlEntry*> entries;
+  payload_.table->EntriesInOrder(entries);
+  const std::ptrdiff_t n = static_cast<std::ptrdiff_t>(entries.size());
+  constexpr std::ptrdiff_t kSteps = 3, kWide = kWindow;
+  for (std::ptrdiff_t start = -kSteps * kWide; start < n; start += kWide) {
+    for (std::ptrdiff_t step = 0; step < kSteps; ++step) {
+      const std::ptrdiff_t from = start + kWide * (kSteps - step);
+      for (std::ptrdiff_t i = std::max<std::ptrdiff_t>(from, 0); i < std::min(n, from + kWide); ++i)
+        PrefetchMemberStep(int(step), entries[size_t(i)]);
+    }
+    for (std::ptrdiff_t i = std::max<std::ptrdiff_t>(start, 0); i < std::min(n, start + kWide); ++i)
+      if (member(entries[size_t(i)]) < 0) return r;
   }
+  return r;
 }
 
 // Made for any sink, and for the sinks written to directly without a call per piece of text.
@@ -140,7 +207,7 @@ Longint TJsonObject::WriteBodyTo(Sink& writer, bool indent, bool escape, Longint
     case jkNull:
       return WritePiece(writer, kNull);
     case jkBoolean:
-      return WritePiece(writer, payload_.boolean ? u"true" : u"false");
+      return payload_.boolean ? WritePiece(writer, u"true") : WritePiece(writer, u"false");
     case jkDouble:
       return WriteAscii(writer, number, DoubleToChars(payload_.real, number));
     case jkCurrency:
@@ -155,31 +222,9 @@ Longint TJsonObject::WriteBodyTo(Sink& writer, bool indent, bool escape, Longint
     case jkObject: {
       if (payload_.table->Count() == 0) return WritePiece(writer, u"{}");
       Longint r = WritePiece(writer, u"{");
-      if (indent) ++level;
-      bool first = true;
-      // The walk is bound by the time memory takes to answer, and a large object's entries lie all over
-      // its document (their order is the names' hashes, not the text's). So the entries are taken a
-      // window at a time, asking for each one's value as it is met, and a large object's window asks
-      // for what those values point at before any is written. A small object's entries lie together:
-      // the passes would cost it more than they save.
-      TJsonAvlIterator it(payload_.table);
-      std::array<TJsonAvlEntry*, 16> window;
-      const bool large = payload_.table->Count() > window.size();
-      for (size_t taken; (taken = TakeEntries(it, window)) > 0;) {
-        if (large) PrefetchValues(taken, [&](size_t i) { return window[i]->Value.Get(); });
-        for (size_t i = 0; i < taken; ++i) {
-          TJsonAvlEntry* e = window[i];
-          if (IsMethod(e->Value)) continue;
-          if (!first && (r = WritePiece(writer, u",")) < 0) return r;
-          first = false;
-          if (indent && (r = WriteNewLine(writer, level)) < 0) return r;
-          if ((r = WriteQuoted(writer, e->Name, mode)) < 0) return r;
-          if ((r = WritePiece(writer, indent ? u": " : u":")) < 0) return r;
-          if ((r = WriteItem(writer, e->Value.Get(), indent, escape, level)) < 0) return r;
-        }
-      }
+      if (r >= 0) r = WriteMembersTo(writer, indent, escape, indent ? level + 1 : level);
       if (r < 0) return r;
-      if (indent && (r = WriteNewLine(writer, level - 1)) < 0) return r;
+      if (indent && (r = WriteNewLine(writer, level)) < 0) return r;
       return WritePiece(writer, u"}");
     }
     case jkArray: {
@@ -188,10 +233,10 @@ Longint TJsonObject::WriteBodyTo(Sink& writer, bool indent, bool escape, Longint
       Longint r = WritePiece(writer, u"[");
       if (indent && r >= 0) r = WriteNewLine(writer, level + 1);
       bool first = true;
-      constexpr size_t kAhead = 4;
       for (size_t i = 0; i < items.size(); ++i) {
         const IJsonObjectPtr& item = items[i];
-        if (i + kAhead < items.size()) __builtin_prefetch(items[i + kAhead].Get());
+        if (i + 1 < items.size())
+          PrefetchSpan(items[i + 1].Get(), i + 2 < items.size() ? items[i + 2].Get() : nullptr);
         if (r < 0) return r;
         if (IsMethod(item)) continue;
         if (!first && (r = WritePiece(writer, u",")) < 0) return r;

@@ -30,6 +30,18 @@ Longint TJsonWriterString::WriteChars(const WideChar* chars, Longint count) {
   });
 }
 
+void TJsonWriterStringStage::Flush() {
+  sink_.Append({block_, used_});
+  used_ = 0;
+}
+
+void TJsonWriterStringStage::AppendLong(std::u16string_view s) {
+  Flush();
+  if (s.size() > kBlockUnits) return sink_.Append(s);
+  std::copy(s.begin(), s.end(), block_);
+  used_ = s.size();
+}
+
 Longint TJsonUtf8WriterString::WriteChars(const WideChar* chars, Longint count) {
   if (count <= 0) return count;
   return JsonNoThrow(Longint(-1), [&] {

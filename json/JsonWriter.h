@@ -60,6 +60,41 @@ class TJsonWriterString final : public TJsonWriter {
   size_t capacity_ = 32;
 };
 
+// The value writer's way into a string sink: pieces gathered in a block the cache holds and appended to
+// the sink a block at a time. Appending each piece to the string cost a call, a check of its room and a
+// terminator per piece, and most pieces are a unit or two.
+class TJsonWriterStringStage {
+ public:
+  explicit TJsonWriterStringStage(TJsonWriterString& sink) : sink_(sink) {}
+  TJsonWriterStringStage(const TJsonWriterStringStage&) = delete;
+  TJsonWriterStringStage& operator=(const TJsonWriterStringStage&) = delete;
+
+  bool SevenBit() const { return false; }
+  // The appends raise std::bad_alloc, as the sink's do.
+  void Append(std::u16string_view s) {
+    if (s.size() > kBlockUnits - used_) return AppendLong(s);
+    std::copy(s.begin(), s.end(), block_ + used_);
+    used_ += s.size();
+  }
+  // Room for `units` (at most a block) written in place, ended by Commit with the end of what was written.
+  WideChar* Reserve(size_t units) {
+    if (units > kBlockUnits - used_) Flush();
+    return block_ + used_;
+  }
+  void Commit(const WideChar* end) { used_ = static_cast<size_t>(end - block_); }
+  // Hands what was gathered to the sink: once the value is written, nothing of it stays behind.
+  void Flush();
+
+  static constexpr size_t kBlockUnits = 4096;
+
+ private:
+  void AppendLong(std::u16string_view s);
+
+  TJsonWriterString& sink_;
+  size_t used_ = 0;
+  WideChar block_[kBlockUnits];
+};
+
 // UTF-8 text, encoded as it is written: the text a string sink would hold, encoded (UTF8Encode) without
 // a pass over it in UTF-16. A pair whose halves come in two writes is still one sequence.
 class TJsonUtf8WriterString final : public TJsonWriter {

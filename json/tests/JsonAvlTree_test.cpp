@@ -8,6 +8,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace tk {
 namespace {
@@ -39,6 +40,12 @@ void ExpectSame(const TJsonTableString& table, const std::map<WideString, Int64,
     EXPECT_EQ(e->Value->ToInteger(), m->second);
   }
   EXPECT_EQ(m, model.end());
+  // The level-wise read gives the same order.
+  std::vector<TJsonAvlEntry*> entries{nullptr};
+  table.EntriesInOrder(entries);
+  ASSERT_EQ(entries.size(), model.size());
+  m = model.begin();
+  for (const TJsonAvlEntry* e : entries) EXPECT_EQ((m++)->first, e->Name);
 }
 
 // The hash is taken several units at a time: every length up to a few steps of that, with units that make

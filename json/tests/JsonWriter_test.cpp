@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <string>
@@ -126,6 +127,112 @@ TEST(JsonWriter, Escaping) {
   EXPECT_EQ(o->ToJsonText(false, true), u"{\"\\u00e9\":1}");
 }
 
+// The escaping of one unit at a time, as each mode defines it: what the writer, which reads a text four
+// units at a time and copies what needs nothing, must give for every text.
+WideString EscapedOneByOne(std::u16string_view text, TJsonEscape mode) {
+  WideString out;
+  for (const WideChar c : text) {
+    const char* shortForm = nullptr;
+    if (c == u'"') shortForm = "\\\"";
+    if (c == u'\\') shortForm = "\\\\";
+    if (c == u'/') shortForm = "\\/";
+    if (mode == TJsonEscape::Full) {
+      if (c == u'\b') shortForm = "\\b";
+      if (c == u'\t') shortForm = "\\t";
+      if (c == u'\n') shortForm = "\\n";
+      if (c == u'\f') shortForm = "\\f";
+      if (c == u'\r') shortForm = "\\r";
+    }
+    const bool hex = !shortForm && (c == 0 || (mode == TJsonEscape::Full && c < 0x20) ||
+                                    (mode != TJsonEscape::Minimal && c >= 0x80));
+    if (shortForm) {
+      out.append(shortForm, shortForm + std::strlen(shortForm));
+    } else if (hex) {
+      char digits[8];
+      std::snprintf(digits, sizeof digits, "\\u%04x", unsigned(c));
+      out.append(digits, digits + 6);
+    } else {
+      out.push_back(c);
+    }
+  }
+  return u"\"" + out + u"\"";
+}
+
+// Every unit that needs an escape, or that the UTF-8 sink must encode, at every place of the words the
+// writer reads and of their ends, in each mode and sink; member names the same way.
+TEST(JsonWriter, EscapingAtEveryPlace) {
+  struct Row {
+    const char* name;
+    WideString units;  // put in at each place of a plain text
+  };
+  const Row rows[] = {
+      {"quote", u"\""},
+      {"backslash", u"\\"},
+      {"slash", u"/"},
+      {"zero unit", WideString(1, u'\0')},
+      {"controls with short forms", u"\b\t\n\f\r"},
+      {"other controls", u"\x01\x1f"},
+      {"DEL and the first units from 0x80", u"\x7f\x80\u00e9\u07ff"},
+      {"three-byte units", u"\u0800\u20ac\ud7ff\ue000\uffff"},
+      {"a pair", u"\U0001F600"},
+      {"pairs back to back", u"\U0001F600\U00010000"},
+      {"a lone high half", u"\xD83D"},
+      {"a lone low half", u"\xDE00"},
+      {"a low half before a high half", u"\xDE00\xD83D"},
+      {"a pair beside escapes", u"\"\U0001F600\\"},
+  };
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    for (size_t length = 0; length <= 9; ++length)
+      for (size_t at = 0; at <= length; ++at) {
+        WideString text(length, u'a');
+        for (size_t i = 0; i < length; ++i) text[i] = WideChar(u'a' + i);
+        text.insert(at, r.units);
+        SCOPED_TRACE(::testing::Message() << "length " << length << ", at " << at);
+        IJsonObjectPtr value = TJsonObject::NewText(text);
+        IJsonObjectPtr object = MakeJsonValue(jkObject);
+        ASSERT_TRUE(object->ToObjectTable()->StoreMember(text, TJsonObject::NewInteger(1)));
+        for (TJsonEscape mode : {TJsonEscape::Minimal, TJsonEscape::Full}) {
+          const bool escape = mode == TJsonEscape::Full;
+          const WideString expected = EscapedOneByOne(text, mode);
+          EXPECT_EQ(value->ToJsonText(false, escape), expected);
+          EXPECT_EQ(object->ToJsonText(false, escape), u"{" + expected + u":1}");
+          EXPECT_EQ(value->MeasureText(false, escape), static_cast<Int64>(expected.size()));
+          TJsonUtf8WriterString utf8;
+          EXPECT_GE(value->WriteTo(utf8, false, escape, 0), 0);
+          EXPECT_EQ(utf8.Text(), UTF8Encode(expected));
+        }
+        // A sink of one byte per unit escapes every unit from 0x80.
+        TMemoryStream bytes;
+        TJsonAnsiWriterStream ansi(&bytes);
+        EXPECT_GE(value->WriteTo(ansi, false, false, 0), 0);
+        const WideString sevenBit = EscapedOneByOne(text, TJsonEscape::SevenBit);
+        EXPECT_EQ(std::string(static_cast<const char*>(bytes.Memory()), size_t(bytes.Size())),
+                  std::string(sevenBit.begin(), sevenBit.end()));
+      }
+  });
+}
+
+// Long texts go out in rounds and blocks: what is cut between them is written whole.
+TEST(JsonWriter, EscapingLongTexts) {
+  std::mt19937 rng(4141);
+  const std::u16string_view pieces[] = {u"plain text ", u"\"",     u"\\",     u"/",
+                                        u"\n",          u"\x01",   u"\u00e9", u"\u4e2d",
+                                        u"\U0001F600",  u"\xD83D", u"\xDE00"};
+  for (size_t length : {700u, 4100u, 30000u}) {
+    WideString text;
+    while (text.size() < length) text += pieces[rng() % std::size(pieces)];
+    IJsonObjectPtr value = TJsonObject::NewText(text);
+    for (TJsonEscape mode : {TJsonEscape::Minimal, TJsonEscape::Full}) {
+      const bool escape = mode == TJsonEscape::Full;
+      const WideString expected = EscapedOneByOne(text, mode);
+      EXPECT_EQ(value->ToJsonText(false, escape), expected) << length;
+      TJsonUtf8WriterString utf8;
+      EXPECT_GE(value->WriteTo(utf8, false, escape, 0), 0);
+      EXPECT_EQ(utf8.Text(), UTF8Encode(expected)) << length;
+    }
+  }
+}
+
 TEST(JsonWriter, Indentation) {
   IJsonObjectPtr v = Parse(u"{\"a\":1,\"b\":[true,null]}");
   const bool bFirst = TJsonAvlEntry::HashName(u"b") > TJsonAvlEntry::HashName(u"a");
@@ -150,6 +257,38 @@ TEST(JsonWriter, MethodsAreOmitted) {
   a->ToArray()->PushItem(TJsonObject::NewInteger(2));
   EXPECT_EQ(a->ToText(), u"[2]");
   EXPECT_EQ(TJsonObject::NewMethod(&Method)->ToText(), u"");
+}
+
+// A large object is written from a level-wise read of its tree, memory asked ahead: the same members in
+// the same order as the walk in order, methods left out and missing values null, in every sink.
+TEST(JsonWriter, LargeObjectsInTreeOrder) {
+  for (int members : {17, 40, 1000}) {
+    IJsonObjectPtr o = MakeJsonValue(jkObject);
+    TJsonTableString* table = o->ToObjectTable();
+    for (int i = 0; i < members; ++i) {
+      const std::string name = "m" + std::to_string(i * 7919 % 1000);
+      IJsonObjectPtr value = i % 9 == 0   ? TJsonObject::NewMethod(&Method)
+                             : i % 7 == 0 ? IJsonObjectPtr()
+                             : i % 5 == 0 ? Parse(u"{\"x\":[1,\"y\"]}")
+                                          : TJsonObject::NewInteger(i);
+      ASSERT_TRUE(table->StoreMember(WideString(name.begin(), name.end()), value));
+    }
+    WideString expected = u"{";
+    for (TJsonAvlIterator it(table); TJsonAvlEntry* e = it.Current(); it.Advance()) {
+      if (e->Value && e->Value->KindCode() == jkMethod) continue;
+      if (expected.size() > 1) expected += u",";
+      expected +=
+          u"\"" + WideString(e->Name) + u"\":" + (e->Value ? e->Value->ToJsonText(false, false) : u"null");
+    }
+    expected += u"}";
+    EXPECT_EQ(o->ToJsonText(false, false), expected) << members;
+    EXPECT_EQ(o->MeasureText(false, false), static_cast<Int64>(expected.size()));
+    TJsonUtf8WriterString utf8;
+    EXPECT_GE(o->WriteTo(utf8, false, false, 0), 0);
+    EXPECT_EQ(utf8.Text(), UTF8Encode(expected));
+    // Indented, it reads back as the same members.
+    EXPECT_EQ(Parse(o->ToJsonText(true, false))->ToJsonText(false, false), expected);
+  }
 }
 
 TEST(JsonWriter, SelfContainingValues) {
