@@ -688,9 +688,7 @@ void TNetCustomHTTP::ReceiveResponseBody(TNetHTTPRequest* request, TNetHTTPRespo
   TNetIOHandler* io = IOHandler();
   TNetBodyFrame frame;
   frame.TransferEncoding = response->TransferEncoding;
-  TStringList lengths;
-  response->RawHeaderList()->CollectValues("Content-Length", &lengths);
-  frame.ContentLength = AgreedContentLength(lengths, frame.ContentLengthInvalid);
+  frame.ContentLength = AgreedContentLength(*response->RawHeaderList(), frame.ContentLengthInvalid);
   frame.ContentLengthKnown = frame.ContentLength >= 0;
   frame.StatusCode = response->StatusCode();
   frame.HeadRequest =
