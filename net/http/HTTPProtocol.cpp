@@ -135,8 +135,12 @@ void TNetHTTPProtocol::SendRequestHead(const TNetURI* uri) {
   ScopeGuard cancel([&] {
     if (buffering) io->CancelWriteBuffering();
   });
-  io->WriteLine(request->RequestMethod + " " + request->RequestUrl + " HTTP/" +
-                ProtocolVersionText(FHTTP->ProtocolVersion));
+  FRequestLine.assign(request->RequestMethod)
+      .append(" ")
+      .append(request->RequestUrl)
+      .append(" HTTP/")
+      .append(ProtocolVersionText(FHTTP->ProtocolVersion));
+  io->WriteLine(FRequestLine);
   TNetHeaderList* headers = request->RawHeaderList();
   for (int i = 0; i < headers->Count(); ++i) {
     const AnsiString& line = headers->LineAt(i);
