@@ -28,9 +28,8 @@ std::string_view TNetHeaderList::NameViewAt(int index) const {
 
 AnsiString TNetHeaderList::HeaderNameAt(int index) const { return AnsiString(NameViewAt(index)); }
 
-bool TNetHeaderList::NameAtIs(int index, std::string_view name) const {
-  if (name.empty() || name.find(':') != std::string_view::npos)
-    return SameTextNoCase(NameViewAt(index), name);
+bool TNetHeaderList::NameAtIs(int index, std::string_view name, bool plainName) const {
+  if (!plainName) return SameTextNoCase(NameViewAt(index), name);
   // The line has the name when the name's bytes come first and the line's first colon right after them:
   // one look at that byte passes over most lines, without a search for their colon.
   const std::string_view line = StringAt(index);
@@ -43,14 +42,19 @@ void TNetHeaderList::IndexOfHeaders(std::span<const std::string_view> names, std
   for (int i = 0; i < Count(); ++i) {
     const std::string_view name = NameViewAt(i);
     if (name.empty()) continue;
+    // Names of the same length seldom begin alike: the first letter, folded, spares most comparisons.
+    const char first = static_cast<char>(name[0] | 0x20);
     for (size_t k = 0; k < names.size() && k < indices.size(); ++k)
-      if (indices[k] < 0 && SameTextNoCase(name, names[k])) indices[k] = i;
+      if (indices[k] < 0 && names[k].size() == name.size() &&
+          static_cast<char>(names[k][0] | 0x20) == first && SameTextFolded(name, names[k]))
+        indices[k] = i;
   }
 }
 
 int TNetHeaderList::IndexOfHeader(std::string_view name, int from) const {
+  const bool plain = IsPlainName(name);
   for (int i = std::max(from, 0); i < Count(); ++i)
-    if (NameAtIs(i, name)) return i;
+    if (NameAtIs(i, name, plain)) return i;
   return -1;
 }
 
@@ -129,9 +133,10 @@ void TNetHeaderList::SetHeaderParam(std::string_view header, std::string_view pa
 
 void TNetHeaderList::CollectValues(std::string_view name, TStrings* dest) const {
   if (!dest) return;
+  const bool plain = IsPlainName(name);
   int index = 0;
   while (index < Count()) {
-    if (NameAtIs(index, name))
+    if (NameAtIs(index, name, plain))
       dest->Add(ValueFromLine(index));
     else
       ++index;

@@ -62,7 +62,11 @@ class TNetHeaderList : public TStringList {
  private:
   bool IsContinuation(int index) const;
   std::string_view NameViewAt(int index) const;
-  bool NameAtIs(int index, std::string_view name) const;
+  // `plainName`: the name is not empty and has no colon, which a lookup asks once rather than per line.
+  bool NameAtIs(int index, std::string_view name, bool plainName) const;
+  static bool IsPlainName(std::string_view name) {
+    return !name.empty() && name.find(':') == std::string_view::npos;
+  }
   // InsertFolded of a text the list may change (its trailing blanks go in place).
   void PutFolded(AnsiString& text, int index);
 
