@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "net/core/Exceptions.h"
@@ -195,7 +196,8 @@ void TNetIOHandler::ReadLineInto(AnsiString& line, std::string_view terminator, 
   FLastLineTimedOut = false;
   int found = -1;
   int searchStart = 0;
-  const Cardinal startTicks = CurrentTicks();
+  // The clock is read only once the line has to wait: most lines are in the buffer already.
+  std::optional<Cardinal> startTicks;
   while (true) {
     const int n = FReceiveBuffer->UnreadCount();
     if (n > 0) {
@@ -215,9 +217,10 @@ void TNetIOHandler::ReadLineInto(AnsiString& line, std::string_view terminator, 
     }
     if (found >= 0) break;
     CheckDisconnect(true, true);
+    if (timeout >= 0 && !startTicks) startTicks = CurrentTicks();
     FLastLineTimedOut = FillInputBuffer(true, timeout, timeout == -1) == -1;
     if (!FLastLineTimedOut && timeout >= 0)
-      FLastLineTimedOut = TicksElapsed(startTicks, CurrentTicks()) >= static_cast<Cardinal>(timeout);
+      FLastLineTimedOut = TicksElapsed(*startTicks, CurrentTicks()) >= static_cast<Cardinal>(timeout);
     if (FLastLineTimedOut) {
       line.clear();
       return;

@@ -89,6 +89,13 @@ void SplitWithPositions(std::string_view text, std::vector<TNetTextPiece>& list,
   if (from <= length) AddPiece(list, std::string_view(trimmed).substr(from - 1), from + lead);
 }
 
+std::string_view TrimmedView(std::string_view text) {
+  const auto blank = [](char c) { return static_cast<Byte>(c) <= 0x20; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
 bool SameTextFolded(std::string_view a, std::string_view b) { return SameText(a, b); }
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {

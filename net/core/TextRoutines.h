@@ -32,6 +32,10 @@ struct TNetTextPiece {
 // Splits the trimmed text at each `delimiter`, skipping empty pieces.
 void SplitWithPositions(std::string_view text, std::vector<TNetTextPiece>& list, std::string_view delimiter);
 
+// The text without the blanks and control characters (bytes <= 0x20) at its ends, as Trim gives it,
+// in place: for values read many times a second that need no copy of their own.
+std::string_view TrimmedView(std::string_view text);
+
 // SameTextNoCase of texts of the same length.
 bool SameTextFolded(std::string_view a, std::string_view b);
 // Protocol tokens (header, scheme, charset and cookie names) compare with ASCII letters folded and

@@ -148,6 +148,7 @@ AnsiString TNetCookies::CookieHeaderFor(const TNetURI& uri, bool secure) {
     return CompareCookiesForSending(a, b) < 0;
   });
   AnsiString text;
+  if (chosen.empty()) return text;
   const TDateTime now = Now();
   std::lock_guard times(FAccessTimeLock);
   for (TNetCookie* cookie : chosen) {

@@ -132,6 +132,7 @@ AnsiString HostText(const TNetURI& uri) {
 TNetCustomHTTP::TNetCustomHTTP(TComponent* owner)
     : TNetTCPClientCustom(owner),
       FTargetUri(std::make_unique<TNetURI>()),
+      FRequestUri(std::make_unique<TNetURI>()),
       FProxyParams(std::make_unique<TNetProxyConnectionInfo>()) {
   FProtocol = MakeProtocolObject();
 }
@@ -358,7 +359,8 @@ void TNetCustomHTTP::ResolveRequestUrl(TNetHTTPRequest* request) {
   const bool networkPath = url.size() > 2 && url[0] == '/' && url[1] == '/';
   const AnsiString withScheme =
       networkPath ? (IsHttps(FTargetUri->Protocol) ? "https:" : "http:") + url : AnsiString();
-  const TNetURI uri(networkPath ? std::string_view(withScheme) : std::string_view(url));
+  TNetURI& uri = *FRequestUri;
+  uri.SetURI(networkPath ? std::string_view(withScheme) : std::string_view(url));
   // "http:///x" or "///x" names a server without naming it; the previous one is not meant.
   if (!uri.Protocol.empty() && uri.Host.empty()) throw ENetURIException(SNetURIHostReqd);
   if (!uri.Username.empty()) {
@@ -688,9 +690,7 @@ void TNetCustomHTTP::ReceiveResponseBody(TNetHTTPRequest* request, TNetHTTPRespo
   TNetIOHandler* io = IOHandler();
   TNetBodyFrame frame;
   frame.TransferEncoding = response->TransferEncoding;
-  TStringList lengths;
-  response->RawHeaderList()->CollectValues("Content-Length", &lengths);
-  frame.ContentLength = AgreedContentLength(lengths, frame.ContentLengthInvalid);
+  frame.ContentLength = AgreedContentLength(*response->RawHeaderList(), frame.ContentLengthInvalid);
   frame.ContentLengthKnown = frame.ContentLength >= 0;
   frame.StatusCode = response->StatusCode();
   frame.HeadRequest =

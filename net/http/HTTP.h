@@ -158,6 +158,8 @@ class TNetCustomHTTP : public TNetTCPClientCustom {
   bool FOwnsCookieManager = false;
   int FRedirectsFollowed = 0;
   std::unique_ptr<TNetURI> FTargetUri;
+  // The URL each request names, parsed in memory kept from one request to the next.
+  std::unique_ptr<TNetURI> FRequestUri;
   std::unique_ptr<TNetHTTPProtocol> FProtocol;
   std::unique_ptr<TNetProxyConnectionInfo> FProxyParams;
   // "host:port" of the tunnel the open connection carries; empty when it carries none.

@@ -129,22 +129,21 @@ void TNetHTTPProtocol::SendRequestHead(const TNetURI* uri) {
   CheckRequestHeadText(request->RequestMethod);
   CheckRequestHeadText(request->RequestUrl);
 
-  TNetIOHandler* io = FHTTP->IOHandler();
-  const bool buffering = !io->IsWriteBuffering();
-  if (buffering) io->BeginWriteBuffering();
-  ScopeGuard cancel([&] {
-    if (buffering) io->CancelWriteBuffering();
-  });
-  io->WriteLine(request->RequestMethod + " " + request->RequestUrl + " HTTP/" +
-                ProtocolVersionText(FHTTP->ProtocolVersion));
+  // The head goes out in one write: its lines joined in memory kept from one request to the next, the
+  // last line's break and the blank line's added by the write.
+  AnsiString& head = FRequestHead;
+  head.assign(request->RequestMethod)
+      .append(" ")
+      .append(request->RequestUrl)
+      .append(" HTTP/")
+      .append(ProtocolVersionText(FHTTP->ProtocolVersion));
   TNetHeaderList* headers = request->RawHeaderList();
   for (int i = 0; i < headers->Count(); ++i) {
     const AnsiString& line = headers->LineAt(i);
-    if (!line.empty()) io->WriteLine(line);
+    if (!line.empty()) head.append("\r\n").append(line);
   }
-  io->WriteLine();
-  cancel.Dismiss();
-  if (buffering) io->EndWriteBuffering();
+  head.append("\r\n");
+  FHTTP->IOHandler()->WriteLine(head);
 }
 
 void TNetHTTPProtocol::ReadResponseHeaderLines(int limit) {

@@ -111,6 +111,8 @@ class TNetHTTPProtocol : public TObject {
   std::unique_ptr<TNetHTTPResponse> FResponse;
   // The header line being read, kept from response to response with its memory.
   AnsiString FLine;
+  // The request head being sent, built in memory kept from one request to the next.
+  AnsiString FRequestHead;
 };
 
 // The charset of the response's body: an XML body names its own (BodyStream is read for it); otherwise

@@ -158,11 +158,15 @@ void TNetEntityHeaderInfo::SetContentType(const AnsiString& value) {
     return;
   }
   AnsiString charset;
-  FContentType = ReplaceSubItem(value, "charset", "", hqHTTP, charset);
+  // Most types come without parameters: nothing to split off, and the field keeps its memory.
+  if (value.find(';') == AnsiString::npos)
+    FContentType.assign(TrimmedView(value));
+  else
+    FContentType = ReplaceSubItem(value, "charset", "", hqHTTP, charset);
   // A definition being read sets both fields itself, in either order.
   const TComponent* component = OwningComponent();
   if (component && component->ComponentState().Contains(csLoading)) return;
-  if (charset.empty() && MediaTypeIs(HeaderMainValue(FContentType), "text")) {
+  if (charset.empty() && MediaTypeIs(HeaderMainView(FContentType), "text")) {
     const AnsiString subtype = HeaderMediaSubtype(FContentType);
     const bool xml = SameTextNoCase(subtype, "xml") ||
                      SameTextNoCase(subtype, "xml-external-parsed-entity") || EndsWithNoCase(subtype, "+xml");
@@ -192,21 +196,75 @@ void TNetEntityHeaderInfo::ResetEntityFields() {
 
 void TNetEntityHeaderInfo::ResetFields() { ResetEntityFields(); }
 
+namespace {
+
+// The headers the entity fields are read from, found in one pass over a head's lines.
+enum TEntityHeader {
+  ehCacheControl,
+  ehConnection,
+  ehContentVersion,
+  ehContentDisposition,
+  ehContentEncoding,
+  ehContentLanguage,
+  ehContentType,
+  ehContentLength,
+  ehContentRange,
+  ehDate,
+  ehLastModified,
+  ehExpires,
+  ehETag,
+  ehPragma,
+  ehTransferEncoding,
+  ehCount
+};
+constexpr std::string_view kEntityHeaderNames[ehCount] = {"Cache-control",
+                                                          "Connection",
+                                                          "Content-Version",
+                                                          "Content-Disposition",
+                                                          "Content-Encoding",
+                                                          "Content-Language",
+                                                          "Content-Type",
+                                                          "Content-Length",
+                                                          "Content-Range",
+                                                          "Date",
+                                                          "Last-Modified",
+                                                          "Expires",
+                                                          "ETag",
+                                                          "Pragma",
+                                                          "Transfer-Encoding"};
+
+// The value of the header at `index` (-1: none, an empty value) into `field`, which keeps its memory: a
+// kept-alive connection's heads fill the same fields with much the same values.
+void ReadHeaderField(const TNetHeaderList* raw, int index, AnsiString& field) {
+  if (index < 0)
+    field.clear();
+  else
+    raw->ValueFromLineInto(index, field);
+}
+
+}  // namespace
+
 void TNetEntityHeaderInfo::ParseRawHeaders() {
   const TNetHeaderList* raw = FRawHeaders.get();
-  CacheControl = raw->GetHeaderValue("Cache-control");
-  Connection = raw->GetHeaderValue("Connection");
-  ContentVersion = raw->GetHeaderValue("Content-Version");
-  ContentDisposition = raw->GetHeaderValue("Content-Disposition");
-  ContentEncoding = raw->GetHeaderValue("Content-Encoding");
-  ContentLanguage = raw->GetHeaderValue("Content-Language");
-  SetContentType(raw->GetHeaderValue("Content-Type"));
-  SetContentLength(HeaderNumber(raw->GetHeaderValue("Content-Length")));
+  int at[ehCount];
+  raw->IndexOfHeaders(kEntityHeaderNames, at);
+  AnsiString& value = FHeaderValue;
+  ReadHeaderField(raw, at[ehCacheControl], CacheControl);
+  ReadHeaderField(raw, at[ehConnection], Connection);
+  ReadHeaderField(raw, at[ehContentVersion], ContentVersion);
+  ReadHeaderField(raw, at[ehContentDisposition], ContentDisposition);
+  ReadHeaderField(raw, at[ehContentEncoding], ContentEncoding);
+  ReadHeaderField(raw, at[ehContentLanguage], ContentLanguage);
+  ReadHeaderField(raw, at[ehContentType], value);
+  SetContentType(value);
+  ReadHeaderField(raw, at[ehContentLength], value);
+  SetContentLength(HeaderNumber(value));
 
   ContentRangeStart = ContentRangeEnd = ContentRangeInstanceLength = -1;
   ContentRangeUnits.clear();
-  if (raw->IndexOfHeader("Content-Range") >= 0) {
-    AnsiString rest = raw->GetHeaderValue("Content-Range");
+  if (at[ehContentRange] >= 0) {
+    AnsiString rest;
+    ReadHeaderField(raw, at[ehContentRange], rest);
     ContentRangeUnits = ExtractToken(rest, " ");
     AnsiString span = ExtractToken(rest, "/");
     ContentRangeInstanceLength = HeaderNumber(ExtractToken(rest, " "));
@@ -214,12 +272,15 @@ void TNetEntityHeaderInfo::ParseRawHeaders() {
     ContentRangeEnd = HeaderNumber(span);
   }
 
-  Date = raw->IndexOfHeader("Date") >= 0 ? HeaderDateToLocal(raw->GetHeaderValue("Date")) : Now();
-  LastModified = HeaderDateToLocal(raw->GetHeaderValue("Last-Modified"));
-  Expires = ExpiresToLocal(raw->GetHeaderValue("Expires"));
-  ETag = raw->GetHeaderValue("ETag");
-  Pragma = raw->GetHeaderValue("Pragma");
-  TransferEncoding = raw->GetHeaderValue("Transfer-Encoding");
+  ReadHeaderField(raw, at[ehDate], value);
+  Date = at[ehDate] >= 0 ? HeaderDateToLocal(value) : Now();
+  ReadHeaderField(raw, at[ehLastModified], value);
+  LastModified = HeaderDateToLocal(value);
+  ReadHeaderField(raw, at[ehExpires], value);
+  Expires = ExpiresToLocal(value);
+  ReadHeaderField(raw, at[ehETag], ETag);
+  ReadHeaderField(raw, at[ehPragma], Pragma);
+  ReadHeaderField(raw, at[ehTransferEncoding], TransferEncoding);
 }
 
 void TNetEntityHeaderInfo::BuildRawHeaders() {
@@ -421,14 +482,27 @@ void TNetResponseHeaderInfo::ResetFields() {
 void TNetResponseHeaderInfo::ParseRawHeaders() {
   TNetEntityHeaderInfo::ParseRawHeaders();
   const TNetHeaderList* raw = RawHeaderList();
-  Location = raw->GetHeaderValue("Location");
-  Server = raw->GetHeaderValue("Server");
-  ProxyConnection = raw->GetHeaderValue("Proxy-Connection");
+  enum {
+    rhLocation,
+    rhServer,
+    rhProxyConnection,
+    rhWWWAuthenticate,
+    rhProxyAuthenticate,
+    rhAcceptRanges,
+    rhCount
+  };
+  static constexpr std::string_view kNames[rhCount] = {
+      "Location", "Server", "Proxy-Connection", "WWW-Authenticate", "Proxy-Authenticate", "Accept-Ranges"};
+  int at[rhCount];
+  raw->IndexOfHeaders(kNames, at);
+  ReadHeaderField(raw, at[rhLocation], Location);
+  ReadHeaderField(raw, at[rhServer], Server);
+  ReadHeaderField(raw, at[rhProxyConnection], ProxyConnection);
   FWWWAuthenticate->Clear();
   FProxyAuthenticate->Clear();
-  raw->CollectValues("WWW-Authenticate", FWWWAuthenticate.get());
-  raw->CollectValues("Proxy-Authenticate", FProxyAuthenticate.get());
-  AcceptRanges = raw->GetHeaderValue("Accept-Ranges");
+  if (at[rhWWWAuthenticate] >= 0) raw->CollectValues("WWW-Authenticate", FWWWAuthenticate.get());
+  if (at[rhProxyAuthenticate] >= 0) raw->CollectValues("Proxy-Authenticate", FProxyAuthenticate.get());
+  ReadHeaderField(raw, at[rhAcceptRanges], AcceptRanges);
 }
 
 void TNetResponseHeaderInfo::BuildRawHeaders() {

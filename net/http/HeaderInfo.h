@@ -81,6 +81,8 @@ class TNetEntityHeaderInfo : public TPersistent {
   std::unique_ptr<TNetHeaderList> FRawHeaders;
   std::unique_ptr<TNetHeaderList> FCustomHeaders;
   AnsiString FContentType;
+  // A header's value on its way to a field that is not text, kept with its memory.
+  AnsiString FHeaderValue;
   Int64 FContentLength = -1;
   bool FContentLengthKnown = false;
 };

@@ -1,6 +1,8 @@
 // TNetHeaderList: protocol header lines kept raw, read and written by name, folded and unfolded.
 #include "net/http/HeaderList.h"
 
+#include <algorithm>
+
 #include "net/core/TextRoutines.h"
 #include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/StrUtils.h"
@@ -26,9 +28,8 @@ std::string_view TNetHeaderList::NameViewAt(int index) const {
 
 AnsiString TNetHeaderList::HeaderNameAt(int index) const { return AnsiString(NameViewAt(index)); }
 
-bool TNetHeaderList::NameAtIs(int index, std::string_view name) const {
-  if (name.empty() || name.find(':') != std::string_view::npos)
-    return SameTextNoCase(NameViewAt(index), name);
+bool TNetHeaderList::NameAtIs(int index, std::string_view name, bool plainName) const {
+  if (!plainName) return SameTextNoCase(NameViewAt(index), name);
   // The line has the name when the name's bytes come first and the line's first colon right after them:
   // one look at that byte passes over most lines, without a search for their colon.
   const std::string_view line = StringAt(index);
@@ -36,23 +37,51 @@ bool TNetHeaderList::NameAtIs(int index, std::string_view name) const {
          SameTextFolded(line.substr(0, name.size()), name);
 }
 
-int TNetHeaderList::IndexOfHeader(std::string_view name) const {
-  for (int i = 0; i < Count(); ++i)
-    if (NameAtIs(i, name)) return i;
+void TNetHeaderList::IndexOfHeaders(std::span<const std::string_view> names, std::span<int> indices) const {
+  std::fill(indices.begin(), indices.end(), -1);
+  for (int i = 0; i < Count(); ++i) {
+    const std::string_view name = NameViewAt(i);
+    if (name.empty()) continue;
+    // Names of the same length seldom begin alike: the first letter, folded, spares most comparisons.
+    const char first = static_cast<char>(name[0] | 0x20);
+    for (size_t k = 0; k < names.size() && k < indices.size(); ++k)
+      if (indices[k] < 0 && names[k].size() == name.size() &&
+          static_cast<char>(names[k][0] | 0x20) == first && SameTextFolded(name, names[k]))
+        indices[k] = i;
+  }
+}
+
+int TNetHeaderList::IndexOfHeader(std::string_view name, int from) const {
+  const bool plain = IsPlainName(name);
+  for (int i = std::max(from, 0); i < Count(); ++i)
+    if (NameAtIs(i, name, plain)) return i;
   return -1;
 }
 
 AnsiString TNetHeaderList::ValueFromLine(int& index) const {
-  if (index < 0 || index >= Count()) return {};
+  AnsiString value;
+  ValueFromLineInto(index, value);
+  return value;
+}
+
+void TNetHeaderList::ValueFromLineInto(int& index, AnsiString& value) const {
+  if (index < 0 || index >= Count()) {
+    value.clear();
+    return;
+  }
   const std::string_view line = StringAt(index++);
   // Reading looks for the separator without its trailing blank, so "Name:value" reads too.
-  const AnsiString separator = TrimRight(HeaderSeparator);
+  std::string_view separator = HeaderSeparator;
+  while (!separator.empty() && static_cast<Byte>(separator.back()) <= 0x20) separator.remove_suffix(1);
   const size_t at = separator.empty() ? AnsiString::npos : line.find(separator);
   const std::string_view rest = at == AnsiString::npos ? line : line.substr(at + separator.size());
-  if (!UnfoldOnRead || !IsContinuation(index)) return Trim(rest);
-  AnsiString value = TrimLeft(rest);
-  while (IsContinuation(index)) value = Trim(value) + " " + Trim(StringAt(index++));
-  return Trim(value);
+  if (!UnfoldOnRead || !IsContinuation(index)) {
+    value.assign(TrimmedView(rest));
+    return;
+  }
+  AnsiString unfolded = TrimLeft(rest);
+  while (IsContinuation(index)) unfolded = Trim(unfolded) + " " + Trim(StringAt(index++));
+  value = Trim(unfolded);
 }
 
 void TNetHeaderList::SkipHeaderAt(int& index) const {
@@ -104,9 +133,10 @@ void TNetHeaderList::SetHeaderParam(std::string_view header, std::string_view pa
 
 void TNetHeaderList::CollectValues(std::string_view name, TStrings* dest) const {
   if (!dest) return;
+  const bool plain = IsPlainName(name);
   int index = 0;
   while (index < Count()) {
-    if (NameAtIs(index, name))
+    if (NameAtIs(index, name, plain))
       dest->Add(ValueFromLine(index));
     else
       ++index;

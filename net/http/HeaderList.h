@@ -1,6 +1,7 @@
 // TNetHeaderList: protocol header lines kept raw, read and written by name, folded and unfolded.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include "net/http/ProtocolUtils.h"
@@ -25,12 +26,17 @@ class TNetHeaderList : public TStringList {
   const AnsiString& LineAt(int index) const { return StringAt(index); }
   // The text before the first ":" of the line, untrimmed; empty for a line without one.
   AnsiString HeaderNameAt(int index) const;
-  // The first line whose name equals `name` (ASCII case folded), or -1.
-  int IndexOfHeader(std::string_view name) const;
+  // The first line from `from` on whose name equals `name` (ASCII case folded), or -1.
+  int IndexOfHeader(std::string_view name, int from = 0) const;
   // The value of the header at `index`, unfolded when UnfoldOnRead; `index` ends after the header. An
   // index outside the list gives an empty value and stays.
   AnsiString ValueFromLine(int& index) const;
+  // ValueFromLine into `value`, which keeps its memory for the next header read into it.
+  void ValueFromLineInto(int& index, AnsiString& value) const;
   void SkipHeaderAt(int& index) const;
+  // The first line of each of `names` (not empty, without a colon; ASCII case folded) into the same place
+  // of `indices`, -1 for a name not there: one pass over the lines for all the headers a head is read for.
+  void IndexOfHeaders(std::span<const std::string_view> names, std::span<int> indices) const;
   AnsiString GetHeaderValue(std::string_view name) const;
   // Replaces the first header of that name in place, appends a new one, or removes it for an empty value.
   void SetHeaderValue(std::string_view name, std::string_view value);
@@ -56,7 +62,11 @@ class TNetHeaderList : public TStringList {
  private:
   bool IsContinuation(int index) const;
   std::string_view NameViewAt(int index) const;
-  bool NameAtIs(int index, std::string_view name) const;
+  // `plainName`: the name is not empty and has no colon, which a lookup asks once rather than per line.
+  bool NameAtIs(int index, std::string_view name, bool plainName) const;
+  static bool IsPlainName(std::string_view name) {
+    return !name.empty() && name.find(':') == std::string_view::npos;
+  }
   // InsertFolded of a text the list may change (its trailing blanks go in place).
   void PutFolded(AnsiString& text, int index);
 

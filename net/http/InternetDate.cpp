@@ -192,6 +192,40 @@ bool TakeInternetDate(AnsiString& s, TDateTime& value) {
   return true;
 }
 
+// The form servers send nearly every date in, "Sun, 06 Nov 1994 08:49:37 GMT" (the one HTTP prefers), read
+// by position and without a copy: each response's Date is one. False for any other text, which
+// TakeInternetDate reads instead; what this reads, that reads alike.
+bool ReadFixedHttpDate(std::string_view s, TDateTime& value) {
+  constexpr std::string_view kShape = "Sun, 06 Nov 1994 08:49:37 GMT";
+  if (s.size() != kShape.size() || s.substr(3, 2) != ", " || s[7] != ' ' || s[11] != ' ' || s[16] != ' ' ||
+      s[19] != ':' || s[22] != ':' || s.substr(25) != " GMT" || DayNameIndex(s.substr(0, 3)) == 0)
+    return false;
+  const auto number = [&](size_t at, size_t count, int& n) {
+    n = 0;
+    for (const char c : s.substr(at, count)) {
+      if (!IsDigit(c)) return false;
+      n = n * 10 + (c - '0');
+    }
+    return true;
+  };
+  int day = 0, year = 0, hour = 0, minute = 0, second = 0;
+  if (!number(5, 2, day) || !number(12, 4, year) || !number(17, 2, hour) || !number(20, 2, minute) ||
+      !number(23, 2, second))
+    return false;
+  const std::string_view monthName = s.substr(8, 3);
+  const auto& english = kMonthNames[0];
+  const auto month = std::find_if(english.begin(), english.end(),
+                                  [&](std::string_view name) { return SameTextNoCase(name, monthName); });
+  TDateTime date = 0, time = 0;
+  if (month == english.end() || year < 1 || day < 1 || hour > 23 || minute > 59 || second > 59 ||
+      !TryEncodeDate(static_cast<Word>(year), static_cast<Word>(month - english.begin() + 1),
+                     static_cast<Word>(day), date) ||
+      !TryEncodeTime(static_cast<Word>(hour), static_cast<Word>(minute), static_cast<Word>(second), 0, time))
+    return false;
+  value = date + time;
+  return true;
+}
+
 }  // namespace
 
 bool ParseInternetDate(AnsiString& text, TDateTime& value) {
@@ -202,8 +236,9 @@ bool ParseInternetDate(AnsiString& text, TDateTime& value) {
 }
 
 TDateTime InternetDateToLocal(std::string_view text) {
-  AnsiString s = Trim(text);
   TDateTime value = 0;
+  if (ReadFixedHttpDate(TrimmedView(text), value)) return value + LocalOffsetFromUtc();
+  AnsiString s = Trim(text);
   if (!TakeInternetDate(s, value)) return 0;
   return value - ZoneOffsetToDays(s) + LocalOffsetFromUtc();
 }

@@ -83,7 +83,11 @@ Cardinal RotateLeft32(Cardinal value, int count) {
   return n == 0 ? value : static_cast<Cardinal>((value << n) | (value >> (32u - n)));
 }
 
-AnsiString HeaderMainValue(std::string_view value) { return Trim(value.substr(0, value.find(';'))); }
+AnsiString HeaderMainValue(std::string_view value) { return AnsiString(HeaderMainView(value)); }
+
+std::string_view HeaderMainView(std::string_view value) {
+  return TrimmedView(value.substr(0, value.find(';')));
+}
 
 void SplitSubItems(std::string_view value, TStrings* items, HeaderQuoting quoting) {
   const size_t semi = value.find(';');
@@ -206,11 +210,11 @@ bool MediaTypeIs(std::string_view mediaType, std::string_view wanted) {
 }
 
 bool HeaderMediaTypeIs(std::string_view value, std::string_view wanted) {
-  return MediaTypeIs(HeaderMainValue(value), wanted);
+  return MediaTypeIs(HeaderMainView(value), wanted);
 }
 
 bool HeaderMediaTypeIn(std::string_view value, std::initializer_list<std::string_view> wanted) {
-  const AnsiString main = HeaderMainValue(value);
+  const std::string_view main = HeaderMainView(value);
   return std::any_of(wanted.begin(), wanted.end(), [&](std::string_view w) { return MediaTypeIs(main, w); });
 }
 

@@ -33,6 +33,8 @@ Cardinal RotateLeft32(Cardinal value, int count);
 
 // The text before the first ";", trimmed.
 AnsiString HeaderMainValue(std::string_view value);
+// HeaderMainValue in place, for a look at it that keeps no copy.
+std::string_view HeaderMainView(std::string_view value);
 // Appends one name=value line per parameter of the header value.
 void SplitSubItems(std::string_view value, TStrings* items, HeaderQuoting quoting);
 // Sets (or, for an empty new value, removes) one parameter and rebuilds the value; `oldValue` receives

@@ -9,6 +9,7 @@
 #include "net/core/Exceptions.h"
 #include "net/core/TextEncoding.h"
 #include "net/core/TextRoutines.h"
+#include "net/http/HeaderList.h"
 #include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/StrUtils.h"
 
@@ -28,25 +29,53 @@ TNetBodyFraming TNetBodyFrame::Framing() const {
   return bfNone;
 }
 
-Int64 AgreedContentLength(const TStrings& values, bool& invalid) {
-  invalid = false;
-  Int64 agreed = -1;
-  for (int i = 0; i < values.Count(); ++i) {
-    AnsiString rest = values.Strings(i);
-    do {
-      const AnsiString item = Trim(ExtractToken(rest, ","));
-      Int64 length = -1;
-      const char* end = item.data() + item.size();
-      // from_chars takes a sign, which no length has; an overflow leaves its error.
-      const auto [last, error] = std::from_chars(item.data(), end, length);
-      if (item.empty() || item[0] == '-' || error != std::errc() || last != end ||
-          (agreed >= 0 && length != agreed)) {
-        invalid = true;
-        return -1;
-      }
-      agreed = length;
-    } while (!rest.empty());
+namespace {
+
+// Takes one Content-Length value (a comma-separated list of the same number) into `agreed`, -1 before the
+// first; false when an item is no length of 0 or more, or another than `agreed`.
+bool AgreeOnContentLength(std::string_view value, Int64& agreed) {
+  for (;;) {
+    const size_t comma = value.find(',');
+    const std::string_view item = TrimmedView(value.substr(0, comma));
+    Int64 length = -1;
+    const char* end = item.data() + item.size();
+    // from_chars takes a sign, which no length has; an overflow leaves its error.
+    const auto [last, error] = std::from_chars(item.data(), end, length);
+    if (item.empty() || item[0] == '-' || error != std::errc() || last != end ||
+        (agreed >= 0 && length != agreed))
+      return false;
+    agreed = length;
+    // A comma that ends the value ends the list.
+    if (comma == std::string_view::npos || comma + 1 == value.size()) return true;
+    value.remove_prefix(comma + 1);
   }
+}
+
+}  // namespace
+
+Int64 AgreedContentLength(const TStrings& values, bool& invalid) {
+  Int64 agreed = -1;
+  for (int i = 0; i < values.Count(); ++i)
+    if (!AgreeOnContentLength(values.Strings(i), agreed)) {
+      invalid = true;
+      return -1;
+    }
+  invalid = false;
+  return agreed;
+}
+
+Int64 AgreedContentLength(const TNetHeaderList& headers, bool& invalid) {
+  Int64 agreed = -1;
+  AnsiString value;
+  for (int i = headers.IndexOfHeader("Content-Length"); i >= 0;
+       i = headers.IndexOfHeader("Content-Length", i)) {
+    headers.ValueFromLineInto(i, value);
+    if (!AgreeOnContentLength(value, agreed)) {
+      invalid = true;
+      return -1;
+    }
+  }
+  invalid = false;
   return agreed;
 }
 

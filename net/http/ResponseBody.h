@@ -7,6 +7,8 @@
 
 namespace tk {
 
+class TNetHeaderList;
+
 extern const char* const SNetHTTPChunkStarted;          // "Chunk Started"
 extern const char* const SNetHTTPInvalidChunkSize;      // "Invalid chunk size in HTTP response."
 extern const char* const SNetHTTPInvalidContentLength;  // "Invalid Content-Length in HTTP response."
@@ -34,6 +36,8 @@ struct TNetBodyFrame {
 // The length the Content-Length values of a response agree on (each may be a comma-separated list of
 // the same number); -1 without any. `invalid` becomes true when they give no one length of 0 or more.
 Int64 AgreedContentLength(const TStrings& values, bool& invalid);
+// The same of the Content-Length headers among `headers`.
+Int64 AgreedContentLength(const TNetHeaderList& headers, bool& invalid);
 
 // A header line, its bytes kept as they came: LF ends it and a CR before it goes; a line that timed out
 // raises "Read timed out.".

@@ -25,12 +25,11 @@ TK_IMPLEMENT_CLASS(TNetURI, TObject)
 namespace {
 
 // Splits `text` at the first `sep`: returns what precedes it and keeps what follows (all of it, and an
-// empty rest, without one).
-AnsiString TakeBefore(AnsiString& text, std::string_view sep) {
+// empty rest, without one). Views into the stored text: a client parses the URL of every request.
+std::string_view TakeBefore(std::string_view& text, std::string_view sep) {
   const size_t at = text.find(sep);
-  AnsiString head = text.substr(0, at);
-  // In place: the rest keeps the text's memory.
-  text.erase(0, at == AnsiString::npos ? AnsiString::npos : at + sep.size());
+  const std::string_view head = text.substr(0, at);
+  text.remove_prefix(at == std::string_view::npos ? text.size() : at + sep.size());
   return head;
 }
 
@@ -62,9 +61,10 @@ void TNetURI::NormalizePathSlashes(AnsiString& text) {
 }
 
 void TNetURI::SetURI(std::string_view value) {
-  FURI = AnsiString(value);
+  // Each part is copied into its field's own memory, which a URI set again and again keeps.
+  FURI.assign(value);
   NormalizePathSlashes(FURI);
-  AnsiString w = FURI;
+  std::string_view w = FURI;
   Protocol.clear();
   Username.clear();
   Password.clear();
@@ -78,46 +78,46 @@ void TNetURI::SetURI(std::string_view value) {
 
   const auto splitQuery = [&] {
     const size_t q = w.find('?');
-    if (q == AnsiString::npos) return;
-    Params = w.substr(q + 1);
-    w.erase(q);
+    if (q == std::string_view::npos) return;
+    Params.assign(w.substr(q + 1));
+    w = w.substr(0, q);
   };
-  if (w.find("://") == AnsiString::npos) {
+  if (w.find("://") == std::string_view::npos) {
     splitQuery();
     const size_t slash = w.rfind('/');
-    if (slash != AnsiString::npos) {
-      Path = w.substr(0, slash + 1);
-      w.erase(0, slash + 1);
+    if (slash != std::string_view::npos) {
+      Path.assign(w.substr(0, slash + 1));
+      w.remove_prefix(slash + 1);
     }
   } else {
-    Protocol = TakeBefore(w, "://");
+    Protocol.assign(TakeBefore(w, "://"));
     splitQuery();
-    AnsiString authority = TakeBefore(w, "/");
-    if (authority.find('@') != AnsiString::npos) {
-      AnsiString userInfo = TakeBefore(authority, "@");
-      Username = TakeBefore(userInfo, ":");
-      Password = Username.empty() ? AnsiString() : userInfo;
+    std::string_view authority = TakeBefore(w, "/");
+    if (authority.find('@') != std::string_view::npos) {
+      std::string_view userInfo = TakeBefore(authority, "@");
+      Username.assign(TakeBefore(userInfo, ":"));
+      if (!Username.empty()) Password.assign(userInfo);
     }
     const size_t open = authority.find('['), close = authority.find(']');
-    if (open != AnsiString::npos && close != AnsiString::npos && open < close) {
-      Host = authority.substr(open + 1, close - open - 1);
-      authority.erase(0, close + 1);
+    if (open != std::string_view::npos && close != std::string_view::npos && open < close) {
+      Host.assign(authority.substr(open + 1, close - open - 1));
+      authority.remove_prefix(close + 1);
       TakeBefore(authority, ":");
       IPVersion = Net_IPv6;
     } else {
-      Host = TakeBefore(authority, ":");
+      Host.assign(TakeBefore(authority, ":"));
     }
-    Port = authority;
+    Port.assign(authority);
     const size_t slash = w.rfind('/');
-    if (slash == AnsiString::npos) {
+    if (slash == std::string_view::npos) {
       Path = "/";
     } else {
-      Path = "/" + w.substr(0, slash + 1);
-      w.erase(0, slash + 1);
+      Path.assign("/").append(w.substr(0, slash + 1));
+      w.remove_prefix(slash + 1);
     }
   }
-  Document = TakeBefore(w, "#");
-  Fragment = w;
+  Document.assign(TakeBefore(w, "#"));
+  Fragment.assign(w);
 }
 
 AnsiString TNetURI::URI() {

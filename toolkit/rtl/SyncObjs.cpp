@@ -1,6 +1,8 @@
 // Synchronisation objects.
 #include "toolkit/rtl/SyncObjs.h"
 
+#include <algorithm>
+
 #include "toolkit/rtl/Exceptions.h"
 
 namespace tk {
@@ -14,22 +16,31 @@ TK_IMPLEMENT_CLASS(TSimpleEvent, TEvent)
 // An EndRead or EndWrite without its Begin is ignored: the guards that pair them run in destructors,
 // which must not raise.
 
+TMultiReadExclusiveWriteSynchronizer::TReads::iterator TMultiReadExclusiveWriteSynchronizer::FindReads(
+    std::thread::id thread) {
+  return std::find_if(reads_.begin(), reads_.end(), [&](const auto& r) { return r.first == thread; });
+}
+
 void TMultiReadExclusiveWriteSynchronizer::BeginRead() {
   const auto me = std::this_thread::get_id();
   std::unique_lock lock(mutex_);
   // A nested read, or a read by the writer, never waits: waiting would deadlock on this thread's own hold.
-  if (writer_ == me || reads_.count(me)) {
-    ++reads_[me];
+  if (const auto it = FindReads(me); it != reads_.end()) {
+    ++it->second;
+    return;
+  }
+  if (writer_ == me) {
+    reads_.emplace_back(me, 1);
     return;
   }
   changed_.wait(lock, [this] { return writeDepth_ == 0 && waitingWriters_ == 0; });
-  reads_[me] = 1;
+  reads_.emplace_back(me, 1);
 }
 
 void TMultiReadExclusiveWriteSynchronizer::EndRead() {
   const auto me = std::this_thread::get_id();
   std::lock_guard lock(mutex_);
-  const auto it = reads_.find(me);
+  const auto it = FindReads(me);
   if (it == reads_.end()) return;
   if (--it->second == 0) {
     reads_.erase(it);
@@ -46,7 +57,7 @@ bool TMultiReadExclusiveWriteSynchronizer::BeginWrite() {
   }
   const unsigned long long writesBefore = writeCount_;
   int ownReads = 0;
-  if (const auto it = reads_.find(me); it != reads_.end()) {
+  if (const auto it = FindReads(me); it != reads_.end()) {
     ownReads = it->second;
     reads_.erase(it);
     changed_.notify_all();
@@ -57,7 +68,7 @@ bool TMultiReadExclusiveWriteSynchronizer::BeginWrite() {
   writer_ = me;
   writeDepth_ = 1;
   ++writeCount_;
-  if (ownReads) reads_[me] = ownReads;
+  if (ownReads) reads_.emplace_back(me, ownReads);
   return writeCount_ == writesBefore + 1;
 }
 

@@ -6,7 +6,8 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "toolkit/base/Types.h"
 #include "toolkit/platform/Event.h"
@@ -75,7 +76,11 @@ class TMultiReadExclusiveWriteSynchronizer : public TObject {
  private:
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::unordered_map<std::thread::id, int> reads_;  // read depth per thread
+  // The read depth of each reading thread. A list, as few threads read at once, that keeps its memory: a
+  // read lock taken for each of many requests allocates nothing.
+  using TReads = std::vector<std::pair<std::thread::id, int>>;
+  TReads::iterator FindReads(std::thread::id thread);
+  TReads reads_;
   std::thread::id writer_;
   int writeDepth_ = 0;
   int waitingWriters_ = 0;

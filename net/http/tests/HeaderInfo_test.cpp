@@ -223,6 +223,44 @@ TEST(NetHeaderInfo, ParsesHostileResponseValues) {
   EXPECT_EQ(response.Expires, 0);
 }
 
+// A kept-alive connection's responses are read into the same object one after another: each head gives
+// every field afresh, with nothing of the head before, whether it has more headers or fewer.
+TEST(NetHeaderInfo, EachResponseHeadReplacesTheFieldsOfTheLast) {
+  TNetResponseHeaderInfo response;
+  const auto read = [&](const char* head) {
+    response.RawHeaderList()->SetText(head);
+    response.ParseRawHeaders();
+  };
+  read(
+      "Server: a much longer server name than the next\r\nCache-Control: no-store, no-transform\r\n"
+      "Connection: close\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: 12345\r\n"
+      "Date: Sun, 06 Nov 1994 08:49:37 GMT\r\nLast-Modified: Sat, 05 Nov 1994 08:49:37 GMT\r\n"
+      "ETag: \"0123456789abcdef0123\"\r\nLocation: http://example.com/a/long/place\r\n"
+      "WWW-Authenticate: Basic realm=\"x\"\r\nAccept-Ranges: bytes\r\nTransfer-Encoding: chunked");
+  EXPECT_EQ(response.Server, "a much longer server name than the next");
+  EXPECT_EQ(response.CharSet, "utf-8");
+  EXPECT_EQ(response.ContentLength(), 12345);
+  EXPECT_EQ(response.WWWAuthenticate()->Count(), 1);
+  EXPECT_GT(response.LastModified, 0);
+
+  read("Server: nginx\r\nContent-Type: application/octet-stream\r\nDate: Sun, 06 Nov 1994 09:49:37 GMT");
+  EXPECT_EQ(response.Server, "nginx");
+  EXPECT_EQ(response.ContentType(), "application/octet-stream");
+  const AnsiString* emptied[] = {&response.CacheControl, &response.Connection,   &response.ETag,
+                                 &response.Location,     &response.AcceptRanges, &response.TransferEncoding};
+  for (const AnsiString* field : emptied) EXPECT_EQ(*field, "");
+  EXPECT_EQ(response.ContentLength(), -1);
+  EXPECT_FALSE(response.ContentLengthKnown());
+  EXPECT_EQ(response.WWWAuthenticate()->Count(), 0);
+  EXPECT_EQ(response.LastModified, 0);
+  EXPECT_NEAR(response.Date, InternetDateToLocal("Sun, 06 Nov 1994 09:49:37 GMT"), 1e-9);
+
+  read("Content-Type:  text/plain  ");
+  EXPECT_EQ(response.ContentType(), "text/plain");
+  EXPECT_EQ(response.CharSet, "ISO-8859-1");
+  EXPECT_EQ(response.Server, "");
+}
+
 TEST(NetHeaderInfo, ContentTypeAndCharset) {
   struct Row {
     const char* name;

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string_view>
+
 #include "tests/support/Table.h"
 
 namespace tk {
@@ -29,6 +32,30 @@ TEST(NetHeaderList, FindsALineByTheWholeNameBeforeItsFirstColon) {
   testsupport::ForEachRow(rows, [&](const Row& r) { EXPECT_EQ(headers.IndexOfHeader(r.name), r.index); });
 }
 
+// All the headers a head is read for, found in one pass, are the lines each lookup by name finds: the
+// first of a repeated name, never a continuation line or a name with a blank before its colon, and a
+// later one from a given line on.
+TEST(NetHeaderList, FindsManyNamesInOnePassAsEachLookupDoes) {
+  TNetHeaderList headers;
+  headers.SetText(
+      "Server : spaced\r\nDate: a\r\n Server: folded\r\nset-cookie: 1\r\nCONTENT-LENGTH: 5\r\nSet-Cookie: "
+      "2\r\n"
+      "no colon\r\nServer: real\r\ndate: b");
+  const std::string_view names[] = {"Server", "Date",    "Set-Cookie", "Content-Length",
+                                    "Absent", "Content", "date"};
+  int indices[std::size(names)];
+  headers.IndexOfHeaders(names, indices);
+  const int expected[] = {7, 1, 3, 4, -1, -1, 1};
+  for (size_t i = 0; i < std::size(names); ++i) {
+    SCOPED_TRACE(names[i]);
+    EXPECT_EQ(indices[i], expected[i]);
+    EXPECT_EQ(indices[i], headers.IndexOfHeader(names[i]));
+  }
+  EXPECT_EQ(headers.IndexOfHeader("Set-Cookie", 4), 5);
+  EXPECT_EQ(headers.IndexOfHeader("Date", 2), 8);
+  EXPECT_EQ(headers.IndexOfHeader("Date", 9), -1);
+}
+
 TEST(NetHeaderList, ReadsValuesByNameWithUnfolding) {
   TNetHeaderList headers(hqHTTP);
   headers.SetText(
@@ -46,6 +73,18 @@ TEST(NetHeaderList, ReadsValuesByNameWithUnfolding) {
   index = 9;
   EXPECT_EQ(headers.ValueFromLine(index), "");
   EXPECT_EQ(index, 9);
+
+  // Read into a text that held a longer value: nothing of that one stays.
+  AnsiString value = "an earlier and much longer value than any here";
+  index = 0;
+  headers.ValueFromLineInto(index, value);
+  EXPECT_EQ(value, "text/html ; charset=utf-8");
+  EXPECT_EQ(index, 2);
+  headers.ValueFromLineInto(index, value);
+  EXPECT_EQ(value, "no colon here");
+  index = 9;
+  headers.ValueFromLineInto(index, value);
+  EXPECT_EQ(value, "");
 
   TStringList cookies;
   headers.CollectValues("SET-COOKIE", &cookies);

@@ -42,6 +42,12 @@ TEST(NetInternetDate, ParsesTheThreeFormsWithZones) {
       {"German month", "06 Dez 1994 08:49:37 GMT", Gmt(1994, 12, 6, 8, 49, 37)},
       {"French month in Windows-1252", "06 F\xC9V 1994 08:49:37 GMT", Gmt(1994, 2, 6, 8, 49, 37)},
       {"date without time", "06 Nov 1994", Gmt(1994, 11, 6, 0, 0, 0)},
+      {"blanks around", " \tSun, 06 Nov 1994 08:49:37 GMT  ", nov6},
+      {"names in lower case", "sun, 06 nov 1994 08:49:37 gmt", nov6},
+      {"a day name that is not the date's", "Mon, 06 Nov 1994 08:49:37 GMT", nov6},
+      {"leap day", "Thu, 29 Feb 1996 00:00:00 GMT", Gmt(1996, 2, 29, 0, 0, 0)},
+      {"last second of a year", "Sat, 31 Dec 1994 23:59:59 GMT", Gmt(1994, 12, 31, 23, 59, 59)},
+      {"zone other than GMT in the same width", "Sun, 06 Nov 1994 09:49:37 CET", nov6},
   };
   const TDateTime local = LocalOffsetFromUtc();
   testsupport::ForEachRow(
@@ -60,6 +66,9 @@ TEST(NetInternetDate, RejectsWhatIsNoDate) {
       {"30 February", "30 Feb 1994 08:49:37 GMT"},
       {"hour 25", "06 Nov 1994 25:00:00 GMT"},
       {"no year", "06 Nov"},
+      {"29 February of a common year", "Tue, 29 Feb 1994 08:49:37 GMT"},
+      {"second 60", "Sun, 06 Nov 1994 08:49:60 GMT"},
+      {"day 00", "Sun, 00 Nov 1994 08:49:37 GMT"},
   };
   testsupport::ForEachRow(rows, [](const Row& r) {
     EXPECT_EQ(InternetDateToLocal(r.text), 0);

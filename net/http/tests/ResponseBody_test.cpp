@@ -9,6 +9,7 @@
 
 #include "net/core/Exceptions.h"
 #include "net/core/tests/ScriptedHandler.h"
+#include "net/http/HeaderList.h"
 #include "tests/support/Table.h"
 #include "toolkit/rtl/MemoryStream.h"
 #include "toolkit/rtl/Strings.h"
@@ -211,6 +212,14 @@ TEST(NetResponseBody, ContentLengthsMustGiveOneLength) {
     for (const auto& v : r.values) values.Add(v);
     bool invalid = false;
     EXPECT_EQ(AgreedContentLength(values, invalid), r.length);
+    EXPECT_EQ(invalid, r.invalid);
+    // The same values as a head's Content-Length headers, among others and in any case.
+    TNetHeaderList head;
+    head.Add("Content-Type: text/plain");
+    for (const auto& v : r.values) head.Add(AnsiString("content-LENGTH:") + v);
+    head.Add("Content-Lengths: 99");
+    invalid = !r.invalid;
+    EXPECT_EQ(AgreedContentLength(head, invalid), r.length);
     EXPECT_EQ(invalid, r.invalid);
   });
   // A body framed by an invalid length is not read at all; a chunked one does not need the length.

@@ -40,8 +40,18 @@ TEST(NetURI, SplitsIntoParts) {
       {"document only", "page.html#s", "", "", "", "", "", "", "page.html", "", "s", Net_IPv4},
       {"empty text", "", "", "", "", "", "", "", "", "", "", Net_IPv4},
   };
-  testsupport::ForEachRow(rows, [](const Row& r) {
+  // One object set to each URI in turn (as a client parses each request's URL) holds what a new one
+  // holds: nothing of the URI before, which had every part.
+  TNetURI reused("http://old:pw@[::2]:1/p/q/r.s?t=1#u");
+  testsupport::ForEachRow(rows, [&](const Row& r) {
     TNetURI uri(r.uri);
+    reused.SetURI(r.uri);
+    const AnsiString TNetURI::*const parts[] = {&TNetURI::Protocol, &TNetURI::Username, &TNetURI::Password,
+                                                &TNetURI::Host,     &TNetURI::Port,     &TNetURI::Path,
+                                                &TNetURI::Document, &TNetURI::Params,   &TNetURI::Fragment};
+    for (const auto part : parts) EXPECT_EQ(reused.*part, uri.*part);
+    EXPECT_EQ(reused.IPVersion, uri.IPVersion);
+    reused.SetURI("http://old:pw@[::2]:1/p/q/r.s?t=1#u");
     EXPECT_EQ(uri.Protocol, r.protocol);
     EXPECT_EQ(uri.Username, r.user);
     EXPECT_EQ(uri.Password, r.password);
