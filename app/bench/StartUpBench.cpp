@@ -8,9 +8,10 @@
 // Beside them, the same program built without the skin engine, whose start-up and shut-down work every
 // start of the translator runs: goal, the engine adds less than 3 % to the time to the window shown.
 //
-// Beside it, without a goal, the time until the program is ready for input (the system's input-idle wait:
-// its window painted and the work it leaves for after the first paint done), which the time to visible
-// does not see.
+// Beside it, the time until the program is ready for input (the system's input-idle wait: its window
+// painted and its loop waiting for input; the work it leaves for after the first paint then runs a piece at
+// a time while no message waits), which the time to visible does not see. Goal: within 1.6 times the bare
+// program.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@ namespace {
 
 constexpr int kRuns = 15;
 constexpr double kGoal = 1.5;
+constexpr double kReadyGoal = 1.6;
 constexpr double kSkinGoal = 1.03;
 constexpr DWORD kLimitMs = 60000;
 
@@ -116,6 +118,8 @@ int main() {
   for (const TContender& c : contenders)
     std::printf("  %-22s %8.1f ms\n", c.name, appbench::Median(c.ready) * 1e3);
   const auto ready = [&](int i) { return appbench::Median(contenders[i].ready); };
-  std::printf("  ratio %.2f; without the skin engine %.2f\n", ready(1) / ready(0), ready(2) / ready(0));
+  const double readyRatio = ready(1) / ready(0);
+  std::printf("  ratio %.2f (goal: within %.1f) %s; without the skin engine %.2f\n", readyRatio, kReadyGoal,
+              readyRatio <= kReadyGoal ? "met" : "NOT MET", ready(2) / ready(0));
   return 0;
 }

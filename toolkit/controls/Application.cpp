@@ -87,6 +87,12 @@ TControl* HintControlOf(TControl* control) {
   return c;
 }
 
+// Whether a message waits for the loop. The zero-timeout wait on the queue is also the moment the system
+// sees the program waiting for input, as a program blocked in its loop would be.
+bool MessageWaitingForLoop() {
+  return MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, MWMO_INPUTAVAILABLE) == WAIT_OBJECT_0;
+}
+
 }  // namespace
 
 void SetHintActionProc(THintActionProc proc) { hintActionProc = proc; }
@@ -468,11 +474,15 @@ void TApplication::CancelAfterStartup(TObject* owner) {
   std::erase_if(FStartupWork, [&](const auto& entry) { return entry.first == owner; });
 }
 
-// The first idle time of the loop: the main window has been shown and painted.
+// From the loop's first idle time on (the main window has been shown and painted), the work that waited
+// for the start runs piece by piece while no message waits: input that comes meanwhile is handled between
+// the pieces, not after all of them.
 void TApplication::RunStartupWork() {
   FStarting = false;
-  // Work may queue or cancel other work: the list is taken item by item.
-  while (!FStartupWork.empty()) {
+  // Work may queue or cancel other work: the list is taken item by item. One piece runs at each idle time
+  // whatever waits, so that a message the loop does not take cannot hold the work back for ever.
+  for (bool first = true; !FStartupWork.empty(); first = false) {
+    if (MessageWaitingForLoop() && !first) break;
     const std::function<void()> work = std::move(FStartupWork.front().second);
     FStartupWork.erase(FStartupWork.begin());
     try {
@@ -484,7 +494,7 @@ void TApplication::RunStartupWork() {
 }
 
 void TApplication::Idle() {
-  if (FStarting) RunStartupWork();
+  if (FStarting || !FStartupWork.empty()) RunStartupWork();
   UpdateMouseControlIdle();
   if (FShowHint && !FMouseControl) CancelHint();
   SetHint(GetLongHint(GetHintOf(FMouseControl)));
@@ -501,7 +511,7 @@ void TApplication::Idle() {
     HandleException(this);
   }
   TControlCanvas::FreeDeviceContexts();
-  if (CheckSynchronize()) done = false;
+  if (CheckSynchronize() || !FStartupWork.empty()) done = false;
   if (done) WaitMessage();
 }
 

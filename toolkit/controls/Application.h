@@ -88,6 +88,7 @@ class TApplication : public TComponent {
   // True from Initialize until the loop first waits for input.
   bool Starting() const { return FStarting; }
   // Runs `work` once the announced start is over (see Initialize), or at once when none is under way.
+  // Waiting work runs at idle times, a piece at a time, with the messages that come meanwhile first.
   // `owner` is whom the work belongs to: CancelAfterStartup(owner) drops its waiting work.
   void AfterStartup(TObject* owner, std::function<void()> work);
   void CancelAfterStartup(TObject* owner);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "toolkit/platform/win32/Interop.h"
@@ -20,6 +21,8 @@ namespace {
 struct ClassRegistry {
   std::mutex lock;
   std::vector<std::wstring> names;
+  // The small icon made for each class icon, as the system makes one for a class given none.
+  std::vector<std::pair<HICON, HICON>> smallIcons;
 };
 ClassRegistry& classes() {
   static ClassRegistry r;
@@ -31,6 +34,21 @@ void UnregisterWindowClasses() {
   std::lock_guard guard(r.lock);
   for (const std::wstring& name : r.names) UnregisterClassW(name.c_str(), MainInstance());
   r.names.clear();
+  for (const auto& icons : r.smallIcons) DestroyIcon(icons.second);
+  r.smallIcons.clear();
+}
+
+// The small version of a class icon, made the system's way (from the icon's resource at the small-icon
+// size) once per icon: the system would make it again for every class registered with the icon, and
+// every form's class carries the program's icon.
+HICON SmallClassIcon(ClassRegistry& r, HICON icon) {
+  if (!icon) return nullptr;
+  for (const auto& [large, small] : r.smallIcons)
+    if (large == icon) return small;
+  auto* small = static_cast<HICON>(CopyImage(icon, IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                             GetSystemMetrics(SM_CYSMICON), LR_COPYFROMRESOURCE));
+  if (small) r.smallIcons.emplace_back(icon, small);
+  return small;
 }
 
 TExceptionHook exceptionHook = nullptr;
@@ -76,7 +94,10 @@ void RegisterWindowClass(const WNDCLASSW& cls) {
     if (existing.lpfnWndProc == cls.lpfnWndProc) return;
     if (!UnregisterClassW(cls.lpszClassName, cls.hInstance)) RaiseLastOSError();
   }
-  if (!RegisterClassW(&cls)) RaiseLastOSError();
+  WNDCLASSEXW ex{sizeof(ex),        cls.style,        cls.lpfnWndProc,   cls.cbClsExtra,
+                 cls.cbWndExtra,    cls.hInstance,    cls.hIcon,         cls.hCursor,
+                 cls.hbrBackground, cls.lpszMenuName, cls.lpszClassName, SmallClassIcon(r, cls.hIcon)};
+  if (!RegisterClassExW(&ex)) RaiseLastOSError();
   const std::wstring name = cls.lpszClassName;
   for (const std::wstring& n : r.names)
     if (n == name) return;

@@ -279,6 +279,29 @@ TEST(Application, WorkAfterStartupWaitsForTheLoopsFirstIdleTime) {
   EXPECT_EQ(done, (std::vector<int>{0, 1, 3, 4}));
 }
 
+// The waiting work does not hold up what comes meanwhile: a message that arrives while one piece runs is
+// handled before the next piece.
+TEST(Application, MessagesThatComeDuringTheWorkAfterStartupGoFirst) {
+  constexpr UINT kArrived = WM_APP + 41;
+  struct TRecorder {
+    std::vector<std::string> seen;
+    void OnMessage(MSG& msg, bool&) {
+      if (msg.message == kArrived) seen.push_back("message");
+    }
+  } recorder;
+  TOwned<TComponent> owner(Create<TComponent>(nullptr));
+  Application->OnMessage = TMessageEvent(&recorder, &TRecorder::OnMessage);
+  Application->Initialize();
+  Application->AfterStartup(owner.get(), [&] {
+    recorder.seen.push_back("first");
+    PostMessageW(Application->Handle(), kArrived, 0, 0);
+  });
+  Application->AfterStartup(owner.get(), [&] { recorder.seen.push_back("second"); });
+  TurnTheLoopUntil([&] { return recorder.seen.size() >= 3; });
+  Application->OnMessage = nullptr;
+  EXPECT_EQ(recorder.seen, (std::vector<std::string>{"first", "message", "second"}));
+}
+
 TEST(Application, DuringAStartTheApplicationWindowShowsAfterTheFirstForm) {
   if (IsWindowVisible(Application->Handle())) GTEST_SKIP() << "a form of another test is showing";
   Application->Initialize();

@@ -213,6 +213,36 @@ TEST(WindowLayer, UtilityWindowIsHiddenTopLevelAndGetsItsMessages) {
   EXPECT_EQ(receiver.hits, 1);
 }
 
+// The system would make a small icon of its own for each class; the classes that carry one icon share
+// one, at the small-icon size.
+TEST(WindowLayer, ClassesWithOneIconShareOneSmallIcon) {
+  const HICON icon = LoadIconW(nullptr, MAKEINTRESOURCEW(32512));  // IDI_APPLICATION
+  ASSERT_NE(icon, nullptr);
+  HICON small[2] = {};
+  const wchar_t* const names[] = {L"TSmallIconProbeA", L"TSmallIconProbeB"};
+  for (int i = 0; i < 2; ++i) {
+    WNDCLASSW cls{};
+    cls.lpfnWndProc = &DefWindowProcW;
+    cls.hInstance = MainInstance();
+    cls.hIcon = icon;
+    cls.lpszClassName = names[i];
+    RegisterWindowClass(cls);
+    WNDCLASSEXW registered{sizeof(registered)};
+    ASSERT_TRUE(GetClassInfoExW(MainInstance(), names[i], &registered));
+    EXPECT_EQ(registered.hIcon, icon);
+    small[i] = registered.hIconSm;
+  }
+  ASSERT_NE(small[0], nullptr);
+  EXPECT_EQ(small[0], small[1]);
+  ICONINFO info{};
+  ASSERT_TRUE(GetIconInfo(small[0], &info));
+  BITMAP bitmap{};
+  GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof(bitmap), &bitmap);
+  EXPECT_EQ(bitmap.bmWidth, GetSystemMetrics(SM_CXSMICON));
+  if (info.hbmColor) DeleteObject(info.hbmColor);
+  DeleteObject(info.hbmMask);
+}
+
 TEST(WindowLayer, ExceptionInAHandlerGoesToTheApplicationAndTheWindowStaysUsable) {
   auto form = MakeForm();
   auto* probe = new TProbeControl(form.get());
