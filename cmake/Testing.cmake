@@ -39,6 +39,9 @@ endif()
 # two of a batch clash. A windows.h and toolkit header precompiled for every test program would save
 # nothing with GCC: loading its 225 MB costs what parsing the headers does.
 set(ZELMO_TEST_UNITY_BATCH 8 CACHE STRING "Test files per unity translation unit (1: file by file)")
+# Tests that run a script name the host's Python by its path (${Python3_EXECUTABLE}), never by its
+# imported target: CTest runs a target's command through the build's emulator, so a Windows build handed
+# the script to Wine, which started the host's program after seconds and, beside a busy lane, minutes.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(ZELMO_TEST_BATCHES_SCRIPT ${PROJECT_SOURCE_DIR}/tools/test-batches.py)
 function(zelmo_batch_test_sources target)
@@ -146,8 +149,8 @@ function(zelmo_add_peer_fixture name script)
   set(fixture ${ZELMO_TEST_PREFIX}${name})
   set(ports ${CMAKE_CURRENT_BINARY_DIR}/${name}/ports)
   set(pid ${CMAKE_CURRENT_BINARY_DIR}/${name}/pid)
-  add_test(NAME ${fixture}_start COMMAND Python3::Interpreter ${script} start ${ports} ${pid} ${P_ARGS})
-  add_test(NAME ${fixture}_stop COMMAND Python3::Interpreter ${script} stop ${pid})
+  add_test(NAME ${fixture}_start COMMAND ${Python3_EXECUTABLE} ${script} start ${ports} ${pid} ${P_ARGS})
+  add_test(NAME ${fixture}_stop COMMAND ${Python3_EXECUTABLE} ${script} stop ${pid})
   set_tests_properties(${fixture}_start PROPERTIES FIXTURES_SETUP ${fixture})
   set_tests_properties(${fixture}_stop PROPERTIES FIXTURES_CLEANUP ${fixture})
   foreach(required ${P_REQUIRES})
@@ -179,7 +182,7 @@ function(zelmo_add_python_differential test)
   endif()
   add_executable(${D_PROGRAM} ${D_SOURCE})
   target_link_libraries(${D_PROGRAM} PRIVATE ${D_LINKS})
-  add_test(NAME ${ZELMO_TEST_PREFIX}${test} COMMAND Python3::Interpreter ${D_SCRIPT} $<TARGET_FILE:${D_PROGRAM}>)
+  add_test(NAME ${ZELMO_TEST_PREFIX}${test} COMMAND ${Python3_EXECUTABLE} ${D_SCRIPT} $<TARGET_FILE:${D_PROGRAM}>)
   set_tests_properties(${ZELMO_TEST_PREFIX}${test} PROPERTIES TIMEOUT 300)
 endfunction()
 
@@ -198,8 +201,10 @@ function(zelmo_add_fuzzer name source corpus)
   target_link_options(${name}_fuzzer PRIVATE -fsanitize=fuzzer)
   set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}_fuzz)
   file(MAKE_DIRECTORY ${work}/corpus)
+  # At the lowest priority: the bound is the wall clock's, so a run among other tests takes what time
+  # they leave the processors and makes none of them wait.
   add_test(NAME ${ZELMO_TEST_PREFIX}${name}_fuzz
-    COMMAND ${name}_fuzzer -max_total_time=${ZELMO_FUZZ_SECONDS} -timeout=10 -rss_limit_mb=2048
+    COMMAND nice -n 19 $<TARGET_FILE:${name}_fuzzer> -max_total_time=${ZELMO_FUZZ_SECONDS} -timeout=10 -rss_limit_mb=2048
             -artifact_prefix=${work}/ -print_final_stats=1 ${work}/corpus ${corpus})
   set_tests_properties(${ZELMO_TEST_PREFIX}${name}_fuzz PROPERTIES TIMEOUT 300 LABELS fuzz)
 endfunction()

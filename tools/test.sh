@@ -13,13 +13,12 @@ printf 'subdirs("native")\nsubdirs("win64")\n' > "$ZELMO_BUILD/CTestTestfile.cma
 
 export WINEPREFIX=$ZELMO_BUILD/wineprefix
 source "$root/tools/wine-locale.sh"
-# The Windows tests run in lanes (wine-lane.sh), ZELMO_TEST_LANES of them, no more than the tests run at
-# once: with two, tests mostly waiting for Wine overlap. One by default for now: with two, the program's
-# black-box test lost the accent it types (xdotool) in three runs of three, which is not yet understood,
-# and once failed to put RTF on the clipboard.
+# The Windows tests run in lanes (wine-lane.sh), ZELMO_TEST_LANES of them (two by default): a test in a
+# lane mostly waits for Wine, the display and the program it drives (the lanes kept two processors about
+# half busy), so the lanes run beside the ZELMO_JOBS tests that keep the processors busy, and two lanes
+# halve the time of the Windows tests, which take turns within a lane.
 jobs=${ZELMO_JOBS:-$(nproc)}
-lanes=${ZELMO_TEST_LANES:-1}
-((lanes <= jobs)) || lanes=$jobs
+lanes=${ZELMO_TEST_LANES:-2}
 ((lanes >= 1)) || lanes=1
 export ZELMO_TEST_LANES=$lanes
 # The main prefix and one per code page of the code-page tests, made side by side. Every other lane gets
@@ -73,7 +72,9 @@ spec=$ZELMO_BUILD/test-lanes.json
 ids=$(for ((lane = 0; lane < lanes; lane++)); do echo "{\"id\": \"$lane\", \"slots\": 1}"; done | paste -sd,)
 echo "{\"version\": {\"major\": 1, \"minor\": 0}, \"local\": [{\"lane\": [$ids]}]}" >"$spec"
 
-run_tests() { ctest --test-dir "$ZELMO_BUILD" --output-on-failure -j"$jobs" --resource-spec-file "$spec" "$@"; }
+run_tests() {
+  ctest --test-dir "$ZELMO_BUILD" --output-on-failure -j"$((jobs + lanes))" --resource-spec-file "$spec" "$@"
+}
 run_tests "$@" && exit 0
 # A Windows program under Wine has rarely ended at its start with a non-zero code and no output at all
 # (a test program after 0.06 s, the black-box tests' driver with an empty error output), in full runs on
