@@ -1,8 +1,11 @@
 // Reading the interface-language document.
 #include "app/LanguageDocument.h"
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/LanguageTag.h"
 #include "toolkit/rtl/MemoryStream.h"
@@ -75,12 +78,27 @@ const TXmlNode* FindLanguage(const TXmlNode& root, const AnsiString& code) {
   return root.FindNodeByAttribute("language", "id", false, code);
 }
 
-// Whether ReadLanguageBlock for `code` may answer from the block of `id`.
-bool MayAnswer(const AnsiString& id, const AnsiString& code) {
-  for (const AnsiString& candidate : LanguageTagFallbacks(code))
+// Whether ReadLanguageBlock for `code` (whose fallbacks are `candidates`) may answer from the block of `id`.
+bool MayAnswer(const AnsiString& id, const std::vector<AnsiString>& candidates) {
+  for (const AnsiString& candidate : candidates)
     if (XmlSameName(id, candidate)) return true;
   return false;
 }
+
+// Finds one tag in a long text by skipping ahead by the tag's length, where a string's own find stops at
+// every '<' of the text (some 25,000 in the 361 KB document), each a call into the C runtime.
+class TTagFinder {
+ public:
+  explicit TTagFinder(std::string_view tag) : FSearcher(tag.begin(), tag.end()) {}
+  // The tag's position in `text` from `from` on; npos when it is not there.
+  size_t Find(std::string_view text, size_t from) const {
+    const auto found = FSearcher(text.begin() + static_cast<std::ptrdiff_t>(from), text.end()).first;
+    return found == text.end() ? std::string_view::npos : static_cast<size_t>(found - text.begin());
+  }
+
+ private:
+  std::boyer_moore_horspool_searcher<std::string_view::const_iterator> FSearcher;
+};
 
 // The document's text with only the language blocks that may answer for `code`, found by their start tags
 // as the generator writes them, between the document's own beginning and end: the parse then reads a few
@@ -88,17 +106,19 @@ bool MayAnswer(const AnsiString& id, const AnsiString& code) {
 // reads the text as it is).
 std::string AnsweringBlocksText(std::string_view text, const AnsiString& code) {
   constexpr std::string_view kStart = "<language id=\"", kEnd = "</language>";
-  size_t at = text.find(kStart);
+  const TTagFinder starts(kStart), ends(kEnd);
+  size_t at = starts.Find(text, 0);
   if (at == std::string_view::npos) return {};
+  const std::vector<AnsiString> candidates = LanguageTagFallbacks(code);
   std::string cut(text.substr(0, at));
   size_t afterBlocks = at;
-  for (; at != std::string_view::npos; at = text.find(kStart, afterBlocks)) {
+  for (; at != std::string_view::npos; at = starts.Find(text, afterBlocks)) {
     const size_t idStart = at + kStart.size();
     const size_t idEnd = text.find('"', idStart);
-    const size_t end = text.find(kEnd, idStart);
+    const size_t end = ends.Find(text, idStart);
     if (idEnd == std::string_view::npos || end == std::string_view::npos) return {};
     afterBlocks = end + kEnd.size();
-    if (MayAnswer(AnsiString(text.substr(idStart, idEnd - idStart)), code))
+    if (MayAnswer(AnsiString(text.substr(idStart, idEnd - idStart)), candidates))
       cut.append(text.substr(at, afterBlocks - at));
   }
   cut.append(text.substr(afterBlocks));
@@ -114,10 +134,20 @@ std::unique_ptr<TXmlDocument> LoadLanguageDocument(TStream* stream) {
 }
 
 TLanguageBlock LoadLanguageBlock(TStream* stream, const AnsiString& code, bool* found) {
-  std::string text(static_cast<size_t>(stream->Size() - stream->Position()), '\0');
-  text.resize(static_cast<size_t>(stream->Read(text.data(), static_cast<Longint>(text.size()))));
+  // A text in memory (the program's resource) is read where it lies; another is copied out first.
+  const Int64 position = stream->Position(), size = std::max<Int64>(stream->Size() - position, 0);
+  std::string copy;
+  std::string_view text;
+  if (const auto* memory = dynamic_cast<const TCustomMemoryStream*>(stream)) {
+    text = {static_cast<const char*>(memory->Memory()) + position, static_cast<size_t>(size)};
+    stream->Seek(0, soEnd);
+  } else {
+    copy.resize(static_cast<size_t>(size));
+    copy.resize(static_cast<size_t>(stream->Read(copy.data(), static_cast<Longint>(copy.size()))));
+    text = copy;
+  }
   std::string cut = AnsweringBlocksText(text, code);
-  if (cut.empty()) cut = std::move(text);
+  if (cut.empty()) cut = text;
   TMemoryStream blocks;
   blocks.Write(cut.data(), static_cast<Longint>(cut.size()));
   blocks.SetPosition(0);

@@ -203,24 +203,38 @@ TEST_F(LanguageDocumentTest, CodesCompareWithoutRegardToCase) {
 
 // Reading one block straight from the file answers as reading it from the whole document does: the
 // fallback block itself, a block after it and the last one, a code in other letter case, a code with a
-// region (its language's block), and codes that name no block (the English fallback).
+// region (its language's block), and codes that name no block (the English fallback). The same from a
+// stream in memory, which is read where it lies (here from past bytes before the text), and both streams
+// are read to their ends.
 TEST_F(LanguageDocumentTest, OneBlockFromTheFileIsTheBlockOfTheWholeDocument) {
+  TMemoryStream inMemory;
+  const std::string before = "bytes before the text";
+  inMemory.Write(before.data(), Longint(before.size()));
+  {
+    TFileStream file(AnsiString(ZELMO_LANGUAGE_DOCUMENT), fmOpenRead);
+    inMemory.CopyFrom(&file, 0);
+  }
   for (const AnsiString code : {"en", "de", "yi", "ZH-cn", "pt-BR", "xx", ""}) {
-    SCOPED_TRACE(code);
-    bool wholeFound = false, found = false;
+    bool wholeFound = false;
     const TLanguageBlock whole = ReadLanguageBlock(*document_, code, &wholeFound);
     TFileStream file(AnsiString(ZELMO_LANGUAGE_DOCUMENT), fmOpenRead);
-    const TLanguageBlock block = LoadLanguageBlock(&file, code, &found);
-    EXPECT_EQ(found, wholeFound);
-    ASSERT_EQ(block.Languages.size(), whole.Languages.size());
-    for (size_t i = 0; i < whole.Languages.size(); ++i) {
-      EXPECT_EQ(block.Languages[i].Code, whole.Languages[i].Code);
-      EXPECT_EQ(block.Languages[i].Name, whole.Languages[i].Name);
-    }
-    ASSERT_EQ(block.Texts.size(), whole.Texts.size());
-    for (size_t i = 0; i < whole.Texts.size(); ++i) {
-      EXPECT_EQ(block.Texts[i].Id, whole.Texts[i].Id);
-      EXPECT_EQ(block.Texts[i].Text, whole.Texts[i].Text);
+    for (TStream* stream : {static_cast<TStream*>(&file), static_cast<TStream*>(&inMemory)}) {
+      SCOPED_TRACE(std::string(code) + (stream == &file ? " from the file" : " from memory"));
+      if (stream == &inMemory) inMemory.SetPosition(Longint(before.size()));
+      bool found = false;
+      const TLanguageBlock block = LoadLanguageBlock(stream, code, &found);
+      EXPECT_EQ(stream->Position(), stream->Size());
+      EXPECT_EQ(found, wholeFound);
+      ASSERT_EQ(block.Languages.size(), whole.Languages.size());
+      for (size_t i = 0; i < whole.Languages.size(); ++i) {
+        EXPECT_EQ(block.Languages[i].Code, whole.Languages[i].Code);
+        EXPECT_EQ(block.Languages[i].Name, whole.Languages[i].Name);
+      }
+      ASSERT_EQ(block.Texts.size(), whole.Texts.size());
+      for (size_t i = 0; i < whole.Texts.size(); ++i) {
+        EXPECT_EQ(block.Texts[i].Id, whole.Texts[i].Id);
+        EXPECT_EQ(block.Texts[i].Text, whole.Texts[i].Text);
+      }
     }
   }
 }

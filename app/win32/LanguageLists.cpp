@@ -45,7 +45,9 @@ void FillLanguageList(TUniComboBox* list, const std::vector<TLanguageEntry>& ent
 
 int IndexOfLanguage(TUniComboBox* list, const AnsiString& code) {
   TUniStrings* items = list->Items();
-  for (int i = 0; i < items->Count(); ++i) {
+  // The count asked once: each asking is a message to the list, and a start looks up several codes.
+  const int count = items->Count();
+  for (int i = 0; i < count; ++i) {
     const auto* entry = As<TLanguageCode>(items->Objects(i));
     if (entry && entry->Code == code) return i;
   }

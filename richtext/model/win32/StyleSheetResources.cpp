@@ -1,6 +1,7 @@
 // The style sheet's resources: the jump and line-selection cursors in the screen's table, and the picture
 // shown for pictures that cannot be loaded.
 #include "richtext/model/RPStyle.h"
+#include "toolkit/controls/Application.h"
 #include "toolkit/controls/Screen.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Picture.h"
@@ -10,12 +11,16 @@
 namespace tk {
 
 void TRPStyle::RegisterCursors() {
-  if (!Screen) return;  // before the controls' unit started: nothing can show a cursor yet
-  HCURSOR hand = LoadCursorW(nullptr, MAKEINTRESOURCEW(32649));  // IDC_HAND
-  if (!hand) hand = LoadCursorW(platform::win32::ToModule(HInstance()), L"RP_JUMP_CURSOR");
-  if (hand) Screen->SetCursors(crJump, hand);
-  if (HCURSOR flip = LoadCursorW(platform::win32::ToModule(HInstance()), L"RP_FLIPARROW_CURSOR"))
-    Screen->SetCursors(106, flip);
+  // Loading the cursors cost a start about a fifth of a millisecond before its window showed, and nothing
+  // points at a link before the start is over: they wait for it (at once when no start is under way).
+  RunAfterStartup(nullptr, [] {
+    if (!Screen) return;  // before the controls' unit started: nothing can show a cursor yet
+    HCURSOR hand = LoadCursorW(nullptr, MAKEINTRESOURCEW(32649));  // IDC_HAND
+    if (!hand) hand = LoadCursorW(platform::win32::ToModule(HInstance()), L"RP_JUMP_CURSOR");
+    if (hand) Screen->SetCursors(crJump, hand);
+    if (HCURSOR flip = LoadCursorW(platform::win32::ToModule(HInstance()), L"RP_FLIPARROW_CURSOR"))
+      Screen->SetCursors(106, flip);
+  });
 }
 
 TPicture* TRPStyle::GetInvalidPicture() {

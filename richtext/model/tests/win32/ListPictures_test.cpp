@@ -8,6 +8,7 @@
 #include "richtext/model/tests/StreamText.h"
 #include "richtext/model/win32/GraphicRoutines.h"
 #include "toolkit/classes/MemIniFile.h"
+#include "toolkit/controls/Application.h"
 #include "toolkit/controls/Screen.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Canvas.h"
@@ -103,6 +104,24 @@ TEST(ListPictures, ImageListsTravelByTagWhileADocumentLoads) {
   sheet->ListStyles()->LoadingRPData = nullptr;
   Free(images);
   EXPECT_EQ(level->ImageList, nullptr);
+}
+
+// A sheet made while the program starts leaves its cursors for after the start, and they are there then.
+TEST(StyleSheetResources, CursorsOfASheetMadeDuringAStartComeOnceItIsOver) {
+  ASSERT_NE(Application, nullptr);
+  Screen->SetCursors(crJump, nullptr);
+  Screen->SetCursors(106, nullptr);
+  const HCURSOR arrow = Screen->Cursors(crArrow);
+  Application->Initialize();
+  auto sheet = Own(Create<TRPStyle>(nullptr));
+  EXPECT_EQ(Screen->Cursors(crJump), arrow) << "loaded before the start was over";
+  // Turns of the loop (a timer ends its waits) until the work after the start ran.
+  const UINT_PTR timer = SetTimer(nullptr, 0, 10, nullptr);
+  for (int turn = 0; turn < 100 && Screen->Cursors(106) == arrow; ++turn) Application->HandleMessage();
+  KillTimer(nullptr, timer);
+  EXPECT_FALSE(Application->Starting());
+  EXPECT_EQ(Screen->Cursors(crJump), LoadCursorW(nullptr, MAKEINTRESOURCEW(32649)));
+  EXPECT_NE(Screen->Cursors(106), arrow);
 }
 
 TEST(StyleSheetResources, JumpCursorAndInvalidPicture) {
