@@ -21,10 +21,8 @@ trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$out"' EXIT
 winpath() { local p="Z:$1"; printf '%s' "${p//\//\\}"; }
 
 # Runs the sample with a skin from $2 (kind $1) and more options, until it has reported into $out/NAME.txt;
-# with a screenshot of the display taken meanwhile ($out/screen.ppm) when $SCREENSHOT is set. Leaves the
-# report in LF lines in $out/NAME.lf. The sample reports once its windows are made, and the display may not
-# have drawn them yet (on a busy machine a frame was still black half a second later): with a command in
-# the array screenshot_ready, screenshots are taken until it passes on one, for ten seconds at most.
+# with a screenshot of the display taken meanwhile when $SCREENSHOT is set. Leaves the report in LF lines
+# in $out/NAME.lf.
 run_sample() {  # name kind path [option...]
   local name=$1 kind=$2 path=$3
   shift 3
@@ -34,19 +32,14 @@ run_sample() {  # name kind path [option...]
   for _ in $(seq 1 300); do [ -s "$result" ] && break; sleep 0.1; done
   [ -s "$result" ] || { echo "FAIL: the sample never reported ($name)"; exit 1; }
   if [ -n "${SCREENSHOT:-}" ]; then
-    for _ in $(seq 1 20); do
-      sleep 0.5
-      import -window root -depth 8 "$out/screen.ppm"
-      tr -d '\r' <"$result" >"$out/$name.lf"
-      [ ${#screenshot_ready[@]} -eq 0 ] || "${screenshot_ready[@]}" >/dev/null 2>&1 && break
-    done
+    sleep 0.5
+    import -window root -depth 8 "$out/screen.ppm"
   fi
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   pid=
   tr -d '\r' <"$result" >"$out/$name.lf"
 }
-screenshot_ready=()
 
 allControls=43  # the windows of the all-controls form
 # Those of them its provider's control adapter serves: every toolkit and Unicode control but the track bar,
@@ -68,12 +61,9 @@ check_load() {  # kind path expected-skin-name
   echo "ok: $1"
 }
 
-check_title_pixels=(python3 "$here/check-title-pixels.py" "$out/screen.ppm" "$out/folder.lf" "$testSkins" skins-sample.png)
-screenshot_ready=("${check_title_pixels[@]}")
 SCREENSHOT=1 run_sample folder folder "$skins/TestSkin"
-screenshot_ready=()
 check_load folder "$skins/TestSkin" TestSkin
-"${check_title_pixels[@]}"
+python3 "$here/check-title-pixels.py" "$out/screen.ppm" "$out/folder.lf" "$testSkins" skins-sample.png
 run_sample packed packed "$skins/TestSkin.asz"
 check_load packed "$skins/TestSkin.asz" TestSkin
 run_sample stored stored "$skins/TestSkin.asz"
