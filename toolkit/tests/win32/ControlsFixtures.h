@@ -212,6 +212,10 @@ class TFormTest : public testing::Test {
   explicit TFormTest(const tk::TRect& formBounds) : formBounds_(formBounds) {}
 
   void SetUp() override {
+    // The display's pointer stays where the program before left it (another test program, a black-box
+    // test's clicks): resting over the form, it would send the controls mouse moves that no test made. It
+    // waits in the screen's far corner, away from the test forms.
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
     form_.reset(tk::Create<tk::TForm>(nullptr, tk::CreateNew));
     form_->SetBorderStyle(tk::bsNone);
     form_->SetBoundsRect(formBounds_);
