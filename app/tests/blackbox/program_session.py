@@ -121,6 +121,18 @@ class ProgramSession:
     # ---- hands
 
     def drive(self, *args, check_rc=True):
+        rc, out, err = self.run_driver(args)
+        if rc != 0 and not out and not err:
+            # The driver prints what it did or why it failed. Wine has rarely ended a program at its start
+            # with an exit code and no output at all, in full test runs on a busy machine: such a run did
+            # nothing, so the command runs once more, and the log says so.
+            print("driver %s: exit code %d and no output; once more" % (args, rc))
+            rc, out, err = self.run_driver(args)
+        if check_rc and rc != 0:
+            raise RuntimeError("driver %s: exit code %d: %s" % (args, rc, err.decode(errors="replace")))
+        return out.decode("utf-8", errors="replace")
+
+    def run_driver(self, args):
         # Files, not pipes: a Wine server or service that the driver's run starts inherits its standard
         # handles and would keep a pipe open after the driver has ended.
         with tempfile.TemporaryFile() as stdout, tempfile.TemporaryFile() as stderr:
@@ -131,10 +143,7 @@ class ProgramSession:
                 raise RuntimeError("driver %s: no answer" % (args,))
             stdout.seek(0)
             stderr.seek(0)
-            if check_rc and rc != 0:
-                raise RuntimeError("driver %s: exit code %d: %s"
-                                   % (args, rc, stderr.read().decode(errors="replace")))
-            return stdout.read().decode("utf-8", errors="replace")
+            return rc, stdout.read(), stderr.read()
 
     def xdo(self, *args):
         subprocess.run(["xdotool"] + [str(a) for a in args], check=True, timeout=30)
