@@ -15,7 +15,7 @@ PACKAGES=(
   binutils-mingw-w64-x86-64 binutils-mingw-w64-i686 libz-mingw-w64-dev
   wine wine64 xvfb xauth x11-utils imagemagick xdotool
   cmake ninja-build ccache googletest g++ clang lld clang-format libclang-rt-14-dev
-  dpkg-dev perl make locales python3 rapidjson-dev openssl curl
+  dpkg-dev perl make locales python3 rapidjson-dev libsimdjson-dev openssl curl
   fonts-liberation fonts-wqy-microhei fonts-dejavu-core fonts-wine libxml2-dev nginx-light tinyproxy zlib1g-dev pngcheck
   libpng-dev libgif-dev libjpeg62-turbo-dev libpugixml-dev unrtf microsocks dante-server
   libreoffice-writer-nogui libxml2-utils tidy cups printer-driver-cups-pdf poppler-utils squid winbind

@@ -1,5 +1,6 @@
 // Benchmark: parse and write of generated documents of about 20 MB each, as MB/s of their UTF-8 size, and
-// the memory their values take, beside a well-known fast C++ JSON library measured in the same run. Times
+// the memory their values take, beside a well-known fast C++ JSON library measured in the same run (and, as
+// the ceiling, the parse of a SIMD parser that reads into a tape rather than a tree of values). Times
 // are medians of the thread's CPU time over five rounds, which a machine shared with other work moves less
 // than the best wall-clock time; what each contender makes is freed outside the measured time, into memory
 // every contender reuses. The documents are like those services send and programs keep: an array of
@@ -8,6 +9,7 @@
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
+#include <simdjson.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -151,6 +153,15 @@ void Measure(const char* name, const std::string& utf8) {
     refItems = d->IsArray() ? d->Size() : d->MemberCount();
     return d;
   });
+  // The ceiling: what the fastest parsers reach, reading 64 bytes a step into a tape its parser keeps from
+  // document to document, where ours and the reference make values a program can change.
+  simdjson::dom::parser ceilingParser;
+  const simdjson::padded_string padded(utf8);
+  const double ceilingParse = WarmedSeconds(rounds, [&] {
+    simdjson::dom::element root;
+    if (ceilingParser.parse(padded).get(root) != simdjson::SUCCESS)
+      std::printf("the ceiling's parse failed\n");
+  });
   rapidjson::Document refDoc;
   refDoc.Parse(utf8.c_str(), utf8.size());
   size_t refBytes = 0;
@@ -216,6 +227,8 @@ void Measure(const char* name, const std::string& utf8) {
   };
   std::printf("%-34s %8.1f MB/s\n", "reference parse", mb / refParse);
   std::printf("%-34s %8.1f MB/s   (%zu bytes)\n", "reference write", mb / refWrite, refBytes);
+  row(("ceiling parse (SIMD " + simdjson::get_active_implementation()->name() + ")").c_str(), ceilingParse,
+      refParse);
   row("ParseJson (UTF-16 text)", parse, refParse);
   row("UTF-8 decode + ParseJson", decodeParse, refParse);
   row("ToJsonText", write, refWrite);
