@@ -171,7 +171,7 @@ IJsonObjectPtr TJsonArray::TakeItem(Longint index) {
 
 void TJsonArray::RemoveAll(bool all) {
   if (run_) {
-    // Released by a copy as it goes: what they free then sees this array empty.
+    // The items go with a copy of the run, so that whatever their release frees sees this array empty.
     TJsonArray run;
     run.first_ = first_;
     run.length_ = std::exchange(length_, 0);
