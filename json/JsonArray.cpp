@@ -3,12 +3,16 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <memory>
 #include <utility>
 
 #include "json/JsonGuard.h"
 
 namespace tk {
+
+// The pointer and the two counts, as before runs: a run costs the array no room.
+static_assert(sizeof(TJsonArray) == sizeof(void*) + 2 * sizeof(Cardinal));
 
 namespace {
 
@@ -27,9 +31,57 @@ void FreeStorage(IJsonObjectPtr* items, Cardinal slots) {
   TJsonPoolAllocator<IJsonObjectPtr>().deallocate(items, slots);
 }
 
+// `slots` nil slots, nil when memory runs out.
+IJsonObjectPtr* NewStorage(Cardinal slots) {
+  auto* items = JsonNoThrow(static_cast<IJsonObjectPtr*>(nullptr),
+                            [&] { return TJsonPoolAllocator<IJsonObjectPtr>().allocate(slots); });
+  if (items) std::uninitialized_value_construct_n(items, slots);
+  return items;
+}
+
+// Empties `item` without the release its destructor would make: the caller holds its reference now.
+void HandOverReference(IJsonObjectPtr& item) { std::construct_at(&item); }
+
 }  // namespace
 
-TJsonArray::~TJsonArray() { FreeStorage(items_, StorageSlots(length_)); }
+TJsonArray::~TJsonArray() {
+  if (!run_) {
+    FreeStorage(items_, StorageSlots(length_));
+    return;
+  }
+  for (size_t i = 0; i < length_; ++i) RunItem(i)->_Release();
+}
+
+bool TJsonArray::IsRun(std::span<const IJsonObjectPtr> items) {
+  const auto first = reinterpret_cast<std::uintptr_t>(items.front().Get());
+  if (!first) return false;
+  for (size_t i = 1; i < items.size(); ++i)
+    if (reinterpret_cast<std::uintptr_t>(items[i].Get()) != first + i * kRunStride) return false;
+  return true;
+}
+
+bool TJsonArray::LeaveRun() {
+  if (!run_) return true;
+  IJsonObjectPtr* items = NewStorage(StorageSlots(length_));
+  if (!items) return false;
+  for (size_t i = 0; i < length_; ++i) items[i] = IJsonObjectPtr::Adopt(RunItem(i));
+  items_ = items;
+  run_ = 0;
+  return true;
+}
+
+std::vector<IJsonObjectPtr> TJsonArray::CopyItems() const {
+  std::vector<IJsonObjectPtr> items;
+  items.reserve(length_);
+  for (size_t i = 0; i < length_; ++i) items.emplace_back(Item(i));
+  return items;
+}
+
+void TJsonArray::GrowCapacityTo(size_t length) {
+  size_t capacity = capacity_;
+  while (capacity < length) capacity = std::min<size_t>(capacity * 2, kMaxJsonArrayLength);
+  capacity_ = static_cast<Cardinal>(capacity);
+}
 
 template <class Keep>
 bool TJsonArray::Refit(Cardinal length, Keep keep) {
@@ -45,12 +97,7 @@ bool TJsonArray::Refit(Cardinal length, Keep keep) {
     return true;
   }
   IJsonObjectPtr* items = nullptr;
-  if (slots > 0) {
-    items = JsonNoThrow(static_cast<IJsonObjectPtr*>(nullptr),
-                        [&] { return TJsonPoolAllocator<IJsonObjectPtr>().allocate(slots); });
-    if (!items) return false;
-    std::uninitialized_value_construct_n(items, slots);
-  }
+  if (slots > 0 && !(items = NewStorage(slots))) return false;
   Cardinal to = 0;
   for (Cardinal from = 0; from < length_; ++from)
     if (keep(from)) items[to++] = std::move(items_[from]);
@@ -64,11 +111,11 @@ bool TJsonArray::Refit(Cardinal length, Keep keep) {
 
 IJsonObjectPtr TJsonArray::ItemAt(Longint index) const {
   if (index < 0 || index >= Length()) return nullptr;
-  return items_[static_cast<size_t>(index)];
+  return IJsonObjectPtr(Item(static_cast<size_t>(index)));
 }
 
 bool TJsonArray::StoreItem(Longint index, IJsonObjectPtr value) {
-  if (index < 0 || index >= kMaxJsonArrayLength) return false;
+  if (index < 0 || index >= kMaxJsonArrayLength || !LeaveRun()) return false;
   const auto i = static_cast<Cardinal>(index);
   if (i >= length_) {
     size_t capacity = capacity_;
@@ -91,23 +138,28 @@ bool TJsonArray::TakeItems(std::span<IJsonObjectPtr> items) {
   const size_t length = length_ + items.size();
   if (length > static_cast<size_t>(kMaxJsonArrayLength)) return false;
   if (items.empty()) return true;
-  const Cardinal start = length_;
-  if (!Refit(static_cast<Cardinal>(length), [](Cardinal) { return true; })) return false;
-  Cardinal capacity = capacity_;
-  while (capacity < length) capacity = std::min<Cardinal>(capacity * 2, kMaxJsonArrayLength);
-  capacity_ = capacity;
-  std::move(items.begin(), items.end(), items_ + start);
+  if (length_ == 0 && IsRun(items)) {
+    first_ = items.front().Get();
+    for (IJsonObjectPtr& item : items) HandOverReference(item);
+    run_ = 1;
+  } else {
+    const Cardinal start = length_;
+    if (!LeaveRun() || !Refit(static_cast<Cardinal>(length), [](Cardinal) { return true; })) return false;
+    std::move(items.begin(), items.end(), items_ + start);
+  }
+  length_ = static_cast<Cardinal>(length);
+  GrowCapacityTo(length);
   return true;
 }
 
 WideString TJsonArray::ItemText(Longint index) const {
   if (index < 0 || index >= Length()) return {};
-  const IJsonObjectPtr& item = items_[static_cast<size_t>(index)];
+  IJsonObject* item = Item(static_cast<size_t>(index));
   return item ? item->ToText() : WideString();
 }
 
 IJsonObjectPtr TJsonArray::TakeItem(Longint index) {
-  if (index < 0 || index >= Length()) return nullptr;
+  if (index < 0 || index >= Length() || !LeaveRun()) return nullptr;
   const auto i = static_cast<Cardinal>(index);
   IJsonObjectPtr item = std::move(items_[i]);
   if (!Refit(length_ - 1, [i](Cardinal from) { return from != i; })) {
@@ -118,6 +170,18 @@ IJsonObjectPtr TJsonArray::TakeItem(Longint index) {
 }
 
 void TJsonArray::RemoveAll(bool all) {
+  if (run_) {
+    // The items go with a copy of the run, so that whatever their release frees sees this array empty.
+    TJsonArray run;
+    run.first_ = first_;
+    run.length_ = std::exchange(length_, 0);
+    run.run_ = 1;
+    items_ = nullptr;
+    run_ = 0;
+    if (all)
+      for (size_t i = 0; i < run.length_; ++i) run.RunItem(i)->ClearValue(true);
+    return;
+  }
   IJsonObjectPtr* old = std::exchange(items_, nullptr);
   const Cardinal length = std::exchange(length_, 0);
   if (all)
@@ -127,6 +191,12 @@ void TJsonArray::RemoveAll(bool all) {
 }
 
 void TJsonArray::Compact(bool all) {
+  if (run_) {
+    // A run has no nil item: nothing to remove.
+    if (all)
+      for (size_t i = 0; i < length_; ++i) RunItem(i)->PackValue(true);
+    return;
+  }
   const auto kept = static_cast<Cardinal>(std::count_if(
       items_, items_ + length_, [](const IJsonObjectPtr& item) { return static_cast<bool>(item); }));
   // Out of memory the nil items stay.

@@ -17,7 +17,7 @@ bool IsNumeric(JsonKind k) { return k == jkBoolean || k == jkDouble || k == jkCu
 
 Byte Order(int c) { return c < 0 ? jsoLess : c == 0 ? jsoEqual : jsoGreater; }
 
-IJsonObjectPtr CopyOf(const IJsonObjectPtr& value) { return value ? value->DeepCopy() : nullptr; }
+IJsonObjectPtr CopyOf(IJsonObject* value) { return value ? value->DeepCopy() : nullptr; }
 
 }  // namespace
 
@@ -32,12 +32,18 @@ IJsonObjectPtr TJsonObject::DeepCopy() {
     switch (kind_) {
       case jkObject:
         for (TJsonAvlIterator it(payload_.table); TJsonAvlEntry* e = it.Current(); it.Advance())
-          if (!copy->payload_.table->StoreMember(e->Name, CopyOf(e->Value))) return nullptr;
+          if (!copy->payload_.table->StoreMember(e->Name, CopyOf(e->Value.Get()))) return nullptr;
         break;
-      case jkArray:
-        for (const IJsonObjectPtr& item : payload_.array->Items())
-          if (copy->payload_.array->PushItem(CopyOf(item)) < 0) return nullptr;
+      case jkArray: {
+        // Taken together, so that copied numbers lie together as parsed ones do.
+        const TJsonArray& items = *payload_.array;
+        std::vector<IJsonObjectPtr> copies;
+        copies.reserve(static_cast<size_t>(items.Length()));
+        for (size_t i = 0; i < static_cast<size_t>(items.Length()); ++i)
+          copies.push_back(CopyOf(items.Item(i)));
+        if (!copy->payload_.array->TakeItems(copies)) return nullptr;
         break;
+      }
       case jkString:
         copy->SetText(Text());
         break;
@@ -60,7 +66,7 @@ void TJsonObject::MergeFrom(const IJsonObjectPtr& source, bool byReference) {
       if (existing && item && existing->KindCode() == item->KindCode())
         existing->MergeFrom(item, false);
       else
-        store(byReference ? item : CopyOf(item));
+        store(byReference ? item : CopyOf(item.Get()));
     };
     switch (kind_) {
       case jkBoolean:
@@ -94,8 +100,7 @@ void TJsonObject::MergeFrom(const IJsonObjectPtr& source, bool byReference) {
         break;
       }
       case jkArray: {
-        const std::vector<IJsonObjectPtr> items(source->ToArray()->Items().begin(),
-                                                source->ToArray()->Items().end());
+        const std::vector<IJsonObjectPtr> items = source->ToArray()->CopyItems();
         for (Longint i = 0; i < static_cast<Longint>(items.size()); ++i)
           mergeInto(payload_.array->ItemAt(i), items[size_t(i)],
                     [&](IJsonObjectPtr v) { payload_.array->StoreItem(i, std::move(v)); });

@@ -43,7 +43,6 @@ namespace {
 // Blocks are aligned to their size, so that an object finds its block from its own address. A value
 // kept from a document holds its block's run, at most 256 KB.
 constexpr std::size_t kBlockSize = 16 * 1024;
-constexpr std::size_t kAlign = 8;
 constexpr std::size_t kHeader = (sizeof(TJsonBlock) + 15) / 16 * 16;
 static_assert(TJsonPool::kMaxPooled * 4 <= kBlockSize - kHeader);
 
@@ -151,8 +150,7 @@ TJsonArena::~TJsonArena() {
 
 void* TJsonPool::Allocate(std::size_t size) {
   assert(size <= kMaxPooled);
-  size = (size + kAlign - 1) & ~(kAlign - 1);
-  if (size == 0) size = kAlign;
+  size = CarvedSize(size);
   if (TJsonArena* arena = current) return arena->FCarver.Carve(size);
   std::lock_guard<std::mutex> lock(shared.Lock);
   // Values made on their own are few at a time: they take their blocks one by one.
@@ -162,7 +160,7 @@ void* TJsonPool::Allocate(std::size_t size) {
 
 void TJsonPool::Release(void* p, std::size_t size) noexcept {
   if (!p) return;
-  POISON(p, (size + kAlign - 1) & ~(kAlign - 1));
+  POISON(p, CarvedSize(size));
   auto* block = reinterpret_cast<TJsonBlock*>(reinterpret_cast<std::uintptr_t>(p) & ~(kBlockSize - 1));
   if (block->Live.fetch_sub(1, std::memory_order_acq_rel) == 1) FreeBlock(block);
 }

@@ -24,11 +24,20 @@ class TJsonPool {
   // Objects larger than this are not pooled.
   static constexpr std::size_t kMaxPooled = 1024;
 
+  // The room an object of `size` bytes takes in its block: objects carved one after another lie this
+  // far apart.
+  static constexpr std::size_t CarvedSize(std::size_t size) {
+    return size == 0 ? kAlign : (size + kAlign - 1) & ~(kAlign - 1);
+  }
+
   // `size` bytes aligned for any of the library's objects (8 bytes), size at most kMaxPooled; raises
   // std::bad_alloc when memory runs out.
   static void* Allocate(std::size_t size);
   // Frees what Allocate gave, `size` being the size asked for.
   static void Release(void* p, std::size_t size) noexcept;
+
+ private:
+  static constexpr std::size_t kAlign = 8;
 };
 
 // Where a block is carved: its free room, how many objects were carved from it since it became a

@@ -103,8 +103,7 @@ bool TJsonValidator::Validate(const IJsonObjectPtr& value, const IJsonObjectPtr&
   for (size_t i = 0; i < std::size(kTypeNames); ++i)
     types_->StoreIntAt(kTypeNames[i], static_cast<Int64>(i + 1));
   if (TJsonArray* list = definitions ? definitions->ToArray() : nullptr) {
-    for (const IJsonObjectPtr& item :
-         std::vector<IJsonObjectPtr>(list->Items().begin(), list->Items().end())) {
+    for (const IJsonObjectPtr& item : list->CopyItems()) {
       if (!item || item->KindCode() != jkObject) {
         Report(jrBadRule, WideString());
         return false;
@@ -338,7 +337,7 @@ bool TJsonValidator::ValidateSequence(const IJsonObjectPtr& value, const IJsonOb
     return false;
   }
   TJsonBusyScope busy(*value);
-  const std::vector<IJsonObjectPtr> items(value->ToArray()->Items().begin(), value->ToArray()->Items().end());
+  const std::vector<IJsonObjectPtr> items = value->ToArray()->CopyItems();
   bool result = true;
   IJsonObjectPtr itemRule = FindRuleProperty(u"sequence", rule);
   if (!IsNullOrNil(itemRule) && itemRule->KindCode() != jkObject) {

@@ -70,7 +70,7 @@ Longint WriteQuoted(Sink& writer, std::u16string_view text, TJsonEscape mode) {
 // such, without a call through the interface per item.
 TJsonObject* Impl(IJsonObject* value) { return static_cast<TJsonObject*>(value); }
 
-bool IsMethod(const IJsonObjectPtr& value) { return value && Impl(value.Get())->KindCode() == jkMethod; }
+bool IsMethod(IJsonObject* value) { return value && Impl(value)->KindCode() == jkMethod; }
 
 // Asks memory for what lies from `from` up to `to` (when `to` follows it closely), else for `from`'s first
 // lines: a parse lays out a container's values after it, in the order of its text.
@@ -160,7 +160,7 @@ Longint TJsonObject::WriteMembersTo(Sink& writer, bool indent, bool escape, Long
   Longint r = 0;
   bool first = true;
   auto member = [&](const TJsonAvlEntry* e) {
-    if (IsMethod(e->Value)) return r;
+    if (IsMethod(e->Value.Get())) return r;
     if (!first && (r = WritePiece(writer, u",")) < 0) return r;
     first = false;
     if (indent && (r = WriteNewLine(writer, level)) < 0) return r;
@@ -228,20 +228,20 @@ Longint TJsonObject::WriteBodyTo(Sink& writer, bool indent, bool escape, Longint
       return WritePiece(writer, u"}");
     }
     case jkArray: {
-      const auto items = payload_.array->Items();
-      if (items.empty()) return WritePiece(writer, u"[]");
+      const TJsonArray& items = *payload_.array;
+      const auto n = static_cast<size_t>(items.Length());
+      if (n == 0) return WritePiece(writer, u"[]");
       Longint r = WritePiece(writer, u"[");
       if (indent && r >= 0) r = WriteNewLine(writer, level + 1);
       bool first = true;
-      for (size_t i = 0; i < items.size(); ++i) {
-        const IJsonObjectPtr& item = items[i];
-        if (i + 1 < items.size())
-          PrefetchSpan(items[i + 1].Get(), i + 2 < items.size() ? items[i + 2].Get() : nullptr);
+      for (size_t i = 0; i < n; ++i) {
+        IJsonObject* item = items.Item(i);
+        if (i + 1 < n) PrefetchSpan(items.Item(i + 1), i + 2 < n ? items.Item(i + 2) : nullptr);
         if (r < 0) return r;
         if (IsMethod(item)) continue;
         if (!first && (r = WritePiece(writer, u",")) < 0) return r;
         first = false;
-        r = WriteItem(writer, item.Get(), indent, escape, indent ? level + 1 : level);
+        r = WriteItem(writer, item, indent, escape, indent ? level + 1 : level);
       }
       if (r < 0) return r;
       return WritePiece(writer, u"]");
