@@ -14,6 +14,7 @@
 #include "toolkit/controls/GraphicControl.h"
 #include "toolkit/controls/Screen.h"
 #include "toolkit/controls/WindowOwners.h"
+#include "toolkit/graphics/CommonControls.h"
 #include "toolkit/graphics/Themes.h"
 #include "toolkit/platform/win32/Interop.h"
 #include "toolkit/rtl/Exceptions.h"
@@ -230,7 +231,11 @@ void TWinControl::CreateParams(TCreateParams& params) {
 
 void TWinControl::CreateSubClass(TCreateParams& params, const wchar_t* className) {
   WNDCLASSW cls{};
-  if (!GetClassInfoW(nullptr, className, &cls) && !GetClassInfoW(MainInstance(), className, &cls)) return;
+  const auto find = [&] {
+    return GetClassInfoW(nullptr, className, &cls) || GetClassInfoW(MainInstance(), className, &cls);
+  };
+  // A class the system lacks may be a common control's, whose library loads on first need.
+  if (!find() && (!InitCommonControlClasses() || !find())) return;
   // The system's procedure becomes the default one; the class record is ours, for our module only.
   params.WindowClass = cls;
   params.WindowClass.hInstance = MainInstance();
