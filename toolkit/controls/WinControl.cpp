@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "toolkit/classes/BasicAction.h"
 #include "toolkit/classes/Reader.h"
@@ -761,8 +762,17 @@ void TWinControl::UpdateShowing() {
   if (show) {
     if (!FHandle) CreateHandle();
     // By index: showing a child may run code that changes the list.
-    for (size_t i = 0; i < FControls.size(); ++i)
-      if (auto* win = dynamic_cast<TWinControl*>(FControls[i])) win->UpdateShowing();
+    for (size_t i = 0; i < FControls.size(); ++i) {
+      auto* win = dynamic_cast<TWinControl*>(FControls[i]);
+      if (!win) continue;
+      if (!win->WindowWaitsForShow()) {
+        win->UpdateShowing();
+        continue;
+      }
+      TWinControl* top = this;
+      while (top->FParent) top = top->FParent;
+      top->FWindowsWaitForShow = true;
+    }
   }
   if (FHandle && FShowing != show) {
     FShowing = show;
@@ -770,6 +780,16 @@ void TWinControl::UpdateShowing() {
     Perform(CM_SHOWINGCHANGED, 0, 0);
     undo.Dismiss();
   }
+  // The top's window is shown now, its first paint still to come: the windows that waited are made.
+  if (FShowing && std::exchange(FWindowsWaitForShow, false)) UpdateShowing();
+}
+
+bool TWinControl::WindowWaitsForShow() const {
+  if (FHandle || !WindowMayWaitForShow()) return false;
+  // The parents' windows are made and shown from the top down; the top's is the last to show.
+  const TWinControl* top = this;
+  while (top->FParent) top = top->FParent;
+  return !top->FShowing;
 }
 
 void TWinControl::CMShowingChanged(TMessage&) {
