@@ -78,7 +78,7 @@ int TCustomImageList::AddStrip(TBitmap* image, TBitmap* mask) {
 }
 
 void TCustomImageList::SetHandle(HIMAGELIST value) {
-  if (value == handle_) return;
+  if (value == handle_ && !waitingImages_) return;
   ReleaseImageListHandle();
   handle_ = value;
   if (handle_) {
