@@ -116,8 +116,10 @@ function(zelmo_check_delay_loaded target)
 endfunction()
 
 # The libraries start-up does not call. (msimg32 stays an ordinary import: the main window's first paint
-# calls it.)
-set(ZELMO_DELAY_LOADED comdlg32 winspool crypt32 winmm ws2_32 mswsock shell32 ole32)
+# calls it.) The common controls load when a control first needs their window classes or an image list
+# its system list (toolkit/graphics/CommonControls.h): the DLL registers its twenty-odd window classes as
+# it loads, 3 to 8 ms under Wine, which the translator paid before its window showed.
+set(ZELMO_DELAY_LOADED comdlg32 winspool crypt32 winmm ws2_32 mswsock shell32 ole32 comctl32)
 set(ZELMO_DELAY_LOADED_DLLS "")
 if(NOT WIN32)
   return()

@@ -2,8 +2,6 @@
 // start-up of the forms unit, which makes the application and screen objects.
 #include "toolkit/controls/Application.h"
 
-#include <commctrl.h>
-
 #include <algorithm>
 #include <atomic>
 #include <memory>
@@ -47,8 +45,8 @@ std::unique_ptr<TOleInitializer> mainThreadOle;
 void StartForms() {
   RegisterControlIdentifiers();
   RegisterStandardControls();
-  INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
-  InitCommonControlsEx(&icc);
+  // The common controls' classes are registered when a control first looks for one
+  // (TWinControl::CreateSubClass), so that a window without such a control never loads their library.
   Screen = Create<TScreen>(nullptr);
   Application = Create<TApplication>(nullptr);
 }

@@ -155,6 +155,10 @@ void TCustomStatusBar::CreateParams(TCreateParams& params) {
   params.WindowClass.style &= ~CS_HREDRAW;
 }
 
+TRect TCustomStatusBar::GetClientRect() {
+  return HandleAllocated() ? TWinControl::GetClientRect() : TControl::GetClientRect();
+}
+
 void TCustomStatusBar::InitializeWindow() {
   SendMessageW(FHandle, SB_SIMPLE, FSimplePanel, 0);
   UpdatePanels(true, true);

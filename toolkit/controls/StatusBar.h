@@ -90,6 +90,8 @@ class TCustomStatusBar : public TWinControl {
   // A hint action's hint goes to the simple text (or panel 0) when AutoHint is on and OnHint did not
   // take it.
   bool ExecuteAction(TBasicAction* action) override;
+  // Without a window, its bounds (the bar's window has no frame): measuring the bar makes no window.
+  TRect GetClientRect() override;
 
   TNotifyEvent OnHint;
   TDrawPanelEvent OnDrawPanel;
@@ -104,6 +106,8 @@ class TCustomStatusBar : public TWinControl {
   virtual void DrawPanel(TStatusPanel* panel, const TRect& rect);
   void CreateParams(TCreateParams& params) override;
   void InitializeWindow() override;
+  // The bar's window, the first to need the common controls, waits for its form's to show.
+  bool WindowMayWaitForShow() const override { return true; }
   void UpdatePanel(int index, bool repaint);
   void UpdatePanels(bool updateRects, bool updateText);
   void UpdateSimpleText();

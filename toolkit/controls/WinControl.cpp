@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "toolkit/classes/BasicAction.h"
 #include "toolkit/classes/Reader.h"
@@ -14,6 +15,7 @@
 #include "toolkit/controls/GraphicControl.h"
 #include "toolkit/controls/Screen.h"
 #include "toolkit/controls/WindowOwners.h"
+#include "toolkit/graphics/CommonControls.h"
 #include "toolkit/graphics/Themes.h"
 #include "toolkit/platform/win32/Interop.h"
 #include "toolkit/rtl/Exceptions.h"
@@ -230,7 +232,11 @@ void TWinControl::CreateParams(TCreateParams& params) {
 
 void TWinControl::CreateSubClass(TCreateParams& params, const wchar_t* className) {
   WNDCLASSW cls{};
-  if (!GetClassInfoW(nullptr, className, &cls) && !GetClassInfoW(MainInstance(), className, &cls)) return;
+  const auto find = [&] {
+    return GetClassInfoW(nullptr, className, &cls) || GetClassInfoW(MainInstance(), className, &cls);
+  };
+  // A class the system lacks may be a common control's, whose library loads on first need.
+  if (!find() && (!InitCommonControlClasses() || !find())) return;
   // The system's procedure becomes the default one; the class record is ours, for our module only.
   params.WindowClass = cls;
   params.WindowClass.hInstance = MainInstance();
@@ -756,8 +762,17 @@ void TWinControl::UpdateShowing() {
   if (show) {
     if (!FHandle) CreateHandle();
     // By index: showing a child may run code that changes the list.
-    for (size_t i = 0; i < FControls.size(); ++i)
-      if (auto* win = dynamic_cast<TWinControl*>(FControls[i])) win->UpdateShowing();
+    for (size_t i = 0; i < FControls.size(); ++i) {
+      auto* win = dynamic_cast<TWinControl*>(FControls[i]);
+      if (!win) continue;
+      if (!win->WindowWaitsForShow()) {
+        win->UpdateShowing();
+        continue;
+      }
+      TWinControl* top = this;
+      while (top->FParent) top = top->FParent;
+      top->FWindowsWaitForShow = true;
+    }
   }
   if (FHandle && FShowing != show) {
     FShowing = show;
@@ -765,6 +780,16 @@ void TWinControl::UpdateShowing() {
     Perform(CM_SHOWINGCHANGED, 0, 0);
     undo.Dismiss();
   }
+  // The top's window is shown now, its first paint still to come: the windows that waited are made.
+  if (FShowing && std::exchange(FWindowsWaitForShow, false)) UpdateShowing();
+}
+
+bool TWinControl::WindowWaitsForShow() const {
+  if (FHandle || !WindowMayWaitForShow()) return false;
+  // The parents' windows are made and shown from the top down; the top's is the last to show.
+  const TWinControl* top = this;
+  while (top->FParent) top = top->FParent;
+  return !top->FShowing;
 }
 
 void TWinControl::CMShowingChanged(TMessage&) {

@@ -189,6 +189,10 @@ class TWinControl : public TControl {
   virtual void AdjustClientRect(TRect& rect);
   virtual void AlignControl(TControl* control);
   virtual void UpdateShowing();
+  // The control's window may wait until the window of the top of its parents shows, which then makes it
+  // before the first paint, so that paint is the same: for a window that takes no focus and holds no
+  // controls, dear to make the first time (a status bar's loads the common controls).
+  virtual bool WindowMayWaitForShow() const { return false; }
   virtual void ShowControl(TControl* control);
   void RequestAlign() override;
 
@@ -294,10 +298,13 @@ class TWinControl : public TControl {
   void TrackMouse();
   void RegisterWindowDropTarget();
   void RevokeWindowDropTarget(HWND wnd);
+  // UpdateShowing leaves this control's window for after the top parent shows (WindowMayWaitForShow).
+  bool WindowWaitsForShow() const;
 
   std::vector<TControl*> FControls;    // every child, in z order (back first); borrowed
   std::vector<TWinControl*> FTabList;  // windowed children in tab order; borrowed
   HWND FParentWindow = nullptr;
+  bool FWindowsWaitForShow = false;  // a top control: a child's window waits for this one to show
   std::unique_ptr<TBrush> FBrush;
   int FAlignLevel = 0;
   bool FTabStop = false;

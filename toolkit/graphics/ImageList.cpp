@@ -7,6 +7,7 @@
 #include "toolkit/classes/Filer.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Canvas.h"
+#include "toolkit/graphics/CommonControls.h"
 #include "toolkit/graphics/Icon.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/MemoryStream.h"
@@ -44,11 +45,7 @@ TCustomImageList::~TCustomImageList() {
 }
 
 void TCustomImageList::CreateImageListHandle() {
-  static const bool initialized = [] {
-    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES};
-    return InitCommonControlsEx(&icc) != FALSE;
-  }();
-  (void)initialized;
+  InitCommonControlClasses();
   const UINT flags = ILC_COLOR32 | (masked_ ? ILC_MASK : 0);
   handle_ = ImageList_Create(width_, height_, flags, allocBy_, allocBy_);
   if (!handle_) throw EInvalidOperation(SImageListCreate);
@@ -58,15 +55,30 @@ void TCustomImageList::CreateImageListHandle() {
 void TCustomImageList::ReleaseImageListHandle() {
   if (handle_ && !shareImages_) ImageList_Destroy(handle_);
   handle_ = nullptr;
+  waitingImages_.reset();
+  waitingMasks_.reset();
 }
 
 HIMAGELIST TCustomImageList::Handle() {
-  if (!handle_) CreateImageListHandle();
+  if (handle_) return handle_;
+  CreateImageListHandle();
+  if (waitingImages_) {
+    // Taken first: the images belong to the system list from here on, even when adding them fails.
+    const std::unique_ptr<TBitmap> images = std::move(waitingImages_);
+    const std::unique_ptr<TBitmap> masks = std::move(waitingMasks_);
+    AddStrip(images.get(), masks.get());
+  }
   return handle_;
 }
 
+int TCustomImageList::AddStrip(TBitmap* image, TBitmap* mask) {
+  image->Dormant();
+  if (mask) mask->Dormant();
+  return ImageList_Add(Handle(), image->Handle(), mask ? mask->Handle() : nullptr);
+}
+
 void TCustomImageList::SetHandle(HIMAGELIST value) {
-  if (value == handle_) return;
+  if (value == handle_ && !waitingImages_) return;
   ReleaseImageListHandle();
   handle_ = value;
   if (handle_) {
@@ -96,7 +108,11 @@ void TCustomImageList::SetHeight(int value) {
   Recreate();
 }
 
-int TCustomImageList::Count() { return handle_ ? ImageList_GetImageCount(handle_) : 0; }
+int TCustomImageList::Count() {
+  // Read images are counted without making the system list for them.
+  if (waitingImages_) return waitingImages_->Width() / width_;
+  return handle_ ? ImageList_GetImageCount(handle_) : 0;
+}
 
 void TCustomImageList::SetMasked(bool value) {
   if (value == masked_) return;
@@ -150,15 +166,14 @@ void TCustomImageList::Assign(TPersistent* source) {
   allocBy_ = other->allocBy_;
   ReleaseImageListHandle();
   shareImages_ = false;
-  handle_ = other->handle_ ? ImageList_Duplicate(other->handle_) : nullptr;
+  const HIMAGELIST images = other->ListIfAny();
+  handle_ = images ? ImageList_Duplicate(images) : nullptr;
   abandon.Dismiss();
   EndItemsUpdate(true);
 }
 
 int TCustomImageList::Add(TBitmap* image, TBitmap* mask) {
-  image->Dormant();
-  if (mask) mask->Dormant();
-  const int index = ImageList_Add(Handle(), image->Handle(), mask ? mask->Handle() : nullptr);
+  const int index = AddStrip(image, mask);
   Change();
   return index;
 }
@@ -190,7 +205,7 @@ void TCustomImageList::ReplaceIcon(int index, TIcon* icon) {
 }
 
 void TCustomImageList::Delete(int index) {
-  if (!handle_) return;
+  if (!ListIfAny()) return;
   ImageList_Remove(handle_, index);
   Change();
 }
@@ -198,18 +213,18 @@ void TCustomImageList::Delete(int index) {
 void TCustomImageList::Clear() { Delete(-1); }
 
 void TCustomImageList::GetBitmap(int index, TBitmap* image) {
-  if (!image || !handle_) return;
+  if (!image || !ListIfAny()) return;
   image->SetSize(width_, height_);
   Draw(image->Canvas(), 0, 0, index);
 }
 
 void TCustomImageList::GetIcon(int index, TIcon* icon) {
-  if (!icon || !handle_ || index < 0 || index >= Count()) return;
+  if (!icon || !ListIfAny() || index < 0 || index >= Count()) return;
   icon->SetHandle(ImageList_GetIcon(handle_, index, ILD_NORMAL));
 }
 
 void TCustomImageList::Draw(TCanvas* canvas, int x, int y, int index, bool enabled) {
-  if (!handle_ || index < 0 || index >= Count()) return;
+  if (!ListIfAny() || index < 0 || index >= Count()) return;
   static constexpr UINT kStyles[] = {ILD_FOCUS, ILD_SELECTED, ILD_NORMAL, ILD_TRANSPARENT};
   UINT style = kStyles[drawingStyle_] | (imageType_ == itMask ? ILD_MASK : 0);
   canvas->Changing();
@@ -264,6 +279,7 @@ void TCustomImageList::UnRegisterChanges(TChangeLink* link) {
 
 void TCustomImageList::WriteData(TStream* stream) {
   // The images side by side, 32 bits, and their masks the same way.
+  ListIfAny();
   const int count = Count();
   stream->WriteBuffer(kStoredMagic, 4);
   const Longint header[3] = {width_, height_, count};
@@ -296,14 +312,15 @@ void TCustomImageList::ReadData(TStream* stream) {
   width_ = header[0];
   height_ = header[1];
   ReleaseImageListHandle();
-  CreateImageListHandle();
   if (header[2] > 0) {
-    TBitmap images, masks;
-    images.LoadFromStream(stream);
-    masks.LoadFromStream(stream);
-    if (images.Width() != width_ * header[2] || images.Height() != height_)
+    auto images = std::make_unique<TBitmap>();
+    auto masks = std::make_unique<TBitmap>();
+    images->LoadFromStream(stream);
+    masks->LoadFromStream(stream);
+    if (images->Width() != width_ * header[2] || images->Height() != height_)
       throw EReadError(SInvalidImageListData);
-    Add(&images, masked_ ? &masks : nullptr);
+    waitingImages_ = std::move(images);
+    if (masked_) waitingMasks_ = std::move(masks);
   }
   abandon.Dismiss();
   EndItemsUpdate(true);

@@ -2,6 +2,7 @@
 // for disabled controls, with change links to the controls that show them and a stored form.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "toolkit/classes/Component.h"
@@ -56,11 +57,14 @@ class TCustomImageList : public TComponent {
   // From another list: its settings and a copy of its images; nil releases the handle.
   void Assign(TPersistent* source) override;
 
-  // The system list, made when first asked for; owned unless ShareImages.
+  // The system list, made when first asked for (with the images read from a stored form, which wait for
+  // it, so that a window's list loads the common controls only once shown or drawn); owned unless
+  // ShareImages.
   HIMAGELIST Handle();
   // Wraps an existing system list; its image size becomes the list's.
   void SetHandle(HIMAGELIST value);
-  bool HandleAllocated() const { return handle_ != nullptr; }
+  // It has a system list, or images waiting for the one Handle makes.
+  bool HandleAllocated() const { return handle_ != nullptr || waitingImages_ != nullptr; }
   // Leave the system list alone when this object goes.
   bool ShareImages() const { return shareImages_; }
   void SetShareImages(bool value) { shareImages_ = value; }
@@ -123,8 +127,15 @@ class TCustomImageList : public TComponent {
  private:
   // A new empty system list of the current settings.
   void Recreate();
+  // The system list when the list has one or images waiting for it (made then), else nullptr.
+  HIMAGELIST ListIfAny() { return waitingImages_ ? Handle() : handle_; }
+  // Adds a strip of images (with its masks) to the system list; the first new image's index.
+  int AddStrip(TBitmap* image, TBitmap* mask);
 
   HIMAGELIST handle_ = nullptr;
+  // The stored form's images and masks, read and checked, until the system list is made.
+  std::unique_ptr<TBitmap> waitingImages_;
+  std::unique_ptr<TBitmap> waitingMasks_;
   bool shareImages_ = false;
   int width_ = 16;
   int height_ = 16;

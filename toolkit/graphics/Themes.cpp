@@ -82,7 +82,8 @@ int TThemeServices::CommonControlsVersion() {
 }
 
 bool TThemeServices::ThemesEnabled() const {
-  return library_ && CommonControlsVersion() >= 6 && api_->IsThemeActive() && api_->IsAppThemed();
+  // The version last: asking it loads the common controls, which an unthemed start leaves unloaded.
+  return library_ && api_->IsThemeActive() && api_->IsAppThemed() && CommonControlsVersion() >= 6;
 }
 
 TThemedElementDetails TThemeServices::GetElementDetails(TThemedButton element) {

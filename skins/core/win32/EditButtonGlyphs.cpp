@@ -9,30 +9,35 @@ namespace tk {
 namespace {
 
 TOwned<TsAlphaImageList> glyphs;
-bool systemListMade = false;
+bool glyphsFound = false;
 
 }  // namespace
 
 void LoadEditButtonGlyphs() {
-  auto list = Own(Create<TsAlphaImageList>(nullptr));
-  list->SetWidth(48);
-  list->SetHeight(16);
-  for (const char* name : kEditButtonGlyphNames) {
-    TResourceStream stream(HInstance(), name, rtRCData);
-    list->Items()->Add()->ImgData()->LoadFromStream(&stream);
-  }
-  glyphs = std::move(list);
-  systemListMade = false;
+  glyphs.reset();
+  glyphsFound = false;
+  for (const char* name : kEditButtonGlyphNames) const TResourceStream found(HInstance(), name, rtRCData);
+  glyphsFound = true;
 }
 
 TsAlphaImageList* EditButtonGlyphs() {
-  if (glyphs && !systemListMade) {
-    glyphs->GenerateStdList();
-    systemListMade = true;
+  if (!glyphs && glyphsFound) {
+    auto list = Own(Create<TsAlphaImageList>(nullptr));
+    list->SetWidth(48);
+    list->SetHeight(16);
+    for (const char* name : kEditButtonGlyphNames) {
+      TResourceStream stream(HInstance(), name, rtRCData);
+      list->Items()->Add()->ImgData()->LoadFromStream(&stream);
+    }
+    list->GenerateStdList();
+    glyphs = std::move(list);
   }
   return glyphs.get();
 }
 
-void FreeEditButtonGlyphs() { glyphs.reset(); }
+void FreeEditButtonGlyphs() {
+  glyphs.reset();
+  glyphsFound = false;
+}
 
 }  // namespace tk

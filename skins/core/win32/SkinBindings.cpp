@@ -12,6 +12,7 @@ namespace {
 TSkinBindings bindings;
 HMODULE msimg32 = nullptr;
 HMODULE comctl32 = nullptr;
+bool flatScrollBarsLookedUp = false;
 
 template <class F>
 void BindMissing(HMODULE module, const char* name, F& slot) {
@@ -44,16 +45,24 @@ void FreeGradientFill() {
 }
 
 void LoadScrollBarFunctions() {
-  if (!comctl32) comctl32 = LoadLibraryW(L"comctl32.dll");
   BindMissing(GetModuleHandleW(L"user32.dll"), "GetScrollBarInfo", bindings.GetScrollBarInfo);
-  BindMissing(comctl32, "InitializeFlatSB", bindings.InitializeFlatSB);
-  BindMissing(comctl32, "UninitializeFlatSB", bindings.UninitializeFlatSB);
+}
+
+const TSkinBindings& FlatScrollBarBindings() {
+  if (!flatScrollBarsLookedUp) {
+    flatScrollBarsLookedUp = true;
+    if (!comctl32) comctl32 = LoadLibraryW(L"comctl32.dll");
+    BindMissing(comctl32, "InitializeFlatSB", bindings.InitializeFlatSB);
+    BindMissing(comctl32, "UninitializeFlatSB", bindings.UninitializeFlatSB);
+  }
+  return bindings;
 }
 
 void FreeScrollBarFunctions() {
   bindings.GetScrollBarInfo = nullptr;
   bindings.InitializeFlatSB = nullptr;
   bindings.UninitializeFlatSB = nullptr;
+  flatScrollBarsLookedUp = false;
   if (comctl32) FreeLibrary(comctl32);
   comctl32 = nullptr;
 }

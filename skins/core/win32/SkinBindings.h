@@ -38,16 +38,21 @@ struct TSkinBindings {
 
 // The table in force.
 TSkinBindings& SkinBindings();
-// Start-up: looks up every entry still nullptr (what a test put in stays), loading msimg32 and comctl32.
+// Start-up: looks up every entry still nullptr (what a test put in stays), loading msimg32; the flat
+// scroll-bar pair waits for FlatScrollBarBindings.
 void LoadSkinBindings();
-// Shut-down: empties the table and frees the libraries LoadSkinBindings loaded.
+// Shut-down: empties the table and frees the libraries the lookups loaded.
 void FreeSkinBindings();
 // The same by library, for the start-up steps that bind them one at a time: GradientFill from msimg32;
-// GetScrollBarInfo from user32 with the flat scroll-bar functions from comctl32.
+// GetScrollBarInfo from user32.
 void LoadGradientFill();
 void FreeGradientFill();
 void LoadScrollBarFunctions();
 void FreeScrollBarFunctions();
+// The table with comctl32's flat scroll-bar pair looked up, on the first call after start-up: loading
+// comctl32 registers its window classes, which a program's start leaves for the first control that needs
+// them. What a test put in stays; the pair's callers ask through this, not SkinBindings.
+const TSkinBindings& FlatScrollBarBindings();
 
 // The desktop window manager's entry points. Each time the table is asked for, an entry still missing is
 // looked up again (DwmLookup), so that a system where dwmapi or an entry point turns up later gets it from

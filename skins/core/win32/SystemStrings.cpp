@@ -4,6 +4,7 @@
 #include "toolkit/platform/Modules.h"
 #include "toolkit/platform/Resources.h"
 #include "toolkit/rtl/Handles.h"
+#include "toolkit/rtl/ScopeGuard.h"
 
 namespace tk {
 
@@ -23,8 +24,12 @@ void FreeUser32Strings() {
 }
 
 void LoadComctl32String() {
-  TModuleHandle comctl32(platform::LoadLibrary(WideString(u"comctl32.dll")));
-  if (comctl32) Comctl32String = platform::LoadStringW(comctl32.Get(), kComctl32String);
+  // Its resources alone: loaded as a library it would register its window classes, which start-up leaves
+  // for the first control that needs them (toolkit/graphics/CommonControls.h).
+  const platform::HModule comctl32 = platform::LoadDataModule(WideString(u"comctl32.dll"));
+  if (!comctl32) return;
+  ScopeGuard unmap([&] { platform::FreeDataModule(comctl32); });
+  Comctl32String = platform::LoadStringW(comctl32, kComctl32String);
 }
 
 void FreeComctl32String() { Comctl32String.clear(); }

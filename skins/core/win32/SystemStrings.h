@@ -13,7 +13,8 @@ inline constexpr Word kComctl32String = 4163;
 extern WideString User32FirstString, User32SecondString;
 extern WideString Comctl32String;
 
-// Each loads its library, reads its strings and frees the library again; the pairs clear them.
+// Each reads its library's strings and frees the library again (comctl32 mapped as a data file, its code
+// not run); the pairs clear them.
 void LoadUser32Strings();
 void FreeUser32Strings();
 void LoadComctl32String();

@@ -223,7 +223,7 @@ TCustomForm* FindFormByHandle(HWND wnd) {
 }
 
 void AttachDialogHandler(HWND wnd, TskMainWnd*& handler, TskProvider* provider) {
-  const TSkinBindings& bindings = SkinBindings();
+  const TSkinBindings& bindings = FlatScrollBarBindings();
   if (DefaultManager && DefaultManager->Active()) {
     if (bindings.UninitializeFlatSB) bindings.UninitializeFlatSB(wnd);
     if (handler && handler->Detached) Free(std::exchange(handler, nullptr));

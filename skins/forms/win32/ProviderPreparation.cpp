@@ -210,7 +210,7 @@ void TsSkinProvider::UpdateFormScrollHandler() {
   FormStateFlags |= ScrollHandlerUpdate;
   ScopeGuard done([&] { FormStateFlags &= ~std::uint32_t(ScrollHandlerUpdate); });
   const HWND wnd = OwnerForm->Handle();
-  const TSkinBindings& bindings = SkinBindings();
+  const TSkinBindings& bindings = FlatScrollBarBindings();
   if (FSkinData->IsSkinned()) {
     if (bindings.UninitializeFlatSB) bindings.UninitializeFlatSB(wnd);
     UpdateProviderScrollHandler(this, true);

@@ -1,12 +1,18 @@
 // The common controls: a page control with its sheets from a definition, tab changes by the user and
-// their refusal, track bar positions, and status bar panels with hints shown automatically.
+// their refusal, track bar positions, status bar panels with hints shown automatically, and the status
+// bar's window made once its form's shows, with the same first paint.
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
 
 #include "toolkit/classes/BasicAction.h"
 #include "toolkit/classes/PropAccess.h"
 #include "toolkit/controls/Edit.h"
 #include "toolkit/controls/FieldTable.h"
 #include "toolkit/controls/PageControl.h"
+#include "toolkit/controls/Panel.h"
 #include "toolkit/controls/StatusBar.h"
 #include "toolkit/controls/TrackBar.h"
 #include "toolkit/rtl/Owned.h"
@@ -264,6 +270,123 @@ TEST_F(CommonControls, OwnerDrawnPanelsDrawThroughTheEvent) {
   ASSERT_FALSE(drawn.empty());
   EXPECT_EQ(drawn[0], bar->Panels()->Items(2));
   EXPECT_EQ(controlstest::ClientPixel(bar->Handle(), 210, 10), clRed);
+}
+
+// A form of a body panel and a status bar with texts, on the form or at the bottom of a panel; nothing in
+// it takes the focus, so that no caret shows in its pictures.
+TOwned<TForm> MakeBarForm(bool barInPanel) {
+  TOwned<TForm> form(Create<TForm>(nullptr, CreateNew));
+  form->SetBorderStyle(bsNone);
+  form->SetBounds(100, 100, 240, 120);
+  auto* body = new TPanel(form.get());
+  body->SetParent(form.get());
+  body->SetAlign(alClient);
+  body->SetCaption(u"Body");
+  auto* bottom = new TPanel(form.get());
+  bottom->SetParent(form.get());
+  bottom->SetAlign(alBottom);
+  bottom->SetHeight(40);
+  auto* bar = new TStatusBar(form.get());
+  bar->SetName("Bar");
+  bar->SetParent(barInPanel ? static_cast<TWinControl*>(bottom) : form.get());
+  bar->Panels()->Add()->SetText("Ready");
+  bar->Panels()->Items(0)->SetWidth(90);
+  bar->Panels()->Add()->SetText("Second");
+  return form;
+}
+
+TStatusBar* BarOf(TForm* form) { return static_cast<TStatusBar*>(form->FindComponent("Bar")); }
+
+// The form's client area as the screen shows it, row by row.
+std::vector<std::uint32_t> ScreenPixels(TForm* form) {
+  const TPoint origin = form->ClientOrigin();
+  const int w = form->ClientWidth(), h = form->ClientHeight();
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP picture = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HDC screen = GetDC(nullptr);
+  HDC copy = CreateCompatibleDC(screen);
+  HGDIOBJ old = SelectObject(copy, picture);
+  BitBlt(copy, 0, 0, w, h, screen, origin.X, origin.Y, SRCCOPY);
+  GdiFlush();
+  const auto* first = static_cast<const std::uint32_t*>(bits);
+  std::vector<std::uint32_t> pixels(first, first + std::size_t(w) * std::size_t(h));
+  SelectObject(copy, old);
+  DeleteDC(copy);
+  ReleaseDC(nullptr, screen);
+  DeleteObject(picture);
+  return pixels;
+}
+
+// What a status bar's window meets when it is made: the form's window shown, its first paint to come.
+struct TBarWindowBirth {
+  static inline HWND form = nullptr;
+  static inline int made = 0, afterShow = 0, beforePaint = 0;
+  static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_CREATEWND) {
+      wchar_t cls[64] = {};
+      GetClassNameW(reinterpret_cast<HWND>(wParam), cls, 64);
+      if (std::wstring_view(cls).starts_with(L"TStatusBar")) {
+        ++made;
+        afterShow += IsWindowVisible(form) ? 1 : 0;
+        beforePaint += GetUpdateRect(form, nullptr, FALSE) ? 1 : 0;
+      }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+  }
+};
+
+// The bar's window is the first to need the common controls: it waits until the form's window shows, is
+// made before the form's first paint, and that paint is the one of a bar whose window came first.
+TEST(StatusBarWindow, IsMadeOnceTheFormShowsWithTheSameFirstPaint) {
+  for (const bool inPanel : {false, true}) {
+    SCOPED_TRACE(inPanel ? "in a panel" : "on the form");
+    TOwned<TForm> early = MakeBarForm(inPanel);
+    BarOf(early.get())->HandleNeeded();  // made before the form shows
+    early->Show();
+    early->Update();
+    controlstest::Pump(50);
+    const std::vector<std::uint32_t> expected = ScreenPixels(early.get());
+    early.reset();
+    controlstest::Pump(20);
+
+    TOwned<TForm> form = MakeBarForm(inPanel);
+    TStatusBar* bar = BarOf(form.get());
+    EXPECT_EQ(bar->ClientHeight(), bar->Height()) << "measured without its window";
+    form->HandleNeeded();
+    EXPECT_FALSE(bar->HandleAllocated());
+    TBarWindowBirth::form = form->Handle();
+    TBarWindowBirth::made = TBarWindowBirth::afterShow = TBarWindowBirth::beforePaint = 0;
+    HHOOK hook = SetWindowsHookExW(WH_CBT, &TBarWindowBirth::Hook, nullptr, GetCurrentThreadId());
+    form->Show();
+    UnhookWindowsHookEx(hook);
+    EXPECT_EQ(TBarWindowBirth::made, 1);
+    EXPECT_EQ(TBarWindowBirth::afterShow, 1);
+    EXPECT_EQ(TBarWindowBirth::beforePaint, 1);
+    ASSERT_TRUE(bar->HandleAllocated());
+    EXPECT_TRUE(IsWindowVisible(bar->Handle()));
+    form->Update();
+    controlstest::Pump(50);
+    EXPECT_EQ(ScreenPixels(form.get()), expected);
+    EXPECT_EQ(PartText(bar, 1), u"Second");
+  }
+}
+
+// Measured without its window, a bar has the client area its window gives it.
+TEST(StatusBarWindow, MeasuresTheSameWithoutItsWindow) {
+  for (const bool grip : {false, true}) {
+    SCOPED_TRACE(grip ? "size grip" : "no size grip");
+    TOwned<TForm> form = MakeBarForm(false);
+    form->SetBorderStyle(bsSizeable);
+    TStatusBar* bar = BarOf(form.get());
+    bar->SetSizeGrip(grip);
+    bar->SetHeight(30);
+    const TRect without = bar->ClientRect();
+    EXPECT_FALSE(bar->HandleAllocated());
+    bar->HandleNeeded();
+    EXPECT_EQ(bar->ClientRect(), without);
+  }
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // Image lists: adding and drawing (normal, masked, disabled), change links and items updates, wrapped
-// system lists, copies and the stored form.
+// system lists, copies and the stored form, whose images wait for the system list.
 #include "toolkit/graphics/ImageList.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Icon.h"
@@ -139,8 +141,8 @@ TEST(ImageList, GetBitmapAndGetIcon) {
   EXPECT_EQ(DrawnPixel(list, 1, clWhite, 8, 8), clBlue);
 }
 
-TEST(ImageList, CopiesAndStoredFormKeepTheImages) {
-  TImageList list(20, 12);
+// A red image, then a blue one masked by red, in a list of 20 x 12.
+void AddRedAndMaskedBlue(TImageList& list) {
   TBitmap red, blue;
   Solid(red, clRed, 20);
   Solid(blue, clBlue, 20);
@@ -148,6 +150,11 @@ TEST(ImageList, CopiesAndStoredFormKeepTheImages) {
   blue.SetSize(20, 12);
   list.Add(&red, nullptr);
   list.AddMasked(&blue, clRed);
+}
+
+TEST(ImageList, CopiesAndStoredFormKeepTheImages) {
+  TImageList list(20, 12);
+  AddRedAndMaskedBlue(list);
   list.SetTag(7);
 
   TImageList copy;
@@ -167,6 +174,72 @@ TEST(ImageList, CopiesAndStoredFormKeepTheImages) {
   EXPECT_EQ(read.Count(), 2);
   EXPECT_EQ(DrawnPixel(read, 0, clWhite, 10, 8), clRed);
   EXPECT_EQ(DrawnPixel(read, 1, clWhite, 10, 8), clBlue);
+}
+
+// A list read from its stored form keeps the images until its system list is first asked for; every way
+// of reaching them finds them, each row on a list freshly read.
+TEST(ImageList, ReadImagesServeEveryUseBeforeTheSystemListIsMade) {
+  TImageList source(20, 12);
+  AddRedAndMaskedBlue(source);
+  TMemoryStream stored;
+  source.WriteData(&stored);
+  struct TRow {
+    const char* use;
+    std::function<void(TImageList&)> check;
+  };
+  const TRow rows[] = {
+      {"counted", [](TImageList& list) { EXPECT_EQ(list.Count(), 2); }},
+      {"drawn", [](TImageList& list) { EXPECT_EQ(DrawnPixel(list, 1, clWhite, 10, 8), clBlue); }},
+      {"through the handle", [](TImageList& list) { EXPECT_EQ(ImageList_GetImageCount(list.Handle()), 2); }},
+      {"copied",
+       [](TImageList& list) {
+         TImageList copy;
+         copy.Assign(&list);
+         EXPECT_EQ(copy.Count(), 2);
+         EXPECT_EQ(DrawnPixel(copy, 0, clWhite, 10, 8), clRed);
+       }},
+      {"as a bitmap",
+       [](TImageList& list) {
+         TBitmap out;
+         list.GetBitmap(1, &out);
+         EXPECT_EQ(out.Canvas()->Pixel(10, 8), clBlue);
+       }},
+      {"one deleted",
+       [](TImageList& list) {
+         list.Delete(0);
+         EXPECT_EQ(list.Count(), 1);
+         EXPECT_EQ(DrawnPixel(list, 0, clWhite, 10, 8), clBlue);
+       }},
+      {"stored again",
+       [](TImageList& list) {
+         TMemoryStream again;
+         list.WriteData(&again);
+         again.SetPosition(0);
+         TImageList reread;
+         reread.ReadData(&again);
+         EXPECT_EQ(reread.Count(), 2);
+         EXPECT_EQ(DrawnPixel(reread, 0, clWhite, 10, 8), clRed);
+       }},
+      {"given no system list, which empties it",
+       [](TImageList& list) {
+         list.SetHandle(nullptr);
+         EXPECT_EQ(list.Count(), 0);
+         EXPECT_FALSE(list.HandleAllocated());
+       }},
+      {"resized, which empties it",
+       [](TImageList& list) {
+         list.SetWidth(10);
+         EXPECT_EQ(list.Count(), 0);
+       }},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.use);
+    stored.SetPosition(0);
+    TImageList read;
+    read.ReadData(&stored);
+    EXPECT_TRUE(read.HandleAllocated());
+    row.check(read);
+  }
 }
 
 }  // namespace

@@ -84,6 +84,11 @@ TEST(SkinStartUp, EveryGlobalIsSet) {
 
   EXPECT_NE(SkinBindings().GradientFill, nullptr);
   EXPECT_NE(SkinBindings().GetScrollBarInfo, nullptr);
+  // The flat scroll bars' pair, looked up on its first use, as comctl32 gives it.
+  const TSkinBindings& flat = FlatScrollBarBindings();
+  EXPECT_EQ(reinterpret_cast<void*>(flat.InitializeFlatSB),
+            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"comctl32.dll"), "InitializeFlatSB")));
+  EXPECT_NE(flat.UninitializeFlatSB, nullptr);
   EXPECT_NE(SkinBindings().IsWow64Process, nullptr);
   EXPECT_EQ(FourDigitYear, IsFourDigitYearFormat(GetLocaleFormatSettings().ShortDateFormat));
   EXPECT_GT(CheckBoxGlyphWidth, 0);
