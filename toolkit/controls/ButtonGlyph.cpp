@@ -7,6 +7,7 @@
 
 #include "toolkit/controls/GraphicControl.h"
 #include "toolkit/graphics/Canvas.h"
+#include "toolkit/graphics/GdiObjects.h"
 #include "toolkit/graphics/Themes.h"
 
 namespace tk {
@@ -22,6 +23,7 @@ TButtonGlyph::~TButtonGlyph() { FOriginal->OnChange = nullptr; }
 void TButtonGlyph::Invalidate() {
   std::fill(std::begin(FIndexes), std::end(FIndexes), -1);
   FGlyphList.reset();
+  FMask.reset();
 }
 
 void TButtonGlyph::GlyphChanged(TObject*) {
@@ -232,11 +234,25 @@ void TButtonGlyph::DrawButtonGlyph(TCanvas* canvas, const TPoint& pos, TButtonSt
                    clear ? ILD_TRANSPARENT : ILD_NORMAL);
 }
 
+// The bitmap is declared first so that the DC, deleted first, no longer holds it when it goes.
+struct TButtonGlyph::TGlyphMask {
+  TBitmapHandle Bitmap;
+  TMemoryDC DC;
+  explicit TGlyphMask(HBITMAP mask) : Bitmap(mask) { SelectObject(DC.Get(), mask); }
+};
+
+HDC TButtonGlyph::MaskDC() {
+  if (!FMask) FMask = std::make_unique<TGlyphMask>(FOriginal->ReleaseMaskHandle());
+  return FMask->DC.Get();
+}
+
 void TButtonGlyph::DrawSourceGlyph(TCanvas* canvas, const TPoint& pos, int slot, bool clear) {
   // A glyph the bitmap holds is drawn from it as it stands: making its image first (a copy, its mask and
   // an image list) cost several times the drawing, and a window of glyph buttons paid that for each
   // button on its first paint. The pixels are those of the image list's masked drawing: the glyph's cell
-  // in the face colour unless clear, then every pixel that is not the transparent colour.
+  // in the face colour unless clear, then every pixel that is not the transparent colour. A transparent
+  // copy made a copy and a mask for each drawing and asked the display's colour depth, a round trip to
+  // Wine's server: twice the time of a first drawing here, forty times that of the next.
   const TSize size = GlyphSize();
   HDC dc = canvas->Handle();
   if (!clear) {
@@ -245,9 +261,17 @@ void TButtonGlyph::DrawSourceGlyph(TCanvas* canvas, const TPoint& pos, int slot,
     FillRect(dc, &cell, face);
     DeleteObject(face);
   }
-  const COLORREF key = static_cast<COLORREF>(ColorToRGB(FOriginal->TransparentColor())) & 0xFFFFFF;
-  TransparentBlt(dc, pos.X, pos.Y, size.cx, size.cy, FOriginal->Canvas()->Handle(), slot * size.cx, 0,
-                 size.cx, size.cy, key);
+  HDC source = FOriginal->Canvas()->Handle();
+  HDC mask = MaskDC();
+  const int x = slot * size.cx;
+  // Inverted by the glyph, cleared where the mask is black, inverted again: the ground comes back where the
+  // mask is white, the glyph alone remains where it is black.
+  const COLORREF oldBk = SetBkColor(dc, RGB(255, 255, 255)), oldText = SetTextColor(dc, RGB(0, 0, 0));
+  BitBlt(dc, pos.X, pos.Y, size.cx, size.cy, source, x, 0, SRCINVERT);
+  BitBlt(dc, pos.X, pos.Y, size.cx, size.cy, mask, x, 0, SRCAND);
+  BitBlt(dc, pos.X, pos.Y, size.cx, size.cy, source, x, 0, SRCINVERT);
+  SetTextColor(dc, oldText);
+  SetBkColor(dc, oldBk);
 }
 
 void TButtonGlyph::DrawButtonText(TCanvas* canvas, const WideString& caption, TRect textBounds,

@@ -83,8 +83,13 @@ class TButtonGlyph : public TObject {
   std::unique_ptr<TBitmap> EmbossedGlyph(const TRect& source, TColor transparent);
   // Draws glyph `slot` of the source at `pos`: on the face colour, or clear.
   void DrawSourceGlyph(TCanvas* canvas, const TPoint& pos, int slot, bool clear);
+  // The source's mask (white where its transparent colour is) in a memory DC of its own, made on the first
+  // drawing and kept until the glyph changes.
+  struct TGlyphMask;
+  HDC MaskDC();
 
   std::unique_ptr<TBitmap> FOriginal;
+  std::unique_ptr<TGlyphMask> FMask;
   std::unique_ptr<TCustomImageList> FGlyphList;
   int FIndexes[ButtonStateCount] = {-1, -1, -1, -1};
   int FNumGlyphs = 1;

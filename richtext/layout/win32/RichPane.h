@@ -599,7 +599,8 @@ class TCustomRichPane : public TRPScroller, public virtual IRPViewerHost {
   void EMGetTextRangeRichPane(TMessage& message);
   // Makes the message loops of the calling thread drop posted copies of the messages above WM_USER that
   // carry a pointer (EM_GETTEXTRANGE) before they reach a viewer: a posted message cannot say which
-  // process sent it. Once per thread.
+  // process sent it. Once per thread; on the main thread with the work after the program's start
+  // (TApplication::AfterStartup), and until then the viewers answer no such message.
   static void FilterPostedPointerMessages();
   // The keyboard's menu request; the mouse's menu opens from the right-button release (PopupContextMenu).
   void WMContextMenuRichPane(TMessage& message);

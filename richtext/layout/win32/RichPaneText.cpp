@@ -3,10 +3,13 @@
 // pointer the sender gives beyond what the system vouches for.
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "richtext/layout/ControlData.h"
 #include "richtext/layout/LinearPositions.h"
 #include "richtext/layout/win32/RichPane.h"
+#include "toolkit/controls/Application.h"
+#include "toolkit/rtl/SysInfo.h"
 
 namespace tk {
 
@@ -16,8 +19,12 @@ namespace {
 // process, whose pointers mean nothing here unless the system copied what they point at: it does for
 // WM_SETTEXT and WM_GETTEXT, never for EM_GETTEXTRANGE, which lies above WM_USER. The selection and range
 // messages answer this thread alone (EM_GETSEL too: that the system copies its two numbers is nothing to
-// build on). Posted copies never get this far (FilterPostedPointerMessages).
+// build on). Posted copies never get this far (FilterPostedPointerMessages), and until the thread's loops
+// drop them, a range request is not answered at all: a posted copy would look like a send of this thread.
 bool SentFromThisThread() { return (InSendMessageEx(nullptr) & ISMEX_SEND) == 0; }
+
+// Whether the loops of this thread drop the posted copies (the hook below is in place).
+thread_local bool richPanePostedCopiesDropped = false;
 
 // The characters of a text before its terminator, at most `limit`: a text from another process arrives
 // as a copy up to its terminator, whatever length the sender claimed.
@@ -41,10 +48,19 @@ LRESULT CALLBACK DropPostedPointerMessages(int code, WPARAM removal, LPARAM lPar
 }  // namespace
 
 void TCustomRichPane::FilterPostedPointerMessages() {
+  thread_local bool asked = false;
+  if (std::exchange(asked, true)) return;
   // Kept for the thread's life: the system removes a thread's hooks when the thread ends.
-  thread_local const HHOOK hook =
-      SetWindowsHookExW(WH_GETMESSAGE, DropPostedPointerMessages, nullptr, GetCurrentThreadId());
-  (void)hook;
+  const auto install = [] {
+    richPanePostedCopiesDropped =
+        SetWindowsHookExW(WH_GETMESSAGE, DropPostedPointerMessages, nullptr, GetCurrentThreadId()) != nullptr;
+  };
+  // The hook makes every message a loop takes three more round trips to Wine's server: a start's window
+  // takes a score of messages to show and paint, and nothing asks a viewer for a range before that.
+  if (IsMainThread())
+    RunAfterStartup(nullptr, install);
+  else
+    install();
 }
 
 int TCustomRichPane::GetItemLinearLength(TCustomRPData* document, int itemNo) {
@@ -158,7 +174,7 @@ void TCustomRichPane::EMSetSelRichPane(TMessage& message) {
 
 void TCustomRichPane::EMGetTextRangeRichPane(TMessage& message) {
   message.Result = 0;
-  if (!SentFromThisThread()) return;
+  if (!SentFromThisThread() || !richPanePostedCopiesDropped) return;
   const auto* range = reinterpret_cast<const TRPTextRangeW*>(message.LParam);
   if (!range || !range->Text) return;
   // A negative end reaches the end of the text, an end past it is cut there; an inverted range copies

@@ -252,14 +252,6 @@ TEST(Application, MouseControlChangesSendLeaveThenEnterUpTheParents) {
   EXPECT_EQ(formSaw, expected);
 }
 
-// Turns of the loop until `done` holds, at most 100; a timer's messages end its waits for input.
-template <class Done>
-void TurnTheLoopUntil(Done done) {
-  const UINT_PTR timer = SetTimer(nullptr, 0, 10, nullptr);
-  for (int turn = 0; turn < 100 && !done(); ++turn) Application->HandleMessage();
-  KillTimer(nullptr, timer);
-}
-
 TEST(Application, WorkAfterStartupWaitsForTheLoopsFirstIdleTime) {
   std::vector<int> done;
   TOwned<TComponent> a(Create<TComponent>(nullptr)), b(Create<TComponent>(nullptr));
@@ -273,7 +265,7 @@ TEST(Application, WorkAfterStartupWaitsForTheLoopsFirstIdleTime) {
   Application->ProcessMessages();  // handling messages is not idling
   EXPECT_EQ(done, (std::vector<int>{0}));
   // Turns of the loop until one finds nothing to do.
-  TurnTheLoopUntil([&] { return done.size() >= 3; });
+  controlstest::TurnTheLoopUntil([&] { return done.size() >= 3; });
   EXPECT_EQ(done, (std::vector<int>{0, 1, 3}));
   Application->AfterStartup(a.get(), [&] { done.push_back(4); });  // started: at once again
   EXPECT_EQ(done, (std::vector<int>{0, 1, 3, 4}));
@@ -297,7 +289,7 @@ TEST(Application, MessagesThatComeDuringTheWorkAfterStartupGoFirst) {
     PostMessageW(Application->Handle(), kArrived, 0, 0);
   });
   Application->AfterStartup(owner.get(), [&] { recorder.seen.push_back("second"); });
-  TurnTheLoopUntil([&] { return recorder.seen.size() >= 3; });
+  controlstest::TurnTheLoopUntil([&] { return recorder.seen.size() >= 3; });
   Application->OnMessage = nullptr;
   EXPECT_EQ(recorder.seen, (std::vector<std::string>{"first", "message", "second"}));
 }
@@ -310,7 +302,7 @@ TEST(Application, DuringAStartTheApplicationWindowShowsAfterTheFirstForm) {
   form->Show();
   EXPECT_TRUE(IsWindowVisible(form->Handle()));
   EXPECT_FALSE(IsWindowVisible(Application->Handle())) << "the taskbar button waits for the first idle time";
-  TurnTheLoopUntil([] { return IsWindowVisible(Application->Handle()) != FALSE; });
+  controlstest::TurnTheLoopUntil([] { return IsWindowVisible(Application->Handle()) != FALSE; });
   EXPECT_TRUE(IsWindowVisible(Application->Handle()));
   form.reset();
   controlstest::Pump(20);

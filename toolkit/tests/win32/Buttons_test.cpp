@@ -2,6 +2,7 @@
 // under the mouse, and bitmap buttons with their kinds and owner drawing.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "tests/support/Table.h"
@@ -140,6 +141,54 @@ TEST(ButtonGlyph, GlyphsDrawnFromTheSourceMatchTheImageListsDrawing) {
     glyph.CreateButtonGlyph(c.state);  // the image list exists once an image was made
     EXPECT_EQ(fromSource, drawn(false));
   }
+}
+
+// What the drawing keeps of a glyph between paints goes when the glyph changes: drawn again after a
+// change, it shows what a glyph object that never drew the old one shows.
+TEST(ButtonGlyph, AGlyphDrawnAgainAfterAChangeShowsTheChange) {
+  struct TCase {
+    const char* name;
+    std::function<void(TButtonGlyph&)> change;
+  };
+  const std::vector<TCase> cases = {
+      {"a new source",
+       [](TButtonGlyph& glyph) {
+         auto other = MakeGlyph();
+         other->Canvas()->Brush()->SetColor(clBlue);
+         other->Canvas()->FillRect(Rect(1, 1, 6, 14));
+         glyph.SetGlyph(other.get());
+       }},
+      {"ink on the source",
+       [](TButtonGlyph& glyph) {
+         glyph.Glyph()->Canvas()->Brush()->SetColor(clRed);
+         glyph.Glyph()->Canvas()->FillRect(Rect(2, 8, 9, 15));
+       }},
+      {"another transparent colour",
+       [](TButtonGlyph& glyph) { glyph.Glyph()->SetTransparentColor(clBlack); }},
+  };
+  const auto drawn = [](TButtonGlyph& glyph) {
+    TOwned<TBitmap> surface(Create<TBitmap>());
+    surface->SetSize(24, 24);
+    surface->Canvas()->Brush()->SetColor(clLime);
+    surface->Canvas()->FillRect(Rect(0, 0, 24, 24));
+    glyph.DrawButtonGlyph(surface->Canvas(), {3, 5}, bsUp, true);
+    std::vector<TColor> pixels;
+    for (int y = 0; y < 24; ++y)
+      for (int x = 0; x < 24; ++x) pixels.push_back(ColorToRGB(surface->Canvas()->Pixel(x, y)));
+    return pixels;
+  };
+  testsupport::ForEachRow(cases, [&](const TCase& c) {
+    TButtonGlyph glyph;
+    auto source = MakeGlyph();
+    glyph.SetGlyph(source.get());
+    const std::vector<TColor> before = drawn(glyph);
+    c.change(glyph);
+    TButtonGlyph fresh;
+    fresh.SetGlyph(glyph.Glyph());
+    const std::vector<TColor> after = drawn(glyph);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after, drawn(fresh));
+  });
 }
 
 // The embossed look, drawn on the face colour, pixel by pixel: a dark pixel (under 3 x 0xC0 in its three

@@ -48,6 +48,14 @@ inline void Pump(int ms) {
   PumpUntil([] { return false; }, ms);
 }
 
+// Turns of the application's loop (idle times included, which Pump does not reach) until `done` holds, at
+// most 100; a timer's messages end its waits for input.
+inline void TurnTheLoopUntil(const std::function<bool()>& done) {
+  const UINT_PTR timer = SetTimer(nullptr, 0, 10, nullptr);
+  for (int turn = 0; turn < 100 && !done(); ++turn) tk::Application->HandleMessage();
+  KillTimer(nullptr, timer);
+}
+
 // Makes `window` the foreground window, on top of the windows other test programs show on the same
 // display (focus and what lies under a point depend on it); true once it is.
 inline bool BringToForeground(HWND window) {

@@ -556,13 +556,6 @@ TEST(TrayIcon, TheDefinitionsStartupEventDecidesBeforeTheFormsCreateEvent) {
   });
 }
 
-// Turns of the application's loop until `done` or a turn finds nothing to do; a timer ends each wait.
-void TurnTheLoopUntil(const std::function<bool()>& done) {
-  const UINT_PTR timer = SetTimer(nullptr, 0, 10, nullptr);
-  for (int turn = 0; turn < 100 && !done(); ++turn) Application->HandleMessage();
-  KillTimer(nullptr, timer);
-}
-
 TEST(TrayIcon, AStartingProgramAddsItsIconOnceTheLoopIsIdle) {
   TShellRecorder shell;
   TTrayTestForm::StartShown = true;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -197,6 +198,60 @@ TEST_F(RichPaneTextTest, WithoutTheWindowTextFlagTheWindowKeepsItsOwnText) {
   pane_->SetDocFlags(pane_->GetDocFlags() & ~rpdfWindowText);
   SetWindowTextW(pane_->Handle(), L"caption");
   EXPECT_EQ(WindowText(100), u"caption");
+}
+
+// A viewer the main thread makes during the program's start answers no range request until the work after
+// the start has its loops drop posted copies: before that a posted copy would pass for a send of the
+// thread. Whether the loops drop them is settled once per thread, so the case runs in a process of its own
+// (a death test that ends with the number of its failed checks).
+int startFailures = 0;
+void StartCheck(bool ok, const char* what) {
+  if (ok) return;
+  ++startFailures;
+  std::fprintf(stderr, "failed: %s\n", what);
+}
+
+void RangeRequestsDuringAStart() {
+  Application->Initialize();
+  TOwned<TRPStyle> style(Create<TRPStyle>(nullptr));
+  style->TextStyles()->GetItem(0)->Unicode = true;
+  TOwned<TForm> form(Create<TForm>(nullptr, CreateNew));
+  form->SetBounds(100, 100, 300, 200);
+  auto* pane = Create<TRichPane>(form.get());
+  pane->SetParent(form.get());
+  pane->SetStyle(style.get());
+  pane->AddTextWTag(u"ab", 0, 0, TRPTag());
+  pane->Format();
+  form->Show();
+  const std::u16string untouched(8, u'#');
+  std::u16string buffer = untouched;
+  TRPTextRangeW range{0, 2, buffer.data()};
+  const auto send = [&] {
+    return SendMessageW(pane->Handle(), kRPGetTextRangeMessage, 0, reinterpret_cast<LPARAM>(&range));
+  };
+  // A record in this process, so that an answer shows in the buffer rather than as a crash.
+  const auto postAndHandle = [&] {
+    PostMessageW(pane->Handle(), kRPGetTextRangeMessage, 0, reinterpret_cast<LPARAM>(&range));
+    Application->ProcessMessages();  // handling messages is not idling: the start is not over
+  };
+  postAndHandle();
+  StartCheck(buffer == untouched, "a posted copy is not answered during the start");
+  StartCheck(send() == 0 && buffer == untouched, "nor a send");
+  // Work after the start runs in the order it was handed over: this comes after the viewer's.
+  bool over = false;
+  Application->AfterStartup(nullptr, [&] { over = true; });
+  controlstest::TurnTheLoopUntil([&] { return over; });
+  StartCheck(over, "the start is over");
+  postAndHandle();
+  StartCheck(buffer == untouched, "a posted copy is dropped after the start");
+  StartCheck(send() == 2 && buffer.substr(0, 3) == std::u16string(u"ab\0", 3), "a send is answered");
+  form.reset();
+  std::fflush(stderr);
+  std::_Exit(startFailures);
+}
+
+TEST(RichPaneTextDuringAStart, RangesWaitUntilPostedCopiesAreDropped) {
+  EXPECT_EXIT(RangeRequestsDuringAStart(), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
