@@ -92,8 +92,8 @@ const UTF8String& TJsonUtf8WriterString::Text() {
 }
 
 void TJsonUtf8WriterString::EncodeInBlocks(std::u16string_view s) {
-  constexpr size_t kBlockUnits = kBlockBytes / kUtf8BytesPerUnit;
-  while (s.size() * kUtf8BytesPerUnit > kBlockBytes - used_) {
+  constexpr size_t kBlockUnits = (kBlockBytes - kUtf8Slack) / kUtf8BytesPerUnit;
+  while (s.size() * kUtf8BytesPerUnit + kUtf8Slack > kBlockBytes - used_) {
     Flush();
     if (s.size() <= kBlockUnits) break;
     // A long piece goes a block at a time, never cut between the halves of a pair.
