@@ -310,11 +310,23 @@ struct TEscapeRule {
 // Escapes the units from `p` up to `end` into `out`, which has room for kMostPerEscape units per unit; the
 // end of what was written.
 WideChar* EscapeUnits(WideChar* out, const WideChar* p, const WideChar* end, const TEscapeRule& rule) {
+  const WideChar* const start = p;
   while (p != end) {
     for (std::uint64_t word; end - p >= 4; p += 4, out += 4) {
       std::memcpy(&word, p, sizeof word);
       if (rule.WordNeedsWork(word)) break;
       std::memcpy(out, &word, sizeof word);
+    }
+    // The last units of a text of four or more: the word that ends with them, when it needs no escape, is
+    // written again whole, its first units over their own copies, in place of a loop whose end is new for
+    // each text.
+    if (const std::ptrdiff_t left = end - p; left > 0 && left < 4 && p - start >= 4 - left) {
+      std::uint64_t word;
+      std::memcpy(&word, end - 4, sizeof word);
+      if (!rule.WordNeedsWork(word)) {
+        std::memcpy(out - (4 - left), &word, sizeof word);
+        return out + left;
+      }
     }
     // The word that needs work, or the last units, one at a time.
     for (const WideChar* stop = std::min(p + 4, end); p != stop; ++p) {
