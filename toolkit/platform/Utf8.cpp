@@ -309,8 +309,9 @@ struct TVectorBlocks {
     // The masks are -1 where true: a length is 1 less each. The skipped forms are stored where the first
     // one after them goes, which writes over them.
     const __m128i lengths = _mm_sub_epi16(_mm_sub_epi16(Each(1), fromTwo), fromThree);
-    std::uint64_t each = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_packus_epi16(lengths, zero))) &
-                         (~std::uint64_t(0) << (8 * skip));
+    std::uint64_t each;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(&each), _mm_packus_epi16(lengths, zero));
+    each &= ~std::uint64_t(0) << (8 * skip);
     for (int k = 0; k < 8; ++k, each >>= 8) {
       StoreForm(o, forms[k]);
       o += each & 0xFF;
