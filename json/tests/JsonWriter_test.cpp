@@ -18,7 +18,7 @@
 #include "json/JsonText.h"
 #include "json/tests/JsonDescribe.h"
 #include "tests/support/Table.h"
-#include "tests/support/Utf8OneByOne.h"
+#include "tests/support/Utf8Texts.h"
 #include "toolkit/rtl/FileStream.h"
 #include "toolkit/rtl/FloatToText.h"
 #include "toolkit/rtl/MemoryStream.h"
@@ -232,29 +232,22 @@ TEST(JsonWriter, Utf8SinkAtEveryPlace) {
       {"a low half before a high half", u"\xDE00\xD83D"},
       {"a pair between escapes", u"\"\U0001F600\\"},
   };
-  // ASCII, and forms of every length with a space between words, as a text in Greek or Chinese has them.
-  const WideString mixed = u"a\u00e9 \u4e2d\u0416b\u20acc d\u07ffe\u0800f \u00fcg\u65e5h";
-  const WideString fillers[] = {u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMN", mixed + mixed + mixed};
   auto utf8Of = [](IJsonObjectPtr value, bool escape) {
     TJsonUtf8WriterString sink;
     EXPECT_GE(value->WriteTo(sink, false, escape, 0), 0);
     return sink.Text();
   };
   testsupport::ForEachRow(rows, [&](const Row& r) {
-    for (const WideString& filler : fillers)
-      for (size_t length = 0; length <= 40; ++length)
-        for (size_t at = 0; at <= length; ++at) {
-          const WideString text = filler.substr(0, at) + r.units + filler.substr(at, length - at);
-          SCOPED_TRACE(::testing::Message() << "length " << length << ", at " << at);
-          IJsonObjectPtr object = MakeJsonValue(jkObject);
-          ASSERT_TRUE(object->ToObjectTable()->StoreMember(text, TJsonObject::NewInteger(1)));
-          for (TJsonEscape mode : {TJsonEscape::Minimal, TJsonEscape::Full}) {
-            const bool escape = mode == TJsonEscape::Full;
-            const WideString expected = EscapedOneByOne(text, mode);
-            EXPECT_EQ(utf8Of(TJsonObject::NewText(text), escape), testsupport::Utf8OneByOne(expected));
-            EXPECT_EQ(utf8Of(object, escape), testsupport::Utf8OneByOne(u"{" + expected + u":1}"));
-          }
-        }
+    testsupport::ForEachPlaceOf(r.units, [&](const WideString& text) {
+      IJsonObjectPtr object = MakeJsonValue(jkObject);
+      ASSERT_TRUE(object->ToObjectTable()->StoreMember(text, TJsonObject::NewInteger(1)));
+      for (TJsonEscape mode : {TJsonEscape::Minimal, TJsonEscape::Full}) {
+        const bool escape = mode == TJsonEscape::Full;
+        const WideString expected = EscapedOneByOne(text, mode);
+        EXPECT_EQ(utf8Of(TJsonObject::NewText(text), escape), testsupport::Utf8OneByOne(expected));
+        EXPECT_EQ(utf8Of(object, escape), testsupport::Utf8OneByOne(u"{" + expected + u":1}"));
+      }
+    });
   });
   // Long texts are escaped in rounds of several hundred units, and the block is handed on when the next
   // round may not fit it: a pair at every place around the ends of the first rounds and of a block.

@@ -9,7 +9,7 @@
 
 #include "tests/support/CodePages.h"
 #include "tests/support/Table.h"
-#include "tests/support/Utf8OneByOne.h"
+#include "tests/support/Utf8Texts.h"
 #include "toolkit/rtl/WideStrings.h"
 
 namespace tk {
@@ -160,31 +160,23 @@ TEST(WideConvert, UTF8EncodeAtEveryPlace) {
       {"a low half before a high half", u"\xDE00\xD83D"},
       {"a lone high half before a pair", u"\xD800\U0001F600"},
   };
-  // ASCII, and forms of every length with a space between words, as a text in Greek or Chinese has them.
-  const WideString mixed = u"a\u00e9 \u4e2d\u0416b\u20acc d\u07ffe\u0800f \u00fcg\u65e5h";
-  const WideString fillers[] = {u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMN", mixed + mixed + mixed};
   using Encoder = char* (*)(std::u16string_view, char*, bool, bool*);
   const Encoder encoders[] = {platform::UTF8EncodeInto, platform::UTF8EncodeIntoPortable};
   testsupport::ForEachRow(rows, [&](const Row& r) {
-    for (size_t f = 0; f < std::size(fillers); ++f)
-      for (size_t length = 0; length <= 40; ++length)
-        for (size_t at = 0; at <= length; ++at) {
-          const WideString& filler = fillers[f];
-          const WideString text = filler.substr(0, at) + r.units + filler.substr(at, length - at);
-          SCOPED_TRACE(testing::Message() << "filler " << f << ", length " << length << ", at " << at);
-          for (Encoder encode : encoders)
-            for (bool keep : {false, true}) {
-              const std::string expected = testsupport::Utf8OneByOne(text, keep);
-              std::string out(expected.size() + kUtf8Slack + 8, '#');
-              bool lone = false;
-              char* end = encode(text, out.data(), keep, &lone);
-              EXPECT_EQ(std::string(out.data(), end), expected);
-              EXPECT_EQ(out.substr(expected.size() + kUtf8Slack), std::string(8, '#'));
-              // A lone half is what the two forms differ by.
-              EXPECT_EQ(lone, testsupport::Utf8OneByOne(text, !keep) != expected);
-            }
-          EXPECT_EQ(UTF8Encode(text), testsupport::Utf8OneByOne(text));
+    testsupport::ForEachPlaceOf(r.units, [&](const WideString& text) {
+      for (Encoder encode : encoders)
+        for (bool keep : {false, true}) {
+          const std::string expected = testsupport::Utf8OneByOne(text, keep);
+          std::string out(expected.size() + kUtf8Slack + 8, '#');
+          bool lone = false;
+          char* end = encode(text, out.data(), keep, &lone);
+          EXPECT_EQ(std::string(out.data(), end), expected);
+          EXPECT_EQ(out.substr(expected.size() + kUtf8Slack), std::string(8, '#'));
+          // A lone half is what the two forms differ by.
+          EXPECT_EQ(lone, testsupport::Utf8OneByOne(text, !keep) != expected);
         }
+      EXPECT_EQ(UTF8Encode(text), testsupport::Utf8OneByOne(text));
+    });
   });
 }
 

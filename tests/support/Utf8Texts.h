@@ -1,6 +1,8 @@
-// UTF-8 as the standard defines it, one unit at a time: what the encoders, which take several units a
-// step, are held to in the tests.
+// What the UTF-8 encoders, which take several units a step, are held to in the tests: UTF-8 as the
+// standard defines it, one unit at a time, and texts with the units of a case at every place.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
@@ -38,6 +40,21 @@ inline std::string Utf8OneByOne(std::u16string_view text, bool keep = false) {
       put(c);
   }
   return out;
+}
+
+// Calls `check` with each text of 0 to 40 units with `units` put in at each place, the rest taken from ASCII
+// and from forms of every length with a space between words (as a text in Greek or Chinese has them), so
+// that the units start, end and straddle every place of a step and meet the text's end within one.
+template <class Check>
+void ForEachPlaceOf(std::u16string_view units, Check check) {
+  const std::u16string mixed = u"a\u00e9 \u4e2d\u0416b\u20acc d\u07ffe\u0800f \u00fcg\u65e5h";
+  const std::u16string fillers[] = {u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMN", mixed + mixed + mixed};
+  for (size_t f = 0; f < std::size(fillers); ++f)
+    for (size_t length = 0; length <= 40; ++length)
+      for (size_t at = 0; at <= length; ++at) {
+        SCOPED_TRACE(::testing::Message() << "filler " << f << ", length " << length << ", at " << at);
+        check(fillers[f].substr(0, at) + std::u16string(units) + fillers[f].substr(at, length - at));
+      }
 }
 
 }  // namespace testsupport
