@@ -218,26 +218,15 @@ TEST(JsonWriter, EscapingAtEveryPlace) {
 // and among other forms, as a string and as a member name, in each escape mode, against escaping and
 // encoding one unit at a time; and a pair whose halves the writer hands on in two blocks.
 TEST(JsonWriter, Utf8SinkAtEveryPlace) {
-  struct Row {
-    const char* name;
-    WideString units;  // put in at each place
-  };
-  const Row rows[] = {
-      {"characters needing escape", u"\"\\/\x01\n"},
-      {"two-byte forms", u"\u0080\u00e9\u07ff"},
-      {"three-byte forms", u"\u0800\u20ac\uffff"},
-      {"a pair", u"\U0001F600"},
-      {"a lone high half", u"\xD83D"},
-      {"a lone low half", u"\xDE00"},
-      {"a low half before a high half", u"\xDE00\xD83D"},
-      {"a pair between escapes", u"\"\U0001F600\\"},
-  };
+  std::vector<testsupport::TUtf8Case> cases = testsupport::Utf8Cases();
+  cases.push_back({"characters needing escape", u"\"\\/\x01\n"});
+  cases.push_back({"a pair between escapes", u"\"\U0001F600\\"});
   auto utf8Of = [](IJsonObjectPtr value, bool escape) {
     TJsonUtf8WriterString sink;
     EXPECT_GE(value->WriteTo(sink, false, escape, 0), 0);
     return sink.Text();
   };
-  testsupport::ForEachRow(rows, [&](const Row& r) {
+  testsupport::ForEachRow(cases, [&](const testsupport::TUtf8Case& r) {
     testsupport::ForEachPlaceOf(r.units, [&](const WideString& text) {
       IJsonObjectPtr object = MakeJsonValue(jkObject);
       ASSERT_TRUE(object->ToObjectTable()->StoreMember(text, TJsonObject::NewInteger(1)));

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace testsupport {
 
@@ -40,6 +41,26 @@ inline std::string Utf8OneByOne(std::u16string_view text, bool keep = false) {
       put(c);
   }
   return out;
+}
+
+// The units each case puts in: forms of every length, pairs and halves alone.
+struct TUtf8Case {
+  const char* name;
+  std::u16string units;
+};
+inline std::vector<TUtf8Case> Utf8Cases() {
+  return {
+      {"nothing (the text alone)", u""},
+      {"two-byte forms", u"\u0080\u00e9\u07ff"},
+      {"three-byte forms", u"\u0800\u20ac\ud7ff\ue000\uffff"},
+      {"DEL and forms of each length", u"\x7f\u00e9\u4e2d\U0001F600"},
+      {"a pair", u"\U0001F600"},
+      {"pairs back to back", u"\U0001F600\U00010000\U0010FFFF"},
+      {"a lone high half", u"\xD83D"},
+      {"a lone low half", u"\xDE00"},
+      {"a low half before a high half", u"\xDE00\xD83D"},
+      {"a lone high half before a pair", u"\xD800\U0001F600"},
+  };
 }
 
 // Calls `check` with each text of 0 to 40 units with `units` put in at each place, the rest taken from ASCII

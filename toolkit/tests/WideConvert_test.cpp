@@ -144,25 +144,9 @@ TEST(WideConvert, UTF8DecodeAcrossBlocks) {
 // texts of 0 to 40 units, among ASCII and among other forms, by both its builds (with and without the
 // vector unit), against the standard one unit at a time; it writes nothing past its slack.
 TEST(WideConvert, UTF8EncodeAtEveryPlace) {
-  struct Row {
-    const char* name;
-    WideString units;  // put in at each place
-  };
-  const Row rows[] = {
-      {"nothing (the text alone)", u""},
-      {"two-byte forms", u"\u0080\u00e9\u07ff"},
-      {"three-byte forms", u"\u0800\u20ac\ud7ff\ue000\uffff"},
-      {"DEL and forms of each length", u"\x7f\u00e9\u4e2d\U0001F600"},
-      {"a pair", u"\U0001F600"},
-      {"pairs back to back", u"\U0001F600\U00010000\U0010FFFF"},
-      {"a lone high half", u"\xD83D"},
-      {"a lone low half", u"\xDE00"},
-      {"a low half before a high half", u"\xDE00\xD83D"},
-      {"a lone high half before a pair", u"\xD800\U0001F600"},
-  };
   using Encoder = char* (*)(std::u16string_view, char*, bool, bool*);
   const Encoder encoders[] = {platform::UTF8EncodeInto, platform::UTF8EncodeIntoPortable};
-  testsupport::ForEachRow(rows, [&](const Row& r) {
+  testsupport::ForEachRow(testsupport::Utf8Cases(), [&](const testsupport::TUtf8Case& r) {
     testsupport::ForEachPlaceOf(r.units, [&](const WideString& text) {
       for (Encoder encode : encoders)
         for (bool keep : {false, true}) {
