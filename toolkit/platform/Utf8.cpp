@@ -212,7 +212,7 @@ bool DecodeUtf8(std::string_view s, WideString& out, bool strict, bool surrogate
 }
 
 // Text that mixes scripts (a word of Cyrillic, a space, a word of Chinese) changes the length of its
-// units' forms from one unit to the next, and a branch on that length missed about a unit in three. So a
+// units' forms from one unit to the next, where a branch on that length is mispredicted again and again. So a
 // unit that is no half of a pair is stored as a whole little-endian word whatever its length, of which
 // its first one to three bytes count and the next form writes over the rest: hence the encoder's slack.
 // The forms are chosen by masks, which the compiler keeps (it made a choice by `?:` a branch).
