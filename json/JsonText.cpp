@@ -257,15 +257,14 @@ constexpr char16_t kHex[] = u"0123456789abcdef";
 // The escape `e` (a table's entry) of unit `c` at `out`: "\\" and the letter, and for 'u' the unit's four
 // hex digits; the end of what was written.
 constexpr size_t kMostPerEscape = 6;
-template <class Char>
-Char* WriteEscape(Char* out, WideChar c, char e) {
-  *out++ = Char('\\');
-  *out++ = Char(e);
+WideChar* WriteEscape(WideChar* out, WideChar c, char e) {
+  *out++ = u'\\';
+  *out++ = WideChar(e);
   if (e != 'u') return out;
-  *out++ = Char(kHex[c >> 12]);
-  *out++ = Char(kHex[(c >> 8) & 15]);
-  *out++ = Char(kHex[(c >> 4) & 15]);
-  *out++ = Char(kHex[c & 15]);
+  *out++ = kHex[c >> 12];
+  *out++ = kHex[(c >> 8) & 15];
+  *out++ = kHex[(c >> 4) & 15];
+  *out++ = kHex[c & 15];
   return out;
 }
 
@@ -291,11 +290,10 @@ struct TEscapeRule {
         controlsBelow(mode == TJsonEscape::Full ? 0x20 : 1),
         highEscaped(mode != TJsonEscape::Minimal) {}
 
-  // `high`: whether units from 0x80 count, also when they stay unescaped (the UTF-8 sink encodes them).
-  bool WordNeedsWork(std::uint64_t word, bool high) const {
+  bool WordNeedsWork(std::uint64_t word) const {
     std::uint64_t found =
         LanesBelow(word, controlsBelow) | LanesOf(word, u'"') | LanesOf(word, u'\\') | LanesOf(word, u'/');
-    if (high) found |= word & kLanesFrom0x80;
+    if (highEscaped) found |= word & kLanesFrom0x80;
     return found != 0;
   }
   // The table's entry for `c`, or 'u' or 0 for a unit from 0x80.
@@ -309,61 +307,35 @@ struct TEscapeRule {
   bool highEscaped;
 };
 
-// Four units of a word that needs no escape, stored as the output's characters.
-inline void StoreWord(WideChar* out, std::uint64_t word) { std::memcpy(out, &word, sizeof word); }
-// Only words of ASCII units come here: each lane's low byte, in order.
-inline void StoreWord(char* out, std::uint64_t word) {
-  const std::uint32_t bytes = std::uint32_t((word & 0xFF) | ((word >> 8) & 0xFF00) |
-                                            ((word >> 16) & 0xFF0000) | ((word >> 24) & 0xFF000000));
-  std::memcpy(out, &bytes, sizeof bytes);
-}
-
-constexpr bool IsPairHalf(WideChar c) { return c >= 0xD800 && c <= 0xDFFF; }
-
-// A unit from 0x80 that is no half of a pair, as UTF-8: written here, where handing each run of such
-// units to the encoder cost more than encoding them, in text that mixes them with ASCII.
-inline char* EncodeBmpUnit(char* out, WideChar c) {
-  if (c < 0x800) {
-    out[0] = char(0xC0 | (c >> 6));
-    out[1] = char(0x80 | (c & 0x3F));
-    return out + 2;
-  }
-  out[0] = char(0xE0 | (c >> 12));
-  out[1] = char(0x80 | ((c >> 6) & 0x3F));
-  out[2] = char(0x80 | (c & 0x3F));
-  return out + 3;
-}
-
-// Escapes the units from `p` up to `end` into `out`, which has room for kMostPerEscape characters per unit;
-// the end of what was written, `p` moved past what was read. Into UTF-8, a half of a pair that stays as it
-// is ends it early (`p` then points at it, and the caller's encoder joins the halves).
-template <class Char>
-Char* EscapeUnits(Char* out, const WideChar*& p, const WideChar* end, const TEscapeRule& rule) {
-  constexpr bool wide = sizeof(Char) == sizeof(WideChar);
-  const bool high = rule.highEscaped || !wide;
+// Escapes the units from `p` up to `end` into `out`, which has room for kMostPerEscape units per unit; the
+// end of what was written.
+WideChar* EscapeUnits(WideChar* out, const WideChar* p, const WideChar* end, const TEscapeRule& rule) {
+  const WideChar* const start = p;
   while (p != end) {
     for (std::uint64_t word; end - p >= 4; p += 4, out += 4) {
       std::memcpy(&word, p, sizeof word);
-      if (rule.WordNeedsWork(word, high)) break;
-      StoreWord(out, word);
+      if (rule.WordNeedsWork(word)) break;
+      std::memcpy(out, &word, sizeof word);
+    }
+    // The last units of a text of four or more: the word that ends with them, when it needs no escape, is
+    // written again whole, its first units over their own copies, in place of a loop whose end is new for
+    // each text.
+    if (const std::ptrdiff_t left = end - p; left > 0 && left < 4 && p - start >= 4 - left) {
+      std::uint64_t word;
+      std::memcpy(&word, end - 4, sizeof word);
+      if (!rule.WordNeedsWork(word)) {
+        std::memcpy(out - (4 - left), &word, sizeof word);
+        return out + left;
+      }
     }
     // The word that needs work, or the last units, one at a time.
     for (const WideChar* stop = std::min(p + 4, end); p != stop; ++p) {
       const WideChar c = *p;
       const char e = rule.EscapeOf(c);
-      if (e) {
+      if (e)
         out = WriteEscape(out, c, e);
-      } else if (wide || c < 0x80) {
-        *out++ = Char(c);
-      } else {
-        if constexpr (!wide) {
-          if (!IsPairHalf(c)) {
-            out = EncodeBmpUnit(out, c);
-            continue;
-          }
-        }
-        return out;
-      }
+      else
+        *out++ = c;
     }
   }
   return out;
@@ -382,57 +354,29 @@ Longint WriteEscaped(Sink& writer, std::u16string_view text, TJsonEscape mode) {
   for (const WideChar *p = text.data(), *end = p + text.size(); p != end;) {
     const WideChar* roundEnd = p + std::min<size_t>(size_t(end - p), kUnitsPerRound);
     const WideChar* written = EscapeUnits(buffer, p, roundEnd, rule);
+    p = roundEnd;
     result = WritePiece(writer, {buffer, size_t(written - buffer)});
     if (result < 0) return result;
   }
   return result;
 }
 
-namespace {
-
-// The room of the sinks written to in place: the UTF-16 stage's units and the UTF-8 sink's bytes.
-WideChar* ReserveRoom(TJsonWriterStringStage& writer, size_t units) { return writer.Reserve(units); }
-char* ReserveRoom(TJsonUtf8WriterString& writer, size_t bytes) { return writer.ReserveAscii(bytes); }
-void CommitRoom(TJsonWriterStringStage& writer, const WideChar* end) { writer.Commit(end); }
-void CommitRoom(TJsonUtf8WriterString& writer, const char* end) { writer.CommitAscii(end); }
-
-// The quotes go into the room of the text's first and last rounds.
-static_assert(kUnitsPerRound * kMostPerEscape + 2 <= TJsonWriterStringStage::kBlockUnits &&
-                  kUnitsPerRound * kMostPerEscape + 2 <= TJsonUtf8WriterString::kBlockBytes,
-              "a round and its quotes must fit a block");
-
-template <class Sink>
-Longint WriteQuotedInPlace(Sink& writer, std::u16string_view text, TJsonEscape mode) {
+Longint WriteQuoted(TJsonWriterStringStage& writer, std::u16string_view text, TJsonEscape mode) {
   const TEscapeRule rule(mode);
   const WideChar* p = text.data();
   const WideChar* const end = p + text.size();
   for (bool opened = false;;) {
     const WideChar* roundEnd = p + std::min<size_t>(size_t(end - p), kUnitsPerRound);
-    auto* out = ReserveRoom(writer, size_t(roundEnd - p) * kMostPerEscape + 2);
-    if (!opened) *out++ = '"';
+    WideChar* out = writer.Reserve(size_t(roundEnd - p) * kMostPerEscape + 2);
+    if (!opened) *out++ = u'"';
     opened = true;
     out = EscapeUnits(out, p, roundEnd, rule);
+    p = roundEnd;
     const bool done = p == end;
-    if (done) *out++ = '"';
-    CommitRoom(writer, out);
+    if (done) *out++ = u'"';
+    writer.Commit(out);
     if (done) return 1;  // as the closing quote's write
-    if (p < roundEnd) {  // into UTF-8: a run of units from 0x80 with a half of a pair, for the encoder
-      const WideChar* q = p + 1;
-      while (q != end && *q >= 0x80) ++q;
-      writer.Append({p, size_t(q - p)});
-      p = q;
-    }
   }
-}
-
-}  // namespace
-
-Longint WriteQuoted(TJsonWriterStringStage& writer, std::u16string_view text, TJsonEscape mode) {
-  return WriteQuotedInPlace(writer, text, mode);
-}
-
-Longint WriteQuoted(TJsonUtf8WriterString& writer, std::u16string_view text, TJsonEscape mode) {
-  return WriteQuotedInPlace(writer, text, mode);
 }
 
 template Longint WriteEscaped(TJsonWriter&, std::u16string_view, TJsonEscape);

@@ -86,11 +86,6 @@ inline Longint WritePiece(TJsonWriterStringStage& writer, std::u16string_view te
   return static_cast<Longint>(text.size());
 }
 
-inline Longint WritePiece(TJsonUtf8WriterString& writer, std::u16string_view text) {
-  writer.Append(text);
-  return static_cast<Longint>(text.size());
-}
-
 inline Longint WritePiece(TJsonWriterFake& counter, std::u16string_view text) {
   return counter.Add(static_cast<Longint>(text.size()));
 }
@@ -101,9 +96,7 @@ template <class Sink>
 Longint WriteEscaped(Sink& writer, std::u16string_view text, TJsonEscape mode);
 extern template Longint WriteEscaped(TJsonWriter&, std::u16string_view, TJsonEscape);
 extern template Longint WriteEscaped(TJsonWriterFake&, std::u16string_view, TJsonEscape);
-// `text` escaped between double quotes, into the sinks written to in place: straight into their blocks,
-// the UTF-8 sink's encoder given only runs of units from 0x80 with a half of a pair. Raise std::bad_alloc.
+// `text` escaped between double quotes, straight into the stage's block. Raises std::bad_alloc.
 Longint WriteQuoted(TJsonWriterStringStage& writer, std::u16string_view text, TJsonEscape mode);
-Longint WriteQuoted(TJsonUtf8WriterString& writer, std::u16string_view text, TJsonEscape mode);
 
 }  // namespace tk

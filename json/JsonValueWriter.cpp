@@ -38,15 +38,6 @@ Longint WriteAscii(TJsonWriterStringStage& writer, const char* text, size_t leng
   return static_cast<Longint>(length);
 }
 
-// The UTF-8 sink takes ASCII as it is, copied here: a number is a few characters, which a call to copy
-// cost more than.
-Longint WriteAscii(TJsonUtf8WriterString& writer, const char* text, size_t length) {
-  char* out = writer.ReserveAscii(length);
-  for (size_t i = 0; i < length; ++i) out[i] = text[i];
-  writer.CommitAscii(out + length);
-  return static_cast<Longint>(length);
-}
-
 // A line break and `level` blanks.
 template <class Sink>
 Longint WriteNewLine(Sink& writer, Longint level) {
@@ -108,18 +99,20 @@ Longint TJsonObject::WriteTo(TJsonWriter& writer, bool indent, bool escape, Long
 }
 
 Longint TJsonObject::WriteBody(TJsonWriter& writer, bool indent, bool escape, Longint level) {
+  // The string sinks take the text a block at a time from a stage, UTF-8 encoded for the UTF-8 sink.
+  auto staged = [&](auto& sink) {
+    return JsonNoThrow(Longint(-1), [&] {
+      TJsonWriterStringStage stage(sink);
+      const Longint r = WriteBodyTo(stage, indent, escape, level);
+      stage.Flush();
+      return r;
+    });
+  };
   switch (writer.Direct()) {
     case TJsonWriter::TDirect::String:
-      return JsonNoThrow(Longint(-1), [&] {
-        TJsonWriterStringStage stage(static_cast<TJsonWriterString&>(writer));
-        const Longint r = WriteBodyTo(stage, indent, escape, level);
-        stage.Flush();
-        return r;
-      });
+      return staged(static_cast<TJsonWriterString&>(writer));
     case TJsonWriter::TDirect::Utf8String:
-      return JsonNoThrow(Longint(-1), [&] {
-        return WriteBodyTo(static_cast<TJsonUtf8WriterString&>(writer), indent, escape, level);
-      });
+      return staged(static_cast<TJsonUtf8WriterString&>(writer));
     case TJsonWriter::TDirect::Counter:
       return WriteBodyTo(static_cast<TJsonWriterFake&>(writer), indent, escape, level);
     case TJsonWriter::TDirect::None:

@@ -31,13 +31,16 @@ Longint TJsonWriterString::WriteChars(const WideChar* chars, Longint count) {
 }
 
 void TJsonWriterStringStage::Flush() {
-  sink_.Append({block_, used_});
+  if (utf8_)
+    utf8_->Append({block_, used_});
+  else
+    sink_->Append({block_, used_});
   used_ = 0;
 }
 
 void TJsonWriterStringStage::AppendLong(std::u16string_view s) {
   Flush();
-  if (s.size() > kBlockUnits) return sink_.Append(s);
+  if (s.size() > kBlockUnits) return utf8_ ? utf8_->Append(s) : sink_->Append(s);
   std::copy(s.begin(), s.end(), block_);
   used_ = s.size();
 }
@@ -56,7 +59,7 @@ void TJsonUtf8WriterString::ResetOutput() {
   pendingHigh_ = 0;
 }
 
-void TJsonUtf8WriterString::Encode(std::u16string_view s) {
+void TJsonUtf8WriterString::Append(std::u16string_view s) {
   if (s.empty()) return;
   if (pendingHigh_) {
     const WideChar pair[2] = {pendingHigh_, s.front()};
@@ -72,19 +75,6 @@ void TJsonUtf8WriterString::Encode(std::u16string_view s) {
   EncodeInBlocks(s);
 }
 
-void TJsonUtf8WriterString::AppendAscii(std::string_view s) {
-  if (pendingHigh_) EncodeLoneHigh();
-  if (s.size() > kBlockBytes - used_) {
-    Flush();
-    if (s.size() > kBlockBytes) {
-      text_.append(s);
-      return;
-    }
-  }
-  std::copy(s.begin(), s.end(), block_ + used_);
-  used_ += s.size();
-}
-
 const UTF8String& TJsonUtf8WriterString::Text() {
   if (pendingHigh_) EncodeLoneHigh();
   Flush();
@@ -92,17 +82,16 @@ const UTF8String& TJsonUtf8WriterString::Text() {
 }
 
 void TJsonUtf8WriterString::EncodeInBlocks(std::u16string_view s) {
-  constexpr size_t kBlockUnits = kBlockBytes / kUtf8BytesPerUnit;
-  while (s.size() * kUtf8BytesPerUnit > kBlockBytes - used_) {
-    Flush();
-    if (s.size() <= kBlockUnits) break;
-    // A long piece goes a block at a time, never cut between the halves of a pair.
-    size_t take = kBlockUnits;
-    if (platform::IsHighSurrogate(s[take - 1])) --take;
-    used_ = static_cast<size_t>(UTF8EncodeInto(s.substr(0, take), block_) - block_);
+  // A piece goes in as much as the room left surely takes (most units take one byte of the three they
+  // may, so a block fills before it is handed on), never cut between the halves of a pair.
+  constexpr size_t kLeastUnits = 64;
+  while (!s.empty()) {
+    if (kBlockBytes - used_ < kLeastUnits * kUtf8BytesPerUnit + kUtf8Slack) Flush();
+    size_t take = std::min(s.size(), (kBlockBytes - used_ - kUtf8Slack) / kUtf8BytesPerUnit);
+    if (take < s.size() && platform::IsHighSurrogate(s[take - 1])) --take;
+    used_ = static_cast<size_t>(UTF8EncodeInto(s.substr(0, take), block_ + used_) - block_);
     s.remove_prefix(take);
   }
-  used_ = static_cast<size_t>(UTF8EncodeInto(s, block_ + used_) - block_);
 }
 
 void TJsonUtf8WriterString::EncodeLoneHigh() {

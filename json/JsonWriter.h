@@ -60,12 +60,17 @@ class TJsonWriterString final : public TJsonWriter {
   size_t capacity_ = 32;
 };
 
+class TJsonUtf8WriterString;
+
 // The value writer's way into a string sink: pieces gathered in a block the cache holds and appended to
 // the sink a block at a time. Appending each piece to the string cost a call, a check of its room and a
-// terminator per piece, and most pieces are a unit or two.
+// terminator per piece, and most pieces are a unit or two. Into the UTF-8 sink a block is encoded whole:
+// encoding each piece or string as it came cost more than the pieces' escaping, in calls and in turns
+// between ASCII and other units.
 class TJsonWriterStringStage {
  public:
-  explicit TJsonWriterStringStage(TJsonWriterString& sink) : sink_(sink) {}
+  explicit TJsonWriterStringStage(TJsonWriterString& sink) : sink_(&sink) {}
+  explicit TJsonWriterStringStage(TJsonUtf8WriterString& sink) : utf8_(&sink) {}
   TJsonWriterStringStage(const TJsonWriterStringStage&) = delete;
   TJsonWriterStringStage& operator=(const TJsonWriterStringStage&) = delete;
 
@@ -90,13 +95,14 @@ class TJsonWriterStringStage {
  private:
   void AppendLong(std::u16string_view s);
 
-  TJsonWriterString& sink_;
+  TJsonWriterString* sink_ = nullptr;  // one of the two
+  TJsonUtf8WriterString* utf8_ = nullptr;
   size_t used_ = 0;
   WideChar block_[kBlockUnits];
 };
 
 // UTF-8 text, encoded as it is written: the text a string sink would hold, encoded (UTF8Encode) without
-// a pass over it in UTF-16. A pair whose halves come in two writes is still one sequence.
+// the whole of it in UTF-16. A pair whose halves come in two writes is still one sequence.
 class TJsonUtf8WriterString final : public TJsonWriter {
  public:
   TJsonUtf8WriterString() { direct_ = TDirect::Utf8String; }
@@ -105,36 +111,17 @@ class TJsonUtf8WriterString final : public TJsonWriter {
   Longint WriteChars(const WideChar* chars, Longint count) override;
   void ResetOutput() override;
 
-  // The value writer's appends (its caller catches a failed allocation). Nearly every piece is a few
-  // ASCII characters, copied here; the rest is encoded out of line.
-  void Append(std::u16string_view s) {
-    const size_t n = s.size();
-    if (pendingHigh_ || n > kBlockBytes - used_) return Encode(s);
-    char* const o = block_ + used_;
-    size_t i = 0;
-    for (; i < n && s[i] < 0x80; ++i) o[i] = static_cast<char>(s[i]);
-    used_ += i;
-    if (i < n) Encode(s.substr(i));
-  }
-  void AppendAscii(std::string_view s);
-  // Room for `bytes` (at most a block) of ASCII written in place, ended by CommitAscii with the end of
-  // what was written: the escaper writes a piece as it reads it, without a second pass to copy it.
-  char* ReserveAscii(size_t bytes) {
-    if (pendingHigh_) EncodeLoneHigh();
-    if (bytes > kBlockBytes - used_) Flush();
-    return block_ + used_;
-  }
-  void CommitAscii(const char* end) { used_ = static_cast<size_t>(end - block_); }
-
-  // Pieces are encoded into a block the cache holds and appended to the text a block at a time: most
-  // are a few characters, and the text's own appends cost more per call than the encoding.
-  static constexpr size_t kBlockBytes = 4096;
+  // Appends `s` encoded; raises std::bad_alloc.
+  void Append(std::u16string_view s);
 
   // The text so far. It ends the text: a high half still waiting for its low half becomes U+FFFD.
   const UTF8String& Text();
 
  private:
-  void Encode(std::u16string_view s);
+  // Pieces are encoded into a block the cache holds and appended to the text a block at a time: most
+  // are a few characters, and the text's own appends cost more per call than the encoding.
+  static constexpr size_t kBlockBytes = 4096;
+
   void EncodeInBlocks(std::u16string_view s);
   void EncodeLoneHigh();  // as UTF8Encode writes a lone half
   void Flush();

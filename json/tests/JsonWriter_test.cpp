@@ -18,6 +18,7 @@
 #include "json/JsonText.h"
 #include "json/tests/JsonDescribe.h"
 #include "tests/support/Table.h"
+#include "tests/support/Utf8Texts.h"
 #include "toolkit/rtl/FileStream.h"
 #include "toolkit/rtl/FloatToText.h"
 #include "toolkit/rtl/MemoryStream.h"
@@ -210,6 +211,43 @@ TEST(JsonWriter, EscapingAtEveryPlace) {
                   std::string(sevenBit.begin(), sevenBit.end()));
       }
   });
+}
+
+// The UTF-8 sink is handed the writer's text a block at a time and encodes each block whole: every unit
+// that needs an escape or a form of more than a byte, at every place of texts of 0 to 40 units among ASCII
+// and among other forms, as a string and as a member name, in each escape mode, against escaping and
+// encoding one unit at a time; and a pair whose halves the writer hands on in two blocks.
+TEST(JsonWriter, Utf8SinkAtEveryPlace) {
+  std::vector<testsupport::TUtf8Case> cases = testsupport::Utf8Cases();
+  cases.push_back({"characters needing escape", u"\"\\/\x01\n"});
+  cases.push_back({"a pair between escapes", u"\"\U0001F600\\"});
+  auto utf8Of = [](IJsonObjectPtr value, bool escape) {
+    TJsonUtf8WriterString sink;
+    EXPECT_GE(value->WriteTo(sink, false, escape, 0), 0);
+    return sink.Text();
+  };
+  testsupport::ForEachRow(cases, [&](const testsupport::TUtf8Case& r) {
+    testsupport::ForEachPlaceOf(r.units, [&](const WideString& text) {
+      IJsonObjectPtr object = MakeJsonValue(jkObject);
+      ASSERT_TRUE(object->ToObjectTable()->StoreMember(text, TJsonObject::NewInteger(1)));
+      for (TJsonEscape mode : {TJsonEscape::Minimal, TJsonEscape::Full}) {
+        const bool escape = mode == TJsonEscape::Full;
+        const WideString expected = EscapedOneByOne(text, mode);
+        EXPECT_EQ(utf8Of(TJsonObject::NewText(text), escape), testsupport::Utf8OneByOne(expected));
+        EXPECT_EQ(utf8Of(object, escape), testsupport::Utf8OneByOne(u"{" + expected + u":1}"));
+      }
+    });
+  });
+  // Long texts are escaped in rounds of several hundred units, and the block is handed on when the next
+  // round may not fit it: a pair at every place around the ends of the first rounds and of a block.
+  for (size_t before : {680u, 681u, 682u, 683u, 1362u, 1363u, 1364u, 1365u, 4094u, 4095u, 4096u}) {
+    const WideString text = WideString(before, u'x') + u"\U0001F600\u00e9";
+    EXPECT_EQ(utf8Of(TJsonObject::NewText(text), false), testsupport::Utf8OneByOne(u"\"" + text + u"\""))
+        << before;
+    IJsonObjectPtr array = Parse(u"[\"" + WideString(before, u'y') + u"\",1]");
+    array->ToArray()->PushItem(TJsonObject::NewText(text));
+    EXPECT_EQ(utf8Of(array, false), testsupport::Utf8OneByOne(array->ToJsonText(false, false))) << before;
+  }
 }
 
 // Long texts go out in rounds and blocks: what is cut between them is written whole.

@@ -15,11 +15,16 @@ constexpr bool IsLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 // surrogate becomes U+FFFD, and `lost`, when given, tells whether that happened.
 UTF8String UTF8Encode(std::u16string_view s, bool* lost = nullptr);
 // The encoder itself, for callers that encode piece by piece into storage of their own: writes the UTF-8
-// form of `s` at `out`, which has room for it (at most kUtf8BytesPerUnit bytes per unit), and returns the
-// end of what it wrote. A lone surrogate becomes U+FFFD, or its own 3-byte form when `keep`; `lone`, when
-// given, is set when there was one. A pair cut between two pieces is two lone halves.
+// form of `s` at `out`, which has room for it (at most kUtf8BytesPerUnit bytes per unit) and kUtf8Slack
+// bytes more, which it may write over, and returns the end of the form. A lone surrogate becomes U+FFFD,
+// or its own 3-byte form when `keep`; `lone`, when given, is set when there was one. A pair cut between
+// two pieces is two lone halves.
 constexpr size_t kUtf8BytesPerUnit = 3;
+constexpr size_t kUtf8Slack = 3;
 char* UTF8EncodeInto(std::u16string_view s, char* out, bool keep = false, bool* lone = nullptr);
+// The same encoder without the vector unit, as a build for a processor without one has it: in every build,
+// so that the tests hold both to the same texts.
+char* UTF8EncodeIntoPortable(std::u16string_view s, char* out, bool keep = false, bool* lone = nullptr);
 // Decodes UTF-8. Malformed input does not fail: each maximal ill-formed part (a stray continuation
 // byte, a sequence cut short, an overlong form, an encoded surrogate, a value above U+10FFFF) becomes one
 // U+FFFD, and decoding resumes at the next byte that can start a sequence. A byte order mark is kept.

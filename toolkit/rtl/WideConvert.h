@@ -21,6 +21,7 @@ AnsiString WideToAnsi(std::u16string_view s, Cardinal codePage = platform::cpAns
 
 // UTF-8 coding is the platform's, which needs it below the RTL.
 using platform::kUtf8BytesPerUnit;
+using platform::kUtf8Slack;
 using platform::TryUTF8Decode;
 using platform::TryUTF8DecodeKeepingSurrogates;
 using platform::UTF8Decode;

@@ -9,6 +9,7 @@
 
 #include "tests/support/CodePages.h"
 #include "tests/support/Table.h"
+#include "tests/support/Utf8Texts.h"
 #include "toolkit/rtl/WideStrings.h"
 
 namespace tk {
@@ -136,6 +137,31 @@ TEST(WideConvert, UTF8DecodeAcrossBlocks) {
     EXPECT_EQ(UTF8Decode(utf8), wide);
     EXPECT_EQ(UTF8Encode(wide), utf8);
   }
+}
+
+// The encoder takes eight units a step (as ASCII at once, or with the forms of several lengths made
+// together) and the last units of a text as the block that ends with them: each case at every place of
+// texts of 0 to 40 units, among ASCII and among other forms, by both its builds (with and without the
+// vector unit), against the standard one unit at a time; it writes nothing past its slack.
+TEST(WideConvert, UTF8EncodeAtEveryPlace) {
+  using Encoder = char* (*)(std::u16string_view, char*, bool, bool*);
+  const Encoder encoders[] = {platform::UTF8EncodeInto, platform::UTF8EncodeIntoPortable};
+  testsupport::ForEachRow(testsupport::Utf8Cases(), [&](const testsupport::TUtf8Case& r) {
+    testsupport::ForEachPlaceOf(r.units, [&](const WideString& text) {
+      for (Encoder encode : encoders)
+        for (bool keep : {false, true}) {
+          const std::string expected = testsupport::Utf8OneByOne(text, keep);
+          std::string out(expected.size() + kUtf8Slack + 8, '#');
+          bool lone = false;
+          char* end = encode(text, out.data(), keep, &lone);
+          EXPECT_EQ(std::string(out.data(), end), expected);
+          EXPECT_EQ(out.substr(expected.size() + kUtf8Slack), std::string(8, '#'));
+          // A lone half is what the two forms differ by.
+          EXPECT_EQ(lone, testsupport::Utf8OneByOne(text, !keep) != expected);
+        }
+      EXPECT_EQ(UTF8Encode(text), testsupport::Utf8OneByOne(text));
+    });
+  });
 }
 
 TEST(WideConvert, UTF8EncodeReplacesLoneSurrogates) {
