@@ -30,17 +30,21 @@ Longint TJsonWriterString::WriteChars(const WideChar* chars, Longint count) {
   });
 }
 
-void TJsonWriterStringStage::Flush() {
+void TJsonWriterStringStage::HandOn(std::u16string_view s) {
   if (utf8_)
-    utf8_->Append({block_, used_});
+    utf8_->Append(s);
   else
-    sink_->Append({block_, used_});
+    sink_->Append(s);
+}
+
+void TJsonWriterStringStage::Flush() {
+  HandOn({block_, used_});
   used_ = 0;
 }
 
 void TJsonWriterStringStage::AppendLong(std::u16string_view s) {
   Flush();
-  if (s.size() > kBlockUnits) return utf8_ ? utf8_->Append(s) : sink_->Append(s);
+  if (s.size() > kBlockUnits) return HandOn(s);
   std::copy(s.begin(), s.end(), block_);
   used_ = s.size();
 }

@@ -94,6 +94,8 @@ class TJsonWriterStringStage {
 
  private:
   void AppendLong(std::u16string_view s);
+  // Appends `s` to whichever sink the stage was made for.
+  void HandOn(std::u16string_view s);
 
   TJsonWriterString* sink_ = nullptr;  // one of the two
   TJsonUtf8WriterString* utf8_ = nullptr;

@@ -765,13 +765,10 @@ void TWinControl::UpdateShowing() {
     for (size_t i = 0; i < FControls.size(); ++i) {
       auto* win = dynamic_cast<TWinControl*>(FControls[i]);
       if (!win) continue;
-      if (!win->WindowWaitsForShow()) {
+      if (win->WindowWaitsForShow())
+        TopParent()->FWindowsWaitForShow = true;
+      else
         win->UpdateShowing();
-        continue;
-      }
-      TWinControl* top = this;
-      while (top->FParent) top = top->FParent;
-      top->FWindowsWaitForShow = true;
     }
   }
   if (FHandle && FShowing != show) {
@@ -784,12 +781,15 @@ void TWinControl::UpdateShowing() {
   if (FShowing && std::exchange(FWindowsWaitForShow, false)) UpdateShowing();
 }
 
-bool TWinControl::WindowWaitsForShow() const {
-  if (FHandle || !WindowMayWaitForShow()) return false;
-  // The parents' windows are made and shown from the top down; the top's is the last to show.
+TWinControl* TWinControl::TopParent() const {
   const TWinControl* top = this;
   while (top->FParent) top = top->FParent;
-  return !top->FShowing;
+  return const_cast<TWinControl*>(top);
+}
+
+bool TWinControl::WindowWaitsForShow() const {
+  // The parents' windows are made and shown from the top down; the top's is the last to show.
+  return !FHandle && WindowMayWaitForShow() && !TopParent()->FShowing;
 }
 
 void TWinControl::CMShowingChanged(TMessage&) {

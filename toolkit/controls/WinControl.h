@@ -300,6 +300,8 @@ class TWinControl : public TControl {
   void RevokeWindowDropTarget(HWND wnd);
   // UpdateShowing leaves this control's window for after the top parent shows (WindowMayWaitForShow).
   bool WindowWaitsForShow() const;
+  // The control at the top of the parent chain: this one when it has no parent.
+  TWinControl* TopParent() const;
 
   std::vector<TControl*> FControls;    // every child, in z order (back first); borrowed
   std::vector<TWinControl*> FTabList;  // windowed children in tab order; borrowed
