@@ -15,7 +15,8 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 # the release target, and no 32-bit Wine runs here.
 option(ZELMO_TEST_PROGRAMS "Build the test programs with the default target" ON)
 
-add_library(zelmo_test_support STATIC ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
+add_library(zelmo_test_support STATIC ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp
+                                      ${PROJECT_SOURCE_DIR}/tests/support/PrivateTempDir.cpp)
 target_include_directories(zelmo_test_support PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(zelmo_test_support PUBLIC gtest gmock toolkit_rtl)
 # GoogleTest and GoogleMock's headers are about half of a test file's compile time: one precompiled header

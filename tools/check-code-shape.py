@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """Checks two shapes of the C++ sources that make code hard to read, and fails when it finds them.
 
-1. Calls in richtext/ that pass three or more bare `true`/`false` literals: the reader cannot tell which
-   flag is which. An argument with an argument comment (`/*scroll=*/true`) is named, not bare.
+1. Calls that pass three or more bare `true`/`false` literals: the reader cannot tell which flag is which.
+   An argument with an argument comment (`/*scroll=*/true`) is named, not bare.
 2. Functions longer than MAX_LINES in the tracked sources, unless the function is a plain switch table.
-   A function's length runs from the line of its opening brace to the line of its closing brace.
+   A function's length runs from the line of its opening brace to the line of its closing brace, less
+   the lines of the tables inside it: a table grows with its cases and would otherwise have to be split
+   into near-copies. In a test every brace initialiser counts as a table of cases (its rows may hold
+   lambdas); elsewhere only a data-only one, which holds no statement (no `;`, so no lambda body).
    A plain switch table is a function whose body is one switch statement, optionally followed by one
    return statement, in which every case label leads to at most one statement (a return, or one
    expression statement followed by `break;`) and nothing opens a block of its own.
@@ -23,7 +26,6 @@ import subprocess
 import sys
 
 MAX_LINES = 120
-BOOL_SCOPE = "richtext/"
 SUFFIXES = (".cpp", ".h", ".cc", ".hpp")
 KEYWORDS_NOT_CALLS = {"if", "while", "for", "switch", "return", "sizeof", "catch", "decltype", "alignof",
                       "static_assert", "noexcept", "alignas", "co_return", "co_await"}
@@ -225,9 +227,29 @@ def is_plain_switch_table(body):
     return True
 
 
+def table_lines(body, in_test):
+    """The lines of body that its tables take beyond the line each starts on: in a test, every brace
+    initialiser (a table of cases, whose rows may hold lambdas); elsewhere the data-only ones."""
+    lines, at = 0, 0
+    while True:
+        m = re.compile(r"=\s*\{").search(body, at)
+        if not m:
+            return lines
+        start = m.end() - 1
+        end = match_close(body, start, "{", "}")
+        inner = body[start + 1:end]
+        if in_test or ";" not in inner:
+            lines += inner.count("\n")
+            at = end
+        else:
+            at = start + 1
+
+
 def function_lengths(path, text):
-    """(length, path, line, name, exempt) of every function defined in text; exempt: a plain switch table."""
+    """(length, path, line, name, exempt) of every function defined in text, its length without the tables
+    inside it; exempt: a plain switch table."""
     code = blank(text, keep_arg_comments=False)
+    in_test = "/tests/" in "/" + path
     found = []
 
     def scan(start, end):
@@ -250,7 +272,7 @@ def function_lengths(path, text):
                 elif kind == "function":
                     first = code.count("\n", 0, i) + 1
                     last = code.count("\n", 0, close) + 1
-                    length = last - first + 1
+                    length = last - first + 1 - table_lines(code[i + 1:close], in_test)
                     exempt = length > MAX_LINES and is_plain_switch_table(code[i + 1:close])
                     found.append((length, path, first, function_name(header), exempt))
                     header_start = close + 1
@@ -301,8 +323,7 @@ def main(argv):
         except OSError as e:
             print(f"{rel}: {e.strerror}", file=sys.stderr)
             return 2
-        if rel.startswith(BOOL_SCOPE):
-            bool_faults += bare_bool_calls(rel, text)
+        bool_faults += bare_bool_calls(rel, text)
         functions += function_lengths(rel, text)
     for fault in bool_faults:
         print(fault)

@@ -77,10 +77,16 @@ run_tests() {
 }
 run_tests "$@" && exit 0
 # A Windows program under Wine has rarely ended at its start with a non-zero code and no output at all
-# (a test program after 0.06 s, the black-box tests' driver with an empty error output), in full runs on
-# a busy machine and never when its test ran again or alone. The failed tests run once more, and what
-# passes only then is said by name; a test that fails twice fails the run.
-failed=$(cut -d: -f2 "$ZELMO_BUILD/Testing/Temporary/LastTestsFailed.log" | paste -sd' ')
-echo "test.sh: failed: $failed; running them once more" >&2
-run_tests --rerun-failed
-echo "test.sh: passed only when run again: $failed" >&2
+# (a test program after 0.06 s), in full runs on a busy machine and never when its test ran again or
+# alone. Only failures of that signature, a test that printed nothing, run once more; what passes then is
+# said by name. Any other failure fails the run: run again, a fault that shows one time in two would land.
+temporary=$ZELMO_BUILD/Testing/Temporary
+silent=$(python3 "$root/tools/silent-failures.py" "$temporary/LastTestsFailed.log" "$temporary/LastTest.log")
+loud=$(python3 "$root/tools/silent-failures.py" --others "$temporary/LastTestsFailed.log" "$temporary/LastTest.log")
+if [ -n "$loud" ] || [ -z "$silent" ]; then
+  echo "test.sh: failed: ${loud:-$silent}" >&2
+  exit 1
+fi
+echo "test.sh: ended at their start with no output: $silent; running them once more" >&2
+run_tests -R "^($(echo "$silent" | sed 's/[.]/[.]/g; s/ /|/g'))\$"
+echo "test.sh: passed only when run again: $silent" >&2

@@ -2,6 +2,7 @@
 // anchors a cell selection, starts a border drag, or selects a row or column from the outer border; moves
 // extend the selection and set the border cursors; the release ends a drag or a selection.
 #include "richtext/layout/FormattedData.h"
+#include "richtext/layout/LayoutMath.h"
 #include "richtext/layout/ViewerTypes.h"
 #include "richtext/tables/TableCellData.h"
 #include "richtext/tables/TableCursors.h"

@@ -745,7 +745,8 @@ void TCustomForm::SetActive(bool value) {
   if (!value) return;
   MergeMenu(true);
   if (!FActiveControl && !ComponentState().Contains(csDesigning))
-    FActiveControl = FindNextControl(nullptr, true, true, false);
+    FActiveControl =
+        FindNextControl(nullptr, /*goForward=*/true, /*checkTabStop=*/true, /*checkParent=*/false);
   SetWindowFocus();
 }
 

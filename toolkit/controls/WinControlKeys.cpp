@@ -91,8 +91,10 @@ bool TWinControl::Focused() { return FHandle && GetFocus() == FHandle; }
 void TWinControl::SelectFirst() {
   TCustomForm* form = GetParentForm();
   if (!form) return;
-  TWinControl* control = FindNextControl(nullptr, true, true, false);
-  if (!control) control = FindNextControl(nullptr, true, false, false);
+  TWinControl* control =
+      FindNextControl(nullptr, /*goForward=*/true, /*checkTabStop=*/true, /*checkParent=*/false);
+  if (!control)
+    control = FindNextControl(nullptr, /*goForward=*/true, /*checkTabStop=*/false, /*checkParent=*/false);
   if (control) form->SetActiveControl(control);
 }
 

@@ -64,12 +64,30 @@ class LongFunctions(unittest.TestCase):
          "TK_IMPLEMENT_CLASS(A, B)\nnamespace {\n" + function(["  F(1);"] * 10) + "}\n", []),
         ("a character literal with a prefix", function(["  F(u'{');"] * 10), []),
         ("a digit separator", function(["  F(1'000);"] * 130), [132]),
+        ("a data-only table inside code", function(["  const int rows[] = {"] + ["      {1, 2},"] * 200 + ["  };"]
+                                                   + ["  F(1);"] * 10), []),
+        ("a table holding a lambda is code outside tests",
+         function(["  const Case cases[] = {"] + ["      {1, [] { F(1); }},"] * 130 + ["  };"]), [134]),
+        ("code beside a table still counts",
+         function(["  const int rows[] = {"] + ["      1,"] * 50 + ["  };"] + ["  F(1);"] * 120), [123]),
+    ]
+    # In a test every brace initialiser is a table of cases, lambdas and all.
+    TEST_CASES = [
+        ("a test's table of cases with lambdas",
+         function(["  const Case cases[] = {"] + ["      {1, [] { F(1); }},"] * 130 + ["  };"]), []),
+        ("a test's code beside its table", function(["  const Case cases[] = {"] + ["      {1, [] { F(1); }},"] * 30
+                                                    + ["  };"] + ["  F(1);"] * 125), [128]),
     ]
 
     def test_cases(self):
         for name, source, lengths in self.CASES:
             with self.subTest(name):
                 self.assertEqual([f[0] for f in shape.long_functions("x.cpp", source)], lengths)
+
+    def test_tests_tables(self):
+        for name, source, lengths in self.TEST_CASES:
+            with self.subTest(name):
+                self.assertEqual([f[0] for f in shape.long_functions("lib/tests/x_test.cpp", source)], lengths)
 
 
 if __name__ == "__main__":

@@ -418,7 +418,7 @@ TEST_F(RichPaneTest, ScreenshotOfAStyledDocument) {
   TOwned<TPNGObject> png(Create<TPNGObject>());
   png->Assign(shot.get());
   std::string path = graphicstest::OutputPath("RichPane.png");
-  if (path.empty()) path = "RichPane.png";
+  if (path.empty()) path = ::testing::TempDir() + "RichPane.png";
   png->SaveToFile(AnsiString(path));
   // The blue italic run drew its glyphs over the paper.
   const TRect link = DrawItemRect(data->GetItem(2)->DrawItemNo);

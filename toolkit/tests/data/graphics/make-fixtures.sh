@@ -3,7 +3,11 @@
 # (x + 2y) mod 8, or black and white alternating, or (x + 7y) mod 24 of the colour list the tests rebuild (GraphicsFixtures.h).
 set -euo pipefail
 cd "$(dirname "$0")"
-python3 - <<'PY'
+# The patterns' pixel maps go to a folder of this run's own, removed at the end.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+WORK=$work python3 - <<'PY'
+import os
 pal8 = [(0,0,0),(255,0,0),(0,255,0),(0,0,255),(255,255,0),(0,255,255),(255,0,255),(255,255,255)]
 def col(i): return pal8[i] if i < 8 else ((i*29) & 255, (i*71) & 255, (i*113) & 255)
 def ppm(name, index):
@@ -11,17 +15,17 @@ def ppm(name, index):
         f.write("P3\n7 5\n255\n")
         for y in range(5):
             f.write(" ".join("%d %d %d" % col(index(x, y)) for x in range(7)) + "\n")
-ppm('/tmp/p2.ppm', lambda x, y: 7 * ((x + 2*y) % 2))
-ppm('/tmp/p8.ppm', lambda x, y: (x + 2*y) % 8)
-ppm('/tmp/p24.ppm', lambda x, y: (x + 7*y) % 24)
+ppm(os.environ['WORK'] + '/p2.ppm', lambda x, y: 7 * ((x + 2*y) % 2))
+ppm(os.environ['WORK'] + '/p8.ppm', lambda x, y: (x + 2*y) % 8)
+ppm(os.environ['WORK'] + '/p24.ppm', lambda x, y: (x + 7*y) % 24)
 PY
-convert /tmp/p2.ppm -type bilevel BMP3:pattern1.bmp
-convert /tmp/p8.ppm -type palette -colors 8 -compress none BMP3:pattern4.bmp
-convert /tmp/p24.ppm -type palette -compress none BMP3:pattern8.bmp
-convert /tmp/p24.ppm -type palette -compress rle BMP3:pattern8rle.bmp
-convert /tmp/p8.ppm -type truecolor BMP3:pattern24.bmp
+convert "$work"/p2.ppm -type bilevel BMP3:pattern1.bmp
+convert "$work"/p8.ppm -type palette -colors 8 -compress none BMP3:pattern4.bmp
+convert "$work"/p24.ppm -type palette -compress none BMP3:pattern8.bmp
+convert "$work"/p24.ppm -type palette -compress rle BMP3:pattern8rle.bmp
+convert "$work"/p8.ppm -type truecolor BMP3:pattern24.bmp
 # 32 bits with alpha: opaque except the top-left pixel at 128.
-convert /tmp/p8.ppm \( +clone -fill white -colorize 100% -fill 'gray(50%)' -draw 'point 0,0' \) -alpha off \
+convert "$work"/p8.ppm \( +clone -fill white -colorize 100% -fill 'gray(50%)' -draw 'point 0,0' \) -alpha off \
   -compose copy_opacity -composite -type truecolormatte BMP:pattern32.bmp
 # Four flat 16 x 16 quadrants: red, green / blue, white.
 convert -size 16x16 xc:'rgb(255,0,0)' xc:'rgb(0,255,0)' +append \

@@ -11,7 +11,7 @@ A section starts at a heading whose first number is the one asked for ("# 12.112
 "# Chapter 12.112: ...") and runs to the next heading of the same or a higher level.
 
 Usage:
-  tools/partnames.py DOCUMENT SECTION...     e.g. tools/partnames.py design.md 12.112 0.6
+  tools/doc-names.py DOCUMENT SECTION...     e.g. tools/doc-names.py design.md 12.112 0.6
 Options:
   --root DIR     the tree searched (default: the repository this script is in)
   --all          lists every name found, marking those missing

@@ -10,10 +10,10 @@ import tempfile
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-SCRIPT = os.path.join(HERE, "..", "partnames.py")
-_spec = importlib.util.spec_from_file_location("partnames", SCRIPT)
-partnames = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(partnames)
+SCRIPT = os.path.join(HERE, "..", "doc-names.py")
+_spec = importlib.util.spec_from_file_location("doc_names", SCRIPT)
+doc_names = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(doc_names)
 
 DOCUMENT = """# 1.2: Before
 `Outside` is not asked for.
@@ -36,14 +36,14 @@ SOURCES = {
 
 class Sections(unittest.TestCase):
     def test_a_section_runs_to_the_next_heading_of_its_level(self):
-        found = partnames.sections_of(DOCUMENT.splitlines(), {"1.3"})
+        found = doc_names.sections_of(DOCUMENT.splitlines(), {"1.3"})
         self.assertEqual(list(found), ["1.3"])
-        self.assertEqual(partnames.names_of("\n".join(found["1.3"])),
+        self.assertEqual(doc_names.names_of("\n".join(found["1.3"])),
                          ["TWidget", "Draw", "TWidget.Paint", "TWidget.Gone", "Size", "InSubsection"])
 
     def test_a_number_matches_whole(self):
-        found = partnames.sections_of(DOCUMENT.splitlines(), {"1.2"})
-        self.assertEqual(partnames.names_of("\n".join(found["1.2"])), ["Outside"])
+        found = doc_names.sections_of(DOCUMENT.splitlines(), {"1.2"})
+        self.assertEqual(doc_names.names_of("\n".join(found["1.2"])), ["Outside"])
 
 
 class Missing(unittest.TestCase):
