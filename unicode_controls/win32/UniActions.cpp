@@ -21,9 +21,6 @@ constexpr const char* kUnit = "UniActnList";
 const TUnitRegistration kUniActionsUnit({TUnitId::UniControls, [] { RegisterClass(&TUniAction::ClassInfo); },
                                          [] { UnregisterClass(&TUniAction::ClassInfo); }});
 
-AnsiString Narrow(const WideString& s) { return WideToCodePage(s, DefaultAnsiCodePage); }
-WideString Widen(const AnsiString& s) { return CodePageToWide(s, DefaultAnsiCodePage); }
-
 }  // namespace
 
 // ---- TCustomActionHelper
