@@ -27,6 +27,9 @@ extern TParams AppParams;
 // The executable's folder followed by the file name below.
 extern AnsiString IniPath;
 inline constexpr char kIniFileName[] = "ZelmoTranslatorPro.ini";
+// The file's sections.
+inline constexpr char kGeneral[] = "General";
+inline constexpr char kConnection[] = "Connection";
 inline constexpr Longint kDefaultFontSize = 14;
 
 // Whether `port` is a proxy port: decimal digits alone, of a number from 1 to 65535.

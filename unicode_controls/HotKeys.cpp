@@ -26,8 +26,6 @@ bool IsFarEastGroup(const WideString& s, size_t i) {
 bool IsHighSurrogate(WideChar c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(WideChar c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
-AnsiString Narrow(const WideString& s) { return WideToCodePage(s, DefaultAnsiCodePage); }
-
 }  // namespace
 
 WideString StripHotKey(const WideString& text) {

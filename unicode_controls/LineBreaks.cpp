@@ -4,8 +4,6 @@
 namespace tk {
 
 namespace {
-constexpr char16_t kLineSeparator = 0x2028;
-
 // Calls `text` for each run of ordinary characters and `lineBreak` for each break.
 template <class Text, class Break>
 void WalkBreaks(std::u16string_view s, Text text, Break lineBreak) {

@@ -7,6 +7,9 @@
 
 namespace tk {
 
+// U+2028, which breaks a line as CR LF does.
+inline constexpr char16_t kLineSeparator = 0x2028;
+
 enum class TLineBreakStyle { lbsLF, lbsCRLF, lbsCR };
 using enum TLineBreakStyle;
 

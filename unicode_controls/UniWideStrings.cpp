@@ -9,6 +9,7 @@
 #include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/Stream.h"
 #include "toolkit/rtl/Strings.h"
+#include "unicode_controls/LineBreaks.h"
 #include "unicode_controls/UniFileStream.h"
 #include "unicode_controls/Utf16Stream.h"
 #include "unicode_controls/WideBuffers.h"
@@ -18,10 +19,6 @@
 namespace tk {
 
 TK_IMPLEMENT_CLASS(TWideStrings, TPersistent)
-
-namespace {
-constexpr char16_t kLineSeparator = 0x2028;
-}  // namespace
 
 WideChar TWideStrings::Defined(TDefined flag, WideChar& value, WideChar def) {
   if (!(FDefined & flag)) {

@@ -21,6 +21,10 @@ extern Cardinal DefaultAnsiCodePage;
 // an empty result.
 AnsiString WideToCodePage(std::u16string_view s, Cardinal codePage);
 WideString CodePageToWide(std::string_view s, Cardinal codePage);
+// Between wide text and the default code page's: the 8-bit text the layer's ANSI calls and properties
+// take and give.
+inline AnsiString Narrow(std::u16string_view s) { return WideToCodePage(s, DefaultAnsiCodePage); }
+inline WideString Widen(std::string_view s) { return CodePageToWide(s, DefaultAnsiCodePage); }
 
 // Standard UTF-8 (a surrogate pair is one 4-byte sequence); a lone surrogate is written as its own
 // 3-byte form so that text holding one comes back unchanged.

@@ -15,8 +15,6 @@ namespace tk {
 namespace {
 const char16_t* const SUnspecifiedError = u"Unspecified error (%s) from %s.";
 
-AnsiString Narrow(const WideString& s) { return WideToCodePage(s, DefaultAnsiCodePage); }
-WideString Widen(const AnsiString& s) { return CodePageToWide(s, DefaultAnsiCodePage); }
 }  // namespace
 
 WideString WideExpandFileName(const WideString& fileName) {

@@ -61,7 +61,6 @@ TK_MESSAGES(TfrmMain, TK_MESSAGE(WM_TRANSLATE_DONE, WMTranslateDone),
             TK_MESSAGE(WM_INVALID_PROXY_PORT, WMInvalidProxyPort))
 
 namespace {
-constexpr char kGeneral[] = "General";
 constexpr char kNormalTextFace[] = "Arial";
 
 }  // namespace

@@ -22,7 +22,6 @@
 namespace tk {
 
 namespace {
-constexpr char kGeneral[] = "General";
 constexpr char kBusyAnimation[] = "fountain";
 }  // namespace
 

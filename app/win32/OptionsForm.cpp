@@ -32,8 +32,6 @@ TK_METHODS(TfrmOptions, TK_METHOD(FormCreate), TK_METHOD(FormShow), TK_METHOD(Fo
            TK_METHOD(btnDefaultClick))
 
 namespace {
-constexpr char kGeneral[] = "General";
-constexpr char kConnection[] = "Connection";
 constexpr char kFontSizeFormat[] = " (%dpx)";
 }  // namespace
 

@@ -9,11 +9,6 @@
 
 namespace tk {
 
-namespace {
-constexpr char kGeneral[] = "General";
-constexpr char kConnection[] = "Connection";
-}  // namespace
-
 void ReadSettings(const AnsiString& iniPath, TParams& params) {
   // One opening of the file for the whole record: the file is read afresh on every call, and once the
   // object goes the system forgets it again, as after each one-shot read.

@@ -43,7 +43,7 @@ struct TAuthSchemeRegistry {
   std::vector<std::pair<AnsiString, TNetAuthenticationClass>> Schemes;
 };
 
-TAuthSchemeRegistry& Registry() {
+TAuthSchemeRegistry& AuthSchemes() {
   static TAuthSchemeRegistry registry;
   return registry;
 }
@@ -51,7 +51,7 @@ TAuthSchemeRegistry& Registry() {
 }  // namespace
 
 void RegisterAuthScheme(std::string_view name, TNetAuthenticationClass cls) {
-  TAuthSchemeRegistry& r = Registry();
+  TAuthSchemeRegistry& r = AuthSchemes();
   std::lock_guard lock(r.Lock);
   for (auto& entry : r.Schemes)
     if (SameTextNoCase(entry.first, name)) {
@@ -62,19 +62,19 @@ void RegisterAuthScheme(std::string_view name, TNetAuthenticationClass cls) {
 }
 
 void UnregisterAuthScheme(std::string_view name) {
-  TAuthSchemeRegistry& r = Registry();
+  TAuthSchemeRegistry& r = AuthSchemes();
   std::lock_guard lock(r.Lock);
   std::erase_if(r.Schemes, [&](const auto& entry) { return SameTextNoCase(entry.first, name); });
 }
 
 void RestoreAuthSchemes() {
-  TAuthSchemeRegistry& r = Registry();
+  TAuthSchemeRegistry& r = AuthSchemes();
   std::lock_guard lock(r.Lock);
   r.RegisterBuiltIn();
 }
 
 std::vector<AnsiString> AuthSchemeNames() {
-  TAuthSchemeRegistry& r = Registry();
+  TAuthSchemeRegistry& r = AuthSchemes();
   std::lock_guard lock(r.Lock);
   std::vector<AnsiString> names;
   for (const auto& entry : r.Schemes) names.push_back(entry.first);
@@ -82,7 +82,7 @@ std::vector<AnsiString> AuthSchemeNames() {
 }
 
 TNetAuthenticationClass FindAuthScheme(std::string_view name) {
-  TAuthSchemeRegistry& r = Registry();
+  TAuthSchemeRegistry& r = AuthSchemes();
   std::lock_guard lock(r.Lock);
   for (const auto& entry : r.Schemes)
     if (SameTextNoCase(entry.first, name)) return entry.second;

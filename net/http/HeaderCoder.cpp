@@ -28,7 +28,7 @@ struct TRegistry {
   TNetHeaderCoderList Coders;
 };
 
-TRegistry& Registry() {
+TRegistry& CoderRegistry() {
   static TRegistry registry;
   return registry;
 }
@@ -51,23 +51,23 @@ TNetBytes AnsiToBytes(const TNetTextEncoding* encoding, std::string_view text) {
 
 }  // namespace
 
-const TNetHeaderCoderList& HeaderCoderRegistry() { return Registry().Coders; }
+const TNetHeaderCoderList& HeaderCoderRegistry() { return CoderRegistry().Coders; }
 
 void AddHeaderCoder(TNetHeaderCoderClass coder) {
   if (!coder) return;
-  TRegistry& r = Registry();
+  TRegistry& r = CoderRegistry();
   std::lock_guard lock(r.Lock);
   if (std::find(r.Coders.begin(), r.Coders.end(), coder) == r.Coders.end()) r.Coders.push_back(coder);
 }
 
 void RemoveHeaderCoder(TNetHeaderCoderClass coder) {
-  TRegistry& r = Registry();
+  TRegistry& r = CoderRegistry();
   std::lock_guard lock(r.Lock);
   std::erase(r.Coders, coder);
 }
 
 TNetHeaderCoderClass FindHeaderCoder(std::string_view charset) {
-  TRegistry& r = Registry();
+  TRegistry& r = CoderRegistry();
   std::lock_guard lock(r.Lock);
   for (TNetHeaderCoderClass coder : r.Coders)
     if (coder->HandlesCharset(charset)) return coder;

@@ -224,6 +224,9 @@ struct TOpenSslApi {
 };
 extern TOpenSslApi OpenSsl;
 
+// A text an OpenSSL call gives, which may be null (then empty).
+inline AnsiString OpenSslText(const char* s) { return s ? AnsiString(s) : AnsiString(); }
+
 // Loads both files and resolves every function, with the platform's error box for missing files off.
 // Already loaded: true at once. Any mandatory function missing (a missing file misses all of its own)
 // lists its name in LoadFailures, releases both files and returns false; so does an initialisation that

@@ -95,17 +95,15 @@ TNetSSLSocket* SocketOf(const openssl::SSL* ssl) {
              : nullptr;
 }
 
-AnsiString Text(const char* s) { return s ? AnsiString(s) : AnsiString(); }
-
 // The type and message texts of a status callback's position.
 void DescribeTlsState(const openssl::SSL* ssl, int where, int ret, AnsiString& type, AnsiString& message) {
   const auto alert = [&](const char* kind) {
-    type = Format(kind, {Text(OpenSsl.SSL_alert_type_string_long(ret))});
-    message = Text(OpenSsl.SSL_alert_desc_string_long(ret));
+    type = Format(kind, {OpenSslText(OpenSsl.SSL_alert_type_string_long(ret))});
+    message = OpenSslText(OpenSsl.SSL_alert_desc_string_long(ret));
   };
   const auto state = [&](const char* text) {
     type = text;
-    message = Text(OpenSsl.SSL_state_string_long(ssl));
+    message = OpenSslText(OpenSsl.SSL_state_string_long(ssl));
   };
   const auto exitState = [&](const char* error, const char* failed, const char* exit) {
     state(ret < 0 ? error : ret == 0 ? failed : exit);
@@ -168,7 +166,7 @@ void TK_OPENSSL_CDECL TlsInfoCallback(const openssl::SSL* ssl, int where, int re
     TNetSSLSocket* socket = SocketOf(ssl);
     if (!socket || !socket->Owner()) return;
     TNetSSLEventSink* owner = socket->Owner();
-    owner->ReportTlsStatus(Format(SStatusFormat, {Text(OpenSsl.SSL_state_string_long(ssl))}));
+    owner->ReportTlsStatus(Format(SStatusFormat, {OpenSslText(OpenSsl.SSL_state_string_long(ssl))}));
     if (owner->WantsTlsStatusEx()) {
       AnsiString type, message;
       DescribeTlsState(ssl, where, ret, type, message);

@@ -35,8 +35,6 @@ AnsiString NameText(openssl::X509_NAME* name) {
   return OpenSsl.X509_NAME_oneline(name, text, sizeof text) ? AnsiString(text) : AnsiString();
 }
 
-AnsiString Text(const char* s) { return s ? AnsiString(s) : AnsiString(); }
-
 // The thread's last socket error as it was right after a session call, before OpenSSL's own bookkeeping
 // or ours could change it.
 int CurrentSocketError() { return GlobalStack() ? GlobalStack()->SocketLastError() : 0; }
@@ -82,7 +80,7 @@ AnsiString TNetX509Fingerprints::SHA256AsString() const { return DigestText("SHA
 
 AnsiString TNetX509SigInfo::SigTypeAsString() const {
   if (!FHandle || !OpenSsl.X509_get_signature_nid || !OpenSsl.OBJ_nid2ln) return {};
-  return Text(OpenSsl.OBJ_nid2ln(OpenSsl.X509_get_signature_nid(FHandle)));
+  return OpenSslText(OpenSsl.OBJ_nid2ln(OpenSsl.X509_get_signature_nid(FHandle)));
 }
 
 // --- TNetSSLCipher --------------------------------------------------------------------------------------
@@ -93,14 +91,14 @@ const openssl::SSL_CIPHER* TNetSSLCipher::Current() const {
 
 AnsiString TNetSSLCipher::Name() const {
   const auto* c = Current();
-  return c ? Text(OpenSsl.SSL_CIPHER_get_name(c)) : AnsiString();
+  return c ? OpenSslText(OpenSsl.SSL_CIPHER_get_name(c)) : AnsiString();
 }
 
 AnsiString TNetSSLCipher::Description() const {
   const auto* c = Current();
   if (!c) return {};
   char text[kCipherDescriptionSize] = {};
-  return Text(OpenSsl.SSL_CIPHER_description(c, text, sizeof text));
+  return OpenSslText(OpenSsl.SSL_CIPHER_description(c, text, sizeof text));
 }
 
 int TNetSSLCipher::Bits() const {
@@ -112,7 +110,7 @@ int TNetSSLCipher::Bits() const {
 
 AnsiString TNetSSLCipher::Version() const {
   const auto* c = Current();
-  return c ? Text(OpenSsl.SSL_CIPHER_get_version(c)) : AnsiString();
+  return c ? OpenSslText(OpenSsl.SSL_CIPHER_get_version(c)) : AnsiString();
 }
 
 // --- TNetSSLSocket --------------------------------------------------------------------------------------
@@ -171,8 +169,9 @@ void TNetSSLSocket::HandshakeAsClient(TNetSocket socket, const AnsiString& peerN
   if (r <= 0) {
     NoteFailure(r);
     const long verdict = OpenSsl.SSL_get_verify_result(FHandle);
-    const AnsiString detail =
-        verdict != openssl::X509_V_OK ? Text(OpenSsl.X509_verify_cert_error_string(verdict)) : AnsiString();
+    const AnsiString detail = verdict != openssl::X509_V_OK
+                                  ? OpenSslText(OpenSsl.X509_verify_cert_error_string(verdict))
+                                  : AnsiString();
     RestoreSocketError(FLastSocketError);
     RaiseSessionErrorCode(&ENetOSSLConnectError::ClassInfo, FLastErrorKind, r, SNetOSSLConnectError, detail);
   }
@@ -264,7 +263,7 @@ bool TNetSSLSocket::HasPending() const { return FHandle && OpenSsl.SSL_pending(F
 bool TNetSSLSocket::HasBufferedInput() const { return FHandle && OpenSsl.SSL_has_pending(FHandle) == 1; }
 
 AnsiString TNetSSLSocket::ProtocolVersion() const {
-  return FHandle ? Text(OpenSsl.SSL_get_version(FHandle)) : AnsiString();
+  return FHandle ? OpenSslText(OpenSsl.SSL_get_version(FHandle)) : AnsiString();
 }
 
 TNetSSLCipher* TNetSSLSocket::CurrentCipher() {

@@ -39,6 +39,14 @@ class TRPUndoModifyItemProps;
 class TStream;
 class TStringList;
 
+// The system caret's width in pixels, the same for every editor.
+inline constexpr Longint kCaretWidth = 1;
+
+// Whether item `itemNo` exists and is a list marker.
+inline bool IsMarkerItem(const TCustomRPData& d, int itemNo) {
+  return itemNo >= 0 && itemNo < d.GetItemCount() && d.GetItem(itemNo)->StyleNo == rpsnListMarker;
+}
+
 // Document state bits of the editor (rpstFormatting also holds caret updates and Format back).
 constexpr Cardinal rpstCaretHidden = 0x40;
 constexpr Cardinal rpstResettingCurStyles = 0x200;  // current styles set again after renumbering

@@ -13,10 +13,6 @@ namespace tk {
 
 namespace {
 
-bool IsMarkerItem(const TCustomRPData& d, int itemNo) {
-  return itemNo >= 0 && itemNo < d.GetItemCount() && d.GetItem(itemNo)->StyleNo == rpsnListMarker;
-}
-
 bool IsFullLine(const TCustomRPData& d, int itemNo) {
   return d.GetItem(itemNo)->GetBoolProperty(TRPItemBoolProperty::ibpFullLine);
 }

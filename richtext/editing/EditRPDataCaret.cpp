@@ -12,8 +12,7 @@ namespace tk {
 
 namespace {
 
-// The system caret's shape, the same for every editor.
-constexpr Longint kCaretWidth = 1;
+// The system caret's shape, the same for every editor (kCaretWidth wide).
 constexpr Longint kExtraCaretHeight = 0;  // added above and below
 constexpr Longint kMaxCaretHeight = 1000;
 

@@ -12,18 +12,15 @@ namespace tk {
 
 namespace {
 
-bool IsMarkerItem(const TCustomRPData& d, int itemNo) {
-  return itemNo >= 0 && itemNo < d.GetItemCount() && d.GetItem(itemNo)->StyleNo == rpsnListMarker;
-}
-
-bool Refuse(TRPEditRPData& d) {
+// Beeps, and answers that the break was not made.
+bool Refused(TRPEditRPData& d) {
   d.Beep();
   return false;
 }
 
 // A break before item k inside a line: a line break (Shift), a new list item, or a new paragraph.
 bool BreakBefore(TRPEditRPData& d, int k, bool lineBreak, bool fullByWidth) {
-  if (d.ItemHasProtection(k, rpprParaStartProtect)) return Refuse(d);
+  if (d.ItemHasProtection(k, rpprParaStartProtect)) return Refused(d);
   int firstDraw = 0, lastDraw = 0;
   d.GetCaretParagraphDrawRange(firstDraw, lastDraw);
   bool full = fullByWidth;
@@ -49,7 +46,7 @@ bool BreakBefore(TRPEditRPData& d, int k, bool lineBreak, bool fullByWidth) {
 // Text item i split at p: the tail becomes a new paragraph (a new list item), or a new line (Shift).
 bool Split(TRPEditRPData& d, int i, Longint p, bool lineBreak, bool fullByWidth) {
   if (d.ItemHasProtection(i, rpprParaStartProtect) || d.ItemHasProtection(i, rpprModifyProtect))
-    return Refuse(d);
+    return Refused(d);
   int firstDraw = 0, lastDraw = 0;
   d.GetCaretParagraphDrawRange(firstDraw, lastDraw);
   TCustomRPItemInfo* item = d.GetItem(i);
@@ -82,7 +79,7 @@ bool Split(TRPEditRPData& d, int i, Longint p, bool lineBreak, bool fullByWidth)
 // Enter at a line start or end: a new empty item after the caret's item (the caret goes into it) or
 // before it (the caret stays).
 bool NewEmptyItem(TRPEditRPData& d, int i, bool lineBreak, bool repeated) {
-  if (d.ItemHasProtection(i, rpprParaStartProtect)) return Refuse(d);
+  if (d.ItemHasProtection(i, rpprParaStartProtect)) return Refused(d);
   TCustomRPItemInfo* I = d.GetItem(i);
   // Enter in an empty list item ends the list: the marker goes, then a new paragraph follows.
   if (!lineBreak && !repeated && I->StyleNo >= 0 && d.GetItemText(i).empty() && IsMarkerItem(d, i - 1)) {
@@ -202,10 +199,10 @@ bool TRPEditRPData::PressEnter(bool lineBreak, bool repeated) {
   Longint p;
   DrawItemToItem(stop->DrawItemNo, stop->DrawOffs, i, p);
   TCustomRPItemInfo* I = GetItem(i);
-  if (ParaHasOption(I->ParaNo, rppaoDoNotWantReturns)) return Refuse(*this);
+  if (ParaHasOption(I->ParaNo, rppaoDoNotWantReturns)) return Refused(*this);
   BeginUndoGroup(TRPUndoType::rputEnter, true);
   if (IsCaretAtLineStart() || IsCaretAtLineEnd()) return NewEmptyItem(*this, i, lineBreak, repeated);
-  if (IsItemParaReadOnly(i)) return Refuse(*this);
+  if (IsItemParaReadOnly(i)) return Refused(*this);
   const bool fullByWidth = ParaHasOption(I->ParaNo, rppaoNoWrap) && CalcParaMinWidth(i) >= DocumentWidth;
   const bool text = I->StyleNo >= 0;
   if ((!text && stop->DrawOffs == 0) || (text && p <= GetOffsBeforeItem(i)))

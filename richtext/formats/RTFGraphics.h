@@ -6,6 +6,9 @@
 
 namespace tk {
 
+// Pictures read from RTF are at most this many pixels a side, as every picture can be.
+inline constexpr Int64 kMaxPictureSide = 32767;
+
 class TGraphic;
 class TRPRTFPicture;
 

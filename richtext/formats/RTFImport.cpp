@@ -43,8 +43,6 @@ TK_PROPERTIES(
 
 namespace {
 constexpr const char* kNegativeValue = "Value must not be negative";
-// Display sizes of imported pictures are kept to what a picture can have.
-constexpr Int64 kMaxPictureSide = 32767;
 
 // Ends an import whose first item the document refused; the reader turns it into its handler result.
 struct TImportAborted {};

@@ -6,6 +6,7 @@
 #include "richtext/formats/RTFReader.h"
 #include "richtext/model/SharedRoutines.h"
 #include "toolkit/rtl/ScopeGuard.h"
+#include "toolkit/rtl/StrUtils.h"
 
 namespace tk {
 
@@ -40,13 +41,6 @@ namespace {
 
 using Dest = TRPRTFDestination;
 using W = TRPRTFDestinationWord;
-
-AnsiString Trim(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && static_cast<Byte>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<Byte>(s[e - 1]) <= ' ') --e;
-  return AnsiString(s.substr(b, e - b));
-}
 
 AnsiString UpperAscii(std::string_view s) {
   AnsiString r(s);

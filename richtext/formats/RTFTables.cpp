@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "richtext/formats/RTFGraphics.h"
 #include "richtext/formats/RTFMetafile.h"
 #include "richtext/model/UnicodeText.h"
 #include "toolkit/base/Endian.h"
@@ -62,7 +63,6 @@ TRPRTFObject::TRPRTFObject() : Data(Own(Create<TMemoryStream>())) {}
 namespace {
 
 constexpr int kBitmapFileHeaderSize = 14;
-constexpr Int64 kMaxPictureSide = 32767;
 
 bool ValidBitCount(Int64 bits) {
   return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;

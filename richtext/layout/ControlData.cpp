@@ -15,8 +15,6 @@ TK_IMPLEMENT_CLASS(TRichPaneRPData, TRPControlData)
 
 namespace {
 
-// Vertical scroll ranges stay within this many units.
-constexpr Int64 kMaxVUnits = 32000;
 constexpr Longint kDefaultVSmallStep = 10;
 
 }  // namespace

@@ -11,6 +11,9 @@
 
 namespace tk {
 
+// Vertical scroll ranges stay within this many units: a taller document takes a larger unit.
+inline constexpr Int64 kMaxVUnits = 32000;
+
 class IRPViewerHost;
 
 class TRPControlData : public TCustomRPFormattedData {

@@ -11,14 +11,6 @@
 
 namespace tk {
 
-namespace {
-
-std::string_view BytesOf(TMemoryStream& stream) {
-  return {static_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size())};
-}
-
-}  // namespace
-
 bool TCustomRPFormattedData::CopyToClipboard(TColor color, TRPBackground* background) {
   if (TCustomRPFormattedData* inplace = GetActiveInplaceData())
     return inplace->CopyToClipboard(clNone, nullptr);
@@ -63,7 +55,7 @@ void TCustomRPFormattedData::CopyRTF(TColor color, TRPBackground* background) {
   if (!clipboard) return;
   TMemoryStream stream;
   if (!WriteSelectionRTF(&stream, color, background)) return;
-  clipboard->SetBlock(TRPClipFormat::RTF, BytesOf(stream));
+  clipboard->SetBlock(TRPClipFormat::RTF, stream.Bytes());
 }
 
 void TCustomRPFormattedData::CopyTextA() {

@@ -8,14 +8,6 @@
 
 namespace tk {
 
-namespace {
-
-AnsiString BytesOf(TMemoryStream& stream) {
-  return AnsiString(static_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size()));
-}
-
-}  // namespace
-
 bool TCustomRPFormattedData::MakeRPFBlock(AnsiString& block, TColor color, TRPBackground* background) {
   TMemoryStream stream;
   Cardinal count = 0;
@@ -25,7 +17,7 @@ bool TCustomRPFormattedData::MakeRPFBlock(AnsiString& block, TColor color, TRPBa
   const Int64 written = stream.Size() - 4;
   if (written > 0xFFFFFFFFLL) return false;
   StoreU32LE(static_cast<Byte*>(stream.Memory()), static_cast<Cardinal>(written));
-  block = BytesOf(stream);
+  block = AnsiString(stream.Bytes());
   return true;
 }
 
@@ -38,7 +30,7 @@ bool TCustomRPFormattedData::RenderDragFormat(TRPDragFormat format, AnsiString& 
     case TRPDragFormat::RTF: {
       TMemoryStream stream;
       if (!WriteSelectionRTF(&stream, color, background)) return false;
-      block = BytesOf(stream);
+      block = AnsiString(stream.Bytes());
       return true;
     }
     case TRPDragFormat::Text:

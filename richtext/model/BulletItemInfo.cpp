@@ -12,13 +12,6 @@ namespace tk {
 TK_IMPLEMENT_CLASS(TRPBulletItemInfo, TRPRectItemInfo)
 TK_IMPLEMENT_CLASS(TRPHotspotItemInfo, TRPBulletItemInfo)
 
-namespace {
-
-constexpr int kNoHtmlSizeProperty = 12;
-constexpr int kAltProperty = 2;
-
-}  // namespace
-
 Longint TRPBulletItemInfo::GetImageWidth(TRPStyle*) const { return ImageListWidth(ImageList); }
 Longint TRPBulletItemInfo::GetImageHeight(TRPStyle*) const { return ImageListHeight(ImageList); }
 

@@ -414,7 +414,9 @@ class TRPRectItemInfo : public TRPNonTextItemInfo {
   AnsiString GetVShiftCSS() const;
 };
 
-// Extra item properties kept in RPF as "name=value" lines.
+// Extra item properties kept in RPF as "name=value" lines. The ids of those that several item kinds keep:
+inline constexpr int kAltProperty = 2;             // the image's alternative text (a string property)
+inline constexpr int kNoHtmlSizeProperty = 12;     // HTML leaves out the image's size
 int FindItemIntPropertyId(std::string_view name);  // 0 when unknown
 int FindItemStrPropertyId(std::string_view name);  // 0 when unknown
 void WriteItemIntProperty(TStream* stream, int id, Longint value);

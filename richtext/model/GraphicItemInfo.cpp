@@ -30,7 +30,6 @@ enum TPictureProperty : int {
   ppNoHtmlSize = 12,
   ppInterval = 13,
 };
-constexpr int kAltProperty = 2;
 constexpr int kFileNameProperty = 3;
 constexpr Longint kFixedColorMode = 1;  // tmFixed: the transparent colour is TransparentColor
 

@@ -6,6 +6,7 @@
 #include "richtext/model/HTMLImages.h"
 #include "richtext/model/ItemGraphics.h"
 #include "richtext/model/MarkerItemInfo.h"
+#include "richtext/model/RPFFormat.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/SharedRoutines.h"
 #include "richtext/model/UnicodeText.h"
@@ -15,10 +16,6 @@
 namespace tk {
 
 namespace {
-
-void Write(TStream* stream, const AnsiString& s) {
-  stream->WriteBuffer(s.data(), static_cast<Longint>(s.size()));
-}
 
 AnsiString Utf8If(const AnsiString& s, Word options) { return (options & rphsoUtf8) ? AnsiToUTF8(s, 0) : s; }
 
@@ -143,7 +140,7 @@ void TRPMarkerItemInfo::SaveImageToHTML(TStream* stream, TCustomRPData* rpData, 
   s += "<img" + MakeHTMLImageSizeAttributes(sizeOptions, width, height, NoHTMLImageSize) + "src=\"" +
        EscapeHtmlAttributeValue(location) + "\"" + GetXhtmlTagCloser(options) + ">";
   if (span) s += "</span>";
-  Write(stream, s + "\r\n");
+  WriteStreamString(stream, s + "\r\n");
 }
 
 void TRPMarkerItemInfo::SaveToHTML(TStream* stream, TCustomRPData* rpData, int itemNo, const AnsiString&,
@@ -180,7 +177,7 @@ void TRPMarkerItemInfo::SaveToHTML(TStream* stream, TCustomRPData* rpData, int i
   }
   s += useCSS ? AnsiString("</span>") : MakeMarkerFontCloseTags(font, base, true);
   s += "\r\n";
-  Write(stream, s);
+  WriteStreamString(stream, s);
 }
 
 void TRPMarkerItemInfo::WriteHTMLListTags(TStream* stream, Longint fromLevel, bool useCSS, TRPStyle* style,
@@ -191,7 +188,7 @@ void TRPMarkerItemInfo::WriteHTMLListTags(TStream* stream, Longint fromLevel, bo
     if (TRPListLevel* l = GetLevelInfoClamped(style, k)) l->HTMLCloseTag(stream);
   for (Longint k = fromLevel + 1; k <= toLevel; ++k)
     if (TRPListLevel* l = GetLevelInfoClamped(style, k)) l->HTMLOpenTag(stream, useCSS);
-  if (fromLevel != toLevel) Write(stream, "\r\n");
+  if (fromLevel != toLevel) WriteStreamString(stream, "\r\n");
 }
 
 void TRPMarkerItemInfo::WriteHTMLListTagsFrom(TStream* stream, const TRPMarkerItemInfo* prev, bool useCSS,

@@ -25,7 +25,6 @@ namespace {
 
 // Levels are numbered 0..255 in every format; anything else is "no level".
 constexpr Longint kMaxLevel = 255;
-constexpr int kNoHtmlSizeProperty = 12;
 
 enum class TMarkerFamily { TextBullet, Numbered, UnicodeBullet, Picture, Image };
 

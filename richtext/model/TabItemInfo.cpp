@@ -19,10 +19,6 @@ TK_IMPLEMENT_CLASS(TRPBreakItemInfo, TRPFullLineItemInfo)
 
 namespace {
 
-void Write(TStream* stream, const AnsiString& s) {
-  stream->WriteBuffer(s.data(), static_cast<Longint>(s.size()));
-}
-
 bool RestIsEmpty(std::string_view rest) { return rest.find_first_not_of(' ') == std::string_view::npos; }
 
 }  // namespace
@@ -66,7 +62,7 @@ void TRPTabItemInfo::SaveToHTML(TStream* stream, TCustomRPData* rpData, int, con
   const Longint length = Leader.empty() ? 2 : static_cast<Longint>(Leader.size());
   AnsiString s;
   for (Int64 i = 0, n = (Int64{spaces} + length - 1) / length; i < n; ++i) s += unit;
-  Write(stream, s);
+  WriteStreamString(stream, s);
 }
 
 void TRPTabItemInfo::ApplyStyleConversion(TCustomRPData* rpData, int itemNo, Longint userData, Byte) {
@@ -134,7 +130,7 @@ void TRPBreakItemInfo::SaveToHTML(TStream* stream, TCustomRPData* rpData, int, c
     s = head + hint + "style=\"color: " + ColorToHtml(Color, false) + "\"" + closer + ">";
   else
     s = head + "color=" + ColorToHtml(Color, true) + " " + hint + closer + ">";
-  Write(stream, s);
+  WriteStreamString(stream, s);
 }
 
 void TRPBreakItemInfo::CollectRTFTableEntries(TRPColorList* colors, TRPIntegerList*, TCustomRPData*) {

@@ -10,7 +10,7 @@ namespace tk {
 namespace {
 const char* const SDuplicateMethod = "Published method %s.%s declared twice";
 
-TClassRegistry<TMethodTable>& registry() {
+TClassRegistry<TMethodTable>& MethodTables() {
   static TClassRegistry<TMethodTable> r;
   return r;
 }
@@ -18,11 +18,11 @@ TClassRegistry<TMethodTable>& registry() {
 
 TMethodTable::TMethodTable(TClass cls, std::vector<TMethodInfo> methods)
     : cls_(cls), methods_(std::move(methods)) {
-  registry().Register(cls, this);
+  MethodTables().Register(cls, this);
 }
 
 const TMethodInfo* FindMethodInfo(TClass cls, std::string_view name) {
-  for (const auto& [c, table] : registry().Lineage(cls))
+  for (const auto& [c, table] : MethodTables().Lineage(cls))
     for (const TMethodInfo& m : table->Methods())
       if (SameText(m.Name, name)) return &m;
   return nullptr;
@@ -35,14 +35,14 @@ TMethod MethodAddress(TObject* instance, std::string_view name) {
 
 AnsiString MethodName(TObject* instance, const TMethod& method) {
   if (!instance || !method.Assigned() || method.Data() == nullptr) return {};
-  for (const auto& [c, table] : registry().Lineage(instance->ClassType()))
+  for (const auto& [c, table] : MethodTables().Lineage(instance->ClassType()))
     for (const TMethodInfo& m : table->Methods())
       if (m.Type == method.Type() && m.Bind(instance) == method) return AnsiString(m.Name);
   return {};
 }
 
 void CheckMethodTables() {
-  registry().ForEach([](TClass cls, const TMethodTable& table) {
+  MethodTables().ForEach([](TClass cls, const TMethodTable& table) {
     auto methods = table.Methods();
     for (size_t i = 0; i < methods.size(); ++i)
       for (size_t j = 0; j < i; ++j)

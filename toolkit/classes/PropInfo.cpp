@@ -29,7 +29,7 @@ void MergeProperties(TPropVector& list, const TPropertyTable& own) {
   }
 }
 
-TClassViewRegistry<TPropertyTable, TPropVector>& registry() {
+TClassViewRegistry<TPropertyTable, TPropVector>& PropertyTables() {
   static TClassViewRegistry<TPropertyTable, TPropVector> r(&MergeProperties);
   return r;
 }
@@ -46,10 +46,10 @@ TUnitRegistration classesUnit({TUnitId::Classes,
 TPropertyTable::TPropertyTable(TClass cls, std::vector<TPropInfo> props)
     : cls_(cls), props_(std::move(props)) {
   for (TPropInfo& p : props_) p.Owner = cls;
-  registry().Register(cls, this);
+  PropertyTables().Register(cls, this);
 }
 
-TPropList GetPropList(TClass cls) { return registry().ViewOf(cls); }
+TPropList GetPropList(TClass cls) { return PropertyTables().ViewOf(cls); }
 
 const TPropInfo* GetPropInfo(TClass cls, std::string_view name) {
   for (const TPropInfo* p : GetPropList(cls))
@@ -85,7 +85,7 @@ void CheckPropertyTable(TClass cls, std::span<const TPropInfo> props) {
 }
 
 void CheckPropertyTables() {
-  registry().ForEach(
+  PropertyTables().ForEach(
       [](TClass cls, const TPropertyTable& table) { CheckPropertyTable(cls, table.Properties()); });
 }
 

@@ -7,6 +7,7 @@
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/OwnerDrawnItem.h"
 #include "toolkit/controls/WindowOwners.h"
+#include "toolkit/platform/win32/Interop.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/List.h"
 #include "toolkit/rtl/ScopeGuard.h"
@@ -23,7 +24,7 @@ TWindowOwners& ComboChildren() {
   return children;
 }
 
-LPARAM WideParam(const WideString& s) { return reinterpret_cast<LPARAM>(s.c_str()); }
+using platform::win32::WideParam;
 
 // The time after which typing in a drop-down list starts a new search.
 constexpr DWORD kSearchPause = 500;

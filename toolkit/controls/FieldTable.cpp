@@ -9,18 +9,18 @@ namespace tk {
 const char* const SFieldClassMismatch = "Field %s.%s does not match the class of component %s";
 
 namespace {
-TClassRegistry<TFieldTable>& registry() {
+TClassRegistry<TFieldTable>& FieldTables() {
   static TClassRegistry<TFieldTable> r;
   return r;
 }
 }  // namespace
 
 TFieldTable::TFieldTable(TClass cls, std::vector<TFieldInfo> fields) : fields_(std::move(fields)) {
-  registry().Register(cls, this);
+  FieldTables().Register(cls, this);
 }
 
 void BindFields(TComponent* root) {
-  for (const auto& [cls, table] : registry().Lineage(root->ClassType())) {
+  for (const auto& [cls, table] : FieldTables().Lineage(root->ClassType())) {
     for (const TFieldInfo& field : table->Fields()) {
       TComponent* component = root->FindComponent(field.Name);
       if (!field.Bind(root, component))
@@ -30,7 +30,7 @@ void BindFields(TComponent* root) {
 }
 
 void ClearFieldsOf(TComponent* root, TComponent* component) {
-  for (const auto& [cls, table] : registry().Lineage(root->ClassType()))
+  for (const auto& [cls, table] : FieldTables().Lineage(root->ClassType()))
     for (const TFieldInfo& field : table->Fields())
       if (field.Get(root) == component) field.Bind(root, nullptr);
 }

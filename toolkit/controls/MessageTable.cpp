@@ -16,7 +16,7 @@ void MergeHandlers(THandlerMap& map, const TMessageTable& own) {
   for (const TMessageEntry& e : own.Entries()) map[e.Msg] = e.Handler;
 }
 
-TClassViewRegistry<TMessageTable, THandlerMap>& registry() {
+TClassViewRegistry<TMessageTable, THandlerMap>& MessageTables() {
   static TClassViewRegistry<TMessageTable, THandlerMap> r(&MergeHandlers);
   return r;
 }
@@ -25,12 +25,12 @@ TClassViewRegistry<TMessageTable, THandlerMap>& registry() {
 
 TMessageTable::TMessageTable(TClass cls, std::vector<TMessageEntry> entries)
     : cls_(cls), entries_(std::move(entries)) {
-  registry().Register(cls, this);
+  MessageTables().Register(cls, this);
 }
 
 TMessageHandler FindMessageHandler(TClass cls, UINT msg) {
   if (!cls) return nullptr;
-  const THandlerMap& map = registry().ViewOf(cls);
+  const THandlerMap& map = MessageTables().ViewOf(cls);
   auto found = map.find(msg);
   return found == map.end() ? nullptr : found->second;
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "toolkit/platform/win32/Interop.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/List.h"
 #include "toolkit/rtl/WideConvert.h"
@@ -15,7 +16,7 @@ namespace {
 // LB_ERR and CB_ERR.
 constexpr LRESULT kItemError = -1;
 
-LPARAM WideParam(const WideString& s) { return reinterpret_cast<LPARAM>(s.c_str()); }
+using platform::win32::WideParam;
 }  // namespace
 
 TK_IMPLEMENT_CLASS(TWindowStrings, TStrings)

@@ -25,8 +25,6 @@ TK_IMPLEMENT_CLASS(TBitmap, TGraphic)
 namespace {
 const char* const SScanLine = "Scan line index out of range";
 const char* const SInvalidPixelFormat = "Invalid pixel format";
-const char* const SUnknownClipboardFormat = "Unsupported clipboard format";
-const char* const SOutOfResources = "Out of system resources";
 const char* const SInvalidBitmapData = "Stored bitmap data is not valid";
 
 int BitsOf(TPixelFormat format) {

@@ -1,13 +1,10 @@
 // DIB section creation.
 #include "toolkit/graphics/DibSection.h"
 
+#include "toolkit/graphics/Graphic.h"
 #include "toolkit/rtl/Exceptions.h"
 
 namespace tk {
-
-namespace {
-const char* const SOutOfResources = "Out of system resources";
-}
 
 HBITMAP CreateDibSection(const TDibInfo& info, void** bits) {
   info.ImageSize();  // checks the limits

@@ -12,6 +12,9 @@ namespace tk {
 
 TK_IMPLEMENT_CLASS(TGraphic, TPersistent)
 
+const char* const SOutOfResources = "Out of system resources";
+const char* const SUnknownClipboardFormat = "Unsupported clipboard format";
+
 namespace {
 template <class Name>
 void SaveGraphic(TGraphic* graphic, const Name& fileName) {

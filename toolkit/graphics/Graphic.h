@@ -13,6 +13,10 @@ namespace tk {
 class TCanvas;
 class TStream;
 
+// Messages the graphic classes share.
+extern const char* const SOutOfResources;          // "Out of system resources"
+extern const char* const SUnknownClipboardFormat;  // "Unsupported clipboard format"
+
 enum TProgressStage { psStarting, psRunning, psEnding };
 using TProgressEvent = TMethodPtr<void(TObject* Sender, TProgressStage Stage, Byte PercentDone,
                                        bool RedrawNow, const TRect& R, const AnsiString& Msg)>;

@@ -19,7 +19,6 @@ namespace {
 const char* const SInvalidIcon = "Icon image is not valid";
 const char* const SChangeIconSize = "Cannot change the size of an icon";
 const char* const SIconToClipboard = "Clipboard does not support Icons";
-const char* const SOutOfResources = "Out of system resources";
 }  // namespace
 
 TIcon::~TIcon() { FreeHandle(); }

@@ -17,7 +17,6 @@ TK_IMPLEMENT_CLASS(TMetafileCanvas, TCanvas)
 
 namespace {
 const char* const SInvalidMetafile = "Metafile is not valid";
-const char* const SOutOfResources = "Out of system resources";
 
 [[noreturn]] void Invalid() { throw EInvalidGraphic(SInvalidMetafile); }
 }  // namespace

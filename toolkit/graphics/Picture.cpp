@@ -16,7 +16,6 @@ TK_IMPLEMENT_CLASS(TPicture, TPersistent)
 
 namespace {
 const char* const SUnknownExtension = "Unknown picture file extension (.%s)";
-const char* const SUnknownClipboardFormat = "Unsupported clipboard format";
 
 TGraphicClass ClassOf(const TGraphic* graphic) { return static_cast<TGraphicClass>(graphic->ClassType()); }
 }  // namespace

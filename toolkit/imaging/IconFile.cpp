@@ -18,7 +18,7 @@ constexpr std::size_t kMaxEntries = 256;
 constexpr int kMaxIconSide = 256;
 const Byte kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
-[[noreturn]] void Invalid() { throw EReadError(SInvalidIcon); }
+[[noreturn]] void InvalidIcon() { throw EReadError(SInvalidIcon); }
 
 void Put16(std::vector<Byte>& out, Word v) {
   out.resize(out.size() + 2);
@@ -32,36 +32,36 @@ void Put32(std::vector<Byte>& out, Cardinal v) {
 
 // Checks a DIB icon image: its header, and colour, colour-mask and transparency-mask sizes within `size`.
 void CheckDibImage(const Byte* image, std::size_t size) {
-  if (size < sizeof(TDibHeader) || LoadU32LE(image) != sizeof(TDibHeader)) Invalid();
+  if (size < sizeof(TDibHeader) || LoadU32LE(image) != sizeof(TDibHeader)) InvalidIcon();
   const Longint width = static_cast<Longint>(LoadU32LE(image + 4));
   const Longint doubled = static_cast<Longint>(LoadU32LE(image + 8));  // the colour and the mask rows
   const int bits = LoadU16LE(image + 14);
   const Cardinal used = LoadU32LE(image + 32);
-  if (width <= 0 || width > kMaxIconSide || doubled <= 0 || doubled > 2 * kMaxIconSide) Invalid();
-  if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) Invalid();
-  if (bits <= 8 && used > (Cardinal{1} << bits)) Invalid();
+  if (width <= 0 || width > kMaxIconSide || doubled <= 0 || doubled > 2 * kMaxIconSide) InvalidIcon();
+  if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) InvalidIcon();
+  if (bits <= 8 && used > (Cardinal{1} << bits)) InvalidIcon();
   const std::size_t colors = bits <= 8 ? (used ? used : std::size_t{1} << bits) : 0;
   const std::size_t rows = static_cast<std::size_t>(doubled / 2);
   const std::size_t need = sizeof(TDibHeader) + colors * 4 +
                            rows * static_cast<std::size_t>(BytesPerScanline(width, bits, 32)) +
                            rows * static_cast<std::size_t>(BytesPerScanline(width, 1, 32));
-  if (need > size) Invalid();
+  if (need > size) InvalidIcon();
 }
 }  // namespace
 
 std::vector<TIconDirEntry> ReadIconDirectory(std::span<const Byte> data) {
-  if (data.size() < kHeaderSize) Invalid();
+  if (data.size() < kHeaderSize) InvalidIcon();
   const Byte* p = data.data();
   const Word count = LoadU16LE(p + 4);
-  if (LoadU16LE(p) != 0 || LoadU16LE(p + 2) != 1 || count == 0 || count > kMaxEntries) Invalid();
-  if (data.size() < kHeaderSize + count * kEntrySize) Invalid();
+  if (LoadU16LE(p) != 0 || LoadU16LE(p + 2) != 1 || count == 0 || count > kMaxEntries) InvalidIcon();
+  if (data.size() < kHeaderSize + count * kEntrySize) InvalidIcon();
   std::vector<TIconDirEntry> entries;
   for (std::size_t i = 0; i < count; ++i) {
     const Byte* e = p + kHeaderSize + i * kEntrySize;
     TIconDirEntry entry{e[0] ? e[0] : 256, e[1] ? e[1] : 256, LoadU16LE(e + 6), LoadU32LE(e + 12),
                         LoadU32LE(e + 8)};
     if (entry.Offset < kHeaderSize + count * kEntrySize || !FitsWithin(entry.Offset, entry.Size, data.size()))
-      Invalid();
+      InvalidIcon();
     const Byte* image = p + entry.Offset;
     if (entry.Size >= sizeof kPngSignature && std::memcmp(image, kPngSignature, sizeof kPngSignature) == 0) {
       entry.BitCount = 32;
@@ -77,11 +77,11 @@ std::vector<TIconDirEntry> ReadIconDirectory(std::span<const Byte> data) {
 std::vector<Byte> ReadIconFile(TStream* stream) {
   const Int64 available = stream->Size() - stream->Position();
   std::vector<Byte> data(kHeaderSize);
-  if (available < static_cast<Int64>(kHeaderSize)) Invalid();
+  if (available < static_cast<Int64>(kHeaderSize)) InvalidIcon();
   stream->ReadBuffer(data.data(), kHeaderSize);
   const Word count = LoadU16LE(data.data() + 4);
   if (count == 0 || count > kMaxEntries || available < static_cast<Int64>(kHeaderSize + count * kEntrySize))
-    Invalid();
+    InvalidIcon();
   data.resize(kHeaderSize + count * kEntrySize);
   stream->ReadBuffer(data.data() + kHeaderSize, static_cast<Longint>(count * kEntrySize));
   // The file ends where its furthest image ends.
@@ -90,7 +90,7 @@ std::vector<Byte> ReadIconFile(TStream* stream) {
     const Byte* e = data.data() + kHeaderSize + i * kEntrySize;
     end = std::max(end, Int64{LoadU32LE(e + 12)} + Int64{LoadU32LE(e + 8)});
   }
-  if (end > available) Invalid();
+  if (end > available) InvalidIcon();
   const std::size_t have = data.size();
   data.resize(static_cast<std::size_t>(end));
   stream->ReadBuffer(data.data() + have, static_cast<Longint>(end - static_cast<Int64>(have)));

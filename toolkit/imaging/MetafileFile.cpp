@@ -19,12 +19,12 @@ constexpr Cardinal kEmfHeaderRecord = 1;
 constexpr std::size_t kEmfHeaderMin = 88;       // the header record up to its description's offset
 constexpr Cardinal kEmfSignature = 0x464D4520;  // " EMF"
 
-[[noreturn]] void Invalid() { throw EInvalidGraphic(SInvalidMetafile); }
+[[noreturn]] void InvalidMetafile() { throw EInvalidGraphic(SInvalidMetafile); }
 
 // Reads `count` more bytes onto `data`; the stream must hold them.
 void ReadMore(TStream* stream, std::vector<Byte>& data, std::size_t count) {
   const Int64 remaining = stream->Size() - stream->Position();
-  if (!LengthFits(Int64(count), remaining) || count > kMaxMetafileSize) Invalid();
+  if (!LengthFits(Int64(count), remaining) || count > kMaxMetafileSize) InvalidMetafile();
   const std::size_t have = data.size();
   data.resize(have + count);
   if (count) stream->ReadBuffer(data.data() + have, static_cast<Longint>(count));
@@ -39,13 +39,13 @@ Word PlaceableChecksum(const Byte* header) {
 TMetafileFile ReadPlaceable(TStream* stream, std::vector<Byte>& data) {
   ReadMore(stream, data, kPlaceableSize - 4 + kWmfHeaderSize);
   const Byte* placeable = data.data();
-  if (PlaceableChecksum(placeable) != LoadU16LE(placeable + 20)) Invalid();
+  if (PlaceableChecksum(placeable) != LoadU16LE(placeable + 20)) InvalidMetafile();
   const Byte* wmf = placeable + kPlaceableSize;
   const Word headerWords = LoadU16LE(wmf + 2);
   const Cardinal words = LoadU32LE(wmf + 6);  // the whole file, in 16-bit words
   if (LoadU16LE(wmf) > 2 || headerWords != kWmfHeaderSize / 2 || words < headerWords ||
       words > kMaxMetafileSize / 2)
-    Invalid();
+    InvalidMetafile();
   TMetafileFile file;
   const auto left = static_cast<int16_t>(LoadU16LE(placeable + 6)),
              top = static_cast<int16_t>(LoadU16LE(placeable + 8));
@@ -67,7 +67,7 @@ TMetafileFile ReadEnhanced(TStream* stream, std::vector<Byte>& data) {
   const Cardinal fileSize = LoadU32LE(data.data() + 48);
   if (LoadU32LE(data.data() + 40) != kEmfSignature || recordSize < kEmfHeaderMin || recordSize > fileSize ||
       fileSize > kMaxMetafileSize || fileSize % 4 != 0)
-    Invalid();
+    InvalidMetafile();
   ReadMore(stream, data, fileSize - kEmfHeaderMin);
   TMetafileFile file;
   file.Enhanced = true;
@@ -82,7 +82,7 @@ TMetafileFile ReadMetafileFile(TStream* stream) {
   const Cardinal key = LoadU32LE(data.data());
   if (key == kPlaceableKey) return ReadPlaceable(stream, data);
   if (key == kEmfHeaderRecord) return ReadEnhanced(stream, data);
-  Invalid();
+  InvalidMetafile();
 }
 
 void WritePlaceableHeader(TStream* stream, int mmWidth, int mmHeight, int inch) {

@@ -1,6 +1,7 @@
 // TCustomMemoryStream, a stream over a block of memory, and TMemoryStream, which owns a growing block.
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "toolkit/rtl/Stream.h"
@@ -13,6 +14,10 @@ class TCustomMemoryStream : public TStream {
   TK_CLASS(TCustomMemoryStream)
 
   const void* Memory() const { return memory_; }
+  // The whole block as bytes, valid until the stream changes.
+  std::string_view Bytes() const {
+    return {reinterpret_cast<const char*>(memory_), static_cast<size_t>(size_)};
+  }
 
   using TStream::Seek;
   Longint Read(void* buffer, Longint count) override;

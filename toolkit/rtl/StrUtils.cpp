@@ -8,8 +8,6 @@ namespace tk {
 
 namespace {
 
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 0x20; }
-
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // A 1-based index and count over a text of `length` bytes as a 0-based range, clipped to the text.

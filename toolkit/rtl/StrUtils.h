@@ -12,7 +12,10 @@
 
 namespace tk {
 
-// Remove blanks and control characters (bytes <= 0x20) at both ends, the start or the end.
+// A blank or control character: a byte <= 0x20 (NUL included).
+inline bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 0x20; }
+
+// Remove blanks and control characters (IsBlank) at both ends, the start or the end.
 AnsiString Trim(std::string_view s);
 AnsiString TrimLeft(std::string_view s);
 AnsiString TrimRight(std::string_view s);

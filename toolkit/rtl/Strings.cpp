@@ -14,10 +14,6 @@ const char* const SSortedListError = "Operation not allowed on sorted list";
 
 namespace {
 
-// Blanks separate items of a delimited text unless the delimiter is strict; NUL counts as one, so that
-// a length-counted text never stalls on it.
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
-
 // Where the first separator of a "name=value" string is, never inside a double-byte character.
 std::size_t SeparatorPos(const AnsiString& s, char separator) {
   int pos = AnsiPos(std::string_view(&separator, 1), s);
@@ -108,7 +104,9 @@ void TStrings::SetDelimitedText(const AnsiString& text) {
   SetDelimited(text, FDelimiter, FQuoteChar, FStrictDelimiter);
 }
 
-// A single empty string is written as two quotes, so that it reads back as one string, not none.
+// Blanks (IsBlank) separate items of a delimited text unless the delimiter is strict; NUL counts as one,
+// so that a length-counted text never stalls on it. A single empty string is written as two quotes, so
+// that it reads back as one string, not none.
 AnsiString TStrings::GetDelimited(char delimiter, char quote, bool strict) const {
   int count = Count();
   if (count == 1 && Get(0).empty()) return AnsiString(2, quote);

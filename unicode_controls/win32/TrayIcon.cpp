@@ -56,7 +56,7 @@ constexpr UINT NinBalloonUserClick = WM_USER + 5;
 // The tip holds 128 characters with its NUL.
 constexpr size_t TipLength = 127;
 
-TTrayIconHandler* handler = nullptr;
+TTrayIconHandler* trayHandler = nullptr;
 TShellNotifyIcon shellBinding = nullptr;
 UINT taskbarCreated = 0;
 
@@ -94,7 +94,7 @@ TShellNotifyIcon SetShellNotifyIconBinding(TShellNotifyIcon binding) {
 
 UINT TaskbarCreatedMessage() { return taskbarCreated; }
 
-TTrayIconHandler* TrayIconHandler() { return handler; }
+TTrayIconHandler* TrayIconHandler() { return trayHandler; }
 
 // ---- TTrayIconHandler
 
@@ -108,21 +108,21 @@ HWND TTrayIconHandler::Handle() {
 }
 
 UINT TTrayIconHandler::AddIcon(TTrayIcon* icon) {
-  if (!handler) handler = new TTrayIconHandler;
+  if (!trayHandler) trayHandler = new TTrayIconHandler;
   // Small ids, never 0; the shell's uID is 32 bits wide, so an address would not fit on x86-64.
-  UINT id = handler->FLastId;
+  UINT id = trayHandler->FLastId;
   do {
     id = id % 0x7FFF + 1;
-  } while (handler->FIcons.count(id));
-  handler->FLastId = id;
-  handler->FIcons.emplace(id, icon);
+  } while (trayHandler->FIcons.count(id));
+  trayHandler->FLastId = id;
+  trayHandler->FIcons.emplace(id, icon);
   return id;
 }
 
 void TTrayIconHandler::RemoveIcon(UINT id) {
-  if (!handler) return;
-  handler->FIcons.erase(id);
-  if (handler->FIcons.empty()) delete std::exchange(handler, nullptr);
+  if (!trayHandler) return;
+  trayHandler->FIcons.erase(id);
+  if (trayHandler->FIcons.empty()) delete std::exchange(trayHandler, nullptr);
 }
 
 void TTrayIconHandler::WndProc(TMessage& message) {
@@ -291,7 +291,7 @@ bool TTrayIcon::CallShell(DWORD message) {
   // Adding, modifying and deleting send the icon and tip as they are now; setting the version sends
   // only the version.
   if (message != NIM_SETVERSION) UpdateIconData();
-  FIconData.hWnd = handler->Handle();
+  FIconData.hWnd = trayHandler->Handle();
   const bool sent = CallShellNotifyIcon(message, &FIconData) != FALSE;
   if (message == NIM_ADD && sent) FInTray = true;
   if (message == NIM_DELETE) FInTray = false;
@@ -445,7 +445,7 @@ void TTrayIcon::Notify(UINT notification) {
       break;
   }
   if (balloon) {
-    if (*balloon) (*balloon)(handler);
+    if (*balloon) (*balloon)(trayHandler);
     return;
   }
   if (!FEnabled) return;
@@ -472,7 +472,7 @@ void TTrayIcon::Notify(UINT notification) {
       MouseDown(mbLeft, With(shift, ssLeft), pt.x, pt.y);
       if (!*alive) return;
       if (FLeftPopup && FPopupMenu && FPopupMenu->AutoPopup()) {
-        SetForegroundWindow(handler->Handle());
+        SetForegroundWindow(trayHandler->Handle());
         ShowMenuAtCursor();
       }
       break;
@@ -506,7 +506,7 @@ void TTrayIcon::Notify(UINT notification) {
       MouseDown(mbRight, With(shift, ssRight), pt.x, pt.y);
       if (!*alive) return;
       if (FPopupMenu && FPopupMenu->AutoPopup()) {
-        SetForegroundWindow(handler->Handle());
+        SetForegroundWindow(trayHandler->Handle());
         ShowMenuAtCursor();
       }
       break;
@@ -532,7 +532,7 @@ void TTrayIcon::ClickStep(TObject*) {
   const bool click = !FDoubleClicked && FClickReady;
   if (click) FClickReady = false;
   FDoubleClicked = false;
-  if (click) Click();  // last: its handler may free the icon
+  if (click) Click();  // last: its trayHandler may free the icon
 }
 
 void TTrayIcon::ExitPoll(TObject*) {
@@ -567,7 +567,7 @@ void TTrayIcon::ShowMenuAtCursor() {
 void TTrayIcon::ShowMenuAt(int x, int y) {
   if (!FPopupMenu) return;
   const std::shared_ptr<bool> alive = FAlive;
-  SetForegroundWindow(handler->Handle());
+  SetForegroundWindow(trayHandler->Handle());
   if (Application) Application->ProcessMessages();
   if (!*alive || !FPopupMenu) return;  // freed while the messages ran
   FPopupMenu->SetPopupComponent(this);

@@ -11,8 +11,6 @@ namespace tk {
 
 namespace {
 
-constexpr const char* kUnit = "UniActnList";
-
 // The action of `link` when it keeps wide texts or not, as a custom action; nil for other actions.
 TCustomAction* CustomAction(TActionLink* link) { return dynamic_cast<TCustomAction*>(link->Action()); }
 
@@ -65,7 +63,7 @@ TActionLinkClass GetWideActionLinkClass(TControl* control, TActionLinkClass inhe
     chosen = &TUniWinControlActionLink::ClassInfo;
   else
     chosen = &TUniControlActionLink::ClassInfo;
-  Assert(chosen->Parent == inherited, "", kUnit, __LINE__);
+  Assert(chosen->Parent == inherited, "", kActionListUnitName, __LINE__);
   return chosen;
 }
 

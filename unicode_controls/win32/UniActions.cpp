@@ -16,13 +16,8 @@ TK_PROPERTIES(TUniAction, TK_PROPERTY(Caption, Caption, SetCaption), TK_PROPERTY
 
 namespace {
 
-constexpr const char* kUnit = "UniActnList";
-
 const TUnitRegistration kUniActionsUnit({TUnitId::UniControls, [] { RegisterClass(&TUniAction::ClassInfo); },
                                          [] { UnregisterClass(&TUniAction::ClassInfo); }});
-
-AnsiString Narrow(const WideString& s) { return WideToCodePage(s, DefaultAnsiCodePage); }
-WideString Widen(const AnsiString& s) { return CodePageToWide(s, DefaultAnsiCodePage); }
 
 }  // namespace
 
@@ -65,7 +60,7 @@ void TCustomActionHelper::SetHint(const WideString& value) {
 // ---- the routines
 
 TCustomActionHelper* GetWideActionHelper(TCustomAction* action) {
-  Assert(action != nullptr, "", kUnit, __LINE__);
+  Assert(action != nullptr, "", kActionListUnitName, __LINE__);
   if (!Supports(action, IWideCaptionAction::IID)) return nullptr;
   for (int i = 0; i < action->ComponentCount(); ++i)
     if (auto* helper = dynamic_cast<TCustomActionHelper*>(action->Components(i))) return helper;

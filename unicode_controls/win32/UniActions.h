@@ -8,6 +8,9 @@
 
 namespace tk {
 
+// The unit name the action lists' assertions give.
+inline constexpr const char* kActionListUnitName = "UniActnList";
+
 class TControl;
 
 // An action that keeps wide texts answers to this identity; any other action is 8-bit only.

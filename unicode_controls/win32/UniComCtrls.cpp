@@ -50,8 +50,6 @@ const TUnitRegistration kUniComCtrlsUnit({TUnitId::UniControls,
                                             UnregisterClass(&TUniTabSheet::ClassInfo);
                                           }});
 
-WideString Widen(const AnsiString& s) { return CodePageToWide(s, DefaultAnsiCodePage); }
-
 size_t LeadingTabs(std::u16string_view s) {
   const size_t first = s.find_first_not_of(u'\t');
   return first == std::u16string_view::npos ? s.size() : first;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "toolkit/controls/Memo.h"
+#include "toolkit/platform/win32/Interop.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/List.h"
 #include "toolkit/rtl/ScopeGuard.h"
@@ -14,7 +15,7 @@ namespace tk {
 
 namespace {
 
-LPARAM WideParam(const WideString& s) { return reinterpret_cast<LPARAM>(s.c_str()); }
+using platform::win32::WideParam;
 
 const TUnitRegistration kUniComboBoxUnit({TUnitId::UniControls,
                                           [] { RegisterClass(&TUniComboBox::ClassInfo); },

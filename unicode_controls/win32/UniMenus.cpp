@@ -34,9 +34,6 @@ namespace {
 // The shortcut ends this far from the item's right edge, as the toolkit draws it.
 constexpr int kShortCutRightGap = 10;
 
-AnsiString Narrow(const WideString& s) { return WideToCodePage(s, DefaultAnsiCodePage); }
-WideString Widen(const AnsiString& s) { return CodePageToWide(s, DefaultAnsiCodePage); }
-
 void SetApplicationWideHint(const WideString& hint) {
   if (TUniApplication* app = UniApplication()) app->SetHint(hint);
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "toolkit/platform/win32/Interop.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/List.h"
 #include "toolkit/rtl/UnitRegistry.h"
@@ -17,7 +18,7 @@ constexpr WideChar kLineBreak[] = u"\r\n";
 // EM_GETLINE takes the buffer size in the buffer's first word: longer lines cannot be read.
 constexpr LRESULT kMaxLineLength = std::numeric_limits<WORD>::max();
 
-LPARAM WideParam(const WideString& s) { return reinterpret_cast<LPARAM>(s.c_str()); }
+using platform::win32::WideParam;
 
 const TUnitRegistration kUniStdCtrlsUnit(
     {TUnitId::UniControls,

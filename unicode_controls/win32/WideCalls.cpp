@@ -11,7 +11,6 @@ namespace tk {
 
 namespace {
 const wchar_t* W(const WideChar* s) { return reinterpret_cast<const wchar_t*>(s); }
-AnsiString Narrow(std::u16string_view s) { return WideToCodePage(s, DefaultAnsiCodePage); }
 }  // namespace
 
 BOOL WideSetWindowText(HWND window, const WideChar* text) {

@@ -7,6 +7,7 @@
 
 #include "codecs/gif/DIBLayout.h"
 #include "codecs/gif/GIFTypes.h"
+#include "toolkit/graphics/Graphic.h"
 #include "toolkit/platform/System.h"
 #include "toolkit/rtl/Checked.h"
 #include "toolkit/rtl/Exceptions.h"
@@ -25,7 +26,6 @@ const char* const SInvalidDimensions = "Invalid image dimensions";
 const char* const SNoDIB = "Image has no DIB";
 const char* const SScanLine = "Scan line index out of range";
 const char* const SDIBMemory = "Failed to allocate memory for GIF DIB";
-const char* const SOutOfResources = "Out of system resources";
 
 constexpr std::size_t FileHeaderSize = 14;
 constexpr std::size_t HeaderSize = 40;

@@ -43,9 +43,6 @@ constexpr TRPDragDropFormats kDefaultDragDropFormats{rpddRPF,    rpddRTF,      r
 constexpr Word kEditorFlagsCleared = 0x0009;
 constexpr Word kEditorFlagsSet = 0x0080;
 
-// The system caret's width in pixels.
-constexpr int kCaretWidth = 1;
-
 // Forms name the control by its class.
 const TUnitRegistration kRichPaneEditUnit({TUnitId::RichText,
                                            [] { RegisterClass(&TRichPaneEdit::ClassInfo); },

@@ -51,9 +51,6 @@ const char* const kStyleMissingHint = "Create a TRPStyle object and assign it to
 const TUnitRegistration kRichPaneUnit({TUnitId::RichText, [] { RegisterClass(&TRichPane::ClassInfo); },
                                        [] { UnregisterClass(&TRichPane::ClassInfo); }});
 
-// Documents taller than this many scroll units need a larger unit.
-constexpr Int64 kMaxVUnits = 32000;
-
 // A control whose CreateRPData makes another class than its GetDataClass answers.
 constexpr const char* kWrongDataClass = "The document data is not of the control's data class";
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "richtext/layout/LayoutMath.h"
 #include "richtext/model/CustomRPData.h"
 #include "richtext/model/CustomRPItemInfo.h"
 #include "richtext/model/win32/ThemeBinding.h"
@@ -28,8 +29,6 @@ TK_MESSAGES(TRPScroller, TK_MESSAGE(WM_HSCROLL, WMHScroll), TK_MESSAGE(WM_VSCROL
 namespace {
 
 constexpr int kPaletteLevels[6] = {0, 51, 102, 153, 204, 255};
-
-int Clamp32(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
 
 // The position kept within [0, max]; a max below 0 (a document smaller than the view) gives 0.
 int ClampPos(int64_t pos, int64_t max) { return Clamp32(std::max<int64_t>(0, std::min(pos, max))); }

@@ -20,6 +20,7 @@
 #include "toolkit/platform/native/HostError.h"
 #include "toolkit/platform/native/HostObject.h"
 #include "toolkit/platform/native/HostPath.h"
+#include "toolkit/platform/native/HostTime.h"
 
 namespace tk::platform {
 
@@ -28,8 +29,6 @@ namespace {
 using host::Fail;
 using host::FailWithErrno;
 using host::FailWithErrnoForPath;
-
-constexpr Int64 kFileTimeUnixDelta = 11644473600;  // seconds from 1601-01-01 to 1970-01-01
 
 // Names compare as upper case, one UTF-16 unit at a time, as NTFS compares them.
 char16_t FoldCase(char16_t c) { return native::UpperChar(c); }
@@ -85,7 +84,7 @@ TFileInfo InfoOf(const struct stat& st, std::u16string_view name) {
   if (IsReadOnly(st)) info.Attributes |= FileAttributeReadOnly;
   // Dot files are the host's hidden files.
   if (name.size() > 1 && name[0] == u'.' && name != u"..") info.Attributes |= FileAttributeHidden;
-  info.LastWriteTime = (static_cast<Int64>(st.st_mtim.tv_sec) + kFileTimeUnixDelta) * 10000000 +
+  info.LastWriteTime = (static_cast<Int64>(st.st_mtim.tv_sec) + host::kFileTimeUnixDelta) * 10000000 +
                        static_cast<Int64>(st.st_mtim.tv_nsec / 100);
   return info;
 }

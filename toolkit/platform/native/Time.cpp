@@ -6,12 +6,11 @@
 #include <chrono>
 #include <thread>
 
+#include "toolkit/platform/native/HostTime.h"
+
 namespace tk::platform {
 
 namespace {
-
-// Seconds between 1601-01-01 (the file time epoch) and 1970-01-01.
-constexpr Int64 kFileTimeUnixDelta = 11644473600;
 
 TSystemTime FromTm(const tm& t, long nanoseconds) {
   TSystemTime st;
@@ -106,7 +105,7 @@ Cardinal GetTimeZoneInformation(TTimeZoneInformation& info) {
 
 bool FileTimeToLocalTime(Int64 fileTime, TSystemTime& local) {
   if (fileTime < 0) return false;
-  const time_t seconds = static_cast<time_t>(fileTime / 10000000 - kFileTimeUnixDelta);
+  const time_t seconds = static_cast<time_t>(fileTime / 10000000 - host::kFileTimeUnixDelta);
   tm t{};
   if (!localtime_r(&seconds, &t)) return false;
   local = FromTm(t, static_cast<long>(fileTime % 10000000) * 100);

@@ -19,6 +19,8 @@ inline HMODULE ToModule(THandle module) { return reinterpret_cast<HMODULE>(modul
 inline THandle FromModule(HMODULE module) { return reinterpret_cast<THandle>(module); }
 
 inline LPCWSTR WideArg(const WideString& s) { return reinterpret_cast<LPCWSTR>(s.c_str()); }
+// A text as the LPARAM of a message that takes a wide string.
+inline LPARAM WideParam(const WideString& s) { return reinterpret_cast<LPARAM>(s.c_str()); }
 inline WideString ToWide(const wchar_t* s, std::size_t length) {
   return WideString(reinterpret_cast<const char16_t*>(s), length);
 }

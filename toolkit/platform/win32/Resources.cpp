@@ -2,13 +2,14 @@
 #include "toolkit/platform/Resources.h"
 
 #include "toolkit/platform/TextServices.h"
+#include "toolkit/platform/win32/Interop.h"
 #include "toolkit/platform/win32/Win32.h"
 
 namespace tk::platform {
 
 namespace {
 
-HMODULE ToModule(HModule m) { return reinterpret_cast<HMODULE>(m); }
+using win32::ToModule;
 
 LPCSTR Arg(const TResName& n) { return n.IsId() ? MAKEINTRESOURCEA(n.Id()) : n.Name().c_str(); }
 LPCWSTR Arg(const TWideResName& n) {
