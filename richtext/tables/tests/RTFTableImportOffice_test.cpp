@@ -67,9 +67,6 @@ TEST_F(RTFTableImportOffice, TablesTheOfficeSuiteWroteGiveTheSourcesGrids) {
       {"nested.html", "[c c:X/[c c:N1;N2];Y]/after"},
       {"edges.html", "[1x2 . c|c 1x2 .:p;q|r;s]/after"},
       {"heading.html", "[c c|c c:H1;H2|a;b]/after"},
-      {"short.html",
-       "<table border=\"1\"><tr><td>a</td><td>b</td><td>c</td></tr><tr><td>d</td></tr>"
-       "<tr><td colspan=\"2\">e</td></tr></table>"},
       {"look.html", "[c c c:red;green;plain]/after"},
       {"short.html", "[c c c|c 1x2 .|1x2 . c:a;b;c|d;|e;]/after"},
   };
