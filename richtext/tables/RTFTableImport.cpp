@@ -313,8 +313,11 @@ void TTableBuilder::AddRowRecords(TTableInfo& t, const TRPRTFRowProperties& row,
     for (size_t i = 0; i < count; ++i) {
       TImportedCell& cell = *placed.Cells[i];
       if (cell.Owner || !props(i) || props(i)->VMerge != 2) continue;
-      const auto at = std::lower_bound(above.begin(), above.end(), cell.Left,
-                                       [](const auto& c, Int64 left) { return c->Left < left; });
+      // The first cell above that starts there and has a width: merged cells that took no column end
+      // where the next one starts.
+      auto at = std::lower_bound(above.begin(), above.end(), cell.Left,
+                                 [](const auto& c, Int64 left) { return c->Left < left; });
+      while (at != above.end() && (*at)->Left == cell.Left && (*at)->Right == cell.Left) ++at;
       if (at == above.end() || (*at)->Left != cell.Left) continue;
       TImportedCell* top = (*at)->Owner ? (*at)->Owner : at->get();
       if (top->Left != cell.Left || top->Right != cell.Right || top->LastRow != rowNo - 1) continue;

@@ -88,6 +88,10 @@ TEST_F(RTFTableImport, RowsGiveTheGridTheirEdgesHold) {
        RtfRow("\\cellx2000\\cellx4000\\cellx6000", {"A", "B", "C"}) +
            RtfRow("\\clmgf\\cellx6000\\clmrg\\cellx6000\\clmrg\\cellx6000", {"wide", "", ""}),
        "[c c c|1x3 . .:A;B;C|wide]"},
+      {"a vertical merge below cells that took no column",
+       RtfRow("\\clmgf\\cellx2000\\clmrg\\cellx2000\\clvmgf\\cellx4000", {"A", "", "B"}) +
+           RtfRow("\\cellx2000\\clvmrg\\cellx4000", {"C", ""}),
+       "[c 2x1|c .:A;B|C]"},
       {"a section break ends the table",
        RtfRow("\\cellx2000", {"A"}) + "\\sect\\sectd" + RtfRow("\\cellx2000", {"B"}), "[c:A]/[c:B]"},
       {"a row that merges every cell above leaves no row",
