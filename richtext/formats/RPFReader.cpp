@@ -522,7 +522,10 @@ bool TRPFReader::InsertItem(TOwned<TCustomRPItemInfo> item, AnsiString text) {
       if (!MapTextStyle(styleNo)) return false;
       item->SetAssociatedTextStyleNo(styleNo);
     }
-    if (!item->GetBoolProperty(TRPItemBoolProperty::ibpHasContent)) return true;
+    // A picture written without its body (none to write, or a document that names its picture files)
+    // stays as written when no picture comes for it; other items without content are left out.
+    const bool bodiless = FHeader.ReadMode == 1 && Is<TRPGraphicItemInfo>(item.get());
+    if (!bodiless && !item->GetBoolProperty(TRPItemBoolProperty::ibpHasContent)) return true;
   }
   if (item->StyleNo >= 0 && FStyle) {
     const Longint styleNo = item->GetActualStyleNo(FStyle);

@@ -46,8 +46,6 @@ void TRPRTFReader::Clear() {
   FTableDepth = 0;
   FDepth = 0;
   FSectionLevel = 0;
-  FRowAlignment = 0;
-  FRowAlignmentGiven = false;
   FPosition = rtf_ts_NewPara;
   FShapePictureInserted = FObjectInserted = FAsterisk = FHiddenSwitchingOn = false;
   FBinCount = 0;
@@ -163,10 +161,7 @@ TRPRTFResult TRPRTFReader::Parse() {
 
 TRPRTFResult TRPRTFReader::Finish() {
   UpdateMarker();
-  while (FTableDepth > 0) {
-    --FTableDepth;
-    FireTable(rpf_tbl_TableEnd);
-  }
+  CloseTables();
   // The final ";" of the colour table added an entry no colour followed.
   if (!FColorTable.empty()) FColorTable.pop_back();
   if (FDepth < 0) return TRPRTFResult::UnmatchedClose;

@@ -125,9 +125,6 @@ class TRPRTFReader : public TComponent {
   TRPRTFReaderState& State() { return *FState; }
   Cardinal CodePage() const { return FCodePage; }
   int TableDepth() const { return FTableDepth; }
-  // The row alignment of "trql", "trqr" and "trqc" and whether one was given since the last table start.
-  Byte RowAlignment() const { return FRowAlignment; }
-  bool RowAlignmentGiven() const { return FRowAlignmentGiven; }
 
  private:
   // Ends the parse with a result; caught by ReadFromStream.
@@ -156,6 +153,8 @@ class TRPRTFReader : public TComponent {
   void TakeUnicode(WideChar c);
   void DeliverPending(Request request, bool sync, bool allowClose);
   void SyncTables(bool allowClose);
+  // Ends every open table, innermost first.
+  void CloseTables();
   void FireTable(TRPRTFTableEventKind kind);
   void UpdateMarker();
   void FireText(const AnsiString& text, const WideString& unicode, TRPRTFPosition position);
@@ -225,8 +224,6 @@ class TRPRTFReader : public TComponent {
   Longint FSkipCount = 0;
   int FTableDepth = 0;
   Longint FSectionLevel = 0;  // of "pnseclvl"
-  Byte FRowAlignment = 0;
-  bool FRowAlignmentGiven = false;
 
   bool FShapePictureInserted = false;
   bool FObjectInserted = false;

@@ -622,10 +622,12 @@ bool TRPRTFReader::ApplyRowProperty(TRPRTFProperty p, Longint value) {
       return true;
     case P::trql:
     case P::trqr:
-    case P::trqc:
-      FRowAlignment = static_cast<Byte>(value);
-      FRowAlignmentGiven = true;
+    case P::trqc: {
+      TRPRTFRowProperties& row = FState->RowProps();
+      row.Alignment = static_cast<Byte>(value);
+      row.AlignmentGiven = true;
       return true;
+    }
     case P::trwWidth: {
       TRPRTFRowProperties& row = FState->RowProps();
       SetWidth(value, row.WidthInPercent, row.BestWidth);
@@ -961,10 +963,11 @@ bool TRPRTFReader::ApplyImmediateProperty(TRPRTFProperty p, Longint value) {
       return true;
     case P::sect:
       // A section break also ends its paragraph (writers leave out the "par" before it), but never makes
-      // an empty one after a paragraph that has just ended.
-      if (st.Destination == Dest::Normal &&
-          (!FText.empty() || !FUnicodeText.empty() || FPosition != rtf_ts_NewPara))
+      // an empty one after a paragraph that has just ended; and no table goes on into the next section.
+      if (st.Destination != Dest::Normal) return true;
+      if (!FText.empty() || !FUnicodeText.empty() || FPosition != rtf_ts_NewPara)
         DeliverTextChar(kRTFParagraphEnd);
+      CloseTables();
       return true;
     case P::pnseclvl:
       FSectionLevel = value;

@@ -205,12 +205,18 @@ void TRPRTFReader::SyncTables(bool allowClose) {
   const int wanted = para.InTable ? std::clamp<Longint>(para.NestingLevel, 0, kRTFMaxTableDepth) : 0;
   while (FTableDepth < wanted) {
     UpdateMarker();
-    FRowAlignmentGiven = false;
     ++FTableDepth;
     FireTable(rpf_tbl_TableStart);
   }
   if (!allowClose || para.NoOverlap) return;
   while (FTableDepth > wanted) {
+    --FTableDepth;
+    FireTable(rpf_tbl_TableEnd);
+  }
+}
+
+void TRPRTFReader::CloseTables() {
+  while (FTableDepth > 0) {
     --FTableDepth;
     FireTable(rpf_tbl_TableEnd);
   }

@@ -39,6 +39,8 @@ void TRPRTFRowProperties::Reset() {
   CellsNeedCompletion = true;
   LastCellOpen = true;
   OwnSizes = false;
+  Alignment = 0;
+  AlignmentGiven = false;
   for (int i = 0; i < 4; ++i) {
     Padding[i] = Spacing[i] = 0;
     PaddingInTwips[i] = SpacingInTwips[i] = false;
@@ -58,6 +60,8 @@ void TRPRTFRowProperties::Assign(const TRPRTFRowProperties& source) {
   CellsNeedCompletion = source.CellsNeedCompletion;
   LastCellOpen = source.LastCellOpen;
   OwnSizes = source.OwnSizes;
+  Alignment = source.Alignment;
+  AlignmentGiven = source.AlignmentGiven;
   for (int i = 0; i < 4; ++i) {
     Padding[i] = source.Padding[i];
     Spacing[i] = source.Spacing[i];

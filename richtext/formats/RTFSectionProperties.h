@@ -92,6 +92,9 @@ class TRPRTFRowProperties {
   bool CellsNeedCompletion = true;
   bool LastCellOpen = true;
   bool OwnSizes = false;
+  // "trql", "trqr", "trqc": left 0, right 1, centred 2; given says whether the row had one.
+  Byte Alignment = 0;
+  bool AlignmentGiven = false;
   Longint Padding[4] = {};      // left, top, right, bottom
   Longint Spacing[4] = {};      // left, top, right, bottom
   bool PaddingInTwips[4] = {};  // "trpaddf" 3

@@ -315,6 +315,7 @@ bool TRPRTFWriter::OpenLinkField(int itemNo) {
 }
 
 void TRPRTFWriter::WriteBody(int startNo, int endNo, int startOffs, int endOffs) {
+  LastWritten = nullptr;
   for (int i = startNo; i <= endNo; ++i) {
     TCustomRPItemInfo* item = Data->GetItem(i);
     const bool text = item->StyleNo >= 0;
@@ -354,6 +355,7 @@ void TRPRTFWriter::WriteBody(int startNo, int endNo, int startOffs, int endOffs)
       Write("}}");
       CurStyleNo = -1;
     }
+    LastWritten = item;
   }
   if (Data->NotAddedCP) WriteBookmark(Data->NotAddedCP);
 }

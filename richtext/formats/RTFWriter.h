@@ -38,6 +38,8 @@ class TRPRTFWriter {
   Longint CurParaNo = -1;
   Longint CurStyleNo = -1;
   int BookmarkCounter = 0;
+  // The item the body wrote last; nil before its first.
+  const TCustomRPItemInfo* LastWritten = nullptr;
 
   void FillFontTable();
   void WriteHeader();

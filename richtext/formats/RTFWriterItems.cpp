@@ -24,6 +24,7 @@ class TRPRTFWriterItemContext : public TRPRTFItemContext {
     ColorList = writer.ColorList;
     ListBase = writer.ListBase;
     ListCounter = writer.ListCounter;
+    ItemBefore = writer.LastWritten;
   }
 
   void WriteFontProps(TStream* stream, const TRPMarkerFont& font) override {

@@ -9,6 +9,7 @@
 namespace tk {
 
 class TCustomRPData;
+class TCustomRPItemInfo;
 class TRPColorList;
 class TRPIntegerList;
 class TRPMarkerFont;
@@ -27,6 +28,8 @@ class TRPRTFItemContext {
   // that restarts its numbering took.
   TRPIntegerList* ListBase = nullptr;
   TRPIntegerList* ListCounter = nullptr;
+  // The item written just before this one in the same document; nil for the first one written.
+  const TCustomRPItemInfo* ItemBefore = nullptr;
 
   // The font table entry, size, styles, language and colour of a marker font.
   virtual void WriteFontProps(TStream* stream, const TRPMarkerFont& font) = 0;

@@ -122,9 +122,10 @@ class TTableBuilder : public TRPRTFTableBuilder {
   void EndRow();
   void EndTable();
 
-  // The row's edges placed among the table's (each past the one before); false, placing none, when the
-  // table would pass a cap.
-  bool PlaceEdges(TTableInfo& t, std::vector<Int64>& edges);
+  // The row's edges placed among the table's (each past the one before, but where the cell ending there
+  // is merged into the one before: there an edge on or left of the one before is that edge); false,
+  // placing none, when the table would pass a cap.
+  bool PlaceEdges(TTableInfo& t, std::vector<Int64>& edges, const TRPRTFRowProperties& row);
   void AddRowRecords(TTableInfo& t, const TRPRTFRowProperties& row, const std::vector<Int64>& edges,
                      std::vector<TOwned<TRPTableCellData>>& filled);
   void AddRowProperties(TTableInfo& t, const TRPRTFRowProperties& row, int rowNo);
@@ -231,7 +232,7 @@ void TTableBuilder::EndRow() {
   edges[0] = row.Left;
   for (int i = 0; i < count; ++i)
     edges[i + 1] = i < defined ? Int64{row.Cells[i].RightBoundary} : edges[i] + kUndefinedCellWidth;
-  if (!t.Overflowed && PlaceEdges(t, edges)) return AddRowRecords(t, row, edges, cells);
+  if (!t.Overflowed && PlaceEdges(t, edges, row)) return AddRowRecords(t, row, edges, cells);
   // Past a cap the rest of the table comes in as paragraphs after it.
   t.Overflowed = true;
   if (!t.Overflow) {
@@ -241,12 +242,17 @@ void TTableBuilder::EndRow() {
   for (auto& cell : cells) t.Overflow->MoveItemsFrom(cell.get());
 }
 
-bool TTableBuilder::PlaceEdges(TTableInfo& t, std::vector<Int64>& edges) {
+bool TTableBuilder::PlaceEdges(TTableInfo& t, std::vector<Int64>& edges, const TRPRTFRowProperties& row) {
   std::vector<Int64> added;
   Int64 prev = std::numeric_limits<Int64>::min();
-  for (Int64& e : edges) {
+  for (size_t i = 0; i < edges.size(); ++i) {
+    Int64& e = edges[i];
+    // Writers repeat the edge of the cell a merged one belongs to: the merged cell takes no column.
+    const bool merged = i >= 2 && i - 1 < row.Cells.size() && row.Cells[i - 1].HMerge == 2;
     const auto near = t.Edges.lower_bound(e - 1);
-    if (near != t.Edges.end() && *near <= e + 1 && *near > prev) {
+    if (merged && e <= prev + 1) {
+      e = prev;
+    } else if (near != t.Edges.end() && *near <= e + 1 && *near > prev) {
       e = *near;
     } else if (e > prev + 1) {
       t.Edges.insert(e);
@@ -291,6 +297,11 @@ void TTableBuilder::AddRowRecords(TTableInfo& t, const TRPRTFRowProperties& row,
     if (own && props(i) && props(i)->HMerge == 2) {
       cell->Owner = own;
       own->Right = cell->Right;
+    } else if (own && i > filled.size() && !own->Content) {
+      // Cells defined past the last one the row filled are one empty cell: a definition repeated row
+      // after row would otherwise cost a document a cell, not a byte of text.
+      cell->Owner = own;
+      own->Right = cell->Right;
     } else {
       own = cell.get();
     }
@@ -302,8 +313,11 @@ void TTableBuilder::AddRowRecords(TTableInfo& t, const TRPRTFRowProperties& row,
     for (size_t i = 0; i < count; ++i) {
       TImportedCell& cell = *placed.Cells[i];
       if (cell.Owner || !props(i) || props(i)->VMerge != 2) continue;
-      const auto at = std::lower_bound(above.begin(), above.end(), cell.Left,
-                                       [](const auto& c, Int64 left) { return c->Left < left; });
+      // The first cell above that starts there and has a width: merged cells that took no column end
+      // where the next one starts.
+      auto at = std::lower_bound(above.begin(), above.end(), cell.Left,
+                                 [](const auto& c, Int64 left) { return c->Left < left; });
+      while (at != above.end() && (*at)->Left == cell.Left && (*at)->Right == cell.Left) ++at;
       if (at == above.end() || (*at)->Left != cell.Left) continue;
       TImportedCell* top = (*at)->Owner ? (*at)->Owner : at->get();
       if (top->Left != cell.Left || top->Right != cell.Right || top->LastRow != rowNo - 1) continue;
@@ -334,7 +348,7 @@ void TTableBuilder::AddRowRecords(TTableInfo& t, const TRPRTFRowProperties& row,
 
 void TTableBuilder::AddRowProperties(TTableInfo& t, const TRPRTFRowProperties& row, int rowNo) {
   if (row.HeadingRow) t.HeadingRows = rowNo + 1;
-  if (FHost.Reader().RowAlignmentGiven()) t.Alignment = FHost.Reader().RowAlignment();
+  if (row.AlignmentGiven) t.Alignment = row.Alignment;
   const auto spacingInTwips = [&](int side) { return row.SpacingInTwips[side] && row.Spacing[side] >= 0; };
   if (spacingInTwips(1)) {
     if (rowNo == 0) {
@@ -470,15 +484,25 @@ bool TTableBuilder::BuildGrid(TTableInfo& t) {
       for (int r = top; r <= bottom; ++r)
         for (int c = left; c < right; ++c) covered[static_cast<size_t>(r) * cols + c] = true;
     }
-  // Positions no RTF cell of their row reaches get empty cells without borders.
+  // Positions no RTF cell of their row reaches get an empty cell without borders a stretch: rows that
+  // cover a part of a wide table would otherwise cost a document a position, the grid's size rather
+  // than the text's.
+  const auto isCovered = [&](int r, int c) { return covered[static_cast<size_t>(r) * cols + c]; };
   for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < cols; ++c) {
-      if (covered[static_cast<size_t>(r) * cols + c]) continue;
+    for (int c = 0; c < cols;) {
+      if (isCovered(r, c)) {
+        ++c;
+        continue;
+      }
+      int end = c + 1;
+      while (end < cols && !isCovered(r, end)) ++end;
       TRPTableRow* target = grid.GetRow(r);
       TRPTableCellData* cell = Create<TRPTableCellData>(target);
       target->PutCellAt(c, cell);
+      cell->ColSpan = end - c;
       cell->VisibleBorders.SetAll(false);
       cell->Clear();
+      c = end;
     }
   if (t.HeadingRows > 0) {
     int heading = 0;

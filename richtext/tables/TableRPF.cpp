@@ -76,6 +76,10 @@ void WriteTableRecord(TRPTableItemInfo* table, TStream* stream, TCustomRPData* r
 bool ReadTableData(TRPTableItemInfo* table, std::string_view data, bool binary) {
   if (table->GetNestingLevel() >= rpMaxTableNesting) return false;
   table->RPFPartStartRow = 0;
+  // A separator is written whenever it is not empty (an empty string is every string property's default
+  // in a component stream): one the stream leaves out was empty.
+  table->TextRowSeparator.clear();
+  table->TextColSeparator.clear();
   TOwned<TRPTableSW> carrier(Create<TRPTableSW>(nullptr));
   carrier->Table = table;
   if (!(binary ? LoadComponentInto(data, carrier.get()) : LoadComponentIntoFromHex(data, carrier.get())))

@@ -260,6 +260,9 @@ void TRPTableItemInfo::CollectRTFTableEntries(TRPColorList* colors, TRPIntegerLi
   if (HRuleWidth > 0) colors->AddUniqueColor(HRuleColor);
   Rows->ForEachCell([&](TRPTableCellData* cell, int, int) {
     colors->AddUniqueColor(cell->Color);
+    // The background a cell is written with falls back to the paragraph's or the document's colour,
+    // which would otherwise be missing from the table of colours.
+    colors->AddUniqueColor(GetCellColor(cell));
     colors->AddUniqueColor(cell->BorderColor);
     colors->AddUniqueColor(cell->BorderLightColor);
     cell->MakeRTFTables(colors, listOverrides, /*fill=*/false);
@@ -282,6 +285,9 @@ void TRPTableItemInfo::LayOutForSaving() {
 void TRPTableItemInfo::SaveRTF(TStream* stream, TCustomRPData* rpData, const AnsiString&,
                                TRPRTFItemContext& context) {
   if (!Rows->IsEmpty()) {
+    // Rows right after those of another table would join that table in every reader: an empty paragraph
+    // (the paragraph this item's properties have just opened) parts them.
+    if (Is<TRPTableItemInfo>(context.ItemBefore)) WriteStreamString(stream, "\\par ");
     LayOutForSaving();
     TRPTableRTFWriter writer(*this, stream, rpData, context);
     for (int r = 0; r < Rows->Count(); ++r) writer.WriteRow(r);

@@ -5,6 +5,7 @@
 #include "richtext/formats/RPDataFormats.h"
 #include "richtext/formats/RPLayoutInfo.h"
 #include "richtext/formats/tests/RPFTestData.h"
+#include "richtext/model/GraphicItemInfo.h"
 #include "richtext/model/RichPaneError.h"
 #include "toolkit/base/Endian.h"
 #include "toolkit/classes/Writer.h"
@@ -148,6 +149,39 @@ TEST(RPFRoundTrip, DocumentsSurviveBothForms) {
       g.Doc->SetRPFOptions(f.Doc->GetRPFOptions());
       EXPECT_EQ(WriteToString(g.Doc.get()), rpf);
     }
+  }
+}
+
+// A picture item without its image (none was loaded, or the document names its files and the
+// application gave none) is written without a body and read back as it was, size and file name kept.
+TEST(RPFRoundTrip, PicturesWithoutAnImageStay) {
+  for (bool binary : {false, true}) {
+    SCOPED_TRACE(binary ? "binary" : "text");
+    TRPFFixture f;
+    f.Doc->AddText("before", 0, 0);
+    for (TRPGraphicItemInfo* picture :
+         {Create<TRPGraphicItemInfo>(f.Doc.get()),
+          static_cast<TRPGraphicItemInfo*>(Create<TRPHotGraphicItemInfo>(f.Doc.get()))}) {
+      picture->ImageWidth = 40;
+      picture->ImageHeight = 30;
+      picture->ImageFileName = "photo.png";
+      picture->ParaNo = 0;
+      f.Doc->AddItemAsIs("picture", picture);
+    }
+    f.Doc->AddText("after", 0, -1);
+    const TRPFOptions o = f.Doc->GetRPFOptions();
+    f.Doc->SetRPFOptions(binary ? o + TRPFOptions{rpfoSaveBinary} : o - TRPFOptions{rpfoSaveBinary});
+    const std::string rpf = WriteToString(f.Doc.get());
+    TRPFFixture g;
+    g.Doc->SetRPFOptions(f.Doc->GetRPFOptions());
+    ASSERT_TRUE(LoadFromString(g.Doc.get(), rpf));
+    EXPECT_EQ(Dump(g.Doc.get()), Dump(f.Doc.get()));
+    ASSERT_EQ(g.Doc->GetItemCount(), 4);
+    const auto* read = dynamic_cast<const TRPGraphicItemInfo*>(g.Doc->GetItem(2));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->ImageWidth, 40);
+    EXPECT_EQ(read->ImageFileName, "photo.png");
+    EXPECT_EQ(WriteToString(g.Doc.get()), rpf);
   }
 }
 

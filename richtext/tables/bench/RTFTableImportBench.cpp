@@ -3,6 +3,12 @@
 // with text between tables). Beside it, in the same run: the import of the same file ignoring tables (the
 // goal: building the tables costs at most twice that), and the office suite's own headless conversion of
 // the file to text, with its start-up on an empty file reported beside (the goal: faster than the suite).
+// First, each in a process of its own so that its peak memory is its own: the import of generated files
+// of sparse rows, each row covering a part of a table whose width grows row by row, up to the caps of one
+// table and of one import, and of rows that fill one cell of a wide definition they repeat (the goal: well
+// under a second and 100 MB).
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -67,6 +73,66 @@ double Seconds(const std::chrono::steady_clock::time_point& start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Tables of 316 rows, row r holding one cell from the left margin to an edge of its own: the table grows
+// a column a row to 316 x 316, within the cap of one table, and leaves most positions to no cell.
+std::string SparseRowsRtf(int tables) {
+  std::string s = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}";
+  for (int t = 0; t < tables; ++t) {
+    for (int r = 0; r < 316; ++r)
+      s += "\\trowd\\cellx" + std::to_string(10 + 3 * r) + "\\pard\\intbl " + std::to_string(r) +
+           "\\cell\\row";
+    s += "\\pard table " + std::to_string(t) + "\\par";
+  }
+  return s + "}";
+}
+
+// Tables of 316 rows under one definition of 316 cells, each row filling its first cell only: the rows
+// repeat the definition without a byte of their own.
+std::string UnfilledRowsRtf(int tables) {
+  std::string s = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}";
+  for (int t = 0; t < tables; ++t) {
+    s += "\\trowd";
+    for (int c = 0; c < 316; ++c) s += "\\cellx" + std::to_string(10 + 3 * c);
+    for (int r = 0; r < 316; ++r) s += "\\pard\\intbl " + std::to_string(r) + "\\cell\\row";
+    s += "\\pard table " + std::to_string(t) + "\\par";
+  }
+  return s + "}";
+}
+
+long MaxRssKB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+// Imports the file once in a child process and prints its time and how far the import raised the
+// child's peak resident memory.
+void MeasureSparseImport(const std::string& name, const std::string& rtf, TRPStyle* style) {
+  std::fflush(stdout);
+  const pid_t child = fork();
+  if (child < 0) return;
+  if (child == 0) {
+    const long before = MaxRssKB();
+    const auto start = std::chrono::steady_clock::now();
+    TOwned<test::TTestFormattedData> doc(Create<test::TTestFormattedData>());
+    doc->Style = style;
+    if (test::ImportRtfText(rtf, doc.get()) != TRPRTFResult::Ok) _exit(1);
+    const double seconds = Seconds(start);
+    int cells = 0;
+    for (int i = 0; i < doc->GetItemCount(); ++i)
+      if (auto* table = dynamic_cast<TRPTableItemInfo*>(doc->GetItem(i)))
+        table->Rows->ForEachCell([&](TRPTableCellData*, int, int) { ++cells; });
+    std::printf("%-30s %6.1f KB: %8.1f ms, peak memory +%7.1f MB, %d cells\n", name.c_str(),
+                static_cast<double>(rtf.size()) / 1024, seconds * 1000,
+                static_cast<double>(MaxRssKB() - before) / 1024, cells);
+    std::fflush(stdout);
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::printf("%s: the import failed\n", name.c_str());
+}
+
 // Runs the office suite headless on the files of `dir` with a profile there; false when it failed.
 bool RunOffice(const std::string& dir, const std::string& files, const std::string& format,
                const std::string& inFilter = {}) {
@@ -89,6 +155,12 @@ double BestOfficeSeconds(const std::string& dir, const std::string& file, int ru
 
 int Run() {
   testsupport::KeepFreedMemoryWarm();
+  TOwned<TRPStyle> style(Create<TRPStyle>(nullptr));
+  MeasureSparseImport("sparse rows, one table", SparseRowsRtf(1), style.get());
+  MeasureSparseImport("sparse rows, the import's cap", SparseRowsRtf(10), style.get());
+  MeasureSparseImport("unfilled rows, one table", UnfilledRowsRtf(1), style.get());
+  MeasureSparseImport("unfilled rows, the import's cap", UnfilledRowsRtf(10), style.get());
+
   char dirName[] = "/tmp/zelmo-rtf-tables-bench-XXXXXX";
   if (!mkdtemp(dirName)) return 1;
   const std::string dir = dirName;
@@ -107,7 +179,6 @@ int Run() {
   std::ofstream(dir + "/empty.rtf", std::ios::binary) << "{\\rtf1}";
   const double mb = static_cast<double>(rtf.size()) / 1e6;
 
-  TOwned<TRPStyle> style(Create<TRPStyle>(nullptr));
   std::string firstGrid;
   const auto import = [&](bool ignoreTables, int& tables, int& items) {
     return testsupport::BestSeconds(5, [&] {

@@ -27,6 +27,9 @@ const std::map<std::string, std::string>& OfficeTableSources() {
       {"heading.html",
        "<table border=\"1\"><thead><tr><th>H1</th><th>H2</th></tr></thead>"
        "<tbody><tr><td>a</td><td>b</td></tr></tbody></table>"},
+      {"short.html",
+       "<table border=\"1\"><tr><td>a</td><td>b</td><td>c</td></tr><tr><td>d</td></tr>"
+       "<tr><td colspan=\"2\">e</td></tr></table>"},
       {"look.html",
        "<table border=\"1\"><tr><td bgcolor=\"#ff0000\" valign=\"bottom\">red</td>"
        "<td bgcolor=\"#00ff00\" valign=\"middle\">green</td><td valign=\"top\">plain</td></tr></table>"},
@@ -60,9 +63,12 @@ TEST_F(RTFTableImportOffice, TablesTheOfficeSuiteWroteGiveTheSourcesGrids) {
     const char* name;
     std::string expected;
   } cases[] = {
-      {"merged.html", "[1x2 . 2x1|c c .:A;C|D;E]/after"}, {"nested.html", "[c c:X/[c c:N1;N2];Y]/after"},
-      {"edges.html", "[1x2 . c|c 1x2 .:p;q|r;s]/after"},  {"heading.html", "[c c|c c:H1;H2|a;b]/after"},
+      {"merged.html", "[1x2 . 2x1|c c .:A;C|D;E]/after"},
+      {"nested.html", "[c c:X/[c c:N1;N2];Y]/after"},
+      {"edges.html", "[1x2 . c|c 1x2 .:p;q|r;s]/after"},
+      {"heading.html", "[c c|c c:H1;H2|a;b]/after"},
       {"look.html", "[c c c:red;green;plain]/after"},
+      {"short.html", "[c c c|c 1x2 .|1x2 . c:a;b;c|d;|e;]/after"},
   };
   for (const auto& c : cases) {
     ASSERT_FALSE(rtf[c.name].empty()) << c.name;

@@ -79,6 +79,21 @@ TEST_F(RTFTableImport, RowsGiveTheGridTheirEdgesHold) {
       {"a row starting further right",
        RtfRow("\\cellx2000\\cellx4000", {"A", "B"}) + RtfRow("\\trleft2000\\cellx4000", {"C"}),
        "[c c|c c:A;B|;C]"},
+      {"the positions a short row leaves are one empty cell",
+       RtfRow("\\cellx2000\\cellx4000\\cellx6000", {"A", "B", "C"}) + RtfRow("\\cellx2000", {"D"}),
+       "[c c c|c 1x2 .:A;B;C|D;]"},
+      {"the cells a row defines past those it fills are one empty cell",
+       RtfRow("\\cellx1000\\cellx2000\\cellx3000\\cellx4000", {"A"}), "[c 1x3 . .:A;]"},
+      {"merged cells repeating their owner's edge take no column",
+       RtfRow("\\cellx2000\\cellx4000\\cellx6000", {"A", "B", "C"}) +
+           RtfRow("\\clmgf\\cellx6000\\clmrg\\cellx6000\\clmrg\\cellx6000", {"wide", "", ""}),
+       "[c c c|1x3 . .:A;B;C|wide]"},
+      {"a vertical merge below cells that took no column",
+       RtfRow("\\clmgf\\cellx2000\\clmrg\\cellx2000\\clvmgf\\cellx4000", {"A", "", "B"}) +
+           RtfRow("\\cellx2000\\clvmrg\\cellx4000", {"C", ""}),
+       "[c 2x1|c .:A;B|C]"},
+      {"a section break ends the table",
+       RtfRow("\\cellx2000", {"A"}) + "\\sect\\sectd" + RtfRow("\\cellx2000", {"B"}), "[c:A]/[c:B]"},
       {"a row that merges every cell above leaves no row",
        RtfRow("\\clvmgf\\cellx2000\\clvmgf\\cellx4000", {"A", "B"}) +
            RtfRow("\\clvmrg\\cellx2000\\clvmrg\\cellx4000", {"", ""}),
@@ -140,6 +155,39 @@ TEST_F(RTFTableImport, TablePropertiesComeFromTheRows) {
   EXPECT_EQ(table->CellHSpacing, -1);
   // A page break read before the table goes before it.
   EXPECT_TRUE(table->GetPageBreakBefore());
+}
+
+// Each table takes the alignment its own rows give: a row alignment read before the table's first text,
+// or before a table nested in it, is the table's; the next table starts without it.
+TEST_F(RTFTableImport, RowAlignmentIsEachTablesOwn) {
+  const std::string nested =
+      "\\trowd\\trqr\\cellx3000\\cellx6000\\pard\\intbl X\\par\\itap2 N\\nestcell{\\*\\nesttableprops"
+      "\\trowd\\cellx1000\\nestrow}\\pard\\intbl\\itap1 Y\\cell Z\\cell\\row";
+  const TRtfGridCase cases[] = {
+      {"one centred row", RtfRow("\\trqc\\cellx3000", {"a"}), "center"},
+      {"a right-aligned row around a nested table", nested, "right left"},
+      {"a table after a centred one",
+       RtfRow("\\trqc\\cellx3000", {"a"}) + "\\pard x\\par" + RtfRow("\\cellx3000", {"b"}), "center left"},
+  };
+  const auto alignments = [&](const TCustomRPData& d, const auto& self) -> std::string {
+    std::string s;
+    for (int i = 0; i < d.GetItemCount(); ++i)
+      if (const auto* table = dynamic_cast<const TRPTableItemInfo*>(d.GetItem(i))) {
+        const TRPAlignment a = Style->ParaStyles()->GetItem(table->ParaNo)->Alignment;
+        s += std::string(s.empty() ? "" : " ") + (a == rpaCenter  ? "center"
+                                                  : a == rpaRight ? "right"
+                                                                  : "left");
+        table->Rows->ForEachCell([&](TRPTableCellData* cell, int, int) {
+          if (const std::string inner = self(*cell, self); !inner.empty()) s += " " + inner;
+        });
+      }
+    return s;
+  };
+  for (const TRtfGridCase& c : cases) {
+    Host->Clear();
+    Import(RtfDoc(c.body));
+    EXPECT_EQ(alignments(*Host, alignments), c.expected) << c.name;
+  }
 }
 
 TEST_F(RTFTableImport, IgnoringTablesGivesParagraphs) {
@@ -227,6 +275,11 @@ TEST_F(RTFTableImport, RowsPastThePositionCapComeInAsParagraphsAfterTheTable) {
   EXPECT_EQ(table->Rows->Count(), 316);
   EXPECT_EQ(table->Rows->GetColCount(), 316);
   EXPECT_EQ(table->GetCell(315, 0)->ColSpan, 316);
+  // The positions right of each shorter row are one empty cell, not one each.
+  EXPECT_EQ(table->GetCell(0, 1)->ColSpan, 315);
+  int cells = 0;
+  table->Rows->ForEachCell([&](TRPTableCellData*, int, int) { ++cells; });
+  EXPECT_EQ(cells, 316 + 315);
   EXPECT_EQ(Texts(*table->GetCell(315, 0)), "r315");
   std::string rest;
   for (int i = 1; i < Host->GetItemCount(); ++i) rest += Host->GetItemText(i) + "/";

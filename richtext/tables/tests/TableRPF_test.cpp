@@ -199,6 +199,34 @@ TEST_F(TableRPF, RandomNestedTablesReadBackAsWritten) {
   }
 }
 
+// The separators of the table's text form come back as they were written, empty ones included (a
+// component stream leaves an empty string out).
+TEST_F(TableRPF, TextSeparatorsReadBackAsWritten) {
+  const struct {
+    const char* row;
+    const char* col;
+  } cases[] = {{"\r\n", "\r\n"}, {"", ""}, {"\n", ""}, {"", " | "}};
+  for (const auto& c : cases) {
+    Host->Clear();
+    TRPTableItemInfo* table = AddTable(2, 2);
+    table->TextRowSeparator = c.row;
+    table->TextColSeparator = c.col;
+    for (bool binary : {false, true}) {
+      SCOPED_TRACE(std::string(binary ? "binary, " : "text, ") + "row \"" + c.row + "\" col \"" + c.col +
+                   "\"");
+      SetBinary(binary);
+      const std::string written = Save();
+      TOwned<THostDoc> doc;
+      ASSERT_TRUE(LoadInto(doc, written));
+      auto* read = dynamic_cast<TRPTableItemInfo*>(doc->GetItem(0));
+      ASSERT_NE(read, nullptr);
+      EXPECT_EQ(read->TextRowSeparator, c.row);
+      EXPECT_EQ(read->TextColSeparator, c.col);
+      EXPECT_EQ(Save(doc.get()), written);
+    }
+  }
+}
+
 // A page part holds the heading rows once: before a part that starts below them, and as its own rows in a
 // part that starts with them.
 TEST_F(TableRPF, PagePartsKeepTheirHeadingRowsOnce) {

@@ -197,6 +197,27 @@ TEST_F(TableRTF, KeywordsFollowTheTablesAndCellsProperties) {
   }
 }
 
+// A cell without a colour of its own in a table without one is written with the document's colour, which
+// the colour table holds.
+TEST_F(TableRTF, CellBackgroundsFallingBackToTheDocumentsColourAreInTheColourTable) {
+  TRPTableItemInfo* t = AddTable(1, 2);
+  t->SetColor(clNone);
+  t->GetCell(0, 1)->SetColor(clLime);
+  Style->Color = TColor(0x123456);  // none of the colours every colour table has
+  const std::string rtf = Rtf();
+  const size_t table = rtf.find("{\\colortbl");
+  ASSERT_NE(table, std::string::npos) << rtf;
+  std::vector<std::string> entries;
+  std::istringstream list(rtf.substr(table + 10, rtf.find('}', table) - table - 10));
+  for (std::string entry; std::getline(list, entry, ';');) entries.push_back(entry);
+  std::vector<std::string> backgrounds;
+  for (const long long index : KeywordValues(rtf, "\\clcbpat"))
+    backgrounds.push_back(index >= 0 && index < static_cast<long long>(entries.size()) ? entries[index]
+                                                                                       : "?");
+  EXPECT_EQ(backgrounds, (std::vector<std::string>{"\\red86\\green52\\blue18", "\\red0\\green255\\blue0"}))
+      << rtf;
+}
+
 TEST_F(TableRTF, MergedCellsHaveOneDefinition) {
   TRPTableItemInfo* t = AddTable(3, 3);
   t->Rows->MergeCells(0, 0, 2, 1, false, true);  // (0,0) over two columns
@@ -421,6 +442,53 @@ TEST_F(TableRTFReaders, TheOfficeSuiteSeesTheSameTables) {
     const long long ours = EdgeTwips(Outer, c) - (c == 0 ? 0 : EdgeTwips(Outer, c - 1));
     EXPECT_NEAR(w, ours, 30) << "column " << c << ": " << got[0];
   }
+#endif
+}
+
+// Tables one right after another, at the top and in a cell: each stays a table of its own in our import
+// and in the office suite's reading.
+struct AdjacentTables : TableRTFReaders {
+  void Fill() {
+    Host->AddText("Before", 0, 0);
+    AddTable(1, 2);
+    AddTable(2, 1);
+    TRPTableItemInfo* outer = AddTable(1, 1);
+    AddTable(1, 1, outer->GetCell(0, 0));
+    AddTable(1, 2, outer->GetCell(0, 0));
+    Host->AddText("After", 0, 0);
+  }
+};
+
+TEST_F(AdjacentTables, OurImportReadsEachTableApart) {
+  Fill();
+  TOwned<THostDoc> back{MakeHost()};
+  ASSERT_EQ(ImportRtfText(Rtf(), back.get()), TRPRTFResult::Ok);
+  // An empty paragraph parts each pair.
+  EXPECT_EQ(RtfDescribe(*back), "Before/[c c:0,0;0,1]//[c|c:0,0|1,0]//[c:0,0/[c:0,0]//[c c:0,0;0,1]]/After");
+}
+
+TEST_F(AdjacentTables, TheOfficeSuiteReadsEachTableApart) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the office suite runs on the host only";
+#else
+  Fill();
+  const std::map<std::string, std::string> converted =
+      ConvertWithOffice("adjacent_tables_office", {{"t.rtf", Rtf()}}, "fodt");
+  ASSERT_FALSE(converted.empty() || converted.at("t.rtf").empty()) << "the office suite converted nothing";
+  const char* data = std::getenv("ZELMO_TEST_DATA");
+  ASSERT_NE(data, nullptr);
+  const std::string fodt = WriteTempFile("adjacent_tables_office.fodt", converted.at("t.rtf"));
+  const std::string features = RunCommand("python3 '" + std::string(data) + "/odf_tables.py' '" + fodt + "'");
+  std::remove(fodt.c_str());
+  std::vector<std::string> rows;
+  std::istringstream lines(features);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("row: ", 0) == 0) rows.push_back(line.substr(5));
+  // The three tables at the top in order, then the two in the last one's cell.
+  EXPECT_EQ(Occurrences(features, "columns:"), 5u) << features;
+  EXPECT_EQ(rows, (std::vector<std::string>{"[0,0] 1x1 | [0,1] 1x1", "[0,0] 1x1", "[1,0] 1x1",
+                                            "[0,0 +table] 1x1", "[0,0] 1x1", "[0,0] 1x1 | [0,1] 1x1"}))
+      << features;
 #endif
 }
 

@@ -62,10 +62,13 @@ TEST(PictureRecords, WithoutBodiesTheApplicationSuppliesThem) {
   EXPECT_EQ(doc->Asked, std::vector<std::string>{"logo"});
   ASSERT_EQ(doc->GetItemCount(), 1);
   EXPECT_EQ(static_cast<TRPGraphicItemInfo*>(doc->GetItem(0))->GetImage()->Width(), 5);
-  // Without a supplier the picture record is dropped.
+  // Without a supplier the picture stays without an image and is written back as it was read.
   TRPFFixture g;
+  g.Doc->SetRPFOptions(f.Doc->GetRPFOptions());
   ASSERT_TRUE(LoadFromString(g.Doc.get(), rpf));
-  EXPECT_EQ(g.Doc->GetItemCount(), 0);
+  ASSERT_EQ(g.Doc->GetItemCount(), 1);
+  EXPECT_EQ(static_cast<TRPGraphicItemInfo*>(g.Doc->GetItem(0))->GetImage(), nullptr);
+  EXPECT_EQ(WriteToString(g.Doc.get()), rpf);
 }
 
 }  // namespace
