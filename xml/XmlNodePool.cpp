@@ -32,8 +32,8 @@ struct TXmlNodePool::TBlock {
 // Room for the block's header, so that what follows it stays aligned.
 constexpr size_t kHeaderSize = AlignUp(sizeof(void*));
 
-void TXmlNodePool::Release() {
-  if (FReferences.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+void TXmlNodePool::ReleaseNodeReferences(size_t count) {
+  if (FReferences.fetch_sub(count, std::memory_order_acq_rel) == count) delete this;
 }
 
 void TXmlNodePool::TakeSpareReferences() {

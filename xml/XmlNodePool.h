@@ -29,7 +29,9 @@ class TXmlNodePool {
 
   void AddRef() { FReferences.fetch_add(1, std::memory_order_relaxed); }
   // With the last reference the pool and every block go.
-  void Release();
+  void Release() { ReleaseNodeReferences(1); }
+  // Drops `count` references at once, the nodes of a subtree freed together.
+  void ReleaseNodeReferences(size_t count);
 
   // A reference for a node the parse makes, from a batch counted at once: a locked count for each node
   // made every node wait for its stores to reach memory, which doubled the time of a load.
