@@ -22,6 +22,10 @@ namespace tk {
 // takes memory and node references, one at a time per pool; references may go from any thread.
 class TXmlNodePool {
  public:
+  // The header of a block of the pool's memory (XmlNodePool.cpp).
+  struct TBlock;
+  // The bytes of the blocks that freed pools keep for the pools after them.
+  static size_t KeptBytes();
   // A new pool with one reference, the caller's.
   static TXmlNodePool* Create() { return new TXmlNodePool; }
   TXmlNodePool(const TXmlNodePool&) = delete;
@@ -73,7 +77,9 @@ class TXmlNodePool {
   }
 
  private:
-  struct TBlock;
+  // A block of `size` bytes, and its end: the largest blocks come from those freed pools left.
+  static TBlock* NewBlock(size_t size);
+  static void FreeBlock(TBlock* block);
 
   // Eight bytes a step, the last step over the name's last eight (or its few bytes): names are short,
   // and most take a step or two.
