@@ -147,6 +147,7 @@ class NodeLog : public TObject {
 // start gives: the same nodes, each once, the same text as an ANSI document has.
 TEST(XmlParser, UndeclaredInputFoundNotUtf8LateIsReadAsAnsi) {
   const std::string items = Repeat("<i>caf\xC3\xA9</i>", 5000);  // several read batches of UTF-8
+  // 0xC9 is a letter of its own in every code page of the tests, and no UTF-8 text holds it before "<".
   struct Row {
     const char* name;
     std::string text;
@@ -154,8 +155,8 @@ TEST(XmlParser, UndeclaredInputFoundNotUtf8LateIsReadAsAnsi) {
   };
   const Row rows[] = {
       {"UTF-8 throughout", "<r>" + items + "</r>", tcUtf8},
-      {"an ANSI byte far in", "<r>" + items + "<i>\xE9</i></r>", tcAnsi},
-      {"an ANSI byte far in, after a declaration", "<?xml version=\"1.0\"?><r>" + items + "<i>\xE9</i></r>",
+      {"an ANSI byte far in", "<r>" + items + "<i>\xC9</i></r>", tcAnsi},
+      {"an ANSI byte far in, after a declaration", "<?xml version=\"1.0\"?><r>" + items + "<i>\xC9</i></r>",
        tcAnsi},
       {"UTF-8 cut at the very end", "<r>" + items + "</r>\xC3", tcAnsi},
       {"ASCII only", "<r>" + Repeat("<i>cafe</i>", 5000) + "</r>", tcAnsi},
