@@ -97,7 +97,8 @@ TJsonObject::TJsonObject(JsonKind kind) : kind_(kind) {
 }
 
 TJsonObject::~TJsonObject() {
-  SetUserData(nullptr);
+  // Hardly any value has user data: the table is not asked for the others.
+  if (hasUserData_) SetUserData(nullptr);
   if (kind_ == jkObject)
     delete payload_.table;
   else if (kind_ == jkArray)

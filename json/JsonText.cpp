@@ -93,7 +93,7 @@ size_t ReadPlainJsonNumber(std::u16string_view text, TJsonNumber& number) {
   std::uint64_t magnitude = 0;
   // The whole digits, then after a point the decimals, each in a loop that does no more per digit than
   // add it (a number of the numbers document is a fifth of its parse). More than 18 digits wrap the
-  // magnitude, and are refused below.
+  // magnitude, which then only an exact reading of the text uses.
   auto readDigits = [&] {
     const size_t start = i;
     for (unsigned d; i < text.size() && (d = unsigned(text[i]) - u'0') <= 9; ++i)
@@ -108,24 +108,47 @@ size_t ReadPlainJsonNumber(std::u16string_view text, TJsonNumber& number) {
     decimals = readDigits();
     digits += decimals;
   }
-  if (digits == 0 || digits > 18 || (point && decimals < 1)) return 0;
-  // "e", a sign or a second point make it another form.
+  if (digits == 0 || (point && decimals < 1)) return 0;
+  bool exponent = false;
+  if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
+    exponent = true;
+    if (++i < text.size() && (text[i] == u'+' || text[i] == u'-')) ++i;
+    const size_t start = i;
+    while (i < text.size() && unsigned(text[i]) - u'0' <= 9) ++i;
+    if (i == start) return 0;
+  }
+  // A sign or a second point or exponent make it another form.
   if (i < text.size() && IsJsonNumberChar(text[i])) return 0;
-  Int64 value = negative ? -Int64(magnitude) : Int64(magnitude);
-  if (!point) {
-    number = Integer(value);
-    return i;
+  if (!exponent && digits <= 18) {
+    Int64 value = negative ? -Int64(magnitude) : Int64(magnitude);
+    if (!point) {
+      number = Integer(value);
+      return i;
+    }
+    if (decimals <= 4) {
+      if (__builtin_mul_overflow(value, kCurrencyScale[decimals], &value)) return 0;
+      number = {jkCurrency, value, 0};
+      return i;
+    }
+    if (digits <= 15) {
+      // Digits and the power of ten both exact as doubles: their quotient is the nearest double to the
+      // text, which is what reading it gives.
+      const double real = static_cast<double>(magnitude) / kPowersOfTen[decimals];
+      number = Real(negative ? -real : real);
+      return i;
+    }
   }
-  if (decimals > 4) {
-    // Digits and the power of ten both exact as doubles: their quotient is the nearest double to the
-    // text, which is what reading it gives.
-    if (digits > 15) return 0;
-    const double real = static_cast<double>(magnitude) / kPowersOfTen[decimals];
-    number = Real(negative ? -real : real);
-    return i;
-  }
-  if (__builtin_mul_overflow(value, kCurrencyScale[decimals], &value)) return 0;
-  number = {jkCurrency, value, 0};
+  // The doubles of more digits (most of those a program writes in their shortest exact form have 16 or
+  // 17) and with an exponent: read exactly from the text, as ReadJsonNumber reads them. Whole numbers
+  // past 18 digits, and values beyond the range of doubles, are left to it.
+  if (!point && !exponent) return 0;
+  char narrow[64];
+  if (i > sizeof narrow) return 0;
+  for (size_t k = 0; k < i; ++k) narrow[k] = static_cast<char>(text[k]);
+  double real;
+  const auto read = std::from_chars(narrow, narrow + i, real);
+  if (read.ec != std::errc() || read.ptr != narrow + i) return 0;
+  number = Real(real);
   return i;
 }
 

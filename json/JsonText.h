@@ -60,7 +60,8 @@ TJsonNumber ReadJsonNumber(std::string_view token, bool floating);
 
 // The plain forms that most numbers take, read straight from the text as ReadJsonNumber would read
 // their token: "-?digits" (an integer) and "-?digits.digits" with one to four decimals (a currency), at
-// most 18 digits, fitting their kind, and with more decimals (a double) at most 15 digits. The characters
+// most 18 digits, fitting their kind, and with more decimals or an exponent a double in the range of
+// doubles (at most 63 characters). The characters
 // taken, `number` set, when `text` starts with one that no further character of a number token follows (the
 // text may end after it); else 0.
 size_t ReadPlainJsonNumber(std::u16string_view text, TJsonNumber& number);

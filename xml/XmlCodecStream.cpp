@@ -286,6 +286,37 @@ void TXmlCodecStream::Watch(const Byte* data, size_t count) {
   const size_t seen = static_cast<size_t>(std::clamp<Int64>(watchedTo_ - at, 0, static_cast<Int64>(count)));
   utf8Watch_->Feed(data + seen, count - seen);
   watchedTo_ = std::max(watchedTo_, at + static_cast<Int64>(count));
+  if (utf8Trial_ && utf8Watch_->Failed()) throw EXmlUtf8TrialFailed();
+}
+
+void TXmlCodecStream::StartUtf8Trial() {
+  if (mode_ != mdReading) return;
+  trialStart_ = LogicalPosition();
+  SetEncoding(tcUtf8);
+  utf8Trial_ = true;
+  utf8Watch_.emplace();
+  watchedTo_ = trialStart_;
+}
+
+bool TXmlCodecStream::EndUtf8Trial() {
+  if (!utf8Trial_) return true;
+  utf8Trial_ = false;
+  if (utf8Watch_->Verdict()) return true;
+  if (utf8Watch_->Failed() || !utf8Watch_->AsciiOnly()) return false;
+  SetEncoding(tcAnsi);
+  return true;
+}
+
+void TXmlCodecStream::RestartAsAnsi() {
+  utf8Trial_ = false;
+  utf8Watch_.reset();
+  ApplyEncoding(tcAnsi);
+  RestartAt(trialStart_);
+  chars_.clear();
+  starts_.clear();
+  next_ = 0;
+  batchStart_ = batchEnd_ = trialStart_;
+  lastStarts_[0] = lastStarts_[1] = trialStart_;
 }
 
 void TXmlCodecStream::RestartAt(Int64 position) {

@@ -18,6 +18,9 @@ namespace tk {
 
 // The byte order mark written before text in `coding`; empty for an encoding that has none.
 std::string_view XmlBomOf(TXmlTextCoding coding);
+// Raised by a codec stream reading UTF-8 on trial when the input turns out not to be UTF-8.
+struct EXmlUtf8TrialFailed {};
+
 // Whether a declaration's encoding name means UTF-8: "UTF-8", or the common "utf8", in any letter case.
 bool IsUtf8EncodingName(std::string_view name);
 
@@ -69,6 +72,15 @@ class TXmlCodecStream : public TStream {
   // end (false without a watch).
   void WatchForUtf8();
   bool WatchedIsUtf8() const { return utf8Watch_ && utf8Watch_->Verdict(); }
+  // While reading 8-bit input: reads on as UTF-8 on trial, the bytes from the current position on
+  // checked as they are decoded, with no reading ahead. The first batch that holds what no UTF-8 text
+  // holds raises EXmlUtf8TrialFailed; RestartAsAnsi then goes back to where the trial started, to read
+  // from there as ANSI. EndUtf8Trial, at the end of the input, tells whether the trial stands: the
+  // reading stays UTF-8 for UTF-8 beyond ASCII and goes back to ANSI for ASCII alone (both read the
+  // same); false for input that ends inside a character.
+  void StartUtf8Trial();
+  bool EndUtf8Trial();
+  void RestartAsAnsi();
   TStream* Stream() const { return stream_; }
 
   // Fired once in the stream's life, at the first character the conversion cannot represent.
@@ -144,6 +156,8 @@ class TXmlCodecStream : public TStream {
   TStream* stream_;
   std::optional<TUtf8TextCheck> utf8Watch_;
   Int64 watchedTo_ = 0;  // the external position up to which the watch has seen the input
+  bool utf8Trial_ = false;
+  Int64 trialStart_ = 0;
   TXmlTextCoding encoding_ = tcAnsi;
   TMode mode_ = mdIdle;
   bool swap_ = false;

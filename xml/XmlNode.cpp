@@ -6,6 +6,7 @@
 
 #include "toolkit/rtl/AnsiStrings.h"
 #include "toolkit/rtl/Exceptions.h"
+#include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/Strings.h"
 #include "toolkit/rtl/WideConvert.h"
 #include "xml/XmlDocument.h"
@@ -272,11 +273,19 @@ int TXmlNode::IndexOfChild(const TXmlNode* node) const {
 }
 
 void TXmlNode::FreeChildren() {
+  if (children_.empty()) return;
   // Detaches the whole subtree level by level, so that no destructor recurses into deep trees.
   std::vector<std::unique_ptr<TXmlNode>> pending;
   pending.reserve(children_.size());
   for (TXmlNode* child : children_) pending.emplace_back(child);
   children_.clear();
+  // The nodes of a pool give their references back together: a locked count for each node freed was
+  // half the time of freeing a document of small elements.
+  TXmlNodePool* pool = nullptr;
+  size_t references = 0;
+  ScopeGuard giveBack([&] {
+    if (references) pool->ReleaseNodeReferences(references);
+  });
   while (!pending.empty()) {
     std::unique_ptr<TXmlNode> node = std::move(pending.back());
     pending.pop_back();
@@ -285,6 +294,15 @@ void TXmlNode::FreeChildren() {
     if (needed > pending.capacity()) pending.reserve(std::max(needed, pending.capacity() * 2));
     for (TXmlNode* child : node->children_) pending.emplace_back(child);
     node->children_.clear();
+    TXmlNodePool* own = node->FPool;
+    if (!own) continue;
+    if (own != pool) {
+      if (references) pool->ReleaseNodeReferences(references);
+      pool = own;
+      references = 0;
+    }
+    node.release()->~TXmlNode();
+    ++references;
   }
 }
 

@@ -3,17 +3,40 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <mutex>
 #include <new>
 #include <utility>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZELMO_XML_POOL_ASAN 1
+#endif
+#elif defined(__SANITIZE_ADDRESS__)
+#define ZELMO_XML_POOL_ASAN 1
+#endif
 
 namespace tk {
 
 namespace {
 
 constexpr size_t kAlignment = TXmlNodePool::Alignment;
-// A small document takes a small block; a large one reaches the largest size after a few blocks.
+// A small document takes a small block; a large one reaches the largest size after a few blocks. The
+// largest stays inside the heap on every target: past about a megabyte (half that on 32-bit Windows)
+// the heap maps each block from the system on its own and gives it back when freed.
 constexpr size_t kFirstBlockSize = 4096;
-constexpr size_t kLargestBlockSize = 1 << 20;
+constexpr size_t kLargestBlockSize = 256 * 1024;
+// Blocks of the largest size that freed pools leave to the pools after them, up to this many bytes: a
+// program loads document after document, and a heap gives the memory of a large freed document back to
+// the system (glibc trims the top of its heap past a few megabytes, Windows' heap decommits large free
+// ranges), so that each load of a large document touched as many fresh pages as its pool took, a fault
+// and a zeroed page each: on a document of long texts, most of the time of a load.
+// Under the address sanitizer every block goes back to the heap, which then catches a node read after its
+// document was freed.
+#ifdef ZELMO_XML_POOL_ASAN
+constexpr size_t kMostKeptBytes = 0;
+#else
+constexpr size_t kMostKeptBytes = 32 << 20;
+#endif
 // References taken for nodes at a time.
 constexpr size_t kReferenceBatch = 4096;
 
@@ -27,13 +50,60 @@ constexpr size_t AlignUp(size_t bytes) { return (bytes + kAlignment - 1) & ~(kAl
 
 struct TXmlNodePool::TBlock {
   TBlock* Next;
+  size_t Size;
 };
 
 // Room for the block's header, so that what follows it stays aligned.
-constexpr size_t kHeaderSize = AlignUp(sizeof(void*));
+constexpr size_t kHeaderSize = AlignUp(sizeof(TXmlNodePool::TBlock));
 
-void TXmlNodePool::Release() {
-  if (FReferences.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+namespace {
+
+// The kept blocks. Constant-initialised and without a destructor, so that pools freed while the program
+// ends still find it as it was.
+struct TKeptBlocks {
+  std::mutex Lock;
+  TXmlNodePool::TBlock* First = nullptr;
+  size_t Count = 0;
+};
+TKeptBlocks kept;
+constexpr size_t kMostKeptBlocks = kMostKeptBytes / kLargestBlockSize;
+
+}  // namespace
+
+size_t TXmlNodePool::KeptBytes() {
+  std::lock_guard<std::mutex> lock(kept.Lock);
+  return kept.Count * kLargestBlockSize;
+}
+
+TXmlNodePool::TBlock* TXmlNodePool::NewBlock(size_t size) {
+  if (size == kLargestBlockSize) {
+    std::lock_guard<std::mutex> lock(kept.Lock);
+    if (TBlock* block = kept.First) {
+      kept.First = block->Next;
+      --kept.Count;
+      return block;
+    }
+  }
+  auto* block = static_cast<TBlock*>(::operator new(size));
+  block->Size = size;
+  return block;
+}
+
+void TXmlNodePool::FreeBlock(TBlock* block) {
+  if (block->Size == kLargestBlockSize) {
+    std::lock_guard<std::mutex> lock(kept.Lock);
+    if (kept.Count < kMostKeptBlocks) {
+      block->Next = kept.First;
+      kept.First = block;
+      ++kept.Count;
+      return;
+    }
+  }
+  ::operator delete(block);
+}
+
+void TXmlNodePool::ReleaseNodeReferences(size_t count) {
+  if (FReferences.fetch_sub(count, std::memory_order_acq_rel) == count) delete this;
 }
 
 void TXmlNodePool::TakeSpareReferences() {
@@ -49,7 +119,7 @@ void TXmlNodePool::ReturnSpareReferences() {
 TXmlNodePool::~TXmlNodePool() {
   while (FBlocks) {
     TBlock* next = FBlocks->Next;
-    ::operator delete(FBlocks);
+    FreeBlock(FBlocks);
     FBlocks = next;
   }
 }
@@ -80,7 +150,7 @@ void TXmlNodePool::GrowNameTable() {
 
 void* TXmlNodePool::AllocateInNewBlock(size_t bytes) {
   const size_t size = std::max({FNextBlockSize, kFirstBlockSize, kHeaderSize + bytes});
-  auto* block = static_cast<TBlock*>(::operator new(size));
+  TBlock* block = NewBlock(size);
   char* data = reinterpret_cast<char*>(block) + kHeaderSize;
   if (FBlocks && size - kHeaderSize - bytes < static_cast<size_t>(FEnd - FNext)) {
     // A request larger than the blocks gets a block of its own behind the newest, whose room stays in use.

@@ -22,6 +22,10 @@ namespace tk {
 // takes memory and node references, one at a time per pool; references may go from any thread.
 class TXmlNodePool {
  public:
+  // The header of a block of the pool's memory (XmlNodePool.cpp).
+  struct TBlock;
+  // The bytes of the blocks that freed pools keep for the pools after them.
+  static size_t KeptBytes();
   // A new pool with one reference, the caller's.
   static TXmlNodePool* Create() { return new TXmlNodePool; }
   TXmlNodePool(const TXmlNodePool&) = delete;
@@ -29,7 +33,9 @@ class TXmlNodePool {
 
   void AddRef() { FReferences.fetch_add(1, std::memory_order_relaxed); }
   // With the last reference the pool and every block go.
-  void Release();
+  void Release() { ReleaseNodeReferences(1); }
+  // Drops `count` references at once, the nodes of a subtree freed together.
+  void ReleaseNodeReferences(size_t count);
 
   // A reference for a node the parse makes, from a batch counted at once: a locked count for each node
   // made every node wait for its stores to reach memory, which doubled the time of a load.
@@ -71,7 +77,9 @@ class TXmlNodePool {
   }
 
  private:
-  struct TBlock;
+  // A block of `size` bytes, and its end: the largest blocks come from those freed pools left.
+  static TBlock* NewBlock(size_t size);
+  static void FreeBlock(TBlock* block);
 
   // Eight bytes a step, the last step over the name's last eight (or its few bytes): names are short,
   // and most take a step or two.

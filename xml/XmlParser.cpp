@@ -295,6 +295,12 @@ class TXmlSurplusReader {
     Commit();
     cur_ = end_ = start_ = nullptr;
   }
+  // Forgets the window and what was pushed back, without a word to the stream: it reads from elsewhere
+  // next (a codec going back to where its UTF-8 trial started).
+  void Drop() {
+    surplus_.clear();
+    cur_ = end_ = start_ = nullptr;
+  }
 
  private:
   // Whether `c` is the stop, following the quotes on the way.
@@ -949,13 +955,21 @@ void TXmlParser::ParseDocument() {
   // written in the ANSI code page without a declaration load as before.
   TXmlCodecStream* codec = doc->CodecStream();
   bool undecided = codec && src_.HasMore() && codec->Encoding() == tcAnsi && !codec->HasBom();
+  // The top nodes before the codec went on trial, which a failed trial keeps.
+  int trialNodes = -1;
   const auto decideByContent = [&] {
     src_.Resync();
-    // Where both readings give the same bytes, the parse's own pass looks; else the rest is read ahead.
-    if (codec->KeepsBytesOf8BitInput())
+    // Where both readings give the same bytes, the parse's own pass looks. Else the parse reads on as
+    // UTF-8 on trial, and reads again as ANSI when the bytes are not UTF-8; a document that tells its
+    // listeners of each node hears of each once, so for it the rest is read ahead instead.
+    if (codec->KeepsBytesOf8BitInput()) {
       codec->WatchForUtf8();
-    else if (codec->RestIsUtf8())
+    } else if (!doc->OnNodeCreated && !doc->OnNodeParsed && !doc->OnStreamProgress) {
+      trialNodes = top->GetChildCount();
+      codec->StartUtf8Trial();
+    } else if (codec->RestIsUtf8()) {
       codec->SetEncoding(tcUtf8);
+    }
   };
   if (undecided) {
     src_.Resync();
@@ -964,28 +978,42 @@ void TXmlParser::ParseDocument() {
       decideByContent();
     }
   }
-  while (src_.HasMore()) {
-    // Text between top-level nodes is skipped.
-    char c;
-    if (!src_.ReadNonBlank(c) || c != '<') continue;
-    TXmlNode* node = AddNode(top);
-    ParseTag(node);
-    if (doc->AbortParsing) return;
-    if (node->kind_ == nkDeclaration) {
-      // Only 8-bit input can be UTF-8 behind its declaration.
-      const AnsiString encoding = node->GetAttributeValue("encoding");
-      if (codec && codec->Encoding() == tcAnsi) {
-        if (IsUtf8EncodingName(encoding)) {
-          src_.Resync();
-          codec->SetEncoding(tcUtf8);
-        } else if (undecided && encoding.empty()) {
-          decideByContent();
+  const auto parseTopNodes = [&] {
+    while (src_.HasMore()) {
+      // Text between top-level nodes is skipped.
+      char c;
+      if (!src_.ReadNonBlank(c) || c != '<') continue;
+      TXmlNode* node = AddNode(top);
+      ParseTag(node);
+      if (doc->AbortParsing) return;
+      if (node->kind_ == nkDeclaration) {
+        // Only 8-bit input can be UTF-8 behind its declaration.
+        const AnsiString encoding = node->GetAttributeValue("encoding");
+        if (codec && codec->Encoding() == tcAnsi) {
+          if (IsUtf8EncodingName(encoding)) {
+            src_.Resync();
+            codec->SetEncoding(tcUtf8);
+          } else if (undecided && encoding.empty()) {
+            decideByContent();
+          }
         }
+        undecided = false;
       }
-      undecided = false;
+      if (node->IsBlank()) top->RemoveChild(node);
     }
-    if (node->IsBlank()) top->RemoveChild(node);
+    if (trialNodes >= 0 && !codec->EndUtf8Trial()) throw EXmlUtf8TrialFailed();
+  };
+  try {
+    parseTopNodes();
+  } catch (const EXmlUtf8TrialFailed&) {
+    // What was read on trial goes, and the parse goes on from where the trial started.
+    while (top->GetChildCount() > trialNodes) top->DeleteChild(top->GetChildCount() - 1);
+    src_.Drop();
+    codec->RestartAsAnsi();
+    trialNodes = -1;
+    parseTopNodes();
   }
+  if (doc->AbortParsing) return;
   if (codec && codec->WatchedIsUtf8()) codec->SetEncoding(tcUtf8);
   if (doc->OnStreamProgress) doc->DoProgress(src_.Size());
 

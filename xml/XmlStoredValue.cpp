@@ -78,7 +78,8 @@ void TXmlStoredValue::AssignPooled(std::string_view text, TXmlNodePool* pool) {
   auto* pooled = static_cast<TPooled*>(pool->Allocate(sizeof(TPooled) + text.size()));
   pooled->Length = static_cast<std::uint32_t>(text.size());
   std::memcpy(pooled->Bytes(), text.data(), text.size());
-  clear();
+  // Whoever writes a value has it to itself, as a parse has each node it makes.
+  FreeOwned(FBits.load(std::memory_order_acquire));
   FBits.store(reinterpret_cast<std::uintptr_t>(pooled) | kPooledBit, std::memory_order_release);
 }
 
@@ -101,9 +102,6 @@ void TXmlStoredValue::MoveFrom(TXmlStoredValue& other) {
   FBits.store(other.FBits.exchange(0, std::memory_order_acq_rel), std::memory_order_release);
 }
 
-void TXmlStoredValue::clear() {
-  const std::uintptr_t bits = FBits.exchange(0, std::memory_order_acq_rel);
-  if (bits != 0 && !(bits & kPooledBit)) delete OwnedOf(bits);
-}
+void TXmlStoredValue::clear() { FreeOwned(FBits.exchange(0, std::memory_order_acq_rel)); }
 
 }  // namespace tk

@@ -21,7 +21,9 @@ class TXmlStoredValue {
   TXmlStoredValue() = default;
   TXmlStoredValue(const TXmlStoredValue&) = delete;
   TXmlStoredValue& operator=(const TXmlStoredValue&) = delete;
-  ~TXmlStoredValue() { clear(); }
+  // Freeing a value has it to itself: a plain read where clear() exchanges, a locked instruction that
+  // was a good part of freeing a document of small elements.
+  ~TXmlStoredValue() { FreeOwned(FBits.load(std::memory_order_acquire)); }
 
   bool empty() const { return FBits.load(std::memory_order_acquire) == 0; }
   // Valid until the value next changes.
@@ -52,6 +54,10 @@ class TXmlStoredValue {
     return reinterpret_cast<const TPooled*>(bits & ~kPooledBit);
   }
   static AnsiString* OwnedOf(std::uintptr_t bits) { return reinterpret_cast<AnsiString*>(bits); }
+  // Frees the string of a value of its own, which `bits` stood for.
+  static void FreeOwned(std::uintptr_t bits) {
+    if (bits != 0 && !(bits & kPooledBit)) delete OwnedOf(bits);
+  }
   static const AnsiString& Empty();
 
   mutable std::atomic<std::uintptr_t> FBits{0};

@@ -1,17 +1,22 @@
 // Benchmark: parse and write of generated documents of about 20 MB each, as MB/s of their UTF-8 size, and
 // the memory their values take, beside a well-known fast C++ JSON library measured in the same run (and, as
 // the ceiling, the parse of a SIMD parser that reads into a tape rather than a tree of values). Times
-// are medians of the thread's CPU time over five rounds, which a machine shared with other work moves less
-// than the best wall-clock time; what each contender makes is freed outside the measured time, into memory
-// every contender reuses. The documents are like those services send and programs keep: an array of
-// records (Unicode strings with escapes, integers, decimals, doubles), an indented configuration of nested
-// named settings, and a document of numbers.
+// are medians of the thread's CPU time over several rounds, which a machine shared with other work moves
+// less than the best wall-clock time. A parse is timed with the freeing of what it made, as a program pays
+// for both with every document it reads; the parse alone stands beside it. The reference's default number
+// parse may be off by a unit in the last place, ours is exact: its exact mode is shown as a second
+// reference, the default one stays the one the goal is set against. The documents are like those services
+// send and programs keep, made from fixed seeds: an array of records (Unicode strings with escapes,
+// integers, decimals, doubles, nested arrays and objects), an indented configuration of deeply nested
+// named settings with short strings, and a document of numbers whose doubles mostly need 16 or 17
+// significant digits.
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 #include <simdjson.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <memory>
 #include <random>
@@ -81,7 +86,8 @@ std::string GenerateRecords(size_t targetBytes) {
   return doc + "]";
 }
 
-// An indented configuration: sections of named settings, nested a few levels, mostly short strings.
+// An indented configuration: sections of named settings, groups nested up to six levels deep in them,
+// mostly short strings.
 std::string GenerateConfig(size_t targetBytes) {
   std::mt19937 rng(20240602);
   const char* const values[] = {"enabled",
@@ -90,49 +96,58 @@ std::string GenerateConfig(size_t targetBytes) {
                                 "\xC3\xA9t\xC3\xA9",
                                 "\xE4\xB8\xAD\xE6\x96\x87",
                                 "utf-8",
-                                "0.0.0.0"};
-  std::string doc = "{\n";
-  for (int section = 0; doc.size() < targetBytes; ++section) {
-    doc += (section ? ",\n" : "") + std::string("  \"section") + std::to_string(section) + "\": {\n";
-    const int settings = int(rng() % 12) + 4;
+                                "0.0.0.0",
+                                "en",
+                                "dark",
+                                "auto"};
+  std::string doc;
+  // A group of settings at `depth` (1 for a section), indented by two spaces a level.
+  auto group = [&](auto& self, int depth) -> void {
+    const std::string indent(size_t(depth) * 2, ' ');
+    doc += "{\n";
+    const int settings = int(rng() % 8) + 3;
     for (int i = 0; i < settings; ++i) {
-      doc += "    \"setting_" + std::to_string(i) + "\": ";
-      switch (rng() % 4) {
-        case 0:
-          doc += std::to_string(rng() % 65536);
-          break;
-        case 1:
-          doc += rng() % 2 ? "true" : "false";
-          break;
-        case 2:
-          doc += "{\n      \"name\": \"" + std::string(values[rng() % std::size(values)]) +
-                 "\",\n      \"retries\": " + std::to_string(rng() % 10) + "\n    }";
-          break;
-        default:
-          doc += "\"" + std::string(values[rng() % std::size(values)]) + "\"";
-          break;
+      doc += indent + "  \"setting_" + std::to_string(i) + "\": ";
+      const unsigned kind = rng() % 8;
+      if (kind < 2 && depth < 6) {
+        self(self, depth + 1);
+      } else if (kind == 2) {
+        doc += std::to_string(rng() % 65536);
+      } else if (kind == 3) {
+        doc += rng() % 2 ? "true" : "false";
+      } else {
+        doc += "\"" + std::string(values[rng() % std::size(values)]) + "\"";
       }
       doc += i + 1 < settings ? ",\n" : "\n";
     }
-    doc += "  }";
+    doc += indent + "}";
+  };
+  doc = "{\n";
+  for (int section = 0; doc.size() < targetBytes; ++section) {
+    doc += (section ? ",\n" : "") + std::string("  \"section") + std::to_string(section) + "\": ";
+    group(group, 1);
   }
   return doc + "\n}";
 }
 
-// Numbers: rows of integers, decimals and doubles, as measurements or coordinates come.
+// Numbers: rows of measurements or coordinates, mostly doubles written in the shortest form that reads
+// back exactly (16 or 17 significant digits for most), with an integer and a short decimal per row.
 std::string GenerateNumbers(size_t targetBytes) {
-  std::mt19937 rng(20240603);
+  std::mt19937_64 rng(20240603);
   std::string doc = "[";
   char number[64];
   for (int row = 0; doc.size() < targetBytes; ++row) {
     doc += row ? ",[" : "[";
     for (int i = 0; i < 8; ++i) {
-      if (i % 3 == 0)
+      if (i == 0) {
         std::snprintf(number, sizeof number, "%d", int(rng() % 2000000) - 1000000);
-      else if (i % 3 == 1)
+      } else if (i == 1) {
         std::snprintf(number, sizeof number, "%d.%02d", int(rng() % 100000), int(rng() % 100));
-      else
-        std::snprintf(number, sizeof number, "%.15g", std::uniform_real_distribution<double>(-1e3, 1e3)(rng));
+      } else {
+        const double scale = i % 2 ? 1e3 : 1e-2;
+        const double value = std::uniform_real_distribution<double>(-scale, scale)(rng);
+        *std::to_chars(number, number + sizeof number - 1, value).ptr = 0;
+      }
       doc += (i ? "," : "") + std::string(number);
     }
     doc += "]";
@@ -142,17 +157,23 @@ std::string GenerateNumbers(size_t targetBytes) {
 
 void Measure(const char* name, const std::string& utf8) {
   const double mb = double(utf8.size()) / (1 << 20);
-  const int rounds = 5;
+  const int rounds = 7;
   std::printf("-- %s: %.1f MB UTF-8\n", name, mb);
 
-  // The reference.
+  // The reference, its parse and freeing timed as one (a lambda that returns nothing frees within the
+  // timing), and the parse alone (what is returned is freed after the clock stops).
   size_t refItems = 0;
-  const double refParse = WarmedSeconds(rounds, [&] {
+  auto refParse = [&](auto flags) {
     auto d = std::make_unique<rapidjson::Document>();
-    d->Parse(utf8.c_str(), utf8.size());
+    d->Parse<decltype(flags)::value>(utf8.c_str(), utf8.size());
     refItems = d->IsArray() ? d->Size() : d->MemberCount();
     return d;
-  });
+  };
+  using Default = std::integral_constant<unsigned, rapidjson::kParseDefaultFlags>;
+  using Exact = std::integral_constant<unsigned, rapidjson::kParseFullPrecisionFlag>;
+  const double refParseFree = WarmedSeconds(rounds, [&] { refParse(Default()); });
+  const double refParseOnly = WarmedSeconds(rounds, [&] { return refParse(Default()); });
+  const double exactParseFree = WarmedSeconds(rounds, [&] { refParse(Exact()); });
   // The ceiling: what the fastest parsers reach, reading 64 bytes a step into a tape its parser keeps from
   // document to document, where ours and the reference make values a program can change.
   simdjson::dom::parser ceilingParser;
@@ -181,21 +202,23 @@ void Measure(const char* name, const std::string& utf8) {
     refDoc.Accept(writer);
   });
 
-  // Ours, as the application uses it: UTF-8 decoded, then parsed; and the parse alone.
+  // Ours, as the application uses it: UTF-8 decoded, then parsed, then freed; the parse alone; and the
+  // parse of UTF-16 text, without the decoding.
   const WideString text = UTF8Decode(utf8);
   Longint items = 0;
   auto count = [](const IJsonObjectPtr& v) {
     return v->KindCode() == jkArray ? v->ToArray()->Length() : Longint(v->ToObjectTable()->Count());
   };
-  const double decodeParse = WarmedSeconds(rounds, [&] {
+  auto decodeParse = [&] {
     IJsonObjectPtr v = ParseJson(UTF8Decode(utf8));
     items = count(v);
     return v;
-  });
-  const double parse = WarmedSeconds(rounds, [&] {
+  };
+  const double decodeParseFree = WarmedSeconds(rounds, [&] { decodeParse(); });
+  const double decodeParseOnly = WarmedSeconds(rounds, decodeParse);
+  const double parseFree = WarmedSeconds(rounds, [&] {
     IJsonObjectPtr v = ParseJson(text);
     items = count(v);
-    return v;
   });
   IJsonObjectPtr value = ParseJson(text);
   size_t units = 0;
@@ -225,12 +248,17 @@ void Measure(const char* name, const std::string& utf8) {
   auto row = [&](const char* what, double seconds, double reference) {
     std::printf("%-34s %8.1f MB/s   %5.2fx the reference\n", what, mb / seconds, seconds / reference);
   };
-  std::printf("%-34s %8.1f MB/s\n", "reference parse", mb / refParse);
+  std::printf("%-34s %8.1f MB/s\n", "reference parse + free", mb / refParseFree);
+  row("reference parse alone", refParseOnly, refParseFree);
+  row("reference exact parse + free", exactParseFree, refParseFree);
   std::printf("%-34s %8.1f MB/s   (%zu bytes)\n", "reference write", mb / refWrite, refBytes);
   row(("ceiling parse (SIMD " + simdjson::get_active_implementation()->name() + ")").c_str(), ceilingParse,
-      refParse);
-  row("ParseJson (UTF-16 text)", parse, refParse);
-  row("UTF-8 decode + ParseJson", decodeParse, refParse);
+      refParseFree);
+  row("UTF-8 decode + ParseJson + free", decodeParseFree, refParseFree);
+  std::printf("%-34s %8.1f MB/s   %5.2fx the exact reference\n", "", mb / decodeParseFree,
+              decodeParseFree / exactParseFree);
+  row("UTF-8 decode + ParseJson alone", decodeParseOnly, refParseOnly);
+  row("ParseJson (UTF-16 text) + free", parseFree, refParseFree);
   row("ToJsonText", write, refWrite);
   row("WriteTo, UTF-8 string sink", writeUtf8, refWrite);
   std::printf("%-34s %8.1f MB/s\n", "reference write, reused buffer", mb / refWriteReused);
@@ -248,9 +276,32 @@ void Measure(const char* name, const std::string& utf8) {
               double(memory) / double(refMemory));
 }
 
+// One UTF-8 decode, parse and free of the document named (or the reference's parse and free with
+// "--reference-once"), nothing else: for counting instructions (valgrind --tool=callgrind), which a loaded
+// machine does not change.
+int ParseOnce(const std::string& name, bool reference) {
+  const std::pair<const char*, std::string (*)(size_t)> documents[] = {
+      {"records", GenerateRecords}, {"configuration", GenerateConfig}, {"numbers", GenerateNumbers}};
+  for (const auto& [documentName, generate] : documents) {
+    if (name != documentName) continue;
+    const std::string utf8 = generate(20 << 20);
+    if (reference) {
+      rapidjson::Document d;
+      d.Parse(utf8.c_str(), utf8.size());
+      return d.HasParseError();
+    }
+    return ParseJson(UTF8Decode(utf8)) ? 0 : 1;
+  }
+  std::printf("no document named %s\n", name.c_str());
+  return 2;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const std::string mode = argc > 2 ? argv[1] : "";
+  if (mode == "--parse-once" || mode == "--reference-once")
+    return ParseOnce(argv[2], mode == "--reference-once");
   testsupport::KeepFreedMemoryWarm();
   Measure("records", GenerateRecords(20 << 20));
   Measure("configuration", GenerateConfig(20 << 20));

@@ -3,6 +3,7 @@
 
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <random>
@@ -140,7 +141,9 @@ TEST(JsonParser, DecimalsReadAsTheNearestDouble) {
   };
   for (const char* text :
        {"0.00001", "-0.00000", "1.23456", "999999999.999999", "0.100000000000001", "-123.456789012345",
-        "1234567.891234567", "0.0000000000000001", "12345678901.23456"})
+        "1234567.891234567", "0.0000000000000001", "12345678901.23456", "0.30000000000000004",
+        "-1.2345678901234567e-05", "9.876543210987654E+200", "2.2250738585072014e-308", "4.9e-324", "1e3",
+        "123456789012345678901.5", "-0.1e-0"})
     check(text);
   std::mt19937 rng(20240604);
   char text[64];
@@ -148,6 +151,13 @@ TEST(JsonParser, DecimalsReadAsTheNearestDouble) {
     const double d = std::uniform_real_distribution<double>(-1e6, 1e6)(rng);
     // Five to sixteen decimals: up to fifteen digits read directly, more in full.
     std::snprintf(text, sizeof text, "%.*f", 5 + i % 12, d / 1000);
+    check(text);
+    // The shortest forms that read back exactly, 16 or 17 digits for most: plain with many decimals, and
+    // with an exponent.
+    *std::to_chars(text, text + sizeof text - 1, d / 1e3).ptr = 0;
+    check(text);
+    const double scaled = d * std::pow(10.0, int(rng() % 40) - 20);
+    *std::to_chars(text, text + sizeof text - 1, scaled, std::chars_format::scientific).ptr = 0;
     check(text);
   }
 }

@@ -1,6 +1,7 @@
 // The UTF-8 check of 8-bit text, whole or streamed in blocks.
 #include "toolkit/rtl/Utf8Detection.h"
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -55,6 +56,12 @@ void TUtf8TextCheck::Feed(const Byte* data, size_t count) {
     }
   }
   while (valid_ && i < count) {
+    // Runs of ASCII, most of any text, eight bytes a step.
+    for (std::uint64_t w; count - i >= 8; i += 8) {
+      std::memcpy(&w, data + i, 8);
+      if (w & 0x8080808080808080u) break;
+    }
+    if (i == count) break;
     if (data[i] < 0x80) {
       ++i;
       continue;

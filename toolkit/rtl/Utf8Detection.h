@@ -29,6 +29,8 @@ class TUtf8TextCheck {
   bool Failed() const { return !valid_; }
   // After the last piece: IsUtf8Text of all the pieces together.
   bool Verdict() const { return valid_ && wide_ && carried_ == 0; }
+  // Whether every byte so far was ASCII.
+  bool AsciiOnly() const { return valid_ && !wide_ && carried_ == 0; }
 
  private:
   Byte carry_[4] = {};  // the start of a character the last piece cut

@@ -109,8 +109,8 @@ class TCountingStream : public TStream {
 };
 
 TEST(XmlParser, TheEncodingIsDecidedInOnePassOverTheFile) {
-  // A declared encoding decides without a look at the rest, and so does a document whose internal text
-  // keeps the bytes either way (it looks while it parses); the bytes of the file are read once.
+  // A declared encoding decides without a look at the rest, and so does an undeclared one (the parse
+  // looks as it goes); the bytes of the file are read once.
   const std::string body = "<a>" + Repeat("caf\xC3\xA9 ", 20000) + "</a>";
   struct Row {
     const char* name;
@@ -122,6 +122,8 @@ TEST(XmlParser, TheEncodingIsDecidedInOnePassOverTheFile) {
       {"its alias declared", "<?xml version=\"1.0\" encoding=\"utf8\"?>" + body, false},
       {"no declaration", body, false},
       {"a declaration without an encoding", "<?xml version=\"1.0\"?>" + body, false},
+      {"no declaration, internal UTF-8", body, true},
+      {"a declaration without an encoding, internal UTF-8", "<?xml version=\"1.0\"?>" + body, true},
   };
   testsupport::ForEachRow(rows, [](const Row& r) {
     TXmlDocument doc;
@@ -131,6 +133,50 @@ TEST(XmlParser, TheEncodingIsDecidedInOnePassOverTheFile) {
     EXPECT_EQ(doc.FileEncoding, tcUtf8);
     EXPECT_EQ(doc.GetRoot()->GetValueWide().substr(0, 5), u"caf\u00e9 ");
     EXPECT_EQ(file.BytesRead, r.text.size());
+  });
+}
+
+class NodeLog : public TObject {
+ public:
+  void Parsed(TObject*, TXmlNode*) { ++parsed; }
+  int parsed = 0;
+};
+
+// Undeclared input read into UTF-8 internal text is read as UTF-8 as the parse goes; when it turns out
+// not to be UTF-8, far into the file or at its very end, the document is what reading it as ANSI from the
+// start gives: the same nodes, each once, the same text as an ANSI document has.
+TEST(XmlParser, UndeclaredInputFoundNotUtf8LateIsReadAsAnsi) {
+  const std::string items = Repeat("<i>caf\xC3\xA9</i>", 5000);  // several read batches of UTF-8
+  // 0xC9 is a letter of its own in every code page of the tests, and no UTF-8 text holds it before "<".
+  struct Row {
+    const char* name;
+    std::string text;
+    TXmlTextCoding encoding;
+  };
+  const Row rows[] = {
+      {"UTF-8 throughout", "<r>" + items + "</r>", tcUtf8},
+      {"an ANSI byte far in", "<r>" + items + "<i>\xC9</i></r>", tcAnsi},
+      {"an ANSI byte far in, after a declaration", "<?xml version=\"1.0\"?><r>" + items + "<i>\xC9</i></r>",
+       tcAnsi},
+      {"UTF-8 cut at the very end", "<r>" + items + "</r>\xC3", tcAnsi},
+      {"ASCII only", "<r>" + Repeat("<i>cafe</i>", 5000) + "</r>", tcAnsi},
+  };
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    TXmlDocument ansi;
+    Load(ansi, r.text);
+    for (const bool listened : {false, true}) {
+      TXmlDocument doc;
+      doc.InternalUtf8 = true;
+      NodeLog log;
+      if (listened) doc.OnNodeParsed = TXmlNodeEvent(&log, &NodeLog::Parsed);
+      Load(doc, r.text);
+      EXPECT_EQ(doc.FileEncoding, r.encoding) << listened;
+      const TXmlNode* root = doc.GetRoot();
+      ASSERT_EQ(root->GetChildCount(), ansi.GetRoot()->GetChildCount()) << listened;
+      for (const int i : {0, root->GetChildCount() - 1})
+        EXPECT_EQ(root->GetChild(i)->GetValueWide(), ansi.GetRoot()->GetChild(i)->GetValueWide()) << listened;
+      if (listened) EXPECT_EQ(log.parsed, root->GetChildCount() + 1 + (r.text[1] == '?'));
+    }
   });
 }
 

@@ -40,14 +40,17 @@ std::string HostCaFile() {
 
 // The kept-alive GETs in the fewest calls: one SSL_write per request, then SSL_read until the counted
 // body is in, over a session opened once and kept from round to round (no certificate check; ours checks
-// one per connection).
+// one per connection). It reads ahead as our client's context does, so that a record and those behind it
+// come in one receive: the floor is the best plain loop, not one that makes a socket call more per request.
 class TPlainTls {
  public:
   explicit TPlainTls(unsigned short port)
       : FPort(port),
         FSocket(netbench::ConnectLoopback(port)),
         FContext(OpenSsl.SSL_CTX_new(OpenSsl.TLS_client_method())),
-        FSsl(OpenSsl.SSL_new(FContext)) {
+        FSsl(nullptr) {
+    OpenSsl.SSL_CTX_ctrl(FContext, openssl::SSL_CTRL_SET_READ_AHEAD, 1, nullptr);
+    FSsl = OpenSsl.SSL_new(FContext);
     FConnected = FSocket != INVALID_SOCKET && OpenSsl.SSL_set_fd(FSsl, int(FSocket)) == 1 &&
                  OpenSsl.SSL_connect(FSsl) == 1;
   }
