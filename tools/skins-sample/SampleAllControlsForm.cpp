@@ -119,46 +119,7 @@ void AddSheets(TPageControl* pages, TComponent* owner, int count) {
   }
 }
 
-// The sections of the form's handlers and their colours (0x00BBGGRR), normal and hot.
-struct TPlainSection {
-  const char* name;
-  int color, hotColor;
-};
-const TPlainSection kPlainSections[] = {
-    {"EDIT", 0xF0F8FF, 0xFFFFFF},
-    {"COMBOBOX", 0xE8F0F8, 0xF8F8FF},
-    {"PAGECONTROL", 0xC8D8E0, 0xD0E0E8},
-    {"TABTOP", 0xB8C8D0, 0xD8E8F0},
-    {"TABBOTTOM", 0xB8C8D0, 0xD8E8F0},
-    {"TABLEFT", 0xB8C8D0, 0xD8E8F0},
-    {"TABRIGHT", 0xB8C8D0, 0xD8E8F0},
-    {"TOOLBAR", 0xD0D8E0, 0xE0E8F0},
-    {"STATUSBAR", 0xC0C8D0, 0xC0C8D0},
-    {"UPDOWNBTN", 0xA0B0C0, 0xC0D0E0},
-    {"GRIPRIGHTBOTTOM", 0x8090A0, 0x8090A0},
-    {"SPEEDBUTTON", 0xA8B8C8, 0xC8D8E8},
-    {"SCROLLBAR1H", 0xB0B8C0, 0xC0C8D0},
-    {"SCROLLBAR2H", 0xB0B8C0, 0xC0C8D0},
-    {"SCROLLBAR1V", 0xB0B8C0, 0xC0C8D0},
-    {"SCROLLBAR2V", 0xB0B8C0, 0xC0C8D0},
-    {"SCROLLBTNLEFT", 0x90A0B0, 0xA0B8D0},
-    {"SCROLLBTNRIGHT", 0x90A0B0, 0xA0B8D0},
-    {"SCROLLBTNBOTTOM", 0x90A0B0, 0xA0B8D0},
-    {"SCROLLSLIDERH", 0x607080, 0x8090A8},
-    {"SCROLLSLIDERV", 0x607080, 0x8090A8},
-};
-
 }  // namespace
-
-void TSampleAllControlsForm::AddPlainSections(TsSkinManager* manager) {
-  TOwned<TStringList> sections(Create<TStringList>());
-  for (const TPlainSection& s : kPlainSections) {
-    sections->Add(AnsiString("[") + s.name + "]");
-    sections->Add("COLOR=" + std::to_string(s.color));
-    sections->Add("HOTCOLOR=" + std::to_string(s.hotColor));
-  }
-  manager->SetCommonSections(sections.get());
-}
 
 TSampleAllControlsForm::TSampleAllControlsForm(TComponent* owner, TsSkinManager* manager)
     : TForm(owner, CreateNew), manager_(manager) {

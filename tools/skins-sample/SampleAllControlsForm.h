@@ -33,10 +33,6 @@ class TSampleAllControlsForm : public tk::TForm {
   TSampleAllControlsForm(tk::TComponent* owner, tk::TsSkinManager* manager);
   ~TSampleAllControlsForm() override;
 
-  // Gives `manager` the sections the form's handlers paint from, in plain colours of their own, as the
-  // manager's extra sections: for a skin without them (the generated test skin has few).
-  static void AddPlainSections(tk::TsSkinManager* manager);
-
   bool IsSkinned() const { return manager_ != nullptr; }
   tk::TsSkinProvider* Provider() const { return provider_; }
   TSampleHandlers& Handlers() { return *handlers_; }

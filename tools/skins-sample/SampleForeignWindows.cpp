@@ -74,7 +74,7 @@ const TForeignWindowRow kWindowRows[] = {
      &MakeSampleHandler<TskSBWnd>},
     {"system vertical scroll bar", L"SCROLLBAR", SBS_VERT, 160, 140, 17, 100, fcRange, "SCROLLBAR1V",
      &MakeSampleHandler<TskSBWnd>},
-    {"system size box", L"SCROLLBAR", SBS_SIZEBOX, 184, 140, 17, 17, fcNone, "GRIPRIGHTBOTTOM",
+    {"system size box", L"SCROLLBAR", SBS_SIZEBOX, 184, 140, 17, 17, fcNone, "CHECKBOX",
      &MakeSampleHandler<TskSizerWnd>},
     {"system up-down", L"msctls_updown32", 0, 210, 140, 20, 40, fcRange, "UPDOWNBTN",
      &MakeSampleHandler<TskSpinWnd>},

@@ -7,6 +7,7 @@
 #include "skins/controls/win32/MainWnd.h"
 #include "skins/core/win32/SkinCommandRoutines.h"
 #include "skins/core/win32/SkinCommands.h"
+#include "skins/core/win32/SkinManager.h"
 #include "skins/forms/win32/TitleBar.h"
 #include "toolkit/controls/Button.h"
 #include "toolkit/controls/Frame.h"
@@ -37,9 +38,12 @@ bool ServedBySkin(HWND wnd) {
   return SendMessageW(wnd, SkinCommandMessage, SkinCommandParam(CmdIsHandled), 0) == 1;
 }
 
-// What the timer looks for, what it found, and how many ticks it has waited.
+// What the timer looks for (a popup of `items`, whose items the skin paints in `itemColor`), what it found,
+// and how many ticks it has waited.
 struct TProbe {
   bool menu = false;
+  TMenuItem* items = nullptr;
+  TColor itemColor = 0;
   std::string found;
   int ticks = 0;
 };
@@ -58,7 +62,39 @@ BOOL CALLBACK FindOpenDialog(HWND wnd, LPARAM found) {
   return FALSE;
 }
 
-// The popup menu's window: its handler and whether its region cuts the border's corners; then the menu ends.
+// Text the skin draws on a menu item: near black in every channel, where the item's picture and check
+// (at its left) are not.
+bool IsTextPixel(COLORREF c) { return GetRValue(c) < 0x40 && GetGValue(c) < 0x40 && GetBValue(c) < 0x40; }
+
+// How the popup's plain items (neither lines nor captions) are drawn on the screen before the mouse has
+// been over any: "items N coloured C text T", C of them showing the skin's item colour near their right
+// end, T with text drawn.
+std::string ItemsAsShown(HWND popup) {
+  HMENU menu = probeNow.items->Handle();
+  HDC screen = GetDC(nullptr);
+  int items = 0, coloured = 0, texts = 0, position = -1;
+  for (int i = 0; i < probeNow.items->Count(); ++i) {
+    const TMenuItem* item = probeNow.items->Items(i);
+    if (!item->Visible()) continue;
+    ++position;
+    const AnsiString& caption = item->Caption();
+    if (item->IsLine() || (caption.size() > 1 && caption.front() == '-' && caption.back() == '-')) continue;
+    RECT r{};
+    if (!GetMenuItemRect(popup, menu, UINT(position), &r) || IsRectEmpty(&r)) continue;
+    ++items;
+    coloured += GetPixel(screen, r.right - 3, (r.top + r.bottom) / 2) == COLORREF(probeNow.itemColor);
+    int text = 0;
+    for (LONG y = r.top; y < r.bottom; ++y)
+      for (LONG x = r.left + (r.right - r.left) / 4; x < r.right; ++x)
+        text += IsTextPixel(GetPixel(screen, x, y));
+    texts += text >= 5;
+  }
+  ReleaseDC(nullptr, screen);
+  return "items " + IntToStr(items) + " coloured " + IntToStr(coloured) + " text " + IntToStr(texts);
+}
+
+// The popup menu's window: its handler, whether its region cuts the border's corners and how its items
+// show; then the menu ends.
 bool ProbeMenu() {
   HWND popup = FindWindowW(L"#32768", nullptr);
   if (!popup || !IsWindowVisible(popup)) return false;
@@ -66,8 +102,9 @@ bool ProbeMenu() {
   HRGN region = CreateRectRgn(0, 0, 0, 0);
   const bool cut = GetWindowRgn(popup, region) != ERROR;
   DeleteObject(region);
-  probeNow.found =
-      std::string(handler ? handler->ClassName() : "none") + " region " + (cut ? "cut" : "whole");
+  UpdateWindow(popup);
+  probeNow.found = std::string(handler ? handler->ClassName() : "none") + " region " +
+                   (cut ? "cut" : "whole") + " " + ItemsAsShown(popup);
   EndMenu();
   return true;
 }
@@ -97,9 +134,10 @@ void CALLBACK ProbeTick(HWND, UINT, UINT_PTR timer, DWORD) {
   if (!done && probeNow.menu) EndMenu();
 }
 
-// Runs `open`, which returns once its menu or dialog has ended, with the timer looking for the window.
-std::string Probed(bool menu, const std::function<void()>& open) {
-  probeNow = TProbe{menu, "not-found", 0};
+// Runs `open`, which returns once its menu (of `items`) or dialog has ended, with the timer looking for the
+// window.
+std::string Probed(const std::function<void()>& open, TMenuItem* items = nullptr, TColor itemColor = 0) {
+  probeNow = TProbe{items != nullptr, items, itemColor, "not-found", 0};
   const UINT_PTR timer = SetTimer(nullptr, 0, 100, &ProbeTick);
   open();
   KillTimer(nullptr, timer);
@@ -114,11 +152,18 @@ std::string MenusReport(TSampleMdiFrame* frame) {
   const int x = r.left + 80, y = r.top + 120;
   std::string text =
       "menus owner-drawn " + Flag(frame->MenuBar->IsOwnerDraw() && frame->Popup->IsOwnerDraw()) + "\n";
-  HMENU file = frame->MenuBar->Items()->Items(0)->Handle();
+  // The mouse away from where the popups open: what they show is what a keyboard user sees.
+  SetCursorPos(r.right + 40, r.bottom + 40);
+  const TsSkinModel& model = frame->Manager()->Model();
+  const int item = model.GetSectionIndex("MENUITEM");
+  const TColor itemColor =
+      model.IsValidSectionIndex(item) ? model.GeneralData()[size_t(item)].Props[0].Color : clNone;
+  TMenuItem* file = frame->MenuBar->Items()->Items(0);
   text += "menu bar " +
-          Probed(true, [&] { TrackPopupMenu(file, TPM_LEFTALIGN, x, y, 0, frame->Handle(), nullptr); }) +
+          Probed([&] { TrackPopupMenu(file->Handle(), TPM_LEFTALIGN, x, y, 0, frame->Handle(), nullptr); },
+                 file, itemColor) +
           "\n";
-  text += "menu popup " + Probed(true, [&] { frame->Popup->Popup(x, y); }) + "\n";
+  text += "menu popup " + Probed([&] { frame->Popup->Popup(x, y); }, frame->Popup->Items(), itemColor) + "\n";
   return text;
 }
 
@@ -136,7 +181,7 @@ std::string DialogsReport(TSampleMdiFrame* frame) {
   std::string text;
   for (const TRow& row : rows) {
     // The dialog is seen first; its answer is read once it has closed.
-    const std::string seen = Probed(false, [&] { row.button->Click(); });
+    const std::string seen = Probed([&] { row.button->Click(); });
     text += std::string("dialog ") + row.name + " " + seen + " answer " + IntToStr(row.answer()) + "\n";
   }
   return text;

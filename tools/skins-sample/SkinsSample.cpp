@@ -7,7 +7,9 @@
 //   --result FILE       writes what was loaded, which windows the library serves and where the forms'
 //                       title elements are (SampleTitleReport.h), once the form shows
 //   --native-check      removes the skin once the form shows, and writes how the forms and their controls
-//                       compare with twins that were never skinned (SampleNativeCheck.h) instead
+//                       compare with twins that were never skinned (SampleNativeCheck.h) instead, and how
+//                       the all-controls form's windows looked under the skin against the twin's
+//                       (SampleLookCheck.h)
 //   --survival-check    destroys and makes again each served window of the forms once they show, and
 //                       writes how their handlers took it (SampleSurvivalCheck.h) instead
 //   --menus-dialogs-check  shows an MDI frame (SampleMdiFrame.h) in place of the other forms, and writes
@@ -36,6 +38,7 @@
 #include "tools/samples/SampleDriver.h"
 #include "tools/skins-sample/SampleAllControlsForm.h"
 #include "tools/skins-sample/SampleHandlers.h"
+#include "tools/skins-sample/SampleLookCheck.h"
 #include "tools/skins-sample/SampleMainForm.h"
 #include "tools/skins-sample/SampleMdiFrame.h"
 #include "tools/skins-sample/SampleMenusDialogsCheck.h"
@@ -135,8 +138,10 @@ std::string Report(TSampleMainForm* form, TSampleAllControlsForm* all, const TSk
   return text;
 }
 
-// Removes the skin, then prints each form and its controls beside a twin of the form that was never skinned.
+// Removes the skin, then prints each form and its controls beside a twin of the form that was never skinned;
+// the all-controls form's windows are printed under the skin first, to be compared with the twin's.
 std::string NativeCheck(TSampleMainForm* form, TSampleAllControlsForm* all) {
+  const auto allSkinned = PrintParts(all->Windows());
   form->Manager()->SetActive(false);
   Application->ProcessMessages();
   const auto unskinned = PrintWindows("form", form->Handle(), form->Windows());
@@ -151,7 +156,8 @@ std::string NativeCheck(TSampleMainForm* form, TSampleAllControlsForm* all) {
   return NativeLookReport(unskinned, PrintWindows("form", twin->Handle(), twin->Windows()), form->Handle()) +
          NativeLookReport(allUnskinned,
                           PrintWindows("all-controls form", allTwin->Handle(), allTwin->Windows()),
-                          all->Handle());
+                          all->Handle()) +
+         LookReport(all->Windows(), allSkinned, PrintParts(allTwin->Windows()));
 }
 
 void WriteFile(const std::string& path, const std::string& text) {
@@ -193,8 +199,6 @@ int Run() {
   auto* all = Create<TSampleAllControlsForm>(Application, form->Manager());
   all->Show();
   LoadSkin(form->Manager(), choice);
-  // The generated test skin has none of the sections of the all-controls form's handlers.
-  TSampleAllControlsForm::AddPlainSections(form->Manager());
   for (TSampleHandlers* handlers : {&form->Handlers(), &all->Handlers()}) handlers->RefreshFrames();
   const std::string resultFile = Option("--result");
   const bool nativeCheck = HasOption("--native-check"), survivalCheck = HasOption("--survival-check");

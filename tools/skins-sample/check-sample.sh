@@ -7,7 +7,8 @@
 # section and state (check-title-pixels.py); it stays in the current folder (the test's build folder) as
 # skins-sample.png, to be looked at. A run removes the skin once the forms show: each form and each control must then print,
 # and have the styles and window properties, of a twin of the form that was never skinned, and the forms
-# keep no window region. Another run destroys and makes again each served window under its handler: the
+# keep no window region; before that, each window of the all-controls form, its children and scroll bars
+# must print otherwise than the twin's (no system look under the skin). Another run destroys and makes again each served window under its handler: the
 # program must live through it and each handler let its old window go or serve the new one. The last run
 # shows an MDI frame whose menus and dialogs the program opens, inspects and ends itself.
 # Usage: check-sample.sh EMULATOR PROGRAM TEST_SKINS
@@ -79,6 +80,34 @@ fi
 [ "$(grep -cx 'region none' "$out/native.lf")" = 2 ] || { echo "FAIL: a form keeps a window region without its skin"; exit 1; }
 echo "ok: the native look comes back"
 
+# Parts of the all-controls form that still print as never skinned under the complete test skin, each a
+# known fault whose mend is on its way: "NAME system PARTS" as the look lines give them. The lead takes an
+# entry out as its mend merges. Any other part in the system look fails the check, and so does an entry
+# whose window no longer shows it.
+knownSystemLook=(
+  # The foreign scroll bars (a SCROLLBAR window of either direction) paint nothing of the skin.
+  "system horizontal scroll bar system window"
+  "system vertical scroll bar system window"
+  # A CBS_SIMPLE combo box's list keeps the system's scroll bar.
+  "system simple combo box system ComboLBox vertical scroll bar"
+  # A bordered single-line EDIT, and a multi-line one with its own two scroll bars, print as the system's.
+  "system edit system window"
+  "system multi-line edit system window,vertical scroll bar,horizontal scroll bar"
+)
+[ "$(grep -c '^look ' "$out/native.lf")" = "$allControls" ] ||
+  { echo "FAIL: not every window of the all-controls form compared"; grep '^look ' "$out/native.lf"; exit 1; }
+if grep '^look .* size$' "$out/native.lf"; then echo "FAIL: the twin's windows are of other sizes"; exit 1; fi
+systemLook=$(grep '^look .* system ' "$out/native.lf" | sed 's/^look //' || true)
+known=$(printf '%s\n' "${knownSystemLook[@]}" | sed '/^$/d')
+if unexpected=$(comm -23 <(sort <<<"$systemLook" | sed '/^$/d') <(sort <<<"$known")) && [ -n "$unexpected" ]; then
+  echo "FAIL: these windows show the system look under the skin:"; echo "$unexpected"; exit 1
+fi
+if mended=$(comm -13 <(sort <<<"$systemLook" | sed '/^$/d') <(sort <<<"$known")) && [ -n "$mended" ]; then
+  echo "FAIL: these windows no longer show the system look: take them out of knownSystemLook:"; echo "$mended"
+  exit 1
+fi
+echo "ok: the all-controls form shows the skin${known:+ (known in the system look: $(wc -l <<<"$known"))}"
+
 run_sample survival folder "$skins/TestSkin" --survival-check
 if grep '^survives ' "$out/survival.lf" | grep -v -e ' lets-go$' -e ' serves$'; then
   echo "FAIL: these handlers neither let their destroyed window go nor serve the new one"
@@ -102,7 +131,28 @@ menu popup TskMnuWnd region cut
 dialog messagebox #32770 served 1 toolbar 0 answer 2
 dialog open #32770 served 1 toolbar 1 answer 0
 dialog messagedlg TMessageForm served 1 toolbar 0 answer 2'
-[ "$(cat "$out/menus.lf")" = "$expected" ] ||
-  { echo "FAIL: the menus and dialogs are not skinned as expected:"; diff <(echo "$expected") "$out/menus.lf"; exit 1; }
+shown=$(sed -E 's/ items [0-9]+ coloured [0-9]+ text [0-9]+$//' "$out/menus.lf")
+[ "$shown" = "$expected" ] ||
+  { echo "FAIL: the menus and dialogs are not skinned as expected:"; diff <(echo "$expected") <(echo "$shown"); exit 1; }
+# Each popup's items as a keyboard user sees them, before the mouse has been over it: every plain item in
+# the skin's item colour with its text. Popups known to open blank, whose mend is on its way (the lead
+# takes an entry out as its mend merges); a listed popup that shows its items fails the check too.
+knownBlankMenus=(
+  # Every skinned popup opens as its empty background: an item shows only once the mouse passes over it.
+  "menu bar"
+  "menu popup"
+)
+for menu in "menu bar" "menu popup"; do
+  read -r items coloured text < <(sed -nE "s/^$menu .* items ([0-9]+) coloured ([0-9]+) text ([0-9]+)$/\1 \2 \3/p" \
+                                    "$out/menus.lf")
+  drawn=0
+  [ "${items:-0}" -gt 0 ] && [ "$coloured" = "$items" ] && [ "$text" = "$items" ] && drawn=1
+  known=0
+  for blank in "${knownBlankMenus[@]}"; do [ "$blank" = "$menu" ] && known=1; done
+  [ "$drawn" = 1 ] || [ "$known" = 1 ] ||
+    { echo "FAIL ($menu): of $items items, $coloured in the skin's item colour and $text with text"; exit 1; }
+  [ "$drawn" = 0 ] || [ "$known" = 0 ] ||
+    { echo "FAIL ($menu): its items show now: take it out of knownBlankMenus"; exit 1; }
+done
 echo "ok: the menus and dialogs are skinned"
-echo "7 passed, 0 failed"
+echo "8 passed, 0 failed"

@@ -46,12 +46,12 @@ TEST(TestSkins, ThePackedSkinUnpacksToTheFolder) {
   EXPECT_EQ(c->PackStream(), nullptr);
   ASSERT_TRUE(c->Options);
   EXPECT_EQ(StreamBytes(*c->Options), FileBytes(folder + "Options.dat"));
-  ASSERT_EQ(c->ImageData.size(), 6u);
-  EXPECT_EQ(c->ImageCount, 6);
+  ASSERT_EQ(c->ImageData.size(), 11u);
+  EXPECT_EQ(c->ImageCount, 11);
   for (TskImageItem& item : c->ImageData) {
     SCOPED_TRACE(item.FileName);
     EXPECT_EQ(StreamBytes(*item.Stream), FileBytes(folder + item.FileName));
-    EXPECT_EQ(item.IsBitmap, item.FileName == "Master.bmp" || item.FileName == "FRAME.BMP");
+    EXPECT_EQ(item.IsBitmap, item.FileName == "Master.bmp" || item.FileName.ends_with(".BMP"));
   }
 }
 

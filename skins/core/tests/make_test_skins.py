@@ -3,12 +3,16 @@
 library use them too). An optional second argument is the window-definition converter, which turns the
 stored skin's text definition into its binary form.
 
-skins/TestSkin/: a folder skin. Its Options.dat uses every key of the skin format and every value form;
+skins/TestSkin/: a complete folder skin. Its Options.dat uses every key of the skin format and every
+value form, and has every section the library asks for (SECTIONS), each in colours of its own;
 Master.bmp is painted here, each item of the master bitmap in a solid colour of its own per state, with
 fuchsia corners and mask rows of known grey weights, so that one sampled pixel tells which item and
-state painted it (manifest.json lists them); GLYPH.PNG and SHADOW.PNG have alpha; BigPattern.jpg
-(1000 x 900, a pattern) and SmallPattern.jpg (999 x 900, a texture) come from ImageMagick.
-skins/TestSkin.asz: the same files packed. CommonSections.txt: the manager's extra sections.
+state painted it (manifest.json lists them); the "!" items' files are paletted and run-length coded BMPs
+and paletted, grey and grey-and-alpha PNGs painted the same way (FILE_ITEMS); GLYPH.PNG and SHADOW.PNG
+have alpha; BigPattern.jpg (1000 x 900, a pattern) and SmallPattern.jpg (999 x 900, a texture) come from
+ImageMagick. skins/OldTestSkin/: the same skin of an old version (OLD_VERSION).
+skins/TestSkin.asz, skins/OldTestSkin.asz: the same files packed. CommonSections.txt: the manager's extra
+sections.
 StoredSkinForm.txt (and .bin): a window definition holding the packed skin as a stored skin.
 hostile/: packed skins that must each end the load with an error, and heavy ones that must load
 (hostile.txt names them). pack-seeds/ and text-seeds/: the fuzz targets' seeds (a text seed is the
@@ -26,6 +30,7 @@ import tempfile
 import zlib
 
 FUCHSIA = (255, 0, 255)
+OLD_VERSION = "7.30"  # below 7.4 and 7.45, where old skins are read differently
 GRADIENT = "255;16711680;50;0;0;16711680;255;50;0;0"
 CLBTNFACE = -2147483633
 
@@ -60,6 +65,44 @@ MASTER_ITEMS += [("TRACKBAR", "SLIDERCHANNEL", "^", 2, 0, 20, 6), ("TRACKBAR", "
 # The popup menu's border, whose corners cut the popup's region, and the pressed frame around a checked
 # menu item's picture.
 MASTER_ITEMS += [("MAINMENU", "BORDERSMASK", "^", 1, 0, 18, 18), ("SPEEDBUTTON_SMALL", "BORDERSMASK", "^", 3, 0, 9, 9)]
+
+# The sections the library asks for that a real skin has and the items above leave out, each in plain
+# colours of its own (normal, hot) unless it has colours above, with its master-bitmap items (key, form,
+# states, mask kind, state width and height). The scroll parts are plain colours with their arrows'
+# glyphs, so that one sampled pixel of a bar tells which part painted it.
+SECTIONS = [
+    ("GLOBALINFO", None, [
+        ("BOXUNCHECKED", "@", 3, 1, 16, 16), ("BOXGRAYED", "@", 3, 1, 16, 16), ("RADIOUNCHECKED", "@", 2, 0, 16, 16),
+        ("RADIOGRAYED", "@", 2, 0, 16, 16), ("SMALLCHECKED", "@", 3, 1, 11, 11), ("SMALLUNCHECKED", "@", 3, 1, 11, 11),
+        ("SMALLGRAYED", "@", 3, 1, 11, 11), ("CHECK", "@", 2, 1, 12, 12), ("BICLOSEALONE", "@", 3, 0, 10, 10),
+        ("SICONHELP", "@", 3, 0, 10, 10), ("GRIPHORZ", "@", 1, 0, 12, 8), ("GRIPVERT", "@", 1, 0, 8, 12)]),
+    ("TITLEBUTTON", "BUTTON", []), ("TITLEBAR", "PANEL", []), ("MDIAREA", None, []),
+    ("MENUBTN", "BUTTON", [("BORDERSMASK", "^", 3, 1, 24, 21)]), ("SELECTION", None, []),
+    ("DIVIDERV", None, [("BORDERSMASK", "^", 1, 0, 6, 12)]),
+    ("BUTTON_HUGE", "BUTTON", [("BORDERSMASK", "^", 3, 1, 45, 45)]),
+    ("SPEEDBUTTON", "BUTTON", [("BORDERSMASK", "^", 3, 1, 24, 24)]),
+    ("TB_BTN", "BUTTON", [("BORDERSMASK", "^", 3, 0, 18, 18)]), ("TB_MENUBTN", "TB_BTN", []),
+    ("TB_TAB", "TABTOP", []), ("TOOLBAR", "PANEL", []),
+    ("TOOLBUTTON", None, []), ("WEBBUTTON", "BUTTON", []),
+    ("UPDOWNBTN", "BUTTON", [("BORDERSMASK", "^", 3, 0, 12, 12)]),
+    ("COMBOBOX", "EDIT", [("BORDERSMASK", "^", 2, 2, 24, 24), ("GLYPHMASK", "@", 3, 1, 8, 8)]),
+    ("COMBOBTN", "BUTTON", [("BORDERSMASK", "^", 3, 0, 17, 21)]),
+    ("CHECKBOX", None, []), ("GROUPBOX", None, [("BORDERSMASK", "^", 1, 0, 24, 24)]),
+    ("PANEL_LOW", "PANEL", [("BORDERSMASK", "^", 1, 1, 24, 24)]),
+    ("STATUSBAR", "PANEL", [("STATUSPANELMASK", "^", 1, 0, 12, 12)]),
+    ("COLHEADER", "BUTTON", []), ("DIVIDER", None, [("BORDERSMASK", "^", 1, 0, 4, 12)]),
+] + [(name, None, []) for name in ("PAGECONTROL", "PAGECONTROLBOTTOM", "PAGECONTROLLEFT", "PAGECONTROLRIGHT")] + [
+    ("TABTOP", None, [("BORDERSMASK", "^", 3, 0, 30, 21)]), ("TABBOTTOM", None, [("BORDERSMASK", "^", 3, 0, 30, 21)]),
+    ("TABLEFT", None, [("BORDERSMASK", "^", 3, 0, 21, 30)]), ("TABRIGHT", None, [("BORDERSMASK", "^", 3, 0, 21, 30)]),
+    ("TABSHEET", "PAGECONTROL", []), ("BAR", "PANEL", []), ("BARTITLE", "PANEL", []), ("DRAGBAR", None, []),
+    ("SPLITTER", None, []), ("GAUGE", None, []),
+    ("TRACKBAR", None, [("SLIDERVMASK", "@", 2, 0, 17, 11), ("TICKVERT", "@", 2, 0, 6, 3)]),
+] + [(name, None, []) for name in ("SCROLLBAR1H", "SCROLLBAR2H", "SCROLLBAR1V", "SCROLLBAR2V", "SCROLLSLIDERH",
+                                    "SCROLLSLIDERV", "SCROLLBTNTOP")] + [
+    (name, None, [("GLYPHMASK", "@", 4, 1, 8, 8)]) for name in ("SCROLLBTNBOTTOM", "SCROLLBTNLEFT", "SCROLLBTNRIGHT")
+]
+MASTER_ITEMS += [(section, key, form, states, mask, w, h)
+                 for section, _, items in SECTIONS for key, form, states, mask, w, h in items]
 
 # Border masks with margins of their own (left, top, right, bottom); the others get thirds.
 MARGINS = {("FORM", "BORDERSMASK"): (6, 6, 6, 6), ("FORMTITLE", "BORDERSMASK"): (6, 6, 6, 6),
@@ -96,11 +139,115 @@ def bmp24(width, height, pixel):
 
 
 def png_rgba(width, height, pixel):
-    def chunk(kind, body):
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
-    raw = b"".join(b"\0" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
-            chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+    return png_of([[tuple(pixel(x, y)) for x in range(width)] for y in range(height)], 6)
+
+
+# Items read from image files of their own ("!" values): section, key, file, states, mask kind, the fields
+# after the image kind (margins and draw mode, or none for thirds) and the file's encoding. Each state image
+# is one colour of its own with fuchsia corners (in a PNG: transparent white ones), mask rows below as in
+# the master bitmap.
+FILE_ITEMS = [
+    ("SPLITTER", "BORDERSMASK", "SPLITTER.BMP", 2, 1, "", "bmp8"),  # paletted, a mask row
+    ("GAUGE", "BORDERSMASK", "GAUGE.BMP", 3, 1, "!3!3!3!3!1", "rle8"),  # run-length coded, own margins
+    ("COLHEADER", "BORDERSMASK", "COLHEADER.PNG", 3, 0, "", "png-palette"),
+    ("DRAGBAR", "BORDERSMASK", "DRAGBAR.PNG", 1, 0, "!2!2!2!2!1", "png-grey"),
+    ("BARTITLE", "BORDERSMASK", "BARTITLE.PNG", 2, 0, "", "png-grey-alpha"),
+]
+FILE_ITEM_SIZE = (18, 15)  # one state image
+
+
+def file_item_values():
+    return [(section, key, "!%s!%d!%d!0%s" % (name, states, mask, fields))
+            for section, key, name, states, mask, fields, _ in FILE_ITEMS]
+
+
+def file_item_pixels(k, states, mask_kind, encoding):
+    """The k-th file item's image as rows of (r, g, b, a), and its state colours."""
+    w, h = FILE_ITEM_SIZE
+    grey = encoding.startswith("png-grey")
+    colours = []
+    for state in range(states):
+        r, g, b = state_colour(len(MASTER_ITEMS) + k, state)
+        colours.append((g, g, g) if grey else (r, g, b))
+
+    def pixel(x, y):
+        state, sx, sy, row = x // w, x % w, y % h, y // h
+        if row > 0:
+            v = mask_weight(state, row)
+            return (v, v, v, 255)
+        if min(sx, w - 1 - sx) + min(sy, h - 1 - sy) < 1:
+            return (255, 255, 255, 0) if encoding.startswith("png") else FUCHSIA + (255,)
+        return colours[state] + (255,)
+    return [[pixel(x, y) for x in range(states * w)] for y in range((mask_kind + 1) * h)], colours
+
+
+def bmp8(rows, rle):
+    """A bottom-up paletted Windows bitmap, run-length coded (RLE8) when asked."""
+    palette = sorted({p[:3] for row in rows for p in row})
+    index = {c: i for i, c in enumerate(palette)}
+    width, height = len(rows[0]), len(rows)
+    lines = [bytes(index[p[:3]] for p in row) for row in reversed(rows)]
+    if rle:
+        data = bytearray()
+        for line in lines:
+            x = 0
+            while x < width:
+                run = 1
+                while x + run < width and run < 255 and line[x + run] == line[x]:
+                    run += 1
+                data += bytes((run, line[x]))
+                x += run
+            data += b"\0\0"
+        data += b"\0\1"
+        data = bytes(data)
+    else:
+        stride = (width + 3) & ~3
+        data = b"".join(line + b"\0" * (stride - width) for line in lines)
+    table = b"".join(bytes((b, g, r, 0)) for r, g, b in palette)
+    offset = 54 + len(table)
+    header = struct.pack("<2sIHHI", b"BM", offset + len(data), 0, 0, offset)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 8, 1 if rle else 0, len(data), 2835, 2835,
+                       len(palette), 0)
+    return header + info + table + data
+
+
+def png_of(rows, colour_type):
+    """A PNG of 8-bit samples from rows of (r, g, b, a): colour type 6 (RGBA), 3 (a palette with
+    transparency), 0 (grey, the green sample) or 4 (grey and alpha)."""
+    chunks = []
+    if colour_type == 3:
+        palette = sorted({p for row in rows for p in row})
+        index = {c: i for i, c in enumerate(palette)}
+        chunks += [(b"PLTE", b"".join(bytes(p[:3]) for p in palette)), (b"tRNS", bytes(p[3] for p in palette))]
+        sample = lambda p: bytes((index[p],))
+    elif colour_type == 6:
+        sample = bytes
+    elif colour_type == 0:
+        sample = lambda p: bytes((p[1],))
+    else:
+        sample = lambda p: bytes((p[1], p[3]))
+    raw = b"".join(b"\0" + b"".join(sample(p) for p in row) for row in rows)
+    chunks = [(b"IHDR", struct.pack(">IIBBBBB", len(rows[0]), len(rows), 8, colour_type, 0, 0, 0))] + chunks
+    chunks += [(b"IDAT", zlib.compress(raw)), (b"IEND", b"")]
+    return b"\x89PNG\r\n\x1a\n" + b"".join(
+        struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+        for kind, body in chunks)
+
+
+def file_items():
+    """The files of FILE_ITEMS by name, and their manifest entries."""
+    files, described = {}, []
+    encoders = {"bmp8": lambda rows: bmp8(rows, False), "rle8": lambda rows: bmp8(rows, True),
+                "png-palette": lambda rows: png_of(rows, 3), "png-grey": lambda rows: png_of(rows, 0),
+                "png-grey-alpha": lambda rows: png_of(rows, 4)}
+    for k, (section, key, name, states, mask_kind, fields, encoding) in enumerate(FILE_ITEMS):
+        rows, colours = file_item_pixels(k, states, mask_kind, encoding)
+        files[name] = encoders[encoding](rows)
+        described.append(dict(section=section, key=key, file=name, states=states, mask_kind=mask_kind,
+                              state_size=list(FILE_ITEM_SIZE), colours=[list(c) for c in colours],
+                              mask_weights=[[mask_weight(s, r) for r in range(1, mask_kind + 1)]
+                                            for s in range(states)]))
+    return files, described
 
 
 def master_bitmap():
@@ -148,12 +295,21 @@ def value_of(item):
     return "#(%d,%d,%d,%d) (%d,%d)" % (left, top, right, bottom, states, mask_kind)
 
 
-def options_text(placed):
+def plain_section_lines(k, parent):
+    """The k-th table section's colours, never grey and apart from every item's (whose green is 40 + 60n)."""
+    def bgr(hot):
+        return "0x%06X" % (((k * 29 + 100) % 170 + 60) << 16 | (70 + 60 * hot) << 8 | (k * 53 + 70) % 190 + 40)
+    lines = ["PARENTCLASS=" + parent] if parent else []
+    return lines + ["COLOR=" + bgr(0), "HOTCOLOR=" + bgr(1), "FONTCOLOR=0x%06X" % (k * 4 % 64),
+                    "HOTFONTCOLOR=0x%06X" % (0x400000 + k * 4 % 64)]
+
+
+def options_text(placed, version="8.01"):
     by_section = {}
     for item in placed:
         by_section.setdefault(item["section"], []).append("%s=%s" % (item["key"], value_of(item)))
     globals_ = [
-        "VERSION=8.01", "AUTHOR=Test generator", "DESCRIPTION=Every key and value form", "MASTERBITMAP=Master.bmp",
+        "VERSION=" + version, "AUTHOR=Test generator", "DESCRIPTION=Every key and value form", "MASTERBITMAP=Master.bmp",
         "BORDERWIDTH=0x5", "TITLEHEIGHT=0", "FORMOFFSET=3", "ALIGNOFFSET=1", "CENTEROFFSET=2", "BORDERMODE=0",
         "SHADOW1COLOR=$404040", "SHADOW1OFFSET=2", "SHADOW1BLUR=3", "SHADOW1TRANSPARENCY=40", "BISPACE=1",
         "BIVALIGN=0", "BIRIGHT=2", "BILEFT=3", "BITOP=4", "BORDERCOLOR=0x808080", "BIKEEPHUE=1",
@@ -179,6 +335,13 @@ def options_text(placed):
                 ("ONESTATE", ["STATES=1", "COLOR=0x102030", "HOTCOLOR=0x0000FF", "GRADIENTDATA=x"])]
     for section, lines in FORM_SECTIONS + CONTROL_SECTIONS:
         sections.append((section, lines + by_section.pop(section, [])))
+    for section, key, value in file_item_values():
+        by_section.setdefault(section, []).append("%s=%s" % (key, value))
+    coloured = {name for name, _ in sections}
+    for k, (section, parent, _) in enumerate(SECTIONS):
+        if section not in coloured:
+            coloured.add(section)
+            sections.append((section, plain_section_lines(k, parent) + by_section.pop(section, [])))
     for section, lines in by_section.items():
         sections.append((section, lines))
     return "".join("[%s]\r\n%s\r\n\r\n" % (name, "\r\n".join(lines)) for name, lines in sections).encode("ascii")
@@ -292,23 +455,36 @@ def jpeg(path, width, height):
                     path], check=True)
 
 
-def write_skin_folder(skin):
-    """The folder skin's files; answers the master bitmap's placed items."""
+def write_skin_folder(skin, version="8.01"):
+    """The folder skin's files; answers the master bitmap's placed items and the file items."""
     os.makedirs(skin, exist_ok=True)
     master, placed = master_bitmap()
+    own_files, described = file_items()
     files = {
-        "Options.dat": options_text(placed),
+        "Options.dat": options_text(placed, version),
         "Master.bmp": master,
         "GLYPH.PNG": png_rgba(48, 16, lambda x, y: (200, 40 * (x // 16), 90, (x * 16 + y) % 256)),
         "SHADOW.PNG": png_rgba(66, 33, lambda x, y: (0, 0, 0, min(x % 33, y, 32 - x % 33, 32 - y) * 8)),
         "FRAME.BMP": bmp24(45, 30, lambda x, y: (10 * (x // 15) + 100, 7 * (y // 15) + 50, 30)),
+        **own_files,
     }
     for name, data in files.items():
         with open(os.path.join(skin, name), "wb") as f:
             f.write(data)
     jpeg(os.path.join(skin, "BigPattern.jpg"), 1000, 900)
     jpeg(os.path.join(skin, "SmallPattern.jpg"), 999, 900)
-    return placed
+    return placed, described
+
+
+def write_skin(skins, name, version="8.01"):
+    """The skin as a folder and packed beside it; answers the placed items, the file items and the packed
+    bytes."""
+    folder = os.path.join(skins, name)
+    placed, described = write_skin_folder(folder, version)
+    packed = pack([(n, open(os.path.join(folder, n), "rb").read()) for n in sorted(os.listdir(folder))])
+    with open(folder + ".asz", "wb") as f:
+        f.write(packed)
+    return placed, described, packed
 
 
 def write_scaled_pack(path, mib):
@@ -338,12 +514,11 @@ def main():
     hostile = os.path.join(out, "hostile")
     os.makedirs(hostile, exist_ok=True)
 
-    placed = write_skin_folder(skin)
+    placed, described, packed = write_skin(os.path.join(out, "skins"), "TestSkin")
+    # A skin of an old version: its PNG items are read the old way (transparent white cleared).
+    write_skin(os.path.join(out, "skins"), "OldTestSkin", OLD_VERSION)
     options = open(os.path.join(skin, "Options.dat"), "rb").read()
     names = sorted(os.listdir(skin))
-    packed = pack([(n, open(os.path.join(skin, n), "rb").read()) for n in names])
-    with open(os.path.join(out, "skins", "TestSkin.asz"), "wb") as f:
-        f.write(packed)
     with open(os.path.join(out, "CommonSections.txt"), "wb") as f:
         f.write(COMMON_SECTIONS)
 
@@ -375,7 +550,15 @@ def main():
                 f.write(data)
 
     with open(os.path.join(out, "manifest.json"), "w") as f:
-        json.dump({"master_items": placed, "files": names}, f, indent=1)
+        json.dump({"master_items": placed, "file_items": described, "files": names}, f, indent=1)
+    # The file items' colours for the tests in C++: "SECTION KEY STATE ROW R G B" a line, row 0 the image,
+    # the rows below its mask rows.
+    with open(os.path.join(out, "file-items.txt"), "w") as f:
+        for item in described:
+            for state, colour in enumerate(item["colours"]):
+                rows = [colour] + [[v, v, v] for v in item["mask_weights"][state]]
+                f.write("".join("%s %s %d %d %d %d %d\n" % ((item["section"], item["key"], state, row) + tuple(c))
+                                for row, c in enumerate(rows)))
 
 
 if __name__ == "__main__":

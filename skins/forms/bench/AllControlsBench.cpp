@@ -154,7 +154,6 @@ int Run() {
   twin->Show();
   manager->SetSkinDirectory(AnsiToWide(benchskins::BenchSkinFolder()));
   manager->SetSkinName(u"TestSkin");
-  TSampleAllControlsForm::AddPlainSections(manager.get());  // the skin is applied again with them
   skinned->Handlers().RefreshFrames();
   HandleQueuedMessages();
   if (!manager->Active()) {

@@ -253,15 +253,19 @@ TEST_F(ButtonHandlers, DisabledControlsFadeIntoTheirParent) {
   });
 }
 
-// The skin's check glyph stands at the left edge, or the right one with BS_LEFTTEXT; an indeterminate
-// three-state box shows the grey glyph ("BOXGRAYED", here an image of its own lent by the radio glyph).
+// The skin's check glyph stands at the left edge, or the right one with BS_LEFTTEXT; an unchecked box shows
+// "BOXUNCHECKED", an indeterminate three-state box the grey glyph ("BOXGRAYED", here lent the radio
+// glyph's image).
 TEST_F(ButtonHandlers, CheckGlyphsPlaceAndState) {
   TsSkinModel& model = manager_->Model();
   const int radio = model.GetMaskIndexInherited(model.ConstIndexes.GlobalInfo, "GLOBALINFO", "RADIOCHECKED");
+  const int greyIndex = model.ConstIndexes.CheckBoxGrayed;
   ASSERT_GE(radio, 0);
-  TsMaskData grey = model.Mask(radio);
-  grey.ItemName = "BOXGRAYED";
-  model.AddMask(grey);
+  ASSERT_GE(greyIndex, 0);
+  const TsMaskData savedGrey = model.Mask(greyIndex);
+  ScopeGuard restore([&] { model.Mask(greyIndex) = savedGrey; });
+  model.Mask(greyIndex) = model.Mask(radio);
+  model.Mask(greyIndex).ItemName = "BOXGRAYED";
 
   const int w = 90, h = 25;
   const auto glyphAt = [&](HWND wnd, int x) {
@@ -277,13 +281,14 @@ TEST_F(ButtonHandlers, CheckGlyphsPlaceAndState) {
   Handle<TskCheckBoxWnd>(radioBox, nullptr, "CHECKBOX");
   SendMessageW(radioBox, BM_SETCHECK, BST_CHECKED, 0);
 
-  const TPixels plain = glyphAt(box, 0);  // no BOXUNCHECKED item: the parent shows
+  const TPixels unchecked = glyphAt(box, 0);
+  EXPECT_EQ(glyphAt(leftText, w - 16), unchecked) << "BS_LEFTTEXT puts the glyph at the right edge";
   EXPECT_EQ(CheckGlyphSize(boxHandler->GlyphMask(1)), (TSize{16, 16}));
   for (HWND wnd : {box, leftText}) SendMessageW(wnd, BM_SETCHECK, BST_CHECKED, 0);
   const TPixels checked = glyphAt(box, 0);
-  EXPECT_NE(checked, plain);
-  EXPECT_EQ(glyphAt(leftText, w - 16), checked) << "BS_LEFTTEXT puts the glyph at the right edge";
-  EXPECT_EQ(glyphAt(leftText, 0), plain);
+  EXPECT_NE(checked, unchecked);
+  EXPECT_EQ(glyphAt(leftText, w - 16), checked);
+  EXPECT_NE(glyphAt(leftText, 0), checked) << "and none at the left";
 
   SendMessageW(box, BM_SETCHECK, BST_INDETERMINATE, 0);
   ASSERT_EQ(SendMessageW(box, BM_GETCHECK, 0, 0), BST_INDETERMINATE);

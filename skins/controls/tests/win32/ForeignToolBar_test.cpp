@@ -83,9 +83,9 @@ class ForeignToolBar : public skintests::TButtonHandlersTest {
   TskToolBarWnd* handler_ = nullptr;
 };
 
-// The skin has no tool-button face here: what the button adds to the bar's face is its text (and its
-// image, which is left out), on one line for up to two words and on two for more, where the button has
-// room for two.
+// What the button adds to its face (the skin's tool-button section, one colour) is its text (and its image,
+// which is left out), on one line for up to two words and on two for more, where the button has room for
+// two.
 TEST_F(ForeignToolBar, TextTakesOneOrTwoLines) {
   struct Row {
     const char* name;
@@ -103,10 +103,16 @@ TEST_F(ForeignToolBar, TextTakesOneOrTwoLines) {
     HWND bar = Bar(r.text, r.image, r.height);
     const TPixels printed = Printed(bar);
     TBitmap* face = handler_->SkinData->CacheBitmap.get();
-    // Below the image, when there is one.
-    const int top = r.image >= 0 ? ButtonRect(bar).Top + 4 + 16 : 0;
-    TRect text = DifferingArea(TPixels(printed.begin() + top * 360, printed.end()),
-                               PixelsOf(face, 0, top, 360, 60 - top), 360);
+    // Below the image, when there is one; the button's face is the colour of its inner top-left pixel.
+    const TRect button = ButtonRect(bar);
+    const int top = r.image >= 0 ? button.Top + 4 + 16 : button.Top + 2;
+    const std::uint32_t buttonFace = printed[std::size_t((button.Top + 2) * 360 + button.Left + 2)];
+    TPixels blank(printed.begin() + top * 360, printed.end());
+    for (std::size_t i = 0; i < blank.size(); ++i) {
+      const int x = int(i % 360), y = top + int(i / 360);
+      if (x >= button.Left + 2 && x < button.Right - 2 && y < button.Bottom - 2) blank[i] = buttonFace;
+    }
+    TRect text = DifferingArea(TPixels(printed.begin() + top * 360, printed.end()), blank, 360);
     OffsetRect(text, 0, top);
     ASSERT_FALSE(IsRectEmpty(text)) << "the text is written";
     TEXTMETRICW metrics{};

@@ -10,12 +10,12 @@
 #include <memory>
 #include <vector>
 
-#include "skins/controls/tests/win32/BarSections.h"
 #include "skins/controls/tests/win32/RecordingWindows.h"
 #include "skins/controls/tests/win32/TestHandlerWindows.h"
 #include "skins/controls/win32/WndHandlers.h"
 #include "skins/core/SkinModel.h"
 #include "skins/core/tests/win32/TestSkinManager.h"
+#include "skins/core/tests/win32/TestSkinPixels.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "tests/support/Table.h"
 #include "toolkit/controls/ScrollBar.h"
@@ -25,8 +25,8 @@
 namespace tk {
 namespace {
 
-using skintests::BarPixel;
 using skintests::Printed;
+using skintests::SectionPixel;
 using skintests::TPixels;
 using testsupport::ForEachRow;
 
@@ -37,7 +37,6 @@ class ScrollBarWnd : public testing::Test {
   void SetUp() override {
     REQUIRE_TEST_SKINS();
     manager_ = skintests::MakeTestSkinManager();
-    skintests::AddBarSections(manager_.get());
     ASSERT_TRUE(manager_->Active());
     form_ = skintests::MakeHostForm();
   }
@@ -349,7 +348,7 @@ TEST_F(ScrollBarWnd, APressEndsWithTheReleasedLookOnScreen) {
   BitBlt(shown->Canvas()->Handle(), 0, 0, 1, 1, dc, onTrack.X, onTrack.Y, SRCCOPY);
   ReleaseDC(bar_->Handle(), dc);
   GdiFlush();
-  EXPECT_EQ(ReadPixel32(shown.get(), 0, 0) & 0xFFFFFF, BarPixel("SCROLLBAR2H", false));
+  EXPECT_EQ(ReadPixel32(shown.get(), 0, 0) & 0xFFFFFF, SectionPixel("SCROLLBAR2H", 0));
 }
 
 // The tracks, the arrows and the thumb in the skin's colours; a hot thumb in its hot colour; a disabled bar
@@ -370,15 +369,15 @@ TEST_F(ScrollBarWnd, PaintsThePartsFromTheSkin) {
     const TPoint inTrack1 = r.vertical ? Point(5, a1.Bottom + 2) : Point(a1.Right + 2, 5);
     const TPoint inTrack2 = r.vertical ? Point(5, a2.Top - 2) : Point(a2.Left - 2, 5);
     const TPoint inArrow2 = Point(a2.Right - 2, a2.Bottom - 2);
-    EXPECT_EQ(PrintedAt(inTrack1), BarPixel(r.track1, false));
-    EXPECT_EQ(PrintedAt(inTrack2), BarPixel(r.track2, false));
-    EXPECT_EQ(PrintedAt(inArrow2), BarPixel(r.arrow2, false));
-    EXPECT_EQ(PrintedAt(Centre(thumb)), BarPixel(r.thumb, false));
+    EXPECT_EQ(PrintedAt(inTrack1), SectionPixel(r.track1, 0));
+    EXPECT_EQ(PrintedAt(inTrack2), SectionPixel(r.track2, 0));
+    EXPECT_EQ(PrintedAt(inArrow2), SectionPixel(r.arrow2, 0));
+    EXPECT_EQ(PrintedAt(Centre(thumb)), SectionPixel(r.thumb, 0));
     h->ThumbState = 1;
-    EXPECT_EQ(PrintedAt(Centre(thumb)), BarPixel(r.thumb, true));
+    EXPECT_EQ(PrintedAt(Centre(thumb)), SectionPixel(r.thumb, 1));
     bar_->SetEnabled(false);
     const Cardinal fadedTrack = PrintedAt(inTrack2);
-    EXPECT_NE(fadedTrack, BarPixel(r.track2, false));
+    EXPECT_NE(fadedTrack, SectionPixel(r.track2, 0));
     const TPoint underThumb = Centre(thumb);
     const TPoint pastCentre = r.vertical ? Point(underThumb.X, underThumb.Y + 2) : Point(underThumb.X + 2, 5);
     EXPECT_EQ(PrintedAt(pastCentre), fadedTrack) << "no thumb on a disabled bar";

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "skins/controls/tests/win32/BarSections.h"
 #include "skins/controls/win32/ScrollBar.h"
 #include "skins/controls/win32/ScrollBarPainting.h"
 #include "skins/controls/win32/ScrollBarRects.h"
@@ -20,6 +19,7 @@
 #include "skins/core/SkinColors.h"
 #include "skins/core/SkinModel.h"
 #include "skins/core/tests/win32/TestSkinManager.h"
+#include "skins/core/tests/win32/TestSkinPixels.h"
 #include "skins/core/win32/SkinBindings.h"
 #include "skins/core/win32/SkinCommands.h"
 #include "skins/core/win32/SkinCommonData.h"
@@ -41,8 +41,8 @@ using testsupport::ForEachRow;
 constexpr TColor kFaceColor = 0x102030;  // the generator's ONESTATE section: the window's own face
 
 Cardinal PixelOf(TColor color) { return SwapRB(Cardinal(ColorToRGB(color))) & 0xFFFFFF; }
-Cardinal NormalPixel(const char* section) { return skintests::BarPixel(section, /*hot=*/false); }
-Cardinal HotPixel(const char* section) { return skintests::BarPixel(section, /*hot=*/true); }
+Cardinal NormalPixel(const char* section) { return skintests::SectionPixel(section, 0); }
+Cardinal HotPixel(const char* section) { return skintests::SectionPixel(section, 1); }
 
 // The scrolled window's own procedure: records the scroll messages it gets and, when told, keeps its scroll
 // information itself (answers CmdScrollBefore with 1).
@@ -96,7 +96,6 @@ class ScrollWnd : public testing::Test {
     savedBindings_ = SkinBindings();
     SkinBindings().GetScrollBarInfo = &::GetScrollBarInfo;
     manager_ = skintests::MakeTestSkinManager();
-    skintests::AddBarSections(manager_.get());
     ASSERT_TRUE(manager_->Active());
     ASSERT_GE(manager_->Model().ConstIndexes.SliderV, 0);
     host_.reset(Create<TForm>(nullptr, CreateNew));

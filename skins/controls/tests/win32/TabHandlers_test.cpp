@@ -16,6 +16,7 @@
 #include "skins/controls/win32/SpinWnd.h"
 #include "skins/controls/win32/TabGeometry.h"
 #include "skins/controls/win32/TabWnd.h"
+#include "skins/core/tests/win32/TestSkinPixels.h"
 #include "skins/core/win32/SectionItems.h"
 #include "skins/core/win32/SkinCommandRoutines.h"
 #include "tests/support/Table.h"
@@ -93,38 +94,15 @@ class TRecordingTabWnd : public TskTabControlWnd {
 };
 TK_IMPLEMENT_CLASS(TRecordingTabWnd, TskTabControlWnd)
 
-std::uint32_t PrintedColor(TColor color) {
-  const auto c = std::uint32_t(ColorToRGB(color));
-  return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
-}
+// The middle of a section's face: of the page frame of each position, or of the check box's section.
+std::uint32_t Face(const char* section) { return skintests::SectionPixel(section, 0); }
 
 class TabHandlers : public skintests::TButtonHandlersTest {
  protected:
-  static constexpr TColor kPageTop = 0x203040, kPageRight = 0x405060, kNoTabs = 0x607080;
-
   void SetUp() override {
     TButtonHandlersTest::SetUp();
     INITCOMMONCONTROLSEX init{sizeof init, ICC_TAB_CLASSES | ICC_UPDOWN_CLASS};
     InitCommonControlsEx(&init);
-    // Tabs of two looks: the top ones from the button's mask, the right ones from the edit's, each state
-    // image one solid colour.
-    const auto maskOf = [&](const char* section) {
-      const TsMaskData& m = manager_->Model().Mask(manager_->Model().GetMaskIndex(section, "BORDERSMASK"));
-      // The state images alone, without the mask rows below them.
-      const TRect r = m.SrcRect;
-      const int bottom = r.Top + RectHeight(r) / (m.MaskKind + 1);
-      return "BORDERSMASK=#(" + std::to_string(r.Left) + "," + std::to_string(r.Top) + "," +
-             std::to_string(r.Right) + "," + std::to_string(bottom) + ") (" + std::to_string(m.StateCount) +
-             ",0)";
-    };
-    TOwned<TStringList> sections(Create<TStringList>());
-    for (const std::string& line :
-         {std::string("[TABTOP]"), maskOf("BUTTON"), std::string("[TABRIGHT]"), maskOf("EDIT"),
-          std::string("[PAGECONTROL]"), "COLOR=" + std::to_string(kPageTop),
-          std::string("[PAGECONTROLRIGHT]"), "COLOR=" + std::to_string(kPageRight), std::string("[CHECKBOX]"),
-          "COLOR=" + std::to_string(kNoTabs)})
-      sections->Add(AnsiString(line));
-    manager_->SetCommonSections(sections.get());
     ASSERT_GE(manager_->Model().ConstIndexes.TabTopMask, 0);
     ASSERT_GE(manager_->Model().ConstIndexes.TabRightMask, 0);
   }
@@ -154,7 +132,7 @@ TEST_F(TabHandlers, AControlWithoutTabsIsOneCheckBoxFace) {
   const TPixels printed = Printed(tabs);
   EXPECT_EQ(handler->SkinData->SectionIndex, manager_->Model().GetSectionIndex("CHECKBOX"));
   for (std::size_t at : {std::size_t(0), printed.size() / 2 + 120, printed.size() - 1})
-    EXPECT_EQ(printed[at], PrintedColor(kNoTabs)) << at;
+    EXPECT_EQ(printed[at], Face("CHECKBOX")) << at;
 }
 
 // Each position takes its own frame and tab sections; the frame shows over the tabs' inner edge.
@@ -163,11 +141,11 @@ TEST_F(TabHandlers, TabsAndFrameTakeTheSectionsOfTheirPosition) {
     const char* name;
     DWORD style;
     const char* tab;
-    TColor frame;
+    const char* frame;
   };
   const Row rows[] = {
-      {"top", 0, "TABTOP", kPageTop},
-      {"right", TCS_VERTICAL | TCS_RIGHT | TCS_MULTILINE, "TABRIGHT", kPageRight},
+      {"top", 0, "TABTOP", "PAGECONTROL"},
+      {"right", TCS_VERTICAL | TCS_RIGHT | TCS_MULTILINE, "TABRIGHT", "PAGECONTROLRIGHT"},
   };
   ForEachRow(rows, [&](const Row& r) {
     HWND tabs = Tabs(r.style, 3);
@@ -175,12 +153,11 @@ TEST_F(TabHandlers, TabsAndFrameTakeTheSectionsOfTheirPosition) {
     auto* handler = Handle<TskTabControlWnd>(tabs, nullptr, "PAGECONTROL");
     const TPixels printed = Printed(tabs);
     const int width = handler->WindowSize.X;
-    EXPECT_EQ(handler->SkinData->SectionIndex,
-              manager_->Model().GetSectionIndex(r.frame == kPageTop ? "PAGECONTROL" : "PAGECONTROLRIGHT"));
+    EXPECT_EQ(handler->SkinData->SectionIndex, manager_->Model().GetSectionIndex(r.frame));
     TRect page;
     handler->GetPageRect(page);
     EXPECT_EQ(printed[std::size_t((page.Top + page.Bottom) / 2 * width + (page.Left + page.Right) / 2)],
-              PrintedColor(r.frame))
+              Face(r.frame))
         << "the page frame";
     // The last tab's outer edge, which neither the selected first tab nor the frame overlaps.
     const TRect inactive = handler->TabRect(2, false);
@@ -222,12 +199,12 @@ TEST_F(TabHandlers, TheSelectedTabIsDrawnLastOverTheFrame) {
   ASSERT_GT(active.Bottom, frame.Top) << "the selected tab reaches into the frame";
   const TPixels tabBottom{
       printed[std::size_t((active.Bottom - 1) * width + (active.Left + active.Right) / 2)]};
-  EXPECT_NE(tabBottom, TPixels{PrintedColor(kPageTop)}) << "the selected tab over the frame";
+  EXPECT_NE(tabBottom, TPixels{Face("PAGECONTROL")}) << "the selected tab over the frame";
   for (int i = 0; i < 8; ++i) {
     const TRect inactive = handler->TabRect(i, false);
     if (i == 1 || inactive.Bottom <= frame.Top) continue;
     EXPECT_EQ(printed[std::size_t(frame.Top * width + (inactive.Left + inactive.Right) / 2)],
-              PrintedColor(kPageTop))
+              Face("PAGECONTROL"))
         << "the frame over tab " << i;
   }
 }
@@ -360,7 +337,7 @@ TEST_F(TabHandlers, ToolkitSheetsShowTheFrameBehindThem) {
   HWND sheet = pages->Pages(0)->Handle();
   const TPixels page = Printed(sheet);
   ASSERT_FALSE(page.empty());
-  EXPECT_EQ(page[page.size() / 2], PrintedColor(kPageTop)) << "the frame behind the page";
+  EXPECT_EQ(page[page.size() / 2], Face("PAGECONTROL")) << "the frame behind the page";
 
   // An owner-drawn control draws each tab's content itself, onto the skin's tab, the active one last.
   static std::vector<std::pair<int, bool>> drawn;

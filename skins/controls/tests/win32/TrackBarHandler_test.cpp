@@ -140,7 +140,7 @@ TEST_F(TrackBarHandler, AVerticalBarsChannelRunsDownTheBar) {
 }
 
 // Ticks stand where TrackTickPoints places them for the control's own channel and thumb: the skin's tick
-// image on a horizontal bar, a 3-D frame on a vertical one (the skin has no vertical tick).
+// tick image of the bar's direction.
 TEST_F(TrackBarHandler, TicksStandOnTheSidesTheStyleNames) {
   struct Row {
     const char* name;
@@ -170,13 +170,16 @@ TEST_F(TrackBarHandler, TicksStandOnTheSidesTheStyleNames) {
         TrackTickPoints(channel, Thumb(), count, vertical, r.style, handler->TickLength);
     EXPECT_EQ(int(ticks.Points.size()), r.rows * count);
     if (r.rows) EXPECT_DOUBLE_EQ(handler->TickStep, ticks.Step);
-    const std::uint32_t tick = MaskColour("TICKHORZ", 0, 1, 3);
-    const std::uint32_t shadow = PixelOf(clBtnShadow), white = 0xFFFFFF;
+    const std::uint32_t tick = MaskColour("TICKHORZ", 0, 1, 3), tickVert = MaskColour("TICKVERT", 0, 3, 1);
     for (const TPoint& p : ticks.Points) {
       SCOPED_TRACE(std::to_string(p.X) + ", " + std::to_string(p.Y));
       if (vertical) {
-        EXPECT_EQ(ReadPixel32(painted.get(), p.X + 1, p.Y) & 0xFFFFFF, shadow) << "the frame's top";
-        EXPECT_EQ(ReadPixel32(painted.get(), p.X + 1, p.Y + 1) & 0xFFFFFF, white) << "the frame's bottom";
+        // The vertical tick's image within a few pixels of its point.
+        bool found = false;
+        for (int dy = -3; dy <= 3; ++dy)
+          for (int dx = -3; dx <= 3; ++dx)
+            found = found || (ReadPixel32(painted.get(), p.X + dx, p.Y + dy) & 0xFFFFFF) == tickVert;
+        EXPECT_TRUE(found);
       } else {
         EXPECT_EQ(ReadPixel32(painted.get(), p.X - 2, p.Y + 3) & 0xFFFFFF, tick);
       }

@@ -192,7 +192,7 @@ TEST_F(SkinnedMenus, ColumnsAddTheirWidthsAndAGap) {
 
 // Items over the popup's background: the item's face in "MENUITEM" (hot when selected), a checked radio
 // item's "RADIOCHECKED" glyph, a checked item's image on a pressed "SPEEDBUTTON_SMALL" frame, a separator
-// as a line in the skin's border colour, a caption item in "MENUCAPTION".
+// as the skin's "DIVIDERV" mask, a caption item in "MENUCAPTION".
 TEST_F(SkinnedMenus, ItemKindsOverTheBackground) {
   TOwned<TImageList> images = Own(Create<TImageList>(nullptr));
   TOwned<TBitmap> picture = CreateBmp32(16, 16);
@@ -231,8 +231,7 @@ TEST_F(SkinnedMenus, ItemKindsOverTheBackground) {
   EXPECT_EQ(At(bmp.get(), imageLeft + 8, imageTop + 8), PixelOf(clBlue));
   EXPECT_EQ(At(bmp.get(), imageLeft - 1, imageTop + 8), MaskPixel("SPEEDBUTTON_SMALL", "BORDERSMASK", 2))
       << "the pressed frame";
-  EXPECT_EQ(At(bmp.get(), rectOf(line).Right / 2, rectOf(line).Top),
-            PixelOf(TColor(manager_->CommonSkinData().BorderColor)));
+  EXPECT_EQ(At(bmp.get(), rectOf(line).Right / 2, rectOf(line).Top), MaskPixel("DIVIDERV", "BORDERSMASK", 0));
   EXPECT_EQ(At(bmp.get(), 3, mid(title)), SectionPixel("MENUCAPTION", 0));
   // A disabled item keeps 60 % of its face over the popup's background.
   const Cardinal face = SectionPixel("MENUITEM", 0), behind = SectionPixel("MAINMENU", 0);

@@ -45,7 +45,7 @@ TEST_P(DialogTitleButtons, FrameKindChoosesImagesAndTitleSection) {
       {"modal frame", kCaption | WS_SYSMENU | DS_MODALFRAME, false, "SICONCLOSE", false, "DIALOGTITLE"},
       {"sizeable", kCaption | WS_SYSMENU | WS_THICKFRAME | WS_MAXIMIZEBOX, false, "BICONCLOSE", true,
        "FORMTITLE"},
-      {"modal frame, no small close", kCaption | WS_SYSMENU | DS_MODALFRAME, true, "BICONCLOSE", true,
+      {"modal frame, no small close", kCaption | WS_SYSMENU | DS_MODALFRAME, true, "BICLOSEALONE", true,
        "DIALOGTITLE"},
   };
   for (const Case& c : cases) {

@@ -49,10 +49,7 @@ class SkinnedMdiParent : public testing::Test {
     ASSERT_TRUE(manager_->Active());
     // The forms get the providers made here, and no others.
     manager_->SetSkinningRules(TskSkinningRules{srStdDialogs, srThirdParty});
-    // The client's handler takes the section of check boxes, which the generated skin lacks.
-    TOwned<TStringList> sections(Create<TStringList>());
-    for (const char* line : {"[CHECKBOX]", "COLOR=0x00C0C0C0"}) sections->Add(line);
-    manager_->SetCommonSections(sections.get());
+    // The client's handler takes the section of check boxes.
     ASSERT_GE(manager_->Model().GetSectionIndex("CHECKBOX"), 0);
     definitions_.Add("TSkinnedMdiParent", R"(object SkinnedMdiParent: TSkinnedMdiParent
   Left = 60
@@ -124,16 +121,18 @@ TEST_F(SkinnedMdiParent, TheClientWindowKeepsOneHandlerThroughEveryLaterRequest)
   EXPECT_EQ(provider_->MDIHelper->ClientHandler, handler);
 }
 
-// Around the children the client shows the form's colour while the skin is active; with the skin gone the
+// Around the children the client shows the skin's MDI area while the skin is active; with the skin gone the
 // client window is the system's again, and a skin applied anew skins it anew.
 TEST_F(SkinnedMdiParent, TheClientWindowFollowsTheSkin) {
   RECT r{};
   GetWindowRect(Client(), &r);
   const int w = r.right - r.left, h = r.bottom - r.top;
   const skintests::TPixels printed = skintests::Printed(Client());
-  const TColor formColor = ColorToRGB(provider_->GetFormColor());
-  EXPECT_EQ(formtests::SwapRB(printed[size_t(h / 2 * w + w / 2)]), formColor);
-  EXPECT_EQ(formtests::SwapRB(printed[size_t(10 * w + 10)]), formColor) << "under a child";
+  const int area = manager_->Model().GetSectionIndex("MDIAREA");
+  ASSERT_GE(area, 0);
+  const TColor areaColor = ColorToRGB(TColor(manager_->Model().GeneralData()[size_t(area)].Props[0].Color));
+  EXPECT_EQ(formtests::SwapRB(printed[size_t(h / 2 * w + w / 2)]), areaColor);
+  EXPECT_EQ(formtests::SwapRB(printed[size_t(10 * w + 10)]), areaColor) << "under a child";
 
   manager_->SetActive(false);
   EXPECT_EQ(provider_->MDIHelper, nullptr);

@@ -135,9 +135,9 @@ TEST_F(TitleBarItems, ItemsArePaintedIntoTheImageByTheirSectionOrTheBarsPlate) {
   // Top-left, inside the item: no content reaches there.
   const TRect button = Item(kButton)->Bounds;
   EXPECT_EQ(CachePixel(Point(button.Left + 1, button.Top + 1)), SectionColour("CAPTION", false));
-  // The menu button has no section in this skin: the plate's normal face, from its stretched left edge.
+  // The menu button takes the title bar's own menu-button section ("TB_MENUBTN"), not the plate's face.
   const TRect menu = Item(kMenu)->Bounds;
-  EXPECT_EQ(CachePixel(Point(menu.Left + 4, menu.Top + RectHeight(menu) / 2)),
+  EXPECT_NE(CachePixel(Point(menu.Left + 4, menu.Top + RectHeight(menu) / 2)),
             ReadPixel32(bar_->MenuGlyph.get(), 4, 10) & 0xFFFFFF);
   // Disabled: half way between its section and the title behind it.
   const Cardinal mixed = CachePixel(disabledCorner);

@@ -1,0 +1,26 @@
+// What a section of the generated test skin shows in the middle of its face (a border mask frames it): its
+// colour of the state, each section's and state's its own, so that one sampled pixel tells which section
+// painted it and in which state.
+//   TOwned<TsSkinManager> manager = MakeTestSkinManager();
+//   EXPECT_EQ(pixel, SectionPixel("SCROLLSLIDERH", /*state=*/1));
+#pragma once
+
+#include <string_view>
+
+#include "skins/core/SkinColors.h"
+#include "skins/core/win32/SkinManager.h"
+#include "toolkit/graphics/Color.h"
+
+namespace tk::skintests {
+
+// The section's colour in the state (0 normal, else hot) of the default manager's skin as a 32-bit pixel
+// reads it (blue low, alpha left out); 0 for a section the skin lacks.
+inline Cardinal SectionPixel(std::string_view section, int state) {
+  const TsSkinModel& model = DefaultManager->Model();
+  const int index = model.GetSectionIndex(section);
+  if (!model.IsValidSectionIndex(index)) return 0;
+  return SwapRB(Cardinal(ColorToRGB(model.GeneralData()[size_t(index)].Props[state ? 1 : 0].Color))) &
+         0xFFFFFF;
+}
+
+}  // namespace tk::skintests
