@@ -30,6 +30,7 @@ const char* const SMissingCloseTag = "Missing close tag in element %s";
 const char* const SMissingDataAfterLt = "Missing data after \"<\" in element %s";
 const char* const SMissingGtInCloseTag = "Missing \">\" in close tag of element %s";
 const char* const SIncorrectCloseTag = "Incorrect close tag in element %s";
+const char* const SInvalidElementName = "Invalid character in element name %s";
 const char* const SNestedTooDeep = "Elements nested deeper than %d levels in element %s";
 const char* const SNoRootElement = "No root element found in xml";
 const char* const SMoreThanOneRoot = "More than one root element found in xml";
@@ -459,6 +460,9 @@ class TXmlParser {
   // blanks between them, in place from the reader's window; false, having read nothing, for any other
   // form or a tag that does not lie whole in the window, which ParseTagText reads the same way.
   bool ReadPlainStartTag(TXmlNode* node, bool& empty);
+  // Raises for an element name that holds a control character, and in strict mode for one that holds
+  // any character no name may hold where it stands: such a name is written back as no reader reads it.
+  void CheckElementName(std::string_view name) const;
   // Names a node of this parse; nodes in the pool share one string per name.
   void NameNode(TXmlNode* node, std::string_view name);
   // Sets the value of a node of this parse: in the pool where the node is there.
@@ -611,13 +615,22 @@ void TXmlParser::ParseTagText(TXmlNode* node, std::string_view text) {
     PutValue(node, Trim(text));
   } else {
     if (tokens_.Count() == 0) throw EFilerError(SMissingElementName);
-    NameNode(node, tokens_.TokenView(0, joined));
+    const std::string_view name = tokens_.TokenView(0, joined);
+    CheckElementName(name);
+    NameNode(node, name);
     first = 1;
   }
   if (first == tokens_.Count()) return;
   if (!node->attributes_)
     node->entries_.reserve(tokens_.Count() - first, tokens_.Bytes(first), PoolFor(node));
   for (size_t i = first; i < tokens_.Count(); ++i) node->AppendAttribute(tokens_.TokenView(i, joined));
+}
+
+void TXmlParser::CheckElementName(std::string_view name) const {
+  const bool strict = doc_ && doc_->StrictProlog;
+  for (size_t i = 0; i < name.size(); ++i)
+    if (strict ? !IsXmlNameByte(name[i], i == 0) : IsXmlControl(name[i]))
+      throw EFilerError(SInvalidElementName, {AnsiString(name)});
 }
 
 bool TXmlParser::ReadPlainStartTag(TXmlNode* node, bool& empty) {
@@ -662,6 +675,7 @@ bool TXmlParser::ReadPlainStartTag(TXmlNode* node, bool& empty) {
     bytes += close + 1 - j;
     i = close + 1;
   }
+  CheckElementName(name);
   NameNode(node, name);
   if (!FPlainEntries.empty()) {
     if (!node->attributes_) node->entries_.reserve(FPlainEntries.size(), bytes, PoolFor(node));
@@ -864,7 +878,10 @@ void TXmlParser::ElementStep() {
       // Most end tags hold the name alone, needing no trimmed copy.
       const bool plain = !text.empty() && static_cast<Byte>(text.front()) > ' ' &&
                          static_cast<Byte>(text.back()) > ' ' && text == frame.Node->Name();
-      if (!plain && !XmlSameName(Trim(text), frame.Node->Name()))
+      // Blanks alone may stand around the name: any other byte makes it another name.
+      size_t begin = 0, end = text.size();
+      TrimRange(text, begin, end);
+      if (!plain && !XmlSameName(text.substr(begin, end - begin), frame.Node->Name()))
         throw EFilerError(SIncorrectCloseTag, {frame.Node->Name()});
       CompleteElement();
       return;

@@ -11,6 +11,18 @@ namespace tk {
 // Tab, line feed, carriage return and blank: the white space of tags and of character data.
 constexpr bool IsXmlBlank(char c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
 constexpr bool IsXmlQuote(char c) { return c == '"' || c == '\''; }
+// The control characters no text may hold (the blanks above aside), delete among them.
+constexpr bool IsXmlControl(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return (b < 0x20 && !IsXmlBlank(c)) || b == 0x7F;
+}
+// Whether `c` may stand in a name, `first` at its start: ASCII letters, "_" and ":", and after the start
+// digits, "-" and "."; a byte of a character beyond ASCII (UTF-8 or the ANSI code page) counts as one.
+constexpr bool IsXmlNameByte(char c, bool first) {
+  const auto b = static_cast<unsigned char>(c);
+  if (b >= 0x80 || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || c == '_' || c == ':') return true;
+  return !first && ((b >= '0' && b <= '9') || c == '-' || c == '.');
+}
 
 // "&" "<" ">" "'" and the double quote become "&amp;" "&lt;" "&gt;" "&apos;" "&quot;". An existing
 // reference is escaped again.

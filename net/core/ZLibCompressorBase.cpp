@@ -8,6 +8,7 @@
 #include "net/core/EnglishFormat.h"
 #include "net/core/Exceptions.h"
 #include "toolkit/base/Endian.h"
+#include "toolkit/rtl/MemoryStream.h"
 #include "toolkit/rtl/StrUtils.h"
 #include "toolkit/rtl/Stream.h"
 
@@ -87,7 +88,11 @@ void SkipGzipHeader(TStream* input, Int64 size) {
 // of the whole body, and each member's length and CRC-32 kept for its trailer.
 class TInflatedOutput : public TStream {
  public:
-  TInflatedOutput(TStream* target, Int64 limit) : FTarget(target), FLimit(limit) {}
+  TInflatedOutput(TStream* target, Int64 limit)
+      : FTarget(target),
+        FMemory(dynamic_cast<TMemoryStream*>(target)),
+        FLimit(limit),
+        FMost(target ? target->Position() + limit : 0) {}
 
   Longint Read(void*, Longint) override { return 0; }
   Longint Write(const void* buffer, Longint count) override {
@@ -97,6 +102,7 @@ class TInflatedOutput : public TStream {
     FTotal += taken;
     FMemberSize += taken;
     FMemberCrc = UpdateCrc32(FMemberCrc, static_cast<const Byte*>(buffer), static_cast<size_t>(taken));
+    if (FMemory && taken > 0) MakeRoom(taken);
     if (FTarget && taken > 0) FTarget->WriteBuffer(buffer, taken);
     if (taken < count) throw ENetException(FormatEnglish(SNetInflatedTooLarge, {IntToStr(FLimit)}));
     return count;
@@ -112,8 +118,21 @@ class TInflatedOutput : public TStream {
   Cardinal MemberCrc() const { return FMemberCrc; }
 
  private:
-  TStream* FTarget;  // borrowed; null drops the data
+  // A memory stream grows by moving its block into a larger one, both held while the bytes move: doubled
+  // near the limit, the old block and the new would hold twice the limit and more. Past an eighth of the
+  // limit the stream gets the room for the rest of the limit at once, so that at most the limit and that
+  // eighth are held at any time.
+  void MakeRoom(Int64 count) {
+    const Int64 end = FMemory->Position() + count;
+    if (end <= FMemory->Capacity()) return;
+    const Int64 doubled = std::max(end, 2 * FMemory->Capacity());
+    FMemory->Reserve(doubled - (FMost - FLimit) > FLimit / 8 ? std::max(end, FMost) : doubled);
+  }
+
+  TStream* FTarget;        // borrowed; null drops the data
+  TMemoryStream* FMemory;  // the target when it is a memory stream
   Int64 FLimit;
+  Int64 FMost;  // the end of the target's data at the limit
   Int64 FTotal = 0;
   Int64 FMemberSize = 0;
   Cardinal FMemberCrc = 0;

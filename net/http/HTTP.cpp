@@ -361,8 +361,12 @@ void TNetCustomHTTP::ResolveRequestUrl(TNetHTTPRequest* request) {
       networkPath ? (IsHttps(FTargetUri->Protocol) ? "https:" : "http:") + url : AnsiString();
   TNetURI& uri = *FRequestUri;
   uri.SetURI(networkPath ? std::string_view(withScheme) : std::string_view(url));
-  // "http:///x" or "///x" names a server without naming it; the previous one is not meant.
-  if (!uri.Protocol.empty() && uri.Host.empty()) throw ENetURIException(SNetURIHostReqd);
+  // "http:///x" or "///x" names a server without naming it; the previous one is not meant. Nor is it by
+  // "http:x": a reference that names its scheme is absolute (RFC 3986, 5.2.2), and without "//" it names
+  // no server at all.
+  const std::string_view scheme = TNetURI::SchemeOf(url);
+  const bool noAuthority = !scheme.empty() && url.compare(scheme.size() + 1, 2, "//") != 0;
+  if ((!uri.Protocol.empty() && uri.Host.empty()) || noAuthority) throw ENetURIException(SNetURIHostReqd);
   if (!uri.Username.empty()) {
     request->Username = uri.Username;
     request->Password = uri.Password;

@@ -13,6 +13,7 @@
 #include "net/http/HeaderList.h"
 #include "net/http/ProxyConnectionInfo.h"
 #include "net/http/ResponseBody.h"
+#include "net/http/URI.h"
 #include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/StrUtils.h"
 
@@ -43,16 +44,10 @@ AnsiString ResponseCharsetName(TNetHTTPResponse* response) {
 
 namespace {
 
-// A location without a scheme of its own is relative and keeps the one in use; RFC 3986 spells a scheme
-// as a letter, then letters, digits, "+", "-" and ".", then ":".
+// A location without a scheme of its own is relative and keeps the one in use.
 bool IsSpokenScheme(std::string_view location) {
-  const auto letter = [](char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); };
-  const size_t colon = location.find(':');
-  if (colon == std::string_view::npos || colon == 0 || !letter(location[0])) return true;
-  const std::string_view scheme = location.substr(0, colon);
-  for (const char ch : scheme)
-    if (!letter(ch) && !(ch >= '0' && ch <= '9') && ch != '+' && ch != '-' && ch != '.') return true;
-  return SameTextNoCase(scheme, "http") || SameTextNoCase(scheme, "https");
+  const std::string_view scheme = TNetURI::SchemeOf(location);
+  return scheme.empty() || SameTextNoCase(scheme, "http") || SameTextNoCase(scheme, "https");
 }
 
 }  // namespace

@@ -60,6 +60,16 @@ void TNetURI::NormalizePathSlashes(AnsiString& text) {
   }
 }
 
+std::string_view TNetURI::SchemeOf(std::string_view reference) {
+  const auto letter = [](char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); };
+  const size_t colon = reference.find(':');
+  if (colon == std::string_view::npos || colon == 0 || !letter(reference[0])) return {};
+  const std::string_view scheme = reference.substr(0, colon);
+  for (const char ch : scheme)
+    if (!letter(ch) && !(ch >= '0' && ch <= '9') && ch != '+' && ch != '-' && ch != '.') return {};
+  return scheme;
+}
+
 void TNetURI::SetURI(std::string_view value) {
   // Each part is copied into its field's own memory, which a URI set again and again keeps.
   FURI.assign(value);

@@ -46,6 +46,9 @@ class TNetURI : public TObject {
 
   // Backslashes of the path (after the scheme's "//", up to "?" or "#") become slashes.
   static void NormalizePathSlashes(AnsiString& text);
+  // The scheme a reference names (RFC 3986: a letter, then letters, digits, "+", "-" and ".", then ":"),
+  // without its colon; empty for a relative reference.
+  static std::string_view SchemeOf(std::string_view reference);
 
   AnsiString Protocol;
   AnsiString Username;

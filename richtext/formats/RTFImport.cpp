@@ -3,6 +3,7 @@
 // the document's insertion of loaded items, list markers first in numbered paragraphs).
 #include "richtext/formats/RTFImport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -350,28 +351,79 @@ AnsiString TRPRTFImport::HyperlinkHint() {
   return {};
 }
 
-void TRPRTFImport::ReadHyperlink(Longint& styleNo, TRPTag& tag, AnsiString& text) {
-  const std::string_view instr = TrimmedInstruction(FReader.State().FieldInstruction);
-  AnsiString target = RTFFieldArgument(instr);
-  ReplaceAllStrForward(target, "\\\\", "\\");
-  target = DecodeUrlEscapes(target);
-  if (!FSettings.BasePath.empty() && !target.empty() && target.find(':') == AnsiString::npos)
-    target = FSettings.BasePath + target;
-  // The extras: what follows the argument in the instruction.
-  AnsiString extras;
-  const size_t word = instr.find(' ');
-  if (word != std::string_view::npos) {
-    size_t at = instr.find_first_not_of(' ', word);
-    if (at != std::string_view::npos) {
-      size_t end = instr[at] == '"' ? instr.find('"', at + 1) : instr.find(' ', at);
-      if (end != std::string_view::npos && instr[at] == '"') ++end;
-      if (end != std::string_view::npos) {
-        const size_t rest = instr.find_first_not_of(' ', end);
-        if (rest != std::string_view::npos) extras = AnsiString(instr.substr(rest));
-      }
-    }
+namespace {
+
+// The words of a HYPERLINK instruction after its name: a quoted word runs to its closing quote and is
+// taken without its quotes.
+struct TLinkWord {
+  std::string_view Text;
+  size_t End;   // in the instruction, after the word
+  bool Switch;  // an unquoted word that starts with "\"
+};
+
+bool NextLinkWord(std::string_view instr, size_t& at, TLinkWord& word) {
+  while (at < instr.size() && instr[at] == ' ') ++at;
+  if (at >= instr.size()) return false;
+  size_t end;
+  if (instr[at] == '"') {
+    const size_t close = instr.find('"', at + 1);
+    end = close == std::string_view::npos ? instr.size() : close + 1;
+    word.Text = instr.substr(at + 1, (close == std::string_view::npos ? end : close) - at - 1);
+    word.Switch = false;
+  } else {
+    end = std::min(instr.find(' ', at), instr.size());
+    word.Text = instr.substr(at, end - at);
+    word.Switch = word.Text.front() == '\\';
   }
-  FTarget->DoReadHyperlink(target, extras, TRPLoadFormat::rplfRTF, styleNo, tag, text);
+  word.End = at = end;
+  return true;
+}
+
+// The place in a document (the "\l" switch) joins the target after a "#", as in an address: the writer
+// splits it off again.
+struct TLinkInstruction {
+  AnsiString Target;
+  std::string_view Extras;  // the switches after the target and its place
+};
+
+TLinkInstruction ReadLinkInstruction(std::string_view instr) {
+  TLinkInstruction link;
+  AnsiString place;
+  bool hasTarget = false, hasPlace = false;
+  size_t at = std::min(instr.find(' '), instr.size()), consumed = at;
+  TLinkWord word;
+  while (NextLinkWord(instr, at, word)) {
+    if (word.Switch && word.Text == "\\l" && !hasPlace) {
+      if (!NextLinkWord(instr, at, word)) break;
+      place = AnsiString(word.Text);
+      hasPlace = true;
+    } else if (!word.Switch && !hasTarget) {
+      link.Target = AnsiString(word.Text);
+      hasTarget = true;
+    } else {
+      break;
+    }
+    consumed = word.End;
+  }
+  // Doubled backslashes are single in a target. Escapes stay as written, so that the target written back
+  // is the one read, but for the one the writer makes: a quote, which would end the argument, as %22.
+  ReplaceAllStrForward(link.Target, "\\\\", "\\");
+  ReplaceAllStrForward(link.Target, "%22", "\"");
+  if (hasPlace) link.Target += "#" + place;
+  const size_t rest = instr.find_first_not_of(' ', consumed);
+  if (rest != std::string_view::npos) link.Extras = instr.substr(rest);
+  return link;
+}
+
+}  // namespace
+
+void TRPRTFImport::ReadHyperlink(Longint& styleNo, TRPTag& tag, AnsiString& text) {
+  const TLinkInstruction link = ReadLinkInstruction(TrimmedInstruction(FReader.State().FieldInstruction));
+  AnsiString target = link.Target;
+  if (!FSettings.BasePath.empty() && !target.empty() && target.front() != '#' &&
+      target.find(':') == AnsiString::npos)
+    target = FSettings.BasePath + target;
+  FTarget->DoReadHyperlink(target, AnsiString(link.Extras), TRPLoadFormat::rplfRTF, styleNo, tag, text);
 }
 
 // ---------------------------------------------------------------------------------------------- pictures

@@ -308,8 +308,12 @@ bool TRPRTFWriter::OpenLinkField(int itemNo) {
   ReplaceAllStr(target, "\"", "%22");
   extras = MakeRtfText(extras, false, false);
   if (!extras.empty()) extras.insert(0, " ");
-  Write(
-      Format("{\\field{\\*\\fldinst HYPERLINK \"%s\"%s}{\\fldrslt ", {MakeRtfFieldArgument(target), extras}));
+  // The place after a "#" goes in the \l switch, as the reader joins it and other writers write it.
+  const size_t hash = target.find('#');
+  AnsiString field = "{\\field{\\*\\fldinst HYPERLINK";
+  if (hash != 0) field += " \"" + MakeRtfFieldArgument(target.substr(0, hash)) + "\"";
+  if (hash != AnsiString::npos) field += " \\\\l \"" + MakeRtfFieldArgument(target.substr(hash + 1)) + "\"";
+  Write(field + extras + "}{\\fldrslt ");
   CurStyleNo = -1;
   return true;
 }

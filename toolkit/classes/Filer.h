@@ -44,9 +44,11 @@ enum TValueType : Byte {
 };
 inline constexpr Byte vaLast = vaDouble;
 
-// The flags of a component record's prefix byte 0xF0 | flags.
+// The flags of a component record's prefix byte kFilerPrefixMark | flags. A reader takes any first byte of
+// a record at or above the mark for the prefix, so no class name's length byte may reach it.
 enum TFilerFlag { ffInherited, ffChildPos, ffInline };
 using TFilerFlags = TSet<TFilerFlag>;
+inline constexpr Byte kFilerPrefixMark = 0xF0;
 
 // The signature of every component stream.
 inline constexpr char FilerSignature[4] = {'T', 'P', 'F', '0'};

@@ -140,7 +140,7 @@ class TTextToBinary {
       p_.NextToken();
     }
     w_.WritePrefix(flags, position);
-    w_.WriteStr(cls);
+    w_.WriteClassName(cls);
     w_.WriteStr(name);
     while (!p_.TokenSymbolIs("end") && !IsObjectStart()) ConvertProperty();
     w_.WriteListEnd();

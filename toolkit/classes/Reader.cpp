@@ -369,7 +369,7 @@ void TReader::ReadSignature() {
 void TReader::ReadPrefix(TFilerFlags& flags, int& childPos) {
   flags = {};
   childPos = 0;
-  if ((PeekByte() & 0xF0) != 0xF0) return;
+  if ((PeekByte() & kFilerPrefixMark) != kFilerPrefixMark) return;
   flags = TFilerFlags::FromBits(ReadByte() & 0x07);
   if (flags.Contains(ffChildPos)) childPos = ReadInteger();
 }

@@ -181,11 +181,16 @@ void TWriter::WriteStr(std::string_view value) {
   Write(value.data(), static_cast<Longint>(value.size()));
 }
 
+void TWriter::WriteClassName(std::string_view name) {
+  if (name.size() >= kFilerPrefixMark) throw EWriteError(SNameTooLong, {name});
+  WriteStr(name);
+}
+
 void TWriter::WriteSignature() { Write(FilerSignature, sizeof(FilerSignature)); }
 
 void TWriter::WritePrefix(TFilerFlags flags, int childPos) {
   if (flags.Empty()) return;
-  WriteLE<1>(0xF0 | flags.Bits());
+  WriteLE<1>(kFilerPrefixMark | flags.Bits());
   if (flags.Contains(ffChildPos)) WriteInteger(static_cast<Longint>(childPos));
 }
 
@@ -463,7 +468,7 @@ void TWriter::WriteData(TComponent* instance) {
   if (ancestor) flags.Include(ffInherited);
   if (isInline) flags.Include(ffInline);
   WritePrefix(flags, 0);
-  WriteStr(instance->ClassName());
+  WriteClassName(instance->ClassName());
   WriteStr(instance->Name());
 
   // A component placed inline (a frame) makes its own components from a definition of its own when it is

@@ -53,6 +53,9 @@ class TWriter : public TFiler {
   void Write(const void* buffer, Longint count);
   void WriteSignature();
   void WritePrefix(TFilerFlags flags, int childPos);
+  // A component's class name, where a reader takes a first byte of 0xF0 or more for the filer flags:
+  // a name of 240 bytes or more raises EWriteError, as WriteStr does beyond 255.
+  void WriteClassName(std::string_view name);
 
   // ---- components
   // Signature and `root` with everything it streams.

@@ -67,6 +67,19 @@ void TMemoryStream::Resize(Int64 newSize) {
   SetPointer(data_.data(), newSize);
 }
 
+void TMemoryStream::Reserve(Int64 capacity) {
+  if (capacity <= Capacity()) return;
+  if (static_cast<std::uint64_t>(capacity) > data_.max_size()) throw EStreamError(SMemoryStreamError);
+  try {
+    data_.reserve(static_cast<size_t>(capacity));
+  } catch (const std::bad_alloc&) {
+    throw EStreamError(SMemoryStreamError);
+  } catch (const std::length_error&) {
+    throw EStreamError(SMemoryStreamError);
+  }
+  SetPointer(data_.data(), size_);
+}
+
 Longint TMemoryStream::Write(const void* buffer, Longint count) {
   if (count <= 0) return 0;
   Int64 end;

@@ -56,6 +56,10 @@ class TMemoryStream : public TCustomMemoryStream {
   void SetSize(Int64 newSize) override;
   // Frees the block; size and position become 0.
   void Clear();
+  // Sets aside room for `capacity` bytes in all, so that writes up to it move nothing; the size stays.
+  // Room already there is kept.
+  void Reserve(Int64 capacity);
+  Int64 Capacity() const { return static_cast<Int64>(data_.capacity()); }
 
   // Replaces the content with the whole of `stream`, read from its beginning; the position becomes 0.
   void LoadFromStream(TStream* stream);

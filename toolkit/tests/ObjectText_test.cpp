@@ -227,6 +227,40 @@ TEST_F(ObjectTextTest, RecordHeadsCarryTheirFlags) {
             "end\r\nend\r\n");
 }
 
+// A reader takes a record's first byte of 0xF0 or more for its flags, so a class name of 240 bytes or more
+// would not read back: the writer refuses it, as it refuses any name beyond 255.
+TEST_F(ObjectTextTest, ClassNamesStopShortOfTheFlagsByte) {
+  struct Row {
+    const char* name;
+    const char* head;  // the record's keyword and component name
+    size_t length;     // of the class name
+    bool written;
+  };
+  const Row rows[] = {
+      {"239 bytes", "object X", 239, true},
+      {"240 bytes", "object X", 240, false},
+      {"247 bytes", "object X", 247, false},
+      {"255 bytes", "object X", 255, false},
+      {"256 bytes", "object X", 256, false},
+      {"239 bytes after flags", "inherited X", 239, true},
+      {"240 bytes after flags", "inherited X", 240, false},
+  };
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    const std::string cls = "T" + std::string(r.length - 1, 'c');
+    const std::string text = std::string(r.head) + ": " + cls + "\r\n  Tag = 1\r\nend\r\n";
+    try {
+      const auto bytes = TextToBinary(text);
+      EXPECT_TRUE(r.written);
+      // Read back: the same text, and the same bytes from it.
+      EXPECT_EQ(BinaryToText(bytes), text);
+      EXPECT_EQ(TextToBinary(BinaryToText(bytes)), bytes);
+    } catch (const EWriteError& e) {
+      EXPECT_FALSE(r.written);
+      EXPECT_EQ(e.Message, "Name too long for a component stream: " + cls);
+    }
+  });
+}
+
 TEST_F(ObjectTextTest, UTF8TextMakesWideStrings) {
   // With a byte order mark, characters beyond ASCII are Unicode and make the string wide.
   const auto bytes = TextToBinary(

@@ -17,6 +17,7 @@
 #include "xml/XmlDocument.h"
 #include "xml/XmlNode.h"
 #include "xml/XmlStringStream.h"
+#include "xml/XmlText.h"
 
 namespace tk {
 namespace {
@@ -392,6 +393,88 @@ TEST(XmlParser, TagsReadInPlaceAsTheGeneralWayReadsThem) {
   testsupport::ForEachRow(rows, [&](const Row& r) {
     TXmlDocument inPlace, general;
     EXPECT_EQ(parse(inPlace, r.text, true), parse(general, r.text, false));
+  });
+}
+
+// A byte that is no name character, in a start or an end tag, read in place and one byte at a time: the
+// control characters fail in either mode, and no node is named with one, which would be written back so.
+TEST(XmlParser, NamesHoldingAControlCharacterFail) {
+  const std::string ascii = "doc", wide = "\xE5\x90\x8D\xE5\xAD\x97";  // two characters in UTF-8
+  struct Row {
+    std::string name;
+    std::string text;
+  };
+  std::vector<Row> rows;
+  for (const char bad : {'\x01', '\x0C', '\x7F'}) {
+    for (const std::string& good : {ascii, wide}) {
+      const std::string b(1, bad);
+      const std::string kind = good == ascii ? "ascii" : "multi-byte";
+      const std::string code = std::to_string(static_cast<int>(bad));
+      for (const std::string& named :
+           {b + good, good.substr(0, good.size() / 2) + b + good.substr(good.size() / 2), good + b}) {
+        const std::string where = named[0] == bad ? "first" : named.back() == bad ? "last" : "inside";
+        rows.push_back({"start and end tag, " + kind + ", byte " + code + " " + where,
+                        "<" + named + ">x</" + named + ">"});
+        rows.push_back(
+            {"start tag, " + kind + ", byte " + code + " " + where, "<r><" + named + " a=\"1\"/></r>"});
+        rows.push_back(
+            {"end tag, " + kind + ", byte " + code + " " + where, "<" + good + ">x</" + named + ">"});
+      }
+    }
+  }
+  const auto holdsControl = [](const TXmlNode* node, auto& self) -> bool {
+    for (char c : node->Name())
+      if (IsXmlControl(c)) return true;
+    for (int i = 0; i < node->GetChildCount(); ++i)
+      if (self(node->GetChild(i), self)) return true;
+    return false;
+  };
+  testsupport::ForEachRow(rows, [&](const Row& r) {
+    for (const bool strict : {true, false}) {
+      for (const bool inPlace : {true, false}) {
+        SCOPED_TRACE(std::string(strict ? "strict" : "lenient") +
+                     (inPlace ? ", in place" : ", byte by byte"));
+        TXmlDocument doc;
+        doc.StrictProlog = strict;
+        TCountingStream bytes(r.text);
+        bool failed = false;
+        try {
+          if (inPlace)
+            doc.ParseFromString(r.text);
+          else
+            doc.ParseFromStream(&bytes);
+        } catch (const EFilerError&) {
+          failed = true;
+        }
+        EXPECT_TRUE(failed);
+        EXPECT_FALSE(holdsControl(doc.TopNodes(), holdsControl));
+      }
+    }
+  });
+}
+
+// In strict mode every byte that no name may hold where it stands fails the tag; the lenient mode keeps
+// the names it always read.
+TEST(XmlParser, StrictModeTakesOnlyNameCharacters) {
+  struct Row {
+    const char* name;
+    std::string text;
+    bool strictFails;
+  };
+  const Row rows[] = {
+      {"letters, digits and the name signs", "<_a:b-c.1>x</_a:b-c.1>", false},
+      {"characters beyond ASCII", "<\xC3\xA9t\xC3\xA9>x</\xC3\xA9t\xC3\xA9>", false},
+      {"a digit first", "<1a>x</1a>", true},
+      {"a dash first", "<-a/>", true},
+      {"a dollar inside", "<a$b/>", true},
+      {"a slash inside", "<a/b></a/b>", true},
+      {"= in the name", "<a=b></a=b>", true},
+  };
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    TXmlDocument strict, lenient;
+    strict.StrictProlog = true;
+    EXPECT_EQ(LoadError(strict, r.text).empty(), !r.strictFails);
+    EXPECT_EQ(LoadError(lenient, r.text), "");
   });
 }
 

@@ -273,7 +273,7 @@ void TCustomRichPaneEdit::Undo() {
     inner->Undo();
   } else if (inner && own) {
     // The cell editor goes first; the message comes back when it is gone.
-    if (HandleAllocated()) PostMessageW(Handle(), kRPUndoAfterInplaceMessage, 0, 0);
+    if (HandleAllocated()) FAfterInplacePosts.Post(Handle(), kRPUndoAfterInplaceMessage, 0);
   } else if (own) {
     LiveSpellingBeforeUndo();
     EditData()->UndoList->Undo(EditData());
@@ -291,7 +291,7 @@ void TCustomRichPaneEdit::Redo() {
   if (inner && inner->CurrentRedoType() != TRPUndoType::rputNone) {
     inner->Redo();
   } else if (inner && own) {
-    if (HandleAllocated()) PostMessageW(Handle(), kRPRedoAfterInplaceMessage, 0, 0);
+    if (HandleAllocated()) FAfterInplacePosts.Post(Handle(), kRPRedoAfterInplaceMessage, 0);
   } else if (own) {
     LiveSpellingBeforeUndo();
     EditData()->RedoList->Redo(EditData());
@@ -308,12 +308,14 @@ void TCustomRichPaneEdit::ClearUndo() {
   if (TCustomRichPaneEdit* inner = InnerEditor()) inner->ClearUndo();
 }
 
-void TCustomRichPaneEdit::UndoAfterInplaceEdit(TMessage&) {
+void TCustomRichPaneEdit::UndoAfterInplaceEdit(TMessage& message) {
+  if (!FAfterInplacePosts.Take(message)) return;
   DestroyInplaceEditor();
   Undo();
 }
 
-void TCustomRichPaneEdit::RedoAfterInplaceEdit(TMessage&) {
+void TCustomRichPaneEdit::RedoAfterInplaceEdit(TMessage& message) {
+  if (!FAfterInplacePosts.Take(message)) return;
   DestroyInplaceEditor();
   Redo();
 }

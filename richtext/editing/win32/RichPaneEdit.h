@@ -9,6 +9,7 @@
 #include "richtext/editing/EditorTypes.h"
 #include "richtext/editing/UndoList.h"
 #include "richtext/layout/win32/RichPane.h"
+#include "toolkit/controls/SelfPostedMessages.h"
 
 namespace tk {
 
@@ -19,7 +20,8 @@ class TRPEditRPData;
 class TStream;
 class TStrings;
 
-// Posted by Undo (Redo) when an in-place editor must go before the outer editor undoes (redoes).
+// Posted by Undo (Redo) when an in-place editor must go before the outer editor undoes (redoes); acted on
+// only when the editor posted it itself.
 constexpr unsigned kRPUndoAfterInplaceMessage = WM_USER + 13;
 constexpr unsigned kRPRedoAfterInplaceMessage = WM_USER + 14;
 
@@ -314,6 +316,7 @@ class TCustomRichPaneEdit : public TCustomRichPane, public IRPEditorHost {
   TRPDragDropFormats FAcceptDragDropFormats{rpddRPF,    rpddRTF,      rpddText, rpddUnicodeText,
                                             rpddBitmap, rpddMetafile, rpddFiles};
   TRPLiveSpellingMode FLiveSpellingMode = rplspOnChange;
+  TSelfPostedMessages FAfterInplacePosts;  // undo and redo waiting for the in-place editor to go
 
   // ---- style commands and item properties (forwarded to an active in-place editor)
  public:

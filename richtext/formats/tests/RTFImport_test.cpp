@@ -311,8 +311,9 @@ TEST_F(RTFImportTest, HyperlinksGetJumpStylesAndHints) {
   EXPECT_EQ(f.Doc->GetItem(2)->StyleNo, f.Doc->GetItem(0)->StyleNo);
 }
 
-// With string tags the document keeps a link's target as the item's tag: escapes decoded, doubled
-// backslashes single, the base path before a relative target only; a picture inside a link is a link too.
+// With string tags the document keeps a link's target as the item's tag: escapes as written, doubled
+// backslashes single, a place in a document after a "#", the base path before a relative target only; a
+// picture inside a link is a link too.
 TEST_F(RTFImportTest, HyperlinkTargetsAndTheBasePath) {
   f.Doc->Options = {rpoTagsArePChars};
   props.BasePath = "C:\\docs\\";
@@ -322,9 +323,11 @@ TEST_F(RTFImportTest, HyperlinkTargetsAndTheBasePath) {
     const char* Target;
   };
   const Case cases[] = {
-      {"an address keeps its scheme", "HYPERLINK \"http://example.test/a%20b\"", "http://example.test/a b"},
+      {"an address keeps its scheme and escapes", "HYPERLINK \"http://example.test/a%20b?q=100%25\"",
+       "http://example.test/a%20b?q=100%25"},
       {"a relative name gets the base path", "HYPERLINK \"sub\\\\\\\\page.htm\"", "C:\\docs\\sub\\page.htm"},
-      {"a drive path is kept", "HYPERLINK \"D:\\\\\\\\x.htm\" \\\\l \"top\"", "D:\\x.htm"},
+      {"a drive path is kept with its place", "HYPERLINK \"D:\\\\\\\\x.htm\" \\\\l \"top\"", "D:\\x.htm#top"},
+      {"a place in this document takes no base path", "HYPERLINK \\\\l \"bookmark_1\"", "#bookmark_1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

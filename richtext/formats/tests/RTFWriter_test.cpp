@@ -206,6 +206,14 @@ void FillLinkDocument(TRPFFixture& f) {
   f.Doc->AddTextAItem("quoted", 4, 0, StringTag("http://example.test/\"q\""));
 }
 
+// Links whose targets read as another address when changed: escapes, and places in a document.
+void FillPlaceLinkDocument(TRPFFixture& f) {
+  f.Doc->Options.Include(rpoTagsArePChars);
+  f.Doc->AddTextAItem("escaped", 4, 0, StringTag("http://example.test/a%2Fb?q=100%25"));
+  f.Doc->AddTextAItem("mark", 4, 0, StringTag("#bookmark_1"));
+  f.Doc->AddTextAItem("page mark", 4, 0, StringTag("http://example.test/page.htm#top"));
+}
+
 TEST_F(RTFWriterTest, LinksBecomeHyperlinkFields) {
   FillLinkDocument(f);
   const std::string body = Body(WriteRTF(f.Doc.get()));
@@ -245,6 +253,30 @@ TEST_F(RTFWriterTest, OurReaderReadsTheLinksBack) {
   EXPECT_EQ(links, (std::vector<std::string>{"the link|\"http://example.test/page?a=1&b=2\"|",
                                              "the file|\"C:\\dir\\f {1}.txt\"|a tip",
                                              "quoted|\"http://example.test/\"q\"\"|"}));
+}
+
+// A link's field read by our reader and written back is the field it was: escapes as written, a place in
+// a document with its switch, a hint after the target.
+TEST_F(RTFWriterTest, LinkFieldsComeBackAsTheyWereRead) {
+  const char* const instructions[] = {
+      R"(HYPERLINK "a%2Fb?q=100%25")",     R"(HYPERLINK "http://example.test/a%20b?x=%22%41")",
+      R"(HYPERLINK \\l "bookmark_1")",     R"(HYPERLINK "C:\\\\dir\\\\f.txt" \\o "a tip")",
+      R"(HYPERLINK "page.htm" \\l "top")",
+  };
+  for (const char* instruction : instructions) {
+    SCOPED_TRACE(instruction);
+    TRPFFixture g;
+    g.Doc->Options.Include(rpoTagsArePChars);
+    TRPRTFReaderProperties props;
+    TMemoryStream s;
+    SetStream(s, std::string("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\field{\\*\\fldinst ") + instruction +
+                     "}{\\fldrslt link}}}");
+    int index = 0;
+    ASSERT_EQ(props.InsertRTFFromStream(&s, g.Doc.get(), index), TRPRTFResult::Ok);
+    const std::string body = Body(WriteRTF(g.Doc.get()));
+    const std::string field = std::string("{\\field{\\*\\fldinst ") + instruction + "}";
+    EXPECT_NE(body.find(field), std::string::npos) << body;
+  }
 }
 
 // A list of two numbered paragraphs.
@@ -484,11 +516,16 @@ TEST_F(RTFWriterTest, TheOfficeSuiteReadsIt) {
   EXPECT_EQ(lines("shiftjis.rtf"), (std::vector<std::string>{"注文書燿", "• a\u00A0z"}));
   EXPECT_EQ(lines("list.rtf"), (std::vector<std::string>{"1. ne", "2. two", "aft"}));
 
-  const std::string html =
-      ConvertWithOffice("rtf_writer_office", {{"links.rtf", files["links.rtf"]}}, "html")["links.rtf"];
+  write("places.rtf", FillPlaceLinkDocument);
+  std::map<std::string, std::string> html = ConvertWithOffice(
+      "rtf_writer_office", {{"links.rtf", files["links.rtf"]}, {"places.rtf", files["places.rtf"]}}, "html");
   for (const char* href :
        {"href=\"http://example.test/page?a=1&amp;b=2\"", "href=\"http://example.test/%22q%22\""})
-    EXPECT_NE(html.find(href), std::string::npos) << href << "\n" << html;
+    EXPECT_NE(html["links.rtf"].find(href), std::string::npos) << href << "\n" << html["links.rtf"];
+  // Escapes as written, and a place in this document rather than a file of its name.
+  for (const char* href : {"href=\"http://example.test/a%2Fb?q=100%25\"", "href=\"#bookmark_1\"",
+                           "href=\"http://example.test/page.htm#top\""})
+    EXPECT_NE(html["places.rtf"].find(href), std::string::npos) << href << "\n" << html["places.rtf"];
 #endif
 }
 

@@ -19,9 +19,15 @@ namespace {
 // process, whose pointers mean nothing here unless the system copied what they point at: it does for
 // WM_SETTEXT and WM_GETTEXT, never for EM_GETTEXTRANGE, which lies above WM_USER. The selection and range
 // messages answer this thread alone (EM_GETSEL too: that the system copies its two numbers is nothing to
-// build on). Posted copies never get this far (FilterPostedPointerMessages), and until the thread's loops
-// drop them, a range request is not answered at all: a posted copy would look like a send of this thread.
-bool SentFromThisThread() { return (InSendMessageEx(nullptr) & ISMEX_SEND) == 0; }
+// build on). A notify or callback send of another thread is no send of this one either, though it leaves
+// ISMEX_SEND clear: only "no send at all" is this thread's. Posted copies never get this far
+// (FilterPostedPointerMessages), and until the thread's loops drop them, a range request is not answered at
+// all: a posted copy would look like a send of this thread.
+bool SentFromThisThread() { return InSendMessageEx(nullptr) == ISMEX_NOSEND; }
+
+// The system copies a window text for a plain send alone and refuses the other kinds across threads; a
+// notify or callback send that got here anyway would leave its pointer to memory its sender may free.
+bool WaitedForBySender() { return (InSendMessageEx(nullptr) & (ISMEX_NOTIFY | ISMEX_CALLBACK)) == 0; }
 
 // Whether the loops of this thread drop the posted copies (the hook below is in place).
 thread_local bool richPanePostedCopiesDropped = false;
@@ -130,6 +136,7 @@ void TCustomRichPane::WMGetTextLengthRichPane(TMessage& message) {
 void TCustomRichPane::WMGetTextRichPane(TMessage& message) {
   if (!(FFlags & rpdfWindowText)) return Inherited(&ClassInfo, message);
   message.Result = 0;
+  if (!WaitedForBySender()) return;
   const auto size = static_cast<std::size_t>(message.WParam);
   if (size < 1 || GetItemCount() == 0) return;
   WideString text;
@@ -145,6 +152,7 @@ void TCustomRichPane::WMGetTextRichPane(TMessage& message) {
 void TCustomRichPane::WMSetTextRichPane(TMessage& message) {
   if (!(FFlags & rpdfWindowText)) return Inherited(&ClassInfo, message);
   message.Result = 0;
+  if (!WaitedForBySender()) return;
   const auto* text = reinterpret_cast<const WideChar*>(message.LParam);
   // The length comes with the text, one more than its characters.
   if (message.WParam < 1 || !text) return;

@@ -341,8 +341,7 @@ void TRPTableInplaceEdit::PostToOutermost(TOwned<TRPMessageData> data) {
 
 void TRPTableInplaceEdit::PostUndoReplay(bool redo) {
   if (!HandleAllocated()) return;
-  if (PostMessageW(Handle(), redo ? kRPCellRedoReplayMessage : kRPCellUndoReplayMessage, 0, 0))
-    ++(redo ? FRedoReplays : FUndoReplays);
+  FOwnPosts.Post(Handle(), redo ? kRPCellRedoReplayMessage : kRPCellUndoReplayMessage, 0);
 }
 
 // ------------------------------------------------------------------------- editing answered by the main
@@ -395,18 +394,16 @@ void TRPTableInplaceEdit::RefreshWithEditors(bool refresh) {
   if (Transparent) TRichPaneEdit::RefreshWithEditors(refresh);
 }
 
-void TRPTableInplaceEdit::CellUndoReplay(TMessage&) {
+void TRPTableInplaceEdit::CellUndoReplay(TMessage& message) {
   // Another process can post the number too: only a replay this editor posted is performed.
-  if (FUndoReplays <= 0) return;
-  --FUndoReplays;
+  if (!FOwnPosts.Take(message)) return;
   // The undo record held the editor's own flag while it put the steps back; the main editor's stays.
   SetReadOnlyFlag(false);
   Undo();
 }
 
-void TRPTableInplaceEdit::CellRedoReplay(TMessage&) {
-  if (FRedoReplays <= 0) return;
-  --FRedoReplays;
+void TRPTableInplaceEdit::CellRedoReplay(TMessage& message) {
+  if (!FOwnPosts.Take(message)) return;
   SetReadOnlyFlag(false);
   Redo();
 }
@@ -423,8 +420,8 @@ void TRPTableInplaceEdit::UndoToParent(TMessage& message) {
 void TRPTableInplaceEdit::KeyDown(Word& key, TShiftState shift) {
   if (key != VK_TAB || shift.Contains(ssCtrl)) return TRichPaneEdit::KeyDown(key, shift);
   if (HandleAllocated())
-    PostMessageW(Handle(), kRPCellMoveMessage,
-                 shift.Contains(ssShift) ? kRPCellMovePrevious : kRPCellMoveNext, 0);
+    FOwnPosts.Post(Handle(), kRPCellMoveMessage,
+                   shift.Contains(ssShift) ? kRPCellMovePrevious : kRPCellMoveNext);
   key = 0;
 }
 
@@ -494,6 +491,7 @@ void TRPTableInplaceEdit::MouseUp(TMouseButton button, TShiftState shift, int x,
 // cell
 
 void TRPTableInplaceEdit::CellMove(TMessage& message) {
+  if (!FOwnPosts.Take(message)) return;  // another process's move would take the editing elsewhere
   // The editor may be closed on the way (opening another cell closes it): only locals after that.
   TWinControl* parent = Parent();
   TRPTableItemInfo* table = Table;
@@ -574,7 +572,7 @@ void TRPTableInplaceEdit::TakeEventsOf(TCustomRichPane* control) {
 }
 
 void TRPTableInplaceEdit::EditorCaretGetOut(TCustomRichPaneEdit*, TRPGetOutDirection direction) {
-  if (HandleAllocated()) PostMessageW(Handle(), kRPCellMoveMessage, direction, 0);
+  if (HandleAllocated()) FOwnPosts.Post(Handle(), kRPCellMoveMessage, direction);
 }
 
 void TRPTableInplaceEdit::PostRPMouse(TRPMessageKind kind, TMouseButton button, TShiftState shift, Longint x,

@@ -19,8 +19,7 @@ class TRPTableCellData;
 class TRPTableInplaceEdit;
 
 // The cell editor's private messages. Moving to another cell carries a TRPGetOutDirection in wParam, or
-// one of the two below; the replays of undo and redo and the release are acted on only when the editor
-// posted them itself.
+// one of the two below; each is acted on only when the editor posted it itself.
 constexpr unsigned kRPCellMoveMessage = WM_USER + 10;
 constexpr unsigned kRPCellUndoReplayMessage = WM_USER + 11;
 constexpr unsigned kRPCellRedoReplayMessage = WM_USER + 12;
@@ -190,9 +189,8 @@ class TRPTableInplaceEdit : public TRichPaneEdit {
   bool FClearing = false;
   bool FClosing = false;
   bool FReleasePosted = false;
-  int FHandlerDepth = 0;  // messages being handled: the editor is not freed under them
-  int FUndoReplays = 0;   // replays posted and not yet performed
-  int FRedoReplays = 0;
+  int FHandlerDepth = 0;          // messages being handled: the editor is not freed under them
+  TSelfPostedMessages FOwnPosts;  // moves and replays posted and not yet performed
   bool FFreePosted = false;
   bool FClickTimeSet = false;
   DWORD FClickTime = 0;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -793,6 +794,8 @@ TEST(NetHTTPExchange, RedirectsThatReachNothingFail) {
       {"nor another protocol", "ftp://127.0.0.1/file", 1, "HTTP/1.1 302 Found"},
       {"a network path without a host", "///ok", 1, SNetURIHostReqd},
       {"an absolute URL without a host", "http:///ok", 1, SNetURIHostReqd},
+      {"a scheme without a server is no path", "http:ok", 1, SNetURIHostReqd},
+      {"in either case", "HTTPS:ok?x=1", 1, SNetURIHostReqd},
   };
   testsupport::ForEachRow(rows, [](const Row& r) {
     const std::string redirect = Reply("302 Found", "gone", std::string("Location: ") + r.location + "\r\n");
@@ -957,6 +960,34 @@ TEST(NetHTTPExchange, ACompressedBodyInflatesOnlyToTheLimit) {
   bomb("/deflate", 1000);
   EXPECT_NE(peer.Request(0).find("\r\nAccept-Encoding: deflate, gzip, identity\r\n"), std::string::npos);
   EXPECT_EQ(peer.Log().size(), 3u);
+}
+
+// A caller's memory stream takes a body that inflates past the limit without holding the limit twice
+// while it grows. The peak of a process only grows, so the download runs in a process of its own (a death
+// test that ends with 0 when the peak stayed near the limit, and says the peak either way).
+void InflateIntoAMemoryStream() {
+  constexpr Int64 MiB = Int64{1} << 20;
+  TScriptPeer peer({Step("keep", Reply("200 OK", GzipOfZeros(300 * MiB), "Content-Encoding: gzip\r\n"))});
+  Client c;
+  c->SetCompressor(new TZLibInflater(c.http));
+  const auto before = static_cast<Int64>(WorkingSet());
+  TMemoryStream out;
+  try {
+    c->GetUrl(peer.Url("/one"), &out);
+  } catch (const ENetException&) {
+  }
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof counters;
+  GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+  const Int64 peak = (static_cast<Int64>(counters.PeakWorkingSetSize) - before) / MiB;
+  std::fprintf(stderr, "kept %lld MiB, peak %lld MiB above the start\n",
+               static_cast<long long>(out.Size() / MiB), static_cast<long long>(peak));
+  std::fflush(stderr);
+  std::_Exit(out.Size() == 256 * MiB && peak < 256 + 48 ? 0 : 1);
+}
+
+TEST(NetHTTPExchange, AMemoryStreamTakesABodyToTheLimitHoldingItOnce) {
+  EXPECT_EXIT(InflateIntoAMemoryStream(), testing::ExitedWithCode(0), "kept 256 MiB, peak \\d+ MiB");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "richtext/layout/ControlData.h"
+#include "richtext/layout/tests/win32/sender/RunSender.h"
 #include "richtext/layout/win32/RichPane.h"
 #include "richtext/model/RPStyle.h"
 #include "tests/support/Table.h"
@@ -139,35 +140,6 @@ TEST_F(RichPaneTextTest, SettingTheTextTakesItsLengthFromWParam) {
   EXPECT_EQ(WindowText(100), u"sh");
 }
 
-// Runs the second process against the pane, handling the pane's messages while it sends; its exit code.
-DWORD RunSender(HWND pane, const char* what) {
-  wchar_t self[MAX_PATH];
-  const DWORD n = GetModuleFileNameW(nullptr, self, MAX_PATH);
-  std::wstring exe(self, n);
-  exe = exe.substr(0, exe.find_last_of(L"\\/") + 1) + L"richtext_hostile_sender.exe";
-  char handle[32];
-  std::snprintf(handle, sizeof handle, "%llx",
-                static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(pane)));
-  std::wstring commandLine = L"\"" + exe + L"\" " + std::wstring(handle, handle + std::strlen(handle)) + L" ";
-  commandLine.append(what, what + std::strlen(what));
-  STARTUPINFOW si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
-                      &pi)) {
-    ADD_FAILURE() << "cannot start the sender: error " << GetLastError();
-    return ~DWORD{0};
-  }
-  controlstest::PumpUntil([&] { return WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0; }, 20000);
-  // What it posted is in this thread's queue now.
-  controlstest::Pump(50);
-  DWORD code = ~DWORD{0};
-  GetExitCodeProcess(pi.hProcess, &code);
-  CloseHandle(pi.hThread);
-  CloseHandle(pi.hProcess);
-  return code;
-}
-
 TEST_F(RichPaneTextTest, AnotherProcessCanNeitherCrashNorChangeThePane) {
   Send(EM_SETSEL, 1, 4);
   struct TCase {
@@ -183,10 +155,20 @@ TEST_F(RichPaneTextTest, AnotherProcessCanNeitherCrashNorChangeThePane) {
       {"posted ranges never arrive", "gettextrange-posted", 0, u"ab\rcd"},
       {"a huge length stops at the text's terminator", "settext-huge-length", 1, u"short"},
       {"no length is no text", "settext-no-length", 0, u"short"},
+      // Pointers into the pane's own process, placed there by the sender, through the two sends that leave
+      // ISMEX_SEND clear; the system refuses some of these itself.
+      {"a notified range request writes nothing", "notify-gettextrange", 0, u"short"},
+      {"nor a range request with a callback", "callback-gettextrange", 0, u"short"},
+      {"a notified selection request writes nothing", "notify-getsel", 0, u"short"},
+      {"nor one with a callback", "callback-getsel", 0, u"short"},
+      {"a notified text request writes nothing", "notify-gettext", 0, u"short"},
+      {"nor one with a callback", "callback-gettext", 0, u"short"},
+      {"a notified text is not set", "notify-settext", 0, u"short"},
+      {"nor one with a callback", "callback-settext", 0, u"short"},
   };
 
   testsupport::ForEachRow(cases, [&](const TCase& c) {
-    EXPECT_EQ(RunSender(pane_->Handle(), c.what), c.answer);
+    EXPECT_EQ(hostilesender::Run(pane_->Handle(), c.what), c.answer);
     EXPECT_EQ(WindowText(100), c.text);
   });
   // The pane still answers its own thread.

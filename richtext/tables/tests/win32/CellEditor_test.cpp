@@ -13,12 +13,14 @@
 
 #include "richtext/editing/EditRPData.h"
 #include "richtext/editing/win32/RichPaneEdit.h"
+#include "richtext/layout/tests/win32/sender/RunSender.h"
 #include "richtext/layout/win32/RPMessageData.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/tables/TableCellData.h"
 #include "richtext/tables/TableItemInfo.h"
 #include "richtext/tables/TableUndo.h"
 #include "richtext/tables/win32/TableCellEditor.h"
+#include "tests/support/Table.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
 
 namespace tk {
@@ -124,6 +126,13 @@ class CellEditor : public controlstest::TFormTest {
     return {x, y};
   }
   int MainUndoGroups() { return main_->EditData()->UndoList->Count(); }
+  // Tab in the editor, and the move it posts to itself handled at once.
+  static void MoveToNextCell(TRPTableInplaceEdit* editor) {
+    SendMessageW(editor->Handle(), WM_KEYDOWN, VK_TAB, 0);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageW(&msg, editor->Handle(), kRPCellMoveMessage, kRPCellMoveMessage, PM_REMOVE));
+    DispatchMessageW(&msg);
+  }
 
   TOwned<TRPStyle> style_;
   TCountingEdit* main_ = nullptr;
@@ -300,7 +309,7 @@ TEST_F(CellEditor, MovingToAnotherCellFreesTheOldEditorAfterItsHandler) {
   TRPTableInplaceEdit* first = Open(0, 0);
   ASSERT_NE(first, nullptr);
   TFreeWatch watch(first);
-  SendMessageW(first->Handle(), kRPCellMoveMessage, kRPCellMoveNext, 0);
+  MoveToNextCell(first);
   // Closed inside its own handler, freed only after it.
   EXPECT_FALSE(watch.Freed);
   EXPECT_TRUE(first->IsClosing());
@@ -316,12 +325,12 @@ TEST_F(CellEditor, MovingToAnotherCellFreesTheOldEditorAfterItsHandler) {
   ASSERT_NE(table_->InplaceEditor, nullptr);
   EXPECT_EQ(table_->InplaceEditor->Row, 1);
   EXPECT_EQ(table_->InplaceEditor->Col, 0);
-  SendMessageW(table_->InplaceEditor->Handle(), kRPCellMoveMessage, kRPCellMoveNext, 0);
+  MoveToNextCell(table_->InplaceEditor);
   Pump(50);
   TRPTableInplaceEdit* last = table_->InplaceEditor;
   ASSERT_NE(last, nullptr);
   const int beeps = main_->Beeps;
-  SendMessageW(last->Handle(), kRPCellMoveMessage, kRPCellMoveNext, 0);
+  MoveToNextCell(last);
   Pump(50);
   EXPECT_EQ(table_->InplaceEditor, last);
   EXPECT_EQ(main_->Beeps, beeps + 1);
@@ -359,6 +368,34 @@ TEST_F(CellEditor, MessagesFromElsewhereChangeNothing) {
   EXPECT_FALSE(watch.Freed);
   EXPECT_EQ(table_->InplaceEditor, editor);
   EXPECT_TRUE(log_.Events.empty());
+
+  // Another process posts the editors' private messages with the values it likes.
+  struct TCase {
+    const char* name;
+    bool toMain;       // to the main editor, else to the cell editor
+    const char* post;  // message, wParam, lParam
+  };
+  const std::vector<TCase> cases = {
+      {"a move to the next cell", false, "0x40A 6 0"},
+      {"with a guessed token", false, "0x40A 6 1"},
+      {"a move to the right", false, "0x40A 2 0"},
+      {"a move up", false, "0x40A 1 0"},
+      {"a move to the document's end", false, "0x40A 5 0"},
+      {"an undo after the cell editor goes", true, "0x40D 0 0"},
+      {"a redo after it goes", true, "0x40E 0 0"},
+      {"a replay of the cell's undo", false, "0x40B 0 0"},
+  };
+  const HWND editorWindow = editor->Handle();
+  testsupport::ForEachRow(cases, [&](const TCase& c) {
+    const HWND window = c.toMain ? main_->Handle() : editorWindow;
+    EXPECT_EQ(hostilesender::Run(window, (std::string("post ") + c.post).c_str()), 0u);
+    EXPECT_EQ(main_->GetItemText(0), "before!?");
+    EXPECT_EQ(MainUndoGroups(), groups);
+    ASSERT_FALSE(watch.Freed);
+    EXPECT_EQ(table_->InplaceEditor, editor);
+    EXPECT_EQ(std::make_pair(editor->Row, editor->Col), std::make_pair(1, 0));
+  });
+  ASSERT_FALSE(watch.Freed);
 
   // The table's own replay runs once per post, however many copies arrive.
   editor->PostUndoReplay(/*redo=*/false);
