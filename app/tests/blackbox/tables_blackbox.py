@@ -56,10 +56,12 @@ def main(program_dir, driver, wine_run, out):
         session.screenshot("table-cell-typed.png")
 
         # Copy and Translate read the cells while the editor stays open.
+        # The driver's output is text: its line ends come with one CR more.
+        clipboard = lambda: drive("clipboard-get").replace("\r\r\n", "\r\n")
         drive("clipboard-set", "nothing yet")
         click(source_button(107))
-        check(wait(lambda: drive("clipboard-get") == EXPECTED, 10),
-              "Copy put the table's text on the clipboard: %r" % drive("clipboard-get"))
+        check(wait(lambda: clipboard() == EXPECTED, 10),
+              "Copy put the table's text on the clipboard: %r" % clipboard())
         click(drive("point", "TUniBitBtn.UnicodeClass", "Translate", 65, 12))
         idle = lambda: len(session.requests()) > logged and \
             drive("enabled", "TUniBitBtn.UnicodeClass", "Translate").strip() == "1"
