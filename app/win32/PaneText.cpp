@@ -1,9 +1,11 @@
 // The panes' text as the commands read and write it: one line per line of the pane, one paragraph per
 // line.
 #include "app/win32/MainForm.h"
+#include "richtext/layout/ControlData.h"
 #include "richtext/layout/win32/RichPane.h"
 #include "richtext/model/CustomRPItemInfo.h"
 #include "richtext/model/RPTag.h"
+#include "richtext/model/UnicodeText.h"
 #include "unicode_controls/CharacterCategories.h"
 #include "unicode_controls/UniStringList.h"
 
@@ -15,6 +17,19 @@ void AddLine(TCustomRichPane* pane, std::u16string_view line) {
   pane->AddTextWTag(u"", 0, 0, TRPTag());
   pane->SetItemTextW(pane->GetItemCount() - 1, line);
 }
+
+// What an item says in a text-only save: its text, a tab's tab character, a table's cells in reading order
+// with the table's own separators (an open cell editor's text included); nothing for a picture.
+WideString ItemPlainText(TCustomRichPane* pane, int itemNo) {
+  if (pane->GetItemStyle(itemNo) >= 0) return pane->GetItemTextW(itemNo);
+  TCustomRPItemInfo* item = pane->GetItem(itemNo);
+  if (!item->GetBoolProperty(TRPItemBoolProperty::ibpTextInTextOnly)) return {};
+  const bool unicode = item->GetBoolProperty(TRPItemBoolProperty::ibpUnicodeText);
+  TCustomRPData* data = pane->RPData();
+  AnsiString text;
+  item->AsText(0, data, pane->GetItemText(itemNo), {}, /*textOnly=*/true, unicode, text);
+  return RawUnicodeToWide(unicode ? text : AnsiToRawUnicode(text, data->GetDefaultCodePage()));
+}
 }  // namespace
 
 WideString TfrmMain::GetPaneText(TCustomRichPane* pane) {
@@ -25,8 +40,9 @@ WideString TfrmMain::GetPaneText(TCustomRichPane* pane) {
   const int count = pane->GetItemCount();
   for (int i = 0; i < count; ++i) {
     if (i > 0 && pane->IsFromNewLine(i)) text += u"\r\n";
-    // A tab the user typed is an item of its own, without text: it keeps the words around it apart.
-    text += pane->GetItemStyle(i) == rpsnTab ? WideString(u"\t") : pane->GetItemTextW(i);
+    // A tab the user typed is an item of its own, without text: it keeps the words around it apart. A
+    // pasted table's cells are sent too.
+    text += ItemPlainText(pane, i);
   }
   return TrimWhiteSpaceAndControls(text);
 }

@@ -36,6 +36,9 @@ class IRPViewerHost {
   virtual TObject* GetControl() = 0;  // the control as an object (hosted controls' parent)
   // The control's document properties, which RPF carries; nil for a control that keeps none.
   virtual TStrings* GetDocProperties() { return nullptr; }
+  // A document inside an item (a table cell) leaves the control's document, or is freed: the live-spelling
+  // walk reads nothing of it again.
+  virtual void LiveSpellingForgetData(TCustomRPData* document) {}
 
   // Layout properties, in screen pixels.
   virtual Longint GetLeftMargin() = 0;

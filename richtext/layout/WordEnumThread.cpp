@@ -85,7 +85,7 @@ void TRPWordEnumThread::Stop(bool clearPending) {
 
 void TRPWordEnumThread::ContinueDelayed() {
   if (FState == wsFinished) return;
-  if (FPendingItem >= 0) ApplyRestartPosition();
+  if (FPendingItem >= 0 || FForceRestart) ApplyRestartPosition();
   FDelaying = true;
   FEditedWhileDelaying = true;
   // A wake meant for the stop before must not cut the new settle delay short.
@@ -138,8 +138,30 @@ void TRPWordEnumThread::SetUnmarkedOnly(TCustomRPData* document, int itemNo) {
   FUnmarkedItem = itemNo;
 }
 
+namespace {
+// document is cell, or a document inside it (a cell of a table it holds).
+bool LiesIn(TCustomRPData* document, const TCustomRPData* cell) {
+  for (TCustomRPData* d = document; d; d = d->GetAbsoluteParentData())
+    if (d == cell) return true;
+  return false;
+}
+}  // namespace
+
 void TRPWordEnumThread::DocumentRemoving(TCustomRPData* cell) {
-  if (cell == FCurrentDocument) FForceRestart = true;
+  if (LiesIn(FPendingDocument, cell)) {
+    FPendingDocument = nullptr;
+    FPendingItem = -1;
+    FPendingOffset = -1;
+  }
+  if (LiesIn(FUnmarkedDocument, cell)) {
+    FUnmarkedOnly = false;
+    FUnmarkedDocument = nullptr;
+  }
+  if (LiesIn(FCurrentDocument, cell)) {
+    FCurrentDocument = nullptr;
+    FItemStarted = false;
+    FForceRestart = true;
+  }
 }
 
 bool TRPWordEnumThread::IsItemPassed(TCustomRPData* document, int itemNo) {

@@ -55,7 +55,9 @@ class TRPWordEnumThread : public TThread {
   void SetRestartPosition(TCustomRPData* document, int itemNo, Longint offset);
   // After typing that touched no mark: the item is walked again when the walk had reached it.
   void RecheckModified(TCustomRPData* document, int itemNo);
-  // A table cell goes away: when the walk is inside it, the next restart leaves it.
+  // A table cell goes away (freed, or parked in an undo record): a walk or a restart position inside it or
+  // in a table it holds is dropped, and the walk starts again from the control's document when it resumes.
+  // The worker is stopped or suspended.
   void DocumentRemoving(TCustomRPData* cell);
   // The walk is at or past that item.
   bool IsItemPassed(TCustomRPData* document, int itemNo);

@@ -10,6 +10,8 @@
 namespace tk {
 
 void TRPTableCellData::NotifyViewChanged() {
+  // An editor open on the cell paints what lies under it.
+  if (TRPTableItemInfo* table = GetTable(); table && GetContentData() != this) table->CellEditorLookChanged();
   if (auto* host = dynamic_cast<TCustomRPFormattedData*>(GetAbsoluteParentData()))
     host->NotifyAnimatorsViewChanged();
 }

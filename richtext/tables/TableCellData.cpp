@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "richtext/formats/RPDataFormats.h"
+#include "richtext/layout/ControlData.h"
 #include "richtext/layout/LayoutMath.h"
 #include "richtext/model/ParaStyle.h"
 #include "richtext/model/RPStyle.h"
@@ -71,7 +72,8 @@ void TRPTableCellData::ReadData(TStream* stream) {
   throw ERichPaneError(SCellDataUnreadable);
 }
 
-void TRPTableCellData::WriteData(TStream* stream) { WriteRPFBinaryProperty(this, stream); }
+// While the editor is open the content is the editor's: what the user sees is what is stored.
+void TRPTableCellData::WriteData(TStream* stream) { WriteRPFBinaryProperty(GetContentData(), stream); }
 
 void TRPTableCellData::SetColor(TColor value) {
   Color = value;
@@ -134,8 +136,11 @@ Longint TRPTableCellData::GetContentMinWidth(const TRPScreenAndDevice* res, TCan
 }
 
 Longint TRPTableCellData::GetContentHeight(bool ignoreContentHeight) {
-  const auto* d = static_cast<const TCustomRPFormattedData*>(GetContentData());
-  const Longint content = BestHeight != 0 && ignoreContentHeight ? 0 : d->DocumentHeight;
+  auto* d = static_cast<TCustomRPFormattedData*>(GetContentData());
+  // An editor's document holds the cell's padding as its margins, which the row adds on its own.
+  const Longint margins = d == this ? 0 : Clamp32(Int64{d->GetTopMargin()} + d->GetBottomMargin());
+  const Longint content =
+      BestHeight != 0 && ignoreContentHeight ? 0 : std::max(0, Clamp32(Int64{d->DocumentHeight} - margins));
   return std::max(content, BestHeight);
 }
 
@@ -146,7 +151,16 @@ TRPCellVAlign TRPTableCellData::GetRealVAlign() const {
   return row->DefaultVAlign;
 }
 
+void TRPTableCellData::ForgetInLiveSpelling() {
+  // A parked cell was left when it was parked; the document it is parked under may be gone by now.
+  if (UndoOwner) return;
+  TCustomRPData* holder = GetAbsoluteParentData();
+  auto* root = holder ? dynamic_cast<TRichPaneRPData*>(holder->GetAbsoluteRootData()) : nullptr;
+  if (root && root->Host()) root->Host()->LiveSpellingForgetData(this);
+}
+
 void TRPTableCellData::MoveToUndoList(TCustomRPData* owner) {
+  ForgetInLiveSpelling();
   for (int i = 0; i < GetItemCount(); ++i) GetItem(i)->MovingToUndoList(i, this);
   UndoOwner = owner;
   DataList = nullptr;

@@ -7,6 +7,8 @@
 //   cell->HasData(/*forSaving=*/true);             // false until something is typed
 #pragma once
 
+#include <vector>
+
 #include "richtext/model/ParaParts.h"
 #include "richtext/model/StyleUsage.h"
 #include "richtext/tables/ItemFormattedData.h"
@@ -15,6 +17,7 @@
 
 namespace tk {
 
+class TCellPtblRPData;
 class TRPTableItemInfo;
 class TRPTableRow;
 
@@ -118,7 +121,8 @@ class TRPTableCellData : public TRPItemFormattedData {
   // The picture, copied or (copy false) taken over; the document that holds the table repaints it.
   void AssignBackgroundImage(TGraphic* picture, bool copy);
   TRPBackground* GetBackground() override { return Background.Get(); }
-  // After a change of the cell's look: animated pictures in the view that shows the cell are placed again.
+  // After a change of the cell's look: an editor open on the cell takes its colour and transparency and
+  // paints again, and animated pictures in the view that shows the cell are placed again.
   void NotifyViewChanged();
   // What lies behind an item of the content (a picture with transparency, a control), layer over layer:
   // its paragraph's colour, the selection's, the cell's colour and picture, the table's, and what the
@@ -127,8 +131,12 @@ class TRPTableCellData : public TRPItemFormattedData {
   void PrepareItemBackground(int itemNo, TRect& rect, bool forImage, TColor& color, TOwned<TBitmap>& bitmap,
                              bool& useBitmap) override;
 
+  // The print copies that share the content's items (TablePrinting.cpp); the cell lets them go when it goes.
+  // Borrowed: each copy is owned by its print draw item and leaves this list when freed.
+  std::vector<TCellPtblRPData*> PrintCopies;
+
   // Parking in the undo list under the document that holds the table, and coming back; the caller puts
-  // the cell back into a row (its DataList).
+  // the cell back into a row (its DataList). The control's live-spelling walk leaves a parked cell.
   void MoveToUndoList(TCustomRPData* owner);
   void MoveFromUndoList();
 
@@ -174,6 +182,9 @@ class TRPTableCellData : public TRPItemFormattedData {
   // (TableCellEditing.cpp).
   TObject* GetOwnInplaceEditor() override;
   TCustomRPData* GetContentData() override;
+  // The document in which the cell is edited: the editor's while it is open; else the table opens its
+  // editor on the cell (in an editor that allows it) and answers the editor's document, or the cell itself.
+  TCustomRPData* Edit() override;
 
   // ---- a nested table's cell edited in place inside this cell (TableCellInplace.cpp)
   // The inner cell and the nested table that holds it; nil when none. Borrowed: a nested table forgets
@@ -196,6 +207,9 @@ class TRPTableCellData : public TRPItemFormattedData {
   // The colours that lie over any picture behind an item of the content: its paragraph's background, else
   // the selection colour while the cell or its whole table is selected; clNone when neither.
   TColor ItemColorAbovePictures(int itemNo);
+  // Tells the control that shows the document that the cell leaves it, freed or parked: its live-spelling
+  // walk must not stand in it. Nothing for a cell already parked.
+  void ForgetInLiveSpelling();
   // The table's CellPadding; 0 without a table.
   Longint GetPadding() const;
   // Where the content starts, from the document origin that the getter answers for the document that

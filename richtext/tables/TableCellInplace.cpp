@@ -1,14 +1,29 @@
-// A table nested in a cell of a viewer: the cell keeps the record of the inner cell edited in place, as a
-// viewer keeps the one of its own tables, and passes the choice of its own cell up to its table.
+// A cell edited in place: Edit opens the table's editor on it. A table nested in a cell of a viewer: the cell
+// keeps the record of the inner cell edited in place, as a viewer keeps the one of its own tables, and
+// passes the choice of its own cell up to its table. A cell that goes lets the live-spelling walk and its
+// print copies go of it.
+#include <utility>
+
 #include "richtext/layout/FormattedData.h"
 #include "richtext/tables/TableCellData.h"
 #include "richtext/tables/TableItemInfo.h"
+#include "richtext/tables/TablePrinting.h"
 #include "toolkit/rtl/ScopeGuard.h"
 
 namespace tk {
 
 TRPTableCellData::~TRPTableCellData() {
+  ForgetInLiveSpelling();
+  for (TCellPtblRPData* copy : std::exchange(PrintCopies, {})) copy->SourceGone();
   if (TRPTableItemInfo* table = GetTable()) table->ForgetInplaceCell(this);
+}
+
+TCustomRPData* TRPTableCellData::Edit() {
+  if (TCustomRPData* content = GetContentData(); content != this) return content;
+  int row, col;
+  if (TRPTableItemInfo* table = GetTable(); table && table->FindCellPosition(this, row, col))
+    table->EditCellAt(row, col);
+  return GetContentData();
 }
 
 TCustomRPFormattedData* TRPTableCellData::GetActiveInplaceData() {

@@ -290,9 +290,10 @@ class TRPTableHTMLWriter {
       const Word content = (FOptions | rphsoMiddleOnly) & ~(rphsoFirstOnly | rphsoLastOnly);
       const AnsiString& prefix = FScope.Context().ImagesPrefix;
       if (FUseCSS)
-        WriteHTMLWithCSS(cell, FStream, FPath, {}, content, back, TRect(), {}, {}, {}, prefix);
+        WriteHTMLWithCSS(cell->GetContentData(), FStream, FPath, {}, content, back, TRect(), {}, {}, {},
+                         prefix);
       else
-        WriteHTML(cell, FStream, FPath, {}, content, back, TRect(), prefix);
+        WriteHTML(cell->GetContentData(), FStream, FPath, {}, content, back, TRect(), prefix);
     }
     Line("</td>");
   }

@@ -388,12 +388,13 @@ void TRPTableItemInfo::AfterPropertyChange() {
 
 void TRPTableItemInfo::MarkStylesInUse(TRPStyleUsageData* usage) {
   TRPFullLineItemInfo::MarkStylesInUse(usage);
-  Rows->ForEachCell([&](TRPTableCellData* cell, int, int) { cell->MarkStylesInUseByItems(usage); });
+  Rows->ForEachCell(
+      [&](TRPTableCellData* cell, int, int) { cell->GetContentData()->MarkStylesInUseByItems(usage); });
 }
 
 void TRPTableItemInfo::UpdateStyles(TRPStyleUsageData* usage) {
   TRPFullLineItemInfo::UpdateStyles(usage);
-  Rows->ForEachCell([&](TRPTableCellData* cell, int, int) { cell->UpdateStyles(usage); });
+  Rows->ForEachCell([&](TRPTableCellData* cell, int, int) { cell->GetContentData()->UpdateStyles(usage); });
 }
 
 void TRPTableItemInfo::UpdateCachedPosition() {

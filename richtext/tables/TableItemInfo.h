@@ -413,8 +413,8 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
   void SetCellBestHeight(Longint value, int row, int col) { SetCellBestHeight(-1, value, row, col); }
   // The undoable change of the cell's four VisibleBorders flags; nothing when they are equal.
   void SetCellVisibleBorders(int itemNo, bool left, bool top, bool right, bool bottom, int row, int col);
-  // The undoable form of the cell's CopyCellAttributes: its colours, borders, alignment and (withSizes)
-  // best sizes divided by the divisors become one undo step.
+  // The undoable form of the cell's CopyCellAttributes: its colours, borders, alignment, background picture
+  // and style, and (withSizes) best sizes divided by the divisors become undo steps.
   void CopyCellAttributesUndoable(int itemNo, int row, int col, const TRPTableCellData* source,
                                   bool withSizes, Longint widthDivisor, Longint heightDivisor);
   // Hands the steps a cell's editor made back to that editor to replay (win32/TableCellEditing.cpp).

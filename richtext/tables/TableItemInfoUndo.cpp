@@ -78,11 +78,13 @@ void TRPTableItemInfo::CopyCellAttributesUndoable(int itemNo, int row, int col,
   if (itemNo == -1) itemNo = GetMyItemNo();
   const TRPBooleanRect& borders = source->VisibleBorders;
   SetCellVisibleBorders(itemNo, borders.Left, borders.Top, borders.Right, borders.Bottom, row, col);
+  SetCellBackgroundImage(source->GetBackgroundImage(), row, col);
   TOwned<TStringList> names(Create<TStringList>());
   names->AddObject("Color", IntToListObject(source->Color));
   names->AddObject("BorderColor", IntToListObject(source->BorderColor));
   names->AddObject("BorderLightColor", IntToListObject(source->BorderLightColor));
   names->AddObject("VAlign", IntToListObject(source->VAlign));
+  names->AddObject("BackgroundStyle", IntToListObject(source->GetBackgroundStyle()));
   if (withSizes) {
     names->AddObject("BestWidth", IntToListObject(DivideCellSize(source->BestWidth, widthDivisor)));
     names->AddObject("BestHeight", IntToListObject(DivideCellSize(source->BestHeight, heightDivisor)));

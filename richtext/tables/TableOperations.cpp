@@ -198,8 +198,9 @@ void TRPTableItemInfo::AsText(Longint lineWidth, TCustomRPData* rpData, const An
     for (int c = 0; c < row->Count(); ++c) {
       // A covered position writes nothing of its own but keeps its separator.
       if (TRPTableCellData* cell = row->GetCellAt(c))
-        cell->SaveTextToStream(path, stream.get(), lineWidth, /*selectionOnly=*/false, textOnly, unicode,
-                               /*writeSignature=*/false);
+        cell->GetContentData()->SaveTextToStream(path, stream.get(), lineWidth, /*selectionOnly=*/false,
+                                                 textOnly, unicode,
+                                                 /*writeSignature=*/false);
       if (c < row->Count() - 1) WriteStreamString(stream.get(), colSeparator);
     }
     WriteStreamString(stream.get(), rowSeparator);

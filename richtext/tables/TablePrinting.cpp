@@ -15,6 +15,25 @@ TK_IMPLEMENT_CLASS(TCellPtblRPData, TRectPtblRPData)
 TK_IMPLEMENT_CLASS(TRPTablePrintPart, TRPMultiDrawItemPart)
 TK_IMPLEMENT_CLASS(TRPTablePrintInfo, TRPMultiDrawItemInfo)
 
+// ----------------------------------------------------------------------------------- the print copy
+
+TCellPtblRPData::TCellPtblRPData(TCustomPrintableRPData* parent, TRPTableCellData* cell)
+    : TRectPtblRPData(parent->Host(), parent, cell->GetContentData()), FCell(cell) {
+  cell->PrintCopies.push_back(this);
+}
+
+void TCellPtblRPData::BeforeDestruction() {
+  if (FCell) std::erase(FCell->PrintCopies, this);
+  TRectPtblRPData::BeforeDestruction();
+}
+
+void TCellPtblRPData::SourceGone() {
+  FCell = nullptr;
+  SourceData = nullptr;
+  DetachSharedItems();
+  Clear();
+}
+
 // ----------------------------------------------------------------------------------- the table's side
 
 TRPDrawLineInfo* TRPTableItemInfo::CreatePrintingDrawItem(TCustomRPData* rpData,
@@ -31,7 +50,7 @@ TRPDrawLineInfo* TRPTableItemInfo::CreatePrintingDrawItem(TCustomRPData* rpData,
         copies.Add(nullptr);
         continue;
       }
-      auto* copy = Create<TCellPtblRPData>(printData->Host(), printData, cell->GetContentData());
+      auto* copy = Create<TCellPtblRPData>(printData, cell);
       copies.Add(copy);
       copy->Color = GetCellColor(cell);
       copy->ParentBackground = cell->Color == clNone;

@@ -13,12 +13,21 @@
 
 namespace tk {
 
-// A cell's content printed into its rectangle of the table; it reads the cell's style sheet.
+// A cell's content printed into its rectangle of the table; it reads the cell's style sheet. It shares the
+// items of the cell's content document: the cell tells its copies when it goes, and they let go of them.
 class TCellPtblRPData : public TRectPtblRPData {
   TK_CLASS(TCellPtblRPData)
 
-  using TRectPtblRPData::TRectPtblRPData;
-  TRPStyle* GetRPStyle() override { return SourceData->GetRPStyle(); }
+  // The print copy of cell's content for the printable document parent.
+  TCellPtblRPData(TCustomPrintableRPData* parent, TRPTableCellData* cell);
+  void BeforeDestruction() override;
+
+  // The cell goes: the copy shares an empty list from now on and reads nothing of the cell.
+  void SourceGone();
+  TRPStyle* GetRPStyle() override { return SourceData ? SourceData->GetRPStyle() : nullptr; }
+
+ private:
+  TRPTableCellData* FCell;  // borrowed; nil once the cell has gone
 };
 
 // RowCount body rows from StartRow, printed below the heading rows when the table repeats them.

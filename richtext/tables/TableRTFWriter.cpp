@@ -199,7 +199,7 @@ class TRPTableRTFWriter {
     TRPTableCellData* cover = StartingCell(row, col, cellRow, cellCol);
     if (!cover) return;
     Write("{");
-    if (cellRow == row) FContext.WriteNestedDocument(FStream, cover, FDepth);
+    if (cellRow == row) FContext.WriteNestedDocument(FStream, cover->GetContentData(), FDepth);
     Write(FNested ? "\\nestcell}" : "\\cell}");
   }
 
@@ -265,7 +265,7 @@ void TRPTableItemInfo::CollectRTFTableEntries(TRPColorList* colors, TRPIntegerLi
     colors->AddUniqueColor(GetCellColor(cell));
     colors->AddUniqueColor(cell->BorderColor);
     colors->AddUniqueColor(cell->BorderLightColor);
-    cell->MakeRTFTables(colors, listOverrides, /*fill=*/false);
+    cell->GetContentData()->MakeRTFTables(colors, listOverrides, /*fill=*/false);
   });
 }
 

@@ -322,7 +322,7 @@ class TCustomRichPane : public TRPScroller, public virtual IRPViewerHost {
   void StopLiveSpelling();
   void ClearLiveSpellingResults();
   // The notifications of editing (nothing while no thread runs).
-  void LiveSpellingForgetData(TCustomRPData* cell);
+  void LiveSpellingForgetData(TCustomRPData* cell) override;
   void ContinueLiveSpelling();
   TRPLiveSpelling* LiveSpelling() { return FLiveSpelling.get(); }
 

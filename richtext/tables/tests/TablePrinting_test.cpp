@@ -228,5 +228,23 @@ TEST_F(TablePrint, ASplitWithoutPartsIsAnInternalError) {
   }
 }
 
+// The pagination and the table it copies are freed in either order: a print copy reads nothing of a cell
+// that has gone (the sanitizers watch).
+TEST_F(TablePrint, PaginationAndTableGoInEitherOrder) {
+  const struct {
+    const char* Name;
+    bool TableFirst;
+  } cases[] = {{"the pagination first", false}, {"the table first", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Build(2, 3, 2);
+    ASSERT_GE(Paginate(), 1);
+    ASSERT_TRUE(DrawItem());
+    if (c.TableFirst) Source->Clear();
+    Print->ResetFormatting();
+    Source->Clear();
+  }
+}
+
 }  // namespace
 }  // namespace tk::test

@@ -50,7 +50,8 @@ std::string DumpTable(const TRPTableItemInfo& table) {
       os << cell->RowSpan << "x" << cell->ColSpan << " width " << cell->BestWidth << " height "
          << cell->BestHeight << " colours " << cell->Color << "/" << cell->BorderColor << "/"
          << cell->BorderLightColor << " valign " << int{cell->VAlign} << " borders "
-         << Sides(cell->VisibleBorders) << (cell->UndoOwner ? " parked" : "") << "\n"
+         << Sides(cell->VisibleBorders) << " background " << int{cell->GetBackgroundStyle()}
+         << (cell->UndoOwner ? " parked" : "") << "\n"
          << Dump(*cell);
     }
   os << "invariants: " << rows.CheckInvariants() << "\n";
@@ -221,6 +222,18 @@ TEST_F(TableUndo, EditorOfAClearedCopyEditsTheFormerCellAfterUndo) {
   EXPECT_EQ(Cell(0, 1), former);
   EXPECT_EQ(Doc->Inplace, former);
   EXPECT_EQ(Texts(*former), "b");
+}
+
+TEST_F(TableUndo, AnInsertedRowTakesTheBackgroundStyleOfTheRowItCopies) {
+  Cell(1, 2)->SetBackgroundStyle(rpbsTiled);
+  const std::string before = DumpTable(*Table);
+  Change([](TRPTableRows& g) { g.InsertRows(2, 1, 1, true); });
+  EXPECT_EQ(Cell(2, 2)->GetBackgroundStyle(), rpbsTiled);
+  EXPECT_EQ(Cell(2, 0)->GetBackgroundStyle(), rpbsColor);
+  Undo();
+  EXPECT_EQ(DumpTable(*Table), before);
+  Redo();
+  EXPECT_EQ(Cell(2, 2)->GetBackgroundStyle(), rpbsTiled);
 }
 
 TEST_F(TableUndo, CellBestSizesAreOneStepEach) {

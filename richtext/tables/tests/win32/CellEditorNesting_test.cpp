@@ -287,5 +287,32 @@ TEST_F(CellEditorBackground, ACellsColourCarriesItsPictureUnlessTheCellShowsSele
   EXPECT_TRUE(Is(PaintedBackground(editor).get(), 1, 1, clRed)) << "the selection colour, no picture";
 }
 
+// The cell's own look set while its editor is open reaches the editor on the screen: its colour, then its
+// tiled picture.
+TEST_F(CellEditorBackground, TheCellsLookSetWhileItsEditorIsOpenShowsInTheEditor) {
+  table_->Color = clNone;
+  TRPTableCellData* cell = table_->GetCell(0, 1);
+  TRPTableInplaceEdit* editor = Open(table_, 0, 1);
+  ASSERT_NE(editor, nullptr);
+  ASSERT_TRUE(editor->Transparent);
+  const auto shown = [&](TColor color) {
+    controlstest::Pump(50);
+    const TPoint at = editor->ClientToScreen({editor->ClientWidth() - 2, editor->ClientHeight() - 2});
+    HDC screen = GetDC(nullptr);
+    const COLORREF pixel = GetPixel(screen, at.X, at.Y);
+    ReleaseDC(nullptr, screen);
+    return pixel == static_cast<COLORREF>(ColorToRGB(color));
+  };
+  cell->SetColor(clYellow);
+  EXPECT_FALSE(editor->Transparent);
+  EXPECT_TRUE(shown(clYellow)) << "the colour";
+  TOwned<TBitmap> blue = Filled(4, 4, clBlue);
+  cell->SetBackgroundImage(blue.get());
+  cell->SetBackgroundStyle(rpbsTiled);
+  EXPECT_TRUE(shown(clBlue)) << "the picture";
+  cell->SetBackgroundStyle(rpbsColor);
+  EXPECT_TRUE(shown(clYellow)) << "the colour again";
+}
+
 }  // namespace
 }  // namespace tk

@@ -404,5 +404,22 @@ TEST_F(CellEditor, MessagesFromElsewhereChangeNothing) {
   EXPECT_EQ(main_->GetItemText(0), "before!");
 }
 
+// A row is as high with its cell's editor open as with the cell closed: the editor's margins are the
+// cell's padding, which the row adds once.
+TEST_F(CellEditor, ARowIsAsHighWhileItsCellIsEdited) {
+  table_->CellPadding = 6;
+  main_->Format();
+  TRPTableInplaceEdit* editor = Open(0, 0);
+  ASSERT_NE(editor, nullptr);
+  // A second line makes the row grow while the editor is open.
+  main_->InsertText("a\r\nb");
+  ASSERT_EQ(editor->RPData()->GetItemCount(), 2);
+  const Longint open = table_->FormattingInfo->RowSizes[0];
+  table_->DestroyCellEditor(/*notify=*/true);
+  main_->Format();
+  ASSERT_EQ(table_->GetCell(0, 0)->GetItemCount(), 2);
+  EXPECT_EQ(open, table_->FormattingInfo->RowSizes[0]);
+}
+
 }  // namespace
 }  // namespace tk
