@@ -4,7 +4,10 @@
 // skin's image files with the codecs alone from memory in the same run: the floor of any load. Then the
 // loaded skin painted whole: every section and image item once, each into a cell of one bitmap, as the
 // controls' painting does. Times are the best wall-clock time of several runs.
+// clang-format off
+#include "toolkit/platform/win32/Win32.h"
 #include <psapi.h>
+// clang-format on
 
 #include <algorithm>
 #include <array>
