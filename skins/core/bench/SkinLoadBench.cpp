@@ -170,11 +170,12 @@ void LoadHostileSkins(const std::filesystem::path& dir) {
       {"32,000 values, as many entries", lookups(32000)},
       {"16 MiB of [a] lines", Pack({{"Options.dat", lines}})},
   };
-  auto manager = Own(Create<TsSkinManager>(nullptr));
-  manager->SetSkinDirectory(dir.u16string() + u"\\");
   std::printf("\nhostile packed skins, one load each: file bytes, milliseconds, process peak MB after\n");
   for (const auto& f : files) {
     std::ofstream(dir / "Hostile.asz", std::ios::binary | std::ios::trunc) << f.packed;
+    // A manager of its own each: one whose skin is missing is no longer active.
+    auto manager = Own(Create<TsSkinManager>(nullptr));
+    manager->SetSkinDirectory(dir.u16string() + u"\\");
     const auto start = std::chrono::steady_clock::now();
     manager->SetSkinName(u"Hostile");
     const double ms =
@@ -184,7 +185,6 @@ void LoadHostileSkins(const std::filesystem::path& dir) {
     std::printf("  %-34s %9zu %10.1f %8.1f %s\n", f.name, f.packed.size(), ms,
                 double(memory.PeakWorkingSetSize) / (1 << 20),
                 manager->SkinName() == u"Hostile" ? "loaded" : "failed");
-    manager->SetSkinName(u"");
   }
 }
 
