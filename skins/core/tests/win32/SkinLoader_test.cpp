@@ -498,6 +498,22 @@ TEST(SkinLoader, SmallFilesThatAskForUnboundedWorkLoadOrFailWithinBounds) {
   });
 }
 
+// The first skin a manager loads fails: the error is shown and the manager stays without a skin.
+TEST(SkinLoader, AFirstLoadThatFailsLeavesTheManagerWithoutASkin) {
+  REQUIRE_TEST_SKINS();
+  TLoaderFixture f;
+  testsupport::TempFolder temp;
+  std::string lines;
+  for (int i = 0; i <= TSkinIni::MaxSections; ++i) lines += "[a]\r\n";
+  TSmallSkin{lines, {}}.WritePacked(temp.Dir(), "Broken");
+  auto fresh = Own(Create<TsSkinManager>(nullptr));
+  fresh->SetSkinDirectory(temp.Dir().u16string() + u"\\");
+  fresh->SetSkinName(u"Broken");
+  EXPECT_TRUE(shownError.starts_with(u"Error: ")) << WideToAnsi(shownError);
+  EXPECT_EQ(fresh->SkinName(), u"");
+  EXPECT_TRUE(fresh->Model().GeneralData().empty());
+}
+
 // A 2 x 1 PNG of (200, 100, 50, 128) and transparent white: premultiplied for a skin of VERSION 8, only
 // cleared of its transparent white for an old one, from a folder, a packed file and a stored skin alike.
 TEST(SkinLoader, PngItemsArePremultipliedOrForOldSkinsClearedOfTransparentWhite) {
