@@ -30,8 +30,10 @@
 #include "skins/core/win32/SkinLoader.h"
 #include "skins/core/win32/SkinRecolouring.h"
 #include "tests/support/WallClockBench.h"
+#include "toolkit/controls/Application.h"
 #include "toolkit/graphics/JPEGImage.h"
 #include "toolkit/rtl/StrUtils.h"
+#include "toolkit/rtl/UnitRegistry.h"
 #include "toolkit/rtl/WideConvert.h"
 
 using namespace tk;
@@ -193,6 +195,9 @@ void LoadHostileSkins(const std::filesystem::path& dir) {
 int main(int argc, char** argv) {
   const std::string skins = benchskins::BenchSkinFolder() + "\\";
   if (argc > 1 && std::string(argv[1]) == "hostile") {
+    // The failed loads show their error through the application's message box.
+    TUnitScope units;
+    Application->Initialize();
     SkinManagerServices().LoadSkin = &LoadSkinInto;
     SkinBindings().MessageBoxIndirectW = &NoMessageBox;
     LoadHostileSkins(std::filesystem::temp_directory_path());
