@@ -161,7 +161,7 @@ void LoadHostileSkins(const std::filesystem::path& dir) {
     return Pack(entries);
   };
   std::string lines;
-  while (lines.size() < (16u << 20)) lines += "[a]\r\n";
+  while (lines.size() + 5 <= (16u << 20)) lines += "[a]\r\n";  // within the text's 16 MiB
   const struct {
     const char* name;
     Bytes packed;

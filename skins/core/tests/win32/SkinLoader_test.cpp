@@ -467,7 +467,7 @@ TEST(SkinLoader, SmallFilesThatAskForUnboundedWorkLoadOrFailWithinBounds) {
     return text;
   };
   std::string manyLines;
-  while (manyLines.size() < (16u << 20)) manyLines += "[a]\r\n";
+  while (manyLines.size() + 5 <= (16u << 20)) manyLines += "[a]\r\n";  // within the text's 16 MiB
   struct Row {
     const char* name;
     std::string options;
