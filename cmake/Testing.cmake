@@ -207,7 +207,9 @@ function(zelmo_add_fuzzer name source corpus)
   add_test(NAME ${ZELMO_TEST_PREFIX}${name}_fuzz
     COMMAND nice -n 19 $<TARGET_FILE:${name}_fuzzer> -max_total_time=${ZELMO_FUZZ_SECONDS} -timeout=10 -rss_limit_mb=2048
             -artifact_prefix=${work}/ -print_final_stats=1 ${work}/corpus ${corpus})
-  set_tests_properties(${ZELMO_TEST_PREFIX}${name}_fuzz PROPERTIES TIMEOUT 300 LABELS fuzz)
+  # The run's own bound, and time to replay the seeds before it and to write the report after it.
+  math(EXPR timeout "${ZELMO_FUZZ_SECONDS} + 300")
+  set_tests_properties(${ZELMO_TEST_PREFIX}${name}_fuzz PROPERTIES TIMEOUT ${timeout} LABELS fuzz)
 endfunction()
 
 # Benchmarks: run only from the optimised, unsanitised benchmark builds (tools/bench.sh: "bench" natively,

@@ -51,6 +51,23 @@ int SourceIndex(Int64 j, int size) {
   return static_cast<int>(std::clamp<Int64>(j, 0, size - 1));
 }
 
+// The 16.16 weights of one destination pixel, made to sum to exactly 1: sampled and rounded, a filter's
+// weights miss it by a little, and a flat image would come out a level darker or lighter.
+void NormaliseWeights(const std::vector<double>& weights, std::vector<TContributor>& contributors) {
+  double total = 0;
+  for (double w : weights) total += w;
+  if (contributors.empty()) return;
+  if (std::fabs(total) < 1e-9) total = 1;  // nothing to make whole: the weights as sampled
+  int sum = 0;
+  size_t largest = 0;
+  for (size_t k = 0; k < weights.size(); ++k) {
+    contributors[k].Weight = static_cast<int>(std::lrint(weights[k] / total * 65536));
+    sum += contributors[k].Weight;
+    if (std::fabs(weights[k]) > std::fabs(weights[largest])) largest = k;
+  }
+  contributors[largest].Weight += 65536 - sum;
+}
+
 }  // namespace
 
 TContributorList MakeFilterContributors(int dstSize, int srcSize, std::ptrdiff_t stride,
@@ -60,16 +77,20 @@ TContributorList MakeFilterContributors(int dstSize, int srcSize, std::ptrdiff_t
   const double radius = Radius(filter);
   const double scale = dstSize < srcSize ? double(dstSize) / srcSize : 1.0;
   const double width = radius / scale;
+  std::vector<double> weights;
   for (int i = 0; i < dstSize; ++i) {
     const double centre = double(srcSize) * i / dstSize;
     const auto first = static_cast<Int64>(std::floor(centre - width));
     const auto last = static_cast<Int64>(std::ceil(centre + width));
+    weights.clear();
     for (Int64 j = first; j <= last; ++j) {
       const double d = (centre - double(j)) * scale;
       const double w = Weight(filter, d);
       if (std::fabs(d) >= radius || w == 0) continue;
-      list[i].push_back({SourceIndex(j, srcSize) * stride, static_cast<int>(std::lrint(w * scale * 65536))});
+      list[i].push_back({SourceIndex(j, srcSize) * stride, 0});
+      weights.push_back(w * scale);
     }
+    NormaliseWeights(weights, list[i]);
   }
   return list;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "skins/core/Gradients.h"
+#include "skins/core/SkinShared.h"
 #include "toolkit/base/Types.h"
 #include "toolkit/rtl/Rect.h"
 
@@ -17,13 +18,16 @@ class TBitmap;
 class TJPEGImage;
 class TsSkinManager;
 
+// A gradient text, held once by every section and state that takes it.
+using TsSharedText = TsShared<AnsiString>;
+
 // One visual state of a section, as painters read it.
 struct TsGenState {
   Longint Color = 0;
   std::array<Longint, 5> FontColor{};  // the font colour, then the contour colours left, top, right, bottom
   Longint GradientPercent = 0;
-  AnsiString GradientData;
-  TsGradArray GradientArray;  // GradientData parsed
+  TsSharedText GradientData;
+  TsShared<TsGradArray> GradientArray;  // GradientData parsed
   Longint ImagePercent = 0;
   Longint TextureIndex = -1;  // PATTERN (normal) or HOTPATTERN (hot) item
   Longint GlowColor = 0;
@@ -47,13 +51,13 @@ struct TsGeneralData {
   Longint ImgTopLeft = -1, ImgTopRight = -1, ImgBottomLeft = -1, ImgBottomRight = -1;
   Longint TextureIndex = -1;
   Longint Color = 0, Transparency = 0, GradientPercent = 0;
-  AnsiString GradientData;
-  TsGradArray GradientArray;  // GradientData parsed
+  TsSharedText GradientData;            // shared with the sections that inherit or repeat it
+  TsShared<TsGradArray> GradientArray;  // GradientData parsed
   Longint ImagePercent = 0;
   std::array<Longint, 5> FontColor{};
   Longint HotColor = 0, HotTransparency = 0, HotGradientPercent = 0;
-  AnsiString HotGradientData;
-  TsGradArray HotGradientArray;  // HotGradientData parsed
+  TsSharedText HotGradientData;
+  TsShared<TsGradArray> HotGradientArray;  // HotGradientData parsed
   Longint HotImagePercent = 0;
   std::array<Longint, 5> HotFontColor{};
   bool FadingEnabled = false;

@@ -33,7 +33,8 @@ struct TSkinImageValue {
   Word DrawMode = 0;
   Byte ImageKind = 0;  // 0 border mask, 1 texture, 2 glyph; 3 and 4 only from External
   std::int16_t BorderLeft = 0, BorderTop = 0, BorderRight = 0, BorderBottom = 0;
-  bool MarginsFromImage = false;  // thirds of the image, by SetImageSize
+  bool MarginsFromImage = false;    // thirds of the image, by SetImageSize
+  bool FromCommonSections = false;  // a file of the manager's extra text: always in the skin's folder
 };
 
 // The item that `value` of `section` and `key` describes, or none for a value of no image form. The

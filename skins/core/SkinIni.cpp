@@ -1,11 +1,14 @@
 // The INI text of a skin, parsed once.
 #include "skins/core/SkinIni.h"
 
+#include "skins/core/SkinLoadError.h"
 #include "toolkit/rtl/StrUtils.h"
 
 namespace tk {
 
 namespace {
+
+const char* const STooManySections = "The skin has more than 131,072 sections";
 
 // The next line of `text` from `pos`, which moves past its end of line.
 std::string_view NextLine(std::string_view text, size_t& pos) {
@@ -24,12 +27,14 @@ std::string_view NextLine(std::string_view text, size_t& pos) {
 TSkinIni::TSkinIni(std::string_view text, bool caseSensitiveKeys) : FCaseSensitiveKeys(caseSensitiveKeys) {
   // Names are collected first: the section map holds views into them, which must not move.
   int current = -1;
-  size_t pos = 0;
+  // A UTF-8 byte-order mark is no part of the first line.
+  size_t pos = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
   while (pos < text.size()) {
     const AnsiString line = Trim(NextLine(text, pos));
     if (line.empty() || line[0] == ';') continue;
     if (line.size() >= 2 && line[0] == '[' && line.back() == ']') {
       if (current >= 0) FSections[static_cast<size_t>(current)].End = FEntries.size();
+      if (FSections.size() >= MaxSections) throw ESkinLoadError(STooManySections);
       FSections.push_back({Trim(std::string_view(line).substr(1, line.size() - 2)), 0, FEntries.size()});
       current = static_cast<int>(FSections.size()) - 1;
       continue;

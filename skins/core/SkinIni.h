@@ -11,14 +11,18 @@
 
 namespace tk {
 
-// Lines are split at CR LF, LF or CR. "[name]" (blanks around the line removed) opens a section; in a
-// section, "key=value" lines give a key, blanks around key and value removed; lines before the first
-// section, lines starting with ";" and lines without "=" give nothing. Section names compare exactly;
-// keys exactly or, with `caseSensitiveKeys` false, without regard to ASCII case. A section name that
-// comes again is listed again, but every read by that name answers from its first section, as the
-// first entry that equals wins throughout the skin engine.
+// A UTF-8 byte-order mark at the start is skipped. Lines are split at CR LF, LF or CR. "[name]" (blanks
+// around the line removed) opens a section; in a section, "key=value" lines give a key, blanks around key and
+// value removed; lines before the first section, lines starting with ";" and lines without "=" give nothing.
+// Section names compare exactly; keys exactly or, with `caseSensitiveKeys` false, without regard to ASCII
+// case. A section name that comes again is listed again, but every read by that name answers from its first
+// section, as the first entry that equals wins throughout the skin engine.
 class TSkinIni {
  public:
+  // More sections than any skin needs, repeated names counted: past them the text raises ESkinLoadError,
+  // so that a small file of "[a]" lines cannot make millions of records.
+  static constexpr int MaxSections = 131072;
+
   explicit TSkinIni(std::string_view text, bool caseSensitiveKeys = true);
   // The section map holds views into the sections' names.
   TSkinIni(const TSkinIni&) = delete;

@@ -60,9 +60,15 @@ bool HasBitmapExtension(const AnsiString& name) {
 std::unique_ptr<TMemoryStream> InflateEntry(TStream* pack, Longint size) {
   auto out = std::make_unique<TMemoryStream>();
   TZDecompressionStream z(pack);
-  // Inflated straight into the entry's memory, sized once: no copy through a buffer, no regrowing.
-  out->SetSize(size);
-  if (size > 0) z.ReadBuffer(out->Memory(), size);
+  // Inflated straight into the entry's memory, which grows with what arrives (doubling its steps): the
+  // declared size is only a claim, and a few bytes may declare 16 MiB.
+  Longint done = 0;
+  for (Longint step = 64 << 10; done < size; step = std::min<Longint>(2 * step, 16 << 20)) {
+    const Longint n = std::min(step, size - done);
+    out->SetSize(done + n);
+    z.ReadBuffer(static_cast<Byte*>(out->Memory()) + done, n);
+    done += n;
+  }
   z.ExpectEnd();
   out->SetPosition(0);
   return out;
@@ -101,6 +107,17 @@ void ReadEntries(TskSkinConvertor& c) {
 }
 
 }  // namespace
+
+TskPackedEntries::TskPackedEntries(TskSkinConvertor& packed) {
+  FByName.reserve(packed.ImageData.size());
+  for (TskImageItem& item : packed.ImageData)
+    FByName.try_emplace(UpperCase(item.FileName), item.Stream.get());
+}
+
+TMemoryStream* TskPackedEntries::Find(std::string_view name) const {
+  const auto it = FByName.find(UpperCase(name));
+  return it == FByName.end() ? nullptr : it->second;
+}
 
 TK_IMPLEMENT_CLASS(TskSkinConvertor, TPersistent)
 

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "toolkit/rtl/MemoryStream.h"
@@ -52,6 +54,19 @@ class TskSkinConvertor : public TPersistent {
  private:
   TStream* FPackStream = nullptr;
   std::unique_ptr<TStream> FOwnedPackStream;
+};
+
+// The image entries of a packed skin by name, letter case aside as a folder's file names compare; of two
+// entries of one name the first wins. Made once per load, so each lookup takes constant time however many
+// entries and values the skin holds.
+class TskPackedEntries {
+ public:
+  explicit TskPackedEntries(TskSkinConvertor& packed);
+  // The entry named `name`, else nil.
+  TMemoryStream* Find(std::string_view name) const;
+
+ private:
+  std::unordered_map<AnsiString, TMemoryStream*> FByName;  // upper-cased names
 };
 
 // Unpacks the convertor's pack stream from its beginning. Any failure (not a packed skin, a truncated or

@@ -9,6 +9,11 @@ namespace tk {
 // The path ending in one backslash: a trailing '/' becomes '\', a lone drive letter gets ":\", an empty
 // path stays empty.
 WideString NormalizeDirPath(const WideString& path);
+// The file a skin's value names: a drive path ("X:\...") as it stands, any other name inside
+// `skinFolder` (which ends in a backslash); empty when there is no folder to take it from. A network path
+// ("\\host\share\...", "\\?\...", or with slashes) raises ESkinLoadError: opening one would contact the
+// host with the user's credentials.
+WideString SkinFilePath(const WideString& skinFolder, const WideString& name);
 // The executable's folder, ending in its path delimiter: where the program looks for skins beside itself.
 WideString GetAppPath();
 

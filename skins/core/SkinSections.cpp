@@ -5,6 +5,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "skins/core/SkinLoadError.h"
 #include "skins/core/SkinParentChain.h"
 #include "toolkit/platform/SystemColors.h"
 #include "toolkit/rtl/Conversions.h"
@@ -16,6 +17,8 @@ namespace {
 
 constexpr Longint clWhiteValue = 0xFFFFFF;
 
+const char* const STooMuchTakenText = "The skin's sections take more than 64 MiB of text from other sections";
+
 // How a key reads, and which field it fills. Hot keys are read only for sections with two states or more.
 enum class TKeyKind { Integer, Text, Bool };
 struct TSectionKey {
@@ -26,20 +29,20 @@ struct TSectionKey {
   bool Resolve;  // always through ColorToRGB, even when written in the section itself
   bool Hot;
   bool NoFallback;  // from the extra text: 0 when missing, never the fallback section's value
-  void (*Set)(TsGeneralData&, Longint, const AnsiString&);
+  void (*Set)(TsGeneralData&, Longint, const TsSharedText&);
   Longint (*GetInt)(const TsGeneralData&);
-  const AnsiString& (*GetText)(const TsGeneralData&);
+  const TsSharedText& (*GetText)(const TsGeneralData&);
 };
 
-#define INT_FIELD(f)                                                                           \
-  [](TsGeneralData& d, Longint v, const AnsiString&) { d.f = static_cast<decltype(d.f)>(v); }, \
+#define INT_FIELD(f)                                                                             \
+  [](TsGeneralData& d, Longint v, const TsSharedText&) { d.f = static_cast<decltype(d.f)>(v); }, \
       [](const TsGeneralData& d) -> Longint { return d.f; }, nullptr
-#define BOOL_FIELD(f)                                                   \
-  [](TsGeneralData& d, Longint v, const AnsiString&) { d.f = v != 0; }, \
+#define BOOL_FIELD(f)                                                     \
+  [](TsGeneralData& d, Longint v, const TsSharedText&) { d.f = v != 0; }, \
       [](const TsGeneralData& d) -> Longint { return d.f; }, nullptr
-#define TEXT_FIELD(f)                                                       \
-  [](TsGeneralData& d, Longint, const AnsiString& v) { d.f = v; }, nullptr, \
-      [](const TsGeneralData& d) -> const AnsiString& { return d.f; }
+#define TEXT_FIELD(f)                                                         \
+  [](TsGeneralData& d, Longint, const TsSharedText& v) { d.f = v; }, nullptr, \
+      [](const TsGeneralData& d) -> const TsSharedText& { return d.f; }
 
 using enum TKeyKind;
 // In the order the loader reads them.
@@ -97,7 +100,7 @@ Longint ReadTextNumber(const TSkinIni& ini, std::string_view key, std::string_vi
 
 // The states assembled from the flat fields, once the keys are read.
 void FinishStates(TsGeneralData& d) {
-  if (d.GradientData.size() < 2) d.GradientPercent = 0;
+  if (d.GradientData->size() < 2) d.GradientPercent = 0;
   TsGenState& normal = d.Props[0];
   normal.Color = d.Color;
   normal.FontColor = d.FontColor;
@@ -111,7 +114,7 @@ void FinishStates(TsGeneralData& d) {
     d.Props[1] = normal;
     return;
   }
-  if (d.HotGradientData.size() < 2) d.HotGradientPercent = 0;
+  if (d.HotGradientData->size() < 2) d.HotGradientPercent = 0;
   TsGenState& hot = d.Props[1];
   hot.Color = d.HotColor;
   hot.FontColor = d.HotFontColor;
@@ -306,10 +309,16 @@ TsGeneralDataArray ReadSkinSections(const TSkinIni& ini) {
   }
   for (size_t i = 0; i < n; ++i)  // a repeated name answers from its first section
     for (auto& values : own) values[i] = values[static_cast<size_t>(firsts[i])];
+  // A text is made once, by the section that holds it, and shared by all that take it from there.
+  std::vector<TsSharedText> texts(n);
+  std::vector<bool> textMade(n);
+  Int64 takenText = 0;
   // Key by key over all sections: STATES comes before the hot keys it decides on.
   for (size_t key = 0; key < KeyCount; ++key) {
     const TSectionKey& k = SectionKeys[key];
     const std::vector<int> holders = values.Holders(own[key], k.Kind == Integer);
+    const TsSharedText textDefault(k.Kind == Text ? AnsiString(k.TextDefault) : AnsiString());
+    std::fill(textMade.begin(), textMade.end(), false);
     for (size_t i = 0; i < n; ++i) {
       TsGeneralData& d = sections[i];
       if (k.Hot && d.States < 2) continue;
@@ -325,9 +334,18 @@ TsGeneralDataArray ReadSkinSections(const TSkinIni& ini) {
         case Bool:
           k.Set(d, v ? IsTrue(*v) : k.IntDefault != 0, {});
           break;
-        case Text:
-          k.Set(d, 0, v ? *v : AnsiString(k.TextDefault));
+        case Text: {
+          if (!v) {
+            k.Set(d, 0, textDefault);
+            break;
+          }
+          const auto h = static_cast<size_t>(holder);
+          if (!textMade[h]) texts[h] = *v, textMade[h] = true;
+          if (holder != static_cast<int>(i)) takenText += static_cast<Int64>(v->size());
+          if (takenText > MaxTakenSkinText) throw ESkinLoadError(STooMuchTakenText);
+          k.Set(d, 0, texts[h]);
           break;
+        }
       }
     }
   }
@@ -353,11 +371,11 @@ void AppendCommonSections(const TSkinIni& common, TsGeneralDataArray& sections) 
     TsGeneralData d;
     d.SectionName = name;
     d.ParentClass = parent == "-1" ? AnsiString() : parent;
-    FillSection(d, [&](const TSectionKey& k) -> std::pair<Longint, AnsiString> {
+    FillSection(d, [&](const TSectionKey& k) -> std::pair<Longint, TsSharedText> {
       const AnsiString* v = common.Find(c, k.Key);
       if (k.Kind == Text) {
         if (v && *v != "?") return {0, *v};
-        return {0, fallback ? k.GetText(*fallback) : AnsiString(k.TextDefault)};
+        return {0, fallback ? k.GetText(*fallback) : TsSharedText(k.TextDefault)};
       }
       if (k.Kind == Bool) {
         if (v && *v != "?") return {IsTrue(*v), {}};

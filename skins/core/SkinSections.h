@@ -47,7 +47,13 @@ class TSkinInheritedValues {
   std::vector<int> FParents;  // each section's parent, found once
 };
 
-// One record per section of the text, in its order.
+// How much text the sections may take from other sections (their parents, or the first section of a
+// repeated name), counted once per section that takes it: shared, it costs nothing, but every painter of
+// such a section walks it.
+constexpr Int64 MaxTakenSkinText = Int64{64} << 20;
+
+// One record per section of the text, in its order. A text a section takes from another is that
+// section's, shared. Taking more than MaxTakenSkinText raises ESkinLoadError.
 TsGeneralDataArray ReadSkinSections(const TSkinIni& ini);
 
 // The manager's extra sections: each section of `common` that the skin lacks is appended to `sections`,

@@ -27,8 +27,10 @@ void ReadLegacyItems(const TSkinIni& common, bool hasMasterBitmap, std::vector<T
     const AnsiString& section = common.SectionName(s);
     if (section == GlobalInfoSection || IsRepeat(common, s)) continue;
     for (const TSkinIni::TEntry& e : common.Entries(s))
-      if (auto item = ParseLegacyImageValue(section, e.Key, e.Value, hasMasterBitmap))
+      if (auto item = ParseLegacyImageValue(section, e.Key, e.Value, hasMasterBitmap)) {
+        item->FromCommonSections = true;
         items.push_back(std::move(*item));
+      }
   }
 }
 

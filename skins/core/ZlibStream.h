@@ -48,7 +48,8 @@ class TCustomZStream : public TStream {
   TStream* FSource;  // borrowed
   Int64 FStreamPos;  // how far the source has been taken into FBuffer
   z_stream FZStream{};
-  std::array<Byte, 65536> FBuffer{};
+  std::array<Byte, 65536>
+      FBuffer;  // filled from the source before zlib reads it: not cleared for every stream
 };
 
 // Inflates one zlib stream that starts at the source's position when it is made. Reading stops at the

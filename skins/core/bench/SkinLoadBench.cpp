@@ -4,26 +4,36 @@
 // skin's image files with the codecs alone from memory in the same run: the floor of any load. Then the
 // loaded skin painted whole: every section and image item once, each into a cell of one bitmap, as the
 // controls' painting does. Times are the best wall-clock time of several runs.
+// clang-format off
+#include "toolkit/platform/win32/Win32.h"
+#include <psapi.h>
+// clang-format on
+
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <memory>
 #include <vector>
 
 #include "codecs/png/win32/PNGGraphic.h"
 #include "skins/core/bench/BenchSkins.h"
+#include "skins/core/tests/PackedSkinBytes.h"
 #include "skins/core/win32/BackgroundInfo.h"
 #include "skins/core/win32/MaskPainting.h"
 #include "skins/core/win32/PatternPainting.h"
 #include "skins/core/win32/SectionItems.h"
+#include "skins/core/win32/SkinBindings.h"
 #include "skins/core/win32/SkinLoader.h"
 #include "skins/core/win32/SkinRecolouring.h"
 #include "tests/support/WallClockBench.h"
+#include "toolkit/controls/Application.h"
 #include "toolkit/graphics/JPEGImage.h"
 #include "toolkit/rtl/StrUtils.h"
+#include "toolkit/rtl/UnitRegistry.h"
 #include "toolkit/rtl/WideConvert.h"
 
 using namespace tk;
@@ -123,10 +133,76 @@ void PaintAll(TsSkinManager* manager, TBitmap* sheet) {
   }
 }
 
+// Small packed skins that ask for unbounded work (a long gradient taken by many repeats of its section,
+// megabytes of "[a]" lines) and one whose 32,000 values each look up one of as many entries: written into
+// `dir`, each loaded once through the manager, with its time and the process's peak memory after it.
+// Under "hostile" on the command line the program runs only these, cheapest first, so that a build
+// without the bounds measures them too.
+// The failed loads' error boxes, answered at once.
+int WINAPI NoMessageBox(const MSGBOXPARAMSW*) { return IDOK; }
+
+void LoadHostileSkins(const std::filesystem::path& dir) {
+  using namespace packed_skin_bytes;
+  std::string gradient;
+  while (gradient.size() < (1u << 20)) gradient += "255;16711680;50;0;0;";
+  const auto repeats = [&](int lines) {
+    std::string text = "[a]\r\nGRADIENTDATA=" + gradient + "\r\nGRADIENTPERCENT=50\r\n";
+    for (int i = 0; i < lines; ++i) text += "[a]\r\n";
+    return Pack({{"Options.dat", text}});
+  };
+  const auto lookups = [](int count) {
+    std::vector<Entry> entries = {{"Options.dat", ""}};
+    for (int i = 0; i < count; ++i) {
+      const std::string name = "E" + std::to_string(i) + ".PNG";
+      entries[0].Data += "V" + std::to_string(i) + "=!" + name + "!1!0!2\r\n";
+      entries.push_back({name, ""});
+    }
+    entries[0].Data = "[A]\r\n" + entries[0].Data;
+    return Pack(entries);
+  };
+  std::string lines;
+  while (lines.size() + 5 <= (16u << 20)) lines += "[a]\r\n";  // within the text's 16 MiB
+  const struct {
+    const char* name;
+    Bytes packed;
+  } files[] = {
+      {"2,000 values, as many entries", lookups(2000)},
+      {"1 MiB gradient, 25 repeats", repeats(25)},
+      {"1 MiB gradient, 50 repeats", repeats(50)},
+      {"32,000 values, as many entries", lookups(32000)},
+      {"16 MiB of [a] lines", Pack({{"Options.dat", lines}})},
+  };
+  std::printf("\nhostile packed skins, one load each: file bytes, milliseconds, process peak MB after\n");
+  for (const auto& f : files) {
+    std::ofstream(dir / "Hostile.asz", std::ios::binary | std::ios::trunc) << f.packed;
+    // A manager of its own each: one whose skin is missing is no longer active.
+    auto manager = Own(Create<TsSkinManager>(nullptr));
+    manager->SetSkinDirectory(dir.u16string() + u"\\");
+    const auto start = std::chrono::steady_clock::now();
+    manager->SetSkinName(u"Hostile");
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    PROCESS_MEMORY_COUNTERS memory{};
+    GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory);
+    std::printf("  %-34s %9zu %10.1f %8.1f %s\n", f.name, f.packed.size(), ms,
+                double(memory.PeakWorkingSetSize) / (1 << 20),
+                manager->SkinName() == u"Hostile" ? "loaded" : "failed");
+  }
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   const std::string skins = benchskins::BenchSkinFolder() + "\\";
+  if (argc > 1 && std::string(argv[1]) == "hostile") {
+    // The failed loads show their error through the application's message box.
+    TUnitScope units;
+    Application->Initialize();
+    SkinManagerServices().LoadSkin = &LoadSkinInto;
+    SkinBindings().MessageBoxIndirectW = &NoMessageBox;
+    LoadHostileSkins(std::filesystem::temp_directory_path());
+    return 0;
+  }
   SkinManagerServices().LoadSkin = &LoadSkinInto;
   auto manager = Own(Create<TsSkinManager>(nullptr));
   manager->SetSkinDirectory(AnsiToWide(skins));

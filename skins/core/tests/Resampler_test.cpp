@@ -30,6 +30,23 @@ TPlaneBuffer Ramp(int width, int height) {
   return ramp;
 }
 
+// A flat image resamples to itself with every filter, up and down: each destination pixel's weights add
+// up to exactly one.
+TEST(Resampler, AFlatImageResamplesToItself) {
+  const std::pair<int, int> sizes[] = {{7, 5}, {40, 30}, {13, 64}, {100, 3}};
+  for (int f = 0; f < kResampleFilterCount; ++f)
+    for (auto [w, h] : sizes) {
+      TPlaneBuffer src(20, 20, 4), dst(w, h, 4);
+      for (size_t i = 0; i < src.bytes.size(); i += 4)
+        src.bytes[i] = 3, src.bytes[i + 1] = 128, src.bytes[i + 2] = 254, src.bytes[i + 3] = 255;
+      ResamplePixels(src.plane, dst.plane, TResampleFilter(f));
+      for (size_t i = 0; i < dst.bytes.size(); i += 4)
+        ASSERT_TRUE(dst.bytes[i] == 3 && dst.bytes[i + 1] == 128 && dst.bytes[i + 2] == 254 &&
+                    dst.bytes[i + 3] == 255)
+            << "filter " << f << " to " << w << "x" << h << " at " << i / 4 << ": " << int(dst.bytes[i]);
+    }
+}
+
 TEST(Resampler, BoxHalvingAveragesPairs) {
   TPlaneBuffer src = Ramp(100, 100), dst(50, 50, 4);
   ResamplePixels(src.plane, dst.plane, TResampleFilter::Box);

@@ -6,6 +6,8 @@
 
 #include <fstream>
 
+#include "skins/core/SkinLoadError.h"
+#include "skins/core/SkinPaths.h"
 #include "tests/support/Table.h"
 #include "toolkit/tests/TempFolder.h"
 
@@ -30,6 +32,34 @@ TEST(SkinDirectory, TheFullDirectoryIsTheProgramsFolderForRelativeForms) {
   testsupport::ForEachRow(rows, [](const Row& r) {
     EXPECT_EQ(FullSkinDirectory(r.directory, u"C:\\App\\Bin\\"), WideString(r.full));
   });
+}
+
+// A file a skin names: a drive path as it stands, anything else inside the skin's folder, and never a
+// network path, which Windows would open by contacting the host.
+TEST(SkinDirectory, ASkinsFilesLieInItsFolderOrOnADriveNeverOnTheNetwork) {
+  struct Row {
+    const char* name;
+    const char16_t* value;
+    const char16_t* path;  // nil: refused
+  };
+  const Row rows[] = {
+      {"a plain name", u"A.BMP", u"C:\\Skins\\Blue\\A.BMP"},
+      {"a drive path", u"D:\\Art\\A.BMP", u"D:\\Art\\A.BMP"},
+      {"... with a slash", u"d:/Art/A.BMP", u"d:/Art/A.BMP"},
+      {"a colon elsewhere is no drive", u"sub\\a:b.BMP", u"C:\\Skins\\Blue\\sub\\a:b.BMP"},
+      {"a drive without its backslash is no path", u"D:A.BMP", u"C:\\Skins\\Blue\\D:A.BMP"},
+      {"a share", u"\\\\host\\share\\a:b.BMP", nullptr},
+      {"a device path", u"\\\\?\\C:\\A.BMP", nullptr},
+      {"a share with slashes", u"//host/share/A.BMP", nullptr},
+      {"mixed", u"\\/host/share/A.BMP", nullptr},
+  };
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    if (r.path)
+      EXPECT_EQ(SkinFilePath(u"C:\\Skins\\Blue\\", r.value), WideString(r.path));
+    else
+      EXPECT_THROW(SkinFilePath(u"C:\\Skins\\Blue\\", r.value), ESkinLoadError);
+  });
+  EXPECT_EQ(SkinFilePath(u"", u"A.BMP"), u"") << "a stored skin has no folder";
 }
 
 TEST(SkinDirectory, APackedNameLosesItsExtensionInAnyCase) {

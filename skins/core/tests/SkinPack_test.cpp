@@ -9,6 +9,15 @@
 #include "skins/core/SkinLoadError.h"
 #include "skins/core/ZlibStream.h"
 #include "skins/core/tests/PackedSkinBytes.h"
+#include "tests/support/Table.h"
+
+// Under the address sanitizer the process's allocated bytes can be read at any moment.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/allocator_interface.h>
+#define ZELMO_COUNTS_ALLOCATIONS 1
+#endif
+#endif
 
 namespace tk {
 
@@ -164,6 +173,51 @@ TEST(SkinPack, EveryTruncationEndsTheLoad) {
   EXPECT_EQ(p.Convertor->ImageData.size(), 1u);
   p.Convertor->LendPackStream(nullptr);
 }
+
+TEST(SkinPack, EntriesAreFoundByNameCaseAsideTheFirstOfANameWinning) {
+  LentPack p(Pack({{"Options.dat", "[A]"}, {"Glyph.png", "first"}, {"GLYPH.PNG", "second"}, {"b.bmp", "b"}}));
+  ReadSkinPack(p.Convertor);
+  const TskPackedEntries entries(*p.Convertor);
+  struct Row {
+    const char* name;
+    const char* wanted;
+    const char* contents;  // nil: none
+  };
+  const Row rows[] = {{"as stored", "Glyph.png", "first"},
+                      {"upper case finds the first", "GLYPH.PNG", "first"},
+                      {"lower case", "b.bmp", "b"},
+                      {"another case", "B.BMP", "b"},
+                      {"the text is no image", "Options.dat", nullptr},
+                      {"none", "c.bmp", nullptr}};
+  testsupport::ForEachRow(rows, [&](const Row& r) {
+    TMemoryStream* entry = entries.Find(r.wanted);
+    EXPECT_EQ(entry ? Contents(*entry) : "(none)", r.contents ? r.contents : "(none)");
+  });
+}
+
+#ifdef ZELMO_COUNTS_ALLOCATIONS
+// A pack stream that notes the most memory the process held while its bytes were read.
+class TWatchedPack : public TMemoryStream {
+ public:
+  Longint Read(void* buffer, Longint count) override {
+    Most = std::max(Most, __sanitizer_get_current_allocated_bytes());
+    return TMemoryStream::Read(buffer, count);
+  }
+  size_t Most = 0;
+};
+
+// A few bytes may claim 64 MiB: the entry grows with what inflates, never to the claim before it.
+TEST(SkinPack, AnEntryGrowsAsItInflatesNotToTheSizeItClaims) {
+  const Bytes bytes = Pack({{"a.png", "0123456789", MaxPackedEntrySize}});
+  TWatchedPack pack;
+  pack.WriteBuffer(bytes.data(), static_cast<Longint>(bytes.size()));
+  auto convertor = std::make_unique<TskSkinConvertor>();
+  convertor->LendPackStream(&pack);
+  const size_t before = __sanitizer_get_current_allocated_bytes();
+  EXPECT_THROW(ReadSkinPack(convertor), Exception);
+  EXPECT_LT(pack.Most - before, size_t{1} << 20) << "memory held while the entry inflated";
+}
+#endif
 
 TEST(SkinPack, ASizeZeroEntryIsEmpty) {
   LentPack p(Pack({{"a.png", ""}, {"Options.dat", "text"}}));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "skins/core/SkinLoadError.h"
+#include "tests/support/Table.h"
 #include "toolkit/platform/SystemColors.h"
 #include "toolkit/rtl/Exceptions.h"
 
@@ -72,8 +73,8 @@ TEST(SkinText, SectionValuesInheritThroughTheParentChain) {
   };
   for (const Case& c : cases) EXPECT_EQ(c.Got, c.Expected) << c.Name;
   EXPECT_EQ(child.ParentClass, "BASE");
-  EXPECT_EQ(base.GradientData, "1;2");
-  EXPECT_EQ(SectionOf(t, "HOT").GradientData, " ");
+  EXPECT_EQ(*base.GradientData, "1;2");
+  EXPECT_EQ(*SectionOf(t, "HOT").GradientData, " ");
 }
 
 TEST(SkinText, ParentChainsThatLoopOrRunTooDeepStop) {
@@ -250,6 +251,60 @@ TEST(SkinText, RepeatedSectionsAnswerFromTheFirst) {
   ASSERT_EQ(t.Sections.size(), 2u);
   EXPECT_EQ(t.Sections[1].Color, 1);
   EXPECT_EQ(t.Items.size(), 1u);
+}
+
+// A few KB of text must not make gigabytes: a long gradient text taken by many sections (their parent's, or
+// the first of a repeated name) is held and parsed once for all of them.
+TEST(SkinText, ATextTakenByManySectionsIsHeldOnce) {
+  const std::string gradient(1 << 19, '1');
+  std::string text = "[A]\nGRADIENTDATA=" + gradient + "\nHOTGRADIENTDATA=" + gradient + "\n";
+  for (int i = 0; i < 25; ++i) text += "[A]\n[CHILD" + std::to_string(i) + "]\nPARENTCLASS=A\n";
+  const TSkinText t = Read(text);
+  ASSERT_EQ(t.Sections.size(), 51u);
+  const TsGeneralData& first = t.Sections.front();
+  EXPECT_EQ(*first.GradientData, gradient);
+  for (const TsGeneralData& d : t.Sections) {
+    SCOPED_TRACE(d.SectionName);
+    EXPECT_EQ(d.GradientData.Identity(), first.GradientData.Identity());
+    EXPECT_EQ(d.HotGradientData.Identity(), first.HotGradientData.Identity());
+    EXPECT_EQ(d.Props[0].GradientData.Identity(), first.GradientData.Identity());
+    EXPECT_EQ(d.Props[1].GradientData.Identity(), first.HotGradientData.Identity());
+  }
+}
+
+// Past its budgets a text ends the load: more sections than any skin needs (a repeated name counts each
+// time), or more text taken from other sections than any painter should walk.
+TEST(SkinText, SectionsAndTakenTextHaveBudgets) {
+  const auto repeated = [](const std::string& first, int times) {
+    std::string text = first;
+    for (int i = 0; i < times; ++i) text += "[a]\n";
+    return text;
+  };
+  const std::string oneMiB = "[a]\nGRADIENTDATA=" + std::string(1 << 20, '1') + "\n";
+  struct Row {
+    const char* name;
+    std::string text;
+    bool fails;
+  };
+  const Row rows[] = {
+      {"a thousand repeats", repeated("", 1000), false},
+      {"one more", repeated("", TSkinIni::MaxSections + 1), true},
+      {"64 MiB taken", repeated(oneMiB, 64), false},
+      {"more than 64 MiB taken", repeated(oneMiB, 65), true},
+  };
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    if (r.fails)
+      EXPECT_THROW(Read(r.text), ESkinLoadError);
+    else
+      EXPECT_NO_THROW(Read(r.text));
+  });
+}
+
+TEST(SkinText, AByteOrderMarkIsNoPartOfTheFirstSection) {
+  const TSkinText t = Read("\xEF\xBB\xBF[GLOBALINFO]\r\nVERSION=8.5\r\n[BUTTON]\r\nCOLOR=1\r\n");
+  ASSERT_EQ(t.Sections.size(), 2u);
+  EXPECT_EQ(t.Sections.front().SectionName, "GLOBALINFO");
+  EXPECT_EQ(t.Values.Version, 8.5);
 }
 
 TEST(SkinText, ManySectionsLoad) {

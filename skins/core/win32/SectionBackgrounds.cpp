@@ -74,7 +74,7 @@ TLayers ReadLayers(const TsSkinModel& model, int sectionIndex, const AnsiString&
         l.Picture = model.Patterns()[size_t(picture)].Image;
     }
   }
-  if (l.GradientPercent > 0) l.Gradient = &values.GradientArray;
+  if (l.GradientPercent > 0) l.Gradient = &*values.GradientArray;
   if (customColor != clFuchsia) {
     l.Color = ColorToRGB(customColor);
     l.Transparency = 0;

@@ -233,8 +233,8 @@ void TsCommonData::UpdateBackgroundKind() {
   const TsGeneralData* section = Section();
   if (!section) return;
   if (section->ImagePercent != 0) BackgroundKind |= kBackgroundTexture;
-  if (section->GradientPercent == 0 || section->GradientArray.empty()) return;
-  switch (TsGradientMode(section->GradientArray.front().Mode)) {
+  if (section->GradientPercent == 0 || section->GradientArray->empty()) return;
+  switch (TsGradientMode(section->GradientArray->front().Mode)) {
     case TsGradientMode::Vertical:
       BackgroundKind |= kBackgroundByHeight;
       break;

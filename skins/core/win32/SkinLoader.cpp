@@ -2,14 +2,18 @@
 // filled, its indexes resolved and the skin recoloured.
 #include "skins/core/win32/SkinLoader.h"
 
+#include <unordered_map>
+
 #include "codecs/png/win32/PNGGraphic.h"
 #include "skins/core/SkinItems.h"
 #include "skins/core/SkinLoadError.h"
+#include "skins/core/SkinPaths.h"
 #include "skins/core/win32/SkinGraphics.h"
 #include "skins/core/win32/SkinRecolouring.h"
 #include "toolkit/graphics/JPEGImage.h"
 #include "toolkit/imaging/ImageLimits.h"
 #include "toolkit/rtl/FileUtils.h"
+#include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/StrUtils.h"
 #include "toolkit/rtl/WideConvert.h"
 
@@ -18,6 +22,7 @@ namespace tk {
 namespace {
 
 const char* const STooManyPixels = "The skin's images hold more than 256 megapixels";
+const char* const STextTooLarge = "The skin's text is larger than 16 MiB";
 
 // Pictures at least this large stay compressed as patterns; smaller ones become textures.
 constexpr Int64 kPatternPixels = 900000;
@@ -26,27 +31,18 @@ std::string_view StreamText(TMemoryStream& s) {
   return {static_cast<const char*>(s.Memory()), static_cast<size_t>(s.Size())};
 }
 
-// The packed entry named `name` (case aside, as a folder's file names compare), else nil.
-TMemoryStream* PackedEntry(TskSkinConvertor& packed, std::string_view name) {
-  const AnsiString wanted = UpperCase(name);
-  for (TskImageItem& item : packed.ImageData)
-    if (UpperCase(item.FileName) == wanted) return item.Stream.get();
-  return nullptr;
-}
-
-// Decodes `name` into `graphic` from the packed entry, or from the folder (an absolute name as it
-// stands); false when there is no such image.
+// Decodes `name` into `graphic` from the packed entry, or from the skin's folder (a drive path as it
+// stands, never a network path); false when there is no such image.
 bool ReadImage(const TSkinImageSource& images, std::string_view name, TGraphic* graphic, bool fromFolder) {
   if (images.Packed && !fromFolder) {
-    TMemoryStream* entry = PackedEntry(*images.Packed, name);
+    TMemoryStream* entry = PackedEntry(images, name);
     if (!entry || entry->Size() == 0) return false;
     entry->SetPosition(0);
     graphic->LoadFromStream(entry);
     return true;
   }
-  const WideString file = AnsiToWide(name);
-  const WideString path = file.find(u':') != WideString::npos ? file : images.SkinPath + file;
-  if (!FileExists(path)) return false;
+  const WideString path = SkinFilePath(images.SkinPath, AnsiToWide(name));
+  if (path.empty() || !FileExists(path)) return false;
   graphic->LoadFromFile(path);
   return true;
 }
@@ -65,19 +61,35 @@ void MakeOpaque32(TBitmap* bmp) {
   SetRectAlpha(bmp, TRect{0, 0, bmp->Width(), bmp->Height()}, 255, clFuchsia);
 }
 
+bool IsPngName(std::string_view name) {
+  const AnsiString upper = UpperCase(name);
+  return upper.size() >= 4 && upper.ends_with(".PNG");
+}
+
 // A ".PNG" name decodes with its alpha; anything else is a bitmap file.
 TOwned<TBitmap> NewImageFor(std::string_view name) {
-  const AnsiString upper = UpperCase(name);
-  if (upper.size() >= 4 && upper.ends_with(".PNG")) return Own<TBitmap>(Create<TPNGGraphic>());
+  if (IsPngName(name)) return Own<TBitmap>(Create<TPNGGraphic>());
   return Own(Create<TBitmap>());
 }
 
+// Skins up to this version draw PNG images as they are stored, only cleared of transparent white; later
+// ones premultiplied by their alpha, as the painters blend them.
+constexpr double kLastStraightAlphaVersion = 7.45;
+
 // The decoded image of an item, 32-bit, or nil when the skin lacks it or it is empty.
-TOwned<TBitmap> ReadItemImage(const TSkinImageSource& images, std::string_view name, Int64& pixels) {
-  TOwned<TBitmap> bmp = NewImageFor(name);
-  if (!ReadImage(images, name, bmp.get(), false) || bmp->Width() <= 0 || bmp->Height() <= 0) return nullptr;
+TOwned<TBitmap> ReadItemImage(const TSkinImageSource& images, const TSkinImageValue& value, double version,
+                              Int64& pixels) {
+  TOwned<TBitmap> bmp = NewImageFor(value.FileName);
+  if (!ReadImage(images, value.FileName, bmp.get(), value.FromCommonSections) || bmp->Width() <= 0 ||
+      bmp->Height() <= 0)
+    return nullptr;
   CountPixels(bmp.get(), pixels);
+  const bool png = IsPngName(value.FileName) && bmp->PixelFormat() == pf32bit;
   MakeOpaque32(bmp.get());
+  if (png && version <= kLastStraightAlphaVersion)
+    ClearTransparentWhitePixels(bmp.get());
+  else if (png)
+    PremultiplyAlpha(bmp.get());
   return bmp;
 }
 
@@ -85,11 +97,8 @@ Cardinal ReadBitmapPixel(const void* image, int x, int y) {
   return ReadPixel32(static_cast<TBitmap*>(const_cast<void*>(image)), x, y);
 }
 
-void AddItem(TsSkinManager* manager, TsMaskData mask, TBitmap* image) {
-  mask.SkinManager = manager;
-  if (mask.ImageKind == 0 && image)
-    mask.CornerKind = GetCornerKind(mask, image, image->Width(), image->Height(), &ReadBitmapPixel);
-  manager->Model().AddMask(std::move(mask));
+TSkinDecodedImage DecodedImage(TBitmap* bmp) {
+  return {bmp, bmp, &ReadBitmapPixel, bmp->Width(), bmp->Height()};
 }
 
 void LoadMasterBitmap(TsSkinManager* manager, const TSkinText& text, const TSkinImageSource& images,
@@ -105,24 +114,45 @@ void LoadMasterBitmap(TsSkinManager* manager, const TSkinText& text, const TSkin
   manager->SetMasterBitmap(std::move(master));
 }
 
-bool IsOwnImage(const TSkinImageValue& value) {
-  return value.Form == TSkinImageForm::External || value.Form == TSkinImageForm::LegacyFile;
-}
-
-// The texture item of a small picture: its pixels drawn into a 32-bit image of its own.
-void AddTexture(TsSkinManager* manager, const TSkinPictureValue& picture, TJPEGImage* jpeg) {
+// A small picture's pixels drawn into a 32-bit image of its own, opaque but for its fuchsia pixels.
+TOwned<TBitmap> TextureImage(TJPEGImage* jpeg) {
   TOwned<TBitmap> bmp = CreateBmp32(jpeg->Width(), jpeg->Height());
   bmp->Canvas()->Draw(0, 0, jpeg);
   SetRectAlpha(bmp.get(), TRect{0, 0, bmp->Width(), bmp->Height()}, 255, clFuchsia);
+  return bmp;
+}
+
+// The texture item of a small picture.
+void AddTexture(TsSkinManager* manager, const TSkinPictureValue& picture, TBitmap* image) {
   TsMaskData mask;
   mask.SectionName = picture.SectionName;
   mask.ItemName = picture.ItemName;
   mask.ImageKind = 1;
   mask.StateCount = 1;
   // The whole picture is its one state: painters measure states by the rectangle.
-  mask.SrcRect = TRect{0, 0, bmp->Width(), bmp->Height()};
-  mask.Bitmap = manager->KeepItemBitmap(std::move(bmp));
-  AddItem(manager, std::move(mask), nullptr);
+  mask.SrcRect = TRect{0, 0, image->Width(), image->Height()};
+  mask.Bitmap = image;
+  mask.SkinManager = manager;
+  manager->Model().AddMask(std::move(mask));
+}
+
+// A picture file as the load keeps it: compressed as a pattern, or a texture's image; neither when the
+// skin lacks it.
+struct TDecodedPicture {
+  TJPEGImage* Pattern = nullptr;
+  TBitmap* Texture = nullptr;
+};
+
+TDecodedPicture DecodePicture(TsSkinManager* manager, const TSkinPictureValue& picture,
+                              const TSkinImageSource& images, Int64& pixels) {
+  TOwned<TJPEGImage> jpeg = Own(Create<TJPEGImage>());
+  if (!ReadImage(images, picture.FileName, jpeg.get(), picture.FromCommonSections) || jpeg->Width() <= 0 ||
+      jpeg->Height() <= 0)
+    return {};
+  CountPixels(jpeg.get(), pixels);
+  if (!picture.FromCommonSections && Int64{jpeg->Width()} * jpeg->Height() < kPatternPixels)
+    return {nullptr, manager->KeepItemBitmap(TextureImage(jpeg.get()))};
+  return {manager->KeepPatternImage(std::move(jpeg)), nullptr};
 }
 
 }  // namespace
@@ -130,60 +160,32 @@ void AddTexture(TsSkinManager* manager, const TSkinPictureValue& picture, TJPEGI
 void LoadMasks(TsSkinManager* manager, const TSkinText& text, const TSkinImageSource& images, Int64& pixels) {
   manager->FreeMasks();
   LoadMasterBitmap(manager, text, images, pixels);
-  TBitmap* master = manager->MasterBitmap();
-  for (TSkinImageValue value : text.Items) {
-    if (!IsOwnImage(value)) {
-      if (auto mask = MakeMaskData(value, master->Width(), master->Height())) AddItem(manager, *mask, master);
-      continue;
-    }
-    TOwned<TBitmap> image = ReadItemImage(images, value.FileName, pixels);
-    if (!image) continue;
-    SetImageSize(value, image->Width(), image->Height());
-    auto mask = MakeMaskData(value, image->Width(), image->Height());
-    if (!mask) continue;
-    mask->Bitmap = manager->KeepItemBitmap(std::move(image));
-    AddItem(manager, *mask, mask->Bitmap);
-  }
+  TSkinDecodedImage master = DecodedImage(manager->MasterBitmap());
+  master.Bitmap = nullptr;  // the items of the master bitmap hold none of their own
+  LoadMasks(manager->Model(), manager, text, master, [&](const TSkinImageValue& value) {
+    TOwned<TBitmap> image = ReadItemImage(images, value, text.Values.Version, pixels);
+    return image ? DecodedImage(manager->KeepItemBitmap(std::move(image))) : TSkinDecodedImage{};
+  });
 }
 
 void LoadPatterns(TsSkinManager* manager, const TSkinText& text, const TSkinImageSource& images,
                   Int64& pixels) {
   manager->FreePatterns();
+  // Each picture file decoded once however many values name it.
+  std::unordered_map<AnsiString, TDecodedPicture> decoded;
   for (const TSkinPictureValue& picture : text.Pictures) {
-    TOwned<TJPEGImage> jpeg = Own(Create<TJPEGImage>());
-    if (!ReadImage(images, picture.FileName, jpeg.get(), picture.FromCommonSections) || jpeg->Width() <= 0 ||
-        jpeg->Height() <= 0)
-      continue;
-    CountPixels(jpeg.get(), pixels);
-    if (!picture.FromCommonSections && Int64{jpeg->Width()} * jpeg->Height() < kPatternPixels) {
-      AddTexture(manager, picture, jpeg.get());
-      continue;
-    }
-    TJPEGImage* kept = manager->KeepPatternImage(std::move(jpeg));
-    manager->Model().AddPattern({kept, picture.SectionName, picture.ItemName});
+    auto [at, isNew] = decoded.try_emplace(ImageFileKey(picture.FileName, picture.FromCommonSections));
+    if (isNew) at->second = DecodePicture(manager, picture, images, pixels);
+    if (at->second.Texture)
+      AddTexture(manager, picture, at->second.Texture);
+    else if (at->second.Pattern)
+      manager->Model().AddPattern({at->second.Pattern, picture.SectionName, picture.ItemName});
   }
 }
 
-// Every gradient text parsed once its colours have turned, so that painters never parse while painting.
-// A text of fewer than 2 characters is none (its percentage is 0 already).
-void ParseSectionGradients(TsSkinModel& model) {
-  const auto parse = [](const AnsiString& text, TsGradArray& grad) {
-    if (text.size() < 2)
-      grad.clear();
-    else
-      ParseGradientData(text, grad);
-  };
-  for (int i = 0; i < static_cast<int>(model.GeneralData().size()); ++i) {
-    TsGeneralData& s = model.Section(i);
-    parse(s.GradientData, s.GradientArray);
-    parse(s.HotGradientData, s.HotGradientArray);
-    for (TsGenState& state : s.Props) parse(state.GradientData, state.GradientArray);
-  }
-}
-
-void LoadSections(TsSkinManager* manager, const TSkinText& text) {
+void LoadSections(TsSkinManager* manager, TsGeneralDataArray sections) {
   manager->CheckSkinVersion();
-  manager->Model().SetGeneralData(text.Sections);
+  manager->Model().SetGeneralData(std::move(sections));
   manager->Model().UpdateSectionIndexes();
   ApplyHueOffset(manager, manager->HueOffset());
   ApplySkinSaturation(manager, manager->Saturation());
@@ -198,8 +200,11 @@ TUnpackedSkin UnpackSkin(const TSkinSource& source) {
         skin.Options = SkinOverrideText->Text();
         return skin;
       }
+      // The same bound as a packed skin's text, checked before the file is read.
+      const WideString options = source.Path + kSkinOptionsFile;
+      if (FileSizeByName(options) > MaxPackedOptionsSize) throw ESkinLoadError(STextTooLarge);
       TMemoryStream file;
-      file.LoadFromFile(source.Path + kSkinOptionsFile);
+      file.LoadFromFile(options);
       skin.Options = StreamText(file);
       return skin;
     }
@@ -219,10 +224,17 @@ TUnpackedSkin UnpackSkin(const TSkinSource& source) {
 }
 
 void LoadSkinInto(TsSkinManager* manager, const TSkinSource& source) {
+  // The skin loaded before stays until this one is whole; a failure frees what this one made.
+  TsSkinManager::TLoadedSkin before = manager->TakeLoadedSkin();
+  ScopeGuard failed([&] {
+    manager->FreePatterns();
+    manager->FreeMasks();
+    manager->PutBackLoadedSkin(std::move(before));
+  });
   const TUnpackedSkin skin = UnpackSkin(source);
   TsSkinData& data = manager->CommonSkinData();
-  const TSkinText text = ReadSkinText(skin.Options, manager->CommonSections()->Text(),
-                                      static_cast<std::int16_t>(GetSystemMetrics(SM_CXFRAME)));
+  TSkinText text = ReadSkinText(skin.Options, manager->CommonSections()->Text(),
+                                static_cast<std::int16_t>(GetSystemMetrics(SM_CXFRAME)));
   static_cast<TsSkinValues&>(data) = text.Values;
   manager->CheckSkinVersion();
 
@@ -230,9 +242,10 @@ void LoadSkinInto(TsSkinManager* manager, const TSkinSource& source) {
   Int64 pixels = 0;
   LoadMasks(manager, text, images, pixels);
   LoadPatterns(manager, text, images, pixels);
-  LoadSections(manager, text);
+  LoadSections(manager, std::move(text.Sections));
   manager->Model().UpdateCommonIndexes();
   manager->UpdateShadowTemplates();
+  failed.Dismiss();
 }
 
 void RegisterSkinLoader() { SkinManagerServices().LoadSkin = &LoadSkinInto; }

@@ -7,8 +7,7 @@
 
 #include <memory>
 
-#include "skins/core/SkinPack.h"
-#include "skins/core/SkinText.h"
+#include "skins/core/SkinLoading.h"
 #include "skins/core/win32/SkinManager.h"
 
 namespace tk {
@@ -16,12 +15,6 @@ namespace tk {
 // All decoded pictures of one skin (master bitmap, items' own images, JPEG pictures) together; beyond
 // this the load fails.
 constexpr Int64 MaxSkinPixels = Int64{256} * 1000 * 1000;
-
-// Where the images of the skin being loaded are read from: the packed entries, else the skin's folder.
-struct TSkinImageSource {
-  TskSkinConvertor* Packed = nullptr;  // borrowed; nil for a folder skin
-  WideString SkinPath;                 // the folder, ending in a backslash
-};
 
 // A skin's text and, of a packed file or a stored skin, its unpacked entries.
 struct TUnpackedSkin {
@@ -43,6 +36,6 @@ void RegisterSkinLoader();
 void LoadMasks(TsSkinManager* manager, const TSkinText& text, const TSkinImageSource& images, Int64& pixels);
 void LoadPatterns(TsSkinManager* manager, const TSkinText& text, const TSkinImageSource& images,
                   Int64& pixels);
-void LoadSections(TsSkinManager* manager, const TSkinText& text);
+void LoadSections(TsSkinManager* manager, TsGeneralDataArray sections);
 
 }  // namespace tk

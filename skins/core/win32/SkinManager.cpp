@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <new>
+#include <utility>
 
 #include "codecs/png/win32/PNGGraphic.h"
 #include "skins/core/SkinPaths.h"
@@ -36,6 +38,8 @@ namespace {
 
 // Where a skin directory left empty points.
 constexpr char16_t kDefaultSkinDirectory[] = u"c:\\Skins";
+
+constexpr char SOutOfMemory[] = "Out of memory";
 
 constexpr char SNewerSkin[] =
     "This version of the skin have not complete support by used SkinControls package release.\r\nComponents "
@@ -285,6 +289,21 @@ void TsSkinManager::FreeMasks() {
   FMasterBitmap.reset();
 }
 
+TsSkinManager::TLoadedSkin TsSkinManager::TakeLoadedSkin() {
+  TLoadedSkin skin{std::exchange(FModel, {}), std::move(FMasterBitmap), std::exchange(FItemBitmaps, {}),
+                   std::exchange(FPatternImages, {}), FCommonSkinData};
+  static_cast<TsSkinValues&>(FCommonSkinData) = {};
+  return skin;
+}
+
+void TsSkinManager::PutBackLoadedSkin(TLoadedSkin skin) {
+  FModel = std::move(skin.Model);
+  FMasterBitmap = std::move(skin.MasterBitmap);
+  FItemBitmaps = std::move(skin.ItemBitmaps);
+  FPatternImages = std::move(skin.PatternImages);
+  static_cast<TsSkinValues&>(FCommonSkinData) = skin.Values;
+}
+
 void TsSkinManager::FreePatterns() {
   FModel.ClearPatterns();
   FPatternImages.clear();
@@ -293,6 +312,22 @@ void TsSkinManager::FreePatterns() {
 // ---- loading
 
 void TsSkinManager::LoadSkin() {
+  // Where the skin comes from is the loaded one's again when this one fails.
+  const WideString skinPath = FCommonSkinData.SkinPath;
+  const bool packed = PackedSkin;
+  ScopeGuard failed([&] {
+    FCommonSkinData.SkinPath = skinPath;
+    PackedSkin = packed;
+  });
+  try {
+    FindAndLoadSkin();
+  } catch (const std::bad_alloc&) {
+    throw EOutOfMemory(SOutOfMemory);
+  }
+  failed.Dismiss();
+}
+
+void TsSkinManager::FindAndLoadSkin() {
   WideString packedFile = FindPackedSkin(FSkinDirectory, GetFullSkinDirectory(), FSkinName);
   if (SkinEditorPreviewFlag && SkinDirectoryExists(NormalizeDirPath(FSkinDirectory) + FSkinName))
     packedFile.clear();

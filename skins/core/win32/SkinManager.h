@@ -218,6 +218,17 @@ class TsSkinManager : public TComponent {
   TJPEGImage* KeepPatternImage(TOwned<TJPEGImage> image);
   // Frees every item with its image, and the master bitmap.
   void FreeMasks();
+  // What a load replaces: the model with its images and the skin's values. A load takes it out of the
+  // manager while it runs and puts it back when it fails, so that a failed load leaves nothing of its own.
+  struct TLoadedSkin {
+    TsSkinModel Model;
+    TOwned<TBitmap> MasterBitmap;
+    std::vector<TOwned<TBitmap>> ItemBitmaps;
+    std::vector<TOwned<TJPEGImage>> PatternImages;
+    TsSkinValues Values;
+  };
+  TLoadedSkin TakeLoadedSkin();
+  void PutBackLoadedSkin(TLoadedSkin skin);
   // Frees every pattern with its picture.
   void FreePatterns();
   // The current skin came from a packed file or a stored skin.
@@ -262,7 +273,9 @@ class TsSkinManager : public TComponent {
   void HookApplicationWindow(bool hook);
   // Loads the skin that SkinName names from where it is: the packed file, else the folder or a stored
   // skin. Raises what the load raises.
+  // An allocation that fails is the load's error (EOutOfMemory) like any other.
   void LoadSkin();
+  void FindAndLoadSkin();
   void LoadFromFolder();
   void LoadPackedSkin(const WideString& file);
   // The reload of the recolouring and border setters: the skin again, then the forms repainted.

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "skins/core/SkinColors.h"
@@ -25,7 +27,7 @@ void ChangeFontColors(std::array<Longint, 5>& colors, Change change) {
 // The two colours of every whole stop of a gradient's text, five words "Color1;Color2;Percent;Mode;
 // reserved" each, so that the painters parse turned colours. Words that are no colour stay as written.
 template <class Change>
-void ChangeGradientColors(AnsiString& text, Change change) {
+AnsiString ChangeGradientColors(const AnsiString& text, Change change) {
   std::vector<AnsiString> words(1);
   for (char c : text)
     if (c == ';')
@@ -42,8 +44,24 @@ void ChangeGradientColors(AnsiString& text, Change change) {
   }
   AnsiString turned = words[0];
   for (size_t i = 1; i < words.size(); ++i) turned += ";" + words[i];
-  text = std::move(turned);
+  return turned;
 }
+
+// Each shared gradient text turned once, however many sections and states hold it.
+template <class Change>
+class TTurnedTexts {
+ public:
+  explicit TTurnedTexts(Change change) : FChange(change) {}
+  void Turn(TsSharedText& text) {
+    auto [at, isNew] = FTurned.try_emplace(text.Identity());
+    if (isNew) at->second = ChangeGradientColors(*text, FChange);
+    text = at->second;
+  }
+
+ private:
+  Change FChange;
+  std::unordered_map<const void*, TsSharedText> FTurned;
+};
 
 template <class Change>
 void ChangeModelColors(TsSkinManager* manager, Change changeColor) {
@@ -51,6 +69,7 @@ void ChangeModelColors(TsSkinManager* manager, Change changeColor) {
   // another index or a colour that was never meant.
   const auto change = [&](Longint c) { return Cardinal(c) >> 24 == 0 ? changeColor(c) : c; };
   TsSkinModel& model = manager->Model();
+  TTurnedTexts texts(change);
   for (int i = 0; i < static_cast<int>(model.GeneralData().size()); ++i) {
     TsGeneralData& s = model.Section(i);
     s.Color = change(s.Color);
@@ -59,13 +78,13 @@ void ChangeModelColors(TsSkinManager* manager, Change changeColor) {
     s.HotGlowColor = change(s.HotGlowColor);
     ChangeFontColors(s.FontColor, change);
     ChangeFontColors(s.HotFontColor, change);
-    ChangeGradientColors(s.GradientData, change);
-    ChangeGradientColors(s.HotGradientData, change);
+    texts.Turn(s.GradientData);
+    texts.Turn(s.HotGradientData);
     for (TsGenState& state : s.Props) {
       state.Color = change(state.Color);
       state.GlowColor = change(state.GlowColor);
       ChangeFontColors(state.FontColor, change);
-      ChangeGradientColors(state.GradientData, change);
+      texts.Turn(state.GradientData);
     }
   }
   TsSkinData& data = manager->CommonSkinData();
@@ -107,6 +126,17 @@ void PutBack(TBitmap* bmp, const TKeptRect& kept) {
     for (int x = kept.Rect.Left; x < kept.Rect.Right; ++x) WritePixel32(bmp, x, y, kept.Pixels[i++]);
 }
 
+// Every own image of the items once, however many items share it, but those of the `kept` items (a
+// kept glow whose image is the master bitmap's holds none).
+template <class F>
+void ForEachItemImage(const TsSkinModel& model, const std::vector<int>& kept, F f) {
+  std::unordered_set<TBitmap*> skipped;
+  for (int i : kept)
+    if (const TsMaskData* mask = model.MaskOrNil(i)) skipped.insert(mask->Bitmap);
+  for (const TsMaskData& mask : model.Masks())
+    if (mask.Bitmap && skipped.insert(mask.Bitmap).second) f(mask.Bitmap);
+}
+
 }  // namespace
 
 void ApplyHueOffset(TsSkinManager* manager, Longint degrees) {
@@ -119,24 +149,19 @@ void ApplyHueOffset(TsSkinManager* manager, Longint degrees) {
   for (std::string_view name : KeptButtons(keepHue)) {
     const int item = model.GetMaskIndex(GlobalInfoSection, name);
     if (item < 0) continue;
-    const TsMaskData& mask = model.Masks()[static_cast<size_t>(item)];
-    if (!mask.Bitmap && master) {
-      keptRects.push_back(KeepRect(master, mask.SrcRect));
-      continue;
-    }
-    // An image of its own keeps its colours with its glow's.
-    keptItems.push_back(item);
+    // A button keeps its colours with its glow's, wherever the button's image lies.
     keptItems.push_back(model.GetMaskIndex(GlobalInfoSection, std::string(name) + "GLOW0"));
+    const TsMaskData& mask = model.Masks()[static_cast<size_t>(item)];
+    if (!mask.Bitmap && master)
+      keptRects.push_back(KeepRect(master, mask.SrcRect));
+    else
+      keptItems.push_back(item);
   }
   if (master) {
     ChangeBitmapHue(master, degrees);
     for (const TKeptRect& kept : keptRects) PutBack(master, kept);
   }
-  for (int i = 0; i < static_cast<int>(model.Masks().size()); ++i) {
-    TsMaskData& mask = model.Mask(i);
-    if (!mask.Bitmap || std::find(keptItems.begin(), keptItems.end(), i) != keptItems.end()) continue;
-    ChangeBitmapHue(mask.Bitmap, degrees);
-  }
+  ForEachItemImage(model, keptItems, [&](TBitmap* image) { ChangeBitmapHue(image, degrees); });
   ChangeModelColors(manager, [&](Longint c) { return Longint(ChangeColorHue(degrees, TColor(c))); });
 }
 
@@ -144,8 +169,7 @@ void ApplySkinSaturation(TsSkinManager* manager, Longint amount) {
   amount %= 101;
   if (amount == 0) return;
   if (TBitmap* master = manager->MasterBitmap()) ChangeBitmapSaturation(master, amount);
-  for (const TsMaskData& mask : manager->Model().Masks())
-    if (mask.Bitmap) ChangeBitmapSaturation(mask.Bitmap, amount);
+  ForEachItemImage(manager->Model(), {}, [&](TBitmap* image) { ChangeBitmapSaturation(image, amount); });
   ChangeModelColors(manager, [&](Longint c) { return Longint(ApplySaturation(TColor(c), amount)); });
 }
 

@@ -162,7 +162,9 @@ TEST(SectionBackgrounds, ATiledPatternAndAGradientThatMakeTheWholeMixInOnePassAs
   TModelFixture f;
   const int tile = f.AddItem("PATTERN", 1, 3, 2, 0, 1, TilePixel);
   TsGenState normal = Values(kSectionColor, 0, 30, 70);
-  ParseGradientData("255;16711680;100;0;0", normal.GradientArray);
+  TsGradArray stops;
+  ParseGradientData("255;16711680;100;0;0", stops);
+  normal.GradientArray = stops;
   normal.TextureIndex = tile;
   const int index = f.AddSection("BUTTON", normal, normal);
   const TsBackgroundCache none{nullptr, 0, 0, clFuchsia, false};

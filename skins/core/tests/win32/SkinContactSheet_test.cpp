@@ -99,7 +99,7 @@ TEST(SkinContactSheet, EverySectionAndItemOfTheGeneratedSkinInEveryState) {
   const auto& masks = model.Masks();
   int gradients = 0, columns = 3;
   for (const TsGeneralData& s : sections) {
-    gradients += !s.Props[0].GradientArray.empty();
+    gradients += !s.Props[0].GradientArray->empty();
     columns = std::max<int>(columns, s.States);
   }
   for (const TsMaskData& m : masks) columns = std::max<int>(columns, m.StateCount);
@@ -133,7 +133,7 @@ TEST(SkinContactSheet, EverySectionAndItemOfTheGeneratedSkinInEveryState) {
   }
   int buttonGradientRow = -1;
   for (const TsGeneralData& s : sections) {
-    if (s.Props[0].GradientArray.empty()) continue;
+    if (s.Props[0].GradientArray->empty()) continue;
     if (s.SectionName == "BUTTON") buttonGradientRow = row;
     for (int state = 0; state < 2; ++state)
       PaintGradient(bmp, sheet.Cell(row, state), s.Props[state].GradientArray, 0);

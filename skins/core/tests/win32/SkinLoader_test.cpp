@@ -14,6 +14,8 @@
 #include "skins/core/SkinLoadError.h"
 #include "skins/core/SkinPack.h"
 #include "skins/core/SkinVersionSwitch.h"
+#include "skins/core/tests/PackedSkinBytes.h"
+#include "skins/core/tests/TestPngFile.h"
 #include "skins/core/tests/win32/SkinMessages.h"
 #include "skins/core/tests/win32/TestSkinFolder.h"
 #include "skins/core/win32/SkinBindings.h"
@@ -56,9 +58,9 @@ std::string DumpModel(TsSkinManager& manager) {
       << g.Color << " " << g.HotColor << " " << g.GlowColor << " " << g.HotGlowColor << " masks "
       << g.BordersMaskIndex << " " << g.ImgTopLeft << " texture " << g.TextureIndex << " fonts";
     for (Longint c : g.FontColor) s << " " << c;
-    s << " gradients " << g.GradientData << " " << g.HotGradientData;
+    s << " gradients " << *g.GradientData << " " << *g.HotGradientData;
     for (const TsGenState& p : g.Props)
-      for (const TsGradientStop& stop : p.GradientArray)
+      for (const TsGradientStop& stop : *p.GradientArray)
         s << " (" << stop.Color1 << " " << stop.Color2 << " " << stop.Percent << " " << stop.Mode << ")";
     for (const TsGenState& p : g.Props) s << " | " << p.Color << " " << p.GlowColor << " " << p.TextureIndex;
     s << "\n";
@@ -125,6 +127,32 @@ void ReplaceLine(std::string& text, const std::string& from, const std::string& 
   const size_t at = text.find(from);
   ASSERT_NE(at, std::string::npos) << from;
   text.replace(at, from.size(), to);
+}
+
+// A small skin made here: its text and its files (name, bytes), written as the folder `name` or the packed
+// file `name`.asz in `dir`, or as the bytes of a packed skin.
+struct TSmallSkin {
+  std::string options;
+  std::vector<std::pair<std::string, std::string>> files;
+
+  std::string Packed() const {
+    std::vector<packed_skin_bytes::Entry> entries = {{"Options.dat", options}};
+    for (const auto& [name, bytes] : files) entries.push_back({name, bytes});
+    return packed_skin_bytes::Pack(entries);
+  }
+  void WriteFolder(const std::filesystem::path& dir, const std::string& name) const {
+    std::filesystem::create_directories(dir / name);
+    std::ofstream(dir / name / "Options.dat", std::ios::binary) << options;
+    for (const auto& [file, bytes] : files) std::ofstream(dir / name / file, std::ios::binary) << bytes;
+  }
+  void WritePacked(const std::filesystem::path& dir, const std::string& name) const {
+    std::ofstream(dir / (name + ".asz"), std::ios::binary) << Packed();
+  }
+};
+
+std::string PngBytes(int w, int h, const skintests::PixelAt& pixel) {
+  const std::vector<Byte> png = skintests::PngFile(w, h, pixel);
+  return std::string(png.begin(), png.end());
 }
 
 TEST(SkinLoader, TheFolderThePackedFileAndAStoredSkinGiveTheSameModel) {
@@ -205,7 +233,7 @@ TEST(SkinLoader, RecolouringByHueAndSaturation) {
   EXPECT_EQ(basePanel.FontColor[0], Longint(0x8000000F)) << "a system colour stays one";
   EXPECT_EQ(button.FontColor[0], Longint(ChangeColorHue(120, 0x000080)));
   // The painters read the parsed stops, which must carry the turned colours too.
-  for (const TsGradArray* turned : {&button.Props[0].GradientArray, &button.Props[1].GradientArray}) {
+  for (const TsGradArray* turned : {&*button.Props[0].GradientArray, &*button.Props[1].GradientArray}) {
     ASSERT_EQ(turned->size(), 2u);
     EXPECT_EQ((*turned)[0].Color1, Longint(ChangeColorHue(120, 255)));
     EXPECT_EQ((*turned)[1].Color1, Longint(ChangeColorHue(120, 0xFF0000)));
@@ -423,6 +451,248 @@ TEST(SkinLoader, NoHueOffsetAndNoSaturationChangeNothing) {
   EXPECT_EQ(DumpModel(*f.manager), plain);
 }
 
+// A few KB of packed skin that once took minutes and gigabytes: a long gradient taken by many repeats of its
+// section loads, with the text held and parsed once; megabytes of "[a]" lines end the load.
+TEST(SkinLoader, SmallFilesThatAskForUnboundedWorkLoadOrFailWithinBounds) {
+  REQUIRE_TEST_SKINS();
+  TLoaderFixture f;
+  testsupport::TempFolder temp;
+  std::filesystem::copy_file(GeneratedSkins() + "skins\\TestSkin.asz", temp.Dir() / "TestSkin.asz");
+  f.manager->SetSkinDirectory(temp.Dir().u16string() + u"\\");
+  std::string gradient;
+  while (gradient.size() < (1u << 20)) gradient += "255;16711680;50;0;0;";
+  const auto repeats = [&](int lines) {
+    std::string text = "[a]\r\nGRADIENTDATA=" + gradient + "\r\nGRADIENTPERCENT=50\r\n";
+    for (int i = 0; i < lines; ++i) text += "[a]\r\n";
+    return text;
+  };
+  std::string manyLines;
+  while (manyLines.size() + 5 <= (16u << 20)) manyLines += "[a]\r\n";  // within the text's 16 MiB
+  struct Row {
+    const char* name;
+    std::string options;
+    size_t sections;  // 0: the load fails
+  };
+  const Row rows[] = {
+      {"a 1 MiB gradient and 25 repeats", repeats(25), 26},
+      {"... and 50 repeats", repeats(50), 51},
+      {"16 MiB of [a] lines", manyLines, 0},
+  };
+  testsupport::ForEachRow(rows, [&](const Row& r) {
+    TSmallSkin{r.options, {}}.WritePacked(temp.Dir(), "Hostile");
+    shownError.clear();
+    f.manager->SetSkinName(u"TestSkin");
+    f.manager->SetSkinName(u"Hostile");
+    const TsGeneralDataArray& sections = f.manager->Model().GeneralData();
+    if (r.sections == 0) {
+      EXPECT_EQ(f.manager->SkinName(), u"TestSkin");
+      EXPECT_TRUE(shownError.starts_with(u"Error: ")) << WideToAnsi(shownError);
+      return;
+    }
+    EXPECT_EQ(shownError, u"");
+    ASSERT_EQ(sections.size(), r.sections);
+    for (const TsGeneralData& s : sections) {
+      EXPECT_EQ(s.Props[0].GradientArray->size(), gradient.size() / 20);
+      EXPECT_EQ(s.Props[0].GradientArray.Identity(), sections[0].Props[0].GradientArray.Identity());
+    }
+  });
+}
+
+// The first skin a manager loads fails: the error is shown and the manager stays without a skin.
+TEST(SkinLoader, AFirstLoadThatFailsLeavesTheManagerWithoutASkin) {
+  REQUIRE_TEST_SKINS();
+  TLoaderFixture f;
+  testsupport::TempFolder temp;
+  std::string lines;
+  for (int i = 0; i <= TSkinIni::MaxSections; ++i) lines += "[a]\r\n";
+  TSmallSkin{lines, {}}.WritePacked(temp.Dir(), "Broken");
+  auto fresh = Own(Create<TsSkinManager>(nullptr));
+  fresh->SetSkinDirectory(temp.Dir().u16string() + u"\\");
+  fresh->SetSkinName(u"Broken");
+  EXPECT_TRUE(shownError.starts_with(u"Error: ")) << WideToAnsi(shownError);
+  EXPECT_EQ(fresh->SkinName(), u"");
+  EXPECT_TRUE(fresh->Model().GeneralData().empty());
+}
+
+// A 2 x 1 PNG of (200, 100, 50, 128) and transparent white: premultiplied for a skin of VERSION 8, only
+// cleared of its transparent white for an old one, from a folder, a packed file and a stored skin alike.
+TEST(SkinLoader, PngItemsArePremultipliedOrForOldSkinsClearedOfTransparentWhite) {
+  REQUIRE_TEST_SKINS();
+  TLoaderFixture f;
+  testsupport::TempFolder temp;
+  f.manager->SetSkinDirectory(temp.Dir().u16string() + u"\\");
+  const std::string png = PngBytes(2, 1, [](int x, int) { return x == 0 ? 0x80C86432u : 0x00FFFFFFu; });
+  struct Row {
+    const char* name;
+    TSkinSourceKind kind;
+    const char* version;
+    Cardinal first, second;
+  };
+  const Row rows[] = {
+      {"folder, version 8", TSkinSourceKind::Folder, "8", 0x80643219u, 0},
+      {"packed, version 8", TSkinSourceKind::PackedFile, "8", 0x80643219u, 0},
+      {"stored, version 8", TSkinSourceKind::Stored, "8", 0x80643219u, 0},
+      {"folder, version 7", TSkinSourceKind::Folder, "7", 0x80C86432u, 0},
+      {"packed, version 7", TSkinSourceKind::PackedFile, "7", 0x80C86432u, 0},
+      {"stored, version 7", TSkinSourceKind::Stored, "7", 0x80C86432u, 0},
+  };
+  testsupport::ForEachRow(rows, [&](const Row& r) {
+    const TSmallSkin skin{
+        std::string("[GLOBALINFO]\r\nVERSION=") + r.version + "\r\n[ICONS]\r\nDOT=!A.PNG!1!0!2\r\n",
+        {{"A.PNG", png}}};
+    const std::string name = std::string("Png") + r.version;
+    skin.WriteFolder(temp.Dir(), name + "Folder");
+    skin.WritePacked(temp.Dir(), name + "Packed");
+    TsStoredSkin* stored = f.manager->InternalSkins()->Items(0);
+    const std::string bytes = skin.Packed();
+    stored->PackStream()->Clear();
+    stored->PackStream()->WriteBuffer(bytes.data(), Longint(bytes.size()));
+    shownError.clear();
+    f.manager->SetSkinName(r.kind == TSkinSourceKind::Stored   ? u"Stored"
+                           : r.kind == TSkinSourceKind::Folder ? AnsiToWide(name + "Folder")
+                                                               : AnsiToWide(name + "Packed"));
+    ASSERT_EQ(shownError, u"");
+    const int item = f.manager->Model().GetMaskIndex("ICONS", "DOT");
+    ASSERT_GE(item, 0);
+    TBitmap* image = f.manager->Model().Masks()[size_t(item)].Bitmap;
+    EXPECT_EQ(ReadPixel32(image, 0, 0), r.first);
+    EXPECT_EQ(ReadPixel32(image, 1, 0), r.second);
+  });
+}
+
+// One image file named by several items is decoded once: the items share it, and the skin's pixel budget
+// counts it once.
+TEST(SkinLoader, AnImageNamedByManyItemsIsDecodedOnce) {
+  REQUIRE_TEST_SKINS();
+  TLoaderFixture f;
+  const std::string png = PngBytes(300, 200, [](int x, int y) { return 0xFF000000u | Cardinal(x * y); });
+  const TSmallSkin skin{
+      "[GLOBALINFO]\r\nVERSION=8\r\n[A]\r\nONE=!BIG.PNG!1!0!2\r\n[B]\r\nTWO=!BIG.PNG!1!0!2\r\n"
+      "THREE=!BIG.PNG!1!0!2\r\n",
+      {{"BIG.PNG", png}}};
+  const std::string bytes = skin.Packed();
+  TMemoryStream lent;
+  lent.WriteBuffer(bytes.data(), Longint(bytes.size()));
+  auto packed = std::make_unique<TskSkinConvertor>();
+  packed->LendPackStream(&lent);
+  ReadSkinPack(packed);
+  const TSkinText text = ReadSkinText(skin.options, "", 4);
+  const TSkinImageSource images(packed.get(), u"");
+  Int64 pixels = MaxSkinPixels - 2 * 300 * 200;  // room for the image twice, not three times
+  LoadMasks(f.manager.get(), text, images, pixels);
+  EXPECT_EQ(pixels, MaxSkinPixels - 300 * 200);
+  const TsSkinModel& model = f.manager->Model();
+  TBitmap* shared = nullptr;
+  for (const auto& [section, item] : {std::pair{"A", "ONE"}, {"B", "TWO"}, {"B", "THREE"}}) {
+    const int i = model.GetMaskIndex(section, item);
+    ASSERT_GE(i, 0) << item;
+    if (!shared) shared = model.Masks()[size_t(i)].Bitmap;
+    EXPECT_EQ(model.Masks()[size_t(i)].Bitmap, shared) << item;
+  }
+  // Recolouring turns the shared image once, as it would turn each of three copies.
+  const Cardinal before = ReadPixel32(shared, 250, 150);
+  ApplyHueOffset(f.manager.get(), 120);
+  EXPECT_EQ(ReadPixel32(shared, 250, 150), ChangePixelHue(120, before));
+}
+
+// A load that fails after some of its images were decoded leaves none of them behind: the skin loaded
+// before is the model again, whole.
+TEST(SkinLoader, AFailedLoadLeavesTheSkinBeforeItWhole) {
+  REQUIRE_TEST_SKINS();
+  TLoaderFixture f;
+  testsupport::TempFolder temp;
+  const std::string before = f.Load(TSkinSourceKind::PackedFile);
+  CopyFolderSkin(temp.Dir(), "Broken",
+                 [](std::string& text) { text += "[LAST]\r\nGRADIENTDATA=red;0;50;0;0\r\n"; });
+  std::filesystem::copy_file(GeneratedSkins() + "skins\\TestSkin.asz", temp.Dir() / "TestSkin.asz");
+  f.manager->SetSkinDirectory(temp.Dir().u16string() + u"\\");
+  f.manager->SetSkinName(u"Broken");
+  EXPECT_TRUE(shownError.starts_with(u"Error: ")) << WideToAnsi(shownError);
+  EXPECT_EQ(f.manager->SkinName(), u"TestSkin");
+  EXPECT_EQ(DumpModel(*f.manager), before);
+}
+
+// The manager's extra sections name legacy ".BMP" files, which lie in the skin's folder also for a packed
+// skin (its folder being the skin directory), never among its entries.
+TEST(SkinLoader, TheExtraSectionsBitmapsOfAPackedSkinLieInTheSkinsFolder) {
+  REQUIRE_TEST_SKINS();
+  TLoaderFixture f;
+  testsupport::TempFolder temp;
+  f.manager->SetSkinDirectory(temp.Dir().u16string() + u"\\");
+  const auto bmp = [](Cardinal colour) {
+    TOwned<TBitmap> b = CreateBmp32(9, 6);
+    for (int y = 0; y < 6; ++y)
+      for (int x = 0; x < 9; ++x) WritePixel32(b.get(), x, y, colour);
+    TMemoryStream s;
+    b->SaveToStream(&s);
+    return std::string(static_cast<const char*>(s.Memory()), size_t(s.Size()));
+  };
+  TSmallSkin{"[GLOBALINFO]\r\nVERSION=8\r\n", {{"EXTRA.BMP", bmp(0xFF0000FFu)}}}.WritePacked(temp.Dir(),
+                                                                                             "Packed");
+  std::ofstream(temp.Dir() / "EXTRA.BMP", std::ios::binary) << bmp(0xFF00FF00u);
+  auto common = Own(Create<TStringList>());
+  common->SetText("[EXTRA]\r\nFRAME=extra.bmp\r\n");
+  f.manager->SetSkinName(u"Packed");
+  f.manager->SetCommonSections(common.get());
+  ASSERT_EQ(shownError, u"");
+  const int item = f.manager->Model().GetMaskIndex("EXTRA", "FRAME");
+  ASSERT_GE(item, 0);
+  EXPECT_EQ(ReadPixel32(f.manager->Model().Masks()[size_t(item)].Bitmap, 4, 3), 0xFF00FF00u);
+}
+
+// With BIKEEPHUE a title button keeps its colours with its glow's, whether the button lies in the master
+// bitmap or in an image of its own.
+TEST(SkinLoader, AKeptTitleButtonsGlowKeepsItsColoursToo) {
+  REQUIRE_TEST_SKINS();
+  TLoaderFixture f;
+  testsupport::TempFolder temp;
+  const std::string glow = PngBytes(4, 4, [](int, int) { return 0xFF2080C0u; });
+  CopyFolderSkin(temp.Dir(), "Glow", [](std::string& text) {
+    ReplaceLine(text, "BIKEEPHUE=1\r\n", "BIKEEPHUE=1\r\nBICONCLOSEGLOW0=!GLOW.PNG!1!0!2\r\n");
+  });
+  std::ofstream(temp.Dir() / "Glow" / "GLOW.PNG", std::ios::binary) << glow;
+  f.manager->SetSkinDirectory(temp.Dir().u16string() + u"\\");
+  f.manager->SetSkinName(u"Glow");
+  ASSERT_EQ(shownError, u"");
+  TsSkinModel& model = f.manager->Model();
+  const int close = model.GetMaskIndex("GLOBALINFO", "BICONCLOSE");
+  ASSERT_GE(close, 0);
+  ASSERT_EQ(model.Masks()[size_t(close)].Bitmap, nullptr) << "a button of the master bitmap";
+  const int glowItem = model.GetMaskIndex("GLOBALINFO", "BICONCLOSEGLOW0");
+  ASSERT_GE(glowItem, 0);
+  const Cardinal before = ReadPixel32(model.Masks()[size_t(glowItem)].Bitmap, 1, 1);
+  f.manager->SetHueOffset(120);
+  EXPECT_EQ(
+      ReadPixel32(model.Masks()[size_t(model.GetMaskIndex("GLOBALINFO", "BICONCLOSEGLOW0"))].Bitmap, 1, 1),
+      before);
+}
+
+// Files a skin names outside its own folder: a network path is refused before anything opens it, and a
+// folder's text is bounded as a packed one's.
+TEST(SkinLoader, ANetworkPathOrAnOverlongTextEndsTheLoad) {
+  REQUIRE_TEST_SKINS();
+  struct Row {
+    const char* name;
+    std::string options;
+  };
+  const Row rows[] = {
+      {"a share", "[A]\r\nFRAME=\\\\host\\share\\a:b.BMP\r\n"},
+      {"a device path", "[A]\r\nFRAME=!\\\\?\\UNC\\host\\share\\A.PNG!1!0!2\r\n"},
+      {"a master bitmap on a share", "[GLOBALINFO]\r\nMASTERBITMAP=\\\\host\\share\\M.BMP\r\n"},
+      {"a picture on a share", "[A]\r\nPATTERN=//host/share/P.JPG\r\n"},
+      {"a text over 16 MiB", "[A]\r\nNOTE=" + std::string(16 << 20, 'n') + "\r\n"},
+  };
+  testsupport::ForEachRow(rows, [&](const Row& r) {
+    TLoaderFixture f;
+    testsupport::TempFolder temp;
+    TSmallSkin{r.options, {}}.WriteFolder(temp.Dir(), "Far");
+    f.manager->SetSkinDirectory(temp.Dir().u16string() + u"\\");
+    f.manager->SetSkinName(u"Far");
+    EXPECT_TRUE(shownError.starts_with(u"Error: ")) << WideToAnsi(shownError);
+    EXPECT_NE(f.manager->SkinName(), u"Far");
+  });
+}
+
 TEST(SkinLoader, TheImagesOfOneSkinStayWithinTheirPixelBudget) {
   REQUIRE_TEST_SKINS();
   TLoaderFixture f;
@@ -430,7 +700,7 @@ TEST(SkinLoader, TheImagesOfOneSkinStayWithinTheirPixelBudget) {
   std::ifstream in(GeneratedSkins() + "skins\\TestSkin\\Options.dat", std::ios::binary);
   const std::string options((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const TSkinText text = ReadSkinText(options, "", 4);
-  const TSkinImageSource images{nullptr, AnsiToWide(GeneratedSkins() + "skins\\TestSkin\\")};
+  const TSkinImageSource images(nullptr, AnsiToWide(GeneratedSkins() + "skins\\TestSkin\\"));
   using TPass = void (*)(TsSkinManager*, const TSkinText&, const TSkinImageSource&, Int64&);
   struct Row {
     const char* name;

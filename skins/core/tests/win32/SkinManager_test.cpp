@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <new>
 #include <optional>
 
 #include "skins/core/SkinLoadError.h"
@@ -42,12 +43,14 @@ struct TRecorded {
   std::vector<TSkinSource> loads;
   int applied = 0, removed = 0, repainted = 0;
   std::optional<AnsiString> failWith;  // the next load raises this
+  bool outOfMemory = false;            // the next load runs out of memory
 };
 TRecorded recorded;
 
 void RecordLoad(TsSkinManager*, const TSkinSource& source) {
   recorded.loads.push_back(source);
   if (recorded.failWith) throw ESkinLoadError(*std::exchange(recorded.failWith, std::nullopt));
+  if (std::exchange(recorded.outOfMemory, false)) throw std::bad_alloc();
 }
 // Counts the skin's applications, removals and repaints by their sub-commands.
 void RecordBroadcast(TsSkinManager*, TSkinCommand command) {
@@ -232,6 +235,19 @@ TEST(SkinManager, AFailedLoadKeepsTheOldNameShowsWhyAndAppliesWhatTheModelHolds)
   EXPECT_EQ(shownError, u"Error: The skin is broken");
   EXPECT_TRUE(f.manager->Active());
   EXPECT_EQ(recorded.applied, 2);
+  EXPECT_FALSE(SkinChangingFlag);
+}
+
+// Memory that runs out in a load is the load's error: nothing escapes the setter, the old name stays and
+// the user is told.
+TEST(SkinManager, ALoadThatRunsOutOfMemoryFailsLikeAnyOther) {
+  TManagerFixture f;
+  f.manager->SetSkinName(u"Green");
+  recorded.outOfMemory = true;
+  EXPECT_NO_THROW(f.manager->SetSkinName(u"Blue"));
+  EXPECT_EQ(f.manager->SkinName(), u"Green");
+  EXPECT_EQ(shownError, u"Error: Out of memory");
+  EXPECT_TRUE(f.manager->Active());
   EXPECT_FALSE(SkinChangingFlag);
 }
 
