@@ -21,7 +21,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from cldr_names import CLDR_NAMES  # noqa: E402
 from collation_orders import COLLATION_ORDERS  # noqa: E402
 from interface_languages import ENGLISH_NAMES, INTERFACE, TRANSLATION  # noqa: E402
-from interface_texts import ENGLISH, ENGLISH_DETECT, TEXTS  # noqa: E402
+from interface_texts import ENGLISH, ENGLISH_DETECT, FAILURE_TEXTS_OPTIONAL, TEXTS  # noqa: E402
 from missing_names import MISSING_NAMES  # noqa: E402
 from stock_words import STOCK_WORDS  # noqa: E402
 
@@ -46,7 +46,9 @@ def interface_texts(code):
     assert not stock.keys() & ours.keys(), "%s: stock words given again: %s" % (code, stock.keys() & ours.keys())
     detect = ours.pop("auto")
     texts = dict(stock, **ours)
-    assert texts.keys() == ENGLISH.keys(), "%s: texts missing or unknown: %s" % (code, texts.keys() ^ ENGLISH.keys())
+    missing = ENGLISH.keys() - texts.keys() - set(FAILURE_TEXTS_OPTIONAL)
+    assert not missing and texts.keys() <= ENGLISH.keys(), "%s: texts missing or unknown: %s" % (
+        code, missing | (texts.keys() - ENGLISH.keys()))
     return detect, texts
 
 
@@ -79,7 +81,7 @@ def block(code):
         # The German block lists its most asked-for language twice: first, and again in its place.
         languages = ["en"] + languages
     lines += [item(lang, names[lang]) for lang in languages]
-    lines += [item(key, texts[key]) for key in ENGLISH]
+    lines += [item(key, texts[key]) for key in ENGLISH if key in texts]
     lines.append("  </language>")
     return lines
 
