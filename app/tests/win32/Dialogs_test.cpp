@@ -296,7 +296,7 @@ TEST_F(OptionsDialogTest, DefaultRestoresTheUsualValuesAndKeepsTheRest) {
 TEST_F(OptionsDialogTest, TheSettingsShownAndTheControlsRules) {
   Show([&](TfrmOptions* d) {
     EXPECT_EQ(WindowText(d->Handle()), u"Options");
-    EXPECT_EQ(d->ClientWidth(), 458);
+    EXPECT_EQ(d->ClientWidth(), 620);
     EXPECT_EQ(d->ClientHeight(), 321);
     EXPECT_EQ(SelectedLanguageCode(d->cmbLang), "de");
     EXPECT_EQ(d->cmbLang->Items()->Count(), 69);
@@ -350,7 +350,9 @@ TEST_F(OptionsDialogTest, EveryCaptionFitsItsRoomInEveryInterfaceLanguage) {
   constexpr int kGap = 4;                                // between a label and the control it names
   const auto document = LoadLanguageResource();
   HDC dc = GetDC(nullptr);
+  const TUiStrings saved = UiStrings;
   for (const TLanguageEntry& language : ReadInterfaceLanguages(*document)) {
+    UiStrings = TUiStrings{};
     for (const TInterfaceText& t : ReadLanguageBlock(*document, language.Code).Texts)
       if (WideString* s = UiStringFor(UiStrings, t.Id)) *s = t.Text;
     TOwned<TfrmOptions> d = MakeOptionsDialog();
@@ -394,6 +396,7 @@ TEST_F(OptionsDialogTest, EveryCaptionFitsItsRoomInEveryInterfaceLanguage) {
     }
   }
   ReleaseDC(nullptr, dc);
+  UiStrings = saved;
 }
 
 }  // namespace
