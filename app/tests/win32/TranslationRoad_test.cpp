@@ -9,6 +9,7 @@
 #include <mutex>
 #include <vector>
 
+#include "app/LanguageDocument.h"
 #include "app/Settings.h"
 #include "app/TranslationReply.h"
 #include "app/TranslationRequest.h"
@@ -21,6 +22,7 @@
 #include "net/tls/SSLIOHandlerSocketOpenSSL.h"
 #include "net/tls/tests/TlsTestFiles.h"
 #include "tests/support/Table.h"
+#include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/WideConvert.h"
 
 namespace tk {
@@ -202,6 +204,10 @@ TEST(TranslationRoad, AFailureSaysWhatFailed) {
        {u"The proxy server 127.0.0.1:",
         u" could not be reached. (Socket Error # 10061: Connection refused.)"}},
   };
+  // In English, whichever interface language a test before this one left.
+  const TUiStrings saved = UiStrings;
+  ScopeGuard restore([&] { UiStrings = saved; });
+  UiStrings = TUiStrings{};
   testsupport::ForEachRow(rows, [](const Row& r) {
     TRoad road;
     road.session.SetReadTimeout(5000);
