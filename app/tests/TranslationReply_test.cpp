@@ -11,6 +11,16 @@
 namespace tk {
 namespace {
 
+// The English texts of failed requests, whichever interface language a test before left, for one test.
+class TEnglishTexts {
+ public:
+  TEnglishTexts() { UiStrings = TUiStrings{}; }
+  ~TEnglishTexts() { UiStrings = FSaved; }
+
+ private:
+  TUiStrings FSaved = UiStrings;
+};
+
 TEST(TranslationReply, DecodeReply) {
   struct Row {
     const char* name;
@@ -67,6 +77,7 @@ TEST(TranslationReply, ExtractTranslation) {
 }
 
 TEST(TranslationReply, AFailedRequestShowsWhatFailed) {
+  const TEnglishTexts english;
   struct Row {
     const char* name;
     std::string message;
@@ -106,6 +117,7 @@ TEST(TranslationReply, AFailedRequestShowsWhatFailed) {
 }
 
 TEST(TranslationReply, AProxyThatCannotBeReachedIsNamed) {
+  const TEnglishTexts english;
   struct Row {
     const char* name;
     std::string message;
@@ -127,11 +139,9 @@ TEST(TranslationReply, AProxyThatCannotBeReachedIsNamed) {
   testsupport::ForEachRow(
       rows, [](const Row& r) { EXPECT_EQ(FailureLine(r.message, "proxy.example:3128"), r.line); });
   // In the interface language's words, where its block has them.
-  const TUiStrings saved = UiStrings;
   UiStrings.ProxyUnreachable = u"Der Proxy %s war nicht erreichbar.";
   EXPECT_EQ(FailureLine("Socket Error # 10061\r\nConnection refused.", "10.0.0.1:8080"),
             u"Der Proxy 10.0.0.1:8080 war nicht erreichbar. " + refused);
-  UiStrings = saved;
 }
 
 TEST(TranslationReply, OnlyAReplyIsExtracted) {
