@@ -52,6 +52,9 @@ constexpr TUiStringField kUiStringFields[] = {
     {"Password", &TUiStrings::Password},
     {"ChooseLanguage", &TUiStrings::ChooseLanguage},
     {"InvalidPort", &TUiStrings::InvalidPort},
+    {"CertificateExpired", &TUiStrings::CertificateExpired},
+    {"CertificateUntrusted", &TUiStrings::CertificateUntrusted},
+    {"ProxyUnreachable", &TUiStrings::ProxyUnreachable},
 };
 
 // An empty document that reads the way the program reads its resource.

@@ -18,6 +18,11 @@ struct TUiStrings {
   WideString Pleasewait, Options, Preferences, AutoRun, Minimize, AutoPaste, AutoCopy, InterfaceLanguage,
       SelectLanguage, FontSize, Default, Connection, ProxySettings, NoProxy, ManuallyProxy, Address, Port,
       Username, Password, ChooseLanguage, InvalidPort;
+  // What a failed request ran into; a block may lack these, and the English text stands in. "%s" in
+  // ProxyUnreachable is the proxy's address and port.
+  WideString CertificateExpired = u"The server's certificate has expired.";
+  WideString CertificateUntrusted = u"The server's certificate is not trusted.";
+  WideString ProxyUnreachable = u"The proxy server %s could not be reached.";
 };
 extern TUiStrings UiStrings;
 

@@ -11,7 +11,8 @@ namespace tk {
 
 inline constexpr char kFallbackLanguageCode[] = "en";
 
-// What `tag` may stand for, best first: the tag itself, its language part (before the first "-" or "_")
+// What `tag` may stand for, best first: the tag itself, its language part (before the first "-" or "_"),
+// the code the service gives that language where Windows names it otherwise ("he" is the lists' "iw"),
 // and "en"; empty ones left out.
 std::vector<AnsiString> LanguageTagFallbacks(const AnsiString& tag);
 // The first of the fallbacks of `tag` that `isCode` accepts; "en" when none is.

@@ -1,6 +1,12 @@
 // Decoding the service's reply and extracting the translation from its nested arrays.
 #include "app/TranslationReply.h"
 
+#include <algorithm>
+#include <charconv>
+#include <iterator>
+#include <vector>
+
+#include "app/LanguageDocument.h"
 #include "app/MyThread.h"
 #include "json/JsonArray.h"
 #include "json/JsonObject.h"
@@ -26,6 +32,71 @@ std::string_view MappedError(const WideString& text) {
   for (const TMappedMessage& m : kMappedMessages)
     if (text == m.Message) return m.Error;
   return {};
+}
+
+// The TLS library's reason for a handshake whose certificate was refused; the verification's verdict
+// stands on the line after it.
+constexpr std::u16string_view kCertificateRefused = u"certificate verify failed";
+constexpr std::u16string_view kCertificateExpired = u"certificate has expired";
+// The socket library's message begins with its error code.
+constexpr std::u16string_view kSocketError = u"Socket Error # ";
+// The socket errors of a connection that could not be made: refused, host down or unreachable, network
+// unreachable, and a name that does not resolve. A time-out has its mapped text.
+constexpr int kNotReached[] = {10061, 10064, 10065, 10051, 11001, 11002, 11004};
+
+std::vector<WideString> NonEmptyLines(const WideString& text) {
+  std::vector<WideString> lines(1);
+  for (const char16_t c : text) {
+    if (c == u'\r' || c == u'\n') {
+      if (!lines.back().empty()) lines.emplace_back();
+    } else {
+      lines.back() += c;
+    }
+  }
+  if (lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
+bool EndsWith(std::u16string_view text, std::u16string_view end) {
+  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+// The lines as one: a line that ends a sentence is followed by a blank, any other by a colon, so that a
+// reason and the verdict after it stay apart ("certificate verify failed: certificate has expired").
+WideString Joined(const std::vector<WideString>& lines) {
+  WideString line;
+  for (const WideString& l : lines) {
+    if (!line.empty())
+      line += std::u16string_view(u".!?:").find(line.back()) != std::u16string_view::npos ? u" " : u": ";
+    line += l;
+  }
+  return line;
+}
+
+// The socket error code a message begins with, or 0.
+int SocketErrorCode(const WideString& line) {
+  if (line.compare(0, kSocketError.size(), kSocketError) != 0) return 0;
+  const AnsiString digits = WideToAnsi(std::u16string_view(line).substr(kSocketError.size()));
+  int code = 0;
+  std::from_chars(digits.data(), digits.data() + digits.size(), code);
+  return code;
+}
+
+// In the interface language's words, what went wrong; empty when the message is none of those said so.
+WideString WhatFailed(const std::vector<WideString>& lines, const AnsiString& proxy) {
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (!EndsWith(lines[i], kCertificateRefused)) continue;
+    const bool expired = i + 1 < lines.size() && lines[i + 1] == kCertificateExpired;
+    return expired ? UiStrings.CertificateExpired : UiStrings.CertificateUntrusted;
+  }
+  const int code = lines.empty() ? 0 : SocketErrorCode(lines.front());
+  if (proxy.empty() ||
+      std::find(std::begin(kNotReached), std::end(kNotReached), code) == std::end(kNotReached))
+    return {};
+  WideString said = UiStrings.ProxyUnreachable;
+  const size_t at = said.find(u"%s");
+  if (at != WideString::npos) said.replace(at, 2, AnsiToWide(proxy));
+  return said;
 }
 
 // The array `text` parses to (leniently: the first complete value counts), or nil.
@@ -59,26 +130,18 @@ TExtractedTranslation ExtractTranslation(const WideString& text) {
   return result;
 }
 
-WideString FailureLine(std::string_view message) {
+WideString FailureLine(std::string_view message, const AnsiString& proxy) {
   WideString text = DecodeReply(message);
   if (text.empty()) text = AnsiToWide(message);
   if (const std::string_view mapped = MappedError(text); !mapped.empty()) return AnsiToWide(mapped);
-  WideString line;
-  bool lineBreak = false;
-  for (const char16_t c : text) {
-    if (c == u'\r' || c == u'\n') {
-      lineBreak = !line.empty();
-      continue;
-    }
-    if (lineBreak) line += u' ';
-    lineBreak = false;
-    line += c;
-  }
-  return line.empty() ? AnsiToWide(kRequestFailureText) : line;
+  const std::vector<WideString> lines = NonEmptyLines(text);
+  if (lines.empty()) return AnsiToWide(kRequestFailureText);
+  const WideString said = WhatFailed(lines, proxy);
+  return said.empty() ? Joined(lines) : said + u" (" + Joined(lines) + u")";
 }
 
-TShownOutcome ShownOutcome(TTranslateMessage message, std::string_view bytes) {
-  if (message == TTranslateMessage::Failed) return {{}, FailureLine(bytes)};
+TShownOutcome ShownOutcome(TTranslateMessage message, std::string_view bytes, const AnsiString& proxy) {
+  if (message == TTranslateMessage::Failed) return {{}, FailureLine(bytes, proxy)};
   TExtractedTranslation reply = ExtractTranslation(DecodeReply(bytes));
   return {std::move(reply.Translation), AnsiToWide(reply.Error)};
 }

@@ -114,6 +114,12 @@ void TTranslationSession::Send(std::shared_ptr<ITranslationTarget> target, const
       Create<TMyThread>(std::move(target), http, origin, text, sourceLang, targetLang, FResultStream.get()));
 }
 
+AnsiString TTranslationSession::RequestProxy() const {
+  if (!FHttp) return {};
+  const TNetProxyConnectionInfo* p = FHttp->ProxyParams();
+  return p->ProxyServer().empty() ? AnsiString() : p->ProxyServer() + ":" + IntToStr(p->ProxyPort());
+}
+
 AnsiString TTranslationSession::TakeReply() {
   // The worker has delivered: it only has to end, which Free waits for.
   FWorker.reset();

@@ -66,6 +66,9 @@ class TTranslationSession {
   // Sets the headers, makes a new result stream and starts the worker.
   void Send(std::shared_ptr<ITranslationTarget> target, const AnsiString& origin, const WideString& text,
             const AnsiString& sourceLang, const AnsiString& targetLang);
+  // The proxy the request goes through, as "host:port"; empty for a direct connection. Read before
+  // TakeReply, which may apply settings that waited.
+  AnsiString RequestProxy() const;
   // After the worker's message: the result stream's text. The worker and the stream go, proxy settings
   // that waited are applied, and the request is no longer pending.
   AnsiString TakeReply();

@@ -34,6 +34,11 @@ KEYWORDS_NOT_CALLS = {"if", "while", "for", "switch", "return", "sizeof", "catch
 ARG_COMMENT = re.compile(r"/\*\s*[A-Za-z_]\w*\s*=\s*\*/")
 
 
+# A raw string's R stands alone or after an encoding prefix (uR"(...)"); in any other word it is a letter.
+IDENTIFIER_END = re.compile(r"\w*$")
+RAW_PREFIX = re.compile(r"(u8|u|U|L)?")
+
+
 def blank(text, keep_arg_comments):
     """The source with comments, literals and preprocessor lines turned into blanks (newlines kept).
 
@@ -76,7 +81,7 @@ def blank(text, keep_arg_comments):
             else:
                 out.append(re.sub(r"[^\n]", " ", chunk))
             i = end
-        elif c == "R" and text.startswith('R"', i) and (i == 0 or not (text[i - 1].isalnum() or text[i - 1] == "_")):
+        elif c == "R" and text.startswith('R"', i) and RAW_PREFIX.fullmatch(IDENTIFIER_END.search(text, 0, i).group()):
             m = re.compile(r'R"([^(\s]*)\(').match(text, i)
             if not m:
                 out.append(c)

@@ -73,7 +73,8 @@ fetch_source() {
 # The tests run with an en_US.UTF-8 environment, from which Wine takes code page 1252 and UTF-8 file names;
 # the code-page tests run again under Russian (1251) and Japanese (932) locales, and the program's first
 # start is tried under the system locales of further countries.
-LOCALES=(en_US.UTF-8 ru_RU.UTF-8 ja_JP.UTF-8 de_AT.UTF-8 pt_BR.UTF-8 ar_SA.UTF-8 zh_TW.UTF-8)
+LOCALES=(en_US.UTF-8 ru_RU.UTF-8 ja_JP.UTF-8 de_AT.UTF-8 pt_BR.UTF-8 ar_SA.UTF-8 zh_TW.UTF-8 he_IL.UTF-8 nb_NO.UTF-8
+         fil_PH.UTF-8)
 ensure_locales() {
   local missing=() l
   for l in "${LOCALES[@]}"; do

@@ -33,3 +33,11 @@ CLDR_CODES = {"zh-CN": "zh_Hans", "zh-TW": "zh_Hant", "iw": "he", "jw": "jv", "t
 
 def cldr_code(code):
     return CLDR_CODES.get(code, code)
+
+# The Windows locale whose comparison sorts a block: Windows names four of the languages by other codes, and
+# has no locale for Haitian Creole and Hmong, whose blocks sort as the invariant locale does.
+WINDOWS_LOCALES = {"iw": "he", "jw": "jv", "no": "nb", "tl": "fil", "ht": "", "hmn": ""}
+
+
+def windows_locale(code):
+    return WINDOWS_LOCALES.get(code, code)

@@ -8,18 +8,20 @@ Where a block's content comes from (each module says how it was made):
   - interface_languages.py: the languages, their codes and the English names;
   - cldr_names.py: the language names of the Unicode CLDR data (written by make_language_names.py),
     missing_names.py where CLDR has none;
+  - collation_orders.py: the order of each block's names in its language's collation (written by
+    record_collation.py);
   - stock_words.py: the everyday command words of the desktop's catalogues (written by
     extract_stock_words.py), interface_texts.py for all the other texts."""
 import os
 import sys
-import unicodedata
 from xml.sax.saxutils import escape
 
 sys.dont_write_bytecode = True  # nothing written beside the sources
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from cldr_names import CLDR_NAMES  # noqa: E402
+from collation_orders import COLLATION_ORDERS  # noqa: E402
 from interface_languages import ENGLISH_NAMES, INTERFACE, TRANSLATION  # noqa: E402
-from interface_texts import ENGLISH, ENGLISH_DETECT, TEXTS  # noqa: E402
+from interface_texts import ENGLISH, ENGLISH_DETECT, FAILURE_TEXTS_OPTIONAL, TEXTS  # noqa: E402
 from missing_names import MISSING_NAMES  # noqa: E402
 from stock_words import STOCK_WORDS  # noqa: E402
 
@@ -44,16 +46,21 @@ def interface_texts(code):
     assert not stock.keys() & ours.keys(), "%s: stock words given again: %s" % (code, stock.keys() & ours.keys())
     detect = ours.pop("auto")
     texts = dict(stock, **ours)
-    assert texts.keys() == ENGLISH.keys(), "%s: texts missing or unknown: %s" % (code, texts.keys() ^ ENGLISH.keys())
+    missing = ENGLISH.keys() - texts.keys() - set(FAILURE_TEXTS_OPTIONAL)
+    assert not missing and texts.keys() <= ENGLISH.keys(), "%s: texts missing or unknown: %s" % (
+        code, missing | (texts.keys() - ENGLISH.keys()))
     return detect, texts
 
 
-def collation_key(name):
-    """The order in which a Windows user's lists show names, as the system's locale comparison sorts
-    them: the letters first, without accents and case (so "Dänisch" sorts before "Deutsch", where code
-    points put every accented letter after "z"), hyphens and apostrophes ignored; then accents, then case."""
-    base = "".join(c for c in unicodedata.normalize("NFD", name) if not unicodedata.combining(c))
-    return base.casefold().replace("-", "").replace("'", ""), name.casefold(), name
+def in_collation_order(code, names):
+    """The translation languages of block `code` in its language's collation: the order in which the
+    system's locale comparison of that language sorts their names (recorded by record_collation.py), as a
+    Windows user's own lists show them ("Alemán" before "Árabe" in Spanish)."""
+    order = COLLATION_ORDERS[code]
+    rank = {name: i for i, name in enumerate(order)}
+    assert len(rank) == len(names) and rank.keys() == set(names.values()), (
+        "%s: names changed since their order was recorded: run record_collation.py" % code)
+    return sorted((lang for lang, _ in TRANSLATION), key=lambda lang: rank[names[lang]])
 
 
 def text(value):
@@ -69,12 +76,12 @@ def block(code):
     names = language_names(code)
     detect, texts = interface_texts(code)
     lines = ['  <language id="%s">' % code, item("auto", detect)]
-    languages = [lang for lang, _ in TRANSLATION]
+    languages = in_collation_order(code, names)
     if code == "de":
         # The German block lists its most asked-for language twice: first, and again in its place.
-        languages = ["en"] + sorted(languages, key=lambda lang: collation_key(names[lang]))
+        languages = ["en"] + languages
     lines += [item(lang, names[lang]) for lang in languages]
-    lines += [item(key, texts[key]) for key in ENGLISH]
+    lines += [item(key, texts[key]) for key in ENGLISH if key in texts]
     lines.append("  </language>")
     return lines
 

@@ -42,7 +42,8 @@ TEST_F(LanguageDocumentTest, EveryInterfaceLanguageHasAWholeBlock) {
     std::set<AnsiString> codes;
     for (const TLanguageEntry& e : block.Languages) codes.insert(e.Code);
     EXPECT_EQ(codes.size(), 73u);  // "auto" and the 72 translation languages
-    EXPECT_EQ(block.Texts.size(), 37u);
+    // The three texts of failed requests are in some blocks only: the English ones stand in for them.
+    EXPECT_TRUE(block.Texts.size() == 37u || block.Texts.size() == 40u) << block.Texts.size();
   }
 }
 

@@ -12,7 +12,8 @@ namespace {
 
 TEST(LanguageTag, ALocaleTagFallsBackToItsLanguageThenToEnglish) {
   // Codes as the language lists carry them: the two Chinese ones with their regions, the others without.
-  const std::set<AnsiString> codes = {"en", "de", "pt", "ja", "ar", "zh-CN", "zh-TW", "ceb", "auto"};
+  const std::set<AnsiString> codes = {"en",  "de",   "pt", "ja", "ar", "zh-CN", "zh-TW",
+                                      "ceb", "auto", "iw", "jw", "no", "tl"};
   const auto isCode = [&](const AnsiString& code) { return codes.count(code) > 0; };
   struct Row {
     const char* name;
@@ -30,6 +31,12 @@ TEST(LanguageTag, ALocaleTagFallsBackToItsLanguageThenToEnglish) {
       {"Arabic of Saudi Arabia", "ar-SA", "ar"},
       {"an underscore separates as well", "pt_BR", "pt"},
       {"a region of a language whose codes all carry one", "zh-HK", "en"},
+      {"Hebrew by its Windows code", "he-IL", "iw"},
+      {"Javanese by its Windows code", "jv-Latn-ID", "jw"},
+      {"Norwegian Bokmal", "nb-NO", "no"},
+      {"Norwegian Nynorsk", "nn-NO", "no"},
+      {"Filipino by its three-letter code", "fil-PH", "tl"},
+      {"a bare Windows code", "he", "iw"},
       {"a language that is no code", "xx-YY", "en"},
       {"no language part", "-US", "en"},
       {"empty", "", "en"},

@@ -3,12 +3,23 @@
 
 #include <gtest/gtest.h>
 
+#include "app/LanguageDocument.h"
 #include "app/MyThread.h"
 #include "tests/support/Table.h"
 #include "toolkit/rtl/WideConvert.h"
 
 namespace tk {
 namespace {
+
+// The English texts of failed requests, whichever interface language a test before left, for one test.
+class TEnglishTexts {
+ public:
+  TEnglishTexts() { UiStrings = TUiStrings{}; }
+  ~TEnglishTexts() { UiStrings = FSaved; }
+
+ private:
+  TUiStrings FSaved = UiStrings;
+};
 
 TEST(TranslationReply, DecodeReply) {
   struct Row {
@@ -66,6 +77,7 @@ TEST(TranslationReply, ExtractTranslation) {
 }
 
 TEST(TranslationReply, AFailedRequestShowsWhatFailed) {
+  const TEnglishTexts english;
   struct Row {
     const char* name;
     std::string message;
@@ -76,15 +88,25 @@ TEST(TranslationReply, AFailedRequestShowsWhatFailed) {
       {"time-out", "Socket Error # 10060\r\nConnection timed out.", u"Connection timed out. ( Blocked? )"},
       {"forbidden", "HTTP/1.1 403 Forbidden", u"Translate Engine disabled, Please try again later."},
       {"refused connection", "Socket Error # 10061\r\nConnection refused.",
-       u"Socket Error # 10061 Connection refused."},
+       u"Socket Error # 10061: Connection refused."},
       {"a status line", "HTTP/1.1 429 Too Many Requests", u"HTTP/1.1 429 Too Many Requests"},
-      {"a certificate's verdict on lines of its own",
+      {"a certificate that has expired, the library's verdict after the reason",
        "Error connecting with SSL.\r\nerror:0A000086:SSL routines::certificate verify failed\r\ncertificate "
        "has expired",
-       u"Error connecting with SSL. error:0A000086:SSL routines::certificate verify failed certificate has "
-       u"expired"},
+       u"The server's certificate has expired. (Error connecting with SSL. error:0A000086:SSL "
+       u"routines::certificate verify failed: certificate has expired)"},
+      {"a certificate of an authority nobody trusts",
+       "Error connecting with SSL.\r\nerror:0A000086:SSL routines::certificate verify failed\r\nunable to "
+       "get "
+       "local issuer certificate",
+       u"The server's certificate is not trusted. (Error connecting with SSL. error:0A000086:SSL "
+       u"routines::certificate verify failed: unable to get local issuer certificate)"},
+      {"a refused handshake that is not the certificate's",
+       "Error connecting with SSL.\r\nerror:0A00010B:SSL routines::wrong version number",
+       u"Error connecting with SSL. error:0A00010B:SSL routines::wrong version number"},
       {"a socket error without a text", "Socket Error # 10099\r\n", u"Socket Error # 10099"},
-      {"lone line feeds", "a\nb", u"a b"},
+      {"lone line feeds", "a.\nb", u"a. b"},
+      {"a line that ends no sentence is kept apart from the next", "a\nb", u"a: b"},
       {"a message that parses as a reply is still a failure", R"([[["x"]]])", uR"([[["x"]]])"},
       {"UTF-8", "Zertifikat ung\xC3\xBCltig", u"Zertifikat ung\u00FCltig"},
       {"empty", "", AnsiToWide(kRequestFailureText)},
@@ -92,6 +114,34 @@ TEST(TranslationReply, AFailedRequestShowsWhatFailed) {
   testsupport::ForEachRow(rows, [](const Row& r) { EXPECT_EQ(FailureLine(r.message), r.line); });
   // Bytes that are no UTF-8 are not lost.
   EXPECT_EQ(FailureLine("caf\xE9"), AnsiToWide("caf\xE9"));
+}
+
+TEST(TranslationReply, AProxyThatCannotBeReachedIsNamed) {
+  const TEnglishTexts english;
+  struct Row {
+    const char* name;
+    std::string message;
+    WideString line;
+  };
+  const WideString refused = u"(Socket Error # 10061: Connection refused.)";
+  const Row rows[] = {
+      {"refused", "Socket Error # 10061\r\nConnection refused.",
+       u"The proxy server proxy.example:3128 could not be reached. " + refused},
+      {"a name that does not resolve", "Socket Error # 11001\r\nHost not found.",
+       u"The proxy server proxy.example:3128 could not be reached. (Socket Error # 11001: Host not found.)"},
+      {"a time-out keeps its own text", "Socket Error # 10060\r\nConnection timed out.",
+       u"Connection timed out. ( Blocked? )"},
+      {"a connection reset after the proxy answered", "Socket Error # 10054\r\nConnection reset by peer.",
+       u"Socket Error # 10054: Connection reset by peer."},
+      {"a status line the proxy sent", "HTTP/1.1 407 Proxy Authentication Required",
+       u"HTTP/1.1 407 Proxy Authentication Required"},
+  };
+  testsupport::ForEachRow(
+      rows, [](const Row& r) { EXPECT_EQ(FailureLine(r.message, "proxy.example:3128"), r.line); });
+  // In the interface language's words, where its block has them.
+  UiStrings.ProxyUnreachable = u"Der Proxy %s war nicht erreichbar.";
+  EXPECT_EQ(FailureLine("Socket Error # 10061\r\nConnection refused.", "10.0.0.1:8080"),
+            u"Der Proxy 10.0.0.1:8080 war nicht erreichbar. " + refused);
 }
 
 TEST(TranslationReply, OnlyAReplyIsExtracted) {

@@ -214,6 +214,7 @@ bool TfrmMain::LoadLanguageStrings(const AnsiString& code) {
     if (e.Code != "auto") targets.push_back(e);
   FillLanguageList(cmbFromLang, block.Languages);
   FillLanguageList(cmbToLang, targets);
+  UiStrings = TUiStrings{};  // the English texts stand in for those the block lacks
   for (const TInterfaceText& t : block.Texts) {
     if (WideString* field = UiStringFor(UiStrings, t.Id)) *field = t.Text;
     const std::pair<const char*, TControl*> captions[] = {

@@ -67,7 +67,8 @@ void TfrmMain::FinishTranslation(TTranslateMessage message) {
       btnTrans->SetEnabled(true);
       StopBusyAnimation(ImgLoad);
     });
-    outcome = ShownOutcome(message, FSession->TakeReply());
+    const AnsiString proxy = FSession->RequestProxy();
+    outcome = ShownOutcome(message, FSession->TakeReply(), proxy);
     if (!outcome.Error.empty())
       ShowPaneLine(E2, outcome.Error);
     else

@@ -55,11 +55,12 @@ bool TfrmMain::HoldsNoText(TCustomRichPane* pane) {
 
 void TfrmMain::SetPaneText(TCustomRichPane* pane, const WideString& text) {
   // Split in code, not by the hidden memo: no line is too long for it, and a lone LF or CR ends a line
-  // as CR LF does.
+  // as CR LF does. A TAB becomes the pane's tab item, which advances to the next tab stop (in a text item
+  // it would be drawn as a missing glyph) and is copied as a TAB again.
   TUniStringList lines;
   lines.SetText(text);
   pane->Clear();
-  for (int i = 0; i < lines.Count(); ++i) AddLine(pane, lines.Strings(i));
+  for (int i = 0; i < lines.Count(); ++i) pane->AddTextBlockW(lines.Strings(i), 0, 0, 0);
   pane->Format();
 }
 

@@ -15,6 +15,11 @@
 //   ProgramDriver text <class> <index>          the window text of the index-th window of <class>, UTF-8
 //   ProgramDriver pane-text <class> <index>     the same as the window answers WM_GETTEXT (a rich-text pane's
 //                                               document)
+//   ProgramDriver items <class> <index>         the entries of the index-th list of <class> (a combo box),
+//                                               one per line, UTF-8
+//   ProgramDriver collation <locale> <file>     the first two neighbouring lines of the UTF-8 file that
+//                                               CompareStringEx for <locale> ("" the invariant one) puts
+//                                               the other way round, as "a > b", or nothing
 //   ProgramDriver rect                          the main window's screen rectangle: left top width height
 //   ProgramDriver clipboard-get                 the clipboard's Unicode text, as UTF-8
 //   ProgramDriver clipboard-set <utf-8 text>
@@ -219,6 +224,22 @@ std::optional<int> DesktopCommand(const std::string& command, int argc, const ch
     return SetClipboard(RegisterClipboardFormatW(L"Rich Text Format"), rtf.c_str(), rtf.size() + 1);
   }
 
+  if (command == "collation" && argc == 4) {
+    const std::wstring locale = Widen(argv[2]);
+    std::ifstream in(std::filesystem::path(Widen(argv[3])), std::ios::binary);
+    std::vector<std::wstring> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(Widen(line.c_str()));
+    for (size_t i = 1; i < lines.size(); ++i) {
+      const std::wstring &a = lines[i - 1], &b = lines[i];
+      if (CompareStringEx(locale.c_str(), 0, a.c_str(), -1, b.c_str(), -1, nullptr, nullptr, 0) ==
+          CSTR_GREATER_THAN) {
+        std::printf("%s > %s\n", Narrow(a).c_str(), Narrow(b).c_str());
+        break;
+      }
+    }
+    return 0;
+  }
+
   if (command == "wait-window" && argc == 4) {
     HWND found = nullptr;
     if (!WaitFor(std::atoi(argv[3]), [&] { return (found = VisibleWindow(Widen(argv[2]))) != nullptr; }))
@@ -328,6 +349,23 @@ std::optional<int> WindowCommand(HWND main, const std::string& command, int argc
     }
     const std::string text = Narrow(wide);
     std::fwrite(text.data(), 1, text.size(), stdout);
+    return 0;
+  }
+  if (command == "items" && argc == 4) {
+    const std::vector<HWND> found = Descendants(main, Widen(argv[2]), L"*");
+    const size_t index = static_cast<size_t>(std::atoi(argv[3]));
+    if (index >= found.size()) return Fail("no such window");
+    std::string out;
+    const LRESULT count = SendMessageW(found[index], CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+      std::wstring entry(
+          static_cast<size_t>(std::max<LRESULT>(SendMessageW(found[index], CB_GETLBTEXTLEN, i, 0), 0)) + 1,
+          L'\0');
+      SendMessageW(found[index], CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(entry.data()));
+      entry.resize(wcslen(entry.c_str()));
+      out += Narrow(entry) + "\n";
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
     return 0;
   }
   if (command == "rect") {

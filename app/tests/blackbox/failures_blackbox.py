@@ -2,10 +2,11 @@
 """The real program under Wine when a translation fails, as a user meets it: the result pane says what
 failed in one line and the window stays usable. The service answers with an error status (500, 429), with
 something that is no reply (the one case shown as a parse failure) or with the status the program maps to
-its own text (403); the service cannot be reached (nothing listens at its port, or the proxy's port is
-wrong); its certificate has expired or comes from an authority nobody trusts. Each of the last three
-starts the program again with the stand-in's port of that case as its service. Screenshots of each line go
-to the output folder.
+its own text (403); the service cannot be reached (nothing listens at its port), or the proxy cannot (its
+port is wrong: the line names the proxy); its certificate has expired or comes from an authority nobody
+trusts, said in words first, in English and in German, the library's detail after them. Each of the
+certificate and server cases starts the program again with the stand-in's port of that case as its
+service. Screenshots of each line go to the output folder.
 
   failures_blackbox.py <program folder> <driver.exe> <wine-run.sh> <output folder>
 """
@@ -16,7 +17,9 @@ sys.dont_write_bytecode = True  # nothing written beside the sources
 from program_session import WM_CLOSE, ProgramSession  # noqa: E402
 
 SETTINGS = "[General]\nFromLang=auto\nToLang=de\nDisplayLanguageCode=en\n"
-REFUSED = "Socket Error # 10061 Connection refused."
+REFUSED = "Socket Error # 10061: Connection refused."
+EXPIRED = "The server's certificate has expired. ("
+UNTRUSTED = "The server's certificate is not trusted. ("
 
 
 def main(program_dir, driver, wine_run, out):
@@ -34,16 +37,19 @@ def main(program_dir, driver, wine_run, out):
         if not wait(lambda: drive("pane-text", "TRichPaneEdit", 0) == text, 10):
             check(False, "the source pane holds %r" % text)
             return None
-        click(drive("point", "TUniBitBtn.UnicodeClass", "Translate", 65, 12))
+        click(drive("point", "TUniBitBtn.UnicodeClass", "*", 65, 12))
         time.sleep(0.5)
-        idle = lambda: drive("enabled", "TUniBitBtn.UnicodeClass", "Translate").strip() == "1"
+        idle = lambda: drive("enabled", "TUniBitBtn.UnicodeClass", "*").strip() == "1"
         if not check(wait(idle, 40), "Translate is enabled again after %r" % text):
             return None
         return result_line()
 
     def expect(name, text, wanted, whole=True):
+        """The line is `wanted`, or holds each of the texts `wanted` in that order (the first at its start)."""
         line = translate(text)
-        shown = line is not None and (line == wanted if whole else all(w in line for w in wanted))
+        parts = [] if whole else [line.find(w) if line is not None else -1 for w in wanted]
+        shown = line is not None and (line == wanted if whole else parts[0] == 0 and parts == sorted(parts)
+                                      and -1 not in parts)
         check(shown, "%s: the result pane shows %r" % (name, line))
         check(line is not None and "\r" not in line and "\n" not in line, "%s: in one line" % name)
         session.screenshot("failure-%s.png" % name)
@@ -70,7 +76,8 @@ def main(program_dir, driver, wine_run, out):
         drive("tray-click")
         check(wait(lambda: drive("visible").strip() == "1", 10), "a tray click showed the window")
         time.sleep(0.5)
-        expect("wrong-proxy-port", "Hello World", REFUSED)
+        expect("wrong-proxy-port", "Hello World",
+               "The proxy server 127.0.0.1:%s could not be reached. (%s)" % (session.ports["closed"], REFUSED))
         with open(session.ini, "w", newline="\r\n") as f:
             f.write(SETTINGS)
 
@@ -78,12 +85,19 @@ def main(program_dir, driver, wine_run, out):
         restart("closed")
         expect("server-down", "Hello World", REFUSED)
         restart("expired")
-        expect("expired-certificate", "Hello World", ["certificate verify failed", "certificate has expired"],
+        expect("expired-certificate", "Hello World", [EXPIRED, "certificate verify failed: certificate has expired)"],
                whole=False)
         restart("untrusted")
-        expect("untrusted-authority", "Hello World", ["certificate verify failed", "issuer"], whole=False)
+        expect("untrusted-authority", "Hello World",
+               [UNTRUSTED, "certificate verify failed: unable to get local issuer certificate)"], whole=False)
         # Usable still: the pane and the button answer after the failure.
-        expect("after-failures", "Hello World", ["certificate verify failed"], whole=False)
+        expect("after-failures", "Hello World", [UNTRUSTED], whole=False)
+        # In the interface language, where its block has the words.
+        with open(session.ini, "w", newline="\r\n") as f:
+            f.write(SETTINGS.replace("DisplayLanguageCode=en", "DisplayLanguageCode=de"))
+        restart("expired")
+        expect("expired-certificate-de", "Hello World",
+               ["Das Zertifikat des Servers ist abgelaufen. (", "certificate has expired)"], whole=False)
         check(session.end(), "the program ended with the session")
     finally:
         session.stop()

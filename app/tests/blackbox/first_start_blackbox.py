@@ -24,6 +24,10 @@ LOCALES = [
     ("ja_JP.UTF-8", "ja", "Japanese"),
     ("ar_SA.UTF-8", "ar", "Arabic"),
     ("zh_TW.UTF-8", "zh-TW", "Chinese (Traditional)"),
+    # Windows names these languages otherwise than the lists do.
+    ("he_IL.UTF-8", "iw", "Hebrew"),
+    ("nb_NO.UTF-8", "no", "Norwegian"),
+    ("fil_PH.UTF-8", "tl", "Filipino"),
 ]
 
 

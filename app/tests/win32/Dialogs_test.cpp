@@ -3,8 +3,10 @@
 // sample, the proxy rules and the Run value.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
+#include "app/LanguageDocument.h"
 #include "app/Settings.h"
 #include "app/tests/win32/MessageBoxAnswer.h"
 #include "app/win32/AboutForm.h"
@@ -25,6 +27,7 @@
 #include "unicode_controls/win32/IniHelpers.h"
 #include "unicode_controls/win32/UniComCtrls.h"
 #include "unicode_controls/win32/UniComboBox.h"
+#include "unicode_controls/win32/UniControlHelpers.h"
 #include "unicode_controls/win32/UniExtCtrls.h"
 #include "unicode_controls/win32/UniStdCtrls.h"
 #include "xml/XmlDocument.h"
@@ -293,7 +296,7 @@ TEST_F(OptionsDialogTest, DefaultRestoresTheUsualValuesAndKeepsTheRest) {
 TEST_F(OptionsDialogTest, TheSettingsShownAndTheControlsRules) {
   Show([&](TfrmOptions* d) {
     EXPECT_EQ(WindowText(d->Handle()), u"Options");
-    EXPECT_EQ(d->ClientWidth(), 458);
+    EXPECT_EQ(d->ClientWidth(), 620);
     EXPECT_EQ(d->ClientHeight(), 321);
     EXPECT_EQ(SelectedLanguageCode(d->cmbLang), "de");
     EXPECT_EQ(d->cmbLang->Items()->Count(), 69);
@@ -336,6 +339,64 @@ TEST_F(OptionsDialogTest, TheAutoRunBoxWritesTheRunValueAtOnce) {
   });
   EXPECT_TRUE(run.ValueExists(kRunValueName));
   EXPECT_EQ(Key("General", "AutoRun"), "1");
+}
+
+// Every caption of the dialog fits its room in every interface language, measured with the font the
+// control draws it in: a label ends before the control right of it, a check box's or radio button's text
+// fits the control beside its box and the control the page, a group's caption its frame, a button's text
+// the button.
+TEST_F(OptionsDialogTest, EveryCaptionFitsItsRoomInEveryInterfaceLanguage) {
+  const int box = GetSystemMetrics(SM_CXMENUCHECK) + 4;  // a check box's box and the gap after it
+  constexpr int kGap = 4;                                // between a label and the control it names
+  const auto document = LoadLanguageResource();
+  HDC dc = GetDC(nullptr);
+  const TUiStrings saved = UiStrings;
+  for (const TLanguageEntry& language : ReadInterfaceLanguages(*document)) {
+    UiStrings = TUiStrings{};
+    for (const TInterfaceText& t : ReadLanguageBlock(*document, language.Code).Texts)
+      if (WideString* s = UiStringFor(UiStrings, t.Id)) *s = t.Text;
+    TOwned<TfrmOptions> d = MakeOptionsDialog();
+    d->tbFont->SetPosition(28);  // the widest the font group's caption gets
+    struct Row {
+      const char* name;
+      TControl* control;
+      int decoration;  // what the control draws beside its text
+      int room;        // from the control's left edge
+    };
+    const auto upTo = [](TControl* c, TControl* next) { return next->Left() - kGap - c->Left(); };
+    const auto inside = [](TControl* c) {
+      return std::min(c->Width(), c->Parent()->ClientWidth() - c->Left());
+    };
+    const Row rows[] = {
+        {"labLang", d->labLang, 0, upTo(d->labLang, d->cmbLang)},
+        {"labAddress", d->labAddress, 0, upTo(d->labAddress, d->edtAddress)},
+        {"labPort", d->labPort, 0, upTo(d->labPort, d->edtPort)},
+        {"labUserName", d->labUserName, 0, upTo(d->labUserName, d->edtUserName)},
+        {"labPassword", d->labPassword, 0, upTo(d->labPassword, d->edtPassword)},
+        {"chkAutoRun", d->chkAutoRun, box, inside(d->chkAutoRun)},
+        {"chkMinimize", d->chkMinimize, box, inside(d->chkMinimize)},
+        {"chkAutoPaste", d->chkAutoPaste, box, inside(d->chkAutoPaste)},
+        {"chkAutoCopy", d->chkAutoCopy, box, inside(d->chkAutoCopy)},
+        {"rbNoProxy", d->rbNoProxy, box, inside(d->rbNoProxy)},
+        {"rbManuallyProxy", d->rbManuallyProxy, box, inside(d->rbManuallyProxy)},
+        {"rgLang", d->rgLang, 16, d->rgLang->Width()},
+        {"rgFont", d->rgFont, 16, d->rgFont->Width()},
+        {"rgProxySettings", d->rgProxySettings, 16, d->rgProxySettings->Width()},
+        {"btnDefault", d->btnDefault, 8, d->btnDefault->Width()},
+    };
+    for (const Row& r : rows) {
+      const WideString text = GetWideControlText(r.control);
+      HGDIOBJ old = SelectObject(dc, r.control->Font()->Handle());
+      SIZE size{};
+      GetTextExtentPoint32W(dc, reinterpret_cast<LPCWSTR>(text.c_str()), static_cast<int>(text.size()),
+                            &size);
+      SelectObject(dc, old);
+      EXPECT_LE(size.cx + r.decoration, r.room)
+          << language.Code << ": " << r.name << " \"" << UTF8Encode(text) << "\"";
+    }
+  }
+  ReleaseDC(nullptr, dc);
+  UiStrings = saved;
 }
 
 }  // namespace

@@ -56,6 +56,29 @@ namespace {
 
 using controlstest::PumpUntil;
 
+// The Windows locale of an interface language's code: the service's lists name four languages by codes
+// Windows gives others; a language Windows has no locale for sorts as the invariant locale does.
+std::wstring WindowsLocaleOf(const AnsiString& code) {
+  static const std::pair<const char*, const wchar_t*> renamed[] = {
+      {"iw", L"he"}, {"jw", L"jv"}, {"no", L"nb"}, {"tl", L"fil"}};
+  for (const auto& [ours, windows] : renamed)
+    if (code == ours) return windows;
+  const std::wstring locale(code.begin(), code.end());
+  return IsValidLocaleName(locale.c_str()) ? locale : LOCALE_NAME_INVARIANT;
+}
+
+// The first two neighbours of `names` that the system's comparison for `locale` puts the other way round,
+// as "a > b"; empty when they are in its order.
+std::string OutOfOrder(const std::vector<WideString>& names, const std::wstring& locale) {
+  for (size_t i = 1; i < names.size(); ++i) {
+    const auto* a = reinterpret_cast<const wchar_t*>(names[i - 1].c_str());
+    const auto* b = reinterpret_cast<const wchar_t*>(names[i].c_str());
+    if (CompareStringEx(locale.c_str(), 0, a, -1, b, -1, nullptr, nullptr, 0) == CSTR_GREATER_THAN)
+      return UTF8Encode(names[i - 1]) + " > " + UTF8Encode(names[i]);
+  }
+  return {};
+}
+
 class MainWindowTest : public ::testing::Test {
  protected:
   // An exception that reaches the application fails the test instead of waiting in a message box.
@@ -183,6 +206,13 @@ TEST_F(MainWindowTest, CaptionsAndListsFollowEveryInterfaceLanguage) {
         }
       }
     }
+    // The target list in the order the interface language's own locale sorts, behind the languages a
+    // block lists first as well (the German block's English).
+    std::vector<WideString> sorted;
+    for (int i = 0; i < window->cmbToLang->Items()->Count(); ++i)
+      if (std::count(to.begin() + i, to.end(), to[static_cast<size_t>(i)]) == 1)
+        sorted.push_back(window->cmbToLang->Items()->Strings(i));
+    EXPECT_EQ(OutOfOrder(sorted, WindowsLocaleOf(language.Code)), "");
     // The lists start right of the longer label.
     EXPECT_GE(window->cmbFromLang->Left(), window->labFrom->Left() + window->labFrom->Width() + 10);
     EXPECT_GE(window->cmbToLang->Left(), window->labTo->Left() + window->labTo->Width() + 10);

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <vector>
 
+#include "app/LanguageDocument.h"
 #include "app/Settings.h"
 #include "app/TranslationReply.h"
 #include "app/TranslationRequest.h"
@@ -21,6 +22,7 @@
 #include "net/tls/SSLIOHandlerSocketOpenSSL.h"
 #include "net/tls/tests/TlsTestFiles.h"
 #include "tests/support/Table.h"
+#include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/WideConvert.h"
 
 namespace tk {
@@ -71,7 +73,8 @@ struct TRoad {
     EXPECT_TRUE(session.BeginRequest());
     session.Send(recorder, origin, text, "auto", "de");
     EXPECT_TRUE(recorder->Wait(outcome)) << "no outcome delivered";
-    return ShownOutcome(outcome, session.TakeReply());
+    const AnsiString proxy = session.RequestProxy();
+    return ShownOutcome(outcome, session.TakeReply(), proxy);
   }
 };
 
@@ -179,26 +182,32 @@ TEST(TranslationRoad, AFailureSaysWhatFailed) {
        u"Hello World",
        false,
        false,
-       {u"Socket Error # 10061 Connection refused."}},
+       {u"Socket Error # 10061: Connection refused."}},
       {"an expired certificate",
        "expired",
        u"Hello World",
        false,
        false,
-       {u"certificate verify failed", u"certificate has expired"}},
+       {u"The server's certificate has expired. (", u"certificate verify failed: certificate has expired)"}},
       {"a certificate of an unknown authority",
        "untrusted",
        u"Hello World",
        false,
        false,
-       {u"certificate verify failed", u"unable to get local issuer certificate"}},
+       {u"The server's certificate is not trusted. (",
+        u"certificate verify failed: unable to get local issuer certificate)"}},
       {"a proxy port where no proxy listens",
        "service",
        u"Hello World",
        true,
        false,
-       {u"Socket Error # 10061 Connection refused."}},
+       {u"The proxy server 127.0.0.1:",
+        u" could not be reached. (Socket Error # 10061: Connection refused.)"}},
   };
+  // In English, whichever interface language a test before this one left.
+  const TUiStrings saved = UiStrings;
+  ScopeGuard restore([&] { UiStrings = saved; });
+  UiStrings = TUiStrings{};
   testsupport::ForEachRow(rows, [](const Row& r) {
     TRoad road;
     road.session.SetReadTimeout(5000);

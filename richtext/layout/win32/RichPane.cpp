@@ -212,6 +212,11 @@ bool TCustomRichPane::AddTextBlock(const AnsiString& text, Longint styleNo, Long
   return RPData()->AddTextBlock(text, styleNo, firstParaNo, otherParaNo, TRPTag{});
 }
 
+bool TCustomRichPane::AddTextBlockW(std::u16string_view text, Longint styleNo, Longint firstParaNo,
+                                    Longint otherParaNo) {
+  return RPData()->AddTextBlockW(text, styleNo, firstParaNo, otherParaNo);
+}
+
 int TCustomRichPane::GetItemCount() { return RPData()->GetItemCount(); }
 TCustomRPItemInfo* TCustomRichPane::GetItem(int itemNo) { return RPData()->GetItem(itemNo); }
 Longint TCustomRichPane::GetItemStyle(int itemNo) { return RPData()->GetItemStyle(itemNo); }

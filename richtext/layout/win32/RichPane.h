@@ -161,6 +161,9 @@ class TCustomRichPane : public TRPScroller, public virtual IRPViewerHost {
   void AddTextToParagraph(const AnsiString& text, Longint styleNo);
   void AddTextWTag(std::u16string_view text, Longint styleNo, Longint paraNo, const TRPTag& tag);
   bool AddTextBlock(const AnsiString& text, Longint styleNo, Longint firstParaNo, Longint otherParaNo);
+  // The same for UTF-16 text: its lines as paragraphs, each TAB a tab item where the style sheet keeps
+  // tabs (SpacesInTab 0), so that it advances to the next tab stop.
+  bool AddTextBlockW(std::u16string_view text, Longint styleNo, Longint firstParaNo, Longint otherParaNo);
   int GetItemCount();
   TCustomRPItemInfo* GetItem(int itemNo);
   Longint GetItemStyle(int itemNo);
