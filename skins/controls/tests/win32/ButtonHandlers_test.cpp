@@ -461,6 +461,25 @@ TEST_F(ButtonHandlers, AGroupBoxWithoutItsSectionShowsItsParentInside) {
   }
 }
 
+// Its children show what such a box paints inside: asked what lies behind them, it answers with its
+// parent's background at its place, not the system's face colour.
+TEST_F(ButtonHandlers, AGroupBoxWithoutItsSectionTellsItsChildrenWhatItShows) {
+  HWND parent = TBitmapParent::Make(form_->Handle());
+  foreign_.push_back(parent);
+  HWND box = Foreign(L"BUTTON", L"Group", BS_GROUPBOX, parent, 200, 100);
+  Handle<TskGroupBoxWnd>(box, nullptr, "NOSUCHSECTION");
+  HWND text = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFT, 40, 50, 60, 20, box,
+                              nullptr, GetModuleHandleW(nullptr), nullptr);
+  foreign_.push_back(text);
+  Handle<TskStaticWnd>(text, nullptr, "CHECKBOX");
+  const TPixels printed = Printed(text);
+  // The box stands at (20, 30) in the parent, the static at (40, 50) in the box.
+  for (const TPoint p : {TPoint{2, 2}, TPoint{30, 10}, TPoint{57, 17}}) {
+    const std::uint32_t expected = ReadPixel32(TBitmapParent::Picture(), 60 + p.X, 80 + p.Y) & 0xFFFFFF;
+    EXPECT_EQ(printed[p.Y * 60 + p.X], expected) << p.X << ", " << p.Y;
+  }
+}
+
 // A toolkit bit button with its glyph on top centres it one pixel right of the exact centre, and moves
 // it a pixel right and down while pressed; the glyph is drawn there.
 TEST_F(ButtonHandlers, BitButtonGlyphOnTop) {
