@@ -47,6 +47,12 @@ bool ClipToPlane(TRect& r, const TPixelPlane& p) {
   return r.Left < r.Right && r.Top < r.Bottom;
 }
 
+TPixelPlane PlanePart(const TPixelPlane& p, TRect r) {
+  if (!ClipToPlane(r, p)) return {};
+  return {p.Bits + r.Top * p.Stride + r.Left * p.PixelSize, int(r.Right - r.Left), int(r.Bottom - r.Top),
+          p.Stride, p.PixelSize};
+}
+
 bool ClipPlaneCopy(TPoint& d, TRect& s, const TPixelPlane& dst, const TPixelPlane& src) {
   if (!HasPixels32(dst) || !HasPixels32(src)) return false;
   auto shift = [](Longint& a, Longint& b) {

@@ -33,6 +33,9 @@ struct TPixelBuffer {
 
 // `r` cut to the plane; false when nothing is left.
 bool ClipToPlane(TRect& r, const TPixelPlane& p);
+// The part `r` of the plane (cut to it) as a plane of its own, whose row 0 and column 0 are r's top-left:
+// painters given it reach nothing outside `r`. An empty plane when nothing is left.
+TPixelPlane PlanePart(const TPixelPlane& p, TRect r);
 // Cuts the source rectangle `s` (exclusive) to `src` and, placed at `d`, to `dst`: what one side loses at
 // its left or top the other loses too. False when nothing is left.
 bool ClipPlaneCopy(TPoint& d, TRect& s, const TPixelPlane& dst, const TPixelPlane& src);

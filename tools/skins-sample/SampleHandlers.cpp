@@ -36,6 +36,11 @@ class TSampleHandlers::TRelay : public TGraphicControl {
       if (IsWindow(wnd)) SendMessageW(wnd, message.Msg, message.WParam, message.LParam);
     if (command == CmdRemoveSkin) handlers_->GiveBack();
   }
+  // A form frees its controls before its own destructor gives the handlers back: the handlers learn that
+  // the relay went, and write nothing into it after.
+  ~TRelay() override {
+    if (handlers_) handlers_->relay_ = nullptr;
+  }
   void Forget() { handlers_ = nullptr; }
 
  private:

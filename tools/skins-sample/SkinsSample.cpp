@@ -14,6 +14,8 @@
 //                       writes how their handlers took it (SampleSurvivalCheck.h) instead
 //   --menus-dialogs-check  shows an MDI frame (SampleMdiFrame.h) in place of the other forms, and writes
 //                       how its menus and dialogs are skinned (SampleMenusDialogsCheck.h)
+//   --free-forms N      makes, shows, paints, hides and frees N skinned main forms one after another in
+//                       place of the other runs, and ends with 0 once the last has gone
 //   --close-after MS    ends the program after that long
 #include <cstdio>
 #include <string>
@@ -182,6 +184,22 @@ int RunMenusAndDialogs(const TSkinChoice& choice) {
   return 0;
 }
 
+// Skinned main forms made and freed one at a time: each frees its manager, provider and handlers with it,
+// and what one leaves behind would show as a broken heap in one of the next.
+int RunFormFreeing(const TSkinChoice& choice, int count) {
+  for (int i = 0; i < count; ++i) {
+    TOwned<TSampleMainForm> form(Create<TSampleMainForm>(nullptr));
+    LoadSkin(form->Manager(), choice);
+    form->Show();
+    RedrawWindow(form->Handle(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Application->ProcessMessages();
+    form->Hide();
+    Application->ProcessMessages();
+  }
+  return 0;
+}
+
 int Run() {
   Application->Initialize();
   Application->SetTitle("Zelmo skins");
@@ -192,6 +210,8 @@ int Run() {
     return 2;
   }
   if (HasOption("--menus-dialogs-check")) return RunMenusAndDialogs(choice);
+  if (const int forms = StrToIntDef(Option("--free-forms"), 0); forms > 0)
+    return RunFormFreeing(choice, forms);
   TSampleMainForm* form = nullptr;
   Application->CreateForm(form);
   // Shown before the main form, which then is the active one.

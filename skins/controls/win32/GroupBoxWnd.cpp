@@ -111,10 +111,26 @@ void TskGroupBoxWnd::WndProc(TMessage& Message) {
           UpdateWndGeometry(this);
           Message.Result = RectHeight(CaptionRect());
           return;
+        case CmdGetBackground:
+        case CmdGetBgColor:
+          // Without its section the box shows its parent inside its frame: its children are told that.
+          if (SkinData->IsSkinned() || !GetParent(HandledWnd)) break;
+          AnswerParentBackground(Message);
+          return;
       }
       break;
   }
   TskMainWnd::WndProc(Message);
+}
+
+void TskGroupBoxWnd::AnswerParentBackground(TMessage& Message) {
+  if (HIWORD(Message.WParam) == CmdGetBgColor) {
+    Message.Result = LRESULT(GetWindowBgColor(GetParent(HandledWnd)));
+    return;
+  }
+  if (Message.LParam)
+    SkinData->FillParentBackgroundInfo(*reinterpret_cast<TsBackgroundInfo*>(Message.LParam), HandledWnd);
+  Message.Result = 0;
 }
 
 void TskGroupBoxWnd::PaintBox(TMessage& Message) {

@@ -19,6 +19,8 @@ class TskGroupBoxWnd : public TskMainWnd {
   void RenderToCache();
 
  private:
+  // The box without its section answers a child's background question for what lies behind it.
+  void AnswerParentBackground(TMessage& Message);
   void PaintBox(TMessage& Message);
   void Invalidate();
 };

@@ -163,10 +163,10 @@ void TskMnuWnd::PaintFrame() {
   HDC dc = GetWindowDC(HandledWnd);
   CopyBorderStrips(dc, 0, 0, WindowSize.X, WindowSize.Y, source->Canvas()->Handle(), 0, 0, kMenuBorder);
   ReleaseDC(HandledWnd, dc);
-  if (IsDwmCompositionOn() && !WasShown)
-    RedrawWindow(HandledWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
   const Byte alpha = manager ? manager->MenuSupport()->AlphaBlend() : Byte(255);
   const LONG_PTR exStyle = GetWindowLongPtrW(HandledWnd, GWL_EXSTYLE);
+  const bool madeOpaque = alpha == 255 && (exStyle & WS_EX_LAYERED);
+  const bool shownBefore = WasShown;
   FMakingLayered = true;
   if (alpha == 255) {
     SetWindowLongPtrW(HandledWnd, GWL_EXSTYLE, exStyle & ~LONG_PTR(WS_EX_LAYERED));
@@ -176,6 +176,12 @@ void TskMnuWnd::PaintFrame() {
   }
   FMakingLayered = false;
   WasShown = 1;
+  // The client is painted again once this frame is done: what a window drew while it was layered is gone
+  // once it is not, and under composition the first frame shows the items. Not at once: the frame may be
+  // painted while the system erases the window, and that erase follows; a client painted here and
+  // validated would be erased and never painted again, and the items would show only under the pointer.
+  if (madeOpaque || (IsDwmCompositionOn() && !shownBefore))
+    RedrawWindow(HandledWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
 }
 
 void TskMnuWnd::RenderToCache() {

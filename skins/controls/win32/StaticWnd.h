@@ -45,6 +45,8 @@ class TskIconWnd : public TskStaticWnd {
   TskIconWnd(HWND Wnd, TsCommonData* SkinData, TsSkinManager* SkinManager, AnsiString Section, bool Repaint);
   ~TskIconWnd() override;
 
+  // A new picture is shown at once.
+  void WndProc(TMessage& Message) override;
   bool PaintContent() override;
 
   // The static shows a bitmap, not an icon.

@@ -141,6 +141,9 @@ class TsCommonData : public TPersistent {
   TColor GetBackgroundColor(int state, HWND wnd);
   // The answer to CmdGetBackground: what the owner shows at `info`'s area.
   void FillBackgroundInfo(TsBackgroundInfo& info, int state, HWND wnd = nullptr);
+  // The answer of what lies behind the owner (its form's or control's parent, else `wnd`'s), moved to the
+  // owner's coordinates: what a see-through owner shows.
+  void FillParentBackgroundInfo(TsBackgroundInfo& info, HWND wnd);
   // Makes the cache bitmap when missing and sizes it to the owner.
   void PrepareCacheBmp();
   // The widest margin of the border mask; 0 without one or when it paints nothing in state 0.

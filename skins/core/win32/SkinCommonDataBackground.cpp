@@ -92,27 +92,8 @@ void TsCommonData::FillBackgroundInfo(TsBackgroundInfo& info, int state, HWND wn
     return fromOwnCache();
   }
   if (values.Transparency == 100) {
-    if ((StateFlags & kStatePlainColor) || !CacheBitmap || BackgroundChanged) {
-      // The parent's answer, moved to this control's coordinates.
-      auto shifted = [&](bool answered, TPoint position) {
-        if (answered && info.Kind == TsBackgroundKind::Bitmap) {
-          info.OffsetX += position.X;
-          info.OffsetY += position.Y;
-        }
-      };
-      TCustomForm* form = ProviderForm();
-      TControl* asker = form ? form : OwnerControl;
-      if (asker && asker->Parent()) {
-        shifted(GetControlBackgroundInfo(info, asker->Parent(), info.PaintNow),
-                TPoint{asker->Left(), asker->Top()});
-      } else if (HWND parent = wnd ? GetParent(wnd) : nullptr) {
-        shifted(GetWndBackgroundInfo(info, parent, info.PaintNow), PositionInParent(wnd));
-      } else {
-        info.Kind = TsBackgroundKind::Color;
-        info.Color = DefaultManagerGlobalColor();
-      }
-      return;
-    }
+    if ((StateFlags & kStatePlainColor) || !CacheBitmap || BackgroundChanged)
+      return FillParentBackgroundInfo(info, wnd);
     return fromOwnCache();
   }
   if (!CacheBitmap) {
@@ -123,6 +104,26 @@ void TsCommonData::FillBackgroundInfo(TsBackgroundInfo& info, int state, HWND wn
     info.Kind = TsBackgroundKind::NotReady;
   } else {
     fromOwnCache();
+  }
+}
+
+void TsCommonData::FillParentBackgroundInfo(TsBackgroundInfo& info, HWND wnd) {
+  auto shifted = [&](bool answered, TPoint position) {
+    if (answered && info.Kind == TsBackgroundKind::Bitmap) {
+      info.OffsetX += position.X;
+      info.OffsetY += position.Y;
+    }
+  };
+  TCustomForm* form = ProviderForm();
+  TControl* asker = form ? form : OwnerControl;
+  if (asker && asker->Parent()) {
+    shifted(GetControlBackgroundInfo(info, asker->Parent(), info.PaintNow),
+            TPoint{asker->Left(), asker->Top()});
+  } else if (HWND parent = wnd ? GetParent(wnd) : nullptr) {
+    shifted(GetWndBackgroundInfo(info, parent, info.PaintNow), PositionInParent(wnd));
+  } else {
+    info.Kind = TsBackgroundKind::Color;
+    info.Color = DefaultManagerGlobalColor();
   }
 }
 

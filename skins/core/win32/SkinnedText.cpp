@@ -96,9 +96,10 @@ void DrawSkinDataText(TCanvas* canvas, const WideString& text, bool enabled, boo
   const TsGeneralData& section = model.GeneralData()[size_t(sectionIndex)];
   const TsGenState& state = section.Props[hot ? 1 : 0];
 
+  // The glow keeps to the rectangle the text is clipped to: it would cover a small button's face.
   if (skinData->CacheBitmap && state.GlowSize != 0)
     skinData->TextGlow.Draw(skinData->CacheBitmap.get(), text, r, state.GlowColor, state.GlowSize,
-                            kGlowAllSides, format);
+                            kGlowAllSides, format, &r);
   auto turn = [&](TColor c) {
     return ApplySaturation(ChangeColorHue(skinData->ControlHueOffset, c), skinData->ControlSaturation);
   };

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "skins/core/GlowMasks.h"
+#include "skins/core/PixelRects.h"
 #include "skins/core/win32/BitmapPlane.h"
 #include "skins/core/win32/SkinDrawing.h"
 #include "toolkit/graphics/Font.h"
@@ -61,7 +62,7 @@ void BlurBitmap8(TBitmap* bmp, double radius) {
 }
 
 void DrawTextGlow(TBitmap* bmp, const WideString& text, const TRect& r, TOwned<TBitmap>& maskCache,
-                  TColor color, int glowSize, int flags, UINT format) {
+                  TColor color, int glowSize, int flags, UINT format, const TRect* clip) {
   if (!bmp || text.empty()) return;
   const int margin = std::max(glowSize, 0) + kGlowMaskMargin;
   const int w = r.Right - r.Left, h = r.Bottom - r.Top;
@@ -75,7 +76,11 @@ void DrawTextGlow(TBitmap* bmp, const WideString& text, const TRect& r, TOwned<T
     BlurBitmap8(maskCache.get(), glowSize);
   }
   GdiFlush();
-  BlendColorThroughMask8(Plane32(bmp), maskRect.Left, maskRect.Top, PlaneOf(maskCache.get(), 1),
+  const TRect reach = clip ? *clip : TRect{0, 0, bmp->Width(), bmp->Height()};
+  const TPixelPlane part = PlanePart(Plane32(bmp), reach);
+  if (!part.Bits) return;
+  BlendColorThroughMask8(part, maskRect.Left - std::max<Longint>(reach.Left, 0),
+                         maskRect.Top - std::max<Longint>(reach.Top, 0), PlaneOf(maskCache.get(), 1),
                          ColorToRGB(color));
 }
 

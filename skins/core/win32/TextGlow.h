@@ -25,10 +25,11 @@ enum : int {
 };
 
 // `color`'s glow around `text` (drawn by DrawText with `format` in bmp's canvas font into `r`) laid onto the
-// 32-bit `bmp`, one pixel right of and below the text, `glowSize` + 4 pixels beyond it on every side.
+// 32-bit `bmp`, one pixel right of and below the text, `glowSize` + 4 pixels beyond it on every side, but
+// only inside `clip` when one is given (a control's text keeps to the rectangle it is written in).
 // `maskCache` (the caller's) holds the blurred mask: one of the mask's size is used as it is, else it is
 // made (or remade) and rendered.
 void DrawTextGlow(TBitmap* bmp, const WideString& text, const TRect& r, TOwned<TBitmap>& maskCache,
-                  TColor color, int glowSize, int flags, UINT format);
+                  TColor color, int glowSize, int flags, UINT format, const TRect* clip = nullptr);
 
 }  // namespace tk

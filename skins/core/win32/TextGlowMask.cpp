@@ -17,7 +17,7 @@ bool TsTextGlowMask::Key::operator==(const Key& other) const {
 }
 
 void TsTextGlowMask::Draw(TBitmap* bmp, const WideString& text, const TRect& r, TColor color, int glowSize,
-                          int flags, UINT format) {
+                          int flags, UINT format, const TRect* clip) {
   if (!bmp || text.empty()) return;
   Key key{text,  bmp->Canvas()->Font()->LogFont(), r.Right - r.Left, r.Bottom - r.Top, glowSize, flags,
           format};
@@ -27,7 +27,7 @@ void TsTextGlowMask::Draw(TBitmap* bmp, const WideString& text, const TRect& r, 
     key_ = std::move(key);
     ++renders_;
   }
-  DrawTextGlow(bmp, text, r, mask_, color, glowSize, flags, format);
+  DrawTextGlow(bmp, text, r, mask_, color, glowSize, flags, format, clip);
 }
 
 void TsTextGlowMask::Clear() { mask_.reset(); }

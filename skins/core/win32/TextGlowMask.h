@@ -18,9 +18,10 @@ class TsTextGlowMask {
  public:
   // DrawTextGlow's glow onto `bmp`, through the kept mask while everything the mask's pixels depend on (the
   // text, bmp's canvas font, the rectangle's size, the glow size, the sides and the format) is what it was
-  // last time; otherwise the mask is rendered anew. The colour and the rectangle's position are free.
+  // last time; otherwise the mask is rendered anew. The colour, the rectangle's position and the clip
+  // (DrawTextGlow's) are free.
   void Draw(TBitmap* bmp, const WideString& text, const TRect& r, TColor color, int glowSize, int flags,
-            UINT format);
+            UINT format, const TRect* clip = nullptr);
   // Frees the mask: the next Draw renders one.
   void Clear();
   // How many masks Draw has rendered so far.

@@ -50,18 +50,36 @@ enum TDialogRowFlag : unsigned {
 
 bool MaskSet(Longint style, Longint mask) { return (style & mask) == mask; }
 
-bool StaticPicture(Longint s, Longint) { return MaskSet(s, 3) || MaskSet(s, 0xE); }
+// A static's and a button's kind is the number in the style's low bits, not a set of flags: a kind is
+// compared whole, and a kind named by no row keeps the system's look.
+Longint StaticKind(Longint s) { return s & SS_TYPEMASK; }
+Longint ButtonKind(Longint s) { return s & BS_TYPEMASK; }
+
+bool StaticText(Longint s, Longint) {
+  const Longint kind = StaticKind(s);
+  return kind == SS_LEFT || kind == SS_CENTER || kind == SS_RIGHT || kind == SS_SIMPLE ||
+         kind == SS_LEFTNOWORDWRAP;
+}
+bool StaticPicture(Longint s, Longint) { return StaticKind(s) == SS_ICON || StaticKind(s) == SS_BITMAP; }
 bool StaticPictureWithEdge(Longint s, Longint ex) { return StaticPicture(s, ex) && (ex & WS_EX_STATICEDGE); }
-// Rectangles, frames and owner-drawn statics, which the system paints well.
-bool StaticPlain(Longint s, Longint) {
-  const Longint kind = s & 0x1F;
-  return MaskSet(s, 0xD) || kind == 5 || kind == 6 || kind == 11;
-}
-bool ButtonGroupBox(Longint s, Longint) { return MaskSet(s, 7); }
+bool ButtonGroupBox(Longint s, Longint) { return ButtonKind(s) == BS_GROUPBOX; }
 bool ButtonCheckOrRadio(Longint s, Longint) {
-  return MaskSet(s, 3) || MaskSet(s, 2) || MaskSet(s, 5) || MaskSet(s, 9) || MaskSet(s, 4);
+  switch (ButtonKind(s)) {
+    case BS_CHECKBOX:
+    case BS_AUTOCHECKBOX:
+    case BS_RADIOBUTTON:
+    case BS_3STATE:
+    case BS_AUTO3STATE:
+    case BS_AUTORADIOBUTTON:
+      return true;
+  }
+  return false;
 }
-bool ScrollBarSizeGrip(Longint s, Longint) { return MaskSet(s, 0x10); }
+// Split buttons, command links, push boxes and owner-drawn buttons draw what a push button's face lacks.
+bool ButtonPush(Longint s, Longint) {
+  return ButtonKind(s) == BS_PUSHBUTTON || ButtonKind(s) == BS_DEFPUSHBUTTON;
+}
+bool ScrollBarSizeGrip(Longint s, Longint) { return MaskSet(s, SBS_SIZEGRIP); }
 bool TabOwnerDrawn(Longint s, Longint) { return MaskSet(s, 0x2000); }
 bool ToolBarFlat(Longint s, Longint) { return MaskSet(s, 0x200); }
 
@@ -74,11 +92,10 @@ struct TDialogControlRow {
 };
 
 // The first row of the window's class whose rule applies decides; a class not named here is left alone.
-const std::array<TDialogControlRow, 28> kDialogControlRows = {{
+const std::array<TDialogControlRow, 27> kDialogControlRows = {{
     {u"static", &StaticPictureWithEdge, &TskEdgeWnd::ClassInfo, "EDIT", 0},
     {u"static", &StaticPicture, &TskIconWnd::ClassInfo, "CHECKBOX", 0},
-    {u"static", &StaticPlain, nullptr, nullptr, 0},
-    {u"static", nullptr, &TskStaticWnd::ClassInfo, "CHECKBOX", 0},
+    {u"static", &StaticText, &TskStaticWnd::ClassInfo, "CHECKBOX", 0},
     {u"#32770", nullptr, &TskTransPanelWnd::ClassInfo, "CHECKBOX", 0},
     {u"tpanel", nullptr, &TskPanelWnd::ClassInfo, "CHECKBOX", kRowToolkitPanel},
     {u"tsilentpaintpanel", nullptr, &TskPanelWnd::ClassInfo, "GROUPBOX", kRowSilentPanel},
@@ -86,7 +103,7 @@ const std::array<TDialogControlRow, 28> kDialogControlRows = {{
      kRowVisibleOnly | kRowRepaintWhenCached | kRowDialogPaints},
     {u"button", &ButtonGroupBox, &TskGroupBoxWnd::ClassInfo, "GROUPBOX", 0},
     {u"button", &ButtonCheckOrRadio, &TskCheckBoxWnd::ClassInfo, "CHECKBOX", 0},
-    {u"button", nullptr, &TskBtnWnd::ClassInfo, "BUTTON", 0},
+    {u"button", &ButtonPush, &TskBtnWnd::ClassInfo, "BUTTON", 0},
     {u"combobox", nullptr, &TskComboBoxWnd::ClassInfo, "COMBOBOX", kRowRepaintWhenCached | kRowDialogPaints},
     {u"combolbox", nullptr, &TskEditWnd::ClassInfo, "COMBOBOX", kRowDialogPaints},
     {u"comboboxex32", nullptr, &TskComboBoxWnd::ClassInfo, "COMBOBOX", kRowDialogPaints},

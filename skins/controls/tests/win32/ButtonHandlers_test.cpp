@@ -97,8 +97,8 @@ struct TEditedSection {
 };
 
 // The caption is written centred in the caption rectangle, which moves a pixel right and down while the
-// button is pressed; outside it the face is untouched, but for the section's text glow, which reaches
-// its size and 5 pixels more beyond it.
+// button is pressed; outside it the face is untouched, the section's text glow included: a glow would
+// otherwise reach its size and 5 pixels more beyond it, over much of a small button.
 TEST_F(ButtonHandlers, PressedCaptionMovesOnePixel) {
   HWND wnd = Foreign(L"BUTTON", L"Caption", BS_PUSHBUTTON, nullptr, 120, 30);
   auto* handler = Handle<TskBtnWnd>(wnd, nullptr, "BUTTON");
@@ -113,6 +113,7 @@ TEST_F(ButtonHandlers, PressedCaptionMovesOnePixel) {
       {"released", false, 0},
       {"pressed", true, 0},
       {"released, glowing", false, 2},
+      {"released, glowing wide", false, 6},
   };
   ForEachRow(rows, [&](const Row& r) {
     SetTextGlow(section, r.glow);
@@ -120,8 +121,7 @@ TEST_F(ButtonHandlers, PressedCaptionMovesOnePixel) {
     const TPixels printed = Printed(wnd);
     const TPixels face = ItemIn(handler, r.pressed ? 2 : 0);
     const TRect caption = handler->GetCaptionRect();
-    TRect reach = caption;
-    if (r.glow) InflateRect(reach, r.glow + 5, r.glow + 5);
+    const TRect reach = caption;
     int inside = 0, outside = 0;
     for (int y = 0; y < 30; ++y)
       for (int x = 0; x < 120; ++x) {
@@ -129,7 +129,7 @@ TEST_F(ButtonHandlers, PressedCaptionMovesOnePixel) {
         (PtInRect(reach, TPoint{x, y}) ? inside : outside) += differs;
       }
     EXPECT_GT(inside, 0) << "the caption is written";
-    EXPECT_EQ(outside, 0) << "nothing is written outside the caption rectangle or its glow";
+    EXPECT_EQ(outside, 0) << "nothing is written outside the caption rectangle, its glow neither";
     if (r.glow) return;
     const TRect text = DifferingArea(printed, face, 120);
     EXPECT_LE(std::abs((text.Left + text.Right) - (caption.Left + caption.Right)), 6) << "centred";
@@ -355,6 +355,46 @@ TEST_F(ButtonHandlers, BitmapStaticKeepsItsBitmap) {
   EXPECT_EQ(HBITMAP(SendMessageW(wnd, STM_GETIMAGE, IMAGE_BITMAP, 0)), image);
 }
 
+// A picture static shows its section's face where it has no picture (a message box without an icon), and
+// the picture it is given last: a copy of the first would stay.
+TEST_F(ButtonHandlers, PictureStaticsShowTheirFaceAndTheirLatestPicture) {
+  const auto solid = [](COLORREF colour) {
+    auto picture = std::make_unique<TBitmap>();
+    picture->SetPixelFormat(pf24bit);
+    picture->SetSize(20, 10);
+    FillRectSolid(picture->Canvas()->Handle(), Rect(0, 0, 20, 10), colour);
+    return picture->ReleaseHandle();
+  };
+  HBITMAP first = solid(RGB(10, 200, 30)), second = solid(RGB(200, 40, 120));
+  ScopeGuard freeImages([&] {
+    DeleteObject(first);
+    DeleteObject(second);
+  });
+  HWND icon = Foreign(L"STATIC", L"", SS_ICON, nullptr, 32, 32);
+  SetWindowPos(icon, nullptr, 0, 0, 32, 32, SWP_NOMOVE | SWP_NOZORDER);
+  auto* iconHandler = Handle<TskIconWnd>(icon, nullptr, "CHECKBOX");
+  EXPECT_EQ(Printed(icon), ItemIn(iconHandler, 0)) << "an icon static without an icon shows its face";
+
+  HWND bitmap = Foreign(L"STATIC", L"", SS_BITMAP | SS_REALSIZECONTROL, nullptr, 40, 20);
+  SendMessageW(bitmap, STM_SETIMAGE, IMAGE_BITMAP, LPARAM(first));
+  SetWindowPos(bitmap, nullptr, 0, 0, 40, 20, SWP_NOMOVE | SWP_NOZORDER);
+  Handle<TskIconWnd>(bitmap, nullptr, "CHECKBOX");
+  EXPECT_EQ(Printed(bitmap)[0], 0x0AC81Eu) << "the first picture";
+  SendMessageW(bitmap, STM_SETIMAGE, IMAGE_BITMAP, LPARAM(second));
+  SetWindowPos(bitmap, nullptr, 0, 0, 40, 20, SWP_NOMOVE | SWP_NOZORDER);
+  EXPECT_EQ(Printed(bitmap)[0], 0xC82878u) << "the picture given since";
+  // On the screen too, at once: the static is repainted when it is given its picture.
+  form_->Show();
+  UpdateWindow(form_->Handle());
+  SendMessageW(bitmap, STM_SETIMAGE, IMAGE_BITMAP, LPARAM(first));
+  POINT at{2, 2};
+  ClientToScreen(bitmap, &at);
+  HDC screen = GetDC(nullptr);
+  const COLORREF shown = GetPixel(screen, at.x, at.y);
+  ReleaseDC(nullptr, screen);
+  EXPECT_EQ(shown, RGB(10, 200, 30));
+}
+
 // A group box answers the height of its caption band; its caption stands from x = 6, or right with
 // WS_EX_RTLREADING, and a caption wider than the window ends at width - 1. Above the band's middle the
 // parent shows beside the caption (the text does not glow here), below it the section's frame.
@@ -423,6 +463,25 @@ TEST_F(ButtonHandlers, AGroupBoxWithoutItsSectionShowsItsParentInside) {
                                                handler->PosInParent.Y + behind.Y + p.Y) &
                                    0xFFFFFF;
     EXPECT_EQ(printed[p.Y * 200 + p.X], expected) << p.X << ", " << p.Y;
+  }
+}
+
+// Its children show what such a box paints inside: asked what lies behind them, it answers with its
+// parent's background at its place, not the system's face colour.
+TEST_F(ButtonHandlers, AGroupBoxWithoutItsSectionTellsItsChildrenWhatItShows) {
+  HWND parent = TBitmapParent::Make(form_->Handle());
+  foreign_.push_back(parent);
+  HWND box = Foreign(L"BUTTON", L"Group", BS_GROUPBOX, parent, 200, 100);
+  Handle<TskGroupBoxWnd>(box, nullptr, "NOSUCHSECTION");
+  HWND text = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFT, 40, 50, 60, 20, box,
+                              nullptr, GetModuleHandleW(nullptr), nullptr);
+  foreign_.push_back(text);
+  Handle<TskStaticWnd>(text, nullptr, "CHECKBOX");
+  const TPixels printed = Printed(text);
+  // The box stands at (20, 30) in the parent, the static at (40, 50) in the box.
+  for (const TPoint p : {TPoint{2, 2}, TPoint{30, 10}, TPoint{57, 17}}) {
+    const std::uint32_t expected = ReadPixel32(TBitmapParent::Picture(), 60 + p.X, 80 + p.Y) & 0xFFFFFF;
+    EXPECT_EQ(printed[p.Y * 60 + p.X], expected) << p.X << ", " << p.Y;
   }
 }
 

@@ -153,8 +153,10 @@ TEST_F(SkinnedText, SkinDataTextIsClippedAndGlowsIntoTheCache) {
   const TRect clipped = Painted(Data->CacheBitmap.get());
   ASSERT_FALSE(IsRectEmpty(clipped));
   EXPECT_LE(clipped.Right, narrow.Right);
-  // A state with a glow lays it into the cache beyond the rectangle; without one nothing passes it.
+  // A state with a glow lays it into the cache around the text, inside the rectangle as the text keeps
+  // to it: a glow reaching 4 pixels and its size beyond would cover much of a small control.
   const TRect r{30, 15, 90, 45};
+  TRect plain{};
   for (Byte glow : {Byte(0), Byte(3)}) {
     SCOPED_TRACE(int(glow));
     SetUp();
@@ -165,12 +167,9 @@ TEST_F(SkinnedText, SkinDataTextIsClippedAndGlowsIntoTheCache) {
     ASSERT_FALSE(IsRectEmpty(painted));
     const bool beyond =
         painted.Left < r.Left || painted.Top < r.Top || painted.Right > r.Right || painted.Bottom > r.Bottom;
-    EXPECT_EQ(beyond, glow != 0);
-    if (glow) {
-      // Within the glow's mask: 1 pixel right and down, glow + 4 beyond the rectangle.
-      EXPECT_GE(painted.Left, r.Left + 1 - (glow + 4));
-      EXPECT_LE(painted.Right, r.Right + 1 + glow + 4);
-    }
+    EXPECT_FALSE(beyond);
+    if (!glow) plain = painted;
+    if (glow) EXPECT_GT(RectWidth(painted) * RectHeight(painted), RectWidth(plain) * RectHeight(plain));
   }
 }
 

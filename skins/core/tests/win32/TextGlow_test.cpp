@@ -145,6 +145,39 @@ TEST(TextGlow, AGlowPastTheBitmapsEdgesIsCut) {
   EXPECT_TRUE(changed);
 }
 
+// A glow given a clip reaches nothing outside it, and inside lays what the unclipped glow lays: a small
+// button's text rectangle keeps the glow off the rest of its face.
+TEST(TextGlow, AClipKeepsTheGlowInsideIt) {
+  const TRect r{20, 10, 90, 40};
+  struct TRow {
+    const char* name;
+    TRect clip;
+  };
+  const TRow rows[] = {
+      {"the text's rectangle", r},
+      {"a part of it", TRect{30, 20, 60, 30}},
+      {"a clip past the bitmap's edges", TRect{-20, -20, 60, 30}},
+  };
+  auto whole = WhiteBitmap();
+  TOwned<TBitmap> wholeMask;
+  DrawTextGlow(whole.get(), u"Wg", r, wholeMask, clRed, 3, kGlowAllSides, kFormat);
+  testsupport::ForEachRow(rows, [&](const TRow& row) {
+    auto bmp = WhiteBitmap();
+    TOwned<TBitmap> mask;
+    DrawTextGlow(bmp.get(), u"Wg", r, mask, clRed, 3, kGlowAllSides, kFormat, &row.clip);
+    int inked = 0;
+    for (int y = 0; y < bmp->Height(); ++y)
+      for (int x = 0; x < bmp->Width(); ++x) {
+        const bool inside =
+            x >= row.clip.Left && x < row.clip.Right && y >= row.clip.Top && y < row.clip.Bottom;
+        const Cardinal expected = inside ? ReadPixel32(whole.get(), x, y) : kWhite;
+        ASSERT_EQ(ReadPixel32(bmp.get(), x, y), expected) << x << "," << y;
+        inked += inside && expected != kWhite;
+      }
+    EXPECT_GT(inked, 0);
+  });
+}
+
 TEST(BlurBitmap8, BlursEightBitImagesOnly) {
   // An impulse in a bottom-up 8-bit image spreads alike up and down, left and right.
   auto gray = Own(Create<TBitmap>());

@@ -75,6 +75,16 @@ const std::vector<TChildRow> kChildRows = {
     {"a tree view", {WC_TREEVIEWW, WS_VISIBLE}, &TskTreeViewWnd::ClassInfo, "EDIT"},
     {"a child dialog", {L"#32770", WS_VISIBLE}, &TskTransPanelWnd::ClassInfo, "CHECKBOX"},
     {"a progress bar", {PROGRESS_CLASSW, WS_VISIBLE}, nullptr},
+    // A static's and a button's kind is a number: these share bits with kinds above, not the kind.
+    {"a simple text static", {L"Static", SS_SIMPLE | WS_VISIBLE}, &TskStaticWnd::ClassInfo, "CHECKBOX"},
+    {"a black frame", {L"Static", SS_BLACKFRAME | WS_VISIBLE}, nullptr},
+    {"an etched line", {L"Static", SS_ETCHEDHORZ | WS_VISIBLE}, nullptr},
+    {"a split button", {L"Button", BS_SPLITBUTTON | WS_VISIBLE}, nullptr},
+    {"a default split button", {L"Button", BS_DEFSPLITBUTTON | WS_VISIBLE}, nullptr},
+    {"a command link", {L"Button", BS_COMMANDLINK | WS_VISIBLE}, nullptr},
+    {"a default command link", {L"Button", BS_DEFCOMMANDLINK | WS_VISIBLE}, nullptr},
+    {"a push box", {L"Button", BS_PUSHBOX | WS_VISIBLE}, nullptr},
+    {"an owner-drawn button", {L"Button", BS_OWNERDRAW | WS_VISIBLE}, nullptr},
 };
 
 std::vector<TDialogChild> ChildrenOf(const std::vector<TChildRow>& rows) {
