@@ -233,6 +233,7 @@ void PremultiplyAlphaRect(TBitmap* bmp, TRect r) {
         continue;
       }
       const int a = ChannelOf(row[x], 3);
+      if (a == 255) continue;  // an opaque pixel is its own premultiplied form
       for (int c = 0; c < 3; ++c) SetChannel(row[x], c, (ChannelOf(row[x], c) * a) >> 8);
     }
   }

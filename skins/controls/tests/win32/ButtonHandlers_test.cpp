@@ -476,7 +476,7 @@ TEST_F(ButtonHandlers, AGroupBoxWithoutItsSectionTellsItsChildrenWhatItShows) {
   HWND text = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFT, 40, 50, 60, 20, box,
                               nullptr, GetModuleHandleW(nullptr), nullptr);
   foreign_.push_back(text);
-  Handle<TskStaticWnd>(text, nullptr, "CHECKBOX");
+  Handle<TskStaticWnd>(text, nullptr, "NOSUCHSECTION");
   const TPixels printed = Printed(text);
   // The box stands at (20, 30) in the parent, the static at (40, 50) in the box.
   for (const TPoint p : {TPoint{2, 2}, TPoint{30, 10}, TPoint{57, 17}}) {

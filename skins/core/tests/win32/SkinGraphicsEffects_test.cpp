@@ -112,7 +112,8 @@ TEST(SkinGraphicsEffects, PixelRoutinesClipToTheirBitmap) {
   PremultiplyAlphaRect(bmp.get(), TRect{-5, -5, 50, 50});
   EXPECT_EQ(ReadPixel32(bmp.get(), 0, 0), 0u);
   EXPECT_EQ(ReadPixel32(bmp.get(), 1, 1), 0x807F4020u);
-  EXPECT_EQ(ReadPixel32(bmp.get(), 2, 2), 0xFFFEFEFEu);
+  EXPECT_EQ(ReadPixel32(bmp.get(), 2, 2), 0xFFFFFFFFu);  // an opaque pixel stays as it is
+  WritePixel32(bmp.get(), 2, 2, 0xFFFEFEFE);
   SetRectAlpha(bmp.get(), TRect{-3, 2, 100, 100}, 0x40, TColor(0xFFFEFEFE));
   EXPECT_EQ(ReadPixel32(bmp.get(), 2, 2), 0xFFFEFEFEu);  // the key is kept
   EXPECT_EQ(ReadPixel32(bmp.get(), 3, 3), 0x40000000u);
