@@ -881,8 +881,13 @@ void TXmlParser::ElementStep() {
       // Blanks alone may stand around the name: any other byte makes it another name.
       size_t begin = 0, end = text.size();
       TrimRange(text, begin, end);
-      if (!plain && !XmlSameName(text.substr(begin, end - begin), frame.Node->Name()))
-        throw EFilerError(SIncorrectCloseTag, {frame.Node->Name()});
+      if (!plain) {
+        const AnsiString endName = text.substr(begin, end - begin);
+        // Checked byte by byte first: the code page's comparison may pass over a byte no name holds.
+        CheckElementName(endName);
+        if (!XmlSameName(endName, frame.Node->Name()))
+          throw EFilerError(SIncorrectCloseTag, {frame.Node->Name()});
+      }
       CompleteElement();
       return;
     }
