@@ -9,6 +9,7 @@
 #include "skins/core/win32/SkinCommands.h"
 #include "skins/core/win32/SkinManager.h"
 #include "skins/forms/win32/TitleBar.h"
+#include "toolkit/controls/Application.h"
 #include "toolkit/controls/Button.h"
 #include "toolkit/controls/Frame.h"
 #include "toolkit/controls/Menu.h"
@@ -154,6 +155,10 @@ std::string MenusReport(TSampleMdiFrame* frame) {
       "menus owner-drawn " + Flag(frame->MenuBar->IsOwnerDraw() && frame->Popup->IsOwnerDraw()) + "\n";
   // The mouse away from where the popups open: what they show is what a keyboard user sees.
   SetCursorPos(r.right + 40, r.bottom + 40);
+  // What the window system said of the frame it just showed is handled first, as it is before any key or
+  // click of a user's: handled inside the first popup's loop, its note that the frame is mapped gives the
+  // frame the focus again and raises it over that popup, which then shows nothing on the screen.
+  Application->ProcessMessages();
   const TsSkinModel& model = frame->Manager()->Model();
   const int item = model.GetSectionIndex("MENUITEM");
   const TColor itemColor =

@@ -138,9 +138,6 @@ shown=$(sed -E 's/ items [0-9]+ coloured [0-9]+ text [0-9]+$//' "$out/menus.lf")
 # the skin's item colour with its text. Popups known to open blank, whose mend is on its way (the lead
 # takes an entry out as its mend merges); a listed popup that shows its items fails the check too.
 knownBlankMenus=(
-  # The menu bar's popup still opens as its empty background in the sample: an item shows only once the
-  # mouse passes over it (the popup menu, and the skinned forms' own popup test, show their items).
-  "menu bar"
 )
 for menu in "menu bar" "menu popup"; do
   read -r items coloured text < <(sed -nE "s/^$menu .* items ([0-9]+) coloured ([0-9]+) text ([0-9]+)$/\1 \2 \3/p" \
