@@ -85,9 +85,6 @@ echo "ok: the native look comes back"
 # entry out as its mend merges. Any other part in the system look fails the check, and so does an entry
 # whose window no longer shows it.
 knownSystemLook=(
-  # The foreign scroll bars (a SCROLLBAR window of either direction) paint nothing of the skin.
-  "system horizontal scroll bar system window"
-  "system vertical scroll bar system window"
   # A CBS_SIMPLE combo box's list keeps the system's scroll bar.
   "system simple combo box system ComboLBox vertical scroll bar"
   # A bordered single-line EDIT, and a multi-line one with its own two scroll bars, print as the system's.

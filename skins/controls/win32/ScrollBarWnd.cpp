@@ -73,15 +73,15 @@ bool TskSBWnd::HandleBarCommand(TMessage& Message) {
 }
 
 void TskSBWnd::WndProc(TMessage& Message) {
-  // A system scroll bar that is not the toolkit's control has nothing to paint from: its messages reach the
-  // system as they came, but for its end and the skin's commands, which the base handler answers.
+  // A system bar whose sections the skin lacks stays the system's: its messages reach the system as they
+  // came, but for its end and the skin's commands, which the base handler answers.
   const bool baseOnly =
       Message.Msg == WM_DESTROY || Message.Msg == WM_NCDESTROY || Message.Msg == SkinCommandMessage;
-  if (!ScrollBarCtrl && !baseOnly) {
+  if (!ScrollBarCtrl && !baseOnly && !SkinHasBar()) {
     Message.Result = CallOriginalProc(HandledWnd, Message.Msg, Message.WParam, Message.LParam);
     return;
   }
-  if (!SkinData || !ScrollBarCtrl) {
+  if (!SkinData) {
     TskMainWnd::WndProc(Message);
     return;
   }
@@ -119,7 +119,18 @@ void TskSBWnd::WndProc(TMessage& Message) {
       PassLockedDoubleClick(Message);
       return;
     case SBM_SETSCROLLINFO:
-      MergeScrollInfo(Message);
+      if (ScrollBarCtrl)
+        MergeScrollInfo(Message);
+      else
+        RedrawAround(Message);
+      return;
+    // A system bar's own: what they change is read back from the system when the bar is painted.
+    case SBM_SETPOS:
+    case SBM_SETRANGE:
+    case SBM_SETRANGEREDRAW:
+    case SBM_ENABLE_ARROWS:
+      if (ScrollBarCtrl) break;
+      RedrawAround(Message);
       return;
     case WM_CAPTURECHANGED: {
       POINT p{};

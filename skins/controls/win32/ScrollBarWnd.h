@@ -1,8 +1,10 @@
 // TskSBWnd: the skin handler of a stand-alone scroll-bar control (a window of the system's scroll-bar
-// class, the toolkit's TScrollBar), as opposed to the standard bars of a scrolling window. It paints the
-// whole control in its client area from the scroll-bar sections, keeps its own copy of the scroll
-// information and a paint state for each of the bar's five parts. The scrolling stays with the system's
-// window: presses reach it with redrawing off, so that only the skinned image is ever seen.
+// class: the toolkit's TScrollBar, or a bar another party made), as opposed to the standard bars of a
+// scrolling window. It paints the whole control in its client area from the scroll-bar sections, keeps its
+// own copy of the scroll information (a bar without toolkit control: read from the system at each paint)
+// and a paint state for each of the bar's five parts. The scrolling stays with the system's window:
+// presses and the bar's own messages reach it with redrawing off, so that only the skinned image is ever
+// seen. A bar without toolkit control whose sections the skin lacks is left to the system.
 //   auto* handler = Create<TskSBWnd>(bar->Handle(), skinData, nullptr, AnsiString("CHECKBOX"), false);
 //   handler->ScrollBarCtrl = bar;
 //   handler->LoadInfoFromControl();
@@ -39,7 +41,8 @@ class TskSBWnd : public TskMainWnd {
 
   void WndProc(TMessage& Message) override;
 
-  // Range, page and position (and the drawn position) from the control's properties.
+  // Range, page and position (and the drawn position) from the control's properties, or from the system
+  // for a bar without control.
   void LoadInfoFromControl();
 
   // Geometry, in the control's client coordinates; each rectangle routine also keeps its answer in the
@@ -79,7 +82,7 @@ class TskSBWnd : public TskMainWnd {
   std::uint32_t Track1State = 0, Track2State = 0, Arrow1State = 0, Arrow2State = 0, ThumbState = 0;
   SCROLLINFO Info{sizeof(SCROLLINFO), 0, 0, 0, 0, 0, 0};
   int DrawnPos = 0;                     // follows nPos, except while the thumb is pressed
-  TScrollBar* ScrollBarCtrl = nullptr;  // borrowed: set by the creator for the toolkit's control
+  TScrollBar* ScrollBarCtrl = nullptr;  // borrowed: set by the creator for the toolkit's control; else nil
   TRect Arrow1Rect{}, Arrow2Rect{};
   TRect Track1Rect{}, Track2Rect{}, ThumbRect{};
   TsBackgroundCache ParentCache{};
@@ -91,6 +94,8 @@ class TskSBWnd : public TskMainWnd {
 
  private:
   bool Vertical() const;
+  // The skin has the sections the bar is painted from.
+  bool SkinHasBar() const;
   bool BarEnabled() const;
   TSize ClientSize() const;
   // The control's Min, Max, PageSize and Position; the handler's copy for a window without control.

@@ -28,6 +28,13 @@ const TsMaskData* SizingArrowMask(TsSkinManager* manager, int section, int mask)
 
 bool TskSBWnd::Vertical() const { return (GetWindowLongPtrW(HandledWnd, GWL_STYLE) & SBS_VERT) != 0; }
 
+bool TskSBWnd::SkinHasBar() const {
+  TsSkinManager* manager = SkinData ? SkinData->GetSkinManager() : nullptr;
+  if (!manager) return false;
+  const TsConstIndexes& ci = manager->Model().ConstIndexes;
+  return manager->Model().IsValidSectionIndex(Vertical() ? ci.ScrollBar1V : ci.ScrollBar1H);
+}
+
 bool TskSBWnd::BarEnabled() const {
   return ScrollBarCtrl ? ScrollBarCtrl->Enabled() : IsWindowEnabled(HandledWnd) != FALSE;
 }
@@ -50,7 +57,14 @@ TPoint TskSBWnd::PlaceInParent() const {
 }
 
 void TskSBWnd::LoadInfoFromControl() {
-  if (!ScrollBarCtrl) return;
+  if (!ScrollBarCtrl) {
+    // A system bar keeps its information itself; a thumb being dragged stays where the mouse holds it.
+    SCROLLINFO system{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
+    if (!GetScrollInfo(HandledWnd, SB_CTL, &system)) return;
+    Info = system;
+    if (PendingCode != SB_THUMBTRACK) DrawnPos = Info.nPos;
+    return;
+  }
   Info.nMin = ScrollBarCtrl->Min();
   Info.nMax = ScrollBarCtrl->Max();
   Info.nPage = UINT(ScrollBarCtrl->PageSize());

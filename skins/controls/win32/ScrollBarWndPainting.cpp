@@ -30,16 +30,20 @@ const TsMaskData* BarGlyphMask(TsSkinManager* manager, int index) {
 
 void TskSBWnd::PaintBar(TMessage& Message) {
   Message.Result = 0;
-  if (!ScrollBarCtrl) return;
   PAINTSTRUCT ps{};
   BeginPaint(HandledWnd, &ps);
   HDC given = reinterpret_cast<HDC>(Message.WParam);
   HDC dc = given ? given : GetDC(HandledWnd);
   const int saved = SaveDC(dc);
-  const TComponentState state = ScrollBarCtrl->ComponentState();
-  if (ControlIsReady(ScrollBarCtrl) && !state.Contains(csDestroying) && !state.Contains(csLoading) &&
-      !SkinData->CheckUpdating())
-    RenderBar(dc);
+  bool ready = !SkinData->CheckUpdating();
+  if (ScrollBarCtrl) {
+    const TComponentState state = ScrollBarCtrl->ComponentState();
+    ready =
+        ready && ControlIsReady(ScrollBarCtrl) && !state.Contains(csDestroying) && !state.Contains(csLoading);
+  } else {
+    LoadInfoFromControl();
+  }
+  if (ready) RenderBar(dc);
   RestoreDC(dc, saved);
   if (!given) ReleaseDC(HandledWnd, dc);
   EndPaint(HandledWnd, &ps);
@@ -48,7 +52,9 @@ void TskSBWnd::PaintBar(TMessage& Message) {
 void TskSBWnd::RenderBar(HDC dc) {
   SkinData->PrepareCacheBmp();
   TBitmap* cache = SkinData->CacheBitmap.get();
-  const bool enabled = ScrollBarCtrl->Enabled();
+  // The skin data of a bar without toolkit control has no control to take the size from.
+  if (!ScrollBarCtrl) cache->SetSize(ClientSize().cx, ClientSize().cy);
+  const bool enabled = BarEnabled();
   TOwned<TBitmap> faded = enabled ? TOwned<TBitmap>() : CreateBmpLike(cache);
   TBitmap* target = enabled ? cache : faded.get();
   // Without the first track's section the control keeps the image it shows.
@@ -79,9 +85,12 @@ bool TskSBWnd::PaintTracks() {
   TsSkinManager* manager = BarManager(SkinData);
   TBitmap* cache = SkinData->CacheBitmap.get();
   TsBackgroundInfo info;
-  GetControlBackgroundInfo(info, ScrollBarCtrl->Parent(), false);
+  if (ScrollBarCtrl)
+    GetControlBackgroundInfo(info, ScrollBarCtrl->Parent(), false);
+  else
+    GetWndBackgroundInfo(info, GetParent(HandledWnd), false);
   const TsBackgroundCache behind = BackgroundInfoToCache(info);
-  const bool enabled = ScrollBarCtrl->Enabled();
+  const bool enabled = BarEnabled();
   const std::uint32_t hot = SkinData->IsHot() ? 1 : 0;
   auto trackState = [&](std::uint32_t own) { return enabled ? int(own ? own : hot) : 0; };
   // Both tracks have their origin at the control's place in the parent: the cache is the whole control.

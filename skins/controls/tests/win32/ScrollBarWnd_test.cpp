@@ -424,36 +424,84 @@ TEST_F(ScrollBarWnd, GlyphsWithoutAStateImageAreLeftOut) {
   });
 }
 
-// A system scroll bar that is not the toolkit's control has nothing for the handler to paint from: the
-// system keeps painting and scrolling it, and its paints are answered (an unanswered one comes back
-// forever and starves the timers).
-TEST_F(ScrollBarWnd, SystemBarWithoutControlIsLeftToTheSystem) {
-  const auto makeBar = [&](int y) {
-    HWND wnd = CreateWindowExW(0, L"SCROLLBAR", L"", WS_CHILD | WS_VISIBLE | SBS_HORZ, 10, y, 150, 17,
-                               form_->Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
-    SendMessageW(wnd, SBM_SETRANGE, 0, 100);
-    return wnd;
+// A system scroll bar that is not the toolkit's control (another party's window) is painted from the skin
+// where the skin has the bar's sections, on the screen as in print, its thumb where the system's position
+// puts it as the bar's owner moves it; where the skin lacks them, the system keeps painting it. Either way
+// its paints are answered (an unanswered one comes back forever and starves the timers).
+TEST_F(ScrollBarWnd, ASystemBarShowsTheSkinWhereTheSkinHasItsSections) {
+  TsSkinModel& model = manager_->Model();
+  const TsConstIndexes savedIndexes = model.ConstIndexes;
+  ScopeGuard restore([&] { model.ConstIndexes = savedIndexes; });
+  struct Row {
+    const char* name;
+    bool sections;
   };
+  const Row rows[] = {{"the skin has the bar's sections", true}, {"the skin lacks them", false}};
   form_->Show();  // paints come only to visible windows
-  HWND served = makeBar(40), twin = makeBar(70);
-  ScopeGuard guard([&] {
-    DestroyWindow(served);
-    DestroyWindow(twin);
+  constexpr int kLength = 150;
+  const int arrow = GetSystemMetrics(SM_CXHSCROLL);
+  // The middle of the shortest thumb at `pos` of the bar's range 0..100 (no page).
+  const auto thumbAt = [&](int pos) {
+    return Point(arrow + MinBarThumbSize / 2 + (kLength - 2 * arrow - MinBarThumbSize) * pos / 100, 8);
+  };
+  ForEachRow(rows, [&](const Row& r) {
+    model.ConstIndexes = savedIndexes;
+    if (!r.sections) model.ConstIndexes.ScrollBar1H = -1;
+    const auto makeBar = [&](int y) {
+      HWND wnd = CreateWindowExW(0, L"SCROLLBAR", L"", WS_CHILD | WS_VISIBLE | SBS_HORZ, 10, y, kLength, 17,
+                                 form_->Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
+      SendMessageW(wnd, SBM_SETRANGE, 0, 100);
+      return wnd;
+    };
+    HWND served = makeBar(40), twin = makeBar(70);
+    ScopeGuard guard([&] {
+      DestroyWindow(served);
+      DestroyWindow(twin);
+    });
+    TskMainWnd* handler = Create<TskSBWnd>(served, nullptr, manager_.get(), AnsiString("ONESTATE"), false);
+    ScopeGuard detach([&] { DetachWndHandler(served, /*freeIt=*/true, /*frameChanged=*/false, handler); });
+    for (HWND wnd : {served, twin}) SendMessageW(wnd, SBM_SETPOS, 30, TRUE);
+    EXPECT_EQ(GetScrollPos(served, SB_CTL), 30);
+    UpdateWindow(form_->Handle());
+    InvalidateRect(served, nullptr, TRUE);
+    int paints = 0;
+    MSG msg{};
+    while (paints < 10 && PeekMessageW(&msg, served, WM_PAINT, WM_PAINT, PM_REMOVE)) {
+      ++paints;
+      DispatchMessageW(&msg);
+    }
+    EXPECT_EQ(paints, 1) << "an unanswered paint comes back";
+    if (!r.sections) {
+      EXPECT_EQ(Printed(served), Printed(twin));
+      return;
+    }
+    const auto printedAt = [&](TPoint p) { return Printed(served)[size_t(p.Y * kLength + p.X)]; };
+    EXPECT_EQ(printedAt(Point(arrow + 2, 8)), SectionPixel("SCROLLBAR1H", 0)) << "the track before the thumb";
+    EXPECT_EQ(printedAt(Point(kLength - arrow - 2, 8)), SectionPixel("SCROLLBAR2H", 0))
+        << "the track after it";
+    EXPECT_EQ(printedAt(Point(kLength - 2, 15)), SectionPixel("SCROLLBTNRIGHT", 0)) << "the right arrow";
+    EXPECT_EQ(printedAt(thumbAt(30)), SectionPixel("SCROLLSLIDERH", 0)) << "the thumb at 30";
+    // The owner moves the bar as it answers a scroll message, either way the system offers: the thumb
+    // follows on the screen.
+    const std::pair<const char*, std::function<void(int)>> moves[] = {
+        {"SetScrollPos", [&](int pos) { SetScrollPos(served, SB_CTL, pos, TRUE); }},
+        {"SBM_SETPOS", [&](int pos) { SendMessageW(served, SBM_SETPOS, pos, TRUE); }},
+    };
+    int before = 30;
+    for (const auto& [way, move] : moves) {
+      SCOPED_TRACE(way);
+      const int pos = before + 30;
+      move(pos);
+      EXPECT_EQ(GetScrollPos(served, SB_CTL), pos);
+      HDC dc = GetDC(served);
+      const COLORREF thumb = GetPixel(dc, thumbAt(pos).X, thumbAt(pos).Y);
+      const COLORREF left = GetPixel(dc, thumbAt(before).X, thumbAt(before).Y);
+      ReleaseDC(served, dc);
+      EXPECT_EQ(SwapRB(Cardinal(thumb)), SectionPixel("SCROLLSLIDERH", 0)) << "the thumb, on the screen";
+      EXPECT_EQ(SwapRB(Cardinal(left)), SectionPixel("SCROLLBAR1H", 0)) << "the track where the thumb was";
+      before = pos;
+    }
   });
-  TskMainWnd* handler = Create<TskSBWnd>(served, nullptr, manager_.get(), AnsiString("ONESTATE"), false);
-  for (HWND wnd : {served, twin}) SendMessageW(wnd, SBM_SETPOS, 30, TRUE);
-  EXPECT_EQ(GetScrollPos(served, SB_CTL), 30);
-  UpdateWindow(form_->Handle());
-  InvalidateRect(served, nullptr, TRUE);
-  int paints = 0;
-  MSG msg{};
-  while (paints < 10 && PeekMessageW(&msg, served, WM_PAINT, WM_PAINT, PM_REMOVE)) {
-    ++paints;
-    DispatchMessageW(&msg);
-  }
-  EXPECT_EQ(paints, 1) << "an unanswered paint comes back";
-  EXPECT_EQ(Printed(served), Printed(twin));
-  DetachWndHandler(served, /*freeIt=*/true, /*frameChanged=*/false, handler);
 }
 
 }  // namespace
