@@ -24,12 +24,17 @@ bool HandlesOwnRelease(TControl* owner) {
                      [&](const char* c) { return name == c; });
 }
 
-// The list of a drop-down combo box (its handler a TskComboListWnd): its combo box keeps the mouse
-// captured after a press on the list's bars. A simple combo box's list is a child window.
-bool IsDropDownComboList(HWND wnd) {
+// The list of a combo box (its handler a TskComboListWnd), the drop-down one or a simple box's.
+bool IsComboList(HWND wnd) {
   char name[16] = {};
   GetClassNameA(wnd, name, sizeof(name));
-  return lstrcmpiA(name, "ComboLBox") == 0 && !(GetWindowLongPtrW(wnd, GWL_STYLE) & WS_CHILD);
+  return lstrcmpiA(name, "ComboLBox") == 0;
+}
+
+// The list of a drop-down combo box: its combo box keeps the mouse captured after a press on the list's
+// bars. A simple combo box's list is a child window.
+bool IsDropDownComboList(HWND wnd) {
+  return IsComboList(wnd) && !(GetWindowLongPtrW(wnd, GWL_STYLE) & WS_CHILD);
 }
 
 TPoint ScreenPointOf(HWND wnd, LPARAM clientPoint) {
@@ -170,9 +175,10 @@ void TskScrollWnd::LButtonUp(TMessage& Message) {
     Inherited(Message);
     return;
   }
-  const bool comboList = IsDropDownComboList(HandledWnd);
-  EndScrollPress(/*releaseCapture=*/!comboList);
-  if (comboList || HandlesOwnRelease(SkinData->OwnerControl))
+  EndScrollPress(/*releaseCapture=*/!IsDropDownComboList(HandledWnd));
+  // A combo box's list takes a release for a click on an item, and a simple box's list scrolls back to
+  // its selection: the release of a press on the bars is not the list's.
+  if (IsComboList(HandledWnd) || HandlesOwnRelease(SkinData->OwnerControl))
     Message.Result = 0;
   else
     Inherited(Message);

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "skins/controls/tests/win32/ButtonTestWindows.h"
 #include "skins/controls/win32/ComboBoxWnd.h"
@@ -11,7 +14,10 @@
 #include "skins/controls/win32/HandlerWindowProc.h"
 #include "skins/controls/win32/ScrollHandlers.h"
 #include "skins/controls/win32/WWComboBoxWnd.h"
+#include "skins/core/tests/win32/TestSkinManager.h"
+#include "skins/core/tests/win32/TestSkinPixels.h"
 #include "tests/support/Table.h"
+#include "toolkit/controls/Application.h"
 #include "toolkit/controls/ComboBox.h"
 #include "toolkit/controls/Edit.h"
 #include "toolkit/controls/ListBox.h"
@@ -406,6 +412,92 @@ TEST_F(EditHandlers, OtherLibraryComboSkinsItsDropListWhenItIsMade) {
 
   DetachScrollHandler(box->Handle(), /*freeIt=*/true, /*frameChanged=*/false, handler);
   EXPECT_EQ(GetWndHandler(list->Handle()), nullptr);
+}
+
+// Three clicks on the down arrow of a list's vertical bar, as the system hands a click to the window (hit
+// test, press, release): the list box and a simple combo box's list each scroll three lines, and their bars
+// show the skin's arrow on the screen.
+class ListScrolling : public testing::Test {
+ protected:
+  void SetUp() override {
+    REQUIRE_TEST_SKINS();
+    manager_ = skintests::MakeTestSkinManager();
+    ASSERT_TRUE(manager_->Active());
+    form_ = skintests::MakeHostForm();
+    form_->SetBounds(0, 0, 400, 300);
+    form_->Show();
+  }
+  void TearDown() override {
+    for (auto it = handlers_.rbegin(); it != handlers_.rend(); ++it)
+      if (IsWindow(it->first)) DetachWndHandler(it->first, true, false, it->second);
+    for (HWND wnd : foreign_) DestroyWindow(wnd);
+    form_.reset();
+    manager_.reset();
+  }
+  template <class T>
+  void Handle(HWND wnd) {
+    handlers_.emplace_back(wnd,
+                           Create<T>(wnd, nullptr, manager_.get(), AnsiString("EDIT"), /*Repaint=*/false));
+  }
+  static HWND ListOf(HWND combo) {
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof(info);
+    GetComboBoxInfo(combo, &info);
+    return info.hwndList;
+  }
+
+  TOwned<TsSkinManager> manager_;
+  TOwned<TForm> form_;
+  std::vector<HWND> foreign_;
+  std::vector<std::pair<HWND, TskMainWnd*>> handlers_;
+};
+
+TEST_F(ListScrolling, ASimpleComboListScrollsByItsSkinnedArrowsAsAListBoxDoes) {
+  const auto fill = [](HWND wnd, UINT add) {
+    for (int i = 1; i <= 12; ++i) {
+      const std::wstring text = L"Entry " + std::to_wstring(i);
+      SendMessageW(wnd, add, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+  };
+  HWND box = CreateWindowExW(0, L"LISTBOX", L"", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_NOTIFY,
+                             200, 60, 150, 80, form_->Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
+  foreign_.push_back(box);
+  fill(box, LB_ADDSTRING);
+  HWND combo = CreateWindowExW(0, L"COMBOBOX", L"", WS_CHILD | WS_VISIBLE | CBS_SIMPLE | WS_VSCROLL, 20, 60,
+                               150, 80, form_->Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
+  foreign_.push_back(combo);
+  fill(combo, CB_ADDSTRING);
+  Handle<TskEditWnd>(box);
+  Handle<TskComboBoxWnd>(combo);
+  for (HWND wnd : {box, combo}) RefreshWindowFrame(wnd, /*frameChanged=*/true);
+  RedrawWindow(form_->Handle(), nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  struct Row {
+    const char* name;
+    HWND list;
+  };
+  const Row rows[] = {{"the list box", box}, {"the simple combo box's list", ListOf(combo)}};
+  ForEachRow(rows, [&](const Row& r) {
+    SCROLLBARINFO bar{sizeof bar};
+    ASSERT_TRUE(GetScrollBarInfo(r.list, OBJID_VSCROLL, &bar));
+    const int arrow = GetSystemMetrics(SM_CYVSCROLL);
+    const POINT down{(bar.rcScrollBar.left + bar.rcScrollBar.right) / 2, bar.rcScrollBar.bottom - arrow / 2};
+    POINT client = down;
+    ScreenToClient(r.list, &client);
+    for (int click = 0; click < 3; ++click) {
+      const LRESULT hit = SendMessageW(r.list, WM_NCHITTEST, 0, MAKELPARAM(Word(down.x), Word(down.y)));
+      // The release waits in the queue: the system's own tracking of a press returns only with it.
+      PostMessageW(r.list, WM_LBUTTONUP, 0, MAKELPARAM(Word(client.x), Word(client.y)));
+      SendMessageW(r.list, WM_NCLBUTTONDOWN, WPARAM(hit), MAKELPARAM(Word(down.x), Word(down.y)));
+      Application->ProcessMessages();
+    }
+    EXPECT_EQ(SendMessageW(r.list, LB_GETTOPINDEX, 0, 0), 3) << "three lines scrolled";
+    UpdateWindow(r.list);
+    HDC screen = GetDC(nullptr);
+    const COLORREF shown = GetPixel(screen, bar.rcScrollBar.left + 1, bar.rcScrollBar.bottom - 2);
+    ReleaseDC(nullptr, screen);
+    EXPECT_EQ(SwapRB(Cardinal(shown)), skintests::SectionPixel("SCROLLBTNBOTTOM", 0)) << "the skin's arrow";
+  });
 }
 
 }  // namespace
