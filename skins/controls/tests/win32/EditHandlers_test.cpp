@@ -467,6 +467,10 @@ TEST_F(ListScrolling, ASimpleComboListScrollsByItsSkinnedArrowsAsAListBoxDoes) {
                                150, 80, form_->Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
   foreign_.push_back(combo);
   fill(combo, CB_ADDSTRING);
+  // The box's selection is the third entry, and the lists have shown themselves before their handlers come.
+  SendMessageW(combo, CB_SETCURSEL, 2, 0);
+  RedrawWindow(form_->Handle(), nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
   Handle<TskEditWnd>(box);
   Handle<TskComboBoxWnd>(combo);
   for (HWND wnd : {box, combo}) RefreshWindowFrame(wnd, /*frameChanged=*/true);
@@ -482,6 +486,7 @@ TEST_F(ListScrolling, ASimpleComboListScrollsByItsSkinnedArrowsAsAListBoxDoes) {
     ASSERT_TRUE(GetScrollBarInfo(r.list, OBJID_VSCROLL, &bar));
     const int arrow = GetSystemMetrics(SM_CYVSCROLL);
     const POINT down{(bar.rcScrollBar.left + bar.rcScrollBar.right) / 2, bar.rcScrollBar.bottom - arrow / 2};
+    const LRESULT top = SendMessageW(r.list, LB_GETTOPINDEX, 0, 0);
     POINT client = down;
     ScreenToClient(r.list, &client);
     for (int click = 0; click < 3; ++click) {
@@ -491,7 +496,7 @@ TEST_F(ListScrolling, ASimpleComboListScrollsByItsSkinnedArrowsAsAListBoxDoes) {
       SendMessageW(r.list, WM_NCLBUTTONDOWN, WPARAM(hit), MAKELPARAM(Word(down.x), Word(down.y)));
       Application->ProcessMessages();
     }
-    EXPECT_EQ(SendMessageW(r.list, LB_GETTOPINDEX, 0, 0), 3) << "three lines scrolled";
+    EXPECT_EQ(SendMessageW(r.list, LB_GETTOPINDEX, 0, 0), top + 3) << "three lines scrolled";
     UpdateWindow(r.list);
     HDC screen = GetDC(nullptr);
     const COLORREF shown = GetPixel(screen, bar.rcScrollBar.left + 1, bar.rcScrollBar.bottom - 2);
