@@ -11,6 +11,7 @@
 #include "skins/controls/win32/GroupBoxWnd.h"
 #include "skins/controls/win32/MainWnd.h"
 #include "skins/controls/win32/StaticWnd.h"
+#include "skins/core/win32/LibraryWindowTag.h"
 #include "skins/core/win32/SkinCommands.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinManager.h"
@@ -119,6 +120,9 @@ const TForeignRow kForeignRows[] = {
 
 TSampleMainForm::TSampleMainForm(TComponent* owner, TSkinning skinning)
     : TForm(owner, CreateNew), skinning_(skinning) {
+  // Before its window is made: a skin manager elsewhere in the program would give the twin a provider
+  // through its thread hook when it is made or activated.
+  if (!IsSkinned()) SetTag(kLibraryWindowTag);
   SetCaption(u"Zelmo skins");
   SetBounds(40, 40, 660, 440);
   icon_ = MakeSampleIcon(kIconColor);

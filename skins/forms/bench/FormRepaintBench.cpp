@@ -1,8 +1,12 @@
 // Benchmark, on real windows under Wine: the skins sample's main form with its thirty button-family
 // controls, skinned by the generated test skin (its manager, its form provider and the controls' handlers),
-// beside the same form never skinned, both shown side by side in the same run and taking turns: a full
-// repaint of each (frame, client and every control, all painted before RedrawWindow returns) with the
-// caches ready. Goal: the skinned repaint within 2 times the unskinned one.
+// beside the same form never skinned, both shown one above the other in the same run and taking turns:
+//   - the first paint: a form just made is shown, and everything it paints and queues is done;
+//   - a resize step: the form a few pixels larger in both directions, as a drag of its corner makes it,
+//     painted anew;
+//   - a full repaint of each (frame, client and every control, all painted before RedrawWindow returns)
+//     with the caches ready.
+// Goal for each: the skinned form's time within 2 times the never-skinned one's.
 //
 // Beside it, without a goal: where the time goes (the form and each control repainted alone; a push
 // button renders its whole cache on every paint, ready or not), the first full repaint after the skin is
@@ -33,6 +37,11 @@ using sample::TSampleMainForm;
 
 constexpr int kWarmUps = 5;
 constexpr int kTurns = 41;
+constexpr int kFirstPaintTurns = 11;
+constexpr int kResizeWarmUps = 3;
+constexpr int kResizeTurns = 15;
+constexpr int kResizeStep = 3;  // pixels, in width and height
+constexpr int kGap = 8;
 constexpr int kSkinRuns = 15;
 constexpr int kShareTurns = 15;
 constexpr size_t kCostliest = 3;
@@ -51,6 +60,77 @@ double RepaintSeconds(HWND wnd, UINT flags) {
 
 // The whole window painted again, as an uncovered form is: its frame, its client and every control.
 double FullRepaintSeconds(TForm* form) { return RepaintSeconds(form->Handle(), RDW_ALLCHILDREN); }
+
+// What showing or resizing a form left queued, painting included.
+void HandleQueuedMessages() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+// The form shown and everything it painted and queued done.
+double ShowSeconds(TForm* form) {
+  return testsupport::BestWallSeconds(1, [&] {
+    form->Show();
+    RedrawWindow(form->Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    HandleQueuedMessages();
+    GdiFlush();
+  });
+}
+
+// The form made `kResizeStep` pixels wider and taller at its place, as a drag of its corner does, and
+// everything it painted and queued done.
+double ResizeStepSeconds(TForm* form) {
+  return testsupport::BestWallSeconds(1, [&] {
+    form->SetBounds(form->Left(), form->Top(), form->Width() + kResizeStep, form->Height() + kResizeStep);
+    RedrawWindow(form->Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    HandleQueuedMessages();
+    GdiFlush();
+  });
+}
+
+// The twin's place: below the skinned form, with room for the skinned form's resize steps.
+constexpr int TwinTop(int skinnedHeight) {
+  return skinnedHeight + (kResizeWarmUps + kResizeTurns) * kResizeStep + kGap;
+}
+
+// Both forms wholly on the screen and apart: a part covered or off the screen would not be painted.
+bool OnScreenApart(TForm* skinned, TForm* twin) {
+  const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  RECT rects[2], common;
+  bool sound = true;
+  for (int i = 0; i < 2; ++i) {
+    GetWindowRect((i ? twin : skinned)->Handle(), &rects[i]);
+    if (!IntersectRect(&common, &rects[i], &screen) || !EqualRect(&common, &rects[i])) {
+      std::printf("%s: (%ld, %ld, %ld, %ld) is not wholly on the screen of %ld x %ld\n",
+                  i ? "never-skinned twin" : "skinned form", rects[i].left, rects[i].top, rects[i].right,
+                  rects[i].bottom, screen.right, screen.bottom);
+      sound = false;
+    }
+  }
+  if (IntersectRect(&common, &rects[0], &rects[1])) {
+    std::printf("the skinned form and its twin overlap\n");
+    sound = false;
+  }
+  return sound;
+}
+
+// The medians of the two forms' times taken in turns, their ratio against `goal` and the median of the
+// turns' own ratios; whether the goal was met.
+bool Report(const std::vector<double> (&seconds)[2], double goal) {
+  std::vector<double> ratios;
+  for (size_t k = 0; k < seconds[0].size() && k < seconds[1].size(); ++k)
+    ratios.push_back(seconds[0][k] / seconds[1][k]);
+  const double skinnedTime = testsupport::Median(seconds[0]), twinTime = testsupport::Median(seconds[1]);
+  const double ratio = skinnedTime / twinTime;
+  std::printf("  skinned       %8.2f ms\n", skinnedTime * 1e3);
+  std::printf("  never skinned %8.2f ms\n", twinTime * 1e3);
+  std::printf("  ratio %.2f (goal: within %.1f) %s; median of the turns' ratios %.2f\n", ratio, goal,
+              ratio <= goal ? "met" : "NOT MET", testsupport::Median(ratios));
+  return ratio <= goal;
+}
 
 // Whether the skin library serves the window: one it does not serve answers its commands with 0.
 bool Served(HWND wnd) {
@@ -74,40 +154,89 @@ bool CheckSkinning(TSampleMainForm& skinned, TSampleMainForm& twin) {
   return sound;
 }
 
-// What showing the forms left queued is handled before any timing, so that none pays for another's.
-void HandleQueuedMessages() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
+// The skin loaded, the skinned form's windows all served and none of the twin's, both wholly on the
+// screen and apart.
+bool Comparable(TSampleMainForm& skinned, TSampleMainForm& twin) {
+  if (!skinned.Manager()->Active()) {
+    std::printf("the generated skin did not load\n");
+    return false;
   }
+  const bool served = CheckSkinning(skinned, twin);
+  return OnScreenApart(&skinned, &twin) && served;
 }
 
-// Full repaints of the two forms taking turns, each first in every other turn: their medians and the
-// median of the turns' ratios.
+// Full repaints of the two forms taking turns, each first in every other turn.
 void CompareRepaints(TSampleMainForm* skinned, TSampleMainForm* twin) {
   TForm* forms[] = {skinned, twin};
   for (int i = 0; i < kWarmUps; ++i)
     for (TForm* form : forms) FullRepaintSeconds(form);
-  std::vector<double> seconds[2], ratios;
-  for (int turn = 0; turn < kTurns; ++turn) {
-    double times[2];
+  std::vector<double> seconds[2];
+  for (int turn = 0; turn < kTurns; ++turn)
     for (int k = 0; k < 2; ++k) {
       const int i = (turn + k) % 2;
-      times[i] = FullRepaintSeconds(forms[i]);
-      seconds[i].push_back(times[i]);
+      seconds[i].push_back(FullRepaintSeconds(forms[i]));
     }
-    ratios.push_back(times[0] / times[1]);
-  }
-  const double skinnedTime = testsupport::Median(seconds[0]), twinTime = testsupport::Median(seconds[1]);
-  const double ratio = skinnedTime / twinTime;
   std::printf("Full repaint of the sample's main form (%d x %d, %zu controls), caches ready,\n",
               skinned->Width(), skinned->Height(), skinned->Windows().size());
   std::printf("median of %d turns under Wine:\n", kTurns);
-  std::printf("  skinned       %8.2f ms\n", skinnedTime * 1e3);
-  std::printf("  never skinned %8.2f ms\n", twinTime * 1e3);
-  std::printf("  ratio %.2f (goal: within %.1f) %s; median of the turns' ratios %.2f\n", ratio, kGoal,
-              ratio <= kGoal ? "met" : "NOT MET", testsupport::Median(ratios));
+  Report(seconds, kGoal);
+}
+
+// Resize steps of the two forms taking turns, each first in every other turn: both grow by the same steps.
+void CompareResizeSteps(TSampleMainForm* skinned, TSampleMainForm* twin) {
+  TForm* forms[] = {skinned, twin};
+  const int width = skinned->Width(), height = skinned->Height();
+  for (int i = 0; i < kResizeWarmUps; ++i)
+    for (TForm* form : forms) ResizeStepSeconds(form);
+  std::vector<double> seconds[2];
+  for (int turn = 0; turn < kResizeTurns; ++turn)
+    for (int k = 0; k < 2; ++k) {
+      const int i = (turn + k) % 2;
+      seconds[i].push_back(ResizeStepSeconds(forms[i]));
+    }
+  std::printf(
+      "Resize step of the sample's main form (%d x %d to %d x %d, %d pixels a step), median of %d "
+      "turns under Wine:\n",
+      width, height, skinned->Width(), skinned->Height(), kResizeStep, kResizeTurns);
+  Report(seconds, kGoal);
+  for (TForm* form : forms) form->SetBounds(form->Left(), form->Top(), width, height);
+  HandleQueuedMessages();
+}
+
+// A skinned form with the generated skin loaded, not shown yet.
+TOwned<TSampleMainForm> MakeSkinnedForm() {
+  auto form = Own(Create<TSampleMainForm>(nullptr, TSampleMainForm::Skinned));
+  form->Manager()->SetSkinDirectory(AnsiToWide(benchskins::BenchSkinFolder()));
+  form->Manager()->SetSkinName(kSkin);
+  return form;
+}
+
+// The pair placed one above the other, neither covering the other.
+void PlaceForms(TForm* skinned, TForm* twin) {
+  skinned->SetBounds(0, 0, skinned->Width(), skinned->Height());
+  twin->SetBounds(0, TwinTop(skinned->Height()), twin->Width(), twin->Height());
+}
+
+// First paints of a pair of forms made anew for each turn, each shown first in every other turn; false
+// when a pair would compare nothing.
+bool CompareFirstPaints() {
+  std::vector<double> seconds[2];
+  for (int turn = 0; turn < kFirstPaintTurns; ++turn) {
+    TOwned<TSampleMainForm> forms[] = {MakeSkinnedForm(),
+                                       Own(Create<TSampleMainForm>(nullptr, TSampleMainForm::NeverSkinned))};
+    PlaceForms(forms[0].get(), forms[1].get());
+    HandleQueuedMessages();
+    for (int k = 0; k < 2; ++k) {
+      const int i = (turn + k) % 2;
+      seconds[i].push_back(ShowSeconds(forms[i].get()));
+    }
+    if (!Comparable(*forms[0], *forms[1])) return false;
+  }
+  HandleQueuedMessages();
+  std::printf("First paint of the sample's main form, just made and shown, median of %d turns under Wine:\n",
+              kFirstPaintTurns);
+  Report(seconds, kGoal);
+  return true;
 }
 
 // Where a full repaint's time goes: the form alone (frame and client) and each control alone, in both
@@ -173,19 +302,17 @@ void MeasureSkinChanges(TSampleMainForm* form) {
 int Run() {
   TUnitScope units;
   Application->Initialize();
-  auto skinned = Own(Create<TSampleMainForm>(nullptr, TSampleMainForm::Skinned));
-  auto twin = Own(Create<TSampleMainForm>(nullptr, TSampleMainForm::NeverSkinned));
-  skinned->Manager()->SetSkinDirectory(AnsiToWide(benchskins::BenchSkinFolder()));
   SkinEditorPreviewFlag = false;  // the packed file, as a program ships its skins
-  skinned->Manager()->SetSkinName(kSkin);
-  // Side by side, neither covering the other: a covered part would not be painted.
-  skinned->SetBounds(0, 0, skinned->Width(), skinned->Height());
-  twin->SetBounds(skinned->Width() + 8, 0, twin->Width(), twin->Height());
+  if (!CompareFirstPaints()) return 1;
+  auto skinned = MakeSkinnedForm();
+  auto twin = Own(Create<TSampleMainForm>(nullptr, TSampleMainForm::NeverSkinned));
+  PlaceForms(skinned.get(), twin.get());
   skinned->Show();
   twin->Show();
   HandleQueuedMessages();
-  if (!skinned->Manager()->Active() || !CheckSkinning(*skinned, *twin)) return 1;
+  if (!Comparable(*skinned, *twin)) return 1;
   CompareRepaints(skinned.get(), twin.get());
+  CompareResizeSteps(skinned.get(), twin.get());
   ShowShares(skinned.get(), twin.get());
   MeasureSkinChanges(skinned.get());
   return 0;

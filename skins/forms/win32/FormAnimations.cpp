@@ -131,9 +131,13 @@ void AnimShowForm(TsSkinProvider* provider, Word time, Byte maxAlpha, TskAnimTyp
   ShowWindow(wnd, SW_SHOWNOACTIVATE);
   SetWindowPos(wnd, PlaceAboveWindow(formWnd), bounds.left, bounds.top, picture->Width(), picture->Height(),
                kAnimPlaceFlags);
-  if (steps > 0) RunFadeInFrames(wnd, picture.get(), steps, maxAlpha, mode);
-  SetWindowPos(wnd, nullptr, bounds.left, bounds.top, 0, 0, kAnimPlaceFlags | SWP_NOZORDER | SWP_NOSIZE);
-  UpdateLayeredFromBitmap(wnd, picture.get(), maxAlpha, nullptr);
+  // Without frames the window stands in its place showing the picture at its final alpha already: a second
+  // update of a layered window of the form's size costs as much as the first.
+  if (steps > 0) {
+    RunFadeInFrames(wnd, picture.get(), steps, maxAlpha, mode);
+    SetWindowPos(wnd, nullptr, bounds.left, bounds.top, 0, 0, kAnimPlaceFlags | SWP_NOZORDER | SWP_NOSIZE);
+    UpdateLayeredFromBitmap(wnd, picture.get(), maxAlpha, nullptr);
+  }
   provider->ShowAnimRunning = false;
   if (form->AlphaBlend()) form->SetAlphaBlendValue(maxAlpha);
   SetWindowPos(formWnd, wnd, 0, 0, 0, 0, kFormBelowFlags);

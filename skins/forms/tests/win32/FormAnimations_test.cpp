@@ -227,7 +227,7 @@ TEST_F(FormAnimations, ATimeBelowOneFrameShowsTheFinalPictureAtOnce) {
   layeredCalls.clear();
   composition_.Set(true);  // then the form's first picture is given time to reach the screen
   AnimShowForm(provider, 11, 200, atAero);
-  EXPECT_EQ(Alphas(layeredCalls), (std::vector<int>{200, 200}));
+  EXPECT_EQ(Alphas(layeredCalls), std::vector<int>{200});
   EXPECT_EQ(sleeps, std::vector<DWORD>{48});
 }
 
