@@ -206,4 +206,16 @@ bool TsSkinProvider::HideAnimated(TMessage& Message) {
   return true;
 }
 
+void TsSkinProvider::HideUnskinnedAnimated(const TMessage& Message) {
+  const auto* pos = reinterpret_cast<const WINDOWPOS*>(Message.LParam);
+  TsSkinManager* manager = Manager();
+  if (!pos || !(pos->flags & SWP_HIDEWINDOW) || !manager || !manager->Active() ||
+      !UpdateLayeredWindowBinding() || !FAllowAnimation || !FDrawNonClientArea || NoShowAnimation ||
+      !manager->AnimEffects()->FormHide()->Active || !FormWnd() || FormIconic())
+    return;
+  NoShowAnimation = true;
+  ScopeGuard done([&] { NoShowAnimation = false; });
+  AnimHideForm(this);
+}
+
 }  // namespace tk
