@@ -1,6 +1,6 @@
 // A skinned form as a user sees it go: however it goes (hidden or freed by its close, freed by code while
 // shown), a window stands where it stood and fades out the picture it showed, the window behind it showing
-// once that is done.
+// once that is done; and a form that stays open after a close shows its controls as they are from then on.
 // The screen of the tests shows no layered window's pictures: what each frame of the animation shows is
 // read where it is handed to the layered window.
 #include <gtest/gtest.h>
@@ -186,6 +186,48 @@ TEST_F(ClosingForms, AFormThatGoesFadesOutWhereItStood) {
     EXPECT_FALSE(IsWindow(standing));
     PumpFor(60, [] { return false; });
     EXPECT_EQ(ScreenPixel(probe), kBackdrop) << "the picture gone, the window behind shows";
+  });
+}
+
+// What a close that leaves the form open took away: a control hidden afterwards leaves the form's own
+// background where it stood, not a picture of it.
+TEST_F(ClosingForms, AFormStillOpenAfterACloseShowsItsControlsAsTheyAre) {
+  struct TRow {
+    const char* name;
+    bool canClose;
+    TCloseAction action;
+  };
+  const TRow rows[] = {
+      {"the close refused", false, caHide},
+      {"kept open by its OnClose", true, caNone},
+  };
+  testsupport::ForEachRow(rows, [&](const TRow& row) {
+    TskFormHide* hide = manager_->AnimEffects()->FormHide();
+    hide->Active = true;
+    hide->Time = 100;
+    MakeForm({});
+    auto* panel = Create<TPanel>(form_.get());
+    panel->SetParent(form_.get());
+    panel->SetBounds(40, 40, 120, 80);
+    panel->SetParentBackground(false);
+    panel->SetColor(clRed);
+    const TPoint probe =
+        ScreenPoint(Point(provider_->ClientOffsetX() + 100, provider_->ClientOffsetY() + 80));
+    panel->SetVisible(false);
+    Repaint();
+    const COLORREF background = ScreenPixel(probe);
+    panel->SetVisible(true);
+    Repaint();
+    ASSERT_NE(ScreenPixel(probe), background) << "the panel shows";
+
+    TCloseAnswers answers{row.canClose, row.action};
+    form_->OnCloseQuery = TCloseQueryEvent(&answers, &TCloseAnswers::Query);
+    form_->OnClose = TCloseEvent(&answers, &TCloseAnswers::Close);
+    SendMessageW(form_->Handle(), WM_CLOSE, 0, 0);
+    ASSERT_TRUE(IsWindowVisible(form_->Handle()));
+    panel->SetVisible(false);
+    Repaint();
+    EXPECT_EQ(ScreenPixel(probe), background);
   });
 }
 
