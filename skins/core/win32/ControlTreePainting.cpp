@@ -87,6 +87,11 @@ void PaintControlToBitmap(TBitmap* bitmap, TControl* control, int x, int y, TsSk
   // A border width (a tab sheet's among them) lies inside the window, the children placed within it by
   // the alignment: the picture needs no shift for it.
   PrintWindowedControl(dc, windowed);
+  // A skinned form prints its frame around its client area: its children lie at the client's place.
+  if (provider && !bordered) {
+    const LRESULT clientOffset = SendSkinCommand(windowed->Handle(), CmdGetClientOffset, 0);
+    MoveOrigin(dc, short(LOWORD(clientOffset)), short(HIWORD(clientOffset)));
+  }
   // An MDI frame's child forms lie over its client area: painted before the frame, they would be covered.
   if (auto* form = dynamic_cast<TCustomForm*>(control); form && form->FormStyle() == fsMDIForm) {
     for (int i = 0; i < form->MDIChildCount(); ++i) PaintChildInto(bitmap, dc, form->MDIChildren(i), true);

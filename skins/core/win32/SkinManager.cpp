@@ -122,6 +122,9 @@ void TsSkinManager::AfterConstruction() {
   InitThirdPartyLists(false);
   if (FSkinDirectory.empty()) FSkinDirectory = kDefaultSkinDirectory;
   if (FMenuSupport->IcoLineSkin.empty()) FMenuSupport->IcoLineSkin = "ICOLINE";
+  // The owner's components were told of the manager as it was being made, before it could be known for
+  // one: they are told again now that it is whole, so that a form's provider takes it as its manager.
+  if (Owner()) Owner()->Notification(this, opInsert);
 }
 
 void TsSkinManager::Loaded() {

@@ -213,6 +213,8 @@ namespace {
 bool StartMainFormHide(TObject* owner) {
   auto* provider = dynamic_cast<TsSkinProvider*>(owner);
   if (!provider || !provider->SkinData() || !provider->SkinData()->CacheBitmap) return false;
+  // The form has had its hide: it does not fade out once more as it is destroyed.
+  provider->NoShowAnimation = true;
   AnimHideForm(provider);
   return true;
 }

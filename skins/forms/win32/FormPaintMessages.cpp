@@ -156,21 +156,25 @@ void TsSkinProvider::WMPrint(TMessage& Message) {
   ScopeGuard printed([&] { data.PrintTarget = nullptr; });
   if (DrawNonClientArea()) {
     if (HasBorder()) CopyCacheToWindow(dc);
+    // The DC holds the whole window: the client area is painted at its place in it.
+    POINT origin{};
+    OffsetViewportOrgEx(dc, ClientOffsetX(), ClientOffsetY(), &origin);
+    ScopeGuard placed([&] { SetViewportOrgEx(dc, origin.x, origin.y, nullptr); });
     if (PlainBackground()) {
       const int saved = SaveDC(dc);
       ScopeGuard restore([&] { RestoreDC(dc, saved); });
       for (int i = 0; i < OwnerForm->ControlCount(); ++i) {
         TControl* child = OwnerForm->Controls(i);
         if (dynamic_cast<TWinControl*>(child) || !child->Visible()) continue;
-        const int x = ClientOffsetX() + child->Left(), y = ClientOffsetY() + child->Top();
-        ExcludeClipRect(dc, x, y, x + child->Width(), y + child->Height());
+        ExcludeClipRect(dc, child->Left(), child->Top(), child->Left() + child->Width(),
+                        child->Top() + child->Height());
       }
       PaintClientArea(dc, false);
     } else {
       PaintClientArea(dc, false);
     }
     if (PlainBackground() && OwnerForm->FormStyle() != fsMDIForm)
-      PaintGraphicControls(dc, OwnerForm, !HasFormState(HideImage), TPoint{ClientOffsetX(), ClientOffsetY()});
+      PaintGraphicControls(dc, OwnerForm, !HasFormState(HideImage), TPoint{0, 0});
   }
   if (OwnerForm->FormStyle() == fsMDIForm && OwnerForm->ClientHandle())
     SendMessageW(OwnerForm->ClientHandle(), WM_PRINT, WPARAM(dc), Message.LParam);

@@ -13,6 +13,7 @@
 #include "skins/forms/win32/SkinProvider.h"
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/Form.h"
+#include "toolkit/controls/Messages.h"
 #include "toolkit/controls/Window.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/rtl/ScopeGuard.h"
@@ -150,6 +151,13 @@ void TsSkinProvider::WMClose(TMessage& Message) {
   if (!hideAnimates || FormBeingDestroyed() || !wnd || !data.CacheBitmap) return;
   // A form hidden or minimised by its close had its own hide already: a picture taken now would stay.
   if (!IsWindowVisible(wnd) || IsIconic(wnd)) return;
+  // Nor does a form that stays open (its close refused, or kept by its OnClose): its controls must go on
+  // showing as they are, not as a picture of them in its cache. One freed by its close has its release
+  // posted; the main form's close ends the program.
+  MSG release{};
+  const bool goes = (Application && Application->Terminated()) ||
+                    PeekMessageW(&release, wnd, CM_RELEASE, CM_RELEASE, PM_NOREMOVE | PM_NOYIELD);
+  if (!goes) return;
   {
     FormStateFlags |= HideImage;
     ScopeGuard taken([&] { FormStateFlags &= ~HideImage; });
@@ -204,6 +212,18 @@ bool TsSkinProvider::HideAnimated(TMessage& Message) {
   });
   AnimHideForm(this);
   return true;
+}
+
+void TsSkinProvider::HideUnskinnedAnimated(const TMessage& Message) {
+  const auto* pos = reinterpret_cast<const WINDOWPOS*>(Message.LParam);
+  TsSkinManager* manager = Manager();
+  if (!pos || !(pos->flags & SWP_HIDEWINDOW) || !manager || !manager->Active() ||
+      !UpdateLayeredWindowBinding() || !FAllowAnimation || !FDrawNonClientArea || NoShowAnimation ||
+      !manager->AnimEffects()->FormHide()->Active || !FormWnd() || FormIconic())
+    return;
+  NoShowAnimation = true;
+  ScopeGuard done([&] { NoShowAnimation = false; });
+  AnimHideForm(this);
 }
 
 }  // namespace tk

@@ -195,6 +195,7 @@ void TsSkinProvider::UnskinnedMessage(TMessage& Message) {
     }
   }
   PassOn(Message);
+  if (Message.Msg == WM_WINDOWPOSCHANGED) HideUnskinnedAnimated(Message);
   if (Message.Msg == WM_NCDESTROY && OwnerForm && OwnerForm->FormStyle() == fsMDIChild) {
     TsSkinProvider* parent = MdiParentProvider;
     if (parent && parent->MDIHelper && parent->SkinData()->IsSkinned()) {

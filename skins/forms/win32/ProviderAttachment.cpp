@@ -34,17 +34,22 @@ void TsSkinProvider::Notification(TComponent* component, TOperation operation) {
   // Told of our own insertion before our construction is complete.
   if (!FSkinData) return;
   // A component that goes is compared by address: by now it is no more than a component. One that comes is
-  // known by its class only once made whole (inserted from another owner, not from its constructor).
+  // known by its class only once made whole: inserted from another owner, or told of again by a title bar
+  // or a manager made onto the form once its construction is complete.
   if (operation == opRemove) {
     if (FSkinData->SkinManager() && component == FSkinData->SkinManager()) FSkinData->ForgetSkinManager();
-    if (FTitleBar && component == FTitleBar) FTitleBar = nullptr;
+    if (FTitleBar && component == FTitleBar) {
+      // Its items are gone with it: the title shows none from now on.
+      FTitleBar = nullptr;
+      RepaintNonClient();
+    }
     if (component == FSysSubMenu->PopupMenu()) FSysSubMenu->SetPopupMenu(nullptr);
     if (CtrlAdapter) CtrlAdapter->ForgetControl(component);
     return;
   }
   if (auto* manager = dynamic_cast<TsSkinManager*>(component); manager && !FSkinData->SkinManager())
     FSkinData->SetSkinManager(manager);
-  if (auto* bar = dynamic_cast<TsTitleBar*>(component); bar && !FTitleBar) FTitleBar = bar;
+  if (auto* bar = dynamic_cast<TsTitleBar*>(component); bar && !FTitleBar) SetTitleBar(bar);
   if (auto* windowed = dynamic_cast<TWinControl*>(component); windowed && CtrlAdapter) AddToAdapter(windowed);
 }
 

@@ -73,7 +73,10 @@ void TsSkinProvider::SetMenuLineSkin(const AnsiString& value) {
 void TsSkinProvider::SetTitleBar(TsTitleBar* value) {
   if (FTitleBar == value) return;
   UnlinkTitleBarItems();
+  // A bar of another form tells us when it goes, as one of our own form does.
+  if (FTitleBar) FTitleBar->RemoveFreeNotification(this);
   FTitleBar = value;
+  if (FTitleBar) FTitleBar->FreeNotification(this);
   PrepareTitleBarItems();
   RepaintNonClient();
 }

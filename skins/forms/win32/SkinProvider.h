@@ -613,6 +613,9 @@ class TsSkinProvider : public TComponent {
   void WMClose(TMessage& Message);
   // WM_WINDOWPOSCHANGED: a form that hid fades out; true when the message was handled here.
   bool HideAnimated(TMessage& Message);
+  // WM_WINDOWPOSCHANGED, passed on, of a form without a skin of its own now or being destroyed (freed by
+  // its close, say): the picture it last showed fades out.
+  void HideUnskinnedAnimated(const TMessage& Message);
 
  private:
   // Installed as the form's WindowProc; ours from construction to destruction.

@@ -61,6 +61,13 @@ TsTitleBar::~TsTitleBar() {
   if (FImages) FImages->UnRegisterChanges(ImagesLink.get());
 }
 
+void TsTitleBar::AfterConstruction() {
+  TComponent::AfterConstruction();
+  // The form's components were told of the bar as it was being made, before it could be known for one:
+  // they are told again now that it is whole, so that the form's provider takes it.
+  Owner()->Notification(this, opInsert);
+}
+
 void TsTitleBar::Loaded() {
   TComponent::Loaded();
   MeasureItems();

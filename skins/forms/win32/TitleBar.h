@@ -38,6 +38,7 @@ class TsTitleBar : public TComponent {
   // EAbort (STitleBarFormsOnly) when `owner` is not a form.
   explicit TsTitleBar(TComponent* owner);
   ~TsTitleBar() override;
+  void AfterConstruction() override;
   void Loaded() override;
   void Notification(TComponent* component, TOperation operation) override;
 

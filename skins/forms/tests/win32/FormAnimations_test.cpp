@@ -20,6 +20,7 @@
 #include "skins/forms/win32/LayeredWindows.h"
 #include "skins/forms/win32/SkinChangeAnimation.h"
 #include "toolkit/controls/Application.h"
+#include "toolkit/controls/Messages.h"
 #include "toolkit/controls/Panel.h"
 #include "toolkit/controls/Window.h"
 #include "toolkit/graphics/Canvas.h"
@@ -299,8 +300,17 @@ struct TCloseAnswer {
   void Answer(TObject*, TCloseAction& given) { given = action; }
 };
 
-// The picture the hide fades out is taken as the form closes, while it still stands with its controls,
-// and nothing paints the frame over it; a form already gone by its close gets none.
+// WM_CLOSE sent to the form; a release it posted is taken back, the test freeing the form itself.
+void CloseKeepingTheForm(HWND wnd) {
+  SendMessageW(wnd, WM_CLOSE, 0, 0);
+  MSG release{};
+  while (PeekMessageW(&release, wnd, CM_RELEASE, CM_RELEASE, PM_REMOVE)) {
+  }
+}
+
+// The picture the hide fades out is taken as a form freed by its close closes, while it still stands with
+// its controls, and nothing paints the frame over it; a form already gone by its close gets none, and one
+// that stays open keeps showing its controls live.
 TEST_F(FormAnimations, ClosingTakesTheFormsPictureForItsHide) {
   ScopeGuard noBorders([&] { manager_->SetExtendedBorders(false); });
   struct Row {
@@ -310,10 +320,11 @@ TEST_F(FormAnimations, ClosingTakesTheFormsPictureForItsHide) {
     bool taken;
   };
   const Row rows[] = {
-      {"a form kept open", true, false, caNone, true},
-      {"with a border window", true, true, caNone, true},
-      {"without the hide effect", false, false, caNone, false},
+      {"a form freed by its close", true, false, caFree, true},
+      {"with a border window", true, true, caFree, true},
+      {"without the hide effect", false, false, caFree, false},
       {"a form hidden by its close had its hide", true, false, caHide, false},
+      {"a form kept open shows its controls live", true, false, caNone, false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -326,7 +337,7 @@ TEST_F(FormAnimations, ClosingTakesTheFormsPictureForItsHide) {
     const TBitmap* before = data->CacheBitmap.get();
     data->BackgroundChanged = true;
     layeredCalls.clear();
-    SendMessageW(form_->Handle(), WM_CLOSE, 0, 0);
+    CloseKeepingTheForm(form_->Handle());
 
     const TBitmap* after = data->CacheBitmap.get();
     EXPECT_EQ(after != before && !data->BackgroundChanged, row.taken);
@@ -343,16 +354,16 @@ TEST_F(FormAnimations, ClosingTakesTheFormsPictureForItsHide) {
   }
 }
 
-// What the form showed as it closed is what fades out, though the hide comes later (at the program's end).
+// What the form showed as it closed is what fades out, though the hide comes later (as it is freed).
 TEST_F(FormAnimations, TheHideFadesOutThePictureTakenAsTheFormClosed) {
   TsSkinProvider* provider = AnimatedForm();
   TskFormHide* hide = manager_->AnimEffects()->FormHide();
   hide->Active = true;
   hide->Time = 100;
   hide->Mode = atFading;
-  TCloseAnswer answer{caNone};
+  TCloseAnswer answer{caFree};
   form_->OnClose = TCloseEvent(&answer, &TCloseAnswer::Answer);
-  SendMessageW(form_->Handle(), WM_CLOSE, 0, 0);
+  CloseKeepingTheForm(form_->Handle());
   // A mark no frame painting gives: only the picture taken can carry it to the hide.
   const COLORREF mark = RGB(1, 2, 3);
   provider->SkinData()->CacheBitmap->Canvas()->SetPixel(probeAt.x, probeAt.y, TColor(mark));
