@@ -10,15 +10,18 @@ native build compiles are parsed with its flags; those only the Windows builds c
 mingw target with the mingw compiler's headers and the x86-64 build's flags. A header's argument comments
 are checked through a source that includes it.
 
-Which sources: parsing one alone costs 2 to 10 CPU-seconds (most of it the standard library's and
-windows.h's headers), some 4,000 for the whole tree, far more than CI has to spare on two processors
-(docs/ci-times.md). So CI parses
-- every source that holds an argument comment, and for each header that holds one a source that includes
-  it: a parameter renamed in a header makes the comments of unchanged callers wrong;
-- every source changed since the main branch, and every source that reaches (through its includes) a
-  header from which the change removed a line: a missing include comes from such a change, and a tree
-  whose sources all compiled alone before it needs no other source parsed again.
-`--all` parses every source.
+Which sources: parsing one alone takes 2 to 10 CPU-seconds (most of it the standard library's headers
+and windows.h), hours for the whole tree on two processors, far more than CI has to spare (docs/ci-times.md).
+A missing include or a wrong argument comment comes in with a change, to the source or to a header it
+reads, so CI parses what the change since the main branch can have broken in a tree whose sources all
+passed before it:
+- every source it touched;
+- every source that includes a header it took something from: an include, or a name the header no
+  longer holds (a declaration moved away, a parameter renamed);
+- of the files that reach such a header through other headers, those holding an argument comment (the
+  change may have renamed a parameter they name), a header through one source that includes it.
+A source that reaches a lessened header only through other headers and names no argument is not parsed
+again; `--all` parses every source.
 
 Usage: tools/check-sources.py [--build DIR] [-j N] [--all | --since REV | SOURCE...]
   DIR holds the configured builds native/ and win64/ (default: $ZELMO_BUILD, or build/); N parallel parses
@@ -40,6 +43,12 @@ MINGW_TARGET = "x86_64-w64-mingw32"
 MINGW_COMPILER = MINGW_TARGET + "-g++-posix"
 UNITY_INCLUDE = re.compile(r'^#include "([^"]+)"', re.M)
 PROJECT_INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+WORD = re.compile(r"[A-Za-z_]\w*")
+# Words whose loss from a header takes nothing an includer could use.
+KEYWORDS = {"const", "constexpr", "inline", "static", "virtual", "override", "final", "explicit", "noexcept",
+            "nullptr", "true", "false", "return", "void", "bool", "char", "int", "long", "short", "unsigned",
+            "signed", "float", "double", "auto", "struct", "class", "public", "private", "protected", "default",
+            "delete", "this", "new", "if", "else", "for", "while", "switch", "case", "break", "continue"}
 ARG_COMMENT = re.compile(r"/\*[A-Za-z_][A-Za-z0-9_]*=\*/")
 # Flags that do not change how a source parses alone: its output, and the precompiled header or forced
 # include (which would supply the includes a source lacks).
@@ -129,28 +138,20 @@ def include_graph(root):
     return included_by
 
 
-def reaching(sources, headers, included_by):
-    """The sources that include one of headers, directly or through other headers."""
+def reaching(headers, included_by):
+    """The files that include one of headers, directly or through other headers, and the headers."""
     seen, todo = set(headers), list(headers)
     while todo:
         for user in included_by.get(todo.pop(), ()):
             if user not in seen:
                 seen.add(user)
                 todo.append(user)
-    return {s for s in sources if s in seen}
+    return seen
 
 
-def with_argument_comments(sources, root, included_by):
-    """The sources holding an argument comment, and for each header holding one a source that reaches it."""
-    def holds(path):
-        with open(path, encoding="utf-8", errors="replace") as f:
-            return bool(ARG_COMMENT.search(f.read()))
-    chosen = {s for s in sources if holds(s)}
-    for header in (h for h in tracked(root, "*.h") if holds(h)):
-        users = sorted(reaching(sources, {header}, included_by))
-        if users and not chosen.intersection(users):
-            chosen.add(users[0])
-    return chosen
+def holds_argument_comment(path):
+    with open(path, encoding="utf-8", errors="replace") as f:
+        return bool(ARG_COMMENT.search(f.read()))
 
 
 def git(root, *args):
@@ -168,19 +169,48 @@ def change_base(root):
     return None
 
 
-def changed_since(base, sources, root, included_by):
-    """The sources the change since base touched, and those reaching a header it removed a line from
-    (a removed include, or a declaration moved elsewhere)."""
-    names = git(root, "diff", "--name-only", base, "--", "*.cpp", "*.h").split()
-    changed = {os.path.join(root, n) for n in names}
+def lessened_headers(base, root):
+    """The headers the change since base took something from: an include, or a name no longer in the header
+    (a declaration moved elsewhere, a parameter renamed). A change of a type or a default takes nothing."""
     diff = git(root, "diff", "-U0", base, "--", "*.h")
-    lessened, header = set(), None
+    removed, header = {}, None
     for line in diff.splitlines():
         if line.startswith("--- "):
             header = os.path.join(root, line[6:]) if line.startswith("--- a/") else None
-        elif line.startswith("-") and header and line[1:].strip() and not line[1:].strip().startswith("//"):
-            lessened.add(header)
-    return {s for s in sources if s in changed} | reaching(sources, lessened, included_by)
+        elif line.startswith("-") and header:
+            removed.setdefault(header, []).append(line[1:])
+    lessened = set()
+    for header, lines in removed.items():
+        try:
+            with open(header, encoding="utf-8", errors="replace") as f:
+                kept = set(WORD.findall(f.read()))
+        except OSError:
+            kept = set()  # the header is gone: its includers fail in the build
+        for line in lines:
+            code = line.split("//", 1)[0]
+            if PROJECT_INCLUDE.match(code) or re.match(r"\s*#\s*include\b", code) or \
+                    set(WORD.findall(code)) - kept - KEYWORDS:
+                lessened.add(header)
+                break
+    return lessened
+
+
+def changed_since(base, sources, root, included_by):
+    """The sources to parse for the change since base: those it touched; those that include a header it
+    took something from; and of the files reaching such a header through others, those holding an argument
+    comment (a parameter renamed), a header through one source that includes it."""
+    names = git(root, "diff", "--name-only", base, "--", "*.cpp", "*.h").split()
+    changed = {os.path.join(root, n) for n in names}
+    lessened = lessened_headers(base, root)
+    chosen = {s for s in sources if s in changed}
+    chosen |= {user for h in lessened for user in included_by.get(h, ()) if user in sources}
+    for path in sorted(reaching(lessened, included_by)):
+        if not holds_argument_comment(path):
+            continue
+        users = sorted(s for s in reaching({path}, included_by) if s in sources)
+        if users and not chosen.intersection(users):
+            chosen.add(users[0])
+    return chosen
 
 
 def check(source, flags, root):
@@ -215,9 +245,7 @@ def main():
         wanted = set(found)
     else:
         base = args.since or change_base(root)
-        graph = include_graph(root)
-        wanted = with_argument_comments(found, root, graph)
-        wanted |= changed_since(base, found, root, graph) if base else set(found)
+        wanted = changed_since(base, found, root, include_graph(root)) if base else set(found)
     wanted = sorted(wanted)
     faults = 0
     with concurrent.futures.ThreadPoolExecutor(max(1, args.j)) as pool:

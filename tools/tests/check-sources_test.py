@@ -137,28 +137,31 @@ class ParsedAlone(unittest.TestCase):
 
 
 class Chosen(unittest.TestCase):
-    """Which sources CI parses after a change (git history of the small tree)."""
+    """Which sources CI parses for a change (git history of the small tree)."""
     CASES = [
-        # name, files changed (None: removed), sources parsed besides those with argument comments
+        # name, files changed, sources parsed
         ("nothing changed", {}, []),
         ("a source changed", {"lib/UsesFloor.cpp": TREE["lib/UsesFloor.cpp"] + "// more\n"}, ["lib/UsesFloor.cpp"]),
-        ("a header lost its include: its users, also through other headers",
-         {"lib/Clamp.h": "#pragma once\n", "lib/Measure.h": "#pragma once\n"}, ["lib/UsesClamp.cpp"]),
-        ("a header only gained lines", {"lib/Clamp.h": TREE["lib/Clamp.h"] + "inline int Zero() { return 0; }\n"}, []),
-        ("a header lost only a comment", {"lib/Clamp.h": TREE["lib/Clamp.h"].replace("// Narrows a length to 32 bits.\n", "")},
+        ("a header lost its include: the sources including it", {"lib/Measure.h": "#pragma once\n"},
+         ["lib/UsesClamp.cpp"]),
+        ("a header lost a declaration reached through another header, by a source with no argument comment",
+         {"lib/Clamp.h": "#pragma once\n"}, []),
+        ("a header renamed a parameter: what includes it, and what reaches it holding an argument comment",
+         {"lib/Span.h": "#pragma once\nvoid Span(int count, bool isColumn);\n"},
+         ["lib/RightComment.cpp", "lib/UsesRuler.cpp", "lib/WrongComment.cpp", "win/RightWindow.cpp",
+          "win/WrongWindow.cpp"]),
+        ("a header changed a parameter's type", {"lib/Span.h": "#pragma once\nvoid Span(long count, bool isCol);\n"},
          []),
+        ("a header only gained lines", {"lib/Clamp.h": TREE["lib/Clamp.h"] + "inline int Zero() { return 0; }\n"}, []),
+        ("a header lost only a comment",
+         {"lib/Clamp.h": TREE["lib/Clamp.h"].replace("// Narrows a length to 32 bits.\n", "")}, []),
     ]
-    COMMENTED = ["lib/RightComment.cpp", "lib/UsesRuler.cpp", "lib/WrongComment.cpp", "win/RightWindow.cpp",
-                 "win/WrongWindow.cpp"]
 
     def test_cases(self):
         for name, changes, parsed in self.CASES:
             with self.subTest(name), tempfile.TemporaryDirectory() as d:
                 root = os.path.realpath(d)
-                for path, text in TREE.items():
-                    os.makedirs(os.path.dirname(os.path.join(root, path)), exist_ok=True)
-                    with open(os.path.join(root, path), "w") as f:
-                        f.write(text)
+                write_tree(root)
                 git = ["git", "-c", "user.name=t", "-c", "user.email=t@t", "-C", root]
                 subprocess.run(git + ["init", "-q", "-b", "main"], check=True)
                 subprocess.run(git + ["add", "-A"], check=True)
@@ -168,12 +171,8 @@ class Chosen(unittest.TestCase):
                         f.write(text)
                 sources = {os.path.join(root, s) for s in TREE if s.endswith(".cpp")}
                 base = subprocess.run(git + ["rev-parse", "HEAD"], capture_output=True, text=True).stdout.strip()
-                graph = check_sources.include_graph(root)
-                chosen = check_sources.changed_since(base, sources, root, graph)
+                chosen = check_sources.changed_since(base, sources, root, check_sources.include_graph(root))
                 self.assertEqual(sorted(os.path.relpath(s, root) for s in chosen), parsed)
-                # A header's argument comments are checked through a source that includes it, whatever changed.
-                commented = check_sources.with_argument_comments(sources, root, graph)
-                self.assertEqual(sorted(os.path.relpath(s, root) for s in commented), self.COMMENTED)
 
 
 if __name__ == "__main__":
