@@ -10,8 +10,9 @@ native build compiles are parsed with its flags; those only the Windows builds c
 mingw target with the mingw compiler's headers and the x86-64 build's flags. A header's argument comments
 are checked through a source that includes it.
 
-Which sources: parsing one alone takes 2 to 10 CPU-seconds (most of it the standard library's headers
-and windows.h), hours for the whole tree on two processors, far more than CI has to spare (docs/ci-times.md).
+Which sources: parsing one alone takes 2 to 11 CPU-seconds (most of it the standard library's headers
+and windows.h), half an hour to an hour for the whole tree on two processors, more than CI has to spare
+beside the build and the tests (docs/ci-times.md).
 A missing include or a wrong argument comment comes in with a change, to the source or to a header it
 reads, so CI parses what the change since the main branch can have broken in a tree whose sources all
 passed before it:
