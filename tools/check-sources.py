@@ -246,6 +246,8 @@ def main():
         wanted = set(found)
     else:
         base = args.since or change_base(root)
+        if not base:
+            print("check-sources: no main branch to start the change from: parsing every source", file=sys.stderr)
         wanted = changed_since(base, found, root, include_graph(root)) if base else set(found)
     wanted = sorted(wanted)
     faults = 0
