@@ -229,13 +229,12 @@ def check(source, flags, root):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", default=os.environ.get("ZELMO_BUILD", os.path.join(ROOT, "build")))
-    parser.add_argument("--root", default=ROOT, help=argparse.SUPPRESS)  # a fixture tree in the tests
     parser.add_argument("-j", type=int, default=int(os.environ.get("ZELMO_JOBS") or os.cpu_count()))
     parser.add_argument("--all", action="store_true")
     parser.add_argument("--since")
     parser.add_argument("sources", nargs="*")
     args = parser.parse_args()
-    root = os.path.realpath(args.root)
+    root = ROOT
     found = commands(args.build, root)
     if args.sources:
         wanted = {os.path.realpath(s) for s in args.sources}
