@@ -66,7 +66,6 @@ void TRPControlData::ExecuteFocusedJump() {
 TRichPaneRPData::TRichPaneRPData(IRPViewerHost* host) : FHost(host) { RegisterAnimatorFactory(); }
 
 TRichPaneRPData::~TRichPaneRPData() {
-  if (FFontInfoCache) Free(FFontInfoCache);
   // The items, freed after this, still own their animators; the list must not outlive its timer.
   FAnimators.reset();
 }
@@ -196,18 +195,17 @@ void TRichPaneRPData::InvalidateRect(const TRect& rect, bool updateNow) {
 }
 
 void TRichPaneRPData::CreateFontInfoCache(TCanvas* canvas) {
-  if (FFontInfoCache) Free(FFontInfoCache);
-  FFontInfoCache = nullptr;
-  FFontInfoCache = MakeFontInfoCache(this, canvas);
+  FFontInfoCache.reset();
+  FFontInfoCache = Own(MakeFontInfoCache(this, canvas));
 }
 
 TRPFontInfoCache* TRichPaneRPData::GetFontInfoCache(TCanvas* canvas, TCustomRPFormattedData* requester) {
-  if (FFontInfoCache) return FFontInfoCache;
+  if (FFontInfoCache) return FFontInfoCache.get();
   return MakeFontInfoCache(requester, canvas);
 }
 
 void TRichPaneRPData::FreeFontInfoCache(TRPFontInfoCache* cache) {
-  if (cache == FFontInfoCache) FFontInfoCache = nullptr;
+  if (cache && cache == FFontInfoCache.get()) (void)FFontInfoCache.release();  // freed just below
   TRPControlData::FreeFontInfoCache(cache);
 }
 

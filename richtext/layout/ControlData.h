@@ -211,7 +211,7 @@ class TRichPaneRPData : public TRPControlData {
  private:
   IRPViewerHost* FHost;
   std::unique_ptr<TRPAnimatorList> FAnimators;
-  TRPFontInfoCache* FFontInfoCache = nullptr;  // kept during formatting, owned by this document
+  TOwned<TRPFontInfoCache> FFontInfoCache;  // kept during formatting
   TOwned<TRPMarkerList> FMarkers;
 };
 

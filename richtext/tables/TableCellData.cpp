@@ -6,6 +6,7 @@
 #include "richtext/formats/RPDataFormats.h"
 #include "richtext/layout/ControlData.h"
 #include "richtext/layout/LayoutMath.h"
+#include "richtext/layout/ViewerHost.h"
 #include "richtext/model/ParaStyle.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/RichPaneError.h"

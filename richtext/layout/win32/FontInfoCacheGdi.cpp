@@ -85,9 +85,9 @@ TRPFontInfoCacheLowResource::TRPFontInfoCacheLowResource(TCustomRPData* owner, T
                                                          TCanvas* canvas, bool canUseCustomPPI)
     : TRPFontInfoCache(owner, style, canvas, canUseCustomPPI) {
   if (!Canvas) {
-    FOwnCanvas = Create<TCanvas>();
+    FOwnCanvas = Own(Create<TCanvas>());
     FOwnCanvas->SetHandle(CreateCompatibleDC(nullptr));
-    Canvas = FOwnCanvas;
+    Canvas = FOwnCanvas.get();
   }
 }
 
@@ -97,7 +97,6 @@ TRPFontInfoCacheLowResource::~TRPFontInfoCacheLowResource() {
     HDC dc = FOwnCanvas->Handle();
     FOwnCanvas->SetHandle(nullptr);
     DeleteDC(dc);
-    Free(FOwnCanvas);
   }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "richtext/layout/FontInfoCache.h"
+#include "toolkit/rtl/Owned.h"
 
 namespace tk {
 
@@ -21,7 +22,7 @@ class TRPFontInfoCacheLowResource : public TRPFontInfoCache {
   TRPFontInfoCacheItem* GetItem(Longint styleNo) override;
 
  private:
-  TCanvas* FOwnCanvas = nullptr;  // made on the screen when the cache is given no canvas
+  TOwned<TCanvas> FOwnCanvas;  // made on the screen when the cache is given no canvas
 };
 
 }  // namespace tk

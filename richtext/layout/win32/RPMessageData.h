@@ -6,6 +6,7 @@
 
 #include "toolkit/controls/Control.h"
 #include "toolkit/rtl/Object.h"
+#include "toolkit/rtl/Owned.h"
 
 namespace tk {
 
@@ -64,6 +65,7 @@ class TRPClickMessageData : public TRPMessageData {
 
 class TRPDNDMessageData : public TRPMessageData {
   TK_CLASS(TRPDNDMessageData)
+  TRPDNDMessageData();
   ~TRPDNDMessageData() override;
 
   Longint X = 0, Y = 0;
@@ -77,7 +79,7 @@ class TRPDNDMessageData : public TRPMessageData {
 
  private:
   class TWatch;
-  TWatch* FWatch = nullptr;  // owned
+  TOwned<TWatch> FWatch;
 };
 
 }  // namespace tk

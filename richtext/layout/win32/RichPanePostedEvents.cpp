@@ -32,13 +32,15 @@ class TRPDNDMessageData::TWatch : public TComponent {
   }
 };
 
-TRPDNDMessageData::~TRPDNDMessageData() { Free(FWatch); }
+// Out of line: the watch's class, which both free, is complete only here.
+TRPDNDMessageData::TRPDNDMessageData() = default;
+TRPDNDMessageData::~TRPDNDMessageData() = default;
 
 bool TRPDNDMessageData::HoldObject() {
   if (!Obj || FWatch) return true;
   auto* component = dynamic_cast<TComponent*>(Obj);
   if (!component) return false;
-  FWatch = new TWatch(component);
+  FWatch = Own(new TWatch(component));
   return true;
 }
 
