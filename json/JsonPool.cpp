@@ -66,6 +66,13 @@ constexpr std::size_t kBlockSize = 16 * 1024;
 constexpr std::size_t kHeader = (sizeof(TJsonBlock) + 15) / 16 * 16;
 static_assert(TJsonPool::kMaxPooled * 4 <= kBlockSize - kHeader);
 
+// Room for one more item in `list`, made before what the item stands for, so that running out of memory
+// leaves nothing unrecorded; the room grows by doubling, as a document may make many large objects.
+template <class T>
+void ReserveOneMore(std::vector<T>& list) {
+  if (list.size() == list.capacity()) list.reserve(std::max<std::size_t>(16, list.capacity() * 2));
+}
+
 TJsonBlock* BlockOf(const void* p) {
   return reinterpret_cast<TJsonBlock*>(reinterpret_cast<std::uintptr_t>(p) & ~(kBlockSize - 1));
 }
@@ -105,7 +112,7 @@ void TJsonCarver::TakeBlock() {
   if (SpareBlocks == 0) {
     // Allocated before anything changes, so that running out of memory leaves the carver as it was.
     const int run = NextRun;
-    if (Document) Document->Runs.reserve(Document->Runs.size() + 1);
+    if (Document) ReserveOneMore(Document->Runs);
     void* memory = ::operator new(std::size_t(run) * kBlockSize, std::align_val_t(kBlockSize));
     auto* first = new (memory) TJsonBlock;
     first->RunLive.store(run, std::memory_order_relaxed);
@@ -231,7 +238,7 @@ void* TJsonPool::AllocateLarge(std::size_t size) {
   TJsonArena* arena = current;
   TJsonDocumentRecord* document = arena ? arena->FCarver.Document : nullptr;
   if (!document) return ::operator new(size);
-  document->Large.reserve(document->Large.size() + 1);
+  ReserveOneMore(document->Large);
   void* p = ::operator new(size);
   document->Large.push_back(p);
   return p;
