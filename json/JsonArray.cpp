@@ -115,6 +115,7 @@ IJsonObjectPtr TJsonArray::ItemAt(Longint index) const {
 }
 
 bool TJsonArray::StoreItem(Longint index, IJsonObjectPtr value) {
+  NoteChange();
   if (index < 0 || index >= kMaxJsonArrayLength || !LeaveRun()) return false;
   const auto i = static_cast<Cardinal>(index);
   if (i >= length_) {
@@ -135,6 +136,7 @@ Longint TJsonArray::PushItem(IJsonObjectPtr value) {
 }
 
 bool TJsonArray::TakeItems(std::span<IJsonObjectPtr> items) {
+  NoteChange();
   const size_t length = length_ + items.size();
   if (length > static_cast<size_t>(kMaxJsonArrayLength)) return false;
   if (items.empty()) return true;
@@ -159,6 +161,7 @@ WideString TJsonArray::ItemText(Longint index) const {
 }
 
 IJsonObjectPtr TJsonArray::TakeItem(Longint index) {
+  NoteChange();
   if (index < 0 || index >= Length() || !LeaveRun()) return nullptr;
   const auto i = static_cast<Cardinal>(index);
   IJsonObjectPtr item = std::move(items_[i]);
@@ -170,6 +173,7 @@ IJsonObjectPtr TJsonArray::TakeItem(Longint index) {
 }
 
 void TJsonArray::RemoveAll(bool all) {
+  NoteChange();
   if (run_) {
     // The items go with a copy of the run, so that whatever their release frees sees this array empty.
     TJsonArray run;
@@ -191,6 +195,7 @@ void TJsonArray::RemoveAll(bool all) {
 }
 
 void TJsonArray::Compact(bool all) {
+  NoteChange();
   if (run_) {
     // A run has no nil item: nothing to remove.
     if (all)

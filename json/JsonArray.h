@@ -82,8 +82,13 @@ class TJsonArray : public TJsonPooled {
     IJsonObject* first_;  // of a run
   };
   Cardinal length_ = 0;
-  Cardinal capacity_ : 31 = 32;  // at most kMaxJsonArrayLength
+  Cardinal capacity_ : 30 = 32;  // at most kMaxJsonArrayLength
   Cardinal run_ : 1 = 0;         // never with length 0
+  // Made for a parsed document, whose pool is told of every change (TJsonPool::NoteChange).
+  Cardinal document_ : 1 = TJsonPool::MakingDocument();
+  void NoteChange() const {
+    if (document_) TJsonPool::NoteChange(this);
+  }
 };
 
 }  // namespace tk

@@ -153,6 +153,7 @@ bool TJsonAvlTree::InsertBelow(TJsonAvlEntry*& node, TJsonAvlEntry* entry, TJson
 }
 
 bool TJsonAvlTree::InsertEntry(TJsonAvlEntry* entry) {
+  WillChange();
   entry->Greater = entry->Lesser = nullptr;
   entry->Balance = 0;
   TJsonAvlEntry* existing = nullptr;
@@ -223,6 +224,7 @@ bool TJsonAvlTree::RemoveBelow(TJsonAvlEntry*& node, std::u16string_view name, C
 }
 
 TJsonAvlEntry* TJsonAvlTree::RemoveEntry(std::u16string_view name) {
+  WillChange();
   TJsonAvlEntry* removed = nullptr;
   RemoveBelow(root_, name, TJsonAvlEntry::HashName(name), removed);
   if (removed) {
@@ -240,6 +242,7 @@ void TJsonAvlTree::DisposeSubtree(TJsonAvlEntry* node, bool all) {
 }
 
 void TJsonAvlTree::RemoveEntries(bool all) {
+  WillChange();
   // The tree is empty before any value goes, so that a value's destruction sees a consistent table.
   TJsonAvlEntry* root = root_;
   root_ = nullptr;

@@ -62,6 +62,11 @@ class TJsonAvlTree {
   // Unlinks the entry of `name` and hands it over (the caller disposes it); nil when there is none.
   TJsonAvlEntry* RemoveEntry(std::u16string_view name);
 
+ protected:
+  // Called before the tree gains or loses an entry.
+  virtual void WillChange() {}
+
+ public:
   TJsonAvlEntry* Root() const { return root_; }
   Cardinal Count() const { return count_; }
   std::unique_ptr<TJsonAvlIterator> NewIterator() const;
@@ -116,6 +121,15 @@ class TJsonTableString : public TJsonAvlTree, public TJsonPooled {
   IJsonObjectPtr TakeMember(std::u16string_view name);
   // Removes the members whose value is nil; with `all` packs every other value.
   void PackMembers(bool all);
+
+ protected:
+  void WillChange() override {
+    if (document_) TJsonPool::NoteChange(this);
+  }
+
+ private:
+  // Made for a parsed document, whose pool is told of every change (TJsonPool::NoteChange).
+  bool document_ = TJsonPool::MakingDocument();
 };
 
 }  // namespace tk

@@ -72,6 +72,8 @@ void* TJsonObject::UserData() {
 
 void TJsonObject::SetUserData(void* data) {
   if (!data && !hasUserData_) return;
+  // The table refers to the value: its document is freed value by value, which takes the entry out.
+  TJsonPool::NoteChange(this);
   TUserDataTable& table = UserDataTable();
   std::lock_guard<std::mutex> lock(table.Lock);
   if (!data) {
@@ -108,6 +110,7 @@ TJsonObject::~TJsonObject() {
 }
 
 void TJsonObject::SetText(std::u16string_view text) {
+  TJsonPool::NoteChange(this);
   TJsonPooledText* old = payload_.text;
   payload_.text = TJsonPooledText::Make(text);  // before the old one goes: `text` may be in it
   TJsonPooledText::Free(old);
@@ -148,6 +151,7 @@ Longint TJsonObject::_Release() {
     if (n != 1) return n - 1;
   }
   refCount_.store(kDestroyingRefCount, std::memory_order_relaxed);
+  if (TJsonPool::FreeDocumentWhole(this)) return 0;
   Free(this);
   return 0;
 }

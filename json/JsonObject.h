@@ -179,7 +179,10 @@ class TJsonObject : public TObject, public IJsonObject, public TJsonPooled {
                           IJsonObject* context, Byte options, const IJsonObjectPtr& put, JsonKind kind);
 
   HResult QueryInterface(const TGUID& iid, void** obj) override;
-  Longint _AddRef() override { return refCount_.fetch_add(1, std::memory_order_relaxed) + 1; }
+  Longint _AddRef() override {
+    TJsonPool::NoteShared(this);
+    return refCount_.fetch_add(1, std::memory_order_relaxed) + 1;
+  }
   // Raises EInvalidPointer when no reference is left to release.
   Longint _Release() override;
   Longint RefCount() const { return refCount_.load(); }

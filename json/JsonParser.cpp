@@ -17,6 +17,10 @@ namespace tk {
 
 namespace {
 
+// The length of text from which a parse makes a document of its own blocks: its values take at least
+// a few blocks.
+constexpr size_t kWholeDocumentUnits = 16 * 1024;
+
 constexpr bool IsDigit(WideChar c) { return c >= u'0' && c <= u'9'; }
 
 }  // namespace
@@ -465,7 +469,10 @@ IJsonObjectPtr TJsonObject::ParseText(std::u16string_view text, bool strict, IJs
   return JsonNoThrow(IJsonObjectPtr(), [&]() -> IJsonObjectPtr {
     TJsonTokenizer tokenizer;
     tokenizer.RequireEnd = !partial;
-    TJsonArena arena;  // the same for a text the direct parse leaves to the machine
+    // The same arena for a text the direct parse leaves to the machine. A large document takes blocks of
+    // its own, to be freed whole; a small one shares them with other values, as it would waste most of
+    // a block.
+    TJsonArena arena(/*document=*/!context && text.size() >= kWholeDocumentUnits);
     if (context || !TJsonDirectParser(tokenizer, text).Run())
       ParseBuffer(tokenizer, text, -1, strict, context, options, put, kind);
     if (tokenizer.Error != jeNone) return nullptr;
@@ -476,7 +483,11 @@ IJsonObjectPtr TJsonObject::ParseText(std::u16string_view text, bool strict, IJs
       level.Current->ToMethod()(level.Parent, put, result);
       return result;
     }
-    return std::move(level.Current);
+    // The tokenizer's references go before the seal: the root's is the one returned.
+    IJsonObjectPtr root = std::move(level.Current);
+    level.Parent = nullptr;
+    arena.Seal(static_cast<TJsonObject*>(root.Get()));  // as the value's own members see it
+    return root;
   });
 }
 

@@ -7,6 +7,7 @@
 #include <cassert>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -36,6 +37,25 @@ struct TJsonBlock {
   TJsonBlock* First = this;
   std::atomic<std::int32_t> RunLive{0};
   std::int32_t RunBlocks = 0;
+  // The document whose arena took the run, borrowed: nil for blocks that values share.
+  TJsonDocumentRecord* Document = nullptr;
+};
+
+// What freeing a document whole needs: every run its arena took and every large object it made, and
+// whether it may still be freed so. Owned by the document's runs: freed with the last of them, or with
+// the document when that is freed whole.
+struct TJsonDocumentRecord {
+  enum class TState { building, sealed, spoiled };
+  std::atomic<TState> State{TState::building};
+  const void* Root = nullptr;     // once sealed
+  std::vector<TJsonBlock*> Runs;  // the first block of each
+  std::vector<void*> Large;
+  std::atomic<std::size_t> LiveRuns{0};
+
+  void Spoil() noexcept {
+    if (State.load(std::memory_order_relaxed) != TState::spoiled)
+      State.store(TState::spoiled, std::memory_order_relaxed);
+  }
 };
 
 namespace {
@@ -46,13 +66,31 @@ constexpr std::size_t kBlockSize = 16 * 1024;
 constexpr std::size_t kHeader = (sizeof(TJsonBlock) + 15) / 16 * 16;
 static_assert(TJsonPool::kMaxPooled * 4 <= kBlockSize - kHeader);
 
-// `count` blocks of a run are done with: the run goes once all of them are.
-void ReleaseRunBlocks(TJsonBlock* first, std::int32_t count) {
-  if (first->RunLive.fetch_sub(count, std::memory_order_acq_rel) != count) return;
+// Room for one more item in `list`, made before what the item stands for, so that running out of memory
+// leaves nothing unrecorded; the room grows by doubling, as a document may make many large objects.
+template <class T>
+void ReserveOneMore(std::vector<T>& list) {
+  if (list.size() == list.capacity()) list.reserve(std::max<std::size_t>(16, list.capacity() * 2));
+}
+
+TJsonBlock* BlockOf(const void* p) {
+  return reinterpret_cast<TJsonBlock*>(reinterpret_cast<std::uintptr_t>(p) & ~(kBlockSize - 1));
+}
+
+void FreeRun(TJsonBlock* first) noexcept {
   const std::size_t bytes = std::size_t(first->RunBlocks) * kBlockSize;
   UNPOISON(first, bytes);
   first->~TJsonBlock();
   ::operator delete(static_cast<void*>(first), std::align_val_t(kBlockSize));
+}
+
+// `count` blocks of a run are done with: the run goes once all of them are, and a document's record
+// with its last run.
+void ReleaseRunBlocks(TJsonBlock* first, std::int32_t count) {
+  if (first->RunLive.fetch_sub(count, std::memory_order_acq_rel) != count) return;
+  TJsonDocumentRecord* document = first->Document;
+  FreeRun(first);
+  if (document && document->LiveRuns.fetch_sub(1, std::memory_order_acq_rel) == 1) delete document;
 }
 
 void FreeBlock(TJsonBlock* block) { ReleaseRunBlocks(block->First, 1); }
@@ -74,10 +112,16 @@ void TJsonCarver::TakeBlock() {
   if (SpareBlocks == 0) {
     // Allocated before anything changes, so that running out of memory leaves the carver as it was.
     const int run = NextRun;
+    if (Document) ReserveOneMore(Document->Runs);
     void* memory = ::operator new(std::size_t(run) * kBlockSize, std::align_val_t(kBlockSize));
     auto* first = new (memory) TJsonBlock;
     first->RunLive.store(run, std::memory_order_relaxed);
     first->RunBlocks = run;
+    if (Document) {
+      first->Document = Document;
+      Document->Runs.push_back(first);
+      Document->LiveRuns.fetch_add(1, std::memory_order_relaxed);
+    }
     RetireBlock();
     Spare = first;
     SpareBlocks = run;
@@ -94,6 +138,7 @@ void TJsonCarver::TakeBlock() {
     // The next block's header is made now, so that giving the spares up finds their run.
     auto* next = new (memory + kBlockSize) TJsonBlock;
     next->First = Block->First;
+    next->Document = Block->Document;
     Spare = next;
   } else {
     Spare = nullptr;
@@ -129,8 +174,13 @@ void TJsonCarver::Retire() noexcept {
   ReleaseSpares();
 }
 
-TJsonArena::TJsonArena() : FOutermost(current == nullptr) {
+TJsonArena::TJsonArena(bool document) : FOutermost(current == nullptr) {
   if (!FOutermost) return;
+  if (document) {
+    FCarver.Document = new TJsonDocumentRecord;
+    current = this;
+    return;
+  }
   {
     std::lock_guard<std::mutex> lock(shared.Lock);
     FCarver = std::exchange(shared.Carver, TJsonCarver());
@@ -141,11 +191,28 @@ TJsonArena::TJsonArena() : FOutermost(current == nullptr) {
 TJsonArena::~TJsonArena() {
   if (!FOutermost) return;
   current = nullptr;
+  if (TJsonDocumentRecord* document = FCarver.Document) {
+    // A document's blocks are its own to the end; a record without runs has nothing to own it.
+    if (document->Runs.empty())
+      delete document;
+    else
+      FCarver.Retire();
+    return;
+  }
   // The document's blocks still to come go with it.
   FCarver.ReleaseSpares();
   std::lock_guard<std::mutex> lock(shared.Lock);
   if (shared.Carver.Room() < FCarver.Room()) std::swap(shared.Carver, FCarver);
   FCarver.Retire();
+}
+
+void TJsonArena::Seal(const void* root) noexcept {
+  TJsonDocumentRecord* document = FCarver.Document;
+  if (!document || !root || BlockOf(root)->Document != document) return;
+  document->Root = root;
+  auto building = TJsonDocumentRecord::TState::building;
+  document->State.compare_exchange_strong(building, TJsonDocumentRecord::TState::sealed,
+                                          std::memory_order_relaxed);
 }
 
 void* TJsonPool::Allocate(std::size_t size) {
@@ -161,8 +228,59 @@ void* TJsonPool::Allocate(std::size_t size) {
 void TJsonPool::Release(void* p, std::size_t size) noexcept {
   if (!p) return;
   POISON(p, CarvedSize(size));
-  auto* block = reinterpret_cast<TJsonBlock*>(reinterpret_cast<std::uintptr_t>(p) & ~(kBlockSize - 1));
+  TJsonBlock* block = BlockOf(p);
+  // Before the count: the last object's release may free the record with the block.
+  if (TJsonDocumentRecord* document = block->Document) document->Spoil();
   if (block->Live.fetch_sub(1, std::memory_order_acq_rel) == 1) FreeBlock(block);
+}
+
+void* TJsonPool::AllocateLarge(std::size_t size) {
+  TJsonArena* arena = current;
+  TJsonDocumentRecord* document = arena ? arena->FCarver.Document : nullptr;
+  if (!document) return ::operator new(size);
+  ReserveOneMore(document->Large);
+  void* p = ::operator new(size);
+  document->Large.push_back(p);
+  return p;
+}
+
+void TJsonPool::ReleaseLarge(void* p) noexcept {
+  // Large objects are freed on their own only after a change to their document, or while it is being
+  // made, which its record then no longer describes.
+  if (TJsonArena* arena = current; arena && arena->FCarver.Document) arena->FCarver.Document->Spoil();
+  ::operator delete(p);
+}
+
+bool TJsonPool::MakingDocument() noexcept {
+  const TJsonArena* arena = current;
+  return arena && arena->FCarver.Document;
+}
+
+void TJsonPool::NoteShared(const void* p) noexcept {
+  TJsonDocumentRecord* document = BlockOf(p)->Document;
+  if (!document) return;
+  if (p == document->Root &&
+      document->State.load(std::memory_order_relaxed) == TJsonDocumentRecord::TState::sealed)
+    return;
+  document->Spoil();
+}
+
+void TJsonPool::NoteChange(const void* p) noexcept {
+  TJsonDocumentRecord* document = BlockOf(p)->Document;
+  // While the document is being made, its parse is what changes it.
+  if (document && document->State.load(std::memory_order_relaxed) == TJsonDocumentRecord::TState::sealed)
+    document->Spoil();
+}
+
+bool TJsonPool::FreeDocumentWhole(const void* root) noexcept {
+  TJsonDocumentRecord* document = BlockOf(root)->Document;
+  if (!document || document->Root != root ||
+      document->State.load(std::memory_order_acquire) != TJsonDocumentRecord::TState::sealed)
+    return false;
+  for (void* p : document->Large) ::operator delete(p);
+  for (TJsonBlock* first : document->Runs) FreeRun(first);
+  delete document;
+  return true;
 }
 
 }  // namespace tk

@@ -9,6 +9,7 @@
 namespace tk {
 
 struct TJsonBlock;
+struct TJsonDocumentRecord;
 
 // A parse makes one small object after another and frees them together; the general allocator spends
 // more on that than the parse itself. So these objects are carved one after another from blocks of
@@ -35,6 +36,25 @@ class TJsonPool {
   static void* Allocate(std::size_t size);
   // Frees what Allocate gave, `size` being the size asked for.
   static void Release(void* p, std::size_t size) noexcept;
+  // An object too large to pool: from the heap, and kept on the record of the document being made, if
+  // any, so that freeing that document whole frees it too.
+  static void* AllocateLarge(std::size_t size);
+  static void ReleaseLarge(void* p) noexcept;
+
+  // A parsed document that nothing outside refers to and that has not changed since its parse is freed
+  // whole, its runs given back to the system without a visit to any of its values: freeing one value
+  // after another had cost as much as the parse. So the library tells the pool what ends that state,
+  // for any pooled object `p`: a new reference to one of its values other than its root (NoteShared;
+  // every object freed on its own counts as one too), and a change to one of its values, arrays, tables
+  // or texts (NoteChange, before the change).
+  static void NoteShared(const void* p) noexcept;
+  static void NoteChange(const void* p) noexcept;
+  // Frees the document whose root `root` is, if it can be freed whole (its last reference just went):
+  // false when its values must be freed one by one, as any other value's are.
+  static bool FreeDocumentWhole(const void* root) noexcept;
+  // True while a document's arena is open on this thread: the arrays and tables made meanwhile are the
+  // document's, and note their changes (a pooled one only: NoteChange finds the document by address).
+  static bool MakingDocument() noexcept;
 
  private:
   static constexpr std::size_t kAlign = 8;
@@ -55,6 +75,8 @@ struct TJsonCarver {
   TJsonBlock* Spare = nullptr;  // the next block of the current run, if SpareBlocks > 0
   int SpareBlocks = 0;
   int NextRun = 1;  // blocks of the next run
+  // The document whose blocks these are, borrowed (its runs own it); nil for blocks shared by values.
+  TJsonDocumentRecord* Document = nullptr;
 
   void* Carve(std::size_t size);
   std::size_t Room() const { return std::size_t(End - Next); }
@@ -74,12 +96,19 @@ struct TJsonCarver {
 // without a lock, one value beside the next. An arena opened inside another adds nothing to it. The
 // arena starts with the room left in the process's shared block and leaves the larger room of the two
 // there when it closes, so that many small documents share blocks as values made on their own do.
+// A document's arena (`document` true, for a parse of a large text) takes blocks of its own and shares
+// none, so that the document can be freed whole (TJsonPool::FreeDocumentWhole) once its root is sealed.
 class TJsonArena {
  public:
-  TJsonArena();
+  // Raises std::bad_alloc when a document's record cannot be made.
+  explicit TJsonArena(bool document = false);
   ~TJsonArena();
   TJsonArena(const TJsonArena&) = delete;
   TJsonArena& operator=(const TJsonArena&) = delete;
+
+  // The document made in a document's arena is complete and `root` its root: from now on the document
+  // is freed whole with its root, unless something shares or changes its values first.
+  void Seal(const void* root) noexcept;
 
  private:
   friend class TJsonPool;
@@ -104,12 +133,13 @@ struct TJsonPoolAllocator {
   TJsonPoolAllocator(const TJsonPoolAllocator<U>&) noexcept {}
 
   T* allocate(std::size_t n) {
-    if (n > TJsonPool::kMaxPooled / sizeof(T)) return static_cast<T*>(::operator new(n * sizeof(T)));
+    if (n > TJsonPool::kMaxPooled / sizeof(T))
+      return static_cast<T*>(TJsonPool::AllocateLarge(n * sizeof(T)));
     return static_cast<T*>(TJsonPool::Allocate(n * sizeof(T)));
   }
   void deallocate(T* p, std::size_t n) noexcept {
     if (n > TJsonPool::kMaxPooled / sizeof(T))
-      ::operator delete(p);
+      TJsonPool::ReleaseLarge(p);
     else
       TJsonPool::Release(p, n * sizeof(T));
   }

@@ -21,7 +21,8 @@ TJsonPooledText* TJsonPooledText::Make(std::u16string_view text) {
   if (text.empty()) return &emptyText;
   if (text.size() > (std::size_t(1) << 30)) throw std::bad_alloc();
   const std::size_t bytes = BytesOf(text.size());
-  void* memory = bytes <= TJsonPool::kMaxPooled ? TJsonPool::Allocate(bytes) : ::operator new(bytes);
+  void* memory =
+      bytes <= TJsonPool::kMaxPooled ? TJsonPool::Allocate(bytes) : TJsonPool::AllocateLarge(bytes);
   auto* t = new (memory) TJsonPooledText{Cardinal(text.size()), 1};
   std::copy(text.begin(), text.end(), reinterpret_cast<WideChar*>(t + 1));
   return t;
@@ -38,7 +39,7 @@ void TJsonPooledText::Free(TJsonPooledText* text) noexcept {
   if (bytes <= TJsonPool::kMaxPooled)
     TJsonPool::Release(text, bytes);
   else
-    ::operator delete(text);
+    TJsonPool::ReleaseLarge(text);
 }
 
 }  // namespace tk

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -252,6 +253,100 @@ TEST(JsonPool, EqualStringsOfADocument) {
       }
       kept.clear();
     }).join();
+  });
+}
+
+// A large parsed document goes whole, without a visit to each value, unless something outside shares
+// or changes its values first. Each row does one such thing through the document's own pointers (no
+// reference to a value taken first), then the document goes on another thread, and the row checks what
+// it kept: read back under the address sanitizer, a value from outside left with no reference but the
+// row's, and the document's large texts and arrays leak-checked.
+TEST(JsonPool, ALargeDocumentSharedOrChangedBeforeItGoes) {
+  const WideString text = u"[{\"long\":\"" + WideString(2000, u'x') + u"\",\"many\":[" + [] {
+    WideString items;
+    for (int i = 0; i < 300; ++i) items += i ? u",7" : u"7";
+    return items;
+  }() + u"]}," + ManyRecords(2000).substr(1);
+  // The fifth record: item 5, after the one of the long text and array.
+  auto record = [](IJsonObject* document) { return document->ToArray()->Item(5); };
+  auto fromOutside = [](const IJsonObjectPtr& kept) {
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(static_cast<TJsonObject*>(kept.Get())->RefCount(), 1);
+    EXPECT_EQ(kept->ToText(), u"outside");
+  };
+  struct Row {
+    const char* name;
+    std::function<IJsonObjectPtr(IJsonObject* document)> change;
+    std::function<void(const IJsonObjectPtr& kept)> check;
+  };
+  const Row rows[] = {
+      {"nothing", [](IJsonObject*) { return nullptr; }, [](const IJsonObjectPtr&) {}},
+      {"an item kept by reference", [](IJsonObject* d) { return d->ToArray()->ItemAt(5); },
+       [](const IJsonObjectPtr& kept) { EXPECT_EQ(kept->TextAt(u"name"), u"record 4"); }},
+      {"a member kept by reference",
+       [&](IJsonObject* d) { return record(d)->ToObjectTable()->MemberValue(u"tags"); },
+       [](const IJsonObjectPtr& kept) { EXPECT_EQ(kept->ToText(), u"[1,2.5,true,null]"); }},
+      {"an item taken out of its array", [](IJsonObject* d) { return d->ToArray()->TakeItem(5); },
+       [](const IJsonObjectPtr& kept) { EXPECT_EQ(kept->TextAt(u"name"), u"record 4"); }},
+      {"a member taken out of its object",
+       [&](IJsonObject* d) { return record(d)->ToObjectTable()->TakeMember(u"tags"); },
+       [](const IJsonObjectPtr& kept) { EXPECT_EQ(kept->ToText(), u"[1,2.5,true,null]"); }},
+      {"an item removed by its path", [&](IJsonObject* d) { return record(d)->RemoveAt(u"tags[1]"); },
+       [](const IJsonObjectPtr& kept) { EXPECT_EQ(kept->ToFloat(), 2.5); }},
+      {"a value from outside stored over an item",
+       [](IJsonObject* d) {
+         IJsonObjectPtr outside = TJsonObject::NewText(u"outside");
+         d->ToArray()->StoreItem(5, outside);
+         return outside;
+       },
+       fromOutside},
+      {"a value from outside pushed",
+       [](IJsonObject* d) {
+         IJsonObjectPtr outside = TJsonObject::NewText(u"outside");
+         d->ToArray()->Item(0)->ToObjectTable()->MemberValue(u"many")->ToArray()->PushItem(outside);
+         return outside;
+       },
+       fromOutside},
+      {"a value from outside stored as a member",
+       [&](IJsonObject* d) {
+         IJsonObjectPtr outside = TJsonObject::NewText(u"outside");
+         record(d)->ToObjectTable()->StoreMember(u"extra", outside);
+         return outside;
+       },
+       fromOutside},
+      {"the long text changed",
+       [](IJsonObject* d) {
+         d->ToArray()->Item(0)->StoreTextAt(u"long", WideString(3000, u'y'));
+         return nullptr;
+       },
+       [](const IJsonObjectPtr&) {}},
+      {"a text changed in place",
+       [](IJsonObject* d) {
+         TJsonAvlEntry* name = d->ToArray()->Item(5)->ToObjectTable()->FindEntry(u"name", jfmExact);
+         name->Value->ClearValue(false);
+         return nullptr;
+       },
+       [](const IJsonObjectPtr&) {}},
+      {"the document cleared",
+       [](IJsonObject* d) {
+         d->ClearValue(true);
+         return nullptr;
+       },
+       [](const IJsonObjectPtr&) {}},
+      {"the document packed",
+       [](IJsonObject* d) {
+         d->ToArray()->StoreItem(3, nullptr);
+         d->PackValue(true);
+         return nullptr;
+       },
+       [](const IJsonObjectPtr&) {}},
+  };
+  testsupport::ForEachRow(rows, [&](const Row& row) {
+    IJsonObjectPtr document = ParseJson(text);
+    ASSERT_TRUE(document);
+    IJsonObjectPtr kept = row.change(document.Get());
+    std::thread([&] { document = nullptr; }).join();
+    row.check(kept);
   });
 }
 
