@@ -1,5 +1,5 @@
 // Move blending and the minimise and restore animations, started and stopped by the provider.
-#include "skins/forms/win32/MoveAndMinimizeAnimations.h"
+#include "skins/forms/win32/SkinProviderMoveAndMinimize.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 // The provider's side of the form animations: the blended move through a recorded move loop, and the
 // minimise and restore animations with the taskbar's place given.
-#include "skins/forms/win32/MoveAndMinimizeAnimations.h"
+#include "skins/forms/win32/SkinProviderMoveAndMinimize.h"
 
 #include <gtest/gtest.h>
 
