@@ -119,6 +119,28 @@ TRect GetClientRectInWindow(HWND wnd) {
   return TRect{client.left + dx, client.top + dy, client.right + dx, client.bottom + dy};
 }
 
+TRect WindowRectOf(HWND wnd) {
+  RECT r{};
+  GetWindowRect(wnd, &r);
+  return TRect{r.left, r.top, r.right, r.bottom};
+}
+
+TSize WindowSizeOf(HWND wnd) {
+  const TRect r = WindowRectOf(wnd);
+  return TSize{RectWidth(r), RectHeight(r)};
+}
+
+TRect ClientRectOf(HWND wnd) {
+  RECT r{};
+  GetClientRect(wnd, &r);
+  return TRect{r.left, r.top, r.right, r.bottom};
+}
+
+TSize ClientSizeOf(HWND wnd) {
+  const TRect r = ClientRectOf(wnd);
+  return TSize{RectWidth(r), RectHeight(r)};
+}
+
 int AlignmentToTextFlags(const TControl* control, TAlignment alignment) {
   static constexpr std::array<int, 3> kAlignmentFlags{DT_LEFT, DT_RIGHT, DT_CENTER};
   const size_t index = size_t(alignment) & 0x7F;

@@ -11,6 +11,7 @@
 #include "toolkit/controls/Messages.h"
 #include "toolkit/controls/Window.h"
 #include "toolkit/platform/win32/Win32.h"
+#include "toolkit/rtl/Owned.h"
 #include "toolkit/rtl/Persistent.h"
 #include "toolkit/rtl/Rect.h"
 
@@ -57,7 +58,7 @@ class TskBorderForm : public TPersistent {
   TskDialogWnd* Dialog = nullptr;      // Owner, when it is a skinned dialog's handler
   TPoint LastMovePos{-1, -1};
   bool InMouseRegion = false;  // the mouse hole's region is being applied
-  TForm* BorderWnd = nullptr;  // owned
+  TOwned<TForm> BorderWnd;
   TWndMethod BorderWndProc;
   bool Frozen = false;                // the image must not change now
   TBitmap* ShadowTemplate = nullptr;  // borrowed: the shadow the owner painted with

@@ -208,21 +208,23 @@ class TsSkinProvider : public TComponent {
   TColor GetFormColor();
 
   // ---- state shared by the provider's parts (its window procedure, painters and geometry) and tests
-  TForm* OwnerForm = nullptr;              // borrowed: the skinned form
-  TWndMethod SavedFormProc;                // the form's WindowProc before ours
-  bool Dormant = false;                    // another provider serves the form; this one never subclasses it
-  bool InitPending = false;                // made by CreateAuto and not started yet
-  TskCtrlAdapter* CtrlAdapter = nullptr;   // owned; nil until attached
-  TsSystemMenu* SysMenu = nullptr;         // owned, as one of the provider's components
-  TskBorderForm* ExtBorderForm = nullptr;  // owned; nil when not used
-  TsMDIForm* MDIHelper = nullptr;          // owned: the MDI parent's companion
-  TskScrollWnd* ScrollHandler = nullptr;   // owned: the form's own scroll bars while AutoScroll
-  TskThreadedTimer* AnimTimer = nullptr;   // owned: the move or minimize timer
-  TOwned<TBitmap> WorkBmp;                 // the title's button area; its canvas stays locked
-  TOwned<TBitmap> MenuLineCache;           // 32-bit background of the menu line
-  TForm* CaptionWindow = nullptr;          // owned: shows the cached title while the caption changes
+  TForm* OwnerForm = nullptr;           // borrowed: the skinned form
+  TWndMethod SavedFormProc;             // the form's WindowProc before ours
+  bool Dormant = false;                 // another provider serves the form; this one never subclasses it
+  bool InitPending = false;             // made by CreateAuto and not started yet
+  TOwned<TskCtrlAdapter> CtrlAdapter;   // nil until attached
+  TsSystemMenu* SysMenu = nullptr;      // one of the provider's components, freed with them
+  TOwned<TskBorderForm> ExtBorderForm;  // nil when not used
+  TOwned<TsMDIForm> MDIHelper;          // the MDI parent's companion
+  // The form's own scroll bars while AutoScroll: the window's handler, which DetachScrollHandler frees
+  // (clearing this).
+  TskScrollWnd* ScrollHandler = nullptr;
+  TskThreadedTimer* AnimTimer = nullptr;  // the move or minimize timer: one of the provider's components
+  TOwned<TBitmap> WorkBmp;                // the title's button area; its canvas stays locked
+  TOwned<TBitmap> MenuLineCache;          // 32-bit background of the menu line
+  TOwned<TForm> CaptionWindow;            // shows the cached title while the caption changes
   TWndMethod SavedCaptionWindowProc;
-  TForm* CoverWindow = nullptr;  // owned: the snapshot shown while the form hides
+  TOwned<TForm> CoverWindow;  // the snapshot shown while the form hides
   CaptionBtnRec MinBtn, MaxBtn, CloseBtn, HelpBtn;
   CaptionBtnRec MdiMinBtn, MdiMaxBtn, MdiCloseBtn;  // of a maximized MDI child, in the parent's menu line
   Longint HotElement = teNone;                      // a TTitleElement, under the mouse or pressed
@@ -734,8 +736,9 @@ class TsSkinProvider : public TComponent {
   TOwned<TsTitleIcon> FTitleIcon;
   TOwned<TsTitleButtons> FTitleButtons;
   TOwned<TskSysSubMenu> FSysSubMenu;
-  TsTitleBar* FTitleBar = nullptr;             // borrowed
-  TskWindowProcLink* FFormProcLink = nullptr;  // the form's WindowProc while ours; owned
+  TsTitleBar* FTitleBar = nullptr;  // borrowed
+  // The form's WindowProc while ours: the form's component, which Unhook frees or leaves to the form.
+  TskWindowProcLink* FFormProcLink = nullptr;
   bool FAllowAnimation = true;
   bool FAllowExtBorders = true;
   bool FAllowBlendOnMoving = true;
