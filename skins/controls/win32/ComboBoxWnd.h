@@ -37,7 +37,7 @@ class TskComboBoxWnd : public TskEditWnd {
 
   HWND ListWnd = nullptr;                      // the list, learnt from its first WM_CTLCOLORLISTBOX
   std::unique_ptr<TsCommonData> ListSkinData;  // the list handler's
-  TskComboListWnd* ListHandler = nullptr;      // owned
+  TskComboListWnd* ListHandler = nullptr;      // owned: FreeListHandler detaches and frees it
   bool ListOpening = false;                    // a WM_CTLCOLORLISTBOX is being answered
 
  private:

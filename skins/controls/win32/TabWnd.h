@@ -32,7 +32,7 @@ class TskTabControlWnd : public TskMainWnd {
   // A handler for the scroll arrows the control shows now, none when it shows none.
   void RefreshArrows();
 
-  TskSpinWnd* ArrowsHandler = nullptr;  // owned
+  TskSpinWnd* ArrowsHandler = nullptr;  // owned: detached from its window and freed with DetachWndHandler
 
  protected:
   // The frame, the tabs and the graphic children into wParam's DC, else the window's.

@@ -119,6 +119,27 @@ TRect GetClientRectInWindow(HWND wnd) {
   return TRect{client.left + dx, client.top + dy, client.right + dx, client.bottom + dy};
 }
 
+namespace {
+
+// What GetWindowRect or GetClientRect gives for `wnd`, as a TRect.
+TRect SystemRect(BOOL(WINAPI* get)(HWND, LPRECT), HWND wnd) {
+  RECT r{};
+  get(wnd, &r);
+  return TRect{r.left, r.top, r.right, r.bottom};
+}
+
+TSize SizeOfRect(const TRect& r) { return TSize{RectWidth(r), RectHeight(r)}; }
+
+}  // namespace
+
+TRect WindowRectOf(HWND wnd) { return SystemRect(&GetWindowRect, wnd); }
+
+TSize WindowSizeOf(HWND wnd) { return SizeOfRect(WindowRectOf(wnd)); }
+
+TRect ClientRectOf(HWND wnd) { return SystemRect(&GetClientRect, wnd); }
+
+TSize ClientSizeOf(HWND wnd) { return SizeOfRect(ClientRectOf(wnd)); }
+
 int AlignmentToTextFlags(const TControl* control, TAlignment alignment) {
   static constexpr std::array<int, 3> kAlignmentFlags{DT_LEFT, DT_RIGHT, DT_CENTER};
   const size_t index = size_t(alignment) & 0x7F;

@@ -53,6 +53,12 @@ void PlaceAfterControl(TControl* control, TControl* target);
 TPoint GetMousePos();
 // The client area of `wnd` in the coordinates of its window rectangle.
 TRect GetClientRectInWindow(HWND wnd);
+// The window rectangle of `wnd` on the screen, and its size.
+TRect WindowRectOf(HWND wnd);
+TSize WindowSizeOf(HWND wnd);
+// The client area of `wnd` in its own coordinates (its top-left at 0, 0), and its size.
+TRect ClientRectOf(HWND wnd);
+TSize ClientSizeOf(HWND wnd);
 // The DrawText flags of a caption aligned `alignment` in `control`: the alignment's flag, vertically
 // centred with tabs expanded, mirrored and read as the control's bidi mode says.
 int AlignmentToTextFlags(const TControl* control, TAlignment alignment);

@@ -85,17 +85,18 @@ bool TskGlowEffect::MustFreeAtOnce() const {
 
 void TskGlowEffect::FreeWindow(bool atOnce) {
   if (!GlowWindow) return;
-  TForm* window = GlowWindow;
-  GlowWindow = nullptr;
+  TOwned<TForm> window = std::move(GlowWindow);
   // The window may outlive this object until its release message comes: it must not call back here.
   window->WindowProc = SavedWndProc;
   if (atOnce) {
     // A handler freed by the dialog hook's sweep may be what freed the glow: no sweep inside this one.
     const bool saved = std::exchange(DestroyingGlowWindows, true);
     ScopeGuard restore([saved] { DestroyingGlowWindows = saved; });
-    Free(window);
-  } else
-    window->Release();
+    window.reset();
+  } else {
+    // Release frees the window itself once its queued messages are handled.
+    window.release()->Release();
+  }
 }
 
 void TskGlowEffect::GlowWndProc(TMessage& message) {
@@ -134,7 +135,7 @@ void TskGlowEffect::Show(const TRect& controlRect, const TRect& visibleRect, HWN
     GlowBitmap = std::move(cropped);
   }
 
-  GlowWindow = Create<TForm>(nullptr, CreateNew);
+  GlowWindow = Own(Create<TForm>(nullptr, CreateNew));
   GlowWindow->SetTag(kLibraryWindowTag);
   SavedWndProc = GlowWindow->WindowProc;
   GlowWindow->WindowProc = TWndMethod(this, &TskGlowEffect::GlowWndProc);

@@ -31,7 +31,7 @@ class TskGlowEffect : public TObject {
   // messages queued for it are handled.
   void FreeWindow(bool atOnce);
 
-  TForm* GlowWindow = nullptr;  // owned
+  TOwned<TForm> GlowWindow;
   TWndMethod SavedWndProc;
   TOwned<TBitmap> GlowBitmap;
   TsSkinManager* Manager = nullptr;  // borrowed

@@ -31,7 +31,7 @@ constexpr std::uint32_t kImageStates = 0x1180;
 
 }  // namespace
 
-TForm* BorderFormWindow(TskBorderForm* border) { return border ? border->BorderWnd : nullptr; }
+TForm* BorderFormWindow(TskBorderForm* border) { return border ? border->BorderWnd.get() : nullptr; }
 
 HWND BorderFormHandle(TskBorderForm* border) {
   TForm* window = BorderFormWindow(border);
@@ -57,7 +57,7 @@ void TskBorderForm::CreateBorderWnd() {
   auto* wnd = new TForm(nullptr, CreateNew);
   wnd->SetTag(kLibraryWindowTag);
   wnd->SetBorderStyle(bsNone);
-  BorderWnd = wnd;
+  BorderWnd = Own(wnd);
   const HWND handle = wnd->Handle();
   SetWindowLongPtrW(handle, GWL_EXSTYLE, kBorderExStyle);
   // The owner is a window handle: kept at its full width on 64-bit systems.
@@ -66,10 +66,10 @@ void TskBorderForm::CreateBorderWnd() {
   wnd->WindowProc = TWndMethod(this, &TskBorderForm::WndProc);
 }
 
-void TskBorderForm::FreeBorderWnd() { Free(ReleaseBorderWnd()); }
+void TskBorderForm::FreeBorderWnd() { Own(ReleaseBorderWnd()).reset(); }
 
 TForm* TskBorderForm::ReleaseBorderWnd() {
-  TForm* wnd = std::exchange(BorderWnd, nullptr);
+  TForm* wnd = BorderWnd.release();
   if (!wnd) return nullptr;
   wnd->WindowProc = BorderWndProc;
   if (wnd->HandleAllocated()) SetWindowLongPtrW(wnd->Handle(), GWLP_HWNDPARENT, PrevOwnerWnd);

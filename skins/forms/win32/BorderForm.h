@@ -11,6 +11,7 @@
 #include "toolkit/controls/Messages.h"
 #include "toolkit/controls/Window.h"
 #include "toolkit/platform/win32/Win32.h"
+#include "toolkit/rtl/Owned.h"
 #include "toolkit/rtl/Persistent.h"
 #include "toolkit/rtl/Rect.h"
 
@@ -27,6 +28,7 @@ class TskBorderForm : public TPersistent {
   TK_CLASS(TskBorderForm)
 
  public:
+  // ---- made, placed and shown (BorderForm.cpp)
   explicit TskBorderForm(TsSkinProvider* owner);
   // A skinned system dialog's, drawn from its handler's skin data.
   explicit TskBorderForm(TskDialogWnd* dialog);
@@ -34,28 +36,6 @@ class TskBorderForm : public TPersistent {
 
   // Places the border window behind the owner and shows the owner's cache in it at `alpha`.
   void UpdatePosition(bool repaint, Byte alpha = 255);
-  // The caller owns the regions returned. nullptr: no region (the whole window).
-  HRGN CreateBorderRegion(int newWidth, int newHeight);
-  HRGN ClientRegion(int newWidth, int newHeight);
-  // Hands the border region to the window when it is dirty.
-  void UpdateRegion();
-
-  // A HT... code, 1000 + a user title button, 2000 + a title-bar item, or -1 for none.
-  int HitTest(TMessage& message);
-  // The point of `message` lies in the shadow, outside the frame.
-  bool IsOutsideFrame(TMessage& message);
-  bool SetCursorForHit(TMessage& message);
-  // The ordinal of the title button at `p` (in the border window), counted as the title shows them; 0 none.
-  int ButtonIndexAt(const TPoint& p);
-  // Blur behind the border window, inside the shadow: on when `enable`, the effects allow it and the skin
-  // asks for it; else off.
-  void EnableBlurBehind(bool enable);
-  // The skin blurs what lies behind the border window, and the effects allow it.
-  bool BlursBehind();
-  // The whole form as the cache holds it, frozen and shown on top, while the form hides under it.
-  void ShowHideImage();
-  // BorderWnd's WindowProc while it lives.
-  void WndProc(TMessage& message);
   // BorderWnd made when missing, owned by the owner's window.
   void CreateBorderWnd();
   // BorderWnd freed with its own procedure and owner given back; the next position update makes a new one.
@@ -78,7 +58,7 @@ class TskBorderForm : public TPersistent {
   TskDialogWnd* Dialog = nullptr;      // Owner, when it is a skinned dialog's handler
   TPoint LastMovePos{-1, -1};
   bool InMouseRegion = false;  // the mouse hole's region is being applied
-  TForm* BorderWnd = nullptr;  // owned
+  TOwned<TForm> BorderWnd;
   TWndMethod BorderWndProc;
   bool Frozen = false;                // the image must not change now
   TBitmap* ShadowTemplate = nullptr;  // borrowed: the shadow the owner painted with
@@ -96,25 +76,62 @@ class TskBorderForm : public TPersistent {
   void CopyOwnerClientToCache();
   // False: nothing may change now, or the owner cannot show a border window.
   bool ProviderAllowsUpdate();
-  bool DialogAllowsUpdate();
   // The owner's image painted into its cache when its background changed.
   void PaintOwnerImage();
-  // A dialog's close and help buttons, sizing edges, icon and caption at `p` (in this window).
-  int HitTestDialog(const TPoint& p);
   HWND ZOrderTarget();
   void PushImage(const TPoint& pos, Byte alpha, UINT flags, HWND after);
+
+ public:
+  // ---- regions and the blur behind (BorderFormRegions.cpp)
+  // The caller owns the regions returned. nullptr: no region (the whole window).
+  HRGN CreateBorderRegion(int newWidth, int newHeight);
+  HRGN ClientRegion(int newWidth, int newHeight);
+  // Hands the border region to the window when it is dirty.
+  void UpdateRegion();
+  // Blur behind the border window, inside the shadow: on when `enable`, the effects allow it and the skin
+  // asks for it; else off.
+  void EnableBlurBehind(bool enable);
+  // The skin blurs what lies behind the border window, and the effects allow it.
+  bool BlursBehind();
+
+ private:
   HRGN BlurRegion();
   void ApplyMouseHole(TMessage& message);
+
+ public:
+  // ---- hit testing (BorderFormHitTest.cpp)
+  // A HT... code, 1000 + a user title button, 2000 + a title-bar item, or -1 for none.
+  int HitTest(TMessage& message);
+  // The point of `message` lies in the shadow, outside the frame.
+  bool IsOutsideFrame(TMessage& message);
+  bool SetCursorForHit(TMessage& message);
+  // The ordinal of the title button at `p` (in the border window), counted as the title shows them; 0 none.
+  int ButtonIndexAt(const TPoint& p);
+
+ private:
   int HitTestTitleButton(int index);
   int HitTestSizingEdge(const TPoint& p);
   int HitTestBelowEdges(const TPoint& p);
+
+ public:
+  // ---- the window procedure (BorderFormWndProc.cpp)
+  // BorderWnd's WindowProc while it lives.
+  void WndProc(TMessage& message);
+  // The whole form as the cache holds it, frozen and shown on top, while the form hides under it.
+  void ShowHideImage();
+
+ private:
   bool HideWindowMessage(TMessage& message);
-  void SnapBlendedMove(TMessage& message);
   void AfterPositionChanged();
   void NcButtonDown(TMessage& message);
   void NcDoubleClick(TMessage& message);
   void SpreadOverWorkArea(bool horizontal);
   void SendToOwner(UINT msg, WPARAM wParam, LPARAM lParam);
+
+  // ---- a skinned dialog as the owner (BorderFormDialogOwner.cpp)
+  bool DialogAllowsUpdate();
+  // A dialog's close and help buttons, sizing edges, icon and caption at `p` (in this window).
+  int HitTestDialog(const TPoint& p);
 };
 
 // The border form's window, or nil (also for a nil border form).

@@ -2,6 +2,7 @@
 // children printed over the client part) fades in over the dialog, or its cache fades out on the hide
 // timer while the dialog goes at once.
 #include "skins/core/win32/AnimationRunning.h"
+#include "skins/core/win32/ControlTreeWalks.h"
 #include "skins/core/win32/GlowEffects.h"
 #include "skins/core/win32/SkinBindings.h"
 #include "skins/core/win32/SkinCommonData.h"
@@ -49,18 +50,12 @@ void PrintDialogChildren(HWND dialog, HDC dc) {
   }
 }
 
-TSize DialogClientSize(HWND dialog) {
-  RECT r{};
-  GetClientRect(dialog, &r);
-  return TSize{r.right, r.bottom};
-}
-
 }  // namespace
 
 void PaintDialogToBitmap(TskDialogWnd* dialog, TBitmap* bitmap, bool fromScreen) {
   const HWND wnd = dialog->HandledWnd;
   const int x = dialog->ClientOffsetX(), y = dialog->ClientOffsetY();
-  const TSize client = DialogClientSize(wnd);
+  const TSize client = ClientSizeOf(wnd);
   const TRect clientRect{x, y, x + client.cx, y + client.cy};
   if (fromScreen) {
     HDC dc = GetWindowDC(wnd);
@@ -105,7 +100,7 @@ void AnimShowDialog(TskDialogWnd* dialog, Word time, Byte maxAlpha, TskAnimType 
   const int steps = AnimationSteps(time);
   // A border window shows the frames itself, placed as it shows the dialog; else a window of our own.
   TskBorderForm* border =
-      dialog->BorderWindow && dialog->BorderWindow->BorderWnd ? dialog->BorderWindow : nullptr;
+      dialog->BorderWindow && dialog->BorderWindow->BorderWnd ? dialog->BorderWindow.get() : nullptr;
   const TPoint offset = border ? border->OwnerOffset() : TPoint{};
   RECT r{};
   GetWindowRect(wnd, &r);
@@ -145,7 +140,7 @@ void AnimHideDialog(TskDialogWnd* dialog) {
   SetAnimationRunning(true);
   ScopeGuard running([] { SetAnimationRunning(false); });
   FreeAllGlowEffects(false);
-  TForm* window = std::exchange(dialog->CoverWindow, nullptr);
+  TForm* window = dialog->CoverWindow.release();
   if (!window) window = MakeCoverWindow(dialog->HandledWnd);
   TOwned<TBitmap> picture = CreateBmp32(cache->Width(), cache->Height());
   BitBlt(picture->Canvas()->Handle(), 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0,

@@ -28,10 +28,9 @@ void TskDialogWnd::StartDialogBlendOnMoving() {
   if ((DialogFlags & BlendMoving) || !manager || !manager->AnimEffects()->BlendOnMoving()->Active) return;
   const TskBlendOnMoving& effect = *manager->AnimEffects()->BlendOnMoving();
   DialogFlags |= BlendMoving;
-  Free(std::exchange(BlendTimer, nullptr));
-  BlendTimer = new TskMoveTimer(Application, /*useTick=*/true);
+  BlendTimer = Own(new TskMoveTimer(Application, /*useTick=*/true));
   BlendTimer->ShownAlpha = 255;
-  BlendTimer->BorderWindow = BorderWindow && BorderWindow->BorderWnd ? BorderWindow : nullptr;
+  BlendTimer->BorderWindow = BorderWindow && BorderWindow->BorderWnd ? BorderWindow.get() : nullptr;
   BlendTimer->AnimatedWnd = HandledWnd;
   BlendTimer->TargetAlpha = effect.BlendValue;
   BlendTimer->AlphaStep = TskMoveTimer::DialogAlphaStep(effect.BlendValue);
@@ -86,7 +85,7 @@ void TskDialogWnd::StopDialogBlendOnMoving() {
     DialogFlags &= ~BlendMoving;
   }
   if (BlendTimer) BlendTimer->ShownAlpha = 255;
-  Free(std::exchange(BlendTimer, nullptr));
+  BlendTimer.reset();
   if (BorderWindow) {
     BorderWindow->Frozen = false;
     BorderWindow->UpdatePosition(true, 255);

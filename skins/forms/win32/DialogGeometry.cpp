@@ -1,6 +1,7 @@
 // Where the skinned dialog's frame, caption, icon and title buttons lie in its window image, and which
 // of its title buttons its styles and state allow.
 #include "skins/core/SkinData.h"
+#include "skins/core/win32/ControlTreeWalks.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinManager.h"
 #include "skins/forms/win32/BorderForm.h"
@@ -14,33 +15,21 @@ namespace {
 // A title button's size when the skin gives it no image.
 constexpr int kDefaultTitleButtonSize = 21;
 
-TSize WindowExtent(HWND wnd) {
-  RECT r{};
-  GetWindowRect(wnd, &r);
-  return TSize{r.right - r.left, r.bottom - r.top};
-}
-
-TSize ClientExtent(HWND wnd) {
-  RECT r{};
-  GetClientRect(wnd, &r);
-  return TSize{r.right, r.bottom};
-}
-
 }  // namespace
 
 int TskDialogWnd::FrameWidth(bool WithExtended) {
-  return GetFrameWidth(HandledWnd, BorderWindow, WithExtended, SkinData->GetSkinManager());
+  return GetFrameWidth(HandledWnd, BorderWindow.get(), WithExtended, SkinData->GetSkinManager());
 }
 
 int TskDialogWnd::StdFrameWidth(bool WithExtended) {
-  return tk::StdFrameWidth(HandledWnd, BorderWindow, WithExtended, SkinData->GetSkinManager());
+  return tk::StdFrameWidth(HandledWnd, BorderWindow.get(), WithExtended, SkinData->GetSkinManager());
 }
 
 int TskDialogWnd::CaptionHeight(bool WithExtended) {
   const LONG style = LONG(GetWindowLongW(HandledWnd, GWL_STYLE));
   if ((style & WS_CAPTION) != WS_CAPTION && !IsIconic(HandledWnd)) return 0;
   if (WithExtended && BorderWindow) {
-    const int skinTitle = SkinExtTitleHeight(BorderWindow, SkinData->GetSkinManager());
+    const int skinTitle = SkinExtTitleHeight(BorderWindow.get(), SkinData->GetSkinManager());
     if (skinTitle != 0) return skinTitle;
   }
   using enum DialogBorderKind;
@@ -65,14 +54,14 @@ TRect TskDialogWnd::ShadowMargins() {
 // moved by where the border window places the dialog in the image: its extended title holds the
 // dialog's top frame, which the dialog's own measure counts as well.
 int TskDialogWnd::ClientOffsetX() {
-  const int x = (WindowExtent(HandledWnd).cx - ClientExtent(HandledWnd).cx) / 2;
+  const int x = (WindowSizeOf(HandledWnd).cx - ClientSizeOf(HandledWnd).cx) / 2;
   return BorderWindow ? x + BorderWindow->OwnerOffset().X : x;
 }
 
 int TskDialogWnd::ClientOffsetY() {
-  int y = WindowExtent(HandledWnd).cy - ClientExtent(HandledWnd).cy;
+  int y = WindowSizeOf(HandledWnd).cy - ClientSizeOf(HandledWnd).cy;
   if (CaptionHeight(true) != 0)
-    y -= GetFrameWidth(HandledWnd, BorderWindow, false, SkinData->GetSkinManager());
+    y -= GetFrameWidth(HandledWnd, BorderWindow.get(), false, SkinData->GetSkinManager());
   return BorderWindow ? y + BorderWindow->OwnerOffset().Y : y;
 }
 

@@ -83,7 +83,7 @@ void TskDialogWnd::ApplyRegion(bool Redraw) {
     // The border window draws the frame and the caption.
     RECT wr{};
     GetWindowRect(HandledWnd, &wr);
-    const int f = GetFrameWidth(HandledWnd, BorderWindow, false, SkinData->GetSkinManager());
+    const int f = GetFrameWidth(HandledWnd, BorderWindow.get(), false, SkinData->GetSkinManager());
     region = CreateRectRgn(f, f + CaptionHeight(false), wr.right - wr.left - f, wr.bottom - wr.top - f);
   } else {
     region = MakeRegion(0, 0);

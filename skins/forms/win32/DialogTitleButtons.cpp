@@ -91,8 +91,8 @@ void TskDialogWnd::RepaintTitleButton(int HitCode) {
   if (!button || !manager || !cache) return;
   if (manager->Effects()->AllowGlowing() && button->State != -1) {
     const int state = button->State < 0 ? 0 : button->State > 2 ? 2 : button->State;
-    AnimateCaptionButton(*button, state, kFadeSteps[state], state != 0, Application, BorderWindow, SkinData,
-                         HandledWnd);
+    AnimateCaptionButton(*button, state, kFadeSteps[state], state != 0, Application, BorderWindow.get(),
+                         SkinData, HandledWnd);
     return;
   }
   if (button->Rect.Left > FrameWidth(true) + GetSystemMetrics(SM_CXSMICON)) {

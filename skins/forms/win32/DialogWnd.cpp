@@ -44,8 +44,8 @@ TskDialogWnd::TskDialogWnd(HWND Wnd, TsCommonData* SkinData, TsSkinManager* Skin
 }
 
 TskDialogWnd::~TskDialogWnd() {
-  Free(std::exchange(BlendTimer, nullptr));
-  Free(std::exchange(CoverWindow, nullptr));
+  BlendTimer.reset();
+  CoverWindow.reset();
   FreeButtonAnimations();
   FreeAllGlowEffects(true);
   UpdateExtendedBorders(false);
@@ -166,11 +166,11 @@ void TskDialogWnd::InitTitleButtons() {
 void TskDialogWnd::UpdateExtendedBorders(bool Enable) {
   TsSkinManager* manager = SkinData->GetSkinManager();
   if (!Enable || !manager || manager->ComponentState().Contains(csDesigning)) {
-    Free(std::exchange(BorderWindow, nullptr));
+    BorderWindow.reset();
     return;
   }
   if (BorderWindow) return;
-  BorderWindow = new TskBorderForm(this);
+  BorderWindow = Own(new TskBorderForm(this));
   SkinData->BackgroundChanged = true;
   if (IsWindowVisible(HandledWnd)) RepositionBorder(true);
 }

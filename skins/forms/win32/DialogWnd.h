@@ -118,10 +118,10 @@ class TskDialogWnd : public TskScrollWnd, public ISysMenuDialog {
   bool DialogActive = true;
   bool PaintSuppressed = false;
   int CaptionMaskIndex = -1;
-  TskMoveTimer* BlendTimer = nullptr;  // owned
+  TOwned<TskMoveTimer> BlendTimer;
   bool FirstEraseDone = false;
-  TForm* CoverWindow = nullptr;           // owned
-  TskBorderForm* BorderWindow = nullptr;  // owned
+  TOwned<TForm> CoverWindow;
+  TOwned<TskBorderForm> BorderWindow;
   CaptionBtnRec MinButton, MaxButton, CloseButton, HelpButton;
   TRect PrevClientRect{};
   TOwned<TBitmap> IconBitmap;

@@ -309,7 +309,7 @@ void TskDialogWnd::CommandMessage(TMessage& Message) {
     BorderWindow->Frozen = true;
     return CallOwn(Message);
   }
-  Free(std::exchange(CoverWindow, MakeCoverWindow(HandledWnd)));
+  CoverWindow = Own(MakeCoverWindow(HandledWnd));
   Inherited(Message);
 }
 

@@ -93,7 +93,7 @@ namespace {
 TForm* BorderWindowForAnimation(TskBorderForm* border) {
   border->CreateBorderWnd();
   SetWindowRgn(border->BorderWnd->Handle(), nullptr, FALSE);
-  return border->BorderWnd;
+  return border->BorderWnd.get();
 }
 
 // After the show animation the border window stands behind the form again, cut to the frame.
@@ -111,7 +111,7 @@ void AnimShowForm(TsSkinProvider* provider, Word time, Byte maxAlpha, TskAnimTyp
   ScopeGuard running([] { SetAnimationRunning(false); });
   TForm* form = provider->OwnerForm;
   HWND formWnd = form->Handle();
-  TskBorderForm* border = provider->ExtBorderForm;
+  TskBorderForm* border = provider->ExtBorderForm.get();
   TForm* borderWindow = border ? BorderWindowForAnimation(border) : nullptr;
   TBitmap* cache = RepaintProviderCache(provider);
   if (!cache) return;
@@ -176,14 +176,14 @@ void AnimHideForm(TsSkinProvider* provider) {
       provider->HasFormState(TsSkinProvider::HideImage) || (!data->BackgroundChanged && !cache->Empty());
   if (!pictureKept) cache = RepaintProviderCache(provider);
   if (!cache) return;
-  TskBorderForm* border = provider->ExtBorderForm;
+  TskBorderForm* border = provider->ExtBorderForm.get();
   TForm* window = nullptr;
   if (border) {
     // The border window shows the whole frame with its shadow: it fades out itself, the hide timer's now.
     BorderWindowForAnimation(border);
     window = border->ReleaseBorderWnd();
   } else {
-    window = std::exchange(provider->CoverWindow, nullptr);
+    window = provider->CoverWindow.release();
     // The hide timer frees the window when it ends, whatever owned it before.
     if (window && window->Owner()) window->Owner()->RemoveComponent(window);
   }

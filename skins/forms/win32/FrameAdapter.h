@@ -42,9 +42,10 @@ class TsFrameAdapter : public TComponent {
   // The face rendered into the skin data's cache; false while the parent's background is not ready.
   bool PrepareCache();
 
-  TWinControl* HandledFrame = nullptr;    // borrowed: the frame, which owns the adapter
-  TWndMethod SavedWndProc;                // the frame's WindowProc before ours
-  TskScrollWnd* ScrollHandler = nullptr;  // owned: the frame's scroll bars; nil while not skinned
+  TWinControl* HandledFrame = nullptr;  // borrowed: the frame, which owns the adapter
+  TWndMethod SavedWndProc;              // the frame's WindowProc before ours
+  TskScrollWnd* ScrollHandler =
+      nullptr;  // the frame's scroll bars, nil while not skinned; DetachScrollHandler frees it
 
  private:
   bool Designing() const;
@@ -73,7 +74,8 @@ class TsFrameAdapter : public TComponent {
   LRESULT SendToFrame(UINT msg, WPARAM wParam, LPARAM lParam);
 
   TOwned<TsCommonData> FSkinData;
-  TskWindowProcLink* FProcLink = nullptr;  // the frame's WindowProc while ours; owned
+  // The frame's WindowProc while ours: the frame's component, which Unhook frees or leaves to the frame.
+  TskWindowProcLink* FProcLink = nullptr;
 };
 
 }  // namespace tk

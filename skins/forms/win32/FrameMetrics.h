@@ -1,6 +1,6 @@
 // The frame metrics a skinned form's geometry starts from: what the window's style and the system metrics
 // give, widened by the skin's extended border and title while a border window draws them. The provider
-// (TitleGeometry.cpp) and the border window both measure with these.
+// (SkinProviderTitleGeometry.cpp) and the border window both measure with these.
 //   int f = GetFrameWidth(wnd, borderForm, /*withExt=*/true, manager);
 //   int caption = SysCaptionHeight(form);
 #pragma once

@@ -41,9 +41,9 @@ TskHideTimer::~TskHideTimer() {
 }
 
 void TskHideTimer::FreeAnimation() {
-  Free(std::exchange(SourceImage, nullptr));
-  Free(std::exchange(FrameImage, nullptr));
-  Free(std::exchange(AnimWindow, nullptr));
+  SourceImage.reset();
+  FrameImage.reset();
+  AnimWindow.reset();
 }
 
 void TskHideTimer::PrepareSteps() {
@@ -66,9 +66,9 @@ void TskHideTimer::RenderFrame() {
       FillRectSolid(dc, TRect{0, 0, ImageSize.cx, ImageSize.cy}, clBlack);
       SetStretchBltMode(dc, COLORONCOLOR);
     }
-    DrawZoomedPicture(FrameImage, SourceImage, ZoomLeft, ZoomTop, ZoomRight, ZoomBottom);
+    DrawZoomedPicture(FrameImage.get(), SourceImage.get(), ZoomLeft, ZoomTop, ZoomRight, ZoomBottom);
   } else if (ZoomLeft == 0) {
-    DrawZoomedPicture(FrameImage, SourceImage, -1, -1, 0, 0);
+    DrawZoomedPicture(FrameImage.get(), SourceImage.get(), -1, -1, 0, 0);
     ZoomLeft = 1;
   }
 }
@@ -94,7 +94,8 @@ void TskHideTimer::DoStep() {
   {
     ScreenDC = GetDC(nullptr);
     ScopeGuard release([this] { ReleaseDC(nullptr, std::exchange(ScreenDC, nullptr)); });
-    UpdateLayeredFromBitmap(AnimWindow->Handle(), FrameImage, Blend.SourceConstantAlpha, nullptr, ScreenDC);
+    UpdateLayeredFromBitmap(AnimWindow->Handle(), FrameImage.get(), Blend.SourceConstantAlpha, nullptr,
+                            ScreenDC);
   }
   ShrinkRect();
   ++StepNo;
@@ -128,7 +129,7 @@ void ShowHideWindow(TForm* window, TBitmap* image, Byte startAlpha) {
 
 void StartHideAnimation(TForm* window, TBitmap* image, int time, int startAlpha, TskAnimType mode,
                         HWND targetWnd) {
-  if (hideTimer && hideTimer->AnimWindow) Free(std::exchange(hideTimer->AnimWindow, nullptr));
+  if (hideTimer) hideTimer->AnimWindow.reset();
   const int steps = AnimationSteps(time);
   if (steps == 0) {
     Free(window);
@@ -141,10 +142,9 @@ void StartHideAnimation(TForm* window, TBitmap* image, int time, int startAlpha,
   timer.TargetWnd = targetWnd;
   timer.EventFired = false;
   timer.StepNo = 0;
-  if (timer.SourceImage != image) Free(timer.SourceImage);
-  timer.SourceImage = image;
+  if (timer.SourceImage.get() != image) timer.SourceImage = Own(image);
   timer.StartAlpha = startAlpha;
-  timer.AnimWindow = window;
+  timer.AnimWindow = Own(window);
   timer.AnimKind = mode;
   timer.SetInterval(kAnimationFrameDelay);
   timer.StepDelay = int(kAnimationFrameDelay);
@@ -153,8 +153,7 @@ void StartHideAnimation(TForm* window, TBitmap* image, int time, int startAlpha,
   timer.ImageOrigin = POINT{0, 0};
   timer.Blend = BLENDFUNCTION{AC_SRC_OVER, 0, Byte(startAlpha), AC_SRC_ALPHA};
   ShowHideWindow(window, image, Byte(startAlpha));
-  Free(timer.FrameImage);
-  timer.FrameImage = CreateBmp32(image->Width(), image->Height()).release();
+  timer.FrameImage = CreateBmp32(image->Width(), image->Height());
   timer.PrepareSteps();
   if (Application->Terminated()) {
     while (timer.AnimWindow && timer.StepNo <= timer.StepTotal) {

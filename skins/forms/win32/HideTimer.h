@@ -8,6 +8,7 @@
 #include "skins/core/SkinAnimEffects.h"
 #include "skins/core/win32/ThreadedTimer.h"
 #include "toolkit/platform/win32/Win32.h"
+#include "toolkit/rtl/Owned.h"
 
 namespace tk {
 
@@ -31,10 +32,10 @@ class TskHideTimer : public TskThreadedTimer {
   HWND TargetWnd = nullptr;  // the form whose provider hears of the end; nil for dialogs
   bool EventFired = false;
   int StepNo = 0;
-  TBitmap* SourceImage = nullptr;  // owned
-  TBitmap* FrameImage = nullptr;   // owned
+  TOwned<TBitmap> SourceImage;
+  TOwned<TBitmap> FrameImage;
   int StartAlpha = 255;
-  TForm* AnimWindow = nullptr;  // owned
+  TOwned<TForm> AnimWindow;
   TskAnimType AnimKind = atAero;
   int StepDelay = 12;
   int StepTotal = 0;

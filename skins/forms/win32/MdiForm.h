@@ -30,8 +30,9 @@ class TsMDIForm : public TPersistent {
   // The provider's frame and menu line painted afresh.
   void RefreshProviderFrame();
 
-  TCustomForm* OwnerForm = nullptr;    // borrowed: the MDI parent form
-  TskMDIWnd* ClientHandler = nullptr;  // owned; nil while the client window is not skinned
+  TCustomForm* OwnerForm = nullptr;  // borrowed: the MDI parent form
+  TskMDIWnd* ClientHandler =
+      nullptr;  // nil while the client window is not skinned; FreeClientHandler frees it
   TsSkinProvider* Provider = nullptr;  // borrowed: the provider that made it
 };
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "skins/core/SkinAnimEffects.h"
+#include "skins/core/win32/ControlTreeWalks.h"
 #include "skins/core/win32/SkinBindings.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinManager.h"
@@ -28,12 +29,6 @@ void(WINAPI* MinTimerPause)(DWORD ms) = &Sleep;
 namespace {
 constexpr Cardinal kFrameInterval = 15;
 constexpr DWORD kFocusPause = 20;
-
-TRect ScreenRectOf(HWND wnd) {
-  RECT r{};
-  GetWindowRect(wnd, &r);
-  return TRect{r.left, r.top, r.right, r.bottom};
-}
 
 Byte FormOwnAlpha(TsSkinProvider* provider) {
   TForm* form = provider ? provider->OwnerForm : nullptr;
@@ -79,7 +74,7 @@ void TskMinTimer::SetCurrentRect(const TRect& r) {
 void TskMinTimer::Init() {
   SetInterval(kFrameInterval);
   Provider = dynamic_cast<TsSkinProvider*>(OwnerLink());
-  BorderWindow = Provider ? Provider->ExtBorderForm : nullptr;
+  BorderWindow = Provider ? Provider->ExtBorderForm.get() : nullptr;
   FormAlpha = FormOwnAlpha(Provider);
   TsSkinManager* manager = Provider ? Provider->Manager() : DefaultManager;
   const int time = manager ? manager->AnimEffects()->Minimizing()->Time : TskMinimizing().Time;
@@ -89,7 +84,7 @@ void TskMinTimer::Init() {
   FrameAlpha = FormAlpha;
   if (WindowShown() || !RestoreNext) {
     TForm* border = BorderFormWindow(BorderWindow);
-    StartRect = border ? border->BoundsRect() : ScreenRectOf(AnimatedWnd);
+    StartRect = border ? border->BoundsRect() : WindowRectOf(AnimatedWnd);
     StartCentreX = (StartRect.Left + StartRect.Right) / 2;
     StartCentreY = (StartRect.Top + StartRect.Bottom) / 2;
     ComputeTarget();
@@ -159,7 +154,7 @@ void TskMinTimer::Tick() {
   if (Provider && Provider->HasFormState(TsSkinProvider::Minimizing)) RestoreNext = false;
   if (Provider && Provider->HasFormState(TsSkinProvider::Restoring)) RestoreNext = true;
   // The border window may have made a new window, or none, since the frames went to its old one.
-  if (Provider) BorderWindow = Provider->ExtBorderForm;
+  if (Provider) BorderWindow = Provider->ExtBorderForm.get();
   if (FrameWindow != OwnCover && !FramesOnBorder()) FrameWindow = nullptr;
   if (!FrameWindow || !FrameWindow->Handle()) {
     SetEnabled(false);

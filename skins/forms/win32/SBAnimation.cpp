@@ -286,7 +286,7 @@ void FreeButtonAnimation(CaptionBtnRec& btn) {
 }
 
 void AnimateCaptionButton(CaptionBtnRec& btn, int state, int steps, bool up, TsSkinProvider* provider) {
-  AnimateCaptionButton(btn, state, steps, up, provider, provider->ExtBorderForm, provider->SkinData(),
+  AnimateCaptionButton(btn, state, steps, up, provider, provider->ExtBorderForm.get(), provider->SkinData(),
                        provider->FormWnd());
 }
 

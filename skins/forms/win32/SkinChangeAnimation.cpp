@@ -82,7 +82,7 @@ TOwned<TBitmap> CopyOfCache(TBitmap* cache) {
 // The old border window goes out three times faster than the new one, made for the new skin, comes in.
 void BorderSkinChange(TCustomForm* form, TsSkinProvider* provider, int steps, Byte maxAlpha,
                       TskAnimType mode) {
-  TskBorderForm* border = provider->ExtBorderForm;
+  TskBorderForm* border = provider->ExtBorderForm.get();
   TBitmap* oldCache = provider->SkinData()->CacheBitmap.get();
   if (!oldCache) return;
   TOwned<TBitmap> oldPicture = CopyOfCache(oldCache);

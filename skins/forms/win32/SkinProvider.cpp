@@ -225,8 +225,8 @@ TsSkinProvider::~TsSkinProvider() {
   FSysSubMenu.reset();
   FreeCtrlAdapter();
   if (ScrollHandler) UpdateProviderScrollHandler(this, /*skinned=*/false);
-  Free(CaptionWindow);
-  Free(CoverWindow);
+  CaptionWindow.reset();
+  CoverWindow.reset();
   FSkinData.reset();
 }
 

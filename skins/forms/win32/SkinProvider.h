@@ -102,6 +102,7 @@ class TsSkinProvider : public TComponent {
   // The border window measures and hit-tests the frame the provider lays out.
   friend class TskBorderForm;
 
+  // ---- made and freed (SkinProvider.cpp); loaded, and the control adapter (SkinProviderAttachment.cpp)
   // `owner` must be a form (EAbort otherwise, and at design time when the form has a provider already).
   // At run time the provider serves the form at once, unless another provider does already: that one is
   // freed when it never started (CreateAuto), else this one stays dormant.
@@ -123,7 +124,7 @@ class TsSkinProvider : public TComponent {
   // The adapter told the skin is gone from its controls, and freed.
   void FreeCtrlAdapter();
 
-  // ---- published
+  // ---- published (SkinProviderProperties.cpp)
   TskAddedTitle* AddedTitle() const { return FAddedTitle.get(); }
   void SetAddedTitle(TskAddedTitle* value);
   bool AllowAnimation() const { return FAllowAnimation; }
@@ -179,7 +180,9 @@ class TsSkinProvider : public TComponent {
   TskNCHitTest OnExtHitTest;
   TAddItemEvent OnSkinItem;
 
-  // ---- preparing for a skin
+  // ---- preparing for a skin (SkinProviderPreparation.cpp; RefreshFrame and SendToSelf in
+  // SkinProviderAttachment.cpp, GetFormColor in SkinProviderProperties.cpp, PrepareTitleBarItems in
+  // SkinProviderTitleBarItems.cpp)
   // Run once at run time when the form is loaded (or on its first non-client message after CreateAuto).
   void InitRuntime();
   // Everything the current skin needs before the form is painted: caches, the system menu, the indexes.
@@ -205,21 +208,23 @@ class TsSkinProvider : public TComponent {
   TColor GetFormColor();
 
   // ---- state shared by the provider's parts (its window procedure, painters and geometry) and tests
-  TForm* OwnerForm = nullptr;              // borrowed: the skinned form
-  TWndMethod SavedFormProc;                // the form's WindowProc before ours
-  bool Dormant = false;                    // another provider serves the form; this one never subclasses it
-  bool InitPending = false;                // made by CreateAuto and not started yet
-  TskCtrlAdapter* CtrlAdapter = nullptr;   // owned; nil until attached
-  TsSystemMenu* SysMenu = nullptr;         // owned, as one of the provider's components
-  TskBorderForm* ExtBorderForm = nullptr;  // owned; nil when not used
-  TsMDIForm* MDIHelper = nullptr;          // owned: the MDI parent's companion
-  TskScrollWnd* ScrollHandler = nullptr;   // owned: the form's own scroll bars while AutoScroll
-  TskThreadedTimer* AnimTimer = nullptr;   // owned: the move or minimize timer
-  TOwned<TBitmap> WorkBmp;                 // the title's button area; its canvas stays locked
-  TOwned<TBitmap> MenuLineCache;           // 32-bit background of the menu line
-  TForm* CaptionWindow = nullptr;          // owned: shows the cached title while the caption changes
+  TForm* OwnerForm = nullptr;           // borrowed: the skinned form
+  TWndMethod SavedFormProc;             // the form's WindowProc before ours
+  bool Dormant = false;                 // another provider serves the form; this one never subclasses it
+  bool InitPending = false;             // made by CreateAuto and not started yet
+  TOwned<TskCtrlAdapter> CtrlAdapter;   // nil until attached
+  TsSystemMenu* SysMenu = nullptr;      // one of the provider's components, freed with them
+  TOwned<TskBorderForm> ExtBorderForm;  // nil when not used
+  TOwned<TsMDIForm> MDIHelper;          // the MDI parent's companion
+  // The form's own scroll bars while AutoScroll: the window's handler, which DetachScrollHandler frees
+  // (clearing this).
+  TskScrollWnd* ScrollHandler = nullptr;
+  TskThreadedTimer* AnimTimer = nullptr;  // the move or minimize timer: one of the provider's components
+  TOwned<TBitmap> WorkBmp;                // the title's button area; its canvas stays locked
+  TOwned<TBitmap> MenuLineCache;          // 32-bit background of the menu line
+  TOwned<TForm> CaptionWindow;            // shows the cached title while the caption changes
   TWndMethod SavedCaptionWindowProc;
-  TForm* CoverWindow = nullptr;  // owned: the snapshot shown while the form hides
+  TOwned<TForm> CoverWindow;  // the snapshot shown while the form hides
   CaptionBtnRec MinBtn, MaxBtn, CloseBtn, HelpBtn;
   CaptionBtnRec MdiMinBtn, MdiMaxBtn, MdiCloseBtn;  // of a maximized MDI child, in the parent's menu line
   Longint HotElement = teNone;                      // a TTitleElement, under the mouse or pressed
@@ -264,18 +269,13 @@ class TsSkinProvider : public TComponent {
   };
   bool HasFormState(std::uint32_t bits) const { return (FormStateFlags & bits) != 0; }
 
-  // One block per part of the provider that lives in files of its own; each block opens with its own
-  // access, so that a part's private declarations leave the next block alone.
+  // One block per file of the provider; each block opens with its own access, so that a file's private
+  // declarations leave the next block alone.
+
  public:
-  // Window procedure
+  // ---- the form's window procedure: each message's way through the states (SkinProviderWindowProc.cpp)
   // The form's messages, in front of SavedFormProc.
   void FormWndProc(TMessage& Message);
-  // Shows the cached title over the system's caption while the caption text changes (`whole`: over the
-  // whole form), and takes it away again.
-  void ShowCaptionWindow(bool whole = false);
-  void FreeCaptionWindow();
-  // WM_GETMINMAXINFO: a maximized form covers its work area with the skin's title inside it.
-  void HandleGetMinMaxInfo(TMessage& Message);
 
  private:
   void PassOn(TMessage& Message) { SavedFormProc(Message); }
@@ -294,50 +294,78 @@ class TsSkinProvider : public TComponent {
   // The form while it is not skinned: everything passes on, but for a new skin of our manager.
   void UnskinnedMessage(TMessage& Message);
   void TakeFirstSkin();
-  // The command message while skinned: never passed on.
-  void SkinnedCommand(TMessage& Message);
-  void TakeNewSkin();
-  void RefreshSkin(TMessage& Message);
+
+ private:
+  // ---- the messages answered around the form's own procedure (SkinProviderMessages.cpp)
   // Every other message while skinned.
   void SkinnedMessage(TMessage& Message);
   // Answers the messages that only follow what the form's own procedure did; false for others.
   bool AfterPassingOn(TMessage& Message);
   void WMActivate(TMessage& Message);
   void WMSetRedraw(TMessage& Message);
-  void WMSize(TMessage& Message);
-  void InvalidateGripAndCorners(const TRect& client);
-  void RepaintResized();
-  void WMSetText(TMessage& Message);
+  void WMSetIcon(TMessage& Message);
+  void WMParentNotify(TMessage& Message);
+  void WMMdiActivate(TMessage& Message);
+  void EditorMessage(TMessage& Message);
+  void CMVisibleChanged(TMessage& Message);
+  void CMControlListChange(TMessage& Message);
+
+ private:
+  // ---- the skin command message while skinned (SkinProviderSkinnedCommands.cpp)
+  // The command message while skinned: never passed on.
+  void SkinnedCommand(TMessage& Message);
+  void TakeNewSkin();
+  void RefreshSkin(TMessage& Message);
+
+ private:
+  // ---- the painting messages (SkinProviderPaintMessages.cpp)
   void WMPaint(TMessage& Message);
   void WMEraseBkgnd(TMessage& Message);
-  void WMShowWindow(TMessage& Message);
-  void WMWindowPosChanging(TMessage& Message);
-  void TakeRestoreBounds(WINDOWPOS& pos);
-  void SnapToWorkArea(WINDOWPOS& pos);
-  void WMWindowPosChanged(TMessage& Message);
-  void WMSetIcon(TMessage& Message);
   void WMNCPaint(TMessage& Message);
+  void WMPrint(TMessage& Message);
+
+ private:
+  // ---- showing, caption text, activation and system commands (SkinProviderShowMessages.cpp)
+  void WMSetText(TMessage& Message);
+  void WMShowWindow(TMessage& Message);
   void WMNCActivate(TMessage& Message);
   void NCActivateShowing(TMessage& Message);
   void WMSysCommand(TMessage& Message);
   // A minimise or restore that the provider animates itself; true when handled.
   bool AnimatedSysCommand(TMessage& Message);
-  void WMParentNotify(TMessage& Message);
-  void WMMdiActivate(TMessage& Message);
-  void WMPrint(TMessage& Message);
-  void EditorMessage(TMessage& Message);
-  void CMVisibleChanged(TMessage& Message);
   void CMShowingChanged(TMessage& Message);
-  void CMControlListChange(TMessage& Message);
-  void CaptionWindowProc(TMessage& Message);
-  void CaptionWindowPaint(TObject* Sender);
-  bool CanShowCaptionWindow() const;
+
+ public:
+  // ---- size and position (SkinProviderWindowPos.cpp)
+  // WM_GETMINMAXINFO: a maximized form covers its work area with the skin's title inside it.
+  void HandleGetMinMaxInfo(TMessage& Message);
+
+ private:
+  void WMSize(TMessage& Message);
+  void InvalidateGripAndCorners(const TRect& client);
+  void RepaintResized();
+  void WMWindowPosChanging(TMessage& Message);
+  void TakeRestoreBounds(WINDOWPOS& pos);
+  void SnapToWorkArea(WINDOWPOS& pos);
+  void WMWindowPosChanged(TMessage& Message);
   void UpdateExtTitle();
   // The cache is missing or not of the window image's size.
   bool CacheSizeWrong();
 
  public:
-  // Title geometry and hit testing
+  // ---- the caption window (SkinProviderCaptionWindow.cpp)
+  // Shows the cached title over the system's caption while the caption text changes (`whole`: over the
+  // whole form), and takes it away again.
+  void ShowCaptionWindow(bool whole = false);
+  void FreeCaptionWindow();
+
+ private:
+  void CaptionWindowProc(TMessage& Message);
+  void CaptionWindowPaint(TObject* Sender);
+  bool CanShowCaptionWindow() const;
+
+ public:
+  // ---- title geometry (SkinProviderTitleGeometry.cpp)
   // All in window-image coordinates (window coordinates, widened by the shadow and the extra border while
   // a border window draws the frame); "withExt" measures with the border window's extended border and title.
   TsSkinManager* Manager();  // the manager SkinData follows; nil without one
@@ -384,37 +412,38 @@ class TsSkinProvider : public TComponent {
   TPoint ScreenToFormPoint(int x, int y);
   bool GripShown();
   TPoint GripPosition(const TsMaskData& mask);
-  void UpdateCaptionButtonSkins();
-  void LayoutTitle();
-  // The element code (TTitleElement), sizing edge or zone (HT...) under `cursor`, on the screen.
-  Longint HitTestTitle(const TPoint& cursor);
 
  private:
   const TsMaskData* MaskAt(int index);   // nil for an index that names no item
   int ScrollBarExtent(bool horizontal);  // of the skinned scroll bar showing; 0 for none
   int CountMenuLines();
+
+ public:
+  // ---- the title's layout (SkinProviderTitleLayout.cpp)
+  void UpdateCaptionButtonSkins();
+  void LayoutTitle();
+
+ private:
   void PlaceTitleButton(CaptionBtnRec& btn, int& x, int width);
   void LayoutTitleCentre();
   void LayoutSystemButtons(int& x);
   void LayoutUserButtons(int& x);
+
+ public:
+  // ---- hit testing (SkinProviderTitleHitTest.cpp)
+  // The element code (TTitleElement), sizing edge or zone (HT...) under `cursor`, on the screen.
+  Longint HitTestTitle(const TPoint& cursor);
+
+ private:
   Longint HitTestTitleButtons(const TPoint& p);  // HTNOWHERE: none, or a disabled one
   Longint HitTestSizingEdge(const TPoint& p);
   bool InSizeGrip(const TPoint& p);
 
  public:
-  // Window region, frame copying and client background
+  // ---- the window region (SkinProviderRegion.cpp)
   void BuildRegionRects();
   HRGN MakeCornerRegion(int x, int y);  // the caller owns the region
   void UpdateFormRegion(bool redraw);
-  void PaintNonClient();  // WM_NCPAINT's work
-  void CopyCacheToWindow(HDC dc);
-  void RepaintNonClient();
-  void RefreshMdiParentFrame(bool full);
-  void PaintClient(TMessage& message);  // WM_PAINT
-  void EraseClientBackground(HDC dc);
-  void PaintClientArea(HDC dc, bool notify);
-  void PaintSizeGrip(HDC dc);
-  void PaintCaptionWindow();
 
  private:
   int TitleSectionIndex();  // TitleSkin's section, else "FORMTITLE"; -1 for none
@@ -423,18 +452,63 @@ class TsSkinProvider : public TComponent {
   TSize RegionSize();
   bool RegionOwnedElsewhere();
   HRGN MakeFormRegion();
+
+ public:
+  // ---- the window image to the screen (SkinProviderFrameCopying.cpp)
+  void PaintNonClient();  // WM_NCPAINT's work
+  void CopyCacheToWindow(HDC dc);
+  void RepaintNonClient();
+  void RefreshMdiParentFrame(bool full);
+
+ private:
   TCustomForm* MdiParentForm();  // an MDI child's parent; nil for other forms
   bool HiddenBehindMaximizedChild();
   bool CacheNeedsRepaint();
   bool UpdateRegionForPaint();  // true: WM_NCPAINT has nothing more to do
   void CopyBorderFormBands(HDC dc);
+
+ public:
+  // ---- the client area and the caption window's picture (SkinProviderClientBackground.cpp)
+  void PaintClient(TMessage& message);  // WM_PAINT
+  void EraseClientBackground(HDC dc);
+  void PaintClientArea(HDC dc, bool notify);
+  void PaintSizeGrip(HDC dc);
+  void PaintCaptionWindow();
+
+ private:
   void PaintPlainClient(HDC dc, const TRect& r);
 
  public:
-  // Painting
+  // ---- the window image (SkinProviderCachePainting.cpp)
   // The whole window image into SkinData's cache when its background changed; false while the parent's
   // background is not ready yet.
   bool PaintFormCache();
+
+ private:
+  bool PaintFormImage(int width, int height, int state, bool borderOnly);
+  void PaintFormFrame(const TsBackgroundCache& behind, const TRect& content, int state, bool borderOnly);
+  void PaintMdiArea(const TsBackgroundCache& behind);
+  void RunFormOnPaint();
+  // min(FormIsActive, the section's state count - 1).
+  int FormStateIndex(int sectionIndex) const;
+  // Minimised, and not the application's main form.
+  bool IconicChild();
+  // An MDI frame whose maximised child shows while its menu line is rebuilt paints nothing.
+  bool ChildMaximizedInFrame() const;
+
+ public:
+  // ---- the title, its text and its icon (SkinProviderTitlePainting.cpp)
+  void PaintTitleIcon();
+
+ private:
+  void PaintTitleArea(const TsBackgroundCache& behind, int state);
+  void PaintTitleText(int state);
+  void DrawTitleIconHandle(TBitmap* cache);
+  HICON TitleIconHandle(int wantedHeight) const;
+  TColor AddedTitleColor(int state);
+
+ public:
+  // ---- the title buttons (SkinProviderCaptionButtons.cpp)
   // Title element `code` (a TTitleElement) painted again in the image and copied to the window alone.
   void PaintCaptionButton(int code);
   // A title button's change is faded in a window of its own (glowing allowed or a border window, the form
@@ -442,18 +516,41 @@ class TsSkinProvider : public TComponent {
   bool FadesCaptionButtons();
   // Every title button's fade ended and freed.
   void StopCaptionAnimations();
+  // Every title button into the image, over the clean background SaveButtonArea kept.
+  void PaintCaptionButtons();
+  // WorkBmp takes the title's right end from the image: with `full` down to the menu line's end.
+  void SaveButtonArea(bool full);
+  void RestoreButtonArea();
+
+ private:
+  void DrawCaptionBtn(const CaptionBtnRec& btn, bool enabled, int glyphMask);
+  void DrawUserButton(const TsTitleButton& button, int index);
+  // The glyph a single repaint draws for system button `code`, and whether the button is enabled.
+  int RepaintGlyphMask(int code, bool& enabled);
+  CaptionBtnRec* ButtonOf(int code, bool& enabled, int& userIndex);
+  void CopyCacheRectToWindow(const TRect& r);
+  void UpdateButtonGlow(int code, CaptionBtnRec& btn);
+  int ButtonAreaLeft();
+  int GlyphLook(const CaptionBtnRec& btn, bool enabled) const;
+
+ public:
+  // ---- the menu line (SkinProviderMenuLine.cpp)
   // One entry of the form's main menu painted again in `state` (0 normal, 1 hot, 2 pressed) at `r` of the
   // image, over the line's own background, and copied to the window alone; nothing for an item of another
   // menu or while the line is hidden.
   void RepaintMenuLineItem(TMenuItem* item, const TRect& r, int state);
   // The item drawn at `r` of the window image by the skinned menus; false when they do not paint it.
   bool DrawSkinnedMenuLineItem(TMenuItem* item, const TRect& r, TOwnerDrawState state);
-  // Every title button into the image, over the clean background SaveButtonArea kept.
-  void PaintCaptionButtons();
-  void PaintTitleIcon();
-  // WorkBmp takes the title's right end from the image: with `full` down to the menu line's end.
-  void SaveButtonArea(bool full);
-  void RestoreButtonArea();
+
+ private:
+  void PaintMenuLine(const TsBackgroundCache& behind);
+  void PaintMenuLineItems(int section);
+  // Entry `index` of the window's menu bar written at `r` of the image in the line's colours.
+  void DrawMenuLineEntry(HMENU menu, int index, const TRect& r, int section, bool hot);
+  int MenuLineSectionIndex() const;
+
+ public:
+  // ---- the title-bar items' look (SkinProviderTitleBarItems.cpp)
   // Every title-bar item's painter: `item` in its state (`stateFlag` 1) or normal into `r` of `bmp`.
   void PaintTitleBarItem(TskTitleBarItem* item, const TRect& r, int stateFlag, TBitmap* bmp);
 
@@ -467,43 +564,20 @@ class TsSkinProvider : public TComponent {
                             TsContourColors& colours);
   void PaintTitleItemContent(TskTitleBarItem* item, const TRect& r, int state, TBitmap* target,
                              const TsContourColors& colours);
-  bool PaintFormImage(int width, int height, int state, bool borderOnly);
-  void PaintFormFrame(const TsBackgroundCache& behind, const TRect& content, int state, bool borderOnly);
-  void PaintTitleArea(const TsBackgroundCache& behind, int state);
-  void PaintTitleText(int state);
-  void PaintMenuLine(const TsBackgroundCache& behind);
-  void PaintMenuLineItems(int section);
-  // Entry `index` of the window's menu bar written at `r` of the image in the line's colours.
-  void DrawMenuLineEntry(HMENU menu, int index, const TRect& r, int section, bool hot);
-  void PaintMdiArea(const TsBackgroundCache& behind);
+
+ private:
+  // ---- the border window's shadowed border (SkinProviderExtendedBorder.cpp)
   void PaintExtendedBorder(int state);
   void CutFrameCorners(TBitmap* border);
-  void RunFormOnPaint();
-  void DrawTitleIconHandle(TBitmap* cache);
-  HICON TitleIconHandle(int wantedHeight) const;
-  TColor AddedTitleColor(int state);
-  void DrawCaptionBtn(const CaptionBtnRec& btn, bool enabled, int glyphMask);
-  void DrawUserButton(const TsTitleButton& button, int index);
-  // The glyph a single repaint draws for system button `code`, and whether the button is enabled.
-  int RepaintGlyphMask(int code, bool& enabled);
-  CaptionBtnRec* ButtonOf(int code, bool& enabled, int& userIndex);
-  void CopyCacheRectToWindow(const TRect& r);
-  void UpdateButtonGlow(int code, CaptionBtnRec& btn);
-  int ButtonAreaLeft();
-  int GlyphLook(const CaptionBtnRec& btn, bool enabled) const;
-  // min(FormIsActive, the section's state count - 1).
-  int FormStateIndex(int sectionIndex) const;
-  // Minimised, and not the application's main form.
-  bool IconicChild();
-  // An MDI frame whose maximised child shows while its menu line is rebuilt paints nothing.
-  bool ChildMaximizedInFrame() const;
-  int MenuLineSectionIndex() const;
 
  public:
-  // Desktop composition and form animations
+  // ---- the picture of the whole form (SkinProviderFormImage.cpp)
   // The whole form painted with its controls into a new 32-bit bitmap the caller owns; nil without a
   // cache. `freeCache` drops the old cache (the caller usually installs the image in its place).
   TBitmap* MakeFormImage(bool freeCache);
+
+ public:
+  // ---- move blending, the minimise and restore animations (SkinProviderMoveAndMinimize.cpp)
   // The form fades toward the manager's blend value while the system's move loop drags it; returns when
   // the drag ends.
   void StartBlendOnMoving();
@@ -526,68 +600,7 @@ class TsSkinProvider : public TComponent {
   void ShowBorderForRestore(TskMinTimer* timer);
 
  public:
-  // System menu
-
- public:
-  // Title-element interaction
-  // Makes `code` (a TTitleElement) the element under the mouse, the one before normal again.
-  void SetHotElement(Longint code, bool repaint);
-  // Makes `code` the pressed element, where that element may be pressed now.
-  void PressElement(Longint code);
-  // WM_NCMOUSEMOVE's work; true when the title answered and the message goes no further.
-  bool HandleNcMouseMove(TMessage& Message);
-  // The system menu at a screen point: the skinned one, or the window's own with its items enabled alike.
-  void ShowSystemMenu(int x, int y);
-  void ShowTitleButtonHint(TsTitleButton* button);
-  void HideTitleButtonHint(TsTitleButton* button);
-  // The rmBorder outline, from the cursor at (x, y) on the screen.
-  void BeginFrameDrag(int x, int y);
-  void DrawDragFrame(int x, int y);
-  void EndFrameDrag();
-  // Hands a wheel turn the form left unanswered to the deepest enabled windowed control under the cursor.
-  void RouteMouseWheel(TMessage& Message);
-  // WM_INITMENUPOPUP of an MDI frame's window menu: one item per child in place of the MDI client's
-  // entries; false when the popup is another, which the form's own procedure prepares.
-  bool BuildWindowMenu(TMessage& Message);
-  // Brings the child the item stands for to the front.
-  void MdiWindowItemClick(TObject* Sender);
-  // The skinned buttons of a maximized MDI child shown over the menu line while a menu loop runs.
-  void PaintMdiIcons(TObject* Sender);
-  void EnterMenuLoop();
-  void ExitMenuLoop();
-  // The title's mouse, menu and wheel messages; false for every other message.
-  bool TitleMessage(TMessage& Message);
-  Longint PressedElement = teNone;  // the element the left button went down on, while CaptionBtnPressed
-
- private:
-  CaptionBtnRec* ElementRecord(Longint code);           // nil for codes without a record
-  TskTitleBarItem* TitleBarItemOf(Longint code) const;  // nil for codes of no title-bar item
-  void LeaveElement(Longint code);
-  void WMNCHitTest(TMessage& Message);
-  void WMNCLButtonDown(TMessage& Message);
-  bool NcButtonDownOnElement(TMessage& Message, Longint code);
-  void NcButtonDownElsewhere(TMessage& Message, Longint code);
-  void WMNCLButtonUp(TMessage& Message);
-  bool NcButtonUpOnSystemButton(TMessage& Message, Longint code);
-  void MdiButtonUp(Longint code);
-  void NcButtonUpOnTitleItem(TMessage& Message, Longint code, TskTitleBarItem* item);
-  // The mouse position a mouse message carries, on the screen (client messages carry client coordinates).
-  TPoint ScreenPointOfMouse(const TMessage& Message);
-  void NcButtonUpElsewhere(TMessage& Message);
-  void WMNCLButtonDblClk(TMessage& Message);
-  void WMNCRButtonUp(TMessage& Message);
-  // Where a click on the icon opens the system menu, on the screen.
-  TPoint SystemMenuPoint();
-  // The left button went down on `code` and is still down.
-  bool ElementPressed(Longint code) const;
-  void ShowNativeSystemMenu(int x, int y);
-  // WM_SYSCOMMAND's SC_MOVE and SC_SIZE while rmBorder; true when the outline takes the command.
-  bool FrameDragCommand(TMessage& Message);
-  void FrameDragMouseMove(TMessage& Message);
-  void CancelFrameDrag();
-
- public:
-  // Show and hide animations
+  // ---- show and hide animations (SkinProviderShowHideAnimations.cpp)
   // The show animation runs, from the showing-changed handler until the form stands visible.
   bool IsShowAnimating() const { return ShowAnimRunning; }
 
@@ -617,24 +630,118 @@ class TsSkinProvider : public TComponent {
   // its close, say): the picture it last showed fades out.
   void HideUnskinnedAnimated(const TMessage& Message);
 
+ public:
+  // ---- which title element is hot or pressed (SkinProviderTitleElements.cpp)
+  // Makes `code` (a TTitleElement) the element under the mouse, the one before normal again.
+  void SetHotElement(Longint code, bool repaint);
+  // Makes `code` the pressed element, where that element may be pressed now.
+  void PressElement(Longint code);
+  Longint PressedElement = teNone;  // the element the left button went down on, while CaptionBtnPressed
+
  private:
+  CaptionBtnRec* ElementRecord(Longint code);           // nil for codes without a record
+  TskTitleBarItem* TitleBarItemOf(Longint code) const;  // nil for codes of no title-bar item
+  void LeaveElement(Longint code);
+  // The left button went down on `code` and is still down.
+  bool ElementPressed(Longint code) const;
+
+ public:
+  // ---- the title's mouse messages (SkinProviderTitleMouse.cpp)
+  // WM_NCMOUSEMOVE's work; true when the title answered and the message goes no further.
+  bool HandleNcMouseMove(TMessage& Message);
+  // The title's mouse, menu and wheel messages; false for every other message.
+  bool TitleMessage(TMessage& Message);
+
+ private:
+  void WMNCHitTest(TMessage& Message);
+  void WMNCRButtonUp(TMessage& Message);
+
+ private:
+  // ---- the left button on the title (SkinProviderTitleClicks.cpp)
+  void WMNCLButtonDown(TMessage& Message);
+  bool NcButtonDownOnElement(TMessage& Message, Longint code);
+  void NcButtonDownElsewhere(TMessage& Message, Longint code);
+  void WMNCLButtonUp(TMessage& Message);
+  bool NcButtonUpOnSystemButton(TMessage& Message, Longint code);
+  void MdiButtonUp(Longint code);
+  void NcButtonUpOnTitleItem(TMessage& Message, Longint code, TskTitleBarItem* item);
+  void NcButtonUpElsewhere(TMessage& Message);
+  void WMNCLButtonDblClk(TMessage& Message);
+  // Where a click on the icon opens the system menu, on the screen.
+  TPoint SystemMenuPoint();
+
+ public:
+  // ---- the system menu at a point (SkinProviderSystemMenuPopup.cpp)
+  // The system menu at a screen point: the skinned one, or the window's own with its items enabled alike.
+  void ShowSystemMenu(int x, int y);
+
+ private:
+  void ShowNativeSystemMenu(int x, int y);
+
+ public:
+  // ---- user title buttons' hints (SkinProviderTitleButtonHint.cpp)
+  void ShowTitleButtonHint(TsTitleButton* button);
+  void HideTitleButtonHint(TsTitleButton* button);
+
+ public:
+  // ---- the rmBorder outline (SkinProviderFrameDragging.cpp)
+  // The rmBorder outline, from the cursor at (x, y) on the screen.
+  void BeginFrameDrag(int x, int y);
+  void DrawDragFrame(int x, int y);
+  void EndFrameDrag();
+
+ private:
+  // The mouse position a mouse message carries, on the screen (client messages carry client coordinates).
+  TPoint ScreenPointOfMouse(const TMessage& Message);
+  // WM_SYSCOMMAND's SC_MOVE and SC_SIZE while rmBorder; true when the outline takes the command.
+  bool FrameDragCommand(TMessage& Message);
+  void FrameDragMouseMove(TMessage& Message);
+  void CancelFrameDrag();
+
+ public:
+  // ---- the mouse wheel (SkinProviderMouseWheel.cpp)
+  // Hands a wheel turn the form left unanswered to the deepest enabled windowed control under the cursor.
+  void RouteMouseWheel(TMessage& Message);
+
+ public:
+  // ---- an MDI frame's window menu (SkinProviderMdiWindowMenu.cpp)
+  // WM_INITMENUPOPUP of an MDI frame's window menu: one item per child in place of the MDI client's
+  // entries; false when the popup is another, which the form's own procedure prepares.
+  bool BuildWindowMenu(TMessage& Message);
+  // Brings the child the item stands for to the front.
+  void MdiWindowItemClick(TObject* Sender);
+
+ public:
+  // ---- a maximized MDI child's buttons during a menu loop (SkinProviderMdiIcons.cpp)
+  // The skinned buttons of a maximized MDI child shown over the menu line while a menu loop runs.
+  void PaintMdiIcons(TObject* Sender);
+  void EnterMenuLoop();
+  void ExitMenuLoop();
+
+ private:
+  // ---- whether the border window fits the form (SkinProviderPreparation.cpp)
+  bool ExtBorderFits() const;
+
+ private:
+  // ---- the form's hook (SkinProvider.cpp)
   // Installed as the form's WindowProc; ours from construction to destruction.
   void HookForm();
   // Gives the form its WindowProc back where it is still ours, after any skin handler on top of it.
   void UnhookForm();
   void RepaintMdiParentFrame();
-  bool ExtBorderFits() const;
   // Another provider already serving the form answers the skin command; nil for none.
   static TsSkinProvider* ServingProvider(TForm* form);
   bool IsRunning() const;  // not designing, not dormant
 
+  // ---- the published properties' fields
   TOwned<TsCommonData> FSkinData;
   TOwned<TskAddedTitle> FAddedTitle;
   TOwned<TsTitleIcon> FTitleIcon;
   TOwned<TsTitleButtons> FTitleButtons;
   TOwned<TskSysSubMenu> FSysSubMenu;
-  TsTitleBar* FTitleBar = nullptr;             // borrowed
-  TskWindowProcLink* FFormProcLink = nullptr;  // the form's WindowProc while ours; owned
+  TsTitleBar* FTitleBar = nullptr;  // borrowed
+  // The form's WindowProc while ours: the form's component, which Unhook frees or leaves to the form.
+  TskWindowProcLink* FFormProcLink = nullptr;
   bool FAllowAnimation = true;
   bool FAllowExtBorders = true;
   bool FAllowBlendOnMoving = true;

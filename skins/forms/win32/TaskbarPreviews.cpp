@@ -3,16 +3,13 @@
 
 #include <cmath>
 
-#include "skins/core/win32/ControlTreePainting.h"
 #include "skins/core/win32/ResampleBitmap.h"
 #include "skins/core/win32/SkinBindings.h"
 #include "skins/core/win32/SkinCommonData.h"
-#include "skins/forms/win32/LayeredWindows.h"
 #include "skins/forms/win32/MinTimer.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/graphics/Bitmap.h"
-#include "toolkit/graphics/Canvas.h"
 #include "toolkit/rtl/Owned.h"
 #include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/SysInfo.h"
@@ -50,19 +47,6 @@ bool SendThumbnail(HWND wnd, TBitmap* source, int width, int height) {
 }
 
 }  // namespace
-
-TBitmap* TsSkinProvider::MakeFormImage(bool freeCache) {
-  TBitmap* cache = SkinData()->CacheBitmap.get();
-  if (!cache) return nullptr;
-  auto image = Own(new TBitmap);
-  image->SetPixelFormat(pf32bit);
-  image->SetSize(cache->Width(), cache->Height());
-  image->Canvas()->Lock();
-  PaintControlToBitmap(image.get(), OwnerForm, 0, 0, this);
-  if (!ExtBorderForm) SetOpaqueAlpha(image.get());
-  if (freeCache) SkinData()->CacheBitmap.reset();
-  return image.release();
-}
 
 bool SetIconicThumbnail(HWND wnd, TsSkinProvider* provider, int width, int height) {
   if (!IsWinVistaOrLater() || width <= 0 || height <= 0 || !DwmBindings().DwmSetIconicThumbnail) return false;

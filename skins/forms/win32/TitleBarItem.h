@@ -46,6 +46,7 @@ class TskTitleBarItem : public TCollectionItem {
   explicit TskTitleBarItem(TCollection* collection);
   ~TskTitleBarItem() override;
 
+  // ---- published, each change telling the form to paint its title again (TitleBarItem.cpp)
   TskItemAlign Align() const { return FAlign; }
   void SetAlign(TskItemAlign value);
   // Measured from the content (CalcSize) in place of Width and Height.
@@ -99,6 +100,7 @@ class TskTitleBarItem : public TCollectionItem {
   TNotifyEvent OnClick, OnMouseEnter, OnMouseLeave;
   TMouseEvent OnMouseDown, OnMouseUp;
 
+  // ---- the bar, the form, the state (TitleBarItem.cpp)
   // The bar that holds the item and the form that shows it; nil outside a bar.
   TsTitleBar* TitleBar() const;
   TForm* TitleForm() const;
@@ -108,15 +110,20 @@ class TskTitleBarItem : public TCollectionItem {
   // Tells the form to paint its title again, measuring the item first with `recalc`; values alone while
   // the form loads.
   void Changed(bool recalc);
+  // 2 while the menu shows or the item is Down, else State.
+  int GetState() const;
+  void SetState(int value);
+  void NotifySectionChange();
+
+  // ---- size (TitleBarItemSize.cpp)
   // The content's size into ContentWidth and ContentHeight and, unless `keepSize`, into Width and Height
   // (at least 16 each way, the bar's ItemsMargin around the content). Visible items only; a bsSpacing item
   // keeps its size.
   void CalcSize(bool keepSize);
   // EffectiveFont made again from the caption font and the FontData's choices.
   void UpdateFont();
-  // 2 while the menu shows or the item is Down, else State.
-  int GetState() const;
-  void SetState(int value);
+
+  // ---- the mouse and the hint (TitleBarItemMouse.cpp)
   // The provider hands the left button on the item to these.
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
@@ -124,11 +131,13 @@ class TskTitleBarItem : public TCollectionItem {
   // A hint beside the cursor while the item is hot; nothing without ShowHint and Hint, or when one shows.
   void ShowItemHint();
   void HideItemHint();
+
+  // ---- the hover fade (TitleBarItemAnimation.cpp)
   // Fades the item's new state in a layer of its own over the title (`stepTotal` steps of 12 ms), shown on
   // `hostForm`'s frame.
   void StartAnimation(int stepTotal, bool show, TForm* hostForm);
-  void NotifySectionChange();
 
+  // ---- state shared with the bar, the provider and the fade
   enum : int { iiDisabled = 0, iiNormal = 1, iiHot = 2, iiPressed = 3 };
 
   int State = 0;  // 0 normal, 1 hot, 2 pressed

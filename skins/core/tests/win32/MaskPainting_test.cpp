@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "skins/core/NineSlice.h"
+#include "skins/core/tests/win32/TestSkinPixels.h"
 #include "skins/core/win32/MaskItemCopies.h"
 #include "skins/core/win32/SectionText.h"
 #include "skins/core/win32/SkinManager.h"
@@ -56,14 +57,11 @@ struct TTestItem {
   }
 };
 
-TOwned<TBitmap> Canvas32(int w, int h, Cardinal fill = kBehind) {
-  auto bmp = CreateBmp32(w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) WritePixel32(bmp.get(), x, y, fill);
-  return bmp;
-}
+using skintests::Rgb;
 
-Cardinal Rgb(TBitmap* bmp, int x, int y) { return ReadPixel32(bmp, x, y) & 0xFFFFFFu; }
+TOwned<TBitmap> Canvas32(int w, int h, Cardinal fill = kBehind) {
+  return skintests::FilledBitmap(w, h, fill);
+}
 constexpr Cardinal RgbOf(Cardinal pixel) { return pixel & 0xFFFFFFu; }
 
 // What a mask of 255 leaves of destination pixel d under source pixel s: c := s + ((d - s) * 255 >> 8).

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "skins/core/SkinColors.h"
+#include "skins/core/tests/win32/TestSkinPixels.h"
 #include "skins/core/win32/GradientPainting.h"
 #include "skins/core/win32/PatternPainting.h"
 #include "skins/core/win32/SectionItems.h"
@@ -24,14 +25,7 @@ constexpr Cardinal kUntouched = 0xFF0A0B0Cu;
 constexpr TColor kSectionColor = 0x00336699;  // pixel 0x996633
 constexpr Cardinal kSectionPixel = 0x996633u;
 
-TOwned<TBitmap> Filled(int w, int h, Cardinal fill) {
-  auto bmp = CreateBmp32(w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) WritePixel32(bmp.get(), x, y, fill);
-  return bmp;
-}
-
-Cardinal Rgb(TBitmap* bmp, int x, int y) { return ReadPixel32(bmp, x, y) & 0xFFFFFFu; }
+using skintests::Rgb;
 
 bool Inside(const TRect& r, int x, int y) { return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom; }
 
@@ -139,7 +133,7 @@ TEST(SectionBackgrounds, TheTransparencyLetsWhatLiesBehindShowThrough) {
   };
   testsupport::ForEachRow(rows, [&](const Row& row) {
     const int index = f.AddSection("PANEL", Values(kSectionColor, row.transparency), Values(clRed, 0));
-    auto bmp = Filled(12, 10, kUntouched);
+    auto bmp = skintests::FilledBitmap(12, 10, kUntouched);
     const TRect r{2, 2, 10, 8};
     if (row.ex)
       PaintSectionBackgroundEx(index, -1, -1, f.Manager.get(), bmp.get(), offset, r, 0, row.cache, "");
@@ -168,14 +162,14 @@ TEST(SectionBackgrounds, ATiledPatternAndAGradientThatMakeTheWholeMixInOnePassAs
   normal.TextureIndex = tile;
   const int index = f.AddSection("BUTTON", normal, normal);
   const TsBackgroundCache none{nullptr, 0, 0, clFuchsia, false};
-  auto one = Filled(9, 8, kUntouched);
+  auto one = skintests::FilledBitmap(9, 8, kUntouched);
   PaintSectionBackground(index, "", none, clFuchsia, -1, -1, f.Manager.get(), one.get(), TPoint{},
                          TRect{0, 0, 9, 8}, 0);
   // The two passes by hand: the tiles, then the gradient laid over them with the pattern's weight.
-  auto two = Filled(9, 8, kUntouched);
+  auto two = skintests::FilledBitmap(9, 8, kUntouched);
   TRect rest{0, 0, 9, 8};
   PaintPattern(two->Canvas(), rest, nullptr, 0, &f.Manager->Model().Masks()[size_t(tile)]);
-  auto gradient = Filled(9, 8, 0);
+  auto gradient = skintests::FilledBitmap(9, 8, 0);
   PaintGradient(gradient.get(), TRect{0, 0, 9, 8}, normal.GradientArray, 0);
   BlendRectConstAlpha(two.get(), gradient.get(), 30 * 255 / 100, TRect{0, 0, 9, 8}, TPoint{});
   for (int y = 0; y < 8; ++y)
@@ -184,7 +178,7 @@ TEST(SectionBackgrounds, ATiledPatternAndAGradientThatMakeTheWholeMixInOnePassAs
           << x << "," << y;
   // One pass repeats the tile from the bitmap's origin, where the pattern painter starts at the rectangle:
   // a rectangle from column 1 shows the tile's column 1 there.
-  auto shifted = Filled(9, 8, kUntouched);
+  auto shifted = skintests::FilledBitmap(9, 8, kUntouched);
   PaintSectionBackground(index, "", none, clFuchsia, -1, -1, f.Manager.get(), shifted.get(), TPoint{},
                          TRect{1, 0, 9, 8}, 0);
   EXPECT_EQ(Rgb(shifted.get(), 1, 0), Blended(TilePixel(0, 1, 0), 0xFF0000, 30 * 255 / 100) & 0xFFFFFF);
@@ -201,7 +195,7 @@ TEST(SectionBackgrounds, AStateBeyondTheLastPaintsTheLast) {
   f.Section(index).BordersMaskIndex = border;
   const TsBackgroundCache none{nullptr, 0, 0, clFuchsia, false};
   const auto paint = [&](int section, int state, bool viaMask) {
-    auto bmp = Filled(16, 12, kUntouched);
+    auto bmp = skintests::FilledBitmap(16, 12, kUntouched);
     if (viaMask)
       PaintSectionItemMask(section, border, -1, f.Manager.get(), bmp.get(), TPoint{}, TRect{0, 0, 16, 12},
                            state, none, "", -1);
@@ -219,7 +213,7 @@ TEST(SectionBackgrounds, AStateBeyondTheLastPaintsTheLast) {
     EXPECT_NE(paint(index, 9, viaMask), paint(index, 1, viaMask)) << "the border's states differ";
     EXPECT_EQ(paint(single, 1, viaMask), paint(single, 0, viaMask)) << "one state: the normal one";
   }
-  auto bmp = Filled(16, 12, kUntouched);
+  auto bmp = skintests::FilledBitmap(16, 12, kUntouched);
   PaintSectionItem(index, "", none, -1, -1, f.Manager.get(), bmp.get(), TPoint{}, TRect{0, 0, 16, 12}, 9);
   EXPECT_EQ(Rgb(bmp.get(), 0, 0), 0xC01020u) << "the border's last state image";
   EXPECT_EQ(Rgb(bmp.get(), 8, 6), 0xC01020u) << "its centre, filled";
@@ -249,7 +243,7 @@ TEST(SectionBackgrounds, APatternAlongAnEdgeLeavesTheRestToTheColour) {
     TsGenState normal = Values(kSectionColor, 0, 100, 0);
     normal.TextureIndex = item;
     const int index = f.AddSection("PANEL", normal, normal);
-    auto bmp = Filled(10, 8, kUntouched);
+    auto bmp = skintests::FilledBitmap(10, 8, kUntouched);
     PaintSectionBackground(index, "", TsBackgroundCache{nullptr, 0, 0, clFuchsia, false}, clFuchsia, -1, -1,
                            f.Manager.get(), bmp.get(), TPoint{}, TRect{0, 0, 10, 8}, 0);
     for (int y = 0; y < 8; ++y)
@@ -274,7 +268,7 @@ TEST(SectionBackgrounds, NothingIsPaintedOutsideTheBitmapOrForAnInvalidSection) 
       {"a negative section index", -1, {0, 0, 4, 4}},
   };
   testsupport::ForEachRow(rows, [&](const auto& row) {
-    auto bmp = Filled(12, 12, kUntouched);
+    auto bmp = skintests::FilledBitmap(12, 12, kUntouched);
     PaintSectionItem(row.section, "", TsBackgroundCache{}, -1, -1, f.Manager.get(), bmp.get(), TPoint{},
                      row.r, 0);
     PaintSectionItemMask(row.section, -1, -1, f.Manager.get(), bmp.get(), TPoint{}, row.r, 0,
@@ -320,7 +314,7 @@ TEST(SectionBackgrounds, SkinsDrawnWithAlphaPutTheTransparencyIntoThePixelsAlpha
   testsupport::ForEachRow(rows, [&](const Row& row) {
     TModelFixture f;
     const int index = f.AddSection("PANEL", Values(kSectionColor, row.transparency), Values(clRed, 0));
-    auto bmp = Filled(12, 10, row.before);
+    auto bmp = skintests::FilledBitmap(12, 10, row.before);
     PaintSectionBackgroundAlpha(index, 0, row.r, clFuchsia, f.Manager.get(), bmp.get());
     for (int y = 0; y < 10; ++y)
       for (int x = 0; x < 12; ++x)
@@ -340,7 +334,7 @@ TEST(SectionBackgrounds, WholeMaskedTilesLeaveTheirRightColumnAndBottomRowToWhat
   for (bool ready : {true, false}) {
     SCOPED_TRACE(ready ? "a ready cache" : "a colour");
     const TsBackgroundCache cache{ready ? parent.get() : nullptr, 2, 1, TColor(0x00404040), ready};
-    auto bmp = Filled(10, 8, kUntouched);
+    auto bmp = skintests::FilledBitmap(10, 8, kUntouched);
     const TRect r{1, 1, 9, 6};  // two whole tiles across, two down; a column of 2 and a row of 1 left
     PaintPatternMasked(bmp.get(), r, cache, 10, mask);
     for (int y = 0; y < 8; ++y)
@@ -357,7 +351,7 @@ TEST(SectionBackgrounds, WholeMaskedTilesLeaveTheirRightColumnAndBottomRowToWhat
   for (auto spoil : {+[](TsMaskData& m) { m.StateCount = 0; }, +[](TsMaskData& m) { m.MaskKind = -1; }}) {
     TsMaskData stateless = mask;
     spoil(stateless);
-    auto bmp = Filled(10, 8, kUntouched);
+    auto bmp = skintests::FilledBitmap(10, 8, kUntouched);
     PaintPatternMasked(bmp.get(), TRect{1, 1, 9, 6}, TsBackgroundCache{parent.get(), 2, 1, 0, true}, 10,
                        stateless);
     for (int y = 0; y < 8; ++y)
@@ -369,7 +363,7 @@ TEST(SectionBackgrounds, ANamedSectionFallsBackToItsSecondNameAndStandsOverTheCo
   TModelFixture f;
   const int index = f.AddSection("PANEL", Values(kSectionColor, 100), Values(clRed, 0));
   auto source = ParentBitmap(20, 20);
-  auto bmp = Filled(8, 6, kUntouched);
+  auto bmp = skintests::FilledBitmap(8, 6, kUntouched);
   EXPECT_EQ(PaintNamedSectionItem(bmp.get(), "NOSUCH", "PANEL", source->Canvas()->Handle(), nullptr,
                                   TRect{3, 2, 11, 8}, f.Manager.get(), 0),
             index);
@@ -377,7 +371,7 @@ TEST(SectionBackgrounds, ANamedSectionFallsBackToItsSecondNameAndStandsOverTheCo
     for (int x = 0; x < 8; ++x)
       ASSERT_EQ(Rgb(bmp.get(), x, y), ParentPixel(x + 3, y + 2) & 0xFFFFFF)
           << "wholly transparent: the context";
-  auto untouched = Filled(8, 6, kUntouched);
+  auto untouched = skintests::FilledBitmap(8, 6, kUntouched);
   EXPECT_EQ(PaintNamedSectionItem(untouched.get(), "NOSUCH", "NEITHER", nullptr, nullptr, TRect{0, 0, 8, 6},
                                   f.Manager.get(), 0),
             -1);
@@ -387,7 +381,7 @@ TEST(SectionBackgrounds, ANamedSectionFallsBackToItsSecondNameAndStandsOverTheCo
 TEST(SectionBackgrounds, AnItemPaintedOntoAContextCoversItsRectangleOnly) {
   TModelFixture f;
   const int index = f.AddSection("PANEL", Values(kSectionColor, 0), Values(clRed, 0));
-  auto target = Filled(12, 10, kUntouched);
+  auto target = skintests::FilledBitmap(12, 10, kUntouched);
   HDC dc = target->Canvas()->Handle();
   const int level = SaveDC(dc);
   PaintSectionItemToDC(index, "", TsBackgroundCache{}, f.Manager.get(), dc, TPoint{}, TRect{3, 2, 9, 7}, 0);

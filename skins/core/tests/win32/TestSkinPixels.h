@@ -8,8 +8,11 @@
 #include <string_view>
 
 #include "skins/core/SkinColors.h"
+#include "skins/core/win32/SkinGraphics.h"
 #include "skins/core/win32/SkinManager.h"
+#include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Color.h"
+#include "toolkit/rtl/Owned.h"
 
 namespace tk::skintests {
 
@@ -22,5 +25,16 @@ inline Cardinal SectionPixel(std::string_view section, int state) {
   return SwapRB(Cardinal(ColorToRGB(model.GeneralData()[size_t(index)].Props[state ? 1 : 0].Color))) &
          0xFFFFFF;
 }
+
+// A 32-bit picture of every pixel `fill`, for painting over and reading back.
+inline TOwned<TBitmap> FilledBitmap(int w, int h, Cardinal fill) {
+  auto bmp = CreateBmp32(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) WritePixel32(bmp.get(), x, y, fill);
+  return bmp;
+}
+
+// The colour of the pixel at (x, y), alpha left out.
+inline Cardinal Rgb(TBitmap* bmp, int x, int y) { return ReadPixel32(bmp, x, y) & 0xFFFFFFu; }
 
 }  // namespace tk::skintests

@@ -52,7 +52,7 @@ class BorderForms : public SkinnedForms, public CompositionOnAndOff {
   }
   // The current form's border window, its image pushed anew.
   TskBorderForm* Bordered() {
-    TskBorderForm* border = provider_->ExtBorderForm;
+    TskBorderForm* border = provider_->ExtBorderForm.get();
     if (!border) return nullptr;
     provider_->SkinData()->BackgroundChanged = true;
     border->UpdatePosition(true, 255);

@@ -47,7 +47,7 @@ void HideBorderedMainForm() {
   form->SetBounds(80, 80, 400, 300);
   form->Show();
   provider->PrepareSkinning();
-  TskBorderForm* border = provider->ExtBorderForm;
+  TskBorderForm* border = provider->ExtBorderForm.get();
   CheckHide(border != nullptr, "a border window");
   if (!border) std::_Exit(hideFailures);
   const HWND wnd = border->BorderWnd->Handle();

@@ -82,7 +82,7 @@ class CtrlAdapter : public SkinnedForms, public CompositionOnAndOff {
     for (const auto& [index, names] : lists) manager_->ThirdParty()->SetCategory(index, names);
     manager_->InitThirdPartyLists(false);
   }
-  TskCtrlAdapter* Adapter() { return provider_->CtrlAdapter; }
+  TskCtrlAdapter* Adapter() { return provider_->CtrlAdapter.get(); }
   // The class of the handler serving the control's window; empty for none.
   static std::string HandlerClass(TWinControl* control) {
     TskMainWnd* handler = GetWndHandler(control->Handle());

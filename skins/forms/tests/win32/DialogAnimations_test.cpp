@@ -133,7 +133,7 @@ TEST_P(DialogAnimations, HidingFadesTheCancelledDialogsCoverOnTheTimer) {
   hide->Mode = atFading;
   ASSERT_TRUE(MakeDialog({}));
   SendMessageW(dialog_, WM_COMMAND, IDCANCEL, 0);
-  TForm* cover = handler_->CoverWindow;
+  TForm* cover = handler_->CoverWindow.get();
   ASSERT_NE(cover, nullptr);
 
   dialogLayeredCalls.clear();
@@ -142,7 +142,7 @@ TEST_P(DialogAnimations, HidingFadesTheCancelledDialogsCoverOnTheTimer) {
   EXPECT_EQ(handler_->CoverWindow, nullptr);
   TskHideTimer* timer = HideTimer();
   ASSERT_NE(timer, nullptr);
-  EXPECT_EQ(timer->AnimWindow, cover);
+  EXPECT_EQ(timer->AnimWindow.get(), cover);
   EXPECT_EQ(timer->TargetWnd, nullptr);
   ASSERT_FALSE(dialogLayeredCalls.empty());
   EXPECT_EQ(dialogLayeredCalls.front().wnd, cover->Handle());

@@ -114,7 +114,7 @@ TEST_P(DialogPainting, BorderWindowShowsTheImageAroundTheDialogAndAnswersItsTitl
   manager_->SetExtendedBorders(true);
   if (!manager_->ExtendedBorders()) GTEST_SKIP() << "no layered windows";
   ASSERT_TRUE(MakeDialog({kModal}));
-  TskBorderForm* border = handler_->BorderWindow;
+  TskBorderForm* border = handler_->BorderWindow.get();
   ASSERT_NE(border, nullptr);
   ASSERT_NE(border->BorderWnd, nullptr);
   const HWND borderWnd = border->BorderWnd->Handle();

@@ -343,7 +343,7 @@ TEST_F(FormAnimations, ClosingTakesTheFormsPictureForItsHide) {
     EXPECT_EQ(after != before && !data->BackgroundChanged, row.taken);
     EXPECT_FALSE(provider->HasFormState(TsSkinProvider::HideImage));
     if (!row.borders) continue;
-    const HWND border = BorderFormHandle(provider->ExtBorderForm);
+    const HWND border = BorderFormHandle(provider->ExtBorderForm.get());
     ASSERT_NE(border, nullptr);
     const std::vector<int> shown = AlphasShownIn(border);
     ASSERT_FALSE(shown.empty());
@@ -496,7 +496,7 @@ class BorderAnimations : public FormAnimations {
   }
   // The form's border window, which must stand.
   HWND BorderWnd() {
-    const HWND wnd = BorderFormHandle(provider_->ExtBorderForm);
+    const HWND wnd = BorderFormHandle(provider_->ExtBorderForm.get());
     EXPECT_NE(wnd, nullptr);
     return wnd;
   }
@@ -551,7 +551,7 @@ TEST_F(BorderAnimations, AHidingFormsBorderWindowShowsItsPictureAndFadesOut) {
   EXPECT_EQ(layeredCalls[0].wnd, window) << "the border window showed the form's picture as it hid";
   EXPECT_NE(GetWindow(window, GW_OWNER), form_->Handle())
       << "and fades out, no more the form's, to outlive it";
-  EXPECT_EQ(BorderFormHandle(provider_->ExtBorderForm), nullptr);
+  EXPECT_EQ(BorderFormHandle(provider_->ExtBorderForm.get()), nullptr);
   EXPECT_GT(timer->ImageSize.cx, form_->Width()) << "the picture holds the shadow around the form";
   while (timer->AnimWindow) timer->DoStep();
   EXPECT_EQ(LastOf(AlphasShownIn(window), kFadingOut.size()), kFadingOut);

@@ -23,6 +23,7 @@
 #include "skins/forms/tests/win32/GdiObjectCount.h"
 #include "skins/forms/tests/win32/SkinnedForms.h"
 #include "skins/forms/win32/AddedTitle.h"
+#include "skins/forms/win32/BorderForm.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "skins/forms/win32/TitleButtons.h"
 #include "skins/forms/win32/TitleIcon.h"
@@ -353,10 +354,10 @@ TEST_P(FormPainting, InBorderOnlyModeTheTitleIsPaintedOverTheShadowBorder) {
   // The border window comes with a component of its own: the test stands in for it, as the shadow's
   // margins and the title's place only ask whether there is one.
   alignas(16) static char borderWindow[64];
-  provider_->ExtBorderForm = reinterpret_cast<TskBorderForm*>(borderWindow);
+  provider_->ExtBorderForm.reset(reinterpret_cast<TskBorderForm*>(borderWindow));
   const std::int16_t savedMode = manager_->CommonSkinData().BorderMode;
   ScopeGuard restore([&] {
-    provider_->ExtBorderForm = nullptr;
+    (void)provider_->ExtBorderForm.release();  // the stand-in is no border window to free
     manager_->CommonSkinData().BorderMode = savedMode;
   });
   manager_->CommonSkinData().BorderMode = 1;

@@ -388,9 +388,9 @@ TEST_F(FormTimers, WithABorderWindowTheFramesAreShownInItAndItIsRebuiltAtTheEnd)
   manager_->SetExtendedBorders(true);
   ScopeGuard noBorders([&] { manager_->SetExtendedBorders(false); });
   MakeForm({});
-  TskBorderForm* border = provider_->ExtBorderForm;
+  TskBorderForm* border = provider_->ExtBorderForm.get();
   ASSERT_NE(BorderFormHandle(border), nullptr);
-  TForm* window = border->BorderWnd;
+  TForm* window = border->BorderWnd.get();
   const HWND first = window->Handle();
   const TRect borderRect = window->BoundsRect();
   auto* timer = new TskMinTimer(provider_);

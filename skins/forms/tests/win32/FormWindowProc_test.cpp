@@ -10,11 +10,13 @@
 
 #include "skins/controls/tests/win32/RecordingWindows.h"
 #include "skins/core/tests/win32/TestSkinManager.h"
+#include "skins/core/win32/ControlTreeWalks.h"
 #include "skins/core/win32/SkinCommands.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinGraphics.h"
 #include "skins/core/win32/SkinManager.h"
 #include "skins/forms/tests/win32/SkinnedForms.h"
+#include "skins/forms/win32/BorderForm.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "tests/support/Table.h"
 #include "toolkit/controls/Button.h"
@@ -57,12 +59,6 @@ bool AnsweredInEveryState(TSkinCommand command) {
     default:
       return false;
   }
-}
-
-RECT WindowRectOf(HWND wnd) {
-  RECT r{};
-  GetWindowRect(wnd, &r);
-  return r;
 }
 
 RECT WorkArea() {
@@ -283,8 +279,8 @@ TEST_P(FormWindowProc, CaptionTextsAreWide) {
 
 // What the form prints with `flags` into a bitmap of its window's size, first filled with `fill`.
 std::vector<Cardinal> Printed(HWND wnd, LPARAM flags, TColor fill) {
-  const RECT r = WindowRectOf(wnd);
-  const int w = r.right - r.left, h = r.bottom - r.top;
+  const TSize size = WindowSizeOf(wnd);
+  const int w = size.cx, h = size.cy;
   TOwned<TBitmap> bmp = CreateBmp32(w, h);
   FillRectSolid(bmp->Canvas()->Handle(), TRect{0, 0, w, h}, fill);
   SendMessageW(wnd, WM_PRINT, WPARAM(bmp->Canvas()->Handle()), flags);
@@ -326,9 +322,9 @@ TEST_P(FormWindowProc, ScreenSnapTakesTheWorkAreasEdgeWithinTheBuffer) {
     const int x = row.rightEdge ? edge - row.distance : edge + row.distance;
     const int y = (area.top + area.bottom) / 2 - form_->Height() / 2;
     SetWindowPos(Wnd(), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    const RECT placed = WindowRectOf(Wnd());
-    EXPECT_EQ(placed.left, row.snaps ? edge : x);
-    EXPECT_EQ(placed.top, y);
+    const TRect placed = WindowRectOf(Wnd());
+    EXPECT_EQ(placed.Left, row.snaps ? edge : x);
+    EXPECT_EQ(placed.Top, y);
   });
 }
 
@@ -349,10 +345,11 @@ TEST_P(FormWindowProc, AMaximizedFormKeepsTheSkinsTallTitleOnTheScreen) {
   };
   // Stands for the border window, which the provider only tests for.
   alignas(8) char borderWindow = 0;
-  ScopeGuard noBorder([&] { provider_->ExtBorderForm = nullptr; });
+  ScopeGuard noBorder([&] { (void)provider_->ExtBorderForm.release(); });
   form_->SetWindowState(wsMaximized);
   ForEachRow(rows, [&](const TMaxRow& row) {
-    provider_->ExtBorderForm = row.borderWindow ? reinterpret_cast<TskBorderForm*>(&borderWindow) : nullptr;
+    (void)provider_->ExtBorderForm.release();
+    if (row.borderWindow) provider_->ExtBorderForm.reset(reinterpret_cast<TskBorderForm*>(&borderWindow));
     const int b = row.borderWindow ? overflow : 0;
     MINMAXINFO info{};
     SendMessageW(Wnd(), WM_GETMINMAXINFO, 0, LPARAM(&info));
@@ -398,28 +395,28 @@ TEST_P(FormWindowProc, ABorderWindowsRestoreBitTakesTheNextPositionChangeFromThe
   };
   ForEachRow(rows, [&](const TRestoreRow& row) {
     SetWindowPos(Wnd(), nullptr, 200, 150, 400, 300, SWP_NOZORDER | SWP_NOACTIVATE);
-    const RECT before = WindowRectOf(Wnd());
-    const int savedTop = before.top + 20;
-    provider_->SavedNormalBounds = Rect(before.left, savedTop, 400, 200);
+    const TRect before = WindowRectOf(Wnd());
+    const int savedTop = before.Top + 20;
+    provider_->SavedNormalBounds = Rect(before.Left, savedTop, 400, 200);
     provider_->FormStateFlags |= row.bit;
     recorder_->Clear();
-    SetWindowPos(Wnd(), nullptr, before.left + 5, before.top, 400, 300, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(Wnd(), nullptr, before.Left + 5, before.Top, 400, 300, SWP_NOZORDER | SWP_NOACTIVATE);
     // Every change ends in WM_WINDOWPOSCHANGED (the repaint after it may make changes of its own); the
     // moved form's WM_WINDOWPOSCHANGING alone did not reach it.
     EXPECT_EQ(ChangesWithoutChanging(), 1u);
     EXPECT_FALSE(
         provider_->HasFormState(TsSkinProvider::RestoreTopPending | TsSkinProvider::RestoreBoundsPending));
-    const RECT after = WindowRectOf(Wnd());
-    EXPECT_EQ(after.left, before.left + 5);
+    const TRect after = WindowRectOf(Wnd());
+    EXPECT_EQ(after.Left, before.Left + 5);
     if (row.bit == TsSkinProvider::RestoreTopPending) {
       // The top goes back, the bottom stays.
-      EXPECT_EQ(after.top, savedTop);
-      EXPECT_EQ(after.bottom, before.bottom);
+      EXPECT_EQ(after.Top, savedTop);
+      EXPECT_EQ(after.Bottom, before.Bottom);
     } else {
-      EXPECT_EQ(after.top, before.top);
+      EXPECT_EQ(after.Top, before.Top);
     }
     recorder_->Clear();
-    SetWindowPos(Wnd(), nullptr, before.left, before.top, 400, 300, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(Wnd(), nullptr, before.Left, before.Top, 400, 300, SWP_NOZORDER | SWP_NOACTIVATE);
     EXPECT_EQ(ChangesWithoutChanging(), 0u);
   });
 }

@@ -322,7 +322,7 @@ TEST_F(TitleBarItems, ABarThatOutlivesItsProviderKeepsNoPainterOfIt) {
 TEST_F(TitleBarItems, TheBorderWindowNamesTheItemsAsTheFormDoes) {
   manager_->SetExtendedBorders(true);
   Relayout();
-  TskBorderForm* border = provider_->ExtBorderForm;
+  TskBorderForm* border = provider_->ExtBorderForm.get();
   ASSERT_NE(border, nullptr);
   RECT r{};
   GetWindowRect(border->BorderWnd->Handle(), &r);

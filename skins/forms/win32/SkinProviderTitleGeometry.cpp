@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "skins/core/SkinData.h"
+#include "skins/core/win32/ControlTreeWalks.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinManager.h"
 #include "skins/forms/win32/FrameMetrics.h"
@@ -37,18 +38,6 @@ bool HasVisibleItem(TMenu* menu) {
   return false;
 }
 
-TRect WindowRectOf(HWND wnd) {
-  RECT r{};
-  GetWindowRect(wnd, &r);
-  return Rect(r.left, r.top, r.right, r.bottom);
-}
-
-TSize ClientSizeOf(HWND wnd) {
-  RECT r{};
-  GetClientRect(wnd, &r);
-  return Size(r.right - r.left, r.bottom - r.top);
-}
-
 }  // namespace
 
 TsSkinManager* TsSkinProvider::Manager() { return SkinData() ? SkinData()->GetSkinManager() : nullptr; }
@@ -67,11 +56,11 @@ TRect TsSkinProvider::GetShadowMargins() {
 }
 
 int TsSkinProvider::GetFrameWidth(bool withExt) {
-  return tk::GetFrameWidth(FormWnd(), ExtBorderForm, withExt, Manager());
+  return tk::GetFrameWidth(FormWnd(), ExtBorderForm.get(), withExt, Manager());
 }
 
 int TsSkinProvider::StdFrameWidth(bool withExt) {
-  return tk::StdFrameWidth(FormWnd(), ExtBorderForm, withExt, Manager());
+  return tk::StdFrameWidth(FormWnd(), ExtBorderForm.get(), withExt, Manager());
 }
 
 int TsSkinProvider::ExtraBorderWidth() {
@@ -107,7 +96,7 @@ int TsSkinProvider::CaptionHeight(bool withExt) {
   HWND wnd = FormWnd();
   const bool iconic = FormIconic();
   if (!wnd || !((HasCaptionStyle(wnd) && HasBorder()) || iconic)) return 0;
-  const int ext = withExt ? SkinExtTitleHeight(ExtBorderForm, Manager()) : 0;
+  const int ext = withExt ? SkinExtTitleHeight(ExtBorderForm.get(), Manager()) : 0;
   // Read each time, unlike SysCaptionHeight: this height follows the settings.
   const int system = GetSystemMetrics(IsToolWindowForm(OwnerForm) && !iconic ? SM_CYSMCAPTION : SM_CYCAPTION);
   if (ExtTitle) return std::max(ext, system + 4);

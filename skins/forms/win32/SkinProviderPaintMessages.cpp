@@ -23,12 +23,6 @@ bool MaximizedChildShows(TCustomForm* form) {
   return child && child->WindowState() == wsMaximized;
 }
 
-TRect ClientBoundsOf(HWND wnd) {
-  RECT r{};
-  GetClientRect(wnd, &r);
-  return Rect(r.left, r.top, r.right, r.bottom);
-}
-
 }  // namespace
 
 void TsSkinProvider::WMNCPaint(TMessage& Message) {
@@ -106,7 +100,7 @@ void TsSkinProvider::WMEraseBkgnd(TMessage& Message) {
   }
   if (data.IsUpdating || (data.StateFlags & kStateInUpdate)) return;
   HDC dc = HDC(Message.WParam);
-  const TRect client = ClientBoundsOf(FormWnd());
+  const TRect client = ClientRectOf(FormWnd());
   const TRect cacheClient = Bounds(ClientOffsetX(), ClientOffsetY(), RectWidth(client), RectHeight(client));
   if (OwnerForm->ControlState().Contains(csPaintCopy) || Message.WParam == WPARAM(Message.LParam)) {
     if (dc && !data.BackgroundChanged) {

@@ -63,7 +63,7 @@ void TsSkinProvider::AddToAdapter(TWinControl* control) {
 
 void TsSkinProvider::AttachControlHandlers() {
   if (ComponentState().Contains(csDesigning) || !FSkinData->IsSkinned()) return;
-  if (!CtrlAdapter) CtrlAdapter = new TskCtrlAdapter(this);
+  if (!CtrlAdapter) CtrlAdapter = Own(new TskCtrlAdapter(this));
   CtrlAdapter->AddAllItems(nullptr);
 }
 
@@ -73,10 +73,9 @@ void TsSkinProvider::DetachControlHandlers() {
 }
 
 void TsSkinProvider::FreeCtrlAdapter() {
-  TskCtrlAdapter* adapter = std::exchange(CtrlAdapter, nullptr);
+  TOwned<TskCtrlAdapter> adapter = std::move(CtrlAdapter);
   if (!adapter) return;
   adapter->BroadcastToItems(TMessage{SkinCommandMessage, SkinCommandParam(CmdRemoveSkin), 0, 0});
-  Free(adapter);
 }
 
 void TsSkinProvider::ForwardToAdapter(TMessage& message) {

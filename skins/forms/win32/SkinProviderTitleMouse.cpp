@@ -1,6 +1,6 @@
 // The title's share of the form's mouse messages: the hit-test answer, hovering, right clicks and double
 // clicks on the caption and the icon, the mouse leaving, and the wheel. The left button's presses and
-// releases are in TitleButtonClicks.cpp, the rmBorder outline in FrameDragging.cpp.
+// releases are in SkinProviderTitleClicks.cpp, the rmBorder outline in SkinProviderFrameDragging.cpp.
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinManager.h"
 #include "skins/forms/win32/SkinProvider.h"

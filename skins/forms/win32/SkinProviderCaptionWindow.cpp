@@ -38,7 +38,7 @@ void TsSkinProvider::ShowCaptionWindow(bool whole) {
   window->OnPaint = TNotifyEvent(this, &TsSkinProvider::CaptionWindowPaint);
   SavedCaptionWindowProc = window->WindowProc;
   window->WindowProc = TWndMethod(this, &TsSkinProvider::CaptionWindowProc);
-  CaptionWindow = window;
+  CaptionWindow = Own(window);
   window->SetBounds(x, y, w, h);
   HWND above = (OwnerForm->FormStyle() == fsStayOnTop) ? HWND_TOPMOST : GetWindow(wnd, GW_HWNDPREV);
   SetWindowPos(window->Handle(), above ? above : HWND_TOP, x, y, w, h,
@@ -47,11 +47,9 @@ void TsSkinProvider::ShowCaptionWindow(bool whole) {
 }
 
 void TsSkinProvider::FreeCaptionWindow() {
-  TForm* window = CaptionWindow;
+  TOwned<TForm> window = std::move(CaptionWindow);
   if (!window) return;
-  CaptionWindow = nullptr;
   window->WindowProc = SavedCaptionWindowProc;
-  Free(window);
 }
 
 void TsSkinProvider::CaptionWindowPaint(TObject*) { PaintCaptionWindow(); }

@@ -1,5 +1,5 @@
 // Move blending and the minimise and restore animations, started and stopped by the provider.
-#include "skins/forms/win32/MoveAndMinimizeAnimations.h"
+#include "skins/forms/win32/SkinProviderMoveAndMinimize.h"
 
 #include <cmath>
 
@@ -60,8 +60,8 @@ void TsSkinProvider::StartBlendOnMoving() {
   timer->AnimatedWnd = wnd;
   AnimTimer = timer;
 
-  if (ExtBorderForm && BorderFormHandle(ExtBorderForm)) {
-    timer->BorderWindow = ExtBorderForm;
+  if (ExtBorderForm && BorderFormHandle(ExtBorderForm.get())) {
+    timer->BorderWindow = ExtBorderForm.get();
     BlendMoveOnBorder(wnd);
   } else {
     if (!OwnerForm->AlphaBlend()) {
@@ -78,7 +78,7 @@ void TsSkinProvider::StartBlendOnMoving() {
 }
 
 void TsSkinProvider::BlendMoveOnBorder(HWND wnd) {
-  TskBorderForm* border = ExtBorderForm;
+  TskBorderForm* border = ExtBorderForm.get();
   border->UpdatePosition(false, 255);
   if (OwnerForm->AlphaBlend()) CallSetLayeredWindowAttributes(wnd, 0, 0, LWA_ALPHA);
   border->Frozen = true;
@@ -95,7 +95,7 @@ void TsSkinProvider::BlendMoveOnBorder(HWND wnd) {
 }
 
 void TsSkinProvider::EndBlendOnBorder(HWND wnd) {
-  TskBorderForm* border = ExtBorderForm;
+  TskBorderForm* border = ExtBorderForm.get();
   const HWND borderWnd = BorderFormHandle(border);
   UpdateLayeredFromBitmap(borderWnd, SkinData()->CacheBitmap.get(), OwnAlphaOf(OwnerForm), nullptr);
   RECT r{};
@@ -122,7 +122,7 @@ void TsSkinProvider::EndBlendOnBorder(HWND wnd) {
 
 void TsSkinProvider::StopBlendOnMoving() {
   HWND wnd = FormWnd();
-  if (wnd && ExtBorderForm && BorderFormHandle(ExtBorderForm)) {
+  if (wnd && ExtBorderForm && BorderFormHandle(ExtBorderForm.get())) {
     EndBlendOnBorder(wnd);
   } else if (wnd && OwnerForm->AlphaBlend()) {
     CallSetLayeredWindowAttributes(wnd, 0, OwnerForm->AlphaBlendValue(), LWA_ALPHA);
@@ -215,7 +215,7 @@ void TsSkinProvider::FreezeBorderForAnimation(TskMinTimer* timer) {
   ExtBorderForm->EnableBlurBehind(false);
   if (TBitmap* cache = SkinData()->CacheBitmap.get()) timer->FormImage->Assign(cache);
   ExtBorderForm->Frozen = true;
-  if (HWND border = BorderFormHandle(ExtBorderForm)) {
+  if (HWND border = BorderFormHandle(ExtBorderForm.get())) {
     SetWindowPos(border, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOREDRAW | SWP_NOACTIVATE);
     SetWindowRgn(border, nullptr, FALSE);
   }
@@ -227,7 +227,7 @@ void TsSkinProvider::ShowBorderForRestore(TskMinTimer* timer) {
   const HWND border = ExtBorderForm->BorderWnd->Handle();
   UpdateLayeredFromBitmap(border, timer->FrameBmp.get(), 0, nullptr);
   ShowWindow(border, SW_SHOWNOACTIVATE);
-  timer->FrameWindow = ExtBorderForm->BorderWnd;
+  timer->FrameWindow = ExtBorderForm->BorderWnd.get();
   SetWindowPos(border, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 

@@ -139,17 +139,17 @@ void TsSkinProvider::SkinFormMenus(bool skin) {
 
 void TsSkinProvider::SetMdiParentMode(bool on) {
   if (!on) {
-    Free(std::exchange(MDIHelper, nullptr));
+    MDIHelper.reset();
     return;
   }
   const HWND client = OwnerForm->ClientHandle();
   const bool clientSkinned =
       client && SendMessageW(client, SkinCommandMessage, SkinCommandParam(CmdIsHandled), 0) == 1;
   // A helper whose client window lost its handler (the window was made again) is made afresh.
-  if (!clientSkinned) Free(std::exchange(MDIHelper, nullptr));
+  if (!clientSkinned) MDIHelper.reset();
   if (MDIHelper) return;
   MdiParentProvider = this;
-  MDIHelper = new TsMDIForm(this);
+  MDIHelper = Own(new TsMDIForm(this));
   MDIHelper->ConnectToClient();
 }
 
@@ -163,13 +163,13 @@ void TsSkinProvider::UpdateExtBorder(bool allow) {
   // Not allowed, the form is not asked: it may be going.
   if (!allow || !ExtBorderFits()) {
     if (!ExtBorderForm) return;
-    Free(std::exchange(ExtBorderForm, nullptr));
+    ExtBorderForm.reset();
     RegionDirty = true;
     return;
   }
   FSkinData->BackgroundChanged = true;
   if (!ExtBorderForm) {
-    ExtBorderForm = new TskBorderForm(this);
+    ExtBorderForm = Own(new TskBorderForm(this));
     RegionDirty = true;
   }
   ExtBorderForm->SkinData = FSkinData.get();

@@ -122,8 +122,8 @@ void TsSkinProvider::TakeHideImage(const WINDOWPOS& pos) {
     ExtBorderForm->ShowHideImage();
     return;
   }
-  Free(std::exchange(CoverWindow, nullptr));
-  CoverWindow = MakeCoverWindow(FormWnd());
+  CoverWindow.reset();
+  CoverWindow = Own(MakeCoverWindow(FormWnd()));
 }
 
 bool TsSkinProvider::MinimizeAnimated(TMessage& Message) {
@@ -165,7 +165,7 @@ void TsSkinProvider::WMClose(TMessage& Message) {
   }
   // The picture is the form as it stands: nothing paints the frame over it before the form goes.
   data.BackgroundChanged = false;
-  const HWND border = ExtBorderForm ? BorderFormHandle(ExtBorderForm) : nullptr;
+  const HWND border = ExtBorderForm ? BorderFormHandle(ExtBorderForm.get()) : nullptr;
   if (!border || !data.CacheBitmap) return;
   SetWindowRgn(border, ExtBorderForm->CreateBorderRegion(0, 0), FALSE);
   UpdateLayeredFromBitmap(border, data.CacheBitmap.get(),
@@ -187,7 +187,7 @@ bool TsSkinProvider::HideAnimated(TMessage& Message) {
                       OwnerForm->FormStyle() != fsMDIChild;
   if (!wanted) {
     // A picture taken for a hide that does not run must not stay over the screen.
-    Free(std::exchange(CoverWindow, nullptr));
+    CoverWindow.reset();
     if (manager->LastShowCommand == 2 && mainForm) {
       if (!manager->AnimEffects()->Minimizing()->Active) return false;
       PassOn(Message);

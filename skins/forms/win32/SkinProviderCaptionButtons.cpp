@@ -166,7 +166,7 @@ void TsSkinProvider::PaintCaptionButton(int code) {
     // whole image, where there is one.
     if (item->Visible() && !IsRectEmpty(item->Bounds)) {
       const int state = item->GetState();
-      TForm* frame = ExtBorderForm && ExtBorderForm->BorderWnd ? ExtBorderForm->BorderWnd : OwnerForm;
+      TForm* frame = ExtBorderForm && ExtBorderForm->BorderWnd ? ExtBorderForm->BorderWnd.get() : OwnerForm;
       item->StartAnimation(state == 2 ? 1 : 10, state != 0, frame);
     }
     return;

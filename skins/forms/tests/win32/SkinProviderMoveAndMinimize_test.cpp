@@ -1,6 +1,6 @@
 // The provider's side of the form animations: the blended move through a recorded move loop, and the
 // minimise and restore animations with the taskbar's place given.
-#include "skins/forms/win32/MoveAndMinimizeAnimations.h"
+#include "skins/forms/win32/SkinProviderMoveAndMinimize.h"
 
 #include <gtest/gtest.h>
 
@@ -147,7 +147,7 @@ TEST_P(MoveAndMinimize, ABlendedMoveWithABorderWindowDragsTheBorderWindowAndTheF
   effect->Active = true;
   effect->BlendValue = 170;
   seen_.provider = MakeForm({});
-  TskBorderForm* border = provider_->ExtBorderForm;
+  TskBorderForm* border = provider_->ExtBorderForm.get();
   ASSERT_NE(border, nullptr);
   ASSERT_NE(border->BorderWnd, nullptr);
   HWND wnd = form_->Handle();
@@ -213,7 +213,7 @@ TEST_P(MoveAndMinimize, TheEndOfABlendedMoveWithABorderWindowPausesThenRepaintsT
     composition.Set(row.composition);
     seen_ = {};
     seen_.provider = MakeForm({.menu = row.menu});
-    ASSERT_NE(BorderFormHandle(provider_->ExtBorderForm), nullptr);
+    ASSERT_NE(BorderFormHandle(provider_->ExtBorderForm.get()), nullptr);
     skintests::TWindowProcRecorder recorder(form_.get());
     formMessages = &recorder;
     ScopeGuard removed([&] {
@@ -275,7 +275,7 @@ TEST_P(MoveAndMinimize, WithABorderWindowTheFramesRunInItBothWays) {
   manager_->SetExtendedBorders(true);
   manager_->AnimEffects()->Minimizing()->Active = true;
   MakeForm({});
-  TskBorderForm* border = provider_->ExtBorderForm;
+  TskBorderForm* border = provider_->ExtBorderForm.get();
   ASSERT_NE(border, nullptr);
   ASSERT_NE(border->BorderWnd, nullptr);
   HWND wnd = form_->Handle();
@@ -283,7 +283,7 @@ TEST_P(MoveAndMinimize, WithABorderWindowTheFramesRunInItBothWays) {
   provider_->StartMinimizeAnimation();
   auto* timer = dynamic_cast<TskMinTimer*>(provider_->AnimTimer);
   ASSERT_NE(timer, nullptr);
-  EXPECT_EQ(timer->FrameWindow, border->BorderWnd);
+  EXPECT_EQ(timer->FrameWindow, border->BorderWnd.get());
   EXPECT_TRUE(border->Frozen);
   TBitmap* cache = provider_->SkinData()->CacheBitmap.get();
   EXPECT_EQ(timer->FormImage->Width(), cache->Width()) << "the whole frame image, shadow and all";
@@ -295,7 +295,7 @@ TEST_P(MoveAndMinimize, WithABorderWindowTheFramesRunInItBothWays) {
 
   ASSERT_TRUE(provider_->StartRestoreAnimation());
   ASSERT_NE(border->BorderWnd, nullptr);
-  EXPECT_EQ(timer->FrameWindow, border->BorderWnd);
+  EXPECT_EQ(timer->FrameWindow, border->BorderWnd.get());
   for (int i = 0; i < 100 && timer->Enabled(); ++i) timer->Tick();
   EXPECT_FALSE(timer->Enabled());
   EXPECT_FALSE(IsIconic(wnd));
@@ -412,7 +412,7 @@ TEST_P(MoveAndMinimize, AFormShownAgainDropsItsMinimiseTimer) {
     if (layered && GetLayeredWindowAttributes(wnd, nullptr, &alpha, nullptr)) {
       EXPECT_EQ(alpha, row.formAlpha);
     }
-    if (TskBorderForm* border = provider_->ExtBorderForm) {
+    if (TskBorderForm* border = provider_->ExtBorderForm.get()) {
       EXPECT_FALSE(border->Frozen);
       if (HWND borderWnd = BorderFormHandle(border))
         EXPECT_FALSE(GetWindowLongPtrW(borderWnd, GWL_EXSTYLE) & WS_EX_TOPMOST);

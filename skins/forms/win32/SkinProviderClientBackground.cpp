@@ -3,6 +3,7 @@
 #include "skins/core/win32/AnimationRunning.h"
 #include "skins/core/win32/BackgroundInfo.h"
 #include "skins/core/win32/ControlTreePainting.h"
+#include "skins/core/win32/ControlTreeWalks.h"
 #include "skins/core/win32/MaskPainting.h"
 #include "skins/core/win32/SkinCommandRoutines.h"
 #include "skins/core/win32/SkinCommands.h"
@@ -19,12 +20,6 @@
 namespace tk {
 
 namespace {
-
-TRect ClientRectOf(HWND wnd) {
-  RECT r{};
-  GetClientRect(wnd, &r);
-  return Rect(r.left, r.top, r.right, r.bottom);
-}
 
 // A DC whose clip box shows nothing: composition hands such DCs to WM_ERASEBKGND.
 bool ShowsNothing(HDC dc) {

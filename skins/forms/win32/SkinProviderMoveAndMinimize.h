@@ -1,5 +1,6 @@
 // The provider's side of the form animations: fading a form while it is dragged and animating it into its
-// taskbar button and back. The timers that draw the frames are a part of their own (ProviderServices).
+// taskbar button and back. The timers that draw the frames are classes of their own (MinTimer.h,
+// MoveTimer.h).
 //   provider->StartBlendOnMoving();   // a caption press: returns when the drag ends
 #pragma once
 
