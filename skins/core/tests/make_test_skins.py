@@ -516,7 +516,7 @@ def main():
 
     placed, described, packed = write_skin(os.path.join(out, "skins"), "TestSkin")
     # A skin of an old version: its PNG items are read the old way (transparent white cleared).
-    write_skin(os.path.join(out, "skins"), "OldTestSkin", OLD_VERSION)
+    _, _, old_packed = write_skin(os.path.join(out, "skins"), "OldTestSkin", OLD_VERSION)
     options = open(os.path.join(skin, "Options.dat"), "rb").read()
     names = sorted(os.listdir(skin))
     with open(os.path.join(out, "CommonSections.txt"), "wb") as f:
@@ -540,7 +540,8 @@ def main():
     with open(os.path.join(hostile, "hostile.txt"), "w") as f:
         f.write("".join("%s error\n" % n for n in cases) + "".join("%s loads\n" % n for n in loading))
 
-    seeds = {"pack-seeds": {"TestSkin.asz": packed, "cycle.asz": loading["cycle"],
+    # The pack seeds: the complete skin packed, its old version, and small hostile packs.
+    seeds = {"pack-seeds": {"TestSkin.asz": packed, "OldTestSkin.asz": old_packed, "cycle.asz": loading["cycle"],
                             "size-0-entry.asz": loading["size-0-entry"], "bad-adler.asz": cases["bad-adler"]},
              "text-seeds": {"TestSkin.txt": options + b"\0" + COMMON_SECTIONS}}
     for folder, named in seeds.items():
