@@ -55,11 +55,11 @@ bool HasBitmapExtension(const AnsiString& name) {
   return dot != AnsiString::npos && SameText(std::string_view(name).substr(dot), ".BMP");
 }
 
-// Exactly `size` inflated bytes, after which the zlib stream must end; the pack stream is left just
-// behind it.
-std::unique_ptr<TMemoryStream> InflateEntry(TStream* pack, Longint size) {
+// Exactly `size` inflated bytes of the stream that starts at the pack's position, after which the stream
+// must end; the pack stream is left just behind it. `z` is the load's one inflate state, started afresh.
+std::unique_ptr<TMemoryStream> InflateEntry(TZDecompressionStream& z, Longint size) {
   auto out = std::make_unique<TMemoryStream>();
-  TZDecompressionStream z(pack);
+  z.StartNext(size);
   // Inflated straight into the entry's memory, which grows with what arrives (doubling its steps): the
   // declared size is only a claim, and a few bytes may declare 16 MiB.
   Longint done = 0;
@@ -84,6 +84,9 @@ void ReadEntries(TskSkinConvertor& c) {
   const Longint count = header.ReadInt32();
   if (count < 0 || count > header.Remaining() / MinEntryBytes) throw ESkinLoadError(SBadCount);
   c.ImageCount = count - 1;
+  // One inflate state for every entry: thousands of tiny entries cost what they hold, not a zlib set-up
+  // each.
+  TZDecompressionStream z(pack, 0);
   Int64 total = 0;
   for (Longint i = 0; i < count; ++i) {
     const Longint nameLength = header.ReadInt32();
@@ -96,7 +99,7 @@ void ReadEntries(TskSkinConvertor& c) {
     if (size < 0 || size > (options ? MaxPackedOptionsSize : MaxPackedEntrySize) ||
         total > MaxPackedTotalSize)
       throw ESkinLoadError(SBadSize);
-    auto data = InflateEntry(pack, size);
+    auto data = InflateEntry(z, size);
     if (options) {
       c.Options = std::move(data);
     } else {

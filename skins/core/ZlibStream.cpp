@@ -36,6 +36,14 @@ const char* ZLibErrorText(int code) {
 
 constexpr Longint SkipBlock = 8192;
 
+// The most input a zlib stream of `inflatedSize` bytes takes as zlib writes it (a stream of stored blocks
+// at worst), capped at `buffer`; the whole buffer when the size is unknown. A stream that takes more
+// still reads, in whole buffers after the first.
+Longint FirstReadSize(Longint inflatedSize, Longint buffer) {
+  if (inflatedSize < 0 || inflatedSize >= buffer) return buffer;
+  return std::min<Longint>(buffer, static_cast<Longint>(compressBound(static_cast<uLong>(inflatedSize))));
+}
+
 Longint ToLongint(uLong v) {
   if (v > static_cast<uLong>(std::numeric_limits<Longint>::max())) throw ERangeError(SZInvalidOperation);
   return static_cast<Longint>(v);
@@ -63,11 +71,27 @@ void TCustomZStream::NotifyProgress() {
   if (OnProgress) OnProgress(this);
 }
 
-TZDecompressionStream::TZDecompressionStream(TStream* source)
-    : TCustomZStream(source), FStartPos(FStreamPos) {
+TZDecompressionStream::TZDecompressionStream(TStream* source, Longint inflatedSize)
+    : TCustomZStream(source),
+      FStartPos(FStreamPos),
+      FFirstReadSize(FirstReadSize(inflatedSize, static_cast<Longint>(FBuffer.size()))) {
+  Begin();
+  CheckInflateResult(InitInflateStream(FZStream));
+}
+
+void TZDecompressionStream::StartNext(Longint inflatedSize) {
+  CheckInflateResult(inflateReset(&FZStream));
+  FStartPos = FSource->Position();
+  FFirstReadSize = FirstReadSize(inflatedSize, static_cast<Longint>(FBuffer.size()));
+  Begin();
+}
+
+void TZDecompressionStream::Begin() {
   FZStream.next_in = FBuffer.data();
   FZStream.avail_in = 0;
-  CheckInflateResult(InitInflateStream(FZStream));
+  FLastResult = Z_OK;
+  FStreamPos = FStartPos;
+  FReadSize = FFirstReadSize;
 }
 
 TZDecompressionStream::~TZDecompressionStream() { inflateEnd(&FZStream); }
@@ -79,7 +103,8 @@ Longint TZDecompressionStream::Read(void* buffer, Longint count) {
   if (FSource->Position() != FStreamPos) FSource->SetPosition(FStreamPos);
   while (FZStream.avail_out > 0 && FLastResult != Z_STREAM_END) {
     if (FZStream.avail_in == 0) {
-      const Longint got = FSource->Read(FBuffer.data(), static_cast<Longint>(FBuffer.size()));
+      const Longint got = FSource->Read(FBuffer.data(), FReadSize);
+      FReadSize = static_cast<Longint>(FBuffer.size());
       if (got <= 0) break;
       FZStream.next_in = FBuffer.data();
       FZStream.avail_in = static_cast<uInt>(got);
@@ -105,11 +130,8 @@ Longint TZDecompressionStream::Seek(Longint offset, Word origin) {
   Byte scratch[SkipBlock];
   if (offset == 0 && origin == soFromBeginning) {
     CheckInflateResult(inflateReset(&FZStream));
-    FZStream.next_in = FBuffer.data();
-    FZStream.avail_in = 0;
-    FLastResult = Z_OK;
     FSource->SetPosition(FStartPos);
-    FStreamPos = FStartPos;
+    Begin();
   } else if ((origin == soFromCurrent && offset >= 0) ||
              (origin == soFromBeginning && offset >= 0 && static_cast<uLong>(offset) >= produced)) {
     Longint distance = origin == soFromCurrent ? offset : offset - ToLongint(produced);

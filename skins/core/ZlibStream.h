@@ -50,18 +50,29 @@ class TCustomZStream : public TStream {
   z_stream FZStream{};
   std::array<Byte, 65536>
       FBuffer;  // filled from the source before zlib reads it: not cleared for every stream
+  // How much the next read takes from the source: a whole buffer, but at a stream's start no more than a
+  // stream of a known size can take.
+  Longint FReadSize = static_cast<Longint>(FBuffer.size());
 };
 
 // Inflates one zlib stream that starts at the source's position when it is made. Reading stops at the
-// stream's end and leaves the source just behind it, so a next stream can follow back to back.
+// stream's end and leaves the source just behind it, so a next stream can follow back to back, read by
+// the same object.
 //   TZDecompressionStream z(&packed);
 //   out.CopyFrom(&z, size);   // exactly `size` inflated bytes
 //   z.ExpectEnd();            // and nothing more in the stream
+//   z.StartNext(nextSize);    // the stream that follows
 class TZDecompressionStream : public TCustomZStream {
   TK_CLASS(TZDecompressionStream)
 
-  explicit TZDecompressionStream(TStream* source);
+  // `inflatedSize`, when known (else -1), bounds the first read from the source by what a stream of that
+  // size takes, so that a small stream among many reads little more than itself.
+  explicit TZDecompressionStream(TStream* source, Longint inflatedSize = -1);
   ~TZDecompressionStream() override;
+
+  // Starts the next zlib stream at the source's position, as a new object would, but with the inflate
+  // state of this one: zlib's tables and window are made once for any number of streams.
+  void StartNext(Longint inflatedSize = -1);
 
   using TStream::Seek;
   Longint Read(void* buffer, Longint count) override;
@@ -77,7 +88,11 @@ class TZDecompressionStream : public TCustomZStream {
   void ExpectEnd();
 
  private:
-  Int64 FStartPos;  // where the stream began in the source: Seek(0, soFromBeginning) returns here
+  // Readies the stream to take input from FStartPos; the inflate state is already at a start.
+  void Begin();
+
+  Int64 FStartPos;             // where the stream began in the source: Seek(0, soFromBeginning) returns here
+  Longint FFirstReadSize = 0;  // the first read's size, again after Seek(0, soFromBeginning)
   int FLastResult = Z_OK;
 };
 

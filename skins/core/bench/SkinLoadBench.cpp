@@ -138,8 +138,13 @@ void PaintAll(TsSkinManager* manager, TBitmap* sheet) {
 // `dir`, each loaded once through the manager, with its time and the process's peak memory after it.
 // Under "hostile" on the command line the program runs only these, cheapest first, so that a build
 // without the bounds measures them too.
-// The failed loads' error boxes, answered at once.
-int WINAPI NoMessageBox(const MSGBOXPARAMSW*) { return IDOK; }
+// The failed loads' error boxes, answered at once; the last one's text is shown beside its row, so that
+// the row says which bound ended the load.
+WideString LastError;
+int WINAPI NoMessageBox(const MSGBOXPARAMSW* box) {
+  LastError = box->lpszText ? reinterpret_cast<const char16_t*>(box->lpszText) : u"";
+  return IDOK;
+}
 
 void LoadHostileSkins(const std::filesystem::path& dir) {
   using namespace packed_skin_bytes;
@@ -178,6 +183,7 @@ void LoadHostileSkins(const std::filesystem::path& dir) {
     // A manager of its own each: one whose skin is missing is no longer active.
     auto manager = Own(Create<TsSkinManager>(nullptr));
     manager->SetSkinDirectory(dir.u16string() + u"\\");
+    LastError.clear();
     const auto start = std::chrono::steady_clock::now();
     manager->SetSkinName(u"Hostile");
     const double ms =
@@ -186,7 +192,7 @@ void LoadHostileSkins(const std::filesystem::path& dir) {
     GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory);
     std::printf("  %-34s %9zu %10.1f %8.1f %s\n", f.name, f.packed.size(), ms,
                 double(memory.PeakWorkingSetSize) / (1 << 20),
-                manager->SkinName() == u"Hostile" ? "loaded" : "failed");
+                manager->SkinName() == u"Hostile" ? "loaded" : ("failed: " + WideToAnsi(LastError)).c_str());
   }
 }
 

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <string>
 
 #include "skins/core/SkinLoadError.h"
 #include "skins/core/ZlibStream.h"
@@ -218,6 +220,57 @@ TEST(SkinPack, AnEntryGrowsAsItInflatesNotToTheSizeItClaims) {
   EXPECT_LT(pack.Most - before, size_t{1} << 20) << "memory held while the entry inflated";
 }
 #endif
+
+// A pack stream that counts the bytes taken from it.
+class TCountedPack : public TMemoryStream {
+ public:
+  Longint Read(void* buffer, Longint count) override {
+    const Longint got = TMemoryStream::Read(buffer, count);
+    Taken += got;
+    return got;
+  }
+  Int64 Taken = 0;
+};
+
+#ifdef ZELMO_COUNTS_ALLOCATIONS
+// The bytes the process allocates while `Counting`, whatever it frees again.
+std::atomic<bool> Counting{false};
+std::atomic<size_t> AllocatedWhileCounting{0};
+void CountAllocation(const volatile void*, size_t size) {
+  if (Counting) AllocatedWhileCounting += size;
+}
+void IgnoreFree(const volatile void*) {}
+#endif
+
+// A skin may hold thousands of tiny or empty entries: each costs what it holds, not a block of input and
+// an inflate state of its own.
+TEST(SkinPack, ManyTinyEntriesCostWhatTheyHold) {
+  constexpr int kEntries = 2000;
+  std::vector<Entry> entries = {{"Options.dat", "[A]"}};
+  for (int i = 0; i < kEntries; ++i)
+    entries.push_back({"E" + std::to_string(i) + ".PNG", i % 2 ? "" : "png"});
+  const Bytes bytes = Pack(entries);
+  TCountedPack pack;
+  pack.WriteBuffer(bytes.data(), static_cast<Longint>(bytes.size()));
+  auto convertor = std::make_unique<TskSkinConvertor>();
+  convertor->LendPackStream(&pack);
+#ifdef ZELMO_COUNTS_ALLOCATIONS
+  static const int hooked = __sanitizer_install_malloc_and_free_hooks(&CountAllocation, &IgnoreFree);
+  ASSERT_GT(hooked, 0);
+  AllocatedWhileCounting = 0;
+  Counting = true;
+#endif
+  ReadSkinPack(convertor);
+#ifdef ZELMO_COUNTS_ALLOCATIONS
+  Counting = false;
+  // The entries' own records take some 200 bytes each; a zlib set-up alone takes 7 KiB.
+  EXPECT_LT(AllocatedWhileCounting, size_t{kEntries} * 1024) << "bytes allocated for the entries";
+#endif
+  ASSERT_EQ(convertor->ImageData.size(), size_t{kEntries});
+  EXPECT_EQ(Contents(*convertor->ImageData[0].Stream), "png");
+  EXPECT_EQ(convertor->ImageData[1].Stream->Size(), 0);
+  EXPECT_LT(pack.Taken, 2 * Int64(bytes.size())) << "bytes read from a pack of " << bytes.size();
+}
 
 TEST(SkinPack, ASizeZeroEntryIsEmpty) {
   LentPack p(Pack({{"a.png", ""}, {"Options.dat", "text"}}));

@@ -49,6 +49,24 @@ TEST(ZDecompressionStream, BackToBackStreamsEndingInsideOneInputBlockReadInTurn)
   EXPECT_EQ(ReadAll(source, 4), "tail");
 }
 
+// One object reads a pack's streams in turn; the size each is said to inflate to only sizes its first
+// read, so a stream larger than said still reads whole.
+TEST(ZDecompressionStream, OneObjectReadsBackToBackStreamsInTurn) {
+  const Bytes first = Pattern(10, 5), second = Pattern(90000, 6);
+  TMemoryStream source;
+  Fill(source, "head" + Deflate(first) + Deflate(second, Z_NO_COMPRESSION) + "tail");
+  source.SetPosition(4);
+  TZDecompressionStream z(&source, 10);
+  EXPECT_EQ(ReadAll(z, first.size()), first);
+  z.ExpectEnd();
+  z.StartNext(5);
+  EXPECT_EQ(ReadAll(z, 100), second.substr(0, 100));
+  EXPECT_EQ(z.Seek(0, soFromBeginning), 0);  // back to this stream's start
+  EXPECT_EQ(ReadAll(z, second.size()), second);
+  z.ExpectEnd();
+  EXPECT_EQ(ReadAll(source, 4), "tail");
+}
+
 TEST(ZDecompressionStream, SeeksForwardOnly) {
   const Bytes data = Pattern(20000, 3);
   TMemoryStream source;

@@ -68,8 +68,9 @@ MASTER_ITEMS += [("MAINMENU", "BORDERSMASK", "^", 1, 0, 18, 18), ("SPEEDBUTTON_S
 
 # The sections the library asks for that a real skin has and the items above leave out, each in plain
 # colours of its own (normal, hot) unless it has colours above, with its master-bitmap items (key, form,
-# states, mask kind, state width and height). The scroll parts are plain colours with their arrows'
-# glyphs, so that one sampled pixel of a bar tells which part painted it.
+# states, mask kind, state width and height). The scroll parts, page controls and the tool button are
+# their colours framed by a border mask one pixel wide (FRAMED), the scroll arrows with their glyphs, so
+# that one sampled pixel inside a bar's part tells which part painted it.
 SECTIONS = [
     ("GLOBALINFO", None, [
         ("BOXUNCHECKED", "@", 3, 1, 16, 16), ("BOXGRAYED", "@", 3, 1, 16, 16), ("RADIOUNCHECKED", "@", 2, 0, 16, 16),
@@ -83,7 +84,7 @@ SECTIONS = [
     ("SPEEDBUTTON", "BUTTON", [("BORDERSMASK", "^", 3, 1, 24, 24)]),
     ("TB_BTN", "BUTTON", [("BORDERSMASK", "^", 3, 0, 18, 18)]), ("TB_MENUBTN", "TB_BTN", []),
     ("TB_TAB", "TABTOP", []), ("TOOLBAR", "PANEL", []),
-    ("TOOLBUTTON", None, []), ("WEBBUTTON", "BUTTON", []),
+    ("TOOLBUTTON", None, [("BORDERSMASK", "^", 3, 0, 18, 18)]), ("WEBBUTTON", "BUTTON", []),
     ("UPDOWNBTN", "BUTTON", [("BORDERSMASK", "^", 3, 0, 12, 12)]),
     ("COMBOBOX", "EDIT", [("BORDERSMASK", "^", 2, 2, 24, 24), ("GLYPHMASK", "@", 3, 1, 8, 8)]),
     ("COMBOBTN", "BUTTON", [("BORDERSMASK", "^", 3, 0, 17, 21)]),
@@ -91,22 +92,29 @@ SECTIONS = [
     ("PANEL_LOW", "PANEL", [("BORDERSMASK", "^", 1, 1, 24, 24)]),
     ("STATUSBAR", "PANEL", [("STATUSPANELMASK", "^", 1, 0, 12, 12)]),
     ("COLHEADER", "BUTTON", []), ("DIVIDER", None, [("BORDERSMASK", "^", 1, 0, 4, 12)]),
-] + [(name, None, []) for name in ("PAGECONTROL", "PAGECONTROLBOTTOM", "PAGECONTROLLEFT", "PAGECONTROLRIGHT")] + [
+] + [(name, None, [("BORDERSMASK", "^", 1, 0, 24, 24)])
+       for name in ("PAGECONTROL", "PAGECONTROLBOTTOM", "PAGECONTROLLEFT", "PAGECONTROLRIGHT")] + [
     ("TABTOP", None, [("BORDERSMASK", "^", 3, 0, 30, 21)]), ("TABBOTTOM", None, [("BORDERSMASK", "^", 3, 0, 30, 21)]),
     ("TABLEFT", None, [("BORDERSMASK", "^", 3, 0, 21, 30)]), ("TABRIGHT", None, [("BORDERSMASK", "^", 3, 0, 21, 30)]),
     ("TABSHEET", "PAGECONTROL", []), ("BAR", "PANEL", []), ("BARTITLE", "PANEL", []), ("DRAGBAR", None, []),
     ("SPLITTER", None, []), ("GAUGE", None, []),
     ("TRACKBAR", None, [("SLIDERVMASK", "@", 2, 0, 17, 11), ("TICKVERT", "@", 2, 0, 6, 3)]),
-] + [(name, None, []) for name in ("SCROLLBAR1H", "SCROLLBAR2H", "SCROLLBAR1V", "SCROLLBAR2V", "SCROLLSLIDERH",
-                                    "SCROLLSLIDERV", "SCROLLBTNTOP")] + [
-    (name, None, [("GLYPHMASK", "@", 4, 1, 8, 8)]) for name in ("SCROLLBTNBOTTOM", "SCROLLBTNLEFT", "SCROLLBTNRIGHT")
+] + [(name, None, [("BORDERSMASK", "^", 3, 0, 12, 12)])
+       for name in ("SCROLLBAR1H", "SCROLLBAR2H", "SCROLLBAR1V", "SCROLLBAR2V", "SCROLLSLIDERH", "SCROLLSLIDERV",
+                    "SCROLLBTNTOP")] + [
+    (name, None, [("BORDERSMASK", "^", 3, 0, 12, 12), ("GLYPHMASK", "@", 4, 1, 8, 8)])
+    for name in ("SCROLLBTNBOTTOM", "SCROLLBTNLEFT", "SCROLLBTNRIGHT")
 ]
 MASTER_ITEMS += [(section, key, form, states, mask, w, h)
                  for section, _, items in SECTIONS for key, form, states, mask, w, h in items]
 
+FRAMED = ("SCROLLBAR1H", "SCROLLBAR2H", "SCROLLBAR1V", "SCROLLBAR2V", "SCROLLSLIDERH", "SCROLLSLIDERV",
+          "SCROLLBTNTOP", "SCROLLBTNBOTTOM", "SCROLLBTNLEFT", "SCROLLBTNRIGHT", "PAGECONTROL", "PAGECONTROLBOTTOM",
+          "PAGECONTROLLEFT", "PAGECONTROLRIGHT", "TOOLBUTTON")
 # Border masks with margins of their own (left, top, right, bottom); the others get thirds.
 MARGINS = {("FORM", "BORDERSMASK"): (6, 6, 6, 6), ("FORMTITLE", "BORDERSMASK"): (6, 6, 6, 6),
-           ("SINGLEFORM", "BORDERSMASK"): (6, 6, 6, 6), ("MAINMENU", "BORDERSMASK"): (4, 4, 4, 4)}
+           ("SINGLEFORM", "BORDERSMASK"): (6, 6, 6, 6), ("MAINMENU", "BORDERSMASK"): (4, 4, 4, 4),
+           **{(name, "BORDERSMASK"): (1, 1, 1, 1) for name in FRAMED}}
 # A corner pixel (sx, sy) of a state image is fuchsia when its distance along both edges from the image's
 # corner, sx + sy, is below the item's cut: 1 (the corner pixel alone) unless listed here.
 CORNER_CUT = {("FORM", "BORDERSMASK"): 4, ("FORMTITLE", "BORDERSMASK"): 6, ("SINGLEFORM", "BORDERSMASK"): 4,
@@ -516,7 +524,7 @@ def main():
 
     placed, described, packed = write_skin(os.path.join(out, "skins"), "TestSkin")
     # A skin of an old version: its PNG items are read the old way (transparent white cleared).
-    write_skin(os.path.join(out, "skins"), "OldTestSkin", OLD_VERSION)
+    _, _, old_packed = write_skin(os.path.join(out, "skins"), "OldTestSkin", OLD_VERSION)
     options = open(os.path.join(skin, "Options.dat"), "rb").read()
     names = sorted(os.listdir(skin))
     with open(os.path.join(out, "CommonSections.txt"), "wb") as f:
@@ -540,7 +548,8 @@ def main():
     with open(os.path.join(hostile, "hostile.txt"), "w") as f:
         f.write("".join("%s error\n" % n for n in cases) + "".join("%s loads\n" % n for n in loading))
 
-    seeds = {"pack-seeds": {"TestSkin.asz": packed, "cycle.asz": loading["cycle"],
+    # The pack seeds: the complete skin packed, its old version, and small hostile packs.
+    seeds = {"pack-seeds": {"TestSkin.asz": packed, "OldTestSkin.asz": old_packed, "cycle.asz": loading["cycle"],
                             "size-0-entry.asz": loading["size-0-entry"], "bad-adler.asz": cases["bad-adler"]},
              "text-seeds": {"TestSkin.txt": options + b"\0" + COMMON_SECTIONS}}
     for folder, named in seeds.items():

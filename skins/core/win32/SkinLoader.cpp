@@ -31,20 +31,30 @@ std::string_view StreamText(TMemoryStream& s) {
   return {static_cast<const char*>(s.Memory()), static_cast<size_t>(s.Size())};
 }
 
-// Decodes `name` into `graphic` from the packed entry, or from the skin's folder (a drive path as it
-// stands, never a network path); false when there is no such image.
-bool ReadImage(const TSkinImageSource& images, std::string_view name, TGraphic* graphic, bool fromFolder) {
+// An image file of the skin: a packed entry, or a file of the skin's folder (a drive path as it stands,
+// never a network path). Found before any picture object is made for it, so that the many values a skin
+// may name without a file cost a lookup each.
+struct TImageFile {
+  TMemoryStream* Entry = nullptr;
+  WideString Path;
+
+  explicit operator bool() const { return Entry || !Path.empty(); }
+  void LoadInto(TGraphic* graphic) const {
+    if (!Entry) return graphic->LoadFromFile(Path);
+    Entry->SetPosition(0);
+    graphic->LoadFromStream(Entry);
+  }
+};
+
+// The file `name`, from the packed entries unless `fromFolder`; none when the skin lacks it or its entry
+// is empty.
+TImageFile FindImage(const TSkinImageSource& images, std::string_view name, bool fromFolder) {
   if (images.Packed && !fromFolder) {
     TMemoryStream* entry = PackedEntry(images, name);
-    if (!entry || entry->Size() == 0) return false;
-    entry->SetPosition(0);
-    graphic->LoadFromStream(entry);
-    return true;
+    return entry && entry->Size() > 0 ? TImageFile{entry, {}} : TImageFile{};
   }
-  const WideString path = SkinFilePath(images.SkinPath, AnsiToWide(name));
-  if (path.empty() || !FileExists(path)) return false;
-  graphic->LoadFromFile(path);
-  return true;
+  WideString path = SkinFilePath(images.SkinPath, AnsiToWide(name));
+  return !path.empty() && FileExists(path) ? TImageFile{nullptr, std::move(path)} : TImageFile{};
 }
 
 // Counts a decoded picture against the toolkit's limits and the skin's whole budget.
@@ -79,10 +89,11 @@ constexpr double kLastStraightAlphaVersion = 7.45;
 // The decoded image of an item, 32-bit, or nil when the skin lacks it or it is empty.
 TOwned<TBitmap> ReadItemImage(const TSkinImageSource& images, const TSkinImageValue& value, double version,
                               Int64& pixels) {
+  const TImageFile file = FindImage(images, value.FileName, value.FromCommonSections);
+  if (!file) return nullptr;
   TOwned<TBitmap> bmp = NewImageFor(value.FileName);
-  if (!ReadImage(images, value.FileName, bmp.get(), value.FromCommonSections) || bmp->Width() <= 0 ||
-      bmp->Height() <= 0)
-    return nullptr;
+  file.LoadInto(bmp.get());
+  if (bmp->Width() <= 0 || bmp->Height() <= 0) return nullptr;
   CountPixels(bmp.get(), pixels);
   const bool png = IsPngName(value.FileName) && bmp->PixelFormat() == pf32bit;
   MakeOpaque32(bmp.get());
@@ -104,7 +115,9 @@ TSkinDecodedImage DecodedImage(TBitmap* bmp) {
 void LoadMasterBitmap(TsSkinManager* manager, const TSkinText& text, const TSkinImageSource& images,
                       Int64& pixels) {
   TOwned<TBitmap> master = Own(Create<TBitmap>());
-  if (!text.MasterBitmap.empty() && ReadImage(images, text.MasterBitmap, master.get(), false)) {
+  if (const TImageFile file =
+          text.MasterBitmap.empty() ? TImageFile{} : FindImage(images, text.MasterBitmap, false)) {
+    file.LoadInto(master.get());
     CountPixels(master.get(), pixels);
     MakeOpaque32(master.get());
   }
@@ -145,10 +158,11 @@ struct TDecodedPicture {
 
 TDecodedPicture DecodePicture(TsSkinManager* manager, const TSkinPictureValue& picture,
                               const TSkinImageSource& images, Int64& pixels) {
+  const TImageFile file = FindImage(images, picture.FileName, picture.FromCommonSections);
+  if (!file) return {};
   TOwned<TJPEGImage> jpeg = Own(Create<TJPEGImage>());
-  if (!ReadImage(images, picture.FileName, jpeg.get(), picture.FromCommonSections) || jpeg->Width() <= 0 ||
-      jpeg->Height() <= 0)
-    return {};
+  file.LoadInto(jpeg.get());
+  if (jpeg->Width() <= 0 || jpeg->Height() <= 0) return {};
   CountPixels(jpeg.get(), pixels);
   if (!picture.FromCommonSections && Int64{jpeg->Width()} * jpeg->Height() < kPatternPixels)
     return {nullptr, manager->KeepItemBitmap(TextureImage(jpeg.get()))};

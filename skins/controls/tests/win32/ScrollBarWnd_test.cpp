@@ -25,6 +25,7 @@
 namespace tk {
 namespace {
 
+using skintests::FramePixel;
 using skintests::Printed;
 using skintests::SectionPixel;
 using skintests::TPixels;
@@ -351,8 +352,8 @@ TEST_F(ScrollBarWnd, APressEndsWithTheReleasedLookOnScreen) {
   EXPECT_EQ(ReadPixel32(shown.get(), 0, 0) & 0xFFFFFF, SectionPixel("SCROLLBAR2H", 0));
 }
 
-// The tracks, the arrows and the thumb in the skin's colours; a hot thumb in its hot colour; a disabled bar
-// faded, with no thumb.
+// The tracks, the arrows and the thumb in the skin's colours, a track framed by its border mask; a hot thumb
+// in its hot colour; a disabled bar faded, with no thumb.
 TEST_F(ScrollBarWnd, PaintsThePartsFromTheSkin) {
   struct Row {
     const char* name;
@@ -371,6 +372,8 @@ TEST_F(ScrollBarWnd, PaintsThePartsFromTheSkin) {
     const TPoint inArrow2 = Point(a2.Right - 2, a2.Bottom - 2);
     EXPECT_EQ(PrintedAt(inTrack1), SectionPixel(r.track1, 0));
     EXPECT_EQ(PrintedAt(inTrack2), SectionPixel(r.track2, 0));
+    EXPECT_EQ(PrintedAt(r.vertical ? Point(0, a2.Top - 2) : Point(a2.Left - 2, 0)), FramePixel(r.track2, 0))
+        << "the track's border mask";
     EXPECT_EQ(PrintedAt(inArrow2), SectionPixel(r.arrow2, 0));
     EXPECT_EQ(PrintedAt(Centre(thumb)), SectionPixel(r.thumb, 0));
     h->ThumbState = 1;
@@ -412,7 +415,9 @@ TEST_F(ScrollBarWnd, GlyphsWithoutAStateImageAreLeftOut) {
     model.Mask(glyph).MaskKind = r.maskKind;
     TskSBWnd* h = MakeBar(true, 200, 0, 100, 10, 50);
     const TPixels printed = Printed(bar_->Handle());
-    auto uniform = [&](const TRect& area) {
+    // Inside the part's frame, its border mask one pixel wide.
+    auto uniform = [&](const TRect& part) {
+      const TRect area(part.Left + 1, part.Top + 1, part.Right - 1, part.Bottom - 1);
       for (int y = area.Top; y < area.Bottom; ++y)
         for (int x = area.Left; x < area.Right; ++x)
           if (printed[size_t(y * bar_->Width() + x)] != printed[size_t(area.Top * bar_->Width() + area.Left)])

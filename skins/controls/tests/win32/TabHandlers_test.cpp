@@ -204,8 +204,8 @@ TEST_F(TabHandlers, TheSelectedTabIsDrawnLastOverTheFrame) {
     const TRect inactive = handler->TabRect(i, false);
     if (i == 1 || inactive.Bottom <= frame.Top) continue;
     EXPECT_EQ(printed[std::size_t(frame.Top * width + (inactive.Left + inactive.Right) / 2)],
-              Face("PAGECONTROL"))
-        << "the frame over tab " << i;
+              skintests::FramePixel("PAGECONTROL", 0))
+        << "the frame's border over tab " << i;
   }
 }
 
