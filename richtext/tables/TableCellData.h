@@ -78,8 +78,9 @@ class TRPTableCellData : public TRPItemFormattedData {
   // a spanned cell the spacing between its columns or rows.
   Longint Left = 0, Top = 0, Width = 0, Height = 0;
 
-  // The document the cell is parked under while an undo record holds it (the one that holds the table);
-  // nil while the cell is in its table. Borrowed.
+  // The document the cell is parked under while an undo record holds it: the outermost document around the
+  // table, which outlives every history that can hold the cell; nil while the cell is in its table.
+  // Borrowed.
   TCustomRPData* UndoOwner = nullptr;
 
   void SetBestWidth(TRPHTMLLength value) { BestWidth = value; }
