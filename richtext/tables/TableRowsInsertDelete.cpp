@@ -298,7 +298,7 @@ void TRPTableRows::DeleteRows(int index, int count, bool shrinkHeight) {
     c = cellCol - 1;
   }
   TRPUndoDeleteRows* record = RecordDeleteRows(itemNo, index, count);
-  DoDeleteRows(record ? itemNo : -1, index, count, record ? record->Rows : nullptr);
+  DoDeleteRows(record ? itemNo : -1, index, count, record ? record->Rows.get() : nullptr);
 }
 
 void TRPTableRows::DeleteCols(int index, int count, bool shrinkWidth) {
@@ -332,7 +332,7 @@ void TRPTableRows::DeleteCols(int index, int count, bool shrinkWidth) {
     r = cellRow - 1;
   }
   TRPUndoDeleteCols* record = RecordDeleteCols(itemNo, index, count);
-  DoDeleteCols(record ? itemNo : -1, index, count, record ? record->ParkedCells : nullptr);
+  DoDeleteCols(record ? itemNo : -1, index, count, record ? record->ParkedCells.get() : nullptr);
 }
 
 }  // namespace tk
