@@ -163,7 +163,9 @@ void TRPTableCellData::ForgetInLiveSpelling() {
 void TRPTableCellData::MoveToUndoList(TCustomRPData* owner) {
   ForgetInLiveSpelling();
   for (int i = 0; i < GetItemCount(); ++i) GetItem(i)->MovingToUndoList(i, this);
-  UndoOwner = owner;
+  // The outermost document: a cell editor's document goes with its editor, while the history it handed on
+  // to the document around it still holds the cell.
+  UndoOwner = owner ? owner->GetAbsoluteRootData() : nullptr;
   DataList = nullptr;
 }
 

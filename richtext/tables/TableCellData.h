@@ -78,8 +78,9 @@ class TRPTableCellData : public TRPItemFormattedData {
   // a spanned cell the spacing between its columns or rows.
   Longint Left = 0, Top = 0, Width = 0, Height = 0;
 
-  // The document the cell is parked under while an undo record holds it (the one that holds the table);
-  // nil while the cell is in its table. Borrowed.
+  // The document the cell is parked under while an undo record holds it: the outermost document around the
+  // table, which outlives every history that can hold the cell; nil while the cell is in its table.
+  // Borrowed.
   TCustomRPData* UndoOwner = nullptr;
 
   void SetBestWidth(TRPHTMLLength value) { BestWidth = value; }
@@ -134,6 +135,9 @@ class TRPTableCellData : public TRPItemFormattedData {
   // The print copies that share the content's items (TablePrinting.cpp); the cell lets them go when it goes.
   // Borrowed: each copy is owned by its print draw item and leaves this list when freed.
   std::vector<TCellPtblRPData*> PrintCopies;
+  // The content moved into holder (the cell's editor's document, or the cell back from it): the print
+  // copies share holder's items from now on, as the document they shared may go.
+  void PrintCopiesFollow(TCustomRPData* holder);
 
   // Parking in the undo list under the document that holds the table, and coming back; the caller puts
   // the cell back into a row (its DataList). The control's live-spelling walk leaves a parked cell.

@@ -27,6 +27,15 @@ void TCellPtblRPData::BeforeDestruction() {
   TRectPtblRPData::BeforeDestruction();
 }
 
+void TCellPtblRPData::Follow(TCustomRPData* holder) {
+  SourceData = holder;
+  SetSharedItems(holder);
+}
+
+void TRPTableCellData::PrintCopiesFollow(TCustomRPData* holder) {
+  for (TCellPtblRPData* copy : PrintCopies) copy->Follow(holder);
+}
+
 void TCellPtblRPData::SourceGone() {
   FCell = nullptr;
   SourceData = nullptr;

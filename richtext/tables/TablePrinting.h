@@ -24,6 +24,8 @@ class TCellPtblRPData : public TRectPtblRPData {
 
   // The cell goes: the copy shares an empty list from now on and reads nothing of the cell.
   void SourceGone();
+  // The cell's content moved into holder: the copy shares its items and reads its style sheet.
+  void Follow(TCustomRPData* holder);
   TRPStyle* GetRPStyle() override { return SourceData ? SourceData->GetRPStyle() : nullptr; }
 
  private:

@@ -123,7 +123,8 @@ void TRPTableRows::ClearCells(TRPList* parkList, const TRPIntegerList& rowIndexe
       cell->AddText(AnsiString(), 0, 0);
       continue;
     }
-    auto* fresh = Create<TRPTableCellData>(row);
+    // Until it takes the cell's place: parking the cell tells the application, which may raise.
+    TOwned<TRPTableCellData> fresh(Create<TRPTableCellData>(row));
     fresh->CopyCellAttributes(cell, /*withSizes=*/true, 1, 1);
     fresh->CopyGeometry(cell);
     fresh->RowSpan = cell->RowSpan;
@@ -132,8 +133,8 @@ void TRPTableRows::ClearCells(TRPList* parkList, const TRPIntegerList& rowIndexe
     cell->State &= ~rpstCellSelected;
     cell->MoveToUndoList(HostData);
     parkList->Add(cell);
-    row->PutCellAt(col, fresh);
-    MoveInplaceEditing(cell, fresh);
+    row->PutCellAt(col, fresh.get());
+    MoveInplaceEditing(cell, fresh.release());
   }
 }
 
@@ -297,7 +298,7 @@ void TRPTableRows::DeleteRows(int index, int count, bool shrinkHeight) {
     c = cellCol - 1;
   }
   TRPUndoDeleteRows* record = RecordDeleteRows(itemNo, index, count);
-  DoDeleteRows(record ? itemNo : -1, index, count, record ? record->Rows : nullptr);
+  DoDeleteRows(record ? itemNo : -1, index, count, record ? record->Rows.get() : nullptr);
 }
 
 void TRPTableRows::DeleteCols(int index, int count, bool shrinkWidth) {
@@ -331,7 +332,7 @@ void TRPTableRows::DeleteCols(int index, int count, bool shrinkWidth) {
     r = cellRow - 1;
   }
   TRPUndoDeleteCols* record = RecordDeleteCols(itemNo, index, count);
-  DoDeleteCols(record ? itemNo : -1, index, count, record ? record->ParkedCells : nullptr);
+  DoDeleteCols(record ? itemNo : -1, index, count, record ? record->ParkedCells.get() : nullptr);
 }
 
 }  // namespace tk

@@ -129,9 +129,9 @@ TRPList* TRPTableRows::RecordClearCells(int itemNo, const TRPIntegerList& rowInd
                                         const TRPIntegerList& colIndexes) {
   auto* r = NewRecord<TRPUndoCellsClear>(itemNo, true, true);
   if (!r) return nullptr;
-  r->RowIndexes->Assign(rowIndexes);
-  r->ColIndexes->Assign(colIndexes);
-  return r->ParkedCells;
+  r->RowIndexes.Assign(rowIndexes);
+  r->ColIndexes.Assign(colIndexes);
+  return r->ParkedCells.get();
 }
 
 TRPUndoMerge* TRPTableRows::RecordMerge(int itemNo, int row, int col, int colSpan, int rowSpan) {
@@ -145,7 +145,7 @@ TRPUndoMerge* TRPTableRows::RecordMerge(int itemNo, int row, int col, int colSpa
   r->MergedColSpan = colSpan;
   r->MergedRowSpan = rowSpan;
   r->PrevBestWidth = cell->BestWidth;
-  CollectAbsorbedCells(row, col, colSpan, rowSpan, r->AbsorbedCells);
+  CollectAbsorbedCells(row, col, colSpan, rowSpan, r->AbsorbedCells.get());
   return r;
 }
 
@@ -158,7 +158,7 @@ void TRPTableRows::CollectAbsorbedCells(int row, int col, int colSpan, int rowSp
       auto* item = Create<TRPUndoMergeItem>();
       item->Row = r;
       item->Col = c;
-      item->Cell = cell;
+      item->Cell.reset(cell);
       item->ItemCount = cell->HasData(/*forSaving=*/false) ? cell->GetItemCount() : 0;
       mergeItems->Add(item);
     }
@@ -190,8 +190,7 @@ void TRPTableRows::UndoMerge(int row, int col, TRPHTMLLength prevBestWidth, TRPL
   // Last first: each absorbed cell's items are the last ones the merged cell still holds.
   for (int i = mergeItems->Count() - 1; i >= 0; --i) {
     auto* item = static_cast<TRPUndoMergeItem*>(mergeItems->Items(i));
-    TRPTableCellData* cell = item->Cell;
-    item->Cell = nullptr;
+    TRPTableCellData* cell = item->Cell.release();
     TRPTableRow* owner = GetRow(item->Row);
     owner->PutCellAt(item->Col, cell);
     cell->MoveFromUndoList();

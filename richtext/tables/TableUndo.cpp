@@ -240,9 +240,6 @@ void TRPUndoCellSplitVert::Perform(TRPEditRPData* rpData) {
   table->SetChangedFlag();
 }
 
-TRPUndoDeleteRows::TRPUndoDeleteRows() : Rows(Create<TRPList>()) {}
-TRPUndoDeleteRows::~TRPUndoDeleteRows() { Free(Rows); }
-
 void TRPUndoDeleteRows::Perform(TRPEditRPData* rpData) {
   TRPTableItemInfo* table = TableOf(rpData, ItemNo);
   auto* inverse = AddInverse(this, rpData);
@@ -252,16 +249,13 @@ void TRPUndoDeleteRows::Perform(TRPEditRPData* rpData) {
     inverse->Count = Count;
   }
   if (!Apply)
-    table->Rows->RestoreRows(Row, Rows);
+    table->Rows->RestoreRows(Row, Rows.get());
   else if (inverse)
-    table->Rows->DoDeleteRows(ItemNo, Row, Count, inverse->Rows);
+    table->Rows->DoDeleteRows(ItemNo, Row, Count, inverse->Rows.get());
   else
     table->Rows->DoDeleteRows(-1, Row, Count, nullptr);
   table->SetChangedFlag();
 }
-
-TCustomRPUndoWithCells::TCustomRPUndoWithCells() : ParkedCells(Create<TRPList>()) {}
-TCustomRPUndoWithCells::~TCustomRPUndoWithCells() { Free(ParkedCells); }
 
 void TRPUndoDeleteCols::Perform(TRPEditRPData* rpData) {
   TRPTableItemInfo* table = TableOf(rpData, ItemNo);
@@ -272,20 +266,12 @@ void TRPUndoDeleteCols::Perform(TRPEditRPData* rpData) {
     inverse->Count = Count;
   }
   if (!Apply)
-    table->Rows->RestoreCols(Col, ParkedCells);
+    table->Rows->RestoreCols(Col, ParkedCells.get());
   else if (inverse)
-    table->Rows->DoDeleteCols(ItemNo, Col, Count, inverse->ParkedCells);
+    table->Rows->DoDeleteCols(ItemNo, Col, Count, inverse->ParkedCells.get());
   else
     table->Rows->DoDeleteCols(-1, Col, Count, nullptr);
   table->SetChangedFlag();
-}
-
-TRPUndoCellsClear::TRPUndoCellsClear()
-    : RowIndexes(Create<TRPIntegerList>()), ColIndexes(Create<TRPIntegerList>()) {}
-
-TRPUndoCellsClear::~TRPUndoCellsClear() {
-  Free(RowIndexes);
-  Free(ColIndexes);
 }
 
 void TRPUndoCellsClear::Perform(TRPEditRPData* rpData) {
@@ -293,20 +279,15 @@ void TRPUndoCellsClear::Perform(TRPEditRPData* rpData) {
   auto* inverse = AddInverse(this, rpData);
   if (inverse) {
     inverse->Apply = !Apply;
-    inverse->RowIndexes->Assign(*RowIndexes);
-    inverse->ColIndexes->Assign(*ColIndexes);
+    inverse->RowIndexes.Assign(RowIndexes);
+    inverse->ColIndexes.Assign(ColIndexes);
   }
   if (Apply)
-    table->Rows->ClearCells(inverse ? inverse->ParkedCells : nullptr, *RowIndexes, *ColIndexes);
+    table->Rows->ClearCells(inverse ? inverse->ParkedCells.get() : nullptr, RowIndexes, ColIndexes);
   else
-    table->Rows->RestoreClearedCells(ParkedCells, *RowIndexes, *ColIndexes);
+    table->Rows->RestoreClearedCells(ParkedCells.get(), RowIndexes, ColIndexes);
   table->SetChangedFlag();
 }
-
-TRPUndoMergeItem::~TRPUndoMergeItem() { Free(Cell); }
-
-TRPUndoMerge::TRPUndoMerge() : AbsorbedCells(Create<TRPList>()) {}
-TRPUndoMerge::~TRPUndoMerge() { Free(AbsorbedCells); }
 
 void TRPUndoMerge::Perform(TRPEditRPData* rpData) {
   TRPTableItemInfo* table = TableOf(rpData, ItemNo);
@@ -324,10 +305,10 @@ void TRPUndoMerge::Perform(TRPEditRPData* rpData) {
   }
   if (Apply) {
     if (inverse)
-      table->Rows->CollectAbsorbedCells(Row, Col, MergedColSpan, MergedRowSpan, inverse->AbsorbedCells);
+      table->Rows->CollectAbsorbedCells(Row, Col, MergedColSpan, MergedRowSpan, inverse->AbsorbedCells.get());
     table->Rows->PerformMerge(inverse ? ItemNo : -1, Row, Col, MergedColSpan, MergedRowSpan, RecalcBestWidth);
   } else {
-    table->Rows->UndoMerge(Row, Col, PrevBestWidth, AbsorbedCells, PrevRowSpan, PrevColSpan);
+    table->Rows->UndoMerge(Row, Col, PrevBestWidth, AbsorbedCells.get(), PrevRowSpan, PrevColSpan);
   }
   table->SetChangedFlag();
 }

@@ -156,12 +156,10 @@ class TRPUndoCellSplitVert : public TRPUndoModifyItemProps {
 // Count rows from Row deleted (kept here, their cells parked), or the kept rows put back.
 class TRPUndoDeleteRows : public TRPUndoModifyItemProps {
   TK_CLASS(TRPUndoDeleteRows)
-  TRPUndoDeleteRows();
-  ~TRPUndoDeleteRows() override;
 
   bool Apply = false;
   int Row = 0, Count = 0;
-  TRPList* Rows;  // owned, with the rows and so their cells
+  TOwned<TRPList> Rows{Create<TRPList>()};  // with the rows and so their cells
 
   void Perform(TRPEditRPData* rpData) override;
 };
@@ -169,11 +167,9 @@ class TRPUndoDeleteRows : public TRPUndoModifyItemProps {
 // A record that holds cells parked in the undo list; it frees them with itself.
 class TCustomRPUndoWithCells : public TRPUndoModifyItemProps {
   TK_CLASS(TCustomRPUndoWithCells)
-  TCustomRPUndoWithCells();
-  ~TCustomRPUndoWithCells() override;
 
   bool Apply = false;
-  TRPList* ParkedCells;  // owned; nil entries stand for positions a merged cell covered
+  TOwned<TRPList> ParkedCells{Create<TRPList>()};  // nil entries stand for positions a merged cell covered
 };
 
 // Count columns from Col deleted, their cells kept row by row, or put back.
@@ -188,11 +184,8 @@ class TRPUndoDeleteCols : public TCustomRPUndoWithCells {
 // The listed cells emptied (each parked here and replaced by an empty copy), or given back.
 class TRPUndoCellsClear : public TCustomRPUndoWithCells {
   TK_CLASS(TRPUndoCellsClear)
-  TRPUndoCellsClear();
-  ~TRPUndoCellsClear() override;
 
-  TRPIntegerList* RowIndexes;  // owned
-  TRPIntegerList* ColIndexes;  // owned
+  TRPIntegerList RowIndexes, ColIndexes;
 
   void Perform(TRPEditRPData* rpData) override;
 };
@@ -201,18 +194,15 @@ class TRPUndoCellsClear : public TCustomRPUndoWithCells {
 // cell (0 when it had nothing to give).
 class TRPUndoMergeItem : public TObject {
   TK_CLASS(TRPUndoMergeItem)
-  ~TRPUndoMergeItem() override;
 
   int Row = 0, Col = 0;
-  TRPTableCellData* Cell = nullptr;  // owned while here
+  TOwned<TRPTableCellData> Cell;  // while here
   int ItemCount = 0;
 };
 
 // The rectangle of MergedRowSpan x MergedColSpan merged into the cell at (Row, Col), or unmerged.
 class TRPUndoMerge : public TRPUndoModifyItemProps {
   TK_CLASS(TRPUndoMerge)
-  TRPUndoMerge();
-  ~TRPUndoMerge() override;
 
   bool Apply = false;
   int Row = 0, Col = 0;
@@ -220,7 +210,8 @@ class TRPUndoMerge : public TRPUndoModifyItemProps {
   TRPHTMLLength PrevBestWidth = 0;
   // Whether the merge gave the cell the combined best widths: merging again does as the first merge did.
   bool RecalcBestWidth = true;
-  TRPList* AbsorbedCells;  // owned: TRPUndoMergeItem, rows top to bottom, columns left to right
+  // TRPUndoMergeItem, rows top to bottom, columns left to right.
+  TOwned<TRPList> AbsorbedCells{Create<TRPList>()};
 
   void Perform(TRPEditRPData* rpData) override;
 };

@@ -422,6 +422,7 @@ DWORD TCustomRichPaneEdit::OleDrop(IDataObject* data, bool move, DWORD keyState,
   };
   TDropInsertState state;
   bool moveGroup = false;
+  bool historyLent = false;
   bool inserted = false;
   ScopeGuard finish([&] {
     releaseCaret();
@@ -433,6 +434,11 @@ DWORD TCustomRichPaneEdit::OleDrop(IDataObject* data, bool move, DWORD keyState,
         root->UndoList->Undo(root);
         root->RedoList->Clear();
         NotifyChanged(false);
+      }
+      if (historyLent) {
+        root->UndoList->Clear();
+        root->RedoList->Clear();
+        root->UndoList->Limit = 0;
       }
       if (HandleAllocated()) SendMessageW(Handle(), WM_SETREDRAW, TRUE, 0);
       RefreshAll();
@@ -465,6 +471,12 @@ DWORD TCustomRichPaneEdit::OleDrop(IDataObject* data, bool move, DWORD keyState,
     if (ownFormat != 0 && !DropSource()->GetDataInFormat(ownFormat)) ownFormat = 0;
     if (move) {
       if (HandleAllocated()) SendMessageW(Handle(), WM_SETREDRAW, FALSE, 0);
+      // With undo off the deletion is recorded all the same until the data has arrived, so that a failed
+      // insertion gives the dragged selection back; the record goes afterwards.
+      if (root->UndoList->Limit == 0) {
+        root->UndoList->Limit = 1;
+        historyLent = true;
+      }
       root->BeginUndoGroup(TRPUndoType::rputInsert, true);
       root->SetUndoGroupMode(true);
       moveGroup = true;

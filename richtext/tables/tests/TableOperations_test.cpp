@@ -269,5 +269,68 @@ TEST_F(TableOperationsInEditor, TableNestedDeeperThanTheCapIsNotInserted) {
   EXPECT_GT(Doc->GetItemCount(), items);
 }
 
+// An editor whose application raises in its handlers when asked to: as the n-th item leaves a document for
+// the undo list (OnItemAction), as the reformatted part is painted again, and as the document reports a
+// change.
+class TRaisingEditorHost : public TFakeEditorHost {
+ public:
+  int OnItemLeaving = 0;  // raises as the item of that count leaves; 0 never
+  bool OnReformat = false, OnChange = false;
+  int Raised = 0;
+  void HostItemAction(TRPItemAction action, TCustomRPItemInfo*, AnsiString&, TCustomRPData*) override {
+    if (action == TRPItemAction::rpiaMovingToUndoList && --OnItemLeaving == 0) Raise();
+  }
+  void InvalidateRect(const TRect& r) override {
+    if (OnReformat) Raise();
+    TFakeEditorHost::InvalidateRect(r);
+  }
+  void NotifyChanged(bool clearRedo) override {
+    if (OnChange) Raise();
+    TFakeEditorHost::NotifyChanged(clearRedo);
+  }
+
+ private:
+  void Raise() {
+    ++Raised;
+    throw ERichPaneError("raised by a handler");
+  }
+};
+
+// Clearing the selected cells raises midway, and its clean-up raises again while the first exception unwinds:
+// the program goes on, the first exception reaches the caller, and the command's undo group is closed.
+TEST(TableClearingRaising, ASecondThrowInTheCleanUpLeavesTheFirstToTheCaller) {
+  const struct {
+    const char* Name;
+    bool TRaisingEditorHost::*Second;
+  } cases[] = {{"the reformat raises", &TRaisingEditorHost::OnReformat},
+               {"the change notification raises", &TRaisingEditorHost::OnChange}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TEditFixture edit;
+    TRaisingEditorHost host;
+    host.Style = edit.Style.get();
+    host.Options = {rpoAllowSelection};
+    TOwned<TFixedEditData> doc(Create<TFixedEditData>(&host));
+    host.Doc = doc.get();
+    // A table wider than the view, so that emptying its cells narrows it and the document is reformatted.
+    TRPTableItemInfo* table = TRPTableItemInfo::CreateWithSize(2, 2, doc.get());
+    table->Rows->ForEachCell(
+        [&](TRPTableCellData* cell, int, int) { cell->SetItemText(0, AnsiString(40, 'w')); });
+    doc->AddText("before", 0, 0);
+    doc->AddItem(AnsiString(), table);
+    doc->Format(/*keepSelection=*/false, /*force=*/true, /*noScrollRestore=*/false, 0, nullptr,
+                /*append=*/false, /*layoutOption2=*/true, /*layoutOption1=*/false);
+    table->Select(0, 0, 1, 1);
+    // The last of the four cells raises: the first column is empty by then, and the table narrower.
+    host.OnItemLeaving = 4;
+    host.*c.Second = true;
+    EXPECT_THROW(table->DeletePartialSelection(), ERichPaneError);
+    EXPECT_EQ(host.Raised, 2) << "both handlers raised";
+    host.*c.Second = false;
+    EXPECT_EQ(doc->UndoList->GroupModeCount, 0) << "the undo group is closed";
+    EXPECT_EQ(table->Rows->CheckInvariants(), "");
+  }
+}
+
 }  // namespace
 }  // namespace tk::test

@@ -92,6 +92,7 @@ void TRPTableItemInfo::OpenCellEditor(int itemNo, int row, int col, const TCellE
                   cell->Width);
   editor->Clear();  // a new editor holds one empty item
   editor->RPData()->MoveItemsFrom(cell);
+  cell->PrintCopiesFollow(editor->RPData());
   editor->SetCellInfo(row, col, this, CellPadding);
   editor->Format();
   if (editor->ClientHeight() < editor->RPData()->DocumentHeight) editor->VScrollAllowed = true;
@@ -166,7 +167,10 @@ void TRPTableItemInfo::CellEditorClosing(bool clearing) {
   // Cleared away, the selection is not put back, and asking for it may need a window that is going.
   TSavedSelection saved;
   if (!clearing) saved = SaveEditorSelection(editor->RPData());
-  if (cell) cell->MoveItemsFrom(editor->RPData());
+  if (cell) {
+    cell->MoveItemsFrom(editor->RPData());
+    cell->PrintCopiesFollow(cell);
+  }
   InplaceEditor = nullptr;
   if (!clearing && cell) {
     if (auto* formatted = dynamic_cast<TCustomRPFormattedData*>(doc)) {

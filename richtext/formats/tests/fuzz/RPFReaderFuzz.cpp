@@ -1,7 +1,8 @@
 // Fuzz target: arbitrary bytes through the RPF reader, text and binary forms alike (every record header
 // says how its lines are encoded), with every item kind registered, tables included. Any crash, sanitizer
 // report or hang is a finding. What a read accepted must write, and what it wrote must read back and write
-// the same bytes, inserted documents and tables (with their cells' documents) included.
+// the same bytes, whatever items it holds (pictures, breaks, tabs, bullets and hotspots as well as text),
+// inserted documents and tables (with their cells' documents) included.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,29 +10,9 @@
 #include "richtext/formats/RPDataFormats.h"
 #include "richtext/formats/RPLayoutInfo.h"
 #include "richtext/formats/tests/RPFTestData.h"
-#include "richtext/tables/TableItemInfo.h"
 
 using namespace tk;
 using namespace tk::test;
-
-namespace {
-
-// Whether the document and the cells of its tables hold only text and tables: the kinds whose records
-// are written back exactly as read.
-bool HoldsOnlyTextAndTables(TCustomRPData* d) {
-  for (int i = 0; i < d->GetItemCount(); ++i) {
-    if (d->IsTextItem(i)) continue;
-    auto* table = dynamic_cast<TRPTableItemInfo*>(d->GetItem(i));
-    if (!table) return false;
-    bool only = true;
-    table->Rows->ForEachCell(
-        [&](TRPTableCellData* cell, int, int) { only = only && HoldsOnlyTextAndTables(cell); });
-    if (!only) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
@@ -61,8 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ok = LoadFromString(f.Doc.get(), rpf, layout.get(), &color);
   }
   if (!ok) return 0;
-  // The kinds that do not write their own records yet would make the copies differ.
-  if (!HoldsOnlyTextAndTables(f.Doc.get())) return 0;
   for (bool binary : {false, true}) {
     f.Doc->SetRPFOptions(binary ? options + TRPFOptions{rpfoSaveBinary}
                                 : options - TRPFOptions{rpfoSaveBinary});

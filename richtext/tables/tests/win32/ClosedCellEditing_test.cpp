@@ -1,11 +1,13 @@
 // A cell whose editor is not open, reached by the ways that put a caret or a selection into a document
 // under Wine: text and an RTF table dropped on it land in it (its editor opens first), a moved drop with
 // undo off keeps the dragged text, and a selection set by its linear position opens the cell's editor with
-// that selection.
+// that selection. An RTF table put into the open editor (dropped or pasted) and taken out by undo is freed
+// with the window: its cells, parked in the history, outlive the editor's document.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "richtext/editing/EditRPData.h"
 #include "richtext/editing/win32/RichPaneEdit.h"
@@ -15,6 +17,7 @@
 #include "richtext/tables/TableCellData.h"
 #include "richtext/tables/TableItemInfo.h"
 #include "richtext/tables/win32/TableCellEditor.h"
+#include "toolkit/controls/Clipboard.h"
 #include "toolkit/controls/DataObject.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
 
@@ -50,6 +53,15 @@ class ClosedCellEditing : public controlstest::TFormTest {
     RegisterRichPaneFormats();
     style_.reset(Create<TRPStyle>(nullptr));
     form_->Show();
+    MakeEditor();
+  }
+  void TearDown() override {
+    form_.reset();
+    style_.reset();
+  }
+
+  // An editor holding "source words", a 2 x 2 table with "cell" at (1, 1), and "after".
+  void MakeEditor() {
     main_ = Add<TRichPaneEdit>({10, 10, 460, 360});
     main_->SetStyle(style_.get());
     main_->HandleNeeded();
@@ -60,10 +72,6 @@ class ClosedCellEditing : public controlstest::TFormTest {
     main_->AddText("after", 0, 0);
     main_->Format();
     controlstest::Pump(20);
-  }
-  void TearDown() override {
-    form_.reset();
-    style_.reset();
   }
 
   // Enter, over and drop at the middle of cell (1, 1); the effect the drop target answers.
@@ -84,10 +92,31 @@ class ClosedCellEditing : public controlstest::TFormTest {
     return effect;
   }
 
+  // Where the end of each table freed in a history is told from (the control's handler).
+ public:
+  void ItemAction(TCustomRichPane*, TRPItemAction action, TCustomRPItemInfo* item, AnsiString&,
+                  TCustomRPData* rpData) {
+    if (action == TRPItemAction::rpiaDestroying && dynamic_cast<TRPTableItemInfo*>(item))
+      ended_.push_back(rpData);
+  }
+
+ protected:
+  std::vector<TCustomRPData*> ended_;
   TOwned<TRPStyle> style_;
   TRichPaneEdit* main_ = nullptr;
   TRPTableItemInfo* table_ = nullptr;
 };
+
+constexpr char kRTFTable[] =
+    R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\trowd\cellx1000\cellx2000\pard\intbl in1\cell in2\cell\row})";
+
+// The number of tables among the document's items.
+int TablesIn(TCustomRPData* d) {
+  int count = 0;
+  for (int i = 0; i < d->GetItemCount(); ++i)
+    count += dynamic_cast<TRPTableItemInfo*>(d->GetItem(i)) != nullptr;
+  return count;
+}
 
 TEST_F(ClosedCellEditing, DropsOnAClosedCellLandInIt) {
   const struct {
@@ -97,9 +126,7 @@ TEST_F(ClosedCellEditing, DropsOnAClosedCellLandInIt) {
     const char* Cell;
   } cases[] = {
       {"text", CF_TEXT, "dropped\0"s, "[1,1:celldropped"},
-      {"an RTF table", CFRP_RTF,
-       R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\trowd\cellx1000\cellx2000\pard\intbl in1\cell in2\cell\row})",
-       "/[0,0:in1][0,1:in2]]"},
+      {"an RTF table", CFRP_RTF, kRTFTable, "/[0,0:in1][0,1:in2]]"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -139,6 +166,58 @@ TEST_F(ClosedCellEditing, ALinearSelectionInsideAClosedCellOpensItsEditor) {
   AnsiString selected;
   table_->InplaceEditor->EditData()->GetSelText(/*unicode=*/false, selected);
   EXPECT_EQ(selected, "el");
+}
+
+TEST_F(ClosedCellEditing, ATableTakenOutOfTheOpenCellByUndoIsFreedWithTheWindow) {
+  const struct {
+    const char* Name;
+    bool Dropped;           // else pasted from the clipboard into the open editor
+    bool CloseEditorFirst;  // the editor closes before the window: its history goes to the main document
+  } cases[] = {
+      {"pasted, the window closed with the editor open", false, false},
+      {"pasted, the editor closed first", false, true},
+      {"dropped, the window closed with the editor open", true, false},
+      {"dropped, the editor closed first", true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (!main_) MakeEditor();
+    table_->EditCellAt(1, 1);
+    TRPTableInplaceEdit* editor = table_->InplaceEditor;
+    ASSERT_NE(editor, nullptr);
+    if (c.Dropped) {
+      TComPtr<TDataObject> data(new TDataObject);
+      data->SetGlobal(CFRP_RTF, kRTFTable, sizeof kRTFTable);
+      EXPECT_EQ(DropOnCell(data.Get(), DROPEFFECT_COPY), static_cast<DWORD>(DROPEFFECT_COPY));
+    } else {
+      TClipboard* clip = Clipboard();
+      clip->Open();
+      clip->Clear();
+      clip->SetBuffer(CFRP_RTF, kRTFTable, sizeof kRTFTable);
+      clip->Close();
+      editor->PasteRTF();
+    }
+    editor = table_->InplaceEditor;
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(TablesIn(editor->EditData()), 1) << "the table came in";
+    editor->Undo();
+    ASSERT_EQ(table_->InplaceEditor, editor);
+    EXPECT_EQ(TablesIn(editor->EditData()), 0) << "undo took the table out";
+    if (c.CloseEditorFirst) {
+      table_->DestroyCellEditor(/*notify=*/true);
+      controlstest::Pump(20);
+      EXPECT_EQ(table_->GetCell(1, 1)->GetItemText(0), "cell");
+      ended_.clear();
+      main_->OnItemAction = {this, &ClosedCellEditing::ItemAction};
+      main_->ClearUndo();
+      ASSERT_EQ(ended_.size(), 1u) << "the table's end is told";
+      EXPECT_EQ(ended_[0], main_->RPData()) << "by the document around the table";
+    }
+    // The window goes with the editor and both histories.
+    Free(main_);
+    main_ = nullptr;
+    controlstest::Pump(20);
+  }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Pasting RTF and RPF that hold tables into the editor of a cell nested one level short of the nesting
 // cap, through the clipboard, under Wine: a table goes in at the last level allowed, a table nested in it
 // would pass the cap and does not (its text comes in as paragraphs from RTF; RPF holding it is refused as
-// a whole), and the cell keeps what it held.
+// a whole), and the cell keeps what it held. A table moved there by dragging, which the cap refuses, stays
+// where it was, with undo on and off.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "richtext/editing/EditRPData.h"
 #include "richtext/editing/win32/RichPaneEdit.h"
 #include "richtext/layout/FormattedData.h"
+#include "richtext/layout/win32/RPDragDrop.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/TableCaps.h"
 #include "richtext/model/win32/RichPaneFormats.h"
@@ -17,6 +19,7 @@
 #include "richtext/tables/TableRows.h"
 #include "richtext/tables/win32/TableCellEditor.h"
 #include "toolkit/controls/Clipboard.h"
+#include "toolkit/controls/DataObject.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
 
 namespace tk {
@@ -117,6 +120,26 @@ class NestedCellPaste : public controlstest::TFormTest {
     return editor;
   }
 
+  // The point (dx, dy) from where the innermost cell's content starts, in the main editor's client area: each
+  // table's place in the document that holds it, down from the main editor's.
+  TPoint InnermostContent(Longint dx, Longint dy) {
+    TPoint at{dx, dy};
+    TRPTableItemInfo* table = innermost_;
+    for (TRPTableCellData* cell = table->GetCell(0, 0); table;) {
+      auto* doc = dynamic_cast<TCustomRPFormattedData*>(table->GetDocument());
+      Longint x = 0, y = 0;
+      if (doc == main_->RPData())
+        doc->GetItemClientPosition(table->GetMyItemNo(), x, y);
+      else
+        doc->GetItemPosition(table->GetMyItemNo(), x, y);
+      at.X += x + cell->Left + table->CellPadding;
+      at.Y += y + cell->Top + table->CellPadding;
+      cell = dynamic_cast<TRPTableCellData*>(doc);
+      table = cell ? cell->GetTable() : nullptr;
+    }
+    return at;
+  }
+
   TOwned<TRPStyle> style_;
   TRichPaneEdit* main_ = nullptr;
   TRichPaneEdit* source_ = nullptr;
@@ -161,6 +184,49 @@ TEST_F(NestedCellPaste, ATableGoesInAtTheLastLevelAndOneNestedInItDoesNot) {
     // The next case starts from the cell as it was.
     cell->Clear();
     cell->AddText("keep", 0, 0);
+    main_->Format();
+  }
+}
+
+TEST_F(NestedCellPaste, AMovedTableThatTheCapRefusesStaysWhereItWas) {
+  const struct {
+    const char* Name;
+    Longint UndoLimit;
+  } cases[] = {{"undo on", -1}, {"undo off", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    main_->SetUndoLimit(c.UndoLimit);
+    // At the end a 1 x 1 table holding a 1 x 1 table "n": in the innermost cell the latter passes the cap.
+    auto* dragged = TRPTableItemInfo::CreateWithSize(1, 1, main_->RPData());
+    auto* inner = TRPTableItemInfo::CreateWithSize(1, 1, dragged->GetCell(0, 0));
+    inner->GetCell(0, 0)->SetItemText(0, "n");
+    dragged->GetCell(0, 0)->AddItem("", inner);
+    main_->RPData()->AddItem("", dragged);
+    main_->Format();
+    const int itemNo = main_->RPData()->GetItemCount() - 1;
+    const std::string before = Describe(main_->RPData());
+    main_->RPData()->SetSelectionBounds(itemNo, 0, itemNo, 1);
+
+    DWORD allowed = 0;
+    TComPtr<TRPDropSource> source(main_->AcquireDropSource(allowed));
+    ASSERT_TRUE(source);
+    main_->RPData()->State |= rpstDragMayDelete;
+    const TPoint screen = main_->ClientToScreen(InnermostContent(/*dx=*/40, /*dy=*/6));
+    const POINTL point{screen.X, screen.Y};
+    IDropTarget* target = main_->DropTarget();
+    DWORD effect = allowed;
+    EXPECT_EQ(target->DragEnter(source.Get(), MK_LBUTTON, point, &effect), S_OK);
+    effect = allowed;
+    EXPECT_EQ(target->DragOver(MK_LBUTTON, point, &effect), S_OK);
+    effect = allowed;
+    EXPECT_EQ(target->Drop(source.Get(), 0, point, &effect), S_OK);
+    EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_NONE)) << "the insertion was refused";
+    main_->ReleaseDropSource(false);
+    innermost_->DestroyCellEditor(/*notify=*/true);
+    EXPECT_EQ(Describe(main_->RPData()), before);
+
+    // The next case starts without the dragged table.
+    main_->RPData()->DeleteItems(main_->RPData()->GetItemCount() - 1, 1);
     main_->Format();
   }
 }
