@@ -7,6 +7,7 @@
 #include "skins/forms/win32/FormScrollHandler.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "skins/forms/win32/SysSubMenu.h"
+#include "skins/forms/win32/TitleBar.h"
 #include "skins/forms/win32/TitleButtons.h"
 #include "skins/forms/win32/TitleIcon.h"
 #include "toolkit/base/ColorValues.h"
