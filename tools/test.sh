@@ -81,6 +81,11 @@ run_tests "$@" && exit 0
 # alone. Only failures of that signature, a test that printed nothing, run once more; what passes then is
 # said by name. Any other failure fails the run: run again, a fault that shows one time in two would land.
 temporary=$ZELMO_BUILD/Testing/Temporary
+if [ ! -f "$temporary/LastTestsFailed.log" ]; then
+  # CTest failed before any test did, or could not write its logs: the disk's state is the first suspect.
+  echo "test.sh: CTest failed and left no list of failed tests; free: $(df -h --output=avail "$ZELMO_BUILD" | tail -1)" >&2
+  exit 1
+fi
 silent=$(python3 "$root/tools/silent-failures.py" "$temporary/LastTestsFailed.log" "$temporary/LastTest.log")
 loud=$(python3 "$root/tools/silent-failures.py" --others "$temporary/LastTestsFailed.log" "$temporary/LastTest.log")
 if [ -n "$loud" ] || [ -z "$silent" ]; then

@@ -2,7 +2,9 @@
 # Creates the test run's private Wine prefix: Windows version, theme, fonts' DPI and code page pinned so
 # that version checks and screenshots are the same on every machine. With CODEPAGE, the prefix of that code
 # page's locale beside DIR (wine-locale.sh). Usage: wine-prefix.sh DIR [CODEPAGE]
-set -euo pipefail
+set -Eeuo pipefail
+# A step that fails says which, with the disk's free space: a full disk fails Wine's first boot silently.
+trap 'echo "wine-prefix.sh: \"$BASH_COMMAND\" failed with exit code $?; free: $(df -h --output=avail . | tail -1)" >&2' ERR
 export WINEPREFIX=$1
 source "$(dirname "$0")/wine-locale.sh"
 wine_use_code_page "${2:-}"
