@@ -105,6 +105,26 @@ void ReturnBorderWindow(TskBorderForm* border) {
 
 }  // namespace
 
+namespace {
+
+// The form comes up as its final picture with nothing to animate: it is painted where it stands, unseen
+// while its show keeps it nearly transparent, and shows whole once its alpha is given back. A picture of
+// it over it would cost a print of every control, a layered update of the form's size and a pause for the
+// compositor, only to be taken away again.
+void ShowPaintedAtOnce(TsSkinProvider* provider, Byte maxAlpha) {
+  TForm* form = provider->OwnerForm;
+  const HWND formWnd = form->Handle();
+  provider->ShowAnimRunning = false;
+  if (form->AlphaBlend()) form->SetAlphaBlendValue(maxAlpha);
+  SendMessageW(formWnd, WM_SETREDRAW, TRUE, 0);
+  SetAnimationRunning(false);
+  provider->SkinData()->BackgroundChanged = true;
+  RedrawWindow(formWnd, nullptr, nullptr, kShownFormRedraw);
+  FireShown(provider);
+}
+
+}  // namespace
+
 void AnimShowForm(TsSkinProvider* provider, Word time, Byte maxAlpha, TskAnimType mode) {
   if (!provider || !provider->SkinData() || !provider->OwnerForm) return;
   SetAnimationRunning(true);
@@ -112,6 +132,8 @@ void AnimShowForm(TsSkinProvider* provider, Word time, Byte maxAlpha, TskAnimTyp
   TForm* form = provider->OwnerForm;
   HWND formWnd = form->Handle();
   TskBorderForm* border = provider->ExtBorderForm.get();
+  // The border window shows the frame itself, the form only its client: it takes the picture either way.
+  if (AnimationSteps(time) < 1 && !border) return ShowPaintedAtOnce(provider, maxAlpha);
   TForm* borderWindow = border ? BorderWindowForAnimation(border) : nullptr;
   TBitmap* cache = RepaintProviderCache(provider);
   if (!cache) return;
@@ -131,8 +153,8 @@ void AnimShowForm(TsSkinProvider* provider, Word time, Byte maxAlpha, TskAnimTyp
   ShowWindow(wnd, SW_SHOWNOACTIVATE);
   SetWindowPos(wnd, PlaceAboveWindow(formWnd), bounds.left, bounds.top, picture->Width(), picture->Height(),
                kAnimPlaceFlags);
-  // Without frames the window stands in its place showing the picture at its final alpha already: a second
-  // update of a layered window of the form's size costs as much as the first.
+  // Without frames the border window stands in its place showing the picture at its final alpha already: a
+  // second update of a layered window of the form's size costs as much as the first.
   if (steps > 0) {
     RunFadeInFrames(wnd, picture.get(), steps, maxAlpha, mode);
     SetWindowPos(wnd, nullptr, bounds.left, bounds.top, 0, 0, kAnimPlaceFlags | SWP_NOZORDER | SWP_NOSIZE);

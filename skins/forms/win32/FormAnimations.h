@@ -19,6 +19,8 @@ class TsSkinProvider;
 class TskDialogWnd;
 
 // The form comes in over `time` ms up to `maxAlpha`; nothing without the provider's skin data or cache.
+// A time below one frame paints the form where it stands, with no picture over it unless its border
+// window shows the frame.
 void AnimShowForm(TsSkinProvider* provider, Word time, Byte maxAlpha, TskAnimType mode);
 // The form's picture fades out by the manager's FormHide settings while the form goes at once; nothing
 // for an MDI child or a provider without a cache.

@@ -223,15 +223,6 @@ TEST_F(FormAnimations, ShowingRunsNineFramesInAWindowOfItsOwnThenGivesTheFormBac
   }
 }
 
-TEST_F(FormAnimations, ATimeBelowOneFrameShowsTheFinalPictureAtOnce) {
-  TsSkinProvider* provider = AnimatedForm();
-  layeredCalls.clear();
-  composition_.Set(true);  // then the form's first picture is given time to reach the screen
-  AnimShowForm(provider, 11, 200, atAero);
-  EXPECT_EQ(Alphas(layeredCalls), std::vector<int>{200});
-  EXPECT_EQ(sleeps, std::vector<DWORD>{48});
-}
-
 TEST_F(FormAnimations, ATopmostFormIsAnimatedInATopmostWindow) {
   TsSkinProvider* provider = AnimatedForm();
   SetWindowPos(form_->Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -411,6 +402,61 @@ TEST_F(ProviderAnimations, AShownFormComesInOverItselfAndEndsVisibleAndNotLayere
   EXPECT_FALSE(provider->SkinData()->IsUpdating);
   EXPECT_FALSE(AnimationRunning());
   EXPECT_EQ(afterEvents, std::vector<TskAnimEvent>{aeShowing});
+}
+
+// What the screen shows at `p` of `wnd`'s window, as painted so far: the window's surface reaches the
+// screen when the thread next looks at its queue, here for a message nobody sends, so that nothing queued is
+// handled meanwhile.
+COLORREF ScreenPixelOf(HWND wnd, POINT p) {
+  MSG none{};
+  PeekMessageW(&none, nullptr, WM_APP + 0x3FFF, WM_APP + 0x3FFF, PM_NOREMOVE);
+  RECT r{};
+  GetWindowRect(wnd, &r);
+  HDC screen = GetDC(nullptr);
+  const COLORREF c = GetPixel(screen, r.left + p.x, r.top + p.y);
+  ReleaseDC(nullptr, screen);
+  return c;
+}
+
+TEST_F(ProviderAnimations, AShowOfNoFramesShowsTheWholeSkinnedFormAtOnceWithoutWaiting) {
+  for (const bool composition : {false, true}) {
+    SCOPED_TRACE(composition ? "with composition" : "without composition");
+    composition_.Set(composition);
+    TsSkinProvider* provider = AnimatedForm();
+    form_->Hide();
+    manager_->AnimEffects()->FormShow()->Time = 11;  // below one frame
+    layeredCalls.clear();
+    sleeps.clear();
+    afterEvents.clear();
+    form_->Show();
+
+    // Nothing queued handled since the show: it put the skinned form on the screen itself.
+    const HWND wnd = form_->Handle();
+    TBitmap* cache = provider->SkinData()->CacheBitmap.get();
+    ASSERT_NE(cache, nullptr);
+    const int w = form_->Width(), h = form_->Height();
+    const struct {
+      const char* name;
+      POINT at;
+    } probes[] = {
+        {"the title", {w / 2, provider->TitleVCenter}},
+        {"the left frame", {1, h / 2}},
+        {"the client", {w / 2, h / 2}},
+    };
+    for (const auto& probe : probes) {
+      SCOPED_TRACE(probe.name);
+      const COLORREF drawn = GetPixel(cache->Canvas()->Handle(), probe.at.x, probe.at.y);
+      ASSERT_NE(drawn, CLR_INVALID);
+      EXPECT_EQ(ScreenPixelOf(wnd, probe.at), drawn);
+    }
+    EXPECT_TRUE(sleeps.empty()) << "nothing waits on the clock";
+    EXPECT_TRUE(layeredCalls.empty()) << "no picture stands in for the form";
+    EXPECT_TRUE(IsWindowVisible(wnd));
+    EXPECT_FALSE(IsLayered(wnd));
+    EXPECT_FALSE(provider->IsShowAnimating());
+    EXPECT_FALSE(AnimationRunning());
+    EXPECT_EQ(afterEvents, std::vector<TskAnimEvent>{aeShowing});
+  }
 }
 
 TEST_F(ProviderAnimations, ATranslucentFormComesInToItsOwnAlpha) {
