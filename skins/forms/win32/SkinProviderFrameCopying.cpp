@@ -79,7 +79,6 @@ bool TsSkinProvider::UpdateRegionForPaint() {
   }
   // An iconic window on the taskbar keeps the shape Windows gives it.
   if (FormIconic() && (GetWindowLongPtrW(wnd, GWL_EXSTYLE) & WS_EX_APPWINDOW)) return true;
-  if (!ExtBorderForm) BuildRegionRects();
   if (OwnerForm->Showing() && OwnerForm->Position() != poDefault && !FormZoomed()) {
     UpdateFormRegion(false);
     return false;

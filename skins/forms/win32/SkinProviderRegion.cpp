@@ -81,6 +81,8 @@ HRGN TsSkinProvider::MakeFormRegion() {
     const int fx = GetFrameWidth(false), fy = StdFrameWidth(false);
     return CreateRectRgn(fx, fy, width - fx, height - fy);
   }
+  // The holes follow the skin's masks at the window's present width.
+  BuildRegionRects();
   return MakeCornerRegion(0, 0);
 }
 

@@ -76,6 +76,21 @@ TEST_P(FormRegion, TheFrameAndTitleMasksCutTheCorners) {
   });
 }
 
+// As a form's show sets its region, before anything painted its frame: the holes are those of its width
+// now, whatever was worked out before.
+TEST_P(FormRegion, TheRegionSetAloneCutsTheCornersOfThePresentWidth) {
+  MakeForm({});
+  form_->SetBounds(form_->Left(), form_->Top(), form_->Width() + 40, form_->Height());
+  SetWindowRgn(form_->Handle(), CreateRectRgn(0, 0, 5, 5), FALSE);
+  provider_->RegionRects.assign(1, TRect{});
+  provider_->UpdateFormRegion(false);
+  HRGN region = WindowRegion();
+  ASSERT_NE(region, nullptr);
+  const int w = form_->Width(), h = form_->Height();
+  EXPECT_EQ(FirstDifference(region, w, h, [&](int x, int y) { return !CornerHole(x, y, w, h); }), "");
+  DeleteObject(region);
+}
+
 TEST_P(FormRegion, AMaximizedFormWithoutConstraintsShowsItsWorkAreaOnly) {
   MakeForm({.state = wsMaximized});
   provider_->BuildRegionRects();
