@@ -476,6 +476,21 @@ TEST_F(ProviderAnimations, ATranslucentFormComesInToItsOwnAlpha) {
   EXPECT_EQ(form_->AlphaBlendValue(), 200);
 }
 
+TEST_F(ProviderAnimations, ATranslucentFormShownWithoutFramesComesToItsOwnAlphaAtOnce) {
+  AnimatedForm();
+  form_->SetAlphaBlend(true);
+  form_->SetAlphaBlendValue(200);
+  form_->Hide();
+  manager_->AnimEffects()->FormShow()->Time = 11;
+  form_->Show();
+
+  BYTE alpha = 0;
+  DWORD flags = 0;
+  ASSERT_TRUE(GetLayeredWindowAttributes(form_->Handle(), nullptr, &alpha, &flags));
+  EXPECT_EQ(alpha, 200);
+  EXPECT_EQ(form_->AlphaBlendValue(), 200);
+}
+
 TEST_F(ProviderAnimations, AHiddenFormFadesOutInAPictureOfItself) {
   AnimatedForm();
   HideFading();
@@ -583,6 +598,22 @@ TEST_F(BorderAnimations, AFormComesInThroughItsBorderWindowWhichStaysBehindIt) {
   EXPECT_FALSE(provider_->ExtBorderForm->Frozen);
   EXPECT_TRUE(IsWindowVisible(form_->Handle()));
   EXPECT_FALSE(IsLayered(form_->Handle()));
+}
+
+// The border window draws the frame and the shadow, which the form lacks: even without frames it shows
+// the picture, once and at the final alpha, and waits for the compositor with it.
+TEST_F(BorderAnimations, AShowOfNoFramesPutsTheFinalPictureInTheBorderWindowAtOnce) {
+  AnimatedForm();
+  form_->Hide();
+  manager_->AnimEffects()->FormShow()->Time = 11;
+  composition_.Set(true);
+  layeredCalls.clear();
+  sleeps.clear();
+  form_->Show();
+
+  EXPECT_EQ(AlphasShownIn(BorderWnd(), /*running=*/true), std::vector<int>{255});
+  EXPECT_EQ(sleeps, std::vector<DWORD>{48});
+  EXPECT_FALSE(AnimationRunning());
 }
 
 TEST_F(BorderAnimations, AHidingFormsBorderWindowShowsItsPictureAndFadesOut) {
