@@ -399,6 +399,8 @@ class TXmlParser {
 
   void ParseDocument();
   void ParseNode(TXmlNode* node);
+  // The document's top-level nodes are complete: they go with the parse's pool (XmlNodePool.h).
+  void SealIntoDocument();
 
  private:
   struct TFrame {
@@ -506,6 +508,7 @@ void TXmlParser::NameNode(TXmlNode* node, std::string_view name) {
 void TXmlParser::PutValue(TXmlNode* node, std::string_view text) {
   if (TXmlNodePool* pool = PoolFor(node)) {
     node->value_.AssignPooled(text, pool);
+    if (node->value_.Owned()) node->NoteChange();  // too long for the pool
   } else {
     node->value_.Assign(text);
   }
@@ -518,6 +521,13 @@ void TXmlParser::MoveValue(TXmlNode* from, TXmlNode* to) {
     to->value_.Assign(from->value_.View());
     from->value_.clear();
   }
+}
+
+void TXmlParser::SealIntoDocument() {
+  TXmlNodePool* pool = FPool.Get();
+  pool->Seal();
+  pool->AddRef();
+  doc_->FParsedPool.Reset(pool);
 }
 
 void TXmlParser::FinishNode(TXmlNode* node) {
@@ -960,6 +970,8 @@ void TXmlParser::ParseTag(TXmlNode* node) {
 void TXmlParser::ParseNode(TXmlNode* node) {
   if (node->IsAborted()) return;
   node->Clear();
+  // The nodes read come from this parse's pool, not from that of the tree they join.
+  node->NoteChange();
   char c;
   if (!src_.ReadNonBlank(c) || c != '<') return;
   ParseTag(node);
@@ -970,6 +982,7 @@ void TXmlParser::ParseDocument() {
   TXmlNode* top = doc->TopNodes();
   doc->AbortParsing = false;
   top->Clear();
+  doc->FParsedPool.Reset();
   doc->DoProgress(0);
   // 8-bit input without a byte order mark is decided by its declaration (ASCII in either reading) once
   // that is read. Only input that neither the mark nor a declared encoding decides is looked through: it
@@ -1035,6 +1048,7 @@ void TXmlParser::ParseDocument() {
     trialNodes = -1;
     parseTopNodes();
   }
+  SealIntoDocument();
   if (doc->AbortParsing) return;
   if (codec && codec->WatchedIsUtf8()) codec->SetEncoding(tcUtf8);
   if (doc->OnStreamProgress) doc->DoProgress(src_.Size());
