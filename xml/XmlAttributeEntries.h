@@ -23,6 +23,8 @@ class TXmlAttributeEntries {
 
   size_t size() const { return FBlock ? FBlock->Count : 0; }
   bool empty() const { return size() == 0; }
+  // The entries lie in a heap block of their own, not in a pool.
+  bool OnHeap() const { return FBlock && !FBlock->Pooled; }
   // Valid until the entries next change.
   std::string_view operator[](size_t index) const;
 

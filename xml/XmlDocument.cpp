@@ -25,7 +25,8 @@ TXmlDocument::TXmlDocument() : topNodes_(std::make_unique<TXmlNode>(this)) { Cle
 
 TXmlDocument::TXmlDocument(const AnsiString& rootName) : TXmlDocument() { GetRoot()->SetName(rootName); }
 
-TXmlDocument::~TXmlDocument() = default;
+// The top nodes' children go while the document is whole: they may go with the parse's pool.
+TXmlDocument::~TXmlDocument() { topNodes_->FreeChildren(); }
 
 void TXmlDocument::ResetDefaults() {
   BinaryCoding = bcBase64;

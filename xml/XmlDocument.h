@@ -7,6 +7,7 @@
 #include "toolkit/base/Types.h"
 #include "toolkit/rtl/Events.h"
 #include "toolkit/rtl/Persistent.h"
+#include "xml/XmlNodePool.h"
 #include "xml/XmlTypes.h"
 
 namespace tk {
@@ -103,8 +104,14 @@ class TXmlDocument : public TPersistent {
   TNotifyEvent OnCharacterLoss;
 
  private:
+  friend class TXmlNode;
+  friend class TXmlParser;
+
   void CodecCharacterLoss(TObject* sender);
 
+  // The pool of the parse that made the top-level nodes, sealed when the parse made them all: the top
+  // nodes' children go with it whole, unless it is spoiled first (XmlNodePool.h).
+  TXmlNodePoolRef FParsedPool;
   std::unique_ptr<TXmlNode> topNodes_;
   TXmlCodecStream* codecStream_ = nullptr;  // owned by the load or save in progress
 };

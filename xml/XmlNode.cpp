@@ -49,6 +49,15 @@ TXmlNode::TXmlNode(TXmlDocument* document, TXmlNodeKind kind) {
 
 void TXmlNode::Init(TXmlDocument* document) { document_ = document; }
 
+TXmlNodePool* TXmlNode::TreePool() const {
+  if (FPool) return FPool;
+  return document_ && document_->topNodes_.get() == this ? document_->FParsedPool.Get() : nullptr;
+}
+
+void TXmlNode::NoteChange() const {
+  if (TXmlNodePool* pool = TreePool()) pool->Spoil();
+}
+
 const AnsiString& TXmlNode::NoName() {
   static const AnsiString empty;
   return empty;
@@ -57,6 +66,7 @@ const AnsiString& TXmlNode::NoName() {
 void TXmlNode::PutName(std::string_view name) {
   ReleaseName();
   if (name.empty()) return;
+  NoteChange();
   FName = new AnsiString(name);
   FOwnsName = true;
 }
@@ -138,6 +148,7 @@ void TXmlNode::CopyTree(const TXmlNode* source) {
     auto [dest, src] = work.back();
     work.pop_back();
     dest->Clear();
+    dest->NoteChange();
     dest->kind_ = src->kind_;
     dest->PutName(src->Name());
     dest->Tag = src->Tag;
@@ -209,6 +220,7 @@ void TXmlNode::ConvertSubtreeText(bool toUtf8) {
 
 int TXmlNode::AddChild(TXmlNode* node) {
   if (!node) return -1;
+  NoteChange();
   node->parent_ = this;
   // A node that left a document of the other form brings text this tree would misread.
   const TXmlTextForm form = TextForm(), nodeForm = node->TextForm();
@@ -222,6 +234,7 @@ int TXmlNode::AddChild(TXmlNode* node) {
 
 void TXmlNode::InsertChild(int index, TXmlNode* node) {
   if (!node || index < 0 || index > GetChildCount()) return;
+  NoteChange();
   node->parent_ = this;
   children_.insert(static_cast<size_t>(index), node);
 }
@@ -258,6 +271,7 @@ int TXmlNode::RemoveChild(TXmlNode* node) {
 TXmlNode* TXmlNode::ExtractChild(TXmlNode* node) {
   const int index = IndexOfChild(node);
   if (index < 0) return nullptr;
+  node->NoteChange();
   children_.take(static_cast<size_t>(index));
   node->parent_ = nullptr;
   node->SetSubtreeDocument(nullptr, node->TextForm());
@@ -274,6 +288,14 @@ int TXmlNode::IndexOfChild(const TXmlNode* node) const {
 
 void TXmlNode::FreeChildren() {
   if (children_.empty()) return;
+  // A document's top-level nodes go whole with the pool of the parse that made them, unless spoiled.
+  if (document_ && document_->topNodes_.get() == this) {
+    TXmlNodePool* parsed = document_->FParsedPool.Release();
+    if (parsed && parsed->FreeWholeOrRelease()) {
+      children_.clear();
+      return;
+    }
+  }
   // Detaches the whole subtree level by level, so that no destructor recurses into deep trees.
   std::vector<std::unique_ptr<TXmlNode>> pending;
   pending.reserve(children_.size());
@@ -322,11 +344,25 @@ AnsiString TXmlNode::DecodeEntities(const AnsiString& text) const {
   return TextForm() == TXmlTextForm::Utf8 ? DecodeEntityRefsUtf8(text) : DecodeEntityRefsAnsi(text);
 }
 
+const AnsiString& TXmlNode::Value() const {
+  // The string a value in the pool gets is the node's own.
+  if (!value_.empty()) NoteChange();
+  return value_.String();
+}
+
+void TXmlNode::SetValue(const AnsiString& value) {
+  NoteChange();
+  value_.Assign(value);
+}
+
 AnsiString TXmlNode::GetValueText() const {
   // A copy for the decoder rather than Value(), whose string a parsed node would keep from then on.
   return DecodeEntities(AnsiString(value_.View()));
 }
-void TXmlNode::SetValueText(const AnsiString& text) { value_.Assign(EscapeXmlText(text)); }
+void TXmlNode::SetValueText(const AnsiString& text) {
+  NoteChange();
+  value_.Assign(EscapeXmlText(text));
+}
 WideString TXmlNode::GetValueWide() const { return InternalToWide(GetValueText()); }
 void TXmlNode::SetValueWide(const WideString& text) { SetValueText(WideToInternal(text)); }
 
@@ -364,6 +400,7 @@ TStringList* TXmlNode::Attributes() const {
 }
 
 void TXmlNode::ListAttributes() const {
+  NoteChange();
   // Entries kept outside a list were added while the document did not sort them: the list does not.
   attributes_ = std::make_unique<TStringList>();
   attributes_->SetCapacity(static_cast<int>(entries_.size()));
@@ -374,6 +411,7 @@ void TXmlNode::ListAttributes() const {
 
 void TXmlNode::EnsureAttributes() {
   if (attributes_) return;
+  NoteChange();
   if (listed_) {
     ListAttributes();
     return;
@@ -397,6 +435,8 @@ void TXmlNode::AppendAttribute(std::string_view entry) {
   } else {
     listed_ = true;
     entries_.push_back(entry);
+    // A parse's entries fit the room it took for them in the pool; others grow on the heap.
+    if (entries_.OnHeap()) NoteChange();
   }
 }
 
@@ -405,6 +445,7 @@ void TXmlNode::AddAttribute(const AnsiString& name, const AnsiString& value) {
 }
 
 void TXmlNode::ReplaceAttribute(int index, const AnsiString& entry) {
+  NoteChange();
   if (!attributes_) {
     entries_.replace(static_cast<size_t>(index), entry);
   } else if (attributes_->Sorted()) {
@@ -417,6 +458,7 @@ void TXmlNode::ReplaceAttribute(int index, const AnsiString& entry) {
 }
 
 void TXmlNode::DeleteAttribute(int index) {
+  NoteChange();
   if (attributes_) {
     attributes_->Delete(index);
   } else {

@@ -87,8 +87,8 @@ class TXmlNode : public TPersistent {
   void SetName(const AnsiString& name);
   // The stored (escaped) value. A parsed node makes the string on the first call and keeps it until the
   // value changes.
-  const AnsiString& Value() const { return value_.String(); }
-  void SetValue(const AnsiString& value) { value_.Assign(value); }
+  const AnsiString& Value() const;
+  void SetValue(const AnsiString& value);
   // The value decoded, and stored escaped.
   AnsiString GetValueText() const;
   void SetValueText(const AnsiString& text);
@@ -225,6 +225,12 @@ class TXmlNode : public TPersistent {
   friend class TXmlWriter;
 
   void Init(TXmlDocument* document);
+  // Before or after a change that gives this node memory outside its pool, takes it out of its tree or
+  // puts a node from elsewhere into its tree: the pool of its tree is no longer freed whole with its
+  // document (XmlNodePool.h).
+  void NoteChange() const;
+  // That pool: the node's own, or for a document's top-level container the pool of the document's parse.
+  TXmlNodePool* TreePool() const;
   static const AnsiString& NoName();
   // The name without the blank check: a copy of its own, or one the pool keeps (which outlives the node).
   void PutName(std::string_view name);

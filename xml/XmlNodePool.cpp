@@ -106,6 +106,20 @@ void TXmlNodePool::ReleaseNodeReferences(size_t count) {
   if (FReferences.fetch_sub(count, std::memory_order_acq_rel) == count) delete this;
 }
 
+void TXmlNodePool::Seal() {
+  auto building = TState::building;
+  FState.compare_exchange_strong(building, TState::sealed, std::memory_order_relaxed);
+}
+
+bool TXmlNodePool::FreeWholeOrRelease() {
+  if (FState.load(std::memory_order_acquire) != TState::sealed) {
+    Release();
+    return false;
+  }
+  delete this;
+  return true;
+}
+
 void TXmlNodePool::TakeSpareReferences() {
   FReferences.fetch_add(kReferenceBatch, std::memory_order_relaxed);
   FSpareReferences = kReferenceBatch;

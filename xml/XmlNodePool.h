@@ -11,6 +11,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tk {
@@ -45,6 +46,22 @@ class TXmlNodePool {
   }
   // Gives back what the batch has left; the parse does so when it ends, while it holds a reference.
   void ReturnSpareReferences();
+
+  // Freeing a parsed document node by node had cost as much as its parse. So a pool whose parse has
+  // made a whole document is sealed, and goes whole with the document, without a visit to any node,
+  // while nothing can outlive the document or hold memory it would not free: the library spoils the
+  // pool when one of its nodes gets memory outside it (a name or value of its own, an attribute list, a
+  // child list on the heap) or leaves its tree (extracted), or when the tree takes a node from elsewhere.
+  // Spoiling is for good, and safe from any thread.
+  void Seal();
+  void Spoil() {
+    if (FState.load(std::memory_order_relaxed) != TState::spoiled)
+      FState.store(TState::spoiled, std::memory_order_relaxed);
+  }
+  // Drops the caller's reference, the document's: a sealed pool goes with every node in it, whatever
+  // references its nodes hold, and the call returns true; otherwise the nodes are to be freed one by
+  // one, as those of any other pool, and it returns false.
+  bool FreeWholeOrRelease();
 
   // What Allocate's memory is aligned to: enough for a node and the fields of its parts.
   static constexpr size_t Alignment = 8;
@@ -113,7 +130,10 @@ class TXmlNodePool {
   void TakeSpareReferences();
   void GrowNameTable();
 
+  enum class TState : std::uint8_t { building, sealed, spoiled };
+
   std::atomic<size_t> FReferences{1};
+  std::atomic<TState> FState{TState::building};
   TBlock* FBlocks = nullptr;  // the newest first
   char* FNext = nullptr;      // free room of the newest block
   char* FEnd = nullptr;
@@ -134,6 +154,8 @@ class TXmlNodePoolRef {
   ~TXmlNodePoolRef() { Reset(); }
 
   TXmlNodePool* Get() const { return FPool; }
+  // Gives the reference up to the caller, leaving this one empty.
+  TXmlNodePool* Release() { return std::exchange(FPool, nullptr); }
   // Drops the reference held and takes over the caller's to `pool`.
   void Reset(TXmlNodePool* pool = nullptr) {
     if (FPool) FPool->Release();

@@ -183,6 +183,7 @@ void TXmlNode::WriteBinaryData(const void* buffer, int count) {
   const auto* data = static_cast<const Byte*>(buffer);
   const auto n = static_cast<size_t>(count);
   const AnsiString text = BinaryCoding() == bcHex ? BinaryToHexText(data, n) : BinaryToBase64Text(data, n);
+  NoteChange();
   value_.Assign(InsertLineBreaks(text, GetLineBreak() + GetIndent(), kBinaryLineWidth));
 }
 

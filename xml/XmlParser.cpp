@@ -3,6 +3,9 @@
 #include "xml/XmlParser.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -399,6 +402,8 @@ class TXmlParser {
 
   void ParseDocument();
   void ParseNode(TXmlNode* node);
+  // The document's top-level nodes are complete: they go with the parse's pool (XmlNodePool.h).
+  void SealIntoDocument();
 
  private:
   struct TFrame {
@@ -449,6 +454,7 @@ class TXmlParser {
   void FinishNode(TXmlNode* node);
   void FlushCharData(TFrame& frame);
   bool CompleteLeafInPlace(TFrame& frame);
+  bool SkipLayout(TFrame& frame);
 
   TXmlNodeKind MatchTagOpening();
   bool ReadToClosing(std::string_view closing, bool quotes, std::string& text);
@@ -465,6 +471,9 @@ class TXmlParser {
   void CheckElementName(std::string_view name) const;
   // Names a node of this parse; nodes in the pool share one string per name.
   void NameNode(TXmlNode* node, std::string_view name);
+  // Checks and names an element of this parse whose name starts `window`, which holds eight bytes or
+  // more: a name met before is found among the known names.
+  void NameElement(TXmlNode* node, std::string_view name, std::string_view window);
   // Sets the value of a node of this parse: in the pool where the node is there.
   void PutValue(TXmlNode* node, std::string_view text);
   // Moves the value of `from` to `to`, copying it where `to` does not keep the pool it lies in alive.
@@ -483,6 +492,15 @@ class TXmlParser {
   std::string scratch_;
   TXmlTagTokens tokens_;                        // the tokens of the tag being read
   std::vector<std::string_view> FPlainEntries;  // the attribute entries of a plain start tag
+  // Element names met before, checked and shared: most elements carry one of a few names, which then cost
+  // one comparison where a check, a hash and a search of the pool's names were a tenth of a load. Names
+  // of up to eight bytes, as the word their bytes make (zero for none), each in the slot its word picks.
+  struct TKnownName {
+    std::uint64_t Word = 0;
+    const AnsiString* Shared = nullptr;
+  };
+  std::array<TKnownName, 64> FKnownNames{};
+  bool FKnownStrict = false;  // the check the known names passed: strict or not
   TXmlNodePoolRef FPool;
 };
 
@@ -503,9 +521,36 @@ void TXmlParser::NameNode(TXmlNode* node, std::string_view name) {
   }
 }
 
+void TXmlParser::NameElement(TXmlNode* node, std::string_view name, std::string_view window) {
+  static_assert(std::endian::native == std::endian::little, "a name's first byte is its word's lowest");
+  const bool strict = doc_ && doc_->StrictProlog;
+  if (name.size() > sizeof(std::uint64_t) || !PoolFor(node)) {
+    CheckElementName(name);
+    NameNode(node, name);
+    return;
+  }
+  std::uint64_t word;
+  std::memcpy(&word, window.data(), sizeof word);
+  if (name.size() < sizeof word) word &= (std::uint64_t(1) << (8 * name.size())) - 1;
+  TKnownName& known = FKnownNames[(word * 0x9E3779B97F4A7C15ull) >> 58];
+  if (known.Word == word && FKnownStrict == strict) {
+    node->ShareName(known.Shared);
+    return;
+  }
+  CheckElementName(name);
+  NameNode(node, name);
+  if (node->FOwnsName) return;  // the pool shares no more names
+  if (FKnownStrict != strict) {
+    FKnownNames.fill(TKnownName());
+    FKnownStrict = strict;
+  }
+  known = {word, node->FName};
+}
+
 void TXmlParser::PutValue(TXmlNode* node, std::string_view text) {
   if (TXmlNodePool* pool = PoolFor(node)) {
     node->value_.AssignPooled(text, pool);
+    if (node->value_.Owned()) node->NoteChange();  // too long for the pool
   } else {
     node->value_.Assign(text);
   }
@@ -518,6 +563,13 @@ void TXmlParser::MoveValue(TXmlNode* from, TXmlNode* to) {
     to->value_.Assign(from->value_.View());
     from->value_.clear();
   }
+}
+
+void TXmlParser::SealIntoDocument() {
+  TXmlNodePool* pool = FPool.Get();
+  pool->Seal();
+  pool->AddRef();
+  doc_->FParsedPool.Reset(pool);
 }
 
 void TXmlParser::FinishNode(TXmlNode* node) {
@@ -675,8 +727,12 @@ bool TXmlParser::ReadPlainStartTag(TXmlNode* node, bool& empty) {
     bytes += close + 1 - j;
     i = close + 1;
   }
-  CheckElementName(name);
-  NameNode(node, name);
+  if (n >= 8) {
+    NameElement(node, name, w);
+  } else {
+    CheckElementName(name);
+    NameNode(node, name);
+  }
   if (!FPlainEntries.empty()) {
     if (!node->attributes_) node->entries_.reserve(FPlainEntries.size(), bytes, PoolFor(node));
     for (std::string_view entry : FPlainEntries) node->AppendAttribute(entry);
@@ -842,6 +898,20 @@ bool TXmlParser::CompleteLeafInPlace(TFrame& frame) {
   return true;
 }
 
+// Blanks alone up to the next tag, where no text has come since the last one: the line break and
+// indentation between the elements of a laid-out document, which make no text (HasNonBlank) and were
+// most of what such a document gathered into the frame's text only to drop it. Passed over in place from
+// the reader's window; false, having read nothing, for anything else.
+bool TXmlParser::SkipLayout(TFrame& frame) {
+  const std::string_view w = src_.Window();
+  size_t i = 0;
+  while (i < w.size() && static_cast<Byte>(w[i]) <= ' ' && w[i] != '\0') ++i;
+  if (i == 0 || i == w.size() || w[i] != '<') return false;
+  frame.HasCR |= w.substr(0, i).find('\r') != std::string_view::npos;
+  src_.Skip(i);
+  return true;
+}
+
 void TXmlParser::ElementStep() {
   for (;;) {
     if (Aborted()) {
@@ -849,7 +919,10 @@ void TXmlParser::ElementStep() {
       return;
     }
     TFrame& frame = stack_.back();
-    if (!frame.HasChildren && frame.Text.empty() && CompleteLeafInPlace(frame)) return;
+    if (frame.Text.empty()) {
+      if (!frame.HasChildren && CompleteLeafInPlace(frame)) return;
+      if (SkipLayout(frame)) continue;
+    }
     char c;
     if (!src_.ReadChar(c)) throw EFilerError(SMissingCloseTag, {frame.Node->Name()});
     if (c != '<') {
@@ -960,6 +1033,8 @@ void TXmlParser::ParseTag(TXmlNode* node) {
 void TXmlParser::ParseNode(TXmlNode* node) {
   if (node->IsAborted()) return;
   node->Clear();
+  // The nodes read come from this parse's pool, not from that of the tree they join.
+  node->NoteChange();
   char c;
   if (!src_.ReadNonBlank(c) || c != '<') return;
   ParseTag(node);
@@ -970,6 +1045,7 @@ void TXmlParser::ParseDocument() {
   TXmlNode* top = doc->TopNodes();
   doc->AbortParsing = false;
   top->Clear();
+  doc->FParsedPool.Reset();
   doc->DoProgress(0);
   // 8-bit input without a byte order mark is decided by its declaration (ASCII in either reading) once
   // that is read. Only input that neither the mark nor a declared encoding decides is looked through: it
@@ -1035,6 +1111,7 @@ void TXmlParser::ParseDocument() {
     trialNodes = -1;
     parseTopNodes();
   }
+  SealIntoDocument();
   if (doc->AbortParsing) return;
   if (codec && codec->WatchedIsUtf8()) codec->SetEncoding(tcUtf8);
   if (doc->OnStreamProgress) doc->DoProgress(src_.Size());

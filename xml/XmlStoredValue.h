@@ -26,6 +26,11 @@ class TXmlStoredValue {
   ~TXmlStoredValue() { FreeOwned(FBits.load(std::memory_order_acquire)); }
 
   bool empty() const { return FBits.load(std::memory_order_acquire) == 0; }
+  // The value is a string of its own, not bytes in a pool.
+  bool Owned() const {
+    const std::uintptr_t bits = FBits.load(std::memory_order_acquire);
+    return bits != 0 && !(bits & kPooledBit);
+  }
   // Valid until the value next changes.
   std::string_view View() const;
   // The value as a string, valid until the value next changes. The first call on bytes in a pool makes

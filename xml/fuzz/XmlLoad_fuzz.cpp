@@ -1,7 +1,9 @@
 // Fuzz target: loading arbitrary bytes through either codec, then reading, writing and reloading what
-// loaded. The first byte chooses the options; the rest is the file.
+// loaded, and reading a node taken out of it after it is freed. The first byte chooses the options; the
+// rest is the file.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -77,30 +79,40 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
   static const TXmlTextCoding kOutputs[] = {tcUtf8, tcAnsi, tcUtf16LE, tcUtf16BE};
 
-  TXmlDocument doc;
-  doc.InternalUtf8 = flags & 1;
-  doc.StrictProlog = flags & 2;
-  doc.SkipComments = flags & 4;
-  doc.SortedAttributes = flags & 8;
-  doc.OutputLayout = static_cast<TXmlOutputLayout>(flags >> 4 & 3);
+  auto doc = std::make_unique<TXmlDocument>();
+  doc->InternalUtf8 = flags & 1;
+  doc->StrictProlog = flags & 2;
+  doc->SkipComments = flags & 4;
+  doc->SortedAttributes = flags & 8;
+  doc->OutputLayout = static_cast<TXmlOutputLayout>(flags >> 4 & 3);
   try {
     TXmlStringStream in(text);
-    doc.LoadFromStream(&in);
+    doc->LoadFromStream(&in);
   } catch (const EStreamError&) {  // EFilerError too: malformed input is expected
     return 0;
   }
-  Walk(doc.TopNodes());
-  if (TXmlNode* root = doc.GetRoot()) (void)root->FindNodeByAttribute("language", "id", true, "en");
+  Walk(doc->TopNodes());
+  TXmlNode* root = doc->GetRoot();
+  if (root) (void)root->FindNodeByAttribute("language", "id", true, "en");
+  // Files of an odd length leave a node of theirs outside the document, which is freed first: the node
+  // must keep what it reads.
+  std::unique_ptr<TXmlNode> kept;
+  if (root && root->GetChildCount() > 0 && text.size() % 2) kept.reset(root->ExtractChild(root->GetChild(0)));
 
-  doc.FileEncoding = kOutputs[flags >> 6];
+  doc->FileEncoding = kOutputs[flags >> 6];
   TMemoryStream out;
-  doc.SaveToStream(&out);
+  doc->SaveToStream(&out);
   TXmlDocument back;
-  back.InternalUtf8 = doc.InternalUtf8;
+  back.InternalUtf8 = doc->InternalUtf8;
   try {
     out.SetPosition(0);
     back.LoadFromStream(&out);
   } catch (const EStreamError&) {
+  }
+  doc.reset();
+  if (kept) {
+    Walk(kept.get());
+    (void)kept->SerializeToString();
   }
   return 0;
 }

@@ -610,6 +610,10 @@ class EventLog : public TObject {
     Created(sender, node);
     if (node->Kind() == nkElement) static_cast<TXmlDocument*>(sender)->AbortParsing = true;
   }
+  void TurnStrict(TObject* sender, TXmlNode* node) {
+    Parsed(sender, node);
+    static_cast<TXmlDocument*>(sender)->StrictProlog = true;
+  }
   std::vector<std::string> log;
   std::vector<Int64> positions;
 };
@@ -627,6 +631,17 @@ TEST(XmlParser, EventsInDocumentOrder) {
   EXPECT_EQ(events.positions.front(), 0);
   EXPECT_EQ(events.positions.back(), static_cast<Int64>(text.size()));
   EXPECT_TRUE(std::is_sorted(events.positions.begin(), events.positions.end()));
+}
+
+// A name read before passed the check of its time: once a handler makes the parse strict, the next
+// element of a name only the lenient check takes fails.
+TEST(XmlParser, ANameTakenBeforeTheParseTurnedStrictFails) {
+  EventLog events;
+  TXmlDocument doc;
+  doc.OnNodeParsed = TXmlNodeEvent(&events, &EventLog::TurnStrict);
+  EXPECT_EQ(LoadError(doc, "<r><a$b/><a$b/></r>"), "Invalid character in element name a$b");
+  // The second element ends unnamed, its name refused.
+  EXPECT_EQ(events.log, (std::vector<std::string>{"-a$b", "-", "-r"}));
 }
 
 TEST(XmlParser, AbortInTheFirstElementStopsQuietly) {

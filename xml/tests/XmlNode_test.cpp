@@ -245,6 +245,178 @@ TEST(XmlNode, NodesFreeThroughTheirBaseClass) {
   outliving.reset();
 }
 
+// A node of the program's own class, which counts its frees.
+class TCountedNode : public TXmlNode {
+ public:
+  using TXmlNode::TXmlNode;
+  ~TCountedNode() override { ++freed; }
+  static inline int freed = 0;
+};
+
+// A parsed document goes whole with its parse's blocks, without a visit to each node, unless first one of
+// its nodes gets memory of its own, leaves the tree, or the tree takes a node from elsewhere. Each row does
+// one such thing through the document's own pointers, then the document goes on another thread, and the
+// row checks what it kept: a node that left read back under the address sanitizer, a node from elsewhere
+// freed with the tree, and the names, values and attribute lists nodes got leak-checked.
+TEST(XmlDocument, AParsedDocumentChangedOrLeftBeforeItGoes) {
+  const AnsiString longText = "a text well past the short-string size of the library";
+  AnsiString text = "<r>";
+  for (int i = 0; i < 300; ++i) {
+    const AnsiString n = std::to_string(i);
+    text += "<item id=\"" + n + "\" kind=\"" + longText + "\" e=\"\"><name>" + longText + " " + n +
+            "</name><v/></item>";
+  }
+  text += "</r>";
+  AnsiString manyNames = "<r>";
+  for (int i = 0; i < 5000; ++i)
+    manyNames += "<a-name-past-the-short-string-size-" + std::to_string(i) + "/>";
+  manyNames += "</r>";
+  // The sixth item.
+  auto item = [](TXmlDocument* d) { return d->GetRoot()->GetChild(5); };
+  auto counted = [] { return new TCountedNode(nullptr, "counted"); };
+  auto freedOnce = [](TXmlNode*) { EXPECT_EQ(TCountedNode::freed, 1); };
+  struct Row {
+    const char* name;
+    // Returns the node that outlives the document, if any.
+    std::function<TXmlNode*(TXmlDocument* doc)> change;
+    std::function<void(TXmlNode* kept)> check;
+  };
+  const auto none = [](TXmlNode*) {};
+  const Row rows[] = {
+      {"nothing", [](TXmlDocument*) { return nullptr; }, none},
+      {"user data in a tag",
+       [&](TXmlDocument* d) {
+         item(d)->Tag = 42;
+         return nullptr;
+       },
+       none},
+      {"a child deleted",
+       [&](TXmlDocument* d) {
+         item(d)->DeleteChild(0);
+         return nullptr;
+       },
+       none},
+      {"an item extracted", [&](TXmlDocument* d) { return d->GetRoot()->ExtractChild(item(d)); },
+       [&](TXmlNode* kept) {
+         EXPECT_EQ(kept->SerializeToString(), "<item id=\"5\" kind=\"" + longText + "\" e=\"\"><name>" +
+                                                  longText + " 5</name><v/></item>");
+       }},
+      {"a value asked for as a string",
+       [&](TXmlDocument* d) {
+         EXPECT_EQ(item(d)->GetChild(0)->Value(), longText + " 5");
+         return nullptr;
+       },
+       none},
+      {"a value set",
+       [&](TXmlDocument* d) {
+         item(d)->GetChild(1)->SetValue(longText);
+         return nullptr;
+       },
+       none},
+      {"a value set as text",
+       [&](TXmlDocument* d) {
+         item(d)->GetChild(1)->SetValueText(longText);
+         return nullptr;
+       },
+       none},
+      {"binary data written",
+       [&](TXmlDocument* d) {
+         item(d)->GetChild(1)->WriteBinaryData(longText.data(), static_cast<int>(longText.size()));
+         return nullptr;
+       },
+       none},
+      {"renamed",
+       [&](TXmlDocument* d) {
+         item(d)->SetName("an-element-renamed-with-a-name-past-the-short-string-size");
+         return nullptr;
+       },
+       none},
+      {"an attribute added",
+       [&](TXmlDocument* d) {
+         item(d)->GetChild(1)->AddAttribute("added", longText);
+         return nullptr;
+       },
+       none},
+      {"an attribute changed",
+       [&](TXmlDocument* d) {
+         item(d)->SetAttributeValue("kind", "changed");
+         return nullptr;
+       },
+       none},
+      {"an empty attribute deleted",
+       [&](TXmlDocument* d) {
+         item(d)->DeleteEmptyAttributes();
+         return nullptr;
+       },
+       none},
+      {"the attribute list asked for",
+       [&](TXmlDocument* d) {
+         EXPECT_EQ(item(d)->Attributes()->Count(), 3);
+         return nullptr;
+       },
+       none},
+      {"an attribute list made",
+       [&](TXmlDocument* d) {
+         d->GetRoot()->EnsureAttributes();
+         return nullptr;
+       },
+       none},
+      {"a child from elsewhere added",
+       [&](TXmlDocument* d) {
+         item(d)->AddChild(counted());
+         return nullptr;
+       },
+       freedOnce},
+      {"a child from elsewhere inserted",
+       [&](TXmlDocument* d) {
+         item(d)->InsertChild(0, counted());
+         return nullptr;
+       },
+       freedOnce},
+      {"a top-level node from elsewhere added",
+       [&](TXmlDocument* d) {
+         d->TopNodes()->AddChild(counted());
+         return nullptr;
+       },
+       freedOnce},
+      {"a node without a name copied over an item",
+       [&](TXmlDocument* d) {
+         TXmlNode source(nullptr);
+         source.SetValue(longText);
+         source.AddAttribute("a", longText);
+         item(d)->Assign(&source);
+         return nullptr;
+       },
+       none},
+      {"a parse into one of its nodes",
+       [&](TXmlDocument* d) {
+         item(d)->ParseFromString("<p><q>" + longText + "</q></p>");
+         return nullptr;
+       },
+       none},
+      {"parsed again with more names than a parse shares",
+       [&](TXmlDocument* d) {
+         d->ParseFromString(manyNames);
+         return nullptr;
+       },
+       none},
+      {"cleared",
+       [](TXmlDocument* d) {
+         d->Clear()->SetName("cleared");
+         return nullptr;
+       },
+       none},
+  };
+  testsupport::ForEachRow(rows, [&](const Row& row) {
+    auto doc = std::make_unique<TXmlDocument>();
+    doc->ParseFromString(text);
+    TCountedNode::freed = 0;
+    std::unique_ptr<TXmlNode> kept(row.change(doc.get()));
+    std::thread([&] { doc.reset(); }).join();
+    row.check(kept.get());
+  });
+}
+
 TEST(XmlNode, NamesRefuseBlanks) {
   TXmlNode node(nullptr, "ok");
   const char* bad[] = {"a b", "a\tb", "a\nb", "a\r"};
