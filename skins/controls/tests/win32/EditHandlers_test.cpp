@@ -26,8 +26,10 @@ namespace tk {
 namespace {
 
 using skintests::DifferingArea;
+using skintests::OnScreen;
 using skintests::PixelsOf;
 using skintests::Printed;
+using skintests::SectionPixel;
 using skintests::TPixels;
 using testsupport::ForEachRow;
 
@@ -205,6 +207,69 @@ TEST_F(EditHandlers, NonClientPaintShowsTheFaceOfTheCache) {
   EXPECT_EQ(PixelsOf(shown.get(), 150 - edge, 0, edge, 60), PixelsOf(cache, 150 - edge, 0, edge, 60));
   TskScrollWnd* handler = edit;
   DetachScrollHandler(wnd, /*freeIt=*/true, /*frameChanged=*/false, handler);
+}
+
+// An EDIT with WS_BORDER and no client edge has no frame: the system takes WS_BORDER away and the edit draws
+// its own line around its client area. The skin's border shows there instead, on the screen and in print,
+// and a multi-line edit prints its skinned bars as the screen shows them.
+TEST_F(EditHandlers, ABorderedEditWithoutClientEdgeShowsTheSkinsBorderAndBars) {
+  struct Row {
+    const char* name;
+    DWORD style;
+  };
+  const Row rows[] = {
+      {"a single-line edit", ES_AUTOHSCROLL},
+      {"a multi-line edit with both bars", ES_MULTILINE | WS_VSCROLL | WS_HSCROLL},
+  };
+  constexpr int kW = 150, kH = 90;
+  const Cardinal systemLine = SwapRB(Cardinal(GetSysColor(COLOR_WINDOWFRAME)));
+  ForEachRow(rows, [&](const Row& r) {
+    HWND wnd = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_BORDER | r.style, 20, 20, kW, kH,
+                               form_->Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
+    foreign_.push_back(wnd);
+    std::wstring text;
+    for (int i = 1; i <= 20; ++i) text += L"Line " + std::to_wstring(i) + L" of the edit\r\n";
+    SetWindowTextW(wnd, text.c_str());
+    auto* edit = Handle<TskEditWnd>(wnd, nullptr, "EDIT");
+    RefreshWindowFrame(wnd, /*frameChanged=*/true);
+    const TPixels shown = OnScreen(wnd), printed = Printed(wnd);
+    TBitmap* cache = edit->SkinData->CacheBitmap.get();
+    ASSERT_EQ(cache->Width(), kW);
+    ASSERT_EQ(cache->Height(), kH);
+    const TPixels face = PixelsOf(cache, 0, 0, kW, kH);
+
+    // The client area's top row and left column, where the edit draws its line.
+    RECT client{};
+    GetClientRect(wnd, &client);
+    std::vector<size_t> ring;
+    for (int x = 0; x < client.right; ++x) ring.push_back(size_t(x));
+    for (int y = 1; y < client.bottom; ++y) ring.push_back(size_t(y * kW));
+    int systemInFace = 0, notShown = 0, notPrinted = 0;
+    for (size_t i : ring) {
+      systemInFace += face[i] == systemLine;
+      notShown += shown[i] != face[i];
+      notPrinted += printed[i] != face[i];
+    }
+    ASSERT_EQ(systemInFace, 0) << "the skin's border has the system line's colour";
+    EXPECT_EQ(notShown, 0) << "of " << ring.size() << " pixels of the edge on the screen";
+    EXPECT_EQ(notPrinted, 0) << "of " << ring.size() << " pixels of the edge in print";
+    if (!(r.style & WS_VSCROLL)) return;
+
+    SCROLLBARINFO bar{};
+    bar.cbSize = sizeof bar;
+    ASSERT_TRUE(GetScrollBarInfo(wnd, OBJID_VSCROLL, &bar));
+    RECT window{};
+    GetWindowRect(wnd, &window);
+    OffsetRect(&bar.rcScrollBar, -window.left, -window.top);
+    const RECT& b = bar.rcScrollBar;
+    EXPECT_EQ(shown[size_t((b.bottom - 3) * kW + b.left + 2)], SectionPixel("SCROLLBTNBOTTOM", 0))
+        << "the skin's arrow on the screen";
+    int differing = 0;
+    for (LONG y = b.top; y < b.bottom; ++y)
+      for (LONG x = b.left; x < b.right; ++x)
+        differing += shown[size_t(y * kW + x)] != printed[size_t(y * kW + x)];
+    EXPECT_EQ(differing, 0) << "pixels of the vertical bar printed otherwise than shown";
+  });
 }
 
 // The system answers 0 for the top item of a list without items; the handler says there is none.
