@@ -481,7 +481,9 @@ TEST_F(EditHandlers, OtherLibraryComboSkinsItsDropListWhenItIsMade) {
 
 // Three clicks on the down arrow of a list's vertical bar, as the system hands a click to the window (hit
 // test, press, release): the list box and a simple combo box's list each scroll three lines, and their bars
-// show the skin's arrow on the screen.
+// show the skin's arrow on the screen and in print. The handlers come after the skin, or before it as a
+// form's do that loads its skin once its windows are made (the skin's change then reaches them as the
+// manager tells it).
 class ListScrolling : public testing::Test {
  protected:
   void SetUp() override {
@@ -493,11 +495,16 @@ class ListScrolling : public testing::Test {
     form_->Show();
   }
   void TearDown() override {
-    for (auto it = handlers_.rbegin(); it != handlers_.rend(); ++it)
-      if (IsWindow(it->first)) DetachWndHandler(it->first, true, false, it->second);
-    for (HWND wnd : foreign_) DestroyWindow(wnd);
+    ReleaseWindows();
     form_.reset();
     manager_.reset();
+  }
+  void ReleaseWindows() {
+    for (auto it = handlers_.rbegin(); it != handlers_.rend(); ++it)
+      if (IsWindow(it->first)) DetachWndHandler(it->first, true, false, it->second);
+    handlers_.clear();
+    for (HWND wnd : foreign_) DestroyWindow(wnd);
+    foreign_.clear();
   }
   template <class T>
   void Handle(HWND wnd) {
@@ -524,49 +531,74 @@ TEST_F(ListScrolling, ASimpleComboListScrollsByItsSkinnedArrowsAsAListBoxDoes) {
       SendMessageW(wnd, add, 0, reinterpret_cast<LPARAM>(text.c_str()));
     }
   };
-  HWND box = CreateWindowExW(0, L"LISTBOX", L"", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_NOTIFY,
-                             200, 60, 150, 80, form_->Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
-  foreign_.push_back(box);
-  fill(box, LB_ADDSTRING);
-  HWND combo = CreateWindowExW(0, L"COMBOBOX", L"", WS_CHILD | WS_VISIBLE | CBS_SIMPLE | WS_VSCROLL, 20, 60,
-                               150, 80, form_->Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
-  foreign_.push_back(combo);
-  fill(combo, CB_ADDSTRING);
-  // The box's selection is the third entry, and the lists have shown themselves before their handlers come.
-  SendMessageW(combo, CB_SETCURSEL, 2, 0);
-  RedrawWindow(form_->Handle(), nullptr, nullptr,
-               RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  Handle<TskEditWnd>(box);
-  Handle<TskComboBoxWnd>(combo);
-  for (HWND wnd : {box, combo}) RefreshWindowFrame(wnd, /*frameChanged=*/true);
-  RedrawWindow(form_->Handle(), nullptr, nullptr,
-               RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  struct Row {
+  struct Order {
     const char* name;
-    HWND list;
+    bool skinFirst;
   };
-  const Row rows[] = {{"the list box", box}, {"the simple combo box's list", ListOf(combo)}};
-  ForEachRow(rows, [&](const Row& r) {
-    SCROLLBARINFO bar{sizeof bar};
-    ASSERT_TRUE(GetScrollBarInfo(r.list, OBJID_VSCROLL, &bar));
-    const int arrow = GetSystemMetrics(SM_CYVSCROLL);
-    const POINT down{(bar.rcScrollBar.left + bar.rcScrollBar.right) / 2, bar.rcScrollBar.bottom - arrow / 2};
-    const LRESULT top = SendMessageW(r.list, LB_GETTOPINDEX, 0, 0);
-    POINT client = down;
-    ScreenToClient(r.list, &client);
-    for (int click = 0; click < 3; ++click) {
-      const LRESULT hit = SendMessageW(r.list, WM_NCHITTEST, 0, MAKELPARAM(Word(down.x), Word(down.y)));
-      // The release waits in the queue: the system's own tracking of a press returns only with it.
-      PostMessageW(r.list, WM_LBUTTONUP, 0, MAKELPARAM(Word(client.x), Word(client.y)));
-      SendMessageW(r.list, WM_NCLBUTTONDOWN, WPARAM(hit), MAKELPARAM(Word(down.x), Word(down.y)));
-      Application->ProcessMessages();
+  const Order orders[] = {{"the skin before the handlers", true}, {"the handlers before the skin", false}};
+  ForEachRow(orders, [&](const Order& order) {
+    HWND box =
+        CreateWindowExW(0, L"LISTBOX", L"", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_NOTIFY, 200,
+                        60, 150, 80, form_->Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
+    foreign_.push_back(box);
+    fill(box, LB_ADDSTRING);
+    HWND combo = CreateWindowExW(0, L"COMBOBOX", L"", WS_CHILD | WS_VISIBLE | CBS_SIMPLE | WS_VSCROLL, 20, 60,
+                                 150, 80, form_->Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
+    foreign_.push_back(combo);
+    fill(combo, CB_ADDSTRING);
+    // The box's selection is the third entry, and the lists have shown themselves before their handlers
+    // come.
+    SendMessageW(combo, CB_SETCURSEL, 2, 0);
+    RedrawWindow(form_->Handle(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    if (!order.skinFirst) manager_->SetActive(false);
+    Handle<TskEditWnd>(box);
+    Handle<TskComboBoxWnd>(combo);
+    if (!order.skinFirst) {
+      manager_->SetActive(true);
+      for (HWND wnd : {box, combo})
+        SendMessageW(wnd, SkinCommandMessage, SkinCommandParam(CmdSetNewSkin), LPARAM(manager_.get()));
     }
-    EXPECT_EQ(SendMessageW(r.list, LB_GETTOPINDEX, 0, 0), top + 3) << "three lines scrolled";
-    UpdateWindow(r.list);
-    HDC screen = GetDC(nullptr);
-    const COLORREF shown = GetPixel(screen, bar.rcScrollBar.left + 1, bar.rcScrollBar.bottom - 2);
-    ReleaseDC(nullptr, screen);
-    EXPECT_EQ(SwapRB(Cardinal(shown)), skintests::SectionPixel("SCROLLBTNBOTTOM", 0)) << "the skin's arrow";
+    for (HWND wnd : {box, combo}) RefreshWindowFrame(wnd, /*frameChanged=*/true);
+    RedrawWindow(form_->Handle(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    struct Row {
+      const char* name;
+      HWND list;
+    };
+    const Row rows[] = {{"the list box", box}, {"the simple combo box's list", ListOf(combo)}};
+    ForEachRow(rows, [&](const Row& r) {
+      SCROLLBARINFO bar{};
+      bar.cbSize = sizeof bar;
+      ASSERT_TRUE(GetScrollBarInfo(r.list, OBJID_VSCROLL, &bar));
+      const int arrow = GetSystemMetrics(SM_CYVSCROLL);
+      const POINT down{(bar.rcScrollBar.left + bar.rcScrollBar.right) / 2,
+                       bar.rcScrollBar.bottom - arrow / 2};
+      const LRESULT top = SendMessageW(r.list, LB_GETTOPINDEX, 0, 0);
+      POINT client = down;
+      ScreenToClient(r.list, &client);
+      for (int click = 0; click < 3; ++click) {
+        const LRESULT hit = SendMessageW(r.list, WM_NCHITTEST, 0, MAKELPARAM(Word(down.x), Word(down.y)));
+        // The release waits in the queue: the system's own tracking of a press returns only with it.
+        PostMessageW(r.list, WM_LBUTTONUP, 0, MAKELPARAM(Word(client.x), Word(client.y)));
+        SendMessageW(r.list, WM_NCLBUTTONDOWN, WPARAM(hit), MAKELPARAM(Word(down.x), Word(down.y)));
+        Application->ProcessMessages();
+      }
+      EXPECT_EQ(SendMessageW(r.list, LB_GETTOPINDEX, 0, 0), top + 3) << "three lines scrolled";
+      UpdateWindow(r.list);
+      HDC screen = GetDC(nullptr);
+      const COLORREF shown = GetPixel(screen, bar.rcScrollBar.left + 1, bar.rcScrollBar.bottom - 2);
+      ReleaseDC(nullptr, screen);
+      EXPECT_EQ(SwapRB(Cardinal(shown)), skintests::SectionPixel("SCROLLBTNBOTTOM", 0)) << "the skin's arrow";
+      RECT window{};
+      GetWindowRect(r.list, &window);
+      const TPixels printed = Printed(r.list);
+      EXPECT_EQ(printed[size_t((bar.rcScrollBar.bottom - 2 - window.top) * (window.right - window.left) +
+                               bar.rcScrollBar.left + 1 - window.left)],
+                skintests::SectionPixel("SCROLLBTNBOTTOM", 0))
+          << "the skin's arrow in print";
+    });
+    ReleaseWindows();
   });
 }
 
