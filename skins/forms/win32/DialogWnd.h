@@ -108,6 +108,9 @@ class TskDialogWnd : public TskScrollWnd, public ISysMenuDialog {
 
   // The brush answered to WM_CTLCOLORDLG: one per handler, made again when the skin's colour changes.
   HBRUSH DialogBrush();
+  // The state (1 hot) the face is painted in: the active dialog's, else the inactive one's. What lies
+  // behind a child is answered in the same state.
+  int FaceState() const { return DialogActive ? 1 : 0; }
 
   // Bits of DialogFlags, named as the provider's.
   static constexpr std::uint32_t BorderSync = 0x1;

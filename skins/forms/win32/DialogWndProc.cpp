@@ -92,7 +92,7 @@ void TskDialogWnd::HandleSkinCommand(TMessage& Message) {
       return;
     }
     case CmdGetBgColor:
-      Message.Result = LRESULT(SkinData->GetBackgroundColor(0, HandledWnd));
+      Message.Result = LRESULT(SkinData->GetBackgroundColor(FaceState(), HandledWnd));
       return;
     case kCmdInitChildren:
       InitChildControls();
@@ -113,7 +113,7 @@ void TskDialogWnd::AnswerBackground(TsBackgroundInfo& info, TMessage& Message) {
     info.OffsetX += ClientOffsetX();
     info.OffsetY += ClientOffsetY();
   }
-  SkinData->FillBackgroundInfo(info, 0, HandledWnd);
+  SkinData->FillBackgroundInfo(info, FaceState(), HandledWnd);
   if (info.Kind == TsBackgroundKind::Bitmap && !paintNow) {
     if (!info.Bitmap) {
       PaintAll();
@@ -142,7 +142,7 @@ bool TskDialogWnd::HandlePaintMessage(TMessage& Message) {
           SkinData->CacheBitmap->Width() != DialogSize.X) {
         RECT r{};
         GetClientRect(HandledWnd, &r);
-        HBRUSH brush = CreateSolidBrush(ColorToRGB(SkinData->GetBackgroundColor(0, HandledWnd)));
+        HBRUSH brush = CreateSolidBrush(ColorToRGB(SkinData->GetBackgroundColor(FaceState(), HandledWnd)));
         FillRect(reinterpret_cast<HDC>(Message.WParam), &r, brush);
         DeleteObject(brush);
       }
