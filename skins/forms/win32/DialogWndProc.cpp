@@ -177,6 +177,18 @@ bool TskDialogWnd::HandlePaintMessage(TMessage& Message) {
     case WM_CTLCOLORDLG:
       Message.Result = reinterpret_cast<LRESULT>(DialogBrush());
       return true;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN: {
+      // A child the system paints stands on the face, its text in the section's colour over it.
+      auto dc = reinterpret_cast<HDC>(Message.WParam);
+      SetBkMode(dc, TRANSPARENT);
+      SetBkColor(dc, ColorToRGB(SkinData->GetBackgroundColor(FaceState(), HandledWnd)));
+      if (const TsGeneralData* section = SkinData->Section();
+          section && section->Props[FaceState()].FontColor[0] >= 0)
+        SetTextColor(dc, ColorToRGB(TColor(section->Props[FaceState()].FontColor[0])));
+      Message.Result = reinterpret_cast<LRESULT>(FaceBrush());
+      return true;
+    }
     case WM_DRAWITEM:
       if (reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam)->CtlType == ODT_STATIC)
         SetBkMode(reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam)->hDC, TRANSPARENT);
