@@ -1,6 +1,7 @@
 // Pixels of windows and bitmaps as the skin handlers' tests and the skins sample's check of the native
-// look compare them: what a window prints through WM_PRINT into a DIB, and where two pictures differ. Text is
-// never compared with pixels of its own: only where it lies, or with the same text written by the same code.
+// look compare them: what a window prints through WM_PRINT into a DIB or shows on the screen, and where two
+// pictures differ. Text is never compared with pixels of its own: only where it lies, or with the same text
+// written by the same code.
 #pragma once
 
 #include <algorithm>
@@ -33,6 +34,20 @@ inline TPixels Printed(HWND wnd) {
   PatBlt(bmp->Canvas()->Handle(), 0, 0, w, h, WHITENESS);
   SendMessageW(wnd, WM_PRINT, WPARAM(bmp->Canvas()->Handle()), PRF_CLIENT | PRF_NONCLIENT);
   return PixelsOf(bmp.get(), 0, 0, w, h);
+}
+
+// What the window shows on the screen after a full repaint, frame included.
+inline TPixels OnScreen(HWND wnd) {
+  RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+  RECT r{};
+  GetWindowRect(wnd, &r);
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  TOwned<TBitmap> copy = CreateBmp32(w, h);
+  HDC dc = GetWindowDC(wnd);
+  BitBlt(copy->Canvas()->Handle(), 0, 0, w, h, dc, 0, 0, SRCCOPY);
+  ReleaseDC(wnd, dc);
+  GdiFlush();
+  return PixelsOf(copy.get(), 0, 0, w, h);
 }
 
 // The smallest rectangle holding every pixel where two pictures of `width` columns differ; empty when

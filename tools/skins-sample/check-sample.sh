@@ -85,11 +85,6 @@ echo "ok: the native look comes back"
 # entry out as its mend merges. Any other part in the system look fails the check, and so does an entry
 # whose window no longer shows it.
 knownSystemLook=(
-  # A CBS_SIMPLE combo box's list keeps the system's scroll bar.
-  "system simple combo box system ComboLBox vertical scroll bar"
-  # A bordered single-line EDIT, and a multi-line one with its own two scroll bars, print as the system's.
-  "system edit system window"
-  "system multi-line edit system window,vertical scroll bar,horizontal scroll bar"
 )
 [ "$(grep -c '^look ' "$out/native.lf")" = "$allControls" ] ||
   { echo "FAIL: not every window of the all-controls form compared"; grep '^look ' "$out/native.lf"; exit 1; }

@@ -189,6 +189,11 @@ void TskComboBoxWnd::MouseLeave(TMessage& Message) {
 }
 
 void TskComboBoxWnd::WndProc(TMessage& Message) {
+  // The list's skin data takes a new skin with the box's own, which a box served before its skin came
+  // takes unskinned: a list handler made later finds its section.
+  if (Message.Msg == SkinCommandMessage && HIWORD(Message.WParam) == CmdSetNewSkin &&
+      Message.LParam == LPARAM(SkinData->GetSkinManager()))
+    ListSkinData->UpdateIndexes();
   if (!Skinned()) {
     TskEditWnd::WndProc(Message);
     return;

@@ -2,6 +2,7 @@
 // the painting ones (EditWndPainting.cpp).
 #include "skins/controls/win32/EditWnd.h"
 
+#include <iterator>
 #include <utility>
 
 #include "skins/controls/win32/CornerRepair.h"
@@ -31,6 +32,12 @@ namespace {
 constexpr std::string_view kFocusColorProp = "FocusColor";
 constexpr UINT kRedrawAllNow = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW;
 
+bool IsEditControl(HWND wnd, TControl* owner) {
+  if (dynamic_cast<TCustomEdit*>(owner)) return true;
+  wchar_t name[8]{};
+  return GetClassNameW(wnd, name, int(std::size(name))) && lstrcmpiW(name, L"Edit") == 0;
+}
+
 bool EditKeepsItsStyle(TsCommonData* data) {
   if (data && data->ControlKind == 10 && IsWinVistaOrLater()) return true;
   return data && data->OwnerControl && HasPublishedProperty(data->OwnerControl, "UseXPThemes");
@@ -43,6 +50,7 @@ TskEditWnd::TskEditWnd(HWND Wnd, TsCommonData* SkinData, TsSkinManager* SkinMana
     : TskBaseWnd(Wnd, SkinData, SkinManager, Section.empty() ? AnsiString("EDIT") : Section, Repaint) {
   FKeepsStyle = EditKeepsItsStyle(this->SkinData);
   this->SkinData->ControlKind = EditHandlerControlKind;
+  FEditControl = IsEditControl(Wnd, this->SkinData->OwnerControl);
   if (dynamic_cast<TCustomEdit*>(this->SkinData->OwnerControl))
     SingleLine = !(GetWindowLongPtrW(Wnd, GWL_STYLE) & ES_MULTILINE);
 }

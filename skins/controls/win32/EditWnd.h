@@ -41,6 +41,8 @@ class TskEditWnd : public TskBaseWnd {
  protected:
   // The face in the cache when it changed, and the bars and border strips into `dc` (window coordinates).
   void PaintFrameInto(HDC dc);
+  // The face painted into the cache again when it changed.
+  void RefreshFace();
   // The skin look applied now when the first paint has not done it yet.
   void ApplySkinLookIfNeeded();
   // The owner is the toolkit's list box control with no items.
@@ -56,8 +58,14 @@ class TskEditWnd : public TskBaseWnd {
   void PrintWindow(TMessage& Message);
   void AfterPassedOn(TMessage& Message);
   bool PaintsDisabledFromCache() const;
+  // The width of the line an edit without frame draws around its client area itself, where its WS_BORDER
+  // went (the system takes that style from an edit without a client edge); 0 when it draws none.
+  int OwnLineWidth() const;
+  // The skin's border, from the cache, over that line of `dc` (window coordinates moved by `shift`).
+  void CoverOwnLine(HDC dc, const TPoint& shift);
 
-  bool FKeepsStyle = false;  // decided before the kind became the edit's
+  bool FKeepsStyle = false;   // decided before the kind became the edit's
+  bool FEditControl = false;  // a toolkit edit or a window of the system's edit class
   bool FSavedParentColor = false;
   bool FSavedParentFont = false;
 };

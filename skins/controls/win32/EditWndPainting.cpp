@@ -30,17 +30,50 @@ int ShownThickness(const TskScrollBar* bar) {
 
 bool TskEditWnd::PaintsDisabledFromCache() const { return SingleLine && !IsWindowEnabled(HandledWnd); }
 
+void TskEditWnd::RefreshFace() {
+  if (!SkinData->BackgroundChanged) return;
+  ApplySkinLookIfNeeded();
+  PaintWindowToCache(SkinData, HandledWnd, InDialogMode);
+}
+
+int TskEditWnd::OwnLineWidth() const {
+  if (!FEditControl || GetWindowLongPtrW(HandledWnd, GWL_STYLE) & WS_BORDER ||
+      GetWindowLongPtrW(HandledWnd, GWL_EXSTYLE) & WS_EX_CLIENTEDGE)
+    return 0;
+  RECT text{};
+  SendMessageW(HandledWnd, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
+  const int margin = LOWORD(SendMessageW(HandledWnd, EM_GETMARGINS, 0, 0));
+  // The edit keeps room for its line between the client area's edge and its text's margin.
+  return text.left - margin > 0 ? GetSystemMetrics(SM_CXBORDER) : 0;
+}
+
+void TskEditWnd::CoverOwnLine(HDC dc, const TPoint& shift) {
+  const int line = OwnLineWidth();
+  if (!line) return;
+  RefreshFace();
+  RECT window{};
+  GetWindowRect(HandledWnd, &window);
+  const int w = window.right - window.left, h = window.bottom - window.top;
+  TBitmap* cache = SkinData->CacheBitmap.get();
+  if (!cache || cache->Width() != w || cache->Height() != h) return;
+  // The line runs along the client area's edges; where a bar takes an edge, the edit's line is cut off.
+  const TRect& client = GetClientArea();
+  const int saved = SaveDC(dc);
+  IntersectClipRect(dc, client.Left + shift.X, client.Top + shift.Y, client.Right + shift.X,
+                    client.Bottom + shift.Y);
+  CopyBorderStrips(dc, shift.X, shift.Y, w, h, cache->Canvas()->Handle(), 0, 0, line);
+  RestoreDC(dc, saved);
+}
+
 void TskEditWnd::PaintFrameInto(HDC dc) {
-  if (SkinData->BackgroundChanged) {
-    ApplySkinLookIfNeeded();
-    PaintWindowToCache(SkinData, HandledWnd, InDialogMode);
-  }
+  RefreshFace();
   PaintScrollBars(HandledWnd, dc, NoThumbOverride);
   TBitmap* cache = SkinData->CacheBitmap.get();
   // A face not painted yet (the parent updating) would copy pixels of another size.
   if (!cache || cache->Width() != WindowSize.X || cache->Height() != WindowSize.Y) return;
   CopyBorderStrips(dc, 0, 0, WindowSize.X, WindowSize.Y, cache->Canvas()->Handle(), 0, 0,
                    GetClientArea().Top);
+  CoverOwnLine(dc, TPoint(0, 0));
 }
 
 void TskEditWnd::PaintClient(TMessage& Message) {
@@ -57,10 +90,7 @@ void TskEditWnd::PaintClient(TMessage& Message) {
     if (PaintsDisabledFromCache() && !SkinData->IsUpdating) {
       // The system would grey the text in its own colours: the skin's text in the cache shows instead.
       UpdateWndGeometry(this);
-      if (SkinData->BackgroundChanged) {
-        ApplySkinLookIfNeeded();
-        PaintWindowToCache(SkinData, HandledWnd, InDialogMode);
-      }
+      RefreshFace();
       HDC dc = given ? given : GetWindowDC(HandledWnd);
       const int shift = given ? -GetClientArea().Left : 0;  // a given DC starts at the client area
       if (TBitmap* cache = SkinData->CacheBitmap.get())
@@ -74,6 +104,13 @@ void TskEditWnd::PaintClient(TMessage& Message) {
   if (!given) PaintScrollBars(HandledWnd, nullptr, NoThumbOverride);
   ApplySkinLookIfNeeded();
   TskBaseWnd::WndProc(Message);
+  if (!OwnLineWidth()) return;
+  // The edit has drawn its line with its text: the skin's border goes back over it. A given DC starts at
+  // the client area.
+  HDC dc = given ? given : GetWindowDC(HandledWnd);
+  const TRect& client = GetClientArea();
+  CoverOwnLine(dc, given ? TPoint(-client.Left, -client.Top) : TPoint(0, 0));
+  if (!given) ReleaseDC(HandledWnd, dc);
 }
 
 void TskEditWnd::EraseBackground(TMessage& Message) {
@@ -107,8 +144,12 @@ void TskEditWnd::PaintNonClientFrame(TMessage& Message) {
 }
 
 void TskEditWnd::PrintWindow(TMessage& Message) {
-  Message.Result = CallOriginalProc(HandledWnd, Message.Msg, Message.WParam, Message.LParam);
   auto dc = reinterpret_cast<HDC>(Message.WParam);
+  // The system's print of an edit leaves the DC clipped to the client area, where the frame and the bars
+  // printed next would not show.
+  const int saved = dc ? SaveDC(dc) : 0;
+  Message.Result = CallOriginalProc(HandledWnd, Message.Msg, Message.WParam, Message.LParam);
+  if (saved) RestoreDC(dc, saved);
   if (Message.Result == 2 || !dc) return;
   UpdateWndGeometry(this);
   SkinData->IsUpdating = false;
@@ -121,13 +162,18 @@ void TskEditWnd::PrintWindow(TMessage& Message) {
   if (!cache) return;
   // The client area from the window's own edge, whether or not its frame was computed through us.
   const int edge = GetClientArea().Left;
-  TClientPrintScope client(dc, Rect(edge, edge, cache->Width() - edge - ShownThickness(VertBar),
-                                    cache->Height() - edge - ShownThickness(HorzBar)));
-  SendMessageW(HandledWnd, WM_ERASEBKGND, Message.WParam, 0);
-  if (!IsEmptyToolkitListBox()) SendMessageW(HandledWnd, WM_PAINT, Message.WParam, 0);
+  const TRect client = Rect(edge, edge, cache->Width() - edge - ShownThickness(VertBar),
+                            cache->Height() - edge - ShownThickness(HorzBar));
+  // Each message in a DC state of its own: the control's painting may leave the clipping changed.
+  const auto printClient = [&](UINT msg, LPARAM flags) {
+    TClientPrintScope scope(dc, client);
+    SendMessageW(HandledWnd, msg, Message.WParam, flags);
+  };
+  printClient(WM_ERASEBKGND, 0);
+  if (!IsEmptyToolkitListBox()) printClient(WM_PAINT, 0);
   // The disabled text came from the cache; the control's own would write over it.
-  if (!PaintsDisabledFromCache())
-    SendMessageW(HandledWnd, WM_PRINTCLIENT, Message.WParam, PRF_CLIENT | PRF_OWNED);
+  if (!PaintsDisabledFromCache()) printClient(WM_PRINTCLIENT, PRF_CLIENT | PRF_OWNED);
+  CoverOwnLine(dc, TPoint(0, 0));
 }
 
 }  // namespace tk

@@ -45,7 +45,7 @@ void TskDialogWnd::PaintAll() {
   if (SkinData->BackgroundChanged && manager &&
       manager->Model().IsValidSectionIndex(SkinData->SectionIndex)) {
     RegionDirty = true;
-    const int state = DialogActive ? 1 : 0;
+    const int state = FaceState();
     if (ExtDraw()) {
       PaintSectionBackground(SkinData->SectionIndex, SkinData->SkinSection(), TsBackgroundCache{}, clFuchsia,
                              -1, -1, manager, cache.get(), TPoint{}, paint, state);

@@ -50,7 +50,8 @@ TskDialogWnd::~TskDialogWnd() {
   FreeAllGlowEffects(true);
   UpdateExtendedBorders(false);
   FreeTitleIconCopy();
-  if (FDialogBrush) DeleteObject(FDialogBrush);
+  for (HBRUSH brush : {FDialogBrush, FFaceBrush})
+    if (brush) DeleteObject(brush);
 }
 
 void TskDialogWnd::InitFrame() {
@@ -197,16 +198,29 @@ void TskDialogWnd::InitChildControls() {
   if (DialogProvider) DialogProvider->InitChildControls(HandledWnd);
 }
 
+namespace {
+
+// `brush`, of the colour `made`, kept while it is of `color`, else made anew in it.
+HBRUSH SolidBrushOf(TColor color, HBRUSH& brush, TColor& made) {
+  if (brush && made == color) return brush;
+  // Made before the old one goes, so that the new brush never takes the old one's handle.
+  HBRUSH fresh = CreateSolidBrush(ColorToRGB(color));
+  if (brush) DeleteObject(brush);
+  brush = fresh;
+  made = color;
+  return brush;
+}
+
+}  // namespace
+
 HBRUSH TskDialogWnd::DialogBrush() {
   TsSkinManager* manager = SkinData->GetSkinManager();
-  const TColor color = manager ? manager->Model().GetGlobalColor() : clBtnFace;
-  if (FDialogBrush && FDialogBrushColor == color) return FDialogBrush;
-  // Made before the old one goes, so that the new brush never takes the old one's handle.
-  HBRUSH brush = CreateSolidBrush(ColorToRGB(color));
-  if (FDialogBrush) DeleteObject(FDialogBrush);
-  FDialogBrush = brush;
-  FDialogBrushColor = color;
-  return FDialogBrush;
+  return SolidBrushOf(manager ? manager->Model().GetGlobalColor() : clBtnFace, FDialogBrush,
+                      FDialogBrushColor);
+}
+
+HBRUSH TskDialogWnd::FaceBrush() {
+  return SolidBrushOf(SkinData->GetBackgroundColor(FaceState(), HandledWnd), FFaceBrush, FFaceBrushColor);
 }
 
 }  // namespace tk

@@ -108,6 +108,12 @@ class TskDialogWnd : public TskScrollWnd, public ISysMenuDialog {
 
   // The brush answered to WM_CTLCOLORDLG: one per handler, made again when the skin's colour changes.
   HBRUSH DialogBrush();
+  // The brush of the face's colour, answered to the children that ask what to paint their background with
+  // (WM_CTLCOLORSTATIC, WM_CTLCOLORBTN): one per handler, made again when the colour changes.
+  HBRUSH FaceBrush();
+  // The state (1 hot) the face is painted in: the active dialog's, else the inactive one's. What lies
+  // behind a child is answered in the same state.
+  int FaceState() const { return DialogActive ? 1 : 0; }
 
   // Bits of DialogFlags, named as the provider's.
   static constexpr std::uint32_t BorderSync = 0x1;
@@ -143,6 +149,8 @@ class TskDialogWnd : public TskScrollWnd, public ISysMenuDialog {
   DialogBorderKind FBorderKind = DialogBorderKind::dbkSingle;
   HBRUSH FDialogBrush = nullptr;
   TColor FDialogBrushColor = 0;
+  HBRUSH FFaceBrush = nullptr;
+  TColor FFaceBrushColor = 0;
   // The title icon at the small-icon size, made when the icon changes; drawn at every title paint.
   HICON FTitleIconCopy = nullptr;
   HICON FTitleIconSource = nullptr;

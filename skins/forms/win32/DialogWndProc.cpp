@@ -92,7 +92,7 @@ void TskDialogWnd::HandleSkinCommand(TMessage& Message) {
       return;
     }
     case CmdGetBgColor:
-      Message.Result = LRESULT(SkinData->GetBackgroundColor(0, HandledWnd));
+      Message.Result = LRESULT(SkinData->GetBackgroundColor(FaceState(), HandledWnd));
       return;
     case kCmdInitChildren:
       InitChildControls();
@@ -113,7 +113,7 @@ void TskDialogWnd::AnswerBackground(TsBackgroundInfo& info, TMessage& Message) {
     info.OffsetX += ClientOffsetX();
     info.OffsetY += ClientOffsetY();
   }
-  SkinData->FillBackgroundInfo(info, 0, HandledWnd);
+  SkinData->FillBackgroundInfo(info, FaceState(), HandledWnd);
   if (info.Kind == TsBackgroundKind::Bitmap && !paintNow) {
     if (!info.Bitmap) {
       PaintAll();
@@ -142,7 +142,7 @@ bool TskDialogWnd::HandlePaintMessage(TMessage& Message) {
           SkinData->CacheBitmap->Width() != DialogSize.X) {
         RECT r{};
         GetClientRect(HandledWnd, &r);
-        HBRUSH brush = CreateSolidBrush(ColorToRGB(SkinData->GetBackgroundColor(0, HandledWnd)));
+        HBRUSH brush = CreateSolidBrush(ColorToRGB(SkinData->GetBackgroundColor(FaceState(), HandledWnd)));
         FillRect(reinterpret_cast<HDC>(Message.WParam), &r, brush);
         DeleteObject(brush);
       }
@@ -177,6 +177,18 @@ bool TskDialogWnd::HandlePaintMessage(TMessage& Message) {
     case WM_CTLCOLORDLG:
       Message.Result = reinterpret_cast<LRESULT>(DialogBrush());
       return true;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN: {
+      // A child the system paints stands on the face, its text in the section's colour over it.
+      auto dc = reinterpret_cast<HDC>(Message.WParam);
+      SetBkMode(dc, TRANSPARENT);
+      SetBkColor(dc, ColorToRGB(SkinData->GetBackgroundColor(FaceState(), HandledWnd)));
+      if (const TsGeneralData* section = SkinData->Section();
+          section && section->Props[FaceState()].FontColor[0] >= 0)
+        SetTextColor(dc, ColorToRGB(TColor(section->Props[FaceState()].FontColor[0])));
+      Message.Result = reinterpret_cast<LRESULT>(FaceBrush());
+      return true;
+    }
     case WM_DRAWITEM:
       if (reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam)->CtlType == ODT_STATIC)
         SetBkMode(reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam)->hDC, TRANSPARENT);

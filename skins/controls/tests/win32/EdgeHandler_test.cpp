@@ -12,7 +12,7 @@
 namespace tk {
 namespace {
 
-using skintests::PixelsOf;
+using skintests::OnScreen;
 using skintests::TPixels;
 
 constexpr int kSize = 40;
@@ -56,16 +56,6 @@ class EdgeHandler : public skintests::TButtonHandlersTest {
     SendMessageW(wnd, STM_SETICON, WPARAM(icon_), 0);
     SetWindowPos(wnd, nullptr, x, 30, kSize, kSize, SWP_NOZORDER);
     return wnd;
-  }
-  // The window as the screen shows it after a full repaint.
-  static TPixels OnScreen(HWND wnd) {
-    RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
-    TOwned<TBitmap> copy = CreateBmp32(kSize, kSize);
-    HDC dc = GetWindowDC(wnd);
-    BitBlt(copy->Canvas()->Handle(), 0, 0, kSize, kSize, dc, 0, 0, SRCCOPY);
-    ReleaseDC(wnd, dc);
-    GdiFlush();
-    return PixelsOf(copy.get(), 0, 0, kSize, kSize);
   }
 
   HICON icon_ = nullptr;

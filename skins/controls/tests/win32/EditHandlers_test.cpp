@@ -26,8 +26,10 @@ namespace tk {
 namespace {
 
 using skintests::DifferingArea;
+using skintests::OnScreen;
 using skintests::PixelsOf;
 using skintests::Printed;
+using skintests::SectionPixel;
 using skintests::TPixels;
 using testsupport::ForEachRow;
 
@@ -205,6 +207,69 @@ TEST_F(EditHandlers, NonClientPaintShowsTheFaceOfTheCache) {
   EXPECT_EQ(PixelsOf(shown.get(), 150 - edge, 0, edge, 60), PixelsOf(cache, 150 - edge, 0, edge, 60));
   TskScrollWnd* handler = edit;
   DetachScrollHandler(wnd, /*freeIt=*/true, /*frameChanged=*/false, handler);
+}
+
+// An EDIT with WS_BORDER and no client edge has no frame: the system takes WS_BORDER away and the edit draws
+// its own line around its client area. The skin's border shows there instead, on the screen and in print,
+// and a multi-line edit prints its skinned bars as the screen shows them.
+TEST_F(EditHandlers, ABorderedEditWithoutClientEdgeShowsTheSkinsBorderAndBars) {
+  struct Row {
+    const char* name;
+    DWORD style;
+  };
+  const Row rows[] = {
+      {"a single-line edit", ES_AUTOHSCROLL},
+      {"a multi-line edit with both bars", ES_MULTILINE | WS_VSCROLL | WS_HSCROLL},
+  };
+  constexpr int kW = 150, kH = 90;
+  const Cardinal systemLine = SwapRB(Cardinal(GetSysColor(COLOR_WINDOWFRAME)));
+  ForEachRow(rows, [&](const Row& r) {
+    HWND wnd = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_BORDER | r.style, 20, 20, kW, kH,
+                               form_->Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
+    foreign_.push_back(wnd);
+    std::wstring text;
+    for (int i = 1; i <= 20; ++i) text += L"Line " + std::to_wstring(i) + L" of the edit\r\n";
+    SetWindowTextW(wnd, text.c_str());
+    auto* edit = Handle<TskEditWnd>(wnd, nullptr, "EDIT");
+    RefreshWindowFrame(wnd, /*frameChanged=*/true);
+    const TPixels shown = OnScreen(wnd), printed = Printed(wnd);
+    TBitmap* cache = edit->SkinData->CacheBitmap.get();
+    ASSERT_EQ(cache->Width(), kW);
+    ASSERT_EQ(cache->Height(), kH);
+    const TPixels face = PixelsOf(cache, 0, 0, kW, kH);
+
+    // The client area's top row and left column, where the edit draws its line.
+    RECT client{};
+    GetClientRect(wnd, &client);
+    std::vector<size_t> ring;
+    for (int x = 0; x < client.right; ++x) ring.push_back(size_t(x));
+    for (int y = 1; y < client.bottom; ++y) ring.push_back(size_t(y * kW));
+    int systemInFace = 0, notShown = 0, notPrinted = 0;
+    for (size_t i : ring) {
+      systemInFace += face[i] == systemLine;
+      notShown += shown[i] != face[i];
+      notPrinted += printed[i] != face[i];
+    }
+    ASSERT_EQ(systemInFace, 0) << "the skin's border has the system line's colour";
+    EXPECT_EQ(notShown, 0) << "of " << ring.size() << " pixels of the edge on the screen";
+    EXPECT_EQ(notPrinted, 0) << "of " << ring.size() << " pixels of the edge in print";
+    if (!(r.style & WS_VSCROLL)) return;
+
+    SCROLLBARINFO bar{};
+    bar.cbSize = sizeof bar;
+    ASSERT_TRUE(GetScrollBarInfo(wnd, OBJID_VSCROLL, &bar));
+    RECT window{};
+    GetWindowRect(wnd, &window);
+    OffsetRect(&bar.rcScrollBar, -window.left, -window.top);
+    const RECT& b = bar.rcScrollBar;
+    EXPECT_EQ(shown[size_t((b.bottom - 3) * kW + b.left + 2)], SectionPixel("SCROLLBTNBOTTOM", 0))
+        << "the skin's arrow on the screen";
+    int differing = 0;
+    for (LONG y = b.top; y < b.bottom; ++y)
+      for (LONG x = b.left; x < b.right; ++x)
+        differing += shown[size_t(y * kW + x)] != printed[size_t(y * kW + x)];
+    EXPECT_EQ(differing, 0) << "pixels of the vertical bar printed otherwise than shown";
+  });
 }
 
 // The system answers 0 for the top item of a list without items; the handler says there is none.
@@ -416,7 +481,9 @@ TEST_F(EditHandlers, OtherLibraryComboSkinsItsDropListWhenItIsMade) {
 
 // Three clicks on the down arrow of a list's vertical bar, as the system hands a click to the window (hit
 // test, press, release): the list box and a simple combo box's list each scroll three lines, and their bars
-// show the skin's arrow on the screen.
+// show the skin's arrow on the screen and in print. The handlers come after the skin, or before it as a
+// form's do that loads its skin once its windows are made (the skin's change then reaches them as the
+// manager tells it).
 class ListScrolling : public testing::Test {
  protected:
   void SetUp() override {
@@ -428,11 +495,16 @@ class ListScrolling : public testing::Test {
     form_->Show();
   }
   void TearDown() override {
-    for (auto it = handlers_.rbegin(); it != handlers_.rend(); ++it)
-      if (IsWindow(it->first)) DetachWndHandler(it->first, true, false, it->second);
-    for (HWND wnd : foreign_) DestroyWindow(wnd);
+    ReleaseWindows();
     form_.reset();
     manager_.reset();
+  }
+  void ReleaseWindows() {
+    for (auto it = handlers_.rbegin(); it != handlers_.rend(); ++it)
+      if (IsWindow(it->first)) DetachWndHandler(it->first, true, false, it->second);
+    handlers_.clear();
+    for (HWND wnd : foreign_) DestroyWindow(wnd);
+    foreign_.clear();
   }
   template <class T>
   void Handle(HWND wnd) {
@@ -459,49 +531,74 @@ TEST_F(ListScrolling, ASimpleComboListScrollsByItsSkinnedArrowsAsAListBoxDoes) {
       SendMessageW(wnd, add, 0, reinterpret_cast<LPARAM>(text.c_str()));
     }
   };
-  HWND box = CreateWindowExW(0, L"LISTBOX", L"", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_NOTIFY,
-                             200, 60, 150, 80, form_->Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
-  foreign_.push_back(box);
-  fill(box, LB_ADDSTRING);
-  HWND combo = CreateWindowExW(0, L"COMBOBOX", L"", WS_CHILD | WS_VISIBLE | CBS_SIMPLE | WS_VSCROLL, 20, 60,
-                               150, 80, form_->Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
-  foreign_.push_back(combo);
-  fill(combo, CB_ADDSTRING);
-  // The box's selection is the third entry, and the lists have shown themselves before their handlers come.
-  SendMessageW(combo, CB_SETCURSEL, 2, 0);
-  RedrawWindow(form_->Handle(), nullptr, nullptr,
-               RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  Handle<TskEditWnd>(box);
-  Handle<TskComboBoxWnd>(combo);
-  for (HWND wnd : {box, combo}) RefreshWindowFrame(wnd, /*frameChanged=*/true);
-  RedrawWindow(form_->Handle(), nullptr, nullptr,
-               RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  struct Row {
+  struct Order {
     const char* name;
-    HWND list;
+    bool skinFirst;
   };
-  const Row rows[] = {{"the list box", box}, {"the simple combo box's list", ListOf(combo)}};
-  ForEachRow(rows, [&](const Row& r) {
-    SCROLLBARINFO bar{sizeof bar};
-    ASSERT_TRUE(GetScrollBarInfo(r.list, OBJID_VSCROLL, &bar));
-    const int arrow = GetSystemMetrics(SM_CYVSCROLL);
-    const POINT down{(bar.rcScrollBar.left + bar.rcScrollBar.right) / 2, bar.rcScrollBar.bottom - arrow / 2};
-    const LRESULT top = SendMessageW(r.list, LB_GETTOPINDEX, 0, 0);
-    POINT client = down;
-    ScreenToClient(r.list, &client);
-    for (int click = 0; click < 3; ++click) {
-      const LRESULT hit = SendMessageW(r.list, WM_NCHITTEST, 0, MAKELPARAM(Word(down.x), Word(down.y)));
-      // The release waits in the queue: the system's own tracking of a press returns only with it.
-      PostMessageW(r.list, WM_LBUTTONUP, 0, MAKELPARAM(Word(client.x), Word(client.y)));
-      SendMessageW(r.list, WM_NCLBUTTONDOWN, WPARAM(hit), MAKELPARAM(Word(down.x), Word(down.y)));
-      Application->ProcessMessages();
+  const Order orders[] = {{"the skin before the handlers", true}, {"the handlers before the skin", false}};
+  ForEachRow(orders, [&](const Order& order) {
+    HWND box =
+        CreateWindowExW(0, L"LISTBOX", L"", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_NOTIFY, 200,
+                        60, 150, 80, form_->Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
+    foreign_.push_back(box);
+    fill(box, LB_ADDSTRING);
+    HWND combo = CreateWindowExW(0, L"COMBOBOX", L"", WS_CHILD | WS_VISIBLE | CBS_SIMPLE | WS_VSCROLL, 20, 60,
+                                 150, 80, form_->Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
+    foreign_.push_back(combo);
+    fill(combo, CB_ADDSTRING);
+    // The box's selection is the third entry, and the lists have shown themselves before their handlers
+    // come.
+    SendMessageW(combo, CB_SETCURSEL, 2, 0);
+    RedrawWindow(form_->Handle(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    if (!order.skinFirst) manager_->SetActive(false);
+    Handle<TskEditWnd>(box);
+    Handle<TskComboBoxWnd>(combo);
+    if (!order.skinFirst) {
+      manager_->SetActive(true);
+      for (HWND wnd : {box, combo})
+        SendMessageW(wnd, SkinCommandMessage, SkinCommandParam(CmdSetNewSkin), LPARAM(manager_.get()));
     }
-    EXPECT_EQ(SendMessageW(r.list, LB_GETTOPINDEX, 0, 0), top + 3) << "three lines scrolled";
-    UpdateWindow(r.list);
-    HDC screen = GetDC(nullptr);
-    const COLORREF shown = GetPixel(screen, bar.rcScrollBar.left + 1, bar.rcScrollBar.bottom - 2);
-    ReleaseDC(nullptr, screen);
-    EXPECT_EQ(SwapRB(Cardinal(shown)), skintests::SectionPixel("SCROLLBTNBOTTOM", 0)) << "the skin's arrow";
+    for (HWND wnd : {box, combo}) RefreshWindowFrame(wnd, /*frameChanged=*/true);
+    RedrawWindow(form_->Handle(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    struct Row {
+      const char* name;
+      HWND list;
+    };
+    const Row rows[] = {{"the list box", box}, {"the simple combo box's list", ListOf(combo)}};
+    ForEachRow(rows, [&](const Row& r) {
+      SCROLLBARINFO bar{};
+      bar.cbSize = sizeof bar;
+      ASSERT_TRUE(GetScrollBarInfo(r.list, OBJID_VSCROLL, &bar));
+      const int arrow = GetSystemMetrics(SM_CYVSCROLL);
+      const POINT down{(bar.rcScrollBar.left + bar.rcScrollBar.right) / 2,
+                       bar.rcScrollBar.bottom - arrow / 2};
+      const LRESULT top = SendMessageW(r.list, LB_GETTOPINDEX, 0, 0);
+      POINT client = down;
+      ScreenToClient(r.list, &client);
+      for (int click = 0; click < 3; ++click) {
+        const LRESULT hit = SendMessageW(r.list, WM_NCHITTEST, 0, MAKELPARAM(Word(down.x), Word(down.y)));
+        // The release waits in the queue: the system's own tracking of a press returns only with it.
+        PostMessageW(r.list, WM_LBUTTONUP, 0, MAKELPARAM(Word(client.x), Word(client.y)));
+        SendMessageW(r.list, WM_NCLBUTTONDOWN, WPARAM(hit), MAKELPARAM(Word(down.x), Word(down.y)));
+        Application->ProcessMessages();
+      }
+      EXPECT_EQ(SendMessageW(r.list, LB_GETTOPINDEX, 0, 0), top + 3) << "three lines scrolled";
+      UpdateWindow(r.list);
+      HDC screen = GetDC(nullptr);
+      const COLORREF shown = GetPixel(screen, bar.rcScrollBar.left + 1, bar.rcScrollBar.bottom - 2);
+      ReleaseDC(nullptr, screen);
+      EXPECT_EQ(SwapRB(Cardinal(shown)), skintests::SectionPixel("SCROLLBTNBOTTOM", 0)) << "the skin's arrow";
+      RECT window{};
+      GetWindowRect(r.list, &window);
+      const TPixels printed = Printed(r.list);
+      EXPECT_EQ(printed[size_t((bar.rcScrollBar.bottom - 2 - window.top) * (window.right - window.left) +
+                               bar.rcScrollBar.left + 1 - window.left)],
+                skintests::SectionPixel("SCROLLBTNBOTTOM", 0))
+          << "the skin's arrow in print";
+    });
+    ReleaseWindows();
   });
 }
 

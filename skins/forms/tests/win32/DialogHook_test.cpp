@@ -210,20 +210,10 @@ struct TFoundDialog {
 TFoundDialog found;
 std::vector<HWND> knownDialogs;
 
-BOOL CALLBACK FindNewDialog(HWND wnd, LPARAM) {
-  wchar_t name[16] = {};
-  GetClassNameW(wnd, name, 16);
-  if (!IsWindowVisible(wnd) || std::wstring_view(name) != L"#32770") return TRUE;
-  for (HWND known : knownDialogs)
-    if (known == wnd) return TRUE;
-  found.wnd = wnd;
-  return FALSE;
-}
-
 // Looks for the dialog the test's modal call opened; once there, notes what the hook made of it and
 // closes it.
 void CALLBACK InspectOpenedDialog(HWND, UINT, UINT_PTR timer, DWORD) {
-  EnumThreadWindows(GetCurrentThreadId(), &FindNewDialog, 0);
+  found.wnd = FindOpenedDialog(knownDialogs);
   if (!found.wnd) return;
   KillTimer(nullptr, timer);
   found.skinned = FindDialogProvider(found.wnd) != nullptr;

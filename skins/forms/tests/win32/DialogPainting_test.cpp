@@ -2,15 +2,18 @@
 // brush it answers for its background.
 #include <gtest/gtest.h>
 
+#include "skins/core/SkinColors.h"
 #include "skins/forms/tests/win32/GdiObjectCount.h"
 #include "skins/forms/tests/win32/SkinnedDialogs.h"
 #include "skins/forms/win32/BorderForm.h"
 #include "toolkit/graphics/Canvas.h"
+#include "tools/samples/PrintedPixels.h"
 
 namespace tk {
 namespace {
 
 using dialogtests::Centre;
+using dialogtests::kFirstChildId;
 using dialogtests::PixelColor;
 using dialogtests::SkinnedDialogs;
 using dialogtests::TDialogChild;
@@ -215,6 +218,33 @@ TEST_P(DialogPainting, BackgroundBrushIsOnePerHandlerAndGoesWithIt) {
 
   CloseDialog();
   EXPECT_EQ(GetObjectType(recoloured), 0u);
+}
+
+// A child the system paints (here a static no handler serves) asks the dialog what to paint its background
+// with: it stands on the face the dialog paints, and both questions of that kind get one brush, which goes
+// with the handler.
+TEST_P(DialogPainting, ChildrenTheSystemPaintsStandOnTheFace) {
+  TDialogSpec spec{kModal};
+  spec.Children = {TDialogChild{L"Static", SS_LEFT | WS_VISIBLE, 0, 10, 10, 80, 20}};
+  ASSERT_TRUE(MakeDialog(spec));
+  HWND text = GetDlgItem(dialog_, kFirstChildId);
+  ASSERT_TRUE(text);
+  RECT r{};
+  GetWindowRect(text, &r);
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  const TColor face = SectionColor(handler_->SkinData->SectionIndex);
+  EXPECT_EQ(skintests::Printed(text)[size_t(h / 2 * w + w / 2)], SwapRB(Cardinal(ColorToRGB(face))));
+
+  HDC dc = GetDC(text);
+  const auto forStatic = HBRUSH(SendMessageW(dialog_, WM_CTLCOLORSTATIC, WPARAM(dc), LPARAM(text)));
+  const auto forButton = HBRUSH(SendMessageW(dialog_, WM_CTLCOLORBTN, WPARAM(dc), LPARAM(text)));
+  ReleaseDC(text, dc);
+  EXPECT_EQ(forStatic, forButton);
+  LOGBRUSH brush{};
+  ASSERT_EQ(GetObjectW(forStatic, sizeof brush, &brush), int(sizeof brush));
+  EXPECT_EQ(brush.lbColor, COLORREF(ColorToRGB(face)));
+  CloseDialog();
+  EXPECT_EQ(GetObjectType(forStatic), 0u);
 }
 
 TEST_P(DialogPainting, TitleIconIsCopiedOncePerIcon) {

@@ -6,6 +6,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,29 @@
 namespace tk::dialogtests {
 
 inline INT_PTR CALLBACK PlainDialogProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
+// A visible window of the system dialog class on this thread that is none of `known`; nil when there is
+// none (yet): what a test's modal call (a message box, a file dialog) opened.
+inline HWND FindOpenedDialog(const std::vector<HWND>& known = {}) {
+  struct TSearch {
+    const std::vector<HWND>& known;
+    HWND found = nullptr;
+  } search{known};
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND wnd, LPARAM param) -> BOOL {
+        auto& s = *reinterpret_cast<TSearch*>(param);
+        wchar_t name[16] = {};
+        GetClassNameW(wnd, name, 16);
+        if (!IsWindowVisible(wnd) || std::wstring_view(name) != L"#32770") return TRUE;
+        for (HWND k : s.known)
+          if (k == wnd) return TRUE;
+        s.found = wnd;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
 
 // A default manager with the generated skin and the dialog hook installed, the hook's events reaching the
 // forms' skinning.
