@@ -9,6 +9,7 @@
 #include "net/tls/SSLIOHandlerSocketOpenSSL.h"
 #include "toolkit/platform/Time.h"
 #include "toolkit/rtl/Conversions.h"
+#include "toolkit/rtl/StrUtils.h"
 
 namespace tk {
 

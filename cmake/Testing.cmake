@@ -74,10 +74,15 @@ function(zelmo_batch_test_sources target)
   add_dependencies(${target} ${target}_batches)
 endfunction()
 
+# zelmo_add_tests(<name> <dir> <library>... [SHARDS <n>])
 # Adds the test program of one library: <dir>/*_test.cpp in every build, and <dir>/win32/*_test.cpp with
-# the resources of <dir>/win32/*.rc in the Windows builds. Test data lives in <dir>/data and is found
-# through the ZELMO_TEST_DATA variable.
+# the resources of <dir>/win32/*.rc in the Windows builds, linked with the libraries. Test data lives in
+# <dir>/data and is found through the ZELMO_TEST_DATA variable. A program whose run comes near the time-out
+# on a loaded machine asks for SHARDS: CTest runs it n times, as the tests <prefix><name>.<i>of<n>, each
+# running its share of the program's tests (GoogleTest's GTEST_TOTAL_SHARDS and GTEST_SHARD_INDEX), side
+# by side where CTest has processors to spare.
 function(zelmo_add_tests name dir)
+  cmake_parse_arguments(T "" "SHARDS" "" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/*_test.cpp)
   if(WIN32)
     file(GLOB win_sources CONFIGURE_DEPENDS ${dir}/win32/*_test.cpp ${dir}/win32/*.rc)
@@ -95,20 +100,31 @@ function(zelmo_add_tests name dir)
     return()
   endif()
   add_executable(${name}_tests ${sources})
-  target_link_libraries(${name}_tests PRIVATE ${ARGN} zelmo_test_support)
+  target_link_libraries(${name}_tests PRIVATE ${T_UNPARSED_ARGUMENTS} zelmo_test_support)
   target_precompile_headers(${name}_tests REUSE_FROM zelmo_test_support)
   set_target_properties(${name}_tests PROPERTIES ZELMO_TEST_CODE ON)
   zelmo_batch_test_sources(${name}_tests ${sources})
   if(NOT ZELMO_TEST_PROGRAMS)
     set_target_properties(${name}_tests PROPERTIES EXCLUDE_FROM_ALL ON)
   endif()
-  add_test(NAME ${ZELMO_TEST_PREFIX}${name} COMMAND ${name}_tests)
-  set_tests_properties(${ZELMO_TEST_PREFIX}${name} PROPERTIES
-    ENVIRONMENT "ZELMO_TEST_DATA=${dir}/data;ZELMO_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-    TIMEOUT 300)
-  if(WIN32)
-    set_tests_properties(${ZELMO_TEST_PREFIX}${name} PROPERTIES RESOURCE_GROUPS ${ZELMO_TEST_LANE})
+  if(NOT T_SHARDS)
+    set(T_SHARDS 1)
   endif()
+  math(EXPR last "${T_SHARDS} - 1")
+  foreach(index RANGE ${last})
+    set(test ${ZELMO_TEST_PREFIX}${name})
+    set(environment "ZELMO_TEST_DATA=${dir}/data;ZELMO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    if(T_SHARDS GREATER 1)
+      math(EXPR number "${index} + 1")
+      string(APPEND test ".${number}of${T_SHARDS}")
+      string(APPEND environment ";GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${index}")
+    endif()
+    add_test(NAME ${test} COMMAND ${name}_tests)
+    set_tests_properties(${test} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 300)
+    if(WIN32)
+      set_tests_properties(${test} PROPERTIES RESOURCE_GROUPS ${ZELMO_TEST_LANE})
+    endif()
+  endforeach()
 endfunction()
 
 # A Windows test program runs in a lane: a display and a Wine prefix (tools/wine-lane.sh), whose focus,

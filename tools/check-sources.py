@@ -11,23 +11,28 @@ mingw target with the mingw compiler's headers and the x86-64 build's flags. A h
 are checked through a source that includes it.
 
 Which sources: parsing one alone takes 2 to 11 CPU-seconds (most of it the standard library's headers
-and windows.h), half an hour to an hour for the whole tree on two processors, more than CI has to spare
-beside the build and the tests (docs/ci-times.md).
-A missing include or a wrong argument comment comes in with a change, to the source or to a header it
-reads, so CI parses what the change since the main branch can have broken in a tree whose sources all
-passed before it:
+and windows.h), the whole tree an hour or more on two processors, more than CI has to spare beside the
+build and the tests (docs/ci-times.md). So the whole tree is parsed now and then, by hand, and
+tools/check-sources.passed records the commit at which it all passed; CI parses what changed since that
+commit (the commits after it on the way to HEAD, and the working tree), which can have broken a source:
 - every source it touched;
 - every source that includes a header it took something from: an include, or a name the header no
   longer holds (a declaration moved away, a parameter renamed);
 - of the files that reach such a header through other headers, those holding an argument comment (the
   change may have renamed a parameter they name), a header through one source that includes it.
 A source that reaches a lessened header only through other headers and names no argument is not parsed
-again; `--all` parses every source.
+again. A clone without the recorded commit parses every source.
 
-Usage: tools/check-sources.py [--build DIR] [-j N] [--all | --since REV | SOURCE...]
+Moving the record: the list CI parses grows with every change after the recorded commit, and so does its
+time. When CI's run of this check passes five minutes, as after a round of merges (docs/ci-times.md), run
+`--all --record` on a commit of the main branch with nothing uncommitted (6,900 CPU-seconds: some 20 minutes
+with -j 6 on idle cores): when every source passes, it writes HEAD into tools/check-sources.passed; commit
+that file. Fix what it reports first; it records nothing then.
+
+Usage: tools/check-sources.py [--build DIR] [-j N] [--all [--record] | --since REV | SOURCE...]
   DIR holds the configured builds native/ and win64/ (default: $ZELMO_BUILD, or build/); N parallel parses
-  (default: $ZELMO_JOBS, or one per CPU); REV is where the change starts (default: where HEAD left the
-  main branch, or HEAD's parent on the main branch itself). Exit status 1 on a fault.
+  (default: $ZELMO_JOBS, or one per CPU); REV is where the change starts (default: the recorded commit).
+  Exit status 1 on a fault.
 """
 
 import argparse
@@ -160,14 +165,25 @@ def git(root, *args):
     return run.stdout.strip() if run.returncode == 0 else None
 
 
-def change_base(root):
-    """Where the change under test starts: where HEAD left the main branch, or HEAD's parent on it."""
-    head = git(root, "rev-parse", "HEAD")
-    for main in ("origin/main", "main"):
-        base = git(root, "merge-base", "HEAD", main)
-        if base:
-            return base if base != head else git(root, "rev-parse", "HEAD^")
-    return None
+# The commit at which every source passed: CI parses what changed since.
+RECORD = os.path.join("tools", "check-sources.passed")
+
+
+def recorded_pass(root):
+    """The commit recorded in tools/check-sources.passed, or None when this clone lacks it (a shallow one)."""
+    try:
+        with open(os.path.join(root, RECORD), encoding="utf-8") as f:
+            words = [line.split()[0] for line in f if line.strip() and not line.startswith("#")]
+    except OSError:
+        return None
+    return git(root, "rev-parse", "--verify", "--quiet", words[0] + "^{commit}") if words else None
+
+
+def record_pass(root, head):
+    """Writes the commit at which the whole tree passed into tools/check-sources.passed."""
+    with open(os.path.join(root, RECORD), "w", encoding="utf-8") as f:
+        f.write("# The commit at which every source parsed alone (tools/check-sources.py --all --record).\n"
+                + head + "\n")
 
 
 def lessened_headers(base, root):
@@ -231,10 +247,15 @@ def main():
     parser.add_argument("--build", default=os.environ.get("ZELMO_BUILD", os.path.join(ROOT, "build")))
     parser.add_argument("-j", type=int, default=int(os.environ.get("ZELMO_JOBS") or os.cpu_count()))
     parser.add_argument("--all", action="store_true")
+    parser.add_argument("--record", action="store_true")
     parser.add_argument("--since")
     parser.add_argument("sources", nargs="*")
     args = parser.parse_args()
     root = ROOT
+    # What passes is recorded only when it is a commit: the sources as HEAD holds them, all of them.
+    if args.record and (not args.all or git(root, "status", "--porcelain", "--", "*.cpp", "*.h")):
+        sys.exit("check-sources: --record goes with --all, on a tree whose sources are all committed")
+    head = git(root, "rev-parse", "HEAD")
     found = commands(args.build, root)
     if args.sources:
         wanted = {os.path.realpath(s) for s in args.sources}
@@ -244,9 +265,9 @@ def main():
     elif args.all:
         wanted = set(found)
     else:
-        base = args.since or change_base(root)
+        base = args.since or recorded_pass(root)
         if not base:
-            print("check-sources: no main branch to start the change from: parsing every source", file=sys.stderr)
+            print(f"check-sources: the commit in {RECORD} is not in this clone: parsing every source", file=sys.stderr)
         wanted = changed_since(base, found, root, include_graph(root)) if base else set(found)
     wanted = sorted(wanted)
     faults = 0
@@ -256,7 +277,12 @@ def main():
                 faults += 1
                 print(f"{os.path.relpath(source, root)}:\n{report}\n", file=sys.stderr)
     print(f"check-sources: {len(wanted)} of {len(found)} sources parsed alone, {faults} with faults")
-    return 1 if faults else 0
+    if faults:
+        return 1
+    if args.record:
+        record_pass(root, head)
+        print(f"check-sources: recorded {head} in {RECORD}: commit it")
+    return 0
 
 
 if __name__ == "__main__":

@@ -43,11 +43,33 @@ NATIVE_BATCH = ["lib/UsesClamp.cpp", "lib/LacksClampHeader.cpp", "lib/UsesFloor.
 WIN64_BATCH = ["win/RightWindow.cpp", "win/WrongWindow.cpp"]
 
 
-def write_tree(root):
-    for name, text in TREE.items():
+def write_files(root, files):
+    for name, text in files.items():
         os.makedirs(os.path.dirname(os.path.join(root, name)), exist_ok=True)
         with open(os.path.join(root, name), "w") as f:
             f.write(text)
+
+
+def write_tree(root):
+    write_files(root, TREE)
+
+
+def commit(root, files):
+    """Writes files into the git repository at root (made on the first call) and commits them: the commit."""
+    git = ["git", "-c", "user.name=t", "-c", "user.email=t@t", "-C", root]
+    if not os.path.isdir(os.path.join(root, ".git")):
+        subprocess.run(git + ["init", "-q", "-b", "main"], check=True)
+    write_files(root, files)
+    subprocess.run(git + ["add", "-A"], check=True)
+    subprocess.run(git + ["commit", "-qm", "change"], check=True)
+    return subprocess.run(git + ["rev-parse", "HEAD"], capture_output=True, text=True, check=True).stdout.strip()
+
+
+def chosen(base, root):
+    """The sources of the small tree CI parses for the change since base, relative to root."""
+    sources = {os.path.join(root, s) for s in TREE if s.endswith(".cpp")}
+    picked = check_sources.changed_since(base, sources, root, check_sources.include_graph(root))
+    return sorted(os.path.relpath(s, root) for s in picked)
 
 
 def unity_entry(root, build, compiler, flags, batch):
@@ -161,18 +183,35 @@ class Chosen(unittest.TestCase):
         for name, changes, parsed in self.CASES:
             with self.subTest(name), tempfile.TemporaryDirectory() as d:
                 root = os.path.realpath(d)
-                write_tree(root)
-                git = ["git", "-c", "user.name=t", "-c", "user.email=t@t", "-C", root]
-                subprocess.run(git + ["init", "-q", "-b", "main"], check=True)
-                subprocess.run(git + ["add", "-A"], check=True)
-                subprocess.run(git + ["commit", "-qm", "tree"], check=True)
-                for path, text in changes.items():
-                    with open(os.path.join(root, path), "w") as f:
-                        f.write(text)
-                sources = {os.path.join(root, s) for s in TREE if s.endswith(".cpp")}
-                base = subprocess.run(git + ["rev-parse", "HEAD"], capture_output=True, text=True).stdout.strip()
-                chosen = check_sources.changed_since(base, sources, root, check_sources.include_graph(root))
-                self.assertEqual(sorted(os.path.relpath(s, root) for s in chosen), parsed)
+                base = commit(root, TREE)
+                write_files(root, changes)
+                self.assertEqual(chosen(base, root), parsed)
+
+
+class Recorded(unittest.TestCase):
+    """CI's default: what changed since the commit recorded as the last at which every source passed."""
+
+    def test_every_commit_since_the_record(self):
+        with tempfile.TemporaryDirectory() as d:
+            root = os.path.realpath(d)
+            passed = commit(root, TREE)
+            os.makedirs(os.path.join(root, "tools"))
+            check_sources.record_pass(root, passed)
+            commit(root, {})  # the record
+            commit(root, {"lib/UsesFloor.cpp": TREE["lib/UsesFloor.cpp"] + "// more\n"})
+            commit(root, {"lib/Measure.h": "#pragma once\n"})  # HEAD's own change
+            write_files(root, {"lib/RightComment.cpp": TREE["lib/RightComment.cpp"] + "// not committed\n"})
+            base = check_sources.recorded_pass(root)
+            self.assertEqual(base, passed)
+            self.assertEqual(chosen(base, root), ["lib/RightComment.cpp", "lib/UsesClamp.cpp", "lib/UsesFloor.cpp"])
+
+    def test_no_record_to_start_from(self):
+        for name, record in [("a commit this clone lacks", "# passed\n" + "0" * 40 + "\n"), ("no commit", "# passed\n"),
+                             ("no record", None)]:
+            with self.subTest(name), tempfile.TemporaryDirectory() as d:
+                root = os.path.realpath(d)
+                commit(root, TREE if record is None else dict(TREE, **{check_sources.RECORD: record}))
+                self.assertIsNone(check_sources.recorded_pass(root))
 
 
 if __name__ == "__main__":

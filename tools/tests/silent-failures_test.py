@@ -19,13 +19,16 @@ def entry(name, output, passed):
 
 class SilentFailures(unittest.TestCase):
     LOG = (entry("win64.started_not", "", False) + entry("native.assertion", "[  FAILED  ] A.B\n", False)
-           + entry("win64.blank_lines", "\n\n", False) + entry("native.fine", "ok\n", True))
-    FAILED = "1:win64.started_not\n2:native.assertion\n3:win64.blank_lines\n5:native.never_started\n"
+           + entry("win64.blank_lines", "\n\n", False) + entry("native.fine", "ok\n", True)
+           + entry("win64.sharded.2of4", "", False) + entry("native.sharded.3of4", "[  FAILED  ] A.B\n", False))
+    FAILED = ("1:win64.started_not\n2:native.assertion\n3:win64.blank_lines\n5:native.never_started\n"
+              "6:win64.sharded.2of4\n7:native.sharded.3of4\n")
     CASES = [
         # name, arguments, printed
-        ("silent failures run again", [], "win64.started_not win64.blank_lines"),
+        ("silent failures run again, a program's shards by their own names", [],
+         "win64.started_not win64.blank_lines win64.sharded.2of4"),
         ("a failure that printed, or never started, fails the run", ["--others"],
-         "native.assertion native.never_started"),
+         "native.assertion native.never_started native.sharded.3of4"),
     ]
 
     def test_cases(self):

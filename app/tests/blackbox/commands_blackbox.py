@@ -14,16 +14,15 @@ import sys
 import time
 
 sys.dont_write_bytecode = True  # nothing written beside the sources
-from program_session import ABOUT_CLASS, MENU_CLASS, OPTIONS_CLASS, WM_CLOSE, ProgramSession  # noqa: E402
+from program_session import ABOUT_CLASS, MENU_CLASS, OPTIONS_CLASS, WM_CLOSE, run_script  # noqa: E402
 
 RUN_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Run"
 CHECK_BOX = "TUniCheckBox.UnicodeClass"
 AUTO_RUN, AUTO_PASTE, AUTO_COPY = 0, 2, 3  # the General page's check boxes, top to bottom
+SETTINGS = "[General]\nFromLang=auto\nToLang=fr\nDisplayLanguageCode=de\nFontSize=20\n"
 
 
-def main(program_dir, driver, wine_run, out):
-    session = ProgramSession(program_dir, driver, wine_run, out,
-                             "[General]\nFromLang=auto\nToLang=fr\nDisplayLanguageCode=de\nFontSize=20\n")
+def main(session):
     check, drive, click, keys, wait = session.check, session.drive, session.click, session.keys, session.wait
 
     def menu_shown():
@@ -133,10 +132,8 @@ def main(program_dir, driver, wine_run, out):
             drive("menu-key", "Up", "Return")  # its last item: Close
             check(wait(lambda: session.process.poll() is not None, 30), "the menu's Close ended the program")
     finally:
-        session.stop()
         session.run_in_wine("reg", "delete", RUN_KEY, "/v", "ZelmoTranslatorPro", "/f")
-    return session.summary()
 
 
 if __name__ == "__main__":
-    sys.exit(main(*sys.argv[1:5]))
+    sys.exit(run_script(SETTINGS, main))

@@ -14,7 +14,7 @@ import sys
 import time
 
 sys.dont_write_bytecode = True  # nothing written beside the sources
-from program_session import WM_CLOSE, ProgramSession  # noqa: E402
+from program_session import WM_CLOSE, run_script  # noqa: E402
 
 SETTINGS = "[General]\nFromLang=auto\nToLang=de\nDisplayLanguageCode=en\n"
 REFUSED = "Socket Error # 10061: Connection refused."
@@ -22,8 +22,7 @@ EXPIRED = "The server's certificate has expired. ("
 UNTRUSTED = "The server's certificate is not trusted. ("
 
 
-def main(program_dir, driver, wine_run, out):
-    session = ProgramSession(program_dir, driver, wine_run, out, SETTINGS)
+def main(session):
     check, drive, click, wait = session.check, session.drive, session.click, session.wait
 
     def result_line():
@@ -60,49 +59,45 @@ def main(program_dir, driver, wine_run, out):
         session.start()
 
     session.start()
-    try:
-        # The service answers, but not with a translation.
-        expect("http-500", "fail", "HTTP/1.1 500 Internal Server Error")
-        expect("http-429", "busy", "HTTP/1.1 429 Too Many Requests")
-        expect("no-reply", "garbage", "ERROR: Failed to parse translation results.")
-        expect("http-403", "refuse", "Translate Engine disabled, Please try again later.")
-        expect("translated", "Hello World", "Hallo Welt")
+    # The service answers, but not with a translation.
+    expect("http-500", "fail", "HTTP/1.1 500 Internal Server Error")
+    expect("http-429", "busy", "HTTP/1.1 429 Too Many Requests")
+    expect("no-reply", "garbage", "ERROR: Failed to parse translation results.")
+    expect("http-403", "refuse", "Translate Engine disabled, Please try again later.")
+    expect("translated", "Hello World", "Hallo Welt")
 
-        # A proxy port where nothing listens, from the settings file the window reads when it shows again.
-        with open(session.ini, "a", newline="\r\n") as f:
-            f.write("[Connection]\nNoProxy=0\nAddress=127.0.0.1\nPort=%s\n" % session.ports["closed"])
-        drive("post", WM_CLOSE, 0)
-        check(wait(lambda: drive("visible").strip() == "0", 10), "the close box hid the window")
-        drive("tray-click")
-        check(wait(lambda: drive("visible").strip() == "1", 10), "a tray click showed the window")
-        time.sleep(0.5)
-        expect("wrong-proxy-port", "Hello World",
-               "The proxy server 127.0.0.1:%s could not be reached. (%s)" % (session.ports["closed"], REFUSED))
-        with open(session.ini, "w", newline="\r\n") as f:
-            f.write(SETTINGS)
+    # A proxy port where nothing listens, from the settings file the window reads when it shows again.
+    with open(session.ini, "a", newline="\r\n") as f:
+        f.write("[Connection]\nNoProxy=0\nAddress=127.0.0.1\nPort=%s\n" % session.ports["closed"])
+    drive("post", WM_CLOSE, 0)
+    check(wait(lambda: drive("visible").strip() == "0", 10), "the close box hid the window")
+    drive("tray-click")
+    check(wait(lambda: drive("visible").strip() == "1", 10), "a tray click showed the window")
+    time.sleep(0.5)
+    expect("wrong-proxy-port", "Hello World",
+           "The proxy server 127.0.0.1:%s could not be reached. (%s)" % (session.ports["closed"], REFUSED))
+    with open(session.ini, "w", newline="\r\n") as f:
+        f.write(SETTINGS)
 
-        # The service cannot be reached, or its certificate is refused.
-        restart("closed")
-        expect("server-down", "Hello World", REFUSED)
-        restart("expired")
-        expect("expired-certificate", "Hello World", [EXPIRED, "certificate verify failed: certificate has expired)"],
-               whole=False)
-        restart("untrusted")
-        expect("untrusted-authority", "Hello World",
-               [UNTRUSTED, "certificate verify failed: unable to get local issuer certificate)"], whole=False)
-        # Usable still: the pane and the button answer after the failure.
-        expect("after-failures", "Hello World", [UNTRUSTED], whole=False)
-        # In the interface language, where its block has the words.
-        with open(session.ini, "w", newline="\r\n") as f:
-            f.write(SETTINGS.replace("DisplayLanguageCode=en", "DisplayLanguageCode=de"))
-        restart("expired")
-        expect("expired-certificate-de", "Hello World",
-               ["Das Zertifikat des Servers ist abgelaufen. (", "certificate has expired)"], whole=False)
-        check(session.end(), "the program ended with the session")
-    finally:
-        session.stop()
-    return session.summary()
+    # The service cannot be reached, or its certificate is refused.
+    restart("closed")
+    expect("server-down", "Hello World", REFUSED)
+    restart("expired")
+    expect("expired-certificate", "Hello World", [EXPIRED, "certificate verify failed: certificate has expired)"],
+           whole=False)
+    restart("untrusted")
+    expect("untrusted-authority", "Hello World",
+           [UNTRUSTED, "certificate verify failed: unable to get local issuer certificate)"], whole=False)
+    # Usable still: the pane and the button answer after the failure.
+    expect("after-failures", "Hello World", [UNTRUSTED], whole=False)
+    # In the interface language, where its block has the words.
+    with open(session.ini, "w", newline="\r\n") as f:
+        f.write(SETTINGS.replace("DisplayLanguageCode=en", "DisplayLanguageCode=de"))
+    restart("expired")
+    expect("expired-certificate-de", "Hello World",
+           ["Das Zertifikat des Servers ist abgelaufen. (", "certificate has expired)"], whole=False)
+    check(session.end(), "the program ended with the session")
 
 
 if __name__ == "__main__":
-    sys.exit(main(*sys.argv[1:5]))
+    sys.exit(run_script(SETTINGS, main))

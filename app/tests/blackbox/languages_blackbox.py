@@ -15,9 +15,10 @@ import time
 import xml.etree.ElementTree as ET
 
 sys.dont_write_bytecode = True  # nothing written beside the sources
-from program_session import WM_CLOSE, ProgramSession  # noqa: E402
+from program_session import WM_CLOSE, run_script  # noqa: E402
 
 LANGUAGES = ["de", "ja", "ar", "es"]
+SETTINGS = "[General]\nFromLang=auto\nToLang=en\nDisplayLanguageCode=%s\n" % LANGUAGES[0]
 # Where the Swap button sits: right of the target language list (192 wide) by 10, 33 pixels square.
 SWAP_FROM_TARGET_LIST = (192 + 10 + 16, 11)
 
@@ -34,12 +35,10 @@ def blocks(program_dir):
     return found
 
 
-def main(program_dir, driver, wine_run, out):
-    os.makedirs(out, exist_ok=True)
+def main(session):
+    program_dir, out = session.program_dir, session.out
     texts = blocks(program_dir)
     english = texts["en"]
-    session = ProgramSession(program_dir, driver, wine_run, out,
-                             "[General]\nFromLang=auto\nToLang=en\nDisplayLanguageCode=%s\n" % LANGUAGES[0])
     check, drive, xdo, wait, screenshot = session.check, session.drive, session.xdo, session.wait, session.screenshot
 
     def shows(code, what, read, key):
@@ -75,18 +74,14 @@ def main(program_dir, driver, wine_run, out):
         xdo("mousemove", "--sync", 0, 0)
 
     session.start()
-    try:
-        for i, code in enumerate(LANGUAGES):
-            if i:
-                session.show_in_language(code)
-            look_at(code)
-            drive("post", WM_CLOSE, 0)
-            check(wait(lambda: drive("visible").strip() == "0", 10), "hidden to the tray (%s)" % code)
-        session.end_session()
-    finally:
-        session.stop()
-    return session.summary()
+    for i, code in enumerate(LANGUAGES):
+        if i:
+            session.show_in_language(code)
+        look_at(code)
+        drive("post", WM_CLOSE, 0)
+        check(wait(lambda: drive("visible").strip() == "0", 10), "hidden to the tray (%s)" % code)
+    session.end_session()
 
 
 if __name__ == "__main__":
-    sys.exit(main(*sys.argv[1:5]))
+    sys.exit(run_script(SETTINGS, main))

@@ -11,6 +11,7 @@ import os
 import re
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -18,6 +19,18 @@ COMPANIONS = ["ZelmoTranslatorPro.exe", "QuillorySys.DLL", "Sound.wav"]
 WM_CLOSE, WM_QUERYENDSESSION, WM_SYSCOMMAND, SC_CLOSE = 16, 17, 274, 61536
 MAIN_CLASS, OPTIONS_CLASS, ABOUT_CLASS, MENU_CLASS = (
     "TfrmMain.UnicodeClass", "TfrmOptions.UnicodeClass", "TfrmAbout.UnicodeClass", "#32768")
+
+
+def run_script(settings, body):
+    """A black-box script's run: `body(session)` starts and checks the program of the command line
+    (<program folder> <driver.exe> <wine-run.sh> <output folder>) with the settings file's text
+    `settings`; the program is stopped whatever happens. The exit status: 1 when a check failed."""
+    session = ProgramSession(*sys.argv[1:5], settings)
+    try:
+        body(session)
+    finally:
+        session.stop()
+    return session.summary()
 
 
 class ProgramSession:

@@ -13,7 +13,7 @@ import sys
 import time
 
 sys.dont_write_bytecode = True  # nothing written beside the sources
-from program_session import ProgramSession  # noqa: E402
+from program_session import run_script  # noqa: E402
 
 SETTINGS = "[General]\nFromLang=auto\nToLang=de\nDisplayLanguageCode=en\n"
 TABLE_RTF = (r"{\rtf1\ansi\deff0{\fonttbl{\f0 Arial;}}"
@@ -23,8 +23,8 @@ CELL_EDITOR = "TRPTableInplaceEdit"
 EXPECTED = "alpha typed\r\nbeta\r\ngamma\r\ndelta"
 
 
-def main(program_dir, driver, wine_run, out):
-    session = ProgramSession(program_dir, driver, wine_run, out, SETTINGS)
+def main(session):
+    out = session.out
     check, drive, xdo, click, wait = session.check, session.drive, session.xdo, session.click, session.wait
 
     def source_button(x):
@@ -35,45 +35,40 @@ def main(program_dir, driver, wine_run, out):
         return drive("point", CELL_EDITOR, "*", 5, 5, check_rc=False) != ""
 
     rtf_file = os.path.join(out, "table.rtf")
-    os.makedirs(out, exist_ok=True)
     with open(rtf_file, "w", newline="") as f:
         f.write(TABLE_RTF)
     logged = len(session.requests())
     session.start()
-    try:
-        drive("clipboard-set-rtf", "Z:" + os.path.abspath(rtf_file).replace("/", "\\"))
-        click(drive("point", "TRichPaneEdit", "*", 60, 60))
-        session.keys("ctrl+v")
-        time.sleep(1)
-        # The first cell lies at the pane's top left, inside the pane's margin.
-        click(drive("point", "TRichPaneEdit", "*", 30, 14))
-        if not check(wait(editor_open, 10), "a click into the pasted table's first cell opened its editor"):
-            session.screenshot("table-not-opened.png")
-            return session.summary()
-        session.keys("End")
-        xdo("type", "--delay", "120", " typed")
-        time.sleep(0.5)
-        session.screenshot("table-cell-typed.png")
+    drive("clipboard-set-rtf", "Z:" + os.path.abspath(rtf_file).replace("/", "\\"))
+    click(drive("point", "TRichPaneEdit", "*", 60, 60))
+    session.keys("ctrl+v")
+    time.sleep(1)
+    # The first cell lies at the pane's top left, inside the pane's margin.
+    click(drive("point", "TRichPaneEdit", "*", 30, 14))
+    if not check(wait(editor_open, 10), "a click into the pasted table's first cell opened its editor"):
+        session.screenshot("table-not-opened.png")
+        return
+    session.keys("End")
+    xdo("type", "--delay", "120", " typed")
+    time.sleep(0.5)
+    session.screenshot("table-cell-typed.png")
 
-        # Copy and Translate read the cells while the editor stays open.
-        # The driver's output is text: its line ends come with one CR more.
-        clipboard = lambda: drive("clipboard-get").replace("\r\r\n", "\r\n")
-        drive("clipboard-set", "nothing yet")
-        click(source_button(107))
-        check(wait(lambda: clipboard() == EXPECTED, 10),
-              "Copy put the table's text on the clipboard: %r" % clipboard())
-        click(drive("point", "TUniBitBtn.UnicodeClass", "Translate", 65, 12))
-        idle = lambda: len(session.requests()) > logged and \
-            drive("enabled", "TUniBitBtn.UnicodeClass", "Translate").strip() == "1"
-        check(wait(idle, 30), "a request reached the service")
-        sent = session.requests()[logged:]
-        fields = dict(sent[-1]["fields"]) if sent else {}
-        check(fields.get("q") == EXPECTED, "the request carried the cells' text: %r" % fields.get("q"))
-        session.end_session()
-    finally:
-        session.stop()
-    return session.summary()
+    # Copy and Translate read the cells while the editor stays open.
+    # The driver's output is text: its line ends come with one CR more.
+    clipboard = lambda: drive("clipboard-get").replace("\r\r\n", "\r\n")
+    drive("clipboard-set", "nothing yet")
+    click(source_button(107))
+    check(wait(lambda: clipboard() == EXPECTED, 10),
+          "Copy put the table's text on the clipboard: %r" % clipboard())
+    click(drive("point", "TUniBitBtn.UnicodeClass", "Translate", 65, 12))
+    idle = lambda: len(session.requests()) > logged and \
+        drive("enabled", "TUniBitBtn.UnicodeClass", "Translate").strip() == "1"
+    check(wait(idle, 30), "a request reached the service")
+    sent = session.requests()[logged:]
+    fields = dict(sent[-1]["fields"]) if sent else {}
+    check(fields.get("q") == EXPECTED, "the request carried the cells' text: %r" % fields.get("q"))
+    session.end_session()
 
 
 if __name__ == "__main__":
-    sys.exit(main(*sys.argv[1:5]))
+    sys.exit(run_script(SETTINGS, main))

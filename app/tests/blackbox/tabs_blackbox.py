@@ -12,7 +12,7 @@ import time
 
 sys.dont_write_bytecode = True  # nothing written beside the sources
 import glyph_boxes  # noqa: E402
-from program_session import ProgramSession  # noqa: E402
+from program_session import run_script  # noqa: E402
 
 SETTINGS = "[General]\nFromLang=auto\nToLang=de\nDisplayLanguageCode=en\n"
 TABBED = "Tab\there"
@@ -31,8 +31,8 @@ def gap_after_first_word(png, left, top, width, height):
     return next((b - a - 1 for a, b in zip(drawn, drawn[1:]) if b - a - 1 >= WORD_GAP), 0)
 
 
-def main(program_dir, driver, wine_run, out):
-    session = ProgramSession(program_dir, driver, wine_run, out, SETTINGS)
+def main(session):
+    out = session.out
     check, drive, click, wait = session.check, session.drive, session.click, session.wait
 
     def looks_tabbed(pane, screenshot):
@@ -50,28 +50,24 @@ def main(program_dir, driver, wine_run, out):
                   (pane, gap))
 
     session.start()
-    try:
-        drive("clipboard-set", TABBED + "\r\n" + NO_GLYPH)
-        click(drive("parent-point", "TUniComboBox.UnicodeClass", 0, 160, 137, 20))  # the source pane's Paste
-        time.sleep(1)
-        looks_tabbed("TRichPaneEdit", "source-pane-tab.png")
+    drive("clipboard-set", TABBED + "\r\n" + NO_GLYPH)
+    click(drive("parent-point", "TUniComboBox.UnicodeClass", 0, 160, 137, 20))  # the source pane's Paste
+    time.sleep(1)
+    looks_tabbed("TRichPaneEdit", "source-pane-tab.png")
 
-        click(drive("point", "TUniBitBtn.UnicodeClass", "Translate", 65, 12))
-        idle = lambda: drive("enabled", "TUniBitBtn.UnicodeClass", "Translate").strip() == "1"
-        check(wait(lambda: idle() and TABBED in drive("pane-text", "TRichPane", 0), 30),
-              "the reply is shown: %r" % drive("pane-text", "TRichPane", 0))
-        time.sleep(0.5)
-        looks_tabbed("TRichPane", "result-pane-tab.png")
+    click(drive("point", "TUniBitBtn.UnicodeClass", "Translate", 65, 12))
+    idle = lambda: drive("enabled", "TUniBitBtn.UnicodeClass", "Translate").strip() == "1"
+    check(wait(lambda: idle() and TABBED in drive("pane-text", "TRichPane", 0), 30),
+          "the reply is shown: %r" % drive("pane-text", "TRichPane", 0))
+    time.sleep(0.5)
+    looks_tabbed("TRichPane", "result-pane-tab.png")
 
-        drive("clipboard-set", "")
-        click(drive("parent-point", "TUniComboBox.UnicodeClass", 1, 160, 82, 20))  # the result pane's Copy
-        copied = lambda: drive("clipboard-get")
-        check(wait(lambda: copied().startswith(TABBED), 10), "the copy keeps the TAB: %r" % copied())
-        check(session.end(), "the program ended with the session")
-    finally:
-        session.stop()
-    return session.summary()
+    drive("clipboard-set", "")
+    click(drive("parent-point", "TUniComboBox.UnicodeClass", 1, 160, 82, 20))  # the result pane's Copy
+    copied = lambda: drive("clipboard-get")
+    check(wait(lambda: copied().startswith(TABBED), 10), "the copy keeps the TAB: %r" % copied())
+    check(session.end(), "the program ended with the session")
 
 
 if __name__ == "__main__":
-    sys.exit(main(*sys.argv[1:5]))
+    sys.exit(run_script(SETTINGS, main))

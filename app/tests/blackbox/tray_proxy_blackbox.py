@@ -18,7 +18,7 @@ import time
 
 sys.dont_write_bytecode = True  # nothing written beside the sources
 import glyph_boxes  # noqa: E402
-from program_session import MAIN_CLASS, MENU_CLASS, OPTIONS_CLASS, WM_CLOSE, ProgramSession  # noqa: E402
+from program_session import MAIN_CLASS, MENU_CLASS, OPTIONS_CLASS, WM_CLOSE, run_script  # noqa: E402
 
 BOX_CLASS = "#32770"
 INVALID_PORT = "The proxy port must be a number from 1 to 65535."
@@ -31,13 +31,12 @@ SCRIPTS = ["中文 汉字", "日本語 ひらがな カタカナ", "العربي
 WITHOUT_BOXES = SCRIPTS[:3]
 NO_GLYPH = "\u0378"  # assigned to no character: every font draws its missing-glyph box for it
 PANE_LINES = SCRIPTS + [NO_GLYPH]
+SETTINGS = ("[General]\nFromLang=auto\nToLang=fr\nDisplayLanguageCode=en\nAutoCopy=1\n"
+            "[Connection]\nNoProxy=0\nAddress=127.0.0.1\nPort=abc\nUserName=ann\nPassword=secret\n")
 
 
-def main(program_dir, driver, wine_run, out):
-    session = ProgramSession(program_dir, driver, wine_run, out,
-                             "[General]\nFromLang=auto\nToLang=fr\nDisplayLanguageCode=en\nAutoCopy=1\n"
-                             "[Connection]\nNoProxy=0\nAddress=127.0.0.1\nPort=abc\nUserName=ann\n"
-                             "Password=secret\n")
+def main(session):
+    out = session.out
     check, drive, click, keys, wait = session.check, session.drive, session.click, session.keys, session.wait
 
     def box_shown(seconds):
@@ -107,94 +106,90 @@ def main(program_dir, driver, wine_run, out):
         return drive("wait-gone", OPTIONS_CLASS, 10, check_rc=False) == ""
 
     session.start()
-    try:
-        # The stored port "abc": one message once the program runs, and no proxy.
-        if check(box_shown(15), "the start said the stored port is no port"):
-            text = answer_box("start")
+    # The stored port "abc": one message once the program runs, and no proxy.
+    if check(box_shown(15), "the start said the stored port is no port"):
+        text = answer_box("start")
+        check(INVALID_PORT in text, "the message names the port: %r" % text)
+    check(not box_shown(2), "only one message at start")
+
+    # The scripts in the result pane: its Paste button (the fourth of its header's) takes the clipboard.
+    drive("clipboard-set", "\r\n".join(PANE_LINES))
+    click(drive("parent-point", "TUniComboBox.UnicodeClass", 1, 160, 107, 20))
+    shown = lambda: drive("pane-text", "TRichPane", 0)
+    # The pane answers its text with CR between paragraphs, as a rich edit control does.
+    check(wait(lambda: shown() == "\r".join(PANE_LINES), 10),
+          "the result pane holds every script: %r" % shown())
+    time.sleep(0.5)
+    session.screenshot("result-pane-scripts.png")
+    boxes = pane_boxes("result-pane-scripts.png")
+    if check(boxes is not None, "the screenshot shows the result pane's %d lines apart" % len(PANE_LINES)):
+        print("missing-glyph boxes per line of the result pane: %r" % boxes, flush=True)
+        for script in WITHOUT_BOXES:
+            check(boxes[SCRIPTS.index(script)] == 0,
+                  "the result pane shows %s without missing-glyph boxes" % script)
+
+    # Restored from the tray, three ways: active, the keys reach the source pane, no message again.
+    for how, word in [("tray click", "one"), ("tray double click", "two"), ("tray menu Open", "three")]:
+        hide_to_tray()
+        if how == "tray click":
+            drive("tray-click")
+        elif how == "tray double click":
+            drive("tray-click", "double")
+        else:
+            drive("tray-click", "right")
+            if wait(lambda: drive("wait-window", MENU_CLASS, 5, check_rc=False) != "", 5):
+                time.sleep(0.3)
+                drive("menu-key", "Down", "Return")  # its first item: Open
+        restored_active(how, word)
+
+    # Options: OK refused while the port is "abc", with the message; a good port closes it.
+    if open_connection_page("abc"):
+        check(in_options("pane-text", EDIT, PORT) == "abc", "Options shows the stored port")
+        press_ok()
+        if check(box_shown(10), "OK with port abc said why it stays open"):
+            text = answer_box("options")
             check(INVALID_PORT in text, "the message names the port: %r" % text)
-        check(not box_shown(2), "only one message at start")
+        check(drive("wait-window", OPTIONS_CLASS, 2, check_rc=False) != "", "Options stayed open")
+        active = drive("active").split()
+        check(active == [OPTIONS_CLASS, EDIT], "the port's edit has the focus: %r" % active)
+        session.screenshot("options-port-refused.png", window=OPTIONS_CLASS)
+        check(session.settings().get("Port") == "abc", "nothing was saved")
+        click(in_options("point", EDIT, "*", 20, 8, PORT))
+        keys("End", "BackSpace", "BackSpace", "BackSpace")
+        session.xdo("type", "3128")
+        time.sleep(0.3)
+        press_ok()
+        if check(options_closed(), "a port of 3128 let OK close Options"):
+            s = session.settings()
+            check(s.get("Port") == "3128" and s.get("Password") == "secret" and s.get("NoProxy") == "0",
+                  "the manual proxy was saved with its password: %r" % s)
 
-        # The scripts in the result pane: its Paste button (the fourth of its header's) takes the clipboard.
-        drive("clipboard-set", "\r\n".join(PANE_LINES))
-        click(drive("parent-point", "TUniComboBox.UnicodeClass", 1, 160, 107, 20))
-        shown = lambda: drive("pane-text", "TRichPane", 0)
-        # The pane answers its text with CR between paragraphs, as a rich edit control does.
-        check(wait(lambda: shown() == "\r".join(PANE_LINES), 10),
-              "the result pane holds every script: %r" % shown())
-        time.sleep(0.5)
-        session.screenshot("result-pane-scripts.png")
-        boxes = pane_boxes("result-pane-scripts.png")
-        if check(boxes is not None, "the screenshot shows the result pane's %d lines apart" % len(PANE_LINES)):
-            print("missing-glyph boxes per line of the result pane: %r" % boxes, flush=True)
-            for script in WITHOUT_BOXES:
-                check(boxes[SCRIPTS.index(script)] == 0,
-                      "the result pane shows %s without missing-glyph boxes" % script)
+    # Default, then OK: no proxy, and no password kept.
+    if open_connection_page("default"):
+        click(in_options("point", "TUniButton.UnicodeClass", "*", 45, 12, 0))  # Default
+        time.sleep(0.3)
+        press_ok()
+        if check(options_closed(), "OK closed Options after Default"):
+            s = session.settings()
+            check(s.get("NoProxy") == "1" and s.get("Password") == "",
+                  "Default left no proxy password: %r" % s)
 
-        # Restored from the tray, three ways: active, the keys reach the source pane, no message again.
-        for how, word in [("tray click", "one"), ("tray double click", "two"), ("tray menu Open", "three")]:
-            hide_to_tray()
-            if how == "tray click":
-                drive("tray-click")
-            elif how == "tray double click":
-                drive("tray-click", "double")
-            else:
-                drive("tray-click", "right")
-                if wait(lambda: drive("wait-window", MENU_CLASS, 5, check_rc=False) != "", 5):
-                    time.sleep(0.3)
-                    drive("menu-key", "Down", "Return")  # its first item: Open
-            restored_active(how, word)
-
-        # Options: OK refused while the port is "abc", with the message; a good port closes it.
-        if open_connection_page("abc"):
-            check(in_options("pane-text", EDIT, PORT) == "abc", "Options shows the stored port")
-            press_ok()
-            if check(box_shown(10), "OK with port abc said why it stays open"):
-                text = answer_box("options")
-                check(INVALID_PORT in text, "the message names the port: %r" % text)
-            check(drive("wait-window", OPTIONS_CLASS, 2, check_rc=False) != "", "Options stayed open")
-            active = drive("active").split()
-            check(active == [OPTIONS_CLASS, EDIT], "the port's edit has the focus: %r" % active)
-            session.screenshot("options-port-refused.png", window=OPTIONS_CLASS)
-            check(session.settings().get("Port") == "abc", "nothing was saved")
-            click(in_options("point", EDIT, "*", 20, 8, PORT))
-            keys("End", "BackSpace", "BackSpace", "BackSpace")
-            session.xdo("type", "3128")
-            time.sleep(0.3)
-            press_ok()
-            if check(options_closed(), "a port of 3128 let OK close Options"):
-                s = session.settings()
-                check(s.get("Port") == "3128" and s.get("Password") == "secret" and s.get("NoProxy") == "0",
-                      "the manual proxy was saved with its password: %r" % s)
-
-        # Default, then OK: no proxy, and no password kept.
-        if open_connection_page("default"):
-            click(in_options("point", "TUniButton.UnicodeClass", "*", 45, 12, 0))  # Default
-            time.sleep(0.3)
-            press_ok()
-            if check(options_closed(), "OK closed Options after Default"):
-                s = session.settings()
-                check(s.get("NoProxy") == "1" and s.get("Password") == "",
-                      "Default left no proxy password: %r" % s)
-
-        # A manual proxy with a password again, then No Proxy chosen: the password goes.
-        if open_connection_page("no-proxy"):
-            click(in_options("point", RADIO, "*", 8, 8, MANUAL_PROXY))
-            for edit, text in [(ADDRESS, "127.0.0.1"), (PORT, "3128"), (PASSWORD, "again")]:
-                click(in_options("point", EDIT, "*", 20, 8, edit))
-                session.xdo("type", text)
-            press_ok()
-            check(options_closed() and session.settings().get("Password") == "again",
-                  "a manual proxy keeps its password: %r" % session.settings())
-        if open_connection_page("no-proxy-2"):
-            click(in_options("point", RADIO, "*", 8, 8, NO_PROXY))
-            press_ok()
-            if check(options_closed(), "OK closed Options after No Proxy"):
-                s = session.settings()
-                check(s.get("NoProxy") == "1" and s.get("Password") == "", "No Proxy left no password: %r" % s)
-    finally:
-        session.stop()
-    return session.summary()
+    # A manual proxy with a password again, then No Proxy chosen: the password goes.
+    if open_connection_page("no-proxy"):
+        click(in_options("point", RADIO, "*", 8, 8, MANUAL_PROXY))
+        for edit, text in [(ADDRESS, "127.0.0.1"), (PORT, "3128"), (PASSWORD, "again")]:
+            click(in_options("point", EDIT, "*", 20, 8, edit))
+            session.xdo("type", text)
+        press_ok()
+        check(options_closed() and session.settings().get("Password") == "again",
+              "a manual proxy keeps its password: %r" % session.settings())
+    if open_connection_page("no-proxy-2"):
+        click(in_options("point", RADIO, "*", 8, 8, NO_PROXY))
+        press_ok()
+        if check(options_closed(), "OK closed Options after No Proxy"):
+            s = session.settings()
+            check(s.get("NoProxy") == "1" and s.get("Password") == "", "No Proxy left no password: %r" % s)
 
 
 if __name__ == "__main__":
-    sys.exit(main(*sys.argv[1:5]))
+    sys.exit(run_script(SETTINGS, main))

@@ -53,7 +53,7 @@ void PaintParentUnderCorners(TsCommonData* data, int state, TskMainWnd* handler)
   if (mask.Bitmap && mask.StateCount == 0) {
     mask.StateCount = 3;
     mask.MaskKind = 1;
-    mask.SrcRect = TRect(0, 0, mask.Bitmap->Width(), mask.Bitmap->Height());
+    mask.SrcRect = TRect{0, 0, mask.Bitmap->Width(), mask.Bitmap->Height()};
   }
   const int stateWidth = MaskStateWidth(mask), stateHeight = MaskStateHeight(mask);
   TBitmap* source = mask.Bitmap ? mask.Bitmap : manager->MasterBitmap();

@@ -172,7 +172,7 @@ void TskPageWnd::AnswerBackground(TMessage& Message) {
   auto& info = *reinterpret_cast<TsBackgroundInfo*>(Message.LParam);
   UpdateWndGeometry(this);
   GetWndBackgroundInfo(info, GetParent(HandledWnd), info.PaintNow);
-  const TPoint at = Page ? TPoint(Page->Left(), Page->Top()) : PosInParent;
+  const TPoint at = Page ? TPoint{Page->Left(), Page->Top()} : PosInParent;
   info.OffsetX += at.X;
   info.OffsetY += at.Y;
   Message.Result = 1;
@@ -183,7 +183,7 @@ void TskPageWnd::PaintBackground(HDC dc) {
   UpdateWndGeometry(this);
   const HWND parent = GetParent(HandledWnd);
   TsBackgroundInfo info;
-  info.Area = TRect(0, 0, WindowSize.X, WindowSize.Y);
+  info.Area = TRect{0, 0, WindowSize.X, WindowSize.Y};
   GetWndBackgroundInfo(info, parent, false);
   if (info.Kind == TsBackgroundKind::Bitmap) {
     const auto empty = [&] {
@@ -199,9 +199,9 @@ void TskPageWnd::PaintBackground(HDC dc) {
     BitBlt(dc, 0, 0, WindowSize.X, WindowSize.Y, info.Bitmap->Canvas()->Handle(),
            PosInParent.X + info.OffsetX, PosInParent.Y + info.OffsetY, SRCCOPY);
   } else {
-    FillRectSolid(dc, TRect(0, 0, WindowSize.X, WindowSize.Y), info.Color);
+    FillRectSolid(dc, TRect{0, 0, WindowSize.X, WindowSize.Y}, info.Color);
   }
-  if (Page) PaintGraphicControls(dc, Page, true, TPoint(0, 0));
+  if (Page) PaintGraphicControls(dc, Page, true, TPoint{0, 0});
   SendParentUpdatedToChildWindows(HandledWnd);
 }
 

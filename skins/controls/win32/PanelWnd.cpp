@@ -165,7 +165,7 @@ void TskPanelWnd::PaintToDC(HDC DC) {
   const int f = ((window.right - window.left) - client.right) / 2;
   SkinData->CopyCacheExcludingChildren(owner, Rect(f, f, WindowSize.X - f, WindowSize.Y - f), 0, 0, false, DC,
                                        Rect(0, 0, WindowSize.X - 2 * f, WindowSize.Y - 2 * f));
-  PaintGraphicControls(DC, owner, true, TPoint(0, 0));
+  PaintGraphicControls(DC, owner, true, TPoint{0, 0});
   RepaintChildrenAfterUpdate(owner);
 }
 
@@ -175,7 +175,7 @@ void TskPanelWnd::RenderToCache() {
   TsBackgroundCache behind;
   SkinData->GetParentBackgroundCache(behind);
   TBitmap* cache = SkinData->CacheBitmap.get();
-  PaintSkinDataItem(SkinData, behind, true, cache, TPoint(owner->Left(), owner->Top()),
+  PaintSkinDataItem(SkinData, behind, true, cache, TPoint{owner->Left(), owner->Top()},
                     Rect(0, 0, owner->Width(), owner->Height()), 0);
   const int bevels = (owner->BevelOuter() != bvNone) + (owner->BevelInner() != bvNone);
   TRect r = owner->ClientRect();

@@ -93,7 +93,7 @@ class TBarPainter {
   int Along(const TRect& r) const { return bar_->Horizontal() ? RectWidth(r) : RectHeight(r); }
   // The piece from `from` to `to` along the bar, across its whole thickness, in the bar bitmap.
   TRect Span(int from, int to) const {
-    return bar_->Horizontal() ? TRect(from, 0, to, RectHeight(rect_)) : TRect(0, from, RectWidth(rect_), to);
+    return bar_->Horizontal() ? TRect{from, 0, to, RectHeight(rect_)} : TRect{0, from, RectWidth(rect_), to};
   }
   int ArrowState(int part) const;
   void PaintTrack(const TBarPiece& piece, const TRect& r, int state);
@@ -123,7 +123,7 @@ int TBarPainter::ArrowState(int part) const {
 void TBarPainter::PaintTrack(const TBarPiece& piece, const TRect& r, int state) {
   if (r.Right <= r.Left || r.Bottom <= r.Top) return;
   PaintSectionItemMask(piece.Section, piece.Mask, piece.Pattern, manager_, bmp_.get(),
-                       TPoint(rect_.Left, rect_.Top), r, state, behind_, piece.Name, piece.HotPattern);
+                       TPoint{rect_.Left, rect_.Top}, r, state, behind_, piece.Name, piece.HotPattern);
 }
 
 void TBarPainter::PaintButton(const TBarPiece& piece, const TRect& r, int state, const TRect& glyphRect) {
@@ -132,7 +132,7 @@ void TBarPainter::PaintButton(const TBarPiece& piece, const TRect& r, int state,
   TOwned<TBitmap> button = CreateBmp32(w, h);
   const TsBackgroundCache underneath = MakeBackgroundCache(bmp_.get(), r.Left, r.Top);
   PaintSectionItemMask(piece.Section, piece.Mask, piece.Pattern, manager_, button.get(), TPoint(),
-                       TRect(0, 0, w, h), state, underneath, piece.Name, piece.HotPattern);
+                       TRect{0, 0, w, h}, state, underneath, piece.Name, piece.HotPattern);
   DrawCenteredGlyph(button.get(), piece.Glyph, state, manager_, glyphRect);
   BitBlt(bmp_->Canvas()->Handle(), r.Left, r.Top, w, h, button->Canvas()->Handle(), 0, 0, SRCCOPY);
 }
@@ -142,9 +142,9 @@ void TBarPainter::PaintArrow(const TBarPiece& piece, const TRect& r, int state, 
   const int s = ScrollArrowWidth, w = RectWidth(r), h = RectHeight(r);
   TRect square;
   if (bar_->Horizontal())
-    square = atStart ? TRect(0, 0, s, s) : TRect(w - s, 0, w, s);
+    square = atStart ? TRect{0, 0, s, s} : TRect{w - s, 0, w, s};
   else
-    square = atStart ? TRect(0, 0, s, s) : TRect(0, h - s, s, h);
+    square = atStart ? TRect{0, 0, s, s} : TRect{0, h - s, s, h};
   PaintButton(piece, r, state, square);
 }
 
@@ -154,11 +154,11 @@ void TBarPainter::FadeDisabled() {
   TBitmap* bmp = bmp_.get();
   if (again.Bitmap) {
     const int x = again.X + rect_.Left, y = again.Y + rect_.Top;
-    BlendBitmapRect(bmp, 0, 0, again.Bitmap, TRect(x, y, x + bmp->Width() - 1, y + bmp->Height() - 1), 0.4,
+    BlendBitmapRect(bmp, 0, 0, again.Bitmap, TRect{x, y, x + bmp->Width() - 1, y + bmp->Height() - 1}, 0.4,
                     clFuchsia);
   } else {
     // The tint keeps `percent` of the bar: 40, as over a background bitmap.
-    TintRectRounded(bmp, TRect(0, 0, bmp->Width(), bmp->Height()), 40, again.Color, 0, 0);
+    TintRectRounded(bmp, TRect{0, 0, bmp->Width(), bmp->Height()}, 40, again.Color, 0, 0);
   }
 }
 
@@ -193,7 +193,7 @@ void TBarPainter::Paint(HDC dc) {
     if (enabled && check > 0 && check <= track) {
       const int state = look_.Dragging ? 2 : hoverPart_ == sbpThumb ? 1 : 0;
       const TRect r = Span(thumbPos, thumbPos + geometry.Size);
-      PaintButton(pieces.Thumb, r, state, TRect(0, 0, RectWidth(r), RectHeight(r)));
+      PaintButton(pieces.Thumb, r, state, TRect{0, 0, RectWidth(r), RectHeight(r)});
     }
   } else {
     const int half = length / 2;
@@ -247,7 +247,7 @@ void PaintSizeBox(TskScrollWnd* handler, HDC dc) {
     const int track = model.ConstIndexes.ScrollBar1H;
     const bool seeThrough =
         model.IsValidSectionIndex(track) && model.GeneralData()[size_t(track)].Transparency == 100;
-    FillRectSolid(bmp->Canvas()->Handle(), TRect(0, 0, w, h),
+    FillRectSolid(bmp->Canvas()->Handle(), TRect{0, 0, w, h},
                   seeThrough ? behind.Color : model.GetGlobalColor());
   }
   if (const TsMaskData* grip = model.MaskOrNil(model.ConstIndexes.GripImage);
@@ -255,7 +255,7 @@ void PaintSizeBox(TskScrollWnd* handler, HDC dc) {
     TsBackgroundCache self;
     self.Bitmap = bmp.get();
     self.Ready = true;
-    DrawMaskGlyph(bmp.get(), TPoint(w - MaskStateWidth(*grip), h - MaskStateHeight(*grip)), 0, self, *grip,
+    DrawMaskGlyph(bmp.get(), TPoint{w - MaskStateWidth(*grip), h - MaskStateHeight(*grip)}, 0, self, *grip,
                   1);
   }
   BitBlt(dc, box.Left, box.Top, w, h, bmp->Canvas()->Handle(), 0, 0, SRCCOPY);
@@ -336,7 +336,7 @@ void DrawCenteredGlyph(TBitmap* bitmap, int maskIndex, int state, TsSkinManager*
   TsBackgroundCache self;
   self.Bitmap = bitmap;
   self.Ready = true;
-  const TPoint at(rect.Left + (RectWidth(rect) - w) / 2, rect.Top + (RectHeight(rect) - h) / 2);
+  const TPoint at{rect.Left + (RectWidth(rect) - w) / 2, rect.Top + (RectHeight(rect) - h) / 2};
   DrawMaskGlyph(bitmap, at, state, self, *mask, 1);
 }
 

@@ -57,7 +57,7 @@ TRect GetSizeBoxRect(HWND wnd) {
   if (!h || !h->HorzBar->Shown || !h->VertBar->Shown) return {};
   const TRect horz = GetHorzBarRect(wnd);
   const TRect vert = GetVertBarRect(wnd);
-  return TRect(vert.Left, horz.Top, vert.Right, horz.Bottom);
+  return TRect{vert.Left, horz.Top, vert.Right, horz.Bottom};
 }
 
 bool IsSizeGripCorner(HWND wnd, const TRect& boxRect) {

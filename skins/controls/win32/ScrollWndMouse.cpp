@@ -40,7 +40,7 @@ bool IsDropDownComboList(HWND wnd) {
 TPoint ScreenPointOf(HWND wnd, LPARAM clientPoint) {
   POINT p{short(LOWORD(clientPoint)), short(HIWORD(clientPoint))};
   ClientToScreen(wnd, &p);
-  return TPoint(p.x, p.y);
+  return TPoint{p.x, p.y};
 }
 
 bool Inside(const TRect& r, const TPoint& p) {
@@ -73,7 +73,7 @@ void TskScrollWnd::NCLButtonDown(TMessage& Message) {
   }
   // The thumb stands where the window's scroll information puts it now.
   bar->ReadInfo();
-  const TPoint p(short(LOWORD(Message.LParam)), short(HIWORD(Message.LParam)));
+  const TPoint p{short(LOWORD(Message.LParam)), short(HIWORD(Message.LParam))};
   const TRect barRect = GetBarRect(kind, HandledWnd);
   const int part = HitTestScrollBar(bar, HandledWnd, barRect, p.X, p.Y);
   if (part == sbpNone) {
@@ -247,7 +247,7 @@ void TskScrollWnd::HoverTick() {
   }
   POINT cursor{};
   GetCursorPos(&cursor);
-  const TPoint p(cursor.x, cursor.y);
+  const TPoint p{cursor.x, cursor.y};
   if (Inside(ScrollHoverRect, p)) {
     TskScrollBar* bar = Bar(ScrollHoverBar);
     ScrollHoverPart = HitTestScrollBar(bar, HandledWnd, ScrollHoverRect, p.X, p.Y);

@@ -62,7 +62,7 @@ void TskSizerWnd::PaintGrip(TMessage& Message) {
   TsBackgroundCache behind;
   SkinData->GetWndParentBackgroundCache(HandledWnd, behind);
   FillFromParent(bmp->Canvas()->Handle(), this, behind, Rect(0, 0, WindowSize.X, WindowSize.Y));
-  DrawMaskGlyph(bmp.get(), TPoint(std::max(0, WindowSize.X - w), std::max(0, WindowSize.Y - h)), 0,
+  DrawMaskGlyph(bmp.get(), TPoint{std::max(0, WindowSize.X - w), std::max(0, WindowSize.Y - h)}, 0,
                 TsBackgroundCache{}, *grip, 1);
   BitBlt(dc, 0, 0, WindowSize.X, WindowSize.Y, bmp->Canvas()->Handle(), 0, 0, SRCCOPY);
 }

@@ -99,7 +99,7 @@ void TskSpinWnd::UpdateArrowStates() {
   FirstArrowState = SecondArrowState = 0;
   POINT cursor{};
   GetCursorPos(&cursor);
-  if (!PtInRect(WindowRect, TPoint(cursor.x, cursor.y))) return;
+  if (!PtInRect(WindowRect, TPoint{cursor.x, cursor.y})) return;
   const bool inFirst = IsVertical() ? cursor.y < WindowRect.Bottom - WindowSize.Y / 2
                                     : cursor.x < WindowRect.Right - WindowSize.X / 2;
   (inFirst ? FirstArrowState : SecondArrowState) = MousePressed + 1;
@@ -149,8 +149,8 @@ void TskSpinWnd::RenderToCache() {
     PaintSkinDataItem(SkinData, behind, true, cache, PosInParent, p.Part, p.State);
     const TsMaskData* glyph = manager ? manager->Model().MaskOrNil(p.Glyph) : nullptr;
     if (!glyph) continue;
-    const TPoint at(p.Part.Left + (RectWidth(p.Part) - MaskStateWidth(*glyph)) / 2,
-                    p.Part.Top + (RectHeight(p.Part) - MaskStateHeight(*glyph)) / 2);
+    const TPoint at{p.Part.Left + (RectWidth(p.Part) - MaskStateWidth(*glyph)) / 2,
+                    p.Part.Top + (RectHeight(p.Part) - MaskStateHeight(*glyph)) / 2};
     DrawMaskGlyph(cache, at, p.State, behind, *glyph, 1);
   }
   SkinData->BackgroundChanged = false;

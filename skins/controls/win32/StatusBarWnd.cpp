@@ -41,7 +41,7 @@ WideString StatusPartText(HWND wnd, WPARAM part) {
 
 TPoint ClientOrigin(HWND wnd) {
   const TRect client = GetClientRectInWindow(wnd);
-  return TPoint(client.Left, client.Top);
+  return TPoint{client.Left, client.Top};
 }
 }  // namespace
 
@@ -68,7 +68,7 @@ void TskStatusBarWnd::WndProc(TMessage& Message) {
       Message.Result = 1;
       return;
     case WM_PRINT:
-      Paint(reinterpret_cast<HDC>(Message.WParam), TPoint(0, 0));
+      Paint(reinterpret_cast<HDC>(Message.WParam), TPoint{0, 0});
       Message.Result = 0;
       return;
     case WM_NCPAINT:
@@ -86,7 +86,7 @@ void TskStatusBarWnd::Paint(HDC dc, TPoint origin) {
   const bool taken = !dc;
   if (taken) {
     dc = GetWindowDC(HandledWnd);
-    origin = TPoint(0, 0);
+    origin = TPoint{0, 0};
   }
   Render();
   BitBlt(dc, -origin.X, -origin.Y, WindowSize.X, WindowSize.Y, SkinData->CacheBitmap->Canvas()->Handle(), 0,
@@ -107,14 +107,14 @@ void TskStatusBarWnd::PaintFrame(HDC dc) {
 
 std::vector<TRect> TskStatusBarWnd::PanelRects() {
   UpdateWndGeometry(this);
-  if (SendMessageW(HandledWnd, SB_ISSIMPLE, 0, 0)) return {TRect(0, 1, WindowSize.X - 1, WindowSize.Y - 1)};
+  if (SendMessageW(HandledWnd, SB_ISSIMPLE, 0, 0)) return {TRect{0, 1, WindowSize.X - 1, WindowSize.Y - 1}};
   const TPoint origin = ClientOrigin(HandledWnd);
   const int parts = std::max(0, int(SendMessageW(HandledWnd, SB_GETPARTS, 0, 0)));
   std::vector<TRect> rects;
   for (int i = 0; i < parts; ++i) {
     RECT r{};
     if (!SendMessageW(HandledWnd, SB_GETRECT, i, LPARAM(&r))) continue;
-    TRect panel(r.left + origin.X, r.top + origin.Y, r.right + origin.X, r.bottom + origin.Y);
+    TRect panel{r.left + origin.X, r.top + origin.Y, r.right + origin.X, r.bottom + origin.Y};
     InflateRect(panel, -1, -1);
     rects.push_back(panel);
   }
@@ -124,7 +124,7 @@ std::vector<TRect> TskStatusBarWnd::PanelRects() {
 void TskStatusBarWnd::Render() {
   const TsBackgroundCache behind = PrepareHandlerCache(this);
   PaintSkinDataItem(SkinData, behind, true, SkinData->CacheBitmap.get(), PosInParent,
-                    TRect(0, 0, WindowSize.X, WindowSize.Y), 0);
+                    TRect{0, 0, WindowSize.X, WindowSize.Y}, 0);
   const bool simple = SendMessageW(HandledWnd, SB_ISSIMPLE, 0, 0) != 0;
   const std::vector<TRect> panels = PanelRects();
   for (std::size_t i = 0; i < panels.size(); ++i)
@@ -141,7 +141,7 @@ void TskStatusBarWnd::DrawPanel(int index, const TRect& r, bool last, bool simpl
           ? model.GetMaskIndexInherited(SkinData->SectionIndex, SkinData->SkinSection(), "STATUSPANELMASK")
           : -1;
   if (const TsMaskData* mask = model.MaskOrNil(panelMask)) {
-    DrawSkinMask(cache, simple ? TRect(0, 0, WindowSize.X, WindowSize.Y) : r,
+    DrawSkinMask(cache, simple ? TRect{0, 0, WindowSize.X, WindowSize.Y} : r,
                  MakeBackgroundCache(cache, 0, 0), *mask, 0, true);
   } else if (!last) {
     const int divider = model.GetSectionIndex("DIVIDER");
@@ -153,7 +153,7 @@ void TskStatusBarWnd::DrawPanel(int index, const TRect& r, bool last, bool simpl
       TOwned<TBitmap> bmp = CreateBmp32(w, h);
       BitBlt(bmp->Canvas()->Handle(), 0, 0, w, h, cache->Canvas()->Handle(), r.Right - w, 1, SRCCOPY);
       PaintSectionItem(divider, "DIVIDER", MakeBackgroundCache(cache, 0, 0), -1, -1, manager, bmp.get(),
-                       TPoint(r.Right - w, 1), TRect(0, 0, w, h), 0);
+                       TPoint{r.Right - w, 1}, TRect{0, 0, w, h}, 0);
       BitBlt(cache->Canvas()->Handle(), r.Right - w, 1, w, h, bmp->Canvas()->Handle(), 0, 0, SRCCOPY);
     }
   }

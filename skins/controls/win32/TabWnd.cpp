@@ -40,7 +40,7 @@ constexpr int kTabTextLength = 4096;
 TRect SystemTabRect(HWND wnd, int index) {
   RECT r{};
   if (!SendMessageW(wnd, TCM_GETITEMRECT, index, LPARAM(&r))) return TRect{};
-  return TRect(r.left, r.top, r.right, r.bottom);
+  return TRect{r.left, r.top, r.right, r.bottom};
 }
 }  // namespace
 
@@ -152,12 +152,12 @@ void TskTabControlWnd::GetPageRect(TRect& Rect) {
   UpdateWndGeometry(this);
   RECT r{0, 0, WindowSize.X, WindowSize.Y};
   SendMessageW(HandledWnd, TCM_ADJUSTRECT, FALSE, LPARAM(&r));
-  Rect = TRect(r.left, r.top + 2, r.right, r.bottom);
+  Rect = TRect{r.left, r.top + 2, r.right, r.bottom};
 }
 
 void TskTabControlWnd::GetPageFrameRect(TRect& Rect) {
   UpdateWndGeometry(this);
-  Rect = TRect(0, 0, WindowSize.X, WindowSize.Y);
+  Rect = TRect{0, 0, WindowSize.X, WindowSize.Y};
   if (TabCount() <= 0) return;
   TRect page;
   GetPageRect(page);
@@ -167,7 +167,7 @@ void TskTabControlWnd::GetPageFrameRect(TRect& Rect) {
 TRect TskTabControlWnd::TabStripRect() {
   TRect page;
   GetPageRect(page);
-  return SplitAtTabs(TRect(0, 0, WindowSize.X, WindowSize.Y), page,
+  return SplitAtTabs(TRect{0, 0, WindowSize.X, WindowSize.Y}, page,
                      TabPositionOf(DWORD(GetWindowLongPtrW(HandledWnd, GWL_STYLE))))
       .Strip;
 }
@@ -210,10 +210,10 @@ void TskTabControlWnd::PaintTabControl(TMessage& Message) {
     tab->Canvas()->Font()->Assign(cache->Canvas()->Font());
     BitBlt(tab->Canvas()->Handle(), 0, 0, tab->Width(), tab->Height(), cache->Canvas()->Handle(), active.Left,
            active.Top, SRCCOPY);
-    DrawTab(selected, 2, tab.get(), TPoint(active.Left, active.Top));
+    DrawTab(selected, 2, tab.get(), TPoint{active.Left, active.Top});
     BitBlt(dc, active.Left, active.Top, tab->Width(), tab->Height(), tab->Canvas()->Handle(), 0, 0, SRCCOPY);
   }
-  if (TWinControl* owner = SkinData->OwnerWindowed()) PaintGraphicControls(dc, owner, true, TPoint(0, 0));
+  if (TWinControl* owner = SkinData->OwnerWindowed()) PaintGraphicControls(dc, owner, true, TPoint{0, 0});
 }
 
 void TskTabControlWnd::RenderTabsAndFrame() {
@@ -226,7 +226,7 @@ void TskTabControlWnd::RenderTabsAndFrame() {
   if (frameIndex >= 0) SkinData->SectionIndex = frameIndex;
   const TsBackgroundCache behind = PrepareHandlerCache(this);
   TBitmap* cache = SkinData->CacheBitmap.get();
-  FillFromParent(cache->Canvas()->Handle(), this, behind, TRect(0, 0, WindowSize.X, WindowSize.Y));
+  FillFromParent(cache->Canvas()->Handle(), this, behind, TRect{0, 0, WindowSize.X, WindowSize.Y});
   if (count > 0) {
     const int selected = int(SendMessageW(HandledWnd, TCM_GETCURSEL, 0, 0));
     const int rows = std::max(1, int(SendMessageW(HandledWnd, TCM_GETROWCOUNT, 0, 0)));
@@ -236,7 +236,7 @@ void TskTabControlWnd::RenderTabsAndFrame() {
     // Row by row from the farthest: a nearer row's tabs overlap the farther row's.
     for (int row = 1; row <= rows; ++row)
       for (int i = 0; i < count; ++i)
-        if (i != selected && rowOf[std::size_t(i)] == row) DrawTab(i, 0, cache, TPoint(0, 0));
+        if (i != selected && rowOf[std::size_t(i)] == row) DrawTab(i, 0, cache, TPoint{0, 0});
   }
   TRect frameRect;
   GetPageFrameRect(frameRect);
@@ -261,7 +261,7 @@ void TskTabControlWnd::DrawTab(int index, int state, TBitmap* target, TPoint ori
     BitBlt(face->Canvas()->Handle(), 0, 0, face->Width(), face->Height(), cache->Canvas()->Handle(), r.Left,
            r.Top, SRCCOPY);
     PaintSectionItem(section, name, MakeBackgroundCache(cache, 0, 0), -1, -1, manager, face.get(),
-                     TPoint(r.Left, r.Top), TRect(0, 0, face->Width(), face->Height()), state);
+                     TPoint{r.Left, r.Top}, TRect{0, 0, face->Width(), face->Height()}, state);
     TRect shown = local;
     if (state != 2) {
       // The frame of top and left tabs stays whole over their inner edge.

@@ -84,7 +84,7 @@ bool TskToolBarTkWnd::TracksHotButtons() const {
 
 TPoint TskToolBarTkWnd::ClientOffset() {
   const TRect client = GetClientRectInWindow(HandledWnd);
-  return TPoint(client.Left, client.Top);
+  return TPoint{client.Left, client.Top};
 }
 
 void TskToolBarTkWnd::WndProc(TMessage& Message) {
@@ -163,7 +163,7 @@ void TskToolBarTkWnd::WndProc(TMessage& Message) {
       break;
     case WM_MOUSEMOVE:
       if (TracksHotButtons())
-        TrackHotButton(TPoint(short(LOWORD(Message.LParam)), short(HIWORD(Message.LParam))));
+        TrackHotButton(TPoint{short(LOWORD(Message.LParam)), short(HIWORD(Message.LParam))});
       break;
     case kDropDownClosed:
       if (TToolButton* dropped = std::exchange(DroppedButton, nullptr)) RepaintButton(dropped);
@@ -214,7 +214,7 @@ void TskToolBarTkWnd::RenderBackground() {
     return;
   const TsBackgroundCache behind = PrepareHandlerCache(this);
   PaintSkinDataItem(SkinData, behind, true, SkinData->CacheBitmap.get(), PosInParent,
-                    TRect(0, 0, WindowSize.X, WindowSize.Y), 0);
+                    TRect{0, 0, WindowSize.X, WindowSize.Y}, 0);
   SkinData->BackgroundChanged = false;
 }
 
@@ -245,8 +245,8 @@ void TskToolBarTkWnd::ToolBarCustomDraw(TToolBar* Sender, const TRect& ARect, bo
   RECT client{};
   GetClientRect(HandledWnd, &client);
   SkinData->CopyCacheExcludingChildren(
-      Sender, TRect(offset.X, offset.Y, offset.X + client.right, offset.Y + client.bottom), 0, 0, false,
-      Sender->Canvas()->Handle(), TRect(0, 0, client.right, client.bottom));
+      Sender, TRect{offset.X, offset.Y, offset.X + client.right, offset.Y + client.bottom}, 0, 0, false,
+      Sender->Canvas()->Handle(), TRect{0, 0, client.right, client.bottom});
   RepaintChildrenAfterUpdate(Sender);
   if (client.right != WindowSize.X || client.bottom != WindowSize.Y)
     SendMessageW(HandledWnd, WM_NCPAINT, 0, 0);
@@ -268,18 +268,18 @@ void TskToolBarTkWnd::DrawButton(TToolButton* button, Word itemState, HDC dc) {
   if (index == HotIndex && TracksHotButtons()) itemState |= kItemHot;
   RECT item{};
   if (!SendMessageW(HandledWnd, TB_GETITEMRECT, index, LPARAM(&item))) return;
-  const TRect r(item.left, item.top, item.right, item.bottom);
+  const TRect r{item.left, item.top, item.right, item.bottom};
   if (IsRectEmpty(r)) return;
   RenderBackground();
   const int state = ToolButtonState(button, itemState);
   TsSkinManager* manager = SkinData->GetSkinManager();
   TBitmap* cache = SkinData->CacheBitmap.get();
   const TPoint offset = ClientOffset();
-  const TPoint at(r.Left + offset.X, r.Top + offset.Y);
+  const TPoint at{r.Left + offset.X, r.Top + offset.Y};
   TOwned<TBitmap> face = CreateBmp32(RectWidth(r), RectHeight(r));
   BitBlt(face->Canvas()->Handle(), 0, 0, face->Width(), face->Height(), cache->Canvas()->Handle(), at.X, at.Y,
          SRCCOPY);
-  const TRect whole(0, 0, face->Width(), face->Height());
+  const TRect whole{0, 0, face->Width(), face->Height()};
   PaintSectionItem(manager->Model().GetSectionIndex("TOOLBUTTON"), "TOOLBUTTON",
                    MakeBackgroundCache(cache, 0, 0), -1, -1, manager, face.get(), at, whole, state);
   const bool dropDown = button->Style() == tbsDropDown;
@@ -295,7 +295,7 @@ void TskToolBarTkWnd::DrawButton(TToolButton* button, Word itemState, HDC dc) {
     DrawToolButtonImage(ToolBarCtrl, button, itemState, face.get());
   if (!button->Enabled() || button->Indeterminate())
     BlendBitmapRect(face.get(), 0, 0, cache,
-                    TRect(at.X, at.Y, at.X + face->Width() - 1, at.Y + face->Height() - 1), kFadedToolButton,
+                    TRect{at.X, at.Y, at.X + face->Width() - 1, at.Y + face->Height() - 1}, kFadedToolButton,
                     clFuchsia);
   BitBlt(dc, r.Left, r.Top, face->Width(), face->Height(), face->Canvas()->Handle(), 0, 0, SRCCOPY);
 }
@@ -303,14 +303,14 @@ void TskToolBarTkWnd::DrawButton(TToolButton* button, Word itemState, HDC dc) {
 void TskToolBarTkWnd::DrawDropDownArrow(TBitmap* face, int contentWidth, int state) {
   TsSkinManager* manager = SkinData->GetSkinManager();
   const TsSkinModel& model = manager->Model();
-  const TRect area(contentWidth, 0, face->Width(), face->Height());
+  const TRect area{contentWidth, 0, face->Width(), face->Height()};
   if (const TsMaskData* border = model.MaskOrNil(model.GetMaskIndex("TOOLBUTTON", "BORDERSMASK")))
     DrawSkinMask(face, area, TsBackgroundCache{}, *border, state, false);
   const TsMaskData* arrow = model.MaskOrNil(model.ConstIndexes.ArrowBottom);
   if (!arrow) return;
   const int w = MaskStateWidth(*arrow), h = MaskStateHeight(*arrow);
   DrawMaskGlyph(
-      face, TPoint((RectWidth(area) - (w + 3)) / 2 + contentWidth + 2, (ToolBarCtrl->ButtonHeight() - h) / 2),
+      face, TPoint{(RectWidth(area) - (w + 3)) / 2 + contentWidth + 2, (ToolBarCtrl->ButtonHeight() - h) / 2},
       0, TsBackgroundCache{}, *arrow, 1);
 }
 
@@ -325,13 +325,13 @@ void TskToolBarTkWnd::DrawCaption(TToolButton* button, TBitmap* face, int conten
   const int height = face->Height();
   TRect r;
   if (ToolBarCtrl->List()) {
-    r = TRect(withImage ? images->Width() + 6 : 1, 2, contentWidth - 2, height - 2);
+    r = TRect{withImage ? images->Width() + 6 : 1, 2, contentWidth - 2, height - 2};
   } else {
     const int textWidth = canvas->TextExtent(caption).cx;
     const int th = SkinData->CacheBitmap->Canvas()->TextHeight("A");
     const int v = withImage ? (height - images->Height() - th - 3) / 2 : (height - th) / 2;
-    r = TRect((contentWidth - textWidth) / 2 - 1, withImage ? v + images->Height() + 3 : v,
-              contentWidth - (contentWidth - textWidth) / 2 + 2, height - v);
+    r = TRect{(contentWidth - textWidth) / 2 - 1, withImage ? v + images->Height() + 3 : v,
+              contentWidth - (contentWidth - textWidth) / 2 + 2, height - v};
   }
   if (state == 2) OffsetRect(r, 1, 1);
   TsSkinManager* manager = SkinData->GetSkinManager();

@@ -98,7 +98,7 @@ void TskToolBarWnd::Render() {
   if (!SkinData->BackgroundChanged) return;
   RECT client{};
   GetClientRect(HandledWnd, &client);
-  ClientArea = TRect(client.left, client.top, client.right, client.bottom);
+  ClientArea = TRect{client.left, client.top, client.right, client.bottom};
   PaintWindowToCache(SkinData, HandledWnd, /*borderOnly=*/false);
   PaintParentUnderCorners(SkinData, 0, this);
   FrameWidth = (WindowSize.Y - RectHeight(ClientArea)) / 2;
@@ -145,7 +145,7 @@ void TskToolBarWnd::DrawButton(TBitmap* target, int index) {
   if (!SendMessageW(HandledWnd, TB_GETITEMRECT, index, LPARAM(&item)) ||
       !SendMessageW(HandledWnd, TB_GETBUTTON, index, LPARAM(&button)))
     return;
-  TRect r(item.left, item.top, item.right, item.bottom);
+  TRect r{item.left, item.top, item.right, item.bottom};
   OffsetRect(r, FrameWidth, FrameWidth);
   if (button.fsStyle & TBSTYLE_SEP) return DrawSeparator(target, r);
   if (IsRectEmpty(r)) return;
@@ -160,7 +160,7 @@ void TskToolBarWnd::DrawButton(TBitmap* target, int index) {
     POINT origin{item.left, item.top};
     ClientToScreen(HandledWnd, &origin);
     state =
-        PtInRect(Bounds(origin.x, origin.y, RectWidth(r), RectHeight(r)), TPoint(cursor.x, cursor.y)) ? 1 : 0;
+        PtInRect(Bounds(origin.x, origin.y, RectWidth(r), RectHeight(r)), TPoint{cursor.x, cursor.y}) ? 1 : 0;
   }
   TsSkinManager* manager = SkinData->GetSkinManager();
   TBitmap* cache = SkinData->CacheBitmap.get();
@@ -169,7 +169,7 @@ void TskToolBarWnd::DrawButton(TBitmap* target, int index) {
          r.Top, SRCCOPY);
   const int section = manager->Model().GetSectionIndex("TOOLBUTTON");
   PaintSectionItem(section, "TOOLBUTTON", MakeBackgroundCache(cache, 0, 0), -1, -1, manager, face.get(),
-                   TPoint(r.Left, r.Top), Rect(0, 0, face->Width(), face->Height()), state);
+                   TPoint{r.Left, r.Top}, Rect(0, 0, face->Width(), face->Height()), state);
   const int imageHeight =
       DrawButtonImage(face.get(), button.iBitmap, state == 2, button.fsStyle & BTNS_WHOLEDROPDOWN);
   const int pressed = state == 2 ? 1 : 0;
@@ -187,10 +187,10 @@ void TskToolBarWnd::DrawSeparator(TBitmap* target, const TRect& r) {
   const int section = model.GetSectionIndex("DIVIDER");
   if (section < 0 || model.GetMaskIndex("DIVIDER", "BORDERSMASK") < 0) return;
   const int left = r.Left + RectWidth(r) / 2 - 1;
-  const TRect divider(left, r.Top + 2, left + 4, r.Bottom - 2);
+  const TRect divider{left, r.Top + 2, left + 4, r.Bottom - 2};
   if (IsRectEmpty(divider)) return;
   PaintSectionItem(section, "DIVIDER", MakeBackgroundCache(SkinData->CacheBitmap.get(), 0, 0), -1, -1,
-                   manager, target, TPoint(0, 0), divider, 0);
+                   manager, target, TPoint{0, 0}, divider, 0);
 }
 
 int TskToolBarWnd::DrawButtonImage(TBitmap* button, int image, bool pressed, bool wholeDropDown) {
@@ -199,7 +199,7 @@ int TskToolBarWnd::DrawButtonImage(TBitmap* button, int image, bool pressed, boo
     TsSkinManager* manager = SkinData->GetSkinManager();
     if (const TsMaskData* arrow = manager->Model().MaskOrNil(manager->Model().ConstIndexes.ArrowBottom)) {
       const int w = MaskStateWidth(*arrow), h = MaskStateHeight(*arrow);
-      DrawMaskGlyph(button, TPoint(button->Width() - 2 - w, (button->Height() - h) / 2), 0,
+      DrawMaskGlyph(button, TPoint{button->Width() - 2 - w, (button->Height() - h) / 2}, 0,
                     TsBackgroundCache{}, *arrow, 1);
       width -= w + 2;
     }
@@ -234,7 +234,7 @@ void TskToolBarWnd::DrawButtonText(TBitmap* button, int command, int top, int st
                                                             : manager->Model().GetSectionIndex("TOOLBUTTON");
   const bool enabled = true;  // a disabled button fades whole
   const int pressed = state == 2 ? 1 : 0;
-  const TRect area(2 + pressed, top, button->Width() - 2 + pressed, button->Height() - 2 + pressed);
+  const TRect area{2 + pressed, top, button->Width() - 2 + pressed, button->Height() - 2 + pressed};
   const std::vector<WideString> lines = ToolButtonTextLines(text);
   if (lines.size() == 1) {
     WriteSectionText(canvas, lines[0], enabled, area, kOneLineText, section, state == 1, manager);
@@ -247,9 +247,9 @@ void TskToolBarWnd::DrawButtonText(TBitmap* button, int command, int top, int st
     WriteSectionText(canvas, text, enabled, area, kLineOfTwo | DT_VCENTER, section, state == 1, manager);
     return;
   }
-  const TRect first(area.Left, area.Top, area.Right, area.Top + metrics.tmHeight);
+  const TRect first{area.Left, area.Top, area.Right, area.Top + metrics.tmHeight};
   WriteSectionText(canvas, lines[0], enabled, first, kLineOfTwo, section, state == 1, manager);
-  WriteSectionText(canvas, lines[1], enabled, TRect(area.Left, first.Bottom, area.Right, area.Bottom),
+  WriteSectionText(canvas, lines[1], enabled, TRect{area.Left, first.Bottom, area.Right, area.Bottom},
                    kLineOfTwo, section, state == 1, manager);
 }
 

@@ -11,6 +11,7 @@
 
 namespace tk {
 
+class TBitmap;
 class TCanvas;
 
 // What the tree hands its advanced header-draw events: where one column of its header is painted.

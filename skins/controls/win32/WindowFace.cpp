@@ -26,7 +26,7 @@ bool PaintBorderColourFace(TBitmap* bmp) {
   if (!DefaultManager) return false;
   const TColor border = TColor(DefaultManager->CommonSkinData().BorderColor);
   if (border == clFuchsia) return false;
-  const TRect whole(0, 0, bmp->Width(), bmp->Height());
+  const TRect whole{0, 0, bmp->Width(), bmp->Height()};
   HDC dc = bmp->Canvas()->Handle();
   FillRectSolid(dc, whole, clWindow);
   HBRUSH brush = CreateSolidBrush(ColorToRGB(border));
@@ -47,7 +47,7 @@ void WriteDisabledEditText(TsCommonData* skinData, TCustomEdit* edit) {
     border = edit->Ctl3D() + 1 + bevels * (edit->BevelKind() != bkNone);
   }
   const int single = edit->BorderStyle() == bsSingle ? 1 : 0;
-  TRect r(border + single, border + single, edit->Width() - border - single, edit->Height() - border);
+  TRect r{border + single, border + single, edit->Width() - border - single, edit->Height() - border};
   UINT format = DT_NOPREFIX | DT_SINGLELINE;
   if (edit->UseRightToLeftReading()) {
     format |= DT_RTLREADING | DT_RIGHT;
@@ -65,7 +65,7 @@ void FadeDisabledFace(TsCommonData* skinData, HWND wnd) {
   SendMessageW(wnd, SkinCommandMessage, SkinCommandParam(CmdGetEditState), LPARAM(&kind));
   TsBackgroundCache behind;
   skinData->GetParentBackgroundCache(behind);
-  FadeToParentBackground(skinData->CacheBitmap.get(), kind, behind, TPoint(control->Left(), control->Top()),
+  FadeToParentBackground(skinData->CacheBitmap.get(), kind, behind, TPoint{control->Left(), control->Top()},
                          GetControlBgColor(control->Parent()));
 }
 
@@ -96,12 +96,12 @@ void PaintWindowToCache(TsCommonData* skinData, HWND wnd, bool borderOnly) {
     if (!parent || !ScreenToClient(parent, &pos)) return;
     if (skinData->GetSkinManager() && skinData->SectionIndex >= 0) {
       const int state = (skinData->HasFocus || skinData->MouseInside) && HasHotStates(skinData) ? 1 : 0;
-      const TRect whole(0, 0, bmp->Width(), bmp->Height());
+      const TRect whole{0, 0, bmp->Width(), bmp->Height()};
       auto* listBox = dynamic_cast<TCustomListBox*>(skinData->OwnerControl);
       if (listBox && listBox->BorderStyle() == bsNone)
-        PaintSkinDataBackground(skinData, behind, state, bmp, TPoint(pos.x, pos.y), whole);
+        PaintSkinDataBackground(skinData, behind, state, bmp, TPoint{pos.x, pos.y}, whole);
       else
-        PaintSkinDataItem(skinData, behind, !borderOnly, bmp, TPoint(pos.x, pos.y), whole, state);
+        PaintSkinDataItem(skinData, behind, !borderOnly, bmp, TPoint{pos.x, pos.y}, whole, state);
     }
   }
 

@@ -49,16 +49,16 @@ TWndGeometry GetWndGeometry(HWND wnd) {
   TWndGeometry g;
   RECT r{};
   GetWindowRect(wnd, &r);
-  g.WndRect = TRect(r.left, r.top, r.right, r.bottom);
-  g.Size = TPoint(r.right - r.left, r.bottom - r.top);
+  g.WndRect = TRect{r.left, r.top, r.right, r.bottom};
+  g.Size = TPoint{r.right - r.left, r.bottom - r.top};
   g.ParentWnd = GetParent(wnd);
   if (g.ParentWnd) {
     RECT pr{};
     GetWindowRect(g.ParentWnd, &pr);
-    g.ParentRect = TRect(pr.left, pr.top, pr.right, pr.bottom);
+    g.ParentRect = TRect{pr.left, pr.top, pr.right, pr.bottom};
     POINT p{r.left, r.top};
     ScreenToClient(g.ParentWnd, &p);
-    g.PosInParent = TPoint(p.x, p.y);
+    g.PosInParent = TPoint{p.x, p.y};
   }
   return g;
 }

@@ -94,8 +94,8 @@ struct TImageFiles {
   // Decodes the files whose names end in one of `kinds` (all with none).
   void Decode(std::initializer_list<const char*> kinds = {}) {
     for (auto& [name, stream] : files) {
-      if (kinds.size() &&
-          std::none_of(kinds.begin(), kinds.end(), [&](const char* k) { return name.ends_with(k); }))
+      if (kinds.size() && std::none_of(kinds.begin(), kinds.end(),
+                                       [&name = name](const char* k) { return name.ends_with(k); }))
         continue;
       TOwned<TGraphic> graphic;
       if (name.ends_with(".PNG"))

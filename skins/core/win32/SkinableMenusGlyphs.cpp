@@ -15,6 +15,7 @@
 #include "toolkit/graphics/Canvas.h"
 #include "toolkit/graphics/Font.h"
 #include "toolkit/graphics/ImageList.h"
+#include "toolkit/rtl/WideConvert.h"
 
 namespace tk {
 

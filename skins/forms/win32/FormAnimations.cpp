@@ -17,6 +17,7 @@
 #include "skins/forms/win32/SkinChangeAnimation.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "toolkit/base/ColorValues.h"
+#include "toolkit/controls/Application.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/Window.h"
 #include "toolkit/graphics/Bitmap.h"

@@ -24,6 +24,7 @@
 #include "skins/forms/win32/FormAnimations.h"
 #include "skins/forms/win32/FormScrollHandler.h"
 #include "skins/forms/win32/MdiClientServices.h"
+#include "skins/forms/win32/MdiForm.h"
 #include "skins/forms/win32/MenuLineServices.h"
 #include "skins/forms/win32/ProviderSkinChange.h"
 #include "skins/forms/win32/SysSubMenu.h"

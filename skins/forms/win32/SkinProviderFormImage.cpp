@@ -3,6 +3,7 @@
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/forms/win32/LayeredWindows.h"
 #include "skins/forms/win32/SkinProvider.h"
+#include "toolkit/controls/Form.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Canvas.h"
 #include "toolkit/rtl/Owned.h"

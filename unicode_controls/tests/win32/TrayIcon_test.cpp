@@ -389,7 +389,7 @@ TOwned<TImageList> ThreeImages() {
     TBitmap bitmap;
     bitmap.SetSize(16, 16);
     bitmap.Canvas()->Brush()->SetColor(c);
-    bitmap.Canvas()->FillRect(TRect(0, 0, 16, 16));
+    bitmap.Canvas()->FillRect(TRect{0, 0, 16, 16});
     list->Add(&bitmap, nullptr);
   }
   return list;
@@ -433,7 +433,7 @@ TEST(TrayIcon, CyclesThroughTheImagesInOrder) {
 TForm* MainForm() {
   if (!Application->MainForm()) {
     auto* form = Create<TForm>(Application, CreateNew);
-    form->SetBoundsRect(TRect(10, 10, 210, 110));
+    form->SetBoundsRect(TRect{10, 10, 210, 110});
     detail::RegisterCreatedForm(Application, form);
   }
   return Application->MainForm();

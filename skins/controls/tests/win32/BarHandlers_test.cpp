@@ -137,7 +137,7 @@ TEST_F(BarHandlers, ASimpleStatusBarWritesItsTextOverOnePanel) {
       const std::vector<TRect> panels = handler->PanelRects();
       EXPECT_EQ(panels.size(), 1u);
       panel = panels.empty() ? TRect{} : panels[0];
-      EXPECT_EQ(panel, TRect(0, 1, handler->WindowSize.X - 1, handler->WindowSize.Y - 1));
+      EXPECT_EQ(panel, Rect(0, 1, handler->WindowSize.X - 1, handler->WindowSize.Y - 1));
       return printed;
     };
     TRect panel;

@@ -79,7 +79,7 @@ class CornerRepair : public testing::Test {
     mask.Bitmap = maskImage_.get();
     mask.SectionName = "TEST";
     mask.ItemName = "BORDERSMASK";
-    mask.SrcRect = TRect(0, 0, 12, 8);
+    mask.SrcRect = TRect{0, 0, 12, 8};
     mask.StateCount = 3;
     mask.MaskKind = 1;
     mask.BorderLeft = mask.BorderTop = mask.BorderRight = mask.BorderBottom = 1;
@@ -151,7 +151,9 @@ TEST_F(CornerRepair, NothingChangesWhereTheRepairHasNothingToShow) {
       {"dialog mode", [](CornerRepair&, TskMainWnd* h, TsMaskData&) { h->InDialogMode = true; }},
       {"no state image", [](CornerRepair&, TskMainWnd*, TsMaskData& m) { m.StateCount = 13; }},
       {"a window under 2 x 2",
-       [](CornerRepair&, TskMainWnd* h, TsMaskData&) { h->WindowSize = TPoint(1, 10); }},
+       [](CornerRepair&, TskMainWnd* h, TsMaskData&) {
+         h->WindowSize = TPoint{1, 10};
+       }},
   };
   ForEachRow(cases, [&](const Case& c) {
     TsMaskData& mask = manager_->Model().Mask(maskIndex_);

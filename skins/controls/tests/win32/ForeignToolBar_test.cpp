@@ -76,7 +76,7 @@ class ForeignToolBar : public skintests::TButtonHandlersTest {
   static TRect ButtonRect(HWND bar) {
     RECT r{};
     SendMessageW(bar, TB_GETITEMRECT, 0, LPARAM(&r));
-    return TRect(r.left, r.top, r.right, r.bottom);
+    return TRect{r.left, r.top, r.right, r.bottom};
   }
 
   HIMAGELIST images_ = nullptr;

@@ -417,7 +417,7 @@ TEST_F(ScrollBarWnd, GlyphsWithoutAStateImageAreLeftOut) {
     const TPixels printed = Printed(bar_->Handle());
     // Inside the part's frame, its border mask one pixel wide.
     auto uniform = [&](const TRect& part) {
-      const TRect area(part.Left + 1, part.Top + 1, part.Right - 1, part.Bottom - 1);
+      const TRect area{part.Left + 1, part.Top + 1, part.Right - 1, part.Bottom - 1};
       for (int y = area.Top; y < area.Bottom; ++y)
         for (int x = area.Left; x < area.Right; ++x)
           if (printed[size_t(y * bar_->Width() + x)] != printed[size_t(area.Top * bar_->Width() + area.Left)])

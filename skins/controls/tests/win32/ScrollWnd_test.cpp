@@ -74,7 +74,7 @@ LPARAM ClientLParam(HWND wnd, TPoint p) {
   ScreenToClient(wnd, &c);
   return MAKELPARAM(Word(c.x), Word(c.y));
 }
-TPoint Center(const TRect& r) { return TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2); }
+TPoint Center(const TRect& r) { return TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}; }
 
 class ScrollWnd : public testing::Test {
  protected:
@@ -134,7 +134,7 @@ class ScrollWnd : public testing::Test {
     RECT c{};
     GetClientRect(wnd_, &c);
     MapWindowPoints(wnd_, nullptr, reinterpret_cast<POINT*>(&c), 2);
-    return TRect(c.left, c.top, c.right, c.bottom);
+    return TRect{c.left, c.top, c.right, c.bottom};
   }
   LRESULT HitTest(TPoint p) { return SendMessageW(wnd_, WM_NCHITTEST, 0, MAKELPARAM(Word(p.X), Word(p.Y))); }
   void Press(int hitCode, TPoint p) {
@@ -156,7 +156,7 @@ class ScrollWnd : public testing::Test {
   // A point 3 pixels into the vertical bar's thumb from its top-left.
   TPoint VertThumbGrip() const {
     const TRect bar = GetVertBarRect(wnd_);
-    return TPoint(bar.Left + 3, GetThumbGeometry(handler_->VertBar, bar).Pos + 3);
+    return TPoint{bar.Left + 3, GetThumbGeometry(handler_->VertBar, bar).Pos + 3};
   }
   // A memo with both bars on the host, and its skin data in the plain section.
   TMemo* MakeMemo(std::unique_ptr<TsCommonData>& data) {
@@ -259,7 +259,7 @@ TEST_F(ScrollWnd, OnlyASizeBoxOnTheParentsCornerShowsTheGrip) {
     EXPECT_EQ(IsSizeGripCorner(wnd_, box), row.grip);
     EXPECT_EQ(HitTest(Center(box)) == HTBOTTOMRIGHT, row.grip);
     SendMessageW(wnd_, WM_NCPAINT, 1, 0);
-    EXPECT_EQ(ShownPixel(TPoint(box.Right - 3, box.Bottom - 3)) == gripPixel, row.grip);
+    EXPECT_EQ(ShownPixel(TPoint{box.Right - 3, box.Bottom - 3}) == gripPixel, row.grip);
     DetachScrollHandler(wnd_, true, false, handler_);
     DestroyWindow(std::exchange(wnd_, nullptr));
   });
@@ -279,13 +279,13 @@ TEST_F(ScrollWnd, AfterTheFramePaintTheBarsShowTheSkinsPixels) {
     TPoint at;
     Cardinal pixel;
   } rows[] = {
-      {"vertical thumb", TPoint(x, thumb.Pos + 2), NormalPixel("SCROLLSLIDERV")},
-      {"vertical track after the thumb", TPoint(x, vert.Bottom - arrow - 3), NormalPixel("SCROLLBAR2V")},
-      {"second arrow", TPoint(vert.Left + 1, vert.Bottom - 2), NormalPixel("SCROLLBTNBOTTOM")},
-      {"horizontal track after the thumb", TPoint(horz.Right - arrow - 3, horz.Top + 2),
+      {"vertical thumb", TPoint{x, thumb.Pos + 2}, NormalPixel("SCROLLSLIDERV")},
+      {"vertical track after the thumb", TPoint{x, vert.Bottom - arrow - 3}, NormalPixel("SCROLLBAR2V")},
+      {"second arrow", TPoint{vert.Left + 1, vert.Bottom - 2}, NormalPixel("SCROLLBTNBOTTOM")},
+      {"horizontal track after the thumb", TPoint{horz.Right - arrow - 3, horz.Top + 2},
        NormalPixel("SCROLLBAR2H")},
-      {"left arrow", TPoint(horz.Left + 1, horz.Top + 1), NormalPixel("SCROLLBTNLEFT")},
-      {"right arrow", TPoint(horz.Right - 2, horz.Bottom - 2), NormalPixel("SCROLLBTNRIGHT")},
+      {"left arrow", TPoint{horz.Left + 1, horz.Top + 1}, NormalPixel("SCROLLBTNLEFT")},
+      {"right arrow", TPoint{horz.Right - 2, horz.Bottom - 2}, NormalPixel("SCROLLBTNRIGHT")},
   };
   // The same pixels through WM_PRINT, which the system answers with its own bars first.
   const skintests::TPixels printed = skintests::Printed(wnd_);
@@ -303,7 +303,7 @@ TEST_F(ScrollWnd, ADisabledBarIsFadedTowardsTheWindowsBackground) {
   SendMessageW(wnd_, WM_NCPAINT, 1, 0);
   const TRect vert = GetVertBarRect(wnd_);
   // No thumb: the second half of the track where it stood, 40 % of it over 60 % of the face's colour.
-  const Cardinal shown = ShownPixel(TPoint(vert.Left + 3, (vert.Top + vert.Bottom) / 2 + 5));
+  const Cardinal shown = ShownPixel(TPoint{vert.Left + 3, (vert.Top + vert.Bottom) / 2 + 5});
   const Cardinal bar = NormalPixel("SCROLLBAR2V"), face = PixelOf(kFaceColor);
   for (int channel = 0; channel < 3; ++channel) {
     const int expected = (2 * ChannelOf(bar, channel) + 3 * ChannelOf(face, channel)) / 5;
@@ -329,7 +329,7 @@ TEST_F(ScrollWnd, AHoveredThumbTurnsHotAndCoolsWhenTheMouseLeaves) {
   MakeWindow(10, 10, 200, 150);
   const TRect vert = GetVertBarRect(wnd_);
   const TThumbGeometry thumb = GetThumbGeometry(handler_->VertBar, vert);
-  const TPoint onThumb((vert.Left + vert.Right) / 2, thumb.Pos + thumb.Size / 2);
+  const TPoint onThumb{(vert.Left + vert.Right) / 2, thumb.Pos + thumb.Size / 2};
   SetCursorPos(onThumb.X, onThumb.Y);
   SendMessageW(wnd_, WM_NCMOUSEMOVE, HTVSCROLL, MAKELPARAM(Word(onThumb.X), Word(onThumb.Y)));
   EXPECT_EQ(ScrollHoverBar, SB_VERT);
@@ -347,7 +347,7 @@ TEST_F(ScrollWnd, AHoveredThumbTurnsHotAndCoolsWhenTheMouseLeaves) {
 TEST_F(ScrollWnd, APressedArrowRepeatsWhileTheMouseIsOverIt) {
   MakeWindow(10, 10, 200, 150);
   const TRect vert = GetVertBarRect(wnd_);
-  const TPoint arrow((vert.Left + vert.Right) / 2, vert.Bottom - 3);
+  const TPoint arrow{(vert.Left + vert.Right) / 2, vert.Bottom - 3};
   SetCursorPos(arrow.X, arrow.Y);
   Press(HTVSCROLL, arrow);
   EXPECT_EQ(GetCapture(), wnd_);
@@ -381,10 +381,10 @@ TEST_F(ScrollWnd, APressedArrowRepeatsWhileTheMouseIsOverIt) {
 TEST_F(ScrollWnd, APressOnTheTrackPagesAndOnTheFirstArrowLinesUp) {
   MakeWindow(10, 10, 200, 150);
   const TRect horz = GetHorzBarRect(wnd_);
-  Press(HTHSCROLL, TPoint(horz.Left + 2, horz.Top + 2));
-  Release(TPoint(horz.Left + 2, horz.Top + 2));
-  Press(HTHSCROLL, TPoint(horz.Right - GetScrollBarMetric(handler_->HorzBar, 0, false) - 3, horz.Top + 2));
-  Release(TPoint(horz.Left + 2, horz.Top + 2));
+  Press(HTHSCROLL, TPoint{horz.Left + 2, horz.Top + 2});
+  Release(TPoint{horz.Left + 2, horz.Top + 2});
+  Press(HTHSCROLL, TPoint{horz.Right - GetScrollBarMetric(handler_->HorzBar, 0, false) - 3, horz.Top + 2});
+  Release(TPoint{horz.Left + 2, horz.Top + 2});
   EXPECT_EQ(Codes(), (std::vector<int>{SB_LINEUP, SB_ENDSCROLL, SB_PAGEDOWN, SB_ENDSCROLL}));
   for (const TSeenScroll& s : seenScrolls) EXPECT_EQ(s.Msg, UINT(WM_HSCROLL));
 }
@@ -406,8 +406,8 @@ TEST_F(ScrollWnd, AThumbDraggedToEitherEndReportsTheFirstAndLastPositions) {
     const bool horizontal = row.kind == SB_HORZ;
     const TRect bar = GetBarRect(row.kind, wnd_);
     const TThumbGeometry thumb = GetThumbGeometry(handler_->Bar(row.kind), bar);
-    const TPoint grip = horizontal ? TPoint(thumb.Pos + 3, bar.Top + 3) : TPoint(bar.Left + 3, thumb.Pos + 3);
-    const TPoint farEnd = horizontal ? TPoint(bar.Right + 50, grip.Y) : TPoint(grip.X, bar.Bottom + 50);
+    const TPoint grip = horizontal ? TPoint{thumb.Pos + 3, bar.Top + 3} : TPoint{bar.Left + 3, thumb.Pos + 3};
+    const TPoint farEnd = horizontal ? TPoint{bar.Right + 50, grip.Y} : TPoint{grip.X, bar.Bottom + 50};
     const int last = row.nMin + 99 - 10 + 1;  // nMax - nPage + 1
 
     Press(horizontal ? HTHSCROLL : HTVSCROLL, grip);
@@ -419,7 +419,7 @@ TEST_F(ScrollWnd, AThumbDraggedToEitherEndReportsTheFirstAndLastPositions) {
     EXPECT_EQ(seenScrolls[0].InfoPos, last);  // the system's scroll information holds it
     MoveTo(farEnd);                           // the same position is not sent twice
     EXPECT_EQ(seenScrolls.size(), 1u);
-    MoveTo(horizontal ? TPoint(bar.Left - 50, grip.Y) : TPoint(grip.X, bar.Top - 50));
+    MoveTo(horizontal ? TPoint{bar.Left - 50, grip.Y} : TPoint{grip.X, bar.Top - 50});
     ASSERT_EQ(seenScrolls.size(), 2u);
     EXPECT_EQ(seenScrolls[1].Pos, row.nMin);
     MoveTo(farEnd);
@@ -444,7 +444,7 @@ TEST_F(ScrollWnd, ADragTheMouseIsTakenFromEndsAsAReleaseWould) {
   const TRect bar = GetVertBarRect(wnd_);
   const TPoint grip = VertThumbGrip();
   Press(HTVSCROLL, grip);
-  MoveTo(TPoint(grip.X, grip.Y + 40));
+  MoveTo(TPoint{grip.X, grip.Y + 40});
   ASSERT_EQ(Codes(), std::vector<int>{SB_THUMBTRACK});
   const int reached = seenScrolls[0].Pos;
   ReleaseCapture();
@@ -463,7 +463,7 @@ TEST_F(ScrollWnd, AWindowThatKeepsItsScrollInformationGetsThePositionInLParam) {
   const TRect bar = GetVertBarRect(wnd_);
   const TPoint grip = VertThumbGrip();
   Press(HTVSCROLL, grip);
-  MoveTo(TPoint(grip.X, bar.Bottom + 50));
+  MoveTo(TPoint{grip.X, bar.Bottom + 50});
   ASSERT_EQ(seenScrolls.size(), 1u);
   EXPECT_EQ(seenScrolls[0].LParam, 90);
   EXPECT_EQ(seenScrolls[0].InfoPos, 0);
@@ -574,7 +574,7 @@ TEST_F(ScrollWnd, AGlyphIsCentredAndAnItemWithoutStateImagesDrawsNothing) {
     int stateCount, maskKind, index;
     TRect drawn;
   } rows[] = {
-      {"an 8 x 8 glyph in a 20 x 17 rectangle at (2, 3)", 4, 1, index, TRect(8, 7, 16, 15)},
+      {"an 8 x 8 glyph in a 20 x 17 rectangle at (2, 3)", 4, 1, index, TRect{8, 7, 16, 15}},
       {"no state count", 0, 1, index, TRect()},
       {"no mask kind", 4, -1, index, TRect()},
       {"no item", 4, 1, -1, TRect()},
@@ -583,7 +583,7 @@ TEST_F(ScrollWnd, AGlyphIsCentredAndAnItemWithoutStateImagesDrawsNothing) {
     glyph.StateCount = row.stateCount;
     glyph.MaskKind = row.maskKind;
     TOwned<TBitmap> bmp = CreateBmp32(30, 30);
-    FillRectSolid(bmp->Canvas()->Handle(), TRect(0, 0, 30, 30), clWhite);
+    FillRectSolid(bmp->Canvas()->Handle(), TRect{0, 0, 30, 30}, clWhite);
     const auto before = [&] {
       std::vector<Cardinal> p;
       for (int y = 0; y < 30; ++y)
@@ -591,13 +591,13 @@ TEST_F(ScrollWnd, AGlyphIsCentredAndAnItemWithoutStateImagesDrawsNothing) {
       return p;
     };
     const std::vector<Cardinal> blank = before();
-    DrawCenteredGlyph(bmp.get(), row.index, 1, manager_.get(), TRect(2, 3, 22, 20));
+    DrawCenteredGlyph(bmp.get(), row.index, 1, manager_.get(), TRect{2, 3, 22, 20});
     const std::vector<Cardinal> after = before();
     TRect area{30, 30, -1, -1};
     for (int i = 0; i < 900; ++i)
       if (blank[i] != after[i])
-        area = TRect(std::min(area.Left, i % 30), std::min(area.Top, i / 30),
-                     std::max(area.Right, i % 30 + 1), std::max(area.Bottom, i / 30 + 1));
+        area = TRect{std::min(area.Left, i % 30), std::min(area.Top, i / 30),
+                     std::max(area.Right, i % 30 + 1), std::max(area.Bottom, i / 30 + 1)};
     EXPECT_EQ(area.Right < 0 ? TRect() : area, row.drawn);
   });
   glyph = saved;

@@ -40,16 +40,16 @@ TEST(TabGeometry, SkinnedTabRectGrowsByPositionAndState) {
     bool active;
     TRect rect;
   };
-  const TRect system(10, 20, 60, 40);
+  const TRect system{10, 20, 60, 40};
   const Row rows[] = {
-      {"top, active", 0, true, TRect(8, 18, 62, 42)},
-      {"top, inactive", 0, false, TRect(10, 20, 59, 44)},
-      {"bottom, active", TCS_BOTTOM, true, TRect(8, 17, 62, 41)},
-      {"bottom, inactive", TCS_BOTTOM, false, TRect(10, 18, 59, 40)},
-      {"left, active", TCS_VERTICAL, true, TRect(9, 18, 63, 41)},
-      {"left, inactive", TCS_VERTICAL, false, TRect(10, 19, 63, 40)},
-      {"right, active", TCS_VERTICAL | TCS_RIGHT, true, TRect(7, 18, 61, 42)},
-      {"right, inactive", TCS_VERTICAL | TCS_RIGHT, false, TRect(8, 19, 59, 40)},
+      {"top, active", 0, true, TRect{8, 18, 62, 42}},
+      {"top, inactive", 0, false, TRect{10, 20, 59, 44}},
+      {"bottom, active", TCS_BOTTOM, true, TRect{8, 17, 62, 41}},
+      {"bottom, inactive", TCS_BOTTOM, false, TRect{10, 18, 59, 40}},
+      {"left, active", TCS_VERTICAL, true, TRect{9, 18, 63, 41}},
+      {"left, inactive", TCS_VERTICAL, false, TRect{10, 19, 63, 40}},
+      {"right, active", TCS_VERTICAL | TCS_RIGHT, true, TRect{7, 18, 61, 42}},
+      {"right, inactive", TCS_VERTICAL | TCS_RIGHT, false, TRect{8, 19, 59, 40}},
       {"buttons stay", TCS_BUTTONS, true, system},
   };
   ForEachRow(rows, [&](const Row& r) { EXPECT_EQ(SkinnedTabRect(system, r.style, r.active), r.rect); });
@@ -65,16 +65,16 @@ TEST(TabGeometry, RowOfATab) {
     TSize size;
     int rows, row;
   };
-  const TRect strip(0, 100, 200, 140);  // the strip of bottom tabs, rows of 20
+  const TRect strip{0, 100, 200, 140};  // the strip of bottom tabs, rows of 20
   const Row rows[] = {
-      {"top, first row", TTabPosition::Top, TRect(0, 2, 50, 22), {50, 20}, 2, 1},
-      {"top, second row", TTabPosition::Top, TRect(0, 22, 50, 42), {50, 20}, 2, 2},
-      {"bottom, next to the pages", TTabPosition::Bottom, TRect(0, 100, 50, 120), {50, 20}, 2, 2},
-      {"bottom, outer row", TTabPosition::Bottom, TRect(0, 120, 50, 140), {50, 20}, 2, 1},
-      {"one row", TTabPosition::Top, TRect(0, 22, 50, 42), {50, 20}, 1, 1},
-      {"tabs of no height", TTabPosition::Top, TRect(0, 22, 50, 22), {50, 0}, 2, 1},
-      {"tabs of no width", TTabPosition::Right, TRect(150, 0, 150, 50), {0, 50}, 3, 1},
-      {"beyond the last row", TTabPosition::Top, TRect(0, 90, 50, 110), {50, 20}, 2, 2},
+      {"top, first row", TTabPosition::Top, TRect{0, 2, 50, 22}, {50, 20}, 2, 1},
+      {"top, second row", TTabPosition::Top, TRect{0, 22, 50, 42}, {50, 20}, 2, 2},
+      {"bottom, next to the pages", TTabPosition::Bottom, TRect{0, 100, 50, 120}, {50, 20}, 2, 2},
+      {"bottom, outer row", TTabPosition::Bottom, TRect{0, 120, 50, 140}, {50, 20}, 2, 1},
+      {"one row", TTabPosition::Top, TRect{0, 22, 50, 42}, {50, 20}, 1, 1},
+      {"tabs of no height", TTabPosition::Top, TRect{0, 22, 50, 22}, {50, 0}, 2, 1},
+      {"tabs of no width", TTabPosition::Right, TRect{150, 0, 150, 50}, {0, 50}, 3, 1},
+      {"beyond the last row", TTabPosition::Top, TRect{0, 90, 50, 110}, {50, 20}, 2, 2},
   };
   ForEachRow(rows, [&](const Row& r) { EXPECT_EQ(TabRow(r.tab, r.position, r.size, strip, r.rows), r.row); });
 }
@@ -121,7 +121,7 @@ class TabHandlers : public skintests::TButtonHandlersTest {
   TPixels ItemEdge(const char* name, int state, int w, int h) {
     TOwned<TBitmap> bmp = CreateBmp32(w, h);
     PaintSectionItem(manager_->Model().GetSectionIndex(name), name, TsBackgroundCache{}, -1, -1,
-                     manager_.get(), bmp.get(), TPoint(0, 0), TRect(0, 0, w, h), state);
+                     manager_.get(), bmp.get(), TPoint{0, 0}, TRect{0, 0, w, h}, state);
     return PixelsOf(bmp.get(), 0, h / 2, 1, 1);
   }
 };

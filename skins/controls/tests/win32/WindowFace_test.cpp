@@ -124,7 +124,7 @@ TEST_F(WindowFace, BorderOnlyFramesTheWindowColourInTheSkinsBorderColour) {
   PaintWindowToCache(data_.get(), child_, /*borderOnly=*/true);
   EXPECT_FALSE(data_->BackgroundChanged);
   TBitmap* cache = data_->CacheBitmap.get();
-  for (const TPoint p : {TPoint(0, 0), TPoint(39, 19), TPoint(20, 0), TPoint(0, 10)})
+  for (const TPoint p : {TPoint{0, 0}, TPoint{39, 19}, TPoint{20, 0}, TPoint{0, 10}})
     EXPECT_EQ(ReadPixel32(cache, p.X, p.Y) & 0xFFFFFF, PixelOf(kSkinBorderColor)) << p.X << "," << p.Y;
   EXPECT_EQ(ReadPixel32(cache, 1, 1) & 0xFFFFFF, PixelOf(clWindow));
   EXPECT_EQ(ReadPixel32(cache, 20, 10) & 0xFFFFFF, PixelOf(clWindow));
@@ -146,7 +146,7 @@ TEST_F(WindowFace, APaintThatMustWaitKeepsTheFlag) {
     parentUpdating = c.parentUpdating;
     HWND wnd = c.topLevel ? parent_ : child_;
     data_->CacheBitmap = CreateBmp32(40, 20);
-    FillRectSolid(data_->CacheBitmap->Canvas()->Handle(), TRect(0, 0, 40, 20), clBlack);
+    FillRectSolid(data_->CacheBitmap->Canvas()->Handle(), TRect{0, 0, 40, 20}, clBlack);
     data_->BackgroundChanged = c.flagSet;
     data_->IsUpdating = false;
     PaintWindowToCache(data_.get(), wnd, /*borderOnly=*/false);
@@ -179,13 +179,13 @@ TEST_F(WindowFace, ADisabledEditsTextIsWrittenInsideItsBorder) {
   const WideString tooLong = u"WgWgWgWgWgWgWgWgWgWgWgWg";
   const Case cases[] = {
       {"single border, 3D", bsSingle, bkNone, false, 0, tooLong, tooLong, false, TAlign::Left,
-       TRect(3, 3, 117, 22)},
+       TRect{3, 3, 117, 22}},
       {"single border with two bevels", bsSingle, bkFlat, false, 0, tooLong, tooLong, false, TAlign::Left,
-       TRect(5, 5, 115, 20)},
-      {"no border", bsNone, bkFlat, false, 0, tooLong, tooLong, false, TAlign::Left, TRect(0, 0, 120, 24)},
-      {"right to left", bsSingle, bkNone, true, 0, u"Wg", u"Wg", false, TAlign::Right, TRect(3, 3, 116, 22)},
+       TRect{5, 5, 115, 20}},
+      {"no border", bsNone, bkFlat, false, 0, tooLong, tooLong, false, TAlign::Left, TRect{0, 0, 120, 24}},
+      {"right to left", bsSingle, bkNone, true, 0, u"Wg", u"Wg", false, TAlign::Right, TRect{3, 3, 116, 22}},
       {"a password", bsSingle, bkNone, false, u'*', u"abcd", u"****", false, TAlign::Left,
-       TRect(3, 3, 117, 22)},
+       TRect{3, 3, 117, 22}},
       {"an enabled edit", bsSingle, bkNone, false, 0, u"abc", u"abc", true, TAlign::None, TRect{}},
   };
   ForEachRow(cases, [&](const Case& c) {

@@ -241,16 +241,16 @@ TEST_F(WndHandlers, GeometryIsReadInTheParentsClientCoordinates) {
   TTestWindow w(form_.get(), TWindowKind::WideEdit);
   const TWndGeometry g = GetWndGeometry(w.Wnd());
   EXPECT_EQ(g.ParentWnd, form_->Handle());
-  EXPECT_EQ(g.PosInParent, TPoint(10, 40));
-  EXPECT_EQ(g.Size, TPoint(120, 24));
+  EXPECT_EQ(g.PosInParent, Point(10, 40));
+  EXPECT_EQ(g.Size, Point(120, 24));
   EXPECT_EQ(RectWidth(g.WndRect), 120);
   RECT parent{};
   GetWindowRect(form_->Handle(), &parent);
-  EXPECT_EQ(g.ParentRect, TRect(parent.left, parent.top, parent.right, parent.bottom));
+  EXPECT_EQ(g.ParentRect, Rect(parent.left, parent.top, parent.right, parent.bottom));
 
   const TWndGeometry top = GetWndGeometry(form_->Handle());
   EXPECT_EQ(top.ParentWnd, nullptr);
-  EXPECT_EQ(top.PosInParent, TPoint(0, 0));
+  EXPECT_EQ(top.PosInParent, Point(0, 0));
 }
 
 }  // namespace

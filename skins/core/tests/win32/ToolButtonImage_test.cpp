@@ -2,7 +2,6 @@
 // and which of the tool bar's lists it comes from.
 #include "skins/core/win32/ToolButtonImage.h"
 
-#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -14,7 +13,11 @@
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Canvas.h"
 #include "toolkit/graphics/ImageList.h"
+#include "toolkit/platform/win32/Win32.h"
 #include "toolkit/rtl/Owned.h"
+
+// After the system header it needs.
+#include <commctrl.h>
 
 namespace tk {
 namespace {

@@ -234,7 +234,7 @@ TEST_P(CtrlAdapter, ATakenLabelShowsTheSkinnedFormThrough) {
   RedrawWindow(form_->Handle(), nullptr, nullptr,
                RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   const TColor beside = controlstest::ClientPixel(form_->Handle(), 10, 30);
-  for (const TPoint p : {TPoint(20, 20), TPoint(50, 30), TPoint(79, 39)})
+  for (const TPoint p : {TPoint{20, 20}, TPoint{50, 30}, TPoint{79, 39}})
     EXPECT_EQ(controlstest::ClientPixel(form_->Handle(), p.X, p.Y), beside) << p.X << "," << p.Y;
 }
 

@@ -7,6 +7,7 @@
 #include "skins/core/win32/AnimationRunning.h"
 #include "skins/forms/tests/win32/SkinnedDialogs.h"
 #include "skins/forms/win32/AnimationFrames.h"
+#include "skins/forms/win32/BorderForm.h"
 #include "skins/forms/win32/FormAnimations.h"
 #include "skins/forms/win32/HideTimer.h"
 #include "toolkit/controls/Form.h"

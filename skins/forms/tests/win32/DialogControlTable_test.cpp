@@ -1,5 +1,4 @@
 // A system dialog's children get the handler their class and style name, or keep the system's look.
-#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -26,8 +25,12 @@
 #include "skins/forms/tests/win32/DialogTestWindows.h"
 #include "skins/forms/win32/DialogWnd.h"
 #include "tests/support/Table.h"
+#include "toolkit/platform/win32/Win32.h"
 #include "toolkit/rtl/ScopeGuard.h"
 #include "tools/samples/PrintedPixels.h"
+
+// After the system header it needs.
+#include <commctrl.h>
 
 namespace tk::dialogtests {
 namespace {

@@ -1,6 +1,5 @@
 // The dialog hook's rules: which windows it skins as they are made and activated, what it leaves in the
 // system's look, and how its providers go.
-#include <commdlg.h>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -14,9 +13,13 @@
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/MessageDialog.h"
+#include "toolkit/platform/win32/Win32.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
+
+// After the system header it needs.
+#include <commdlg.h>
 
 namespace tk {
 

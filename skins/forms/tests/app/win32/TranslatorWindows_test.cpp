@@ -149,7 +149,7 @@ TOwned<TBitmap> ScreenOfControl(TCustomForm* form, TControl* control) {
   TOwned<TBitmap> whole = ScreenOf(form);
   RECT window{};
   GetWindowRect(form->Handle(), &window);
-  const TPoint topLeft = control->Parent()->ClientToScreen(TPoint(control->Left(), control->Top()));
+  const TPoint topLeft = control->Parent()->ClientToScreen(TPoint{control->Left(), control->Top()});
   TOwned<TBitmap> shot = CreateBmp32(control->Width(), control->Height());
   BitBlt(shot->Canvas()->Handle(), 0, 0, control->Width(), control->Height(), whole->Canvas()->Handle(),
          topLeft.X - window.left, topLeft.Y - window.top, SRCCOPY);
