@@ -121,8 +121,8 @@ void TskEditWnd::PrintWindow(TMessage& Message) {
   if (!cache) return;
   // The client area from the window's own edge, whether or not its frame was computed through us.
   const int edge = GetClientArea().Left;
-  TClientPrintScope client(dc, Rect(edge, edge, cache->Width() - edge - ShownThickness(VertBar),
-                                    cache->Height() - edge - ShownThickness(HorzBar)));
+  TClientPrintScope client(dc, Rect(edge, edge, cache->Width() - edge - ShownThickness(VertBar.get()),
+                                    cache->Height() - edge - ShownThickness(HorzBar.get())));
   SendMessageW(HandledWnd, WM_ERASEBKGND, Message.WParam, 0);
   if (!IsEmptyToolkitListBox()) SendMessageW(HandledWnd, WM_PAINT, Message.WParam, 0);
   // The disabled text came from the cache; the control's own would write over it.

@@ -7,6 +7,8 @@
 //   DetachWndHandler(wnd, /*freeIt=*/true, /*frameChanged=*/false, handler);
 #pragma once
 
+#include <memory>
+
 #include "toolkit/base/ColorValues.h"
 #include "toolkit/controls/ControlTypes.h"
 #include "toolkit/controls/Messages.h"
@@ -82,13 +84,14 @@ class TskMainWnd : public TObject {
   bool OrigWndProcUnicode = false;                 // ...which takes its text in this character set
   HWND HandledWnd = nullptr;
   TsSkinManager* SkinManager = nullptr;  // borrowed
-  TsCommonData* SkinData = nullptr;      // borrowed, unless OwnsSkinData
+  TsCommonData* SkinData = nullptr;      // borrowed: the one given, else OwnedSkinData
   bool InScrollNotify = false;
   bool SkinLookApplied = false;
   TColor SavedColor = 0;
   TColor SavedFontColor = 0;
   bool Detached = false;
-  bool OwnsSkinData = false;
+  std::unique_ptr<TsCommonData> OwnedSkinData;  // made by the handler when it was given none
+  bool OwnsSkinData() const { return OwnedSkinData != nullptr; }
   // The library's procedure was installed as the foreign window's (it stays while someone chains to it).
   bool WndProcStub = false;
 
