@@ -78,10 +78,11 @@ class TskMainWnd : public TObject {
   TPoint PosInParent{};
   TRect ParentWindowRect{};
   HWND ParentHandle = nullptr;
-  TControlStyle SavedControlStyle;                 // the owner control's own, before csOpaque was added
-  TskWindowProcLink* ToolkitWindowProc = nullptr;  // installed on a toolkit control; it owns what it replaced
-  WNDPROC OrigWndProc = nullptr;                   // replaced on a foreign window...
-  bool OrigWndProcUnicode = false;                 // ...which takes its text in this character set
+  TControlStyle SavedControlStyle;  // the owner control's own, before csOpaque was added
+  // Borrowed: installed on a toolkit control, whose component it is (Unhook frees it or leaves it there).
+  TskWindowProcLink* ToolkitWindowProc = nullptr;
+  WNDPROC OrigWndProc = nullptr;    // replaced on a foreign window...
+  bool OrigWndProcUnicode = false;  // ...which takes its text in this character set
   HWND HandledWnd = nullptr;
   TsSkinManager* SkinManager = nullptr;  // borrowed
   TsCommonData* SkinData = nullptr;      // borrowed: the one given, else OwnedSkinData
