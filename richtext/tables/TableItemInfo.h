@@ -454,12 +454,22 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
   // of 0. Each closes the cell editor and is one undo step in an editing document; the caller formats.
   // Count rows (columns) inserted before index with the attributes of copyIndex (-1: defaults); select
   // selects them where the document allows it.
-  bool InsertRows(int index, int count, int copyIndex, bool select);
-  bool InsertCols(int index, int count, int copyIndex, bool select);
+  bool InsertLines(TGridAxis axis, int index, int count, int copyIndex, bool select);
+  bool InsertRows(int index, int count, int copyIndex, bool select) {
+    return InsertLines(TGridAxis::Rows, index, count, copyIndex, select);
+  }
+  bool InsertCols(int index, int count, int copyIndex, bool select) {
+    return InsertLines(TGridAxis::Cols, index, count, copyIndex, select);
+  }
   // A count past the end stops there. In an editor the cell editor opens again at the edited cell (moved
   // with its row or column) or at the first one after the deleted ones, within the table.
-  void DeleteRows(int index, int count, bool decreaseHeight);
-  void DeleteCols(int index, int count, bool decreaseWidth);
+  void DeleteLines(TGridAxis axis, int index, int count, bool decreaseSize);
+  void DeleteRows(int index, int count, bool decreaseHeight) {
+    DeleteLines(TGridAxis::Rows, index, count, decreaseHeight);
+  }
+  void DeleteCols(int index, int count, bool decreaseWidth) {
+    DeleteLines(TGridAxis::Cols, index, count, decreaseWidth);
+  }
   // Deletes the rows, last first, all of whose positions cells from rows above cover.
   void DeleteRowsWithoutCells();
   // The grid's MergeCells, the merged cell given the combined best widths.

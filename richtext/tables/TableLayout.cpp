@@ -192,23 +192,33 @@ class TLine {
 
 }  // namespace
 
-void TRPTableLayout::PlaceColumns(TRPTableItemFormattingInfo& info) {
+void TRPTableLayout::PlaceLines(TGridAxis axis, const std::vector<Int64>& sizes, TRPIntegerList& sizeList,
+                                TRPIntegerList& startList) {
   const TRPTableItemInfo& t = FTable;
+  const bool cols = IsCols(axis);
+  const auto scale = [&](Int64 v) -> Longint { return cols ? t.ScaleX(v) : t.ScaleY(v); };
   const TLine line(
-      FWidths, t.ScaleX(Int64{t.BorderWidth} + t.BorderHSpacing + t.CellBorderWidth),
-      t.ScaleX(Int64{FColCount} * (2 * (Int64{t.CellPadding} + t.CellBorderWidth) + t.CellHSpacing)),
-      info.ColumnWidths, info.ColumnLefts);
-  const Longint pad = t.ScaleX(t.CellPadding);
+      sizes, scale(Int64{t.BorderWidth} + (cols ? t.BorderHSpacing : t.BorderVSpacing) + t.CellBorderWidth),
+      scale(Int64{cols ? FColCount : FRowCount} *
+            (2 * (Int64{t.CellPadding} + t.CellBorderWidth) + (cols ? t.CellHSpacing : t.CellVSpacing))),
+      sizeList, startList);
+  const Int64 padding = scale(2 * Int64{t.CellPadding});
+  const Longint pad = scale(t.CellPadding);
   FRows.ForEachCell([&](TRPTableCellData* cell, int row, int col) {
-    const Longint left = line.Start(col), width = line.Extent(col, cell->ColSpan, FPad);
+    const int first = LineOf(axis, row, col);
+    const Longint start = line.Start(first), extent = line.Extent(first, SpanAlong(axis, *cell), padding);
     if (!FCopies) {
-      cell->Left = left;
-      cell->Width = width;
+      (cols ? cell->Left : cell->Top) = start;
+      (cols ? cell->Width : cell->Height) = extent;
     } else if (TCellPtblRPData* copy = CopyAt(row, col)) {
-      copy->Left = Clamp32(Int64{left} + pad);
-      copy->Width = Clamp32(Int64{width} - 2 * Int64{pad});
+      (cols ? copy->Left : copy->Top) = Clamp32(Int64{start} + pad);
+      (cols ? copy->Width : copy->Height) = Clamp32(Int64{extent} - 2 * Int64{pad});
     }
   });
+}
+
+void TRPTableLayout::PlaceColumns(TRPTableItemFormattingInfo& info) {
+  PlaceLines(TGridAxis::Cols, FWidths, info.ColumnWidths, info.ColumnLefts);
 }
 
 TCellPtblRPData* TRPTableLayout::CopyAt(int row, int col) const {
@@ -299,23 +309,7 @@ void TRPTableLayout::SpreadSpanHeight(int row, int col, TRPTableCellData* cell) 
 }
 
 void TRPTableLayout::PlaceRows(TRPTableItemFormattingInfo& info) {
-  const TRPTableItemInfo& t = FTable;
-  const TLine line(
-      FHeights, t.ScaleY(Int64{t.BorderWidth} + t.BorderVSpacing + t.CellBorderWidth),
-      t.ScaleY(Int64{FRowCount} * (2 * (Int64{t.CellPadding} + t.CellBorderWidth) + t.CellVSpacing)),
-      info.RowSizes, info.RowTops);
-  const Int64 padding = t.ScaleY(2 * Int64{t.CellPadding});
-  const Longint pad = t.ScaleY(t.CellPadding);
-  FRows.ForEachCell([&](TRPTableCellData* cell, int row, int col) {
-    const Longint top = line.Start(row), height = line.Extent(row, cell->RowSpan, padding);
-    if (!FCopies) {
-      cell->Top = top;
-      cell->Height = height;
-    } else if (TCellPtblRPData* copy = CopyAt(row, col)) {
-      copy->Top = Clamp32(Int64{top} + pad);
-      copy->Height = Clamp32(Int64{height} - 2 * Int64{pad});
-    }
-  });
+  PlaceLines(TGridAxis::Rows, FHeights, info.RowSizes, info.RowTops);
   info.TableHeight = Clamp32(FHeight);
 }
 

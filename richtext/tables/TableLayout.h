@@ -71,6 +71,10 @@ class TRPTableLayout {
 
   // ---- placing (TableLayout.cpp)
   void PlaceColumns(TRPTableItemFormattingInfo& info);
+  // Places the columns (rows) of the sizes one after another, into the layout's lists, and gives every
+  // cell (on paper its print copy, inside the padding) its start and extent along the axis.
+  void PlaceLines(TGridAxis axis, const std::vector<Int64>& sizes, TRPIntegerList& sizeList,
+                  TRPIntegerList& startList);
   void FormatCells(bool force);
   void MeasureRows();
   // The print layout's row heights: the rows' best heights, raised to their cells' printed content.

@@ -11,52 +11,24 @@
 
 namespace tk {
 
-namespace {
-
-// An insertion before index of count rows (columns) copying copyIndex (-1: none) into a table of size of
-// them; a count of 0 is valid and does nothing.
-void CheckInsertion(int index, int count, int copyIndex, int size) {
-  if (index < 0 || index > size || count < 0 || copyIndex < -1 || copyIndex >= size)
-    throw ERichPaneError(SInvalidIndex);
-}
-
-// A deletion of count rows (columns) from index out of size of them; a count past the end is cut there,
-// but all of them and more from the first is no table left.
-void CheckDeletion(int index, int count, int size) {
-  if (index < 0 || index >= size || count <= 0 || (index == 0 && count > size))
-    throw ERichPaneError(SInvalidIndex);
-}
-
-}  // namespace
-
 // ------------------------------------------------------------------------------------------- insertions
 
-bool TRPTableItemInfo::InsertRows(int index, int count, int copyIndex, bool select) {
-  CheckInsertion(index, count, copyIndex, Rows->Count());
-  if (count == 0 || !IsTableSizeAllowed(Int64{Rows->Count()} + count, Rows->GetColCount())) return false;
+bool TRPTableItemInfo::InsertLines(TGridAxis axis, int index, int count, int copyIndex, bool select) {
+  const bool cols = IsCols(axis);
+  CheckInsertion(index, count, copyIndex, Rows->LineCount(axis));
+  const Int64 rowCount = Int64{Rows->Count()} + (cols ? 0 : count);
+  const Int64 colCount = Int64{Rows->GetColCount()} + (cols ? count : 0);
+  if (count == 0 || !IsTableSizeAllowed(rowCount, colCount)) return false;
   DestroyCellEditor(/*notify=*/true);
   {
     BeginTableUndoGroup();
     ScopeGuard ended([&] { EndTableUndoGroup(); });
-    Rows->InsertRows(index, count, copyIndex, /*divideHeights=*/false);
+    Rows->InsertLines(axis, index, count, copyIndex, /*divide=*/false);
   }
-  if (select) SelectRows(index, count);
-  RestartLiveSpelling();
-  SetChangedFlag();
-  return true;
-}
-
-bool TRPTableItemInfo::InsertCols(int index, int count, int copyIndex, bool select) {
-  const int colCount = Rows->GetColCount();
-  CheckInsertion(index, count, copyIndex, colCount);
-  if (count == 0 || !IsTableSizeAllowed(Rows->Count(), Int64{colCount} + count)) return false;
-  DestroyCellEditor(/*notify=*/true);
-  {
-    BeginTableUndoGroup();
-    ScopeGuard ended([&] { EndTableUndoGroup(); });
-    Rows->InsertCols(index, count, copyIndex, /*divideWidths=*/false);
-  }
-  if (select) SelectCols(index, count);
+  if (select && cols)
+    SelectCols(index, count);
+  else if (select)
+    SelectRows(index, count);
   RestartLiveSpelling();
   SetChangedFlag();
   return true;
@@ -72,50 +44,29 @@ void TRPTableItemInfo::ReopenCellEditorNear(int row, int col) {
   OpenCellEditor(-1, cellRow, cellCol, opening);
 }
 
-void TRPTableItemInfo::DeleteRows(int index, int count, bool decreaseHeight) {
+void TRPTableItemInfo::DeleteLines(TGridAxis axis, int index, int count, bool decreaseSize) {
   if (Rows->IsEmpty()) return;
-  CheckDeletion(index, count, Rows->Count());
+  CheckDeletion(index, count, Rows->LineCount(axis));
   int row, col;
   GetEditedCell(row, col);
-  // The edited cell moves up with its row.
-  if (row >= 0 && Int64{row} >= Int64{index} + count) row -= count;
+  // The edited cell moves up (left) with its row (column).
+  int& line = IsCols(axis) ? col : row;
+  if (line >= 0 && Int64{line} >= Int64{index} + count) line -= count;
   DestroyCellEditor(/*notify=*/true);
   Deselect();
   {
     BeginTableUndoGroup();
     ScopeGuard ended([&] { EndTableUndoGroup(); });
-    Rows->DeleteRows(index, count, decreaseHeight);
-  }
-  if (Rows->Count() > 0 && Options.Contains(rptoEditing)) {
-    if (row < 0) {
-      row = index;
-      col = 0;
-    }
-    ReopenCellEditorNear(std::min(row, Rows->Count() - 1), col);
-  }
-  RestartLiveSpelling();
-  SetChangedFlag();
-}
-
-void TRPTableItemInfo::DeleteCols(int index, int count, bool decreaseWidth) {
-  if (Rows->IsEmpty()) return;
-  CheckDeletion(index, count, Rows->GetColCount());
-  int row, col;
-  GetEditedCell(row, col);
-  if (col >= 0 && Int64{col} >= Int64{index} + count) col -= count;
-  DestroyCellEditor(/*notify=*/true);
-  Deselect();
-  {
-    BeginTableUndoGroup();
-    ScopeGuard ended([&] { EndTableUndoGroup(); });
-    Rows->DeleteCols(index, count, decreaseWidth);
+    Rows->DeleteLines(axis, index, count, decreaseSize);
   }
   if (!Rows->IsEmpty() && IsInEditor() && Options.Contains(rptoEditing)) {
+    // Without an edited cell, the first one after the deleted lines.
     if (row < 0) {
-      row = 0;
-      col = index;
+      row = col = 0;
+      line = index;
     }
-    ReopenCellEditorNear(row, std::min(col, Rows->GetRow(row)->Count() - 1));
+    line = std::min(line, Rows->LineCount(axis) - 1);
+    ReopenCellEditorNear(row, col);
   }
   RestartLiveSpelling();
   SetChangedFlag();

@@ -9,27 +9,21 @@ namespace tk {
 namespace {
 
 // The last row reached by a cell covering some position of the row, the row itself when none reaches
-// below it. The positions are walked from the last column leftwards, over each covering cell at once.
+// below it.
 int LastRowTiedTo(const TRPTableRows& rows, int row) {
   int last = row;
-  for (int c = rows.GetRow(row)->Count() - 1; c >= 0;) {
-    int cellRow, cellCol;
-    const TRPTableCellData* cell = rows.FindCoveringCell(row, c, cellRow, cellCol);
+  rows.ForEachCellOnLine(TGridAxis::Rows, row, [&](const TRPTableCellData* cell, int cellRow, int) {
     last = static_cast<int>(std::max<Int64>(last, Int64{cellRow} + cell->RowSpan - 1));
-    c = cellCol - 1;
-  }
+  });
   return last;
 }
 
 // The first row of a cell covering some position of the row, the row itself when none starts above it.
 int FirstRowTiedTo(const TRPTableRows& rows, int row) {
   int first = row;
-  for (int c = rows.GetRow(row)->Count() - 1; c >= 0;) {
-    int cellRow, cellCol;
-    rows.FindCoveringCell(row, c, cellRow, cellCol);
+  rows.ForEachCellOnLine(TGridAxis::Rows, row, [&](const TRPTableCellData*, int cellRow, int) {
     first = std::min(first, cellRow);
-    c = cellCol - 1;
-  }
+  });
   return first;
 }
 

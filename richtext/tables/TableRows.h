@@ -11,7 +11,7 @@
 
 #include <vector>
 
-#include "richtext/tables/TableCellData.h"
+#include "richtext/tables/GridAxis.h"
 
 namespace tk {
 
@@ -19,6 +19,7 @@ class TRPEditRPData;
 class TRPTableRows;
 class TRPUndoInfo;
 class TRPUndoModifyItemProps;
+class TRPUndoCellSplit;
 class TRPUndoCellSplitHorz;
 class TRPUndoCellSplitVert;
 class TRPUndoDeleteCols;
@@ -64,6 +65,12 @@ class TRPTableRow : public TRPDataList {
 
 // What the grid and the table's operations raise for an index, count or copy index out of range.
 inline constexpr const char* SInvalidIndex = "Invalid row or column index";
+// An insertion before index of count rows (columns) copying copyIndex (-1: none) into a table of lineCount
+// of them; a count of 0 is valid and does nothing.
+void CheckInsertion(int index, int count, int copyIndex, int lineCount);
+// A deletion of count rows (columns) from index out of lineCount of them; a count past the end is cut
+// there, but all of them and more from the first is no table left.
+void CheckDeletion(int index, int count, int lineCount);
 
 class TRPTableRows : public TRPList {
   TK_CLASS(TRPTableRows)
@@ -82,6 +89,8 @@ class TRPTableRows : public TRPList {
   TRPTableRow* GetRow(int index) const { return static_cast<TRPTableRow*>(Items(index)); }
   bool IsEmpty() const { return Count() == 0 || GetRow(0)->Count() == 0; }
   int GetColCount() const { return Count() == 0 ? 0 : GetRow(0)->Count(); }
+  // The number of rows (columns).
+  int LineCount(TGridAxis axis) const { return IsCols(axis) ? GetColCount() : Count(); }
   TRPTableRow* AddRow(int colCount);
   TRPTableRow* InsertRow(int index, int colCount);
   void InsertRowObject(int index, TRPTableRow* row);
@@ -99,6 +108,20 @@ class TRPTableRows : public TRPList {
   // The cell whose area covers (row, col), with its own row and column. ERichPaneError when the grid
   // breaks its invariants there (no cell covers the position).
   TRPTableCellData* FindCoveringCell(int row, int col, int& cellRow, int& cellCol) const;
+  // Calls f(cell, cellRow, cellCol) for each cell covering a position of row (column) `line`, from the
+  // last position back to the first, once a cell: the walk goes on before the cell's first position, so f
+  // may split or shorten the cell.
+  template <class F>
+  void ForEachCellOnLine(TGridAxis axis, int line, F f) const {
+    const bool cols = IsCols(axis);
+    for (int i = LineCount(Crossing(axis)) - 1; i >= 0;) {
+      int cellRow, cellCol;
+      TRPTableCellData* cell =
+          cols ? FindCoveringCell(i, line, cellRow, cellCol) : FindCoveringCell(line, i, cellRow, cellCol);
+      f(cell, cellRow, cellCol);
+      i = LineOf(Crossing(axis), cellRow, cellCol) - 1;
+    }
+  }
   // The first fault of the grid's invariants, empty when there is none: every row as long as the first,
   // every position covered by exactly one cell whose area lies inside the table, every cell's DataList its
   // row and every row's owner this grid.
@@ -133,11 +156,23 @@ class TRPTableRows : public TRPList {
   void InsertRowsPrim(int index, int count);
   void DeleteRowsPrim(int index, int count);
 
-  // ---- splitting a spanned cell at a row (column) inside it; the new cell takes the part from there on
-  void SplitCellHorz(int row, int col, int atRow, bool shrinkHeight);
-  void UnsplitCellHorz(int row, int col, int atRow, Longint prevBestHeight);
-  void SplitCellVert(int row, int col, int atCol, bool shrinkWidth);
-  void UnsplitCellVert(int row, int col, int atCol, TRPHTMLLength prevBestWidth);
+  // ---- splitting a spanned cell at a row (column) inside it; the new cell takes the part from there on,
+  // shrink gives the cell only its share of its best size
+  void SplitCell(TGridAxis axis, int row, int col, int at, bool shrink);
+  // Joins the part at `at` to the cell again, which gets prevBestSize back.
+  void UnsplitCell(TGridAxis axis, int row, int col, int at, Longint prevBestSize);
+  void SplitCellHorz(int row, int col, int atRow, bool shrinkHeight) {
+    SplitCell(TGridAxis::Rows, row, col, atRow, shrinkHeight);
+  }
+  void UnsplitCellHorz(int row, int col, int atRow, Longint prevBestHeight) {
+    UnsplitCell(TGridAxis::Rows, row, col, atRow, prevBestHeight);
+  }
+  void SplitCellVert(int row, int col, int atCol, bool shrinkWidth) {
+    SplitCell(TGridAxis::Cols, row, col, atCol, shrinkWidth);
+  }
+  void UnsplitCellVert(int row, int col, int atCol, TRPHTMLLength prevBestWidth) {
+    UnsplitCell(TGridAxis::Cols, row, col, atCol, prevBestWidth);
+  }
 
   // ---- deleting and restoring rows, columns and cells. An itemNo of -1 frees what goes; otherwise the
   // cells are parked under the document that holds the table and kept in the given list.
@@ -147,6 +182,9 @@ class TRPTableRows : public TRPList {
   void DoDeleteCols(int itemNo, int index, int count, TRPList* keptCells);
   // Puts back the cells DoDeleteCols kept (row by row, the same number each) and empties the list.
   void RestoreCols(int index, TRPList* cellList);
+  // DoDeleteRows (DoDeleteCols), and RestoreRows (RestoreCols).
+  void DoDeleteLines(TGridAxis axis, int itemNo, int index, int count, TRPList* kept);
+  void RestoreLines(TGridAxis axis, int index, TRPList* kept);
   void ParkCellsInUndo(int row, int col, int colCount, int rowCount);
   void RestoreCellsFromUndo(int row, int col, int colCount, int rowCount);
   // Empties the listed cells: in place without parkList; with it each cell is parked there and a new one
@@ -163,10 +201,24 @@ class TRPTableRows : public TRPList {
 
   // ---- inserting and deleting rows and columns. "Invalid row or column index" for an index, count or
   // copy index out of range (nothing changed then); a count of 0 does nothing.
-  void InsertCols(int index, int count, int copyIndex, bool divideWidths);
-  void InsertRows(int index, int count, int copyIndex, bool divideHeights);
-  void DeleteRows(int index, int count, bool shrinkHeight);
-  void DeleteCols(int index, int count, bool shrinkWidth);
+  // Cells reaching into the new rows (columns) from before grow over them; with divide the copied cells'
+  // best size is shared with the copies.
+  void InsertLines(TGridAxis axis, int index, int count, int copyIndex, bool divide);
+  void InsertCols(int index, int count, int copyIndex, bool divideWidths) {
+    InsertLines(TGridAxis::Cols, index, count, copyIndex, divideWidths);
+  }
+  void InsertRows(int index, int count, int copyIndex, bool divideHeights) {
+    InsertLines(TGridAxis::Rows, index, count, copyIndex, divideHeights);
+  }
+  // Cells reaching past the deleted rows (columns) keep that part as cells of their own; cells reaching
+  // into them from before are shortened, with shrink their best size in proportion.
+  void DeleteLines(TGridAxis axis, int index, int count, bool shrink);
+  void DeleteRows(int index, int count, bool shrinkHeight) {
+    DeleteLines(TGridAxis::Rows, index, count, shrinkHeight);
+  }
+  void DeleteCols(int index, int count, bool shrinkWidth) {
+    DeleteLines(TGridAxis::Cols, index, count, shrinkWidth);
+  }
 
   // ---- undo (TableRowsUndo.cpp). Each Record companion files the record that reverses its primitive,
   // only while the table records undo (nil otherwise); an itemNo of -1 stands for the table's own.
@@ -175,12 +227,16 @@ class TRPTableRows : public TRPList {
   TRPUndoSpreadOverEmptyCells* RecordSpreadOverEmptyCells(int itemNo, int row, int col, int n);
   TRPUndoFreeEmptyCell* RecordFreeEmptyCells(int itemNo, int row, int col, int colCount, int rowCount);
   TRPUndoInsertEmptyCell* RecordInsertEmptyCells(int itemNo, int row, int col, int colCount, int rowCount);
-  // Before the split: they keep the cell's best height (width).
+  // Before the split: it keeps the cell's best size along the axis (a TRPUndoCellSplitHorz for rows, a
+  // TRPUndoCellSplitVert for columns).
+  TRPUndoCellSplit* RecordSplit(TGridAxis axis, int itemNo, int row, int col, int at, bool shrink);
   TRPUndoCellSplitHorz* RecordSplitHorz(int itemNo, int row, int col, int atRow, bool shrinkHeight);
   TRPUndoCellSplitVert* RecordSplitVert(int itemNo, int row, int col, int atCol, bool shrinkWidth);
   // The record's list receives what DoDeleteRows (DoDeleteCols) keeps.
   TRPUndoDeleteRows* RecordDeleteRows(int itemNo, int index, int count);
   TRPUndoDeleteCols* RecordDeleteCols(int itemNo, int index, int count);
+  // RecordDeleteRows (RecordDeleteCols), answering the record's list for DoDeleteLines.
+  TRPList* RecordDeleteLines(TGridAxis axis, int itemNo, int index, int count);
   // Keeps copies of the lists and answers the record's empty list for ClearCells to park the cells in.
   TRPList* RecordClearCells(int itemNo, const TRPIntegerList& rowIndexes, const TRPIntegerList& colIndexes);
   // Before the merge (PerformMerge parks the cells it keeps).
@@ -212,6 +268,16 @@ class TRPTableRows : public TRPList {
   T* NewRecord(int itemNo, bool affectsSize, bool affectsWidth) {
     return static_cast<T*>(NewRecord(&T::ClassInfo, itemNo, affectsSize, affectsWidth));
   }
+  // Before count lines are inserted at index: the cells that start before it and reach it grow by count
+  // (undoably). The answer flags the positions across the axis they cover, where the new lines get no
+  // cells of their own.
+  std::vector<bool> LengthenCellsReaching(TGridAxis axis, int itemNo, int index, int count);
+  // The new columns (rows) get their cells, from the copied ones, where no lengthened cell (flagged)
+  // covers them.
+  void FillInsertedCols(int itemNo, int index, int count, int copyIndex, bool divideWidths,
+                        const std::vector<bool>& flagged);
+  void FillInsertedRows(int itemNo, int index, int count, int copyIndex, bool divideHeights,
+                        const std::vector<bool>& flagged);
   // SetSpan's record of the span the cell has.
   void RecordSpan(int itemNo, int row, int col, bool isCol);
   // The in-place editing the document that holds the table keeps moves from one cell to another that

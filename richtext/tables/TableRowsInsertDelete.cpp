@@ -65,6 +65,20 @@ void TRPTableRows::RestoreRows(int index, TRPList* rowList) {
   RestoreCellsFromUndo(index, 0, GetColCount(), count);
 }
 
+void TRPTableRows::DoDeleteLines(TGridAxis axis, int itemNo, int index, int count, TRPList* kept) {
+  if (IsCols(axis))
+    DoDeleteCols(itemNo, index, count, kept);
+  else
+    DoDeleteRows(itemNo, index, count, kept);
+}
+
+void TRPTableRows::RestoreLines(TGridAxis axis, int index, TRPList* kept) {
+  if (IsCols(axis))
+    RestoreCols(index, kept);
+  else
+    RestoreRows(index, kept);
+}
+
 void TRPTableRows::DoDeleteCols(int itemNo, int index, int count, TRPList* keptCells) {
   if (itemNo == -1) {
     DeletePositions(0, index, count, Count());
@@ -169,25 +183,43 @@ void AddBracket(TRPEditRPData* rpData, int itemNo, bool opening) {
 }
 }  // namespace
 
-void TRPTableRows::InsertCols(int index, int count, int copyIndex, bool divideWidths) {
-  const int colCount = GetColCount();
-  if (count < 0 || index < 0 || index > colCount || copyIndex < -1 || copyIndex >= colCount)
+std::vector<bool> TRPTableRows::LengthenCellsReaching(TGridAxis axis, int itemNo, int index, int count) {
+  std::vector<bool> flagged(static_cast<size_t>(LineCount(Crossing(axis))), false);
+  if (index >= LineCount(axis)) return flagged;
+  ForEachCellOnLine(axis, index, [&](TRPTableCellData* cell, int row, int col) {
+    if (LineOf(axis, row, col) >= index) return;
+    SetSpan(itemNo, row, col, Sum(SpanAlong(axis, *cell), count), /*isCol=*/IsCols(axis));
+    const int across = LineOf(Crossing(axis), row, col);
+    for (int i = across; i < across + SpanAlong(Crossing(axis), *cell); ++i) flagged[i] = true;
+  });
+  return flagged;
+}
+
+void CheckInsertion(int index, int count, int copyIndex, int lineCount) {
+  if (count < 0 || index < 0 || index > lineCount || copyIndex < -1 || copyIndex >= lineCount)
     throw ERichPaneError(SInvalidIndex);
+}
+
+void CheckDeletion(int index, int count, int lineCount) {
+  if (index < 0 || index >= lineCount || count < 1 || (index == 0 && count > lineCount))
+    throw ERichPaneError(SInvalidIndex);
+}
+
+void TRPTableRows::InsertLines(TGridAxis axis, int index, int count, int copyIndex, bool divide) {
+  CheckInsertion(index, count, copyIndex, LineCount(axis));
   if (count == 0) return;
   const int itemNo = GetUndoItemNo();
   AddBracket(GetEditData(), itemNo, /*opening=*/true);
   ScopeGuard closing([&] { AddBracket(GetEditData(), itemNo, /*opening=*/false); });
-  std::vector<bool> flagged(static_cast<size_t>(Count()), false);
-  if (index < colCount)
-    for (int r = Count() - 1; r >= 0;) {
-      int cellRow, cellCol;
-      TRPTableCellData* cell = FindCoveringCell(r, index, cellRow, cellCol);
-      if (cellCol < index) {
-        SetSpan(itemNo, cellRow, cellCol, Sum(cell->ColSpan, count), /*isCol=*/true);
-        for (int i = cellRow; i < cellRow + cell->RowSpan; ++i) flagged[i] = true;
-      }
-      r = cellRow - 1;
-    }
+  const std::vector<bool> flagged = LengthenCellsReaching(axis, itemNo, index, count);
+  if (IsCols(axis))
+    FillInsertedCols(itemNo, index, count, copyIndex, divide, flagged);
+  else
+    FillInsertedRows(itemNo, index, count, copyIndex, divide, flagged);
+}
+
+void TRPTableRows::FillInsertedCols(int itemNo, int index, int count, int copyIndex, bool divideWidths,
+                                    const std::vector<bool>& flagged) {
   for (int r = 0; r < Count();) {
     if (flagged[r]) {
       InsertEmptyPositions(r, index, count, 1);
@@ -215,26 +247,9 @@ void TRPTableRows::InsertCols(int index, int count, int copyIndex, bool divideWi
   }
 }
 
-void TRPTableRows::InsertRows(int index, int count, int copyIndex, bool divideHeights) {
-  const int rowCount = Count();
-  if (count < 0 || index < 0 || index > rowCount || copyIndex < -1 || copyIndex >= rowCount)
-    throw ERichPaneError(SInvalidIndex);
-  if (count == 0) return;
-  const int itemNo = GetUndoItemNo();
-  AddBracket(GetEditData(), itemNo, /*opening=*/true);
-  ScopeGuard closing([&] { AddBracket(GetEditData(), itemNo, /*opening=*/false); });
+void TRPTableRows::FillInsertedRows(int itemNo, int index, int count, int copyIndex, bool divideHeights,
+                                    const std::vector<bool>& flagged) {
   const int colCount = GetColCount();
-  std::vector<bool> flagged(static_cast<size_t>(colCount), false);
-  if (index < rowCount)
-    for (int c = colCount - 1; c >= 0;) {
-      int cellRow, cellCol;
-      TRPTableCellData* cell = FindCoveringCell(index, c, cellRow, cellCol);
-      if (cellRow < index) {
-        SetSpan(itemNo, cellRow, cellCol, Sum(cell->RowSpan, count), /*isCol=*/false);
-        for (int i = cellCol; i < cellCol + cell->ColSpan; ++i) flagged[i] = true;
-      }
-      c = cellCol - 1;
-    }
   if (copyIndex >= index) copyIndex += count;
   InsertRowsPrim(index, count);
   RecordInsertRows(itemNo, index, count);
@@ -264,75 +279,33 @@ void TRPTableRows::InsertRows(int index, int count, int copyIndex, bool divideHe
   }
 }
 
-void TRPTableRows::DeleteRows(int index, int count, bool shrinkHeight) {
-  const int rowCount = Count();
-  if (index < 0 || index >= rowCount || count < 1 || (index == 0 && count > rowCount))
-    throw ERichPaneError(SInvalidIndex);
-  count = std::min(count, rowCount - index);
+void TRPTableRows::DeleteLines(TGridAxis axis, int index, int count, bool shrink) {
+  CheckDeletion(index, count, LineCount(axis));
+  count = std::min(count, LineCount(axis) - index);
   const int itemNo = GetUndoItemNo();
   AddBracket(GetEditData(), itemNo, /*opening=*/true);
   ScopeGuard closing([&] { AddBracket(GetEditData(), itemNo, /*opening=*/false); });
   const int end = index + count;
-  const int colCount = GetColCount();
-  // A cell that starts in the block and reaches below it keeps its lower part as a cell of its own.
-  for (int c = colCount - 1; c >= 0;) {
-    int cellRow, cellCol;
-    TRPTableCellData* cell = FindCoveringCell(end - 1, c, cellRow, cellCol);
-    if (cellRow >= index && Int64{cellRow} + cell->RowSpan > end) {
-      RecordSplitHorz(itemNo, cellRow, cellCol, end, shrinkHeight);
-      SplitCellHorz(cellRow, cellCol, end, shrinkHeight);
-    }
-    c = cellCol - 1;
-  }
-  // A cell that starts above the block loses the rows it had there.
-  for (int c = colCount - 1; c >= 0;) {
-    int cellRow, cellCol;
-    TRPTableCellData* cell = FindCoveringCell(index, c, cellRow, cellCol);
-    if (cellRow < index) {
-      const Longint kept = Int64{cellRow} + cell->RowSpan > end ? cell->RowSpan - count : index - cellRow;
-      if (shrinkHeight)
-        SetBestSizeUndoable(itemNo, cellRow, cellCol, /*width=*/false,
-                            Clamp32(Int64{kept} * cell->BestHeight / cell->RowSpan));
-      SetSpan(itemNo, cellRow, cellCol, kept, /*isCol=*/false);
-    }
-    c = cellCol - 1;
-  }
-  TRPUndoDeleteRows* record = RecordDeleteRows(itemNo, index, count);
-  DoDeleteRows(record ? itemNo : -1, index, count, record ? record->Rows.get() : nullptr);
-}
-
-void TRPTableRows::DeleteCols(int index, int count, bool shrinkWidth) {
-  const int colCount = GetColCount();
-  if (index < 0 || index >= colCount || count < 1 || (index == 0 && count > colCount))
-    throw ERichPaneError(SInvalidIndex);
-  count = std::min(count, colCount - index);
-  const int itemNo = GetUndoItemNo();
-  AddBracket(GetEditData(), itemNo, /*opening=*/true);
-  ScopeGuard closing([&] { AddBracket(GetEditData(), itemNo, /*opening=*/false); });
-  const int end = index + count;
-  for (int r = Count() - 1; r >= 0;) {
-    int cellRow, cellCol;
-    TRPTableCellData* cell = FindCoveringCell(r, end - 1, cellRow, cellCol);
-    if (cellCol >= index && Int64{cellCol} + cell->ColSpan > end) {
-      RecordSplitVert(itemNo, cellRow, cellCol, end, shrinkWidth);
-      SplitCellVert(cellRow, cellCol, end, shrinkWidth);
-    }
-    r = cellRow - 1;
-  }
-  for (int r = Count() - 1; r >= 0;) {
-    int cellRow, cellCol;
-    TRPTableCellData* cell = FindCoveringCell(r, index, cellRow, cellCol);
-    if (cellCol < index) {
-      const Longint kept = Int64{cellCol} + cell->ColSpan > end ? cell->ColSpan - count : index - cellCol;
-      if (shrinkWidth)
-        SetBestSizeUndoable(itemNo, cellRow, cellCol, /*width=*/true,
-                            Clamp32(Int64{kept} * cell->BestWidth / cell->ColSpan));
-      SetSpan(itemNo, cellRow, cellCol, kept, /*isCol=*/true);
-    }
-    r = cellRow - 1;
-  }
-  TRPUndoDeleteCols* record = RecordDeleteCols(itemNo, index, count);
-  DoDeleteCols(record ? itemNo : -1, index, count, record ? record->ParkedCells.get() : nullptr);
+  // A cell that starts in the block and reaches past it keeps the part past it as a cell of its own.
+  ForEachCellOnLine(axis, end - 1, [&](TRPTableCellData* cell, int row, int col) {
+    const int first = LineOf(axis, row, col);
+    if (first < index || Int64{first} + SpanAlong(axis, *cell) <= end) return;
+    RecordSplit(axis, itemNo, row, col, end, shrink);
+    SplitCell(axis, row, col, end, shrink);
+  });
+  // A cell that starts before the block loses the lines it had there.
+  ForEachCellOnLine(axis, index, [&](TRPTableCellData* cell, int row, int col) {
+    const int first = LineOf(axis, row, col);
+    if (first >= index) return;
+    const Longint span = SpanAlong(axis, *cell);
+    const Longint kept = Int64{first} + span > end ? span - count : index - first;
+    if (shrink)
+      SetBestSizeUndoable(itemNo, row, col, /*width=*/IsCols(axis),
+                          Clamp32(Int64{kept} * BestSizeAlong(axis, *cell) / span));
+    SetSpan(itemNo, row, col, kept, /*isCol=*/IsCols(axis));
+  });
+  TRPList* kept = RecordDeleteLines(axis, itemNo, index, count);
+  DoDeleteLines(axis, kept ? itemNo : -1, index, count, kept);
 }
 
 }  // namespace tk

@@ -121,54 +121,37 @@ void TRPTableRows::PerformMerge(int itemNo, int row, int col, int colSpan, int r
 
 // ------------------------------------------------------------------------------------------- splitting
 
-void TRPTableRows::SplitCellHorz(int row, int col, int atRow, bool shrinkHeight) {
+void TRPTableRows::SplitCell(TGridAxis axis, int row, int col, int at, bool shrink) {
+  const bool cols = IsCols(axis);
   TRPTableCellData* cell = GetRow(row)->GetCellAt(col);
-  if (atRow <= row || atRow >= Int64{row} + cell->RowSpan) throw ERichPaneError(SBadSplit);
-  TRPTableRow* lowerRow = GetRow(atRow);
-  auto* lower = Create<TRPTableCellData>(lowerRow);
-  lower->CopyCellAttributes(cell, /*withSizes=*/true, 1, 1);
-  lower->ColSpan = cell->ColSpan;
-  lower->RowSpan = row + cell->RowSpan - atRow;
-  lower->BestHeight = Clamp32(Int64{lower->RowSpan} * cell->BestHeight / cell->RowSpan);
-  lowerRow->PutCellAt(col, lower);
-  if (shrinkHeight)
-    cell->BestHeight = Clamp32(Int64{cell->RowSpan - lower->RowSpan} * cell->BestHeight / cell->RowSpan);
-  cell->RowSpan -= lower->RowSpan;
+  const int first = LineOf(axis, row, col);
+  Longint& span = SpanAlong(axis, *cell);
+  if (at <= first || at >= Int64{first} + span) throw ERichPaneError(SBadSplit);
+  // The part from `at` on starts in row `at` below the cell, or in the cell's own row at column `at`.
+  TRPTableRow* partRow = GetRow(cols ? row : at);
+  auto* part = Create<TRPTableCellData>(partRow);
+  part->CopyCellAttributes(cell, /*withSizes=*/true, 1, 1);
+  part->RowSpan = cell->RowSpan;
+  part->ColSpan = cell->ColSpan;
+  Longint& partSpan = SpanAlong(axis, *part);
+  partSpan = first + span - at;
+  Longint& best = BestSizeAlong(axis, *cell);
+  BestSizeAlong(axis, *part) = Clamp32(Int64{partSpan} * best / span);
+  partRow->PutCellAt(cols ? at : col, part);
+  if (shrink) best = Clamp32(Int64{span - partSpan} * best / span);
+  span -= partSpan;
 }
 
-void TRPTableRows::UnsplitCellHorz(int row, int col, int atRow, Longint prevBestHeight) {
+void TRPTableRows::UnsplitCell(TGridAxis axis, int row, int col, int at, Longint prevBestSize) {
+  const bool cols = IsCols(axis);
   TRPTableCellData* cell = GetRow(row)->GetCellAt(col);
-  TRPTableRow* lowerRow = GetRow(atRow);
-  TRPTableCellData* lower = lowerRow->GetCellAt(col);
-  cell->BestHeight = prevBestHeight;
-  cell->RowSpan += lower->RowSpan;
-  lowerRow->PutCellAt(col, nullptr);
-  Free(lower);
-}
-
-void TRPTableRows::SplitCellVert(int row, int col, int atCol, bool shrinkWidth) {
-  TRPTableRow* owner = GetRow(row);
-  TRPTableCellData* cell = owner->GetCellAt(col);
-  if (atCol <= col || atCol >= Int64{col} + cell->ColSpan) throw ERichPaneError(SBadSplit);
-  auto* right = Create<TRPTableCellData>(owner);
-  right->CopyCellAttributes(cell, /*withSizes=*/true, 1, 1);
-  right->RowSpan = cell->RowSpan;
-  right->ColSpan = col + cell->ColSpan - atCol;
-  right->BestWidth = Clamp32(Int64{right->ColSpan} * cell->BestWidth / cell->ColSpan);
-  owner->PutCellAt(atCol, right);
-  if (shrinkWidth)
-    cell->BestWidth = Clamp32(Int64{cell->ColSpan - right->ColSpan} * cell->BestWidth / cell->ColSpan);
-  cell->ColSpan -= right->ColSpan;
-}
-
-void TRPTableRows::UnsplitCellVert(int row, int col, int atCol, TRPHTMLLength prevBestWidth) {
-  TRPTableRow* owner = GetRow(row);
-  TRPTableCellData* cell = owner->GetCellAt(col);
-  TRPTableCellData* right = owner->GetCellAt(atCol);
-  cell->BestWidth = prevBestWidth;
-  cell->ColSpan += right->ColSpan;
-  owner->PutCellAt(atCol, nullptr);
-  Free(right);
+  TRPTableRow* partRow = GetRow(cols ? row : at);
+  const int partCol = cols ? at : col;
+  TRPTableCellData* part = partRow->GetCellAt(partCol);
+  BestSizeAlong(axis, *cell) = prevBestSize;
+  SpanAlong(axis, *cell) += SpanAlong(axis, *part);
+  partRow->PutCellAt(partCol, nullptr);
+  Free(part);
 }
 
 }  // namespace tk

@@ -81,30 +81,33 @@ TRPUndoInsertEmptyCell* TRPTableRows::RecordInsertEmptyCells(int itemNo, int row
   return SetRectangle(NewRecord<TRPUndoInsertEmptyCell>(itemNo, true, true), row, col, colCount, rowCount);
 }
 
-TRPUndoCellSplitHorz* TRPTableRows::RecordSplitHorz(int itemNo, int row, int col, int atRow,
-                                                    bool shrinkHeight) {
-  auto* r = NewRecord<TRPUndoCellSplitHorz>(itemNo, true, false);
+TRPUndoCellSplit* TRPTableRows::RecordSplit(TGridAxis axis, int itemNo, int row, int col, int at,
+                                            bool shrink) {
+  const TRPUndoInfoClass recordClass =
+      IsCols(axis) ? &TRPUndoCellSplitVert::ClassInfo : &TRPUndoCellSplitHorz::ClassInfo;
+  // A row split leaves the table's width alone.
+  auto* r =
+      static_cast<TRPUndoCellSplit*>(NewRecord(recordClass, itemNo, true, /*affectsWidth=*/IsCols(axis)));
   if (r) {
     r->Row = row;
     r->Col = col;
-    r->AtRow = atRow;
-    r->ShrinkHeight = shrinkHeight;
-    r->PrevBestHeight = GetRow(row)->GetCellAt(col)->BestHeight;
+    r->At = at;
+    r->Shrink = shrink;
+    r->PrevBestSize = BestSizeAlong(axis, *GetRow(row)->GetCellAt(col));
   }
   return r;
 }
 
+TRPUndoCellSplitHorz* TRPTableRows::RecordSplitHorz(int itemNo, int row, int col, int atRow,
+                                                    bool shrinkHeight) {
+  return static_cast<TRPUndoCellSplitHorz*>(
+      RecordSplit(TGridAxis::Rows, itemNo, row, col, atRow, shrinkHeight));
+}
+
 TRPUndoCellSplitVert* TRPTableRows::RecordSplitVert(int itemNo, int row, int col, int atCol,
                                                     bool shrinkWidth) {
-  auto* r = NewRecord<TRPUndoCellSplitVert>(itemNo, true, true);
-  if (r) {
-    r->Row = row;
-    r->Col = col;
-    r->AtCol = atCol;
-    r->ShrinkWidth = shrinkWidth;
-    r->PrevBestWidth = GetRow(row)->GetCellAt(col)->BestWidth;
-  }
-  return r;
+  return static_cast<TRPUndoCellSplitVert*>(
+      RecordSplit(TGridAxis::Cols, itemNo, row, col, atCol, shrinkWidth));
 }
 
 TRPUndoDeleteRows* TRPTableRows::RecordDeleteRows(int itemNo, int index, int count) {
@@ -123,6 +126,15 @@ TRPUndoDeleteCols* TRPTableRows::RecordDeleteCols(int itemNo, int index, int cou
     r->Count = count;
   }
   return r;
+}
+
+TRPList* TRPTableRows::RecordDeleteLines(TGridAxis axis, int itemNo, int index, int count) {
+  if (IsCols(axis)) {
+    TRPUndoDeleteCols* r = RecordDeleteCols(itemNo, index, count);
+    return r ? r->ParkedCells.get() : nullptr;
+  }
+  TRPUndoDeleteRows* r = RecordDeleteRows(itemNo, index, count);
+  return r ? r->Rows.get() : nullptr;
 }
 
 TRPList* TRPTableRows::RecordClearCells(int itemNo, const TRPIntegerList& rowIndexes,

@@ -16,8 +16,9 @@ TK_IMPLEMENT_CLASS(TRPUndoSpreadOverEmptyCells, TRPUndoModifyItemProps)
 TK_IMPLEMENT_CLASS(TRPUndoSpan, TRPUndoModifyItemProps)
 TK_IMPLEMENT_CLASS(TRPUndoFreeEmptyCell, TRPUndoModifyItemProps)
 TK_IMPLEMENT_CLASS(TRPUndoInsertEmptyCell, TRPUndoModifyItemProps)
-TK_IMPLEMENT_CLASS(TRPUndoCellSplitHorz, TRPUndoModifyItemProps)
-TK_IMPLEMENT_CLASS(TRPUndoCellSplitVert, TRPUndoModifyItemProps)
+TK_IMPLEMENT_CLASS(TRPUndoCellSplit, TRPUndoModifyItemProps)
+TK_IMPLEMENT_CLASS(TRPUndoCellSplitHorz, TRPUndoCellSplit)
+TK_IMPLEMENT_CLASS(TRPUndoCellSplitVert, TRPUndoCellSplit)
 TK_IMPLEMENT_CLASS(TRPUndoDeleteRows, TRPUndoModifyItemProps)
 TK_IMPLEMENT_CLASS(TCustomRPUndoWithCells, TRPUndoModifyItemProps)
 TK_IMPLEMENT_CLASS(TRPUndoDeleteCols, TCustomRPUndoWithCells)
@@ -206,39 +207,35 @@ void TRPUndoInsertEmptyCell::Perform(TRPEditRPData* rpData) {
   table->SetChangedFlag();
 }
 
-void TRPUndoCellSplitHorz::Perform(TRPEditRPData* rpData) {
+void TRPUndoCellSplit::Perform(TRPEditRPData* rpData) {
   TRPTableItemInfo* table = TableOf(rpData, ItemNo);
   if (auto* inverse = AddInverse(this, rpData)) {
     inverse->Apply = !Apply;
-    inverse->ShrinkHeight = ShrinkHeight;
+    inverse->Shrink = Shrink;
     inverse->Row = Row;
     inverse->Col = Col;
-    inverse->AtRow = AtRow;
-    inverse->PrevBestHeight = PrevBestHeight;
+    inverse->At = At;
+    inverse->PrevBestSize = PrevBestSize;
   }
   if (Apply)
-    table->Rows->SplitCellHorz(Row, Col, AtRow, ShrinkHeight);
+    table->Rows->SplitCell(Axis(), Row, Col, At, Shrink);
   else
-    table->Rows->UnsplitCellHorz(Row, Col, AtRow, PrevBestHeight);
+    table->Rows->UnsplitCell(Axis(), Row, Col, At, PrevBestSize);
   table->SetChangedFlag();
 }
 
-void TRPUndoCellSplitVert::Perform(TRPEditRPData* rpData) {
-  TRPTableItemInfo* table = TableOf(rpData, ItemNo);
-  if (auto* inverse = AddInverse(this, rpData)) {
-    inverse->Apply = !Apply;
-    inverse->ShrinkWidth = ShrinkWidth;
-    inverse->Row = Row;
-    inverse->Col = Col;
-    inverse->AtCol = AtCol;
-    inverse->PrevBestWidth = PrevBestWidth;
-  }
-  if (Apply)
-    table->Rows->SplitCellVert(Row, Col, AtCol, ShrinkWidth);
+namespace {
+// A deletion record performed: count lines from index deleted, into the inverse's list when there is an
+// inverse (else freed), or the lines the record keeps put back there.
+void DeleteOrRestoreLines(TRPTableItemInfo* table, TGridAxis axis, bool apply, int itemNo, int index,
+                          int count, TRPList* kept, TRPList* inverseKept) {
+  if (!apply)
+    table->Rows->RestoreLines(axis, index, kept);
   else
-    table->Rows->UnsplitCellVert(Row, Col, AtCol, PrevBestWidth);
+    table->Rows->DoDeleteLines(axis, inverseKept ? itemNo : -1, index, count, inverseKept);
   table->SetChangedFlag();
 }
+}  // namespace
 
 void TRPUndoDeleteRows::Perform(TRPEditRPData* rpData) {
   TRPTableItemInfo* table = TableOf(rpData, ItemNo);
@@ -248,13 +245,8 @@ void TRPUndoDeleteRows::Perform(TRPEditRPData* rpData) {
     inverse->Row = Row;
     inverse->Count = Count;
   }
-  if (!Apply)
-    table->Rows->RestoreRows(Row, Rows.get());
-  else if (inverse)
-    table->Rows->DoDeleteRows(ItemNo, Row, Count, inverse->Rows.get());
-  else
-    table->Rows->DoDeleteRows(-1, Row, Count, nullptr);
-  table->SetChangedFlag();
+  DeleteOrRestoreLines(table, TGridAxis::Rows, Apply, ItemNo, Row, Count, Rows.get(),
+                       inverse ? inverse->Rows.get() : nullptr);
 }
 
 void TRPUndoDeleteCols::Perform(TRPEditRPData* rpData) {
@@ -265,13 +257,8 @@ void TRPUndoDeleteCols::Perform(TRPEditRPData* rpData) {
     inverse->Col = Col;
     inverse->Count = Count;
   }
-  if (!Apply)
-    table->Rows->RestoreCols(Col, ParkedCells.get());
-  else if (inverse)
-    table->Rows->DoDeleteCols(ItemNo, Col, Count, inverse->ParkedCells.get());
-  else
-    table->Rows->DoDeleteCols(-1, Col, Count, nullptr);
-  table->SetChangedFlag();
+  DeleteOrRestoreLines(table, TGridAxis::Cols, Apply, ItemNo, Col, Count, ParkedCells.get(),
+                       inverse ? inverse->ParkedCells.get() : nullptr);
 }
 
 void TRPUndoCellsClear::Perform(TRPEditRPData* rpData) {

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "richtext/editing/UndoRecords.h"
-#include "richtext/tables/TableCellData.h"
+#include "richtext/tables/GridAxis.h"
 
 namespace tk {
 
@@ -132,25 +132,31 @@ class TRPUndoInsertEmptyCell : public TRPUndoModifyItemProps {
   void Perform(TRPEditRPData* rpData) override;
 };
 
-// A cell split at row AtRow (its lower part a cell of its own), or joined again with its old BestHeight.
-class TRPUndoCellSplitHorz : public TRPUndoModifyItemProps {
-  TK_CLASS(TRPUndoCellSplitHorz)
+// A cell split at row (column) At of the record's axis, the part from there on a cell of its own, or
+// joined again with the best size along the axis it had, PrevBestSize (its BestHeight or BestWidth).
+class TRPUndoCellSplit : public TRPUndoModifyItemProps {
+  TK_CLASS(TRPUndoCellSplit)
 
-  bool Apply = false, ShrinkHeight = false;
-  int Row = 0, Col = 0, AtRow = 0;
-  Longint PrevBestHeight = 0;
+  bool Apply = false, Shrink = false;
+  int Row = 0, Col = 0, At = 0;
+  Longint PrevBestSize = 0;
 
+  virtual TGridAxis Axis() const = 0;
   void Perform(TRPEditRPData* rpData) override;
 };
 
-class TRPUndoCellSplitVert : public TRPUndoModifyItemProps {
+// Split at a row: the lower part a cell of its own.
+class TRPUndoCellSplitHorz : public TRPUndoCellSplit {
+  TK_CLASS(TRPUndoCellSplitHorz)
+
+  TGridAxis Axis() const override { return TGridAxis::Rows; }
+};
+
+// Split at a column: the right part a cell of its own.
+class TRPUndoCellSplitVert : public TRPUndoCellSplit {
   TK_CLASS(TRPUndoCellSplitVert)
 
-  bool Apply = false, ShrinkWidth = false;
-  int Row = 0, Col = 0, AtCol = 0;
-  TRPHTMLLength PrevBestWidth = 0;
-
-  void Perform(TRPEditRPData* rpData) override;
+  TGridAxis Axis() const override { return TGridAxis::Cols; }
 };
 
 // Count rows from Row deleted (kept here, their cells parked), or the kept rows put back.

@@ -75,6 +75,12 @@ const GridCase kGridCases[] = {
        g.DeleteRows(0, 1, false);
      },
      "2x1 c|. c", 0},
+    {"DeletingTheMiddleColumnOfAThreeColumnSpanLeavesTwo", 2, 3,
+     [](auto& g) {
+       g.MergeCells(0, 0, 3, 1, true, true);
+       g.DeleteCols(1, 1, false);
+     },
+     "1x2 .|c c", 0},
     {"DeletingTheFirstColumnOfASpanSplitsOffTheRest", 2, 3,
      [](auto& g) {
        g.MergeCells(0, 0, 3, 1, true, true);
@@ -117,6 +123,38 @@ TEST_P(GridCases, GivesTheShapeAndKeepsTheInvariants) {
 
 INSTANTIATE_TEST_SUITE_P(Table, GridCases, ::testing::ValuesIn(kGridCases),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// A cell spanning all four rows (columns) of the first column (row), best size 40, loses deleted lines.
+struct SpanDeletionCase {
+  const char* Name;
+  int Index, Count;
+  bool Shrink;
+  Longint Span, BestSize;  // the cell left at (0, 0)
+};
+
+const SpanDeletionCase kSpanDeletions[] = {
+    {"MiddleLinesShrinkingLeaveHalf", 1, 2, true, 2, 20},
+    {"MiddleLinesKeepTheBestSize", 1, 2, false, 2, 40},
+    {"LastLineShrinkingLeavesThreeQuarters", 3, 1, true, 3, 30},
+    {"FirstLineLeavesThePartAfterItsShare", 0, 1, false, 3, 30},
+    {"FirstLinesShrinkingLeaveThePartItsShare", 0, 3, true, 1, 10},
+};
+
+TEST_F(Grid, DeletedLinesShortenTheSpanningCellAlongEitherAxis) {
+  for (const TGridAxis axis : {TGridAxis::Rows, TGridAxis::Cols})
+    for (const SpanDeletionCase& c : kSpanDeletions) {
+      const bool cols = IsCols(axis);
+      Make(4, 4);
+      Rows->MergeCells(0, 0, cols ? 4 : 1, cols ? 1 : 4, true, false);
+      BestSizeAlong(axis, *Cell(0, 0)) = 40;
+      Rows->DeleteLines(axis, c.Index, c.Count, c.Shrink);
+      const std::string where = std::string(cols ? "columns: " : "rows: ") + c.Name;
+      ASSERT_EQ(Rows->CheckInvariants(), "") << where;
+      EXPECT_EQ(SpanAlong(axis, *Cell(0, 0)), c.Span) << where;
+      EXPECT_EQ(BestSizeAlong(axis, *Cell(0, 0)), c.BestSize) << where;
+      EXPECT_EQ(BestSizeAlong(Crossing(axis), *Cell(0, 0)), 0) << where;
+    }
+}
 
 TEST_F(Grid, CoveringCellTwoRowsUpAndOneColumnLeft) {
   Make(4, 4);

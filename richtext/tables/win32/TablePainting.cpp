@@ -14,6 +14,7 @@
 #include "richtext/layout/PrintableData.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/win32/Background.h"
+#include "richtext/tables/GridAxis.h"
 #include "richtext/tables/TableBorderLines.h"
 #include "richtext/tables/TableItemInfo.h"
 #include "richtext/tables/TablePrinting.h"
@@ -55,23 +56,8 @@ class TLineDrawer {
  public:
   TLineDrawer(TCanvas* canvas, const TRect& clip) : FCanvas(canvas), FClip(clip) {}
 
-  void Horizontal(Int64 y, Int64 x1, Int64 x2) {
-    if (y < Int64{FClip.Top} - 1 || y > Int64{FClip.Bottom} + 1) return;
-    const Int64 from = std::max<Int64>(std::min(x1, x2), Int64{FClip.Left} - 1);
-    const Int64 to = std::min<Int64>(std::max(x1, x2), Int64{FClip.Right} + 1);
-    if (from > to) return;
-    FCanvas->MoveTo(static_cast<int>(from), static_cast<int>(y));
-    FCanvas->LineTo(static_cast<int>(to + 1), static_cast<int>(y));
-  }
-
-  void Vertical(Int64 x, Int64 y1, Int64 y2) {
-    if (x < Int64{FClip.Left} - 1 || x > Int64{FClip.Right} + 1) return;
-    const Int64 from = std::max<Int64>(std::min(y1, y2), Int64{FClip.Top} - 1);
-    const Int64 to = std::min<Int64>(std::max(y1, y2), Int64{FClip.Bottom} + 1);
-    if (from > to) return;
-    FCanvas->MoveTo(static_cast<int>(x), static_cast<int>(from));
-    FCanvas->LineTo(static_cast<int>(x), static_cast<int>(to + 1));
-  }
+  void Horizontal(Int64 y, Int64 x1, Int64 x2) { Line(/*vertical=*/false, y, x1, x2); }
+  void Vertical(Int64 x, Int64 y1, Int64 y2) { Line(/*vertical=*/true, x, y1, y2); }
 
   // Line k of a side lies k pixels inside the rectangle. The lines that fall inside both the rectangle
   // and the clip box, of n.
@@ -89,6 +75,24 @@ class TLineDrawer {
   }
 
  private:
+  // A line at `at` across its direction (an x for a vertical one) from `a` to `b`.
+  void Line(bool vertical, Int64 at, Int64 a, Int64 b) {
+    const Int64 acrossLow = vertical ? FClip.Left : FClip.Top,
+                acrossHigh = vertical ? FClip.Right : FClip.Bottom;
+    if (at < acrossLow - 1 || at > acrossHigh + 1) return;
+    const Int64 from = std::max<Int64>(std::min(a, b), Int64{vertical ? FClip.Top : FClip.Left} - 1);
+    const Int64 to = std::min<Int64>(std::max(a, b), Int64{vertical ? FClip.Bottom : FClip.Right} + 1);
+    if (from > to) return;
+    const int fixed = static_cast<int>(at), start = static_cast<int>(from), stop = static_cast<int>(to + 1);
+    if (vertical) {
+      FCanvas->MoveTo(fixed, start);
+      FCanvas->LineTo(fixed, stop);
+    } else {
+      FCanvas->MoveTo(start, fixed);
+      FCanvas->LineTo(stop, fixed);
+    }
+  }
+
   TRPLineRange Rows(Int64 n, Int64 first, int step, const TRect& r) const {
     return LinesWithin(n, first, step, std::max<Int64>(r.Top, Int64{FClip.Top} - 1),
                        std::min<Int64>(r.Bottom, Int64{FClip.Bottom} + 1));
@@ -434,14 +438,39 @@ class TTablePainter {
                    /*canStretch=*/FPrinted->Preview, color, res);
   }
 
-  // A rule of w lines centred on x (y), from `from` to `to`.
-  void DrawVRule(Int64 x, Int64 w, Int64 from, Int64 to) {
-    const Int64 first = x - w / 2;
-    ForEachLine(FLines.VisibleColumns(w, first), [&](Int64 k) { FLines.Vertical(first + k, from, to - 1); });
+  // The rules between columns (vertical ones) or between rows, as wide as Width lines each, running from
+  // From to To; Outer is the distance of an outermost rule from the table's edge, Gap the spacing between
+  // two cells, a rule centred in it.
+  struct TRules {
+    TGridAxis Axis;
+    Int64 Width, From, To, Outer, Gap;
+  };
+  // The pen takes the rules' colour.
+  TRules StartRules(TGridAxis axis) {
+    const TRPTableItemInfo& t = FTable;
+    const bool cols = IsCols(axis);
+    const auto scale = [&](Int64 v) -> Int64 { return cols ? t.ScaleX(v) : t.ScaleY(v); };
+    FCanvas->Pen()->SetColor(ApplyColorModeToText(cols ? t.VRuleColor : t.HRuleColor, FHow.ColorMode));
+    // Rules stop short of the outermost rules that cross them.
+    const bool crossed = cols ? FHorizontalRules && t.HOutermostRule : FVerticalRules && t.VOutermostRule;
+    const Int64 inset =
+        crossed ? scale(Int64{t.BorderWidth} + (cols ? t.BorderVSpacing : t.BorderHSpacing) / 2) : 0;
+    return {axis,
+            std::abs(scale(cols ? t.VRuleWidth : t.HRuleWidth)),
+            Int64{cols ? FFrame.Top : FFrame.Left} + inset,
+            Int64{cols ? FFrame.Bottom : FFrame.Right} - inset,
+            scale(Int64{t.BorderWidth} + (cols ? t.BorderHSpacing : t.BorderVSpacing) / 2),
+            scale(Int64{cols ? t.CellHSpacing : t.CellVSpacing} + 2 * Int64{t.CellBorderWidth})};
   }
-  void DrawHRule(Int64 y, Int64 w, Int64 from, Int64 to) {
-    const Int64 first = y - w / 2;
-    ForEachLine(FLines.VisibleRows(w, first), [&](Int64 k) { FLines.Horizontal(first + k, from, to - 1); });
+  // A rule centred on `at`, an x for vertical rules and a y for horizontal ones.
+  void DrawRule(const TRules& rules, Int64 at) {
+    const Int64 first = at - rules.Width / 2;
+    if (IsCols(rules.Axis))
+      ForEachLine(FLines.VisibleColumns(rules.Width, first),
+                  [&](Int64 k) { FLines.Vertical(first + k, rules.From, rules.To - 1); });
+    else
+      ForEachLine(FLines.VisibleRows(rules.Width, first),
+                  [&](Int64 k) { FLines.Horizontal(first + k, rules.From, rules.To - 1); });
   }
 
   // The table's height, or on paper that of the frame around the painted rows: the rows left out above
@@ -464,51 +493,38 @@ class TTablePainter {
   }
 
   void PaintVerticalRules() {
-    const Int64 w = std::abs(Int64{FTable.ScaleX(FTable.VRuleWidth)});
-    FCanvas->Pen()->SetColor(ApplyColorModeToText(FTable.VRuleColor, FHow.ColorMode));
-    const Int64 inset = FHorizontalRules && FTable.HOutermostRule
-                            ? FTable.ScaleX(Int64{FTable.BorderWidth} + FTable.BorderVSpacing / 2)
-                            : 0;
-    const Int64 from = Int64{FFrame.Top} + inset, to = Int64{FFrame.Bottom} - inset;
-    const Int64 outer = FTable.ScaleX(Int64{FTable.BorderWidth} + FTable.BorderHSpacing / 2);
+    const TRules rules = StartRules(TGridAxis::Cols);
+    const Int64 w = rules.Width;
     const TRPIntegerList& lefts = FInfo.ColumnLefts;
     const int firstCol = TRPTableItemInfo::FindFirstVisible(
         Clamp32(Int64{FClip.Left} - FLeft -
                 FTable.ScaleX(Int64{FTable.BorderWidth} + FTable.CellHSpacing + FTable.BorderHSpacing)),
         lefts);
-    if (FTable.VOutermostRule && firstCol == 0) DrawVRule(FLeft + outer, w, from, to);
-    const Int64 gap = FTable.ScaleX(Int64{FTable.CellHSpacing} + 2 * Int64{FTable.CellBorderWidth});
+    if (FTable.VOutermostRule && firstCol == 0) DrawRule(rules, FLeft + rules.Outer);
     for (int c = firstCol + 1; c < FColCount; ++c) {
-      const Int64 x = Int64{lefts[c]} + FLeft - (gap + 1) / 2;
+      const Int64 x = Int64{lefts[c]} + FLeft - (rules.Gap + 1) / 2;
       if (x > Int64{FClip.Right} + w) break;
-      DrawVRule(x, w, from, to);
+      DrawRule(rules, x);
     }
-    if (FTable.VOutermostRule) DrawVRule(Int64{FLeft} + FInfo.TableWidth - outer - (w % 2), w, from, to);
+    if (FTable.VOutermostRule) DrawRule(rules, Int64{FLeft} + FInfo.TableWidth - rules.Outer - (w % 2));
   }
 
   void PaintHorizontalRules() {
-    const Int64 w = std::abs(Int64{FTable.ScaleY(FTable.HRuleWidth)});
-    FCanvas->Pen()->SetColor(ApplyColorModeToText(FTable.HRuleColor, FHow.ColorMode));
-    const Int64 inset = FVerticalRules && FTable.VOutermostRule
-                            ? FTable.ScaleY(Int64{FTable.BorderWidth} + FTable.BorderHSpacing / 2)
-                            : 0;
-    const Int64 from = Int64{FFrame.Left} + inset, to = Int64{FFrame.Right} - inset;
-    const Int64 outer = FTable.ScaleY(Int64{FTable.BorderWidth} + FTable.BorderVSpacing / 2);
+    const TRules rules = StartRules(TGridAxis::Rows);
+    const Int64 w = rules.Width;
     if (FTable.HOutermostRule && (FFirstRow <= 1 || FPrinted))
-      DrawHRule(Int64{FFrame.Top} + outer, w, from, to);
-    const Int64 gap = FTable.ScaleY(Int64{FTable.CellVSpacing} + 2 * Int64{FTable.CellBorderWidth});
+      DrawRule(rules, Int64{FFrame.Top} + rules.Outer);
     bool first = true;
     ForEachPaintedRow([&](int r) {
       // A rule above every row but row 0; on paper the part's first row follows the top border instead.
       const bool atTop = FPrinted ? std::exchange(first, false) : r == 0;
       if (atTop) return true;
-      const Int64 y = RowY(r) - (gap + 1) / 2;
+      const Int64 y = RowY(r) - (rules.Gap + 1) / 2;
       if (y > Int64{FClip.Bottom} + w) return false;
-      DrawHRule(y, w, from, to);
+      DrawRule(rules, y);
       return true;
     });
-    if (FTable.HOutermostRule)
-      DrawHRule(Int64{FFrame.Bottom} - outer - 1 + (w % 2 == 0 ? 1 : 0), w, from, to);
+    if (FTable.HOutermostRule) DrawRule(rules, Int64{FFrame.Bottom} - rules.Outer - 1 + (w % 2 == 0 ? 1 : 0));
   }
 
   void PaintCells() {

@@ -42,9 +42,7 @@ TskComboBoxWnd::~TskComboBoxWnd() {
 }
 
 void TskComboBoxWnd::FreeListHandler() {
-  if (!ListHandler) return;
-  TskScrollWnd* list = std::exchange(ListHandler, nullptr);
-  DetachScrollHandler(ListWnd, /*freeIt=*/true, /*frameChanged=*/false, list);
+  DetachScrollHandler(ListWnd, /*freeIt=*/true, /*frameChanged=*/false, ListHandler);
 }
 
 HBRUSH TskComboBoxWnd::ListBrushOf(TColor color) {
@@ -97,8 +95,9 @@ void TskComboBoxWnd::AnswerListColors(TMessage& Message) {
     if (!ListHandler) {
       const bool saved = SkinningDialogControls;
       if (!SkinData->OwnerControl) SkinningDialogControls = InDialogMode;
-      ListHandler = TskComboListWnd::CreateList(ListWnd, ListSkinData.get(), SkinManager, AnsiString("EDIT"),
-                                                SendMessageW(HandledWnd, CB_GETCOUNT, 0, 0) > 0, IsSimple());
+      ListHandler.reset(
+          TskComboListWnd::CreateList(ListWnd, ListSkinData.get(), SkinManager, AnsiString("EDIT"),
+                                      SendMessageW(HandledWnd, CB_GETCOUNT, 0, 0) > 0, IsSimple()));
       SkinningDialogControls = saved;
     }
   }

@@ -8,6 +8,7 @@
 
 #include "skins/controls/win32/EditWnd.h"
 #include "skins/core/win32/SkinCommonData.h"
+#include "toolkit/rtl/Owned.h"
 
 namespace tk {
 
@@ -37,7 +38,7 @@ class TskComboBoxWnd : public TskEditWnd {
 
   HWND ListWnd = nullptr;                      // the list, learnt from its first WM_CTLCOLORLISTBOX
   std::unique_ptr<TsCommonData> ListSkinData;  // the list handler's
-  TskComboListWnd* ListHandler = nullptr;      // owned: FreeListHandler detaches and frees it
+  TOwned<TskComboListWnd> ListHandler;         // FreeListHandler detaches and frees it
   bool ListOpening = false;                    // a WM_CTLCOLORLISTBOX is being answered
 
  private:

@@ -65,16 +65,15 @@ void TskEditWnd::AfterConstruction() {
     list->SetControlStyle(SavedControlStyle);
 }
 
-void UpdateEditHandler(TsCommonData* skinData, TskEditWnd*& handler) {
+void UpdateEditHandler(TsCommonData* skinData, TOwned<TskEditWnd>& handler) {
   const HWND wnd = KeptHandlerWindow(skinData);
   if (!wnd) return;
   const bool skinned = skinData->IsSkinned();
-  if (handler && (handler->Detached || !skinned)) {
-    TskScrollWnd* freed = std::exchange(handler, nullptr);
-    DetachScrollHandler(wnd, /*freeIt=*/true, /*frameChanged=*/!skinned, freed);
-  }
+  if (handler && (handler->Detached || !skinned))
+    DetachScrollHandler(wnd, /*freeIt=*/true, /*frameChanged=*/!skinned, handler);
   if (skinned && !handler)
-    handler = Create<TskEditWnd>(wnd, skinData, skinData->GetSkinManager(), skinData->SkinSection(), true);
+    handler.reset(
+        Create<TskEditWnd>(wnd, skinData, skinData->GetSkinManager(), skinData->SkinSection(), true));
 }
 
 bool TskEditWnd::OwnerGoing() const {

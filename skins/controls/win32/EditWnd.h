@@ -9,6 +9,7 @@
 #pragma once
 
 #include "skins/controls/win32/BaseWnd.h"
+#include "toolkit/rtl/Owned.h"
 
 namespace tk {
 
@@ -73,6 +74,6 @@ class TskEditWnd : public TskBaseWnd {
 // Keeper of the edit handler of the toolkit control that owns `skinData`: while the control is skinned a
 // handler is made when none is attached (a detached one is freed first); when not, the handler is freed.
 // Nothing while the control is loading, going or being designed.
-void UpdateEditHandler(TsCommonData* skinData, TskEditWnd*& handler);
+void UpdateEditHandler(TsCommonData* skinData, TOwned<TskEditWnd>& handler);
 
 }  // namespace tk

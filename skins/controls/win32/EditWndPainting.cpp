@@ -162,8 +162,8 @@ void TskEditWnd::PrintWindow(TMessage& Message) {
   if (!cache) return;
   // The client area from the window's own edge, whether or not its frame was computed through us.
   const int edge = GetClientArea().Left;
-  const TRect client = Rect(edge, edge, cache->Width() - edge - ShownThickness(VertBar),
-                            cache->Height() - edge - ShownThickness(HorzBar));
+  const TRect client = Rect(edge, edge, cache->Width() - edge - ShownThickness(VertBar.get()),
+                            cache->Height() - edge - ShownThickness(HorzBar.get()));
   // Each message in a DC state of its own: the control's painting may leave the clipping changed.
   const auto printClient = [&](UINT msg, LPARAM flags) {
     TClientPrintScope scope(dc, client);

@@ -67,7 +67,7 @@ void TskListViewWnd::HookOwnHeader() {
 void TskListViewWnd::HookHeader(HWND header) {
   HeaderWnd = header;
   auto* link = new TskListHeaderLink(header, this);
-  HeaderStub = link;
+  HeaderStub.reset(link);
   AttachWndHandler(link, header);
   HeaderOrigProc = {link->OrigWndProc, link->OrigWndProcUnicode};
 }

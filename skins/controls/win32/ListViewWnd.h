@@ -43,7 +43,7 @@ class TskListViewWnd : public TskEditWnd {
 
   HWND HeaderWnd = nullptr;
   // The header's own handler in the library's window procedure: it hands the header's messages here.
-  TskMainWnd* HeaderStub = nullptr;
+  TOwned<TskMainWnd> HeaderStub;
   TForeignProc HeaderOrigProc;  // the procedure the header had before
   int PressedColumn = -1;
   int HotColumn = -1;

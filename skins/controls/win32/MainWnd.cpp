@@ -29,19 +29,15 @@ TskMainWnd::TskMainWnd(HWND Wnd, TsCommonData* SkinData, TsSkinManager* SkinMana
     this->SkinData = SkinData;
     if (!SkinManager) this->SkinManager = SkinData->GetSkinManager();
   } else {
-    OwnsSkinData = true;
-    this->SkinData = new TsCommonData(nullptr, /*createCacheBmp=*/true);
+    OwnedSkinData = std::make_unique<TsCommonData>(nullptr, /*createCacheBmp=*/true);
+    this->SkinData = OwnedSkinData.get();
   }
   this->SkinData->SetCustomFont(ForceCustomFont || this->SkinData->CustomFont());
   if (this->SkinData->SkinSection().empty()) this->SkinData->SetSkinSection(FSection);
   InDialogMode = SkinningDialogControls;
 }
 
-TskMainWnd::~TskMainWnd() {
-  if (OwnsSkinData) delete SkinData;
-  SkinData = nullptr;
-  SkinManager = nullptr;
-}
+TskMainWnd::~TskMainWnd() = default;
 
 void TskMainWnd::AfterConstruction() {
   // The skin draws the frame of every window but a dialog's and a popup menu's; a form provider that leaves

@@ -7,6 +7,8 @@
 //   DetachWndHandler(wnd, /*freeIt=*/true, /*frameChanged=*/false, handler);
 #pragma once
 
+#include <memory>
+
 #include "toolkit/base/ColorValues.h"
 #include "toolkit/controls/ControlTypes.h"
 #include "toolkit/controls/Messages.h"
@@ -76,19 +78,21 @@ class TskMainWnd : public TObject {
   TPoint PosInParent{};
   TRect ParentWindowRect{};
   HWND ParentHandle = nullptr;
-  TControlStyle SavedControlStyle;                 // the owner control's own, before csOpaque was added
-  TskWindowProcLink* ToolkitWindowProc = nullptr;  // installed on a toolkit control; it owns what it replaced
-  WNDPROC OrigWndProc = nullptr;                   // replaced on a foreign window...
-  bool OrigWndProcUnicode = false;                 // ...which takes its text in this character set
+  TControlStyle SavedControlStyle;  // the owner control's own, before csOpaque was added
+  // Borrowed: installed on a toolkit control, whose component it is (Unhook frees it or leaves it there).
+  TskWindowProcLink* ToolkitWindowProc = nullptr;
+  WNDPROC OrigWndProc = nullptr;    // replaced on a foreign window...
+  bool OrigWndProcUnicode = false;  // ...which takes its text in this character set
   HWND HandledWnd = nullptr;
   TsSkinManager* SkinManager = nullptr;  // borrowed
-  TsCommonData* SkinData = nullptr;      // borrowed, unless OwnsSkinData
+  TsCommonData* SkinData = nullptr;      // borrowed: the one given, else OwnedSkinData
   bool InScrollNotify = false;
   bool SkinLookApplied = false;
   TColor SavedColor = 0;
   TColor SavedFontColor = 0;
   bool Detached = false;
-  bool OwnsSkinData = false;
+  std::unique_ptr<TsCommonData> OwnedSkinData;  // made by the handler when it was given none
+  bool OwnsSkinData() const { return OwnedSkinData != nullptr; }
   // The library's procedure was installed as the foreign window's (it stays while someone chains to it).
   bool WndProcStub = false;
 

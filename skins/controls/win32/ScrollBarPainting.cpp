@@ -276,7 +276,7 @@ void PaintScrollBars(HWND wnd, HDC dc, int thumbPosOverride) {
   if (data->BackgroundChanged) SendMessageW(wnd, SkinCommandMessage, SkinCommandParam(CmdBorderToCache), 0);
   const HDC target = dc ? dc : GetWindowDC(wnd);
   if (!target) return;
-  for (TskScrollBar* bar : {handler->HorzBar, handler->VertBar})
+  for (TskScrollBar* bar : {handler->HorzBar.get(), handler->VertBar.get()})
     if (bar->Shown)
       PaintScrollBar(bar, wnd, target, InWindowCoordinates(wnd, GetBarRect(bar->BarKind, wnd)),
                      ScrollPressedBar == bar->BarKind ? ScrollPressedShown : sbpNone, thumbPosOverride);

@@ -20,10 +20,10 @@ int ShownThickness(const TskScrollBar* bar) {
 TRect GetHorzBarRect(HWND wnd) {
   const TskScrollWnd* h = ScrollHandlerWithBars(wnd);
   if (!h) return {};
-  const int tv = ShownThickness(h->VertBar);
+  const int tv = ShownThickness(h->VertBar.get());
   TRect r = GetWndGeometry(wnd).WndRect;
   r.Bottom -= h->EdgeBottom;
-  r.Top = r.Bottom - ShownThickness(h->HorzBar);
+  r.Top = r.Bottom - ShownThickness(h->HorzBar.get());
   r.Left += h->EdgeLeft + (h->LeftScrollBar ? tv : 0);
   r.Right -= h->EdgeRight + (h->LeftScrollBar ? 0 : tv);
   return r;
@@ -32,10 +32,10 @@ TRect GetHorzBarRect(HWND wnd) {
 TRect GetVertBarRect(HWND wnd) {
   const TskScrollWnd* h = ScrollHandlerWithBars(wnd);
   if (!h) return {};
-  const int tv = ShownThickness(h->VertBar);
+  const int tv = ShownThickness(h->VertBar.get());
   TRect r = GetWndGeometry(wnd).WndRect;
   r.Top += h->EdgeTop;
-  r.Bottom -= ShownThickness(h->HorzBar) + h->EdgeBottom;
+  r.Bottom -= ShownThickness(h->HorzBar.get()) + h->EdgeBottom;
   if (h->LeftScrollBar) {
     r.Left += h->EdgeLeft;
     r.Right = r.Left + tv;

@@ -13,8 +13,8 @@ namespace tk {
 
 namespace {
 
-TskScrollBar* MakeScrollBar(TskScrollWnd* owner, int kind, bool styleShows) {
-  auto* bar = new TskScrollBar;
+TOwned<TskScrollBar> MakeScrollBar(TskScrollWnd* owner, int kind, bool styleShows) {
+  TOwned<TskScrollBar> bar(Create<TskScrollBar>());
   bar->Owner = owner;
   bar->BarKind = std::uint16_t(kind);
   bar->ButtonLength = -1;
@@ -45,8 +45,8 @@ void DetachScrollHandler(HWND wnd, bool freeIt, bool frameChanged, TskScrollWnd*
     // Where another party's procedure now calls ours, ours stays behind passing messages through: the
     // handler is out of the window's chain either way.
     handler->GiveWindowBack();
-    delete std::exchange(handler->HorzBar, nullptr);
-    delete std::exchange(handler->VertBar, nullptr);
+    handler->HorzBar.reset();
+    handler->VertBar.reset();
     if (IsWindowVisible(wnd)) RefreshWindowFrame(wnd, frameChanged);
     handler->Detached = true;
   }
@@ -84,7 +84,7 @@ HWND KeptHandlerWindow(TsCommonData* skinData) {
   return control && control->HandleAllocated() ? control->Handle() : nullptr;
 }
 
-void UpdateScrollHandler(TsCommonData* skinData, TskScrollWnd*& handler) {
+void UpdateScrollHandler(TsCommonData* skinData, TOwned<TskScrollWnd>& handler) {
   const HWND wnd = KeptHandlerWindow(skinData);
   if (!wnd) return;
   if (skinData->IsSkinned()) {
@@ -92,8 +92,8 @@ void UpdateScrollHandler(TsCommonData* skinData, TskScrollWnd*& handler) {
     if (handler && handler->Detached)
       DetachScrollHandler(wnd, /*freeIt=*/true, /*frameChanged=*/false, handler);
     if (!handler)
-      handler =
-          Create<TskScrollWnd>(wnd, skinData, skinData->GetSkinManager(), skinData->SkinSection(), true);
+      handler.reset(
+          Create<TskScrollWnd>(wnd, skinData, skinData->GetSkinManager(), skinData->SkinSection(), true));
   } else {
     DetachScrollHandler(wnd, /*freeIt=*/true, /*frameChanged=*/true, handler);
     if (const auto initialize = SkinBindings().InitializeFlatSB) initialize(wnd);

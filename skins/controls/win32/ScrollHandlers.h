@@ -1,10 +1,13 @@
 // Hooking a scroll handler into its window and out again, the keeper of the scroll handler of a
 // scrolling toolkit control, and the per-window bar settings other code may change.
-//   TskScrollWnd* handler = nullptr;
+//   TOwned<TskScrollWnd> handler;
 //   UpdateScrollHandler(skinData, handler);   // made while skinned, freed (flat bars back) when not
 #pragma once
 
+#include <utility>
+
 #include "toolkit/platform/win32/Win32.h"
+#include "toolkit/rtl/Owned.h"
 
 namespace tk {
 
@@ -18,6 +21,13 @@ void AttachScrollHandler(TskScrollWnd* handler, HWND wnd, bool repaint);
 // DetachWndHandler for scroll handlers: also releases the bars, and leaves the handler Detached. With
 // `freeIt` the handler is freed and the variable cleared.
 void DetachScrollHandler(HWND wnd, bool freeIt, bool frameChanged, TskScrollWnd*& handler);
+// The same for a handler its holder owns: with `freeIt` the holder lets go of it first.
+template <class T>
+void DetachScrollHandler(HWND wnd, bool freeIt, bool frameChanged, TOwned<T>& handler) {
+  TOwned<T> going = freeIt ? std::move(handler) : TOwned<T>();
+  TskScrollWnd* detached = freeIt ? going.get() : handler.get();
+  DetachScrollHandler(wnd, /*freeIt=*/false, frameChanged, detached);
+}
 
 // The window's handler when it is a scroll handler; nil otherwise.
 TskScrollWnd* GetScrollHandler(HWND wnd);
@@ -37,6 +47,6 @@ HWND KeptHandlerWindow(TsCommonData* skinData);
 // handler is made when none is attached (a detached one is freed first), and the system's flat scroll
 // bars are switched off; when not, the handler is freed and the flat bars come back. Nothing while the
 // control is loading, going or being designed.
-void UpdateScrollHandler(TsCommonData* skinData, TskScrollWnd*& handler);
+void UpdateScrollHandler(TsCommonData* skinData, TOwned<TskScrollWnd>& handler);
 
 }  // namespace tk

@@ -19,16 +19,6 @@ namespace tk {
 
 TK_IMPLEMENT_CLASS(TskScrollWnd, TskMainWnd)
 
-TskScrollWnd::~TskScrollWnd() { ReleaseBars(); }
-
-void TskScrollWnd::ReleaseBars() {
-  for (TskScrollBar** bar : {&HorzBar, &VertBar})
-    if (TskScrollBar* b = std::exchange(*bar, nullptr)) {
-      b->Owner = nullptr;
-      delete b;
-    }
-}
-
 void TskScrollWnd::Attach(bool Repaint) { AttachScrollHandler(this, HandledWnd, Repaint); }
 
 void TskScrollWnd::DetachDestroyed() {
@@ -37,8 +27,8 @@ void TskScrollWnd::DetachDestroyed() {
 }
 
 TskScrollBar* TskScrollWnd::Bar(int kind) const {
-  if (kind == SB_HORZ) return HorzBar;
-  if (kind == SB_VERT) return VertBar;
+  if (kind == SB_HORZ) return HorzBar.get();
+  if (kind == SB_VERT) return VertBar.get();
   return nullptr;
 }
 
@@ -235,12 +225,12 @@ void TskScrollWnd::NCCalcSize(TMessage& Message) {
   EdgeBottom = old.bottom - rect->bottom;
 
   HorzBar->StateFlags = (style & WS_HSCROLL) ? 8 : 0;
-  const int h = GetScrollBarMetric(HorzBar, 1, /*fromSkin=*/false);
+  const int h = GetScrollBarMetric(HorzBar.get(), 1, /*fromSkin=*/false);
   HorzBar->Shown = HorzBar->StateFlags && rect->bottom - rect->top >= h;
   if (HorzBar->Shown) rect->bottom -= h;
 
   VertBar->StateFlags = (style & WS_VSCROLL) ? 8 : 0;
-  const int v = GetScrollBarMetric(VertBar, 1, /*fromSkin=*/false);
+  const int v = GetScrollBarMetric(VertBar.get(), 1, /*fromSkin=*/false);
   VertBar->Shown = VertBar->StateFlags && rect->right - rect->left >= v;
   if (VertBar->Shown) {
     if (LeftScrollBar)
@@ -257,11 +247,11 @@ void TskScrollWnd::NCHitTest(TMessage& Message) {
   };
   if (HorzBar && VertBar) {
     if (HorzBar->Shown && inside(GetHorzBarRect(HandledWnd))) {
-      Message.Result = IsScrollBarEnabled(HorzBar) ? HTHSCROLL : HTNOWHERE;
+      Message.Result = IsScrollBarEnabled(HorzBar.get()) ? HTHSCROLL : HTNOWHERE;
       return;
     }
     if (VertBar->Shown && inside(GetVertBarRect(HandledWnd))) {
-      Message.Result = IsScrollBarEnabled(VertBar) ? HTVSCROLL : HTNOWHERE;
+      Message.Result = IsScrollBarEnabled(VertBar.get()) ? HTVSCROLL : HTNOWHERE;
       return;
     }
     const TRect box = GetSizeBoxRect(HandledWnd);

@@ -9,16 +9,15 @@
 #pragma once
 
 #include "skins/controls/win32/MainWnd.h"
+#include "skins/controls/win32/ScrollBar.h"
+#include "toolkit/rtl/Owned.h"
 
 namespace tk {
-
-class TskScrollBar;
 
 class TskScrollWnd : public TskMainWnd {
  public:
   TK_CLASS(TskScrollWnd)
   using TskMainWnd::TskMainWnd;
-  ~TskScrollWnd() override;
 
   void WndProc(TMessage& Message) override;
 
@@ -43,10 +42,10 @@ class TskScrollWnd : public TskMainWnd {
   // The bar of kind SB_HORZ or SB_VERT; nil for another kind.
   TskScrollBar* Bar(int kind) const;
 
-  TskScrollBar* HorzBar = nullptr;  // owned: made by AttachScrollHandler, freed by the destructor
-  TskScrollBar* VertBar = nullptr;  // or DetachScrollHandler
-  bool ThumbTracking = false;       // a thumb of this window is being dragged
-  bool LeftScrollBar = false;       // WS_EX_LEFTSCROLLBAR: the vertical bar is on the left
+  // Made by AttachScrollHandler, freed by DetachScrollHandler (or with the handler).
+  TOwned<TskScrollBar> HorzBar, VertBar;
+  bool ThumbTracking = false;  // a thumb of this window is being dragged
+  bool LeftScrollBar = false;  // WS_EX_LEFTSCROLLBAR: the vertical bar is on the left
   // The window's own frame on each side, from the last WM_NCCALCSIZE.
   int EdgeLeft = 0;
   int EdgeRight = 0;
@@ -79,7 +78,6 @@ class TskScrollWnd : public TskMainWnd {
   void EndScrollPress(bool releaseCapture);
   void HoverTick();
   void RepeatTick();
-  void ReleaseBars();
 };
 
 }  // namespace tk

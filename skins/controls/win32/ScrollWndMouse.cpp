@@ -135,8 +135,8 @@ void TskScrollWnd::MouseMove(TMessage& Message) {
   Message.Result = 0;
 }
 
-void TskScrollWnd::DragHorzThumb(const TPoint& P) { DragThumb(HorzBar, P.X); }
-void TskScrollWnd::DragVertThumb(const TPoint& P) { DragThumb(VertBar, P.Y); }
+void TskScrollWnd::DragHorzThumb(const TPoint& P) { DragThumb(HorzBar.get(), P.X); }
+void TskScrollWnd::DragVertThumb(const TPoint& P) { DragThumb(VertBar.get(), P.Y); }
 
 void TskScrollWnd::DragThumb(TskScrollBar* bar, int c) {
   if (!bar) return;

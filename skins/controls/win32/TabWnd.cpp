@@ -44,11 +44,11 @@ TRect SystemTabRect(HWND wnd, int index) {
 }
 }  // namespace
 
-TskTabControlWnd::~TskTabControlWnd() {
-  if (!ArrowsHandler) return;
-  TskMainWnd* arrows = ArrowsHandler;
-  ArrowsHandler = nullptr;
-  DetachWndHandler(arrows->HandledWnd, true, false, arrows);
+// The arrows get their frame painted again as the skin leaves them.
+TskTabControlWnd::~TskTabControlWnd() { FreeArrowsHandler(); }
+
+void TskTabControlWnd::FreeArrowsHandler() {
+  if (ArrowsHandler) DetachWndHandler(ArrowsHandler->HandledWnd, true, false, ArrowsHandler);
 }
 
 int TskTabControlWnd::TabCount() { return int(SendMessageW(HandledWnd, TCM_GETITEMCOUNT, 0, 0)); }
@@ -113,10 +113,7 @@ bool TskTabControlWnd::HandleTabCommand(TMessage& Message) {
       return true;
     case CmdRemoveSkin:
       TskMainWnd::WndProc(Message);
-      if (ours) {
-        TskMainWnd* arrows = std::exchange(ArrowsHandler, nullptr);
-        if (arrows) DetachWndHandler(arrows->HandledWnd, true, false, arrows);
-      }
+      if (ours) FreeArrowsHandler();
       broadcast();
       if (ours) {
         InvalidateRect(HandledWnd, nullptr, TRUE);
@@ -141,11 +138,10 @@ void TskTabControlWnd::RefreshArrows() {
   if (!HandlerSkinActive(this)) return;
   HWND arrows = FindWindowExW(HandledWnd, nullptr, UPDOWN_CLASSW, nullptr);
   if (ArrowsHandler && ArrowsHandler->HandledWnd == arrows && !ArrowsHandler->Detached) return;
-  if (TskMainWnd* old = std::exchange(ArrowsHandler, nullptr))
-    DetachWndHandler(old->HandledWnd, true, false, old);
+  FreeArrowsHandler();
   if (arrows)
-    ArrowsHandler =
-        Create<TskSpinWnd>(arrows, nullptr, SkinData->GetSkinManager(), AnsiString("UPDOWNBTN"), false);
+    ArrowsHandler.reset(
+        Create<TskSpinWnd>(arrows, nullptr, SkinData->GetSkinManager(), AnsiString("UPDOWNBTN"), false));
 }
 
 void TskTabControlWnd::GetPageRect(TRect& Rect) {

@@ -6,11 +6,12 @@
 #pragma once
 
 #include "skins/controls/win32/MainWnd.h"
+#include "skins/controls/win32/SpinWnd.h"
+#include "toolkit/rtl/Owned.h"
 
 namespace tk {
 
 class TBitmap;
-class TskSpinWnd;
 
 class TskTabControlWnd : public TskMainWnd {
  public:
@@ -31,8 +32,9 @@ class TskTabControlWnd : public TskMainWnd {
   int TabRowOf(int index);
   // A handler for the scroll arrows the control shows now, none when it shows none.
   void RefreshArrows();
+  void FreeArrowsHandler();
 
-  TskSpinWnd* ArrowsHandler = nullptr;  // owned: detached from its window and freed with DetachWndHandler
+  TOwned<TskSpinWnd> ArrowsHandler;  // FreeArrowsHandler detaches it from its window and frees it
 
  protected:
   // The frame, the tabs and the graphic children into wParam's DC, else the window's.

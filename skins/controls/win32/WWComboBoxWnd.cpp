@@ -41,8 +41,7 @@ TskWWComboBoxWnd* TskWWComboBoxWnd::CreateForControl(TWinControl* Control, bool 
 
 void TskWWComboBoxWnd::FreeDropListHandler() {
   if (!DropListHandler) return;
-  TskScrollWnd* list = std::exchange(DropListHandler, nullptr);
-  DetachScrollHandler(list->HandledWnd, /*freeIt=*/true, /*frameChanged=*/false, list);
+  DetachScrollHandler(DropListHandler->HandledWnd, /*freeIt=*/true, /*frameChanged=*/false, DropListHandler);
 }
 
 void TskWWComboBoxWnd::GetButtonRect(TRect& Rect) {

@@ -35,7 +35,7 @@ class TskWWComboBoxWnd : public TskComboBoxWnd {
 
   TControl* DropList = nullptr;                    // the box's drop-down list control, once made
   std::unique_ptr<TsCommonData> DropListSkinData;  // the list handler's
-  TskEditWnd* DropListHandler = nullptr;           // owned: FreeDropListHandler detaches and frees it
+  TOwned<TskEditWnd> DropListHandler;              // FreeDropListHandler detaches and frees it
   bool HasButton = true;
 
  private:

@@ -4,8 +4,11 @@
 //   DetachWndHandler(wnd, /*freeIt=*/true, /*frameChanged=*/true, handler);   // handler is nil now
 #pragma once
 
+#include <utility>
+
 #include "toolkit/controls/Messages.h"
 #include "toolkit/platform/win32/Win32.h"
+#include "toolkit/rtl/Owned.h"
 #include "toolkit/rtl/Rect.h"
 
 namespace tk {
@@ -22,6 +25,14 @@ void AttachWndHandler(TskMainWnd* handler, HWND wnd);
 // is restored and, when visible, its frame refreshed. A handler already detached is not unhooked again.
 // With `freeIt` the handler is freed and the variable cleared.
 void DetachWndHandler(HWND wnd, bool freeIt, bool frameChanged, TskMainWnd*& handler);
+// The same for a handler its holder owns. With `freeIt` the holder lets go of it first, so that nothing
+// reaches the handler through the holder while it is unhooked and freed.
+template <class T>
+void DetachWndHandler(HWND wnd, bool freeIt, bool frameChanged, TOwned<T>& handler) {
+  TOwned<T> going = freeIt ? std::move(handler) : TOwned<T>();
+  TskMainWnd* detached = freeIt ? going.get() : handler.get();
+  DetachWndHandler(wnd, /*freeIt=*/false, frameChanged, detached);
+}
 
 // Recomputes the window's frame (`frameChanged`), else repaints it (WM_NCPAINT with wParam 1).
 void RefreshWindowFrame(HWND wnd, bool frameChanged);

@@ -76,7 +76,7 @@ struct TDragLine {
 TDragLine ThumbDragLine(HWND wnd) {
   if (auto* handler = dynamic_cast<TskScrollWnd*>(GetWndHandler(wnd)); handler && handler->VertBar) {
     const TRect bar = GetBarRect(SB_VERT, wnd);
-    const TThumbGeometry thumb = GetThumbGeometry(handler->VertBar, bar);
+    const TThumbGeometry thumb = GetThumbGeometry(handler->VertBar.get(), bar);
     const int arrow = bar.Right - bar.Left;
     return {(bar.Left + bar.Right) / 2, thumb.Pos + thumb.Size / 2, bar.Bottom - arrow - thumb.Size / 2};
   }

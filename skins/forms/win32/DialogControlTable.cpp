@@ -148,9 +148,9 @@ bool TskProvider::InitControl(HWND wnd) {
       DialogRowFor(WideLowerCase(GetWindowClassName(wnd)), style, GetWindowLongW(wnd, GWL_EXSTYLE));
   if (!row || !row->Handler || ((row->Flags & kRowVisibleOnly) && !(style & WS_VISIBLE))) return true;
   if (row->Flags & kRowDialogPaints)
-    if (auto* dialog = dynamic_cast<TskDialogWnd*>(DialogHandler)) dialog->PaintSuppressed = false;
+    if (auto* dialog = dynamic_cast<TskDialogWnd*>(DialogHandler.get())) dialog->PaintSuppressed = false;
   TsSkinManager* manager = DialogHandler ? DialogHandler->SkinData->GetSkinManager() : DefaultManager;
-  const bool repaint = !(row->Flags & kRowRepaintWhenCached) || DialogHandlerHasPicture(DialogHandler);
+  const bool repaint = !(row->Flags & kRowRepaintWhenCached) || DialogHandlerHasPicture(DialogHandler.get());
   TskMainWnd* handler = row->Handler->Create(wnd, nullptr, manager, AnsiString(row->Section), repaint);
   ControlHandlers.push_back(Own(handler));
   if (row->Flags & kRowSpinOffset) static_cast<TskSpinWnd*>(handler)->LeftOffset = 2;

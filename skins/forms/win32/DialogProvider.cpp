@@ -37,7 +37,8 @@ TskProvider::~TskProvider() {
   // Taken out first: a handler let go may send what brings the hook's sweep here.
   std::vector<TOwned<TskMainWnd>> handlers = std::move(ControlHandlers);
   handlers.clear();
-  if (TskMainWnd* handler = std::exchange(DialogHandler, nullptr)) Free(handler);
+  // The dialog's handler goes while the hook's list still names the provider, as the children's did.
+  DialogHandler.reset();
   ReleaseProviderSlots(this);
 }
 
@@ -55,7 +56,7 @@ bool TskProvider::InitDialog(HWND wnd) {
     ReleaseProviderSlots(this);
     return false;
   }
-  if (auto* dialog = dynamic_cast<TskDialogWnd*>(DialogHandler)) dialog->InitFrame();
+  if (auto* dialog = dynamic_cast<TskDialogWnd*>(DialogHandler.get())) dialog->InitFrame();
   SendSkinCommand(wnd, CmdSetNewSkin, reinterpret_cast<LPARAM>(DefaultManager));
   return true;
 }

@@ -128,7 +128,7 @@ bool sweeping = false;
 
 HWND DialogWindowOf(TObject* provider) {
   auto* dialog = dynamic_cast<TskProvider*>(provider);
-  TskMainWnd* handler = dialog ? dialog->DialogHandler : nullptr;
+  TskMainWnd* handler = dialog ? dialog->DialogHandler.get() : nullptr;
   return handler && !handler->Detached ? handler->HandledWnd : nullptr;
 }
 
@@ -222,19 +222,19 @@ TCustomForm* FindFormByHandle(HWND wnd) {
   return nullptr;
 }
 
-void AttachDialogHandler(HWND wnd, TskMainWnd*& handler, TskProvider* provider) {
+void AttachDialogHandler(HWND wnd, TOwned<TskMainWnd>& handler, TskProvider* provider) {
   const TSkinBindings& bindings = FlatScrollBarBindings();
   if (DefaultManager && DefaultManager->Active()) {
     if (bindings.UninitializeFlatSB) bindings.UninitializeFlatSB(wnd);
-    if (handler && handler->Detached) Free(std::exchange(handler, nullptr));
+    if (handler && handler->Detached) handler.reset();
     if (!handler) {
       auto* dialog = Create<TskDialogWnd>(wnd, nullptr, DefaultManager, AnsiString("DIALOG"), false);
       dialog->DialogProvider = provider;
-      handler = dialog;
+      handler.reset(dialog);
     }
     return;
   }
-  if (handler) Free(std::exchange(handler, nullptr));
+  handler.reset();
   if (bindings.InitializeFlatSB) bindings.InitializeFlatSB(wnd);
 }
 

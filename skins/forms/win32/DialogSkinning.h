@@ -7,6 +7,7 @@
 
 #include "toolkit/base/Types.h"
 #include "toolkit/platform/win32/Win32.h"
+#include "toolkit/rtl/Owned.h"
 
 namespace tk {
 
@@ -40,7 +41,7 @@ TCustomForm* FindFormByHandle(HWND wnd);
 
 // `handler` becomes the handler of the dialog window `wnd` for `provider` while the default manager is
 // active (a detached one replaced); otherwise it is freed.
-void AttachDialogHandler(HWND wnd, TskMainWnd*& handler, TskProvider* provider);
+void AttachDialogHandler(HWND wnd, TOwned<TskMainWnd>& handler, TskProvider* provider);
 // Frees the providers whose dialog is gone, and closes up the list.
 void SweepDetachedProviders();
 

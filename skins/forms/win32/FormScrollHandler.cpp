@@ -10,7 +10,7 @@
 namespace tk {
 
 void UpdateProviderScrollHandler(TsSkinProvider* provider, bool skinned) {
-  TskScrollWnd*& handler = provider->ScrollHandler;
+  TOwned<TskScrollWnd>& handler = provider->ScrollHandler;
   TForm* form = provider->OwnerForm;
   const HWND wnd = form && form->HandleAllocated() ? form->Handle() : nullptr;
   if (!skinned || !wnd) {
@@ -22,7 +22,7 @@ void UpdateProviderScrollHandler(TsSkinProvider* provider, bool skinned) {
     DetachScrollHandler(wnd, /*freeIt=*/true, /*frameChanged=*/false, handler);
   if (handler) return;
   TsCommonData* data = provider->SkinData();
-  handler = Create<TskScrollWnd>(wnd, data, data->GetSkinManager(), data->SkinSection(), true);
+  handler.reset(Create<TskScrollWnd>(wnd, data, data->GetSkinManager(), data->SkinSection(), true));
 }
 
 }  // namespace tk

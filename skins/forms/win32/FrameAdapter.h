@@ -44,8 +44,7 @@ class TsFrameAdapter : public TComponent {
 
   TWinControl* HandledFrame = nullptr;  // borrowed: the frame, which owns the adapter
   TWndMethod SavedWndProc;              // the frame's WindowProc before ours
-  TskScrollWnd* ScrollHandler =
-      nullptr;  // the frame's scroll bars, nil while not skinned; DetachScrollHandler frees it
+  TOwned<TskScrollWnd> ScrollHandler;   // the frame's scroll bars, nil while not skinned
 
  private:
   bool Designing() const;

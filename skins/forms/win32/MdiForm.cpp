@@ -31,8 +31,8 @@ void TsMDIForm::ConnectToClient() {
   TsCommonData* skinData = Provider ? Provider->SkinData() : nullptr;
   const HWND client = OwnerForm ? OwnerForm->ClientHandle() : nullptr;
   if (!client || !skinData || !skinData->IsSkinned(false)) return;
-  ClientHandler =
-      Create<TskMDIWnd>(client, nullptr, skinData->GetSkinManager(), AnsiString("CHECKBOX"), true);
+  ClientHandler.reset(
+      Create<TskMDIWnd>(client, nullptr, skinData->GetSkinManager(), AnsiString("CHECKBOX"), true));
   ClientHandler->OwnerForm = OwnerForm;
   ClientHandler->FormSkinData = skinData;
   ClientHandler->Provider = Provider;
@@ -40,9 +40,8 @@ void TsMDIForm::ConnectToClient() {
 
 void TsMDIForm::FreeClientHandler() {
   if (!ClientHandler) return;
-  TskScrollWnd* handler = std::exchange(ClientHandler, nullptr);
   // A client window already gone left its handler detached: only the object remains to be freed.
-  DetachScrollHandler(handler->HandledWnd, /*freeIt=*/true, /*frameChanged=*/false, handler);
+  DetachScrollHandler(ClientHandler->HandledWnd, /*freeIt=*/true, /*frameChanged=*/false, ClientHandler);
 }
 
 void TsMDIForm::RefreshProviderFrame() {

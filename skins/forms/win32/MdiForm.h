@@ -6,6 +6,7 @@
 //   provider->MDIHelper->Reattach();          // later: a handler again only when the client has none
 #pragma once
 
+#include "toolkit/rtl/Owned.h"
 #include "toolkit/rtl/Persistent.h"
 
 namespace tk {
@@ -31,8 +32,7 @@ class TsMDIForm : public TPersistent {
   void RefreshProviderFrame();
 
   TCustomForm* OwnerForm = nullptr;  // borrowed: the MDI parent form
-  TskMDIWnd* ClientHandler =
-      nullptr;  // nil while the client window is not skinned; FreeClientHandler frees it
+  TOwned<TskMDIWnd> ClientHandler;   // nil while the client window is not skinned; FreeClientHandler frees it
   TsSkinProvider* Provider = nullptr;  // borrowed: the provider that made it
 };
 

@@ -216,9 +216,8 @@ class TsSkinProvider : public TComponent {
   TsSystemMenu* SysMenu = nullptr;      // one of the provider's components, freed with them
   TOwned<TskBorderForm> ExtBorderForm;  // nil when not used
   TOwned<TsMDIForm> MDIHelper;          // the MDI parent's companion
-  // The form's own scroll bars while AutoScroll: the window's handler, which DetachScrollHandler frees
-  // (clearing this).
-  TskScrollWnd* ScrollHandler = nullptr;
+  // The form's own scroll bars while AutoScroll: the window's handler.
+  TOwned<TskScrollWnd> ScrollHandler;
   TskThreadedTimer* AnimTimer = nullptr;  // the move or minimize timer: one of the provider's components
   TOwned<TBitmap> WorkBmp;                // the title's button area; its canvas stays locked
   TOwned<TBitmap> MenuLineCache;          // 32-bit background of the menu line

@@ -109,6 +109,49 @@ TEST_F(TablePaintingTest, DefaultTableShowsDottedGridLinesOnlyWhereItCanBeEdited
   EXPECT_EQ(shown->ViewTop, kTop);
 }
 
+// A 3 x 3 table of 30 x 20 cells 6 pixels apart, no borders, 4 pixels of border spacing, laid out at
+// (10, 10): 110 x 80 pixels. A rule 2 pixels wide is centred in the spacing between two columns (rows);
+// an outermost one in the border spacing.
+struct RuleCase {
+  const char* Name;
+  bool Vertical, Outermost;
+  std::vector<int> Lines;  // the x (y) of each line of the rules, every one the table's height (width) long
+};
+
+const RuleCase kRuleCases[] = {
+    {"VerticalBetweenColumns", true, false, {46, 47, 82, 83}},
+    {"VerticalWithOutermost", true, true, {11, 12, 46, 47, 82, 83, 117, 118}},
+    {"HorizontalBetweenRows", false, false, {36, 37, 62, 63}},
+    {"HorizontalWithOutermost", false, true, {11, 12, 36, 37, 62, 63, 87, 88}},
+};
+
+TEST_F(TablePaintingTest, RulesRunBetweenTheColumnsOrRowsAcrossTheWholeTable) {
+  TOwned<THostDoc> viewerDoc(Create<THostDoc>());
+  viewerDoc->Style = Editor.Style.get();
+  auto* table = TRPTableItemInfo::CreateWithSize(3, 3, viewerDoc.get());
+  viewerDoc->AddItem(AnsiString(), table);
+  table->BorderWidth = table->CellBorderWidth = table->CellPadding = 0;
+  table->BorderHSpacing = table->BorderVSpacing = 4;
+  table->CellHSpacing = table->CellVSpacing = 6;
+  LayOutByHand(*table, {30, 30, 30}, {20, 20, 20});
+  ASSERT_EQ(table->FormattingInfo->TableWidth, 110);
+  ASSERT_EQ(table->FormattingInfo->TableHeight, 80);
+  for (const RuleCase& c : kRuleCases) {
+    table->VRuleWidth = c.Vertical ? 2 : 0;
+    table->HRuleWidth = c.Vertical ? 0 : 2;
+    table->VRuleColor = table->HRuleColor = clRed;
+    table->VOutermostRule = table->HOutermostRule = c.Outermost;
+    Surface s;
+    Paint(table, s);
+    const int length = c.Vertical ? 80 : 110;
+    for (int at : c.Lines) {
+      const int n = c.Vertical ? s.Count(clRed, at, 0, at, 119) : s.Count(clRed, 0, at, 199, at);
+      EXPECT_EQ(n, length) << c.Name << " at " << at;
+    }
+    EXPECT_EQ(s.CountAll(clRed), length * static_cast<int>(c.Lines.size())) << c.Name << ": nothing else";
+  }
+}
+
 TEST_F(TablePaintingTest, HideGridLinesOptionDrawsNone) {
   TRPTableItemInfo* table = EditorTable(2, 2);
   table->Options.Include(rptoHideGridLines);

@@ -339,10 +339,10 @@ TEST_F(EditHandlers, ComboListHandlerKnowsASimpleList) {
     HDC dc = GetDC(wnd);
     AskListColors(wnd, dc);
     ReleaseDC(wnd, dc);
-    ASSERT_NE(combo->ListHandler, nullptr);
+    ASSERT_NE(combo->ListHandler.get(), nullptr);
     EXPECT_EQ(combo->ListWnd, ListOf(wnd));
     EXPECT_EQ(combo->ListHandler->SimpleList, r.simple);
-    EXPECT_EQ(GetScrollBarState(ListOf(wnd), 1), combo->ListHandler->VertBar);
+    EXPECT_EQ(GetScrollBarState(ListOf(wnd), 1), combo->ListHandler->VertBar.get());
     if (!r.simple) return;
     Printed(wnd);
     const int line = int(SendMessageW(wnd, CB_GETITEMHEIGHT, WPARAM(-1), 0));
@@ -387,7 +387,7 @@ TEST_F(EditHandlers, ComboHandlerOutlivesItsWindow) {
   HDC dc = GetDC(wnd);
   const HBRUSH brush = AskListColors(wnd, dc);
   ReleaseDC(wnd, dc);
-  ASSERT_NE(combo->ListHandler, nullptr);
+  ASSERT_NE(combo->ListHandler.get(), nullptr);
   DestroyWindow(wnd);
   EXPECT_TRUE(combo->Detached);
   EXPECT_TRUE(combo->ListHandler->Detached);
@@ -402,25 +402,25 @@ TEST_F(EditHandlers, ComboHandlerOutlivesItsWindow) {
 TEST_F(EditHandlers, KeeperFollowsTheWindowAndTheSkin) {
   auto* edit = Control<TEdit>(20, 20, 140, 26);
   DataOf(0)->SetSkinSection("EDIT");
-  TskEditWnd* handler = nullptr;
+  TOwned<TskEditWnd> handler;
   UpdateEditHandler(DataOf(0), handler);
-  ASSERT_NE(handler, nullptr);
-  EXPECT_EQ(GetWndHandler(edit->Handle()), handler);
-  TskEditWnd* const first = handler;
+  ASSERT_NE(handler.get(), nullptr);
+  EXPECT_EQ(GetWndHandler(edit->Handle()), handler.get());
+  TskEditWnd* const first = handler.get();
   UpdateEditHandler(DataOf(0), handler);
-  EXPECT_EQ(handler, first);
+  EXPECT_EQ(handler.get(), first);
 
   edit->RecreateWnd();
   edit->HandleNeeded();
   EXPECT_TRUE(handler->Detached);
   UpdateEditHandler(DataOf(0), handler);
-  ASSERT_NE(handler, nullptr);
+  ASSERT_NE(handler.get(), nullptr);
   EXPECT_FALSE(handler->Detached);
-  EXPECT_EQ(GetWndHandler(edit->Handle()), handler);
+  EXPECT_EQ(GetWndHandler(edit->Handle()), handler.get());
 
   DataOf(0)->SetSkinSection("");  // no longer skinned
   UpdateEditHandler(DataOf(0), handler);
-  EXPECT_EQ(handler, nullptr);
+  EXPECT_EQ(handler.get(), nullptr);
   EXPECT_EQ(GetWndHandler(edit->Handle()), nullptr);
 }
 
@@ -470,8 +470,8 @@ TEST_F(EditHandlers, OtherLibraryComboSkinsItsDropListWhenItIsMade) {
   list->SetBounds(0, 0, 60, 18);
   list->HandleNeeded();
   ASSERT_EQ(other->DropList, list);
-  ASSERT_NE(other->DropListHandler, nullptr);
-  EXPECT_EQ(GetWndHandler(list->Handle()), other->DropListHandler);
+  ASSERT_NE(other->DropListHandler.get(), nullptr);
+  EXPECT_EQ(GetWndHandler(list->Handle()), other->DropListHandler.get());
   EXPECT_EQ(other->DropListHandler->SkinData, other->DropListSkinData.get());
   EXPECT_EQ(other->DropListSkinData->SkinSection(), "EDIT");
 

@@ -108,7 +108,7 @@ TEST_F(ListAndTreeHandlers, HeaderHookedAsEveryForeignWindow) {
   auto* lists = static_cast<TskListViewWnd*>(handler);
   EXPECT_EQ(lists->HeaderWnd, header);
   EXPECT_TRUE(IsForeignWindowHooked(header));
-  EXPECT_EQ(GetWndHandler(header), lists->HeaderStub);
+  EXPECT_EQ(GetWndHandler(header), lists->HeaderStub.get());
   EXPECT_EQ(lists->HeaderOrigProc.Proc, reinterpret_cast<WNDPROC>(ownProc));
 
   DetachWndHandler(list, /*freeIt=*/false, /*frameChanged=*/false, handler);
@@ -131,7 +131,7 @@ TEST_F(ListAndTreeHandlers, HeaderHookedAsEveryForeignWindow) {
   ASSERT_EQ(again->HeaderWnd, header);
   DestroyWindow(header);
   EXPECT_EQ(again->HeaderWnd, nullptr);
-  EXPECT_EQ(again->HeaderStub, nullptr);
+  EXPECT_EQ(again->HeaderStub.get(), nullptr);
   SendMessageW(list, WM_PAINT, 0, 0);
 }
 

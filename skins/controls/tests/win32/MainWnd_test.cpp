@@ -234,7 +234,7 @@ TEST_F(MainWnd, AHandlerOwnsOnlyTheSkinDataItMadeItself) {
     TTestWindow w(form_.get(), kind.kind);
     TskMainWnd* handler = Attach(w);
     ASSERT_NE(handler->SkinData, nullptr);
-    EXPECT_EQ(handler->OwnsSkinData, w.SkinData() == nullptr);
+    EXPECT_EQ(handler->OwnsSkinData(), w.SkinData() == nullptr);
     if (w.SkinData()) EXPECT_EQ(handler->SkinData, w.SkinData());
     EXPECT_EQ(handler->SkinData->SkinSection(), w.SkinData() ? w.SkinData()->SkinSection() : "EDIT");
     DetachWndHandler(w.Wnd(), true, false, handler);

@@ -156,7 +156,7 @@ class ScrollWnd : public testing::Test {
   // A point 3 pixels into the vertical bar's thumb from its top-left.
   TPoint VertThumbGrip() const {
     const TRect bar = GetVertBarRect(wnd_);
-    return TPoint{bar.Left + 3, GetThumbGeometry(handler_->VertBar, bar).Pos + 3};
+    return TPoint{bar.Left + 3, GetThumbGeometry(handler_->VertBar.get(), bar).Pos + 3};
   }
   // A memo with both bars on the host, and its skin data in the plain section.
   TMemo* MakeMemo(std::unique_ptr<TsCommonData>& data) {
@@ -193,8 +193,8 @@ TEST_F(ScrollWnd, TheClientAreaLeavesRoomForTheSkinsBarsOnTheirSide) {
     MakeWindow(10, 10, 200, 150, 0, row.exStyle);
     const TRect client = ScreenClient();
     const TRect vert = GetVertBarRect(wnd_), horz = GetHorzBarRect(wnd_);
-    const int v = GetScrollBarMetric(handler_->VertBar, 1, false);
-    const int h = GetScrollBarMetric(handler_->HorzBar, 1, false);
+    const int v = GetScrollBarMetric(handler_->VertBar.get(), 1, false);
+    const int h = GetScrollBarMetric(handler_->HorzBar.get(), 1, false);
     EXPECT_EQ(RectWidth(vert), v);
     EXPECT_EQ(RectHeight(horz), h);
     EXPECT_EQ(horz.Top, client.Bottom);
@@ -270,9 +270,9 @@ TEST_F(ScrollWnd, AfterTheFramePaintTheBarsShowTheSkinsPixels) {
   RedrawWindow(wnd_, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
   SendMessageW(wnd_, WM_NCPAINT, 1, 0);
   const TRect vert = GetVertBarRect(wnd_), horz = GetHorzBarRect(wnd_);
-  const int arrow = GetScrollBarMetric(handler_->VertBar, 0, true);
+  const int arrow = GetScrollBarMetric(handler_->VertBar.get(), 0, true);
   // Position 0: the thumb at the start of the track, the second half of the track after it.
-  const TThumbGeometry thumb = GetThumbGeometry(handler_->VertBar, vert);
+  const TThumbGeometry thumb = GetThumbGeometry(handler_->VertBar.get(), vert);
   const int x = (vert.Left + vert.Right) / 2;
   struct Row {
     const char* name;
@@ -328,7 +328,7 @@ TEST_F(ScrollWnd, WithoutTheSkinTheWindowPrintsAsOneNeverSkinned) {
 TEST_F(ScrollWnd, AHoveredThumbTurnsHotAndCoolsWhenTheMouseLeaves) {
   MakeWindow(10, 10, 200, 150);
   const TRect vert = GetVertBarRect(wnd_);
-  const TThumbGeometry thumb = GetThumbGeometry(handler_->VertBar, vert);
+  const TThumbGeometry thumb = GetThumbGeometry(handler_->VertBar.get(), vert);
   const TPoint onThumb{(vert.Left + vert.Right) / 2, thumb.Pos + thumb.Size / 2};
   SetCursorPos(onThumb.X, onThumb.Y);
   SendMessageW(wnd_, WM_NCMOUSEMOVE, HTVSCROLL, MAKELPARAM(Word(onThumb.X), Word(onThumb.Y)));
@@ -383,7 +383,8 @@ TEST_F(ScrollWnd, APressOnTheTrackPagesAndOnTheFirstArrowLinesUp) {
   const TRect horz = GetHorzBarRect(wnd_);
   Press(HTHSCROLL, TPoint{horz.Left + 2, horz.Top + 2});
   Release(TPoint{horz.Left + 2, horz.Top + 2});
-  Press(HTHSCROLL, TPoint{horz.Right - GetScrollBarMetric(handler_->HorzBar, 0, false) - 3, horz.Top + 2});
+  Press(HTHSCROLL,
+        TPoint{horz.Right - GetScrollBarMetric(handler_->HorzBar.get(), 0, false) - 3, horz.Top + 2});
   Release(TPoint{horz.Left + 2, horz.Top + 2});
   EXPECT_EQ(Codes(), (std::vector<int>{SB_LINEUP, SB_ENDSCROLL, SB_PAGEDOWN, SB_ENDSCROLL}));
   for (const TSeenScroll& s : seenScrolls) EXPECT_EQ(s.Msg, UINT(WM_HSCROLL));
@@ -487,8 +488,8 @@ TEST_F(ScrollWnd, DestroyingTheWindowLeavesTheHandlerDetachedWithoutBars) {
   MakeWindow(10, 10, 200, 150);
   DestroyWindow(std::exchange(wnd_, nullptr));
   EXPECT_TRUE(handler_->Detached);
-  EXPECT_EQ(handler_->HorzBar, nullptr);
-  EXPECT_EQ(handler_->VertBar, nullptr);
+  EXPECT_EQ(handler_->HorzBar.get(), nullptr);
+  EXPECT_EQ(handler_->VertBar.get(), nullptr);
 }
 
 TEST_F(ScrollWnd, DetachingGivesTheSystemItsBarsBack) {
@@ -516,21 +517,21 @@ TEST_F(ScrollWnd, DetachingGivesTheSystemItsBarsBack) {
 TEST_F(ScrollWnd, TheKeeperFollowsTheControlsWindowAndSkin) {
   std::unique_ptr<TsCommonData> data;
   TMemo* memo = MakeMemo(data);
-  TskScrollWnd* kept = nullptr;
+  TOwned<TskScrollWnd> kept;
   UpdateScrollHandler(data.get(), kept);
-  ASSERT_NE(kept, nullptr);
-  EXPECT_EQ(GetScrollHandler(memo->Handle()), kept);
+  ASSERT_NE(kept.get(), nullptr);
+  EXPECT_EQ(GetScrollHandler(memo->Handle()), kept.get());
   // A new window under the control: the old handler let it go, the keeper makes another for the new one.
   memo->RecreateWnd();
   const HWND recreated = memo->Handle();
   EXPECT_TRUE(kept->Detached);
   UpdateScrollHandler(data.get(), kept);
-  ASSERT_NE(kept, nullptr);
+  ASSERT_NE(kept.get(), nullptr);
   EXPECT_FALSE(kept->Detached);
-  EXPECT_EQ(GetScrollHandler(recreated), kept);
+  EXPECT_EQ(GetScrollHandler(recreated), kept.get());
   manager_->SetActive(false);
   UpdateScrollHandler(data.get(), kept);
-  EXPECT_EQ(kept, nullptr);
+  EXPECT_EQ(kept.get(), nullptr);
   EXPECT_EQ(GetScrollHandler(recreated), nullptr);
   data.reset();
   delete memo;

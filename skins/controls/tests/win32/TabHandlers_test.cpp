@@ -273,14 +273,14 @@ TEST_F(TabHandlers, ScrollArrowsGetASpinHandler) {
     }
     HWND arrows = FindWindowExW(tabs, nullptr, UPDOWN_CLASSW, nullptr);
     ASSERT_NE(arrows, nullptr);
-    EXPECT_EQ(handler->ArrowsHandler, nullptr);
+    EXPECT_EQ(handler->ArrowsHandler.get(), nullptr);
     r.after(tabs);
-    ASSERT_NE(handler->ArrowsHandler, nullptr);
+    ASSERT_NE(handler->ArrowsHandler.get(), nullptr);
     EXPECT_EQ(handler->ArrowsHandler->HandledWnd, arrows);
     EXPECT_EQ(handler->ArrowsHandler->SkinData->SkinSection(), "UPDOWNBTN");
     EXPECT_EQ(SendSkinCommand(arrows, CmdIsHandled, 0), 1);
     SendMessageW(tabs, SkinCommandMessage, SkinCommandParam(CmdRemoveSkin), LPARAM(manager_.get()));
-    EXPECT_EQ(handler->ArrowsHandler, nullptr) << "the arrows' handler goes with the skin";
+    EXPECT_EQ(handler->ArrowsHandler.get(), nullptr) << "the arrows' handler goes with the skin";
     EXPECT_EQ(SendSkinCommand(arrows, CmdIsHandled, 0), 0);
   });
 }

@@ -103,7 +103,7 @@ TEST_F(DialogControlTable, EachChildGetsTheHandlerAndSectionItsClassAndStyleName
   ASSERT_NE(dialog, nullptr);
   TskProvider* provider = FindDialogProvider(dialog);
   ASSERT_NE(provider, nullptr) << "the hook took the dialog as it was made";
-  ASSERT_NE(dynamic_cast<TskDialogWnd*>(provider->DialogHandler), nullptr);
+  ASSERT_NE(dynamic_cast<TskDialogWnd*>(provider->DialogHandler.get()), nullptr);
   EXPECT_FALSE(GetWindowLongW(dialog, GWL_STYLE) & WS_SYSMENU) << "the handler read the dialog's frame";
   EXPECT_FALSE(SkinningDialogControls) << "lowered once the children are done";
 
@@ -166,7 +166,7 @@ TEST_F(DialogControlTable, TheAskedPositionMovesTheDialogBeforeItsChildrenAreSki
   EXPECT_EQ(placed.top, 41);
   EXPECT_GE(positionMoves, 1);
   EXPECT_EQ(positionMovesServed, 0);
-  auto* handler = dynamic_cast<TskDialogWnd*>(provider->DialogHandler);
+  auto* handler = dynamic_cast<TskDialogWnd*>(provider->DialogHandler.get());
   ASSERT_NE(handler, nullptr);
   EXPECT_FALSE(handler->PaintSuppressed) << "with an edit the dialog paints its client area itself";
   provider.reset();

@@ -14,11 +14,11 @@ using FormScrollHandler = ComposedForms;
 TEST_P(FormScrollHandler, AnAutoScrollFormsBarsAreTheSkinsWhileTheProviderDrawsItsFrame) {
   TsSkinProvider* provider = MakeForm({});
   ASSERT_TRUE(form_->AutoScroll());
-  ASSERT_NE(provider->ScrollHandler, nullptr);
-  EXPECT_EQ(GetScrollHandler(form_->Handle()), provider->ScrollHandler);
+  ASSERT_NE(provider->ScrollHandler.get(), nullptr);
+  EXPECT_EQ(GetScrollHandler(form_->Handle()), provider->ScrollHandler.get());
   EXPECT_FALSE(provider->ScrollHandler->Detached);
   provider->SetDrawNonClientArea(false);
-  EXPECT_EQ(provider->ScrollHandler, nullptr);
+  EXPECT_EQ(provider->ScrollHandler.get(), nullptr);
   EXPECT_EQ(GetScrollHandler(form_->Handle()), nullptr);
 }
 

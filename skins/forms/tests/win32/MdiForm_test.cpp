@@ -103,7 +103,7 @@ TEST_F(SkinnedMdiParent, TheClientWindowKeepsOneHandlerThroughEveryLaterRequest)
   EXPECT_EQ(MdiParentProvider, provider_);
   TskMDIWnd* handler = ClientHandlerNow();
   ASSERT_NE(handler, nullptr);
-  EXPECT_EQ(provider_->MDIHelper->ClientHandler, handler);
+  EXPECT_EQ(provider_->MDIHelper->ClientHandler.get(), handler);
   EXPECT_EQ(handler->OwnerForm, parent_);
   EXPECT_EQ(handler->FormSkinData, provider_->SkinData());
   EXPECT_EQ(handler->Provider, provider_);
@@ -118,7 +118,7 @@ TEST_F(SkinnedMdiParent, TheClientWindowKeepsOneHandlerThroughEveryLaterRequest)
   provider_->InitRuntime();
   ASSERT_EQ(ClientHandlerNow(), handler);
   EXPECT_EQ(ClientHandlerNow()->CaptionText, "marked");
-  EXPECT_EQ(provider_->MDIHelper->ClientHandler, handler);
+  EXPECT_EQ(provider_->MDIHelper->ClientHandler.get(), handler);
 }
 
 // Around the children the client shows the skin's MDI area while the skin is active; with the skin gone the
