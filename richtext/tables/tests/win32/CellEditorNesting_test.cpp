@@ -14,6 +14,7 @@
 #include "richtext/tables/TableCellData.h"
 #include "richtext/tables/TableItemInfo.h"
 #include "richtext/tables/TableUndo.h"
+#include "richtext/tables/tests/win32/EditorFormFixture.h"
 #include "richtext/tables/win32/TableCellEditor.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Canvas.h"
@@ -48,17 +49,10 @@ struct TNestedEventLog {
   void DragDrop(TObject* sender, TObject*, int x, int y) { Add("dragdrop", sender, At(x, y)); }
 };
 
-class CellEditorNesting : public controlstest::TFormTest {
+class CellEditorNesting : public test::TEditorFormTest<> {
  protected:
-  CellEditorNesting() : TFormTest({100, 100, 600, 500}) {}
-
   void SetUp() override {
-    TFormTest::SetUp();
-    style_.reset(Create<TRPStyle>(nullptr));
-    form_->Show();
-    main_ = Add<TRichPaneEdit>({10, 10, 460, 360});
-    main_->SetStyle(style_.get());
-    main_->HandleNeeded();
+    TEditorFormTest::SetUp();
     log_.Main = main_;
     main_->OnClick = {&log_, &TNestedEventLog::Click};
     main_->OnJump = {&log_, &TNestedEventLog::Jump};
@@ -67,20 +61,12 @@ class CellEditorNesting : public controlstest::TFormTest {
     main_->OnRPMouseUp = {&log_, &TNestedEventLog::RPMouseUp};
     main_->OnMouseMove = {&log_, &TNestedEventLog::MouseMove};
     main_->OnDragDrop = {&log_, &TNestedEventLog::DragDrop};
-    main_->AddText("before", 0, 0);
     table_ = TRPTableItemInfo::CreateWithSize(1, 2, main_->RPData());
     TRPTableCellData* host = table_->GetCell(0, 0);
     inner_ = TRPTableItemInfo::CreateWithSize(1, 2, host);
     host->AddItem("", inner_);
-    main_->RPData()->AddItem("", table_);
-    main_->AddText("after", 0, 0);
-    main_->Format();
+    PlaceBetweenParagraphs(table_);
   }
-  void TearDown() override {
-    form_.reset();
-    style_.reset();
-  }
-
   static TRPTableInplaceEdit* Open(TRPTableItemInfo* table, int row, int col) {
     TRPTableItemInfo::TCellEditorOpening opening;
     opening.CaretAtStart = true;
@@ -92,8 +78,6 @@ class CellEditorNesting : public controlstest::TFormTest {
     return table->GetCell(row, col)->GetContentData()->GetItemText(0);
   }
 
-  TOwned<TRPStyle> style_;
-  TRichPaneEdit* main_ = nullptr;
   TRPTableItemInfo* table_ = nullptr;
   TRPTableItemInfo* inner_ = nullptr;  // in cell (0, 0) of table_
   TNestedEventLog log_;

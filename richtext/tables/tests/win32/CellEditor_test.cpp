@@ -19,6 +19,7 @@
 #include "richtext/tables/TableCellData.h"
 #include "richtext/tables/TableItemInfo.h"
 #include "richtext/tables/TableUndo.h"
+#include "richtext/tables/tests/win32/EditorFormFixture.h"
 #include "richtext/tables/win32/TableCellEditor.h"
 #include "tests/support/Table.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
@@ -75,17 +76,10 @@ std::string Texts(TCustomRPData* d) {
   return s;
 }
 
-class CellEditor : public controlstest::TFormTest {
+class CellEditor : public test::TEditorFormTest<TCountingEdit> {
  protected:
-  CellEditor() : TFormTest({100, 100, 600, 500}) {}
-
   void SetUp() override {
-    TFormTest::SetUp();
-    style_.reset(Create<TRPStyle>(nullptr));
-    form_->Show();
-    main_ = Add<TCountingEdit>({10, 10, 460, 360});
-    main_->SetStyle(style_.get());
-    main_->HandleNeeded();
+    TEditorFormTest::SetUp();
     log_.Main = main_;
     main_->OnClick = {&log_, &TEventLog::Click};
     main_->OnDblClick = {&log_, &TEventLog::DblClick};
@@ -94,24 +88,16 @@ class CellEditor : public controlstest::TFormTest {
     main_->OnRPMouseDown = {&log_, &TEventLog::RPMouseDown};
     Build();
   }
-  void TearDown() override {
-    form_.reset();
-    style_.reset();
-  }
-
   // "before", the table, "after", laid out; the cells at the top of their rectangles, cell (0, 1) at least
   // height01 pixels high.
   void Build(Longint height01 = 0) {
     main_->Clear();
-    main_->AddText("before", 0, 0);
     table_ = TRPTableItemInfo::CreateWithSize(2, 2, main_->RPData());
     table_->OnCellEndEdit = {&log_, &TEventLog::CellEndEdit};
     for (int r = 0; r < 2; ++r)
       for (int c = 0; c < 2; ++c) table_->GetCell(r, c)->VAlign = rpcTop;
     table_->GetCell(0, 1)->BestHeight = height01;
-    main_->RPData()->AddItem("", table_);
-    main_->AddText("after", 0, 0);
-    main_->Format();
+    PlaceBetweenParagraphs(table_);
   }
   TRPTableInplaceEdit* Open(int row, int col, bool clickTime = false) {
     TRPTableItemInfo::TCellEditorOpening opening;
@@ -134,8 +120,6 @@ class CellEditor : public controlstest::TFormTest {
     DispatchMessageW(&msg);
   }
 
-  TOwned<TRPStyle> style_;
-  TCountingEdit* main_ = nullptr;
   TRPTableItemInfo* table_ = nullptr;
   TEventLog log_;
 };

@@ -12,6 +12,7 @@
 #include "richtext/model/RPStyle.h"
 #include "richtext/tables/TableCellData.h"
 #include "richtext/tables/TableItemInfo.h"
+#include "richtext/tables/tests/win32/EditorFormFixture.h"
 #include "richtext/tables/win32/TableCellEditor.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
 
@@ -45,29 +46,14 @@ class THeldModifier {
   BYTE FKey;
 };
 
-class CellKeys : public controlstest::TFormTest {
+class CellKeys : public test::TEditorFormTest<TBeepCountingEdit> {
  protected:
-  CellKeys() : TFormTest({100, 100, 600, 500}) {}
-
   void SetUp() override {
-    TFormTest::SetUp();
-    style_.reset(Create<TRPStyle>(nullptr));
-    form_->Show();
-    main_ = Add<TBeepCountingEdit>({10, 10, 460, 360});
-    main_->SetStyle(style_.get());
-    main_->HandleNeeded();
-    main_->AddText("before", 0, 0);
+    TEditorFormTest::SetUp();
     table_ = TRPTableItemInfo::CreateWithSize(2, 2, main_->RPData());
-    main_->RPData()->AddItem("", table_);
-    main_->AddText("after", 0, 0);
-    main_->Format();
+    PlaceBetweenParagraphs(table_);
     controlstest::BringToForeground(form_->Handle());
   }
-  void TearDown() override {
-    form_.reset();
-    style_.reset();
-  }
-
   TRPTableInplaceEdit* Open(int row, int col, bool caretAtEnd) {
     TRPTableItemInfo::TCellEditorOpening opening;
     opening.CaretAtStart = !caretAtEnd;
@@ -93,8 +79,6 @@ class CellKeys : public controlstest::TFormTest {
     return "item " + std::to_string(start) + "," + std::to_string(startOffs);
   }
 
-  TOwned<TRPStyle> style_;
-  TBeepCountingEdit* main_ = nullptr;
   TRPTableItemInfo* table_ = nullptr;
 };
 

@@ -17,6 +17,7 @@
 #include "richtext/tables/TableCellData.h"
 #include "richtext/tables/TableItemInfo.h"
 #include "richtext/tables/TableRows.h"
+#include "richtext/tables/tests/win32/EditorFormFixture.h"
 #include "richtext/tables/win32/TableCellEditor.h"
 #include "toolkit/controls/Clipboard.h"
 #include "toolkit/controls/DataObject.h"
@@ -47,17 +48,10 @@ std::string Describe(TCustomRPData* doc) {
   return s;
 }
 
-class NestedCellPaste : public controlstest::TFormTest {
+class NestedCellPaste : public test::TEditorFormTest<> {
  protected:
-  NestedCellPaste() : TFormTest({100, 100, 600, 500}) {}
-
   void SetUp() override {
-    TFormTest::SetUp();
-    style_.reset(Create<TRPStyle>(nullptr));
-    form_->Show();
-    main_ = Add<TRichPaneEdit>({10, 10, 460, 360});
-    main_->SetStyle(style_.get());
-    main_->HandleNeeded();
+    TEditorFormTest::SetUp();
     main_->Clear();
     main_->AddText("before", 0, 0);
     // Tables nested in their first cells, the innermost two levels short of the cap, so that its cell's
@@ -78,11 +72,6 @@ class NestedCellPaste : public controlstest::TFormTest {
     source_->SetStyle(style_.get());
     source_->HandleNeeded();
   }
-  void TearDown() override {
-    form_.reset();
-    style_.reset();
-  }
-
   // The source editor holds a 1 x 2 table "a;b"; with nested, cell a also holds a 1 x 1 table "n".
   void MakeSource(bool nested) {
     source_->Clear();
@@ -140,8 +129,6 @@ class NestedCellPaste : public controlstest::TFormTest {
     return at;
   }
 
-  TOwned<TRPStyle> style_;
-  TRichPaneEdit* main_ = nullptr;
   TRichPaneEdit* source_ = nullptr;
   TRPTableItemInfo* innermost_ = nullptr;
 };

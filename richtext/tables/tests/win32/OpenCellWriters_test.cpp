@@ -11,6 +11,7 @@
 #include "richtext/tables/TableCellData.h"
 #include "richtext/tables/TableItemInfo.h"
 #include "richtext/tables/tests/PropertyStreams.h"
+#include "richtext/tables/tests/win32/EditorFormFixture.h"
 #include "richtext/tables/win32/TableCellEditor.h"
 #include "toolkit/rtl/MemoryStream.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
@@ -22,22 +23,15 @@ std::string Bytes(TMemoryStream& s) {
   return std::string(static_cast<const char*>(s.Memory()), static_cast<size_t>(s.Size()));
 }
 
-class OpenCellWriters : public controlstest::TFormTest {
+class OpenCellWriters : public test::TEditorFormTest<> {
  public:
-  OpenCellWriters() : TFormTest({100, 100, 600, 500}) {}
+  // The writers' table of cases reaches the editor from outside the fixture.
+  using TEditorFormTest::main_;
 
   void SetUp() override {
-    TFormTest::SetUp();
-    style_.reset(Create<TRPStyle>(nullptr));
-    form_->Show();
-    main_ = Add<TRichPaneEdit>({10, 10, 460, 360});
-    main_->SetStyle(style_.get());
-    main_->HandleNeeded();
-    main_->AddText("before", 0, 0);
+    TEditorFormTest::SetUp();
     table_ = TRPTableItemInfo::CreateWithSize(2, 2, main_->RPData());
-    main_->RPData()->AddItem("", table_);
-    main_->AddText("after", 0, 0);
-    main_->Format();
+    PlaceBetweenParagraphs(table_);
     // The user opens cell (1, 0) and types into it; the editor stays open.
     TRPTableItemInfo::TCellEditorOpening opening;
     table_->OpenCellEditor(-1, 1, 0, opening);
@@ -46,13 +40,6 @@ class OpenCellWriters : public controlstest::TFormTest {
       SendMessageW(table_->InplaceEditor->Handle(), WM_CHAR, ch, 0);
     ASSERT_EQ(table_->InplaceEditor->RPData()->GetItemText(0), "typed");
   }
-  void TearDown() override {
-    form_.reset();
-    style_.reset();
-  }
-
-  TOwned<TRPStyle> style_;
-  TRichPaneEdit* main_ = nullptr;
   TRPTableItemInfo* table_ = nullptr;
 };
 
