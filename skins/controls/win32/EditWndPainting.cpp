@@ -73,7 +73,7 @@ void TskEditWnd::PaintFrameInto(HDC dc) {
   if (!cache || cache->Width() != WindowSize.X || cache->Height() != WindowSize.Y) return;
   CopyBorderStrips(dc, 0, 0, WindowSize.X, WindowSize.Y, cache->Canvas()->Handle(), 0, 0,
                    GetClientArea().Top);
-  CoverOwnLine(dc, TPoint(0, 0));
+  CoverOwnLine(dc, TPoint{0, 0});
 }
 
 void TskEditWnd::PaintClient(TMessage& Message) {
@@ -109,7 +109,7 @@ void TskEditWnd::PaintClient(TMessage& Message) {
   // the client area.
   HDC dc = given ? given : GetWindowDC(HandledWnd);
   const TRect& client = GetClientArea();
-  CoverOwnLine(dc, given ? TPoint(-client.Left, -client.Top) : TPoint(0, 0));
+  CoverOwnLine(dc, given ? TPoint{-client.Left, -client.Top} : TPoint{0, 0});
   if (!given) ReleaseDC(HandledWnd, dc);
 }
 
@@ -173,7 +173,7 @@ void TskEditWnd::PrintWindow(TMessage& Message) {
   if (!IsEmptyToolkitListBox()) printClient(WM_PAINT, 0);
   // The disabled text came from the cache; the control's own would write over it.
   if (!PaintsDisabledFromCache()) printClient(WM_PRINTCLIENT, PRF_CLIENT | PRF_OWNED);
-  CoverOwnLine(dc, TPoint(0, 0));
+  CoverOwnLine(dc, TPoint{0, 0});
 }
 
 }  // namespace tk

@@ -9,6 +9,7 @@
 #include <map>
 #include <string_view>
 
+#include "skins/core/SkinColors.h"
 #include "skins/core/win32/SkinCommandRoutines.h"
 #include "skins/core/win32/SkinGraphics.h"
 #include "skins/forms/tests/win32/DialogTestWindows.h"
