@@ -8,6 +8,7 @@
 
 #include "skins/controls/win32/HandlerWindowProc.h"
 #include "skins/controls/win32/MainWnd.h"
+#include "skins/controls/win32/ScrollWnd.h"
 #include "skins/controls/win32/WindowProcLink.h"
 #include "skins/controls/win32/WndHandlers.h"
 #include "skins/core/win32/SkinBindings.h"
