@@ -48,6 +48,14 @@ class FormRegion : public SkinnedForms, public formtests::CompositionOnAndOff {
     DeleteObject(region);
     return nullptr;
   }
+  // Where `region` (then freed) differs from the whole form less the skin's cut corners; empty when it
+  // agrees everywhere.
+  std::string CornerCutDifference(HRGN region) {
+    const int w = form_->Width(), h = form_->Height();
+    std::string at = FirstDifference(region, w, h, [&](int x, int y) { return !CornerHole(x, y, w, h); });
+    DeleteObject(region);
+    return at;
+  }
 };
 
 TEST_P(FormRegion, TheFrameAndTitleMasksCutTheCorners) {
@@ -69,9 +77,7 @@ TEST_P(FormRegion, TheFrameAndTitleMasksCutTheCorners) {
     provider_->UpdateFormRegion(false);
     HRGN region = WindowRegion();
     ASSERT_NE(region, nullptr);
-    const int w = form_->Width(), h = form_->Height();
-    EXPECT_EQ(FirstDifference(region, w, h, [&](int x, int y) { return !CornerHole(x, y, w, h); }), "");
-    DeleteObject(region);
+    EXPECT_EQ(CornerCutDifference(region), "");
     EXPECT_FALSE(provider_->RegionDirty);
   });
 }
@@ -86,9 +92,7 @@ TEST_P(FormRegion, TheRegionSetAloneCutsTheCornersOfThePresentWidth) {
   provider_->UpdateFormRegion(false);
   HRGN region = WindowRegion();
   ASSERT_NE(region, nullptr);
-  const int w = form_->Width(), h = form_->Height();
-  EXPECT_EQ(FirstDifference(region, w, h, [&](int x, int y) { return !CornerHole(x, y, w, h); }), "");
-  DeleteObject(region);
+  EXPECT_EQ(CornerCutDifference(region), "");
 }
 
 TEST_P(FormRegion, AMaximizedFormWithoutConstraintsShowsItsWorkAreaOnly) {
@@ -135,9 +139,7 @@ TEST_P(FormRegion, PaintingTheFrameMendsADirtyRegion) {
     HRGN region = WindowRegion();
     EXPECT_EQ(region != nullptr, r.cut);
     if (!region) return;
-    const int w = form_->Width(), h = form_->Height();
-    EXPECT_EQ(FirstDifference(region, w, h, [&](int x, int y) { return !CornerHole(x, y, w, h); }), "");
-    DeleteObject(region);
+    EXPECT_EQ(CornerCutDifference(region), "");
   });
 }
 
