@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "toolkit/rtl/Exceptions.h"
+#include "toolkit/rtl/MemoryStream.h"
 #include "toolkit/rtl/StrUtils.h"
 #include "toolkit/rtl/Utf8Detection.h"
 #include "xml/XmlStreamErrors.h"
@@ -84,9 +85,7 @@ void TXmlCodecStream::SetEncoding(TXmlTextCoding value) {
   } else {
     RestartAt(at);
   }
-  chars_.clear();
-  starts_.clear();
-  next_ = 0;
+  ClearBatch();
   batchStart_ = batchEnd_ = at;
   lastStarts_[0] = before;
   lastStarts_[1] = last;
@@ -97,6 +96,7 @@ void TXmlCodecStream::SetEncoding(TXmlTextCoding value) {
 void TXmlCodecStream::StartReading() {
   mode_ = mdReading;
   if (!stream_) throw EStreamError(SXmlEncodingStreamUnassigned);
+  if (Is<TCustomMemoryStream>(stream_)) memory_ = static_cast<TCustomMemoryStream*>(stream_);
   rawStart_ = stream_->Position();
   const size_t n = RawAvailable(4);
   TXmlTextCoding coding = tcAnsi;
@@ -122,7 +122,20 @@ void TXmlCodecStream::StartReading() {
 size_t TXmlCodecStream::RawAvailable(size_t want) {
   size_t have = rawLen_ - rawPos_;
   if (have >= want || rawEof_) return have;
+  if (memory_) {
+    // The stream is left behind what it holds, as reading it through would leave it.
+    const std::string_view bytes = memory_->Bytes();
+    rawStart_ += static_cast<Int64>(rawPos_);
+    rawPos_ = 0;
+    const size_t at = static_cast<size_t>(std::clamp<Int64>(rawStart_, 0, static_cast<Int64>(bytes.size())));
+    rawBytes_ = reinterpret_cast<const Byte*>(bytes.data()) + at;
+    rawLen_ = bytes.size() - at;
+    rawEof_ = true;
+    memory_->Seek(rawStart_ + static_cast<Int64>(rawLen_), soBeginning);
+    return rawLen_;
+  }
   if (raw_.size() < kRawSize) raw_.resize(kRawSize);
+  rawBytes_ = raw_.data();
   if (rawPos_ > 0) {
     std::memmove(raw_.data(), raw_.data() + rawPos_, have);
     rawStart_ += static_cast<Int64>(rawPos_);
@@ -167,8 +180,21 @@ bool TXmlCodecStream::ReadWideChar(std::u16string& ch) {
   return true;
 }
 
+std::string& TXmlCodecStream::Decoded() {
+  if (chars_.data() != decoded_.data()) decoded_.assign(chars_);
+  return decoded_;
+}
+
+void TXmlCodecStream::ClearBatch() {
+  chars_ = std::string_view();
+  decoded_.clear();
+  starts_.clear();
+  next_ = 0;
+}
+
 void TXmlCodecStream::AppendChar(std::string_view internal, Int64 start) {
-  chars_.append(internal);
+  Decoded().append(internal);
+  chars_ = decoded_;
   starts_.insert(starts_.end(), internal.size(), static_cast<std::uint32_t>(start - batchStart_));
 }
 
@@ -182,9 +208,7 @@ bool TXmlCodecStream::LoadChars() {
     lastStarts_[0] = before;
     lastStarts_[1] = last;
   }
-  chars_.clear();
-  starts_.clear();
-  next_ = 0;
+  ClearBatch();
   batchStart_ = RawPosition();
   DecodeChars();
   batchEnd_ = RawPosition();
@@ -312,9 +336,7 @@ void TXmlCodecStream::RestartAsAnsi() {
   utf8Watch_.reset();
   ApplyEncoding(tcAnsi);
   RestartAt(trialStart_);
-  chars_.clear();
-  starts_.clear();
-  next_ = 0;
+  ClearBatch();
   batchStart_ = batchEnd_ = trialStart_;
   lastStarts_[0] = lastStarts_[1] = trialStart_;
 }
@@ -334,9 +356,7 @@ Int64 TXmlCodecStream::Seek(Int64 offset, TSeekOrigin origin) {
     DeliveredStarts(last, before);
     const Int64 target = offset == -1 ? last : before;
     RestartAt(target);
-    chars_.clear();
-    starts_.clear();
-    next_ = 0;
+    ClearBatch();
     batchStart_ = batchEnd_ = target;
     lastStarts_[0] = before;
     lastStarts_[1] = last;

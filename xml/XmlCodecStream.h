@@ -16,6 +16,8 @@
 
 namespace tk {
 
+class TCustomMemoryStream;
+
 // The byte order mark written before text in `coding`; empty for an encoding that has none.
 std::string_view XmlBomOf(TXmlTextCoding coding);
 // Raised by a codec stream reading UTF-8 on trial when the input turns out not to be UTF-8.
@@ -89,7 +91,7 @@ class TXmlCodecStream : public TStream {
   // The parser's block access. PendingChars: the decoded bytes not yet delivered; ConsumeChars marks
   // some of them delivered; LoadChars decodes the next batch once the pending bytes are used up, false
   // at the end of the input.
-  std::string_view PendingChars() const { return std::string_view(chars_).substr(next_); }
+  std::string_view PendingChars() const { return chars_.substr(next_); }
   void ConsumeChars(size_t count) { next_ += count; }
   bool LoadChars();
 
@@ -105,7 +107,7 @@ class TXmlCodecStream : public TStream {
   // The raw input: at least `want` bytes from the current raw position unless the input ends first;
   // returns how many there are.
   size_t RawAvailable(size_t want);
-  const Byte* RawData() const { return raw_.data() + rawPos_; }
+  const Byte* RawData() const { return rawBytes_ + rawPos_; }
   // True once the underlying stream has reported its end.
   bool RawEnded() const { return rawEof_; }
   Int64 RawPosition() const { return rawStart_ + static_cast<Int64>(rawPos_); }
@@ -118,10 +120,16 @@ class TXmlCodecStream : public TStream {
 
   // Batch building.
   void SetLayout(TCharLayout layout) { layout_ = layout; }
-  // The raw bytes at the raw position, unchanged.
+  // The raw bytes at the raw position, unchanged: read where they lie, without a copy, when they begin
+  // the batch (they stay put until the batch has been delivered).
   void AppendChars(const Byte* data, size_t count) {
     if (utf8Watch_) Watch(data, count);
-    chars_.append(reinterpret_cast<const char*>(data), count);
+    if (chars_.empty()) {
+      chars_ = std::string_view(reinterpret_cast<const char*>(data), count);
+      return;
+    }
+    Decoded().append(reinterpret_cast<const char*>(data), count);
+    chars_ = decoded_;
   }
   // One converted character whose external form started at `start`.
   void AppendChar(std::string_view internal, Int64 start);
@@ -152,6 +160,10 @@ class TXmlCodecStream : public TStream {
   void RestartAt(Int64 position);
   // Hands the bytes at the raw position to the UTF-8 watch, but those it has seen already.
   void Watch(const Byte* data, size_t count);
+  // Empties the batch.
+  void ClearBatch();
+  // The batch's own storage, holding the batch so far, to append to.
+  std::string& Decoded();
 
   TStream* stream_;
   std::optional<TUtf8TextCheck> utf8Watch_;
@@ -164,17 +176,22 @@ class TXmlCodecStream : public TStream {
   bool lossWarned_ = false;
   bool bom_ = false;
 
-  // Raw input: raw_[0] lies at external position rawStart_.
+  // Raw input: rawBytes_[0] lies at external position rawStart_. The bytes are raw_'s, read from the
+  // stream, or where the stream is in memory, the stream's own, read in place: the rest of it at once.
   std::vector<Byte> raw_;
+  const Byte* rawBytes_ = nullptr;
+  TCustomMemoryStream* memory_ = nullptr;
   size_t rawPos_ = 0;
   size_t rawLen_ = 0;
   Int64 rawStart_ = 0;
   bool rawEof_ = false;
 
-  // The batch: decoded internal bytes, delivered up to next_; it starts at external position batchStart_
-  // and ends at batchEnd_. starts_ holds, for the clMapped layout, each byte's character start relative
+  // The batch: decoded internal bytes, delivered up to next_, in decoded_ or, where the encoding keeps the
+  // input's bytes, in the raw input itself; it starts at external position batchStart_ and ends at
+  // batchEnd_. starts_ holds, for the clMapped layout, each byte's character start relative
   // to batchStart_. lastStarts_ are the starts of the last two characters of the batches before.
-  std::string chars_;
+  std::string_view chars_;
+  std::string decoded_;
   size_t next_ = 0;
   TCharLayout layout_ = clBytes;
   std::vector<std::uint32_t> starts_;

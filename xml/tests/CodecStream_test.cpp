@@ -2,6 +2,8 @@
 // back, encoding switches and the errors of misuse; and the buffered streams below them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -203,6 +205,69 @@ TEST(XmlCodecStream, SwitchToUtf8WhileReading) {
   for (int i = 0; i < 7; ++i) codec.Read(&c, 1);
   codec.SetEncoding(tcUtf8);
   EXPECT_EQ(ReadAll(codec), "\xC3\xA9");  // not converted a second time
+}
+
+// A stream that is not in memory, which the codec reads through its own buffer.
+class TPlainStream : public TStream {
+ public:
+  explicit TPlainStream(const std::string& bytes) : bytes_(bytes) {}
+  Longint Read(void* buffer, Longint count) override {
+    const size_t n = std::min(static_cast<size_t>(count), bytes_.size() - pos_);
+    std::memcpy(buffer, bytes_.data() + pos_, n);
+    pos_ += n;
+    return static_cast<Longint>(n);
+  }
+  Longint Write(const void*, Longint) override { return 0; }
+  using TStream::Seek;
+  Int64 Seek(Int64 offset, TSeekOrigin origin) override {
+    const Int64 base = origin == soBeginning ? 0 : origin == soCurrent ? Int64(pos_) : Int64(bytes_.size());
+    pos_ = static_cast<size_t>(std::clamp<Int64>(base + offset, 0, Int64(bytes_.size())));
+    return Int64(pos_);
+  }
+
+ private:
+  const std::string& bytes_;
+  size_t pos_ = 0;
+};
+
+// A stream in memory is read where it lies, from its position on, and left at its end as reading it
+// through leaves any other stream; a codec that steps back or switches its encoding reads the same bytes
+// again. Either way the text is what the stream holds, also past the codec's batches and buffers.
+TEST(XmlCodecStream, ReadsFromTheStreamsPositionInMemoryOrNot) {
+  // Three-byte characters that fall across every border of a batch or a buffer somewhere.
+  std::string body;
+  for (int i = 0; body.size() < 70000; ++i) body += i % 7 < 6 ? "ab<" : "\xE2\x82\xAC";
+  struct Row {
+    const char* name;
+    std::string before;  // bytes the stream holds before its position
+    bool utf8;
+    TXmlTextCoding coding;
+  };
+  const Row rows[] = {
+      {"from the start, UTF-8 codec", "", true, tcUtf8},
+      {"from the start, ANSI codec", "", false, tcUtf8},
+      {"from the middle, UTF-8 codec", "<skipped>", true, tcUtf8},
+      {"from the middle, ANSI codec", "<skipped>", false, tcUtf8},
+  };
+  testsupport::ForEachRow(rows, [&](const Row& r) {
+    const std::string bytes = r.before + "\xEF\xBB\xBF" + body;
+    TXmlStringStream memory(bytes);
+    TPlainStream plain(bytes);
+    for (TStream* source : {static_cast<TStream*>(&memory), static_cast<TStream*>(&plain)}) {
+      const bool inMemory = source == &memory;
+      source->SetPosition(static_cast<Int64>(r.before.size()));
+      auto codec = MakeCodec(r.utf8, source);
+      char c;
+      for (int i = 0; i < 3; ++i) ASSERT_EQ(codec->Read(&c, 1), 1) << inMemory;  // "ab<"
+      EXPECT_EQ(codec->Encoding(), r.coding) << inMemory;
+      codec->SetEncoding(tcAnsi);
+      codec->SetEncoding(r.coding);
+      EXPECT_EQ(codec->Seek(Int64{-1}, soCurrent), static_cast<Int64>(r.before.size() + 5)) << inMemory;
+      EXPECT_EQ("ab" + ReadAll(*codec), body) << inMemory;
+      EXPECT_EQ(codec->Position(), static_cast<Int64>(bytes.size())) << inMemory;
+      EXPECT_EQ(source->Position(), static_cast<Int64>(bytes.size())) << inMemory;
+    }
+  });
 }
 
 TEST(XmlCodecStream, Writing) {
