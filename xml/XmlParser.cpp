@@ -395,7 +395,11 @@ class TXmlParser {
  public:
   // The nodes of the parse come from a pool of its own, which they keep alive.
   TXmlParser(TXmlDocument* document, TStream* stream)
-      : doc_(document), src_(stream), FPool(TXmlNodePool::Create()) {}
+      : doc_(document),
+        FWatched(document && (document->OnNodeCreated || document->OnNodeParsed ||
+                              document->OnStreamProgress || document->OnCharacterLoss)),
+        src_(stream),
+        FPool(TXmlNodePool::Create()) {}
   TXmlParser(const TXmlParser&) = delete;
   TXmlParser& operator=(const TXmlParser&) = delete;
   ~TXmlParser() { FPool.Get()->ReturnSpareReferences(); }
@@ -437,7 +441,9 @@ class TXmlParser {
     size_t depth_ = 0;
   };
 
-  bool Aborted() const { return doc_ && doc_->AbortParsing; }
+  // Only a listener stops a parse, and none can come during one that starts without: a parse that has
+  // none asks the document nothing for each node.
+  bool Aborted() const { return FWatched && doc_->AbortParsing; }
 
   // Parses a node whose "<" has been read; returns when the node and its subtree are complete.
   void ParseTag(TXmlNode* node);
@@ -447,11 +453,17 @@ class TXmlParser {
   bool BeginNode(TXmlNode* node);
   bool BeginElement(TXmlNode* node);
   void Run(size_t base);
-  void ElementStep();
+  // Reads the content of the open elements until those above `base` have closed or a DOCTYPE's subset
+  // opens: one loop for every element, where a return to Run for each cost a call and its set-up.
+  void ParseElements(size_t base);
   void ParseDoctypeSubset();
   void PushFrame(TXmlNode* node, bool doctype);
   void CompleteElement();
   void FinishNode(TXmlNode* node);
+  // Tells the document's listeners of a node made.
+  void NodeCreated(TXmlNode* node) {
+    if (FWatched && doc_->OnNodeCreated) doc_->DoNodeCreated(node);
+  }
   void FlushCharData(TFrame& frame);
   bool CompleteLeafInPlace(TFrame& frame);
   bool SkipLayout(TFrame& frame);
@@ -487,6 +499,7 @@ class TXmlParser {
   }
 
   TXmlDocument* doc_;
+  const bool FWatched;  // the document has listeners, who may stop the parse (AbortParsing)
   TXmlSurplusReader src_;
   TFrameStack stack_;
   std::string scratch_;
@@ -573,9 +586,9 @@ void TXmlParser::SealIntoDocument() {
 }
 
 void TXmlParser::FinishNode(TXmlNode* node) {
-  if (!doc_ || Aborted()) return;
+  if (!FWatched || doc_->AbortParsing) return;
   if (doc_->OnStreamProgress) doc_->DoProgress(src_.Position());
-  doc_->DoNodeParsed(node);
+  if (doc_->OnNodeParsed) doc_->DoNodeParsed(node);
 }
 
 void TXmlParser::PushFrame(TXmlNode* node, bool doctype) {
@@ -781,7 +794,7 @@ bool TXmlParser::BeginElement(TXmlNode* node) {
     }
     ParseTagText(node, text);
   }
-  if (doc_) doc_->DoNodeCreated(node);
+  NodeCreated(node);
   if (!empty && !Aborted()) {
     if (stack_.size() > static_cast<size_t>(XmlMaxDepth))
       throw EFilerError(SNestedTooDeep, {XmlMaxDepth, node->Name()});
@@ -805,12 +818,12 @@ bool TXmlParser::BeginNode(TXmlNode* node) {
     case nkExclamation:
     case nkQuestion:
       NameNode(node, kind == nkComment ? "Comment" : kind == nkCData ? "CData" : "Special");
-      if (doc_) doc_->DoNodeCreated(node);
+      NodeCreated(node);
       if (!Aborted() && ReadToClosing(XmlTagOf(kind).Closing, false, text)) PutValue(node, text);
       break;
     case nkDoctype:
       NameNode(node, "DTD");
-      if (doc_) doc_->DoNodeCreated(node);
+      NodeCreated(node);
       if (!Aborted() && ReadDoctypeHead(node)) {
         PushFrame(node, true);
         finish.Dismiss();
@@ -828,13 +841,13 @@ bool TXmlParser::BeginNode(TXmlNode* node) {
         NameNode(node, tokens_.TokenView(0, joined));
         PutValue(node, Trim(tokens_.Join(1, "\r\n")));
       }
-      if (doc_) doc_->DoNodeCreated(node);
+      NodeCreated(node);
       break;
     }
     default:
       ReadToClosing(XmlTagOf(kind).Closing, true, text);
       ParseTagText(node, text);
-      if (doc_) doc_->DoNodeCreated(node);
+      NodeCreated(node);
       break;
   }
   return false;
@@ -912,15 +925,15 @@ bool TXmlParser::SkipLayout(TFrame& frame) {
   return true;
 }
 
-void TXmlParser::ElementStep() {
-  for (;;) {
+void TXmlParser::ParseElements(size_t base) {
+  while (stack_.size() > base && !stack_.back().Doctype) {
     if (Aborted()) {
       CompleteElement();
-      return;
+      continue;
     }
     TFrame& frame = stack_.back();
     if (frame.Text.empty()) {
-      if (!frame.HasChildren && CompleteLeafInPlace(frame)) return;
+      if (!frame.HasChildren && CompleteLeafInPlace(frame)) continue;
       if (SkipLayout(frame)) continue;
     }
     char c;
@@ -944,7 +957,7 @@ void TXmlParser::ElementStep() {
       if (window.size() > name.size() && window[name.size()] == '>' && window.starts_with(name)) {
         src_.Skip(name.size() + 1);
         CompleteElement();
-        return;
+        continue;
       }
       std::string& text = scratch_;
       if (!ReadToCharQuoted('>', text)) throw EFilerError(SMissingGtInCloseTag, {frame.Node->Name()});
@@ -962,14 +975,15 @@ void TXmlParser::ElementStep() {
           throw EFilerError(SIncorrectCloseTag, {frame.Node->Name()});
       }
       CompleteElement();
-      return;
+      continue;
     }
     if (!frame.Text.empty()) FlushCharData(frame);
     frame.HasChildren = true;
     frame.HasCR = false;
     TXmlNode* parent = frame.Node;
     TXmlNode* child = AddNode(parent);
-    if (BeginNode(child)) return;
+    // Most tags are elements, known by the character after "<" looked at above.
+    if (c == '!' || c == '?' ? BeginNode(child) : BeginElement(child)) continue;
     if (child->IsBlank() || (doc_ && doc_->SkipComments && child->kind_ == nkComment))
       parent->RemoveChild(child);
   }
@@ -1011,7 +1025,7 @@ void TXmlParser::Run(size_t base) {
     if (stack_.back().Doctype) {
       ParseDoctypeSubset();
     } else {
-      ElementStep();
+      ParseElements(base);
     }
   }
 }

@@ -655,6 +655,39 @@ TEST(XmlParser, AbortInTheFirstElementStopsQuietly) {
   EXPECT_EQ(doc.TopNodes()->GetChildCount(), 2);
 }
 
+class LossAbort : public TObject {
+ public:
+  void Lost(TObject* sender) { static_cast<TXmlDocument*>(sender)->AbortParsing = true; }
+};
+
+// The character-loss handler is the only listener of a parse that may stop it too: a document whose first
+// batch of text loses a character stops in its first element.
+TEST(XmlParser, AbortOnACharacterLostStopsTheParse) {
+  std::string text("\xFF\xFE", 2);
+  for (char c : std::string("<r><a>x</a><b/></r>")) text += std::string{c, '\0'};
+  text.insert(text.find(std::string("x\0", 2)), "\x3D\xD8\x00\xDE", 4);  // an emoji no code page has
+  LossAbort handler;
+  TXmlDocument doc;
+  doc.OnCharacterLoss = TNotifyEvent(&handler, &LossAbort::Lost);
+  Load(doc, text);
+  EXPECT_TRUE(doc.AbortParsing);
+  ASSERT_NE(doc.GetRoot(), nullptr);
+  EXPECT_EQ(doc.GetRoot()->GetChildCount(), 0);
+}
+
+// A DOCTYPE with a subset inside an element is read as the top-level one is, and the element goes on
+// after it.
+TEST(XmlParser, ADoctypeInsideAnElementKeepsItsSubset) {
+  TXmlDocument doc;
+  Load(doc, "<r><!DOCTYPE x [<!ENTITY e \"v\">]><b>t</b></r>");
+  const TXmlNode* root = doc.GetRoot();
+  ASSERT_EQ(root->GetChildCount(), 2);
+  EXPECT_EQ(root->GetChild(0)->Kind(), nkDoctype);
+  ASSERT_EQ(root->GetChild(0)->GetChildCount(), 1);
+  EXPECT_EQ(root->GetChild(0)->GetChild(0)->Kind(), nkDtdEntity);
+  EXPECT_EQ(root->GetChild(1)->Value(), "t");
+}
+
 // Every node still open when the input fails ends, the innermost first: also the element whose start tag
 // failed, and the one nested too deep.
 TEST(XmlParser, NodeParsedFiresForOpenNodesOnError) {
