@@ -424,7 +424,7 @@ class TXmlParser {
     size_t size() const { return depth_; }
     TFrame& back() { return frames_[depth_ - 1]; }
     TFrame& push() {
-      if (depth_ == frames_.size()) frames_.emplace_back();
+      if (depth_ == frames_.size()) Grow();
       TFrame& frame = frames_[depth_++];
       frame.Node = nullptr;
       frame.Doctype = frame.HasChildren = frame.HasCR = false;
@@ -436,6 +436,10 @@ class TXmlParser {
     void pop_back() { --depth_; }
 
    private:
+    // Kept out of push, which every element takes and nearly always finds room: the growth's call made
+    // each push save and restore registers it did not use.
+    [[gnu::noinline]] void Grow() { frames_.emplace_back(); }
+
     static constexpr size_t kKeptTextRoom = 4096;
     std::vector<TFrame> frames_;
     size_t depth_ = 0;
@@ -486,6 +490,11 @@ class TXmlParser {
   // Checks and names an element of this parse whose name starts `window`, which holds eight bytes or
   // more: a name met before is found among the known names.
   void NameElement(TXmlNode* node, std::string_view name, std::string_view window);
+  struct TKnownName;
+  // NameElement's path for a name not among the known ones, which then goes into `known`, the slot its
+  // `word` picks: kept apart, so that the path of a name met before saves no registers for its calls.
+  [[gnu::noinline]] void NameNewElement(TXmlNode* node, std::string_view name, TKnownName& known,
+                                        std::uint64_t word);
   // Sets the value of a node of this parse: in the pool where the node is there.
   void PutValue(TXmlNode* node, std::string_view text);
   // Moves the value of `from` to `to`, copying it where `to` does not keep the pool it lies in alive.
@@ -537,19 +546,25 @@ void TXmlParser::NameNode(TXmlNode* node, std::string_view name) {
 void TXmlParser::NameElement(TXmlNode* node, std::string_view name, std::string_view window) {
   static_assert(std::endian::native == std::endian::little, "a name's first byte is its word's lowest");
   const bool strict = doc_ && doc_->StrictProlog;
-  if (name.size() > sizeof(std::uint64_t) || !PoolFor(node)) {
-    CheckElementName(name);
-    NameNode(node, name);
+  if (name.size() <= sizeof(std::uint64_t) && PoolFor(node)) {
+    std::uint64_t word;
+    std::memcpy(&word, window.data(), sizeof word);
+    if (name.size() < sizeof word) word &= (std::uint64_t(1) << (8 * name.size())) - 1;
+    TKnownName& known = FKnownNames[(word * 0x9E3779B97F4A7C15ull) >> 58];
+    if (known.Word == word && FKnownStrict == strict) {
+      node->ShareName(known.Shared);
+      return;
+    }
+    NameNewElement(node, name, known, word);
     return;
   }
-  std::uint64_t word;
-  std::memcpy(&word, window.data(), sizeof word);
-  if (name.size() < sizeof word) word &= (std::uint64_t(1) << (8 * name.size())) - 1;
-  TKnownName& known = FKnownNames[(word * 0x9E3779B97F4A7C15ull) >> 58];
-  if (known.Word == word && FKnownStrict == strict) {
-    node->ShareName(known.Shared);
-    return;
-  }
+  CheckElementName(name);
+  NameNode(node, name);
+}
+
+void TXmlParser::NameNewElement(TXmlNode* node, std::string_view name, TKnownName& known,
+                                std::uint64_t word) {
+  const bool strict = doc_ && doc_->StrictProlog;
   CheckElementName(name);
   NameNode(node, name);
   if (node->FOwnsName) return;  // the pool shares no more names
