@@ -11,6 +11,7 @@
 #include "toolkit/graphics/GdiObjects.h"
 #include "toolkit/graphics/Palette.h"
 #include "toolkit/imaging/BmpFile.h"
+#include "toolkit/imaging/ImageLimits.h"
 #include "toolkit/imaging/StoredImage.h"
 #include "toolkit/rtl/Checked.h"
 #include "toolkit/rtl/Exceptions.h"
@@ -68,14 +69,51 @@ TPixelFormat ScreenPixelFormat() {
   }
 }
 
-// Every pixel of a bitmap (not selected into a DC) as BGRX, top row first; GetDIBits converts any form.
-std::vector<TDibColor> ReadPixels(HBITMAP bitmap, int width, int height) {
-  TDibInfo info(width, -height, 32);
-  std::vector<TDibColor> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+// The top-left `width` x `height` pixels of a bitmap (not selected into a DC) of `memory` pixels, as
+// BGRX, top row first; GetDIBits converts any form.
+std::vector<TDibColor> ReadPixels(HBITMAP bitmap, TSize memory, int width, int height) {
+  TDibInfo info(memory.cx, -memory.cy, 32);
+  std::vector<TDibColor> pixels(static_cast<size_t>(memory.cx) * static_cast<size_t>(memory.cy));
   TWindowDC screen;
-  GetDIBits(screen.Get(), bitmap, 0, static_cast<UINT>(height), pixels.data(), BitmapInfoOf(info),
+  GetDIBits(screen.Get(), bitmap, 0, static_cast<UINT>(memory.cy), pixels.data(), BitmapInfoOf(info),
             DIB_RGB_COLORS);
-  return pixels;
+  if (width == memory.cx) {
+    pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+    return pixels;
+  }
+  std::vector<TDibColor> image;
+  image.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    const auto row = pixels.begin() + static_cast<std::ptrdiff_t>(y) * memory.cx;
+    image.insert(image.end(), row, row + width);
+  }
+  return image;
+}
+
+// The memory an image of `width` x `height` takes with sides rounded up to multiples of `step`; the
+// image's own size when the rounded one would pass the limits.
+TSize CapacityFor(int width, int height, int step) {
+  if (step <= 0) return {width, height};
+  const auto up = [step](int side) { return static_cast<Int64>((side + Int64{step} - 1) / step * step); };
+  const Int64 w = up(width), h = up(height);
+  if (w > MaxImageSide || h > MaxImageSide || w * h > MaxImagePixels) return {width, height};
+  return {static_cast<int>(w), static_cast<int>(h)};
+}
+
+// The image's rows of a DIB section copied into the zeroed pixel memory of `to`, which is the image's
+// size: the bits of its pixels alone, so that the padding stays zero as in an image made at that size.
+void CopyImageRows(const DIBSECTION& from, const TDibInfo& to, void* toBits) {
+  const int height = std::abs(to.Header.biHeight);
+  const TDibRows source{static_cast<Byte*>(from.dsBm.bmBits), from.dsBm.bmHeight, from.dsBm.bmWidthBytes,
+                        from.dsBmih.biHeight > 0};
+  const TDibRows target{static_cast<Byte*>(toBits), height, to.Stride(), to.Header.biHeight > 0};
+  const size_t bits = static_cast<size_t>(to.Header.biWidth) * to.Header.biBitCount, bytes = (bits + 7) / 8;
+  // Pixels of fewer than 8 bits fill a byte from its high bits on.
+  const Byte lastByteMask = bits % 8 ? Byte(0xFF << (8 - bits % 8)) : Byte(0xFF);
+  for (int y = 0; y < height; ++y) {
+    std::memcpy(target.Row(y), source.Row(y), bytes);
+    target.Row(y)[bytes - 1] &= lastByteMask;
+  }
 }
 
 // The colour table of a DIB section of up to 8 bits.
@@ -128,6 +166,14 @@ class TBitmapCanvas : public TCanvas {
     HDC dc = CreateCompatibleDC(nullptr);
     if (!dc) throw EOutOfResources(SOutOfResources);
     if (bitmap_->handle_) oldBitmap_ = SelectObject(dc, bitmap_->handle_);
+    if (bitmap_->HasSpareRoom()) {
+      // Drawing reaches the image alone. As the meta region, the clip stays when a painter selects a clip
+      // region of its own or none.
+      HRGN image = CreateRectRgn(0, 0, bitmap_->width_, bitmap_->height_);
+      SelectClipRgn(dc, image);
+      DeleteObject(image);
+      SetMetaRgn(dc);
+    }
     if (bitmap_->palette_) {
       oldPalette_ = SelectPalette(dc, bitmap_->palette_, TRUE);
       RealizePalette(dc);
@@ -180,18 +226,19 @@ void TBitmap::NewImage(HBITMAP handle) {
   isDib_ = false;
   dib_ = {};
   width_ = height_ = 0;
-  if (!handle) return;
-  if (GetObjectA(handle, sizeof(dib_), &dib_) == sizeof(dib_) && dib_.dsBm.bmBits) {
+  if (handle && GetObjectA(handle, sizeof(dib_), &dib_) == sizeof(dib_) && dib_.dsBm.bmBits) {
     isDib_ = true;
     width_ = dib_.dsBm.bmWidth;
     height_ = dib_.dsBm.bmHeight;
-    return;
+  } else if (handle) {
+    dib_ = {};
+    BITMAP bm{};
+    GetObjectA(handle, sizeof(bm), &bm);
+    width_ = bm.bmWidth;
+    height_ = bm.bmHeight;
   }
-  dib_ = {};
-  BITMAP bm{};
-  GetObjectA(handle, sizeof(bm), &bm);
-  width_ = bm.bmWidth;
-  height_ = bm.bmHeight;
+  capacityWidth_ = width_;
+  capacityHeight_ = height_;
 }
 
 TDibInfo TBitmap::DibInfo() {
@@ -199,6 +246,8 @@ TDibInfo TBitmap::DibInfo() {
   info.Header = DibHeaderOf(dib_.dsBmih);
   info.Header.biSize = sizeof(TDibHeader);
   info.Header.biSizeImage = 0;
+  info.Header.biWidth = width_;
+  info.Header.biHeight = dib_.dsBmih.biHeight > 0 ? height_ : -height_;
   if (info.Header.biCompression == kDibBitFields) {
     std::copy_n(dib_.dsBitfields, 3, info.Masks);
   } else if (info.Header.biBitCount <= 8) {
@@ -210,7 +259,7 @@ TDibInfo TBitmap::DibInfo() {
   return info;
 }
 
-void TBitmap::Recreate(TPixelFormat format, int width, int height) {
+void TBitmap::Recreate(TPixelFormat format, int width, int height, int step) {
   CheckImageSize(width, height);
   FreeContext();
   FreeMask();
@@ -229,7 +278,8 @@ void TBitmap::Recreate(TPixelFormat format, int width, int height) {
     const size_t limit = size_t{1} << bits;
     if (old && isDib_ && dib_.dsBmih.biBitCount <= 8) colors = ReadColorTable(old);
     if (colors.size() > limit) colors.clear();
-    if (colors.empty() && old) colors = DistinctColors(ReadPixels(old, width_, height_), limit);
+    if (colors.empty() && old)
+      colors = DistinctColors(ReadPixels(old, {capacityWidth_, capacityHeight_}, width_, height_), limit);
     if (colors.empty()) {
       if (bits == 1)
         colors = {{0, 0, 0, 0}, {255, 255, 255, 0}};
@@ -244,20 +294,22 @@ void TBitmap::Recreate(TPixelFormat format, int width, int height) {
     }
   }
 
+  const TSize memory = CapacityFor(width, height, step);
   TBitmapHandle fresh;
   void* freshBits = nullptr;
   if (format == pfDevice) {
     TWindowDC screen;
-    fresh.Reset(CreateCompatibleBitmap(screen.Get(), width, height));
+    fresh.Reset(CreateCompatibleBitmap(screen.Get(), memory.cx, memory.cy));
     if (!fresh) throw EOutOfResources(SOutOfResources);
   } else {
-    fresh.Reset(CreateDibSection(TDibInfo(width, height, bits, colors, format == pf16bit), &freshBits));
+    fresh.Reset(
+        CreateDibSection(TDibInfo(memory.cx, memory.cy, bits, colors, format == pf16bit), &freshBits));
   }
   {
     TMemoryDC dst;
     TSelectGuard selectDst(dst.Get(), fresh.Get());
     // A white brush, not WHITENESS: in an indexed image all bits set is the last entry, not white.
-    const RECT all{0, 0, width, height};
+    const RECT all{0, 0, memory.cx, memory.cy};
     FillRect(dst.Get(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     if (old) {
       TMemoryDC src;
@@ -269,13 +321,32 @@ void TBitmap::Recreate(TPixelFormat format, int width, int height) {
   if (format == pf32bit && oldFormat != pf32bit) {
     // Images without alpha come out fully transparent in the alpha byte, whatever GDI left there.
     auto* p = static_cast<Byte*>(freshBits);
-    for (size_t i = 3, n = size_t{4} * width * height; i < n; i += 4) p[i] = 0;
+    for (size_t i = 3, n = size_t{4} * memory.cx * memory.cy; i < n; i += 4) p[i] = 0;
   }
   if (bits && bits <= 8) {
     if (palette_) DeleteObject(palette_);
     palette_ = CreatePaletteFromColors(colors);
   }
   NewImage(fresh.Release());
+  width_ = width;
+  height_ = height;
+}
+
+void TBitmap::ResizeWithinCapacity(int width, int height) {
+  FreeContext();
+  FreeMask();
+  const int oldWidth = width_, oldHeight = height_;
+  width_ = width;
+  height_ = height;
+  if (width <= oldWidth && height <= oldHeight) return;
+  // What a smaller size cut off earlier is still in the memory: the gained area is whitened as a new
+  // image's is (see Recreate).
+  TMemoryDC dc;
+  TSelectGuard select(dc.Get(), handle_);
+  const auto white = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+  const RECT right{oldWidth, 0, width, height}, below{0, oldHeight, std::min(oldWidth, width), height};
+  if (width > oldWidth) FillRect(dc.Get(), &right, white);
+  if (height > oldHeight) FillRect(dc.Get(), &below, white);
 }
 
 TPixelFormat TBitmap::PixelFormat() const {
@@ -305,19 +376,26 @@ TPixelFormat TBitmap::PixelFormat() const {
 void TBitmap::SetPixelFormat(TPixelFormat value) {
   if (value == PixelFormat()) return;
   if (value == pfCustom) throw EInvalidGraphic(SInvalidPixelFormat);
-  Recreate(value, width_, height_);
+  Recreate(value, width_, height_, sizeStep_);
   Changed(this);
 }
 
 void TBitmap::SetSize(int width, int height) {
   if (width == width_ && height == height_) return;
-  Recreate(PixelFormat(), width, height);
+  const Int64 used = Int64{width} * height, memory = Int64{capacityWidth_} * capacityHeight_;
+  if (sizeStep_ > 0 && handle_ && used > 0 && width <= capacityWidth_ && height <= capacityHeight_ &&
+      4 * used >= memory)
+    ResizeWithinCapacity(width, height);
+  else
+    Recreate(PixelFormat(), width, height, sizeStep_);
   Changed(this);
 }
 
+void TBitmap::SetSizeStep(int pixels) { sizeStep_ = std::max(0, pixels); }
+
 void TBitmap::SetHandleType(TBitmapHandleType value) {
   if (value == HandleType() || !handle_) return;
-  Recreate(value == bmDDB ? pfDevice : ScreenPixelFormat(), width_, height_);
+  Recreate(value == bmDDB ? pfDevice : ScreenPixelFormat(), width_, height_, sizeStep_);
   Changed(this);
 }
 
@@ -332,6 +410,8 @@ void TBitmap::SetHandle(HBITMAP value) {
 }
 
 HBITMAP TBitmap::ReleaseHandle() {
+  // A handle that leaves the bitmap is the image alone.
+  if (HasSpareRoom()) Recreate(PixelFormat(), width_, height_, 0);
   FreeContext();
   FreeMask();
   HBITMAP handle = handle_;
@@ -397,7 +477,7 @@ void* TBitmap::ScanLine(int row) {
   if (row < 0 || row >= height_ || !handle_) throw EInvalidGraphicOperation(SScanLine);
   if (!isDib_) SetHandleType(bmDIB);
   GdiFlush();
-  const TDibRows rows{static_cast<Byte*>(dib_.dsBm.bmBits), height_, dib_.dsBm.bmWidthBytes,
+  const TDibRows rows{static_cast<Byte*>(dib_.dsBm.bmBits), capacityHeight_, dib_.dsBm.bmWidthBytes,
                       dib_.dsBmih.biHeight > 0};
   return rows.Row(row);
 }
@@ -452,10 +532,21 @@ void TBitmap::Assign(TPersistent* source) {
       void* bits = nullptr;
       copy = CreateDibSection(info, &bits);
       GdiFlush();
-      std::memcpy(bits, other->dib_.dsBm.bmBits, info.ImageSize());
-    } else {
+      if (other->HasSpareRoom())
+        CopyImageRows(other->dib_, info, bits);
+      else
+        std::memcpy(bits, other->dib_.dsBm.bmBits, info.ImageSize());
+    } else if (!other->HasSpareRoom()) {
       copy = static_cast<HBITMAP>(CopyImage(other->handle_, IMAGE_BITMAP, 0, 0, 0));
       if (!copy) throw EOutOfResources(SOutOfResources);
+    } else {
+      TWindowDC screen;
+      TBitmapHandle image(CreateCompatibleBitmap(screen.Get(), other->width_, other->height_));
+      if (!image) throw EOutOfResources(SOutOfResources);
+      TMemoryDC src, dst;
+      TSelectGuard selectSrc(src.Get(), other->handle_), selectDst(dst.Get(), image.Get());
+      BitBlt(dst.Get(), 0, 0, other->width_, other->height_, src.Get(), 0, 0, SRCCOPY);
+      copy = image.Release();
     }
   }
   if (palette_) DeleteObject(palette_);
@@ -523,7 +614,19 @@ void TBitmap::SaveToStream(TStream* stream) {
   if (isDib_) {
     GdiFlush();
     const TDibInfo info = DibInfo();
-    WriteBmpFile(stream, info, dib_.dsBm.bmBits);
+    if (!HasSpareRoom()) {
+      WriteBmpFile(stream, info, dib_.dsBm.bmBits);
+      return;
+    }
+    std::vector<Byte> image(info.ImageSize());
+    CopyImageRows(dib_, info, image.data());
+    WriteBmpFile(stream, info, image.data());
+    return;
+  }
+  if (HasSpareRoom()) {
+    TBitmap image;
+    image.Assign(this);
+    image.SaveToStream(stream);
     return;
   }
   TDibInfo info(width_, height_, 24);

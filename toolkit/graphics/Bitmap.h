@@ -37,12 +37,14 @@ class TBitmap : public TGraphic {
   // operation.
   TCanvas* Canvas();
 
-  // The image's handle, owned by the bitmap; nil while it is empty.
+  // The image's handle, owned by the bitmap; nil while it is empty. With a size step its bitmap may be
+  // larger than Width x Height (see SetSizeStep): draw from it with the image's size.
   HBITMAP Handle();
   // Takes ownership of a DIB section or DDB; the palette stays.
   void SetHandle(HBITMAP value);
   bool HandleAllocated() const { return handle_ != nullptr; }
-  // Gives the handle to the caller; the bitmap is empty afterwards (its palette stays).
+  // Gives the handle, of the image's own size, to the caller; the bitmap is empty afterwards (its palette
+  // stays).
   HBITMAP ReleaseHandle();
   // Gives the palette to the caller; the bitmap has none afterwards.
   HPALETTE ReleasePalette();
@@ -63,16 +65,30 @@ class TBitmap : public TGraphic {
   void SetPixelFormat(TPixelFormat value);
 
   // The row's first byte, row 0 being the top row. Rows are padded to 32 bits; for a bottom-up DIB the
-  // address decreases from one row to the next, so the distance between rows is negative. A
-  // device-dependent bitmap becomes a DIB first. Bad rows raise EInvalidGraphicOperation.
+  // address decreases from one row to the next, so the distance between rows is negative. With a size
+  // step the distance is that of the memory's rows, which may be longer than the image's: step from one
+  // row to the next by ScanLine, never by Width. A device-dependent bitmap becomes a DIB first. Bad rows
+  // raise EInvalidGraphicOperation.
   void* ScanLine(int row);
 
   // Lets go of the canvas's memory DC, so that the handle can be selected into another DC (an image list
   // copying it, say); the canvas takes a new one when next drawn on.
   void Dormant() { FreeContext(); }
 
-  // Keeps the overlapping part of the image; new area is white.
+  // Keeps the overlapping part of the image; new area is white, also where a smaller size had cut the
+  // image before. An empty size frees the image's memory.
   void SetSize(int width, int height);
+
+  // For an image resized again and again, as a window's picture while its frame is dragged: with a step
+  // of n pixels the image's memory is made with both sides rounded up to multiples of n, and SetSize keeps
+  // that memory and its handle for every size that fits in it, unless the size would use less than a
+  // quarter of it. Whatever reads the bitmap sees Width x Height alone: copies, saves, scan lines, the
+  // mask, transparency and the canvas, which is clipped to the image. Only the handle's bitmap is larger.
+  // 0, the default, gives every size memory of its own size. The step takes effect at the next new memory.
+  int SizeStep() const { return sizeStep_; }
+  void SetSizeStep(int pixels);
+  // The memory's size in pixels: at least Width x Height.
+  TSize Capacity() const { return {capacityWidth_, capacityHeight_}; }
 
   TTransparentMode TransparentMode() const { return transparentMode_; }
   void SetTransparentMode(TTransparentMode value);
@@ -114,8 +130,13 @@ class TBitmap : public TGraphic {
   void FreeContext();
   // Replaces the image (the old one is deleted) and reads its dimensions and form.
   void NewImage(HBITMAP handle);
-  // Makes a new image of `format` and size, copying the overlap of the old one.
-  void Recreate(TPixelFormat format, int width, int height);
+  // Makes a new image of `format` and size in memory rounded up to `step` (0: exactly the size), copying
+  // the overlap of the old one.
+  void Recreate(TPixelFormat format, int width, int height, int step);
+  // Changes the image's size within its memory: the area it gains is whitened.
+  void ResizeWithinCapacity(int width, int height);
+  // Whether the memory is larger than the image.
+  bool HasSpareRoom() const { return handle_ && (capacityWidth_ != width_ || capacityHeight_ != height_); }
   void FreeMask();
   // Takes a checked DIB read from a file or the clipboard as the new image, with its palette.
   void AdoptDib(const TDibImage& image);
@@ -126,8 +147,11 @@ class TBitmap : public TGraphic {
   HBITMAP handle_ = nullptr;
   HPALETTE palette_ = nullptr;
   HBITMAP mask_ = nullptr;
-  int width_ = 0;
+  int width_ = 0;  // the image; its memory is capacityWidth_ x capacityHeight_
   int height_ = 0;
+  int capacityWidth_ = 0;
+  int capacityHeight_ = 0;
+  int sizeStep_ = 0;
   bool isDib_ = false;
   DIBSECTION dib_{};
   TPixelFormat emptyFormat_ = pfDevice;  // the format an empty bitmap takes when it gets a size

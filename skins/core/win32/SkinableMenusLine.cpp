@@ -4,6 +4,7 @@
 
 #include "skins/core/win32/BackgroundInfo.h"
 #include "skins/core/win32/MenuItemKinds.h"
+#include "skins/core/win32/ScratchBitmaps.h"
 #include "skins/core/win32/SectionItems.h"
 #include "skins/core/win32/SectionText.h"
 #include "skins/core/win32/SkinCommandRoutines.h"
@@ -80,7 +81,8 @@ bool TsSkinableMenus::PaintMenuLineItem(TMenuItem* item, TCanvas* Canvas, const 
   const int w = RectWidth(R), h = RectHeight(R);
   if (w <= 0 || h <= 0) return false;
   const TPoint at{R.Left - line.Origin.X, R.Top - line.Origin.Y};
-  TOwned<TBitmap> bmp = CreateBmp32(w, h);
+  // Every item of the line is painted again at each step of a drag of the form's frame, at its own size.
+  TScratchBmp32 bmp(w, h);
   HDC lineDC = line.Line->Canvas()->Handle();
   BitBlt(bmp->Canvas()->Handle(), 0, 0, w, h, lineDC, at.X, at.Y, SRCCOPY);
   const TsSkinModel& model = Manager->Model();

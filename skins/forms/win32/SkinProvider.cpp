@@ -176,6 +176,7 @@ TsSkinProvider::TsSkinProvider(TComponent* owner) : TComponent(owner) {
     WorkBmp->Canvas()->Lock();
     MenuLineCache = Own(Create<TBitmap>());
     MenuLineCache->SetPixelFormat(pf32bit);
+    MenuLineCache->SetSizeStep(kFormImageSizeStep);
     FirstPreparePending = true;
     RegionRects.assign(1, TRect{});
     MenuLineCount = -1;

@@ -57,6 +57,10 @@ TK_ENUM(TsGripMode, gmNone, gmRightBottom)
 TK_ENUM(TsResizeMode, rmStandard, rmBorder)
 TK_ENUM(TskAnimEvent, aeShowing, aeHiding, aeSkinChanging)
 
+// The window image and the menu line's copy follow the form's size while its frame is dragged: their
+// memory grows by steps of this many pixels and is kept while the form fits in it.
+constexpr int kFormImageSizeStep = 64;
+
 // Raised when the form's show or hide animation ends.
 using TskAfterAnimation = TMethodPtr<void(TskAnimEvent AnimType)>;
 // Asked first by the border window's hit test with the WM_NCHITTEST record's Result preset to 0; a non-zero

@@ -38,8 +38,10 @@ bool TsSkinProvider::PaintFormCache() {
   const int state = FormStateIndex(SkinData()->SectionIndex);
   const bool borderOnly = ExtBorderForm && manager->CommonSkinData().BorderMode == 1;
   TOwned<TBitmap>& cache = SkinData()->CacheBitmap;
-  if (!cache || cache->Empty()) {
-    if (!cache) cache = CreateBmp32(width, height);
+  if (!cache) cache = CreateBmp32(0, 0);
+  // The image follows the form through a drag of its frame: its memory grows in steps and is kept.
+  cache->SetSizeStep(kFormImageSizeStep);
+  if (cache->Empty()) {
     cache->SetPixelFormat(pf32bit);
     cache->SetSize(width, height);
     // A new image holds nothing yet.

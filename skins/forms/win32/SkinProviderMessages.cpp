@@ -30,6 +30,19 @@ constexpr int kTabSelectionChanged = -551;  // TCN_SELCHANGE
 // Set while the editor's data is taken, which sends the form messages of its own.
 bool takingEditorData = false;
 
+// Answers WM_NCCALCSIZE with the client area where it stands, in the coordinates of the message's
+// rectangles (the parent's client area, the screen for a top-level window); false when it cannot.
+bool KeepClientArea(HWND wnd, TMessage& message) {
+  auto* params = reinterpret_cast<NCCALCSIZE_PARAMS*>(message.LParam);
+  RECT client{};
+  if (!message.WParam || !params || !wnd || !GetClientRect(wnd, &client)) return false;
+  const HWND parent = (GetWindowLongPtrW(wnd, GWL_STYLE) & WS_CHILD) ? GetParent(wnd) : nullptr;
+  MapWindowPoints(wnd, parent, reinterpret_cast<POINT*>(&client), 2);
+  params->rgrc[0] = client;
+  message.Result = 0;
+  return true;
+}
+
 }  // namespace
 
 void TsSkinProvider::SkinnedMessage(TMessage& Message) {
@@ -40,6 +53,12 @@ void TsSkinProvider::SkinnedMessage(TMessage& Message) {
       return;
     case WM_SIZE:
       return WMSize(Message);
+    case WM_NCCALCSIZE:
+      // The frame change that setting the region makes moves and sizes nothing: the client area stays,
+      // without the system measuring an owner-drawn menu bar again at every step of a drag.
+      if (RegionUpdating && KeepClientArea(FormWnd(), Message)) return;
+      PassOn(Message);
+      return;
     case WM_ACTIVATE:
       return WMActivate(Message);
     case WM_SETREDRAW:

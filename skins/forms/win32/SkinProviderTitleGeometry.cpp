@@ -1,6 +1,7 @@
 // The provider's frame metrics: where the title, the menu line and the client area lie in the window
 // image, derived on demand from the window's style and rectangles, the system metrics and the skin's
-// GLOBALINFO values (the provider never answers WM_NCCALCSIZE, so Windows' client area stands).
+// GLOBALINFO values (the provider keeps Windows' client area: it answers WM_NCCALCSIZE only to keep that
+// area while the region changes).
 #include <algorithm>
 
 #include "skins/core/SkinData.h"

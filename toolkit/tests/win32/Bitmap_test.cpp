@@ -285,6 +285,151 @@ TEST(Bitmap, ResizingKeepsTheOverlapAndWhitensTheRest) {
   EXPECT_EQ(bitmap.Canvas()->Pixel(8, 0), clWhite);
 }
 
+// What a reader of the bitmap sees: every pixel, the canvas's clip (also after a painter drops its own),
+// the scan lines' bytes, the saved file and a copy's.
+struct TReadings {
+  std::vector<TColor> Pixels;
+  TRect Clip, ClipWithoutOwn;
+  std::vector<Byte> Rows, Saved, CopySaved;
+};
+
+std::vector<Byte> SavedBytes(TBitmap& bitmap) {
+  TMemoryStream stream;
+  bitmap.SaveToStream(&stream);
+  const auto* bytes = static_cast<const Byte*>(stream.Memory());
+  return {bytes, bytes + stream.Size()};
+}
+
+std::vector<TColor> PixelsOf(TBitmap& bitmap) {
+  std::vector<TColor> pixels;
+  for (int y = 0; y < bitmap.Height(); ++y)
+    for (int x = 0; x < bitmap.Width(); ++x) pixels.push_back(bitmap.Canvas()->Pixel(x, y));
+  return pixels;
+}
+
+TReadings ReadingsOf(TBitmap& bitmap) {
+  TReadings r;
+  r.Pixels = PixelsOf(bitmap);
+  r.Clip = bitmap.Canvas()->ClipRect();
+  SelectClipRgn(bitmap.Canvas()->Handle(), nullptr);
+  r.ClipWithoutOwn = bitmap.Canvas()->ClipRect();
+  r.Saved = SavedBytes(bitmap);
+  TBitmap copy;
+  copy.Assign(&bitmap);
+  r.CopySaved = SavedBytes(copy);
+  if (bitmap.HandleType() == bmDIB) {
+    const int bits = bitmap.PixelFormat() == pf32bit ? 32 : bitmap.PixelFormat() == pf24bit ? 24 : 8;
+    const size_t bytes = size_t(bitmap.Width()) * bits / 8;
+    for (int y = 0; y < bitmap.Height(); ++y) {
+      const auto* row = static_cast<const Byte*>(bitmap.ScanLine(y));
+      r.Rows.insert(r.Rows.end(), row, row + bytes);
+    }
+  }
+  return r;
+}
+
+// The size of the bitmap whose handle `bitmap` gives away.
+TSize ReleasedSize(TBitmap& bitmap) {
+  HBITMAP handle = bitmap.ReleaseHandle();
+  BITMAP released{};
+  GetObjectW(handle, sizeof released, &released);
+  DeleteObject(handle);
+  return {released.bmWidth, released.bmHeight};
+}
+
+// Growing, shrinking and growing again, as a window's picture does while its frame is dragged, with
+// painting between the steps; the last size leaves colours outside the image that it does not hold.
+struct TDrag {
+  std::vector<TColor> Regrown;  // the pixels after growing again
+  bool Kept = false;            // whether the bitmap kept its first memory throughout
+};
+
+TDrag DragSteps(TBitmap& bitmap, TPixelFormat format) {
+  TDrag drag;
+  bitmap.SetPixelFormat(format);
+  bitmap.SetSize(20, 12);
+  HBITMAP first = bitmap.Handle();
+  bitmap.Canvas()->Brush()->SetColor(clRed);
+  bitmap.Canvas()->FillRect(Rect(0, 0, 20, 12));
+  bitmap.Canvas()->Brush()->SetColor(clBlue);
+  bitmap.Canvas()->FillRect(Rect(2, 2, 6, 6));
+  bitmap.SetSize(14, 10);
+  bitmap.SetSize(24, 14);  // the red cut off by the last size comes back white
+  drag.Regrown = PixelsOf(bitmap);
+  bitmap.Canvas()->Brush()->SetColor(clFuchsia);
+  bitmap.Canvas()->FillRect(Rect(14, 0, 100, 100));
+  bitmap.SetSize(14, 10);  // red and blue alone
+  drag.Kept = bitmap.Handle() == first;
+  return drag;
+}
+
+// With a size step, the drag above keeps the first memory, and a reader sees what it sees without one,
+// in every format; so does a conversion to two colours afterwards, which finds the image's two colours.
+TEST(Bitmap, ASizeStepKeepsTheMemoryAndReadsAsTheExactImage) {
+  struct Row {
+    const char* name;
+    TPixelFormat format;
+  };
+  const Row rows[] = {{"32 bits", pf32bit}, {"24 bits", pf24bit}, {"8 bits", pf8bit}, {"device", pfDevice}};
+  testsupport::ForEachRow(rows, [](const Row& row) {
+    TBitmap exact, stepped;
+    stepped.SetSizeStep(16);
+    const TDrag want = DragSteps(exact, row.format), seen = DragSteps(stepped, row.format);
+    EXPECT_FALSE(want.Kept);
+    EXPECT_TRUE(seen.Kept);
+    EXPECT_EQ(stepped.Capacity(), (TSize{32, 16}));
+    EXPECT_EQ(seen.Regrown, want.Regrown);
+
+    const TReadings wanted = ReadingsOf(exact), read = ReadingsOf(stepped);
+    EXPECT_EQ(read.Pixels, wanted.Pixels);
+    EXPECT_EQ(read.Clip, wanted.Clip);
+    EXPECT_EQ(read.ClipWithoutOwn, wanted.ClipWithoutOwn);
+    EXPECT_EQ(read.Rows, wanted.Rows);
+    EXPECT_EQ(read.Saved, wanted.Saved);
+    EXPECT_EQ(read.CopySaved, wanted.CopySaved);
+    EXPECT_EQ(stepped.TransparentColor(), clRed);
+
+    exact.SetPixelFormat(pf1bit);
+    stepped.SetPixelFormat(pf1bit);
+    EXPECT_EQ(stepped.Canvas()->Pixel(0, 0), clRed);
+    EXPECT_EQ(stepped.Canvas()->Pixel(3, 3), clBlue);
+    EXPECT_EQ(SavedBytes(stepped), SavedBytes(exact));
+    EXPECT_EQ(ReleasedSize(stepped), (TSize{14, 10}));
+  });
+}
+
+// When the memory is kept, and how large a new one is: sides rounded up to the step, a fresh memory for a
+// size that does not fit or would use less than a quarter of it, none for an empty size.
+TEST(Bitmap, ASizeStepRoundsTheMemoryUpAndKeepsItWhileTheImageFits) {
+  struct Row {
+    const char* name;
+    int step;
+    TSize to;
+    bool kept;
+    TSize capacity;
+  };
+  const Row rows[] = {
+      {"growing within the rounded memory", 16, {30, 16}, true, {32, 16}},
+      {"shrinking within it", 16, {17, 9}, true, {32, 16}},
+      {"growing past it", 16, {33, 16}, false, {48, 16}},
+      {"shrinking below a quarter of it", 16, {9, 5}, false, {16, 16}},
+      {"emptied", 16, {0, 12}, false, {0, 0}},
+      {"without a step", 0, {17, 9}, false, {17, 9}},
+  };
+  testsupport::ForEachRow(rows, [](const Row& row) {
+    TBitmap bitmap;
+    bitmap.SetSizeStep(row.step);
+    bitmap.SetPixelFormat(pf32bit);
+    bitmap.SetSize(20, 12);
+    HBITMAP before = bitmap.Handle();
+    bitmap.SetSize(row.to.cx, row.to.cy);
+    EXPECT_EQ(bitmap.Handle() == before, row.kept);
+    EXPECT_EQ(bitmap.Capacity(), row.capacity);
+    EXPECT_EQ(bitmap.Width(), row.to.cx);
+    EXPECT_EQ(bitmap.Height(), row.to.cy);
+  });
+}
+
 TEST(Bitmap, OneCanvasOperationFiresOneChange) {
   struct Row {
     const char* name;

@@ -143,6 +143,56 @@ TEST_P(FormRegion, PaintingTheFrameMendsADirtyRegion) {
   });
 }
 
+// How many WM_MEASUREITEM `wnd` is sent while `work` runs.
+int MeasuresDuring(HWND wnd, const std::function<void()>& work) {
+  static HWND watched = nullptr;
+  static int measures = 0;
+  watched = wnd;
+  measures = 0;
+  HHOOK hook = SetWindowsHookExW(
+      WH_CALLWNDPROC,
+      [](int code, WPARAM w, LPARAM l) {
+        const auto* sent = reinterpret_cast<const CWPSTRUCT*>(l);
+        if (code == HC_ACTION && sent->hwnd == watched && sent->message == WM_MEASUREITEM) ++measures;
+        return CallNextHookEx(nullptr, code, w, l);
+      },
+      nullptr, GetCurrentThreadId());
+  work();
+  UnhookWindowsHookEx(hook);
+  return measures;
+}
+
+// The client area in screen coordinates.
+RECT ClientOnScreen(HWND wnd) {
+  RECT r{};
+  GetClientRect(wnd, &r);
+  MapWindowPoints(wnd, nullptr, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+// Setting the region changes the frame in name only: the client area stays, and the owner-drawn menu bar
+// is not measured again as it is for a real frame change (at every step of a drag, that cost as much as
+// the region).
+TEST_P(FormRegion, SettingTheRegionKeepsTheClientAreaWithoutMeasuringTheMenuBar) {
+  MakeForm({.menu = true});
+  const HWND wnd = form_->Handle();
+  const RECT client = ClientOnScreen(wnd);
+  EXPECT_GT(MeasuresDuring(wnd,
+                           [&] {
+                             SetWindowPos(
+                                 wnd, nullptr, 0, 0, 0, 0,
+                                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+                           }),
+            0);
+  SetWindowRgn(wnd, CreateRectRgn(0, 0, 5, 5), FALSE);
+  EXPECT_EQ(MeasuresDuring(wnd, [&] { provider_->UpdateFormRegion(false); }), 0);
+  const RECT after = ClientOnScreen(wnd);
+  EXPECT_TRUE(EqualRect(&client, &after));
+  HRGN region = WindowRegion();
+  ASSERT_NE(region, nullptr);
+  EXPECT_EQ(CornerCutDifference(region), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Composition, FormRegion, testing::Bool(), formtests::CompositionName);
 
 }  // namespace

@@ -3,9 +3,11 @@
 // (a changed background, a wrong size, a frame mask without an inactive look of its own).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "skins/core/SkinData.h"
 #include "skins/core/win32/SkinCommonData.h"
@@ -147,6 +149,57 @@ TEST_P(FrameCopying, TheClientAreaShowsTheImagesClientPartOrThePlainColour) {
     EXPECT_NE(ReadPixel32(window.get(), gx, gy) & 0xFFFFFF, 0xFFFFFFu) << "the grip is drawn";
     EXPECT_EQ(ReadPixel32(window.get(), at.X - 1, gy) & 0xFFFFFF, 0xFFFFFFu) << "and nothing left of it";
   });
+}
+
+// What the screen shows of `wnd`'s window, as painted so far, pixel by pixel (blue low, no alpha): the
+// window's surface reaches the screen when the thread next looks at its queue.
+std::vector<std::uint32_t> ScreenPixelsOf(HWND wnd) {
+  MSG none{};
+  PeekMessageW(&none, nullptr, WM_APP + 0x3FFF, WM_APP + 0x3FFF, PM_NOREMOVE);
+  RECT r{};
+  GetWindowRect(wnd, &r);
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  TOwned<TBitmap> shot = CreateBmp32(w, h);
+  HDC screen = GetDC(nullptr);
+  BitBlt(shot->Canvas()->Handle(), 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+  ReleaseDC(nullptr, screen);
+  std::vector<std::uint32_t> pixels;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) pixels.push_back(ReadPixel32(shot.get(), x, y) & 0xFFFFFF);
+  return pixels;
+}
+
+// The form at `width` x `height` where it stands, painted and everything queued done, as a drag of its
+// corner leaves it.
+void ResizeAndPaint(TForm* form, int width, int height) {
+  form->SetBounds(form->Left(), form->Top(), width, height);
+  RedrawWindow(form->Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+}
+
+// A drag that grows the form, shrinks it and grows it again within the memory its image took at the first
+// step: the screen shows what an image made anew at the last size shows, menu line included.
+TEST_P(FrameCopying, AFormDraggedLargerSmallerAndLargerShowsWhatAFreshImageShows) {
+  MakeForm({.menu = true});
+  ResizeAndPaint(form_.get(), 440, 380);
+  TBitmap* cache = provider_->SkinData()->CacheBitmap.get();
+  const HBITMAP memory = cache->Handle();
+  ResizeAndPaint(form_.get(), 400, 330);
+  ResizeAndPaint(form_.get(), 444, 370);
+  ASSERT_EQ(cache, provider_->SkinData()->CacheBitmap.get());
+  EXPECT_EQ(cache->Handle(), memory) << "the drag kept the image's memory";
+  EXPECT_EQ(cache->Width(), provider_->ImageWidth());
+  const std::vector<std::uint32_t> dragged = ScreenPixelsOf(form_->Handle());
+
+  cache->SetSize(0, 0);
+  RedrawWindow(form_->Handle(), nullptr, nullptr,
+               RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  const std::vector<std::uint32_t> fresh = ScreenPixelsOf(form_->Handle());
+  ASSERT_EQ(dragged.size(), fresh.size());
+  const auto at = std::mismatch(dragged.begin(), dragged.end(), fresh.begin()).first - dragged.begin();
+  EXPECT_EQ(at, std::ssize(dragged)) << "first difference at (" << at % form_->Width() << ", "
+                                     << at / form_->Width() << ")";
 }
 
 INSTANTIATE_TEST_SUITE_P(Composition, FrameCopying, testing::Bool(), formtests::CompositionName);
