@@ -1,11 +1,14 @@
 // The skins' timer with its owned timer's ticks delivered by hand: when the owned timer runs, what a
-// repeated value changes, the re-entered tick that is dropped, and the subclasses' Tick.
+// repeated value changes, the re-entered tick that is dropped, and the subclasses' Tick; and with the
+// system's own ticks, that a freed timer hears none.
 #include "skins/core/win32/ThreadedTimer.h"
 
 #include <gtest/gtest.h>
 
 #include "skins/core/PublishedProps.h"
+#include "tests/support/Table.h"
 #include "toolkit/controls/Timer.h"
+#include "toolkit/platform/win32/Win32.h"
 #include "toolkit/rtl/Owned.h"
 
 namespace tk {
@@ -120,6 +123,40 @@ TEST(ThreadedTimer, SubclassTimersStartStoppedAndTickInTick) {
   TTickCounter::Deliver(ticking);
   EXPECT_EQ(ticking->ticks, 1);
   EXPECT_EQ(plain->ticks, 0);
+}
+
+// Messages handled for `ms` milliseconds of the wall clock, or until `done`.
+template <class Done>
+void HandleMessagesFor(DWORD ms, Done done) {
+  for (const DWORD start = GetTickCount(); GetTickCount() - start < ms && !done();) {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    Sleep(1);
+  }
+}
+
+// A running timer freed between two ticks of the system's timer takes its owned timer along: no tick of
+// the system reaches the freed component, freed on its own or with its owner.
+TEST(ThreadedTimer, AFreedTimerTicksNoMore) {
+  struct Row {
+    const char* name;
+    bool withOwner;
+  };
+  const Row rows[] = {{"freed on its own", false}, {"freed with its owner", true}};
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    TTickCounter counter;
+    auto* owner = new TComponent(nullptr);
+    auto* timer = new TskThreadedTimer(r.withOwner ? owner : nullptr);
+    timer->SetInterval(10);
+    timer->SetOnTimer(TNotifyEvent(&counter, &TTickCounter::Count));
+    HandleMessagesFor(2000, [&] { return counter.ticks > 0; });
+    ASSERT_GT(counter.ticks, 0) << "the system's timer ticks";
+    if (!r.withOwner) Free(timer);
+    Free(owner);
+    const int ticks = counter.ticks;
+    HandleMessagesFor(100, [] { return false; });
+    EXPECT_EQ(counter.ticks, ticks);
+  });
 }
 
 }  // namespace
