@@ -377,7 +377,7 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
   // Rows of a print layout painted together: RowCount rows from FirstRow, directly below the first
   // HeadingRows rows; the frame fits exactly these rows.
   struct TPrintedRows {
-    TRPTableItemFormattingInfo* Info = nullptr;
+    TRPTableItemFormattingInfo* Info = nullptr;  // borrowed: the print layout
     int FirstRow = 0, RowCount = 0, HeadingRows = 0;
     bool Preview = false, Correction = false;
     // Borrowed; renders what lies under a transparent picture printed without a colour. May be nil.
