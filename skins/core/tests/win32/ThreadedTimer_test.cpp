@@ -8,8 +8,8 @@
 #include "skins/core/PublishedProps.h"
 #include "tests/support/Table.h"
 #include "toolkit/controls/Timer.h"
-#include "toolkit/platform/win32/Win32.h"
 #include "toolkit/rtl/Owned.h"
+#include "toolkit/tests/win32/ControlsFixtures.h"
 
 namespace tk {
 namespace {
@@ -125,16 +125,6 @@ TEST(ThreadedTimer, SubclassTimersStartStoppedAndTickInTick) {
   EXPECT_EQ(plain->ticks, 0);
 }
 
-// Messages handled for `ms` milliseconds of the wall clock, or until `done`.
-template <class Done>
-void HandleMessagesFor(DWORD ms, Done done) {
-  for (const DWORD start = GetTickCount(); GetTickCount() - start < ms && !done();) {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-    Sleep(1);
-  }
-}
-
 // A running timer freed between two ticks of the system's timer takes its owned timer along: no tick of
 // the system reaches the freed component, freed on its own or with its owner.
 TEST(ThreadedTimer, AFreedTimerTicksNoMore) {
@@ -145,16 +135,16 @@ TEST(ThreadedTimer, AFreedTimerTicksNoMore) {
   const Row rows[] = {{"freed on its own", false}, {"freed with its owner", true}};
   testsupport::ForEachRow(rows, [](const Row& r) {
     TTickCounter counter;
-    auto* owner = new TComponent(nullptr);
-    auto* timer = new TskThreadedTimer(r.withOwner ? owner : nullptr);
+    TOwned<TComponent> owner = Own(new TComponent(nullptr));
+    auto* timer = new TskThreadedTimer(r.withOwner ? owner.get() : nullptr);
+    TOwned<TskThreadedTimer> alone(r.withOwner ? nullptr : timer);
     timer->SetInterval(10);
     timer->SetOnTimer(TNotifyEvent(&counter, &TTickCounter::Count));
-    HandleMessagesFor(2000, [&] { return counter.ticks > 0; });
-    ASSERT_GT(counter.ticks, 0) << "the system's timer ticks";
-    if (!r.withOwner) Free(timer);
-    Free(owner);
+    ASSERT_TRUE(controlstest::PumpUntil([&] { return counter.ticks > 0; })) << "the system's timer ticks";
+    alone.reset();
+    owner.reset();
     const int ticks = counter.ticks;
-    HandleMessagesFor(100, [] { return false; });
+    controlstest::Pump(100);
     EXPECT_EQ(counter.ticks, ticks);
   });
 }
