@@ -63,7 +63,7 @@ struct TImportedLook {
 struct TImportedCell {
   Int64 Left = 0, Right = 0;  // among the table's edges, in twips
   int Row = 0, LastRow = 0;   // the rows it spans, counted among the completed rows
-  // The cell this one was merged into (the top-left cell of the area); nil for a cell of its own.
+  // Borrowed: the cell this one was merged into (the top-left cell of the area); nil for a cell of its own.
   TImportedCell* Owner = nullptr;
   // Its content; nil when the row filled no cell for it.
   TOwned<TRPTableCellData> Content;

@@ -299,7 +299,7 @@ class TRPTableHTMLWriter {
   }
 
   TRPTableItemInfo& FTable;
-  TStream* FStream;
+  TStream* FStream;      // borrowed: written to
   TCustomRPData* FData;  // the document that holds the table; borrowed
   const int FItemNo;
   const AnsiString& FPath;

@@ -370,14 +370,14 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
   void Print(TCanvas* canvas, Longint x, Longint y, Longint right, bool preview, bool correction,
              const TRPScreenAndDevice& res, TObject* printControl, TRPDrawLineInfo* drawItem, int part,
              TRPColorMode colorMode, TCustomRPData* rpData) override;
-  // The cell whose print copy draws itself, and its rectangle in the table in screen pixels; nil while
-  // none does.
+  // The cell whose print copy draws itself (borrowed), and its rectangle in the table in screen pixels; nil
+  // while none does.
   TRPTableCellData* PaintingCell = nullptr;
   TRect PaintingCellRect;
   // Rows of a print layout painted together: RowCount rows from FirstRow, directly below the first
   // HeadingRows rows; the frame fits exactly these rows.
   struct TPrintedRows {
-    TRPTableItemFormattingInfo* Info = nullptr;
+    TRPTableItemFormattingInfo* Info = nullptr;  // borrowed: the print layout
     int FirstRow = 0, RowCount = 0, HeadingRows = 0;
     bool Preview = false, Correction = false;
     // Borrowed; renders what lies under a transparent picture printed without a colour. May be nil.

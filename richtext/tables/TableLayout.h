@@ -105,7 +105,7 @@ class TRPTableLayout {
   std::vector<Int64> FWidths;  // column content widths
   std::vector<TColumnState> FStates;
   std::vector<Int64> FHeights;  // row content heights
-  TRPList* FCopies = nullptr;   // a print layout's print copies by grid position; nil on screen
+  TRPList* FCopies = nullptr;   // borrowed: a print layout's print copies by grid position; nil on screen
 };
 
 }  // namespace tk

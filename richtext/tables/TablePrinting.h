@@ -50,7 +50,7 @@ class TRPTablePrintInfo : public TRPMultiDrawItemInfo {
   // The draw item of table (borrowed) for a printer of the resolution res.
   TRPTablePrintInfo(TRPTableItemInfo* table, const TRPScreenAndDevice& res);
 
-  TRPTableItemInfo* Table;
+  TRPTableItemInfo* Table;  // borrowed
   // The table's DeviceInfo while it lays out and prints this draw item.
   TRPScreenAndDevice DeviceRecord;
   // The print layout, with the print copies of the cells.

@@ -205,7 +205,7 @@ class TRPTableRTFWriter {
 
   TRPTableItemInfo& FTable;
   const TRPTableRows& FRows;
-  TStream* FStream;
+  TStream* FStream;      // borrowed: written to
   TCustomRPData* FData;  // the document that holds the table; borrowed
   TRPRTFItemContext& FContext;
   const double FF;     // twips per pixel

@@ -81,8 +81,8 @@ class TRPTableRows : public TRPList {
   // Frees the rows while their cells can still reach the document that holds the table.
   ~TRPTableRows() override { Clear(); }
 
-  TCustomRPData* HostData;
-  TRPTableItemInfo* OwnerTable;
+  TCustomRPData* HostData;       // borrowed
+  TRPTableItemInfo* OwnerTable;  // borrowed
 
   void Reset(int rowCount, int colCount);
   // The row at index; the list's index error outside 0..Count-1.

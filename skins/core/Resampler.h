@@ -34,7 +34,7 @@ void FreeContributors(TContributorList& list);
 
 // Pixels in memory: `Stride` bytes from one row to the next (negative for bottom-up bitmaps).
 struct TPixelPlane {
-  Byte* Bits = nullptr;  // row 0
+  Byte* Bits = nullptr;  // row 0; borrowed: the bitmap's or buffer's memory
   int Width = 0;
   int Height = 0;
   std::ptrdiff_t Stride = 0;

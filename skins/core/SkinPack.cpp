@@ -44,7 +44,7 @@ class TPackHeaderReader {
   }
 
  private:
-  TStream* FStream;
+  TStream* FStream;  // borrowed: the pack stream
   Int64 FEnd;
 };
 
@@ -124,7 +124,7 @@ TMemoryStream* TskPackedEntries::Find(std::string_view name) const {
 
 TK_IMPLEMENT_CLASS(TskSkinConvertor, TPersistent)
 
-TskSkinConvertor::~TskSkinConvertor() { Clear(); }
+TskSkinConvertor::~TskSkinConvertor() = default;
 
 void TskSkinConvertor::SetPackStream(std::unique_ptr<TStream> stream) {
   FOwnedPackStream = std::move(stream);

@@ -52,7 +52,7 @@ class TskSkinConvertor : public TPersistent {
   std::unique_ptr<TMemoryStream> Options;  // the inflated "Options.dat"
 
  private:
-  TStream* FPackStream = nullptr;
+  TStream* FPackStream = nullptr;  // borrowed: FOwnedPackStream, or the lent stream
   std::unique_ptr<TStream> FOwnedPackStream;
 };
 
@@ -66,7 +66,7 @@ class TskPackedEntries {
   TMemoryStream* Find(std::string_view name) const;
 
  private:
-  std::unordered_map<AnsiString, TMemoryStream*> FByName;  // upper-cased names
+  std::unordered_map<AnsiString, TMemoryStream*> FByName;  // upper-cased names; borrowed: the convertor's
 };
 
 // Unpacks the convertor's pack stream from its beginning. Any failure (not a packed skin, a truncated or

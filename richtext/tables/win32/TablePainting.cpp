@@ -102,7 +102,7 @@ class TLineDrawer {
                        std::min<Int64>(r.Right, Int64{FClip.Right} + 1));
   }
 
-  TCanvas* FCanvas;
+  TCanvas* FCanvas;  // borrowed
   TRect FClip;
 };
 
@@ -219,7 +219,7 @@ class TPrintedUnderlay : public IRPBackgroundUnderlay {
   }
 
  private:
-  TCustomPrintableRPData* FData;
+  TCustomPrintableRPData* FData;  // borrowed
   TPoint FOffset;
   int FLevel;
   const TRPScreenAndDevice& FRes;
@@ -653,7 +653,7 @@ class TTablePainter {
 
   TRPTableItemInfo& FTable;
   TRPTableItemFormattingInfo& FInfo;
-  const TRPTableItemInfo::TPrintedRows* FPrinted;
+  const TRPTableItemInfo::TPrintedRows* FPrinted;  // borrowed, as the canvas
   Longint FLeft, FTop;
   TCanvas* FCanvas;
   TRPItemDrawStates FState;

@@ -81,7 +81,7 @@ bool TskMainWnd::GiveWindowBack() {
   }
   bool unhooked = false;
   if (ToolkitWindowProc) {
-    unhooked = std::exchange(ToolkitWindowProc, nullptr)->Unhook();
+    unhooked = ToolkitWindowProc.release()->Unhook();
   } else if (WndProcStub && UnhookForeignWindow(HandledWnd)) {
     OrigWndProc = nullptr;
     WndProcStub = false;

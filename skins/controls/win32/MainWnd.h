@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "skins/controls/win32/WindowProcLink.h"
 #include "toolkit/base/ColorValues.h"
 #include "toolkit/controls/ControlTypes.h"
 #include "toolkit/controls/Messages.h"
@@ -21,7 +22,6 @@ namespace tk {
 class TsCommonData;
 class TsSkinManager;
 class TControl;
-class TskWindowProcLink;
 
 // Library-wide: every handler makes its skin data keep the control's own font colour.
 extern bool ForceCustomFont;
@@ -79,8 +79,9 @@ class TskMainWnd : public TObject {
   TRect ParentWindowRect{};
   HWND ParentHandle = nullptr;
   TControlStyle SavedControlStyle;  // the owner control's own, before csOpaque was added
-  // Borrowed: installed on a toolkit control, whose component it is (Unhook frees it or leaves it there).
-  TskWindowProcLink* ToolkitWindowProc = nullptr;
+  // Installed on a toolkit control until the handler gives the window back (Unhook frees it, or leaves it
+  // to the control where another party chained on top).
+  THeldWindowProcLink ToolkitWindowProc;
   WNDPROC OrigWndProc = nullptr;    // replaced on a foreign window...
   bool OrigWndProcUnicode = false;  // ...which takes its text in this character set
   HWND HandledWnd = nullptr;

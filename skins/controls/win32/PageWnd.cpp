@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "skins/controls/win32/HandlerPainting.h"
 #include "skins/controls/win32/WndHandlers.h"
@@ -21,17 +22,18 @@ namespace tk {
 TK_IMPLEMENT_CLASS(TskPageControlWnd, TskTabControlWnd)
 TK_IMPLEMENT_CLASS(TskPageWnd, TskMainWnd)
 
-std::vector<TskPageWnd*>& PageHandlers() {
-  static std::vector<TskPageWnd*> handlers;
-  return handlers;
+std::vector<TOwned<TskPageWnd>>& PageHandlers() {
+  // Never destroyed: a handler freed after the windows at exit would give back what is gone.
+  static auto* handlers = new std::vector<TOwned<TskPageWnd>>;
+  return *handlers;
 }
 
 void FreePageHandlers() {
-  std::vector<TskPageWnd*>& handlers = PageHandlers();
+  std::vector<TOwned<TskPageWnd>>& handlers = PageHandlers();
   while (!handlers.empty()) {
-    TskMainWnd* first = handlers.front();
+    TOwned<TskPageWnd> first = std::move(handlers.front());
     handlers.erase(handlers.begin());
-    DetachWndHandler(first->HandledWnd, true, false, first);
+    DetachWndHandler(first->HandledWnd, /*freeIt=*/true, /*frameChanged=*/false, first);
   }
 }
 
@@ -39,15 +41,15 @@ namespace {
 // Frees the page handlers whose window `drop` names, in order.
 template <class Pred>
 void DropPageHandlersWhere(Pred drop) {
-  std::vector<TskPageWnd*>& handlers = PageHandlers();
+  std::vector<TOwned<TskPageWnd>>& handlers = PageHandlers();
   for (auto it = handlers.begin(); it != handlers.end();) {
     if (!drop((*it)->HandledWnd)) {
       ++it;
       continue;
     }
-    TskMainWnd* gone = *it;
+    TOwned<TskPageWnd> gone = std::move(*it);
     it = handlers.erase(it);
-    DetachWndHandler(gone->HandledWnd, true, false, gone);
+    DetachWndHandler(gone->HandledWnd, /*freeIt=*/true, /*frameChanged=*/false, gone);
   }
 }
 
@@ -81,9 +83,10 @@ void TskPageControlWnd::PreparePages() {
     for (int i = 0; i < pages->PageCount(); ++i) {
       TTabSheet* sheet = pages->Pages(i);
       if (!sheet->HandleAllocated() || PageIsHandled(sheet->Handle())) continue;
-      auto* page = Create<TskPageWnd>(sheet->Handle(), nullptr, manager, AnsiString("CHECKBOX"), false);
+      TOwned<TskPageWnd> page =
+          Own(Create<TskPageWnd>(sheet->Handle(), nullptr, manager, AnsiString("CHECKBOX"), false));
       page->Page = sheet;
-      PageHandlers().push_back(page);
+      PageHandlers().push_back(std::move(page));
     }
     return;
   }
@@ -92,7 +95,7 @@ void TskPageControlWnd::PreparePages() {
     GetClassNameW(child, cls, 32);
     // The scroll arrows have a handler of their own.
     if (lstrcmpiW(cls, UPDOWN_CLASSW) == 0 || PageIsHandled(child)) continue;
-    PageHandlers().push_back(Create<TskPageWnd>(child, nullptr, manager, AnsiString("CHECKBOX"), false));
+    PageHandlers().push_back(Own(Create<TskPageWnd>(child, nullptr, manager, AnsiString("CHECKBOX"), false)));
   }
 }
 

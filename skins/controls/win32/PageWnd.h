@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "skins/controls/win32/TabWnd.h"
+#include "toolkit/rtl/Owned.h"
 
 namespace tk {
 
@@ -42,8 +43,10 @@ class TskPageWnd : public TskMainWnd {
   void AnswerBackground(TMessage& Message);
 };
 
-// The page handlers made by page controls (borrowed pointers; the list owns them).
-std::vector<TskPageWnd*>& PageHandlers();
+// The page handlers made by page controls. The list outlives the program's static objects: its handlers go
+// with their page controls' handlers, or at the latest with the library's unit (FreePageHandlers), while
+// their windows are still there to be given back.
+std::vector<TOwned<TskPageWnd>>& PageHandlers();
 // Frees every page handler, first entry first, and empties the list.
 void FreePageHandlers();
 

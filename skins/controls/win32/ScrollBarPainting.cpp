@@ -103,7 +103,7 @@ class TBarPainter {
   void PaintArrow(const TBarPiece& piece, const TRect& r, int state, bool atStart);
   void FadeDisabled();
 
-  TskScrollBar* bar_;
+  TskScrollBar* bar_;  // borrowed, as the manager
   HWND wnd_;
   TRect rect_;
   TBarLook look_;

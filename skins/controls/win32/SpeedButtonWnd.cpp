@@ -46,7 +46,7 @@ class TSpeedButtonWatcher : public TComponent {
   }
 
  private:
-  TskSpeedButtonHandler* handler_;
+  TskSpeedButtonHandler* handler_;  // borrowed: the handler that owns the watcher
 };
 
 TSize SpeedGlyphSize(TSpeedButton* button) {

@@ -42,9 +42,9 @@ class TskSpeedButtonHandler : public TObject {
   // The button rendered into the skin data's cache; false when its parent has no background to show yet.
   bool RenderToCache();
 
-  TControl* Button = nullptr;
-  // Set while the button lives: the watcher that hears of the button's destruction, which a control
-  // without a window may meet with no WM_DESTROY.
+  TControl* Button = nullptr;  // borrowed: the speed button served
+  // Borrowed, set while the button lives: the watcher that hears of the button's destruction, which a
+  // control without a window may meet with no WM_DESTROY.
   TComponent* ControlAlive = nullptr;
   TWndMethod ToolkitWindowProc;
   TsSkinManager* SkinManager = nullptr;  // borrowed

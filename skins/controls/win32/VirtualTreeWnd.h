@@ -16,8 +16,8 @@ class TCanvas;
 
 // What the tree hands its advanced header-draw events: where one column of its header is painted.
 struct TskVTHeaderPaintInfo {
-  TCanvas* TargetCanvas = nullptr;
-  TObject* Column = nullptr;  // the column object; nil for the area right of the last column
+  TCanvas* TargetCanvas = nullptr;  // borrowed, as every field: the tree's for the event's length
+  TObject* Column = nullptr;        // the column object; nil for the area right of the last column
   TRect PaintRectangle{};
   bool IsHoverIndex = false;
   bool IsDownIndex = false;

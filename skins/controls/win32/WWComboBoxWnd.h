@@ -33,7 +33,7 @@ class TskWWComboBoxWnd : public TskComboBoxWnd {
   // stays empty unless the application names it.
   static TClass DropListClass;
 
-  TControl* DropList = nullptr;                    // the box's drop-down list control, once made
+  TControl* DropList = nullptr;                    // borrowed: the box's drop-down list control, once made
   std::unique_ptr<TsCommonData> DropListSkinData;  // the list handler's
   TOwned<TskEditWnd> DropListHandler;              // FreeDropListHandler detaches and frees it
   bool HasButton = true;

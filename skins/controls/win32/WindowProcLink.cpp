@@ -28,6 +28,13 @@ bool TskWindowProcLink::Unhook() {
   return false;
 }
 
+void TskWindowProcLink::LetGo() {
+  if (FControl->ComponentState().Contains(csDestroying))
+    Free(this);
+  else
+    Unhook();
+}
+
 void TskWindowProcLink::WindowProc(TMessage& message) {
   if (FTarget)
     FTarget(message);

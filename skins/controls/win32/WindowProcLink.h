@@ -6,7 +6,10 @@
 //   auto* link = new TskWindowProcLink(control, handler);  // control->WindowProc now reaches the handler
 //   link->Saved()(message);                                 // what the handler leaves alone
 //   if (!link->Unhook()) ...                                // someone chained on top: the link stays
+// Its installer holds it in a THeldWindowProcLink, which lets it go (LetGo) unless Unhook took it first.
 #pragma once
+
+#include <memory>
 
 #include "toolkit/classes/Component.h"
 #include "toolkit/controls/Window.h"
@@ -33,6 +36,9 @@ class TskWindowProcLink : public TComponent {
   // every message to the saved WindowProc from now on and is left to the control to free; false. Either
   // way the link must not be used afterwards.
   bool Unhook();
+  // Unhook, where the control is still there to take its procedure back; where the control itself is
+  // going, its window and WindowProc are gone already and nothing calls the link: it is freed.
+  void LetGo();
 
  private:
   void WindowProc(TMessage& message);
@@ -41,5 +47,11 @@ class TskWindowProcLink : public TComponent {
   TWndMethod FTarget;  // borrowed object; nil once the link only passes through
   TWndMethod FSaved;
 };
+
+struct TLetWindowProcLinkGo {
+  void operator()(TskWindowProcLink* link) const { link->LetGo(); }
+};
+// The installer's hold on its link, until Unhook (after release) or LetGo ends it.
+using THeldWindowProcLink = std::unique_ptr<TskWindowProcLink, TLetWindowProcLinkGo>;
 
 }  // namespace tk

@@ -15,7 +15,7 @@ void AttachWndHandler(TskMainWnd* handler, HWND wnd) {
   handler->HandledWnd = wnd;
   SetWndHandler(wnd, handler);
   if (TControl* control = handler->HookedControl()) {
-    handler->ToolkitWindowProc = new TskWindowProcLink(control, handler);
+    handler->ToolkitWindowProc.reset(new TskWindowProcLink(control, handler));
     return;
   }
   const TForeignProc previous = HookForeignWindow(wnd);

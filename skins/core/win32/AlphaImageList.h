@@ -72,7 +72,7 @@ class TsImgListItems : public TCollection {
   TPersistent* GetOwner() override;
 
  private:
-  TsAlphaImageList* FOwner;
+  TsAlphaImageList* FOwner;  // borrowed: the list that owns the collection
 };
 
 class TsAlphaImageList : public TImageList {

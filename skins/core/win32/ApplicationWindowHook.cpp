@@ -77,7 +77,7 @@ bool PaintItemsMenu(TsSkinManager* manager, LPARAM lParam) {
 
 // One manager hooks the application window at a time: the first one made.
 struct THookedManager {
-  TsSkinManager* manager;
+  TsSkinManager* manager;  // borrowed: it takes the hook away before it goes
   bool Hook(TMessage& message) { return MainWindowHook(manager, message); }
 };
 std::unique_ptr<THookedManager> hooked;

@@ -33,7 +33,7 @@ class TDefaultShadow {
   void Free();
 
  private:
-  const char* FResourceName;
+  const char* FResourceName;  // a literal
   bool FFound = false;
   mutable TOwned<TPNGGraphic> FPicture;
 };

@@ -52,15 +52,10 @@ TskShellFolder::TskShellFolder(TskShellFolder* parent, IShellFolder* shellFolder
     : FShellFolder(shellFolder), FNames(Own(Create<TStringList>())) {
   LPITEMIDLIST desktop = parent ? nullptr : GetDesktopIdList();
   ScopeGuard freeDesktop([&] { FreeIdList(desktop); });
-  FRelativeIdList = CopyIdList(idList);
-  FAbsoluteIdList = JoinIdLists(parent ? parent->FAbsoluteIdList : desktop, idList);
+  FRelativeIdList.reset(CopyIdList(idList));
+  FAbsoluteIdList.reset(JoinIdLists(parent ? parent->FAbsoluteIdList.get() : desktop, idList));
   FParent = parent ? parent : DesktopFolderIfMade();
   for (TskShellFolder* above = parent ? parent->FParent : nullptr; above; above = above->FParent) ++FLevel;
-}
-
-TskShellFolder::~TskShellFolder() {
-  FreeIdList(FRelativeIdList);
-  FreeIdList(FAbsoluteIdList);
 }
 
 }  // namespace tk

@@ -3,6 +3,9 @@
 // and free those lists in the shell's allocator.
 #pragma once
 
+#include <memory>
+#include <type_traits>
+
 #include "toolkit/controls/ComObject.h"
 #include "toolkit/rtl/Object.h"
 #include "toolkit/rtl/Owned.h"
@@ -23,6 +26,11 @@ LPITEMIDLIST CopyIdList(LPCITEMIDLIST p);
 // A new list: `first` without its terminator (nothing for nullptr), then all of `second`.
 LPITEMIDLIST JoinIdLists(LPCITEMIDLIST first, LPCITEMIDLIST second);
 void FreeIdList(LPITEMIDLIST p);
+struct TFreeIdList {
+  void operator()(LPITEMIDLIST p) const { FreeIdList(p); }
+};
+// A list of the shell's allocator, freed with its owner.
+using TOwnedIdList = std::unique_ptr<std::remove_pointer_t<LPITEMIDLIST>, TFreeIdList>;
 // The desktop's list, freed by the caller; EOleSysError when the shell has none.
 LPITEMIDLIST GetDesktopIdList();
 
@@ -31,10 +39,9 @@ class TskShellFolder : public TObject {
   // `idList` (relative to `parent`, or to the desktop for nullptr) is copied; without a parent the folder
   // hangs below the desktop folder object.
   TskShellFolder(TskShellFolder* parent, IShellFolder* shellFolder, LPCITEMIDLIST idList);
-  ~TskShellFolder() override;
 
-  LPITEMIDLIST RelativeIdList() const { return FRelativeIdList; }
-  LPITEMIDLIST AbsoluteIdList() const { return FAbsoluteIdList; }
+  LPITEMIDLIST RelativeIdList() const { return FRelativeIdList.get(); }
+  LPITEMIDLIST AbsoluteIdList() const { return FAbsoluteIdList.get(); }
   TskShellFolder* Parent() const { return FParent; }  // borrowed
   IShellFolder* ShellFolder() const { return FShellFolder.Get(); }
   // How many folders lie between this one's parent and the desktop: 0 below the desktop.
@@ -42,9 +49,9 @@ class TskShellFolder : public TObject {
   TStringList* Names() const { return FNames.get(); }
 
  private:
-  LPITEMIDLIST FRelativeIdList = nullptr;
-  LPITEMIDLIST FAbsoluteIdList = nullptr;
-  TskShellFolder* FParent = nullptr;
+  TOwnedIdList FRelativeIdList;
+  TOwnedIdList FAbsoluteIdList;
+  TskShellFolder* FParent = nullptr;  // borrowed: the folder this one was read from
   TComPtr<IShellFolder> FShellFolder;
   int FLevel = 0;
   TOwned<TStringList> FNames;

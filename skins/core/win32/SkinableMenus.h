@@ -122,7 +122,7 @@ class TsSkinableMenus {
   // The form of the default MDI parent's provider shows its maximised child's icon on its menu line.
   bool MdiChildMenuIconVisible() const;
 
-  TsSkinManager* const Manager;  // the owner
+  TsSkinManager* const Manager;  // borrowed: the owner
   int Margin = 2;
   TAlignment Alignment = taLeftJustify;
   int BevelWidth = 0;

@@ -69,7 +69,7 @@ class TsStoredSkins : public TCollection {
   void Update(TCollectionItem* item) override;
 
  private:
-  TsSkinManager* FOwner;
+  TsSkinManager* FOwner;  // borrowed: the manager that owns the collection
 };
 
 }  // namespace tk

@@ -26,18 +26,10 @@ TskThreadedTimer::TskThreadedTimer(TComponent* owner, bool useTick) : TskThreade
   if (useTick) SetOnTimer(TNotifyEvent(this, &TskThreadedTimer::TickEvent));
 }
 
-TskThreadedTimer::~TskThreadedTimer() { FreeOwnedTimer(); }
-
 void TskThreadedTimer::CreateOwnedTimer() {
   FTimer = new TTimer(this);
   FTimer->SetInterval(FInterval);
   FTimer->SetOnTimer(TNotifyEvent(this, &TskThreadedTimer::HandleTimer));
-}
-
-void TskThreadedTimer::FreeOwnedTimer() {
-  if (!FTimer) return;
-  FTimer->SetEnabled(false);
-  Free(std::exchange(FTimer, nullptr));
 }
 
 void TskThreadedTimer::UpdateTimer() {

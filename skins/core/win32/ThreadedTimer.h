@@ -22,7 +22,6 @@ class TskThreadedTimer : public TComponent {
   explicit TskThreadedTimer(TComponent* owner);
   // Disabled; with `useTick` the ticks go to Tick.
   TskThreadedTimer(TComponent* owner, bool useTick);
-  ~TskThreadedTimer() override;
 
   bool Enabled() const { return FEnabled; }
   void SetEnabled(bool value);
@@ -51,7 +50,6 @@ class TskThreadedTimer : public TComponent {
 
  private:
   void CreateOwnedTimer();
-  void FreeOwnedTimer();
   void UpdateTimer();
   void HandleTimer(TObject* sender);
   void TickEvent(TObject* sender);
@@ -59,10 +57,10 @@ class TskThreadedTimer : public TComponent {
   bool FEnabled = false;
   Cardinal FInterval = 0;
   TNotifyEvent FOnTimer;
-  TTimer* FTimer = nullptr;  // owned as a component
+  TTimer* FTimer = nullptr;  // borrowed: one of this component's components, freed with it
   TThreadPriority FThreadPriority = tpNormal;
-  bool FBusy = false;  // a tick is being delivered
-  TComponent* FOwnerLink = nullptr;
+  bool FBusy = false;                // a tick is being delivered
+  TComponent* FOwnerLink = nullptr;  // borrowed: the owner
 };
 
 }  // namespace tk

@@ -53,7 +53,7 @@ class TskBorderForm : public TPersistent {
   // The picture the window shows: the skin data's cache; nil without one.
   TBitmap* ShownImage() const;
 
-  TObject* Owner = nullptr;
+  TObject* Owner = nullptr;            // borrowed: the provider or dialog handler that owns the border
   TsSkinProvider* Provider = nullptr;  // Owner, when it is a provider
   TskDialogWnd* Dialog = nullptr;      // Owner, when it is a skinned dialog's handler
   TPoint LastMovePos{-1, -1};

@@ -49,8 +49,8 @@ class TskAdapterItem : public TPersistent {
 
   TWinControl* Control = nullptr;  // borrowed
   TOwned<TsCommonData> SkinData;
-  TskCtrlAdapter* OwnerAdapter = nullptr;
-  TOwned<TskMainWnd> SkinHandler;  // nil when no handler serves the control
+  TskCtrlAdapter* OwnerAdapter = nullptr;  // borrowed: the adapter that owns the item
+  TOwned<TskMainWnd> SkinHandler;          // nil when no handler serves the control
 };
 
 // One speed button: a graphic control, hooked through its WindowProc.
@@ -64,7 +64,7 @@ class TskGraphItem : public TPersistent {
 
   TControl* Control = nullptr;  // borrowed
   TOwned<TsCommonData> SkinData;
-  TskCtrlAdapter* OwnerAdapter = nullptr;
+  TskCtrlAdapter* OwnerAdapter = nullptr;  // borrowed: the adapter that owns the item
   TOwned<TskSpeedButtonHandler> SkinHandler;
 };
 

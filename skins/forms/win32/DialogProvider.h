@@ -38,7 +38,7 @@ class TskProvider : public TComponent {
   void PrintChildren(HWND wnd, HDC dc);
 
   HWND DialogHandle = nullptr;
-  TsSkinProvider* FormProvider = nullptr;           // owned by the form; nil for a dialog
+  TsSkinProvider* FormProvider = nullptr;           // borrowed: owned by the form; nil for a dialog
   TOwned<TskMainWnd> DialogHandler;                 // the handler of the dialog's own window, nil without
   std::vector<TOwned<TskMainWnd>> ControlHandlers;  // one per skinned child, in creation order
 

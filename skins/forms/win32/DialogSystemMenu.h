@@ -54,6 +54,7 @@ class TskSystemMenu : public TsCustomSysMenu {
   bool EnabledRestore() override { return false; }
 
   ISysMenuDialog* DialogWnd = nullptr;  // borrowed: the handler that made the menu
+  // Borrowed: the standard items, owned by the menu as its components.
   TMenuItem* miRestore;
   TMenuItem* miMove;
   TMenuItem* miSize;

@@ -54,21 +54,15 @@ TsFrameAdapter::TsFrameAdapter(TComponent* AOwner) : TComponent(AOwner) {
   FSkinData->ControlKind = kFrameAdapterKind;
   HandledFrame = frame;
   FSkinData->OwnerControl = frame;
-  FProcLink = new TskWindowProcLink(frame, TWndMethod(this, &TsFrameAdapter::WndProc));
+  FProcLink.reset(new TskWindowProcLink(frame, TWndMethod(this, &TsFrameAdapter::WndProc)));
   SavedWndProc = FProcLink->Saved();
 }
 
 TsFrameAdapter::~TsFrameAdapter() {
   if (ScrollHandler) DetachScrollHandler(ScrollHandler->HandledWnd, /*freeIt=*/true, false, ScrollHandler);
-  if (TskWindowProcLink* link = std::exchange(FProcLink, nullptr)) {
-    // While the frame itself goes, its WindowProc is gone already and nothing calls the link; otherwise
-    // the frame gets its procedure back only where ours is still on top, and a procedure another party
-    // chained on top of ours keeps reaching the frame's through the link.
-    if (InState(HandledFrame, csDestroying))
-      Free(link);
-    else
-      link->Unhook();
-  }
+  // The frame gets its procedure back only where ours is still on top; a procedure another party chained
+  // on top of ours keeps reaching the frame's through the link.
+  FProcLink.reset();
   HandledFrame = nullptr;
   FSkinData.reset();
 }

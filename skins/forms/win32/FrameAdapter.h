@@ -6,6 +6,7 @@
 //   adapter->SkinData()->SetSkinSection("PANEL");           // a section other than "GROUPBOX"
 #pragma once
 
+#include "skins/controls/win32/WindowProcLink.h"
 #include "toolkit/classes/Component.h"
 #include "toolkit/controls/Messages.h"
 #include "toolkit/controls/Window.h"
@@ -16,7 +17,6 @@ namespace tk {
 
 class TsCommonData;
 class TskScrollWnd;
-class TskWindowProcLink;
 class TWinControl;
 
 class TsFrameAdapter : public TComponent {
@@ -74,7 +74,7 @@ class TsFrameAdapter : public TComponent {
 
   TOwned<TsCommonData> FSkinData;
   // The frame's WindowProc while ours: the frame's component, which Unhook frees or leaves to the frame.
-  TskWindowProcLink* FProcLink = nullptr;
+  THeldWindowProcLink FProcLink;  // our procedure on the frame
 };
 
 }  // namespace tk

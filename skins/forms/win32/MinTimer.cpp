@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 #include "skins/core/SkinAnimEffects.h"
 #include "skins/core/win32/ControlTreeWalks.h"
@@ -43,18 +42,18 @@ TskMinTimer::TskMinTimer(TComponent* owner) : TskThreadedTimer(owner, true) {
   FormImage = Own(Create<TBitmap>());
 }
 
-// A cover window of our own would otherwise stay on the screen when the form goes mid-animation.
-TskMinTimer::~TskMinTimer() { FreeCoverWindow(); }
+// A cover window of our own goes with the timer, also when the form goes mid-animation.
+TskMinTimer::~TskMinTimer() = default;
 
 bool TskMinTimer::FramesOnBorder() const {
-  return FrameWindow && FrameWindow != OwnCover && FrameWindow == BorderFormWindow(BorderWindow);
+  return FrameWindow && FrameWindow != OwnCover.get() && FrameWindow == BorderFormWindow(BorderWindow);
 }
 
 // Only the cover made here: the border window frees its own window, which may be gone already.
 void TskMinTimer::FreeCoverWindow() {
   if (!OwnCover) return;
-  if (FrameWindow == OwnCover) FrameWindow = nullptr;
-  Free(std::exchange(OwnCover, nullptr));
+  if (FrameWindow == OwnCover.get()) FrameWindow = nullptr;
+  OwnCover.reset();
 }
 
 // A window layered at alpha 0 counts as hidden.
@@ -104,7 +103,8 @@ void TskMinTimer::Init() {
     return;
   }
   FreeCoverWindow();
-  FrameWindow = OwnCover = AnimatedWnd ? MakeCoverWindow(AnimatedWnd) : nullptr;
+  OwnCover = Own(AnimatedWnd ? MakeCoverWindow(AnimatedWnd) : nullptr);
+  FrameWindow = OwnCover.get();
   if (FrameWindow) SetWindowRgn(FrameWindow->Handle(), nullptr, FALSE);
 }
 
@@ -155,7 +155,7 @@ void TskMinTimer::Tick() {
   if (Provider && Provider->HasFormState(TsSkinProvider::Restoring)) RestoreNext = true;
   // The border window may have made a new window, or none, since the frames went to its old one.
   if (Provider) BorderWindow = Provider->ExtBorderForm.get();
-  if (FrameWindow != OwnCover && !FramesOnBorder()) FrameWindow = nullptr;
+  if (FrameWindow != OwnCover.get() && !FramesOnBorder()) FrameWindow = nullptr;
   if (!FrameWindow || !FrameWindow->Handle()) {
     SetEnabled(false);
     return;

@@ -45,7 +45,7 @@ class TskMinTimer : public TskThreadedTimer {
   double ShrinkX = 0, ShrinkY = 0;
   Byte StartAlpha = 255, FormAlpha = 255, EndAlpha = 0, FrameAlpha = 255;
   double AlphaStep = 0;
-  TForm* FrameWindow = nullptr;           // the border window's, or a cover window of our own
+  TForm* FrameWindow = nullptr;           // borrowed: the border window's, or OwnCover
   int TaskbarEdge = 0;                    // 1 left, 2 top, 4 right, 8 bottom; 0 when a button was found
   TsSkinProvider* Provider = nullptr;     // borrowed
   TskBorderForm* BorderWindow = nullptr;  // borrowed
@@ -58,7 +58,7 @@ class TskMinTimer : public TskThreadedTimer {
 
  private:
   // The snapshot window this timer made for its frames; the border window's is never ours.
-  TForm* OwnCover = nullptr;
+  TOwned<TForm> OwnCover;
 
   bool FramesOnBorder() const;
   void FreeCoverWindow();

@@ -237,11 +237,10 @@ void TskSBAnimation::MakeImage() {
 
 void TskSBAnimation::CreateAnimWindow() {
   if (AnimWnd) return;
-  auto* window = new TForm(nullptr, CreateNew);
-  window->SetTag(kLibraryWindowTag);
-  window->SetBorderStyle(bsNone);
-  AnimWnd = window;
-  const HWND wnd = window->Handle();
+  AnimWnd = Own(new TForm(nullptr, CreateNew));
+  AnimWnd->SetTag(kLibraryWindowTag);
+  AnimWnd->SetBorderStyle(bsNone);
+  const HWND wnd = AnimWnd->Handle();
   LONG_PTR style = GetWindowLongPtrW(wnd, GWL_EXSTYLE) | kFadeWindowExStyle;
   SetWindowLongPtrW(wnd, GWL_EXSTYLE, style);
   HWND border = BorderFormHandle(BorderWindow);
@@ -271,11 +270,7 @@ void TskSBAnimation::ShowFrame(int alpha) {
 }
 
 void TskSBAnimation::FreeFrame() {
-  if (AnimWnd) {
-    TForm* window = AnimWnd;
-    AnimWnd = nullptr;
-    Free(window);
-  }
+  AnimWnd.reset();
   Image.reset();
 }
 

@@ -40,8 +40,8 @@ class TskSBAnimation : public TTimer {
   int Step = 0;
   int TargetState = 0;  // -1 idle
   bool Rising = false;
-  int MaxSteps = 0;  // -1 once a fade-in finished
-  TForm* AnimWnd = nullptr;
+  int MaxSteps = 0;       // -1 once a fade-in finished
+  TOwned<TForm> AnimWnd;  // the layered window the frames show in
   TOwned<TBitmap> Image;
 
  private:

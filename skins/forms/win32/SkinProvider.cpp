@@ -258,25 +258,20 @@ TsSkinProvider* TsSkinProvider::ServingProvider(TForm* form) {
 }
 
 void TsSkinProvider::HookForm() {
-  FFormProcLink = new TskWindowProcLink(OwnerForm, TWndMethod(this, &TsSkinProvider::FormWndProc));
+  FFormProcLink.reset(new TskWindowProcLink(OwnerForm, TWndMethod(this, &TsSkinProvider::FormWndProc)));
   SavedFormProc = FFormProcLink->Saved();
 }
 
 void TsSkinProvider::UnhookForm() {
   if (!FFormProcLink) return;
-  TskWindowProcLink* link = std::exchange(FFormProcLink, nullptr);
-  // While the form itself goes, its window and WindowProc are gone already: nothing calls the link.
-  if (OwnerForm->ComponentState().Contains(csDestroying)) {
-    Free(link);
-    return;
-  }
-  // A skin handler that took the form's messages over from us goes first, putting ours back on top.
-  if (OwnerForm->HandleAllocated())
+  THeldWindowProcLink link = std::move(FFormProcLink);
+  // A skin handler that took the form's messages over from us goes first, putting ours back on top; while
+  // the form itself goes, nothing calls the link any more.
+  if (!OwnerForm->ComponentState().Contains(csDestroying) && OwnerForm->HandleAllocated())
     if (TskMainWnd* handler = GetWndHandler(OwnerForm->Handle());
         handler && handler->ToolkitWindowProc && handler->ToolkitWindowProc->Saved() == link->Installed())
       DetachWndHandler(OwnerForm->Handle(), /*freeIt=*/true, /*frameChanged=*/false, handler);
   // Someone else's WindowProc on top keeps calling the link, which passes messages through from now on.
-  link->Unhook();
 }
 
 }  // namespace tk

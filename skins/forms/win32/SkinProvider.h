@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "skins/controls/win32/WindowProcLink.h"
 #include "skins/core/BorderHoles.h"
 #include "skins/core/win32/TextGlowMask.h"
 #include "toolkit/base/ColorValues.h"
@@ -32,7 +33,6 @@ class TsCommonData;
 struct TsBackgroundInfo;
 class TsSkinManager;
 class TskThreadedTimer;
-class TskWindowProcLink;
 // Made by parts of their own.
 class TskAddedTitle;
 class TsTitleIcon;
@@ -91,12 +91,13 @@ inline Longint TitleBarItemElement(int index) { return teTitleBarItem + index; }
 // One title button: the system buttons of a provider or a skinned dialog, and the record every user title
 // button embeds.
 struct CaptionBtnRec {
-  Longint State = 0;                    // -1 hidden, 0 normal, 1 hot, 2 pressed
-  Longint GlyphMaskIndex = -1;          // the glyph's mask index; -1 none
-  TRect Rect{};                         // in window-image coordinates
-  bool Large = false;                   // the glyph is of the large set ("BICONMIN", "BICONMAX", ...)
-  Longint GlowId = -1;                  // the glow shown around it; -1 none
-  TskSBAnimation* Animation = nullptr;  // its fade, owned by the provider (or the application); nil none
+  Longint State = 0;            // -1 hidden, 0 normal, 1 hot, 2 pressed
+  Longint GlyphMaskIndex = -1;  // the glyph's mask index; -1 none
+  TRect Rect{};                 // in window-image coordinates
+  bool Large = false;           // the glyph is of the large set ("BICONMIN", "BICONMAX", ...)
+  Longint GlowId = -1;          // the glow shown around it; -1 none
+  TskSBAnimation* Animation =
+      nullptr;  // borrowed: its fade, a component of the provider (or the application)
   Longint HitCode = teNone;
 };
 
@@ -217,12 +218,12 @@ class TsSkinProvider : public TComponent {
   bool Dormant = false;                 // another provider serves the form; this one never subclasses it
   bool InitPending = false;             // made by CreateAuto and not started yet
   TOwned<TskCtrlAdapter> CtrlAdapter;   // nil until attached
-  TsSystemMenu* SysMenu = nullptr;      // one of the provider's components, freed with them
+  TsSystemMenu* SysMenu = nullptr;      // borrowed: one of the provider's components, freed with them
   TOwned<TskBorderForm> ExtBorderForm;  // nil when not used
   TOwned<TsMDIForm> MDIHelper;          // the MDI parent's companion
   // The form's own scroll bars while AutoScroll: the window's handler.
   TOwned<TskScrollWnd> ScrollHandler;
-  TskThreadedTimer* AnimTimer = nullptr;  // the move or minimize timer: one of the provider's components
+  TskThreadedTimer* AnimTimer = nullptr;  // borrowed: the move or minimize timer, a provider's component
   TOwned<TBitmap> WorkBmp;                // the title's button area; its canvas stays locked
   TOwned<TBitmap> MenuLineCache;          // 32-bit background of the menu line
   TOwned<TForm> CaptionWindow;            // shows the cached title while the caption changes
@@ -744,7 +745,7 @@ class TsSkinProvider : public TComponent {
   TOwned<TskSysSubMenu> FSysSubMenu;
   TsTitleBar* FTitleBar = nullptr;  // borrowed
   // The form's WindowProc while ours: the form's component, which Unhook frees or leaves to the form.
-  TskWindowProcLink* FFormProcLink = nullptr;
+  THeldWindowProcLink FFormProcLink;  // our procedure on the form, while the form is hooked
   bool FAllowAnimation = true;
   bool FAllowExtBorders = true;
   bool FAllowBlendOnMoving = true;

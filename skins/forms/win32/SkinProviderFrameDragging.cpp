@@ -11,7 +11,7 @@ namespace tk {
 namespace {
 
 struct TOutlineDrag {
-  TsSkinProvider* Provider = nullptr;  // whose form the outline stands for; nil while none runs
+  TsSkinProvider* Provider = nullptr;  // borrowed: whose form the outline stands for; nil while none runs
   bool Sizing = false;
   bool FirstMove = false;
   TPoint Start{};  // the cursor where the outline was last where the form is

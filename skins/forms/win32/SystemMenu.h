@@ -62,7 +62,7 @@ class TsSystemMenu : public TsCustomSysMenu {
   int ExtraCount = 0;
   TsSkinProvider* const Provider;  // borrowed: the owner
   TForm* const OwnerForm;          // borrowed: the provider's form
-  // The standard items; nil until built.
+  // The standard items, owned by the menu as its components (borrowed here); nil until built.
   TMenuItem* ItemRestore = nullptr;
   TMenuItem* ItemMove = nullptr;
   TMenuItem* ItemSize = nullptr;

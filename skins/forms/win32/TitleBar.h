@@ -83,7 +83,7 @@ class TsTitleBar : public TComponent {
   void PlaceItem(TskTitleBarItem* item, int& cursor);
   bool FormLoading() const;
 
-  TCustomImageList* FImages = nullptr;
+  TCustomImageList* FImages = nullptr;  // borrowed: the images the items show, heard of when they go
   TOwned<TskTitleItems> FItems;
   int FItemsMargin = 3;
   int FItemsSpacing = 0;

@@ -60,7 +60,7 @@ TskTitleBarItem::TskTitleBarItem(TCollection* collection)
 }
 
 TskTitleBarItem::~TskTitleBarItem() {
-  delete Animation;  // clears Animation
+  Free(Animation);  // clears Animation
   FGlyph->OnChange = nullptr;
 }
 

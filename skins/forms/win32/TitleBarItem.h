@@ -146,8 +146,10 @@ class TskTitleBarItem : public TCollectionItem {
   int ContentWidth = 0, ContentHeight = 0;
   TRect Bounds{};  // in the title, in window-image coordinates
   TOwned<THintWindow> HintWindow;
-  TskItemAnimation* Animation = nullptr;  // owned by the form; clears this when it goes
-  TForm* HostForm = nullptr;              // borrowed: shows the item while it animates
+  // Borrowed: a component of the form, which the item ends early (Free) when it goes or its menu shows;
+  // it clears this when it goes.
+  TskItemAnimation* Animation = nullptr;
+  TForm* HostForm = nullptr;  // borrowed: shows the item while it animates
   std::unique_ptr<TskItemSkinInfo> SkinInfo;
   TskItemPaintProc PaintProc;
   TNotifyEvent OnSectionChange;
@@ -166,7 +168,7 @@ class TskTitleBarItem : public TCollectionItem {
   TskItemAlign FAlign = tbaLeft;
   bool FAutoSize = true;
   WideString FCaption;
-  TPopupMenu* FDropdownMenu = nullptr;
+  TPopupMenu* FDropdownMenu = nullptr;  // borrowed: heard of when it goes
   bool FDown = false;
   bool FEnabled = true;
   TOwned<TskFontData> FFontData;

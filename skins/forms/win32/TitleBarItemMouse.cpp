@@ -42,7 +42,7 @@ void TskTitleBarItem::MouseDown(TMouseButton button, TShiftState shift, int x, i
                        Bounds.Bottom + (shownOn ? shownOn->Top() : 0));
   MenuShown = false;
   State = 0;
-  delete Animation;
+  Free(Animation);
   Changed(false);
   FDropdownMenu->SetWindowHandle(nullptr);
   DoClick();

@@ -12,6 +12,7 @@
 #include "skins/controls/win32/MainWnd.h"
 #include "skins/controls/win32/WndHandlers.h"
 #include "skins/core/tests/win32/TestSkinManager.h"
+#include "skins/core/tests/win32/TestWindowClass.h"
 #include "skins/core/win32/SkinCommands.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinDataPainting.h"
@@ -45,13 +46,7 @@ struct TBitmapParent {
     return DefWindowProcW(wnd, msg, wParam, lParam);
   }
   static HWND Make(HWND host) {
-    static const ATOM atom = [] {
-      WNDCLASSW wc{};
-      wc.lpfnWndProc = &Proc;
-      wc.hInstance = GetModuleHandleW(nullptr);
-      wc.lpszClassName = L"ButtonHandlersBitmapParent";
-      return RegisterClassW(&wc);
-    }();
+    static const ATOM atom = RegisterTestClass(L"ButtonHandlersBitmapParent", &Proc);
     EXPECT_NE(atom, 0);
     return CreateWindowExW(0, L"ButtonHandlersBitmapParent", L"", WS_CHILD | WS_VISIBLE, 0, 0, 300, 200, host,
                            nullptr, GetModuleHandleW(nullptr), nullptr);
@@ -75,14 +70,12 @@ inline TPixels ItemIn(TskMainWnd* handler, int state) {
 }
 
 // The generated skin active under a manager of its own, over a 400 x 300 host form (not shown).
-class TButtonHandlersTest : public testing::Test {
+class TButtonHandlersTest : public SkinnedTest {
  protected:
   void SetUp() override {
-    REQUIRE_TEST_SKINS();
-    savedServices_ = SkinManagerServices();
     SkinManagerServices() = {};
-    manager_ = MakeTestSkinManager();
-    ASSERT_TRUE(manager_->Active());
+    SkinnedTest::SetUp();
+    if (!SkinApplied()) return;
     form_ = MakeHostForm();
     form_->SetBounds(0, 0, 400, 300);
   }
@@ -90,9 +83,7 @@ class TButtonHandlersTest : public testing::Test {
     handlers_.clear();
     for (HWND wnd : foreign_)
       if (IsWindow(wnd)) DestroyWindow(wnd);
-    form_.reset();
-    manager_.reset();
-    SkinManagerServices() = savedServices_;
+    SkinnedTest::TearDown();
   }
 
   HWND Foreign(const wchar_t* cls, const wchar_t* text, DWORD style, HWND parent = nullptr, int w = 90,
@@ -114,9 +105,6 @@ class TButtonHandlersTest : public testing::Test {
     return handler;
   }
 
-  TSkinManagerServices savedServices_;
-  TOwned<TsSkinManager> manager_;
-  TOwned<TForm> form_;
   std::vector<HWND> foreign_;
   std::vector<std::shared_ptr<void>> handlers_;
 };

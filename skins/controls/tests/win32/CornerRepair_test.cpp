@@ -8,6 +8,7 @@
 #include "skins/controls/win32/MainWnd.h"
 #include "skins/controls/win32/WndHandlers.h"
 #include "skins/core/SkinColors.h"
+#include "skins/core/tests/win32/TestWindowClass.h"
 #include "skins/core/win32/SkinCommands.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinGraphics.h"
@@ -60,13 +61,7 @@ TOwned<TBitmap> MakeMaskImage() {
 class CornerRepair : public testing::Test {
  protected:
   void SetUp() override {
-    static const bool registered = [] {
-      WNDCLASSW cls{};
-      cls.lpfnWndProc = &ParentProc;
-      cls.hInstance = GetModuleHandleW(nullptr);
-      cls.lpszClassName = L"SkinCornerTestParent";
-      return RegisterClassW(&cls) != 0;
-    }();
+    static const bool registered = skintests::RegisterTestClass(L"SkinCornerTestParent", &ParentProc) != 0;
     ASSERT_TRUE(registered);
     parentAnswer = {};
     parent_ = CreateWindowExW(0, L"SkinCornerTestParent", L"", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr,

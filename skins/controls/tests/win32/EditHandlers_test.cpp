@@ -33,6 +33,14 @@ using skintests::SectionPixel;
 using skintests::TPixels;
 using testsupport::ForEachRow;
 
+// The list window of a combo box.
+HWND ListOf(HWND combo) {
+  COMBOBOXINFO info{};
+  info.cbSize = sizeof(info);
+  GetComboBoxInfo(combo, &info);
+  return info.hwndList;
+}
+
 // An edit that publishes a focus colour, and whose setter of it asks the window about a style change,
 // as a control does that recreates nothing but restyles its window when a colour changes.
 class TFocusColorEdit : public TEdit {
@@ -85,12 +93,6 @@ class EditHandlers : public skintests::TButtonHandlersTest {
     SendMessageW(wnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"Second"));
     SendMessageW(wnd, CB_SETCURSEL, 0, 0);
     return wnd;
-  }
-  static HWND ListOf(HWND combo) {
-    COMBOBOXINFO info{};
-    info.cbSize = sizeof(info);
-    GetComboBoxInfo(combo, &info);
-    return info.hwndList;
   }
   // What the list asks its combo box before it paints.
   static HBRUSH AskListColors(HWND combo, HDC dc) {
@@ -484,20 +486,18 @@ TEST_F(EditHandlers, OtherLibraryComboSkinsItsDropListWhenItIsMade) {
 // show the skin's arrow on the screen and in print. The handlers come after the skin, or before it as a
 // form's do that loads its skin once its windows are made (the skin's change then reaches them as the
 // manager tells it).
-class ListScrolling : public testing::Test {
+class ListScrolling : public skintests::SkinnedTest {
  protected:
   void SetUp() override {
-    REQUIRE_TEST_SKINS();
-    manager_ = skintests::MakeTestSkinManager();
-    ASSERT_TRUE(manager_->Active());
+    SkinnedTest::SetUp();
+    if (!SkinApplied()) return;
     form_ = skintests::MakeHostForm();
     form_->SetBounds(0, 0, 400, 300);
     form_->Show();
   }
   void TearDown() override {
     ReleaseWindows();
-    form_.reset();
-    manager_.reset();
+    SkinnedTest::TearDown();
   }
   void ReleaseWindows() {
     for (auto it = handlers_.rbegin(); it != handlers_.rend(); ++it)
@@ -511,15 +511,7 @@ class ListScrolling : public testing::Test {
     handlers_.emplace_back(wnd,
                            Create<T>(wnd, nullptr, manager_.get(), AnsiString("EDIT"), /*Repaint=*/false));
   }
-  static HWND ListOf(HWND combo) {
-    COMBOBOXINFO info{};
-    info.cbSize = sizeof(info);
-    GetComboBoxInfo(combo, &info);
-    return info.hwndList;
-  }
 
-  TOwned<TsSkinManager> manager_;
-  TOwned<TForm> form_;
   std::vector<HWND> foreign_;
   std::vector<std::pair<HWND, TskMainWnd*>> handlers_;
 };

@@ -14,8 +14,6 @@
 namespace tk {
 namespace {
 
-using skintests::DifferingArea;
-using skintests::PixelsOf;
 using skintests::Printed;
 using skintests::TPixels;
 using testsupport::ForEachRow;
@@ -112,7 +110,7 @@ TEST_F(ForeignToolBar, TextTakesOneOrTwoLines) {
       const int x = int(i % 360), y = top + int(i / 360);
       if (x >= button.Left + 2 && x < button.Right - 2 && y < button.Bottom - 2) blank[i] = buttonFace;
     }
-    TRect text = DifferingArea(TPixels(printed.begin() + top * 360, printed.end()), blank, 360);
+    TRect text = skintests::DifferingArea(TPixels(printed.begin() + top * 360, printed.end()), blank, 360);
     OffsetRect(text, 0, top);
     ASSERT_FALSE(IsRectEmpty(text)) << "the text is written";
     TEXTMETRICW metrics{};

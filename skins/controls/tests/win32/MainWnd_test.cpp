@@ -41,22 +41,15 @@ class TLookCountingWnd : public TskMainWnd {
   int saves = 0, restores = 0;
 };
 
-class MainWnd : public testing::Test {
+class MainWnd : public skintests::SkinnedTest {
  protected:
   void SetUp() override {
-    REQUIRE_TEST_SKINS();
-    savedServices_ = SkinManagerServices();
     SkinManagerServices() = {};
-    manager_ = skintests::MakeTestSkinManager();
+    SkinnedTest::SetUp();
+    if (!SkinApplied()) return;
     ASSERT_EQ(DefaultManager, manager_.get());
-    ASSERT_TRUE(manager_->Active());
     ASSERT_GE(manager_->Model().GetSectionIndex("EDIT"), 0);
     form_ = skintests::MakeHostForm();
-  }
-  void TearDown() override {
-    form_.reset();
-    manager_.reset();
-    SkinManagerServices() = savedServices_;
   }
 
   TLookCountingWnd* Attach(const TTestWindow& w) {
@@ -65,10 +58,6 @@ class MainWnd : public testing::Test {
   static LRESULT Command(HWND wnd, TSkinCommand command, LPARAM lParam) {
     return SendMessageW(wnd, SkinCommandMessage, SkinCommandParam(command), lParam);
   }
-
-  TSkinManagerServices savedServices_;
-  TOwned<TsSkinManager> manager_;
-  TOwned<TForm> form_;
 };
 
 // What the window paints into a fresh 32-bit bitmap, sent `msg` with the bitmap's DC.

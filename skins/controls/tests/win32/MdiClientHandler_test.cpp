@@ -6,6 +6,7 @@
 #include "skins/controls/win32/MdiClientWnd.h"
 #include "skins/controls/win32/ScrollHandlers.h"
 #include "skins/controls/win32/ScrollTracking.h"
+#include "skins/core/tests/win32/TestWindowClass.h"
 #include "tests/support/Table.h"
 
 namespace tk {
@@ -22,12 +23,7 @@ constexpr std::uint32_t kUntouchedPixel = 0x00FF00;
 constexpr UINT kCalcChildScroll = 0x3F;  // the client recomputes its scroll ranges from its children
 
 ATOM RegisterOnce(const wchar_t* name, WNDPROC proc) {
-  WNDCLASSW wc{};
-  wc.lpfnWndProc = proc;
-  wc.hInstance = GetModuleHandleW(nullptr);
-  wc.lpszClassName = name;
-  wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
-  return RegisterClassW(&wc);
+  return skintests::RegisterTestClass(name, proc, nullptr, LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)));
 }
 
 LRESULT CALLBACK MdiChildProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -9,6 +9,7 @@
 
 #include "skins/controls/tests/win32/ButtonTestWindows.h"
 #include "skins/controls/win32/MnuWnd.h"
+#include "skins/core/tests/win32/TestWindowClass.h"
 #include "skins/core/win32/SkinManager.h"
 #include "skins/core/win32/SkinableMenus.h"
 #include "tests/support/Table.h"
@@ -53,13 +54,7 @@ class PopupMenuWindows : public skintests::TButtonHandlersTest {
   }
   // A hidden top-level popup window standing for a popup menu's.
   HWND Popup() {
-    static const ATOM atom = [] {
-      WNDCLASSW wc{};
-      wc.lpfnWndProc = &DefWindowProcW;
-      wc.hInstance = GetModuleHandleW(nullptr);
-      wc.lpszClassName = L"PopupMenuWindowsPopup";
-      return RegisterClassW(&wc);
-    }();
+    static const ATOM atom = skintests::RegisterTestClass(L"PopupMenuWindowsPopup", &DefWindowProcW);
     EXPECT_NE(atom, 0);
     HWND wnd = CreateWindowExW(WS_EX_TOOLWINDOW, L"PopupMenuWindowsPopup", L"", WS_POPUP | WS_BORDER, 40, 40,
                                120, 90, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);

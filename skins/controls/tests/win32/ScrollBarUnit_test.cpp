@@ -31,7 +31,7 @@ TEST(ScrollBarUnit, ShutDownFreesTheHandlerLists) {
   for (HWND& wnd : pages) {
     wnd = CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 50, 20, host->Handle(), nullptr,
                           GetModuleHandleW(nullptr), nullptr);
-    PageHandlers().push_back(Create<TskPageWnd>(wnd, nullptr, nullptr, AnsiString("CHECKBOX"), false));
+    PageHandlers().push_back(Own(Create<TskPageWnd>(wnd, nullptr, nullptr, AnsiString("CHECKBOX"), false)));
     ASSERT_NE(GetPropW(wnd, L"ACSBSC"), nullptr);
   }
   FreeScrollBarUnit();

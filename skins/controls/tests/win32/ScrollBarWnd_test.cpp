@@ -33,18 +33,15 @@ using testsupport::ForEachRow;
 
 TPoint Centre(const TRect& r) { return Point((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2); }
 
-class ScrollBarWnd : public testing::Test {
+class ScrollBarWnd : public skintests::SkinnedTest {
  protected:
   void SetUp() override {
-    REQUIRE_TEST_SKINS();
-    manager_ = skintests::MakeTestSkinManager();
-    ASSERT_TRUE(manager_->Active());
-    form_ = skintests::MakeHostForm();
+    SkinnedTest::SetUp();
+    if (SkinApplied()) form_ = skintests::MakeHostForm();
   }
   void TearDown() override {
     Drop();
-    form_.reset();
-    manager_.reset();
+    SkinnedTest::TearDown();
   }
 
   // A bar `length` long at (10, 10) of the host, taken over by a handler; with `record`, a recorder
@@ -86,8 +83,6 @@ class ScrollBarWnd : public testing::Test {
     return pixels[size_t(p.Y * bar_->Width() + p.X)];
   }
 
-  TOwned<TsSkinManager> manager_;
-  TOwned<TForm> form_;
   TScrollBar* bar_ = nullptr;
   std::unique_ptr<skintests::TWindowProcRecorder> recorder_;
   std::unique_ptr<TsCommonData> data_;

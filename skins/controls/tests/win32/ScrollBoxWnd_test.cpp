@@ -26,18 +26,15 @@ using testsupport::ForEachRow;
 
 constexpr Cardinal kFacePixel = SwapRB(0x102030);  // the generator's ONESTATE section
 
-class ScrollBoxWnd : public testing::Test {
+class ScrollBoxWnd : public skintests::SkinnedTest {
  protected:
   void SetUp() override {
-    REQUIRE_TEST_SKINS();
-    manager_ = skintests::MakeTestSkinManager();
-    ASSERT_TRUE(manager_->Active());
-    form_ = skintests::MakeHostForm();
+    SkinnedTest::SetUp();
+    if (SkinApplied()) form_ = skintests::MakeHostForm();
   }
   void TearDown() override {
     DropBox();
-    form_.reset();
-    manager_.reset();
+    SkinnedTest::TearDown();
   }
 
   // A 150 x 100 box with a sunken two-pixel edge at (10, 10) of the host, a 40 x 20 child at (10, 10) of
@@ -78,8 +75,6 @@ class ScrollBoxWnd : public testing::Test {
   }
   bool PassedOn(UINT msg) const { return !recorder_->Seen(msg).empty(); }
 
-  TOwned<TsSkinManager> manager_;
-  TOwned<TForm> form_;
   TScrollingWinControl* box_ = nullptr;
   std::unique_ptr<skintests::TWindowProcRecorder> recorder_;
   std::unique_ptr<TsCommonData> data_;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "skins/controls/tests/win32/TestHandlerWindows.h"
 #include "skins/controls/win32/ScrollBar.h"
 #include "skins/controls/win32/ScrollBarPainting.h"
 #include "skins/controls/win32/ScrollBarRects.h"
@@ -20,6 +21,7 @@
 #include "skins/core/SkinModel.h"
 #include "skins/core/tests/win32/TestSkinManager.h"
 #include "skins/core/tests/win32/TestSkinPixels.h"
+#include "skins/core/tests/win32/TestWindowClass.h"
 #include "skins/core/win32/SkinBindings.h"
 #include "skins/core/win32/SkinCommands.h"
 #include "skins/core/win32/SkinCommonData.h"
@@ -76,17 +78,10 @@ LPARAM ClientLParam(HWND wnd, TPoint p) {
 }
 TPoint Center(const TRect& r) { return TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}; }
 
-class ScrollWnd : public testing::Test {
+class ScrollWnd : public skintests::SkinnedTest {
  protected:
   void SetUp() override {
-    REQUIRE_TEST_SKINS();
-    static const bool registered = [] {
-      WNDCLASSW cls{};
-      cls.lpfnWndProc = &ScrolledProc;
-      cls.hInstance = GetModuleHandleW(nullptr);
-      cls.lpszClassName = L"SkinScrollTestWindow";
-      return RegisterClassW(&cls) != 0;
-    }();
+    static const bool registered = skintests::RegisterTestClass(L"SkinScrollTestWindow", &ScrolledProc) != 0;
     ASSERT_TRUE(registered);
     seenScrolls.clear();
     seenOther.clear();
@@ -95,16 +90,13 @@ class ScrollWnd : public testing::Test {
     // The system's answer whether a bar is disabled.
     savedBindings_ = SkinBindings();
     SkinBindings().GetScrollBarInfo = &::GetScrollBarInfo;
-    manager_ = skintests::MakeTestSkinManager();
-    ASSERT_TRUE(manager_->Active());
+    SkinnedTest::SetUp();
+    if (!SkinApplied()) return;
     ASSERT_GE(manager_->Model().ConstIndexes.SliderV, 0);
-    host_.reset(Create<TForm>(nullptr, CreateNew));
-    host_->SetBounds(20, 20, 420, 320);
-    host_->Show();
-    data_ = std::make_unique<TsCommonData>(nullptr, /*createCacheBmp=*/true);
-    data_->SetSkinManager(manager_.get());
-    data_->SetSkinSection("ONESTATE");
-    data_->UpdateIndexes();
+    form_ = Own(Create<TForm>(nullptr, CreateNew));
+    form_->SetBounds(20, 20, 420, 320);
+    form_->Show();
+    data_ = skintests::MakeSkinData(nullptr, manager_.get(), "ONESTATE");
   }
   void TearDown() override {
     if (handler_) DetachScrollHandler(wnd_, /*freeIt=*/true, /*frameChanged=*/false, handler_);
@@ -112,8 +104,7 @@ class ScrollWnd : public testing::Test {
     ReleaseCapture();
     ResetScrollTracking();
     data_.reset();
-    host_.reset();
-    manager_.reset();
+    SkinnedTest::TearDown();
     SkinBindings() = savedBindings_;
   }
 
@@ -122,13 +113,13 @@ class ScrollWnd : public testing::Test {
   void MakeWindow(int x, int y, int w, int h, int nMin = 0, DWORD exStyle = 0) {
     wnd_ = CreateWindowExW(exStyle, L"SkinScrollTestWindow", L"",
                            WS_CHILD | WS_VISIBLE | WS_BORDER | WS_HSCROLL | WS_VSCROLL, x, y, w, h,
-                           host_->Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
+                           form_->Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
     ASSERT_NE(wnd_, nullptr);
     SCROLLINFO si{sizeof(si), SIF_RANGE | SIF_PAGE | SIF_POS, nMin, nMin + 99, 10, nMin, 0};
     SetScrollInfo(wnd_, SB_HORZ, &si, FALSE);
     SetScrollInfo(wnd_, SB_VERT, &si, FALSE);
     handler_ = Create<TskScrollWnd>(wnd_, data_.get(), manager_.get(), AnsiString("ONESTATE"), true);
-    UpdateWindow(host_->Handle());
+    UpdateWindow(form_->Handle());
   }
   TRect ScreenClient() const {
     RECT c{};
@@ -160,8 +151,8 @@ class ScrollWnd : public testing::Test {
   }
   // A memo with both bars on the host, and its skin data in the plain section.
   TMemo* MakeMemo(std::unique_ptr<TsCommonData>& data) {
-    auto* memo = new TMemo(host_.get());
-    memo->SetParent(host_.get());
+    auto* memo = new TMemo(form_.get());
+    memo->SetParent(form_.get());
     memo->SetBounds(10, 10, 150, 100);
     memo->SetScrollBars(ssBoth);
     data = std::make_unique<TsCommonData>(memo, /*createCacheBmp=*/true);
@@ -177,8 +168,6 @@ class ScrollWnd : public testing::Test {
   }
 
   TSkinBindings savedBindings_;
-  TOwned<TsSkinManager> manager_;
-  TOwned<TForm> host_;
   std::unique_ptr<TsCommonData> data_;
   HWND wnd_ = nullptr;
   TskScrollWnd* handler_ = nullptr;
@@ -222,7 +211,7 @@ TEST_F(ScrollWnd, HitCodesAlongTheBarsAndTheSizeBoxOnTheParentsCorner) {
   ForEachRow(rows, [&](const Row& row) {
     // The window fills the host's client area, so that its size box stands in the host's corner.
     RECT hostClient{};
-    GetClientRect(host_->Handle(), &hostClient);
+    GetClientRect(form_->Handle(), &hostClient);
     MakeWindow(0, 0, hostClient.right, hostClient.bottom, 0, row.exStyle);
     EXPECT_EQ(HitTest(Center(GetVertBarRect(wnd_))), HTVSCROLL);
     EXPECT_EQ(HitTest(Center(GetHorzBarRect(wnd_))), HTHSCROLL);
@@ -246,7 +235,7 @@ TEST_F(ScrollWnd, OnlyASizeBoxOnTheParentsCornerShowsTheGrip) {
                   grip->SrcRect.Top + MaskStateHeight(*grip) - 3) &
       0xFFFFFF;
   RECT hostClient{};
-  GetClientRect(host_->Handle(), &hostClient);
+  GetClientRect(form_->Handle(), &hostClient);
   struct Row {
     const char* name;
     int x, y;
@@ -315,7 +304,7 @@ TEST_F(ScrollWnd, WithoutTheSkinTheWindowPrintsAsOneNeverSkinned) {
   MakeWindow(10, 10, 200, 150);
   const HWND twin = CreateWindowExW(0, L"SkinScrollTestWindow", L"",
                                     WS_CHILD | WS_VISIBLE | WS_BORDER | WS_HSCROLL | WS_VSCROLL, 210, 10, 200,
-                                    150, host_->Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
+                                    150, form_->Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
   SCROLLINFO si{sizeof(si), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 99, 10, 0, 0};
   SetScrollInfo(twin, SB_HORZ, &si, FALSE);
   SetScrollInfo(twin, SB_VERT, &si, FALSE);
@@ -495,7 +484,7 @@ TEST_F(ScrollWnd, DestroyingTheWindowLeavesTheHandlerDetachedWithoutBars) {
 TEST_F(ScrollWnd, DetachingGivesTheSystemItsBarsBack) {
   wnd_ = CreateWindowExW(0, L"SkinScrollTestWindow", L"",
                          WS_CHILD | WS_VISIBLE | WS_BORDER | WS_HSCROLL | WS_VSCROLL, 10, 10, 200, 150,
-                         host_->Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
+                         form_->Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
   RECT native{};
   GetClientRect(wnd_, &native);
   handler_ = Create<TskScrollWnd>(wnd_, data_.get(), manager_.get(), AnsiString("ONESTATE"), true);

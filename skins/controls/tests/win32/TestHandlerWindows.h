@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "skins/controls/tests/win32/RecordingWindows.h"
+#include "skins/core/tests/win32/TestSkinManager.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "toolkit/controls/Edit.h"
 #include "toolkit/controls/Form.h"
@@ -121,7 +122,6 @@ class TTestWindow {
   std::unique_ptr<TWindowProcRecorder> underControl_;
 };
 
-// A top-level form the test windows live on.
 // Skin data of toolkit control `owner` under `manager`, its section resolved, as a handler's creator gives
 // it.
 inline std::unique_ptr<tk::TsCommonData> MakeSkinData(tk::TControl* owner, tk::TsSkinManager* manager,
@@ -131,13 +131,6 @@ inline std::unique_ptr<tk::TsCommonData> MakeSkinData(tk::TControl* owner, tk::T
   data->SetSkinSection(section);
   data->UpdateIndexes();
   return data;
-}
-
-inline tk::TOwned<tk::TForm> MakeHostForm() {
-  tk::TOwned<tk::TForm> form(tk::Create<tk::TForm>(nullptr, tk::CreateNew));
-  form->SetBounds(0, 0, 300, 200);
-  form->HandleNeeded();
-  return form;
 }
 
 }  // namespace tk::skintests

@@ -12,6 +12,7 @@
 #include "skins/controls/win32/WndHandlers.h"
 #include "skins/core/SkinColors.h"
 #include "skins/core/tests/win32/TestSkinManager.h"
+#include "skins/core/tests/win32/TestWindowClass.h"
 #include "skins/core/win32/SkinCommandRoutines.h"
 #include "skins/core/win32/SkinCommands.h"
 #include "skins/core/win32/SkinCommonData.h"
@@ -49,23 +50,15 @@ LRESULT CALLBACK ParentProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcW(wnd, msg, wParam, lParam);
 }
 
-class WindowFace : public testing::Test {
+class WindowFace : public skintests::SkinnedTest {
  protected:
   void SetUp() override {
-    REQUIRE_TEST_SKINS();
-    static const bool registered = [] {
-      WNDCLASSW cls{};
-      cls.lpfnWndProc = &ParentProc;
-      cls.hInstance = GetModuleHandleW(nullptr);
-      cls.lpszClassName = L"SkinFaceTestParent";
-      return RegisterClassW(&cls) != 0;
-    }();
+    static const bool registered = skintests::RegisterTestClass(L"SkinFaceTestParent", &ParentProc) != 0;
     ASSERT_TRUE(registered);
     parentUpdating = false;
-    savedServices_ = SkinManagerServices();
     SkinManagerServices() = {};
-    manager_ = skintests::MakeTestSkinManager();
-    ASSERT_TRUE(manager_->Active());
+    SkinnedTest::SetUp();
+    if (!SkinApplied()) return;
     oneState_ = manager_->Model().GetSectionIndex("ONESTATE");
     ASSERT_GE(oneState_, 0);
     ASSERT_EQ(manager_->Model().Section(oneState_).Props[0].Color, kOneStateColor);
@@ -74,17 +67,13 @@ class WindowFace : public testing::Test {
                               GetModuleHandleW(nullptr), nullptr);
     child_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 5, 7, 40, 20, parent_, nullptr,
                              GetModuleHandleW(nullptr), nullptr);
-    data_ = std::make_unique<TsCommonData>(nullptr, /*createCacheBmp=*/true);
-    data_->SetSkinManager(manager_.get());
-    data_->SetSkinSection("ONESTATE");
-    data_->UpdateIndexes();
+    data_ = skintests::MakeSkinData(nullptr, manager_.get(), "ONESTATE");
     ASSERT_EQ(data_->SectionIndex, oneState_);
   }
   void TearDown() override {
     data_.reset();
     if (parent_) DestroyWindow(parent_);
-    manager_.reset();
-    SkinManagerServices() = savedServices_;
+    SkinnedTest::TearDown();
   }
 
   // How many pixels of the cache differ from `pixel` (alpha left out).
@@ -95,8 +84,6 @@ class WindowFace : public testing::Test {
     return other;
   }
 
-  TSkinManagerServices savedServices_;
-  TOwned<TsSkinManager> manager_;
   int oneState_ = -1;
   HWND parent_ = nullptr, child_ = nullptr;
   std::unique_ptr<TsCommonData> data_;

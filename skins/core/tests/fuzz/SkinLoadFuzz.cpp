@@ -2,14 +2,14 @@
 // packed skin reader as a stored skin's data; its text read; the image items made against its packed
 // PNG images, decoded by the second PNG reader; the sections' gradients parsed and every index resolved.
 // Exceptions of the toolkit end a load as they end a real one; a crash, sanitizer report or hang is a
-// finding, as is a partial skin after a failed unpacking.
+// finding, as is a partial skin after a failed unpacking or a lent stream the reader changed.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
 
 #include "codecs/png/PngReader.h"
 #include "skins/core/SkinLoading.h"
+#include "skins/core/tests/fuzz/LentSkinPack.h"
 #include "toolkit/base/Endian.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/StrUtils.h"
@@ -138,16 +138,8 @@ void LoadModel(TskSkinConvertor* packed) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TMemoryStream lent;
-  lent.WriteBuffer(data, static_cast<Longint>(size));
-  auto convertor = std::make_unique<TskSkinConvertor>();
-  convertor->LendPackStream(&lent);
-  try {
-    ReadSkinPack(convertor);
-  } catch (const Exception&) {
-    if (convertor) std::abort();  // a failure leaves no partial skin
-    return 0;
-  }
-  if (!convertor->Options) return 0;
+  const auto convertor = skinfuzz::ReadLentSkinPack(lent, data, size);
+  if (!convertor || !convertor->Options) return 0;
   try {
     LoadModel(convertor.get());
   } catch (const Exception&) {

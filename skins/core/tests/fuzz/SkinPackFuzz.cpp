@@ -3,27 +3,16 @@
 // after a failure or a lent stream that changed is a finding.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 
-#include "skins/core/SkinPack.h"
 #include "skins/core/SkinText.h"
+#include "skins/core/tests/fuzz/LentSkinPack.h"
 #include "toolkit/rtl/Exceptions.h"
 
 using namespace tk;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TMemoryStream lent;
-  lent.WriteBuffer(data, static_cast<Longint>(size));
-  auto convertor = std::make_unique<TskSkinConvertor>();
-  convertor->LendPackStream(&lent);
-  try {
-    ReadSkinPack(convertor);
-  } catch (const Exception&) {
-    if (convertor) std::abort();  // a failure leaves no partial skin
-  }
-  if (lent.Size() != static_cast<Int64>(size) || (size && std::memcmp(lent.Memory(), data, size) != 0))
-    std::abort();
+  const auto convertor = skinfuzz::ReadLentSkinPack(lent, data, size);
   if (convertor && convertor->Options) {
     const auto& text = *convertor->Options;
     try {

@@ -7,6 +7,7 @@
 
 #include "skins/core/SkinColors.h"
 #include "skins/core/SkinSwitches.h"
+#include "skins/core/tests/win32/TestWindowClass.h"
 #include "skins/core/win32/SkinCommands.h"
 #include "skins/core/win32/SkinDrawing.h"
 #include "toolkit/controls/Bevel.h"
@@ -50,13 +51,7 @@ class BackgroundQuery : public ::testing::Test {
  protected:
   void SetUp() override {
     current = &FAnswerer;
-    static const ATOM cls = [] {
-      WNDCLASSW wc{};
-      wc.lpfnWndProc = &AnswererProc;
-      wc.hInstance = GetModuleHandleW(nullptr);
-      wc.lpszClassName = L"SkinBackgroundAnswerer";
-      return RegisterClassW(&wc);
-    }();
+    static const ATOM cls = skintests::RegisterTestClass(L"SkinBackgroundAnswerer", &AnswererProc);
     ASSERT_NE(cls, 0);
     FWnd = CreateWindowExW(0, L"SkinBackgroundAnswerer", L"", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr,
                            GetModuleHandleW(nullptr), nullptr);

@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "skins/core/tests/win32/TestWindowClass.h"
 #include "skins/core/win32/SkinCommands.h"
 #include "toolkit/controls/Form.h"
 
@@ -96,13 +97,7 @@ class TCommandSpy : public Base, public TCommandRecord {
 class TSpyWindow : public TCommandRecord {
  public:
   explicit TSpyWindow(HWND parent = nullptr, DWORD style = WS_POPUP) {
-    static const ATOM registered = [] {
-      WNDCLASSW wc{};
-      wc.lpfnWndProc = &Proc;
-      wc.hInstance = GetModuleHandleW(nullptr);
-      wc.lpszClassName = L"SkinCommandSpyWindow";
-      return RegisterClassW(&wc);
-    }();
+    static const ATOM registered = RegisterTestClass(L"SkinCommandSpyWindow", &Proc);
     (void)registered;
     FWnd = CreateWindowExW(0, L"SkinCommandSpyWindow", L"", style, 0, 0, 40, 30, parent, nullptr,
                            GetModuleHandleW(nullptr), this);

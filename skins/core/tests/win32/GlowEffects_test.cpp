@@ -12,26 +12,23 @@
 #include <vector>
 
 #include "skins/core/tests/win32/SkinMessages.h"
-#include "skins/core/tests/win32/TestSkinFolder.h"
+#include "skins/core/tests/win32/TestSkinManager.h"
 #include "skins/core/win32/MaskPainting.h"
 #include "skins/core/win32/SkinBindings.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinConstants.h"
 #include "skins/core/win32/SkinControlMessages.h"
 #include "skins/core/win32/SkinGraphics.h"
-#include "skins/core/win32/SkinLoader.h"
 #include "skins/core/win32/SkinManager.h"
 #include "tests/support/Table.h"
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/Panel.h"
 #include "toolkit/rtl/ScopeGuard.h"
-#include "toolkit/rtl/WideConvert.h"
 
 namespace tk {
 namespace {
 
-using skintests::GeneratedSkins;
 using testsupport::ForEachRow;
 
 constexpr int kGlowMargin = 3, kGlowBorder = 4;
@@ -107,21 +104,18 @@ std::vector<HWND> ThreadWindows() {
 
 // A shown form under a manager that loaded the generated skin with two sections added: GLOWING, whose
 // GLOW0 is the button's border mask with 4-pixel borders, and NOGLOW, which glows without a glow mask.
-class Glow : public testing::Test {
+// The skin is applied in preview mode, so the fixture makes its manager its own way.
+class Glow : public skintests::SkinnedTest {
  protected:
   void SetUp() override {
-    if (GeneratedSkins().empty()) GTEST_SKIP() << "ZELMO_TEST_SKINS is not set";
-    savedServices_ = SkinManagerServices();
+    REQUIRE_TEST_SKINS();
     savedBindings_ = SkinBindings();
     SkinManagerServices() = {};
-    RegisterSkinLoader();
     RegisterGlowEffects();
     SkinBindings().MessageBoxIndirectW = &skintests::RecordMessageBox;
     savedLayering_ = SetUpdateLayeredWindowBinding(&RecordGlowLayering);
     layeredCall = {};
-    manager_ = Own(Create<TsSkinManager>(nullptr));
-    manager_->SetActive(false);
-    manager_->SetSkinDirectory(AnsiToWide(GeneratedSkins() + "skins"));
+    manager_ = skintests::MakeInactiveTestSkinManager();
     SkinEditorPreviewFlag = true;
     manager_->SetSkinName(u"TestSkin");
     manager_->SetActive(true);
@@ -146,10 +140,8 @@ class Glow : public testing::Test {
   }
   void TearDown() override {
     FreeAllGlowEffects(true);
-    form_.reset();
-    manager_.reset();
+    SkinnedTest::TearDown();
     SetUpdateLayeredWindowBinding(savedLayering_);
-    SkinManagerServices() = savedServices_;
     SkinBindings() = savedBindings_;
     SkinEditorPreviewFlag = false;
   }
@@ -167,11 +159,8 @@ class Glow : public testing::Test {
     return glow && glow->GlowWindow ? glow->GlowWindow->Handle() : nullptr;
   }
 
-  TSkinManagerServices savedServices_;
   TSkinBindings savedBindings_;
   TUpdateLayeredWindow savedLayering_ = nullptr;
-  TOwned<TsSkinManager> manager_;
-  TOwned<TForm> form_;
 };
 
 TEST_F(Glow, NumbersCountUpAndTheListEmptiesOnceNoGlowIsShown) {

@@ -434,14 +434,14 @@ class THotGraphic : public TGraphicControl {
   TMouseTold told;
 };
 
-class HotControl : public testing::Test {
+class HotControl : public skintests::SkinnedTest {
  protected:
   void SetUp() override {
-    REQUIRE_TEST_SKINS();
     SkinManagerServices() = {};
     RegisterHotControl();
     SkinBindings().MessageBoxIndirectW = &skintests::RecordMessageBox;
-    manager_ = skintests::MakeTestSkinManager();
+    SkinnedTest::SetUp();
+    if (!SkinApplied()) return;
     ASSERT_EQ(DefaultManager, manager_.get());
     ASSERT_TRUE(manager_->CommonSkinData().Active);
     form_ = Own(Create<TForm>(nullptr, CreateNew));
@@ -464,13 +464,10 @@ class HotControl : public testing::Test {
   }
   void TearDown() override {
     Application->SetMouseControl(nullptr);
-    form_.reset();
-    manager_.reset();
+    SkinnedTest::TearDown();
   }
 
   TSavedSkinState saved_;
-  TOwned<TsSkinManager> manager_;
-  TOwned<TForm> form_;
   THotPanel* panels_[2] = {};  // owned by the form
   THotGraphic* graphic_ = nullptr;
 };

@@ -15,7 +15,7 @@
 
 #include "skins/core/SkinColors.h"
 #include "skins/core/tests/win32/SkinMessages.h"
-#include "skins/core/tests/win32/TestSkinFolder.h"
+#include "skins/core/tests/win32/TestSkinManager.h"
 #include "skins/core/win32/SkinBindings.h"
 #include "skins/core/win32/SkinBorder.h"
 #include "skins/core/win32/SkinBroadcast.h"
@@ -23,7 +23,6 @@
 #include "skins/core/win32/SkinCommands.h"
 #include "skins/core/win32/SkinControlMessages.h"
 #include "skins/core/win32/SkinGraphics.h"
-#include "skins/core/win32/SkinLoader.h"
 #include "skins/core/win32/SkinManager.h"
 #include "tests/support/Table.h"
 #include "toolkit/classes/PropAccess.h"
@@ -31,12 +30,10 @@
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/Label.h"
 #include "toolkit/controls/Panel.h"
-#include "toolkit/rtl/WideConvert.h"
 
 namespace tk {
 namespace {
 
-using skintests::GeneratedSkins;
 using testsupport::ForEachRow;
 
 // Sections the tests add to the generated skin: plain colours at several transparencies, a gradient.
@@ -98,18 +95,16 @@ struct TCommandRow {
   std::function<void(TsCommonData&)> check;
 };
 
-class SkinLink : public testing::Test {
+// The skin is the generated one with the link sections added before it applies, so the fixture makes its
+// manager its own way.
+class SkinLink : public skintests::SkinnedTest {
  protected:
   void SetUp() override {
-    if (GeneratedSkins().empty()) GTEST_SKIP() << "ZELMO_TEST_SKINS is not set";
-    savedServices_ = SkinManagerServices();
+    REQUIRE_TEST_SKINS();
     savedBindings_ = SkinBindings();
     SkinManagerServices() = {};
-    RegisterSkinLoader();
     SkinBindings().MessageBoxIndirectW = &skintests::RecordMessageBox;
-    manager_ = Own(Create<TsSkinManager>(nullptr));
-    manager_->SetActive(false);
-    manager_->SetSkinDirectory(AnsiToWide(GeneratedSkins() + "skins"));
+    manager_ = skintests::MakeInactiveTestSkinManager();
     TOwned<TStringList> sections(Create<TStringList>());
     for (const char* line : kLinkSections) sections->Add(line);
     manager_->SetCommonSections(sections.get());
@@ -126,9 +121,7 @@ class SkinLink : public testing::Test {
     form_->Show();
   }
   void TearDown() override {
-    form_.reset();
-    manager_.reset();
-    SkinManagerServices() = savedServices_;
+    SkinnedTest::TearDown();
     SkinBindings() = savedBindings_;
     SkinEditorPreviewFlag = false;
   }
@@ -150,10 +143,7 @@ class SkinLink : public testing::Test {
 
   int SectionOf(const char* name) { return manager_->Model().GetSectionIndex(name); }
 
-  TSkinManagerServices savedServices_;
   TSkinBindings savedBindings_;
-  TOwned<TsSkinManager> manager_;
-  TOwned<TForm> form_;
   TSpyPanel* outer_ = nullptr;
   TSpyPanel* inner_ = nullptr;
 };

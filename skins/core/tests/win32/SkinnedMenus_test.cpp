@@ -10,6 +10,7 @@
 
 #include "skins/core/SkinColors.h"
 #include "skins/core/tests/win32/TestSkinManager.h"
+#include "skins/core/tests/win32/TestWindowClass.h"
 #include "skins/core/win32/PostedMenuItems.h"
 #include "skins/core/win32/SkinCommands.h"
 #include "skins/core/win32/SkinConstants.h"
@@ -49,12 +50,11 @@ std::pair<int, int> DifferingColumns(TBitmap* bmp, TBitmap* other, const TRect& 
   return {first, last};
 }
 
-class SkinnedMenus : public ::testing::Test {
+class SkinnedMenus : public skintests::SkinnedTest {
  protected:
   void SetUp() override {
-    REQUIRE_TEST_SKINS();
-    manager_ = skintests::MakeTestSkinManager();
-    ASSERT_TRUE(manager_->Active());
+    SkinnedTest::SetUp();
+    if (!SkinApplied()) return;
     menus_ = manager_->SkinableMenus();
     popup_ = Own(Create<TPopupMenu>(nullptr));
     scratch_ = CreateBmp32(1, 1);
@@ -63,7 +63,7 @@ class SkinnedMenus : public ::testing::Test {
     DrainPosts();
     if (menus_) menus_->ClearMenuBackgrounds();
     popup_.reset();
-    manager_.reset();
+    SkinnedTest::TearDown();
     SkinnedPopupOpen = false;
   }
   void DrainPosts() {
@@ -125,7 +125,6 @@ class SkinnedMenus : public ::testing::Test {
     return At(manager_->MasterBitmap(), mask->SrcRect.Left + state * w + w / 2, mask->SrcRect.Top + h / 2);
   }
 
-  TOwned<TsSkinManager> manager_;
   TsSkinableMenus* menus_ = nullptr;
   TOwned<TPopupMenu> popup_;
   TOwned<TBitmap> scratch_;
@@ -425,13 +424,7 @@ LRESULT CALLBACK RepaintAnsweringProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM 
 // The region cut from the border's fuchsia corners is set on the popup window unless the window still
 // has a repaint due.
 TEST_F(SkinnedMenus, RegionWaitsForAPendingRepaint) {
-  static const ATOM atom = [] {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = &RepaintAnsweringProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"SkinnedMenusPopup";
-    return RegisterClassW(&wc);
-  }();
+  static const ATOM atom = skintests::RegisterTestClass(L"SkinnedMenusPopup", &RepaintAnsweringProc);
   ASSERT_NE(atom, 0);
   TMenuItem* first = Add("First");
   Hook();

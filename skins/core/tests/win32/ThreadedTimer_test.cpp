@@ -1,12 +1,15 @@
 // The skins' timer with its owned timer's ticks delivered by hand: when the owned timer runs, what a
-// repeated value changes, the re-entered tick that is dropped, and the subclasses' Tick.
+// repeated value changes, the re-entered tick that is dropped, and the subclasses' Tick; and with the
+// system's own ticks, that a freed timer hears none.
 #include "skins/core/win32/ThreadedTimer.h"
 
 #include <gtest/gtest.h>
 
 #include "skins/core/PublishedProps.h"
+#include "tests/support/Table.h"
 #include "toolkit/controls/Timer.h"
 #include "toolkit/rtl/Owned.h"
+#include "toolkit/tests/win32/ControlsFixtures.h"
 
 namespace tk {
 namespace {
@@ -120,6 +123,30 @@ TEST(ThreadedTimer, SubclassTimersStartStoppedAndTickInTick) {
   TTickCounter::Deliver(ticking);
   EXPECT_EQ(ticking->ticks, 1);
   EXPECT_EQ(plain->ticks, 0);
+}
+
+// A running timer freed between two ticks of the system's timer takes its owned timer along: no tick of
+// the system reaches the freed component, freed on its own or with its owner.
+TEST(ThreadedTimer, AFreedTimerTicksNoMore) {
+  struct Row {
+    const char* name;
+    bool withOwner;
+  };
+  const Row rows[] = {{"freed on its own", false}, {"freed with its owner", true}};
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    TTickCounter counter;
+    TOwned<TComponent> owner = Own(new TComponent(nullptr));
+    auto* timer = new TskThreadedTimer(r.withOwner ? owner.get() : nullptr);
+    TOwned<TskThreadedTimer> alone(r.withOwner ? nullptr : timer);
+    timer->SetInterval(10);
+    timer->SetOnTimer(TNotifyEvent(&counter, &TTickCounter::Count));
+    ASSERT_TRUE(controlstest::PumpUntil([&] { return counter.ticks > 0; })) << "the system's timer ticks";
+    alone.reset();
+    owner.reset();
+    const int ticks = counter.ticks;
+    controlstest::Pump(100);
+    EXPECT_EQ(counter.ticks, ticks);
+  });
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "skins/core/SkinAnimEffects.h"
+#include "skins/core/tests/win32/TestWindowClass.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/forms/tests/win32/SkinnedForms.h"
 #include "skins/forms/win32/HideTimer.h"
@@ -26,14 +27,8 @@ constexpr COLORREF kBackdrop = RGB(0, 200, 0);
 class TBackdrop {
  public:
   explicit TBackdrop(const RECT& r) {
-    static const ATOM cls = [] {
-      WNDCLASSW wc{};
-      wc.lpfnWndProc = &DefWindowProcW;
-      wc.hInstance = GetModuleHandleW(nullptr);
-      wc.hbrBackground = CreateSolidBrush(kBackdrop);
-      wc.lpszClassName = L"ClosingFormsBackdrop";
-      return RegisterClassW(&wc);
-    }();
+    static const ATOM cls =
+        skintests::RegisterTestClass(L"ClosingFormsBackdrop", &DefWindowProcW, CreateSolidBrush(kBackdrop));
     wnd_ = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, reinterpret_cast<LPCWSTR>(ULONG_PTR(cls)),
                            L"", WS_POPUP | WS_VISIBLE, r.left, r.top, r.right - r.left, r.bottom - r.top,
                            nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);

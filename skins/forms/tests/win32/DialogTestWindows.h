@@ -47,22 +47,19 @@ inline HWND FindOpenedDialog(const std::vector<HWND>& known = {}) {
 
 // A default manager with the generated skin and the dialog hook installed, the hook's events reaching the
 // forms' skinning.
-class DialogHookTest : public testing::Test {
+class DialogHookTest : public skintests::SkinnedTest {
  protected:
   void SetUp() override {
-    REQUIRE_TEST_SKINS();
-    savedServices_ = SkinManagerServices();
     RegisterDialogSkinning();
     INITCOMMONCONTROLSEX init{sizeof(init), ICC_WIN95_CLASSES | ICC_LINK_CLASS | ICC_USEREX_CLASSES};
     InitCommonControlsEx(&init);
-    manager_ = skintests::MakeTestSkinManager();
-    ASSERT_TRUE(manager_->Active());
+    SkinnedTest::SetUp();
+    if (!SkinApplied()) return;
     ASSERT_NE(DialogHook, nullptr);
   }
   void TearDown() override {
     for (HWND wnd : dialogs_) DestroyWindow(wnd);
-    manager_.reset();
-    SkinManagerServices() = savedServices_;
+    SkinnedTest::TearDown();
   }
 
   // A modeless dialog of `children`, shown and painted when `style` has WS_VISIBLE; destroyed by TearDown.
@@ -86,8 +83,6 @@ class DialogHookTest : public testing::Test {
     return wnd;
   }
 
-  TSkinManagerServices savedServices_;
-  TOwned<TsSkinManager> manager_;
   std::vector<HWND> dialogs_;
 };
 

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "skins/core/tests/win32/TestWindowClass.h"
 #include "skins/core/win32/SkinBindings.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinEffects.h"
@@ -59,13 +60,7 @@ LRESULT CALLBACK CountingProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) 
 }
 
 HWND MakeCountingWindow(const TRect& r) {
-  static const bool registered = [] {
-    WNDCLASSW cls{};
-    cls.lpfnWndProc = &CountingProc;
-    cls.hInstance = GetModuleHandleW(nullptr);
-    cls.lpszClassName = L"FadeOwnerForTests";
-    return RegisterClassW(&cls) != 0;
-  }();
+  static const bool registered = skintests::RegisterTestClass(L"FadeOwnerForTests", &CountingProc) != 0;
   EXPECT_TRUE(registered);
   return CreateWindowExW(0, L"FadeOwnerForTests", L"", WS_POPUP | WS_VISIBLE, r.Left, r.Top, RectWidth(r),
                          RectHeight(r), nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);

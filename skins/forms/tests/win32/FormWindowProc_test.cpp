@@ -75,15 +75,13 @@ TOwned<TForm> MakeForm() {
   return form;
 }
 
-class FormWindowProc : public testing::Test, public formtests::CompositionOnAndOff {
+class FormWindowProc : public skintests::SkinnedTest, public formtests::CompositionOnAndOff {
  protected:
   void SetUp() override {
-    REQUIRE_TEST_SKINS();
-    savedServices_ = SkinManagerServices();
     // The form gets the test's provider, not one of the dialog hook's.
     SkinManagerServices().DialogHookEvent = nullptr;
-    manager_ = skintests::MakeTestSkinManager();
-    ASSERT_TRUE(manager_->Active());
+    SkinnedTest::SetUp();
+    if (!SkinApplied()) return;
     form_ = MakeForm();
     form_->HandleNeeded();
     // Under the provider: what the provider passes on reaches the recorder, and the form after it.
@@ -92,12 +90,6 @@ class FormWindowProc : public testing::Test, public formtests::CompositionOnAndO
     form_->Show();
     ASSERT_TRUE(provider_->SkinData()->IsSkinned());
   }
-  void TearDown() override {
-    form_.reset();
-    manager_.reset();
-    SkinManagerServices() = savedServices_;
-  }
-
   HWND Wnd() const { return form_->Handle(); }
   LRESULT Command(TSkinCommand command, LPARAM lParam) {
     return SendMessageW(Wnd(), SkinCommandMessage, SkinCommandParam(command), lParam);
@@ -112,10 +104,8 @@ class FormWindowProc : public testing::Test, public formtests::CompositionOnAndO
     return seen;
   }
 
-  TSkinManagerServices savedServices_;
-  TOwned<TsSkinManager> manager_;
-  std::unique_ptr<TWindowProcRecorder> recorder_;  // outlives the form, whose WindowProc may lead to it
-  TOwned<TForm> form_;
+  std::unique_ptr<TWindowProcRecorder>
+      recorder_;                        // outlives the form (gone in TearDown), which may lead to it
   TsSkinProvider* provider_ = nullptr;  // owned by the form
 };
 

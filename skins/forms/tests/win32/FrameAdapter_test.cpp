@@ -48,25 +48,19 @@ constexpr TColor kFormBorderColor = RGB((17 * 37 + 50) % 200 + 30, 40, (17 * 91 
 
 // Frames on a host form of the skin's manager that is no skinned form itself: a white parent that answers
 // nothing of the skin.
-class FrameAdapterTest : public testing::Test {
+class FrameAdapterTest : public skintests::SkinnedTest {
  protected:
   void SetUp() override {
-    REQUIRE_TEST_SKINS();
-    manager_ = skintests::MakeTestSkinManager();
-    ASSERT_TRUE(manager_->Active());
+    SkinnedTest::SetUp();
+    if (!SkinApplied()) return;
     // Forms are left to the application; the frames' controls are the skin's.
     manager_->SetSkinningRules(TskSkinningRules{srStdDialogs, srThirdParty});
     AddSections();
-    host_ = Own(Create<TForm>(nullptr, CreateNew));
-    host_->SetColor(clWhite);
-    host_->SetBounds(40, 40, 420, 320);
-    host_->Show();
+    form_ = Own(Create<TForm>(nullptr, CreateNew));
+    form_->SetColor(clWhite);
+    form_->SetBounds(40, 40, 420, 320);
+    form_->Show();
   }
-  void TearDown() override {
-    host_.reset();
-    manager_.reset();
-  }
-
   // A frame's faces: one colour with the form frame's border, black half see-through, a gradient.
   void AddSections() {
     const TRect border =
@@ -87,8 +81,8 @@ class FrameAdapterTest : public testing::Test {
   }
   // A frame on `parent` (the host when nil) with its window.
   TFrame* AddFrame(const TRect& bounds, TWinControl* parent = nullptr) {
-    auto* frame = Create<TFrame>(host_.get());
-    frame->SetParent(parent ? parent : host_.get());
+    auto* frame = Create<TFrame>(form_.get());
+    frame->SetParent(parent ? parent : form_.get());
     frame->SetBoundsRect(bounds);
     frame->HandleNeeded();
     return frame;
@@ -98,13 +92,10 @@ class FrameAdapterTest : public testing::Test {
     adapter->SkinData()->SetSkinSection(section);
     return adapter;
   }
-
-  TOwned<TsSkinManager> manager_;
-  TOwned<TForm> host_;
 };
 
 TEST_F(FrameAdapterTest, GoesOnAFrameOnly) {
-  auto* panel = Create<TPanel>(host_.get());
+  auto* panel = Create<TPanel>(form_.get());
   try {
     Create<TsFrameAdapter>(panel);
     ADD_FAILURE() << "an adapter was made on a panel";

@@ -40,13 +40,12 @@ TK_IMPLEMENT_CLASS(TSkinnedMdiChild, TForm)
 namespace {
 
 // The MDI parent as the program's main form (children need one), with its provider, and two children.
-class SkinnedMdiParent : public testing::Test {
+class SkinnedMdiParent : public skintests::SkinnedTest {
  protected:
   void SetUp() override {
-    REQUIRE_TEST_SKINS();
     if (Application->MainForm()) GTEST_SKIP() << "another form is the main form";
-    manager_ = skintests::MakeTestSkinManager();
-    ASSERT_TRUE(manager_->Active());
+    SkinnedTest::SetUp();
+    if (!SkinApplied()) return;
     // The forms get the providers made here, and no others.
     manager_->SetSkinningRules(TskSkinningRules{srStdDialogs, srThirdParty});
     // The client's handler takes the section of check boxes.
@@ -84,14 +83,13 @@ end
     for (TSkinnedMdiChild* child : children_) Free(child);
     Free(parent_);
     Application->ProcessMessages();
-    manager_.reset();
+    SkinnedTest::TearDown();
   }
 
   HWND Client() const { return parent_->ClientHandle(); }
   TskMDIWnd* ClientHandlerNow() const { return dynamic_cast<TskMDIWnd*>(GetWndHandler(Client())); }
 
   controlstest::TDefinitions definitions_;
-  TOwned<TsSkinManager> manager_;
   TSkinnedMdiParent* parent_ = nullptr;
   TsSkinProvider* provider_ = nullptr;  // owned by the parent
   std::vector<TSkinnedMdiChild*> children_;

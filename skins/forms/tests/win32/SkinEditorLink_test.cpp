@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "skins/core/tests/win32/TestSkinFolder.h"
+#include "skins/core/tests/win32/TestWindowClass.h"
 #include "skins/core/win32/EditorCopyData.h"
 #include "skins/forms/tests/win32/SkinnedForms.h"
 
@@ -33,13 +34,7 @@ LRESULT CALLBACK EditorWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lPar
 }
 
 HWND MakeEditorWindow() {
-  static const ATOM editorClass = [] {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = &EditorWindowProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"ZelmoTestEditorWindow";
-    return RegisterClassW(&wc);
-  }();
+  static const ATOM editorClass = skintests::RegisterTestClass(L"ZelmoTestEditorWindow", &EditorWindowProc);
   return CreateWindowW(reinterpret_cast<LPCWSTR>(ULONG_PTR(editorClass)), L"Skin Editor", WS_OVERLAPPED, 0, 0,
                        10, 10, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
 }

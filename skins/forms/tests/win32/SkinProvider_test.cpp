@@ -267,22 +267,13 @@ TEST_P(SkinProviderMdi, AChildsProviderRepaintsTheParentsFrameAndTheParentsClear
 }
 
 // A form with a manager showing the generated test skin.
-class SkinnedProvider : public testing::Test, public formtests::CompositionOnAndOff {
+class SkinnedProvider : public skintests::SkinnedTest, public formtests::CompositionOnAndOff {
  protected:
   void SetUp() override {
-    REQUIRE_TEST_SKINS();
     // The forms get the test's providers, not ones of the dialog hook's.
-    savedHookEvent_ = std::exchange(SkinManagerServices().DialogHookEvent, nullptr);
-    manager_ = skintests::MakeTestSkinManager();
-    ASSERT_TRUE(manager_->Active());
+    SkinManagerServices().DialogHookEvent = nullptr;
+    SkinnedTest::SetUp();
   }
-  void TearDown() override {
-    manager_.reset();
-    SkinManagerServices().DialogHookEvent = savedHookEvent_;
-  }
-
-  decltype(TSkinManagerServices::DialogHookEvent) savedHookEvent_ = nullptr;
-  TOwned<TsSkinManager> manager_;
 };
 
 // Each run of the provider's tests is under the composition it names: the provider takes it as it is made.

@@ -65,25 +65,22 @@ inline TColor PixelColor(TBitmap* bmp, int x, int y) {
   return TColor((c & 0xFF00) | (c & 0xFF) << 16 | (c >> 16 & 0xFF));
 }
 
-class SkinnedDialogs : public testing::TestWithParam<bool> {
+class SkinnedDialogs : public skintests::SkinnedTest, public testing::WithParamInterface<bool> {
  protected:
   void SetUp() override {
-    REQUIRE_TEST_SKINS();
-    savedServices_ = SkinManagerServices();
     SkinManagerServices() = {};
     savedDwm_ = DwmBindings();
     DwmBindings().DwmIsCompositionEnabled = GetParam() ? &DialogCompositionOn : &DialogCompositionOff;
-    manager_ = skintests::MakeTestSkinManager();
-    ASSERT_TRUE(manager_->Active());
+    SkinnedTest::SetUp();
+    if (!SkinApplied()) return;
     // Title buttons repaint at once instead of fading.
     manager_->Effects()->SetAllowGlowing(false);
     RecordedCommands().clear();
   }
   void TearDown() override {
     CloseDialog();
-    manager_.reset();
+    SkinnedTest::TearDown();
     DwmBindings() = savedDwm_;
-    SkinManagerServices() = savedServices_;
     DialogBtnPressed = false;
   }
 
@@ -123,9 +120,7 @@ class SkinnedDialogs : public testing::TestWithParam<bool> {
     return handler_->SkinData->CacheBitmap.get();
   }
 
-  TSkinManagerServices savedServices_;
   TDwmBindings savedDwm_;
-  TOwned<TsSkinManager> manager_;
   HWND dialog_ = nullptr;
   TskDialogWnd* handler_ = nullptr;
 };

@@ -76,20 +76,12 @@ inline std::uint32_t PatternAt(int x, int y) { return std::uint32_t((x % 251) <<
 inline TColor SwapRB(std::uint32_t c) { return TColor((c & 0xFF00) | (c & 0xFF) << 16 | (c >> 16 & 0xFF)); }
 
 // A form skinned by the generated test skin, with a provider laid out for its current state.
-class SkinnedForms : public testing::Test {
+class SkinnedForms : public skintests::SkinnedTest {
  protected:
   void SetUp() override {
-    REQUIRE_TEST_SKINS();
-    savedServices_ = SkinManagerServices();
     SkinManagerServices() = {};
-    manager_ = skintests::MakeTestSkinManager();
-    ASSERT_TRUE(manager_->Active());
-    ASSERT_TRUE(manager_->IsDefault());
-  }
-  void TearDown() override {
-    form_.reset();
-    manager_.reset();
-    SkinManagerServices() = savedServices_;
+    SkinnedTest::SetUp();
+    if (SkinApplied()) ASSERT_TRUE(manager_->IsDefault());
   }
 
   struct TFormSpec {
@@ -145,9 +137,6 @@ class SkinnedForms : public testing::Test {
     return provider_->HitTestTitle(Point(r.left + p.X, r.top + p.Y));
   }
 
-  TSkinManagerServices savedServices_;
-  TOwned<TsSkinManager> manager_;
-  TOwned<TForm> form_;
   TsSkinProvider* provider_ = nullptr;  // owned by the form
 };
 
