@@ -101,6 +101,14 @@ class TskDialogWnd : public TskScrollWnd, public ISysMenuDialog {
   HRGN MakeRegion(int X, int Y);
   void ExcludeChildRects(HDC DC, HWND Wnd, int OffsetX, int OffsetY);
   void SaveTitleBackground();
+  // WM_PRINT: the frame and the face from the window image and the children over them, as the flags ask.
+  void PrintWindow(TMessage& Message);
+  // WM_PRINTCLIENT: the face from the window image. The client area is the handler's: the system would
+  // print nothing there.
+  void PrintClient(HDC DC);
+  // The visible children, each printed with `Flags` into a picture of its own and copied to its place in
+  // `DC`, whose origin is the client area's: a control's printing need not follow an origin moved under it.
+  void PrintChildren(HDC DC, LPARAM Flags);
 
   // ---- blended move
   void StartDialogBlendOnMoving();
