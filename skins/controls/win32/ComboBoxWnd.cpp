@@ -38,35 +38,22 @@ TskComboBoxWnd::TskComboBoxWnd(HWND Wnd, TsCommonData* SkinData, TsSkinManager* 
 TskComboBoxWnd::~TskComboBoxWnd() {
   // The list's handler borrows ListSkinData: it goes first.
   FreeListHandler();
-  DeleteListBrush();
 }
 
 void TskComboBoxWnd::FreeListHandler() {
   DetachScrollHandler(ListWnd, /*freeIt=*/true, /*frameChanged=*/false, ListHandler);
 }
 
-HBRUSH TskComboBoxWnd::ListBrushOf(TColor color) {
-  if (FListBrush && FListBrushColor == color) return FListBrush;
-  DeleteListBrush();
-  FListBrush = CreateSolidBrush(ColorToRGB(color));
-  FListBrushColor = color;
-  return FListBrush;
-}
-
-void TskComboBoxWnd::DeleteListBrush() {
-  if (FListBrush) DeleteObject(std::exchange(FListBrush, nullptr));
-}
-
 bool TskComboBoxWnd::HandleComboCommand(TMessage& Message) {
   const bool ofOurManager = Message.LParam == LPARAM(SkinData->GetSkinManager());
   switch (HIWORD(Message.WParam)) {
     case CmdSetNewSkin:
-      DeleteListBrush();
+      FListBrush.Release();
       return false;
     case CmdRemoveSkin:
       if (!ofOurManager) return false;
       TskEditWnd::WndProc(Message);
-      DeleteListBrush();
+      FListBrush.Release();
       if (ListWnd && IsWindow(ListWnd)) {
         const LONG_PTR style = GetWindowLongPtrW(ListWnd, GWL_STYLE);
         SetWindowLongPtrW(ListWnd, GWL_STYLE, (style & ~LONG_PTR(WS_THICKFRAME)) | WS_BORDER);
@@ -110,7 +97,7 @@ void TskComboBoxWnd::AnswerListColors(TMessage& Message) {
     auto dc = reinterpret_cast<HDC>(Message.WParam);
     if (section.FontColor[0] >= 0) SetTextColor(dc, ColorToRGB(TColor(section.FontColor[0])));
     SetBkColor(dc, ColorToRGB(TColor(section.Color)));
-    Message.Result = reinterpret_cast<LRESULT>(ListBrushOf(TColor(section.Color)));
+    Message.Result = reinterpret_cast<LRESULT>(FListBrush.Of(TColor(section.Color)));
   }
   ListOpening = false;
 }

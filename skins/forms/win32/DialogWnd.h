@@ -11,6 +11,7 @@
 
 #include "skins/controls/win32/ScrollWnd.h"
 #include "skins/core/BorderHoles.h"
+#include "skins/core/win32/SolidBrushCache.h"
 #include "skins/forms/win32/DialogSystemMenu.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "toolkit/rtl/Owned.h"
@@ -155,10 +156,8 @@ class TskDialogWnd : public TskScrollWnd, public ISysMenuDialog {
 
  private:
   DialogBorderKind FBorderKind = DialogBorderKind::dbkSingle;
-  HBRUSH FDialogBrush = nullptr;
-  TColor FDialogBrushColor = 0;
-  HBRUSH FFaceBrush = nullptr;
-  TColor FFaceBrushColor = 0;
+  TskSolidBrushCache FDialogBrush;
+  TskSolidBrushCache FFaceBrush;
   // The title icon at the small-icon size, made when the icon changes; drawn at every title paint.
   HICON FTitleIconCopy = nullptr;
   HICON FTitleIconSource = nullptr;
