@@ -67,7 +67,8 @@ void TskDialogWnd::PaintAll() {
 
 void TskDialogWnd::PaintShadow(int W, int H, int TitleBottomY, const TRect& PaintRect) {
   TsSkinManager* manager = SkinData->GetSkinManager();
-  TBitmap* shadowBmp = DialogActive ? manager->ActiveShadowBitmap.get() : manager->InactiveShadowBitmap.get();
+  TBitmap* shadowBmp =
+      FaceState() == 1 ? manager->ActiveShadowBitmap.get() : manager->InactiveShadowBitmap.get();
   BorderWindow->ShadowTemplate = shadowBmp;
   if (!shadowBmp) return;
   TBitmap* cache = SkinData->CacheBitmap.get();
