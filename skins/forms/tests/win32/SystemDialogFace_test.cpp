@@ -23,9 +23,6 @@
 #include "tests/support/Table.h"
 #include "tools/samples/PrintedPixels.h"
 
-// After the system header it needs.
-#include <commdlg.h>
-
 namespace tk::dialogtests {
 namespace {
 
@@ -118,8 +115,6 @@ TEST_F(SystemDialogFace, AMessageBoxTextStandsOnTheFaceTheDialogPaints) {
 
 // ---- printed as shown
 
-enum class TOpened { MessageBox, OpenDialog };
-
 // What the timer saw of the dialog before it closed it: the window on the screen and printed, where its
 // client area and its visible children lie in it, and which of its pixels its region keeps.
 struct TPrintedBox {
@@ -182,18 +177,7 @@ void CALLBACK PrintBox(HWND, UINT, UINT_PTR timer, DWORD) {
 
 void OpenAndPrint(TOpened opened) {
   box = {};
-  SetTimer(nullptr, 0, 50, &PrintBox);
-  if (opened == TOpened::MessageBox) {
-    MessageBoxW(nullptr, L"The words of a message box", L"Box", MB_OKCANCEL | MB_ICONINFORMATION);
-    return;
-  }
-  wchar_t file[MAX_PATH] = {};
-  OPENFILENAMEW ofn{};
-  ofn.lStructSize = sizeof ofn;
-  ofn.lpstrFile = file;
-  ofn.nMaxFile = MAX_PATH;
-  ofn.Flags = OFN_EXPLORER;
-  GetOpenFileNameW(&ofn);
+  OpenModally(opened, &PrintBox, 50);
 }
 
 TEST_F(SystemDialogFace, ASystemDialogPrintsWhatItShows) {
@@ -230,9 +214,11 @@ TEST_F(SystemDialogFace, ASystemDialogPrintsWhatItShows) {
         << "the frame";
     EXPECT_EQ(differing(box.client, 0), 0) << "the face around the children";
     // Where siblings overlap, the screen shows the one that painted last.
-    for (const auto& [name, rect] : box.children)
-      if (name == L"Button" || name == L"Static")
+    for (const auto& [name, rect] : box.children) {
+      if (name == L"Button" || name == L"Static") {
         EXPECT_EQ(differing(rect, 1), 0) << "a child of the class " << testing::PrintToString(name);
+      }
+    }
   });
 }
 
