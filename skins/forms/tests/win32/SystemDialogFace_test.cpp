@@ -120,6 +120,7 @@ TEST_F(SystemDialogFace, AMessageBoxTextStandsOnTheFaceTheDialogPaints) {
 struct TPrintedBox {
   HWND wnd = nullptr;
   int width = 0, height = 0, titleHeight = 0;
+  bool bordered = false;  // its handler has a border window
   TRect client;
   std::vector<std::pair<std::wstring, TRect>> children;  // class name, window coordinates
   TPixels shown, printed;
@@ -152,8 +153,10 @@ void CALLBACK PrintBox(HWND, UINT, UINT_PTR timer, DWORD) {
   GetWindowRect(box.wnd, &window);
   box.width = window.right - window.left;
   box.height = window.bottom - window.top;
-  if (auto* handler = dynamic_cast<TskDialogWnd*>(GetWndHandler(box.wnd)))
+  if (auto* handler = dynamic_cast<TskDialogWnd*>(GetWndHandler(box.wnd))) {
     box.titleHeight = handler->TitleStripHeight();
+    box.bordered = handler->BorderWindow != nullptr;
+  }
   box.client = GetClientRectInWindow(box.wnd);
   for (HWND child = GetWindow(box.wnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
     if (!IsWindowVisible(child)) continue;
@@ -184,12 +187,18 @@ TEST_F(SystemDialogFace, ASystemDialogPrintsWhatItShows) {
   struct Row {
     const char* name;
     TOpened opened;
+    bool borderWindow;  // the frame and title on a window of their own, outside the dialog's region
   };
-  const Row rows[] = {{"a message box", TOpened::MessageBox}, {"the file-open dialog", TOpened::OpenDialog}};
+  const Row rows[] = {{"a message box", TOpened::MessageBox, false},
+                      {"the file-open dialog", TOpened::OpenDialog, false},
+                      {"a message box with a border window", TOpened::MessageBox, true}};
   testsupport::ForEachRow(rows, [&](const Row& r) {
+    manager_->SetExtendedBorders(r.borderWindow);
+    if (r.borderWindow && !manager_->ExtendedBorders()) GTEST_SKIP() << "no layered windows";
     OpenAndPrint(r.opened);
     ASSERT_NE(box.wnd, nullptr);
     ASSERT_GT(box.titleHeight, 0) << "the dialog has no skinned handler";
+    ASSERT_EQ(box.bordered, r.borderWindow);
     // How many of the visible children cover a pixel of the window.
     const auto covering = [&](int x, int y) {
       return std::count_if(box.children.begin(), box.children.end(), [&](const auto& child) {
