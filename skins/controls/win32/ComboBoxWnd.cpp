@@ -133,10 +133,20 @@ void TskComboBoxWnd::PrintCombo(TMessage& Message) {
   else
     SendSkinCommand(HandledWnd, CmdBorderToCache, 0);
   PaintWindowToCache(SkinData, HandledWnd, InDialogMode);
-  PaintItemText();
   PaintParentUnderCorners(SkinData, 0, this);
-  if (TBitmap* cache = SkinData->CacheBitmap.get())
+  TBitmap* cache = SkinData->CacheBitmap.get();
+  if (IsOwnerDrawn() && cache) {
+    // The owner draws the item, as on the screen: the control prints itself, asking its owner, and the
+    // face's frame and the button go over it.
+    const int saved = SaveDC(dc);
+    LPARAM flags = PRF_CLIENT;
+    CallOriginalProc(HandledWnd, WM_PRINTCLIENT, Message.WParam, flags);
+    RestoreDC(dc, saved);
+    CopyBorderStrips(dc, 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, kComboEdge);
+  } else if (cache) {
+    PaintItemText();
     BitBlt(dc, 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, SRCCOPY);
+  }
   PaintButton(dc);
   Message.Result = 0;
 }

@@ -52,6 +52,8 @@ class TskComboBoxWnd : public TskEditWnd {
   void MouseEnter(TMessage& Message);
   void MouseLeave(TMessage& Message);
   bool IsSimple() const;
+  // The owner draws the item (CBS_OWNERDRAWFIXED or CBS_OWNERDRAWVARIABLE).
+  bool IsOwnerDrawn() const;
 
   TskSolidBrushCache FListBrush;  // answered to the list's colour question
 };

@@ -224,7 +224,7 @@ TEST_F(SystemDialogFace, ASystemDialogPrintsWhatItShows) {
     EXPECT_EQ(differing(box.client, 0), 0) << "the face around the children";
     // Where siblings overlap, the screen shows the one that painted last.
     for (const auto& [name, rect] : box.children) {
-      if (name == L"Button" || name == L"Static") {
+      if (name == L"Button" || name == L"Static" || name == L"ComboBox") {
         EXPECT_EQ(differing(rect, 1), 0) << "a child of the class " << testing::PrintToString(name);
       }
     }
