@@ -172,20 +172,38 @@ void TskDialogWnd::PrintClient(HDC DC) {
   CopyFromCache(DC, 0, 0, client.cx, client.cy, cache, ClientOffsetX(), ClientOffsetY());
 }
 
-void TskDialogWnd::PrintChildren(HDC DC, LPARAM Flags) {
-  for (HWND child = GetWindow(GetTopWindow(HandledWnd), GW_HWNDLAST); child;
+namespace {
+
+// `parent`'s visible children, bottom to top, each printed with `flags` but its own children into a
+// picture of its own and copied to its place in `dc`, whose origin is `dialog`'s client area; each one's
+// children follow it, inside its client area, when the flags ask for children. The system's print leaves
+// a window's children out whatever the flags say.
+void PrintChildrenOf(HWND dialog, HWND parent, HDC dc, LPARAM flags) {
+  for (HWND child = GetWindow(GetTopWindow(parent), GW_HWNDLAST); child;
        child = GetWindow(child, GW_HWNDPREV)) {
     if (!IsWindowVisible(child)) continue;
     RECT r{};
     GetWindowRect(child, &r);
-    MapWindowPoints(nullptr, HandledWnd, reinterpret_cast<POINT*>(&r), 2);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
     const int w = r.right - r.left, h = r.bottom - r.top;
     if (w <= 0 || h <= 0) continue;
     TOwned<TBitmap> image = CreateBmp32(w, h);
-    SendMessageW(child, WM_PRINT, WPARAM(image->Canvas()->Handle()), Flags);
-    BitBlt(DC, r.left, r.top, w, h, image->Canvas()->Handle(), 0, 0, SRCCOPY);
+    SendMessageW(child, WM_PRINT, WPARAM(image->Canvas()->Handle()), flags & ~PRF_CHILDREN);
+    BitBlt(dc, r.left, r.top, w, h, image->Canvas()->Handle(), 0, 0, SRCCOPY);
+    if (!(flags & PRF_CHILDREN) || !GetTopWindow(child)) continue;
+    const int saved = SaveDC(dc);
+    RECT client{};
+    GetClientRect(child, &client);
+    MapWindowPoints(child, dialog, reinterpret_cast<POINT*>(&client), 2);
+    IntersectClipRect(dc, client.left, client.top, client.right, client.bottom);
+    PrintChildrenOf(dialog, child, dc, flags);
+    RestoreDC(dc, saved);
   }
 }
+
+}  // namespace
+
+void TskDialogWnd::PrintChildren(HDC DC, LPARAM Flags) { PrintChildrenOf(HandledWnd, HandledWnd, DC, Flags); }
 
 void TskDialogWnd::PaintFrame() {
   InitChildControls();

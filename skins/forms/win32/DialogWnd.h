@@ -109,6 +109,7 @@ class TskDialogWnd : public TskScrollWnd, public ISysMenuDialog {
   void PrintClient(HDC DC);
   // The visible children, each printed with `Flags` into a picture of its own and copied to its place in
   // `DC`, whose origin is the client area's: a control's printing need not follow an origin moved under it.
+  // With PRF_CHILDREN their own children follow, down the tree.
   void PrintChildren(HDC DC, LPARAM Flags);
 
   // ---- blended move

@@ -172,6 +172,8 @@ void CALLBACK PrintBox(HWND, UINT, UINT_PTR timer, DWORD) {
   for (int y = 0; y < box.height; ++y)
     for (int x = 0; x < box.width; ++x) box.inRegion.push_back(!cut || PtInRegion(region, x, y));
   DeleteObject(region);
+  // The caret shows on the screen alone.
+  HideCaret(nullptr);
   box.shown = ShownWithChildren(box.wnd);
   box.printed = PrintedWhole(box.wnd, box.width, box.height);
   PostMessageW(box.wnd, WM_COMMAND, IDCANCEL, 0);
@@ -223,11 +225,8 @@ TEST_F(SystemDialogFace, ASystemDialogPrintsWhatItShows) {
         << "the frame";
     EXPECT_EQ(differing(box.client, 0), 0) << "the face around the children";
     // Where siblings overlap, the screen shows the one that painted last.
-    for (const auto& [name, rect] : box.children) {
-      if (name == L"Button" || name == L"Static" || name == L"ComboBox") {
-        EXPECT_EQ(differing(rect, 1), 0) << "a child of the class " << testing::PrintToString(name);
-      }
-    }
+    for (const auto& [name, rect] : box.children)
+      EXPECT_EQ(differing(rect, 1), 0) << "a child of the class " << testing::PrintToString(name);
   });
 }
 
