@@ -44,6 +44,10 @@ WideString ComboItemText(HWND combo) {
 
 bool TskComboBoxWnd::IsSimple() const { return (GetWindowLongPtrW(HandledWnd, GWL_STYLE) & 3) == CBS_SIMPLE; }
 
+bool TskComboBoxWnd::IsOwnerDrawn() const {
+  return GetWindowLongPtrW(HandledWnd, GWL_STYLE) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE);
+}
+
 void TskComboBoxWnd::GetButtonRect(TRect& Rect) {
   RECT window{};
   GetWindowRect(HandledWnd, &window);

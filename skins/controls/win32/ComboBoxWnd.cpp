@@ -38,35 +38,22 @@ TskComboBoxWnd::TskComboBoxWnd(HWND Wnd, TsCommonData* SkinData, TsSkinManager* 
 TskComboBoxWnd::~TskComboBoxWnd() {
   // The list's handler borrows ListSkinData: it goes first.
   FreeListHandler();
-  DeleteListBrush();
 }
 
 void TskComboBoxWnd::FreeListHandler() {
   DetachScrollHandler(ListWnd, /*freeIt=*/true, /*frameChanged=*/false, ListHandler);
 }
 
-HBRUSH TskComboBoxWnd::ListBrushOf(TColor color) {
-  if (FListBrush && FListBrushColor == color) return FListBrush;
-  DeleteListBrush();
-  FListBrush = CreateSolidBrush(ColorToRGB(color));
-  FListBrushColor = color;
-  return FListBrush;
-}
-
-void TskComboBoxWnd::DeleteListBrush() {
-  if (FListBrush) DeleteObject(std::exchange(FListBrush, nullptr));
-}
-
 bool TskComboBoxWnd::HandleComboCommand(TMessage& Message) {
   const bool ofOurManager = Message.LParam == LPARAM(SkinData->GetSkinManager());
   switch (HIWORD(Message.WParam)) {
     case CmdSetNewSkin:
-      DeleteListBrush();
+      FListBrush.Release();
       return false;
     case CmdRemoveSkin:
       if (!ofOurManager) return false;
       TskEditWnd::WndProc(Message);
-      DeleteListBrush();
+      FListBrush.Release();
       if (ListWnd && IsWindow(ListWnd)) {
         const LONG_PTR style = GetWindowLongPtrW(ListWnd, GWL_STYLE);
         SetWindowLongPtrW(ListWnd, GWL_STYLE, (style & ~LONG_PTR(WS_THICKFRAME)) | WS_BORDER);
@@ -110,7 +97,7 @@ void TskComboBoxWnd::AnswerListColors(TMessage& Message) {
     auto dc = reinterpret_cast<HDC>(Message.WParam);
     if (section.FontColor[0] >= 0) SetTextColor(dc, ColorToRGB(TColor(section.FontColor[0])));
     SetBkColor(dc, ColorToRGB(TColor(section.Color)));
-    Message.Result = reinterpret_cast<LRESULT>(ListBrushOf(TColor(section.Color)));
+    Message.Result = reinterpret_cast<LRESULT>(FListBrush.Of(TColor(section.Color)));
   }
   ListOpening = false;
 }
@@ -146,10 +133,20 @@ void TskComboBoxWnd::PrintCombo(TMessage& Message) {
   else
     SendSkinCommand(HandledWnd, CmdBorderToCache, 0);
   PaintWindowToCache(SkinData, HandledWnd, InDialogMode);
-  PaintItemText();
   PaintParentUnderCorners(SkinData, 0, this);
-  if (TBitmap* cache = SkinData->CacheBitmap.get())
+  TBitmap* cache = SkinData->CacheBitmap.get();
+  if (IsOwnerDrawn() && cache) {
+    // The owner draws the item, as on the screen: the control prints itself, asking its owner, and the
+    // face's frame and the button go over it.
+    const int saved = SaveDC(dc);
+    LPARAM flags = PRF_CLIENT;
+    CallOriginalProc(HandledWnd, WM_PRINTCLIENT, Message.WParam, flags);
+    RestoreDC(dc, saved);
+    CopyBorderStrips(dc, 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, kComboEdge);
+  } else if (cache) {
+    PaintItemText();
     BitBlt(dc, 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, SRCCOPY);
+  }
   PaintButton(dc);
   Message.Result = 0;
 }

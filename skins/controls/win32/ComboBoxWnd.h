@@ -8,6 +8,7 @@
 
 #include "skins/controls/win32/EditWnd.h"
 #include "skins/core/win32/SkinCommonData.h"
+#include "skins/core/win32/SolidBrushCache.h"
 #include "toolkit/rtl/Owned.h"
 
 namespace tk {
@@ -44,9 +45,6 @@ class TskComboBoxWnd : public TskEditWnd {
  private:
   bool HandleComboCommand(TMessage& Message);
   void AnswerListColors(TMessage& Message);
-  // One brush of `color` for every answer, made anew only when the colour changes.
-  HBRUSH ListBrushOf(TColor color);
-  void DeleteListBrush();
   void FreeListHandler();
   void PaintCombo(TMessage& Message);
   void PrintCombo(TMessage& Message);
@@ -54,9 +52,10 @@ class TskComboBoxWnd : public TskEditWnd {
   void MouseEnter(TMessage& Message);
   void MouseLeave(TMessage& Message);
   bool IsSimple() const;
+  // The owner draws the item (CBS_OWNERDRAWFIXED or CBS_OWNERDRAWVARIABLE).
+  bool IsOwnerDrawn() const;
 
-  HBRUSH FListBrush = nullptr;
-  TColor FListBrushColor = 0;
+  TskSolidBrushCache FListBrush;  // answered to the list's colour question
 };
 
 }  // namespace tk

@@ -57,11 +57,16 @@ void TskEditWnd::CoverOwnLine(HDC dc, const TPoint& shift) {
   TBitmap* cache = SkinData->CacheBitmap.get();
   if (!cache || cache->Width() != w || cache->Height() != h) return;
   // The line runs along the client area's edges; where a bar takes an edge, the edit's line is cut off.
+  // A bar on the left moves the client area, and the line's left edge with it, off the window's edge,
+  // where the skin's face shows instead.
   const TRect& client = GetClientArea();
   const int saved = SaveDC(dc);
   IntersectClipRect(dc, client.Left + shift.X, client.Top + shift.Y, client.Right + shift.X,
                     client.Bottom + shift.Y);
-  CopyBorderStrips(dc, shift.X, shift.Y, w, h, cache->Canvas()->Handle(), 0, 0, line);
+  HDC face = cache->Canvas()->Handle();
+  CopyBorderStrips(dc, shift.X, shift.Y, w, h, face, 0, 0, line);
+  BitBlt(dc, client.Left + shift.X, client.Top + shift.Y, line, RectHeight(client), face, client.Left,
+         client.Top, SRCCOPY);
   RestoreDC(dc, saved);
 }
 
@@ -160,10 +165,15 @@ void TskEditWnd::PrintWindow(TMessage& Message) {
   PaintFrameInto(dc);
   TBitmap* cache = SkinData->CacheBitmap.get();
   if (!cache) return;
-  // The client area from the window's own edge, whether or not its frame was computed through us.
-  const int edge = GetClientArea().Left;
-  const TRect client = Rect(edge, edge, cache->Width() - edge - ShownThickness(VertBar.get()),
-                            cache->Height() - edge - ShownThickness(HorzBar.get()));
+  // The client area from the window's own edge, whether or not its frame was computed through us: the
+  // frame is as wide on every side (no bar stands at the top), and the vertical bar beside it at the right
+  // or, for a window that asks for it, at the left.
+  const int edge = GetClientArea().Top;
+  const int vertBar = ShownThickness(VertBar.get());
+  const bool barLeft = GetWindowLongPtrW(HandledWnd, GWL_EXSTYLE) & WS_EX_LEFTSCROLLBAR;
+  const TRect client =
+      Rect(edge + (barLeft ? vertBar : 0), edge, cache->Width() - edge - (barLeft ? 0 : vertBar),
+           cache->Height() - edge - ShownThickness(HorzBar.get()));
   // Each message in a DC state of its own: the control's painting may leave the clipping changed.
   const auto printClient = [&](UINT msg, LPARAM flags) {
     TClientPrintScope scope(dc, client);

@@ -31,25 +31,6 @@ constexpr UINT kShownDialogRedraw = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW
 // With desktop composition the dialog's first frame reaches the screen this long after it was drawn.
 constexpr DWORD kDialogCompositionDelay = 48;
 
-// The dialog's visible children, each printed with its own children and copied to its place in `dc`,
-// whose origin is the dialog's client origin. Each prints into a bitmap of its own: a control's printing
-// need not follow an origin moved under it.
-void PrintDialogChildren(HWND dialog, HDC dc) {
-  for (HWND child = GetWindow(GetTopWindow(dialog), GW_HWNDLAST); child;
-       child = GetWindow(child, GW_HWNDPREV)) {
-    if (!IsWindowVisible(child)) continue;
-    RECT r{};
-    GetWindowRect(child, &r);
-    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
-    const int w = r.right - r.left, h = r.bottom - r.top;
-    if (w <= 0 || h <= 0) continue;
-    TOwned<TBitmap> image = CreateBmp32(w, h);
-    SendMessageW(child, WM_PRINT, WPARAM(image->Canvas()->Handle()),
-                 PRF_NONCLIENT | PRF_CLIENT | PRF_CHILDREN | PRF_ERASEBKGND);
-    BitBlt(dc, r.left, r.top, w, h, image->Canvas()->Handle(), 0, 0, SRCCOPY);
-  }
-}
-
 }  // namespace
 
 void PaintDialogToBitmap(TskDialogWnd* dialog, TBitmap* bitmap, bool fromScreen) {
@@ -77,7 +58,7 @@ void PaintDialogToBitmap(TskDialogWnd* dialog, TBitmap* bitmap, bool fromScreen)
   const int saved = SaveDC(dc);
   SetViewportOrgEx(dc, x, y, nullptr);
   IntersectClipRect(dc, 0, 0, client.cx, client.cy);
-  PrintDialogChildren(wnd, dc);
+  dialog->PrintChildren(dc, PRF_NONCLIENT | PRF_CLIENT | PRF_CHILDREN | PRF_ERASEBKGND);
   RestoreDC(dc, saved);
   GdiFlush();
   SetRectAlpha(bitmap, dialog->BorderWindow ? clientRect : TRect{0, 0, bitmap->Width(), bitmap->Height()},

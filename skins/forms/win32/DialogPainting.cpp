@@ -1,9 +1,11 @@
 // The skinned dialog's window image (its skin data's cache): frame, title, shadow and background, and
-// how parts of it reach the window on WM_NCPAINT and WM_ERASEBKGND.
+// how parts of it reach the window on WM_NCPAINT and WM_ERASEBKGND, and a DC on WM_PRINT.
 #include <algorithm>
 
+#include "skins/controls/win32/ScrollBarPainting.h"
 #include "skins/core/SkinData.h"
 #include "skins/core/win32/BitmapNineSlice.h"
+#include "skins/core/win32/ControlTreeWalks.h"
 #include "skins/core/win32/SectionBackgrounds.h"
 #include "skins/core/win32/SkinCommands.h"
 #include "skins/core/win32/SkinCommonData.h"
@@ -16,6 +18,7 @@
 #include "skins/forms/win32/ShadowedFrameCorners.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Canvas.h"
+#include "toolkit/rtl/ScopeGuard.h"
 
 namespace tk {
 
@@ -64,7 +67,8 @@ void TskDialogWnd::PaintAll() {
 
 void TskDialogWnd::PaintShadow(int W, int H, int TitleBottomY, const TRect& PaintRect) {
   TsSkinManager* manager = SkinData->GetSkinManager();
-  TBitmap* shadowBmp = DialogActive ? manager->ActiveShadowBitmap.get() : manager->InactiveShadowBitmap.get();
+  TBitmap* shadowBmp =
+      FaceState() == 1 ? manager->ActiveShadowBitmap.get() : manager->InactiveShadowBitmap.get();
   BorderWindow->ShadowTemplate = shadowBmp;
   if (!shadowBmp) return;
   TBitmap* cache = SkinData->CacheBitmap.get();
@@ -130,6 +134,76 @@ void TskDialogWnd::PaintBackground(TMessage& Message) {
   RestoreDC(dc, saved);
   if (ownDC) ReleaseDC(HandledWnd, dc);
 }
+
+void TskDialogWnd::PrintWindow(TMessage& Message) {
+  auto dc = reinterpret_cast<HDC>(Message.WParam);
+  const LPARAM flags = Message.LParam;
+  Message.Result = 0;
+  if (!dc || ((flags & PRF_CHECKVISIBLE) && !IsWindowVisible(HandledWnd))) return;
+  RefreshGeometry();
+  if (SkinData->BackgroundChanged || !SkinData->CacheBitmap) PaintAll();
+  TBitmap* cache = SkinData->CacheBitmap.get();
+  if (!cache) return;
+  const TRect client = GetClientRectInWindow(HandledWnd);
+  const int saved = SaveDC(dc);
+  ScopeGuard restore([&] { RestoreDC(dc, saved); });
+  if (flags & PRF_NONCLIENT) {
+    // The window's own part of the image, where a border window's shadow and extended title leave it.
+    const int frameSaved = SaveDC(dc);
+    ExcludeClipRect(dc, client.Left, client.Top, client.Right, client.Bottom);
+    CopyFromCache(dc, 0, 0, DialogSize.X, DialogSize.Y, cache, ClientOffsetX() - client.Left,
+                  ClientOffsetY() - client.Top);
+    RestoreDC(dc, frameSaved);
+    PaintScrollBars(HandledWnd, dc, NoThumbOverride);
+    OffsetViewportOrgEx(dc, client.Left, client.Top, nullptr);
+  }
+  IntersectClipRect(dc, 0, 0, RectWidth(client), RectHeight(client));
+  if (flags & (PRF_CLIENT | PRF_ERASEBKGND)) PrintClient(dc);
+  if (flags & PRF_CHILDREN) PrintChildren(dc, flags);
+}
+
+void TskDialogWnd::PrintClient(HDC DC) {
+  if (!DC) return;
+  RefreshGeometry();
+  if (SkinData->BackgroundChanged || !SkinData->CacheBitmap) PaintAll();
+  TBitmap* cache = SkinData->CacheBitmap.get();
+  if (!cache) return;
+  const TSize client = ClientSizeOf(HandledWnd);
+  CopyFromCache(DC, 0, 0, client.cx, client.cy, cache, ClientOffsetX(), ClientOffsetY());
+}
+
+namespace {
+
+// `parent`'s visible children, bottom to top, each printed with `flags` but its own children into a
+// picture of its own and copied to its place in `dc`, whose origin is `dialog`'s client area; each one's
+// children follow it, inside its client area, when the flags ask for children. The system's print leaves
+// a window's children out whatever the flags say.
+void PrintChildrenOf(HWND dialog, HWND parent, HDC dc, LPARAM flags) {
+  for (HWND child = GetWindow(GetTopWindow(parent), GW_HWNDLAST); child;
+       child = GetWindow(child, GW_HWNDPREV)) {
+    if (!IsWindowVisible(child)) continue;
+    RECT r{};
+    GetWindowRect(child, &r);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    if (w <= 0 || h <= 0) continue;
+    TOwned<TBitmap> image = CreateBmp32(w, h);
+    SendMessageW(child, WM_PRINT, WPARAM(image->Canvas()->Handle()), flags & ~PRF_CHILDREN);
+    BitBlt(dc, r.left, r.top, w, h, image->Canvas()->Handle(), 0, 0, SRCCOPY);
+    if (!(flags & PRF_CHILDREN) || !GetTopWindow(child)) continue;
+    const int saved = SaveDC(dc);
+    RECT client{};
+    GetClientRect(child, &client);
+    MapWindowPoints(child, dialog, reinterpret_cast<POINT*>(&client), 2);
+    IntersectClipRect(dc, client.left, client.top, client.right, client.bottom);
+    PrintChildrenOf(dialog, child, dc, flags);
+    RestoreDC(dc, saved);
+  }
+}
+
+}  // namespace
+
+void TskDialogWnd::PrintChildren(HDC DC, LPARAM Flags) { PrintChildrenOf(HandledWnd, HandledWnd, DC, Flags); }
 
 void TskDialogWnd::PaintFrame() {
   InitChildControls();

@@ -53,7 +53,7 @@ void TskDialogWnd::DrawTitleButton(CaptionBtnRec& Button, int ImageIndex, bool E
     TBitmap* cache = SkinData->CacheBitmap.get();
     DrawMaskGlyph(cache, TPoint{Button.Rect.Left, Button.Rect.Top}, Button.State < 0 ? 0 : Button.State,
                   MakeBackgroundCache(cache, 0, 0), *image,
-                  DialogActive && Enabled ? kGlyphNormal : kGlyphInactive);
+                  FaceState() == 1 && Enabled ? kGlyphNormal : kGlyphInactive);
   }
   X = Button.Rect.Left - Spacing;
 }
@@ -108,7 +108,7 @@ void TskDialogWnd::RepaintTitleButton(int HitCode) {
     if (const TsMaskData* glyph = manager->Model().MaskOrNil(image))
       DrawMaskGlyph(cache, TPoint{button->Rect.Left, button->Rect.Top}, button->State,
                     MakeBackgroundCache(cache, 0, 0), *glyph,
-                    DialogActive && enabled ? kGlyphNormal : kGlyphInactive);
+                    FaceState() == 1 && enabled ? kGlyphNormal : kGlyphInactive);
   }
   if (BorderWindow && BorderWindow->BorderWnd) {
     UpdateLayeredFromBitmap(BorderWindow->BorderWnd->Handle(), cache, 255, nullptr);

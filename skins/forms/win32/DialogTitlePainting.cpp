@@ -27,7 +27,7 @@ void TskDialogWnd::PaintTitle(const TRect& PaintRect, int TitleBottomY) {
     const TRect title{PaintRect.Left, PaintRect.Top, PaintRect.Right,
                       IsIconic(HandledWnd) ? PaintRect.Bottom : TitleBottomY};
     PaintSectionItem(TitleSkinIndex, TitleSkinSection, MakeBackgroundCache(cache, 0, 0), -1, -1, manager,
-                     cache, TPoint{}, title, DialogActive ? 1 : 0);
+                     cache, TPoint{}, title, FaceState());
   }
   DrawTitleIcon(FrameWidth(true) + manager->CommonSkinData().BILeft + shadow.Left,
                 (StdFrameWidth(true) + CaptionHeight(true) - GetSystemMetrics(SM_CYSMICON)) / 2 + shadow.Top);
@@ -76,7 +76,9 @@ void TskDialogWnd::PaintTitleText(int W, int TitleBottomY) {
   r.Top += (RectHeight(r) - textHeight) / 2;
   r.Bottom = r.Top + textHeight;
   const UINT flags = TitleTextFlags();
-  const bool hot = DialogActive;
+  // The title's colours are those of the state the face is painted in.
+  const int state = FaceState();
+  const bool hot = state == 1;
   int colours = TitleSkinIndex;
   if (CaptionMaskIndex >= 0) {
     RECT measured{r.Left, r.Top, r.Right, r.Bottom};
@@ -87,17 +89,15 @@ void TskDialogWnd::PaintTitleText(int W, int TitleBottomY) {
     TOwned<TBitmap> strip = CreateBmp32(cache->Width(), TitleBottomY);
     BitBlt(strip->Canvas()->Handle(), 0, 0, cache->Width(), TitleBottomY, canvas->Handle(), 0, 0, SRCCOPY);
     PaintSectionItem(CaptionMaskIndex, model.GeneralData()[size_t(CaptionMaskIndex)].SectionName,
-                     MakeBackgroundCache(strip.get(), 0, 0), -1, -1, manager, cache, TPoint{}, plate,
-                     hot ? 1 : 0);
+                     MakeBackgroundCache(strip.get(), 0, 0), -1, -1, manager, cache, TPoint{}, plate, state);
     colours = CaptionMaskIndex;
   }
   if (!Wow64NoComposition && model.IsValidSectionIndex(colours)) {
     const TsGeneralData& section = model.GeneralData()[size_t(colours)];
-    const int glowSize = hot ? section.Props[1].GlowSize : section.Props[0].GlowSize;
+    const int glowSize = section.Props[state].GlowSize;
     if (glowSize > 0)
-      SkinData->TextGlow.Draw(cache, text, r,
-                              TColor(hot ? section.Props[1].GlowColor : section.Props[0].GlowColor), glowSize,
-                              kGlowAllSides, flags);
+      SkinData->TextGlow.Draw(cache, text, r, TColor(section.Props[state].GlowColor), glowSize, kGlowAllSides,
+                              flags);
   }
   if (BorderWindow)
     DrawTextContoured(cache, text, true, flags, manager, colours, hot, r);

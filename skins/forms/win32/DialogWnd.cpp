@@ -50,8 +50,6 @@ TskDialogWnd::~TskDialogWnd() {
   FreeAllGlowEffects(true);
   UpdateExtendedBorders(false);
   FreeTitleIconCopy();
-  for (HBRUSH brush : {FDialogBrush, FFaceBrush})
-    if (brush) DeleteObject(brush);
 }
 
 void TskDialogWnd::InitFrame() {
@@ -198,29 +196,13 @@ void TskDialogWnd::InitChildControls() {
   if (DialogProvider) DialogProvider->InitChildControls(HandledWnd);
 }
 
-namespace {
-
-// `brush`, of the colour `made`, kept while it is of `color`, else made anew in it.
-HBRUSH SolidBrushOf(TColor color, HBRUSH& brush, TColor& made) {
-  if (brush && made == color) return brush;
-  // Made before the old one goes, so that the new brush never takes the old one's handle.
-  HBRUSH fresh = CreateSolidBrush(ColorToRGB(color));
-  if (brush) DeleteObject(brush);
-  brush = fresh;
-  made = color;
-  return brush;
-}
-
-}  // namespace
-
 HBRUSH TskDialogWnd::DialogBrush() {
   TsSkinManager* manager = SkinData->GetSkinManager();
-  return SolidBrushOf(manager ? manager->Model().GetGlobalColor() : clBtnFace, FDialogBrush,
-                      FDialogBrushColor);
+  return FDialogBrush.Of(manager ? manager->Model().GetGlobalColor() : clBtnFace);
 }
 
 HBRUSH TskDialogWnd::FaceBrush() {
-  return SolidBrushOf(SkinData->GetBackgroundColor(FaceState(), HandledWnd), FFaceBrush, FFaceBrushColor);
+  return FFaceBrush.Of(SkinData->GetBackgroundColor(FaceState(), HandledWnd));
 }
 
 }  // namespace tk

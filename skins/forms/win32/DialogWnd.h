@@ -11,6 +11,7 @@
 
 #include "skins/controls/win32/ScrollWnd.h"
 #include "skins/core/BorderHoles.h"
+#include "skins/core/win32/SolidBrushCache.h"
 #include "skins/forms/win32/DialogSystemMenu.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "toolkit/rtl/Owned.h"
@@ -101,6 +102,15 @@ class TskDialogWnd : public TskScrollWnd, public ISysMenuDialog {
   HRGN MakeRegion(int X, int Y);
   void ExcludeChildRects(HDC DC, HWND Wnd, int OffsetX, int OffsetY);
   void SaveTitleBackground();
+  // WM_PRINT: the frame and the face from the window image and the children over them, as the flags ask.
+  void PrintWindow(TMessage& Message);
+  // WM_PRINTCLIENT: the face from the window image. The client area is the handler's: the system would
+  // print nothing there.
+  void PrintClient(HDC DC);
+  // The visible children, each printed with `Flags` into a picture of its own and copied to its place in
+  // `DC`, whose origin is the client area's: a control's printing need not follow an origin moved under it.
+  // With PRF_CHILDREN their own children follow, down the tree.
+  void PrintChildren(HDC DC, LPARAM Flags);
 
   // ---- blended move
   void StartDialogBlendOnMoving();
@@ -147,10 +157,8 @@ class TskDialogWnd : public TskScrollWnd, public ISysMenuDialog {
 
  private:
   DialogBorderKind FBorderKind = DialogBorderKind::dbkSingle;
-  HBRUSH FDialogBrush = nullptr;
-  TColor FDialogBrushColor = 0;
-  HBRUSH FFaceBrush = nullptr;
-  TColor FFaceBrushColor = 0;
+  TskSolidBrushCache FDialogBrush;
+  TskSolidBrushCache FFaceBrush;
   // The title icon at the small-icon size, made when the icon changes; drawn at every title paint.
   HICON FTitleIconCopy = nullptr;
   HICON FTitleIconSource = nullptr;

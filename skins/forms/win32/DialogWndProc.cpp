@@ -189,6 +189,13 @@ bool TskDialogWnd::HandlePaintMessage(TMessage& Message) {
       Message.Result = reinterpret_cast<LRESULT>(FaceBrush());
       return true;
     }
+    case WM_PRINT:
+      PrintWindow(Message);
+      return true;
+    case WM_PRINTCLIENT:
+      PrintClient(reinterpret_cast<HDC>(Message.WParam));
+      Message.Result = 0;
+      return true;
     case WM_DRAWITEM:
       if (reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam)->CtlType == ODT_STATIC)
         SetBkMode(reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam)->hDC, TRANSPARENT);

@@ -217,17 +217,21 @@ TEST_F(EditHandlers, NonClientPaintShowsTheFaceOfTheCache) {
 TEST_F(EditHandlers, ABorderedEditWithoutClientEdgeShowsTheSkinsBorderAndBars) {
   struct Row {
     const char* name;
-    DWORD style;
+    DWORD style, exStyle;
   };
   const Row rows[] = {
-      {"a single-line edit", ES_AUTOHSCROLL},
-      {"a multi-line edit with both bars", ES_MULTILINE | WS_VSCROLL | WS_HSCROLL},
+      {"a single-line edit", ES_AUTOHSCROLL, 0},
+      {"a multi-line edit with both bars", ES_MULTILINE | WS_VSCROLL | WS_HSCROLL, 0},
+      {"a multi-line edit with its bar on the left", ES_MULTILINE | WS_VSCROLL | WS_HSCROLL,
+       WS_EX_LEFTSCROLLBAR},
+      {"a multi-line edit read right to left", ES_MULTILINE | WS_VSCROLL | WS_HSCROLL, WS_EX_RTLREADING},
+      {"a single-line edit read right to left", ES_AUTOHSCROLL, WS_EX_RTLREADING},
   };
   constexpr int kW = 150, kH = 90;
   const Cardinal systemLine = SwapRB(Cardinal(GetSysColor(COLOR_WINDOWFRAME)));
   ForEachRow(rows, [&](const Row& r) {
-    HWND wnd = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_BORDER | r.style, 20, 20, kW, kH,
-                               form_->Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
+    HWND wnd = CreateWindowExW(r.exStyle, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_BORDER | r.style, 20, 20,
+                               kW, kH, form_->Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
     foreign_.push_back(wnd);
     std::wstring text;
     for (int i = 1; i <= 20; ++i) text += L"Line " + std::to_wstring(i) + L" of the edit\r\n";
@@ -240,12 +244,16 @@ TEST_F(EditHandlers, ABorderedEditWithoutClientEdgeShowsTheSkinsBorderAndBars) {
     ASSERT_EQ(cache->Height(), kH);
     const TPixels face = PixelsOf(cache, 0, 0, kW, kH);
 
-    // The client area's top row and left column, where the edit draws its line.
-    RECT client{};
+    // The client area's top row and left column, where the edit draws its line; a bar on the left moves
+    // them off the window's edge.
+    RECT window{}, client{};
+    GetWindowRect(wnd, &window);
     GetClientRect(wnd, &client);
+    MapWindowPoints(wnd, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    OffsetRect(&client, -window.left, -window.top);
     std::vector<size_t> ring;
-    for (int x = 0; x < client.right; ++x) ring.push_back(size_t(x));
-    for (int y = 1; y < client.bottom; ++y) ring.push_back(size_t(y * kW));
+    for (LONG x = client.left; x < client.right; ++x) ring.push_back(size_t(client.top * kW + x));
+    for (LONG y = client.top + 1; y < client.bottom; ++y) ring.push_back(size_t(y * kW + client.left));
     int systemInFace = 0, notShown = 0, notPrinted = 0;
     for (size_t i : ring) {
       systemInFace += face[i] == systemLine;
@@ -260,8 +268,6 @@ TEST_F(EditHandlers, ABorderedEditWithoutClientEdgeShowsTheSkinsBorderAndBars) {
     SCROLLBARINFO bar{};
     bar.cbSize = sizeof bar;
     ASSERT_TRUE(GetScrollBarInfo(wnd, OBJID_VSCROLL, &bar));
-    RECT window{};
-    GetWindowRect(wnd, &window);
     OffsetRect(&bar.rcScrollBar, -window.left, -window.top);
     const RECT& b = bar.rcScrollBar;
     EXPECT_EQ(shown[size_t((b.bottom - 3) * kW + b.left + 2)], SectionPixel("SCROLLBTNBOTTOM", 0))

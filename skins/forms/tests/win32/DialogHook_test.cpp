@@ -18,9 +18,6 @@
 #include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
 
-// After the system header it needs.
-#include <commdlg.h>
-
 namespace tk {
 
 // A form of a class the hook never skins.
@@ -200,8 +197,6 @@ TEST_F(HookSkinning, APopupMenuWindowGetsItsHandlerOnlyWhilePopupsAreSkinned) {
 
 // ---- the limit of skinned dialogs
 
-enum class TOpened { MessageBox, OpenDialog };
-
 // What the timer found in the dialog the test opened, before it closed it.
 struct TFoundDialog {
   HWND wnd = nullptr;
@@ -229,18 +224,7 @@ void CALLBACK InspectOpenedDialog(HWND, UINT, UINT_PTR timer, DWORD) {
 void OpenAndInspect(TOpened opened, const std::vector<HWND>& shown) {
   found = {};
   knownDialogs = shown;
-  SetTimer(nullptr, 0, 20, &InspectOpenedDialog);
-  if (opened == TOpened::MessageBox) {
-    MessageBoxW(nullptr, L"Text", L"Box", MB_OK);
-    return;
-  }
-  wchar_t file[MAX_PATH] = {};
-  OPENFILENAMEW ofn{};
-  ofn.lStructSize = sizeof ofn;
-  ofn.lpstrFile = file;
-  ofn.nMaxFile = MAX_PATH;
-  ofn.Flags = OFN_EXPLORER;
-  GetOpenFileNameW(&ofn);
+  OpenModally(opened, &InspectOpenedDialog, 20);
 }
 
 struct TLimitRow {

@@ -70,6 +70,36 @@ TEST_P(DialogPainting, CaptionAlignsByReadingOrder) {
   }
 }
 
+// The title band, its plate and text and the face are painted in one state, the one the face is painted
+// in: the active dialog's or the inactive one's, never a mix of the two.
+TEST_P(DialogPainting, TitleAndFaceArePaintedInOneState) {
+  struct Case {
+    const char* name;
+    bool active;
+  } const cases[] = {{"active", true}, {"inactive", false}};
+  const TsSkinModel& model = manager_->Model();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(MakeDialog({kModal, 0, u"Caption"}));
+    handler_->DialogActive = c.active;
+    TBitmap* cache = Repainted();
+    const int state = handler_->FaceState(), other = 1 - state;
+    const TsGeneralData& title = model.GeneralData()[size_t(handler_->TitleSkinIndex)];
+    const TsGeneralData& face = model.GeneralData()[size_t(handler_->SkinData->SectionIndex)];
+    ASSERT_NE(title.Props[state].Color, title.Props[other].Color) << "the skin gives the title one colour";
+    int ofState = 0, ofOther = 0;
+    for (int y = 0; y < handler_->TitleStripHeight(); ++y)
+      for (int x = 0; x < cache->Width(); ++x) {
+        ofState += PixelColor(cache, x, y) == TColor(title.Props[state].Color);
+        ofOther += PixelColor(cache, x, y) == TColor(title.Props[other].Color);
+      }
+    EXPECT_GT(ofState, cache->Width()) << "the title band in the face's state";
+    EXPECT_EQ(ofOther, 0) << "pixels of the title band in the other state";
+    const TPoint middle{handler_->ClientOffsetX() + 20, handler_->ClientOffsetY() + 20};
+    EXPECT_EQ(PixelColor(cache, middle.X, middle.Y), TColor(face.Props[state].Color));
+  }
+}
+
 TEST_P(DialogPainting, IconicDialogPaintsOnlyItsTitleStrip) {
   ASSERT_TRUE(MakeDialog({kModal | WS_MINIMIZEBOX}));
   ShowWindow(dialog_, SW_MINIMIZE);

@@ -18,9 +18,32 @@
 #include "skins/forms/win32/DialogProvider.h"
 #include "skins/forms/win32/DialogSkinning.h"
 
+// After the system header it needs.
+#include <commdlg.h>
+
 namespace tk::dialogtests {
 
 inline INT_PTR CALLBACK PlainDialogProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
+// The system dialogs a test opens modally.
+enum class TOpened { MessageBox, OpenDialog };
+
+// Opens `opened` and returns when it has been ended: `inspect` runs on a timer every `interval` ms
+// meanwhile, to find the dialog (FindOpenedDialog), look at it and end it.
+inline void OpenModally(TOpened opened, TIMERPROC inspect, UINT interval) {
+  SetTimer(nullptr, 0, interval, inspect);
+  if (opened == TOpened::MessageBox) {
+    MessageBoxW(nullptr, L"The words of a message box", L"Box", MB_OKCANCEL | MB_ICONINFORMATION);
+    return;
+  }
+  wchar_t file[MAX_PATH] = {};
+  OPENFILENAMEW ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.lpstrFile = file;
+  ofn.nMaxFile = MAX_PATH;
+  ofn.Flags = OFN_EXPLORER;
+  GetOpenFileNameW(&ofn);
+}
 
 // A visible window of the system dialog class on this thread that is none of `known`; nil when there is
 // none (yet): what a test's modal call (a message box, a file dialog) opened.

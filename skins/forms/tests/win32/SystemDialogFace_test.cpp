@@ -1,18 +1,25 @@
-// What the children of a skinned system dialog stand on: a message box opened under the dialog hook, its
-// text read from the screen. Its static takes a section that lets its parent show through, as a skin's
+// The face of a skinned system dialog as a user meets it: dialogs opened under the dialog hook, read from
+// the screen. A message box's static takes a section that lets its parent show through, as a skin's
 // check-box section usually does: the text must stand on the face the dialog paints, whether that is the
-// face of the active or the inactive dialog.
+// face of the active or the inactive dialog. Printed through WM_PRINT, a dialog shows what the screen
+// shows: title, frame, face and children.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "skins/controls/win32/HandlerWindowProc.h"
 #include "skins/core/SkinColors.h"
+#include "skins/core/win32/ControlTreeWalks.h"
 #include "skins/core/win32/SkinCommandRoutines.h"
 #include "skins/core/win32/SkinGraphics.h"
 #include "skins/forms/tests/win32/DialogTestWindows.h"
+#include "skins/forms/win32/DialogWnd.h"
 #include "tests/support/Table.h"
 #include "tools/samples/PrintedPixels.h"
 
@@ -104,6 +111,123 @@ TEST_F(SystemDialogFace, AMessageBoxTextStandsOnTheFaceTheDialogPaints) {
     EXPECT_EQ(SwapRB(Cardinal(r.answered)), face) << "the colour a child is told it stands on";
   });
   EXPECT_NE(faces[0], faces[1]) << "the skin gives the active and the inactive dialog one face";
+}
+
+// ---- printed as shown
+
+// What the timer saw of the dialog before it closed it: the window on the screen and printed, where its
+// client area and its visible children lie in it, and which of its pixels its region keeps.
+struct TPrintedBox {
+  HWND wnd = nullptr;
+  int width = 0, height = 0, titleHeight = 0;
+  bool bordered = false;  // its handler has a border window
+  TRect client;
+  std::vector<std::pair<std::wstring, TRect>> children;  // class name, window coordinates
+  TPixels shown, printed;
+  std::vector<bool> inRegion;
+};
+TPrintedBox box;
+
+// The whole window with its children on the screen, after they all painted.
+TPixels ShownWithChildren(HWND wnd) {
+  RedrawWindow(wnd, nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  return OnScreen(wnd);
+}
+
+// The whole window printed as a program takes a picture of it, into a bitmap filled white.
+TPixels PrintedWhole(HWND wnd, int w, int h) {
+  TOwned<TBitmap> bmp = CreateBmp32(w, h);
+  PatBlt(bmp->Canvas()->Handle(), 0, 0, w, h, WHITENESS);
+  SendMessageW(wnd, WM_PRINT, WPARAM(bmp->Canvas()->Handle()),
+               PRF_NONCLIENT | PRF_CLIENT | PRF_CHILDREN | PRF_ERASEBKGND | PRF_OWNED);
+  GdiFlush();
+  return skintests::PixelsOf(bmp.get(), 0, 0, w, h);
+}
+
+void CALLBACK PrintBox(HWND, UINT, UINT_PTR timer, DWORD) {
+  box.wnd = FindOpenedDialog();
+  if (!box.wnd) return;
+  KillTimer(nullptr, timer);
+  RECT window{};
+  GetWindowRect(box.wnd, &window);
+  box.width = window.right - window.left;
+  box.height = window.bottom - window.top;
+  if (auto* handler = dynamic_cast<TskDialogWnd*>(GetWndHandler(box.wnd))) {
+    box.titleHeight = handler->TitleStripHeight();
+    box.bordered = handler->BorderWindow != nullptr;
+  }
+  box.client = GetClientRectInWindow(box.wnd);
+  for (HWND child = GetWindow(box.wnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(child)) continue;
+    wchar_t name[64] = {};
+    GetClassNameW(child, name, 64);
+    RECT r{};
+    GetWindowRect(child, &r);
+    box.children.emplace_back(
+        name, TRect{r.left - window.left, r.top - window.top, r.right - window.left, r.bottom - window.top});
+  }
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  const bool cut = GetWindowRgn(box.wnd, region) != ERROR;
+  for (int y = 0; y < box.height; ++y)
+    for (int x = 0; x < box.width; ++x) box.inRegion.push_back(!cut || PtInRegion(region, x, y));
+  DeleteObject(region);
+  // The caret shows on the screen alone.
+  HideCaret(nullptr);
+  box.shown = ShownWithChildren(box.wnd);
+  box.printed = PrintedWhole(box.wnd, box.width, box.height);
+  PostMessageW(box.wnd, WM_COMMAND, IDCANCEL, 0);
+  PostMessageW(box.wnd, WM_COMMAND, IDOK, 0);
+}
+
+void OpenAndPrint(TOpened opened) {
+  box = {};
+  OpenModally(opened, &PrintBox, 50);
+}
+
+TEST_F(SystemDialogFace, ASystemDialogPrintsWhatItShows) {
+  struct Row {
+    const char* name;
+    TOpened opened;
+    bool borderWindow;  // the frame and title on a window of their own, outside the dialog's region
+  };
+  const Row rows[] = {{"a message box", TOpened::MessageBox, false},
+                      {"the file-open dialog", TOpened::OpenDialog, false},
+                      {"a message box with a border window", TOpened::MessageBox, true}};
+  testsupport::ForEachRow(rows, [&](const Row& r) {
+    manager_->SetExtendedBorders(r.borderWindow);
+    if (r.borderWindow && !manager_->ExtendedBorders()) GTEST_SKIP() << "no layered windows";
+    OpenAndPrint(r.opened);
+    ASSERT_NE(box.wnd, nullptr);
+    ASSERT_GT(box.titleHeight, 0) << "the dialog has no skinned handler";
+    ASSERT_EQ(box.bordered, r.borderWindow);
+    // How many of the visible children cover a pixel of the window.
+    const auto covering = [&](int x, int y) {
+      return std::count_if(box.children.begin(), box.children.end(), [&](const auto& child) {
+        const TRect& c = child.second;
+        return x >= c.Left && x < c.Right && y >= c.Top && y < c.Bottom;
+      });
+    };
+    // The pixels of `part` the window's region keeps that print otherwise than they show, of those that
+    // `layers` children cover (any number when -1).
+    const auto differing = [&](const TRect& part, int layers) {
+      int count = 0;
+      for (int y = std::max(part.Top, 0); y < std::min(part.Bottom, box.height); ++y)
+        for (int x = std::max(part.Left, 0); x < std::min(part.Right, box.width); ++x) {
+          const size_t i = size_t(y * box.width + x);
+          if (box.inRegion[i] && box.shown[i] != box.printed[i])
+            count += layers < 0 || covering(x, y) == layers;
+        }
+      return count;
+    };
+    EXPECT_EQ(differing(TRect{0, 0, box.width, box.titleHeight}, -1), 0) << "the title";
+    EXPECT_EQ(differing(TRect{0, 0, box.width, box.height}, -1) - differing(box.client, -1), 0)
+        << "the frame";
+    EXPECT_EQ(differing(box.client, 0), 0) << "the face around the children";
+    // Where siblings overlap, the screen shows the one that painted last.
+    for (const auto& [name, rect] : box.children)
+      EXPECT_EQ(differing(rect, 1), 0) << "a child of the class " << testing::PrintToString(name);
+  });
 }
 
 }  // namespace
