@@ -8,11 +8,11 @@
 #include "richtext/model/win32/Background.h"
 #include "richtext/tables/TableCellData.h"
 #include "richtext/tables/TableItemInfo.h"
+#include "richtext/tables/tests/win32/EditorFormFixture.h"
 #include "richtext/tables/win32/TableCellEditor.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Canvas.h"
 #include "toolkit/graphics/Color.h"
-#include "toolkit/tests/win32/ControlsFixtures.h"
 #include "toolkit/tests/win32/GraphicsFixtures.h"
 
 namespace tk {
@@ -46,36 +46,25 @@ TItemBackground Ask(TCustomRPFormattedData* document, int itemNo, TRect rect) {
 
 COLORREF RGBOf(TColor color) { return static_cast<COLORREF>(ColorToRGB(color)); }
 
-class CellItemBackground : public controlstest::TFormTest {
+class CellItemBackground : public test::TEditorFormTest<> {
  protected:
-  CellItemBackground() : TFormTest({100, 100, 500, 400}) {}
+  CellItemBackground() : TEditorFormTest({100, 100, 500, 400}, {10, 10, 370, 270}) {}
 
   void SetUp() override {
-    TFormTest::SetUp();
-    style_.reset(Create<TRPStyle>(nullptr));
-    form_->Show();
-    editor_ = Add<TRichPaneEdit>({10, 10, 370, 270});
-    editor_->SetStyle(style_.get());
-    editor_->HandleNeeded();
+    TEditorFormTest::SetUp();
     // A 1 x 2 table whose first cell holds a 1 x 1 table.
-    table_ = TRPTableItemInfo::CreateWithSize(1, 2, editor_->RPData());
+    table_ = TRPTableItemInfo::CreateWithSize(1, 2, main_->RPData());
     table_->Options.Include(rptoHideGridLines);
     TRPTableCellData* host = table_->GetCell(0, 0);
     inner_ = TRPTableItemInfo::CreateWithSize(1, 1, host);
     host->AddItem("", inner_);
     table_->GetCell(0, 1)->SetBestWidth(60);
-    editor_->AddText("before", 0, 0);
-    editor_->RPData()->AddItem("", table_);
-    editor_->Format();
+    main_->AddText("before", 0, 0);
+    main_->RPData()->AddItem("", table_);
+    main_->Format();
   }
-  void TearDown() override {
-    form_.reset();
-    style_.reset();
-  }
-  void Relayout() { editor_->Format(); }
+  void Relayout() { main_->Format(); }
 
-  TOwned<TRPStyle> style_;
-  TRichPaneEdit* editor_ = nullptr;
   TRPTableItemInfo* table_ = nullptr;
   TRPTableItemInfo* inner_ = nullptr;  // in cell (0, 0) of table_
 };
@@ -95,7 +84,7 @@ TEST_F(CellItemBackground, AnItemLearnsTheTopLayerThatHasAColour) {
       {"the view's colour through both", clNone, clNone, false, clAqua},
   };
   style_->SelColor = clRed;
-  editor_->SetColor(clAqua);
+  main_->SetColor(clAqua);
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     cell->Color = c.CellColor;
@@ -145,8 +134,8 @@ TEST_F(CellItemBackground, PicturesAreStackedWhereTheCellLies) {
   table_->SetBackgroundStyle(rpbsColor);
   table_->Color = clNone;
   TOwned<TBitmap> fuchsia = Filled(8, 8, clFuchsia);
-  editor_->SetBackgroundBitmap(fuchsia.get());
-  editor_->SetBackgroundStyle(bsTiled);
+  main_->SetBackgroundBitmap(fuchsia.get());
+  main_->SetBackgroundStyle(bsTiled);
   answer = Ask(cell, 0, area);
   ASSERT_TRUE(answer.UsesBitmap);
   EXPECT_EQ(answer.At(3, 3), RGBOf(clFuchsia));

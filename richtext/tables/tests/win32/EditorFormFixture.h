@@ -1,5 +1,6 @@
 // The start of most table tests under Wine: a shown form holding an editor on a style of its own, and a
-// table between a paragraph "before" and one "after" in it.
+// table between a paragraph "before" and one "after" in it. A test whose pixels depend on the sizes gives
+// the form's and the editor's rectangles.
 #pragma once
 
 #include "richtext/editing/win32/RichPaneEdit.h"
@@ -12,13 +13,14 @@ namespace tk::test {
 template <class TEditor = TRichPaneEdit>
 class TEditorFormTest : public controlstest::TFormTest {
  protected:
-  TEditorFormTest() : TFormTest({100, 100, 600, 500}) {}
+  explicit TEditorFormTest(TRect formRect = {100, 100, 600, 500}, TRect editorRect = {10, 10, 460, 360})
+      : TFormTest(formRect), editorRect_(editorRect) {}
 
   void SetUp() override {
     TFormTest::SetUp();
     style_.reset(Create<TRPStyle>(nullptr));
     form_->Show();
-    main_ = Add<TEditor>({10, 10, 460, 360});
+    main_ = Add<TEditor>(editorRect_);
     main_->SetStyle(style_.get());
     main_->HandleNeeded();
   }
@@ -38,6 +40,9 @@ class TEditorFormTest : public controlstest::TFormTest {
 
   TOwned<TRPStyle> style_;
   TEditor* main_ = nullptr;
+
+ private:
+  TRect editorRect_;
 };
 
 }  // namespace tk::test

@@ -33,7 +33,7 @@ struct TableBackgrounds : ::testing::Test {
     return table;
   }
   bool Is(int x, int y, TColor color) {
-    return GetPixel(Canvas->Canvas()->Handle(), x, y) == ColorToRGB(color);
+    return GetPixel(Canvas->Canvas()->Handle(), x, y) == static_cast<COLORREF>(ColorToRGB(color));
   }
 };
 
