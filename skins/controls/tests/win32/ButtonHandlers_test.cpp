@@ -14,6 +14,7 @@
 #include "skins/controls/win32/CheckBoxWnd.h"
 #include "skins/controls/win32/GroupBoxWnd.h"
 #include "skins/controls/win32/StaticWnd.h"
+#include "skins/core/SkinColors.h"
 #include "skins/core/SkinData.h"
 #include "tests/support/Table.h"
 #include "toolkit/controls/BitBtn.h"
@@ -41,8 +42,6 @@ std::uint32_t Faded(std::uint32_t own, std::uint32_t behind) {
   }
   return out;
 }
-// A colour (red low) as the printed pixels read (blue low).
-std::uint32_t SwapRB(std::uint32_t c) { return (c & 0xFF00) | ((c & 0xFF) << 16) | ((c >> 16) & 0xFF); }
 bool Near(std::uint32_t a, std::uint32_t b) {
   for (int shift = 0; shift < 24; shift += 8)
     if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 1) return false;
@@ -244,7 +243,7 @@ TEST_F(ButtonHandlers, DisabledControlsFadeIntoTheirParent) {
                                        ? ReadPixel32(behind.Bitmap, handler->PosInParent.X + behind.X + x,
                                                      handler->PosInParent.Y + behind.Y + y) &
                                              0xFFFFFF
-                                       : SwapRB(std::uint32_t(ColorToRGB(behind.Color)));
+                                       : SwapRB(Cardinal(ColorToRGB(behind.Color)));
         wrong += !Near(disabled[i], Faded(enabled[i], back));
       }
       EXPECT_EQ(wrong, 0);
@@ -431,7 +430,7 @@ TEST_F(ButtonHandlers, GroupBoxCaptionBand) {
     const TPixels printed = Printed(wnd);
     TsBackgroundCache behind;
     handler->SkinData->GetWndParentBackgroundCache(wnd, behind);
-    const std::uint32_t parent = SwapRB(std::uint32_t(ColorToRGB(behind.Color)));
+    const std::uint32_t parent = SwapRB(Cardinal(ColorToRGB(behind.Color)));
     int besideNotParent = 0, textPixels = 0;
     for (int y = 0; y < RectHeight(caption) / 2; ++y)
       for (int x = 0; x < 200; ++x) {
