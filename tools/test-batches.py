@@ -7,7 +7,12 @@ directive of one file changes the lookup of the files after it. So two files sha
   - no name is declared at namespace scope by both (functions, operators, templates, classes, enums,
     aliases, variables, using-declarations and the names MATCHER/ACTION macros define), in any namespace:
     even where two such names could not meet, the files are kept apart;
+    but a using-declaration of one qualified name in both brings the same helper into each (the shared
+    ForEachRow of every table-driven test), so two such declarations do not keep the files apart;
   - both have the same using-directives at namespace scope;
+  - neither declares a name of its own that a project header the other includes (directly or through
+    other headers) declares: in one unit the file's helper would be an overload of the header's, which
+    a call in the other file, or in the header, could take;
 and a file that defines or undefines a macro, or uses #pragma, is compiled alone.
 Where two files declare one name of a kind that may not be declared twice (a class, a variable), the unit
 would fail to compile anyway; only overloads could pass silently, but every kind is kept apart alike.
@@ -23,6 +28,7 @@ Usage:
                                                  grouped); touches STAMP when all pass
 """
 
+import functools
 import importlib.util
 import os
 import re
@@ -33,6 +39,8 @@ _spec = importlib.util.spec_from_file_location(
 code_shape = importlib.util.module_from_spec(_spec)
 _spec.loader.exec_module(code_shape)
 
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+PROJECT_INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 IDENT = re.compile(r"[A-Za-z_]\w*")
 MACRO_LINE = re.compile(r"^\s*#\s*(define|undef|pragma)\b", re.M)
 # GoogleTest's macros whose first argument is a suite or a prefix: a clash there fails the compile.
@@ -82,18 +90,22 @@ def declarator_name(decl):
 
 
 def statement_names(stmt):
-    """The names one namespace-scope statement or definition header declares, and its using-directive."""
+    """The names one namespace-scope statement or definition header declares, its using-directive, and the
+    qualified name a using-declaration brings in."""
     stmt = strip_template_heads(" ".join(stmt.split()))
     if not stmt or stmt.startswith("static_assert"):
-        return [], None
+        return [], None, None
     m = re.match(r"using\s+namespace\s+([\w:]+)", stmt)
     if m:
-        return [], m.group(1)
-    m = re.match(r"using\s+(\w+)\s*=", stmt) or re.match(r"using\s+(?:typename\s+)?[\w:]*::(\w+)$", stmt)
+        return [], m.group(1), None
+    m = re.match(r"using\s+(?:typename\s+)?([\w:]*::(\w+))$", stmt)
     if m:
-        return [m.group(1)], None
+        return [m.group(2)], None, m.group(1)
+    m = re.match(r"using\s+(\w+)\s*=", stmt)
+    if m:
+        return [m.group(1)], None, None
     if stmt.startswith("typedef"):
-        return [IDENT.findall(stmt)[-1]], None
+        return [IDENT.findall(stmt)[-1]], None, None
     words = stmt.split(None, 1)
     while words and words[0] in SPECIFIERS:
         stmt = words[1] if len(words) > 1 else ""
@@ -101,12 +113,12 @@ def statement_names(stmt):
     m = re.match(r"(?:enum\s+(?:class|struct)\s+|(?:struct|class|union|enum)\s+)(?:\[\[[^\]]*\]\]\s*)?(\w+)",
                  stmt)
     if m:
-        return [m.group(1)], None
+        return [m.group(1)], None, None
     m = re.match(r"([A-Z][A-Z0-9_]*)\s*\(\s*(\w*)", stmt)
     if m:
         if TEST_MACROS.match(m.group(1)):
-            return [], None
-        return [m.group(2) or m.group(1)], None
+            return [], None, None
+        return [m.group(2) or m.group(1)], None, None
     # Variables may share one statement: int a = 1, b;
     parts = code_shape.top_level_split(stmt, ",") if "(" not in stmt.split("=")[0] else [stmt]
     names = [declarator_name(parts[0])]
@@ -114,15 +126,25 @@ def statement_names(stmt):
         ids = IDENT.findall(part.split("=")[0])
         if ids:
             names.append(ids[-1])
-    return names, None
+    return names, None, None
 
 
 def file_scope(path):
-    """(names declared at namespace scope, using-directives, whether the file touches macros)."""
+    """(names declared at namespace scope, using-directives, whether the file touches macros, and of the
+    names only using-declarations declare, the qualified name each brings in)."""
     with open(path, encoding="utf-8", errors="replace") as f:
         raw = f.read()
     text = code_shape.blank(raw, False)
-    names, directives = set(), set()
+    names, directives, brought = set(), set(), {}
+
+    def declare(stmt):
+        found, directive, target = statement_names(stmt)
+        if target is None:
+            names.update(found)
+        else:
+            # Two using-declarations of one name but of different helpers: the name is the file's own.
+            brought[found[0]] = target if brought.get(found[0], target) == target else None
+        return directive
     stmt_start, i, n = 0, 0, len(text)
     while i < n:
         c = text[i]
@@ -131,8 +153,7 @@ def file_scope(path):
             # A macro that declares without a closing ';' (TK_IMPLEMENT_CLASS(...)) is a statement of its own.
             rest = text[i:].lstrip()
             if MACRO_CALL.match(text[stmt_start:i]) and not rest.startswith(("{", ";")):
-                found, _ = statement_names(text[stmt_start:i])
-                names.update(found)
+                declare(text[stmt_start:i])
                 stmt_start = i
             continue
         if c == ";" or c == "{":
@@ -141,8 +162,7 @@ def file_scope(path):
             if c == "{" and (re.match(r"(inline\s+)?namespace\b", head) or re.match(r'extern\s*""$', head)):
                 i += 1  # the namespace's body is namespace scope too
             else:
-                found, directive = statement_names(stmt)
-                names.update(found)
+                directive = declare(stmt)
                 if directive:
                     directives.add(directive)
                 if c == "{":
@@ -157,21 +177,70 @@ def file_scope(path):
         if c == "}":
             stmt_start = i + 1
         i += 1
-    return names, frozenset(directives), bool(MACRO_LINE.search(raw))
+    shared_helpers = {name: target for name, target in brought.items() if name not in names and target}
+    names.update(brought)
+    return names, frozenset(directives), bool(MACRO_LINE.search(raw)), shared_helpers
+
+
+@functools.lru_cache(maxsize=None)
+def reached_headers(path):
+    """The project's headers that path includes, directly or through other headers."""
+    reached, pending = set(), [path]
+    while pending:
+        current = pending.pop()
+        with open(current, encoding="utf-8", errors="replace") as f:
+            text = f.read()
+        for name in PROJECT_INCLUDE.findall(text):
+            for candidate in (os.path.join(ROOT, name), os.path.join(os.path.dirname(current), name)):
+                header = os.path.normpath(candidate)
+                if os.path.isfile(header):
+                    if header not in reached:
+                        reached.add(header)
+                        pending.append(header)
+                    break
+    return frozenset(reached)
+
+
+@functools.lru_cache(maxsize=None)
+def header_names(header):
+    return file_scope(header)[0]
+
+
+def unit_scope(path):
+    """file_scope(path) and the headers it reaches."""
+    return file_scope(path) + (reached_headers(os.path.abspath(path)),)
+
+
+def own_names(a):
+    """The names file a (a unit_scope result) declares but those its using-declarations bring in."""
+    return {name for name in a[0] if a[3].get(name) is None}
+
+
+@functools.lru_cache(maxsize=None)
+def names_of_headers(headers):
+    return frozenset().union(*(header_names(h) for h in headers))
+
+
+def reached_names(a):
+    """The names the headers file a (a unit_scope result) reaches declare."""
+    return names_of_headers(a[4])
 
 
 def conflict(a, b):
-    """Why files a and b (file_scope results) may not share a unit, or None."""
+    """Why files a and b (unit_scope results) may not share a unit, or None."""
     if a[2] or b[2]:
         return "a macro or #pragma"
     if a[1] != b[1]:
         return "different using-directives"
-    shared = sorted(a[0] & b[0])
-    return ("the name " + ", ".join(shared[:3])) if shared else None
+    shared = sorted(name for name in a[0] & b[0] if a[3].get(name) is None or a[3].get(name) != b[3].get(name))
+    if shared:
+        return "the name " + ", ".join(shared[:3])
+    hidden = sorted(own_names(a) & reached_names(b) | own_names(b) & reached_names(a))
+    return ("the name " + ", ".join(hidden[:3]) + " (declared by a header of the other)") if hidden else None
 
 
 def group(size, files):
-    scopes = {f: file_scope(f) for f in files}
+    scopes = {f: unit_scope(f) for f in files}
     batches = []
     for f in sorted(files):
         for batch in batches:
@@ -186,7 +255,7 @@ def group(size, files):
 def check(batches):
     faults = []
     for batch in batches:
-        scopes = {f: file_scope(f) for f in batch}
+        scopes = {f: unit_scope(f) for f in batch}
         for k, a in enumerate(batch):
             for b in batch[k + 1:]:
                 why = conflict(scopes[a], scopes[b])

@@ -68,10 +68,33 @@ class Grouping(unittest.TestCase):
             ("a macro", ["#define private public\n", "int Other();\n"], 2),
             ("different names", ["int One();\n", "int Two();\n", "using X = int;\n"], 1),
             ("the same using-directive", ["using namespace tk;\nint A();\n", "using namespace tk;\nint B();\n"], 1),
+            ("one helper brought in by both", ["using test::Runs;\nint A();\n", "using test::Runs;\nint B();\n"], 1),
+            ("two helpers of one name brought in", ["using a::Runs;\n", "using b::Runs;\n"], 2),
+            ("two helpers of one name brought into one file", ["using a::Runs;\nusing b::Runs;\n", "using b::Runs;\n"],
+             2),
+            ("a helper brought in and one of the file's own", ["using test::Runs;\n", "int Runs(int a);\n"], 2),
+            ("a helper brought in beside an overload of its own",
+             ["using test::Runs;\nint Runs(int a);\n", "using test::Runs;\n"], 2),
         ]
         for name, sources, count in CASES:
             with self.subTest(name):
                 self.assertEqual(len(batches.group(8, self.files(sources))), count)
+                self.tearDown()
+
+    def test_names_of_the_headers_a_file_reaches(self):
+        CASES = [
+            # name, sources (the first is the header h.h), batches of the other files
+            ("a helper named like a function of the other's header, reached through a second header",
+             ["int Swap(int c);\n", '#include "g.h"\nint A();\n', "long Swap(long c);\n"], 2),
+            ("different names", ["int Swap(int c);\n", '#include "g.h"\nint A();\n', "long Other(long c);\n"], 1),
+        ]
+        for name, sources, count in CASES:
+            with self.subTest(name):
+                header, *files = self.files(sources)
+                os.rename(header, os.path.join(self.dir.name, "h.h"))
+                with open(os.path.join(self.dir.name, "g.h"), "w") as g:
+                    g.write('#include "h.h"\n')
+                self.assertEqual(len(batches.group(8, files)), count)
                 self.tearDown()
 
     def test_batch_size(self):
