@@ -6,7 +6,27 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/setup.sh"
 source "$root/tools/build-env.sh"
 
-"$root/tools/build.sh" native win64 win32
+"$root/tools/build.sh" native win64
+# The i686 build compiles beside the tests, at the lowest priority: the Windows tests mostly wait for Wine
+# and the display (two lanes kept two processors about two thirds busy), so the compiler takes the time
+# they leave and no test waits for it. Its output is shown when it fails; a failure fails the run.
+win32_log=$ZELMO_BUILD/win32-build.log
+setsid nice -n 19 "$root/tools/build.sh" win32 >"$win32_log" 2>&1 &
+win32_build=$! win32_status=
+stop_win32_build() { [ -n "$win32_status" ] || kill -- -"$win32_build" 2>/dev/null || true; }
+trap stop_win32_build EXIT
+# Waits for the i686 build once; fails when it failed.
+win32_built() {
+  if [ -z "$win32_status" ]; then
+    win32_status=0
+    wait "$win32_build" || win32_status=$?
+    if ((win32_status)); then
+      cat "$win32_log" >&2
+      echo "test.sh: the i686 build failed (its output above, and in $win32_log)" >&2
+    fi
+  fi
+  return "$win32_status"
+}
 
 # One CTest run over both test trees, so the output ends with one summary.
 printf 'subdirs("native")\nsubdirs("win64")\n' > "$ZELMO_BUILD/CTestTestfile.cmake"
@@ -50,6 +70,7 @@ for p in "${pids[@]}"; do wait "$p"; done
 
 displays=() xvfbs=()
 cleanup() {
+  stop_win32_build
   for base in "$WINEPREFIX" $(lane_prefixes ""); do
     for prefix in "$base" "${WINE_TEST_CODE_PAGES[@]/#/$base-cp}"; do
       WINEPREFIX=$prefix /usr/lib/wine/wineserver -k 2>/dev/null || true
@@ -75,7 +96,11 @@ echo "{\"version\": {\"major\": 1, \"minor\": 0}, \"local\": [{\"lane\": [$ids]}
 run_tests() {
   ctest --test-dir "$ZELMO_BUILD" --output-on-failure -j"$((jobs + lanes))" --resource-spec-file "$spec" "$@"
 }
-run_tests "$@" && exit 0
+if run_tests "$@"; then
+  win32_built
+  exit
+fi
+win32_built || true
 # A Windows program under Wine has rarely ended at its start with a non-zero code and no output at all
 # (a test program after 0.06 s), in full runs on a busy machine and never when its test ran again or
 # alone. Only failures of that signature, a test that printed nothing, run once more; what passes then is
@@ -95,3 +120,4 @@ fi
 echo "test.sh: ended at their start with no output: $silent; running them once more" >&2
 run_tests -R "^($(echo "$silent" | sed 's/[.]/[.]/g; s/ /|/g'))\$"
 echo "test.sh: passed only when run again: $silent" >&2
+win32_built
