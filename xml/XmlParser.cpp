@@ -49,6 +49,10 @@ void TrimRange(std::string_view text, size_t& begin, size_t& end) {
   while (end > begin && IsXmlBlank(text[end - 1])) --end;
 }
 
+}  // namespace
+
+// The parser's parts are in the library's namespace, as the parser itself is (the document's friend).
+
 // The tokens of a tag's text: blank-separated, quoted parts kept whole, "=" and a quoted value joined to
 // the name before them. A token is a run of pieces of the text (a joined token leaves out the blanks
 // between its parts), so that the text of each is copied once, into the node that keeps it; the lists
@@ -367,6 +371,8 @@ class TXmlSurplusReader {
   const char* end_ = nullptr;
   std::string surplus_;  // pushed-back characters, the next one last
 };
+
+namespace {
 
 // Whether `text` holds more than blanks and control characters: character data worth a node.
 bool HasNonBlank(std::string_view text) {

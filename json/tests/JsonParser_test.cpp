@@ -182,7 +182,9 @@ TEST(JsonParser, ALengthLimitInsideANumber) {
     TJsonTokenizer tokenizer;
     TJsonObject::ParseBuffer(tokenizer, r.text, r.length, false, nullptr, 0, nullptr, jkNull);
     EXPECT_EQ(tokenizer.Error, r.error);
-    if (r.error == jeNone) EXPECT_EQ(Describe(tokenizer.Level().Current), r.value);
+    if (r.error == jeNone) {
+      EXPECT_EQ(Describe(tokenizer.Level().Current), r.value);
+    }
   });
 }
 

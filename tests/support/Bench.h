@@ -83,7 +83,7 @@ template <class F>
 size_t HeapBytesKeptBy(F make) {
   malloc_trim(0);
   const size_t before = HeapBytesInUse();
-  auto kept = make();
+  [[maybe_unused]] auto kept = make();  // held until the second count
   const size_t after = HeapBytesInUse();
   return after > before ? after - before : 0;
 }

@@ -36,7 +36,8 @@ void AddParts(HWND wnd, const std::string& prefix, std::vector<TPrintedPart>& pa
   if (prefix.empty()) parts.push_back({"window", w, h, printed});
   for (const auto& [object, name] : {std::pair{LONG(OBJID_VSCROLL), "vertical scroll bar"},
                                      std::pair{LONG(OBJID_HSCROLL), "horizontal scroll bar"}}) {
-    SCROLLBARINFO info{sizeof info};
+    SCROLLBARINFO info{};
+    info.cbSize = sizeof info;
     if (!GetScrollBarInfo(wnd, object, &info) ||
         info.rgstate[0] & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN))
       continue;

@@ -176,7 +176,9 @@ TEST(XmlParser, UndeclaredInputFoundNotUtf8LateIsReadAsAnsi) {
       ASSERT_EQ(root->GetChildCount(), ansi.GetRoot()->GetChildCount()) << listened;
       for (const int i : {0, root->GetChildCount() - 1})
         EXPECT_EQ(root->GetChild(i)->GetValueWide(), ansi.GetRoot()->GetChild(i)->GetValueWide()) << listened;
-      if (listened) EXPECT_EQ(log.parsed, root->GetChildCount() + 1 + (r.text[1] == '?'));
+      if (listened) {
+        EXPECT_EQ(log.parsed, root->GetChildCount() + 1 + (r.text[1] == '?'));
+      }
     }
   });
 }

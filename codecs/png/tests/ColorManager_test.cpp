@@ -130,7 +130,9 @@ TEST(ColorManager, WholeEightBitRowsMatchPixelByPixel) {
         m.ConvertPixelRow(pixel, single.data() + i * row.Samples, 1, 0x80);
       }
       EXPECT_EQ(whole, single) << int(row.In) << " to " << int(row.Out) << (gamma ? " with gamma" : "");
-      if (!gamma && row.In == row.Out) EXPECT_EQ(whole, source);
+      if (!gamma && row.In == row.Out) {
+        EXPECT_EQ(whole, source);
+      }
     }
 }
 

@@ -206,8 +206,9 @@ void FillLinkDocument(TRPFFixture& f) {
   f.Doc->AddTextAItem("quoted", 4, 0, StringTag("http://example.test/\"q\""));
 }
 
-// Links whose targets read as another address when changed: escapes, and places in a document.
-void FillPlaceLinkDocument(TRPFFixture& f) {
+// Links whose targets read as another address when changed: escapes, and places in a document (read back
+// by the office suite, which runs on the host only).
+[[maybe_unused]] void FillPlaceLinkDocument(TRPFFixture& f) {
   f.Doc->Options.Include(rpoTagsArePChars);
   f.Doc->AddTextAItem("escaped", 4, 0, StringTag("http://example.test/a%2Fb?q=100%25"));
   f.Doc->AddTextAItem("mark", 4, 0, StringTag("#bookmark_1"));

@@ -151,7 +151,9 @@ TEST_F(TableHTML, AttributesFollowTheTableAndItsCells) {
     TRPTableItemInfo* t = AddTable(2, 2);
     c.Change(t);
     const std::string html = TableHtml(t, c.Options, false);
-    if (!c.Parsed.empty() && kHostTools) EXPECT_EQ(ParsedTables(html), c.Parsed) << c.Name << "\n" << html;
+    if (!c.Parsed.empty() && kHostTools) {
+      EXPECT_EQ(ParsedTables(html), c.Parsed) << c.Name << "\n" << html;
+    }
     for (const std::string& s : c.Present)
       EXPECT_NE(html.find(s), std::string::npos) << c.Name << ": " << s << "\n" << html;
     for (const std::string& s : c.Absent)

@@ -41,7 +41,9 @@ TEST(GaussianKernel, IsSymmetricSumsToOneAndWidensWithTheRadius) {
     for (int i = 0; i <= 2 * kernel.Size; ++i) {
       sum += kernel.Weights[size_t(i)];
       EXPECT_DOUBLE_EQ(kernel.Weights[size_t(i)], kernel.Weights[size_t(2 * kernel.Size - i)]);
-      if (i > 0 && i <= kernel.Size) EXPECT_LT(kernel.Weights[size_t(i - 1)], kernel.Weights[size_t(i)]);
+      if (i > 0 && i <= kernel.Size) {
+        EXPECT_LT(kernel.Weights[size_t(i - 1)], kernel.Weights[size_t(i)]);
+      }
     }
     EXPECT_NEAR(sum, 1.0, 1e-12);
   }

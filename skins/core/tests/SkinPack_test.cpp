@@ -154,7 +154,9 @@ TEST(SkinPack, HostilePacksEndTheLoadWithNoPartialSkin) {
       ReadSkinPack(p.Convertor);
       ADD_FAILURE() << "no exception";
     } catch (const Exception& e) {
-      if (c.Message) EXPECT_STREQ(e.what(), c.Message);
+      if (c.Message) {
+        EXPECT_STREQ(e.what(), c.Message);
+      }
     }
     EXPECT_FALSE(p.Convertor);
     EXPECT_TRUE(p.StreamIntact());

@@ -79,9 +79,13 @@ TEST(SkinAnimEffects, EveryAnimationHasItsDefaults) {
     EXPECT_EQ(GetOrdProp(r.animation, "Active"), r.active);
     EXPECT_EQ(GetOrdProp(r.animation, "Time"), r.time);
     EXPECT_EQ(IsPublishedProp(r.animation, "Mode"), r.mode != nullptr);
-    if (r.mode) EXPECT_EQ(GetEnumProp(r.animation, "Mode"), r.mode);
+    if (r.mode) {
+      EXPECT_EQ(GetEnumProp(r.animation, "Mode"), r.mode);
+    }
     for (const TPropInfo* prop : GetPropList(r.animation->ClassType()))
-      if (prop->PropType->Kind != tkClass) EXPECT_TRUE(IsDefaultPropValue(r.animation, prop)) << prop->Name;
+      if (prop->PropType->Kind != tkClass) {
+        EXPECT_TRUE(IsDefaultPropValue(r.animation, prop)) << prop->Name;
+      }
   });
   EXPECT_EQ(GetOrdProp(effects.BlendOnMoving(), "BlendValue"), 170);
   EXPECT_EQ(GetSetProp(effects.Buttons(), "Events"), "beMouseEnter,beMouseLeave,beMouseDown,beMouseUp");

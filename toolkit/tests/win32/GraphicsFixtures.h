@@ -55,6 +55,9 @@ inline tk::TOwned<tk::TBitmap> Filled(int width, int height, tk::TColor color) {
   return b;
 }
 
+// A colour as GDI's pixel calls give and take it.
+inline COLORREF RGBOf(tk::TColor color) { return static_cast<COLORREF>(tk::ColorToRGB(color)); }
+
 // GDI objects the process holds, for leak checks around a block of work.
 inline DWORD GdiObjectCount() { return GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS); }
 

@@ -227,7 +227,8 @@ TEST(WindowLayer, ClassesWithOneIconShareOneSmallIcon) {
     cls.hIcon = icon;
     cls.lpszClassName = names[i];
     RegisterWindowClass(cls);
-    WNDCLASSEXW registered{sizeof(registered)};
+    WNDCLASSEXW registered{};
+    registered.cbSize = sizeof(registered);
     ASSERT_TRUE(GetClassInfoExW(MainInstance(), names[i], &registered));
     EXPECT_EQ(registered.hIcon, icon);
     small[i] = registered.hIconSm;

@@ -95,8 +95,6 @@ class GIFImageTest : public controlstest::TFormTest {
   GIFImageTest() : TFormTest({100, 100, 300, 260}) {}
 };
 
-}  // namespace
-
 TEST(GIFImageRegistration, ExtensionAndClipboardFormat) {
   EXPECT_EQ(FindGraphicClassByExtension(".GIF"), &TGIFImage::ClassInfo);
   EXPECT_EQ(FindGraphicClassByClipboardFormat(TGIFImage::ClipboardFormat()), &TGIFImage::ClassInfo);
@@ -205,8 +203,6 @@ TEST(GIFImagePainter, StopsAtOnceDuringALongDelayOrAnEndlessPause) {
   }
 }
 
-namespace {
-
 // A canvas on a memory device context of its own, which the test deletes to make the target go away.
 struct TVanishingTarget {
   HDC dc = CreateCompatibleDC(nullptr);
@@ -229,8 +225,6 @@ struct TVanishingTarget {
     }
   }
 };
-
-}  // namespace
 
 TEST(GIFImagePainter, StopsWhenTheTargetsDeviceContextGoes) {
   for (Word threaded : {Word(0), poThreaded}) {
@@ -286,3 +280,5 @@ TEST(GIFImageDrawing, DitheredFramesShowCubeColoursThatAverageToTheirOwn) {
       EXPECT_EQ(entries, 1u);
   }
 }
+
+}  // namespace

@@ -19,6 +19,7 @@ namespace tk {
 namespace {
 
 using graphicstest::Filled;
+using graphicstest::RGBOf;
 
 // A 64 x 64 picture whose every pixel has a colour of its own, so that a picture placed a pixel off, or a
 // row of cells off, shows other colours.
@@ -43,8 +44,6 @@ TItemBackground Ask(TCustomRPFormattedData* document, int itemNo, TRect rect) {
                                   answer.UsesBitmap);
   return answer;
 }
-
-COLORREF RGBOf(TColor color) { return static_cast<COLORREF>(ColorToRGB(color)); }
 
 class CellItemBackground : public test::TEditorFormTest<> {
  protected:

@@ -33,7 +33,7 @@ struct TableBackgrounds : ::testing::Test {
     return table;
   }
   bool Is(int x, int y, TColor color) {
-    return GetPixel(Canvas->Canvas()->Handle(), x, y) == static_cast<COLORREF>(ColorToRGB(color));
+    return GetPixel(Canvas->Canvas()->Handle(), x, y) == graphicstest::RGBOf(color);
   }
 };
 
@@ -171,8 +171,7 @@ TEST_F(TableBackgrounds, UndoAndRedoExchangeThePictureObjectsWithoutCopying) {
     EXPECT_EQ(picture(), nullptr);
     doc->RedoList->Redo(doc);
     EXPECT_EQ(picture(), first);
-    EXPECT_EQ(GetPixel(static_cast<TBitmap*>(first)->Canvas()->Handle(), 1, 1),
-              static_cast<COLORREF>(ColorToRGB(clRed)));
+    EXPECT_EQ(GetPixel(static_cast<TBitmap*>(first)->Canvas()->Handle(), 1, 1), graphicstest::RGBOf(clRed));
   }
   EXPECT_EQ(table->GetCell(0, 0)->GetBackgroundImage(), nullptr);
 }

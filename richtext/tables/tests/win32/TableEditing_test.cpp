@@ -124,7 +124,9 @@ TEST_F(TableEditing, DeletingOpensTheEditorWhereTheEditedCellWent) {
     // Each case on a fresh editor and table.
     TearDown();
     SetUp();
-    if (c.OpenRow >= 0) ASSERT_NE(Open(c.OpenRow, c.OpenCol), nullptr) << c.Name;
+    if (c.OpenRow >= 0) {
+      ASSERT_NE(Open(c.OpenRow, c.OpenCol), nullptr) << c.Name;
+    }
     if (c.Columns)
       table_->DeleteCols(c.Index, c.Count, /*decreaseWidth=*/false);
     else

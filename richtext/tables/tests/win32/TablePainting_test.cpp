@@ -35,7 +35,9 @@ struct Surface {
     Bitmap->Canvas()->FillRect(TRect{0, 0, width, height});
   }
   TCanvas* Canvas() { return Bitmap->Canvas(); }
-  bool Is(int x, int y, TColor color) { return GetPixel(Canvas()->Handle(), x, y) == ColorToRGB(color); }
+  bool Is(int x, int y, TColor color) {
+    return GetPixel(Canvas()->Handle(), x, y) == graphicstest::RGBOf(color);
+  }
   // How many pixels of the rectangle (right and bottom inclusive) have the colour.
   int Count(TColor color, int left, int top, int right, int bottom) {
     int n = 0;

@@ -281,12 +281,13 @@ TEST_F(PrintedTableLook, HalftoneBordersAreOneStrokePerSideAPixelWiderOnFinerPap
     EXPECT_EQ(lineByLine[resolution].X - corner.X, c.Shift);
     EXPECT_EQ(lineByLine[resolution].Y - corner.Y, c.Shift);
     int thickness = 0;
-    while (GetPixel(page->Canvas()->Handle(), corner.X + 20, corner.Y + thickness) == ColorToRGB(clLime))
+    while (GetPixel(page->Canvas()->Handle(), corner.X + 20, corner.Y + thickness) ==
+           graphicstest::RGBOf(clLime))
       ++thickness;
     EXPECT_EQ(thickness, c.Thickness);
     const std::vector<TColorRun> runs = ColorRuns(page, corner.Y);
     size_t top = 0;
-    while (top < runs.size() && runs[top].Color != ColorToRGB(clLime)) ++top;
+    while (top < runs.size() && runs[top].Color != graphicstest::RGBOf(clLime)) ++top;
     ASSERT_LT(top + 1, runs.size());
     EXPECT_EQ(runs[top + 1].Color, ColorToRGB(clRed));
     EXPECT_EQ(runs[top + 1].Width, c.CornerRun);
@@ -315,7 +316,7 @@ TEST_F(PrintedTableLook, AColourBorderWithAHiddenSideStrokesItsOtherSidesWhole) 
     for (int line = 0; line < c.Thickness; ++line) {
       const std::vector<TColorRun> runs = ColorRuns(page, corner.Y + line);
       size_t i = 0;
-      while (i < runs.size() && runs[i].Color != ColorToRGB(clRed)) ++i;
+      while (i < runs.size() && runs[i].Color != graphicstest::RGBOf(clRed)) ++i;
       ASSERT_LT(i, runs.size()) << "line " << line;
       EXPECT_EQ(runs[i].Left, corner.X + line * c.Step) << "line " << line;
     }
@@ -363,7 +364,7 @@ TEST_F(PrintedTableLook, BackgroundPicturesPrintAtThePrintersResolution) {
   const std::vector<TColorRun> runs = ColorRuns(page, first.Y + 20);
   auto is = [](const TColorRun& r, std::initializer_list<TColor> colors) {
     for (TColor c : colors)
-      if (r.Color == ColorToRGB(c)) return true;
+      if (r.Color == graphicstest::RGBOf(c)) return true;
     return false;
   };
   // The cell's tiles from the cell's corner, every whole one four pixels a colour.
@@ -378,15 +379,18 @@ TEST_F(PrintedTableLook, BackgroundPicturesPrintAtThePrintersResolution) {
   // The table's picture through the spacing and the cell without a picture, in the same tiles.
   int tableTiles = 0;
   for (++i; i + 1 < runs.size() && is(runs[i + 1], {clRed, clBlue}); ++i, ++tableTiles)
-    if (is(runs[i], {clRed, clBlue}) && tableTiles > 0)
+    if (is(runs[i], {clRed, clBlue}) && tableTiles > 0) {
       EXPECT_EQ(runs[i].Width, 4) << "run at " << runs[i].Left;
+    }
   EXPECT_GE(tableTiles, 20);
   // The transparent picture: black tiles, and the table's picture where it has holes, never the paper.
   int black = 0, throughHoles = 0;
   for (; i < runs.size() && is(runs[i], {clRed, clBlue, clBlack}); ++i) {
     if (is(runs[i], {clBlack})) {
       ++black;
-      if (i + 1 < runs.size() && is(runs[i + 1], {clRed, clBlue})) EXPECT_EQ(runs[i].Width, 4);
+      if (i + 1 < runs.size() && is(runs[i + 1], {clRed, clBlue})) {
+        EXPECT_EQ(runs[i].Width, 4);
+      }
     } else {
       ++throughHoles;
     }
@@ -418,7 +422,7 @@ TEST_F(PrintedTableLook, AnEmptyCellPrintsItsColourAndBorder) {
   // Its border frames it as the other cell's does: black above and left of its first pixel.
   const std::vector<TColorRun> runs = ColorRuns(page, aqua.Y + 4);
   size_t i = 0;
-  while (i < runs.size() && runs[i].Color != ColorToRGB(clAqua)) ++i;
+  while (i < runs.size() && runs[i].Color != graphicstest::RGBOf(clAqua)) ++i;
   ASSERT_GT(i, 0u);
   ASSERT_LT(i + 1, runs.size());
   EXPECT_EQ(runs[i - 1].Color, ColorToRGB(clBlack));

@@ -183,7 +183,9 @@ TEST(ButtonRules, SpeedButtonPlaces) {
   ForEachRow(rows, [](const Row& r) {
     const TSpeedButtonPlaces places = SpeedButtonPlaces(r.layout, {90, 40}, r.glyph ? TSize{12, 12} : TSize{},
                                                         {20, 14}, r.margin, 4, r.pressed);
-    if (r.glyph) EXPECT_EQ(places.Glyph, r.glyphRect);
+    if (r.glyph) {
+      EXPECT_EQ(places.Glyph, r.glyphRect);
+    }
     EXPECT_EQ(places.Caption, r.captionRect);
   });
 }

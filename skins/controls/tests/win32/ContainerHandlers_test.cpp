@@ -149,7 +149,9 @@ TEST_F(ContainerHandlers, SpinSplitsIntoTwoHalves) {
     EXPECT_EQ(PixelsOf(face.get(), left, 0, 1, 1), TPixels{printed[left]}) << "the first half, normal";
     EXPECT_EQ(PixelsOf(face.get(), r.w - 1, r.h - 1, 1, 1), TPixels{printed[r.h * r.w - 1]})
         << "the second half, hot";
-    if (left) EXPECT_EQ(printed[0], kPrintedWhite) << "the offset columns are left to the buddy";
+    if (left) {
+      EXPECT_EQ(printed[0], kPrintedWhite) << "the offset columns are left to the buddy";
+    }
   });
 }
 

@@ -224,10 +224,14 @@ TEST_F(MainWnd, AHandlerOwnsOnlyTheSkinDataItMadeItself) {
     TskMainWnd* handler = Attach(w);
     ASSERT_NE(handler->SkinData, nullptr);
     EXPECT_EQ(handler->OwnsSkinData(), w.SkinData() == nullptr);
-    if (w.SkinData()) EXPECT_EQ(handler->SkinData, w.SkinData());
+    if (w.SkinData()) {
+      EXPECT_EQ(handler->SkinData, w.SkinData());
+    }
     EXPECT_EQ(handler->SkinData->SkinSection(), w.SkinData() ? w.SkinData()->SkinSection() : "EDIT");
     DetachWndHandler(w.Wnd(), true, false, handler);
-    if (w.SkinData()) EXPECT_EQ(w.SkinData()->OwnerControl, w.Edit()) << "still the control's";
+    if (w.SkinData()) {
+      EXPECT_EQ(w.SkinData()->OwnerControl, w.Edit()) << "still the control's";
+    }
   });
 }
 

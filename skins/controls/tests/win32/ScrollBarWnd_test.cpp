@@ -321,7 +321,9 @@ TEST_F(ScrollBarWnd, ADoubleClickOnAnArrowActsAfterTheSystem) {
   bool redrawOn = true;
   for (const skintests::TRecorded& m : recorder_->All()) {
     if (m.Msg == WM_SETREDRAW) redrawOn = m.WParam != 0;
-    if (m.Msg == WM_LBUTTONDBLCLK) EXPECT_FALSE(redrawOn);
+    if (m.Msg == WM_LBUTTONDBLCLK) {
+      EXPECT_FALSE(redrawOn);
+    }
   }
   EXPECT_TRUE(redrawOn);
 }

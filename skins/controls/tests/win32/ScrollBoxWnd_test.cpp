@@ -96,7 +96,9 @@ TEST_F(ScrollBoxWnd, WhatReachesTheControlBeneath) {
     TOwned<TBitmap> canvas = CreateBmp32(150, 100);
     const LRESULT erased = SendMessageW(box_->Handle(), WM_ERASEBKGND, WPARAM(canvas->Canvas()->Handle()), 0);
     EXPECT_EQ(PassedOn(WM_ERASEBKGND), !r.acceptsChildren);
-    if (r.acceptsChildren) EXPECT_EQ(erased, 1);
+    if (r.acceptsChildren) {
+      EXPECT_EQ(erased, 1);
+    }
 
     recorder_->Clear();
     SetWindowPos(box_->Handle(), nullptr, 20, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);

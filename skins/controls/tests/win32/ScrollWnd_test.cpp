@@ -431,7 +431,6 @@ TEST_F(ScrollWnd, AThumbDraggedToEitherEndReportsTheFirstAndLastPositions) {
 
 TEST_F(ScrollWnd, ADragTheMouseIsTakenFromEndsAsAReleaseWould) {
   MakeWindow(10, 10, 200, 150);
-  const TRect bar = GetVertBarRect(wnd_);
   const TPoint grip = VertThumbGrip();
   Press(HTVSCROLL, grip);
   MoveTo(TPoint{grip.X, grip.Y + 40});

@@ -29,12 +29,6 @@ bool NearColour(std::uint32_t a, std::uint32_t b, int tolerance) {
   return true;
 }
 
-// A colour as the painted pixels read it (blue low).
-std::uint32_t PixelOf(TColor color) {
-  const COLORREF rgb = ColorToRGB(color);
-  return std::uint32_t(GetRValue(rgb)) << 16 | GetGValue(rgb) << 8 | GetBValue(rgb);
-}
-
 class TrackBarHandler : public skintests::TButtonHandlersTest {
  protected:
   void SetUp() override {
@@ -109,9 +103,12 @@ TEST(TrackTickPoints, SpreadsTheTicksEvenlyAndNeedsTwoForASpacing) {
     std::set<int> across;
     for (const TPoint& p : ticks.Points) across.insert(p.Y);
     EXPECT_EQ(across, r.across);
-    if (r.points) EXPECT_EQ(ticks.Points.front().X, 8 + 11 / 2) << "the first under the thumb's centre";
-    if (r.count == 5)
+    if (r.points) {
+      EXPECT_EQ(ticks.Points.front().X, 8 + 11 / 2) << "the first under the thumb's centre";
+    }
+    if (r.count == 5) {
       EXPECT_EQ(ticks.Points.back().X, 8 + 5 + 189) << "the last rounded to the nearest pixel";
+    }
   });
   const TTrackTicks placed = TrackTickPoints(channel, thumb, 4, false, 0, 4, {40, 90});
   ASSERT_EQ(placed.Points.size(), 4u);
@@ -169,7 +166,9 @@ TEST_F(TrackBarHandler, TicksStandOnTheSidesTheStyleNames) {
     const TTrackTicks ticks =
         TrackTickPoints(channel, Thumb(), count, vertical, r.style, handler->TickLength);
     EXPECT_EQ(int(ticks.Points.size()), r.rows * count);
-    if (r.rows) EXPECT_DOUBLE_EQ(handler->TickStep, ticks.Step);
+    if (r.rows) {
+      EXPECT_DOUBLE_EQ(handler->TickStep, ticks.Step);
+    }
     const std::uint32_t tick = MaskColour("TICKHORZ", 0, 1, 3), tickVert = MaskColour("TICKVERT", 0, 3, 1);
     for (const TPoint& p : ticks.Points) {
       SCOPED_TRACE(std::to_string(p.X) + ", " + std::to_string(p.Y));
@@ -187,7 +186,9 @@ TEST_F(TrackBarHandler, TicksStandOnTheSidesTheStyleNames) {
     int tickPixels = 0;
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) tickPixels += (ReadPixel32(painted.get(), x, y) & 0xFFFFFF) == tick;
-    if (!r.rows) EXPECT_EQ(tickPixels, 0) << "no tick anywhere";
+    if (!r.rows) {
+      EXPECT_EQ(tickPixels, 0) << "no tick anywhere";
+    }
   });
 }
 

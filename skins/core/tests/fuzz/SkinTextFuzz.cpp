@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TSkinText text = ReadSkinText(options, StripCommonSectionBlanks(common), 4);
     for (TSkinImageValue& item : text.Items) {
       if (!item.MarginsFromImage) continue;
-      for (const auto [w, h] : {std::pair{0, 0}, {1, 1}, {90, 60}, {-7, 2147483647}}) {
+      for (const auto& [w, h] : {std::pair{0, 0}, {1, 1}, {90, 60}, {-7, 2147483647}}) {
         try {
           SetImageSize(item, w, h);
         } catch (const Exception&) {

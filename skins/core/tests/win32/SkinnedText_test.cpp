@@ -169,7 +169,9 @@ TEST_F(SkinnedText, SkinDataTextIsClippedAndGlowsIntoTheCache) {
         painted.Left < r.Left || painted.Top < r.Top || painted.Right > r.Right || painted.Bottom > r.Bottom;
     EXPECT_FALSE(beyond);
     if (!glow) plain = painted;
-    if (glow) EXPECT_GT(RectWidth(painted) * RectHeight(painted), RectWidth(plain) * RectHeight(plain));
+    if (glow) {
+      EXPECT_GT(RectWidth(painted) * RectHeight(painted), RectWidth(plain) * RectHeight(plain));
+    }
   }
 }
 

@@ -222,7 +222,9 @@ TEST_P(DialogTitleButtons, CaptionDragBlendsTheDialogOrItsBorderWindowWhileTheSy
     EXPECT_FALSE(handler_->DialogFlags & TskDialogWnd::BlendMoving);
     EXPECT_EQ(handler_->BlendTimer, nullptr);
     EXPECT_FALSE(GetWindowLongW(dialog_, GWL_EXSTYLE) & WS_EX_LAYERED);
-    if (border) EXPECT_FALSE(handler_->BorderWindow->Frozen);
+    if (border) {
+      EXPECT_FALSE(handler_->BorderWindow->Frozen);
+    }
   }
 }
 

@@ -309,13 +309,6 @@ TEST_F(FormTimers, AFoundButtonIsTheTargetAndNoTaskbarMeansTheScreensOrigin) {
   EXPECT_EQ(timer->EndRect, TRect{});
 }
 
-TForm* MakeTestCover(HWND) {
-  auto* cover = new TForm(nullptr, CreateNew);
-  cover->SetBorderStyle(bsNone);
-  cover->HandleNeeded();
-  return cover;
-}
-
 DWORD pausedFor = 0;
 void WINAPI RecordPause(DWORD ms) { pausedFor += ms; }
 

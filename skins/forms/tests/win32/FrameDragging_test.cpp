@@ -17,7 +17,7 @@ using testsupport::ForEachRow;
 
 struct TOutlineCalls {
   HDC Dc = nullptr;
-  std::vector<TRect> Outlines;  // each closed five-point polyline, as a rectangle
+  std::vector<TRect> Outlines{};  // each closed five-point polyline, as a rectangle
   int Released = 0;
   bool OpenOutline = false;  // a polyline that was not a closed rectangle
 };

@@ -98,7 +98,9 @@ TEST_P(LayeredWindows, APictureIsShownWithItsAlphaAtTheGivenPlace) {
     const TLayeredCall& call = layeredCalls[0];
     EXPECT_EQ(call.wnd, form_->Handle());
     EXPECT_EQ(call.positioned, row.position != nullptr);
-    if (row.position) EXPECT_EQ(call.position.x, 11);
+    if (row.position) {
+      EXPECT_EQ(call.position.x, 11);
+    }
     EXPECT_EQ(call.size.cx, row.size.cx);
     EXPECT_EQ(call.size.cy, row.size.cy);
     EXPECT_EQ(call.blend.BlendOp, AC_SRC_OVER);

@@ -29,7 +29,7 @@ namespace {
 struct TChangeSeen {
   HWND wnd = nullptr;
   TObject* provider = nullptr;
-  std::vector<int> events;
+  std::vector<int> events{};
 };
 TChangeSeen* watched = nullptr;
 

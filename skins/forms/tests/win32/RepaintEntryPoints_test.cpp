@@ -126,7 +126,9 @@ TEST_P(RepaintEntryPoints, AChildsRefreshRebuildsTheMdiParentsFrameAndMenuLine) 
     // The parent's frame is invalidated either way: its next WM_NCPAINT shows the rebuilt image.
     parent->SkinData()->BackgroundChanged = false;
     RedrawWindow(form_->Handle(), nullptr, nullptr, RDW_UPDATENOW);
-    if (r.drawNonClient) EXPECT_EQ(parent->MenuLineCount, 1) << "the menu line was counted again";
+    if (r.drawNonClient) {
+      EXPECT_EQ(parent->MenuLineCount, 1) << "the menu line was counted again";
+    }
     child.reset();
   });
 }
@@ -170,7 +172,9 @@ TEST_P(RepaintEntryPoints, WMPaintCopiesTheClientImageUnlessAnAnimationOwnsTheWi
     const std::uint32_t shown = r.dcGiven ? (GdiFlush(), ReadPixel32(given.get(), spot.X, spot.Y) & 0xFFFFFF)
                                           : OnScreen(true, spot.X, spot.Y);
     EXPECT_EQ(shown == expected, r.painted);
-    if (!r.painted) EXPECT_EQ(shown, 0u);
+    if (!r.painted) {
+      EXPECT_EQ(shown, 0u);
+    }
     EXPECT_EQ(GetUpdateRect(form_->Handle(), nullptr, FALSE) == FALSE, r.validated);
   });
 }

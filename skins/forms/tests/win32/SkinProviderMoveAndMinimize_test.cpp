@@ -133,8 +133,9 @@ TEST_P(MoveAndMinimize, ABlendedMoveFadesTowardTheBlendValueOnlyWhenTheProviderA
     const bool layered = GetWindowLongPtrW(form_->Handle(), GWL_EXSTYLE) & WS_EX_LAYERED;
     EXPECT_EQ(layered, row.formAlpha != 255);
     BYTE alpha = 0;
-    if (layered && GetLayeredWindowAttributes(form_->Handle(), nullptr, &alpha, nullptr))
+    if (layered && GetLayeredWindowAttributes(form_->Handle(), nullptr, &alpha, nullptr)) {
       EXPECT_EQ(alpha, row.formAlpha);
+    }
   }
 }
 
@@ -414,8 +415,9 @@ TEST_P(MoveAndMinimize, AFormShownAgainDropsItsMinimiseTimer) {
     }
     if (TskBorderForm* border = provider_->ExtBorderForm.get()) {
       EXPECT_FALSE(border->Frozen);
-      if (HWND borderWnd = BorderFormHandle(border))
+      if (HWND borderWnd = BorderFormHandle(border)) {
         EXPECT_FALSE(GetWindowLongPtrW(borderWnd, GWL_EXSTYLE) & WS_EX_TOPMOST);
+      }
     }
   }
 }

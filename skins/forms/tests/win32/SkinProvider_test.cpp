@@ -177,7 +177,9 @@ TEST_P(SkinProviderConstruction, TheFormsWindowProcComesBackWhateverSitsOnTopOfO
     // Messages still reach the form through whatever is left, none of it freed.
     form->Perform(kProbe, 0, 0);
     EXPECT_EQ(below.Count(kProbe), 1);
-    if (above) EXPECT_EQ(above->Count(kProbe), 1);
+    if (above) {
+      EXPECT_EQ(above->Count(kProbe), 1);
+    }
   });
 }
 

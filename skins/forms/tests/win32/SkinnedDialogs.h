@@ -28,7 +28,7 @@ struct TDialogSpec {
   DWORD Style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
   DWORD ExStyle = 0;
   std::u16string Title = u"Dialog";
-  std::vector<TDialogChild> Children;
+  std::vector<TDialogChild> Children{};
 };
 
 // The template's words of `spec`.

@@ -81,7 +81,9 @@ class SkinnedForms : public skintests::SkinnedTest {
   void SetUp() override {
     SkinManagerServices() = {};
     SkinnedTest::SetUp();
-    if (SkinApplied()) ASSERT_TRUE(manager_->IsDefault());
+    if (SkinApplied()) {
+      ASSERT_TRUE(manager_->IsDefault());
+    }
   }
 
   struct TFormSpec {

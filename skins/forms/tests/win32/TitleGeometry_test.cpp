@@ -145,7 +145,9 @@ TEST_P(TitleGeometry, EveryTitleElementAndEdgeAnswersItsOwnCode) {
          TitleSpots(p, form_.get(), r.state == wsNormal, TGeneratedColours(manager_.get()))) {
       SCOPED_TRACE(spot.name);
       EXPECT_EQ(HitAt(spot.at), spot.code) << "at " << spot.at.X << ", " << spot.at.Y;
-      if (spot.pixel != kAnyPixel) EXPECT_EQ(ReadPixel32(image, spot.at.X, spot.at.Y) & 0xFFFFFF, spot.pixel);
+      if (spot.pixel != kAnyPixel) {
+        EXPECT_EQ(ReadPixel32(image, spot.at.X, spot.at.Y) & 0xFFFFFF, spot.pixel);
+      }
     }
   });
 }

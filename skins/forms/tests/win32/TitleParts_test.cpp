@@ -80,7 +80,9 @@ TEST_P(TitleParts, ChangesThatShowAtOnceRepaintTheFrameAndOthersWaitForTheNextRe
     PatternedCache();
     row.change(provider_);
     EXPECT_EQ(!ImagePatterned(), row.repaintedAtOnce);
-    if (!row.repaintedAtOnce) EXPECT_EQ(provider_->IconRect, icon) << "the layout is the next repaint's";
+    if (!row.repaintedAtOnce) {
+      EXPECT_EQ(provider_->IconRect, icon) << "the layout is the next repaint's";
+    }
   });
 }
 
