@@ -28,6 +28,7 @@ Usage:
                                                  grouped); touches STAMP when all pass
 """
 
+import collections
 import functools
 import importlib.util
 import os
@@ -51,6 +52,12 @@ MACRO_CALL = re.compile(r"\s*[A-Z][A-Z0-9_]*\s*\(.*\)\s*$", re.S)
 SPECIFIERS = {"static", "inline", "constexpr", "consteval", "constinit", "const", "extern", "volatile",
               "thread_local", "typename", "friend", "virtual", "explicit", "mutable"}
 TYPE_KEYS = ("struct", "class", "union", "enum")
+
+# What one file declares at namespace scope: its names, its using-directives, whether it touches macros, and
+# of the names only its using-declarations declare, the qualified name each brings in.
+FileScope = collections.namedtuple("FileScope", "names directives macros shared_helpers")
+# A file's scope and the project headers it reaches.
+UnitScope = collections.namedtuple("UnitScope", FileScope._fields + ("headers",))
 
 
 def strip_template_heads(text):
@@ -130,8 +137,7 @@ def statement_names(stmt):
 
 
 def file_scope(path):
-    """(names declared at namespace scope, using-directives, whether the file touches macros, and of the
-    names only using-declarations declare, the qualified name each brings in)."""
+    """The FileScope of the file at path."""
     with open(path, encoding="utf-8", errors="replace") as f:
         raw = f.read()
     text = code_shape.blank(raw, False)
@@ -179,7 +185,7 @@ def file_scope(path):
         i += 1
     shared_helpers = {name: target for name, target in brought.items() if name not in names and target}
     names.update(brought)
-    return names, frozenset(directives), bool(MACRO_LINE.search(raw)), shared_helpers
+    return FileScope(names, frozenset(directives), bool(MACRO_LINE.search(raw)), shared_helpers)
 
 
 @functools.lru_cache(maxsize=None)
@@ -203,17 +209,16 @@ def reached_headers(path):
 
 @functools.lru_cache(maxsize=None)
 def header_names(header):
-    return file_scope(header)[0]
+    return file_scope(header).names
 
 
 def unit_scope(path):
-    """file_scope(path) and the headers it reaches."""
-    return file_scope(path) + (reached_headers(os.path.abspath(path)),)
+    return UnitScope(*file_scope(path), reached_headers(os.path.abspath(path)))
 
 
 def own_names(a):
-    """The names file a (a unit_scope result) declares but those its using-declarations bring in."""
-    return {name for name in a[0] if a[3].get(name) is None}
+    """The names file a declares but those its using-declarations bring in."""
+    return a.names - a.shared_helpers.keys()
 
 
 @functools.lru_cache(maxsize=None)
@@ -222,17 +227,19 @@ def names_of_headers(headers):
 
 
 def reached_names(a):
-    """The names the headers file a (a unit_scope result) reaches declare."""
-    return names_of_headers(a[4])
+    """The names the headers file a reaches declare."""
+    return names_of_headers(a.headers)
 
 
 def conflict(a, b):
-    """Why files a and b (unit_scope results) may not share a unit, or None."""
-    if a[2] or b[2]:
+    """Why files a and b (UnitScopes) may not share a unit, or None."""
+    if a.macros or b.macros:
         return "a macro or #pragma"
-    if a[1] != b[1]:
+    if a.directives != b.directives:
         return "different using-directives"
-    shared = sorted(name for name in a[0] & b[0] if a[3].get(name) is None or a[3].get(name) != b[3].get(name))
+    # A name both bring in by a using-declaration of one qualified name is one helper.
+    shared = sorted(name for name in a.names & b.names
+                    if name not in a.shared_helpers or a.shared_helpers[name] != b.shared_helpers.get(name))
     if shared:
         return "the name " + ", ".join(shared[:3])
     hidden = sorted(own_names(a) & reached_names(b) | own_names(b) & reached_names(a))

@@ -7,9 +7,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tools/build-env.sh"
 
 "$root/tools/build.sh" native win64
-# The i686 build compiles beside the tests, at the lowest priority: the Windows tests mostly wait for Wine
-# and the display (two lanes kept two processors about two thirds busy), so the compiler takes the time
-# they leave and no test waits for it. Its output is shown when it fails; a failure fails the run.
+# The i686 build compiles beside the tests, at the lowest priority, in the processor time the Windows tests
+# leave while they wait for Wine and the display (it shares that time with the fuzz targets). On 2 cores
+# the tests and the build took 14.6 minutes together against some 17 one after the other, the tests a
+# third longer than alone. Its output is shown when it fails; a failure fails the run.
 win32_log=$ZELMO_BUILD/win32-build.log
 setsid nice -n 19 "$root/tools/build.sh" win32 >"$win32_log" 2>&1 &
 win32_build=$! win32_status=
