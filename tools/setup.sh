@@ -13,7 +13,7 @@ done <"$here/dependencies.txt"
 PACKAGES=(
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix gcc-mingw-w64-x86-64-posix gcc-mingw-w64-i686-posix
   binutils-mingw-w64-x86-64 binutils-mingw-w64-i686 libz-mingw-w64-dev
-  wine wine64 xvfb xauth x11-utils imagemagick xdotool
+  wine wine64 xvfb xauth x11-utils x11-xserver-utils imagemagick xdotool
   cmake ninja-build ccache googletest g++ clang lld clang-format clang-tidy libclang-rt-14-dev
   dpkg-dev perl make locales python3 rapidjson-dev libsimdjson-dev openssl curl
   fonts-liberation fonts-wqy-microhei fonts-dejavu-core fonts-wine libxml2-dev nginx-light tinyproxy zlib1g-dev pngcheck

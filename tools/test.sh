@@ -80,9 +80,11 @@ cleanup() {
   for xvfb in "${xvfbs[@]}"; do kill "$xvfb" 2>/dev/null || true; done
 }
 trap cleanup EXIT
+# -noreset: a display keeps what a test set on it (a key of the keyboard's map) between the test's programs;
+# by default Xvfb resets it whenever its last client leaves.
 for ((lane = 0; lane < lanes; lane++)); do
   fifo=$(mktemp -u) && mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
   xvfbs+=($!)
   read -r display <"$fifo" && rm -f "$fifo"
   displays+=(":$display")

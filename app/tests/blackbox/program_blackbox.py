@@ -55,6 +55,7 @@ def main(session):
         return dict(sent[-1]["fields"]) if sent else {}
 
     logged = len(requests())
+    session.keyboard_with("eacute")
     session.start()
     process = session.process
     screenshot("main-window-started.png")
