@@ -96,6 +96,11 @@ def main(session):
             return False
         time.sleep(0.5)
         click(in_options("point", "TUniPageControl.UnicodeClass", "*", 100, 10))  # the Connection tab
+        # The page makes its windows as it first shows, on a busy machine over a second or more (its radio
+        # buttons were there and its edits not yet): the test goes on once the last, the password's, is.
+        made = wait(lambda: in_options("point", EDIT, "*", 0, 0, PASSWORD, check_rc=False) != "", 10)
+        if not check(made, "the Connection page showed (%s)" % name):
+            return False
         time.sleep(0.5)
         return True
 
