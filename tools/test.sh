@@ -56,14 +56,19 @@ make_prefix() {
   echo "test.sh: making the Wine prefix ${*} failed with exit code $?; trying once more" >&2
   "$root/tools/wine-prefix.sh" "$@"
 }
+# The main prefix is also kept as it was made, before any test ran in it, for the first-start test, which
+# starts the program in a new prefix of its own: a copy of this one (ZELMO_FRESH_WINEPREFIX).
+export ZELMO_FRESH_WINEPREFIX=$WINEPREFIX-fresh
 make_prefixes() {
   local suffix=${1:+-cp$1}
   make_prefix "$WINEPREFIX" "$@"
-  for copy in $(lane_prefixes "$suffix"); do
+  local copies=($(lane_prefixes "$suffix"))
+  [ -n "$suffix" ] || copies+=("$ZELMO_FRESH_WINEPREFIX")
+  for copy in "${copies[@]}"; do
     cp -a "$WINEPREFIX$suffix" "$copy"
   done
 }
-rm -rf "$WINEPREFIX"-lane*  # a former run's, perhaps of more lanes
+rm -rf "$WINEPREFIX"-lane* "$ZELMO_FRESH_WINEPREFIX"  # a former run's, perhaps of more lanes
 for cp in "" "${WINE_TEST_CODE_PAGES[@]}"; do
   make_prefixes $cp & pids+=($!)
 done

@@ -3,7 +3,8 @@
 no settings file, both language lists have a selection (the target language of the locale, or English when
 the locale's language is none of the list's) and a translation goes through. A Wine prefix of the test's
 own serves every locale: Wine takes the system locale of each program from its environment when it starts,
-as a fresh install of that locale would give it, and the program's folder is a new one each time.
+as a fresh install of that locale would give it, and the program's folder is a new one each time. The prefix
+is a copy of the one tools/test.sh made before any test ran (ZELMO_FRESH_WINEPREFIX), or made anew.
 
   first_start_blackbox.py <program folder> <driver.exe> <wine-run.sh> <output folder> <wine-prefix.sh>
                           <trust-certificate.exe> <test CA>
@@ -62,8 +63,14 @@ def main(program_dir, driver, wine_run, out, make_prefix, trust, ca):
     prefix = os.path.join(out, "prefix")
     env = dict(os.environ, WINEPREFIX=prefix)
     env.pop("ZELMO_CODE_PAGE", None)
+    fresh = os.environ.get("ZELMO_FRESH_WINEPREFIX", "")
+    if os.path.isdir(fresh):
+        # A copy of the prefix the test run made before any test ran in it: seconds, where making one
+        # takes a minute.
+        shutil.rmtree(prefix, ignore_errors=True)
+        subprocess.run(["cp", "-a", fresh, prefix], check=True, timeout=300)
     # Made once more from scratch when it does not come up, as the test run's own prefixes are.
-    if subprocess.run([make_prefix, prefix], env=env, timeout=300).returncode != 0:
+    elif subprocess.run([make_prefix, prefix], env=env, timeout=300).returncode != 0:
         subprocess.run([make_prefix, prefix], env=env, check=True, timeout=300)
     failures = 0
     try:
