@@ -27,6 +27,7 @@ namespace {
 
 using controlstest::Pump;
 using graphicstest::Filled;
+using graphicstest::RGBOf;
 
 // What fired on which control: "event sender x,y" (sender "main" or "inner" for the editors).
 struct TNestedEventLog {
@@ -210,7 +211,7 @@ class CellEditorBackground : public CellEditorNesting {
     return bitmap;
   }
   static bool Is(TBitmap* bitmap, int x, int y, TColor color) {
-    return GetPixel(bitmap->Canvas()->Handle(), x, y) == static_cast<COLORREF>(ColorToRGB(color));
+    return GetPixel(bitmap->Canvas()->Handle(), x, y) == RGBOf(color);
   }
   // The table's picture: a red left half and a green right half stretched over the table.
   void GiveTableTwoHalves() {
@@ -285,7 +286,7 @@ TEST_F(CellEditorBackground, TheCellsLookSetWhileItsEditorIsOpenShowsInTheEditor
     HDC screen = GetDC(nullptr);
     const COLORREF pixel = GetPixel(screen, at.X, at.Y);
     ReleaseDC(nullptr, screen);
-    return pixel == static_cast<COLORREF>(ColorToRGB(color));
+    return pixel == RGBOf(color);
   };
   cell->SetColor(clYellow);
   EXPECT_FALSE(editor->Transparent);
