@@ -1,6 +1,8 @@
 // The loaded skin's model and its lookups.
 #include "skins/core/SkinModel.h"
 
+#include <vector>
+
 #include "skins/core/SkinParentChain.h"
 #include "skins/core/SkinSections.h"
 #include "toolkit/platform/SystemColors.h"
@@ -79,18 +81,21 @@ int TsSkinModel::SearchInherited(int sectionIndex, std::string_view section, Loo
     return index == sectionIndex ? section
                                  : std::string_view(FGeneralData[static_cast<size_t>(index)].SectionName);
   };
-  const auto parentOf = [&](int index) {
-    if (static_cast<size_t>(index) >= FGeneralData.size()) return -1;
-    const AnsiString& parent = FGeneralData[static_cast<size_t>(index)].ParentClass;
-    if (parent.empty() || parent == nameOf(index)) return -1;
-    return GetSectionIndex(parent);
-  };
   int result = -1;
-  SearchParentChain(sectionIndex, parentOf, [&](int index) {
-    result = lookup(nameOf(index));
-    return result >= 0;
-  });
+  SearchParentChain(
+      sectionIndex, [&](int index) { return ParentIndex(index, nameOf(index)); },
+      [&](int index) {
+        result = lookup(nameOf(index));
+        return result >= 0;
+      });
   return result;
+}
+
+int TsSkinModel::ParentIndex(int index, std::string_view name) const {
+  if (static_cast<size_t>(index) >= FGeneralData.size()) return -1;
+  const AnsiString& parent = FGeneralData[static_cast<size_t>(index)].ParentClass;
+  if (parent.empty() || parent == name) return -1;
+  return GetSectionIndex(parent);
 }
 
 int TsSkinModel::GetMaskIndexInherited(int sectionIndex, std::string_view section,
@@ -304,16 +309,39 @@ void TsSkinModel::UpdateCommonIndexes() {
 }
 
 void TsSkinModel::UpdateSectionIndexes() {
-  for (size_t i = 0; i < FGeneralData.size(); ++i) {
+  // Every section at once, item by item: a search up the chain per section and item would climb as many
+  // as MaxParentDepth parents each, and a skin of a hundred thousand chained sections took seconds.
+  const size_t n = FGeneralData.size();
+  const auto named = [&](size_t i) -> std::string_view { return FGeneralData[i].SectionName; };
+  std::vector<int> parents(n);
+  for (size_t i = 0; i < n; ++i)
+    parents[i] = named(i).empty() ? -1 : ParentIndex(static_cast<int>(i), named(i));
+  // What GetMaskIndexInherited (or GetTextureIndex, by `items`) answers for each section.
+  const auto inherited = [&](const std::unordered_map<std::string, int>& items, std::string_view item) {
+    std::vector<int> own(n);
+    for (size_t i = 0; i < n; ++i) own[i] = named(i).empty() ? -1 : Find(items, PairKey(named(i), item));
+    std::vector<int> found = NearestHolders(
+        n, [&](int s) { return parents[static_cast<size_t>(s)]; },
+        [&](int s) { return own[static_cast<size_t>(s)] >= 0; });
+    for (int& f : found)
+      if (f >= 0) f = own[static_cast<size_t>(f)];
+    return found;
+  };
+  const std::vector<int> borders = inherited(FMaskIndex, "BORDERSMASK");
+  const std::vector<int> topLeft = inherited(FMaskIndex, "IMGTOPLEFT");
+  const std::vector<int> topRight = inherited(FMaskIndex, "IMGTOPRIGHT");
+  const std::vector<int> bottomLeft = inherited(FMaskIndex, "IMGBTMLEFT");
+  const std::vector<int> bottomRight = inherited(FMaskIndex, "IMGBTMRIGHT");
+  const std::vector<int> pattern = inherited(FTextureIndex, "PATTERN");
+  const std::vector<int> hot = inherited(FTextureIndex, "HOTPATTERN");
+  for (size_t i = 0; i < n; ++i) {
     TsGeneralData& d = FGeneralData[i];
     if (d.SectionName == GlobalInfoSection) continue;
-    const int index = static_cast<int>(i);
-    const auto item = [&](std::string_view key) { return GetMaskIndexInherited(index, d.SectionName, key); };
-    d.BordersMaskIndex = item("BORDERSMASK");
-    d.ImgTopLeft = item("IMGTOPLEFT"), d.ImgTopRight = item("IMGTOPRIGHT");
-    d.ImgBottomLeft = item("IMGBTMLEFT"), d.ImgBottomRight = item("IMGBTMRIGHT");
-    d.TextureIndex = d.Props[0].TextureIndex = GetTextureIndex(index, d.SectionName, "PATTERN");
-    if (d.States > 1) d.Props[1].TextureIndex = GetTextureIndex(index, d.SectionName, "HOTPATTERN");
+    d.BordersMaskIndex = borders[i];
+    d.ImgTopLeft = topLeft[i], d.ImgTopRight = topRight[i];
+    d.ImgBottomLeft = bottomLeft[i], d.ImgBottomRight = bottomRight[i];
+    d.TextureIndex = d.Props[0].TextureIndex = pattern[i];
+    if (d.States > 1) d.Props[1].TextureIndex = hot[i];
   }
 }
 

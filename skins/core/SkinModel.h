@@ -79,6 +79,9 @@ class TsSkinModel {
   // chain, until one answers an index.
   template <class Lookup>
   int SearchInherited(int sectionIndex, std::string_view section, Lookup lookup) const;
+  // The section the PARENTCLASS of the section at `index` names, the section being named `name`: -1 for no
+  // PARENTCLASS, its own name or a name no section has.
+  int ParentIndex(int index, std::string_view name) const;
   const TsGeneralData* NamedSection(std::string_view name) const;
 
   TsGeneralDataArray FGeneralData;

@@ -214,41 +214,12 @@ std::vector<int> TSkinInheritedValues::Holders(std::string_view key, bool intege
 
 std::vector<int> TSkinInheritedValues::Holders(std::span<const AnsiString* const> ownValues,
                                                bool integer) const {
-  // Each section is walked up to the first section already answered, so every section is walked once.
-  // A section's distance to its holder is one more than its parent's; past the depth limit, as in a
-  // loop of sections without the key, there is no holder.
-  constexpr int Unknown = -2, OnPath = -3, Far = MaxParentDepth + 1;
-  const auto n = static_cast<size_t>(FIni.SectionCount());
-  std::vector<int> holder(n, Unknown), distance(n, Far);
-  std::vector<int> path;
-  for (size_t start = 0; start < n; ++start) {
-    int x = static_cast<int>(start), found = -1, d = Far;
-    path.clear();
-    while (x >= 0) {
-      int& h = holder[static_cast<size_t>(x)];
-      if (h == OnPath) break;
-      if (h != Unknown) {
-        found = h;
-        d = distance[static_cast<size_t>(x)];
-        break;
-      }
-      const AnsiString* v = ownValues[static_cast<size_t>(x)];
-      if (integer ? HasIntegerValue(v) : HasTextValue(v)) {
-        found = h = x;
-        d = distance[static_cast<size_t>(x)] = 0;
-        break;
-      }
-      h = OnPath;
-      path.push_back(x);
-      x = ParentOf(x);
-    }
-    for (auto it = path.rbegin(); it != path.rend(); ++it) {
-      d = std::min(d + 1, Far);
-      holder[static_cast<size_t>(*it)] = d < Far ? found : -1;
-      distance[static_cast<size_t>(*it)] = d;
-    }
-  }
-  return holder;
+  return NearestHolders(
+      static_cast<size_t>(FIni.SectionCount()), [&](int s) { return ParentOf(s); },
+      [&](int s) {
+        const AnsiString* v = ownValues[static_cast<size_t>(s)];
+        return integer ? HasIntegerValue(v) : HasTextValue(v);
+      });
 }
 
 Longint TSkinInheritedValues::ReadInteger(int section, std::string_view key, Longint def) const {

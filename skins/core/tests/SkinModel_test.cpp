@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <initializer_list>
 #include <string>
 
 #include "tests/support/Table.h"
@@ -101,8 +102,8 @@ TEST(SkinModel, InheritedLookupsClimbThePARENTCLASSChainAndStopAtCycles) {
   testsupport::ForEachRow(rows, [](const Row& r) { EXPECT_EQ(r.got, r.expected); });
 }
 
-TEST(SkinModel, ALongChainNeitherExhaustsTheStackNorSearchesBeyondItsDepthLimit) {
-  // S0 inherits S1, which inherits S2 ... S99999; the item sits in S40 and in S99999.
+// A model of 100,000 sections: S0 inherits S1, which inherits S2 ... S99999.
+TsSkinModel LongChain() {
   constexpr int kLength = 100000;
   TsGeneralDataArray sections;
   for (int i = 0; i < kLength; ++i)
@@ -110,11 +111,56 @@ TEST(SkinModel, ALongChainNeitherExhaustsTheStackNorSearchesBeyondItsDepthLimit)
         SectionNamed("S" + std::to_string(i), i + 1 < kLength ? "S" + std::to_string(i + 1) : ""));
   TsSkinModel m;
   m.SetGeneralData(std::move(sections));
+  return m;
+}
+
+TEST(SkinModel, ALongChainNeitherExhaustsTheStackNorSearchesBeyondItsDepthLimit) {
+  // The item sits in S40 and in S99999.
+  TsSkinModel m = LongChain();
   const int near = m.AddMask(ItemOf("S40", "BORDERSMASK"));
   m.AddMask(ItemOf("S99999", "BORDERSMASK"));
   EXPECT_EQ(m.GetMaskIndexInherited(0, "S0", "BORDERSMASK"), near);
   EXPECT_EQ(m.GetMaskIndexInherited(41, "S41", "BORDERSMASK"), -1) << "99,958 steps away";
   EXPECT_EQ(m.GetMaskIndexInherited(99990, "S99990", "BORDERSMASK"), 1);
+}
+
+// Each listed section's item indexes as UpdateCommonIndexes found them for all sections at once are what a
+// search from that section alone finds.
+void ExpectIndexesAsSearched(TsSkinModel& m, std::initializer_list<int> sections) {
+  m.UpdateCommonIndexes();
+  for (const int i : sections) {
+    const TsGeneralData& d = m.GeneralData()[static_cast<size_t>(i)];
+    SCOPED_TRACE(d.SectionName);
+    const auto mask = [&](std::string_view item) { return m.GetMaskIndexInherited(i, d.SectionName, item); };
+    EXPECT_EQ(d.BordersMaskIndex, mask("BORDERSMASK"));
+    EXPECT_EQ(d.ImgTopLeft, mask("IMGTOPLEFT"));
+    EXPECT_EQ(d.ImgBottomRight, mask("IMGBTMRIGHT"));
+    EXPECT_EQ(d.TextureIndex, m.GetTextureIndex(i, d.SectionName, "PATTERN"));
+    EXPECT_EQ(d.Props[1].TextureIndex, m.GetTextureIndex(i, d.SectionName, "HOTPATTERN"));
+  }
+}
+
+TEST(SkinModel, EverySectionsIndexesAreWhatASearchFromItFinds) {
+  TModelFixture f;
+  const int corner = f.model.AddMask(ItemOf("A", "IMGTOPLEFT"));
+  f.model.AddMask(ItemOf("TABTOP", "HOTPATTERN", 1));
+  ExpectIndexesAsSearched(f.model, {1, 2, 3, 4, 5, 6, 7, 8});
+  EXPECT_EQ(f.model.GeneralData()[2].TextureIndex, f.tabTopTexture) << "TABBOTTOM inherits";
+  EXPECT_EQ(f.model.GeneralData()[5].ImgTopLeft, corner) << "B's parent A holds it";
+
+  // Along the long chain each item is found within the depth limit only: the mask of S40 by S0 to S40,
+  // that of S99999 by S99935 on; the texture of S100 by S36 to S100.
+  TsSkinModel m = LongChain();
+  const int near = m.AddMask(ItemOf("S40", "BORDERSMASK"));
+  const int far = m.AddMask(ItemOf("S99999", "BORDERSMASK"));
+  const int texture = m.AddMask(ItemOf("S100", "PATTERN", 1));
+  ExpectIndexesAsSearched(m, {0, 35, 36, 40, 41, 99934, 99935, 99999});
+  const auto section = [&](int i) -> const TsGeneralData& { return m.GeneralData()[static_cast<size_t>(i)]; };
+  EXPECT_EQ(section(0).BordersMaskIndex, near);
+  EXPECT_EQ(section(41).BordersMaskIndex, -1);
+  EXPECT_EQ(section(99935).BordersMaskIndex, far);
+  EXPECT_EQ(section(35).TextureIndex, -1);
+  EXPECT_EQ(section(36).TextureIndex, texture);
 }
 
 TEST(SkinModel, StateSizesAreZeroWhereTheCountsLeaveNone) {
