@@ -134,8 +134,9 @@ void PaintAll(TsSkinManager* manager, TBitmap* sheet) {
 }
 
 // Small packed skins that ask for unbounded work (a long gradient taken by many repeats of its section,
-// megabytes of "[a]" lines) and one whose 32,000 values each look up one of as many entries: written into
-// `dir`, each loaded once through the manager, with its time and the process's peak memory after it.
+// megabytes of "[a]" lines, 100,000 sections in one chain beside as many apart) and one whose 32,000 values
+// each look up one of as many entries: written into `dir`, each loaded once through the manager, with its
+// time and the process's peak memory after it.
 // Under "hostile" on the command line the program runs only these, cheapest first, so that a build
 // without the bounds measures them too.
 // The failed loads' error boxes, answered at once; the last one's text is shown beside its row, so that
@@ -167,6 +168,14 @@ void LoadHostileSkins(const std::filesystem::path& dir) {
   };
   std::string lines;
   while (lines.size() + 5 <= (16u << 20)) lines += "[a]\r\n";  // within the text's 16 MiB
+  // 100,000 sections, each on its own or each inheriting the next: the chain must cost no more.
+  const auto sections = [](bool chained) {
+    std::string text;
+    for (int i = 0; i < 100000; ++i)
+      text += "[S" + std::to_string(i) + "]\r\nPARENTCLASS=" + (chained ? "S" + std::to_string(i + 1) : "") +
+              "\r\n";
+    return Pack({{"Options.dat", text}});
+  };
   const struct {
     const char* name;
     Bytes packed;
@@ -176,6 +185,8 @@ void LoadHostileSkins(const std::filesystem::path& dir) {
       {"1 MiB gradient, 50 repeats", repeats(50)},
       {"32,000 values, as many entries", lookups(32000)},
       {"16 MiB of [a] lines", Pack({{"Options.dat", lines}})},
+      {"100,000 sections", sections(false)},
+      {"100,000 sections in one chain", sections(true)},
   };
   std::printf("\nhostile packed skins, one load each: file bytes, milliseconds, process peak MB after\n");
   for (const auto& f : files) {
