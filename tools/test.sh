@@ -85,14 +85,18 @@ cleanup() {
   for xvfb in "${xvfbs[@]}"; do kill "$xvfb" 2>/dev/null || true; done
 }
 trap cleanup EXIT
-# -noreset: a display keeps what a test set on it (a key of the keyboard's map) between the test's programs;
-# by default Xvfb resets it whenever its last client leaves.
+# The characters the tests type beyond the US layout get keys of their own before any test runs. xdotool
+# types a character the keyboard lacks by mapping it onto a spare key for the one press and undoing that at
+# once; a busy Wine program read the map after the undo and took the key for no character at all (a typed
+# 'é' was lost), and one reads the map as it starts, so a key mapped later does not reach it. -noreset keeps
+# the keys: by default Xvfb resets the map whenever its last client leaves.
 for ((lane = 0; lane < lanes; lane++)); do
   fifo=$(mktemp -u) && mkfifo "$fifo"
   Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
   xvfbs+=($!)
   read -r display <"$fifo" && rm -f "$fifo"
   displays+=(":$display")
+  DISPLAY=:$display xmodmap -e "keycode any = eacute" -e "keycode any = Cyrillic_zhe"
 done
 export DISPLAY=${displays[0]} ZELMO_TEST_DISPLAYS="${displays[*]}"
 

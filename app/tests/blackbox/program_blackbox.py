@@ -55,7 +55,6 @@ def main(session):
         return dict(sent[-1]["fields"]) if sent else {}
 
     logged = len(requests())
-    session.keyboard_with("eacute")
     session.start()
     process = session.process
     screenshot("main-window-started.png")

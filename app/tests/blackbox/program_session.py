@@ -158,19 +158,6 @@ class ProgramSession:
             stderr.seek(0)
             return rc, stdout.read(), stderr.read()
 
-    def keyboard_with(self, *keysyms):
-        """Gives each X keysym a key of its own on the display's keyboard, for the programs started after.
-        Typing a character the layout lacks, xdotool maps it onto a spare key for the one key press and
-        undoes that right after; a Wine program that read the changed map late, on a busy machine, read
-        the map after the undo and took the key for no character at all (a typed 'é' was lost). A program
-        reads the keyboard's map as it starts, so the key must be there before. (The test displays keep
-        it: they never reset, tools/test.sh.)"""
-        mapped = subprocess.run(["xmodmap", "-pke"], check=True, capture_output=True, text=True,
-                                timeout=30).stdout.split()
-        for keysym in keysyms:
-            if keysym not in mapped:
-                subprocess.run(["xmodmap", "-e", "keycode any = " + keysym], check=True, timeout=30)
-
     def xdo(self, *args):
         subprocess.run(["xdotool"] + [str(a) for a in args], check=True, timeout=30)
 

@@ -198,7 +198,7 @@ TEST_F(RichPaneEditTest, WideCharactersAndSurrogatePairsLandAsUtf16) {
 TEST_F(RichPaneEditTest, TypedAsciiAndOtherKeysymsReachTheDocument) {
   Xdo("type --delay 40 'Hello'");
   EXPECT_TRUE(Shows(u"Hello"));
-  // Keysyms outside the keyboard layout: xdotool maps them to a spare key for the moment.
+  // Characters beyond ASCII, on the keys the test displays give them (tools/test.sh).
   Xdo("type --delay 80 '\xC3\xA9\xD0\xB6'");  // e acute, Cyrillic zhe
   EXPECT_TRUE(Shows(u"Hello\u00E9\u0436"));
   for (int i = 0; i < edit_->GetItemCount(); ++i) EXPECT_TRUE(edit_->GetItem(i)->IsUnicode()) << i;
