@@ -10,9 +10,10 @@ directive of one file changes the lookup of the files after it. So two files sha
     but a using-declaration of one qualified name in both brings the same helper into each (the shared
     ForEachRow of every table-driven test), so two such declarations do not keep the files apart;
   - both have the same using-directives at namespace scope;
-  - neither declares a name of its own that a project header the other includes (directly or through
-    other headers) declares: in one unit the file's helper would be an overload of the header's, which
-    a call in the other file, or in the header, could take;
+  - neither declares a name of its own, or brings in a helper by a using-declaration the other lacks,
+    that a project header the other includes (directly or through other headers) declares: in one unit
+    the file's helper would be an overload of the header's, which a call in the other file, or in the
+    header, could take;
 and a file that defines or undefines a macro, or uses #pragma, is compiled alone.
 Where two files declare one name of a kind that may not be declared twice (a class, a variable), the unit
 would fail to compile anyway; only overloads could pass silently, but every kind is kept apart alike.
@@ -216,9 +217,10 @@ def unit_scope(path):
     return UnitScope(*file_scope(path), reached_headers(os.path.abspath(path)))
 
 
-def own_names(a):
-    """The names file a declares but those its using-declarations bring in."""
-    return a.names - a.shared_helpers.keys()
+def names_apart(a, b):
+    """The names file a declares but those its using-declarations bring in as b's bring them in too."""
+    return {name for name in a.names
+            if name not in a.shared_helpers or a.shared_helpers[name] != b.shared_helpers.get(name)}
 
 
 @functools.lru_cache(maxsize=None)
@@ -231,6 +233,22 @@ def reached_names(a):
     return names_of_headers(a.headers)
 
 
+def declaring(headers, name):
+    return frozenset(h for h in headers if name in header_names(h))
+
+
+def brings_what_reaches(a, b, name):
+    """Whether the helper `name` that file a brings in by a using-declaration is all that b's headers declare
+    of that name: b reaches no header declaring it but the one a takes the helper from. Any other is an
+    overload that the helper joins in one unit (using formtests::SwapRB beside a header's tk::SwapRB made
+    the other file's call ambiguous; an overload that fitted better would have been taken without a word).
+    The helper's header is taken to declare the name in the helper's namespace alone."""
+    if name not in a.shared_helpers:
+        return False
+    source = declaring(a.headers, name)
+    return len(source) == 1 and declaring(b.headers, name) <= source
+
+
 def conflict(a, b):
     """Why files a and b (UnitScopes) may not share a unit, or None."""
     if a.macros or b.macros:
@@ -238,11 +256,12 @@ def conflict(a, b):
     if a.directives != b.directives:
         return "different using-directives"
     # A name both bring in by a using-declaration of one qualified name is one helper.
-    shared = sorted(name for name in a.names & b.names
-                    if name not in a.shared_helpers or a.shared_helpers[name] != b.shared_helpers.get(name))
+    a_apart, b_apart = names_apart(a, b), names_apart(b, a)
+    shared = sorted(a_apart & b.names)
     if shared:
         return "the name " + ", ".join(shared[:3])
-    hidden = sorted(own_names(a) & reached_names(b) | own_names(b) & reached_names(a))
+    hidden = sorted(name for x, y, apart in ((a, b, a_apart), (b, a, b_apart)) for name in apart & reached_names(y)
+                    if not brings_what_reaches(x, y, name))
     return ("the name " + ", ".join(hidden[:3]) + " (declared by a header of the other)") if hidden else None
 
 

@@ -87,6 +87,13 @@ class Grouping(unittest.TestCase):
             ("a helper named like a function of the other's header, reached through a second header",
              ["int Swap(int c);\n", '#include "g.h"\nint A();\n', "long Swap(long c);\n"], 2),
             ("different names", ["int Swap(int c);\n", '#include "g.h"\nint A();\n', "long Other(long c);\n"], 1),
+            ("a helper brought in from elsewhere, named like a function of the other's header",
+             ["int Swap(int c);\n", '#include "g.h"\nint A();\n', "using other::Swap;\n"], 2),
+            ("a helper brought in from the header the other reaches",
+             ["namespace other { int Swap(int c); }\n", '#include "g.h"\nint A();\n',
+              '#include "h.h"\nusing other::Swap;\n'], 1),
+            ("one helper brought in by both, one of them reaching a header that declares its name",
+             ["int Swap(int c);\n", '#include "g.h"\nusing other::Swap;\n', "using other::Swap;\n"], 1),
         ]
         for name, sources, count in CASES:
             with self.subTest(name):
