@@ -39,7 +39,7 @@ endif()
 # batches again whenever a test file changes, and fails naming both files and the name when an edit made
 # two of a batch clash. A windows.h and toolkit header precompiled for every test program would save
 # nothing with GCC: loading its 225 MB costs what parsing the headers does.
-set(ZELMO_TEST_UNITY_BATCH 8 CACHE STRING "Test files per unity translation unit (1: file by file)")
+set(ZELMO_TEST_UNITY_BATCH 16 CACHE STRING "Test files per unity translation unit (1: file by file)")
 # Tests that run a script name the host's Python by its path (${Python3_EXECUTABLE}), never by its
 # imported target: CTest runs a target's command through the build's emulator, so a Windows build handed
 # the script to Wine, which started the host's program after seconds and, beside a busy lane, minutes.

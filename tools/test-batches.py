@@ -267,8 +267,12 @@ def conflict(a, b):
 
 def group(size, files):
     scopes = {f: unit_scope(f) for f in files}
+    # The files that fit beside the fewest others are placed first, while every batch still has room for
+    # them; in name order they came last and each opened a batch of its own, and every unit reads the
+    # standard, Windows and framework headers again (a test program's unit costs some 16 seconds of them).
+    clashes = {f: sum(1 for g in files if g != f and conflict(scopes[f], scopes[g])) for f in files}
     batches = []
-    for f in sorted(files):
+    for f in sorted(files, key=lambda f: (-clashes[f], f)):
         for batch in batches:
             if len(batch) < size and not any(conflict(scopes[f], scopes[g]) for g in batch):
                 batch.append(f)

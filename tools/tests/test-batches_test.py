@@ -108,6 +108,12 @@ class Grouping(unittest.TestCase):
         self.assertEqual([len(b) for b in batches.group(2, self.files([f"int F{i}();\n" for i in range(5)]))],
                          [2, 2, 1])
 
+    def test_files_that_fit_beside_fewest_are_placed_first(self):
+        # In name order the two helpers of one name came last, after the others had filled the first batch,
+        # and took a batch each.
+        sources = ["int A();\n", "int B();\n", "int Html(int a);\n", "int Html(long a);\n"]
+        self.assertEqual([len(b) for b in batches.group(2, self.files(sources))], [2, 2])
+
     def test_check_names_both_files_and_the_name(self):
         a, b = self.files(["int Html(int a);\n", "int Html(long a);\n"])
         faults = batches.check([[a, b]])
