@@ -22,10 +22,6 @@ bool ClipBoxEmpty(HDC dc) {
   return GetClipBox(dc, &box) == NULLREGION;
 }
 
-int ShownThickness(const TskScrollBar* bar) {
-  return bar ? bar->Shown * GetScrollBarMetric(bar, 1, false) : 0;
-}
-
 }  // namespace
 
 bool TskEditWnd::PaintsDisabledFromCache() const { return SingleLine && !IsWindowEnabled(HandledWnd); }

@@ -59,6 +59,10 @@ int GetScrollBarMetric(const TskScrollBar* bar, int which, bool fromSkin) {
   return -bar->ButtonLength * ScrollArrowWidth;
 }
 
+int ShownThickness(const TskScrollBar* bar) {
+  return bar ? bar->Shown * GetScrollBarMetric(bar, 1, false) : 0;
+}
+
 namespace {
 
 int BarStart(const TskScrollBar* bar, const TRect& r) { return bar->Horizontal() ? r.Left : r.Top; }

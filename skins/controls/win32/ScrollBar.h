@@ -51,6 +51,8 @@ class TskScrollBar : public TObject {
 // The bar's thickness (`which` non-zero) or its arrow length (`which` 0); `fromSkin` lets the skin's
 // scroll buttons set the arrow length (painting only: hit tests and drags use the system's). 0 for nil.
 int GetScrollBarMetric(const TskScrollBar* bar, int which, bool fromSkin);
+// The thickness the bar takes from its window's client area: 0 while it is hidden, and for nil.
+int ShownThickness(const TskScrollBar* bar);
 
 // The thumb's length and its coordinate along the bar (screen, from `barRect`'s left or top).
 struct TThumbGeometry {

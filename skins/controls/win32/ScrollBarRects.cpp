@@ -8,15 +8,6 @@
 
 namespace tk {
 
-namespace {
-
-// The shown thicknesses of the vertical and horizontal bars.
-int ShownThickness(const TskScrollBar* bar) {
-  return GetScrollBarMetric(bar, 1, /*fromSkin=*/false) * bar->Shown;
-}
-
-}  // namespace
-
 TRect GetHorzBarRect(HWND wnd) {
   const TskScrollWnd* h = ScrollHandlerWithBars(wnd);
   if (!h) return {};
