@@ -249,6 +249,11 @@ def brings_what_reaches(a, b, name):
     return len(source) == 1 and declaring(b.headers, name) <= source
 
 
+def hidden_by(a, b, apart):
+    """Of the names `apart` of file a, those that a header b reaches declares as a different entity."""
+    return {name for name in apart & reached_names(b) if not brings_what_reaches(a, b, name)}
+
+
 def conflict(a, b):
     """Why files a and b (UnitScopes) may not share a unit, or None."""
     if a.macros or b.macros:
@@ -260,8 +265,7 @@ def conflict(a, b):
     shared = sorted(a_apart & b.names)
     if shared:
         return "the name " + ", ".join(shared[:3])
-    hidden = sorted(name for x, y, apart in ((a, b, a_apart), (b, a, b_apart)) for name in apart & reached_names(y)
-                    if not brings_what_reaches(x, y, name))
+    hidden = sorted(hidden_by(a, b, a_apart) | hidden_by(b, a, b_apart))
     return ("the name " + ", ".join(hidden[:3]) + " (declared by a header of the other)") if hidden else None
 
 
@@ -270,11 +274,11 @@ def group(size, files):
     # The files that fit beside the fewest others are placed first, while every batch still has room for
     # them; in name order they came last and each opened a batch of its own, and every unit reads the
     # standard, Windows and framework headers again (a test program's unit costs some 16 seconds of them).
-    clashes = {f: sum(1 for g in files if g != f and conflict(scopes[f], scopes[g])) for f in files}
+    clashing = {f: {g for g in files if g != f and conflict(scopes[f], scopes[g])} for f in files}
     batches = []
-    for f in sorted(files, key=lambda f: (-clashes[f], f)):
+    for f in sorted(files, key=lambda f: (-len(clashing[f]), f)):
         for batch in batches:
-            if len(batch) < size and not any(conflict(scopes[f], scopes[g]) for g in batch):
+            if len(batch) < size and clashing[f].isdisjoint(batch):
                 batch.append(f)
                 break
         else:
