@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "toolkit/platform/Utf8.h"
 #include "toolkit/rtl/AnsiStrings.h"
 #include "unicode_controls/UniExceptions.h"
 #include "unicode_controls/WideCodecs.h"
@@ -22,9 +23,6 @@ bool IsFarEastGroup(const WideString& s, size_t i) {
   return SysLocale().FarEast && i + kGroupLength <= s.size() && s[i] == u'(' && s[i + 1] == kPrefix &&
          s[i + 2] != kPrefix && s[i + 3] == u')';
 }
-
-bool IsHighSurrogate(WideChar c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(WideChar c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 }  // namespace
 
@@ -60,7 +58,9 @@ WideString GetHotKey(const WideString& text) {
   const int position = HotKeyPosition(text);
   if (position == 0) return {};
   const size_t i = static_cast<size_t>(position - 1);
-  const size_t width = IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]) ? 2 : 1;
+  const bool pair =
+      platform::IsHighSurrogate(text[i]) && i + 1 < text.size() && platform::IsLowSurrogate(text[i + 1]);
+  const size_t width = pair ? 2 : 1;
   return text.substr(i, width);
 }
 

@@ -5,13 +5,11 @@
 #include "richtext/editing/win32/RichPaneEdit.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/UnicodeText.h"
+#include "toolkit/platform/Utf8.h"
 
 namespace tk {
 
 namespace {
-
-bool IsHighSurrogate(WideChar c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(WideChar c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // Keys whose meaning is a character of the keyboard layout: digits, letters and the OEM punctuation keys.
 bool IsCharacterKey(WPARAM key) {
@@ -278,8 +276,8 @@ void TCustomRichPaneEdit::OnEnterPressed(bool shift) {
 
 void TCustomRichPaneEdit::TypeWide(std::u16string_view text) {
   // One character, a surrogate pair included, is typed; more are inserted as text.
-  const bool oneCharacter =
-      text.size() == 1 || (text.size() == 2 && IsHighSurrogate(text[0]) && IsLowSurrogate(text[1]));
+  const bool oneCharacter = text.size() == 1 || (text.size() == 2 && platform::IsHighSurrogate(text[0]) &&
+                                                 platform::IsLowSurrogate(text[1]));
   if (!oneCharacter) return InsertTextW(text);
   EditData()->TypeCharW(text);
 }
@@ -318,13 +316,13 @@ void TCustomRichPaneEdit::WMCharEdit(TMessage& message) {
     return;
   }
   const auto c = static_cast<WideChar>(message.WParam);
-  if (IsHighSurrogate(c)) {
+  if (platform::IsHighSurrogate(c)) {
     FHighSurrogate = c;
     return;
   }
   const WideChar high = FHighSurrogate;
   FHighSurrogate = 0;
-  if (IsLowSurrogate(c)) {
+  if (platform::IsLowSurrogate(c)) {
     // Half a pair alone is not text.
     if (high == 0) return;
     const char16_t pair[2] = {high, c};
