@@ -7,14 +7,12 @@ endif()
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 
-# Unity builds: the sources of a library are compiled in batches (test programs compile file by file, see
-# cmake/Testing.cmake), each batch one translation unit that
-# includes its sources. Every source of the tree reads about 75,000 lines of the standard library's
-# headers (twice that with windows.h) for a few hundred of its own, and instantiates the same templates
-# again; a batch reads and compiles them once. A compiler message still names the source file and line
-# (the unit includes the file). Sources that define file-local names of the same name cannot share a
-# unit: such a file is kept out of the batches (SKIP_UNITY_BUILD_INCLUSION, with the reason beside it).
-set(ZELMO_UNITY_BATCH 16 CACHE STRING "Sources per unity translation unit (0: all of a target's in one)")
+# Unity builds: the sources of a library or program are compiled in batches, each batch one translation
+# unit that includes its sources. Every source of the tree reads about 75,000 lines of the standard
+# library's headers (twice that with windows.h) for a few hundred of its own, and instantiates the same
+# templates again; a batch reads and compiles them once. A compiler message still names the source file
+# and line (the unit includes the file). Which files may share a unit: cmake/UnityBatches.cmake.
+set(ZELMO_UNITY_BATCH 32 CACHE STRING "Sources per unity translation unit (0: all of a target's in one)")
 set(CMAKE_UNITY_BUILD ON)
 set(CMAKE_UNITY_BUILD_BATCH_SIZE ${ZELMO_UNITY_BATCH})
 if(CMAKE_CXX_COMPILER_ID MATCHES Clang)

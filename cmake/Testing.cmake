@@ -31,48 +31,14 @@ if(WIN32)
   enable_language(RC)
 endif()
 
-# Test files compile in unity batches too (ZELMO_TEST_UNITY_BATCH files a unit), but only with files that
-# cannot change their meaning: their file-local helpers share names across files (Html(), Contents(),
-# WindowText()), and in one unit a call could take another file's overload without a word, so a test would
-# check something other than it says. tools/test-batches.py groups the files at configure time so that no
-# two in a unit declare one name at namespace scope or differ in using-directives; a build step checks the
-# batches again whenever a test file changes, and fails naming both files and the name when an edit made
-# two of a batch clash. A windows.h and toolkit header precompiled for every test program would save
-# nothing with GCC: loading its 225 MB costs what parsing the headers does.
+# Test files compile in unity batches too (cmake/UnityBatches.cmake), ZELMO_TEST_UNITY_BATCH files a unit.
+# A windows.h and toolkit header precompiled for every test program would save nothing with GCC: loading
+# its 225 MB costs what parsing the headers does.
 set(ZELMO_TEST_UNITY_BATCH 16 CACHE STRING "Test files per unity translation unit (1: file by file)")
 # Tests that run a script name the host's Python by its path (${Python3_EXECUTABLE}), never by its
 # imported target: CTest runs a target's command through the build's emulator, so a Windows build handed
 # the script to Wine, which started the host's program after seconds and, beside a busy lane, minutes.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
-set(ZELMO_TEST_BATCHES_SCRIPT ${PROJECT_SOURCE_DIR}/tools/test-batches.py)
-function(zelmo_batch_test_sources target)
-  set(sources ${ARGN})
-  list(FILTER sources INCLUDE REGEX "\\.cpp$")
-  if(ZELMO_TEST_UNITY_BATCH LESS 2 OR NOT sources)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
-    return()
-  endif()
-  set(batches ${CMAKE_CURRENT_BINARY_DIR}/${target}.batches)
-  execute_process(COMMAND ${Python3_EXECUTABLE} ${ZELMO_TEST_BATCHES_SCRIPT} group ${ZELMO_TEST_UNITY_BATCH}
-                          ${batches} ${sources}
-                  COMMAND_ERROR_IS_FATAL ANY)
-  file(STRINGS ${batches} lines)
-  set(index 0)
-  foreach(line ${lines})
-    string(REPLACE "|" ";" files "${line}")
-    set_source_files_properties(${files} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP ${target}_${index})
-    math(EXPR index "${index} + 1")
-  endforeach()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
-  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}.batches-checked)
-  add_custom_command(OUTPUT ${stamp}
-    COMMAND ${Python3_EXECUTABLE} ${ZELMO_TEST_BATCHES_SCRIPT} check ${batches} ${stamp}
-    DEPENDS ${sources} ${batches} ${ZELMO_TEST_BATCHES_SCRIPT} ${PROJECT_SOURCE_DIR}/tools/check-code-shape.py
-    COMMENT "Checking that the unity batches of ${target} share no file-local name"
-    VERBATIM)
-  add_custom_target(${target}_batches DEPENDS ${stamp})
-  add_dependencies(${target} ${target}_batches)
-endfunction()
 
 # zelmo_add_tests(<name> <dir> <library>... [SHARDS <n>])
 # Adds the test program of one library: <dir>/*_test.cpp in every build, and <dir>/win32/*_test.cpp with
@@ -103,7 +69,6 @@ function(zelmo_add_tests name dir)
   target_link_libraries(${name}_tests PRIVATE ${T_UNPARSED_ARGUMENTS} zelmo_test_support)
   target_precompile_headers(${name}_tests REUSE_FROM zelmo_test_support)
   set_target_properties(${name}_tests PROPERTIES ZELMO_TEST_CODE ON)
-  zelmo_batch_test_sources(${name}_tests ${sources})
   if(NOT ZELMO_TEST_PROGRAMS)
     set_target_properties(${name}_tests PROPERTIES EXCLUDE_FROM_ALL ON)
   endif()

@@ -284,3 +284,8 @@ bool TJsonPool::FreeDocumentWhole(const void* root) noexcept {
 }
 
 }  // namespace tk
+
+// The file's macros end with it: a unity build compiles other sources after it in one unit.
+#undef ZELMO_JSON_POOL_ASAN
+#undef POISON
+#undef UNPOISON

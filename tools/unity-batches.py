@@ -1,20 +1,25 @@
 #!/usr/bin/env python3
-"""Groups a test program's sources into unity batches whose files cannot change each other's meaning.
+"""Groups the sources of a program or library into unity batches whose files cannot change each other's meaning.
 
 Files compiled in one unit share one namespace scope: a helper of one file is an overload of a helper of the
-same name in another (Html(), Contents()), and a call can take the other file's without a word; a using-
-directive of one file changes the lookup of the files after it. So two files share a batch only when
-  - no name is declared at namespace scope by both (functions, operators, templates, classes, enums,
-    aliases, variables, using-declarations and the names MATCHER/ACTION macros define), in any namespace:
-    even where two such names could not meet, the files are kept apart;
-    but a using-declaration of one qualified name in both brings the same helper into each (the shared
-    ForEachRow of every table-driven test), so two such declarations do not keep the files apart;
+same name in another (Html(), Contents(), a file-local kFadeInterval), and a call can take the other file's
+without a word; a using-directive of one file changes the lookup of the files after it. So two files share a
+batch only when
+  - no name of its own is declared at namespace scope by both (functions, operators, templates, classes,
+    enums, aliases, variables, using-declarations and the names MATCHER/ACTION macros define), in any
+    namespace: even where two such names could not meet, the files are kept apart. A name is not the file's
+    own where the file defines what a project header it reaches declares (the body of a library function,
+    TK_IMPLEMENT_CLASS(TForm1)), unless it declares the name file-locally (static, or in an anonymous
+    namespace); and a qualified definition (TForm::Paint, tk::Swap) declares no name. A using-declaration
+    of one qualified name in both brings the same helper into each (the shared ForEachRow of every
+    table-driven test), so two such declarations do not keep the files apart;
   - both have the same using-directives at namespace scope;
   - neither declares a name of its own, or brings in a helper by a using-declaration the other lacks,
     that a project header the other includes (directly or through other headers) declares: in one unit
     the file's helper would be an overload of the header's, which a call in the other file, or in the
     header, could take;
-and a file that defines or undefines a macro, or uses #pragma, is compiled alone.
+and a file that leaves the macros changed for the files after it (a #define without its #undef, an #undef of
+a platform header's macro, a #pragma) is compiled alone.
 Where two files declare one name of a kind that may not be declared twice (a class, a variable), the unit
 would fail to compile anyway; only overloads could pass silently, but every kind is kept apart alike.
 
@@ -22,9 +27,11 @@ The names are read from the text (comments, literals and preprocessor lines blan
 not by a compiler; what is not understood counts as a name, so a doubt keeps files apart.
 
 Usage:
-  tools/test-batches.py group SIZE OUT FILE...   writes the batches of at most SIZE files to OUT, one
-                                                 batch a line, files separated by '|'
-  tools/test-batches.py check BATCHES [STAMP]    fails, naming the files and the name, when a batch of
+  tools/unity-batches.py group TARGETS           for each line SIZE|OUT|FILE|FILE... of TARGETS (a
+                                                 program's or library's sources) writes the batches of at
+                                                 most SIZE files to OUT, one batch a line, files
+                                                 separated by '|'
+  tools/unity-batches.py check BATCHES [STAMP]   fails, naming the files and the name, when a batch of
                                                  BATCHES no longer passes (a file edited since it was
                                                  grouped); touches STAMP when all pass
 """
@@ -44,7 +51,7 @@ _spec.loader.exec_module(code_shape)
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PROJECT_INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 IDENT = re.compile(r"[A-Za-z_]\w*")
-MACRO_LINE = re.compile(r"^\s*#\s*(define|undef|pragma)\b", re.M)
+MACRO_LINE = re.compile(r"^\s*#\s*(define|undef|pragma)\b\s*(\w*)", re.M)
 # GoogleTest's macros whose first argument is a suite or a prefix: a clash there fails the compile.
 TEST_MACROS = re.compile(r"^(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P|TYPED_TEST_SUITE|TYPED_TEST_SUITE_P|"
                          r"REGISTER_TYPED_TEST_SUITE_P|INSTANTIATE_TEST_SUITE_P|INSTANTIATE_TYPED_TEST_SUITE_P|"
@@ -52,11 +59,13 @@ TEST_MACROS = re.compile(r"^(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P|TYPED_TE
 MACRO_CALL = re.compile(r"\s*[A-Z][A-Z0-9_]*\s*\(.*\)\s*$", re.S)
 SPECIFIERS = {"static", "inline", "constexpr", "consteval", "constinit", "const", "extern", "volatile",
               "thread_local", "typename", "friend", "virtual", "explicit", "mutable"}
-TYPE_KEYS = ("struct", "class", "union", "enum")
+# A declarator's last identifier after '::' (TForm::Paint, TForm::~TForm).
+QUALIFIED_END = re.compile(r"::\s*~?\s*[A-Za-z_]\w*\s*$")
 
-# What one file declares at namespace scope: its names, its using-directives, whether it touches macros, and
-# of the names only its using-declarations declare, the qualified name each brings in.
-FileScope = collections.namedtuple("FileScope", "names directives macros shared_helpers")
+# What one file declares at namespace scope: its names, its using-directives, whether it leaves macros
+# changed, of the names only its using-declarations declare the qualified name each brings in, and the names
+# it declares file-locally.
+FileScope = collections.namedtuple("FileScope", "names directives macros shared_helpers local")
 # A file's scope and the project headers it reaches.
 UnitScope = collections.namedtuple("UnitScope", FileScope._fields + ("headers",))
 
@@ -77,10 +86,13 @@ def strip_template_heads(text):
 
 
 def declarator_name(decl):
-    """The name a declarator declares: the identifier (or operator) before its parameters or initializer."""
+    """The name a declarator declares: the identifier (or operator) before its parameters or initializer; None
+    for a qualified one (TForm::Paint, tk::Swap), which defines a name declared elsewhere and adds none."""
     angle, paren = 0, 0
     for j, c in enumerate(decl):
         if decl.startswith("operator", j) and (j == 0 or not (decl[j - 1].isalnum() or decl[j - 1] == "_")):
+            if decl[:j].rstrip().endswith("::"):
+                return None
             m = re.compile(r"operator\s*(\(\)|\[\]|[^\s(]+|\s+[\w:<>*& ]+?)\s*\(").match(decl, j)
             return "operator" + re.sub(r"\s+", "", m.group(1)) if m else "operator"
         if c == "<" and j > 0 and (decl[j - 1].isalnum() or decl[j - 1] in "_ ") and paren == 0:
@@ -92,9 +104,27 @@ def declarator_name(decl):
                 paren += 1  # a pointer to function: its name is inside the brackets
                 continue
             names = IDENT.findall(decl[:j])
+            if names and QUALIFIED_END.search(decl[:j]):
+                return None
             return names[-1] if names else decl.strip()
     names = IDENT.findall(decl)
     return names[-1] if names else decl.strip()
+
+
+def declarators(stmt):
+    """The declarators of one declaration, split at its commas outside brackets and template arguments
+    (std::array<Byte, 4> kMagic, kOther)."""
+    parts, depth, start = [], 0, 0
+    for j, c in enumerate(stmt):
+        if c in "([{" or (c == "<" and j > 0 and (stmt[j - 1].isalnum() or stmt[j - 1] == "_")):
+            depth += 1
+        elif c in ")]}" or (c == ">" and depth > 0):
+            depth -= 1
+        elif c == "," and depth == 0:
+            parts.append(stmt[start:j])
+            start = j + 1
+    parts.append(stmt[start:])
+    return parts
 
 
 def statement_names(stmt):
@@ -128,8 +158,11 @@ def statement_names(stmt):
             return [], None, None
         return [m.group(2) or m.group(1)], None, None
     # Variables may share one statement: int a = 1, b;
-    parts = code_shape.top_level_split(stmt, ",") if "(" not in stmt.split("=")[0] else [stmt]
-    names = [declarator_name(parts[0])]
+    parts = declarators(stmt) if "(" not in stmt.split("=")[0] else [stmt]
+    first = declarator_name(parts[0])
+    if first is None:
+        return [], None, None
+    names = [first]
     for part in parts[1:]:
         ids = IDENT.findall(part.split("=")[0])
         if ids:
@@ -142,12 +175,16 @@ def file_scope(path):
     with open(path, encoding="utf-8", errors="replace") as f:
         raw = f.read()
     text = code_shape.blank(raw, False)
-    names, directives, brought = set(), set(), {}
+    names, directives, brought, local = set(), set(), {}, set()
+    # Per open namespace, whether it is an anonymous one: what it declares is file-local.
+    namespaces = []
 
     def declare(stmt):
         found, directive, target = statement_names(stmt)
         if target is None:
             names.update(found)
+            if True in namespaces or re.match(r"static\b", strip_template_heads(stmt)):
+                local.update(found)
         else:
             # Two using-declarations of one name but of different helpers: the name is the file's own.
             brought[found[0]] = target if brought.get(found[0], target) == target else None
@@ -167,6 +204,7 @@ def file_scope(path):
             stmt = text[stmt_start:i]
             head = " ".join(stmt.split())
             if c == "{" and (re.match(r"(inline\s+)?namespace\b", head) or re.match(r'extern\s*""$', head)):
+                namespaces.append(head == "namespace")
                 i += 1  # the namespace's body is namespace scope too
             else:
                 directive = declare(stmt)
@@ -175,18 +213,31 @@ def file_scope(path):
                 if c == "{":
                     i = code_shape.match_close(text, i, "{", "}")
                     # A class's closing brace may be followed by declarators up to its ';'.
-                    if re.match(r"(.*\s)?(struct|class|union|enum)\b", head):
+                    if re.match(r"(.*\s)?(struct|class|union|enum)\b", strip_template_heads(head)):
                         end = text.find(";", i)
                         i = n if end < 0 else end
                 i += 1
             stmt_start = i
             continue
         if c == "}":
+            if namespaces:
+                namespaces.pop()
             stmt_start = i + 1
         i += 1
     shared_helpers = {name: target for name, target in brought.items() if name not in names and target}
     names.update(brought)
-    return FileScope(names, frozenset(directives), bool(MACRO_LINE.search(raw)), shared_helpers)
+    return FileScope(names, frozenset(directives), changes_macros(raw), shared_helpers, frozenset(local))
+
+
+def changes_macros(raw):
+    """Whether a file leaves the macros changed for the files after it in a unit: it uses #pragma, defines a
+    macro it does not undefine again, or undefines one it did not define (a platform header's)."""
+    defined, undefined = set(), set()
+    for kind, name in MACRO_LINE.findall(raw):
+        if kind == "pragma":
+            return True
+        (defined if kind == "define" else undefined).add(name)
+    return defined != undefined
 
 
 @functools.lru_cache(maxsize=None)
@@ -254,6 +305,14 @@ def hidden_by(a, b, apart):
     return {name for name in apart & reached_names(b) if not brings_what_reaches(a, b, name)}
 
 
+def header_entities(a):
+    """The names file a declares as its headers' entities: a project header a reaches declares each, and a
+    declares it neither file-locally nor by a using-declaration, so a defines what the header declares
+    (TK_IMPLEMENT_CLASS(TForm1), a library function's body). The header adds the name to a unit, not a."""
+    return {name for name in a.names
+            if name not in a.local and name not in a.shared_helpers and name in reached_names(a)}
+
+
 def conflict(a, b):
     """Why files a and b (UnitScopes) may not share a unit, or None."""
     if a.macros or b.macros:
@@ -261,8 +320,8 @@ def conflict(a, b):
     if a.directives != b.directives:
         return "different using-directives"
     # A name both bring in by a using-declaration of one qualified name is one helper.
-    a_apart, b_apart = names_apart(a, b), names_apart(b, a)
-    shared = sorted(a_apart & b.names)
+    a_apart, b_apart = names_apart(a, b) - header_entities(a), names_apart(b, a) - header_entities(b)
+    shared = sorted(a_apart & b_apart)
     if shared:
         return "the name " + ", ".join(shared[:3])
     hidden = sorted(hidden_by(a, b, a_apart) | hidden_by(b, a, b_apart))
@@ -301,10 +360,12 @@ def check(batches):
 
 
 def main(argv):
-    if len(argv) >= 4 and argv[1] == "group":
-        batches = group(int(argv[2]), argv[4:])
-        with open(argv[3], "w") as out:
-            out.writelines("|".join(b) + "\n" for b in batches)
+    if len(argv) == 3 and argv[1] == "group":
+        with open(argv[2]) as f:
+            targets = [line.rstrip("\n").split("|") for line in f if line.strip()]
+        for size, out, *files in targets:
+            with open(out, "w") as f:
+                f.writelines("|".join(b) + "\n" for b in group(int(size), files))
         return 0
     if len(argv) in (3, 4) and argv[1] == "check":
         with open(argv[2]) as f:

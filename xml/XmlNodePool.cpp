@@ -181,3 +181,6 @@ void* TXmlNodePool::AllocateInNewBlock(size_t bytes) {
 }
 
 }  // namespace tk
+
+// The file's macros end with it: a unity build compiles other sources after it in one unit.
+#undef ZELMO_XML_POOL_ASAN

@@ -28,7 +28,7 @@ Int64 DayNumber(Word year, Word month, Word day) {
 
 // Splits a TDateTime into its day number (from 0001-01-01 = 1) and milliseconds of the day; false for
 // values outside the date range.
-bool Split(TDateTime value, Int64& dayNumber, Int64& msOfDay) {
+bool SplitDateTime(TDateTime value, Int64& dayNumber, Int64& msOfDay) {
   if (!std::isfinite(value) || value < -DateDelta - 1 || value > kMaxDay - DateDelta + 1) return false;
   const double days = std::trunc(value);
   Int64 day = static_cast<Int64>(days) + DateDelta;
@@ -46,7 +46,7 @@ bool Split(TDateTime value, Int64& dayNumber, Int64& msOfDay) {
 // A moment on one linear millisecond scale (0 = 0001-01-01 00:00), for steps and differences.
 bool ToMilliseconds(TDateTime value, Int64& ms) {
   Int64 day, msOfDay;
-  if (!Split(value, day, msOfDay)) return false;
+  if (!SplitDateTime(value, day, msOfDay)) return false;
   ms = (day - kMinDay) * MSecsPerDay + msOfDay;
   return true;
 }
@@ -140,7 +140,7 @@ void DecodeDateTime(TDateTime value, Word& year, Word& month, Word& day, Word& h
                     Word& msec) {
   year = month = day = hour = min = sec = msec = 0;
   Int64 dayNumber, ms;
-  if (!Split(value, dayNumber, ms)) return;
+  if (!SplitDateTime(value, dayNumber, ms)) return;
 
   // Whole 400-, 100- and 4-year cycles, then years, from day 0 = 0001-01-01.
   Int64 d = dayNumber - 1;
@@ -179,7 +179,7 @@ void DecodeTime(TDateTime value, Word& hour, Word& min, Word& sec, Word& msec) {
 
 int DayOfWeek(TDateTime value) {
   Int64 day, ms;
-  if (!Split(value, day, ms)) return 0;
+  if (!SplitDateTime(value, day, ms)) return 0;
   // 0001-01-01 (day 1) was a Monday.
   return static_cast<int>(day % 7) + 1;
 }

@@ -32,7 +32,7 @@ bool OpenArguments(Cardinal mode, Cardinal& access, Cardinal& share) {
 }
 
 template <class String>
-THandle Create(const String& name) {
+THandle CreateOrTruncate(const String& name) {
   return platform::CreateFile(name, platform::GenericRead | platform::GenericWrite, 0,
                               platform::CreateAlways);
 }
@@ -58,8 +58,8 @@ Longint Transfer(Longint count, Call call) {
 
 }  // namespace
 
-THandle FileCreate(const AnsiString& name) { return Create(name); }
-THandle FileCreate(const WideString& name) { return Create(name); }
+THandle FileCreate(const AnsiString& name) { return CreateOrTruncate(name); }
+THandle FileCreate(const WideString& name) { return CreateOrTruncate(name); }
 THandle FileOpen(const AnsiString& name, Cardinal mode) { return Open(name, mode); }
 THandle FileOpen(const WideString& name, Cardinal mode) { return Open(name, mode); }
 

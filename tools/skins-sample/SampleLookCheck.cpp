@@ -28,7 +28,7 @@ skintests::TPixels Cut(const skintests::TPixels& pixels, int width, const RECT& 
 // The window as it prints, and each scroll bar it shows cut from that picture; for a child (named by
 // `prefix`), its scroll bars alone: an edit or list inside a control shows the same white field and text
 // whether skinned or not.
-void AddParts(HWND wnd, const std::string& prefix, std::vector<TPrintedPart>& parts) {
+void AddPrintedParts(HWND wnd, const std::string& prefix, std::vector<TPrintedPart>& parts) {
   RECT window{};
   GetWindowRect(wnd, &window);
   const int w = window.right - window.left, h = window.bottom - window.top;
@@ -64,9 +64,9 @@ std::vector<TPrintedParts> PrintParts(const std::vector<TSampleWindow>& windows)
   std::vector<TPrintedParts> printed;
   for (const TSampleWindow& w : windows) {
     TPrintedParts& parts = printed.emplace_back();
-    AddParts(w.Wnd, "", parts.Parts);
+    AddPrintedParts(w.Wnd, "", parts.Parts);
     for (HWND child = GetWindow(w.Wnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-      if (IsWindowVisible(child)) AddParts(child, ClassOf(child), parts.Parts);
+      if (IsWindowVisible(child)) AddPrintedParts(child, ClassOf(child), parts.Parts);
   }
   return printed;
 }

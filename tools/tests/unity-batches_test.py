@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The unity batching of test files: which names it finds at namespace scope, and which files it keeps apart."""
+"""The unity batching of sources: which names it finds at namespace scope, and which files it keeps apart."""
 
 import importlib.util
 import os
@@ -8,7 +8,7 @@ import tempfile
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-_spec = importlib.util.spec_from_file_location("test_batches", os.path.join(HERE, "..", "test-batches.py"))
+_spec = importlib.util.spec_from_file_location("unity_batches", os.path.join(HERE, "..", "unity-batches.py"))
 batches = importlib.util.module_from_spec(_spec)
 _spec.loader.exec_module(batches)
 
@@ -35,6 +35,14 @@ class NamesAtNamespaceScope(unittest.TestCase):
         ("tests and their bodies declare nothing shared",
          "TEST(Suite, Name) {\n  int Local = Helper();\n}\nTEST_F(Fixture, Other) {}\n", set()),
         ("comments and strings", '// void Hidden();\nconst char* kText = "int Fake();";\n', {"kText"}),
+        ("definitions of members and of qualified names declare nothing",
+         "void TForm::Paint() {}\nTForm::~TForm() {}\nbool TForm::operator==(const TForm& o) const { return true; }\n"
+         "int tk::Swap(int c) { return c; }\n", set()),
+        ("commas of template arguments", "constexpr std::array<Byte, 4> kMagic = {1, 2};\nstd::map<int, int> gA, gB;\n",
+         {"kMagic", "gA", "gB"}),
+        ("a function template's class parameter is no class",
+         "template <class Char, class Sink>\nint Count(Char c) {\n  if (c) return 1;\n  return 0;\n}\nint After();\n",
+         {"Count", "After"}),
     ]
 
     def test_cases(self):
@@ -66,6 +74,8 @@ class Grouping(unittest.TestCase):
              2),
             ("different using-directives", ["using namespace tk;\n", "int Other();\n"], 2),
             ("a macro", ["#define private public\n", "int Other();\n"], 2),
+            ("a macro undefined again", ["#define ROW(a) int a;\nROW(x)\n#undef ROW\n", "int Other();\n"], 1),
+            ("a platform header's macro undefined", ["#undef GetPrinter\n", "int Other();\n"], 2),
             ("different names", ["int One();\n", "int Two();\n", "using X = int;\n"], 1),
             ("the same using-directive", ["using namespace tk;\nint A();\n", "using namespace tk;\nint B();\n"], 1),
             ("one helper brought in by both", ["using test::Runs;\nint A();\n", "using test::Runs;\nint B();\n"], 1),
@@ -94,6 +104,18 @@ class Grouping(unittest.TestCase):
               '#include "h.h"\nusing other::Swap;\n'], 1),
             ("one helper brought in by both, one of them reaching a header that declares its name",
              ["int Swap(int c);\n", '#include "g.h"\nusing other::Swap;\n', "using other::Swap;\n"], 1),
+            ("a library file defining what its header declares, beside a file of that header",
+             ["int Swap(int c);\n", '#include "h.h"\nint Swap(int c) { return c; }\n', '#include "g.h"\nint A();\n'],
+             1),
+            ("a file-local helper named like a function of the header both reach",
+             ["int Swap(int c);\n", '#include "h.h"\nnamespace {\nlong Swap(long c) { return c; }\n}\n',
+              '#include "g.h"\nint A();\n'], 2),
+            ("a static helper named like a function of the header both reach",
+             ["int Swap(int c);\n", '#include "h.h"\nstatic long Swap(long c) { return c; }\n',
+              '#include "g.h"\nint A();\n'], 2),
+            ("file-local helpers of one name in two files of a library",
+             ["int Swap(int c);\n", '#include "h.h"\nnamespace {\nconstexpr int kFade = 40;\n}\n',
+              '#include "h.h"\nnamespace {\nconstexpr unsigned kFade = 40;\n}\n'], 2),
         ]
         for name, sources, count in CASES:
             with self.subTest(name):
