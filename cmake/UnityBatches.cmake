@@ -29,27 +29,16 @@ function(zelmo_unity_sources target out)
   set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 
-# Puts the sources of <target> into the unity batches listed in <batches>, and checks them again in the
-# build whenever a source changes.
+# Puts the sources of <target> into the unity batches listed in <batches>.
 function(zelmo_use_batches target batches)
   file(STRINGS ${batches} lines)
   set(index 0)
-  set(sources)
   foreach(line ${lines})
     string(REPLACE "|" ";" files "${line}")
-    list(APPEND sources ${files})
     set_source_files_properties(${files} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP ${target}_${index})
     math(EXPR index "${index} + 1")
   endforeach()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
-  set(stamp ${CMAKE_BINARY_DIR}/unity-batches/${target}.checked)
-  add_custom_command(OUTPUT ${stamp}
-    COMMAND ${Python3_EXECUTABLE} ${ZELMO_UNITY_BATCHES_SCRIPT} check ${batches} ${stamp}
-    DEPENDS ${sources} ${batches} ${ZELMO_UNITY_BATCHES_SCRIPT} ${PROJECT_SOURCE_DIR}/tools/check-code-shape.py
-    COMMENT "Checking that the unity batches of ${target} share no file-local name"
-    VERBATIM)
-  add_custom_target(${target}_batches DEPENDS ${stamp})
-  add_dependencies(${target} ${target}_batches)
 endfunction()
 
 # The targets of <dir> and the folders below it.
@@ -75,6 +64,7 @@ function(zelmo_batch_every_target)
   zelmo_targets_below(${PROJECT_SOURCE_DIR} targets)
   set(manifest)
   set(batched)
+  set(batched_sources)
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
     get_target_property(dir ${target} SOURCE_DIR)
@@ -100,11 +90,24 @@ function(zelmo_batch_every_target)
     string(JOIN "|" line ${size} ${folder}/${target}.batches ${sources})
     string(APPEND manifest "${line}\n")
     list(APPEND batched ${target})
+    list(APPEND batched_sources ${sources})
   endforeach()
   file(WRITE ${folder}/targets ${manifest})
   execute_process(COMMAND ${Python3_EXECUTABLE} ${ZELMO_UNITY_BATCHES_SCRIPT} group ${folder}/targets
                   COMMAND_ERROR_IS_FATAL ANY)
+  set(batch_files)
   foreach(target IN LISTS batched)
     zelmo_use_batches(${target} ${folder}/${target}.batches)
+    list(APPEND batch_files ${folder}/${target}.batches)
   endforeach()
+  # One check of every batch, beside the compiles: one run reads each header once, where a run per target
+  # cost a second each. A clash it finds fails the build.
+  set(stamp ${folder}/checked)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${Python3_EXECUTABLE} ${ZELMO_UNITY_BATCHES_SCRIPT} check ${stamp} ${batch_files}
+    DEPENDS ${batched_sources} ${batch_files} ${ZELMO_UNITY_BATCHES_SCRIPT}
+            ${PROJECT_SOURCE_DIR}/tools/check-code-shape.py
+    COMMENT "Checking that no two sources of a unity batch share a file-local name"
+    VERBATIM)
+  add_custom_target(unity_batches_checked ALL DEPENDS ${stamp})
 endfunction()

@@ -31,9 +31,9 @@ Usage:
                                                  program's or library's sources) writes the batches of at
                                                  most SIZE files to OUT, one batch a line, files
                                                  separated by '|'
-  tools/unity-batches.py check BATCHES [STAMP]   fails, naming the files and the name, when a batch of
-                                                 BATCHES no longer passes (a file edited since it was
-                                                 grouped); touches STAMP when all pass
+  tools/unity-batches.py check STAMP BATCHES...  fails, naming the files and the name, when a batch of
+                                                 the BATCHES files no longer passes (a file edited since
+                                                 it was grouped); touches STAMP when all pass
 """
 
 import collections
@@ -367,17 +367,18 @@ def main(argv):
             with open(out, "w") as f:
                 f.writelines("|".join(b) + "\n" for b in group(int(size), files))
         return 0
-    if len(argv) in (3, 4) and argv[1] == "check":
-        with open(argv[2]) as f:
-            batches = [line.rstrip("\n").split("|") for line in f if line.strip()]
+    if len(argv) >= 4 and argv[1] == "check":
+        batches = []
+        for path in argv[3:]:
+            with open(path) as f:
+                batches += [line.rstrip("\n").split("|") for line in f if line.strip()]
         faults = check(batches)
         for fault in faults:
             print(fault, file=sys.stderr)
         if faults:
             return 1
-        if len(argv) == 4:
-            with open(argv[3], "w"):
-                pass
+        with open(argv[2], "w"):
+            pass
         return 0
     print(__doc__, file=sys.stderr)
     return 2
