@@ -66,8 +66,8 @@ QUALIFIED_END = re.compile(r"::\s*~?\s*[A-Za-z_]\w*\s*$")
 # changed, of the names only its using-declarations declare the qualified name each brings in, and the names
 # it declares file-locally.
 FileScope = collections.namedtuple("FileScope", "names directives macros shared_helpers local")
-# A file's scope and the project headers it reaches.
-UnitScope = collections.namedtuple("UnitScope", FileScope._fields + ("headers",))
+# A file's scope, the project headers it reaches, and the names it declares as those headers' entities.
+UnitScope = collections.namedtuple("UnitScope", FileScope._fields + ("headers", "header_entities"))
 
 
 def strip_template_heads(text):
@@ -265,7 +265,9 @@ def header_names(header):
 
 
 def unit_scope(path):
-    return UnitScope(*file_scope(path), reached_headers(os.path.abspath(path)))
+    scope = file_scope(path)
+    headers = reached_headers(os.path.abspath(path))
+    return UnitScope(*scope, headers, header_entities(scope, names_of_headers(headers)))
 
 
 def names_apart(a, b):
@@ -305,12 +307,13 @@ def hidden_by(a, b, apart):
     return {name for name in apart & reached_names(b) if not brings_what_reaches(a, b, name)}
 
 
-def header_entities(a):
-    """The names file a declares as its headers' entities: a project header a reaches declares each, and a
-    declares it neither file-locally nor by a using-declaration, so a defines what the header declares
-    (TK_IMPLEMENT_CLASS(TForm1), a library function's body). The header adds the name to a unit, not a."""
-    return {name for name in a.names
-            if name not in a.local and name not in a.shared_helpers and name in reached_names(a)}
+def header_entities(a, reached):
+    """The names file a (a FileScope) declares as its headers' entities: a project header a reaches declares
+    each (reached: the names those headers declare), and a declares it neither file-locally nor by a
+    using-declaration, so a defines what the header declares (TK_IMPLEMENT_CLASS(TForm1), a library
+    function's body). The header adds the name to a unit, not a."""
+    return frozenset(name for name in a.names
+                     if name not in a.local and name not in a.shared_helpers and name in reached)
 
 
 def conflict(a, b):
@@ -320,7 +323,7 @@ def conflict(a, b):
     if a.directives != b.directives:
         return "different using-directives"
     # A name both bring in by a using-declaration of one qualified name is one helper.
-    a_apart, b_apart = names_apart(a, b) - header_entities(a), names_apart(b, a) - header_entities(b)
+    a_apart, b_apart = names_apart(a, b) - a.header_entities, names_apart(b, a) - b.header_entities
     shared = sorted(a_apart & b_apart)
     if shared:
         return "the name " + ", ".join(shared[:3])
