@@ -191,11 +191,9 @@ function(zelmo_add_fuzzer name source corpus)
   target_link_options(${name}_fuzzer PRIVATE -fsanitize=fuzzer)
   set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}_fuzz)
   file(MAKE_DIRECTORY ${work}/corpus)
-  # At the lowest priority: the bound is the wall clock's, so a run among other tests takes what time
-  # they leave the processors and makes none of them wait.
+  # At the lowest priority, a unit's timeout judged again alone (tools/fuzz-run.sh says why).
   add_test(NAME ${ZELMO_TEST_PREFIX}${name}_fuzz
-    COMMAND nice -n 19 $<TARGET_FILE:${name}_fuzzer> -max_total_time=${ZELMO_FUZZ_SECONDS} -timeout=10 -rss_limit_mb=2048
-            -artifact_prefix=${work}/ -print_final_stats=1 ${work}/corpus ${corpus})
+    COMMAND ${PROJECT_SOURCE_DIR}/tools/fuzz-run.sh $<TARGET_FILE:${name}_fuzzer> ${work} ${ZELMO_FUZZ_SECONDS} ${corpus})
   # The run's own bound, and time to replay the seeds before it and to write the report after it.
   math(EXPR timeout "${ZELMO_FUZZ_SECONDS} + 300")
   set_tests_properties(${ZELMO_TEST_PREFIX}${name}_fuzz PROPERTIES TIMEOUT ${timeout} LABELS fuzz)

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Runs a fuzz target as a test: SECONDS of fuzzing from its seeds, at the lowest priority, so that a run
+# among other tests takes only the time they leave the processors and makes none of them wait.
+# Usage: fuzz-run.sh FUZZER WORK SECONDS SEEDS
+# WORK holds the corpus the runs grow (WORK/corpus) and the artifacts of what they find.
+#
+# libFuzzer bounds each unit by the wall clock, and at the lowest priority that clock runs on while the
+# tests beside it hold both processors: a table seed that reads in 0.3 s alone outlived the 10-second bound
+# in a cold 2-core run. So a timeout is judged again where the unit's own cost shows: the unit alone, at the
+# test's priority, under the same bound; then every seed and corpus input once more the same way, since the
+# run stopped before it reached them. A unit slow on its own still fails, as does anything the replay finds.
+set -uo pipefail
+fuzzer=$1 work=$2 seconds=$3 seeds=$4
+bound=10 timed_out=70
+log=$work/last-run.log
+
+nice -n 19 "$fuzzer" -max_total_time="$seconds" -timeout=$bound -timeout_exitcode=$timed_out -rss_limit_mb=2048 \
+  -artifact_prefix="$work/" -print_final_stats=1 "$work/corpus" "$seeds" 2>&1 | tee "$log"
+status=${PIPESTATUS[0]}
+((status == timed_out)) || exit "$status"
+
+unit=$(sed -n 's/.*Test unit written to //p' "$log" | tail -n 1)
+if [ ! -f "$unit" ]; then
+  echo "fuzz-run.sh: the run timed out and left no unit to time again" >&2
+  exit "$status"
+fi
+echo "fuzz-run.sh: $unit outlived the $bound-second bound at the lowest priority; timing it alone" >&2
+"$fuzzer" -timeout=$bound -timeout_exitcode=$timed_out -rss_limit_mb=2048 "$unit" || {
+  status=$?
+  echo "fuzz-run.sh: $unit fails alone too (exit code $status)" >&2
+  exit "$status"
+}
+echo "fuzz-run.sh: it ran within the bound alone; replaying every input at the test's priority" >&2
+"$fuzzer" -runs=0 -timeout=$bound -timeout_exitcode=$timed_out -rss_limit_mb=2048 -artifact_prefix="$work/" \
+  "$work/corpus" "$seeds" || exit
+# Not a finding: the unit was starved, not slow.
+rm -f "$unit"
+echo "fuzz-run.sh: passed; the timeout was the machine's load, not the unit's cost" >&2
