@@ -13,7 +13,9 @@ batch only when
     namespace); and a qualified definition (TForm::Paint, tk::Swap) declares no name. A using-declaration
     of one qualified name in both brings the same helper into each (the shared ForEachRow of every
     table-driven test), so two such declarations do not keep the files apart;
-  - both have the same using-directives at namespace scope;
+  - both have the same using-directives at namespace scope, but for those of the standard library's
+    literal suffixes (std::chrono_literals): they add only suffixes, which without the directive do not
+    compile, so another file's code cannot come to mean something else by them;
   - neither declares a name of its own, or brings in a helper by a using-declaration the other lacks,
     that a project header the other includes (directly or through other headers) declares: in one unit
     the file's helper would be an overload of the header's, which a call in the other file, or in the
@@ -51,6 +53,8 @@ _spec.loader.exec_module(code_shape)
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PROJECT_INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 IDENT = re.compile(r"[A-Za-z_]\w*")
+# A using-directive of the standard library's literal suffixes (std::string_literals, std::literals).
+LITERAL_SUFFIXES = re.compile(r"std::(literals::)?\w*literals$")
 MACRO_LINE = re.compile(r"^\s*#\s*(define|undef|pragma)\b\s*(\w*)", re.M)
 # GoogleTest's macros whose first argument is a suite or a prefix: a clash there fails the compile.
 TEST_MACROS = re.compile(r"^(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P|TYPED_TEST_SUITE|TYPED_TEST_SUITE_P|"
@@ -208,7 +212,7 @@ def file_scope(path):
                 i += 1  # the namespace's body is namespace scope too
             else:
                 directive = declare(stmt)
-                if directive:
+                if directive and not LITERAL_SUFFIXES.match(directive):
                     directives.add(directive)
                 if c == "{":
                     i = code_shape.match_close(text, i, "{", "}")
